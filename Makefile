@@ -1,0 +1,45 @@
+# The two commands of the README:
+#   make run    installs what is missing, builds Vialtro and starts it on the sample project
+#   make test   installs what is missing, builds everything and runs every test
+# CI sets CI=true, which builds with the ci preset instead of dev.
+
+ifeq ($(CI),true)
+TEST_PRESET := ci
+else
+TEST_PRESET := dev
+endif
+RUN_PRESET := release
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+SAMPLE := samples/Sample.qzw
+
+.PHONY: all run test deps build-run build-test fuzz clean
+
+all: build-test
+
+deps:
+	@sh scripts/install-deps.sh
+
+build/$(RUN_PRESET)/build.ninja: | deps
+	cmake --preset $(RUN_PRESET)
+
+build/$(TEST_PRESET)/build.ninja: | deps
+	cmake --preset $(TEST_PRESET)
+
+build-run: deps build/$(RUN_PRESET)/build.ninja
+	cmake --build --preset $(RUN_PRESET) --target vialtro -j $(JOBS)
+
+build-test: deps build/$(TEST_PRESET)/build.ninja
+	cmake --build --preset $(TEST_PRESET) -j $(JOBS)
+
+run: build-run
+	sh scripts/run.sh build/$(RUN_PRESET)/bin/vialtro $(SAMPLE)
+
+test: build-test
+	ctest --preset $(TEST_PRESET) -j $(JOBS)
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,3 @@
+#include "app/program_body.h"
+
+int main(int argc, char** argv) { return vialtro::RunProgram(argc, argv); }

@@ -1,0 +1,16 @@
+#pragma once
+// The program from its entry to its end: the infrastructure start, the
+// single-instance and write-rights checks, the forms in their fixed order,
+// the message loop, and the shut-down. Each step is logged, so that a
+// start-up that stops half way can be traced in the log.
+
+namespace vialtro {
+
+int RunProgram(int argc, char** argv);
+
+// The background version check, registered by the subsystem that provides
+// it; without one, no check is made.
+using TVersionCheckStarter = void (*)();
+void SetVersionCheckStarter(TVersionCheckStarter starter);
+
+}  // namespace vialtro

@@ -1,0 +1,39 @@
+#pragma once
+// The checks the program body makes before it creates any window.
+#include "core/date_time.h"
+#include "platform/instance_lock.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace vialtro {
+
+// Writes "tmp.tmp" with the line "Write rights check" in the folder, closes
+// and deletes it. False when creating, writing or closing fails.
+bool SettingsFolderWritable(const std::filesystem::path& folder);
+
+// Whether the automatic version check is due: it is on, and at least
+// intervalDays have passed since the last check.
+bool VersionCheckDue(bool enabled, int intervalDays, TDateTime lastChecked, TDateTime now);
+
+// The single-instance lock, in the user's runtime folder, named after the
+// program title.
+std::filesystem::path InstanceLockPath(const std::filesystem::path& runtimeFolder);
+
+enum class TInstanceCheck {
+    First,        // no other instance runs: the lock is held (or cannot be had at all)
+    HandedOver,   // another instance runs and took every file this one was given
+    Refused       // another instance runs (or no lock can be had)
+};
+
+struct TInstanceCheckResult {
+    TInstanceCheck Outcome = TInstanceCheck::Refused;
+    std::unique_ptr<platform::TInstanceLock> Lock;  // the held lock, when First
+};
+
+// Takes the lock, or, when another instance holds it, hands it the files.
+TInstanceCheckResult CheckRunningInstance(const std::filesystem::path& runtimeFolder,
+                                          const std::vector<std::filesystem::path>& files);
+
+}  // namespace vialtro

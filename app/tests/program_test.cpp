@@ -1,0 +1,164 @@
+// The program itself, started as the user starts it: in an installation of
+// its own (a hard link of the built program beside a "Development" folder),
+// on the offscreen platform, with a runtime folder of its own.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Installation {
+    fs::path Root;
+    fs::path Program;
+    fs::path Runtime;
+
+    Installation()
+    {
+        fs::path base = fs::path(VIALTRO_BINARY_DIR) / "test-installations";
+        fs::create_directories(base);
+        std::string pattern = (base / "XXXXXX").string();
+        Root = ::mkdtemp(pattern.data());
+        fs::create_directory(Root / "Development");
+        Program = Root / "vialtro";
+        fs::path built = fs::path(VIALTRO_BINARY_DIR) / "bin" / "vialtro";
+        std::error_code ec;
+        fs::create_hard_link(built, Program, ec);
+        if (ec)
+            fs::copy_file(built, Program);
+        Runtime = Root / "run";
+        fs::create_directory(Runtime);
+        ::chmod(Runtime.c_str(), 0700);
+    }
+    ~Installation() { fs::remove_all(Root); }
+
+    fs::path Log() const { return Root / "VialtroLog.txt"; }
+
+    pid_t Start(const std::vector<std::string>& args) const
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string v(*e);
+            if (v.rfind("XDG_RUNTIME_DIR=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0)
+                env.push_back(v);
+        }
+        env.push_back("XDG_RUNTIME_DIR=" + Runtime.string());
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        std::vector<char*> envp, argv;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = Program.string();
+        argv.push_back(program.data());
+        std::vector<std::string> copy = args;
+        for (auto& a : copy)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+            return -1;
+        return pid;
+    }
+
+    bool WaitForLogLine(const std::string& line, std::chrono::seconds limit = std::chrono::seconds(60)) const
+    {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (ReadFile(Log()).find("\r\n" + line + "\r\n") != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+};
+
+int WaitExit(pid_t pid)
+{
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream ss(text);
+    std::string line;
+    while (std::getline(ss, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
+{
+    Installation inst;
+    pid_t first = inst.Start({});
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(inst.WaitForLogLine("Application running")) << ReadFile(inst.Log());
+
+    const std::vector<std::string> expected = {
+        "Kestomar Vialtro log file",
+        "",  // (the date line is checked apart)
+        "",
+        "Initializing I18N",
+        "Initializing program directories",
+        "Vista+ file structure assumed",
+        "Checking for splash screen",
+        "Checking for running instances",
+        "Checking for read only media",
+        "Initializating DDE",
+        "Initializating application",
+        "Creating forms",
+        "Creating boundaries form",
+        "Creating pi form",
+        "Forms created",
+        "Application running",
+    };
+    auto lines = Lines(ReadFile(inst.Log()));
+    ASSERT_EQ(lines.size(), expected.size()) << ReadFile(inst.Log());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (i != 1)
+            EXPECT_EQ(lines[i], expected[i]) << "line " << i;
+    }
+    EXPECT_EQ(lines[1].size(), 19u) << lines[1];
+    EXPECT_FALSE(fs::exists(inst.Root / "tmp.tmp"));
+
+    fs::path file = inst.Root / "Οδός Α 1.qzw";
+    std::ofstream(file) << "x";
+    pid_t second = inst.Start({file.string()});
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(WaitExit(second), 0);
+    EXPECT_TRUE(inst.WaitForLogLine("Open request: " + file.string(), std::chrono::seconds(20)))
+        << ReadFile(inst.Log());
+    // The second start created no window of its own.
+    EXPECT_EQ(ReadFile(inst.Log()).find("Creating forms"), std::string::npos);
+
+    ::kill(first, SIGTERM);
+    WaitExit(first);
+}

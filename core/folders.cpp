@@ -1,0 +1,202 @@
+#include "core/folders.h"
+
+#include "core/error.h"
+#include "core/language.h"
+#include "core/log.h"
+#include "core/translate.h"
+#include "platform/process_info.h"
+
+#include <system_error>
+
+namespace vialtro {
+
+namespace fs = std::filesystem;
+
+TPath ProgramFolder;
+TPath DevelopmentFolder;
+TPath DevelopmentResourcesFolder;
+TPath VideoGridFolder;
+TPath VideoGridServerFolder;
+TPath VideoGridClientFolder;
+TPath VideoGridScriptsFolder;
+TPath DevelopmentScriptFolder;
+TPath ScriptDebugFolder;
+TPath DevelopmentTempFolder;
+TPath SettingsFolder;
+TPath DocumentsFolder;
+TPath CacheFolder;
+TPath LibraryFolder;
+TPath CommonLibraryFolder;
+TPath ResourcesFolder;
+TPath CommonResourcesFolder;
+TPath HatchPatternsFolder;
+TPath HatchImportFolder;
+TPath ScriptLibCoreFolder;
+TPath ScriptLibVialtroFolder;
+TPath ScriptSamplesFolder;
+TPath ScriptProgramsFolder;
+std::string ScriptLibraryPath;
+TPath ExportFolder;
+TPath ProjectsFolder;
+TPath LastProjectsFolder;
+TPath SnapshotsFolder;
+TPath VideoStatesFolder;
+TPath VideoRendersFolder;
+TPath VideoAviFolder;
+TPath ProjDataFolder;
+TPath GdalDataFolder;
+TPath FontsFolder;
+TPath DocumentationFolder;
+TPath LanguageLibraryFolder;
+TPath LanguageResourcesFolder;
+TPath CrossSectionLibrarySubfolder;
+TPath VehiclesFolder;
+
+namespace {
+
+std::optional<TPath> LocalAppDataSource;
+
+// folder + name, ending with a separator.
+TPath Sub(const TPath& folder, const std::string& name) { return folder / name / ""; }
+
+TPath WithSeparator(const TPath& folder)
+{
+    TPath p = folder;
+    if (!p.empty() && !p.filename().empty())
+        p /= "";
+    return p;
+}
+
+}  // namespace
+
+TFolderSources SystemFolderSources()
+{
+    TFolderSources s;
+    s.ExecutablePath = platform::ExecutablePath();
+    s.PublicDocuments = platform::XdgDataHome();
+    s.MyDocuments = platform::UserDocumentsDir();
+    s.LocalAppData = platform::XdgCacheHome();
+    return s;
+}
+
+TPath CommonDocumentsProductFolder(const TFolderSources& sources)
+{
+    if (!sources.PublicDocuments)
+        throw EVialtroError(TranslateText("Δεν βρέθηκε ο φάκελος My Documents"));
+    return Sub(*sources.PublicDocuments, ProductFolderName);
+}
+
+TPath MyDocumentsProductFolder(const TFolderSources& sources)
+{
+    if (!sources.MyDocuments)
+        throw EVialtroError(TranslateText("Δεν βρέθηκε ο φάκελος My Documents"));
+    return Sub(*sources.MyDocuments, ProductFolderName);
+}
+
+void BuildProgramFolders() { BuildProgramFolders(SystemFolderSources()); }
+
+void BuildProgramFolders(const TFolderSources& sources)
+{
+    ProgramFolder = WithSeparator(sources.ExecutablePath.parent_path());
+
+    DevelopmentFolder = Sub(ProgramFolder, "Development");
+    DevelopmentResourcesFolder = Sub(DevelopmentFolder, "Resources");
+    VideoGridFolder = Sub(DevelopmentFolder, "VideoGrid");
+    VideoGridServerFolder = Sub(VideoGridFolder, "Server");
+    VideoGridClientFolder = Sub(VideoGridFolder, "Client");
+    VideoGridScriptsFolder = Sub(VideoGridFolder, "Scripts");
+    DevelopmentScriptFolder = Sub(DevelopmentFolder, "Script");
+    ScriptDebugFolder = Sub(DevelopmentScriptFolder, "Debug");
+    DevelopmentTempFolder = Sub(DevelopmentFolder, "Temp");
+
+    std::error_code ec;
+    const bool development = fs::is_directory(DevelopmentFolder, ec);
+    if (sources.ModernSystem && !development) {
+        // Computed into locals first: a failure leaves the earlier values.
+        TPath settings = CommonDocumentsProductFolder(sources);
+        TPath documents = MyDocumentsProductFolder(sources);
+        SettingsFolder = settings;
+        DocumentsFolder = documents;
+    } else {
+        SettingsFolder = ProgramFolder;
+        DocumentsFolder = ProgramFolder;
+    }
+    LocalAppDataSource = sources.LocalAppData;
+
+    CacheFolder = Sub(SettingsFolder, "Cache");
+    if (!fs::exists(CacheFolder, ec))
+        fs::create_directory(CacheFolder, ec);  // one level; a failure shows later
+
+    LibraryFolder = Sub(SettingsFolder, "Library");
+    CommonLibraryFolder = Sub(LibraryFolder, "Common");
+    ResourcesFolder = Sub(SettingsFolder, "Resources");
+    CommonResourcesFolder = Sub(ResourcesFolder, "Common");
+    HatchPatternsFolder = CommonResourcesFolder;
+    HatchImportFolder.clear();
+
+    TPath scriptFolder = SettingsFolder / "Script";
+    ScriptLibCoreFolder = scriptFolder / "Lib" / "Core" / "";
+    ScriptLibVialtroFolder = scriptFolder / "Lib" / "Vialtro" / "";
+    ScriptSamplesFolder = Sub(scriptFolder, "Samples");
+    ScriptProgramsFolder = Sub(scriptFolder, "Programs");
+    ScriptLibraryPath = ScriptLibCoreFolder.string() + ";" + ScriptLibVialtroFolder.string() + ";" +
+                        ScriptSamplesFolder.string() + ";" + ScriptProgramsFolder.string();
+
+    ExportFolder = Sub(DocumentsFolder, "Export");
+    ProjectsFolder = Sub(DocumentsFolder, "Projects");
+    SnapshotsFolder = Sub(ExportFolder, "Images");
+    VideoStatesFolder = ExportFolder / "Video" / "States" / "";
+    VideoRendersFolder = ExportFolder / "Video" / "Renders" / "";
+    VideoAviFolder = ExportFolder / "Video" / "AVI" / "";
+
+    ProjDataFolder = ProgramFolder / "External" / "Proj" / "";
+    GdalDataFolder = ProgramFolder / "External" / "GDAL64" / "";
+
+    // Font files are found through fontconfig; this is where the system keeps them.
+    FontsFolder = "/usr/share/fonts/";
+
+    LogLine(sources.ModernSystem ? "Vista+ file structure assumed" : "Windows XP file structure assumed");
+}
+
+std::string LanguageFolderCode()
+{
+    if (CurrentLanguage == "FR" || CurrentLanguage == "HR")
+        return "EN";
+    return CurrentLanguage;
+}
+
+void BuildLanguageFolders()
+{
+    const std::string l = LanguageFolderCode();
+    DocumentationFolder = SettingsFolder / "Documentation" / l / "";
+    LanguageLibraryFolder = Sub(LibraryFolder, l);
+    LanguageResourcesFolder = SettingsFolder / "Resources" / l / "";
+    CrossSectionLibrarySubfolder = TPath(l) / "CrossSections" / "";
+    VehiclesFolder = Sub(CommonLibraryFolder, "SweptPathCars");
+    std::error_code ec;
+    fs::create_directories(VehiclesFolder, ec);
+    if (ec || !fs::is_directory(VehiclesFolder, ec))
+        LogLine("Failed creating dir " + VehiclesFolder.string());
+}
+
+TPath LocalAppDataFolder()
+{
+    if (!LocalAppDataSource)
+        return {};
+    return WithSeparator(*LocalAppDataSource);
+}
+
+TPath ThumbnailCacheFolder()
+{
+    TPath base = LocalAppDataFolder();
+    if (base.empty())
+        return {};
+    TPath folder = base / ProductFolderName / "ThumbnailCache";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return folder;
+}
+
+bool ProgramFoldersBuilt() { return !SettingsFolder.empty(); }
+
+}  // namespace vialtro

@@ -1,0 +1,36 @@
+#pragma once
+// The program log, VialtroLog.txt in the settings folder: UTF-8 without a
+// byte-order mark, lines ended by CR LF. The first line of a run empties the
+// file and writes the header ("Kestomar Vialtro log file", the date and time,
+// an empty line). Each call opens, appends and closes the file, so the log can
+// be read while the program runs and holds everything up to a crash.
+//
+// Logging is safe from any thread and never throws: a line that cannot be
+// written is dropped, and a log that could not be started is tried again at
+// the next call.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vialtro {
+
+void LogLine(std::string_view text);
+// Name=X with X in fixed notation, 8 decimals ("x=1.50000000").
+void LogReal(std::string_view name, double x);
+// Name=(A,B), the numbers as in LogReal.
+void LogRealPair(std::string_view name, double a, double b);
+void LogInt(std::string_view name, long long i);
+void LogIntPair(std::string_view name, long long a, long long b);
+
+// The number as LogReal writes it.
+std::string FormatLogReal(double x);
+
+// The log file of this run (empty before the folders are known).
+std::filesystem::path LogFilePath();
+
+namespace log_internal {
+// Makes the next line start a new log, as at the start of a run. For tests.
+void Restart();
+}  // namespace log_internal
+
+}  // namespace vialtro

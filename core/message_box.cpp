@@ -1,0 +1,113 @@
+#include "core/message_box.h"
+
+#include "core/folders.h"
+#include "core/log.h"
+#include "core/translate.h"
+
+
+namespace vialtro {
+
+namespace {
+
+TMessageBoxHandler& Handler()
+{
+    static TMessageBoxHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+int ButtonResult(TMsgButton button)
+{
+    switch (button) {
+    case TMsgButton::Yes: return mrYes;
+    case TMsgButton::No: return mrNo;
+    case TMsgButton::OK: return mrOk;
+    case TMsgButton::Cancel: return mrCancel;
+    case TMsgButton::Abort: return mrAbort;
+    case TMsgButton::Retry: return mrRetry;
+    case TMsgButton::Ignore: return mrIgnore;
+    case TMsgButton::All: return mrAll;
+    case TMsgButton::NoToAll: return mrNoToAll;
+    case TMsgButton::YesToAll: return mrYesToAll;
+    case TMsgButton::Help:
+    case TMsgButton::Close: return mrNone;
+    }
+    return mrNone;
+}
+
+const char* ButtonName(TMsgButton button)
+{
+    static const char* const names[] = {"Yes", "No", "OK", "Cancel", "Abort", "Retry",
+                                        "Ignore", "All", "NoToAll", "YesToAll", "Help", "Close"};
+    return names[static_cast<int>(button)];
+}
+
+std::string ButtonCaption(TMsgButton button)
+{
+    static const char* const captions[] = {"Ναι", "Όχι", "Εντάξει", "Άκυρο", "Ακύρωση", "Επανάληψη",
+                                           "Παράβλεψη", "Όλα", "Όχι σε όλα", "Ναι σε όλα", "Βοήθεια", ""};
+    const char* c = captions[static_cast<int>(button)];
+    return *c ? TranslateText(c) : std::string();
+}
+
+std::string MessageKindCaption(TMsgKind kind)
+{
+    switch (kind) {
+    case TMsgKind::Warning: return TranslateText("Προειδοποίηση");
+    case TMsgKind::Error: return TranslateText("Σφάλμα");
+    case TMsgKind::Information: return TranslateText("Πληροφόρηση");
+    case TMsgKind::Confirmation: return TranslateText("Επιβεβαίωση");
+    case TMsgKind::Custom: break;
+    }
+    return ProgramTitle;
+}
+
+int AutomaticDefaultPosition(TMsgButtons buttons)
+{
+    if (HasButton(buttons, TMsgButton::OK))
+        return static_cast<int>(TMsgButton::OK);
+    if (HasButton(buttons, TMsgButton::Yes))
+        return static_cast<int>(TMsgButton::Yes);
+    return static_cast<int>(TMsgButton::Retry);
+}
+
+int CancelButtonPosition(TMsgButtons buttons)
+{
+    for (TMsgButton b : {TMsgButton::Cancel, TMsgButton::No, TMsgButton::OK})
+        if (HasButton(buttons, b))
+            return static_cast<int>(b);
+    return -1;
+}
+
+TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler)
+{
+    TMessageBoxHandler old = std::move(Handler());
+    Handler() = std::move(handler);
+    return old;
+}
+
+int ShowMessage(const TMessageRequest& request)
+{
+    if (Handler())
+        return Handler()(request);
+    LogLine("Message: " + request.Text);
+    int cancel = CancelButtonPosition(request.Buttons);
+    return cancel < 0 ? mrNone : ButtonResult(static_cast<TMsgButton>(cancel));
+}
+
+int ShowMessageBox(const std::string& text, TMsgKind kind)
+{
+    return ShowMessageBoxEx(text, kind, MsgButtons({TMsgButton::OK}));
+}
+
+int ShowMessageBoxEx(const std::string& text, TMsgKind kind, TMsgButtons buttons)
+{
+    TMessageRequest request;
+    request.Text = text;
+    request.Kind = kind;
+    request.Buttons = buttons;
+    return ShowMessage(request);
+}
+
+}  // namespace vialtro

@@ -1,0 +1,90 @@
+#include "core/folders.h"
+#include "core/log.h"
+#include "test_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+using namespace vialtro;
+using vialtro::testing::PortableInstallation;
+
+TEST(Log, FirstLineOfRunEmptiesOldLogAndWritesHeader)
+{
+    PortableInstallation inst;
+    // The folder build above already started this run's log; a new run
+    // begins with a stale file from the last one.
+    std::ofstream(LogFilePath(), std::ios::binary) << "old run\r\n";
+    log_internal::Restart();
+    LogLine("first");
+    std::string text = vialtro::testing::ReadFile(LogFilePath());
+    auto lines = vialtro::testing::Lines(text);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Kestomar Vialtro log file");
+    EXPECT_EQ(lines[1].size(), 19u);  // "2026-12-16 21:04:54"
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "first");
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    EXPECT_NE(text.substr(0, 3), "\xEF\xBB\xBF");  // no byte-order mark
+}
+
+TEST(Log, NamedValueLines)
+{
+    PortableInstallation inst;
+    LogReal("x", 1.5);
+    LogRealPair("p", -0.125, 2);
+    LogInt("n", -7);
+    LogIntPair("p", 3, -4);
+    LogLine("");
+    LogLine("Ελληνικά");
+    auto lines = inst.LogLines();
+    std::vector<std::string> tail(lines.end() - 6, lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"x=1.50000000", "p=(-0.12500000,2.00000000)", "n=-7", "p=(3,-4)", "",
+                                              "Ελληνικά"}));
+}
+
+TEST(Log, RealFormatAtItsLimits)
+{
+    EXPECT_EQ(FormatLogReal(0.0), "0.00000000");
+    EXPECT_EQ(FormatLogReal(-98765.0), "-98765.00000000");
+    EXPECT_EQ(FormatLogReal(1.000000006), "1.00000001");
+    EXPECT_EQ(FormatLogReal(1e18), "1.00000000000000000e+18");
+    EXPECT_EQ(FormatLogReal(std::numeric_limits<double>::quiet_NaN()), "NAN");
+    EXPECT_EQ(FormatLogReal(-std::numeric_limits<double>::infinity()), "-INF");
+}
+
+TEST(Log, LinesFromManyThreadsStayWhole)
+{
+    PortableInstallation inst;
+    constexpr int Threads = 8, PerThread = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < PerThread; ++i)
+                LogIntPair("t", t, i);
+        });
+    for (auto& th : threads)
+        th.join();
+    auto lines = inst.LogLines();
+    std::set<std::string> seen;
+    for (auto& l : lines)
+        if (l.rfind("t=(", 0) == 0)
+            seen.insert(l);
+    EXPECT_EQ(seen.size(), static_cast<size_t>(Threads * PerThread));
+}
+
+TEST(Log, UnwritableLogNeitherThrowsNorStaysStarted)
+{
+    PortableInstallation inst;
+    // The log file's place is taken by a folder: nothing can be written.
+    std::filesystem::remove(LogFilePath());
+    std::filesystem::create_directory(LogFilePath());
+    log_internal::Restart();
+    EXPECT_NO_THROW(LogLine("lost"));
+    std::filesystem::remove(LogFilePath());
+    LogLine("kept");  // the start is tried again
+    auto lines = inst.LogLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3], "kept");
+}

@@ -1,0 +1,65 @@
+#include "core/message_box.h"
+#include "test_folders.h"
+
+#include <gtest/gtest.h>
+
+using namespace vialtro;
+
+TEST(MessageBox, DefaultAndCancelButtonsOfEachSet)
+{
+    struct Case {
+        TMsgButtons Set;
+        int Default;
+        int Cancel;
+    };
+    const int yes = static_cast<int>(TMsgButton::Yes), no = static_cast<int>(TMsgButton::No),
+              ok = static_cast<int>(TMsgButton::OK), cancel = static_cast<int>(TMsgButton::Cancel),
+              retry = static_cast<int>(TMsgButton::Retry);
+    const Case cases[] = {
+        {MsgButtons({TMsgButton::Yes, TMsgButton::No}), yes, no},
+        {MsgButtons({TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel}), yes, cancel},
+        {MsgButtons({TMsgButton::OK, TMsgButton::Cancel}), ok, cancel},
+        {MsgButtons({TMsgButton::OK}), ok, ok},
+        // Retry is the automatic default even when absent: no default, no cancel.
+        {MsgButtons({TMsgButton::Abort, TMsgButton::Ignore}), retry, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AutomaticDefaultPosition(c.Set), c.Default);
+        EXPECT_EQ(CancelButtonPosition(c.Set), c.Cancel);
+    }
+}
+
+TEST(MessageBox, HandlerSeesRequestAndDecides)
+{
+    TMessageRequest seen;
+    auto old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        seen = r;
+        return static_cast<int>(mrNo);
+    });
+    EXPECT_EQ(ShowMessageBoxEx("Διαγραφή;", TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})),
+              mrNo);
+    EXPECT_EQ(seen.Text, "Διαγραφή;");
+    EXPECT_EQ(seen.Kind, TMsgKind::Confirmation);
+    SetMessageBoxHandler(old);
+}
+
+TEST(MessageBox, WithoutHandlerTheAnswerIsTheCancelButtons)
+{
+    vialtro::testing::PortableInstallation inst;
+    auto old = SetMessageBoxHandler(nullptr);
+    // Never a silent "yes" when nobody can be asked.
+    EXPECT_EQ(ShowMessageBoxEx("?", TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})), mrNo);
+    EXPECT_EQ(ShowMessageBox("!", TMsgKind::Error), mrOk);
+    EXPECT_EQ(inst.LogLines().back(), "Message: !");
+    SetMessageBoxHandler(old);
+}
+
+TEST(MessageBox, CaptionsOfKinds)
+{
+    vialtro::testing::PortableInstallation inst;
+    EXPECT_EQ(MessageKindCaption(TMsgKind::Error), "Σφάλμα");
+    EXPECT_EQ(MessageKindCaption(TMsgKind::Custom), ProgramTitle);
+    EXPECT_EQ(ButtonCaption(TMsgButton::NoToAll), "Όχι σε όλα");
+    EXPECT_EQ(ButtonCaption(TMsgButton::Close), "");
+    EXPECT_STREQ(ButtonName(TMsgButton::YesToAll), "YesToAll");
+}

@@ -1,0 +1,249 @@
+#include "platform/atomic_file.h"
+#include "platform/instance_lock.h"
+#include "platform/local_service.h"
+#include "platform/process_info.h"
+#include "platform/stack_trace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace vialtro::platform;
+
+namespace {
+
+// A fresh folder of the test's own, removed afterwards.
+struct TempFolder {
+    fs::path Path;
+    TempFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "vialtro-platform-XXXXXX").string();
+        Path = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() { fs::remove_all(Path); }
+};
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Sets an environment variable for one scope.
+struct EnvOverride {
+    std::string Name;
+    std::optional<std::string> Old;
+    EnvOverride(const std::string& name, const std::optional<std::string>& value) : Name(name), Old(GetEnv(name.c_str()))
+    {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+    ~EnvOverride()
+    {
+        if (Old)
+            ::setenv(Name.c_str(), Old->c_str(), 1);
+        else
+            ::unsetenv(Name.c_str());
+    }
+};
+
+}  // namespace
+
+TEST(ProcessInfo, ExecutablePathIsThisTestProgram)
+{
+    fs::path exe = ExecutablePath();
+    ASSERT_TRUE(exe.is_absolute());
+    EXPECT_EQ(exe.filename(), "vialtro_platform_tests");
+}
+
+TEST(ProcessInfo, XdgFoldersFollowVariablesThenHome)
+{
+    EnvOverride home("HOME", "/home/someone");
+    {
+        EnvOverride data("XDG_DATA_HOME", std::nullopt);
+        EXPECT_EQ(*XdgDataHome(), "/home/someone/.local/share");
+    }
+    {
+        EnvOverride data("XDG_DATA_HOME", "/elsewhere/data");
+        EXPECT_EQ(*XdgDataHome(), "/elsewhere/data");
+    }
+    {
+        // A relative value is not valid by the XDG rules and is ignored.
+        EnvOverride data("XDG_DATA_HOME", "relative/data");
+        EXPECT_EQ(*XdgDataHome(), "/home/someone/.local/share");
+    }
+    EnvOverride noHome("HOME", std::nullopt);
+    EnvOverride noData("XDG_DATA_HOME", std::nullopt);
+    EXPECT_FALSE(XdgDataHome());
+    EXPECT_FALSE(UserDocumentsDir());
+}
+
+TEST(ProcessInfo, DocumentsFolderFromUserDirsFile)
+{
+    TempFolder t;
+    EnvOverride home("HOME", t.Path.string());
+    EnvOverride config("XDG_CONFIG_HOME", (t.Path / "cfg").string());
+    EXPECT_EQ(*UserDocumentsDir(), t.Path / "Documents");
+    fs::create_directories(t.Path / "cfg");
+    std::ofstream(t.Path / "cfg" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                        "XDG_DOCUMENTS_DIR=\"$HOME/Έγγραφα\"\n";
+    EXPECT_EQ(*UserDocumentsDir(), t.Path / "Έγγραφα");
+}
+
+TEST(ProcessInfo, RuntimeFolderMustBePrivate)
+{
+    TempFolder t;
+    fs::path open = t.Path / "open";
+    fs::create_directory(open);
+    ::chmod(open.c_str(), 0755);
+    fs::path closed = t.Path / "closed";
+    fs::create_directory(closed);
+    ::chmod(closed.c_str(), 0700);
+    {
+        EnvOverride run("XDG_RUNTIME_DIR", closed.string());
+        EXPECT_EQ(*UserRuntimeDir(), closed);
+    }
+    EnvOverride run("XDG_RUNTIME_DIR", open.string());
+    auto fallback = UserRuntimeDir();
+    ASSERT_TRUE(fallback);
+    EXPECT_NE(*fallback, open);
+    struct stat st {};
+    ASSERT_EQ(::stat(fallback->c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+TEST(InstanceLock, SecondHolderIsRefusedUntilFirstGoes)
+{
+    TempFolder t;
+    fs::path file = t.Path / "x.lock";
+    auto first = std::make_unique<TInstanceLock>(file);
+    EXPECT_TRUE(first->Held());
+    {
+        TInstanceLock second(file);
+        EXPECT_FALSE(second.Held());
+        EXPECT_TRUE(second.HeldByOther());
+    }
+    first.reset();
+    TInstanceLock third(file);
+    EXPECT_TRUE(third.Held());
+}
+
+TEST(InstanceLock, UnopenableFileIsNotTakenForAnotherHolder)
+{
+    TInstanceLock lock("/nonexistent-folder-of-vialtro/x.lock");
+    EXPECT_FALSE(lock.Held());
+    EXPECT_FALSE(lock.HeldByOther());
+}
+
+TEST(LocalService, FramesRejectWrongLengths)
+{
+    EXPECT_EQ(*DecodeRequestFrame(EncodeRequestFrame("abc")), "abc");
+    EXPECT_EQ(*DecodeRequestFrame(EncodeRequestFrame("")), "");
+    EXPECT_FALSE(DecodeRequestFrame("ab"));
+    std::string frame = EncodeRequestFrame("abc");
+    EXPECT_FALSE(DecodeRequestFrame(frame.substr(0, 6)));  // shorter than its length
+    EXPECT_FALSE(DecodeRequestFrame(frame + "x"));         // longer
+    std::string huge(4, '\xFF');
+    EXPECT_FALSE(DecodeRequestFrame(huge));
+}
+
+TEST(LocalService, RequestReachesServerAndResultComesBack)
+{
+    TempFolder t;
+    fs::path socket = t.Path / "s.sock";
+    TLocalServer server;
+    ASSERT_TRUE(server.Listen(socket));
+    struct stat st {};
+    ASSERT_EQ(::lstat(socket.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    std::string received;
+    std::optional<std::uint8_t> result;
+    std::thread client([&] { result = SendLocalRequest(socket, "hello"); });
+    // Serve until the one request has been answered.
+    while (received.empty())
+        server.ProcessPending([&](const std::string& r) {
+            received = r;
+            return std::uint8_t{42};
+        });
+    client.join();
+    EXPECT_EQ(received, "hello");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, 42);
+}
+
+TEST(LocalService, StaleSocketFileIsReplacedButOtherFilesAreNot)
+{
+    TempFolder t;
+    fs::path socket = t.Path / "s.sock";
+    {
+        TLocalServer old;
+        ASSERT_TRUE(old.Listen(socket));
+        // Leave the file behind as a crashed process would.
+        ::close(old.Descriptor());
+    }
+    TLocalServer server;
+    EXPECT_TRUE(server.Listen(socket));
+    server.Close();
+
+    fs::path regular = t.Path / "plain";
+    std::ofstream(regular) << "keep me";
+    TLocalServer refused;
+    EXPECT_FALSE(refused.Listen(regular));
+    EXPECT_EQ(ReadFile(regular), "keep me");
+}
+
+TEST(LocalService, NoServerMeansNoResult)
+{
+    TempFolder t;
+    EXPECT_FALSE(SendLocalRequest(t.Path / "nobody.sock", "x", 200));
+}
+
+TEST(AtomicFile, NewDataReplacesOldWithoutTemporaryLeft)
+{
+    TempFolder t;
+    fs::path target = t.Path / "a.txt";
+    ASSERT_FALSE(WriteFileAtomically(target, "first"));
+    ASSERT_FALSE(WriteFileAtomically(target, "second"));
+    EXPECT_EQ(ReadFile(target), "second");
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.Path), fs::directory_iterator()), 1);
+}
+
+TEST(AtomicFile, AbandonedWriterLeavesTargetUntouched)
+{
+    TempFolder t;
+    fs::path target = t.Path / "a.txt";
+    ASSERT_FALSE(WriteFileAtomically(target, "original"));
+    {
+        TAtomicFileWriter writer(target);
+        ASSERT_FALSE(writer.Error());
+        writer.Write("partial", 7);
+    }
+    EXPECT_EQ(ReadFile(target), "original");
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.Path), fs::directory_iterator()), 1);
+}
+
+TEST(AtomicFile, FailureInUnwritablePlaceReportsError)
+{
+    TempFolder t;
+    fs::path file = t.Path / "file";
+    std::ofstream(file) << "x";
+    // A folder below a regular file cannot exist, even for root.
+    EXPECT_TRUE(WriteFileAtomically(file / "sub.txt", "data"));
+    EXPECT_EQ(ReadFile(file), "x");
+}
+
+TEST(StackTrace, NamesThisTest)
+{
+    std::string trace = CurrentStackTrace(0);
+    EXPECT_NE(trace.find("CurrentStackTrace"), std::string::npos) << trace;
+}

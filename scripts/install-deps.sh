@@ -1,0 +1,45 @@
+#!/bin/sh
+# Installs every Debian package that building, running and testing Vialtro need.
+# Run as root on Debian 12. Does nothing when everything is already installed,
+# and runs apt-get update only when something is missing.
+set -eu
+
+PACKAGES="
+ build-essential cmake ninja-build pkg-config ccache mold git
+ clang libclang-rt-14-dev
+ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev
+ libgtest-dev libgmock-dev libbenchmark-dev
+ zlib1g-dev libjpeg62-turbo-dev libpng-dev libpcre2-dev libhpdf-dev libgdal-dev
+ libcurl4-openssl-dev libfreetype-dev libfontconfig-dev libpugixml-dev nlohmann-json3-dev
+ libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
+ fonts-dejavu-core fonts-liberation
+ libxkbcommon-dev
+ xvfb xauth xdg-utils shared-mime-info
+"
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+
+if [ -z "$missing" ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    SUDO="sudo"
+  else
+    echo "install-deps: these packages are missing and root is needed to install them:$missing" >&2
+    exit 1
+  fi
+fi
+
+echo "install-deps: installing$missing"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+# shellcheck disable=SC2086
+$SUDO apt-get install -y --no-install-recommends $missing
