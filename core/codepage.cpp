@@ -1,0 +1,253 @@
+#include "core/codepage.h"
+
+#include <array>
+#include <utility>
+#include <cstdint>
+
+namespace vialtro {
+
+namespace {
+
+constexpr char32_t Replacement = 0xFFFD;
+
+// Windows-1253, bytes 0x80-0xFF. The unassigned bytes carry the values that
+// Windows gives them, so that they round-trip.
+constexpr std::array<char16_t, 128> HighHalf = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x0088, 0x2030, 0x008A, 0x2039, 0x008C, 0x008D, 0x008E, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x009A, 0x203A, 0x009C, 0x009D, 0x009E, 0x009F,
+    0x00A0, 0x0385, 0x0386, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0xF8F9, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x2015,
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x0384, 0x00B5, 0x00B6, 0x00B7,
+    0x0388, 0x0389, 0x038A, 0x00BB, 0x038C, 0x00BD, 0x038E, 0x038F,
+    0x0390, 0x0391, 0x0392, 0x0393, 0x0394, 0x0395, 0x0396, 0x0397,
+    0x0398, 0x0399, 0x039A, 0x039B, 0x039C, 0x039D, 0x039E, 0x039F,
+    0x03A0, 0x03A1, 0xF8FA, 0x03A3, 0x03A4, 0x03A5, 0x03A6, 0x03A7,
+    0x03A8, 0x03A9, 0x03AA, 0x03AB, 0x03AC, 0x03AD, 0x03AE, 0x03AF,
+    0x03B0, 0x03B1, 0x03B2, 0x03B3, 0x03B4, 0x03B5, 0x03B6, 0x03B7,
+    0x03B8, 0x03B9, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BE, 0x03BF,
+    0x03C0, 0x03C1, 0x03C2, 0x03C3, 0x03C4, 0x03C5, 0x03C6, 0x03C7,
+    0x03C8, 0x03C9, 0x03CA, 0x03CB, 0x03CC, 0x03CD, 0x03CE, 0xF8FB,
+};
+
+// The byte of a character in Windows-1253, or -1.
+int Cp1253Byte(char32_t c)
+{
+    if (c < 0x80)
+        return static_cast<int>(c);
+    // Most of the Greek block maps by a fixed offset (0x0384 -> 0xB4).
+    if (c >= 0x0384 && c <= 0x03CE) {
+        const int b = static_cast<int>(c - 0x0384) + 0xB4;
+        if (HighHalf[b - 0x80] == c)
+            return b;
+    }
+    for (int i = 0; i < 128; ++i)
+        if (HighHalf[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Decodes one character at text[i], advancing i. Invalid sequences (overlong
+// forms, surrogates, values above U+10FFFF, cut sequences) give U+FFFD and
+// advance by one byte.
+char32_t NextUtf8(std::string_view text, size_t& i)
+{
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    int length = 0;
+    char32_t c = 0;
+    char32_t minimum = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        length = 2, c = b0 & 0x1F, minimum = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        length = 3, c = b0 & 0x0F, minimum = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        length = 4, c = b0 & 0x07, minimum = 0x10000;
+    } else {
+        ++i;
+        return Replacement;
+    }
+    if (i + length > text.size()) {
+        ++i;
+        return Replacement;
+    }
+    for (int k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return Replacement;
+        }
+        c = (c << 6) | (b & 0x3F);
+    }
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++i;
+        return Replacement;
+    }
+    i += length;
+    return c;
+}
+
+template <typename NextUnit>
+std::string Utf16UnitsToUtf8(size_t count, NextUnit unit)
+{
+    std::string out;
+    out.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count) {
+            const char32_t low = unit(i + 1);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            } else {
+                c = Replacement;
+            }
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = Replacement;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string Cp1253ToUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80)
+            out += ch;
+        else
+            AppendUtf8(out, HighHalf[b - 0x80]);
+    }
+    return out;
+}
+
+std::string Utf8ToCp1253(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const char32_t c = NextUtf8(text, i);
+        const int b = Cp1253Byte(c);
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
+    return out;
+}
+
+std::u16string Utf8ToUtf16(std::string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const char32_t c = NextUtf8(text, i);
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text)
+{
+    return Utf16UnitsToUtf8(text.size(), [&](size_t i) { return static_cast<char32_t>(text[i]); });
+}
+
+std::string Utf16LeBytesToUtf8(std::string_view bytes)
+{
+    return Utf16UnitsToUtf8(bytes.size() / 2, [&](size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    });
+}
+
+std::string Utf16BeBytesToUtf8(std::string_view bytes)
+{
+    std::string swapped(bytes.substr(0, bytes.size() & ~size_t(1)));
+    for (size_t i = 0; i + 1 < swapped.size(); i += 2)
+        std::swap(swapped[i], swapped[i + 1]);
+    return Utf16LeBytesToUtf8(swapped);
+}
+
+std::string Utf8ToUtf16LeBytes(std::string_view text)
+{
+    const std::u16string units = Utf8ToUtf16(text);
+    std::string out;
+    out.reserve(units.size() * 2);
+    for (const char16_t u : units) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
+    }
+    return out;
+}
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const size_t start = i;
+        if (NextUtf8(bytes, i) == Replacement && i - start == 1)
+            return false;
+    }
+    return true;
+}
+
+std::string ValidUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t start = i;
+        const char32_t c = NextUtf8(text, i);
+        if (c == Replacement && i - start == 1)  // an invalid byte, not a stored U+FFFD
+            AppendUtf8(out, c);
+        else
+            out.append(text.substr(start, i - start));
+    }
+    return out;
+}
+
+std::string TextFileBytesToUtf8(std::string_view bytes)
+{
+    if (bytes.starts_with(Utf8ByteOrderMark))
+        return ValidUtf8(bytes.substr(3));
+    if (bytes.starts_with("\xFF\xFE"))
+        return Utf16LeBytesToUtf8(bytes.substr(2));
+    if (bytes.starts_with("\xFE\xFF"))
+        return Utf16BeBytesToUtf8(bytes.substr(2));
+    return AnsiToUtf8(bytes);
+}
+
+}  // namespace vialtro

@@ -1,0 +1,43 @@
+#pragma once
+// Text conversion between the model's UTF-8 and the encodings that files
+// store: Windows-1253 (the Greek 8-bit code page, also the system's "ANSI"
+// code page of this program) and UTF-16. Every conversion of the program goes
+// through these functions.
+//
+// Windows-1253 leaves eleven bytes unassigned; they decode as Windows decodes
+// them (the C1 controls U+0081 ... U+009F and the private-use characters
+// U+F8F9, U+F8FA, U+F8FB for 0xAA, 0xD2, 0xFF), so that every byte string
+// survives the way to UTF-8 and back unchanged. A character that the code
+// page cannot hold becomes '?'. Invalid UTF-8 and lone UTF-16 surrogates
+// become U+FFFD (or '?' in the 8-bit code page). No function throws.
+#include <string>
+#include <string_view>
+
+namespace vialtro {
+
+std::string Cp1253ToUtf8(std::string_view bytes);
+std::string Utf8ToCp1253(std::string_view text);
+
+// The system's 8-bit ("ANSI") code page: Windows-1253.
+inline std::string AnsiToUtf8(std::string_view bytes) { return Cp1253ToUtf8(bytes); }
+inline std::string Utf8ToAnsi(std::string_view text) { return Utf8ToCp1253(text); }
+
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+// UTF-16 stored as bytes, little-endian or big-endian; an odd last byte is dropped.
+std::string Utf16LeBytesToUtf8(std::string_view bytes);
+std::string Utf16BeBytesToUtf8(std::string_view bytes);
+std::string Utf8ToUtf16LeBytes(std::string_view text);
+
+// Whether the bytes are valid UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view bytes);
+// The text with every invalid UTF-8 sequence replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text);
+
+// The text of a file's bytes by their byte-order mark: UTF-8 (EF BB BF),
+// UTF-16LE (FF FE) or UTF-16BE (FE FF), the mark removed; bytes without a mark
+// are read in the system's 8-bit code page.
+std::string TextFileBytesToUtf8(std::string_view bytes);
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace vialtro
