@@ -1,0 +1,221 @@
+#include "document/cached_file_stream.h"
+
+#include "document_test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+using namespace vialtro;
+using vialtro::testing::ReadFile;
+using vialtro::testing::TempFolder;
+using vialtro::testing::WriteFile;
+
+namespace {
+
+std::string Pattern(size_t n)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+    return s;
+}
+
+}  // namespace
+
+TEST(CachedFileStream, NewReadStreamShowsWholeFileWithEmptyCache)
+{
+    TempFolder dir;
+    WriteFile(dir / "f", Pattern(5000));
+    TReadOnlyCachedFileStream s(dir / "f", 0);
+    EXPECT_EQ(s.CacheSize(), 16384);  // 0 or less gives the default
+    EXPECT_EQ(s.Position(), 0);
+    EXPECT_EQ(s.Size(), 5000);
+    EXPECT_EQ(s.CacheStart(), 0);
+    EXPECT_EQ(s.CacheEnd(), 0);
+    TReadOnlyCachedFileStream negative(dir / "f", -5);
+    EXPECT_EQ(negative.CacheSize(), 16384);
+}
+
+TEST(CachedFileStream, ReadAtEndDeliversNothingAndRecordsEndOfFile)
+{
+    TempFolder dir;
+    WriteFile(dir / "f", Pattern(5000));
+    TReadOnlyCachedFileStream s(dir / "f");
+    std::string buffer(6000, '\0');
+    EXPECT_EQ(s.Read(buffer.data(), 6000), 5000);
+    EXPECT_EQ(buffer.substr(0, 5000), Pattern(5000));
+    EXPECT_EQ(s.Read(buffer.data(), 10), 0);
+    EXPECT_EQ(s.LastError(), TBaseCachedFileStream::ErrorHandleEof);
+}
+
+TEST(CachedFileStream, AlignedCacheFillsFromTheCacheBoundary)
+{
+    TempFolder dir;
+    WriteFile(dir / "f", Pattern(40000));
+    TReadOnlyCachedFileStream s(dir / "f");
+    s.SetUseAlignedCache(true);
+    s.Seek(20000, TSeekOrigin::soBeginning);
+    std::array<char, 8> b{};
+    ASSERT_EQ(s.Read(b.data(), 8), 8);
+    EXPECT_EQ(s.CacheStart(), 16384);
+    EXPECT_EQ(s.CacheEnd(), 32768);
+    EXPECT_EQ(std::string(b.data(), 8), Pattern(40000).substr(20000, 8));
+}
+
+TEST(CachedFileStream, ViewWindowShiftsOffsetsAndRejectsWindowsOutsideTheFile)
+{
+    TempFolder dir;
+    WriteFile(dir / "f", Pattern(3000));
+    TReadOnlyCachedFileStream s(dir / "f");
+    s.SetViewWindow(1000, 500);
+    EXPECT_EQ(s.Size(), 500);
+    std::array<char, 4> b{};
+    ASSERT_EQ(s.Read(b.data(), 4), 4);
+    EXPECT_EQ(std::string(b.data(), 4), Pattern(3000).substr(1000, 4));
+    // Reads are not clipped to the window's length.
+    s.Seek(499, TSeekOrigin::soBeginning);
+    EXPECT_EQ(s.Read(b.data(), 4), 4);
+    for (auto [start, length] : {std::pair{-1, 10}, {2990, 11}, {0, 3001}})
+        EXPECT_THROW(s.SetViewWindow(start, length), EAssertionFailed);
+}
+
+TEST(CachedFileStream, CacheBypassReadsStraightFromTheFile)
+{
+    TempFolder dir;
+    WriteFile(dir / "f", Pattern(100));
+    TReadOnlyCachedFileStream s(dir / "f");
+    s.DisableStreamReadCache();
+    std::array<char, 10> b{};
+    EXPECT_EQ(s.Read(b.data(), 10), 10);
+    EXPECT_EQ(s.CacheEnd(), 0);
+    s.EnableStreamReadCache();
+    EXPECT_EQ(s.Read(b.data(), 10), 10);
+    EXPECT_EQ(std::string(b.data(), 10), Pattern(100).substr(10, 10));
+    EXPECT_GT(s.CacheEnd(), 0);
+}
+
+TEST(CachedFileStream, WriteElsewhereFlushesTheCachedRunFirst)
+{
+    TempFolder dir;
+    TWriteCachedFileStream s(dir / "f", 0, 0, false, true);
+    s.Write("0123456789", 10);
+    EXPECT_EQ(ReadFile(dir / "f"), "");  // still cached
+    s.Seek(100, TSeekOrigin::soBeginning);
+    s.Write("abcdefghij", 10);
+    EXPECT_EQ(ReadFile(dir / "f"), "0123456789");
+    s.Flush();
+    const std::string bytes = ReadFile(dir / "f");
+    ASSERT_EQ(bytes.size(), 110u);
+    EXPECT_EQ(bytes.substr(100), "abcdefghij");
+}
+
+TEST(CachedFileStream, SizeInRewriteModeCountsCachedBytesButUpdateModeDoesNot)
+{
+    TempFolder dir;
+    {
+        TWriteCachedFileStream s(dir / "f", 0, 0, false, true);
+        s.Write("12345", 5);
+        EXPECT_EQ(s.Size(), 5);
+    }
+    EXPECT_EQ(ReadFile(dir / "f"), "12345");  // written on destruction
+    TWriteCachedFileStream s(dir / "f");
+    s.Seek(0, TSeekOrigin::soEnd);
+    s.Write("678", 3);
+    EXPECT_EQ(s.Size(), 5);
+    s.Flush();
+    EXPECT_EQ(s.Size(), 8);
+}
+
+TEST(CachedFileStream, WriteStreamReadsWhatItWroteThroughItsReadStream)
+{
+    TempFolder dir;
+    TWriteCachedFileStream s(dir / "f", 0, 0, false, true);
+    const std::string data = Pattern(50000);
+    s.Write(data.data(), static_cast<int32_t>(data.size()));
+    s.Seek(30000, TSeekOrigin::soBeginning);
+    std::string back(100, '\0');
+    EXPECT_EQ(s.Read(back.data(), 100), 100);
+    EXPECT_EQ(back, data.substr(30000, 100));
+    EXPECT_EQ(s.Position(), 30100);
+    // Overwrite inside the file, then read it back.
+    s.Seek(30000, TSeekOrigin::soBeginning);
+    s.Write("XY", 2);
+    s.Seek(30000, TSeekOrigin::soBeginning);
+    EXPECT_EQ(s.Read(back.data(), 3), 3);
+    EXPECT_EQ(back.substr(0, 3), "XY" + data.substr(30002, 1));
+}
+
+TEST(CachedFileStream, SetSizeEndsTheFileAndTheReportedSize)
+{
+    TempFolder dir;
+    TWriteCachedFileStream s(dir / "f", 0, 0, false, true);
+    const std::string data = Pattern(9000);
+    s.Write(data.data(), 9000);
+    s.SetSize(4000);
+    EXPECT_EQ(s.Size(), 4000);
+    EXPECT_EQ(s.Position(), 4000);
+    EXPECT_EQ(ReadFile(dir / "f"), data.substr(0, 4000));
+    // A read after shrinking sees the shorter file (no "Invalid view window").
+    s.Seek(3990, TSeekOrigin::soBeginning);
+    std::array<char, 20> b{};
+    EXPECT_EQ(s.Read(b.data(), 20), 10);
+}
+
+TEST(CachedFileStream, ErrorTextsCarryTheFileNameAndTheSystemText)
+{
+    TempFolder dir;
+    try {
+        TReadOnlyCachedFileStream s(dir / "missing.qzw");
+        FAIL();
+    } catch (const EStreamError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open " + (dir / "missing.qzw").string() + ".No such file or directory");
+        EXPECT_FALSE(e.SharingViolation());
+    }
+    try {
+        TWriteCachedFileStream s(dir / "no folder" / "x.qzw");
+        FAIL();
+    } catch (const EStreamError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create " + (dir / "no folder" / "x.qzw").string() + ".No such file or directory");
+    }
+    WriteFile(dir / "f", "abc");
+    TReadOnlyCachedFileStream s(dir / "f");
+    try {
+        s.Write("x", 1);
+        FAIL();
+    } catch (const EAssertionFailed& e) {
+        EXPECT_STREQ(e.what(), "Cannot write to this stream");
+    }
+}
+
+TEST(CachedFileStream, WriterHoldsTheFileExclusivelyAndReadersShareIt)
+{
+    TempFolder dir;
+    WriteFile(dir / "f", "content");
+    {
+        TReadOnlyCachedFileStream first(dir / "f");
+        TReadOnlyCachedFileStream second(dir / "f");  // readers share
+        try {
+            TWriteCachedFileStream writer(dir / "f", 0, 0, false, true);
+            FAIL();
+        } catch (const EStreamError& e) {
+            EXPECT_TRUE(e.SharingViolation());
+        }
+        // The refused rewrite did not empty the file.
+        EXPECT_EQ(ReadFile(dir / "f"), "content");
+    }
+    TWriteCachedFileStream writer(dir / "f");
+    for (int kind = 0; kind < 2; ++kind) {
+        try {
+            if (kind == 0)
+                TReadOnlyCachedFileStream reader(dir / "f");
+            else
+                TWriteCachedFileStream other(dir / "f");
+            FAIL();
+        } catch (const EStreamError& e) {
+            EXPECT_TRUE(e.SharingViolation());
+        }
+    }
+}
