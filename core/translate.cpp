@@ -2,12 +2,238 @@
 
 #include "core/log.h"
 
+#include <functional>
+#include <unordered_map>
+
 namespace vialtro {
+
+const std::array<TTranslationLanguage, TranslationLanguageCount> TranslationLanguages = {{
+    {"EL", "Greek"},
+    {"EN", "English"},
+    {"FR", "French"},
+    {"HR", "Croatian (Beta)"},
+}};
+
+namespace {
+
+struct TKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using TLookupTable = std::unordered_map<std::string, const TGroupEntry*, TKeyHash, std::equal_to<>>;
+
+struct TTranslationState {
+    std::vector<TGroupEntry> Entries;
+    std::array<bool, TranslationLanguageCount> Present{};
+    TLookupTable FormKeys;
+    TLookupTable SourceTexts;
+    int SourceLanguage = GreekLanguageIndex;
+    int CurrentLanguage = GreekLanguageIndex;
+    bool Loaded = false;
+};
+
+TTranslationState& State()
+{
+    static TTranslationState state;
+    return state;
+}
+
+bool SameLetters(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool IsWholeNumber(std::string_view s)
+{
+    size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+    if (i >= s.size())
+        return false;
+    for (; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+    return true;
+}
+
+// The text of the entry for `text` in a language, or the text itself.
+std::string_view Lookup(std::string_view text, int language)
+{
+    const TTranslationState& s = State();
+    auto it = s.SourceTexts.find(text);
+    if (it == s.SourceTexts.end())
+        return text;
+    return it->second->Texts[static_cast<size_t>(language)];
+}
+
+std::string FinishAndFormat(std::string_view key, std::string_view translated,
+                            std::initializer_list<TFormatArg> args)
+{
+    std::string finished = FinishText(translated);
+    if (args.size() == 0)
+        return finished;
+    std::span<const TFormatArg> list(args.begin(), args.size());
+    if (auto formatted = FormatText(finished, list))
+        return *formatted;
+    LogLine("Translation does not fit its arguments: " + std::string(key));
+    std::string source = FinishText(key);
+    if (auto formatted = FormatText(source, list))
+        return *formatted;
+    return finished;
+}
+
+std::string TranslateWithArgs(std::string_view text, int language, std::initializer_list<TFormatArg> args)
+{
+    if (!State().Loaded) {
+        LogLine("I18N not initialized for " + std::string(text));
+        return FinishAndFormat(text, text, args);
+    }
+    return FinishAndFormat(text, Lookup(text, language), args);
+}
+
+}  // namespace
+
+std::optional<int> LanguageIndexByCode(std::string_view code)
+{
+    for (int i = 0; i < TranslationLanguageCount; ++i)
+        if (SameLetters(code, TranslationLanguages[static_cast<size_t>(i)].Code))
+            return i;
+    return std::nullopt;
+}
+
+std::optional<int> LanguageIndexByName(std::string_view name)
+{
+    for (int i = 0; i < TranslationLanguageCount; ++i)
+        if (SameLetters(name, TranslationLanguages[static_cast<size_t>(i)].Name))
+            return i;
+    return std::nullopt;
+}
+
+void SetTranslations(std::vector<TGroupEntry> entries, std::array<bool, TranslationLanguageCount> present)
+{
+    TTranslationState& s = State();
+    s.FormKeys.clear();
+    s.SourceTexts.clear();
+    s.Entries = std::move(entries);
+    s.Present = present;
+    s.FormKeys.reserve(1024);
+    s.SourceTexts.reserve(std::max<size_t>(1024, s.Entries.size()));
+    s.Loaded = true;
+}
+
+bool TranslationsLoaded() { return State().Loaded; }
+
+bool TranslationLanguagePresent(int index)
+{
+    return index >= 0 && index < TranslationLanguageCount && State().Present[static_cast<size_t>(index)];
+}
+
+const std::vector<TGroupEntry>& TranslationEntries() { return State().Entries; }
+
+void SetTranslationLanguages(std::string_view sourceCode, std::string_view currentCode)
+{
+    TTranslationState& s = State();
+    if (!s.Loaded)
+        return;
+    if (auto i = LanguageIndexByCode(sourceCode))
+        s.SourceLanguage = *i;
+    if (auto i = LanguageIndexByCode(currentCode))
+        s.CurrentLanguage = *i;
+    s.FormKeys.clear();
+    s.SourceTexts.clear();
+    for (const TGroupEntry& e : s.Entries) {
+        for (const std::string& key : e.FormKeys)
+            s.FormKeys.insert_or_assign(key, &e);
+        s.SourceTexts.insert_or_assign(e.Texts[static_cast<size_t>(s.SourceLanguage)], &e);
+    }
+}
+
+int CurrentLanguageIndex() { return State().CurrentLanguage; }
+int SourceLanguageIndex() { return State().SourceLanguage; }
+
+void FreeTranslations()
+{
+    TTranslationState& s = State();
+    s.FormKeys.clear();
+    s.SourceTexts.clear();
+    s.Entries.clear();
+    s.Present = {};
+    s.Loaded = false;
+}
+
+std::string FinishText(std::string_view text)
+{
+    std::string s;
+    s.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '#' && text.compare(i + 1, 2, "13") == 0) {
+            s += '\r';
+            i += 2;
+        } else {
+            s += text[i];
+        }
+    }
+    if (s.size() >= 2 && s.back() == '#') {
+        size_t open = s.rfind('#', s.size() - 2);
+        if (open != std::string::npos)
+            s.erase(open);
+    }
+    return s;
+}
 
 std::string TranslateText(std::string_view text)
 {
-    LogLine("I18N not initialized for " + std::string(text));
-    return std::string(text);
+    if (!State().Loaded) {
+        LogLine("I18N not initialized for " + std::string(text));
+        return std::string(text);
+    }
+    return FinishText(Lookup(text, State().CurrentLanguage));
+}
+
+std::string TranslateTextFmt(std::string_view text, std::initializer_list<TFormatArg> args)
+{
+    return TranslateWithArgs(text, State().CurrentLanguage, args);
+}
+
+std::string TranslateTextTo(std::string_view text, int languageIndex, std::initializer_list<TFormatArg> args)
+{
+    if (languageIndex < 0 || languageIndex >= TranslationLanguageCount)
+        languageIndex = State().CurrentLanguage;
+    return TranslateWithArgs(text, languageIndex, args);
+}
+
+std::string FormKeyOfName(std::string_view name)
+{
+    for (size_t i = name.find('_'); i != std::string_view::npos; i = name.find('_', i + 1))
+        if (IsWholeNumber(name.substr(i + 1)))
+            return std::string(name.substr(0, i));
+    return std::string(name);
+}
+
+std::string TranslateFormText(std::string_view formKey, std::string_view parentKey, std::string_view suffix,
+                              std::string_view value)
+{
+    const TTranslationState& s = State();
+    std::string key;
+    key.reserve(formKey.size() + suffix.size());
+    key.append(formKey).append(suffix);
+    auto it = s.FormKeys.find(key);
+    if (it == s.FormKeys.end() && !parentKey.empty()) {
+        key.assign(parentKey).append(suffix);
+        it = s.FormKeys.find(key);
+    }
+    if (it != s.FormKeys.end())
+        return FinishText(it->second->Texts[static_cast<size_t>(s.CurrentLanguage)]);
+    return FinishText(value);
 }
 
 }  // namespace vialtro

@@ -1,0 +1,46 @@
+#include "core/text_format.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace vialtro;
+
+namespace {
+
+std::optional<std::string> Format(const char* format, std::initializer_list<TFormatArg> args)
+{
+    return FormatText(format, std::span<const TFormatArg>(args.begin(), args.size()));
+}
+
+}  // namespace
+
+TEST(FormatText, FillsPlaceholdersWithPointAsDecimalSeparator)
+{
+    EXPECT_EQ(Format("%d κορυφές", {12}), "12 κορυφές");
+    EXPECT_EQ(Format("%s=%d", {"Α", -4}), "Α=-4");
+    EXPECT_EQ(Format("%f", {1.5}), "1.50");
+    EXPECT_EQ(Format("%.3f m", {2.0}), "2.000 m");
+    EXPECT_EQ(Format("%g", {0.5}), "0.5");
+    EXPECT_EQ(Format("%e", {1234.5}), "1.23450000000000E+003");
+    EXPECT_EQ(Format("%n", {1234567.891}), "1,234,567.89");
+    EXPECT_EQ(Format("%x", {255}), "FF");
+    EXPECT_EQ(Format("%.4d", {7}), "0007");
+    EXPECT_EQ(Format("[%5s|%-4d]", {"αβ", 3}), "[   αβ|3   ]");
+    EXPECT_EQ(Format("%.2s", {"Δρόμος"}), "Δρ");
+    EXPECT_EQ(Format("%1:s %0:s %s", {"a", "b"}), "b a b");
+    EXPECT_EQ(Format("%*d", {4, 9}), "   9");
+    EXPECT_EQ(Format("100%% %d", {1}), "100% 1");
+    EXPECT_EQ(Format("%D", {5}), "5");
+}
+
+TEST(FormatText, RefusesWhatDoesNotFitTheArguments)
+{
+    const std::vector<std::pair<const char*, std::vector<TFormatArg>>> cases = {
+        {"%d", {"text"}}, {"%s", {3}},         {"%f", {3}},    {"%d %d", {1}},
+        {"%q", {1}},      {"abc %", {1}},      {"%5", {1}},    {"%2:s", {"a", "b"}},
+        {"%:s", {"a"}},   {"%9999999d", {1}},
+    };
+    for (const auto& [format, args] : cases)
+        EXPECT_FALSE(FormatText(format, args).has_value()) << format;
+}
