@@ -1,0 +1,16 @@
+#pragma once
+// Comparison of names without regard to letter case, as section and key names
+// of settings files and the names of languages are compared: Latin letters
+// (ASCII and Latin-1) and Greek letters, accented ones included, match their
+// capitals. Texts are UTF-8.
+#include <string>
+#include <string_view>
+
+namespace vialtro {
+
+// The text with every capital letter of those scripts made small.
+std::u16string FoldCase16(std::string_view text);
+std::string FoldCase(std::string_view text);
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace vialtro

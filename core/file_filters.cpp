@@ -1,0 +1,71 @@
+#include "core/file_filters.h"
+
+#include "core/translate.h"
+
+namespace vialtro {
+
+std::string FilterText, FilterCsv, FilterExcel;
+std::string FilterTextCsvAll, FilterTextAll, FilterCsvTextAll;
+std::string FilterProject, FilterProjectImport;
+std::string FilterGroundPointsCsv, FilterSectionGroundPointsCsv;
+std::string FilterRoadPolygonCsv, FilterRoadPolygonS01;
+std::string FilterProfile, FilterSectionDataCsv, FilterSuperelevation, FilterWideningCsv;
+std::string FilterSectionLinesCsv, FilterSectionDrawings, FilterSectionDrawingsCsv;
+std::string FilterSectionDiagramsCsv, FilterSectionPercentagesCsv, FilterProfileAscii;
+std::string FilterXml, FilterResourceConfig;
+std::string FilterDxf, FilterPdf, FilterObj, FilterGltf, FilterKml, FilterHatchPatterns;
+std::string FilterBitmap, FilterImages;
+std::string FilterVideoStates, FilterVideoFrames, FilterVideo, FilterLanguage;
+
+void BuildFileFilters()
+{
+    const auto tr = [](const char* text) { return TranslateText(text); };
+    const std::string projectExtension = ".qzw";
+    const std::string all = tr("Όλα τα αρχεία") + " (*.*)|*.*";
+
+    FilterText = tr("Αρχεία κειμένου ASCII") + " (*.txt)|*.txt";
+    FilterCsv = tr("Αρχεία CSV") + " (*.csv)|*.csv";
+    FilterExcel = tr("Αρχεία Excel") + " (*.xls;*.xlsx)|*.xls;*.xlsx";
+    FilterTextCsvAll = FilterText + "|" + FilterCsv + "|" + all;
+    FilterTextAll = FilterText + "|" + all;
+    FilterCsvTextAll = FilterCsv + "|" + FilterText + "|" + all;
+    FilterProject = tr("Αρχεία Vialtro") + " (*" + projectExtension + ")|*" + projectExtension + "|" + all;
+    FilterGroundPointsCsv =
+        tr("Αρχεία σημείων εδάφους") + " (*.txt;*.grd;*.xyz;*.csv)|*.txt;*.grd;*.xyz;*.csv|" + all;
+    FilterSectionGroundPointsCsv =
+        tr("Αρχεία σημείων εδάφους ανά διατομή") + "(*.acs)|*.acs;*.grd|" + FilterCsv + "|" + all;
+    FilterRoadPolygonCsv = tr("Αρχεία πολυγωνικής δρόμου") + " (*.xyv)|*.xyv|" + FilterCsv + "|" + all;
+    FilterRoadPolygonS01 = tr("Αρχεία πολυγωνικής δρόμου") + " (*.s01)|*.s01|" + all;
+    FilterProfile = tr("Αρχεία μηκοτομής") + " (*.s02)|*.s02|" + all;
+    FilterSectionDataCsv = tr("Αρχεία στοιχείων διατομών") + " (*.axs)|*.axs|" + FilterCsv + "|" + all;
+    FilterSuperelevation = tr("Αρχεία επικλίσεων δρόμου") + " (*.icl)|*.icl|" + all;
+    FilterWideningCsv = tr("Αρχεία διαπλατύνσεων δρόμου") + " (*.wid)|*.wid|" + FilterCsv + "|" + all;
+    FilterDxf = tr("Αρχεία DXF") + " (Autocad 2007)|*.DXF|" + tr("Αρχεία DXF") + " (Autocad 2000)|*.DXF";
+    FilterPdf = tr("Αρχεία PDF") + " (PDF)|*.PDF";
+    FilterObj = tr("Αρχεία Wavefront OBJ") + " (*.obj)|*.obj|" + all;
+    FilterGltf = tr("Αρχεία gltf 2.0") + " (*.gltf)|*.gltf|" + all;
+    FilterKml = "Google Earth KML (*.kml) | *.kml|" + all;
+    FilterHatchPatterns = tr("Αρχεία διαγραμμίσεων AutoCAD") + " (*.pat)|*.pat|" + all;
+    FilterBitmap = tr("Αρχεία εικόνας") + " (*.bmp)|*.bmp|" + all;
+    FilterVideoStates = tr("Αρχεία παραμέτρων video") + " (*.avs)|*.avs|" + all;
+    FilterVideoFrames = tr("Αρχεία καρέ video") + " (*.avf)|*.avf|" + all;
+    FilterVideo = tr("Αρχεία video") + " (*.avi)|*.avi|" + all;
+    FilterLanguage = tr("Αρχεία γλώσσας") + " (*.txt)|*.txt|" + all;
+    FilterImages = tr("Αρχεία εικόνας") + " (*.jpg;*.jpeg;*.bmp;*.png)|*.jpg;*.jpeg;*.bmp;*.png|" +
+                   tr("Αρχεία εικόνας JPEG") + " (*.jpg;*.jpeg)|*.jpg;*.jpeg|" + tr("Αρχεία εικόνας PNG") +
+                   " (*.png)|*.png|" + tr("Αρχεία εικόνας Bitmap") + " (*.bmp)|*.bmp|" + all;
+    FilterSectionPercentagesCsv =
+        tr("Αρχεία ποσοστών διατομών ASCII") + " (*.aps)|*.aps|" + FilterCsv + "|" + all;
+    FilterProjectImport = tr("Αρχεία Vialtro") + " (*.qzw)|*.qzw|" + all;
+    FilterSectionLinesCsv = tr("Αρχεία γραμμών διατομών ASCII") + " (*.acs)|*.acs|" + FilterCsv + "|" + all;
+    FilterSectionDrawings = tr("Αρχεία σχεδίων διατομών ASCII") + " (*.kdr;*.drw)|*.kdr;*.drw|" + all;
+    FilterSectionDrawingsCsv =
+        tr("Αρχεία σχεδίων διατομών ASCII") + " (*.kdr;*.drw)|*.kdr;*.drw|" + FilterCsv + "|" + all;
+    FilterSectionDiagramsCsv =
+        tr("Αρχεία διαγραμμάτων διατομών ASCII") + " (*.adg;*.icl)|*.adg;*.icl|" + FilterCsv + "|" + all;
+    FilterProfileAscii = tr("Αρχεία μηκοτομής ASCII") + " (*.lse_info)|*.lse_info|" + all;
+    FilterXml = tr("Αρχεία XML") + " (*.xml)|*.xml|" + all;
+    FilterResourceConfig = tr("Αρχεία resource configuration") + " (*.cfg)|*.cfg|" + all;
+}
+
+}  // namespace vialtro

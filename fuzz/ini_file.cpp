@@ -1,0 +1,32 @@
+// An ini file as it may be found on disk: any bytes, any encoding. Every read
+// must give a value or the default, and what the object writes must read
+// back as the same sections and values.
+#include "core/my_ini_file.h"
+
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace vialtro;
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    TMyIniFile ini("fuzz.ini", bytes);
+    for (const std::string& section : ini.ReadSections()) {
+        for (const auto& [key, value] : ini.ReadSectionValues(section)) {
+            (void)ini.ReadInteger(section, key, 0);
+            (void)ini.ReadBool(section, key, false);
+            (void)ini.ReadFloat(section, key, 0.0);
+            (void)ini.ReadDate(section, key, 0.0);
+        }
+    }
+    ini.WriteFloat("Fuzz", "Real", 1.25);
+    ini.WriteString("Fuzz", "Text", bytes.substr(0, 16));
+    const std::string text = ini.Text();
+    TMyIniFile again("again.ini", "\xEF\xBB\xBF" + text);
+    if (again.Text() != text)
+        __builtin_trap();
+    for (const std::string& section : ini.ReadSections())
+        if (again.ReadSectionValues(section) != ini.ReadSectionValues(section))
+            __builtin_trap();
+    return 0;
+}

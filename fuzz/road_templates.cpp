@@ -1,0 +1,31 @@
+// A road template file as it may be found on disk: the missing built-in
+// templates are added and every template reads without failing.
+#include "core/language.h"
+#include "core/my_ini_file.h"
+#include "core/road_templates.h"
+#include "core/translate.h"
+
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace vialtro;
+    static const bool ready = [] {
+        SetTranslations({}, {});  // texts come back as they are, without logging
+        CurrentLanguage = "EL";
+        return true;
+    }();
+    (void)ready;
+    TMyIniFile ini("RoadTemplates.ini", std::string_view(reinterpret_cast<const char*>(data), size));
+    EnsureRoadTemplatesIn(ini);
+    for (const std::string& section : ini.ReadSections()) {
+        TRoadTemplateOptions options = DefaultRoadTemplateOptions();
+        if (!LoadRoadTemplate(options, ini, section))
+            __builtin_trap();
+    }
+    for (const std::string& name : BuiltInRoadTemplateNames())
+        if (!ini.SectionExists(name))
+            __builtin_trap();
+    return 0;
+}
