@@ -1,0 +1,50 @@
+#include "core/codepage.h"
+
+#include <gtest/gtest.h>
+
+using namespace vialtro;
+
+TEST(CodePage, GreekTextMapsToWindows1253AndBack)
+{
+    const std::string greek = "Έδαφος ΑΒΓ ωψ ΐΰ €“”";
+    const std::string bytes = Utf8ToCp1253(greek);
+    EXPECT_EQ(bytes, "\xB8\xE4\xE1\xF6\xEF\xF2 \xC1\xC2\xC3 \xF9\xF8 \xC0\xE0 \x80\x93\x94");
+    EXPECT_EQ(Cp1253ToUtf8(bytes), greek);
+    EXPECT_EQ(AnsiToUtf8(bytes), greek);
+}
+
+TEST(CodePage, EveryByteSurvivesTheWayToUtf8AndBack)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    const std::string text = Cp1253ToUtf8(all);
+    EXPECT_TRUE(IsValidUtf8(text));
+    EXPECT_EQ(Utf8ToCp1253(text), all);
+}
+
+TEST(CodePage, CharactersOutsideTheCodePageAndInvalidUtf8BecomeQuestionMarks)
+{
+    EXPECT_EQ(Utf8ToCp1253("é中x"), "??x");
+    EXPECT_EQ(Utf8ToCp1253("a\xC0\xAF" "b\xED\xA0\x80" "c\xE2\x82"), "a??b???c??");
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));
+    EXPECT_EQ(ValidUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+}
+
+TEST(CodePage, Utf16RoundTripsIncludingSurrogatePairs)
+{
+    const std::string text = "Οδός 𝄞 end";
+    const std::u16string units = Utf8ToUtf16(text);
+    EXPECT_EQ(units.size(), 11u);
+    EXPECT_EQ(Utf16ToUtf8(units), text);
+    EXPECT_EQ(Utf16LeBytesToUtf8(Utf8ToUtf16LeBytes(text)), text);
+    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(CodePage, TextFilesAreReadByTheirByteOrderMark)
+{
+    EXPECT_EQ(TextFileBytesToUtf8("\xEF\xBB\xBFΟδός"), "Οδός");
+    EXPECT_EQ(TextFileBytesToUtf8(std::string("\xFF\xFE" "A\0\xA3\x03", 6)), "AΣ");
+    EXPECT_EQ(TextFileBytesToUtf8(std::string("\xFE\xFF\0A\x03\xA3", 6)), "AΣ");
+    EXPECT_EQ(TextFileBytesToUtf8("\xD3"), "Σ");  // no mark: the ANSI code page
+}

@@ -1,0 +1,489 @@
+#include "document/record_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vialtro {
+
+namespace {
+
+uint32_t GetUInt32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+void PutUInt32(uint8_t* p, uint32_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+void AppendUInt32(std::string& data, uint32_t v)
+{
+    uint8_t bytes[4];
+    PutUInt32(bytes, v);
+    data.append(reinterpret_cast<const char*>(bytes), 4);
+}
+
+}  // namespace
+
+TRecordStream::~TRecordStream()
+{
+    // Records not ended are lost.
+    FRecords.clear();
+    rec = nullptr;
+}
+
+TRecordStream TRecordStream::CreateNew(TKesFile& aArchive, std::string_view name)
+{
+    return TRecordStream(aArchive, aArchive.RewriteOrNewBlock(name));
+}
+
+TRecordStream TRecordStream::CreateNewMulti(TKesFile& aArchive, std::string_view name)
+{
+    return TRecordStream(aArchive, aArchive.NewBlock(name));
+}
+
+TRecordStream TRecordStream::CreateNewMulti(TKesFile& aArchive, std::string_view name, int32_t index)
+{
+    return TRecordStream(aArchive, aArchive.NewBlock(name, index));
+}
+
+// ---------------------------------------------------------------------------
+// Packed sizes
+
+uint32_t TRecordStream::PackRecSize(int32_t size, int32_t flag, int32_t version)
+{
+    const int shift = version >= 1 ? 28 : 24;
+    const uint32_t mask = (1u << shift) - 1;
+    return (static_cast<uint32_t>(flag) << shift) | (static_cast<uint32_t>(size) & mask);
+}
+
+void TRecordStream::UnpackRecSize(uint32_t pck, int32_t& size, int32_t& flag, int32_t version)
+{
+    const int shift = version >= 1 ? 28 : 24;
+    size = static_cast<int32_t>(pck & ((1u << shift) - 1));
+    flag = static_cast<int32_t>(pck >> shift);
+}
+
+int32_t TRecordStream::PackedRecSize(uint32_t pck, int32_t version)
+{
+    int32_t size = 0;
+    int32_t flag = 0;
+    UnpackRecSize(pck, size, flag, version);
+    return size;
+}
+
+// ---------------------------------------------------------------------------
+// The record stack
+
+PBlockRecord TRecordStream::Push(int32_t mode)
+{
+    auto record = std::make_unique<RBlockRecord>();
+    record->RecMode = mode;
+    record->RecParent = rec;
+    record->RecData.swap(FSpareData);
+    record->RecData.clear();
+    FRecords.push_back(std::move(record));
+    rec = FRecords.back().get();
+    return rec;
+}
+
+void TRecordStream::Pop()
+{
+    if (FRecords.empty())
+        return;
+    rec->RecMode = rmFinished;
+    FSpareData.swap(rec->RecData);
+    FRecords.pop_back();
+    rec = FRecords.empty() ? nullptr : FRecords.back().get();
+}
+
+int32_t TRecordStream::BlockVersion() const
+{
+    const RBlockHeader* entry = Entry();
+    if (entry)
+        return entry->BlockVersion;
+    return Handle ? KesBlockVersion : -1;
+}
+
+int32_t TRecordStream::FileVersion() const
+{
+    const RBlockHeader* entry = Entry();
+    if (entry)
+        return entry->FileVersion;
+    return Handle ? KesFileVersion : -1;
+}
+
+int32_t TRecordStream::BlockRemaining() const
+{
+    return Handle ? std::max(0, Handle->BlockSize - Handle->BlockPos) : 0;
+}
+
+int32_t TRecordStream::SourceRemaining(PBlockRecord source) const
+{
+    return source ? std::max(0, source->RecEnd - source->RecPos) : BlockRemaining();
+}
+
+int32_t TRecordStream::ReadSource(PBlockRecord source, void* buffer, int32_t count)
+{
+    if (!source)
+        return TBlockStream::Read(buffer, count);
+    const int32_t n = std::min(count, SourceRemaining(source));
+    if (n <= 0)
+        return 0;
+    std::memcpy(buffer, source->RecData.data() + source->RecPos, static_cast<size_t>(n));
+    source->RecPos += n;
+    return n;
+}
+
+void TRecordStream::CheckSize(int64_t size) const
+{
+    const int64_t limit = NewEncoding() ? 0x0FFFFFFF : 0x00FFFFFF;
+    if (size > limit)
+        throw ERecordStreamError("A record of " + std::to_string(size) +
+                                 " bytes is larger than the block's encoding can hold");
+}
+
+void TRecordStream::WriteToBlock(uint32_t header, const int32_t* count, const std::string& data)
+{
+    uint8_t bytes[8];
+    PutUInt32(bytes, header);
+    int32_t length = 4;
+    if (count) {
+        PutUInt32(bytes + 4, static_cast<uint32_t>(*count));
+        length = 8;
+    }
+    // TBlockStream::Write raises when the block cannot take the bytes.
+    TBlockStream::Write(bytes, length);
+    if (!data.empty())
+        TBlockStream::Write(data.data(), static_cast<int32_t>(data.size()));
+}
+
+// ---------------------------------------------------------------------------
+// Read and Write
+
+int32_t TRecordStream::Write(const void* buffer, int32_t count)
+{
+    if (count < 0) {
+        switch (count) {
+        case -1: return BeginRecord();
+        case -2: return EndRecord();
+        case -4: return BeginMultiRecord();
+        case -5: return EndMultiRecord();
+        case -7: BeginNestedRecord(); return 0;
+        case -8: EndNestedRecord(); return 0;
+        default: return 0;
+        }
+    }
+    if (!rec)
+        return TBlockStream::Write(buffer, count);
+    if (rec->RecMode != rmWriting && rec->RecMode != rmElementWriting)
+        return 0;
+    rec->RecData.append(static_cast<const char*>(buffer), static_cast<size_t>(count));
+    rec->RecPos = static_cast<int32_t>(rec->RecData.size());
+    return count;
+}
+
+int32_t TRecordStream::Read(void* buffer, int32_t count)
+{
+    if (count < 0) {
+        switch (count) {
+        case -3: return ReadRecord();
+        case -6: return ReadMultiRecord();
+        case -9: return ReadNestedRecord();
+        case -10: return ResetRecord();
+        case -11: return BlockVersion();
+        case -12: return FileVersion();
+        default: return 0;
+        }
+    }
+    if (!rec)
+        return TBlockStream::Read(buffer, count);
+    if (rec->RecMode != rmReading && rec->RecMode != rmElementReading)
+        return 0;
+    return ReadSource(rec, buffer, count);
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+int32_t TRecordStream::BeginRecord()
+{
+    if (!rec) {
+        PBlockRecord r = Push(rmWriting);
+        r->RecCount = 1;
+        r->FileStartPos = -1;
+    } else if (rec->RecMode == rmWriting || rec->RecMode == rmElementWriting) {
+        // A record inside a record, or inside an element as a reader reads it.
+        BeginNestedRecord();
+    } else if (rec->RecMode == rmMultiWriting) {
+        ++rec->RecCount;
+        rec->RecStart = static_cast<int32_t>(rec->RecData.size());
+        rec->RecEnd = rec->RecStart + rec->RecSize;
+        rec->RecPos = rec->RecStart;
+        rec->RecMode = rmElementWriting;
+    }
+    return 0;
+}
+
+int32_t TRecordStream::BeginNestedRecord()
+{
+    if (!rec)
+        return BeginRecord();
+    if (!NewEncoding() || (rec->RecMode != rmWriting && rec->RecMode != rmElementWriting))
+        return 0;
+    PBlockRecord r = Push(rmWriting);
+    r->RecCount = 1;
+    r->FileStartPos = -1;
+    return 0;
+}
+
+int32_t TRecordStream::EndRecord()
+{
+    if (!rec)
+        return -1;
+    switch (rec->RecMode) {
+    case rmWriting: {
+        if (rec->RecParent) {
+            EndNestedRecord();
+            return -1;
+        }
+        const int64_t size = static_cast<int64_t>(rec->RecData.size());
+        CheckSize(size);
+        std::string data;
+        data.swap(rec->RecData);
+        Pop();
+        WriteToBlock(PackRecSize(static_cast<int32_t>(size), 0, BlockVersion()), nullptr, data);
+        FSpareData.swap(data);
+        return static_cast<int32_t>(size);
+    }
+    case rmElementWriting: {
+        const int64_t length = static_cast<int64_t>(rec->RecData.size()) - rec->RecStart;
+        if (rec->RecCount == 1) {
+            CheckSize(length);
+            rec->RecSize = static_cast<int32_t>(length);
+        } else if (length != rec->RecSize) {
+            throw ERecordStreamError("A multi-record element of " + std::to_string(length) + " bytes where " +
+                                     std::to_string(rec->RecSize) + " were expected");
+        }
+        rec->RecMode = rmMultiWriting;
+        return rec->RecSize;
+    }
+    case rmReading:
+        Pop();
+        return 0;
+    case rmElementReading:
+        rec->RecData.clear();
+        rec->RecPos = rec->RecEnd = 0;
+        rec->RecMode = rmMultiReading;
+        return rec->RecCount;
+    default:
+        return -1;
+    }
+}
+
+int32_t TRecordStream::EndNestedRecord()
+{
+    if (!rec)
+        return -1;
+    if (!rec->RecParent)
+        return EndRecord();
+    if (rec->RecMode != rmWriting)
+        return -1;
+    const int64_t size = static_cast<int64_t>(rec->RecData.size());
+    CheckSize(size);
+    std::string data;
+    data.swap(rec->RecData);
+    Pop();
+    // Through the stream, which appends to the enclosing record's data.
+    uint8_t header[4];
+    PutUInt32(header, PackRecSize(static_cast<int32_t>(size), 0, BlockVersion()));
+    Write(header, 4);
+    Write(data.data(), static_cast<int32_t>(data.size()));
+    return 0;
+}
+
+int32_t TRecordStream::BeginMultiRecord()
+{
+    const bool accepted = !rec || rec->RecMode == rmMultiWriting || (rec->RecMode == rmWriting && NewEncoding());
+    if (!accepted)
+        return 0;
+    PBlockRecord r = Push(rmMultiWriting);
+    r->RecCount = 0;
+    r->RecSize = 0;
+    r->FileStartPos = -1;
+    return 0;
+}
+
+int32_t TRecordStream::EndMultiRecord()
+{
+    if (!rec)
+        return -1;
+    if (rec->RecMode == rmMultiWriting) {
+        const int32_t count = rec->RecCount;
+        const uint32_t header = PackRecSize(rec->RecSize, 1, BlockVersion());
+        PBlockRecord parent = rec->RecParent;
+        std::string data;
+        data.swap(rec->RecData);
+        Pop();
+        if (!parent) {
+            WriteToBlock(header, &count, data);
+            FSpareData.swap(data);
+        } else {
+            AppendUInt32(parent->RecData, header);
+            AppendUInt32(parent->RecData, static_cast<uint32_t>(count));
+            parent->RecData.append(data);
+            parent->RecPos = static_cast<int32_t>(parent->RecData.size());
+        }
+        return count;
+    }
+    if (rec->RecMode == rmMultiReading && rec->RecCount == 0) {
+        Pop();
+        return 0;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+int32_t TRecordStream::OpenRecord(PBlockRecord source)
+{
+    const int32_t start = source ? source->RecPos : BlockPosition();
+    uint8_t header[4];
+    const int32_t got = ReadSource(source, header, 4);
+    // Pushed in any case, so that the reader ends it as usual.
+    PBlockRecord r = Push(rmReading);
+    r->FileStartPos = start;
+    if (got != 4)
+        return -1;
+    int32_t size = 0;
+    int32_t flag = 0;
+    UnpackRecSize(GetUInt32(header), size, flag, BlockVersion());
+    if (flag == 1)
+        return -1;
+    int32_t n = size;
+    if (n > SourceRemaining(source)) {
+        Arc.SetCorrupt();  // the record runs past the block or record that holds it
+        n = SourceRemaining(source);
+    }
+    r->RecData.resize(static_cast<size_t>(n));
+    const int32_t read = n > 0 ? ReadSource(source, r->RecData.data(), n) : 0;
+    r->RecData.resize(static_cast<size_t>(read));
+    r->RecSize = size;
+    r->RecEnd = read;
+    r->RecPos = 0;
+    return read;
+}
+
+int32_t TRecordStream::ReadRecord()
+{
+    if (!rec)
+        return OpenRecord(nullptr);
+    switch (rec->RecMode) {
+    case rmReading:
+    case rmElementReading:
+        return ReadNestedRecord();
+    case rmMultiReading: {
+        if (rec->RecCount <= 0)
+            return -1;
+        --rec->RecCount;
+        rec->RecMode = rmElementReading;
+        PBlockRecord source = rec->DataBlock;
+        rec->FileStartPos = source ? source->RecPos : BlockPosition();
+        rec->RecPos = 0;
+        const int32_t n = std::min(rec->RecSize, SourceRemaining(source));
+        rec->RecData.resize(static_cast<size_t>(std::max(n, 0)));
+        const int32_t read = n > 0 ? ReadSource(source, rec->RecData.data(), n) : 0;
+        rec->RecData.resize(static_cast<size_t>(read));
+        rec->RecEnd = read;
+        return read;
+    }
+    default:
+        return -1;
+    }
+}
+
+int32_t TRecordStream::ReadNestedRecord()
+{
+    if (!NewEncoding())
+        return -1;
+    if (!rec)
+        return ReadRecord();
+    if (rec->RecMode != rmReading && rec->RecMode != rmElementReading)
+        return -1;
+    return OpenRecord(rec);
+}
+
+int32_t TRecordStream::ReadMultiRecord()
+{
+    PBlockRecord source = nullptr;
+    if (!rec)
+        source = nullptr;
+    else if (rec->RecMode == rmMultiReading)
+        source = rec->DataBlock;
+    else if (rec->RecMode == rmReading && NewEncoding())
+        source = rec;
+    else
+        return -1;
+    const int32_t start = source ? source->RecPos : BlockPosition();
+    uint8_t header[4];
+    const int32_t got = ReadSource(source, header, 4);
+    int32_t size = 0;
+    int32_t flag = 0;
+    int32_t count = 0;
+    bool complete = got == 4;
+    if (complete) {
+        UnpackRecSize(GetUInt32(header), size, flag, BlockVersion());
+        if (flag == 1) {
+            uint8_t countBytes[4];
+            complete = ReadSource(source, countBytes, 4) == 4;
+            count = static_cast<int32_t>(GetUInt32(countBytes));
+        }
+    }
+    PBlockRecord r = Push(rmMultiReading);
+    r->DataBlock = source;
+    r->FileStartPos = start;
+    if (!complete || flag == 0)
+        return -1;
+    // Every element takes at least one byte as far as this check goes, so
+    // that a damaged count cannot make a reader loop or allocate without end.
+    if (count < 0 || static_cast<int64_t>(count) * std::max(size, 1) > SourceRemaining(source)) {
+        Arc.SetCorrupt();
+        return -1;
+    }
+    r->RecSize = size;
+    r->RecCount = count;
+    return count;
+}
+
+int32_t TRecordStream::ResetRecord()
+{
+    if (!NewEncoding() || !rec)
+        return 0;
+    if (rec->RecMode == rmReading) {
+        const int32_t start = rec->FileStartPos;
+        PBlockRecord parent = rec->RecParent;
+        Pop();
+        if (!parent)
+            Arc.SeekBlock(Handle.get(), start);
+        else
+            parent->RecPos = start;
+    } else if (rec->RecMode == rmElementReading) {
+        if (rec->DataBlock)
+            rec->DataBlock->RecPos = rec->FileStartPos;
+        else
+            Arc.SeekBlock(Handle.get(), rec->FileStartPos);
+        ++rec->RecCount;
+        rec->RecData.clear();
+        rec->RecPos = rec->RecEnd = 0;
+        rec->RecMode = rmMultiReading;
+    }
+    return 0;
+}
+
+}  // namespace vialtro

@@ -1,0 +1,120 @@
+#pragma once
+// TRecordStream: a block stream with records, so that a reader takes what it
+// knows of a record and skips the rest, and readers and writers of different
+// versions stay in step.
+//
+// Encoding in a block (BlockVersion 1, every block written now): data written
+// while no record is open lies in the block as it is. A record is an int32
+// packed size (bits 0-27 the size, bits 28-31 the flag 0) and that many bytes.
+// A multi-record is a packed size with flag 1 whose size is the element size,
+// an int32 element count, and the elements end to end. Records and
+// multi-records begun inside a record become part of its data. Blocks of
+// BlockVersion 0 use bits 0-23 for the size and 24-31 for the flag and hold
+// no nested records.
+//
+// The controls travel as negative counts through Read and Write, so that code
+// which only knows TStream can drive them (see stream_helpers.h):
+//   Write: -1 BeginRecord, -2 EndRecord, -4 BeginMultiRecord,
+//          -5 EndMultiRecord, -7 BeginNestedRecord, -8 EndNestedRecord
+//   Read:  -3 ReadRecord, -6 ReadMultiRecord, -9 ReadNestedRecord,
+//          -10 ResetRecord, -11 BlockVersion, -12 FileVersion
+//
+// A damaged block never makes the reader allocate more than the block holds:
+// a record whose size passes the bytes that remain delivers what remains, and
+// a multi-record whose count cannot fit gives -1; both mark the container
+// Corrupt. Writing raises instead of storing a record the encoding cannot
+// hold (a size beyond the packed size's bits, elements of unequal size).
+#include "document/block_stream.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+// A record control used in a way that would store wrong bytes.
+class ERecordStreamError : public EVialtroError {
+public:
+    using EVialtroError::EVialtroError;
+};
+
+// One open record.
+struct RBlockRecord {
+    std::string RecData;        // the bytes written so far, the record read, or the element read
+    int32_t FileStartPos = -1;  // where a record read began; -1 for records being written
+    int32_t RecCount = 0;       // elements begun (writing) or not yet read (reading); 1 for a record
+    int32_t RecStart = 0;       // start of the element being written
+    int32_t RecEnd = 0;         // end of the readable data
+    int32_t RecSize = 0;        // the record's size; for a multi-record the element size
+    int32_t RecPos = 0;         // read or write position in RecData
+    int32_t RecMode = 0;        // the state, below
+    RBlockRecord* DataBlock = nullptr;  // a multi-record read: the record whose data holds its elements
+    RBlockRecord* RecParent = nullptr;  // the enclosing open record
+};
+using PBlockRecord = RBlockRecord*;
+
+// RecMode values.
+inline constexpr int32_t rmFinished = 0;
+inline constexpr int32_t rmReading = 1;
+inline constexpr int32_t rmWriting = 2;
+inline constexpr int32_t rmElementReading = 3;
+inline constexpr int32_t rmElementWriting = 4;
+inline constexpr int32_t rmMultiReading = 5;
+inline constexpr int32_t rmMultiWriting = 6;
+
+class TRecordStream : public TBlockStream {
+public:
+    using TBlockStream::TBlockStream;
+    ~TRecordStream() override;
+
+    static TRecordStream CreateNew(TKesFile& aArchive, std::string_view name);
+    static TRecordStream CreateNewMulti(TKesFile& aArchive, std::string_view name);
+    static TRecordStream CreateNewMulti(TKesFile& aArchive, std::string_view name, int32_t index);
+
+    int32_t Read(void* buffer, int32_t count) override;
+    int32_t Write(const void* buffer, int32_t count) override;
+
+    // The controls, also reachable as negative counts.
+    int32_t BeginRecord();
+    int32_t EndRecord();
+    int32_t BeginNestedRecord();
+    int32_t EndNestedRecord();
+    int32_t BeginMultiRecord();
+    int32_t EndMultiRecord();
+    int32_t ReadRecord();
+    int32_t ReadNestedRecord();
+    int32_t ReadMultiRecord();
+    int32_t ResetRecord();
+    // The block's directory fields: 1 and 102 for blocks written now; -1
+    // for a stream without a block.
+    int32_t BlockVersion() const;
+    int32_t FileVersion() const;
+
+    // The innermost open record, nullptr when none is open.
+    PBlockRecord rec = nullptr;
+
+    // Packed sizes in the encoding of a block version.
+    static uint32_t PackRecSize(int32_t size, int32_t flag, int32_t version = 1);
+    static void UnpackRecSize(uint32_t pck, int32_t& size, int32_t& flag, int32_t version = 1);
+    static int32_t PackedRecSize(uint32_t pck, int32_t version = 1);
+
+private:
+    bool NewEncoding() const { return BlockVersion() >= 1; }
+    PBlockRecord Push(int32_t mode);
+    // Reads a record's packed size and data from the block (source nullptr)
+    // or from an open record's data, and pushes it.
+    int32_t OpenRecord(PBlockRecord source);
+    void Pop();
+    int32_t BlockRemaining() const;
+    int32_t BlockPosition() const { return Handle ? Handle->BlockPos : 0; }
+    // Reads from the block or from a record's data.
+    int32_t ReadSource(PBlockRecord source, void* buffer, int32_t count);
+    int32_t SourceRemaining(PBlockRecord source) const;
+    void CheckSize(int64_t size) const;
+    void WriteToBlock(uint32_t header, const int32_t* count, const std::string& data);
+
+    std::vector<std::unique_ptr<RBlockRecord>> FRecords;
+    std::string FSpareData;  // the bytes of the last closed record, kept for their capacity
+};
+
+}  // namespace vialtro
