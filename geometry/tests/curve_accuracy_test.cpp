@@ -1,0 +1,184 @@
+// The clothoid and transition routines against an independent evaluation:
+// the defining integrals computed by composite Gauss-Legendre quadrature in
+// long double, with panels short enough that the integrand never turns by
+// more than a quarter radian across one.
+#include "geometry/clothoid.h"
+#include "geometry/transition_curve.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+using namespace vialtro;
+
+namespace {
+
+using Real = long double;
+constexpr int Nodes = 10;
+
+struct TGauss {
+    std::array<Real, Nodes> X{}, W{};
+    TGauss()
+    {
+        // Roots of the Legendre polynomial P10 by Newton's method.
+        const Real pi = 3.141592653589793238462643383279503L;
+        for (int i = 0; i < Nodes; ++i) {
+            Real z = std::cos(pi * (i + 0.75L) / (Nodes + 0.5L)), dp = 0;
+            for (int it = 0; it < 100; ++it) {
+                Real p0 = 1, p1 = z;
+                for (int k = 2; k <= Nodes; ++k) {
+                    const Real p2 = ((2 * k - 1) * z * p1 - (k - 1) * p0) / k;
+                    p0 = p1;
+                    p1 = p2;
+                }
+                dp = Nodes * (z * p1 - p0) / (z * z - 1);
+                const Real dz = p1 / dp;
+                z -= dz;
+                if (std::abs(dz) < 1e-19L)
+                    break;
+            }
+            X[i] = z;
+            W[i] = 2 / ((1 - z * z) * dp * dp);
+        }
+    }
+    // The integral of f over [a, b] in n equal panels.
+    Real Integrate(const std::function<Real(Real)>& f, Real a, Real b, long n) const
+    {
+        const Real h = (b - a) / n;
+        Real sum = 0;
+        for (long k = 0; k < n; ++k) {
+            const Real m = a + (k + 0.5L) * h;
+            Real s = 0;
+            for (int i = 0; i < Nodes; ++i)
+                s += W[i] * f(m + X[i] * h / 2);
+            sum += s * h / 2;
+        }
+        return sum;
+    }
+};
+
+const TGauss Gauss;
+
+// The clothoid point as the Fresnel integrals of its tangent angle t^2 / (2 A^2).
+void ReferenceClothoid(double L, double A, Real& x, Real& y)
+{
+    const Real c = 1 / (2 * Real(A) * A);
+    const Real turn = Real(L) * L * c;  // the total tangent angle
+    const long n = std::max<long>(4, static_cast<long>(turn * 8) + 4);
+    x = Gauss.Integrate([c](Real t) { return std::cos(c * t * t); }, 0, L, n);
+    y = Gauss.Integrate([c](Real t) { return std::sin(c * t * t); }, 0, L, n);
+}
+
+TEST(CurveAccuracy, ClothoidPointsMatchTheFresnelIntegrals)
+{
+    // Road clothoids: A from 10 to 2000 m, lengths up to 1000 m, every
+    // combination, including windings far past the 90-degree point.
+    const double params[] = {10, 20, 35, 50, 75, 100, 150, 200, 300, 500, 750, 1000, 1500, 2000};
+    const double lengths[] = {0.01, 0.5, 1, 5, 10, 25, 50, 75, 100, 150, 200, 300, 500, 750, 1000};
+    double worst = 0, worstA = 0, worstL = 0;
+    for (double A : params) {
+        for (double L : lengths) {
+            Real rx, ry;
+            ReferenceClothoid(L, A, rx, ry);
+            double x, y;
+            KlothXY(L, A, x, y);
+            const double err = static_cast<double>(std::max(std::abs(x - rx), std::abs(y - ry)));
+            EXPECT_LT(err, 1e-9) << "A " << A << " L " << L;
+            if (err > worst) {
+                worst = err;
+                worstA = A;
+                worstL = L;
+            }
+        }
+    }
+    std::printf("clothoid points: worst error %.3g m at A %g, L %g\n", worst, worstA, worstL);
+}
+
+TEST(CurveAccuracy, ClothoidShiftAndInversesMatchTheIntegrals)
+{
+    double worstShift = 0, worstLength = 0;
+    for (double R : {30.0, 100.0, 250.0, 600.0, 1500.0, 4000.0}) {
+        for (double f : {0.05, 0.2, 0.5, 0.9, 1.3, 1.7}) {
+            const double A = f * R;  // A < 2R: every clothoid KlothParams accepts
+            const double L = A * A / R;
+            Real rx, ry;
+            ReferenceClothoid(L, A, rx, ry);
+            const Real tau = Real(L) / (2 * R);
+            const Real p = ry - R * (1 - std::cos(tau));
+            worstShift = std::max(worstShift, static_cast<double>(std::abs(KlothShiftOf(A, R) - p)));
+            if (f <= 1.7) {
+                // Up to 83 degrees the abscissa still grows with the length.
+                worstLength =
+                    std::max(worstLength, std::abs(KlothLengthAtX(A, static_cast<double>(rx)) - L) / L);
+            }
+        }
+    }
+    EXPECT_LT(worstShift, 1e-9);
+    EXPECT_LT(worstLength, 1e-3);
+    std::printf("clothoid shift: worst error %.3g m; length at abscissa: worst relative error %.3g\n", worstShift,
+                worstLength);
+}
+
+// The derivative y'(x) of each transition type from its defining shape.
+Real TransitionSlope(int type, Real x, Real R, Real L)
+{
+    const Real t = L / (2 * R);
+    const Real k1 = std::pow(1 + t * t, Real(1.5));
+    const Real tk = t * k1;
+    const Real kO = std::pow(1 + tk * tk, Real(1.5));
+    const Real base = x * x / (2 * R * L);
+    switch (type) {
+    case 1:
+        return base * kO;
+    case 2: {
+        const Real s = base;  // sin(theta)
+        return s / std::sqrt(1 - s * s);
+    }
+    case 3:
+        return base * k1;
+    case 4:
+        return x * x * x / (3 * R * L * L);
+    default:
+        return base;
+    }
+}
+
+TEST(CurveAccuracy, TransitionLengthsAndOrdinatesMatchTheIntegrals)
+{
+    // Transitions as roads use them: end slopes up to L / (2R) = 0.5.
+    const double radii[] = {50, 100, 200, 500, 1000, 2000};
+    const double ratios[] = {0.05, 0.1, 0.25, 0.5, 0.75, 1.0};
+    std::array<double, 5> worstLength{}, worstOrdinate{};
+    for (int type : {0, 1, 2, 3, 4}) {
+        for (double R : radii) {
+            for (double q : ratios) {
+                const double L = q * R;
+                const auto slope = [&](Real x) { return TransitionSlope(type, x, R, L); };
+                const Real s =
+                    Gauss.Integrate([&](Real x) { return std::sqrt(1 + slope(x) * slope(x)); }, 0, L, 64);
+                const double length = TransitionLengthAtX(L, R, L, type);
+                worstLength[type] = std::max(worstLength[type], static_cast<double>(std::abs(length - s)));
+                if (type == 2 || type == 4) {
+                    const Real y = Gauss.Integrate(slope, 0, L, 64);
+                    double yy = 0;
+                    TransitionYAtXRL(L, L, R, type, yy);
+                    worstOrdinate[type] = std::max(worstOrdinate[type], static_cast<double>(std::abs(yy - y)));
+                }
+            }
+        }
+    }
+    for (int type : {0, 1, 2, 3, 4}) {
+        EXPECT_LT(worstLength[type], 1e-3) << "type " << type;
+        std::printf("transition type %d: worst arc-length error %.3g m", type, worstLength[type]);
+        if (type == 2 || type == 4)
+            std::printf(", worst ordinate error %.3g m", worstOrdinate[type]);
+        std::printf("\n");
+    }
+    EXPECT_LT(worstOrdinate[2], 1e-6);
+    EXPECT_LT(worstOrdinate[4], 1e-9);
+}
+
+}  // namespace

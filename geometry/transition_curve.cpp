@@ -1,0 +1,320 @@
+#include "geometry/transition_curve.h"
+
+#include "geometry/curve_iteration.h"
+#include "geometry/plane_geometry.h"
+
+#include <cmath>
+
+namespace vialtro {
+
+namespace {
+
+// The end slope t = L / (2R) of the plain cubic, k1 = (1 + t^2)^(3/2) and
+// kO = 1 / cos^3(atan(t k1)) = (1 + (t k1)^2)^(3/2).
+double K1(double L, double R)
+{
+    const double t = L / (2 * R);
+    return std::pow(1 + t * t, 1.5);
+}
+
+double KO(double L, double R)
+{
+    const double tk = L / (2 * R) * K1(L, R);
+    return std::pow(1 + tk * tk, 1.5);
+}
+
+// The ordinate of the curve with sin(theta) = x^2 / (2 A^2): the integral of
+// tan(theta) as a binomial series with n terms after the first.
+double SymmetricOrdinate(double x, double A2, int n)
+{
+    const double e0 = x * x * x / (2 * A2);
+    const double r = x * x / A2;
+    const double q = r * r / 4;
+    double e = e0, y = e0 / 3;
+    for (int i = 1; i <= n; ++i) {
+        e = e * q * (2 * i - 1) / (2 * i);
+        y += e / (4 * i + 3);
+    }
+    return y;
+}
+
+// The parameter of a transition of end abscissa L on R.
+double ParamOfLength(double L, double R, int type) { return type == 4 ? std::cbrt(L * L * R) : std::sqrt(L * R); }
+
+// The end abscissa of a transition of parameter A on R.
+double LengthOfParam(double A, double R, int type) { return type == 4 ? std::sqrt(A * A * A / R) : A * A / R; }
+
+double ShiftAtEnd(double A, double R, double L, int type)
+{
+    double y = 0.0;
+    if (type == 1 || type == 3)
+        TransitionYAtXRL(L, L, R, type, y);
+    else
+        TransitionYAtX(L, A, type, y);
+    return y + R * (std::cos(DegToRad(TransitionAngle(L, A, R, type))) - 1);
+}
+
+// The arc length of a cubic-family curve: the integral of sqrt(1 + slope^2)
+// with the squared end slope c, as a binomial series.
+double CubicArcLength(double x, double c)
+{
+    double s = x, b = 1.0, previous = x;
+    for (int i = 1; i <= 150; ++i) {
+        b = -b * c * (2 * i - 3) / (2 * i);
+        const double term = b * x / (4 * i + 1);
+        s += term;
+        if (std::abs(term) < 5e-4)
+            return s;
+        // A diverging series: half the last convergent term instead.
+        if (std::abs(term) > std::abs(previous))
+            return s - term - previous / 2;
+        previous = term;
+    }
+    return s;
+}
+
+template <class LengthAtX>
+double AbscissaAtLength(double s, LengthAtX lengthAtX)
+{
+    double x = s;
+    for (int n = 0; n < 100; ++n) {
+        const double d = s - lengthAtX(x);
+        x += d;
+        if (std::abs(d) <= 1e-6)
+            break;
+    }
+    return x;
+}
+
+}  // namespace
+
+void TransitionYAtX(double x, double A, int type, double& y)
+{
+    if (x < 1e-4 || A < 1e-4) {
+        y = 0.0;
+        return;
+    }
+    const double A2 = A * A;
+    switch (type) {
+    case 2:
+        y = SymmetricOrdinate(x, A2, 25);
+        break;
+    case 3: {
+        const double x4 = x * x * x * x;
+        y = x * x * x / (6 * A2) * std::pow(1 + x4 / (4 * A2 * A2), 1.5);
+        break;
+    }
+    case 4:
+        y = x * x * x * x / (12 * A2 * A);
+        break;
+    default:
+        y = x * x * x / (6 * A2);
+        break;
+    }
+}
+
+void TransitionYAtXRL(double x, double L, double R, int type, double& y)
+{
+    if (type < 0 || type > 6)
+        return;
+    const double A2 = L * R;
+    const double A = std::sqrt(A2);
+    if (x < 1e-4 || A < 1e-4) {
+        y = 0.0;
+        return;
+    }
+    const double x3 = x * x * x;
+    switch (type) {
+    case 0:
+        y = x3 / (6 * A2);
+        break;
+    case 1:
+        y = x3 / (6 * A2) * KO(L, R);
+        break;
+    case 2:
+        y = SymmetricOrdinate(x, A2, 25);
+        break;
+    case 3:
+        y = x3 / (6 * R * L) * K1(L, R);
+        break;
+    case 4:
+        y = x3 * x / (12 * R * L * L);
+        break;
+    case 5:
+        y = SymmetricOrdinate(x, A2, 1);
+        break;
+    case 6:
+        y = SymmetricOrdinate(x, A2, 2);
+        break;
+    }
+}
+
+double TransitionAngle(double x, double A, double R, int type)
+{
+    if (x < 1e-7 || A < 1e-7 || R < 1e-7)
+        return 0.0;
+    const double s = x * x / (2 * A * A);
+    double a;
+    switch (type) {
+    case 2:
+        a = std::asin(s);
+        break;
+    case 1:
+        a = std::atan(s * KO(A * A / R, R));
+        break;
+    case 3:
+        a = std::atan(s * K1(A * A / R, R));
+        break;
+    case 4: {
+        const double L = std::sqrt(A * A * A / R);
+        a = std::atan(x * x * x / (3 * R * L * L));
+        break;
+    }
+    default:
+        a = std::atan(s);
+        break;
+    }
+    return a * DegPerRad;
+}
+
+double TransitionRadiusAtX(double x, double R, double L, int type)
+{
+    if (x < 1e-6)
+        return 0.0;
+    const double k = type == 3 ? K1(L, R) : (type == 1 ? KO(L, R) : 1.0);
+    const double slope = k * x * x / (2 * R * L);
+    return R * L * std::pow(1 + slope * slope, 1.5) / (k * x);
+}
+
+double TransitionLengthAtX(double x, double R, double L, int type)
+{
+    if (R < 1e-5 || L < 1e-8 || x < 1e-5)
+        return 0.0;
+    if (type == 2 || type == 5 || type == 6) {
+        int n = type == 2 ? 10 : (type == 5 ? 2 : 3);
+        if (L > 2 * R)
+            n = 1;
+        const double r = x * x / (R * L);
+        const double q = r * r / 4;
+        double s = x, t = x;
+        for (int i = 1; i <= n; ++i) {
+            t = t * q * (2 * i - 1) / (2 * i);
+            s += t / (4 * i + 1);
+        }
+        return s;
+    }
+    if (type == 4) {
+        if (x > 5 * R)
+            return x + x / 10;
+        const double w = x * x * x / (3 * R * L * L);
+        const double w2 = w * w, w4 = w2 * w2, w6 = w4 * w2, w8 = w4 * w4, w10 = w8 * w2, w12 = w6 * w6;
+        return x + x * w2 / 14 - x * w4 / 104 + x * w6 / 304 - x * w8 / 640 + 7 * x * w10 / 7936 -
+               21 * x * w12 / 37888;
+    }
+    const double u = R * L / x;
+    const double k = type == 3 ? K1(L, R) : (type == 1 ? KO(L, R) : 1.0);
+    const double slope = k * x * x / (2 * R * L);
+    const double c = slope * slope;
+    const bool steep = (type == 1 || type == 3) ? x > 2 * u : x > 5 * u;
+    if (steep)
+        return x + 11.0 / 160.0 * x * c;
+    return CubicArcLength(x, c);
+}
+
+double TransitionLengthAtXR(double x, double R, int type) { return TransitionLengthAtX(x, R, x, type); }
+
+double TransitionXAtLength(double s, double R, double L, int type)
+{
+    return AbscissaAtLength(s, [&](double x) { return TransitionLengthAtX(x, R, L, type); });
+}
+
+double TransitionXAtLengthR(double s, double R, int type, bool exact)
+{
+    if (!exact && (type == 0 || type == 1 || type == 3))
+        return s - s * s * s / (40 * R * R);
+    return AbscissaAtLength(s, [&](double x) { return TransitionLengthAtXR(x, R, type); });
+}
+
+void TransitionShift(double A, double R, double& p, int type)
+{
+    if (R < 1e-5) {
+        p = 0.0;
+        return;
+    }
+    const double L = LengthOfParam(A, R, type);
+    if (L < 1e-5) {
+        p = 0.0;
+        return;
+    }
+    if (A >= 2 * R)
+        return;
+    p = ShiftAtEnd(A, R, L, type);
+}
+
+double TransitionShiftOf(double A, double R, int type)
+{
+    if (R < 1e-5)
+        return 0.0;
+    const double L = LengthOfParam(A, R, type);
+    if (L < 1e-5)
+        return 0.0;
+    return ShiftAtEnd(A, R, L, type);
+}
+
+double TransitionLengthFromShift(double p, double R, int type)
+{
+    if (R < 1e-5 || p < 1e-7)
+        return 0.0;
+    return LengthFromShift(p, R, [R, type](double L) { return TransitionShiftOf(ParamOfLength(L, R, type), R, type); });
+}
+
+bool TransitionParams(double R, double& A, double& L, double& p, int given, int type)
+{
+    switch (given) {
+    case 0:
+        if (R <= 0) {
+            L = p = 0.0;
+            return true;
+        }
+        if (A < 2 * R)
+            L = LengthOfParam(A, R, type);
+        TransitionShift(A, R, p, type);
+        return true;
+    case 1:
+        if (R <= 0) {
+            A = p = 0.0;
+            return true;
+        }
+        if (L < 4 * R)
+            A = ParamOfLength(L, R, type);
+        TransitionShift(A, R, p, type);
+        return true;
+    case 2:
+        if (R <= 0) {
+            L = A = 0.0;
+            return true;
+        }
+        if (p < R / 2) {
+            L = TransitionLengthFromShift(p, R, type);
+            A = ParamOfLength(L, R, type);
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+void TransitionItemPointAt(double x, const KlothItemType& item, double& X, double& Y, int type)
+{
+    double a = 0.0;
+    if (type == 1 || type == 3) {
+        if (item.LenStop > 0)
+            TransitionYAtXRL(x, item.LenStop, item.AParam * item.AParam / item.LenStop, type, a);
+    } else {
+        TransitionYAtX(x, item.AParam, type, a);
+    }
+    X = item.XstartL + x * item.CAngle + item.DevSign * a * item.CRAngle;
+    Y = item.YstartL + x * item.SAngle + item.DevSign * a * item.SRAngle;
+}
+
+}  // namespace vialtro
