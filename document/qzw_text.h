@@ -1,0 +1,75 @@
+#pragma once
+// TQZWText: the text form of the chunk format. Every chunk is written by its
+// name, either as a braced block
+//     Values {
+//       0.5
+//       2.0
+//     }
+// or as one line, Name = 'Slopes'; two spaces indent each level. Files are
+// written as UTF-8 with a byte-order mark and CR LF line ends, and read by
+// their byte-order mark (UTF-8, UTF-16, else the system's 8-bit code page).
+//
+// Reals are written with at most 15 significant digits and always with a
+// point, and never with an exponent, so that every finite value reads back
+// (1e20 is written 100000000000000000000.0); a value that is not finite
+// cannot be written in this form and raises EQZWError.
+//
+// Reading errors are EQZWTextParseError with the text
+//     [Error] <file name> (<line>): <message>
+//
+//     <the line, with ">" before the token at fault>
+#include "document/qzw.h"
+#include "document/qzw_scanner.h"
+
+namespace vialtro {
+
+class TQZWText : public TQZW {
+public:
+    static std::unique_ptr<TQZWText> Open(TFileMode mode, const std::filesystem::path& fileName);
+
+    bool ReadBegin() override;
+    void ReadEnd() override;
+    void WriteBegin(uint32_t id, std::string_view name) override;
+    void WriteEnd() override;
+
+    // The lines of the file: those read (with one empty line appended), or
+    // those written so far.
+    const std::vector<std::string>& StringList() const { return FStringList; }
+
+    // The text of a real as the writer puts it.
+    static std::string FormatReal(double value);
+
+protected:
+    TQZWText(TFileMode mode, const std::filesystem::path& fileName) : TQZW(mode, fileName) {}
+    void LoadValue(TDataType type, TValue& value) override;
+    void StoreValue(TDataType type, const TValue& value) override;
+    void WriteLeaf(uint32_t id, std::string_view name, TDataType type, const TValue& value) override;
+    void Rewind() override;
+    void SaveFile() override;
+
+private:
+    void ReadText(const std::string& bytes);
+    [[noreturn]] void ParseError(const TToken& at, const std::string& message) const;
+    [[noreturn]] void Expected(TTokenId expected) const;
+    const TToken& Peek() const { return Token[static_cast<size_t>(TokenIndex)]; }
+    const TToken& Consume(TTokenId expected);
+    void SkipEndOfLines();
+    // An integer literal with an optional sign, in [low, high].
+    int64_t ParseInteger(int64_t low, int64_t high);
+    double ParseReal();
+    std::string ValueText(TDataType type, const TValue& value, size_t rawIndent) const;
+    void AddLine(int32_t level, const std::string& text);
+
+    std::string FSource;  // the joined lines the scanner reads
+    TScanner Scanner;
+    std::vector<TToken> Token;
+    int32_t TokenCount = 0;
+    int32_t TokenIndex = 0;
+    TToken Current;
+    // For each "{" the index of its "}", for each "=" the index of the next
+    // line end; -1 where there is none.
+    std::vector<int32_t> FClosing;
+    std::vector<std::string> FStringList;
+};
+
+}  // namespace vialtro
