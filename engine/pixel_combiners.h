@@ -1,0 +1,61 @@
+#pragma once
+// The pixel combiners: every pixel the software rasteriser writes passes
+// through the surface combiner chosen by SurfaceShader.ColorOp (how a source
+// colour meets the destination pixel); a texel first meets the primitive
+// colour in the texture combiner chosen by TextureShader.ColorOp. The state
+// setters put the chosen routines into the rasteriser's slots
+// (vcRasterFrame), so no inner loop tests a mode.
+//
+// Colours are packed $AARRGGBB; every operation works on the four channels
+// independently. The blend step of X over D is, per channel,
+// D + floor((X - D) * alpha(X) / 256).
+//
+// Each surface operation comes in three forms chosen together: one pixel
+// (with the intensity that operation 13 reads, the glyph coverage of text),
+// a row of source pixels, and a span of one colour (both with intensity
+// 255). The forms give the same bytes. Operations 12 and 13 read
+// SecondaryColor, operation 15 and texture operation 11 TextureFactor, from
+// the current state at the moment of the call.
+#include <array>
+#include <cstdint>
+
+namespace polyra {
+
+using vcTSurfaceCombiner = void (*)(uint32_t* Destination, uint32_t Source, uint32_t Intensity);
+using vcTSurfaceRowCombiner = void (*)(uint32_t* Destination, const uint32_t* Source, int32_t Count);
+using vcTSurfaceSpanCombiner = void (*)(uint32_t* Destination, uint32_t Color, int32_t Count);
+using vcTTextureCombiner = uint32_t (*)(uint32_t Texel, uint32_t Color);
+
+struct vcTSurfaceCombinerSet {
+    vcTSurfaceCombiner Pixel;
+    vcTSurfaceRowCombiner Row;
+    vcTSurfaceSpanCombiner Span;
+};
+
+// Operations 0..15: 0 nothing, 1 replace, 2 modulate, 3 modulate x 2,
+// 4 modulate x 4, 5 add, 6 add signed, 7 add signed x 2, 8 subtract (D - S),
+// 9 blend by the source alpha, 10 source colour with the destination alpha,
+// 11 blend keeping the destination alpha, 12 the source where the
+// destination alpha is set and SecondaryColor where it is clear, blended,
+// 13 the same with SecondaryColor's alpha scaled by the intensity, 14 the
+// grey of the source blended, 15 that grey times TextureFactor blended.
+extern const std::array<vcTSurfaceCombinerSet, 16> vcSWSurfaceCombiners;
+// Operations 0..11: 0 texel, 1 colour, 2 modulate, 3 modulate x 2,
+// 4 modulate x 4, 5 add, 6 add signed, 7 add signed x 2, 8 subtract (T - C),
+// 9 colour blended over the texel, 10 grey of the texel, 11 that grey times
+// TextureFactor.
+extern const std::array<vcTTextureCombiner, 12> vcSWTextureCombiners;
+
+// The table entries of an operation number; a number outside a table gives
+// its operation 0 (nothing drawn, or the texel unchanged).
+const vcTSurfaceCombinerSet& vcSWSurfaceCombiner(int32_t Op);
+vcTTextureCombiner vcSWTextureCombiner(int32_t Op);
+
+// The grey level (85 B + 85 G + 85 R) >> 8 in the three colour channels, alpha kept.
+uint32_t vcSWGrey(uint32_t Color);
+
+// Ends a batch of pixel operations. The combiners run on SSE registers,
+// which share no state with floating-point code, so nothing needs undoing.
+inline void vcSWEndPixelOps() {}
+
+}  // namespace polyra

@@ -1,0 +1,44 @@
+#pragma once
+// Row routines over rectangular blocks of pixels, each block given as a start
+// address and a pitch (bytes from one row to the next) per buffer; the
+// callers clip the rectangles and compute the addresses. Pixels are 32-bit
+// packed colours unless a routine says bytes. No routine makes a call per
+// pixel except the combining ones, which hand each row to the current
+// surface combiner's row form.
+#include <cstdint>
+
+namespace polyra {
+
+// The three-part lookup table of pixel mapping (software gamma): Red is
+// indexed by the red byte, Green by the green byte, Blue by the blue byte,
+// each entry already in its channel's place; a mapped pixel is the OR of its
+// three entries, so its alpha comes from the table (0 in a gamma ramp).
+struct vcTGammaRamp32 {
+    uint32_t Red[256];
+    uint32_t Green[256];
+    uint32_t Blue[256];
+};
+
+// The ramp that maps every channel to itself (alpha 0).
+const vcTGammaRamp32& vcIdentityGammaRamp32();
+
+void vcFillPixelRows(uint32_t Value, int32_t Width, int32_t Rows, uint8_t* Destination, int64_t Pitch);
+void vcCopyByteRows(int32_t WidthInBytes, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
+                    uint8_t* Destination, int64_t DestinationPitch);
+void vcCopyPixelRows(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch, uint8_t* Destination,
+                     int64_t DestinationPitch);
+// Destination pixel = the mapped source pixel (the source alpha is not kept).
+void vcCopyPixelRowsMapped(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
+                           uint8_t* Destination, int64_t DestinationPitch, const vcTGammaRamp32& Table);
+// The current surface combiner writes each source pixel, as colour, into
+// the destination pixel.
+void vcCombinePixelRows(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
+                        uint8_t* Destination, int64_t DestinationPitch);
+void vcCombinePixelRowsMapped(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
+                              uint8_t* Destination, int64_t DestinationPitch, const vcTGammaRamp32& Table);
+// Per channel D + (((S - D) * Weight) >> 8), the shift rounding toward minus
+// infinity; Weight 0..256 (0 leaves the destination, 256 copies the source).
+void vcBlendPixelRows(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
+                      uint8_t* Destination, int64_t DestinationPitch, int32_t Weight);
+
+}  // namespace polyra
