@@ -1,0 +1,235 @@
+#include "geometry/junction_corners.h"
+
+#include "geometry/clothoid.h"
+#include "geometry/plane_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vialtro;
+
+namespace {
+
+constexpr double Eps = 1e-9;
+
+TRealPoint Mirror(TRealPoint p) { return {p.xi, -p.yi}; }
+
+void ExpectPoint(TRealPoint p, TRealPoint q, double eps = Eps)
+{
+    EXPECT_NEAR(p.xi, q.xi, eps);
+    EXPECT_NEAR(p.yi, q.yi, eps);
+}
+
+// A right-angle junction at the origin: in along +x, out along +y (a left
+// turn of 90 degrees).
+const TRealPoint V{0, 0};
+
+TEST(JunctionCorners, CornerArcAngle)
+{
+    EXPECT_NEAR(CornerArcAngle(10, 30, 2), std::acos(0.9) * DegPerRad, 1e-12);
+    EXPECT_NEAR(CornerArcAngle(10, 30, 0), 0, 1e-6);
+}
+
+TEST(JunctionCorners, TwoArcsMeetOnTheirCentreLines)
+{
+    // Equal radii make a plain fillet: the centres coincide.
+    TRealPoint C1, Cm, C2, J1, J2;
+    EXPECT_TRUE(CornerTwoArcs({-20, 0}, V, {0, 20}, 20, 20, 20, 0, 0, true, C1, Cm, C2, J1, J2));
+    ExpectPoint(C1, {-20, 20});
+    ExpectPoint(C2, {-20, 20});
+    ExpectPoint(J1, {-20, 0});
+    ExpectPoint(J2, {0, 20});
+
+    // A compound corner: each junction lies on both of its circles.
+    const TRealPoint A{-60, 0}, B{0, 55};
+    const double R1 = 40, Rm = 20, R2 = 35, a1 = 20, a2 = 25;
+    EXPECT_TRUE(CornerTwoArcs(A, V, B, R1, Rm, R2, a1, a2, true, C1, Cm, C2, J1, J2));
+    EXPECT_NEAR(PointDistance(J1, C1), R1, Eps);
+    EXPECT_NEAR(PointDistance(J2, C2), R2, Eps);
+    EXPECT_NEAR(PointDistance(J2, Cm), Rm, Eps);
+    // Angles beyond the deflection: no fit, outputs all the same.
+    J1 = {1e9, 1e9};
+    EXPECT_FALSE(CornerTwoArcs(A, V, B, R1, Rm, R2, 50, 45, true, C1, Cm, C2, J1, J2));
+    EXPECT_NEAR(PointDistance(J1, C1), R1, Eps);
+
+    // The second pass places the middle centre exactly between both ends.
+    EXPECT_TRUE(CornerTwoArcsPts(A, V, B, R1, Rm, R2, a1, a2, true, C1, Cm, C2, J1, J2));
+    EXPECT_NEAR(PointDistance(Cm, C1), R1 - Rm, Eps);
+    EXPECT_NEAR(PointDistance(Cm, C2), R2 - Rm, Eps);
+    EXPECT_NEAR(PointDistance(J1, C1), R1, Eps);
+    EXPECT_NEAR(PointDistance(J1, Cm), Rm, Eps);
+    EXPECT_NEAR(PointDistance(J2, C2), R2, Eps);
+    EXPECT_NEAR(PointDistance(J2, Cm), Rm, Eps);
+}
+
+TEST(JunctionCorners, RightTurnsMirrorLeftTurns)
+{
+    // Out along -y instead: every point mirrors across the x axis.
+    const TRealPoint A{-60, 0}, B{0, 55};
+    TRealPoint l[5], r[5];
+    CornerTwoArcsPts(A, V, B, 40, 20, 35, 20, 25, true, l[0], l[1], l[2], l[3], l[4]);
+    CornerTwoArcsPts(A, V, Mirror(B), 40, 20, 35, 20, 25, false, r[0], r[1], r[2], r[3], r[4]);
+    for (int i = 0; i < 5; ++i)
+        ExpectPoint(r[i], Mirror(l[i]));
+
+    // The taper's second pass measures the last centre from the first leg on
+    // the side of the turn.
+    const TRealPoint Bt{0, 30};
+    TRealPoint lc, lc2, lt, lj, rc, rc2, rt, rj;
+    ASSERT_TRUE(CornerArcWithTaperPts(A, V, Bt, 15, 30, 40, 20, true, lc, lc2, lt, lj));
+    ASSERT_TRUE(CornerArcWithTaperPts(A, V, Mirror(Bt), 15, 30, 40, 20, false, rc, rc2, rt, rj));
+    ExpectPoint(lc, {-20, 15});
+    ExpectPoint(lt, {-20, 0});
+    ExpectPoint(rc, Mirror(lc));
+    ExpectPoint(rc2, Mirror(lc2));
+    ExpectPoint(rt, Mirror(lt));
+    ExpectPoint(rj, Mirror(lj));
+}
+
+TEST(JunctionCorners, ThreeArcsAndThreeAngles)
+{
+    const TRealPoint A{-80, 0}, B{0, 70};
+    TRealPoint C1, Cm, C2, C3, J1, J2, E, J3;
+    EXPECT_TRUE(CornerThreeArcs(A, V, B, 50, 20, 30, 45, 15, 20, 25, 0, true, C1, Cm, C2, C3, J1, J2, E, J3));
+    EXPECT_NEAR(PointDistance(J3, C3), 45, Eps);
+    ExpectPoint(E, J3);  // no straight
+    EXPECT_NEAR(PointDistance(J3, C2), 30, Eps);
+    EXPECT_NEAR(PointDistance(J2, C2), 30, Eps);
+    EXPECT_NEAR(PointDistance(J2, Cm), 20, Eps);
+    // With a straight of 10 m before the last arc.
+    EXPECT_TRUE(CornerThreeArcs(A, V, B, 50, 20, 30, 45, 15, 20, 25, 10, true, C1, Cm, C2, C3, J1, J2, E, J3));
+    EXPECT_NEAR(PointDistance(E, J3), 10, Eps);
+    EXPECT_NEAR(PointDistance(E, C2), 30, Eps);
+    EXPECT_FALSE(CornerThreeArcs(A, V, B, 50, 20, 30, 45, 40, 30, 25, 0, true, C1, Cm, C2, C3, J1, J2, E, J3));
+
+    TRealPoint K1, Km, K2, I1, I2, F;
+    EXPECT_TRUE(CornerTwoRadiiThreeAngles(A, V, B, 50, 20, 30, 15, 20, 25, true, K1, Km, K2, I1, I2, F));
+    EXPECT_NEAR(PointDistance(I1, K1), 50, Eps);
+    EXPECT_NEAR(PointDistance(I1, Km), 20, Eps);
+    EXPECT_NEAR(PointDistance(I2, Km), 20, Eps);
+    EXPECT_NEAR(PointDistance(I2, K2), 30, Eps);
+    EXPECT_NEAR(PointDistance(F, K2), 30, Eps);
+    EXPECT_FALSE(CornerTwoRadiiThreeAngles(A, V, B, 50, 20, 30, 40, 30, 25, true, K1, Km, K2, I1, I2, F));
+}
+
+TEST(JunctionCorners, TapersIntoAnArc)
+{
+    // Symmetric legs and tapers: the taper ends mirror each other across
+    // the bisector y = -x.
+    const double d = 60;
+    TRealPoint C, T1, T2;
+    double start, end;
+    EXPECT_TRUE(CornerArcWithTwoTapers({-d, 0}, V, {0, d}, 25, 2, 2, 10, 10, true, C, T1, T2, start, end));
+    ExpectPoint(T2, {-T1.yi, -T1.xi});
+    EXPECT_NEAR(PointDistance(C, T2), 25, Eps);
+    EXPECT_NEAR(start, PointBearing(C, T1), Eps);
+    EXPECT_NEAR(end, PointBearing(C, T2), Eps);
+    // A taper ratio of 0.1 or less has no taper: a finite centre, not a division by zero.
+    EXPECT_TRUE(CornerArcWithTwoTapers({-d, 0}, V, {0, d}, 25, 2, 2, 0.05, 0.05, true, C, T1, T2, start, end));
+    EXPECT_TRUE(std::isfinite(C.xi) && std::isfinite(C.yi));
+    ExpectPoint(C, {-27, 60});
+
+    TRealPoint C2, T, J;
+    double direction;
+    EXPECT_TRUE(CornerArcWithTaper({-d, 0}, V, {0, d}, 25, 2, 10, 40, 30, true, C, C2, T, J, direction));
+    EXPECT_NEAR(PointDistance(C, J), 25, Eps);
+    EXPECT_NEAR(PointDistance(C2, J), 40, Eps);
+    EXPECT_TRUE(CornerArcWithTaper({-d, 0}, V, {0, -d}, 25, 2, 10, 40, 30, false, C, C2, T, J, direction));
+    EXPECT_NEAR(direction, PointBearing(C, J), Eps);
+    // Taper angle atan(1/10) = 5.7 degrees and 85 degrees of arc exceed 90.
+    EXPECT_FALSE(CornerArcWithTaper({-d, 0}, V, {0, d}, 25, 2, 10, 40, 85, true, C, C2, T, J, direction));
+}
+
+TEST(JunctionCorners, SingleArcSecondPass)
+{
+    TRealPoint C, T1;
+    double start, end, R = 30;
+    // Tangent distance 50 on the first leg, B 30 up the second: R is refitted
+    // to touch both legs 30 m from the vertex.
+    EXPECT_TRUE(CornerSingleArcPts({-100, 0}, V, {0, 30}, 50, true, R, C, T1, start, end));
+    EXPECT_NEAR(R, 30, 1e-9);
+    ExpectPoint(C, {-30, 30});
+    ExpectPoint(T1, {-30, 0});
+    EXPECT_NEAR(start, 270, Eps);
+    EXPECT_NEAR(end, 0, Eps);
+    R = 40;
+    EXPECT_TRUE(CornerSingleArcPts({-100, 0}, V, {0, 30}, 50, true, R, C, T1, start, end));
+    EXPECT_NEAR(R, 30, 1e-9);
+    // A consistent right turn: the centre is the midpoint of both
+    // estimates, R stays, and start and end swap.
+    R = 30;
+    EXPECT_TRUE(CornerSingleArcPts({-100, 0}, V, {0, -30}, 70, false, R, C, T1, start, end));
+    EXPECT_EQ(R, 30);
+    ExpectPoint(C, {-30, -30});
+    EXPECT_NEAR(start, 0, Eps);
+    EXPECT_NEAR(end, 90, Eps);
+    R = 0;
+    EXPECT_FALSE(CornerSingleArcPts({-100, 0}, V, {0, 30}, 70, true, R, C, T1, start, end));
+}
+
+TEST(JunctionCorners, TaperSecondPassGivesUpWithoutACentre)
+{
+    TRealPoint C, C2, T, J;
+    // C2 so far from the first leg that no arc of R reaches both.
+    EXPECT_FALSE(CornerArcWithTaperPts({-100, 0}, V, {0, 100}, 15, 5, 20, 20, true, C, C2, T, J));
+    // A consistent layout keeps the midpoint of the two estimates.
+    EXPECT_TRUE(CornerArcWithTaperPts({-100, 0}, V, {0, 15}, 15, 85, 15, 0, true, C, C2, T, J));
+    ExpectPoint(C, {-15, 15}, 1e-9);
+    ExpectPoint(T, {-15, 0}, 1e-9);
+}
+
+TEST(JunctionCorners, ClothoidCornerMeetsTheClothoidEnds)
+{
+    const double R = 100, Ak = 80;
+    double L = 0, p = 0, a = Ak;
+    ASSERT_TRUE(KlothParams(R, a, L, p, 0));
+    double x, y, xm, rs, tau;
+    KlothElements(R, L, Ak, p, x, y, xm, rs, tau);
+    // Legs placed so that both clothoids lead to one centre.
+    const double t = xm + R + p;
+    const TRealPoint A{-t, 0}, B{0, t};
+    TRealPoint C, J1, J2;
+    double start, end;
+    CornerKlothArcsXY(A, V, B, R, Ak, Ak, true, C, J1, J2, start, end);
+    ExpectPoint(C, {-(R + p), R + p}, 1e-9);
+    // The first clothoid, run from A along the leg, ends at J1.
+    ExpectPoint(J1, {A.xi + x, y}, 1e-9);
+    ExpectPoint(J2, {-y, B.yi - x}, 1e-9);
+    EXPECT_NEAR(start, PointBearing(C, J1), Eps);
+    EXPECT_NEAR(end, PointBearing(C, J2), Eps);
+
+    // The second pass from legs of unequal length refines both clothoids
+    // until their centres agree; the junctions lie where the refined
+    // clothoids end.
+    double r = R, a1 = Ak, a2 = Ak;
+    const TRealPoint A2{-t - 15, 0};
+    CornerKlothArcs(A2, V, B, r, a1, a2, true, C, J1, J2, start, end);
+    EXPECT_EQ(r, R);
+    EXPECT_NEAR(PointDistance(C, J1), r, 1e-9);
+    EXPECT_GT(a1, Ak);
+    double L1 = 0, p1 = 0, k = a1;
+    ASSERT_TRUE(KlothParams(r, k, L1, p1, 0));
+    double x1, y1;
+    KlothXY(L1, a1, x1, y1);
+    ExpectPoint(J1, {A2.xi + x1, y1}, 0.02);
+    double L2 = 0, p2 = 0;
+    k = a2;
+    ASSERT_TRUE(KlothParams(r, k, L2, p2, 0));
+    double x2, y2;
+    KlothXY(L2, a2, x2, y2);
+    ExpectPoint(J2, {-y2, B.yi - x2}, 0.02);
+
+    // A leg shorter than R tan(D/2) cuts R to whole metres.
+    r = 100;
+    a1 = a2 = 40;
+    CornerKlothArcs({-50.5, 0}, V, {0, 60}, r, a1, a2, true, C, J1, J2, start, end);
+    EXPECT_EQ(r, 50);
+    r = 100;
+    a1 = a2 = 40;
+    CornerKlothArcs({-50.5, 0}, V, {0, -60}, r, a1, a2, false, C, J1, J2, start, end);
+    EXPECT_EQ(r, 50);
+    EXPECT_LT(C.yi, 0);
+}
+
+}  // namespace
