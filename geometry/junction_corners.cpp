@@ -61,6 +61,16 @@ struct TCornerKloth {
     }
 };
 
+// The clothoid of parameter A completed on R with its elements.
+TCornerKloth CompletedKloth(double R, double A)
+{
+    TCornerKloth k;
+    k.A = A;
+    KlothParams(R, k.A, k.L, k.p, 0);
+    k.Elements(R);
+    return k;
+}
+
 TRealPoint KlothCentre(TRealPoint P, double d, double N, double R, const TCornerKloth& k)
 {
     return Along(Along(P, k.Xm, d), R + k.p, N);
@@ -238,13 +248,7 @@ void CornerKlothArcsXY(TRealPoint A, TRealPoint V, TRealPoint B, double R, doubl
                        TRealPoint& C, TRealPoint& J1, TRealPoint& J2, double& start, double& end)
 {
     const TCornerFrame f(A, V, B, side);
-    TCornerKloth k1, k2;
-    k1.A = A1;
-    k2.A = A2;
-    KlothParams(R, k1.A, k1.L, k1.p, 0);
-    KlothParams(R, k2.A, k2.L, k2.p, 0);
-    k1.Elements(R);
-    k2.Elements(R);
+    TCornerKloth k1 = CompletedKloth(R, A1), k2 = CompletedKloth(R, A2);
     C = KlothCentre(A, f.d1, f.N1, R, k1);
     J1 = Along(C, R, NormalizeAngle360(f.N1 + 180.0 + f.s * k1.Tau));
     C = KlothCentre(B, f.d2, f.N2, R, k2);
@@ -262,13 +266,7 @@ void CornerKlothArcs(TRealPoint A, TRealPoint V, TRealPoint B, double& R, double
     if (h < R * tanHalf)
         R = std::trunc(h / tanHalf);
 
-    TCornerKloth k1, k2;
-    k1.A = A1;
-    k2.A = A2;
-    KlothParams(R, k1.A, k1.L, k1.p, 0);
-    KlothParams(R, k2.A, k2.L, k2.p, 0);
-    k1.Elements(R);
-    k2.Elements(R);
+    TCornerKloth k1 = CompletedKloth(R, A1), k2 = CompletedKloth(R, A2);
     TRealPoint C1 = KlothCentre(A, f.d1, f.N1, R, k1);
     TRealPoint C2 = KlothCentre(B, f.d2, f.N2, R, k2);
 

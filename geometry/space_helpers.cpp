@@ -35,6 +35,17 @@ void TrimTo(std::vector<T>& storage, int count)
 TPointBuffer ThePointBuffer;
 TMeshBuffer TheMeshBuffer;
 
+// Calls edge(a, b) for each edge of the polygon in the point buffer, the
+// last point joined to the first.
+template <class Edge>
+void ForEachBufferEdge(Edge&& edge)
+{
+    const auto& pts = ThePointBuffer.Storage;
+    const int n = ThePointBuffer.Count;
+    for (int i = 0; i < n; ++i)
+        edge(pts[i], pts[i + 1 == n ? 0 : i + 1]);
+}
+
 // The distance from p to the point at t along the line, with the foot
 // clamped to the ends when clamp is set.
 double DistanceToParam(double px, double py, double x1, double y1, double x2, double y2, double& t, bool clamp,
@@ -322,29 +333,19 @@ void TrimPointBuffer() { TrimTo(ThePointBuffer.Storage, ThePointBuffer.Count); }
 
 bool PointInPointBuffer(double x, double y)
 {
-    const auto& pts = ThePointBuffer.Storage;
-    const int n = ThePointBuffer.Count;
     int crossings = 0;
-    for (int i = 0; i < n; ++i) {
-        const TBufferPoint& a = pts[i];
-        const TBufferPoint& b = pts[i + 1 == n ? 0 : i + 1];
+    ForEachBufferEdge([&](const TBufferPoint& a, const TBufferPoint& b) {
         const double lo = std::min(a.Y, b.Y), hi = std::max(a.Y, b.Y);
         if (y > lo && y <= hi && std::abs(a.Y - b.Y) > 1e-5 && x > a.X + (y - a.Y) / (b.Y - a.Y) * (b.X - a.X))
             ++crossings;
-    }
+    });
     return crossings % 2 == 1;
 }
 
 double PointBufferArea()
 {
-    const auto& pts = ThePointBuffer.Storage;
-    const int n = ThePointBuffer.Count;
     double sum = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const TBufferPoint& a = pts[i];
-        const TBufferPoint& b = pts[i + 1 == n ? 0 : i + 1];
-        sum += a.X * b.Y - b.X * a.Y;
-    }
+    ForEachBufferEdge([&](const TBufferPoint& a, const TBufferPoint& b) { sum += a.X * b.Y - b.X * a.Y; });
     return sum / 2;
 }
 
