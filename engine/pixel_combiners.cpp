@@ -17,9 +17,14 @@ struct TInputs {
     uint32_t Intensity;
 };
 
+// Only the operations that read the current colours load them.
+template <int Op>
 TInputs CurrentInputs(uint32_t Intensity)
 {
-    return {vcCurrentState.SecondaryColor, vcCurrentState.TextureFactor, Intensity};
+    if constexpr (Op == 12 || Op == 13 || Op == 15)
+        return {vcCurrentState.SecondaryColor, vcCurrentState.TextureFactor, Intensity};
+    else
+        return {0, 0, Intensity};
 }
 
 template <class F>
@@ -95,7 +100,7 @@ template <int Op>
 void SurfacePixel(uint32_t* Destination, uint32_t Source, uint32_t Intensity)
 {
     if constexpr (Op != 0) {
-        TInputs in = CurrentInputs(Intensity);
+        TInputs in = CurrentInputs<Op>(Intensity);
         *Destination = SurfaceOp<Op>(Source, *Destination, in);
     }
 }
@@ -104,7 +109,7 @@ template <int Op>
 void SurfaceRow(uint32_t* Destination, const uint32_t* Source, int32_t Count)
 {
     if constexpr (Op != 0) {
-        TInputs in = CurrentInputs(255);
+        TInputs in = CurrentInputs<Op>(255);
         for (int32_t i = 0; i < Count; ++i)
             Destination[i] = SurfaceOp<Op>(Source[i], Destination[i], in);
     }
@@ -114,7 +119,7 @@ template <int Op>
 void SurfaceSpan(uint32_t* Destination, uint32_t Color, int32_t Count)
 {
     if constexpr (Op != 0) {
-        TInputs in = CurrentInputs(255);
+        TInputs in = CurrentInputs<Op>(255);
         for (int32_t i = 0; i < Count; ++i)
             Destination[i] = SurfaceOp<Op>(Color, Destination[i], in);
     }
@@ -163,7 +168,7 @@ void BlendRow(uint32_t* Destination, const uint32_t* Source, int32_t Count)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Destination + i), Combine4<KeepDestinationAlpha>(s, d));
     }
     constexpr int op = KeepDestinationAlpha ? 11 : 9;
-    TInputs in = CurrentInputs(255);
+    TInputs in = CurrentInputs<op>(255);
     for (; i < Count; ++i)
         Destination[i] = SurfaceOp<op>(Source[i], Destination[i], in);
 }
@@ -178,7 +183,7 @@ void BlendSpan(uint32_t* Destination, uint32_t Color, int32_t Count)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Destination + i), Combine4<KeepDestinationAlpha>(s, d));
     }
     constexpr int op = KeepDestinationAlpha ? 11 : 9;
-    TInputs in = CurrentInputs(255);
+    TInputs in = CurrentInputs<op>(255);
     for (; i < Count; ++i)
         Destination[i] = SurfaceOp<op>(Color, Destination[i], in);
 }

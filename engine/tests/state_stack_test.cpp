@@ -183,6 +183,20 @@ TEST_F(StateStacks, DestroyedContextIsForgottenByTheStack)
     EXPECT_EQ(vcGetContext(), nullptr);
 }
 
+TEST_F(StateStacks, FreedViewportIsForgottenByTheStack)
+{
+    vcTViewport* loose = nullptr;
+    vcCreateViewport(loose, 0, 0, 4, 4);
+    loose->AttachSurface(Surface.get());
+    vcSetViewport(loose);
+    vcPushState(vcsmViewport);
+    vcFreeViewport(loose);
+    EXPECT_EQ(vcGetViewport(), nullptr);
+    EXPECT_EQ(Surface->ViewportCount, 2);
+    vcPopState();
+    EXPECT_EQ(vcGetViewport(), nullptr);
+}
+
 TEST_F(StateStacks, GammaGoesToTheCurrentContext)
 {
     EXPECT_FALSE(vcSetGammaMode(1));
