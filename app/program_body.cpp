@@ -6,19 +6,36 @@
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"
 #include "core/dde_service.h"
+#include "core/file_filters.h"
 #include "core/folders.h"
+#include "core/global_texts.h"
+#include "core/language.h"
 #include "core/log.h"
 #include "core/message_box.h"
+#include "core/outside_programs.h"
+#include "core/program_globals.h"
 #include "core/program_settings.h"
+#include "core/property_types.h"
+#include "core/road_templates.h"
 #include "core/translate.h"
+#include "document/translation_file.h"
+#include "platform/gdal_library.h"
 #include "platform/process_info.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QLocale>
+#include <QScreen>
 #include <QSocketNotifier>
+#include <QUrl>
 
+#include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace vialtro {
 
@@ -28,18 +45,158 @@ namespace {
 
 TVersionCheckStarter VersionCheckStarter = nullptr;
 
-// The folders come first: the log lives in the settings folder.
-bool StartInfrastructure()
+// The translation layer: the folders, the language, the language's folders,
+// then the table. The first line of the log builds the folders once more
+// while it starts the file.
+void StartTranslation()
+{
+    LogLine("Initializing I18N");
+    LogLine("Initializing program directories");
+    BuildProgramFolders();
+    LogLine("Initializing language");
+    SelectLanguage();
+    LogLine("Initializing localised directories");
+    BuildLanguageFolders();
+    LogLine("Initializing localization");
+    LoadTranslations(CommonResourcesFolder / "i18n.alf");
+    LogLine("Setting localization parameters");
+    SetTranslationLanguages("EL", CurrentLanguage);
+    LogLine("Initializing I18N done");
+}
+
+// Reads the settings; a file that cannot be read leaves the defaults.
+void ReadSettingsFiles(TScreenSize screen)
+{
+    const fs::path current = SettingsFolder / "Vialtro.ini";
+    std::error_code ec;
+    const fs::path file = fs::exists(current, ec) ? current : SettingsFolder / "Pelvo.ini";
+    try {
+        ReadProgramSettings(file, screen);
+    } catch (const std::exception& e) {
+        LogLine(std::string("Settings not read: ") + e.what());
+    }
+    ReadLanguageSettings(LanguageLibraryFolder / "VialtroLoc.ini");
+}
+
+// The program-wide values, in their fixed order: texts and tables before the
+// settings, what depends on the settings after them.
+void InitializeGlobals(TScreenSize screen)
+{
+    LogLine("Initializating variables");
+    const QString decimal = QLocale::system().decimalPoint();
+    CsvSeparator = ListSeparatorFor(decimal.isEmpty() ? '.' : decimal[0].toLatin1());
+    BuildFileFilters();
+    SetGlobalTexts();
+    InternalFeaturesEnabled = false;
+    CurrentOrizSession = 0;
+    SetPINamePrefix();
+    LogLine("Property guid creation");
+    BuildPropertyTypes();
+
+    ReadSettingsFiles(screen);
+
+    LogLine("Initializating help system");
+    HelpFolder = DocumentationFolder / "Help";
+    LogLine("Loading road templates");
+    try {
+        EnsureRoadTemplates();
+    } catch (const std::exception& e) {
+        LogLine(std::string("Road templates not written: ") + e.what());
+    }
+    const std::string buildTag = "-";
+    LogLine("::" + platform::ExecutablePath().string() + " :: " + ProgramVersion + " :: 0x" +
+            buildTag.substr(buildTag.size() >= 2 ? buildTag.size() - 2 : 0) + ProgramRevision + buildTag.substr(0, 2));
+    LastProjectsFolder = DocumentsFolder / "Projects";
+    LogLine("Initializating textures");
+    BuildGammaTable();
+
+    LogLine("Initializing GDAL");
+    if (platform::LoadGdal()) {
+        platform::Gdal().OGRRegisterAll();
+        platform::Gdal().GDALAllRegister();
+    } else {
+        LogLine("GDAL not loaded");
+    }
+
+    // A first run (or a deleted projects folder) gets the user's folders.
+    std::error_code ec;
+    if (!fs::exists(ProjectsFolder, ec)) {
+        for (const fs::path& folder : {ProjectsFolder / "Backup", ExportFolder / "AutoCAD" / "Hatches",
+                                       ExportFolder / "AutoCAD" / "Video", ExportFolder / "Video" / "AVI",
+                                       ExportFolder / "Video" / "Renders", ExportFolder / "Video" / "States"})
+            fs::create_directories(folder, ec);
+    }
+}
+
+// At exit the settings go back to their files. A file that cannot be written
+// keeps its earlier contents.
+void FinalizeGlobals()
 {
     try {
-        LogLine("Initializing I18N");
-        LogLine("Initializing program directories");
-        BuildProgramFolders();
+        WriteProgramSettings(SettingsFolder / "Vialtro.ini");
+        WriteLanguageSettings(LanguageLibraryFolder / "VialtroLoc.ini");
+    } catch (const std::exception& e) {
+        LogLine(std::string("Settings not written: ") + e.what());
+    }
+}
+
+// The folders come first: the log lives in the settings folder.
+bool StartInfrastructure(TScreenSize screen)
+{
+    try {
+        StartTranslation();
+        InitializeGlobals(screen);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return false;
     }
     return true;
+}
+
+TScreenSize PrimaryScreenSize()
+{
+    TScreenSize size;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        size.Width = screen->size().width();
+        size.Height = screen->size().height();
+    }
+    return size;
+}
+
+bool OpenWithDesktop(const std::string& target)
+{
+    const QString t = QString::fromStdString(target);
+    return QDesktopServices::openUrl(t.startsWith('/') ? QUrl::fromLocalFile(t) : QUrl(t));
+}
+
+// A request to end (the session closing, a kill) ends the message loop, so
+// that the settings are written as at a normal exit.
+int QuitSignalPipe[2] = {-1, -1};
+
+extern "C" void OnQuitSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(QuitSignalPipe[1], &byte, 1);
+}
+
+std::unique_ptr<QSocketNotifier> WatchQuitSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, QuitSignalPipe) != 0)
+        return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(QuitSignalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
+        char byte;
+        [[maybe_unused]] ssize_t n = ::read(QuitSignalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+    return notifier;
 }
 
 std::vector<fs::path> FileArguments(const QStringList& arguments)
@@ -56,11 +213,13 @@ void SetVersionCheckStarter(TVersionCheckStarter starter) { VersionCheckStarter 
 
 int RunProgram(int argc, char** argv)
 {
-    if (!StartInfrastructure())
-        return 1;
-
     QApplication application(argc, argv);
+    // Numbers in C library calls use "." whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
     SetMessageBoxHandler(ShowMessageDialog);
+    SetOpenHandler(OpenWithDesktop);
+    if (!StartInfrastructure(PrimaryScreenSize()))
+        return 1;
     const std::vector<fs::path> files = FileArguments(QCoreApplication::arguments());
     bool failed = false;
 
@@ -127,6 +286,7 @@ int RunProgram(int argc, char** argv)
         VersionCheckDue(AutomaticVersionCheck, AutomaticVersionCheckInterval, LastCheckedVersion, DateTimeNow()))
         VersionCheckStarter();
 
+    auto quitNotifier = WatchQuitSignals();
     LogLine("Application running");
     int rc = QApplication::exec();
 
@@ -135,6 +295,9 @@ int RunProgram(int argc, char** argv)
         delete MainFormList.back();
     ddeNotifier.reset();
     dde.Stop();
+    FinalizeGlobals();
+    FreeTranslations();
+    SetOpenHandler(nullptr);
     SetMessageBoxHandler(nullptr);
     return rc;
 }

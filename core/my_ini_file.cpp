@@ -35,12 +35,8 @@ std::string_view Trim(std::string_view s)
 
 std::string DecodeFileText(std::string_view bytes)
 {
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        return std::string(bytes.substr(3));
-    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE")
-        return Utf16LeBytesToUtf8(bytes.substr(2));
-    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF")
-        return Utf16BeBytesToUtf8(bytes.substr(2));
+    if (bytes.starts_with(Utf8ByteOrderMark) || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return TextFileBytesToUtf8(bytes);
     // A file without a mark is UTF-8 when it is valid UTF-8; otherwise it was
     // written in the Greek 8-bit code page.
     if (IsValidUtf8(bytes))

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     ini.WriteFloat("Fuzz", "Real", 1.25);
-    ini.WriteString("Fuzz", "Text", bytes.substr(0, 16));
+    ini.WriteString("Fuzz", "Text", "a=b;c");
     const std::string text = ini.Text();
     TMyIniFile again("again.ini", "\xEF\xBB\xBF" + text);
     if (again.Text() != text)

@@ -3,6 +3,7 @@
 // on the offscreen platform, with a runtime folder of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -50,21 +51,29 @@ struct Installation {
         Runtime = Root / "run";
         fs::create_directory(Runtime);
         ::chmod(Runtime.c_str(), 0700);
+        // The translation table the build made for its own installation.
+        fs::create_directories(Root / "Resources" / "Common");
+        fs::copy_file(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf",
+                      Root / "Resources" / "Common" / "i18n.alf");
     }
     ~Installation() { fs::remove_all(Root); }
 
     fs::path Log() const { return Root / "VialtroLog.txt"; }
 
-    pid_t Start(const std::vector<std::string>& args) const
+    // Starts the program; `locale` (when given) becomes its LC_ALL.
+    pid_t Start(const std::vector<std::string>& args, const std::string& locale = "") const
     {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string v(*e);
-            if (v.rfind("XDG_RUNTIME_DIR=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            if (v.rfind("XDG_RUNTIME_DIR=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+                (locale.empty() || v.rfind("LC_ALL=", 0) != 0))
                 env.push_back(v);
         }
         env.push_back("XDG_RUNTIME_DIR=" + Runtime.string());
         env.push_back("QT_QPA_PLATFORM=offscreen");
+        if (!locale.empty())
+            env.push_back("LC_ALL=" + locale);
         std::vector<char*> envp, argv;
         for (auto& e : env)
             envp.push_back(e.data());
@@ -129,6 +138,22 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
         "Initializing I18N",
         "Initializing program directories",
         "Vista+ file structure assumed",
+        "Initializing language",
+        "Initializing localised directories",
+        "Initializing localization",
+        "Setting localization parameters",
+        "Initializing I18N done",
+        "Initializating variables",
+        "Property guid creation",
+        "Loading settings",
+        "Setting country specifications",
+        "Setting language",
+        "Loading settings done",
+        "Initializating help system",
+        "Loading road templates",
+        "::",  // the build line, checked apart
+        "Initializating textures",
+        "Initializing GDAL",
         "Checking for splash screen",
         "Checking for running instances",
         "Checking for read only media",
@@ -143,10 +168,13 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
     auto lines = Lines(ReadFile(inst.Log()));
     ASSERT_EQ(lines.size(), expected.size()) << ReadFile(inst.Log());
     for (size_t i = 0; i < expected.size(); ++i) {
-        if (i != 1)
+        if (i != 1 && expected[i] != "::") {
             EXPECT_EQ(lines[i], expected[i]) << "line " << i;
+        }
     }
     EXPECT_EQ(lines[1].size(), 19u) << lines[1];
+    const auto build = std::find(expected.begin(), expected.end(), "::") - expected.begin();
+    EXPECT_EQ(lines[static_cast<size_t>(build)], "::" + inst.Program.string() + " :: 3.9.1 :: 0x-7e55e2a-");
     EXPECT_FALSE(fs::exists(inst.Root / "tmp.tmp"));
 
     fs::path file = inst.Root / "Οδός Α 1.qzw";
@@ -159,6 +187,33 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
     // The second start created no window of its own.
     EXPECT_EQ(ReadFile(inst.Log()).find("Creating forms"), std::string::npos);
 
+    // Ended as the session ends it, the program still writes its settings.
     ::kill(first, SIGTERM);
-    WaitExit(first);
+    EXPECT_EQ(WaitExit(first), 0);
+    EXPECT_NE(ReadFile(inst.Root / "Vialtro.ini").find("[Interface Settings]"), std::string::npos);
+}
+
+// With no settings file, the user's locale decides the language, which the
+// settings keep from then on.
+TEST(Program, FirstStartTakesTheLanguageOfTheLocale)
+{
+    for (auto [locale, language] : {std::pair{"el_GR.UTF-8", "EL"}, {"en_US.UTF-8", "EN"}}) {
+        Installation inst;
+        pid_t pid = inst.Start({}, locale);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(inst.WaitForLogLine("Application running")) << ReadFile(inst.Log());
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(WaitExit(pid), 0);
+        const std::string log = ReadFile(inst.Log());
+        EXPECT_EQ(log.find("I18N not initialized"), std::string::npos) << log;
+        const std::string settings = ReadFile(inst.Root / "Vialtro.ini");
+        EXPECT_NE(settings.find(std::string("\r\nLanguage=") + language + "\r\n"), std::string::npos) << settings;
+        EXPECT_NE(settings.find(std::string("\r\nNextLanguage=") + language + "\r\n"), std::string::npos);
+        EXPECT_TRUE(fs::is_directory(inst.Root / "Projects" / "Backup"));
+        // The built-in road templates were written, and the setting names one.
+        const std::string templates = ReadFile(inst.Root / "Library" / "Common" / "RoadTemplates.ini");
+        EXPECT_NE(templates.find("[Τύπος η1]"), std::string::npos);
+        EXPECT_NE(settings.find(std::string("Road Template=") + (language == std::string("EL") ? "Τύπος 1" : "Type 1")),
+                  std::string::npos);
+    }
 }
