@@ -1,6 +1,6 @@
 #include "geometry/plane_geometry.h"
 
-#include "geometry/line_intersection.h"
+#include "engine/geometry.h"
 
 #include <algorithm>
 #include <limits>
@@ -463,7 +463,7 @@ bool SegmentsCrossPoint(TRealPoint p1, TRealPoint p2, TRealPoint p3, TRealPoint 
 
 bool LinesIntersection(TRealPoint p1, TRealPoint p2, TRealPoint p3, TRealPoint p4, TRealPoint& point)
 {
-    return LineIntersectionPoint(p1.xi, p1.yi, p2.xi, p2.yi, p3.xi, p3.yi, p4.xi, p4.yi, point.xi, point.yi);
+    return polyra::LineIntersectionPoint(p1.xi, p1.yi, p2.xi, p2.yi, p3.xi, p3.yi, p4.xi, p4.yi, point.xi, point.yi);
 }
 
 TRealPoint IntersectRays(TRealPoint p1, TRealPoint p2, double a1, double a2)

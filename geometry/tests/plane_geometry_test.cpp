@@ -1,6 +1,6 @@
 #include "geometry/plane_geometry.h"
 
-#include "geometry/line_intersection.h"
+#include "engine/geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -251,13 +251,13 @@ TEST(PlaneGeometry, SegmentsCrossAndLineIntersections)
     EXPECT_EQ(m.yi, 1);
 }
 
-TEST(PlaneGeometry, LineIntersectionPointLeavesOutputsOnParallelLines)
+TEST(PlaneGeometry, EngineLineIntersectionPointLeavesOutputsOnParallelLines)
 {
     double x = 1, y = 2;
-    EXPECT_FALSE(LineIntersectionPoint(0, 0, 1, 1, 0, 1, 1, 2, x, y));
+    EXPECT_FALSE(polyra::LineIntersectionPoint(0, 0, 1, 1, 0, 1, 1, 2, x, y));
     EXPECT_EQ(x, 1);
     EXPECT_EQ(y, 2);
-    EXPECT_TRUE(LineIntersectionPoint(0, 0, 2, 0, 1, -1, 1, 1, x, y));
+    EXPECT_TRUE(polyra::LineIntersectionPoint(0, 0, 2, 0, 1, -1, 1, 1, x, y));
     EXPECT_DOUBLE_EQ(x, 1);
     EXPECT_DOUBLE_EQ(y, 0);
 }
