@@ -16,6 +16,12 @@ namespace {
 constexpr int32_t HeaderBytes = 60;
 constexpr const char* NotValidText = "Not a valid Kestomar Vialtro data file";
 constexpr const char* SharingViolationText = "Sharing violation error";
+// The container's file streams cache 256 KB rather than the streams' default
+// 16 KB: a block of some size then reaches the system in a few calls.
+constexpr int32_t FileCacheSize = 256 * 1024;
+// How much block data passes between two writes of the changed table and
+// directory clusters.
+constexpr int64_t TableFlushBytes = 4 << 20;
 // The BAT arrays grow by this many BAT clusters at a time.
 constexpr int32_t BATGrowth = 8;
 
@@ -120,7 +126,7 @@ std::unique_ptr<TKesFile> TKesFile::Rewrite(const std::filesystem::path& fileNam
 {
     std::unique_ptr<TKesFile> arc(new TKesFile);
     arc->FPath = fileName;
-    arc->MainFile = std::make_unique<TWriteCachedFileStream>(fileName, 0, 0, false, true);
+    arc->MainFile = std::make_unique<TWriteCachedFileStream>(fileName, FileCacheSize, FileCacheSize, false, true);
     arc->WriteAccess = true;
     arc->InitEmpty();
     return arc;
@@ -172,7 +178,7 @@ std::unique_ptr<TKesFile> TKesFile::Create(const std::filesystem::path& fileName
     std::unique_ptr<TKesFile> arc(new TKesFile);
     arc->FPath = fileName;
     try {
-        arc->MainFile = std::make_unique<TWriteCachedFileStream>(fileName);
+        arc->MainFile = std::make_unique<TWriteCachedFileStream>(fileName, FileCacheSize, FileCacheSize);
     } catch (const EStreamError& e) {
         if (e.SharingViolation())
             throw EOldQZWOpenError_Locked(SharingViolationText);
@@ -192,7 +198,7 @@ std::unique_ptr<TKesFile> TKesFile::CreateRead(const std::filesystem::path& file
     std::unique_ptr<TKesFile> arc(new TKesFile);
     arc->FPath = fileName;
     try {
-        arc->MainFile = std::make_unique<TReadOnlyCachedFileStream>(fileName);
+        arc->MainFile = std::make_unique<TReadOnlyCachedFileStream>(fileName, FileCacheSize);
     } catch (const EStreamError& e) {
         if (e.SharingViolation())
             throw EOldQZWOpenError_Locked(SharingViolationText);
@@ -245,6 +251,7 @@ void TKesFile::Close()
     try {
         if (WriteAccess) {
             WriteBuffer();
+            FlushDIR();
             FlushBAT();
             WriteBuffer();
             const int32_t count = ClusterCount();
@@ -306,10 +313,16 @@ bool TKesFile::SeekCluster(int32_t index, int32_t pos)
 
 bool TKesFile::ReadCluster(int32_t index, void* data)
 {
+    // The directory and the table are written out when the container closes;
+    // a read of one of their clusters before then sees them as they are.
+    if (WriteAccess && IsDirtyTableCluster(index)) {
+        FlushDIR();
+        FlushBAT();
+    }
     if (!SeekCluster(index))
         return false;
     if (BufferValid && BufferedCluster == index) {
-        std::memcpy(data, Buffer.data(), KesClusterSize);
+        std::memcpy(data, BufferBytes(), KesClusterSize);
         return true;
     }
     const int32_t got = FileRead(static_cast<int64_t>(index) * KesClusterSize, data, KesClusterSize);
@@ -328,16 +341,22 @@ void TKesFile::WriteCluster(int32_t index, const void* data, int32_t pos, int32_
     if (pos < 0 || pos >= KesClusterSize || count <= 0)
         return;
     count = std::min(count, KesClusterSize - pos);
-    if (BufferValid && BufferedCluster == index)
-        std::memcpy(Buffer.data() + pos, data, static_cast<size_t>(count));
-    else
-        FileWrite(static_cast<int64_t>(index) * KesClusterSize + pos, data, count);
+    if (BufferValid && BufferedCluster == index) {
+        if (count < KesClusterSize) {
+            std::memcpy(BufferBytes() + pos, data, static_cast<size_t>(count));
+            return;
+        }
+        // The whole cluster: straight on to the file, the buffer is done.
+        BufferValid = false;
+        BufferedCluster = -1;
+    }
+    FileWrite(static_cast<int64_t>(index) * KesClusterSize + pos, data, count);
 }
 
 void TKesFile::WriteEmptyCluster(int32_t index)
 {
     WriteBuffer();
-    Buffer.fill(0);
+    FBufferZero = true;  // zeroed when first needed: most clusters are written whole
     BufferedCluster = index;
     BufferValid = true;
     FFileLength = std::max(FFileLength, static_cast<int64_t>(index + 1) * KesClusterSize);
@@ -351,7 +370,16 @@ void TKesFile::WriteBuffer()
     BufferValid = false;
     const int32_t cluster = BufferedCluster;
     BufferedCluster = -1;
-    FileWrite(static_cast<int64_t>(cluster) * KesClusterSize, Buffer.data(), KesClusterSize);
+    FileWrite(static_cast<int64_t>(cluster) * KesClusterSize, BufferBytes(), KesClusterSize);
+}
+
+uint8_t* TKesFile::BufferBytes()
+{
+    if (FBufferZero) {
+        Buffer.fill(0);
+        FBufferZero = false;
+    }
+    return Buffer.data();
 }
 
 // ---------------------------------------------------------------------------
@@ -559,11 +587,13 @@ void TKesFile::LoadDIR()
         FCorrupt = true;
         return;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(h->BlockSize));
+    std::vector<uint8_t>& bytes = FDIRBytes;
+    bytes.assign(static_cast<size_t>(h->BlockSize), 0);
     const int32_t got = ReadBlock(h.get(), bytes.data(), h->BlockSize);
     CloseBlock(h);
     if (got != static_cast<int32_t>(bytes.size()))
         FCorrupt = true;
+    LoadDIRclusters();
     const int32_t count = got / KesEntrySize;
     DIR.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
@@ -575,6 +605,12 @@ void TKesFile::LoadDIR()
             FCorrupt = true;
         DIRentries = std::clamp(recorded, 0, count);
     }
+    FLinkedFrom.assign(DIR.size(), 0);
+    for (const RBlockHeader& e : DIR)
+        if (e.LongNext > 0 && e.LongNext < DirLength())
+            ++FLinkedFrom[static_cast<size_t>(e.LongNext)];
+    FNameIndexValid = false;
+    FFreeHint = 1;
 }
 
 void TKesFile::SaveDIR(int32_t entry)
@@ -582,17 +618,53 @@ void TKesFile::SaveDIR(int32_t entry)
     if (!WriteAccess || DIR.empty() || entry < 0 || entry >= DirLength())
         return;
     DIR[0].Size = DIRentries * KesEntrySize;
-    TBlockHandlePtr h = OpenBlockByCluster(2);
-    if (!h)
+    PutEntry(0);
+    PutEntry(entry);
+}
+
+void TKesFile::PutEntry(int32_t entry)
+{
+    const size_t offset = static_cast<size_t>(entry) * KesEntrySize;
+    if (offset + KesEntrySize > FDIRBytes.size())
         return;
     std::array<uint8_t, KesEntrySize> bytes{};
-    WriteEntryTo(bytes, DIR[0]);
-    SeekBlock(h.get(), 0);
-    WriteBlock(h.get(), bytes.data(), KesEntrySize);
     WriteEntryTo(bytes, DIR[entry]);
-    SeekBlock(h.get(), entry * KesEntrySize);
-    WriteBlock(h.get(), bytes.data(), KesEntrySize);
-    CloseBlock(h);
+    std::memcpy(FDIRBytes.data() + offset, bytes.data(), KesEntrySize);
+    for (size_t j = offset / KesClusterSize; j <= (offset + KesEntrySize - 1) / KesClusterSize; ++j)
+        if (j < FDIRdirty.size())
+            FDIRdirty[j] = true;
+}
+
+void TKesFile::LoadDIRclusters()
+{
+    FDIRclus.clear();
+    const int32_t count = ClusterCount();
+    for (int32_t c = 2, steps = 0; c > 0 && c < count && steps < count; ++steps, c = NextCluster(c))
+        FDIRclus.push_back(c);
+    FDIRdirty.assign(FDIRclus.size(), false);
+}
+
+void TKesFile::FlushDIR()
+{
+    if (!WriteAccess)
+        return;
+    for (size_t j = 0; j < FDIRdirty.size(); ++j) {
+        if (!FDIRdirty[j] || (j + 1) * KesClusterSize > FDIRBytes.size())
+            continue;
+        FDIRdirty[j] = false;
+        WriteCluster(FDIRclus[j], FDIRBytes.data() + j * KesClusterSize, 0, KesClusterSize);
+    }
+}
+
+bool TKesFile::IsDirtyTableCluster(int32_t cluster) const
+{
+    for (size_t j = 0; j < FDIRclus.size(); ++j)
+        if (FDIRclus[j] == cluster && FDIRdirty[j])
+            return true;
+    for (int32_t j = 0; j < BATclusCount; ++j)
+        if (BATclus[j] == cluster && FBATdirty[j])
+            return true;
+    return false;
 }
 
 void TKesFile::ExpandDIR()
@@ -604,49 +676,100 @@ void TKesFile::ExpandDIR()
         return;
     SeekBlock(h.get(), h->BlockSize);
     WriteEmptyBlock(h.get(), KesClusterSize);
-    const int32_t entries = h->BlockSize / KesEntrySize;
+    const int32_t chainBytes = h->BlockSize;
+    const int32_t entries = chainBytes / KesEntrySize;
     CloseBlock(h);
-    if (entries > DirLength())
+    // The new cluster was written as zeros; the bytes in memory follow.
+    FDIRBytes.resize(static_cast<size_t>(chainBytes), 0);
+    const std::vector<bool> dirty = FDIRdirty;
+    LoadDIRclusters();
+    for (size_t j = 0; j < dirty.size() && j < FDIRdirty.size(); ++j)
+        FDIRdirty[j] = dirty[j];
+    // Entries below the old chain's end that were not in use may become
+    // visible; the new ones are zero.
+    if (DIRentries < DirLength())
+        FNameIndexValid = false;
+    if (entries > DirLength()) {
         DIR.resize(static_cast<size_t>(entries));
+        FLinkedFrom.resize(DIR.size(), 0);
+    }
     DIRentries = std::min(entries, DirLength());
+}
+
+void TKesFile::SetLongNext(int32_t entry, int32_t next)
+{
+    const int32_t old = DIR[entry].LongNext;
+    if (old > 0 && old < DirLength())
+        --FLinkedFrom[static_cast<size_t>(old)];
+    DIR[entry].LongNext = next;
+    if (next > 0 && next < DirLength())
+        ++FLinkedFrom[static_cast<size_t>(next)];
+}
+
+void TKesFile::ClaimEntry(int32_t e, int32_t status)
+{
+    // A name of another entry that runs through this one would change.
+    if (FLinkedFrom[static_cast<size_t>(e)] > 0)
+        FNameIndexValid = false;
+    SetLongNext(e, 0);
+    DIR[e] = RBlockHeader{};
+    DIR[e].Status = status;
+    FFreeHint = e + 1;
+    if (status == 1)
+        IndexInsert(e);
 }
 
 int32_t TKesFile::AllocEmptyEntry(int32_t status)
 {
     // Entry 0 is the directory's own.
-    for (int32_t e = 1; e < DIRentries; ++e) {
+    for (int32_t e = std::max(FFreeHint, 1); e < DIRentries; ++e) {
         if (DIR[e].Status == 0) {
-            DIR[e] = RBlockHeader{};
-            DIR[e].Status = status;
+            ClaimEntry(e, status);
             return e;
         }
     }
+    FFreeHint = std::max(DIRentries, 1);
     const int32_t old = std::max(DIRentries, 1);
     ExpandDIR();
     if (DIRentries <= old)
         return -1;
-    DIR[old] = RBlockHeader{};
-    DIR[old].Status = status;
+    ClaimEntry(old, status);
     return old;
 }
 
-bool TKesFile::EntryNameIs(int32_t entry, std::string_view nameBytes) const
+const std::vector<int32_t>& TKesFile::EntriesNamed(std::string_view nameBytes) const
 {
-    if (entry < 0 || entry >= DirLength())
-        return false;
-    size_t pos = 0;
-    int32_t e = entry;
-    for (int32_t steps = 0;; ++steps) {
-        const RBlockHeader& h = DIR[e];
-        const size_t n = PieceLength(h);
-        if (pos + n > nameBytes.size() || std::memcmp(h.Name.data(), nameBytes.data() + pos, n) != 0)
-            return false;
-        pos += n;
-        if (h.LongNext <= 0 || h.LongNext >= DirLength() || steps >= DirLength())
-            break;
-        e = h.LongNext;
+    if (!FNameIndexValid) {
+        FNameIndex.clear();
+        for (int32_t e = 0; e < DIRentries; ++e)
+            if (DIR[e].Status == 1)
+                FNameIndex[GetBlockNameBytes(e)].push_back(e);
+        FNameIndexValid = true;
     }
-    return pos == nameBytes.size();
+    static const std::vector<int32_t> none;
+    const auto it = FNameIndex.find(std::string(nameBytes));
+    return it == FNameIndex.end() ? none : it->second;
+}
+
+void TKesFile::IndexInsert(int32_t entry)
+{
+    if (!FNameIndexValid)
+        return;
+    std::vector<int32_t>& list = FNameIndex[GetBlockNameBytes(entry)];
+    list.insert(std::lower_bound(list.begin(), list.end(), entry), entry);
+}
+
+void TKesFile::IndexRemove(int32_t entry)
+{
+    if (!FNameIndexValid)
+        return;
+    const auto it = FNameIndex.find(GetBlockNameBytes(entry));
+    if (it == FNameIndex.end())
+        return;
+    std::vector<int32_t>& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), entry), list.end());
+    if (list.empty())
+        FNameIndex.erase(it);
 }
 
 std::string TKesFile::GetBlockNameBytes(int32_t entry) const
@@ -681,32 +804,25 @@ int32_t TKesFile::FileCount() const
 
 int32_t TKesFile::FileCount(std::string_view name) const
 {
-    const std::string bytes = Utf8ToCp1253(name);
     int32_t count = 0;
-    for (int32_t e = 0; e < DIRentries; ++e) {
-        if (DIR[e].Status == 1 && EntryNameIs(e, bytes)) {
-            ++count;
-            if (DIR[e].Index < 0)
-                break;
-        }
+    for (const int32_t e : EntriesNamed(Utf8ToCp1253(name))) {
+        ++count;
+        if (DIR[e].Index < 0)
+            break;
     }
     return count;
 }
 
 int32_t TKesFile::FindEntry(std::string_view name) const
 {
-    const std::string bytes = Utf8ToCp1253(name);
-    for (int32_t e = 0; e < DIRentries; ++e)
-        if (DIR[e].Status == 1 && EntryNameIs(e, bytes))
-            return e;
-    return -1;
+    const std::vector<int32_t>& entries = EntriesNamed(Utf8ToCp1253(name));
+    return entries.empty() ? -1 : entries.front();
 }
 
 int32_t TKesFile::FindEntry(std::string_view name, int32_t index) const
 {
-    const std::string bytes = Utf8ToCp1253(name);
-    for (int32_t e = 0; e < DIRentries; ++e)
-        if (DIR[e].Status == 1 && DIR[e].Index == index && EntryNameIs(e, bytes))
+    for (const int32_t e : EntriesNamed(Utf8ToCp1253(name)))
+        if (DIR[e].Index == index)
             return e;
     return -1;
 }
@@ -741,8 +857,9 @@ int32_t TKesFile::AllocEntry(std::string_view name, int32_t index)
     if (index >= 0) {
         index = std::min(index, FileCount(name));
         if (FindEntry(name, index) >= 0) {
-            for (int32_t e = 0; e < DIRentries; ++e) {
-                if (DIR[e].Status == 1 && DIR[e].Index >= index && EntryNameIs(e, bytes)) {
+            const std::vector<int32_t> entries = EntriesNamed(bytes);
+            for (const int32_t e : entries) {
+                if (DIR[e].Index >= index) {
                     ++DIR[e].Index;
                     SaveDIR(e);
                 }
@@ -760,8 +877,8 @@ int32_t TKesFile::AllocEntry(std::string_view name, int32_t index)
     DIR[entry].FirstCluster = -1;
     DIR[entry].FileVersion = KesFileVersion;
     DIR[entry].BlockVersion = KesBlockVersion;
-    DIR[entry].LongNext = 0;
     DIR[entry].Index = partIndex;
+    IndexRemove(entry);  // filed under the empty name until now
     const size_t first = std::min<size_t>(bytes.size(), KesNameBytes);
     std::memcpy(DIR[entry].Name.data(), bytes.data(), first);
 
@@ -770,7 +887,7 @@ int32_t TKesFile::AllocEntry(std::string_view name, int32_t index)
         const int32_t piece = AllocEmptyEntry(3);
         if (piece < 0)
             break;
-        DIR[previous].LongNext = piece;
+        SetLongNext(previous, piece);
         if (previous != entry)
             SaveDIR(previous);
         std::memcpy(DIR[piece].Name.data(), bytes.data() + pos, std::min<size_t>(bytes.size() - pos, KesNameBytes));
@@ -778,6 +895,7 @@ int32_t TKesFile::AllocEntry(std::string_view name, int32_t index)
     }
     if (previous != entry)
         SaveDIR(previous);
+    IndexInsert(entry);
     SaveDIR(entry);
     return entry;
 }
@@ -786,33 +904,34 @@ void TKesFile::DeleteEntry(int32_t entry)
 {
     if (!WriteAccess || entry <= 0 || entry >= DIRentries)
         return;
-    RBlockHeader& h = DIR[entry];
-    if (h.Status == 1) {
-        const std::string bytes = GetBlockNameBytes(entry);
-        if (h.Index >= 0) {
-            for (int32_t e = 0; e < DIRentries; ++e) {
-                if (e != entry && DIR[e].Status == 1 && DIR[e].Index > DIR[entry].Index && EntryNameIs(e, bytes)) {
+    // Frees continuation entries from c on; the names stay as they are, so
+    // the index needs no change.
+    auto freeContinuations = [this](int32_t c) {
+        for (int32_t steps = 0; c > 0 && c < DIRentries && DIR[c].Status == 3 && steps < DIRentries; ++steps) {
+            DIR[c].Status = 0;
+            FFreeHint = std::min(FFreeHint, c);
+            SaveDIR(c);
+            c = DIR[c].LongNext;
+        }
+    };
+    if (DIR[entry].Status == 1) {
+        if (DIR[entry].Index >= 0) {
+            const std::vector<int32_t> entries = EntriesNamed(GetBlockNameBytes(entry));
+            for (const int32_t e : entries) {
+                if (e != entry && DIR[e].Index > DIR[entry].Index) {
                     --DIR[e].Index;
                     SaveDIR(e);
                 }
             }
         }
         TruncChain(DIR[entry].FirstCluster);
-        int32_t c = DIR[entry].LongNext;
-        for (int32_t steps = 0; c > 0 && c < DIRentries && DIR[c].Status == 3 && steps < DIRentries; ++steps) {
-            DIR[c].Status = 0;
-            SaveDIR(c);
-            c = DIR[c].LongNext;
-        }
+        freeContinuations(DIR[entry].LongNext);
+        IndexRemove(entry);
         DIR[entry].Status = 0;
+        FFreeHint = std::min(FFreeHint, entry);
         SaveDIR(entry);
-    } else if (h.Status == 3) {
-        int32_t c = entry;
-        for (int32_t steps = 0; c > 0 && c < DIRentries && DIR[c].Status == 3 && steps < DIRentries; ++steps) {
-            DIR[c].Status = 0;
-            SaveDIR(c);
-            c = DIR[c].LongNext;
-        }
+    } else if (DIR[entry].Status == 3) {
+        freeContinuations(entry);
     }
 }
 
@@ -969,6 +1088,25 @@ int32_t TKesFile::ReadBlock(PBlockHandle handle, void* data, int32_t count)
         }
         const int32_t offset = handle->BlockPos % KesClusterSize;
         const int32_t piece = std::min(KesClusterSize - offset, count - done);
+        if (piece == KesClusterSize && !WriteAccess) {
+            // Whole clusters that follow each other in the file go to the
+            // caller in one read.
+            int32_t last = cluster;
+            while ((last - cluster + 2) * KesClusterSize <= count - done && last + 1 < clusters &&
+                   NextCluster(last) == last + 1)
+                ++last;
+            const int32_t bytes = (last - cluster + 1) * KesClusterSize;
+            if (FileRead(static_cast<int64_t>(cluster) * KesClusterSize, out + done, bytes) != bytes) {
+                FCorrupt = true;
+                break;
+            }
+            done += bytes;
+            // Onto the last cluster of the run; the step below leaves it.
+            handle->BlockPos += bytes - KesClusterSize;
+            handle->BlockCluster = last;
+            SeekBlock(handle, handle->BlockPos + KesClusterSize);
+            continue;
+        }
         if (piece == KesClusterSize && cluster != handle->BufferedCluster) {
             // A whole cluster goes straight to the caller.
             if (!ReadCluster(cluster, out + done))
@@ -1001,6 +1139,16 @@ int32_t TKesFile::WriteBlock(PBlockHandle handle, const void* data, int32_t coun
         handle->BufferedCluster = -1;
     }
     const auto* in = static_cast<const uint8_t*>(data);
+    // Whole clusters appended at the end of the file one after the other are
+    // collected and written in one piece.
+    int32_t runStart = -1;
+    int32_t runClusters = 0;
+    const uint8_t* runData = nullptr;
+    auto writeRun = [&] {
+        if (runClusters > 0)
+            FileWrite(static_cast<int64_t>(runStart) * KesClusterSize, runData, runClusters * KesClusterSize);
+        runClusters = 0;
+    };
     int32_t done = 0;
     while (done < count) {
         if (handle->BlockCluster <= 0) {
@@ -1008,13 +1156,29 @@ int32_t TKesFile::WriteBlock(PBlockHandle handle, const void* data, int32_t coun
             if (handle->BlockFirst <= 0)
                 handle->BlockFirst = handle->BlockCluster;
         }
+        const int32_t cluster = handle->BlockCluster;
         const int32_t offset = handle->BlockPos % KesClusterSize;
         const int32_t piece = std::min(KesClusterSize - offset, count - done);
-        WriteCluster(handle->BlockCluster, in + done, offset, piece);
+        if (piece == KesClusterSize && BufferValid && BufferedCluster == cluster) {
+            if (runClusters == 0 || runStart + runClusters != cluster) {
+                writeRun();
+                runStart = cluster;
+                runData = in + done;
+            }
+            ++runClusters;
+            // The new cluster's bytes come with the run; the buffer is done.
+            BufferValid = false;
+            BufferedCluster = -1;
+        } else {
+            writeRun();
+            WriteCluster(cluster, in + done, offset, piece);
+        }
         handle->BlockSize = std::max(handle->BlockSize, handle->BlockPos + piece);
         done += piece;
         SeekBlock(handle, handle->BlockPos + piece);
     }
+    writeRun();
+    FWrittenSinceTables += count;
     if (handle->BlockEntry >= 0 && handle->BlockEntry < DirLength()) {
         RBlockHeader& entry = DIR[handle->BlockEntry];
         if (entry.FirstCluster < 0 && handle->BlockFirst > 0) {
@@ -1090,11 +1254,17 @@ void TKesFile::CloseBlock(TBlockHandlePtr& handle)
     if (!handle)
         return;
     TBlockHandlePtr closing = std::move(handle);
-    if (WriteAccess && closing->BlockEntry >= 0) {
-        if (closing->BlockDIRchanged)
-            SaveDIR(closing->BlockEntry);
-        // The block's table entries reach the file with its directory entry.
-        FlushBAT();
+    if (WriteAccess && closing->BlockEntry >= 0 && closing->BlockDIRchanged) {
+        SaveDIR(closing->BlockEntry);
+        // Every few megabytes the changed table and directory clusters go
+        // out too, while their pages are still fresh in the system's cache;
+        // rewriting them all at the end would wait for pages already on
+        // their way to the disk.
+        if (FWrittenSinceTables >= TableFlushBytes) {
+            FWrittenSinceTables = 0;
+            FlushDIR();
+            FlushBAT();
+        }
     }
 }
 

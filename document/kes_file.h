@@ -17,8 +17,11 @@
 // by the cluster count and the directory size, and inconsistencies set
 // Corrupt(), which callers test.
 //
-// Write failures raise. The container writes its last bytes when it closes;
-// call Close() to learn of a failure there (the destructor can only log it).
+// The whole BAT and DIR are held in memory; their changed clusters are written
+// every few megabytes of block data and when the container closes, so that
+// the file is complete and consistent after Close.
+// Write failures raise; call Close() to learn of a failure there (the
+// destructor can only log it).
 #include "core/error.h"
 
 #include <array>
@@ -28,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vialtro {
@@ -220,9 +224,22 @@ private:
     void FileWrite(int64_t offset, const void* data, int32_t count);
     void SetBATEntry(int32_t clus, int32_t value);
     void FlushBAT();
+    // The buffered cluster's bytes, zeroed first when the cluster is new.
+    uint8_t* BufferBytes();
     void AdvanceFirstEmpty(int32_t from);
     int32_t DirLength() const { return static_cast<int32_t>(DIR.size()); }
-    bool EntryNameIs(int32_t entry, std::string_view nameBytes) const;
+    // The named blocks (Status 1, below DIRentries) of a name, in directory
+    // order, from an index of names kept alongside the directory.
+    const std::vector<int32_t>& EntriesNamed(std::string_view nameBytes) const;
+    void IndexInsert(int32_t entry);
+    void IndexRemove(int32_t entry);
+    void SetLongNext(int32_t entry, int32_t next);
+    void PutEntry(int32_t entry);
+    void LoadDIRclusters();
+    void FlushDIR();
+    bool IsDirtyTableCluster(int32_t cluster) const;
+    // Takes entry e for a new use, zeroed.
+    void ClaimEntry(int32_t e, int32_t status);
     void WriteEntryTo(std::array<uint8_t, KesEntrySize>& bytes, const RBlockHeader& entry) const;
     void SetEntryDir(PBlockHandle handle, int32_t pos);
 
@@ -235,6 +252,7 @@ private:
     int32_t FirstEmpty = 3;
     std::array<uint8_t, KesClusterSize> Buffer{};
     bool BufferValid = false;
+    bool FBufferZero = false;
     int32_t BufferedCluster = -1;
     bool WriteAccess = false;
     bool FCorrupt = false;
@@ -245,10 +263,24 @@ private:
     // the stream included.
     int64_t FFileLength = 0;
     // The link word of each BAT cluster, and which BAT clusters differ from
-    // the file. The table is written out whole when the container closes
-    // rather than one entry at a time between the data writes.
+    // the file; the directory's bytes, its clusters and which of them differ.
+    // Table and directory are written out cluster by cluster when the
+    // container closes, rather than a few bytes at a time between the data.
     std::vector<int32_t> FBATlinks;
     std::vector<bool> FBATdirty;
+    std::vector<uint8_t> FDIRBytes;
+    std::vector<int32_t> FDIRclus;
+    std::vector<bool> FDIRdirty;
+    int64_t FWrittenSinceTables = 0;
+    // The name index: full name bytes to the named blocks of that name. It is
+    // updated as blocks come and go, and rebuilt after the rare changes that
+    // could alter another entry's name (an entry reused while a name still
+    // runs through it). FLinkedFrom counts the entries whose LongNext points
+    // at each entry; FFreeHint is at or below the first free entry.
+    mutable std::unordered_map<std::string, std::vector<int32_t>> FNameIndex;
+    mutable bool FNameIndexValid = false;
+    std::vector<int32_t> FLinkedFrom;
+    int32_t FFreeHint = 1;
 };
 
 }  // namespace vialtro

@@ -298,12 +298,15 @@ std::string TQZWText::ValueText(TDataType type, const TValue& value, size_t rawI
         const auto* bytes = static_cast<const uint8_t*>(value.RawIn);
         std::string out = "<";
         for (uint32_t i = 0; i < value.RawCount; ++i) {
-            if (i > 0 && i % 32 == 0)
-                out += "\n" + std::string(rawIndent, ' ');
+            if (i > 0 && i % 32 == 0) {
+                out += '\n';
+                out.append(rawIndent, ' ');
+            }
             out += Hex[bytes[i] >> 4];
             out += Hex[bytes[i] & 15];
         }
-        return out + ">";
+        out += '>';
+        return out;
     }
     case TDataType::dtBoolean: return value.AsBoolean ? "True" : "False";
     case TDataType::dtSingle:

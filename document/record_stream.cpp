@@ -21,14 +21,42 @@ void PutUInt32(uint8_t* p, uint32_t v)
     p[3] = static_cast<uint8_t>(v >> 24);
 }
 
-void AppendUInt32(std::string& data, uint32_t v)
+void AppendUInt32(TRecordData& data, uint32_t v)
 {
     uint8_t bytes[4];
     PutUInt32(bytes, v);
-    data.append(reinterpret_cast<const char*>(bytes), 4);
+    data.append(bytes, 4);
 }
 
 }  // namespace
+
+void TRecordData::resize(size_t size)
+{
+    if (size > FCapacity) {
+        const size_t capacity = std::max(size, 2 * FCapacity);
+        auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+        if (FSize > 0)
+            std::memcpy(bytes.get(), FBytes.get(), FSize);
+        FBytes = std::move(bytes);
+        FCapacity = capacity;
+    }
+    FSize = size;
+}
+
+void TRecordData::append(const void* bytes, size_t count)
+{
+    const size_t old = FSize;
+    resize(old + count);
+    if (count > 0)
+        std::memcpy(FBytes.get() + old, bytes, count);
+}
+
+void TRecordData::swap(TRecordData& other) noexcept
+{
+    std::swap(FBytes, other.FBytes);
+    std::swap(FSize, other.FSize);
+    std::swap(FCapacity, other.FCapacity);
+}
 
 TRecordStream::~TRecordStream()
 {
@@ -148,7 +176,7 @@ void TRecordStream::CheckSize(int64_t size) const
                                  " bytes is larger than the block's encoding can hold");
 }
 
-void TRecordStream::WriteToBlock(uint32_t header, const int32_t* count, const std::string& data)
+void TRecordStream::WriteToBlock(uint32_t header, const int32_t* count, const TRecordData& data)
 {
     uint8_t bytes[8];
     PutUInt32(bytes, header);
@@ -183,7 +211,7 @@ int32_t TRecordStream::Write(const void* buffer, int32_t count)
         return TBlockStream::Write(buffer, count);
     if (rec->RecMode != rmWriting && rec->RecMode != rmElementWriting)
         return 0;
-    rec->RecData.append(static_cast<const char*>(buffer), static_cast<size_t>(count));
+    rec->RecData.append(buffer, static_cast<size_t>(count));
     rec->RecPos = static_cast<int32_t>(rec->RecData.size());
     return count;
 }
@@ -254,7 +282,7 @@ int32_t TRecordStream::EndRecord()
         }
         const int64_t size = static_cast<int64_t>(rec->RecData.size());
         CheckSize(size);
-        std::string data;
+        TRecordData data;
         data.swap(rec->RecData);
         Pop();
         WriteToBlock(PackRecSize(static_cast<int32_t>(size), 0, BlockVersion()), nullptr, data);
@@ -296,7 +324,7 @@ int32_t TRecordStream::EndNestedRecord()
         return -1;
     const int64_t size = static_cast<int64_t>(rec->RecData.size());
     CheckSize(size);
-    std::string data;
+    TRecordData data;
     data.swap(rec->RecData);
     Pop();
     // Through the stream, which appends to the enclosing record's data.
@@ -327,7 +355,7 @@ int32_t TRecordStream::EndMultiRecord()
         const int32_t count = rec->RecCount;
         const uint32_t header = PackRecSize(rec->RecSize, 1, BlockVersion());
         PBlockRecord parent = rec->RecParent;
-        std::string data;
+        TRecordData data;
         data.swap(rec->RecData);
         Pop();
         if (!parent) {
@@ -336,7 +364,7 @@ int32_t TRecordStream::EndMultiRecord()
         } else {
             AppendUInt32(parent->RecData, header);
             AppendUInt32(parent->RecData, static_cast<uint32_t>(count));
-            parent->RecData.append(data);
+            parent->RecData.append(data.data(), data.size());
             parent->RecPos = static_cast<int32_t>(parent->RecData.size());
         }
         return count;

@@ -38,9 +38,29 @@ public:
     using EVialtroError::EVialtroError;
 };
 
+// The bytes of a record: a buffer that keeps its memory from record to
+// record and leaves the bytes it grows by as they are (they are always
+// filled before they are read).
+class TRecordData {
+public:
+    size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+    char* data() { return FBytes.get(); }
+    const char* data() const { return FBytes.get(); }
+    void clear() { FSize = 0; }
+    void resize(size_t size);
+    void append(const void* bytes, size_t count);
+    void swap(TRecordData& other) noexcept;
+
+private:
+    std::unique_ptr<char[]> FBytes;
+    size_t FSize = 0;
+    size_t FCapacity = 0;
+};
+
 // One open record.
 struct RBlockRecord {
-    std::string RecData;        // the bytes written so far, the record read, or the element read
+    TRecordData RecData;        // the bytes written so far, the record read, or the element read
     int32_t FileStartPos = -1;  // where a record read began; -1 for records being written
     int32_t RecCount = 0;       // elements begun (writing) or not yet read (reading); 1 for a record
     int32_t RecStart = 0;       // start of the element being written
@@ -111,10 +131,10 @@ private:
     int32_t ReadSource(PBlockRecord source, void* buffer, int32_t count);
     int32_t SourceRemaining(PBlockRecord source) const;
     void CheckSize(int64_t size) const;
-    void WriteToBlock(uint32_t header, const int32_t* count, const std::string& data);
+    void WriteToBlock(uint32_t header, const int32_t* count, const TRecordData& data);
 
     std::vector<std::unique_ptr<RBlockRecord>> FRecords;
-    std::string FSpareData;  // the bytes of the last closed record, kept for their capacity
+    TRecordData FSpareData;  // the bytes of the last closed record, kept for their memory
 };
 
 }  // namespace vialtro

@@ -309,6 +309,37 @@ TEST(KesFile, TruncateAndRewriteFreeClustersAndClosingTrimsTheFile)
     }
 }
 
+TEST(KesFile, TheDirectoryReadAsABlockShowsItsLatestEntries)
+{
+    TempFolder dir;
+    auto arc = TKesFile::Rewrite(dir / "d.qzw");
+    WriteNamedBlock(*arc, "First", "1");
+    WriteNamedBlock(*arc, "Second", "22");
+    auto h = arc->OpenBlock(0);
+    ASSERT_NE(h, nullptr);
+    std::string bytes(static_cast<size_t>(h->BlockSize), '\0');
+    ASSERT_EQ(arc->ReadBlock(h.get(), bytes.data(), h->BlockSize), h->BlockSize);
+    arc->CloseBlock(h);
+    EXPECT_EQ(bytes.substr(48 + 28, 5), "First");
+    EXPECT_EQ(Int32At(bytes, 2 * 48 + 8), 2);  // Size of "Second"
+}
+
+TEST(KesFile, ReusingAContinuationEntryRenamesTheBlockThatStillLinksIt)
+{
+    TempFolder dir;
+    auto arc = TKesFile::Rewrite(dir / "r.qzw");
+    const std::string longName = "A name of twenty-four b";
+    WriteNamedBlock(*arc, longName, "long");
+    const int32_t entry = arc->FindEntry(longName);
+    const int32_t continuation = arc->Directory()[entry].LongNext;
+    arc->DeleteEntry(continuation);  // only the continuation
+    WriteNamedBlock(*arc, "X", "x");  // takes the freed entry
+    EXPECT_EQ(arc->FindEntry("X"), continuation);
+    EXPECT_EQ(arc->FindEntry(longName), -1);
+    EXPECT_EQ(arc->FindEntry(longName.substr(0, 20) + "X"), entry);
+    EXPECT_EQ(arc->GetBlockName(entry), longName.substr(0, 20) + "X");
+}
+
 TEST(KesFile, SeekAndWriteBeyondTheEndFillsTheGapWithZeros)
 {
     TempFolder dir;
