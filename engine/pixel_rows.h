@@ -41,4 +41,26 @@ void vcCombinePixelRowsMapped(int32_t Width, int32_t Rows, const uint8_t* Source
 void vcBlendPixelRows(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
                       uint8_t* Destination, int64_t DestinationPitch, int32_t Weight);
 
+// In place: pixel = (pixel and $FF000000) or the mapped pixel (alpha kept).
+void vcMapPixelRows(int32_t Width, int32_t Rows, uint8_t* Buffer, int64_t Pitch, const vcTGammaRamp32& Table);
+// Halving: each output byte (8-bit) or channel (32-bit) is the sum of its
+// 2 x 2 source bytes or channels shifted right by 2. The source block is
+// twice the output block in both directions.
+void vcReduceByteRows2x2(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
+                         uint8_t* Destination, int64_t DestinationPitch);
+void vcReducePixelRows2x2(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
+                          uint8_t* Destination, int64_t DestinationPitch);
+// Every pixel not on the block's border becomes, per channel, the sum of the
+// 3 x 3 source pixels around it times 7282 shifted right by 16; the border
+// rows and columns of the destination are not written.
+void vcBlurPixelRows3x3(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
+                        uint8_t* Destination, int64_t DestinationPitch);
+// Every destination pixel (x, y) becomes, per channel, the sum of the N x N
+// source pixels from (x, y) to (x + N - 1, y + N - 1) times Factor (a
+// signed 16-bit value, ceil(65536 / N^2) for a mean) keeping the high 16
+// bits, limited to 0..255. The source block is N - 1 pixels wider and
+// taller than the destination block; N from 2 to 11 keeps the sums in 16 bits.
+void vcBlurPixelRowsNxN(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
+                        uint8_t* Destination, int64_t DestinationPitch, int32_t N, int32_t Factor);
+
 }  // namespace polyra

@@ -17,15 +17,22 @@
 //
 // Transfers clip their rectangles (Clip) and do nothing when nothing is left.
 // Pixel access, lines, flips, applies and blends are for 32-bit surfaces.
+#include "engine/image_files.h"
 #include "engine/memory_surface.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
+
+namespace vialtro {
+class TStream;
+}
 
 namespace polyra {
 
 class vcTViewport;
+struct vcTColor4;
 
 // The largest pixel block of one surface (4 GiB).
 constexpr int64_t vcMaxSurfaceBytes = int64_t(1) << 32;
@@ -175,6 +182,93 @@ public:
     void FreeMipMaps();
     vcTMipMap* AddMipMap(int32_t AWidth, int32_t AHeight);
 
+    // Image files (surface_files.cpp). The loading constructors make a
+    // cleared 32-bit 1 x 1 surface and load into it: FileType 0 lets the
+    // name decide (vcResolveImageFileName), 1..5 name the format, another
+    // value reports "Unknown file format" and leaves it 1 x 1. The loading
+    // methods resize the surface to the image and keep its depth. BMP and
+    // JPEG load opaque; PNG keeps its alpha; 24-bit raw files give alpha 0.
+    // Damaged files raise and leave the surface as it was.
+    static std::unique_ptr<vcTSurface> LoadFromFile(const std::string& FileName, int32_t FileType);
+    static std::unique_ptr<vcTSurface> LoadFromStream(vialtro::TStream& Stream, int32_t FileType);
+    void LoadFromFileRaw(const std::string& FileName);
+    void LoadFromStreamRaw(vialtro::TStream& Stream);
+    void LoadFromFileTGA(const std::string& FileName);
+    void LoadFromStreamTGA(vialtro::TStream& Stream);
+    void LoadFromFileBitmap(const std::string& FileName);
+    void LoadFromStreamBitmap(vialtro::TStream& Stream);
+    void LoadFromFileJPEG(const std::string& FileName);
+    void LoadFromStreamJPEG(vialtro::TStream& Stream);
+    void LoadFromFilePNG(const std::string& FileName);
+    void LoadFromStreamPNG(vialtro::TStream& Stream);
+    // Saving: the format and options by the extension, or by Options.Tag
+    // (another Tag reports "Unknown file format" and writes nothing). Files
+    // are written safely: a failure leaves an earlier file as it was.
+    void SaveToFile(const std::string& FileName) const;
+    void SaveToFile(const std::string& FileName, const vcTSurfaceSaveOptions& Options) const;
+    // Raw, TGA, BMP and JPEG only.
+    void SaveToStream(vialtro::TStream& Stream, const vcTSurfaceSaveOptions& Options) const;
+    void SaveToFileRaw(const std::string& FileName) const;
+    void SaveToFileRaw(const std::string& FileName, const vcTSurfaceSaveOptionsRaw& Options) const;
+    void SaveToStreamRaw(vialtro::TStream& Stream, const vcTSurfaceSaveOptionsRaw& Options) const;
+    void SaveToFileTGA(const std::string& FileName) const;
+    void SaveToFileTGA(const std::string& FileName, const vcTSurfaceSaveOptionsTGA& Options) const;
+    void SaveToStreamTGA(vialtro::TStream& Stream, const vcTSurfaceSaveOptionsTGA& Options) const;
+    // Creates the missing folders of the name first.
+    void SaveToFileBitmap(const std::string& FileName) const;
+    void SaveToFileBitmap(const std::string& FileName, const vcTSurfaceSaveOptionsBitmap& Options) const;
+    void SaveToStreamBitmap(vialtro::TStream& Stream, const vcTSurfaceSaveOptionsBitmap& Options) const;
+    void SaveToFileJPEG(const std::string& FileName) const;
+    void SaveToFileJPEG(const std::string& FileName, const vcTSurfaceSaveOptionsJPEG& Options) const;
+    void SaveToStreamJPEG(vialtro::TStream& Stream, const vcTSurfaceSaveOptionsJPEG& Options) const;
+    // 32 bits per pixel (colour and alpha) unless the options say 24.
+    void SaveToFilePNG(const std::string& FileName) const;
+    void SaveToFilePNG(const std::string& FileName, const vcTSurfaceSaveOptionsPNG& Options) const;
+
+    // Filters and resampling (surface_filters.cpp), for 32-bit surfaces (an
+    // 8-bit one reports "Unsupported pixel format" and is left alone).
+    // ByteIndex numbers the bytes of a pixel: 0 blue, 1 green, 2 red, 3
+    // alpha. The whole-block forms run over the pixel block with its spare
+    // rows, the others over the image.
+    void SetAlphaFromColorKey(uint32_t ColorKey, uint8_t Alpha);
+    // Over the pixels that both surfaces have.
+    void SetAlphaFromSurface(const vcTSurface& SrcSurface, int32_t ByteIndex);
+    void SetAlphaFromIntensity();
+    void SetAlphaFromValue(double Value);
+    void SetAlphaFromThreshold(uint8_t Threshold, uint8_t ValueBelow, uint8_t ValueAboveOrEqual);
+    void SetColorFromAlpha();
+    void SetColorFromColor(uint32_t Color);
+    // The depth as colour, or (PseudoColor) through vcColorRamp; needs a
+    // depth buffer (nothing without one).
+    void SetColorFromDepth(bool PseudoColor);
+    void ApplyThreshold(int32_t ByteIndex, uint8_t Threshold, uint8_t ValueBelow, uint8_t ValueAboveOrEqual);
+    // Weights 0..1; grey = (b*wb + g*wg, saturated, + r*wr, saturated) >> 8.
+    void ConvertToGrayScale(double R, double G, double B);
+    void ConvertToLinearRGB(double Gamma);
+    void ApplyGamma(double Gamma);
+    void PremultiplyAlpha();
+    // This image laid over Surface's image by this image's alpha.
+    void CombineWith(const vcTSurface& Surface);
+    // Written through SetPixel, so through the current pixel operation.
+    void ApplyGaussianBlur();
+    void ApplyBlurFilter(int32_t Size);
+    // From a source at least as large (Blur3x3From) or N - 1 pixels larger
+    // (BlurNxNFrom, N 2..11); a smaller source limits what is written.
+    void Blur3x3From(const vcTSurface& Surface);
+    void BlurNxNFrom(const vcTSurface& Surface, int32_t FilterSize);
+    void FillGradient(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const vcTColor4& C1, const vcTColor4& C2);
+    // Lines in the current pixel operation and scissor.
+    void DrawHorGradientRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t C1, uint32_t C2);
+    void DrawVerGradientRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t C1, uint32_t C2);
+    // Area-weighted resampling to the destination's size (a copy when equal).
+    void ResizeTo(vcTSurface& DstSurface) const;
+    // Means of whole blocks weighted by alpha.
+    void DownsampleTo(vcTSurface& DstSurface) const;
+    // Halving by 2 x 2 means into the top-left DstWidth x DstHeight of the
+    // destination, which may be this surface; an odd source side raises
+    // EPolyraException "Size must be even".
+    void ReduceTo(vcTSurface& DstSurface, int32_t DstWidth, int32_t DstHeight) const;
+
 private:
     struct TBuffers;
     void Install(TBuffers&& Buffers, int32_t ABitsPerPixel);
@@ -201,6 +295,25 @@ void vcCreateSurfaceViewport(std::unique_ptr<vcTSurface>& Surface, int32_t Width
 void vcResizeSurface(vcTSurface& Surface, int32_t Width, int32_t Height);
 // Frees the surface with its viewports and empties the variable.
 void vcFreeSurface(std::unique_ptr<vcTSurface>& Surface);
+// The alpha byte of every pixel := Value * 255 rounded.
+void vcSetSurfaceAlpha(vcTSurface& Surface, double Value);
+// Releases the surface's mip levels and builds the chain anew below level 0,
+// each level half the one above (integer halves) by 2 x 2 means, down to the
+// first level with a side of 1 (8 or 32 bits per pixel). Sides that are not
+// powers of two are reported ("Surface width not a power of two", "Surface
+// height not a power of two") and the chain is built all the same.
+void vcBuildMipMaps(vcTSurface& Surface);
+
+// The depth colour ramp of SetColorFromDepth: 2049 entries, entry 0 black,
+// segment s (0..7) the entries 256 s + 1 .. 256 s + 256 running from entry
+// 256 s to its target; filled at start with the targets white, cyan, blue,
+// magenta, red, yellow, green and black.
+struct vcTColorRampEntry {
+    double Red, Green, Blue;
+    uint32_t Color;  // $00RRGGBB
+};
+extern vcTColorRampEntry vcColorRamp[2049];
+void vcFillColorRamp(int32_t Segment, double Red, double Green, double Blue);
 // Clear the current viewport's surface with the current ClearColor: the
 // whole surface, a rectangle of it, or the viewport's rectangle (Buffers as
 // in Fill).
