@@ -61,6 +61,12 @@ double vcTime()
     return static_cast<double>(ms.count()) / 1000.0;
 }
 
+int64_t vcMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 int32_t vcLowestSetBit(uint32_t Value) { return Value == 0 ? 0 : std::countr_zero(Value); }
 
 int32_t vcBitCount(uint32_t Value) { return std::popcount(Value); }

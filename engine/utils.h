@@ -26,6 +26,8 @@ uint64_t vcTimeStampCounter();
 // in milliseconds divided by 1000 (the processor's counter frequency is
 // never taken as valid).
 double vcTime();
+// The performance counter in microseconds (monotonic, no fixed origin).
+int64_t vcMicroseconds();
 
 // True when a context is current and draws with OpenGL.
 bool vcIsOpenGLContext();
