@@ -393,15 +393,23 @@ int32_t TKesFile::BATEntry(int32_t clus) const
     return clus >= 0 && clus < ClusterCount() ? -1 : 0;
 }
 
+void TKesFile::GrowBAT(int64_t entries)
+{
+    if (entries <= static_cast<int64_t>(BAT.size()))
+        return;
+    const int64_t step = static_cast<int64_t>(BATGrowth) * KesBATEntriesPerCluster;
+    BAT.resize(static_cast<size_t>((entries + step - 1) / step * step), 0);
+}
+
 void TKesFile::SetBATEntry(int32_t clus, int32_t value)
 {
-    if (clus < 0)
+    // Only clusters of the file (and the one being appended) have entries; a
+    // link into nowhere from a damaged chain changes nothing.
+    if (clus < 0 || clus > ClusterCount()) {
+        FCorrupt = true;
         return;
-    if (clus >= static_cast<int32_t>(BAT.size())) {
-        const int64_t step = static_cast<int64_t>(BATGrowth) * KesBATEntriesPerCluster;
-        const int64_t size = (static_cast<int64_t>(clus) / step + 1) * step;
-        BAT.resize(static_cast<size_t>(size), 0);
     }
+    GrowBAT(static_cast<int64_t>(clus) + 1);
     BAT[clus] = value;
 }
 
@@ -427,7 +435,7 @@ void TKesFile::LoadBAT()
         }
         BATclus.push_back(next);
         const int64_t base = static_cast<int64_t>(BATclusCount) * KesBATEntriesPerCluster;
-        SetBATEntry(static_cast<int32_t>(base + KesBATEntriesPerCluster - 1), 0);
+        GrowBAT(base + KesBATEntriesPerCluster);
         for (int32_t i = 0; i < KesBATEntriesPerCluster; ++i)
             BAT[base + i] = GetInt32(data.data() + 4 * i);
         next = GetInt32(data.data() + 2044);
@@ -502,7 +510,7 @@ void TKesFile::ExpandBAT()
     FBATlinks.push_back(-1);
     FBATdirty.push_back(true);
     ++BATclusCount;
-    SetBATEntry(BATclusters() - 1, 0);  // room for the new BAT cluster's entries
+    GrowBAT(BATclusters());  // room for the new BAT cluster's entries
     SetBATEntry(b, -2);
     if (last >= 0) {
         FBATlinks[last] = b;
@@ -1130,6 +1138,9 @@ int32_t TKesFile::WriteBlock(PBlockHandle handle, const void* data, int32_t coun
 {
     if (!handle || !WriteAccess || count < 0)
         return 0;
+    // A block's size is an int32 in the directory.
+    if (static_cast<int64_t>(std::max(handle->BlockPos, handle->BlockSize)) + count > INT32_MAX)
+        throw EWriteError("A block of " + FPath.filename().string() + " cannot grow beyond 2 GB");
     handle->BufferedCluster = -1;
     if (handle->BlockPos > handle->BlockSize) {
         // Writing past the end: the gap is filled with zero bytes first.

@@ -147,7 +147,8 @@ public:
     void SeekBlock(PBlockHandle handle, int32_t pos);
     // Bytes copied.
     int32_t ReadBlock(PBlockHandle handle, void* data, int32_t count);
-    // Bytes written: count, or 0 without a handle or write access.
+    // Bytes written: count, or 0 without a handle or write access. Raises
+    // EWriteError for a block that would pass 2 GB.
     int32_t WriteBlock(PBlockHandle handle, const void* data, int32_t count);
     int32_t WriteEmptyBlock(PBlockHandle handle, int32_t count);
     int32_t GetBlockCluster(PBlockHandle handle, int32_t n);
@@ -223,6 +224,7 @@ private:
     int32_t FileRead(int64_t offset, void* data, int32_t count);
     void FileWrite(int64_t offset, const void* data, int32_t count);
     void SetBATEntry(int32_t clus, int32_t value);
+    void GrowBAT(int64_t entries);
     void FlushBAT();
     // The buffered cluster's bytes, zeroed first when the cluster is new.
     uint8_t* BufferBytes();

@@ -1,6 +1,7 @@
 #include "document/record_stream.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace vialtro {
@@ -211,6 +212,8 @@ int32_t TRecordStream::Write(const void* buffer, int32_t count)
         return TBlockStream::Write(buffer, count);
     if (rec->RecMode != rmWriting && rec->RecMode != rmElementWriting)
         return 0;
+    if (rec->RecData.size() + static_cast<size_t>(count) > static_cast<size_t>(INT32_MAX))
+        throw ERecordStreamError("A record cannot grow beyond 2 GB");
     rec->RecData.append(buffer, static_cast<size_t>(count));
     rec->RecPos = static_cast<int32_t>(rec->RecData.size());
     return count;
@@ -355,6 +358,8 @@ int32_t TRecordStream::EndMultiRecord()
         const int32_t count = rec->RecCount;
         const uint32_t header = PackRecSize(rec->RecSize, 1, BlockVersion());
         PBlockRecord parent = rec->RecParent;
+        if (rec->RecData.size() + 8 + (parent ? parent->RecData.size() : 0) > static_cast<size_t>(INT32_MAX))
+            throw ERecordStreamError("A multi-record cannot grow beyond 2 GB");
         TRecordData data;
         data.swap(rec->RecData);
         Pop();
