@@ -10,9 +10,9 @@ PACKAGES="
  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev
  libgtest-dev libgmock-dev libbenchmark-dev libnanoflann-dev
  zlib1g-dev libjpeg62-turbo-dev libpng-dev libpcre2-dev libhpdf-dev libgdal-dev
- libcurl4-openssl-dev libfreetype-dev libfontconfig-dev libpugixml-dev nlohmann-json3-dev
+ libcurl4-openssl-dev libssl-dev libfreetype-dev libfontconfig-dev libpugixml-dev nlohmann-json3-dev
  libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
- fonts-dejavu-core fonts-liberation
+ fonts-dejavu-core fonts-liberation fonts-liberation2
  libxkbcommon-dev
  xvfb xauth xdg-utils shared-mime-info
 "
