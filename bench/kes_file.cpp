@@ -2,7 +2,8 @@
 // through record streams into a new container, which is closed, opened again
 // read-only and read back block by block; then the same bytes written and
 // read as one plain file in 64 KiB pieces. Reports both throughputs (bytes
-// written plus bytes read, per second) and the ratio of the times.
+// written plus bytes read, per second) and the ratio of the times. Nothing is
+// synced to the disk inside the timed runs: both measure the page cache.
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
@@ -102,9 +103,13 @@ void BM_ContainerAgainstPlainFile(benchmark::State& state)
     double containerTime = 0;
     double plainTime = 0;
     for (auto _ : state) {
+        // Each run starts with no dirty pages waiting, so that neither pays
+        // for the other's write-back.
+        ::sync();
         auto start = std::chrono::steady_clock::now();
         ContainerRoundTrip(container, data, back);
         containerTime += Seconds(start);
+        ::sync();
         start = std::chrono::steady_clock::now();
         PlainRoundTrip(plain, data, back);
         plainTime += Seconds(start);
