@@ -5,6 +5,7 @@
 #include "engine/surface.h"
 #include "engine/viewport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,15 +29,26 @@ void vcSWLoadTargetRegisters()
     vcTRasterFrame& f = vcRasterFrame;
     vcTViewport* viewport = vcCurrentState.Viewport;
     vcTSurface* surface = viewport ? viewport->Surface : nullptr;
-    if (!surface) {
+    if (!surface || surface->BitsPerPixel != 32 || !surface->PixelBuffer.Offset) {
         f.PixelBase = nullptr;
         f.Pitch = 0;
         f.DepthDelta = 0;
+        f.WriteRect = {{{0, 0, -1, -1}}};
         return;
     }
     f.PixelBase = surface->PixelBuffer.Offset;
     f.Pitch = surface->PixelBuffer.Pitch;
     f.DepthDelta = surface->DepthBuffer.Offset ? surface->DepthBuffer.Offset - surface->PixelBuffer.Offset : 0;
+    const vcTRectanglei& s = vcCurrentState.CurrentScissor;
+    vcTRectanglei w{{{std::max(s.Left, 0), std::max(s.Top, 0), std::min(s.Right, surface->Width - 1),
+                      std::min(s.Bottom, surface->Height - 1)}}};
+    if (w.Left > w.Right || w.Top > w.Bottom)
+        w = {{{0, 0, -1, -1}}};
+    bool inside = s.Left > s.Right || s.Top > s.Bottom
+        || (w.Left == s.Left && w.Top == s.Top && w.Right == s.Right && w.Bottom == s.Bottom);
+    f.WriteRect = w;
+    if (!inside)
+        vcSWSetClipRectangles(w);
 }
 
 void vcSWSetClipRectangles(const vcTRectanglei& S)

@@ -100,6 +100,10 @@ struct vcTRasterFrame {
     uint8_t* PixelBase = nullptr;  // first pixel of the surface
     int64_t Pitch = 0;
     int64_t DepthDelta = 0;        // depth buffer address minus pixel address
+    // The pixels that may be written, inclusive: the current scissor within
+    // a 32-bit surface (Left > Right when nothing may be written). Every
+    // raster routine keeps its writes inside it.
+    vcTRectanglei WriteRect{{{0, 0, -1, -1}}};
     uint32_t PrimitiveColor = 0;
     // Clip registers in 28.4, loaded from the current scissor (L, T, R, B):
     // the scissor (16L, 16T, 16R, 16B), the line clip rectangle two pixels
@@ -174,8 +178,10 @@ struct vcTRasterFrame {
 // THE engine-wide raster frame.
 extern vcTRasterFrame vcRasterFrame;
 
-// Loads the pixel base, pitch and depth delta from the surface of the current
-// viewport (all zero without one).
+// Loads the pixel base, pitch, depth delta and write rectangle from the
+// surface of the current viewport (all zero and nothing writable without one,
+// or with a surface that is not 32-bit). A current scissor that reaches past
+// the surface also gets its clip rectangles cut to the surface.
 void vcSWLoadTargetRegisters();
 // Loads the three clip rectangles from a scissor in inclusive surface pixels;
 // Left > Right or Top > Bottom means the scissor is empty.

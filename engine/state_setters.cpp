@@ -565,6 +565,9 @@ void vcSelectSurfaceShader()
     R().SurfaceCombiner = set.Pixel;
     R().SurfaceCombinerRow = set.Row;
     R().SurfaceCombinerSpan = set.Span;
+    // The span fillers store colours as they are only under a pass-through
+    // surface shader, so they follow it.
+    vcSelectTextureRoutines();
 }
 
 }  // namespace polyra

@@ -1,0 +1,434 @@
+#include "engine/line_rasterizer.h"
+
+#include "engine/current_state.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace polyra {
+
+vcTLineRegisters vcSWLine;
+
+namespace {
+
+// The blend kinds of the line pixel writers; the walker's width decides the
+// weight form (a weight for 1 and 2 pixels across, a filtered coverage for 3
+// and 4).
+enum TBlend { BlendMix, BlendAddSigned, BlendAdd, BlendTint };
+
+// The source lanes of a line's writer, blue, green, red, alpha: the line
+// colour (Mix), the line colour minus the background (the additive writers)
+// or the tint colour (Tint).
+struct TLineSource {
+    int32_t Lane[4];
+    int32_t FactorAlpha;
+};
+
+template <int Blend>
+TLineSource MakeSource(uint32_t Color)
+{
+    TLineSource s{};
+    uint64_t bg = vcRasterFrame.LineBlendBackground;
+    const int32_t background[4] = {int32_t(bg & 255), int32_t((bg >> 16) & 255), int32_t((bg >> 32) & 255), 0};
+    uint32_t factor = vcCurrentState.TextureFactor;
+    s.FactorAlpha = int32_t(factor >> 24);
+    if constexpr (Blend == BlendTint) {
+        int32_t g = (85 * int32_t(Color & 255) + 85 * int32_t((Color >> 8) & 255) + 85 * int32_t((Color >> 16) & 255))
+            >> 8;
+        for (int i = 0; i < 3; ++i)
+            s.Lane[i] = (g * int32_t((factor >> (8 * i)) & 255)) >> 8;
+        s.Lane[3] = 0;
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            s.Lane[i] = int32_t((Color >> (8 * i)) & 255);
+            if constexpr (Blend == BlendAddSigned || Blend == BlendAdd)
+                s.Lane[i] -= background[i];
+        }
+    }
+    return s;
+}
+
+template <int Blend>
+inline uint32_t WritePixel(uint32_t D, const TLineSource& S, int32_t W)
+{
+    uint32_t r = 0;
+    for (int i = 0; i < 4; ++i) {
+        int32_t d = int32_t((D >> (8 * i)) & 255);
+        int32_t v;
+        if constexpr (Blend == BlendMix || Blend == BlendTint) {
+            v = d + (((S.Lane[i] - d) * W) >> 8);
+        } else if constexpr (Blend == BlendAddSigned) {
+            v = std::clamp(d + ((S.Lane[i] * W) >> 8), 0, 255);
+        } else {
+            // Lanes where the line lies below the background add nothing.
+            v = std::min(255, d + std::max(0, (S.Lane[i] * W) >> 8));
+        }
+        r |= uint32_t(v) << (8 * i);
+    }
+    return r;
+}
+
+inline uint32_t Coverage(int64_t X, const vcTLineRegisters& R, uint32_t I)
+{
+    int64_t c;
+    if (X < R.StartPlus) {
+        if (X > R.EndMinus)
+            c = R.HalfLength;
+        else
+            c = ((X - R.Start) >> 1) + 128;
+    } else if (X > R.EndMinus) {
+        c = 128 - ((X - R.End) >> 1);
+    } else {
+        return I * 256;
+    }
+    return uint32_t(std::clamp<int64_t>(c, 0, 256)) * I;
+}
+
+inline uint32_t PatternNearest(const int32_t* T, uint32_t C, uint32_t P)
+{
+    uint32_t i = (P >> 16) & 31;
+    return uint32_t((uint64_t(uint32_t(T[i])) * C) >> 8);
+}
+
+inline uint32_t PatternLinear(const int32_t* T, uint32_t C, uint32_t P)
+{
+    uint32_t i = (P >> 16) & 31;
+    int64_t u = T[i] + ((int64_t(T[i + 1] - T[i]) * int64_t(P & 0xFFFF)) >> 16);
+    return uint32_t((uint64_t(std::max<int64_t>(u, 0)) * C) >> 8);
+}
+
+// The bounds of the write rectangle along the major and minor axis.
+struct TBounds {
+    int64_t MajorLo, MajorHi, MinorLo, MinorHi;
+};
+
+TBounds WriteBounds(bool YMajor)
+{
+    const vcTRectanglei& w = vcRasterFrame.WriteRect;
+    if (YMajor)
+        return {w.Top, w.Bottom, w.Left, w.Right};
+    return {w.Left, w.Right, w.Top, w.Bottom};
+}
+
+// True when every pixel the loaded line can touch lies inside the write
+// rectangle.
+bool FootprintInside(const vcTLineRegisters& R, int32_t W, const TBounds& B)
+{
+    int64_t first = R.MajorPosition >> 8, last = first + R.Steps - 1;
+    int64_t e0 = R.MinorPosition, e1 = R.MinorPosition + int64_t(R.Steps - 1) * R.Slope;
+    int64_t lo = (std::min(e0, e1) + R.FilterOffset) >> 16;
+    int64_t hi = ((std::max(e0, e1) + R.FilterOffset) >> 16) + W - 1;
+    return first >= B.MajorLo && last <= B.MajorHi && lo >= B.MinorLo && hi <= B.MinorHi;
+}
+
+template <int W, bool Stippled, bool Depth, int Blend, bool Checked>
+void WalkLoop(const TBounds& B)
+{
+    const vcTLineRegisters& r = vcSWLine;
+    const vcTRasterFrame& f = vcRasterFrame;
+    const TLineSource src = MakeSource<Blend>(r.LineColor);
+    const uint32_t intensity = (r.LineColor >> 24) * uint32_t(r.Intensity);
+    // The table of the walker's width (the active table whenever the slots agree).
+    const int32_t* filter = W == 4 ? f.FilterTable4.data() : f.FilterTable3.data();
+    const int32_t* pattern = f.ActivePatternWeights;
+    const bool linear = f.LinePatternLookup == vcTLinePatternLookup::Linear;
+    const bool depthBuffer = Depth && f.DepthDelta != 0;
+    uint8_t* const base = f.PixelBase;
+    const int64_t majorStep = r.MajorStep, minorStep = r.MinorStep;
+    const int32_t slope = r.Slope, patternStep = r.PatternStep;
+    const int64_t offset = r.FilterOffset, depthStep = r.DepthStep;
+    int64_t x = r.MajorPosition, e = r.MinorPosition, depth = r.Depth;
+    int64_t major = x >> 8;
+    uint32_t p = r.PatternPosition;
+
+    for (int32_t k = 0; k < r.Steps;
+         ++k, x += 256, ++major, e += slope, p += uint32_t(patternStep), depth += depthStep) {
+        uint32_t c = Coverage(x, r, intensity);
+        if constexpr (Stippled) {
+            c = linear ? PatternLinear(pattern, c, p) : PatternNearest(pattern, c, p);
+            if (c == 0)
+                continue;
+        }
+        if constexpr (Checked) {
+            if (major < B.MajorLo || major > B.MajorHi)
+                continue;
+        }
+        const int64_t m0 = (e + offset) >> 16;
+        uint8_t* row = base + major * majorStep;
+        if constexpr (Depth) {
+            bool readable = !Checked || (m0 >= B.MinorLo && m0 <= B.MinorHi);
+            if (depthBuffer && readable) {
+                uint32_t stored = *reinterpret_cast<const uint32_t*>(row + m0 * minorStep + f.DepthDelta);
+                if (uint32_t(depth) > stored)
+                    continue;
+            }
+        }
+        auto put = [&](int64_t m, int32_t weight) {
+            if constexpr (Checked) {
+                if (m < B.MinorLo || m > B.MinorHi)
+                    return;
+            }
+            uint32_t* d = reinterpret_cast<uint32_t*>(row + m * minorStep);
+            *d = WritePixel<Blend>(*d, src, weight);
+        };
+        if constexpr (W == 1) {
+            put(m0, int32_t(c >> 16));
+        } else if constexpr (W == 2) {
+            int32_t w = int32_t(c >> 16);
+            int32_t d = int32_t((int64_t(e & 0xFFFF) * w) >> 16);
+            put(m0, w - d);
+            put(m0 + 1, d);
+        } else {
+            // Distances from the line centre of the pixels across, 16.16.
+            constexpr int64_t back = W == 3 ? 32768 : 65536;
+            constexpr int64_t ahead = W == 3 ? 98304 : 131072;
+            int64_t t = ((e - back) & ~int64_t(0xFFFF)) - e + ahead;
+            for (int32_t i = 0; i < W; ++i) {
+                int64_t dist = t + int64_t(i) * 65536;
+                int32_t w = int32_t((uint64_t(uint32_t(filter[dist >> 11])) * c) >> 24);
+                if constexpr (Blend == BlendTint)
+                    w = (w * src.FactorAlpha) >> 8;
+                put(m0 + i, w);
+            }
+        }
+    }
+}
+
+template <int W, bool Stippled, bool Depth, int Blend>
+void WalkBlend()
+{
+    TBounds b = WriteBounds(vcSWLine.YMajor);
+    if (FootprintInside(vcSWLine, W, b))
+        WalkLoop<W, Stippled, Depth, Blend, false>(b);
+    else
+        WalkLoop<W, Stippled, Depth, Blend, true>(b);
+}
+
+template <int W, bool Stippled, bool Depth>
+void Walk()
+{
+    if (vcSWLine.Steps <= 0 || !vcRasterFrame.PixelBase)
+        return;
+    switch (static_cast<int>(vcRasterFrame.LineBlendWriter) & 3) {
+    case BlendMix: WalkBlend<W, Stippled, Depth, BlendMix>(); break;
+    case BlendAddSigned: WalkBlend<W, Stippled, Depth, BlendAddSigned>(); break;
+    case BlendAdd: WalkBlend<W, Stippled, Depth, BlendAdd>(); break;
+    default: WalkBlend<W, Stippled, Depth, BlendTint>(); break;
+    }
+}
+
+// The two end points ordered along the major axis.
+struct TLine {
+    bool YMajor;
+    bool Forward;  // the first given point is the start
+    int64_t A0, B0, A1, B1;
+};
+
+// False when the major coordinates agree (nothing is drawn). ForceYMajor
+// keeps the axis of an unclipped segment for its clipped part.
+bool OrderLine(int64_t PX, int64_t PY, int64_t QX, int64_t QY, TLine& L, int ForceYMajor = -1)
+{
+    int64_t dx = QX - PX, dy = QY - PY;
+    L.YMajor = ForceYMajor >= 0 ? ForceYMajor == 1 : std::llabs(dx) < std::llabs(dy);
+    int64_t da = L.YMajor ? dy : dx;
+    L.Forward = da > 0;
+    int64_t sx = L.Forward ? PX : QX, sy = L.Forward ? PY : QY;
+    int64_t ex = L.Forward ? QX : PX, ey = L.Forward ? QY : PY;
+    L.A0 = L.YMajor ? sy : sx;
+    L.B0 = L.YMajor ? sx : sy;
+    L.A1 = L.YMajor ? ey : ex;
+    L.B1 = L.YMajor ? ex : ey;
+    return L.A1 != L.A0;
+}
+
+int32_t SaturatedSlope(int64_t Minor, int64_t Major)
+{
+    int64_t s = (Minor * 65536) / Major;
+    return int32_t(std::clamp<int64_t>(s, INT32_MIN, INT32_MAX));
+}
+
+void LoadLine(const TLine& L, uint32_t Color)
+{
+    vcTLineRegisters& r = vcSWLine;
+    const vcTRasterFrame& f = vcRasterFrame;
+    r.YMajor = L.YMajor;
+    r.MajorStep = L.YMajor ? f.Pitch : 4;
+    r.MinorStep = L.YMajor ? 4 : f.Pitch;
+    r.Slope = SaturatedSlope(L.B1 - L.B0, L.A1 - L.A0);
+    r.AbsSlope = r.Slope < 0 ? (r.Slope == INT32_MIN ? INT32_MAX : -r.Slope) : r.Slope;
+    r.Steps = int32_t(std::clamp<int64_t>((L.A1 >> 4) - (L.A0 >> 4) + 2, 0, INT32_MAX));
+    r.LineColor = Color;
+    r.FilterWidth = f.LineFilterWidth;
+    r.FilterOffset = f.LineFilterOffset;
+    r.Intensity = vcCurrentState.LineSmoothing ? f.IntensityTable[std::min(32, r.AbsSlope >> 11)] : 255;
+    r.Start = L.A0 * 16;
+    r.End = L.A1 * 16;
+    r.StartPlus = r.Start + 256;
+    r.EndMinus = r.End - 256;
+    r.HalfLength = (r.End - r.Start) >> 1;
+    r.MajorPosition = (L.A0 * 16) & ~int64_t(255);
+    r.MinorPosition = L.B0 * 4096 - (((L.A0 & 15) * r.Slope) >> 4);
+    r.DepthTest = false;
+}
+
+// The pattern registers of a stippled segment (its unclipped ends), and the
+// advance of LinePatternOffset past it.
+void LoadPattern(const TLine& L)
+{
+    vcTLineRegisters& r = vcSWLine;
+    int32_t s = vcRasterFrame.PatternStep;
+    if (vcCurrentState.LinePatternMode == 1)
+        s = vcSWPatternStepSlope(s, L.B1 - L.B0, L.A1 - L.A0);
+    uint32_t p = uint32_t(vcCurrentState.LinePatternOffset);
+    vcSWAdvancePatternOffset(s, L.A0, L.A1);
+    if (L.Forward) {
+        p -= uint32_t(((L.A0 & 15) * s) / 16);
+    } else {
+        int64_t steps = (L.A1 >> 4) - (L.A0 >> 4) + 2;
+        p += uint32_t((steps - 1) * s - (int64_t(s) * (16 - (L.A1 & 15))) / 16);
+        s = -s;
+    }
+    r.PatternPosition = p;
+    r.PatternStep = s;
+}
+
+void RunWalker(vcTLineWalker Walker) { vcSWLineWalkers[static_cast<size_t>(Walker)](); }
+
+bool Clip(const vcTVector2i& P, const vcTVector2i& Q, TLine& L, int ForceYMajor)
+{
+    int32_t x0, y0, x1, y1;
+    if (vcSWClipLine(P.X, P.Y, Q.X, Q.Y, x0, y0, x1, y1))
+        return false;
+    return OrderLine(x0, y0, x1, y1, L, ForceYMajor);
+}
+
+// A solid 2D line in the primitive colour.
+void Solid2D(const TLine& L)
+{
+    LoadLine(L, vcRasterFrame.PrimitiveColor);
+    vcSWLine.PatternStep = 0;
+    vcSWLineStart();
+}
+
+void Stippled3D(const vcTScreenVertex& V0, const vcTScreenVertex& V1, bool Stippled)
+{
+    TLine l;
+    if (!OrderLine(V0.XF, V0.YF, V1.XF, V1.YF, l))
+        return;
+    const vcTScreenVertex& start = l.Forward ? V0 : V1;
+    const vcTScreenVertex& end = l.Forward ? V1 : V0;
+    LoadLine(l, start.Color);
+    vcSWLine.EndColor = end.Color;
+    vcSWLine.DepthTest = vcCurrentState.DepthBufferRead;
+    if (vcSWLine.DepthTest)
+        vcSWLine.DepthStep = ((int64_t(end.ZF) - int64_t(start.ZF)) * 16) / (l.A1 - l.A0);
+    vcSWLine.Depth = uint32_t(start.ZF);
+    if (Stippled)
+        LoadPattern(l);
+    else
+        vcSWLine.PatternStep = 0;
+    vcSWLineStart3();
+}
+
+}  // namespace
+
+const std::array<vcTLineWalkerRoutine, 16> vcSWLineWalkers = {
+    &Walk<1, false, false>, &Walk<2, false, false>, &Walk<3, false, false>, &Walk<4, false, false>,
+    &Walk<1, true, false>,  &Walk<2, true, false>,  &Walk<3, true, false>,  &Walk<4, true, false>,
+    &Walk<1, false, true>,  &Walk<2, false, true>,  &Walk<3, false, true>,  &Walk<4, false, true>,
+    &Walk<1, true, true>,   &Walk<2, true, true>,   &Walk<3, true, true>,   &Walk<4, true, true>,
+};
+
+uint32_t vcSWLineEndCoverage(int64_t MajorPosition, uint32_t Intensity)
+{
+    return Coverage(MajorPosition, vcSWLine, Intensity);
+}
+
+uint32_t vcSWLinePatternNearest(uint32_t Coverage, uint32_t PatternPosition)
+{
+    return PatternNearest(vcRasterFrame.ActivePatternWeights, Coverage, PatternPosition);
+}
+
+uint32_t vcSWLinePatternLinear(uint32_t Coverage, uint32_t PatternPosition)
+{
+    return PatternLinear(vcRasterFrame.ActivePatternWeights, Coverage, PatternPosition);
+}
+
+int32_t vcSWPatternStepSlope(int32_t Step, int64_t MinorExtent, int64_t MajorExtent)
+{
+    int64_t minor = std::llabs(MinorExtent), major = std::llabs(MajorExtent);
+    int64_t slope = major ? std::min<int64_t>((minor * 65536) / major, 65536) : 0;
+    int64_t s = (int64_t(Step) * vcSWSlopeLengthTable()[slope >> 8]) >> 15;
+    return int32_t(std::clamp<int64_t>(s, INT32_MIN, INT32_MAX));
+}
+
+void vcSWAdvancePatternOffset(int32_t Step, int64_t StartMajor, int64_t EndMajor)
+{
+    int64_t advance = (int64_t(Step) * (EndMajor - StartMajor)) >> 4;
+    vcCurrentState.LinePatternOffset =
+        int32_t(uint32_t(vcCurrentState.LinePatternOffset) + uint32_t(uint64_t(advance)));
+}
+
+void vcSWLineStart()
+{
+    RunWalker(vcRasterFrame.LineWalker2D);
+}
+
+void vcSWLineStart3()
+{
+    vcTLineRegisters& r = vcSWLine;
+    if (r.DepthTest)
+        r.Depth -= (((r.Start >> 4) & 15) * r.DepthStep) >> 4;
+    else
+        r.DepthStep = 0;
+    RunWalker(vcRasterFrame.LineWalker3D);
+}
+
+void vcSWRasterLine2(const vcTVector2i& P, const vcTVector2i& Q)
+{
+    TLine l;
+    if (OrderLine(P.X, P.Y, Q.X, Q.Y, l))
+        Solid2D(l);
+}
+
+void vcSWRasterLine2Clipped(const vcTVector2i& P, const vcTVector2i& Q)
+{
+    TLine l;
+    if (Clip(P, Q, l, -1))
+        Solid2D(l);
+}
+
+void vcSWRasterLine2Stippled(const vcTVector2i& P, const vcTVector2i& Q)
+{
+    TLine l;
+    if (!OrderLine(P.X, P.Y, Q.X, Q.Y, l))
+        return;
+    LoadLine(l, vcRasterFrame.PrimitiveColor);
+    LoadPattern(l);
+    vcSWLineStart();
+}
+
+void vcSWRasterLine2StippledClipped(const vcTVector2i& P, const vcTVector2i& Q, bool OutsideOnly)
+{
+    TLine whole;
+    if (!OrderLine(P.X, P.Y, Q.X, Q.Y, whole))
+        return;
+    LoadPattern(whole);
+    if (OutsideOnly)
+        return;
+    uint32_t p = vcSWLine.PatternPosition;
+    int32_t s = vcSWLine.PatternStep;
+    TLine l;
+    if (!Clip(P, Q, l, whole.YMajor ? 1 : 0))
+        return;
+    LoadLine(l, vcRasterFrame.PrimitiveColor);
+    vcSWLine.PatternPosition = p + uint32_t(int64_t(s) * ((l.A0 >> 4) - (whole.A0 >> 4)));
+    vcSWLine.PatternStep = s;
+    vcSWLineStart();
+}
+
+void vcSWRasterLine(const vcTScreenVertex& V0, const vcTScreenVertex& V1) { Stippled3D(V0, V1, false); }
+
+void vcSWRasterLineStippled(const vcTScreenVertex& V0, const vcTScreenVertex& V1) { Stippled3D(V0, V1, true); }
+
+}  // namespace polyra

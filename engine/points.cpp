@@ -1,0 +1,95 @@
+#include "engine/points.h"
+
+#include "engine/immediate_2d.h"
+
+#include <algorithm>
+
+namespace polyra {
+
+namespace {
+
+struct TBlock {
+    int32_t FirstColumn, FirstRow, Columns, Rows;
+};
+
+vcTPointSquare Square(int64_t X, int64_t Y)
+{
+    int64_t r = vcRasterFrame.PointHalfSize;
+    return {X - r, Y - r, X + r - 1, Y + r - 1};
+}
+
+// The pixels the square touches, cut to the write rectangle; false when none.
+bool Block(const vcTPointSquare& S, TBlock& B)
+{
+    const vcTRectanglei& w = vcRasterFrame.WriteRect;
+    int64_t c0 = std::max<int64_t>(S.Left >> 4, w.Left);
+    int64_t r0 = std::max<int64_t>(S.Top >> 4, w.Top);
+    int64_t c1 = std::min<int64_t>(((S.Right + 15) >> 4) - 1, w.Right);
+    int64_t r1 = std::min<int64_t>(((S.Bottom + 15) >> 4) - 1, w.Bottom);
+    if (!vcRasterFrame.PixelBase || c0 > c1 || r0 > r1)
+        return false;
+    B = {int32_t(c0), int32_t(r0), int32_t(c1 - c0 + 1), int32_t(r1 - r0 + 1)};
+    return true;
+}
+
+}  // namespace
+
+void vcPoint(double X, double Y)
+{
+    vcBegin(vcpmPoints);
+    vcVertex2(X, Y);
+    vcEnd();
+}
+
+void vcPointV(const vcTVector2& V) { vcPoint(V.X, V.Y); }
+
+void vcSWPlotCoverageBlock(uint32_t Alpha, uint32_t Color, int32_t FirstColumn, int32_t FirstRow, int32_t Columns,
+                           int32_t Rows, const vcTPointSquare& S)
+{
+    const vcTRasterFrame& f = vcRasterFrame;
+    const uint32_t rgb = Color & 0x00FFFFFFu;
+    for (int32_t j = 0; j < Rows; ++j) {
+        int64_t row = int64_t(FirstRow) + j;
+        int64_t h = std::min(S.Bottom, row * 16 + 15) - std::max(S.Top, row * 16) + 1;
+        uint32_t* d = reinterpret_cast<uint32_t*>(f.PixelBase + row * f.Pitch) + FirstColumn;
+        for (int32_t i = 0; i < Columns; ++i) {
+            int64_t column = int64_t(FirstColumn) + i;
+            int64_t w = std::min(S.Right, column * 16 + 15) - std::max(S.Left, column * 16) + 1;
+            int64_t overlap = std::max<int64_t>(w, 0) * std::max<int64_t>(h, 0);
+            uint32_t a = uint32_t((overlap * Alpha) >> 8) & 255;
+            f.SurfaceCombiner(d + i, rgb | (a << 24), 255);
+        }
+    }
+}
+
+void vcSWPlotCoverageBlockZ(uint32_t Depth, uint32_t Alpha, uint32_t Color, int32_t FirstColumn, int32_t FirstRow,
+                            int32_t Columns, int32_t Rows, const vcTPointSquare& S)
+{
+    const vcTRasterFrame& f = vcRasterFrame;
+    if (f.DepthDelta != 0) {
+        const uint8_t* first = f.PixelBase + int64_t(FirstRow) * f.Pitch + int64_t(FirstColumn) * 4 + f.DepthDelta;
+        if (Depth > *reinterpret_cast<const uint32_t*>(first))
+            return;
+    }
+    vcSWPlotCoverageBlock(Alpha, Color, FirstColumn, FirstRow, Columns, Rows, S);
+}
+
+void vcSWPlotPoint2(const vcTVector2i& P)
+{
+    vcTPointSquare s = Square(P.X, P.Y);
+    TBlock b;
+    if (Block(s, b)) {
+        uint32_t c = vcRasterFrame.PrimitiveColor;
+        vcSWPlotCoverageBlock(c >> 24, c, b.FirstColumn, b.FirstRow, b.Columns, b.Rows, s);
+    }
+}
+
+void vcSWPlotPoint(const vcTScreenVertex& V)
+{
+    vcTPointSquare s = Square(V.XF, V.YF);
+    TBlock b;
+    if (Block(s, b))
+        vcSWPlotCoverageBlockZ(uint32_t(V.ZF), V.Color >> 24, V.Color, b.FirstColumn, b.FirstRow, b.Columns, b.Rows, s);
+}
+
+}  // namespace polyra

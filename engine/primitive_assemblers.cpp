@@ -1,0 +1,326 @@
+#include "engine/primitive_assemblers.h"
+
+#include "engine/current_state.h"
+#include "engine/line_rasterizer.h"
+#include "engine/pixel_combiners.h"
+#include "engine/points.h"
+#include "engine/raster_frame.h"
+#include "engine/triangle_filling.h"
+
+#include <cstring>
+
+namespace polyra {
+
+vcTAssemblerRegisters vcSWAssembler;
+
+namespace {
+
+enum TLineMode { ModeLines, ModeStrip, ModeLoop };
+enum TKind { KindFlat, KindGradient, KindTextured };
+
+template <vcTFetch F>
+inline uint32_t ReadIndex(const uint8_t* P)
+{
+    if constexpr (F == vcTFetch::Indexed8) {
+        return *P;
+    } else if constexpr (F == vcTFetch::Indexed16) {
+        uint16_t v;
+        std::memcpy(&v, P, 2);
+        return v;
+    } else {
+        uint32_t v;
+        std::memcpy(&v, P, 4);
+        return v;
+    }
+}
+
+uint32_t ReadIndex(vcTFetch F, const uint8_t* P)
+{
+    switch (F) {
+    case vcTFetch::Indexed8: return ReadIndex<vcTFetch::Indexed8>(P);
+    case vcTFetch::Indexed16: return ReadIndex<vcTFetch::Indexed16>(P);
+    default: return ReadIndex<vcTFetch::Indexed32>(P);
+    }
+}
+
+// The outcode accumulators and the validity of one primitive.
+struct TCodes {
+    uint8_t And = 0x0F;
+    uint8_t Or = 0;
+    bool Bad = false;
+};
+
+inline vcTVector2i Read(const uint8_t* P)
+{
+    vcTVector2i v;
+    std::memcpy(&v, P, sizeof v);
+    return v;
+}
+
+template <vcTFetch F>
+inline vcTVector2i FetchPosition(const uint8_t* Source, const uint8_t* Outcode, TCodes& C)
+{
+    const vcTAssemblerRegisters& a = vcSWAssembler;
+    uint8_t code;
+    vcTVector2i p;
+    if constexpr (F == vcTFetch::Direct) {
+        code = *Outcode;
+        p = Read(Source);
+    } else {
+        uint32_t i = ReadIndex<F>(Source);
+        if (i >= a.PositionLimit) {
+            C.Bad = true;
+            return {};
+        }
+        code = a.Outcodes[i];
+        p = a.PositionArray[i];
+    }
+    C.And &= code;
+    C.Or |= code;
+    return p;
+}
+
+// The primitive colour of primitive number Index; false for a bad index.
+bool FetchColor(const uint8_t*& Source, int64_t Index)
+{
+    const vcTAssemblerRegisters& a = vcSWAssembler;
+    vcTRasterFrame& f = vcRasterFrame;
+    bool good = true;
+    if (a.ColorFetch == vcTFetch::Direct) {
+        if (a.ColorStep != 0 && Index >= a.ColorLimit)
+            f.PrimitiveColor = vcCurrentState.Color;
+        else
+            std::memcpy(&f.PrimitiveColor, Source, 4);
+    } else {
+        uint32_t i = ReadIndex(a.ColorFetch, Source);
+        if (i < a.ColorLimit)
+            std::memcpy(&f.PrimitiveColor, a.ColorArray + int64_t(i) * a.ColorArrayStride, 4);
+        else
+            good = false;
+    }
+    Source += a.ColorStep;
+    return good;
+}
+
+// One coordinate element (Size 4: U, 8: U and V) of the next vertex.
+bool FetchCoord(const uint8_t*& Source, int32_t Size, vcTVector2i& T)
+{
+    const vcTAssemblerRegisters& a = vcSWAssembler;
+    const uint8_t* p = Source;
+    Source += a.CoordStep;
+    if (a.CoordFetch != vcTFetch::Direct) {
+        uint32_t i = ReadIndex(a.CoordFetch, p);
+        if (i >= a.CoordLimit)
+            return false;
+        p = a.CoordArray + int64_t(i) * Size;
+    }
+    T.Y = 0;
+    std::memcpy(&T, p, size_t(Size));
+    return true;
+}
+
+void Finish(bool Bad)
+{
+    if (Bad)
+        vcSWAssembler.BadIndex = true;
+    vcSWEndPixelOps();
+}
+
+template <vcTFetch F>
+void Points()
+{
+    const vcTAssemblerRegisters& a = vcSWAssembler;
+    const uint8_t* src = a.PositionSource + a.First * a.PositionStep;
+    const uint8_t* oc = a.Outcodes + a.First * a.OutcodeStep;
+    const uint8_t* color = a.ColorSource;
+    bool bad = false;
+    int64_t prim = 0;
+    for (int64_t n = int64_t(a.Count) - 1; n >= 0; --n, ++prim) {
+        TCodes c;
+        c.Bad = !FetchColor(color, prim);
+        vcTVector2i p = FetchPosition<F>(src, oc, c);
+        src += a.PositionStep;
+        oc += a.OutcodeStep;
+        bad |= c.Bad;
+        if (!c.Bad && c.Or == 0)
+            vcSWPlotPoint2(p);
+    }
+    Finish(bad);
+}
+
+template <int Mode, bool Stippled, vcTFetch F>
+void Lines()
+{
+    const vcTAssemblerRegisters& a = vcSWAssembler;
+    const uint8_t* src = a.PositionSource + a.First * a.PositionStep;
+    const uint8_t* oc = a.Outcodes + a.First * a.OutcodeStep;
+    const uint8_t* const loopSrc = src;
+    const uint8_t* const loopOc = oc;
+    const uint8_t* color = a.ColorSource;
+    bool bad = false;
+    int64_t prim = 0;
+    for (int64_t n = int64_t(a.Count) - (Mode == ModeLoop ? 1 : 2); n >= 0; n -= Mode == ModeLines ? 2 : 1, ++prim) {
+        TCodes c;
+        c.Bad = !FetchColor(color, prim);
+        vcTVector2i p = FetchPosition<F>(src, oc, c);
+        src += a.PositionStep;
+        oc += a.OutcodeStep;
+        vcTVector2i q;
+        if (Mode == ModeLoop && n == 0) {
+            q = FetchPosition<F>(loopSrc, loopOc, c);
+        } else {
+            q = FetchPosition<F>(src, oc, c);
+            if (Mode == ModeLines) {
+                src += a.PositionStep;
+                oc += a.OutcodeStep;
+            }
+        }
+        if (c.Bad) {
+            bad = true;
+            continue;
+        }
+        if constexpr (Stippled) {
+            // Lines outside still carry the pattern along.
+            if (c.And != 0 || c.Or != 0)
+                vcSWRasterLine2StippledClipped(p, q, c.And != 0);
+            else
+                vcSWRasterLine2Stippled(p, q);
+        } else if (c.And == 0) {
+            if (c.Or == 0)
+                vcSWRasterLine2(p, q);
+            else
+                vcSWRasterLine2Clipped(p, q);
+        }
+    }
+    Finish(bad);
+}
+
+template <int N, int Kind>
+void Draw(const vcTVector2i (&P)[4], const vcTVector2i (&T)[4], bool Clipped)
+{
+    if constexpr (N == 3 && Kind == KindFlat)
+        (Clipped ? vcSWFillTriangleFlatClipped : vcSWFillTriangleFlat)(P[0], P[1], P[2]);
+    else if constexpr (N == 4 && Kind == KindFlat)
+        (Clipped ? vcSWFillQuadFlatClipped : vcSWFillQuadFlat)(P[0], P[1], P[2], P[3]);
+    else if constexpr (N == 3 && Kind == KindGradient)
+        (Clipped ? vcSWFillTriangleGradientClipped : vcSWFillTriangleGradient)(P[0], P[1], P[2], T[0].X, T[1].X,
+                                                                               T[2].X);
+    else if constexpr (N == 4 && Kind == KindGradient)
+        (Clipped ? vcSWFillQuadGradientClipped : vcSWFillQuadGradient)(P[0], P[1], P[2], P[3], T[0].X, T[1].X,
+                                                                       T[2].X, T[3].X);
+    else if constexpr (N == 3)
+        (Clipped ? vcSWFillTriangleTexturedClipped : vcSWFillTriangleTextured)(P[0], P[1], P[2], T[0], T[1], T[2]);
+    else
+        (Clipped ? vcSWFillQuadTexturedClipped : vcSWFillQuadTextured)(P[0], P[1], P[2], P[3], T[0], T[1], T[2],
+                                                                       T[3]);
+}
+
+template <int N, int Kind, vcTFetch F>
+void Polygons()
+{
+    const vcTAssemblerRegisters& a = vcSWAssembler;
+    const uint8_t* src = a.PositionSource + a.First * a.PositionStep;
+    const uint8_t* oc = a.Outcodes + a.First * a.OutcodeStep;
+    const uint8_t* coord = Kind == KindFlat ? nullptr : a.CoordSource + a.First * a.CoordStep;
+    const uint8_t* color = a.ColorSource;
+    constexpr int32_t size = Kind == KindGradient ? 4 : 8;
+    bool bad = false;
+    int64_t prim = 0;
+    for (int64_t n = int64_t(a.Count) - N; n >= 0; n -= N, ++prim) {
+        TCodes c;
+        c.Bad = !FetchColor(color, prim);
+        vcTVector2i p[4], t[4] = {};
+        for (int i = 0; i < N; ++i) {
+            p[i] = FetchPosition<F>(src, oc, c);
+            src += a.PositionStep;
+            oc += a.OutcodeStep;
+        }
+        if (c.Bad || c.And != 0) {
+            if constexpr (Kind != KindFlat)
+                coord += N * a.CoordStep;
+            bad |= c.Bad;
+            continue;
+        }
+        if constexpr (Kind != KindFlat) {
+            bool good = true;
+            for (int i = 0; i < N; ++i)
+                good &= FetchCoord(coord, size, t[i]);
+            if (!good) {
+                bad = true;
+                continue;
+            }
+        }
+        Draw<N, Kind>(p, t, c.Or != 0);
+    }
+    Finish(bad);
+}
+
+// One assembler loop per index width.
+template <template <vcTFetch> class A>
+void ByFetch()
+{
+    switch (vcSWAssembler.PositionFetch) {
+    case vcTFetch::Direct: A<vcTFetch::Direct>::Run(); break;
+    case vcTFetch::Indexed8: A<vcTFetch::Indexed8>::Run(); break;
+    case vcTFetch::Indexed16: A<vcTFetch::Indexed16>::Run(); break;
+    case vcTFetch::Indexed32: A<vcTFetch::Indexed32>::Run(); break;
+    }
+}
+
+template <vcTFetch F>
+struct TPoints {
+    static void Run() { Points<F>(); }
+};
+
+template <int Mode, bool Stippled>
+struct TLines {
+    template <vcTFetch F>
+    struct With {
+        static void Run() { Lines<Mode, Stippled, F>(); }
+    };
+};
+
+template <int N, int Kind>
+struct TPolygons {
+    template <vcTFetch F>
+    struct With {
+        static void Run() { Polygons<N, Kind, F>(); }
+    };
+};
+
+}  // namespace
+
+void vcSWDrawPoints() { ByFetch<TPoints>(); }
+void vcSWDrawLines() { ByFetch<TLines<ModeLines, false>::With>(); }
+void vcSWDrawLineStrip() { ByFetch<TLines<ModeStrip, false>::With>(); }
+void vcSWDrawLineLoop() { ByFetch<TLines<ModeLoop, false>::With>(); }
+void vcSWDrawLinesStippled() { ByFetch<TLines<ModeLines, true>::With>(); }
+void vcSWDrawLineStripStippled() { ByFetch<TLines<ModeStrip, true>::With>(); }
+void vcSWDrawLineLoopStippled() { ByFetch<TLines<ModeLoop, true>::With>(); }
+void vcSWDrawTriangles() { ByFetch<TPolygons<3, KindFlat>::With>(); }
+void vcSWDrawTrianglesGradient() { ByFetch<TPolygons<3, KindGradient>::With>(); }
+void vcSWDrawTrianglesTextured() { ByFetch<TPolygons<3, KindTextured>::With>(); }
+void vcSWDrawQuads() { ByFetch<TPolygons<4, KindFlat>::With>(); }
+void vcSWDrawQuadsGradient() { ByFetch<TPolygons<4, KindGradient>::With>(); }
+void vcSWDrawQuadsTextured() { ByFetch<TPolygons<4, KindTextured>::With>(); }
+
+void vcSWDrawPrimitives(int32_t Kind, int32_t Coordinates)
+{
+    const bool stippled = vcRasterFrame.LineStippling;
+    switch (Kind) {
+    case 1: vcSWDrawPoints(); break;
+    case 2: stippled ? vcSWDrawLinesStippled() : vcSWDrawLines(); break;
+    case 3: stippled ? vcSWDrawLineStripStippled() : vcSWDrawLineStrip(); break;
+    case 4: stippled ? vcSWDrawLineLoopStippled() : vcSWDrawLineLoop(); break;
+    case 5:
+        Coordinates == 1 ? vcSWDrawTrianglesGradient()
+                         : (Coordinates == 2 ? vcSWDrawTrianglesTextured() : vcSWDrawTriangles());
+        break;
+    case 6:
+        Coordinates == 1 ? vcSWDrawQuadsGradient() : (Coordinates == 2 ? vcSWDrawQuadsTextured() : vcSWDrawQuads());
+        break;
+    default: break;
+    }
+}
+
+}  // namespace polyra

@@ -1,0 +1,105 @@
+#include "engine/pixel_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace polyra {
+namespace {
+
+// A block of W x H pixels with a pitch of Pitch pixels (padding after each
+// row, filled with a marker that no routine may touch).
+struct TBlock {
+    TBlock(int32_t W, int32_t H, int32_t Pitch, uint32_t Value) : Width(W), Height(H), Stride(Pitch)
+    {
+        Pixels.assign(size_t(Pitch) * H, Marker);
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x)
+                At(x, y) = Value;
+    }
+    uint32_t& At(int32_t X, int32_t Y) { return Pixels[size_t(Y) * Stride + X]; }
+    uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(Pixels.data()); }
+    int64_t Pitch() const { return int64_t(Stride) * 4; }
+    bool PaddingKept() const
+    {
+        for (int32_t y = 0; y < Height; ++y)
+            for (int32_t x = Width; x < Stride; ++x)
+                if (Pixels[size_t(y) * Stride + x] != Marker)
+                    return false;
+        return true;
+    }
+    static constexpr uint32_t Marker = 0xDEADBEEFu;
+    int32_t Width, Height, Stride;
+    std::vector<uint32_t> Pixels;
+};
+
+TEST(PixelBlocks, FillsAndCopiesWriteExactlyTheirWidth)
+{
+    for (int32_t w : {0, 1, 15, 16, 17, 37}) {
+        TBlock d(w, 3, w + 5, 0);
+        vcFillPixelRows(0x11223344u, w, 3, d.Bytes(), d.Pitch());
+        EXPECT_TRUE(d.PaddingKept()) << w;
+        for (int32_t x = 0; x < w; ++x)
+            EXPECT_EQ(d.At(x, 2), 0x11223344u);
+        TBlock s(w, 3, w + 2, 0x55667788u), c(w, 3, w + 7, 0);
+        vcCopyPixelRows(w, 3, s.Bytes(), s.Pitch(), c.Bytes(), c.Pitch());
+        EXPECT_TRUE(c.PaddingKept()) << w;
+        for (int32_t x = 0; x < w; ++x)
+            EXPECT_EQ(c.At(x, 1), 0x55667788u);
+    }
+}
+
+TEST(PixelBlocks, MappingWithTheIdentityRamp)
+{
+    TBlock b(5, 2, 6, 0x80FF4020u);
+    vcMapPixelRows(5, 2, b.Bytes(), b.Pitch(), vcIdentityGammaRamp32());
+    EXPECT_EQ(b.At(4, 1), 0x80FF4020u);  // alpha kept
+    TBlock d(5, 2, 5, 0);
+    vcCopyPixelRowsMapped(5, 2, b.Bytes(), b.Pitch(), d.Bytes(), d.Pitch(), vcIdentityGammaRamp32());
+    EXPECT_EQ(d.At(4, 1), 0x00FF4020u);  // the table carries no alpha
+}
+
+TEST(PixelBlocks, BlendWeightsZeroAndFull)
+{
+    TBlock s(7, 2, 7, 0xFF804020u), d(7, 2, 7, 0x10203040u);
+    vcBlendPixelRows(7, 2, s.Bytes(), s.Pitch(), d.Bytes(), d.Pitch(), 0);
+    EXPECT_EQ(d.At(6, 1), 0x10203040u);
+    vcBlendPixelRows(7, 2, s.Bytes(), s.Pitch(), d.Bytes(), d.Pitch(), 256);
+    EXPECT_EQ(d.At(6, 1), 0xFF804020u);
+}
+
+TEST(PixelBlocks, ReductionAveragesTwoByTwo)
+{
+    TBlock s(2, 2, 2, 0);
+    s.At(0, 0) = 0x00000000u, s.At(1, 0) = 0x01010101u, s.At(0, 1) = 0x02020202u, s.At(1, 1) = 0x03030303u;
+    TBlock d(1, 1, 1, 0);
+    vcReducePixelRows2x2(1, 1, s.Bytes(), s.Pitch(), d.Bytes(), d.Pitch());
+    EXPECT_EQ(d.At(0, 0), 0x01010101u);  // 6 >> 2
+    const uint8_t bytes[4] = {0, 1, 2, 3};
+    uint8_t out = 9;
+    vcReduceByteRows2x2(1, 1, bytes, 2, &out, 1);
+    EXPECT_EQ(out, 1);
+}
+
+TEST(PixelBlocks, BlurKeepsUniformValuesAndLeavesTheBorder)
+{
+    for (uint32_t v : {0xFFFFFFFFu, 0xFEFEFEFEu}) {
+        TBlock s(6, 5, 6, v), d(6, 5, 6, 0);
+        vcBlurPixelRows3x3(6, 5, s.Bytes(), s.Pitch(), d.Bytes(), d.Pitch());
+        EXPECT_EQ(d.At(1, 1), v);
+        EXPECT_EQ(d.At(4, 3), v);
+        EXPECT_EQ(d.At(0, 2), 0u);
+        EXPECT_EQ(d.At(5, 2), 0u);
+        EXPECT_EQ(d.At(2, 0), 0u);
+        EXPECT_EQ(d.At(2, 4), 0u);
+    }
+    // N x N over the block to the right and below: the source is N - 1
+    // pixels larger.
+    TBlock s(6, 6, 6, 0x40404040u), d(4, 4, 4, 0);
+    vcBlurPixelRowsNxN(4, 4, s.Bytes(), s.Pitch(), d.Bytes(), d.Pitch(), 3, 7282);
+    EXPECT_EQ(d.At(3, 3), 0x40404040u);
+}
+
+}  // namespace
+}  // namespace polyra
