@@ -1,5 +1,9 @@
 #include "core/codepage.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+
 #include <array>
 #include <utility>
 #include <cstdint>
@@ -249,5 +253,49 @@ std::string TextFileBytesToUtf8(std::string_view bytes)
         return Utf16BeBytesToUtf8(bytes.substr(2));
     return AnsiToUtf8(bytes);
 }
+
+namespace {
+
+// One conversion through the C library's converters, one character at a
+// time where the target cannot hold it.
+std::string Iconv(const char* to, const char* from, std::string_view in, std::string_view fallback)
+{
+    iconv_t cd = ::iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::string(in);
+    std::string out;
+    std::string input(in);
+    char* src = input.data();
+    size_t srcLeft = input.size();
+    char buffer[256];
+    while (srcLeft > 0) {
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        const size_t r = ::iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buffer, static_cast<size_t>(dst - buffer));
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            // A character the target cannot hold, or a broken sequence: one
+            // replacement for it, then go on after it.
+            out.append(fallback);
+            size_t skip = 1;
+            if (std::string_view(from) == "UTF-8") {
+                const auto lead = static_cast<unsigned char>(*src);
+                skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            }
+            skip = std::min(skip, srcLeft);
+            src += skip;
+            srcLeft -= skip;
+            ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    ::iconv_close(cd);
+    return out;
+}
+
+}  // namespace
+
+std::string OemToUtf8(std::string_view bytes) { return Iconv("UTF-8", "CP737", bytes, "\xEF\xBF\xBD"); }
+
+std::string Utf8ToOem(std::string_view text) { return Iconv("CP737", "UTF-8", ValidUtf8(text), "?"); }
 
 }  // namespace vialtro

@@ -29,6 +29,11 @@ std::string Utf16LeBytesToUtf8(std::string_view bytes);
 std::string Utf16BeBytesToUtf8(std::string_view bytes);
 std::string Utf8ToUtf16LeBytes(std::string_view text);
 
+// The system's OEM code page of text exchange files: the Greek DOS code page
+// 737. A character it cannot hold becomes '?'; every byte decodes.
+std::string OemToUtf8(std::string_view bytes);
+std::string Utf8ToOem(std::string_view text);
+
 // Whether the bytes are valid UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view bytes);
 // The text with every invalid UTF-8 sequence replaced by U+FFFD.

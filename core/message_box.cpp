@@ -103,11 +103,54 @@ int ShowMessageBox(const std::string& text, TMsgKind kind)
 
 int ShowMessageBoxEx(const std::string& text, TMsgKind kind, TMsgButtons buttons)
 {
+    return ShowCustomDialog(std::string(), text, kind, buttons);
+}
+
+int ShowMessageBoxDefault(const std::string& text, TMsgKind kind, TMsgButtons buttons, TMsgButton defaultButton)
+{
+    return ShowCustomDialogDefault(std::string(), text, kind, buttons, defaultButton);
+}
+
+int ShowCustomDialog(const std::string& caption, const std::string& text, TMsgKind kind, TMsgButtons buttons)
+{
     TMessageRequest request;
+    request.Caption = caption;
     request.Text = text;
     request.Kind = kind;
     request.Buttons = buttons;
     return ShowMessage(request);
+}
+
+int ShowCustomDialogDefault(const std::string& caption, const std::string& text, TMsgKind kind,
+                            TMsgButtons buttons, TMsgButton defaultButton)
+{
+    TMessageRequest request;
+    request.Caption = caption;
+    request.Text = text;
+    request.Kind = kind;
+    request.Buttons = buttons;
+    request.DefaultPosition = static_cast<int>(defaultButton);
+    return ShowMessage(request);
+}
+
+std::string MessageCopyText(const std::string& caption, const std::string& text,
+                            const std::vector<std::string>& buttonCaptions)
+{
+    const std::string divider(27, '-');
+    std::string buttons;
+    for (const std::string& c : buttonCaptions) {
+        for (char ch : c)
+            if (ch != '&')
+                buttons += ch;
+        buttons += "   ";
+    }
+    std::string out;
+    for (const std::string* line :
+         std::initializer_list<const std::string*>{&divider, &caption, &divider, &text, &divider, &buttons, &divider}) {
+        out += *line;
+        out += "\r\n";
+    }
+    return out;
 }
 
 }  // namespace vialtro

@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -60,7 +61,20 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
 
 // Shows the message with an OK button and the caption of its kind.
 int ShowMessageBox(const std::string& text, TMsgKind kind);
+// The same with a chosen set of buttons.
 int ShowMessageBoxEx(const std::string& text, TMsgKind kind, TMsgButtons buttons);
+// The same with an explicit default button (a position, 0 to 11).
+int ShowMessageBoxDefault(const std::string& text, TMsgKind kind, TMsgButtons buttons, TMsgButton defaultButton);
+// The same with the caller's caption instead of the kind's.
+int ShowCustomDialog(const std::string& caption, const std::string& text, TMsgKind kind, TMsgButtons buttons);
+int ShowCustomDialogDefault(const std::string& caption, const std::string& text, TMsgKind kind,
+                            TMsgButtons buttons, TMsgButton defaultButton);
+
+// The text that Ctrl+C copies from a dialog: with CR LF line ends, a divider
+// of 27 "-", the caption, a divider, the message, a divider, every button
+// caption followed by three spaces (each "&" removed), and a last divider.
+std::string MessageCopyText(const std::string& caption, const std::string& text,
+                            const std::vector<std::string>& buttonCaptions);
 
 // Without an installed handler (a program run without a user interface), the
 // message is written to the log and the answer is that of the cancel button,

@@ -63,3 +63,32 @@ TEST(MessageBox, CaptionsOfKinds)
     EXPECT_EQ(ButtonCaption(TMsgButton::Close), "");
     EXPECT_STREQ(ButtonName(TMsgButton::YesToAll), "YesToAll");
 }
+
+TEST(MessageBox, ShowFunctionsPassCaptionAndDefault)
+{
+    std::vector<TMessageRequest> seen;
+    auto old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        seen.push_back(r);
+        return static_cast<int>(mrCancel);
+    });
+    const TMsgButtons okCancel = MsgButtons({TMsgButton::OK, TMsgButton::Cancel});
+    EXPECT_EQ(ShowMessageBoxDefault("a", TMsgKind::Warning, okCancel, TMsgButton::Cancel), mrCancel);
+    ShowCustomDialog("Τίτλος", "b", TMsgKind::Custom, okCancel);
+    ShowCustomDialogDefault("Τίτλος", "c", TMsgKind::Error, okCancel, TMsgButton::OK);
+    SetMessageBoxHandler(old);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].DefaultPosition, static_cast<int>(TMsgButton::Cancel));
+    EXPECT_EQ(seen[0].Caption, "");
+    EXPECT_EQ(seen[1].Caption, "Τίτλος");
+    EXPECT_EQ(seen[1].DefaultPosition, -1);
+    EXPECT_EQ(seen[2].DefaultPosition, static_cast<int>(TMsgButton::OK));
+}
+
+TEST(MessageBox, CopyTextHasSevenLines)
+{
+    const std::string divider(27, '-');
+    EXPECT_EQ(MessageCopyText("Σφάλμα", "Κείμενο", {"&Εντάξει"}),
+              divider + "\r\nΣφάλμα\r\n" + divider + "\r\nΚείμενο\r\n" + divider + "\r\nΕντάξει   \r\n" + divider +
+                  "\r\n");
+    EXPECT_EQ(vialtro::testing::Lines(MessageCopyText("c", "t", {"Ναι", "Όχι"}))[5], "Ναι   Όχι   ");
+}

@@ -1,0 +1,197 @@
+#include "core/shared_tools.h"
+
+#include "core/codepage.h"
+#include "core/global_texts.h"
+#include "core/translate.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace vialtro {
+
+namespace {
+
+std::string_view WithoutLeadingBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    return text;
+}
+
+// The translated text of a value from a table of source texts.
+template <size_t N>
+std::string TableText(const char* const (&table)[N], int value)
+{
+    return value >= 0 && value < static_cast<int>(N) ? TranslateText(table[value]) : std::string();
+}
+
+template <size_t N>
+int TableValue(const char* const (&table)[N], std::string_view text)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (TranslateText(table[i]) == text)
+            return static_cast<int>(i);
+    return 0;
+}
+
+const char* const AlignmentTexts[] = {"Πάνω αριστερά",   "Πάνω κέντρο", "Πάνω δεξιά",
+                                      "Κέντρο αριστερά", "Κέντρο",      "Κέντρο δεξιά",
+                                      "Κάτω αριστερά",   "Κάτω κέντρο", "Κάτω δεξιά"};
+const char* const SnapModeTexts[] = {"Ανενεργό", "Πατά", "Διαμορφώνει"};
+const char* const BranchTexts[] = {"Αόριστος", "Αριστερός", "Δεξιός", "Μοναδικός"};
+const char* const SideTexts[] = {"Αόριστη", "Αριστερή", "Δεξιά", "Κέντρο"};
+const char* const CutFillTexts[] = {"Ορύγματος", "Επιχώματος"};
+
+// The first 255 characters of a UTF-8 text.
+std::string First255Characters(std::string_view text)
+{
+    size_t chars = 0, i = 0;
+    while (i < text.size() && chars < 255) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
+        ++chars;
+    }
+    return std::string(text.substr(0, i));
+}
+
+}  // namespace
+
+bool TryTextToInt(std::string_view text, int& value)
+{
+    text = WithoutLeadingBlanks(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return false;
+    value = v;
+    return true;
+}
+
+bool TryTextToReal(std::string_view text, double& value)
+{
+    text = WithoutLeadingBlanks(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+uint32_t SwapRB(uint32_t color)
+{
+    return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+}
+
+double RealModulo(double a, double b)
+{
+    if (a == 0 || b == 0)
+        return 0;
+    const double q = std::floor(a / b);
+    // The floor is taken as a 32-bit integer, as the stored values expect.
+    constexpr double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    const double floor32 = std::isfinite(q) ? std::clamp(q, lo, hi) : 0.0;
+    return std::fabs(a - b * floor32);
+}
+
+int WrapIndex(int i, int n)
+{
+    if (n <= 0)
+        return 0;
+    if (i > 0)
+        return i % n;
+    return (n + i % n) % n;
+}
+
+int LineWidthFromText(std::string_view text)
+{
+    if (text == ByLayerText)
+        return 65535;
+    int value = 0;
+    if (!TryTextToInt(text, value))
+        throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+    return value;
+}
+
+std::string AlignmentText(int value) { return TableText(AlignmentTexts, value); }
+std::string SnapModeText(int value) { return TableText(SnapModeTexts, value); }
+std::string BranchText(int value) { return TableText(BranchTexts, value); }
+std::string SideText(int value) { return TableText(SideTexts, value); }
+std::string CutFillText(int value) { return TableText(CutFillTexts, value); }
+int AlignmentFromText(std::string_view text) { return TableValue(AlignmentTexts, text); }
+int SnapModeFromText(std::string_view text) { return TableValue(SnapModeTexts, text); }
+int BranchFromText(std::string_view text) { return TableValue(BranchTexts, text); }
+int SideFromText(std::string_view text) { return TableValue(SideTexts, text); }
+int CutFillFromText(std::string_view text) { return text == TranslateText(CutFillTexts[0]) ? 0 : 1; }
+
+std::string OemToText(std::string_view bytes) { return OemToUtf8(bytes.substr(0, 255)); }
+
+std::string TextToOem(std::string_view text) { return Utf8ToOem(First255Characters(text)); }
+
+bool IsCsvFile(std::string_view fileName)
+{
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || fileName.find('/', dot) != std::string_view::npos)
+        return false;
+    const std::string_view ext = fileName.substr(dot);
+    return ext.size() == 4 && (ext[1] == 'c' || ext[1] == 'C') && (ext[2] == 's' || ext[2] == 'S') &&
+           (ext[3] == 'v' || ext[3] == 'V');
+}
+
+std::string PadText(std::string_view text, std::string_view fill, int width, bool left)
+{
+    // Lengths count characters, not bytes.
+    int length = 0;
+    for (unsigned char c : text)
+        length += (c & 0xC0) != 0x80;
+    std::string pad;
+    for (int k = width - length; k > 0; --k)
+        pad += fill;
+    return left ? pad + std::string(text) : std::string(text) + pad;
+}
+
+void SplitLabelNumber(std::string_view text, int& number, std::string& prefix)
+{
+    prefix.clear();
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        int value = 0;
+        if (TryTextToInt(rest, value)) {
+            number = value;
+            return;
+        }
+        // One whole character moves to the prefix.
+        size_t n = 1;
+        while (n < rest.size() && (static_cast<unsigned char>(rest[n]) & 0xC0) == 0x80)
+            ++n;
+        prefix.append(rest.substr(0, n));
+        rest.remove_prefix(n);
+    }
+}
+
+bool TakeCommaReal(std::string& s, double& value)
+{
+    const size_t comma = s.find(',');
+    double v = 0;
+    if (comma == std::string::npos) {
+        if (!TryTextToReal(s, v))
+            return false;
+        value = v;
+        s.clear();
+        return false;
+    }
+    if (!TryTextToReal(std::string_view(s).substr(0, comma), v))
+        return false;
+    value = v;
+    s.erase(0, comma + 1);
+    return s.size() > 1;
+}
+
+}  // namespace vialtro

@@ -1,0 +1,84 @@
+#include "core/shared_tools.h"
+
+#include "core/global_texts.h"
+
+#include <gtest/gtest.h>
+
+using namespace vialtro;
+
+TEST(SharedTools, NumbersAndIndices)
+{
+    EXPECT_EQ(WrapIndex(-1, 5), 4);
+    EXPECT_EQ(WrapIndex(5, 5), 0);
+    EXPECT_EQ(WrapIndex(0, 5), 0);
+    EXPECT_EQ(WrapIndex(-11, 5), 4);
+    EXPECT_EQ(RealModulo(-90, 360), 270);
+    EXPECT_EQ(RealModulo(0, 360), 0);
+    EXPECT_EQ(RealModulo(725, 360), 5);
+    EXPECT_EQ(RealModulo(5, 0), 0);
+    EXPECT_EQ(SwapRB(0xFF123456u), 0x563412u);
+}
+
+TEST(SharedTools, ChoiceListTexts)
+{
+    SetGlobalTexts();
+    EXPECT_EQ(LineWidthFromText(ByLayerText), 65535);
+    EXPECT_EQ(LineWidthFromText("25"), 25);
+    EXPECT_THROW(LineWidthFromText("2.5"), EConvertError);
+    EXPECT_EQ(AlignmentText(4), "Κέντρο");
+    EXPECT_EQ(AlignmentText(9), "");
+    EXPECT_EQ(AlignmentFromText("Κάτω δεξιά"), 8);
+    EXPECT_EQ(AlignmentFromText("άγνωστο"), 0);
+    EXPECT_EQ(SnapModeFromText("Διαμορφώνει"), 2);
+    EXPECT_EQ(BranchText(3), "Μοναδικός");
+    EXPECT_EQ(SideFromText("Κέντρο"), 3);
+    EXPECT_EQ(CutFillText(1), "Επιχώματος");
+    EXPECT_EQ(CutFillFromText("Ορύγματος"), 0);
+    EXPECT_EQ(CutFillFromText("κάτι"), 1);
+}
+
+TEST(SharedTools, TextUtilities)
+{
+    EXPECT_EQ(PadText("7", "0", 3, true), "007");
+    EXPECT_EQ(PadText("7", "0", 1, true), "7");
+    EXPECT_EQ(PadText("ab", "-=", 4, false), "ab-=-=");
+    EXPECT_EQ(PadText("αβ", " ", 3, true), " αβ");
+
+    struct Split {
+        const char* Text;
+        const char* Prefix;
+        int Number;
+    };
+    for (const Split& c : {Split{"A12", "A", 12}, Split{"12", "", 12}, Split{"ABC", "ABC", -7}, Split{"Κ3", "Κ", 3}}) {
+        int number = -7;
+        std::string prefix = "old";
+        SplitLabelNumber(c.Text, number, prefix);
+        EXPECT_EQ(prefix, c.Prefix);
+        EXPECT_EQ(number, c.Number);
+    }
+
+    std::string s = "1.5,2.5";
+    double v = 0;
+    EXPECT_TRUE(TakeCommaReal(s, v));
+    EXPECT_EQ(v, 1.5);
+    EXPECT_EQ(s, "2.5");
+    EXPECT_FALSE(TakeCommaReal(s, v));
+    EXPECT_EQ(v, 2.5);
+    EXPECT_EQ(s, "");
+    s = "x,1";
+    EXPECT_FALSE(TakeCommaReal(s, v));
+    EXPECT_EQ(s, "x,1");
+
+    EXPECT_TRUE(IsCsvFile("/a/b.CsV"));
+    EXPECT_FALSE(IsCsvFile("/a.csv/b"));
+    EXPECT_FALSE(IsOemTextFile("x.txt"));
+}
+
+TEST(SharedTools, OemTextIsTheGreekDosCodePage)
+{
+    EXPECT_EQ(OemToText("ABC\x80\x98\xE1"), "ABCΑαά");
+    EXPECT_EQ(TextToOem("Αα"), "\x80\x98");
+    EXPECT_EQ(TextToOem("€"), "?");
+    EXPECT_EQ(OemToText(std::string(300, 'x')).size(), 255u);
+    EXPECT_EQ(TextToOem(std::string(300, 'x')).size(), 255u);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Small stateless text helpers used across the program: the station text
+// that drawings and reports show (kilometres, "+", metres in three digits),
+// the how-long-ago texts, the version texts, English captions of project
+// block names, angle units, DXF version codes, URL encoding, file names and
+// folder listings. Texts shown to the user pass through the translation
+// lookup at every call.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vialtro {
+
+enum class TAcadVersion { AutoCadv14, AutoCadv2000, AutoCadv2004, AutoCadv2007, AutoCadv2010 };
+
+// Whole kilometres, "+", the metres within the kilometre in three digits,
+// fractions of a metre cut: 1234.9 gives "1+234", -1000 "-1+000"; a negative
+// remainder is shown as "-(0+5)".
+std::string StationText(double station);
+// The same with the metres to two decimals: 1234.567 gives "1+234.57".
+std::string StationTextDec(double station);
+
+// A count, a blank and the translated unit, singular for exactly 1.
+std::string DaysText(int count);
+std::string MonthsText(int count);
+std::string YearsText(int count);
+// How long ago an age in days is, in years of 365 and months of 30 days:
+// "1 χρόνο, 1 μήνα και 1 ημέρα πριν", or "λιγότερο από 24 ώρες πριν".
+std::string AgeText(double days);
+
+std::string ProgramVersionText();       // "3.9.1 Build 2026.05.20"
+std::string ProgramInstallationText();  // "-"
+
+// The English caption of a project file's block name, shown while a file
+// loads: the first known part that occurs in the name is replaced (letter
+// case ignored), then every "_" becomes ".".
+void FileBlockCaption(std::string& blockName);
+
+inline int BoolSign(bool flag) { return flag ? 1 : -1; }
+// An angle in degrees in the unit in use ("Angles In Degrees": degrees,
+// else gon) and that unit's text ("°" or "gon").
+double ToAngleUnit(double degrees);
+std::string AngleUnitText();
+// An angle in radians brought into -π..π by at most one turn.
+double NormalizeAnglePi(double radians);
+
+// The AutoCAD version of a DXF header's version code, compared exactly;
+// unknown codes give the newest version.
+TAcadVersion AcadVersionFromCode(std::string_view code);
+
+// Every byte of the UTF-8 text other than A-Z, a-z, 0-9 and ! ' ( ) * - . _ ~
+// written as "%" and two upper-case hexadecimal digits.
+std::string URLEncode(std::string_view text);
+// The text with every character that file names cannot hold (control
+// characters, " * / : < > ? \ |) replaced by "_".
+std::string SafeFileNamePart(std::string_view text);
+// "Road.qzw" with "A/B" gives "Road_A_B.qzw".
+std::string FileNameWithSuffix(std::string_view fileName, std::string_view name);
+// The path with its extension replaced, or the extension appended when the
+// last "." is not in the last path component.
+std::string ChangeExtensionSafe(std::string_view path, std::string_view extension);
+
+// The full paths of the files (not folders) of a folder whose names match
+// the mask ("*" and "?", letter case ignored), in the order the file system
+// gives them; empty for a missing folder.
+std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder, std::string_view mask);
+// The files whose extension equals the given one (with its dot), letter case
+// ignored.
+std::vector<std::filesystem::path> ListFilesWithExtension(const std::filesystem::path& folder,
+                                                          std::string_view extension);
+
+}  // namespace vialtro
