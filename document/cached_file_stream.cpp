@@ -3,6 +3,7 @@
 #include "core/log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,6 +11,25 @@
 #include <unistd.h>
 
 namespace vialtro {
+
+namespace {
+
+std::atomic<bool> FaultHookSet{false};
+
+TFileWriteFaultHook& FaultHook()
+{
+    static TFileWriteFaultHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetFileWriteFaultHook(TFileWriteFaultHook hook)
+{
+    FaultHookSet.store(false, std::memory_order_release);
+    FaultHook() = std::move(hook);
+    FaultHookSet.store(static_cast<bool>(FaultHook()), std::memory_order_release);
+}
 
 namespace {
 
@@ -138,6 +158,12 @@ int64_t TBaseCachedFileStream::FileWrite(const void* buffer, int64_t count, int6
 {
     if (offset < 0)
         RaiseError("SetFilePointerEx failed for %s.", EINVAL);
+    if (FaultHookSet.load(std::memory_order_acquire)) {
+        if (const int error = FaultHook()(FFileName, offset, count)) {
+            FLastError = static_cast<uint32_t>(error);
+            return -1;
+        }
+    }
     int64_t done = 0;
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     while (done < count) {

@@ -21,11 +21,19 @@
 #include "document/stream.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace vialtro {
+
+// A way for tests to make a write fail part-way: while a hook is set, it sees
+// every low-level write of every file stream (the file, the offset and the
+// byte count) and answers 0 to let it through or an errno value that the
+// write then fails with. Pass nullptr to remove it.
+using TFileWriteFaultHook = std::function<int(const std::filesystem::path& file, int64_t offset, int64_t count)>;
+void SetFileWriteFaultHook(TFileWriteFaultHook hook);
 
 // Switching a stream's read cache off and on again, counted: each disable
 // needs one enable.

@@ -1,0 +1,73 @@
+#pragma once
+// The raw fields that models write into their blocks and records, in a fixed
+// order without tags: little-endian integers, IEEE doubles, bytes for flags
+// and ANSI text (see stream_helpers.h).
+//
+// TFieldWriter raises the stream's EWriteError when a field does not go
+// through whole, so a save never reports success for lost bytes.
+// TFieldReader never raises: a field that is not delivered whole reads as 0
+// (or empty) and clears Complete(), and the reader then delivers nothing
+// more. Given the number of bytes that remain (a record's length), it also
+// refuses counts that cannot fit in them, so a damaged count never makes a
+// caller allocate beyond what the file holds.
+#include "document/stream.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vialtro {
+
+class TFieldWriter {
+public:
+    explicit TFieldWriter(TStream& stream) : FStream(stream) {}
+    void Int32(int32_t v);
+    void UInt32(uint32_t v);
+    void Int64(int64_t v);
+    void Double(double v);
+    void Byte(uint8_t v);
+    void Bool(bool v) { Byte(v ? 1 : 0); }
+    void AnsiText(std::string_view text);
+    void Bytes(const void* data, int32_t count);
+
+private:
+    TStream& FStream;
+};
+
+class TFieldReader {
+public:
+    // available: the bytes that may be read, -1 when not known.
+    explicit TFieldReader(TStream& stream, int64_t available = -1) : FStream(stream), FAvailable(available) {}
+
+    int32_t Int32();
+    uint32_t UInt32();
+    int64_t Int64();
+    double Double();
+    uint8_t Byte();
+    bool Bool() { return Byte() != 0; }
+    std::string AnsiText();
+    void Bytes(void* data, int32_t count);
+    void Skip(int32_t count);
+
+    // A count of elements of at least elementSize bytes each: the count when
+    // it is not negative and (with a known length) fits in the bytes that
+    // remain; otherwise -1, and the reader is no longer complete.
+    int32_t Count(int32_t elementSize);
+
+    // Whether every field so far came whole.
+    bool Complete() const { return FComplete; }
+    // The bytes not yet read, -1 when not known.
+    int64_t Remaining() const { return FAvailable < 0 ? -1 : FAvailable - FConsumed; }
+    // Whether the known length has been read to its end.
+    bool AtEnd() const { return FAvailable >= 0 && FConsumed >= FAvailable; }
+
+private:
+    bool Take(void* data, int32_t count);
+
+    TStream& FStream;
+    int64_t FAvailable;
+    int64_t FConsumed = 0;
+    bool FComplete = true;
+};
+
+}  // namespace vialtro

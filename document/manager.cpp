@@ -1,0 +1,309 @@
+#include "document/manager.h"
+
+#include "core/shared_tools.h"
+#include "core/translate.h"
+#include "document/field_stream.h"
+#include "document/project.h"
+#include "document/project_window.h"
+#include "document/record_stream.h"
+#include "document/stream_helpers.h"
+#include "document/undo.h"
+
+#include <algorithm>
+#include <set>
+
+namespace vialtro {
+
+namespace {
+
+constexpr const char* ManagerBlock = "Manager";
+
+std::string DiagramsBlockName(int32_t id) { return "UniDiagrams " + std::to_string(id); }
+
+// The number after "Δρόμος " in a name (at most 10 characters of it), 0
+// when there is none.
+int RoadNumber(const std::string& name, const std::string& prefix)
+{
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    std::string digits = name.substr(prefix.size(), 10);
+    int value = 0;
+    return TryTextToInt(digits, value) ? value : 0;
+}
+
+}  // namespace
+
+TManager::TManager(TProject* aOwner) : TUndoClient(aOwner), FProject(aOwner) {}
+
+TManager::~TManager() = default;
+
+std::unique_ptr<TRoadSet> TManager::NewRoadSet() { return std::make_unique<TRoadSet>(this); }
+
+TRoadSet* TManager::AddRoadSet(int32_t id)
+{
+    std::unique_ptr<TRoadSet> rs = NewRoadSet();
+    if (id == -1)
+        id = ++MaxId;
+    else
+        MaxId = std::max(MaxId, id);
+    rs->Id = id;
+    rs->LseExists = rs->SecExists = rs->CompSecExists = false;
+    if (rs->Diagrammata)
+        rs->Diagrammata->SetRoadSetId(id);
+
+    const std::string prefix = TranslateText("Δρόμος") + " ";
+    int k = 0;
+    for (auto it = RoadSets.rbegin(); it != RoadSets.rend() && k <= 0; ++it)
+        k = RoadNumber((*it)->Name, prefix);
+    rs->Name = TranslateTextFmt("Δρόμος %s", {std::to_string(k > 0 ? k + 1 : 1)});
+
+    RoadSets.push_back(std::move(rs));
+    TRoadSet* added = RoadSets.back().get();
+    if (FProject)
+        FProject->RegisterRoadSet(added);
+    return added;
+}
+
+TRoadSet* TManager::RoadSetById(int32_t id) const
+{
+    for (const auto& rs : RoadSets)
+        if (rs->Id == id)
+            return rs.get();
+    return nullptr;
+}
+
+int TManager::HorRoadCount() const
+{
+    return static_cast<int>(std::count_if(RoadSets.begin(), RoadSets.end(), [](const auto& rs) { return rs->RoadExists(); }));
+}
+
+int64_t TManager::AllocateTexnikoID() { return MaxTexnikoID++; }
+
+std::unique_ptr<TCloneable> TManager::AddItem(std::unique_ptr<TCloneable> item)
+{
+    auto* rs = dynamic_cast<TRoadSet*>(item.get());
+    if (!rs)
+        return item;
+    item.release();
+    RoadSets.emplace_back(rs);
+    MaxId = std::max(MaxId, rs->Id);
+    if (FProject)
+        FProject->RegisterRoadSet(rs);
+    return nullptr;
+}
+
+std::unique_ptr<TCloneable> TManager::ExtractItem(TCloneable* item)
+{
+    auto it = std::find_if(RoadSets.begin(), RoadSets.end(), [&](const auto& rs) { return rs.get() == item; });
+    if (it == RoadSets.end())
+        return nullptr;
+    std::unique_ptr<TCloneable> taken = std::move(*it);
+    RoadSets.erase(it);
+    if (FProject)
+        FProject->UnregisterRoadSet(static_cast<TRoadSet*>(taken.get()));
+    return taken;
+}
+
+void TManager::Save(TKesFile& archive)
+{
+    {
+        TRecordStream rs = TRecordStream::CreateNew(archive, ManagerBlock);
+        TFieldWriter w(rs);
+        StreamBeginRecord(rs);
+        w.Int32(MaxId);
+        w.Int32(static_cast<int32_t>(RoadSets.size()));
+        w.Int64(MaxTexnikoID);
+        StreamEndRecord(rs);
+        for (const auto& set : RoadSets) {
+            StreamBeginRecord(rs);
+            w.Int32(set->Id);
+            w.AnsiText(set->Name);
+            w.Bool(set->RoadExists());
+            w.Bool(set->LseExists);
+            w.Bool(set->SecExists);
+            w.Bool(set->CompSecExists);
+            w.Bool(set->AutoUpdateOrizToLseGround);
+            w.Bool(set->AutoUpdateOrizToLsePoly);
+            w.Bool(set->AutoUpdateOrizToSec);
+            w.Bool(set->AutoUpdateSecToOriz);
+            StreamEndRecord(rs);
+        }
+        rs.Close();
+    }
+    for (const auto& set : RoadSets)
+        if (set->Diagrammata)
+            set->Diagrammata->Save(archive, DiagramsBlockName(set->Id));
+}
+
+void TManager::Load(TKesFile& archive)
+{
+    TRecordStream rs(archive, ManagerBlock);
+    if (!rs.HasBlock())
+        return;
+    int32_t length = StreamReadRecord(rs);
+    TFieldReader head(rs, length);
+    const int32_t maxId = head.Int32();
+    const int32_t count = head.Int32();
+    const int64_t maxTexnikoId = head.Int64();
+    StreamEndRecord(rs);
+    if (length < 0 || !head.Complete() || count < 0) {
+        archive.SetCorrupt();
+        return;
+    }
+    MaxId = std::max(maxId, -1);
+    MaxTexnikoID = std::max<int64_t>(maxTexnikoId, 0);
+    if (maxTexnikoId < 0)
+        archive.SetCorrupt();
+
+    std::set<int32_t> ids;
+    for (const auto& set : RoadSets)
+        ids.insert(set->Id);
+    // One record per road set; the count cannot promise more records than
+    // the block holds.
+    for (int32_t i = 0; i < count; ++i) {
+        length = StreamReadRecord(rs);
+        if (length < 0) {
+            archive.SetCorrupt();
+            break;
+        }
+        TFieldReader r(rs, length);
+        std::unique_ptr<TRoadSet> set = NewRoadSet();
+        set->Id = r.Int32();
+        set->Name = r.AnsiText();
+        r.Byte();  // whether the plan road existed when saved
+        set->LseExists = r.Bool();
+        set->SecExists = r.Bool();
+        set->CompSecExists = r.Bool();
+        const bool known = r.Complete();
+        // A record written without the switches leaves them off.
+        bool* switches[] = {&set->AutoUpdateOrizToLseGround, &set->AutoUpdateOrizToLsePoly,
+                            &set->AutoUpdateOrizToSec, &set->AutoUpdateSecToOriz};
+        for (bool* s : switches)
+            *s = false;
+        for (bool* s : switches) {
+            const bool v = r.Bool();
+            if (r.Complete())
+                *s = v;
+        }
+        StreamEndRecord(rs);
+        if (!known || set->Id < 0 || !ids.insert(set->Id).second) {
+            archive.SetCorrupt();
+            continue;
+        }
+        // Every id in use stays within MaxId, so that a new id never repeats one.
+        MaxId = std::max(MaxId, set->Id);
+        if (set->Diagrammata)
+            set->Diagrammata->SetRoadSetId(set->Id);
+        RoadSets.push_back(std::move(set));
+    }
+    rs.Close();
+
+    for (const auto& set : RoadSets) {
+        if (!set->Diagrammata)
+            continue;
+        set->Diagrammata->Clear();
+        set->Diagrammata->Load(archive, DiagramsBlockName(set->Id));
+    }
+    if (FProject)
+        for (const auto& set : RoadSets)
+            FProject->RegisterRoadSet(set.get());
+}
+
+void TManager::FixIntegrity()
+{
+    // Each flag follows its model. Where a model's subsystem is absent from
+    // the program, the flag read from the file stands, and without the plan
+    // network nobody can tell that a road is gone: no road set is removed.
+    const TProjectModelRegistry& registry = ProjectModelRegistry();
+    TPlanNetworkModel* plan = FProject ? FProject->Horiz.get() : nullptr;
+    for (size_t i = RoadSets.size(); i-- > 0;) {
+        TRoadSet& set = *RoadSets[i];
+        if (FProject && registry.Profile)
+            set.LseExists = FProject->LseByRoadSetId(set.Id);
+        if (FProject && registry.SectionSet) {
+            set.SecExists = FProject->SecByRoadSetId(set.Id, false);
+            set.CompSecExists = FProject->SecByRoadSetId(set.Id, true);
+        }
+        if (!plan || set.LseExists || set.SecExists || set.CompSecExists || plan->RoadByRoadSetId(set.Id))
+            continue;
+        std::unique_ptr<TRoadSet> gone = std::move(RoadSets[i]);
+        RoadSets.erase(RoadSets.begin() + static_cast<std::ptrdiff_t>(i));
+        if (FProject)
+            FProject->UnregisterRoadSet(gone.get());
+    }
+    if (plan)
+        for (int32_t id : plan->RoadSetIds())
+            if (!RoadSetById(id))
+                AddRoadSet(id);
+}
+
+void TManager::DeleteRoad(int32_t id, bool askUser)
+{
+    TRoadSet* set = RoadSetById(id);
+    TPlanNetworkModel* plan = FProject ? FProject->Horiz.get() : nullptr;
+    TCloneable* road = set && plan ? plan->RoadByRoadSetId(id) : nullptr;
+    if (road) {
+        TUndo* undo = GetUndo();
+        if (undo)
+            undo->NewBlock(TranslateText("Διαγραφή Δρόμου"));
+        if (!plan->DeletingRoad(*road, askUser) && undo)
+            undo->AddAction(atDeleted, road);
+        if (undo)
+            undo->BlockDone();
+    }
+    FixIntegrity();
+}
+
+void TManager::DeleteLse(int32_t id)
+{
+    TRoadSet* set = RoadSetById(id);
+    if (!set || !FProject || !FProject->LseByRoadSetId(id))
+        return;
+    if (FProject->MainForm)
+        FProject->MainForm->DelLseFormGrx(id);
+    auto& list = FProject->LseList;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& lse) { return lse->RoadSetId() == id; }),
+               list.end());
+}
+
+void TManager::DeleteSec(int32_t id)
+{
+    TRoadSet* set = RoadSetById(id);
+    if (!set || !FProject || !FProject->SecByRoadSetId(id, false))
+        return;
+    if (FProject->MainForm)
+        FProject->MainForm->DelDiaFormGrx(id, false);
+    auto& list = FProject->SecList;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const auto& sec) { return sec->RoadSetId() == id && !sec->Composite(); }),
+               list.end());
+    for (auto& sec : list) {
+        sec->Comp_FixLinksIntegrity();
+        sec->Comp_DeleteGuides(id);
+    }
+}
+
+void TManager::DeleteCompSec(int32_t id)
+{
+    TRoadSet* set = RoadSetById(id);
+    TSectionSetModel* comp = FProject ? FProject->SecByRoadSetId(id, true) : nullptr;
+    if (!set || !comp)
+        return;
+    if (FProject->MainForm)
+        FProject->MainForm->DelDiaFormGrx(id, true);
+    comp->Comp_ReleaseSubSections();
+    auto& list = FProject->SecList;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& sec) { return sec.get() == comp; }),
+               list.end());
+}
+
+void TManager::DeleteRoadSet(int32_t id, bool askUser)
+{
+    DeleteRoad(id, askUser);
+    DeleteLse(id);
+    DeleteSec(id);
+    DeleteCompSec(id);
+    FixIntegrity();
+}
+
+}  // namespace vialtro

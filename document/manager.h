@@ -1,0 +1,77 @@
+#pragma once
+// TManager: the road-set manager, the project's list of road sets. It hands
+// out road-set ids and culvert ids, stores the road sets in the block
+// "Manager" (and their diagrams in "UniDiagrams <id>"), keeps the road sets
+// in step with the models (FixIntegrity) and deletes a road's parts.
+//
+// Block "Manager" (record stream): a record with MaxId (int32), the number of
+// road sets n (int32) and MaxTexnikoID (int64); then n records, one per road
+// set: Id (int32), Name (ANSI text), then bytes: whether the plan road exists,
+// LseExists, SecExists, CompSecExists and the four automatic update switches.
+//
+// The states of a road set's models (TRoadSet::HorToLse ...):
+//   HorToLse  0 no profile, 1 no plan road, 2 profile never built from the road
+//   HorToSec  0 no plan road, 1 no section set, 2 never built from the road
+//   LseToHor  0 no plan road, 1 no profile, 2 road never built from the profile
+//   LseToSec  0 no ordinary section set, 1 no profile, 2 never built from it
+//   SecToHor  0 no plan road, 1 no section set, 2 road never built from it
+// then 4 when the build numbers agree and 3 when they do not.
+#include "document/road_set.h"
+#include "document/undo_client.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vialtro {
+
+class TKesFile;
+class TProject;
+
+class TManager : public TUndoClient {
+public:
+    explicit TManager(TProject* aOwner);
+    ~TManager() override;
+
+    // A new road set: with Id -1 the next id of the manager, else Id as
+    // given. Its name is "Δρόμος <k+1>", k the number of the last road set
+    // named "Δρόμος <k>" with k > 0 (1 when none). It is registered with the
+    // project.
+    TRoadSet* AddRoadSet(int32_t id);
+    TRoadSet* RoadSetById(int32_t id) const;
+    int HorRoadCount() const;
+    int64_t AllocateTexnikoID();
+
+    void Save(TKesFile& archive);
+    // Reads "Manager"; a missing block changes nothing. A record that cannot
+    // be used (a count beyond the block, a repeated or negative id) marks the
+    // container Corrupt and is skipped.
+    void Load(TKesFile& archive);
+    // Sets each road set's flags from the models, removes the road sets of
+    // which nothing remains and adds one for every plan road without.
+    void FixIntegrity();
+
+    void DeleteRoad(int32_t id, bool askUser);
+    void DeleteLse(int32_t id);
+    void DeleteSec(int32_t id);
+    void DeleteCompSec(int32_t id);
+    void DeleteRoadSet(int32_t id, bool askUser);
+
+    // Road sets only; other objects are handed back.
+    std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override;
+    std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override;
+
+    TProject* ProjectOwner() const { return FProject; }
+    // The highest road-set id in use or handed out, -1 at the start. It is
+    // kept at least as high as every road set's id, so that a new id never
+    // repeats one in use.
+    int32_t MaxId = -1;
+    int64_t MaxTexnikoID = 0;
+    std::vector<std::unique_ptr<TRoadSet>> RoadSets;
+
+private:
+    std::unique_ptr<TRoadSet> NewRoadSet();
+    TProject* FProject;
+};
+
+}  // namespace vialtro

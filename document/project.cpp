@@ -1,0 +1,260 @@
+#include "document/project.h"
+
+#include "document/color_scale.h"
+#include "document/manager.h"
+#include "document/prefs.h"
+#include "document/project_window.h"
+#include "document/undo.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace vialtro {
+
+bool SafeOpenMode = false;
+
+TProjectModelRegistry& ProjectModelRegistry()
+{
+    static TProjectModelRegistry registry;
+    return registry;
+}
+
+bool TProjectFileSectionSet::Has(TProjectFileSection s) const
+{
+    switch (s) {
+    case TProjectFileSection::fsDrawing: return Drawing;
+    case TProjectFileSection::fsRoad: return Road;
+    case TProjectFileSection::fs3DEditor: return Editor3D;
+    case TProjectFileSection::fs3DRendering: return Rendering3D;
+    }
+    return false;
+}
+
+namespace {
+
+template <class T>
+std::unique_ptr<T> Make(const std::function<std::unique_ptr<T>(TProject&)>& factory, TProject& project)
+{
+    return factory ? factory(project) : nullptr;
+}
+
+// Days since 1899-12-30 as date and time text, "YYYY-MM-DD hh:mm:ss".
+std::string DateTimeText(TDateTime value)
+{
+    if (value == -1.0)
+        return std::string();
+    const double seconds = std::round((value - UnixEpochDateTime) * 86400.0);
+    const time_t t = static_cast<time_t>(seconds);
+    struct tm parts {};
+    gmtime_r(&t, &parts);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &parts);
+    return buffer;
+}
+
+}  // namespace
+
+TProject::TProject() : TCloneable(nullptr)
+{
+    CreateModels();
+    Prefs = std::make_unique<TPrefs>(this);
+    Manager = std::make_unique<TManager>(this);
+    ColorScales = DefaultColorScales();
+    OrizUndo = std::make_unique<TUndo>(this);
+}
+
+void TProject::CreateModels()
+{
+    const TProjectModelRegistry& registry = ProjectModelRegistry();
+    TerrainSet = Make(registry.TerrainSet, *this);
+    PlanDrawing = Make(registry.PlanDrawing, *this);
+    Horiz = Make(registry.PlanNetwork, *this);
+    Vialtro3d = Make(registry.Scene3d, *this);
+    KthmErgo = Make(registry.ParcelsWork, *this);
+    Printing = Make(registry.PrintPages, *this);
+    ImageSet = Make(registry.ImageSet, *this);
+    PolygonPatterns = Make(registry.PolygonPatterns, *this);
+    DrawingLineTypes = Make(registry.DrawingLineTypes, *this);
+}
+
+TProject::~TProject()
+{
+    // The views and the models may point at each other's objects; the
+    // history goes first, since its acts hold objects of the models.
+    OrizUndo.reset();
+    ListOfGrx.clear();
+    TerrainSet.reset();
+    Manager.reset();
+    Horiz.reset();
+    PlanDrawing.reset();
+    Vialtro3d.reset();
+    KthmErgo.reset();
+    LseList.clear();
+    SecList.clear();
+    ImageSet.reset();
+    PolygonPatterns.reset();
+    DrawingLineTypes.reset();
+    Prefs.reset();
+    Printing.reset();
+}
+
+void TProject::Change()
+{
+    if (OnChange)
+        OnChange();
+}
+
+void TProject::InitializeSec()
+{
+    for (auto& sec : SecList)
+        if (sec->Composite())
+            sec->InitializeComposite();
+}
+
+TProfileModel* TProject::LseByRoadSetId(int32_t roadSetId) const
+{
+    for (const auto& lse : LseList)
+        if (lse->RoadSetId() == roadSetId)
+            return lse.get();
+    return nullptr;
+}
+
+TSectionSetModel* TProject::SecByRoadSetId(int32_t roadSetId, bool composite) const
+{
+    for (const auto& sec : SecList)
+        if (sec->RoadSetId() == roadSetId && sec->Composite() == composite)
+            return sec.get();
+    return nullptr;
+}
+
+TProjectView* TProject::FindWorkspaceGrx(int32_t roadSetId, int aType) const
+{
+    for (const auto& view : ListOfGrx) {
+        if (!view->Workspace)
+            continue;
+        const int32_t type = view->ViewType();
+        const bool match = (aType == 0 && type == ViewTypePlan) || (aType == 4 && type == ViewType3d) ||
+                           (aType == 1 && type == ViewTypeProfile && view->RoadSetId() == roadSetId) ||
+                           (aType == 2 && type == ViewTypeSections && view->RoadSetId() == roadSetId &&
+                            !view->Composite()) ||
+                           (aType == 3 && type == ViewTypeSections && view->RoadSetId() == roadSetId &&
+                            view->Composite());
+        if (match)
+            return view.get();
+    }
+    return nullptr;
+}
+
+TProjectView* TProject::CreateWorkspaceView(int32_t viewType, int32_t roadSetId, bool composite)
+{
+    const auto& views = ProjectModelRegistry().Views;
+    auto it = views.find(viewType);
+    if (it == views.end() || !it->second)
+        return nullptr;
+    std::unique_ptr<TProjectView> view = it->second(*this, roadSetId, composite);
+    if (!view)
+        return nullptr;
+    view->Workspace = true;
+    ListOfGrx.push_back(std::move(view));
+    return ListOfGrx.back().get();
+}
+
+TProjectView* TProject::FindOrCreateGrxOriz()
+{
+    if (TProjectView* view = FindWorkspaceGrx(-1, 0))
+        return view;
+    return CreateWorkspaceView(ViewTypePlan, -1, false);
+}
+
+TProjectView* TProject::FindOrCreateGrxLse(int32_t roadSetId)
+{
+    if (TProjectView* view = FindWorkspaceGrx(roadSetId, 1))
+        return view;
+    return CreateWorkspaceView(ViewTypeProfile, roadSetId, false);
+}
+
+TProjectView* TProject::FindOrCreateGrxSec(int32_t roadSetId, bool composite)
+{
+    if (TProjectView* view = FindWorkspaceGrx(roadSetId, composite ? 3 : 2))
+        return view;
+    return CreateWorkspaceView(ViewTypeSections, roadSetId, composite);
+}
+
+TProjectView* TProject::FindOrCreateGrx3d()
+{
+    if (TProjectView* view = FindWorkspaceGrx(-1, 4))
+        return view;
+    return CreateWorkspaceView(ViewType3d, -1, false);
+}
+
+TProjectView* TProject::GetGrxByClass(int32_t viewType, size_t& startIndex) const
+{
+    for (size_t i = startIndex; i < ListOfGrx.size(); ++i) {
+        if (ListOfGrx[i]->ViewType() == viewType) {
+            startIndex = i + 1;
+            return ListOfGrx[i].get();
+        }
+    }
+    return nullptr;
+}
+
+TProjectView* TProject::GetGrxByClass(int32_t viewType) const
+{
+    size_t start = 0;
+    return GetGrxByClass(viewType, start);
+}
+
+void TProject::RegisterRoadSet(TRoadSet*)
+{
+    if (MainForm)
+        MainForm->UpdateRoads();
+}
+
+void TProject::UnregisterRoadSet(TRoadSet*)
+{
+    if (MainForm)
+        MainForm->UpdateRoads();
+}
+
+void TProject::PrintScaleChanged()
+{
+    if (PlanDrawing)
+        PlanDrawing->PrintScaleChanged();
+    if (Printing)
+        Printing->PrintScaleChanged();
+}
+
+void TProject::AddAttribute(const TCloneable* item, TAttribute attr) { ItemAttributes[item].push_back(std::move(attr)); }
+
+void TProject::AddStringAttribute(const TCloneable* item, const std::string& name, const std::string& value)
+{
+    AddAttribute(item, {name, value});
+}
+
+void TProject::AddIntegerAttribute(const TCloneable* item, const std::string& name, uint32_t value)
+{
+    AddAttribute(item, {name, value});
+}
+
+void TProject::AddRealAttribute(const TCloneable* item, const std::string& name, double value)
+{
+    AddAttribute(item, {name, value});
+}
+
+int TProject::AddCustomColor(uint32_t rgb, const std::string& name)
+{
+    CustomColors.push_back({name, rgb});
+    return static_cast<int>(CustomColors.size()) - 1;
+}
+
+int TProject::AddCustomLineWidth(double lineWidth)
+{
+    CustomLineWidths.push_back(lineWidth);
+    return static_cast<int>(CustomLineWidths.size()) - 1;
+}
+
+std::string TProject::GetOpenedOn() const { return DateTimeText(OpenedOn); }
+
+std::string TProject::GetSavedOn() const { return DateTimeText(SavedOn); }
+
+}  // namespace vialtro

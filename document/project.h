@@ -1,0 +1,237 @@
+#pragma once
+// TProject: the root of one open document. It owns every model of the project
+// (through the registry of project_models.h), the road-set manager, the
+// preferences, the undo history of plan and general edits, the colour
+// scales, custom colours and line widths, the thumbnail and the views, and
+// it is the object every model object reaches at the end of its owner chain.
+//
+// A project file (".qzw") is a block container. The project writes, in this
+// order: "Thumbnail (2008-10-29)" (an int32 length and a JPEG of 512 by 384
+// pixels at quality 100), the images, the hatch patterns, "Custom colors
+// (r2010.07.13)", "Custom line widths (r2010.07.13)", "ColorScales
+// (r2006.12.19)", the road-set manager, the drawing line types, the plan
+// drawing, the terrain set, the plan network, the 3D scene, the print pages,
+// the ordinary and then the composite cross-section sets and the profiles
+// (by road set, in the manager's order), the views ("GrxMain" and "Grx<i>")
+// and last the preferences ("Επιλογές"). It reads them in this order: the
+// thumbnail, images, hatch patterns, custom colours and widths, colour
+// scales, the manager, line types, plan drawing, terrain set, plan network,
+// print pages, section sets, composite section sets, profiles and last the
+// 3D scene; then the models repair their links, and the views and
+// preferences are read.
+#include "core/date_time.h"
+#include "document/cloneable.h"
+#include "document/kes_file.h"
+#include "document/project_models.h"
+#include "document/rgb_image.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vialtro {
+
+class IProjectWindow;
+class TManager;
+class TPrefs;
+class TRoadSet;
+class TUndo;
+struct TColorScale;
+
+// One colour of the project's own list.
+struct TDrawingColor {
+    std::string Name;
+    uint32_t RGB = 0;
+    bool operator==(const TDrawingColor&) const = default;
+};
+
+// A named value that an importer attaches to a model object.
+struct TAttribute {
+    std::string Name;
+    std::variant<std::string, uint32_t, double> Value;
+};
+
+enum class TProjectFileSection { fsDrawing, fsRoad, fs3DEditor, fs3DRendering };
+struct TProjectFileSectionSet {
+    bool Drawing = false, Road = false, Editor3D = false, Rendering3D = false;
+    bool Has(TProjectFileSection s) const;
+};
+
+// On while the command that opens a file in safe mode runs: the load then
+// skips the saved views.
+extern bool SafeOpenMode;
+
+// A save that could not be made; the file and its backups are as they were.
+class EProjectSaveError : public EVialtroError {
+public:
+    using EVialtroError::EVialtroError;
+};
+
+class TProject : public TCloneable {
+public:
+    using TProjectNotifyEvent = std::function<void(TProject&)>;
+
+    TProject();
+    ~TProject() override;
+
+    TUndo* GetUndo() override { return OrizUndo.get(); }
+
+    // ---- life cycle -------------------------------------------------------
+    // Change notification: fires OnChange.
+    void Change();
+    // Composite section sets build or repair their links.
+    void InitializeSec();
+
+    // ---- look-ups ---------------------------------------------------------
+    TProfileModel* LseByRoadSetId(int32_t roadSetId) const;
+    TSectionSetModel* SecByRoadSetId(int32_t roadSetId, bool composite) const;
+
+    // ---- views ------------------------------------------------------------
+    // The first workspace view of a kind: 0 plan, 1 profile, 2 sections,
+    // 3 composite sections, 4 3D (profile and sections of that road set).
+    TProjectView* FindWorkspaceGrx(int32_t roadSetId, int aType) const;
+    // The workspace view of a kind, created (when its subsystem has
+    // registered it) and appended when there is none.
+    TProjectView* FindOrCreateGrxOriz();
+    TProjectView* FindOrCreateGrxLse(int32_t roadSetId);
+    TProjectView* FindOrCreateGrxSec(int32_t roadSetId, bool composite);
+    TProjectView* FindOrCreateGrx3d();
+    // The next view of a type from startIndex on; startIndex becomes its
+    // index plus 1, and is left alone when there is none.
+    TProjectView* GetGrxByClass(int32_t viewType, size_t& startIndex) const;
+    TProjectView* GetGrxByClass(int32_t viewType) const;
+
+    // ---- registration -----------------------------------------------------
+    void RegisterRoadSet(TRoadSet* roadSet);
+    void UnregisterRoadSet(TRoadSet* roadSet);
+    // The preferences' print scale changed.
+    void PrintScaleChanged();
+
+    // ---- attributes, colours, widths, dates -------------------------------
+    void AddAttribute(const TCloneable* item, TAttribute attr);
+    void AddStringAttribute(const TCloneable* item, const std::string& name, const std::string& value);
+    void AddIntegerAttribute(const TCloneable* item, const std::string& name, uint32_t value);
+    void AddRealAttribute(const TCloneable* item, const std::string& name, double value);
+    // The new entry's index.
+    int AddCustomColor(uint32_t rgb, const std::string& name);
+    int AddCustomLineWidth(double lineWidth);
+    // The dates as text, empty for never.
+    std::string GetOpenedOn() const;
+    std::string GetSavedOn() const;
+
+    // ---- load and save ----------------------------------------------------
+    // Loads the document into this new project; on failure shows "Το αρχείο
+    // χρησιμοποιείται" when another open holds the file, else "Πρόβλημα κατά
+    // την ανάγνωση του αρχείου.", and answers false.
+    bool LoadFromFile(const std::filesystem::path& fileName);
+    // The load without messages. False for a missing file, a file that is
+    // not a container or is held by another open, a container that reports
+    // itself Corrupt when opened, and one found damaged while reading (what
+    // could be read is then loaded).
+    bool ReadDocument(const std::filesystem::path& fileName);
+    // Writes the whole document at fileName, safely (see safe_save.h). With
+    // asCopy false it is the save of the document itself: a read-only file is
+    // refused with its message (the answer is false), the file's present
+    // bytes become the newest numbered backup, and the saved undo position
+    // is recorded. With asCopy true (the autosave) it writes a copy and
+    // changes nothing about the document's name and saved state. grx is the
+    // view the thumbnail is taken from. A failed write raises and leaves the
+    // file and its backups as they were.
+    bool SaveToFile(const std::filesystem::path& fileName, bool asCopy, TProjectView* grx);
+    // The save under the project's own name with the extension ".qzw";
+    // nothing (false) for a project without a name.
+    bool SaveToFile(TProjectView* grx);
+
+    void LoadThumbnail(TKesFile& archive, const std::filesystem::path& cacheFileName);
+    void SaveThumbnail(TKesFile& archive);
+    void LoadGrx(TKesFile& archive);
+    void SaveGrx(TKesFile& archive);
+    // Partial documents: the writer stores the road-set manager and the plan
+    // network (Road), the terrain set, and the 3D scene (3D); the reader
+    // reads the plan drawing (Drawing), the terrain set, the manager and plan
+    // (Road), the 3D scene (3D) and the preferences.
+    bool LoadDemonstrationFile(const std::filesystem::path& fileName, TProjectFileSectionSet sections,
+                               TKesFile::TKesFileBlockEvent onBlockOpen = nullptr);
+    void SaveDemonstrationFile(const std::filesystem::path& fileName, TProjectFileSectionSet sections);
+    // Opens another document read-only for an import; the project's name
+    // becomes its path. False, with archive empty, when it cannot be opened.
+    bool ValidForImportFromOldFileSys(const std::filesystem::path& fileName, std::unique_ptr<TKesFile>& archive);
+    // Holds the document file against other opens until DoUnLockFile.
+    void DoLockFile(const std::filesystem::path& fileName);
+    void DoUnLockFile();
+    bool HoldsLock() const { return LockHandle >= 0; }
+
+    // ---- the document -----------------------------------------------------
+    TProjectNotifyEvent OnStartLoad, OnEndLoad;
+    TKesFile::TKesFileBlockEvent OnFileBlockOpen, OnFileBlockClose;
+    TKesFile::TKesFileReadEvent OnFileRead;
+    TKesFile::TKesFileWriteEvent OnFileWrite;
+    std::function<void()> OnChange;
+
+    IProjectWindow* MainForm = nullptr;
+    uint32_t AutoSaved = 0;
+    TDateTime OpenedOn = -1.0;
+    TDateTime SavedOn = -1.0;
+    int LockHandle = -1;  // the descriptor that holds the lock, -1 for none
+    bool FileLocaleMismatch = false;
+    bool Demonstration = false;
+    bool ForceSave = false;
+    std::filesystem::path FName;
+
+    // The models of later subsystems; absent while their subsystem has
+    // registered none.
+    std::unique_ptr<TProjectModel> ImageSet;
+    std::unique_ptr<TProjectModel> PolygonPatterns;
+    std::unique_ptr<TProjectModel> DrawingLineTypes;
+    std::unique_ptr<TProjectModel> PlanDrawing;
+    std::unique_ptr<TProjectModel> TerrainSet;
+    std::unique_ptr<TPlanNetworkModel> Horiz;
+    std::unique_ptr<TPrintPagesModel> Printing;
+    std::unique_ptr<TProjectModel> Vialtro3d;
+    std::unique_ptr<TProjectModel> KthmErgo;
+    std::vector<std::unique_ptr<TSectionSetModel>> SecList;
+    std::vector<std::unique_ptr<TProfileModel>> LseList;
+
+    std::unique_ptr<TPrefs> Prefs;
+    std::unique_ptr<TManager> Manager;
+    std::unique_ptr<TUndo> OrizUndo;
+    TRgbImage Thumbnail;  // empty when the document has none
+    std::vector<TColorScale> ColorScales;
+    std::vector<TDrawingColor> CustomColors;
+    std::vector<double> CustomLineWidths;
+    std::vector<std::unique_ptr<TProjectView>> ListOfGrx;
+    TProjectView* GrxInProject = nullptr;
+    std::map<const TCloneable*, std::vector<TAttribute>> ItemAttributes;
+
+    static constexpr const char* ThumbnailBlock = "Thumbnail (2008-10-29)";
+    static constexpr const char* OldThumbnailBlock = "ThumbNail";
+    static constexpr const char* CustomColorsBlock = "Custom colors (r2010.07.13)";
+    static constexpr const char* CustomLineWidthsBlock = "Custom line widths (r2010.07.13)";
+    static constexpr const char* ColorScalesBlock = "ColorScales (r2006.12.19)";
+    static constexpr const char* GrxMainBlock = "GrxMain";
+    static constexpr int ThumbnailWidth = 512;
+    static constexpr int ThumbnailHeight = 384;
+
+private:
+    void CreateModels();
+    void ReadBlocks(TKesFile& archive);
+    void WriteBlocks(TKesFile& archive, TProjectView* grx);
+    void LoadCustomColors(TKesFile& archive);
+    void SaveCustomColors(TKesFile& archive);
+    void LoadCustomLineWidths(TKesFile& archive);
+    void SaveCustomLineWidths(TKesFile& archive);
+    void LoadColorScales(TKesFile& archive);
+    void SaveColorScales(TKesFile& archive);
+    void UpdateThumbnail(TProjectView* grx);
+    TProjectView* CreateWorkspaceView(int32_t viewType, int32_t roadSetId, bool composite);
+    void BindEvents(TKesFile& archive, bool writing);
+
+    bool FSharingViolation = false;  // the last open was refused: another open holds the file
+};
+
+}  // namespace vialtro

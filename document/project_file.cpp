@@ -1,0 +1,698 @@
+// The project's load and save: the block order, the project's own blocks,
+// the thumbnail, the views, partial documents and the file lock.
+#include "document/project.h"
+
+#include "core/codepage.h"
+#include "core/log.h"
+#include "core/message_box.h"
+#include "core/program_settings.h"
+#include "core/text_helpers.h"
+#include "core/thumbnail_cache.h"
+#include "core/translate.h"
+#include "document/backups.h"
+#include "document/block_stream.h"
+#include "document/color_scale.h"
+#include "document/field_stream.h"
+#include "document/manager.h"
+#include "document/prefs.h"
+#include "document/project_window.h"
+#include "document/record_stream.h"
+#include "document/safe_save.h"
+#include "document/stream_helpers.h"
+#include "document/undo.h"
+#include "platform/atomic_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vialtro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The bytes of a whole plain block, at most limit; nothing when the block
+// is missing or larger.
+std::optional<std::string> ReadWholeBlock(TBlockStream& block, int64_t limit)
+{
+    if (!block.HasBlock())
+        return std::nullopt;
+    const int64_t size = block.Size();
+    if (size < 0 || size > limit)
+        return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (size > 0 && block.Read(bytes.data(), static_cast<int32_t>(size)) != size)
+        return std::nullopt;
+    return bytes;
+}
+
+bool FileIsReadOnly(const fs::path& file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        return false;
+    // No write permission bit at all, or none for this process.
+    return (st.st_mode & 0222) == 0 || (::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS));
+}
+
+// Thumbnails are kept within this many bytes in a file.
+constexpr int64_t MaxThumbnailBytes = 32 * 1024 * 1024;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Loading
+
+bool TProject::LoadFromFile(const fs::path& fileName)
+{
+    bool loaded = false;
+    FSharingViolation = false;
+    try {
+        loaded = ReadDocument(fileName);
+    } catch (const std::exception& e) {
+        // A document that breaks a reader is refused like any damaged file.
+        LogLine(std::string("Load failed: ") + e.what());
+    }
+    if (!loaded) {
+        ShowMessageBox(TranslateText(FSharingViolation ? "Το αρχείο χρησιμοποιείται" : "Πρόβλημα κατά την ανάγνωση του αρχείου."),
+                       TMsgKind::Warning);
+    }
+    return loaded;
+}
+
+bool TProject::ReadDocument(const fs::path& fileName)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(fileName, ec))
+        return false;
+    FName = fs::absolute(fileName, ec).lexically_normal();
+    if (OnStartLoad)
+        OnStartLoad(*this);
+
+    FSharingViolation = false;
+    std::unique_ptr<TKesFile> archive;
+    try {
+        archive = TKesFile::CreateRead(fileName);
+    } catch (const EOldQZWOpenError_Locked& e) {
+        FSharingViolation = true;
+        LogLine(std::string("Project file held: ") + e.what());
+        archive.reset();
+    } catch (const EOldQZWOpenError& e) {
+        LogLine(std::string("Not a project file: ") + e.what());
+        archive.reset();
+    }
+    if (!archive || archive->Corrupt()) {
+        archive.reset();
+        if (OnEndLoad)
+            OnEndLoad(*this);
+        return false;
+    }
+    BindEvents(*archive, false);
+
+    ReadBlocks(*archive);
+
+    // The links between the models, in their fixed order.
+    if (Horiz)
+        Horiz->FixIntegrity();
+    for (auto& lse : LseList)
+        lse->FixIntegrity();
+    Manager->FixIntegrity();
+    if (TerrainSet)
+        TerrainSet->FixIntegrity();
+    if (PlanDrawing)
+        PlanDrawing->FixIntegrity();
+    if (KthmErgo)
+        KthmErgo->FixIntegrity();
+
+    LoadGrx(*archive);
+    Prefs->Load(*archive);
+
+    const bool corrupt = archive->Corrupt();
+    archive->Close();
+    archive.reset();
+    if (corrupt)
+        LogLine("Damaged project file: " + FName.string());
+
+    if (PolygonPatterns)
+        PolygonPatterns->EndLoad();
+    if (OnEndLoad)
+        OnEndLoad(*this);
+    OpenedOn = DateTimeNow();
+    if (LockFiles)
+        DoLockFile(fileName);
+    return !corrupt;
+}
+
+void TProject::BindEvents(TKesFile& archive, bool writing)
+{
+    archive.OnBlockOpen = OnFileBlockOpen;
+    archive.OnBlockClose = OnFileBlockClose;
+    if (writing)
+        archive.OnWrite = OnFileWrite;
+    else
+        archive.OnRead = OnFileRead;
+}
+
+void TProject::ReadBlocks(TKesFile& archive)
+{
+    LoadThumbnail(archive, ThumbnailCacheFileName(FName));
+    if (ImageSet)
+        ImageSet->Load(archive);
+    if (PolygonPatterns)
+        PolygonPatterns->Load(archive);
+    LoadCustomColors(archive);
+    LoadCustomLineWidths(archive);
+    LoadColorScales(archive);
+    Manager->Load(archive);
+    if (DrawingLineTypes)
+        DrawingLineTypes->Load(archive);
+    if (PlanDrawing)
+        PlanDrawing->Load(archive);
+    if (TerrainSet)
+        TerrainSet->Load(archive);
+    if (Horiz)
+        Horiz->Load(archive);
+    if (Printing)
+        Printing->Load(archive);
+
+    // The section sets and profiles of the road sets the manager lists, by
+    // the flags just read.
+    const TProjectModelRegistry& registry = ProjectModelRegistry();
+    for (bool composite : {false, true}) {
+        for (const auto& rs : Manager->RoadSets) {
+            if (!(composite ? rs->CompSecExists : rs->SecExists) || !registry.SectionSet)
+                continue;
+            std::unique_ptr<TSectionSetModel> sec = registry.SectionSet(*this);
+            if (!sec)
+                continue;
+            sec->SetComposite(composite);
+            sec->SetRoadSetId(rs->Id);
+            SecList.push_back(std::move(sec));
+            SecList.back()->Load(archive);
+            if (composite)
+                SecList.back()->FixCompositeStructure();
+        }
+    }
+    for (const auto& rs : Manager->RoadSets) {
+        if (!rs->LseExists || !registry.Profile)
+            continue;
+        std::unique_ptr<TProfileModel> lse = registry.Profile(*this);
+        if (!lse)
+            continue;
+        lse->SetRoadSetId(rs->Id);
+        LseList.push_back(std::move(lse));
+        LseList.back()->Load(archive);
+    }
+    if (Vialtro3d)
+        Vialtro3d->Load(archive);
+}
+
+void TProject::LoadThumbnail(TKesFile& archive, const fs::path& cacheFileName)
+{
+    std::error_code ec;
+    if (!cacheFileName.empty() && fs::is_regular_file(cacheFileName, ec)) {
+        // A cached thumbnail is kept fresh for the cache's clean-up.
+        std::string bytes;
+        if (fs::file_size(cacheFileName, ec) <= static_cast<uintmax_t>(MaxThumbnailBytes) && !ec) {
+            std::ifstream in(cacheFileName, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (auto image = DecodeJpeg(bytes)) {
+            Thumbnail = std::move(*image);
+            fs::last_write_time(cacheFileName, fs::file_time_type::clock::now(), ec);
+            return;
+        }
+    }
+
+    Thumbnail = TRgbImage();
+    {
+        TBlockStream block(archive, ThumbnailBlock);
+        if (block.HasBlock()) {
+            TFieldReader r(block, block.Size());
+            const int32_t length = r.Count(1);
+            if (length > 0 && length <= MaxThumbnailBytes) {
+                std::string jpeg(static_cast<size_t>(length), '\0');
+                r.Bytes(jpeg.data(), length);
+                if (r.Complete())
+                    if (auto image = DecodeJpeg(jpeg))
+                        Thumbnail = std::move(*image);
+            }
+            if (Thumbnail.Empty())
+                LogLine("Thumbnail not read");
+        } else {
+            TBlockStream old(archive, OldThumbnailBlock);
+            if (auto bytes = ReadWholeBlock(old, MaxThumbnailBytes))
+                if (auto image = DecodeBmp(*bytes))
+                    Thumbnail = std::move(*image);
+        }
+    }
+    if (!cacheFileName.empty() && !Thumbnail.Empty()) {
+        fs::create_directories(cacheFileName.parent_path(), ec);
+        if (platform::WriteFileAtomically(cacheFileName, EncodeJpeg(Thumbnail, 90)))
+            LogLine("Thumbnail cache not written: " + cacheFileName.string());
+    }
+}
+
+void TProject::LoadCustomColors(TKesFile& archive)
+{
+    CustomColors.clear();
+    TRecordStream rs(archive, CustomColorsBlock);
+    if (!rs.HasBlock())
+        return;
+    const int32_t length = StreamReadRecord(rs);
+    TFieldReader r(rs, length);
+    const int32_t count = length < 0 ? -1 : r.Count(8);
+    std::vector<TDrawingColor> colors;
+    for (int32_t i = 0; i < count && r.Complete(); ++i) {
+        TDrawingColor c;
+        c.Name = r.AnsiText();
+        c.RGB = r.UInt32();
+        colors.push_back(std::move(c));
+    }
+    StreamEndRecord(rs);
+    if (count < 0 || !r.Complete()) {
+        archive.SetCorrupt();
+        return;
+    }
+    CustomColors = std::move(colors);
+}
+
+void TProject::SaveCustomColors(TKesFile& archive)
+{
+    TRecordStream rs = TRecordStream::CreateNew(archive, CustomColorsBlock);
+    TFieldWriter w(rs);
+    StreamBeginRecord(rs);
+    w.Int32(static_cast<int32_t>(CustomColors.size()));
+    for (const TDrawingColor& c : CustomColors) {
+        w.AnsiText(c.Name);
+        w.UInt32(c.RGB);
+    }
+    StreamEndRecord(rs);
+    rs.Close();
+}
+
+void TProject::LoadCustomLineWidths(TKesFile& archive)
+{
+    CustomLineWidths.clear();
+    TRecordStream rs(archive, CustomLineWidthsBlock);
+    if (!rs.HasBlock())
+        return;
+    const int32_t length = StreamReadRecord(rs);
+    TFieldReader r(rs, length);
+    const int32_t count = length < 0 ? -1 : r.Count(8);
+    std::vector<double> widths;
+    bool valid = true;
+    for (int32_t i = 0; i < count && r.Complete(); ++i) {
+        const double w = r.Double();
+        valid = valid && std::isfinite(w) && w >= 0;
+        widths.push_back(w);
+    }
+    StreamEndRecord(rs);
+    if (count < 0 || !r.Complete() || !valid) {
+        archive.SetCorrupt();
+        return;
+    }
+    CustomLineWidths = std::move(widths);
+}
+
+void TProject::SaveCustomLineWidths(TKesFile& archive)
+{
+    TRecordStream rs = TRecordStream::CreateNew(archive, CustomLineWidthsBlock);
+    TFieldWriter w(rs);
+    StreamBeginRecord(rs);
+    w.Int32(static_cast<int32_t>(CustomLineWidths.size()));
+    for (double width : CustomLineWidths)
+        w.Double(width);
+    StreamEndRecord(rs);
+    rs.Close();
+}
+
+void TProject::LoadColorScales(TKesFile& archive)
+{
+    TRecordStream rs(archive, ColorScalesBlock);
+    if (!rs.HasBlock())
+        return;  // the defaults stay
+    const int32_t length = StreamReadRecord(rs);
+    TFieldReader r(rs, length);
+    const int32_t count = length < 0 ? -1 : r.Count(8);
+    std::vector<TColorScale> scales;
+    bool valid = count >= 0;
+    for (int32_t i = 0; i < count && r.Complete() && valid; ++i) {
+        TColorScale scale;
+        scale.Name = r.AnsiText();
+        const int32_t stops = r.Count(12);
+        for (int32_t k = 0; k < stops && r.Complete(); ++k) {
+            TColorScaleStop stop;
+            stop.Value = r.Double();
+            UnpackScaleColor(r.UInt32(), stop);
+            valid = valid && std::isfinite(stop.Value);
+            scale.Stops.push_back(stop);
+        }
+        scales.push_back(std::move(scale));
+    }
+    StreamEndRecord(rs);
+    if (!valid || !r.Complete()) {
+        archive.SetCorrupt();
+        return;
+    }
+    ColorScales = std::move(scales);
+    // Names written under another code page come back with "???" or "ß".
+    for (const TColorScale& s : ColorScales)
+        if (s.Name.find("???") != std::string::npos || s.Name.find("ß") != std::string::npos)
+            FileLocaleMismatch = true;
+}
+
+void TProject::SaveColorScales(TKesFile& archive)
+{
+    TRecordStream rs = TRecordStream::CreateNew(archive, ColorScalesBlock);
+    TFieldWriter w(rs);
+    StreamBeginRecord(rs);
+    w.Int32(static_cast<int32_t>(ColorScales.size()));
+    for (const TColorScale& scale : ColorScales) {
+        w.AnsiText(scale.Name);
+        w.Int32(static_cast<int32_t>(scale.Stops.size()));
+        for (const TColorScaleStop& stop : scale.Stops) {
+            w.Double(stop.Value);
+            w.UInt32(PackScaleColor(stop));
+        }
+    }
+    StreamEndRecord(rs);
+    rs.Close();
+}
+
+void TProject::LoadGrx(TKesFile& archive)
+{
+    const auto& factories = ProjectModelRegistry().Views;
+    auto defaultPlanView = [&] {
+        auto it = factories.find(ViewTypePlan);
+        if (it == factories.end() || !it->second)
+            return;
+        if (std::unique_ptr<TProjectView> view = it->second(*this, -1, false)) {
+            view->Workspace = true;
+            view->WorkspaceVisible = true;
+            ListOfGrx.push_back(std::move(view));
+        }
+    };
+    TRecordStream rs(archive, GrxMainBlock);
+    if (!rs.HasBlock() || SafeOpenMode) {
+        defaultPlanView();
+        return;
+    }
+    const int32_t length = StreamReadRecord(rs);
+    TFieldReader(rs, length).Int32();  // the version, 0
+    StreamEndRecord(rs);
+    // One record per saved view with its type; a type without a view class
+    // leaves a gap, so that the others still find their own blocks.
+    std::vector<std::unique_ptr<TProjectView>> views;
+    const int32_t count = StreamReadMultiRecord(rs);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t n = StreamReadRecord(rs);
+        if (n < 0)
+            break;
+        const int32_t type = TFieldReader(rs, n).Int32();
+        StreamEndRecord(rs);
+        std::unique_ptr<TProjectView> view;
+        auto it = factories.find(type);
+        if (type != 4 && it != factories.end() && it->second)
+            view = it->second(*this, -1, false);
+        if (view)
+            view->Workspace = true;
+        views.push_back(std::move(view));
+    }
+    StreamEndMultiRecord(rs);
+    for (size_t i = 0; i < views.size(); ++i)
+        if (views[i] && views[i]->Load(archive, "Grx" + std::to_string(i)))
+            ListOfGrx.push_back(std::move(views[i]));
+}
+
+void TProject::SaveGrx(TKesFile& archive)
+{
+    std::vector<TProjectView*> saved;
+    for (const auto& view : ListOfGrx) {
+        if (!view->Workspace)
+            continue;
+        const int32_t type = view->ViewType();
+        if (type != ViewTypePlan && type != ViewTypeSections && type != ViewTypeProfile && type != ViewType3d)
+            throw EVialtroError("TProject.SaveGrx: Unknown Grx type");
+        saved.push_back(view.get());
+    }
+    {
+        TRecordStream rs = TRecordStream::CreateNew(archive, GrxMainBlock);
+        TFieldWriter w(rs);
+        StreamBeginRecord(rs);
+        w.Int32(0);
+        StreamEndRecord(rs);
+        StreamBeginMultiRecord(rs);
+        for (TProjectView* view : saved) {
+            StreamBeginRecord(rs);
+            w.Int32(view->ViewType());
+            StreamEndRecord(rs);
+        }
+        StreamEndMultiRecord(rs);
+        rs.Close();
+    }
+    for (size_t i = 0; i < saved.size(); ++i)
+        saved[i]->Save(archive, "Grx" + std::to_string(i));
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+void TProject::UpdateThumbnail(TProjectView* grx)
+{
+    if (!grx)
+        return;
+    if (std::optional<TRgbImage> picture = grx->ThumbnailPicture(ThumbnailWidth, ThumbnailHeight);
+        picture && !picture->Empty() &&
+        picture->Pixels.size() == static_cast<size_t>(picture->Width) * picture->Height * 3)
+        Thumbnail = std::move(*picture);
+}
+
+void TProject::SaveThumbnail(TKesFile& archive)
+{
+    if (Thumbnail.Empty())
+        return;
+    const std::string jpeg = EncodeJpeg(Thumbnail, 100);
+    TBlockStream block = TBlockStream::CreateNew(archive, ThumbnailBlock);
+    TFieldWriter w(block);
+    w.Int32(static_cast<int32_t>(jpeg.size()));
+    w.Bytes(jpeg.data(), static_cast<int32_t>(jpeg.size()));
+    block.Close();
+}
+
+void TProject::WriteBlocks(TKesFile& archive, TProjectView* grx)
+{
+    if (MainForm)
+        UpdateThumbnail(grx);
+    SaveThumbnail(archive);
+    if (ImageSet)
+        ImageSet->Save(archive);
+    if (PolygonPatterns)
+        PolygonPatterns->Save(archive);
+    SaveCustomColors(archive);
+    SaveCustomLineWidths(archive);
+    SaveColorScales(archive);
+    Manager->Save(archive);
+    if (DrawingLineTypes)
+        DrawingLineTypes->Save(archive);
+    if (PlanDrawing)
+        PlanDrawing->Save(archive);
+    if (TerrainSet)
+        TerrainSet->Save(archive);
+    if (Horiz)
+        Horiz->Save(archive);
+    if (Vialtro3d)
+        Vialtro3d->Save(archive);
+    if (Printing)
+        Printing->Save(archive);
+    for (bool composite : {false, true}) {
+        for (const auto& rs : Manager->RoadSets) {
+            if (!(composite ? rs->CompSecExists : rs->SecExists))
+                continue;
+            if (TSectionSetModel* sec = SecByRoadSetId(rs->Id, composite))
+                sec->Save(archive);
+        }
+    }
+    for (const auto& rs : Manager->RoadSets)
+        if (rs->LseExists)
+            if (TProfileModel* lse = LseByRoadSetId(rs->Id))
+                lse->Save(archive);
+    if (!ProjectModelRegistry().Views.empty() || !ListOfGrx.empty())
+        SaveGrx(archive);
+    Prefs->Save(archive);
+}
+
+bool TProject::SaveToFile(const fs::path& fileName, bool asCopy, TProjectView* grx)
+{
+    // The document's own lock is given up for its save and taken again on
+    // the file written; a copy leaves it as it is.
+    const bool relock = !asCopy && LockFiles && HoldsLock();
+    const fs::path lockedName = FName;
+    if (relock)
+        DoUnLockFile();
+    std::error_code ec;
+    if (!asCopy) {
+        FName = fileName;
+        if (fs::exists(fileName, ec) && FileIsReadOnly(fileName)) {
+            ShowMessageBox(
+                TranslateText("Το αρχείο είναι μόνο για ανάγνωση. Για να σώσετε το αρχείο πατήστε Αποθήκευση ως."),
+                TMsgKind::Warning);
+            if (relock)
+                DoLockFile(lockedName);
+            return false;
+        }
+    } else {
+        fs::create_directories(fileName.parent_path(), ec);
+    }
+
+    auto write = [&](const fs::path& temp) {
+        std::unique_ptr<TKesFile> archive = TKesFile::Rewrite(temp);
+        BindEvents(*archive, true);
+        WriteBlocks(*archive, grx);
+        archive->Close();
+    };
+    auto backup = [&] { return MakeNumberedBackup(fileName, MaxBackupFiles, BackupFilesWithQzwFile); };
+    TSafeSaveResult result;
+    try {
+        result = SaveFileSafely(fileName, write, asCopy ? std::function<bool()>() : backup);
+    } catch (...) {
+        if (relock)
+            DoLockFile(lockedName);
+        throw;
+    }
+    if (result.BackupFailed)
+        ShowMessageBox(TranslateText("Δεν είναι δυνατή η δημιουργία αντιγράφου."), TMsgKind::Warning);
+
+    if (!asCopy) {
+        FName = fileName;
+        TUndo* undo = MainForm ? MainForm->ActiveUndo() : OrizUndo.get();
+        if (undo)
+            undo->MarkSaved();
+        ForceSave = false;
+        if (LockFiles)
+            DoLockFile(fileName);
+    }
+    SavedOn = DateTimeNow();
+    return true;
+}
+
+bool TProject::SaveToFile(TProjectView* grx)
+{
+    if (FName.empty())
+        return false;
+    FName = ChangeExtensionSafe(FName.string(), ".qzw");
+    return SaveToFile(FName, false, grx);
+}
+
+// ---------------------------------------------------------------------------
+// Partial documents, imports and the lock
+
+bool TProject::LoadDemonstrationFile(const fs::path& fileName, TProjectFileSectionSet sections,
+                                     TKesFile::TKesFileBlockEvent onBlockOpen)
+{
+    std::unique_ptr<TKesFile> archive;
+    try {
+        archive = TKesFile::CreateRead(fileName);
+    } catch (const EOldQZWOpenError&) {
+        return false;
+    }
+    if (!archive)
+        return false;
+    archive->OnBlockOpen = std::move(onBlockOpen);
+    const bool road = sections.Road;
+    const bool scene = sections.Editor3D || sections.Rendering3D;
+    if (sections.Drawing && PlanDrawing)
+        PlanDrawing->Load(*archive);
+    if (TerrainSet)
+        TerrainSet->Load(*archive);
+    if (road) {
+        Manager->Load(*archive);
+        if (Horiz)
+            Horiz->Load(*archive);
+    }
+    if (scene && Vialtro3d)
+        Vialtro3d->Load(*archive);
+    Prefs->Load(*archive);
+    const bool corrupt = archive->Corrupt();
+    archive->Close();
+    return !corrupt;
+}
+
+void TProject::SaveDemonstrationFile(const fs::path& fileName, TProjectFileSectionSet sections)
+{
+    auto write = [&](const fs::path& temp) {
+        std::unique_ptr<TKesFile> archive = TKesFile::Rewrite(temp);
+        if (sections.Road) {
+            Manager->Save(*archive);
+            if (Horiz)
+                Horiz->Save(*archive);
+        }
+        if (TerrainSet)
+            TerrainSet->Save(*archive);
+        if ((sections.Editor3D || sections.Rendering3D) && Vialtro3d)
+            Vialtro3d->Save(*archive);
+        archive->Close();
+    };
+    SaveFileSafely(fileName, write, nullptr);
+}
+
+bool TProject::ValidForImportFromOldFileSys(const fs::path& fileName, std::unique_ptr<TKesFile>& archive)
+{
+    archive.reset();
+    std::error_code ec;
+    FName = fs::absolute(fileName, ec).lexically_normal();
+    try {
+        archive = TKesFile::CreateRead(fileName);
+    } catch (const EOldQZWOpenError&) {
+        archive.reset();
+    }
+    return archive != nullptr;
+}
+
+void TProject::DoLockFile(const fs::path& fileName)
+{
+    DoUnLockFile();
+    // Held against every other open: a write lock where the file may be
+    // written, else a read lock that still keeps writers out. Failures are
+    // not reported.
+    int fd = ::open(fileName.c_str(), O_RDWR | O_CLOEXEC);
+    short type = F_WRLCK;
+    if (fd < 0) {
+        fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+        type = F_RDLCK;
+    }
+    if (fd < 0)
+        return;
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        ::close(fd);
+        return;
+    }
+    LockHandle = fd;
+}
+
+void TProject::DoUnLockFile()
+{
+    if (LockHandle < 0)
+        return;
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    const int rc = ::fcntl(LockHandle, F_OFD_SETLK, &lock);
+    const int error = errno;
+    ::close(LockHandle);
+    LockHandle = -1;
+    if (rc != 0)
+        throw EVialtroError(std::string("Cannot unlock the project file: ") + std::strerror(error));
+}
+
+}  // namespace vialtro

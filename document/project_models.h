@@ -1,0 +1,176 @@
+#pragma once
+// The models a project owns that later subsystems define (the plan drawing,
+// the terrain set, the plan network, the print pages, the 3D scene, profiles,
+// cross-section sets, diagrams, views ...), as the project sees them, and the
+// registry through which those subsystems make them.
+//
+// The project root lives below every domain library, so it knows these
+// models only by the small interfaces here. At start-up each subsystem
+// registers its factory (for instance the terrain library sets
+// ProjectModelRegistry().TerrainSet); every project created afterwards asks
+// the registry for its models. A model whose subsystem has registered nothing
+// is absent: the project holds no object for it, reads none of its blocks and
+// writes none.
+#include "document/cloneable.h"
+#include "document/rgb_image.h"
+
+#include "core/real_point.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class TKesFile;
+class TProject;
+
+// A model that reads and writes its own blocks of the project file. A model
+// reading a block that is missing keeps its defaults; one that finds a block
+// it cannot use marks the container Corrupt and keeps what it could read.
+//
+// This is an interface beside the model's place in the object model: a
+// model class derives from TCloneable (or TUndoClient, when it is a
+// container the undo history takes objects from) and from the interface of
+// its kind here.
+class TProjectModel {
+public:
+    virtual ~TProjectModel() = default;
+    virtual void Load(TKesFile& archive) = 0;
+    virtual void Save(TKesFile& archive) = 0;
+    // Repairs the model's links after a load.
+    virtual void FixIntegrity() {}
+    // The last step of a load, after every model has been read and repaired.
+    virtual void EndLoad() {}
+    // The print scale of the preferences changed: items whose size depends on
+    // it (texts of the plan drawing, print pages) recompute their limits.
+    virtual void PrintScaleChanged() {}
+};
+
+// The plan network: the roads of the plan, found by their road-set ids.
+class TPlanNetworkModel : public TProjectModel {
+public:
+    virtual TCloneable* RoadByRoadSetId(int32_t roadSetId) const = 0;
+    // The road-set ids of the plan's roads, in plan order.
+    virtual std::vector<int32_t> RoadSetIds() const = 0;
+    // The build record of a road, nothing when there is no such road.
+    virtual std::optional<TBuildInfo> RoadBuildInfo(int32_t roadSetId) const = 0;
+    // Prepares the deletion of a road (its intersections, asking the user
+    // when told to); true stops the deletion.
+    virtual bool DeletingRoad(TCloneable& road, bool askUser) = 0;
+};
+
+// The print pages, which also keep the page type stored with the
+// preferences.
+class TPrintPagesModel : public TProjectModel {
+public:
+    virtual int32_t PageType() const = 0;
+    virtual void SetPageType(int32_t pageType) = 0;
+};
+
+// What profiles and cross-section sets have in common for the project: the
+// road set they belong to and their build record.
+class TRoadSetModel : public TProjectModel {
+public:
+    virtual int32_t RoadSetId() const = 0;
+    virtual void SetRoadSetId(int32_t roadSetId) = 0;
+    virtual TBuildInfo BuildInfo() const = 0;
+};
+
+// A road set's longitudinal profile.
+class TProfileModel : public TRoadSetModel {};
+
+// A road set's ordinary or composite cross-section set.
+class TSectionSetModel : public TRoadSetModel {
+public:
+    virtual bool Composite() const = 0;
+    virtual void SetComposite(bool composite) = 0;
+    // A composite set read from the file fixes its structure.
+    virtual void FixCompositeStructure() = 0;
+    // Composite links between sets: repaired after a set went away, and the
+    // guide curves of a removed road dropped.
+    virtual void Comp_FixLinksIntegrity() = 0;
+    virtual void Comp_DeleteGuides(int32_t roadSetId) = 0;
+    // A composite set about to be removed: every sub-section of its stations
+    // drops its link to the composite cross section and the guide curves of
+    // other roads.
+    virtual void Comp_ReleaseSubSections() = 0;
+    // Composite sets after a load or a new project: links built (or, when
+    // the default road order already lists sections, repaired) and the
+    // sections ordered.
+    virtual void InitializeComposite() = 0;
+};
+
+// A road set's diagrams, stored in "UniDiagrams %d".
+class TRoadSetDiagrams : public TCloneable {
+public:
+    using TCloneable::TCloneable;
+    virtual void SetRoadSetId(int32_t roadSetId) = 0;
+    virtual void Clear() = 0;
+    // Reads the block when present; diagrams of an existing code are
+    // replaced.
+    virtual void Load(TKesFile& archive, const std::string& blockName) = 0;
+    virtual void Save(TKesFile& archive, const std::string& blockName) = 0;
+};
+
+// The view of a work window, saved with the project. Types in the file:
+// 1 plan, 2 cross sections, 3 profile, 5 3D.
+class TProjectView {
+public:
+    virtual ~TProjectView() = default;
+    virtual int32_t ViewType() const = 0;
+    // Each view writes and reads its settings in its own block; the load
+    // answers false when it cannot use the block.
+    virtual bool Load(TKesFile& archive, const std::string& blockName) = 0;
+    virtual void Save(TKesFile& archive, const std::string& blockName) = 0;
+    // The road set a profile or section view shows, -1 for others.
+    virtual int32_t RoadSetId() const { return -1; }
+    virtual bool Composite() const { return false; }
+    // The thumbnail of the document, taken from what the view shows, in the
+    // given size; nothing when the view cannot picture itself.
+    virtual std::optional<TRgbImage> ThumbnailPicture(int width, int height) { return std::nullopt; }
+
+    bool Workspace = false;
+    bool WorkspaceVisible = false;
+};
+
+inline constexpr int32_t ViewTypePlan = 1;
+inline constexpr int32_t ViewTypeSections = 2;
+inline constexpr int32_t ViewTypeProfile = 3;
+inline constexpr int32_t ViewType3d = 5;
+
+struct TProjectModelRegistry {
+    template <class T>
+    using TFactory = std::function<std::unique_ptr<T>(TProject&)>;
+
+    // The images ("ImageList", "ImageListPNG"), the hatch patterns
+    // ("Polygon patterns (r2011.03.03)") and the program's drawing line types
+    // ("DrawingLineTypes") as read and written with a project.
+    TFactory<TProjectModel> ImageSet;
+    TFactory<TProjectModel> PolygonPatterns;
+    TFactory<TProjectModel> DrawingLineTypes;
+    TFactory<TProjectModel> PlanDrawing;
+    TFactory<TProjectModel> TerrainSet;
+    TFactory<TPlanNetworkModel> PlanNetwork;
+    TFactory<TPrintPagesModel> PrintPages;
+    TFactory<TProjectModel> Scene3d;
+    TFactory<TProjectModel> ParcelsWork;
+    std::function<std::unique_ptr<TProfileModel>(TProject&)> Profile;
+    std::function<std::unique_ptr<TSectionSetModel>(TProject&)> SectionSet;
+    std::function<std::unique_ptr<TRoadSetDiagrams>(TProject&)> Diagrams;
+    // View factories by view type: a view of a road set (profile, sections)
+    // gets its id and composite flag; a view read from a file gets -1 and
+    // false and reads them from its block.
+    std::map<int32_t, std::function<std::unique_ptr<TProjectView>(TProject&, int32_t roadSetId, bool composite)>>
+        Views;
+};
+
+// The registry of the program; subsystems fill it at start-up, tests fill and
+// clear it around a test.
+TProjectModelRegistry& ProjectModelRegistry();
+
+}  // namespace vialtro

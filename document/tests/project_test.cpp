@@ -1,0 +1,369 @@
+#include "document/project.h"
+
+#include "core/program_settings.h"
+#include "core/thumbnail_cache.h"
+#include "document/backups.h"
+#include "document/color_scale.h"
+#include "document/prefs.h"
+#include "project_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace vialtro;
+using namespace vialtro::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProjectFile : ::testing::Test {
+    TestInstallation Installation;
+    ScriptedMessages Messages;
+    TempFolder Folder;
+    fs::path Path = Folder / "Έργο.qzw";
+
+    std::vector<std::string> BlockNames(const fs::path& path)
+    {
+        auto arc = TKesFile::CreateRead(path);
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < arc->FileCount(); ++i)
+            names.push_back(arc->FileName(i));
+        return names;
+    }
+};
+
+TEST_F(ProjectFile, ANewProjectHasTheDefaultScalesAndNoModels)
+{
+    TProject project;
+    const char* names[] = {"Κλίσεις Οδοστρώματος 1", "Κλίσεις Οδοστρώματος 2", "Κλίσεις Οδοστρώματος 3",
+                           "Κλίσεις Οδοστρώματος 4", "Κλίσεις Οδοστρώματος 5", "Κλίσεις Εδάφους 1",
+                           "Κλίσεις Εδάφους 2",      "Ορατότητα 1",            "Ορατότητα 2",
+                           "Κλίσεις δακτυλίου"};
+    ASSERT_EQ(project.ColorScales.size(), 10u);
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(project.ColorScales[i].Name, names[i]);
+    const TColorScale& third = project.ColorScales[2];
+    ASSERT_EQ(third.Stops.size(), 12u);
+    EXPECT_EQ(third.Stops[5].Value, 3);
+    EXPECT_EQ(third.Stops[5].G, 0.5);
+    EXPECT_EQ(third.Stops[6].G, 0.5);  // the end of one range starts the next
+    EXPECT_EQ(third.Stops[1].G, 0.9);  // white to orange in 5 steps
+    EXPECT_EQ(project.AddCustomColor(0xFF0000, "Κόκκινο"), 0);
+    EXPECT_EQ(project.AddCustomColor(0x00FF00, "Πράσινο"), 1);
+    EXPECT_EQ(project.Horiz, nullptr);
+    EXPECT_EQ(project.TerrainSet, nullptr);
+    EXPECT_TRUE(project.ListOfGrx.empty());
+    EXPECT_EQ(project.FindOrCreateGrxOriz(), nullptr);  // no view class registered
+    EXPECT_EQ(project.GetOpenedOn(), "");
+}
+
+// The whole project: road sets, preferences, colours, widths and scales.
+TEST_F(ProjectFile, SavedProjectOpensEqual)
+{
+    TProject saved;
+    TRoadSet* a = saved.Manager->AddRoadSet(-1);
+    a->Name = "Παράκαμψη";
+    saved.Manager->AddRoadSet(-1);
+    saved.Manager->AllocateTexnikoID();
+    saved.Prefs->SetPrintScaleX(200);
+    saved.Prefs->PlGrid.GridType = 1;
+    saved.Prefs->DxfLayerRoad = "AXONAS";
+    saved.AddCustomColor(0x123456, "Δικό μου");
+    saved.AddCustomLineWidth(0.35);
+    saved.ColorScales.resize(2);
+    saved.ColorScales[1].Name = "Κλίμακα";
+    saved.ColorScales[1].Stops = {{0, 0, 0, 0}, {10, 1, 0, 0}};
+    saved.OrizUndo->NewBlock("Αλλαγή");
+    saved.OrizUndo->AddAction(atModified, saved.Manager->RoadSets[0].get());
+    saved.OrizUndo->BlockDone();
+    EXPECT_FALSE(saved.OrizUndo->AtSavedPos());
+    saved.ForceSave = true;
+    ASSERT_TRUE(saved.SaveToFile(Path, false, nullptr));
+    EXPECT_TRUE(saved.OrizUndo->AtSavedPos());
+    EXPECT_FALSE(saved.ForceSave);
+    EXPECT_NE(saved.GetSavedOn(), "");
+
+    TProject loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(Path));
+    EXPECT_TRUE(Messages.Seen.empty());
+    EXPECT_EQ(loaded.FName, Path);
+    ASSERT_EQ(loaded.Manager->RoadSets.size(), 2u);
+    EXPECT_EQ(loaded.Manager->RoadSets[0]->Name, "Παράκαμψη");
+    EXPECT_EQ(loaded.Manager->RoadSets[1]->Name, "Δρόμος 1");
+    EXPECT_EQ(loaded.Manager->MaxId, 1);
+    EXPECT_EQ(loaded.Manager->MaxTexnikoID, 1);
+    EXPECT_EQ(loaded.Prefs->PrintScaleX(), 200);
+    EXPECT_EQ(loaded.Prefs->PlGrid.GridType, 1);
+    EXPECT_EQ(loaded.Prefs->DxfLayerRoad, "AXONAS");
+    EXPECT_EQ(loaded.CustomColors, saved.CustomColors);
+    EXPECT_EQ(loaded.CustomLineWidths, saved.CustomLineWidths);
+    ASSERT_EQ(loaded.ColorScales.size(), 2u);
+    EXPECT_EQ(loaded.ColorScales[1].Name, "Κλίμακα");
+    EXPECT_EQ(loaded.ColorScales[1].Stops[1].R, 1.0);
+    EXPECT_EQ(loaded.ColorScales[0].Stops.size(), saved.ColorScales[0].Stops.size());
+    EXPECT_FALSE(loaded.FileLocaleMismatch);
+    EXPECT_NE(loaded.GetOpenedOn(), "");
+    EXPECT_TRUE(loaded.Thumbnail.Empty());  // no view to take it from
+}
+
+TEST_F(ProjectFile, BlocksAreWrittenAndReadInTheirOrder)
+{
+    RegisteredTestModels models;
+    TTestWindow window;
+    {
+        TProject project;
+        project.MainForm = &window;
+        TRoadSet* rs = project.Manager->AddRoadSet(-1);
+        PlanOf(project).AddRoad(rs->Id);
+        auto lse = std::make_unique<TTestProfile>(project);
+        lse->Id = rs->Id;
+        project.LseList.push_back(std::move(lse));
+        rs->LseExists = true;
+        TProjectView* plan = project.FindOrCreateGrxOriz();
+        ASSERT_NE(plan, nullptr);
+        project.FindOrCreateGrx3d();
+        ASSERT_TRUE(project.SaveToFile(Path, false, plan));
+    }
+    const std::vector<std::string> expected = {
+        "Thumbnail (2008-10-29)", "ImageListPNG", "Polygon patterns (r2011.03.03)", "Custom colors (r2010.07.13)",
+        "Custom line widths (r2010.07.13)", "ColorScales (r2006.12.19)", "Manager", "DrawingLineTypes", "Σχέδιο",
+        "Έδαφος (r2003.29.07)", "Χάραξη", "Vialtro3d (2006.12.22)", "Lse0_v1", "GrxMain", "Grx0", "Grx1",
+        "Επιλογές"};
+    EXPECT_EQ(BlockNames(Path), expected);
+
+    ModelLog().clear();
+    TProject loaded;
+    ASSERT_TRUE(loaded.ReadDocument(Path));
+    const std::vector<std::string> order = {
+        "load ImageListPNG", "load Polygon patterns (r2011.03.03)", "load DrawingLineTypes", "load Σχέδιο",
+        "load Έδαφος (r2003.29.07)", "load plan", "load lse 0", "load Vialtro3d (2006.12.22)", "fix plan",
+        "fix lse 0", "fix Έδαφος (r2003.29.07)", "fix Σχέδιο", "fix KTHMATOLOGIO"};
+    EXPECT_EQ(ModelLog(), order);
+    ASSERT_EQ(loaded.ListOfGrx.size(), 2u);
+    EXPECT_EQ(loaded.ListOfGrx[0]->ViewType(), ViewTypePlan);
+    EXPECT_EQ(loaded.ListOfGrx[1]->ViewType(), ViewType3d);
+    EXPECT_EQ(loaded.LseByRoadSetId(0)->RoadSetId(), 0);
+}
+
+TEST_F(ProjectFile, ThumbnailIsA512By384JpegAndFillsTheCache)
+{
+    RegisteredTestModels models;
+    TTestWindow window;
+    {
+        TProject project;
+        project.MainForm = &window;
+        ASSERT_TRUE(project.SaveToFile(Path, false, project.FindOrCreateGrxOriz()));
+    }
+    {
+        auto arc = TKesFile::CreateRead(Path);
+        TBlockStream block(*arc, TProject::ThumbnailBlock);
+        ASSERT_TRUE(block.HasBlock());
+        TFieldReader r(block, block.Size());
+        const int32_t length = r.Int32();
+        EXPECT_EQ(length + 4, block.Size());
+        std::string jpeg(static_cast<size_t>(length), '\0');
+        r.Bytes(jpeg.data(), length);
+        EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+        auto image = DecodeJpeg(jpeg);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->Width, 512);
+        EXPECT_EQ(image->Height, 384);
+        EXPECT_NEAR(image->Pixels[0], 200, 3);
+    }
+    const fs::path cache = ThumbnailCacheFileName(Path);
+    EXPECT_FALSE(fs::exists(cache));
+    TProject loaded;
+    ASSERT_TRUE(loaded.ReadDocument(Path));
+    EXPECT_EQ(loaded.Thumbnail.Width, 512);
+    EXPECT_TRUE(fs::exists(cache));
+    // The next load takes the cached picture.
+    TProject again;
+    ASSERT_TRUE(again.ReadDocument(Path));
+    EXPECT_EQ(again.Thumbnail.Height, 384);
+}
+
+TEST_F(ProjectFile, LoadFailuresGiveTheirMessages)
+{
+    TProject missing;
+    EXPECT_FALSE(missing.LoadFromFile(Folder / "none.qzw"));
+    EXPECT_EQ(Messages.Texts(), std::vector<std::string>{"Πρόβλημα κατά την ανάγνωση του αρχείου."});
+    EXPECT_EQ(Messages.Seen[0].Kind, TMsgKind::Warning);
+
+    WriteFile(Path, "not a container at all");
+    TProject garbage;
+    EXPECT_FALSE(garbage.LoadFromFile(Path));
+    EXPECT_EQ(Messages.Seen.size(), 2u);
+
+    TProject().SaveToFile(Path, false, nullptr);
+    auto writer = TKesFile::Create(Path);  // another open holds it
+    TProject held;
+    EXPECT_FALSE(held.LoadFromFile(Path));
+    EXPECT_EQ(Messages.Texts().back(), "Το αρχείο χρησιμοποιείται");
+    writer->Close();
+    writer.reset();
+
+    // A file that is not a whole number of clusters reports itself corrupt.
+    std::ofstream(Path, std::ios::binary | std::ios::app) << 'x';
+    int endLoads = 0;
+    TProject corrupt;
+    corrupt.OnEndLoad = [&](TProject&) { ++endLoads; };
+    EXPECT_FALSE(corrupt.ReadDocument(Path));
+    EXPECT_EQ(endLoads, 1);
+}
+
+TEST_F(ProjectFile, DamagedOwnBlocksFailTheLoadButKeepTheRest)
+{
+    {
+        TProject project;
+        project.Manager->AddRoadSet(-1);
+        project.SaveToFile(Path, false, nullptr);
+    }
+    {
+        auto arc = TKesFile::Create(Path);
+        TRecordStream rs = TRecordStream::CreateNew(*arc, TProject::CustomColorsBlock);
+        StreamBeginRecord(rs);
+        TFieldWriter(rs).Int32(1000000);  // far more colours than bytes
+        StreamEndRecord(rs);
+        rs.Close();
+        arc->Close();
+    }
+    TProject loaded;
+    EXPECT_FALSE(loaded.ReadDocument(Path));
+    EXPECT_TRUE(loaded.CustomColors.empty());
+    EXPECT_EQ(loaded.Manager->RoadSets.size(), 1u);
+}
+
+TEST_F(ProjectFile, MissingBlocksGiveDefaults)
+{
+    RegisteredTestModels models;
+    {
+        auto arc = TKesFile::Rewrite(Path);
+        TRecordStream rs = TRecordStream::CreateNew(*arc, TProject::ColorScalesBlock);
+        TFieldWriter w(rs);
+        StreamBeginRecord(rs);
+        w.Int32(1);
+        w.AnsiText("??? 1");  // Greek letters written under another code page
+        w.Int32(0);
+        StreamEndRecord(rs);
+        rs.Close();
+        arc->Close();
+    }
+    TProject loaded;
+    loaded.AddCustomColor(1, "προηγούμενο");
+    ASSERT_TRUE(loaded.ReadDocument(Path));
+    EXPECT_TRUE(loaded.CustomColors.empty());
+    EXPECT_TRUE(loaded.FileLocaleMismatch);
+    ASSERT_EQ(loaded.ListOfGrx.size(), 1u);  // no "GrxMain": one visible plan view
+    EXPECT_TRUE(loaded.ListOfGrx[0]->Workspace && loaded.ListOfGrx[0]->WorkspaceVisible);
+    EXPECT_TRUE(loaded.Thumbnail.Empty());
+}
+
+TEST_F(ProjectFile, UnknownViewTypesLeaveGapsAndSafeModeSkipsTheViews)
+{
+    RegisteredTestModels models;
+    {
+        TProject project;
+        auto arc = TKesFile::Rewrite(Path);
+        TRecordStream rs = TRecordStream::CreateNew(*arc, TProject::GrxMainBlock);
+        TFieldWriter w(rs);
+        StreamBeginRecord(rs);
+        w.Int32(0);
+        StreamEndRecord(rs);
+        StreamBeginMultiRecord(rs);
+        for (int32_t type : {4, 77, ViewType3d}) {
+            StreamBeginRecord(rs);
+            w.Int32(type);
+            StreamEndRecord(rs);
+        }
+        StreamEndMultiRecord(rs);
+        rs.Close();
+        TTestView view(ViewType3d);
+        view.Tag = 42;
+        view.Save(*arc, "Grx2");
+        arc->Close();
+    }
+    TProject loaded;
+    ASSERT_TRUE(loaded.ReadDocument(Path));
+    ASSERT_EQ(loaded.ListOfGrx.size(), 1u);
+    EXPECT_EQ(static_cast<TTestView&>(*loaded.ListOfGrx[0]).Tag, 42);
+
+    SafeOpenMode = true;
+    TProject safe;
+    ASSERT_TRUE(safe.ReadDocument(Path));
+    SafeOpenMode = false;
+    ASSERT_EQ(safe.ListOfGrx.size(), 1u);
+    EXPECT_EQ(safe.ListOfGrx[0]->ViewType(), ViewTypePlan);
+}
+
+TEST_F(ProjectFile, AnAutosaveCopyChangesNothingOfTheDocument)
+{
+    TProject project;
+    project.SaveToFile(Path, false, nullptr);
+    project.Manager->AddRoadSet(-1);
+    project.OrizUndo->NewBlock("x");
+    project.OrizUndo->AddAction(atModified, project.Manager->RoadSets[0].get());
+    project.OrizUndo->BlockDone();
+    project.ForceSave = true;
+    const fs::path copy = AutoSaveFileName(Path);
+    ASSERT_TRUE(project.SaveToFile(copy, true, nullptr));
+    EXPECT_EQ(project.FName, Path);
+    EXPECT_FALSE(project.OrizUndo->AtSavedPos());
+    EXPECT_TRUE(project.ForceSave);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(copy.filename().string(), "Έργο.qzw AutoSave.qzw");
+    std::vector<std::unique_ptr<TQZWBackupFileRec>> backups;
+    ListBackupFiles(BackupFolder(Path, false), "Έργο", ".qzw", backups);
+    EXPECT_TRUE(backups.empty());
+
+    TProject unnamed;
+    EXPECT_FALSE(unnamed.SaveToFile(nullptr));  // no name: nothing happens
+    EXPECT_EQ(AutoSaveFileName({}).filename().string(), "NoName AutoSave.qzw");
+}
+
+TEST_F(ProjectFile, AReadOnlyFileIsRefused)
+{
+    TProject().SaveToFile(Path, false, nullptr);
+    const std::string before = ReadFile(Path);
+    fs::permissions(Path, fs::perms::owner_read | fs::perms::group_read);
+    TProject project;
+    project.Manager->AddRoadSet(-1);
+    const fs::path other = Folder / "other.qzw";
+    project.FName = other;
+    EXPECT_FALSE(project.SaveToFile(Path, false, nullptr));
+    EXPECT_EQ(Messages.Texts().back(),
+              "Το αρχείο είναι μόνο για ανάγνωση. Για να σώσετε το αρχείο πατήστε Αποθήκευση ως.");
+    EXPECT_EQ(project.FName, Path);  // the name has already changed
+    EXPECT_EQ(ReadFile(Path), before);
+}
+
+TEST_F(ProjectFile, LockedDocumentsRefuseOtherOpens)
+{
+    const bool old = LockFiles;
+    LockFiles = true;
+    TProject project;
+    ASSERT_TRUE(project.SaveToFile(Path, false, nullptr));
+    EXPECT_TRUE(project.HoldsLock());
+    EXPECT_THROW(TKesFile::CreateRead(Path), EOldQZWOpenError_Locked);
+    ASSERT_TRUE(project.SaveToFile(Path, false, nullptr));  // its own save still works
+    EXPECT_TRUE(project.HoldsLock());
+    project.DoUnLockFile();
+    EXPECT_NO_THROW(TKesFile::CreateRead(Path));
+    LockFiles = old;
+}
+
+TEST_F(ProjectFile, DemonstrationFilesHoldTheirSections)
+{
+    RegisteredTestModels models;
+    TProject project;
+    project.Manager->AddRoadSet(-1);
+    TProjectFileSectionSet sections;
+    sections.Road = true;
+    project.SaveDemonstrationFile(Path, sections);
+    EXPECT_EQ(BlockNames(Path), (std::vector<std::string>{"Manager", "Χάραξη", "Έδαφος (r2003.29.07)"}));
+    TProject loaded;
+    ASSERT_TRUE(loaded.LoadDemonstrationFile(Path, sections));
+    EXPECT_EQ(loaded.Manager->RoadSets.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "document/undo.h"
+
+#include "document/undo_client.h"
+#include "project_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace vialtro;
+using namespace vialtro::testing;
+
+namespace {
+
+int LiveItems = 0;
+
+// An item with a value; its owner's whole state includes copies of its
+// children.
+class TItem : public TCloneable {
+public:
+    TItem(TCloneable* owner, int value, bool undoable = true) : TCloneable(owner), Value(value), FUndoable(undoable)
+    {
+        ++LiveItems;
+    }
+    ~TItem() override { --LiveItems; }
+    bool Undoable() const override { return FUndoable; }
+    void DeleteItem() override { Deleted = true; }
+    int Value;
+    bool Deleted = false;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* owner) const override
+    {
+        return std::make_unique<TItem>(owner ? owner : Owner, 0, FUndoable);
+    }
+    void AssignTo(TCloneable& clone) const override { static_cast<TItem&>(clone).Value = Value; }
+
+private:
+    bool FUndoable;
+};
+
+class TList : public TUndoClient {
+public:
+    TList(TCloneable* owner, bool undoable = false) : TUndoClient(owner), FUndoable(undoable) {}
+    bool Undoable() const override { return FUndoable; }
+    TItem* Add(int value, bool undoable = true)
+    {
+        Items.push_back(std::make_unique<TItem>(this, value, undoable));
+        return Items.back().get();
+    }
+    std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override
+    {
+        Items.emplace_back(static_cast<TItem*>(item.release()));
+        return nullptr;
+    }
+    std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override
+    {
+        auto it = std::find_if(Items.begin(), Items.end(), [&](const auto& i) { return i.get() == item; });
+        if (it == Items.end())
+            return nullptr;
+        std::unique_ptr<TCloneable> taken = std::move(*it);
+        Items.erase(it);
+        return taken;
+    }
+    std::vector<int> Values() const
+    {
+        std::vector<int> v;
+        for (const auto& i : Items)
+            v.push_back(i->Value);
+        return v;
+    }
+    std::vector<std::unique_ptr<TItem>> Items;
+
+protected:
+    // The list's state is its items' values.
+    std::unique_ptr<TCloneable> NewClone(TCloneable* owner) const override
+    {
+        return std::make_unique<TList>(owner ? owner : Owner, FUndoable);
+    }
+    void AssignTo(TCloneable& clone) const override
+    {
+        auto& target = static_cast<TList&>(clone);
+        target.Items.clear();
+        for (const auto& i : Items)
+            target.Add(i->Value, i->Undoable());
+    }
+
+private:
+    bool FUndoable;
+};
+
+struct UndoTest : ::testing::Test {
+    TProject Root;  // the end of every owner chain
+    TTestWindow Window;
+    TList List{&Root};
+    TUndo& Undo = *Root.OrizUndo;
+    UndoTest() { Root.MainForm = &Window; }
+    ~UndoTest() override { Undo.Reset(); }
+
+    void CreateBlock(const std::string& caption, int value)
+    {
+        Undo.NewBlock(caption);
+        Undo.AddAction(atCreated, List.Add(value));
+        Undo.BlockDone();
+    }
+};
+
+TEST_F(UndoTest, EmptyBlockLeavesNoHeaderAndDropsRedoRecords)
+{
+    CreateBlock("A", 1);
+    ASSERT_TRUE(Undo.UndoAction());
+    EXPECT_TRUE(List.Items.empty());  // the created item was taken out
+    EXPECT_EQ(Window.Redo, std::vector<std::string>{"A"});
+
+    const int live = LiveItems;
+    Undo.NewBlock("B");
+    Undo.BlockDone();
+    EXPECT_TRUE(Undo.ActList().empty());
+    EXPECT_EQ(Undo.ActPos(), -1);
+    EXPECT_EQ(LiveItems, live - 1);  // the undone creation's item was freed
+    EXPECT_TRUE(Window.Undo.empty());
+    EXPECT_TRUE(Window.Redo.empty());
+    EXPECT_FALSE(Undo.RedoAction());
+}
+
+TEST_F(UndoTest, OldestWholeBlockGoesAtTheHundredthAndItsDeletionsAreFreed)
+{
+    for (int i = 0; i < 100; ++i)
+        List.Add(i);
+    const int live = LiveItems;
+    for (int i = 0; i < TUndo::MaxBlocks; ++i) {
+        Undo.NewBlock("Διαγραφή " + std::to_string(i));
+        Undo.AddAction(atDeleted, List.Items.front().get());
+        Undo.BlockDone();
+    }
+    EXPECT_EQ(Undo.BlockCount(), 100);
+    EXPECT_EQ(LiveItems, live);  // deleted items live on in their acts
+    Undo.NewBlock("one more");
+    EXPECT_EQ(Undo.BlockCount(), 100);
+    EXPECT_EQ(LiveItems, live - 1);
+    EXPECT_EQ(Undo.ActList().front()->Text, "Διαγραφή 1");
+    Undo.BlockDone();
+    EXPECT_EQ(Undo.BlockCount(), 99);  // the empty block left nothing
+}
+
+TEST_F(UndoTest, UndoAndRedoOfAChangeSwapTheStates)
+{
+    TItem* item = List.Add(1);
+    Undo.NewBlock("Αλλαγή");
+    Undo.AddAction(atModified, item);
+    item->Value = 2;
+    Undo.BlockDone();
+
+    ASSERT_TRUE(Undo.UndoAction());
+    EXPECT_EQ(item->Value, 1);
+    ASSERT_TRUE(Undo.RedoAction());
+    EXPECT_EQ(item->Value, 2);
+    ASSERT_TRUE(Undo.UndoAction());
+    EXPECT_EQ(item->Value, 1);
+    EXPECT_FALSE(Undo.UndoAction());  // nothing left to undo
+}
+
+TEST_F(UndoTest, UndoOfCreationsTakesThemOutAndRedoPutsThemBack)
+{
+    Undo.NewBlock("Νέα");
+    Undo.AddAction(atCreated, List.Add(5));
+    Undo.AddAction(atCreated, List.Add(6));
+    Undo.BlockDone();
+    ASSERT_TRUE(Undo.UndoAction());
+    EXPECT_TRUE(List.Items.empty());
+    EXPECT_EQ(Undo.ActPos(), -1);
+    ASSERT_TRUE(Undo.RedoAction());
+    EXPECT_EQ(List.Values(), (std::vector<int>{5, 6}));  // restored in their order
+    EXPECT_EQ(Undo.ActPos(), 2);
+}
+
+TEST_F(UndoTest, DeletingAPartOfAnUndoableOwnerRecordsTheOwner)
+{
+    TList owner(&Root, true);
+    owner.Add(1, false);
+    TItem* part = owner.Add(2, false);
+    Undo.NewBlock("Διαγραφή αντικειμένων");
+    Undo.AddAction(atDeleted, part);
+    Undo.BlockDone();
+    ASSERT_EQ(Undo.ActList().size(), 2u);
+    EXPECT_EQ(Undo.ActList()[1]->ActType, atModified);
+    EXPECT_EQ(Undo.ActList()[1]->After, &owner);
+    EXPECT_EQ(owner.Values(), std::vector<int>{1});
+    ASSERT_TRUE(Undo.UndoAction());
+    EXPECT_EQ(owner.Values(), (std::vector<int>{1, 2}));
+    Undo.Reset();
+}
+
+TEST_F(UndoTest, ADeletionThatCannotBeRecordedDeletesAtOnce)
+{
+    TItem* item = List.Add(3, false);  // neither it nor its list is undoable
+    Undo.NewBlock("Διαγραφή");
+    Undo.AddAction(atDeleted, item);
+    EXPECT_TRUE(item->Deleted);
+    EXPECT_EQ(Undo.ActList().size(), 1u);
+    Undo.BlockDone();
+    EXPECT_TRUE(Undo.ActList().empty());
+}
+
+TEST_F(UndoTest, MenusListFifteenCaptionsNewestFirst)
+{
+    for (int i = 1; i <= 20; ++i)
+        CreateBlock("Block " + std::to_string(i), i);
+    ASSERT_EQ(Window.Undo.size(), 15u);
+    EXPECT_EQ(Window.Undo.front(), "Block 20");
+    EXPECT_EQ(Window.Undo.back(), "Block 6");
+    EXPECT_TRUE(Window.Redo.empty());
+    while (Undo.UndoAction()) {
+    }
+    EXPECT_TRUE(Window.Undo.empty());  // the undo command is disabled
+    ASSERT_EQ(Window.Redo.size(), 15u);
+    EXPECT_EQ(Window.Redo.front(), "Block 1");
+}
+
+// A save, an undo and a new edit of the same length used to bring ActPos
+// back to the saved value with other contents.
+TEST_F(UndoTest, SavedPositionIsNotReachedByADifferentEditAfterUndo)
+{
+    CreateBlock("A", 1);
+    Undo.MarkSaved();
+    EXPECT_TRUE(Undo.AtSavedPos());
+    ASSERT_TRUE(Undo.UndoAction());
+    EXPECT_FALSE(Undo.AtSavedPos());
+    ASSERT_TRUE(Undo.RedoAction());
+    EXPECT_TRUE(Undo.AtSavedPos());
+    ASSERT_TRUE(Undo.UndoAction());
+    CreateBlock("B", 2);
+    EXPECT_EQ(Undo.ActPos(), 1);
+    EXPECT_FALSE(Undo.AtSavedPos());
+    EXPECT_EQ(Undo.SavedPos(), TUndo::Unreachable);
+}
+
+TEST_F(UndoTest, SavedPositionFollowsTheActsWhenTheOldestBlockGoes)
+{
+    for (int i = 0; i < TUndo::MaxBlocks; ++i)
+        CreateBlock("B", i);
+    Undo.MarkSaved();
+    const int32_t saved = Undo.SavedPos();
+    CreateBlock("C", 100);  // drops the oldest block of two acts
+    EXPECT_EQ(Undo.SavedPos(), saved - 2);
+    ASSERT_TRUE(Undo.UndoAction());
+    EXPECT_TRUE(Undo.AtSavedPos());
+
+    // A state before the dropped block cannot come back.
+    TUndo fresh(&Root);
+    fresh.MarkSaved();  // saved with nothing done
+    for (int i = 0; i <= TUndo::MaxBlocks; ++i) {
+        fresh.NewBlock("X");
+        fresh.AddAction(atCreated, List.Add(i));
+        fresh.BlockDone();
+    }
+    while (fresh.UndoAction()) {
+    }
+    EXPECT_FALSE(fresh.AtSavedPos());
+    fresh.Reset();
+    EXPECT_TRUE(fresh.AtSavedPos());  // a reset history starts over
+}
+
+TEST_F(UndoTest, ARoadTakesItsRoadSetWithItOnlyWhenNothingElseHoldsIt)
+{
+    RegisteredTestModels models;
+    TProject project;
+    TTestPlan& plan = PlanOf(project);
+    TUndo& undo = *project.OrizUndo;
+
+    TRoadSet* alone = project.Manager->AddRoadSet(-1);
+    TTestRoad* road = plan.AddRoad(alone->Id);
+    TRoadSet* kept = project.Manager->AddRoadSet(-1);
+    kept->LseExists = true;
+    TTestRoad* second = plan.AddRoad(kept->Id);
+
+    undo.NewBlock("Διαγραφή Δρόμου");
+    undo.AddAction(atDeleted, road);
+    undo.AddAction(atDeleted, second);
+    undo.BlockDone();
+    EXPECT_TRUE(plan.Roads.empty());
+    ASSERT_EQ(project.Manager->RoadSets.size(), 1u);
+    EXPECT_EQ(project.Manager->RoadSets[0].get(), kept);
+
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(plan.Roads.size(), 2u);
+    EXPECT_EQ(project.Manager->RoadSets.size(), 2u);
+    EXPECT_NE(project.Manager->RoadSetById(0), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+#include "document/undo.h"
+
+#include "document/project.h"
+#include "document/project_window.h"
+#include "document/undo_client.h"
+
+namespace vialtro {
+
+TUndoClient* NearestUndoClient(TCloneable* obj)
+{
+    return obj && obj->Owner ? obj->Owner->OwnerByType<TUndoClient>() : nullptr;
+}
+
+namespace {
+
+// Gives an object back to its container; the act keeps it when the
+// container does not take it.
+void Restore(TAct& act)
+{
+    if (!act.Owned)
+        return;
+    if (TUndoClient* client = NearestUndoClient(act.After))
+        act.Owned = client->AddItem(std::move(act.Owned));
+}
+
+void TakeOut(TAct& act)
+{
+    if (act.Owned)
+        return;
+    if (TUndoClient* client = NearestUndoClient(act.After))
+        act.Owned = client->ExtractItem(act.After);
+}
+
+}  // namespace
+
+TUndo::TUndo(TProject* aProject) : Project(aProject) {}
+
+TUndo::~TUndo() = default;
+
+IProjectWindow* TUndo::MainForm() const { return Project ? Project->MainForm : nullptr; }
+
+int TUndo::BlockCount() const
+{
+    int n = 0;
+    for (const auto& act : FActList)
+        n += act->ActType == atHeader;
+    return n;
+}
+
+void TUndo::DropFrom(int32_t first)
+{
+    while (static_cast<int32_t>(FActList.size()) > first)
+        FActList.pop_back();
+}
+
+void TUndo::LimitBlocks()
+{
+    int headers = 0;
+    int32_t second = -1;
+    for (size_t i = 0; i < FActList.size(); ++i) {
+        if (FActList[i]->ActType != atHeader)
+            continue;
+        if (++headers == 2)
+            second = static_cast<int32_t>(i);
+    }
+    if (headers >= MaxBlocks && second > 0) {
+        // The whole oldest block goes, newest act first, with what it owns.
+        for (int32_t i = second - 1; i >= 0; --i)
+            FActList.erase(FActList.begin() + i);
+        // The state after that block is the new start; states before it
+        // are gone.
+        FSavedPos = FSavedPos >= second - 1 ? FSavedPos - second : Unreachable;
+    }
+    FStartPos = FActPos;
+    FActPos = static_cast<int32_t>(FActList.size()) - 1;
+    FillUndo();
+    FillRedo();
+}
+
+void TUndo::NewBlock(const std::string& text)
+{
+    DeleteRedoRecord();
+    LimitBlocks();
+    auto header = std::make_unique<TAct>();
+    header->ActType = atHeader;
+    header->Text = text;
+    FActList.push_back(std::move(header));
+    FActPos = FStartPos = static_cast<int32_t>(FActList.size()) - 1;
+    FStartedBlock = true;
+}
+
+void TUndo::AddAction(int32_t actType, TCloneable* obj)
+{
+    if (!obj)
+        return;
+    if (TCloneable* companion = obj->UndoCompanion(actType))
+        AddAction(actType, companion);
+
+    TCloneable* target = obj;
+    TCloneable* requested = nullptr;
+    if (!obj->Undoable()) {
+        if (obj->Owner && obj->Owner->Undoable()) {
+            // Recorded as a change of the owner, whose whole state is kept.
+            requested = actType == atDeleted ? obj : nullptr;
+            actType = atModified;
+            target = obj->Owner;
+        } else {
+            if (actType == atDeleted)
+                obj->DeleteItem();
+            return;
+        }
+    }
+
+    auto act = std::make_unique<TAct>();
+    act->ActType = actType;
+    act->Text = "Undo";
+    act->After = target;
+    switch (actType) {
+    case atDeleted:
+        TakeOut(*act);
+        break;
+    case atModified:
+        act->Before = target->CloneObject(nullptr);
+        if (requested) {
+            TUndoClient* client = dynamic_cast<TUndoClient*>(target);
+            if (!client)
+                client = NearestUndoClient(target);
+            if (client)
+                act->Removed = client->ExtractItem(requested);
+        }
+        break;
+    default:
+        break;
+    }
+    FActList.push_back(std::move(act));
+    FActPos = static_cast<int32_t>(FActList.size()) - 1;
+}
+
+void TUndo::BlockDone()
+{
+    if (FActPos == FStartPos && FActPos >= 0 && FActPos == static_cast<int32_t>(FActList.size()) - 1) {
+        // The open block holds nothing but its header: it leaves nothing.
+        FActList.pop_back();
+        if (FSavedPos == FActPos)
+            FSavedPos = FActPos - 1;
+        FActPos = static_cast<int32_t>(FActList.size()) - 1;
+    }
+    FillUndo();
+    FillRedo();
+    FStartedBlock = false;
+}
+
+void TUndo::Swap(TAct& act)
+{
+    if (!act.After || !act.Before)
+        return;
+    std::unique_ptr<TCloneable> current = act.After->CloneObject(nullptr);
+    act.Before->CloneObject(*act.After);
+    if (current)
+        act.Before = std::move(current);
+}
+
+bool TUndo::UndoAction()
+{
+    bool result = false;
+    while (FActPos >= 0) {
+        TAct& act = *FActList[static_cast<size_t>(FActPos)];
+        --FActPos;
+        result = true;
+        if (act.ActType == atHeader)
+            break;
+        switch (act.ActType) {
+        case atCreated: TakeOut(act); break;
+        case atDeleted: Restore(act); break;
+        case atModified: Swap(act); break;
+        default: break;
+        }
+    }
+    if (result)
+        BlockDone();
+    return result;
+}
+
+bool TUndo::RedoAction()
+{
+    const auto last = static_cast<int32_t>(FActList.size()) - 1;
+    if (FActPos < last)
+        ++FActPos;
+    bool result = false;
+    while (FActPos < last) {
+        TAct& act = *FActList[static_cast<size_t>(FActPos + 1)];
+        result = true;
+        if (act.ActType == atHeader)
+            break;
+        switch (act.ActType) {
+        case atCreated: Restore(act); break;
+        case atDeleted: TakeOut(act); break;
+        case atModified: Swap(act); break;
+        default: break;
+        }
+        ++FActPos;
+    }
+    if (result)
+        BlockDone();
+    return result;
+}
+
+void TUndo::DeleteRedoRecord()
+{
+    DropFrom(FActPos + 1);
+    // The saved state lay among the dropped acts: no redo reaches it now.
+    if (FSavedPos > FActPos)
+        FSavedPos = Unreachable;
+    FActPos = static_cast<int32_t>(FActList.size()) - 1;
+}
+
+void TUndo::Reset()
+{
+    DropFrom(0);
+    FActPos = FSavedPos = -1;
+    FillUndo();
+    FillRedo();
+}
+
+std::vector<std::string> TUndo::UndoCaptions() const
+{
+    std::vector<std::string> captions;
+    for (int32_t i = FActPos; i >= 0 && captions.size() < MaxMenuEntries; --i)
+        if (FActList[static_cast<size_t>(i)]->ActType == atHeader)
+            captions.push_back(FActList[static_cast<size_t>(i)]->Text);
+    return captions;
+}
+
+std::vector<std::string> TUndo::RedoCaptions() const
+{
+    std::vector<std::string> captions;
+    for (size_t i = static_cast<size_t>(FActPos + 1); i < FActList.size() && captions.size() < MaxMenuEntries; ++i)
+        if (FActList[i]->ActType == atHeader)
+            captions.push_back(FActList[i]->Text);
+    return captions;
+}
+
+void TUndo::FillUndo()
+{
+    if (IProjectWindow* window = MainForm())
+        window->ShowUndoEntries(UndoCaptions());
+}
+
+void TUndo::FillRedo()
+{
+    if (IProjectWindow* window = MainForm())
+        window->ShowRedoEntries(RedoCaptions());
+}
+
+}  // namespace vialtro

@@ -1,0 +1,109 @@
+#pragma once
+// TUndo: an undo history made of blocks of acts. An edit opens a block with
+// a caption (NewBlock), records each object it touches (AddAction: created
+// after adding it to its container, deleted instead of removing it -- the
+// history removes it --, modified before changing it) and closes the block
+// (BlockDone). UndoAction and RedoAction undo or redo one whole block.
+//
+// Acts up to ActPos are done, the others undone (redo records). Who owns an
+// acted-on object depends on the act and its state: a created act owns its
+// object while undone, a deleted act while done; a modified act always owns
+// the stored copy of the other state (Before) and never the object. The
+// history frees what its acts own whenever it drops them.
+//
+// A history holds at most 100 blocks; opening one more drops the oldest
+// whole block. The saved position (SavedPos) is the position of the last
+// save: the document is unchanged while ActPos equals it. When the acts that
+// lead to the saved state are dropped (redo records given up by a new edit,
+// the oldest block dropped), that state can no longer be reached and
+// SavedPos becomes Unreachable, so the document counts as changed until it
+// is saved again.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class TCloneable;
+class TProject;
+class IProjectWindow;
+
+enum TActType : int32_t { atHeader = 0, atCreated = 1, atDeleted = 2, atModified = 3 };
+
+struct TAct {
+    int32_t ActType = atHeader;
+    std::string Text;  // the caption of a block header; "Undo" otherwise
+    // A modified act's stored copy of the other state.
+    std::unique_ptr<TCloneable> Before;
+    // The object acted on.
+    TCloneable* After = nullptr;
+    // After, while the act owns it.
+    std::unique_ptr<TCloneable> Owned;
+    // A deletion recorded as a change of the owner: the object taken out.
+    std::unique_ptr<TCloneable> Removed;
+};
+
+class TUndo {
+public:
+    static constexpr int MaxBlocks = 100;
+    static constexpr int MaxMenuEntries = 15;
+    // A saved position that no undo or redo can reach.
+    static constexpr int32_t Unreachable = -2;
+
+    explicit TUndo(TProject* aProject);
+    ~TUndo();
+    TUndo(const TUndo&) = delete;
+    TUndo& operator=(const TUndo&) = delete;
+
+    void NewBlock(const std::string& text);
+    // Records one act in the open block; a deletion takes the object out of
+    // its container (or deletes it at once when it cannot be recorded).
+    void AddAction(int32_t actType, TCloneable* obj);
+    void BlockDone();
+    // Undo or redo one block; true when anything was passed over.
+    bool UndoAction();
+    bool RedoAction();
+    void DeleteRedoRecord();
+    // Gives the history up: every act goes with what it owns; ActPos and
+    // SavedPos become -1.
+    void Reset();
+    // Rebuild the main window's menus (nothing without a main window).
+    void FillUndo();
+    void FillRedo();
+    // The captions the menus show.
+    std::vector<std::string> UndoCaptions() const;
+    std::vector<std::string> RedoCaptions() const;
+    IProjectWindow* MainForm() const;
+
+    int32_t ActPos() const { return FActPos; }
+    int32_t SavedPos() const { return FSavedPos; }
+    int32_t StartPos() const { return FStartPos; }
+    bool StartedBlock() const { return FStartedBlock; }
+    // The document was saved in the present state.
+    void MarkSaved() { FSavedPos = FActPos; }
+    bool AtSavedPos() const { return FActPos == FSavedPos; }
+    const std::vector<std::unique_ptr<TAct>>& ActList() const { return FActList; }
+    int BlockCount() const;
+
+    TProject* Project;
+
+private:
+    void LimitBlocks();
+    void Swap(TAct& act);
+    // Removes the acts from index first on, newest first.
+    void DropFrom(int32_t first);
+
+    std::vector<std::unique_ptr<TAct>> FActList;
+    int32_t FActPos = -1;
+    int32_t FSavedPos = -1;
+    bool FStartedBlock = false;
+    int32_t FStartPos = -1;
+};
+
+// The container that takes an object back or gives it up for the history:
+// the nearest undo client above the object.
+class TUndoClient;
+TUndoClient* NearestUndoClient(TCloneable* obj);
+
+}  // namespace vialtro
