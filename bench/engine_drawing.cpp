@@ -1,5 +1,6 @@
 // 2D drawing at the sizes of a full-HD plan view: 100,000 lines of widths 1
-// to 4, 100,000 filled triangles and 10,000 arcs, each drawn by the engine
+// to 4, 100,000 filled triangles (opaque, and translucent) and 10,000 arcs,
+// each drawn by the engine
 // through the immediate mode and, as near as the two can, by Qt's raster
 // QPainter into a QImage of the same size (antialiased where the engine
 // smooths: the lines of widths 2 to 4 and the arcs). Each benchmark reports
@@ -117,15 +118,19 @@ void EngineLines()
     }
 }
 
-void EngineTriangles()
+// Opaque fills store their colour: the pass-through surface shader, as
+// QPainter fills an opaque brush. Translucent fills blend on both sides.
+void EngineTriangles(uint32_t Alpha)
 {
+    vcSetSurfaceShaderOp(Alpha == 0xFF ? 1 : 9);
     vcBeginFormat(vcpmTriangles, vcvfVertex2d | vcvfColor);
     for (const TTriangle& t : Scene().Triangles) {
-        vcSetColor(t.Color);
+        vcSetColor((t.Color & 0x00FFFFFFu) | Alpha << 24);
         for (int k = 0; k < 3; ++k)
             vcVertex2(t.X[k], t.Y[k]);
     }
     vcEnd();
+    vcSetSurfaceShaderOp(9);
 }
 
 void EngineArcs()
@@ -149,7 +154,7 @@ void QtLines(QPainter& P)
     }
 }
 
-void QtTriangles(QPainter& P)
+void QtTriangles(QPainter& P, uint32_t Alpha)
 {
     P.setRenderHint(QPainter::Antialiasing, false);
     P.setPen(Qt::NoPen);
@@ -157,7 +162,7 @@ void QtTriangles(QPainter& P)
     for (const TTriangle& t : Scene().Triangles) {
         for (int k = 0; k < 3; ++k)
             points[k] = QPointF(t.X[k], t.Y[k]);
-        P.setBrush(QColor::fromRgb(t.Color));
+        P.setBrush(QColor::fromRgba((t.Color & 0x00FFFFFFu) | Alpha << 24));
         P.drawConvexPolygon(points, 3);
     }
 }
@@ -210,11 +215,20 @@ void Compare(benchmark::State& State, E Engine, Q Qt)
 }
 
 void BM_Lines(benchmark::State& State) { Compare(State, EngineLines, QtLines); }
-void BM_Triangles(benchmark::State& State) { Compare(State, EngineTriangles, QtTriangles); }
+void BM_Triangles(benchmark::State& State)
+{
+    Compare(State, [] { EngineTriangles(0xFF); }, [](QPainter& P) { QtTriangles(P, 0xFF); });
+}
+
+void BM_TrianglesTranslucent(benchmark::State& State)
+{
+    Compare(State, [] { EngineTriangles(0x80); }, [](QPainter& P) { QtTriangles(P, 0x80); });
+}
 void BM_Arcs(benchmark::State& State) { Compare(State, EngineArcs, QtArcs); }
 
 }  // namespace
 
 BENCHMARK(BM_Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Triangles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrianglesTranslucent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Arcs)->Unit(benchmark::kMillisecond);

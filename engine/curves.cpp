@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 namespace polyra {
 
@@ -90,16 +91,28 @@ bool Normalise(double& A1, double& A2, bool CCW, double K = 0)
     return true;
 }
 
-// Calls F(t) for t = A1, A1 + Step, ... below A2; returns the number of calls.
+// Calls F(cos t, sin t) for t = A1, A1 + Step, ... below A2 and returns the
+// number of calls. Every 32nd angle is evaluated, the ones between are
+// rotated on from it by the step.
 template <class F>
 int64_t Walk(double A1, double A2, double Step, F f)
 {
+    const double cs = std::cos(Step), sn = std::sin(Step);
+    double c = 1, s = 0;
     int64_t i = 0;
     for (; i <= vcMaxCurveSegments; ++i) {
         double t = A1 + double(i) * Step;
         if (!(t < A2))
             break;
-        f(t);
+        if ((i & 31) == 0) {
+            c = std::cos(t);
+            s = std::sin(t);
+        } else {
+            double next = c * cs - s * sn;
+            s = s * cs + c * sn;
+            c = next;
+        }
+        f(c, s);
     }
     return i;
 }
@@ -112,7 +125,7 @@ void CircleFigure(double CX, double CY, double R, double A1, double A2, bool CCW
         return;
     Open(ArcKind, Fill);
     double step = vcCurveAngleStep(R, A2 - A1);
-    Walk(A1, A2, step, [&](double t) { vcAddVertex2(CX + R * std::cos(t), CY + R * std::sin(t)); });
+    Walk(A1, A2, step, [&](double c, double s) { vcAddVertex2(CX + R * c, CY + R * s); });
     if (ArcKind != 0)
         vcAddVertex2(CX + R * std::cos(A2), CY + R * std::sin(A2));
     if (ArcKind == 3)
@@ -127,14 +140,14 @@ void EllipseFigure(double CX, double CY, double RX, double RY, double Rotation, 
         return;
     Open(ArcKind, Fill);
     double c = std::cos(Rotation), s = std::sin(Rotation);
-    auto add = [&](double t) {
-        double px = RX * std::cos(t), py = RY * std::sin(t);
+    auto add = [&](double Cos, double Sin) {
+        double px = RX * Cos, py = RY * Sin;
         vcAddVertex2(CX + px * c - py * s, CY + px * s + py * c);
     };
     double step = vcCurveAngleStep(std::max(std::fabs(RX), std::fabs(RY)), A2 - A1);
     Walk(A1, A2, step, add);
     if (ArcKind != 0)
-        add(A2);
+        add(std::cos(A2), std::sin(A2));
     if (ArcKind == 3)
         vcAddVertex2(CX, CY);
     vcEnd();
@@ -148,13 +161,19 @@ void RingSector(double CX, double CY, double R1, double R2, double A1, double A2
         return;
     Open(0, Fill);
     double step = vcCurveAngleStep(R2, A2 - A1);
-    auto add = [&](double R, double t) { vcAddVertex2(CX + R * std::cos(t), CY + R * std::sin(t)); };
-    int64_t n = Walk(A1, A2, step, [&](double t) { add(R1, t); });
-    add(R1, A2);
-    add(R2, A2);
-    for (int64_t i = n - 1; i >= 1; --i)
-        add(R2, A1 + double(i) * step);
-    add(R2, A1);
+    // The outer arc runs back through the angles of the inner one.
+    static std::vector<std::pair<double, double>> angles;
+    angles.clear();
+    Walk(A1, A2, step, [&](double c, double s) {
+        angles.emplace_back(c, s);
+        vcAddVertex2(CX + R1 * c, CY + R1 * s);
+    });
+    const double c2 = std::cos(A2), s2 = std::sin(A2);
+    vcAddVertex2(CX + R1 * c2, CY + R1 * s2);
+    vcAddVertex2(CX + R2 * c2, CY + R2 * s2);
+    for (size_t i = angles.size(); i-- > 1;)
+        vcAddVertex2(CX + R2 * angles[i].first, CY + R2 * angles[i].second);
+    vcAddVertex2(CX + R2 * std::cos(A1), CY + R2 * std::sin(A1));
     vcEnd();
 }
 
@@ -211,7 +230,7 @@ void RoundRect(double X1, double Y1, double X2, double Y2, double RX, double RY,
             return;
         }
         double a1 = Quarter * Pi / 2, a2 = (Quarter + 1) * Pi / 2;
-        Walk(a1, a2, step, [&](double t) { vcAddVertex2(CX + RX * std::cos(t), CY + RY * std::sin(t)); });
+        Walk(a1, a2, step, [&](double c, double s) { vcAddVertex2(CX + RX * c, CY + RY * s); });
         vcAddVertex2(CX + RX * std::cos(a2), CY + RY * std::sin(a2));
     };
     corner(0x1, 2, X1 + RX, Y1 + RY, X1, Y1);

@@ -22,6 +22,8 @@ enum TBlend { BlendMix, BlendAddSigned, BlendAdd, BlendTint };
 struct TLineSource {
     int32_t Lane[4];
     int32_t FactorAlpha;
+    // The mixing writers' lanes packed in pairs: blue and red, green and alpha.
+    uint32_t BlueRed, GreenAlpha;
 };
 
 template <int Blend>
@@ -45,19 +47,29 @@ TLineSource MakeSource(uint32_t Color)
                 s.Lane[i] -= background[i];
         }
     }
+    uint32_t packed = uint32_t(s.Lane[0]) | uint32_t(s.Lane[1]) << 8 | uint32_t(s.Lane[2]) << 16
+        | uint32_t(s.Lane[3]) << 24;
+    s.BlueRed = packed & 0x00FF00FFu;
+    s.GreenAlpha = (packed >> 8) & 0x00FF00FFu;
     return s;
 }
 
 template <int Blend>
 inline uint32_t WritePixel(uint32_t D, const TLineSource& S, int32_t W)
 {
+    if constexpr (Blend == BlendMix || Blend == BlendTint) {
+        // d + floor((s - d) w / 256) = floor((d (256 - w) + s w) / 256): two
+        // lanes at a time, each sum below 65536 (w is at most 255).
+        uint32_t w = uint32_t(W), v = 256 - w;
+        uint32_t br = (((D & 0x00FF00FFu) * v + S.BlueRed * w) >> 8) & 0x00FF00FFu;
+        uint32_t ga = (((D >> 8) & 0x00FF00FFu) * v + S.GreenAlpha * w) & 0xFF00FF00u;
+        return br | ga;
+    }
     uint32_t r = 0;
     for (int i = 0; i < 4; ++i) {
         int32_t d = int32_t((D >> (8 * i)) & 255);
         int32_t v;
-        if constexpr (Blend == BlendMix || Blend == BlendTint) {
-            v = d + (((S.Lane[i] - d) * W) >> 8);
-        } else if constexpr (Blend == BlendAddSigned) {
+        if constexpr (Blend == BlendAddSigned) {
             v = std::clamp(d + ((S.Lane[i] * W) >> 8), 0, 255);
         } else {
             // Lanes where the line lies below the background add nothing.
@@ -154,6 +166,15 @@ void WalkLoop(const TBounds& B)
                 continue;
         }
         const int64_t m0 = (e + offset) >> 16;
+        // The pixels a few steps on lie rows away, past what the processor
+        // fetches ahead by itself.
+        {
+            constexpr int64_t Ahead = 4;
+            const uintptr_t ahead = reinterpret_cast<uintptr_t>(base) + uintptr_t((major + Ahead) * majorStep)
+                + uintptr_t(((e + Ahead * int64_t(slope) + offset) >> 16) * minorStep);
+            for (int32_t i = 0; i < W; ++i)
+                __builtin_prefetch(reinterpret_cast<const void*>(ahead + uintptr_t(i * minorStep)), 1);
+        }
         uint8_t* row = base + major * majorStep;
         if constexpr (Depth) {
             bool readable = !Checked || (m0 >= B.MinorLo && m0 <= B.MinorHi);
@@ -164,6 +185,9 @@ void WalkLoop(const TBounds& B)
             }
         }
         auto put = [&](int64_t m, int32_t weight) {
+            // A weight of 0 leaves the pixel as it is: it is not even read.
+            if (weight == 0)
+                return;
             if constexpr (Checked) {
                 if (m < B.MinorLo || m > B.MinorHi)
                     return;
@@ -243,6 +267,9 @@ bool OrderLine(int64_t PX, int64_t PY, int64_t QX, int64_t QY, TLine& L, int For
 
 int32_t SaturatedSlope(int64_t Minor, int64_t Major)
 {
+    // The common case in 32 bits, whose division is the faster one.
+    if (Minor > -32768 && Minor < 32768 && Major > INT32_MIN && Major <= INT32_MAX)
+        return int32_t(Minor * 65536) / int32_t(Major);
     int64_t s = (Minor * 65536) / Major;
     return int32_t(std::clamp<int64_t>(s, INT32_MIN, INT32_MAX));
 }
@@ -260,7 +287,9 @@ void LoadLine(const TLine& L, uint32_t Color)
     r.LineColor = Color;
     r.FilterWidth = f.LineFilterWidth;
     r.FilterOffset = f.LineFilterOffset;
-    r.Intensity = vcCurrentState.LineSmoothing ? f.IntensityTable[std::min(32, r.AbsSlope >> 11)] : 255;
+    // An intensity curve beyond 0..1 would push weights past a whole pixel.
+    r.Intensity = vcCurrentState.LineSmoothing ? std::clamp(f.IntensityTable[std::min(32, r.AbsSlope >> 11)], 0, 256)
+                                               : 255;
     r.Start = L.A0 * 16;
     r.End = L.A1 * 16;
     r.StartPlus = r.Start + 256;

@@ -158,6 +158,20 @@ inline __m128i Combine4(__m128i S, __m128i D)
     return r;
 }
 
+// The last 1 to 3 pixels of a row through the four-pixel step, by way of a
+// small buffer (short spans are mostly remainder).
+template <bool KeepDestinationAlpha>
+inline void CombineTail(uint32_t* Destination, __m128i S, int32_t Count)
+{
+    alignas(16) uint32_t d[4] = {};
+    for (int32_t i = 0; i < Count; ++i)
+        d[i] = Destination[i];
+    _mm_store_si128(reinterpret_cast<__m128i*>(d),
+                    Combine4<KeepDestinationAlpha>(S, _mm_load_si128(reinterpret_cast<const __m128i*>(d))));
+    for (int32_t i = 0; i < Count; ++i)
+        Destination[i] = d[i];
+}
+
 template <bool KeepDestinationAlpha>
 void BlendRow(uint32_t* Destination, const uint32_t* Source, int32_t Count)
 {
@@ -167,10 +181,13 @@ void BlendRow(uint32_t* Destination, const uint32_t* Source, int32_t Count)
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Destination + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Destination + i), Combine4<KeepDestinationAlpha>(s, d));
     }
-    constexpr int op = KeepDestinationAlpha ? 11 : 9;
-    TInputs in = CurrentInputs<op>(255);
-    for (; i < Count; ++i)
-        Destination[i] = SurfaceOp<op>(Source[i], Destination[i], in);
+    if (i < Count) {
+        alignas(16) uint32_t s[4] = {};
+        for (int32_t k = i; k < Count; ++k)
+            s[k - i] = Source[k];
+        CombineTail<KeepDestinationAlpha>(Destination + i, _mm_load_si128(reinterpret_cast<const __m128i*>(s)),
+                                          Count - i);
+    }
 }
 
 template <bool KeepDestinationAlpha>
@@ -182,10 +199,8 @@ void BlendSpan(uint32_t* Destination, uint32_t Color, int32_t Count)
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Destination + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Destination + i), Combine4<KeepDestinationAlpha>(s, d));
     }
-    constexpr int op = KeepDestinationAlpha ? 11 : 9;
-    TInputs in = CurrentInputs<op>(255);
-    for (; i < Count; ++i)
-        Destination[i] = SurfaceOp<op>(Color, Destination[i], in);
+    if (i < Count)
+        CombineTail<KeepDestinationAlpha>(Destination + i, s, Count - i);
 }
 
 void ReplaceRow(uint32_t* Destination, const uint32_t* Source, int32_t Count)
