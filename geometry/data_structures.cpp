@@ -94,7 +94,8 @@ void TQueue::Push(int32_t Item)
         SetSize(n);
     }
     Data[static_cast<size_t>(HeadPointer)] = Item;
-    HeadPointer = (HeadPointer + 1) % FSize;
+    if (++HeadPointer == FSize)
+        HeadPointer = 0;
 }
 
 int32_t TQueue::Pop()
@@ -102,7 +103,8 @@ int32_t TQueue::Pop()
     if (TailPointer == HeadPointer)
         throw EContainerError("Queue empty");
     const int32_t item = Data[static_cast<size_t>(TailPointer)];
-    TailPointer = (TailPointer + 1) % FSize;
+    if (++TailPointer == FSize)
+        TailPointer = 0;
     return item;
 }
 

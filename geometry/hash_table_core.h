@@ -71,11 +71,14 @@ public:
     double ProbesPerAccess = 0;
     double ProbeThreshold = 4.0;
 
-    // Every slot free, every counter 0; the capacity stays.
+    // Every slot free, every counter 0; the capacity stays. A table whose
+    // slots were not written since the last clear is not walked.
     void Clear()
     {
-        for (TSlot& s : Storage)
-            s.State = htFree;
+        if (Touched)
+            for (TSlot& s : Storage)
+                s.State = htFree;
+        Touched = false;
         Entries = 0;
         FreeEntries = Capacity;
         ReservedEntries = 0;
@@ -101,6 +104,7 @@ public:
             StorageCopy = std::move(Storage);
             Storage = std::move(fresh);
             Capacity = static_cast<int32_t>(Storage.size());
+            Touched = false;
             Clear();
             for (const TSlot& s : StorageCopy)
                 if (s.State == htOccupied)
@@ -215,6 +219,7 @@ protected:
         if (index)
             *index = slot;
         if (found) {
+            Touched = true;
             Storage[slot].State = htRemoved;
             --Entries;
             ++ReservedEntries;
@@ -240,6 +245,7 @@ protected:
     TSlot& SlotAt(int32_t index)
     {
         CheckIndex(index);
+        Touched = true;
         return Storage[static_cast<size_t>(index)];
     }
 
@@ -274,6 +280,7 @@ private:
     {
         TSlot& s = Storage[static_cast<size_t>(index)];
         if (!present) {
+            Touched = true;
             s.State = htOccupied;
             s.Key = key;
             ++Entries;
@@ -300,6 +307,7 @@ private:
 
     std::vector<TSlot> Storage;
     std::vector<TSlot> StorageCopy;  // the old slots while rehashing
+    bool Touched = false;            // a slot's state was written since the last clear
 };
 
 }  // namespace vialtro

@@ -48,7 +48,8 @@ void gdTGrid2D::AddItem(const gdTItem& item)
 {
     if (ItemIndexing.QueryItem(item.ItemId, item.ItemClass))
         throw EContainerError("Duplicate item");
-    Item.reserve(Item.size() + 1);
+    if (Item.size() == Item.capacity())
+        Item.reserve(std::max<size_t>(1024, 2 * Item.size()));
     ItemIndexing.InsertItem(item.ItemId, item.ItemClass, Items);
     Item.push_back(item);
     Item.back().PropertySet = PendingPropertySet;
@@ -375,9 +376,11 @@ void gdTGrid2D::InsertIndex(int32_t index)
                 throw EContainerError("Item outside grid");
         ItemCells(item, ItemCell);
         Heap.reserve(static_cast<size_t>(HeapPointer) + ItemCell.size());
+        const int32_t simple = item.GridClass == gdPoint && item.VertexCount == 1;
         for (const TCell& c : ItemCell) {
             const int32_t e = AllocEntry();
-            Heap[static_cast<size_t>(e)] = gdTCellEntry{index, CellHead(c.X, c.Y)};
+            Heap[static_cast<size_t>(e)] = gdTCellEntry{index,          CellHead(c.X, c.Y), item.ItemId, item.ItemClass,
+                                                        simple,         item.Vertex[0].X,   item.Vertex[0].Y};
             CellHead(c.X, c.Y) = e;
         }
         ++ItemsInGrid[0];
@@ -425,6 +428,29 @@ void gdTGrid2D::InsertAll()
     for (int32_t i = 0; i < Items; ++i)
         if (!Item[static_cast<size_t>(i)].InGrid && ItemQualifies(i))
             InsertIndex(i);
+    CompactStore();
+}
+
+// Lays the store out cell by cell, rows from the bottom, each list in its
+// order, so that a search reads the entries of neighbouring cells from
+// neighbouring memory.
+void gdTGrid2D::CompactStore()
+{
+    std::vector<gdTCellEntry> store(std::max(Heap.size(), static_cast<size_t>(HeapPointer)));
+    int32_t fill = 0;
+    for (int32_t& head : CellArray) {
+        int32_t* link = &head;
+        for (int32_t e = head; e >= 0; e = Heap[static_cast<size_t>(e)].Next) {
+            store[static_cast<size_t>(fill)] = Heap[static_cast<size_t>(e)];
+            *link = fill;
+            link = &store[static_cast<size_t>(fill)].Next;
+            ++fill;
+        }
+    }
+    Heap.swap(store);
+    // List positions of a search in progress do not survive the new layout.
+    ScanDone = true;
+    SearchState.ScanCellEntry = SearchState.CellEntry = SearchStateCopy.CellEntry = -1;
 }
 
 void gdTGrid2D::RemoveAll()
@@ -714,14 +740,8 @@ bool gdTGrid2D::LineInSearchArea(double X1, double Y1, double X2, double Y2) con
 bool gdTGrid2D::PointsItemInSearchArea(int32_t ItemIndex) const
 {
     const gdTItem& item = CheckedItem(ItemIndex);
-    const gdTSearchArea& a = Search.Area;
-    if (Search.Options.ExcludeVertices) {
-        const int32_t n = std::min(a.VertexCount, static_cast<int32_t>(a.Vertex.size()));
-        for (int32_t i = 0; i < n; ++i)
-            if (a.Vertex[static_cast<size_t>(i)].ItemId == item.ItemId &&
-                a.Vertex[static_cast<size_t>(i)].ItemClass == item.ItemClass)
-                return false;
-    }
+    if (ExcludedVertex(item.ItemId, item.ItemClass))
+        return false;
     for (int32_t v = 0; v < item.VertexCount; ++v)
         if (!PointInSearchArea(item.Vertex[static_cast<size_t>(v)].X, item.Vertex[static_cast<size_t>(v)].Y))
             return false;
@@ -801,6 +821,45 @@ bool gdTGrid2D::ItemQualifies(int32_t ItemIndex)
         return false;
     if (!ItemInSearchArea(ItemIndex))
         return false;
+    return QualifiesRest(ItemIndex);
+}
+
+bool gdTGrid2D::ExcludedVertex(int32_t ItemId, int32_t ItemClass) const
+{
+    if (!Search.Options.ExcludeVertices)
+        return false;
+    const gdTSearchArea& a = Search.Area;
+    const int32_t n = std::min(a.VertexCount, static_cast<int32_t>(a.Vertex.size()));
+    for (int32_t i = 0; i < n; ++i)
+        if (a.Vertex[static_cast<size_t>(i)].ItemId == ItemId && a.Vertex[static_cast<size_t>(i)].ItemClass == ItemClass)
+            return true;
+    return false;
+}
+
+// The qualification rule of the entry's item, from the entry alone as far
+// as it can be.
+bool gdTGrid2D::EntryQualifies(const gdTCellEntry& entry)
+{
+    if (!entry.Simple)
+        return ItemQualifies(entry.ItemIndex);
+    if ((Search.Options.ItemClass & entry.ItemClass) != entry.ItemClass)
+        return false;
+    if (Search.Area.Mode != gdAreaGrid &&
+        (!PointInSearchArea(entry.X, entry.Y) || ExcludedVertex(entry.ItemId, entry.ItemClass)))
+        return false;
+    return PlainScratchpad() || QualifiesRest(entry.ItemIndex);
+}
+
+bool gdTGrid2D::PlainScratchpad() const
+{
+    const gdTScratchpad& sp = Search.Scratchpad;
+    return sp.Func == 0 && sp.Op[0] == 0 && sp.Op[1] == 0 && sp.Op[2] == 0;
+}
+
+// The qualification rule after the class and the area: the scratchpad's
+// test and Query, with their actions.
+bool gdTGrid2D::QualifiesRest(int32_t ItemIndex)
+{
     const gdTScratchpad& sp = Search.Scratchpad;
     if (sp.Func != 0 && !ScratchpadFunc(ItemIndex)) {
         ScratchpadOp(ItemIndex, sp.Op[0]);
@@ -827,6 +886,7 @@ void gdTGrid2D::BeginSearch()
         s.SearchId[level] = 0;
     }
     ++s.SearchId[level];
+    LevelStamped[level] = false;
 }
 
 void gdTGrid2D::BeginSearch2()
@@ -855,19 +915,25 @@ void gdTGrid2D::AreaSearch()
     srHashTable.OrderSensitive = Search.Options.SearchResults != 2;
 }
 
-int32_t gdTGrid2D::ScanNext()
+// The next entry of the area scan whose item was not met before in this
+// scan; -1 after the last cell. A point lies in one cell only and needs no
+// stamp to be met once.
+int32_t gdTGrid2D::ScanNextEntry()
 {
     gdTSearchState& s = SearchState;
     const size_t level = static_cast<size_t>(ScanLevel);
     const int32_t stamp = Stamp(ScanLevel);
     for (;;) {
         while (ValidEntry(s.ScanCellEntry)) {
-            const gdTCellEntry& e = Heap[static_cast<size_t>(s.ScanCellEntry)];
-            s.ScanCellEntry = e.Next;
-            gdTItem& item = Item[static_cast<size_t>(e.ItemIndex)];
+            const int32_t e = s.ScanCellEntry;
+            const gdTCellEntry& entry = Heap[static_cast<size_t>(e)];
+            s.ScanCellEntry = entry.Next;
+            if (entry.Simple)
+                return e;
+            gdTItem& item = Item[static_cast<size_t>(entry.ItemIndex)];
             if (item.SearchId[level] != stamp) {
-                item.SearchId[level] = stamp;
-                return e.ItemIndex;
+                StampItem(item, level);
+                return e;
             }
         }
         if (ScanDone || s.ScanCellY > s.CellY2)
@@ -883,13 +949,19 @@ int32_t gdTGrid2D::ScanNext()
     }
 }
 
-int32_t gdTGrid2D::NextQualifying()
+int32_t gdTGrid2D::NextQualifyingEntry()
 {
     for (;;) {
-        const int32_t i = ScanNext();
-        if (i < 0 || ItemQualifies(i))
-            return i;
+        const int32_t e = ScanNextEntry();
+        if (e < 0 || EntryQualifies(Heap[static_cast<size_t>(e)]))
+            return e;
     }
+}
+
+int32_t gdTGrid2D::NextQualifying()
+{
+    const int32_t e = NextQualifyingEntry();
+    return e < 0 ? -1 : Heap[static_cast<size_t>(e)].ItemIndex;
 }
 
 void gdTGrid2D::GrowResults()
@@ -924,6 +996,21 @@ void gdTGrid2D::ReturnItemAt(int32_t index)
         ReturnItem(index, 0, 0);
 }
 
+void gdTGrid2D::ReturnEntry(int32_t entry)
+{
+    if (entry < 0) {
+        EndMarker();
+        return;
+    }
+    const gdTCellEntry& e = Heap[static_cast<size_t>(entry)];
+    if (!e.Simple) {
+        ReturnItemAt(e.ItemIndex);
+        return;
+    }
+    GrowResults();
+    SearchResult[static_cast<size_t>(SearchResultCount++)] = gdTResult{e.ItemId, e.ItemClass, e.X, e.Y};
+}
+
 void gdTGrid2D::ReturnItem() { ReturnItemAt(SearchState.CurrentItemIndex); }
 
 void gdTGrid2D::ReturnItem(int32_t ItemId, int32_t ItemClass, double EventX, double EventY)
@@ -941,9 +1028,9 @@ void gdTGrid2D::GetNextItems()
 {
     SearchResultCount = 0;
     for (;;) {
-        const int32_t i = NextQualifying();
-        ReturnItemAt(i);
-        if (i < 0 || SearchResultCount == Search.Options.SearchItems)
+        const int32_t e = NextQualifyingEntry();
+        ReturnEntry(e);
+        if (e < 0 || SearchResultCount == Search.Options.SearchItems)
             return;
     }
 }

@@ -75,12 +75,14 @@ struct gdTItem {
     int32_t GridClass = gdPoint;  // 0 point, 1 segment; other values take no cells
     int32_t ItemId = 0;
     int32_t ItemClass = 0;         // a set of bits (callers use 1, 2, 4, 8, 16)
-    std::array<gdTVertex, 2> Vertex{};  // a point uses the first; a segment runs from the first to the second
-    int32_t VertexCount = 0;
-    int64_t PropertySet = 0;       // the item's property block, 0 when none
-    std::array<uint8_t, 4> Scratchpad{};
     std::array<int32_t, 2> SearchId{};  // the stamps of the two search levels
     bool InGrid = false;
+    std::array<uint8_t, 4> Scratchpad{};
+    // A point uses the first vertex; a segment runs from the first to the
+    // second. The vertices are changed only while the item is out of the cells.
+    std::array<gdTVertex, 2> Vertex{};
+    int32_t VertexCount = 0;
+    int64_t PropertySet = 0;  // the item's property block, 0 when none
 };
 
 // Search area modes.
@@ -134,10 +136,18 @@ struct gdTResult {
     double EventY = 0;
 };
 
-// One entry of a cell's list: an item and the next entry (-1 ends the list).
+// One entry of a cell's list: an item and the next entry (-1 ends the
+// list), with a copy of the item's key and first vertex, so that searches
+// test most entries without reading the item. Simple: the item is a point
+// of one vertex, which the copy describes fully.
 struct gdTCellEntry {
     int32_t ItemIndex = -1;
     int32_t Next = -1;
+    int32_t ItemId = 0;
+    int32_t ItemClass = 0;
+    int32_t Simple = 0;
+    double X = 0;
+    double Y = 0;
 };
 
 // The state of a search. A queued cell is direction code * 2^28 + x * 2^14 + y.
@@ -375,12 +385,24 @@ private:
     void InsertIndex(int32_t index);
     void RemoveIndex(int32_t index);
     int32_t AllocEntry();
+    void CompactStore();
     void FreeEntry(int32_t entry);
     int32_t* LinkTo(int32_t entry, const std::vector<TCell>& cells);
     int32_t Stamp(int32_t level) const { return SearchState.SearchId[static_cast<size_t>(level)]; }
-    int32_t ScanNext();
+    void StampItem(gdTItem& item, size_t level)
+    {
+        item.SearchId[level] = SearchState.SearchId[level];
+        LevelStamped[level] = true;
+    }
+    int32_t ScanNextEntry();
+    int32_t NextQualifyingEntry();
     int32_t NextQualifying();
+    bool EntryQualifies(const gdTCellEntry& entry);
+    bool ExcludedVertex(int32_t ItemId, int32_t ItemClass) const;
+    bool PlainScratchpad() const;
+    bool QualifiesRest(int32_t ItemIndex);
     void ReturnItemAt(int32_t index);
+    void ReturnEntry(int32_t entry);
     void GrowResults();
     void EndMarker() { ReturnItem(-1, 0, 0); }
     // Nearest-item search.
@@ -416,6 +438,7 @@ private:
     gdTSearchState SearchStateCopy;  // the resume state of the nearest-item search
     bool ReadOnly = false;           // suppresses the result of GetNextClosestItem
     int32_t ScanLevel = 0;
+    std::array<bool, 2> LevelStamped{};  // an item carries the current stamp of the level
     bool ScanDone = true;
     std::array<TPropertySet, 32> PropertySets{};
     std::vector<int16_t> PropertyIndexing;  // 32 x 1024 slots, made with the first property

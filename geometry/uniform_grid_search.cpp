@@ -171,15 +171,20 @@ void gdTGrid2D::GetNextClosestItem()
         const int32_t stamp = Stamp(s.SearchLevel);
         const int32_t mask = Search.Options.ItemClass;
         const double radius = Search.Options.SearchRadius;
+        // Before any item carries this level's stamp no item needs reading for it.
+        const bool anyStamped = LevelStamped[level];
         bool saved = false;
         for (;;) {
             for (int32_t e = s.CellEntry; ValidEntry(e); e = Heap[static_cast<size_t>(e)].Next) {
-                const int32_t i = Heap[static_cast<size_t>(e)].ItemIndex;
-                const gdTItem& item = Item[static_cast<size_t>(i)];
-                if (i == s.SearchItemIndex || (item.ItemClass & mask) == 0 || item.SearchId[level] == stamp)
+                const gdTCellEntry& entry = Heap[static_cast<size_t>(e)];
+                if ((entry.ItemClass & mask) == 0)
                     continue;
-                const double d = gdDistance(item.Vertex[0].X, item.Vertex[0].Y, s.SearchX, s.SearchY);
-                if (!(d < s.CurrentItemDistance) || d > radius || !ItemQualifies(i))
+                const double d = gdDistance(entry.X, entry.Y, s.SearchX, s.SearchY);
+                if (!(d < s.CurrentItemDistance) || d > radius)
+                    continue;
+                const int32_t i = entry.ItemIndex;
+                if (i == s.SearchItemIndex || (anyStamped && Item[static_cast<size_t>(i)].SearchId[level] == stamp) ||
+                    !EntryQualifies(entry))
                     continue;
                 if (!saved) {
                     SaveResume(e);
@@ -217,8 +222,7 @@ void gdTGrid2D::GetNextClosestItem()
         }
     }
     if (s.CurrentItemIndex >= 0 && s.SearchLevel >= 0)
-        Item[static_cast<size_t>(s.CurrentItemIndex)].SearchId[static_cast<size_t>(s.SearchLevel)] =
-            Stamp(s.SearchLevel);
+        StampItem(Item[static_cast<size_t>(s.CurrentItemIndex)], static_cast<size_t>(s.SearchLevel));
 }
 
 void gdTGrid2D::GetNextClosestItems()
@@ -448,7 +452,7 @@ void gdTGrid2D::IntersectingOf(int32_t a)
                 continue;
             if (ItemQualifies(b) && IntersectAny(a, b, false, ex, ey)) {
                 ReturnEvent(a, b, ex, ey);
-                Item[static_cast<size_t>(b)].SearchId[level] = stamp;
+                StampItem(Item[static_cast<size_t>(b)], level);
             }
         }
     EndSearch();
@@ -513,7 +517,7 @@ void gdTGrid2D::ReturnItem2(int32_t ItemIndex, double EventX, double EventY)
     if (item.SearchId[0] == Stamp(0))
         return;
     ReturnItem(ItemIndex, EventX, EventY);
-    item.SearchId[0] = Stamp(0);
+    StampItem(item, 0);
 }
 
 void gdTGrid2D::GetIntersectingItems(int32_t ItemId, int32_t ItemClass)
@@ -552,7 +556,7 @@ void gdTGrid2D::PatchSegment(bool exclude, int32_t P1, int32_t P2, double X1, do
             gdTItem& item = Item[static_cast<size_t>(b)];
             if (item.SearchId[level] == stamp || !ItemQualifies(b))
                 continue;
-            item.SearchId[level] = stamp;
+            StampItem(item, level);
             if (exclude && (item.Vertex[0].ItemId == P1 || item.Vertex[0].ItemId == P2 ||
                             item.Vertex[1].ItemId == P1 || item.Vertex[1].ItemId == P2))
                 continue;
@@ -588,7 +592,7 @@ void gdTGrid2D::SuperPatch(int32_t ItemId, int32_t ItemClass)
                 continue;
             if (IntersectAny(a, b, false, ex, ey)) {
                 ReturnItem(b, ex, ey);
-                Item[static_cast<size_t>(b)].SearchId[level] = stamp;
+                StampItem(Item[static_cast<size_t>(b)], level);
             }
         }
     EndSearch();
