@@ -1,0 +1,300 @@
+// Ordinate lines: steps, marks, lookups, crossings, perimeters and
+// free-haul chords.
+#include "geometry/line.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vialtro;
+
+namespace {
+
+std::unique_ptr<TLine> LineOf(std::initializer_list<std::pair<double, double>> points)
+{
+    auto line = std::make_unique<TLine>();
+    for (auto [x, y] : points)
+        line->Add(x, y);
+    return line;
+}
+
+std::vector<std::pair<double, double>> PointsOf(const TLine& line)
+{
+    std::vector<std::pair<double, double>> points;
+    for (int32_t i = 0; i < line.Count(); ++i)
+        points.push_back({line.getpoint(i)->X, line.getpoint(i)->Y});
+    return points;
+}
+
+}  // namespace
+
+TEST(OrdinateLine, NearEqualPointIsTheExistingOne)
+{
+    auto line = LineOf({{0, 0}, {5, 1}, {10, 0}});
+    EXPECT_EQ(line->Add(5, 1), 1);
+    EXPECT_EQ(line->Add(5.00005, 1.00005), 1);
+    EXPECT_EQ(line->Count(), 3);
+    EXPECT_EQ(line->Add(7, 3), 2);
+    EXPECT_EQ(line->getpoint(2)->ID, 3);
+    EXPECT_EQ(line->getpoint(3)->Index, 3);
+}
+
+TEST(OrdinateLine, PointsAtOneXFormAStep)
+{
+    auto line = LineOf({{0, 0}, {5, 1}, {10, 0}});
+    line->Add(5, 3);
+    line->Add(5, 2);
+    EXPECT_EQ(PointsOf(*line), (std::vector<std::pair<double, double>>{{0, 0}, {5, 1}, {5, 2}, {5, 3}, {10, 0}}));
+    const TLinePoint* head = line->getpoint(1);
+    EXPECT_EQ(head->EndOfProperty, line->getpoint(3));
+    EXPECT_EQ(line->getpoint(2)->BelongsTo, head);
+    EXPECT_EQ(line->getpoint(3)->BelongsTo, head);
+    double y;
+    int32_t before, after, closest;
+    ASSERT_TRUE(line->AcquireX(5, y, before, after, closest));
+    EXPECT_EQ(y, 1);
+    EXPECT_EQ(closest, 1);
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(after, 4);
+    // A new head below the rising step, a new end above it, one between.
+    line->Add(5, 0.5);
+    line->Add(5, 4);
+    line->Add(5, 2.5);
+    EXPECT_EQ(PointsOf(*line), (std::vector<std::pair<double, double>>{
+                                   {0, 0}, {5, 0.5}, {5, 1}, {5, 2}, {5, 2.5}, {5, 3}, {5, 4}, {10, 0}}));
+    EXPECT_EQ(line->getpoint(1)->EndOfProperty, line->getpoint(6));
+    for (int i = 2; i <= 6; ++i)
+        EXPECT_EQ(line->getpoint(i)->BelongsTo, line->getpoint(1)) << i;
+    EXPECT_EQ(line->Add(5, 2), 3) << "a y the step already holds";
+}
+
+TEST(OrdinateLine, FlatTopIsOnePeak)
+{
+    auto line = LineOf({{0, 0}, {1, 1}, {2, 1}, {3, 0}});
+    const TLinePoint* p1 = line->getpoint(1);
+    const TLinePoint* p2 = line->getpoint(2);
+    for (const TLinePoint* p : {p1, p2}) {
+        EXPECT_EQ(p->PeakStart(), p1);
+        EXPECT_EQ(p->PeakEnd(), p2);
+        EXPECT_TRUE(p->IsMaximum());
+        EXPECT_FALSE(p->IsMinimum());
+    }
+    EXPECT_FALSE(line->getpoint(0)->PeakStart()) << "the ends are never peaks";
+    EXPECT_EQ(p1->HorStart(), p1);
+    EXPECT_EQ(p1->HorEnd(), p2);
+    EXPECT_EQ(line->FindPeaks(), 1);
+    EXPECT_LT(line->fArea(), 0) << "a hill above its closing edge";
+    EXPECT_DOUBLE_EQ(line->fArea(), -2);
+}
+
+TEST(OrdinateLine, AcquireXOutsideTheLine)
+{
+    TLine empty;
+    double y = 0;
+    int32_t before = 9, after = 9, closest = 9;
+    EXPECT_FALSE(empty.AcquireX(1, y, before, after, closest));
+    EXPECT_EQ(y, -1e100);
+    EXPECT_EQ(before, -1);
+    EXPECT_EQ(after, -1);
+    EXPECT_EQ(closest, -1);
+
+    auto line = LineOf({{0, 0}, {10, 5}, {20, 0}});
+    EXPECT_FALSE(line->AcquireX(20.001, y, before, after, closest));
+    EXPECT_EQ(y, 1e100);
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(after, -1);
+    EXPECT_FALSE(line->AcquireX(-1, y, before, after, closest));
+    EXPECT_EQ(y, -1e100);
+    EXPECT_EQ(after, 0);
+    ASSERT_TRUE(line->AcquireX(12, y, before, after, closest));
+    EXPECT_DOUBLE_EQ(y, 4);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(closest, 1);
+
+    auto one = LineOf({{3, 7}});
+    EXPECT_FALSE(one->AcquireX(3, y, before, after, closest));
+    EXPECT_EQ(y, 7);
+    EXPECT_EQ(closest, 0);
+    EXPECT_THROW(one->getpoint(1), EListIndexError);
+}
+
+TEST(OrdinateLine, LocalExtremaAndTheLineEnds)
+{
+    // Falls from its first point, then two maxima and two minima.
+    auto line = LineOf({{0, 10}, {1, 2}, {2, 6}, {3, 1}, {4, 8}, {5, 3}, {6, 9}});
+    EXPECT_EQ(line->FindLowerLocalMax(0, 6), 2);
+    EXPECT_EQ(line->FindLowerLocalMax(-1e100, 1e100), 2);
+    auto falling = LineOf({{0, 1}, {1, 0}, {2, 5}, {3, 4}});
+    EXPECT_EQ(falling->FindLowerLocalMax(-1e100, 3), 0) << "the first point, from which the line falls";
+    EXPECT_EQ(falling->FindLowerLocalMax(0, 3), 2);
+    EXPECT_EQ(line->FindHigherLocalMin(-1e100, 1e100), 5) << "the ends are no candidates";
+    EXPECT_EQ(line->FindHigherLocalMin(0, 2.5), 1);
+    EXPECT_EQ(line->FindPrevPeak(3.5), 3);
+    EXPECT_EQ(line->FindNextPeak(3.5), 4);
+    EXPECT_EQ(line->FindNextPeak(5.5), 6) << "none: the last position";
+    EXPECT_EQ(line->FindYNearest(7.9), 8);
+    double x, y;
+    line->FindCenterOfMass(x, y);
+    EXPECT_DOUBLE_EQ(x, 3);
+    EXPECT_DOUBLE_EQ(y, 39.0 / 7);
+    EXPECT_EQ(line->GetPointDescr(2, 0), "2.00000000");
+    EXPECT_EQ(LineOf({{123.456789, 0}, {200, 1}})->GetPointDescr(0, 0), "123.50000000");
+    EXPECT_EQ(line->GetPointDescr(2, 2), "@");
+    EXPECT_EQ(line->GetPointDescr(2, 5), "");
+}
+
+TEST(OrdinateLine, StepInsertedAtTheFirstXRaisesTheWholeLine)
+{
+    auto line = LineOf({{0, 0}, {5, 5}, {10, 0}});
+    ASSERT_TRUE(line->InsStepAtX(0, 10, dirFront));
+    EXPECT_EQ(PointsOf(*line), (std::vector<std::pair<double, double>>{{0, 10}, {5, 15}, {10, 10}}));
+    EXPECT_EQ(line->fMaxY, 15);
+
+    auto back = LineOf({{0, 0}, {5, 5}, {10, 0}});
+    ASSERT_TRUE(back->InsStepAtX(7.5, 2, dirBack));
+    EXPECT_EQ(PointsOf(*back),
+              (std::vector<std::pair<double, double>>{{0, 2}, {5, 7}, {7.5, 4.5}, {7.5, 2.5}, {10, 0}}));
+    EXPECT_FALSE(back->InsStepAtX(11, 2, dirBack));
+}
+
+TEST(OrdinateLine, CrossingsAndLinkedChords)
+{
+    auto line = LineOf({{0, 0}, {2, 4}, {4, 0}, {6, 4}, {8, 0}});
+    const auto crossings = line->FindIntersections(2, -1e100, 1e100);
+    EXPECT_EQ(PointsOf(*crossings), (std::vector<std::pair<double, double>>{{1, 2}, {3, 2}, {5, 2}, {7, 2}}));
+    EXPECT_EQ(line->FindIntersections(2, 2.5, 6)->Count(), 2);
+    EXPECT_EQ(line->MixWithInterceptionsAtY(2, -1e100, 1e100), 4);
+    EXPECT_EQ(line->Count(), 9);
+    EXPECT_EQ(line->getpoint(1)->Corresponding, line->getpoint(3));
+
+    auto peak = LineOf({{0, 0}, {2, 4}, {4, 0}, {6, 2}, {8, 0}});
+    const int32_t c = peak->Add(1.0, dirFront);  // level 2 from x = 1 forwards
+    ASSERT_GE(c, 0);
+    EXPECT_DOUBLE_EQ(peak->getpoint(c)->X, 3);
+    EXPECT_EQ(peak->getpoint(1)->Corresponding, peak->getpoint(c));
+
+    double x = 5;
+    EXPECT_TRUE(LevelCrossingOfSegment(0, 1, 4, 1, 1, x));
+    EXPECT_EQ(x, 4) << "a level segment clamps the x passed in";
+    EXPECT_FALSE(LevelCrossingOfSegment(0, 0, 4, 4, 5, x));
+    EXPECT_EQ(x, 1e100);
+}
+
+// Building by appending costs one insertion per point, and the marks read
+// afterwards are those of the whole line.
+TEST(OrdinateLine, LongLineIsBuiltPointByPoint)
+{
+    TLine line;
+    const int n = 200000;
+    for (int i = 0; i < n; ++i)
+        line.Add(i, std::sin(i * 0.01) * 100);
+    EXPECT_EQ(line.Count(), n);
+    int peaks = 0;
+    for (int i = 0; i < n; ++i)
+        peaks += line.getpoint(i)->PeakStart() == line.getpoint(i);
+    EXPECT_EQ(peaks, line.FindPeaks());
+    EXPECT_GT(peaks, 600);
+}
+
+TEST(Perimeters, OneHillClosedByTheChordOfItsEnds)
+{
+    auto line = LineOf({{0, 0}, {5, 10}, {10, 0}});
+    const auto perimeters = line->FindAllPerimeters();
+    ASSERT_EQ(perimeters->Count(), 1);
+    const TLine* hill = perimeters->getline(0);
+    EXPECT_LT(hill->fArea(), 0);
+    EXPECT_EQ(hill->Parent, nullptr);
+    double tx1, tx2, ty, bx1, bx2, by;
+    ASSERT_TRUE(hill->FindTopBottomWidth(tx1, tx2, ty, bx1, bx2, by));
+    EXPECT_EQ(ty, 10);
+    EXPECT_EQ(tx1, 5);
+    EXPECT_EQ(by, 0);
+    EXPECT_EQ(bx2 - bx1, 10);
+}
+
+TEST(Perimeters, NestedLoopsFormATree)
+{
+    // A valley from 0 to 20 whose bottom carries a hill up to 4 between 6
+    // and 14: the outer valley closes along the chord at 4, the two small
+    // valleys under that chord hang below it, and the hill stands on 0.
+    auto line = LineOf({{0, 10}, {6, 0}, {10, 4}, {14, 0}, {20, 10}});
+    const auto perimeters = line->FindAllPerimeters();
+    ASSERT_EQ(perimeters->Count(), 4);
+    const TLine* outer = perimeters->getline(0);
+    EXPECT_EQ(outer->fMinX, 0);
+    EXPECT_EQ(outer->fMaxX, 20);
+    EXPECT_EQ(outer->fMinY, 4);
+    EXPECT_GT(outer->fArea(), 0);
+    EXPECT_EQ(outer->Parent, nullptr);
+    EXPECT_EQ(outer->ChildLines.Count(), 2);
+    int hills = 0;
+    for (int32_t i = 1; i < 4; ++i) {
+        const TLine* p = perimeters->getline(i);
+        if (p->fArea() < 0) {
+            ++hills;
+            EXPECT_EQ(p->Parent, nullptr);
+            EXPECT_EQ(p->fMinX, 6);
+            EXPECT_EQ(p->fMaxX, 14);
+        } else {
+            EXPECT_EQ(p->Parent, outer);
+        }
+    }
+    EXPECT_EQ(hills, 1);
+
+    // The distribution chord through the hill's top runs from flank to flank.
+    const auto help = line->FindHelpDistrLines();
+    ASSERT_EQ(help->Count(), 1);
+    EXPECT_EQ(PointsOf(*help->getline(0)), (std::vector<std::pair<double, double>>{{3.6, 4}, {16.4, 4}}));
+}
+
+TEST(Perimeters, FreeHaulChordsOfAValley)
+{
+    auto valley = LineOf({{0, 10}, {4, 0}, {6, 0}, {10, 10}});
+    auto chordOf = [&](double Lf) { return valley->FindFreeDistances(Lf); };
+    const auto whole = chordOf(10);  // exactly the top width
+    ASSERT_EQ(whole->Count(), 1);
+    EXPECT_EQ(PointsOf(*whole->getline(0)), (std::vector<std::pair<double, double>>{{0, 10}, {10, 10}}));
+    EXPECT_EQ(chordOf(2)->Count(), 0) << "exactly the width of the flat bottom";
+    const auto mid = chordOf(6);
+    ASSERT_EQ(mid->Count(), 1);
+    const TLine* c = mid->getline(0);
+    EXPECT_NEAR(c->getpoint(1)->X - c->getpoint(0)->X, 6, 1e-4);
+    EXPECT_NEAR(c->getpoint(0)->Y, 5, 1e-3);
+}
+
+// A loop along hundreds of thousands of points is traced without a deep
+// recursion.
+TEST(Perimeters, LongLoopIsTracedWithoutDeepRecursion)
+{
+    TLine line;
+    const int n = 200000;
+    for (int i = 0; i <= n; ++i)
+        line.Add(i, std::abs(i - n / 2) * 0.001);
+    const auto perimeters = line.FindAllPerimeters();
+    ASSERT_EQ(perimeters->Count(), 1);
+    EXPECT_GT(perimeters->getline(0)->fArea(), 0);
+    EXPECT_GE(perimeters->getline(0)->Count(), n);
+}
+
+TEST(Perimeters, LevelSideTests)
+{
+    auto flat = LineOf({{0, 3}, {10, 3}});
+    EXPECT_TRUE(LineAtOrBelowLevel(*flat, 0, 10, 3));
+    EXPECT_TRUE(LineAtOrAboveLevel(*flat, 0, 10, 3));
+    auto hill = LineOf({{0, 0}, {5, 5}, {10, 0}});
+    EXPECT_TRUE(LineAtOrBelowLevel(*hill, 0, 10, 5));
+    EXPECT_FALSE(LineAtOrBelowLevel(*hill, 0, 10, 4));
+    EXPECT_TRUE(LineAtOrAboveLevel(*hill, 2, 8, 2));
+    EXPECT_FALSE(LineAtOrAboveLevel(*hill, 0, 10, 2));
+    EXPECT_TRUE(LineAtOrBelowLevel(*hill, 5, 5, 5));
+    EXPECT_FALSE(LineAtOrBelowLevel(*hill, 20, 20, 5));
+    EXPECT_TRUE(hill->OnOppositeSidesOfLevel(*flat, 0, 10, 5) == false);
+    auto high = LineOf({{0, 6}, {10, 6}});
+    EXPECT_TRUE(hill->OnOppositeSidesOfLevel(*high, 0, 10, 5));
+
+    TLineList one;
+    one.Add(LineOf({{0, 0}, {5, 5}, {10, 0}}));
+    one.OrganizeTree();
+    EXPECT_EQ(one.getline(0)->Parent, nullptr);
+}
