@@ -2,7 +2,7 @@
 
 #include "app/hidden_main_form.h"
 #include "app/main_form.h"
-#include "app/message_dialog.h"
+#include "ui/message_form.h"
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"
 #include "core/dde_service.h"
@@ -281,6 +281,10 @@ int RunProgram(int argc, char** argv)
 
     LogLine("Forms created");
     mainForm->show();
+    // Files named on the command line (the desktop's way of opening a file
+    // with the program) open as if handed over by another start.
+    for (const fs::path& file : files)
+        MainFormList.front()->LoadFile(file);
 
     if (VersionCheckStarter &&
         VersionCheckDue(AutomaticVersionCheck, AutomaticVersionCheckInterval, LastCheckedVersion, DateTimeNow()))

@@ -52,6 +52,7 @@ struct TMessageRequest {
     TMsgKind Kind = TMsgKind::Information;
     TMsgButtons Buttons = MsgButtons({TMsgButton::OK});
     int DefaultPosition = -1;  // -1: the automatic default button
+    int HelpContext = 0;       // the help topic the Help button opens
 };
 
 using TMessageBoxHandler = std::function<int(const TMessageRequest&)>;

@@ -162,6 +162,8 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
         "Creating forms",
         "Creating boundaries form",
         "Creating pi form",
+        "Creating main form",
+        "Creating main form done",
         "Forms created",
         "Application running",
     };
