@@ -1,0 +1,335 @@
+#include "geometry/line_type.h"
+
+#include "core/global_texts.h"
+#include "core/log.h"
+#include "core/translate.h"
+#include "document/record_stream.h"
+#include "document/stream_helpers.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace vialtro {
+
+namespace {
+
+struct TBuiltInLineType {
+    const char* Name;               // the translation key
+    std::vector<double> Lengths;    // dash and gap lengths, or
+    int32_t CopyOf;                 // the number of the type whose pattern this one copies (0: none)
+};
+
+// The symbols that several map types place along their dashes (guard rail
+// posts, bank ticks, fence crosses, ...) are shapes of the engine, placed
+// on these patterns once the engine carries them.
+const std::vector<TBuiltInLineType>& BuiltInLineTypes()
+{
+    static const std::vector<TBuiltInLineType> types = {
+        {"Συνεχής", {1, 0}, 0},
+        {"Διακεκομμένη", {2, 2}, 0},
+        {"Πλατιά διακεκομμένη", {4, 4}, 0},
+        {"Αξονική", {4, 2, 0.5, 2}, 0},
+        {"Τριπλή αξονική", {4, 2, 0.5, 2, 0.5, 2, 0.5, 2}, 0},
+        {"Εστιγμένη", {0.5, 2}, 0},
+        {"Οριογραμμή οδού", {1, 0}, 0},
+        {"Άξονας οδού", {}, 4},
+        {"Στηθαίο ασφαλείας", {4, 0}, 0},
+        {"Άνω γραμμή κατασκευής οδοποιίας", {1, 0}, 0},
+        {"Κάτω γραμμή κατασκευής οδοποιίας", {}, 2},
+        {"Γέφυρα οδού", {1, 0}, 0},
+        {"Νησίδα οδού", {1, 0}, 0},
+        {"Σιδηροδρομική γραμμή (σιδηροτροχιά)", {1, 0}, 0},
+        {"Σιδηροδρομική γραμμή (επιδομή)", {}, 2},
+        {"Γέφυρα σιδηροδρομική", {1, 0}, 0},
+        {"Αγωγός", {1, 0}, 0},
+        {"Τεχνικό αρδευτικό αυλάκι", {0, 1}, 0},
+        {"Ποτάμι (κοίτη)", {}, 18},
+        {"Ποτάμι (όχθη)", {4, 0}, 0},
+        {"Χείμαρρος (κοίτη)", {}, 2},
+        {"Χείμαρρος (όχθη)", {}, 20},
+        {"Ακτογραμμή", {1, 0}, 0},
+        {"Κύριο κτίριο", {1, 0}, 0},
+        {"Κύριο κτίριο υπό κατασκευή", {}, 3},
+        {"Κύριο κτίριο ερειπωμένο", {}, 2},
+        {"Δευτερεύον κτίριο", {1, 0}, 0},
+        {"Δεξαμενή", {}, 18},
+        {"Συστάδα δέντρων ή θάμνων", {1, 0}, 0},
+        {"Πρανές τεχνητό (φρύδι)", {4, 0}, 0},
+        {"Πρανές τεχνητό (πόδι)", {}, 2},
+        {"Ανάχωμα", {4, 0}, 0},
+        {"Πρανές φυσικό (φρύδι)", {}, 20},
+        {"Πρανές φυσικό (πόδι)", {}, 2},
+        {"Όριο καλλιέργειας", {}, 6},
+        {"Μανδρότοιχος", {}, 18},
+        {"Ξερολιθιά", {0, 8}, 0},
+        {"Ξερολιθιά με πτώση (άνω)", {0, 8}, 0},
+        {"Ξερολιθιά με πτώση (κάτω)", {}, 2},
+        {"Συρματόπλεγμα", {4, 4}, 0},
+        {"Φράκτης ξύλινος", {4, 2, 4, 2}, 0},
+        {"Τοίχος αντιστήριξης (άνω)", {}, 18},
+        {"Τοίχος αντιστήριξης (κάτω)", {}, 2},
+        {"Κάγκελα", {4, 4}, 0},
+        {"Όριο ιδιοκτησίας", {}, 4},
+        {"Ισοϋψής κύρια", {1, 0}, 0},
+        {"Ισοϋψής δευτερεύουσα", {1, 0}, 0},
+        {"Ισοϋψής βοηθητική", {}, 2},
+        {"Όριο βράχων", {8, 0}, 0},
+        {"Σχέδιο 1", {4, 1.5, 0.5, 1.5}, 0},
+        {"Σχέδιο 2", {4, 1.5, 0.5, 1.5}, 0},
+        {"Σχέδιο 3", {2, 4, 1, 1, 1, 1}, 0},
+    };
+    return types;
+}
+
+constexpr std::array<uint32_t, 6> SimpleMasks = {0xFFFFFFFFu, 0xFF00FF00u, 0xFFFF0000u,
+                                                 0xFFFF0180u, 0xFFF06660u, 0x11111111u};
+
+struct TLineTypeStore {
+    std::vector<std::unique_ptr<TLineType>> Types;
+    std::vector<std::unique_ptr<polyra::vcTLinePattern>> Composite;
+    std::array<std::unique_ptr<polyra::vcTLinePattern>, 6> Simple;
+};
+
+TLineTypeStore& Store()
+{
+    static TLineTypeStore store;
+    return store;
+}
+
+bool SameNameIgnoringLatinCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+void WriteInt32(TStream& s, int32_t v)
+{
+    const auto u = static_cast<uint32_t>(v);
+    const uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+                          static_cast<uint8_t>(u >> 24)};
+    s.WriteBuffer(b, 4);
+}
+
+void WriteDouble(TStream& s, double v)
+{
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    uint8_t b[8];
+    for (int i = 0; i < 8; ++i)
+        b[i] = static_cast<uint8_t>(u >> (8 * i));
+    s.WriteBuffer(b, 8);
+}
+
+bool ReadInt32(TStream& s, int32_t& v)
+{
+    uint8_t b[4];
+    if (s.Read(b, 4) != 4)
+        return false;
+    v = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                             (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+    return true;
+}
+
+bool ReadDouble(TStream& s, double& v)
+{
+    uint8_t b[8];
+    if (s.Read(b, 8) != 8)
+        return false;
+    uint64_t u = 0;
+    for (int i = 0; i < 8; ++i)
+        u |= static_cast<uint64_t>(b[i]) << (8 * i);
+    std::memcpy(&v, &u, 8);
+    return true;
+}
+
+}  // namespace
+
+TLineType::TLineType() : Name(TranslateText("Συνεχής")) {}
+
+TLineType::TLineType(std::string AName, polyra::vcTLinePattern* APattern) : Name(std::move(AName)), Pattern(APattern) {}
+
+polyra::vcTLinePattern* NewCompositeLinePattern(const std::vector<double>& lengths)
+{
+    auto pattern = std::make_unique<polyra::vcTLinePattern>();
+    pattern->Composite = true;
+    pattern->Segment = lengths;
+    pattern->SegmentCount = static_cast<int32_t>(lengths.size());
+    Store().Composite.push_back(std::move(pattern));
+    return Store().Composite.back().get();
+}
+
+void CreateLineTypes()
+{
+    FreeLineTypes();
+    TLineTypeStore& store = Store();
+    for (size_t i = 0; i < SimpleMasks.size(); ++i)
+        store.Simple[i] = std::make_unique<polyra::vcTLinePattern>(SimpleMasks[i]);
+    for (const TBuiltInLineType& t : BuiltInLineTypes()) {
+        polyra::vcTLinePattern* pattern;
+        if (t.CopyOf > 0) {
+            pattern = NewCompositeLinePattern({});
+            pattern->CopyFrom(*store.Types[static_cast<size_t>(t.CopyOf - 1)]->Pattern);
+        } else {
+            pattern = NewCompositeLinePattern(t.Lengths);
+        }
+        AddLineType(TranslateText(t.Name), pattern);
+    }
+}
+
+void FreeLineTypes()
+{
+    TLineTypeStore& store = Store();
+    store.Types.clear();
+    for (auto& p : store.Simple)
+        p.reset();
+    store.Composite.clear();
+}
+
+const std::vector<std::unique_ptr<TLineType>>& LineTypes() { return Store().Types; }
+
+int32_t LineTypeCount() { return static_cast<int32_t>(Store().Types.size()); }
+
+TLineType* LineTypeByNumber(int32_t number)
+{
+    if (number < 1 || number > LineTypeCount())
+        return nullptr;
+    return Store().Types[static_cast<size_t>(number - 1)].get();
+}
+
+polyra::vcTLinePattern* SimpleLinePattern(int32_t index)
+{
+    if (index < 0 || index >= static_cast<int32_t>(SimpleMasks.size()))
+        return nullptr;
+    return Store().Simple[static_cast<size_t>(index)].get();
+}
+
+int32_t AddLineType(std::string_view name, polyra::vcTLinePattern* pattern)
+{
+    Store().Types.push_back(std::make_unique<TLineType>(std::string(name), pattern));
+    return LineTypeCount() - 1;
+}
+
+int32_t LineTypeIndexByName(std::string_view name)
+{
+    if (!ByLayerText.empty() && name == ByLayerText)
+        return 0;
+    const auto& types = Store().Types;
+    for (size_t i = 0; i < types.size(); ++i)
+        if (SameNameIgnoringLatinCase(types[i]->Name, name))
+            return static_cast<int32_t>(i) + 1;
+    return -1;
+}
+
+int32_t DxfLineTypeNumber(std::string_view name)
+{
+    static constexpr std::array<std::string_view, 6> names = {"CONTINUOUS",     "ACAD_ISO02W100", "ACAD_ISO03W100",
+                                                              "ACAD_ISO10W100", "ACAD_ISO14W100", "ACAD_ISO07W100"};
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name)
+            return static_cast<int32_t>(i) + 1;
+    return -1;
+}
+
+int32_t TLineTypeRemap::Map(int32_t stored) const
+{
+    if (stored >= 0 && stored <= BuiltInLineTypeCount)
+        return stored;
+    const int64_t user = static_cast<int64_t>(stored) - BuiltInLineTypeCount - 1;
+    if (user >= 0 && user < static_cast<int64_t>(UserTypes.size()))
+        return UserTypes[static_cast<size_t>(user)];
+    return 1;
+}
+
+void SaveDrawingLineTypes(TKesFile& container)
+{
+    const auto& types = Store().Types;
+    if (types.size() <= static_cast<size_t>(BuiltInLineTypeCount)) {
+        container.DeleteBlock(DrawingLineTypesBlock);
+        return;
+    }
+    TRecordStream s = TRecordStream::CreateNew(container, DrawingLineTypesBlock);
+    StreamBeginRecord(s);
+    WriteInt32(s, static_cast<int32_t>(types.size()) - BuiltInLineTypeCount);
+    StreamEndRecord(s);
+    StreamBeginRecord(s);
+    for (size_t i = BuiltInLineTypeCount; i < types.size(); ++i) {
+        StreamWriteAnsiText(types[i]->Name, s);
+        const polyra::vcTLinePattern* p = types[i]->Pattern;
+        const size_t n = p ? std::min(p->Segment.size(), static_cast<size_t>(std::max(p->SegmentCount, 0))) : 0;
+        WriteInt32(s, static_cast<int32_t>(n));
+        for (size_t k = 0; k < n; ++k)
+            WriteDouble(s, p->Segment[k]);
+    }
+    StreamEndRecord(s);
+    s.Close();
+}
+
+TLineTypeRemap LoadDrawingLineTypes(TKesFile& container)
+{
+    TLineTypeRemap remap;
+    TRecordStream s(container, DrawingLineTypesBlock);
+    if (!s.HasBlock())
+        return remap;
+    int32_t count = 0;
+    bool ok = StreamReadRecord(s) >= 0;
+    if (ok) {
+        ok = ReadInt32(s, count) && count >= 0;
+        StreamEndRecord(s);
+    }
+    const bool second = ok && StreamReadRecord(s) >= 0;
+    ok = second;
+    for (int32_t i = 0; ok && i < count; ++i) {
+        std::string name;
+        StreamReadAnsiText(name, s);
+        int32_t n = 0;
+        if (name.empty() || !ReadInt32(s, n) || n < 0) {
+            ok = false;
+            break;
+        }
+        // The lengths are read one by one: a damaged count ends with the record.
+        std::vector<double> lengths;
+        bool sound = true;
+        for (int32_t k = 0; k < n; ++k) {
+            double d;
+            if (!ReadDouble(s, d)) {
+                ok = false;
+                break;
+            }
+            sound = sound && std::isfinite(d) && d >= 0;
+            lengths.push_back(d);
+        }
+        if (!ok)
+            break;
+        if (!sound) {
+            // A pattern no line can be drawn with: the items keep a continuous line.
+            remap.Damaged = true;
+            remap.UserTypes.push_back(1);
+            continue;
+        }
+        int32_t number = LineTypeIndexByName(name);
+        if (number < 0)
+            number = AddLineType(name, NewCompositeLinePattern(lengths)) + 1;
+        remap.UserTypes.push_back(number);
+    }
+    if (second)
+        StreamEndRecord(s);
+    if (!ok)
+        remap.Damaged = true;
+    if (remap.Damaged)
+        LogLine("The block " + std::string(DrawingLineTypesBlock) + " is damaged: " +
+                std::to_string(remap.UserTypes.size()) + " of " + std::to_string(count) + " line types read");
+    return remap;
+}
+
+}  // namespace vialtro
