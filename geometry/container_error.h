@@ -13,4 +13,10 @@ public:
     using EVialtroError::EVialtroError;
 };
 
+// A position outside a list ("List index out of bounds (5)").
+class EListIndexError : public EVialtroError {
+public:
+    using EVialtroError::EVialtroError;
+};
+
 }  // namespace vialtro

@@ -19,7 +19,7 @@
 //
 // Every comparison of coordinates uses the tolerance 1e-4; 1e100 stands for
 // no value (plus infinity) and -1e100 for minus infinity.
-#include "core/error.h"
+#include "geometry/container_error.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,12 +39,6 @@ bool BetweenReal1e4(double a, double b, double c);
 // 1e100. A level segment crosses it when Y equals its y, and x (passed in)
 // is then clamped to the segment.
 bool LevelCrossingOfSegment(double x1, double y1, double x2, double y2, double Y, double& x);
-
-// A position outside a line's points.
-class EListIndexError : public EVialtroError {
-public:
-    using EVialtroError::EVialtroError;
-};
 
 enum class TDirection { dirFront, dirBack };  // towards larger x, towards smaller x
 inline constexpr TDirection dirFront = TDirection::dirFront;
