@@ -339,6 +339,23 @@ public:
     // two items in the cells.
     void CalculateStats();
 
+    // ---- debug drawing, through the engine's drawing in model coordinates ----
+    // The cell lines.
+    void Draw() const;
+    // Every item, grey 0.5 in the cells and 0.1 outside them.
+    void DrawItems() const;
+    // The cells of every item in the cells.
+    void DrawItemCells();
+    // A cell filled at the opacity Intensity and outlined; the fill mode is
+    // left at filled. CellType is the cell's direction code in a search.
+    void DrawCell(int32_t CellType, int32_t m, int32_t n, float Intensity) const;
+    // The best item of a nearest-item search and the dashed line to it.
+    void DrawCurrentPoint() const;
+    // The search point.
+    void DrawCurrentQueryPoint() const;
+    // The area's cell range, then the area itself.
+    void DrawSearchArea() const;
+
     // The entries of a cell, newest first (for tests and tools).
     std::vector<int32_t> CellItems(int32_t CellX, int32_t CellY) const;
     const gdTSearchState& State() const { return SearchState; }

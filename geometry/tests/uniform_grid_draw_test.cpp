@@ -1,0 +1,83 @@
+// The debug drawing of the grid into a memory surface, with the engine's
+// transformation off so that model units are pixels.
+#include "geometry/uniform_grid.h"
+
+#include "engine/current_state.h"
+#include "engine/state_setters.h"
+#include "engine/state_stack.h"
+#include "engine/surface.h"
+#include "engine/viewport.h"
+
+#include <gtest/gtest.h>
+
+using namespace vialtro;
+
+namespace {
+
+class GridDrawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        polyra::vcTViewport* viewport = nullptr;
+        polyra::vcCreateSurfaceViewport(Surface, 64, 48, viewport);
+        polyra::vcSetViewport(viewport);
+        polyra::vcSetTransformation(false);
+        Surface->Fill(0, 1);
+        // Two points that make a grid from (4.5, 4.5) to (55.5, 43.5).
+        Grid.CreateItem(1, 1, 5, 5);
+        Grid.CreateItem(2, 1, 55, 43);
+        Grid.CreateItem(3, 2, 10, 30);
+        Grid.Calibrate();
+        Grid.Search.Options.ItemClass = 1;
+        Grid.InsertAll();
+        Grid.Search.Options.ItemClass = -1;
+    }
+    void TearDown() override
+    {
+        polyra::vcSetViewport(nullptr);
+        polyra::vcCurrentState.Context = nullptr;
+        Surface.reset();
+    }
+    uint32_t Pixel(int32_t x, int32_t y) const { return Surface->GetPixel(x, y); }
+    std::unique_ptr<polyra::vcTSurface> Surface;
+    gdTGrid2D Grid{1.5};
+};
+
+}  // namespace
+
+TEST_F(GridDrawing, CellLinesItemsAndCells)
+{
+    ASSERT_EQ(Grid.CellCountX, 2);
+    ASSERT_EQ(Grid.CellCountY, 1);
+    Grid.Draw();
+    // The middle cell line at x = 30 in the grid's colour; nothing inside a cell.
+    EXPECT_NE(Pixel(30, 20), 0u);
+    EXPECT_EQ(Pixel(17, 20), 0u);
+    // The cells of the items in the cells are outlined: item 1's cell (0, 0)
+    // and item 2's cell (1, 0); item 3 is outside the cells.
+    Surface->Fill(0, 1);
+    Grid.DrawItemCells();
+    EXPECT_NE(Pixel(30, 20), 0u);
+    EXPECT_NE(Pixel(55, 20), 0u);
+    Grid.DrawItems();
+    EXPECT_NE(Pixel(10, 30), 0u) << "an item outside the cells is drawn dark";
+    EXPECT_NE(Pixel(10, 30), Pixel(5, 5)) << "items in the cells are lighter";
+}
+
+TEST_F(GridDrawing, SearchAreaAndNearestSearchState)
+{
+    Grid.SearchCircle(40, 24, 6);
+    polyra::vcSetPolygonFillMode(1);
+    Grid.DrawSearchArea();
+    EXPECT_NE(Pixel(46, 24), 0u) << "the circle";
+    EXPECT_EQ(Pixel(40, 24), 0u);
+    Grid.SearchGrid();
+    Grid.ProximitySearch(50, 40);
+    Grid.GetNextClosestItem();
+    Surface->Fill(0, 1);
+    Grid.DrawCurrentQueryPoint();
+    Grid.DrawCurrentPoint();
+    EXPECT_NE(Pixel(50, 40), 0u);
+    EXPECT_NE(Pixel(55, 43), 0u) << "the best item, point 2";
+    Grid.EndSearch();
+}
