@@ -3,6 +3,8 @@
 #include "geometry/hash_table.h"
 #include "geometry/hash_table_string.h"
 
+#include "container_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,21 +12,11 @@
 #include <set>
 
 using namespace vialtro;
+using vialtro::testing::ErrorOf;
 
 namespace {
 
 using PairTable = hash_table::htTHashTable;
-
-template <class F>
-std::string ErrorOf(F f)
-{
-    try {
-        f();
-    } catch (const EContainerError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 // The occupied slots by a walk over every index, as callers iterate.
 std::map<std::pair<int32_t, int32_t>, int64_t> Walk(const PairTable& t)

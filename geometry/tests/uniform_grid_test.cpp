@@ -2,6 +2,8 @@
 // duplicates, intersections, properties and statistics.
 #include "geometry/uniform_grid.h"
 
+#include "container_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,19 +12,9 @@
 #include <set>
 
 using namespace vialtro;
+using vialtro::testing::ErrorOf;
 
 namespace {
-
-template <class F>
-std::string ErrorOf(F f)
-{
-    try {
-        f();
-    } catch (const EContainerError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 std::vector<int32_t> ResultIds(const gdTGrid2D& g)
 {
