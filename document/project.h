@@ -21,6 +21,7 @@
 // preferences are read.
 #include "core/date_time.h"
 #include "document/cloneable.h"
+#include "document/color_scale.h"
 #include "document/kes_file.h"
 #include "document/project_models.h"
 #include "document/rgb_image.h"
@@ -41,7 +42,6 @@ class TManager;
 class TPrefs;
 class TRoadSet;
 class TUndo;
-struct TColorScale;
 
 // One colour of the project's own list.
 struct TDrawingColor {

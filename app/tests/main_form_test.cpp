@@ -1,0 +1,100 @@
+// The main window's open road: a project file loaded into the window that
+// holds none (or a new one), its name in the caption, the file found open
+// again by name, and a failed load reported and dropped.
+#include "app/main_form.h"
+
+#include "core/folders.h"
+#include "core/log.h"
+#include "core/message_box.h"
+#include "document/backups.h"
+#include "document/manager.h"
+#include "document/project.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+using namespace vialtro;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Sample = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw";
+
+struct MainFormTest : ::testing::Test {
+    fs::path Root;
+    std::vector<std::string> Messages;
+    TMessageBoxHandler Old;
+
+    MainFormTest()
+    {
+        std::string pattern = (fs::temp_directory_path() / "vialtro-app-XXXXXX").string();
+        Root = ::mkdtemp(pattern.data());
+        fs::create_directories(Root / "Development");
+        TFolderSources sources;
+        sources.ExecutablePath = Root / "vialtro";
+        log_internal::Restart();
+        BuildProgramFolders(sources);
+        Old = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Messages.push_back(r.Text);
+            return static_cast<int>(mrOk);
+        });
+    }
+    ~MainFormTest() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        SetMessageBoxHandler(Old);
+        log_internal::Restart();
+        fs::remove_all(Root);
+    }
+};
+
+TEST_F(MainFormTest, OpensAProjectAndShowsItsName)
+{
+    const fs::path file = Root / "Έργο.qzw";
+    fs::copy_file(Sample, file);
+    auto* form = new TMainForm();
+    EXPECT_EQ(form->windowTitle().toStdString(), ProgramTitle);
+    EXPECT_EQ(form->LoadFile(file), form);
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(form->Project->Manager->RoadSets.size(), 3u);
+    EXPECT_EQ(form->windowTitle().toStdString(), file.string() + " - " + ProgramTitle);
+    EXPECT_EQ(ProjectList, std::vector<TProject*>{form->Project.get()});
+    EXPECT_EQ(std::ifstream(LastOpenedFileName(), std::ios::binary).rdbuf()->pubseekoff(0, std::ios::end),
+              static_cast<std::streamoff>(fs::file_size(file)));
+
+    // Named with other letter case the file is found open: nothing loads.
+    std::string other = file.string();
+    std::transform(other.begin(), other.end(), other.begin(), [](char c) { return c == 'q' ? 'Q' : c; });
+    EXPECT_EQ(form->LoadFile(other), form);
+    EXPECT_EQ(MainFormList.size(), 1u);
+
+    // Another file goes to a new window.
+    const fs::path second = Root / "Δεύτερο.qzw";
+    fs::copy_file(Sample, second);
+    TMainForm* next = form->LoadFile(second);
+    EXPECT_NE(next, form);
+    EXPECT_EQ(MainFormList.size(), 2u);
+    ASSERT_NE(next->Project, nullptr);
+    EXPECT_EQ(next->Project->FName, second);
+}
+
+TEST_F(MainFormTest, AFailedLoadIsReportedAndLeavesTheWindowEmpty)
+{
+    const fs::path file = Root / "broken.qzw";
+    std::ofstream(file) << "not a project";
+    auto* form = new TMainForm();
+    EXPECT_EQ(form->LoadFile(file), form);
+    EXPECT_EQ(form->Project, nullptr);
+    EXPECT_TRUE(ProjectList.empty());
+    EXPECT_EQ(Messages, std::vector<std::string>{"Πρόβλημα κατά την ανάγνωση του αρχείου."});
+    EXPECT_EQ(form->windowTitle().toStdString(), ProgramTitle);
+}
+
+}  // namespace
