@@ -30,14 +30,21 @@ struct TPairKey {
 };
 
 struct TPairKeyHash {
-    static void Slots(const TPairKey& key, int32_t capacity, uint32_t& primary, uint32_t& step)
+    struct TProbe {
+        uint64_t Magnitude;
+        int32_t Capacity;
+        uint32_t Primary() const { return static_cast<uint32_t>(Magnitude % static_cast<uint64_t>(Capacity)); }
+        uint32_t Step() const
+        {
+            return Capacity > 1 ? static_cast<uint32_t>(Magnitude % static_cast<uint64_t>(Capacity - 1)) + 1 : 1;
+        }
+    };
+    static TProbe Probe(const TPairKey& key, int32_t capacity)
     {
         const uint64_t v = (static_cast<uint64_t>(static_cast<uint32_t>(key.Key1)) << 32) |
                            static_cast<uint64_t>(static_cast<int64_t>(key.Key2));
         // The magnitude; the most negative value keeps 2 to the power 63.
-        const uint64_t a = static_cast<int64_t>(v) < 0 ? 0 - v : v;
-        primary = static_cast<uint32_t>(a % static_cast<uint64_t>(capacity));
-        step = capacity > 1 ? static_cast<uint32_t>(a % static_cast<uint64_t>(capacity - 1)) + 1 : 1;
+        return TProbe{static_cast<int64_t>(v) < 0 ? 0 - v : v, capacity};
     }
 };
 

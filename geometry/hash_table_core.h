@@ -48,9 +48,11 @@ inline constexpr int32_t htFree = 0;
 inline constexpr int32_t htOccupied = 1;
 inline constexpr int32_t htRemoved = 2;
 
-// THash gives a normalised key's primary slot and probe step:
-//   static void Slots(const TKey& key, int32_t capacity, uint32_t& primary, uint32_t& step);
-// with 0 <= primary < capacity and 1 <= step < max(capacity, 2).
+// THash gives a normalised key's probe, an object with the primary slot and
+// the step (asked for only when the probe goes on past the primary slot):
+//   static THash::TProbe Probe(const TKey& key, int32_t capacity);
+//   uint32_t TProbe::Primary() const;   0 <= primary < capacity
+//   uint32_t TProbe::Step() const;      1 <= step < max(capacity, 2)
 template <class TKey, class TValue, class THash>
 class THashTableCore {
 public:
@@ -128,8 +130,8 @@ protected:
     // slot twice. found tells whether the key is there.
     int32_t FindSlot(const TKey& key, bool& found)
     {
-        uint32_t slot, step;
-        THash::Slots(key, Capacity, slot, step);
+        const auto probe = THash::Probe(key, Capacity);
+        uint32_t slot = probe.Primary(), step = 0;
         int32_t probes = 0;
         found = false;
         for (int32_t visited = 1;; ++visited) {
@@ -142,6 +144,8 @@ protected:
             }
             if (visited >= Capacity)
                 break;
+            if (step == 0)
+                step = probe.Step();
             Advance(slot, step);
             ++probes;
         }
@@ -155,8 +159,8 @@ protected:
     // so that a key is never entered twice.
     int32_t InsertSlot(const TKey& key, bool& present)
     {
-        uint32_t slot, step;
-        THash::Slots(key, Capacity, slot, step);
+        const auto probe = THash::Probe(key, Capacity);
+        uint32_t slot = probe.Primary(), step = 0;
         int32_t probes = 0;
         int64_t firstRemoved = -1;
         present = false;
@@ -174,6 +178,8 @@ protected:
             }
             if (visited >= Capacity)
                 break;
+            if (step == 0)
+                step = probe.Step();
             Advance(slot, step);
             ++probes;
         }

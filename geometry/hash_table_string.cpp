@@ -18,7 +18,7 @@ void HashUnit(uint32_t c, int64_t capacity, int64_t& h, int64_t& g)
 
 }  // namespace
 
-void TStringKeyHash::Slots(const std::string& key, int32_t capacity, uint32_t& primary, uint32_t& step)
+TStringKeyHash::TProbe TStringKeyHash::Probe(const std::string& key, int32_t capacity)
 {
     int64_t h = 0, g = 0;
     const bool ascii = std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -29,8 +29,7 @@ void TStringKeyHash::Slots(const std::string& key, int32_t capacity, uint32_t& p
         for (char16_t c : Utf8ToUtf16(key))
             HashUnit(c, capacity, h, g);
     }
-    primary = static_cast<uint32_t>(h);
-    step = capacity > 1 ? static_cast<uint32_t>(g % (capacity - 1)) + 1 : 1;
+    return TProbe{static_cast<uint32_t>(h), capacity > 1 ? static_cast<uint32_t>(g % (capacity - 1)) + 1 : 1};
 }
 
 std::string hsTHashTable::Normal(std::string_view key) const

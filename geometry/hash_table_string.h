@@ -17,7 +17,12 @@
 namespace vialtro {
 
 struct TStringKeyHash {
-    static void Slots(const std::string& key, int32_t capacity, uint32_t& primary, uint32_t& step);
+    struct TProbe {
+        uint32_t FPrimary, FStep;
+        uint32_t Primary() const { return FPrimary; }
+        uint32_t Step() const { return FStep; }
+    };
+    static TProbe Probe(const std::string& key, int32_t capacity);
 };
 
 class hsTHashTable : public THashTableCore<std::string, int64_t, TStringKeyHash> {
