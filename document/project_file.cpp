@@ -522,6 +522,8 @@ void TProject::WriteBlocks(TKesFile& archive, TProjectView* grx)
         if (rs->LseExists)
             if (TProfileModel* lse = LseByRoadSetId(rs->Id))
                 lse->Save(archive);
+    // Without any view class in the program there are no views to store, and
+    // a file without "GrxMain" opens with the default plan view.
     if (!ProjectModelRegistry().Views.empty() || !ListOfGrx.empty())
         SaveGrx(archive);
     Prefs->Save(archive);

@@ -57,40 +57,61 @@ void TRoadSet::AssignTo(TCloneable& clone) const
         Diagrammata->CloneObject(*target->Diagrammata);
 }
 
+namespace {
+
+// The build record of the road set's plan road, nothing without one.
+std::optional<TBuildInfo> RoadBuild(const TProject* project, int32_t id)
+{
+    return project && project->Horiz ? project->Horiz->RoadBuildInfo(id) : std::nullopt;
+}
+
+}  // namespace
+
 int TRoadSet::HorToLse() const
 {
     const TProject* project = Project();
     const TProfileModel* lse = project ? project->LseByRoadSetId(Id) : nullptr;
     if (!lse)
         return 0;
-    const auto road = project->Horiz ? project->Horiz->RoadBuildInfo(Id) : std::nullopt;
+    const auto road = RoadBuild(project, Id);
     if (!road)
         return 1;
-    const TBuildInfo built = lse->BuildInfo();
-    if (built.RoadBuildNo < 0)
+    if (lse->BuildInfo().RoadBuildNo < 0)
         return 2;
-    return Agreement(road->RoadBuildNo, built.RoadBuildNo);
+    return Agreement(road->RoadBuildNo, lse->BuildInfo().RoadBuildNo);
 }
 
 int TRoadSet::HorToSec(bool composite) const
 {
     const TProject* project = Project();
-    const auto road = project && project->Horiz ? project->Horiz->RoadBuildInfo(Id) : std::nullopt;
+    const auto road = RoadBuild(project, Id);
     if (!road)
         return 0;
     const TSectionSetModel* sec = project->SecByRoadSetId(Id, composite);
     if (!sec)
         return 1;
-    const TBuildInfo built = sec->BuildInfo();
-    if (built.RoadBuildNo < 0)
+    if (sec->BuildInfo().RoadBuildNo < 0)
         return 2;
-    return Agreement(road->RoadBuildNo, built.RoadBuildNo);
+    return Agreement(road->RoadBuildNo, sec->BuildInfo().RoadBuildNo);
+}
+
+int TRoadSet::SecToHor(bool composite) const
+{
+    const TProject* project = Project();
+    const auto road = RoadBuild(project, Id);
+    if (!road)
+        return 0;
+    if (!project->SecByRoadSetId(Id, composite))
+        return 1;
+    if (road->SecBuildNo < 0)
+        return 2;
+    return Agreement(project->SecByRoadSetId(Id, composite)->BuildInfo().SecBuildNo, road->SecBuildNo);
 }
 
 int TRoadSet::LseToHor() const
 {
     const TProject* project = Project();
-    const auto road = project && project->Horiz ? project->Horiz->RoadBuildInfo(Id) : std::nullopt;
+    const auto road = RoadBuild(project, Id);
     if (!road)
         return 0;
     const TProfileModel* lse = project->LseByRoadSetId(Id);
@@ -113,20 +134,6 @@ int TRoadSet::LseToSec(bool composite) const
     if (!sec || sec->BuildInfo().LseBuildNo < 0)
         return 2;
     return Agreement(lse->BuildInfo().LseBuildNo, sec->BuildInfo().LseBuildNo);
-}
-
-int TRoadSet::SecToHor(bool composite) const
-{
-    const TProject* project = Project();
-    const auto road = project && project->Horiz ? project->Horiz->RoadBuildInfo(Id) : std::nullopt;
-    if (!road)
-        return 0;
-    const TSectionSetModel* sec = project->SecByRoadSetId(Id, composite);
-    if (!sec)
-        return 1;
-    if (road->SecBuildNo < 0)
-        return 2;
-    return Agreement(sec->BuildInfo().SecBuildNo, road->SecBuildNo);
 }
 
 }  // namespace vialtro
