@@ -1,10 +1,12 @@
 #include "engine/immediate_2d.h"
 
+#include "engine/composite_line.h"
 #include "engine/curves.h"
 #include "engine/current_state.h"
 #include "engine/geometry.h"
 #include "engine/monk.h"
 #include "engine/outcodes.h"
+#include "engine/polygon_fill.h"
 #include "engine/primitive_assemblers.h"
 #include "engine/raster_frame.h"
 #include "engine/transforms_2d.h"
@@ -19,7 +21,9 @@ namespace polyra {
 // The buffers live as long as the process: their blocks go back to the
 // system with the pool's own at exit.
 vcTImmediateBuffers vcImmediateBuffers;
-vcTImmediateHandlers vcImmediateHandlers;
+// The engine's own polygon filler and composite line patterns.
+vcTImmediateHandlers vcImmediateHandlers{vcSWFlushPolygon, vcSWResetPolygon, vcSWFillComplexPolygon,
+                                         vcDrawCompositeLine};
 
 namespace {
 

@@ -13,9 +13,9 @@
 // time. Kind 0 means no primitive is open.
 //
 // Filled polygons (kind 9, and complex polygons) and lines with a composite
-// pattern are drawn by the polygon filler and the composite pattern module,
-// which install their routines in vcImmediateHandlers; until they are
-// installed those primitives draw nothing.
+// pattern are drawn by the polygon filler (polygon_fill.h) and the composite
+// pattern module (composite_line.h), whose routines vcImmediateHandlers
+// holds from the start; a handler set to null draws nothing.
 #include "engine/colors.h"
 #include "engine/vector_types.h"
 

@@ -7,6 +7,43 @@
 
 namespace polyra {
 
+vcTLinePattern::vcTLinePattern(std::span<const double> Segments)
+    : Composite(true), Pattern(0xFFFFFFFFu), Segment(Segments.begin(), Segments.end()),
+      SegmentCount(int32_t(Segments.size()))
+{
+    double dashes = 0, gaps = 0;
+    for (size_t i = 0; i < Segments.size(); ++i) {
+        SegmentLength += Segments[i];
+        (i % 2 == 0 ? dashes : gaps) += Segments[i];
+    }
+    Axis = dashes == 0 ? 0 : (gaps == 0 ? 1 : 2);
+}
+
+void vcTLinePattern::InsertShape(vcTShape* AShape, double AX, double AY, double AAngle, double AScale, double AStep)
+{
+    const size_t k = size_t(std::max(0, Count));
+    if (k >= Shape.size()) {
+        Shape.resize(k + 16, nullptr);
+        for (std::vector<double>* a : {&X, &Y, &Angle, &Scale, &Step})
+            a->resize(k + 16, 0.0);
+    }
+    for (std::vector<double>* a : {&X, &Y, &Angle, &Scale, &Step})
+        if (k >= a->size())
+            a->resize(k + 16, 0.0);
+    Shape[k] = AShape;
+    X[k] = AX;
+    Y[k] = AY;
+    Angle[k] = AAngle;
+    Scale[k] = AScale;
+    Step[k] = AStep;
+    Count = int32_t(k) + 1;
+}
+
+void vcTLinePattern::InsertShape(vcTShape* AShape, double AX, double AY, double AStep)
+{
+    InsertShape(AShape, AX, AY, 0, 1, AStep);
+}
+
 void vcTLinePattern::CopyFrom(const vcTLinePattern& Source)
 {
     if (&Source == this)

@@ -6,6 +6,7 @@
 // line. The current state owns one line pattern whose content vcSetLinePattern
 // replaces.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace polyra {
@@ -38,6 +39,14 @@ public:
     vcTLinePattern() = default;
     // A simple pattern with this mask.
     explicit vcTLinePattern(uint32_t APattern) : Pattern(APattern) {}
+    // A composite pattern of these dash and gap lengths: mask $FFFFFFFF,
+    // SegmentLength their sum, no shapes, and Axis 0 when the dashes sum to
+    // exactly 0, else 1 when the gaps do, else 2.
+    explicit vcTLinePattern(std::span<const double> Segments);
+
+    // Appends a shape entry (a full set of shape arrays grows by 16 first).
+    void InsertShape(vcTShape* AShape, double AX, double AY, double AAngle, double AScale, double AStep);
+    void InsertShape(vcTShape* AShape, double AX, double AY, double AStep);
 
     // Copies the content. Into the current state's line pattern a simple
     // mask is installed through vcBuildLinePatternTables, which rebuilds the

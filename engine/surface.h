@@ -32,6 +32,7 @@ class TStream;
 namespace polyra {
 
 class vcTViewport;
+class vcTColorScale4;
 struct vcTColor4;
 
 // The largest pixel block of one surface (4 GiB).
@@ -257,6 +258,9 @@ public:
     void Blur3x3From(const vcTSurface& Surface);
     void BlurNxNFrom(const vcTSurface& Surface, int32_t FilterSize);
     void FillGradient(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const vcTColor4& C1, const vcTColor4& C2);
+    // The same ramp through the colour scale: the colour for t blended
+    // between the scale's zones (GetColorFromValue with no steps).
+    void FillGradient(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const vcTColorScale4& ColorScale);
     // Lines in the current pixel operation and scissor.
     void DrawHorGradientRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t C1, uint32_t C2);
     void DrawVerGradientRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t C1, uint32_t C2);

@@ -3,8 +3,9 @@
 // mip-map chain.
 #include "engine/surface.h"
 
+#include "engine/color_scale.h"
 #include "engine/colors.h"
-#include "engine/current_state.h"
+#include "engine/immediate_2d.h"
 #include "engine/pixel_rows.h"
 #include "engine/polyra_exception.h"
 #include "engine/rounding.h"
@@ -355,18 +356,36 @@ void vcTSurface::BlurNxNFrom(const vcTSurface& Surface, int32_t FilterSize)
                        PixelBuffer.Pitch, n, factor);
 }
 
+namespace {
+
+// Every pixel of the surface := the packed colour Color(t) of its gradient
+// parameter along (X1, Y1) -> (X2, Y2).
+template <class F>
+void FillRamp(vcTSurface& S, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, F Color)
+{
+    const int64_t dx = int64_t(X2) - X1, dy = int64_t(Y2) - Y1;
+    const TGradient g{X1, Y1, dx, dy, dx * dx + dy * dy};
+    for (int32_t y = 0; y < S.Height; ++y) {
+        auto* p = reinterpret_cast<uint32_t*>(S.GetScanlineOffset(y));
+        for (int32_t x = 0; x < S.Width; ++x)
+            p[x] = Color(g.At(x, y));
+    }
+}
+
+}  // namespace
+
 void vcTSurface::FillGradient(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const vcTColor4& C1,
                               const vcTColor4& C2)
 {
-    if (!Is32(*this))
-        return;
-    const int64_t dx = int64_t(X2) - X1, dy = int64_t(Y2) - Y1;
-    const TGradient g{X1, Y1, dx, dy, dx * dx + dy * dy};
-    for (int32_t y = 0; y < Height; ++y) {
-        auto* p = reinterpret_cast<uint32_t*>(GetScanlineOffset(y));
-        for (int32_t x = 0; x < Width; ++x)
-            p[x] = vcColor4ToARGB(vcColor4Lerp(C1, C2, g.At(x, y)));
-    }
+    if (Is32(*this))
+        FillRamp(*this, X1, Y1, X2, Y2, [&](double T) { return vcColor4ToARGB(vcColor4Lerp(C1, C2, T)); });
+}
+
+void vcTSurface::FillGradient(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const vcTColorScale4& ColorScale)
+{
+    if (Is32(*this))
+        FillRamp(*this, X1, Y1, X2, Y2,
+                 [&](double T) { return vcColor4ToARGB(ColorScale.GetColorFromValue(T, 0)); });
 }
 
 void vcTSurface::DrawHorGradientRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t C1, uint32_t C2)
@@ -375,7 +394,7 @@ void vcTSurface::DrawHorGradientRect(int32_t X1, int32_t Y1, int32_t X2, int32_t
         return;
     vcPushState(vcsmColor);
     for (int32_t x = X1; x < X2; ++x) {
-        vcCurrentState.Color = vcARGBLerp(C1, C2, double(x - X1) / (X2 - X1));
+        vcSetColor(vcARGBLerp(C1, C2, double(x - X1) / (X2 - X1)));
         DrawVerLine(x, Y1, Y2 - 1, 0xFFFFFFFFu);
     }
     vcPopState();
@@ -387,7 +406,7 @@ void vcTSurface::DrawVerGradientRect(int32_t X1, int32_t Y1, int32_t X2, int32_t
         return;
     vcPushState(vcsmColor);
     for (int32_t y = Y1; y < Y2; ++y) {
-        vcCurrentState.Color = vcARGBLerp(C1, C2, double(y - Y1) / (Y2 - Y1));
+        vcSetColor(vcARGBLerp(C1, C2, double(y - Y1) / (Y2 - Y1)));
         DrawHorLine(X1, X2 - 1, y, 0xFFFFFFFFu);
     }
     vcPopState();

@@ -1,0 +1,298 @@
+// Filled polygons: the scan conversion's pixel rule, even-odd contours,
+// clipping, the gradient and textured fills, complex polygons and the hatch
+// path of the filler.
+#include "drawing_test_support.h"
+
+#include "engine/curves.h"
+#include "engine/immediate_2d.h"
+#include "engine/polygon_fill.h"
+#include "engine/polygon_gradient.h"
+#include "engine/polygon_pattern.h"
+#include "engine/raster_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace polyra {
+namespace {
+
+using testing::TDrawingTest;
+
+constexpr uint32_t Ink = 0xFF102030u;
+
+class FillTest : public TDrawingTest {
+protected:
+    void SetUp() override
+    {
+        TDrawingTest::SetUp();
+        vcSetSurfaceShaderOp(1);
+        vcSetColor(Ink);
+    }
+    void TearDown() override
+    {
+        vcSetPolygonGradient(nullptr);
+        vcSetPolygonPattern(nullptr);
+        TDrawingTest::TearDown();
+    }
+    void Polygon(const std::vector<vcTVector2>& P, int32_t Format = vcvfVertex2d)
+    {
+        vcBeginFormat(vcpmPolygonFilled, Format);
+        for (const vcTVector2& p : P)
+            vcVertex2(p.X, p.Y);
+        vcEnd();
+    }
+    static std::vector<vcTVector2> Rectangle(double X1, double Y1, double X2, double Y2)
+    {
+        return {{{{X1, Y1}}}, {{{X2, Y1}}}, {{{X2, Y2}}}, {{{X1, Y2}}}};
+    }
+    // The rows that hold anything at column X.
+    std::vector<int32_t> InkedRows(int32_t X) const
+    {
+        std::vector<int32_t> rows;
+        for (int32_t y = 0; y < Surface->Height; ++y)
+            if (Pixel(X, y) != 0)
+                rows.push_back(y);
+        return rows;
+    }
+    // The pixels of the rectangle (inclusive) that hold Value.
+    int32_t CountIn(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t Value) const
+    {
+        int32_t n = 0;
+        for (int32_t y = Y1; y <= Y2; ++y)
+            for (int32_t x = X1; x <= X2; ++x)
+                n += Pixel(x, y) == Value;
+        return n;
+    }
+};
+
+TEST_F(FillTest, PixelsWhoseIntegerPositionLiesInsideAreFilled)
+{
+    Polygon(Rectangle(0, 0, 4, 4));
+    EXPECT_EQ(CountOther(0), 16);
+    EXPECT_EQ(CountIn(0, 0, 3, 3, Ink), 16);
+
+    Surface->Fill(0, 1);
+    Polygon(Rectangle(10.5, 10.5, 12.5, 12.5));
+    EXPECT_EQ(CountOther(0), 4);
+    EXPECT_EQ(CountIn(11, 11, 12, 12, Ink), 4);
+
+    Surface->Fill(0, 1);
+    Polygon({{{{5, 5}}}, {{{20, 5}}}, {{{30, 5}}}});
+    EXPECT_EQ(CountOther(0), 0) << "a polygon of one row position fills nothing";
+}
+
+TEST_F(FillTest, EvenOddLeavesTheCentreOfAStarEmpty)
+{
+    std::vector<vcTVector2> star;
+    for (int32_t k = 0; k < 5; ++k) {
+        double a = std::numbers::pi / 2 + k * 4 * std::numbers::pi / 5;
+        star.push_back({{{32 + 20 * std::cos(a), 24 - 20 * std::sin(a)}}});
+    }
+    Polygon(star);
+    EXPECT_EQ(Pixel(32, 24), 0u);
+    EXPECT_EQ(Pixel(32, 8), Ink);
+}
+
+TEST_F(FillTest, ClippingToTheScissorAndToNothing)
+{
+    vcSetScissor(10, 10, 19, 19);
+    Polygon(Rectangle(-100, -100, 100, 100));
+    EXPECT_EQ(CountOther(0), 100);
+    EXPECT_TRUE(UntouchedOutside(10, 10, 19, 19, 0));
+    Surface->Fill(0, 1);
+    Polygon(Rectangle(30, 30, 40, 40));
+    EXPECT_EQ(CountOther(0), 0);
+}
+
+TEST_F(FillTest, ComplexPolygonsFillRingsAndDrawNothingWhileCollecting)
+{
+    vcBeginComplexPolygon();
+    Polygon(Rectangle(4, 4, 24, 24));
+    Polygon(Rectangle(10, 10, 18, 18));
+    EXPECT_EQ(CountOther(0), 0) << "collecting draws nothing";
+    vcEndComplexPolygon();
+    EXPECT_EQ(CountOther(0), 20 * 20 - 8 * 8);
+    EXPECT_EQ(Pixel(14, 14), 0u);
+    EXPECT_EQ(Pixel(5, 5), Ink);
+
+    // Contours clipped away leave a store too small to fill.
+    Surface->Fill(0, 1);
+    vcBeginComplexPolygon();
+    Polygon(Rectangle(200, 200, 300, 300));
+    vcEndComplexPolygon();
+    EXPECT_EQ(CountOther(0), 0);
+    EXPECT_FALSE(vcSWCollectingContours());
+}
+
+TEST_F(FillTest, NearHorizontalEdgesStepExactlyAcrossWideSurfaces)
+{
+    // An edge 4100 pixels long over 1/8 of a pixel: its row step does not
+    // fit 32 bits.
+    Open(4100, 4);
+    vcSetSurfaceShaderOp(1);
+    vcSetColor(Ink);
+    Polygon({{{{0, 0.9375}}}, {{{4100, 1.0625}}}, {{{0, 1.0625}}}});
+    EXPECT_EQ(CountIn(0, 1, 4099, 1, Ink), 2050);
+    EXPECT_EQ(CountOther(0), 2050);
+}
+
+TEST_F(FillTest, LargePolygonsFillAsTheirTriangles)
+{
+    // A convex polygon of many vertices fills the same pixels as its fan.
+    std::vector<vcTVector2> ring;
+    for (int32_t k = 0; k < 2000; ++k) {
+        double a = 2 * std::numbers::pi * k / 2000;
+        ring.push_back({{{32.3 + 21.7 * std::cos(a), 23.9 + 19.1 * std::sin(a)}}});
+    }
+    Polygon(ring);
+    const std::vector<uint32_t> filled = testing::SurfacePixels(*Surface);
+    int32_t inside = 0;
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x) {
+            const double dx = (x - 32.3) / 21.7, dy = (y - 23.9) / 19.1;
+            const double r = dx * dx + dy * dy;
+            if (r < 0.99) {
+                EXPECT_EQ(Pixel(x, y), Ink) << x << "," << y;
+            }
+            if (r > 1.01) {
+                EXPECT_EQ(Pixel(x, y), 0u) << x << "," << y;
+            }
+            inside += Pixel(x, y) == Ink;
+        }
+    EXPECT_NEAR(inside, std::numbers::pi * 21.7 * 19.1, 40);
+}
+
+TEST_F(FillTest, LinearGradientsSpanTheirAxis)
+{
+    vcTPolygonGradientLinear g;
+    g.Points = {vcTVector2{{{0, 0}}}, vcTVector2{{{10, 0}}}};
+    g.ColorScale.Add(0, vcColor4(0, 0, 0, 1));
+    g.ColorScale.Add(1, vcColor4(1, 1, 1, 1));
+    vcSetPolygonGradient(&g);
+    Polygon(Rectangle(0, 0, 11, 1));
+    // Channels step by (end - start) div n in 8.8: 11 pixels to white.
+    EXPECT_EQ(Pixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(Pixel(10, 0), 0xFFE7E7E7u) << "the last pixel stops one step short";
+    EXPECT_EQ(Pixel(5, 0), 0xFF737373u);
+
+    // One-pixel spans take the colour at their pixel; coincident points zone 0's.
+    Surface->Fill(0, 1);
+    Polygon(Rectangle(5, 3, 6, 4));
+    EXPECT_EQ(Pixel(5, 3), 0xFF808080u);
+    g.Points[1] = g.Points[0];
+    Polygon(Rectangle(0, 6, 20, 8));
+    EXPECT_EQ(CountIn(0, 6, 19, 7, 0xFF000000u), 40);
+}
+
+TEST_F(FillTest, RadialGradientsLookUpTheScaleByDistance)
+{
+    struct TRadial : vcTPolygonGradient {
+        vcTColor4 GetColorAtPosition(double, double) const override { return {}; }
+    } radial;
+    radial.Points = {vcTVector2{{{20, 20}}}, vcTVector2{{{30, 20}}}};
+    radial.ColorScale.Add(0, vcColor4(1, 0, 0, 1));
+    radial.ColorScale.Add(1, vcColor4(0, 0, 1, 1));
+    vcSetPolygonGradient(&radial);
+    Polygon(Rectangle(0, 0, 64, 48));
+    EXPECT_EQ(Pixel(20, 20), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(25, 20), 0xFF800080u);
+    EXPECT_EQ(Pixel(20, 45), 0xFF0000FFu);
+    radial.Points[1] = radial.Points[0];
+    Polygon(Rectangle(0, 0, 64, 48));
+    EXPECT_EQ(CountOther(0xFFFF0000u), 0);
+}
+
+TEST_F(FillTest, TexturesTileInSurfacePixels)
+{
+    vcTSurface texture(4, 2, 32, true);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            reinterpret_cast<uint32_t*>(texture.GetScanlineOffset(y))[x] = 0xFF000000u | uint32_t(x * 64 + y);
+    vcSetTexture(&texture, 0);
+    vcSetTextureShaderColorArg1(1);
+    vcSetColor(0xFFFFFFFFu);
+    Polygon(Rectangle(2, 3, 12, 9));
+    for (int32_t y = 3; y < 9; ++y)
+        for (int32_t x = 2; x < 12; ++x)
+            EXPECT_EQ(Pixel(x, y), vcARGBModulate(0xFF000000u | uint32_t((x & 3) * 64 + (y & 1)), 0xFFFFFFFFu));
+    vcSetTexture(nullptr, 0);
+}
+
+TEST_F(FillTest, HatchedPolygonsDrawTheirLinesInTheCurrentColour)
+{
+    vcTPolygonPattern pattern;
+    pattern.AddLine(0, 0, 0.5, 0, 4);
+    vcSetPolygonPattern(&pattern);
+    vcSetLineSmoothing(false);
+    Polygon(Rectangle(8, 8, 40, 40));
+    // Lines at y = 8.5 + 4k from x = 8 to 40, through the line rasteriser
+    // (which puts y = 8.5 on row 9).
+    const std::vector<int32_t> rows{9, 13, 17, 21, 25, 29, 33, 37};
+    EXPECT_EQ(InkedRows(20), rows);
+    EXPECT_EQ(InkedRows(50), std::vector<int32_t>{});
+
+    // Too dense to hatch: filled solid instead.
+    vcTPolygonPattern dense;
+    dense.AddLine(0, 0, 0, 0, 1e-9);
+    vcSetPolygonPattern(&dense);
+    Surface->Fill(0, 1);
+    Polygon(Rectangle(8, 8, 40, 40));
+    EXPECT_EQ(CountIn(8, 8, 39, 39, Ink), 32 * 32);
+
+    // A ring of two contours hatched as one polygon.
+    vcSetPolygonPattern(&pattern);
+    Surface->Fill(0, 1);
+    vcBeginComplexPolygon();
+    Polygon(Rectangle(8, 8, 40, 40));
+    Polygon(Rectangle(16, 16, 32, 32));
+    vcEndComplexPolygon();
+    EXPECT_EQ(InkedRows(10), rows);
+    EXPECT_EQ(InkedRows(36), rows);
+    const std::vector<int32_t> outside{9, 13, 33, 37};
+    EXPECT_EQ(InkedRows(20), outside);
+}
+
+TEST_F(FillTest, TheHatchCacheIsReusedUntilItsKeysChange)
+{
+    vcTPolygonPattern pattern;
+    pattern.AddLine(0, 0, 0.5, 0, 4);
+    vcTPolygonPatternCache cache;
+    vcSetPolygonPattern(&pattern);
+    vcSetPolygonPatternCache(&cache);
+    vcSetPolygonPatternCaching(true);
+    vcSetLineSmoothing(false);
+    Polygon(Rectangle(8, 8, 40, 40));
+    ASSERT_TRUE(cache.Valid);
+    EXPECT_EQ(cache.DashCount, 8);
+    // The cache does not look at the polygon: the same hatch again.
+    Surface->Fill(0, 1);
+    Polygon(Rectangle(0, 0, 8, 8));
+    EXPECT_EQ(InkedRows(20).size(), 8u);
+    vcSetPolygonPatternOffset(0, 2);
+    Surface->Fill(0, 1);
+    Polygon(Rectangle(0, 0, 8, 8));
+    EXPECT_EQ(InkedRows(20).size(), 0u);
+    EXPECT_EQ(cache.Offset.Y, 2);
+    vcSetPolygonPatternCaching(false);
+    vcSetPolygonPatternCache(nullptr);
+}
+
+TEST_F(FillTest, SpanWritersStepInEightDotEight)
+{
+    uint32_t row[4] = {};
+    vcSWFillSpanGradient(row, 1, 0xFF102030u, 0xFFFFFFFFu);
+    EXPECT_EQ(row[0], 0xFF102030u);
+    vcSWFillSpanGradient(row, 4, 0x00000000u, 0xFF0000FFu);
+    EXPECT_EQ(row[0], 0x00000000u);
+    EXPECT_EQ(row[1], 0x3F00003Fu);
+    EXPECT_EQ(row[3], 0xBF0000BFu);
+    vcSWFillSpanSolid(row, 3);
+    EXPECT_EQ(row[2], Ink);
+    EXPECT_EQ(row[3], 0xBF0000BFu);
+}
+
+}  // namespace
+}  // namespace polyra
