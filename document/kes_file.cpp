@@ -999,6 +999,15 @@ TBlockHandlePtr TKesFile::OpenBlockByCluster(int32_t cluster)
     return h;
 }
 
+void TKesFile::SetBlockVersions(int32_t entry, int32_t fileVersion, int32_t blockVersion)
+{
+    if (!WriteAccess || entry <= 0 || entry >= DIRentries || DIR[entry].Status != 1)
+        return;
+    DIR[entry].FileVersion = fileVersion;
+    DIR[entry].BlockVersion = blockVersion;
+    SaveDIR(entry);
+}
+
 TBlockHandlePtr TKesFile::NewBlock(std::string_view name)
 {
     return OpenBlock(AllocEntry(name, -1));

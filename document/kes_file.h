@@ -172,6 +172,9 @@ public:
     int32_t AllocEntry(std::string_view name, int32_t index);
     int32_t AllocSingleEntry(std::string_view name) { return AllocEntry(name, -2); }
     void DeleteEntry(int32_t entry);
+    // Gives a named block the file and block versions it was written with,
+    // for a block copied whole from another container.
+    void SetBlockVersions(int32_t entry, int32_t fileVersion, int32_t blockVersion);
     void LoadDIR();
     void SaveDIR(int32_t entry);
     void ExpandDIR();

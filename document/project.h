@@ -22,6 +22,7 @@
 #include "core/date_time.h"
 #include "document/cloneable.h"
 #include "document/color_scale.h"
+#include "document/foreign_blocks.h"
 #include "document/kes_file.h"
 #include "document/project_models.h"
 #include "document/rgb_image.h"
@@ -198,6 +199,9 @@ public:
     std::vector<std::unique_ptr<TProfileModel>> LseList;
 
     std::unique_ptr<TPrefs> Prefs;
+    // The blocks of the opened file that no model read; a save writes them
+    // back unchanged.
+    std::vector<TForeignBlock> ForeignBlocks;
     std::unique_ptr<TManager> Manager;
     std::unique_ptr<TUndo> OrizUndo;
     TRgbImage Thumbnail;  // empty when the document has none

@@ -113,6 +113,7 @@ bool TProject::ReadDocument(const fs::path& fileName)
         return false;
     }
     BindEvents(*archive, false);
+    TOpenedBlocks opened(*archive);
 
     ReadBlocks(*archive);
 
@@ -131,6 +132,9 @@ bool TProject::ReadDocument(const fs::path& fileName)
 
     LoadGrx(*archive);
     Prefs->Load(*archive);
+    ForeignBlocks = opened.Collect();
+    if (!ForeignBlocks.empty())
+        LogLine("Blocks kept for saving unread: " + std::to_string(ForeignBlocks.size()));
 
     const bool corrupt = archive->Corrupt();
     archive->Close();
@@ -556,6 +560,7 @@ bool TProject::SaveToFile(const fs::path& fileName, bool asCopy, TProjectView* g
         std::unique_ptr<TKesFile> archive = TKesFile::Rewrite(temp);
         BindEvents(*archive, true);
         WriteBlocks(*archive, grx);
+        WriteForeignBlocks(*archive, ForeignBlocks);
         archive->Close();
     };
     auto backup = [&] { return MakeNumberedBackup(fileName, MaxBackupFiles, BackupFilesWithQzwFile); };

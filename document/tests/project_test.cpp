@@ -107,6 +107,55 @@ TEST_F(ProjectFile, SavedProjectOpensEqual)
     EXPECT_TRUE(loaded.Thumbnail.Empty());  // no view to take it from
 }
 
+TEST_F(ProjectFile, BlocksNoModelReadsSurviveASave)
+{
+    {
+        TProject project;
+        project.Manager->AddRoadSet(-1);
+        ASSERT_TRUE(project.SaveToFile(Path, false, nullptr));
+    }
+    // Blocks of models this program does not have: one in the older record
+    // encoding, and a numbered series.
+    {
+        auto arc = TKesFile::Create(Path);
+        auto write = [&](TBlockHandlePtr h, const std::string& bytes) {
+            const int32_t entry = h->BlockEntry;
+            arc->WriteBlock(h.get(), bytes.data(), static_cast<int32_t>(bytes.size()));
+            arc->CloseBlock(h);
+            return entry;
+        };
+        arc->SetBlockVersions(write(arc->OpenBlock(arc->AllocSingleEntry("Έδαφος (2099-01-01)")), "ground\x01\x02"),
+                              101, 0);
+        write(arc->NewBlock("Τμήμα"), "first");
+        write(arc->NewBlock("Τμήμα"), std::string(5000, 'x'));
+        arc->Close();
+    }
+    TProject project;
+    ASSERT_TRUE(project.LoadFromFile(Path));
+    EXPECT_EQ(project.ForeignBlocks.size(), 3u);
+    const fs::path other = Folder / "Αντίγραφο.qzw";
+    ASSERT_TRUE(project.SaveToFile(other, false, nullptr));
+    ASSERT_TRUE(project.SaveToFile(other, false, nullptr));  // and again, from the new file
+
+    auto arc = TKesFile::CreateRead(other);
+    auto read = [&](int32_t entry) {
+        auto h = arc->OpenBlock(entry);
+        std::string bytes(static_cast<size_t>(h->BlockSize), '\0');
+        arc->ReadBlock(h.get(), bytes.data(), h->BlockSize);
+        arc->CloseBlock(h);
+        return bytes;
+    };
+    const int32_t ground = arc->FindEntry("Έδαφος (2099-01-01)");
+    ASSERT_GT(ground, 0);
+    EXPECT_EQ(read(ground), "ground\x01\x02");
+    EXPECT_EQ(arc->Directory()[ground].BlockVersion, 0);
+    EXPECT_EQ(arc->Directory()[ground].FileVersion, 101);
+    EXPECT_EQ(arc->FileCount("Τμήμα"), 2);
+    EXPECT_EQ(read(arc->FindEntry("Τμήμα", 0)), "first");
+    EXPECT_EQ(read(arc->FindEntry("Τμήμα", 1)), std::string(5000, 'x'));
+    EXPECT_EQ(arc->FileCount("Έδαφος (2099-01-01)"), 1);
+}
+
 TEST_F(ProjectFile, BlocksAreWrittenAndReadInTheirOrder)
 {
     RegisteredTestModels models;
