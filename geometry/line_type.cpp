@@ -5,79 +5,124 @@
 #include "core/translate.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
+#include "engine/shape.h"
 
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace vialtro {
 
 namespace {
 
-struct TBuiltInLineType {
-    const char* Name;               // the translation key
-    std::vector<double> Lengths;    // dash and gap lengths, or
-    int32_t CopyOf;                 // the number of the type whose pattern this one copies (0: none)
+// A shape of the line types (SH1 .. SH8) placed on a pattern at (X, Y) with
+// a scale.
+struct TPlacedShape {
+    int32_t Shape;
+    double X, Y, Scale;
 };
 
-// The symbols that several map types place along their dashes (guard rail
-// posts, bank ticks, fence crosses, ...) are shapes of the engine, placed
-// on these patterns once the engine carries them.
+struct TBuiltInLineType {
+    const char* Name;                  // the translation key
+    std::vector<double> Lengths;       // dash and gap lengths, or
+    int32_t CopyOf;                    // the number of the type whose pattern this one copies (0: none)
+    std::vector<TPlacedShape> Shapes;  // the symbols placed along the line
+};
+
+constexpr int32_t ShapeCount = 8;
+
+// The symbols of the map types: ticks, a zigzag, a cross, a square, a
+// triangle, a circle and an ellipse, as engine shape elements.
+void MakeShapes(std::array<std::unique_ptr<polyra::vcTShape>, ShapeCount>& shapes)
+{
+    using namespace polyra;
+    vcBeginShape(shapes[0]);
+    vcShapeElement4(1, 0, 0, 1, 0);
+    vcEndShape();
+    vcBeginShape(shapes[1]);
+    vcShapeElement4(1, 0, 0, 0, 1);
+    vcEndShape();
+    vcBeginShape(shapes[2]);
+    vcShapeElement4(1, -4, 0, -3, 1);
+    vcShapeElement4(1, -3, 1, -1, -1);
+    vcShapeElement4(1, -1, -1, 0, 0);
+    vcEndShape();
+    vcBeginShape(shapes[3]);
+    vcShapeElement4(1, -0.5, 0.5, 0.5, -0.5);
+    vcShapeElement4(1, -0.5, -0.5, 0.5, 0.5);
+    vcEndShape();
+    vcBeginShape(shapes[4]);
+    vcShapeElement4(2, 0.5, 0.5, -0.5, -0.5);
+    vcEndShape();
+    vcBeginShape(shapes[5]);
+    vcShapeElementData(3, -1, 0, 1, 0, 0, 1);
+    vcEndShape();
+    vcBeginShape(shapes[6]);
+    vcShapeElement(5, 0, 0, 0.5);
+    vcEndShape();
+    vcBeginShape(shapes[7]);
+    vcShapeElement4(6, 0, 0, 1, 0.5);
+    vcEndShape();
+}
+
+// The last three types place the engine's standard shapes (its cross, its
+// kind-2 shape, its circle and its zigzag) along their dashes.
 const std::vector<TBuiltInLineType>& BuiltInLineTypes()
 {
     static const std::vector<TBuiltInLineType> types = {
-        {"Συνεχής", {1, 0}, 0},
-        {"Διακεκομμένη", {2, 2}, 0},
-        {"Πλατιά διακεκομμένη", {4, 4}, 0},
-        {"Αξονική", {4, 2, 0.5, 2}, 0},
-        {"Τριπλή αξονική", {4, 2, 0.5, 2, 0.5, 2, 0.5, 2}, 0},
-        {"Εστιγμένη", {0.5, 2}, 0},
-        {"Οριογραμμή οδού", {1, 0}, 0},
-        {"Άξονας οδού", {}, 4},
-        {"Στηθαίο ασφαλείας", {4, 0}, 0},
-        {"Άνω γραμμή κατασκευής οδοποιίας", {1, 0}, 0},
-        {"Κάτω γραμμή κατασκευής οδοποιίας", {}, 2},
-        {"Γέφυρα οδού", {1, 0}, 0},
-        {"Νησίδα οδού", {1, 0}, 0},
-        {"Σιδηροδρομική γραμμή (σιδηροτροχιά)", {1, 0}, 0},
-        {"Σιδηροδρομική γραμμή (επιδομή)", {}, 2},
-        {"Γέφυρα σιδηροδρομική", {1, 0}, 0},
-        {"Αγωγός", {1, 0}, 0},
-        {"Τεχνικό αρδευτικό αυλάκι", {0, 1}, 0},
-        {"Ποτάμι (κοίτη)", {}, 18},
-        {"Ποτάμι (όχθη)", {4, 0}, 0},
-        {"Χείμαρρος (κοίτη)", {}, 2},
-        {"Χείμαρρος (όχθη)", {}, 20},
-        {"Ακτογραμμή", {1, 0}, 0},
-        {"Κύριο κτίριο", {1, 0}, 0},
-        {"Κύριο κτίριο υπό κατασκευή", {}, 3},
-        {"Κύριο κτίριο ερειπωμένο", {}, 2},
-        {"Δευτερεύον κτίριο", {1, 0}, 0},
-        {"Δεξαμενή", {}, 18},
-        {"Συστάδα δέντρων ή θάμνων", {1, 0}, 0},
-        {"Πρανές τεχνητό (φρύδι)", {4, 0}, 0},
-        {"Πρανές τεχνητό (πόδι)", {}, 2},
-        {"Ανάχωμα", {4, 0}, 0},
-        {"Πρανές φυσικό (φρύδι)", {}, 20},
-        {"Πρανές φυσικό (πόδι)", {}, 2},
-        {"Όριο καλλιέργειας", {}, 6},
-        {"Μανδρότοιχος", {}, 18},
-        {"Ξερολιθιά", {0, 8}, 0},
-        {"Ξερολιθιά με πτώση (άνω)", {0, 8}, 0},
-        {"Ξερολιθιά με πτώση (κάτω)", {}, 2},
-        {"Συρματόπλεγμα", {4, 4}, 0},
-        {"Φράκτης ξύλινος", {4, 2, 4, 2}, 0},
-        {"Τοίχος αντιστήριξης (άνω)", {}, 18},
-        {"Τοίχος αντιστήριξης (κάτω)", {}, 2},
-        {"Κάγκελα", {4, 4}, 0},
-        {"Όριο ιδιοκτησίας", {}, 4},
-        {"Ισοϋψής κύρια", {1, 0}, 0},
-        {"Ισοϋψής δευτερεύουσα", {1, 0}, 0},
-        {"Ισοϋψής βοηθητική", {}, 2},
-        {"Όριο βράχων", {8, 0}, 0},
-        {"Σχέδιο 1", {4, 1.5, 0.5, 1.5}, 0},
-        {"Σχέδιο 2", {4, 1.5, 0.5, 1.5}, 0},
-        {"Σχέδιο 3", {2, 4, 1, 1, 1, 1}, 0},
+        {"Συνεχής", {1, 0}, 0, {}},
+        {"Διακεκομμένη", {2, 2}, 0, {}},
+        {"Πλατιά διακεκομμένη", {4, 4}, 0, {}},
+        {"Αξονική", {4, 2, 0.5, 2}, 0, {}},
+        {"Τριπλή αξονική", {4, 2, 0.5, 2, 0.5, 2, 0.5, 2}, 0, {}},
+        {"Εστιγμένη", {0.5, 2}, 0, {}},
+        {"Οριογραμμή οδού", {1, 0}, 0, {}},
+        {"Άξονας οδού", {}, 4, {}},
+        {"Στηθαίο ασφαλείας", {4, 0}, 0, {{2, 2, 2, -4}}},
+        {"Άνω γραμμή κατασκευής οδοποιίας", {1, 0}, 0, {}},
+        {"Κάτω γραμμή κατασκευής οδοποιίας", {}, 2, {}},
+        {"Γέφυρα οδού", {1, 0}, 0, {}},
+        {"Νησίδα οδού", {1, 0}, 0, {}},
+        {"Σιδηροδρομική γραμμή (σιδηροτροχιά)", {1, 0}, 0, {}},
+        {"Σιδηροδρομική γραμμή (επιδομή)", {}, 2, {}},
+        {"Γέφυρα σιδηροδρομική", {1, 0}, 0, {}},
+        {"Αγωγός", {1, 0}, 0, {}},
+        {"Τεχνικό αρδευτικό αυλάκι", {0, 1}, 0, {{1, 0, 2, 1}, {1, 0, -2, 1}}},
+        {"Ποτάμι (κοίτη)", {}, 18, {}},
+        {"Ποτάμι (όχθη)", {4, 0}, 0, {{2, 0, 0, -2}, {2, 2, -2, -2}}},
+        {"Χείμαρρος (κοίτη)", {}, 2, {}},
+        {"Χείμαρρος (όχθη)", {}, 20, {}},
+        {"Ακτογραμμή", {1, 0}, 0, {}},
+        {"Κύριο κτίριο", {1, 0}, 0, {}},
+        {"Κύριο κτίριο υπό κατασκευή", {}, 3, {}},
+        {"Κύριο κτίριο ερειπωμένο", {}, 2, {}},
+        {"Δευτερεύον κτίριο", {1, 0}, 0, {}},
+        {"Δεξαμενή", {}, 18, {}},
+        {"Συστάδα δέντρων ή θάμνων", {1, 0}, 0, {}},
+        {"Πρανές τεχνητό (φρύδι)", {4, 0}, 0, {{2, 0, 0, -2}, {2, 2, 0, -4}}},
+        {"Πρανές τεχνητό (πόδι)", {}, 2, {}},
+        {"Ανάχωμα", {4, 0}, 0, {{2, 0, 0, -2}, {2, 2, 0, 2}}},
+        {"Πρανές φυσικό (φρύδι)", {}, 20, {}},
+        {"Πρανές φυσικό (πόδι)", {}, 2, {}},
+        {"Όριο καλλιέργειας", {}, 6, {}},
+        {"Μανδρότοιχος", {}, 18, {}},
+        {"Ξερολιθιά", {0, 8}, 0, {{8, 4, 0, 4}}},
+        {"Ξερολιθιά με πτώση (άνω)", {0, 8}, 0, {{8, 4, 0, 4}, {2, 4, -4, 2}}},
+        {"Ξερολιθιά με πτώση (κάτω)", {}, 2, {}},
+        {"Συρματόπλεγμα", {4, 4}, 0, {{4, 6, 0, 2}}},
+        {"Φράκτης ξύλινος", {4, 2, 4, 2}, 0, {{2, 2, 0, -2}}},
+        {"Τοίχος αντιστήριξης (άνω)", {}, 18, {}},
+        {"Τοίχος αντιστήριξης (κάτω)", {}, 2, {}},
+        {"Κάγκελα", {4, 4}, 0, {{7, 6, 0, 2}}},
+        {"Όριο ιδιοκτησίας", {}, 4, {}},
+        {"Ισοϋψής κύρια", {1, 0}, 0, {}},
+        {"Ισοϋψής δευτερεύουσα", {1, 0}, 0, {}},
+        {"Ισοϋψής βοηθητική", {}, 2, {}},
+        {"Όριο βράχων", {8, 0}, 0, {{6, 2, 0, -2}}},
+        {"Σχέδιο 1", {4, 1.5, 0.5, 1.5}, 0, {}},
+        {"Σχέδιο 2", {4, 1.5, 0.5, 1.5}, 0, {}},
+        {"Σχέδιο 3", {2, 4, 1, 1, 1, 1}, 0, {}},
     };
     return types;
 }
@@ -89,6 +134,7 @@ struct TLineTypeStore {
     std::vector<std::unique_ptr<TLineType>> Types;
     std::vector<std::unique_ptr<polyra::vcTLinePattern>> Composite;
     std::array<std::unique_ptr<polyra::vcTLinePattern>, 6> Simple;
+    std::array<std::unique_ptr<polyra::vcTShape>, ShapeCount> Shapes;
 };
 
 TLineTypeStore& Store()
@@ -161,11 +207,7 @@ TLineType::TLineType(std::string AName, polyra::vcTLinePattern* APattern) : Name
 
 polyra::vcTLinePattern* NewCompositeLinePattern(const std::vector<double>& lengths)
 {
-    auto pattern = std::make_unique<polyra::vcTLinePattern>();
-    pattern->Composite = true;
-    pattern->Segment = lengths;
-    pattern->SegmentCount = static_cast<int32_t>(lengths.size());
-    Store().Composite.push_back(std::move(pattern));
+    Store().Composite.push_back(std::make_unique<polyra::vcTLinePattern>(std::span<const double>(lengths)));
     return Store().Composite.back().get();
 }
 
@@ -173,6 +215,7 @@ void CreateLineTypes()
 {
     FreeLineTypes();
     TLineTypeStore& store = Store();
+    MakeShapes(store.Shapes);
     for (size_t i = 0; i < SimpleMasks.size(); ++i)
         store.Simple[i] = std::make_unique<polyra::vcTLinePattern>(SimpleMasks[i]);
     for (const TBuiltInLineType& t : BuiltInLineTypes()) {
@@ -183,6 +226,8 @@ void CreateLineTypes()
         } else {
             pattern = NewCompositeLinePattern(t.Lengths);
         }
+        for (const TPlacedShape& p : t.Shapes)
+            pattern->InsertShape(store.Shapes[static_cast<size_t>(p.Shape - 1)].get(), p.X, p.Y, 0, p.Scale, 0);
         AddLineType(TranslateText(t.Name), pattern);
     }
 }
@@ -194,6 +239,8 @@ void FreeLineTypes()
     for (auto& p : store.Simple)
         p.reset();
     store.Composite.clear();
+    for (auto& shape : store.Shapes)
+        shape.reset();
 }
 
 const std::vector<std::unique_ptr<TLineType>>& LineTypes() { return Store().Types; }

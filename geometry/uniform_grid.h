@@ -349,6 +349,16 @@ public:
     // A cell filled at the opacity Intensity and outlined; the fill mode is
     // left at filled. CellType is the cell's direction code in a search.
     void DrawCell(int32_t CellType, int32_t m, int32_t n, float Intensity) const;
+    // A cell's direction code in a search as text, fainter when the cell is
+    // farther than the best item so far.
+    void DrawCellType(int32_t CellType, int32_t m, int32_t n, float Intensity) const;
+    // For a cell other than the start cell: the dashed line from the search
+    // point to the cell's nearest point, and the distance as text.
+    void DrawCellDistance(int32_t CellType, int32_t m, int32_t n, float Intensity) const;
+    // The current cell of a nearest-item search, and the queued cells oldest
+    // first, each with its code and distance.
+    void DrawCurrentCell() const;
+    void DrawCellQueue() const;
     // The best item of a nearest-item search and the dashed line to it.
     void DrawCurrentPoint() const;
     // The search point.
@@ -425,6 +435,8 @@ private:
     // Nearest-item search.
     void OpenProximity(double X, double Y, int32_t itemIndex);
     double CellDistance(int32_t x, int32_t y) const;
+    float CellIntensity(int32_t m, int32_t n, float Intensity) const;
+    void DrawSearchCell(int32_t CellType, int32_t m, int32_t n, float Intensity) const;
     void QueueCell(int32_t x, int32_t y, int32_t code);
     void QueueNeighbours(int32_t x, int32_t y, int32_t code);
     void SaveResume(int32_t entry);

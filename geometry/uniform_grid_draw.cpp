@@ -7,6 +7,7 @@
 #include "engine/immediate_2d.h"
 #include "engine/points.h"
 #include "engine/state_setters.h"
+#include "engine/text_output.h"
 
 #include <algorithm>
 
@@ -19,6 +20,14 @@ constexpr uint32_t DashedPattern = 0xFF00FF00u;
 constexpr uint32_t SolidPattern = 0xFFFFFFFFu;
 
 void SetGrey(float level, float opacity) { polyra::vcSetColor4f(level, level, level, opacity); }
+
+void SetTextFont(double height, polyra::vcTRectAlignment alignment)
+{
+    polyra::vcSetTextFont("Arial");
+    polyra::vcSetTextFontStyles(polyra::vcTFontStyles{});
+    polyra::vcSetTextHeight(height);
+    polyra::vcSetTextAlignment(alignment);
+}
 
 }  // namespace
 
@@ -69,6 +78,72 @@ void gdTGrid2D::DrawCell(int32_t, int32_t m, int32_t n, float Intensity) const
     polyra::vcSetColor4f(0, 0.2f, 0.5f, 1);
     polyra::vcDrawRectangle(l, b, l + CellWidth, b + CellHeight);
     polyra::vcSetPolygonFillMode(2);
+}
+
+// The opacity of a cell of the search: halved when the cell lies farther
+// from the search point than the best item found so far.
+float gdTGrid2D::CellIntensity(int32_t m, int32_t n, float Intensity) const
+{
+    return CellDistance(m, n) > SearchState.CurrentItemDistance ? Intensity / 2 : Intensity;
+}
+
+void gdTGrid2D::DrawCellType(int32_t CellType, int32_t m, int32_t n, float Intensity) const
+{
+    const double l = Left + m * CellWidth, b = Bottom + n * CellHeight;
+    SetGrey(0.5f, CellIntensity(m, n, Intensity));
+    if (CellType == 0) {
+        SetTextFont(0.6 * std::min(CellWidth, CellHeight), polyra::vcalCenter);
+        polyra::vcMoveTo(l + CellWidth / 2, b + CellHeight / 2);
+    } else {
+        SetTextFont(0.6 * std::min(CellWidth, CellHeight), polyra::vcalTopMiddle);
+        polyra::vcMoveTo(l + CellWidth / 2, b + CellHeight - 0.1 * CellHeight);
+    }
+    polyra::vcTextOutAtCursorF("%d", {CellType});
+}
+
+void gdTGrid2D::DrawCellDistance(int32_t CellType, int32_t m, int32_t n, float Intensity) const
+{
+    if (CellType == 0)
+        return;
+    const gdTSearchState& s = SearchState;
+    const double l = Left + m * CellWidth, b = Bottom + n * CellHeight;
+    const double nx = std::clamp(s.SearchX, l, l + CellWidth), ny = std::clamp(s.SearchY, b, b + CellHeight);
+    const float opacity = CellIntensity(m, n, Intensity);
+    polyra::vcSetColor4f(0, 0.8f, 0, opacity);
+    polyra::vcSetLinePatternIndex(DashedPattern);
+    polyra::vcLine(s.SearchX, s.SearchY, nx, ny);
+    polyra::vcSetLinePatternIndex(SolidPattern);
+    polyra::vcSetPointSize(2);
+    polyra::vcPoint(nx, ny);
+    SetGrey(0.5f, opacity);
+    SetTextFont(0.1 * std::min(CellWidth, CellHeight), polyra::vcalBottomMiddle);
+    polyra::vcMoveTo(l + CellWidth / 2, b + 0.1 * CellHeight);
+    polyra::vcTextOutAtCursorF("( %f )", {CellDistance(m, n)});
+}
+
+void gdTGrid2D::DrawSearchCell(int32_t CellType, int32_t m, int32_t n, float Intensity) const
+{
+    DrawCell(CellType, m, n, Intensity);
+    DrawCellType(CellType, m, n, Intensity);
+    DrawCellDistance(CellType, m, n, Intensity);
+}
+
+void gdTGrid2D::DrawCurrentCell() const
+{
+    const gdTSearchState& s = SearchState;
+    if (s.CellX >= 0 && s.CellX < CellCountX && s.CellY >= 0 && s.CellY < CellCountY)
+        DrawSearchCell(s.CellType, s.CellX, s.CellY, 0.8f);
+}
+
+void gdTGrid2D::DrawCellQueue() const
+{
+    const TQueue& q = SearchState.CellQueue;
+    for (int32_t i = 0; i < q.Count(); ++i) {
+        const auto c = static_cast<uint32_t>(q.Peek(i));
+        const int32_t x = static_cast<int32_t>((c >> 14) & 0x3FFF), y = static_cast<int32_t>(c & 0x3FFF);
+        if (x < CellCountX && y < CellCountY)
+            DrawSearchCell(static_cast<int32_t>(c >> 28), x, y, 0.7f);
+    }
 }
 
 void gdTGrid2D::DrawCurrentPoint() const

@@ -7,6 +7,7 @@
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
+#include "engine/shape.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,28 @@ TEST_F(LineTypes, BuiltInListInTableOrder)
     EXPECT_NE(LineTypeByNumber(8)->Pattern, LineTypeByNumber(4)->Pattern);
     EXPECT_EQ(LineTypeByNumber(19)->Pattern->Segment, (std::vector<double>{0, 1}));
     EXPECT_TRUE(LineTypeByNumber(2)->Pattern->Composite);
+    // The engine derives the axis kind and the period from the lengths.
+    EXPECT_EQ(LineTypeByNumber(1)->Pattern->Axis, 1);
+    EXPECT_EQ(LineTypeByNumber(18)->Pattern->Axis, 0);
+    EXPECT_EQ(LineTypeByNumber(4)->Pattern->Axis, 2);
+    EXPECT_EQ(LineTypeByNumber(4)->Pattern->SegmentLength, 8.5);
+    // Symbols along the line: the guard rail's posts, the channel's two
+    // banks, and the copy of a pattern with its symbols.
+    const polyra::vcTLinePattern* rail = LineTypeByNumber(9)->Pattern;
+    ASSERT_EQ(rail->Count, 1);
+    EXPECT_EQ(rail->X[0], 2);
+    EXPECT_EQ(rail->Y[0], 2);
+    EXPECT_EQ(rail->Scale[0], -4);
+    EXPECT_EQ(rail->Angle[0], 0);
+    EXPECT_EQ(rail->Shape[0]->Count, 1);
+    EXPECT_EQ(rail->Shape[0]->Code[0], 1);
+    EXPECT_EQ(rail->Shape[0]->Arg[3][0], 1) << "the post runs from (0, 0) to (0, 1)";
+    EXPECT_EQ(LineTypeByNumber(18)->Pattern->Count, 2);
+    ASSERT_EQ(LineTypeByNumber(19)->Pattern->Count, 2);
+    EXPECT_EQ(LineTypeByNumber(19)->Pattern->Shape[1], LineTypeByNumber(18)->Pattern->Shape[1]);
+    const polyra::vcTShape* rocks = LineTypeByNumber(49)->Pattern->Shape[0];
+    EXPECT_EQ(rocks->Code[0], 3);
+    EXPECT_EQ(rocks->Arg[5][0], 1) << "a triangle with its top at (0, 1)";
     EXPECT_EQ(LineTypeByNumber(2)->Scale, 1);
     EXPECT_EQ(SimpleLinePattern(3)->Pattern, 0xFFFF0180u);
     EXPECT_EQ(SimpleLinePattern(6), nullptr);

@@ -79,5 +79,17 @@ TEST_F(GridDrawing, SearchAreaAndNearestSearchState)
     Grid.DrawCurrentPoint();
     EXPECT_NE(Pixel(50, 40), 0u);
     EXPECT_NE(Pixel(55, 43), 0u) << "the best item, point 2";
+
+    // The search's cells: the start cell (1, 0) outlined, the distance line
+    // from the search point to the queued cell (0, 0) at its right side.
+    Surface->Fill(0, 1);
+    Grid.ProximitySearch(50, 40);
+    Grid.DrawCurrentCell();
+    EXPECT_NE(Pixel(55, 5), 0u);
     Grid.EndSearch();
+    Surface->Fill(0, 1);
+    polyra::vcSetTextHeight(1);
+    Grid.DrawCellDistance(3, 0, 0, 1);
+    EXPECT_NE(Pixel(30, 40), 0u);
+    EXPECT_EQ(Pixel(15, 20), 0u);
 }
