@@ -444,14 +444,18 @@ void vcSWFlushPolygon()
     f.Input.Count = 0;
     if (a.PositionFetch != vcTFetch::Direct || !a.PositionSource)
         return;
+    uint8_t outside = 0;
     for (int32_t i = 0; i < a.Count; ++i) {
         const auto* p = reinterpret_cast<const vcTVector2i*>(a.PositionSource + int64_t(a.First + i) * a.PositionStep);
         vcTFixedVertex v{};
         v.X = p->X;
         v.Y = p->Y;
         vcSWAddPolygonVertex(v);
+        outside |= a.Outcodes ? a.Outcodes[int64_t(a.First + i) * a.OutcodeStep] : 0xFF;
     }
-    vcSWClipPolygon();
+    // A polygon wholly inside the clip rectangle keeps its edges as they are.
+    if (outside != 0)
+        vcSWClipPolygon();
     if (f.Input.Count < 3)
         return;
     if (Collecting) {

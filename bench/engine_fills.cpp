@@ -1,0 +1,248 @@
+// Fills and text at the sizes of a full-HD plan view: 10,000 polygons of 50
+// vertices hatched, filled solid and filled with a linear gradient, and
+// 100,000 characters of text (10,000 labels of ten characters), each drawn
+// by the engine and, as near as the two can, by Qt's raster QPainter into a
+// QImage of the same size in the same run (Qt hatches with its 8 x 8 pixel
+// diagonal brush, the engine with the DIAGONAL pattern of its library at
+// 4.5 pixels; both fill even-odd without antialiasing and draw antialiased
+// DejaVu Sans of the same pixel size). Each benchmark reports both times per
+// scene and the ratio QPainter / engine.
+#include "engine/immediate_2d.h"
+#include "engine/polygon_gradient.h"
+#include "engine/polygon_pattern.h"
+#include "engine/state_setters.h"
+#include "engine/state_stack.h"
+#include "engine/surface.h"
+#include "engine/text_output.h"
+#include "engine/viewport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <chrono>
+#include <cstdio>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace polyra;
+
+namespace {
+
+constexpr int32_t Width = 1920, Height = 1080;
+constexpr int32_t PolygonCount = 10000, VertexCount = 50, LabelCount = 10000;
+constexpr double TextPixels = 16;
+
+struct TLabel {
+    double X, Y;
+    std::string Text;
+};
+
+// Star-shaped polygons of radius 8 to 40 pixels and labels of ten
+// characters, scattered over the surface.
+struct TScene {
+    std::vector<std::vector<QPointF>> Polygons;
+    std::vector<TLabel> Labels;
+    TScene()
+    {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> x(0, Width), y(0, Height), unit(0, 1);
+        const double pi = std::numbers::pi;
+        for (int32_t i = 0; i < PolygonCount; ++i) {
+            const double cx = x(random), cy = y(random), r = 8 + 32 * unit(random);
+            std::vector<QPointF> p;
+            for (int32_t k = 0; k < VertexCount; ++k) {
+                const double a = 2 * pi * k / VertexCount, d = r * (0.6 + 0.4 * unit(random));
+                p.emplace_back(cx + d * std::cos(a), cy + d * std::sin(a));
+            }
+            Polygons.push_back(std::move(p));
+        }
+        for (int32_t i = 0; i < LabelCount; ++i) {
+            char text[16];
+            std::snprintf(text, sizeof text, "KM %03d+%03d", i % 1000, (i * 7) % 1000);
+            Labels.push_back({x(random), y(random), text});
+        }
+    }
+};
+
+const TScene& Scene()
+{
+    static const TScene scene;
+    return scene;
+}
+
+QGuiApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "bench_engine_fills";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    return *app;
+}
+
+struct TEngineTarget {
+    std::unique_ptr<vcTSurface> Surface;
+    TEngineTarget()
+    {
+        vcTViewport* viewport = nullptr;
+        vcCreateSurfaceViewport(Surface, Width, Height, viewport);
+        vcSetViewport(viewport);
+        vcSetTransformation(false);
+        vcSetColor(0xFF203040u);
+    }
+    ~TEngineTarget() { vcSetViewport(nullptr); }
+};
+
+void EnginePolygons()
+{
+    for (const std::vector<QPointF>& p : Scene().Polygons) {
+        vcBegin(vcpmPolygonFilled);
+        for (const QPointF& q : p)
+            vcVertex2(q.x(), q.y());
+        vcEnd();
+    }
+}
+
+void EngineHatched()
+{
+    static vcTPolygonPattern diagonal = [] {
+        vcTPolygonPattern p;
+        p.AddLine(std::numbers::pi / 4, 0, 0, 0, 3);
+        return p;
+    }();
+    vcSetLineSmoothing(false);
+    vcSetPolygonPattern(&diagonal);
+    vcSetPolygonPatternScale(1.5);
+    EnginePolygons();
+    vcSetPolygonPattern(nullptr);
+}
+
+void EngineSolid()
+{
+    vcSetSurfaceShaderOp(1);
+    EnginePolygons();
+    vcSetSurfaceShaderOp(9);
+}
+
+void EngineGradient()
+{
+    static vcTPolygonGradientLinear gradient = [] {
+        vcTPolygonGradientLinear g;
+        g.Points = {vcTVector2{{{0, 0}}}, vcTVector2{{{Width, Height}}}};
+        g.ColorScale.Add(0, vcColor4(0.1, 0.2, 0.8, 1));
+        g.ColorScale.Add(1, vcColor4(1, 0.6, 0.1, 1));
+        return g;
+    }();
+    vcSetSurfaceShaderOp(1);
+    vcSetPolygonGradient(&gradient);
+    EnginePolygons();
+    vcSetPolygonGradient(nullptr);
+    vcSetSurfaceShaderOp(9);
+}
+
+void EngineText()
+{
+    vcSetTextFont("DejaVu Sans");
+    vcSetTextHeightUnits(1);
+    // The engine's font size is in points at 96 pixels per inch.
+    vcSetTextHeight(TextPixels * 32 * 72 / 96 / 32);
+    for (const TLabel& l : Scene().Labels)
+        vcTextOut(l.X, l.Y, l.Text);
+}
+
+void QtPolygons(QPainter& P, const QBrush& Brush)
+{
+    P.setRenderHint(QPainter::Antialiasing, false);
+    P.setPen(Qt::NoPen);
+    P.setBrush(Brush);
+    for (const std::vector<QPointF>& p : Scene().Polygons)
+        P.drawPolygon(p.data(), int(p.size()), Qt::OddEvenFill);
+}
+
+void QtText(QPainter& P)
+{
+    QFont font("DejaVu Sans");
+    font.setPixelSize(int(TextPixels));
+    P.setFont(font);
+    P.setPen(QColor(0x20, 0x30, 0x40));
+    for (const TLabel& l : Scene().Labels)
+        P.drawText(QPointF(l.X, l.Y), QString::fromStdString(l.Text));
+}
+
+double Milliseconds(std::chrono::steady_clock::duration D)
+{
+    return std::chrono::duration<double, std::milli>(D).count();
+}
+
+template <class E, class Q>
+void Compare(benchmark::State& State, E Engine, Q Qt)
+{
+    Application();
+    Scene();
+    TEngineTarget target;
+    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    double engine = 0, qt = 0;
+    for (auto _ : State) {
+        target.Surface->Fill(0xFFFFFFFFu, 1);
+        auto t0 = std::chrono::steady_clock::now();
+        Engine();
+        auto t1 = std::chrono::steady_clock::now();
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            Qt(painter);
+        }
+        auto t2 = std::chrono::steady_clock::now();
+        engine += Milliseconds(t1 - t0);
+        qt += Milliseconds(t2 - t1);
+        benchmark::DoNotOptimize(target.Surface->PixelBuffer.Offset);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    double n = double(State.iterations());
+    State.counters["engine_ms"] = engine / n;
+    State.counters["qpainter_ms"] = qt / n;
+    State.counters["qpainter_per_engine"] = engine > 0 ? qt / engine : 0;
+}
+
+const QColor Fill(0x20, 0x30, 0x40);
+
+void BM_HatchedPolygons(benchmark::State& State)
+{
+    Compare(State, EngineHatched, [](QPainter& P) { QtPolygons(P, QBrush(Fill, Qt::BDiagPattern)); });
+}
+
+void BM_SolidPolygons(benchmark::State& State)
+{
+    Compare(State, EngineSolid, [](QPainter& P) { QtPolygons(P, QBrush(Fill)); });
+}
+
+void BM_GradientPolygons(benchmark::State& State)
+{
+    Compare(State, EngineGradient, [](QPainter& P) {
+        QLinearGradient g(0, 0, Width, Height);
+        g.setColorAt(0, QColor::fromRgbF(0.1f, 0.2f, 0.8f));
+        g.setColorAt(1, QColor::fromRgbF(1, 0.6f, 0.1f));
+        QtPolygons(P, QBrush(g));
+    });
+}
+
+void BM_Text(benchmark::State& State) { Compare(State, EngineText, QtText); }
+
+}  // namespace
+
+BENCHMARK(BM_HatchedPolygons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolidPolygons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GradientPolygons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,1 @@
+*, only a description*Two Words ; note-45, +2, 0, 0.5, 1e5
