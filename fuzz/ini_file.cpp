@@ -10,7 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace vialtro;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    TMyIniFile ini("fuzz.ini", bytes);
+    // A name below a file that is no folder: whatever the object would write
+    // back is refused, so a run leaves no files behind.
+    TMyIniFile ini("/dev/null/fuzz.ini", bytes);
     for (const std::string& section : ini.ReadSections()) {
         for (const auto& [key, value] : ini.ReadSectionValues(section)) {
             (void)ini.ReadInteger(section, key, 0);
@@ -22,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ini.WriteFloat("Fuzz", "Real", 1.25);
     ini.WriteString("Fuzz", "Text", "a=b;c");
     const std::string text = ini.Text();
-    TMyIniFile again("again.ini", "\xEF\xBB\xBF" + text);
+    TMyIniFile again("/dev/null/again.ini", "\xEF\xBB\xBF" + text);
     if (again.Text() != text)
         __builtin_trap();
     for (const std::string& section : ini.ReadSections())

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)ready;
-    TMyIniFile ini("RoadTemplates.ini", std::string_view(reinterpret_cast<const char*>(data), size));
+    // A name below a file that is no folder, so a run leaves no files behind.
+    TMyIniFile ini("/dev/null/RoadTemplates.ini", std::string_view(reinterpret_cast<const char*>(data), size));
     EnsureRoadTemplatesIn(ini);
     for (const std::string& section : ini.ReadSections()) {
         TRoadTemplateOptions options = DefaultRoadTemplateOptions();
