@@ -37,7 +37,7 @@ uint32_t Coverage(const vcTCharacter& C, int64_t X, int64_t Y)
 void BlitGlyph(const vcTCharacter& C, double PenX, double PenY)
 {
     const vcTRasterFrame& f = vcRasterFrame;
-    if (!C.Offset || !f.SurfaceCombiner)
+    if (!C.Offset || !f.SurfaceCombiner || !(std::fabs(PenX) < 1e15) || !(std::fabs(PenY) < 1e15))
         return;
     const int64_t px = int64_t(std::floor(PenX + 0.5)), py = int64_t(std::floor(PenY + 0.5));
     const int64_t left = px + C.Origin.X, top = py - C.Origin.Y;
