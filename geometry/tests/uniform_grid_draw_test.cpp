@@ -53,12 +53,14 @@ TEST_F(GridDrawing, CellLinesItemsAndCells)
     // The middle cell line at x = 30 in the grid's colour; nothing inside a cell.
     EXPECT_NE(Pixel(30, 20), 0u);
     EXPECT_EQ(Pixel(17, 20), 0u);
-    // The cells of the items in the cells are outlined: item 1's cell (0, 0)
-    // and item 2's cell (1, 0); item 3 is outside the cells.
+    // The cells of the items in the cells are filled faintly and outlined:
+    // item 1's cell (0, 0) and item 2's cell (1, 0); item 3 is outside the cells.
     Surface->Fill(0, 1);
     Grid.DrawItemCells();
     EXPECT_NE(Pixel(30, 20), 0u);
     EXPECT_NE(Pixel(55, 20), 0u);
+    EXPECT_NE(Pixel(17, 20), 0u);
+    EXPECT_NE(Pixel(17, 20), Pixel(30, 20)) << "the fill is fainter than the outline";
     Grid.DrawItems();
     EXPECT_NE(Pixel(10, 30), 0u) << "an item outside the cells is drawn dark";
     EXPECT_NE(Pixel(10, 30), Pixel(5, 5)) << "items in the cells are lighter";
@@ -70,7 +72,10 @@ TEST_F(GridDrawing, SearchAreaAndNearestSearchState)
     polyra::vcSetPolygonFillMode(1);
     Grid.DrawSearchArea();
     EXPECT_NE(Pixel(46, 24), 0u) << "the circle";
-    EXPECT_EQ(Pixel(40, 24), 0u);
+    EXPECT_EQ(Pixel(40, 24), 0u) << "outlines only";
+    polyra::vcSetPolygonFillMode(2);
+    Grid.DrawSearchArea();
+    EXPECT_NE(Pixel(40, 24), 0u) << "filled";
     Grid.SearchGrid();
     Grid.ProximitySearch(50, 40);
     Grid.GetNextClosestItem();
