@@ -12,6 +12,8 @@
 #include "engine/surface.h"
 #include "engine/viewport.h"
 
+#include "painter_comparison.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -19,7 +21,6 @@
 #include <QPainter>
 #include <QPolygonF>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -81,20 +82,6 @@ const TScene& Scene()
     static const TScene scene;
     return scene;
 }
-
-// The engine's surface and viewport, current, in pixel coordinates.
-struct TEngineTarget {
-    std::unique_ptr<vcTSurface> Surface;
-    TEngineTarget()
-    {
-        vcTViewport* viewport = nullptr;
-        vcCreateSurfaceViewport(Surface, Width, Height, viewport);
-        vcSetViewport(viewport);
-        vcSetTransformation(false);
-        vcSetColor(0xFF203040u);
-    }
-    ~TEngineTarget() { vcSetViewport(nullptr); }
-};
 
 // Width w: 1 unsmoothed, 2 to 4 the smoothing filters 0 to 2.
 void EngineLineWidth(int32_t W)
@@ -180,38 +167,11 @@ void QtArcs(QPainter& P)
                   int(-(a.A2 - a.A1) * degrees16));
 }
 
-double Milliseconds(std::chrono::steady_clock::duration D)
-{
-    return std::chrono::duration<double, std::milli>(D).count();
-}
-
 template <class E, class Q>
 void Compare(benchmark::State& State, E Engine, Q Qt)
 {
     Scene();
-    TEngineTarget target;
-    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
-    double engine = 0, qt = 0;
-    for (auto _ : State) {
-        target.Surface->Fill(0xFFFFFFFFu, 1);
-        auto t0 = std::chrono::steady_clock::now();
-        Engine();
-        auto t1 = std::chrono::steady_clock::now();
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            Qt(painter);
-        }
-        auto t2 = std::chrono::steady_clock::now();
-        engine += Milliseconds(t1 - t0);
-        qt += Milliseconds(t2 - t1);
-        benchmark::DoNotOptimize(target.Surface->PixelBuffer.Offset);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    double n = double(State.iterations());
-    State.counters["engine_ms"] = engine / n;
-    State.counters["qpainter_ms"] = qt / n;
-    State.counters["qpainter_per_engine"] = engine > 0 ? qt / engine : 0;
+    vialtro::bench::ComparePainters(State, Width, Height, Engine, Qt);
 }
 
 void BM_Lines(benchmark::State& State) { Compare(State, EngineLines, QtLines); }

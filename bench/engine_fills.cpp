@@ -16,6 +16,8 @@
 #include "engine/text_output.h"
 #include "engine/viewport.h"
 
+#include "painter_comparison.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFont>
@@ -25,7 +27,6 @@
 #include <QPainter>
 #include <QPolygonF>
 
-#include <chrono>
 #include <cstdio>
 #include <cmath>
 #include <memory>
@@ -91,19 +92,6 @@ QGuiApplication& Application()
     }();
     return *app;
 }
-
-struct TEngineTarget {
-    std::unique_ptr<vcTSurface> Surface;
-    TEngineTarget()
-    {
-        vcTViewport* viewport = nullptr;
-        vcCreateSurfaceViewport(Surface, Width, Height, viewport);
-        vcSetViewport(viewport);
-        vcSetTransformation(false);
-        vcSetColor(0xFF203040u);
-    }
-    ~TEngineTarget() { vcSetViewport(nullptr); }
-};
 
 void EnginePolygons()
 {
@@ -181,39 +169,12 @@ void QtText(QPainter& P)
         P.drawText(QPointF(l.X, l.Y), QString::fromStdString(l.Text));
 }
 
-double Milliseconds(std::chrono::steady_clock::duration D)
-{
-    return std::chrono::duration<double, std::milli>(D).count();
-}
-
 template <class E, class Q>
 void Compare(benchmark::State& State, E Engine, Q Qt)
 {
     Application();
     Scene();
-    TEngineTarget target;
-    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
-    double engine = 0, qt = 0;
-    for (auto _ : State) {
-        target.Surface->Fill(0xFFFFFFFFu, 1);
-        auto t0 = std::chrono::steady_clock::now();
-        Engine();
-        auto t1 = std::chrono::steady_clock::now();
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            Qt(painter);
-        }
-        auto t2 = std::chrono::steady_clock::now();
-        engine += Milliseconds(t1 - t0);
-        qt += Milliseconds(t2 - t1);
-        benchmark::DoNotOptimize(target.Surface->PixelBuffer.Offset);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    double n = double(State.iterations());
-    State.counters["engine_ms"] = engine / n;
-    State.counters["qpainter_ms"] = qt / n;
-    State.counters["qpainter_per_engine"] = engine > 0 ? qt / engine : 0;
+    vialtro::bench::ComparePainters(State, Width, Height, Engine, Qt);
 }
 
 const QColor Fill(0x20, 0x30, 0x40);
