@@ -12,5 +12,9 @@ namespace vialtro {
 std::u16string FoldCase16(std::string_view text);
 std::string FoldCase(std::string_view text);
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+// The narrower comparison of line-type names and language codes: only the
+// letters A to Z match their small forms; every other byte, Greek and
+// accented letters included, must be the same.
+bool SameTextIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 }  // namespace vialtro

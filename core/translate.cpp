@@ -1,5 +1,6 @@
 #include "core/translate.h"
 
+#include "core/case_fold.h"
 #include "core/log.h"
 
 #include <functional>
@@ -36,22 +37,6 @@ TTranslationState& State()
 {
     static TTranslationState state;
     return state;
-}
-
-bool SameLetters(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 bool IsWholeNumber(std::string_view s)
@@ -105,7 +90,7 @@ std::string TranslateWithArgs(std::string_view text, int language, std::initiali
 std::optional<int> LanguageIndexByCode(std::string_view code)
 {
     for (int i = 0; i < TranslationLanguageCount; ++i)
-        if (SameLetters(code, TranslationLanguages[static_cast<size_t>(i)].Code))
+        if (SameTextIgnoringAsciiCase(code, TranslationLanguages[static_cast<size_t>(i)].Code))
             return i;
     return std::nullopt;
 }
@@ -113,7 +98,7 @@ std::optional<int> LanguageIndexByCode(std::string_view code)
 std::optional<int> LanguageIndexByName(std::string_view name)
 {
     for (int i = 0; i < TranslationLanguageCount; ++i)
-        if (SameLetters(name, TranslationLanguages[static_cast<size_t>(i)].Name))
+        if (SameTextIgnoringAsciiCase(name, TranslationLanguages[static_cast<size_t>(i)].Name))
             return i;
     return std::nullopt;
 }

@@ -1,10 +1,12 @@
 #include "geometry/line_type.h"
 
+#include "core/case_fold.h"
 #include "core/global_texts.h"
 #include "core/log.h"
 #include "core/translate.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
+#include "engine/builtin_patterns.h"
 #include "engine/shape.h"
 
 #include <array>
@@ -16,8 +18,11 @@ namespace vialtro {
 
 namespace {
 
-// A shape of the line types (SH1 .. SH8) placed on a pattern at (X, Y) with
-// a scale.
+// The engine's standard shapes, beside the list's own shapes 1 to 8.
+enum : int32_t { EngineCross = 101, EngineSquare, EngineCircle, EngineZigzag };
+
+// A shape placed on a pattern at (X, Y) with a scale: one of the list's own
+// (SH1 .. SH8) or of the engine's.
 struct TPlacedShape {
     int32_t Shape;
     double X, Y, Scale;
@@ -67,7 +72,7 @@ void MakeShapes(std::array<std::unique_ptr<polyra::vcTShape>, ShapeCount>& shape
 }
 
 // The last three types place the engine's standard shapes (its cross, its
-// kind-2 shape, its circle and its zigzag) along their dashes.
+// square, its circle and its zigzag) along their dashes.
 const std::vector<TBuiltInLineType>& BuiltInLineTypes()
 {
     static const std::vector<TBuiltInLineType> types = {
@@ -120,9 +125,9 @@ const std::vector<TBuiltInLineType>& BuiltInLineTypes()
         {"Ισοϋψής δευτερεύουσα", {1, 0}, 0, {}},
         {"Ισοϋψής βοηθητική", {}, 2, {}},
         {"Όριο βράχων", {8, 0}, 0, {{6, 2, 0, -2}}},
-        {"Σχέδιο 1", {4, 1.5, 0.5, 1.5}, 0, {}},
-        {"Σχέδιο 2", {4, 1.5, 0.5, 1.5}, 0, {}},
-        {"Σχέδιο 3", {2, 4, 1, 1, 1, 1}, 0, {}},
+        {"Σχέδιο 1", {4, 1.5, 0.5, 1.5}, 0, {{EngineCross, 2, 2.5, 2}, {EngineSquare, 6, -2.5, 1}}},
+        {"Σχέδιο 2", {4, 1.5, 0.5, 1.5}, 0, {{EngineCross, 2, 2.5, 2}, {EngineCircle, 6, -2.5, 1}}},
+        {"Σχέδιο 3", {2, 4, 1, 1, 1, 1}, 0, {{EngineZigzag, 6, 0, 1}}},
     };
     return types;
 }
@@ -141,22 +146,6 @@ TLineTypeStore& Store()
 {
     static TLineTypeStore store;
     return store;
-}
-
-bool SameNameIgnoringLatinCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 void WriteInt32(TStream& s, int32_t v)
@@ -199,6 +188,17 @@ bool ReadDouble(TStream& s, double& v)
     return true;
 }
 
+polyra::vcTShape* PlacedShape(int32_t shape)
+{
+    switch (shape) {
+    case EngineCross: return &polyra::vcShapeCross();
+    case EngineSquare: return &polyra::vcShapeSquare();
+    case EngineCircle: return &polyra::vcShapeCircle();
+    case EngineZigzag: return &polyra::vcShapeZigzag();
+    default: return Store().Shapes[static_cast<size_t>(shape - 1)].get();
+    }
+}
+
 }  // namespace
 
 TLineType::TLineType() : Name(TranslateText("Συνεχής")) {}
@@ -227,7 +227,7 @@ void CreateLineTypes()
             pattern = NewCompositeLinePattern(t.Lengths);
         }
         for (const TPlacedShape& p : t.Shapes)
-            pattern->InsertShape(store.Shapes[static_cast<size_t>(p.Shape - 1)].get(), p.X, p.Y, 0, p.Scale, 0);
+            pattern->InsertShape(PlacedShape(p.Shape), p.X, p.Y, 0, p.Scale, 0);
         AddLineType(TranslateText(t.Name), pattern);
     }
 }
@@ -273,7 +273,7 @@ int32_t LineTypeIndexByName(std::string_view name)
         return 0;
     const auto& types = Store().Types;
     for (size_t i = 0; i < types.size(); ++i)
-        if (SameNameIgnoringLatinCase(types[i]->Name, name))
+        if (SameTextIgnoringAsciiCase(types[i]->Name, name))
             return static_cast<int32_t>(i) + 1;
     return -1;
 }

@@ -50,7 +50,9 @@ public:
 // translated; at start-up, after the translation table is ready. Calling it
 // again first frees what an earlier call made.
 void CreateLineTypes();
-// Frees the list, the patterns and the shapes; at exit.
+// Frees the list, the patterns and the list's own shapes; at exit, before
+// the engine frees its standard shapes, which the last three built-in types
+// place along their dashes.
 void FreeLineTypes();
 
 // The list, in number order from 1.

@@ -7,6 +7,7 @@
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
+#include "engine/builtin_patterns.h"
 #include "engine/shape.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,42 @@ TEST_F(LineTypes, BuiltInListInTableOrder)
     EXPECT_EQ(SimpleLinePattern(3)->Pattern, 0xFFFF0180u);
     EXPECT_EQ(SimpleLinePattern(6), nullptr);
     EXPECT_EQ(TLineType().Name, "Συνεχής");
+}
+
+// The last three types carry the engine's standard shapes, not copies.
+TEST_F(LineTypes, LastThreeTypesPlaceTheEngineShapes)
+{
+    struct TPlaced {
+        int32_t Type;
+        const polyra::vcTShape* Shape;
+        double X, Y, Scale;
+    };
+    const TPlaced cases[] = {
+        {50, &polyra::vcShapeCross(), 2, 2.5, 2},  {50, &polyra::vcShapeSquare(), 6, -2.5, 1},
+        {51, &polyra::vcShapeCross(), 2, 2.5, 2},  {51, &polyra::vcShapeCircle(), 6, -2.5, 1},
+        {52, &polyra::vcShapeZigzag(), 6, 0, 1},
+    };
+    EXPECT_EQ(LineTypeByNumber(50)->Pattern->Count, 2);
+    EXPECT_EQ(LineTypeByNumber(51)->Pattern->Count, 2);
+    EXPECT_EQ(LineTypeByNumber(52)->Pattern->Count, 1);
+    int32_t previous = 0, k = 0;
+    for (const TPlaced& c : cases) {
+        k = c.Type == previous ? k + 1 : 0;
+        previous = c.Type;
+        const polyra::vcTLinePattern* p = LineTypeByNumber(c.Type)->Pattern;
+        ASSERT_LT(k, p->Count) << c.Type;
+        const auto i = static_cast<size_t>(k);
+        EXPECT_EQ(p->Shape[i], c.Shape) << c.Type << " shape " << k;
+        EXPECT_EQ(p->X[i], c.X) << c.Type << " shape " << k;
+        EXPECT_EQ(p->Y[i], c.Y) << c.Type << " shape " << k;
+        EXPECT_EQ(p->Scale[i], c.Scale) << c.Type << " shape " << k;
+        EXPECT_EQ(p->Angle[i], 0) << c.Type << " shape " << k;
+        EXPECT_EQ(p->Step[i], 0) << c.Type << " shape " << k;
+    }
+    EXPECT_EQ(LineTypeByNumber(52)->Pattern->Segment, (std::vector<double>{2, 4, 1, 1, 1, 1}));
+    // Freeing the line types leaves the engine's shapes to the engine.
+    FreeLineTypes();
+    EXPECT_EQ(polyra::vcShapeZigzag().Count, 3);
 }
 
 TEST_F(LineTypes, NamesCompareIgnoringOnlyLatinCase)
