@@ -6,7 +6,6 @@
 #include "core/translate.h"
 
 #include <cstdlib>
-#include <string_view>
 
 namespace vialtro {
 
@@ -50,17 +49,14 @@ std::string UserLocaleName()
     return {};
 }
 
-// The stored code in its canonical form, or empty when it is not a language.
-std::string KnownCode(const std::string& code)
+}  // namespace
+
+std::string KnownLanguageCode(std::string_view code)
 {
     if (auto i = LanguageIndexByCode(code))
         return TranslationLanguages[static_cast<size_t>(*i)].Code;
     return {};
 }
-
-}  // namespace
-
-bool IsKnownLanguageCode(const std::string& code) { return LanguageIndexByCode(code).has_value(); }
 
 std::string InstallerLanguage()
 {
@@ -109,8 +105,8 @@ void SelectLanguage()
     const char* section = "Interface Settings";
     {
         auto file = OpenSettingsFile(SettingsFolder / "Vialtro.ini");
-        CurrentLanguage = KnownCode(file->ReadString(section, "Language", ""));
-        NextLanguage = KnownCode(file->ReadString(section, "NextLanguage", ""));
+        CurrentLanguage = KnownLanguageCode(file->ReadString(section, "Language", ""));
+        NextLanguage = KnownLanguageCode(file->ReadString(section, "NextLanguage", ""));
         if (!NextLanguage.empty())
             CurrentLanguage = NextLanguage;
         if (CurrentLanguage.empty()) {

@@ -5,6 +5,7 @@
 // language is chosen once per start, before the translation table is loaded;
 // a language chosen while the program runs takes effect at the next start.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vialtro {
@@ -45,6 +46,8 @@ void SelectLanguage();
 
 // Only the four known codes can become the language: the code is part of
 // folder names, so any other stored text falls back to the default choice.
-bool IsKnownLanguageCode(const std::string& code);
+// The code in its canonical form ("en" gives "EN"), or empty when the text
+// is not one of the four.
+std::string KnownLanguageCode(std::string_view code);
 
 }  // namespace vialtro

@@ -656,9 +656,8 @@ std::vector<TSettingsFileClient>& Clients()
 // when the language changed.
 bool ApplyLanguageRule(const TMyIniFile& ini)
 {
-    auto known = [](const std::string& code) { return IsKnownLanguageCode(code) ? code : std::string(); };
-    std::string stored = known(ini.ReadString(InterfaceSection, "Language", ""));
-    std::string next = known(ini.ReadString(InterfaceSection, "NextLanguage", ""));
+    std::string stored = KnownLanguageCode(ini.ReadString(InterfaceSection, "Language", ""));
+    std::string next = KnownLanguageCode(ini.ReadString(InterfaceSection, "NextLanguage", ""));
     bool changed = false;
     CurrentLanguage = stored;
     if (!next.empty()) {

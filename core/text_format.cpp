@@ -98,8 +98,13 @@ std::string IntegerText(long long v, int precision, bool hex, bool asUnsigned)
 
 }  // namespace
 
-std::optional<std::string> FormatText(std::string_view format, std::span<const TFormatArg> args)
+std::optional<std::string> FormatText(std::string_view format, std::span<const TFormatArg> args, uint64_t* used)
 {
+    uint64_t taken = 0;
+    auto take = [&](size_t index) {
+        if (index < 64)
+            taken |= uint64_t{1} << index;
+    };
     std::string out;
     out.reserve(format.size() + 16);
     size_t next = 0;  // the argument a placeholder without an index takes
@@ -112,6 +117,7 @@ std::optional<std::string> FormatText(std::string_view format, std::span<const T
             ++i;
             if (next >= args.size() || args[next].Kind() != TFormatArg::TKind::Integer)
                 return false;
+            take(next);
             long long v = args[next++].Integer();
             value = static_cast<int>(std::clamp<long long>(v, 0, 1000));
             return true;
@@ -175,6 +181,7 @@ std::optional<std::string> FormatText(std::string_view format, std::span<const T
         ++i;
         if (next >= args.size())
             return std::nullopt;
+        take(next);
         const TFormatArg& arg = args[next++];
 
         std::string text;
@@ -219,6 +226,8 @@ std::optional<std::string> FormatText(std::string_view format, std::span<const T
         }
         out += text;
     }
+    if (used)
+        *used = taken;
     return out;
 }
 

@@ -46,6 +46,9 @@ private:
 
 // The text with its placeholders filled, or nothing when a placeholder is
 // malformed, refers to a missing argument or to an argument of another kind.
-std::optional<std::string> FormatText(std::string_view format, std::span<const TFormatArg> args);
+// When `used` is given, bit i is set for each argument i (of the first 64)
+// that a placeholder or a "*" took.
+std::optional<std::string> FormatText(std::string_view format, std::span<const TFormatArg> args,
+                                      uint64_t* used = nullptr);
 
 }  // namespace vialtro

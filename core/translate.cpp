@@ -67,12 +67,21 @@ std::string FinishAndFormat(std::string_view key, std::string_view translated,
     if (args.size() == 0)
         return finished;
     std::span<const TFormatArg> list(args.begin(), args.size());
-    if (auto formatted = FormatText(finished, list))
+    uint64_t usedByTranslation = 0;
+    auto formatted = FormatText(finished, list, &usedByTranslation);
+    if (formatted && translated == key)
+        return *formatted;
+    // A translation fits when it formats and shows every argument that the
+    // Greek text shows; one that leaves out a value would hide it from the
+    // user.
+    std::string source = FinishText(key);
+    uint64_t usedBySource = 0;
+    auto sourceFormatted = FormatText(source, list, &usedBySource);
+    if (formatted && (!sourceFormatted || (usedBySource & ~usedByTranslation) == 0))
         return *formatted;
     LogLine("Translation does not fit its arguments: " + std::string(key));
-    std::string source = FinishText(key);
-    if (auto formatted = FormatText(source, list))
-        return *formatted;
+    if (sourceFormatted)
+        return *sourceFormatted;
     return finished;
 }
 
@@ -152,6 +161,8 @@ void FreeTranslations()
     s.SourceTexts.clear();
     s.Entries.clear();
     s.Present = {};
+    s.SourceLanguage = GreekLanguageIndex;
+    s.CurrentLanguage = GreekLanguageIndex;
     s.Loaded = false;
 }
 

@@ -65,7 +65,8 @@ void SetTranslationLanguages(std::string_view sourceCode, std::string_view curre
 int CurrentLanguageIndex();
 int SourceLanguageIndex();
 
-// Frees the table; afterwards it counts as not loaded.
+// Frees the table; afterwards it counts as not loaded, with both languages
+// Greek again.
 void FreeTranslations();
 
 // The text in the current language.

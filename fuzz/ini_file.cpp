@@ -1,7 +1,9 @@
 // An ini file as it may be found on disk: any bytes, any encoding. Every read
-// must give a value or the default, and what the object writes must read
-// back as the same sections and values.
+// must give a value or the default, the program's settings must read from
+// it without failing, and what the object writes must read back as the same
+// sections and values.
 #include "core/my_ini_file.h"
+#include "core/program_settings.h"
 
 #include <cstdint>
 #include <string_view>
@@ -21,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)ini.ReadDate(section, key, 0.0);
         }
     }
+    ReadProgramSettings(ini, TScreenSize{1920, 1080});
+    if (LseShowXDecs < 0 || LseShowXDecs > 20 || LseShowYDecs < 0 || LseShowYDecs > 20)
+        __builtin_trap();
     ini.WriteFloat("Fuzz", "Real", 1.25);
     ini.WriteString("Fuzz", "Text", "a=b;c");
     const std::string text = ini.Text();

@@ -107,6 +107,11 @@ TEST_F(Settings, UnknownLanguageCodesAreNotTaken)
     Write("[Interface Settings]\nLanguage=../../tmp\nNextLanguage=XX\nCountry Specifications=GR\n");
     Read();
     EXPECT_EQ(CurrentLanguage, "EL");
+    // A code written by hand in small letters names the same folders.
+    Write("[Interface Settings]\nLanguage=fr\nNextLanguage=fr\n");
+    Read();
+    EXPECT_EQ(CurrentLanguage, "FR");
+    EXPECT_EQ(NextLanguage, "FR");
 }
 
 TEST_F(Settings, AdministrationModeNeverSurvivesAStart)

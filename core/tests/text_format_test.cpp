@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 using namespace vialtro;
@@ -43,4 +44,19 @@ TEST(FormatText, RefusesWhatDoesNotFitTheArguments)
     };
     for (const auto& [format, args] : cases)
         EXPECT_FALSE(FormatText(format, args).has_value()) << format;
+}
+
+// The translation lookup compares what a translation shows with what the
+// Greek text shows; a width taken from an argument counts as taken.
+TEST(FormatText, TellsWhichArgumentsItTook)
+{
+    const std::vector<std::tuple<const char*, std::vector<TFormatArg>, uint64_t>> cases = {
+        {"%s %d", {"a", 1}, 0b11},  {"%1:d", {"a", 1}, 0b10}, {"%*d", {4, 9}, 0b11},
+        {"no value", {1, 2}, 0b00}, {"%0:s %0:s", {"a", "b"}, 0b01},
+    };
+    for (const auto& [format, args, expected] : cases) {
+        uint64_t used = ~uint64_t{0};
+        ASSERT_TRUE(FormatText(format, args, &used).has_value()) << format;
+        EXPECT_EQ(used, expected) << format;
+    }
 }

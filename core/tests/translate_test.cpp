@@ -98,9 +98,15 @@ TEST_F(TranslationTable, FormatsAfterTheTagIsRemovedAndNeverWithoutArguments)
 TEST_F(TranslationTable, TranslationWithBadPlaceholdersFallsBackToGreek)
 {
     Load({Entry("Ο δρόμος %s έχει %d κορυφές", "Road %d has %s vertices %s"),
-          Entry("Κακό %d", "Bad %d %d")});
+          Entry("Κακό %d", "Bad %d %d"), Entry("Σημείο %s στη θέση %.2f", "Point %s"),
+          Entry("Από %s έως %s", "%1:s to %0:s"), Entry("Τιμή %d", "Value")});
     EXPECT_EQ(TranslateTextFmt("Ο δρόμος %s έχει %d κορυφές", {"Α1", 7}), "Ο δρόμος Α1 έχει 7 κορυφές");
     EXPECT_TRUE(Logged("Translation does not fit its arguments: Ο δρόμος %s έχει %d κορυφές"));
+    // A translation that leaves out a value the Greek text shows does not fit
+    // either; one that only reorders them does.
+    EXPECT_EQ(TranslateTextFmt("Σημείο %s στη θέση %.2f", {"Σ1", 12.5}), "Σημείο Σ1 στη θέση 12.50");
+    EXPECT_EQ(TranslateTextFmt("Τιμή %d", {4}), "Τιμή 4");
+    EXPECT_EQ(TranslateTextFmt("Από %s έως %s", {"Α", "Β"}), "Β to Α");
     // When the Greek text does not fit either, the text is shown unformatted.
     EXPECT_EQ(TranslateTextFmt("Κακό %d", {"x"}), "Bad %d %d");
 }
