@@ -113,7 +113,8 @@ void ListBackupFiles(const fs::path& folder, std::string_view baseName, std::str
             continue;
         const std::string number = Utf16ToUtf8(Utf8ToUtf16(stem).substr(prefix.size()));
         double value = 0;
-        if (!TryTextToReal(number, value))
+        // Three characters can also spell "9e9": such a number is no backup.
+        if (!TryTextToReal(number, value) || std::fabs(value) > 999)
             continue;
         auto rec = std::make_unique<TQZWBackupFileRec>();
         rec->Name = stem;

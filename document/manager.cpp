@@ -10,6 +10,7 @@
 #include "document/undo.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace vialtro {
@@ -43,7 +44,7 @@ TRoadSet* TManager::AddRoadSet(int32_t id)
 {
     std::unique_ptr<TRoadSet> rs = NewRoadSet();
     if (id == -1)
-        id = ++MaxId;
+        id = NextFreeId();
     else
         MaxId = std::max(MaxId, id);
     rs->Id = id;
@@ -52,7 +53,7 @@ TRoadSet* TManager::AddRoadSet(int32_t id)
         rs->Diagrammata->SetRoadSetId(id);
 
     const std::string prefix = TranslateText("Δρόμος") + " ";
-    int k = 0;
+    int64_t k = 0;
     for (auto it = RoadSets.rbegin(); it != RoadSets.rend() && k <= 0; ++it)
         k = RoadNumber((*it)->Name, prefix);
     rs->Name = TranslateTextFmt("Δρόμος %s", {std::to_string(k > 0 ? k + 1 : 1)});
@@ -62,6 +63,21 @@ TRoadSet* TManager::AddRoadSet(int32_t id)
     if (FProject)
         FProject->RegisterRoadSet(added);
     return added;
+}
+
+int32_t TManager::NextFreeId()
+{
+    if (MaxId < std::numeric_limits<int32_t>::max())
+        return ++MaxId;
+    // Every id up to the largest has been handed out (a file can claim so):
+    // the lowest id no road set uses.
+    std::set<int32_t> used;
+    for (const auto& set : RoadSets)
+        used.insert(set->Id);
+    int32_t id = 0;
+    while (used.count(id))
+        ++id;
+    return id;
 }
 
 TRoadSet* TManager::RoadSetById(int32_t id) const

@@ -71,6 +71,8 @@ public:
 
 private:
     std::unique_ptr<TRoadSet> NewRoadSet();
+    // The id that AddRoadSet(-1) hands out: MaxId plus 1.
+    int32_t NextFreeId();
     TProject* FProject;
 };
 

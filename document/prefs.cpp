@@ -16,13 +16,13 @@ bool Finite(double v) { return std::isfinite(v); }
 bool Positive(double v) { return std::isfinite(v) && v > 0; }
 bool Decimals(int32_t v) { return v >= 0 && v <= 20; }
 
-std::string Trimmed(const std::string& s)
+// Blanks and control characters count as empty.
+bool Blank(const std::string& s)
 {
-    const size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos)
-        return std::string();
-    const size_t b = s.find_last_not_of(" \t");
-    return s.substr(a, b - a + 1);
+    for (unsigned char c : s)
+        if (c > ' ')
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -232,7 +232,7 @@ void TPrefs::Load(TKesFile& archive)
     }
     // Empty layer names are never kept, whether the file had them or not.
     for (const TLayer& layer : layers)
-        if (Trimmed(*layer.Field).empty())
+        if (Blank(*layer.Field))
             *layer.Field = layer.Default;
 
     std::array<std::array<uint8_t, 32>, 4> marks{};

@@ -79,6 +79,8 @@ TEST_F(Backups, OnlyThreeDigitNumbersOfTheProjectCount)
     Put(BackupDir / "Road A.Backup.01.qzw", "x");
     Put(BackupDir / "Road B.Backup.001.qzw", "x");
     Put(BackupDir / "ROAD A.BACKUP.007.QZW", "x");
+    Put(BackupDir / "Road A.Backup.9e9.qzw", "x");  // a number, but no backup's
+    Put(BackupDir / "Road A.Backup.inf.qzw", "x");
     std::vector<std::unique_ptr<TQZWBackupFileRec>> list;
     ListBackupFiles(BackupDir, "Road A", ".qzw", list);
     ASSERT_EQ(list.size(), 1u);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace vialtro;
 using namespace vialtro::testing;
 
@@ -21,6 +23,7 @@ TEST(Manager, NewRoadSetsAreNumberedAfterTheLastNumberedName)
         {{"Δρόμος 3", "Άξονας"}, "Δρόμος 4"},
         {{"Δρόμος 2", "Δρόμος 0"}, "Δρόμος 3"},  // a zero is passed over
         {{"Δρόμος 7x"}, "Δρόμος 1"},
+        {{"Δρόμος 2147483647"}, "Δρόμος 2147483648"},  // the largest number still counts on
     };
     for (const Case& c : cases) {
         TProject project;
@@ -42,6 +45,11 @@ TEST(Manager, NewIdNeverRepeatsAnIdInUse)
     TProject project;
     project.Manager->AddRoadSet(7);
     EXPECT_EQ(project.Manager->AddRoadSet(-1)->Id, 8);
+    // A file may claim that every id has been handed out: the next is the
+    // lowest one free, not an overflow.
+    project.Manager->AddRoadSet(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(project.Manager->AddRoadSet(-1)->Id, 0);
+    EXPECT_EQ(project.Manager->AddRoadSet(-1)->Id, 1);
     EXPECT_EQ(project.Manager->AllocateTexnikoID(), 0);
     EXPECT_EQ(project.Manager->AllocateTexnikoID(), 1);
 }

@@ -67,6 +67,7 @@ TEST_F(PrefsTest, StoredFieldsComeBackAndTheOthersFollowTheSettings)
     p.PlGrid.CrossLabel = true;
     p.PlGrid.CrossFont = "Stored Font";
     p.DxfLayerRoad = "   ";
+    p.DxfLayerRoadOria = " \t\r\n";
     p.DxfLayerPoints = "ΣΗΜΕΙΑ";
     p.Bookmarks[2][31] = 9;
     p.PrnRoadLengthAcc = 4;
@@ -90,6 +91,7 @@ TEST_F(PrefsTest, StoredFieldsComeBackAndTheOthersFollowTheSettings)
     EXPECT_TRUE(q.PlGrid.CrossLabel);
     EXPECT_EQ(q.PlGrid.CrossFont, "Changed Font");  // from the program settings
     EXPECT_EQ(q.DxfLayerRoad, "DROMOS");            // a blank name gets its default
+    EXPECT_EQ(q.DxfLayerRoadOria, "ORIA");          // control characters are blanks too
     EXPECT_EQ(q.DxfLayerPoints, "ΣΗΜΕΙΑ");
     EXPECT_EQ(q.DxfLayerTriangles, "TRIGONA");
     EXPECT_EQ(q.Bookmarks[2][31], 9);

@@ -68,7 +68,17 @@ TEST_F(ProjectFile, SavedProjectOpensEqual)
     saved.Manager->AllocateTexnikoID();
     saved.Prefs->SetPrintScaleX(200);
     saved.Prefs->PlGrid.GridType = 1;
+    // Every layer named: a load gives blank names their defaults.
+    for (std::string* layer : {&saved.Prefs->DxfLayerTriangles, &saved.Prefs->DxfLayerPoints,
+                               &saved.Prefs->DxfLayerRoadKatastroma, &saved.Prefs->DxfLayerRoadPrani,
+                               &saved.Prefs->DxfLayerRoadOria})
+        *layer = "ΣΤΡΩΣΗ";
     saved.Prefs->DxfLayerRoad = "AXONAS";
+    saved.Prefs->PlGrid.CrossLabel = true;
+    saved.Prefs->PrnRoadAngleAcc = 4;
+    saved.Prefs->UseTriangles = false;
+    saved.Prefs->DefaultParabolaType = 1;
+    saved.Prefs->Bookmarks[0][0] = 7;
     saved.AddCustomColor(0x123456, "Δικό μου");
     saved.AddCustomLineWidth(0.35);
     saved.ColorScales.resize(2);
@@ -105,6 +115,11 @@ TEST_F(ProjectFile, SavedProjectOpensEqual)
     EXPECT_FALSE(loaded.FileLocaleMismatch);
     EXPECT_NE(loaded.GetOpenedOn(), "");
     EXPECT_TRUE(loaded.Thumbnail.Empty());  // no view to take it from
+
+    // Everything stored came back: saved again, the project gives the same bytes.
+    const fs::path again = Folder / "Ξανά.qzw";
+    ASSERT_TRUE(loaded.SaveToFile(again, false, nullptr));
+    EXPECT_TRUE(ReadFile(again) == ReadFile(Path));
 }
 
 TEST_F(ProjectFile, BlocksNoModelReadsSurviveASave)
@@ -169,6 +184,14 @@ TEST_F(ProjectFile, BlocksAreWrittenAndReadInTheirOrder)
         lse->Id = rs->Id;
         project.LseList.push_back(std::move(lse));
         rs->LseExists = true;
+        for (bool composite : {true, false}) {
+            auto sec = std::make_unique<TTestSections>(project);
+            sec->Id = rs->Id;
+            sec->Comp = composite;
+            project.SecList.push_back(std::move(sec));
+        }
+        rs->SecExists = rs->CompSecExists = true;
+        project.Prefs->SetPageType(2);  // kept by the print pages
         TProjectView* plan = project.FindOrCreateGrxOriz();
         ASSERT_NE(plan, nullptr);
         project.FindOrCreateGrx3d();
@@ -177,8 +200,8 @@ TEST_F(ProjectFile, BlocksAreWrittenAndReadInTheirOrder)
     const std::vector<std::string> expected = {
         "Thumbnail (2008-10-29)", "ImageListPNG", "Polygon patterns (r2011.03.03)", "Custom colors (r2010.07.13)",
         "Custom line widths (r2010.07.13)", "ColorScales (r2006.12.19)", "Manager", "DrawingLineTypes", "Σχέδιο",
-        "Έδαφος (r2003.29.07)", "Χάραξη", "Vialtro3d (2006.12.22)", "Lse0_v1", "GrxMain", "Grx0", "Grx1",
-        "Επιλογές"};
+        "Έδαφος (r2003.29.07)", "Χάραξη", "Vialtro3d (2006.12.22)", "Εκτύπωση", "Sec0", "CompSec0", "Lse0_v1",
+        "GrxMain", "Grx0", "Grx1", "Επιλογές"};
     EXPECT_EQ(BlockNames(Path), expected);
 
     ModelLog().clear();
@@ -186,9 +209,13 @@ TEST_F(ProjectFile, BlocksAreWrittenAndReadInTheirOrder)
     ASSERT_TRUE(loaded.ReadDocument(Path));
     const std::vector<std::string> order = {
         "load ImageListPNG", "load Polygon patterns (r2011.03.03)", "load DrawingLineTypes", "load Σχέδιο",
-        "load Έδαφος (r2003.29.07)", "load plan", "load lse 0", "load Vialtro3d (2006.12.22)", "fix plan",
-        "fix lse 0", "fix Έδαφος (r2003.29.07)", "fix Σχέδιο", "fix KTHMATOLOGIO"};
+        "load Έδαφος (r2003.29.07)", "load plan", "load Εκτύπωση", "load Sec0", "load CompSec0",
+        "structure CompSec0", "load lse 0", "load Vialtro3d (2006.12.22)", "fix plan", "fix lse 0",
+        "fix Έδαφος (r2003.29.07)", "fix Σχέδιο", "fix KTHMATOLOGIO"};
     EXPECT_EQ(ModelLog(), order);
+    EXPECT_EQ(loaded.Prefs->PageType(), 2);
+    EXPECT_NE(loaded.SecByRoadSetId(0, false), nullptr);
+    EXPECT_NE(loaded.SecByRoadSetId(0, true), nullptr);
     ASSERT_EQ(loaded.ListOfGrx.size(), 2u);
     EXPECT_EQ(loaded.ListOfGrx[0]->ViewType(), ViewTypePlan);
     EXPECT_EQ(loaded.ListOfGrx[1]->ViewType(), ViewType3d);

@@ -223,6 +223,63 @@ public:
     TBuildInfo Build;
 };
 
+// An ordinary or composite cross-section set: one block of its own.
+class TTestSections : public TCloneable, public TSectionSetModel {
+public:
+    explicit TTestSections(TProject& project) : TCloneable(&project) {}
+    std::string Name() const { return (Comp ? "CompSec" : "Sec") + std::to_string(Id); }
+    void Load(TKesFile&) override { ModelLog().push_back("load " + Name()); }
+    void Save(TKesFile& archive) override
+    {
+        ModelLog().push_back("save " + Name());
+        TBlockStream b = TBlockStream::CreateNew(archive, Name());
+        TFieldWriter(b).Int32(Id);
+        b.Close();
+    }
+    void FixIntegrity() override { ModelLog().push_back("fix " + Name()); }
+    int32_t RoadSetId() const override { return Id; }
+    void SetRoadSetId(int32_t id) override { Id = id; }
+    TBuildInfo BuildInfo() const override { return Build; }
+    bool Composite() const override { return Comp; }
+    void SetComposite(bool composite) override { Comp = composite; }
+    void FixCompositeStructure() override { ModelLog().push_back("structure " + Name()); }
+    void Comp_FixLinksIntegrity() override {}
+    void Comp_DeleteGuides(int32_t) override {}
+    void Comp_ReleaseSubSections() override {}
+    void InitializeComposite() override {}
+    int32_t Id = -1;
+    bool Comp = false;
+    TBuildInfo Build;
+};
+
+// The print pages, which keep the page type of the preferences.
+class TTestPrintPages : public TCloneable, public TPrintPagesModel {
+public:
+    explicit TTestPrintPages(TProject& project) : TCloneable(&project) {}
+    void Load(TKesFile& archive) override
+    {
+        ModelLog().push_back("load Εκτύπωση");
+        TRecordStream rs(archive, "Εκτύπωση");
+        if (rs.HasBlock())
+            Page = TFieldReader(rs, StreamReadRecord(rs)).Int32();
+    }
+    void Save(TKesFile& archive) override
+    {
+        ModelLog().push_back("save Εκτύπωση");
+        TRecordStream rs = TRecordStream::CreateNew(archive, "Εκτύπωση");
+        StreamBeginRecord(rs);
+        TFieldWriter(rs).Int32(Page);
+        StreamEndRecord(rs);
+        rs.Close();
+    }
+    void FixIntegrity() override { ModelLog().push_back("fix Εκτύπωση"); }
+    void PrintScaleChanged() override { ++ScaleChanges; }
+    int32_t PageType() const override { return Page; }
+    void SetPageType(int32_t pageType) override { Page = pageType; }
+    int32_t Page = 0;
+    int ScaleChanges = 0;
+};
+
 // A view that pictures itself in one colour.
 class TTestView : public TProjectView {
 public:
@@ -297,7 +354,9 @@ struct RegisteredTestModels {
         r.Scene3d = model("Vialtro3d (2006.12.22)");
         r.ParcelsWork = model("KTHMATOLOGIO");
         r.PlanNetwork = [](TProject& p) { return std::make_unique<TTestPlan>(p); };
+        r.PrintPages = [](TProject& p) { return std::make_unique<TTestPrintPages>(p); };
         r.Profile = [](TProject& p) { return std::make_unique<TTestProfile>(p); };
+        r.SectionSet = [](TProject& p) { return std::make_unique<TTestSections>(p); };
         r.Views[ViewTypePlan] = [](TProject&, int32_t, bool) { return std::make_unique<TTestView>(ViewTypePlan); };
         r.Views[ViewType3d] = [](TProject&, int32_t, bool) { return std::make_unique<TTestView>(ViewType3d); };
     }
