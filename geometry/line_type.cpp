@@ -373,9 +373,11 @@ TLineTypeRemap LoadDrawingLineTypes(TKesFile& container)
         StreamEndRecord(s);
     if (!ok)
         remap.Damaged = true;
-    if (remap.Damaged)
+    if (remap.Damaged) {
+        container.SetCorrupt();
         LogLine("The block " + std::string(DrawingLineTypesBlock) + " is damaged: " +
                 std::to_string(remap.UserTypes.size()) + " of " + std::to_string(count) + " line types read");
+    }
     return remap;
 }
 

@@ -98,7 +98,7 @@ public:
 void SaveDrawingLineTypes(TKesFile& container);
 // Adds the block's types whose names the list does not know yet. A missing
 // block changes nothing. A damaged block adds what was read before the
-// damage, is logged and marked in the result.
+// damage, is logged, marked in the result and marks the container corrupt.
 TLineTypeRemap LoadDrawingLineTypes(TKesFile& container);
 
 }  // namespace vialtro

@@ -2,6 +2,8 @@
 // the DrawingLineTypes block of a project with the numbers it stores.
 #include "geometry/line_type.h"
 
+#include "geometry/drawing_line_types.h"
+
 #include "core/global_texts.h"
 #include "core/translate.h"
 #include "document/kes_file.h"
@@ -61,6 +63,16 @@ struct LineTypes : ::testing::Test {
     }
     // A program start with only the built-in types.
     void Restart() { CreateLineTypes(); }
+    // Projects a.qzw and b.qzw, each saved in a session of its own with one
+    // user-defined type, "Τύπος Α" and "Τύπος Β", both stored as number 53.
+    void SaveTwoProjects()
+    {
+        AddLineType("Τύπος Α", NewCompositeLinePattern({1, 1}));
+        SaveProject(File("a.qzw"));
+        Restart();
+        AddLineType("Τύπος Β", NewCompositeLinePattern({2, 1}));
+        SaveProject(File("b.qzw"));
+    }
 };
 
 }  // namespace
@@ -218,12 +230,7 @@ TEST_F(LineTypes, BlockIsWrittenOnlyWithUserDefinedTypes)
 // must keep their own type, which the shared list numbers 54.
 TEST_F(LineTypes, SecondProjectKeepsItsOwnLineTypes)
 {
-    AddLineType("Τύπος Α", NewCompositeLinePattern({1, 1}));
-    SaveProject(File("a.qzw"));
-    Restart();
-    AddLineType("Τύπος Β", NewCompositeLinePattern({2, 1}));
-    SaveProject(File("b.qzw"));
-
+    SaveTwoProjects();
     Restart();
     const TLineTypeRemap a = LoadProject(File("a.qzw"));
     const TLineTypeRemap b = LoadProject(File("b.qzw"));
@@ -268,9 +275,48 @@ TEST_F(LineTypes, DamagedBlockKeepsWhatCameBeforeTheDamage)
         container->Close();
     }
     Restart();
+    {
+        auto container = TKesFile::CreateRead(File("cut.qzw"));
+        LoadDrawingLineTypes(*container);
+        EXPECT_TRUE(container->Corrupt()) << "the project is told its file was damaged";
+        container->Close();
+    }
+    Restart();
     const TLineTypeRemap remap = LoadProject(File("cut.qzw"));
     EXPECT_TRUE(remap.Damaged);
     EXPECT_EQ(LineTypeCount(), 53);
     EXPECT_EQ(LineTypeByNumber(53)->Name, "Πρώτος");
     EXPECT_EQ(remap.Map(54), 1);
+}
+
+// The project reads its block through its model, which keeps the numbers of
+// that project for the plan drawing read after it; each project has its own.
+TEST_F(LineTypes, ProjectModelKeepsEachProjectsNumbers)
+{
+    SaveTwoProjects();
+    Restart();
+
+    TProjectModelRegistry registry;
+    RegisterDrawingLineTypes(registry);
+    ASSERT_TRUE(registry.DrawingLineTypes);
+    std::unique_ptr<TProjectModel> a = std::make_unique<TDrawingLineTypes>();
+    std::unique_ptr<TProjectModel> b = std::make_unique<TDrawingLineTypes>();
+    for (auto [model, name] : {std::pair{a.get(), "a.qzw"}, std::pair{b.get(), "b.qzw"}}) {
+        auto container = TKesFile::CreateRead(File(name));
+        model->Load(*container);
+        container->Close();
+    }
+    const auto& ra = dynamic_cast<TDrawingLineTypes&>(*a).Remap();
+    const auto& rb = dynamic_cast<TDrawingLineTypes&>(*b).Remap();
+    EXPECT_EQ(LineTypeByNumber(ra.Map(53))->Name, "Τύπος Α");
+    EXPECT_EQ(LineTypeByNumber(rb.Map(53))->Name, "Τύπος Β");
+
+    // Saving either project writes the whole list.
+    {
+        auto container = TKesFile::Rewrite(File("b2.qzw"));
+        b->Save(*container);
+        container->Close();
+    }
+    Restart();
+    EXPECT_EQ(LoadProject(File("b2.qzw")).UserTypes, (std::vector<int32_t>{53, 54}));
 }
