@@ -1,6 +1,7 @@
 #include "geometry/circle_geometry.h"
 
 #include "geometry/plane_geometry.h"
+#include "geometry/stationed_axis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +154,20 @@ bool ArcMatchesCenter(TRealPoint p1, TRealPoint p2, TRealPoint centre, double r,
                       double& end, double tol)
 {
     return ArcMatchesCenterXY(p1.xi, p1.yi, p2.xi, p2.yi, centre.xi, centre.yi, r, side, start, end, tol);
+}
+
+bool RoadArcThroughPoints(const TStationedAxis& road, TRealPoint p1, TRealPoint p2, TRealPoint& centre, double& r,
+                          double& start, double& end)
+{
+    const double s1 = road.KmPosOfPoint(p1), s2 = road.KmPosOfPoint(p2);
+    if (s1 == Undefined || s2 == Undefined)
+        return false;
+    TRealPoint a, m;
+    road.ItemsofAxis(s1, a);
+    road.ItemsofAxis((s1 + s2) / 2, m);
+    if (!CircleThrough3Points(a, m, p2, centre, r))
+        return false;
+    return ArcMatchesCenter(a, p2, centre, r, true, start, end, 0.01);
 }
 
 // ---- Polyline bulges ----

@@ -12,6 +12,8 @@
 
 namespace vialtro {
 
+class TStationedAxis;
+
 // ---- Circles and arcs from points ----
 
 // The circle through three points and the directions from its centre to each;
@@ -47,6 +49,13 @@ bool ArcMatchesCenterXY(double x1, double y1, double x2, double y2, double cx, d
                         double& start, double& end, double tol);
 bool ArcMatchesCenter(TRealPoint p1, TRealPoint p2, TRealPoint centre, double r, bool side, double& start,
                       double& end, double tol);
+// The arc along a road from the axis point at the station of p1 to p2: the
+// circle through that axis point, the axis point at the middle station of
+// p1 and p2, and p2; true when ArcMatchesCenter (side true, tolerance 0.01)
+// accepts it, with the arc's start and end from the centre. False when the
+// three points are collinear or a point has no station.
+bool RoadArcThroughPoints(const TStationedAxis& road, TRealPoint p1, TRealPoint p2, TRealPoint& centre, double& r,
+                          double& start, double& end);
 
 // ---- Polyline bulges ----
 

@@ -1,8 +1,11 @@
 #include "geometry/circle_geometry.h"
 
 #include "geometry/plane_geometry.h"
+#include "geometry/stationed_axis.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace vialtro;
 
@@ -297,3 +300,50 @@ TEST(CircleGeometry, FilletBetweenOffsetLines)
 }
 
 }  // namespace
+
+namespace {
+
+// A road axis on the circle of radius 100 about the origin, from (100, 0),
+// turning left (sense +1) or right (-1); or a straight along the x axis.
+class TTestAxis : public TStationedAxis {
+public:
+    explicit TTestAxis(int sense) : Sense(sense) {}
+    double KmPosOfPoint(TRealPoint P) const override
+    {
+        if (Sense == 0)
+            return P.xi;
+        if (P.xi == 0 && P.yi == 0)
+            return Undefined;
+        double a = std::atan2(Sense * P.yi, P.xi);
+        if (a < 0)
+            a += 2 * Pi;
+        return 100 * a;
+    }
+    double ItemsofAxis(double s, TRealPoint& p) const override
+    {
+        p = Sense == 0 ? TRealPoint{s, 0} : TRealPoint{100 * std::cos(s / 100), Sense * 100 * std::sin(s / 100)};
+        return 0;
+    }
+    int Sense;
+};
+
+}  // namespace
+
+TEST(CircleGeometry, RoadArcThroughPointsTakesTheAxisPoints)
+{
+    TRealPoint c;
+    double r = 0, start = 0, end = 0;
+    // A left-turning axis: the arc from the axis point of p1 (off the axis)
+    // along the axis to p2 on it.
+    ASSERT_TRUE(RoadArcThroughPoints(TTestAxis(1), {120, 0}, {0, 100}, c, r, start, end));
+    ExpectPoint(c, 0, 0, 1e-9);
+    EXPECT_NEAR(r, 100, 1e-9);
+    EXPECT_NEAR(start, 0, 1e-9);
+    EXPECT_NEAR(end, 90, 1e-9);
+    // Turning right the centre lies right of the chord: no counter-clockwise arc.
+    EXPECT_FALSE(RoadArcThroughPoints(TTestAxis(-1), {100, 0}, {0, -100}, c, r, start, end));
+    // A straight axis gives three collinear points.
+    EXPECT_FALSE(RoadArcThroughPoints(TTestAxis(0), {0, 0}, {50, 0}, c, r, start, end));
+    // A point without a station.
+    EXPECT_FALSE(RoadArcThroughPoints(TTestAxis(1), {0, 0}, {0, 100}, c, r, start, end));
+}
