@@ -171,6 +171,16 @@ inline constexpr int32_t gdBoolean = 0;
 inline constexpr int32_t gdInteger = 1;
 inline constexpr int32_t gdReal = 2;
 
+// The window that shows the frames of the grid's debug drawing.
+class gdTDebugView {
+public:
+    virtual ~gdTDebugView() = default;
+    // Shows what was drawn into the current viewport.
+    virtual void Present() = 0;
+    // Whether Escape was pressed since the previous call.
+    virtual bool EscapePressed() = 0;
+};
+
 class gdTGrid2D {
 public:
     explicit gdTGrid2D(double pDensity);
@@ -365,6 +375,18 @@ public:
     void DrawCurrentQueryPoint() const;
     // The area's cell range, then the area itself.
     void DrawSearchArea() const;
+    // One frame of a nearest-item search: the view cleared, the cell lines,
+    // the items, the area, the current and the queued cells, the best item
+    // and the search point; then the frame is presented on DebugView and the
+    // call waits until Escape is pressed there. Without a view the frame is
+    // only drawn.
+    void DrawSearch();
+    // One frame of an area scan: the view cleared, the cell lines, the items
+    // and their cells, the area and the current item in red; then presented
+    // and waited on as DrawSearch.
+    void DrawScan();
+    // Where DrawSearch and DrawScan show their frames; not owned.
+    gdTDebugView* DebugView = nullptr;
 
     // The entries of a cell, newest first (for tests and tools).
     std::vector<int32_t> CellItems(int32_t CellX, int32_t CellY) const;

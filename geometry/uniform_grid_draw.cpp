@@ -9,7 +9,11 @@
 #include "engine/state_setters.h"
 #include "engine/text_output.h"
 
+#include "engine/surface.h"
+
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace vialtro {
 
@@ -27,6 +31,16 @@ void SetTextFont(double height, polyra::vcTRectAlignment alignment)
     polyra::vcSetTextFontStyles(polyra::vcTFontStyles{});
     polyra::vcSetTextHeight(height);
     polyra::vcSetTextAlignment(alignment);
+}
+
+// Presents the frame and polls the view until Escape has been pressed.
+void PresentAndWait(gdTDebugView* view)
+{
+    if (!view)
+        return;
+    view->Present();
+    while (!view->EscapePressed())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 }  // namespace
@@ -196,6 +210,38 @@ void gdTGrid2D::DrawSearchArea() const
         break;
     default: break;
     }
+}
+
+void gdTGrid2D::DrawSearch()
+{
+    polyra::vcClear();
+    Draw();
+    DrawItems();
+    DrawSearchArea();
+    DrawCurrentCell();
+    DrawCellQueue();
+    DrawCurrentPoint();
+    DrawCurrentQueryPoint();
+    PresentAndWait(DebugView);
+}
+
+void gdTGrid2D::DrawScan()
+{
+    polyra::vcClear();
+    Draw();
+    DrawItems();
+    DrawItemCells();
+    DrawSearchArea();
+    const int32_t i = SearchState.CurrentItemIndex;
+    if (i >= 0 && i < Items) {
+        const gdTItem& item = Item[static_cast<size_t>(i)];
+        polyra::vcSetColor4f(1, 0, 0, 1);
+        if (item.GridClass == gdPoint)
+            polyra::vcPoint(item.Vertex[0].X, item.Vertex[0].Y);
+        else if (item.GridClass == gdSegment)
+            polyra::vcLine(item.Vertex[0].X, item.Vertex[0].Y, item.Vertex[1].X, item.Vertex[1].Y);
+    }
+    PresentAndWait(DebugView);
 }
 
 }  // namespace vialtro

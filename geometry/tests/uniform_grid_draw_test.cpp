@@ -3,6 +3,7 @@
 #include "geometry/uniform_grid.h"
 
 #include "engine/current_state.h"
+#include "engine/immediate_2d.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
@@ -97,4 +98,52 @@ TEST_F(GridDrawing, SearchAreaAndNearestSearchState)
     Grid.DrawCellDistance(3, 0, 0, 1);
     EXPECT_NE(Pixel(30, 40), 0u);
     EXPECT_EQ(Pixel(15, 20), 0u);
+}
+
+namespace {
+
+// A view that counts its frames and reports Escape on the third poll.
+class TEscapeOnThirdPoll : public gdTDebugView {
+public:
+    explicit TEscapeOnThirdPoll(const polyra::vcTSurface& s) : Surface(s) {}
+    void Present() override
+    {
+        ++Frames;
+        Centre = Surface.GetPixel(40, 24);
+    }
+    bool EscapePressed() override { return ++Polls == 3; }
+    const polyra::vcTSurface& Surface;
+    int Frames = 0, Polls = 0;
+    uint32_t Centre = 0;
+};
+
+}  // namespace
+
+TEST_F(GridDrawing, SearchAndScanFramesWaitForEscape)
+{
+    TEscapeOnThirdPoll view(*Surface);
+    polyra::vcSetClearColor(0);
+    // Without a view the frame is drawn and the call returns.
+    Surface->Fill(0x123456, 1);
+    Grid.SearchCircle(40, 24, 6);
+    Grid.DrawScan();
+    EXPECT_NE(Pixel(46, 24), 0x123456u) << "the view was cleared";
+
+    Grid.DebugView = &view;
+    Grid.SearchGrid();
+    Grid.ProximitySearch(50, 40);
+    Grid.GetNextClosestItem();
+    Grid.DrawSearch();
+    Grid.EndSearch();
+    EXPECT_EQ(view.Frames, 1);
+    EXPECT_EQ(view.Polls, 3) << "returns only after Escape";
+    EXPECT_NE(Pixel(55, 43), 0u) << "the best item";
+    EXPECT_NE(Pixel(50, 40), 0u) << "the search point";
+
+    view.Polls = 0;
+    Surface->Fill(0, 1);
+    Grid.SearchCircle(40, 24, 6);
+    Grid.DrawScan();
+    EXPECT_EQ(view.Frames, 2);
+    EXPECT_NE(view.Centre, 0u) << "the area was drawn before the frame was presented";
 }
