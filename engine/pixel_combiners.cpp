@@ -158,49 +158,109 @@ inline __m128i Combine4(__m128i S, __m128i D)
     return r;
 }
 
-// The last 1 to 3 pixels of a row through the four-pixel step, by way of a
-// small buffer (short spans are mostly remainder).
-template <bool KeepDestinationAlpha>
-inline void CombineTail(uint32_t* Destination, __m128i S, int32_t Count)
+// A row (span) through a four-pixel step F; the last 1 to 3 pixels go
+// through the same step by way of a small buffer (short spans are mostly
+// remainder).
+template <class F>
+inline void FourAtATime(uint32_t* Destination, __m128i S, int32_t Count, F Four)
 {
     alignas(16) uint32_t d[4] = {};
     for (int32_t i = 0; i < Count; ++i)
         d[i] = Destination[i];
-    _mm_store_si128(reinterpret_cast<__m128i*>(d),
-                    Combine4<KeepDestinationAlpha>(S, _mm_load_si128(reinterpret_cast<const __m128i*>(d))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(d), Four(S, _mm_load_si128(reinterpret_cast<const __m128i*>(d))));
     for (int32_t i = 0; i < Count; ++i)
         Destination[i] = d[i];
 }
 
-template <bool KeepDestinationAlpha>
-void BlendRow(uint32_t* Destination, const uint32_t* Source, int32_t Count)
+template <class F>
+inline void RowOf4(uint32_t* Destination, const uint32_t* Source, int32_t Count, F Four)
 {
     int32_t i = 0;
     for (; i + 4 <= Count; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + i));
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Destination + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Destination + i), Combine4<KeepDestinationAlpha>(s, d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Destination + i), Four(s, d));
     }
     if (i < Count) {
         alignas(16) uint32_t s[4] = {};
         for (int32_t k = i; k < Count; ++k)
             s[k - i] = Source[k];
-        CombineTail<KeepDestinationAlpha>(Destination + i, _mm_load_si128(reinterpret_cast<const __m128i*>(s)),
-                                          Count - i);
+        FourAtATime(Destination + i, _mm_load_si128(reinterpret_cast<const __m128i*>(s)), Count - i, Four);
     }
+}
+
+template <class F>
+inline void SpanOf4(uint32_t* Destination, uint32_t Color, int32_t Count, F Four)
+{
+    int32_t i = 0;
+    const __m128i s = _mm_set1_epi32(static_cast<int>(Color));
+    for (; i + 4 <= Count; i += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Destination + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Destination + i), Four(s, d));
+    }
+    if (i < Count)
+        FourAtATime(Destination + i, s, Count - i, Four);
+}
+
+template <bool KeepDestinationAlpha>
+void BlendRow(uint32_t* Destination, const uint32_t* Source, int32_t Count)
+{
+    RowOf4(Destination, Source, Count,
+           [](__m128i s, __m128i d) { return Combine4<KeepDestinationAlpha>(s, d); });
 }
 
 template <bool KeepDestinationAlpha>
 void BlendSpan(uint32_t* Destination, uint32_t Color, int32_t Count)
 {
-    int32_t i = 0;
-    __m128i s = _mm_set1_epi32(static_cast<int>(Color));
-    for (; i + 4 <= Count; i += 4) {
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Destination + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Destination + i), Combine4<KeepDestinationAlpha>(s, d));
+    SpanOf4(Destination, Color, Count,
+            [](__m128i s, __m128i d) { return Combine4<KeepDestinationAlpha>(s, d); });
+}
+
+// Four pixels of the per-channel operations 2 to 8 and 10. Products of two
+// bytes fit an unsigned 16-bit lane; the shifts are logical, and packing
+// back to bytes saturates the signed 16-bit results to 0..255.
+template <int Op>
+inline __m128i Lanes4(__m128i S, __m128i D)
+{
+    if constexpr (Op == 5)
+        return _mm_adds_epu8(S, D);
+    else if constexpr (Op == 8)
+        return _mm_subs_epu8(D, S);
+    else if constexpr (Op == 10) {
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        return _mm_or_si128(_mm_andnot_si128(alpha, S), _mm_and_si128(alpha, D));
+    } else {
+        const __m128i zero = _mm_setzero_si128();
+        auto half = [](__m128i s, __m128i d) {
+            if constexpr (Op == 2)
+                return _mm_srli_epi16(_mm_mullo_epi16(s, d), 8);
+            else if constexpr (Op == 3)
+                return _mm_srli_epi16(_mm_mullo_epi16(s, d), 7);
+            else if constexpr (Op == 4)
+                return _mm_srli_epi16(_mm_mullo_epi16(s, d), 6);
+            else if constexpr (Op == 6)
+                return _mm_add_epi16(_mm_sub_epi16(s, _mm_set1_epi16(128)), d);
+            else {
+                static_assert(Op == 7);
+                __m128i t = _mm_sub_epi16(s, _mm_set1_epi16(128));
+                return _mm_add_epi16(_mm_add_epi16(t, t), d);
+            }
+        };
+        return _mm_packus_epi16(half(_mm_unpacklo_epi8(S, zero), _mm_unpacklo_epi8(D, zero)),
+                                half(_mm_unpackhi_epi8(S, zero), _mm_unpackhi_epi8(D, zero)));
     }
-    if (i < Count)
-        CombineTail<KeepDestinationAlpha>(Destination + i, s, Count - i);
+}
+
+template <int Op>
+void LanesRow(uint32_t* Destination, const uint32_t* Source, int32_t Count)
+{
+    RowOf4(Destination, Source, Count, [](__m128i s, __m128i d) { return Lanes4<Op>(s, d); });
+}
+
+template <int Op>
+void LanesSpan(uint32_t* Destination, uint32_t Color, int32_t Count)
+{
+    SpanOf4(Destination, Color, Count, [](__m128i s, __m128i d) { return Lanes4<Op>(s, d); });
 }
 
 void ReplaceRow(uint32_t* Destination, const uint32_t* Source, int32_t Count)
@@ -219,6 +279,12 @@ template <int Op>
 constexpr vcTSurfaceCombinerSet Set()
 {
     return {&SurfacePixel<Op>, &SurfaceRow<Op>, &SurfaceSpan<Op>};
+}
+
+template <int Op>
+constexpr vcTSurfaceCombinerSet LanesSet()
+{
+    return {&SurfacePixel<Op>, &LanesRow<Op>, &LanesSpan<Op>};
 }
 
 template <int Op>
@@ -264,15 +330,15 @@ uint32_t vcSWGrey(uint32_t Color)
 const std::array<vcTSurfaceCombinerSet, 16> vcSWSurfaceCombiners = {{
     Set<0>(),
     {&SurfacePixel<1>, &ReplaceRow, &ReplaceSpan},
-    Set<2>(),
-    Set<3>(),
-    Set<4>(),
-    Set<5>(),
-    Set<6>(),
-    Set<7>(),
-    Set<8>(),
+    LanesSet<2>(),
+    LanesSet<3>(),
+    LanesSet<4>(),
+    LanesSet<5>(),
+    LanesSet<6>(),
+    LanesSet<7>(),
+    LanesSet<8>(),
     {&SurfacePixel<9>, &BlendRow<false>, &BlendSpan<false>},
-    Set<10>(),
+    LanesSet<10>(),
     {&SurfacePixel<11>, &BlendRow<true>, &BlendSpan<true>},
     Set<12>(),
     Set<13>(),

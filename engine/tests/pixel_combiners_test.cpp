@@ -138,7 +138,7 @@ TEST_F(PixelCombiners, RowAndSpanFormsGiveThePixelFormsBytes)
     vcCurrentState.TextureFactor = 0x80FF4020;
     for (int32_t op = 0; op < 16; ++op) {
         const vcTSurfaceCombinerSet& set = vcSWSurfaceCombiner(op);
-        std::vector<uint32_t> src(37), dst(37);
+        std::vector<uint32_t> src(1027), dst(1027);
         for (size_t i = 0; i < src.size(); ++i) {
             src[i] = random();
             dst[i] = random();
