@@ -50,6 +50,7 @@ public:
     int32_t RoadSetId() const override { return Id; }
     void SetRoadSetId(int32_t id) override { Id = id; }
     TBuildInfo BuildInfo() const override { return {}; }
+    std::vector<TSectionStation> SectionStations() const override { return {}; }
     virtual std::string Name() const = 0;
     int32_t Id = -1;
     std::vector<uint8_t> Data = std::vector<uint8_t>(BlockBytes, 0x5A);

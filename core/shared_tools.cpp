@@ -85,6 +85,78 @@ bool TryTextToReal(std::string_view text, double& value)
     return true;
 }
 
+std::vector<TDrawingColor> DrawingColors;
+
+namespace {
+
+// The row of a packed colour; black is the first row's as well.
+const TDrawingColor* ColorRow(uint32_t rgb)
+{
+    if (rgb == 0 && !DrawingColors.empty())
+        return &DrawingColors.front();
+    for (const TDrawingColor& row : DrawingColors)
+        if (row.RGB == rgb)
+            return &row;
+    return nullptr;
+}
+
+// One part of "[r, g, b]" as a byte: an integer, blanks allowed around it.
+uint32_t ColorPart(std::string_view part, std::string_view text)
+{
+    while (!part.empty() && (part.back() == ' ' || part.back() == '\t'))
+        part.remove_suffix(1);
+    int value = 0;
+    if (!TryTextToInt(part, value))
+        throw EConvertError("'" + std::string(text) + "' is not a valid colour");
+    return static_cast<uint32_t>(value) & 0xFF;
+}
+
+}  // namespace
+
+std::string ColorToText(int32_t color)
+{
+    if (color == -1)
+        return ByLayerText;
+    const uint32_t rgb = static_cast<uint32_t>(color) & 0xFFFFFF;
+    if (const TDrawingColor* row = ColorRow(rgb))
+        return row->Name;
+    const std::string text = "[" + std::to_string((rgb >> 16) & 0xFF) + ", " + std::to_string((rgb >> 8) & 0xFF) +
+                             ", " + std::to_string(rgb & 0xFF) + "]";
+    DrawingColors.push_back({text, rgb});
+    return text;
+}
+
+int32_t TextToColor(std::string_view text)
+{
+    if (text == ByLayerText)
+        return -1;
+    for (const TDrawingColor& row : DrawingColors)
+        if (row.Name == text)
+            return static_cast<int32_t>(row.RGB);
+    if (text.ends_with("..."))
+        return static_cast<int32_t>(DrawingColors.empty() ? 0xFFFFFFu : DrawingColors.front().RGB);
+    // "[r, g, b]": red from the second character to the first comma, green
+    // to the next comma, blue to "]"; the brackets themselves are not checked.
+    const size_t first = text.find(',');
+    const size_t second = first == std::string_view::npos ? first : text.find(',', first + 1);
+    const size_t close = second == std::string_view::npos ? second : text.find(']', second + 1);
+    if (text.size() < 2 || close == std::string_view::npos)
+        throw EConvertError("'" + std::string(text) + "' is not a valid colour");
+    const uint32_t r = ColorPart(text.substr(1, first - 1), text);
+    const uint32_t g = ColorPart(text.substr(first + 1, second - first - 1), text);
+    const uint32_t b = ColorPart(text.substr(second + 1, close - second - 1), text);
+    const int32_t color = static_cast<int32_t>((r << 16) | (g << 8) | b);
+    RegisterColorText(color, text);
+    return color;
+}
+
+void RegisterColorText(int32_t color, std::string_view text)
+{
+    const uint32_t rgb = static_cast<uint32_t>(color) & 0xFFFFFF;
+    if (!ColorRow(rgb))
+        DrawingColors.push_back({std::string(text), rgb});
+}
+
 uint32_t SwapRB(uint32_t color)
 {
     return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vialtro {
 
@@ -16,6 +17,32 @@ class EConvertError : public EVialtroError {
 public:
     using EVialtroError::EVialtroError;
 };
+
+// One row of a table of named colours: the (translated) name and the packed
+// 0xRRGGBB value.
+struct TDrawingColor {
+    std::string Name;
+    uint32_t RGB = 0;
+    bool operator==(const TDrawingColor&) const = default;
+};
+
+// The named drawing colours that colour lists offer, filled at start-up by
+// the drawing framework; row 0 is black/white (0xFFFFFF). ColorToText and
+// TextToColor add the colours they meet for the rest of the run.
+extern std::vector<TDrawingColor> DrawingColors;
+
+// The text of a packed colour in colour lists: ByLayerText for -1, the name
+// of its row (black 0 is row 0 as well), else "[r, g, b]", which is then
+// added to the table as a new row.
+std::string ColorToText(int32_t color);
+// The colour of a list text: -1 for ByLayerText; the value of the first row
+// of that name; the value of row 0 for a text ending in "..." (the entry
+// that opens the colour picker); otherwise the text read as "[r, g, b]" (the
+// low byte of each part), added to the table under the text. Raises
+// EConvertError for a text that is none of these.
+int32_t TextToColor(std::string_view text);
+// Appends the row (text, color) unless the colour is in the table already.
+void RegisterColorText(int32_t color, std::string_view text);
 
 // Red and blue bytes of a packed 0xRRGGBB colour exchanged; bits 24-31 cleared.
 uint32_t SwapRB(uint32_t color);

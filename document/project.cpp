@@ -1,11 +1,13 @@
 #include "document/project.h"
 
+#include "core/case_fold.h"
 #include "document/color_scale.h"
 #include "document/manager.h"
 #include "document/prefs.h"
 #include "document/project_window.h"
 #include "document/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -202,6 +204,97 @@ TProjectView* TProject::GetGrxByClass(int32_t viewType) const
 {
     size_t start = 0;
     return GetGrxByClass(viewType, start);
+}
+
+void TProject::AllGrxClearZSearchSeed()
+{
+    for (auto& view : ListOfGrx)
+        view->ClearZSearchSeed();
+}
+
+void TProject::AllGrxClearSelected()
+{
+    for (auto& view : ListOfGrx)
+        view->ClearSelected();
+}
+
+void TProject::InitializeGrxObjects(bool newProject)
+{
+    TProjectView* const old = GrxInProject;
+    for (auto& view : ListOfGrx) {
+        GrxInProject = view.get();
+        view->ReCalcLimits(view->ViewType() == ViewTypePlan);
+        if (newProject)
+            view->ZoomExtents();
+    }
+    GrxInProject = old;
+}
+
+TSectionSetModel* TProject::GetSecInProject() const
+{
+    return GrxInProject && GrxInProject->ViewType() == ViewTypeSections ? GrxInProject->SecDuVRoot() : nullptr;
+}
+
+namespace {
+
+bool SameStation(double a, double b)
+{
+    const double tolerance = std::max(1e-12, 1e-12 * std::max(std::fabs(a), std::fabs(b)));
+    return std::fabs(a - b) <= tolerance;
+}
+
+}  // namespace
+
+int TProject::XSectionExist(int32_t roadSetId, int32_t xSectionIndex, int fromWhat, int toWhat,
+                            int32_t& targetIndex) const
+{
+    targetIndex = xSectionIndex;
+    const TRoadSet* set = Manager->RoadSetById(roadSetId);
+    if (!set || !Horiz || !Horiz->RoadByRoadSetId(roadSetId))
+        return -1;
+    // A list of the road set; nothing when its model does not exist.
+    auto list = [&](int what) -> std::optional<std::vector<TSectionStation>> {
+        switch (what) {
+        case 0: return Horiz->RoadSectionStations(roadSetId);
+        case 1:
+            if (const TProfileModel* lse = LseByRoadSetId(roadSetId))
+                return lse->SectionStations();
+            break;
+        case 2:
+        case 3:
+            if (const TSectionSetModel* sec = SecByRoadSetId(roadSetId, what == 3))
+                return sec->SectionStations();
+            break;
+        default: break;
+        }
+        return std::nullopt;
+    };
+    const double start = set->Options.StartKilometer;
+    auto valid = [](const std::vector<TSectionStation>& l, int32_t i) {
+        return i >= 0 && static_cast<size_t>(i) < l.size();
+    };
+
+    const std::optional<std::vector<TSectionStation>> target = list(toWhat);
+    if (!target)
+        return -1;
+    std::string name;
+    double station = 0;
+    if (const auto source = list(fromWhat); source && valid(*source, xSectionIndex)) {
+        name = (*source)[static_cast<size_t>(xSectionIndex)].Name;
+        station = (*source)[static_cast<size_t>(xSectionIndex)].Station + start;
+    }
+    if (toWhat != 3) {
+        for (size_t i = 0; i < target->size(); ++i) {
+            if ((*target)[i].Station + start == station || (*target)[i].Name == name) {
+                targetIndex = static_cast<int32_t>(i);
+                return 0;
+            }
+        }
+    }
+    if (!valid(*target, xSectionIndex))
+        return -2;
+    const TSectionStation& at = (*target)[static_cast<size_t>(xSectionIndex)];
+    return SameTextIgnoringCase(at.Name, name) && SameStation(at.Station + start, station) ? 0 : 1;
 }
 
 void TProject::RegisterRoadSet(TRoadSet*)

@@ -20,6 +20,7 @@
 // 3D scene; then the models repair their links, and the views and
 // preferences are read.
 #include "core/date_time.h"
+#include "core/shared_tools.h"
 #include "document/cloneable.h"
 #include "document/color_scale.h"
 #include "document/foreign_blocks.h"
@@ -43,13 +44,6 @@ class TManager;
 class TPrefs;
 class TRoadSet;
 class TUndo;
-
-// One colour of the project's own list.
-struct TDrawingColor {
-    std::string Name;
-    uint32_t RGB = 0;
-    bool operator==(const TDrawingColor&) const = default;
-};
 
 // A named value that an importer attaches to a model object.
 struct TAttribute {
@@ -88,9 +82,30 @@ public:
     // Composite section sets build or repair their links.
     void InitializeSec();
 
+    // The views after a load or for a new document: each computes its
+    // limits again (plan views forced), with GrxInProject standing on it; a
+    // new document's views then zoom to their extents.
+    void InitializeGrxObjects(bool newProject);
+
     // ---- look-ups ---------------------------------------------------------
     TProfileModel* LseByRoadSetId(int32_t roadSetId) const;
     TSectionSetModel* SecByRoadSetId(int32_t roadSetId, bool composite) const;
+    // The section set shown by GrxInProject when that is a cross-section view.
+    TSectionSetModel* GetSecInProject() const;
+
+    // The cross section of one list of a road set that corresponds to a
+    // cross section of another. Lists: 0 the plan road's section stations,
+    // 1 the profile's sections, 2 the ordinary and 3 the composite section
+    // set's stations; stations count with the road set's start kilometre.
+    // targetIndex starts as xSectionIndex and becomes the index of the first
+    // entry of the target list at the same station or of the same name
+    // (answer 0); the composite list is never searched. Without such an
+    // entry, the entry at xSectionIndex answers 0 when its name (ignoring
+    // letter case) and station (relative tolerance 1e-12) agree, else 1; -2
+    // when the index lies outside the target list; -1 when the road set, its
+    // plan road or the target list does not exist.
+    int XSectionExist(int32_t roadSetId, int32_t xSectionIndex, int fromWhat, int toWhat,
+                      int32_t& targetIndex) const;
 
     // ---- views ------------------------------------------------------------
     // The first workspace view of a kind: 0 plan, 1 profile, 2 sections,
@@ -106,6 +121,10 @@ public:
     // index plus 1, and is left alone when there is none.
     TProjectView* GetGrxByClass(int32_t viewType, size_t& startIndex) const;
     TProjectView* GetGrxByClass(int32_t viewType) const;
+    // Every view's terrain search seed back to none; every view's selection
+    // cleared.
+    void AllGrxClearZSearchSeed();
+    void AllGrxClearSelected();
 
     // ---- registration -----------------------------------------------------
     void RegisterRoadSet(TRoadSet* roadSet);

@@ -29,6 +29,13 @@ namespace vialtro {
 class TKesFile;
 class TProject;
 
+// One cross-section station of a list: its name and its station in metres
+// along the road, without the road set's start kilometre.
+struct TSectionStation {
+    std::string Name;
+    double Station = 0;
+};
+
 // A model that reads and writes its own blocks of the project file. A model
 // reading a block that is missing keeps its defaults; one that finds a block
 // it cannot use marks the container Corrupt and keeps what it could read.
@@ -62,6 +69,9 @@ public:
     // Prepares the deletion of a road (its intersections, asking the user
     // when told to); true stops the deletion.
     virtual bool DeletingRoad(TCloneable& road, bool askUser) = 0;
+    // The section stations of a road (KiloPos), in order; nothing when the
+    // plan has no such road.
+    virtual std::optional<std::vector<TSectionStation>> RoadSectionStations(int32_t roadSetId) const = 0;
 };
 
 // The print pages, which also keep the page type stored with the
@@ -79,6 +89,9 @@ public:
     virtual int32_t RoadSetId() const = 0;
     virtual void SetRoadSetId(int32_t roadSetId) = 0;
     virtual TBuildInfo BuildInfo() const = 0;
+    // The model's cross sections in order: a profile's sections at their
+    // stations, a section set's stations.
+    virtual std::vector<TSectionStation> SectionStations() const = 0;
 };
 
 // A road set's longitudinal profile.
@@ -133,6 +146,16 @@ public:
     // The thumbnail of the document, taken from what the view shows, in the
     // given size; nothing when the view cannot picture itself.
     virtual std::optional<TRgbImage> ThumbnailPicture(int width, int height) { return std::nullopt; }
+    // The limits of the view's world computed again: forced for plan views,
+    // whose cached limits would otherwise stand.
+    virtual void ReCalcLimits(bool force) = 0;
+    // The whole world in sight.
+    virtual void ZoomExtents() = 0;
+    // The terrain search seed back to none (-1), and the selection cleared.
+    virtual void ClearZSearchSeed() = 0;
+    virtual void ClearSelected() = 0;
+    // The section set a cross-section view shows; nothing for other views.
+    virtual TSectionSetModel* SecDuVRoot() const { return nullptr; }
 
     bool Workspace = false;
     bool WorkspaceVisible = false;

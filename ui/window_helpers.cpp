@@ -1,6 +1,9 @@
 #include "ui/window_helpers.h"
 
+#include "core/shared_tools.h"
+
 #include <QAction>
+#include <QComboBox>
 #include <QImage>
 #include <QToolBar>
 #include <QWidget>
@@ -45,6 +48,14 @@ void RotateBitmap(QImage& bitmap, int angle)
                 bitmap.setPixel(x, y, copy.pixel(i, j));
         }
     }
+}
+
+void PrepareColorCombo(QComboBox* combo, bool withExtraItem)
+{
+    combo->clear();
+    const size_t count = DrawingColors.size() + (withExtraItem ? 2 : 1);
+    for (size_t i = 0; i < count; ++i)
+        combo->addItem(QString());
 }
 
 }  // namespace vialtro

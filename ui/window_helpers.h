@@ -1,8 +1,10 @@
 #pragma once
 // Small helpers on window objects that many windows share: menu items and
 // tool buttons hidden and shown as a pair of visible and enabled flags, and
-// the quarter turn or mirror of a small bitmap.
+// the quarter turn or mirror of a small bitmap, and the items of the colour
+// combo boxes.
 class QAction;
+class QComboBox;
 class QImage;
 class QToolBar;
 class QWidget;
@@ -20,5 +22,11 @@ void HideToolBar(QToolBar* toolBar);
 // are dropped); 180: mirrored left to right; any other angle: unchanged. The
 // picture keeps its size.
 void RotateBitmap(QImage& bitmap, int angle);
+
+// Empties an owner-drawn colour combo box and gives it one empty item per
+// row of the named drawing colours plus one (the by-layer entry), or plus
+// two with the extra item (the entry that opens the colour picker); the
+// owner draws the items.
+void PrepareColorCombo(QComboBox* combo, bool withExtraItem);
 
 }  // namespace vialtro

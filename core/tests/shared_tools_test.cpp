@@ -82,3 +82,31 @@ TEST(SharedTools, OemTextIsTheGreekDosCodePage)
     EXPECT_EQ(OemToText(std::string(300, 'x')).size(), 255u);
     EXPECT_EQ(TextToOem(std::string(300, 'x')).size(), 255u);
 }
+
+TEST(SharedTools, ColourTextsFindTheirRowsAndAddNewColours)
+{
+    SetGlobalTexts();
+    const std::vector<TDrawingColor> saved = DrawingColors;
+    DrawingColors = {{"Μαύρο/Λευκό", 0xFFFFFF}, {"Κόκκινο", 0xFF0000}, {"Πράσινο", 0x00FF00}};
+    EXPECT_EQ(ColorToText(0x00FF00), "Πράσινο");
+    EXPECT_EQ(ColorToText(0), "Μαύρο/Λευκό");  // black shares the first row
+    EXPECT_EQ(ColorToText(-1), ByLayerText);
+    EXPECT_EQ(TextToColor(ByLayerText), -1);
+    EXPECT_EQ(TextToColor("Κόκκινο"), 0xFF0000);
+    EXPECT_EQ(TextToColor("Άλλο χρώμα..."), 0xFFFFFF);
+
+    // A colour outside the table is written as [r, g, b] and stays offered.
+    EXPECT_EQ(ColorToText(0x0A141E), "[10, 20, 30]");
+    ASSERT_EQ(DrawingColors.size(), 4u);
+    EXPECT_EQ(TextToColor("[10, 20, 30]"), 0x0A141E);
+    EXPECT_EQ(DrawingColors.size(), 4u);
+    // Each part gives its low byte; a typed colour joins the table.
+    EXPECT_EQ(TextToColor("[ 1 , 258, 3]"), 0x010203);
+    EXPECT_EQ(DrawingColors.back().Name, "[ 1 , 258, 3]");
+    RegisterColorText(0xFF0000, "Ξανά κόκκινο");  // already in the table
+    EXPECT_EQ(DrawingColors.size(), 5u);
+    for (const char* bad : {"", "[", "[1, 2]", "[a, 2, 3]", "Κάτι"})
+        EXPECT_THROW(TextToColor(bad), EConvertError) << bad;
+    EXPECT_EQ(DrawingColors.size(), 5u);
+    DrawingColors = saved;
+}

@@ -443,3 +443,87 @@ TEST_F(ProjectFile, DemonstrationFilesHoldTheirSections)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProjectViews, InitialisingRecomputesLimitsAndANewDocumentZooms)
+{
+    RegisteredTestModels models;
+    TProject project;
+    auto* plan = static_cast<TTestView*>(project.FindOrCreateGrxOriz());
+    auto* scene = static_cast<TTestView*>(project.FindOrCreateGrx3d());
+    ASSERT_TRUE(plan && scene);
+    project.InitializeGrxObjects(false);
+    EXPECT_EQ(plan->Calls, std::vector<std::string>{"forced limits"});
+    EXPECT_EQ(scene->Calls, std::vector<std::string>{"limits"});
+    EXPECT_EQ(project.GrxInProject, nullptr);  // given back
+    project.InitializeGrxObjects(true);
+    EXPECT_EQ(scene->Calls, (std::vector<std::string>{"limits", "limits", "zoom"}));
+    project.AllGrxClearZSearchSeed();
+    project.AllGrxClearSelected();
+    EXPECT_EQ(plan->Calls.back(), "selection");
+    EXPECT_EQ(scene->Calls[scene->Calls.size() - 2], "seed");
+
+    // Only a cross-section view answers with the set it shows.
+    TTestSections shown(project);
+    auto sections = std::make_unique<TTestView>(ViewTypeSections);
+    sections->Shown = &shown;
+    project.GrxInProject = sections.get();
+    EXPECT_EQ(project.GetSecInProject(), &shown);
+    project.GrxInProject = plan;
+    EXPECT_EQ(project.GetSecInProject(), nullptr);
+}
+
+// Finding the cross section of one list of a road set in another.
+TEST(ProjectSections, CorrespondingSectionsByStationNameOrPosition)
+{
+    RegisteredTestModels models;
+    TProject project;
+    TRoadSet* rs = project.Manager->AddRoadSet(-1);
+    rs->Options.StartKilometer = 1000;
+    PlanOf(project).AddRoad(rs->Id);
+    PlanOf(project).Stations[rs->Id] = {{"Δ1", 0}, {"Δ2", 20}, {"Δ3", 40}};
+    auto lse = std::make_unique<TTestProfile>(project);
+    lse->Id = rs->Id;
+    lse->Sections = {{"Α", 20}, {"Β", 30}, {"δ3", 40 + 1e-10}};
+    project.LseList.push_back(std::move(lse));
+    auto comp = std::make_unique<TTestSections>(project);
+    comp->Id = rs->Id;
+    comp->Comp = true;
+    comp->Stations = {{"Δ1", 0}, {"Ζ", 99}};
+    project.SecList.push_back(std::move(comp));
+
+    struct Case {
+        int32_t Index;
+        int From, To;
+        int Result;
+        int32_t Target;
+    };
+    const Case cases[] = {
+        {1, 0, 1, 0, 0},    // the same station, found at another position
+        {0, 1, 0, 0, 1},    // from the profile back to the plan
+        {2, 0, 1, 0, 2},    // no exact match: at the same position, the name in
+        {2, 1, 0, 0, 2},    // other letter case and a station within 1e-12 agree
+        {1, 1, 0, 1, 1},    // nothing at 1030 and no "Β": the entry at 1 differs
+        {0, 0, 3, 0, 0},    // the composite list goes by position: same name, same station
+        {1, 0, 3, 1, 1},    // by position: another name
+        {2, 0, 3, -2, 2},   // by position, beyond the list
+        {-1, 1, 0, -2, -1}, // no source entry: only a station 0 or an empty name would match
+        {0, 0, 2, -1, 0},   // no ordinary section set
+    };
+    for (const Case& c : cases) {
+        int32_t target = -99;
+        EXPECT_EQ(project.XSectionExist(rs->Id, c.Index, c.From, c.To, target), c.Result)
+            << c.Index << " " << c.From << " " << c.To;
+        EXPECT_EQ(target, c.Target) << c.Index << " " << c.From << " " << c.To;
+    }
+    rs->Options.StartKilometer = 0;
+    int32_t target = -1;
+    EXPECT_EQ(project.XSectionExist(rs->Id, -1, 1, 0, target), 0);  // the plan station at 0
+    EXPECT_EQ(target, 0);
+    EXPECT_EQ(project.XSectionExist(77, 0, 0, 1, target), -1);  // no such road set
+    TRoadSet* roadless = project.Manager->AddRoadSet(-1);
+    EXPECT_EQ(project.XSectionExist(roadless->Id, 0, 1, 1, target), -1);  // no plan road
+}
+
+}  // namespace

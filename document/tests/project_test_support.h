@@ -20,6 +20,7 @@
 #include "document_test_files.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +183,14 @@ public:
         return std::nullopt;
     }
     bool DeletingRoad(TCloneable&, bool) override { return RefuseDeletion; }
+    std::optional<std::vector<TSectionStation>> RoadSectionStations(int32_t id) const override
+    {
+        if (!RoadByRoadSetId(id))
+            return std::nullopt;
+        auto it = Stations.find(id);
+        return it == Stations.end() ? std::vector<TSectionStation>() : it->second;
+    }
+    std::map<int32_t, std::vector<TSectionStation>> Stations;
     std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override
     {
         auto* road = dynamic_cast<TTestRoad*>(item.get());
@@ -219,8 +228,10 @@ public:
     int32_t RoadSetId() const override { return Id; }
     void SetRoadSetId(int32_t id) override { Id = id; }
     TBuildInfo BuildInfo() const override { return Build; }
+    std::vector<TSectionStation> SectionStations() const override { return Sections; }
     int32_t Id = -1;
     TBuildInfo Build;
+    std::vector<TSectionStation> Sections;
 };
 
 // An ordinary or composite cross-section set: one block of its own.
@@ -240,6 +251,7 @@ public:
     int32_t RoadSetId() const override { return Id; }
     void SetRoadSetId(int32_t id) override { Id = id; }
     TBuildInfo BuildInfo() const override { return Build; }
+    std::vector<TSectionStation> SectionStations() const override { return Stations; }
     bool Composite() const override { return Comp; }
     void SetComposite(bool composite) override { Comp = composite; }
     void FixCompositeStructure() override { ModelLog().push_back("structure " + Name()); }
@@ -250,6 +262,7 @@ public:
     int32_t Id = -1;
     bool Comp = false;
     TBuildInfo Build;
+    std::vector<TSectionStation> Stations;
 };
 
 // The print pages, which keep the page type of the preferences.
@@ -319,8 +332,15 @@ public:
         }
         return image;
     }
+    void ReCalcLimits(bool force) override { Calls.push_back(force ? "forced limits" : "limits"); }
+    void ZoomExtents() override { Calls.push_back("zoom"); }
+    void ClearZSearchSeed() override { Calls.push_back("seed"); }
+    void ClearSelected() override { Calls.push_back("selection"); }
+    TSectionSetModel* SecDuVRoot() const override { return Shown; }
     int32_t Type;
     int32_t Tag = 0;
+    std::vector<std::string> Calls;
+    TSectionSetModel* Shown = nullptr;
 };
 
 // A main window that notes what the project and its histories tell it.

@@ -1,8 +1,11 @@
 #include "ui/window_helpers.h"
 
+#include "core/shared_tools.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QImage>
 
 using namespace vialtro;
@@ -34,4 +37,19 @@ TEST(WindowHelpers, RotateBitmap)
     EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(0, 3), qRgb(0, 0, 255));
     EXPECT_EQ(image.pixel(3, 0), qRgb(255, 0, 0));
+}
+
+TEST(WindowHelpers, ColorComboHoldsARowPerColourAndTheByLayerEntry)
+{
+    const std::vector<TDrawingColor> saved = DrawingColors;
+    DrawingColors.assign(20, TDrawingColor{"x", 1});
+    QComboBox combo;
+    for (int i = 0; i < 5; ++i)
+        combo.addItem("old");
+    PrepareColorCombo(&combo, false);
+    EXPECT_EQ(combo.count(), 21);
+    EXPECT_TRUE(combo.itemText(0).isEmpty());
+    PrepareColorCombo(&combo, true);
+    EXPECT_EQ(combo.count(), 22);
+    DrawingColors = saved;
 }
