@@ -149,7 +149,11 @@ int32_t TRecordStream::FileVersion() const
 
 int32_t TRecordStream::BlockRemaining() const
 {
-    return Handle ? std::max(0, Handle->BlockSize - Handle->BlockPos) : 0;
+    if (!Handle)
+        return 0;
+    // A damaged directory entry may claim more than the whole file holds.
+    const int64_t remaining = std::min<int64_t>(Handle->BlockSize - Handle->BlockPos, Arc.FileSize());
+    return static_cast<int32_t>(std::max<int64_t>(0, remaining));
 }
 
 int32_t TRecordStream::SourceRemaining(PBlockRecord source) const

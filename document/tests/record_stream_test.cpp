@@ -1,11 +1,14 @@
 #include "document/record_stream.h"
 
 #include "core/codepage.h"
+#include "document/cached_file_stream.h"
 #include "document/stream_helpers.h"
 #include "document_test_files.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 using namespace vialtro;
@@ -337,6 +340,30 @@ TEST_F(RecordStreamTest, WritingWhereTheBytesCannotGoRaises)
     EXPECT_THROW(StreamEndRecord(readOnly), EWriteError);  // a read-only container
 }
 
+TEST_F(RecordStreamTest, AFailedDiskWriteIsRaisedNotReportedAsSuccess)
+{
+    // The disk fills up once the file passes its first clusters.
+    SetFileWriteFaultHook([](const std::filesystem::path& file, int64_t offset, int64_t count) {
+        return file.filename() == "full.qzw" && offset + count > 3 * 2048 ? ENOSPC : 0;
+    });
+    const std::string data(3 << 20, 'x');
+    std::string error;
+    try {
+        auto arc = TKesFile::Rewrite(Dir / "full.qzw");
+        {
+            TRecordStream s = TRecordStream::CreateNew(*arc, "Terrain");
+            StreamBeginRecord(s);
+            s.WriteBuffer(data.data(), static_cast<int32_t>(data.size()));
+            StreamEndRecord(s);
+        }
+        arc->Close();
+    } catch (const EStreamError& e) {
+        error = e.what();
+    }
+    SetFileWriteFaultHook(nullptr);
+    EXPECT_EQ(error, "FileWrite failed for " + (Dir / "full.qzw").string() + "." + std::strerror(ENOSPC));
+}
+
 TEST_F(RecordStreamTest, DamagedSizesAndCountsNeverReadPastTheBlock)
 {
     struct Case {
@@ -361,6 +388,22 @@ TEST_F(RecordStreamTest, DamagedSizesAndCountsNeverReadPastTheBlock)
             EXPECT_TRUE(arc->Corrupt()) << c.what;
         }
     }
+
+    // A directory entry that claims 2 GB for a block of a few bytes: the
+    // record gets the bytes that are really there.
+    {
+        auto arc = TKesFile::Rewrite(Dir / "e.qzw");
+        WriteRaw(*arc, "E", Int32Bytes(0x0FFFFFFF) + "abc");
+        arc->Close();
+    }
+    std::string file = ReadFile(Dir / "e.qzw");
+    PutInt32At(file, 2 * 2048 + 48 + 8, 0x7FFFFFFF);
+    WriteFile(Dir / "e.qzw", file);
+    auto arc = TKesFile::CreateRead(Dir / "e.qzw");
+    TRecordStream r(*arc, "E");
+    EXPECT_EQ(StreamReadRecord(r), 2048 - 4);  // the rest of the block's one cluster
+    EXPECT_TRUE(arc->Corrupt());
+    EXPECT_EQ(StreamEndRecord(r), 0);
 }
 
 TEST_F(RecordStreamTest, ReadingMoreThanTwiceTheFileMarksTheContainerCorrupt)
