@@ -74,7 +74,9 @@ bool LockFile(int fd, bool exclusive, int& error)
 TBaseCachedFileStream::TBaseCachedFileStream(const std::filesystem::path& fileName, int32_t cacheSize, bool rewrite)
     : FCacheSize(cacheSize <= 0 ? DefaultCacheSize : cacheSize), FRewrite(rewrite), FFileName(fileName)
 {
-    FCache = std::make_unique<uint8_t[]>(static_cast<size_t>(FCacheSize));
+    // Left as it comes: a byte of the cache is always filled before it is used,
+    // and a small file then touches only the pages it needs.
+    FCache = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(FCacheSize));
 }
 
 TBaseCachedFileStream::~TBaseCachedFileStream()

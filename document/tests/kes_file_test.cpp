@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vialtro;
 using vialtro::testing::Golden;
@@ -426,6 +428,51 @@ TEST(KesFile, AProjectHeldForWritingIsRefusedWithSharingViolation)
     auto reader1 = TKesFile::CreateRead(dir / "p.qzw");
     auto reader2 = TKesFile::CreateRead(dir / "p.qzw");  // readers share
     EXPECT_THROW(TKesFile::Create(dir / "p.qzw"), EOldQZWOpenError_Locked);
+}
+
+namespace {
+
+// Runs open in a child process and gives its exit code: 0 when it was refused
+// with "Sharing violation error", 1 when it opened, 2 for any other outcome.
+template <typename Open>
+int OpenInOtherProcess(Open open)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int code = 2;
+        try {
+            open();
+            code = 1;
+        } catch (const EOldQZWOpenError_Locked& e) {
+            code = std::string(e.what()) == "Sharing violation error" ? 0 : 2;
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+TEST(KesFile, AnotherProcessIsRefusedWhileAProjectIsHeldForWriting)
+{
+    TempFolder dir;
+    const auto path = dir / "p.qzw";
+    {
+        auto writer = TKesFile::Rewrite(path);
+        EXPECT_EQ(OpenInOtherProcess([&] { TKesFile::CreateRead(path); }), 0);
+        EXPECT_EQ(OpenInOtherProcess([&] { TKesFile::Create(path); }), 0);
+        writer->Close();
+    }
+    // A reader lets other processes read but not write.
+    auto reader = TKesFile::CreateRead(path);
+    EXPECT_EQ(OpenInOtherProcess([&] { TKesFile::CreateRead(path); }), 1);
+    EXPECT_EQ(OpenInOtherProcess([&] { TKesFile::Create(path); }), 0);
+    reader.reset();
+    EXPECT_EQ(OpenInOtherProcess([&] { TKesFile::Create(path)->Close(); }), 1);
 }
 
 TEST(KesFile, WithoutWriteAccessEveryChangeDoesNothing)
