@@ -222,6 +222,63 @@ TEST_F(ProjectFile, BlocksAreWrittenAndReadInTheirOrder)
     EXPECT_EQ(loaded.LseByRoadSetId(0)->RoadSetId(), 0);
 }
 
+// A project's whole life: created, edited under undo, saved twice (the
+// second save keeps the first as backup 001, both with the thumbnail of the
+// view) and opened again.
+TEST_F(ProjectFile, EditedProjectIsSavedWithBackupAndThumbnailAndOpensAgain)
+{
+    RegisteredTestModels models;
+    TTestWindow window;
+    std::string first;
+    {
+        TProject project;
+        project.MainForm = &window;
+        window.Active = project.OrizUndo.get();
+        TProjectView* plan = project.FindOrCreateGrxOriz();
+        TUndo& undo = *project.OrizUndo;
+        undo.NewBlock("Νέος δρόμος");
+        TRoadSet* rs = project.Manager->AddRoadSet(-1);
+        undo.AddAction(atCreated, rs);
+        undo.AddAction(atCreated, PlanOf(project).AddRoad(rs->Id));
+        undo.BlockDone();
+        ASSERT_TRUE(project.SaveToFile(Path, false, plan));
+        EXPECT_TRUE(undo.AtSavedPos());
+        first = ReadFile(Path);
+
+        undo.NewBlock("Αρχή χιλιομέτρησης");
+        undo.AddAction(atModified, rs);
+        rs->Options.StartKilometer = 2000;  // a change the road set's copy holds
+        undo.BlockDone();
+        EXPECT_FALSE(undo.AtSavedPos());
+        ASSERT_TRUE(undo.UndoAction());
+        EXPECT_EQ(rs->Options.StartKilometer, 0);
+        EXPECT_TRUE(undo.AtSavedPos());
+        ASSERT_TRUE(undo.RedoAction());
+        project.Prefs->SetPrintScaleX(250);
+        ASSERT_TRUE(project.SaveToFile(Path, false, plan));
+    }
+    EXPECT_TRUE(Messages.Seen.empty());
+    std::vector<std::unique_ptr<TQZWBackupFileRec>> backups;
+    ListBackupFiles(BackupFolder(Path, false), "Έργο", ".qzw", backups);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0]->Rank, 1);
+    EXPECT_TRUE(ReadFile(BackupFolder(Path, false) / "Έργο.Backup.001.qzw") == first);
+
+    ModelLog().clear();
+    TProject loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(Path));
+    EXPECT_EQ(loaded.Thumbnail.Width, TProject::ThumbnailWidth);
+    EXPECT_EQ(loaded.Thumbnail.Height, TProject::ThumbnailHeight);
+    ASSERT_EQ(loaded.Manager->RoadSets.size(), 1u);
+    EXPECT_EQ(loaded.Manager->RoadSets[0]->Name, "Δρόμος 1");
+    EXPECT_EQ(PlanOf(loaded).Roads.size(), 1u);
+    EXPECT_EQ(loaded.Prefs->PrintScaleX(), 250);
+    EXPECT_EQ(ModelLog().back(), "fix KTHMATOLOGIO");  // every block read, the links repaired last
+    TProject older;
+    ASSERT_TRUE(older.ReadDocument(BackupFolder(Path, false) / "Έργο.Backup.001.qzw"));
+    EXPECT_EQ(older.Prefs->PrintScaleX(), 1000);
+}
+
 TEST_F(ProjectFile, ThumbnailIsA512By384JpegAndFillsTheCache)
 {
     RegisteredTestModels models;
