@@ -7,6 +7,7 @@
 #include "core/translate.h"
 #include "document/backups.h"
 #include "document/project.h"
+#include "ui/form_translation.h"
 
 #include <algorithm>
 #include <exception>
@@ -24,6 +25,8 @@ TMainForm::TMainForm()
     resize(1024, 720);
     MainFormList.push_back(this);
     UpdateCaption();
+    // The window's texts in the language of the run, once its parts exist.
+    TranslateForm(this);
     // The thumbnail cache is kept small; a file that cannot be deleted ends
     // the clean-up and is left for the next window.
     try {

@@ -1,4 +1,4 @@
-#include "app/form_translation.h"
+#include "ui/form_translation.h"
 
 #include "core/translate.h"
 
@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <functional>
 #include <set>
 #include <string>
 

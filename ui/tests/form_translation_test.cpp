@@ -1,4 +1,4 @@
-#include "app/form_translation.h"
+#include "ui/form_translation.h"
 #include "core/translate.h"
 
 #include <gtest/gtest.h>
