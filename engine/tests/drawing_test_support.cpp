@@ -28,6 +28,15 @@ bool TDrawingTest::UntouchedOutside(int32_t X1, int32_t Y1, int32_t X2, int32_t 
     return true;
 }
 
+bool TDrawingTest::SpareRowsUntouched() const
+{
+    const vcTMipMap& b = Surface->PixelBuffer;
+    for (int64_t i = int64_t(b.Height) * b.Pitch; i < b.Length; ++i)
+        if (b.Offset[i] != 0)
+            return false;
+    return true;
+}
+
 std::vector<uint32_t> SurfacePixels(const vcTSurface& Surface)
 {
     std::vector<uint32_t> p;

@@ -27,8 +27,12 @@ protected:
         Surface->Fill(Background, 1);
     }
     void SetUp() override { Open(64, 48); }
+    // Every drawing test also checks that nothing was written into the
+    // spare rows after the last pixel row, which lie inside the allocation
+    // and so escape the address sanitizer.
     void TearDown() override
     {
+        EXPECT_TRUE(!Surface || SpareRowsUntouched()) << "a drawing wrote past the last pixel row";
         TEngineTest::TearDown();
         Surface.reset();
     }
@@ -37,6 +41,8 @@ protected:
     int32_t CountOther(uint32_t Value) const;
     // True when every pixel outside the rectangle (inclusive) still holds Value.
     bool UntouchedOutside(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t Value) const;
+    // True when the bytes of the pixel buffer after its last row are all 0.
+    bool SpareRowsUntouched() const;
 
     std::unique_ptr<vcTSurface> Surface;
     vcTViewport* Viewport = nullptr;
