@@ -30,6 +30,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -108,9 +109,20 @@ public:
             Capacity = static_cast<int32_t>(Storage.size());
             Touched = false;
             Clear();
-            for (const TSlot& s : StorageCopy)
+            // The old slots are read in order and, for keys that hash
+            // cheaply (the pairs), their new primary slots fetched a few
+            // entries ahead: the writes land all over the new array, and
+            // would otherwise wait for memory one by one.
+            constexpr size_t ahead = 16;
+            const size_t n = StorageCopy.size();
+            for (size_t i = 0; i < n; ++i) {
+                if constexpr (std::is_trivially_copyable_v<TKey>)
+                    if (i + ahead < n && StorageCopy[i + ahead].State == htOccupied)
+                        __builtin_prefetch(&Storage[THash::Probe(StorageCopy[i + ahead].Key, Capacity).Primary()], 1);
+                const TSlot& s = StorageCopy[i];
                 if (s.State == htOccupied)
                     RehashEntry(s.Key, s.Data);
+            }
             std::vector<TSlot>().swap(StorageCopy);
             if (!NeedsGrowth() || Capacity == MaxHashTableCapacity)
                 return;
