@@ -106,7 +106,6 @@ void InitializeGlobals(TScreenSize screen)
     const std::string buildTag = "-";
     LogLine("::" + platform::ExecutablePath().string() + " :: " + ProgramVersion + " :: 0x" +
             buildTag.substr(buildTag.size() >= 2 ? buildTag.size() - 2 : 0) + ProgramRevision + buildTag.substr(0, 2));
-    LastProjectsFolder = DocumentsFolder / "Projects";
     LogLine("Initializating textures");
     BuildGammaTable();
 
@@ -273,8 +272,10 @@ int RunProgram(int argc, char** argv)
 
     LogLine("Initializating application");
     LogLine("Creating forms");
+    // The application's title. It is not made the display name, which the
+    // desktop platforms append to every window caption ("... 64-bit —
+    // Kestomar Vialtro"): each window's caption is exactly its own.
     QApplication::setApplicationName(QString::fromStdString(ProductFolderName));
-    QApplication::setApplicationDisplayName(QString::fromStdString(ProductFolderName));
     auto hidden = std::make_unique<THiddenMainForm>();
     CreateSharedForms(hidden.get());
     auto* mainForm = new TMainForm();  // deletes itself when closed

@@ -24,7 +24,7 @@ std::filesystem::path InstanceLockPath(const std::filesystem::path& runtimeFolde
 enum class TInstanceCheck {
     First,        // no other instance runs: the lock is held (or cannot be had at all)
     HandedOver,   // another instance runs and took every file this one was given
-    Refused       // another instance runs (or no lock can be had)
+    Refused       // another instance runs, and was given no files or did not take them all
 };
 
 struct TInstanceCheckResult {

@@ -117,6 +117,10 @@ void BuildProgramFolders(const TFolderSources& sources)
         TPath documents = MyDocumentsProductFolder(sources);
         SettingsFolder = settings;
         DocumentsFolder = documents;
+        // No installer prepares the shared-data folder here, so the first
+        // start makes it: the log, the settings and the write test live in it.
+        // A failure shows in the write test.
+        fs::create_directories(SettingsFolder, ec);
     } else {
         SettingsFolder = ProgramFolder;
         DocumentsFolder = ProgramFolder;
@@ -144,6 +148,7 @@ void BuildProgramFolders(const TFolderSources& sources)
 
     ExportFolder = Sub(DocumentsFolder, "Export");
     ProjectsFolder = Sub(DocumentsFolder, "Projects");
+    LastProjectsFolder = DocumentsFolder / "Projects";
     SnapshotsFolder = Sub(ExportFolder, "Images");
     VideoStatesFolder = ExportFolder / "Video" / "States" / "";
     VideoRendersFolder = ExportFolder / "Video" / "Renders" / "";

@@ -80,8 +80,9 @@ struct TFolderSources {
 };
 TFolderSources SystemFolderSources();
 
-// Computes every folder except the language-dependent ones, creates
-// CacheFolder when missing and logs the layout. Safe to call again.
+// Computes every folder except the language-dependent ones, creates the
+// settings folder of the per-user layout (with its parents) and CacheFolder
+// when missing, and logs the layout. Safe to call again.
 void BuildProgramFolders();
 void BuildProgramFolders(const TFolderSources& sources);
 

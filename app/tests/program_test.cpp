@@ -30,18 +30,22 @@ std::string ReadFile(const fs::path& p)
     return ss.str();
 }
 
+enum class TLayout { Portable, PerUser };
+
 struct Installation {
     fs::path Root;
     fs::path Program;
     fs::path Runtime;
+    // The per-user layout: a home folder of its own, with no XDG variables set.
+    fs::path Home;
+    fs::path Settings;
 
-    Installation()
+    explicit Installation(TLayout layout = TLayout::Portable)
     {
         fs::path base = fs::path(VIALTRO_BINARY_DIR) / "test-installations";
         fs::create_directories(base);
         std::string pattern = (base / "XXXXXX").string();
         Root = ::mkdtemp(pattern.data());
-        fs::create_directory(Root / "Development");
         Program = Root / "vialtro";
         fs::path built = fs::path(VIALTRO_BINARY_DIR) / "bin" / "vialtro";
         std::error_code ec;
@@ -51,26 +55,47 @@ struct Installation {
         Runtime = Root / "run";
         fs::create_directory(Runtime);
         ::chmod(Runtime.c_str(), 0700);
-        // The translation table the build made for its own installation.
-        fs::create_directories(Root / "Resources" / "Common");
+        if (layout == TLayout::Portable) {
+            fs::create_directory(Root / "Development");
+            Settings = Root;
+        } else {
+            Home = Root / "home";
+            Settings = Home / ".local" / "share" / "Kestomar Vialtro";
+        }
+        // The translation table the build made for its own installation, where
+        // an installer would put it.
+        fs::create_directories(Settings / "Resources" / "Common");
         fs::copy_file(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf",
-                      Root / "Resources" / "Common" / "i18n.alf");
+                      Settings / "Resources" / "Common" / "i18n.alf");
     }
     ~Installation() { fs::remove_all(Root); }
 
-    fs::path Log() const { return Root / "VialtroLog.txt"; }
+    fs::path Log() const { return Settings / "VialtroLog.txt"; }
 
     // Starts the program; `locale` (when given) becomes its LC_ALL.
     pid_t Start(const std::vector<std::string>& args, const std::string& locale = "") const
     {
         std::vector<std::string> env;
+        auto replaced = [&](const std::string& v) {
+            for (const char* name : {"XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="})
+                if (v.rfind(name, 0) == 0)
+                    return true;
+            if (!locale.empty() && v.rfind("LC_ALL=", 0) == 0)
+                return true;
+            if (!Home.empty())
+                for (const char* name : {"HOME=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "XDG_CACHE_HOME="})
+                    if (v.rfind(name, 0) == 0)
+                        return true;
+            return false;
+        };
         for (char** e = environ; *e; ++e) {
             std::string v(*e);
-            if (v.rfind("XDG_RUNTIME_DIR=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
-                (locale.empty() || v.rfind("LC_ALL=", 0) != 0))
+            if (!replaced(v))
                 env.push_back(v);
         }
         env.push_back("XDG_RUNTIME_DIR=" + Runtime.string());
+        if (!Home.empty())
+            env.push_back("HOME=" + Home.string());
         env.push_back("QT_QPA_PLATFORM=offscreen");
         if (!locale.empty())
             env.push_back("LC_ALL=" + locale);
@@ -92,13 +117,24 @@ struct Installation {
 
     bool WaitForLogLine(const std::string& line, std::chrono::seconds limit = std::chrono::seconds(60)) const
     {
+        return WaitForLog([&](const std::string& log) { return HasLine(log, line); }, limit);
+    }
+
+    template <class Predicate>
+    bool WaitForLog(Predicate done, std::chrono::seconds limit = std::chrono::seconds(60)) const
+    {
         auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
-            if (ReadFile(Log()).find("\r\n" + line + "\r\n") != std::string::npos)
+            if (done(ReadFile(Log())))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
+    }
+
+    static bool HasLine(const std::string& log, const std::string& line)
+    {
+        return log.find("\r\n" + line + "\r\n") != std::string::npos;
     }
 };
 
@@ -107,6 +143,18 @@ int WaitExit(pid_t pid)
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A later start given the file hands it to the running program and exits
+// at once; the running program logs the request.
+void ExpectFileHandedOver(const Installation& inst, const fs::path& file)
+{
+    std::ofstream(file) << "x";
+    pid_t pid = inst.Start({file.string()});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitExit(pid), 0);
+    EXPECT_TRUE(inst.WaitForLogLine("Open request: " + file.string(), std::chrono::seconds(20)))
+        << ReadFile(inst.Log());
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -179,13 +227,7 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
     EXPECT_EQ(lines[static_cast<size_t>(build)], "::" + inst.Program.string() + " :: 3.9.1 :: 0x-7e55e2a-");
     EXPECT_FALSE(fs::exists(inst.Root / "tmp.tmp"));
 
-    fs::path file = inst.Root / "Οδός Α 1.qzw";
-    std::ofstream(file) << "x";
-    pid_t second = inst.Start({file.string()});
-    ASSERT_GT(second, 0);
-    EXPECT_EQ(WaitExit(second), 0);
-    EXPECT_TRUE(inst.WaitForLogLine("Open request: " + file.string(), std::chrono::seconds(20)))
-        << ReadFile(inst.Log());
+    ExpectFileHandedOver(inst, inst.Root / "Οδός Α 1.qzw");
     // The second start created no window of its own.
     EXPECT_EQ(ReadFile(inst.Log()).find("Creating forms"), std::string::npos);
 
@@ -218,4 +260,58 @@ TEST(Program, FirstStartTakesTheLanguageOfTheLocale)
         EXPECT_NE(settings.find(std::string("Road Template=") + (language == std::string("EL") ? "Τύπος 1" : "Type 1")),
                   std::string::npos);
     }
+}
+
+// A second start given no file is refused with a box that waits for the user;
+// it creates no window, and the first program keeps its lock and its socket.
+TEST(Program, SecondStartWithoutFilesIsRefusedAndFirstKeepsRunning)
+{
+    Installation inst;
+    pid_t first = inst.Start({});
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(inst.WaitForLogLine("Application running")) << ReadFile(inst.Log());
+
+    pid_t second = inst.Start({});
+    ASSERT_GT(second, 0);
+    // The second run begins a new log and stops at the refusal.
+    ASSERT_TRUE(inst.WaitForLog([](const std::string& log) {
+        return !Installation::HasLine(log, "Application running") &&
+               Installation::HasLine(log, "Checking for running instances");
+    })) << ReadFile(inst.Log());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string log = ReadFile(inst.Log());
+    EXPECT_FALSE(Installation::HasLine(log, "Checking for read only media")) << log;
+    EXPECT_FALSE(Installation::HasLine(log, "Creating forms")) << log;
+    int status = 0;
+    EXPECT_EQ(::waitpid(second, &status, WNOHANG), 0) << "the refused start did not wait at its message";
+    ::kill(second, SIGKILL);
+    ::waitpid(second, &status, 0);
+
+    // The first still runs and still takes the files of a later start.
+    ExpectFileHandedOver(inst, inst.Root / "Έργο.qzw");
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(WaitExit(first), 0);
+}
+
+// Started outside a development installation, under a fresh home, the program
+// makes its settings folder in the user's data folder and its projects and
+// exports in the user's documents folder.
+TEST(Program, PerUserCopyKeepsItsFilesInTheUsersFolders)
+{
+    Installation inst(TLayout::PerUser);
+    pid_t pid = inst.Start({});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(inst.WaitForLogLine("Application running")) << ReadFile(inst.Log());
+    const fs::path documents = inst.Home / "Documents" / "Kestomar Vialtro";
+    for (const fs::path& folder :
+         {documents / "Projects" / "Backup", documents / "Export" / "AutoCAD" / "Hatches",
+          documents / "Export" / "AutoCAD" / "Video", documents / "Export" / "Video" / "AVI",
+          documents / "Export" / "Video" / "Renders", documents / "Export" / "Video" / "States",
+          inst.Settings / "Cache", inst.Settings / "Library" / "Common" / "SweptPathCars"})
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+    EXPECT_FALSE(fs::exists(inst.Root / "VialtroLog.txt"));
+    EXPECT_TRUE(Installation::HasLine(ReadFile(inst.Log()), "Vista+ file structure assumed"));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid), 0);
+    EXPECT_TRUE(fs::is_regular_file(inst.Settings / "Vialtro.ini"));
 }

@@ -34,7 +34,6 @@ TEST(Folders, PerUserLayoutUsesDataAndDocumentsFolders)
 {
     TempFolder t;
     TFolderSources s = PerUserSources(t.Path);
-    fs::create_directories(*s.PublicDocuments);
     log_internal::Restart();
     BuildProgramFolders(s);
 
@@ -45,8 +44,13 @@ TEST(Folders, PerUserLayoutUsesDataAndDocumentsFolders)
     EXPECT_EQ(HatchPatternsFolder, CommonResourcesFolder);
     EXPECT_EQ(VideoAviFolder, DocumentsFolder / "Export" / "Video" / "AVI" / "");
     EXPECT_EQ(GdalDataFolder, ProgramFolder / "External" / "GDAL64" / "");
-    // The cache folder is made only when its parent exists (one level).
-    EXPECT_FALSE(fs::exists(CacheFolder));
+    // A first start makes the settings folder (nothing else would), so the
+    // log and the cache folder can be there.
+    EXPECT_TRUE(fs::is_directory(SettingsFolder));
+    EXPECT_TRUE(fs::is_directory(CacheFolder));
+    EXPECT_TRUE(fs::is_regular_file(SettingsFolder / "VialtroLog.txt"));
+    EXPECT_EQ(LastProjectsFolder, DocumentsFolder / "Projects");
+    EXPECT_FALSE(fs::exists(DocumentsFolder));  // made by the first-run step with the projects folder
     for (const fs::path* p : {&ProgramFolder, &SettingsFolder, &DocumentsFolder, &CacheFolder, &LibraryFolder,
                               &ScriptLibCoreFolder, &ExportFolder, &ProjectsFolder, &SnapshotsFolder,
                               &VideoStatesFolder, &ProjDataFolder, &FontsFolder})
@@ -95,6 +99,8 @@ TEST(Folders, ScriptPathAndProjectFolderEnds)
     EXPECT_EQ(ScriptLibraryPath.substr(0, ScriptLibCoreFolder.string().size() + 1),
               ScriptLibCoreFolder.string() + ";");
     EXPECT_TRUE(EndsWithSeparator(ProjectsFolder));
+    EXPECT_FALSE(EndsWithSeparator(LastProjectsFolder));
+    EXPECT_EQ(LastProjectsFolder / "", ProjectsFolder);
 }
 
 TEST(Folders, SecondBuildGivesSameValues)
