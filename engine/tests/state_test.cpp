@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using namespace polyra;
@@ -61,6 +62,84 @@ TEST(StateObject, ResetGivesTheDefaultsOfEveryGroup)
     EXPECT_EQ(s.FogColor, static_cast<int32_t>(0xFF000000u));
     EXPECT_TRUE(s.DepthBufferRead);
     EXPECT_EQ(s.ReferenceCount, 1);
+    // The rest of the table, group by group.
+    EXPECT_FALSE(s.PointSmoothing);
+    EXPECT_EQ(s.LineBlendBackground, 0);
+    EXPECT_EQ(s.LineBlendFunction, 0);
+    EXPECT_FALSE(s.LineShading);
+    EXPECT_EQ(s.LineStyle, 0);
+    EXPECT_EQ(s.LinePatternFilter, 1);
+    EXPECT_EQ(s.LinePatternMode, 1);
+    EXPECT_EQ(s.LinePatternOffset, 0);
+    EXPECT_EQ(s.LinePatternScale, 1.0);
+    EXPECT_FALSE(s.LinePatternInvert);
+    EXPECT_EQ(s.PolygonCullMode, 0);
+    EXPECT_EQ(s.PolygonPattern, nullptr);
+    EXPECT_EQ(s.PolygonPatternOffset.X, 0);
+    EXPECT_EQ(s.PolygonPatternOffset.Y, 0);
+    EXPECT_EQ(s.PolygonPatternAngle, 0);
+    EXPECT_EQ(s.PolygonPatternScale, 1.0);
+    EXPECT_FALSE(s.PolygonShading);
+    EXPECT_TRUE(s.PolygonSmoothing);
+    EXPECT_TRUE(s.PolygonTexturing);
+    EXPECT_EQ(s.PolygonGradient, nullptr);
+    EXPECT_EQ(s.CurveQualityMode, 0);
+    EXPECT_FALSE(s.ImageAdjustment);
+    EXPECT_EQ(s.ImageAspectMode, 0);
+    EXPECT_EQ(s.ImageDisplacement, 0);
+    EXPECT_EQ(s.ImageDisplacementMode, 0);
+    EXPECT_EQ(s.ImageHeight, 1.0);
+    EXPECT_EQ(s.ImageWidth, 1.0);
+    EXPECT_EQ(s.ImageMagFilter + s.ImageMinFilter + s.ImageMipFilter1 + s.ImageMipFilter2, 0);
+    EXPECT_EQ(s.ImageMipBias, 0);
+    EXPECT_EQ(s.ImageMode, 1);
+    EXPECT_EQ(s.ImageOrientation, 0);
+    EXPECT_EQ(s.ImageSizeUnits, 0);
+    EXPECT_TRUE(s.TextAdjustment);
+    EXPECT_EQ(s.TextAlignment, vcalBottomLeft);
+    EXPECT_EQ(s.TextDisplacement, 0);
+    EXPECT_EQ(s.TextDisplacementMode, 0);
+    EXPECT_EQ(s.TextDisplacementUnits, 2);
+    EXPECT_EQ(s.TextFontStyles, vcTFontStyles{});
+    EXPECT_EQ(s.TextHeightUnits, 2);
+    EXPECT_EQ(s.TextMode, 1);
+    EXPECT_EQ(s.TextOrientation, 0);
+    EXPECT_TRUE(s.TextSmoothing);
+    EXPECT_EQ(s.Texture, nullptr);
+    EXPECT_EQ(s.TextureUAddressing, 1);
+    EXPECT_EQ(s.TextureVAddressing, 1);
+    EXPECT_EQ(s.TextureFactor, 0u);
+    EXPECT_EQ(s.TextureMinFilter + s.TextureMagFilter + s.TextureMipFilter1 + s.TextureMipFilter2, 0);
+    EXPECT_EQ(s.TextureMipBias, 0);
+    const vcTPixelShader& t = s.TextureShader;
+    EXPECT_EQ((std::array{t.ColorArg1, t.ColorArg2, t.ColorOp, t.AlphaArg1, t.AlphaArg2, t.AlphaOp}),
+              (std::array{0, 0, 0, 0, 0, 0}));
+    const vcTPixelShader& u = s.SurfaceShader;
+    EXPECT_EQ((std::array{u.ColorArg1, u.ColorArg2, u.ColorOp, u.AlphaArg1, u.AlphaArg2, u.AlphaOp}),
+              (std::array{3, 0, 9, 3, 0, 9}));
+    for (int m = 0; m < 3; ++m)
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(s.Matrix[m][i], i % 4 == 0 ? 1 : 0) << m << " " << i;
+    EXPECT_TRUE(s.Transformation);
+    EXPECT_EQ(s.SecondaryColor, 0xFFFFFFFFu);
+    EXPECT_TRUE(s.EdgeFlag);
+    EXPECT_EQ(s.CursorX, 0);
+    EXPECT_EQ(s.CursorY, 0);
+    for (const vcTRectanglei& r : {s.Scissor, s.CurrentScissor})
+        EXPECT_EQ((std::array{r.Left, r.Top, r.Right, r.Bottom}), (std::array{0, 0, 0, 0}));
+    EXPECT_EQ((std::array{s.TexCoord3.X, s.TexCoord3.Y, s.TexCoord3.Z}), (std::array{0.0, 0.0, 0.0}));
+    EXPECT_EQ(s.FogNear, 0);
+    EXPECT_EQ(s.FogFar, 1.0);
+    EXPECT_EQ(s.FogDensity, 1.0);
+    EXPECT_EQ(s.DepthOffsetFactor, 0);
+    EXPECT_EQ(s.DepthOffsetUnits, 0);
+    EXPECT_TRUE(s.DepthBufferWrite);
+    EXPECT_FALSE(s.AlphaTest);
+    EXPECT_EQ(s.AlphaFunc, 0);
+    EXPECT_EQ(s.AlphaRef, 0);
+    EXPECT_EQ(s.VectorTextFont, 0);
+    EXPECT_EQ(s.VectorTextQuality, 1.0);
+    EXPECT_EQ(s.VectorTextHeight, 1.0);
     // The default curves of smoothed lines.
     EXPECT_DOUBLE_EQ(s.LineIntensityCurve[0], 1 / std::sqrt(2.0));
     EXPECT_DOUBLE_EQ(s.LineIntensityCurve[32], 1);
