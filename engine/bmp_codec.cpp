@@ -83,7 +83,8 @@ vcTDecodedImage vcDecodeBitmap(std::span<const uint8_t> D)
     }
     const bool topDown = height < 0;
     height = topDown ? -height : height;
-    if (width <= 0 || height <= 0 || width > vcMaxImageSide || height > vcMaxImageSide)
+    if (width <= 0 || height <= 0 || width > vcMaxImageSide || height > vcMaxImageSide ||
+        int64_t(width) * height > vcMaxImagePixels)
         Invalid();
 
     // Bit fields: in the header from version 4 on, else after a 40-byte one.

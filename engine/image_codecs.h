@@ -27,8 +27,11 @@ struct vcTDecodedImage {
     bool HasAlpha = false;
 };
 
-// The images that the engine accepts: no side beyond this.
+// The images that the engine accepts: no side beyond this, and no more
+// pixels than a 32-bit surface can hold (vcMaxSurfaceBytes / 4), so that a
+// header announcing more is refused before its pixels are allocated.
 constexpr int32_t vcMaxImageSide = 1 << 16;
+constexpr int64_t vcMaxImagePixels = int64_t(1) << 30;
 
 vcTDecodedImage vcDecodePNG(std::span<const uint8_t> Data);
 // 24 bits per pixel writes colour only, 32 bits colour and straight alpha.

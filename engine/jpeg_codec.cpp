@@ -115,7 +115,7 @@ bool Decode(TDecoder& D, std::span<const uint8_t> Data)
     jpeg_read_header(&D.Info, TRUE);
     const uint64_t w = D.Info.image_width, h = D.Info.image_height;
     if (w == 0 || h == 0 || w > uint64_t(vcMaxImageSide) || h > uint64_t(vcMaxImageSide) ||
-        w * h > MaxPixelsPerByte * Data.size()) {
+        w * h > uint64_t(vcMaxImagePixels) || w * h > MaxPixelsPerByte * Data.size()) {
         std::strcpy(D.Error.Message, "image size out of range for its data");
         return false;
     }

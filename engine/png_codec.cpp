@@ -57,6 +57,8 @@ vcTDecodedImage vcDecodePNG(std::span<const uint8_t> Data)
     if (image.width == 0 || image.height == 0 || image.width > uint32_t(vcMaxImageSide) ||
         image.height > uint32_t(vcMaxImageSide))
         Fail("image size out of range");
+    if (int64_t(image.width) * image.height > vcMaxImagePixels)
+        Fail("image too large");
     // Deflate expands at most 1032 times: a header that announces more data
     // than the file could hold is refused before the pixels are allocated.
     if (FilteredBytes(Data) > 1032 * uint64_t(Data.size()) + 1032)

@@ -17,6 +17,8 @@
 
 namespace polyra {
 
+static_assert(vcMaxImagePixels * 4 == vcMaxSurfaceBytes, "decoders refuse what no 32-bit surface could hold");
+
 namespace {
 
 // The rest of a stream, from its position to its end.

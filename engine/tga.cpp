@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "document/memory_stream.h"
+#include "engine/image_codecs.h"
 #include "engine/image_files.h"
 
 #include <algorithm>
@@ -65,6 +66,8 @@ void TTGA::LoadFromStream(vialtro::TStream& Stream)
     const int64_t available = std::max<int64_t>(0, Stream.Size() - Stream.Position());
     if (available < least)
         ShortFile();
+    if (pixels > vcMaxImagePixels)
+        NotSupported();
     const int64_t take = std::min(available, most);
     std::vector<uint8_t> data(static_cast<size_t>(take));
     for (int64_t done = 0; done < take;) {

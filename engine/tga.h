@@ -8,7 +8,8 @@
 // vertically first. Refusals raise "Format not supported".
 //
 // Damaged files: an image larger than the data that follows its header could
-// describe is refused before anything is allocated, a file that ends inside
+// describe, or than a 32-bit surface can hold, is refused before anything is
+// allocated, a file that ends inside
 // the pixel data raises "Stream read error", and a run-length packet that
 // runs past the end of its row is cut there.
 #include <cstdint>

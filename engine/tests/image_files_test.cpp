@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+#include <zlib.h>
+
 namespace polyra {
 namespace {
 
@@ -356,6 +358,46 @@ TEST(ImageCodecs, HeadersAnnouncingMoreThanTheDataCanHoldAreRefused)
             break;
         }
     EXPECT_THROW(vcDecodeJPEG(jpeg), vialtro::EVialtroError);
+}
+
+// Headers of 40000 x 40000 pixels (more than a 32-bit surface holds) with as
+// much data as the format could pack that many pixels into: each must be
+// refused before its pixels are allocated, not decoded into gigabytes.
+TEST(ImageCodecs, ImagesLargerThanASurfaceAreRefusedBeforeTheirPixels)
+{
+    const uint8_t side[4] = {0x40, 0x9C, 0, 0};  // 40000, little-endian
+    // PNG: 1-bit grey, which deflate packs into 200 kB.
+    std::vector<uint8_t> png = vcEncodePNG(1, 1, std::vector<uint32_t>{0xFF000000}.data(), 4, 32);
+    for (int i = 0; i < 4; ++i)
+        png[size_t(16 + i)] = png[size_t(20 + i)] = side[3 - i];
+    png[24] = 1, png[25] = 0;
+    const uLong crc = crc32(0, png.data() + 12, 17);
+    for (int i = 0; i < 4; ++i)
+        png[size_t(29 + i)] = uint8_t(crc >> (24 - 8 * i));
+    png.resize(png.size() + 200'000);
+    // JPEG: 1.6 MB, a bit for each 8 x 8 block.
+    std::vector<uint8_t> jpeg = vcEncodeJPEG(8, 8, std::vector<uint32_t>(64, 0).data(), 32, 90);
+    for (size_t i = 0; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = jpeg[i + 7] = 0x9C, jpeg[i + 6] = jpeg[i + 8] = 0x40;
+            break;
+        }
+    jpeg.resize(jpeg.size() + 1'600'000);
+    // BMP: 8 bits run-length, two bytes for up to 255 pixels.
+    std::vector<uint8_t> bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                1, 0, 8, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
+                                0x10, 0x20, 0x30, 0, 0xA0, 0xB0, 0xC0, 0};
+    std::memcpy(&bmp[18], side, 4);
+    std::memcpy(&bmp[22], side, 4);
+    bmp.resize(bmp.size() + 6'400'000);
+    // TGA: 8 bits run-length, 2 bytes for 128 pixels of a row.
+    std::vector<uint8_t> tga = TgaHeader(11, 40000, 40000, 8, 0x20);
+    tga.resize(tga.size() + 25'100'000);
+
+    EXPECT_EQ(MessageOf([&] { vcDecodePNG(png); }), "Invalid PNG image: image too large");
+    EXPECT_THROW(vcDecodeJPEG(jpeg), vialtro::EVialtroError);
+    EXPECT_THROW(vcDecodeBitmap(bmp), vialtro::EVialtroError);
+    EXPECT_EQ(MessageOf([&] { LoadTga(tga); }), "Format not supported");
 }
 
 TEST(ImageCodecs, BitmapPalettesBitFieldsAndRunLengths)
