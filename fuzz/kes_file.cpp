@@ -5,6 +5,7 @@
 #include "document/stream_helpers.h"
 #include "fuzz_temp_file.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace vialtro;
@@ -13,13 +14,13 @@ namespace {
 
 void ReadEveryBlock(TKesFile& arc)
 {
-    std::string buffer;
+    // No block can deliver more than the file holds, whatever its entry claims.
+    std::string buffer(static_cast<size_t>(std::min<int64_t>(arc.FileSize(), 1 << 20)), '\0');
     const int32_t count = arc.FileCount();
     for (int32_t i = 0; i < count && i < 200; ++i) {
         (void)arc.FileName(i);
         TBlockStream plain(arc, i);
-        buffer.resize(static_cast<size_t>(std::min<int64_t>(plain.Size(), 1 << 20)));
-        plain.Read(buffer.data(), static_cast<int32_t>(buffer.size()));
+        plain.Read(buffer.data(), static_cast<int32_t>(std::min<int64_t>(plain.Size(), buffer.size())));
         plain.Seek(plain.Size() / 2, TSeekOrigin::soBeginning);
         plain.Read(buffer.data(), 16);
 
