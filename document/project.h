@@ -178,6 +178,15 @@ public:
     bool LoadDemonstrationFile(const std::filesystem::path& fileName, TProjectFileSectionSet sections,
                                TKesFile::TKesFileBlockEvent onBlockOpen = nullptr);
     void SaveDemonstrationFile(const std::filesystem::path& fileName, TProjectFileSectionSet sections);
+    // Symbol templates: a file holding only the block "SymbolComponents", a
+    // record with the number of the plan drawing's symbol components and
+    // then the components' own records. SaveTemplate writes the plan
+    // drawing's components (none without a plan drawing), safely.
+    void SaveTemplate(const std::filesystem::path& fileName);
+    // Appends the stored components to the plan drawing. False when the file
+    // cannot be opened as a container, and when it is damaged (the
+    // components read before the damage stay).
+    bool LoadTemplate(const std::filesystem::path& fileName);
     // Opens another document read-only for an import; the project's name
     // becomes its path. False, with archive empty, when it cannot be opened.
     bool ValidForImportFromOldFileSys(const std::filesystem::path& fileName, std::unique_ptr<TKesFile>& archive);
@@ -208,7 +217,7 @@ public:
     std::unique_ptr<TProjectModel> ImageSet;
     std::unique_ptr<TProjectModel> PolygonPatterns;
     std::unique_ptr<TProjectModel> DrawingLineTypes;
-    std::unique_ptr<TProjectModel> PlanDrawing;
+    std::unique_ptr<TPlanDrawingModel> PlanDrawing;
     std::unique_ptr<TProjectModel> TerrainSet;
     std::unique_ptr<TPlanNetworkModel> Horiz;
     std::unique_ptr<TPrintPagesModel> Printing;
@@ -237,6 +246,7 @@ public:
     static constexpr const char* CustomLineWidthsBlock = "Custom line widths (r2010.07.13)";
     static constexpr const char* ColorScalesBlock = "ColorScales (r2006.12.19)";
     static constexpr const char* GrxMainBlock = "GrxMain";
+    static constexpr const char* SymbolComponentsBlock = "SymbolComponents";
     static constexpr int ThumbnailWidth = 512;
     static constexpr int ThumbnailHeight = 384;
 

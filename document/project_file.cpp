@@ -648,6 +648,58 @@ void TProject::SaveDemonstrationFile(const fs::path& fileName, TProjectFileSecti
     SaveFileSafely(fileName, write, nullptr);
 }
 
+void TProject::SaveTemplate(const fs::path& fileName)
+{
+    auto write = [&](const fs::path& temp) {
+        std::unique_ptr<TKesFile> archive = TKesFile::Rewrite(temp);
+        TRecordStream rs = TRecordStream::CreateNew(*archive, SymbolComponentsBlock);
+        const int32_t count = PlanDrawing ? PlanDrawing->SymbolComponentCount() : 0;
+        StreamBeginRecord(rs);
+        TFieldWriter(rs).Int32(count);
+        StreamEndRecord(rs);
+        for (int32_t i = 0; i < count; ++i)
+            PlanDrawing->SaveSymbolComponent(i, rs);
+        rs.Close();
+        archive->Close();
+    };
+    SaveFileSafely(fileName, write, nullptr);
+}
+
+bool TProject::LoadTemplate(const fs::path& fileName)
+{
+    std::error_code ec;
+    const fs::path path = fs::absolute(fileName, ec).lexically_normal();
+    std::unique_ptr<TKesFile> archive;
+    try {
+        archive = TKesFile::CreateRead(path);
+    } catch (const EOldQZWOpenError& e) {
+        LogLine(std::string("Not a template file: ") + e.what());
+        return false;
+    }
+    if (!archive || archive->Corrupt())
+        return false;
+    bool whole = true;
+    {
+        TRecordStream rs(*archive, SymbolComponentsBlock);
+        if (rs.HasBlock() && PlanDrawing) {
+            const int32_t length = StreamReadRecord(rs);
+            TFieldReader r(rs, length);
+            const int32_t count = length < 0 ? -1 : r.Int32();
+            StreamEndRecord(rs);
+            whole = r.Complete() && count >= 0;
+            // The stored number cannot promise more components than the
+            // block holds: the first one that does not come whole ends it.
+            for (int32_t i = 0; whole && i < count; ++i)
+                whole = PlanDrawing->LoadNewSymbolComponent(rs);
+        }
+    }
+    whole = whole && !archive->Corrupt();
+    archive->Close();
+    if (!whole)
+        LogLine("Damaged template file: " + path.string());
+    return whole;
+}
+
 bool TProject::ValidForImportFromOldFileSys(const fs::path& fileName, std::unique_ptr<TKesFile>& archive)
 {
     archive.reset();

@@ -28,6 +28,7 @@ namespace vialtro {
 
 class TKesFile;
 class TProject;
+class TRecordStream;
 
 // One cross-section station of a list: its name and its station in metres
 // along the road, without the road set's start kilometre.
@@ -56,6 +57,18 @@ public:
     // The print scale of the preferences changed: items whose size depends on
     // it (texts of the plan drawing, print pages) recompute their limits.
     virtual void PrintScaleChanged() {}
+};
+
+// The plan drawing. Besides its own block it keeps the symbol components,
+// which symbol templates carry from one project to another; a component
+// writes and reads itself as records of a record stream.
+class TPlanDrawingModel : public TProjectModel {
+public:
+    virtual int32_t SymbolComponentCount() const = 0;
+    virtual void SaveSymbolComponent(int32_t index, TRecordStream& stream) = 0;
+    // Appends a new symbol component that reads itself from the stream;
+    // false, with nothing appended, when the stream holds no whole one.
+    virtual bool LoadNewSymbolComponent(TRecordStream& stream) = 0;
 };
 
 // The plan network: the roads of the plan, found by their road-set ids.
@@ -176,7 +189,7 @@ struct TProjectModelRegistry {
     TFactory<TProjectModel> ImageSet;
     TFactory<TProjectModel> PolygonPatterns;
     TFactory<TProjectModel> DrawingLineTypes;
-    TFactory<TProjectModel> PlanDrawing;
+    TFactory<TPlanDrawingModel> PlanDrawing;
     TFactory<TProjectModel> TerrainSet;
     TFactory<TPlanNetworkModel> PlanNetwork;
     TFactory<TPrintPagesModel> PrintPages;

@@ -107,7 +107,7 @@ TEST_F(PrefsTest, ScaleWritesInvalidateOnlyOnChange)
 {
     RegisteredTestModels models;
     TProject project;
-    auto& drawing = dynamic_cast<TTestModel&>(*project.PlanDrawing);
+    auto& drawing = dynamic_cast<TTestDrawing&>(*project.PlanDrawing);
     project.Prefs->SetPrintScaleX(1000);
     EXPECT_EQ(drawing.ScaleChanges, 0);
     project.Prefs->SetPrintScaleX(2000);

@@ -485,6 +485,43 @@ TEST_F(ProjectFile, LockedDocumentsRefuseOtherOpens)
     LockFiles = old;
 }
 
+TEST_F(ProjectFile, SymbolTemplatesCarryTheDrawingsComponents)
+{
+    RegisteredTestModels models;
+    TProject source;
+    static_cast<TTestDrawing&>(*source.PlanDrawing).Components = {5, 6, 7};
+    source.SaveTemplate(Path);
+    EXPECT_EQ(BlockNames(Path), std::vector<std::string>{"SymbolComponents"});
+
+    TProject target;
+    auto& drawing = static_cast<TTestDrawing&>(*target.PlanDrawing);
+    drawing.Components = {1};
+    ASSERT_TRUE(target.LoadTemplate(Path));
+    EXPECT_EQ(drawing.Components, (std::vector<int32_t>{1, 5, 6, 7}));  // appended
+
+    // A stored number beyond the components the block holds: those there are
+    // come, and the template counts as damaged.
+    {
+        auto arc = TKesFile::Rewrite(Path);
+        TRecordStream rs = TRecordStream::CreateNew(*arc, TProject::SymbolComponentsBlock);
+        StreamBeginRecord(rs);
+        TFieldWriter(rs).Int32(1000000);
+        StreamEndRecord(rs);
+        StreamBeginRecord(rs);
+        TFieldWriter(rs).Int32(9);
+        StreamEndRecord(rs);
+        rs.Close();
+        arc->Close();
+    }
+    drawing.Components.clear();
+    EXPECT_FALSE(target.LoadTemplate(Path));
+    EXPECT_EQ(drawing.Components, std::vector<int32_t>{9});
+
+    WriteFile(Path, "no container");
+    EXPECT_FALSE(target.LoadTemplate(Path));
+    EXPECT_FALSE(target.LoadTemplate(Folder / "missing.qzw"));
+}
+
 TEST_F(ProjectFile, DemonstrationFilesHoldTheirSections)
 {
     RegisteredTestModels models;

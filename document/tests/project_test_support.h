@@ -102,6 +102,45 @@ public:
     int ScaleChanges = 0;
 };
 
+// The plan drawing: one block with a value, and symbol components that are
+// one number each.
+class TTestDrawing : public TCloneable, public TPlanDrawingModel {
+public:
+    explicit TTestDrawing(TProject& project) : TCloneable(&project) {}
+    void Load(TKesFile&) override { ModelLog().push_back("load Σχέδιο"); }
+    void Save(TKesFile& archive) override
+    {
+        ModelLog().push_back("save Σχέδιο");
+        TBlockStream b = TBlockStream::CreateNew(archive, "Σχέδιο");
+        TFieldWriter(b).Int32(static_cast<int32_t>(Components.size()));
+        b.Close();
+    }
+    void FixIntegrity() override { ModelLog().push_back("fix Σχέδιο"); }
+    void PrintScaleChanged() override { ++ScaleChanges; }
+    int32_t SymbolComponentCount() const override { return static_cast<int32_t>(Components.size()); }
+    void SaveSymbolComponent(int32_t index, TRecordStream& stream) override
+    {
+        StreamBeginRecord(stream);
+        TFieldWriter(stream).Int32(Components[static_cast<size_t>(index)]);
+        StreamEndRecord(stream);
+    }
+    bool LoadNewSymbolComponent(TRecordStream& stream) override
+    {
+        const int32_t n = StreamReadRecord(stream);
+        if (n < 0)
+            return false;
+        TFieldReader r(stream, n);
+        const int32_t value = r.Int32();
+        StreamEndRecord(stream);
+        if (!r.Complete())
+            return false;
+        Components.push_back(value);
+        return true;
+    }
+    std::vector<int32_t> Components;
+    int ScaleChanges = 0;
+};
+
 // A road of the test plan: its road set goes with it when nothing else of
 // the road set remains, as the road's undo companion.
 class TTestRoad : public TCloneable {
@@ -369,7 +408,7 @@ struct RegisteredTestModels {
         r.ImageSet = model("ImageListPNG");
         r.PolygonPatterns = model("Polygon patterns (r2011.03.03)");
         r.DrawingLineTypes = model("DrawingLineTypes");
-        r.PlanDrawing = model("Σχέδιο");
+        r.PlanDrawing = [](TProject& p) { return std::make_unique<TTestDrawing>(p); };
         r.TerrainSet = model("Έδαφος (r2003.29.07)");
         r.Scene3d = model("Vialtro3d (2006.12.22)");
         r.ParcelsWork = model("KTHMATOLOGIO");
