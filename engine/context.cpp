@@ -29,4 +29,16 @@ void vcTContext::ApplyViewport(int32_t, int32_t, int32_t, int32_t) {}
 
 void vcTContext::ApplyScissor(int32_t, int32_t, int32_t, int32_t) {}
 
+void vcTContext::ApplyColor(double, double, double, double) {}
+
+void vcTContext::ApplyClearColor(double, double, double, double) {}
+
+void vcTContext::DrawLine(double, double, double, double) {}
+
+vcTContext* vcOpenGLContext()
+{
+    vcTContext* c = vcCurrentState.Context;
+    return c && c->GraphicsMode == 1 ? c : nullptr;
+}
+
 }  // namespace polyra

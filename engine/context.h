@@ -46,6 +46,19 @@ public:
     // bottom-up pixels; called only while the context draws with OpenGL.
     virtual void ApplyViewport(int32_t X, int32_t Y, int32_t Width, int32_t Height);
     virtual void ApplyScissor(int32_t X, int32_t Y, int32_t Width, int32_t Height);
+    // The current colour and the clear colour of OpenGL drawing, components
+    // 0..1 as the colour setters were given them (alpha 1 for the
+    // three-component forms); called only while the context draws with
+    // OpenGL, so that OpenGL drawing takes the engine's colour.
+    virtual void ApplyColor(double Red, double Green, double Blue, double Alpha);
+    virtual void ApplyClearColor(double Red, double Green, double Blue, double Alpha);
+    // One line straight through OpenGL, in OpenGL's current coordinates: no
+    // engine transform, state or clipping (vcLineGL).
+    virtual void DrawLine(double X1, double Y1, double X2, double Y2);
 };
+
+// The context that draws with OpenGL now (the current one, when its
+// GraphicsMode is 1), or null.
+vcTContext* vcOpenGLContext();
 
 }  // namespace polyra

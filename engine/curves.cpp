@@ -288,6 +288,12 @@ void vcLine(double X1, double Y1, double X2, double Y2)
 
 void vcLine2v(const vcTVector2& P1, const vcTVector2& P2) { vcLine(P1.X, P1.Y, P2.X, P2.Y); }
 
+void vcLineGL(double X1, double Y1, double X2, double Y2)
+{
+    if (vcTContext* gl = vcOpenGLContext())
+        gl->DrawLine(X1, Y1, X2, Y2);
+}
+
 void vcDrawHorLine(int32_t X1, int32_t X2, int32_t Y, int32_t Pattern)
 {
     vcTContext* c = vcCurrentState.Context;

@@ -39,6 +39,9 @@ double vcCurveAngleStep(double R, double Sweep);
 void vcMoveTo(double X, double Y);
 void vcLineTo(double X, double Y);
 void vcLine(double X1, double Y1, double X2, double Y2);
+// One line straight through OpenGL, without the engine's transform, state
+// or clipping; nothing while no context draws with OpenGL.
+void vcLineGL(double X1, double Y1, double X2, double Y2);
 void vcLine2v(const vcTVector2& P1, const vcTVector2& P2);
 // One-pixel patterned lines straight into the current context's surface.
 void vcDrawHorLine(int32_t X1, int32_t X2, int32_t Y, int32_t Pattern);

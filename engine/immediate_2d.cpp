@@ -1,6 +1,7 @@
 #include "engine/immediate_2d.h"
 
 #include "engine/composite_line.h"
+#include "engine/context.h"
 #include "engine/curves.h"
 #include "engine/current_state.h"
 #include "engine/geometry.h"
@@ -290,14 +291,75 @@ void vcTexCoord1f(float U) { Append(vcImmediateBuffers.SingleCoords, U); }
 void vcTexCoord1d(double U) { Append(vcImmediateBuffers.DoubleCoords, U); }
 void vcTexCoord2d(double U, double V) { Append(vcImmediateBuffers.DoublePairs, U, V); }
 
-void vcSetColor(uint32_t Color) { AppendColor(Color); }
-void vcSetColor3f(float R, float G, float B) { AppendColor(vcPackARGBf(R, G, B, 1.0)); }
-void vcSetColor4f(float R, float G, float B, float A) { AppendColor(vcPackARGBf(R, G, B, A)); }
-void vcSetColor3(const vcTColor3& Color) { AppendColor(vcColor3ToARGB(Color, 1.0)); }
-void vcSetColor4(const vcTColor4& Color) { AppendColor(vcColor4ToARGB(Color)); }
+namespace {
+
+// The components of a packed colour, 0..1, for OpenGL.
+void Unpacked(uint32_t Color, double (&C)[4])
+{
+    constexpr int shifts[4] = {16, 8, 0, 24};  // red, green, blue, alpha
+    for (int i = 0; i < 4; ++i)
+        C[i] = double((Color >> shifts[i]) & 255) / 255;
+}
+
+}  // namespace
+
+// With an OpenGL context drawing, the colour setters also give OpenGL its
+// current colour (and clear colour): the packed forms as their components,
+// the others as they were given.
+void vcSetColor(uint32_t Color)
+{
+    AppendColor(Color);
+    if (vcTContext* gl = vcOpenGLContext()) {
+        double c[4];
+        Unpacked(Color, c);
+        gl->ApplyColor(c[0], c[1], c[2], c[3]);
+    }
+}
+
+void vcSetColor3f(float R, float G, float B)
+{
+    AppendColor(vcPackARGBf(R, G, B, 1.0));
+    if (vcTContext* gl = vcOpenGLContext())
+        gl->ApplyColor(R, G, B, 1.0);
+}
+
+void vcSetColor4f(float R, float G, float B, float A)
+{
+    AppendColor(vcPackARGBf(R, G, B, A));
+    if (vcTContext* gl = vcOpenGLContext())
+        gl->ApplyColor(R, G, B, A);
+}
+
+void vcSetColor3(const vcTColor3& Color)
+{
+    AppendColor(vcColor3ToARGB(Color, 1.0));
+    if (vcTContext* gl = vcOpenGLContext())
+        gl->ApplyColor(Color.R, Color.G, Color.B, 1.0);
+}
+
+void vcSetColor4(const vcTColor4& Color)
+{
+    vcSetColor(vcColor4ToARGB(Color));
+}
+
 void vcSetSecondaryColor(uint32_t Color) { vcCurrentState.SecondaryColor = Color; }
-void vcSetClearColor(uint32_t Color) { vcCurrentState.ClearColor = Color; }
-void vcSetClearColor4f(float R, float G, float B, float A) { vcCurrentState.ClearColor = vcPackARGBf(R, G, B, A); }
+
+void vcSetClearColor(uint32_t Color)
+{
+    vcCurrentState.ClearColor = Color;
+    if (vcTContext* gl = vcOpenGLContext()) {
+        double c[4];
+        Unpacked(Color, c);
+        gl->ApplyClearColor(c[0], c[1], c[2], c[3]);
+    }
+}
+
+void vcSetClearColor4f(float R, float G, float B, float A)
+{
+    vcCurrentState.ClearColor = vcPackARGBf(R, G, B, A);
+    if (vcTContext* gl = vcOpenGLContext())
+        gl->ApplyClearColor(R, G, B, A);
+}
 
 void vcBeginComplexPolygon()
 {

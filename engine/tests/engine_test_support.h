@@ -62,12 +62,16 @@ public:
     }
     void ApplyScissor(int32_t X, int32_t Y, int32_t W, int32_t H) override { Scissors.push_back({X, Y, W, H}); }
     void ApplyViewport(int32_t X, int32_t Y, int32_t W, int32_t H) override { Viewports.push_back({X, Y, W, H}); }
+    void ApplyColor(double R, double G, double B, double A) override { Colors.push_back({R, G, B, A}); }
+    void ApplyClearColor(double R, double G, double B, double A) override { ClearColors.push_back({R, G, B, A}); }
+    void DrawLine(double X1, double Y1, double X2, double Y2) override { Lines.push_back({X1, Y1, X2, Y2}); }
 
     int32_t GammaMode = 0;
     std::vector<double> Gamma;
     int Releases = 0;
     bool ReleaseSucceeds = true;
     std::vector<std::vector<int32_t>> Scissors, Viewports;
+    std::vector<std::vector<double>> Colors, ClearColors, Lines;
 };
 
 // Releases whatever a test made current, so that the next test starts with

@@ -1,7 +1,9 @@
 #include "drawing_test_support.h"
 
+#include "engine/curves.h"
 #include "engine/immediate_2d.h"
 #include "engine/primitive_assemblers.h"
+#include "engine/state_stack.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,31 @@ TEST_F(ImmediateTest, ColourSettersRoundHalvesToEven)
     EXPECT_EQ(vcCurrentState.ClearColor, 0xFF0000FFu);
     // Outside a primitive nothing is appended.
     EXPECT_EQ(vcImmediateBuffers.Kind, 0);
+}
+
+TEST_F(ImmediateTest, OpenGLDrawingTakesTheSetColoursAndOnlyItsContextDrawsLines)
+{
+    vcLineGL(0, 0, 5, 5);  // no context: nothing to draw with
+    testing::TTestContext software(64, 48, 0), gl(64, 48, 1);
+    vcSetContext(&software);
+    vcSetColor(0xFF0000FFu);
+    vcLineGL(0, 0, 5, 5);
+    EXPECT_TRUE(software.Colors.empty());
+    EXPECT_TRUE(software.Lines.empty());
+    vcSetContext(&gl);
+    vcSetColor(0x80FF0000u);
+    vcSetColor4f(0.25f, 0.5f, 0.75f, 1);
+    vcSetColor3(vcColor3(0, 1, 0));
+    vcSetColor4(vcColor4(0, 0, 1, 0));
+    vcSetClearColor(0xFF000000u);
+    vcSetClearColor4f(1, 1, 1, 0);
+    using C = std::vector<double>;
+    EXPECT_EQ(gl.Colors, (std::vector<C>{{1, 0, 0, 128 / 255.0}, {0.25, 0.5, 0.75, 1}, {0, 1, 0, 1}, {0, 0, 1, 0}}));
+    EXPECT_EQ(gl.ClearColors, (std::vector<C>{{0, 0, 0, 1}, {1, 1, 1, 0}}));
+    EXPECT_EQ(vcCurrentState.Color, 0x000000FFu);
+    vcLineGL(1, 2, 3, 4);
+    EXPECT_EQ(gl.Lines, (std::vector<C>{{1, 2, 3, 4}}));
+    vcSetContext(nullptr);
 }
 
 TEST_F(ImmediateTest, EndWithoutBeginReportsAndDrawsNothing)
