@@ -9,8 +9,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace vialtro::platform;
@@ -186,20 +191,77 @@ TEST(LocalService, StaleSocketFileIsReplacedButOtherFilesAreNot)
     TempFolder t;
     fs::path socket = t.Path / "s.sock";
     {
-        TLocalServer old;
-        ASSERT_TRUE(old.Listen(socket));
-        // Leave the file behind as a crashed process would.
-        ::close(old.Descriptor());
+        // A server that ended without removing its socket file, as a crashed
+        // process leaves it.
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, socket.c_str(), sizeof addr.sun_path - 1);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ::close(fd);
+        ASSERT_TRUE(fs::is_socket(socket));
     }
     TLocalServer server;
     EXPECT_TRUE(server.Listen(socket));
+    std::optional<std::uint8_t> result;
+    std::thread client([&] { result = SendLocalRequest(socket, "x"); });
+    bool served = false;
+    while (!served)
+        server.ProcessPending([&](const std::string&) {
+            served = true;
+            return std::uint8_t{1};
+        });
+    client.join();
+    EXPECT_EQ(result, std::optional<std::uint8_t>(1));
     server.Close();
+    EXPECT_FALSE(fs::exists(socket));
 
     fs::path regular = t.Path / "plain";
     std::ofstream(regular) << "keep me";
     TLocalServer refused;
     EXPECT_FALSE(refused.Listen(regular));
     EXPECT_EQ(ReadFile(regular), "keep me");
+}
+
+// Another user's process cannot even connect: the socket file is open to its
+// owner alone, even in a folder others may enter. Needs root to become
+// another user.
+TEST(LocalService, AnotherUserCannotReachTheSocket)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    TempFolder t;
+    ::chmod(t.Path.c_str(), 0755);
+    fs::path socket = t.Path / "s.sock";
+    TLocalServer server;
+    ASSERT_TRUE(server.Listen(socket));
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, socket.c_str(), sizeof addr.sun_path - 1);
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only system calls from here: the child of a threaded process.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::_exit(rc == 0 ? 1 : 0);
+    }
+    bool asked = false;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0)
+        server.ProcessPending([&](const std::string&) {
+            asked = true;
+            return std::uint8_t{1};
+        });
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "this system lets no process become another user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user connected";
+    EXPECT_FALSE(asked);
 }
 
 TEST(LocalService, NoServerMeansNoResult)
