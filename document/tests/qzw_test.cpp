@@ -239,7 +239,12 @@ TEST_P(ChunkModel, AnEmptyDocumentStillHasItsSymbolTable)
 TEST_P(ChunkModel, ADocumentChunkNamedSymbolsMakesTheFileUnreadable)
 {
     Written([](TQZW& f) { f.WriteInteger(7, "Symbols", 1); });
-    EXPECT_THROW(Open(TFileMode::fmRead), EQZWError);
+    const std::string error = ErrorText([&] { Open(TFileMode::fmRead); });
+    if (Binary()) {
+        EXPECT_EQ(error, "The name 'Symbols' has already been assigned to chunk id 7");
+    } else {
+        EXPECT_NE(error, "<no error>");  // the chunk was taken for the symbol table
+    }
 }
 
 TEST_P(ChunkModel, DestroyingAWriterWithoutCloseWritesNothing)
