@@ -8,6 +8,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -133,6 +136,30 @@ TEST(TranslateForm, UntranslatedTextsLoseTheirTagsAndNothingHappensBeforeLoading
     TranslateForm(&form);
     EXPECT_EQ(form.Ok->toolTip(), "Κλείσιμο");
     EXPECT_EQ(form.Kind->itemText(1), "Δεύτερο");
+    FreeTranslations();
+}
+
+// A main window's menus: a menu's title and each named action are captions
+// under the window's key, whatever object holds them in the tree.
+TEST(TranslateForm, MenusAndTheirActionsTakeCaptionKeys)
+{
+    SetTranslations({Entry("Αρχείο", "File", {"MainForm.MnuFile.Caption"}),
+                     Entry("Άνοιγμα...", "Open...", {"MainForm.ActOpen.Caption"}),
+                     Entry("Άνοιγμα αρχείου", "Open a file", {"MainForm.ActOpen.Hint"})},
+                    {true, true, false, false});
+    SetTranslationLanguages("EL", "EN");
+    QMainWindow form;
+    form.setObjectName("MainForm_2");
+    QMenu* file = form.menuBar()->addMenu("Αρχείο");
+    file->setObjectName("MnuFile");
+    QAction* open = file->addAction("Άνοιγμα...");
+    open->setObjectName("ActOpen");
+    open->setToolTip("Άνοιγμα αρχείου");
+    TranslateForm(&form);
+    EXPECT_EQ(file->title(), "File");
+    EXPECT_EQ(file->menuAction()->text(), "File");
+    EXPECT_EQ(open->text(), "Open...");
+    EXPECT_EQ(open->toolTip(), "Open a file");
     FreeTranslations();
 }
 
