@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QLocale>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -171,6 +172,9 @@ bool OpenWithDesktop(const std::string& target)
 // A request to end (the session closing, a kill) ends the message loop, so
 // that the settings are written as at a normal exit.
 int QuitSignalPipe[2] = {-1, -1};
+// Set once a quit signal has been taken, also while no event loop runs yet:
+// the main loop is then not entered at all.
+bool QuitRequested = false;
 
 extern "C" void OnQuitSignal(int)
 {
@@ -186,6 +190,13 @@ std::unique_ptr<QSocketNotifier> WatchQuitSignals()
     QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
         char byte;
         [[maybe_unused]] ssize_t n = ::read(QuitSignalPipe[0], &byte, 1);
+        QuitRequested = true;
+        // Before the main loop runs, quit() does nothing; a dialog then open
+        // (a message box of a file named on the command line) is closed
+        // instead, and the main loop is not entered.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+                dialog->reject();
         QCoreApplication::quit();
     });
     struct sigaction action {};
@@ -281,19 +292,23 @@ int RunProgram(int argc, char** argv)
     auto* mainForm = new TMainForm();  // deletes itself when closed
 
     LogLine("Forms created");
+    // Watched from here on, so that a quit signal while a file named on the
+    // command line is opening (or its message box is shown) still ends the
+    // program through its normal exit, which writes the settings back.
+    auto quitNotifier = WatchQuitSignals();
     mainForm->show();
     // Files named on the command line (the desktop's way of opening a file
     // with the program) open as if handed over by another start.
     for (const fs::path& file : files)
-        MainFormList.front()->LoadFile(file);
+        if (!QuitRequested)
+            MainFormList.front()->LoadFile(file);
 
     if (VersionCheckStarter &&
         VersionCheckDue(AutomaticVersionCheck, AutomaticVersionCheckInterval, LastCheckedVersion, DateTimeNow()))
         VersionCheckStarter();
 
-    auto quitNotifier = WatchQuitSignals();
     LogLine("Application running");
-    int rc = QApplication::exec();
+    const int rc = QuitRequested ? 0 : QApplication::exec();
 
     // Main windows that are still open go before the application object.
     while (!MainFormList.empty())

@@ -262,6 +262,23 @@ TEST(Program, FirstStartTakesTheLanguageOfTheLocale)
     }
 }
 
+// A quit signal that comes while the box of a damaged file named on the
+// command line waits for the user, before the main loop runs, still ends the
+// program through its normal exit: the box closes and the settings are written.
+TEST(Program, QuitSignalDuringStartUpBoxStillWritesTheSettings)
+{
+    Installation inst;
+    const fs::path damaged = inst.Root / "damaged.qzw";
+    std::ofstream(damaged) << "not a project";
+    pid_t pid = inst.Start({damaged.string()});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(inst.WaitForLog([](const std::string& log) { return log.find("Not a project file") != std::string::npos; }))
+        << ReadFile(inst.Log());
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid), 0);
+    EXPECT_TRUE(fs::exists(inst.Settings / "Vialtro.ini")) << ReadFile(inst.Log());
+}
+
 // A second start given no file is refused with a box that waits for the user;
 // it creates no window, and the first program keeps its lock and its socket.
 TEST(Program, SecondStartWithoutFilesIsRefusedAndFirstKeepsRunning)

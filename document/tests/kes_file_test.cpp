@@ -65,7 +65,7 @@ std::string MakeBlocks42(const std::filesystem::path& path)
 {
     auto arc = TKesFile::Rewrite(path);
     for (int i = 1; i <= 42; ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "Block %02d", i);
         WriteNamedBlock(*arc, name, std::string("data of ") + name);
     }
