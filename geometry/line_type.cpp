@@ -4,6 +4,7 @@
 #include "core/global_texts.h"
 #include "core/log.h"
 #include "core/translate.h"
+#include "document/field_stream.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
 #include "engine/builtin_patterns.h"
@@ -11,7 +12,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <span>
 
 namespace vialtro {
@@ -148,46 +148,6 @@ TLineTypeStore& Store()
     return store;
 }
 
-void WriteInt32(TStream& s, int32_t v)
-{
-    const auto u = static_cast<uint32_t>(v);
-    const uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
-                          static_cast<uint8_t>(u >> 24)};
-    s.WriteBuffer(b, 4);
-}
-
-void WriteDouble(TStream& s, double v)
-{
-    uint64_t u;
-    std::memcpy(&u, &v, 8);
-    uint8_t b[8];
-    for (int i = 0; i < 8; ++i)
-        b[i] = static_cast<uint8_t>(u >> (8 * i));
-    s.WriteBuffer(b, 8);
-}
-
-bool ReadInt32(TStream& s, int32_t& v)
-{
-    uint8_t b[4];
-    if (s.Read(b, 4) != 4)
-        return false;
-    v = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                             (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
-    return true;
-}
-
-bool ReadDouble(TStream& s, double& v)
-{
-    uint8_t b[8];
-    if (s.Read(b, 8) != 8)
-        return false;
-    uint64_t u = 0;
-    for (int i = 0; i < 8; ++i)
-        u |= static_cast<uint64_t>(b[i]) << (8 * i);
-    std::memcpy(&v, &u, 8);
-    return true;
-}
-
 polyra::vcTShape* PlacedShape(int32_t shape)
 {
     switch (shape) {
@@ -306,17 +266,18 @@ void SaveDrawingLineTypes(TKesFile& container)
         return;
     }
     TRecordStream s = TRecordStream::CreateNew(container, DrawingLineTypesBlock);
+    TFieldWriter w(s);
     StreamBeginRecord(s);
-    WriteInt32(s, static_cast<int32_t>(types.size()) - BuiltInLineTypeCount);
+    w.Int32(static_cast<int32_t>(types.size()) - BuiltInLineTypeCount);
     StreamEndRecord(s);
     StreamBeginRecord(s);
     for (size_t i = BuiltInLineTypeCount; i < types.size(); ++i) {
         StreamWriteAnsiText(types[i]->Name, s);
         const polyra::vcTLinePattern* p = types[i]->Pattern;
         const size_t n = p ? std::min(p->Segment.size(), static_cast<size_t>(std::max(p->SegmentCount, 0))) : 0;
-        WriteInt32(s, static_cast<int32_t>(n));
+        w.Int32(static_cast<int32_t>(n));
         for (size_t k = 0; k < n; ++k)
-            WriteDouble(s, p->Segment[k]);
+            w.Double(p->Segment[k]);
     }
     StreamEndRecord(s);
     s.Close();
@@ -328,10 +289,13 @@ TLineTypeRemap LoadDrawingLineTypes(TKesFile& container)
     TRecordStream s(container, DrawingLineTypesBlock);
     if (!s.HasBlock())
         return remap;
+    // The fields are read until the first one that does not come whole.
+    TFieldReader r(s);
     int32_t count = 0;
     bool ok = StreamReadRecord(s) >= 0;
     if (ok) {
-        ok = ReadInt32(s, count) && count >= 0;
+        count = r.Int32();
+        ok = r.Complete() && count >= 0;
         StreamEndRecord(s);
     }
     const bool second = ok && StreamReadRecord(s) >= 0;
@@ -339,8 +303,8 @@ TLineTypeRemap LoadDrawingLineTypes(TKesFile& container)
     for (int32_t i = 0; ok && i < count; ++i) {
         std::string name;
         StreamReadAnsiText(name, s);
-        int32_t n = 0;
-        if (name.empty() || !ReadInt32(s, n) || n < 0) {
+        const int32_t n = r.Int32();
+        if (name.empty() || !r.Complete() || n < 0) {
             ok = false;
             break;
         }
@@ -348,8 +312,8 @@ TLineTypeRemap LoadDrawingLineTypes(TKesFile& container)
         std::vector<double> lengths;
         bool sound = true;
         for (int32_t k = 0; k < n; ++k) {
-            double d;
-            if (!ReadDouble(s, d)) {
+            const double d = r.Double();
+            if (!r.Complete()) {
                 ok = false;
                 break;
             }
