@@ -4,19 +4,18 @@
 // holds.
 #include "document/block_stream.h"
 #include "document/kes_file.h"
+#include "fuzz_temp_file.h"
 #include "geometry/line_type.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace vialtro;
     if (size > (1u << 20))
         return 0;
-    static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("vialtro-fuzz-line-types-" + std::to_string(::getpid()) + ".qzw");
+    const std::filesystem::path& file = vialtro::fuzz::TempFilePath("drawing_line_types.qzw");
     if (LineTypeCount() != BuiltInLineTypeCount)
         CreateLineTypes();
     try {
