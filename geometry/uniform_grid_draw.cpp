@@ -33,6 +33,15 @@ void SetTextFont(double height, polyra::vcTRectAlignment alignment)
     polyra::vcSetTextAlignment(alignment);
 }
 
+// A point item as a point, a segment item as a line, in the current colour.
+void DrawItemShape(const gdTItem& item)
+{
+    if (item.GridClass == gdPoint)
+        polyra::vcPoint(item.Vertex[0].X, item.Vertex[0].Y);
+    else if (item.GridClass == gdSegment)
+        polyra::vcLine(item.Vertex[0].X, item.Vertex[0].Y, item.Vertex[1].X, item.Vertex[1].Y);
+}
+
 // Presents the frame and polls the view until Escape has been pressed.
 void PresentAndWait(gdTDebugView* view)
 {
@@ -63,10 +72,7 @@ void gdTGrid2D::DrawItems() const
     for (int32_t i = 0; i < Items; ++i) {
         const gdTItem& item = Item[static_cast<size_t>(i)];
         SetGrey(item.InGrid ? 0.5f : 0.1f, 1);
-        if (item.GridClass == gdPoint)
-            polyra::vcPoint(item.Vertex[0].X, item.Vertex[0].Y);
-        else if (item.GridClass == gdSegment)
-            polyra::vcLine(item.Vertex[0].X, item.Vertex[0].Y, item.Vertex[1].X, item.Vertex[1].Y);
+        DrawItemShape(item);
     }
 }
 
@@ -234,12 +240,8 @@ void gdTGrid2D::DrawScan()
     DrawSearchArea();
     const int32_t i = SearchState.CurrentItemIndex;
     if (i >= 0 && i < Items) {
-        const gdTItem& item = Item[static_cast<size_t>(i)];
         polyra::vcSetColor4f(1, 0, 0, 1);
-        if (item.GridClass == gdPoint)
-            polyra::vcPoint(item.Vertex[0].X, item.Vertex[0].Y);
-        else if (item.GridClass == gdSegment)
-            polyra::vcLine(item.Vertex[0].X, item.Vertex[0].Y, item.Vertex[1].X, item.Vertex[1].Y);
+        DrawItemShape(Item[static_cast<size_t>(i)]);
     }
     PresentAndWait(DebugView);
 }
