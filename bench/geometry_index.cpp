@@ -206,10 +206,6 @@ void BM_GridCircle(benchmark::State& state)
         });
 }
 
-struct TKeyHash {
-    size_t operator()(uint64_t k) const { return std::hash<uint64_t>()(k); }
-};
-
 // Edges between random vertices of a ten-million-edge mesh.
 const std::vector<std::pair<int32_t, int32_t>>& Keys()
 {
@@ -240,7 +236,7 @@ void BM_PairHashTable(benchmark::State& state)
             return sum;
         },
         [&] {
-            std::unordered_map<uint64_t, int64_t, TKeyHash> m(1000);
+            std::unordered_map<uint64_t, int64_t> m(1000);
             auto key = [](const std::pair<int32_t, int32_t>& k) {
                 return (static_cast<uint64_t>(static_cast<uint32_t>(k.first)) << 32) | static_cast<uint32_t>(k.second);
             };
