@@ -5,6 +5,7 @@
 #include "geometry/drawing_line_types.h"
 
 #include "core/global_texts.h"
+#include "core/tests/test_folders.h"
 #include "core/translate.h"
 #include "document/kes_file.h"
 #include "document/record_stream.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 using namespace vialtro;
 namespace fs = std::filesystem;
@@ -23,11 +23,10 @@ namespace fs = std::filesystem;
 namespace {
 
 struct LineTypes : ::testing::Test {
-    fs::path Folder = fs::temp_directory_path() / ("vialtro-line-types-" + std::to_string(::getpid()));
+    vialtro::testing::TempFolder Folder;
     void SetUp() override
     {
         FreeTranslations();
-        fs::create_directories(Folder);
         SetGlobalTexts();
         CreateLineTypes();
     }
@@ -35,10 +34,8 @@ struct LineTypes : ::testing::Test {
     {
         FreeLineTypes();
         FreeTranslations();
-        std::error_code ec;
-        fs::remove_all(Folder, ec);
     }
-    fs::path File(const char* name) const { return Folder / name; }
+    fs::path File(const char* name) const { return Folder.Path / name; }
 
     // A project file holding the line types of the list.
     void SaveProject(const fs::path& path)
