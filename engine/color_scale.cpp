@@ -14,15 +14,8 @@ namespace {
     throw vialtro::EVialtroError("List index out of bounds (" + std::to_string(Index) + ")");
 }
 
-vcTColor3 Blend(const vcTColor3& A, const vcTColor3& B, double F)
-{
-    return {A.R + F * (B.R - A.R), A.G + F * (B.G - A.G), A.B + F * (B.B - A.B)};
-}
-
-vcTColor4 Blend(const vcTColor4& A, const vcTColor4& B, double F)
-{
-    return {A.R + F * (B.R - A.R), A.G + F * (B.G - A.G), A.B + F * (B.B - A.B), A.A + F * (B.A - A.A)};
-}
+vcTColor3 Blend(const vcTColor3& A, const vcTColor3& B, double F) { return vcColor3Lerp(A, B, F); }
+vcTColor4 Blend(const vcTColor4& A, const vcTColor4& B, double F) { return vcColor4Lerp(A, B, F); }
 
 }  // namespace
 
