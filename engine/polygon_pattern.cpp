@@ -244,14 +244,16 @@ vcTPolygonPattern* vcTPolygonPattern::Register(std::unique_ptr<vcTPolygonPattern
 
 namespace {
 
-void RegisterParsed(const std::string& FileName, const std::string& FilePath)
+// One pattern per parsed record, with the name and folder of the file read
+// (both empty for a text from memory).
+void RegisterParsed()
 {
     using namespace patterns;
     for (int32_t k = 0; k < hpPatternCount; ++k) {
         const hpTPattern& parsed = hpPatterns[size_t(k)];
         auto pattern = std::make_unique<vcTPolygonPattern>();
-        pattern->FileName = FileName;
-        pattern->FilePath = FilePath;
+        pattern->FileName = SourceFile.Name;
+        pattern->FilePath = SourceFile.Path;
         pattern->Name = parsed.Name;
         pattern->Description = parsed.Description;
         for (int32_t i = 0; i < parsed.LineCount; ++i) {
@@ -267,17 +269,13 @@ void RegisterParsed(const std::string& FileName, const std::string& FilePath)
 void vcLoadPolygonPatternsFromText(const std::string& Text)
 {
     patterns::hpParsePatternText(Text);
-    RegisterParsed({}, {});
+    RegisterParsed();
 }
 
 void vcLoadPolygonPatternsFromFile(const std::string& FileName)
 {
     patterns::hpParsePatternFile(FileName);
-    const size_t slash = FileName.find_last_of('/');
-    if (slash == std::string::npos)
-        RegisterParsed(FileName, {});
-    else
-        RegisterParsed(FileName.substr(slash + 1), FileName.substr(0, slash + 1));
+    RegisterParsed();
 }
 
 void vcFreePolygonPatterns()
