@@ -308,23 +308,13 @@ void shTScanner::ScanFile(const std::string& FileName)
     in.read(bytes.data(), size);
     if (in.gcount() != size)
         throw EPatternSyntaxError("[Error] " + SourceFile.Name + ": Cannot read file \"" + FileName + "\"");
-    const std::string text = vialtro::TextFileBytesToUtf8(bytes);
+    std::string text = vialtro::TextFileBytesToUtf8(bytes);
     CheckSize(text.size());
-    // The text lines joined with CR LF, one also after the last line.
-    std::string joined;
-    joined.reserve(text.size() + 2);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        joined.append(text, start, end - start);
-        joined += "\r\n";
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
-    SourceFile.Text = Normalise(joined);
+    // The text lines joined with CR LF, one also after the last line: the
+    // normalised text with a line end added when the last line has none.
+    if (!text.empty() && text.back() != '\r' && text.back() != '\n')
+        text += "\r\n";
+    SourceFile.Text = Normalise(text);
     Scan();
 }
 
