@@ -21,15 +21,24 @@ struct TDisplacement {
     double EX = 0, EY = 0;  // at the corners
 };
 
-TDisplacement Displacement(double D, int32_t Mode, const vcTVector2& Unit)
+// The displacement D in world units: Units 0 in multiples of the item's
+// size Item (pixels), 1 in pixels, any other in world units; S the viewport
+// scale.
+TDisplacement Displacement(double D, int32_t Mode, int32_t Units, const vcTVector2& Item, const vcTVector2& S)
 {
+    const double sx = std::fabs(S.X), sy = std::fabs(S.Y);
+    vcTVector2 unit{{{1, 1}}};
+    if (Units == 0)
+        unit = vcTVector2{{{Item.X / sx, Item.Y / sy}}};
+    else if (Units == 1)
+        unit = vcTVector2{{{1 / sx, 1 / sy}}};
     TDisplacement d;
-    d.DX = Unit.X * D;
-    d.DY = Unit.Y * D;
+    d.DX = unit.X * D;
+    d.DY = unit.Y * D;
     if (Mode == 1) {
         const double e = std::sqrt(D * D / 2);
-        d.EX = Unit.X * e;
-        d.EY = Unit.Y * e;
+        d.EX = unit.X * e;
+        d.EY = unit.Y * e;
     } else {
         d.EX = d.DX;
         d.EY = d.DY;
@@ -202,13 +211,9 @@ vcTReferencePoints vcPlaceTextBox(double X, double Y, const vcTVector2& Extent)
 {
     const vcTCurrentState& st = vcCurrentState;
     const vcTVector2 s = vcTextViewportScale();
-    const double sx = std::fabs(s.X), sy = std::fabs(s.Y), fs = st.TextFontSize;
-    vcTVector2 unit{{{1, 1}}};
-    if (st.TextDisplacementUnits == 0)
-        unit = vcTVector2{{{fs / sx, fs / sy}}};
-    else if (st.TextDisplacementUnits == 1)
-        unit = vcTVector2{{{1 / sx, 1 / sy}}};
-    TDisplacement d = Displacement(st.TextDisplacement, st.TextDisplacementMode, unit);
+    const double fs = st.TextFontSize;
+    TDisplacement d = Displacement(st.TextDisplacement, st.TextDisplacementMode, st.TextDisplacementUnits,
+                                   vcTVector2{{{fs, fs}}}, s);
     double w = Extent.X, h = Extent.Y;
     Adjust(st.TextAdjustment, s, w, h, d);
     return PlaceBox(X, Y, w, h, d, st.TextAlignment, st.TextOrientation);
@@ -286,26 +291,12 @@ vcTQuad vcImageQuad(const vcTImage& Image)
 {
     const vcTCurrentState& st = vcCurrentState;
     const vcTVector2 s = vcTextViewportScale();
-    const double sx = std::fabs(s.X), sy = std::fabs(s.Y);
-    vcTVector2 unit{{{1, 1}}};
-    if (st.ImageDisplacementUnits == 0)
-        unit = vcTVector2{{{Image.Width / sx, Image.Height / sy}}};
-    else if (st.ImageDisplacementUnits == 1)
-        unit = vcTVector2{{{1 / sx, 1 / sy}}};
-    TDisplacement d = Displacement(st.ImageDisplacement, st.ImageDisplacementMode, unit);
+    TDisplacement d = Displacement(st.ImageDisplacement, st.ImageDisplacementMode, st.ImageDisplacementUnits,
+                                   vcTVector2{{{double(Image.Width), double(Image.Height)}}}, s);
     const vcTVector2 size = vcImageScale(Image);
     double w = size.X, h = size.Y;
     Adjust(st.ImageAdjustment, s, w, h, d);
-    const vcTVector2 f = AlignmentShift(st.ImageAlignment, w, h, d);
-    const double c = std::cos(st.ImageOrientation), sn = std::sin(st.ImageOrientation);
-    const double x = st.CursorX, y = st.CursorY;
-    const vcTVector2 zero{{{0, 0}}};
-    vcTQuad q;
-    q.P1 = Place(x, y, f.X, f.Y, zero, c, sn);
-    q.P2 = Place(x, y, f.X + w, f.Y, zero, c, sn);
-    q.P3 = Place(x, y, f.X + w, f.Y + h, zero, c, sn);
-    q.P4 = Place(x, y, f.X, f.Y + h, zero, c, sn);
-    return q;
+    return QuadOf(PlaceBox(st.CursorX, st.CursorY, w, h, d, st.ImageAlignment, st.ImageOrientation));
 }
 
 vcTRectangle vcImageBounds(const vcTImage& Image) { return BoundsOf(vcImageQuad(Image)); }
