@@ -391,20 +391,11 @@ void TProject::SaveColorScales(TKesFile& archive)
 
 void TProject::LoadGrx(TKesFile& archive)
 {
-    const auto& factories = ProjectModelRegistry().Views;
-    auto defaultPlanView = [&] {
-        auto it = factories.find(ViewTypePlan);
-        if (it == factories.end() || !it->second)
-            return;
-        if (std::unique_ptr<TProjectView> view = it->second(*this, -1, false)) {
-            view->Workspace = true;
-            view->WorkspaceVisible = true;
-            ListOfGrx.push_back(std::move(view));
-        }
-    };
     TRecordStream rs(archive, GrxMainBlock);
     if (!rs.HasBlock() || SafeOpenMode) {
-        defaultPlanView();
+        // One visible plan view.
+        if (TProjectView* plan = CreateWorkspaceView(ViewTypePlan, -1, false))
+            plan->WorkspaceVisible = true;
         return;
     }
     const int32_t length = StreamReadRecord(rs);
@@ -412,6 +403,7 @@ void TProject::LoadGrx(TKesFile& archive)
     StreamEndRecord(rs);
     // One record per saved view with its type; a type without a view class
     // leaves a gap, so that the others still find their own blocks.
+    const auto& factories = ProjectModelRegistry().Views;
     std::vector<std::unique_ptr<TProjectView>> views;
     const int32_t count = StreamReadMultiRecord(rs);
     for (int32_t i = 0; i < count; ++i) {
