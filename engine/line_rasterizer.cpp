@@ -1,6 +1,7 @@
 #include "engine/line_rasterizer.h"
 
 #include "engine/current_state.h"
+#include "engine/pixel_combiners.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,8 +36,7 @@ TLineSource MakeSource(uint32_t Color)
     uint32_t factor = vcCurrentState.TextureFactor;
     s.FactorAlpha = int32_t(factor >> 24);
     if constexpr (Blend == BlendTint) {
-        int32_t g = (85 * int32_t(Color & 255) + 85 * int32_t((Color >> 8) & 255) + 85 * int32_t((Color >> 16) & 255))
-            >> 8;
+        int32_t g = int32_t(vcSWGrey(Color) & 255);
         for (int i = 0; i < 3; ++i)
             s.Lane[i] = (g * int32_t((factor >> (8 * i)) & 255)) >> 8;
         s.Lane[3] = 0;
