@@ -70,6 +70,20 @@ inline uint32_t Weighted(const uint32_t (&T)[4], const uint32_t (&W)[4])
     return r;
 }
 
+// The four texels of rows Row, Row1 and columns Column, Column1 weighted by
+// the 4-bit fractions Fx, Fy.
+template <bool Bytes>
+inline uint32_t Bilinear(const vcTSamplerState& G, int64_t Row, int64_t Column, int64_t Row1, int64_t Column1,
+                         int32_t Fx, int32_t Fy)
+{
+    const std::array<uint64_t, 4>& w = (*G.Weights)[Fy * 16 + Fx];
+    const uint32_t texels[4] = {Texel<Bytes>(G, Row, Column), Texel<Bytes>(G, Row, Column1),
+                                Texel<Bytes>(G, Row1, Column), Texel<Bytes>(G, Row1, Column1)};
+    const uint32_t weights[4] = {uint32_t(w[0] & 0xFFFF), uint32_t(w[1] & 0xFFFF), uint32_t(w[2] & 0xFFFF),
+                                 uint32_t(w[3] & 0xFFFF)};
+    return Weighted(texels, weights);
+}
+
 template <bool Bytes>
 inline uint32_t NearestWrap(const vcTSamplerState& G, int32_t U, int32_t V)
 {
@@ -85,12 +99,7 @@ inline uint32_t BilinearWrap(const vcTSamplerState& G, int32_t U, int32_t V)
     int32_t row = ShiftDown(V, 24 - G.HeightShift) & (G.Height - 1);
     int32_t fx = ShiftDown(U, 20 - G.WidthShift) & 15, fy = ShiftDown(V, 20 - G.HeightShift) & 15;
     int32_t column1 = (column + 1) & (G.Width - 1), row1 = (row + 1) & (G.Height - 1);
-    const std::array<uint64_t, 4>& w = (*G.Weights)[fy * 16 + fx];
-    const uint32_t texels[4] = {Texel<Bytes>(G, row, column), Texel<Bytes>(G, row, column1),
-                                Texel<Bytes>(G, row1, column), Texel<Bytes>(G, row1, column1)};
-    const uint32_t weights[4] = {uint32_t(w[0] & 0xFFFF), uint32_t(w[1] & 0xFFFF), uint32_t(w[2] & 0xFFFF),
-                                 uint32_t(w[3] & 0xFFFF)};
-    return Weighted(texels, weights);
+    return Bilinear<Bytes>(G, row, column, row1, column1, fx, fy);
 }
 
 template <bool Bytes>
@@ -109,12 +118,7 @@ inline uint32_t BilinearClamp(const vcTSamplerState& G, int32_t U, int32_t V)
     int64_t column = u >> 16, row = v >> 16;
     int32_t fx = int32_t(u >> 12) & 15, fy = int32_t(v >> 12) & 15;
     int64_t column1 = std::min<int64_t>(column + 1, G.Width - 1), row1 = std::min<int64_t>(row + 1, G.Height - 1);
-    const std::array<uint64_t, 4>& w = (*G.Weights)[fy * 16 + fx];
-    const uint32_t texels[4] = {Texel<Bytes>(G, row, column), Texel<Bytes>(G, row, column1),
-                                Texel<Bytes>(G, row1, column), Texel<Bytes>(G, row1, column1)};
-    const uint32_t weights[4] = {uint32_t(w[0] & 0xFFFF), uint32_t(w[1] & 0xFFFF), uint32_t(w[2] & 0xFFFF),
-                                 uint32_t(w[3] & 0xFFFF)};
-    return Weighted(texels, weights);
+    return Bilinear<Bytes>(G, row, column, row1, column1, fx, fy);
 }
 
 inline uint32_t Nearest1DBorder(const vcTSamplerState& G, int32_t U)
