@@ -43,24 +43,24 @@ void Free(uint8_t*& P)
 
 }  // namespace
 
+// A new attribute has no caches yet, so each constructor is a Reset.
 vcTVertexAttribute::vcTVertexAttribute(int32_t AFormat, const void* ABuffer, int32_t ALength)
 {
     Init(AFormat);
-    const TFormat* f = FindFormat(AFormat);
-    Take(ABuffer, nullptr, 0, f ? f->DefaultStride : 0, ALength, false);
+    Reset(ABuffer, ALength);
 }
 
 vcTVertexAttribute::vcTVertexAttribute(int32_t AFormat, const void* ABuffer, int32_t ADisp, int32_t AStride,
                                        int32_t ALength)
 {
     Init(AFormat);
-    Take(ABuffer, nullptr, ADisp, AStride, ALength, false);
+    Reset(ABuffer, ADisp, AStride, ALength);
 }
 
 vcTVertexAttribute::vcTVertexAttribute(int32_t AFormat, const void* ABuffer1, const void* ABuffer2, int32_t ALength)
 {
     Init(AFormat);
-    Take(ABuffer1, ABuffer2, 0, ElementSize() == 8 ? 8 : 4, ALength, true);
+    Reset(ABuffer1, ABuffer2, ALength);
 }
 
 vcTVertexAttribute::~vcTVertexAttribute() { FreeCaches(); }
