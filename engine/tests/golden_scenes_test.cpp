@@ -23,19 +23,12 @@ constexpr double Pi = std::numbers::pi;
 class GoldenTest : public TDrawingTest {
 protected:
     void SetUp() override { Open(128, 96, 0xFFFFFFFFu); }
-    void Line(double X1, double Y1, double X2, double Y2)
-    {
-        vcBegin(vcpmLines);
-        vcVertex2(X1, Y1);
-        vcVertex2(X2, Y2);
-        vcEnd();
-    }
     // A fan of lines from (X, Y) at every 15 degrees up to 90.
     void Fan(double X, double Y, double Length)
     {
         for (int32_t k = 0; k <= 6; ++k) {
             double a = k * Pi / 12;
-            Line(X, Y, X + Length * std::cos(a), Y + Length * std::sin(a));
+            vcLine(X, Y, X + Length * std::cos(a), Y + Length * std::sin(a));
         }
     }
 };
@@ -49,8 +42,8 @@ TEST_F(GoldenTest, LinesOfEveryWidthAndFilter)
             vcSetLineFilter(w - 1);
         vcSetColor(colors[w]);
         Fan(4 + 31.0 * w, 4.3, 26);
-        Line(4 + 31.0 * w, 44.5, 30 + 31.0 * w, 44.5);
-        Line(4 + 31.0 * w, 50.25, 30 + 31.0 * w, 58.75);
+        vcLine(4 + 31.0 * w, 44.5, 30 + 31.0 * w, 44.5);
+        vcLine(4 + 31.0 * w, 50.25, 30 + 31.0 * w, 58.75);
         // Translucent: half the alpha.
         vcSetColor((colors[w] & 0x00FFFFFFu) | 0x80000000u);
         Fan(4 + 31.0 * w, 64.6, 26);
@@ -66,13 +59,13 @@ TEST_F(GoldenTest, StipplesScalesAndBlendFunctions)
     for (int32_t i = 0; i < 4; ++i) {
         vcSetLinePatternIndex(patterns[i]);
         vcSetLinePatternFilter(i % 2);
-        Line(4, 4.5 + 5 * i, 124, 4.5 + 5 * i);
+        vcLine(4, 4.5 + 5 * i, 124, 4.5 + 5 * i);
     }
     const double scales[4] = {2, 0.5, 0.2, 1.0 / 32};
     vcSetLinePatternIndex(0xFF00FF00u);
     for (int32_t i = 0; i < 4; ++i) {
         vcSetLinePatternScale(scales[i]);
-        Line(4, 26.5 + 5 * i, 124, 26.5 + 5 * i);
+        vcLine(4, 26.5 + 5 * i, 124, 26.5 + 5 * i);
     }
     // A stippled polyline that leaves the surface and comes back.
     vcSetLinePatternScale(1);
@@ -94,7 +87,7 @@ TEST_F(GoldenTest, StipplesScalesAndBlendFunctions)
         vcSetLineBlendFunction(f);
         vcSetColor(lineColors[f]);
         for (int32_t k = 0; k < 3; ++k)
-            Line(74 + 3 * k + 13 * f, 50, 80 + 3 * k + 13 * f, 92);
+            vcLine(74 + 3 * k + 13 * f, 50, 80 + 3 * k + 13 * f, 92);
     }
     EXPECT_TRUE(MatchesGolden(*Surface, "stipples_blends"));
 }
@@ -215,9 +208,9 @@ TEST_F(GoldenTest, PrimitivesCutAtTheScissor)
     vcEnd();
     vcSetColor(0xFF000000u);
     vcSetLineFilter(2);
-    Line(0, 0, 127, 95);
-    Line(127, 20, 0, 60);
-    Line(60, -30, 66, 130);
+    vcLine(0, 0, 127, 95);
+    vcLine(127, 20, 0, 60);
+    vcLine(60, -30, 66, 130);
     vcSetLineSmoothing(false);
     vcSetColor(0xFFC00000u);
     vcSetPolygonFillMode(1);

@@ -1,5 +1,6 @@
 #include "drawing_test_support.h"
 
+#include "engine/curves.h"
 #include "engine/immediate_2d.h"
 #include "engine/line_rasterizer.h"
 #include "engine/raster_frame.h"
@@ -13,13 +14,6 @@ using testing::TDrawingTest;
 
 class LineTest : public TDrawingTest {
 protected:
-    void Line(double X1, double Y1, double X2, double Y2)
-    {
-        vcBegin(vcpmLines);
-        vcVertex2(X1, Y1);
-        vcVertex2(X2, Y2);
-        vcEnd();
-    }
     uint32_t Lane(int32_t X, int32_t Y) const { return Pixel(X, Y) & 255; }
 };
 
@@ -27,7 +21,7 @@ TEST_F(LineTest, OpaqueUnsmoothedLineFadesItsEndsAndWrites253Inside)
 {
     vcSetLineSmoothing(false);
     vcSetColor(0xFFFFFFFFu);
-    Line(2, 10, 20, 10);
+    vcLine(2, 10, 20, 10);
     EXPECT_EQ(Pixel(2, 10), 0x7E7E7E7Eu);  // the start on a pixel centre: half weight
     for (int32_t x = 3; x <= 19; ++x)
         EXPECT_EQ(Pixel(x, 10), 0xFDFDFDFDu) << x;
@@ -42,7 +36,7 @@ TEST_F(LineTest, ZeroLengthLineDrawsNothingAndKeepsThePattern)
     vcSetLineStippling(true);
     vcSetLinePatternIndex(0xF0F0F0F0u);
     vcCurrentState.LinePatternOffset = 12345;
-    Line(5, 5, 5, 5);
+    vcLine(5, 5, 5, 5);
     EXPECT_EQ(CountOther(0), 0);
     EXPECT_EQ(vcCurrentState.LinePatternOffset, 12345);
 }
@@ -50,7 +44,7 @@ TEST_F(LineTest, ZeroLengthLineDrawsNothingAndKeepsThePattern)
 TEST_F(LineTest, DiagonalIsXMajorOnePixelPerColumn)
 {
     vcSetLineSmoothing(false);
-    Line(2, 2, 12, 12);
+    vcLine(2, 2, 12, 12);
     for (int32_t x = 3; x <= 11; ++x)
         EXPECT_NE(Pixel(x, x), 0u) << x;
     EXPECT_EQ(CountOther(0), 11);
@@ -59,7 +53,7 @@ TEST_F(LineTest, DiagonalIsXMajorOnePixelPerColumn)
 TEST_F(LineTest, FourPixelFilterWritesFourSymmetricPixelsAcross)
 {
     vcSetLineFilter(2);
-    Line(2, 20, 40, 20);
+    vcLine(2, 20, 40, 20);
     EXPECT_EQ(Pixel(10, 18), 0u);
     EXPECT_EQ(Pixel(10, 23), 0u);
     uint32_t centre = Lane(10, 20);
@@ -76,7 +70,7 @@ TEST_F(LineTest, LongLinesKeepTheirSlopeBeyondTheOldMinorLimit)
     // A minor extent of 2500 pixels overflowed a 32-bit slope numerator.
     Open(3010, 2510);
     vcSetLineSmoothing(false);
-    Line(0, 0, 3000, 2500);
+    vcLine(0, 0, 3000, 2500);
     EXPECT_NE(Pixel(1500, 1250), 0u);
     EXPECT_EQ(Pixel(1500, 1249), 0u);
     EXPECT_EQ(Pixel(1500, 1251), 0u);
@@ -103,11 +97,11 @@ TEST_F(LineTest, ReversedLineRunsItsPatternFromTheFirstGivenPoint)
     vcSetLineStippling(true);
     vcSetLinePatternIndex(0xFFFF0000u);
     vcCurrentState.LinePatternOffset = 0;
-    Line(2, 5, 40, 5);
+    vcLine(2, 5, 40, 5);
     EXPECT_NE(Pixel(17, 5), 0u);
     EXPECT_EQ(Pixel(18, 5), 0u);
     vcCurrentState.LinePatternOffset = 0;
-    Line(40, 9, 2, 9);
+    vcLine(40, 9, 2, 9);
     EXPECT_NE(Pixel(39, 9), 0u);
     EXPECT_NE(Pixel(25, 9), 0u);
     EXPECT_EQ(Pixel(24, 9), 0u);
@@ -118,12 +112,12 @@ TEST_F(LineTest, PatternsOfNothingAndBelowOneSixteenthPixel)
     vcSetLineSmoothing(false);
     vcSetLineStippling(true);
     vcSetLinePatternIndex(0);
-    Line(2, 5, 40, 5);
+    vcLine(2, 5, 40, 5);
     EXPECT_EQ(CountOther(0), 0);
     // Below 1/16 pixel per entry the level-5 average (half) is drawn.
     vcSetLinePatternIndex(0xFFFF0000u);
     vcSetLinePatternScale(1.0 / 32);
-    Line(2, 9, 40, 9);
+    vcLine(2, 9, 40, 9);
     for (int32_t x = 3; x < 40; ++x)
         EXPECT_EQ(Pixel(x, 9), 0x7E7E7E7Eu) << x;
 }
@@ -161,7 +155,7 @@ TEST_F(LineTest, BlendFunctions)
         vcSetTextureFactor(c.Factor);
         Surface->Fill(c.Destination, 1, 0, y, 64, 1);
         vcSetColor(c.Color);
-        Line(2, y, 30, y);
+        vcLine(2, y, 30, y);
         EXPECT_EQ(Pixel(10, y), c.Expected) << c.Function << " " << std::hex << c.Destination;
         y += 3;
     }
