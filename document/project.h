@@ -61,12 +61,6 @@ struct TProjectFileSectionSet {
 // skips the saved views.
 extern bool SafeOpenMode;
 
-// A save that could not be made; the file and its backups are as they were.
-class EProjectSaveError : public EVialtroError {
-public:
-    using EVialtroError::EVialtroError;
-};
-
 class TProject : public TCloneable {
 public:
     using TProjectNotifyEvent = std::function<void(TProject&)>;
