@@ -125,27 +125,23 @@ void GradientPoints(const vcTPolygonGradient& G, vcTVector2& G0, vcTVector2& G1)
     }
 }
 
-void FillRowLinearGradient(int64_t Y, const vcTPolygonGradient& G)
+// G0, G1: the gradient points in pixels.
+void FillRowLinearGradient(int64_t Y, const vcTPolygonGradient& G, const vcTVector2& G0, const vcTVector2& G1)
 {
-    vcTVector2 g0, g1;
-    GradientPoints(G, g0, g1);
     auto color = [&](int64_t X) {
-        return vcColor4ToARGB(vcLinearGradientColor(G.ColorScale, vcLinearGradientParameter(g0, g1, double(X), double(Y))));
+        return vcColor4ToARGB(vcLinearGradientColor(G.ColorScale, vcLinearGradientParameter(G0, G1, double(X), double(Y))));
     };
     ForEachSpan(Y, [&](int64_t A, int64_t B) {
         vcSWFillSpanGradient(PixelAt(A, Y), int32_t(B - A + 1), color(A), color(B));
     });
 }
 
-void FillRowRadialGradient(int64_t Y, const vcTPolygonGradient& G, vcTSurface& Surface)
+// G0 the centre in pixels, R the radius (the distance to the second point).
+void FillRowRadialGradient(int64_t Y, const vcTPolygonGradient& G, const vcTVector2& G0, double R, vcTSurface& Surface)
 {
-    vcTVector2 g0, g1;
-    GradientPoints(G, g0, g1);
-    const double dx = g1.X - g0.X, dy = g1.Y - g0.Y;
-    const double r = std::sqrt(dx * dx + dy * dy);
     ForEachSpan(Y, [&](int64_t A, int64_t B) {
         for (int64_t x = A; x <= B; ++x) {
-            const double v = r == 0 ? 0 : vcClamp01(std::hypot(double(x) - g0.X, double(Y) - g0.Y) / r);
+            const double v = R == 0 ? 0 : vcClamp01(std::hypot(double(x) - G0.X, double(Y) - G0.Y) / R);
             Surface.SetPixel(int32_t(x), int32_t(Y), vcColor4ToARGB(G.ColorScale.GetColorFromValue(v, 0)));
         }
     });
@@ -343,6 +339,12 @@ void vcSWScanPolygon()
     const vcTPolygonGradient* gradient = s.PolygonGradient;
     const bool linear = dynamic_cast<const vcTPolygonGradientLinear*>(gradient) != nullptr;
     const bool textured = vcRasterFrame.Texturing && s.Texture;
+    // The gradient points in pixels and the radial gradient's radius, the
+    // same for every row.
+    vcTVector2 g0{}, g1{};
+    if (gradient)
+        GradientPoints(*gradient, g0, g1);
+    const double dx = g1.X - g0.X, dy = g1.Y - g0.Y, radius = std::sqrt(dx * dx + dy * dy);
     size_t next = 0;
     int64_t y = Pending[0].FirstRow;
     while (next < Pending.size() || !Active.empty()) {
@@ -356,9 +358,9 @@ void vcSWScanPolygon()
         else if (!gradient)
             FillRowSolid(y);
         else if (linear)
-            FillRowLinearGradient(y, *gradient);
+            FillRowLinearGradient(y, *gradient, g0, g1);
         else
-            FillRowRadialGradient(y, *gradient, *surface);
+            FillRowRadialGradient(y, *gradient, g0, radius, *surface);
         RetireAndStep(y);
         ++y;
     }
