@@ -22,11 +22,9 @@ vcTLinePattern::vcTLinePattern(std::span<const double> Segments)
 void vcTLinePattern::InsertShape(vcTShape* AShape, double AX, double AY, double AAngle, double AScale, double AStep)
 {
     const size_t k = size_t(std::max(0, Count));
-    if (k >= Shape.size()) {
+    // Every full array grows by 16 (the arrays are public, so each is checked).
+    if (k >= Shape.size())
         Shape.resize(k + 16, nullptr);
-        for (std::vector<double>* a : {&X, &Y, &Angle, &Scale, &Step})
-            a->resize(k + 16, 0.0);
-    }
     for (std::vector<double>* a : {&X, &Y, &Angle, &Scale, &Step})
         if (k >= a->size())
             a->resize(k + 16, 0.0);
