@@ -21,13 +21,13 @@ TProjectModelRegistry& ProjectModelRegistry()
     return registry;
 }
 
-bool TProjectFileSectionSet::Has(TProjectFileSection s) const
+bool TProjectFileSectionSet::Has(TProjectFileSections s) const
 {
     switch (s) {
-    case TProjectFileSection::fsDrawing: return Drawing;
-    case TProjectFileSection::fsRoad: return Road;
-    case TProjectFileSection::fs3DEditor: return Editor3D;
-    case TProjectFileSection::fs3DRendering: return Rendering3D;
+    case TProjectFileSections::fsDrawing: return Drawing;
+    case TProjectFileSections::fsRoad: return Road;
+    case TProjectFileSections::fs3DEditor: return Editor3D;
+    case TProjectFileSections::fs3DRendering: return Rendering3D;
     }
     return false;
 }

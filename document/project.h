@@ -51,10 +51,10 @@ struct TAttribute {
     std::variant<std::string, uint32_t, double> Value;
 };
 
-enum class TProjectFileSection { fsDrawing, fsRoad, fs3DEditor, fs3DRendering };
+enum class TProjectFileSections { fsDrawing, fsRoad, fs3DEditor, fs3DRendering };
 struct TProjectFileSectionSet {
     bool Drawing = false, Road = false, Editor3D = false, Rendering3D = false;
-    bool Has(TProjectFileSection s) const;
+    bool Has(TProjectFileSections s) const;
 };
 
 // On while the command that opens a file in safe mode runs: the load then
