@@ -1,25 +1,13 @@
 #include "core/dde_service.h"
 
+#include "core/case_fold.h"
 #include "core/log.h"
 
-#include <algorithm>
-#include <cctype>
 #include <system_error>
 
 namespace vialtro {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
 
 std::string EncodeDdeRequest(const TDdeRequest& request)
 {
@@ -48,12 +36,12 @@ std::optional<TDdeRequest> DecodeDdeRequest(std::string_view bytes)
 
 bool DdeAcceptsConnection(std::string_view topic, std::string_view service)
 {
-    return SameTextIgnoringCase(topic, DdeTopicSystem) && SameTextIgnoringCase(service, DdeServiceName);
+    return SameTextIgnoringAsciiCase(topic, DdeTopicSystem) && SameTextIgnoringAsciiCase(service, DdeServiceName);
 }
 
 std::optional<std::string> DdeExecuteFileName(std::string_view topic, std::string_view command)
 {
-    if (!SameTextIgnoringCase(topic, DdeTopicSystem))
+    if (!SameTextIgnoringAsciiCase(topic, DdeTopicSystem))
         return std::nullopt;
     // The shell's own requests could not carry a blank inside a file name;
     // ours carry the name whole, since folder names with blanks are common here.

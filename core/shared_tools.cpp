@@ -1,5 +1,6 @@
 #include "core/shared_tools.h"
 
+#include "core/case_fold.h"
 #include "core/codepage.h"
 #include "core/global_texts.h"
 #include "core/translate.h"
@@ -212,9 +213,7 @@ bool IsCsvFile(std::string_view fileName)
     const size_t dot = fileName.rfind('.');
     if (dot == std::string_view::npos || fileName.find('/', dot) != std::string_view::npos)
         return false;
-    const std::string_view ext = fileName.substr(dot);
-    return ext.size() == 4 && (ext[1] == 'c' || ext[1] == 'C') && (ext[2] == 's' || ext[2] == 'S') &&
-           (ext[3] == 'v' || ext[3] == 'V');
+    return SameTextIgnoringAsciiCase(fileName.substr(dot), ".csv");
 }
 
 std::string PadText(std::string_view text, std::string_view fill, int width, bool left)
