@@ -1,6 +1,7 @@
 #include "document/field_stream.h"
 
 #include "core/codepage.h"
+#include "document/stream_helpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,19 +48,9 @@ void TFieldWriter::Double(double v)
 
 void TFieldWriter::Byte(uint8_t v) { FStream.WriteBuffer(&v, 1); }
 
-void TFieldWriter::AnsiText(std::string_view text)
-{
-    const std::string bytes = Utf8ToAnsi(text);
-    Int32(static_cast<int32_t>(bytes.size()));
-    if (!bytes.empty())
-        FStream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
+void TFieldWriter::AnsiText(std::string_view text) { StreamWriteAnsiText(text, FStream); }
 
-void TFieldWriter::Bytes(const void* data, int32_t count)
-{
-    if (count > 0)
-        FStream.WriteBuffer(data, count);
-}
+void TFieldWriter::Bytes(const void* data, int32_t count) { FStream.WriteBuffer(data, count); }
 
 bool TFieldReader::Take(void* data, int32_t count)
 {
