@@ -3,6 +3,7 @@
 #include "engine/current_state.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
+#include "engine/utils.h"
 
 namespace polyra {
 
@@ -37,8 +38,7 @@ void vcTContext::DrawLine(double, double, double, double) {}
 
 vcTContext* vcOpenGLContext()
 {
-    vcTContext* c = vcCurrentState.Context;
-    return c && c->GraphicsMode == 1 ? c : nullptr;
+    return vcIsOpenGLContext() ? vcCurrentState.Context : nullptr;
 }
 
 }  // namespace polyra

@@ -57,8 +57,8 @@ public:
     virtual void DrawLine(double X1, double Y1, double X2, double Y2);
 };
 
-// The context that draws with OpenGL now (the current one, when its
-// GraphicsMode is 1), or null.
+// The context that draws with OpenGL now (the current one while
+// vcIsOpenGLContext holds), or null.
 vcTContext* vcOpenGLContext();
 
 }  // namespace polyra
