@@ -25,6 +25,19 @@ bool Blank(const std::string& s)
     return true;
 }
 
+// The DXF layer names in the order of the record, each with the name a blank
+// one is given when loaded.
+struct TLayer {
+    std::string TPrefs::*Field;
+    const char* Default;
+};
+constexpr TLayer DxfLayers[] = {
+    {&TPrefs::DxfLayerTriangles, "TRIGONA"}, {&TPrefs::DxfLayerPoints, "POINTS"},
+    {&TPrefs::DxfLayerKthmata, "KTHMATA"},   {&TPrefs::DxfLayerIndexPoints, "INDEXPOINTS"},
+    {&TPrefs::DxfLayerRoad, "DROMOS"},       {&TPrefs::DxfLayerRoadKatastroma, "KATASTROMA"},
+    {&TPrefs::DxfLayerRoadPrani, "PRANI"},   {&TPrefs::DxfLayerRoadOria, "ORIA"},
+};
+
 }  // namespace
 
 TPrefs::TPrefs(TCloneable* aOwner) : TCloneable(aOwner)
@@ -112,9 +125,8 @@ void TPrefs::Save(TKesFile& archive)
     w.Double(PlGrid.RulerTickLen);
     for (int i = 0; i < 6; ++i)
         w.Int32(-1);
-    for (const std::string* layer : {&DxfLayerTriangles, &DxfLayerPoints, &DxfLayerKthmata, &DxfLayerIndexPoints,
-                                     &DxfLayerRoad, &DxfLayerRoadKatastroma, &DxfLayerRoadPrani, &DxfLayerRoadOria})
-        w.AnsiText(*layer);
+    for (const TLayer& layer : DxfLayers)
+        w.AnsiText(this->*layer.Field);
     for (const auto& slot : Bookmarks)
         w.Bytes(slot.data(), static_cast<int32_t>(slot.size()));
     w.Bool(UseTriangles);
@@ -217,23 +229,15 @@ void TPrefs::Load(TKesFile& archive)
     r.Double();
     r.Skip(6 * 4);
 
-    struct TLayer {
-        std::string* Field;
-        const char* Default;
-    };
-    const TLayer layers[] = {{&DxfLayerTriangles, "TRIGONA"},   {&DxfLayerPoints, "POINTS"},
-                             {&DxfLayerKthmata, "KTHMATA"},     {&DxfLayerIndexPoints, "INDEXPOINTS"},
-                             {&DxfLayerRoad, "DROMOS"},         {&DxfLayerRoadKatastroma, "KATASTROMA"},
-                             {&DxfLayerRoadPrani, "PRANI"},     {&DxfLayerRoadOria, "ORIA"}};
-    for (const TLayer& layer : layers) {
+    for (const TLayer& layer : DxfLayers) {
         std::string name = r.AnsiText();
         if (r.Complete())
-            *layer.Field = name;
+            this->*layer.Field = name;
     }
     // Empty layer names are never kept, whether the file had them or not.
-    for (const TLayer& layer : layers)
-        if (Blank(*layer.Field))
-            *layer.Field = layer.Default;
+    for (const TLayer& layer : DxfLayers)
+        if (Blank(this->*layer.Field))
+            this->*layer.Field = layer.Default;
 
     std::array<std::array<uint8_t, 32>, 4> marks{};
     for (auto& slot : marks)
