@@ -71,7 +71,6 @@ constexpr int64_t MaxThumbnailBytes = 32 * 1024 * 1024;
 bool TProject::LoadFromFile(const fs::path& fileName)
 {
     bool loaded = false;
-    FSharingViolation = false;
     try {
         loaded = ReadDocument(fileName);
     } catch (const std::exception& e) {
@@ -87,6 +86,7 @@ bool TProject::LoadFromFile(const fs::path& fileName)
 
 bool TProject::ReadDocument(const fs::path& fileName)
 {
+    FSharingViolation = false;
     std::error_code ec;
     if (!fs::is_regular_file(fileName, ec))
         return false;
@@ -94,17 +94,14 @@ bool TProject::ReadDocument(const fs::path& fileName)
     if (OnStartLoad)
         OnStartLoad(*this);
 
-    FSharingViolation = false;
     std::unique_ptr<TKesFile> archive;
     try {
         archive = TKesFile::CreateRead(fileName);
     } catch (const EOldQZWOpenError_Locked& e) {
         FSharingViolation = true;
         LogLine(std::string("Project file held: ") + e.what());
-        archive.reset();
     } catch (const EOldQZWOpenError& e) {
         LogLine(std::string("Not a project file: ") + e.what());
-        archive.reset();
     }
     if (!archive || archive->Corrupt()) {
         archive.reset();
@@ -568,7 +565,6 @@ bool TProject::SaveToFile(const fs::path& fileName, bool asCopy, TProjectView* g
         ShowMessageBox(TranslateText("Δεν είναι δυνατή η δημιουργία αντιγράφου."), TMsgKind::Warning);
 
     if (!asCopy) {
-        FName = fileName;
         TUndo* undo = MainForm ? MainForm->ActiveUndo() : OrizUndo.get();
         if (undo)
             undo->MarkSaved();
@@ -700,7 +696,7 @@ bool TProject::ValidForImportFromOldFileSys(const fs::path& fileName, std::uniqu
     try {
         archive = TKesFile::CreateRead(fileName);
     } catch (const EOldQZWOpenError&) {
-        archive.reset();
+        // No container there: archive stays empty.
     }
     return archive != nullptr;
 }
