@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace vialtro {
 
@@ -28,6 +29,24 @@ extern "C" void JpegErrorExit(j_common_ptr info)
 }
 
 extern "C" void JpegSilent(j_common_ptr) {}
+
+// Scans of a progressive picture beyond this are refused: each scan passes
+// over the whole picture, so a tiny file of many scans would take for ever.
+constexpr int MaxJpegScans = 1000;
+
+// Warnings are passed over, except that the data ended early: the rest of
+// the picture would be made up.
+extern "C" void JpegDecodeMessage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        JpegErrorExit(info);
+}
+
+extern "C" void JpegDecodeProgress(j_common_ptr info)
+{
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > MaxJpegScans)
+        JpegErrorExit(info);
+}
 
 bool EncodeWorker(const TRgbImage& image, int quality, unsigned char** out, unsigned long* outSize)
 {
@@ -66,11 +85,15 @@ bool DecodeWorker(const unsigned char* data, unsigned long size, TRgbImage& imag
     cinfo.err = jpeg_std_error(&error.Manager);
     error.Manager.error_exit = JpegErrorExit;
     error.Manager.output_message = JpegSilent;
+    error.Manager.emit_message = JpegDecodeMessage;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = JpegDecodeProgress;
     if (setjmp(error.Jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
     // The decoder's own buffers stay small whatever the file claims.
     cinfo.mem->max_memory_to_use = 64L * 1024 * 1024;
     jpeg_mem_src(&cinfo, data, size);
