@@ -339,7 +339,8 @@ void Solid2D(const TLine& L)
     vcSWLineStart();
 }
 
-void Stippled3D(const vcTScreenVertex& V0, const vcTScreenVertex& V1, bool Stippled)
+// A 3D line from its screen vertices, solid or stippled.
+void Line3D(const vcTScreenVertex& V0, const vcTScreenVertex& V1, bool Stippled)
 {
     TLine l;
     if (!OrderLine(V0.XF, V0.YF, V1.XF, V1.YF, l))
@@ -456,8 +457,8 @@ void vcSWRasterLine2StippledClipped(const vcTVector2i& P, const vcTVector2i& Q, 
     vcSWLineStart();
 }
 
-void vcSWRasterLine(const vcTScreenVertex& V0, const vcTScreenVertex& V1) { Stippled3D(V0, V1, false); }
+void vcSWRasterLine(const vcTScreenVertex& V0, const vcTScreenVertex& V1) { Line3D(V0, V1, false); }
 
-void vcSWRasterLineStippled(const vcTScreenVertex& V0, const vcTScreenVertex& V1) { Stippled3D(V0, V1, true); }
+void vcSWRasterLineStippled(const vcTScreenVertex& V0, const vcTScreenVertex& V1) { Line3D(V0, V1, true); }
 
 }  // namespace polyra
