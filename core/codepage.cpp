@@ -254,6 +254,28 @@ std::string TextFileBytesToUtf8(std::string_view bytes)
     return AnsiToUtf8(bytes);
 }
 
+size_t Utf8Length(std::string_view text)
+{
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+std::string_view Utf8Prefix(std::string_view text, size_t count)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (n == count)
+                return text.substr(0, i);
+            ++n;
+        }
+    }
+    return text;
+}
+
 namespace {
 
 // One conversion through the C library's converters, one character at a

@@ -38,6 +38,10 @@ std::string Utf8ToOem(std::string_view text);
 bool IsValidUtf8(std::string_view bytes);
 // The text with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
+// The number of characters of a UTF-8 text (continuation bytes do not
+// count), and its first `count` characters.
+size_t Utf8Length(std::string_view text);
+std::string_view Utf8Prefix(std::string_view text, size_t count);
 
 // The text of a file's bytes by their byte-order mark: UTF-8 (EF BB BF),
 // UTF-16LE (FF FE) or UTF-16BE (FE FF), the mark removed; bytes without a mark

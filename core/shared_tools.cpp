@@ -45,19 +45,6 @@ const char* const BranchTexts[] = {"Αόριστος", "Αριστερός", "Δ
 const char* const SideTexts[] = {"Αόριστη", "Αριστερή", "Δεξιά", "Κέντρο"};
 const char* const CutFillTexts[] = {"Ορύγματος", "Επιχώματος"};
 
-// The first 255 characters of a UTF-8 text.
-std::string First255Characters(std::string_view text)
-{
-    size_t chars = 0, i = 0;
-    while (i < text.size() && chars < 255) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
-            ++i;
-        ++chars;
-    }
-    return std::string(text.substr(0, i));
-}
-
 }  // namespace
 
 bool TryTextToInt(std::string_view text, int& value)
@@ -206,7 +193,7 @@ int CutFillFromText(std::string_view text) { return text == TranslateText(CutFil
 
 std::string OemToText(std::string_view bytes) { return OemToUtf8(bytes.substr(0, 255)); }
 
-std::string TextToOem(std::string_view text) { return Utf8ToOem(First255Characters(text)); }
+std::string TextToOem(std::string_view text) { return Utf8ToOem(Utf8Prefix(text, 255)); }
 
 bool IsCsvFile(std::string_view fileName)
 {
@@ -219,11 +206,8 @@ bool IsCsvFile(std::string_view fileName)
 std::string PadText(std::string_view text, std::string_view fill, int width, bool left)
 {
     // Lengths count characters, not bytes.
-    int length = 0;
-    for (unsigned char c : text)
-        length += (c & 0xC0) != 0x80;
     std::string pad;
-    for (int k = width - length; k > 0; --k)
+    for (int k = width - static_cast<int>(Utf8Length(text)); k > 0; --k)
         pad += fill;
     return left ? pad + std::string(text) : std::string(text) + pad;
 }

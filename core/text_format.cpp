@@ -1,5 +1,7 @@
 #include "core/text_format.h"
 
+#include "core/codepage.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,30 +10,6 @@
 namespace vialtro {
 
 namespace {
-
-// Width of a UTF-8 text in characters (continuation bytes do not count).
-size_t CharCount(std::string_view s)
-{
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-
-// The first `chars` characters of a UTF-8 text.
-std::string_view FirstChars(std::string_view s, size_t chars)
-{
-    size_t n = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (n == chars)
-                return s.substr(0, i);
-            ++n;
-        }
-    }
-    return s;
-}
 
 std::string RealText(double v, std::chars_format fmt, int precision)
 {
@@ -213,13 +191,13 @@ std::optional<std::string> FormatText(std::string_view format, std::span<const T
         case 's':
             if (arg.Kind() != TFormatArg::TKind::Text)
                 return std::nullopt;
-            text = precision >= 0 ? std::string(FirstChars(arg.Text(), static_cast<size_t>(precision)))
+            text = precision >= 0 ? std::string(Utf8Prefix(arg.Text(), static_cast<size_t>(precision)))
                                   : std::string(arg.Text());
             break;
         default:
             return std::nullopt;
         }
-        size_t chars = CharCount(text);
+        size_t chars = Utf8Length(text);
         if (chars < static_cast<size_t>(width)) {
             std::string pad(static_cast<size_t>(width) - chars, ' ');
             text = left ? text + pad : pad + text;
