@@ -113,24 +113,17 @@ int ShowMessageBoxDefault(const std::string& text, TMsgKind kind, TMsgButtons bu
 
 int ShowCustomDialog(const std::string& caption, const std::string& text, TMsgKind kind, TMsgButtons buttons)
 {
-    TMessageRequest request;
-    request.Caption = caption;
-    request.Text = text;
-    request.Kind = kind;
-    request.Buttons = buttons;
-    return ShowMessage(request);
+    return ShowMessage({.Caption = caption, .Text = text, .Kind = kind, .Buttons = buttons});
 }
 
 int ShowCustomDialogDefault(const std::string& caption, const std::string& text, TMsgKind kind,
                             TMsgButtons buttons, TMsgButton defaultButton)
 {
-    TMessageRequest request;
-    request.Caption = caption;
-    request.Text = text;
-    request.Kind = kind;
-    request.Buttons = buttons;
-    request.DefaultPosition = static_cast<int>(defaultButton);
-    return ShowMessage(request);
+    return ShowMessage({.Caption = caption,
+                        .Text = text,
+                        .Kind = kind,
+                        .Buttons = buttons,
+                        .DefaultPosition = static_cast<int>(defaultButton)});
 }
 
 std::string MessageCopyText(const std::string& caption, const std::string& text,
