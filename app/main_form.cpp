@@ -68,27 +68,39 @@ void TMainForm::UpdateCaption()
     setWindowTitle(QString::fromStdString(caption));
 }
 
-TProject* TMainForm::FindFile(const std::filesystem::path& file)
+namespace {
+
+// The main window whose project has the file name, letter case ignored.
+TMainForm* WindowOfFile(const std::filesystem::path& file)
 {
     for (TMainForm* form : MainFormList)
         if (form->Project && SameTextIgnoringCase(form->Project->FName.string(), file.string()))
-            return form->Project.get();
+            return form;
     return nullptr;
+}
+
+void BringToFront(QWidget* window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace
+
+TProject* TMainForm::FindFile(const std::filesystem::path& file)
+{
+    TMainForm* form = WindowOfFile(file);
+    return form ? form->Project.get() : nullptr;
 }
 
 TMainForm* TMainForm::LoadFile(const std::filesystem::path& file)
 {
-    if (TProject* open = FindFile(file)) {
-        for (TMainForm* form : MainFormList) {
-            if (form->Project.get() != open)
-                continue;
-            if (form->isMinimized())
-                form->showNormal();
-            form->show();
-            form->raise();
-            form->activateWindow();
-            return form;
-        }
+    if (TMainForm* form = WindowOfFile(file)) {
+        form->show();
+        BringToFront(form);
+        return form;
     }
     TMainForm* target = this;
     if (Project)
@@ -119,10 +131,7 @@ bool TMainForm::DoLoadFile(const std::filesystem::path& file)
 bool TMainForm::OpenRequestedFile(const std::filesystem::path& file)
 {
     LogLine("Open request: " + file.string());
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
+    BringToFront(this);
     // The request is answered at once; the load, which may ask the user
     // something, runs from the event loop afterwards.
     QMetaObject::invokeMethod(this, [this, file] { LoadFile(file); }, Qt::QueuedConnection);
