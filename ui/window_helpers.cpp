@@ -10,29 +10,22 @@
 
 namespace vialtro {
 
-void HideMenuItem(QAction* item)
+namespace {
+
+// Visible and enabled together: an action or a widget.
+template <class T>
+void SetShown(T* item, bool shown)
 {
-    item->setVisible(false);
-    item->setEnabled(false);
+    item->setVisible(shown);
+    item->setEnabled(shown);
 }
 
-void ShowMenuItem(QAction* item)
-{
-    item->setVisible(true);
-    item->setEnabled(true);
-}
+}  // namespace
 
-void HideToolButton(QWidget* button)
-{
-    button->setVisible(false);
-    button->setEnabled(false);
-}
-
-void HideToolBar(QToolBar* toolBar)
-{
-    toolBar->setVisible(false);
-    toolBar->setEnabled(false);
-}
+void HideMenuItem(QAction* item) { SetShown(item, false); }
+void ShowMenuItem(QAction* item) { SetShown(item, true); }
+void HideToolButton(QWidget* button) { SetShown(button, false); }
+void HideToolBar(QToolBar* toolBar) { SetShown(toolBar, false); }
 
 void RotateBitmap(QImage& bitmap, int angle)
 {
