@@ -5,7 +5,7 @@
 #include "document/block_stream.h"
 #include "document/kes_file.h"
 #include "fuzz_temp_file.h"
-#include "geometry/line_type.h"
+#include "graphics/line_type.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,8 +1,7 @@
 #include "geometry/plane_geometry.h"
 
-#include "engine/geometry.h"
-
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace vialtro {
@@ -463,7 +462,15 @@ bool SegmentsCrossPoint(TRealPoint p1, TRealPoint p2, TRealPoint p3, TRealPoint 
 
 bool LinesIntersection(TRealPoint p1, TRealPoint p2, TRealPoint p3, TRealPoint p4, TRealPoint& point)
 {
-    return polyra::LineIntersectionPoint(p1.xi, p1.yi, p2.xi, p2.yi, p3.xi, p3.yi, p4.xi, p4.yi, point.xi, point.yi);
+    // The lines through p1-p2 and p3-p4 as p1 + t (p2 - p1); parallel within
+    // 1e-9 of the cross product, they do not meet and the point stays.
+    const double d = (p4.yi - p3.yi) * (p2.xi - p1.xi) - (p4.xi - p3.xi) * (p2.yi - p1.yi);
+    if (std::fabs(d) <= 1e-9)
+        return false;
+    const double t = ((p4.xi - p3.xi) * (p1.yi - p3.yi) - (p4.yi - p3.yi) * (p1.xi - p3.xi)) / d;
+    point.xi = p1.xi + t * (p2.xi - p1.xi);
+    point.yi = p1.yi + t * (p2.yi - p1.yi);
+    return true;
 }
 
 TRealPoint IntersectRays(TRealPoint p1, TRealPoint p2, double a1, double a2)

@@ -171,16 +171,6 @@ inline constexpr int32_t gdBoolean = 0;
 inline constexpr int32_t gdInteger = 1;
 inline constexpr int32_t gdReal = 2;
 
-// The window that shows the frames of the grid's debug drawing.
-class gdTDebugView {
-public:
-    virtual ~gdTDebugView() = default;
-    // Shows what was drawn into the current viewport.
-    virtual void Present() = 0;
-    // Whether Escape was pressed since the previous call.
-    virtual bool EscapePressed() = 0;
-};
-
 class gdTGrid2D {
 public:
     explicit gdTGrid2D(double pDensity);
@@ -349,45 +339,14 @@ public:
     // two items in the cells.
     void CalculateStats();
 
-    // ---- debug drawing, through the engine's drawing in model coordinates ----
-    // The cell lines.
-    void Draw() const;
-    // Every item, grey 0.5 in the cells and 0.1 outside them.
-    void DrawItems() const;
-    // The cells of every item in the cells.
-    void DrawItemCells();
-    // A cell filled at the opacity Intensity and outlined; the fill mode is
-    // left at filled. CellType is the cell's direction code in a search.
-    void DrawCell(int32_t CellType, int32_t m, int32_t n, float Intensity) const;
-    // A cell's direction code in a search as text, fainter when the cell is
-    // farther than the best item so far.
-    void DrawCellType(int32_t CellType, int32_t m, int32_t n, float Intensity) const;
-    // For a cell other than the start cell: the dashed line from the search
-    // point to the cell's nearest point, and the distance as text.
-    void DrawCellDistance(int32_t CellType, int32_t m, int32_t n, float Intensity) const;
-    // The current cell of a nearest-item search, and the queued cells oldest
-    // first, each with its code and distance.
-    void DrawCurrentCell() const;
-    void DrawCellQueue() const;
-    // The best item of a nearest-item search and the dashed line to it.
-    void DrawCurrentPoint() const;
-    // The search point.
-    void DrawCurrentQueryPoint() const;
-    // The area's cell range, then the area itself.
-    void DrawSearchArea() const;
-    // One frame of a nearest-item search: the view cleared, the cell lines,
-    // the items, the area, the current and the queued cells, the best item
-    // and the search point; then the frame is presented on DebugView and the
-    // call waits until Escape is pressed there. Without a view the frame is
-    // only drawn.
-    void DrawSearch();
-    // One frame of an area scan: the view cleared, the cell lines, the items
-    // and their cells, the area and the current item in red; then presented
-    // and waited on as DrawSearch.
-    void DrawScan();
-    // Where DrawSearch and DrawScan show their frames; not owned.
-    gdTDebugView* DebugView = nullptr;
-
+    // A cell by its column and row.
+    struct TCell {
+        int32_t X, Y;
+    };
+    // The cells of an item or of a segment, limited to the grid.
+    void ItemCells(const gdTItem& item, std::vector<TCell>& cells) const;
+    // The distance from the search point of a nearest-item search to a cell.
+    double CellDistance(int32_t x, int32_t y) const;
     // The entries of a cell, newest first (for tests and tools).
     std::vector<int32_t> CellItems(int32_t CellX, int32_t CellY) const;
     const gdTSearchState& State() const { return SearchState; }
@@ -400,9 +359,6 @@ private:
         int32_t Level;
         explicit TLevelGuard(gdTSearchState& s) : State(s), Level(s.SearchLevel) {}
         ~TLevelGuard() { State.SearchLevel = Level; }
-    };
-    struct TCell {
-        int32_t X, Y;
     };
     struct TPropertySet {
         int32_t BlockSize = 0;
@@ -426,8 +382,7 @@ private:
     bool CellOf(double X, double Y, int32_t& cx, int32_t& cy) const;
     int32_t ClampCellX(double X) const;
     int32_t ClampCellY(double Y) const;
-    // The cells of an item or of a segment, limited to the grid.
-    void ItemCells(const gdTItem& item, std::vector<TCell>& cells) const;
+    // The cells of a segment, limited to the grid.
     void SegmentCells(double x1, double y1, double x2, double y2, std::vector<TCell>& cells) const;
     int32_t& CellHead(int32_t x, int32_t y) { return CellArray[static_cast<size_t>(y) * CellCountX + x]; }
     int32_t CellHead(int32_t x, int32_t y) const { return CellArray[static_cast<size_t>(y) * CellCountX + x]; }
@@ -456,9 +411,6 @@ private:
     void EndMarker() { ReturnItem(-1, 0, 0); }
     // Nearest-item search.
     void OpenProximity(double X, double Y, int32_t itemIndex);
-    double CellDistance(int32_t x, int32_t y) const;
-    float CellIntensity(int32_t m, int32_t n, float Intensity) const;
-    void DrawSearchCell(int32_t CellType, int32_t m, int32_t n, float Intensity) const;
     void QueueCell(int32_t x, int32_t y, int32_t code);
     void QueueNeighbours(int32_t x, int32_t y, int32_t code);
     void SaveResume(int32_t entry);

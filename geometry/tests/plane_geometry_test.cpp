@@ -1,6 +1,5 @@
 #include "geometry/plane_geometry.h"
 
-#include "engine/geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -251,15 +250,19 @@ TEST(PlaneGeometry, SegmentsCrossAndLineIntersections)
     EXPECT_EQ(m.yi, 1);
 }
 
-TEST(PlaneGeometry, EngineLineIntersectionPointLeavesOutputsOnParallelLines)
+TEST(PlaneGeometry, LinesIntersectionLeavesThePointOnParallelLines)
 {
-    double x = 1, y = 2;
-    EXPECT_FALSE(polyra::LineIntersectionPoint(0, 0, 1, 1, 0, 1, 1, 2, x, y));
-    EXPECT_EQ(x, 1);
-    EXPECT_EQ(y, 2);
-    EXPECT_TRUE(polyra::LineIntersectionPoint(0, 0, 2, 0, 1, -1, 1, 1, x, y));
-    EXPECT_DOUBLE_EQ(x, 1);
-    EXPECT_DOUBLE_EQ(y, 0);
+    TRealPoint p{1, 2};
+    EXPECT_FALSE(LinesIntersection({0, 0}, {1, 1}, {0, 1}, {1, 2}, p));
+    EXPECT_EQ(p.xi, 1);
+    EXPECT_EQ(p.yi, 2);
+    EXPECT_TRUE(LinesIntersection({0, 0}, {2, 0}, {1, -1}, {1, 1}, p));
+    EXPECT_DOUBLE_EQ(p.xi, 1);
+    EXPECT_DOUBLE_EQ(p.yi, 0);
+    // Beyond the ends of the segments: the infinite lines meet.
+    EXPECT_TRUE(LinesIntersection({0, 0}, {1, 1}, {4, 0}, {3, 1}, p));
+    EXPECT_DOUBLE_EQ(p.xi, 2);
+    EXPECT_DOUBLE_EQ(p.yi, 2);
 }
 
 TEST(PlaneGeometry, IntersectPerpendiculars)

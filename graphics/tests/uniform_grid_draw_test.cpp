@@ -1,5 +1,7 @@
 // The debug drawing of the grid into a memory surface, with the engine's
 // transformation off so that model units are pixels.
+#include "graphics/uniform_grid_draw.h"
+
 #include "geometry/uniform_grid.h"
 
 #include "engine/current_state.h"
@@ -50,19 +52,19 @@ TEST_F(GridDrawing, CellLinesItemsAndCells)
 {
     ASSERT_EQ(Grid.CellCountX, 2);
     ASSERT_EQ(Grid.CellCountY, 1);
-    Grid.Draw();
+    DrawGrid(Grid);
     // The middle cell line at x = 30 in the grid's colour; nothing inside a cell.
     EXPECT_NE(Pixel(30, 20), 0u);
     EXPECT_EQ(Pixel(17, 20), 0u);
     // The cells of the items in the cells are filled faintly and outlined:
     // item 1's cell (0, 0) and item 2's cell (1, 0); item 3 is outside the cells.
     Surface->Fill(0, 1);
-    Grid.DrawItemCells();
+    DrawGridItemCells(Grid);
     EXPECT_NE(Pixel(30, 20), 0u);
     EXPECT_NE(Pixel(55, 20), 0u);
     EXPECT_NE(Pixel(17, 20), 0u);
     EXPECT_NE(Pixel(17, 20), Pixel(30, 20)) << "the fill is fainter than the outline";
-    Grid.DrawItems();
+    DrawGridItems(Grid);
     EXPECT_NE(Pixel(10, 30), 0u) << "an item outside the cells is drawn dark";
     EXPECT_NE(Pixel(10, 30), Pixel(5, 5)) << "items in the cells are lighter";
 }
@@ -71,18 +73,18 @@ TEST_F(GridDrawing, SearchAreaAndNearestSearchState)
 {
     Grid.SearchCircle(40, 24, 6);
     polyra::vcSetPolygonFillMode(1);
-    Grid.DrawSearchArea();
+    DrawGridSearchArea(Grid);
     EXPECT_NE(Pixel(46, 24), 0u) << "the circle";
     EXPECT_EQ(Pixel(40, 24), 0u) << "outlines only";
     polyra::vcSetPolygonFillMode(2);
-    Grid.DrawSearchArea();
+    DrawGridSearchArea(Grid);
     EXPECT_NE(Pixel(40, 24), 0u) << "filled";
     Grid.SearchGrid();
     Grid.ProximitySearch(50, 40);
     Grid.GetNextClosestItem();
     Surface->Fill(0, 1);
-    Grid.DrawCurrentQueryPoint();
-    Grid.DrawCurrentPoint();
+    DrawGridCurrentQueryPoint(Grid);
+    DrawGridCurrentPoint(Grid);
     EXPECT_NE(Pixel(50, 40), 0u);
     EXPECT_NE(Pixel(55, 43), 0u) << "the best item, point 2";
 
@@ -90,12 +92,12 @@ TEST_F(GridDrawing, SearchAreaAndNearestSearchState)
     // from the search point to the queued cell (0, 0) at its right side.
     Surface->Fill(0, 1);
     Grid.ProximitySearch(50, 40);
-    Grid.DrawCurrentCell();
+    DrawGridCurrentCell(Grid);
     EXPECT_NE(Pixel(55, 5), 0u);
     Grid.EndSearch();
     Surface->Fill(0, 1);
     polyra::vcSetTextHeight(1);
-    Grid.DrawCellDistance(3, 0, 0, 1);
+    DrawGridCellDistance(Grid, 3, 0, 0, 1);
     EXPECT_NE(Pixel(30, 40), 0u);
     EXPECT_EQ(Pixel(15, 20), 0u);
 }
@@ -126,14 +128,13 @@ TEST_F(GridDrawing, SearchAndScanFramesWaitForEscape)
     // Without a view the frame is drawn and the call returns.
     Surface->Fill(0x123456, 1);
     Grid.SearchCircle(40, 24, 6);
-    Grid.DrawScan();
+    DrawGridScan(Grid, nullptr);
     EXPECT_NE(Pixel(46, 24), 0x123456u) << "the view was cleared";
 
-    Grid.DebugView = &view;
     Grid.SearchGrid();
     Grid.ProximitySearch(50, 40);
     Grid.GetNextClosestItem();
-    Grid.DrawSearch();
+    DrawGridSearch(Grid, &view);
     Grid.EndSearch();
     EXPECT_EQ(view.Frames, 1);
     EXPECT_EQ(view.Polls, 3) << "returns only after Escape";
@@ -143,7 +144,7 @@ TEST_F(GridDrawing, SearchAndScanFramesWaitForEscape)
     view.Polls = 0;
     Surface->Fill(0, 1);
     Grid.SearchCircle(40, 24, 6);
-    Grid.DrawScan();
+    DrawGridScan(Grid, &view);
     EXPECT_EQ(view.Frames, 2);
     EXPECT_NE(view.Centre, 0u) << "the area was drawn before the frame was presented";
 }

@@ -1,4 +1,4 @@
-#include "geometry/line_type.h"
+#include "graphics/line_type.h"
 
 #include "core/case_fold.h"
 #include "core/global_texts.h"

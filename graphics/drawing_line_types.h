@@ -6,7 +6,7 @@
 // its items as it reads them (the drawing's block comes after this one).
 // When the project is saved, the list's user-defined types are written.
 #include "document/project_models.h"
-#include "geometry/line_type.h"
+#include "graphics/line_type.h"
 
 namespace vialtro {
 

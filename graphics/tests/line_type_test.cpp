@@ -1,8 +1,8 @@
 // Drawing line types: the built-in list, lookups by name and DXF name, and
 // the DrawingLineTypes block of a project with the numbers it stores.
-#include "geometry/line_type.h"
+#include "graphics/line_type.h"
 
-#include "geometry/drawing_line_types.h"
+#include "graphics/drawing_line_types.h"
 
 #include "core/global_texts.h"
 #include "core/tests/test_folders.h"

@@ -1,4 +1,4 @@
-#include "geometry/drawing_line_types.h"
+#include "graphics/drawing_line_types.h"
 
 namespace vialtro {
 
