@@ -156,13 +156,13 @@ double TRoad::ExtItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& 
     if (CurKilo < first->KKiloPos) {
         const TRoadPI* second = iPI(1);
         Koryfi = 0;
-        PointOnLineAtDistXY(2, -(first->KKiloPos - CurKilo), second->X, second->Y, first->X, first->Y, xAxis,
+        PointOnLineAtDistXY(2, first->KKiloPos - CurKilo, second->X, second->Y, first->X, first->Y, xAxis,
                             yAxis);
         return AngleOfVector(second->X - first->X, second->Y - first->Y);
     }
     const TRoadPI* before = iPI(-2);
     Koryfi = n - 1;
-    PointOnLineAtDistXY(2, -(CurKilo - last->KKiloPos), before->X, before->Y, last->X, last->Y, xAxis, yAxis);
+    PointOnLineAtDistXY(2, CurKilo - last->KKiloPos, before->X, before->Y, last->X, last->Y, xAxis, yAxis);
     return AngleOfVector(last->X - before->X, last->Y - before->Y);
 }
 
