@@ -184,8 +184,10 @@ void TRoad::AutoUpdateSec()
     if (!DiaPlaceList.empty() && sections && BuildInfo.SecBuildNo != 0) {
         const std::string caption = Name() + " - " + TranslateText("Ενημέρωση Διατομών.");
         if (ShowCustomDialog(caption,
-                             TranslateText("Έχουν γίνει αλλαγές στις Διατομές που θα χαθούν, να γίνει η ενημέρωση "
-                                           "εδάφους;"),
+                             TranslateText(
+                                 // clang-format off
+                                 "Έχουν γίνει αλλαγές στις Διατομές που θα χαθούν, να γίνει η ενημέρωση εδάφους;"),
+                             // clang-format on
                              TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
             return;
     }

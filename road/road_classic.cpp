@@ -141,8 +141,10 @@ void TRoad::RunOffWarnings(TKorVars& v)
     const bool differ = TurnsLeft(v.i) != TurnsLeft(v.i - 1);
     if (v.c <= v.KA + v.PrevKAT + v.Zapo + v.PrevZapoT && differ) {
         const std::string text =
-            TranslateTextFmt("Δεν υπάρχει το ελάχιστο μήκος για την απόσβεση των επικλίσεων στην ευθυγραμμία "
-                             "μεταξύ των κορυφών %s, %s",
+            TranslateTextFmt(
+                // clang-format off
+                "Δεν υπάρχει το ελάχιστο μήκος για την απόσβεση των επικλίσεων στην ευθυγραμμία μεταξύ των κορυφών %s, %s",
+                // clang-format on
                              {prev->TopLabel, cur->TopLabel}) +
             "   (Z0'+Z0=" + FixedText(v.PrevZapoT, 3) + "+" + FixedText(v.Zapo, 3) + " = " +
             FixedText(v.PrevZapoT + v.Zapo, 3) + "  >=  " + Options.cDiaName[7] +

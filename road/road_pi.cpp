@@ -1,5 +1,6 @@
 #include "road/road_pi.h"
 
+#include "core/global_texts.h"
 #include "core/translate.h"
 #include "document/prefs.h"
 #include "document/project.h"
@@ -16,7 +17,11 @@
 
 namespace vialtro {
 
-std::string VertexLabelPrefix() { return TranslateText("Κ#PI#"); }
+std::string VertexLabelPrefix()
+{
+    // The start-up sets the prefix once; before that it is looked up.
+    return PINamePrefix.empty() ? TranslateText("Κ#PI#") : PINamePrefix;
+}
 
 TRoadPI::TRoadPI(TRoad* aOwner) : TBoundedGrxItem(aOwner)
 {
