@@ -74,6 +74,8 @@ void TRoad::Calculate(bool Preview)
         pi->CalcError = result > 0;
         sum += result;
     }
+    for (const auto& pi : PIList)
+        pi->UpdateGroupBox();
     if (sum != 0) {
         Calculated = false;
         UnCalculate();

@@ -13,6 +13,7 @@
 #include "geometry/transition_curve.h"
 #include "road/road.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vialtro {
@@ -389,6 +390,20 @@ std::string TRoadPI::TopLabelSuffix() const
 
 // ---- transforms and limits ----
 
+void TRoadPI::UpdateGroupBox()
+{
+    TRealRect b{X, Y, X, Y};
+    // Every point of an element lies within half its length of one of its ends.
+    for (const auto& e : Elements) {
+        const double m = std::fabs(e->Length) / 2;
+        b.Left = std::min({b.Left, e->X1 - m, e->X2 - m});
+        b.Right = std::max({b.Right, e->X1 + m, e->X2 + m});
+        b.Top = std::min({b.Top, e->Y1 - m, e->Y2 - m});
+        b.Bottom = std::max({b.Bottom, e->Y1 + m, e->Y2 + m});
+    }
+    GroupBox = b;
+}
+
 void TRoadPI::ReCalcLimits()
 {
     ClearLimits();
@@ -410,6 +425,7 @@ void TRoadPI::Translate(double XOff, double YOff, double ZOff)
     }
     for (const auto& e : Elements)
         e->TKorElement::Translate(XOff, YOff, ZOff);
+    GroupBox = {GroupBox.Left + XOff, GroupBox.Top + YOff, GroupBox.Right + XOff, GroupBox.Bottom + YOff};
     ClearCachedItems();
 }
 

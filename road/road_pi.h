@@ -132,6 +132,11 @@ public:
     bool AutoDiaplat = false;
     std::string TopLabel;
     bool CalcError = false;
+    // A box that holds the vertex and every point of its curve group, set
+    // by the road's calculation; the point search skips far groups by it.
+    TRealRect GroupBox;
+    // Sets GroupBox from the vertex and its elements.
+    void UpdateGroupBox();
 
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;

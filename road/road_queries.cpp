@@ -5,6 +5,7 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vialtro {
@@ -293,6 +294,13 @@ double TRoad::KmPosOfPoint(double XPoint, double YPoint, double& AxisDist, int F
             return Distance2D(ax, ay, Fx, Fy) - Lf;
         }
         if (n > 2 && i < n - 1) {
+            // The sampled points lie in the group's box: a box farther than
+            // both candidates cannot change them.
+            const TRealRect& box = vi.GroupBox;
+            const double bx = std::max({box.Left - XPoint, 0.0, XPoint - box.Right});
+            const double by = std::max({box.Top - YPoint, 0.0, YPoint - box.Bottom});
+            if (bx * bx + by * by > std::max(B, B2) * std::max(B, B2))
+                continue;
             const double s = SampledGroupDistance(i, XPoint, YPoint);
             if (s < B) {
                 if (B < B2 && B != R) {
