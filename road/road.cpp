@@ -18,11 +18,15 @@
 
 namespace vialtro {
 
+void InitRoadOptions(TRoad& road)
+{
+    road.RoadSetID = -1;
+    DefaultRoadOptions(road.Options);
+}
+
 TRoad::TRoad(TCloneable* aOwner) : TBoundedGrxItem(aOwner)
 {
-    // The options of a new road: the built-in defaults; the road dialog
-    // and the templates give their own afterwards.
-    DefaultRoadOptions(Options);
+    InitRoadOptions(*this);
     PrintOptions = GeneralPrintOptions();
     TRoadServices& services = RoadServices();
     if (services.NewSafetyTable)

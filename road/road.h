@@ -22,6 +22,7 @@
 namespace vialtro {
 
 class TMsgEvent;
+class TRoad;
 class TRoadPI;
 class TRoadSafetyTable;
 class TRoadSet;
@@ -53,6 +54,9 @@ struct TRoadMessage {
     std::string Text;
     std::unique_ptr<TMsgEvent> Event;
 };
+
+// The options of a new road: road set -1 and the built-in options.
+void InitRoadOptions(TRoad& road);
 
 class TRoad : public TBoundedGrxItem, public TStationedAxis {
 public:

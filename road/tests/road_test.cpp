@@ -567,6 +567,39 @@ TEST(RoadCalculation, AutomaticUpdatesAskTheHubWithTheirFlags)
     RoadServices().UpdateHub = nullptr;
 }
 
+TEST(ChainHelpers, EndsAndStartsOfNeighbouringGroups)
+{
+    TRoad road;
+    Zigzag(road, {20, 20, 20});
+    SetClassic(*road.iPI(1), 150, 40, 40);
+    road.Calculate();
+    ASSERT_TRUE(road.Calculated);
+    double xth, x, y;
+    road.EndofPrevKor(1, xth, x, y);
+    EXPECT_EQ(xth, 0);
+    EXPECT_EQ(x, road.iPI(0)->X);
+    road.EndofPrevKor(2, xth, x, y);
+    EXPECT_EQ(xth, road.iPI(1)->CurveEnd());
+    EXPECT_EQ(x, road.iPI(1)->Element(-1)->X2);
+    // After an auxiliary vertex the group of the vertex before it ends.
+    road.iPI(2)->KorType = KorAuxiliary;
+    road.iPI(2)->Elements.clear();
+    road.EndofPrevKor(3, xth, x, y);
+    EXPECT_EQ(xth, road.iPI(1)->CurveEnd());
+    EXPECT_EQ(road.PrevKorPI(3), road.iPI(1));
+    EXPECT_EQ(road.KorEndXth(2), road.iPI(1)->CurveEnd());
+    road.StartofNextKor(1, xth);
+    EXPECT_EQ(xth, road.iPI(1)->CurveStart());
+    road.StartofNextKor(4, xth);
+    EXPECT_EQ(xth, road.iPI(4)->KKiloPos);
+    road.iPI(1)->KorType = KorTwoClassic;
+    EXPECT_EQ(road.KorEndPI(1), road.iPI(2));
+    EXPECT_EQ(road.KorEndPI(3), road.iPI(3));
+    EXPECT_EQ(road.KorEndPI(9), nullptr);
+    road.iPI(3)->Elements.clear();
+    EXPECT_EQ(road.KorEndXth(3), road.iPI(3)->KKiloPos);
+}
+
 TEST(RoadCalculation, CheckSlaveryPairsTwoVertexCurves)
 {
     TRoad road;
