@@ -432,6 +432,43 @@ TEST(Stationing, SharpCornerGivesTheVertexAndTheBisectorNormal)
     EXPECT_EQ(element, -1);
 }
 
+TEST(Stationing, PointInTheWedgeOfASharpCornerTakesTheVertex)
+{
+    TRoad road;
+    Zigzag(road, {90});
+    road.Calculate();
+    ASSERT_TRUE(road.Calculated);
+    double d = 0;
+    EXPECT_NEAR(road.KmPosOfPoint(110, -10, d, 0), road.iPI(1)->KKiloPos, 1e-12);
+    EXPECT_NEAR(d, std::hypot(10, 10), 1e-9);  // outside a left turn: on the right
+}
+
+TEST(Stationing, ShapeOfTheRoad)
+{
+    TRoad road;
+    Zigzag(road, {30, -30, 30});
+    SetClassic(*road.iPI(1), 150, 50, 60);
+    SetClassic(*road.iPI(2), 120, 0, 0);
+    road.Calculate();
+    ASSERT_TRUE(road.Calculated);
+    EXPECT_EQ(road.GetMinRadiusOnKoryfh(0), -1);
+    EXPECT_EQ(road.GetMinRadiusOnKoryfh(1), 150);
+    EXPECT_EQ(road.GetMinRadiusOnKoryfh(2), 120);
+    EXPECT_EQ(road.GetMinRadiusOnKoryfh(3), -1);  // a sharp corner
+    EXPECT_EQ(road.GetMinRadiusOnKoryfh(-1), -1);
+    TRealPoint c;
+    EXPECT_FALSE(road.IsCircularRoad(c));
+    EXPECT_EQ(c.xi, Undefined);
+    EXPECT_FALSE(road.IsClosedRoadImperial());
+    road.Options.RightTrafficDirection = false;
+    EXPECT_TRUE(road.IsClosedRoadImperial());
+    EXPECT_NEAR(road.EndXth(), road.iPI(-1)->KKiloPos, 1e-12);
+    const TRealPoint mid = road.GetBarycenter();
+    TRealPoint p;
+    road.ItemsofAxis(road.iPI(-1)->KKiloPos / 2, p);
+    EXPECT_EQ(mid.xi, p.xi);
+}
+
 TEST(RoadOptions, DsLimitsBySpeedAndWidth)
 {
     struct TCase {
