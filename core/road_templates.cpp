@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/my_ini_file.h"
 #include "core/program_settings.h"
+#include "core/road_options.h"
 #include "core/translate.h"
 
 #include <algorithm>
@@ -91,9 +92,31 @@ std::filesystem::path RoadTemplatesFile() { return CommonLibraryFolder / "RoadTe
 
 TRoadTemplateOptions DefaultRoadTemplateOptions()
 {
+    // The built-in road options are the one source of the defaults.
+    TRoadOptions d;
+    DefaultRoadOptions(d);
     TRoadTemplateOptions o;
-    o.OptionsName = TranslateText("Δρόμος");
-    o.CountrySpecs = CountrySpecification;
+    o.OptionsName = d.OptionsName;
+    o.RoadDescription = d.RoadDescription;
+    o.CountrySpecs = d.CountrySpecs;
+    o.RoadType = d.RoadType;
+    o.DesignSpeed = d.DesignSpeed;
+    o.AllowedSpeed = d.AllowedSpeed;
+    o.PlatosLeft = d.PlatosLeft;
+    o.PlatosRight = d.PlatosRight;
+    o.ErismaLeft = d.ErismaLeft;
+    o.ErismaRight = d.ErismaRight;
+    o.PlatosCircLeft = d.PlatosCircLeft;
+    o.PlatosCircRight = d.PlatosCircRight;
+    o.LeaLeft = d.LeaLeft;
+    o.LeaRight = d.LeaRight;
+    o.CircLane = d.CircLane;
+    o.Classic_R = d.Classic_R;
+    o.Classic_A = d.Classic_A;
+    o.Classic_L = d.Classic_L;
+    o.Classic_e = d.Classic_e;
+    o.DsMin = d.DsMin;
+    o.DsMax = d.DsMax;
     return o;
 }
 
@@ -180,13 +203,13 @@ bool CompleteReferenceClothoid(double r, double a, double& length, double& shift
 
 void DeriveDsLimits(TRoadTemplateOptions& o)
 {
-    const double w = std::max(o.PlatosCircLeft, o.PlatosCircRight);
-    const double v = o.DesignSpeed;
-    o.DsMin = 0.1 * w;
-    if (w >= 4)
-        o.DsMax = v >= 100 ? 0.9 : v >= 80 ? 1.0 : v >= 60 ? 1.6 : 2.0;
-    else
-        o.DsMax = w * (v >= 100 ? 0.2 : v >= 80 ? 0.25 : v >= 60 ? 0.4 : 0.5);
+    TRoadOptions d;
+    d.PlatosCircLeft = o.PlatosCircLeft;
+    d.PlatosCircRight = o.PlatosCircRight;
+    d.DesignSpeed = o.DesignSpeed;
+    DefaultDsLimits(d);
+    o.DsMin = d.DsMin;
+    o.DsMax = d.DsMax;
 }
 
 std::vector<std::string> BuiltInRoadTemplateNames()

@@ -7,6 +7,11 @@
 #include "document/manager.h"
 #include "document/prefs.h"
 #include "document/project.h"
+#include "geometry/clothoid.h"
+#include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
+#include "road/road.h"
+#include "road/road_pi.h"
 
 #include <cstdio>
 #include <cstring>
@@ -33,6 +38,48 @@ TRgbImage TestPicture()
     return image;
 }
 
+// The road of the first road set: 12 vertices in the sample's coordinates,
+// each inner one with a clothoid group (radius, entry and exit clothoid
+// parameters; the clothoids of some groups differ). It is calculated.
+std::unique_ptr<TRoad> BuildSampleRoad(TCloneable* owner, int32_t roadSetId)
+{
+    struct TVertex {
+        double X, Y, R, A1, A2;
+    };
+    static constexpr TVertex Vertices[] = {
+        {476500.00, 4205300.00, 0, 0, 0},     {476820.00, 4205410.00, 480, 170, 150},
+        {477140.00, 4205380.00, 310, 135, 125}, {477430.00, 4205560.00, 470, 175, 175},
+        {477610.00, 4205850.00, 400, 160, 140}, {477920.00, 4206010.00, 300, 140, 130},
+        {478250.00, 4205930.00, 310, 140, 140}, {478560.00, 4206080.00, 340, 150, 135},
+        {478720.00, 4206380.00, 320, 145, 145}, {479040.00, 4206520.00, 390, 160, 150},
+        {479380.00, 4206470.00, 370, 155, 155}, {479700.00, 4206620.00, 0, 0, 0},
+    };
+    auto road = std::make_unique<TRoad>(owner);
+    road->RoadSetID = roadSetId;
+    for (const TVertex& v : Vertices) {
+        TRoadPI* pi = road->NewPI();
+        pi->X = v.X;
+        pi->Y = v.Y;
+        if (v.R == 0)
+            continue;
+        pi->KorType = KorClassic;
+        pi->DefaultElements();
+        auto* in = static_cast<TKlothElement*>(pi->Element(0));
+        auto* out = static_cast<TKlothElement*>(pi->Element(2));
+        for (auto [t, a] : {std::pair{static_cast<TTransitionFields*>(in), v.A1}, {out, v.A2}}) {
+            t->R = v.R;
+            t->A = a;
+            KlothParams(v.R, t->A, t->L, t->e, 0);
+        }
+        auto* arc = static_cast<TCycleElement*>(pi->Element(1));
+        arc->R = v.R;
+        arc->e1 = in->e;
+        arc->e2 = out->e;
+    }
+    road->Calculate();
+    return road;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -45,12 +92,23 @@ int main(int argc, char** argv)
     const bool thumbnail = argc > 2 && std::strcmp(argv[2], "--thumbnail") == 0;
     try {
         TProject project;
-        project.Manager->AddRoadSet(-1)->Name = "Κεντρικός άξονας";
+        TRoadSet* main = project.Manager->AddRoadSet(-1);
+        main->Name = "Κεντρικός άξονας";
         project.Manager->AddRoadSet(-1)->Name = "Κλάδος Βόρειου κόμβου";
         project.Manager->AddRoadSet(-1);
         TRoadSet* side = project.Manager->RoadSets.back().get();
         side->AutoUpdateSecToOriz = false;
         project.Manager->AllocateTexnikoID();
+
+        // The plan road of the first road set; the project stores it once it
+        // holds a plan.
+        const std::unique_ptr<TRoad> road = BuildSampleRoad(&project, main->Id);
+        if (!road->Calculated) {
+            std::fprintf(stderr, "%s: the sample road does not calculate\n", file.c_str());
+            for (const TRoadMessage& m : road->RoadMsg)
+                std::fprintf(stderr, "  %s\n", m.Text.c_str());
+            return 1;
+        }
 
         TPrefs& prefs = *project.Prefs;
         prefs.SetPrintScaleX(500);

@@ -1,0 +1,209 @@
+#pragma once
+// TRoad: one road alignment of the plan, a chain of vertices (TRoadPI)
+// whose curve groups make up the axis, with what hangs on the axis, the
+// road's design options, the settings of a roundabout road, its print
+// options and the messages of its last calculation.
+//
+// The calculation (Calculate) fixes every vertex's station and curve group;
+// the stationing queries give the axis point and direction at a station
+// and the station and signed offset (positive to the right) of a plan
+// point. Stations are metres from 0 at the first vertex.
+#include "core/real_point.h"
+#include "core/road_options.h"
+#include "geometry/stationed_axis.h"
+#include "graphics/grx_item.h"
+#include "road/road_print_options.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class TMsgEvent;
+class TRoad;
+class TRoadPI;
+class TRoadSafetyTable;
+class TRoadSet;
+class TRoadSightCurve;
+class TRoadSweptPath;
+struct TKorVars;
+
+// The settings of a roundabout road and the centre of a closed road.
+struct TGradeOptions {
+    bool RoundAbout = false;
+    TRealPoint Center{Undefined, Undefined};
+    double Height = 0;
+    double Direction1 = 0;
+    double Direction2 = 180;
+    double Slope1 = 0;
+    double Slope2 = 0;
+    uint8_t SlopeCount = 1;
+    double ICD = 0;
+    double Apron = 1.5;
+    double InnMargin = 0;
+    double RingWidth = 5.5;
+    double Margin = 1;
+    double Shoulder = 0.75;
+    double StationStep = 5;
+};
+
+// One message of the road's list: its text and its event.
+struct TRoadMessage {
+    std::string Text;
+    std::unique_ptr<TMsgEvent> Event;
+};
+
+// The options of a new road: road set -1 and the built-in options.
+void InitRoadOptions(TRoad& road);
+
+class TRoad : public TBoundedGrxItem, public TStationedAxis {
+public:
+    explicit TRoad(TCloneable* aOwner = nullptr);
+    ~TRoad() override;
+
+    bool Undoable() const override { return true; }
+    std::string ObjectIdentifier() const override { return "Road"; }
+    // "Δρόμοι", or "Δρόμος (name)" with the vertex picked.
+    std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
+    void ReCalcLimits() override;
+    // The axis point at half the road's length.
+    TRealPoint GetBarycenter() const override;
+
+    // ---- vertices ----
+    int PICount() const { return static_cast<int>(PIList.size()); }
+    // Vertex i; negative indexes count from the end; nothing outside.
+    TRoadPI* iPI(int i) const;
+    // A new vertex appended (i < 0) or inserted at i, labelled with the
+    // prefix and its index + 1.
+    TRoadPI* NewPI(int i = -1);
+    // The position of a vertex in the list, -1 when it is not there.
+    int IndexOfPI(const TRoadPI* pi, int hint = -1) const;
+    // The vertex where a reverse curve turns; -1 when there is none.
+    int KoryfhofDoubleS();
+    // Renames vertices iKor and after with running numbers (asking first
+    // unless DontAsk).
+    void RenumberTopLabels(int iKor, bool DontAsk);
+    // The angles of vertex iKor from its neighbours.
+    void GetKorAngles(int iKor, double& Alpha, double& Delta, double& Beta, double& Lamda) const;
+
+    // ---- road set ----
+    std::string Name() const;
+    TRoadSet* GetRoadSet() const;
+
+    // ---- messages ----
+    // Adds a message with its kind prefix (1 information, 2 error, 3
+    // warning); a new event is made when none is given.
+    void SaveRoadMessage(int aType, const std::string& str, std::unique_ptr<TMsgEvent> MsgEvent = nullptr);
+    void ClearRoadMsg();
+    void ShowRoadMessages() const;
+
+    // ---- chain helpers ----
+    void EndofPrevKor(int aNPoint, double& Xth, double& X, double& Y) const;
+    void StartofNextKor(int aNPoint, double& Xth) const;
+    TRoadPI* PrevKorPI(int aNPoint) const;
+    TRoadPI* KorEndPI(int index) const;
+    double KorEndXth(int index) const;
+
+    // ---- station to point ----
+    int WhichTop(double kPos, int& iElement, int KoryfiHint = 0) const;
+    double ItemsofAxis(double CurKilo) const;
+    double ItemsofAxis(double CurKilo, TRealPoint& AxPoint) const override;
+    double ItemsofAxis(double CurKilo, TRealPoint& AxPoint, int& Koryfi) const;
+    // The full form: the point, the vertex whose group holds the station
+    // (-1 outside the road) and the element (-1 on a straight).
+    double ItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Koryfi, int& Element,
+                       int KoryfiHint) const;
+    // As ItemsofAxis, with the first and last tangents prolonged.
+    double ExtItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Koryfi, int& Element,
+                          int KoryfiHint) const;
+
+    // ---- point to station ----
+    double KmPosOfPoint(TRealPoint P) const override;
+    double KmPosOfPoint(TRealPoint P, double& AxisDist) const;
+    // The station of the point (-98765 when none) and its signed offset
+    // (1e100 when none). Flag < 0 takes the first element that accepts the
+    // point, Flag > 0 widens the tolerance with each candidate.
+    double KmPosOfPoint(double XPoint, double YPoint, double& AxisDist, int Flag) const;
+
+    // ---- shape ----
+    double EndXth() const;
+    bool IsRoadClosed() const;
+    bool IsCircularRoad(TRealPoint& Center) const;
+    bool IsClosedRoadImperial();
+    double GetMinRadiusOnKoryfh(int K) const;
+
+    // ---- calculation ----
+    void Calculate(bool Preview = false);
+    int CalculateKorGeneral(int aNPoint);
+    int CalculateKorClassic(int i);
+    void UnCalculate();
+    void UpdateBuildInfo();
+    void AutoUpdateLse();
+    void AutoUpdateSec();
+    void UncalculateVisibility();
+    // The steps of the calculation that act on what hangs on the axis
+    // (vertex pairs, widenings, parallel lines, diagrams, structures,
+    // stations); each works on the road's lists.
+    void CheckSlavery();
+    void UpdateDiaplatKiloPos(bool Preview);
+    void DiaplatChanged();
+    void CalculateLseDiagrams();
+    void CalculateEpiklDiagrams(int mode);
+    void Piknosi(double Xth1, double Xth2);
+
+    // ---- fields ----
+    std::vector<std::unique_ptr<TRoadPI>> PIList;
+    std::vector<std::unique_ptr<TCloneable>> ParLinesList;
+    std::vector<std::unique_ptr<TCloneable>> DiaPlaceList;
+    std::vector<std::unique_ptr<TCloneable>> DiaplatList;
+    bool FDiaplat = false;
+    int32_t OrizSession = 0;
+    int32_t RoadSetID = -1;
+    bool AutoCalculate = true;
+    bool Calculated = false;
+    bool AutoDiaPlace = true;
+    bool AutoCalcEpikl = true;
+    bool NeedRecalc = false;
+    TRoadOptions Options;
+    TGradeOptions GradeOptions;
+    TRoadPrintOptions PrintOptions;
+    TBuildInfo BuildInfo;
+    int32_t PranhTickCountL = 0, PranhTickCountR = 0;
+    std::vector<TRoadMessage> RoadMsg;
+    std::unique_ptr<TCloneable> SlopeTesselation;
+    std::unique_ptr<TRoadSafetyTable> SafetyTable;
+    std::unique_ptr<TRoadSightCurve> NeededFreeSpaceL, NeededFreeSpaceR;
+    std::unique_ptr<TRoadSightCurve> OrzAvailableVisLengthL, OrzAvailableVisLengthR;
+    std::unique_ptr<TRoadSightCurve> LseAvailableVisLengthL, LseAvailableVisLengthR;
+    std::unique_ptr<TRoadSightCurve> TtlAvailableVisLengthL, TtlAvailableVisLengthR;
+    std::unique_ptr<TRoadSightCurve> NeededVisLengthL, NeededVisLengthR;
+    double AvailToNeededRatioR = Undefined, AvailToNeededRatioL = Undefined;
+    bool fSkipPranhCut = false;
+    std::vector<std::unique_ptr<TCloneable>> Texnika;
+    int32_t zIndex = 0;
+    bool PreviewDraw = false;
+    std::unique_ptr<TRoadSweptPath> SweptPath;
+
+private:
+    // The sampled distance of the point from the curve group of vertex i.
+    double SampledGroupDistance(int i, double px, double py) const;
+    bool GeneralVarsClassic(TKorVars& v);
+    void WriteBackClassic(const TKorVars& v, TRoadPI& pi) const;
+    void LoadKorAngles(TKorVars& v) const;
+    // The overlap checks, the run-off lengths and the warnings between
+    // neighbouring groups.
+    bool CheckOverlapPrev(TKorVars& v);
+    bool CheckOverlapEnd(TKorVars& v);
+    void CalcRunOff(TKorVars& v, int EpCalcType) const;
+    void RunOffWarnings(TKorVars& v);
+    void AddOverlapError(int i1, int i2, double a, double b, double c, TRealPoint at);
+    void VertexError(int i, const std::string& text);
+    // The vertex's turning side on angles computed from its neighbours.
+    bool TurnsLeft(int i) const;
+
+    bool FPreviewing = false;  // a preview calculation runs: no messages
+};
+
+}  // namespace vialtro

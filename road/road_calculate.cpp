@@ -1,0 +1,251 @@
+// The calculation driver of a road: every vertex's station and curve group
+// in order, the failure state, and the follow-up updates of what hangs on
+// the axis, of the profile and of the cross sections.
+#include "core/message_box.h"
+#include "core/msg_event.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "geometry/plane_geometry.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "road/road_services.h"
+
+#include "core/date_time.h"
+
+namespace vialtro {
+
+int TRoad::CalculateKorGeneral(int aNPoint)
+{
+    TRoadPI* pi = iPI(aNPoint);
+    if (!pi)
+        return 0;
+    double station = 0;
+    if (aNPoint > 0) {
+        double xth, px, py;
+        EndofPrevKor(aNPoint, xth, px, py);
+        station = xth + Distance2D(px, py, pi->X, pi->Y);
+    }
+    pi->KKiloPos = station;
+    if (TKorElement* first = pi->Element(0))
+        first->Kilopos = station;
+    return 0;
+}
+
+void TRoad::Calculate(bool Preview)
+{
+    if (!AutoCalculate)
+        return;
+    if (Calculated)
+        UnCalculate();
+    OrizSession = PlanSessionCounter;
+    if (SafetyTable)
+        SafetyTable->SetCalculated(false);
+    ClearRoadMsg();
+    if (PICount() < 2)
+        return;
+    struct TPreviewScope {
+        bool& flag;
+        ~TPreviewScope() { flag = false; }
+    } scope{FPreviewing};
+    FPreviewing = Preview;
+    if (!Preview)
+        SaveRoadMessage(1, TranslateTextFmt("Υπολογισμός δρόμου (%s):", {Name()}));
+    CheckSlavery();
+    int sum = 0;
+    const TRoadServices& services = RoadServices();
+    for (int i = 0; i < PICount(); ++i) {
+        CalculateKorGeneral(i);
+        TRoadPI* pi = iPI(i);
+        int result = 0;
+        switch (pi->KorType) {
+        case KorNone:
+        case KorAuxiliary:
+            break;
+        case KorClassic:
+            result = CalculateKorClassic(i);
+            break;
+        default: {
+            const auto it = services.CurveRoutines.find(pi->KorType);
+            result = it != services.CurveRoutines.end() ? it->second(*this, i) : 3;
+            break;
+        }
+        }
+        pi->CalcError = result > 0;
+        sum += result;
+    }
+    for (const auto& pi : PIList)
+        pi->UpdateGroupBox();
+    if (sum != 0) {
+        Calculated = false;
+        UnCalculate();
+    } else {
+        Calculated = true;
+    }
+    if (Calculated) {
+        if (!NeedRecalc)
+            UpdateDiaplatKiloPos(Preview);
+        DiaplatChanged();
+        CalculateLseDiagrams();
+        if (!Preview) {
+            UpdateBuildInfo();
+            if (!NeedRecalc) {
+                if (IsRoadClosed()) {
+                    TRealPoint center;
+                    if (IsCircularRoad(center)) {
+                        GradeOptions.Center = center;
+                    } else {
+                        const TRoadPI* first = iPI(0);
+                        TRealPoint half;
+                        ItemsofAxis((first->KKiloPos + iPI(-1)->KKiloPos) / 2, half);
+                        GradeOptions.Center = {(first->X + half.xi) / 2, (first->Y + half.yi) / 2};
+                    }
+                }
+                CalculateEpiklDiagrams(0);
+                auto* container = dynamic_cast<TRoadPlanContainer*>(Owner);
+                if (!(container && container->DensifyHelpRoad(*this)) && AutoDiaPlace) {
+                    Piknosi(-1, -1);
+                    CalculateLseDiagrams();
+                }
+            }
+            for (int i = 1; i < PICount() - 1; ++i) {
+                TRoadPI* pi = iPI(i);
+                const double s = pi->KmPosOfPoint(pi->X, pi->Y);
+                if (s != Undefined)
+                    pi->KKiloPos = s;
+            }
+            SlopeTesselation.reset();
+            SaveRoadMessage(1, TranslateTextFmt("Ο δρόμος (%s) υπολογίστηκε.", {Name()}));
+            AutoUpdateLse();
+            AutoUpdateSec();
+        }
+    }
+    if (!Calculated && !Preview)
+        SaveRoadMessage(1, TranslateTextFmt("Ο δρόμος (%s) δεν μπορεί να υπολογιστεί.", {Name()}));
+    ReCalcLimits();
+    if (services.ChangeWorld)
+        services.ChangeWorld(*this);
+}
+
+void TRoad::UnCalculate()
+{
+    Calculated = false;
+    for (const auto& pi : PIList)
+        pi->ClearCachedItems();
+    if (!NeedRecalc) {
+        DiaPlaceList.clear();
+        ParLinesList.clear();
+    }
+    PranhTickCountL = PranhTickCountR = 0;
+    SlopeTesselation.reset();
+    const TRoadServices& services = RoadServices();
+    if (services.ChangeWorld)
+        services.ChangeWorld(*this);
+}
+
+void TRoad::UpdateBuildInfo()
+{
+    ++BuildInfo.RoadBuildNo;
+    BuildInfo.RoadBuildDate = DateTimeNow();
+}
+
+void TRoad::AutoUpdateLse()
+{
+    const TRoadSet* set = GetRoadSet();
+    if (!set || !(set->AutoUpdateOrizToLseGround || set->AutoUpdateOrizToLsePoly))
+        return;
+    int32_t flags = 0x1000;
+    if (set->AutoUpdateOrizToLseGround)
+        flags |= 0x4;
+    if (set->AutoUpdateOrizToLsePoly)
+        flags |= 0x20 | 0x400;
+    TRoadServices& services = RoadServices();
+    if (!services.UpdateHub)
+        return;
+    std::vector<std::string> report;
+    // The closing message only when the profile was brought up to date.
+    if (services.UpdateHub->UpdateProfileFromPlan(Project(), RoadSetID, flags, report)) {
+        for (const std::string& line : report)
+            SaveRoadMessage(1, line);
+        if (services.UpdateWorkspaceButtons)
+            services.UpdateWorkspaceButtons();
+        SaveRoadMessage(1, TranslateText("Έγινε η ενημέρωση της Μηκοτομής από την Οριζοντιογραφία."));
+    }
+}
+
+void TRoad::AutoUpdateSec()
+{
+    const TRoadSet* set = GetRoadSet();
+    if (!set || !set->AutoUpdateOrizToSec)
+        return;
+    TRoadServices& services = RoadServices();
+    if (!services.UpdateHub)
+        return;
+    const TProject* project = Project();
+    const TSectionSetModel* sections = project ? project->SecByRoadSetId(set->Id, false) : nullptr;
+    if (!DiaPlaceList.empty() && sections && BuildInfo.SecBuildNo != 0) {
+        const std::string caption = Name() + " - " + TranslateText("Ενημέρωση Διατομών.");
+        if (ShowCustomDialog(caption,
+                             TranslateText(
+                                 // clang-format off
+                                 "Έχουν γίνει αλλαγές στις Διατομές που θα χαθούν, να γίνει η ενημέρωση εδάφους;"),
+                             // clang-format on
+                             TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+            return;
+    }
+    std::vector<std::string> report;
+    if (services.UpdateHub->UpdateSectionsFromPlan(Project(), RoadSetID, 0x5000, report)) {
+        for (const std::string& line : report)
+            SaveRoadMessage(1, line);
+        if (services.UpdateWorkspaceButtons)
+            services.UpdateWorkspaceButtons();
+        SaveRoadMessage(1, TranslateText("Έγινε ενημέρωση των Διατομών από την Οριζοντιογραφία."));
+    }
+}
+
+// ---- the steps that act on what hangs on the axis ----
+// The road's lists of widenings, parallel lines, diagrams, structures and
+// stations are filled by their own subsystems; these steps bring them up to
+// date with the axis.
+
+namespace {
+bool PairingKind(int32_t k) { return k == KorEgg || k == KorTwoClassic || k == KorTwoArcs; }
+}  // namespace
+
+void TRoad::CheckSlavery()
+{
+    // A two-vertex curve claims the vertex after it as its auxiliary second
+    // vertex; an auxiliary vertex without such a curve before it becomes a
+    // clothoid vertex again.
+    const int n = PICount();
+    for (int i = 0; i < n; ++i) {
+        TRoadPI* pi = iPI(i);
+        if (i >= 1 && pi->KorType == KorAuxiliary && !PairingKind(iPI(i - 1)->KorType)) {
+            pi->KorType = KorClassic;
+            pi->DefaultElements();
+        }
+        if (PairingKind(pi->KorType) && i < n - 1) {
+            TRoadPI* next = iPI(i + 1);
+            next->KorType = KorAuxiliary;
+            next->DefaultElements();
+        }
+    }
+}
+
+void TRoad::UpdateDiaplatKiloPos(bool) {}
+
+void TRoad::DiaplatChanged()
+{
+    if (!Calculated)
+        return;
+    if (SafetyTable)
+        SafetyTable->SetCalculated(false);
+}
+
+void TRoad::CalculateLseDiagrams() {}
+
+void TRoad::CalculateEpiklDiagrams(int) {}
+
+void TRoad::Piknosi(double, double) {}
+
+}  // namespace vialtro

@@ -1,0 +1,153 @@
+#pragma once
+// TRoadPI: one vertex of a road, where two straight tangents of the plan
+// alignment meet. It holds its position and station, the angles of its two
+// tangents, the design values of its curve and the elements of its curve
+// group, which the road's calculation fits between the tangents by the
+// vertex's curve kind (KorType).
+#include "geometry/clothoid.h"
+#include "geometry/kor_element.h"
+#include "graphics/grx_item.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class TRoad;
+
+// The curve kinds of a vertex.
+inline constexpr int32_t KorNone = 0;
+inline constexpr int32_t KorClassic = 1;      // clothoid, arc, clothoid
+inline constexpr int32_t KorCubic = 2;        // cubic transition, arc, cubic transition
+inline constexpr int32_t KorKanistr = 10;     // basket curve
+inline constexpr int32_t KorEgg = 20;         // over two vertices, with an egg clothoid
+inline constexpr int32_t KorAuxiliary = 21;   // second vertex of a two-vertex curve
+inline constexpr int32_t KorTwoClassic = 22;  // over two vertices: clothoid, arc, clothoid
+inline constexpr int32_t KorTwoArcs = 23;     // over two vertices: clothoid, arc, arc, clothoid
+
+// The label prefix of vertices: the translation of "Κ#PI#".
+std::string VertexLabelPrefix();
+
+class TRoadPI : public TBoundedGrxItem, public TElementVertex {
+public:
+    // A vertex of the road with no curve, its design values from the road's
+    // options and the label prefix as its label.
+    explicit TRoadPI(TRoad* aOwner);
+    ~TRoadPI() override;
+
+    bool Undoable() const override { return false; }
+    std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
+    std::string ObjectIdentifier() const override { return "PI"; }
+    // The vertex point and the centres of its arcs of positive length.
+    void ReCalcLimits() override;
+    void Translate(double XOff, double YOff, double ZOff) override;
+    void Rotate(double XOff, double YOff, double aAngle) override;
+    void Scale(double XOff, double YOff, double ScaleX, double ScaleY) override;
+
+    // What the elements ask of their vertex.
+    TKorAngles StoredAngles() const override { return {Alpha, Delta, Beta, Lamda}; }
+    TRealPoint VertexPoint() const override { return {X, Y}; }
+    int32_t VertexKorType() const override { return KorType; }
+    double NextVertexDelta() const override;
+    TKorAngles NextVertexAngles() const override;
+    double AxisAt(double station, double& x, double& y) const override;
+
+    // Copies the design values from the road's options.
+    void OptionsToPI();
+    TRoad* Road() const;
+    // The position in the road's vertex list, -1 when absent.
+    int Index() const;
+
+    // ---- elements ----
+    int ElementCount() const { return static_cast<int>(Elements.size()); }
+    // Negative indexes count from the end; nothing outside the list.
+    TKorElement* Element(int i) const;
+    // Creates the element of a code (nothing for a code without a class),
+    // appended when i < 0, else inserted at i.
+    TKorElement* NewElement(int32_t aType, int i = -1);
+    // The elements of the curve kind with the values of the road's options.
+    void DefaultElements();
+    // The same elements with zero values.
+    void ZeroedElements();
+
+    // ---- angles ----
+    // The deflection 180 - Beta of an inner vertex that is not auxiliary; 0 otherwise.
+    double GetGamma() const;
+    // Refreshes the angles, then whether the road turns left here.
+    bool LeftTurnKor();
+    // The family of the curve kind: 0, 1 (two-vertex kinds) or 2 (basket).
+    int KorTypeTosgType() const;
+
+    // ---- the curve group ----
+    TRealPoint CurveStartXY() const;
+    TRealPoint CurveEndXY() const;
+    double CurveStart() const;
+    double CurveEnd() const;
+    TKorElement* GetCircleElement() const;
+    TRealPoint GetCircleCenter() const;
+    double GetKDLength() const;
+    double GetAATLength() const;
+    // The station shown to the user: with the road set's start station.
+    double InfoKKiloPos() const;
+    // The station at which the vertex's own group projects the point: 0 at
+    // the first vertex, CurveEnd at the last, -98765 when no element takes it.
+    double KmPosOfPoint(double x, double y) const;
+    bool OnRadius(double, double) const { return false; }
+    bool SnapOnFeature(double& myX, double& myY, double xi, double yi, double MouseSnapNearX) const;
+
+    // ---- placed descriptions of the transitions, built on first use ----
+    const KlothItemType& GetKlothItemsIn();
+    const KlothItemType& GetKlothItemsOut();
+    const KlothItemType& GetCubicItemsIn();
+    const KlothItemType& GetCubicItemsOut();
+    const KlothItemType& GetKlothItemsEgg();
+    void ClearCachedItems();
+
+    // The label without its first character.
+    std::string TopLabelSuffix() const;
+
+    double X = 0, Y = 0;
+    double KKiloPos = 0;
+    double XKT = 0, YKT = 0;
+    double XKT2 = 0, YKT2 = 0;
+    double Xd = 0, Yd = 0;
+    double XT1 = 0, YT1 = 0, XT2 = 0, YT2 = 0;
+    double KA = 0, KAT = 0;
+    double KDelta = 0;
+    double AE = 0, ATET = 0;
+    double AVDVA = 0;
+    double Beta = 0, Alpha = 0, Delta = 0, Lamda = 0;
+    double d = 0;
+    double DesignSpeed = 0, V85Speed = 0, AllowedSpeed = 0;
+    double Zapo = 0, ZapoT = 0;
+    double MaxEpCurve = 0, MaxEpCurve2 = 0;
+    double DsCycle = 0;
+    double EpiklInLine = 0;
+    double SuperElevation = 0;
+    int32_t KorType = 0;
+    int32_t Master = 0;
+    std::vector<std::unique_ptr<TKorElement>> Elements;
+    bool AutoDiaplat = false;
+    std::string TopLabel;
+    bool CalcError = false;
+    // A box that holds the vertex and every point of its curve group, set
+    // by the road's calculation; the point search skips far groups by it.
+    TRealRect GroupBox;
+    // Sets GroupBox from the vertex and its elements.
+    void UpdateGroupBox();
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+
+private:
+    const KlothItemType& Cached(std::unique_ptr<KlothItemType>& slot, int which);
+    void BuildElements(bool zeroed);
+
+    std::unique_ptr<KlothItemType> _KlothIn, _KlothOut, _CubicIn, _CubicOut, _Egg;
+    mutable int FIndexHint = -1;
+};
+
+}  // namespace vialtro

@@ -1,0 +1,95 @@
+#pragma once
+// What the road model asks of the subsystems above it, through small
+// interfaces that those subsystems register at start-up (tests register
+// stand-ins): the update hub that brings a road set's profile and sections
+// up to date from the plan, the plan window's message pane and workspace
+// buttons, the plan editing session counter, the view's redraw, and the
+// makers of the objects of later subsystems that every road owns.
+#include "document/cloneable.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class TMsgEvent;
+class TProject;
+class TRoad;
+
+// The plan-to-profile and plan-to-sections updates. Each answers whether it
+// updated anything and fills report with lines for the road's messages.
+class TRoadUpdateHub {
+public:
+    virtual ~TRoadUpdateHub() = default;
+    virtual bool UpdateProfileFromPlan(TProject* project, int32_t roadSetId, int32_t flags,
+                                       std::vector<std::string>& report) = 0;
+    virtual bool UpdateSectionsFromPlan(TProject* project, int32_t roadSetId, int32_t flags,
+                                        std::vector<std::string>& report) = 0;
+};
+
+// The message pane of the plan window that shows a road.
+class TRoadMessagePane {
+public:
+    virtual ~TRoadMessagePane() = default;
+    virtual void ClearOrizMessages() = 0;
+    virtual void AddOrizMessage(const std::string& text, const TMsgEvent* event, int kind) = 0;
+};
+
+// The plan container as the road's calculation sees it (the road's owner).
+class TRoadPlanContainer {
+public:
+    virtual ~TRoadPlanContainer() = default;
+    // When a connected intersection has this road as its in or out road and
+    // allows it, the intersection densifies the road's stations (with the
+    // synchronisation of its width diagrams and the superelevation of the
+    // stations); false when there is none, and nothing was done.
+    virtual bool DensifyHelpRoad(TRoad& road) = 0;
+};
+
+// The operating-speed and safety table of a road.
+class TRoadSafetyTable {
+public:
+    virtual ~TRoadSafetyTable() = default;
+    virtual void SetCalculated(bool value) = 0;
+};
+
+// A sight-distance curve of a road, and the road's swept-path calculator.
+class TRoadSightCurve {
+public:
+    virtual ~TRoadSightCurve() = default;
+};
+class TRoadSweptPath {
+public:
+    virtual ~TRoadSweptPath() = default;
+};
+
+struct TRoadServices {
+    TRoadUpdateHub* UpdateHub = nullptr;
+    // The message pane of the plan window whose view shows the road;
+    // nothing when the road is not in a plan window.
+    std::function<TRoadMessagePane*(const TRoad&)> MessagePane;
+    // Refreshes the main window's workspace buttons.
+    std::function<void()> UpdateWorkspaceButtons;
+    // Tells the road's view that its world changed.
+    std::function<void(TRoad&)> ChangeWorld;
+    std::function<std::unique_ptr<TRoadSafetyTable>(TRoad&)> NewSafetyTable;
+    std::function<std::unique_ptr<TRoadSweptPath>(TRoad&)> NewSweptPath;
+    // The curve-group routines of the curve kinds the road library does not
+    // compute itself (cubic transitions, basket and two-vertex curves), by
+    // KorType: each answers 0, 1 or 3 for the vertex index. A vertex whose
+    // kind has no routine fails.
+    std::map<int32_t, std::function<int(TRoad&, int)>> CurveRoutines;
+};
+
+// The services registered for every road.
+TRoadServices& RoadServices();
+
+// The plan editing session: the plan window advances it, a road's
+// calculation records it.
+extern int32_t PlanSessionCounter;
+
+}  // namespace vialtro

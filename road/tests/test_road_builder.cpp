@@ -1,0 +1,69 @@
+#include "road/tests/test_road_builder.h"
+
+#include "geometry/clothoid.h"
+#include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+
+#include <cmath>
+#include <random>
+
+namespace vialtro::test_road {
+
+std::vector<TVertexDesign> BuildAccuracyRoad(TRoad& road, uint32_t seed, int vertices)
+{
+    // mt19937's sequence is fixed by the standard; the mapping to reals is ours.
+    std::mt19937 rng(seed);
+    auto uniform = [&rng](double lo, double hi) { return lo + (hi - lo) * (rng() / 4294967296.0); };
+    std::vector<TVertexDesign> design;
+    double x = 1000, y = 2000, heading = 0;  // degrees
+    for (int k = 0; k < vertices; ++k) {
+        TVertexDesign d;
+        d.X = x;
+        d.Y = y;
+        const bool inner = k > 0 && k < vertices - 1;
+        if (inner) {
+            const double gamma = uniform(6, 14);
+            double side = rng() & 1 ? 1.0 : -1.0;
+            if (heading > 25)
+                side = -1;
+            else if (heading < -25)
+                side = 1;
+            const double L1 = uniform(15, 35), L2 = uniform(15, 35);
+            // Tangent lengths of about 38 m at most on legs of at least 95 m.
+            const double R = (38 - std::max(L1, L2) / 2) / std::tan(gamma * M_PI / 360);
+            d.R = R;
+            d.A1 = std::sqrt(R * L1);
+            d.A2 = std::sqrt(R * L2);
+            heading += side * gamma;
+        }
+        design.push_back(d);
+        const double leg = uniform(95, 110);
+        x += leg * std::cos(heading * M_PI / 180);
+        y += leg * std::sin(heading * M_PI / 180);
+    }
+    for (const TVertexDesign& d : design) {
+        TRoadPI* pi = road.NewPI();
+        pi->X = d.X;
+        pi->Y = d.Y;
+        if (d.R == 0)
+            continue;
+        pi->KorType = KorClassic;
+        pi->DefaultElements();
+        auto* in = static_cast<TKlothElement*>(pi->Element(0));
+        auto* arc = static_cast<TCycleElement*>(pi->Element(1));
+        auto* out = static_cast<TKlothElement*>(pi->Element(2));
+        for (auto [t, a] : {std::pair{static_cast<TTransitionFields*>(in), d.A1}, {out, d.A2}}) {
+            t->R = d.R;
+            t->A = a;
+            KlothParams(d.R, t->A, t->L, t->e, 0);
+        }
+        arc->R = d.R;
+        arc->e1 = in->e;
+        arc->e2 = out->e;
+    }
+    return design;
+}
+
+}  // namespace vialtro::test_road

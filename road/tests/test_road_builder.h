@@ -1,0 +1,25 @@
+#pragma once
+// Reproducible test roads, shared by the tests and the benchmark.
+#include <cstdint>
+#include <vector>
+
+namespace vialtro {
+class TRoad;
+}
+
+namespace vialtro::test_road {
+
+// The design of one inner vertex of a built road.
+struct TVertexDesign {
+    double X = 0, Y = 0;
+    double R = 0, A1 = 0, A2 = 0;  // 0 for an end vertex
+};
+
+// A road of `vertices` vertices with legs of about 100 m (20 km for 200),
+// turning left and right by 6 to 14 degrees while its heading stays within
+// 35 degrees of east, so that it keeps clear of itself; every inner vertex
+// carries a clothoid group with unequal clothoids. The road is filled (and
+// not calculated); the design is answered.
+std::vector<TVertexDesign> BuildAccuracyRoad(TRoad& road, uint32_t seed = 20261217, int vertices = 200);
+
+}  // namespace vialtro::test_road
