@@ -1,12 +1,14 @@
 // Reading the thumbnail block of a project file: which block wins, what
 // counts as no thumbnail, what as a damaged one, and that nothing but the
 // container's tables and the thumbnail block is read.
-#include "document/cached_file_stream.h"
 #include "document/kes_file.h"
 #include "thumbnail/thumbnail_reader.h"
 #include "thumbnail_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace vialtro;
 using namespace vialtro::testing;
@@ -81,10 +83,21 @@ TEST(ThumbnailReader, FileHeldByAWriterGivesNoThumbnailAndIsLeftAlone)
     WriteContainer(file, {{ThumbnailBlockName, JpegThumbnailBlock(GradientPicture(32, 24))}});
     const std::string before = ReadFileBytes(file);
     {
-        // The program holds a container it writes in place exclusively.
+        // A container opened for writing in place is held exclusively.
         auto writer = TKesFile::Create(file);
         EXPECT_EQ(LoadThumbnailFromFile(file).Kind, TKind::None);
         writer->Close();
+    }
+    {
+        // So is a project open in the program: a write lock on the whole file.
+        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+        EXPECT_EQ(LoadThumbnailFromFile(file).Kind, TKind::None);
+        ::close(fd);
     }
     EXPECT_EQ(ReadFileBytes(file), before);
     // Once the writer is gone the thumbnail is there again.
