@@ -1,8 +1,9 @@
-# Installs qzwloader into a fresh prefix, checks the thumbnailer entry and
-# runs the installed copy. Once the program's own MIME type is installed
-# there too, the type that the entry names must be known to the database.
+# Installs the build into a fresh prefix, checks the thumbnailer entry and
+# runs the installed qzwloader. Once the program installs its MIME type for
+# project files, the type that the entry names must be the one the database
+# gives *.qzw.
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --component qzwloader
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")

@@ -3,6 +3,7 @@
 // container's tables and the thumbnail block is read.
 #include "document/kes_file.h"
 #include "thumbnail/thumbnail_reader.h"
+#include "thumbnail/thumbnail_square.h"
 #include "thumbnail_test_support.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,15 @@ TEST(ThumbnailReader, BitmapOfNoPixelsIsAnEmptyPicture)
     EXPECT_EQ(DecodeThumbnailBmp(EmptyBmpFile(10, 0)), TRgbImage{});
     EXPECT_FALSE(DecodeThumbnailBmp(EmptyBmpFile(10, 10)));  // pixels missing
     EXPECT_FALSE(DecodeThumbnailBmp(EmptyBmpFile(0, 10).substr(0, 20)));
+
+    // In a project file it leaves the white square.
+    TTempFolder folder;
+    WriteContainer(folder / "empty.qzw", {{OldThumbnailBlockName, EmptyBmpFile(0, 384)}});
+    const TThumbnailPicture empty = LoadThumbnailFromFile(folder / "empty.qzw");
+    EXPECT_EQ(empty.Kind, TKind::Picture);
+    const std::optional<TRgbImage> square = RenderThumbnailSquare(folder / "empty.qzw", 40);
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->Pixels, std::vector<uint8_t>(40 * 40 * 3, 255));
 }
 
 TEST(ThumbnailReader, OnlyTheTablesAndTheThumbnailBlockOfALargeProjectAreRead)
