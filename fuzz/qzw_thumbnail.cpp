@@ -18,10 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto& path = vialtro::fuzz::WriteTempFile("qzw_thumbnail", data, size);
     try {
         const TThumbnailPicture thumbnail = LoadThumbnailFromFile(path);
-        if (thumbnail.Kind == TThumbnailPicture::TKind::Picture) {
-            DrawThumbnailSquare(thumbnail.Picture, 32);
+        // An odd size: the scaled sides and offsets do not come out even.
+        if (thumbnail.Kind == TThumbnailPicture::TKind::Picture)
             DrawThumbnailSquare(thumbnail.Picture, 97);
-        }
     } catch (const EVialtroError&) {
     }
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
