@@ -85,6 +85,7 @@ protected:
         SavedVersion = vcGLVersion;
         Previous = OpenGLSetLoader(&Loader);
         vcGLVersion = {};
+        OpenGLUnbindExtensions();
     }
     void TearDown() override
     {
