@@ -159,3 +159,11 @@ bool vcTEGLContext::IsCurrent() const { return vcGL.eglGetCurrentContext && vcGL
 bool vcTEGLContext::SwapBuffers() { return vcGL.eglSwapBuffers(FDisplay, FSurface) == EGL_TRUE; }
 
 }  // namespace polyra
+
+// The driver keeps the memory of the display, which stays open for the whole
+// run, until the process ends; the leak checker of sanitizer builds is told
+// so (other builds never call this).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libglapi.so\n";
+}

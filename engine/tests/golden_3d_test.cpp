@@ -2,6 +2,7 @@
 // vertex stream, perspective-textured quads, clipped and culled triangles
 // and stippled 3D lines.
 #include "drawing_3d_support.h"
+#include "scenes_3d.h"
 
 #include "engine/matrices.h"
 #include "engine/vertex_stream_3d.h"
@@ -13,9 +14,7 @@
 namespace polyra {
 namespace {
 
-using testing::MatchesGolden;
-using testing::TDrawing3DTest;
-using testing::V3;
+using namespace testing;
 
 class Golden3 : public TDrawing3DTest {
 protected:
@@ -23,38 +22,22 @@ protected:
     // A perspective camera at Eye looking at Target.
     void Camera(const vcTVector3& Eye, const vcTVector3& Target, double Near = 0.5, double Far = 60)
     {
-        double a = 160.0 / 120.0, t = 0.4 * Near;
-        vcLoadProjectionMatrix3(vcMatrix4Frustum(-t * a, t * a, -t, t, Near, Far, false), false);
+        vcLoadProjectionMatrix3(SceneProjection(Near, Far, false), false);
         vcLoadMatrix3(vcMatrix4LookAt(Eye, Target, V3(0, 1, 0)));
     }
 };
 
-// Heights of a small hilly terrain and their colour.
-double Height(int32_t I, int32_t J) { return 1.6 * std::sin(I * 0.35) * std::cos(J * 0.28) + 0.05 * ((I * 7 + J * 3) % 5); }
-
-uint32_t HeightColor(double H)
-{
-    double t = std::clamp((H + 1.8) / 3.6, 0.0, 1.0);
-    return vcPackARGBf(0.2 + 0.6 * t, 0.55 - 0.2 * t, 0.15 + 0.1 * (1 - t), 1.0);
-}
-
 TEST_F(Golden3, ShadedTerrainStream)
 {
-    constexpr int32_t N = 24;
     vcTVertexAttribute3 pos(vcvsPos3s), colors(vcvsColor);
-    for (int32_t j = 0; j <= N; ++j)
-        for (int32_t i = 0; i <= N; ++i)
-            pos.Pos3s(float(i - N / 2), float(Height(i, j)), float(j - N / 2));
+    for (uint32_t k = 0; k < (TerrainCells + 1) * (TerrainCells + 1); ++k) {
+        vcTVector3 p = TerrainPoint(k);
+        pos.Pos3s(float(p.X), float(p.Y), float(p.Z));
+    }
     pos.Finalize();
-    std::vector<uint32_t> index;
-    for (int32_t j = 0; j < N; ++j)
-        for (int32_t i = 0; i < N; ++i) {
-            uint32_t a = j * (N + 1) + i, b = a + 1, c = a + N + 1, d = c + 1;
-            for (uint32_t k : {a, c, b, b, c, d}) {
-                index.push_back(k);
-                colors.Color(HeightColor(Height(int32_t(k % (N + 1)), int32_t(k / (N + 1)))));
-            }
-        }
+    std::vector<uint32_t> index = TerrainIndices();
+    for (uint32_t k : index)
+        colors.Color(TerrainColor(TerrainPoint(k).Y));
     vcTVertexStream3 stream(vcpmTriangles3);
     stream.SetPerVertex(index.data(), 4, &pos);
     stream.SetPerVertex(&colors);
@@ -114,17 +97,7 @@ TEST_F(Golden3, ClippedAndCulledTriangles)
 {
     Camera(V3(0, 0, -4), V3(0, 0, 0), 1, 12);
     vcSetPolygonCullMode(1);
-    struct {
-        vcTVector3 A, B, C;
-        uint32_t Color;
-    } triangles[] = {
-        {V3(-3, -2, -5), V3(0, 2.5, 3), V3(2, -1.5, 2), 0xFFE05050u},   // through the near plane
-        {V3(-6, -1, 2), V3(-2, -3, 0), V3(-1, 1, 1), 0xFF50E050u},      // off the left side
-        {V3(1, 1, 20), V3(3, 3, 4), V3(4, 0, 4), 0xFF5070F0u},          // through the far plane
-        {V3(-1, 2, 1), V3(0, 0, 1), V3(1, 2, 1), 0xFFF0F050u},          // facing away: culled
-        {V3(-2, -2.5, 0.5), V3(0, 3.5, 0.5), V3(2.5, -2.5, 6), 0xFFC050E0u},  // cuts through the others
-    };
-    for (const auto& t : triangles) {
+    for (const auto& t : ClippedTrianglesScene()) {
         vcSetColor(t.Color);
         Triangle3(t.A, t.B, t.C);
     }
