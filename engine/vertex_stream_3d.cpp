@@ -131,6 +131,8 @@ void vcTVertexAttribute3::Process(vcTVertexAttributeElementSet3 ElementSet)
     for (int32_t*& a : L1CacheFixed)
         a = static_cast<int32_t*>(MonkReallocMem(a, uint64_t(DataCount) * sizeof(int32_t)));
 
+    if (!vcTransforms3.CombinedTable)
+        vcUpdateTransforms3();
     const float* t = vcTransforms3.CombinedTable;
     float e[16];
     for (int32_t k = 0; k < 16; ++k)
@@ -138,7 +140,7 @@ void vcTVertexAttribute3::Process(vcTVertexAttributeElementSet3 ElementSet)
     const vcTViewport* v = vcCurrentState.Viewport;
     const float fx = v ? float(v->FX) : 0, fy = v ? float(v->FY) : 0;
     const float hw = v ? float(v->HalfWidth) : 0, hh = v ? float(v->HalfHeight) : 0;
-    const bool tex = Format == vcvsPos3Tex2s && (ElementSet & vcaeWUV);
+    const bool wuv = ElementSet & vcaeWUV, tex = Format == vcvsPos3Tex2s;
     float *cx = L1CacheOffset[CacheX], *cy = L1CacheOffset[CacheY], *cz = L1CacheOffset[CacheZ],
           *cw = L1CacheOffset[CacheW];
     float *sx = L1CacheOffset[CacheSX], *sy = L1CacheOffset[CacheSY], *sz = L1CacheOffset[CacheSZ];
@@ -176,9 +178,9 @@ void vcTVertexAttribute3::Process(vcTVertexAttributeElementSet3 ElementSet)
                 sz[i] = Z;
                 zf[i] = inside ? static_cast<int32_t>(Z * 16777216.0f) : 0;
             }
-            if (tex) {
-                uw[i] = DataOffset[ArrayU][i] * rw;
-                vw[i] = DataOffset[ArrayV][i] * rw;
+            if (wuv) {
+                uw[i] = tex ? DataOffset[ArrayU][i] * rw : 0.0f;
+                vw[i] = tex ? DataOffset[ArrayV][i] * rw : 0.0f;
                 cw[i] = rw;
             }
         }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace polyra {
 namespace {
@@ -117,6 +118,40 @@ TEST_F(Pipeline3, StreamDrawsRunUnderTheirFloatControlAndRestoreIt)
     } catch (int) {
     }
     EXPECT_EQ(_mm_getcsr(), before);
+}
+
+TEST_F(Pipeline3, NearestTexelsRoundDownInStreamDrawsAndToNearestInEnd3)
+{
+    // Two columns, red and blue; u = 0.7 everywhere: u (W - 1) = 0.7.
+    auto texture = std::make_unique<vcTSurface>(2, 2, 32, true);
+    for (int32_t y = 0; y < 2; ++y) {
+        texture->SetPixel(0, y, Red);
+        texture->SetPixel(1, y, 0xFF0000FFu);
+    }
+    vcSetTexture(texture.get(), 0);
+    vcSetTextureShaderColorArg1(1);
+    ASSERT_TRUE(vcRasterFrame.Texturing);
+    vcSetColor(0xFFFFFFFFu);
+    vcBegin3(vcpmTriangles3, false);
+    vcSetTexCoord3(0.7, 0);
+    vcVertex3(-0.8, -0.8, 0.5);
+    vcVertex3(0, 0.8, 0.5);
+    vcVertex3(0.8, -0.8, 0.5);
+    vcEnd3();
+    EXPECT_EQ(Pixel(32, 30) & 0xFFFFFF, 0x0000FEu);  // rounded to the nearest: column 1
+
+    Surface->Fill(0, 3);
+    vcTVertexAttribute3 pos(vcvsPos3Tex2s);
+    pos.Pos3Tex2s(-0.8f, -0.8f, 0.5f, 0.7f, 0);
+    pos.Pos3Tex2s(0, 0.8f, 0.5f, 0.7f, 0);
+    pos.Pos3Tex2s(0.8f, -0.8f, 0.5f, 0.7f, 0);
+    pos.Finalize();
+    const uint16_t index[3] = {0, 1, 2};
+    vcTVertexStream3 stream(vcpmTriangles3);
+    stream.SetPerVertex(index, 2, &pos);
+    stream.Draw(vcaeXY | vcaeZ | vcaeWUV, 0, 1);
+    EXPECT_EQ(Pixel(32, 30) & 0xFFFFFF, 0xFE0000u);  // rounded down: column 0
+    vcSetTexture(nullptr, 0);
 }
 
 }  // namespace
