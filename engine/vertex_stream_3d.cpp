@@ -10,6 +10,7 @@
 #include "engine/utils.h"
 #include "engine/viewport.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace polyra {
@@ -160,6 +161,11 @@ void vcTVertexAttribute3::Process(vcTVertexAttributeElementSet3 ElementSet)
         for (int32_t i = c0; i < c1; ++i) {
             float w = cw[i];
             Outcodes[i] = uint8_t(vcOutcode3(cx[i], cy[i], cz[i], w));
+            // W = 0 or a value that is not finite: outside every plane, so
+            // that no primitive takes it to the fixed-point conversions
+            // unclipped (the clipped path drops it).
+            if (!(w != 0) || !std::isfinite(cx[i] + cy[i] + cz[i] + w))
+                Outcodes[i] = 0x3F;
         }
         if (!xy)
             continue;

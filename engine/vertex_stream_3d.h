@@ -18,6 +18,9 @@
 // up in its one-byte index array. Without a colour source every vertex
 // takes the current Color.
 //
+// An entry whose clip w is 0 or whose values are not finite counts as
+// outside every plane; the primitives using it are dropped.
+//
 // Draws run with the SIMD control of vcStreamFloatControl (rounding toward
 // minus infinity, denormals flushed), restored on every exit. Indices
 // beyond an attribute's entries, and a draw without a bound position source,

@@ -106,6 +106,24 @@ TEST_F(DepthTriangles, ShadedChannelsInterpolateAndTrianglesInOneRowBandDrawNoth
     EXPECT_EQ(CountOther(0), 0);
 }
 
+TEST_F(DepthTriangles, AlphaTestAndDepthOffset)
+{
+    // A flat colour that fails the alpha test draws nothing at all.
+    vcCurrentState.AlphaTest = true;
+    vcCurrentState.AlphaFunc = 6;  // greater
+    vcRasterFrame.AlphaReference = 128;
+    Flat(S(4, 4, 0, 0x40FF0000u), S(20, 4, 0, 0x40FF0000u), S(4, 20, 0, 0x40FF0000u));
+    EXPECT_EQ(CountOther(0), 0);
+    Flat(S(4, 4, 0, Red), S(20, 4, 0, Red), S(4, 20, 0, Red));
+    EXPECT_EQ(Pixel(6, 6), Red);
+    vcCurrentState.AlphaTest = false;
+    // The triangle's depth offset is added to every depth it writes.
+    vcRasterFrame.DepthOffset = 1000;
+    Flat(S(30, 4, 5000, Blue), S(50, 4, 5000, Blue), S(30, 20, 5000, Blue));
+    EXPECT_EQ(Depth(32, 6), 6000u);
+    vcRasterFrame.DepthOffset = 0;
+}
+
 TEST_F(DepthTriangles, SpanTableServesSurfacesTallerThan2048Rows)
 {
     Open3D(4, 3000);

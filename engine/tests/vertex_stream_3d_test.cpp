@@ -4,6 +4,7 @@
 #include "engine/vertex_stream_3d.h"
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace polyra {
@@ -144,6 +145,27 @@ TEST_F(Stream3, TrianglesMatchVcEnd3AndBadIndicesAreSkippedOnce)
     for (size_t i = 0; i < ended.size(); ++i)
         differ += ended[i] != streamed[i];
     EXPECT_LT(differ, 20);
+}
+
+TEST_F(Stream3, EntriesWithoutAFiniteClipPositionDropTheirPrimitives)
+{
+    vcTVertexAttribute3 pos(vcvsPos3s);
+    pos.Pos3s(-0.8f, -0.8f, 0.5f);
+    pos.Pos3s(0.8f, -0.8f, 0.5f);
+    pos.Pos3s(0.0f, 0.8f, 0.5f);
+    pos.Pos3s(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.5f);
+    pos.Pos3s(std::numeric_limits<float>::infinity(), 0.0f, 0.5f);
+    pos.Finalize();
+    const uint16_t index[9] = {0, 2, 3, 4, 1, 2, 0, 2, 1};
+    vcTVertexStream3 stream(vcpmTriangles3);
+    stream.SetPerVertex(index, 2, &pos);
+    vcSetColor(Red);
+    stream.Draw(vcaeXY | vcaeZ, 0, 2);
+    EXPECT_EQ(pos.Outcodes[3], 0x3F);
+    EXPECT_EQ(pos.Outcodes[4], 0x3F);
+    EXPECT_EQ(CountOther(0), 0);
+    stream.Draw(vcaeXY | vcaeZ, 2, 1);  // the sound triangle draws
+    EXPECT_GT(CountOther(0), 200);
 }
 
 TEST_F(Stream3, TriangleBehindTheNearPlaneIsClippedAndFanned)
