@@ -39,6 +39,15 @@ TEST(EGLContext, CompatibilityContextBindsVersionsExtensionsAndDraws)
     EXPECT_TRUE(context.SwapBuffers());
 }
 
+TEST(EGLContext, SampleCountsDescendToWhatTheDriverOffers)
+{
+    vcTEGLContext none(8, 8, 0);
+    EXPECT_EQ(none.Samples(), 0);
+    vcTEGLContext many(8, 8, 64);
+    EXPECT_GT(many.Samples(), 0);
+    EXPECT_LT(many.Samples(), 64);
+}
+
 TEST(EGLContext, ContextsShareTextureNames)
 {
     vcTEGLContext first(8, 8), second(8, 8);

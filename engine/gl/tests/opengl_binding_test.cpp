@@ -154,6 +154,23 @@ TEST_F(OpenGLBinding, VersionGroupsFollowTheirFlagsAndExtensionGroupsTheirs)
     EXPECT_TRUE(vcGLExtensions.EXT_abgr);
 }
 
+TEST_F(OpenGLBinding, InstalledLookupServesTheVersionAndExtensionGroups)
+{
+    ASSERT_TRUE(OpenGLLoadLibraries());
+    std::set<std::string> asked;
+    vcTGLProcAddressFunction previous = OpenGLSetProcAddressFunction([&](const char* Name) -> void* {
+        asked.insert(Name);
+        return std::string(Name) == "glBindBufferARB" ? reinterpret_cast<void*>(&FakeFunction) : nullptr;
+    });
+    FakeExtensions = "GL_ARB_vertex_buffer_object";
+    OpenGLBindExtensions();
+    OpenGLSetProcAddressFunction(previous);
+    EXPECT_EQ(asked.size(), 11u);
+    EXPECT_TRUE(asked.count("glMapBufferARB"));
+    EXPECT_NE(vcGL.glBindBufferARB, nullptr);
+    EXPECT_EQ(vcGL.glMapBufferARB, nullptr);  // what the lookup lacks stays null
+}
+
 TEST_F(OpenGLBinding, UnbindingNullsEveryExtensionPointerAndFlag)
 {
     ASSERT_TRUE(OpenGLLoadLibraries());
