@@ -44,6 +44,7 @@ public:
 
     // The OpenGL viewport and scissor of the current viewport, in OpenGL's
     // bottom-up pixels; called only while the context draws with OpenGL.
+    // The base calls OpenGL through the binding (the later ones as well).
     virtual void ApplyViewport(int32_t X, int32_t Y, int32_t Width, int32_t Height);
     virtual void ApplyScissor(int32_t X, int32_t Y, int32_t Width, int32_t Height);
     // The current colour and the clear colour of OpenGL drawing, components

@@ -1,0 +1,169 @@
+#include "engine/gl/egl_context.h"
+
+#include "engine/gl/graphics_adapter.h"
+#include "engine/gl/opengl_binding.h"
+#include "engine/gl/opengl_entry_points.h"
+
+#include <EGL/eglext.h>
+
+namespace polyra {
+
+namespace {
+
+int32_t OpenGLReferences = 0;
+EGLDisplay TheDisplay = EGL_NO_DISPLAY;
+EGLContext ShareContext = EGL_NO_CONTEXT;
+EGLConfig ShareConfig = nullptr;
+
+[[noreturn]] void Fail(const char* Call)
+{
+    EGLint error = vcGL.eglGetError ? vcGL.eglGetError() : 0;
+    throw EPolyraEGLFailed(std::string(Call) + " failed (EGL error " + std::to_string(error) + ")");
+}
+
+void Require()
+{
+    if (!vcInitializeOpenGL())
+        throw EPolyraOpenGLInitializationFailed();
+}
+
+// The first config with a pbuffer and at least the samples asked for,
+// descending to fewer samples; its sample count in Samples.
+EGLConfig ChooseConfig(EGLDisplay D, int32_t& Samples)
+{
+    for (int32_t s = Samples; ; s = s > 1 ? s / 2 : 0) {
+        const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                     EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_SAMPLE_BUFFERS, s > 0 ? 1 : 0,
+                                     EGL_SAMPLES, s, EGL_NONE};
+        EGLConfig config = nullptr;
+        EGLint count = 0;
+        if (vcGL.eglChooseConfig(D, attributes, &config, 1, &count) == EGL_TRUE && count > 0) {
+            EGLint samples = 0;
+            vcGL.eglGetConfigAttrib(D, config, EGL_SAMPLES, &samples);
+            Samples = samples;
+            return config;
+        }
+        if (s == 0)
+            Fail("eglChooseConfig");
+    }
+}
+
+EGLContext CreateContext(EGLDisplay D, EGLConfig Config, EGLContext Share)
+{
+    const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                 EGL_NONE};
+    EGLContext context = vcGL.eglCreateContext(D, Config, Share, attributes);
+    if (context == EGL_NO_CONTEXT)
+        Fail("eglCreateContext");
+    return context;
+}
+
+}  // namespace
+
+bool vcInitializeOpenGL()
+{
+    if (OpenGLReferences > 0) {
+        ++OpenGLReferences;
+        return true;
+    }
+    if (!OpenGLLoadLibraries())
+        return false;
+    OpenGLReferences = 1;
+    return true;
+}
+
+void* vcEGLDisplay()
+{
+    Require();
+    if (TheDisplay != EGL_NO_DISPLAY)
+        return TheDisplay;
+    EGLDisplay d = EGL_NO_DISPLAY;
+    const char* client = vcGL.eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (client && std::string_view(client).find("EGL_MESA_platform_surfaceless") != std::string_view::npos &&
+        vcGL.eglGetPlatformDisplay)
+        d = vcGL.eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (d == EGL_NO_DISPLAY)
+        d = vcGL.eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (d == EGL_NO_DISPLAY)
+        Fail("eglGetDisplay");
+    EGLint major = 0, minor = 0;
+    if (vcGL.eglInitialize(d, &major, &minor) != EGL_TRUE)
+        Fail("eglInitialize");
+    if (vcGL.eglBindAPI(EGL_OPENGL_API) != EGL_TRUE)
+        Fail("eglBindAPI");
+    TheDisplay = d;
+    return TheDisplay;
+}
+
+void* vcEGLShareContext()
+{
+    EGLDisplay d = vcEGLDisplay();
+    if (ShareContext == EGL_NO_CONTEXT) {
+        int32_t samples = 0;
+        ShareConfig = ChooseConfig(d, samples);
+        ShareContext = CreateContext(d, ShareConfig, EGL_NO_CONTEXT);
+    }
+    return ShareContext;
+}
+
+vcTEGLContext::vcTEGLContext(int32_t Width, int32_t Height, int32_t Samples)
+{
+    FDisplay = vcEGLDisplay();
+    EGLContext share = vcEGLShareContext();
+    FSamples = Samples;
+    FConfig = ChooseConfig(FDisplay, FSamples);
+    const EGLint attributes[] = {EGL_WIDTH, Width, EGL_HEIGHT, Height, EGL_NONE};
+    FSurface = vcGL.eglCreatePbufferSurface(FDisplay, FConfig, attributes);
+    if (FSurface == EGL_NO_SURFACE)
+        Fail("eglCreatePbufferSurface");
+    try {
+        FContext = CreateContext(FDisplay, FConfig, share);
+    } catch (...) {
+        vcGL.eglDestroySurface(FDisplay, FSurface);
+        throw;
+    }
+    FWidth = Width;
+    FHeight = Height;
+}
+
+vcTEGLContext::~vcTEGLContext()
+{
+    if (IsCurrent()) {
+        ReleaseCurrent();
+        OpenGLUnbindExtensions();
+    }
+    vcGL.eglDestroyContext(FDisplay, FContext);
+    vcGL.eglDestroySurface(FDisplay, FSurface);
+}
+
+bool vcTEGLContext::MakeCurrent()
+{
+    if (IsCurrent())
+        return true;
+    if (vcGL.eglMakeCurrent(FDisplay, FSurface, FSurface, FContext) != EGL_TRUE)
+        return false;
+    vcGraphicsAdapter().QueryOpenGL();
+    return true;
+}
+
+bool vcTEGLContext::ReleaseCurrent()
+{
+    if (TheDisplay == EGL_NO_DISPLAY)
+        return true;
+    return vcGL.eglMakeCurrent(TheDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT) == EGL_TRUE;
+}
+
+bool vcTEGLContext::IsCurrent() const { return vcGL.eglGetCurrentContext && vcGL.eglGetCurrentContext() == FContext; }
+
+bool vcTEGLContext::SwapBuffers() { return vcGL.eglSwapBuffers(FDisplay, FSurface) == EGL_TRUE; }
+
+}  // namespace polyra
+
+// The driver keeps the memory of the display, which stays open for the whole
+// run, until the process ends; the leak checker of sanitizer builds is told
+// so (other builds never call this).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libglapi.so\n";
+}

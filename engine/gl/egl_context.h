@@ -1,0 +1,80 @@
+#pragma once
+// A small EGL layer for off-screen OpenGL: one display for the process (the
+// surfaceless platform when EGL offers it, else the default display), a
+// hidden share context that every context is created sharing with (so all
+// contexts share texture names), and contexts on a pbuffer of their own.
+// Contexts are OpenGL compatibility contexts (the fixed-function calls of
+// the engine need them) of 8-bit RGBA with a 24-bit depth and an 8-bit
+// stencil buffer.
+//
+// Configs: the request's sample count is tried first and then every lower
+// one (halving, down to none) until a config with a pbuffer is found.
+//
+// Every call loads the OpenGL binding first (OpenGLLoadLibraries once per
+// process); without the libraries EPolyraOpenGLInitializationFailed, a
+// failing EGL call an EPolyraEGLFailed naming the call. After making a
+// context current the graphics adapter's QueryOpenGL runs.
+//
+// Handles are EGL's, kept opaque so that callers need no EGL header.
+#include "engine/polyra_exception.h"
+
+#include <cstdint>
+#include <string>
+
+namespace polyra {
+
+// "OpenGL initialization failed": the OpenGL, EGL or GLU library is missing.
+class EPolyraOpenGLInitializationFailed : public EPolyraException {
+public:
+    EPolyraOpenGLInitializationFailed() : EPolyraException("OpenGL initialization failed") {}
+};
+
+// "<EGL call> failed" with the EGL error number.
+class EPolyraEGLFailed : public EPolyraException {
+public:
+    explicit EPolyraEGLFailed(const std::string& Text) : EPolyraException(Text) {}
+};
+
+// Loads the libraries once (reference counted, never unloaded); false when
+// they are missing.
+bool vcInitializeOpenGL();
+// The process's EGL display, initialised, with the OpenGL API bound.
+void* vcEGLDisplay();
+// The hidden context all contexts share their objects with.
+void* vcEGLShareContext();
+
+class vcTEGLContext {
+public:
+    // A context on a Width x Height pbuffer with up to Samples samples.
+    vcTEGLContext(int32_t Width, int32_t Height, int32_t Samples = 0);
+    ~vcTEGLContext();
+    vcTEGLContext(const vcTEGLContext&) = delete;
+    vcTEGLContext& operator=(const vcTEGLContext&) = delete;
+
+    // Makes the context current on this thread unless it already is (then
+    // queries the adapter); false when EGL refused.
+    bool MakeCurrent();
+    // Makes no context current; false when EGL refused.
+    static bool ReleaseCurrent();
+    bool IsCurrent() const;
+    // Presents the pbuffer (a no-op for pbuffers, kept for window surfaces).
+    bool SwapBuffers();
+
+    int32_t Width() const { return FWidth; }
+    int32_t Height() const { return FHeight; }
+    // The samples of the config chosen (0 without multisampling).
+    int32_t Samples() const { return FSamples; }
+    void* Display() const { return FDisplay; }
+    void* Config() const { return FConfig; }
+    void* Context() const { return FContext; }
+    void* Surface() const { return FSurface; }
+
+private:
+    void* FDisplay = nullptr;
+    void* FConfig = nullptr;
+    void* FContext = nullptr;
+    void* FSurface = nullptr;
+    int32_t FWidth = 0, FHeight = 0, FSamples = 0;
+};
+
+}  // namespace polyra
