@@ -12,7 +12,7 @@ RUN_PRESET := release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SAMPLE := samples/Sample.qzw
 
-.PHONY: all run test deps build-run build-test fuzz clean
+.PHONY: all run test deps build-run build-test fuzz fuzz-run clean
 
 all: build-test
 
@@ -40,6 +40,12 @@ test: build-test
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
+
+# make fuzz-run SECONDS=N: every fuzz target for N seconds; fails on any
+# crash, leak, timeout or out-of-memory.
+SECONDS ?= 60
+fuzz-run: fuzz
+	sh scripts/fuzz-run.sh $(SECONDS)
 
 clean:
 	rm -rf build

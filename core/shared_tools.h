@@ -4,10 +4,12 @@
 // widths and the translated texts of five small enumerations in choice lists,
 // the OEM conversion of exchange files and a few text utilities.
 #include "core/error.h"
+#include "core/real_point.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vialtro {
@@ -43,6 +45,16 @@ std::string ColorToText(int32_t color);
 int32_t TextToColor(std::string_view text);
 // Appends the row (text, color) unless the colour is in the table already.
 void RegisterColorText(int32_t color, std::string_view text);
+
+// Exchanges of the contents of two variables.
+template <typename T>
+inline void SwapObjects(T*& a, T*& b) { std::swap(a, b); }
+inline void SwapBools(bool& a, bool& b) { std::swap(a, b); }
+inline void SwapInts(int32_t& a, int32_t& b) { std::swap(a, b); }
+inline void SwapReals(double& a, double& b) { std::swap(a, b); }
+inline void SwapPointers(void*& a, void*& b) { std::swap(a, b); }
+inline void SwapStrings(std::string& a, std::string& b) { a.swap(b); }
+inline void SwapRealPoints(TRealPoint& a, TRealPoint& b) { std::swap(a, b); }
 
 // Red and blue bytes of a packed 0xRRGGBB colour exchanged; bits 24-31 cleared.
 uint32_t SwapRB(uint32_t color);

@@ -190,6 +190,13 @@ std::unique_ptr<TKesFile> TKesFile::Create(const std::filesystem::path& fileName
     if (arc->MainHeader.FileID != CurrentSignature() && arc->MainHeader.FileID != OlderSignature())
         throw EOldQZWOpenError(NotValidText);
     arc->LoadStructure();
+    if (arc->FCorrupt) {
+        // A damaged container is left exactly as it is: no table is written
+        // back and nothing is trimmed.
+        arc->WriteAccess = false;
+        arc->MainFile.reset();
+        throw EKesFileDamaged("The file " + fileName.filename().string() + " is damaged and cannot be changed");
+    }
     return arc;
 }
 
@@ -240,6 +247,7 @@ void TKesFile::LoadStructure()
         FCorrupt = true;
     LoadBAT();
     LoadDIR();
+    CheckClusterChains();
     BufferValid = false;
     BufferedCluster = -1;
 }
@@ -254,8 +262,10 @@ void TKesFile::Close()
             FlushDIR();
             FlushBAT();
             WriteBuffer();
+            // Free clusters at the end go, unless the table that calls them
+            // free has proved unreliable.
             const int32_t count = ClusterCount();
-            if (count > 3 && BATEntry(count - 1) == 0) {
+            if (!FCorrupt && count > 3 && BATEntry(count - 1) == 0) {
                 int32_t last = count - 1;
                 while (last > 2 && BATEntry(last) == 0)
                     --last;
@@ -618,7 +628,77 @@ void TKesFile::LoadDIR()
         if (e.LongNext > 0 && e.LongNext < DirLength())
             ++FLinkedFrom[static_cast<size_t>(e.LongNext)];
     FNameIndexValid = false;
+    FNamedEntriesValid = false;
     FFreeHint = 1;
+    CheckNameLinks();
+}
+
+void TKesFile::CheckNameLinks()
+{
+    // Each name runs from its entry through continuation entries, and no
+    // continuation serves two names; each link is followed once. A link that
+    // breaks the rule is cut here, so that no name runs through it.
+    std::vector<bool> taken(DIR.size(), false);
+    for (int32_t e = 0; e < DIRentries; ++e) {
+        if (DIR[e].Status != 1 && DIR[e].Status != 2)
+            continue;
+        for (int32_t c = e;;) {
+            const int32_t next = DIR[c].LongNext;
+            if (next <= 0)
+                break;
+            ++FChainSteps;
+            if (next >= DirLength() || DIR[next].Status != 3 || taken[next]) {
+                FCorrupt = true;
+                SetLongNext(c, 0);
+                break;
+            }
+            taken[next] = true;
+            c = next;
+        }
+    }
+}
+
+void TKesFile::CheckClusterChains()
+{
+    // Every cluster belongs to one chain at most: the header, the BAT
+    // clusters, the directory's chain and each block's chain. A block's chain
+    // runs through used clusters (entry -1 at its end) and holds its size.
+    const int32_t count = ClusterCount();
+    std::vector<bool> used(static_cast<size_t>(count), false);
+    if (count > 0)
+        used[0] = true;
+    for (const int32_t c : BATclus)
+        if (c >= 0 && c < count)
+            used[static_cast<size_t>(c)] = true;
+    for (int32_t c = 2; c > 0 && c < count && !used[static_cast<size_t>(c)]; c = NextCluster(c)) {
+        ++FChainSteps;
+        used[static_cast<size_t>(c)] = true;
+    }
+    for (int32_t e = 1; e < DIRentries && !FCorrupt; ++e) {
+        const RBlockHeader& entry = DIR[e];
+        if (entry.Status != 1 || entry.FirstCluster <= 0)
+            continue;
+        int64_t held = 0;
+        for (int32_t c = entry.FirstCluster;;) {
+            ++FChainSteps;
+            if (c >= count || used[static_cast<size_t>(c)]) {
+                FCorrupt = true;  // out of the file, in a ring or in another chain
+                break;
+            }
+            used[static_cast<size_t>(c)] = true;
+            held += KesClusterSize;
+            const int32_t next = BATEntry(c);
+            if (next == -1)
+                break;
+            if (next <= 0) {
+                FCorrupt = true;  // a free cluster, or a cluster of the table
+                break;
+            }
+            c = next;
+        }
+        if (held < entry.Size)
+            FCorrupt = true;
+    }
 }
 
 void TKesFile::SaveDIR(int32_t entry)
@@ -702,6 +782,7 @@ void TKesFile::ExpandDIR()
         FLinkedFrom.resize(DIR.size(), 0);
     }
     DIRentries = std::min(entries, DirLength());
+    FNamedEntriesValid = false;
 }
 
 void TKesFile::SetLongNext(int32_t entry, int32_t next)
@@ -722,6 +803,7 @@ void TKesFile::ClaimEntry(int32_t e, int32_t status)
     SetLongNext(e, 0);
     DIR[e] = RBlockHeader{};
     DIR[e].Status = status;
+    FNamedEntriesValid = false;
     FFreeHint = e + 1;
     if (status == 1)
         IndexInsert(e);
@@ -791,6 +873,7 @@ std::string TKesFile::GetBlockNameBytes(int32_t entry) const
         name.append(reinterpret_cast<const char*>(h.Name.data()), PieceLength(h));
         if (h.LongNext <= 0 || h.LongNext >= DirLength() || steps >= DirLength())
             break;
+        ++FChainSteps;
         e = h.LongNext;
     }
     return name;
@@ -803,11 +886,7 @@ std::string TKesFile::GetBlockName(int32_t entry) const
 
 int32_t TKesFile::FileCount() const
 {
-    int32_t count = 0;
-    for (int32_t e = 0; e < DIRentries; ++e)
-        if (DIR[e].Status == 1)
-            ++count;
-    return count;
+    return static_cast<int32_t>(NamedEntries().size());
 }
 
 int32_t TKesFile::FileCount(std::string_view name) const
@@ -835,14 +914,24 @@ int32_t TKesFile::FindEntry(std::string_view name, int32_t index) const
     return -1;
 }
 
+const std::vector<int32_t>& TKesFile::NamedEntries() const
+{
+    if (!FNamedEntriesValid) {
+        FNamedEntries.clear();
+        for (int32_t e = 0; e < DIRentries; ++e)
+            if (DIR[e].Status == 1)
+                FNamedEntries.push_back(e);
+        FNamedEntriesValid = true;
+    }
+    return FNamedEntries;
+}
+
 int32_t TKesFile::FileEntry(int32_t idx) const
 {
-    if (idx < 0)
+    const std::vector<int32_t>& named = NamedEntries();
+    if (idx < 0 || idx >= static_cast<int32_t>(named.size()))
         return -1;
-    for (int32_t e = 0; e < DIRentries; ++e)
-        if (DIR[e].Status == 1 && idx-- == 0)
-            return e;
-    return -1;
+    return named[static_cast<size_t>(idx)];
 }
 
 std::string TKesFile::FileName(int32_t idx) const
@@ -936,6 +1025,7 @@ void TKesFile::DeleteEntry(int32_t entry)
         freeContinuations(DIR[entry].LongNext);
         IndexRemove(entry);
         DIR[entry].Status = 0;
+        FNamedEntriesValid = false;
         FFreeHint = std::min(FFreeHint, entry);
         SaveDIR(entry);
     } else if (DIR[entry].Status == 3) {

@@ -15,7 +15,11 @@
 //
 // A damaged file never crashes the container: walks along chains are bounded
 // by the cluster count and the directory size, and inconsistencies set
-// Corrupt(), which callers test.
+// Corrupt(), which callers test. Opening checks every chain once: a name's
+// continuation links and a block's clusters must run within the file without
+// a ring, without meeting another chain and without a free cluster, and hold
+// the block's size. A container found damaged at opening is never changed:
+// Create refuses it, and no container marked corrupt is trimmed at closing.
 //
 // The whole BAT and DIR are held in memory; their changed clusters are written
 // every few megabytes of block data and when the container closes, so that
@@ -44,6 +48,10 @@ public:
     using EVialtroError::EVialtroError;
 };
 class EOldQZWOpenError_Locked : public EOldQZWOpenError {
+public:
+    using EOldQZWOpenError::EOldQZWOpenError;
+};
+class EKesFileDamaged : public EOldQZWOpenError {
 public:
     using EOldQZWOpenError::EOldQZWOpenError;
 };
@@ -101,7 +109,9 @@ public:
     // "Sharing violation error" when another open holds the file,
     // EOldQZWOpenError "Not a valid Kestomar Vialtro data file" for a file
     // that cannot be read or bears neither signature (compared byte for byte),
-    // and the file stream's EStreamError when it cannot be opened at all.
+    // EKesFileDamaged for a container whose checks fail (it is left as it
+    // was; CreateRead still reads what it can), and the file stream's
+    // EStreamError when it cannot be opened at all.
     static std::unique_ptr<TKesFile> Create(const std::filesystem::path& fileName);
     // Opens a container for reading only, shared with other readers. Raises
     // EOldQZWOpenError_Locked "Sharing violation error" when a writer holds the
@@ -211,6 +221,9 @@ public:
     // Counters of the bytes that passed through block streams.
     int64_t BytesRead = 0;
     int64_t BytesWritten = 0;
+    // Links and clusters followed while names were built and chains checked,
+    // for tests that check that the work is linear in the file.
+    int64_t ChainSteps() const { return FChainSteps; }
 
     TKesFileBlockEvent OnBlockOpen;
     TKesFileBlockEvent OnBlockClose;
@@ -222,6 +235,9 @@ private:
     void InitEmpty();
     void ReadHeader();
     void LoadStructure();
+    // The checks of every name's links and every block's chain.
+    void CheckNameLinks();
+    void CheckClusterChains();
 
     // The file's bytes, with the size kept up to date.
     int32_t FileRead(int64_t offset, void* data, int32_t count);
@@ -236,6 +252,7 @@ private:
     // The named blocks (Status 1, below DIRentries) of a name, in directory
     // order, from an index of names kept alongside the directory.
     const std::vector<int32_t>& EntriesNamed(std::string_view nameBytes) const;
+    const std::vector<int32_t>& NamedEntries() const;
     void IndexInsert(int32_t entry);
     void IndexRemove(int32_t entry);
     void SetLongNext(int32_t entry, int32_t next);
@@ -286,6 +303,10 @@ private:
     mutable bool FNameIndexValid = false;
     std::vector<int32_t> FLinkedFrom;
     int32_t FFreeHint = 1;
+    // The entries of Status 1 in directory order, kept while valid.
+    mutable std::vector<int32_t> FNamedEntries;
+    mutable bool FNamedEntriesValid = false;
+    mutable int64_t FChainSteps = 0;
 };
 
 }  // namespace vialtro

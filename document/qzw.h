@@ -103,10 +103,10 @@ struct TChunk {
     uint32_t DataOffset = 0;
     uint32_t DataLength = 0;
     uint32_t Features = 0;
-    // Text form: the token that closes the chunk, and whether the chunk was
-    // written as one line (name = value).
-    int32_t TokenIndex = 0;
+    // Text form: whether the chunk was written as one line (name = value),
+    // or as a braced block.
     bool Leaf = false;
+    bool Braced = false;
 };
 
 // One node of the symbol table: every chunk with the same path of (id, name)

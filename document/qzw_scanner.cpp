@@ -67,15 +67,19 @@ void TScanner::Fail(const char* message) const
     throw EQZWTextScanError(message);
 }
 
-void TScanner::Scan(std::string_view text)
+void TScanner::Start(std::string_view text)
 {
     FText = text;
     FPos = 0;
     FLineCol = 1;
     FLineIndex = 1;
-    Token.clear();
-    Strings.clear();
-    Raws.clear();
+    Current = TToken{};
+    String.clear();
+    Raw.clear();
+}
+
+const TToken& TScanner::Next()
+{
     for (;;) {
         while (Peek() == ' ' || Peek() == '\t')
             Advance();
@@ -128,11 +132,9 @@ void TScanner::Scan(std::string_view text)
         if (!keep)
             continue;
         Current.TextLength = static_cast<uint32_t>(FPos + 1 - Current.CharIndex);
-        Token.push_back(Current);
-        if (Current.Id == TTokenId::tkEndOfFile)
-            break;
+        ++TokensScanned;
+        return Current;
     }
-    Token.shrink_to_fit();
 }
 
 void TScanner::ScanBlockComment()
@@ -165,7 +167,8 @@ void TScanner::ScanText()
 {
     Current.Id = TTokenId::tkLitString;
     Advance();
-    std::string value;
+    std::string& value = String;
+    value.clear();
     for (;;) {
         const char c = Peek();
         if (c == '\0' || c == '\r')
@@ -179,15 +182,14 @@ void TScanner::ScanText()
         Advance();
     }
     Advance();
-    Current.Value.Index = static_cast<uint32_t>(Strings.size());
-    Strings.push_back(std::move(value));
 }
 
 void TScanner::ScanRaw()
 {
     Current.Id = TTokenId::tkLitRaw;
     Advance();
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t>& bytes = Raw;
+    bytes.clear();
     for (;;) {
         const char c = Peek();
         if (c == '\0')
@@ -210,8 +212,6 @@ void TScanner::ScanRaw()
             const int low = HexValue(Peek(1));
             if (low < 0)
                 Fail("Invalid raw data literal");
-            if (bytes.size() == bytes.capacity())
-                bytes.reserve(bytes.size() + 65536);
             bytes.push_back(static_cast<uint8_t>(HexValue(c) * 16 + low));
             Advance();
             Advance();
@@ -219,9 +219,6 @@ void TScanner::ScanRaw()
             Fail("Invalid raw data literal");
         }
     }
-    Current.Value.Index = static_cast<uint32_t>(Raws.size());
-    bytes.shrink_to_fit();
-    Raws.push_back(std::move(bytes));
 }
 
 void TScanner::ScanNumber()

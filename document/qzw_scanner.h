@@ -1,11 +1,14 @@
 #pragma once
-// TScanner: the lexical scanner of the text chunk form. It turns the whole
-// text (UTF-8, lines ended by CR LF, followed by NUL characters) into tokens:
-// names, braces, equal signs, signs, boolean, integer, real, text and raw
-// data literals, line ends and the end of the file. Comments ("; ..." to the
-// line's end, "/* ... */" anywhere between tokens and inside raw literals) are
-// dropped. Lexical errors raise EQZWTextScanError; Current then holds the
-// token being scanned.
+// TScanner: the lexical scanner of the text chunk form. It reads the text
+// (UTF-8, lines ended by CR LF, followed by NUL characters) one token at a
+// time: names, braces, equal signs, signs, boolean, integer, real, text and
+// raw data literals, line ends and the end of the file. Comments ("; ..." to
+// the line's end, "/* ... */" anywhere between tokens and inside raw
+// literals) are dropped. Lexical errors raise EQZWTextScanError; Current then
+// holds the token being scanned.
+//
+// Tokens are not kept: the reader holds the few it needs, so that reading
+// needs no memory beyond the text itself.
 #include "document/qzw.h"
 
 #include <string>
@@ -40,9 +43,6 @@ struct TTokenValue {
     bool AsBoolean = false;
     int64_t AsInteger = 0;
     double AsReal = 0;
-    // Text and raw literals: the index of the value in the scanner's
-    // Strings or Raws.
-    uint32_t Index = 0;
 };
 
 struct TToken {
@@ -57,17 +57,22 @@ struct TToken {
 
 class TScanner {
 public:
-    void Scan(std::string_view text);
+    // Starts over at the beginning of text, which must outlive the scanner's
+    // use of it.
+    void Start(std::string_view text);
+    // Scans the next token into Current; after the end of the file it gives
+    // the end of the file again.
+    const TToken& Next();
 
     std::string_view Text() const { return FText; }
     std::string_view TokenText(const TToken& token) const;
-    const std::string& StringValue(const TToken& token) const { return Strings[token.Value.Index]; }
-    const std::vector<uint8_t>& RawValue(const TToken& token) const { return Raws[token.Value.Index]; }
-
-    std::vector<TToken> Token;
-    std::vector<std::string> Strings;
-    std::vector<std::vector<uint8_t>> Raws;
+    // The value of the text or raw literal in Current.
+    std::string String;
+    std::vector<uint8_t> Raw;
     TToken Current;
+    // How many tokens were scanned since the text was first started, for
+    // tests that check that reading is linear in the size of the file.
+    uint64_t TokensScanned = 0;
 
 private:
     char Peek(size_t ahead = 0) const;

@@ -13,8 +13,8 @@ namespace vialtro {
 
 namespace {
 
-// The text form is scanned into tokens of a few dozen bytes each; larger
-// files are refused rather than held many times over in memory.
+// The text form is read whole; larger files are refused rather than held in
+// memory.
 constexpr uint64_t MaxTextFileSize = 32u << 20;
 
 std::string Capitalized(std::string text)
@@ -35,23 +35,25 @@ std::string Trimmed(std::string_view text)
     return std::string(text.substr(first, last - first));
 }
 
-// The lines of a text, ended by CR LF, LF or CR; a last line without its end
-// counts like one with it.
-std::vector<std::string> SplitLines(std::string_view text)
+// The text with every line ended by CR LF, whether it was ended by CR LF, LF
+// or CR; a last line without its end gets one.
+std::string WithCrLfLines(std::string_view text)
 {
-    std::vector<std::string> lines;
-    size_t start = 0;
+    std::string out;
+    out.reserve(text.size() + 16);
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
-            start = i + 1;
+        } else {
+            out += c;
         }
     }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
-    return lines;
+    if (!text.empty() && text.back() != '\r' && text.back() != '\n')
+        out += "\r\n";
+    return out;
 }
 
 std::string QuotedLiteral(std::string_view text)
@@ -84,44 +86,16 @@ std::unique_ptr<TQZWText> TQZWText::Open(TFileMode mode, const std::filesystem::
 
 void TQZWText::ReadText(const std::string& bytes)
 {
-    FStringList = SplitLines(TextFileBytesToUtf8(bytes));
-    FSource.clear();
-    for (const std::string& line : FStringList)
-        FSource += line + "\r\n";
+    FSource = WithCrLfLines(TextFileBytesToUtf8(bytes));
     FSource.append(8, '\0');
-    try {
-        Scanner.Scan(FSource);
-    } catch (const EQZWTextScanError& e) {
-        FStringList.emplace_back();
-        ParseError(Scanner.Current, e.what());
-    }
-    FStringList.emplace_back();
-    Token = std::move(Scanner.Token);
-    TokenCount = static_cast<int32_t>(Token.size());
-
-    FClosing.assign(Token.size(), -1);
-    std::vector<int32_t> open;
-    int32_t nextLineEnd = -1;
-    for (int32_t i = TokenCount - 1; i >= 0; --i) {
-        if (Token[i].Id == TTokenId::tkEndOfLine)
-            nextLineEnd = i;
-        else if (Token[i].Id == TTokenId::tkEqual)
-            FClosing[i] = nextLineEnd;
-    }
-    for (int32_t i = 0; i < TokenCount; ++i) {
-        if (Token[i].Id == TTokenId::tkLBrace) {
-            open.push_back(i);
-        } else if (Token[i].Id == TTokenId::tkRBrace && !open.empty()) {
-            FClosing[open.back()] = i;
-            open.pop_back();
-        }
-    }
     Rewind();
 }
 
 void TQZWText::Rewind()
 {
-    TokenIndex = 0;
+    Scanner.Start(FSource);
+    FOpeners.clear();
+    Advance();
     SkipEndOfLines();
 }
 
@@ -144,9 +118,14 @@ void TQZWText::SaveFile()
 void TQZWText::ParseError(const TToken& at, const std::string& message) const
 {
     std::string line;
-    if (at.LineIndex >= 1 && at.LineIndex <= FStringList.size()) {
-        line = FStringList[at.LineIndex - 1];
-        line.insert(std::min<size_t>(at.LineCol > 0 ? at.LineCol - 1 : 0, line.size()), ">");
+    const size_t pos = at.CharIndex > 0 ? at.CharIndex - 1 : 0;
+    if (pos < FSource.size()) {
+        const size_t start = pos == 0 ? 0 : FSource.rfind('\n', pos - 1) + 1;  // npos + 1 is 0
+        size_t end = FSource.find_first_of(std::string_view("\r\0", 2), start);
+        if (end == std::string::npos)
+            end = FSource.size();
+        line = FSource.substr(start, end - start);
+        line.insert(std::min(pos - start, line.size()), ">");
     }
     throw EQZWTextParseError("[Error] " + FileName.filename().string() + " (" + std::to_string(at.LineIndex) +
                              "): " + Capitalized(message) + "\r\n\r\n" + Trimmed(line));
@@ -158,20 +137,37 @@ void TQZWText::Expected(TTokenId expected) const
                            std::string(TokenDescription(Peek().Id)) + " was found instead)");
 }
 
+void TQZWText::Advance()
+{
+    try {
+        FLook = Scanner.Next();
+    } catch (const EQZWTextScanError& e) {
+        ParseError(Scanner.Current, e.what());
+    }
+    if (FLook.Id == TTokenId::tkLitString)
+        FLookString.swap(Scanner.String);
+    else if (FLook.Id == TTokenId::tkLitRaw)
+        FLookRaw.swap(Scanner.Raw);
+}
+
 const TToken& TQZWText::Consume(TTokenId expected)
 {
     if (Peek().Id != expected)
         Expected(expected);
-    Current = Peek();
-    if (TokenIndex < TokenCount - 1)
-        ++TokenIndex;
+    Current = FLook;
+    if (Current.Id == TTokenId::tkLitString)
+        FString.swap(FLookString);
+    else if (Current.Id == TTokenId::tkLitRaw)
+        FRaw.swap(FLookRaw);
+    if (Current.Id != TTokenId::tkEndOfFile)
+        Advance();
     return Current;
 }
 
 void TQZWText::SkipEndOfLines()
 {
-    while (TokenIndex < TokenCount - 1 && Peek().Id == TTokenId::tkEndOfLine)
-        ++TokenIndex;
+    while (Peek().Id == TTokenId::tkEndOfLine)
+        Advance();
 }
 
 // ---------------------------------------------------------------------------
@@ -179,34 +175,69 @@ void TQZWText::SkipEndOfLines()
 
 bool TQZWText::ReadBegin()
 {
-    if (TokenCount == 0 || Peek().Id != TTokenId::tkIdentifier)
+    if (Peek().Id != TTokenId::tkIdentifier)
         return false;
+    // A one-line chunk holds no chunks: a name on its line would end with it.
+    if (Top().Leaf)
+        Expected(TTokenId::tkEndOfLine);
+    const bool parentBraced = Top().Braced;
     const TToken name = Consume(TTokenId::tkIdentifier);
-    BeginReadChunk(0, Scanner.TokenText(name), false);
-    TChunk& chunk = Top();
+    const std::string nameText(Scanner.TokenText(name));
     const TTokenId next = Peek().Id;
-    if (next == TTokenId::tkEqual || next == TTokenId::tkLBrace) {
-        const int32_t opener = TokenIndex;
-        Consume(next);
-        chunk.Leaf = next == TTokenId::tkEqual;
-        chunk.TokenIndex = FClosing[static_cast<size_t>(opener)];
-        if (chunk.TokenIndex < 0)
-            ParseError(Token[static_cast<size_t>(opener)],
-                       chunk.Leaf ? "Matching end of line not found" : "Matching brace not found");
-    } else {
-        // Neither "=" nor "{": ReadEnd finds no right brace here.
-        chunk.Leaf = false;
-        chunk.TokenIndex = TokenIndex;
+    if (next != TTokenId::tkEqual && next != TTokenId::tkLBrace) {
+        // Neither "=" nor "{": the chunk ends at the right brace that follows,
+        // which inside a block is the block's own.
+        if (next != TTokenId::tkRBrace)
+            Expected(TTokenId::tkRBrace);
+        if (parentBraced)
+            ParseError(Peek(), "The chunk " + nameText + " does not end inside the chunk " + Top().Name);
     }
-    SkipEndOfLines();
+    BeginReadChunk(0, nameText, false);
+    TChunk& chunk = Top();
+    if (next == TTokenId::tkEqual || next == TTokenId::tkLBrace) {
+        chunk.Leaf = next == TTokenId::tkEqual;
+        chunk.Braced = !chunk.Leaf;
+        FOpeners.push_back(Consume(next));
+    } else {
+        FOpeners.push_back(Peek());
+    }
+    if (!chunk.Leaf)
+        SkipEndOfLines();
     return true;
 }
 
 void TQZWText::ReadEnd()
 {
     if (ChunkStack.size() > 1) {
-        TokenIndex = Top().TokenIndex;
-        Consume(Top().Leaf ? TTokenId::tkEndOfLine : TTokenId::tkRBrace);
+        const TChunk& chunk = Top();
+        const TToken opener = FOpeners.back();
+        if (chunk.Leaf) {
+            // On to the end of the line; a brace before it would close or
+            // open a block around the line's chunk.
+            while (Peek().Id != TTokenId::tkEndOfLine) {
+                if (Peek().Id == TTokenId::tkEndOfFile)
+                    ParseError(opener, "Matching end of line not found");
+                if (Peek().Id == TTokenId::tkLBrace || Peek().Id == TTokenId::tkRBrace)
+                    Expected(TTokenId::tkEndOfLine);
+                Advance();
+            }
+            Consume(TTokenId::tkEndOfLine);
+        } else if (chunk.Braced) {
+            // On to the matching right brace, past whatever was not read.
+            for (int64_t depth = 0;; Advance()) {
+                const TTokenId id = Peek().Id;
+                if (id == TTokenId::tkEndOfFile)
+                    ParseError(opener, "Matching brace not found");
+                if (id == TTokenId::tkLBrace)
+                    ++depth;
+                else if (id == TTokenId::tkRBrace && depth-- == 0)
+                    break;
+            }
+            Consume(TTokenId::tkRBrace);
+        } else {
+            Consume(TTokenId::tkRBrace);
+        }
+        FOpeners.pop_back();
         SkipEndOfLines();
     }
     EndReadChunk();
@@ -351,7 +382,7 @@ void TQZWText::LoadValue(TDataType type, TValue& value)
     switch (type) {
     case TDataType::dtRaw: {
         const TToken literal = Consume(TTokenId::tkLitRaw);
-        const std::vector<uint8_t>& bytes = Scanner.RawValue(literal);
+        const std::vector<uint8_t>& bytes = FRaw;
         if (bytes.size() != value.RawCount)
             ParseError(literal, "Raw data length does not match");
         if (!bytes.empty())
@@ -372,18 +403,24 @@ void TQZWText::LoadValue(TDataType type, TValue& value)
     case TDataType::dtReal: value.AsReal = ParseReal(); break;
     case TDataType::dtChar: {
         const TToken literal = Consume(TTokenId::tkLitString);
-        const std::u16string units = Utf8ToUtf16(Scanner.StringValue(literal));
+        const std::u16string units = Utf8ToUtf16(FString);
         if (units.size() != 1)
             ParseError(literal, "Invalid character literal");
         value.AsChar = units[0];
         break;
     }
     case TDataType::dtAnsiString:
-        value.AsText = AnsiToUtf8(Utf8ToAnsi(Scanner.StringValue(Consume(TTokenId::tkLitString))));
+        Consume(TTokenId::tkLitString);
+        value.AsText = AnsiToUtf8(Utf8ToAnsi(FString));
         break;
-    case TDataType::dtString: value.AsText = Scanner.StringValue(Consume(TTokenId::tkLitString)); break;
+    case TDataType::dtString:
+        Consume(TTokenId::tkLitString);
+        value.AsText = FString;
+        break;
     }
-    SkipEndOfLines();
+    // The values of a one-line chunk end with its line.
+    if (!Top().Leaf)
+        SkipEndOfLines();
 }
 
 }  // namespace vialtro

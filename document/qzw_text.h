@@ -18,6 +18,12 @@
 //     [Error] <file name> (<line>): <message>
 //
 //     <the line, with ">" before the token at fault>
+//
+// Reading is linear in the size of the file: the text is scanned as it is
+// read, a chunk that is skipped is passed over once, and a chunk must end
+// inside its parent (a one-line chunk on its line, before any brace), else
+// the file is refused. Files larger than 32 MB are refused; a file in memory
+// takes about three times its size.
 #include "document/qzw.h"
 #include "document/qzw_scanner.h"
 
@@ -32,9 +38,10 @@ public:
     void WriteBegin(uint32_t id, std::string_view name) override;
     void WriteEnd() override;
 
-    // The lines of the file: those read (with one empty line appended), or
-    // those written so far.
+    // The lines written so far.
     const std::vector<std::string>& StringList() const { return FStringList; }
+    // The tokens scanned since the file was opened.
+    uint64_t TokensScanned() const { return Scanner.TokensScanned; }
 
     // The text of a real as the writer puts it.
     static std::string FormatReal(double value);
@@ -51,7 +58,9 @@ private:
     void ReadText(const std::string& bytes);
     [[noreturn]] void ParseError(const TToken& at, const std::string& message) const;
     [[noreturn]] void Expected(TTokenId expected) const;
-    const TToken& Peek() const { return Token[static_cast<size_t>(TokenIndex)]; }
+    const TToken& Peek() const { return FLook; }
+    // Scans the token after Peek.
+    void Advance();
     const TToken& Consume(TTokenId expected);
     void SkipEndOfLines();
     // An integer literal with an optional sign, in [low, high].
@@ -60,15 +69,18 @@ private:
     std::string ValueText(TDataType type, const TValue& value, size_t rawIndent) const;
     void AddLine(int32_t level, const std::string& text);
 
-    std::string FSource;  // the joined lines the scanner reads
+    std::string FSource;  // the text the scanner reads: lines ended by CR LF, then NULs
     TScanner Scanner;
-    std::vector<TToken> Token;
-    int32_t TokenCount = 0;
-    int32_t TokenIndex = 0;
+    // The next token and the one consumed last, with their literal values.
+    TToken FLook;
+    std::string FLookString;
+    std::vector<uint8_t> FLookRaw;
     TToken Current;
-    // For each "{" the index of its "}", for each "=" the index of the next
-    // line end; -1 where there is none.
-    std::vector<int32_t> FClosing;
+    std::string FString;
+    std::vector<uint8_t> FRaw;
+    // For each open chunk, the token that began it: its "{" or "=", or the
+    // token after its name when it has neither.
+    std::vector<TToken> FOpeners;
     std::vector<std::string> FStringList;
 };
 

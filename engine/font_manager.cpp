@@ -75,7 +75,7 @@ int32_t Levels(vcTFontAntialiasing A)
 
 // Loads the code's glyph into the face's slot through Transform (null: the
 // identity), with the font's synthetic styles; false when there is none.
-bool LoadGlyph(vcTFont& Font, int32_t Code, const vcTMatrix2* Transform, bool Render)
+bool LoadGlyph(vcTFont& Font, int32_t Code, const vcTMatrix2* Transform)
 {
     FT_Face face = Font.HandleFont;
     if (!face)
@@ -102,8 +102,6 @@ bool LoadGlyph(vcTFont& Font, int32_t Code, const vcTMatrix2* Transform, bool Re
         return false;
     if (Font.SyntheticBold)
         FT_GlyphSlot_Embolden(face->glyph);
-    if (Render && FT_Render_Glyph(face->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
-        return false;
     return true;
 }
 
@@ -264,7 +262,7 @@ vcTCharacter* vcTCharacterCache::RequestCharacter(int32_t Index, const vcTMatrix
     Key = {Owner->State.CharacterFormat, Owner->State.CharacterGamma, Transform};
     vcTCharacterRow* row = font->CharacterFont->GetRow(Index);
     if (!row->Initialized) {
-        if (LoadGlyph(*font, Index, nullptr, false)) {
+        if (LoadGlyph(*font, Index, nullptr)) {
             const FT_Vector a = font->HandleFont->glyph->advance;
             row->CellInc = vcVector2(double((a.x + 32) >> 6), double((a.y + 32) >> 6));
         }
@@ -317,9 +315,33 @@ void vcTCharacter::Compose()
     const vcTMatrix2& m = Key.Transform;
     CellInc = vcVector2(m[0][0] * row->CellInc.X + m[0][1] * row->CellInc.Y,
                         m[1][0] * row->CellInc.X + m[1][1] * row->CellInc.Y);
-    if (!LoadGlyph(*Font, row->Index, &Key.Transform, true))
+    if (!LoadGlyph(*Font, row->Index, &Key.Transform))
         return;
     const FT_GlyphSlot slot = Font->HandleFont->glyph;
+    // A glyph far beyond the largest map is measured on its outline and not
+    // rasterised: at a high zoom one glyph would take hundreds of megabytes
+    // only to be dropped. Near the limit the raster itself decides.
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        auto floorPixel = [](FT_Pos v) { return int64_t(std::floor(double(v) / 64)); };
+        auto ceilPixel = [](FT_Pos v) { return int64_t(std::ceil(double(v) / 64)); };
+        const int64_t left = floorPixel(box.xMin), right = ceilPixel(box.xMax);
+        const int64_t bottom = floorPixel(box.yMin), top = ceilPixel(box.yMax);
+        const vcTVector2i& most = manager.State.CharacterMaxSize;
+        if (right - left >= int64_t(most.X) + 2 || top - bottom >= int64_t(most.Y) + 2) {
+            Printable = true;
+            BlackBox = vcVector2i(int32_t(std::min<int64_t>(right - left, INT32_MAX)),
+                                  int32_t(std::min<int64_t>(top - bottom, INT32_MAX)));
+            Origin = vcVector2i(int32_t(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX)),
+                                int32_t(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX)));
+            return;
+        }
+    }
+    const bool mono = Font->Key.Antialiasing == vcfaNone;
+    if (FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+        return;
+    ++manager.GlyphsRendered;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.width == 0 || bitmap.rows == 0 || !bitmap.buffer)
         return;

@@ -256,6 +256,8 @@ public:
 
     vcTFontManagerGammaRamp GammaRamp;
     vcTFontManagerState State;
+    // Glyphs rasterised so far (a glyph far too large for a map is not).
+    int64_t GlyphsRendered = 0;
     std::vector<vcTFontManagerState> StateStack;
     std::unique_ptr<vcTFontCache> FontCache;
     std::unique_ptr<vcTCharacterCache> CharacterCache;

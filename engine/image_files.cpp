@@ -114,6 +114,8 @@ vcTSurfaceSaveOptions vcSurfaceSaveOptionsFromFileName(const std::string& FileNa
     return o;
 }
 
+std::string vcResourceFolder;
+
 std::vector<uint8_t> vcReadImageFile(const std::string& FileName)
 {
     std::ifstream in(FileName, std::ios::binary);

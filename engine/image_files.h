@@ -47,6 +47,10 @@ struct vcTSurfaceSaveOptions {
     vcTSurfaceSaveOptionsPNG AsPNG{32};
 };
 
+// The folder of the program's bitmap resources (BMP files named after the
+// resource, NAME.bmp); the application sets it at start-up.
+extern std::string vcResourceFolder;
+
 constexpr int32_t vcImageFileRaw = 1;
 constexpr int32_t vcImageFileTGA = 2;
 constexpr int32_t vcImageFileBitmap = 3;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -455,6 +456,38 @@ void hpParsePatternFile(const std::string& FileName)
     hpPatternCount = 0;
     shTParser parser;
     parser.ParseFile(FileName);
+}
+
+hpTPatternFolder hpParsePatternFolder(const std::string& Folder)
+{
+    namespace fs = std::filesystem;
+    hpTPatternFolder result;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string extension = it->path().extension().string();
+        for (char& c : extension)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        std::error_code typeError;
+        if (extension == ".pat" && it->is_regular_file(typeError))
+            names.push_back(it->path().string());
+    }
+    if (ec)
+        result.Errors.push_back({Folder, "Cannot read the folder: " + ec.message()});
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        try {
+            hpParsePatternFile(name);
+            hpPatterns.resize(size_t(hpPatternCount));
+            result.Files.push_back({name, std::move(hpPatterns)});
+        } catch (const EPatternSyntaxError& e) {
+            result.Errors.push_back({name, e.what()});
+        }
+        hpPatterns.clear();
+        hpPatternCount = 0;
+    }
+    return result;
 }
 
 }  // namespace polyra::patterns

@@ -176,6 +176,31 @@ private:
 void hpParsePatternText(const std::string& Text);
 void hpParsePatternFile(const std::string& FileName);
 
+// The patterns of one file of a pattern folder, in file order.
+struct hpTPatternFile {
+    std::string FileName;  // the whole path
+    std::vector<hpTPattern> Patterns;
+};
+
+// A file of a pattern folder that could not be read, and its report (the
+// syntax error's text, or why the file or folder could not be read).
+struct hpTPatternFileError {
+    std::string FileName;
+    std::string Message;
+};
+
+struct hpTPatternFolder {
+    std::vector<hpTPatternFile> Files;
+    std::vector<hpTPatternFileError> Errors;
+};
+
+// Every .pat file of a folder (the extension in any letter case), in the
+// order of their names: the patterns of each file that reads, and a report
+// for each that does not. A malformed file is skipped and the others load;
+// a folder that cannot be read gives one report under its own name. The
+// result list hpPatterns is left empty.
+hpTPatternFolder hpParsePatternFolder(const std::string& Folder);
+
 // The report of a syntax error at a token: expected kind, found token.
 std::string hpSyntaxErrorText(TTokenId Expected, const TToken& Found);
 

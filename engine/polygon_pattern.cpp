@@ -246,22 +246,28 @@ namespace {
 
 // One pattern per parsed record, with the name and folder of the file read
 // (both empty for a text from memory).
-void RegisterParsed()
+void RegisterRecords(const std::vector<patterns::hpTPattern>& parsed, int32_t count, const std::string& fileName,
+                     const std::string& filePath)
 {
-    using namespace patterns;
-    for (int32_t k = 0; k < hpPatternCount; ++k) {
-        const hpTPattern& parsed = hpPatterns[size_t(k)];
+    for (int32_t k = 0; k < count; ++k) {
+        const patterns::hpTPattern& record = parsed[size_t(k)];
         auto pattern = std::make_unique<vcTPolygonPattern>();
-        pattern->FileName = SourceFile.Name;
-        pattern->FilePath = SourceFile.Path;
-        pattern->Name = parsed.Name;
-        pattern->Description = parsed.Description;
-        for (int32_t i = 0; i < parsed.LineCount; ++i) {
-            const patterns::hpTLine& l = parsed.Line[size_t(i)];
+        pattern->FileName = fileName;
+        pattern->FilePath = filePath;
+        pattern->Name = record.Name;
+        pattern->Description = record.Description;
+        for (int32_t i = 0; i < record.LineCount; ++i) {
+            const patterns::hpTLine& l = record.Line[size_t(i)];
             pattern->AddLine(l.Angle * DegreesToRadians, l.OriginX, l.OriginY, l.DeltaX, l.DeltaY, l.Segment);
         }
         vcTPolygonPattern::Register(std::move(pattern));
     }
+}
+
+void RegisterParsed()
+{
+    using namespace patterns;
+    RegisterRecords(hpPatterns, hpPatternCount, SourceFile.Name, SourceFile.Path);
 }
 
 }  // namespace
@@ -276,6 +282,18 @@ void vcLoadPolygonPatternsFromFile(const std::string& FileName)
 {
     patterns::hpParsePatternFile(FileName);
     RegisterParsed();
+}
+
+std::vector<patterns::hpTPatternFileError> vcLoadPolygonPatternsFromFolder(const std::string& Folder)
+{
+    patterns::hpTPatternFolder folder = patterns::hpParsePatternFolder(Folder);
+    for (const patterns::hpTPatternFile& file : folder.Files) {
+        const size_t slash = file.FileName.find_last_of('/');
+        const std::string path = slash == std::string::npos ? std::string() : file.FileName.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? file.FileName : file.FileName.substr(slash + 1);
+        RegisterRecords(file.Patterns, int32_t(file.Patterns.size()), name, path);
+    }
+    return std::move(folder.Errors);
 }
 
 void vcFreePolygonPatterns()

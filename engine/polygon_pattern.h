@@ -21,6 +21,7 @@
 //
 // All lists are engine-wide, used from the drawing thread, and keep their
 // capacity between calls.
+#include "engine/pattern_parser.h"
 #include "engine/vector_types.h"
 
 #include <cstdint>
@@ -99,6 +100,11 @@ extern int32_t vcPolygonPatternCount;
 // nothing of that text.
 void vcLoadPolygonPatternsFromText(const std::string& Text);
 void vcLoadPolygonPatternsFromFile(const std::string& FileName);
+// Every .pat file of a folder, in name order (patterns::hpParsePatternFolder):
+// the patterns of the files that read are registered as from
+// vcLoadPolygonPatternsFromFile; a malformed file registers nothing and is
+// reported in the result, and the others load.
+std::vector<patterns::hpTPatternFileError> vcLoadPolygonPatternsFromFolder(const std::string& Folder);
 // Frees every listed pattern; the count becomes 0.
 void vcFreePolygonPatterns();
 

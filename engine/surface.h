@@ -192,6 +192,13 @@ public:
     // Damaged files raise and leave the surface as it was.
     static std::unique_ptr<vcTSurface> LoadFromFile(const std::string& FileName, int32_t FileType);
     static std::unique_ptr<vcTSurface> LoadFromStream(vialtro::TStream& Stream, int32_t FileType);
+    // A bitmap resource of the program: the file NAME.bmp in
+    // vcResourceFolder. Only FileType 3 (BMP) is read; another reports
+    // "Unknown file format" and leaves the surface 1 x 1. A name that holds a
+    // folder separator, or a resource that is missing, raises as a missing
+    // file does.
+    static std::unique_ptr<vcTSurface> LoadFromResourceName(const std::string& ResourceName, int32_t FileType);
+    void LoadFromResourceNameBitmap(const std::string& ResourceName);
     void LoadFromFileRaw(const std::string& FileName);
     void LoadFromStreamRaw(vialtro::TStream& Stream);
     void LoadFromFileTGA(const std::string& FileName);

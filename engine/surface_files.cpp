@@ -9,6 +9,7 @@
 #include "engine/utils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -207,6 +208,24 @@ void vcTSurface::LoadFromFileBitmap(const std::string& FileName)
 void vcTSurface::LoadFromStreamBitmap(vialtro::TStream& Stream)
 {
     TakeImage(*this, vcDecodeBitmap(RestOfStream(Stream)), true);
+}
+
+std::unique_ptr<vcTSurface> vcTSurface::LoadFromResourceName(const std::string& ResourceName, int32_t FileType)
+{
+    auto surface = std::make_unique<vcTSurface>(1, 1, 32, true);
+    if (FileType == vcImageFileBitmap)
+        surface->LoadFromResourceNameBitmap(ResourceName);
+    else
+        vcDebugOutput("Unknown file format");
+    return surface;
+}
+
+void vcTSurface::LoadFromResourceNameBitmap(const std::string& ResourceName)
+{
+    if (ResourceName.empty() || ResourceName.find_first_of("/\\") != std::string::npos)
+        throw vialtro::EStreamError("Cannot open the resource \"" + ResourceName + "\"", ENOENT);
+    const std::filesystem::path file = std::filesystem::path(vcResourceFolder) / (ResourceName + ".bmp");
+    TakeImage(*this, vcDecodeBitmap(vcReadImageFile(file.string())), true);
 }
 
 void vcTSurface::LoadFromFileJPEG(const std::string& FileName)

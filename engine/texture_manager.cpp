@@ -1,5 +1,6 @@
 #include "engine/texture_manager.h"
 
+#include "engine/image_files.h"
 #include "engine/surface.h"
 #include "engine/utils.h"
 
@@ -187,21 +188,40 @@ int32_t vcTTextureManager::AddShared(const vcTSurface& Surface, const std::strin
     return id;
 }
 
-int32_t vcTTextureManager::LoadSharedTexture(const std::string& FileName, uint32_t MagFilter, uint32_t MinFilter,
-                                             uint32_t InternalFormat, uint32_t Format)
+int32_t vcTTextureManager::LoadShared(const std::string& Name, std::unique_ptr<vcTSurface> (*Load)(const std::string&),
+                                      uint32_t MagFilter, uint32_t MinFilter, uint32_t InternalFormat,
+                                      uint32_t Format)
 {
-    auto it = TexturesShared.find(FileName);
+    auto it = TexturesShared.find(Name);
     if (it != TexturesShared.end()) {
         if (vcTTextureObject* t = Find(it->second))
             t->RefCount += 1;
         return it->second;
     }
-    std::unique_ptr<vcTSurface> surface = vcTSurface::LoadFromFile(FileName, 0);
+    std::unique_ptr<vcTSurface> surface = Load(Name);
     surface->ApplyGamma(1.0 / SurfaceGamma);
-    const int32_t id = AddShared(*surface, FileName, MagFilter, MinFilter, InternalFormat, Format);
+    const int32_t id = AddShared(*surface, Name, MagFilter, MinFilter, InternalFormat, Format);
     if (id != 0)
-        TexturesShared[FileName] = id;
+        TexturesShared[Name] = id;
     return id;
+}
+
+int32_t vcTTextureManager::LoadSharedTexture(const std::string& FileName, uint32_t MagFilter, uint32_t MinFilter,
+                                             uint32_t InternalFormat, uint32_t Format)
+{
+    return LoadShared(
+        FileName, [](const std::string& name) { return vcTSurface::LoadFromFile(name, 0); }, MagFilter, MinFilter,
+        InternalFormat, Format);
+}
+
+int32_t vcTTextureManager::LoadSharedTextureFromResourceFile(const std::string& ResourceName, uint32_t MagFilter,
+                                                             uint32_t MinFilter, uint32_t InternalFormat,
+                                                             uint32_t Format)
+{
+    return LoadShared(
+        ResourceName,
+        [](const std::string& name) { return vcTSurface::LoadFromResourceName(name, vcImageFileBitmap); },
+        MagFilter, MinFilter, InternalFormat, Format);
 }
 
 int32_t vcTTextureManager::LoadSharedTextureFromSurface(const vcTSurface& Surface, uint32_t MagFilter,

@@ -125,6 +125,10 @@ public:
     // first use; errors of the file raise and leave nothing behind.
     int32_t LoadSharedTexture(const std::string& FileName, uint32_t MagFilter, uint32_t MinFilter,
                               uint32_t InternalFormat, uint32_t Format);
+    // The same for a bitmap resource of the program (vcTSurface::
+    // LoadFromResourceName), shared under the resource's name.
+    int32_t LoadSharedTextureFromResourceFile(const std::string& ResourceName, uint32_t MagFilter,
+                                              uint32_t MinFilter, uint32_t InternalFormat, uint32_t Format);
     // A new shared texture from a copy of the surface, not entered by name.
     int32_t LoadSharedTextureFromSurface(const vcTSurface& Surface, uint32_t MagFilter, uint32_t MinFilter,
                                          uint32_t InternalFormat, uint32_t Format);
@@ -138,6 +142,9 @@ public:
 private:
     vcTTextureObject* Find(int32_t Id);
     void Free(int32_t Id);
+    // The shared texture of a name, its count raised, or loaded by Load.
+    int32_t LoadShared(const std::string& Name, std::unique_ptr<vcTSurface> (*Load)(const std::string&),
+                       uint32_t MagFilter, uint32_t MinFilter, uint32_t InternalFormat, uint32_t Format);
     int32_t AddShared(const vcTSurface& Surface, const std::string& FileName, uint32_t MagFilter, uint32_t MinFilter,
                       uint32_t InternalFormat, uint32_t Format);
 };

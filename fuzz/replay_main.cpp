@@ -1,17 +1,42 @@
 // Replays fuzz corpora without libFuzzer: every argument is a file or a folder
 // of files, each fed once to LLVMFuzzerTestOneInput. A crash or a sanitizer
 // report fails the run; an empty or missing corpus folder is an error so that
-// a mistyped path does not pass silently.
+// a mistyped path does not pass silently. An input that runs longer than
+// the limit (VIALTRO_FUZZ_INPUT_SECONDS, 60 unless set; the sanitizer builds
+// are slow) fails the run as a hang, naming the input.
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include <unistd.h>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
+
+char CurrentInput[4096];
+
+void OnHang(int)
+{
+    static const char text[] = "input ran past its time limit: ";
+    (void)!::write(2, text, sizeof text - 1);
+    (void)!::write(2, CurrentInput, std::strlen(CurrentInput));
+    (void)!::write(2, "\n", 1);
+    ::_exit(1);
+}
+
+unsigned InputSeconds()
+{
+    const char* text = std::getenv("VIALTRO_FUZZ_INPUT_SECONDS");
+    const long value = text ? std::strtol(text, nullptr, 10) : 0;
+    return value > 0 ? static_cast<unsigned>(value) : 60;
+}
 
 bool RunFile(const std::filesystem::path& file)
 {
@@ -21,7 +46,10 @@ bool RunFile(const std::filesystem::path& file)
         return false;
     }
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::snprintf(CurrentInput, sizeof CurrentInput, "%s", file.c_str());
+    ::alarm(InputSeconds());
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ::alarm(0);
     return true;
 }
 
@@ -29,6 +57,7 @@ bool RunFile(const std::filesystem::path& file)
 
 int main(int argc, char** argv)
 {
+    std::signal(SIGALRM, OnHang);
     size_t count = 0;
     for (int i = 1; i < argc; ++i) {
         std::filesystem::path arg(argv[i]);

@@ -227,6 +227,19 @@ int32_t AddLineType(std::string_view name, polyra::vcTLinePattern* pattern)
     return LineTypeCount() - 1;
 }
 
+std::string LineTypeText(int32_t descriptor)
+{
+    if (descriptor == 0)
+        return ByLayerText;
+    const TLineType* type = LineTypeByNumber(descriptor);
+    return type ? type->Name : std::string();
+}
+
+int32_t LineTypeFromText(std::string_view text)
+{
+    return LineTypeIndexByName(text);
+}
+
 int32_t LineTypeIndexByName(std::string_view name)
 {
     if (!ByLayerText.empty() && name == ByLayerText)

@@ -75,6 +75,11 @@ polyra::vcTLinePattern* NewCompositeLinePattern(const std::vector<double>& lengt
 // first type whose name equals it, letters A to Z in any case (every other
 // character exactly); -1 when none.
 int32_t LineTypeIndexByName(std::string_view name);
+// The texts of line-type choice lists: ByLayerText for 0, else the name of
+// the type of that number (empty outside the list); and back, as
+// LineTypeIndexByName.
+std::string LineTypeText(int32_t descriptor);
+int32_t LineTypeFromText(std::string_view text);
 // The standard DXF names (exactly, letter case included): CONTINUOUS 1,
 // ACAD_ISO02W100 2, ACAD_ISO03W100 3, ACAD_ISO10W100 4, ACAD_ISO14W100 5,
 // ACAD_ISO07W100 6; -1 for any other name.

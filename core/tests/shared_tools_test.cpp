@@ -110,3 +110,34 @@ TEST(SharedTools, ColourTextsFindTheirRowsAndAddNewColours)
     EXPECT_EQ(DrawingColors.size(), 5u);
     DrawingColors = saved;
 }
+
+TEST(SharedTools, SwapRoutinesExchangeBothVariables)
+{
+    bool b1 = true, b2 = false;
+    SwapBools(b1, b2);
+    EXPECT_TRUE(!b1 && b2);
+    int32_t i1 = 1, i2 = -2;
+    SwapInts(i1, i2);
+    EXPECT_EQ(i1, -2);
+    EXPECT_EQ(i2, 1);
+    double r1 = 1.5, r2 = -0.25;
+    SwapReals(r1, r2);
+    EXPECT_EQ(r1, -0.25);
+    EXPECT_EQ(r2, 1.5);
+    std::string s1 = "a", s2 = "long text beyond any small buffer";
+    SwapStrings(s1, s2);
+    EXPECT_EQ(s1, "long text beyond any small buffer");
+    EXPECT_EQ(s2, "a");
+    TRealPoint p1{1, 2}, p2{3, 4};
+    SwapRealPoints(p1, p2);
+    EXPECT_TRUE(p1.xi == 3 && p1.yi == 4 && p2.xi == 1 && p2.yi == 2);
+    int x = 0, y = 0;
+    void* v1 = &x;
+    void* v2 = &y;
+    SwapPointers(v1, v2);
+    EXPECT_TRUE(v1 == &y && v2 == &x);
+    int* o1 = &x;
+    int* o2 = &y;
+    SwapObjects(o1, o2);
+    EXPECT_TRUE(o1 == &y && o2 == &x);
+}

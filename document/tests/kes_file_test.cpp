@@ -581,10 +581,12 @@ TEST_F(DamagedKesFile, DirectoryChainLoopAndNameLoopAreBounded)
     const int32_t continuation = Int32At(bytes, 2 * Cluster + first * 48 + 4);
     ASSERT_GT(continuation, 0);
     PutInt32At(bytes, 2 * Cluster + continuation * 48 + 4, first);
-    auto arc = Reopen(bytes, true);
-    EXPECT_FALSE(arc->GetBlockName(first).empty());
+    EXPECT_THROW(Reopen(bytes, true), EKesFileDamaged);
+    EXPECT_TRUE(SameBytes(ReadFile(Dir / "d.qzw"), bytes));
+    auto arc = TKesFile::CreateRead(Dir / "d.qzw");
+    EXPECT_TRUE(arc->Corrupt());
+    EXPECT_EQ(arc->GetBlockName(first), "Long name of more than twenty bytes");  // the ring is cut
     EXPECT_EQ(arc->FindEntry("no such"), -1);
-    EXPECT_TRUE(arc->DeleteBlock(first));  // the walk over continuations ends
 }
 
 TEST_F(DamagedKesFile, DirectorySizeBeyondItsChainIsClamped)
@@ -601,12 +603,79 @@ TEST_F(DamagedKesFile, UpdatingADamagedFileNeverFreesTheTable)
 {
     std::string bytes = File;
     PutInt32At(bytes, Cluster + 5 * 4, 1);  // the block's chain runs into the BAT cluster
-    auto arc = Reopen(bytes, true);
-    EXPECT_TRUE(arc->DeleteBlock("One"));
+    // The update is refused and the file left as it was.
+    EXPECT_THROW(Reopen(bytes, true), EKesFileDamaged);
+    EXPECT_TRUE(SameBytes(ReadFile(Dir / "d.qzw"), bytes));
+    auto arc = TKesFile::CreateRead(Dir / "d.qzw");
+    EXPECT_TRUE(arc->Corrupt());
     EXPECT_EQ(arc->BATEntry(1), -2);
-    WriteNamedBlock(*arc, "New", Pattern(4 * Cluster, 4));
-    EXPECT_EQ(ReadNamedBlock(*arc, "New"), Pattern(4 * Cluster, 4));
+    EXPECT_EQ(ReadNamedBlock(*arc, "One").substr(0, 2 * Cluster), Pattern(2 * Cluster, 3));
+}
+
+TEST_F(DamagedKesFile, ADamagedContainerOpenedForUpdateIsNeverTrimmed)
+{
+    // A zeroed allocation table calls every data cluster free: trimming at
+    // the close would cut the file to its first three clusters.
+    auto arc = TKesFile::Rewrite(Dir / "z.qzw");
+    WriteNamedBlock(*arc, "Data", Pattern(10 * Cluster, 5));
     arc->Close();
-    auto again = TKesFile::CreateRead(Dir / "d.qzw");
-    EXPECT_EQ(ReadNamedBlock(*again, "New"), Pattern(4 * Cluster, 4));
+    std::string bytes = ReadFile(Dir / "z.qzw");
+    ASSERT_EQ(bytes.size(), 13 * Cluster);
+    std::fill(bytes.begin() + Cluster, bytes.begin() + 2 * Cluster, '\0');
+    WriteFile(Dir / "z.qzw", bytes);
+    EXPECT_THROW(TKesFile::Create(Dir / "z.qzw"), EKesFileDamaged);
+    EXPECT_TRUE(SameBytes(ReadFile(Dir / "z.qzw"), bytes));
+    auto read = TKesFile::CreateRead(Dir / "z.qzw");
+    EXPECT_TRUE(read->Corrupt());
+    read->Close();
+    EXPECT_EQ(ReadFile(Dir / "z.qzw").size(), bytes.size());
+
+    // Damage found only after opening: the close writes the tables but
+    // does not trim.
+    auto open = TKesFile::Create(Dir / "d.qzw");
+    open->SetCorrupt();
+    open->Close();
+    EXPECT_EQ(ReadFile(Dir / "d.qzw").size(), File.size());
+}
+
+TEST_F(DamagedKesFile, ARingOfNameLinksIsCorruptAndReadInLinearWork)
+{
+    // n blocks of long names; then every continuation is linked to the next
+    // block's continuation, and the last back to the first: one ring through
+    // the whole directory.
+    auto build = [&](int n, bool ring) {
+        auto arc = TKesFile::Rewrite(Dir / "ring.qzw");
+        for (int i = 0; i < n; ++i)
+            WriteNamedBlock(*arc, "A long block name number " + std::to_string(i), "x");
+        arc->Close();
+        if (ring) {
+            auto update = TKesFile::Create(Dir / "ring.qzw");
+            std::vector<int32_t> continuations;
+            for (int i = 0; i < n; ++i)
+                continuations.push_back(update->Directory()[update->FileEntry(i)].LongNext);
+            // Written through the directory's own chain, past the container's
+            // copy of it.
+            TBlockHandlePtr dir = update->OpenBlockByCluster(2);
+            for (int i = 0; i < n; ++i) {
+                const int32_t link = continuations[(i + 1) % n];
+                update->SeekBlock(dir.get(), continuations[i] * 48 + 4);
+                update->WriteBlock(dir.get(), &link, 4);
+            }
+            update->CloseBlock(dir);
+            update->Close();
+        }
+        auto arc2 = TKesFile::CreateRead(Dir / "ring.qzw");
+        for (int i = 0; i < n; ++i)
+            (void)arc2->FileName(i);
+        (void)arc2->FindEntry("no such name");
+        return std::make_pair(arc2->Corrupt(), arc2->ChainSteps());
+    };
+    const auto [goodCorrupt, goodSteps] = build(300, false);
+    EXPECT_FALSE(goodCorrupt);
+    const auto [oneCorrupt, oneSteps] = build(300, true);
+    const auto [twoCorrupt, twoSteps] = build(600, true);
+    EXPECT_TRUE(oneCorrupt);
+    EXPECT_TRUE(twoCorrupt);
+    EXPECT_LE(static_cast<double>(twoSteps), 2.1 * static_cast<double>(oneSteps));
+    EXPECT_LE(oneSteps, 4 * goodSteps);
 }

@@ -622,3 +622,134 @@ TEST(QZWFile, OpensEitherForm)
     WriteFile(dir / "bad.alf", "KVDF garbage");
     EXPECT_THROW(OpenQZWFile(dir / "bad.alf"), EQZWStructureError);
 }
+
+// ---------------------------------------------------------------------------
+// Text form: damaged and large files
+
+namespace {
+
+// Every chunk begun, its values loaded by the symbol table's types, its
+// children walked and the chunk ended; the tokens the reader scanned.
+void WalkAll(TQZW& f)
+{
+    while (f.ReadBegin()) {
+        if (f.Chunk().Id == SymbolsChunkId) {
+            f.ReadEnd();
+            continue;
+        }
+        for (const TDataType type : f.Symbols.Current->DataTypes) {
+            if (type == TDataType::dtInteger)
+                f.LoadInteger();
+            else if (type == TDataType::dtString)
+                f.LoadString();
+        }
+        WalkAll(f);
+        f.ReadEnd();
+    }
+}
+
+// A table of n groups in the text form: each group a braced chunk with a
+// name, a nested block of two texts and a number.
+std::string GroupTable(TempFolder& dir, int n)
+{
+    const auto path = dir / ("groups" + std::to_string(n) + ".txt");
+    auto f = TQZWText::Open(TFileMode::fmWrite, path);
+    for (int i = 0; i < n; ++i) {
+        f->WriteBegin(0, "Group");
+        f->WriteString(0, "Key", "key " + std::to_string(i));
+        f->WriteBegin(1, "Text");
+        f->WriteString(0, "Language", "EN");
+        f->WriteString(1, "Value", "text number " + std::to_string(i));
+        f->WriteEnd();
+        f->WriteInteger(2, "Count", i);
+        f->WriteEnd();
+    }
+    f->Close();
+    return ReadFile(path);
+}
+
+uint64_t TokensToWalk(TempFolder& dir, const std::string& text, bool walk)
+{
+    WriteFile(dir / "walk.txt", text);
+    auto f = TQZWText::Open(TFileMode::fmRead, dir / "walk.txt");
+    if (walk) {
+        WalkAll(*f);
+    } else {
+        while (f->ReadBegin())
+            f->ReadEnd();  // every group skipped unread
+    }
+    return f->TokensScanned();
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+TEST(QZWText, AValueOnTheLineOfItsParentsClosingBraceIsRefusedNotReadAgain)
+{
+    TempFolder dir;
+    // "Group { ... Count = 1 }": the last value moved onto the line of the
+    // group's closing brace, in every group of the table.
+    const std::string good = GroupTable(dir, 200);
+    const std::string bad = ReplaceAll(good, "\r\n}\r\n", " }\r\n");
+    ASSERT_NE(bad, good);
+    WriteFile(dir / "t.txt", bad);
+    auto f = TQZWText::Open(TFileMode::fmRead, dir / "t.txt");
+    const std::string error = ErrorText([&] { WalkAll(*f); });
+    EXPECT_EQ(error.substr(0, error.find("\r\n")),
+              "[Error] t.txt (7): An end of line was expected (a right brace was found instead)");
+    EXPECT_NE(error.find("Count = 0 >}"), std::string::npos) << error;
+    // One pass over the first group and the symbol pass, not one per level.
+    EXPECT_LT(f->TokensScanned(), 2 * TokensToWalk(dir, good, false));
+
+    // The same with the whole value and brace on one line, and a name that
+    // would end with its parent's brace.
+    const std::string symbols = good.substr(good.find("Symbols {"));
+    EXPECT_EQ(ErrorText([&] {
+                  auto g = TextFile(dir, "Group { Count = 5 }\r\n" + symbols);
+                  WalkAll(*g);
+              }),
+              "[Error] t.txt (1): An end of line was expected (a right brace was found instead)\r\n\r\n"
+              "Group { Count = 5 >}");
+    EXPECT_EQ(ErrorText([&] {
+                  auto g = TextFile(dir, "Group {\r\n  X }\r\n" + Symbols({}, "Group"));
+                  WalkAll(*g);
+              }).substr(0, 61),
+              "[Error] t.txt (2): The chunk X does not end inside the chunk ");
+}
+
+TEST(QZWText, ReadingIsLinearInTheFileSize)
+{
+    TempFolder dir;
+    const std::string one = GroupTable(dir, 2000);
+    const std::string two = GroupTable(dir, 4000);
+    for (const bool walk : {true, false}) {
+        const uint64_t a = TokensToWalk(dir, one, walk);
+        const uint64_t b = TokensToWalk(dir, two, walk);
+        EXPECT_LE(static_cast<double>(b), 2.05 * static_cast<double>(a)) << walk;
+    }
+    // Deep nesting skipped unread: every brace is passed once.
+    std::string deep;
+    for (int i = 0; i < 20000; ++i)
+        deep += "A {\r\n";
+    for (int i = 0; i < 20000; ++i)
+        deep += "}\r\n";
+    const std::string deeper = ReplaceAll(ReplaceAll(deep, "A {\r\n", "A {\r\nA {\r\n"), "}\r\n", "}\r\n}\r\n");
+    const uint64_t a = TokensToWalk(dir, deep + Symbols({}, "A"), false);
+    const uint64_t b = TokensToWalk(dir, deeper + Symbols({}, "A"), false);
+    EXPECT_LE(static_cast<double>(b), 2.05 * static_cast<double>(a));
+}
+
+TEST(QZWText, AFileBeyondTheSizeLimitIsRefusedWithItsName)
+{
+    TempFolder dir;
+    WriteFile(dir / "big.txt", "");
+    std::filesystem::resize_file(dir / "big.txt", (32u << 20) + 1);
+    EXPECT_EQ(ErrorText([&] { TQZWText::Open(TFileMode::fmRead, dir / "big.txt"); }),
+              "The file big.txt is too large for a chunk file");
+}

@@ -206,6 +206,29 @@ TEST_F(FontManager, GlyphsTooLargeForAMapArePrintableWithout)
     Fonts.DiscardCharacter(w);
 }
 
+TEST_F(FontManager, AGlyphFarBeyondTheMapSizeIsMeasuredNotRasterised)
+{
+    // "WM" at a zoom of some 28,800 pixels: each glyph would be a raster of
+    // hundreds of megabytes, only to be dropped as too large for a map.
+    const int64_t before = Fonts.GlyphsRendered;
+    for (const char code : {'W', 'M'}) {
+        vcTCharacter* g = Fonts.RequestCharacter(code, Scale(2000));
+        EXPECT_TRUE(g->Printable) << code;
+        EXPECT_FALSE(g->HasAlphaMap) << code;
+        EXPECT_EQ(g->Bytes, 0) << code;
+        EXPECT_GT(g->BlackBox.X, 10000) << code;
+        EXPECT_GT(g->BlackBox.Y, 10000) << code;
+        EXPECT_GT(g->CellInc.X, 10000) << code;
+        Fonts.DiscardCharacter(g);
+    }
+    EXPECT_EQ(Fonts.GlyphsRendered, before);
+    // An ordinary glyph is rasterised as before.
+    vcTCharacter* w = Fonts.RequestCharacter('W', Scale(1));
+    EXPECT_EQ(Fonts.GlyphsRendered, before + 1);
+    EXPECT_TRUE(w->HasAlphaMap);
+    Fonts.DiscardCharacter(w);
+}
+
 TEST_F(FontManager, FormatsPackTheSameCoverage)
 {
     vcTCharacter* a8 = Fonts.RequestCharacter('A', Scale(1));

@@ -208,6 +208,45 @@ TEST_F(HatchTest, AMalformedFileIsReportedAndSkipped)
     EXPECT_EQ(vcPolygonPatterns[1]->FilePath, folder.Path.string() + "/");
 }
 
+TEST_F(HatchTest, AMalformedFileOfTheFolderIsReportedAndTheOthersLoad)
+{
+    testing::TTempFolder folder;
+    const std::pair<const char*, std::string> files[] = {
+        {"b_bad.PAT", "*BAD\n0, 0, 0, 0\n"},
+        {"a_first.pat", "*FIRST\n0, 0, 0, 0, 1\n*SECOND\n45, 0, 0, 0, 2\n"},
+        {"c_last.pat", "*LAST, with a description\n90, 0, 0, 0, 1\n"},
+        {"notes.txt", "not a pattern file"},
+    };
+    for (const auto& [name, text] : files)
+        testing::WriteBytes(folder / name, std::vector<uint8_t>(text.begin(), text.end()));
+    std::filesystem::create_directory(folder.Path / "sub.pat");  // a folder, not a file
+
+    const patterns::hpTPatternFolder read = patterns::hpParsePatternFolder(folder.Path.string());
+    ASSERT_EQ(read.Files.size(), 2u);
+    EXPECT_EQ(read.Files[0].FileName, folder / "a_first.pat");
+    ASSERT_EQ(read.Files[0].Patterns.size(), 2u);
+    EXPECT_EQ(read.Files[0].Patterns[1].Name, "SECOND");
+    EXPECT_EQ(read.Files[1].Patterns[0].Description, "with a description");
+    ASSERT_EQ(read.Errors.size(), 1u);
+    EXPECT_EQ(read.Errors[0].FileName, folder / "b_bad.PAT");
+    EXPECT_EQ(read.Errors[0].Message,
+              "[Error] b_bad.PAT(2): A comma was expected (a new line was found instead)\r\n\r\n0, 0, 0, 0>");
+
+    const std::vector<patterns::hpTPatternFileError> errors = vcLoadPolygonPatternsFromFolder(folder.Path.string());
+    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(vcPolygonPatternCount, 3);
+    EXPECT_EQ(vcPolygonPatterns[2]->Name, "LAST");
+    EXPECT_EQ(vcPolygonPatterns[2]->FileName, "c_last.pat");
+    EXPECT_EQ(vcPolygonPatterns[2]->FilePath, folder.Path.string() + "/");
+    EXPECT_NEAR(vcPolygonPatterns[1]->Line[0].Angle, 0.7853981633974483, 1e-15);
+
+    // A folder that cannot be read is one report.
+    const patterns::hpTPatternFolder missing = patterns::hpParsePatternFolder(folder / "no such folder");
+    EXPECT_TRUE(missing.Files.empty());
+    ASSERT_EQ(missing.Errors.size(), 1u);
+    EXPECT_EQ(missing.Errors[0].FileName, folder / "no such folder");
+}
+
 TEST_F(HatchTest, TheShippedLibraryReads)
 {
     vcLoadPolygonPatternsFromFile(std::string(VIALTRO_TEST_DATA) + "/../../../resources/patterns/vialtro.pat");

@@ -1,6 +1,7 @@
 // The texture manager: ids, shared textures by name, lazy uploads through
 // the OpenGL interface, and contexts sharing names.
 #include "engine/texture_manager.h"
+#include "engine/image_files.h"
 
 #include "engine/surface.h"
 #include "engine_test_support.h"
@@ -143,6 +144,30 @@ TEST_F(TextureManager, SharedTexturesCountTheirUsesByName)
     EXPECT_EQ(Manager.Textures.count(id), 0u);
     EXPECT_THROW(Manager.LoadSharedTexture(dir / "none.png", 0, 0, 0, 0), std::exception);
     EXPECT_TRUE(Manager.TexturesShared.empty());
+}
+
+TEST_F(TextureManager, ResourceTexturesAreSharedByTheResourceName)
+{
+    testing::TTempFolder dir;
+    const std::string folder = vcResourceFolder;
+    vcResourceFolder = dir.Path.string();
+    testing::MakeSurface(2, 1, {0xFF102030, 0xFF405060})->SaveToFileBitmap(dir / "POINT1.bmp");
+    const int32_t id = Manager.LoadSharedTextureFromResourceFile("POINT1", vcGLLinear, vcGLLinear, vcGLRGBA8, vcGLBGRA);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(Manager.LoadSharedTextureFromResourceFile("POINT1", 0, 0, 0, 0), id);
+    vcTTextureObject* t = Manager.GetSharedTexture("POINT1");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->RefCount, 2);
+    EXPECT_EQ(testing::PixelsOf(*t->GetSurface()), (std::vector<uint32_t>{0xFF102030, 0xFF405060}));
+    // A missing resource, or a name that would leave the folder, raises and
+    // leaves nothing behind.
+    EXPECT_THROW(Manager.LoadSharedTextureFromResourceFile("POINT9", 0, 0, 0, 0), std::exception);
+    EXPECT_THROW(Manager.LoadSharedTextureFromResourceFile("../POINT1", 0, 0, 0, 0), std::exception);
+    EXPECT_EQ(Manager.TexturesShared.size(), 1u);
+    // Only bitmaps are resources.
+    EXPECT_EQ(vcTSurface::LoadFromResourceName("POINT1", vcImageFilePNG)->Width, 1);
+    EXPECT_TRUE(Debug.Saw("Unknown file format"));
+    vcResourceFolder = folder;
 }
 
 TEST_F(TextureManager, UnloadingATextureThatIsNotSharedChangesNothing)

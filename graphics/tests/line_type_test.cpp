@@ -167,6 +167,17 @@ TEST_F(LineTypes, NamesCompareIgnoringOnlyLatinCase)
     EXPECT_EQ(LineTypeIndexByName("CONTINUOUS"), 1);
 }
 
+TEST_F(LineTypes, ListTextsOfDescriptorsGoBothWays)
+{
+    EXPECT_EQ(LineTypeText(0), ByLayerText);
+    EXPECT_EQ(LineTypeFromText(ByLayerText), 0);
+    EXPECT_EQ(LineTypeText(4), "Αξονική");
+    EXPECT_EQ(LineTypeFromText(LineTypeText(4)), 4);
+    EXPECT_EQ(LineTypeText(LineTypeCount() + 1), "");
+    EXPECT_EQ(LineTypeText(-3), "");
+    EXPECT_EQ(LineTypeFromText("no such type"), -1);
+}
+
 TEST_F(LineTypes, StandardDxfNames)
 {
     const std::pair<const char*, int32_t> cases[] = {
