@@ -66,6 +66,22 @@ bool LockFile(int fd, bool exclusive, int& error)
     return error != EAGAIN && error != EACCES;
 }
 
+// Asks whether some open holds a lock that a shared lock would conflict with,
+// that is a writer's, without taking one. Returns false (error EAGAIN) then.
+// File systems without such locks answer that nobody holds the file.
+bool NoWriterHolds(int fd, int& error)
+{
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    if (fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK)
+        return true;
+    error = EAGAIN;
+    return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -199,8 +215,8 @@ void TBaseCachedFileStream::SetSize(int64_t newSize)
 // TReadOnlyCachedFileStream
 
 TReadOnlyCachedFileStream::TReadOnlyCachedFileStream(const std::filesystem::path& fileName, int32_t cacheSize,
-                                                     int handle)
-    : TBaseCachedFileStream(fileName, cacheSize, false)
+                                                     int handle, TReadLock lock)
+    : TBaseCachedFileStream(fileName, cacheSize, false), FLock(lock)
 {
     OpenHandle(handle);
     SetViewWindow(0, DiskFileSize());
@@ -212,7 +228,8 @@ int TReadOnlyCachedFileStream::CreateHandle()
     if (fd < 0)
         RaiseError("Cannot open %s.", errno);
     int error = 0;
-    if (!LockFile(fd, false, error)) {
+    const bool free = FLock == TReadLock::Shared ? LockFile(fd, false, error) : NoWriterHolds(fd, error);
+    if (!free) {
         ::close(fd);
         throw EStreamError(FormatName("Cannot open %s.", FFileName) + std::strerror(error), error, true);
     }

@@ -104,12 +104,19 @@ protected:
     uint32_t FLastError = 0;
 };
 
+// How a reader holds its file. Shared takes a shared lock for as long as the
+// stream is open, so no writer can take the file meanwhile. ProbeOnly only
+// looks whether a writer holds the file, and then refuses like Shared, but
+// takes no lock of its own: a passing reader such as the thumbnailer must
+// never make the program's own lock on its project fail.
+enum class TReadLock : int { Shared, ProbeOnly };
+
 class TReadOnlyCachedFileStream : public TBaseCachedFileStream, public IDisableStreamReadCache {
 public:
     // Raises "Cannot open %s." when the file cannot be opened for reading,
     // also when someone holds it for writing (SharingViolation()).
     explicit TReadOnlyCachedFileStream(const std::filesystem::path& fileName, int32_t cacheSize = 0,
-                                       int handle = NoHandle);
+                                       int handle = NoHandle, TReadLock lock = TReadLock::Shared);
 
     int32_t Read(void* buffer, int32_t count) override;
     int64_t GetFileSize() override { return FViewLength; }
@@ -135,6 +142,7 @@ protected:
 
 private:
     bool FUseAlignedCache = false;
+    TReadLock FLock = TReadLock::Shared;
     int64_t FViewStart = 0;
     int64_t FViewLength = 0;
     int32_t FDisableStreamReadCacheRefCount = 0;

@@ -202,10 +202,19 @@ std::unique_ptr<TKesFile> TKesFile::Create(const std::filesystem::path& fileName
 
 std::unique_ptr<TKesFile> TKesFile::CreateRead(const std::filesystem::path& fileName)
 {
+    return CreateRead(fileName, TReadLock::Shared);
+}
+
+std::unique_ptr<TKesFile> TKesFile::CreateRead(const std::filesystem::path& fileName, TReadLock lock)
+{
     std::unique_ptr<TKesFile> arc(new TKesFile);
     arc->FPath = fileName;
+    TReadOnlyCachedFileStream* stream = nullptr;
     try {
-        arc->MainFile = std::make_unique<TReadOnlyCachedFileStream>(fileName, FileCacheSize);
+        auto file = std::make_unique<TReadOnlyCachedFileStream>(fileName, FileCacheSize,
+                                                                TReadOnlyCachedFileStream::NoHandle, lock);
+        stream = file.get();
+        arc->MainFile = std::move(file);
     } catch (const EStreamError& e) {
         if (e.SharingViolation())
             throw EOldQZWOpenError_Locked(SharingViolationText);
@@ -220,7 +229,16 @@ std::unique_ptr<TKesFile> TKesFile::CreateRead(const std::filesystem::path& file
         older = AsciiLower(id[i]) == AsciiLower(OlderSignature()[i]);
     if (!older && id != CurrentSignature())
         throw EOldQZWOpenError(NotValidText);
-    arc->LoadStructure();
+    // The tables are scattered clusters: read-ahead would pull in the blocks
+    // between them.
+    stream->DisableStreamReadCache();
+    try {
+        arc->LoadStructure();
+    } catch (...) {
+        stream->EnableStreamReadCache();
+        throw;
+    }
+    stream->EnableStreamReadCache();
     return arc;
 }
 

@@ -41,6 +41,7 @@
 namespace vialtro {
 
 class TBaseCachedFileStream;
+enum class TReadLock : int;  // document/cached_file_stream.h
 
 // The errors of opening a container.
 class EOldQZWOpenError : public EVialtroError {
@@ -116,8 +117,13 @@ public:
     // Opens a container for reading only, shared with other readers. Raises
     // EOldQZWOpenError_Locked "Sharing violation error" when a writer holds the
     // file, else EOldQZWOpenError "Not a valid Kestomar Vialtro data file".
-    // The older signature is accepted in any letter case.
+    // The older signature is accepted in any letter case. With
+    // TReadLock::ProbeOnly the file is refused in the same way when a writer
+    // holds it, but no lock is taken while it is read. The tables are read
+    // without the stream's read-ahead, so that opening reads little more than
+    // the header and the tables.
     static std::unique_ptr<TKesFile> CreateRead(const std::filesystem::path& fileName);
+    static std::unique_ptr<TKesFile> CreateRead(const std::filesystem::path& fileName, TReadLock lock);
     // Creates an empty container (6144 bytes), replacing any file of that
     // name; raises the file stream's errors ("Cannot create %s.").
     static std::unique_ptr<TKesFile> Rewrite(const std::filesystem::path& fileName);

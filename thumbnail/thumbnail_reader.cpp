@@ -1,5 +1,6 @@
 #include "thumbnail/thumbnail_reader.h"
 
+#include "document/cached_file_stream.h"
 #include "document/kes_file.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ TThumbnailPicture LoadThumbnailFromFile(const std::filesystem::path& path)
     {
         std::unique_ptr<TKesFile> archive;
         try {
-            archive = TKesFile::CreateRead(std::filesystem::absolute(path, ec));
+            archive = TKesFile::CreateRead(std::filesystem::absolute(path, ec), TReadLock::ProbeOnly);
         } catch (const EOldQZWOpenError&) {
             // Not a container, or a writer holds the file (the locked kind
             // derives from this one).

@@ -430,6 +430,27 @@ TEST(KesFile, AProjectHeldForWritingIsRefusedWithSharingViolation)
     EXPECT_THROW(TKesFile::Create(dir / "p.qzw"), EOldQZWOpenError_Locked);
 }
 
+TEST(KesFile, APassingReaderNeverMakesTheProgramsLockFail)
+{
+    TempFolder dir;
+    TKesFile::Rewrite(dir / "p.qzw")->Close();
+    {
+        // A probing reader takes no lock: a writer can still take the file.
+        auto probe = TKesFile::CreateRead(dir / "p.qzw", TReadLock::ProbeOnly);
+        auto writer = TKesFile::Create(dir / "p.qzw");
+        writer->Close();
+    }
+    {
+        // It is refused all the same while a writer holds the file.
+        auto writer = TKesFile::Create(dir / "p.qzw");
+        EXPECT_THROW(TKesFile::CreateRead(dir / "p.qzw", TReadLock::ProbeOnly), EOldQZWOpenError_Locked);
+        writer->Close();
+    }
+    // A shared reader keeps writers out for as long as it reads.
+    auto shared = TKesFile::CreateRead(dir / "p.qzw");
+    EXPECT_THROW(TKesFile::Create(dir / "p.qzw"), EOldQZWOpenError_Locked);
+}
+
 namespace {
 
 // Runs open in a child process and gives its exit code: 0 when it was refused
