@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace polyra {
@@ -87,31 +90,26 @@ uint32_t* PixelAt(int64_t X, int64_t Y)
     return reinterpret_cast<uint32_t*>(vcRasterFrame.PixelBase + Y * vcRasterFrame.Pitch + X * 4);
 }
 
-// The column range of the pair (A, B) on row Y, cut to the write rectangle;
-// false when nothing is left.
-bool SpanColumns(const TEdge& A, const TEdge& B, int64_t Y, int64_t& First, int64_t& Last)
+// The spans of row Y between the crossings X (16.16, ascending) taken in
+// pairs, first with second, third with fourth: columns from
+// (A + $FFFF) >> 16 to ((B + $FFFF) >> 16) - 1, cut to the write rectangle.
+template <class F>
+void ForEachSpan(int64_t Y, const int64_t* X, size_t Count, F Span)
 {
     const vcTRectanglei& w = vcRasterFrame.WriteRect;
     if (Y < w.Top || Y > w.Bottom)
-        return false;
-    First = std::max<int64_t>((A.X + 0xFFFF) >> 16, w.Left);
-    Last = std::min<int64_t>(((B.X + 0xFFFF) >> 16) - 1, w.Right);
-    return First <= Last;
-}
-
-template <class F>
-void ForEachSpan(int64_t Y, F Span)
-{
-    for (size_t k = 0; k + 1 < Active.size(); k += 2) {
-        int64_t a, b;
-        if (SpanColumns(Active[k], Active[k + 1], Y, a, b))
-            Span(a, b);
+        return;
+    for (size_t k = 0; k + 1 < Count; k += 2) {
+        const int64_t first = std::max<int64_t>((X[k] + 0xFFFF) >> 16, w.Left);
+        const int64_t last = std::min<int64_t>(((X[k + 1] + 0xFFFF) >> 16) - 1, w.Right);
+        if (first <= last)
+            Span(first, last);
     }
 }
 
-void FillRowSolid(int64_t Y)
+void FillRowSolid(int64_t Y, const int64_t* X, size_t Count)
 {
-    ForEachSpan(Y, [&](int64_t A, int64_t B) { vcSWFillSpanSolid(PixelAt(A, Y), int32_t(B - A + 1)); });
+    ForEachSpan(Y, X, Count, [&](int64_t A, int64_t B) { vcSWFillSpanSolid(PixelAt(A, Y), int32_t(B - A + 1)); });
 }
 
 // The two gradient points in pixels.
@@ -125,21 +123,19 @@ void GradientPoints(const vcTPolygonGradient& G, vcTVector2& G0, vcTVector2& G1)
     }
 }
 
-// G0, G1: the gradient points in pixels.
-void FillRowLinearGradient(int64_t Y, const vcTPolygonGradient& G, const vcTVector2& G0, const vcTVector2& G1)
+void FillRowLinearGradient(int64_t Y, const int64_t* X, size_t Count, vcTLinearGradientRows& G)
 {
-    auto color = [&](int64_t X) {
-        return vcColor4ToARGB(vcLinearGradientColor(G.ColorScale, vcLinearGradientParameter(G0, G1, double(X), double(Y))));
-    };
-    ForEachSpan(Y, [&](int64_t A, int64_t B) {
-        vcSWFillSpanGradient(PixelAt(A, Y), int32_t(B - A + 1), color(A), color(B));
+    G.SetRow(double(Y));
+    ForEachSpan(Y, X, Count, [&](int64_t A, int64_t B) {
+        vcSWFillSpanGradient(PixelAt(A, Y), int32_t(B - A + 1), G.Color(double(A)), G.Color(double(B)));
     });
 }
 
 // G0 the centre in pixels, R the radius (the distance to the second point).
-void FillRowRadialGradient(int64_t Y, const vcTPolygonGradient& G, const vcTVector2& G0, double R, vcTSurface& Surface)
+void FillRowRadialGradient(int64_t Y, const int64_t* X, size_t Count, const vcTPolygonGradient& G,
+                           const vcTVector2& G0, double R, vcTSurface& Surface)
 {
-    ForEachSpan(Y, [&](int64_t A, int64_t B) {
+    ForEachSpan(Y, X, Count, [&](int64_t A, int64_t B) {
         for (int64_t x = A; x <= B; ++x) {
             const double v = R == 0 ? 0 : vcClamp01(std::hypot(double(x) - G0.X, double(Y) - G0.Y) / R);
             Surface.SetPixel(int32_t(x), int32_t(Y), vcColor4ToARGB(G.ColorScale.GetColorFromValue(v, 0)));
@@ -147,14 +143,14 @@ void FillRowRadialGradient(int64_t Y, const vcTPolygonGradient& G, const vcTVect
     });
 }
 
-void FillRowTextured(int64_t Y, const vcTMipMap& Level, vcTSurface& Surface)
+void FillRowTextured(int64_t Y, const int64_t* X, size_t Count, const vcTMipMap& Level, vcTSurface& Surface)
 {
     if (Level.Width <= 0 || Level.Height <= 0 || !Level.Offset)
         return;
     const bool bytes = Level.Owner && Level.Owner->BitsPerPixel == 8;
     const uint8_t* row = Level.Offset + int64_t(Y & (Level.Height - 1)) * Level.Pitch;
     const uint32_t color = vcCurrentState.Color;
-    ForEachSpan(Y, [&](int64_t A, int64_t B) {
+    ForEachSpan(Y, X, Count, [&](int64_t A, int64_t B) {
         for (int64_t x = A; x <= B; ++x) {
             const int64_t column = x & (Level.Width - 1);
             const uint32_t texel = bytes ? uint32_t(row[column]) * 0x01010101u
@@ -256,6 +252,121 @@ void FillHatchBoundarySolid(const std::vector<vcTVector2>& Boundary)
     Collecting = collecting;
 }
 
+// The crossings of the rows a polygon covers, row by row: every edge puts
+// its x at each row it crosses into that row's slots (the same x the
+// stepping of an active edge list reaches: X + k DX), then each row's
+// crossings are sorted and filled in pairs. This gives the spans of the
+// active-edge scan, without keeping a list sorted from row to row; rows
+// outside the write rectangle are not visited.
+std::vector<int64_t> Crossings;
+std::vector<int64_t> RowStart;
+std::vector<int64_t> RowNext;
+
+// Beyond this many crossings (8 MB) the active-edge scan takes over.
+constexpr int64_t MaxCrossings = int64_t(1) << 20;
+
+void SortCrossings(int64_t* X, size_t Count)
+{
+    if (Count > 24) {
+        std::sort(X, X + Count);
+        return;
+    }
+    for (size_t i = 1; i < Count; ++i) {
+        const int64_t v = X[i];
+        size_t j = i;
+        for (; j > 0 && X[j - 1] > v; --j)
+            X[j] = X[j - 1];
+        X[j] = v;
+    }
+}
+
+// False, having drawn nothing, when the polygon has too many crossings.
+template <class F>
+bool ScanByRows(F FillRow)
+{
+    const vcTRectanglei& w = vcRasterFrame.WriteRect;
+    int64_t top = std::numeric_limits<int64_t>::max(), bottom = std::numeric_limits<int64_t>::min();
+    for (const TEdge& e : Pending) {
+        top = std::min(top, e.FirstRow);
+        bottom = std::max(bottom, e.LastRow);
+    }
+    top = std::max<int64_t>(top, w.Top);
+    bottom = std::min<int64_t>(bottom, w.Bottom);
+    if (top > bottom)
+        return true;
+    const size_t rows = size_t(bottom - top + 1);
+    // The number of crossings per row, as differences first.
+    RowNext.assign(rows + 1, 0);
+    int64_t total = 0;
+    for (const TEdge& e : Pending) {
+        const int64_t r0 = std::max(e.FirstRow, top), r1 = std::min(e.LastRow, bottom);
+        if (r0 > r1)
+            continue;
+        RowNext[size_t(r0 - top)] += 1;
+        RowNext[size_t(r1 - top) + 1] -= 1;
+        total += r1 - r0 + 1;
+    }
+    if (total > MaxCrossings)
+        return false;
+    RowStart.resize(rows + 1);
+    int64_t crossing = 0, offset = 0;
+    for (size_t r = 0; r < rows; ++r) {
+        crossing += RowNext[r];
+        RowStart[r] = RowNext[r] = offset;
+        offset += crossing;
+    }
+    RowStart[rows] = offset;
+    Crossings.resize(size_t(offset));
+    int64_t* const crossings = Crossings.data();
+    int64_t* const next = RowNext.data();
+    for (const TEdge& e : Pending) {
+        const int64_t r0 = std::max(e.FirstRow, top), r1 = std::min(e.LastRow, bottom), dx = e.DX;
+        int64_t x = e.X + (r0 - e.FirstRow) * dx;
+        for (int64_t r = r0; r <= r1; ++r, x += dx)
+            crossings[next[r - top]++] = x;
+    }
+    for (size_t r = 0; r < rows; ++r) {
+        const size_t count = size_t(RowStart[r + 1] - RowStart[r]);
+        if (count < 2)
+            continue;
+        int64_t* x = Crossings.data() + RowStart[r];
+        SortCrossings(x, count);
+        FillRow(top + int64_t(r), x, count);
+    }
+    return true;
+}
+
+// The edge-list scan: the pending edges sorted by first row, then x of the
+// upper and of the lower end; each row activates the edges starting there,
+// re-sorts the active ones by insertion, fills, retires and steps.
+template <class F>
+void ScanByActiveEdges(F FillRow)
+{
+    std::sort(Pending.begin(), Pending.end(), [](const TEdge& A, const TEdge& B) {
+        if (A.FirstRow != B.FirstRow)
+            return A.FirstRow < B.FirstRow;
+        if (A.X0 != B.X0)
+            return A.X0 < B.X0;
+        return A.X1 < B.X1;
+    });
+    std::vector<int64_t>& x = Crossings;
+    size_t next = 0;
+    int64_t y = Pending[0].FirstRow;
+    while (next < Pending.size() || !Active.empty()) {
+        // Rows without edges fill nothing: go on at the next edge's row.
+        if (Active.empty())
+            y = std::max(y, Pending[next].FirstRow);
+        ActivateEdges(next, y);
+        SortActiveEdges();
+        x.resize(Active.size());
+        for (size_t i = 0; i < Active.size(); ++i)
+            x[i] = Active[i].X;
+        FillRow(y, x.data(), x.size());
+        RetireAndStep(y);
+        ++y;
+    }
+}
+
 }  // namespace
 
 bool vcSWCollectingContours() { return Collecting; }
@@ -274,21 +385,45 @@ void vcSWFillSpanGradient(uint32_t* Pixel, int32_t Count, uint32_t Start, uint32
 {
     if (Count <= 0 || !vcRasterFrame.SurfaceCombinerRow)
         return;
-    int32_t value[4], step[4];
-    for (int c = 0; c < 4; ++c) {
-        const int32_t s = int32_t((Start >> (8 * c)) & 0xFF) * 256, e = int32_t((End >> (8 * c)) & 0xFF) * 256;
-        value[c] = s;
-        step[c] = Start == End ? 0 : (e - s) / Count;
+    // The channels of four pixels at a time in 16-bit lanes, whose additions
+    // wrap around at 65536 as the steps do; the first four pixels start at
+    // 0, 1, 2 and 3 steps, and every pass adds four steps. A quotient of
+    // two integers below 2^17 is never so near a whole number that its
+    // double would truncate otherwise.
+    uint64_t steps = 0;
+    if (Start != End)
+        for (int c = 0; c < 4; ++c) {
+            const int32_t s = int32_t((Start >> (8 * c)) & 0xFF) * 256, e = int32_t((End >> (8 * c)) & 0xFF) * 256;
+            const auto step = int32_t(double(e - s) / double(Count));
+            steps |= uint64_t(uint16_t(step)) << (16 * c);
+        }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i start = _mm_slli_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(Start)), zero), 8);
+    const __m128i step = _mm_set1_epi64x(int64_t(steps)), twoSteps = _mm_add_epi16(step, step);
+    __m128i lo = _mm_add_epi16(_mm_unpacklo_epi64(start, start), _mm_slli_si128(step, 8));
+    __m128i hi = _mm_add_epi16(lo, twoSteps);
+    const __m128i add = _mm_add_epi16(twoSteps, twoSteps);
+    // Stored colours are written straight into the surface.
+    const bool replace = vcRasterFrame.SurfaceCombinerRow == vcSWSurfaceCombiners[1].Row;
+    if (!replace && SpanColors.size() < size_t(Count) + 3)
+        SpanColors.resize(size_t(Count) + 3);
+    uint32_t* out = replace ? Pixel : SpanColors.data();
+    int32_t k = 0;
+    for (; k + 4 <= Count; k += 4) {
+        const __m128i colors = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), colors);
+        lo = _mm_add_epi16(lo, add);
+        hi = _mm_add_epi16(hi, add);
     }
-    if (SpanColors.size() < size_t(Count))
-        SpanColors.resize(size_t(Count));
-    for (int32_t k = 0; k < Count; ++k) {
-        uint32_t color = 0;
-        for (int c = 0; c < 4; ++c)
-            color |= uint32_t(((value[c] + k * step[c]) & 0xFFFF) >> 8) << (8 * c);
-        SpanColors[size_t(k)] = color;
+    if (k < Count) {
+        alignas(16) uint32_t last[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(last),
+                        _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
+        for (int32_t i = 0; k + i < Count; ++i)
+            out[k + i] = last[i];
     }
-    vcRasterFrame.SurfaceCombinerRow(Pixel, SpanColors.data(), Count);
+    if (!replace)
+        vcRasterFrame.SurfaceCombinerRow(Pixel, SpanColors.data(), Count);
 }
 
 void vcSWAddPolygonEdge(const vcTFixedVertex& A, const vcTFixedVertex& B)
@@ -318,13 +453,6 @@ void vcSWBuildEdgeTable()
     for (int32_t i = 0; i + 1 < n; ++i)
         vcSWAddPolygonEdge(list.Vertex[size_t(i)], list.Vertex[size_t(i) + 1]);
     vcSWAddPolygonEdge(list.Vertex[size_t(n) - 1], list.Vertex[0]);
-    std::sort(Pending.begin(), Pending.end(), [](const TEdge& A, const TEdge& B) {
-        if (A.FirstRow != B.FirstRow)
-            return A.FirstRow < B.FirstRow;
-        if (A.X0 != B.X0)
-            return A.X0 < B.X0;
-        return A.X1 < B.X1;
-    });
 }
 
 void vcSWScanPolygon()
@@ -345,25 +473,21 @@ void vcSWScanPolygon()
     if (gradient)
         GradientPoints(*gradient, g0, g1);
     const double dx = g1.X - g0.X, dy = g1.Y - g0.Y, radius = std::sqrt(dx * dx + dy * dy);
-    size_t next = 0;
-    int64_t y = Pending[0].FirstRow;
-    while (next < Pending.size() || !Active.empty()) {
-        // Rows without edges fill nothing: go on at the next edge's row.
-        if (Active.empty())
-            y = std::max(y, Pending[next].FirstRow);
-        ActivateEdges(next, y);
-        SortActiveEdges();
+    std::optional<vcTLinearGradientRows> rows;
+    if (linear)
+        rows.emplace(gradient->ColorScale, g0, g1);
+    auto fillRow = [&](int64_t Y, const int64_t* X, size_t Count) {
         if (textured)
-            FillRowTextured(y, *s.Texture, *surface);
+            FillRowTextured(Y, X, Count, *s.Texture, *surface);
         else if (!gradient)
-            FillRowSolid(y);
+            FillRowSolid(Y, X, Count);
         else if (linear)
-            FillRowLinearGradient(y, *gradient, g0, g1);
+            FillRowLinearGradient(Y, X, Count, *rows);
         else
-            FillRowRadialGradient(y, *gradient, g0, radius, *surface);
-        RetireAndStep(y);
-        ++y;
-    }
+            FillRowRadialGradient(Y, X, Count, *gradient, g0, radius, *surface);
+    };
+    if (!ScanByRows(fillRow))
+        ScanByActiveEdges(fillRow);
     Pending.clear();
     vcSWEndPixelOps();
 }
