@@ -62,13 +62,18 @@ def main():
             if args.filter:
                 command.append("--benchmark_filter=" + args.filter)
             print("== " + p, flush=True)
-            if subprocess.run(command, env=env).returncode != 0:
-                failed.append(p)
+            code = subprocess.run(command, env=env).returncode
             try:
                 with open(out, encoding="utf-8") as f:
-                    rows += comparisons(p[len("bench_"):], json.load(f))
+                    report = json.load(f)
             except (OSError, ValueError):
+                report = None
+            if args.filter and not (report and report.get("benchmarks")):
+                continue  # none of its benchmarks matches the filter
+            if code != 0 or report is None:
                 failed.append(p)
+            if report:
+                rows += comparisons(p[len("bench_"):], report)
 
     print()
     print("Comparisons with peers, one run each, %d cores, load average %.1f:" % (os.cpu_count() or 0, os.getloadavg()[0]))
