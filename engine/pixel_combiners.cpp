@@ -278,8 +278,12 @@ void ReplaceSpan(uint32_t* Destination, uint32_t Color, int32_t Count)
             Destination[i] = Color;
         return;
     }
+    // The first four pixels, then aligned stores from the next 16-byte
+    // boundary on, so that no store but the first and last splits a line.
     const __m128i s = _mm_set1_epi32(static_cast<int>(Color));
-    for (int32_t i = 0; i + 4 <= Count; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Destination), s);
+    int32_t i = static_cast<int32_t>((16 - (reinterpret_cast<uintptr_t>(Destination) & 15)) & 15) / 4;
+    for (; i + 4 <= Count; i += 4)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Destination + i), s);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Destination + Count - 4), s);
 }

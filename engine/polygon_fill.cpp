@@ -160,6 +160,25 @@ void FillRowTextured(int64_t Y, const int64_t* X, size_t Count, const vcTMipMap&
     });
 }
 
+// The edge between two 28.4 points, when it crosses a row: rows from
+// ceil(y0 / 16) to ceil(y1 / 16) - 1 of the upper end (x0, y0) and the
+// lower (x1, y1), x at the first row and its change per row in 16.16.
+inline void AddEdge(int64_t XA, int64_t YA, int64_t XB, int64_t YB)
+{
+    const bool down = YA <= YB;
+    const int64_t x0 = down ? XA : XB, y0 = down ? YA : YB, x1 = down ? XB : XA, y1 = down ? YB : YA;
+    TEdge e;
+    e.FirstRow = (y0 + 15) >> 4;
+    e.LastRow = ((y1 + 15) >> 4) - 1;
+    if (e.LastRow < e.FirstRow)
+        return;
+    e.X0 = x0;
+    e.X1 = x1;
+    e.DX = ((x1 - x0) << 16) / (y1 - y0);
+    e.X = x0 * 4096 + (((-y0) & 15) * e.DX) / 16;
+    Pending.push_back(e);
+}
+
 // Moves the pending edges of row Y to the active list.
 void ActivateEdges(size_t& Next, int64_t Y)
 {
@@ -308,7 +327,8 @@ bool ScanByRows(F FillRow)
     }
     if (total > MaxCrossings)
         return false;
-    RowStart.resize(rows + 1);
+    if (RowStart.size() < rows + 1)
+        RowStart.resize(rows + 1);
     int64_t crossing = 0, offset = 0;
     for (size_t r = 0; r < rows; ++r) {
         crossing += RowNext[r];
@@ -316,7 +336,8 @@ bool ScanByRows(F FillRow)
         offset += crossing;
     }
     RowStart[rows] = offset;
-    Crossings.resize(size_t(offset));
+    if (Crossings.size() < size_t(offset))
+        Crossings.resize(size_t(offset));
     int64_t* const crossings = Crossings.data();
     int64_t* const next = RowNext.data();
     for (const TEdge& e : Pending) {
@@ -325,11 +346,28 @@ bool ScanByRows(F FillRow)
         for (int64_t r = r0; r <= r1; ++r, x += dx)
             crossings[next[r - top]++] = x;
     }
+    // The pixels a few rows on lie a pitch apart each, past what the
+    // processor fetches ahead by itself: their lines are asked for while
+    // this row is filled.
+    constexpr size_t Ahead = 4;
+    const uint8_t* const base = vcRasterFrame.PixelBase;
+    const int64_t pitch = vcRasterFrame.Pitch, left = w.Left, right = w.Right;
+    auto prefetch = [&](size_t R) {
+        const int64_t* x = crossings + RowStart[R];
+        const size_t count = size_t(RowStart[R + 1] - RowStart[R]);
+        const uint8_t* row = base + (top + int64_t(R)) * pitch;
+        for (size_t k = 0; k < count; ++k)
+            __builtin_prefetch(row + std::clamp<int64_t>(x[k] >> 16, left, right) * 4, 1);
+    };
+    for (size_t r = 0; r < std::min(rows, Ahead); ++r)
+        prefetch(r);
     for (size_t r = 0; r < rows; ++r) {
+        if (r + Ahead < rows)
+            prefetch(r + Ahead);
         const size_t count = size_t(RowStart[r + 1] - RowStart[r]);
         if (count < 2)
             continue;
-        int64_t* x = Crossings.data() + RowStart[r];
+        int64_t* x = crossings + RowStart[r];
         SortCrossings(x, count);
         FillRow(top + int64_t(r), x, count);
     }
@@ -426,22 +464,7 @@ void vcSWFillSpanGradient(uint32_t* Pixel, int32_t Count, uint32_t Start, uint32
         vcRasterFrame.SurfaceCombinerRow(Pixel, SpanColors.data(), Count);
 }
 
-void vcSWAddPolygonEdge(const vcTFixedVertex& A, const vcTFixedVertex& B)
-{
-    const vcTFixedVertex& p = A.Y <= B.Y ? A : B;
-    const vcTFixedVertex& q = A.Y <= B.Y ? B : A;
-    const int64_t x0 = p.X, y0 = p.Y, x1 = q.X, y1 = q.Y;
-    TEdge e;
-    e.FirstRow = (y0 + 15) >> 4;
-    e.LastRow = ((y1 + 15) >> 4) - 1;
-    if (e.LastRow < e.FirstRow)
-        return;
-    e.X0 = x0;
-    e.X1 = x1;
-    e.DX = ((x1 - x0) << 16) / (y1 - y0);
-    e.X = x0 * 4096 + (((-y0) & 15) * e.DX) / 16;
-    Append(Pending, e);
-}
+void vcSWAddPolygonEdge(const vcTFixedVertex& A, const vcTFixedVertex& B) { AddEdge(A.X, A.Y, B.X, B.Y); }
 
 void vcSWBuildEdgeTable()
 {
@@ -570,16 +593,33 @@ void vcSWFlushPolygon()
     f.Input.Count = 0;
     if (a.PositionFetch != vcTFetch::Direct || !a.PositionSource)
         return;
-    uint8_t outside = 0;
-    for (int32_t i = 0; i < a.Count; ++i) {
-        const auto* p = reinterpret_cast<const vcTVector2i*>(a.PositionSource + int64_t(a.First + i) * a.PositionStep);
-        vcTFixedVertex v{};
-        v.X = p->X;
-        v.Y = p->Y;
-        vcSWAddPolygonVertex(v);
-        outside |= a.Outcodes ? a.Outcodes[int64_t(a.First + i) * a.OutcodeStep] : 0xFF;
+    auto position = [&](int32_t i) {
+        return reinterpret_cast<const vcTVector2i*>(a.PositionSource + int64_t(a.First + i) * a.PositionStep);
+    };
+    uint8_t outside = a.Outcodes ? 0 : 0xFF;
+    if (a.Outcodes)
+        for (int32_t i = 0; i < a.Count; ++i)
+            outside |= a.Outcodes[int64_t(a.First + i) * a.OutcodeStep];
+    // A polygon wholly inside the clip rectangle keeps its edges as they
+    // are: filled, they come straight from the positions.
+    if (outside == 0 && !Collecting) {
+        if (a.Count < 3)
+            return;
+        Pending.clear();
+        for (int32_t i = 0; i < a.Count; ++i) {
+            const vcTVector2i* p = position(i);
+            const vcTVector2i* q = position(i + 1 < a.Count ? i + 1 : 0);
+            AddEdge(p->X, p->Y, q->X, q->Y);
+        }
+        vcSWScanPolygon();
+        return;
     }
-    // A polygon wholly inside the clip rectangle keeps its edges as they are.
+    for (int32_t i = 0; i < a.Count; ++i) {
+        vcTFixedVertex v{};
+        v.X = position(i)->X;
+        v.Y = position(i)->Y;
+        vcSWAddPolygonVertex(v);
+    }
     if (outside != 0)
         vcSWClipPolygon();
     if (f.Input.Count < 3)
