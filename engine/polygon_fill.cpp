@@ -160,23 +160,22 @@ void FillRowTextured(int64_t Y, const int64_t* X, size_t Count, const vcTMipMap&
     });
 }
 
-// The edge between two 28.4 points, when it crosses a row: rows from
-// ceil(y0 / 16) to ceil(y1 / 16) - 1 of the upper end (x0, y0) and the
+// The edge between two 28.4 points, false when it crosses no row: rows
+// from ceil(y0 / 16) to ceil(y1 / 16) - 1 of the upper end (x0, y0) and the
 // lower (x1, y1), x at the first row and its change per row in 16.16.
-inline void AddEdge(int64_t XA, int64_t YA, int64_t XB, int64_t YB)
+inline bool MakeEdge(int64_t XA, int64_t YA, int64_t XB, int64_t YB, TEdge& E)
 {
     const bool down = YA <= YB;
     const int64_t x0 = down ? XA : XB, y0 = down ? YA : YB, x1 = down ? XB : XA, y1 = down ? YB : YA;
-    TEdge e;
-    e.FirstRow = (y0 + 15) >> 4;
-    e.LastRow = ((y1 + 15) >> 4) - 1;
-    if (e.LastRow < e.FirstRow)
-        return;
-    e.X0 = x0;
-    e.X1 = x1;
-    e.DX = ((x1 - x0) << 16) / (y1 - y0);
-    e.X = x0 * 4096 + (((-y0) & 15) * e.DX) / 16;
-    Pending.push_back(e);
+    E.FirstRow = (y0 + 15) >> 4;
+    E.LastRow = ((y1 + 15) >> 4) - 1;
+    if (E.LastRow < E.FirstRow)
+        return false;
+    E.X0 = x0;
+    E.X1 = x1;
+    E.DX = ((x1 - x0) << 16) / (y1 - y0);
+    E.X = x0 * 4096 + (((-y0) & 15) * E.DX) / 16;
+    return true;
 }
 
 // Moves the pending edges of row Y to the active list.
@@ -340,16 +339,28 @@ bool ScanByRows(F FillRow)
         Crossings.resize(size_t(offset));
     int64_t* const crossings = Crossings.data();
     int64_t* const next = RowNext.data();
+    // Most edges of a small polygon cross one or two rows: those two go in
+    // without a branch (the second into a spare slot when there is none),
+    // and a loop takes any further rows.
+    int64_t spare = 0;
     for (const TEdge& e : Pending) {
         const int64_t r0 = std::max(e.FirstRow, top), r1 = std::min(e.LastRow, bottom), dx = e.DX;
+        if (r0 > r1)
+            continue;
         int64_t x = e.X + (r0 - e.FirstRow) * dx;
-        for (int64_t r = r0; r <= r1; ++r, x += dx)
+        crossings[next[r0 - top]++] = x;
+        const bool second = r1 > r0;
+        int64_t& slot = next[r0 + 1 - top];
+        *(second ? &crossings[slot] : &spare) = x + dx;
+        slot += second;
+        x += 2 * dx;
+        for (int64_t r = r0 + 2; r <= r1; ++r, x += dx)
             crossings[next[r - top]++] = x;
     }
     // The pixels a few rows on lie a pitch apart each, past what the
     // processor fetches ahead by itself: their lines are asked for while
     // this row is filled.
-    constexpr size_t Ahead = 4;
+    constexpr size_t Ahead = 8;
     const uint8_t* const base = vcRasterFrame.PixelBase;
     const int64_t pitch = vcRasterFrame.Pitch, left = w.Left, right = w.Right;
     auto prefetch = [&](size_t R) {
@@ -368,7 +379,13 @@ bool ScanByRows(F FillRow)
         if (count < 2)
             continue;
         int64_t* x = crossings + RowStart[r];
-        SortCrossings(x, count);
+        if (count == 2) {
+            const int64_t a = std::min(x[0], x[1]), b = std::max(x[0], x[1]);
+            x[0] = a;
+            x[1] = b;
+        } else {
+            SortCrossings(x, count);
+        }
         FillRow(top + int64_t(r), x, count);
     }
     return true;
@@ -464,7 +481,12 @@ void vcSWFillSpanGradient(uint32_t* Pixel, int32_t Count, uint32_t Start, uint32
         vcRasterFrame.SurfaceCombinerRow(Pixel, SpanColors.data(), Count);
 }
 
-void vcSWAddPolygonEdge(const vcTFixedVertex& A, const vcTFixedVertex& B) { AddEdge(A.X, A.Y, B.X, B.Y); }
+void vcSWAddPolygonEdge(const vcTFixedVertex& A, const vcTFixedVertex& B)
+{
+    TEdge e;
+    if (MakeEdge(A.X, A.Y, B.X, B.Y, e))
+        Append(Pending, e);
+}
 
 void vcSWBuildEdgeTable()
 {
@@ -605,12 +627,14 @@ void vcSWFlushPolygon()
     if (outside == 0 && !Collecting) {
         if (a.Count < 3)
             return;
-        Pending.clear();
+        Pending.resize(size_t(a.Count));
+        size_t edges = 0;
         for (int32_t i = 0; i < a.Count; ++i) {
             const vcTVector2i* p = position(i);
             const vcTVector2i* q = position(i + 1 < a.Count ? i + 1 : 0);
-            AddEdge(p->X, p->Y, q->X, q->Y);
+            edges += MakeEdge(p->X, p->Y, q->X, q->Y, Pending[edges]);
         }
+        Pending.resize(edges);
         vcSWScanPolygon();
         return;
     }
