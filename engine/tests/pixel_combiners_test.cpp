@@ -191,6 +191,23 @@ TEST_F(PixelCombiners, CoverageRowGivesThePixelFormsBytes)
     }
 }
 
+// Spans of every short length at every alignment: the span forms store
+// whole groups of four pixels and must not touch a pixel beyond the span.
+TEST_F(PixelCombiners, SpansTouchExactlyTheirPixelsAtEveryAlignment)
+{
+    for (const int32_t op : {1, 5, 9}) {
+        const vcTSurfaceCombinerSet& set = vcSWSurfaceCombiner(op);
+        for (int32_t offset = 0; offset < 4; ++offset)
+            for (int32_t count = 0; count <= 40; ++count) {
+                std::vector<uint32_t> byPixel(48, 0x80604020u), bySpan = byPixel;
+                for (int32_t i = 0; i < count; ++i)
+                    set.Pixel(&byPixel[size_t(offset + i)], 0xC0112233u, 255);
+                set.Span(bySpan.data() + offset, 0xC0112233u, count);
+                ASSERT_EQ(bySpan, byPixel) << "op " << op << ", " << count << " pixels from " << offset;
+            }
+    }
+}
+
 TEST(PixelRows, BlendWeightsAndRemainders)
 {
     std::vector<uint32_t> src(21, 0xC8C8C8C8), dst(21, 0x64646464);
