@@ -12,6 +12,7 @@
 #include "engine/viewport.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <emmintrin.h>
 #include <limits>
@@ -298,6 +299,88 @@ void SortCrossings(int64_t* X, size_t Count)
     }
 }
 
+// A polygon no wider than a few hundred pixels: each crossing flips the
+// bit of its column, (X + $FFFF) >> 16, in its row's bitmap, columns cut to
+// the write rectangle and one past it. The set bits of a row, left to
+// right, are then where the even-odd rule turns on and off (two crossings
+// at one column cancel, as their empty span would): the spans of the
+// sorted crossings, without counting or sorting them.
+std::vector<uint64_t> RowBits;
+constexpr int64_t MaxBitColumns = 512;
+
+// False, having drawn nothing, when the polygon is too wide.
+template <class F>
+bool ScanByRowBits(F FillRow, int64_t Top, size_t Rows)
+{
+    const vcTRectanglei& w = vcRasterFrame.WriteRect;
+    int64_t low = std::numeric_limits<int64_t>::max(), high = std::numeric_limits<int64_t>::min();
+    for (const TEdge& e : Pending) {
+        low = std::min({low, e.X0, e.X1});
+        high = std::max({high, e.X0, e.X1});
+    }
+    // Every crossing lies between its edge's ends.
+    const int64_t left = std::max<int64_t>(w.Left, (low + 15) >> 4);
+    const int64_t end = std::min<int64_t>(int64_t(w.Right) + 1, (high + 15) >> 4);
+    if (end < left || end - left >= MaxBitColumns)
+        return end < left;
+    const size_t stride = size_t((end - left) >> 6) + 1;
+    RowBits.assign(Rows * stride, 0);
+    uint64_t* const bits = RowBits.data();
+    auto flip = [&](int64_t Row, int64_t X) {
+        const int64_t c = std::clamp<int64_t>((X + 0xFFFF) >> 16, left, end) - left;
+        bits[size_t(Row - Top) * stride + size_t(c >> 6)] ^= uint64_t(1) << (c & 63);
+    };
+    const int64_t bottom = Top + int64_t(Rows) - 1;
+    uint64_t spare[2] = {};
+    for (const TEdge& e : Pending) {
+        const int64_t r0 = std::max(e.FirstRow, Top), r1 = std::min(e.LastRow, bottom), dx = e.DX;
+        if (r0 > r1)
+            continue;
+        int64_t x = e.X + (r0 - e.FirstRow) * dx;
+        flip(r0, x);
+        // The second row without a branch: a spare word takes the flip of an
+        // edge of one row.
+        const bool second = r1 > r0;
+        const int64_t c = std::clamp<int64_t>((x + dx + 0xFFFF) >> 16, left, end) - left;
+        uint64_t* word = second ? &bits[size_t(r0 + 1 - Top) * stride + size_t(c >> 6)] : &spare[0];
+        *word ^= uint64_t(1) << (c & 63);
+        x += 2 * dx;
+        for (int64_t r = r0 + 2; r <= r1; ++r, x += dx)
+            flip(r, x);
+    }
+    // The crossings of a row as whole columns in 16.16, left to right. The
+    // pixels a few rows on lie a pitch apart each, past what the processor
+    // fetches ahead by itself: the first pixels of their spans are asked for
+    // while this row is filled.
+    constexpr size_t Ahead = 8;
+    const uint8_t* const base = vcRasterFrame.PixelBase;
+    const int64_t pitch = vcRasterFrame.Pitch;
+    auto prefetch = [&](size_t R) {
+        const uint64_t* words = bits + R * stride;
+        for (size_t k = 0; k < stride; ++k)
+            if (words[k] != 0) {
+                const int64_t c = left + int64_t(k * 64) + std::countr_zero(words[k]);
+                __builtin_prefetch(base + (Top + int64_t(R)) * pitch + c * 4, 1);
+                return;
+            }
+    };
+    for (size_t r = 0; r < std::min(Rows, Ahead); ++r)
+        prefetch(r);
+    int64_t row[2 * MaxBitColumns + 2];
+    for (size_t r = 0; r < Rows; ++r) {
+        if (r + Ahead < Rows)
+            prefetch(r + Ahead);
+        size_t n = 0;
+        const uint64_t* words = bits + r * stride;
+        for (size_t k = 0; k < stride; ++k)
+            for (uint64_t m = words[k]; m != 0; m &= m - 1)
+                row[n++] = (left + int64_t(k * 64) + std::countr_zero(m)) << 16;
+        if (n >= 2)
+            FillRow(Top + int64_t(r), row, n);
+    }
+    return true;
+}
+
 // False, having drawn nothing, when the polygon has too many crossings.
 template <class F>
 bool ScanByRows(F FillRow)
@@ -313,6 +396,8 @@ bool ScanByRows(F FillRow)
     if (top > bottom)
         return true;
     const size_t rows = size_t(bottom - top + 1);
+    if (ScanByRowBits(FillRow, top, rows))
+        return true;
     // The number of crossings per row, as differences first.
     RowNext.assign(rows + 1, 0);
     int64_t total = 0;

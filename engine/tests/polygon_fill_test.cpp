@@ -322,23 +322,32 @@ std::vector<uint32_t> EvenOddReference(const std::vector<vcTVector2>& P, int32_t
 
 TEST_F(FillTest, RowCrossingsFillByTheEvenOddRuleAtEverySize)
 {
-    // Vertices on the 1/16 pixel grid, inside the clip rectangle: a noisy
-    // self-crossing star, and a zigzag of 26,000 edges across every row whose
-    // million-odd row crossings take the bounded edge-list scan.
-    std::mt19937 random(3);
-    std::uniform_real_distribution<double> unit(0, 1);
+    // Vertices on the 1/16 pixel grid, inside the clip rectangle: noisy
+    // self-crossing stars, and zigzags of 26,000 edges across every row. On
+    // a narrow surface both go through the row bitmaps; on a wide one the
+    // wide star through sorted row crossings and the zigzag, of a million
+    // and more crossings, through the bounded edge-list scan.
     auto grid = [](double V) { return std::round(V * 16) / 16; };
-    std::vector<vcTVector2> star, zigzag;
-    for (int32_t k = 0; k < 60; ++k) {
-        const double a = 2 * std::numbers::pi * 7 * k / 60, r = 22 * (0.3 + 0.7 * unit(random));
-        star.push_back({{{grid(32 + r * std::cos(a)), grid(24 + r * std::sin(a))}}});
-    }
-    for (int32_t k = 0; k < 26000; ++k)
-        zigzag.push_back({{{grid(0.5 + 63.0 * k / 26000), k % 2 ? 47.5 : 0.5 + unit(random)}}});
-    for (const std::vector<vcTVector2>* p : {&star, &zigzag}) {
-        Surface->Fill(0, 1);
-        Polygon(*p);
-        EXPECT_EQ(testing::SurfacePixels(*Surface), EvenOddReference(*p, 64, 48)) << p->size() << " vertices";
+    for (const int32_t width : {64, 700}) {
+        Open(width, 48);
+        vcSetSurfaceShaderOp(1);
+        vcSetColor(Ink);
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> unit(0, 1);
+        const double cx = width / 2.0, rx = width * 0.45;
+        std::vector<vcTVector2> star, zigzag;
+        for (int32_t k = 0; k < 60; ++k) {
+            const double a = 2 * std::numbers::pi * 7 * k / 60, r = 0.3 + 0.7 * unit(random);
+            star.push_back({{{grid(cx + rx * r * std::cos(a)), grid(24 + 22 * r * std::sin(a))}}});
+        }
+        for (int32_t k = 0; k < 26000; ++k)
+            zigzag.push_back({{{grid(0.5 + (width - 1.0) * k / 26000), k % 2 ? 47.5 : grid(0.5 + unit(random))}}});
+        for (const std::vector<vcTVector2>* p : {&star, &zigzag}) {
+            Surface->Fill(0, 1);
+            Polygon(*p);
+            EXPECT_EQ(testing::SurfacePixels(*Surface), EvenOddReference(*p, width, 48))
+                << p->size() << " vertices on " << width;
+        }
     }
 }
 
