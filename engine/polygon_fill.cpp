@@ -357,12 +357,18 @@ bool ScanByRowBits(F FillRow, int64_t Top, size_t Rows)
     const int64_t pitch = vcRasterFrame.Pitch;
     auto prefetch = [&](size_t R) {
         const uint64_t* words = bits + R * stride;
-        for (size_t k = 0; k < stride; ++k)
-            if (words[k] != 0) {
-                const int64_t c = left + int64_t(k * 64) + std::countr_zero(words[k]);
-                __builtin_prefetch(base + (Top + int64_t(R)) * pitch + c * 4, 1);
-                return;
-            }
+        const uint8_t* row = base + (Top + int64_t(R)) * pitch + left * 4;
+        size_t k = 0;
+        while (k < stride && words[k] == 0)
+            ++k;
+        if (k == stride)
+            return;
+        size_t j = stride - 1;
+        while (words[j] == 0)
+            --j;
+        // The first pixel of the first span and the last of the last.
+        __builtin_prefetch(row + (int64_t(k * 64) + std::countr_zero(words[k])) * 4, 1);
+        __builtin_prefetch(row + (int64_t(j * 64) + 63 - std::countl_zero(words[j])) * 4 - 4, 1);
     };
     for (size_t r = 0; r < std::min(Rows, Ahead); ++r)
         prefetch(r);
