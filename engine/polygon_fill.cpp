@@ -309,15 +309,12 @@ std::vector<uint64_t> RowBits;
 constexpr int64_t MaxBitColumns = 512;
 
 // False, having drawn nothing, when the polygon is too wide.
+// Low and High: the least and greatest x (28.4) of the edges' ends.
 template <class F>
-bool ScanByRowBits(F FillRow, int64_t Top, size_t Rows)
+bool ScanByRowBits(F FillRow, int64_t Top, size_t Rows, int64_t Low, int64_t High)
 {
     const vcTRectanglei& w = vcRasterFrame.WriteRect;
-    int64_t low = std::numeric_limits<int64_t>::max(), high = std::numeric_limits<int64_t>::min();
-    for (const TEdge& e : Pending) {
-        low = std::min({low, e.X0, e.X1});
-        high = std::max({high, e.X0, e.X1});
-    }
+    const int64_t low = Low, high = High;
     // Every crossing lies between its edge's ends.
     const int64_t left = std::max<int64_t>(w.Left, (low + 15) >> 4);
     const int64_t end = std::min<int64_t>(int64_t(w.Right) + 1, (high + 15) >> 4);
@@ -393,16 +390,19 @@ bool ScanByRows(F FillRow)
 {
     const vcTRectanglei& w = vcRasterFrame.WriteRect;
     int64_t top = std::numeric_limits<int64_t>::max(), bottom = std::numeric_limits<int64_t>::min();
+    int64_t low = top, high = bottom;
     for (const TEdge& e : Pending) {
         top = std::min(top, e.FirstRow);
         bottom = std::max(bottom, e.LastRow);
+        low = std::min({low, e.X0, e.X1});
+        high = std::max({high, e.X0, e.X1});
     }
     top = std::max<int64_t>(top, w.Top);
     bottom = std::min<int64_t>(bottom, w.Bottom);
     if (top > bottom)
         return true;
     const size_t rows = size_t(bottom - top + 1);
-    if (ScanByRowBits(FillRow, top, rows))
+    if (ScanByRowBits(FillRow, top, rows, low, high))
         return true;
     // The number of crossings per row, as differences first.
     RowNext.assign(rows + 1, 0);
