@@ -27,20 +27,18 @@ double vcLinearGradientParameter(const vcTVector2& G0, const vcTVector2& G1, dou
 
 namespace {
 
-// vcChannelToByte: X * 255 rounded half to even and cut to 0..255. Below
-// 2^51 the addition and subtraction of 2^52 round to the nearest integer,
-// halves to even, as the processor rounds by default.
+// vcChannelToByte: X * 255 rounded half to even and cut to 0..255, with
+// the fraction taken by a truncating conversion instead of library calls.
 inline uint32_t ChannelByte(double X)
 {
     const double x = X * 255;
-    if (!(std::fabs(x) < 0x1p51))
-        return vcChannelToByte(X);
-    const double v = x >= 0 ? (x + 0x1p52) - 0x1p52 : (x - 0x1p52) + 0x1p52;
-    if (!(v > 0))
-        return 0;
-    if (v > 255)
+    if (!(x > 0.5))
+        return 0;  // and not a number
+    if (x >= 255.5)
         return 255;
-    return static_cast<uint32_t>(v);
+    const auto i = static_cast<uint32_t>(x);
+    const double fraction = x - i;
+    return fraction > 0.5 ? i + 1 : (fraction < 0.5 ? i : i + (i & 1));
 }
 
 }  // namespace
