@@ -1,6 +1,8 @@
 # The two commands of the README:
 #   make run    installs what is missing, builds Vialtro and starts it on the sample project
 #   make test   installs what is missing, builds everything and runs every test
+#   make bench  builds the release benchmarks, runs them all and prints the table of
+#               comparisons with their peers (scripts/bench.py)
 # CI sets CI=true, which builds with the ci preset instead of dev.
 
 ifeq ($(CI),true)
@@ -12,7 +14,7 @@ RUN_PRESET := release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SAMPLE := samples/Sample.qzw
 
-.PHONY: all run test deps build-run build-test fuzz fuzz-run clean
+.PHONY: all run test bench deps build-run build-test fuzz fuzz-run clean
 
 all: build-test
 
@@ -36,6 +38,10 @@ run: build-run
 
 test: build-test
 	ctest --preset $(TEST_PRESET) -j $(JOBS)
+
+bench: deps build/$(RUN_PRESET)/build.ninja
+	cmake --build --preset $(RUN_PRESET) --target benchmarks -j $(JOBS)
+	python3 scripts/bench.py build/$(RUN_PRESET)/bin
 
 fuzz: deps
 	cmake --preset fuzz

@@ -4,7 +4,8 @@
 // by the engine and, as near as the two can, by Qt's raster QPainter into a
 // QImage of the same size in the same run (Qt hatches with its 8 x 8 pixel
 // diagonal brush, the engine with the DIAGONAL pattern of its library at
-// 4.5 pixels; both fill even-odd without antialiasing and draw antialiased
+// 4.5 pixels; both fill even-odd without antialiasing, Qt also by its
+// non-zero winding rule, and both draw antialiased
 // DejaVu Sans of the same pixel size). Each benchmark reports both times per
 // scene and the ratio QPainter / engine.
 #include "engine/immediate_2d.h"
@@ -150,13 +151,13 @@ void EngineText()
         vcTextOut(l.X, l.Y, l.Text);
 }
 
-void QtPolygons(QPainter& P, const QBrush& Brush)
+void QtPolygons(QPainter& P, const QBrush& Brush, Qt::FillRule Rule = Qt::OddEvenFill)
 {
     P.setRenderHint(QPainter::Antialiasing, false);
     P.setPen(Qt::NoPen);
     P.setBrush(Brush);
     for (const std::vector<QPointF>& p : Scene().Polygons)
-        P.drawPolygon(p.data(), int(p.size()), Qt::OddEvenFill);
+        P.drawPolygon(p.data(), int(p.size()), Rule);
 }
 
 void QtText(QPainter& P)
@@ -189,6 +190,13 @@ void BM_SolidPolygons(benchmark::State& State)
     Compare(State, EngineSolid, [](QPainter& P) { QtPolygons(P, QBrush(Fill)); });
 }
 
+// The star polygons do not cross themselves, so Qt's non-zero winding rule
+// fills the pixels of the engine's even-odd rule.
+void BM_SolidPolygonsWinding(benchmark::State& State)
+{
+    Compare(State, EngineSolid, [](QPainter& P) { QtPolygons(P, QBrush(Fill), Qt::WindingFill); });
+}
+
 void BM_GradientPolygons(benchmark::State& State)
 {
     Compare(State, EngineGradient, [](QPainter& P) {
@@ -205,5 +213,6 @@ void BM_Text(benchmark::State& State) { Compare(State, EngineText, QtText); }
 
 BENCHMARK(BM_HatchedPolygons)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolidPolygons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolidPolygonsWinding)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GradientPolygons)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Text)->Unit(benchmark::kMillisecond);

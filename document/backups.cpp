@@ -8,6 +8,7 @@
 #include "core/shared_tools.h"
 #include "core/text_helpers.h"
 #include "platform/atomic_file.h"
+#include "platform/file_faults.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,6 +35,10 @@ std::string Numbered(const std::string& base, int rank)
 // A rename that never replaces a file already there.
 bool RenameNoReplace(const fs::path& from, const fs::path& to)
 {
+    if (const int error = platform::InjectedFileFault(platform::TFileOperation::Rename, from)) {
+        errno = error;
+        return false;
+    }
 #ifdef SYS_renameat2
     if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 1u /* RENAME_NOREPLACE */) == 0)
         return true;
@@ -125,7 +130,7 @@ void ListBackupFiles(const fs::path& folder, std::string_view baseName, std::str
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->Rank < b->Rank; });
 }
 
-bool MakeNumberedBackup(const fs::path& fileName, int maxCount, bool withFile)
+bool MakeNumberedBackup(const fs::path& fileName, int maxCount, bool withFile, const fs::path& source)
 {
     const fs::path folder = BackupFolder(fileName, withFile);
     const std::string ext = fileName.extension().string();
@@ -133,28 +138,50 @@ bool MakeNumberedBackup(const fs::path& fileName, int maxCount, bool withFile)
     std::vector<std::unique_ptr<TQZWBackupFileRec>> list;
     ListBackupFiles(folder, base, ext, list);
 
-    bool result = true;
+    // Every step up to the new 001 is a rename that can be undone: the
+    // backup beyond the count moves to a hidden name, the others one number
+    // up, highest first. A failed step undoes the renames done, so the
+    // backups are as before; the hidden one is deleted once 001 is there.
+    struct TMove {
+        fs::path From, To;
+    };
+    std::vector<TMove> done;
+    auto undo = [&] {
+        for (auto it = done.rbegin(); it != done.rend(); ++it)
+            if (!RenameNoReplace(it->To, it->From))
+                LogLine("Backup not restored: " + it->From.string());
+    };
+    auto move = [&](const fs::path& from, const fs::path& to) {
+        if (!RenameNoReplace(from, to)) {
+            LogLine("Backup not renamed: " + from.string());
+            undo();
+            return false;
+        }
+        done.push_back({from, to});
+        return true;
+    };
+    fs::path dropped;
     if (!list.empty() && static_cast<int>(list.size()) >= maxCount) {
         const fs::path oldest = folder / (list.back()->Name + ext);
-        result = ::unlink(oldest.c_str()) == 0;
-        if (!result)
-            LogLine("Backup not deleted: " + oldest.string());
+        dropped = folder / ("." + list.back()->Name + ext + ".dropped");
+        std::error_code ec;
+        fs::remove(dropped, ec);  // left by a save that broke off
+        if (!move(oldest, dropped))
+            return false;
         list.pop_back();
     }
-    for (auto it = list.rbegin(); result && it != list.rend(); ++it) {
-        const fs::path from = folder / ((*it)->Name + ext);
-        const fs::path to = folder / (Numbered(base, (*it)->Rank + 1) + ext);
-        result = RenameNoReplace(from, to);
-        if (!result)
-            LogLine("Backup not renamed: " + from.string());
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (!move(folder / ((*it)->Name + ext), folder / (Numbered(base, (*it)->Rank + 1) + ext)))
+            return false;
+    const fs::path newest = folder / (Numbered(base, 1) + ext);
+    if (!MakeNewestBackup(source.empty() ? fileName : source, newest)) {
+        LogLine("Backup not made: " + newest.string());
+        undo();
+        return false;
     }
-    if (result) {
-        const fs::path newest = folder / (Numbered(base, 1) + ext);
-        result = MakeNewestBackup(fileName, newest);
-        if (!result)
-            LogLine("Backup not made: " + newest.string());
-    }
-    return result;
+    if (!dropped.empty() && ::unlink(dropped.c_str()) != 0)
+        LogLine("Backup not deleted: " + dropped.string());
+    return true;
 }
 
 fs::path AutoSaveFileName(const fs::path& projectFileName)

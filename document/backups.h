@@ -36,11 +36,14 @@ std::filesystem::path BackupFolder(const std::filesystem::path& fileName, bool w
 void ListBackupFiles(const std::filesystem::path& folder, std::string_view baseName, std::string_view ext,
                      std::vector<std::unique_ptr<TQZWBackupFileRec>>& list);
 
-// Makes the present bytes of fileName the backup 001, after the highest
-// backup was deleted (when there were maxCount or more; a maxCount of 0 still
-// makes 001) and the others moved one number up, highest first. False when a
-// step failed; the files are then as far as it got, and fileName untouched.
-bool MakeNumberedBackup(const std::filesystem::path& fileName, int maxCount, bool withFile);
+// Makes the present bytes of fileName (or of source, another name of its
+// earlier bytes, when given) the backup 001, after the highest backup was
+// deleted (when there were maxCount or more; a maxCount of 0 still makes
+// 001) and the others moved one number up, highest first. False when a step
+// failed; the backups are then as they were (the steps done are undone),
+// and fileName untouched.
+bool MakeNumberedBackup(const std::filesystem::path& fileName, int maxCount, bool withFile,
+                        const std::filesystem::path& source = {});
 
 // The autosave copy of a project: in the documents folder's
 // "Projects/Backup/", the project's file name with its extension (or

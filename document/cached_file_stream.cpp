@@ -1,6 +1,7 @@
 #include "document/cached_file_stream.h"
 
 #include "core/log.h"
+#include "platform/file_faults.h"
 
 #include <algorithm>
 #include <atomic>
@@ -185,7 +186,8 @@ int64_t TBaseCachedFileStream::FileWrite(const void* buffer, int64_t count, int6
     int64_t done = 0;
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     while (done < count) {
-        const ssize_t n = ::pwrite(FHandle, bytes + done, static_cast<size_t>(count - done), offset + done);
+        const ssize_t n =
+            platform::SysWriteAt(FHandle, bytes + done, static_cast<size_t>(count - done), offset + done, FFileName);
         if (n < 0) {
             if (errno == EINTR)
                 continue;

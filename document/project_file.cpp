@@ -552,10 +552,12 @@ bool TProject::SaveToFile(const fs::path& fileName, bool asCopy, TProjectView* g
         WriteForeignBlocks(*archive, ForeignBlocks);
         archive->Close();
     };
-    auto backup = [&] { return MakeNumberedBackup(fileName, MaxBackupFiles, BackupFilesWithQzwFile); };
+    auto backup = [&](const fs::path& earlier) {
+        return MakeNumberedBackup(fileName, MaxBackupFiles, BackupFilesWithQzwFile, earlier);
+    };
     TSafeSaveResult result;
     try {
-        result = SaveFileSafely(fileName, write, asCopy ? std::function<bool()>() : backup);
+        result = SaveFileSafely(fileName, write, asCopy ? TSafeSaveBackup() : backup);
     } catch (...) {
         if (relock)
             DoLockFile(lockedName);

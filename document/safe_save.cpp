@@ -1,6 +1,7 @@
 #include "document/safe_save.h"
 
 #include "document/stream.h"
+#include "platform/file_faults.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -26,48 +27,48 @@ void SyncPath(const fs::path& path, int flags)
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0)
         Fail("Cannot open", path, errno);
-    const int rc = ::fsync(fd);
+    const int rc = platform::SysSync(fd, path);
     const int error = errno;
     ::close(fd);
     if (rc != 0)
         Fail("Cannot flush", path, error);
 }
 
-// Removes the temporary file unless the save went through.
-struct TTempFile {
+// A file of the save's own (the temporary file, the second name of the
+// earlier bytes), removed at the end unless kept.
+struct TOwnFile {
     fs::path Path;
     bool Keep = false;
-    ~TTempFile()
+    ~TOwnFile()
     {
         if (!Path.empty() && !Keep)
             ::unlink(Path.c_str());
     }
 };
 
-}  // namespace
-
-fs::path ResolveLinks(const fs::path& path)
+// A new, unique name in folder for file; "" when none could be made.
+std::string UniqueName(const fs::path& folder, const fs::path& file, const char* kind)
 {
-    fs::path p = path;
-    std::error_code ec;
-    for (int depth = 0; depth < 40 && fs::is_symlink(p, ec); ++depth) {
-        const fs::path link = fs::read_symlink(p, ec);
-        if (ec)
-            break;
-        p = link.is_absolute() ? link : p.parent_path() / link;
-    }
-    return p;
+    std::string pattern = (folder / ("." + file.filename().string() + kind + "XXXXXX")).string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    return pattern;
 }
 
+}  // namespace
+
 TSafeSaveResult SaveFileSafely(const fs::path& target, const std::function<void(const fs::path& temp)>& write,
-                               const std::function<bool()>& backup)
+                               const TSafeSaveBackup& backup)
 {
-    const fs::path file = ResolveLinks(target);
+    const fs::path file = platform::ResolveLinks(target);
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     struct stat old {};
     const bool existed = ::stat(file.c_str(), &old) == 0;
 
-    TTempFile temp;
+    TOwnFile temp;
     std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
@@ -90,19 +91,36 @@ TSafeSaveResult SaveFileSafely(const fs::path& target, const std::function<void(
     write(temp.Path);
     SyncPath(temp.Path, O_RDONLY);
 
+    // The earlier bytes keep a second name until the backups are made from
+    // them, so the backups change only after the new file is in place.
+    TOwnFile earlier;
     TSafeSaveResult result;
-    if (existed && backup) {
-        result.BackupMade = backup();
+    const bool backingUp = existed && backup;
+    bool backupFirst = false;
+    if (backingUp) {
+        const std::string name = UniqueName(folder, file, ".old.");
+        if (!name.empty() && ::link(file.c_str(), name.c_str()) == 0)
+            earlier.Path = name;
+        else
+            backupFirst = true;  // no second name here: the backup from the file itself
+    }
+    if (backupFirst) {
+        result.BackupMade = backup(file);
         result.BackupFailed = !result.BackupMade;
     }
-    if (::rename(temp.Path.c_str(), file.c_str()) != 0)
+    if (platform::SysRename(temp.Path, file) != 0)
         Fail("Cannot replace", file, errno);
     temp.Keep = true;
-    // The rename itself made durable; the file is in place either way.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    // The rename made durable. When the folder cannot be flushed, the new
+    // bytes are in place but may not survive a power cut: the save fails.
+    const bool synced = platform::SysSyncFolder(folder) == 0;
+    const int syncError = errno;
+    if (backingUp && !backupFirst) {
+        result.BackupMade = backup(earlier.Path);
+        result.BackupFailed = !result.BackupMade;
     }
+    if (!synced)
+        Fail("Cannot flush", folder, syncError);
     return result;
 }
 

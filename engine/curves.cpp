@@ -7,6 +7,7 @@
 #include "engine/state_setters.h"
 #include "engine/surface.h"
 #include "engine/transforms_2d.h"
+#include "engine/viewport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,13 +120,58 @@ int64_t Walk(double A1, double A2, double Step, F f)
 
 bool Finite(double A, double B, double C) { return std::isfinite(A) && std::isfinite(B) && std::isfinite(C); }
 
+// Asks for the cache lines of the surface pixels around a figure's points
+// while the points are made. Consecutive points of a circle lie rows
+// apart; when the lines between them are drawn afterwards, their pixels
+// are on the way instead of each row being waited for in turn.
+class TPixelPrefetch {
+public:
+    TPixelPrefetch()
+    {
+        const vcTViewport* v = vcCurrentState.Viewport;
+        const vcTSurface* surface = v ? v->Surface : nullptr;
+        if (!surface || surface->BitsPerPixel != 32 || !surface->PixelBuffer.Offset || surface->Height < 3)
+            return;
+        Base = surface->PixelBuffer.Offset;
+        Pitch = surface->PixelBuffer.Pitch;
+        Width = surface->Width;
+        Height = surface->Height;
+        Transform = vcCurrentState.Transformation;
+    }
+    void operator()(double X, double Y) const
+    {
+        if (!Base)
+            return;
+        if (Transform)
+            vcTransformPoint(X, Y);
+        // Rows above and below for lines running along the rows.
+        if (!(X >= 0 && X < Width && Y >= 1 && Y < Height - 1))
+            return;
+        const uint8_t* p = Base + int64_t(Y) * Pitch + int64_t(X) * 4;
+        __builtin_prefetch(p - Pitch, 1);
+        __builtin_prefetch(p, 1);
+        __builtin_prefetch(p + Pitch, 1);
+    }
+
+private:
+    const uint8_t* Base = nullptr;
+    int64_t Pitch = 0;
+    double Width = 0, Height = 0;
+    bool Transform = false;
+};
+
 void CircleFigure(double CX, double CY, double R, double A1, double A2, bool CCW, int32_t ArcKind, int32_t Fill)
 {
     if (!Finite(CX, CY, R) || !Normalise(A1, A2, CCW))
         return;
     Open(ArcKind, Fill);
     double step = vcCurveAngleStep(R, A2 - A1);
-    Walk(A1, A2, step, [&](double c, double s) { vcAddVertex2(CX + R * c, CY + R * s); });
+    const TPixelPrefetch prefetch;
+    Walk(A1, A2, step, [&](double c, double s) {
+        const double x = CX + R * c, y = CY + R * s;
+        prefetch(x, y);
+        vcAddVertex2(x, y);
+    });
     if (ArcKind != 0)
         vcAddVertex2(CX + R * std::cos(A2), CY + R * std::sin(A2));
     if (ArcKind == 3)

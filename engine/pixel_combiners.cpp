@@ -269,10 +269,23 @@ void ReplaceRow(uint32_t* Destination, const uint32_t* Source, int32_t Count)
         std::memmove(Destination, Source, static_cast<size_t>(Count) * 4);
 }
 
+// Four pixels per store; the last store of a span of four or more overlaps
+// the one before it instead of a loop over the remainder.
 void ReplaceSpan(uint32_t* Destination, uint32_t Color, int32_t Count)
 {
-    if (Count > 0)
-        std::fill_n(Destination, Count, Color);
+    if (Count < 4) {
+        for (int32_t i = 0; i < Count; ++i)
+            Destination[i] = Color;
+        return;
+    }
+    // The first four pixels, then aligned stores from the next 16-byte
+    // boundary on, so that no store but the first and last splits a line.
+    const __m128i s = _mm_set1_epi32(static_cast<int>(Color));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Destination), s);
+    int32_t i = static_cast<int32_t>((16 - (reinterpret_cast<uintptr_t>(Destination) & 15)) & 15) / 4;
+    for (; i + 4 <= Count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Destination + i), s);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Destination + Count - 4), s);
 }
 
 template <int Op>
@@ -320,6 +333,37 @@ uint32_t TextureOp(uint32_t T, uint32_t C)
 }
 
 }  // namespace
+
+void vcSWBlendCoverage(uint32_t* Destination, const uint8_t* Coverage, uint32_t Color, int32_t Count)
+{
+    const uint32_t rgb = Color & 0x00FFFFFFu, alpha = Color >> 24;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i rgb16 = _mm_andnot_si128(alphaLanes, _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(rgb)), zero));
+    const __m128i alpha16 = _mm_set1_epi16(static_cast<int16_t>(alpha));
+    int32_t i = 0;
+    for (; i + 4 <= Count; i += 4) {
+        uint32_t four;
+        std::memcpy(&four, Coverage + i, 4);
+        if (four == 0)
+            continue;  // empty coverage leaves its pixels as they are
+        // The source alphas (c * alpha) >> 8 of the four pixels, each spread
+        // over the four lanes of its pixel.
+        const __m128i c16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
+        const __m128i a16 = _mm_srli_epi16(_mm_mullo_epi16(c16, alpha16), 8);
+        const __m128i pairs = _mm_unpacklo_epi16(a16, a16);
+        const __m128i a01 = _mm_unpacklo_epi32(pairs, pairs), a23 = _mm_unpackhi_epi32(pairs, pairs);
+        const __m128i s01 = _mm_or_si128(rgb16, _mm_and_si128(alphaLanes, a01));
+        const __m128i s23 = _mm_or_si128(rgb16, _mm_and_si128(alphaLanes, a23));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Destination + i));
+        const __m128i lo = BlendHalf(s01, _mm_unpacklo_epi8(d, zero), a01);
+        const __m128i hi = BlendHalf(s23, _mm_unpackhi_epi8(d, zero), a23);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Destination + i), _mm_packus_epi16(lo, hi));
+    }
+    for (; i < Count; ++i)
+        if (const uint32_t c = Coverage[i])
+            Destination[i] = Blend(rgb | (((c * alpha) >> 8) << 24), Destination[i]);
+}
 
 uint32_t vcSWGrey(uint32_t Color)
 {

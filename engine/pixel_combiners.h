@@ -51,6 +51,13 @@ extern const std::array<vcTTextureCombiner, 12> vcSWTextureCombiners;
 const vcTSurfaceCombinerSet& vcSWSurfaceCombiner(int32_t Op);
 vcTTextureCombiner vcSWTextureCombiner(int32_t Op);
 
+// The pixel form of operation 9 along a row of glyph coverage: pixel i gets
+// the source of the colour's red, green and blue with the alpha
+// (Coverage[i] * alpha of Color) >> 8, intensity Coverage[i]; pixels of
+// coverage 0 stay as they are. The same bytes as the pixel form, four
+// pixels at a time.
+void vcSWBlendCoverage(uint32_t* Destination, const uint8_t* Coverage, uint32_t Color, int32_t Count);
+
 // The grey level (85 B + 85 G + 85 R) >> 8 in the three colour channels, alpha kept.
 uint32_t vcSWGrey(uint32_t Color);
 

@@ -16,11 +16,17 @@
 // Several contours are joined into one boundary by zero-width bridges, so a
 // contour inside another becomes a hole.
 //
-// Edges are kept in arrays sorted once per polygon and the edges of a row
-// are re-sorted by insertion, so large polygons cost n log n to set up and
-// each row only what changed since the last. Edge x and its row step are
-// 16.16 in 64 bits, so even a near-horizontal edge across the widest
-// surface steps exactly.
+// Each edge finds its x at every row it crosses (x at its first row plus k
+// times its row step). In a polygon up to 512 pixels wide each crossing
+// flips the bit of its pixel column in its row's bitmap, and the set bits
+// of a row, left to right, are where the fill turns on and off; in a wider
+// one the crossings go into per-row slots, and each row's are sorted and
+// filled in pairs. Either gives the spans of an active-edge-list scan,
+// with no list to keep sorted from row to row and no visit to rows outside
+// the write rectangle. A wider polygon of more than a million row
+// crossings is scanned with a sorted active edge list instead, in bounded
+// memory. Edge x and its row step are 16.16 in 64 bits, so even a
+// near-horizontal edge across the widest surface steps exactly.
 //
 // The edge lists, contour stores and the collecting flag are engine-wide,
 // used on the drawing thread, and keep their capacity.
@@ -38,7 +44,7 @@ void vcSWFillComplexPolygon();
 bool vcSWCollectingContours();
 
 // Scan conversion of the rasteriser's polygon vertex list (Input): the edge
-// table from its closed outline, then the rows from the first edge's down.
+// table from its closed outline, then the rows the edges cross.
 void vcSWBuildEdgeTable();
 void vcSWAddPolygonEdge(const vcTFixedVertex& A, const vcTFixedVertex& B);
 void vcSWScanPolygon();

@@ -40,4 +40,23 @@ vcTColor4 vcLinearGradientColor(const vcTColorScale4& Scale, double T);
 // The parameter of (X, Y) along G0 -> G1, clamped to 0..1; 0 when they coincide.
 double vcLinearGradientParameter(const vcTVector2& G0, const vcTVector2& G1, double X, double Y);
 
+// The packed colours of a linear gradient along the rows of a fill:
+// Color(X) after SetRow(Y) is vcColor4ToARGB(vcLinearGradientColor(Scale,
+// vcLinearGradientParameter(G0, G1, X, Y))), to the bit, with the zone
+// colours, the axis and the row's share of the projection taken once.
+class vcTLinearGradientRows {
+public:
+    vcTLinearGradientRows(const vcTColorScale4& Scale, const vcTVector2& G0, const vcTVector2& G1);
+    void SetRow(double Y) { RowTerm = (Y - G0Y) * DY; }
+    uint32_t Color(double X) const;
+
+private:
+    double G0X, G0Y, DX, DY, L;
+    double RowTerm = 0;
+    double Base[4] = {};   // zone 0's channels: alpha, red, green, blue
+    double Change[4] = {}; // zone 1's minus zone 0's
+    bool Constant = true;  // fewer than two zones: one colour
+    uint32_t ConstantColor = 0;
+};
+
 }  // namespace polyra

@@ -4,6 +4,7 @@
 #include "engine/application.h"
 #include "engine/current_state.h"
 #include "engine/font_manager.h"
+#include "engine/pixel_combiners.h"
 #include "engine/raster_frame.h"
 #include "engine/text_placement.h"
 #include "engine/transforms_2d.h"
@@ -48,6 +49,14 @@ void BlitGlyph(const vcTCharacter& C, double PenX, double PenY)
     if (x0 > x1 || y0 > y1)
         return;
     const uint32_t color = vcCurrentState.Color, rgb = color & 0x00FFFFFFu, alpha = color >> 24;
+    // Byte coverage blended by the source alpha, the usual case, goes row by
+    // row through the combiner's coverage form.
+    if (C.Key.Format == vccfAlpha8 && f.SurfaceCombiner == vcSWSurfaceCombiners[9].Pixel) {
+        for (int64_t y = y0; y <= y1; ++y)
+            vcSWBlendCoverage(reinterpret_cast<uint32_t*>(f.PixelBase + y * f.Pitch) + x0,
+                              C.Offset + (y - top) * C.Pitch + (x0 - left), color, int32_t(x1 - x0 + 1));
+        return;
+    }
     for (int64_t y = y0; y <= y1; ++y) {
         auto* pixel = reinterpret_cast<uint32_t*>(f.PixelBase + y * f.Pitch) + x0;
         for (int64_t x = x0; x <= x1; ++x, ++pixel) {

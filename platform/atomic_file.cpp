@@ -1,5 +1,7 @@
 #include "platform/atomic_file.h"
 
+#include "platform/file_faults.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -14,12 +16,12 @@ std::error_code LastError() { return {errno, std::generic_category()}; }
 
 }  // namespace
 
-TAtomicFileWriter::TAtomicFileWriter(const std::filesystem::path& target) : FTarget(target)
+TAtomicFileWriter::TAtomicFileWriter(const std::filesystem::path& target) : FTarget(ResolveLinks(target))
 {
-    std::filesystem::path folder = target.parent_path();
+    std::filesystem::path folder = FTarget.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (folder / ("." + FTarget.filename().string() + ".XXXXXX")).string();
     FFd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (FFd < 0) {
         FError = LastError();
@@ -29,7 +31,7 @@ TAtomicFileWriter::TAtomicFileWriter(const std::filesystem::path& target) : FTar
     // Keep the permissions of the file being replaced; a new file gets the
     // usual rights under the process's umask.
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
+    if (::stat(FTarget.c_str(), &st) == 0) {
         ::fchmod(FFd, st.st_mode & 07777);
     } else {
         mode_t mask = ::umask(0);
@@ -52,7 +54,7 @@ bool TAtomicFileWriter::Write(const void* data, size_t size)
         return false;
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        ssize_t n = ::write(FFd, p, size);
+        ssize_t n = SysWrite(FFd, p, size, FTempPath);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -71,7 +73,7 @@ std::error_code TAtomicFileWriter::Commit()
         return FError;
     if (FFd < 0)
         return std::make_error_code(std::errc::bad_file_descriptor);
-    if (::fsync(FFd) != 0) {
+    if (SysSync(FFd, FTempPath) != 0) {
         FError = LastError();
         return FError;
     }
@@ -82,19 +84,15 @@ std::error_code TAtomicFileWriter::Commit()
         ::unlink(FTempPath.c_str());
         return FError;
     }
-    if (::rename(FTempPath.c_str(), FTarget.c_str()) != 0) {
+    if (SysRename(FTempPath, FTarget) != 0) {
         FError = LastError();
         ::unlink(FTempPath.c_str());
         return FError;
     }
-    // Make the rename itself durable.
-    std::filesystem::path folder = FTarget.parent_path();
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
+    // Make the rename itself durable; the new bytes are in place either way.
+    if (SysSyncFolder(FTarget.parent_path()) != 0)
+        FError = LastError();
+    return FError;
 }
 
 std::error_code WriteFileAtomically(const std::filesystem::path& target, std::string_view data)

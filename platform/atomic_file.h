@@ -2,7 +2,19 @@
 // Writing a file so that a failure never destroys what was there: the data
 // goes to a temporary file in the same folder, is flushed to the disk, and
 // only then renamed over the target. Afterwards the target holds either its
-// earlier bytes or the new ones, never a mixture.
+// earlier bytes or the new ones, never a mixture, and no temporary file is
+// left.
+//
+// A target that is a symbolic link is saved through the link: the file it
+// leads to is replaced (the temporary file lies beside that file) and the
+// link stays as it was. The replaced file keeps its mode. A file with more
+// than one name (a hard link) is replaced under the name written only: the
+// new data gets a new inode, and the other names keep the earlier bytes.
+//
+// The write, flush, rename and folder flush go through the seam of
+// platform/file_faults.h. A failure of the last step, the flush of the
+// folder after the rename, is reported too: the target then holds the new
+// bytes, but they may not survive a power cut.
 #include <filesystem>
 #include <string>
 #include <string_view>

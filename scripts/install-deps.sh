@@ -15,6 +15,7 @@ PACKAGES="
  fonts-dejavu-core fonts-liberation fonts-liberation2
  libxkbcommon-dev
  xvfb xauth xdg-utils shared-mime-info
+ python3
 "
 
 missing=""

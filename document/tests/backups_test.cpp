@@ -3,10 +3,12 @@
 #include "core/program_settings.h"
 #include "document/cached_file_stream.h"
 #include "document/safe_save.h"
+#include "platform/file_faults.h"
 #include "project_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sys/stat.h>
 
@@ -180,6 +182,171 @@ TEST_F(SafeSave, AFailedBackupIsReportedAndTheSaveGoesOn)
     TProject reopened;
     ASSERT_TRUE(reopened.ReadDocument(Project));
     EXPECT_EQ(reopened.Manager->RoadSets.size(), 2u);
+}
+
+// The seam fails the k-th operation of one kind on the files of one folder.
+struct TFaultAt {
+    TFaultAt(platform::TFileOperation operation, int k, int error, fs::path folder)
+    {
+        platform::SetFileFaultSeam([=, seen = 0](platform::TFileOperation op, const fs::path& path) mutable {
+            const bool here = path == folder || path.parent_path() == folder;
+            return op == operation && here && ++seen == k ? error : 0;
+        });
+    }
+    ~TFaultAt() { platform::SetFileFaultSeam(nullptr); }
+};
+
+std::map<std::string, std::string> FolderContents(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        files[e.path().filename().string()] = ReadFile(e.path());
+    return files;
+}
+
+const char* OperationName(platform::TFileOperation op)
+{
+    switch (op) {
+    case platform::TFileOperation::Write: return "write";
+    case platform::TFileOperation::Sync: return "flush";
+    case platform::TFileOperation::Rename: return "rename";
+    default: return "folder flush";
+    }
+}
+
+// The sample project with a few thousand road sets more, saved over the
+// project file while the k-th write, flush, rename or folder flush fails,
+// for k = 1, 2, ... until the save goes through.
+struct InjectedFaults : SafeSave {
+    std::unique_ptr<TProject> Edited;
+    size_t RoadSets = 0;
+    void SetUp() override
+    {
+        SafeSave::SetUp();
+        fs::copy_file(fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw",
+                      Project);
+        {
+            // Two saves of the sample: backups to keep.
+            TProject sample;
+            ASSERT_TRUE(sample.ReadDocument(Project));
+            ASSERT_TRUE(sample.SaveToFile(Project, false, nullptr));
+            ASSERT_TRUE(sample.SaveToFile(Project, false, nullptr));
+        }
+        ASSERT_EQ(FileNames(BackupDir).size(), 2u);
+        Edited = std::make_unique<TProject>();
+        ASSERT_TRUE(Edited->ReadDocument(Project));
+        for (int i = 0; i < 3000; ++i)
+            Edited->Manager->AddRoadSet(-1);
+        RoadSets = Edited->Manager->RoadSets.size();
+        Modify();
+    }
+    void Modify()
+    {
+        Edited->OrizUndo->NewBlock("Αλλαγή");
+        Edited->OrizUndo->AddAction(atModified, Edited->Manager->RoadSets[0].get());
+        Edited->OrizUndo->BlockDone();
+    }
+    size_t SavedRoadSets() const
+    {
+        TProject reopened;
+        EXPECT_TRUE(reopened.ReadDocument(Project));
+        return reopened.Manager->RoadSets.size();
+    }
+};
+
+TEST_F(InjectedFaults, EveryFailedStepOfASaveLeavesFileAndBackupsAsTheyWere)
+{
+    using platform::TFileOperation;
+    for (const TFileOperation op : {TFileOperation::Write, TFileOperation::Sync, TFileOperation::Rename}) {
+        for (const int error : {ENOSPC, EIO}) {
+            const std::string before = ReadFile(Project);
+            const std::map<std::string, std::string> folderBefore = FolderContents(Folder.Path);
+            const std::map<std::string, std::string> backupsBefore = FolderContents(BackupDir);
+            int k = 1;
+            for (;; ++k) {
+                ASSERT_LT(k, 1000) << "the save never went through";
+                bool failed = false;
+                {
+                    const TFaultAt fault(op, k, error, Folder.Path);
+                    try {
+                        Edited->SaveToFile(Project, false, nullptr);
+                    } catch (const EStreamError& e) {
+                        failed = true;
+                        EXPECT_EQ(e.SystemError(), error);
+                    }
+                }
+                if (!failed)
+                    break;
+                SCOPED_TRACE(std::string(OperationName(op)) + " " + std::to_string(k));
+                EXPECT_FALSE(Edited->OrizUndo->AtSavedPos()) << "a failed save marked the project saved";
+                EXPECT_EQ(ReadFile(Project), before);
+                EXPECT_EQ(FolderContents(Folder.Path), folderBefore) << "a temporary file was left";
+                EXPECT_EQ(FolderContents(BackupDir), backupsBefore);
+            }
+            EXPECT_GT(k, 1) << OperationName(op) << ": no failure was injected";
+            EXPECT_TRUE(Edited->OrizUndo->AtSavedPos());
+            EXPECT_EQ(SavedRoadSets(), RoadSets);
+            EXPECT_EQ(ReadFile(Backup("001")), before);
+            Modify();
+        }
+    }
+}
+
+TEST_F(InjectedFaults, AFailedFolderFlushIsReportedWithTheNewDataInPlace)
+{
+    const std::map<std::string, std::string> folderBefore = FolderContents(Folder.Path);
+    const std::string before = ReadFile(Project);
+    {
+        const TFaultAt fault(platform::TFileOperation::SyncFolder, 1, EIO, Folder.Path);
+        EXPECT_THROW(Edited->SaveToFile(Project, false, nullptr), EStreamError);
+    }
+    // The rename is done, but not known to be on the disk: not reported as saved.
+    EXPECT_FALSE(Edited->OrizUndo->AtSavedPos());
+    EXPECT_EQ(SavedRoadSets(), RoadSets);
+    EXPECT_EQ(ReadFile(Backup("001")), before);
+    std::map<std::string, std::string> folderAfter = FolderContents(Folder.Path);
+    EXPECT_EQ(folderAfter.size(), folderBefore.size()) << "a temporary file was left";
+}
+
+TEST_F(InjectedFaults, AFailedBackupRotationLeavesTheBackupsAsTheyWere)
+{
+    // Backups 001 to 003 exist (the set's limit): a rotation drops one,
+    // moves two and links the newest.
+    SaveProject(3);
+    SaveProject(4);
+    ASSERT_EQ(FileNames(BackupDir).size(), 3u);
+    using platform::TFileOperation;
+    // The backups are second names of the project file (one file system):
+    // the rotation renames, and makes no copy to write.
+    for (const TFileOperation op : {TFileOperation::Rename}) {
+        const std::string before = ReadFile(Project);
+        const std::map<std::string, std::string> backupsBefore = FolderContents(BackupDir);
+        int k = 1;
+        for (;; ++k) {
+            ASSERT_LT(k, 100);
+            Messages.Seen.clear();
+            {
+                const TFaultAt fault(op, k, EIO, BackupDir);
+                ASSERT_TRUE(Edited->SaveToFile(Project, false, nullptr));
+            }
+            if (Messages.Texts().empty())
+                break;
+            SCOPED_TRACE(std::string(OperationName(op)) + " " + std::to_string(k));
+            // The save stands; the backups are as they were.
+            EXPECT_EQ(Messages.Texts(), std::vector<std::string>{"Δεν είναι δυνατή η δημιουργία αντιγράφου."});
+            EXPECT_EQ(SavedRoadSets(), RoadSets);
+            EXPECT_EQ(FolderContents(BackupDir), backupsBefore);
+            // Undo the save, so that the next try rotates the same backups.
+            WriteFile(Project, before);
+        }
+        EXPECT_GT(k, 3) << "the rotation's three renames were not all failed";
+        const std::map<std::string, std::string> after = FolderContents(BackupDir);
+        EXPECT_EQ(after.size(), 3u);
+        EXPECT_EQ(ReadFile(Backup("001")), before);
+        EXPECT_EQ(ReadFile(Backup("002")), backupsBefore.at("Road A.Backup.001.qzw"));
+        EXPECT_EQ(ReadFile(Backup("003")), backupsBefore.at("Road A.Backup.002.qzw"));
+        Modify();
+    }
 }
 
 }  // namespace

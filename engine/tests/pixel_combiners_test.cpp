@@ -165,6 +165,49 @@ TEST_F(PixelCombiners, BlendFormsMatchTheFormulaOnRandomPixels)
     }
 }
 
+// Text blends each glyph row at once; every coverage byte, every colour
+// alpha and rows of every remainder must give the bytes of the pixel form.
+TEST_F(PixelCombiners, CoverageRowGivesThePixelFormsBytes)
+{
+    std::mt19937 random(23);
+    const vcTSurfaceCombinerSet& blend = vcSWSurfaceCombiner(9);
+    for (const uint32_t alpha : {0u, 1u, 128u, 254u, 255u}) {
+        const uint32_t color = (alpha << 24) | (random() & 0xFFFFFFu);
+        for (int32_t count : {0, 1, 3, 4, 7, 256, 259}) {
+            std::vector<uint8_t> coverage(static_cast<size_t>(count));
+            std::vector<uint32_t> dst(static_cast<size_t>(count));
+            for (int32_t i = 0; i < count; ++i) {
+                // Runs of empty coverage as between glyph strokes, and every byte.
+                coverage[size_t(i)] = (i / 4) % 3 == 0 ? 0 : uint8_t(i * 37 + random() % 2);
+                dst[size_t(i)] = random();
+            }
+            std::vector<uint32_t> byPixel = dst, byRow = dst;
+            for (int32_t i = 0; i < count; ++i)
+                if (const uint32_t c = coverage[size_t(i)])
+                    blend.Pixel(&byPixel[size_t(i)], (color & 0xFFFFFFu) | (((c * alpha) >> 8) << 24), c);
+            vcSWBlendCoverage(byRow.data(), coverage.data(), color, count);
+            EXPECT_EQ(byRow, byPixel) << "alpha " << alpha << ", " << count << " pixels";
+        }
+    }
+}
+
+// Spans of every short length at every alignment: the span forms store
+// whole groups of four pixels and must not touch a pixel beyond the span.
+TEST_F(PixelCombiners, SpansTouchExactlyTheirPixelsAtEveryAlignment)
+{
+    for (const int32_t op : {1, 5, 9}) {
+        const vcTSurfaceCombinerSet& set = vcSWSurfaceCombiner(op);
+        for (int32_t offset = 0; offset < 4; ++offset)
+            for (int32_t count = 0; count <= 40; ++count) {
+                std::vector<uint32_t> byPixel(48, 0x80604020u), bySpan = byPixel;
+                for (int32_t i = 0; i < count; ++i)
+                    set.Pixel(&byPixel[size_t(offset + i)], 0xC0112233u, 255);
+                set.Span(bySpan.data() + offset, 0xC0112233u, count);
+                ASSERT_EQ(bySpan, byPixel) << "op " << op << ", " << count << " pixels from " << offset;
+            }
+    }
+}
+
 TEST(PixelRows, BlendWeightsAndRemainders)
 {
     std::vector<uint32_t> src(21, 0xC8C8C8C8), dst(21, 0x64646464);

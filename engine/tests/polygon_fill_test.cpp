@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace polyra {
@@ -278,6 +280,129 @@ TEST_F(FillTest, TheHatchCacheIsReusedUntilItsKeysChange)
     EXPECT_EQ(cache.Offset.Y, 2);
     vcSetPolygonPatternCaching(false);
     vcSetPolygonPatternCache(nullptr);
+}
+
+// The even-odd rule pixel by pixel: (x, y) is filled when an odd number of
+// edges crosses row y at a column (X + $FFFF) >> 16 at or left of x, X the
+// edge's 16.16 x at the row as the edge set-up and stepping give it.
+std::vector<uint32_t> EvenOddReference(const std::vector<vcTVector2>& P, int32_t Width, int32_t Height)
+{
+    std::vector<int32_t> parity(size_t(Width * Height), 0);
+    for (size_t i = 0; i < P.size(); ++i) {
+        const vcTVector2& a = P[i];
+        const vcTVector2& b = P[(i + 1) % P.size()];
+        int64_t x0 = std::lround(a.X * 16), y0 = std::lround(a.Y * 16);
+        int64_t x1 = std::lround(b.X * 16), y1 = std::lround(b.Y * 16);
+        if (y0 > y1) {
+            std::swap(x0, x1);
+            std::swap(y0, y1);
+        }
+        const int64_t first = (y0 + 15) >> 4, last = ((y1 + 15) >> 4) - 1;
+        if (last < first)
+            continue;
+        const int64_t dx = ((x1 - x0) << 16) / (y1 - y0);
+        int64_t x = x0 * 4096 + (((-y0) & 15) * dx) / 16;
+        for (int64_t y = first; y <= last; ++y, x += dx) {
+            // A change of parity from this column on.
+            const int64_t c = std::max<int64_t>((x + 0xFFFF) >> 16, 0);
+            if (c < Width)
+                parity[size_t(y * Width + c)] ^= 1;
+        }
+    }
+    std::vector<uint32_t> pixels(parity.size());
+    for (int32_t y = 0; y < Height; ++y) {
+        int32_t inside = 0;
+        for (int32_t x = 0; x < Width; ++x) {
+            inside ^= parity[size_t(y * Width + x)];
+            pixels[size_t(y * Width + x)] = inside ? Ink : 0u;
+        }
+    }
+    return pixels;
+}
+
+TEST_F(FillTest, RowCrossingsFillByTheEvenOddRuleAtEverySize)
+{
+    // Vertices on the 1/16 pixel grid, inside the clip rectangle: noisy
+    // self-crossing stars, and zigzags of 26,000 edges across every row. On
+    // a narrow surface both go through the row bitmaps; on a wide one the
+    // wide star through sorted row crossings and the zigzag, of a million
+    // and more crossings, through the bounded edge-list scan.
+    auto grid = [](double V) { return std::round(V * 16) / 16; };
+    for (const int32_t width : {64, 700}) {
+        Open(width, 48);
+        vcSetSurfaceShaderOp(1);
+        vcSetColor(Ink);
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> unit(0, 1);
+        const double cx = width / 2.0, rx = width * 0.45;
+        std::vector<vcTVector2> star, zigzag;
+        for (int32_t k = 0; k < 60; ++k) {
+            const double a = 2 * std::numbers::pi * 7 * k / 60, r = 0.3 + 0.7 * unit(random);
+            star.push_back({{{grid(cx + rx * r * std::cos(a)), grid(24 + 22 * r * std::sin(a))}}});
+        }
+        for (int32_t k = 0; k < 26000; ++k)
+            zigzag.push_back({{{grid(0.5 + (width - 1.0) * k / 26000), k % 2 ? 47.5 : grid(0.5 + unit(random))}}});
+        for (const std::vector<vcTVector2>* p : {&star, &zigzag}) {
+            Surface->Fill(0, 1);
+            Polygon(*p);
+            EXPECT_EQ(testing::SurfacePixels(*Surface), EvenOddReference(*p, width, 48))
+                << p->size() << " vertices on " << width;
+        }
+    }
+}
+
+TEST_F(FillTest, GradientSpansOfEveryLengthMatchTheEightDotEightSteps)
+{
+    // Channel k of pixel i: ((start * 256 + i * ((end - start) * 256 div n)) mod 65536) >> 8.
+    auto reference = [](uint32_t Start, uint32_t End, int32_t N, int32_t I) {
+        uint32_t color = 0;
+        for (int c = 0; c < 4; ++c) {
+            const int32_t s = int32_t((Start >> (8 * c)) & 255) * 256, e = int32_t((End >> (8 * c)) & 255) * 256;
+            const int32_t step = Start == End ? 0 : (e - s) / N;
+            color |= uint32_t(((s + I * step) & 0xFFFF) >> 8) << (8 * c);
+        }
+        return color;
+    };
+    std::mt19937 random(9);
+    for (const int32_t op : {1, 9}) {
+        vcSetSurfaceShaderOp(op);
+        for (int32_t n = 1; n <= 70; ++n) {
+            const uint32_t start = random(), end = n % 5 == 0 ? start : uint32_t(random());
+            std::vector<uint32_t> row(size_t(n) + 2, 0x80402010u), expected = row;
+            for (int32_t i = 0; i < n; ++i) {
+                uint32_t d = expected[size_t(i) + 1];
+                vcSWSurfaceCombiner(op).Pixel(&d, reference(start, end, n, i), 255);
+                expected[size_t(i) + 1] = d;
+            }
+            vcSWFillSpanGradient(row.data() + 1, n, start, end);
+            ASSERT_EQ(row, expected) << "op " << op << ", " << n << " pixels";
+        }
+    }
+}
+
+TEST_F(FillTest, GradientRowsGiveTheColourOfTheParameterToTheBit)
+{
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> coordinate(-50, 150), unit(0, 1);
+    for (int32_t zones = 0; zones <= 3; ++zones) {
+        vcTColorScale4 scale;
+        for (int32_t z = 0; z < zones; ++z)
+            // Channels in 255ths and halves of them, so rounding meets its ties.
+            scale.Add(z, vcColor4((random() % 511) / 510.0, (random() % 256) / 255.0, unit(random), 1 - z * 0.25));
+        for (int32_t trial = 0; trial < 200; ++trial) {
+            const vcTVector2 g0{{{coordinate(random), coordinate(random)}}};
+            const vcTVector2 g1 = trial % 10 == 0 ? g0 : vcTVector2{{{coordinate(random), coordinate(random)}}};
+            vcTLinearGradientRows rows(scale, g0, g1);
+            const double y = std::floor(coordinate(random));
+            rows.SetRow(y);
+            for (int32_t k = 0; k < 20; ++k) {
+                const double x = std::floor(coordinate(random));
+                ASSERT_EQ(rows.Color(x),
+                          vcColor4ToARGB(vcLinearGradientColor(scale, vcLinearGradientParameter(g0, g1, x, y))))
+                    << zones << " zones at " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(FillTest, SpanWritersStepInEightDotEight)

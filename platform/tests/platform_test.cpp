@@ -1,4 +1,5 @@
 #include "platform/atomic_file.h"
+#include "platform/file_faults.h"
 #include "platform/instance_lock.h"
 #include "platform/local_service.h"
 #include "platform/process_info.h"
@@ -302,6 +303,56 @@ TEST(AtomicFile, FailureInUnwritablePlaceReportsError)
     // A folder below a regular file cannot exist, even for root.
     EXPECT_TRUE(WriteFileAtomically(file / "sub.txt", "data"));
     EXPECT_EQ(ReadFile(file), "x");
+}
+
+TEST(AtomicFile, ALinkIsSavedThroughAndStays)
+{
+    // links.txt -> sub/chain.txt -> real.txt, relative to each link's folder.
+    TempFolder t;
+    fs::create_directories(t.Path / "sub");
+    const fs::path real = t.Path / "sub" / "real.txt";
+    ASSERT_FALSE(WriteFileAtomically(real, "old"));
+    ::chmod(real.c_str(), 0604);
+    fs::create_symlink("real.txt", t.Path / "sub" / "chain.txt");
+    fs::create_symlink("sub/chain.txt", t.Path / "links.txt");
+    ASSERT_FALSE(WriteFileAtomically(t.Path / "links.txt", "new"));
+    EXPECT_TRUE(fs::is_symlink(t.Path / "links.txt"));
+    EXPECT_TRUE(fs::is_symlink(t.Path / "sub" / "chain.txt"));
+    EXPECT_EQ(ReadFile(real), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.Path / "sub"), fs::directory_iterator()), 2);
+    // A link to a file not there yet makes it.
+    fs::create_symlink("made.txt", t.Path / "dangling.txt");
+    ASSERT_FALSE(WriteFileAtomically(t.Path / "dangling.txt", "made"));
+    EXPECT_TRUE(fs::is_symlink(t.Path / "dangling.txt"));
+    EXPECT_EQ(ReadFile(t.Path / "made.txt"), "made");
+}
+
+TEST(AtomicFile, EveryInjectedFailureIsReportedAndLeavesTheTargetAsItWas)
+{
+    TempFolder t;
+    const fs::path target = t.Path / "a.txt";
+    ASSERT_FALSE(WriteFileAtomically(target, "old"));
+    for (const TFileOperation op : {TFileOperation::Write, TFileOperation::Sync, TFileOperation::Rename}) {
+        for (const int error : {ENOSPC, EIO}) {
+            SetFileFaultSeam([op, error](TFileOperation o, const fs::path&) { return o == op ? error : 0; });
+            const std::error_code ec = WriteFileAtomically(target, "new");
+            SetFileFaultSeam(nullptr);
+            EXPECT_EQ(ec.value(), error);
+            EXPECT_EQ(ReadFile(target), "old");
+            EXPECT_EQ(std::distance(fs::directory_iterator(t.Path), fs::directory_iterator()), 1)
+                << "a temporary file was left";
+        }
+    }
+    // The folder flush comes after the rename: the new bytes are in place,
+    // and the failure is reported all the same.
+    SetFileFaultSeam([](TFileOperation o, const fs::path&) { return o == TFileOperation::SyncFolder ? EIO : 0; });
+    EXPECT_EQ(WriteFileAtomically(target, "new").value(), EIO);
+    SetFileFaultSeam(nullptr);
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.Path), fs::directory_iterator()), 1);
 }
 
 TEST(StackTrace, NamesThisTest)
