@@ -124,7 +124,8 @@ public:
         polyra::vcSetTextHeightUnits(1);
         polyra::vcSetTextHeight(Size * PageToDeviceScale);
         polyra::vcSetTextAlignment(Align);
-        polyra::vcSetTextOrientation((Angle + Strofi) * M_PI / 180);
+        // Device rows run downwards: a turn to the left on paper is negative here.
+        polyra::vcSetTextOrientation(-(Angle + Strofi) * M_PI / 180);
         polyra::vcTextOut(Wx(X, Y), Wy(X, Y), Text);
     }
 };
