@@ -11,6 +11,7 @@
 // The marker kinds 16, 17, 150 to 153 and 500 to 502 are also the snap
 // result codes of the views: the work windows draw the marker of the snap
 // result at the snapped point.
+#include "core/real_point.h"
 #include "engine/state.h"
 
 #include <cstdint>
@@ -96,14 +97,9 @@ void DrawArcBetweenAngles(double CX, double CY, double R, double A1, double A2, 
 double ArcAngleStep(double R, double A1, double A2);
 
 // ---- vertex lists ----
-struct TDrawPnt {
-    double X = 0, Y = 0, Z = 0;
-    uint8_t PenUp = 0;
-    bool Forced = false;
-    uint8_t Color = 0;  // 1 or 2 select one of two colours, 0 keeps the current one
-    double Bulge = 0;
-};
-using TDrawPntArray = std::vector<TDrawPnt>;
+// TDrawPnt and TDrawPntArray are the shared records of core/real_point.h; the
+// routines here use X, Y, PenUp and Color (1 or 2 select one of two
+// colours, 0 keeps the current one).
 
 void AddDrawPoint(double X, double Y, TDrawPntArray& Points, uint8_t Color, uint8_t PenUp);
 // Radians; 15 to 500 steps.
