@@ -390,7 +390,7 @@ void TGenericOutput::FillPolygon()
     DriverStoreSettings();
     DriverBrush();
     ExpandBulges();
-    if (!curFillStyle || curFillStyle->Tag == ppSolid || !curFillStyle->Pattern) {
+    if (!curFillStyle || curFillStyle->Tag == ppSolid) {
         DriverPolygon(PolyPoints.data(), PolyPointCount);
         DriverRestoreSettings();
         return;
@@ -409,12 +409,23 @@ void TGenericOutput::FillPolygon()
     polyra::vcHatchReset();
     for (int32_t i = 0; i < PolyPointCount; ++i)
         polyra::vcHatchVertex(PolyPoints[static_cast<size_t>(i)].X, PolyPoints[static_cast<size_t>(i)].Y);
-    polyra::vcHatchGenerate();
+    // A hatch too dense to draw as lines looks solid, and is drawn so.
+    const bool generated = !pattern.Pattern || polyra::vcHatchGenerate();
     polyra::vcSetPolygonPattern(savedPattern);
     polyra::vcSetPolygonPatternOffset(savedOffset.X, savedOffset.Y);
     polyra::vcSetPolygonPatternAngle(savedAngle);
     polyra::vcSetPolygonPatternScale(savedScale);
     polyra::vcSetPolygonPatternCaching(savedCaching);
+    if (!pattern.Pattern) {
+        // A by-layer pattern that arrives unresolved has no lines.
+        DriverRestoreSettings();
+        return;
+    }
+    if (!generated) {
+        DriverPolygon(PolyPoints.data(), PolyPointCount);
+        DriverRestoreSettings();
+        return;
+    }
     for (int32_t i = 0; i < polyra::vcHatchDotCount; ++i)
         DriverPoint(polyra::vcHatchDots[static_cast<size_t>(i)].X, polyra::vcHatchDots[static_cast<size_t>(i)].Y);
     for (int32_t i = 0; i < polyra::vcHatchDashCount; ++i) {
@@ -787,7 +798,9 @@ void TGenericOutput::DrawLineTypeShapes(const TPrnPoint* Points, int32_t Count)
         return;
     int32_t k = 0;
     double d = 0;
-    for (int32_t i = 1; i < Count; ++i) {
+    // Shape offsets far behind the cycle would keep the walk on one segment.
+    int64_t steps = 0;
+    for (int32_t i = 1; i < Count && steps <= MaxLinePatternSteps; ++i) {
         const double ax = Points[i - 1].X, ay = Points[i - 1].Y;
         const double dx = Points[i].X - ax, dy = Points[i].Y - ay;
         const double len = Length(dx, dy);
@@ -796,7 +809,7 @@ void TGenericOutput::DrawLineTypeShapes(const TPrnPoint* Points, int32_t Count)
             t += 2 * M_PI;
         const double ct = std::cos(t), st = std::sin(t);
         double o;
-        while ((o = scale * lp->X[static_cast<size_t>(k)] + d) <= len) {
+        while ((o = scale * lp->X[static_cast<size_t>(k)] + d) <= len && ++steps <= MaxLinePatternSteps) {
             double q = scale * lp->Y[static_cast<size_t>(k)];
             if (curLineTypeInvert)
                 q = -q;

@@ -470,3 +470,31 @@ TEST_F(Output, RulersCoverTheBandsFrameThePageAndLabelTheCrossings)
     EXPECT_EQ(Out.Texts[0].Text.back(), 'N');
     EXPECT_EQ(Out.Texts[0].Angle, -90);
 }
+
+TEST_F(Output, AHatchTooDenseForLinesPrintsSolidAndOneWithoutLinesNothing)
+{
+    auto def = std::make_unique<polyra::vcTPolygonPattern>();
+    def->AddLine(0, 0, 0, 0, 1e-9);
+    TPolygonPattern dense(ppGeometric, "t", "dense", std::move(def));
+    Out.PrnSetBrush(0, &dense);
+    Out.PrnRectangle(0, 0, 10, 10, true);
+    ASSERT_EQ(Out.Polygons.size(), 1u);
+    EXPECT_TRUE(Out.Lines.empty());
+    Out.Polygons.clear();
+    Out.PrnSetBrush(0, &ByLayerPolygonPattern());
+    Out.PrnRectangle(0, 0, 10, 10, true);
+    EXPECT_TRUE(Out.Polygons.empty() && Out.Lines.empty()) << "an unresolved by-layer pattern has no lines";
+    EXPECT_EQ(Out.Stores, Out.Restores);
+}
+
+TEST_F(Output, ShapesFarBehindTheirCycleEnd)
+{
+    polyra::vcTShape tick;
+    tick.AddElement(0, {0, 0});
+    polyra::vcTLinePattern shapes(std::vector<double>{2, 0});
+    shapes.InsertShape(&tick, -1e300, 0, 0, 1, 0);
+    Out.PrnSetPen(0, 10, AddLineType("behind", &shapes) + 1, 1, false);
+    Out.PrnLine(0, 0, 5, 0);
+    EXPECT_LE(Out.Dots.size(), static_cast<size_t>(MaxLinePatternSteps));
+    FreeLineTypes();
+}
