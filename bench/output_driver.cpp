@@ -1,0 +1,273 @@
+// Printing through the output driver base: 100,000 polyline vertices with a
+// dashed and with a shape line type, 10,000 circular arcs and 1,000 hatched
+// polygons of 40 vertices on a 1:1000 A1 page, handed to a driver that only
+// counts what it receives, and in the same run the same scene drawn by Qt's
+// QPainter on a QPdfWriter page of the same size (the PDF kept in memory;
+// Qt dashes with its pen pattern, has no shapes along lines and hatches with
+// its diagonal brush). Each benchmark reports both times per scene and the
+// ratio driver base / QPainter.
+#include "graphics/generic_output.h"
+#include "graphics/line_type.h"
+#include "graphics/polygon_pattern.h"
+
+#include "core/global_texts.h"
+#include "engine/polygon_pattern.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPolygonF>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace vialtro;
+
+namespace {
+
+constexpr int32_t VertexCount = 100000, ArcCount = 10000, PolygonCount = 1000, PolygonVertices = 40;
+// An A1 sheet (84.1 x 59.4 cm) at 1:1000: 841 x 594 m of world.
+constexpr double PageWidthCm = 84.1, PageHeightCm = 59.4, Scale = 1000;
+
+QGuiApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "bench_output_driver";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// Counts the driver calls and sums their coordinates, so that nothing is
+// optimised away.
+class TCountingOutput : public TGenericOutput {
+public:
+    TCountingOutput() : TGenericOutput(nullptr) {}
+    void DriverStoreSettings() override {}
+    void DriverRestoreSettings() override {}
+    void DriverPen() override {}
+    void DriverBrush() override {}
+    void DriverPoint(double X, double Y) override { Sum += X + Y; }
+    void DriverLine(double X1, double Y1, double X2, double Y2) override
+    {
+        ++Lines;
+        Sum += X1 + Y2;
+    }
+    void DriverPolygon(const TPrnPoint* Points, int32_t Count) override { Sum += Points[0].X + Count; }
+    void DriverEllipseArc(double X, double Y, double RX, double, double, double, double) override
+    {
+        ++Ellipses;
+        Sum += X + Y + RX;
+    }
+    void SetWorld(double aXc, double aYc, double aWidth, double aHeight, double aStrofi, double aScaleX,
+                  double aScaleY, const TPageMargins& PageMargins) override
+    {
+        // A 600 dpi device.
+        SetWorldMapping(aXc, aYc, aWidth, aHeight, aStrofi, aScaleX, aScaleY, PageMargins, aWidth / 2.54 * 600,
+                        aHeight / 2.54 * 600, 0, 0);
+    }
+    int64_t Lines = 0, Ellipses = 0;
+    double Sum = 0;
+};
+
+struct TScene {
+    std::vector<TPrnPoint> Polyline;
+    struct TArc {
+        double X, Y, R, A1, A2;
+    };
+    std::vector<TArc> Arcs;
+    std::vector<std::vector<TPrnPoint>> Polygons;
+    std::unique_ptr<TPolygonPattern> Hatch;
+    int32_t Dashed = 0, Shapes = 0;
+
+    TScene()
+    {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> x(-400, 400), y(-280, 280), r(1, 40), a(0, 360), u(0, 1);
+        // A wandering line of 1 m steps: 100 km along the page.
+        double px = 0, py = 0, heading = 0;
+        for (int32_t i = 0; i < VertexCount; ++i) {
+            heading += (u(random) - 0.5) * 0.3;
+            px = std::clamp(px + std::cos(heading), -400.0, 400.0);
+            py = std::clamp(py + std::sin(heading), -280.0, 280.0);
+            Polyline.push_back({px, py, 0, 0});
+        }
+        for (int32_t i = 0; i < ArcCount; ++i) {
+            const double start = a(random);
+            Arcs.push_back({x(random), y(random), r(random), start, start + 30 + 300 * u(random)});
+        }
+        for (int32_t i = 0; i < PolygonCount; ++i) {
+            const double cx = x(random), cy = y(random), radius = r(random);
+            std::vector<TPrnPoint> p;
+            for (int32_t k = 0; k < PolygonVertices; ++k) {
+                const double t = 2 * M_PI * k / PolygonVertices, rr = radius * (0.7 + 0.3 * u(random));
+                p.push_back({cx + rr * std::cos(t), cy + rr * std::sin(t), 0, 0});
+            }
+            Polygons.push_back(std::move(p));
+        }
+        auto def = std::make_unique<polyra::vcTPolygonPattern>();
+        def->AddLine(M_PI / 4, 0, 0, 0, 3);
+        Hatch = std::make_unique<TPolygonPattern>(ppGeometric, "bench", "diagonal", std::move(def));
+        SetGlobalTexts();
+        CreateLineTypes();
+        Dashed = 2;   // dashes and gaps of 2 mm
+        Shapes = 9;   // continuous with a tick every 4 mm
+    }
+};
+
+const TScene& Scene()
+{
+    static const TScene scene;
+    return scene;
+}
+
+// The page as the print jobs set it: world centre (0, 0).
+void Page(TGenericOutput& out)
+{
+    out.SetWorld(0, 0, PageWidthCm, PageHeightCm, 0, Scale, Scale, TPageMargins{});
+}
+
+// The same page on a PDF writer: world metres to points.
+struct TPdfPage {
+    QBuffer Buffer;
+    QPdfWriter Writer{&Buffer};
+    QPainter Painter;
+    TPdfPage()
+    {
+        Application();
+        Buffer.open(QIODevice::WriteOnly);
+        Writer.setPageSize(QPageSize(QSizeF(PageWidthCm * 10, PageHeightCm * 10), QPageSize::Millimeter));
+        Writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        Writer.setResolution(600);
+        Painter.begin(&Writer);
+        const double devicePerMetre = 600 / 2.54 * 100 / Scale;
+        Painter.translate(Writer.width() / 2.0, Writer.height() / 2.0);
+        Painter.scale(devicePerMetre, -devicePerMetre);
+    }
+    ~TPdfPage() { Painter.end(); }
+};
+
+QPolygonF QtPolygon(const std::vector<TPrnPoint>& points)
+{
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(points.size()));
+    for (const TPrnPoint& p : points)
+        polygon << QPointF(p.X, p.Y);
+    return polygon;
+}
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+template <class D, class Q>
+void Compare(benchmark::State& state, D driver, Q painter)
+{
+    const TScene& scene = Scene();
+    double base = 0, qt = 0;
+    for (auto _ : state) {
+        TCountingOutput out;
+        Page(out);
+        auto t0 = std::chrono::steady_clock::now();
+        driver(out, scene);
+        auto t1 = std::chrono::steady_clock::now();
+        {
+            TPdfPage pdf;
+            painter(pdf.Painter, scene);
+        }
+        auto t2 = std::chrono::steady_clock::now();
+        base += Ms(t1 - t0);
+        qt += Ms(t2 - t1);
+        benchmark::DoNotOptimize(out.Sum);
+        state.counters["driver_lines"] = static_cast<double>(out.Lines);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["base_ms"] = base / n;
+    state.counters["qpainter_ms"] = qt / n;
+    state.counters["base_per_qpainter"] = qt > 0 ? base / qt : 0;
+}
+
+void Polyline(TGenericOutput& out, const std::vector<TPrnPoint>& points, int32_t lineType)
+{
+    out.PrnSetPen(0x000000, 25, lineType, 1, false);
+    out.PrnPolylineBegin(false);
+    for (const TPrnPoint& p : points)
+        out.PrnPolyPoint(p.X, p.Y);
+    out.PrnPolylineEnd(0);
+}
+
+void QtDashedPolyline(QPainter& painter, const TScene& scene)
+{
+    QPen pen(Qt::black, 0.25);
+    // Dashes and gaps of 2 mm of paper, in pen widths.
+    pen.setDashPattern({2 / 0.25, 2 / 0.25});
+    pen.setCosmetic(false);
+    painter.setPen(pen);
+    painter.drawPolyline(QtPolygon(scene.Polyline));
+}
+
+void BM_DashedPolyline(benchmark::State& state)
+{
+    Compare(
+        state, [](TGenericOutput& out, const TScene& s) { Polyline(out, s.Polyline, s.Dashed); }, QtDashedPolyline);
+}
+
+void BM_ShapePolyline(benchmark::State& state)
+{
+    Compare(
+        state, [](TGenericOutput& out, const TScene& s) { Polyline(out, s.Polyline, s.Shapes); }, QtDashedPolyline);
+}
+
+void BM_Arcs(benchmark::State& state)
+{
+    Compare(
+        state,
+        [](TGenericOutput& out, const TScene& s) {
+            out.PrnSetPen(0x000000, 25, 1, 1, false);
+            for (const TScene::TArc& a : s.Arcs)
+                out.PrnCircleArc(a.X, a.Y, a.R, a.A1, a.A2, false, 0);
+        },
+        [](QPainter& painter, const TScene& s) {
+            painter.setPen(QPen(Qt::black, 0.25));
+            for (const TScene::TArc& a : s.Arcs)
+                painter.drawArc(QRectF(a.X - a.R, a.Y - a.R, 2 * a.R, 2 * a.R), static_cast<int>(a.A1 * 16),
+                                static_cast<int>((a.A2 - a.A1) * 16));
+        });
+}
+
+void BM_HatchedPolygons(benchmark::State& state)
+{
+    Compare(
+        state,
+        [](TGenericOutput& out, const TScene& s) {
+            out.PrnSetBrush(0x000000, s.Hatch.get());
+            for (const auto& polygon : s.Polygons) {
+                out.PrnPolygonBegin();
+                for (const TPrnPoint& p : polygon)
+                    out.PrnPolyPoint(p.X, p.Y);
+                out.PrnPolygonEnd();
+            }
+        },
+        [](QPainter& painter, const TScene& s) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
+            for (const auto& polygon : s.Polygons)
+                painter.drawPolygon(QtPolygon(polygon), Qt::OddEvenFill);
+        });
+}
+
+}  // namespace
+
+BENCHMARK(BM_DashedPolyline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapePolyline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arcs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HatchedPolygons)->Unit(benchmark::kMillisecond);
