@@ -62,8 +62,7 @@ namespace vialtro {
 class TQueue;
 class TStack;
 class TTerrainSet;
-template <class TValue>
-class TPairHashTable;
+struct TTerrainEdgeTable;
 
 enum class TTerrainMergePointName { mnKeep, mnReplace, mnReplaceOnEmpty, mnReplaceOnEmptyOrConcatenate };
 enum class TTerrainMergePointZ { mzKeep, mzReplace, mzReplaceOnZero, mzReplaceOnZeroOrSelect };
@@ -203,13 +202,16 @@ public:
     // Every triangle clockwise; a triangle naming a point beyond the point
     // list is logged and skipped.
     void SetVertexOrder();
-    // Rebuilds all edges from the triangles through a pair hash table of 12
-    // entries per triangle; a triangle naming a point beyond the list gets no
-    // edges (-1).
+    // Rebuilds all edges from the triangles through a table of directed point
+    // pairs (each pair listed at its start point): triangles in list order,
+    // edges k = 0, 1, 2 from Points[k] to Points[k + 1]; the reversed pair's
+    // edge takes the triangle as its second side (a third triangle overwrites
+    // it), otherwise a new edge is made and the pair names it. A triangle
+    // naming a point beyond the list gets no edges (-1).
     void LinkTriangles();
     // The edge of T from P1 to P2: the reversed pair's edge gets T as its
     // second triangle, else a new edge (P1, P2) with T as its first.
-    int32_t LinkEdge(TPairHashTable<int32_t>& Table, int32_t T, int32_t P1, int32_t P2);
+    int32_t LinkEdge(TTerrainEdgeTable& Table, int32_t T, int32_t P1, int32_t P2);
     void GenerateNormals();
     void GenerateVertexConnectivity();
     // The smooth normal at point V seen from triangle T (3D scene coordinates).

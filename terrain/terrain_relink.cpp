@@ -4,7 +4,6 @@
 
 #include "core/log.h"
 #include "engine/vector_types.h"
-#include "geometry/hash_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +54,39 @@ float LightOf(const vcTVector3& n, const vcTVector3& Direction, double Ambient)
 
 }  // namespace
 
+// The directed point pairs of LinkTriangles, each listed at its start point
+// with the edge it names. A point starts at most one pair per triangle corner,
+// so its slots are counted once before linking, and every lookup reads a few
+// neighbouring slots instead of a table the size of the network.
+struct TTerrainEdgeTable {
+    std::vector<int32_t> Start;  // point -> its first slot (point count + 1)
+    std::vector<int32_t> End;    // point -> past its last used slot
+    std::vector<int32_t> To;     // slot -> end point of the pair
+    std::vector<int32_t> Edge;   // slot -> the edge the pair names
+
+    bool Query(int32_t a, int32_t b, int32_t& e) const
+    {
+        for (int32_t k = Start[static_cast<size_t>(a)], n = End[static_cast<size_t>(a)]; k < n; ++k)
+            if (To[static_cast<size_t>(k)] == b) {
+                e = Edge[static_cast<size_t>(k)];
+                return true;
+            }
+        return false;
+    }
+    // A pair already present names the new edge.
+    void Insert(int32_t a, int32_t b, int32_t e)
+    {
+        int32_t k = Start[static_cast<size_t>(a)];
+        const int32_t n = End[static_cast<size_t>(a)];
+        while (k < n && To[static_cast<size_t>(k)] != b)
+            ++k;
+        if (k == n)
+            End[static_cast<size_t>(a)]++;
+        To[static_cast<size_t>(k)] = b;
+        Edge[static_cast<size_t>(k)] = e;
+    }
+};
+
 void TTerrain::SetVertexOrder()
 {
     const int32_t n = PointCount();
@@ -69,10 +101,10 @@ void TTerrain::SetVertexOrder()
     }
 }
 
-int32_t TTerrain::LinkEdge(TPairHashTable<int32_t>& Table, int32_t T, int32_t P1, int32_t P2)
+int32_t TTerrain::LinkEdge(TTerrainEdgeTable& Table, int32_t T, int32_t P1, int32_t P2)
 {
     int32_t e;
-    if (Table.QueryItem(P2, P1, e)) {
+    if (Table.Query(P2, P1, e)) {
         TriangleEdgeList[static_cast<size_t>(e)].Triangles[1] = T;
         return e;
     }
@@ -81,7 +113,7 @@ int32_t TTerrain::LinkEdge(TPairHashTable<int32_t>& Table, int32_t T, int32_t P1
     edge.Index = e;
     edge.Points = {P1, P2};
     edge.Triangles = {T, -1};
-    Table.InsertItem(P1, P2, e);
+    Table.Insert(P1, P2, e);
     return e;
 }
 
@@ -90,8 +122,18 @@ void TTerrain::LinkTriangles()
     TriangleEdgeList.clear();
     // Three edges per triangle at most, about 1.5 in a network.
     TriangleEdgeList.reserve(TriangleList.size() * 3 / 2 + 16);
-    TPairHashTable<int32_t> table(12 * static_cast<int64_t>(std::max<size_t>(TriangleList.size(), 1)));
-    table.OrderSensitive = true;
+    const size_t n = PointList.size();
+    TTerrainEdgeTable table;
+    table.Start.assign(n + 1, 0);
+    for (const TTerrainTriangle& t : TriangleList)
+        if (VerticesInList(*this, t))
+            for (int32_t v : t.Points)
+                table.Start[static_cast<size_t>(v) + 1]++;
+    for (size_t i = 0; i < n; ++i)
+        table.Start[i + 1] += table.Start[i];
+    table.End.assign(table.Start.begin(), table.Start.end() - 1);
+    table.To.resize(static_cast<size_t>(table.Start[n]));
+    table.Edge.resize(static_cast<size_t>(table.Start[n]));
     for (TTerrainTriangle& t : TriangleList) {
         if (!VerticesInList(*this, t)) {
             t.Lines = {-1, -1, -1};

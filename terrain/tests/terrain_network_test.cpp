@@ -408,3 +408,29 @@ TEST(TerrainPoint, TriangleListAroundAnInnerPointClosesItsFan)
     EXPECT_NE(after, before);
     EXPECT_GE(after, 0);
 }
+
+// The edge table keeps the pair order of the network: same-direction
+// neighbours get separate edges, a third triangle overwrites the second side,
+// and a newer edge of a pair is the one later triangles find.
+TEST(TerrainLinks, EdgesOfNonManifoldAndSameDirectionTriangles)
+{
+    TTerrain t(nullptr);
+    AddPoints(t, {{0, 0}, {1, 0}, {0, 1}, {0, -1}, {1, 1}, {2, 2}, {3, 3}});
+    AddTriangles(t, {{0, 1, 2}, {1, 0, 3}, {1, 0, 4}, {0, 1, 5}, {1, 0, 6}});
+    t.LinkTriangles();
+    const auto& tl = t.TriangleList;
+    const auto& el = t.TriangleEdgeList;
+    const int32_t first = tl[0].Lines[0];
+    EXPECT_EQ(tl[1].Lines[0], first);
+    EXPECT_EQ(tl[2].Lines[0], first);
+    EXPECT_EQ(el[static_cast<size_t>(first)].Triangles, (std::array<int32_t, 2>{0, 2})) << "the third overwrites";
+    const int32_t second = tl[3].Lines[0];
+    EXPECT_NE(second, first) << "the same direction makes a new edge";
+    EXPECT_EQ(tl[4].Lines[0], second);
+    EXPECT_EQ(el[static_cast<size_t>(second)].Triangles, (std::array<int32_t, 2>{3, 4}));
+    for (size_t e = 0; e < el.size(); ++e)
+        EXPECT_EQ(el[e].Index, static_cast<int32_t>(e));
+    // Edges are made in triangle order, slots 0, 1, 2.
+    EXPECT_EQ(tl[0].Lines, (std::array<int32_t, 3>{0, 1, 2}));
+    EXPECT_EQ(el[1].Points, (std::array<int32_t, 2>{1, 2}));
+}
