@@ -87,9 +87,10 @@ public:
     // recorded triangles and the edges' sides valid. Call it on the list
     // entry: `T.TriangleList[i].SwapWith(T, a)`.
     void SwapWith(TTerrain& T, int32_t AIndex);
-    // Removes the triangle at Index by moving the last triangle into its slot;
-    // the receiver only supplies nothing but the call. The points' recorded
-    // triangles are the caller's to relink.
+    // Removes the triangle at Index at once: its edges forget it, and the last
+    // triangle moves whole into its slot with every edge that named it
+    // rewritten. The points' recorded triangles are the caller's to relink
+    // (LinkPointsToTriangles).
     static void QuickDelete(TTerrain& T, int32_t Index);
 };
 
