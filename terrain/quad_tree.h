@@ -35,6 +35,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace vialtro {
@@ -215,14 +216,17 @@ public:
     // Calls action(node, position, item) for the items the filter takes (every
     // item without a filter): a node's children in order 0 to 3 first, then its
     // own items from last to first. Odd items come with the root's own items,
-    // and only without a filter (they meet no box).
+    // and only without a filter (they meet no box). An action that returns
+    // bool ends the walk by returning true.
     template <class F>
     void ForEach(F&& action, const TQuadTreeSearch* filter = nullptr) const
     {
-        NodeForEach(Root, action, filter);
+        if (NodeForEach(Root, action, filter))
+            return;
         if (!filter)
             for (size_t i = OddItems.size(); i-- > 0;)
-                action(-1, static_cast<int32_t>(i), OddItems[i]);
+                if (Call(action, -1, static_cast<int32_t>(i), OddItems[i]))
+                    return;
     }
 
     // The depth-first walk of a subtree: a node's own items, then its
@@ -449,41 +453,54 @@ private:
     }
 
     template <class F>
-    void NodeForEach(int32_t n, F& action, const TQuadTreeSearch* filter) const
+    static bool Call(F& action, int32_t node, int32_t position, int32_t item)
+    {
+        if constexpr (std::is_same_v<decltype(action(node, position, item)), bool>)
+            return action(node, position, item);
+        else {
+            action(node, position, item);
+            return false;
+        }
+    }
+
+    // True when the action ended the walk.
+    template <class F>
+    bool NodeForEach(int32_t n, F& action, const TQuadTreeSearch* filter) const
     {
         const TQuadTreeNode& d = Node(n);
         if (!filter) {
             for (int32_t c : d.Children)
-                if (c >= 0)
-                    NodeForEach(c, action, filter);
+                if (c >= 0 && NodeForEach(c, action, filter))
+                    return true;
             for (size_t i = d.Items.size(); i-- > 0;)
-                action(n, static_cast<int32_t>(i), d.Items[i]);
-            return;
+                if (Call(action, n, static_cast<int32_t>(i), d.Items[i]))
+                    return true;
+            return false;
         }
         if (d.halfSpan >= filter->FMinD10) {
             const int32_t m = QuadrantMask(n, *filter);
             for (int32_t q = 0; q < 4; ++q)
-                if (d.Children[static_cast<size_t>(q)] >= 0 && (m >> q & 1))
-                    NodeForEach(d.Children[static_cast<size_t>(q)], action, filter);
+                if (d.Children[static_cast<size_t>(q)] >= 0 && (m >> q & 1) &&
+                    NodeForEach(d.Children[static_cast<size_t>(q)], action, filter))
+                    return true;
             for (size_t i = d.Items.size(); i-- > 0;)
-                if (Accepts(*filter, d.Items[i]))
-                    action(n, static_cast<int32_t>(i), d.Items[i]);
-            return;
+                if (Accepts(*filter, d.Items[i]) && Call(action, n, static_cast<int32_t>(i), d.Items[i]))
+                    return true;
+            return false;
         }
         TQuadTreeEnum e(*this, n);
         if (d.halfSpan >= filter->FMinD) {
             const int32_t count = e.Count();
             if (count <= 0)
-                return;
+                return false;
             const int32_t step = std::max(1, count / QuadTreeThinning);
             for (int32_t item; (item = e.Next(step)) >= 0;)
-                if (Accepts(*filter, item))
-                    action(e.Current, e.Index, item);
-            return;
+                if (Accepts(*filter, item) && Call(action, e.Current, e.Index, item))
+                    return true;
+            return false;
         }
         const int32_t item = e.Next(1);
-        if (item >= 0)
-            action(e.Current, e.Index, item);
+        return item >= 0 && Call(action, e.Current, e.Index, item);
     }
 
     TBoxes FBoxes;

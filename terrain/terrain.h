@@ -47,6 +47,9 @@
 #include "terrain/terrain_triangle.h"
 #include "terrain/terrain_triangle_edge.h"
 
+#include "engine/vector_types.h"
+
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -54,6 +57,7 @@
 #include <vector>
 
 namespace polyra {
+struct vcTVector2;
 struct vcTVector3;
 }
 
@@ -134,6 +138,13 @@ public:
     // The scratch list of triangle and edge walks.
     std::vector<int32_t> gItem;
     int32_t gItemCount = 0;
+
+    // Crossing points found by FindEdgeIntersections, and the closed edges of
+    // an interactive triangle insertion (three places).
+    std::vector<polyra::vcTVector2> Intersections;
+    int32_t IntersectionCount = 0;
+    std::array<int32_t, 3> ClosedEdges{-1, -1, -1};
+    int32_t ClosedEdgeCount = 0;
 
     // 3D vertex data (scene coordinates), one per point, and the number of
     // triangles using each point.
@@ -265,6 +276,64 @@ public:
     // Marks the project changed, when the terrain belongs to one.
     void Change();
 
+    // ---- height, slope, triangle and edge queries ----
+    // Elevation on the plane of triangle T.
+    double GetZFromTriangle(double X, double Y, int32_t T) const;
+    // The raster answers in raster mode; otherwise the plane of the triangle
+    // under the point (through the triangle quadtree); Z = 0 and false
+    // outside the triangles. The seed is accepted and not used.
+    bool GetZFromXY(double X, double Y, double& Z);
+    bool GetZFromXY(double X, double Y, int32_t Seed, double& Z);
+    double GetSlopeFromTriangle(int32_t T) const;
+    // Slope 0 and false outside the triangles. Without a seed the candidates
+    // come from the triangle quadtree and the lowest-index containing triangle
+    // answers (what a scan of the list finds); with a seed, the walk answers.
+    bool GetSlopeFromXY(double X, double Y, double& Slope);
+    bool GetSlopeFromXY(double X, double Y, int32_t Seed, double& Slope);
+    int32_t GetTriangleFromVertices(int32_t P1, int32_t P2, int32_t P3) const;
+    // The first triangle in list order containing the point; -1 none.
+    int32_t GetTriangleFromXY(double X, double Y) const;
+    // Seed >= 0: a breadth-first walk from the seed over neighbours through the
+    // unit's work queue and stack; -1 when the seed's part of the network does
+    // not hold the point. The walk's marks are cleared before it returns.
+    int32_t GetTriangleFromXY(double X, double Y, int32_t Seed);
+    // The first triangle the quadtree visits that contains the point.
+    int32_t GetTriangleFromXYWithTree(double X, double Y, int32_t Seed = -1);
+    // Method 0 minimum, 1 maximum, 2 average, 3 median of the point elevations
+    // in the square X +- Delta, Y +- Delta; the network's plane when no point
+    // is there (or for any other method). False without points.
+    bool GetZFromXYWithTree(double X, double Y, double Delta, uint8_t Method, double& z);
+    // The containing triangle and its edge nearest the point's line.
+    void GetTriangleEdgeFromXY(double X, double Y, int32_t Seed, int32_t& Edge, int32_t& Triangle);
+    void GetTriangleEdgeFromXY(double X, double Y, int32_t& Edge, int32_t& Triangle);
+    int32_t GetClosestEdge(double X, double Y) const;
+    int32_t GetSuitableEdge(double X, double Y, int32_t Index) const;
+    double CalculateArea();
+    double CalculateSurface();
+    double GetCalculatedArea();
+    double GetCalculatedSurface();
+    // Whether the segments cross with -0.00001 < U, V < 1.00001.
+    static bool EdgeIntersected(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4,
+                                double Y4, double& U, double& V);
+    // Marks the edge excluded and appends it to gItem.
+    void InsertEdge(int32_t E);
+    void GetEdgeListFromLineLinear(double X1, double Y1, double X2, double Y2);
+    // The walk from T1; on a structure error its marks are cleared before the
+    // error leaves.
+    void GetEdgeListFromLineQuick(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t& T2,
+                                  bool& Discontinuity);
+    // The edges the segment crosses, in the walk's order, in gItem[0 .. gItemCount - 1].
+    void GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, int32_t& T1, int32_t& T2,
+                             bool& Discontinuity);
+    bool CheckEdgeForOpenness(int32_t P1, int32_t P2, int32_t& Index) const;
+    bool CheckEdgeForIntersection(int32_t P1, int32_t P2, polyra::vcTVector2& P) const;
+    void FindEdgeIntersections(int32_t P1, int32_t P2);
+    // At most three closed edges; a fourth is ignored.
+    void AddClosedEdge(int32_t Index);
+    void AddIntersection(const polyra::vcTVector2& P);
+    // Every triangle whose box meets the square X +- Delta, Y +- Delta.
+    void AddTrianglesNear(double X, double Y, double Delta, std::vector<int32_t>& List);
+
     // ---- point fans (point -> triangles using it, by triangle index) ----
     // Built on demand from the triangle list; dropped by every change of the
     // triangle set made through the terrain and by LinkPointsToTriangles;
@@ -291,5 +360,14 @@ private:
     std::vector<int32_t> FFanStart;   // row -> first entry (row count + 1)
     std::vector<int32_t> FFanItems;   // triangle indexes
 };
+
+// Elevation statistics of the points a box search of the point tree visits;
+// each returns the number of points visited. Minimum and maximum start from
+// the largest and the lowest single-precision value and write it when no
+// point is found; average and median leave z unchanged then.
+int32_t ZMinFromTree(const TTerrain& T, const TTerrainPointTree& Tree, const TQuadTreeSearch& Search, double& z);
+int32_t ZMaxFromTree(const TTerrain& T, const TTerrainPointTree& Tree, const TQuadTreeSearch& Search, double& z);
+int32_t ZAverageFromTree(const TTerrain& T, const TTerrainPointTree& Tree, const TQuadTreeSearch& Search, double& z);
+int32_t ZMedianFromTree(const TTerrain& T, const TTerrainPointTree& Tree, const TQuadTreeSearch& Search, double& z);
 
 }  // namespace vialtro
