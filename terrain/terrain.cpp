@@ -128,6 +128,7 @@ TTerrainLine& TTerrain::NewLine(int32_t POBType)
 {
     TTerrainLine& l = POBList.emplace_back();
     l.FPOBType = POBType;
+    l.FColor = TerrainLineDefaultColor(POBType);
     l.Index = POBCount() - 1;
     InvalidateStreams();
     return l;

@@ -185,6 +185,23 @@ public:
     void PointListRemoveLast();
 
     // ---- deletion ----
+    // Removes every marked element with its dependants: triangles with a
+    // marked point, edges without an unmarked triangle, lines left with too few
+    // points; compacts the lists from both ends through SwapWith, splits
+    // breaklines at deleted points, and relinks points to triangles and lines.
+    void PerformDelete();
+    // Marks the triangles whose centroid lies inside (or outside) the
+    // boundary, unmarks the others, then PerformDelete.
+    void DeleteTriangles(const TTerrainLine& Boundary, bool Inside);
+    // 0 valid, 1 a segment crosses a triangle edge, 2 it crosses a breakline.
+    int32_t ValidateBoundary(const TTerrainLine& Perimeter) const;
+    void DeleteAllPoints();
+    void DeleteAllTriangles();
+    // -1: lines of every kind.
+    void DeleteAllPOB(int32_t APOBType);
+    // Deletes a layer with its points; false for the only layer.
+    bool DeleteLayer(TTerrainLayer* Layer);
+    void ClearFlags();
     // Removes every edge with no triangle on either side.
     void DeleteRogueEdges();
     // Removes the triangle at Index: its edges forget it, the last triangle
