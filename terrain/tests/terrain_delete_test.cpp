@@ -16,19 +16,7 @@ namespace {
 // n x n points 1 apart, two triangles per cell.
 void Grid(TTerrain& t, int n)
 {
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            TTerrainPoint& p = t.NewPoint();
-            p.FX = i;
-            p.FY = j;
-        }
-    for (int j = 0; j + 1 < n; ++j)
-        for (int i = 0; i + 1 < n; ++i) {
-            const int32_t a = j * n + i, b = a + 1, c = a + n, d = c + 1;
-            t.NewTriangle().Points = {a, c, d};
-            t.NewTriangle().Points = {a, d, b};
-        }
-    Relink(t);
+    GridNetwork(t, n, 1.0, [](double, double) { return 0.0; }, [](int, int) { return false; });
 }
 
 using TCorners = std::multiset<std::pair<double, double>>;

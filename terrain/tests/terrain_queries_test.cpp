@@ -17,20 +17,7 @@ double Plane(double x, double y) { return 0.1 * x + 0.2 * y + 3; }
 // n x n points 10 apart on the plane above, two triangles per cell.
 void PlaneGrid(TTerrain& t, int n)
 {
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            TTerrainPoint& p = t.NewPoint();
-            p.FX = i * 10.0;
-            p.FY = j * 10.0;
-            p.FZ = Plane(p.FX, p.FY);
-        }
-    for (int j = 0; j + 1 < n; ++j)
-        for (int i = 0; i + 1 < n; ++i) {
-            const int32_t a = j * n + i, b = a + 1, c = a + n, d = c + 1;
-            t.NewTriangle().Points = {a, c, d};
-            t.NewTriangle().Points = {a, d, b};
-        }
-    Relink(t);
+    GridNetwork(t, n, 10.0, Plane, [](int, int) { return false; });
     t.CalculateExtents();
 }
 

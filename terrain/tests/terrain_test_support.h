@@ -39,6 +39,29 @@ inline void Relink(TTerrain& t)
     t.GenerateNormals();
 }
 
+// n x n points `spacing` apart with the heights z(x, y), two triangles per
+// cell (a holed cell, for which hole(i, j) is true, gets none), relinked.
+template <class FZ, class FHole>
+void GridNetwork(TTerrain& t, int n, double spacing, FZ z, FHole hole)
+{
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            TTerrainPoint& p = t.NewPoint();
+            p.FX = i * spacing;
+            p.FY = j * spacing;
+            p.FZ = z(p.FX, p.FY);
+        }
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i) {
+            if (hole(i, j))
+                continue;
+            const int32_t a = j * n + i, b = a + 1, c = a + n, d = c + 1;
+            t.NewTriangle().Points = {a, c, d};
+            t.NewTriangle().Points = {a, d, b};
+        }
+    Relink(t);
+}
+
 // Every link agrees: triangle edges join their vertices and name the
 // triangle on one side; edge sides name triangles that name the edge.
 inline bool LinksConsistent(const TTerrain& t)
