@@ -1,5 +1,6 @@
 #include "terrain/terrain.h"
 
+#include "terrain/terrain_path.h"
 #include "terrain/terrain_set.h"
 
 #include "core/case_fold.h"
@@ -63,6 +64,7 @@ TTerrain::TTerrain(TTerrainSet* AOwner) : TTerrainItemBase(AOwner)
     Name = TranslateTextFmt("Έδαφος %s", {std::to_string(Id + 1)});
     Settings.SetDefaults();
     DEM2.NoDataHeight = -98765.0f;
+    Path = std::make_unique<TTerrainPath>(this);
     InvalidateStreams();
 }
 

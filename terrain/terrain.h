@@ -66,6 +66,7 @@ namespace vialtro {
 class TQueue;
 class TStack;
 class TTerrainSet;
+class TTerrainPath;
 struct TTerrainEdgeTable;
 
 enum class TTerrainMergePointName { mnKeep, mnReplace, mnReplaceOnEmpty, mnReplaceOnEmptyOrConcatenate };
@@ -105,6 +106,8 @@ public:
     int32_t TerrainMode = 0;
     TTerrainDEM2 DEM2;
     TTerrainSettings Settings;
+    // The ground along plan geometry (one question at a time).
+    std::unique_ptr<TTerrainPath> Path;
 
     std::vector<TTerrainPoint> PointList;
     std::vector<TTerrainTriangle> TriangleList;
