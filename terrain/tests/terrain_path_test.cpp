@@ -14,13 +14,6 @@ using namespace vialtro::terrain_test;
 
 namespace {
 
-double Plane(double x, double y) { return 0.1 * x + 0.2 * y + 3; }
-
-void PlaneGrid(TTerrain& t, int n)
-{
-    GridNetwork(t, n, 10.0, Plane, [](int, int) { return false; });
-    t.CalculateExtents();
-}
 
 void Profile(TTerrain& t, std::initializer_list<std::pair<double, double>> vertices, int32_t seed = -1)
 {

@@ -12,15 +12,6 @@ using namespace vialtro::terrain_test;
 
 namespace {
 
-double Plane(double x, double y) { return 0.1 * x + 0.2 * y + 3; }
-
-// n x n points 10 apart on the plane above, two triangles per cell.
-void PlaneGrid(TTerrain& t, int n)
-{
-    GridNetwork(t, n, 10.0, Plane, [](int, int) { return false; });
-    t.CalculateExtents();
-}
-
 bool AnyVisited(const TTerrain& t)
 {
     for (const TTerrainTriangle& tri : t.TriangleList)

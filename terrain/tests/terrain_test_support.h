@@ -106,4 +106,12 @@ inline double SignedArea2(const TTerrain& t, int32_t tri)
     return (b.FX - a.FX) * (c.FY - a.FY) - (c.FX - a.FX) * (b.FY - a.FY);
 }
 
+// The inclined plane z = 0.1 x + 0.2 y + 3 as an n x n network 10 apart.
+inline double Plane(double x, double y) { return 0.1 * x + 0.2 * y + 3; }
+inline void PlaneGrid(TTerrain& t, int n)
+{
+    GridNetwork(t, n, 10.0, Plane, [](int, int) { return false; });
+    t.CalculateExtents();
+}
+
 }  // namespace vialtro::terrain_test
