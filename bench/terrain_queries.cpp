@@ -144,10 +144,12 @@ void BM_LineSeededWalk(benchmark::State& state)
     int64_t found = 0;
     for (auto _ : state) {
         found = 0;
-        int32_t seed = -1;
+        // The first point is found through the quadtree, every later one by
+        // the walk from the previous triangle.
+        int32_t seed = s.Terrain->GetTriangleFromXYWithTree(s.Line[0].first, s.Line[0].second);
         double sum = 0;
         for (const auto& [x, y] : s.Line) {
-            const int32_t t = s.Terrain->GetTriangleFromXY(x, y, seed < 0 ? 0 : seed);
+            const int32_t t = s.Terrain->GetTriangleFromXY(x, y, seed);
             if (t >= 0) {
                 sum += s.Terrain->GetZFromTriangle(x, y, t);
                 seed = t;
@@ -231,9 +233,10 @@ BENCHMARK(BM_CgalLocateRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CgalLocateLineWithHint)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif
 
-BENCHMARK(BM_RandomGetZFromXY)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RandomGetZFromXY)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LineSeededWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PathClose)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 BENCHMARK(BM_PerformDelete100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -198,6 +198,18 @@ public:
     void DeleteTriangles(const TTerrainLine& Boundary, bool Inside);
     // 0 valid, 1 a segment crosses a triangle edge, 2 it crosses a breakline.
     int32_t ValidateBoundary(const TTerrainLine& Perimeter) const;
+    // Adjusts a perimeter of this terrain (an entry of POBList) until it runs
+    // along triangle edges and encloses whole triangles, keeping every point
+    // it enclosed. All or nothing: on any failure the point list is restored
+    // entry for entry and the result is false.
+    bool ExpandBoundary(TTerrainLine& Perimeter);
+    // The steps, each raising ETerrainException on failure. Snapping gives up
+    // after more insertions than the terrain has points.
+    void ExpandBoundarySnapPoints(TTerrainLine& Perimeter, int32_t Order);
+    void ExpandBoundaryValidate(const TTerrainLine& Perimeter, int32_t MaxPointInclusionCount) const;
+    void ExpandBoundaryRemoveIdentical(TTerrainLine& Perimeter);
+    void ExpandBoundaryRemoveLoops(TTerrainLine& Perimeter, int32_t Order);
+    void ExpandBoundaryIncludeTriangles(TTerrainLine& Perimeter);
     void DeleteAllPoints();
     void DeleteAllTriangles();
     // -1: lines of every kind.
@@ -205,6 +217,8 @@ public:
     // Deletes a layer with its points; false for the only layer.
     bool DeleteLayer(TTerrainLayer* Layer);
     void ClearFlags();
+    // Loads the line's points into the program's point buffer (cleared, filled, trimmed).
+    void FillPointBuffer(const TTerrainLine& Line) const;
     // Removes every edge with no triangle on either side.
     void DeleteRogueEdges();
     // Removes the triangle at Index: its edges forget it, the last triangle

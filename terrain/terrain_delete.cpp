@@ -29,14 +29,6 @@ void Compact(TList& list, TSwap swap)
     }
 }
 
-void FillPointBuffer(const TTerrain& T, const TTerrainLine& line)
-{
-    ClearPointBuffer();
-    for (int32_t p : line.POBPointList)
-        if (p >= 0 && p < T.PointCount())
-            AddToPointBuffer(T.PointList[static_cast<size_t>(p)].FX, T.PointList[static_cast<size_t>(p)].FY);
-    TrimPointBuffer();
-}
 
 }  // namespace
 
@@ -143,7 +135,7 @@ void TTerrain::PerformDelete()
 
 void TTerrain::DeleteTriangles(const TTerrainLine& Boundary, bool Inside)
 {
-    FillPointBuffer(*this, Boundary);
+    FillPointBuffer(Boundary);
     const int32_t n = PointCount();
     for (TTerrainTriangle& t : TriangleList) {
         bool valid = true;
@@ -241,6 +233,15 @@ bool TTerrain::DeleteLayer(TTerrainLayer* Layer)
     PerformDelete();
     Layers.erase(Layers.begin() + i);
     return true;
+}
+
+void TTerrain::FillPointBuffer(const TTerrainLine& Line) const
+{
+    ClearPointBuffer();
+    for (int32_t p : Line.POBPointList)
+        if (p >= 0 && p < PointCount())
+            AddToPointBuffer(PointList[static_cast<size_t>(p)].FX, PointList[static_cast<size_t>(p)].FY);
+    TrimPointBuffer();
 }
 
 void TTerrain::ClearFlags()

@@ -135,6 +135,10 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed)
 {
     if (Seed < 0 || Seed >= TriangleCount())
         return GetTriangleFromXY(X, Y);
+    // The walk tests the seed first: a seed that holds the point answers
+    // without touching the queue.
+    if (Contains(*this, Seed, X, Y))
+        return Seed;
     TQueue& queue = TerrainWorkQueue();
     TStack& stack = TerrainWorkStack();
     queue.Clear();
