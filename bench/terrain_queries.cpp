@@ -1,0 +1,242 @@
+// Terrain queries on a large network beside CGAL's point location, in the
+// same run.
+//
+// The network: 1,000,000 random points in a 2 km square at UTM-like offsets
+// (x from 400,000, y from 4,400,000), triangulated once in the set-up by
+// CGAL's Delaunay triangulation (benchmark only) and copied into a terrain,
+// which then builds its triangle quadtree. Fixed seeds.
+//   Random heights: 1,000,000 random GetZFromXY; beside them CGAL's locate
+//     of the same points without a hint, of which only the first 10,000 are
+//     timed (a walk from no hint crosses much of the network each time);
+//     compare the counters ns_per_query.
+//   Along a line: 1,000,000 points 0.1 m apart along a winding polyline,
+//     each located by GetTriangleFromXY seeded with the previous triangle
+//     and given its height; beside them CGAL's locate with the previous face
+//     as the hint.
+//   Path: one Close of that polyline (1,000,000 vertices) by the terrain's path.
+//   Deletion: one PerformDelete of 100,000 marked points (the terrain is
+//     copied outside the timing).
+#include "terrain/terrain.h"
+#include "terrain/terrain_path.h"
+
+#include <benchmark/benchmark.h>
+
+#if VIALTRO_HAVE_CGAL
+#include <CGAL/Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#endif
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace vialtro;
+
+namespace {
+
+constexpr int32_t Points = 1000000;
+constexpr int32_t Queries = 1000000;
+constexpr double X0 = 400000, Y0 = 4400000, Side = 2000;
+
+#if VIALTRO_HAVE_CGAL
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Vb = CGAL::Triangulation_vertex_base_with_info_2<int32_t, K>;
+using Tds = CGAL::Triangulation_data_structure_2<Vb>;
+using Delaunay = CGAL::Delaunay_triangulation_2<K, Tds>;
+#endif
+
+struct TScene {
+    std::unique_ptr<TTerrain> Terrain;
+    std::vector<std::pair<double, double>> Random;
+    std::vector<std::pair<double, double>> Line;
+#if VIALTRO_HAVE_CGAL
+    Delaunay Dt;
+#endif
+};
+
+// A winding line: the heading turns slowly and the line turns back at the
+// edges of the square.
+std::vector<std::pair<double, double>> WindingLine()
+{
+    std::vector<std::pair<double, double>> line;
+    line.reserve(Queries);
+    double x = X0 + 1000, y = Y0 + 1000, heading = 0.3;
+    for (int32_t i = 0; i < Queries; ++i) {
+        heading += 0.002 * std::sin(i * 0.0005) + 0.0003;
+        double nx = x + 0.1 * std::cos(heading), ny = y + 0.1 * std::sin(heading);
+        if (nx < X0 + 50 || nx > X0 + Side - 50 || ny < Y0 + 50 || ny > Y0 + Side - 50) {
+            heading += std::acos(-1.0) / 2;
+            nx = x + 0.1 * std::cos(heading);
+            ny = y + 0.1 * std::sin(heading);
+        }
+        x = nx;
+        y = ny;
+        line.push_back({x, y});
+    }
+    return line;
+}
+
+TScene& Scene()
+{
+    static TScene* scene = [] {
+        auto* s = new TScene;
+        std::mt19937_64 rng(20261217);
+        std::uniform_real_distribution<double> ux(X0, X0 + Side), uy(Y0, Y0 + Side), uz(300, 420);
+        s->Terrain = std::make_unique<TTerrain>(nullptr);
+        TTerrain& t = *s->Terrain;
+        t.Settings.PointNaming = false;
+        t.PointList.reserve(Points);
+        for (int32_t i = 0; i < Points; ++i) {
+            TTerrainPoint& p = t.NewPoint();
+            p.FX = ux(rng);
+            p.FY = uy(rng);
+            p.FZ = uz(rng);
+        }
+#if VIALTRO_HAVE_CGAL
+        std::vector<std::pair<K::Point_2, int32_t>> input;
+        input.reserve(Points);
+        for (const TTerrainPoint& p : t.PointList)
+            input.push_back({K::Point_2(p.FX, p.FY), p.Index});
+        s->Dt.insert(input.begin(), input.end());
+        t.TriangleList.reserve(static_cast<size_t>(s->Dt.number_of_faces()));
+        for (auto f = s->Dt.finite_faces_begin(); f != s->Dt.finite_faces_end(); ++f)
+            t.NewTriangle().Points = {f->vertex(0)->info(), f->vertex(1)->info(), f->vertex(2)->info()};
+#endif
+        t.SetVertexOrder();
+        t.LinkTriangles();
+        t.LinkPointsToTriangles();
+        t.GenerateNormals();
+        t.CalculateExtents();
+        t.UpdateTriangleTree();
+        std::mt19937_64 q(7);
+        s->Random.reserve(Queries);
+        for (int32_t i = 0; i < Queries; ++i)
+            s->Random.push_back({ux(q), uy(q)});
+        s->Line = WindingLine();
+        return s;
+    }();
+    return *scene;
+}
+
+void BM_RandomGetZFromXY(benchmark::State& state)
+{
+    TScene& s = Scene();
+    int64_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        double z = 0;
+        for (const auto& [x, y] : s.Random)
+            found += s.Terrain->GetZFromXY(x, y, z);
+        benchmark::DoNotOptimize(z);
+    }
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["triangles"] = s.Terrain->TriangleCount();
+    state.counters["ns_per_query"] = benchmark::Counter(static_cast<double>(s.Random.size()) * 1e-9,
+                                                        benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+
+void BM_LineSeededWalk(benchmark::State& state)
+{
+    TScene& s = Scene();
+    int64_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        // The first point is found through the quadtree, every later one by
+        // the walk from the previous triangle.
+        int32_t seed = s.Terrain->GetTriangleFromXYWithTree(s.Line[0].first, s.Line[0].second);
+        double sum = 0;
+        for (const auto& [x, y] : s.Line) {
+            const int32_t t = s.Terrain->GetTriangleFromXY(x, y, seed);
+            if (t >= 0) {
+                sum += s.Terrain->GetZFromTriangle(x, y, t);
+                seed = t;
+                ++found;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+
+void BM_PathClose(benchmark::State& state)
+{
+    TScene& s = Scene();
+    TTerrainPath& path = *s.Terrain->Path;
+    for (auto _ : state) {
+        path.Open();
+        for (const auto& [x, y] : s.Line)
+            path.Vertex(x, y);
+        path.Close(-1);
+    }
+    state.counters["points"] = path.PointCount;
+    state.counters["return_code"] = path.ReturnCode;
+}
+
+void BM_PerformDelete100k(benchmark::State& state)
+{
+    TScene& s = Scene();
+    const TTerrain& src = *s.Terrain;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TTerrain t(nullptr);
+        t.PointList = src.PointList;
+        t.PointPOBData = src.PointPOBData;
+        t.TriangleList = src.TriangleList;
+        t.TriangleEdgeList = src.TriangleEdgeList;
+        t.LinkPointsToTriangles();
+        for (int32_t i = 0; i < t.PointCount(); i += 10)
+            t.PointList[static_cast<size_t>(i)].DeleteItem();
+        state.ResumeTiming();
+        t.PerformDelete();
+        state.PauseTiming();
+        state.counters["points_left"] = t.PointCount();
+        state.counters["triangles_left"] = t.TriangleCount();
+        state.ResumeTiming();
+    }
+}
+
+#if VIALTRO_HAVE_CGAL
+void BM_CgalLocateRandom(benchmark::State& state)
+{
+    TScene& s = Scene();
+    constexpr size_t timed = 10000;
+    int64_t finite = 0;
+    for (auto _ : state) {
+        finite = 0;
+        for (size_t i = 0; i < timed; ++i)
+            finite += !s.Dt.is_infinite(s.Dt.locate(K::Point_2(s.Random[i].first, s.Random[i].second)));
+    }
+    state.counters["found"] = static_cast<double>(finite);
+    state.counters["ns_per_query"] = benchmark::Counter(
+        static_cast<double>(timed) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_CgalLocateLineWithHint(benchmark::State& state)
+{
+    TScene& s = Scene();
+    int64_t finite = 0;
+    for (auto _ : state) {
+        finite = 0;
+        Delaunay::Face_handle hint;
+        for (const auto& [x, y] : s.Line) {
+            hint = s.Dt.locate(K::Point_2(x, y), hint);
+            finite += !s.Dt.is_infinite(hint);
+        }
+    }
+    state.counters["found"] = static_cast<double>(finite);
+}
+
+BENCHMARK(BM_CgalLocateRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CgalLocateLineWithHint)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+
+BENCHMARK(BM_RandomGetZFromXY)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LineSeededWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PathClose)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK(BM_PerformDelete100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,685 @@
+#include "terrain/terrain.h"
+
+#include "terrain/terrain_path.h"
+#include "terrain/terrain_set.h"
+
+#include "core/case_fold.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "geometry/data_structures.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+namespace vialtro {
+
+TQueue& TerrainWorkQueue()
+{
+    static TQueue queue(65536, 256);
+    return queue;
+}
+
+TStack& TerrainWorkStack()
+{
+    static TStack stack(65536, 256);
+    return stack;
+}
+
+void TTerrainPointBoxes::Box(int32_t item, double& minX, double& minY, double& maxX, double& maxY) const
+{
+    const TTerrainPoint& p = Terrain->PointList[static_cast<size_t>(item)];
+    minX = maxX = p.FX;
+    minY = maxY = p.FY;
+}
+
+void TTerrainTriangleBoxes::Box(int32_t item, double& minX, double& minY, double& maxX, double& maxY) const
+{
+    const TTerrainTriangle& t = Terrain->TriangleList[static_cast<size_t>(item)];
+    const int32_t n = Terrain->PointCount();
+    minX = minY = DBL_MAX;
+    maxX = maxY = -DBL_MAX;
+    for (int32_t v : t.Points) {
+        if (v < 0 || v >= n) {
+            // A triangle naming no point has no box: it is kept with the odd items.
+            minX = minY = maxX = maxY = std::numeric_limits<double>::quiet_NaN();
+            return;
+        }
+        const TTerrainPoint& p = Terrain->PointList[static_cast<size_t>(v)];
+        minX = std::min(minX, p.FX);
+        minY = std::min(minY, p.FY);
+        maxX = std::max(maxX, p.FX);
+        maxY = std::max(maxY, p.FY);
+    }
+}
+
+TTerrain::TTerrain(TTerrainSet* AOwner) : TTerrainItemBase(AOwner)
+{
+    int32_t highest = -1;
+    if (AOwner)
+        for (const auto& t : AOwner->Terrains)
+            highest = std::max(highest, t->Id);
+    Id = highest + 1;
+    Name = TranslateTextFmt("Έδαφος %s", {std::to_string(Id + 1)});
+    Settings.SetDefaults();
+    DEM2.NoDataHeight = -98765.0f;
+    Path = std::make_unique<TTerrainPath>(this);
+    InvalidateStreams();
+}
+
+TTerrain::~TTerrain() = default;
+
+TTerrainSet* TTerrain::OwnerSet() const { return dynamic_cast<TTerrainSet*>(Owner); }
+
+void TTerrain::Change()
+{
+    if (TProject* p = Project())
+        p->Change();
+}
+
+void TTerrain::InvalidateStreams()
+{
+    UpdateStreams2 = UpdateStreamsC = UpdateStreamsE = UpdateStreamsR = true;
+}
+
+void TTerrain::InsertItem(int32_t Value)
+{
+    if (gItemCount >= static_cast<int32_t>(gItem.size()))
+        gItem.resize(gItem.size() + 256);
+    gItem[static_cast<size_t>(gItemCount++)] = Value;
+}
+
+// ---- creation ----
+
+TTerrainPoint& TTerrain::NewPoint()
+{
+    TTerrainPoint p;
+    p.DoSetLayer(CurrentLayer);
+    if (Settings.PointNaming) {
+        p.FName = Settings.PointNamePrefix + std::to_string(Settings.PointNameSuffix);
+        Settings.PointNameSuffix++;
+    }
+    const int32_t i = PointListAdd(p);
+    // A new index is neither in the tree nor pending: no removal, no search.
+    InvalidatePoint(i, true);
+    PointsChanged = true;
+    InvalidateStreams();
+    return PointList[static_cast<size_t>(i)];
+}
+
+TTerrainTriangle& TTerrain::NewTriangle()
+{
+    TTerrainTriangle& t = TriangleList.emplace_back();
+    t.Index = TriangleCount() - 1;
+    InvalidatePointFans();
+    InvalidateTriangle(t.Index, true);
+    InvalidateStreams();
+    return TriangleList.back();
+}
+
+TTerrainTriangleEdge& TTerrain::NewTriangleEdge()
+{
+    TTerrainTriangleEdge& e = TriangleEdgeList.emplace_back();
+    e.Index = TriangleLineCount() - 1;
+    InvalidateStreams();
+    return e;
+}
+
+TTerrainLine& TTerrain::NewLine(int32_t POBType)
+{
+    TTerrainLine& l = POBList.emplace_back();
+    l.FPOBType = POBType;
+    l.FColor = TerrainLineDefaultColor(POBType);
+    l.Index = POBCount() - 1;
+    InvalidateStreams();
+    return l;
+}
+
+// ---- point list ----
+
+int32_t TTerrain::PointListAdd(const TTerrainPoint& Point)
+{
+    PointList.push_back(Point);
+    const int32_t i = PointCount() - 1;
+    PointList.back().Index = i;
+    PointPOBData.resize(PointList.size());
+    if (PointTriangleData)
+        PointTriangleData->SetCount(PointCount());
+    if (PointTextLabelData)
+        PointTextLabelData->SetCount(PointCount());
+    FFansValid = false;
+    return i;
+}
+
+void TTerrain::PointListExchange(int32_t Index1, int32_t Index2)
+{
+    std::swap(PointList.at(static_cast<size_t>(Index1)), PointList.at(static_cast<size_t>(Index2)));
+    std::swap(PointPOBData[static_cast<size_t>(Index1)], PointPOBData[static_cast<size_t>(Index2)]);
+    if (PointTriangleData)
+        PointTriangleData->Exchange(Index1, Index2);
+    if (PointTextLabelData)
+        PointTextLabelData->Exchange(Index1, Index2);
+}
+
+void TTerrain::PointListRemoveLast()
+{
+    if (PointList.empty())
+        return;
+    const int32_t last = PointCount() - 1;
+    TTerrainPoint& p = PointList.back();
+    if (PointTree)
+        PointTree->Remove(last);
+    if (PointTreeInvalid)
+        std::erase(*PointTreeInvalid, last);
+    if (p.FLayer)
+        p.FLayer->PointCount--;
+    PointList.pop_back();
+    PointPOBData.pop_back();
+    if (PointTriangleData)
+        PointTriangleData->SetCount(PointCount());
+    if (PointTextLabelData)
+        PointTextLabelData->SetCount(PointCount());
+    FFansValid = false;
+}
+
+// ---- exchanges ----
+
+namespace {
+
+void ExchangePending(std::vector<int32_t>* pending, int32_t I, int32_t A)
+{
+    if (!pending)
+        return;
+    for (int32_t& v : *pending) {
+        if (v == I)
+            v = A;
+        else if (v == A)
+            v = I;
+    }
+}
+
+}  // namespace
+
+void TTerrain::ExchangePoints(int32_t I, int32_t A)
+{
+    bool inI = false, inA = false;
+    if (PointTree) {
+        inI = PointTree->Remove(I);
+        inA = PointTree->Remove(A);
+    }
+    PointListExchange(I, A);
+    ExchangePending(PointTreeInvalid.get(), I, A);
+    if (FFansValid)
+        std::swap(FFanRow[static_cast<size_t>(I)], FFanRow[static_cast<size_t>(A)]);
+    if (PointTree) {
+        // The entry that was I is now the point at A, and the other way round.
+        if (inI)
+            PointTree->Add(A);
+        if (inA)
+            PointTree->Add(I);
+    }
+}
+
+void TTerrain::ExchangeTriangles(int32_t I, int32_t A)
+{
+    bool inI = false, inA = false;
+    if (TriangleTree) {
+        inI = TriangleTree->Remove(I);
+        inA = TriangleTree->Remove(A);
+    }
+    std::swap(TriangleList.at(static_cast<size_t>(I)), TriangleList.at(static_cast<size_t>(A)));
+    ExchangePending(TriangleTreeInvalid.get(), I, A);
+    if (FFansValid) {
+        // The fans of the vertices of both triangles name I and A the other way round.
+        for (int32_t t : {I, A})
+            for (int32_t v : TriangleList[static_cast<size_t>(t)].Points) {
+                if (v < 0 || v >= PointCount())
+                    continue;
+                const size_t row = static_cast<size_t>(FFanRow[static_cast<size_t>(v)]);
+                for (int32_t k = FFanStart[row]; k < FFanStart[row + 1]; ++k) {
+                    int32_t& e = FFanItems[static_cast<size_t>(k)];
+                    if (e == I)
+                        e = A | TerrainIndexTag;
+                    else if (e == A)
+                        e = I | TerrainIndexTag;
+                }
+            }
+        for (int32_t t : {I, A})
+            for (int32_t v : TriangleList[static_cast<size_t>(t)].Points) {
+                if (v < 0 || v >= PointCount())
+                    continue;
+                const size_t row = static_cast<size_t>(FFanRow[static_cast<size_t>(v)]);
+                for (int32_t k = FFanStart[row]; k < FFanStart[row + 1]; ++k)
+                    FFanItems[static_cast<size_t>(k)] &= ~TerrainIndexTag;
+            }
+    }
+    if (TriangleTree) {
+        if (inI)
+            TriangleTree->Add(A);
+        if (inA)
+            TriangleTree->Add(I);
+    }
+}
+
+void TTerrain::ForgetLastTriangle()
+{
+    if (TriangleList.empty())
+        return;
+    const int32_t last = TriangleCount() - 1;
+    if (TriangleTree)
+        TriangleTree->Remove(last);
+    if (TriangleTreeInvalid)
+        std::erase(*TriangleTreeInvalid, last);
+    FFansValid = false;
+}
+
+// ---- point fans ----
+
+namespace {
+
+// Whether slot k of a triangle repeats an earlier vertex.
+bool RepeatedVertex(const TTerrainTriangle& t, size_t k)
+{
+    return (k > 0 && t.Points[0] == t.Points[k]) || (k > 1 && t.Points[1] == t.Points[k]);
+}
+
+}  // namespace
+
+void TTerrain::BuildPointFans()
+{
+    const size_t n = PointList.size();
+    FFanRow.resize(n);
+    FFanStart.assign(n + 1, 0);
+    for (const TTerrainTriangle& t : TriangleList)
+        for (size_t k = 0; k < 3; ++k) {
+            const int32_t v = t.Points[k];
+            if (v >= 0 && static_cast<size_t>(v) < n && !RepeatedVertex(t, k))
+                FFanStart[static_cast<size_t>(v) + 1]++;
+        }
+    for (size_t i = 0; i < n; ++i) {
+        FFanStart[i + 1] += FFanStart[i];
+        FFanRow[i] = static_cast<int32_t>(i);
+    }
+    FFanItems.resize(static_cast<size_t>(FFanStart[n]));
+    std::vector<int32_t> fill(FFanStart.begin(), FFanStart.end() - 1);
+    for (int32_t ti = 0; ti < TriangleCount(); ++ti) {
+        const TTerrainTriangle& t = TriangleList[static_cast<size_t>(ti)];
+        for (size_t k = 0; k < 3; ++k) {
+            const int32_t v = t.Points[k];
+            if (v >= 0 && static_cast<size_t>(v) < n && !RepeatedVertex(t, k))
+                FFanItems[static_cast<size_t>(fill[static_cast<size_t>(v)]++)] = ti;
+        }
+    }
+    FFansValid = true;
+}
+
+void TTerrain::PointFan(int32_t P, const int32_t*& First, int32_t& Count)
+{
+    First = nullptr;
+    Count = 0;
+    if (P < 0 || P >= PointCount())
+        return;
+    if (!FFansValid || FFanRow.size() != PointList.size())
+        BuildPointFans();
+    const size_t row = static_cast<size_t>(FFanRow[static_cast<size_t>(P)]);
+    First = FFanItems.data() + FFanStart[row];
+    Count = FFanStart[row + 1] - FFanStart[row];
+    // Entries of a triangle that no longer names the point mean the fans are stale.
+    for (int32_t k = 0; k < Count; ++k) {
+        const int32_t t = First[k];
+        if (t < 0 || t >= TriangleCount() ||
+            (std::find(TriangleList[static_cast<size_t>(t)].Points.begin(),
+                                 TriangleList[static_cast<size_t>(t)].Points.end(),
+                                 P) == TriangleList[static_cast<size_t>(t)].Points.end())) {
+            BuildPointFans();
+            First = FFanItems.data() + FFanStart[static_cast<size_t>(P)];
+            Count = FFanStart[static_cast<size_t>(P) + 1] - FFanStart[static_cast<size_t>(P)];
+            break;
+        }
+    }
+}
+
+// ---- deletion ----
+
+void TTerrain::DeleteRogueEdges()
+{
+    for (int32_t i = 0; i < TriangleLineCount();) {
+        TTerrainTriangleEdge& e = TriangleEdgeList[static_cast<size_t>(i)];
+        if (e.Triangles[0] == -1 && e.Triangles[1] == -1)
+            e.DeleteItem(*this);
+        else
+            ++i;
+    }
+    InvalidateStreams();
+}
+
+void TTerrain::DeleteTriangle(int32_t Index)
+{
+    if (Index < 0 || Index >= TriangleCount())
+        return;
+    for (int32_t e : TriangleList[static_cast<size_t>(Index)].Lines) {
+        if (e < 0 || e >= TriangleLineCount())
+            continue;
+        auto& s = TriangleEdgeList[static_cast<size_t>(e)].Triangles;
+        if (s[0] == Index)
+            s[0] = -1;
+        else if (s[1] == Index)
+            s[1] = -1;
+    }
+    const int32_t L = TriangleCount();
+    if (Index != L - 1)
+        for (TTerrainTriangleEdge& e : TriangleEdgeList) {
+            if (e.Triangles[0] == L - 1)
+                e.Triangles[0] = Index;
+            else if (e.Triangles[1] == L - 1)
+                e.Triangles[1] = Index;
+        }
+    if (Index != L - 1) {
+        ExchangeTriangles(Index, L - 1);
+        TriangleList[static_cast<size_t>(Index)].Index = Index;
+    }
+    ForgetLastTriangle();
+    TriangleList.pop_back();
+    LinkPointsToTriangles();
+    DeleteRogueEdges();
+    InvalidateStreams();
+}
+
+// ---- linking ----
+
+void TTerrain::CreateTriangleData(bool enable)
+{
+    if (!enable) {
+        PointTriangleData.reset();
+        return;
+    }
+    if (PointTriangleData)
+        return;
+    PointTriangleData = std::make_unique<TFixedList<TTerrainPointTriangleData>>();
+    PointTriangleData->SetCount(PointCount());
+}
+
+void TTerrain::LinkPointsToTriangles()
+{
+    CreateTriangleData(true);
+    const int32_t n = PointCount();
+    for (int32_t i = 0; i < n; ++i)
+        PointTriangleData->Items(i)->Triangle = -1;
+    for (const TTerrainTriangle& t : TriangleList)
+        for (int32_t v : t.Points)
+            if (v >= 0 && v < n)
+                PointTriangleData->Items(v)->Triangle = t.Index;
+    FFansValid = false;
+}
+
+void TTerrain::LinkPointsToLines()
+{
+    for (TTerrainPointPOBdata& d : PointPOBData)
+        d = TTerrainPointPOBdata{};
+    const int32_t n = PointCount();
+    for (const TTerrainLine& line : POBList) {
+        for (int32_t k = 0; k < line.Count(); ++k) {
+            const int32_t p = line.POBPointList[static_cast<size_t>(k)];
+            if (p < 0 || p >= n)
+                continue;
+            TTerrainPointPOBdata& d = PointPOBData[static_cast<size_t>(p)];
+            if (d.Line == -1) {
+                d.Line = line.Index;
+                d.Segment = k;
+            } else if (d.Line != -2) {
+                if (d.Line != line.Index)
+                    d.Line = -2;
+                d.Segment = -2;
+            }
+        }
+    }
+}
+
+int32_t TTerrain::GetEdge(int32_t P1, int32_t P2) const
+{
+    for (const TTerrainTriangleEdge& e : TriangleEdgeList)
+        if (e.SameVertices(P1, P2))
+            return e.Index;
+    return -1;
+}
+
+int32_t TTerrain::GetEdge(int32_t P1, int32_t P2, int32_t T) const
+{
+    int32_t E, B, S;
+    GetEdge(P1, P2, T, E, B, S);
+    return E;
+}
+
+void TTerrain::GetEdge(int32_t P1, int32_t P2, int32_t T, int32_t& E, int32_t& B, int32_t& S) const
+{
+    if (T < 0 || T >= TriangleCount())
+        throw ETerrainStructureInvalid();
+    const TTerrainTriangle& t = TriangleList[static_cast<size_t>(T)];
+    E = -1;
+    for (int32_t e : t.Lines)
+        if (e >= 0 && e < TriangleLineCount() && TriangleEdgeList[static_cast<size_t>(e)].SameVertices(P1, P2)) {
+            E = e;
+            break;
+        }
+    if (E < 0)
+        throw ETerrainStructureInvalid();
+    const TTerrainTriangleEdge& edge = TriangleEdgeList[static_cast<size_t>(E)];
+    if (edge.Triangles[0] == T)
+        S = 2;
+    else if (edge.Triangles[1] == T)
+        S = 1;
+    else
+        throw ETerrainStructureInvalid();
+    B = edge.Triangles[static_cast<size_t>(S - 1)];
+}
+
+// ---- layers ----
+
+TTerrainLayer* TTerrain::NewLayer()
+{
+    std::string name;
+    for (int32_t n = 1;; ++n) {
+        name = TranslateTextFmt("Ενότητα %d", {n});
+        if (!GetLayer(name))
+            break;
+    }
+    auto layer = std::make_unique<TTerrainLayer>(this);
+    layer->Name = name;
+    Layers.push_back(std::move(layer));
+    return Layers.back().get();
+}
+
+TTerrainLayer* TTerrain::GetLayer(const std::string& Name) const
+{
+    for (const auto& l : Layers)
+        if (SameTextIgnoringCase(l->Name, Name))
+            return l.get();
+    return nullptr;
+}
+
+TTerrainLayer* TTerrain::GetOrCreateLayer(const std::string& Name)
+{
+    if (TTerrainLayer* l = GetLayer(Name))
+        return l;
+    TTerrainLayer* l = NewLayer();
+    l->Name = Name;
+    return l;
+}
+
+int32_t TTerrain::LayerIndex(const TTerrainLayer* Layer) const
+{
+    for (size_t i = 0; i < Layers.size(); ++i)
+        if (Layers[i].get() == Layer)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+// ---- quadtrees ----
+
+namespace {
+
+// Keeps an element's tree entry current: out of the tree when it may have
+// moved, queued once for the next update.
+template <class TTree>
+void InvalidateItem(TTree* tree, std::unique_ptr<std::vector<int32_t>>& pending, int32_t item, bool isnew)
+{
+    if (!tree)
+        return;
+    if (!isnew)
+        tree->Remove(item);
+    if (!pending)
+        pending = std::make_unique<std::vector<int32_t>>();
+    if (!isnew && std::find(pending->begin(), pending->end(), item) != pending->end())
+        return;
+    pending->push_back(item);
+}
+
+// Takes the pending items, or builds the tree over the extents with every
+// item; optimises it when it changed.
+template <class TTree, class TBoxes>
+void UpdateTree(std::unique_ptr<TTree>& tree, std::unique_ptr<std::vector<int32_t>>& pending, int32_t count,
+                TBoxes boxes, const TTerrain& t)
+{
+    bool changed = false;
+    if (tree && pending && !pending->empty()) {
+        for (int32_t i : *pending)
+            if (i >= 0 && i < count)
+                tree->Add(i);
+        pending->clear();
+        changed = true;
+    }
+    if (!tree) {
+        tree = std::make_unique<TTree>(boxes, t.MinimumX, t.MinimumY, t.MaximumX, t.MaximumY, 1.5);
+        pending.reset();
+        for (int32_t i = 0; i < count; ++i)
+            tree->Add(i);
+        changed = true;
+    }
+    if (changed)
+        tree->Optimize();
+}
+
+}  // namespace
+
+void TTerrain::InvalidatePoint(int32_t Point, bool isnew)
+{
+    InvalidateItem(PointTree.get(), PointTreeInvalid, Point, isnew);
+}
+
+void TTerrain::InvalidateTriangle(int32_t Triangle, bool isnew)
+{
+    InvalidateItem(TriangleTree.get(), TriangleTreeInvalid, Triangle, isnew);
+}
+
+void TTerrain::ClearPointTree()
+{
+    PointTree.reset();
+    PointTreeInvalid.reset();
+}
+
+void TTerrain::ClearTriangleTree()
+{
+    TriangleTree.reset();
+    TriangleTreeInvalid.reset();
+}
+
+void TTerrain::UpdatePointTree()
+{
+    if (PointList.empty()) {
+        ClearPointTree();
+        return;
+    }
+    if (!PointTree && (!ValidExtentsPosition || TerrainMode != 0))
+        CalculateExtentsPosition();
+    UpdateTree(PointTree, PointTreeInvalid, PointCount(), TTerrainPointBoxes{this}, *this);
+}
+
+void TTerrain::UpdateTriangleTree()
+{
+    if (TriangleList.empty()) {
+        ClearTriangleTree();
+        return;
+    }
+    if (!TriangleTree && (!ValidExtentsPosition || TerrainMode != 0))
+        CalculateExtentsPosition();
+    UpdateTree(TriangleTree, TriangleTreeInvalid, TriangleCount(), TTerrainTriangleBoxes{this}, *this);
+}
+
+// ---- extents and limits ----
+
+bool TTerrain::CalculateExtentsPosition()
+{
+    MinimumX = MinimumY = MinimumZ = DBL_MAX;
+    MaximumX = MaximumY = MaximumZ = -DBL_MAX;
+    if (TerrainMode == 0) {
+        ValidExtentsPosition = !PointList.empty();
+        for (const TTerrainPoint& p : PointList) {
+            MinimumX = std::min(MinimumX, p.FX);
+            MinimumY = std::min(MinimumY, p.FY);
+            MinimumZ = std::min(MinimumZ, p.FZ);
+            MaximumX = std::max(MaximumX, p.FX);
+            MaximumY = std::max(MaximumY, p.FY);
+            MaximumZ = std::max(MaximumZ, p.FZ);
+        }
+    } else if (DEM2.XDistance == 0) {
+        ValidExtentsPosition = false;
+    } else {
+        DEM2.CalcExtents();
+        MinimumX = DEM2.XPosition;
+        MaximumX = DEM2.XPosition + DEM2.XCount * DEM2.XDistance;
+        MinimumY = DEM2.YPosition;
+        MaximumY = DEM2.YPosition + DEM2.YCount * DEM2.YDistance;
+        for (float h : DEM2.Heights)
+            if (static_cast<double>(h) != static_cast<double>(DEM2.NoDataHeight)) {
+                MinimumZ = std::min(MinimumZ, static_cast<double>(h));
+                MaximumZ = std::max(MaximumZ, static_cast<double>(h));
+            }
+        if (DEM2.YDistance < 0)
+            std::swap(MinimumY, MaximumY);
+        ValidExtentsPosition = true;
+    }
+    if (TTerrainSet* set = OwnerSet())
+        set->UpdateExtentsPosition();
+    return ValidExtentsPosition;
+}
+
+bool TTerrain::CalculateExtentsSlope()
+{
+    MinimumSlope = DBL_MAX;
+    MaximumSlope = -DBL_MAX;
+    ValidExtentsSlope = !TriangleList.empty();
+    for (const TTerrainTriangle& t : TriangleList) {
+        const double s = std::tan(std::acos(-static_cast<double>(t.Normal.Z)));
+        MinimumSlope = std::min(MinimumSlope, s);
+        MaximumSlope = std::max(MaximumSlope, s);
+    }
+    if (TTerrainSet* set = OwnerSet())
+        set->UpdateExtentsSlope();
+    return ValidExtentsSlope;
+}
+
+void TTerrain::CalculateExtents()
+{
+    CalculateExtentsPosition();
+    CalculateExtentsSlope();
+    ReCalcLimits();
+}
+
+void TTerrain::ReCalcLimits()
+{
+    if (PointTree) {
+        FminX = PointTree->MinX();
+        FminY = PointTree->MinY();
+        FmaxX = PointTree->MaxX();
+        FmaxY = PointTree->MaxY();
+    } else {
+        FminX = MinimumX;
+        FminY = MinimumY;
+        FmaxX = MaximumX;
+        FmaxY = MaximumY;
+    }
+    FLimitsInvalidated = false;
+}
+
+}  // namespace vialtro

@@ -1,0 +1,407 @@
+#pragma once
+// TTerrain: one terrain of a project, a triangulated irregular network of
+// points, triangles and their edges, the terrain lines that constrain it,
+// layers that group its points, two quadtrees, and a raster terrain that
+// answers in its place in raster mode (TerrainMode 1).
+//
+// Storage and links. Points, triangles, edges and lines are kept by value in
+// contiguous lists; they name each other by list index, never by pointer:
+//   triangle  Points[3] point indexes, Lines[3] edge indexes
+//             (Lines[k] joins Points[k] and Points[(k + 1) % 3])
+//   edge      Points[2] point indexes, Triangles[2] the side triangles
+//   line      POBPointList, point indexes in order
+// -1 is none; in the point-to-line table -2 is several. Every element's Index
+// equals its position in its list. Lists are reordered only through the
+// elements' SwapWith, which rewrites every link, and shrunk from the tail
+// (QuickDelete, DeleteTriangle, the edge's DeleteItem), so no link breaks.
+// A reference to a list entry is valid only until the list grows.
+//
+// Side tables indexed like PointList: PointPOBData (always the length of
+// PointList), PointTriangleData and PointTextLabelData (block lists, absent
+// until created; PointListAdd and PointListExchange keep them in step).
+//
+// Relinking, after any change of the triangle set, in this order:
+// SetVertexOrder (every triangle clockwise), LinkTriangles (all edges rebuilt
+// from the triangles: two neighbours running their shared edge in opposite
+// directions share one edge), LinkPointsToTriangles, LinkPointsToLines,
+// GenerateNormals. The per-point recorded triangle and the point fans that
+// GetTriangleList uses are products of LinkPointsToTriangles: code that
+// writes triangles' Points directly relinks before walking around points.
+//
+// Quadtrees: PointTree and TriangleTree are built lazily by UpdatePointTree
+// and UpdateTriangleTree; changed elements are queued (InvalidatePoint,
+// InvalidateTriangle) and taken on the next update. An element leaves its
+// tree before its box changes.
+//
+// Threads: main thread only. The work queue and stack (TerrainWorkQueue,
+// TerrainWorkStack) are shared by all terrains: walks neither nest nor run
+// concurrently.
+#include "terrain/fixed_list.h"
+#include "terrain/quad_tree.h"
+#include "terrain/terrain_dem2.h"
+#include "terrain/terrain_item_base.h"
+#include "terrain/terrain_layer.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_settings.h"
+#include "terrain/terrain_triangle.h"
+#include "terrain/terrain_triangle_edge.h"
+
+#include "engine/vector_types.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace polyra {
+struct vcTVector2;
+struct vcTVector3;
+}
+
+namespace vialtro {
+
+class TQueue;
+class TStack;
+class TTerrainSet;
+class TTerrainPath;
+struct TTerrainEdgeTable;
+
+enum class TTerrainMergePointName { mnKeep, mnReplace, mnReplaceOnEmpty, mnReplaceOnEmptyOrConcatenate };
+enum class TTerrainMergePointZ { mzKeep, mzReplace, mzReplaceOnZero, mzReplaceOnZeroOrSelect };
+
+// The walk queue and stack of the terrain unit (65536 cells, growth 256).
+TQueue& TerrainWorkQueue();
+TStack& TerrainWorkStack();
+
+// The plan boxes of a terrain's points and triangles, for its quadtrees.
+struct TTerrainPointBoxes {
+    const TTerrain* Terrain;
+    void Box(int32_t item, double& minX, double& minY, double& maxX, double& maxY) const;
+};
+struct TTerrainTriangleBoxes {
+    const TTerrain* Terrain;
+    void Box(int32_t item, double& minX, double& minY, double& maxX, double& maxY) const;
+};
+using TTerrainPointTree = TQuadTree<TTerrainPointBoxes>;
+using TTerrainTriangleTree = TQuadTree<TTerrainTriangleBoxes>;
+
+// One 3D vertex of a terrain point in scene coordinates (second axis up).
+struct TT3dVertex {
+    double Pos[3] = {0, 0, 0};
+};
+
+class TTerrain : public TTerrainItemBase {
+public:
+    // The owner is the terrain set (or none for a temporary terrain). Id is 1
+    // + the highest id among the set's terrains (0 for the first), the name
+    // the translated "Έδαφος %s" with Id + 1.
+    explicit TTerrain(TTerrainSet* AOwner);
+    ~TTerrain() override;
+
+    int32_t Id = 0;
+    std::string Name;
+    int32_t TerrainMode = 0;
+    TTerrainDEM2 DEM2;
+    TTerrainSettings Settings;
+    // The ground along plan geometry (one question at a time).
+    std::unique_ptr<TTerrainPath> Path;
+
+    std::vector<TTerrainPoint> PointList;
+    std::vector<TTerrainTriangle> TriangleList;
+    std::vector<TTerrainTriangleEdge> TriangleEdgeList;
+    std::vector<TTerrainLine> POBList;
+    std::vector<TTerrainPointPOBdata> PointPOBData;
+    std::unique_ptr<TFixedList<TTerrainPointTriangleData>> PointTriangleData;
+    std::unique_ptr<TFixedList<TTerrainPointTextData>> PointTextLabelData;
+
+    std::unique_ptr<TTerrainPointTree> PointTree;
+    std::unique_ptr<std::vector<int32_t>> PointTreeInvalid;
+    std::unique_ptr<TTerrainTriangleTree> TriangleTree;
+    std::unique_ptr<std::vector<int32_t>> TriangleTreeInvalid;
+
+    std::vector<std::unique_ptr<TTerrainLayer>> Layers;
+    TTerrainLayer* CurrentLayer = nullptr;
+
+    bool ValidExtentsPosition = false;
+    double MinimumX = 0, MinimumY = 0, MinimumZ = 0, MaximumX = 0, MaximumY = 0, MaximumZ = 0;
+    bool ValidExtentsSlope = false;
+    double MinimumSlope = 0, MaximumSlope = 0;
+
+    bool UpdateStreams2 = true, UpdateStreamsC = true, UpdateStreamsE = true, UpdateStreamsR = true;
+    bool PointsChanged = false, ContoursChanged = false;
+    bool Flagged = false;
+    TTerrainMergePointName MergePointName = TTerrainMergePointName::mnReplace;
+    TTerrainMergePointZ MergePointZ = TTerrainMergePointZ::mzReplace;
+    int32_t ZIndex = 0, SecondaryZIndex = 0;
+    double CachedArea = std::numeric_limits<double>::quiet_NaN();
+    double CachedSurface = std::numeric_limits<double>::quiet_NaN();
+    // The scratch list of triangle and edge walks.
+    std::vector<int32_t> gItem;
+    int32_t gItemCount = 0;
+
+    // Crossing points found by FindEdgeIntersections, and the closed edges of
+    // an interactive triangle insertion (three places).
+    std::vector<polyra::vcTVector2> Intersections;
+    int32_t IntersectionCount = 0;
+    std::array<int32_t, 3> ClosedEdges{-1, -1, -1};
+    int32_t ClosedEdgeCount = 0;
+
+    // 3D vertex data (scene coordinates), one per point, and the number of
+    // triangles using each point.
+    std::vector<TT3dVertex> T3dVertices;
+    std::vector<int32_t> T3dVertexConnectivity;
+
+    // ---- counts and access ----
+    int32_t PointCount() const { return static_cast<int32_t>(PointList.size()); }
+    int32_t TriangleCount() const { return static_cast<int32_t>(TriangleList.size()); }
+    int32_t TriangleLineCount() const { return static_cast<int32_t>(TriangleEdgeList.size()); }
+    int32_t POBCount() const { return static_cast<int32_t>(POBList.size()); }
+    // std::out_of_range outside the list.
+    TTerrainPoint& GetPoint(int32_t Index) { return PointList.at(static_cast<size_t>(Index)); }
+    TTerrainTriangle& GetTriangle(int32_t Index) { return TriangleList.at(static_cast<size_t>(Index)); }
+    TTerrainTriangleEdge& GetTriangleEdge(int32_t Index) { return TriangleEdgeList.at(static_cast<size_t>(Index)); }
+    TTerrainLine& GetLine(int32_t Index) { return POBList.at(static_cast<size_t>(Index)); }
+    const TTerrainPoint& GetPoint(int32_t Index) const { return PointList.at(static_cast<size_t>(Index)); }
+    const TTerrainTriangle& GetTriangle(int32_t Index) const { return TriangleList.at(static_cast<size_t>(Index)); }
+    const TTerrainTriangleEdge& GetTriangleEdge(int32_t Index) const
+    {
+        return TriangleEdgeList.at(static_cast<size_t>(Index));
+    }
+    TTerrainSet* OwnerSet() const;
+
+    // ---- creation (each returns the new element, valid until its list grows) ----
+    // In the current layer, named prefix + suffix when naming is on (the
+    // suffix then advances), queued for the point tree.
+    TTerrainPoint& NewPoint();
+    TTerrainTriangle& NewTriangle();
+    TTerrainTriangleEdge& NewTriangleEdge();
+    TTerrainLine& NewLine(int32_t POBType);
+
+    // ---- point list maintenance (keeps the side tables the length of the list) ----
+    int32_t PointListAdd(const TTerrainPoint& Point);
+    // Exchanges two points with their side-table entries; Index fields and
+    // links are the caller's (TTerrainPoint::SwapWith).
+    void PointListExchange(int32_t Index1, int32_t Index2);
+    void PointListRemoveLast();
+
+    // ---- deletion ----
+    // Removes every marked element with its dependants: triangles with a
+    // marked point, edges without an unmarked triangle, lines left with too few
+    // points; compacts the lists from both ends through SwapWith, splits
+    // breaklines at deleted points, and relinks points to triangles and lines.
+    void PerformDelete();
+    // Marks the triangles whose centroid lies inside (or outside) the
+    // boundary, unmarks the others, then PerformDelete.
+    void DeleteTriangles(const TTerrainLine& Boundary, bool Inside);
+    // 0 valid, 1 a segment crosses a triangle edge, 2 it crosses a breakline.
+    int32_t ValidateBoundary(const TTerrainLine& Perimeter) const;
+    // Adjusts a perimeter of this terrain (an entry of POBList) until it runs
+    // along triangle edges and encloses whole triangles, keeping every point
+    // it enclosed. All or nothing: on any failure the point list is restored
+    // entry for entry and the result is false.
+    bool ExpandBoundary(TTerrainLine& Perimeter);
+    // The steps, each raising ETerrainException on failure. Snapping gives up
+    // after more insertions than the terrain has points.
+    void ExpandBoundarySnapPoints(TTerrainLine& Perimeter, int32_t Order);
+    void ExpandBoundaryValidate(const TTerrainLine& Perimeter, int32_t MaxPointInclusionCount) const;
+    void ExpandBoundaryRemoveIdentical(TTerrainLine& Perimeter);
+    void ExpandBoundaryRemoveLoops(TTerrainLine& Perimeter, int32_t Order);
+    void ExpandBoundaryIncludeTriangles(TTerrainLine& Perimeter);
+    void DeleteAllPoints();
+    void DeleteAllTriangles();
+    // -1: lines of every kind.
+    void DeleteAllPOB(int32_t APOBType);
+    // Deletes a layer with its points; false for the only layer.
+    bool DeleteLayer(TTerrainLayer* Layer);
+    void ClearFlags();
+    // Loads the line's points into the program's point buffer (cleared, filled, trimmed).
+    void FillPointBuffer(const TTerrainLine& Line) const;
+    // Removes every edge with no triangle on either side.
+    void DeleteRogueEdges();
+    // Removes the triangle at Index: its edges forget it, the last triangle
+    // moves into its slot with every edge that named it rewritten, then
+    // LinkPointsToTriangles and DeleteRogueEdges.
+    void DeleteTriangle(int32_t Index);
+
+    // ---- linking ----
+    // Creates the point-to-triangle table; every point records the last
+    // triangle that uses it, -1 for free points.
+    void LinkPointsToTriangles();
+    // Every point's line and segment: -1 none, -2 several lines; a point twice
+    // in one line keeps the line and gets segment -2.
+    void LinkPointsToLines();
+    // The first edge joining the two points in either order, -1 when none.
+    int32_t GetEdge(int32_t P1, int32_t P2) const;
+    // The edge of triangle T joining P1 and P2.
+    int32_t GetEdge(int32_t P1, int32_t P2, int32_t T) const;
+    // E the edge of triangle T joining P1 and P2, S the side of the other
+    // triangle (2 when T is the first, 1 when the second), B that triangle
+    // (-1 at the boundary). ETerrainStructureInvalid when T has no such edge
+    // or the edge does not name T.
+    void GetEdge(int32_t P1, int32_t P2, int32_t T, int32_t& E, int32_t& B, int32_t& S) const;
+
+    // ---- relinking, normals and lighting ----
+    // Every triangle clockwise; a triangle naming a point beyond the point
+    // list is logged and skipped.
+    void SetVertexOrder();
+    // Rebuilds all edges from the triangles through a table of directed point
+    // pairs (each pair listed at its start point): triangles in list order,
+    // edges k = 0, 1, 2 from Points[k] to Points[k + 1]; the reversed pair's
+    // edge takes the triangle as its second side (a third triangle overwrites
+    // it), otherwise a new edge is made and the pair names it. A triangle
+    // naming a point beyond the list gets no edges (-1).
+    void LinkTriangles();
+    // The edge of T from P1 to P2: the reversed pair's edge gets T as its
+    // second triangle, else a new edge (P1, P2) with T as its first.
+    int32_t LinkEdge(TTerrainEdgeTable& Table, int32_t T, int32_t P1, int32_t P2);
+    void GenerateNormals();
+    void GenerateVertexConnectivity();
+    // The smooth normal at point V seen from triangle T (3D scene coordinates).
+    polyra::vcTVector3 GetVertexNormal(int32_t V, int32_t T, double Threshold) const;
+    void GenerateNormalsE(bool Smooth);
+    void GenerateNormalsR();
+    // Every triangle's CalculateLighting with the direction and ambient level.
+    void Light(const polyra::vcTVector3& Direction, double Ambient);
+    void LightE(const polyra::vcTVector3& Direction, double Ambient);
+    void LightRAmbient(double Intensity);
+    void LightRDirectional(const polyra::vcTVector3& Direction, double Intensity);
+
+    // ---- copy and merge ----
+    void CopySettingsFrom(const TTerrain& Other);
+    // Replaces points, triangles, edges and lines by Other's (layers are
+    // added, not cleared), then relinks.
+    void CopyElementsFrom(TTerrain& Other);
+    void CopyFrom(TTerrain& Other);
+    // Adds Other's points, triangles and lines, fusing points closer than
+    // 0.001 in plan under the MergePointName and MergePointZ policies;
+    // triangles that would repeat a vertex are dropped.
+    void MergeWith(TTerrain& Other);
+    // The point nearest (aX, aY) by max(|dx|, |dy|) below margin, -1 when none.
+    int32_t FindShmeioNearest(double aX, double aY, double margin) const;
+
+    // ---- layers ----
+    // A layer named "Ενότητα %d" with the first free number.
+    TTerrainLayer* NewLayer();
+    TTerrainLayer* GetLayer(int32_t Index) const { return Layers.at(static_cast<size_t>(Index)).get(); }
+    // Ignoring case; null when none.
+    TTerrainLayer* GetLayer(const std::string& Name) const;
+    TTerrainLayer* GetOrCreateLayer(const std::string& Name);
+    int32_t LayerIndex(const TTerrainLayer* Layer) const;
+
+    // ---- quadtrees, streams, extents ----
+    void InvalidatePoint(int32_t Point, bool isnew);
+    void InvalidateTriangle(int32_t Triangle, bool isnew);
+    void UpdatePointTree();
+    void UpdateTriangleTree();
+    void ClearPointTree();
+    void ClearTriangleTree();
+    void CreateTriangleData(bool enable);
+    void InvalidateStreams();
+    bool CalculateExtentsPosition();
+    bool CalculateExtentsSlope();
+    void CalculateExtents();
+    // From the point tree when it exists, else from the extents.
+    void ReCalcLimits() override;
+    void ClearList() { gItemCount = 0; }
+    void InsertItem(int32_t Value);
+    // Marks the project changed, when the terrain belongs to one.
+    void Change();
+
+    // ---- height, slope, triangle and edge queries ----
+    // Elevation on the plane of triangle T.
+    double GetZFromTriangle(double X, double Y, int32_t T) const;
+    // The raster answers in raster mode; otherwise the plane of the triangle
+    // under the point (through the triangle quadtree); Z = 0 and false
+    // outside the triangles. The seed is accepted and not used.
+    bool GetZFromXY(double X, double Y, double& Z);
+    bool GetZFromXY(double X, double Y, int32_t Seed, double& Z);
+    double GetSlopeFromTriangle(int32_t T) const;
+    // Slope 0 and false outside the triangles. Without a seed the candidates
+    // come from the triangle quadtree and the lowest-index containing triangle
+    // answers (what a scan of the list finds); with a seed, the walk answers.
+    bool GetSlopeFromXY(double X, double Y, double& Slope);
+    bool GetSlopeFromXY(double X, double Y, int32_t Seed, double& Slope);
+    int32_t GetTriangleFromVertices(int32_t P1, int32_t P2, int32_t P3) const;
+    // The first triangle in list order containing the point; -1 none.
+    int32_t GetTriangleFromXY(double X, double Y) const;
+    // Seed >= 0: a breadth-first walk from the seed over neighbours through the
+    // unit's work queue and stack; -1 when the seed's part of the network does
+    // not hold the point. The walk's marks are cleared before it returns.
+    int32_t GetTriangleFromXY(double X, double Y, int32_t Seed);
+    // The first triangle the quadtree visits that contains the point.
+    int32_t GetTriangleFromXYWithTree(double X, double Y, int32_t Seed = -1);
+    // Method 0 minimum, 1 maximum, 2 average, 3 median of the point elevations
+    // in the square X +- Delta, Y +- Delta; the network's plane when no point
+    // is there (or for any other method). False without points.
+    bool GetZFromXYWithTree(double X, double Y, double Delta, uint8_t Method, double& z);
+    // The containing triangle and its edge nearest the point's line.
+    void GetTriangleEdgeFromXY(double X, double Y, int32_t Seed, int32_t& Edge, int32_t& Triangle);
+    void GetTriangleEdgeFromXY(double X, double Y, int32_t& Edge, int32_t& Triangle);
+    int32_t GetClosestEdge(double X, double Y) const;
+    int32_t GetSuitableEdge(double X, double Y, int32_t Index) const;
+    double CalculateArea();
+    double CalculateSurface();
+    double GetCalculatedArea();
+    double GetCalculatedSurface();
+    // Whether the segments cross with -0.00001 < U, V < 1.00001.
+    static bool EdgeIntersected(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4,
+                                double Y4, double& U, double& V);
+    // Marks the edge excluded and appends it to gItem.
+    void InsertEdge(int32_t E);
+    void GetEdgeListFromLineLinear(double X1, double Y1, double X2, double Y2);
+    // The walk from T1; on a structure error its marks are cleared before the
+    // error leaves.
+    void GetEdgeListFromLineQuick(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t& T2,
+                                  bool& Discontinuity);
+    // The edges the segment crosses, in the walk's order, in gItem[0 .. gItemCount - 1].
+    void GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, int32_t& T1, int32_t& T2,
+                             bool& Discontinuity);
+    bool CheckEdgeForOpenness(int32_t P1, int32_t P2, int32_t& Index) const;
+    bool CheckEdgeForIntersection(int32_t P1, int32_t P2, polyra::vcTVector2& P) const;
+    void FindEdgeIntersections(int32_t P1, int32_t P2);
+    // At most three closed edges; a fourth is ignored.
+    void AddClosedEdge(int32_t Index);
+    void AddIntersection(const polyra::vcTVector2& P);
+    // Every triangle whose box meets the square X +- Delta, Y +- Delta.
+    void AddTrianglesNear(double X, double Y, double Delta, std::vector<int32_t>& List);
+
+    // ---- point fans (point -> triangles using it, by triangle index) ----
+    // Built on demand from the triangle list; dropped by every change of the
+    // triangle set made through the terrain and by LinkPointsToTriangles;
+    // kept through point and triangle exchanges.
+    void InvalidatePointFans() { FFansValid = false; }
+    // The triangles that use point P (lowest first after a build; any order
+    // after exchanges).
+    void PointFan(int32_t P, const int32_t*& First, int32_t& Count);
+
+    // The list part of an exchange of two points or two triangles (used by
+    // their SwapWith once the links are rewritten): the entries change places
+    // with their side-table entries, point fans, quadtree entries and pending
+    // quadtree entries.
+    void ExchangePoints(int32_t I, int32_t A);
+    void ExchangeTriangles(int32_t I, int32_t A);
+    // Takes the last triangle out of the triangle tree, its pending list and
+    // the fans before it leaves the list.
+    void ForgetLastTriangle();
+
+private:
+    void BuildPointFans();
+    bool FFansValid = false;
+    std::vector<int32_t> FFanRow;     // point -> row
+    std::vector<int32_t> FFanStart;   // row -> first entry (row count + 1)
+    std::vector<int32_t> FFanItems;   // triangle indexes
+};
+
+// Elevation statistics of the points a box search of the point tree visits;
+// each returns the number of points visited. Minimum and maximum start from
+// the largest and the lowest single-precision value and write it when no
+// point is found; average and median leave z unchanged then.
+int32_t ZMinFromTree(const TTerrain& T, const TTerrainPointTree& Tree, const TQuadTreeSearch& Search, double& z);
+int32_t ZMaxFromTree(const TTerrain& T, const TTerrainPointTree& Tree, const TQuadTreeSearch& Search, double& z);
+int32_t ZAverageFromTree(const TTerrain& T, const TTerrainPointTree& Tree, const TQuadTreeSearch& Search, double& z);
+int32_t ZMedianFromTree(const TTerrain& T, const TTerrainPointTree& Tree, const TQuadTreeSearch& Search, double& z);
+
+}  // namespace vialtro

@@ -1,0 +1,51 @@
+#pragma once
+// TTerrainDEM2: the raster terrain, a regular grid of single-precision
+// heights that answers a terrain's height queries in raster mode.
+//
+// Node (i, j) lies at (XPosition + i XDistance, YPosition + j YDistance) and
+// is Heights[j XCount + i]. XDistance is positive; YDistance is negative when
+// the first row is the northern-most, and every query accepts either sign.
+// A node is valid when its value differs from NoDataHeight (compared as
+// doubles; a NaN node is valid). Cell (i, j) has the corners (i, j),
+// (i + 1, j), (i + 1, j + 1), (i, j + 1); points on the line of the last row
+// or column are answered along that line. No query reads outside Heights.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vialtro {
+
+class TTerrainDEM2 {
+public:
+    double XPosition = 0, YPosition = 0;
+    double XDistance = 0, YDistance = 0;
+    int32_t XCount = 0, YCount = 0;
+    float NoDataHeight = -98765.0f;
+    std::vector<float> Heights;
+    std::vector<int32_t> ValidXStart, ValidXEnd;  // per row: first and last valid column
+    std::vector<int32_t> ValidYStart, ValidYEnd;  // per column: first and last valid row
+
+    // The cell of a plan point; true when inside.
+    bool GetIndexAt(double X, double Y, int64_t& iX, int64_t& iY) const;
+    // The element index of the cell's first node, -1 outside.
+    int64_t GetIndexAt(double X, double Y) const;
+    // The interpolated height; NoDataHeight where there is none.
+    double GetZAt(double X, double Y) const;
+    // z := GetZAt; true when it differs from -98765 and from NoDataHeight.
+    bool GetZFromXY(double X, double Y, double& z) const;
+    // The height on the coarser grid of every LodStep-th node.
+    double GetZAtWithLod(double X, double Y, int32_t LodStep) const;
+    // The tangent of the inclination of the cell; 0 outside.
+    double GetSlopeAt(double X, double Y) const;
+    // Sizes and fills the four valid-extent arrays.
+    void CalcExtents();
+    void Copyfrom(const TTerrainDEM2& Other);
+
+    bool Valid(int64_t i, int64_t j) const;
+    double Height(int64_t i, int64_t j) const { return Heights[static_cast<size_t>(j * XCount + i)]; }
+    // Whether Heights holds XCount x YCount values (a raster whose array is
+    // shorter answers no height).
+    bool Sized() const;
+};
+
+}  // namespace vialtro

@@ -1,0 +1,69 @@
+#pragma once
+// TTerrainPath: the ground under plan geometry, owned by its terrain (one
+// question at a time).
+//   Open, Vertex..., Close (network) or CloseDEM (raster): the profile along a
+//     polyline, its vertices with their heights and a point wherever it
+//     crosses a triangle edge (or a raster row or column).
+//   ProjectionGetZone: the enabled terrain points within DistanceL left and
+//     DistanceR right of a segment, projected onto it, in order along it;
+//     between ProjectionBegin and ProjectionEnd through a grid index, with the
+//     same answer as the scan.
+// ReturnCode of the last question: 0 done, 1 a discontinuity (or a degenerate
+// segment for a zone), -1 the network's structure is invalid. Results are in
+// Point[0 .. PointCount - 1]; the arrays are reused and never shrunk.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vialtro {
+
+class TTerrain;
+class gdTGrid2D;
+
+struct TTerrainPathPoint {
+    bool Specified = false;
+    double X = 0, Y = 0;
+    double Z = 0;
+    double U = 0;
+    bool ValidZ = false;
+};
+
+class TTerrainPath {
+public:
+    explicit TTerrainPath(TTerrain* AOwner);
+    ~TTerrainPath();
+    TTerrainPath(const TTerrainPath&) = delete;
+    TTerrainPath& operator=(const TTerrainPath&) = delete;
+
+    TTerrain* Owner;
+    int32_t ReturnCode = 0;
+    std::vector<TTerrainPathPoint> Point;
+    int32_t PointCount = 0;
+
+    void Open() { FVertex.clear(); }
+    void Vertex(double X, double Y) { FVertex.push_back({X, Y}); }
+    int32_t VertexCount() const { return static_cast<int32_t>(FVertex.size()); }
+    // Seed: the triangle holding the first vertex, or -1 to search.
+    void Close(int32_t Seed);
+    void CloseDEM();
+    void GetCrossSection(double X1, double Y1, double X2, double Y2, int32_t Seed);
+    void ProjectionBegin();
+    void ProjectionGetZone(double X1, double Y1, double X2, double Y2, double DistanceL, double DistanceR);
+    void ProjectionEnd();
+    bool MultipleZones() const { return FMultipleZones; }
+
+private:
+    struct TVertex {
+        double X, Y;
+    };
+    void Append(double tolerance);
+    // Before the first line point from position `from` on whose U is not smaller.
+    void InsertByU(const TTerrainPathPoint& p, size_t from);
+    bool FMultipleZones = false;
+    std::vector<TTerrainPathPoint> FLinePoint;
+    std::vector<TVertex> FVertex;
+    std::unique_ptr<gdTGrid2D> Grid;
+};
+
+}  // namespace vialtro

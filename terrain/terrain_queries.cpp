@@ -1,0 +1,528 @@
+// Height, slope, triangle and edge queries of a terrain.
+#include "terrain/terrain.h"
+
+#include "geometry/data_structures.h"
+#include "geometry/space_helpers.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace vialtro {
+
+namespace {
+
+const TTerrainPoint& Corner(const TTerrain& T, const TTerrainTriangle& t, size_t k)
+{
+    return T.PointList[static_cast<size_t>(t.Points[k])];
+}
+
+bool Contains(const TTerrain& T, int32_t tri, double X, double Y)
+{
+    const TTerrainTriangle& t = T.TriangleList[static_cast<size_t>(tri)];
+    const int32_t n = T.PointCount();
+    for (int32_t v : t.Points)
+        if (v < 0 || v >= n)
+            return false;
+    const TTerrainPoint& a = Corner(T, t, 0);
+    const TTerrainPoint& b = Corner(T, t, 1);
+    const TTerrainPoint& c = Corner(T, t, 2);
+    return PointInTriangleTol(X, Y, a.FX, a.FY, b.FX, b.FY, c.FX, c.FY);
+}
+
+// Clears the visited marks of the triangles left in the queue and on the stack.
+void ClearWalkMarks(TTerrain& T, TQueue& queue, TStack& stack)
+{
+    const int32_t n = T.TriangleCount();
+    while (!queue.IsEmpty()) {
+        const int32_t t = queue.Pop();
+        if (t >= 0 && t < n)
+            T.TriangleList[static_cast<size_t>(t)].Flags.SetVisited(false);
+    }
+    while (!stack.IsEmpty()) {
+        const int32_t t = stack.Pop();
+        if (t >= 0 && t < n)
+            T.TriangleList[static_cast<size_t>(t)].Flags.SetVisited(false);
+    }
+}
+
+constexpr double SingleMax = 3.4028234663852886e38;
+
+}  // namespace
+
+double TTerrain::GetZFromTriangle(double X, double Y, int32_t T) const
+{
+    const TTerrainTriangle& t = TriangleList.at(static_cast<size_t>(T));
+    const TTerrainPoint& a = Corner(*this, t, 0);
+    const TTerrainPoint& b = Corner(*this, t, 1);
+    const TTerrainPoint& c = Corner(*this, t, 2);
+    return InterpolateZInTriangle(X, Y, a.FX, a.FY, a.FZ, b.FX, b.FY, b.FZ, c.FX, c.FY, c.FZ);
+}
+
+bool TTerrain::GetZFromXY(double X, double Y, double& Z)
+{
+    if (TerrainMode == 1)
+        return DEM2.GetZFromXY(X, Y, Z);
+    const int32_t t = GetTriangleFromXYWithTree(X, Y);
+    if (t < 0) {
+        Z = 0;
+        return false;
+    }
+    Z = GetZFromTriangle(X, Y, t);
+    return true;
+}
+
+bool TTerrain::GetZFromXY(double X, double Y, int32_t Seed, double& Z) { return GetZFromXY(X, Y, Z); }
+
+double TTerrain::GetSlopeFromTriangle(int32_t T) const
+{
+    return std::tan(std::acos(-static_cast<double>(TriangleList.at(static_cast<size_t>(T)).Normal.Z)));
+}
+
+bool TTerrain::GetSlopeFromXY(double X, double Y, double& Slope)
+{
+    // The lowest-index containing triangle, as the scan of the list answers.
+    int32_t best = -1;
+    UpdateTriangleTree();
+    if (TriangleTree) {
+        TQuadTreeSearch box(X, Y, X, Y);
+        box.FContain = false;
+        TriangleTree->ForEach(
+            [&](int32_t, int32_t, int32_t t) {
+                if ((best < 0 || t < best) && Contains(*this, t, X, Y))
+                    best = t;
+            },
+            &box);
+    }
+    if (best < 0) {
+        Slope = 0;
+        return false;
+    }
+    Slope = GetSlopeFromTriangle(best);
+    return true;
+}
+
+bool TTerrain::GetSlopeFromXY(double X, double Y, int32_t Seed, double& Slope)
+{
+    if (Seed < 0)
+        return GetSlopeFromXY(X, Y, Slope);
+    const int32_t t = GetTriangleFromXY(X, Y, Seed);
+    if (t < 0) {
+        Slope = 0;
+        return false;
+    }
+    Slope = GetSlopeFromTriangle(t);
+    return true;
+}
+
+int32_t TTerrain::GetTriangleFromVertices(int32_t P1, int32_t P2, int32_t P3) const
+{
+    for (const TTerrainTriangle& t : TriangleList)
+        if (t.SameVertices(P1, P2, P3))
+            return t.Index;
+    return -1;
+}
+
+int32_t TTerrain::GetTriangleFromXY(double X, double Y) const
+{
+    for (int32_t t = 0; t < TriangleCount(); ++t)
+        if (Contains(*this, t, X, Y))
+            return t;
+    return -1;
+}
+
+int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed)
+{
+    if (Seed < 0 || Seed >= TriangleCount())
+        return GetTriangleFromXY(X, Y);
+    // The walk tests the seed first: a seed that holds the point answers
+    // without touching the queue.
+    if (Contains(*this, Seed, X, Y))
+        return Seed;
+    TQueue& queue = TerrainWorkQueue();
+    TStack& stack = TerrainWorkStack();
+    queue.Clear();
+    stack.Clear();
+    queue.Push(Seed);
+    int32_t result = -1;
+    const int32_t edges = TriangleLineCount();
+    while (!queue.IsEmpty()) {
+        const int32_t t = queue.Pop();
+        stack.Push(t);
+        if (Contains(*this, t, X, Y)) {
+            result = t;
+            break;
+        }
+        for (int32_t e : TriangleList[static_cast<size_t>(t)].Lines) {
+            if (e < 0 || e >= edges)
+                continue;
+            const auto& sides = TriangleEdgeList[static_cast<size_t>(e)].Triangles;
+            const int32_t across = (sides[0] == -1 || sides[0] == t) ? sides[1] : sides[0];
+            if (across < 0 || across >= TriangleCount())
+                continue;
+            TTerrainTriangle& next = TriangleList[static_cast<size_t>(across)];
+            if (next.Flags.GetVisited())
+                continue;
+            next.Flags.SetVisited(true);
+            queue.Push(across);
+        }
+    }
+    ClearWalkMarks(*this, queue, stack);
+    return result;
+}
+
+int32_t TTerrain::GetTriangleFromXYWithTree(double X, double Y, int32_t Seed)
+{
+    UpdateTriangleTree();
+    if (!TriangleTree)
+        return -1;
+    int32_t found = -1;
+    TQuadTreeSearch box(X, Y, X, Y);
+    box.FContain = false;
+    TriangleTree->ForEach(
+        [&](int32_t, int32_t, int32_t t) {
+            if (!Contains(*this, t, X, Y))
+                return false;
+            found = t;
+            return true;
+        },
+        &box);
+    return found;
+}
+
+// ---- point statistics ----
+
+namespace {
+
+template <class F>
+int32_t WalkPoints(const TTerrain& T, const TTerrainPointTree& Tree, const TQuadTreeSearch& Search, F f)
+{
+    int32_t n = 0;
+    Tree.ForEach(
+        [&](int32_t, int32_t, int32_t p) {
+            ++n;
+            f(T.PointList[static_cast<size_t>(p)].FZ);
+        },
+        &Search);
+    return n;
+}
+
+}  // namespace
+
+int32_t ZMinFromTree(const TTerrain& T, const TTerrainPointTree& Tree, const TQuadTreeSearch& Search, double& z)
+{
+    z = SingleMax;
+    return WalkPoints(T, Tree, Search, [&](double v) { z = std::min(z, v); });
+}
+
+int32_t ZMaxFromTree(const TTerrain& T, const TTerrainPointTree& Tree, const TQuadTreeSearch& Search, double& z)
+{
+    z = -SingleMax;
+    return WalkPoints(T, Tree, Search, [&](double v) { z = std::max(z, v); });
+}
+
+int32_t ZAverageFromTree(const TTerrain& T, const TTerrainPointTree& Tree, const TQuadTreeSearch& Search, double& z)
+{
+    double sum = 0;
+    const int32_t n = WalkPoints(T, Tree, Search, [&](double v) { sum += v; });
+    if (n > 0)
+        z = sum / n;
+    return n;
+}
+
+int32_t ZMedianFromTree(const TTerrain& T, const TTerrainPointTree& Tree, const TQuadTreeSearch& Search, double& z)
+{
+    std::vector<double> values;
+    const int32_t n = WalkPoints(T, Tree, Search, [&](double v) { values.push_back(v); });
+    if (n == 0)
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t m = values.size() / 2;
+    z = values.size() % 2 ? values[m] : (values[m - 1] + values[m]) / 2;
+    return n;
+}
+
+bool TTerrain::GetZFromXYWithTree(double X, double Y, double Delta, uint8_t Method, double& z)
+{
+    if (TerrainMode == 1)
+        return DEM2.GetZFromXY(X, Y, z);
+    UpdatePointTree();
+    if (!PointTree)
+        return false;
+    const TQuadTreeSearch box(X - Delta, Y - Delta, X + Delta, Y + Delta);
+    int32_t count = 0;
+    switch (Method) {
+    case 0: count = ZMinFromTree(*this, *PointTree, box, z); break;
+    case 1: count = ZMaxFromTree(*this, *PointTree, box, z); break;
+    case 2: count = ZAverageFromTree(*this, *PointTree, box, z); break;
+    case 3: count = ZMedianFromTree(*this, *PointTree, box, z); break;
+    default: break;
+    }
+    if (count == 0)
+        return GetZFromXY(X, Y, -1, z);
+    return true;
+}
+
+// ---- edges ----
+
+void TTerrain::GetTriangleEdgeFromXY(double X, double Y, int32_t Seed, int32_t& Edge, int32_t& Triangle)
+{
+    Edge = -1;
+    Triangle = GetTriangleFromXY(X, Y, Seed);
+    if (Triangle < 0)
+        return;
+    const TTerrainTriangle& t = TriangleList[static_cast<size_t>(Triangle)];
+    double best = DBL_MAX;
+    for (int32_t e : t.Lines) {
+        if (e < 0 || e >= TriangleLineCount())
+            continue;
+        const TTerrainTriangleEdge& edge = TriangleEdgeList[static_cast<size_t>(e)];
+        const TTerrainPoint& a = PointList[static_cast<size_t>(edge.Points[0])];
+        const TTerrainPoint& b = PointList[static_cast<size_t>(edge.Points[1])];
+        const double d = DistanceToLine(X, Y, a.FX, a.FY, b.FX, b.FY);
+        if (d < best) {
+            best = d;
+            Edge = e;
+        }
+    }
+}
+
+void TTerrain::GetTriangleEdgeFromXY(double X, double Y, int32_t& Edge, int32_t& Triangle)
+{
+    GetTriangleEdgeFromXY(X, Y, -1, Edge, Triangle);
+}
+
+int32_t TTerrain::GetClosestEdge(double X, double Y) const
+{
+    int32_t best = -1;
+    double bestDistance = DBL_MAX;
+    for (const TTerrainTriangleEdge& e : TriangleEdgeList) {
+        const TTerrainPoint& a = PointList[static_cast<size_t>(e.Points[0])];
+        const TTerrainPoint& b = PointList[static_cast<size_t>(e.Points[1])];
+        const double d = DistanceToSegment(X, Y, a.FX, a.FY, b.FX, b.FY);
+        if (best < 0 || d < bestDistance) {
+            best = e.Index;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+int32_t TTerrain::GetSuitableEdge(double X, double Y, int32_t Index) const
+{
+    int32_t best = -1;
+    double bestDistance = DBL_MAX, bestMean = DBL_MAX;
+    for (const TTerrainTriangleEdge& e : TriangleEdgeList) {
+        if (e.Points[0] == Index || e.Points[1] == Index)
+            continue;
+        const TTerrainPoint& a = PointList[static_cast<size_t>(e.Points[0])];
+        const TTerrainPoint& b = PointList[static_cast<size_t>(e.Points[1])];
+        const double d = DistanceToSegment(X, Y, a.FX, a.FY, b.FX, b.FY);
+        const double mean = (PointDistanceXY(X, Y, a.FX, a.FY) + PointDistanceXY(X, Y, b.FX, b.FY)) / 2;
+        if (best < 0 || d < bestDistance || (d == bestDistance && mean < bestMean)) {
+            best = e.Index;
+            bestDistance = d;
+            bestMean = mean;
+        }
+    }
+    return best;
+}
+
+double TTerrain::CalculateArea()
+{
+    double sum = 0;
+    for (const TTerrainTriangle& t : TriangleList)
+        sum += t.GetArea(*this);
+    CachedArea = sum;
+    return sum;
+}
+
+double TTerrain::CalculateSurface()
+{
+    double sum = 0;
+    for (const TTerrainTriangle& t : TriangleList)
+        sum += t.GetSurface(*this);
+    CachedSurface = sum;
+    return sum;
+}
+
+double TTerrain::GetCalculatedArea()
+{
+    return std::isnan(CachedArea) || UpdateStreams2 ? CalculateArea() : CachedArea;
+}
+
+double TTerrain::GetCalculatedSurface()
+{
+    return std::isnan(CachedSurface) || UpdateStreams2 ? CalculateSurface() : CachedSurface;
+}
+
+bool TTerrain::EdgeIntersected(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4,
+                               double Y4, double& U, double& V)
+{
+    const double d = (X2 - X1) * (Y4 - Y3) - (Y2 - Y1) * (X4 - X3);
+    if (std::fabs(d) <= 1e-9)
+        return false;
+    U = ((X3 - X1) * (Y4 - Y3) - (Y3 - Y1) * (X4 - X3)) / d;
+    V = ((X3 - X1) * (Y2 - Y1) - (Y3 - Y1) * (X2 - X1)) / d;
+    return -0.00001 < U && U < 1.00001 && -0.00001 < V && V < 1.00001;
+}
+
+void TTerrain::InsertEdge(int32_t E)
+{
+    TriangleEdgeList[static_cast<size_t>(E)].Flags.SetExcluded(true);
+    InsertItem(E);
+}
+
+void TTerrain::GetEdgeListFromLineLinear(double X1, double Y1, double X2, double Y2)
+{
+    for (const TTerrainTriangleEdge& e : TriangleEdgeList) {
+        if (!e.Flags.None())
+            continue;
+        const TTerrainPoint& a = PointList[static_cast<size_t>(e.Points[0])];
+        const TTerrainPoint& b = PointList[static_cast<size_t>(e.Points[1])];
+        double u, v;
+        if (EdgeIntersected(X1, Y1, X2, Y2, a.FX, a.FY, b.FX, b.FY, u, v))
+            InsertEdge(e.Index);
+    }
+}
+
+void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double Y2, int32_t T1, int32_t& T2,
+                                        bool& Discontinuity)
+{
+    T2 = -1;
+    TQueue& queue = TerrainWorkQueue();
+    TStack& stack = TerrainWorkStack();
+    queue.Clear();
+    stack.Clear();
+    queue.Push(T1);
+    try {
+        while (!queue.IsEmpty()) {
+            const int32_t t = queue.Pop();
+            stack.Push(t);
+            const TTerrainTriangle& tri = TriangleList.at(static_cast<size_t>(t));
+            const std::array<int32_t, 3> p = tri.Points;
+            std::array<int32_t, 3> crossed{-1, -1, -1};
+            std::array<int32_t, 3> across{-1, -1, -1};
+            for (size_t k = 0; k < 3; ++k) {
+                int32_t E, B, S;
+                GetEdge(p[k], p[(k + 1) % 3], t, E, B, S);
+                const TTerrainTriangleEdge& edge = TriangleEdgeList[static_cast<size_t>(E)];
+                if (!edge.Flags.None())
+                    continue;
+                const TTerrainPoint& a = PointList[static_cast<size_t>(edge.Points[0])];
+                const TTerrainPoint& b = PointList[static_cast<size_t>(edge.Points[1])];
+                double u, v;
+                if (EdgeIntersected(X1, Y1, X2, Y2, a.FX, a.FY, b.FX, b.FY, u, v)) {
+                    crossed[k] = E;
+                    across[k] = B;
+                }
+            }
+            for (int32_t E : crossed)
+                if (E >= 0)
+                    InsertEdge(E);
+            if (Contains(*this, t, X2, Y2)) {
+                T2 = t;
+                break;
+            }
+            for (int32_t B : across) {
+                if (B < 0 || B >= TriangleCount())
+                    continue;
+                TTerrainTriangle& next = TriangleList[static_cast<size_t>(B)];
+                if (next.Flags.GetVisited())
+                    continue;
+                next.Flags.SetVisited(true);
+                queue.Push(B);
+            }
+        }
+    } catch (...) {
+        // Later walks must not skip the triangles this one marked.
+        ClearWalkMarks(*this, queue, stack);
+        throw;
+    }
+    Discontinuity = T2 == -1;
+    if (Discontinuity)
+        GetEdgeListFromLineLinear(X1, Y1, X2, Y2);
+    ClearWalkMarks(*this, queue, stack);
+}
+
+void TTerrain::GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, int32_t& T1, int32_t& T2,
+                                   bool& Discontinuity)
+{
+    gItemCount = 0;
+    if (T1 == -1)
+        T1 = GetTriangleFromXY(X1, Y1);
+    Discontinuity = T1 == -1;
+    struct TUnmark {
+        TTerrain& T;
+        ~TUnmark()
+        {
+            for (int32_t k = 0; k < T.gItemCount; ++k)
+                T.TriangleEdgeList[static_cast<size_t>(T.gItem[static_cast<size_t>(k)])].Flags.Unmark();
+        }
+    } unmark{*this};
+    if (Discontinuity)
+        GetEdgeListFromLineLinear(X1, Y1, X2, Y2);
+    else
+        GetEdgeListFromLineQuick(X1, Y1, X2, Y2, T1, T2, Discontinuity);
+}
+
+bool TTerrain::CheckEdgeForOpenness(int32_t P1, int32_t P2, int32_t& Index) const
+{
+    for (const TTerrainTriangleEdge& e : TriangleEdgeList)
+        if (e.SameVertices(P1, P2) && e.Triangles[0] >= 0 && e.Triangles[1] >= 0) {
+            Index = e.Index;
+            return true;
+        }
+    return false;
+}
+
+bool TTerrain::CheckEdgeForIntersection(int32_t P1, int32_t P2, polyra::vcTVector2& P) const
+{
+    const TTerrainPoint& a = PointList.at(static_cast<size_t>(P1));
+    const TTerrainPoint& b = PointList.at(static_cast<size_t>(P2));
+    for (const TTerrainTriangleEdge& e : TriangleEdgeList) {
+        if (e.Points[0] == P1 || e.Points[0] == P2 || e.Points[1] == P1 || e.Points[1] == P2)
+            continue;
+        const TTerrainPoint& c = PointList[static_cast<size_t>(e.Points[0])];
+        const TTerrainPoint& d = PointList[static_cast<size_t>(e.Points[1])];
+        double x, y;
+        if (SegmentIntersectionPoint(a.FX, a.FY, b.FX, b.FY, c.FX, c.FY, d.FX, d.FY, x, y)) {
+            P.X = x;
+            P.Y = y;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TTerrain::FindEdgeIntersections(int32_t P1, int32_t P2)
+{
+    polyra::vcTVector2 p{};
+    if (CheckEdgeForIntersection(P1, P2, p))
+        AddIntersection(p);
+}
+
+void TTerrain::AddClosedEdge(int32_t Index)
+{
+    if (ClosedEdgeCount < static_cast<int32_t>(ClosedEdges.size()))
+        ClosedEdges[static_cast<size_t>(ClosedEdgeCount++)] = Index;
+}
+
+void TTerrain::AddIntersection(const polyra::vcTVector2& P)
+{
+    if (IntersectionCount >= static_cast<int32_t>(Intersections.size()))
+        Intersections.resize(Intersections.size() + 16);
+    Intersections[static_cast<size_t>(IntersectionCount++)] = P;
+}
+
+void TTerrain::AddTrianglesNear(double X, double Y, double Delta, std::vector<int32_t>& List)
+{
+    UpdateTriangleTree();
+    if (!TriangleTree)
+        return;
+    TQuadTreeSearch box(X - Delta, Y - Delta, X + Delta, Y + Delta);
+    box.FContain = false;
+    TriangleTree->ForEach([&](int32_t, int32_t, int32_t t) { List.push_back(t); }, &box);
+}
+
+}  // namespace vialtro

@@ -1,0 +1,327 @@
+// Relinking a terrain: vertex order, edges from triangles, flat and smooth
+// normals, and lighting.
+#include "terrain/terrain.h"
+
+#include "core/log.h"
+#include "engine/vector_types.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace vialtro {
+
+namespace {
+
+using polyra::vcTVector3;
+
+bool VerticesInList(const TTerrain& T, const TTerrainTriangle& t)
+{
+    const int32_t n = T.PointCount();
+    return t.Points[0] >= 0 && t.Points[0] < n && t.Points[1] >= 0 && t.Points[1] < n && t.Points[2] >= 0 &&
+           t.Points[2] < n;
+}
+
+vcTVector3 Widen(const TVector3pack& v) { return vcTVector3{{{v.X, v.Y, v.Z}}}; }
+
+TVector3pack Narrow(const vcTVector3& v)
+{
+    return TVector3pack{static_cast<float>(v.X), static_cast<float>(v.Y), static_cast<float>(v.Z)};
+}
+
+vcTVector3 Unit(vcTVector3 v)
+{
+    const double l = std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v.Z);
+    if (l > 0) {
+        v.X /= l;
+        v.Y /= l;
+        v.Z /= l;
+    }
+    return v;
+}
+
+double Dot(const vcTVector3& a, const vcTVector3& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
+
+// The light of a unit normal: the ambient level facing away, else the
+// ambient level plus the diffuse share, within [0, 1].
+float LightOf(const vcTVector3& n, const vcTVector3& Direction, double Ambient)
+{
+    const double d = Dot(n, Direction);
+    if (d < 0)
+        return static_cast<float>(Ambient);
+    return static_cast<float>(std::clamp(Ambient + (1 - Ambient) * d, 0.0, 1.0));
+}
+
+}  // namespace
+
+// The directed point pairs of LinkTriangles, each listed at its start point
+// with the edge it names. A point starts at most one pair per triangle corner,
+// so its slots are counted once before linking, and every lookup reads a few
+// neighbouring slots instead of a table the size of the network.
+struct TTerrainEdgeTable {
+    std::vector<int32_t> Start;  // point -> its first slot (point count + 1)
+    std::vector<int32_t> End;    // point -> past its last used slot
+    std::vector<int32_t> To;     // slot -> end point of the pair
+    std::vector<int32_t> Edge;   // slot -> the edge the pair names
+
+    bool Query(int32_t a, int32_t b, int32_t& e) const
+    {
+        for (int32_t k = Start[static_cast<size_t>(a)], n = End[static_cast<size_t>(a)]; k < n; ++k)
+            if (To[static_cast<size_t>(k)] == b) {
+                e = Edge[static_cast<size_t>(k)];
+                return true;
+            }
+        return false;
+    }
+    // A pair already present names the new edge.
+    void Insert(int32_t a, int32_t b, int32_t e)
+    {
+        int32_t k = Start[static_cast<size_t>(a)];
+        const int32_t n = End[static_cast<size_t>(a)];
+        while (k < n && To[static_cast<size_t>(k)] != b)
+            ++k;
+        if (k == n)
+            End[static_cast<size_t>(a)]++;
+        To[static_cast<size_t>(k)] = b;
+        Edge[static_cast<size_t>(k)] = e;
+    }
+};
+
+void TTerrain::SetVertexOrder()
+{
+    const int32_t n = PointCount();
+    for (TTerrainTriangle& t : TriangleList) {
+        if (VerticesInList(*this, t)) {
+            t.SetVertexOrder(*this);
+            continue;
+        }
+        LogLine("Terrain triangle " + std::to_string(t.Index) + " names a point outside the point list (" +
+                std::to_string(t.Points[0]) + " " + std::to_string(t.Points[1]) + " " + std::to_string(t.Points[2]) +
+                ", " + std::to_string(n) + " points)");
+    }
+}
+
+int32_t TTerrain::LinkEdge(TTerrainEdgeTable& Table, int32_t T, int32_t P1, int32_t P2)
+{
+    int32_t e;
+    if (Table.Query(P2, P1, e)) {
+        TriangleEdgeList[static_cast<size_t>(e)].Triangles[1] = T;
+        return e;
+    }
+    e = TriangleLineCount();
+    TTerrainTriangleEdge& edge = TriangleEdgeList.emplace_back();
+    edge.Index = e;
+    edge.Points = {P1, P2};
+    edge.Triangles = {T, -1};
+    Table.Insert(P1, P2, e);
+    return e;
+}
+
+void TTerrain::LinkTriangles()
+{
+    TriangleEdgeList.clear();
+    // Three edges per triangle at most, about 1.5 in a network.
+    TriangleEdgeList.reserve(TriangleList.size() * 3 / 2 + 16);
+    const size_t n = PointList.size();
+    TTerrainEdgeTable table;
+    table.Start.assign(n + 1, 0);
+    for (const TTerrainTriangle& t : TriangleList)
+        if (VerticesInList(*this, t))
+            for (int32_t v : t.Points)
+                table.Start[static_cast<size_t>(v) + 1]++;
+    for (size_t i = 0; i < n; ++i)
+        table.Start[i + 1] += table.Start[i];
+    table.End.assign(table.Start.begin(), table.Start.end() - 1);
+    table.To.resize(static_cast<size_t>(table.Start[n]));
+    table.Edge.resize(static_cast<size_t>(table.Start[n]));
+    for (TTerrainTriangle& t : TriangleList) {
+        if (!VerticesInList(*this, t)) {
+            t.Lines = {-1, -1, -1};
+            continue;
+        }
+        t.Lines[0] = LinkEdge(table, t.Index, t.Points[0], t.Points[1]);
+        t.Lines[1] = LinkEdge(table, t.Index, t.Points[1], t.Points[2]);
+        t.Lines[2] = LinkEdge(table, t.Index, t.Points[2], t.Points[0]);
+    }
+    InvalidateStreams();
+}
+
+void TTerrain::GenerateNormals()
+{
+    for (TTerrainTriangle& t : TriangleList) {
+        if (VerticesInList(*this, t))
+            t.CalculateNormals(*this);
+        else
+            t.Normal = TVector3pack{}, t.Slope = 0;
+    }
+}
+
+void TTerrain::GenerateVertexConnectivity()
+{
+    const int32_t n = PointCount();
+    T3dVertexConnectivity.assign(static_cast<size_t>(n), 0);
+    for (const TTerrainTriangle& t : TriangleList)
+        for (int32_t v : t.Points)
+            if (v >= 0 && v < n)
+                T3dVertexConnectivity[static_cast<size_t>(v)]++;
+}
+
+vcTVector3 TTerrain::GetVertexNormal(int32_t V, int32_t T, double Threshold) const
+{
+    const vcTVector3 ref = Unit(Widen(TriangleList[static_cast<size_t>(T)].NormalE));
+    vcTVector3 sum{{{0, 0, 0}}};
+    auto contribute = [&](int32_t t) {
+        const vcTVector3 n = Widen(TriangleList[static_cast<size_t>(t)].NormalE);
+        if (Dot(ref, Unit(n)) > Threshold) {
+            sum.X += n.X;
+            sum.Y += n.Y;
+            sum.Z += n.Z;
+        }
+    };
+    auto slotOf = [&](int32_t t) {
+        const auto& p = TriangleList[static_cast<size_t>(t)].Points;
+        return p[0] == V ? 0 : p[1] == V ? 1 : p[2] == V ? 2 : -1;
+    };
+    const int32_t connectivity = V >= 0 && V < static_cast<int32_t>(T3dVertexConnectivity.size())
+                                     ? T3dVertexConnectivity[static_cast<size_t>(V)]
+                                     : 0;
+    int32_t visited = 0;
+    bool broken = false;
+    // Forward turn: across the edge from V to the point after V.
+    int32_t cur = T;
+    bool reachedBoundary = false;
+    for (;;) {
+        ++visited;
+        contribute(cur);
+        const int32_t k = slotOf(cur);
+        if (k < 0 || visited > connectivity) {
+            broken = true;
+            break;
+        }
+        const auto& p = TriangleList[static_cast<size_t>(cur)].Points;
+        const int32_t next = TriangleList[static_cast<size_t>(cur)].GetAdjacentTriangle(*this, V, p[static_cast<size_t>((k + 1) % 3)]);
+        if (next == T)
+            break;
+        if (next < 0) {
+            reachedBoundary = true;
+            break;
+        }
+        cur = next;
+    }
+    // Backward turn: across the edge from the point before V to V.
+    if (!broken && reachedBoundary && visited < connectivity) {
+        cur = T;
+        for (;;) {
+            const int32_t k = slotOf(cur);
+            if (k < 0) {
+                broken = true;
+                break;
+            }
+            const auto& p = TriangleList[static_cast<size_t>(cur)].Points;
+            const int32_t next = TriangleList[static_cast<size_t>(cur)].GetAdjacentTriangle(*this, p[static_cast<size_t>((k + 2) % 3)], V);
+            if (next < 0 || next == T)
+                break;
+            if (++visited > connectivity) {
+                broken = true;
+                break;
+            }
+            contribute(next);
+            cur = next;
+        }
+    }
+    // Full scan: V's triangles are not connected through edges.
+    if (broken || visited < connectivity) {
+        sum = vcTVector3{{{0, 0, 0}}};
+        for (const TTerrainTriangle& t : TriangleList)
+            if (t.Points[0] == V || t.Points[1] == V || t.Points[2] == V)
+                contribute(t.Index);
+    }
+    return Unit(sum);
+}
+
+void TTerrain::GenerateNormalsE(bool Smooth)
+{
+    const int32_t n = std::min(PointCount(), static_cast<int32_t>(T3dVertices.size()));
+    auto pos = [&](int32_t v) {
+        const double* p = T3dVertices[static_cast<size_t>(v)].Pos;
+        return vcTVector3{{{p[0], p[1], p[2]}}};
+    };
+    for (TTerrainTriangle& t : TriangleList) {
+        const bool ok = t.Points[0] >= 0 && t.Points[0] < n && t.Points[1] >= 0 && t.Points[1] < n &&
+                        t.Points[2] >= 0 && t.Points[2] < n;
+        if (!ok) {
+            t.NormalE = TVector3pack{};
+            continue;
+        }
+        const vcTVector3 p1 = pos(t.Points[0]), p2 = pos(t.Points[1]), p3 = pos(t.Points[2]);
+        const vcTVector3 a{{{p2.X - p3.X, p2.Y - p3.Y, p2.Z - p3.Z}}};
+        const vcTVector3 b{{{p1.X - p3.X, p1.Y - p3.Y, p1.Z - p3.Z}}};
+        t.NormalE = Narrow(Unit(vcTVector3{{{a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X}}}));
+    }
+    if (!Smooth)
+        return;
+    GenerateVertexConnectivity();
+    CreateTriangleData(true);
+    for (TTerrainPoint& p : PointList) {
+        const int32_t t = p.GetTriangle(*this);
+        if (t >= 0 && t < TriangleCount())
+            p.SetNormalE(*this, Narrow(GetVertexNormal(p.Index, t, -1.0)));
+    }
+    const double threshold = std::cos(45.0 * std::acos(-1.0) / 180.0);
+    for (TTerrainTriangle& t : TriangleList)
+        for (size_t i = 0; i < 3; ++i)
+            if (t.Points[i] >= 0 && t.Points[i] < n)
+                t.NormalsE[i] = Narrow(GetVertexNormal(t.Points[i], t.Index, threshold));
+}
+
+void TTerrain::GenerateNormalsR()
+{
+    GenerateNormalsE(false);
+    GenerateVertexConnectivity();
+    const int32_t n = std::min(PointCount(), static_cast<int32_t>(T3dVertices.size()));
+    const double threshold = std::cos(90.0 * std::acos(-1.0) / 180.0);
+    for (TTerrainTriangle& t : TriangleList)
+        for (size_t i = 0; i < 3; ++i)
+            if (t.Points[i] >= 0 && t.Points[i] < n)
+                t.NormalsR[i] = Narrow(GetVertexNormal(t.Points[i], t.Index, threshold));
+}
+
+void TTerrain::Light(const vcTVector3& Direction, double Ambient)
+{
+    for (TTerrainTriangle& t : TriangleList)
+        t.CalculateLighting(Direction, Ambient);
+}
+
+void TTerrain::LightE(const vcTVector3& Direction, double Ambient)
+{
+    if (PointTriangleData)
+        for (int32_t i = 0; i < PointCount(); ++i) {
+            TTerrainPointTriangleData* d = PointTriangleData->Items(i);
+            if (d)
+                d->IntensityE = LightOf(Widen(d->NormalE), Direction, Ambient);
+        }
+    for (TTerrainTriangle& t : TriangleList) {
+        t.IntensityE = LightOf(Widen(t.NormalE), Direction, Ambient);
+        for (size_t i = 0; i < 3; ++i)
+            t.IntensitiesE[i] = LightOf(Widen(t.NormalsE[i]), Direction, Ambient);
+    }
+}
+
+void TTerrain::LightRAmbient(double Intensity)
+{
+    for (TTerrainTriangle& t : TriangleList)
+        t.IntensitiesR.fill(static_cast<float>(Intensity));
+}
+
+void TTerrain::LightRDirectional(const vcTVector3& Direction, double Intensity)
+{
+    for (TTerrainTriangle& t : TriangleList)
+        for (size_t i = 0; i < 3; ++i) {
+            const double d = Dot(Widen(t.NormalsR[i]), Direction);
+            if (d > 0)
+                t.IntensitiesR[i] =
+                    static_cast<float>(std::clamp(static_cast<double>(t.IntensitiesR[i]) + Intensity * d, 0.0, 1.0));
+        }
+}
+
+}  // namespace vialtro

@@ -1,0 +1,242 @@
+#include "terrain/terrain_triangle.h"
+
+#include "terrain/terrain.h"
+
+#include "engine/vector_types.h"
+#include "geometry/space_helpers.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace vialtro {
+
+namespace {
+
+const TTerrainPoint& Vertex(const TTerrain& T, const TTerrainTriangle& t, int k)
+{
+    return T.PointList[static_cast<size_t>(t.Points[static_cast<size_t>(k)])];
+}
+
+// Maps every occurrence of a to b and of b to a.
+void ExchangeValue(int32_t& v, int32_t a, int32_t b)
+{
+    if (v == a)
+        v = b;
+    else if (v == b)
+        v = a;
+}
+
+}  // namespace
+
+double TTerrainTriangle::GetminX(const TTerrain& T) const
+{
+    return std::min({Vertex(T, *this, 0).FX, Vertex(T, *this, 1).FX, Vertex(T, *this, 2).FX});
+}
+double TTerrainTriangle::GetminY(const TTerrain& T) const
+{
+    return std::min({Vertex(T, *this, 0).FY, Vertex(T, *this, 1).FY, Vertex(T, *this, 2).FY});
+}
+double TTerrainTriangle::GetmaxX(const TTerrain& T) const
+{
+    return std::max({Vertex(T, *this, 0).FX, Vertex(T, *this, 1).FX, Vertex(T, *this, 2).FX});
+}
+double TTerrainTriangle::GetmaxY(const TTerrain& T) const
+{
+    return std::max({Vertex(T, *this, 0).FY, Vertex(T, *this, 1).FY, Vertex(T, *this, 2).FY});
+}
+
+void TTerrainTriangle::SetColor(TTerrain& T, uint32_t AColor)
+{
+    FColor = AColor;
+    T.Change();
+    T.InvalidateStreams();
+}
+
+void TTerrainTriangle::SetVertexOrder(TTerrain& T)
+{
+    const TTerrainPoint& a = Vertex(T, *this, 0);
+    const TTerrainPoint& b = Vertex(T, *this, 1);
+    const TTerrainPoint& c = Vertex(T, *this, 2);
+    const double s = (c.FX - a.FX) * (b.FY - a.FY) - (b.FX - a.FX) * (c.FY - a.FY);
+    if (s < -1e-9) {
+        std::swap(Points[0], Points[2]);
+        std::swap(Lines[0], Lines[1]);
+    }
+    CalculateNormals(T);
+    T.InvalidateStreams();
+}
+
+void TTerrainTriangle::CalculateNormals(const TTerrain& T)
+{
+    const TTerrainPoint& p0 = Vertex(T, *this, 0);
+    const TTerrainPoint& p1 = Vertex(T, *this, 1);
+    const TTerrainPoint& p2 = Vertex(T, *this, 2);
+    double nx, ny, nz;
+    CrossProduct3(p1.FX - p0.FX, p1.FY - p0.FY, p1.FZ - p0.FZ, p2.FX - p0.FX, p2.FY - p0.FY, p2.FZ - p0.FZ, nx, ny, nz);
+    NormalizeVector3(nx, ny, nz);
+    Normal.X = static_cast<float>(nx);
+    Normal.Y = static_cast<float>(ny);
+    Normal.Z = std::clamp(static_cast<float>(nz), -1.0f, 1.0f);
+    const float slope = static_cast<float>(std::tan(std::acos(-static_cast<double>(Normal.Z))));
+    Slope = slope < 0 ? 0.0f : slope;
+}
+
+void TTerrainTriangle::CalculateLighting(const polyra::vcTVector3& Direction, double Ambient)
+{
+    const double d = static_cast<double>(Normal.X) * Direction.X + static_cast<double>(Normal.Y) * Direction.Y +
+                     static_cast<double>(Normal.Z) * Direction.Z;
+    Intensity = static_cast<float>(d < 0 ? Ambient : Ambient + (1 - Ambient) * d);
+}
+
+double TTerrainTriangle::GetArea(const TTerrain& T) const
+{
+    const TTerrainPoint& p0 = Vertex(T, *this, 0);
+    const TTerrainPoint& p1 = Vertex(T, *this, 1);
+    const TTerrainPoint& p2 = Vertex(T, *this, 2);
+    return std::fabs((p1.FX - p0.FX) * (p2.FY - p0.FY) - (p2.FX - p0.FX) * (p1.FY - p0.FY)) / 2;
+}
+
+double TTerrainTriangle::GetSurface(const TTerrain& T) const
+{
+    const TTerrainPoint& p0 = Vertex(T, *this, 0);
+    const TTerrainPoint& p1 = Vertex(T, *this, 1);
+    const TTerrainPoint& p2 = Vertex(T, *this, 2);
+    return TriangleArea3D(p0.FX, p0.FY, p0.FZ, p1.FX, p1.FY, p1.FZ, p2.FX, p2.FY, p2.FZ);
+}
+
+bool TTerrainTriangle::SameVertices(int32_t P1, int32_t P2, int32_t P3) const
+{
+    std::array<int32_t, 3> a = Points, b{P1, P2, P3};
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+int32_t TTerrainTriangle::GetAdjacentTriangle(const TTerrain& T, int32_t EdgeIndex) const
+{
+    if (EdgeIndex < 1 || EdgeIndex > 3)
+        return -1;
+    const int32_t e = Lines[static_cast<size_t>(EdgeIndex - 1)];
+    if (e < 0 || e >= T.TriangleLineCount())
+        return -1;
+    const TTerrainTriangleEdge& edge = T.TriangleEdgeList[static_cast<size_t>(e)];
+    if (edge.Triangles[0] == Index)
+        return edge.Triangles[1];
+    if (edge.Triangles[1] == Index)
+        return edge.Triangles[0];
+    return -1;
+}
+
+int32_t TTerrainTriangle::GetAdjacentTriangle(const TTerrain& T, int32_t V0, int32_t V1) const
+{
+    for (int32_t e : Lines) {
+        if (e < 0 || e >= T.TriangleLineCount())
+            continue;
+        const TTerrainTriangleEdge& edge = T.TriangleEdgeList[static_cast<size_t>(e)];
+        if (!edge.SameVertices(V0, V1))
+            continue;
+        if (edge.Triangles[0] == Index)
+            return edge.Triangles[1];
+        if (edge.Triangles[1] == Index)
+            return edge.Triangles[0];
+        return -1;
+    }
+    return -1;
+}
+
+int32_t TTerrainTriangle::GetClosestEdge(const TTerrain& T, double px, double py) const
+{
+    const TTerrainPoint& p0 = Vertex(T, *this, 0);
+    const TTerrainPoint& p1 = Vertex(T, *this, 1);
+    const TTerrainPoint& p2 = Vertex(T, *this, 2);
+    const double d0 = DistanceToSegment(px, py, p0.FX, p0.FY, p1.FX, p1.FY);
+    const double d1 = DistanceToSegment(px, py, p1.FX, p1.FY, p2.FX, p2.FY);
+    const double d2 = DistanceToSegment(px, py, p2.FX, p2.FY, p0.FX, p0.FY);
+    if (d0 < d1 && d0 < d2)
+        return Lines[0];
+    if (d0 > d1 && d1 < d2)
+        return Lines[1];
+    return Lines[2];
+}
+
+double TTerrainTriangle::DistFromItem(const TTerrain& T, double xi, double yi) const
+{
+    const TTerrainPoint& p0 = Vertex(T, *this, 0);
+    const TTerrainPoint& p1 = Vertex(T, *this, 1);
+    const TTerrainPoint& p2 = Vertex(T, *this, 2);
+    return PointInTriangleTol(xi, yi, p0.FX, p0.FY, p1.FX, p1.FY, p2.FX, p2.FY) ? 0.0 : DBL_MAX;
+}
+
+void TTerrainTriangle::SwapWith(TTerrain& T, int32_t AIndex)
+{
+    const int32_t I = Index;
+    const int32_t A = AIndex;
+    if (I == A)
+        return;
+    TTerrainTriangle& U = T.TriangleList.at(static_cast<size_t>(A));
+    // 1. The points' recorded triangles, each point once: I and A change places.
+    std::array<int32_t, 6> pts{Points[0], Points[1], Points[2], U.Points[0], U.Points[1], U.Points[2]};
+    for (size_t k = 0; k < pts.size(); ++k) {
+        const int32_t p = pts[k];
+        if (p < 0 || p >= T.PointCount() || std::find(pts.begin(), pts.begin() + static_cast<long>(k), p) !=
+                                                 pts.begin() + static_cast<long>(k))
+            continue;
+        TTerrainPoint& point = T.PointList[static_cast<size_t>(p)];
+        const int32_t rec = point.GetTriangle(T);
+        if (rec == I)
+            point.SetTriangle(T, A);
+        else if (rec == A)
+            point.SetTriangle(T, I);
+    }
+    // 2. The edges' sides, each edge once: a shared edge exchanges its sides.
+    std::array<int32_t, 6> edges{Lines[0], Lines[1], Lines[2], U.Lines[0], U.Lines[1], U.Lines[2]};
+    for (size_t k = 0; k < edges.size(); ++k) {
+        const int32_t e = edges[k];
+        if (e < 0 || e >= T.TriangleLineCount() ||
+            std::find(edges.begin(), edges.begin() + static_cast<long>(k), e) != edges.begin() + static_cast<long>(k))
+            continue;
+        for (int32_t& side : T.TriangleEdgeList[static_cast<size_t>(e)].Triangles)
+            ExchangeValue(side, I, A);
+    }
+    // 3. Indexes and list entries.
+    U.Index = I;
+    Index = A;
+    T.ExchangeTriangles(I, A);
+}
+
+void TTerrainTriangle::QuickDelete(TTerrain& T, int32_t Index)
+{
+    if (Index < 0 || Index >= T.TriangleCount())
+        return;
+    for (int32_t e : T.TriangleList[static_cast<size_t>(Index)].Lines) {
+        if (e < 0 || e >= T.TriangleLineCount())
+            continue;
+        auto& sides = T.TriangleEdgeList[static_cast<size_t>(e)].Triangles;
+        if (sides[0] == Index)
+            sides[0] = -1;
+        else if (sides[1] == Index)
+            sides[1] = -1;
+    }
+    const int32_t L = T.TriangleCount() - 1;
+    if (Index != L) {
+        for (int32_t e : T.TriangleList[static_cast<size_t>(L)].Lines) {
+            if (e < 0 || e >= T.TriangleLineCount())
+                continue;
+            auto& sides = T.TriangleEdgeList[static_cast<size_t>(e)].Triangles;
+            if (sides[0] == L)
+                sides[0] = Index;
+            else if (sides[1] == L)
+                sides[1] = Index;
+        }
+        // The removed triangle leaves the tree; the last one moves to its slot.
+        T.ExchangeTriangles(Index, L);
+        T.TriangleList[static_cast<size_t>(Index)].Index = Index;
+    }
+    T.ForgetLastTriangle();
+    T.TriangleList.pop_back();
+    T.InvalidatePointFans();
+    T.InvalidateStreams();
+}
+
+}  // namespace vialtro

@@ -1,0 +1,97 @@
+#pragma once
+// TTerrainTriangle: one triangle of a terrain's network, kept by value in the
+// terrain's TriangleList.
+//
+// Orientation rule: seen from above (X east, Y north) Points[0], Points[1],
+// Points[2] run clockwise (SetVertexOrder enforces it), and Lines[k] is the
+// edge joining Points[k] and Points[(k + 1) % 3]. The cross product
+// (P1 - P0) x (P2 - P0) then points down, so the Normal of a correctly
+// ordered triangle has a negative Z. Two neighbours run their shared edge in
+// opposite directions.
+//
+// Links are list indexes, -1 for none: Points into the point list, Lines into
+// the edge list. Index equals the triangle's position in its list; it changes
+// only through SwapWith, QuickDelete (the moved last triangle) and the
+// terrain's compaction, which rewrite every edge that names the triangle.
+#include "terrain/terrain_flags.h"
+#include "terrain/terrain_vectors.h"
+
+#include <array>
+#include <cstdint>
+
+namespace polyra {
+struct vcTVector3;
+}
+
+namespace vialtro {
+
+class TTerrain;
+
+class TTerrainTriangle {
+public:
+    int32_t Index = -1;
+    std::array<int32_t, 3> Points{-1, -1, -1};
+    std::array<int32_t, 3> Lines{-1, -1, -1};
+    uint32_t FColor = 0xFFFFFF;
+    TVector3pack Normal;
+    TVector3pack NormalE;
+    std::array<TVector3pack, 3> NormalsE{};
+    std::array<TVector3pack, 3> NormalsR{};
+    std::array<float, 3> IntensitiesE{};
+    float Intensity = 0;
+    std::array<float, 3> IntensitiesR{};
+    float IntensityE = 0;
+    float Slope = 0;  // tangent of the inclination, never negative
+    TTerrainFlags Flags;
+
+    bool GetSelected() const { return Flags.Get(TTerrainFlags::Selected); }
+    void SetSelected(bool value) { Flags.Set(TTerrainFlags::Selected, value); }
+    bool GetLimitsInvalidated() const { return Flags.Get(TTerrainFlags::LimitsInvalidated); }
+    void SetLimitsInvalidated(bool value) { Flags.Set(TTerrainFlags::LimitsInvalidated, value); }
+    void DeleteItem() { Flags.SetDeleted(true); }
+    // Triangles are never picked by a selection box.
+    bool IsItemInBox(double, double, double, double, bool) const { return false; }
+
+    // Limits of the three vertices, computed on each call.
+    double GetminX(const TTerrain& T) const;
+    double GetminY(const TTerrain& T) const;
+    double GetmaxX(const TTerrain& T) const;
+    double GetmaxY(const TTerrain& T) const;
+
+    void SetColor(TTerrain& T, uint32_t AColor);
+    // Makes the order clockwise (a counter-clockwise triangle exchanges
+    // Points[0] with Points[2] and Lines[0] with Lines[1]; a nearly collinear
+    // one stays), then CalculateNormals and the stream invalidation.
+    void SetVertexOrder(TTerrain& T);
+    // Normal (unit, Z clamped to [-1, 1]; zero for a degenerate triangle) and
+    // Slope = tan(arccos(-Normal.Z)), 0 when that is negative.
+    void CalculateNormals(const TTerrain& T);
+    // Intensity := Ambient facing away, else Ambient + (1 - Ambient) d.
+    void CalculateLighting(const polyra::vcTVector3& Direction, double Ambient);
+    // Slope in per cent.
+    double GetSlope() const { return static_cast<double>(Slope) * 100.0; }
+    double GetArea(const TTerrain& T) const;
+    double GetSurface(const TTerrain& T) const;
+    bool SameVertices(int32_t P1, int32_t P2, int32_t P3) const;
+    // The triangle across Lines[EdgeIndex - 1] (EdgeIndex 1 to 3); -1 at the boundary.
+    int32_t GetAdjacentTriangle(const TTerrain& T, int32_t EdgeIndex) const;
+    // The triangle across the edge joining V0 and V1 (either order); -1 when
+    // no edge joins them, at the boundary, or when the edge does not name
+    // this triangle.
+    int32_t GetAdjacentTriangle(const TTerrain& T, int32_t V0, int32_t V1) const;
+    // The edge nearest a plan point (ties between edges 0 and 1 answer Lines[2]).
+    int32_t GetClosestEdge(const TTerrain& T, double px, double py) const;
+    // 0 inside or on the border (tolerance 1e-9), else the largest double.
+    double DistFromItem(const TTerrain& T, double xi, double yi) const;
+    // Exchanges this triangle and the triangle at AIndex, keeping the points'
+    // recorded triangles and the edges' sides valid. Call it on the list
+    // entry: `T.TriangleList[i].SwapWith(T, a)`.
+    void SwapWith(TTerrain& T, int32_t AIndex);
+    // Removes the triangle at Index at once: its edges forget it, and the last
+    // triangle moves whole into its slot with every edge that named it
+    // rewritten. The points' recorded triangles are the caller's to relink
+    // (LinkPointsToTriangles).
+    static void QuickDelete(TTerrain& T, int32_t Index);
+};
+
+}  // namespace vialtro

@@ -1,0 +1,172 @@
+#include "terrain/terrain_path.h"
+
+#include "terrain/terrain.h"
+#include "terrain_test_support.h"
+
+#include "geometry/space_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vialtro;
+using namespace vialtro::terrain_test;
+
+namespace {
+
+
+void Profile(TTerrain& t, std::initializer_list<std::pair<double, double>> vertices, int32_t seed = -1)
+{
+    t.Path->Open();
+    for (const auto& [x, y] : vertices)
+        t.Path->Vertex(x, y);
+    t.Path->Close(seed);
+}
+
+}  // namespace
+
+TEST(TerrainPath, ProfilesOfShortPaths)
+{
+    TTerrain t(nullptr);
+    PlaneGrid(t, 5);
+    TTerrainPath& p = *t.Path;
+    Profile(t, {{5, 5}});
+    EXPECT_EQ(p.PointCount, 0);
+    EXPECT_EQ(p.ReturnCode, 0);
+
+    Profile(t, {{11, 12}, {12, 15}});
+    ASSERT_EQ(p.PointCount, 2) << "inside one triangle: its two vertices";
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_TRUE(p.Point[static_cast<size_t>(k)].Specified);
+        EXPECT_TRUE(p.Point[static_cast<size_t>(k)].ValidZ);
+        EXPECT_NEAR(p.Point[static_cast<size_t>(k)].Z, Plane(p.Point[static_cast<size_t>(k)].X, p.Point[static_cast<size_t>(k)].Y), 1e-9);
+    }
+
+    Profile(t, {{1, 2}, {17, 4}, {18, 33}});
+    int specified = 0;
+    for (int32_t k = 0; k < p.PointCount; ++k) {
+        const TTerrainPathPoint& q = p.Point[static_cast<size_t>(k)];
+        specified += q.Specified;
+        EXPECT_TRUE(q.ValidZ);
+        EXPECT_NEAR(q.Z, Plane(q.X, q.Y), 1e-9);
+    }
+    EXPECT_EQ(specified, 3) << "the middle vertex once";
+    EXPECT_EQ(p.ReturnCode, 0);
+    EXPECT_GT(p.PointCount, 5);
+}
+
+TEST(TerrainPath, CrossingsAtANetworkPointAppearOnce)
+{
+    TTerrain t(nullptr);
+    PlaneGrid(t, 5);
+    TTerrainPath& p = *t.Path;
+    Profile(t, {{1, 21}, {38, 21.00002}});  // passes grid points (10, 20) ... within 1e-4? no: 1 away in y
+    Profile(t, {{1, 1}, {38, 38}});         // through (10, 10), (20, 20), (30, 30)
+    for (int32_t k = 1; k < p.PointCount; ++k) {
+        const TTerrainPathPoint& a = p.Point[static_cast<size_t>(k - 1)];
+        const TTerrainPathPoint& b = p.Point[static_cast<size_t>(k)];
+        EXPECT_FALSE(std::fabs(a.X - b.X) <= 1e-4 && std::fabs(a.Y - b.Y) <= 1e-4) << k;
+        EXPECT_GE(b.U >= 0 ? b.X : 0, a.X - 1e-9);
+    }
+    EXPECT_EQ(p.ReturnCode, 0);
+    EXPECT_EQ(GetGeometryTolerance(), 1e-9) << "the tolerance is set back";
+}
+
+TEST(TerrainPath, FirstVertexOutsideAndABrokenNetwork)
+{
+    TTerrain t(nullptr);
+    PlaneGrid(t, 5);
+    TTerrainPath& p = *t.Path;
+    Profile(t, {{-5, 5}, {15, 5}});
+    EXPECT_EQ(p.ReturnCode, 1);
+    ASSERT_GT(p.PointCount, 0);
+    EXPECT_FALSE(p.Point[0].ValidZ);
+    EXPECT_EQ(p.Point[0].Z, 0);
+
+    // The second segment walks into a triangle whose edges are broken.
+    const int32_t broken = t.GetTriangleFromXY(35, 5);
+    auto& lines = t.TriangleList[static_cast<size_t>(broken)].Lines;
+    lines = {lines[1], lines[1], lines[1]};
+    Profile(t, {{1, 5}, {12, 6}, {38, 6}});
+    EXPECT_EQ(p.ReturnCode, -1);
+    EXPECT_GE(p.PointCount, 2) << "the first segment's points stay";
+    EXPECT_TRUE(p.Point[0].Specified);
+    EXPECT_EQ(GetGeometryTolerance(), 1e-9);
+}
+
+TEST(TerrainPath, ZonesTakeEnabledPointsLeftAndRightInBothModes)
+{
+    TTerrain t(nullptr);
+    // Segment (0, 0)-(10, 0): left is +y.
+    AddPoints(t, {{2, 1.5, 1},    // left, 1.5
+                  {3, -2.5, 2},   // right, 2.5
+                  {4, 0, 3},      // on the line
+                  {5, 3.5, 4},    // left beyond 2
+                  {6, -3.5, 5},   // right beyond 3
+                  {11, 0.1, 6},   // foot beyond the end
+                  {7, 0.5, 7},    // same foot as the next
+                  {7, -0.5, 8},
+                  {8, 1, 9}});    // disabled
+    t.PointList[8].SetEnabled(false);
+    TTerrainPath& p = *t.Path;
+    std::vector<std::pair<double, double>> single, grid;
+    p.ProjectionGetZone(0, 0, 10, 0, 2, 3);
+    EXPECT_EQ(p.ReturnCode, 0);
+    for (int32_t k = 0; k < p.PointCount; ++k)
+        single.push_back({p.Point[static_cast<size_t>(k)].X, p.Point[static_cast<size_t>(k)].Z});
+    // Of two points with one foot the later goes in front and the other repeats it.
+    const std::vector<std::pair<double, double>> expected{{2, 1}, {3, 2}, {4, 3}, {7, 8}};
+    EXPECT_EQ(single, expected);
+    p.ProjectionBegin();
+    ASSERT_TRUE(p.MultipleZones());
+    p.ProjectionGetZone(0, 0, 10, 0, 2, 3);
+    for (int32_t k = 0; k < p.PointCount; ++k)
+        grid.push_back({p.Point[static_cast<size_t>(k)].X, p.Point[static_cast<size_t>(k)].Z});
+    EXPECT_EQ(grid, expected) << "the grid answers as the scan";
+    p.ProjectionGetZone(0, 0, 0.001, 0, 2, 3);
+    EXPECT_EQ(p.ReturnCode, 1) << "a degenerate segment";
+    EXPECT_EQ(p.PointCount, 4) << "keeps the previous result";
+    p.ProjectionEnd();
+    EXPECT_FALSE(p.MultipleZones());
+
+    TTerrain two(nullptr);
+    AddPoints(two, {{0, 0}, {1, 1}});
+    two.Path->ProjectionBegin();
+    EXPECT_FALSE(two.Path->MultipleZones()) << "two points keep the scan";
+}
+
+TEST(TerrainPath, RasterProfilesCrossColumnsAndRows)
+{
+    TTerrain t(nullptr);
+    t.TerrainMode = 1;
+    TTerrainDEM2& d = t.DEM2;
+    d.XPosition = 0;
+    d.YPosition = 0;
+    d.XDistance = 1;
+    d.YDistance = 1;
+    d.XCount = d.YCount = 6;
+    d.Heights.assign(36, 0);
+    for (int j = 0; j < 6; ++j)
+        for (int i = 0; i < 6; ++i)
+            d.Heights[static_cast<size_t>(j * 6 + i)] = static_cast<float>(i + 10 * j);
+    TTerrainPath& p = *t.Path;
+    p.Open();
+    p.Vertex(0.5, 2.5);
+    p.Vertex(4.5, 2.5);
+    p.CloseDEM();
+    ASSERT_EQ(p.PointCount, 6) << "two ends and the columns 1 to 4";
+    for (int32_t k = 1; k < 5; ++k) {
+        EXPECT_EQ(p.Point[static_cast<size_t>(k)].X, k);
+        EXPECT_NEAR(p.Point[static_cast<size_t>(k)].Z, k + 25, 1e-5);
+    }
+    p.Open();
+    p.Vertex(2.25, 0.5);
+    p.Vertex(2.25, 3.5);
+    p.CloseDEM();
+    ASSERT_EQ(p.PointCount, 5) << "two ends and the rows 1 to 3";
+    for (int32_t k = 1; k < 4; ++k) {
+        EXPECT_EQ(p.Point[static_cast<size_t>(k)].X, 2.25);
+        EXPECT_EQ(p.Point[static_cast<size_t>(k)].Y, k);
+    }
+    EXPECT_EQ(p.ReturnCode, 0);
+}

@@ -1,0 +1,215 @@
+#include "terrain/terrain.h"
+
+#include "terrain_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using namespace vialtro;
+using namespace vialtro::terrain_test;
+
+namespace {
+
+bool AnyVisited(const TTerrain& t)
+{
+    for (const TTerrainTriangle& tri : t.TriangleList)
+        if (!tri.Flags.None())
+            return true;
+    for (const TTerrainTriangleEdge& e : t.TriangleEdgeList)
+        if (!e.Flags.None())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(TerrainQueries, HeightsOnTheNetworkAndOutsideIt)
+{
+    TTerrain t(nullptr);
+    PlaneGrid(t, 5);
+    double z = -1;
+    EXPECT_TRUE(t.GetZFromXY(12.5, 33.3, z));
+    EXPECT_NEAR(z, Plane(12.5, 33.3), 1e-9);
+    EXPECT_TRUE(t.GetZFromXY(10, 10, z)) << "a vertex is inside";
+    EXPECT_NEAR(z, Plane(10, 10), 1e-9);
+    EXPECT_TRUE(t.GetZFromXY(0, 5, z)) << "a border point is inside";
+    EXPECT_FALSE(t.GetZFromXY(-0.01, 5, z)) << "0.01 outside the hull";
+    EXPECT_EQ(z, 0);
+    EXPECT_FALSE(t.GetZFromXY(20, 40.01, z));
+    double s = -1;
+    EXPECT_TRUE(t.GetSlopeFromXY(15, 15, s));
+    EXPECT_NEAR(s, std::hypot(0.1, 0.2), 1e-6);
+    EXPECT_FALSE(t.GetSlopeFromXY(-5, 15, s));
+    EXPECT_EQ(s, 0);
+}
+
+TEST(TerrainQueries, SeededWalkMatchesTheScanAndClearsItsMarks)
+{
+    TTerrain t(nullptr);
+    PlaneGrid(t, 8);
+    const double points[][2] = {{1, 1}, {65, 3}, {33.3, 47.1}, {69, 69}, {5, 64}};
+    for (int32_t seed : {0, 40, 97}) {
+        for (const auto& p : points) {
+            const int32_t walk = t.GetTriangleFromXY(p[0], p[1], seed);
+            ASSERT_GE(walk, 0);
+            EXPECT_TRUE(t.TriangleList[static_cast<size_t>(walk)].DistFromItem(t, p[0], p[1]) == 0);
+            EXPECT_FALSE(AnyVisited(t));
+        }
+        EXPECT_EQ(t.GetTriangleFromXY(80, 80, seed), -1) << "outside the seed's part";
+        EXPECT_FALSE(AnyVisited(t));
+    }
+    EXPECT_EQ(t.GetTriangleFromXY(33.3, 47.1), t.GetTriangleFromXYWithTree(33.3, 47.1));
+}
+
+// Overlapping triangles: the slope query answers what the scan answers,
+// the lowest-index triangle that holds the point.
+TEST(TerrainQueries, SlopeTakesTheLowestIndexOfOverlappingTriangles)
+{
+    TTerrain t(nullptr);
+    AddPoints(t, {{0, 0, 0}, {0, 10, 0}, {10, 0, 0}, {0, 0, 5}, {0, 10, 5}, {10, 0, 0}});
+    AddTriangles(t, {{3, 4, 5}, {0, 1, 2}});
+    Relink(t);
+    double s = 0;
+    ASSERT_TRUE(t.GetSlopeFromXY(2, 2, s));
+    EXPECT_NEAR(s, t.GetSlopeFromTriangle(0), 1e-12);
+    EXPECT_GT(s, 0.4);
+    EXPECT_EQ(t.GetTriangleFromXY(2, 2), 0);
+}
+
+TEST(TerrainQueries, PointStatisticsInASquare)
+{
+    TTerrain t(nullptr);
+    AddPoints(t, {{0, 0, 7}, {10, 0, 7}, {0, 10, 7}, {4, 4, 1}, {5, 5, 2}, {6, 6, 10}, {4, 6, 20}});
+    AddTriangles(t, {{0, 2, 1}});
+    Relink(t);
+    t.CalculateExtents();
+    struct Case {
+        uint8_t method;
+        double expected;
+    } cases[] = {{0, 1}, {1, 20}, {2, 33.0 / 4}, {3, 6}};
+    for (const Case& c : cases) {
+        double z = -1;
+        EXPECT_TRUE(t.GetZFromXYWithTree(5, 5, 1, c.method, z));
+        EXPECT_DOUBLE_EQ(z, c.expected) << int(c.method);
+    }
+    double z = -1;
+    EXPECT_TRUE(t.GetZFromXYWithTree(5, 4, 0.5, 7, z)) << "an unknown method answers the plane";
+    EXPECT_DOUBLE_EQ(z, 7);
+    EXPECT_TRUE(t.GetZFromXYWithTree(2, 1, 0, 1, z)) << "delta 0 and no point there: the plane";
+    EXPECT_DOUBLE_EQ(z, 7);
+
+    TTerrain negative(nullptr);
+    AddPoints(negative, {{0, 0, -5}, {1, 1, -3}});
+    EXPECT_TRUE(negative.GetZFromXYWithTree(0.5, 0.5, 1, 1, z));
+    EXPECT_EQ(z, -3);
+    TTerrain empty(nullptr);
+    z = 42;
+    EXPECT_FALSE(empty.GetZFromXYWithTree(0, 0, 1, 0, z));
+    EXPECT_EQ(z, 42) << "no points: z unchanged";
+}
+
+TEST(TerrainQueries, EdgeIntersectionTolerance)
+{
+    double u = 0, v = 0;
+    // Segment one from (0, 0) to (1, 0); the other crosses it at x = 1.000005 or 1.00002.
+    EXPECT_TRUE(TTerrain::EdgeIntersected(0, 0, 1, 0, 1.000005, -1, 1.000005, 1, u, v));
+    EXPECT_NEAR(u, 1.000005, 1e-12);
+    EXPECT_FALSE(TTerrain::EdgeIntersected(0, 0, 1, 0, 1.00002, -1, 1.00002, 1, u, v));
+    EXPECT_FALSE(TTerrain::EdgeIntersected(0, 0, 1, 0, 0, 1, 1, 1, u, v)) << "parallel";
+    EXPECT_TRUE(TTerrain::EdgeIntersected(0, 0, 2, 2, 0, 2, 2, 0, u, v));
+    EXPECT_DOUBLE_EQ(u, 0.5);
+    EXPECT_DOUBLE_EQ(v, 0.5);
+}
+
+TEST(TerrainQueries, EdgesCrossedBySegments)
+{
+    TTerrain t(nullptr);
+    PlaneGrid(t, 5);
+    // Inside one triangle: nothing crossed, T2 = T1.
+    int32_t T1 = -1, T2 = -7;
+    bool gap = true;
+    t.GetEdgeListFromLine(11, 12, 12, 15, T1, T2, gap);
+    EXPECT_GE(T1, 0);
+    EXPECT_EQ(T2, T1);
+    EXPECT_FALSE(gap);
+    EXPECT_EQ(t.gItemCount, 0);
+
+    // Across the network: the walk collects each crossed edge once.
+    T1 = -1;
+    t.GetEdgeListFromLine(1, 5, 38, 6, T1, T2, gap);
+    EXPECT_FALSE(gap);
+    std::set<int32_t> walk(t.gItem.begin(), t.gItem.begin() + t.gItemCount);
+    EXPECT_EQ(walk.size(), static_cast<size_t>(t.gItemCount));
+    int32_t linear = 0;
+    for (const TTerrainTriangleEdge& e : t.TriangleEdgeList) {
+        double u, v;
+        const TTerrainPoint& a = t.PointList[static_cast<size_t>(e.Points[0])];
+        const TTerrainPoint& b = t.PointList[static_cast<size_t>(e.Points[1])];
+        if (TTerrain::EdgeIntersected(1, 5, 38, 6, a.FX, a.FY, b.FX, b.FY, u, v)) {
+            ++linear;
+            EXPECT_EQ(walk.count(e.Index), 1u) << e.Index;
+        }
+    }
+    EXPECT_EQ(linear, t.gItemCount);
+    EXPECT_FALSE(AnyVisited(t));
+
+    // Starting outside: every edge is scanned, a gap is reported, T2 stays.
+    T1 = -1;
+    T2 = 123;
+    t.GetEdgeListFromLine(-5, 5, 15, 5, T1, T2, gap);
+    EXPECT_EQ(T1, -1);
+    EXPECT_TRUE(gap);
+    EXPECT_EQ(T2, 123);
+    EXPECT_GT(t.gItemCount, 0);
+    EXPECT_FALSE(AnyVisited(t));
+}
+
+// A structure error during the edge walk leaves no mark behind.
+TEST(TerrainQueries, EdgeWalkOverABrokenNetworkClearsItsMarks)
+{
+    TTerrain t(nullptr);
+    PlaneGrid(t, 5);
+    int32_t T1 = t.GetTriangleFromXY(1, 5);
+    // A triangle further along names an edge that is not its own.
+    const int32_t broken = t.GetTriangleFromXY(25, 5);
+    auto& lines = t.TriangleList[static_cast<size_t>(broken)].Lines;
+    lines = {lines[1], lines[1], lines[1]};
+    int32_t T2 = -1;
+    bool gap = false;
+    EXPECT_THROW(t.GetEdgeListFromLine(1, 5, 38, 6, T1, T2, gap), ETerrainStructureInvalid);
+    EXPECT_FALSE(AnyVisited(t));
+}
+
+TEST(TerrainQueries, NearestEdgesAreaAndCache)
+{
+    TTerrain t(nullptr);
+    PlaneGrid(t, 3);
+    const int32_t e = t.GetClosestEdge(5, 0.5);
+    EXPECT_TRUE(t.TriangleEdgeList[static_cast<size_t>(e)].SameVertices(0, 1));
+    const int32_t s = t.GetSuitableEdge(5, 0.5, 0);
+    const TTerrainTriangleEdge& suitable = t.TriangleEdgeList[static_cast<size_t>(s)];
+    EXPECT_NE(suitable.Points[0], 0);
+    EXPECT_NE(suitable.Points[1], 0) << "never an edge ending at the excluded point, though 0-1 is nearest";
+    int32_t E = -1, T = -1;
+    t.GetTriangleEdgeFromXY(5, 0.5, E, T);
+    EXPECT_GE(T, 0);
+    EXPECT_GE(E, 0);
+    t.UpdateStreams2 = false;
+    EXPECT_DOUBLE_EQ(t.GetCalculatedArea(), 400);
+    t.CachedArea = 1;
+    EXPECT_EQ(t.GetCalculatedArea(), 1) << "unchanged: the cache answers";
+    t.InvalidateStreams();
+    EXPECT_DOUBLE_EQ(t.GetCalculatedArea(), 400);
+    int32_t closed = -1;
+    EXPECT_TRUE(t.CheckEdgeForOpenness(0, 4, closed));
+    EXPECT_FALSE(t.CheckEdgeForOpenness(0, 1, closed));
+    polyra::vcTVector2 p{};
+    EXPECT_TRUE(t.CheckEdgeForIntersection(1, 3, p));
+    t.FindEdgeIntersections(1, 3);
+    EXPECT_EQ(t.IntersectionCount, 1);
+    std::vector<int32_t> near;
+    t.AddTrianglesNear(5, 5, 0.1, near);
+    EXPECT_FALSE(near.empty());
+}
