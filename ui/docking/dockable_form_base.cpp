@@ -120,12 +120,12 @@ void TDockableFormBase::UpdateDockButtons(TDockZoneEx& Zone)
     const bool minimized = Zone.IsMinimized(), maximized = Zone.IsMaximized();
     if (bnMinimize) {
         bnMinimize->Enabled = minimized ? Zone.CanBeRestored() : Zone.CanBeMinimized();
-        bnMinimize->Hint = TranslateText(minimized ? "Επαναφορά" : "Ελαχιστοποίηση");
+        bnMinimize->Hint = minimized ? TranslateText("Επαναφορά") : TranslateText("Ελαχιστοποίηση");
         bnMinimize->Images = DockImageSets[minimized ? 6 : 5];
     }
     if (bnMaximize) {
         bnMaximize->Enabled = maximized ? Zone.CanBeRestored() : Zone.CanBeMaximized();
-        bnMaximize->Hint = TranslateText(maximized ? "Επαναφορά" : "Μεγιστοποίηση");
+        bnMaximize->Hint = maximized ? TranslateText("Επαναφορά") : TranslateText("Μεγιστοποίηση");
         bnMaximize->Images = DockImageSets[maximized ? 3 : 4];
     }
 }
@@ -252,18 +252,18 @@ void TDockableForm::BuildSystemMenu()
     if (!FSystemMenu)
         FSystemMenu = new QMenu(this);
     FSystemMenu->clear();
-    auto item = [&](const char* caption, auto handler) {
-        FSystemMenu->addAction(QString::fromStdString(TranslateText(caption)), this, handler);
+    auto item = [&](const std::string& caption, auto handler) {
+        FSystemMenu->addAction(QString::fromStdString(caption), this, handler);
     };
-    item("Μεγιστοποίηση", [this] {
+    item(TranslateText("Μεγιστοποίηση"), [this] {
         if (bnMaximize)
             dbMaximizeClick(*bnMaximize);
     });
-    item("Ελαχιστοποίηση", [this] {
+    item(TranslateText("Ελαχιστοποίηση"), [this] {
         if (bnMinimize)
             dbMinimizeClick(*bnMinimize);
     });
-    item("Αποσύνδεση", [this] {
+    item(TranslateText("Αποσύνδεση"), [this] {
         if (IDockFormSite* site = HostSite()) {
             const QPoint screen = site->SiteWidget()->mapToGlobal(pos());
             site->SiteDockTree().RemoveControl(*this);
@@ -273,7 +273,7 @@ void TDockableForm::BuildSystemMenu()
         }
     });
     FSystemMenu->addSeparator();
-    item("Κλείσιμο", [this] {
+    item(TranslateText("Κλείσιμο"), [this] {
         if (bnClose)
             dbCloseClick(*bnClose);
     });

@@ -238,8 +238,13 @@ bool RegisterProgramIcons(const std::filesystem::path& Folder)
     pack.Version = ProgramIconsVersion;
     CreateProgramIcons();
     StoreProgramIcons(pack);
-    std::filesystem::create_directories(Folder, ec);
-    pack.Close();
+    // The icons are drawn: a cache that cannot be written is drawn again next time.
+    try {
+        std::filesystem::create_directories(Folder, ec);
+        pack.Close();
+    } catch (const std::exception& e) {
+        LogLine(std::string("Program icons not stored: ") + e.what());
+    }
     return true;
 }
 
