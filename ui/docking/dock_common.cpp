@@ -130,8 +130,11 @@ QImage BlendedBitmap(const vcTSurface& None, const vcTSurface& Hot, double Facto
 {
     if (None.Width != Hot.Width || None.Height != Hot.Height)
         throw std::runtime_error("Surfaces must have the same size");
+    // Written straight into the pixels: SetPixel would go through the
+    // engine's current surface combiner.
     vcTSurface blend(None.Width, None.Height, 32, true);
-    for (int32_t y = 0; y < None.Height; ++y)
+    for (int32_t y = 0; y < None.Height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(blend.GetScanlineOffset(y));
         for (int32_t x = 0; x < None.Width; ++x) {
             const uint32_t a = None.GetPixel(x, y), b = Hot.GetPixel(x, y);
             uint32_t out = 0;
@@ -139,8 +142,9 @@ QImage BlendedBitmap(const vcTSurface& None, const vcTSurface& Hot, double Facto
                 const double ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
                 out |= static_cast<uint32_t>(vcRoundToInt32(ca + (cb - ca) * Factor)) << shift;
             }
-            blend.SetPixel(x, y, out);
+            row[x] = out;
         }
+    }
     return PremultipliedBitmap(blend);
 }
 

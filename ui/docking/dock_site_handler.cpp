@@ -165,8 +165,12 @@ void TDockSiteHandler::Guarded(const char* What, F&& f)
 
 void TDockSiteHandler::DropGesture()
 {
-    if (FTree.SizingZone())
-        FTree.SplitterMouseUp();
+    try {
+        if (FTree.SizingZone())
+            FTree.SplitterMouseUp();
+    } catch (const std::exception& e) {
+        LogLine(std::string("Dock site splitter: ") + e.what());
+    }
     FDragForm = nullptr;
     FDragging = false;
     if (FPreview)

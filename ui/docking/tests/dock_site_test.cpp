@@ -6,6 +6,7 @@
 #include "ui/docking/dockable_form_base.h"
 #include "ui/docking/test_dock_site.h"
 
+#include "core/error.h"
 #include "core/tests/test_folders.h"
 #include "ui/icons/image_manager.h"
 
@@ -284,4 +285,29 @@ TEST_F(DockSite, ThreeDockedFormsLookAsCommittedAt144PixelsPerInch)
     TThreeForms f(1.5);
     EXPECT_TRUE(MatchesGolden(f.Site, "dock_site_144"));
     ASSERT_FALSE(f.Site.Tree().GetZoneFromControl(&f.A)->TitleOnTop());
+}
+
+TEST_F(DockSite, AnErrorInATitleButtonIsLoggedAndDropsTheGestureInsteadOfLeavingTheEventHandler)
+{
+    class TFailing : public TColouredForm {
+    public:
+        TFailing() : TColouredForm("F", Qt::white) {}
+        void dbMinimizeClick(TDockButton&) override { throw EVialtroError("broken"); }
+    };
+    TTestDockSite site;
+    site.resize(300, 200);
+    TFailing f;
+    TColouredForm g("G", Qt::white);
+    site.DockForm(f, alTop, nullptr);
+    site.DockForm(g, alBottom, &f);
+    TDockSiteHandler& h = site.Handler();
+    const QPoint minimize = f.bnMinimize->BoundsRect().center();
+    h.MouseDown(Qt::LeftButton, minimize, false);
+    EXPECT_NO_THROW(h.MouseUp(Qt::LeftButton, minimize));
+    EXPECT_FALSE(f.bnMinimize->Down);
+
+    QRect rect;
+    EXPECT_EQ(h.ShowHint(minimize, rect).toStdString(), "Ελαχιστοποίηση");
+    EXPECT_EQ(rect, f.bnMinimize->BoundsRect());
+    EXPECT_TRUE(h.ShowHint(f.CaptionRect.center(), rect).isEmpty());
 }

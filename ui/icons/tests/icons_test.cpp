@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/state_setters.h"
+#include "engine/state_stack.h"
+#include "engine/viewport.h"
+
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -117,14 +122,20 @@ TEST(IconKit, TheGreyVariantKeepsTheAlphaAndWeighsTheChannels)
 
 TEST(IconKit, TheSeparableBlurGivesTheBoxFiltersResults)
 {
+    // The engine's filter writes through the current surface combiner: make it a plain copy.
+    std::unique_ptr<vcTSurface> target;
+    vcTViewport* viewport = nullptr;
+    vcCreateSurfaceViewport(target, 1, 1, viewport);
+    vcSetViewport(viewport);
+    vcSetSurfaceShaderOp(1);
     std::mt19937 random(7);
     for (const auto& [w, h, size] : std::vector<std::tuple<int, int, int>>{{37, 23, 9}, {5, 40, 9}, {16, 16, 3}, {3, 2, 9}}) {
         vcTSurface a(w, h, 32, true), b(w, h, 32, true);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const uint32_t p = random();
-                a.SetPixel(x, y, p);
-                b.SetPixel(x, y, p);
+                std::memcpy(a.GetPixelOffset(x, y), &p, 4);
+                std::memcpy(b.GetPixelOffset(x, y), &p, 4);
             }
         for (int pass = 0; pass < 2; ++pass)
             a.ApplyBlurFilter(size);
@@ -133,6 +144,7 @@ TEST(IconKit, TheSeparableBlurGivesTheBoxFiltersResults)
             for (int x = 0; x < w; ++x)
                 ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y)) << w << "x" << h << " at " << x << "," << y;
     }
+    vcSetViewport(nullptr);
 }
 
 TEST(IconKit, ButtonStateSuffixRanksDisabledOverHotOverDown)
