@@ -259,7 +259,8 @@ void TDockZoneEx::Update()
 // ---------------------------------------------------------------------------
 // Zone sizes
 
-bool TDockZoneEx::IsMinimized() const { return LimitSize() == GetMinSize(); }
+// A zone alone in an unoriented tree has no size along an axis: not minimised.
+bool TDockZoneEx::IsMinimized() const { return IsOrientationSet() && LimitSize() == GetMinSize(); }
 
 bool TDockZoneEx::IsMaximized() const
 {
@@ -406,6 +407,8 @@ void TDockTreeEx::InsertControl(IDockClient& Control, TAlign InsertAt, IDockClie
         FReplacementZone->Update();
         return;
     }
+    if (TDockZoneEx* old = FindControlZone(&Control); old && FTopZone->FChildZones)
+        RemoveZone(old);
     if (!FTopZone->FChildZones) {
         TDockRect r = ClientRect();
         r.Top += FTitleSize;
@@ -418,8 +421,6 @@ void TDockTreeEx::InsertControl(IDockClient& Control, TAlign InsertAt, IDockClie
         FSite.InvalidateSite();
         return;
     }
-    if (TDockZoneEx* old = FindControlZone(&Control))
-        RemoveZone(old);
     TDockZoneEx* drop = FindControlZone(DropCtl);
     if (InsertAt == alNone || InsertAt == alClient)
         InsertAt = alRight;

@@ -32,8 +32,9 @@ void TTestDockSite::DockForm(TDockableFormBase& Form, TAlign Align, TDockableFor
 {
     if (Form.parentWidget() != this)
         Form.setParent(this);
-    Form.installEventFilter(this);
+    Form.removeEventFilter(this);
     Form.show();
+    Form.installEventFilter(this);
     FTree->InsertControl(Form, Align, DropForm);
     FTree->ResetBounds(true);
     update();

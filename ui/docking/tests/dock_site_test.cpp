@@ -311,3 +311,28 @@ TEST_F(DockSite, AnErrorInATitleButtonIsLoggedAndDropsTheGestureInsteadOfLeaving
     EXPECT_EQ(rect, f.bnMinimize->BoundsRect());
     EXPECT_TRUE(h.ShowHint(f.CaptionRect.center(), rect).isEmpty());
 }
+
+TEST_F(DockSite, DraggingACaptionOntoAnotherFormsTopFifthDocksItAbove)
+{
+    TTestDockSite site;
+    site.resize(300, 300);
+    TColouredForm a("A", Qt::white), b("B", Qt::white), c("C", Qt::white);
+    site.DockForm(a, alTop, nullptr);
+    site.DockForm(b, alBottom, &a);
+    site.DockForm(c, alBottom, &b);
+    for (TColouredForm* f : {&a, &b, &c})
+        f->DockGroupSet = {0};
+    EXPECT_EQ(site.Tree().TopZone()->ChildCount(), 3);
+    TDockSiteHandler& h = site.Handler();
+    const QPoint from = c.CaptionRect.center();
+    const QPoint to = a.geometry().topLeft() + QPoint(a.width() / 2, 2);
+    h.MouseDown(Qt::LeftButton, from, false);
+    h.MouseMove(from + QPoint(0, -20), Qt::LeftButton);
+    h.MouseMove(to, Qt::LeftButton);
+    h.MouseUp(Qt::LeftButton, to);
+    std::vector<IDockClient*> order;
+    for (auto* z = site.Tree().TopZone()->FirstChild(); z; z = z->NextSibling())
+        order.push_back(z->ChildControl());
+    EXPECT_EQ(order, (std::vector<IDockClient*>{&c, &a, &b}));
+    EXPECT_EQ(site.Tree().GetZoneFromControl(&c)->LimitSize(), 100);
+}

@@ -205,6 +205,18 @@ TEST_F(DockTree, DraggingASplitterMovesTheZonesLiveAndPushesThePreviousOnesToThe
     EXPECT_EQ(Size(C), 220);
 }
 
+TEST_F(DockTree, InsertingAWindowThatIsAlreadyTheOnlyOneLeavesOneZone)
+{
+    Tree.InsertControl(A, alLeft, nullptr);
+    Tree.InsertControl(A, alTop, nullptr);
+    EXPECT_EQ(Tree.TopZone()->ChildCount(), 1);
+    EXPECT_NE(Tree.TopZone()->FirstChild()->ChildControl(), nullptr);
+    Tree.InsertControl(B, alBottom, &A);
+    Tree.InsertControl(B, alTop, &A);  // moved above A
+    EXPECT_EQ(Tree.TopZone()->ChildCount(), 2);
+    EXPECT_EQ(Tree.TopZone()->FirstChild()->ChildControl(), &B);
+}
+
 TEST_F(DockTree, RemovingTheMiddleOfThreeGivesItsRoomToTheFirst)
 {
     Stack3();
