@@ -82,6 +82,19 @@ struct TThreeForms {
     }
 };
 
+// Three forms stacked in a 300 x 300 site.
+struct TStacked3 {
+    TTestDockSite Site;
+    TColouredForm A{"A", Qt::white}, B{"B", Qt::white}, C{"C", Qt::white};
+    TStacked3()
+    {
+        Site.resize(300, 300);
+        Site.DockForm(A, alTop, nullptr);
+        Site.DockForm(B, alBottom, &A);
+        Site.DockForm(C, alBottom, &B);
+    }
+};
+
 std::string ReadFile(const std::filesystem::path& p) { return vialtro::testing::ReadFile(p); }
 
 ::testing::AssertionResult MatchesGolden(QWidget& W, const std::string& Name)
@@ -226,12 +239,9 @@ TEST_F(DockSite, APressedButtonReleasedElsewhereFiresNothingAndADisabledOneNever
 
 TEST_F(DockSite, DoubleClickOnACaptionMaximisesAndAgainGivesEqualShares)
 {
-    TTestDockSite site;
-    site.resize(300, 300);
-    TColouredForm a("A", Qt::white), b("B", Qt::white), c("C", Qt::white);
-    site.DockForm(a, alTop, nullptr);
-    site.DockForm(b, alBottom, &a);
-    site.DockForm(c, alBottom, &b);
+    TStacked3 s3;
+    TTestDockSite& site = s3.Site;
+    TColouredForm &a = s3.A, &b = s3.B, &c = s3.C;
     TDockSiteHandler& h = site.Handler();
     h.MouseDown(Qt::LeftButton, b.CaptionRect.center(), true);
     EXPECT_TRUE(site.Tree().GetZoneFromControl(&b)->IsMaximized());
@@ -314,12 +324,9 @@ TEST_F(DockSite, AnErrorInATitleButtonIsLoggedAndDropsTheGestureInsteadOfLeaving
 
 TEST_F(DockSite, DraggingACaptionOntoAnotherFormsTopFifthDocksItAbove)
 {
-    TTestDockSite site;
-    site.resize(300, 300);
-    TColouredForm a("A", Qt::white), b("B", Qt::white), c("C", Qt::white);
-    site.DockForm(a, alTop, nullptr);
-    site.DockForm(b, alBottom, &a);
-    site.DockForm(c, alBottom, &b);
+    TStacked3 s3;
+    TTestDockSite& site = s3.Site;
+    TColouredForm &a = s3.A, &b = s3.B, &c = s3.C;
     for (TColouredForm* f : {&a, &b, &c})
         f->DockGroupSet = {0};
     EXPECT_EQ(site.Tree().TopZone()->ChildCount(), 3);
