@@ -8,6 +8,7 @@
 
 #include "core/error.h"
 #include "core/tests/test_folders.h"
+#include "ui/tests/widget_golden.h"
 #include "ui/icons/image_manager.h"
 
 #include <gtest/gtest.h>
@@ -95,19 +96,10 @@ struct TStacked3 {
     }
 };
 
-std::string ReadFile(const std::filesystem::path& p) { return vialtro::testing::ReadFile(p); }
 
 ::testing::AssertionResult MatchesGolden(QWidget& W, const std::string& Name)
 {
-    const QImage image = W.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const auto drawn = std::filesystem::path(VIALTRO_BINARY_DIR) / (Name + ".png");
-    image.save(QString::fromStdString(drawn.string()), "PNG");
-    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / (Name + ".png");
-    if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1")
-        std::filesystem::copy_file(drawn, golden, std::filesystem::copy_options::overwrite_existing);
-    if (ReadFile(drawn) != ReadFile(golden))
-        return ::testing::AssertionFailure() << Name << " differs from its golden image; the drawn one is " << drawn;
-    return ::testing::AssertionSuccess();
+    return vialtro::testing::WidgetMatchesGolden(W, Name);
 }
 
 }  // namespace
