@@ -96,7 +96,6 @@ struct TStacked3 {
     }
 };
 
-
 ::testing::AssertionResult MatchesGolden(QWidget& W, const std::string& Name)
 {
     return vialtro::testing::WidgetMatchesGolden(W, Name);
@@ -233,7 +232,7 @@ TEST_F(DockSite, DoubleClickOnACaptionMaximisesAndAgainGivesEqualShares)
 {
     TStacked3 s3;
     TTestDockSite& site = s3.Site;
-    TColouredForm &a = s3.A, &b = s3.B, &c = s3.C;
+    TColouredForm &a = s3.A, &b = s3.B;
     TDockSiteHandler& h = site.Handler();
     h.MouseDown(Qt::LeftButton, b.CaptionRect.center(), true);
     EXPECT_TRUE(site.Tree().GetZoneFromControl(&b)->IsMaximized());
