@@ -27,7 +27,7 @@ namespace {
 
 constexpr int32_t PreviewLines = 100;
 
-QString tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 
 int32_t NumberOr(const QLineEdit& Edit, int32_t Default)
 {
@@ -39,7 +39,7 @@ int32_t NumberOr(const QLineEdit& Edit, int32_t Default)
 
 TImportASCIIForm::TImportASCIIForm(QWidget* Parent) : QDialog(Parent)
 {
-    setWindowTitle(tr("Εισαγωγή αρχείου ASCII"));
+    setWindowTitle(Q(TranslateText("Εισαγωγή αρχείου ASCII")));
     StringGrid1 = new QTableWidget(this);
     QFont fixed("DejaVu Sans Mono");
     fixed.setStyleHint(QFont::Monospace);
@@ -50,7 +50,7 @@ TImportASCIIForm::TImportASCIIForm(QWidget* Parent) : QDialog(Parent)
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->viewport()->installEventFilter(this);
 
-    auto* fileType = new QGroupBox(tr("Τύπος αρχείου"), this);
+    auto* fileType = new QGroupBox(Q(TranslateText("Τύπος αρχείου")), this);
     radAscii = new QRadioButton("ASCII", fileType);
     radUtf8 = new QRadioButton("UTF8", fileType);
     radAscii->setChecked(true);
@@ -58,14 +58,14 @@ TImportASCIIForm::TImportASCIIForm(QWidget* Parent) : QDialog(Parent)
     typeLayout->addWidget(radAscii);
     typeLayout->addWidget(radUtf8);
 
-    auto* separators = new QGroupBox(tr("Διαχωριστής"), this);
-    chkSpace = new QCheckBox(tr("Κενό"), separators);
+    auto* separators = new QGroupBox(Q(TranslateText("Διαχωριστής")), this);
+    chkSpace = new QCheckBox(Q(TranslateText("Κενό")), separators);
     chkTab = new QCheckBox("Tab", separators);
-    chksemi = new QCheckBox(tr(", (κόμμα)"), separators);
+    chksemi = new QCheckBox(Q(TranslateText(", (κόμμα)")), separators);
     chksemi->setChecked(true);
-    chkOther = new QCheckBox(tr("Άλλο"), separators);
+    chkOther = new QCheckBox(Q(TranslateText("Άλλο")), separators);
     EditOther = new QLineEdit(separators);
-    MergeDelimitersChk = new QCheckBox(tr("Συγχώνευση διαχωριστών"), separators);
+    MergeDelimitersChk = new QCheckBox(Q(TranslateText("Συγχώνευση διαχωριστών")), separators);
     auto* sepLayout = new QGridLayout(separators);
     sepLayout->addWidget(chkSpace, 0, 0);
     sepLayout->addWidget(chkTab, 0, 1);
@@ -77,20 +77,20 @@ TImportASCIIForm::TImportASCIIForm(QWidget* Parent) : QDialog(Parent)
     auto* lines = new QGroupBox(this);
     edStartLine = new QLineEdit("1", lines);
     edStopLine = new QLineEdit(lines);
-    chkInverseXY = new QCheckBox(tr("Αντιστροφή προσήμου X, Y"), lines);
+    chkInverseXY = new QCheckBox(Q(TranslateText("Αντιστροφή προσήμου X, Y")), lines);
     chkInverseXY->hide();
     auto* linesLayout = new QGridLayout(lines);
-    linesLayout->addWidget(new QLabel(tr("Αρχική γραμμή"), lines), 0, 0);
+    linesLayout->addWidget(new QLabel(Q(TranslateText("Αρχική γραμμή")), lines), 0, 0);
     linesLayout->addWidget(edStartLine, 0, 1);
-    linesLayout->addWidget(new QLabel(tr("Τελική γραμμή"), lines), 1, 0);
+    linesLayout->addWidget(new QLabel(Q(TranslateText("Τελική γραμμή")), lines), 1, 0);
     linesLayout->addWidget(edStopLine, 1, 1);
     linesLayout->addWidget(chkInverseXY, 2, 0, 1, 2);
 
-    Label1 = new QLabel(tr("Για να αλλάξετε την προέλευση της στήλης πατήστε στον τίτλο της."), this);
-    OKButton = new QPushButton(tr("Εντάξει"), this);
+    Label1 = new QLabel(Q(TranslateText("Για να αλλάξετε την προέλευση της στήλης πατήστε στον τίτλο της.")), this);
+    OKButton = new QPushButton(Q(TranslateText("Εντάξει")), this);
     OKButton->setDefault(true);
-    CancelButton = new QPushButton(tr("Άκυρο"), this);
-    btnSimplify = new QPushButton(tr("Απλοποίηση"), this);
+    CancelButton = new QPushButton(Q(TranslateText("Άκυρο")), this);
+    btnSimplify = new QPushButton(Q(TranslateText("Απλοποίηση")), this);
     FieldMenu = new QMenu(this);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
