@@ -21,6 +21,8 @@
 #include "document/translation_file.h"
 #include "platform/gdal_library.h"
 #include "platform/process_info.h"
+#include "ui/docking/dock_common.h"
+#include "ui/icons/image_manager.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -90,6 +92,8 @@ void InitializeGlobals(TScreenSize screen)
     SetGlobalTexts();
     InternalFeaturesEnabled = false;
     CurrentOrizSession = 0;
+    LogLine("Initializating procedural images");
+    RegisterProgramIcons();
     SetPINamePrefix();
     LogLine("Property guid creation");
     BuildPropertyTypes();
@@ -109,6 +113,9 @@ void InitializeGlobals(TScreenSize screen)
             buildTag.substr(buildTag.size() >= 2 ? buildTag.size() - 2 : 0) + ProgramRevision + buildTag.substr(0, 2));
     LogLine("Initializating textures");
     BuildGammaTable();
+    LogLine("Getting dock images");
+    QScreen* primary = QGuiApplication::primaryScreen();
+    InitializeDockCommon(primary ? primary->logicalDotsPerInch() : 96);
 
     LogLine("Initializing GDAL");
     if (platform::LoadGdal()) {
@@ -138,6 +145,8 @@ void FinalizeGlobals()
     } catch (const std::exception& e) {
         LogLine(std::string("Settings not written: ") + e.what());
     }
+    FinalizeDockCommon();
+    FreeProgramIcons();
 }
 
 // The folders come first: the log lives in the settings folder.

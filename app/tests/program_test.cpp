@@ -192,6 +192,7 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
         "Setting localization parameters",
         "Initializing I18N done",
         "Initializating variables",
+        "Initializating procedural images",
         "Property guid creation",
         "Loading settings",
         "Setting country specifications",
@@ -201,6 +202,7 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
         "Loading road templates",
         "::",  // the build line, checked apart
         "Initializating textures",
+        "Getting dock images",
         "Initializing GDAL",
         "Checking for splash screen",
         "Checking for running instances",

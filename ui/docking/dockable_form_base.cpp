@@ -1,0 +1,380 @@
+#include "ui/docking/dockable_form_base.h"
+
+#include "core/translate.h"
+
+#include <QMenu>
+
+namespace vialtro {
+
+namespace {
+
+constexpr int32_t TagSystem = 0, TagClose = 1, TagMaximize = 2, TagMinimize = 3, TagMaximizePanel = 4;
+
+}  // namespace
+
+TDockableFormBase::TDockableFormBase(QWidget* Parent) : QWidget(Parent) {}
+
+TDockableFormBase::~TDockableFormBase() = default;
+
+TDockButton& TDockableFormBase::AddDockButton()
+{
+    auto button = std::make_unique<TDockButton>();
+    button->Tag = static_cast<int32_t>(DockButtons.size());
+    button->Align = TDockButtonAlign::baEnd;
+    button->Control = this;
+    button->Width = DockMetrics.DockButtonWidth;
+    button->Height = DockMetrics.DockButtonHeight;
+    DockButtons.push_back(std::move(button));
+    return *DockButtons.back();
+}
+
+void TDockableFormBase::SetDockButtonTags(const TDockButtonTags& Tags)
+{
+    DockButtons.clear();
+    bnSystem = bnClose = bnMaximize = bnMinimize = bnMaximizePanel = nullptr;
+    if (Tags.count(TagSystem)) {
+        bnSystem = &AddDockButton();
+        bnSystem->Align = TDockButtonAlign::baStart;
+        bnSystem->Hint = TranslateText("Παράθυρο#System#");
+        bnSystem->Images = DockImageSets[3];
+        bnSystem->OnClick = [this](TDockButton& b) { dbSystemClick(b); };
+    }
+    if (Tags.count(TagClose)) {
+        bnClose = &AddDockButton();
+        bnClose->Hint = TranslateText("Κλείσιμο");
+        bnClose->OnClick = [this](TDockButton& b) { dbCloseClick(b); };
+    }
+    if (Tags.count(TagMaximize)) {
+        bnMaximize = &AddDockButton();
+        bnMaximize->OnClick = [this](TDockButton& b) { dbMaximizeClick(b); };
+    }
+    if (Tags.count(TagMinimize)) {
+        bnMinimize = &AddDockButton();
+        bnMinimize->OnClick = [this](TDockButton& b) { dbMinimizeClick(b); };
+    }
+    if (Tags.count(TagMaximizePanel)) {
+        bnMaximizePanel = &AddDockButton();
+        bnMaximizePanel->OnClick = [this](TDockButton& b) { dbMaximizePanelClick(b); };
+    }
+    FDockButtonTags = Tags;
+}
+
+TDockButton& TDockableFormBase::GetDockButtonFromTag(int32_t Tag)
+{
+    for (auto& b : DockButtons)
+        if (b->Tag == Tag)
+            return *b;
+    throw EVialtroError(std::string(metaObject()->className()) + ".GetDockButtonFromTag: Button not found");
+}
+
+TDockButton* TDockableFormBase::GetDockButtonFromPos(const QPoint& Pos)
+{
+    for (auto& b : DockButtons)
+        if (b->Visible && b->BoundsRect().contains(Pos))
+            return b.get();
+    return nullptr;
+}
+
+int32_t TDockableFormBase::DockButtonAt(int32_t X, int32_t Y) const
+{
+    TDockButton* b = const_cast<TDockableFormBase*>(this)->GetDockButtonFromPos(QPoint(X, Y));
+    return b ? b->Tag : -1;
+}
+
+IDockFormSite* TDockableFormBase::HostSite() const { return dynamic_cast<IDockFormSite*>(parentWidget()); }
+
+TDockZoneEx* TDockableFormBase::GetZone() const
+{
+    IDockFormSite* site = HostSite();
+    return site ? site->SiteDockTree().GetZoneFromControl(const_cast<TDockableFormBase*>(this)) : nullptr;
+}
+
+TDockRect TDockableFormBase::DockBounds() const
+{
+    const QRect g = geometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void TDockableFormBase::SetDockBounds(const TDockRect& R)
+{
+    setGeometry(R.Left, R.Top, std::max(0, R.Width()), std::max(0, R.Height()));
+}
+
+void TDockableFormBase::UpdateDockBounds(TDockZoneEx& Zone)
+{
+    const TDockRect& t = Zone.TitleRect();
+    TitleRect = QRect(t.Left, t.Top, t.Width(), t.Height());
+    UpdateDockButtons(Zone);
+    UpdateDockButtonBounds(Zone);
+}
+
+void TDockableFormBase::UpdateDockButtons(TDockZoneEx& Zone)
+{
+    if (bnClose) {
+        bnClose->Images = DockImageSets[Zone.TitleOnTop() ? 1 : 2];
+        if (!bnClose->Images.None.Bitmap.isNull()) {
+            bnClose->Width = bnClose->Images.None.Bitmap.width();
+            bnClose->Height = bnClose->Images.None.Bitmap.height();
+        }
+    }
+    const bool minimized = Zone.IsMinimized(), maximized = Zone.IsMaximized();
+    if (bnMinimize) {
+        bnMinimize->Enabled = minimized ? Zone.CanBeRestored() : Zone.CanBeMinimized();
+        bnMinimize->Hint = minimized ? TranslateText("Επαναφορά") : TranslateText("Ελαχιστοποίηση");
+        bnMinimize->Images = DockImageSets[minimized ? 6 : 5];
+    }
+    if (bnMaximize) {
+        bnMaximize->Enabled = maximized ? Zone.CanBeRestored() : Zone.CanBeMaximized();
+        bnMaximize->Hint = maximized ? TranslateText("Επαναφορά") : TranslateText("Μεγιστοποίηση");
+        bnMaximize->Images = DockImageSets[maximized ? 3 : 4];
+    }
+}
+
+void TDockableFormBase::UpdateDockButtonBounds(TDockZoneEx& Zone)
+{
+    const TDockMetrics& m = DockMetrics;
+    const int32_t L = TitleRect.left(), T = TitleRect.top(), R = L + TitleRect.width(), B = T + TitleRect.height();
+    const int32_t H = m.DockButtonHeight;
+    if (Zone.TitleOnTop()) {
+        int32_t start = L + m.DockButtonMargin, end = R - m.DockButtonMargin;
+        const int32_t top = T + (B - T - H) / 2;
+        int32_t capLeft = L + m.DockCaptionGap, capRight = R - m.DockCaptionGap;
+        for (auto& b : DockButtons) {
+            if (b->Align == TDockButtonAlign::baStart) {
+                b->Left = start;
+                b->Top = top;
+                capLeft = start + b->Width + m.DockCaptionGap;
+                start += b->Width + m.DockButtonSpacing;
+            } else {
+                b->Left = end - b->Width;
+                b->Top = top;
+                capRight = end - b->Width - m.DockCaptionGap;
+                end -= b->Width + m.DockButtonSpacing;
+            }
+        }
+        CaptionRect = QRect(QPoint(capLeft, T), QPoint(capRight - 1, B - 1));
+    } else {
+        int32_t start = B - m.DockButtonMargin, end = T + m.DockButtonMargin;
+        const int32_t left = L + (R - L - H) / 2;
+        int32_t capBottom = B - m.DockCaptionGap, capTop = T + m.DockCaptionGap;
+        for (auto& b : DockButtons) {
+            if (b->Align == TDockButtonAlign::baStart) {
+                b->Left = left;
+                b->Top = start - b->Height;
+                capBottom = start - b->Height - m.DockCaptionGap;
+                start -= b->Height + m.DockButtonSpacing;
+            } else {
+                b->Left = left;
+                b->Top = end;
+                capTop = end + b->Height + m.DockCaptionGap;
+                end += b->Height + m.DockButtonSpacing;
+            }
+        }
+        CaptionRect = QRect(QPoint(L, capTop), QPoint(R - 1, capBottom - 1));
+    }
+}
+
+void TDockableFormBase::InvalidateTitle(const QRect& R)
+{
+    if (IDockFormSite* site = HostSite())
+        site->InvalidateSiteRect(R);
+}
+
+void TDockableFormBase::UpdateDockButtonState(const QPoint& MousePos)
+{
+    const uint32_t now = DockTickCount();
+    const bool inTitle = TitleRect.contains(MousePos);
+    if (TitleHotInfo.Hot != inTitle) {
+        TitleHotInfo.SetHot(inTitle, now);
+        InvalidateTitle(TitleRect);
+    }
+    for (auto& b : DockButtons) {
+        if (!b->Visible)
+            continue;
+        const bool inside = b->BoundsRect().contains(MousePos);
+        const int32_t state = b->GetState();
+        if ((state & (bsHot | bsDown)) && !inside) {
+            b->HotInfo.SetHot(false, now);
+            b->Down = false;
+            InvalidateTitle(b->BoundsRect());
+        } else if (state == 0 && inside) {
+            b->HotInfo.SetHot(true, now);
+            InvalidateTitle(b->BoundsRect());
+        }
+    }
+}
+
+void TDockableFormBase::ClearDockButtonState()
+{
+    const uint32_t now = DockTickCount();
+    if (TitleHotInfo.Hot) {
+        TitleHotInfo.SetHot(false, now);
+        InvalidateTitle(TitleRect);
+    }
+    for (auto& b : DockButtons)
+        if (b->Visible && (b->HotInfo.Hot || b->Down)) {
+            b->HotInfo.SetHot(false, now);
+            b->Down = false;
+            InvalidateTitle(b->BoundsRect());
+        }
+}
+
+void TDockableFormBase::DoHotTimer()
+{
+    const uint32_t now = DockTickCount();
+    if (TitleHotInfo.UpdateFade(now))
+        InvalidateTitle(TitleRect);
+    for (auto& b : DockButtons)
+        if (b->Visible && b->HotInfo.UpdateFade(now))
+            InvalidateTitle(b->BoundsRect());
+}
+
+void TDockableFormBase::SetDockActive(bool Active)
+{
+    TitleHotInfo.Hot = false;
+    TitleHotInfo.ChangeFactor = 0;
+    DockActive = Active;
+    if (IDockFormSite* site = HostSite())
+        site->InvalidateSiteRect(site->SiteWidget()->rect());
+}
+
+// ---------------------------------------------------------------------------
+
+TDockableForm::TDockableForm(QWidget* Parent) : TDockableFormBase(Parent)
+{
+    SetDockButtonTags({TagSystem, TagClose, TagMaximize, TagMinimize});
+}
+
+TDockableForm::~TDockableForm() = default;
+
+void TDockableForm::BuildSystemMenu()
+{
+    if (!FSystemMenu)
+        FSystemMenu = new QMenu(this);
+    FSystemMenu->clear();
+    auto item = [&](const std::string& caption, auto handler) {
+        FSystemMenu->addAction(QString::fromStdString(caption), this, handler);
+    };
+    item(TranslateText("Μεγιστοποίηση"), [this] {
+        if (bnMaximize)
+            dbMaximizeClick(*bnMaximize);
+    });
+    item(TranslateText("Ελαχιστοποίηση"), [this] {
+        if (bnMinimize)
+            dbMinimizeClick(*bnMinimize);
+    });
+    item(TranslateText("Αποσύνδεση"), [this] {
+        if (IDockFormSite* site = HostSite()) {
+            const QPoint screen = site->SiteWidget()->mapToGlobal(pos());
+            site->SiteDockTree().RemoveControl(*this);
+            setParent(nullptr, Qt::Tool);
+            move(screen);
+            show();
+        }
+    });
+    FSystemMenu->addSeparator();
+    item(TranslateText("Κλείσιμο"), [this] {
+        if (bnClose)
+            dbCloseClick(*bnClose);
+    });
+}
+
+QPoint TDockableForm::SystemMenuPoint(const TDockButton& Button, bool& AlignRight) const
+{
+    AlignRight = false;
+    if (TDockZoneEx* zone = GetZone(); zone && !zone->TitleOnTop())
+        return QPoint(TitleRect.left() + TitleRect.width(), Button.Top);
+    AlignRight = Button.Align == TDockButtonAlign::baEnd;
+    const int32_t bottom = TitleRect.top() + TitleRect.height();
+    return AlignRight ? QPoint(TitleRect.left() + TitleRect.width(), bottom) : QPoint(TitleRect.left(), bottom);
+}
+
+void TDockableForm::dbSystemClick(TDockButton& Button)
+{
+    BuildSystemMenu();
+    IDockFormSite* site = HostSite();
+    if (!site)
+        return;
+    bool right = false;
+    QPoint p = site->SiteWidget()->mapToGlobal(SystemMenuPoint(Button, right));
+    if (right)
+        p.rx() -= FSystemMenu->sizeHint().width();
+    FSystemMenu->popup(p);
+}
+
+void TDockableForm::dbCloseClick(TDockButton&) { close(); }
+
+void TDockableForm::dbMaximizeClick(TDockButton&)
+{
+    IDockFormSite* site = HostSite();
+    TDockZoneEx* zone = GetZone();
+    if (!site || !zone)
+        return;
+    if (zone->IsMaximized())
+        site->SiteDockTree().ResizeZones(false);
+    else
+        site->SiteDockTree().MaximizeZone(*this);
+}
+
+void TDockableForm::dbMinimizeClick(TDockButton&)
+{
+    IDockFormSite* site = HostSite();
+    TDockZoneEx* zone = GetZone();
+    if (!site || !zone)
+        return;
+    if (zone->IsMinimized())
+        site->SiteDockTree().RestoreZone(*this);
+    else
+        site->SiteDockTree().MinimizeZone(*this);
+}
+
+void TDockableForm::dbRestoreClick(TDockButton&)
+{
+    if (IDockFormSite* site = HostSite(); site && GetZone())
+        site->SiteDockTree().RestoreZone(*this);
+}
+
+// ---------------------------------------------------------------------------
+
+TAlign GetZoneDockAlign(const QSize& Client, const QPoint& P, QRect& Zone)
+{
+    const int32_t W = Client.width(), H = Client.height(), w = W / 5, h = H / 5;
+    auto inside = [&](int32_t l, int32_t t, int32_t r, int32_t b) { return P.x() >= l && P.x() < r && P.y() >= t && P.y() < b; };
+    auto rect = [](int32_t l, int32_t t, int32_t r, int32_t b) { return QRect(QPoint(l, t), QPoint(r - 1, b - 1)); };
+    if (inside(0, 0, w, H)) {
+        Zone = rect(0, 0, w, H);
+        return alLeft;
+    }
+    if (inside(w, 0, 4 * w, h)) {
+        Zone = rect(0, 0, W, h);
+        return alTop;
+    }
+    if (inside(4 * w, 0, W, H)) {
+        Zone = rect(4 * w, 0, W, H);
+        return alRight;
+    }
+    if (inside(w, 4 * h, 4 * w, H)) {
+        Zone = rect(0, 4 * h, W, H);
+        return alBottom;
+    }
+    if (inside(w, h, 4 * w, 4 * h)) {
+        Zone = rect(w, h, 4 * w, 4 * h);
+        return alClient;
+    }
+    Zone = QRect();
+    return alNone;
+}
+
+bool DockableFormAcceptsDrop(const TDockableFormBase& Target, const TDockableFormBase& Dragged, bool DraggedIsTabHost,
+                             bool TargetInPanel, TAlign Zone)
+{
+    if (!Target.DockGroupSet.count(Dragged.DockGroup) || Dragged.DockGroupId != Target.DockGroupId)
+        return false;
+    if (Zone == alNone)
+        return false;
+    if (TargetInPanel && !DraggedIsTabHost)
+        return true;
+    return Zone == alClient;
+}
+
+}  // namespace vialtro

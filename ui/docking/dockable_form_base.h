@@ -1,0 +1,123 @@
+#pragma once
+// A form that docks into the program's dock sites and shows, while docked,
+// a title strip painted by the site with a row of small title buttons.
+// TDockableForm is the ordinary dockable window: it answers its title
+// buttons (system menu, close, maximise, minimise) through the site's zone
+// tree.
+#include "ui/docking/dock_common.h"
+#include "ui/docking/dock_tree.h"
+
+#include <QRect>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+class QMenu;
+
+namespace vialtro {
+
+class TDockableFormBase;
+
+// What a docked form asks of the dock site that holds it.
+class IDockFormSite {
+public:
+    virtual ~IDockFormSite() = default;
+    virtual TDockTreeEx& SiteDockTree() = 0;
+    virtual QWidget* SiteWidget() = 0;
+    // Repaint part of the site (no erase).
+    virtual void InvalidateSiteRect(const QRect& R) = 0;
+};
+
+// Which standard title buttons a form has: bit 0 system, 1 close, 2
+// maximise, 3 minimise, 4 maximise panel.
+using TDockButtonTags = std::set<int32_t>;
+
+class TDockableFormBase : public QWidget, public IDockClient {
+    Q_OBJECT
+public:
+    explicit TDockableFormBase(QWidget* Parent = nullptr);
+    ~TDockableFormBase() override;
+
+    uint8_t DockGroup = 0;
+    std::set<uint8_t> DockGroupSet;
+    int32_t DockGroupId = 0;
+    bool DockActive = false;
+    QRect TitleRect;
+    THotInfo TitleHotInfo;
+    QRect CaptionRect;
+    std::vector<std::unique_ptr<TDockButton>> DockButtons;
+    bool AllowDrag = true, UndockOnDblClick = false;
+    std::function<void(TDockableFormBase&)> OnCaptionClick, OnCaptionDblClick;
+    TDockButton *bnSystem = nullptr, *bnClose = nullptr, *bnMaximize = nullptr, *bnMinimize = nullptr,
+                *bnMaximizePanel = nullptr;
+
+    TDockButton& AddDockButton();
+    void SetDockButtonTags(const TDockButtonTags& Tags);
+    const TDockButtonTags& DockButtonTags() const { return FDockButtonTags; }
+    TDockButton& GetDockButtonFromTag(int32_t Tag);
+    TDockButton* GetDockButtonFromPos(const QPoint& Pos);
+    void UpdateDockButtons(TDockZoneEx& Zone);
+    void UpdateDockButtonBounds(TDockZoneEx& Zone);
+    void UpdateDockButtonState(const QPoint& MousePos);
+    void ClearDockButtonState();
+    void DoHotTimer();
+    void SetDockActive(bool Active);
+
+    // The site that holds the form, or null when floating.
+    IDockFormSite* HostSite() const;
+    TDockZoneEx* GetZone() const;
+
+    // IDockClient
+    bool DockVisible() const override { return !isHidden(); }
+    TDockRect DockBounds() const override;
+    void SetDockBounds(const TDockRect& R) override;
+    void UpdateDockBounds(TDockZoneEx& Zone) override;
+    int32_t DockButtonAt(int32_t X, int32_t Y) const override;
+
+    virtual void dbSystemClick(TDockButton&) {}
+    virtual void dbCloseClick(TDockButton&) {}
+    virtual void dbMaximizeClick(TDockButton&) {}
+    virtual void dbMinimizeClick(TDockButton&) {}
+    virtual void dbRestoreClick(TDockButton&) {}
+    virtual void dbMaximizePanelClick(TDockButton&) {}
+
+private:
+    void InvalidateTitle(const QRect& R);
+    TDockButtonTags FDockButtonTags;
+};
+
+class TDockableForm : public TDockableFormBase {
+    Q_OBJECT
+public:
+    explicit TDockableForm(QWidget* Parent = nullptr);
+    ~TDockableForm() override;
+    bool ShowNoActivate = false;
+
+    void dbSystemClick(TDockButton& Button) override;
+    void dbCloseClick(TDockButton& Button) override;
+    void dbMaximizeClick(TDockButton& Button) override;
+    void dbMinimizeClick(TDockButton& Button) override;
+    void dbRestoreClick(TDockButton& Button) override;
+    // The system menu as last built (for callers and tests).
+    QMenu* SystemMenu() const { return FSystemMenu; }
+    // Where the system menu of the button opens, in site coordinates.
+    QPoint SystemMenuPoint(const TDockButton& Button, bool& AlignRight) const;
+
+private:
+    void BuildSystemMenu();
+    QMenu* FSystemMenu = nullptr;
+};
+
+// The drop zone of a point in a form's client area: fifths at the sides
+// (top and bottom widened to the full width) and the centre.
+TAlign GetZoneDockAlign(const QSize& Client, const QPoint& P, QRect& Zone);
+// Whether a dragged form may drop on a form at a point: the dock group test,
+// then any zone in a dock panel, a tab host only in the centre.
+bool DockableFormAcceptsDrop(const TDockableFormBase& Target, const TDockableFormBase& Dragged, bool DraggedIsTabHost,
+                             bool TargetInPanel, TAlign Zone);
+
+}  // namespace vialtro

@@ -1,0 +1,70 @@
+#pragma once
+// Helpers that insert, append and delete menu items, copy them and merge two
+// menus by group index. A menu is a QMenuBar or a QMenu; an item is a
+// QAction (with a QMenu of sub-items when it has any). The group index and
+// the tag are properties of the action.
+#include <QAction>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QMenuBar;
+class QObject;
+class QWidget;
+
+namespace vialtro {
+
+// The program's own menu item.
+class TMenuItem : public QAction {
+    Q_OBJECT
+public:
+    using QAction::QAction;
+};
+
+uint8_t GroupIndex(const QAction& Item);
+void SetGroupIndex(QAction& Item, uint8_t Index);
+int32_t MenuTag(const QAction& Item);
+void SetMenuTag(QAction& Item, int32_t Tag);
+
+// The items of a menu, menu bar or item (an item's sub-items).
+std::vector<QAction*> MenuItems(QObject* Owner);
+
+using TMenuClick = std::function<void()>;
+
+// Owner: a QMenuBar, a QMenu or an item; anything else raises
+// "InsertMenuItem: Invalid menu item owner". Index -1 appends.
+TMenuItem* InsertMenuItem(QObject* Owner, int32_t Index, int32_t Tag, const QString& Caption, TMenuClick OnClick,
+                          const QString& ShortCut, uint8_t GroupIndex);
+TMenuItem* InsertPopupMenuItem(QMenu* Popup, int32_t Index, const QString& Caption, TMenuClick OnClick,
+                               const QString& ShortCut, uint8_t GroupIndex);
+TMenuItem* InsertMenuSeparator(QObject* Owner, int32_t Index, uint8_t GroupIndex);
+TMenuItem* AddMenuItem(QObject* Owner, int32_t Tag, const QString& Caption, TMenuClick OnClick, const QString& ShortCut,
+                       uint8_t GroupIndex);
+TMenuItem* AddPopupMenuItem(QMenu* Popup, const QString& Caption, TMenuClick OnClick, const QString& ShortCut,
+                            uint8_t GroupIndex);
+TMenuItem* AddMenuSeparator(QObject* Owner, uint8_t GroupIndex);
+// Deletes the direct sub-items of the group; the count that remains.
+int32_t DeleteMenuGroup(QObject* Item, uint8_t GroupIndex);
+
+// Copies the item's settings (and, when Deep, copies of its sub-items) into Target.
+void CopyMenuItem(QAction* Target, const QAction* Source, bool Deep);
+// Appends deep copies of Source's sub-items from First on.
+void CopyMenuItemsFrom(QObject* Target, QObject* Source, int32_t First);
+
+// Copying merges: Target gets copies of A's and B's items merged by group index.
+void MergeMenuItemsInto(QAction* Target, QAction* A, QAction* B);
+void CopyMainMenuItemsFrom(QMenuBar* Target, QMenuBar* Source, int32_t First);
+void MergeMainMenus(QMenuBar* Target, QMenuBar* A, QMenuBar* B);
+// Destructive merges: Other's items move into Item (Menu); Other ends empty.
+void MergeMenuItem(QAction* Item, QAction* Other);
+void MergeMainMenu(QMenuBar* Menu, QMenuBar* Other);
+
+QString ComponentPath(const QObject* Item);
+// Debug output only (nothing the user sees); kept for tests.
+void MenuDebugOut(const QString& Text);
+const std::vector<QString>& MenuDebugLines();
+
+}  // namespace vialtro
