@@ -57,7 +57,8 @@ struct TRoadMessage {
     std::unique_ptr<TMsgEvent> Event;
 };
 
-// The options of a new road: road set -1 and the built-in options.
+// The options of a new road: road set -1, the built-in options, then the
+// road preset that the "Road Template" setting names, when it exists.
 void InitRoadOptions(TRoad& road);
 
 class TRoad : public TBoundedGrxItem, public TStationedAxis {
