@@ -215,8 +215,9 @@ TEST(BasketCurve, EnteringStraightFailsAtEqualityLastLegOnlyWhenShorter)
     end.iPI(2)->Y = kat * std::sin(DegToRad(60));
     end.Calculate();
     const double leg = Dist(v.X, v.Y, end.iPI(2)->X, end.iPI(2)->Y);
-    if (leg >= v.KAT)
+    if (leg >= v.KAT) {
         EXPECT_TRUE(end.Calculated) << leg - v.KAT;
+    }
     end.iPI(2)->X = 0.999 * kat * std::cos(DegToRad(60)) + 1000;
     end.iPI(2)->Y = 0.999 * kat * std::sin(DegToRad(60));
     end.Calculate();

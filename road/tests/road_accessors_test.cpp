@@ -35,14 +35,6 @@ struct TTempFolder {
     ~TTempFolder() { fs::remove_all(Path); }
 };
 
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TRoadPI* AddVertex(TRoad& road, double x, double y)
 {
     TRoadPI* pi = road.NewPI();
