@@ -5,6 +5,7 @@
 #include "geometry/plane_geometry.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/tests/test_road_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,38 @@ TEST(BasketCurve, EndVerticesCollapseOntoTheirPoint)
     }
     EXPECT_EQ(end->KA, 0);
     EXPECT_EQ(end->XKT, 100);
+}
+
+TEST(BasketCurve, LongRoadWithBasketVerticesRunsOnWithoutGaps)
+{
+    TRoad road;
+    const auto design = test_road::BuildAccuracyRoad(road, 20261217, 200, 5);
+    road.Calculate();
+    ASSERT_TRUE(road.Calculated);
+    int baskets = 0;
+    double x, y;
+    for (int i = 1; i < road.PICount() - 1; ++i) {
+        const TRoadPI& v = *road.iPI(i);
+        if (v.KorType != KorKanistr)
+            continue;
+        ++baskets;
+        EXPECT_GT(v.Element(0)->Length, 0);
+        EXPECT_GT(v.Element(1)->Length, 0);
+        // The curve starts where the straight from the previous group ends.
+        double xth, ex, ey;
+        road.EndofPrevKor(i, xth, ex, ey);
+        EXPECT_NEAR(v.Element(0)->Kilopos, xth + Dist(ex, ey, v.Element(0)->X1, v.Element(0)->Y1), 1e-6);
+        for (int k = 0; k < 3; ++k) {
+            const TKorElement* e = v.Element(k);
+            e->AngleXYOfKiloPos(e->EndKiloPos(), x, y);
+            EXPECT_NEAR(Dist(x, y, e->X2, e->Y2), 0, 1e-6);
+        }
+        // The vertex is re-stationed onto its group.
+        EXPECT_GT(v.KKiloPos, v.CurveStart());
+        EXPECT_LT(v.KKiloPos, v.CurveEnd());
+    }
+    EXPECT_EQ(baskets, 39);
+    (void)design;
 }
 
 }  // namespace
