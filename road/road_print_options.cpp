@@ -1,6 +1,7 @@
 #include "road/road_print_options.h"
 
 #include "core/folders.h"
+#include "core/log.h"
 #include "core/my_ini_file.h"
 
 #include <string>
@@ -113,6 +114,15 @@ void TRoadPrintOptions::Save() const
     TMyIniFile ini(SettingsFolder / "VialtroPrn.ini");
     SaveTo(ini);
     ini.UpdateFile();
+}
+
+void LoadGeneralPrintOptions()
+{
+    try {
+        GeneralPrintOptions().Load();
+    } catch (const std::exception&) {
+        LogLine("::Could not load OrizGeneralPrintOptions");
+    }
 }
 
 }  // namespace vialtro

@@ -48,6 +48,11 @@ struct TRoadPrintOptions {
     void SaveTo(TMyIniFile& ini) const;
 };
 
+// The start-up step: GeneralPrintOptions() loaded from the print settings
+// file; a failure is logged ("::Could not load OrizGeneralPrintOptions") and
+// leaves the defaults.
+void LoadGeneralPrintOptions();
+
 // The file the plan print defaults are read from.
 std::filesystem::path RoadPrintOptionsFile();
 
