@@ -1,5 +1,5 @@
 // The road calculation and the point-to-station search on a 20 km road of
-// 200 vertices with clothoid groups. The search runs beside a brute-force
+// 200 vertices with clothoid groups, every fifth one a basket group. The search runs beside a brute-force
 // search over every straight and every element (smallest |offset|) on the
 // same points; the answers that differ by more than 1e-6 m are counted.
 #include "geometry/plane_geometry.h"
@@ -27,7 +27,7 @@ struct TSetup {
     std::vector<TQuery> Points;
     TSetup()
     {
-        test_road::BuildAccuracyRoad(Road);
+        test_road::BuildAccuracyRoad(Road, 20261217, 200, 5);
         Road.Calculate();
         std::mt19937 rng(11);
         auto uniform = [&rng](double lo, double hi) { return lo + (hi - lo) * (rng() / 4294967296.0); };
@@ -78,19 +78,25 @@ double BruteForce(const TRoad& road, double px, double py, double& offset)
 void BM_Calculate(benchmark::State& state)
 {
     TRoad road;
-    test_road::BuildAccuracyRoad(road);
+    test_road::BuildAccuracyRoad(road, 20261217, 200, 5);
     for (auto _ : state) {
         road.Calculate();
         benchmark::DoNotOptimize(road.Calculated);
     }
     state.counters["vertices"] = road.PICount();
+    int baskets = 0;
+    for (const auto& pi : road.PIList)
+        baskets += pi->KorType == KorKanistr;
+    state.counters["basket vertices"] = baskets;
+    if (!road.Calculated)
+        state.SkipWithError("the road does not calculate");
 }
 BENCHMARK(BM_Calculate)->Unit(benchmark::kMicrosecond);
 
 void BM_CalculatePreviewAfterMovingOneVertex(benchmark::State& state)
 {
     TRoad road;
-    test_road::BuildAccuracyRoad(road);
+    test_road::BuildAccuracyRoad(road, 20261217, 200, 5);
     road.Calculate();
     TRoadPI& pi = *road.iPI(100);
     double step = 0.05;

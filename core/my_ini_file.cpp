@@ -445,10 +445,15 @@ std::unique_ptr<TMyIniFile> OpenSettingsFile(const fs::path& fileName)
         return std::make_unique<TMyIniFile>(fileName);
     } catch (const EIniFileError& e) {
         LogLine(std::string("Setting aside an unreadable settings file: ") + e.what());
+        // An earlier backup is kept: the new one takes the first free name
+        // of ".old", ".old1", ".old2" ...
+        std::error_code ec;
         fs::path old = fileName;
         old += ".old";
-        std::error_code ec;
-        fs::remove(old, ec);
+        for (int n = 1; n < 10000 && fs::exists(fs::symlink_status(old, ec)); ++n) {
+            old = fileName;
+            old += ".old" + std::to_string(n);
+        }
         fs::rename(fileName, old, ec);
     }
     return std::make_unique<TMyIniFile>(fileName);

@@ -104,7 +104,8 @@ private:
 };
 
 // Opens a settings file. When it cannot be read, it is set aside under its
-// name followed by ".old" (an earlier file of that name is deleted first) and
+// name followed by ".old", or ".old1", ".old2" ... when earlier backups are
+// there (they are kept), and
 // an empty file object of the same name is returned; when even that fails,
 // the error reaches the caller.
 std::unique_ptr<TMyIniFile> OpenSettingsFile(const std::filesystem::path& fileName);

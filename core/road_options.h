@@ -5,7 +5,9 @@
 // values of them. The road templates hold the same options by name.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace vialtro {
 
@@ -74,7 +76,28 @@ struct TRoadOptions {
     // The name prefixes of special stations by code: 1 the start of a curve
     // group, 7 its end, 8 and 9 the road's first and last station ...
     std::array<std::string, 13> cDiaName;
+
+    // Reads the preset of a section of a settings file, every key defaulting
+    // to the current value; false, with nothing changed, when the section is
+    // missing. A real that is not finite and a "Turn Type" that is no curve
+    // kind keep the current value (a log line says so). An unreadable file
+    // is set aside and read as empty.
+    bool Load(const std::filesystem::path& FileName, std::string_view Section);
+    // The same from a settings object already open.
+    bool LoadFrom(const class TMyIniFile& ini, std::string_view Section);
+    // Writes every key of the preset into the section (other keys and
+    // sections stay), making the file's folder when it is missing.
+    void Save(const std::filesystem::path& FileName, std::string_view Section) const;
+    void SaveTo(class TMyIniFile& ini, std::string_view Section) const;
+    // The width group: pavement to circulating widths, the two follow-axes
+    // switches, and the emergency lanes to the swept-path distances.
+    void CopyWidthsFrom(const TRoadOptions& Src);
+    // The superelevation group, MaxEpCurve to SuperElevation.
+    void CopySlopesFrom(const TRoadOptions& Src);
 };
+
+// Whether a value is one of the curve kinds of a road vertex.
+bool IsCurveKind(int32_t korType);
 
 // Fills every field with the built-in values (DiaFixedDist is kept). With
 // AltNames, and the interface in the table's first language, the station

@@ -1,10 +1,13 @@
 // A road template file as it may be found on disk: the missing built-in
-// templates are added and every template reads without failing.
+// templates are added and every template reads without failing, both as a
+// template and as the full road options.
 #include "core/language.h"
 #include "core/my_ini_file.h"
+#include "core/road_options.h"
 #include "core/road_templates.h"
 #include "core/translate.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -24,6 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TRoadTemplateOptions options = DefaultRoadTemplateOptions();
         if (!LoadRoadTemplate(options, ini, section))
             __builtin_trap();
+        TRoadOptions full;
+        DefaultRoadOptions(full);
+        if (!full.LoadFrom(ini, section) || !IsCurveKind(full.KorType))
+            __builtin_trap();
+        for (double v : {full.DesignSpeed, full.Classic_R, full.NeededVisLengthMul, full.SuperElevation})
+            if (!std::isfinite(v))
+                __builtin_trap();
     }
     for (const std::string& name : BuiltInRoadTemplateNames())
         if (!ini.SectionExists(name))

@@ -37,4 +37,18 @@ struct TKorVars {
     double f = 0;           // central angle, degrees
 };
 
+// The work record of a basket curve: three arcs turning the same way, the
+// side arcs R1 and R3 around the middle arc R, shifted by p1 and p3 against
+// the entering and leaving tangents. KA and KAT of the base are the tangent
+// lengths T1 and T3 from the vertex to the curve's start A and end E; K1, K2
+// and K3 are the vertices of the three arcs, F1 and F3 the feet of the middle
+// centre on the tangents, H1 the length from A to the middle of the middle arc.
+struct TKanistrVars : TKorVars {
+    double R1 = 0, R3 = 0, p1 = 0, p3 = 0;
+    double theta1 = 0, theta2 = 0, theta3 = 0;  // central angles, degrees
+    double L2 = 0;                              // length of the middle arc
+    double H3 = 0;                              // from the middle of the middle arc to E
+    TRealPoint S, C, F3, A, E, O1, O3, K3, B1, B3, Dlt;
+};
+
 }  // namespace vialtro

@@ -1,7 +1,10 @@
 #include "road/road.h"
 
 #include "core/message_box.h"
+#include "core/log.h"
 #include "core/msg_event.h"
+#include "core/program_settings.h"
+#include "core/road_templates.h"
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -22,6 +25,15 @@ void InitRoadOptions(TRoad& road)
 {
     road.RoadSetID = -1;
     DefaultRoadOptions(road.Options);
+    // The preset the "Road Template" setting names; the defaults stay when
+    // it is missing.
+    if (!RoadTemplate.empty()) {
+        try {
+            road.Options.Load(RoadTemplatesFile(), RoadTemplate);
+        } catch (const std::exception& e) {
+            LogLine(std::string("Could not read the road template: ") + e.what());
+        }
+    }
 }
 
 TRoad::TRoad(TCloneable* aOwner) : TBoundedGrxItem(aOwner)

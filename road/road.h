@@ -28,6 +28,8 @@ class TRoadSafetyTable;
 class TRoadSet;
 class TRoadSightCurve;
 class TRoadSweptPath;
+class TVertexGridSink;
+struct TKanistrVars;
 struct TKorVars;
 
 // The settings of a roundabout road and the centre of a closed road.
@@ -55,7 +57,8 @@ struct TRoadMessage {
     std::unique_ptr<TMsgEvent> Event;
 };
 
-// The options of a new road: road set -1 and the built-in options.
+// The options of a new road: road set -1, the built-in options, then the
+// road preset that the "Road Template" setting names, when it exists.
 void InitRoadOptions(TRoad& road);
 
 class TRoad : public TBoundedGrxItem, public TStationedAxis {
@@ -92,6 +95,21 @@ public:
     std::string Name() const;
     TRoadSet* GetRoadSet() const;
 
+    // ---- per-vertex values for the multi-object grid ----
+    // Vertex i's label and position; negative indexes count from the end.
+    // The setters store the value and nothing else (no renumbering, no
+    // recalculation). i must lie within -PICount() .. PICount() - 1.
+    std::string GetKorName(int i) const;
+    void SetKorName(int i, const std::string& value);
+    double GetKorX(int i) const;
+    void SetKorX(int i, double value);
+    double GetKorY(int i) const;
+    void SetKorY(int i, double value);
+    // Lists the vertices as rows of the multi-object grid: the columns
+    // "Όνομα", "X Κορυφής" and "Y Κορυφής" on the accessors above. The
+    // number of rows.
+    int RegisterMultiProperties(TVertexGridSink& inspector);
+
     // ---- messages ----
     // Adds a message with its kind prefix (1 information, 2 error, 3
     // warning); a new event is made when none is given.
@@ -119,6 +137,18 @@ public:
     double ExtItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Koryfi, int& Element,
                           int KoryfiHint) const;
 
+    // ---- points beside the axis (the axis prolonged beyond both ends) ----
+    // The azimuth at CurKilo; x, y become the point at offset Dist (positive
+    // to the right) from the axis there. With no vertex for the station or
+    // an undefined azimuth, x and y are left as they were.
+    double ExtPointPerpToAxis(double CurKilo, double Dist, double& x, double& y) const;
+    double PointPerpToAxis(double CurKilo, double Dist, double& x, double& y, int& Koryfi, int& Element,
+                           int KoryfiHint) const;
+    double PointPerpToAxis(double CurKilo, double Dist, TRealPoint& P, int& Koryfi) const;
+    // The unit right normal of the axis at the station; false, with xN, yN
+    // untouched, when the axis gives none there.
+    bool ExtNormalOfAxis(double CurKilo, double& xN, double& yN) const;
+
     // ---- point to station ----
     double KmPosOfPoint(TRealPoint P) const override;
     double KmPosOfPoint(TRealPoint P, double& AxisDist) const;
@@ -126,6 +156,10 @@ public:
     // (1e100 when none). Flag < 0 takes the first element that accepts the
     // point, Flag > 0 widens the tolerance with each candidate.
     double KmPosOfPoint(double XPoint, double YPoint, double& AxisDist, int Flag) const;
+    // As KmPosOfPoint; when that finds no station, a search along the
+    // prolonged axis from CurKilo, which stops (answering -98765) as soon as
+    // a step does not shrink.
+    double KmPosOfPointNear(double XPoint, double YPoint, double CurKilo, double& AxisDist, int Flag) const;
 
     // ---- shape ----
     double EndXth() const;
@@ -138,6 +172,8 @@ public:
     void Calculate(bool Preview = false);
     int CalculateKorGeneral(int aNPoint);
     int CalculateKorClassic(int i);
+    // The basket curve of vertex aNPoint: 0 when it fits, 3 when not.
+    int CalculateKorKanistr(int aNPoint);
     void UnCalculate();
     void UpdateBuildInfo();
     void AutoUpdateLse();
@@ -190,6 +226,10 @@ private:
     // The sampled distance of the point from the curve group of vertex i.
     double SampledGroupDistance(int i, double px, double py) const;
     bool GeneralVarsClassic(TKorVars& v);
+    bool GeneralVarsKanistr(TKanistrVars& v);
+    void WriteBackKanistr(const TKanistrVars& v, TRoadPI& pi) const;
+    // Puts an end vertex's group onto the vertex point with no length.
+    void CollapseEndGroup(TRoadPI& pi);
     void WriteBackClassic(const TKorVars& v, TRoadPI& pi) const;
     void LoadKorAngles(TKorVars& v) const;
     // The overlap checks, the run-off lengths and the warnings between

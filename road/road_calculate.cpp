@@ -65,6 +65,9 @@ void TRoad::Calculate(bool Preview)
         case KorClassic:
             result = CalculateKorClassic(i);
             break;
+        case KorKanistr:
+            result = CalculateKorKanistr(i);
+            break;
         default: {
             const auto it = services.CurveRoutines.find(pi->KorType);
             result = it != services.CurveRoutines.end() ? it->second(*this, i) : 3;

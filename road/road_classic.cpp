@@ -161,6 +161,37 @@ void TRoad::RunOffWarnings(TKorVars& v)
     }
 }
 
+void TRoad::CollapseEndGroup(TRoadPI& v)
+{
+    // An end vertex: the group collapses onto the vertex.
+    TRoadPI* pi = &v;
+    for (auto [x, y] : {std::pair{&pi->XKT, &pi->YKT}, {&pi->Xd, &pi->Yd}, {&pi->XT1, &pi->YT1},
+                        {&pi->XT2, &pi->YT2}}) {
+        *x = pi->X;
+        *y = pi->Y;
+    }
+    pi->KA = pi->KAT = pi->KDelta = pi->AE = pi->ATET = pi->AVDVA = pi->Zapo = pi->ZapoT = 0;
+    for (const auto& e : pi->Elements) {
+        for (auto [x, y] : {std::pair{&e->X1, &e->Y1}, {&e->X2, &e->Y2}, {&e->XZ1, &e->YZ1}, {&e->XZ2, &e->YZ2}}) {
+            *x = pi->X;
+            *y = pi->Y;
+        }
+        e->Length = 0;
+        e->Kilopos = pi->KKiloPos;
+        if (auto* arc = dynamic_cast<TGeneralCycleElement*>(e.get())) {
+            arc->XO = arc->XE0 = pi->X;
+            arc->YO = arc->YE0 = pi->Y;
+            if (auto* main = dynamic_cast<TCycleElement*>(arc)) {
+                main->XE0T = pi->X;
+                main->YE0T = pi->Y;
+            }
+        } else if (auto* t = dynamic_cast<TTransitionFields*>(e.get())) {
+            t->XO = t->XE0 = t->XE = pi->X;
+            t->YO = t->YE0 = t->YE = pi->Y;
+        }
+    }
+}
+
 int TRoad::CalculateKorClassic(int i)
 {
     TRoadPI* pi = iPI(i);
@@ -168,28 +199,7 @@ int TRoad::CalculateKorClassic(int i)
         return 0;
     const int n = PICount();
     if (i == 0 || i == n - 1) {
-        // An end vertex: the group collapses onto the vertex.
-        for (auto [x, y] : {std::pair{&pi->XKT, &pi->YKT}, {&pi->Xd, &pi->Yd}, {&pi->XT1, &pi->YT1},
-                            {&pi->XT2, &pi->YT2}}) {
-            *x = pi->X;
-            *y = pi->Y;
-        }
-        pi->KA = pi->KAT = pi->KDelta = pi->AE = pi->ATET = pi->AVDVA = pi->Zapo = pi->ZapoT = 0;
-        for (const auto& e : pi->Elements) {
-            for (auto [x, y] : {std::pair{&e->X1, &e->Y1}, {&e->X2, &e->Y2}, {&e->XZ1, &e->YZ1}, {&e->XZ2, &e->YZ2}}) {
-                *x = pi->X;
-                *y = pi->Y;
-            }
-            e->Length = 0;
-            e->Kilopos = pi->KKiloPos;
-            if (auto* arc = dynamic_cast<TCycleElement*>(e.get())) {
-                arc->XO = arc->XE0 = arc->XE0T = pi->X;
-                arc->YO = arc->YE0 = arc->YE0T = pi->Y;
-            } else if (auto* t = dynamic_cast<TTransitionFields*>(e.get())) {
-                t->XO = t->XE0 = t->XE = pi->X;
-                t->YO = t->YE0 = t->YE = pi->Y;
-            }
-        }
+        CollapseEndGroup(*pi);
         return KorOk;
     }
 

@@ -112,6 +112,38 @@ TKorElement* TRoadPI::NewElement(int32_t aType, int i)
     return raw;
 }
 
+std::vector<int32_t> KorTypeElementCodes(int32_t korType)
+{
+    switch (korType) {
+    case KorClassic:
+        return {ElementKlothIn, ElementArc, ElementKlothOut};
+    case KorCubic:
+        return {ElementCubicIn, ElementArc, ElementCubicOut};
+    case KorKanistr:
+        return {ElementSideArcFirst, ElementArc, ElementSideArcLast};
+    case KorEgg:
+    case KorTwoClassic:
+    case KorTwoArcs:
+        return {ElementKlothIn, ElementArc, ElementEgg, ElementArc, ElementKlothOut};
+    default:
+        return {};
+    }
+}
+
+bool TRoadPI::ElementsFitKorType() const
+{
+    const std::vector<int32_t> codes = KorTypeElementCodes(KorType);
+    if (codes.size() != Elements.size())
+        return false;
+    for (size_t k = 0; k < codes.size(); ++k) {
+        const int32_t t = Elements[k]->ElementType;
+        // The egg clothoid comes in three codes.
+        if (t != codes[k] && !(codes[k] == ElementEgg && (t == 31 || t == 32)))
+            return false;
+    }
+    return true;
+}
+
 void TRoadPI::BuildElements(bool zeroed)
 {
     Elements.clear();
@@ -426,6 +458,8 @@ void TRoadPI::Translate(double XOff, double YOff, double ZOff)
     for (const auto& e : Elements)
         e->TKorElement::Translate(XOff, YOff, ZOff);
     GroupBox = {GroupBox.Left + XOff, GroupBox.Top + YOff, GroupBox.Right + XOff, GroupBox.Bottom + YOff};
+    Pinakaki.X += XOff;
+    Pinakaki.Y += YOff;
     ClearCachedItems();
 }
 
@@ -434,6 +468,7 @@ void TRoadPI::Rotate(double XOff, double YOff, double aAngle)
     const double s = std::sin(DegToRad(aAngle)), c = std::cos(DegToRad(aAngle));
     for (auto [x, y] : {std::pair{&X, &Y}, {&XKT, &YKT}, {&XKT2, &YKT2}, {&Xd, &Yd}, {&XT1, &YT1}, {&XT2, &YT2}})
         RotatePointSinCos(XOff, YOff, *x, *y, s, c, *x, *y);
+    RotatePointSinCos(XOff, YOff, Pinakaki.X, Pinakaki.Y, s, c, Pinakaki.X, Pinakaki.Y);
     ClearCachedItems();
 }
 
@@ -445,6 +480,8 @@ void TRoadPI::Scale(double XOff, double YOff, double ScaleX, double ScaleY)
         *x = XOff + (*x - XOff) * ScaleX;
         *y = YOff + (*y - YOff) * ScaleY;
     }
+    Pinakaki.X = XOff + (Pinakaki.X - XOff) * ScaleX;
+    Pinakaki.Y = YOff + (Pinakaki.Y - YOff) * ScaleY;
     ClearCachedItems();
 }
 
@@ -498,6 +535,7 @@ void TRoadPI::AssignTo(TCloneable& clone) const
     c.Master = Master;
     c.CalcError = CalcError;
     c.AutoDiaplat = AutoDiaplat;
+    c.Pinakaki = Pinakaki;
     c.Elements.clear();
     for (const auto& e : Elements)
         if (TKorElement* copy = c.NewElement(e->ElementType, -1))

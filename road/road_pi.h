@@ -30,6 +30,15 @@ inline constexpr int32_t KorTwoArcs = 23;     // over two vertices: clothoid, ar
 // The label prefix of vertices: the translation of "Κ#PI#".
 std::string VertexLabelPrefix();
 
+// The element codes of a curve kind's group, in travel order; none for a
+// kind without a group of its own.
+std::vector<int32_t> KorTypeElementCodes(int32_t korType);
+
+// Where a vertex's data table is drawn beside it, and its angle.
+struct TPinakakiPlace {
+    double X = 0, Y = 0, Angle = 0;
+};
+
 class TRoadPI : public TBoundedGrxItem, public TElementVertex {
 public:
     // A vertex of the road with no curve, its design values from the road's
@@ -45,6 +54,17 @@ public:
     void Translate(double XOff, double YOff, double ZOff) override;
     void Rotate(double XOff, double YOff, double aAngle) override;
     void Scale(double XOff, double YOff, double ScaleX, double ScaleY) override;
+
+    // The vertex record and one record per element (code and the element's
+    // own records). Reading stops at a stream that ends before the counted
+    // elements (marking the container Corrupt); a record of a code without
+    // a class is skipped.
+    void SaveToStream(TStream& St) const override;
+    void LoadFromStream(TStream& St) override;
+    // The older layout: a clothoid group's values in one record.
+    void LoadFromOldStream(TStream& St);
+    // Whether the elements are those of the curve kind, in order.
+    bool ElementsFitKorType() const;
 
     // What the elements ask of their vertex.
     TKorAngles StoredAngles() const override { return {Alpha, Delta, Beta, Lamda}; }
@@ -132,6 +152,7 @@ public:
     bool AutoDiaplat = false;
     std::string TopLabel;
     bool CalcError = false;
+    TPinakakiPlace Pinakaki;
     // A box that holds the vertex and every point of its curve group, set
     // by the road's calculation; the point search skips far groups by it.
     TRealRect GroupBox;

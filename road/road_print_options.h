@@ -4,10 +4,13 @@
 #include "core/print_options.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace vialtro {
+
+class TMyIniFile;
 
 struct TSymbolGroup {
     std::vector<std::string> lblSymm, lblIn, lblOut;
@@ -33,7 +36,25 @@ struct TRoadPrintOptions {
     std::array<TLinesPrintOption, 27> LineOptions;
     std::array<TLettersPrintOption, 8> LetterOptions;
     std::array<TSymbolGroup, 3> Symbols;
+
+    // Reads the record from "VialtroPrn.ini" in the settings folder, or from
+    // "PelvoPrn.ini" there when the first does not exist; every value falls
+    // back to the record's own when its key is missing. The symbol arrays
+    // keep their lengths.
+    void Load();
+    // Writes the record to "VialtroPrn.ini" in the settings folder.
+    void Save() const;
+    void LoadFrom(const TMyIniFile& ini);
+    void SaveTo(TMyIniFile& ini) const;
 };
+
+// The start-up step: GeneralPrintOptions() loaded from the print settings
+// file; a failure is logged ("::Could not load OrizGeneralPrintOptions") and
+// leaves the defaults.
+void LoadGeneralPrintOptions();
+
+// The file the plan print defaults are read from.
+std::filesystem::path RoadPrintOptionsFile();
 
 // The program-wide plan print defaults (filled at start-up).
 TRoadPrintOptions& GeneralPrintOptions();

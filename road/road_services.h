@@ -79,7 +79,7 @@ struct TRoadServices {
     std::function<std::unique_ptr<TRoadSafetyTable>(TRoad&)> NewSafetyTable;
     std::function<std::unique_ptr<TRoadSweptPath>(TRoad&)> NewSweptPath;
     // The curve-group routines of the curve kinds the road library does not
-    // compute itself (cubic transitions, basket and two-vertex curves), by
+    // compute itself (cubic transitions and two-vertex curves), by
     // KorType: each answers 0, 1 or 3 for the vertex index. A vertex whose
     // kind has no routine fails.
     std::map<int32_t, std::function<int(TRoad&, int)>> CurveRoutines;

@@ -128,7 +128,7 @@ TEST(MyIniFile, FailedWriteRaisesAndLeavesNoTemporaryFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(t.Path), fs::directory_iterator()), 1);
 }
 
-TEST(OpenSettingsFile, SetsAnUnreadableFileAsideAndStartsEmpty)
+TEST(OpenSettingsFile, SetsAnUnreadableFileAsideKeepingEarlierBackups)
 {
     TempFolder t;
     fs::path file = t.Path / "VialtroLoc.ini";
@@ -138,6 +138,12 @@ TEST(OpenSettingsFile, SetsAnUnreadableFileAsideAndStartsEmpty)
     auto ini = OpenSettingsFile(file);
     EXPECT_TRUE(ini->ReadSections().empty());
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_TRUE(fs::is_directory(t.Path / "VialtroLoc.ini.old"));
-    EXPECT_THROW(TMyIniFile{t.Path / "VialtroLoc.ini.old"}, EIniFileError);
+    EXPECT_EQ(ReadFile(t.Path / "VialtroLoc.ini.old"), "older copy");
+    EXPECT_TRUE(fs::is_directory(t.Path / "VialtroLoc.ini.old1"));
+    EXPECT_THROW(TMyIniFile{t.Path / "VialtroLoc.ini.old1"}, EIniFileError);
+    // A second failure takes the next free number.
+    fs::create_directory(file);
+    auto again = OpenSettingsFile(file);
+    EXPECT_TRUE(fs::is_directory(t.Path / "VialtroLoc.ini.old2"));
+    EXPECT_TRUE(fs::is_directory(t.Path / "VialtroLoc.ini.old1"));
 }

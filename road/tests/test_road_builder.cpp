@@ -11,7 +11,7 @@
 
 namespace vialtro::test_road {
 
-std::vector<TVertexDesign> BuildAccuracyRoad(TRoad& road, uint32_t seed, int vertices)
+std::vector<TVertexDesign> BuildAccuracyRoad(TRoad& road, uint32_t seed, int vertices, int basketEvery)
 {
     // mt19937's sequence is fixed by the standard; the mapping to reals is ours.
     std::mt19937 rng(seed);
@@ -36,6 +36,8 @@ std::vector<TVertexDesign> BuildAccuracyRoad(TRoad& road, uint32_t seed, int ver
             d.R = R;
             d.A1 = std::sqrt(R * L1);
             d.A2 = std::sqrt(R * L2);
+            d.Basket = basketEvery > 0 && k % basketEvery == 0;
+            d.Shift = 0.4 * R * (1 - std::cos(gamma / 4 * M_PI / 180));
             heading += side * gamma;
         }
         design.push_back(d);
@@ -49,6 +51,17 @@ std::vector<TVertexDesign> BuildAccuracyRoad(TRoad& road, uint32_t seed, int ver
         pi->Y = d.Y;
         if (d.R == 0)
             continue;
+        if (d.Basket) {
+            pi->KorType = KorKanistr;
+            pi->DefaultElements();
+            const double Rm = 0.6 * d.R;
+            static_cast<TCycleSideElement*>(pi->Element(0))->R = d.R;
+            static_cast<TCycleSideElement*>(pi->Element(2))->R = d.R;
+            auto* mid = static_cast<TCycleElement*>(pi->Element(1));
+            mid->R = Rm;
+            mid->e1 = mid->e2 = d.Shift;
+            continue;
+        }
         pi->KorType = KorClassic;
         pi->DefaultElements();
         auto* in = static_cast<TKlothElement*>(pi->Element(0));

@@ -13,13 +13,19 @@ namespace vialtro::test_road {
 struct TVertexDesign {
     double X = 0, Y = 0;
     double R = 0, A1 = 0, A2 = 0;  // 0 for an end vertex
+    bool Basket = false;  // a basket group: side arcs R around a middle arc 0.6 R
+    double Shift = 0;     // the basket's shifts
 };
 
 // A road of `vertices` vertices with legs of about 100 m (20 km for 200),
 // turning left and right by 6 to 14 degrees while its heading stays within
 // 35 degrees of east, so that it keeps clear of itself; every inner vertex
 // carries a clothoid group with unequal clothoids. The road is filled (and
-// not calculated); the design is answered.
-std::vector<TVertexDesign> BuildAccuracyRoad(TRoad& road, uint32_t seed = 20261217, int vertices = 200);
+// not calculated); the design is answered. With basketEvery > 0, every
+// basketEvery-th inner vertex carries a basket group instead (side arcs of
+// radius R, each turning by a quarter of the deflection, around a middle arc
+// of 0.6 R).
+std::vector<TVertexDesign> BuildAccuracyRoad(TRoad& road, uint32_t seed = 20261217, int vertices = 200,
+                                             int basketEvery = 0);
 
 }  // namespace vialtro::test_road
