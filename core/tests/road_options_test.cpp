@@ -15,6 +15,18 @@ using vialtro::testing::TempFolder;
 
 namespace {
 
+// In-memory settings files write themselves back when changed: give them a
+// place in a temporary folder, never the working folder.
+fs::path ScratchIni(const char* name)
+{
+    static TempFolder scratch;
+    return scratch.Path / name;
+}
+
+}  // namespace
+
+namespace {
+
 // A record with a distinct value in every field.
 TRoadOptions Distinct()
 {
@@ -54,7 +66,7 @@ TRoadOptions Distinct()
 
 TEST(RoadPresets, SectionHoldsTheKeysInTheirOrder)
 {
-    TMyIniFile ini("presets.ini", "");
+    TMyIniFile ini(ScratchIni("presets.ini"), "");
     TRoadOptions o;
     DefaultRoadOptions(o);
     o.FullHelpPrani = true;
@@ -90,7 +102,7 @@ TEST(RoadPresets, RoundTripKeepsEveryFieldButThePointReduction)
     EXPECT_EQ(b.DiaDEMSecPointsReduction, 0.005);
     b.DiaDEMSecPointsReduction = a.DiaDEMSecPointsReduction;
     // Every field compared through the section they write.
-    TMyIniFile x("x.ini", ""), y("y.ini", "");
+    TMyIniFile x(ScratchIni("x.ini"), ""), y(ScratchIni("y.ini"), "");
     a.SaveTo(x, "P");
     b.SaveTo(y, "P");
     EXPECT_EQ(x.Text(), y.Text());
@@ -104,7 +116,7 @@ TEST(RoadPresets, PartialSectionsAndBadValuesKeepTheRecord)
 {
     TRoadOptions d;
     DefaultRoadOptions(d);
-    TMyIniFile ref("ref.ini", "");
+    TMyIniFile ref(ScratchIni("ref.ini"), "");
     d.SaveTo(ref, "P");
     struct TCase {
         const char* text;
@@ -128,7 +140,7 @@ TEST(RoadPresets, PartialSectionsAndBadValuesKeepTheRecord)
         // Nothing else changed.
         o.DesignSpeed = d.DesignSpeed;
         o.KorType = d.KorType;
-        TMyIniFile out("o.ini", "");
+        TMyIniFile out(ScratchIni("o.ini"), "");
         o.SaveTo(out, "P");
         EXPECT_EQ(out.Text(), ref.Text());
     }
