@@ -6,6 +6,7 @@
 #include "properties/inspectable.h"
 #include "properties/inspector_grid.h"
 #include "properties/inspector_view.h"
+#include "properties/tests/fake_inspector_view.h"
 #include "properties/property_editor.h"
 #include "properties/property_error.h"
 #include "properties/visual_states.h"
@@ -49,21 +50,7 @@ protected:
     void AssignTo(TCloneable& c) const override { std::copy(V, V + 8, static_cast<TFakeShape&>(c).V); }
 };
 
-class TView : public IInspectorView {
-public:
-    int SelectedCount() const override { return static_cast<int>(Selection.size()); }
-    TGrxItem* Selected(int i) const override { return Selection[static_cast<size_t>(i)]; }
-    void DeselectItem(TGrxItem* item) override { std::erase(Selection, item); }
-    void ClearSelected() override { Selection.clear(); }
-    int SubItemMode() const override { return 0; }
-    int SubItem() const override { return -1; }
-    void SetSubItem(int) override {}
-    int SubItemCount() const override { return 0; }
-    bool SubItemWrap() const override { return false; }
-    void SubItemChanged() override {}
-    void SelectionChanged() override {}
-    std::vector<TGrxItem*> Selection;
-};
+using TView = test::TFakeInspectorView;
 
 struct Presenter {
     TInspectorRowList grid;

@@ -7,6 +7,7 @@
 #include "properties/inspector_fader.h"
 #include "properties/inspector_options.h"
 #include "properties/inspector_view.h"
+#include "properties/tests/fake_inspector_view.h"
 #include "properties/property_editor.h"
 #include "properties/property_error.h"
 #include "properties/value_kinds.h"
@@ -73,24 +74,7 @@ public:
     double Z = 1;
 };
 
-class TFakeView : public IInspectorView {
-public:
-    int SelectedCount() const override { return static_cast<int>(Selection.size()); }
-    TGrxItem* Selected(int i) const override { return Selection[static_cast<size_t>(i)]; }
-    void DeselectItem(TGrxItem* item) override { std::erase(Selection, item); }
-    void ClearSelected() override { Selection.clear(); }
-    int SubItemMode() const override { return Mode; }
-    int SubItem() const override { return Item; }
-    void SetSubItem(int item) override { Item = item; }
-    int SubItemCount() const override { return Count; }
-    bool SubItemWrap() const override { return Wrap; }
-    void SubItemChanged() override { ++Changes; }
-    void SelectionChanged() override {}
-
-    std::vector<TGrxItem*> Selection;
-    int Mode = 0, Item = -1, Count = 0, Changes = 0;
-    bool Wrap = false;
-};
+using TFakeView = test::TFakeInspectorView;
 
 struct Reader {
     TFakeView view;

@@ -9,6 +9,7 @@
 #include "properties/inspector_fader.h"
 #include "properties/inspector_presenter.h"
 #include "properties/inspector_view.h"
+#include "properties/tests/fake_inspector_view.h"
 #include "properties/property_editor.h"
 #include "ui/inspector/inspector_grid_view.h"
 #include "ui/inspector/sidebar_control.h"
@@ -70,21 +71,7 @@ protected:
     }
 };
 
-class TView : public IInspectorView {
-public:
-    int SelectedCount() const override { return static_cast<int>(Selection.size()); }
-    TGrxItem* Selected(int i) const override { return Selection[static_cast<size_t>(i)]; }
-    void DeselectItem(TGrxItem* item) override { std::erase(Selection, item); }
-    void ClearSelected() override { Selection.clear(); }
-    int SubItemMode() const override { return 0; }
-    int SubItem() const override { return -1; }
-    void SetSubItem(int) override {}
-    int SubItemCount() const override { return 0; }
-    bool SubItemWrap() const override { return false; }
-    void SubItemChanged() override {}
-    void SelectionChanged() override {}
-    std::vector<TGrxItem*> Selection;
-};
+using TView = test::TFakeInspectorView;
 
 std::string ReadFile(const std::filesystem::path& p)
 {
