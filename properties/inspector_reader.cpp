@@ -38,10 +38,10 @@ TGrxItem* TInspectorReader::RemapSelectedItem(TGrxItem* item) const
     return item;
 }
 
-TGrxItem* TInspectorReader::SelectedItem(int i) const
+TGrxItem* TInspectorReader::SelectedItem(int i, int count) const
 {
     TGrxItem* item = Grx->Selected(i);
-    return Grx->SelectedCount() == 1 ? RemapSelectedItem(item) : item;
+    return count == 1 ? RemapSelectedItem(item) : item;
 }
 
 TItemGroup* TInspectorReader::GetItemGroup(const std::type_info& itemClass) const
@@ -71,13 +71,19 @@ void TInspectorReader::DoCollectItemGroups()
     } else {
         floatData.Item = 0;
     }
+    TItemGroup* last = nullptr;  // selections are mostly of one class
     for (int i = 0; i < count; ++i) {
-        TGrxItem* item = SelectedItem(i);
+        TGrxItem* item = SelectedItem(i, count);
         if (!item)
             continue;
         const std::type_info& cls = typeid(*item);
+        if (last && *last->ItemClass == cls) {
+            ++last->ItemCount;
+            continue;
+        }
         if (TItemGroup* group = GetItemGroup(cls)) {
             ++group->ItemCount;
+            last = group;
             continue;
         }
         auto group = std::make_unique<TItemGroup>();
@@ -85,6 +91,7 @@ void TInspectorReader::DoCollectItemGroups()
         group->ItemPlural = item->ObjectName(true, floatData);
         group->ItemClass = &cls;
         group->ItemCount = 1;
+        last = group.get();
         ItemGroups.push_back(std::move(group));
     }
 }
@@ -144,11 +151,22 @@ void TInspectorReader::ReadSelectedProperties()
         ~TRelease() { if (list) list->FreeIfDetached(); }
     } release{bulk};
 
+    // The group and the bulk flag of the class seen last: the flag belongs
+    // to the class, so its first object answers for all of them.
+    const std::type_info* lastClass = nullptr;
+    TItemGroup* group = nullptr;
+    bool inBulk = false;
     for (int i = 0; i < count; ++i) {
-        TGrxItem* item = SelectedItem(i);
+        TGrxItem* item = SelectedItem(i, count);
         if (!item)
             continue;
-        TItemGroup* group = GetItemGroup(typeid(*item));
+        const std::type_info& cls = typeid(*item);
+        if (!lastClass || *lastClass != cls) {
+            lastClass = &cls;
+            group = GetItemGroup(cls);
+            auto* inspectable = dynamic_cast<IInspectable*>(item);
+            inBulk = inspectable && inspectable->InspectInBulk();
+        }
         if (!group || !group->Selected)
             continue;
         bool passes = true;
@@ -159,10 +177,11 @@ void TInspectorReader::ReadSelectedProperties()
         ItemResults[static_cast<size_t>(i)] = passes;
         if (!passes)
             continue;
-        auto* inspectable = dynamic_cast<IInspectable*>(item);
-        if (inspectable && inspectable->InspectInBulk()) {
-            if (!bulk)
+        if (inBulk) {
+            if (!bulk) {
                 bulk = TProxyItems::Create();
+                bulk->Items.reserve(static_cast<size_t>(count - i));
+            }
             bulk->Items.push_back(item);
         } else {
             ReadPropertiesFromItem(*item);

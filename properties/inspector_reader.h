@@ -77,8 +77,8 @@ private:
     void ReadDefaultProperties();
     void ReadPropertiesFromItem(TGrxItem& item);
     TScriptConditionResult EvaluateCondition(TScriptCondition& condition, TGrxItem& item);
-    // The selected object i, remapped when it is selected alone.
-    TGrxItem* SelectedItem(int i) const;
+    // The selected object i of count, remapped when it is selected alone.
+    TGrxItem* SelectedItem(int i, int count) const;
 
     TProjectTexts FProjectTexts;
 };

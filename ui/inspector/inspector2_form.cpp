@@ -107,6 +107,12 @@ TInspector2Form::TInspector2Form(QWidget* parent)
     FSidebar = new TSidebarControl(*FGrid, *FPresenter, this);
     FSidebar->OnSelectionChanged = [this] { UpdateControls(); };
     FGrid->OnRowChanged = [this] { FSidebar->update(); };
+    FGrid->OnStepItem = [this](bool next) {
+        if (next && OnNextItem)
+            OnNextItem();
+        else if (!next && OnPrevItem)
+            OnPrevItem();
+    };
     FGrid->OnCommitted = [this] {
         FSidebar->update();
         UpdateLayout();

@@ -43,7 +43,10 @@ TInspectorGridView::TInspectorGridView(QWidget* parent)
     FLine->hide();
     FList->hide();
     FLine->setFrame(false);
-    auto* keys = new TEditorKeys(this, [this](QKeyEvent* e) { return HandleKey(e); });
+    auto* keys = new TEditorKeys(this, [this](QKeyEvent* e) {
+        FSeenKey = e;
+        return HandleKey(e);
+    });
     FLine->installEventFilter(keys);
     FList->installEventFilter(keys);
     connect(FLine, &QLineEdit::returnPressed, this, [this] { CommitCell(); });
@@ -188,6 +191,11 @@ bool TInspectorGridView::HandleKey(QKeyEvent* e)
         return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
+        if (onProperty && ctrl) {
+            if (OnStepItem)
+                OnStepItem(e->key() == Qt::Key_Right);
+            return false;
+        }
         if (onProperty && !ctrl && (e->modifiers() & Qt::AltModifier) && !(attrs & paEditNormal) &&
             (attrs & paEditList)) {
             const std::string current = FList->currentText().toStdString();
@@ -204,7 +212,10 @@ bool TInspectorGridView::HandleKey(QKeyEvent* e)
 
 void TInspectorGridView::keyPressEvent(QKeyEvent* event)
 {
-    if (!HandleKey(event))
+    // A key the in-place editor left reaches the grid too: it was seen.
+    const bool seen = event == FSeenKey;
+    FSeenKey = nullptr;
+    if (seen || !HandleKey(event))
         QWidget::keyPressEvent(event);
 }
 
@@ -225,6 +236,15 @@ void TInspectorGridView::mousePressEvent(QMouseEvent* event)
     const int row = RowAt(static_cast<int>(event->position().y()));
     if (row > 0 && Presenter && Presenter->IsSelectableRow(row))
         MoveTo(row);
+}
+
+void TInspectorGridView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const int row = RowAt(static_cast<int>(event->position().y()));
+    if (row <= 0 || row != Rows.GetRow() || !Presenter || !FList->isVisible())
+        return;
+    FList->setCurrentText(QString::fromStdString(Presenter->CycleValue(FList->currentText().toStdString(), true)));
+    CommitCell();
 }
 
 void TInspectorGridView::resizeEvent(QResizeEvent* event)

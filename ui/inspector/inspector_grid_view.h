@@ -38,11 +38,15 @@ public:
     QWidget* Editor() const;
 
     std::function<void()> OnRowChanged;
+    // Ctrl+Left (false) and Ctrl+Right (true) on a property row.
+    std::function<void(bool)> OnStepItem;
     std::function<void()> OnCommitted;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // On a list value: the next value, committed.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -56,6 +60,7 @@ private:
     QComboBox* FList;
     std::string FEditStart;
     bool FSyncing = false;
+    const QKeyEvent* FSeenKey = nullptr;
 };
 
 }  // namespace vialtro

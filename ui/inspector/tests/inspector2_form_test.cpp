@@ -158,6 +158,17 @@ TEST(Inspector2Form, ATypedValueIsWrittenToEverySelectedObjectAsOneUndoStep)
     EXPECT_EQ(w.form->Presenter().GetCurrentProperty()->Name, "Ύψος");
     QTest::keyClick(w.form->Grid().Editor(), Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(w.form->Presenter().GetCurrentProperty()->Name, "Ορατή");
+    // A list value: Alt+Right steps to the next value and commits it.
+    auto* list = qobject_cast<QComboBox*>(w.form->Grid().Editor());
+    ASSERT_TRUE(list);
+    QTest::keyClick(list, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_FALSE(a.Visible);
+    EXPECT_FALSE(b.Visible);
+    EXPECT_EQ(w.undo.BlockCount(), 2);
+    int steps = 0;
+    w.form->OnNextItem = [&] { ++steps; };
+    QTest::keyClick(w.form->Grid().Editor(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(steps, 1);
 }
 
 TEST(Inspector2Form, TheSidebarStripCountsMarksAndPointsAtTheCurrentRow)
