@@ -134,6 +134,10 @@ TInspector2Form::TInspector2Form(QWidget* parent)
 
 TInspector2Form::~TInspector2Form()
 {
+    // The grid and the strip outlive the presenter as children; an editor
+    // losing its focus on the way must not commit.
+    FGrid->Presenter = nullptr;
+    FTimer->stop();
     FPresenter->Options.NameColumnWidth = FGrid->NameWidth;
     FPresenter->Options.ToSettings();
 }
