@@ -1,0 +1,86 @@
+#pragma once
+// TInspectorReader: how the inspector window reads a view's selection into
+// its collector. It groups the selected objects by exact class, passes each
+// object the kind filter and the script conditions let through, reads
+// every object as a block of its own, very large selections of a bulk kind
+// through one proxied block, and the default properties when nothing is
+// selected. It also gives the object selector's entries and the selection
+// edits of the selector and the object filter.
+#include "properties/item_group.h"
+#include "properties/object_inspector.h"
+#include "properties/script_condition.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class IInspectorView;
+class TGrxItem;
+class TProject;
+
+// An entry of the object selector: its text and the group it keeps
+// selected (none: the mixed entry and the no-selection entry).
+struct TObjectSelectorEntry {
+    std::string Text;
+    TItemGroup* Group = nullptr;
+};
+
+class TInspectorReader {
+public:
+    TInspectorReader();
+    ~TInspectorReader();
+
+    // The object read in place of an object selected alone: its current
+    // sub-item when it has one.
+    TGrxItem* RemapSelectedItem(TGrxItem* item) const;
+    TItemGroup* GetItemGroup(const std::type_info& itemClass) const;
+    int GetItemGroupIndex(const std::type_info& itemClass) const;
+    void DoCollectItemGroups();
+    // A merge of the selection (or the default properties) into
+    // ObjectInspector; singlePage drops what is marked for multiple pages.
+    void ReadProperties(bool allProperties, bool singlePage);
+    std::vector<TObjectSelectorEntry> ObjectSelectorEntries() const;
+    // Keeps only the selected objects of one of the classes.
+    void KeepItemClasses(const std::vector<const std::type_info*>& classes);
+    // Deselects the objects the last read let not through and drops the
+    // enabled conditions.
+    void DoKeepSelected();
+    // Steps the current sub-item; true when it changed.
+    bool NextSubItem();
+    bool PrevSubItem();
+
+    TObjectInspector ObjectInspector;
+    std::vector<std::unique_ptr<TItemGroup>> ItemGroups;
+    std::vector<std::unique_ptr<TScriptCondition>> Conditions;
+    std::vector<bool> ItemResults;
+    IInspectorView* Grx = nullptr;
+    TProject* Project = nullptr;
+    IConditionEvaluator* Evaluator = nullptr;
+    std::function<void(TObjectInspector&)> OnFillDefaultProperties;
+    // From this many objects of a bulk kind on, one proxied block.
+    int MassInspectThreshold = 1000;
+
+private:
+    // The project texts the default properties read, bound to the project
+    // of the last read.
+    struct TProjectTexts {
+        TProject* Project = nullptr;
+        std::string Name() const;
+        std::string OpenedOn() const;
+        std::string SavedOn() const;
+    };
+
+    void ReadSelectedProperties();
+    void ReadDefaultProperties();
+    void ReadPropertiesFromItem(TGrxItem& item);
+    TScriptConditionResult EvaluateCondition(TScriptCondition& condition, TGrxItem& item);
+    // The selected object i of count, remapped when it is selected alone.
+    TGrxItem* SelectedItem(int i, int count) const;
+
+    TProjectTexts FProjectTexts;
+};
+
+}  // namespace vialtro

@@ -1,0 +1,22 @@
+#pragma once
+// The errors of property registration and editing.
+#include "core/error.h"
+
+namespace vialtro {
+
+// A registration or property operation that cannot be done: the fixed texts
+// of the registration errors, "Invalid operation" of a proxy without getter
+// or setter.
+class EPropertyError : public EVialtroError {
+public:
+    using EVialtroError::EVialtroError;
+};
+
+// A value a model setter or a typed property cannot take: an edit that
+// raises it fails and changes nothing.
+class EConvertError : public EVialtroError {
+public:
+    using EVialtroError::EVialtroError;
+};
+
+}  // namespace vialtro

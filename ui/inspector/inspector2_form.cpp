@@ -1,0 +1,483 @@
+#include "ui/inspector/inspector2_form.h"
+
+#include "core/translate.h"
+#include "properties/inspector_fader.h"
+#include "properties/inspector_presenter.h"
+#include "properties/inspector_view.h"
+#include "properties/visual_states.h"
+#include "ui/inspector/inspector_grid_view.h"
+#include "ui/inspector/sidebar_control.h"
+
+#include <QActionGroup>
+#include <QComboBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QMenu>
+#include <QPainter>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace vialtro {
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QString::fromStdString(TranslateText(text));
+}
+
+// The panel shown when there is nothing to inspect.
+class TBlankControl : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(QColor(0xC0, 0xC0, 0xC0));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        QFont f = font();
+        f.setPointSize(8);
+        p.setFont(f);
+        p.drawText(rect(), Qt::AlignCenter, Tr("Καμία ιδιότητα"));
+    }
+};
+
+constexpr int Margin = 8;
+
+}  // namespace
+
+TInspector2Form::TInspector2Form(QWidget* parent)
+    : TInspectorFormBase(parent), FFader(std::make_unique<TInspectorFader>()), FGrid(new TInspectorGridView(this))
+{
+    Clock = [] { return static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()); };
+    FPresenter = std::make_unique<TInspectorPresenter>(FGrid->Rows);
+    FGrid->Presenter = FPresenter.get();
+    FPresenter->PixelsPerInch = logicalDpiY();
+    const TInspectorOptions& o = FPresenter->Options;
+    FGrid->NameWidth = o.NameColumnWidth;
+    FFader->FadeInLength = o.AutoHideFadeIn;
+    FFader->FadeOutLength = o.AutoHideFadeOut;
+    FFader->Delay = static_cast<uint32_t>(o.AutoHideDelay);
+
+    setWindowTitle(Tr("Ιδιότητες"));
+    setMinimumWidth(192);
+
+    FSelector = new QComboBox(this);
+    connect(FSelector, &QComboBox::activated, this, [this](int i) { SelectorChosen(i); });
+    auto button = [this](const char* hint) {
+        auto* b = new QToolButton(this);
+        b->setToolTip(Tr(hint));
+        b->setAutoRaise(true);
+        b->setFixedSize(22, 22);
+        return b;
+    };
+    FAutoResize = button("Ταίριασμα κατά πλάτος");
+    FAutoResize->setText("↔");
+    connect(FAutoResize, &QToolButton::clicked, this, [this] { FitWidth(); });
+    FDisplayMode = button("Αλλαγή τρόπου συγχώνευσης");
+    FDisplayMode->setText("∩");
+    connect(FDisplayMode, &QToolButton::clicked, this, [this] {
+        auto& oi = FPresenter->Reader.ObjectInspector;
+        oi.DisplayMode = oi.DisplayMode == dmShowCommon ? dmShowAll : dmShowCommon;
+        FDisplayMode->setText(oi.DisplayMode == dmShowCommon ? "∩" : "∪");
+        UpdateProperties();
+    });
+    FShowAsList = button("Αντικείμενα σαν λίστα");
+    FShowAsList->setText("≡");
+    FObjectFilter = button("Φίλτρο αντικειμένων");
+    FObjectFilter->setText("▽");
+    FVisibility = button("Ιδιότητες");
+    FVisibility->setText("◉");
+    FVisibilityMenu = new QMenu(this);
+    connect(FVisibilityMenu, &QMenu::aboutToShow, this, [this] { FillVisibilityMenu(*FVisibilityMenu); });
+    connect(FVisibility, &QToolButton::clicked, this, [this] {
+        FVisibilityMenu->popup(FVisibility->mapToGlobal(QPoint(FVisibility->width(), 0)));
+    });
+
+    FBlank = new TBlankControl(this);
+    FTabs = new QTabBar(this);
+    FTabs->setDrawBase(false);
+    connect(FTabs, &QTabBar::currentChanged, this, [this](int i) { TabChosen(i); });
+    FSidebar = new TSidebarControl(*FGrid, *FPresenter, this);
+    FSidebar->OnSelectionChanged = [this] { UpdateControls(); };
+    FGrid->OnRowChanged = [this] { FSidebar->update(); };
+    FGrid->OnStepItem = [this](bool next) {
+        if (next && OnNextItem)
+            OnNextItem();
+        else if (!next && OnPrevItem)
+            OnPrevItem();
+    };
+    FGrid->OnCommitted = [this] {
+        FSidebar->update();
+        UpdateLayout();
+    };
+
+    FContext = new QMenu(this);
+    BuildContextMenu();
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { FContext->popup(mapToGlobal(p)); });
+
+    FTimer = new QTimer(this);
+    FTimer->setInterval(10);
+    connect(FTimer, &QTimer::timeout, this, [this] { FadeTick(); });
+
+    UpdatePropertyEditorBlank();
+    UpdateControls();
+}
+
+TInspector2Form::~TInspector2Form()
+{
+    // The grid and the strip outlive the presenter as children; an editor
+    // losing its focus on the way must not commit.
+    FGrid->Presenter = nullptr;
+    FTimer->stop();
+    FPresenter->Options.NameColumnWidth = FGrid->NameWidth;
+    FPresenter->Options.ToSettings();
+}
+
+void TInspector2Form::SetOnFillDefaultProperties(std::function<void(TObjectInspector&)> handler)
+{
+    FPresenter->Reader.OnFillDefaultProperties = std::move(handler);
+}
+
+void TInspector2Form::SetBinding(IInspectorView* grx, TProject* project, TUndo* undo)
+{
+    FPresenter->Reader.Grx = grx;
+    FPresenter->Reader.Project = project;
+    FPresenter->Undo = undo;
+    UpdatePropertyEditorBlank();
+}
+
+bool TInspector2Form::BoundWithProject() const
+{
+    return FPresenter->Reader.Grx && FPresenter->Reader.Project;
+}
+
+void TInspector2Form::BuildContextMenu()
+{
+    TInspectorOptions& o = FPresenter->Options;
+    auto radio = [this](QMenu* menu, std::initializer_list<const char*> captions, int current,
+                        std::function<void(int)> set) {
+        auto* group = new QActionGroup(menu);
+        int i = 0;
+        for (const char* caption : captions) {
+            QAction* a = menu->addAction(Tr(caption));
+            a->setCheckable(true);
+            a->setChecked(i == current);
+            group->addAction(a);
+            connect(a, &QAction::triggered, this, [set, i] { set(i); });
+            ++i;
+        }
+    };
+    radio(FContext->addMenu(Tr("Διαμόρφωση#Style#")), {"Κανονική", "Επίπεδη 1", "Επίπεδη 2"}, o.Style, [this](int i) {
+        FPresenter->Options.Style = i;
+        UpdateProperties();
+    });
+    radio(FContext->addMenu(Tr("Μέγεθος γραμμών")), {"1", "2", "3", "4"}, o.SizeConfiguration, [this](int i) {
+        FPresenter->Options.SizeConfiguration = i;
+        UpdateProperties();
+    });
+    auto tick = [this](const char* caption, bool value, std::function<void(bool)> set) {
+        QAction* a = FContext->addAction(Tr(caption));
+        a->setCheckable(true);
+        a->setChecked(value);
+        connect(a, &QAction::toggled, this, [set](bool v) { set(v); });
+    };
+    tick("Χρήση πολλαπλών σελίδων", o.PageMode == pmMultiPage, [this](bool v) {
+        FPresenter->Options.PageMode = v ? pmMultiPage : pmSinglePage;
+        UpdateProperties();
+    });
+    tick("Αυτόματη προσαρμογή μεγέθους", o.AutoSize, [this](bool v) {
+        FPresenter->Options.AutoSize = v;
+        if (v)
+            FitHeight();
+    });
+    tick("Αυτόματη εμφάνιση και απόκρυψη", o.AutoHide, [this](bool v) {
+        FPresenter->Options.AutoHide = v;
+        if (!v)
+            setWindowOpacity(1.0);
+        if (v && IsFloating() && FPresenter->Reader.Grx && FPresenter->Reader.Grx->SelectedCount() == 0)
+            FadeOut();
+    });
+    tick("Ευθυγράμμιση αριθμητικών τιμών", o.AlignDecimalNumbers, [this](bool v) {
+        FPresenter->Options.AlignDecimalNumbers = v;
+        FGrid->update();
+    });
+    radio(FContext->addMenu(Tr("Ένδειξη στρογγύλευσης")),
+          {"Καμία", "Πρόσημο διαφοράς", "Επέκταση ψηφίων", "Εμφάνιση διαφοράς"}, o.IndicateApproximation,
+          [this](int i) {
+              FPresenter->Options.IndicateApproximation = i;
+              FGrid->update();
+          });
+}
+
+void TInspector2Form::FillVisibilityMenu(QMenu& menu)
+{
+    menu.clear();
+    // A full read, hidden properties included, into a reader of its own.
+    TInspectorReader full;
+    full.Grx = FPresenter->Reader.Grx;
+    full.Project = FPresenter->Reader.Project;
+    full.OnFillDefaultProperties = FPresenter->Reader.OnFillDefaultProperties;
+    full.MassInspectThreshold = FPresenter->Reader.MassInspectThreshold;
+    full.DoCollectItemGroups();
+    for (auto& group : full.ItemGroups)
+        if (const TItemGroup* own = FPresenter->Reader.GetItemGroup(*group->ItemClass))
+            group->Selected = own->Selected;
+    full.ReadProperties(true, FPresenter->Options.PageMode == pmSinglePage);
+    auto& pages = full.ObjectInspector.PropertyPages;
+    std::vector<TPropertyGroup*> listed;
+    if (FPresenter->Options.PageMode == pmMultiPage) {
+        if (FTabs->currentIndex() >= 0 && FTabs->currentIndex() < static_cast<int>(pages.size()))
+            listed.push_back(pages[static_cast<size_t>(FTabs->currentIndex())]);
+    } else {
+        listed = pages;
+    }
+    std::function<void(TObjectProperty&)> add = [&](TObjectProperty& item) {
+        const QString caption =
+            QString(std::max(0, item.Level) * 2, ' ') + QString::fromStdString(item.Name);
+        QAction* a = menu.addAction(caption);
+        a->setCheckable(true);
+        a->setChecked(IsPropertyVisible(item.Identifier));
+        const std::string identifier = item.Identifier;
+        connect(a, &QAction::triggered, this, [this, identifier](bool checked) {
+            SetPropertyVisible(identifier, checked);
+            UpdateProperties();
+        });
+        if (auto* group = dynamic_cast<TPropertyGroup*>(&item))
+            for (TObjectProperty* member : group->Properties)
+                add(*member);
+    };
+    for (TPropertyGroup* page : listed) {
+        std::vector<TObjectProperty*> members = page->Properties;
+        if (FPresenter->Style.SortingMode != smDoNotSort)
+            std::stable_sort(members.begin(), members.end(),
+                             [](const TObjectProperty* a, const TObjectProperty* b) { return a->Name < b->Name; });
+        for (TObjectProperty* member : members)
+            add(*member);
+    }
+    menu.addSeparator();
+    connect(menu.addAction(Tr("Επαναφορά Αρχικών Τιμών")), &QAction::triggered, this, [this] {
+        VisualStates().clear();
+        UpdateProperties();
+    });
+}
+
+void TInspector2Form::Refill()
+{
+    FSidebar->Clear();
+    FFilling = true;
+    FPresenter->Refill();
+    FFilling = false;
+    FillObjectSelector();
+    UpdateLayout();
+}
+
+void TInspector2Form::UpdateProperties()
+{
+    FSidebar->Clear();
+    FFilling = true;
+    FPresenter->UpdateProperties();
+    FFilling = false;
+    FillObjectSelector();
+    UpdateLayout();
+}
+
+void TInspector2Form::UpdatePropertyEditorBlank()
+{
+    FPresenter->UpdatePropertyEditorBlank();
+    FPresenter->PageTabs.clear();
+    FillObjectSelector();
+    UpdateLayout();
+}
+
+void TInspector2Form::FillObjectSelector()
+{
+    FSelector->clear();
+    for (const TObjectSelectorEntry& e : FPresenter->Reader.ObjectSelectorEntries())
+        FSelector->addItem(QString::fromStdString(e.Text));
+    FSelector->setCurrentIndex(0);
+}
+
+void TInspector2Form::SelectorChosen(int index)
+{
+    auto entries = FPresenter->Reader.ObjectSelectorEntries();
+    if (index < 0 || index >= static_cast<int>(entries.size()) || !FPresenter->Reader.Grx)
+        return;
+    if (entries[static_cast<size_t>(index)].Group)
+        FPresenter->Reader.KeepItemClasses({entries[static_cast<size_t>(index)].Group->ItemClass});
+    else
+        FPresenter->Reader.Grx->ClearSelected();
+    FPresenter->Reader.Grx->SelectionChanged();
+    FPresenter->Reader.DoCollectItemGroups();
+    UpdateProperties();
+}
+
+void TInspector2Form::TabChosen(int index)
+{
+    if (FFilling || index < 0 || index == FPresenter->TabIndex)
+        return;
+    FGrid->CommitCell();
+    FPresenter->SetPage(index);
+    UpdateLayout();
+}
+
+void TInspector2Form::UpdateControls()
+{
+    const auto& oi = FPresenter->Reader.ObjectInspector;
+    const bool hasProperties = !oi.PropertyEditors.empty();
+    FAutoResize->setEnabled(hasProperties);
+    FShowAsList->setEnabled(false);    // the list window comes with the property grids
+    FObjectFilter->setEnabled(false);  // the filter window comes with the property grids
+    FDisplayMode->setEnabled(true);
+    FVisibility->setEnabled(oi.BlockCount == 1);
+}
+
+void TInspector2Form::UpdateLayout()
+{
+    const int w = width();
+    int x = w - Margin;
+    for (QToolButton* b : {FVisibility, FObjectFilter, FShowAsList, FDisplayMode, FAutoResize}) {
+        x -= b->width();
+        b->move(x, Margin);
+    }
+    FSelector->setGeometry(Margin, Margin, std::max(40, x - 2 * Margin), 22);
+    const int belowSelector = FSelector->geometry().bottom() + 1 + Margin;
+    const bool pages = !FPresenter->PageTabs.empty();
+    FBlank->setVisible(!pages);
+    const bool multi = FPresenter->Options.PageMode == pmMultiPage;
+    FFilling = true;
+    while (FTabs->count() > 0)
+        FTabs->removeTab(0);
+    if (pages && multi)
+        for (const std::string& caption : FPresenter->PageTabs)
+            FTabs->addTab(QString::fromStdString(caption));
+    FTabs->setCurrentIndex(FPresenter->TabIndex);
+    FFilling = false;
+    FTabs->setVisible(pages && multi);
+    FTabs->setGeometry(Margin, belowSelector, w - 2 * Margin, FTabs->sizeHint().height());
+    const int gridTop = FTabs->isVisible() ? FTabs->geometry().bottom() + 1 + Margin : belowSelector;
+    const bool sidebar = pages && FPresenter->SidebarVisible;
+    const int gridWidth = w - Margin - (sidebar ? 24 : 8);
+    FGrid->setVisible(pages);
+    FGrid->setGeometry(Margin, gridTop, std::max(0, gridWidth), std::max(0, height() - gridTop - Margin));
+    FSidebar->setVisible(sidebar);
+    FSidebar->setGeometry(Margin + gridWidth, gridTop, TSidebarControl::StripWidth,
+                          std::max(0, height() - gridTop - Margin));
+    FBlank->setGeometry(Margin, belowSelector, std::max(0, w - 2 * Margin),
+                        std::max(0, height() - belowSelector - Margin));
+    if (!pages && FPresenter->Options.AutoSize && IsFloating() && !FFilling)
+        resize(width(), belowSelector + 72);
+    else if (pages && FPresenter->Options.AutoSize)
+        FitHeight();
+    FGrid->Sync();
+    UpdateControls();
+    update();
+}
+
+void TInspector2Form::FitHeight()
+{
+    if (!IsFloating() || !FGrid->isVisible())
+        return;
+    const int full = FGrid->FullHeight();
+    const int target = FGrid->geometry().top() + full + Margin + 1;
+    if (height() != target)
+        resize(width(), target);
+    FGrid->resize(FGrid->width(), full + 1);
+    FSidebar->resize(FSidebar->width(), full + 1);
+}
+
+void TInspector2Form::FitWidth()
+{
+    // The required widths of the two columns, from the rows' texts.
+    const QFontMetrics m(FGrid->font());
+    int nameWidth = 0, valueWidth = 0;
+    for (int r = 0; r < FGrid->Rows.GetRowCount(); ++r) {
+        TRowData& data = FGrid->Rows.GetRowData(r);
+        if (data.Tag != rdProperty || !data.ObjectProperty)
+            continue;
+        nameWidth = std::max(nameWidth, FPresenter->Style.IndentWidth(data.ObjectProperty->Level) +
+                                            m.horizontalAdvance(QString::fromStdString(data.ObjectProperty->Name)));
+        valueWidth = std::max(valueWidth, m.horizontalAdvance(QString::fromStdString(FGrid->Rows.CellText(r))));
+    }
+    const int ppi = FPresenter->PixelsPerInch;
+    FGrid->NameWidth = ScaledPixels(8, ppi) + nameWidth + ScaledPixels(16, ppi);
+    if (IsFloating()) {
+        const int sidebar = FSidebar->isVisible() ? FSidebar->width() : 0;
+        resize(FGrid->NameWidth + FGrid->geometry().left() + ScaledPixels(8, ppi) + valueWidth +
+                   ScaledPixels(16, ppi) + sidebar + ScaledPixels(8, ppi),
+               height());
+    }
+    UpdateLayout();
+}
+
+void TInspector2Form::resizeEvent(QResizeEvent* event)
+{
+    TInspectorFormBase::resizeEvent(event);
+    UpdateLayout();
+}
+
+void TInspector2Form::closeEvent(QCloseEvent* event)
+{
+    ExplicitlyShown = false;
+    FTimer->stop();
+    TInspectorFormBase::closeEvent(event);
+}
+
+void TInspector2Form::SelectionChanged()
+{
+    if (!BoundWithProject())
+        return;
+    if (IsFloating() && FPresenter->Options.AutoHide && !ExplicitlyShown) {
+        if (FPresenter->Reader.Grx->SelectedCount() > 0)
+            FadeIn();
+        else
+            FadeOut();
+    }
+    Refill();
+}
+
+void TInspector2Form::FadeIn()
+{
+    FFader->FadeIn(Clock(), isVisible());
+    setWindowOpacity(FFader->Alpha() / 255.0);
+    FTimer->start();
+}
+
+void TInspector2Form::FadeOut()
+{
+    if (!isVisible())
+        return;
+    FFader->FadeOut(Clock(), true);
+    FTimer->start();
+}
+
+void TInspector2Form::FadeTick()
+{
+    FFader->Tick(Clock(), isVisible());
+    setWindowOpacity(FFader->Alpha() / 255.0);
+    if (FFader->ShowWanted())
+        DockableShow();
+    if (FFader->HideWanted())
+        DockableHide();
+    if (!FFader->Running())
+        FTimer->stop();
+}
+
+void TInspector2Form::ShowExplicitly()
+{
+    ExplicitlyShown = true;
+    FFader->Stop(255);
+    FTimer->stop();
+    setWindowOpacity(1.0);
+    DockableShow();
+}
+
+}  // namespace vialtro

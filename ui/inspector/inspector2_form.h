@@ -1,0 +1,99 @@
+#pragma once
+// TInspector2Form: the docked inspector of a work window. It shows the
+// merged properties of the bound view's selection as pages of rows, edits
+// them in every selected object under the bound undo history, fades in and
+// out when it floats and auto-hides, and keeps its options in the stored
+// options. A work window binds it (SetBinding) when it becomes current and
+// calls Refill after every change of its selection or selected objects.
+#include "ui/inspector/inspector_form_base.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QMenu;
+class QTabBar;
+class QTimer;
+class QToolButton;
+
+namespace vialtro {
+
+class IInspectorView;
+class TInspectorFader;
+class TInspectorGridView;
+class TInspectorPresenter;
+class TObjectInspector;
+class TProject;
+class TSidebarControl;
+class TUndo;
+
+class TInspector2Form : public TInspectorFormBase {
+    Q_OBJECT
+public:
+    explicit TInspector2Form(QWidget* parent = nullptr);
+    ~TInspector2Form() override;
+
+    // The view, project and undo history of the current work window, or
+    // nothing; the window then shows the blank panel until the next Refill.
+    void SetBinding(IInspectorView* grx, TProject* project, TUndo* undo);
+    void Refill();
+    void UpdateProperties();
+    void UpdatePropertyEditorBlank();
+    // The work window's selection handler: fades a floating auto-hiding
+    // window in or out (unless shown explicitly), then refills.
+    void SelectionChanged();
+    void FadeIn();
+    void FadeOut();
+    // The Properties command: opaque, no fade, shown.
+    void ShowExplicitly();
+    // Fits the floating window's height to its rows.
+    void FitHeight();
+    void FitWidth();
+
+    TInspectorPresenter& Presenter() const { return *FPresenter; }
+    TInspectorGridView& Grid() const { return *FGrid; }
+    TSidebarControl& Sidebar() const { return *FSidebar; }
+    QComboBox& ObjectSelector() const { return *FSelector; }
+    QTabBar& Tabs() const { return *FTabs; }
+    QWidget& BlankPanel() const { return *FBlank; }
+    QMenu& ContextMenu() const { return *FContext; }
+    // Builds the visibility menu as it opens.
+    void FillVisibilityMenu(QMenu& menu);
+    TInspectorFader& Fader() const { return *FFader; }
+
+    // The clock of the fades, milliseconds; the system's by default.
+    std::function<uint32_t()> Clock;
+    void SetOnFillDefaultProperties(std::function<void(TObjectInspector&)> handler);
+    std::function<void()> OnPrevItem, OnNextItem;
+    bool ExplicitlyShown = false;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildContextMenu();
+    void UpdateLayout();
+    void UpdateControls();
+    void FillObjectSelector();
+    void SelectorChosen(int index);
+    void TabChosen(int index);
+    void FadeTick();
+    bool BoundWithProject() const;
+
+    std::unique_ptr<TInspectorFader> FFader;
+    TInspectorGridView* FGrid;
+    std::unique_ptr<TInspectorPresenter> FPresenter;
+    QComboBox* FSelector;
+    QToolButton *FAutoResize, *FDisplayMode, *FShowAsList, *FObjectFilter, *FVisibility;
+    QTabBar* FTabs;
+    TSidebarControl* FSidebar;
+    QWidget* FBlank;
+    QMenu* FContext;
+    QMenu* FVisibilityMenu;
+    QTimer* FTimer;
+    bool FFilling = false;
+};
+
+}  // namespace vialtro

@@ -1,0 +1,272 @@
+#include "ui/inspector/inspector2_form.h"
+
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "document/undo.h"
+#include "graphics/grx_item.h"
+#include "properties/inspectable.h"
+#include "properties/inspector_fader.h"
+#include "properties/inspector_presenter.h"
+#include "properties/inspector_view.h"
+#include "properties/tests/fake_inspector_view.h"
+#include "properties/property_editor.h"
+#include "ui/inspector/inspector_grid_view.h"
+#include "ui/inspector/sidebar_control.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vialtro {
+namespace {
+
+class TFakeSign : public TBoundedGrxItem, public IInspectable {
+public:
+    explicit TFakeSign(bool withHeight = true) : WithHeight(withHeight) {}
+    bool Undoable() const override { return true; }
+    std::string ObjectIdentifier() const override { return "Sign"; }
+    std::string ObjectName(bool plural, const TFloatData&) const override { return plural ? "Πινακίδες" : "Πινακίδα"; }
+    void RegisterProperties(TObjectInspector& oi) override
+    {
+        oi.OpenPage("Γενικά");
+        oi.Open("Θέση");
+        oi.AddReal("X", &X, MakeSetter<&TFakeSign::SetX>(this));
+        oi.AddReal("Y", &Y, MakeSetter<&TFakeSign::SetY>(this));
+        if (WithHeight)
+            oi.AddReal("Ύψος", &H, MakeSetter<&TFakeSign::SetH>(this));
+        oi.Close();
+        oi.Open("Εμφάνιση");
+        oi.AddBoolean("Ορατή", &Visible, MakeSetter<&TFakeSign::SetVisible>(this));
+        oi.AddString("Κωδικός", &Code, TSetProcType{});
+        oi.Close();
+        oi.ClosePage();
+    }
+    void SetX(double v) { X = v; }
+    void SetY(double v) { Y = v; }
+    void SetH(double v) { H = v; }
+    void SetVisible(bool v) { Visible = v; }
+    double X = 1, Y = 2, H = 3;
+    bool Visible = true;
+    std::string Code = "Ρ-2";
+    bool WithHeight;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable*) const override { return std::make_unique<TFakeSign>(); }
+    void AssignTo(TCloneable& c) const override
+    {
+        auto& s = static_cast<TFakeSign&>(c);
+        s.X = X;
+        s.Y = Y;
+        s.H = H;
+        s.Visible = Visible;
+    }
+};
+
+using TView = test::TFakeInspectorView;
+
+std::string ReadFile(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+::testing::AssertionResult MatchesGolden(QWidget& w, const std::string& name)
+{
+    const QImage image = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto drawn = std::filesystem::path(VIALTRO_BINARY_DIR) / (name + ".png");
+    image.save(QString::fromStdString(drawn.string()), "PNG");
+    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / (name + ".png");
+    if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1")
+        std::filesystem::copy_file(drawn, golden, std::filesystem::copy_options::overwrite_existing);
+    if (ReadFile(drawn) != ReadFile(golden))
+        return ::testing::AssertionFailure() << name << " differs from its golden image; the drawn one is " << drawn;
+    return ::testing::AssertionSuccess();
+}
+
+struct Window {
+    TView view;
+    TUndo undo{nullptr};
+    TProject project;
+    std::unique_ptr<TInspector2Form> form;
+    uint32_t now = 1000;
+
+    explicit Window(bool defaults = true)
+    {
+        if (defaults) {
+            // Every inspector writes its options back when it goes.
+            InspectorStyle = InspectorSpacing = 0;
+            InspectorPages = 1;
+            InspectorAutoHide = false;
+            InspectorAutoSize = true;
+        }
+        QApplication::setFont(QFont("DejaVu Sans", 8));
+        form = std::make_unique<TInspector2Form>();
+        form->Clock = [this] { return now; };
+        form->resize(300, 300);
+        form->SetBinding(&view, nullptr, &undo);
+    }
+};
+
+TEST(Inspector2Form, ShowsTheBlankPanelUntilSomethingIsInspected)
+{
+    Window w;
+    w.form->show();
+    EXPECT_TRUE(w.form->BlankPanel().isVisible());
+    EXPECT_FALSE(w.form->Grid().isVisible());
+    EXPECT_EQ(w.form->windowTitle().toStdString(), TranslateText("Ιδιότητες"));
+    TFakeSign a, b;
+    w.view.Selection = {&a, &b};
+    w.form->Refill();
+    EXPECT_FALSE(w.form->BlankPanel().isVisible());
+    EXPECT_TRUE(w.form->Grid().isVisible());
+    EXPECT_EQ(w.form->ObjectSelector().count(), 2);
+    EXPECT_EQ(w.form->ObjectSelector().itemText(0).toStdString(), "Πινακίδες (2)");
+    EXPECT_EQ(w.form->Tabs().count(), 1);
+    EXPECT_TRUE(w.form->Sidebar().isVisible());  // two blocks read
+}
+
+TEST(Inspector2Form, ATypedValueIsWrittenToEverySelectedObjectAsOneUndoStep)
+{
+    Window w;
+    w.form->show();
+    TFakeSign a, b;
+    w.view.Selection = {&a, &b};
+    w.form->Refill();
+    auto* line = qobject_cast<QLineEdit*>(w.form->Grid().Editor());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text().toStdString(), "1.000");
+    line->setText("4,25");
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(a.X, 4.25);
+    EXPECT_EQ(b.X, 4.25);
+    EXPECT_EQ(w.undo.BlockCount(), 1);
+    // Down moves to the next editable row, Ctrl+Down to the end of the group.
+    QTest::keyClick(w.form->Grid().Editor(), Qt::Key_Down);
+    EXPECT_EQ(w.form->Presenter().GetCurrentProperty()->Name, "Y");
+    QTest::keyClick(w.form->Grid().Editor(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(w.form->Presenter().GetCurrentProperty()->Name, "Ύψος");
+    QTest::keyClick(w.form->Grid().Editor(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(w.form->Presenter().GetCurrentProperty()->Name, "Ορατή");
+    // A list value: Alt+Right steps to the next value and commits it.
+    auto* list = qobject_cast<QComboBox*>(w.form->Grid().Editor());
+    ASSERT_TRUE(list);
+    QTest::keyClick(list, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_FALSE(a.Visible);
+    EXPECT_FALSE(b.Visible);
+    EXPECT_EQ(w.undo.BlockCount(), 2);
+    int steps = 0;
+    w.form->OnNextItem = [&] { ++steps; };
+    QTest::keyClick(w.form->Grid().Editor(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(steps, 1);
+}
+
+TEST(Inspector2Form, TheSidebarStripCountsMarksAndPointsAtTheCurrentRow)
+{
+    Window w;
+    w.form->show();
+    TFakeSign a, b, c(false);
+    w.view.Selection = {&a, &b, &c};
+    w.form->Presenter().Reader.ObjectInspector.DisplayMode = dmShowAll;
+    w.form->Presenter().Options.Style = 2;
+    w.form->Refill();
+    auto& p = w.form->Presenter();
+    const int height = p.FindPropertyRow("Sign.Γενικά.Θέση.Ύψος");
+    ASSERT_GT(height, 0);
+    EXPECT_EQ(p.SidebarCount(height), 2);
+    p.ToggleRowSelected(p.FindPropertyRow("Sign.Γενικά.Θέση.X"));
+    EXPECT_EQ(w.form->Sidebar().HintAt(w.form->Grid().RowRect(height).center().y()).toStdString(), "Sign (2)");
+    EXPECT_TRUE(MatchesGolden(w.form->Sidebar(), "inspector_sidebar"));
+    // The whole window, for looking at (its goldens come with the shared grid).
+    w.form->grab().save(QString::fromStdString(
+        (std::filesystem::path(VIALTRO_BINARY_DIR) / "inspector_window_look.png").string()));
+}
+
+TEST(Inspector2Form, AnEmptiedSelectionFadesAFloatingAutoHidingInspectorOut)
+{
+    Window w;
+    TFakeSign a;
+    w.form->Presenter().Options.AutoHide = true;
+    w.form->SetBinding(&w.view, &w.project, &w.undo);
+    w.view.Selection = {&a};
+    w.form->SelectionChanged();  // hidden: shown from 0 and opaque after 500 ms
+    EXPECT_EQ(w.form->Fader().Alpha(), 0);
+    w.now += 10;
+    w.form->Fader().Tick(w.now, w.form->isVisible());
+    EXPECT_TRUE(w.form->Fader().ShowWanted());
+    w.form->show();
+    w.now += 490;
+    w.form->Fader().Tick(w.now, true);
+    EXPECT_EQ(w.form->Fader().Alpha(), 255);
+
+    w.view.Selection.clear();
+    w.form->SelectionChanged();
+    for (uint32_t t = 0; t < 1990; t += 10) {
+        w.now += 10;
+        w.form->Fader().Tick(w.now, true);
+        ASSERT_EQ(w.form->Fader().Alpha(), 255) << t;
+    }
+    w.now += 1010;
+    w.form->Fader().Tick(w.now, true);
+    EXPECT_EQ(w.form->Fader().Alpha(), 0);
+    EXPECT_TRUE(w.form->Fader().HideWanted());
+    // The Properties command: opaque, shown, no fade.
+    w.form->ShowExplicitly();
+    EXPECT_TRUE(w.form->ExplicitlyShown);
+    EXPECT_EQ(w.form->windowOpacity(), 1.0);
+    EXPECT_TRUE(w.form->isVisible());
+}
+
+TEST(Inspector2Form, TheInspectorDestroyedLastDecidesTheStoredOptions)
+{
+    const int style = InspectorStyle, spacing = InspectorSpacing;
+    InspectorSpacing = 2;
+    {
+        Window first(false), last(false);
+        EXPECT_EQ(first.form->Presenter().Options.SizeConfiguration, 2);
+        // The size entry "3" is ticked for the stored 2.
+        QMenu* sizes = first.form->ContextMenu().actions().at(1)->menu();
+        ASSERT_TRUE(sizes);
+        EXPECT_TRUE(sizes->actions().at(2)->isChecked());
+        first.form->Presenter().Options.Style = 1;
+        last.form->Presenter().Options.Style = 2;
+        first.form.reset();
+        last.form.reset();
+    }
+    EXPECT_EQ(InspectorStyle, 2);
+    InspectorStyle = style;
+    InspectorSpacing = spacing;
+}
+
+TEST(Inspector2Form, TheVisibilityMenuListsHiddenPropertiesAndRestoresThem)
+{
+    Window w;
+    TFakeSign a;
+    w.view.Selection = {&a};
+    w.form->Refill();
+    QMenu menu;
+    w.form->FillVisibilityMenu(menu);
+    auto actions = menu.actions();
+    ASSERT_GE(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text().toStdString(), "Θέση");
+    EXPECT_EQ(actions[1]->text().toStdString(), "  X");
+    actions[1]->trigger();  // hide X
+    EXPECT_EQ(w.form->Presenter().FindPropertyRow("Sign.Γενικά.Θέση.X"), -1);
+    w.form->FillVisibilityMenu(menu);
+    EXPECT_FALSE(menu.actions()[1]->isChecked());
+    menu.actions().back()->trigger();  // reset
+    EXPECT_GT(w.form->Presenter().FindPropertyRow("Sign.Γενικά.Θέση.X"), 0);
+}
+
+}  // namespace
+}  // namespace vialtro
