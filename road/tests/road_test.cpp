@@ -353,9 +353,11 @@ TEST(NeighbourChecks, TangentsThatExactlyFillTheStraightOverlap)
                                  FixedText(sum, 3);
     EXPECT_TRUE(HasText(road, expected)) << expected;
     // Located at the earlier vertex.
-    for (const TRoadMessage& m : road.RoadMsg)
-        if (m.Text.find("Επικάλυψη") != std::string::npos)
+    for (const TRoadMessage& m : road.RoadMsg) {
+        if (m.Text.find("Επικάλυψη") != std::string::npos) {
             EXPECT_EQ(m.Event->EventData1, 0);
+        }
+    }
 }
 
 TEST(NeighbourChecks, MinimumStraightWarningOnlyBetweenOppositeTurns)
