@@ -86,14 +86,36 @@ int32_t TDelaunayMesh::NewTri(int32_t a, int32_t b, int32_t c)
     return t;
 }
 
+// The plain determinants decide when they clear their forward error bound
+// (the bounds of the exact predicates' first stage); otherwise the exact
+// predicates answer.
+inline double OrientFiltered(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    const double l = (ax - cx) * (by - cy), r = (ay - cy) * (bx - cx);
+    const double det = l - r;
+    const double bound = 3.3306690738754716e-16 * (std::fabs(l) + std::fabs(r));
+    if (det > bound || -det > bound) return det;
+    return Orient2D({ax, ay}, {bx, by}, {cx, cy});
+}
+
 double TDelaunayMesh::Orient(int32_t a, int32_t b, int32_t c) const
 {
-    return Orient2D({FX[a], FY[a]}, {FX[b], FY[b]}, {FX[c], FY[c]});
+    return OrientFiltered(FX[a], FY[a], FX[b], FY[b], FX[c], FY[c]);
 }
 
 double TDelaunayMesh::InCircleV(int32_t a, int32_t b, int32_t c, int32_t d) const
 {
-    return InCircle({FX[a], FY[a]}, {FX[b], FY[b]}, {FX[c], FY[c]}, {FX[d], FY[d]});
+    const double dx = FX[d], dy = FY[d];
+    const double adx = FX[a] - dx, ady = FY[a] - dy, bdx = FX[b] - dx, bdy = FY[b] - dy;
+    const double cdx = FX[c] - dx, cdy = FY[c] - dy;
+    const double bc = bdx * cdy, cb = cdx * bdy, ca = cdx * ady, ac = adx * cdy, ab = adx * bdy, ba = bdx * ady;
+    const double al = adx * adx + ady * ady, bl = bdx * bdx + bdy * bdy, cl = cdx * cdx + cdy * cdy;
+    const double det = al * (bc - cb) + bl * (ca - ac) + cl * (ab - ba);
+    const double perm = (std::fabs(bc) + std::fabs(cb)) * al + (std::fabs(ca) + std::fabs(ac)) * bl +
+                        (std::fabs(ab) + std::fabs(ba)) * cl;
+    const double bound = 1.1102230246251577e-15 * perm;
+    if (det > bound || -det > bound) return det;
+    return InCircleAdapt({FX[a], FY[a]}, {FX[b], FY[b]}, {FX[c], FY[c]}, {FX[d], FY[d]}, perm);
 }
 
 void TDelaunayMesh::Link(int32_t t, int32_t side, int32_t u, int32_t uside)
@@ -125,7 +147,7 @@ int32_t TDelaunayMesh::Locate(int32_t P, bool& Duplicate)
             const int32_t i = (start + k) % 3;
             if (r.N[i] == from && from >= 0) continue;
             const int32_t a = r.V[i], b = r.V[Next[i]];
-            if (Orient2D({FX[a], FY[a]}, {FX[b], FY[b]}, p) < 0) {
+            if (OrientFiltered(FX[a], FY[a], FX[b], FY[b], p.X, p.Y) < 0) {
                 go = i;
                 break;
             }
