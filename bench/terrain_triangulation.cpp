@@ -1,0 +1,122 @@
+// The terrain triangulation beside CGAL's constrained Delaunay
+// triangulation (Epick, spatially sorted range insertion, insert_constraint):
+// (a) 1M uniform points in 2 km, (b) the same at offsets (5e5, 5e6),
+// (c) 900k points with 100 breaklines of 1000 vertices each.
+#include "terrain/terrain.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_point.h"
+#include "terrain/triangulation/delaunay_mesh.h"
+#include "terrain/triangulation/triangulate_terrain.h"
+
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace vialtro;
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+using CDT = CGAL::Constrained_Delaunay_triangulation_2<K, CGAL::Default, CGAL::Exact_predicates_tag>;
+
+struct TCase {
+    std::vector<double> X, Y;
+    std::vector<std::pair<int32_t, int32_t>> Segs;
+};
+
+const TCase& Case(int which)
+{
+    static TCase cases[3];
+    TCase& c = cases[which];
+    if (!c.X.empty()) return c;
+    std::mt19937_64 rng(42);
+    std::uniform_real_distribution<double> u(0, 2000);
+    const double ox = which == 1 ? 5e5 : 0, oy = which == 1 ? 5e6 : 0;
+    const int n = which == 2 ? 900000 : 1000000;
+    for (int i = 0; i < n; ++i) {
+        c.X.push_back(ox + u(rng));
+        c.Y.push_back(oy + u(rng));
+    }
+    if (which == 2) {
+        std::uniform_real_distribution<double> w(0, 1);
+        for (int l = 0; l < 100; ++l) {
+            const double y = 5 + l * 20.0;
+            for (int v = 0; v < 1000; ++v) {
+                c.X.push_back(v * 2.0 + w(rng) * 0.5);
+                c.Y.push_back(y + w(rng) * 6);
+                const int32_t idx = static_cast<int32_t>(c.X.size()) - 1;
+                if (v > 0) c.Segs.push_back({idx - 1, idx});
+            }
+        }
+    }
+    return c;
+}
+
+void BM_Core(benchmark::State& state)
+{
+    const TCase& c = Case(static_cast<int>(state.range(0)));
+    // Working coordinates relative to the truncated minimum.
+    double mx = c.X[0], my = c.Y[0];
+    for (size_t i = 0; i < c.X.size(); ++i) {
+        mx = std::min(mx, c.X[i]);
+        my = std::min(my, c.Y[i]);
+    }
+    std::vector<double> X(c.X.size()), Y(c.Y.size());
+    for (size_t i = 0; i < X.size(); ++i) {
+        X[i] = c.X[i] - std::trunc(mx);
+        Y[i] = c.Y[i] - std::trunc(my);
+    }
+    std::vector<int32_t> all(X.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int32_t>(i);
+    for (auto _ : state) {
+        TDelaunayMesh m;
+        m.Reset(X, Y);
+        int32_t failed;
+        m.InsertAll(all, failed);
+        m.RestoreHull();
+        for (auto [a, b] : c.Segs) m.ForceSegment(a, b);
+        benchmark::DoNotOptimize(m.Triangles().size());
+    }
+}
+
+void BM_Cgal(benchmark::State& state)
+{
+    const TCase& c = Case(static_cast<int>(state.range(0)));
+    std::vector<K::Point_2> pts;
+    for (size_t i = 0; i < c.X.size(); ++i) pts.emplace_back(c.X[i], c.Y[i]);
+    for (auto _ : state) {
+        CDT cdt;
+        cdt.insert(pts.begin(), pts.end());
+        for (auto [a, b] : c.Segs) cdt.insert_constraint(pts[a], pts[b]);
+        benchmark::DoNotOptimize(cdt.number_of_faces());
+    }
+}
+
+void BM_TriangulateTerrain(benchmark::State& state)
+{
+    const TCase& c = Case(static_cast<int>(state.range(0)));
+    auto T = std::make_unique<TTerrain>(nullptr);
+    T->Settings.MaximumEdgeLengthCheck = false;
+    for (size_t i = 0; i < c.X.size(); ++i) {
+        TTerrainPoint& p = T->NewPoint();
+        p.FX = c.X[i];
+        p.FY = c.Y[i];
+    }
+    for (size_t s = 0; s < c.Segs.size(); s += 999) {
+        TTerrainLine& L = T->NewLine(pobBreakline);
+        L.POBPointList.push_back(c.Segs[s].first);
+        for (size_t k = s; k < s + 999; ++k) L.POBPointList.push_back(c.Segs[k].second);
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(TriangulateTerrain(*T, nullptr, false));
+}
+
+BENCHMARK(BM_Core)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Cgal)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TriangulateTerrain)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,466 @@
+#include "terrain/triangulation/delaunay_mesh.h"
+
+#include "terrain/triangulation/robust_predicates.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vialtro {
+namespace {
+
+constexpr int32_t Next[3] = {1, 2, 0};
+constexpr int32_t Prev[3] = {2, 0, 1};
+
+// Position of (x, y) on a Hilbert curve over a 65536 x 65536 grid.
+uint64_t HilbertKey(uint32_t x, uint32_t y) {
+    uint64_t d = 0;
+    for (uint32_t s = 1u << 15; s > 0; s >>= 1) {
+        uint32_t rx = (x & s) ? 1 : 0;
+        uint32_t ry = (y & s) ? 1 : 0;
+        d += static_cast<uint64_t>(s) * s * ((3 * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = (s - 1) - (x & (s - 1)) + (x & ~(s - 1));
+                y = (s - 1) - (y & (s - 1)) + (y & ~(s - 1));
+                x &= 0xFFFF;
+                y &= 0xFFFF;
+            }
+            std::swap(x, y);
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+void TDelaunayMesh::Reset(const std::vector<double>& X, const std::vector<double>& Y)
+{
+    FPointCount = static_cast<int32_t>(X.size());
+    FX = X;
+    FY = Y;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (size_t i = 0; i < X.size(); ++i) {
+        if (i == 0 || X[i] < x0) x0 = X[i];
+        if (i == 0 || X[i] > x1) x1 = X[i];
+        if (i == 0 || Y[i] < y0) y0 = Y[i];
+        if (i == 0 || Y[i] > y1) y1 = Y[i];
+    }
+    double D = 16.0 * std::max(x1 - x0, y1 - y0);
+    if (!(D > 0)) D = 16.0;
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    FX.push_back(cx + D);
+    FY.push_back(cy - D);
+    FX.push_back(cx);
+    FY.push_back(cy + D);
+    FX.push_back(cx - D);
+    FY.push_back(cy - D);
+    FTris.clear();
+    FFree.clear();
+    FVertexTri.assign(FX.size(), -1);
+    FStartOf.assign(FX.size(), -1);
+    FMark.clear();
+    FStamp = 0;
+    SkippedSegments = 0;
+    FLast = NewTri(FPointCount, FPointCount + 1, FPointCount + 2);
+}
+
+int32_t TDelaunayMesh::NewTri(int32_t a, int32_t b, int32_t c)
+{
+    int32_t t;
+    if (!FFree.empty()) {
+        t = FFree.back();
+        FFree.pop_back();
+    } else {
+        t = static_cast<int32_t>(FTris.size());
+        FTris.push_back({});
+        FMark.push_back(0);
+    }
+    TTri& r = FTris[t];
+    r.V[0] = a;
+    r.V[1] = b;
+    r.V[2] = c;
+    r.N[0] = r.N[1] = r.N[2] = -1;
+    r.C = 0;
+    r.Dead = 0;
+    FVertexTri[a] = FVertexTri[b] = FVertexTri[c] = t;
+    return t;
+}
+
+// The plain determinants decide when they clear their forward error bound
+// (the bounds of the exact predicates' first stage); otherwise the exact
+// predicates answer.
+inline double OrientFiltered(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    const double l = (ax - cx) * (by - cy), r = (ay - cy) * (bx - cx);
+    const double det = l - r;
+    const double bound = 3.3306690738754716e-16 * (std::fabs(l) + std::fabs(r));
+    if (det > bound || -det > bound) return det;
+    return Orient2D({ax, ay}, {bx, by}, {cx, cy});
+}
+
+double TDelaunayMesh::Orient(int32_t a, int32_t b, int32_t c) const
+{
+    return OrientFiltered(FX[a], FY[a], FX[b], FY[b], FX[c], FY[c]);
+}
+
+double TDelaunayMesh::InCircleV(int32_t a, int32_t b, int32_t c, int32_t d) const
+{
+    const double dx = FX[d], dy = FY[d];
+    const double adx = FX[a] - dx, ady = FY[a] - dy, bdx = FX[b] - dx, bdy = FY[b] - dy;
+    const double cdx = FX[c] - dx, cdy = FY[c] - dy;
+    const double bc = bdx * cdy, cb = cdx * bdy, ca = cdx * ady, ac = adx * cdy, ab = adx * bdy, ba = bdx * ady;
+    const double al = adx * adx + ady * ady, bl = bdx * bdx + bdy * bdy, cl = cdx * cdx + cdy * cdy;
+    const double det = al * (bc - cb) + bl * (ca - ac) + cl * (ab - ba);
+    const double perm = (std::fabs(bc) + std::fabs(cb)) * al + (std::fabs(ca) + std::fabs(ac)) * bl +
+                        (std::fabs(ab) + std::fabs(ba)) * cl;
+    const double bound = 1.1102230246251577e-15 * perm;
+    if (det > bound || -det > bound) return det;
+    return InCircleAdapt({FX[a], FY[a]}, {FX[b], FY[b]}, {FX[c], FY[c]}, {FX[d], FY[d]}, perm);
+}
+
+void TDelaunayMesh::Link(int32_t t, int32_t side, int32_t u, int32_t uside)
+{
+    FTris[t].N[side] = u;
+    if (u >= 0) FTris[u].N[uside] = t;
+}
+
+int32_t TDelaunayMesh::SideOf(int32_t t, int32_t a, int32_t b) const
+{
+    const TTri& r = FTris[t];
+    for (int32_t i = 0; i < 3; ++i)
+        if (r.V[i] == a && r.V[Next[i]] == b) return i;
+    return -1;
+}
+
+int32_t TDelaunayMesh::Locate(int32_t P, bool& Duplicate)
+{
+    Duplicate = false;
+    const TPredicatePoint p{FX[P], FY[P]};
+    int32_t t = FLast;
+    int32_t from = -1;
+    const size_t limit = FTris.size() * 3 + 16;
+    for (size_t step = 0; step < limit; ++step) {
+        const TTri& r = FTris[t];
+        int32_t go = -1;
+        const int32_t start = static_cast<int32_t>(step % 3);
+        for (int32_t k = 0; k < 3; ++k) {
+            const int32_t i = (start + k) % 3;
+            if (r.N[i] == from && from >= 0) continue;
+            const int32_t a = r.V[i], b = r.V[Next[i]];
+            if (OrientFiltered(FX[a], FY[a], FX[b], FY[b], p.X, p.Y) < 0) {
+                go = i;
+                break;
+            }
+        }
+        if (go < 0) {
+            for (int32_t v : r.V)
+                if (FX[v] == p.X && FY[v] == p.Y) Duplicate = true;
+            return t;
+        }
+        from = t;
+        t = r.N[go];
+        if (t < 0) return -1;
+    }
+    return -1;
+}
+
+bool TDelaunayMesh::Insert(int32_t P)
+{
+    if (P < 0 || P >= FPointCount || FVertexTri[P] >= 0) return false;
+    bool dup = false;
+    const int32_t t0 = Locate(P, dup);
+    if (t0 < 0 || dup) return false;
+    FStamp += 2;
+    if (FStamp >= 0xFFFFFFF0u) {
+        std::fill(FMark.begin(), FMark.end(), 0);
+        FStamp = 2;
+    }
+    const uint32_t in = FStamp, out = FStamp + 1;
+    FCavity.clear();
+    FStack.clear();
+    FStack.push_back(t0);
+    FMark[t0] = in;
+    while (!FStack.empty()) {
+        const int32_t u = FStack.back();
+        FStack.pop_back();
+        FCavity.push_back(u);
+        const TTri& r = FTris[u];
+        for (int32_t i = 0; i < 3; ++i) {
+            const int32_t n = r.N[i];
+            if (n < 0 || (r.C >> i & 1) || FMark[n] == in || FMark[n] == out) continue;
+            const TTri& q = FTris[n];
+            if (InCircleV(q.V[0], q.V[1], q.V[2], P) > 0) {
+                FMark[n] = in;
+                FStack.push_back(n);
+            } else {
+                FMark[n] = out;
+            }
+        }
+    }
+    FBoundary.clear();
+    for (int32_t u : FCavity) {
+        const TTri& r = FTris[u];
+        for (int32_t i = 0; i < 3; ++i) {
+            const int32_t n = r.N[i];
+            if (n >= 0 && FMark[n] == in && !(r.C >> i & 1)) continue;
+            const int32_t a = r.V[i], b = r.V[Next[i]];
+            FBoundary.push_back({a, b, n, n >= 0 ? SideOf(n, b, a) : -1, static_cast<uint8_t>(r.C >> i & 1)});
+        }
+    }
+    for (int32_t u : FCavity) {
+        FTris[u].Dead = 1;
+        FFree.push_back(u);
+    }
+    int32_t last = -1;
+    for (const TBoundary& e : FBoundary) {
+        const int32_t t = NewTri(e.A, e.B, P);
+        FTris[t].C = e.C;
+        Link(t, 0, e.Outer, e.OuterSide);
+        FStartOf[e.A] = t;
+        last = t;
+    }
+    for (const TBoundary& e : FBoundary) {
+        const int32_t t = FStartOf[e.A];
+        Link(t, 1, FStartOf[e.B], 2);
+    }
+    FLast = last;
+    return true;
+}
+
+bool TDelaunayMesh::InsertAll(const std::vector<int32_t>& Points, int32_t& Failed)
+{
+    Failed = -1;
+    if (Points.empty()) return true;
+    double x0 = FX[Points[0]], x1 = x0, y0 = FY[Points[0]], y1 = y0;
+    for (int32_t p : Points) {
+        x0 = std::min(x0, FX[p]);
+        x1 = std::max(x1, FX[p]);
+        y0 = std::min(y0, FY[p]);
+        y1 = std::max(y1, FY[p]);
+    }
+    const double sx = x1 > x0 ? 65535.0 / (x1 - x0) : 0.0;
+    const double sy = y1 > y0 ? 65535.0 / (y1 - y0) : 0.0;
+    std::vector<std::pair<uint64_t, int32_t>> order;
+    order.reserve(Points.size());
+    for (int32_t p : Points) {
+        const auto hx = static_cast<uint32_t>((FX[p] - x0) * sx);
+        const auto hy = static_cast<uint32_t>((FY[p] - y0) * sy);
+        order.emplace_back(HilbertKey(hx, hy), p);
+    }
+    std::sort(order.begin(), order.end());
+    FTris.reserve(2 * Points.size() + 8);
+    FMark.reserve(2 * Points.size() + 8);
+    for (const auto& [key, p] : order) {
+        if (!Insert(p)) {
+            Failed = p;
+            return false;
+        }
+    }
+    return true;
+}
+
+void TDelaunayMesh::MarkConstrained(int32_t A, int32_t B)
+{
+    int32_t t = FVertexTri[A];
+    const int32_t start = t;
+    do {
+        TTri& r = FTris[t];
+        int32_t i = r.V[0] == A ? 0 : (r.V[1] == A ? 1 : 2);
+        if (r.V[Next[i]] == B) {
+            r.C |= static_cast<uint8_t>(1u << i);
+            const int32_t n = r.N[i];
+            if (n >= 0) {
+                const int32_t j = SideOf(n, B, A);
+                if (j >= 0) FTris[n].C |= static_cast<uint8_t>(1u << j);
+            }
+            return;
+        }
+        t = r.N[Prev[i]];
+    } while (t >= 0 && t != start);
+}
+
+bool TDelaunayMesh::ForceSegment(int32_t A, int32_t B)
+{
+    if (A < 0 || B < 0 || A >= FPointCount || B >= FPointCount || FVertexTri[A] < 0 || FVertexTri[B] < 0) {
+        ++SkippedSegments;
+        return false;
+    }
+    if (A == B) return true;
+    return ForceOne(A, B, 0);
+}
+
+bool TDelaunayMesh::ForceOne(int32_t A, int32_t B, int32_t Depth)
+{
+    if (A == B) return true;
+    if (Depth > 100000) return false;
+    // Turn around A for the triangle whose far side the segment crosses.
+    int32_t t = FVertexTri[A];
+    const int32_t start = t;
+    int32_t f = -1, g = -1, ti = -1;
+    const double bx = FX[B] - FX[A], by = FY[B] - FY[A];
+    do {
+        const TTri& r = FTris[t];
+        const int32_t i = r.V[0] == A ? 0 : (r.V[1] == A ? 1 : 2);
+        const int32_t rf = r.V[Next[i]], rg = r.V[Prev[i]];
+        if (rf == B || rg == B) {
+            MarkConstrained(A, B);
+            return true;
+        }
+        const double of = Orient(A, B, rf), og = Orient(A, B, rg);
+        for (int32_t v : {rf, rg}) {
+            const double o = v == rf ? of : og;
+            if (o == 0 && !IsSuper(v) && (FX[v] - FX[A]) * bx + (FY[v] - FY[A]) * by > 0)
+                return ForceOne(A, v, Depth + 1) && ForceOne(v, B, Depth + 1);
+        }
+        if (of < 0 && og > 0) {
+            f = rf;
+            g = rg;
+            ti = i;
+            break;
+        }
+        t = r.N[Prev[i]];
+    } while (t >= 0 && t != start);
+    if (ti < 0) return false;
+    // Walk along the segment, collecting the crossed triangles and the
+    // vertices on both sides.
+    std::vector<int32_t> crossed{t};
+    std::vector<int32_t> right{A, f}, left{A, g};
+    int32_t cur = t;
+    int32_t side = Next[ti];  // the side f-g of the current triangle
+    for (;;) {
+        const int32_t u = FTris[cur].N[side];
+        if (u < 0) return false;
+        const int32_t j = SideOf(u, g, f);
+        if (j < 0) return false;
+        const int32_t w = FTris[u].V[Prev[j]];
+        crossed.push_back(u);
+        if (w == B) {
+            right.push_back(B);
+            left.push_back(B);
+            break;
+        }
+        const double o = Orient(A, B, w);
+        if (o == 0) return ForceOne(A, w, Depth + 1) && ForceOne(w, B, Depth + 1);
+        if (o < 0) {
+            right.push_back(w);
+            f = w;
+            side = SideOf(u, w, g);
+        } else {
+            left.push_back(w);
+            g = w;
+            side = SideOf(u, f, w);
+        }
+        cur = u;
+    }
+    // The outline of the crossed region with its outside neighbours.
+    FStamp += 2;
+    const uint32_t member = FStamp;
+    for (int32_t u : crossed) FMark[u] = member;
+    FBoundary.clear();
+    for (int32_t u : crossed) {
+        const TTri& r = FTris[u];
+        for (int32_t i = 0; i < 3; ++i) {
+            const int32_t n = r.N[i];
+            if (n >= 0 && FMark[n] == member) continue;
+            FBoundary.push_back({r.V[i], r.V[Next[i]], n, n >= 0 ? SideOf(n, r.V[Next[i]], r.V[i]) : -1,
+                                 static_cast<uint8_t>(r.C >> i & 1)});
+        }
+    }
+    for (int32_t u : crossed) {
+        FTris[u].Dead = 1;
+        FFree.push_back(u);
+    }
+    std::vector<int32_t> made;
+    Retriangulate(left, true, made);
+    Retriangulate(right, false, made);
+    // Link the new triangles to each other and to the outline.
+    struct TSide {
+        uint64_t Key;
+        int32_t T, S;
+    };
+    std::vector<TSide> sides;
+    sides.reserve(made.size() * 3);
+    for (int32_t m : made)
+        for (int32_t i = 0; i < 3; ++i)
+            sides.push_back({(static_cast<uint64_t>(static_cast<uint32_t>(FTris[m].V[i])) << 32) |
+                                 static_cast<uint32_t>(FTris[m].V[Next[i]]),
+                             m, i});
+    std::sort(sides.begin(), sides.end(), [](const TSide& a, const TSide& b) { return a.Key < b.Key; });
+    auto find = [&](uint64_t key) -> const TSide* {
+        auto it = std::lower_bound(sides.begin(), sides.end(), key,
+                                   [](const TSide& s, uint64_t k) { return s.Key < k; });
+        return it != sides.end() && it->Key == key ? &*it : nullptr;
+    };
+    for (const TBoundary& e : FBoundary) {
+        const TSide* s =
+            find((static_cast<uint64_t>(static_cast<uint32_t>(e.A)) << 32) | static_cast<uint32_t>(e.B));
+        if (!s) return false;  // cannot happen for a consistent mesh
+        Link(s->T, s->S, e.Outer, e.OuterSide);
+        if (e.C) FTris[s->T].C |= static_cast<uint8_t>(1u << s->S);
+    }
+    for (const TSide& s : sides) {
+        const uint32_t a = static_cast<uint32_t>(s.Key >> 32), b = static_cast<uint32_t>(s.Key);
+        const TSide* o = find((static_cast<uint64_t>(b) << 32) | a);
+        if (o) Link(s.T, s.S, o->T, o->S);
+    }
+    for (int32_t m : made)
+        for (int32_t v : FTris[m].V) FVertexTri[v] = m;
+    FLast = made.empty() ? FLast : made.back();
+    MarkConstrained(A, B);
+    return true;
+}
+
+void TDelaunayMesh::Retriangulate(const std::vector<int32_t>& Chain, bool Left, std::vector<int32_t>& Out)
+{
+    TriangulateChain(Chain, 0, static_cast<int32_t>(Chain.size()) - 1, Left, Out);
+}
+
+// The constrained Delaunay triangulation of the polygon Chain[lo..hi] closed
+// by the base Chain[lo]-Chain[hi]: the apex is the vertex whose circle with
+// the base holds no other vertex of the chain.
+void TDelaunayMesh::TriangulateChain(const std::vector<int32_t>& Chain, int32_t lo, int32_t hi, bool Left,
+                                     std::vector<int32_t>& Out)
+{
+    if (hi - lo < 2) return;
+    const int32_t a = Left ? Chain[lo] : Chain[hi];
+    const int32_t b = Left ? Chain[hi] : Chain[lo];
+    int32_t c = lo + 1;
+    for (int32_t j = lo + 2; j < hi; ++j)
+        if (InCircleV(a, b, Chain[c], Chain[j]) > 0) c = j;
+    TriangulateChain(Chain, lo, c, Left, Out);
+    TriangulateChain(Chain, c, hi, Left, Out);
+    Out.push_back(NewTri(a, b, Chain[c]));
+}
+
+void TDelaunayMesh::RestoreHull()
+{
+    std::vector<int32_t> pts;
+    for (int32_t v = 0; v < FPointCount; ++v)
+        if (FVertexTri[v] >= 0) pts.push_back(v);
+    if (pts.size() < 3) return;
+    std::sort(pts.begin(), pts.end(), [&](int32_t a, int32_t b) {
+        return FX[a] < FX[b] || (FX[a] == FX[b] && FY[a] < FY[b]);
+    });
+    std::vector<int32_t> h(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && Orient(h[k - 2], h[k - 1], pts[i]) <= 0) --k;
+        h[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, lo = k + 1; i-- > 0;) {
+        while (k >= lo && Orient(h[k - 2], h[k - 1], pts[i]) <= 0) --k;
+        h[k++] = pts[i];
+    }
+    h.resize(k > 0 ? k - 1 : 0);
+    for (size_t i = 0; i < h.size(); ++i) ForceOne(h[i], h[(i + 1) % h.size()], 0);
+}
+
+int32_t TDelaunayMesh::FiniteTriangleCount() const
+{
+    int32_t n = 0;
+    for (const TTri& r : FTris)
+        if (!r.Dead && !IsSuper(r.V[0]) && !IsSuper(r.V[1]) && !IsSuper(r.V[2])) ++n;
+    return n;
+}
+
+}  // namespace vialtro

@@ -1,0 +1,84 @@
+#pragma once
+// The working constrained Delaunay triangulation of a terrain run: points
+// inserted one at a time into a super triangle (Bowyer-Watson cavities
+// decided by the exact in-circle test), segments forced as edges with the
+// constrained Delaunay re-triangulation of the polygons on both sides, and
+// the convex hull of the inserted points restored as edges so that the
+// triangles without a super-triangle vertex cover the whole hull.
+
+#include <cstdint>
+#include <vector>
+
+namespace vialtro {
+
+class TDelaunayMesh {
+public:
+    // Counter-clockwise triangle: V[i] to V[(i+1) mod 3] is side i, N[i] the
+    // triangle across side i (-1 none), C bit i marks side i constrained.
+    struct TTri {
+        int32_t V[3];
+        int32_t N[3];
+        uint8_t C;
+        uint8_t Dead;
+    };
+
+    // Points in working coordinates; the three super-triangle vertices are
+    // appended after them. Every point starts uninserted.
+    void Reset(const std::vector<double>& X, const std::vector<double>& Y);
+
+    // Inserts point P. False when P coincides with an inserted point or
+    // cannot be placed.
+    bool Insert(int32_t P);
+    // Inserts the listed points in a locality-preserving order (a Hilbert
+    // curve over their bounding box); the first point that fails is returned
+    // in Failed and ends the run.
+    bool InsertAll(const std::vector<int32_t>& Points, int32_t& Failed);
+
+    // Forces the segment A-B as a chain of edges. A segment through another
+    // vertex is split there. False when an end point is not inserted.
+    bool ForceSegment(int32_t A, int32_t B);
+    // Forces every edge of the convex hull of the inserted points.
+    void RestoreHull();
+
+    int32_t PointCount() const { return FPointCount; }
+    bool IsSuper(int32_t V) const { return V >= FPointCount; }
+    bool IsInserted(int32_t V) const { return FVertexTri[V] >= 0; }
+    const std::vector<TTri>& Triangles() const { return FTris; }
+    double X(int32_t V) const { return FX[V]; }
+    double Y(int32_t V) const { return FY[V]; }
+    // Live triangles that have no super-triangle vertex.
+    int32_t FiniteTriangleCount() const;
+    // Segments that could not be forced (an end point not inserted).
+    int32_t SkippedSegments = 0;
+
+private:
+    int32_t NewTri(int32_t a, int32_t b, int32_t c);
+    int32_t Locate(int32_t P, bool& Duplicate);
+    double Orient(int32_t a, int32_t b, int32_t c) const;
+    double InCircleV(int32_t a, int32_t b, int32_t c, int32_t d) const;
+    void Link(int32_t t, int32_t side, int32_t u, int32_t uside);
+    int32_t SideOf(int32_t t, int32_t a, int32_t b) const;
+    void Retriangulate(const std::vector<int32_t>& Chain, bool Left, std::vector<int32_t>& Out);
+    void TriangulateChain(const std::vector<int32_t>& Chain, int32_t lo, int32_t hi, bool Left,
+                          std::vector<int32_t>& Out);
+    bool ForceOne(int32_t A, int32_t B, int32_t Depth);
+    void MarkConstrained(int32_t A, int32_t B);
+
+    int32_t FPointCount = 0;
+    std::vector<double> FX, FY;
+    std::vector<TTri> FTris;
+    std::vector<int32_t> FFree;
+    std::vector<int32_t> FVertexTri;
+    int32_t FLast = 0;
+    // Scratch of one insertion.
+    std::vector<int32_t> FCavity, FStack, FStartOf;
+    std::vector<uint32_t> FMark;
+    uint32_t FStamp = 0;
+    struct TBoundary {
+        int32_t A, B, Outer, OuterSide;
+        uint8_t C;
+    };
+    std::vector<TBoundary> FBoundary;
+};
+
+}  // namespace vialtro

@@ -1,0 +1,354 @@
+#include "terrain/triangulation/triangulate_terrain.h"
+
+#include "terrain/terrain.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_triangle.h"
+#include "terrain/terrain_triangle_edge.h"
+#include "terrain/triangulation/robust_predicates.h"
+
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace vialtro {
+namespace {
+
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Vb = CGAL::Triangulation_vertex_base_with_info_2<int, K>;
+using Fb = CGAL::Constrained_triangulation_face_base_2<K>;
+using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
+using CDT = CGAL::Constrained_Delaunay_triangulation_2<K, Tds, CGAL::Exact_predicates_tag>;
+
+using Tri = std::array<int32_t, 3>;
+using Seg = std::pair<int32_t, int32_t>;
+
+Tri Sorted(Tri t)
+{
+    std::sort(t.begin(), t.end());
+    return t;
+}
+
+std::set<Tri> TerrainTriangles(const TTerrain& T)
+{
+    std::set<Tri> s;
+    for (const TTerrainTriangle& t : T.TriangleList) s.insert(Sorted(t.Points));
+    return s;
+}
+
+std::set<Tri> CgalTriangles(const TTerrain& T, const std::vector<Seg>& segs)
+{
+    CDT cdt;
+    std::vector<CDT::Vertex_handle> vh(T.PointList.size());
+    for (size_t i = 0; i < T.PointList.size(); ++i) {
+        vh[i] = cdt.insert(K::Point_2(T.PointList[i].FX, T.PointList[i].FY));
+        vh[i]->info() = static_cast<int>(i);
+    }
+    for (auto [a, b] : segs) cdt.insert_constraint(vh[a], vh[b]);
+    std::set<Tri> s;
+    for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
+        s.insert(Sorted({f->vertex(0)->info(), f->vertex(1)->info(), f->vertex(2)->info()}));
+    return s;
+}
+
+TPredicatePoint P(const TTerrain& T, int32_t i) { return {T.PointList[i].FX, T.PointList[i].FY}; }
+
+// Clockwise, consistent links, every segment an edge, and no edge off the
+// segments with its opposite vertex strictly inside its circle.
+void ExpectSoundTin(const TTerrain& T, const std::vector<Seg>& segs)
+{
+    std::set<Seg> isSeg;
+    for (auto [a, b] : segs) isSeg.insert({std::min(a, b), std::max(a, b)});
+    std::set<Seg> edges;
+    for (const TTerrainTriangle& t : T.TriangleList) {
+        ASSERT_LT(Orient2D(P(T, t.Points[0]), P(T, t.Points[1]), P(T, t.Points[2])), 0) << "counter-clockwise triangle";
+        for (int k = 0; k < 3; ++k) {
+            const auto& e = T.TriangleEdgeList.at(t.Lines[k]);
+            const int32_t a = t.Points[k], b = t.Points[(k + 1) % 3];
+            ASSERT_TRUE(e.SameVertices(a, b)) << "Lines[i] must join Points[i] and Points[i+1]";
+        }
+    }
+    int bad = 0;
+    for (const TTerrainTriangleEdge& e : T.TriangleEdgeList) {
+        edges.insert({std::min(e.Points[0], e.Points[1]), std::max(e.Points[0], e.Points[1])});
+        if (e.Triangles[0] < 0 || e.Triangles[1] < 0) continue;
+        if (isSeg.count({std::min(e.Points[0], e.Points[1]), std::max(e.Points[0], e.Points[1])})) continue;
+        const auto& t0 = T.TriangleList[e.Triangles[0]];
+        const auto& t1 = T.TriangleList[e.Triangles[1]];
+        int32_t opp = -1;
+        for (int32_t v : t1.Points)
+            if (v != e.Points[0] && v != e.Points[1]) opp = v;
+        // t0 is clockwise: its reversed order is counter-clockwise.
+        if (InCircle(P(T, t0.Points[2]), P(T, t0.Points[1]), P(T, t0.Points[0]), P(T, opp)) > 0) ++bad;
+    }
+    EXPECT_EQ(bad, 0) << "edges whose opposite vertex lies inside the circle";
+    for (const Seg& s : isSeg) EXPECT_TRUE(edges.count(s)) << "segment " << s.first << "-" << s.second << " is no edge";
+}
+
+void RandomPoints(TTerrain& T, int n, double ox, double oy, uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1000);
+    for (int i = 0; i < n; ++i) {
+        TTerrainPoint& p = T.NewPoint();
+        p.FX = ox + u(rng);
+        p.FY = oy + u(rng);
+        p.FZ = u(rng) / 10;
+    }
+}
+
+TTerrain& Fresh(std::unique_ptr<TTerrain>& t)
+{
+    t = std::make_unique<TTerrain>(nullptr);
+    t->Settings.MaximumEdgeLengthCheck = false;
+    return *t;
+}
+
+TEST(TriangulateTerrain, RandomPointsGiveCgalsDelaunayTriangulationAtEveryOffset)
+{
+    for (auto [ox, oy] : {std::pair{0.0, 0.0}, std::pair{5e5, 5e6}}) {
+        std::unique_ptr<TTerrain> h;
+        TTerrain& T = Fresh(h);
+        RandomPoints(T, 20000, ox, oy, 3);
+        ASSERT_TRUE(TriangulateTerrain(T, nullptr, false));
+        ExpectSoundTin(T, {});
+        const auto ref = CgalTriangles(T, {});
+        EXPECT_EQ(T.TriangleCount(), static_cast<int32_t>(ref.size()));
+        EXPECT_TRUE(TerrainTriangles(T) == ref) << "triangle set differs from CGAL's at " << ox;
+        for (int32_t i = 0; i < T.PointCount(); ++i) ASSERT_GE(T.GetPoint(i).GetTriangle(T), 0) << "point lost";
+    }
+}
+
+TEST(TriangulateTerrain, LatticeKeepsTheWholeSquareDespiteCocircularCells)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    for (int i = 0; i < 100; ++i)
+        for (int j = 0; j < 100; ++j) {
+            TTerrainPoint& p = T.NewPoint();
+            p.FX = 300000.0 + i * 2.5;
+            p.FY = 4000000.0 + j * 2.5;
+        }
+    ASSERT_TRUE(TriangulateTerrain(T, nullptr, false));
+    EXPECT_EQ(T.TriangleCount(), 19602);
+    ExpectSoundTin(T, {});
+    double area = 0;
+    for (int32_t t = 0; t < T.TriangleCount(); ++t) area += std::fabs(T.GetTriangle(t).GetArea(T));
+    EXPECT_NEAR(area, 247.5 * 247.5, 1e-6);
+}
+
+TEST(TriangulateTerrain, BreaklinesBecomeEdgesAndMatchCgalsConstrainedTriangulation)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    RandomPoints(T, 20000, 5e5, 5e6, 5);
+    std::mt19937_64 rng(9);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<Seg> segs;
+    for (int k = 0; k < 50; ++k) {
+        // Non-crossing: each breakline in its own horizontal band.
+        const double y = 5e6 + 10 + k * 19.5;
+        const double x0 = 5e5 + u(rng) * 500;
+        TTerrainLine& L = T.NewLine(pobBreakline);
+        int32_t prev = -1;
+        for (int v = 0; v < 4; ++v) {
+            TTerrainPoint& p = T.NewPoint();
+            p.FX = x0 + v * 120 + u(rng) * 30;
+            p.FY = y + u(rng) * 8;
+            const int32_t idx = T.PointCount() - 1;
+            L.POBPointList.push_back(idx);
+            if (prev >= 0) segs.push_back({prev, idx});
+            prev = idx;
+        }
+    }
+    ASSERT_TRUE(TriangulateTerrain(T, nullptr, false));
+    ExpectSoundTin(T, segs);
+    const auto ref = CgalTriangles(T, segs);
+    EXPECT_EQ(T.TriangleCount(), static_cast<int32_t>(ref.size()));
+    EXPECT_TRUE(TerrainTriangles(T) == ref);
+}
+
+TEST(TriangulateTerrain, SegmentThroughAVertexIsSplitThere)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    RandomPoints(T, 500, 0, 0, 13);
+    const int32_t a = T.PointCount();
+    for (double x : {100.0, 500.0, 900.0}) {
+        TTerrainPoint& p = T.NewPoint();
+        p.FX = x;
+        p.FY = 333.0;
+    }
+    TTerrainLine& L = T.NewLine(pobBreakline);
+    L.POBPointList = {a, a + 2};
+    ASSERT_TRUE(TriangulateTerrain(T, nullptr, false));
+    ExpectSoundTin(T, {{a, a + 1}, {a + 1, a + 2}});
+}
+
+// A perimeter square 0..100 with an oasis 40..60, points everywhere.
+void RingTerrain(TTerrain& T, bool withOasis)
+{
+    RandomPoints(T, 3000, -100, -100, 21);  // 0..1000 shifted: some inside
+    for (auto& p : T.PointList) {
+        p.FX = p.FX / 5;  // -20..180
+        p.FY = p.FY / 5;
+    }
+    auto ring = [&](int32_t kind, double lo, double hi) {
+        TTerrainLine& L = T.NewLine(kind);
+        const double c[4][2] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}};
+        for (auto& q : c) {
+            TTerrainPoint& p = T.NewPoint();
+            p.FX = q[0];
+            p.FY = q[1];
+            L.POBPointList.push_back(T.PointCount() - 1);
+        }
+    };
+    ring(pobPerimeter, 0, 100);
+    if (withOasis) ring(pobOasis, 40, 60);
+}
+
+std::vector<Seg> RingSegments(const TTerrain& T)
+{
+    std::vector<Seg> s;
+    for (const TTerrainLine& L : T.POBList)
+        for (int32_t k = 0; k < L.Count(); ++k)
+            s.push_back({L.POBPointList[k], L.POBPointList[(k + 1) % L.Count()]});
+    return s;
+}
+
+TEST(TriangulateTerrain, PerimeterWithOasisKeepsOnlyTheAreaBetweenThem)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    RingTerrain(T, true);
+    ASSERT_TRUE(TriangulateTerrain(T, nullptr, false));
+    ExpectSoundTin(T, RingSegments(T));
+    double area = 0;
+    for (int32_t t = 0; t < T.TriangleCount(); ++t) {
+        const auto& tr = T.GetTriangle(t);
+        double cx = 0, cy = 0;
+        for (int32_t v : tr.Points) {
+            cx += T.GetPoint(v).FX / 3;
+            cy += T.GetPoint(v).FY / 3;
+        }
+        EXPECT_TRUE(cx > 0 && cx < 100 && cy > 0 && cy < 100 && !(cx > 40 && cx < 60 && cy > 40 && cy < 60));
+        area += std::fabs(tr.GetArea(T));
+    }
+    EXPECT_NEAR(area, 100.0 * 100 - 20.0 * 20, 1e-6);
+    EXPECT_EQ(T.GetLine(0).FLevel, 0);
+    EXPECT_EQ(T.GetLine(1).FLevel, 1);
+}
+
+TEST(TriangulateTerrain, NothingSpansTwoSeparatePerimeters)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    auto square = [&](double x0) {
+        TTerrainLine& L = T.NewLine(pobPerimeter);
+        const double c[4][2] = {{x0, 0}, {x0 + 10, 0}, {x0 + 10, 10}, {x0, 10}};
+        for (auto& q : c) {
+            TTerrainPoint& p = T.NewPoint();
+            p.FX = q[0];
+            p.FY = q[1];
+            L.POBPointList.push_back(T.PointCount() - 1);
+        }
+        TTerrainPoint& m = T.NewPoint();
+        m.FX = x0 + 4;
+        m.FY = 6;
+    };
+    square(0);
+    square(30);
+    ASSERT_TRUE(TriangulateTerrain(T, nullptr, false));
+    EXPECT_EQ(T.TriangleCount(), 8);
+    for (const auto& t : T.TriangleList) {
+        const bool left = T.GetPoint(t.Points[0]).FX < 20;
+        for (int32_t v : t.Points) EXPECT_EQ(T.GetPoint(v).FX < 20, left);
+    }
+}
+
+TEST(TriangulateTerrain, EdgeLengthCheckActsInsideTheAreaToo)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    RingTerrain(T, false);
+    T.Settings.MaximumEdgeLengthCheck = true;
+    T.Settings.MaximumEdgeLength = 3.0;
+    ASSERT_TRUE(TriangulateTerrain(T, nullptr, false));
+    for (const auto& t : T.TriangleList)
+        for (int k = 0; k < 3; ++k) {
+            const auto& a = T.GetPoint(t.Points[k]);
+            const auto& b = T.GetPoint(t.Points[(k + 1) % 3]);
+            EXPECT_LE(std::hypot(a.FX - b.FX, a.FY - b.FY), 3.0);
+        }
+    EXPECT_GT(T.TriangleCount(), 0);
+}
+
+TEST(TriangulateTerrain, WholeUnitShiftsGiveTheSameTinAndDisabledPointsAreNoVertices)
+{
+    std::unique_ptr<TTerrain> h1, h2;
+    TTerrain& A = Fresh(h1);
+    TTerrain& B = Fresh(h2);
+    RandomPoints(A, 2000, 0.25, 0.5, 17);
+    RandomPoints(B, 2000, 0.25 + 70001, 0.5 - 3000, 17);
+    for (TTerrain* T : {&A, &B})
+        for (int32_t i = 0; i < T->PointCount(); i += 7) T->GetPoint(i).SetEnabled(false);
+    ASSERT_TRUE(TriangulateTerrain(A, nullptr, false));
+    ASSERT_TRUE(TriangulateTerrain(B, nullptr, false));
+    EXPECT_TRUE(TerrainTriangles(A) == TerrainTriangles(B));
+    for (const auto& t : A.TriangleList)
+        for (int32_t v : t.Points) EXPECT_TRUE(A.GetPoint(v).GetEnabled());
+}
+
+TEST(TriangulateTerrain, FailedRunKeepsTheOldTin)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    RandomPoints(T, 100, 0, 0, 1);
+    ASSERT_TRUE(TriangulateTerrain(T, nullptr, false));
+    const auto before = TerrainTriangles(T);
+    const int32_t edges = T.TriangleLineCount();
+    TTerrainPoint& d = T.NewPoint();  // coincides with point 5
+    d.FX = T.GetPoint(5).FX;
+    d.FY = T.GetPoint(5).FY;
+    EXPECT_FALSE(TriangulateTerrain(T, nullptr, false));
+    EXPECT_TRUE(TerrainTriangles(T) == before);
+    EXPECT_EQ(T.TriangleLineCount(), edges);
+
+    std::unique_ptr<TTerrain> h2;
+    TTerrain& S = Fresh(h2);
+    RandomPoints(S, 2, 0, 0, 1);
+    EXPECT_FALSE(TriangulateTerrain(S, nullptr, false));
+}
+
+struct TCountingView : TTriangulationView {
+    int On = 0, Off = 0, Changed = 0;
+    void CachingOn() override { ++On; }
+    void CachingOff() override { ++Off; }
+    void ChangeWorld() override { ++Changed; }
+};
+
+TEST(TriangulateTerrain, ViewCachingIsSwitchedOffOnEveryExit)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    RandomPoints(T, 50, 0, 0, 2);
+    TCountingView v;
+    EXPECT_TRUE(TriangulateTerrain(T, &v, false));
+    T.NewPoint() = T.GetPoint(3);
+    EXPECT_FALSE(TriangulateTerrain(T, &v, false));
+    EXPECT_EQ(v.On, 2);
+    EXPECT_EQ(v.Off, 2);
+    EXPECT_EQ(v.Changed, 1);
+}
+
+}  // namespace
+}  // namespace vialtro

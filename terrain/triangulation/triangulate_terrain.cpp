@@ -1,0 +1,227 @@
+#include "terrain/triangulation/triangulate_terrain.h"
+
+#include "core/log.h"
+#include "geometry/plane_geometry.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_triangle.h"
+#include "terrain/terrain_triangle_edge.h"
+#include "terrain/triangulation/delaunay_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+namespace {
+
+struct TRing {
+    std::vector<double> X, Y;
+    double X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    bool Inside(double x, double y) const
+    {
+        if (x < X0 || x > X1 || y < Y0 || y > Y1) return false;
+        return PointInPolygonXY(x, y, X, Y);
+    }
+};
+
+// Switches the view's caching off on every way out of a run.
+struct TViewGuard {
+    TTriangulationView* View;
+    explicit TViewGuard(TTriangulationView* v) : View(v)
+    {
+        if (View) View->CachingOn();
+    }
+    ~TViewGuard()
+    {
+        if (View) View->CachingOff();
+    }
+};
+
+}  // namespace
+
+bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool /*Mode*/)
+{
+    const int32_t n = T.PointCount();
+    if (n < 3) return false;
+    T.ClearTriangleTree();
+    TViewGuard guard(Grx);
+
+    // Origin: the truncated minimum over all points, so whole-unit shifts of
+    // the terrain give the same working coordinates.
+    double mx = T.GetPoint(0).FX, my = T.GetPoint(0).FY;
+    for (const TTerrainPoint& p : T.PointList) {
+        mx = std::min(mx, p.FX);
+        my = std::min(my, p.FY);
+    }
+    const double ox = std::trunc(mx), oy = std::trunc(my);
+    std::vector<double> X(n), Y(n);
+    std::vector<uint8_t> included(n, 0);
+    std::vector<int32_t> lineOf(n, -1);
+    for (int32_t i = 0; i < n; ++i) {
+        X[i] = T.GetPoint(i).FX - ox;
+        Y[i] = T.GetPoint(i).FY - oy;
+    }
+
+    // Closed lines, their rings and nesting levels.
+    const int32_t lines = T.POBCount();
+    std::vector<TRing> rings(lines);
+    std::vector<int32_t> closed;
+    for (int32_t l = 0; l < lines; ++l) {
+        const TTerrainLine& L = T.GetLine(l);
+        if (L.FPOBType == pobBreakline) continue;
+        TRing& r = rings[l];
+        for (int32_t v : L.POBPointList) {
+            if (v < 0 || v >= n) continue;
+            r.X.push_back(X[v]);
+            r.Y.push_back(Y[v]);
+        }
+        if (r.X.empty()) continue;
+        r.X0 = *std::min_element(r.X.begin(), r.X.end());
+        r.X1 = *std::max_element(r.X.begin(), r.X.end());
+        r.Y0 = *std::min_element(r.Y.begin(), r.Y.end());
+        r.Y1 = *std::max_element(r.Y.begin(), r.Y.end());
+        closed.push_back(l);
+    }
+    for (int32_t l : closed) {
+        int32_t level = 0;
+        for (int32_t m : closed) {
+            if (m == l) continue;
+            for (size_t k = 0; k < rings[l].X.size(); ++k)
+                if (rings[m].Inside(rings[l].X[k], rings[l].Y[k])) {
+                    ++level;
+                    break;
+                }
+        }
+        T.GetLine(l).FLevel = level;
+    }
+    bool oasesOutermost = true;
+    for (int32_t l : closed)
+        if (T.GetLine(l).FLevel == 0 && T.GetLine(l).FPOBType != pobOasis) oasesOutermost = false;
+    const int32_t O = oasesOutermost ? 1 : 0;
+
+    // The points of the area: inside an odd number of rings when perimeters
+    // are outermost, an even number when oases are; ring vertices always.
+    for (int32_t i = 0; i < n; ++i) included[i] = O;
+    for (int32_t l : closed)
+        for (int32_t i = 0; i < n; ++i)
+            if (T.GetPoint(i).GetEnabled() && rings[l].Inside(X[i], Y[i])) included[i] ^= 1;
+    for (int32_t l : closed)
+        for (int32_t v : T.GetLine(l).POBPointList)
+            if (v >= 0 && v < n) {
+                included[v] = 1;
+                lineOf[v] = l;
+            }
+    std::vector<int32_t> insert;
+    for (int32_t i = 0; i < n; ++i)
+        if (T.GetPoint(i).GetEnabled() && included[i]) insert.push_back(i);
+    if (insert.size() < 3) return false;
+
+    // Insertion.
+    TDelaunayMesh mesh;
+    mesh.Reset(X, Y);
+    int32_t failed = -1;
+    if (!mesh.InsertAll(insert, failed)) {
+        LogRealPair("Could not insert delaunay point at ", T.GetPoint(failed).FX, T.GetPoint(failed).FY);
+        return false;
+    }
+    mesh.RestoreHull();
+
+    // Forced segments, in line order.
+    for (int32_t l = 0; l < lines; ++l) {
+        const TTerrainLine& L = T.GetLine(l);
+        const int32_t c = L.Count();
+        const int32_t segs = L.FPOBType == pobBreakline ? c - 1 : c;
+        for (int32_t k = 0; k < segs; ++k) {
+            const int32_t a = L.POBPointList[k], b = L.POBPointList[(k + 1) % c];
+            if (a < 0 || b < 0 || a >= n || b >= n || a == b) continue;
+            if (!mesh.ForceSegment(a, b))
+                LogLine("Segment " + std::to_string(a) + "-" + std::to_string(b) + " of terrain line " +
+                        std::to_string(l) + " left out of the triangulation");
+        }
+    }
+
+    // Area and edge-length rules on the finished triangles.
+    const auto& tris = mesh.Triangles();
+    const bool lengthCheck = T.Settings.MaximumEdgeLengthCheck;
+    const double maxLen2 = T.Settings.MaximumEdgeLength * T.Settings.MaximumEdgeLength;
+    std::vector<uint8_t> keep(tris.size(), 0);
+    for (size_t t = 0; t < tris.size(); ++t) {
+        const TDelaunayMesh::TTri& r = tris[t];
+        if (r.Dead || mesh.IsSuper(r.V[0]) || mesh.IsSuper(r.V[1]) || mesh.IsSuper(r.V[2])) continue;
+        bool del = false;
+        if (lengthCheck)
+            for (int32_t i = 0; i < 3; ++i) {
+                const int32_t a = r.V[i], b = r.V[(i + 1) % 3];
+                const double dx = X[a] - X[b], dy = Y[a] - Y[b];
+                if (dx * dx + dy * dy > maxLen2) del = true;
+            }
+        const int32_t la = lineOf[r.V[0]], lb = lineOf[r.V[1]], lc = lineOf[r.V[2]];
+        if (!del && la >= 0 && lb >= 0 && lc >= 0) {
+            const int32_t ea = T.GetLine(la).FLevel, eb = T.GetLine(lb).FLevel, ec = T.GetLine(lc).FLevel;
+            if (la == lb && lb == lc) {
+                const double cx = (X[r.V[0]] + X[r.V[1]] + X[r.V[2]]) / 3;
+                const double cy = (Y[r.V[0]] + Y[r.V[1]] + Y[r.V[2]]) / 3;
+                const bool inside = rings[la].Inside(cx, cy);
+                del = (ea % 2 != O) ? inside : !inside;
+            } else if (ea == eb && eb == ec) {
+                del = ea % 2 == O;
+            } else {
+                del = std::min({ea, eb, ec}) % 2 == 1 - O;
+            }
+        }
+        keep[t] = del ? 0 : 1;
+    }
+
+    // Emission: clockwise terrain triangles (V2, V1, V0) with Lines[i]
+    // joining Points[i] and Points[i+1].
+    T.TriangleList.clear();
+    T.TriangleEdgeList.clear();
+    std::vector<int32_t> terrainTri(tris.size(), -1);
+    int32_t kept = 0;
+    for (size_t t = 0; t < tris.size(); ++t)
+        if (keep[t]) terrainTri[t] = kept++;
+    T.TriangleList.reserve(kept);
+    T.TriangleEdgeList.reserve(static_cast<size_t>(kept) * 3 / 2 + 16);
+    std::vector<int32_t> sideEdge(tris.size() * 3, -1);
+    for (size_t t = 0; t < tris.size(); ++t) {
+        if (!keep[t]) continue;
+        const TDelaunayMesh::TTri& r = tris[t];
+        int32_t e[3];
+        for (int32_t i = 0; i < 3; ++i) {
+            int32_t& slot = sideEdge[t * 3 + i];
+            if (slot < 0) {
+                TTerrainTriangleEdge& E = T.NewTriangleEdge();
+                E.Points = {r.V[i], r.V[(i + 1) % 3]};
+                E.Triangles = {terrainTri[t], -1};
+                slot = E.Index;
+                const int32_t u = r.N[i];
+                if (u >= 0 && keep[u]) {
+                    const auto& q = tris[u];
+                    for (int32_t j = 0; j < 3; ++j)
+                        if (q.V[j] == r.V[(i + 1) % 3] && q.V[(j + 1) % 3] == r.V[i]) sideEdge[u * 3 + j] = slot;
+                }
+            } else {
+                T.TriangleEdgeList[slot].Triangles[1] = terrainTri[t];
+            }
+            e[i] = slot;
+        }
+        TTerrainTriangle& tt = T.NewTriangle();
+        tt.Points = {r.V[2], r.V[1], r.V[0]};
+        tt.Lines = {e[1], e[0], e[2]};
+    }
+
+    // Finishing.
+    T.CreateTriangleData(true);
+    T.SetVertexOrder();
+    T.LinkPointsToTriangles();
+    T.LinkPointsToLines();
+    T.GenerateNormals();
+    T.CalculateExtents();
+    if (Grx) Grx->ChangeWorld();
+    return true;
+}
+
+}  // namespace vialtro
