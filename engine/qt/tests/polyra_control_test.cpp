@@ -1,6 +1,5 @@
 // The engine control widget: a control context presenting an engine scene
-// into it (compared with committed pictures), its events, and an OpenGL
-// control context where the platform offers OpenGL windows.
+// into it (compared with committed pictures) and its events.
 #include "engine/qt/polyra_control.h"
 
 #include "engine/context.h"
