@@ -1,6 +1,7 @@
 #include "engine/application.h"
 
 #include "engine/current_state.h"
+#include "engine/display_adapter.h"
 #include "engine/font_manager.h"
 #include "engine/gl/egl_context.h"
 #include "engine/gl/graphics_adapter.h"
@@ -87,6 +88,7 @@ vcTApplication::vcTApplication()
     ProcessorCount = std::max<int32_t>(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
     Processor = std::make_unique<vcTProcessor>();
     GraphicsAdapter = &vcGraphicsAdapter();
+    DisplayAdapter = std::make_unique<vcTDisplayAdapter>();
     TextureManager = std::make_unique<vcTTextureManager>();
     FontManager = std::make_unique<vcTFontManager>(TextureManager.get());
     FontManager->CharacterCache->SetCapacity(8388608, 65536);
@@ -98,6 +100,7 @@ vcTApplication::~vcTApplication()
 {
     FontManager.reset();
     TextureManager.reset();
+    DisplayAdapter.reset();
     Processor.reset();
 }
 

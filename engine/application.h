@@ -23,6 +23,7 @@ class vcTTextureManager;
 class vcTFontManager;
 class vcTProcessor;
 class vcTGraphicsAdapter;
+class vcTDisplayAdapter;
 
 // The words of a command line: blanks separate words, a double quote opens
 // a word that runs to the next double quote (to the end, empty, when there
@@ -47,6 +48,8 @@ public:
     int32_t ProcessorCount = 1;
     // The process's adapter (vcGraphicsAdapter), not owned.
     vcTGraphicsAdapter* GraphicsAdapter = nullptr;
+    // The display device and its modes (filled by the user interface).
+    std::unique_ptr<vcTDisplayAdapter> DisplayAdapter;
     bool Active = false;
     double Time = 0.0;
     double TimeElapsed = 0.0;

@@ -1,5 +1,8 @@
 #include "engine/qt/polyra_control.h"
 
+#include "engine/application.h"
+#include "engine/qt/display_query.h"
+
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +19,12 @@ TPolyraControl::TPolyraControl(QWidget* Parent) : QWidget(Parent), FHost(this)
     setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // The display facts, once the first engine control exists.
+    static const bool queried = [] {
+        vcQueryDisplayAdapter(*vcGetApplication().DisplayAdapter);
+        return true;
+    }();
+    (void)queried;
 }
 
 TPolyraControl::~TPolyraControl() = default;

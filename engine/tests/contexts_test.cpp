@@ -7,6 +7,7 @@
 #include "engine/application.h"
 #include "engine/control.h"
 #include "engine/control_host.h"
+#include "engine/display_adapter.h"
 #include "engine/gl/egl_context.h"
 #include "engine/gl/opengl_entry_points.h"
 #include "engine/off_screen.h"
@@ -386,6 +387,36 @@ TEST(Application, TerminateEndsRunAfterThePassThatReceivesIt)
     EXPECT_EQ(pumps, 4);
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(exits, 1);
+}
+
+}  // namespace
+}  // namespace polyra
+
+namespace polyra {
+namespace {
+
+TEST(DisplayAdapter, ModesDifferingInRefreshGiveOneEntryAnd8And24BitsAreNotListed)
+{
+    vcTDisplayAdapter a;
+    a.EnumDisplayModes({1920, 1080, 32, 60},
+                       {{1920, 1080, 32, 60}, {1920, 1080, 32, 75}, {1280, 720, 16, 60}, {1280, 720, 8, 60},
+                        {1280, 720, 24, 60}});
+    ASSERT_EQ(a.DisplayModeCount, 4);
+    EXPECT_EQ(a.DisplayModes[0].Frequency, 0);
+    EXPECT_TRUE(a.DisplayModeSupported(1920, 1080, 32));
+    EXPECT_TRUE(a.DisplayModeSupported(1280, 720, 16));
+    EXPECT_FALSE(a.DisplayModeSupported(1280, 720, 24));
+    int32_t index = 0;
+    EXPECT_FALSE(a.GetDisplayModeIndex(1280, 720, 8, index));
+    EXPECT_EQ(index, 4);
+    EXPECT_FALSE(a.GammaSupport);
+    TDebugCapture debug;
+    a.SetDisplayMode(1920, 1080, 32);
+    EXPECT_TRUE(debug.Texts.empty());
+    a.SetDisplayMode(1280, 720, 16);
+    EXPECT_TRUE(debug.Saw("Display mode not supported"));
+    a.RestoreDisplayMode();
+    EXPECT_EQ(a.DisplayModes[1].Width, 1920);
 }
 
 }  // namespace

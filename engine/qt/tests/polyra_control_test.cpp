@@ -2,7 +2,9 @@
 // into it (compared with committed pictures) and its events.
 #include "engine/qt/polyra_control.h"
 
+#include "engine/application.h"
 #include "engine/context.h"
+#include "engine/display_adapter.h"
 #include "engine/control.h"
 #include "engine/current_state.h"
 #include "engine/immediate_2d.h"
@@ -161,6 +163,22 @@ TEST_F(PolyraControl, ContextsOfOneWidgetShareItsHostRecord)
     a.reset();
     b.reset();
     EXPECT_EQ(vcFindWinControl(widget.Host()), nullptr);
+}
+
+}  // namespace
+}  // namespace polyra
+
+namespace polyra {
+namespace {
+
+TEST_F(PolyraControl, TheFirstControlFillsTheDisplayAdapterFromTheScreen)
+{
+    TPolyraControl widget;
+    const vcTDisplayAdapter& a = *vcGetApplication().DisplayAdapter;
+    EXPECT_GE(a.DisplayModeCount, 3);
+    EXPECT_GT(a.DisplayModes[1].Width, 0);
+    EXPECT_TRUE(a.DisplayModeSupported(a.DisplayModes[0].Width, a.DisplayModes[0].Height,
+                                       a.DisplayModes[0].BitsPerPixel));
 }
 
 }  // namespace
