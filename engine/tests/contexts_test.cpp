@@ -9,6 +9,7 @@
 #include "engine/control_host.h"
 #include "engine/display_adapter.h"
 #include "engine/gl/egl_context.h"
+#include "engine/mouse_state.h"
 #include "engine/gl/opengl_entry_points.h"
 #include "engine/off_screen.h"
 #include "engine/processor.h"
@@ -417,6 +418,36 @@ TEST(DisplayAdapter, ModesDifferingInRefreshGiveOneEntryAnd8And24BitsAreNotListe
     EXPECT_TRUE(debug.Saw("Display mode not supported"));
     a.RestoreDisplayMode();
     EXPECT_EQ(a.DisplayModes[1].Width, 1920);
+}
+
+}  // namespace
+}  // namespace polyra
+
+namespace polyra {
+namespace {
+
+TEST(MouseState, PressesWithinTheDoubleClickTimeGivePressedThenDoubleClickThenANewPress)
+{
+    vcResetMouse();
+    vcTMouseButtons down, up;
+    down.Left = true;
+    vcMouseButtonMessage(down, 10.0);
+    EXPECT_TRUE(vcMouse.LeftPressed);
+    EXPECT_FALSE(vcMouse.LeftDoubleClick);
+    vcMouseButtonMessage(up, 10.05);
+    vcMouseButtonMessage(down, 10.15);
+    EXPECT_FALSE(vcMouse.LeftPressed);
+    EXPECT_TRUE(vcMouse.LeftDoubleClick);
+    vcMouseButtonMessage(up, 10.16);
+    vcMouseButtonMessage(down, 10.17);
+    EXPECT_TRUE(vcMouse.LeftPressed);
+    EXPECT_FALSE(vcMouse.LeftDoubleClick);
+    vcTMouseButtons shifted;
+    shifted.Shift = true;
+    vcMouseWheelMessage(-120, shifted);
+    EXPECT_EQ(vcMouse.WheelDelta, -120);
+    EXPECT_TRUE(vcMouse.Shift);
+    vcResetMouse();
 }
 
 }  // namespace
