@@ -2,6 +2,7 @@
 
 #include "engine/current_state.h"
 #include "engine/gl/opengl_entry_points.h"
+#include "engine/gpu_program.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "engine/utils.h"
@@ -168,6 +169,29 @@ bool vcTContext::SetGammaMode(int32_t Mode)
     else if (Mode == 2 && GammaMode.Support.GDI && GammaMode.Enabled.Hardware)
         ApplyGammaRamp(2);
     return GammaMode.Performed == GammaMode.Requested;
+}
+
+void vcTContext::CreateGPUPrograms()
+{
+    if (!vcGL.glGenProgramsARB || !vcGL.glBindProgramARB || !vcGL.glProgramStringARB)
+        return;
+    TGPUProgram& p = vcColorMappingProgram();
+    GLuint id = 0;
+    vcGL.glGenProgramsARB(1, &id);
+    p.Id = id;
+    vcGL.glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, p.Id);
+    vcGL.glProgramStringARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(p.Text.size()),
+                            p.Text.data());
+}
+
+void vcTContext::DestroyGPUPrograms()
+{
+    if (!vcGL.glDeleteProgramsARB)
+        return;
+    TGPUProgram& p = vcColorMappingProgram();
+    GLuint id = p.Id;
+    vcGL.glDeleteProgramsARB(1, &id);
+    p.Id = 0;
 }
 
 // The OpenGL side goes through the binding; while it is not loaded (no

@@ -126,6 +126,11 @@ public:
     // true when the mode performed is the one requested.
     virtual bool SetGammaMode(int32_t Mode);
 
+    // The engine's fragment programs on the current OpenGL context
+    // (nothing while the ARB program calls are not loaded).
+    void CreateGPUPrograms();
+    void DestroyGPUPrograms();
+
     // The OpenGL viewport and scissor of the current viewport, in OpenGL's
     // bottom-up pixels; called only while the context draws with OpenGL.
     // The base calls OpenGL through the binding (the later ones as well).

@@ -11,6 +11,7 @@
 #include "engine/gl/egl_context.h"
 #include "engine/mouse_state.h"
 #include "engine/gl/opengl_entry_points.h"
+#include "engine/gpu_program.h"
 #include "engine/off_screen.h"
 #include "engine/processor.h"
 #include "engine/texture_manager.h"
@@ -232,6 +233,14 @@ TEST_F(Contexts, OffScreenOpenGLDescendsInSamplesAndKeepsItsPbufferSize)
     EXPECT_TRUE(c.EGL()->IsCurrent());
     vcGL.glClearColor(0, 1, 0, 1);
     vcGL.glClear(GL_COLOR_BUFFER_BIT);
+    // The colour-mapping fragment program compiles on this context.
+    c.CreateGPUPrograms();
+    EXPECT_NE(vcColorMappingProgram().Id, 0u);
+    GLint error = -1;
+    vcGL.glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &error);
+    EXPECT_EQ(error, -1);
+    c.DestroyGPUPrograms();
+    EXPECT_EQ(vcColorMappingProgram().Id, 0u);
     vcSetContext(nullptr);
     EXPECT_FALSE(c.EGL()->IsCurrent());
 }
