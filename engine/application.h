@@ -1,19 +1,42 @@
 #pragma once
-// vcTApplication, the engine's process-wide object, as far as the engine's
-// resources need it: it owns the texture manager and the font manager
-// (created in this order, freed in the reverse). The one instance is made on
-// first use and lives until the program ends.
+// vcTApplication, the engine's process-wide object: it records the command
+// line and the program path, identifies the processor, keeps the graphics
+// adapter, owns the texture manager and the font manager (created in this
+// order, freed in the reverse), counts the loads of the OpenGL libraries and
+// offers a loop with frame timing for a program that runs the engine by
+// itself. The one instance is made on first use and lives until the program
+// ends.
+//
+// The loop dispatches the host's pending events through MessagePump (the
+// user interface installs its own event dispatch there); Terminate stands
+// for the quit message, which the next dispatch delivers.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace polyra {
 
 class vcTTextureManager;
 class vcTFontManager;
+class vcTProcessor;
+class vcTGraphicsAdapter;
+class vcTDisplayAdapter;
+
+// The words of a command line: blanks separate words, a double quote opens
+// a word that runs to the next double quote (to the end, empty, when there
+// is none); no other escaping.
+std::vector<std::string> vcSplitCommandLine(std::string_view Text);
 
 class vcTApplication {
 public:
-    // The managers; the character cache is limited to 8,388,608 bytes and
-    // 65,536 glyphs, as the program's start-up sets it.
+    // The start-up: command line and program path, processor count, the
+    // processor (a processor without SSE or SSE2 is reported "Unable to
+    // run, SSE and SSE2 required"; start-up continues), the managers; the
+    // character cache is limited to 8,388,608 bytes and 65,536 glyphs, as the
+    // program's start-up sets it.
     vcTApplication();
     ~vcTApplication();
     vcTApplication(const vcTApplication&) = delete;
@@ -21,6 +44,43 @@ public:
 
     std::unique_ptr<vcTTextureManager> TextureManager;
     std::unique_ptr<vcTFontManager> FontManager;
+    std::unique_ptr<vcTProcessor> Processor;
+    int32_t ProcessorCount = 1;
+    // The process's adapter (vcGraphicsAdapter), not owned.
+    vcTGraphicsAdapter* GraphicsAdapter = nullptr;
+    // The display device and its modes (filled by the user interface).
+    std::unique_ptr<vcTDisplayAdapter> DisplayAdapter;
+    bool Active = false;
+    double Time = 0.0;
+    double TimeElapsed = 0.0;
+    bool Terminated = false;
+    std::function<void()> OnEntry;
+    std::function<void(double)> OnLoop;
+    std::function<void()> OnExit;
+    // Dispatches the host's pending events (nothing by default).
+    std::function<void()> MessagePump;
+    std::string ExeName;
+    std::vector<std::string> ParamStr;
+    int32_t RefCountOpenGL = 0;
+
+    // Reads the command line again from a text (the program path first).
+    void SetCommandLine(std::string_view Text);
+    // Dispatches pending events; a delivered quit sets Terminated. Then,
+    // unless terminated, TimeElapsed := clock - Time and, while Active,
+    // Time := clock and OnLoop(TimeElapsed).
+    void ProcessMessages();
+    // OnEntry, passes of ProcessMessages until Terminated, OnExit.
+    void Run();
+    // Posts the quit message: the next dispatch ends the loop.
+    void Terminate();
+    // Loads the OpenGL libraries on the first call; true (and one more
+    // count) when they are available.
+    bool InitializeOpenGL();
+    // Nothing: the libraries stay loaded and the count is not lowered.
+    void FinalizeOpenGL();
+
+private:
+    bool QuitPosted = false;
 };
 
 vcTApplication& vcGetApplication();

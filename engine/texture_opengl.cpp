@@ -48,10 +48,12 @@ bool vcInitializeEngineOpenGL()
 {
     if (!vcInitializeOpenGL())
         return false;
-    static vcTTextureOpenGLBinding calls;
+    // Never destroyed: the application's texture manager, which may outlive
+    // any static made after it, still calls it while it ends.
+    static vcTTextureOpenGLBinding* const calls = new vcTTextureOpenGLBinding;
     vcTTextureManager& textures = *vcGetApplication().TextureManager;
     if (!textures.OpenGL)
-        textures.OpenGL = &calls;
+        textures.OpenGL = calls;
     return true;
 }
 

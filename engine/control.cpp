@@ -1,0 +1,164 @@
+#include "engine/control.h"
+
+#include "engine/application.h"
+#include "engine/control_host.h"
+#include "engine/current_state.h"
+#include "engine/gl/egl_context.h"
+#include "engine/scratch_surface.h"
+#include "engine/surface.h"
+#include "engine/texture_manager.h"
+#include "engine/texture_opengl.h"
+#include "engine/utils.h"
+#include "engine/viewport.h"
+#include "engine/win_control.h"
+
+#include <algorithm>
+
+namespace polyra {
+
+vcTControl::vcTControl(vcTControlHost* AControl) : Control(AControl)
+{
+    GraphicsMode = 0;
+    FParent = Control->Windowed() ? Control : Control->ParentHost();
+    vcRegisterControl(this, FParent);
+    Resize();
+}
+
+vcTControl::vcTControl(vcTControlHost* AControl, int32_t, int32_t, int32_t, int32_t Samples, bool)
+    : Control(AControl)
+{
+    GraphicsMode = 1;
+    FParent = Control->Windowed() ? Control : Control->ParentHost();
+    vcRegisterControl(this, FParent);
+    try {
+        if (!vcGetApplication().InitializeOpenGL() || !vcInitializeEngineOpenGL() || !FParent)
+            throw EPolyraOpenGLInitializationFailed();
+        FOpenGL = FParent->CreateOpenGL(Samples);
+        if (!FOpenGL)
+            throw EPolyraOpenGLInitializationFailed();
+        vcGetApplication().TextureManager->RegisterContext(FOpenGL->Context());
+    } catch (...) {
+        FOpenGL.reset();
+        vcUnregisterControl(this, FParent);
+        throw;
+    }
+    Resize();
+}
+
+vcTControl::~vcTControl()
+{
+    vcUnregisterControl(this, FParent);
+    if (FOpenGL) {
+        vcTTextureManager& textures = *vcGetApplication().TextureManager;
+        if (textures.ContextRegistered(FOpenGL->Context()))
+            textures.UnregisterContext(FOpenGL->Context());
+        FOpenGL.reset();
+        vcGetApplication().FinalizeOpenGL();
+    }
+}
+
+vcTWinControl* vcTControl::Form() const { return FParent ? vcFindWinControl(FParent) : nullptr; }
+
+vcTControlHost* vcTControl::Parent() const { return FParent; }
+
+int32_t vcTControl::Left() const { return Control->Windowed() ? 0 : Control->Left(); }
+
+int32_t vcTControl::Top() const { return Control->Windowed() ? 0 : Control->Top(); }
+
+int32_t vcTControl::Right() const
+{
+    return Control->ParentHost() ? Control->Width() : Control->Width() - Left();
+}
+
+int32_t vcTControl::Bottom() const
+{
+    return Control->ParentHost() ? Control->Height() : Control->Height() - Top();
+}
+
+int32_t vcTControl::GetWidth() const { return Control->ClientWidth(); }
+int32_t vcTControl::GetHeight() const { return Control->ClientHeight(); }
+int32_t vcTControl::GetClientWidth() const { return Control->ClientWidth(); }
+int32_t vcTControl::GetClientHeight() const { return Control->ClientHeight(); }
+
+void vcTControl::ApplyGammaRamp(int32_t Mode) { GammaMode.Performed = Mode; }
+
+void vcTControl::Resize()
+{
+    if (Surface)
+        vcResizeSurface(*Surface, std::max(1, GetClientWidth()), std::max(1, GetClientHeight()));
+}
+
+void vcTControl::Refresh()
+{
+    Painting = true;
+    if (Surface)
+        Update(*Surface, 0, 0, GetClientWidth(), GetClientHeight(), 0, 0);
+    Painting = false;
+}
+
+void vcTControl::Invalidate()
+{
+    if (!RealTime)
+        Control->Invalidate();
+}
+
+void vcTControl::Update(const vcTSurface& SrcSurface, int32_t SrcX, int32_t SrcY, int32_t SrcWidth,
+                        int32_t SrcHeight, int32_t DstX, int32_t DstY)
+{
+    if (!FParent)
+        return;
+    // The rectangle is limited to the surface being drawn (the current
+    // viewport's), or to the source without one.
+    const vcTViewport* viewport = vcCurrentState.Viewport;
+    const vcTSurface& limit = viewport && viewport->Surface ? *viewport->Surface : SrcSurface;
+    if (!vcTSurface::Clip(SrcX, SrcY, SrcWidth, SrcHeight, limit.Width, limit.Height, DstX, DstY, limit.Width,
+                          limit.Height))
+        return;
+    DstX += Left();
+    DstY += Top();
+    if (!FParent->BeginPaint()) {
+        vcDebugOutput("Win32: Could not get DC from window");
+        return;
+    }
+    if (FParent->RectVisible(DstX, DstY, SrcWidth, SrcHeight))
+        CopyToHost(SrcSurface, SrcX, SrcY, SrcWidth, SrcHeight, *FParent, DstX, DstY);
+    if (!FParent->EndPaint())
+        vcDebugOutput("Win32: Could not release DC");
+}
+
+void vcTControl::CopyToHost(const vcTSurface& SrcSurface, int32_t SrcX, int32_t SrcY, int32_t Width,
+                            int32_t Height, vcTControlHost& Target, int32_t DstX, int32_t DstY)
+{
+    const int64_t pitch = SrcSurface.PixelBuffer.Pitch;
+    if (GammaMode.Performed != 1) {
+        Target.PaintRows(SrcSurface.GetPixelOffset(SrcX, SrcY), pitch, Width, Height, DstX, DstY);
+        return;
+    }
+    int32_t rows = Height;
+    if (BlockUpdate)
+        rows = std::clamp(static_cast<int32_t>(BlockSize / (int64_t(Width) * 4)), 1, Height);
+    vcTSurface& scratch = vcScratchSurface();
+    if (scratch.Width < Width || scratch.Height < rows)
+        scratch.Resize(Width, rows);
+    const int32_t end = SrcY + Height;
+    for (int32_t y = SrcY; y < end; y += rows) {
+        rows = std::min(rows, end - y);
+        vcCopyPixelRowsMapped(Width, rows, SrcSurface.GetPixelOffset(SrcX, y), pitch, scratch.GetPixelOffset(0, 0),
+                              scratch.PixelBuffer.Pitch, GammaRamp32);
+        Target.PaintRows(scratch.GetPixelOffset(0, 0), scratch.PixelBuffer.Pitch, Width, rows, DstX,
+                         DstY + (y - SrcY));
+    }
+}
+
+void vcTControl::SetContext()
+{
+    if (FOpenGL && !FOpenGL->IsCurrent() && !FOpenGL->MakeCurrent())
+        vcDebugOutput("Call to MakeCurrent failed");
+    vcTContext::SetContext();
+}
+
+bool vcTControl::ReleaseRenderingContext() { return FOpenGL ? FOpenGL->DoneCurrent() : true; }
+
+bool vcTControl::SwapBuffers() { return FOpenGL && FOpenGL->SwapBuffers(); }
+
+}  // namespace polyra

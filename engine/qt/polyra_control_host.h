@@ -1,0 +1,43 @@
+#pragma once
+// TPolyraControlHost, the control-context host over a Qt widget. Presents
+// made inside the widget's paint event (while Painter is set) draw the rows
+// as an image; outside it the rectangle is kept and a repaint of it asked,
+// so that the paint event presents again. The visible part is the widget's
+// visible region.
+#include "engine/control_host.h"
+
+#include <QRegion>
+
+class QPainter;
+class QWidget;
+
+namespace polyra {
+
+class TPolyraControlHost : public vcTControlHost {
+public:
+    explicit TPolyraControlHost(QWidget* AWidget) : Widget(AWidget) {}
+
+    QWidget* Widget;
+    // The painter of the paint event under way, or null.
+    QPainter* Painter = nullptr;
+    // What presents outside a paint event asked to have repainted.
+    QRegion Pending;
+
+    bool Windowed() const override { return true; }
+    vcTControlHost* ParentHost() const override { return nullptr; }
+    int32_t Left() const override;
+    int32_t Top() const override;
+    int32_t Width() const override;
+    int32_t Height() const override;
+    int32_t ClientWidth() const override;
+    int32_t ClientHeight() const override;
+    void Invalidate() override;
+    bool BeginPaint() override { return true; }
+    bool RectVisible(int32_t X, int32_t Y, int32_t Width, int32_t Height) const override;
+    void PaintRows(const uint8_t* Pixels, int64_t Pitch, int32_t Width, int32_t Rows, int32_t DstX,
+                   int32_t DstY) override;
+    bool EndPaint() override { return true; }
+    std::unique_ptr<vcTOnScreenOpenGL> CreateOpenGL(int32_t Samples) override;
+};
+
+}  // namespace polyra

@@ -1,0 +1,185 @@
+// The engine control widget: a control context presenting an engine scene
+// into it (compared with committed pictures) and its events.
+#include "engine/qt/polyra_control.h"
+
+#include "engine/application.h"
+#include "engine/context.h"
+#include "engine/display_adapter.h"
+#include "engine/control.h"
+#include "engine/current_state.h"
+#include "engine/immediate_2d.h"
+#include "engine/state_stack.h"
+#include "engine/surface.h"
+#include "engine/viewport.h"
+#include "engine/win_control.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace polyra {
+namespace {
+
+// The picture must equal the committed one pixel for pixel;
+// VIALTRO_UPDATE_GOLDEN=1 writes it instead.
+::testing::AssertionResult MatchesGolden(const QImage& Actual, const std::string& Name)
+{
+    const QString file = QString::fromStdString(std::string(VIALTRO_TEST_DATA) + "/golden/" + Name + ".png");
+    const QImage actual = Actual.convertToFormat(QImage::Format_RGB32);
+    if (std::getenv("VIALTRO_UPDATE_GOLDEN"))
+        actual.save(file, "PNG");
+    const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
+    if (expected.isNull())
+        return ::testing::AssertionFailure() << "cannot read " << file.toStdString();
+    if (expected != actual) {
+        actual.save(QString::fromStdString(std::string(VIALTRO_BINARY_DIR) + "/" + Name + "_actual.png"));
+        return ::testing::AssertionFailure() << "differs from " << file.toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void DrawScene()
+{
+    vcSetClearColor(0xFF202830u);
+    vcClear();
+    vcSetColor(0xFF3050A0u);
+    vcBegin(vcpmTriangles);
+    vcVertex2(10, 10);
+    vcVertex2(150, 30);
+    vcVertex2(40, 110);
+    vcEnd();
+    vcSetColor(0xFFE0C040u);
+    vcBegin(vcpmLineStrip);
+    for (int i = 0; i <= 16; ++i)
+        vcVertex2(8 + i * 9.5, 60 + ((i % 2) ? 40 : -20));
+    vcEnd();
+    // A grey ramp shows the gamma.
+    for (int x = 0; x < 160; ++x) {
+        const uint32_t v = uint32_t(x * 255 / 159);
+        vcSetColor(0xFF000000u | v << 16 | v << 8 | v);
+        vcBegin(vcpmLines);
+        vcVertex2(x + 0.5, 104);
+        vcVertex2(x + 0.5, 120);
+        vcEnd();
+    }
+}
+
+class PolyraControl : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        vcSetViewport(nullptr);
+        vcCurrentState.Context = nullptr;
+    }
+};
+
+TEST_F(PolyraControl, PresentsTheSceneInItsPaintEventPlainAndWithSoftwareGamma)
+{
+    for (const bool gamma : {false, true}) {
+        TPolyraControl widget;
+        widget.resize(160, 120);
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        vcTControl context(widget.Host());
+        if (gamma)
+            context.SetGamma(1 / 2.4);
+        EXPECT_EQ(context.GammaMode.Performed, gamma ? 1 : 0);
+        EXPECT_EQ(context.Surface->Width, 160);
+        int paints = 0;
+        widget.OnPaint = [&](TPolyraControl*) {
+            ++paints;
+            vcSetContext(&context);
+            DrawScene();
+            vcUpdate(0);
+        };
+        const QImage picture = widget.grab().toImage();
+        EXPECT_GE(paints, 1);
+        EXPECT_TRUE(MatchesGolden(picture, gamma ? "control_gamma" : "control_plain"));
+        widget.OnPaint = nullptr;
+    }
+}
+
+TEST_F(PolyraControl, PresentOutsideThePaintEventAsksForARepaintOfItsRectangle)
+{
+    TPolyraControl widget;
+    widget.resize(40, 30);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    vcTControl context(widget.Host());
+    vcSetContext(&context);
+    vcUpdateRect(2, 3, 10, 5, 4, 6);
+    EXPECT_EQ(widget.Host()->Pending.boundingRect(), QRect(4, 6, 10, 5));
+    // A hidden control has nothing visible and paints nothing.
+    widget.hide();
+    widget.Host()->Pending = QRegion();
+    vcUpdate(0);
+    EXPECT_TRUE(widget.Host()->Pending.isEmpty());
+}
+
+TEST_F(PolyraControl, ForwardsKeysWheelAndLeaveAndErasesNothing)
+{
+    TPolyraControl widget;
+    widget.resize(50, 50);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    EXPECT_TRUE(widget.testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_FALSE(widget.autoFillBackground());
+    std::vector<int> keys;
+    int wheel = 0, leaves = 0, downs = 0;
+    widget.OnKeyDown = [&](TPolyraControl*, QKeyEvent* e) { keys.push_back(e->key()); };
+    widget.OnMouseWheel = [&](TPolyraControl*, QWheelEvent* e) { wheel = e->angleDelta().y(); };
+    widget.OnMouseWheelDown = [&](TPolyraControl*, QWheelEvent*) { ++downs; };
+    widget.OnMouseLeave = [&](TPolyraControl*) { ++leaves; };
+    widget.setFocus();
+    QTest::keyClick(&widget, Qt::Key_Left);
+    QTest::keyClick(&widget, Qt::Key_Down);
+    EXPECT_EQ(keys, (std::vector<int>{Qt::Key_Left, Qt::Key_Down}));
+    QWheelEvent towards(QPointF(10, 10), widget.mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&widget, &towards);
+    EXPECT_EQ(wheel, -120);
+    EXPECT_EQ(downs, 1);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&widget, &leave);
+    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(widget.focusPolicy(), Qt::StrongFocus);
+}
+
+TEST_F(PolyraControl, ContextsOfOneWidgetShareItsHostRecord)
+{
+    TPolyraControl widget;
+    widget.resize(20, 20);
+    auto a = std::make_unique<vcTControl>(widget.Host());
+    auto b = std::make_unique<vcTControl>(widget.Host());
+    ASSERT_NE(a->Form(), nullptr);
+    EXPECT_EQ(a->Form(), b->Form());
+    a.reset();
+    b.reset();
+    EXPECT_EQ(vcFindWinControl(widget.Host()), nullptr);
+}
+
+}  // namespace
+}  // namespace polyra
+
+namespace polyra {
+namespace {
+
+TEST_F(PolyraControl, TheFirstControlFillsTheDisplayAdapterFromTheScreen)
+{
+    TPolyraControl widget;
+    const vcTDisplayAdapter& a = *vcGetApplication().DisplayAdapter;
+    EXPECT_GE(a.DisplayModeCount, 3);
+    EXPECT_GT(a.DisplayModes[1].Width, 0);
+    EXPECT_TRUE(a.DisplayModeSupported(a.DisplayModes[0].Width, a.DisplayModes[0].Height,
+                                       a.DisplayModes[0].BitsPerPixel));
+}
+
+}  // namespace
+}  // namespace polyra
