@@ -7,6 +7,7 @@
 //   5 x1 y1 x2 y2 x3 y3           filled triangle
 //   6 x y x y ...                 filled polygon (at most 40,000 vertices)
 // Every figure ends, draws within the surface and never overflows.
+#include "fuzz_numbers.h"
 #include "engine/curves.h"
 #include "engine/immediate_2d.h"
 #include "engine/state_setters.h"
@@ -14,33 +15,11 @@
 #include "engine/surface.h"
 #include "engine/viewport.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-namespace {
-
-std::vector<double> Numbers(const char* p, const char* end, size_t limit)
-{
-    std::vector<double> v;
-    while (p < end && v.size() < limit) {
-        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t' || *p == ','))
-            ++p;
-        double d = 0;
-        const auto r = std::from_chars(p, end, d);
-        if (r.ec == std::errc::invalid_argument) {
-            ++p;
-            continue;
-        }
-        v.push_back(r.ec == std::errc() ? d : 0.0);
-        p = r.ptr;
-    }
-    return v;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -56,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     surface->Fill(0, 1);
     vcSetColor(0xFF204060u);
     const char* text = reinterpret_cast<const char*>(data);
-    std::vector<double> v = Numbers(text, text + size, 80001);
+    std::vector<double> v = vialtro::fuzz::Numbers(text, text + size, 80001);
     if (v.empty())
         return 0;
     const int figure = std::isfinite(v[0]) ? static_cast<int>(std::fmod(std::fabs(v[0]), 7)) : 0;

@@ -7,37 +7,16 @@
 //                                 abscissa at a length
 //   2 D R A1 A2 leg1 leg2         a clothoid corner turning by D degrees
 // Every call ends; an answer of true is finite and, for a corner, closes.
+#include "fuzz_numbers.h"
 #include "geometry/junction_corners.h"
 #include "geometry/line.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/transition_curve.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-namespace {
-
-std::vector<double> Numbers(const char* p, const char* end, size_t limit)
-{
-    std::vector<double> v;
-    while (p < end && v.size() < limit) {
-        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t' || *p == ','))
-            ++p;
-        double d = 0;
-        const auto r = std::from_chars(p, end, d);
-        if (r.ec == std::errc::invalid_argument) {
-            ++p;
-            continue;
-        }
-        v.push_back(r.ec == std::errc() ? d : 0.0);
-        p = r.ptr;
-    }
-    return v;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -45,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 20))
         return 0;
     const char* text = reinterpret_cast<const char*>(data);
-    std::vector<double> v = Numbers(text, text + size, 4001);
+    std::vector<double> v = vialtro::fuzz::Numbers(text, text + size, 4001);
     if (v.empty())
         return 0;
     const int routine = std::isfinite(v[0]) ? static_cast<int>(std::fmod(std::fabs(v[0]), 3)) : 0;
