@@ -1,13 +1,19 @@
 #include "app/main_form.h"
 
+#include "app/window_bounds.h"
+
 #include "core/case_fold.h"
 #include "core/folders.h"
 #include "core/log.h"
+#include "core/program_settings.h"
 #include "core/thumbnail_cache.h"
 #include "core/translate.h"
 #include "document/backups.h"
 #include "document/project.h"
 #include "ui/form_translation.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 #include <exception>
@@ -23,6 +29,16 @@ TMainForm::TMainForm()
     setObjectName("MainForm");
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1024, 720);
+    // The stored window size and place against the screen's work area, and
+    // maximised when it was.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const TWindowBounds b = RestoreWindowBounds(MainFormLeft, MainFormTop, MainFormWidth, MainFormHeight,
+                                                    area.width(), area.height(), width(), height());
+        setGeometry(area.left() + b.Left, area.top() + b.Top, b.Width, b.Height);
+    }
+    if (MainFormMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
     MainFormList.push_back(this);
     UpdateCaption();
     // The window's texts in the language of the run, once its parts exist.

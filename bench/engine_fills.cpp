@@ -209,6 +209,45 @@ void BM_GradientPolygons(benchmark::State& State)
 
 void BM_Text(benchmark::State& State) { Compare(State, EngineText, QtText); }
 
+// One star of 10,000 vertices over the whole surface (its points at the
+// edges, its inner corners near the centre): many edges start on the same
+// rows, the case of the edge-list scan's activation (over a million
+// crossings). Qt's fill takes seconds here, so the star is kept at this size.
+const std::vector<QPointF>& Star()
+{
+    static const std::vector<QPointF> star = [] {
+        std::vector<QPointF> p;
+        const int32_t n = 10000;
+        for (int32_t k = 0; k < n; ++k) {
+            const double a = 2 * std::numbers::pi * k / n, r = k % 2 ? 1 : 0.01;
+            p.emplace_back(Width / 2.0 + (Width / 2.0 - 1) * r * std::cos(a),
+                           Height / 2.0 + (Height / 2.0 - 1) * r * std::sin(a));
+        }
+        return p;
+    }();
+    return star;
+}
+
+void BM_Star10k(benchmark::State& State)
+{
+    Compare(
+        State,
+        [] {
+            vcSetSurfaceShaderOp(1);
+            vcBegin(vcpmPolygonFilled);
+            for (const QPointF& q : Star())
+                vcVertex2(q.x(), q.y());
+            vcEnd();
+            vcSetSurfaceShaderOp(9);
+        },
+        [](QPainter& P) {
+            P.setRenderHint(QPainter::Antialiasing, false);
+            P.setPen(Qt::NoPen);
+            P.setBrush(QBrush(Fill));
+            P.drawPolygon(Star().data(), int(Star().size()), Qt::OddEvenFill);
+        });
+}
+
 }  // namespace
 
 BENCHMARK(BM_HatchedPolygons)->Unit(benchmark::kMillisecond);
@@ -216,3 +255,4 @@ BENCHMARK(BM_SolidPolygons)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolidPolygonsWinding)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GradientPolygons)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Text)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Star10k)->Unit(benchmark::kMillisecond);

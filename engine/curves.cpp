@@ -38,15 +38,25 @@ void Open(int32_t ArcKind, int32_t Fill)
 }
 
 // Adds whole turns to bring V up to at least Low (exact for few turns,
-// closed form for many).
+// closed form for many: far from zero a turn is below the spacing of the
+// doubles and adding it would never get there).
 double RaiseTo(double V, double Low)
 {
-    if (Low - V > 64 * TwoPi)
-        V += std::floor((Low - V) / TwoPi) * TwoPi;
+    if (!(V < Low))
+        return V;
+    const double gap = Low - V;
+    if (gap > 64 * TwoPi || !(V + TwoPi > V) || !(Low + TwoPi > Low)) {
+        const double r = std::fmod(gap, TwoPi);
+        return r == 0 ? Low : Low + (TwoPi - r);
+    }
     while (V < Low)
         V += TwoPi;
     return V;
 }
+
+// Angles beyond this many radians are brought into 0 .. 2 pi before the
+// rule (their span kept, or taken modulo a turn when it is as large).
+constexpr double LargeAngle = 1e6;
 
 // The eccentric angle of the polar angle T on an ellipse of axis ratio K.
 double EccentricAngle(double T, double K)
@@ -74,6 +84,17 @@ bool Normalise(double& A1, double& A2, bool CCW, double K = 0)
         std::swap(A1, A2);
     if (!std::isfinite(A1) || !std::isfinite(A2))
         return false;
+    if (std::fabs(A1) > LargeAngle || std::fabs(A2) > LargeAngle) {
+        double span = A2 - A1;
+        if (!std::isfinite(span))
+            return false;
+        if (std::fabs(span) > LargeAngle)
+            span = std::fmod(span, TwoPi);
+        A1 = std::fmod(A1, TwoPi);
+        if (A1 < 0)
+            A1 += TwoPi;
+        A2 = A1 + span;
+    }
     double low = std::min(A1, A2);
     if (low < 0) {
         double raised = RaiseTo(low, 0);

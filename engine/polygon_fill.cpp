@@ -179,12 +179,8 @@ inline bool MakeEdge(int64_t XA, int64_t YA, int64_t XB, int64_t YB, TEdge& E)
     return true;
 }
 
-// Moves the pending edges of row Y to the active list.
-void ActivateEdges(size_t& Next, int64_t Y)
-{
-    while (Next < Pending.size() && Pending[Next].FirstRow == Y)
-        Active.push_back(Pending[Next++]);
-}
+// The edges moved by the activation and the re-sorting (a work counter).
+int64_t ActiveEdgeMoves = 0;
 
 // Insertion sort by x: the list is nearly sorted from one row to the next.
 void SortActiveEdges()
@@ -198,8 +194,31 @@ void SortActiveEdges()
             Active[j] = Active[j - 1];
             --j;
         }
+        ActiveEdgeMoves += int64_t(i - j);
         Active[j] = e;
     }
+}
+
+// Brings the edges carried over from the last row back into x order, then
+// merges the pending edges of row Y into them in one pass: the new edges
+// are sorted among themselves and not moved one by one through the list
+// (which made a row where thousands of edges start quadratic).
+std::vector<TEdge> Merged;
+void ActivateEdges(size_t& Next, int64_t Y)
+{
+    SortActiveEdges();
+    const size_t first = Next;
+    while (Next < Pending.size() && Pending[Next].FirstRow == Y)
+        ++Next;
+    if (Next == first)
+        return;
+    const auto byX = [](const TEdge& A, const TEdge& B) { return A.X < B.X; };
+    std::sort(Pending.begin() + std::ptrdiff_t(first), Pending.begin() + std::ptrdiff_t(Next), byX);
+    Merged.resize(Active.size() + (Next - first));
+    std::merge(Active.begin(), Active.end(), Pending.begin() + std::ptrdiff_t(first),
+               Pending.begin() + std::ptrdiff_t(Next), Merged.begin(), byX);
+    ActiveEdgeMoves += int64_t(Merged.size());
+    Active.swap(Merged);
 }
 
 void RetireAndStep(int64_t Y)
@@ -503,7 +522,6 @@ void ScanByActiveEdges(F FillRow)
         if (Active.empty())
             y = std::max(y, Pending[next].FirstRow);
         ActivateEdges(next, y);
-        SortActiveEdges();
         x.resize(Active.size());
         for (size_t i = 0; i < Active.size(); ++i)
             x[i] = Active[i].X;
@@ -516,6 +534,8 @@ void ScanByActiveEdges(F FillRow)
 }  // namespace
 
 bool vcSWCollectingContours() { return Collecting; }
+
+int64_t vcSWActiveEdgeMoves() { return ActiveEdgeMoves; }
 
 void vcSWAddContourFixed(int32_t X, int32_t Y) { Append(FixedStore, TFixedPoint{X, Y}); }
 void vcSWAddContourSingle(double X, double Y) { Append(SingleStore, TPoint{X, Y}); }

@@ -48,6 +48,9 @@ bool vcSWCollectingContours();
 void vcSWBuildEdgeTable();
 void vcSWAddPolygonEdge(const vcTFixedVertex& A, const vcTFixedVertex& B);
 void vcSWScanPolygon();
+// The edges moved so far by the edge-list scan's activation and sorting (a
+// work counter for tests).
+int64_t vcSWActiveEdgeMoves();
 
 // Span writers through the surface combiner, left to right. The gradient
 // span steps each channel in 8.8 from the first colour by (end - start)

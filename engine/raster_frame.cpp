@@ -126,7 +126,13 @@ uint32_t LerpColor(uint32_t A, uint32_t B, int64_t T)
     return r;
 }
 
-int64_t OrderKey(const vcTFixedVertex& V) { return int64_t(V.X) * 4294967296LL + V.Y; }
+// The order of two vertices by X, then Y: the same as comparing X * 2^32 + Y,
+// without its overflow when a vertex converted to INT32_MIN (a coordinate
+// not a number or beyond the fixed range).
+bool OrderedBefore(const vcTFixedVertex& A, const vcTFixedVertex& B)
+{
+    return A.X != B.X ? A.X < B.X : A.Y < B.Y;
+}
 
 }  // namespace
 
@@ -150,7 +156,7 @@ vcTFixedVertex vcSWIntersectClipSide(int32_t Index1, int32_t Index2, int32_t Sid
 {
     const vcTFixedVertex* p0 = &vcRasterFrame.Input.Vertex[Index1];
     const vcTFixedVertex* p1 = &vcRasterFrame.Input.Vertex[Index2];
-    if (OrderKey(*p1) < OrderKey(*p0))
+    if (OrderedBefore(*p1, *p0))
         std::swap(p0, p1);
     const vcTRectanglei& r = vcRasterFrame.PolygonClipRect;
     vcTFixedVertex v;

@@ -257,9 +257,10 @@ void CornerKlothArcsXY(TRealPoint A, TRealPoint V, TRealPoint B, double R, doubl
     end = PointBearing(C, side ? J2 : J1);
 }
 
-void CornerKlothArcs(TRealPoint A, TRealPoint V, TRealPoint B, double& R, double& A1, double& A2, bool side,
+bool CornerKlothArcs(TRealPoint A, TRealPoint V, TRealPoint B, double& R, double& A1, double& A2, bool side,
                      TRealPoint& C, TRealPoint& J1, TRealPoint& J2, double& start, double& end)
 {
+    constexpr double Closure = 0.01;  // the largest distance between the two legs' centres
     const TCornerFrame f(A, V, B, side);
     const double h = std::min(PointDistance(V, A), PointDistance(V, B));
     const double tanHalf = std::tan(DegToRad(f.D / 2));
@@ -267,6 +268,7 @@ void CornerKlothArcs(TRealPoint A, TRealPoint V, TRealPoint B, double& R, double
         R = std::trunc(h / tanHalf);
 
     TCornerKloth k1 = CompletedKloth(R, A1), k2 = CompletedKloth(R, A2);
+    const double requestedL1 = k1.L;
     TRealPoint C1 = KlothCentre(A, f.d1, f.N1, R, k1);
     TRealPoint C2 = KlothCentre(B, f.d2, f.N2, R, k2);
 
@@ -284,13 +286,88 @@ void CornerKlothArcs(TRealPoint A, TRealPoint V, TRealPoint B, double& R, double
         k.Elements(R);
     };
     for (int i = 0; i < 30; ++i) {
-        C = MidPoint(C1, C2);
-        if (PointDistance(C1, C2) < 0.01)
+        if (PointDistance(C1, C2) < Closure)
             break;
-        refine(k1, A, V, C);
-        refine(k2, B, V, C);
+        refine(k1, A, V, MidPoint(C1, C2));
+        refine(k2, B, V, MidPoint(C1, C2));
         C1 = KlothCentre(A, f.d1, f.N1, R, k1);
         C2 = KlothCentre(B, f.d2, f.N2, R, k2);
+    }
+
+    // Where the passes do not close, a bracketed solve over the first
+    // clothoid's length: each length places the centre from the first leg,
+    // its distance from the second leg gives the second clothoid's shift,
+    // and the residual is how far that clothoid's centre abscissa misses
+    // the centre's foot on the second leg.
+    bool closed = std::isfinite(C1.xi) && std::isfinite(C1.yi) && PointDistance(C1, C2) < Closure;
+    if (!closed && R > 0) {
+        const TRealPoint u2 = Along({0, 0}, 1, f.d2), n2 = Along({0, 0}, 1, f.N2);
+        struct TSample {
+            bool Ok = false;
+            double Residual = 0.0;
+            TCornerKloth K1, K2;
+        };
+        const auto sample = [&](double L1) {
+            TSample s;
+            double a = 0, l = L1, p = 0;
+            if (!KlothParams(R, a, l, p, 1))
+                return s;
+            s.K1.A = a;
+            s.K1.L = l;
+            s.K1.p = p;
+            s.K1.Elements(R);
+            const TRealPoint c = KlothCentre(A, f.d1, f.N1, R, s.K1);
+            const double dx = c.xi - B.xi, dy = c.yi - B.yi;
+            double p2 = dx * n2.xi + dy * n2.yi - R, a2 = 0, l2 = 0;
+            if (!(p2 > 0) || !KlothParams(R, a2, l2, p2, 2))
+                return s;
+            s.K2.A = a2;
+            s.K2.L = l2;
+            s.K2.p = p2;
+            s.K2.Elements(R);
+            s.Residual = dx * u2.xi + dy * u2.yi - s.K2.Xm;
+            // Both clothoids must fit into the deflection.
+            s.Ok = std::isfinite(s.Residual) && s.K1.Tau + s.K2.Tau <= f.D;
+            return s;
+        };
+        constexpr int Samples = 256;
+        const double longest = 2 * R * DegToRad(f.D);
+        double bestLow = -1, bestHigh = -1;
+        TSample previous = sample(longest / Samples);
+        double previousL = longest / Samples;
+        for (int i = 2; i <= Samples; ++i) {
+            const double L = longest * i / Samples;
+            const TSample s = sample(L);
+            if (s.Ok && previous.Ok && (s.Residual < 0) != (previous.Residual < 0) &&
+                (bestLow < 0 || std::abs(L - requestedL1) < std::abs(bestHigh - requestedL1))) {
+                bestLow = previousL;
+                bestHigh = L;
+            }
+            previous = s;
+            previousL = L;
+        }
+        if (bestLow > 0) {
+            TSample low = sample(bestLow);
+            for (int i = 0; i < 100 && bestHigh - bestLow > 1e-10; ++i) {
+                const double mid = (bestLow + bestHigh) / 2;
+                const TSample s = sample(mid);
+                if (s.Ok && (s.Residual < 0) == (low.Residual < 0)) {
+                    bestLow = mid;
+                    low = s;
+                } else {
+                    bestHigh = mid;
+                }
+            }
+            const TCornerKloth t1 = low.K1, t2 = low.K2;
+            const TRealPoint c1 = KlothCentre(A, f.d1, f.N1, R, t1), c2 = KlothCentre(B, f.d2, f.N2, R, t2);
+            if (low.Ok && PointDistance(c1, c2) < Closure) {
+                k1 = t1;
+                k2 = t2;
+                C1 = c1;
+                C2 = c2;
+                closed = true;
+            }
+        }
     }
     C = MidPoint(C1, C2);
     A1 = k1.A;
@@ -302,6 +379,7 @@ void CornerKlothArcs(TRealPoint A, TRealPoint V, TRealPoint B, double& R, double
     end = PointBearing(C, J2);
     if (!side)
         std::swap(start, end);
+    return closed;
 }
 
 }  // namespace vialtro

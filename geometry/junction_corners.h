@@ -55,8 +55,11 @@ void CornerKlothArcsXY(TRealPoint A, TRealPoint V, TRealPoint B, double R, doubl
 // Type 4, second pass: R limited to the legs, then up to 30 refinements of
 // the clothoid lengths until both legs give the same centre. A1 and A2 come
 // back refined; J1 and J2 lie on the final circle where the refined
-// clothoids end.
-void CornerKlothArcs(TRealPoint A, TRealPoint V, TRealPoint B, double& R, double& A1, double& A2, bool side,
+// clothoids end. Where the refinements do not bring the centres within
+// 1 cm, a bracketed solve over the first clothoid's length takes their
+// place (the root nearest the given A1); false when no clothoids close
+// the corner, the values then being the refinements' last.
+bool CornerKlothArcs(TRealPoint A, TRealPoint V, TRealPoint B, double& R, double& A1, double& A2, bool side,
                      TRealPoint& C, TRealPoint& J1, TRealPoint& J2, double& start, double& end);
 
 }  // namespace vialtro

@@ -676,7 +676,14 @@ int32_t TLine::Add(int32_t n, TDirection dir)
                                       : CrossingFrom(n + 1, Count() - 2, true, P->Y, P->X, xc);
     if (!found)
         return -1;
-    TLinePoint* c = FPoints[static_cast<size_t>(Add(xc, P->Y))].get();
+    const int32_t at = Add(xc, P->Y);
+    if (at < 0)
+        return -1;
+    TLinePoint* c = FPoints[static_cast<size_t>(at)].get();
+    // Within the tolerance the crossing may be P itself (or fall on its
+    // step): a point is never linked to itself nor against the direction.
+    if (dir == dirBack ? c->Index >= P->Index : c->Index <= P->Index)
+        return -1;
     if (dir == dirBack)
         c->Corresponding = P;
     else

@@ -28,6 +28,13 @@
 
 namespace vialtro {
 
+// A line on which an operation cannot be carried out (its perimeters
+// cannot be traced).
+class ELineError : public EVialtroError {
+public:
+    using EVialtroError::EVialtroError;
+};
+
 inline constexpr double LineInfinity = 1e100;
 
 // 0 when |a - b| < 1e-4, 1 when a > b, else 2.
@@ -206,7 +213,8 @@ public:
     // ---- perimeters and free-haul chords ----
     // All loops of the line closed by horizontal chords, as perimeters (the
     // outline from the chord's left end along the line to its right end,
-    // the chord closing it), organised as a containment tree.
+    // the chord closing it), organised as a containment tree. ELineError
+    // when the chords form a ring and the loops cannot be traced.
     std::unique_ptr<TLineList> FindAllPerimeters() const;
     // The horizontal distribution chords through the peaks.
     std::unique_ptr<TLineList> FindHelpDistrLines() const;

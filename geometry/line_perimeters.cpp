@@ -23,7 +23,13 @@ constexpr double SampleOffset = 0.00015;
 // T; false when T cannot be reached.
 class TTracer {
 public:
-    explicit TTracer(int32_t points) : FDead(static_cast<size_t>(points), 0) {}
+    explicit TTracer(int32_t points) : FDead(static_cast<size_t>(points), 0), FOnPath(static_cast<size_t>(points), 0)
+    {
+    }
+
+    // A link met that leads back onto the path (a ring of links): the
+    // trace abandons that way, and the line is reported.
+    bool MetRing() const { return FMetRing; }
 
     bool Trace(TLinePoint* A, TLinePoint* T, std::vector<TLinePoint*>& path)
     {
@@ -40,10 +46,16 @@ public:
             TFrame& f = stack.back();
             TLinePoint* p = f.Point;
             if (f.Stage == 0) {
-                if (!p || CompareReal1e4(p->X, T->X) == 1 || Dead(p)) {
+                if (!p || CompareReal1e4(p->X, T->X) == 1 || Dead(p) || !Known(p)) {
                     stack.pop_back();
                     continue;
                 }
+                if (FOnPath[static_cast<size_t>(p->Index)] == FTrace) {
+                    FMetRing = true;
+                    stack.pop_back();
+                    continue;
+                }
+                FOnPath[static_cast<size_t>(p->Index)] = FTrace;
                 if (p == T) {
                     for (const TFrame& g : stack)
                         path.push_back(g.Point);
@@ -56,6 +68,7 @@ public:
                 stack.push_back({p->Next(), 0});
             } else {
                 FDead[static_cast<size_t>(p->Index)] = FTrace;
+                FOnPath[static_cast<size_t>(p->Index)] = 0;
                 stack.pop_back();
             }
         }
@@ -63,13 +76,12 @@ public:
     }
 
 private:
-    bool Dead(const TLinePoint* p) const
-    {
-        return p->Index >= 0 && static_cast<size_t>(p->Index) < FDead.size() &&
-               FDead[static_cast<size_t>(p->Index)] == FTrace;
-    }
-    std::vector<int32_t> FDead;  // the trace in which a point was found to lead nowhere
+    bool Known(const TLinePoint* p) const { return p->Index >= 0 && static_cast<size_t>(p->Index) < FDead.size(); }
+    bool Dead(const TLinePoint* p) const { return Known(p) && FDead[static_cast<size_t>(p->Index)] == FTrace; }
+    std::vector<int32_t> FDead;    // the trace in which a point was found to lead nowhere
+    std::vector<int32_t> FOnPath;  // the trace on whose current path a point lies
     int32_t FTrace = 0;
+    bool FMetRing = false;
 };
 
 std::unique_ptr<TLine> Chord(double x1, double x2, double y)
@@ -245,6 +257,8 @@ std::unique_ptr<TLineList> TLine::FindAllPerimeters() const
             perimeter->Add(q->X, q->Y);
         result->Add(std::move(perimeter));
     }
+    if (tracer.MetRing())
+        throw ELineError("The perimeters of the line cannot be traced: its chords form a ring");
     result->OrganizeTree();
     return result;
 }

@@ -73,17 +73,42 @@ double CubicArcLength(double x, double c)
     return s;
 }
 
+// The abscissa at arc length s: the fixed-point steps x += s - length(x),
+// at most 100 evaluations. Where they leave 0 .. s or do not settle (the
+// series of a long transition no longer holds and the length is no longer
+// increasing), a bisection over 0 .. s takes their place; NaN when no
+// abscissa within 0 .. s reaches s.
 template <class LengthAtX>
 double AbscissaAtLength(double s, LengthAtX lengthAtX)
 {
+    constexpr double Tolerance = 1e-6;
     double x = s;
-    for (int n = 0; n < 100; ++n) {
+    bool settled = false;
+    for (int n = 0; n < 100 && std::isfinite(x); ++n) {
         const double d = s - lengthAtX(x);
         x += d;
-        if (std::abs(d) <= 1e-6)
+        if (std::abs(d) <= Tolerance) {
+            settled = true;
             break;
+        }
     }
-    return x;
+    if (settled && std::isfinite(x) && x >= -Tolerance && x <= s + Tolerance)
+        return x;
+    if (!(s > 0))
+        return s == 0 ? 0.0 : std::nan("");
+    double low = 0, high = s;
+    const double atHigh = lengthAtX(high);
+    if (!std::isfinite(atHigh) || atHigh < s - Tolerance)
+        return std::nan("");
+    for (int n = 0; n < 200 && high - low > Tolerance * 1e-3; ++n) {
+        const double mid = (low + high) / 2;
+        if (lengthAtX(mid) < s)
+            low = mid;
+        else
+            high = mid;
+    }
+    const double result = (low + high) / 2;
+    return std::abs(lengthAtX(result) - s) <= 1e-3 ? result : std::nan("");
 }
 
 }  // namespace
@@ -268,7 +293,9 @@ double TransitionLengthFromShift(double p, double R, int type)
     return LengthFromShift(p, R, [R, type](double L) { return TransitionShiftOf(ParamOfLength(L, R, type), R, type); });
 }
 
-bool TransitionParams(double R, double& A, double& L, double& p, int given, int type)
+namespace {
+
+bool CompleteTransition(double R, double& A, double& L, double& p, int given, int type)
 {
     switch (given) {
     case 0:
@@ -302,6 +329,24 @@ bool TransitionParams(double R, double& A, double& L, double& p, int given, int 
     default:
         return true;
     }
+}
+
+}  // namespace
+
+bool TransitionParams(double R, double& A, double& L, double& p, int given, int type)
+{
+    // Where the series no longer hold (a symmetric transition longer than
+    // 2R, for one) a value comes out as NaN or infinite: the values stay as
+    // they were and the answer is false.
+    double a = A, l = L, q = p;
+    if (!CompleteTransition(R, a, l, q, given, type))
+        return false;
+    if (!std::isfinite(a) || !std::isfinite(l) || !std::isfinite(q))
+        return false;
+    A = a;
+    L = l;
+    p = q;
+    return true;
 }
 
 void TransitionItemPointAt(double x, const KlothItemType& item, double& X, double& Y, int type)

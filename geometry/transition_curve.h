@@ -34,7 +34,8 @@ double TransitionRadiusAtX(double x, double R, double L, int type);
 double TransitionLengthAtX(double x, double R, double L, int type);
 // The same for the whole transition ending at x (L = x).
 double TransitionLengthAtXR(double x, double R, int type);
-// The abscissa at arc length s (at most 100 evaluations).
+// The abscissa at arc length s (at most 100 evaluations, then a bisection
+// over 0 .. s); NaN where no abscissa reaches s (the series do not hold).
 double TransitionXAtLength(double s, double R, double L, int type);
 // s - s^3 / (40 R^2) for types 0, 1 and 3 unless exact; otherwise the
 // inverse of TransitionLengthAtXR.
@@ -47,7 +48,8 @@ double TransitionShiftOf(double A, double R, int type);
 // The end abscissa L whose transition on R has shift p.
 double TransitionLengthFromShift(double p, double R, int type);
 // Completes a transition on R from A (given 0), L (given 1) or p (given 2).
-// Always true: a value out of range leaves the others as they were.
+// A value out of range leaves the others as they were (true); false, with
+// the values unchanged, where the series give no finite value.
 bool TransitionParams(double R, double& A, double& L, double& p, int given, int type);
 // The plan point of a transition item at abscissa x.
 void TransitionItemPointAt(double x, const KlothItemType& item, double& X, double& Y, int type);

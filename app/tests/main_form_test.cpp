@@ -6,6 +6,7 @@
 #include "core/folders.h"
 #include "core/log.h"
 #include "core/message_box.h"
+#include "core/program_settings.h"
 #include "document/backups.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,6 +97,33 @@ TEST_F(MainFormTest, AFailedLoadIsReportedAndLeavesTheWindowEmpty)
     EXPECT_TRUE(ProjectList.empty());
     EXPECT_EQ(Messages, std::vector<std::string>{"Πρόβλημα κατά την ανάγνωση του αρχείου."});
     EXPECT_EQ(form->windowTitle().toStdString(), ProgramTitle);
+}
+
+// The window takes the stored size (it once always opened at 1024 x 720)
+// and starts maximised when the setting says so.
+TEST_F(MainFormTest, MainWindowSizeFollowsTheSettings)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int savedLeft = MainFormLeft, savedTop = MainFormTop, savedWidth = MainFormWidth,
+              savedHeight = MainFormHeight;
+    const bool savedMaximized = MainFormMaximized;
+    MainFormLeft = MainFormTop = -1;
+    MainFormWidth = area.width() - 40;
+    MainFormHeight = area.height() - 30;
+    MainFormMaximized = false;
+    auto* form = new TMainForm();
+    EXPECT_EQ(form->width(), area.width() - 40);
+    EXPECT_EQ(form->height(), area.height() - 30);
+    EXPECT_EQ(form->x(), area.left() + 20);
+    EXPECT_FALSE(form->windowState() & Qt::WindowMaximized);
+    MainFormMaximized = true;
+    auto* maximised = new TMainForm();
+    EXPECT_TRUE(maximised->windowState() & Qt::WindowMaximized);
+    MainFormLeft = savedLeft;
+    MainFormTop = savedTop;
+    MainFormWidth = savedWidth;
+    MainFormHeight = savedHeight;
+    MainFormMaximized = savedMaximized;
 }
 
 }  // namespace

@@ -188,3 +188,44 @@ TEST_F(CurveTest, RectanglesKeepTheirCornersAsGiven)
 
 }  // namespace
 }  // namespace polyra
+
+namespace polyra {
+namespace {
+
+// Far from zero a turn is below the spacing of the doubles: raising an
+// angle by whole turns once never ended (vcArc(32, 24, 10, 1e18, 0, true)
+// hung), and chords, pies and ring sectors share the rule. Angles that are
+// not finite draw nothing.
+TEST_F(CurveTest, ArcAtAnglesNear1e18Ends)
+{
+    for (double a : {1e18, -1e18, 1e300, -1e300, 4.5e15})
+        for (bool ccw : {true, false}) {
+            vcArc(32, 24, 10, a, 0, ccw);
+            EXPECT_LE(Count(), vcMaxCurveSegments + 2) << a;
+            vcArc(32, 24, 10, 0, a, ccw);
+            EXPECT_LE(Count(), vcMaxCurveSegments + 2) << a;
+            vcArc(32, 24, 10, a, a + 1, ccw);
+            EXPECT_LE(Count(), vcMaxCurveSegments + 2) << a;
+            vcChordOutline(32, 24, 10, a, 1, ccw);
+            vcChordFilled(32, 24, 10, -a, 1, ccw);
+            vcPieFilled(32, 24, 10, a, -a, ccw);
+            vcRingSectorOutline(32, 24, 5, 10, a, 2, ccw);
+            vcRingSectorFilled(32, 24, 5, 10, 2, a, ccw);
+            vcEllipticArc(32, 24, 10, 5, 0.3, a, 0, ccw);
+            vcEllipticChordFilled(32, 24, 10, 5, 0.3, 0, a, ccw);
+            EXPECT_LE(Count(), vcMaxCurveSegments + 3) << a;
+        }
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        vcArc(32, 24, 10, 0, 0.5, true);
+        const int32_t before = Count();
+        EXPECT_GT(before, 0);
+        const int32_t fills = Fills;
+        vcArc(32, 24, 10, bad, 0, true);
+        vcPieFilled(32, 24, 10, 0, bad, true);
+        EXPECT_EQ(Count(), before) << bad;
+        EXPECT_EQ(Fills, fills) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace polyra

@@ -421,3 +421,41 @@ TEST_F(FillTest, SpanWritersStepInEightDotEight)
 
 }  // namespace
 }  // namespace polyra
+
+namespace polyra {
+namespace {
+
+// A star whose thousands of edges start in the same rows: the edge-list scan
+// once moved each new edge through the active list one place at a time,
+// quadratic in the edges (a 1920 x 1080 star of 100k vertices took 1.4 s).
+// The new edges are merged in one pass: doubling the star at most doubles
+// the work, and the pixels are the even-odd rule's.
+TEST_F(FillTest, PolygonFillActivationIsNotQuadratic)
+{
+    auto grid = [](double V) { return std::round(V * 16) / 16; };
+    auto star = [&](int32_t N) {
+        std::vector<vcTVector2> p;
+        for (int32_t k = 0; k < N; ++k) {
+            const double a = 2 * std::numbers::pi * k / N, r = k % 2 ? 1 : 0.01;
+            p.push_back({{{grid(400 + 390 * r * std::cos(a)), grid(200 + 190 * r * std::sin(a))}}});
+        }
+        return p;
+    };
+    int64_t work[2] = {};
+    for (int32_t i = 0; i < 2; ++i) {
+        Open(800, 400);  // wider than the row bitmaps take
+        vcSetSurfaceShaderOp(1);
+        vcSetColor(Ink);
+        const std::vector<vcTVector2> p = star(12000 << i);
+        Surface->Fill(0, 1);
+        const int64_t before = vcSWActiveEdgeMoves();
+        Polygon(p);
+        work[i] = vcSWActiveEdgeMoves() - before;
+        EXPECT_EQ(testing::SurfacePixels(*Surface), EvenOddReference(p, 800, 400)) << p.size() << " vertices";
+    }
+    EXPECT_GT(work[0], 0) << "the star goes through the edge-list scan";
+    EXPECT_LE(work[1], 3 * work[0]) << work[0] << " then " << work[1];
+}
+
+}  // namespace
+}  // namespace polyra

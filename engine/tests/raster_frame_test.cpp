@@ -141,3 +141,24 @@ TEST(RasterFrame, VertexListsGrowInSteps)
     EXPECT_GE(vcRasterFrame.Input.Vertex.size(), 5000u);
     EXPECT_EQ(vcRasterFrame.Input.Vertex[4999].X, 4999);
 }
+
+// A coordinate that is not a number or lies beyond the fixed range
+// converts to INT32_MIN; ordering the ends of an edge by X * 2^32 + Y then
+// overflowed (vcTriangleFilled(-1e300, -5, 60, 40, 10, 10) aborted the
+// sanitizer build). The edge is cut the same way from either end.
+TEST(RasterFrame, OrderKeyOverflowAtInt32Min)
+{
+    Scissor(0, 0, 9, 9);
+    Polygon({V(INT32_MIN, -80), V(960, 640), V(160, 160)});
+    for (int32_t side = 0; side < 4; ++side) {
+        const vcTFixedVertex a = vcSWIntersectClipSide(0, 1, side);
+        const vcTFixedVertex b = vcSWIntersectClipSide(1, 0, side);
+        EXPECT_EQ(a.X, b.X) << side;
+        EXPECT_EQ(a.Y, b.Y) << side;
+    }
+    vcSWClipPolygon();
+    for (int32_t i = 0; i < vcRasterFrame.Input.Count; ++i) {
+        EXPECT_GE(vcRasterFrame.Input.Vertex[i].X, 0);
+        EXPECT_LE(vcRasterFrame.Input.Vertex[i].X, 160);
+    }
+}

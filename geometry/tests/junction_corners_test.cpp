@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 using namespace vialtro;
 
@@ -230,6 +232,92 @@ TEST(JunctionCorners, ClothoidCornerMeetsTheClothoidEnds)
     CornerKlothArcs({-50.5, 0}, V, {0, -60}, r, a1, a2, false, C, J1, J2, start, end);
     EXPECT_EQ(r, 50);
     EXPECT_LT(C.yi, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Where a clothoid of parameter a run from P along the bearing d (turning
+// towards N) ends.
+TRealPoint ClothoidEnd(TRealPoint P, double d, double N, double R, double a)
+{
+    double k = a, L = 0, p = 0;
+    if (!KlothParams(R, k, L, p, 0))
+        return {NAN, NAN};
+    double x, y;
+    KlothXY(L, a, x, y);
+    return PolarPoint(PolarPoint(P, x, d), y, N);
+}
+
+// The legs of a corner built forward from R, A1 and A2 (turning left by D
+// degrees at V = 0, the first leg along the x axis): where the clothoids
+// leave them.
+void ForwardCorner(double D, double R, double A1, double A2, TRealPoint& A, TRealPoint& B)
+{
+    double a = A1, L1 = 0, p1 = 0, x, y, xm1, xm2, rs, tau;
+    KlothParams(R, a, L1, p1, 0);
+    KlothElements(R, L1, A1, p1, x, y, xm1, rs, tau);
+    double b = A2, L2 = 0, p2 = 0;
+    KlothParams(R, b, L2, p2, 0);
+    KlothElements(R, L2, A2, p2, x, y, xm2, rs, tau);
+    const double d = DegToRad(D);
+    const double cx = (std::cos(d) * (R + p1) - (R + p2)) / std::sin(d), cy = R + p1;
+    A = {cx - xm1, 0};
+    const double along = cx * std::cos(d) + cy * std::sin(d) + xm2;
+    B = {along * std::cos(d), along * std::sin(d)};
+}
+
+// The second pass once answered corners whose junctions missed the
+// clothoid ends by up to 0.6 m (deflection 20.7 degrees, R 86.8, A1 26.5,
+// A2 53.5 among them): the junctions now close on both clothoids within
+// 2 cm, or the corner is reported as not closing.
+TEST(JunctionCorners, KlothArcJunctionsCloseOnTheClothoidEnds)
+{
+    struct TCase {
+        double Deflection, R, A1, A2, Move1, Move2;
+    };
+    std::vector<TCase> cases{{20.7, 86.8, 26.5, 53.5, 0, 0}, {20.7, 86.8, 26.5, 53.5, 2, 0.5}};
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / double(1u << 24);
+    };
+    // Corners whose clothoids fit the deflection (each turns by a share of
+    // it, A^2 / (2 R^2) radians, the two by at most 90 %), their legs
+    // lengthened by up to 3 m each so that the clothoids must change.
+    for (int i = 0; i < 400; ++i) {
+        const double D = 10 + 110 * next(), R = 30 + 270 * next();
+        const double f1 = 0.05 + 0.4 * next(), f2 = 0.05 + 0.4 * next();
+        const double a1 = R * std::sqrt(2 * DegToRad(D) * f1), a2 = R * std::sqrt(2 * DegToRad(D) * f2);
+        cases.push_back({D, R, a1, a2, 3 * next(), 3 * next()});
+    }
+    int closed = 0;
+    for (const TCase& c : cases) {
+        TRealPoint A, B;
+        ForwardCorner(c.Deflection, c.R, c.A1, c.A2, A, B);
+        A.xi -= c.Move1;
+        const double out = DegToRad(c.Deflection);
+        B = {B.xi + c.Move2 * std::cos(out), B.yi + c.Move2 * std::sin(out)};
+        const TRealPoint V{0, 0};
+        double r = c.R, a1 = c.A1, a2 = c.A2, start, end;
+        TRealPoint C, J1, J2;
+        if (!CornerKlothArcs(A, V, B, r, a1, a2, true, C, J1, J2, start, end))
+            continue;
+        ++closed;
+        const double d1 = PointBearing(A, V), d2 = PointBearing(B, V);
+        const TRealPoint E1 = ClothoidEnd(A, d1, NormalizeAngle360(d1 + 90), r, a1);
+        const TRealPoint E2 = ClothoidEnd(B, d2, NormalizeAngle360(d2 - 90), r, a2);
+        EXPECT_LT(PointDistance(E1, J1), 0.02) << "D " << c.Deflection << " R " << c.R << " A1 " << c.A1 << " A2 " << c.A2;
+        EXPECT_LT(PointDistance(E2, J2), 0.02) << "D " << c.Deflection << " R " << c.R << " A1 " << c.A1 << " A2 " << c.A2;
+        EXPECT_NEAR(PointDistance(C, J1), r, 1e-6);
+        EXPECT_NEAR(PointDistance(C, J2), r, 1e-6);
+        if (c.Move1 == 0 && c.Move2 == 0) {
+            EXPECT_NEAR(a1, c.A1, 0.05);
+            EXPECT_NEAR(a2, c.A2, 0.05);
+        }
+    }
+    EXPECT_GT(closed, int(cases.size()) * 9 / 10);
 }
 
 }  // namespace

@@ -298,3 +298,23 @@ TEST(Perimeters, LevelSideTests)
     one.OrganizeTree();
     EXPECT_EQ(one.getline(0)->Parent, nullptr);
 }
+
+// Sub-millimetre wiggles: the crossing found from a point may be the point
+// itself. Such a point must not be linked to itself, and the tracer must
+// not push a point that is already on its path (it once did until memory
+// ran out).
+TEST(Perimeters, PointNeverCorrespondsToItselfOnSubMillimetreWiggles)
+{
+    auto line = LineOf({{0, 0}, {2, 4.00012}, {5, 4}, {8, 4.00008}, {9, 0}});
+    for (int32_t i = 0; i < line->Count(); ++i) {
+        TLine copy(*line, -1, -1);
+        const int32_t c = copy.Add(i, dirFront);
+        EXPECT_NE(c, i) << "point " << i;
+        if (c >= 0)
+            EXPECT_GT(copy.getpoint(c)->X, copy.getpoint(i)->X);
+    }
+    const auto perimeters = line->FindAllPerimeters();
+    ASSERT_GE(perimeters->Count(), 1);
+    for (int32_t i = 0; i < perimeters->Count(); ++i)
+        EXPECT_LE(perimeters->getline(i)->Count(), 64);
+}

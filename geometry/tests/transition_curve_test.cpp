@@ -202,3 +202,48 @@ TEST(TransitionCurve, ItemPoint)
 }
 
 }  // namespace
+
+// A symmetric transition longer than 2R (R 100, A 150 gives L 225) once
+// answered true with p = NaN: the completion is refused and the values stay.
+TEST(TransitionCurve, ParamsNeverAnswerTrueWithNaN)
+{
+    for (int type = 0; type <= 6; ++type)
+        for (int given = 0; given <= 2; ++given)
+            for (double R : {50.0, 100.0, 400.0})
+                for (double v : {0.5, 1.0, 1.5, 1.9, 2.5, 3.0, 3.9, 4.5}) {
+                    double A = given == 0 ? v * R : 30, L = given == 1 ? v * R : 40, p = given == 2 ? v * R / 8 : 1;
+                    const double A0 = A, L0 = L, p0 = p;
+                    if (TransitionParams(R, A, L, p, given, type)) {
+                        EXPECT_TRUE(std::isfinite(A) && std::isfinite(L) && std::isfinite(p))
+                            << "type " << type << " given " << given << " R " << R << " v " << v;
+                    } else {
+                        EXPECT_EQ(A, A0);
+                        EXPECT_EQ(L, L0);
+                        EXPECT_EQ(p, p0);
+                    }
+                }
+    double A = 150, L = 0, p = 0;
+    EXPECT_FALSE(TransitionParams(100, A, L, p, 0, 2));
+    EXPECT_EQ(L, 0);
+    EXPECT_EQ(p, 0);
+}
+
+// The exact inverse of the length once diverged from L >= 1.2R (L 120, R
+// 100, type 1 gave -22615.9): the abscissa lies within 0 .. s and reaches
+// s, or is NaN where no abscissa does.
+TEST(TransitionCurve, ExactAbscissaAtLengthNeverDiverges)
+{
+    for (int type = 0; type <= 6; ++type)
+        for (double R : {50.0, 100.0, 300.0})
+            for (double f : {0.2, 0.8, 1.2, 1.5, 2.0, 3.0, 5.0, 10.0}) {
+                const double s = f * R;
+                const double x = TransitionXAtLengthR(s, R, type, true);
+                if (std::isnan(x))
+                    continue;
+                EXPECT_GE(x, 0) << "type " << type << " R " << R << " s " << s;
+                EXPECT_LE(x, s + 1e-6) << "type " << type << " R " << R << " s " << s;
+                EXPECT_NEAR(TransitionLengthAtXR(x, R, type), s, 1e-3) << "type " << type << " R " << R << " s " << s;
+            }
+    const double x = TransitionXAtLengthR(120, 100, 1, true);
+    EXPECT_TRUE(std::isnan(x) || (x > 0 && x <= 120)) << x;
+}
