@@ -118,8 +118,6 @@ void vcTLineMesh::RemoveDuplicates()
     for (int32_t k = 0; k < VertexCount; ++k)
         if (rep[size_t(k)] == k) {
             number[size_t(k)] = n++;
-            if (kept.size() == kept.capacity())
-                kept.reserve(kept.capacity() + 8);
             kept.push_back(Vertices[size_t(k)]);
         }
     for (int32_t i = 0; i < LineCount; ++i)

@@ -208,8 +208,6 @@ int CubicTo(const FT_Vector* Control1, const FT_Vector* Control2, const FT_Vecto
 
 void AppendVertex(TVectorGlyphContour& C, const vcTVector2& P)
 {
-    if (C.Vertices.size() == C.Vertices.capacity())
-        C.Vertices.reserve(C.Vertices.size() + 16);
     C.Vertices.push_back(P);
     C.VertexCount = int32_t(C.Vertices.size());
 }
