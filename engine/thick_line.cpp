@@ -149,6 +149,11 @@ void TThickLine::Compose()
         return;
     const double w = FWidth, h = w / 2;
     MeshVertices.clear();
+    // The straight part of the output, known up front (joins and fans add more).
+    const size_t segments = size_t(FClosed ? n : n - 1);
+    MeshVertices.reserve(size_t(n) + 6 * segments);
+    Triangles.reserve(5 * segments);
+    Lines.reserve(4 * segments);
     for (const vcTVector2& v : Vertices)
         AddMeshVertex(v);
     TexCoords.assign(size_t(FClosed ? n + 1 : n), 0);
