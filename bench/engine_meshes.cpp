@@ -75,6 +75,6 @@ void BM_QPainterPathStroker(benchmark::State& State)
 
 }  // namespace
 
-BENCHMARK(BM_ThickLineCompose)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QPainterPathStroker)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThickLineCompose)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_QPainterPathStroker)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

@@ -151,8 +151,8 @@ void TThickLine::Compose()
     MeshVertices.clear();
     // The straight part of the output, known up front (joins and fans add more).
     const size_t segments = size_t(FClosed ? n : n - 1);
-    MeshVertices.reserve(size_t(n) + 6 * segments);
-    Triangles.reserve(5 * segments);
+    MeshVertices.reserve(size_t(n) + 7 * segments);
+    Triangles.reserve(6 * segments);
     Lines.reserve(4 * segments);
     for (const vcTVector2& v : Vertices)
         AddMeshVertex(v);
