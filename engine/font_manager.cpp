@@ -19,16 +19,7 @@
 
 namespace polyra {
 
-namespace {
-
-// The screen's vertical pixels per inch that point sizes convert with.
-constexpr int32_t PixelsPerInch = 96;
-// The slant of a synthetic italic, as the shear x += Slant * y.
-constexpr double Slant = 0.2;
-
-// The fontconfig configuration of the engine, its own rather than the
-// library's default, loaded on first use and freed at exit.
-FcConfig* Fontconfig()
+FcConfig* vcEngineFontconfig()
 {
     struct THolder {
         FcConfig* Config = FcInitLoadConfigAndFonts();
@@ -41,6 +32,13 @@ FcConfig* Fontconfig()
     static THolder holder;
     return holder.Config;
 }
+
+namespace {
+
+// The screen's vertical pixels per inch that point sizes convert with.
+constexpr int32_t PixelsPerInch = 96;
+// The slant of a synthetic italic, as the shear x += Slant * y.
+constexpr double Slant = 0.2;
 
 int64_t RoundUp4(int64_t V) { return (V + 3) & ~int64_t(3); }
 
@@ -185,7 +183,7 @@ void vcTFont::Compose()
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfig* config = Fontconfig();
+    FcConfig* config = vcEngineFontconfig();
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;

@@ -30,10 +30,15 @@
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
+struct _FcConfig;
 
 namespace polyra {
 
 class vcTFontManager;
+
+// The fontconfig configuration of the engine, its own rather than the
+// library's default, loaded on first use and freed at exit.
+_FcConfig* vcEngineFontconfig();
 class vcTFont;
 class vcTTextureManager;
 class vcTSurface;

@@ -1,0 +1,143 @@
+#pragma once
+// TThickLine strokes a plane polyline of any width into triangles: one quad
+// per segment, joins (none, butt, miter with a limit of twice the width,
+// bevel, round), caps at the ends of open lines (butt, axis-aligned,
+// triangular, square, round), texture coordinates for a line texture and a
+// separate round-join texture, and the outline segments of the stroke's
+// border. Left and right are seen along the direction of travel with y up.
+//
+// Configure, add vertices and Compose; any change invalidates and the next
+// Compose rebuilds the whole output. The output arrays keep their capacity.
+#include "engine/list_of_vector2.h"
+#include "engine/vector_types.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace polyra {
+
+enum TThickLineJoinStyle : uint8_t { jsNone, jsButt, jsMiter, jsBevel, jsRound };
+enum TThickLineCapStyle : uint8_t { csButt, csAxisAligned, csTriangular, csSquare, csRound };
+enum TThickLineCapAlignment : uint8_t { caMajor, caHorizontal, caVertical };
+enum TThickLineTextureMode : uint8_t { tmSingle, tmSeparate };
+
+struct TThickLineQuad {
+    // 0 left start, 1 right start, 2 right end, 3 left end.
+    std::array<int32_t, 4> Indices{};
+    std::array<vcTVector2, 4> TexCoords{};
+};
+
+struct TThickLineTriangle {
+    std::array<int32_t, 3> Indices{};
+    int32_t TexIndex = 0;  // 0 the line texture, 1 the round-join texture
+    std::array<vcTVector2, 3> TexCoords{};
+    // Edge k, from corner k to corner (k + 1) mod 3, lies on the border.
+    std::array<bool, 3> Edges{};
+};
+
+struct TThickLineLine {
+    std::array<int32_t, 2> Indices{};
+};
+
+struct TThickLineTexture {
+    int32_t Width = 0, Height = 0;  // texels
+    vcTVector2i ImagePos{}, ImageSize{};
+};
+
+class TThickLine {
+public:
+    TThickLine();
+
+    double Width() const { return FWidth; }
+    void SetWidth(double Value);
+    TThickLineJoinStyle JoinStyle() const { return FJoinStyle; }
+    void SetJoinStyle(TThickLineJoinStyle Value);
+    TThickLineCapStyle CapStyle() const { return FCapStyle; }
+    void SetCapStyle(TThickLineCapStyle Value);
+    TThickLineCapAlignment CapAlignment() const { return FCapAlignment; }
+    void SetCapAlignment(TThickLineCapAlignment Value);
+    bool Closed() const { return FClosed; }
+    void SetClosed(bool Value);
+    // The largest sagitta of round joins and caps.
+    double ArcQuality() const { return FArcQuality; }
+    void SetArcQuality(double Value);
+    TThickLineTextureMode TextureMode() const { return FTextureMode; }
+    void SetTextureMode(TThickLineTextureMode Value);
+    const TThickLineTexture& TextureLine() const { return FTextureLine; }
+    void SetTextureLine(const TThickLineTexture& Value);
+    const TThickLineTexture& TextureJoinRound() const { return FTextureJoinRound; }
+    // Raises "Round join image must be rectangular" for a sub-image that is
+    // not square, storing nothing.
+    void SetTextureJoinRound(const TThickLineTexture& Value);
+    bool TextureScaled() const { return FTextureScaled; }
+    void SetTextureScaled(bool Value);
+    bool Invalidated() const { return FInvalidated; }
+
+    void Invalidate() { FInvalidated = true; }
+    void AddVertex(const vcTVector2& P);
+    // Rebuilds the output when invalidated; fewer than two distinct
+    // vertices leave the line invalidated and the output as it was.
+    void Compose();
+    // Whether P lies in an output triangle (the output must be composed).
+    bool ContainsPoint(const vcTVector2& P) const;
+
+    // Texture parameters (not-a-number without a line texture).
+    double TexC = 0, TexL = 0, TexR = 0;
+    vcTVector2 TexScale{};
+    vcTVector2 TexRoundC{};
+    double TexRoundScale = 0;
+
+    std::vector<vcTVector2> Vertices;  // the polyline
+    std::vector<double> TexCoords;     // V of each vertex (one more when closed)
+    std::vector<TThickLineQuad> Quads;
+    // The output. Mesh vertices 0 .. n - 1 are the polyline's vertices.
+    std::vector<vcTVector2> MeshVertices;
+    std::vector<TThickLineTriangle> Triangles;
+    std::vector<TThickLineLine> Lines;
+    int32_t VertexCount() const { return int32_t(Vertices.size()); }
+    int32_t MeshVertexCount() const { return int32_t(MeshVertices.size()); }
+    int32_t TriangleCount() const { return int32_t(Triangles.size()); }
+    int32_t LineCount() const { return int32_t(Lines.size()); }
+    int32_t QuadCount() const { return int32_t(Quads.size()); }
+
+private:
+    double FWidth = 1;
+    TThickLineJoinStyle FJoinStyle = jsMiter;
+    TThickLineCapStyle FCapStyle = csButt;
+    TThickLineCapAlignment FCapAlignment = caMajor;
+    bool FClosed = false;
+    double FArcQuality = 0.1;
+    TThickLineTextureMode FTextureMode = tmSeparate;
+    TThickLineTexture FTextureLine{};
+    TThickLineTexture FTextureJoinRound{};
+    bool FTextureScaled = true;
+    bool FInvalidated = true;
+
+    struct TArcVertex {
+        vcTVector2 Pos, TexCoord;
+    };
+    std::vector<TArcVertex> ArcVertices;
+
+    bool RoundActive() const { return FJoinStyle == jsRound || FCapStyle == csRound; }
+    void ComposeTextureParameters();
+    int32_t AddMeshVertex(const vcTVector2& P);
+    void Join(int32_t I);
+    void Caps();
+    void AxisAlignedCap(bool AtStart);
+    void RoundFan(const vcTVector2& Centre, double Radius, double A0, double A1, bool CounterClockwise,
+                  bool CentreIncluded, bool LineTexture, const vcTVector2& StartTex, double StartV);
+    void Segments();
+};
+
+// Triangles in the current colour, and the outline as lines.
+void DrawThickLineTriangles(const TThickLine& Line);
+void DrawThickLineOutline(const TThickLine& Line);
+// Strokes Points (left as they are: a list whose last point repeats its
+// first is stroked as a closed ring without that point).
+void DrawThickPolyline(double Width, bool Closed, TThickLineJoinStyle JoinStyle, TThickLineCapStyle CapStyle,
+                       const TListOfVector2& Points, bool Outline);
+void DrawThickSegment(double Width, TThickLineCapStyle CapStyle, double X1, double Y1, double X2, double Y2,
+                      bool Outline);
+
+}  // namespace polyra
