@@ -37,6 +37,7 @@
 // TerrainWorkStack) are shared by all terrains: walks neither nest nor run
 // concurrently.
 #include "terrain/fixed_list.h"
+#include "terrain/terrain_contour.h"
 #include "terrain/quad_tree.h"
 #include "terrain/terrain_dem2.h"
 #include "terrain/terrain_item_base.h"
@@ -113,6 +114,9 @@ public:
     std::vector<TTerrainTriangle> TriangleList;
     std::vector<TTerrainTriangleEdge> TriangleEdgeList;
     std::vector<TTerrainLine> POBList;
+    // Contours in order, and the copies kept while contours are clipped for output.
+    std::vector<std::unique_ptr<TTerrainContour>> ContourList;
+    std::vector<std::unique_ptr<TTerrainContour>> StoredContourList;
     std::vector<TTerrainPointPOBdata> PointPOBData;
     std::unique_ptr<TFixedList<TTerrainPointTriangleData>> PointTriangleData;
     std::unique_ptr<TFixedList<TTerrainPointTextData>> PointTextLabelData;
@@ -179,6 +183,13 @@ public:
     TTerrainTriangle& NewTriangle();
     TTerrainTriangleEdge& NewTriangleEdge();
     TTerrainLine& NewLine(int32_t POBType);
+    // An empty white contour at the end of ContourList; invalidates the streams.
+    TTerrainContour& NewContour();
+    int32_t ContourCount() const { return static_cast<int32_t>(ContourList.size()); }
+    // StoredContourList := copies of every contour.
+    void StoreContours();
+    // The contours become the kept copies again, in their order; the copies go.
+    void RestoreContours();
 
     // ---- point list maintenance (keeps the side tables the length of the list) ----
     int32_t PointListAdd(const TTerrainPoint& Point);
