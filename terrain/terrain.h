@@ -68,6 +68,9 @@ class TQueue;
 class TStack;
 class TTerrainSet;
 class TTerrainPath;
+class TTerrainSetShading;
+class TTerrainViewSettings;
+struct TTerrainPlanStreams;
 struct TTerrainEdgeTable;
 
 enum class TTerrainMergePointName { mnKeep, mnReplace, mnReplaceOnEmpty, mnReplaceOnEmptyOrConcatenate };
@@ -310,6 +313,9 @@ public:
     void ClearPointTree();
     void ClearTriangleTree();
     void CreateTriangleData(bool enable);
+    // Creates (true, only when absent) or drops the per-point label table;
+    // true only when it was created just now.
+    bool CreateTextLabelData(bool enable);
     void InvalidateStreams();
     bool CalculateExtentsPosition();
     bool CalculateExtentsSlope();
@@ -320,6 +326,22 @@ public:
     void InsertItem(int32_t Value);
     // Marks the project changed, when the terrain belongs to one.
     void Change();
+
+    // ---- plan render streams ----
+    // Absent until the first build.
+    std::unique_ptr<TTerrainPlanStreams> Streams2;
+    // Empties the plan set's arrays and frees its attributes and streams.
+    void FreeStreams2();
+    // The point colours and the five per-triangle colour arrays of the plan
+    // set; the triangles' Intensity must be current (Light).
+    void CalculateColors(const TTerrainViewSettings& VS, const TTerrainSetShading& Shading);
+    // Rebuilds the plan set for a view with these settings and clears
+    // UpdateStreams2. BlueRamp: the view draws a demonstration hatched sketch.
+    void CreateStreams2(TTerrainViewSettings& VS, const TTerrainSetShading& Shading, bool BlueRamp = false);
+    // The terrain-line validation and point inclusion settings, inverted
+    // while Ctrl (validation) or Shift (inclusion) is held down.
+    static bool GetReqValidateItem();
+    static bool GetReqIncludePoints();
 
     // ---- height, slope, triangle and edge queries ----
     // Elevation on the plane of triangle T.
