@@ -69,6 +69,7 @@ class TStack;
 class TTerrainSet;
 class TTerrainPath;
 class TTerrainSetShading;
+struct TColorScale;
 class TTerrainViewSettings;
 struct TTerrainPlanStreams;
 struct TTerrainEdgeTable;
@@ -398,6 +399,13 @@ public:
     // At most three closed edges; a fourth is ignored.
     void AddClosedEdge(int32_t Index);
     void AddIntersection(const polyra::vcTVector2& P);
+    // Areas[k] := the plan area of the triangles whose slope (per cent) falls
+    // in zone k of the scale (ColorScaleIndexFromValue); one entry per zone.
+    void CalculateSlopeAreas(const TColorScale& ColorScale, std::vector<double>& Areas) const;
+    // Appends the points inside the box (bounds included) whose layer is
+    // visible and selectable in the settings; nothing without points.
+    void AddPointsInBox(double X1, double Y1, double X2, double Y2, std::vector<int32_t>& List,
+                        const TTerrainViewSettings& ViewSettings);
     // Every triangle whose box meets the square X +- Delta, Y +- Delta.
     void AddTrianglesNear(double X, double Y, double Delta, std::vector<int32_t>& List);
 
@@ -427,6 +435,10 @@ private:
     std::vector<int32_t> FFanStart;   // row -> first entry (row count + 1)
     std::vector<int32_t> FFanItems;   // triangle indexes
 };
+
+// The last zone of the scale whose value does not exceed Value; 0 below the
+// second zone's value (and for a scale of one zone).
+int32_t ColorScaleIndexFromValue(const TColorScale& ColorScale, double Value);
 
 // Elevation statistics of the points a box search of the point tree visits;
 // each returns the number of points visited. Minimum and maximum start from
