@@ -1,6 +1,7 @@
 #include "terrain/terrain.h"
 
 #include "terrain/terrain_path.h"
+#include "terrain/terrain_plan_streams.h"
 #include "terrain/terrain_set.h"
 
 #include "core/case_fold.h"

@@ -37,6 +37,7 @@
 // TerrainWorkStack) are shared by all terrains: walks neither nest nor run
 // concurrently.
 #include "terrain/fixed_list.h"
+#include "terrain/terrain_contour.h"
 #include "terrain/quad_tree.h"
 #include "terrain/terrain_dem2.h"
 #include "terrain/terrain_item_base.h"
@@ -67,6 +68,10 @@ class TQueue;
 class TStack;
 class TTerrainSet;
 class TTerrainPath;
+class TTerrainSetShading;
+struct TColorScale;
+class TTerrainViewSettings;
+struct TTerrainPlanStreams;
 struct TTerrainEdgeTable;
 
 enum class TTerrainMergePointName { mnKeep, mnReplace, mnReplaceOnEmpty, mnReplaceOnEmptyOrConcatenate };
@@ -113,6 +118,9 @@ public:
     std::vector<TTerrainTriangle> TriangleList;
     std::vector<TTerrainTriangleEdge> TriangleEdgeList;
     std::vector<TTerrainLine> POBList;
+    // Contours in order, and the copies kept while contours are clipped for output.
+    std::vector<std::unique_ptr<TTerrainContour>> ContourList;
+    std::vector<std::unique_ptr<TTerrainContour>> StoredContourList;
     std::vector<TTerrainPointPOBdata> PointPOBData;
     std::unique_ptr<TFixedList<TTerrainPointTriangleData>> PointTriangleData;
     std::unique_ptr<TFixedList<TTerrainPointTextData>> PointTextLabelData;
@@ -179,6 +187,13 @@ public:
     TTerrainTriangle& NewTriangle();
     TTerrainTriangleEdge& NewTriangleEdge();
     TTerrainLine& NewLine(int32_t POBType);
+    // An empty white contour at the end of ContourList; invalidates the streams.
+    TTerrainContour& NewContour();
+    int32_t ContourCount() const { return static_cast<int32_t>(ContourList.size()); }
+    // StoredContourList := copies of every contour.
+    void StoreContours();
+    // The contours become the kept copies again, in their order; the copies go.
+    void RestoreContours();
 
     // ---- point list maintenance (keeps the side tables the length of the list) ----
     int32_t PointListAdd(const TTerrainPoint& Point);
@@ -299,6 +314,9 @@ public:
     void ClearPointTree();
     void ClearTriangleTree();
     void CreateTriangleData(bool enable);
+    // Creates (true, only when absent) or drops the per-point label table;
+    // true only when it was created just now.
+    bool CreateTextLabelData(bool enable);
     void InvalidateStreams();
     bool CalculateExtentsPosition();
     bool CalculateExtentsSlope();
@@ -309,6 +327,22 @@ public:
     void InsertItem(int32_t Value);
     // Marks the project changed, when the terrain belongs to one.
     void Change();
+
+    // ---- plan render streams ----
+    // Absent until the first build.
+    std::unique_ptr<TTerrainPlanStreams> Streams2;
+    // Empties the plan set's arrays and frees its attributes and streams.
+    void FreeStreams2();
+    // The point colours and the five per-triangle colour arrays of the plan
+    // set; the triangles' Intensity must be current (Light).
+    void CalculateColors(const TTerrainViewSettings& VS, const TTerrainSetShading& Shading);
+    // Rebuilds the plan set for a view with these settings and clears
+    // UpdateStreams2. BlueRamp: the view draws a demonstration hatched sketch.
+    void CreateStreams2(TTerrainViewSettings& VS, const TTerrainSetShading& Shading, bool BlueRamp = false);
+    // The terrain-line validation and point inclusion settings, inverted
+    // while Ctrl (validation) or Shift (inclusion) is held down.
+    static bool GetReqValidateItem();
+    static bool GetReqIncludePoints();
 
     // ---- height, slope, triangle and edge queries ----
     // Elevation on the plane of triangle T.
@@ -365,6 +399,13 @@ public:
     // At most three closed edges; a fourth is ignored.
     void AddClosedEdge(int32_t Index);
     void AddIntersection(const polyra::vcTVector2& P);
+    // Areas[k] := the plan area of the triangles whose slope (per cent) falls
+    // in zone k of the scale (ColorScaleIndexFromValue); one entry per zone.
+    void CalculateSlopeAreas(const TColorScale& ColorScale, std::vector<double>& Areas) const;
+    // Appends the points inside the box (bounds included) whose layer is
+    // visible and selectable in the settings; nothing without points.
+    void AddPointsInBox(double X1, double Y1, double X2, double Y2, std::vector<int32_t>& List,
+                        const TTerrainViewSettings& ViewSettings);
     // Every triangle whose box meets the square X +- Delta, Y +- Delta.
     void AddTrianglesNear(double X, double Y, double Delta, std::vector<int32_t>& List);
 
@@ -394,6 +435,10 @@ private:
     std::vector<int32_t> FFanStart;   // row -> first entry (row count + 1)
     std::vector<int32_t> FFanItems;   // triangle indexes
 };
+
+// The last zone of the scale whose value does not exceed Value; 0 below the
+// second zone's value (and for a scale of one zone).
+int32_t ColorScaleIndexFromValue(const TColorScale& ColorScale, double Value);
 
 // Elevation statistics of the points a box search of the point tree visits;
 // each returns the number of points visited. Minimum and maximum start from

@@ -36,6 +36,8 @@ void TTerrainLine::NewPoint(TTerrain& T, int32_t AIndex, int32_t PointIndex)
 {
     AIndex = std::clamp(AIndex, 0, Count());
     POBPointList.insert(POBPointList.begin() + AIndex, PointIndex);
+    if (PointIndex >= 0 && PointIndex < T.PointCount())
+        ExpandLimits(T, T.PointList[static_cast<size_t>(PointIndex)].FX, T.PointList[static_cast<size_t>(PointIndex)].FY);
     if (TTerrainPointPOBdata* d = Link(T, PointIndex)) {
         if (d->Line == -1) {
             d->Line = Index;

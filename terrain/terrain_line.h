@@ -5,6 +5,7 @@
 // Lines live by value in the terrain's POBList; Index is the position there.
 #include "terrain/terrain_flags.h"
 
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     uint32_t FColor = 0xFFFFFF;
     TTerrainFlags Flags;
     std::vector<int32_t> POBPointList;
+    // Plan limits (empty at creation), widened by every vertex added.
+    double FminX = DBL_MAX, FminY = DBL_MAX, FmaxX = -DBL_MAX, FmaxY = -DBL_MAX;
+    bool FLimitsInvalidated = true;
 
     int32_t Count() const { return static_cast<int32_t>(POBPointList.size()); }
     bool Closed() const { return FPOBType != pobBreakline; }
@@ -46,7 +50,24 @@ public:
     // gets position -2, and line -2 when that line is another; a point on
     // several lines stays.
     void NewPoint(TTerrain& T, int32_t PointIndex);
+    // Also widens the limits by the point.
     void NewPoint(TTerrain& T, int32_t AIndex, int32_t PointIndex);
+    // Widens the limits by (X, Y) and marks the project changed.
+    void ExpandLimits(TTerrain& T, double X, double Y);
+    // Widens the limits (not emptied first) by every vertex and clears the
+    // invalidation mark.
+    void ReCalcLimits(const TTerrain& T);
+    // Whether the stored limits lie wholly inside the box.
+    bool IsItemInBox(double X1, double Y1, double X2, double Y2) const
+    {
+        return FminX >= X1 && FminY >= Y1 && FmaxX <= X2 && FmaxY <= Y2;
+    }
+    // The centre of the limits.
+    void GetLimitsCenter(double& xc, double& yc) const
+    {
+        xc = (FminX + FmaxX) / 2;
+        yc = (FminY + FmaxY) / 2;
+    }
     // Removes the entry, keeping the point links of this line.
     void RemovePoint(TTerrain& T, int32_t AIndex);
     // On a breakline the entry becomes the split marker; on a closed line it

@@ -1,0 +1,71 @@
+#include "terrain/terrain_view_settings.h"
+
+#include "terrain/terrain.h"
+
+#include <algorithm>
+
+namespace vialtro {
+
+void TTerrainSetShading::SetDefaults()
+{
+    Points = Lines = Contours = TTerrainSetShadingCommon{};
+    Triangles = TTerrainSetShadingTriangles{};
+    ColorMapping.Aspect.Continuous = false;
+    ColorMapping.Elevation.Continuous = false;
+    ColorMapping.Elevation.Boundaries = true;
+    ColorMapping.Elevation.TextureWidth = 8192;
+    ColorMapping.Elevation.TextureHeight = 2;
+    ColorMapping.Slope.Continuous = false;
+    ColorMapping.Legend = true;
+}
+
+void TTerrainLayerSettings::SetDefaults()
+{
+    Visible = Selectable = true;
+    Color = 0xFF8080;
+}
+
+void TTerrainViewSettings::SetDefaults()
+{
+    Visible = Selectable = true;
+    Points = !(Terrain && Terrain->TerrainMode == 1);
+    Color = 0x8080FF;
+    PointElevations = PointNames = false;
+    Lines = Breaklines = Boundaries = Triangles = TriangleEdges = TriangleFaces = Contours = true;
+    ContourElevations = false;
+    ContourSplines = true;
+    ContourSplineFactor = 0.5;
+    HeightTextDistance = ForPrinting ? 8.0 : 128.0;
+    DecimalPlaces = {3, 1, 1};
+    for (TTerrainLayerSettings& l : Layers)
+        l.SetDefaults();
+    PointColor = PointTextColor = BoundaryColor = polyra::vcTColor4{0, 0, 0, 1};
+    SketchColor = polyra::vcTColor4{0.5, 0.5, 0, 1};
+    SketchFillColor = polyra::vcTColor3{1, 0.5, 0};
+    SketchLineColor = polyra::vcTColor4{0.5, 0.25, 0, 0.5};
+}
+
+TTerrainLayerSettings& TTerrainViewSettings::GetLayerSettings(const TTerrainLayer* Layer)
+{
+    auto it = std::find_if(Layers.begin(), Layers.end(), [Layer](const auto& l) { return l.Layer == Layer; });
+    if (it == Layers.end())
+        throw std::out_of_range("Terrain layer settings not found");
+    return *it;
+}
+
+const TTerrainLayerSettings& TTerrainViewSettings::GetLayerSettings(const TTerrainLayer* Layer) const
+{
+    return const_cast<TTerrainViewSettings*>(this)->GetLayerSettings(Layer);
+}
+
+TTerrainLayerSettings& TTerrainViewSettings::InsertLayer(const TTerrainLayer* Layer)
+{
+    TTerrainLayerSettings& l = Layers.emplace_back();
+    l.Layer = Layer;
+    l.SetDefaults();
+    return l;
+}
+
+void TTerrainViewSettings::UpdateElevationBoundaries(const TColorScale2*) {}
+
+}  // namespace vialtro

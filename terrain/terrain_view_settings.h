@@ -1,0 +1,149 @@
+#pragma once
+// How one view shows a terrain, as plain data: the colour sources and
+// mappings of the shading (TTerrainSetShading), the per-terrain switches and
+// colours (TTerrainViewSettings) and the per-layer ones
+// (TTerrainLayerSettings). The stream builders of a terrain take them as
+// arguments. Colour scales are reached through TColorScale2, which the
+// colour-scale subsystem implements.
+#include "terrain/terrain_contour.h"
+
+#include "engine/colors.h"
+#include "engine/vector_types.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class TTerrain;
+class TTerrainLayer;
+
+enum class TTerrainSetShadingColorSource : uint8_t {
+    csTerrainColor = 0,
+    csTerrainLayerColor = 1,
+    csColor = 2,
+    csAspect = 3,
+    csElevation = 4,
+    csSlope = 5,
+};
+
+// A value that no interval of a scale holds, asked for an interpolated colour.
+class EColorScaleInterval : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A colour scale of intervals between increasing limits (the outer ones may
+// be infinite), each with a shade.
+class TColorScale2 {
+public:
+    virtual ~TColorScale2() = default;
+    // The colour of the interval that holds Value; the first interval's when none.
+    virtual polyra::vcTColor3 GetColorFromValue(double Value) const = 0;
+    // The colour interpolated within the interval that holds Value (Quantums
+    // steps, 0 for smooth); EColorScaleInterval "Containing interval not
+    // found for value %f" when none holds it.
+    virtual polyra::vcTColor3 GetColorFromValue(double Value, int32_t Quantums) const = 0;
+    // One interval from minus to plus infinity.
+    virtual bool IsSingleInfiniteInterval() const = 0;
+    // The smallest and the largest finite limit.
+    virtual double MinRealValue() const = 0;
+    virtual double MaxRealValue() const = 0;
+    virtual int32_t GetCount() const = 0;
+    // The shade of interval i.
+    virtual polyra::vcTColor3 GetShadeColor(int32_t i) const = 0;
+};
+
+struct TTerrainSetShadingCommon {
+    TTerrainSetShadingColorSource Source = TTerrainSetShadingColorSource::csColor;
+};
+
+struct TTerrainSetShadingTriangleLighting {
+    bool Enabled = true;
+    polyra::vcTVector3 Direction{{{2.0 / 3.0, -2.0 / 3.0, -1.0 / 3.0}}};
+    double Ambient = 0.2;
+};
+
+struct TTerrainSetShadingTriangles {
+    TTerrainSetShadingColorSource Source = TTerrainSetShadingColorSource::csElevation;
+    TTerrainSetShadingTriangleLighting Lighting;
+};
+
+// A colour mapping: the scale (shared with the colour-scale subsystem; none
+// until one is given) and whether colours are interpolated within intervals.
+struct TTerrainSetColorMappingCommon {
+    std::shared_ptr<const TColorScale2> ColorScale;
+    bool Continuous = false;
+};
+
+struct TTerrainSetColorMappingElevation : TTerrainSetColorMappingCommon {
+    bool Boundaries = true;
+    double Gamma = 1.0;
+    int32_t TextureWidth = 8192, TextureHeight = 2;
+};
+
+struct TTerrainSetColorMapping {
+    TTerrainSetColorMappingCommon Aspect;
+    TTerrainSetColorMappingElevation Elevation;
+    TTerrainSetColorMappingCommon Slope;
+    bool Legend = true;
+};
+
+// The defaults are those of SetDefaults.
+struct TTerrainSetShading {
+    TTerrainSetShadingCommon Points, Lines;
+    TTerrainSetShadingTriangles Triangles;
+    TTerrainSetShadingCommon Contours;
+    TTerrainSetColorMapping ColorMapping;
+
+    // The sources, lighting and switches of a new shading; the scales stay.
+    void SetDefaults();
+};
+
+struct TTerrainLayerSettings {
+    const TTerrainLayer* Layer = nullptr;
+    bool Visible = true, Selectable = true;
+    uint32_t Color = 0xFF8080;
+
+    void SetDefaults();
+};
+
+// The defaults are those of SetDefaults for a network terrain shown on screen.
+class TTerrainViewSettings {
+public:
+    const TTerrain* Terrain = nullptr;
+    // A print job's settings space contour labels closer.
+    bool ForPrinting = false;
+    bool Visible = true, Selectable = true;
+    uint32_t Color = 0x8080FF;
+    bool Points = true;
+    std::vector<TTerrainLayerSettings> Layers;
+    bool PointElevations = false, PointNames = false, Lines = true, Breaklines = true, Boundaries = true,
+         Triangles = true, TriangleEdges = true, TriangleFaces = true, Contours = true, ContourElevations = false,
+         ContourSplines = true;
+    double ContourSplineFactor = 0.5;
+    double HeightTextDistance = 128.0;
+    std::array<int32_t, 3> DecimalPlaces{3, 1, 1};
+    polyra::vcTColor4 PointColor{0, 0, 0, 1}, PointTextColor{0, 0, 0, 1}, BoundaryColor{0, 0, 0, 1},
+        SketchColor{0.5, 0.5, 0, 1};
+    polyra::vcTColor3 SketchFillColor{1, 0.5, 0};
+    polyra::vcTColor4 SketchLineColor{0.5, 0.25, 0, 0.5};
+    std::vector<TTerrainElevationBoundary> ElevationBoundaries;
+
+    // Every switch and colour of a new entry (points off for a raster
+    // terrain); every layer entry's SetDefaults; the boundaries stay.
+    void SetDefaults();
+    // The entry of the layer; "Terrain layer settings not found" (std::out_of_range) when none.
+    TTerrainLayerSettings& GetLayerSettings(const TTerrainLayer* Layer);
+    const TTerrainLayerSettings& GetLayerSettings(const TTerrainLayer* Layer) const;
+    TTerrainLayerSettings& InsertLayer(const TTerrainLayer* Layer);
+    // Keeps the elevation boundaries for the scale's limits. The contour
+    // generator traces them; until it exists this leaves them as they are.
+    void UpdateElevationBoundaries(const TColorScale2* ColorScale);
+};
+
+}  // namespace vialtro
