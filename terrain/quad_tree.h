@@ -234,7 +234,7 @@ public:
     // one node's list carries over into the next node's.
     class TQuadTreeEnum {
     public:
-        TQuadTreeEnum(const TQuadTree& tree, int32_t head) : FTree(tree), Head(head) {}
+        TQuadTreeEnum(const TQuadTree& tree, int32_t head) : Head(head), FTree(tree) {}
         int32_t Head;
         std::vector<int32_t> Nodes;
         int32_t Current = -1;

@@ -49,8 +49,9 @@ TEST(TerrainDEM2, BilinearHeightsAndNoDataCells)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(d.GetZFromXY(c.x, c.y, z), c.has) << c.x << " " << c.y;
-        if (!c.has)
+        if (!c.has) {
             EXPECT_EQ(z, d.NoDataHeight);
+        }
     }
     EXPECT_FALSE(d.GetZFromXY(99.9, 200.5, z));
     EXPECT_EQ(d.GetIndexAt(99.9, 200.5), -1);

@@ -63,8 +63,9 @@ TEST(TerrainFans, WalksAroundTouchingFansMatchAScanThroughExchanges)
     for (int32_t p = 0; p < t.PointCount(); ++p) {
         EXPECT_EQ(Walk(t, p), Scan(t, p)) << p;
         const int32_t rec = t.PointList[static_cast<size_t>(p)].GetTriangle(t);
-        if (rec >= 0)
+        if (rec >= 0) {
             EXPECT_EQ(Scan(t, p).count(rec), 1u) << "the recorded triangle of " << p << " holds it";
+        }
     }
 }
 

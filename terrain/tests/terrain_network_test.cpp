@@ -39,9 +39,11 @@ TEST(TerrainLinks, NeighboursShareOneEdgeWithBothSides)
     const int32_t d = EdgeBetween(t, 0, 2);
     ASSERT_GE(d, 0);
     EXPECT_EQ(t.TriangleEdgeList[static_cast<size_t>(d)].Triangles, (std::array<int32_t, 2>{0, 1}));
-    for (const TTerrainTriangleEdge& e : t.TriangleEdgeList)
-        if (e.Index != d)
+    for (const TTerrainTriangleEdge& e : t.TriangleEdgeList) {
+        if (e.Index != d) {
             EXPECT_EQ(e.Triangles[1], -1) << "outer edges are open on their second side";
+        }
+    }
     EXPECT_TRUE(LinksConsistent(t));
     int32_t E, B, S;
     t.GetEdge(0, 2, 1, E, B, S);
