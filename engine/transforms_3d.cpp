@@ -13,7 +13,12 @@
 
 namespace polyra {
 
-vcTTransforms3 vcTransforms3{vcMatrix4Identity(), vcMatrix4Identity()};
+vcTTransforms3 vcTransforms3 = [] {
+    vcTTransforms3 t{};
+    t.ModelView = vcMatrix4Identity();
+    t.Combined = vcMatrix4Identity();
+    return t;
+}();
 
 namespace {
 

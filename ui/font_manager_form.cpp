@@ -39,7 +39,6 @@ constexpr int TypeRole = Qt::UserRole + 1;
 
 QString Bool(bool V) { return V ? "True" : "False"; }
 QString Num(int64_t V) { return QString::number(V); }
-QString Real(double V) { return QString::asprintf("%f", V); }
 QString Gamma(double V) { return QString::asprintf("%1.2f", V); }
 QString Vector(const vcTVector2i& V) { return QString::asprintf("<%d, %d>", V.X, V.Y); }
 QString Vector(const vcTVector2& V) { return QString::asprintf("<%f, %f>", V.X, V.Y); }

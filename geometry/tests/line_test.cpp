@@ -310,8 +310,9 @@ TEST(Perimeters, PointNeverCorrespondsToItselfOnSubMillimetreWiggles)
         TLine copy(*line, -1, -1);
         const int32_t c = copy.Add(i, dirFront);
         EXPECT_NE(c, i) << "point " << i;
-        if (c >= 0)
+        if (c >= 0) {
             EXPECT_GT(copy.getpoint(c)->X, copy.getpoint(i)->X);
+        }
     }
     const auto perimeters = line->FindAllPerimeters();
     ASSERT_GE(perimeters->Count(), 1);
