@@ -9,6 +9,24 @@ namespace vialtro {
 
 using polyra::vcGL;
 
+namespace {
+
+// Reads the info log of a shader or a program and writes it behind Prefix.
+template <typename GetIv, typename GetLog>
+void ReportFailure(GLuint Id, GetIv getIv, GetLog getLog, const char* Prefix)
+{
+    GLint logLength = 0;
+    getIv(Id, GL_INFO_LOG_LENGTH, &logLength);
+    std::string log(static_cast<size_t>(logLength > 0 ? logLength : 0), '\0');
+    GLsizei written = 0;
+    if (logLength > 0)
+        getLog(Id, logLength, &written, log.data());
+    log.resize(static_cast<size_t>(written > 0 ? written : 0));
+    polyra::vcDebugOutput(Prefix + log);
+}
+
+}  // namespace
+
 uint32_t CompileGLShader(uint32_t ShaderType, std::string_view Source)
 {
     const GLuint shader = vcGL.glCreateShader(ShaderType);
@@ -18,16 +36,8 @@ uint32_t CompileGLShader(uint32_t ShaderType, std::string_view Source)
     vcGL.glCompileShader(shader);
     GLint status = GL_FALSE;
     vcGL.glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
-    if (status != GL_TRUE) {
-        GLint logLength = 0;
-        vcGL.glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
-        std::string log(static_cast<size_t>(logLength > 0 ? logLength : 0), '\0');
-        GLsizei written = 0;
-        if (logLength > 0)
-            vcGL.glGetShaderInfoLog(shader, logLength, &written, log.data());
-        log.resize(static_cast<size_t>(written > 0 ? written : 0));
-        polyra::vcDebugOutput("Compile failed: " + log);
-    }
+    if (status != GL_TRUE)
+        ReportFailure(shader, vcGL.glGetShaderiv, vcGL.glGetShaderInfoLog, "Compile failed: ");
     return shader;
 }
 
@@ -39,16 +49,8 @@ uint32_t LinkGLProgram(const std::vector<uint32_t>& Shaders)
     vcGL.glLinkProgram(program);
     GLint status = GL_FALSE;
     vcGL.glGetProgramiv(program, GL_LINK_STATUS, &status);
-    if (status != GL_TRUE) {
-        GLint logLength = 0;
-        vcGL.glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
-        std::string log(static_cast<size_t>(logLength > 0 ? logLength : 0), '\0');
-        GLsizei written = 0;
-        if (logLength > 0)
-            vcGL.glGetProgramInfoLog(program, logLength, &written, log.data());
-        log.resize(static_cast<size_t>(written > 0 ? written : 0));
-        polyra::vcDebugOutput("Link failed: " + log);
-    }
+    if (status != GL_TRUE)
+        ReportFailure(program, vcGL.glGetProgramiv, vcGL.glGetProgramInfoLog, "Link failed: ");
     return program;
 }
 
