@@ -70,7 +70,7 @@ TClothoidValues Completed(double R, TClothoidValues c, int editType)
 }  // namespace
 
 double LoopRadiusFromTwoAngles(double K1K2, double g1, double g2, double e1, double e2, double A1, double L1,
-                               double A2, double L2, int editType)
+                               double A2, double L2, int editType, double tolerance)
 {
     double R = 0;
     for (int pass = 0; pass < 51; ++pass) {
@@ -81,7 +81,7 @@ double LoopRadiusFromTwoAngles(double K1K2, double g1, double g2, double e1, dou
         const TClothoidValues c2 = Completed(R, {A2, L2, e2}, editType);
         e1 = c1.e;
         e2 = c2.e;
-        if (std::fabs(e1 - previous1) < 1e-7 && std::fabs(e2 - previous2) < 1e-7)
+        if (std::fabs(e1 - previous1) < tolerance && std::fabs(e2 - previous2) < tolerance)
             break;
     }
     return R;
@@ -158,7 +158,11 @@ int TRoad::CalculateKorEgg(int i)
         break;
     }
     case KorTwoClassic: {
-        const double R = LoopRadiusFromTwoAngles(v.d, g1, g2, c1.e, c2.e, c1.A, c1.L, c2.A, c2.L, editType);
+        // Solved until the shifts settle to rounding: the solver's usual stop
+        // at 1e-7 leaves the arc's two halves up to some 5e-7 m apart on the
+        // middle line.
+        const double R =
+            LoopRadiusFromTwoAngles(v.d, g1, g2, c1.e, c2.e, c1.A, c1.L, c2.A, c2.L, editType, 1e-13);
         v.R1 = v.R2 = R;
         c1 = Completed(R, {in->A, in->L, in->e}, editType);
         c2 = Completed(R, {out->A, out->L, out->e}, editType);
@@ -167,13 +171,25 @@ int TRoad::CalculateKorEgg(int i)
     case KorTwoArcs: {
         const TRoadServices& services = RoadServices();
         const int edited = FPreviewing && services.PreviewEditedVertex ? services.PreviewEditedVertex(*this) : -1;
-        if (edited == i - 1 || edited == i) {
-            v.R1 = SecondRadiusForConsecutiveCurves(v.R2, v.d, g2, g1, c2.e, c1.e);
-            c1 = Completed(v.R1, {in->A, in->L, in->e}, editType);
-        } else if (edited == i + 1 || edited == i + 2) {
-            v.R2 = SecondRadiusForConsecutiveCurves(v.R1, v.d, g1, g2, c1.e, c2.e);
-            c2 = Completed(v.R2, {out->A, out->L, out->e}, editType);
-        }
+        // The moved radius, with its clothoid's shift completed on it, until
+        // the shift settles: one pass leaves the arcs apart by the change
+        // of the shift (about a millimetre on a drag of some metres).
+        auto follow = [&](double fixedR, double gFixed, double gMoved, double eFixed, TClothoidValues& moved,
+                          const TKlothElement& stored) {
+            double R = 0;
+            for (int pass = 0; pass < 51; ++pass) {
+                const double previous = moved.e;
+                R = SecondRadiusForConsecutiveCurves(fixedR, v.d, gFixed, gMoved, eFixed, moved.e);
+                moved = Completed(R, {stored.A, stored.L, stored.e}, editType);
+                if (std::fabs(moved.e - previous) < 1e-13)
+                    break;
+            }
+            return R;
+        };
+        if (edited == i - 1 || edited == i)
+            v.R1 = follow(v.R2, g2, g1, c2.e, c1, *in);
+        else if (edited == i + 1 || edited == i + 2)
+            v.R2 = follow(v.R1, g1, g2, c1.e, c2, *out);
         break;
     }
     default:

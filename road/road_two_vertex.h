@@ -28,9 +28,9 @@ struct TEggVars : TKorVars {
 // (distance K1K2, deflections g1 and g2 in degrees) with the clothoids
 // (A1, L1) and (A2, L2): the radius from the shifts, then the clothoids
 // completed on it (editType: 0 parameter, 1 length, 2 shift given) for the
-// next shifts, until both shifts change by less than 1e-7; at most 51
-// passes, the last radius answered.
+// next shifts, until both shifts change by less than the tolerance; at
+// most 51 passes, the last radius answered.
 double LoopRadiusFromTwoAngles(double K1K2, double g1, double g2, double e1, double e2, double A1, double L1,
-                               double A2, double L2, int editType);
+                               double A2, double L2, int editType, double tolerance = 1e-7);
 
 }  // namespace vialtro
