@@ -33,6 +33,8 @@ class TRoadSet;
 class TRoadSightCurve;
 class TRoadSweptPath;
 class TKorElement;
+struct TCubicVars;
+struct TEggVars;
 struct TKanistrVars;
 struct TKorVars;
 
@@ -178,6 +180,10 @@ public:
     int CalculateKorClassic(int i);
     // The basket curve of vertex aNPoint: 0 when it fits, 3 when not.
     int CalculateKorKanistr(int aNPoint);
+    // The cubic-parabola transition group of vertex i: 0, 1 (bad input) or 3.
+    int CalculateKorCubic(int i);
+    // The curve over vertices i and i + 1 (kinds 20, 22, 23): 0 or 3.
+    int CalculateKorEgg(int i);
     void UnCalculate();
     void UpdateBuildInfo();
     void AutoUpdateLse();
@@ -305,6 +311,10 @@ private:
     double SampledGroupDistance(int i, double px, double py) const;
     bool GeneralVarsClassic(TKorVars& v);
     bool GeneralVarsKanistr(TKanistrVars& v);
+    bool GeneralVarsCubic(TCubicVars& v);
+    void WriteBackCubic(const TCubicVars& v, TRoadPI& pi) const;
+    bool GeneralVarsEgg(TEggVars& v);
+    void WriteBackEgg(const TEggVars& v, TRoadPI& pi, TRoadPI& second) const;
     void WriteBackKanistr(const TKanistrVars& v, TRoadPI& pi) const;
     // Puts an end vertex's group onto the vertex point with no length.
     void CollapseEndGroup(TRoadPI& pi);
@@ -315,7 +325,9 @@ private:
     bool CheckOverlapPrev(TKorVars& v);
     bool CheckOverlapEnd(TKorVars& v);
     void CalcRunOff(TKorVars& v, int EpCalcType) const;
-    void RunOffWarnings(TKorVars& v);
+    // The warnings by curve family: their texts and kinds differ.
+    enum { RunOffClothoid = 0, RunOffCubic = 1, RunOffTwoVertex = 2 };
+    void RunOffWarnings(TKorVars& v, int family = RunOffClothoid);
     void AddOverlapError(int i1, int i2, double a, double b, double c, TRealPoint at);
     void VertexError(int i, const std::string& text);
     // The vertex's turning side on angles computed from its neighbours.

@@ -71,6 +71,14 @@ void TRoad::Calculate(bool Preview)
         case KorKanistr:
             result = CalculateKorKanistr(i);
             break;
+        case KorCubic:
+            result = CalculateKorCubic(i);
+            break;
+        case KorEgg:
+        case KorTwoClassic:
+        case KorTwoArcs:
+            result = CalculateKorEgg(i);
+            break;
         default: {
             const auto it = services.CurveRoutines.find(pi->KorType);
             result = it != services.CurveRoutines.end() ? it->second(*this, i) : 3;
