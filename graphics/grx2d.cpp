@@ -15,9 +15,34 @@ namespace vialtro {
 
 using namespace polyra;
 
-TGrx2d::TGrx2d(TCloneable* aOwner) : TGrx(aOwner) {}
+TGrx2d::TGrx2d(TCloneable* aOwner) : TGrx(aOwner)
+{
+    WorldOverlayOptions.SetDefaults(DPIScale);
+    WorldOverlay = std::make_unique<TWorldOverlay2d>(DPIScale);
+    WorldOverlay->GetViewPosProc = [this](double& X, double& Y) { GetViewPosition(X, Y); };
+    WorldOverlay->SetViewPosProc = [this](double X, double Y) { MoveWorldAbsolute(X, Y); };
+    WorldOverlay->MoveWorldProc = [this](int32_t dX, int32_t dY) { MoveWorldPixels(dX, dY); };
+    WorldOverlay->InvalidateWorldProc = [this] { ChangeWorld(); };
+}
 
-TGrx2d::~TGrx2d() = default;
+TGrx2d::~TGrx2d() { WorldOverlay.reset(); }
+
+void TGrx2d::DrawOverlay()
+{
+    vcTContext* context = GetContext();
+    TWorldOverlay2d& o = *WorldOverlay;
+    o.Surface = context ? context->Surface.get() : nullptr;
+    const int32_t w = ContextWidth(), h = ContextHeight();
+    o.OverlayRect = {0, 0, w - 1, h - 1};
+    o.Options = WorldOverlayOptions;
+    o.ViewPosition = {ViewX, ViewY};
+    o.ViewScale = {1 / ViewScaleX, 1 / ViewScaleY};
+    if (LimitsEmpty())
+        o.ProjectRect = {1, 0, 0, 0};
+    else
+        o.ProjectRect = {minX, maxY, maxX, minY};
+    o.Draw();
+}
 
 void TGrx2d::RenderSceneDefault()
 {

@@ -2,8 +2,13 @@
 // TGrx2d: the common base of the 2D views (plan, profile, section). It adds
 // the 2D render pass (world transform, pick and snap tolerances, the world,
 // the creation preview over the cached world, the current item's marks) and
-// keeps the current sub-object of the selection in sight.
+// keeps the current sub-object of the selection in sight. It owns the world
+// overlay (rulers, grid, scroll bars, dimensions), which the views draw in
+// their overlay step as part of the world picture.
 #include "graphics/grx.h"
+#include "graphics/world_overlay2d.h"
+
+#include <memory>
 
 namespace polyra {
 class vcTSurface;
@@ -25,9 +30,17 @@ public:
     // target from pixel (4, 4).
     void RenderPaper();
 
+    // The overlay step the views call from their Draw: the overlay gets the
+    // target's surface and size, the view's centre and scales, the view
+    // limits as the project rectangle and callbacks that move and redraw
+    // this view; then it draws.
+    virtual void DrawOverlay();
+
     double VisibleMinX = 0, VisibleMinY = 0, VisibleMaxX = 0, VisibleMaxY = 0;
     // The paper of the sketch renderings; not owned.
     const polyra::vcTSurface* PaperTexture = nullptr;
+    TWorldOverlay2dOptions WorldOverlayOptions;
+    std::unique_ptr<TWorldOverlay2d> WorldOverlay;
 };
 
 }  // namespace vialtro

@@ -21,22 +21,11 @@ using polyra::testing::MatchesGolden;
 namespace {
 
 // A view rendering into a software off-screen context of its own.
-class ViewTest : public ::testing::Test, public TViewFixture {
+class ViewTest : public ::testing::Test, public TViewFixture, public TViewTarget {
 protected:
-    void Open(int32_t w, int32_t h)
-    {
-        Off = std::make_unique<polyra::vcTOffScreen>(w, h);
-        View->Target = Off.get();
-        polyra::vcSetContext(Off.get());
-        polyra::vcSetWindow(-w / 2.0, w / 2.0, -h / 2.0, h / 2.0);
-    }
-    void Paint()
-    {
-        polyra::vcSetContext(Off.get());
-        View->RenderScene();
-    }
+    void Open(int32_t w, int32_t h) { TViewTarget::Open(*View, w, h); }
+    void Paint() { TViewTarget::Paint(*View); }
     void TearDown() override { polyra::vcSetContext(nullptr); }
-    std::unique_ptr<polyra::vcTOffScreen> Off;
 };
 
 TEST_F(ViewTest, ZoomStaysInsideTheScaleRange)

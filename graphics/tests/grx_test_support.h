@@ -14,6 +14,7 @@
 #include "engine/off_screen.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
+#include "engine/viewport.h"
 
 #include <memory>
 #include <string>
@@ -117,6 +118,24 @@ public:
     std::vector<TTestItem*> Items;
     std::vector<std::string> Log;
     bool AlongItems = false;
+};
+
+// A software off-screen context that a view renders into, current, with
+// its world window centred on 0, 0.
+struct TViewTarget {
+    std::unique_ptr<polyra::vcTOffScreen> Off;
+    void Open(TTestView& View, int32_t w, int32_t h)
+    {
+        Off = std::make_unique<polyra::vcTOffScreen>(w, h);
+        View.Target = Off.get();
+        polyra::vcSetContext(Off.get());
+        polyra::vcSetWindow(-w / 2.0, w / 2.0, -h / 2.0, h / 2.0);
+    }
+    void Paint(TTestView& View)
+    {
+        polyra::vcSetContext(Off.get());
+        View.RenderScene();
+    }
 };
 
 // A project with one test view standing in its view slot.
