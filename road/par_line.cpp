@@ -71,14 +71,14 @@ void TParPoint::_SetXth(double val)
     if (!road)
         return;
     double x = _X, y = _Y;
-    int koryfi = 0, element = -1;
-    road->PointPerpToAxis(val, AxisOffset(val), x, y, koryfi, element, line->AxisHint(val));
+    int koryfi = 0;
+    road->PerpToAxisShared(val, AxisOffset(val), x, y, koryfi, line->AxisHint(val));
     line->KeepAxisHint(val, koryfi);
     if (!OldMethod) {
         _X = x;
         _Y = y;
     }
-    line->ExpandLimits(x, y);
+    line->Widen(x, y);
     if (!OldMethod)
         line->FixItemXth(this);
 }
@@ -99,14 +99,14 @@ void TParPoint::_SetW(double val)
     if (!road)
         return;
     double x = _X, y = _Y;
-    int koryfi = 0, element = -1;
-    road->PointPerpToAxis(_Xth, AxisOffset(_Xth), x, y, koryfi, element, line->AxisHint(_Xth));
+    int koryfi = 0;
+    road->PerpToAxisShared(_Xth, AxisOffset(_Xth), x, y, koryfi, line->AxisHint(_Xth));
     line->KeepAxisHint(_Xth, koryfi);
     if (!OldMethod) {
         _X = x;
         _Y = y;
     }
-    line->ExpandLimits(x, y);
+    line->Widen(x, y);
 }
 
 void TParPoint::_SetX(double val)
@@ -126,7 +126,10 @@ void TParPoint::_SetX(double val)
             line->FixItemXth(this);
         }
     }
-    line->ExpandHorLimits(val);
+    if (line->Quiet)
+        line->Widen(val, line->GetminY() <= line->GetmaxY() ? line->GetminY() : Undefined);
+    else
+        line->ExpandHorLimits(val);
 }
 
 void TParPoint::_SetY(double val)
@@ -146,7 +149,10 @@ void TParPoint::_SetY(double val)
             line->FixItemXth(this);
         }
     }
-    line->ExpandVerLimits(val);
+    if (line->Quiet)
+        line->Widen(line->GetminX() <= line->GetmaxX() ? line->GetminX() : Undefined, val);
+    else
+        line->ExpandVerLimits(val);
 }
 
 void TParPoint::_SetR(double val)
@@ -266,11 +272,11 @@ std::string ParIdName(int id)
     }
 }
 
-TParLine::TParLine(TRoad* aOwner, int32_t aId) : TBoundedGrxItem(aOwner), ID(aId) {}
+TParLine::TParLine(TRoad* aOwner, int32_t aId) : TBoundedGrxItem(aOwner), ID(aId), FRoad(aOwner) {}
 
 TParLine::~TParLine() = default;
 
-TRoad* TParLine::Road() const { return dynamic_cast<TRoad*>(Owner); }
+TRoad* TParLine::Road() const { return FRoad; }
 
 int TParLine::Index() const
 {
@@ -285,8 +291,24 @@ int TParLine::Index() const
 
 void TParLine::Changed() const
 {
+    if (Quiet)
+        return;
     if (TProject* project = Project())
         project->Change();
+}
+
+void TParLine::Widen(double x, double y)
+{
+    if (!Quiet) {
+        ExpandLimits(x, y);
+        return;
+    }
+    if (x == Undefined || y == Undefined)
+        return;
+    SetminX(std::min(GetminX(), x));
+    SetmaxX(std::max(GetmaxX(), x));
+    SetminY(std::min(GetminY(), y));
+    SetmaxY(std::max(GetmaxY(), y));
 }
 
 void TParLine::ResetDrawing()
@@ -332,7 +354,8 @@ void TParLine::DeleteItem()
 
 int TParLine::IndexOfPoint(const TParPoint* pt) const
 {
-    for (size_t i = 0; i < ParPoints.size(); ++i)
+    // New points stand at or near the end.
+    for (size_t i = ParPoints.size(); i-- > 0;)
         if (ParPoints[i].get() == pt)
             return static_cast<int>(i);
     return -1;
@@ -354,19 +377,16 @@ TParPoint* TParLine::AddPoint(int at, bool oldMethod, bool followAxis)
         ParPoints.push_back(std::move(owned));
     else
         ParPoints.insert(ParPoints.begin() + at, std::move(owned));
-    // The first values through the setters, with the station and offset
-    // still undefined, so that nothing is placed or moved yet.
-    p->_SetX(Undefined);
-    p->_SetY(Undefined);
-    p->_SetXth(Undefined);
-    p->_SetW(Undefined);
+    // The values of a new point; as the setters would, the change is told
+    // and the drawing data reset (once).
+    p->_X = p->_Y = p->_Xth = p->_W = Undefined;
     p->_FixNext = false;
-    p->_SetR(0);
-    p->_StartW = p->_StopW = p->_Ld = 0;
+    p->_R = p->_StartW = p->_StopW = p->_Ld = 0;
     p->Top = 0;
-    p->_SetID1(0);
-    p->_SetID2(0);
-    p->_SetPenUp(0);
+    p->_ID1 = p->_ID2 = 0;
+    p->_PenUp = 0;
+    Changed();
+    ResetDrawing();
     p->OldMethod = oldMethod;
     p->FollowAxis = followAxis;
     return p;
@@ -410,6 +430,11 @@ void TParLine::FixItemXth(TParPoint* pt)
 {
     const int a = IndexOfPoint(pt);
     if (a < 0)
+        return;
+    const double x0 = pt->_Xth;
+    // Already in its place: after every station not greater, before every greater one.
+    if ((a == 0 || ParPoints[static_cast<size_t>(a - 1)]->_Xth <= x0) &&
+        (a + 1 == Count() || ParPoints[static_cast<size_t>(a + 1)]->_Xth > x0))
         return;
     std::unique_ptr<TParPoint> owned = std::move(ParPoints[static_cast<size_t>(a)]);
     ParPoints.erase(ParPoints.begin() + a);
@@ -841,7 +866,12 @@ void TParLine::SetInvert(bool Value)
 
 // ---- axis hint of a walk in increasing stations ----
 
-int TParLine::AxisHint(double xth) const { return FAxisHintXth != Undefined && xth >= FAxisHintXth ? FAxisHint : 0; }
+int TParLine::AxisHint(double xth) const
+{
+    if (FAxisHintXth != Undefined && xth >= FAxisHintXth)
+        return FAxisHint;
+    return FRoad ? FRoad->AxisHintAt(xth) : 0;
+}
 
 void TParLine::KeepAxisHint(double xth, int koryfi) const
 {

@@ -105,6 +105,11 @@ public:
 
     // Drawing data must be rebuilt.
     void ResetDrawing();
+    // While set, the point setters do not tell the project of each change
+    // (a rebuild tells it once).
+    bool Quiet = false;
+    // Widens the limits by a point (without notice while Quiet).
+    void Widen(double x, double y);
 
     int32_t HintKor = 0;
     bool Preview = false, Printing3D = false;
@@ -130,11 +135,16 @@ private:
     // The line -ID of the road when the pen goes to both sides, recorded for
     // undo first.
     TParLine* PenPartner();
+public:
+    // Tells the project that the line changed.
     void Changed() const;
+
+private:
     // The vertex at which the axis walk of a station at or after the last
     // one may start, and its update.
     int AxisHint(double xth) const;
     void KeepAxisHint(double xth, int koryfi) const;
+    TRoad* FRoad;
     mutable int FAxisHint = 0;
     mutable double FAxisHintXth = Undefined;
 };
