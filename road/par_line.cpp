@@ -3,6 +3,7 @@
 // of a line with its points.
 #include "road/par_line.h"
 
+#include "core/program_settings.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/project.h"
@@ -10,6 +11,8 @@
 #include "document/undo.h"
 #include "geometry/circle_geometry.h"
 #include "geometry/plane_geometry.h"
+#include "properties/object_inspector.h"
+#include "properties/property_procs.h"
 #include "road/diaplat.h"
 #include "road/par_point.h"
 #include "road/road.h"
@@ -971,6 +974,77 @@ void TParLine::LoadFromStream(TStream& St)
         p->LoadFromStream(St);
     }
     StreamEndMultiRecord(St);
+}
+
+// ---- property pages ----
+
+void TParPoint::RegisterProperties(TObjectInspector& oi)
+{
+    TParLine* line = Line();
+    const int k = line ? line->IndexOfPoint(this) : -1;
+    const TParPoint* prev = line && k > 0 ? line->iPoint(k - 1) : nullptr;
+    DistFromPrev = prev ? _Xth - prev->_Xth : 0;
+    oi.OpenPage(TranslateText("Γενικά#Standard#"));
+    oi.Open(TranslateText("Θέση"));
+    oi.AddReal("X", &_X, TSetProcType{});
+    oi.AddReal("Y", &_Y, TSetProcType{});
+    oi.AddReal(TranslateText("Χιλιομέτρηση"), &_Xth, TSetProcType{});
+    oi.Close();
+    oi.Open(TranslateText("Διάφορα"));
+    oi.AddReal(TranslateText("Απόσταση από προηγούμενο"), &DistFromPrev, TSetProcType{});
+    oi.AddBoolean(TranslateText("Απόκρυψη τμήματος"), MakeGetter<&TParPoint::PenIsUp>(this),
+                  MakeSetter<&TParPoint::SetPenUp>(this));
+    oi.Close();
+    oi.ClosePage();
+    if (InternalFeaturesEnabled) {
+        oi.OpenPage("Debug");
+        oi.AddString("No", MakeGetter<&TParPoint::GetPointNoStr>(this), TSetProcType{});
+        oi.AddBoolean("FollowAxis", &FollowAxis, TSetProcType{});
+        oi.AddReal("W", &_W, TSetProcType{});
+        oi.AddReal("R", &_R, TSetProcType{});
+        oi.AddReal("Ld", &_Ld, TSetProcType{});
+        oi.AddInteger("ID1", MakeGetter<&TParPoint::GetId1Integer>(this), TSetProcType{});
+        oi.AddInteger("ID2", MakeGetter<&TParPoint::GetId2Integer>(this), TSetProcType{});
+        oi.AddInteger("Top", &Top, TSetProcType{});
+        oi.AddInteger("Color", MakeGetter<&TParPoint::ColorInteger>(this), TSetProcType{});
+        oi.ClosePage();
+    }
+}
+
+void TParLine::RegisterProperties(TObjectInspector& oi)
+{
+    if (std::abs(ID) == 150) {
+        oi.OpenPage(TranslateText("Γενικά#Standard#"));
+        oi.Open(TranslateText("Διάφορα"), paOmitInFullName);
+        oi.AddInteger(TranslateText("Χρώμα"), &_Color, MakeSetter<&TParLine::SetColor>(this));
+        oi.Close();
+        oi.Open(TranslateText("Γραμμή"), paOmitInFullName);
+        oi.AddInteger(TranslateText("Πάχος"), &_LWidth, MakeSetter<&TParLine::SetLWidth>(this));
+        oi.Open(TranslateText("Τύπος γραμμής"));
+        oi.AddInteger(TranslateText("Τύπος"), &_LType, MakeSetter<&TParLine::SetLType>(this));
+        oi.AddReal(TranslateText("Κλίμακα"), &_LTypeFactor, MakeSetter<&TParLine::SetLTypeFactor>(this));
+        oi.AddBoolean(TranslateText("Αντιστροφή"), &_Invert, MakeSetter<&TParLine::SetInvert>(this));
+        oi.Close();
+        oi.Close();
+        oi.ClosePage();
+    }
+    oi.OpenPage(TranslateText("Γενικά#Standard#"));
+    oi.ClosePage();
+    if (InternalFeaturesEnabled) {
+        oi.OpenPage("Debug");
+        oi.AddInteger("ID", &ID, TSetProcType{});
+        oi.ClosePage();
+    }
+}
+
+void TParLine::RegisterPointProperties(TObjectInspector& oi, int item)
+{
+    if (item < 0 || item >= Count())
+        return;
+    TParPoint* p = ParPoints[static_cast<size_t>(item)].get();
+    oi.PushOwnerObject(p);
+    p->RegisterProperties(oi);
+    oi.PopOwnerObject();
 }
 
 }  // namespace vialtro
