@@ -214,6 +214,12 @@ public:
     bool NeedsLea(int parId) const;
     TParLine* UpdateParLine(int parId, TParLine* Parent = nullptr, bool Force = false);
     void CalculateParlines();
+    // A vertex from which the axis walk of a station gives the answer of a
+    // walk from the first vertex (by bisection over the calculated curve ends).
+    int AxisHintAt(double station) const;
+    // PointPerpToAxis, answered from the axis points already found while
+    // the standard lines are rebuilt (their points share stations).
+    double PerpToAxisShared(double CurKilo, double Dist, double& x, double& y, int& Koryfi, int KoryfiHint) const;
 
     // ---- widenings (road_widenings.cpp) ----
     TDiaplat* iDiaplat(int i) const;
@@ -335,6 +341,9 @@ private:
 
     bool FPreviewing = false;  // a preview calculation runs: no messages
     bool FDiaplatBatch = false;  // the automatic widenings are being re-created
+    bool FBatchDirty = false;    // ... and a widening changed since the last refresh
+    struct TAxisCache;
+    std::unique_ptr<TAxisCache> FAxisCache;  // while the standard lines are rebuilt
 };
 
 }  // namespace vialtro
