@@ -13,6 +13,7 @@
 #include "geometry/egg_element.h"
 #include "geometry/plane_geometry.h"
 #include "road/road_pi.h"
+#include "road/road_record.h"
 #include "road/road_services.h"
 
 #include <charconv>

@@ -23,6 +23,7 @@ namespace vialtro {
 
 class TMsgEvent;
 class TRoad;
+class TRoadKeptRecord;
 class TRoadPI;
 class TRoadSafetyTable;
 class TRoadSet;
@@ -170,6 +171,18 @@ public:
     bool IsClosedRoadImperial();
     double GetMinRadiusOnKoryfh(int K) const;
 
+    // ---- the stored record (road_record.cpp) ----
+    // The road record with its vertices, lines, stations, options, widenings
+    // and print options, then the sight-distance print job and the slope
+    // record; reading accepts the older layouts.
+    void SaveToStream(TStream& St) const override;
+    void LoadFromStream(TStream& St) override;
+    // The sight-distance block and the structures block.
+    void SaveVisibility(TStream& St) const;
+    void LoadVisibility(TStream& St);
+    void SaveTexnika(TStream& St) const;
+    void LoadTexnika(TStream& St);
+
     // ---- calculation ----
     void Calculate(bool Preview = false);
     int CalculateKorGeneral(int aNPoint);
@@ -227,8 +240,18 @@ public:
     int32_t zIndex = 0;
     bool PreviewDraw = false;
     std::unique_ptr<TRoadSweptPath> SweptPath;
+    // The sight-distance print job, kept as stored.
+    std::unique_ptr<TRoadKeptRecord> VisibilityPrint;
 
 private:
+    double StoredStartKilometer() const;
+    void SaveParLines(TStream& St) const;
+    void LoadParLines(TStream& St, int32_t count);
+    void SaveDiaPlaces(TStream& St) const;
+    void LoadDiaPlaces(TStream& St, int32_t count);
+    void SaveDiaplats(TStream& St) const;
+    void LoadDiaplats(TStream& St, int32_t count);
+
     // The sampled distance of the point from the curve group of vertex i.
     double SampledGroupDistance(int i, double px, double py) const;
     bool GeneralVarsClassic(TKorVars& v);
