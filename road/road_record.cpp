@@ -11,6 +11,9 @@
 #include "document/project.h"
 #include "document/road_set.h"
 #include "document/stream_helpers.h"
+#include "road/dia_place.h"
+#include "road/diaplat.h"
+#include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_stream.h"
@@ -85,12 +88,6 @@ std::array<std::unique_ptr<TRoadSightCurve>*, 10> SightCurves(TRoad& r)
 }
 
 }  // namespace
-
-double TRoad::StoredStartKilometer() const
-{
-    const TRoadSet* set = GetRoadSet();
-    return set ? set->Options.StartKilometer : 0.0;
-}
 
 void TRoad::SaveVisibility(TStream& St) const
 {
@@ -168,7 +165,7 @@ void TRoad::LoadTexnika(TStream& St)
 void TRoad::SaveToStream(TStream& St) const
 {
     TFieldWriter w(St);
-    const double startKm = StoredStartKilometer();
+    const double startKm = StartKilometer();
     StreamBeginRecord(St);
     TBoundedGrxItem::SaveToStream(St);
     w.Int32(0);
@@ -375,50 +372,58 @@ void TRoad::LoadFromStream(TStream& St)
 }
 
 // ---- the lists that hang on the axis ----
-// Each line, station and widening is one record, kept as read.
 
-namespace {
-
-template <class List>
-void SaveKept(const List& list, TStream& St)
+void TRoad::SaveParLines(TStream& St) const
 {
-    for (const auto& item : list)
-        if (const auto* kept = dynamic_cast<const TRoadKeptRecord*>(item.get()))
-            kept->Save(St);
+    for (const auto& line : ParLinesList)
+        line->SaveToStream(St);
 }
 
-template <class List>
-void LoadKept(List& list, TCloneable* owner, TStream& St, int32_t count)
-{
-    for (int32_t k = 0; k < count && MoreRecords(St); ++k) {
-        auto kept = std::make_unique<TRoadKeptRecord>(owner);
-        if (!kept->Load(St)) {
-            MarkCorrupt(St);
-            return;
-        }
-        list.push_back(std::move(kept));
-    }
-}
-
-}  // namespace
-
-void TRoad::SaveParLines(TStream& St) const { SaveKept(ParLinesList, St); }
 void TRoad::LoadParLines(TStream& St, int32_t count)
 {
     ParLinesList.clear();
-    LoadKept(ParLinesList, this, St, count);
+    for (int32_t k = 0; k < count && MoreRecords(St); ++k)
+        NewParLine(-1)->LoadFromStream(St);
 }
-void TRoad::SaveDiaPlaces(TStream& St) const { SaveKept(DiaPlaceList, St); }
+
+void TRoad::SaveDiaPlaces(TStream& St) const
+{
+    for (const auto& d : DiaPlaceList)
+        d->SaveToStream(St);
+}
+
 void TRoad::LoadDiaPlaces(TStream& St, int32_t count)
 {
     DiaPlaceList.clear();
-    LoadKept(DiaPlaceList, this, St, count);
+    for (int32_t k = 0; k < count && MoreRecords(St); ++k)
+        NewDiaPlace()->LoadFromStream(St);
 }
-void TRoad::SaveDiaplats(TStream& St) const { SaveKept(DiaplatList, St); }
+
+void TRoad::SaveDiaplats(TStream& St) const
+{
+    for (const auto& d : DiaplatList)
+        d->SaveToStream(St);
+}
+
 void TRoad::LoadDiaplats(TStream& St, int32_t count)
 {
     DiaplatList.clear();
-    LoadKept(DiaplatList, this, St, count);
+    for (int32_t k = 0; k < count && MoreRecords(St); ++k)
+        NewDiaplat(0, -1)->LoadFromStream(St);
+    // The stored chain indexes must name widenings of the list.
+    const auto n = static_cast<int32_t>(DiaplatList.size());
+    for (int32_t k = 0; k < n; ++k) {
+        TDiaplat& d = *DiaplatList[static_cast<size_t>(k)];
+        for (int32_t* index : {&d.StoredSlave, &d.StoredMaster}) {
+            if (*index >= n || *index < -1) {
+                LogLine("Road " + Name() + ": widening " + std::to_string(k + 1) + " names " +
+                        (index == &d.StoredSlave ? "slave " : "master ") + std::to_string(*index + 1) + " of " +
+                        std::to_string(n) + " widenings; the link is dropped");
+                *index = -1;
+            }
+        }
+    }
+    LinkDiaplats();
 }
 
 }  // namespace vialtro

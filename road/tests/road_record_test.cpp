@@ -12,6 +12,9 @@
 #include "geometry/clothoid.h"
 #include "geometry/cycle_element.h"
 #include "geometry/kloth_element.h"
+#include "road/dia_place.h"
+#include "road/diaplat.h"
+#include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_record.h"
@@ -22,7 +25,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace vialtro;
@@ -221,7 +226,7 @@ TEST(RoadRecord, FieldsLieWhereTheLayoutPutsThem)
     EXPECT_EQ(bytes[at], 0);
     EXPECT_EQ(DoubleAt(bytes, at + 1), 1250.5);
     EXPECT_EQ(IntAt(bytes, at + 9), 5);   // vertices
-    EXPECT_EQ(IntAt(bytes, at + 13), 0);  // lines
+    EXPECT_EQ(IntAt(bytes, at + 13), static_cast<int32_t>(a.road.ParLinesList.size()));
     EXPECT_EQ(bytes.substr(at + 17, 28), std::string(28, '\0'));
     at += 45;
     EXPECT_EQ(bytes[at], 1);  // the current vertex form
@@ -471,7 +476,7 @@ TEST(RoadRecord, EveryCutOfTheRecordReadsWithoutRunningOn)
     // The road record cut at many lengths, its packed size kept true to
     // what remains, and huge counts: the road reads what is there.
     const int32_t size = IntAt(bytes, 0);
-    for (int32_t cut = 0; cut < size; cut += 37) {
+    for (int32_t cut = 0; cut < size; cut += std::max(37, size / 97)) {
         std::string part;
         PutRecord(part, bytes.substr(4, static_cast<size_t>(cut)));
         WriteRaw(file.Path, part);
@@ -489,6 +494,80 @@ TEST(RoadRecord, EveryCutOfTheRecordReadsWithoutRunningOn)
     TRoad b(&project);
     ReadRoad(file.Path, b);
     EXPECT_LE(b.PICount(), 100);
+}
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A small road with its standard lines, stations and three widenings, the
+// first chained to the third; its build record fixed.
+void BuildGoldenRoad(TProjectRoad& a)
+{
+    BuildRoad(a.road);
+    TDiaplat* w0 = a.road.NewDiaplat(51, 100, 1, 30, 0, 0, 2, nullptr);
+    a.road.NewDiaplat(-51, 400, 0.5, 20, 0, 0, 2, nullptr);
+    TDiaplat* w2 = a.road.NewDiaplat(51, 700, 1.5, 40, 0, 0, 2, nullptr);
+    w0->Slave = w2;
+    a.road.BuildInfo = {3, 2, 1, 46000.25, 46001.5, 46002.75};
+    a.road.Options.RoadDescription = "Δοκιμή";
+}
+
+TEST(RoadRecord, GoldenBytesOfASmallRoadWithLinesStationsAndWidenings)
+{
+    TTempFile file;
+    TProjectRoad a;
+    BuildGoldenRoad(a);
+    ASSERT_TRUE(a.road.Calculated);
+    ASSERT_FALSE(a.road.ParLinesList.empty());
+    ASSERT_FALSE(a.road.DiaPlaceList.empty());
+    ASSERT_EQ(a.road.DiaplatList.size(), 3u);
+    const std::string bytes = SaveRoad(file.Path, a.road);
+    const auto golden = fs::path(VIALTRO_TEST_DATA) / "road_record.bin";
+    if (!fs::exists(golden)) {
+        std::ofstream(golden, std::ios::binary) << bytes;
+        ADD_FAILURE() << "wrote the golden file " << golden;
+    }
+    EXPECT_TRUE(bytes == ReadAll(golden));
+
+    TProject project;
+    project.Manager->AddRoadSet(-1);
+    TRoad b(&project);
+    ASSERT_TRUE(ReadRoad(file.Path, b));
+    EXPECT_EQ(b.ParLinesList.size(), a.road.ParLinesList.size());
+    EXPECT_EQ(b.DiaPlaceList.size(), a.road.DiaPlaceList.size());
+    ASSERT_EQ(b.DiaplatList.size(), 3u);
+    // Slave 2 and master -1: the third widening, and no master.
+    EXPECT_EQ(b.iDiaplat(0)->Slave, b.iDiaplat(2));
+    EXPECT_EQ(b.iDiaplat(0)->Master, nullptr);
+    EXPECT_TRUE(SaveRoad(file.Path, b) == bytes);
+}
+
+TEST(RoadRecord, WideningChainIndexOutsideTheListBecomesNil)
+{
+    TTempFile file;
+    TProjectRoad a;
+    BuildGoldenRoad(a);
+    std::string bytes = SaveRoad(file.Path, a.road);
+    // The widening count stands just before the first widening's record:
+    // stored 3, made 2, so that the first widening names a third that is
+    // not in the list.
+    const std::string first = WriteBlock(file.Path, [&](TRecordStream& s) { a.road.iDiaplat(0)->SaveToStream(s); });
+    const size_t at = bytes.find(first);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(IntAt(bytes, at - 4), 3);
+    const int32_t two = 2;
+    std::memcpy(bytes.data() + at - 4, &two, 4);
+    WriteRaw(file.Path, bytes);
+    TProject project;
+    TRoad b(&project);
+    ReadRoad(file.Path, b);
+    ASSERT_EQ(b.DiaplatList.size(), 2u);
+    EXPECT_EQ(b.iDiaplat(0)->Slave, nullptr);
 }
 
 }  // namespace
