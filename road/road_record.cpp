@@ -14,6 +14,7 @@
 #include "road/dia_place.h"
 #include "road/diaplat.h"
 #include "road/par_line.h"
+#include "road/record_reader.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_stream.h"
@@ -31,42 +32,19 @@ void MarkCorrupt(TStream& St)
         block->Arc.SetCorrupt();
 }
 
-// Fields read in order while they come whole; a field that does not keeps
-// its value, and so does every later one.
+// The road's fields through the record reader, by the field's type.
 class TRoadFields {
 public:
     explicit TRoadFields(TStream& St) : FReader(St, RecordRemaining(St)) {}
-    template <class T>
-    void Value(T& v)
-    {
-        T d{};
-        if constexpr (std::is_same_v<T, double>)
-            d = FReader.Double();
-        else if constexpr (std::is_same_v<T, int32_t>)
-            d = FReader.Int32();
-        else if constexpr (std::is_same_v<T, bool>)
-            d = FReader.Byte() != 0;
-        else
-            d = FReader.Byte();
-        if (FReader.Complete())
-            v = d;
-    }
-    void Text(std::string& v)
-    {
-        std::string t = FReader.AnsiText();
-        if (FReader.Complete())
-            v = std::move(t);
-    }
+    void Value(double& v) { FReader.Double(v); }
+    void Value(int32_t& v) { FReader.Int32(v); }
+    void Value(bool& v) { FReader.Bool(v); }
+    void Value(uint8_t& v) { FReader.Byte(v); }
+    void Text(std::string& v) { FReader.Text(v); }
     void Skip(int32_t n) { FReader.Skip(n); }
-    int32_t Count(int32_t size)
-    {
-        const int32_t n = FReader.Count(size);
-        return n < 0 ? 0 : n;
-    }
-    bool Complete() const { return FReader.Complete(); }
 
 private:
-    TFieldReader FReader;
+    TRecordReader FReader;
 };
 
 // Whether another record may follow: inside an open record while bytes

@@ -12,6 +12,7 @@
 #include "document/record_stream.h"
 #include "document/road_set.h"
 #include "document/stream_helpers.h"
+#include "road/record_reader.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_record.h"
@@ -29,53 +30,28 @@ void MarkCorrupt(TStream& St)
         block->Arc.SetCorrupt();
 }
 
-// Reads fields in order while they come whole: a field that does not keeps
-// the value it had, and so does every later one.
-class TFields {
+// The fields of the open record, bounded by its bytes.
+class TFields : public TRecordReader {
 public:
-    explicit TFields(TStream& St) : FReader(St, RecordRemaining(St)) {}
-    void Double(double& v)
-    {
-        const double d = FReader.Double();
-        if (FReader.Complete())
-            v = d;
-    }
-    void Int32(int32_t& v)
-    {
-        const int32_t d = FReader.Int32();
-        if (FReader.Complete())
-            v = d;
-    }
-    void Bool(bool& v)
-    {
-        const uint8_t d = FReader.Byte();
-        if (FReader.Complete())
-            v = d != 0;
-    }
-    void Byte(uint8_t& v)
-    {
-        const uint8_t d = FReader.Byte();
-        if (FReader.Complete())
-            v = d;
-    }
-    void Text(std::string& v)
-    {
-        std::string t = FReader.AnsiText();
-        if (FReader.Complete())
-            v = std::move(t);
-    }
-    void Skip(int32_t n) { FReader.Skip(n); }
-    // A count of elements of at least `size` bytes each that fit in the
-    // record; 0 when none is stored or it cannot fit.
+    explicit TFields(TStream& St) : TRecordReader(St, RecordRemaining(St)), FStream(St) {}
+    // A stored count of elements of at least `size` bytes each; -1 when it
+    // cannot fit in what the record holds (nothing more is read then).
     int32_t Count(int32_t size)
     {
-        const int32_t n = FReader.Count(size);
-        return n < 0 ? 0 : n;
+        int32_t n = -1;
+        Int32(n);
+        const int64_t left = RecordRemaining(FStream);
+        if (!Complete() || n < 0 || (left >= 0 && n > left / size)) {
+            FBroken = true;
+            return -1;
+        }
+        return n;
     }
-    bool Complete() const { return FReader.Complete(); }
+    bool Whole() const { return Complete() && !FBroken; }
 
 private:
-    TFieldReader FReader;
+    TStream& FStream;
+    bool FBroken = false;
 };
 
 // Opens the next record; false (and the container marked) when none is there.
@@ -409,20 +385,24 @@ void LoadRoadPrintOptions(TRoadPrintOptions& p, TStream& St)
         for (TSymbolGroup& g : p.Symbols) {
             for (std::vector<std::string>* list : {&g.lblSymm, &g.lblIn, &g.lblOut}) {
                 const int32_t n = r.Count(4);
+                if (n < 0)
+                    break;
                 std::vector<std::string> read(static_cast<size_t>(n));
                 for (std::string& s : read)
                     r.Text(s);
-                if (r.Complete() && static_cast<size_t>(n) == list->size())
+                if (r.Whole() && static_cast<size_t>(n) == list->size())
                     *list = std::move(read);
             }
             const int32_t n = r.Count(1);
+            if (n < 0)
+                break;
             std::vector<bool> read(static_cast<size_t>(n));
             for (size_t k = 0; k < read.size(); ++k) {
                 bool b = false;
                 r.Bool(b);
                 read[k] = b;
             }
-            if (r.Complete() && static_cast<size_t>(n) == g.lblCheck.size())
+            if (r.Whole() && static_cast<size_t>(n) == g.lblCheck.size())
                 g.lblCheck = std::move(read);
         }
         StreamEndRecord(St);
