@@ -17,6 +17,7 @@
 namespace vialtro {
 
 class TMsgEvent;
+class TDiaPlace;
 class TProject;
 class TRoad;
 
@@ -86,6 +87,19 @@ struct TRoadServices {
     // (an edit in selection mode 0), the index of the vertex being moved;
     // -1 otherwise. A two-arc curve keeps the radius on the far side of it.
     std::function<int(const TRoad&)> PreviewEditedVertex;
+    // The interchanges in which the road is the diverging road (at most
+    // two): whether each holds the road's last vertices (else its first)
+    // and whether it uses an egg curve.
+    struct TDivergeEnd {
+        bool DstInversed = false;
+        bool UseEgg = false;
+    };
+    std::function<std::vector<TDivergeEnd>(const TRoad&)> DivergeInterchanges;
+    // Marks the junctions of the road for recalculation.
+    std::function<void(TRoad&)> MarkForRecalcInterchanges;
+    // The station of the main road that a dependent station follows;
+    // nothing when the main road or its station is missing.
+    std::function<const TDiaPlace*(const TDiaPlace&)> MainDiaplace;
 };
 
 // The services registered for every road.
