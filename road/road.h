@@ -255,6 +255,10 @@ public:
 
     // ---- stations (road_stations.cpp) ----
     TDiaPlace* NewDiaPlace();
+    // The station nearest to Xth, walking the list while the distance
+    // shrinks (of two equally near the first); nothing when there is none
+    // or, for MaxDist > 0, when it lies farther.
+    TDiaPlace* DiaplaceNearXth(double Xth, double MaxDist) const;
     TDiaPlace* iDiaPlace(int i) const;
     int IndexOfDiaPlace(const TDiaPlace* d) const;
     void DeleteDiaplace(int i);
