@@ -175,6 +175,18 @@ public:
     bool IsClosedRoadImperial();
     double GetMinRadiusOnKoryfh(int K) const;
 
+    // ---- in the view (road_grx.cpp): creation, editing and picking ----
+    int PreCreate(int mode) override;
+    int PreInsert(double px, double py, bool pfinal) override;
+    int PreDone() override;
+    std::string PrePrompt() override;
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    bool SelectItemAt(double xi, double yi) override;
+    bool GetSubObjectCenter(double& xc, double& yc) const override;
+    // The vertex being moved while the road's view previews an edit of it
+    // (selection mode 0); -1 otherwise.
+    int PreviewEditedVertex() const;
+
     // ---- the stored record (road_record.cpp) ----
     // The road record with its vertices, lines, stations, options, widenings
     // and print options, then the sight-distance print job and the slope

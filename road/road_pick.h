@@ -7,21 +7,13 @@
 // What the road needs of the view that asks is the small interface below;
 // the view implements it (tests use a stand-in).
 #include "road/road_insert.h"
+#include "road/road_pick_visibility.h"
 
 namespace vialtro {
 
 class TDiaPlace;
 class TRoad;
 struct TFloatData;
-
-// The road's view settings in the plan view.
-struct TRoadPickVisibility {
-    bool PolyLineVisible = true;  // the vertex polygon
-    bool SecVisible = true;       // the cross-section stations
-    bool SecLinesVisible = true;  // their section lines
-    bool KatastrVisible = false;
-    bool RoadFilled = false;
-};
 
 class TRoadPickView {
 public:
