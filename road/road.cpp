@@ -17,6 +17,7 @@
 #include "road/par_line.h"
 #include "road/road_axis_cache.h"
 #include "road/road_pi.h"
+#include "road/road_record.h"
 #include "road/road_services.h"
 
 #include <charconv>
