@@ -1,0 +1,121 @@
+#pragma once
+// What a drawing item asks of the view it lies in: the pick and snap
+// tolerances, the view's record of the current item and of the creation in
+// progress, its snap switches, the marks it wants while a creation runs,
+// the print scales and output driver, extension-mark candidates, and the
+// base steps of selection and of the insertion protocol that the view runs
+// for every item.
+//
+// The view object implements it; the drawing items find it as the view the
+// project designates now (TGrxItem::GetGrxView). Items outside a view of
+// this kind draw and snap as in "any other view": no snap switches, no
+// marks, print scales 1.
+#include "core/real_point.h"
+
+#include <cstdint>
+
+namespace vialtro {
+
+class TCloneable;
+class TDrawingLayer;
+class TGenericOutput;
+class TGrxItem;
+class TLayerViewVars;
+
+// The view's record of its current item: the picked part and the state of
+// the creation or edit in progress (the Pre* fields are the items' working
+// values of the insertion protocol).
+struct TDrawingCurrentData {
+    int32_t Item = -1;
+    int32_t Count = -1;
+    bool Wrap = false;
+    int32_t SelMode = 0;
+    int32_t PreMode = -1;
+    int32_t PrePhase = -1;
+    int32_t PreSnap = 150;
+    int32_t PreState = 0;
+    bool PreFinished = false;
+    double PreX = 0, PreY = 0;
+    TRealPoint PrePnt[3];
+};
+
+// The snap switches of a view for drawing items (all off in views that have
+// none).
+struct TDrawingSnapFlags {
+    bool Vertex = false;
+    bool Extension = false;
+    bool Line = false;
+    bool Middle = false;
+    bool Horizontal = false;
+    bool Vertical = false;
+    bool Perpendicular = false;
+};
+
+// Kinds of view the drawing items tell apart.
+enum class TDrawingViewKind { Other, Plan, Profile, Section };
+
+class IDrawingView {
+public:
+    virtual ~IDrawingView() = default;
+
+    virtual TDrawingViewKind ViewKind() const { return TDrawingViewKind::Other; }
+    // World lengths of the pick tolerance (6 pixels) and the snap
+    // tolerances (15 pixels along X and Y).
+    virtual double MouseClickNearX() const = 0;
+    virtual double MouseSnapNearX() const = 0;
+    virtual double MouseSnapNearY() const = 0;
+
+    virtual TDrawingCurrentData& CurrentData() = 0;
+    virtual TGrxItem* CurrentItem() const = 0;
+    // A creation runs (the item being created is PreItem).
+    virtual bool PreviewMode() const = 0;
+
+    virtual TDrawingSnapFlags SnapFlags() const { return {}; }
+    // The view shows the vertices of drawing items.
+    virtual bool DrawingPointsVisible() const { return false; }
+    // While a creation runs: the middles of line segments and the defining
+    // points of circles are marked as snap targets.
+    virtual bool MarkLineMiddles() const { return true; }
+    virtual bool MarkCircleCentres() const { return false; }
+    // The print scales that size line types, texts and images.
+    virtual void GetPrintScales(double& PrintScaleX, double& PrintScaleY) const
+    {
+        PrintScaleX = 1;
+        PrintScaleY = 1;
+    }
+    // The output driver of a print in progress, nothing otherwise.
+    virtual TGenericOutput* Prn() const { return nullptr; }
+    virtual void ChangeWorld() {}
+    // Widens the view's limits by an item's.
+    virtual void WidenLimits(double minX, double minY, double maxX, double maxY) {}
+
+    // The vertex proposed for an extension mark and when it was proposed.
+    virtual TCloneable* ExtPntCandidate() const { return nullptr; }
+    virtual void SetExtPntCandidate(TCloneable* Candidate, uint32_t TimeLocked) {}
+    virtual uint32_t ExtPntTimeLocked() const { return 0; }
+    // The system's millisecond tick count.
+    virtual uint32_t TickCount() const { return 0; }
+
+    // The view's settings of a drawing layer: made when the project
+    // registers the layer, dropped when it unregisters it; nothing in views
+    // that keep none.
+    virtual void RegisterDrawingLayer(TDrawingLayer& Layer) {}
+    virtual void UnregisterDrawingLayer(TDrawingLayer& Layer) {}
+    virtual TLayerViewVars* LayerViewVars(const TDrawingLayer& Layer) const { return nullptr; }
+
+    // The base steps every item's selection and insertion starts with.
+    // SelectItem: true when the item already was the current item.
+    virtual bool SelectItem(TGrxItem& Item) = 0;
+    // -1 when refused (a creation runs, or the item is not current), else 0.
+    virtual int32_t PreCreate(TGrxItem& Item, int32_t Mode) = 0;
+    // -1 when the view is not creating this item, else 0.
+    virtual int32_t PreInsert(TGrxItem& Item, double px, double py, bool pfinal) = 0;
+    // -1 when the view is not creating this item, else 0 (the creation ends).
+    virtual int32_t PreDone(TGrxItem& Item) = 0;
+};
+
+// The drawing view of an item's view; nothing when the view is of another
+// kind or the item has none.
+IDrawingView* DrawingViewOf(const TGrxItem& Item);
+
+}  // namespace vialtro
