@@ -234,10 +234,18 @@ void TDrawingCircle::Render(double X, double Y, double Radius, double aStartAngl
 void TDrawingCircle::Render(double X, double Y, double Radius, double aStartAngle, double aEndAngle, double OffsetX,
                             double OffsetY, double Angle, double ScaleX, double ScaleY)
 {
+    RenderScaled(PrintScaleXOf(View()), X, Y, Radius, aStartAngle, aEndAngle, OffsetX, OffsetY, Angle, ScaleX,
+                 ScaleY);
+}
+
+void TDrawingCircle::RenderScaled(double PrintScaleX, double X, double Y, double Radius, double aStartAngle,
+                                  double aEndAngle, double OffsetX, double OffsetY, double Angle, double ScaleX,
+                                  double ScaleY)
+{
     const double length = polyra::vcTransformDistance(Radius * std::fabs(aEndAngle - aStartAngle) / 360, 0);
     if (!(length <= 131072))
         return;
-    SetPatterns();
+    SetPatterns(PrintScaleX);
     polyra::vcPushMatrix();
     if (Angle == Undefined && ScaleX == Undefined) {
         polyra::vcTranslate(OffsetX, OffsetY);
@@ -282,7 +290,7 @@ void TDrawingCircle::Draw()
             DrawPointMarker(GetPoint(i).xi, GetPoint(i).yi, 1);
     SetColorRGB(static_cast<uint32_t>(GetRealColor()), 1);
     const TRealPoint c = GetPoint(0);
-    Render(c.xi, c.yi, Rad, StartAngle, EndAngle);
+    RenderScaled(PrintScaleXOf(view), c.xi, c.yi, Rad, StartAngle, EndAngle, 0, 0, 0, 1, 1);
     if (view && view->MarkCircleCentres() && view->PreviewMode())
         DrawPointMarker(c.xi, c.yi, 9);
 }

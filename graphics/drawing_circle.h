@@ -47,6 +47,9 @@ public:
     void Render(double X, double Y, double Radius, double aStartAngle, double aEndAngle);
     void Render(double X, double Y, double Radius, double aStartAngle, double aEndAngle, double OffsetX,
                 double OffsetY, double Angle, double ScaleX, double ScaleY);
+    // Render with the print scale of the view already known.
+    void RenderScaled(double PrintScaleX, double X, double Y, double Radius, double aStartAngle, double aEndAngle,
+                      double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY);
     void Draw() override;
     void DrawSpecial(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY) override;
     void DrawSelected() override;
@@ -71,6 +74,7 @@ public:
     std::string PrePrompt() override;
 
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
+    void RegisterProperties(IDrawingPropertySink& Sink) override;
     std::string ObjectIdentifier() const override { return "Drawing cirle"; }
 
     void LoadFromStream(TStream& St) override;

@@ -185,7 +185,14 @@ TPolygonPattern* TDrawingItem::GetRealPattern() const
     return Pattern;
 }
 
-TDrawingLayer* TDrawingItem::Layer() const { return dynamic_cast<TDrawingLayer*>(Owner); }
+TDrawingLayer* TDrawingItem::Layer() const
+{
+    if (Owner != FLayerOwner) {
+        FLayerOwner = Owner;
+        FLayer = dynamic_cast<TDrawingLayer*>(Owner);
+    }
+    return FLayer;
+}
 
 std::string TDrawingItem::GetLayerName() const
 {
@@ -226,12 +233,20 @@ void TDrawingItem::GetPrintScales(double& PrintScaleX, double& PrintScaleY) cons
         view->GetPrintScales(PrintScaleX, PrintScaleY);
 }
 
-void TDrawingItem::SetPatterns()
+double TDrawingItem::PrintScaleXOf(const IDrawingView* View)
 {
-    double sx, sy;
-    GetPrintScales(sx, sy);
+    double sx = 1, sy = 1;
+    if (View)
+        View->GetPrintScales(sx, sy);
+    return sx;
+}
+
+void TDrawingItem::SetPatterns() { SetPatterns(PrintScaleXOf(View())); }
+
+void TDrawingItem::SetPatterns(double PrintScaleX)
+{
     polyra::vcSetLinePatternOffset(0);
-    polyra::vcSetLinePatternScale(LTypeFactor * sx / 1000);
+    polyra::vcSetLinePatternScale(LTypeFactor * PrintScaleX / 1000);
     polyra::vcSetLinePatternInvert(LTypeInvert);
     const TLineType* type = LineTypeByNumber(GetRealLType());
     if (type && type->Pattern)

@@ -30,6 +30,7 @@ class vcTPolygonPatternCache;
 
 namespace vialtro {
 
+class IDrawingPropertySink;
 class IDrawingView;
 class TDrawing;
 class TDrawingLayer;
@@ -98,6 +99,10 @@ public:
     virtual void DrawExtension(double x, double y, int32_t point) {}
     // Whether the inspector shows an attribute group (0 colour, 1 line, 2 fill).
     virtual bool ShowAttribute(int32_t Attribute) const { return true; }
+    // The inspector's pages: the attributes, then the user attributes.
+    virtual void RegisterProperties(IDrawingPropertySink& Sink);
+    // The page of the user attributes the project keeps for the item.
+    void AddItemAttributes(IDrawingPropertySink& Sink);
 
     // ---- attributes ----
     int32_t Color = WhiteColor;
@@ -149,7 +154,10 @@ public:
     void GetPrintScales(double& PrintScaleX, double& PrintScaleY) const;
     // The engine's line and hatch state for this item, and back to plain.
     void SetPatterns();
+    void SetPatterns(double PrintScaleX);
     static void RestorePatterns();
+    // The print scale X of a view (1 without one).
+    static double PrintScaleXOf(const IDrawingView* View);
     // The item's view, when it is a drawing view.
     IDrawingView* View() const;
 
@@ -167,6 +175,9 @@ protected:
 
 private:
     std::unique_ptr<polyra::vcTPolygonPatternCache> FPatternCache;
+    // The owner as a layer, found again whenever the owner changes.
+    mutable const TCloneable* FLayerOwner = nullptr;
+    mutable TDrawingLayer* FLayer = nullptr;
 };
 
 class TDrawingCarbonItem : public TDrawingItem {

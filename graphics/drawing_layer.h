@@ -19,6 +19,7 @@
 
 namespace vialtro {
 
+class IDrawingPropertySink;
 class TDrawing;
 class TDrawingCircle;
 class TDrawingItem;
@@ -74,6 +75,8 @@ public:
     void SetSelectable(bool ASelectable, TProjectView* Grx);
     bool GetVisible(TProjectView* Grx) const;
     bool GetSelectable(TProjectView* Grx) const;
+
+    void RegisterProperties(IDrawingPropertySink& Sink);
 
     // ---- items ----
     int32_t Count() const { return static_cast<int32_t>(List.size()); }

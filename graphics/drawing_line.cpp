@@ -520,7 +520,13 @@ void TDrawingLine::AddVerticesToRender() const
 
 void TDrawingLine::Render(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY)
 {
-    SetPatterns();
+    RenderScaled(PrintScaleXOf(View()), OffsetX, OffsetY, Angle, ScaleX, ScaleY);
+}
+
+void TDrawingLine::RenderScaled(double PrintScaleX, double OffsetX, double OffsetY, double Angle, double ScaleX,
+                                double ScaleY)
+{
+    SetPatterns(PrintScaleX);
     polyra::vcPushMatrix();
     if (Angle == Undefined && ScaleX == Undefined) {
         polyra::vcTranslate(OffsetX, OffsetY);
@@ -562,7 +568,7 @@ void TDrawingLine::Draw()
             DrawPointMarker((a.x() + b.x()) / 2, (a.y() + b.y()) / 2, 153);
         }
     SetColorRGB(static_cast<uint32_t>(GetRealColor()), 1);
-    Render(0, 0, 0, 1, 1);
+    RenderScaled(PrintScaleXOf(view), 0, 0, 0, 1, 1);
 }
 
 void TDrawingLine::DrawSpecial(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY)
@@ -573,9 +579,9 @@ void TDrawingLine::DrawSpecial(double OffsetX, double OffsetY, double Angle, dou
 
 void TDrawingLine::DrawSelected()
 {
-    polyra::vcSetColor4f(0, 0, 1, 0.5f);
-    Render(0, 0, 0, 1, 1);
     IDrawingView* view = View();
+    polyra::vcSetColor4f(0, 0, 1, 0.5f);
+    RenderScaled(PrintScaleXOf(view), 0, 0, 0, 1, 1);
     if (!view || view->CurrentItem() != this)
         return;
     polyra::vcSetColor4f(0.3f, 0.3f, 0.9f, 1);
@@ -1245,6 +1251,7 @@ void TDrawingLine::LoadFromStream(TStream& St)
     const int32_t elements = StreamReadMultiRecord(St);
     // The multi-record's count is checked against its bytes; the stored
     // count never takes more elements than it holds.
+    Items.reserve(static_cast<size_t>(std::max(0, std::min(count, elements))));
     for (int32_t i = 0; i < elements; ++i) {
         if (i < count) {
             auto v = std::make_unique<TDrawingVertexR>(this);

@@ -90,6 +90,8 @@ public:
 
     // ---- drawing and output ----
     void Render(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY);
+    // Render with the print scale of the view already known.
+    void RenderScaled(double PrintScaleX, double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY);
     void AddVerticesToRender() const;
     void Draw() override;
     void DrawSpecial(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY) override;
@@ -119,6 +121,9 @@ public:
     std::string PrePrompt() override;
 
     bool ShowAttribute(int32_t Attribute) const override { return Attribute != 2 || Closed; }
+    void RegisterProperties(IDrawingPropertySink& Sink) override;
+    // The columns of the vertex grid; the number of rows.
+    int32_t RegisterMultiProperties(IDrawingPropertySink& Sink);
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
     std::string ObjectIdentifier() const override { return "Drawing line"; }
 

@@ -1,5 +1,6 @@
 #include "graphics/drawing_vertex.h"
 
+#include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/stream_helpers.h"
 #include "geometry/circle_geometry.h"
@@ -10,7 +11,11 @@
 #include "graphics/drawing_math.h"
 #include "graphics/drawing_view.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace vialtro {
 
@@ -60,15 +65,24 @@ void TDrawingVertex::LoadFromStream(TStream& St)
     StreamEndRecord(St);
 }
 
+namespace {
+
+// The polyline vertex record's fields end to end: x, y, z, PenUp, bulge.
+constexpr int32_t VertexRBytes = 8 * 3 + 1 + 8;
+
+}  // namespace
+
 void TDrawingVertexR::SaveToStream(TStream& St) const
 {
-    TFieldWriter w(St);
+    // One write of the whole record: polylines hold millions of vertices.
+    char b[VertexRBytes];
+    std::memcpy(b, &_x, 8);
+    std::memcpy(b + 8, &_y, 8);
+    std::memcpy(b + 16, &_z, 8);
+    b[24] = _PenUp ? 1 : 0;
+    std::memcpy(b + 25, &_bulge, 8);
     StreamBeginRecord(St);
-    w.Double(_x);
-    w.Double(_y);
-    w.Double(_z);
-    w.Bool(_PenUp);
-    w.Double(_bulge);
+    St.WriteBuffer(b, VertexRBytes);
     StreamEndRecord(St);
 }
 
@@ -77,18 +91,103 @@ void TDrawingVertexR::LoadFromStream(TStream& St)
     const int32_t length = StreamReadRecord(St);
     if (length < 0)
         return;
-    TFieldReader r(St, length);
-    if (r.Remaining() >= 8)
-        _x = r.Double();
-    if (r.Remaining() >= 8)
-        _y = r.Double();
-    if (r.Remaining() >= 8)
-        _z = r.Double();
-    if (r.Remaining() >= 1)
-        _PenUp = r.Bool();
-    if (r.Remaining() >= 8)
-        _bulge = r.Double();
+    char b[VertexRBytes];
+    const int32_t got = St.Read(b, std::min(length, VertexRBytes));
+    // Fields a shorter record lacks keep their values.
+    if (got >= 8)
+        std::memcpy(&_x, b, 8);
+    if (got >= 16)
+        std::memcpy(&_y, b + 8, 8);
+    if (got >= 24)
+        std::memcpy(&_z, b + 16, 8);
+    if (got >= 25)
+        _PenUp = b[24] != 0;
+    if (got >= 33)
+        std::memcpy(&_bulge, b + 25, 8);
     StreamEndRecord(St);
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VIALTRO_VERTEX_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VIALTRO_VERTEX_POOL 0
+#endif
+#endif
+#ifndef VIALTRO_VERTEX_POOL
+#define VIALTRO_VERTEX_POOL 1
+#endif
+
+#if VIALTRO_VERTEX_POOL
+// Free blocks of the size of a polyline vertex, taken from chunks that are
+// kept for reuse. Model objects live on the main thread only.
+struct TVertexPool {
+    union TBlock {
+        TBlock* Next;
+        alignas(TDrawingVertexR) unsigned char Bytes[sizeof(TDrawingVertexR)];
+    };
+    static constexpr size_t ChunkBlocks = 4096;
+    TBlock* Free = nullptr;
+    std::vector<std::unique_ptr<TBlock[]>> Chunks;
+
+    void* Take()
+    {
+        if (!Free) {
+            Chunks.push_back(std::make_unique<TBlock[]>(ChunkBlocks));
+            TBlock* chunk = Chunks.back().get();
+            for (size_t i = 0; i < ChunkBlocks; ++i) {
+                chunk[i].Next = Free;
+                Free = &chunk[i];
+            }
+        }
+        TBlock* b = Free;
+        Free = b->Next;
+        return b;
+    }
+    void Give(void* p)
+    {
+        auto* b = static_cast<TBlock*>(p);
+        b->Next = Free;
+        Free = b;
+    }
+};
+
+TVertexPool& VertexPool()
+{
+    static TVertexPool* pool = new TVertexPool;  // outlives every static drawing
+    return *pool;
+}
+#endif
+
+}  // namespace
+
+void* TDrawingVertexR::operator new(size_t size)
+{
+#if VIALTRO_VERTEX_POOL
+    if (size == sizeof(TDrawingVertexR))
+        return VertexPool().Take();
+#endif
+    return ::operator new(size);
+}
+
+void TDrawingVertexR::operator delete(void* p, size_t size) noexcept
+{
+    if (!p)
+        return;
+#if VIALTRO_VERTEX_POOL
+    if (size == sizeof(TDrawingVertexR)) {
+        VertexPool().Give(p);
+        return;
+    }
+#endif
+    ::operator delete(p);
+}
+
+std::string TDrawingVertex::ObjectName(bool Plural) const
+{
+    return Plural ? TranslateText("Σημεία σχεδίου") : TranslateText("Σημείο σχεδίου");
 }
 
 void TDrawingVertexR::SetBulge(double aBulge)

@@ -9,11 +9,12 @@
 #include "document/cloneable.h"
 
 #include <cstdint>
+#include <string>
 
 namespace vialtro {
 
+class IDrawingPropertySink;
 class TStream;
-class IDrawingView;
 
 class TDrawingVertex : public TCloneable {
 public:
@@ -44,6 +45,10 @@ public:
 
     virtual void LoadFromStream(TStream& St);
     virtual void SaveToStream(TStream& St) const;
+    // The group "Θέση" with X, Y and Z.
+    void RegisterProperties(IDrawingPropertySink& Sink);
+    std::string ObjectName(bool Plural) const;
+    std::string ObjectIdentifier() const { return "Drawing point"; }
 
 protected:
     void InvalidateOwner() const;
@@ -66,6 +71,12 @@ public:
 
     void LoadFromStream(TStream& St) override;
     void SaveToStream(TStream& St) const override;
+
+    // Polylines hold millions of vertices: they come from a pool of blocks
+    // of their size (plain allocation under the address sanitizer, so that
+    // it still sees every vertex).
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
 
 private:
     double _bulge = 0;
