@@ -559,7 +559,8 @@ void TDrawingCircle::PreDraw()
     TDrawingCurrentData& cd = view->CurrentData();
     if (cd.PrePhase == -2)
         return;
-    const TRealPoint A = cd.PrePnt[0], B = cd.PrePnt[1], C = cd.PrePnt[2];
+    const TRealPoint A{cd.PrePnt[0].X, cd.PrePnt[0].Y}, B{cd.PrePnt[1].X, cd.PrePnt[1].Y},
+        C{cd.PrePnt[2].X, cd.PrePnt[2].Y};
     const double wx = cd.PreX, wy = cd.PreY;
     polyra::vcSetColor4f(0, 0, 1, 1);
     bool stopped = false;
@@ -659,7 +660,7 @@ void TDrawingCircle::PreDraw()
     if (!stopped) {
         polyra::vcSetColor4f(1, 0, 0, 1);
         const int32_t slot = std::clamp(cd.PrePhase + 1, 0, 2);
-        DrawPointMarker(cd.PrePnt[slot].xi, cd.PrePnt[slot].yi, cd.PreSnap);
+        DrawPointMarker(cd.PrePnt[slot].X, cd.PrePnt[slot].Y, cd.PreSnap);
     }
 }
 
@@ -673,7 +674,8 @@ int32_t TDrawingCircle::PreDone()
     const int32_t mode = cd.PreMode;
     if (!cd.PreFinished)
         return mode >= 1 && mode <= 3 ? -2 : -1;
-    const TRealPoint A = cd.PrePnt[0], B = cd.PrePnt[1], C = cd.PrePnt[2];
+    const TRealPoint A{cd.PrePnt[0].X, cd.PrePnt[0].Y}, B{cd.PrePnt[1].X, cd.PrePnt[1].Y},
+        C{cd.PrePnt[2].X, cd.PrePnt[2].Y};
     switch (mode) {
     case 1:
         SetPoint(1, A);

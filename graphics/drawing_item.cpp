@@ -19,8 +19,6 @@
 
 namespace vialtro {
 
-IDrawingView* DrawingViewOf(const TGrxItem& Item) { return dynamic_cast<IDrawingView*>(Item.GetGrxView()); }
-
 TDrawingItem::TDrawingItem(TCloneable* aOwner, int32_t aItemType)
     : TBoundedGrxItem(aOwner), Pattern(&NonePolygonPattern()), ItemType(aItemType),
       FPatternCache(std::make_unique<polyra::vcTPolygonPatternCache>())

@@ -18,6 +18,8 @@
 // TDrawingCarbonItem is the drawing's default-attributes item: new items
 // take their colour, line type, width and hatch from it, and its layer is
 // the drawing's current layer. It is never stored.
+#include "graphics/extension_vertex.h"
+#include "graphics/grx.h"
 #include "graphics/grx_item.h"
 
 #include <cstdint>
@@ -55,21 +57,10 @@ inline constexpr int32_t ByLayerLWidth = 65535;
 inline constexpr int32_t ByLayerLType = 0;
 inline constexpr int32_t WhiteColor = 0xFFFFFF;
 
-// Snap result codes.
-inline constexpr int32_t SnapNone = 150;
-inline constexpr int32_t SnapNearest = 151;
-inline constexpr int32_t SnapVertex = 152;
-inline constexpr int32_t SnapExtension = 153;
-inline constexpr int32_t SnapIntersection = 16;
-inline constexpr int32_t SnapMiddle = 17;
-inline constexpr int32_t SnapHorizontal = 500;
-inline constexpr int32_t SnapVertical = 501;
-inline constexpr int32_t SnapPerpendicular = 502;
-
 // Attribute groups the inspector offers.
 enum TDrawingItemAttribute : uint8_t { diaColor = 1, diaLine = 2, diaFill = 4 };
 
-class TDrawingItem : public TBoundedGrxItem {
+class TDrawingItem : public TBoundedGrxItem, public IExtensionOwner {
 public:
     TDrawingItem(TCloneable* aOwner, int32_t aItemType);
     ~TDrawingItem() override;
@@ -78,25 +69,26 @@ public:
     void DeleteItem() override;
 
     // ---- the item interface the views drive ----
-    virtual void Draw() {}
-    virtual void DrawSelected() {}
-    virtual void DrawSpecial(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY) {}
-    virtual void Print() {}
+    void Draw() override {}
+    void DrawSelected() override {}
+    void DrawSpecial(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY) override {}
+    void Print() override {}
     // The snap distance, -98765 when nothing snaps; sX, sY and SnapRes are
     // written only when a snap is found.
-    virtual double SnapOnItem(double xi, double yi, double& sX, double& sY, int32_t& SnapRes) { return Undefined; }
+    double SnapOnItem(double xi, double yi, double& sX, double& sY, int32_t& SnapRes) override { return Undefined; }
     // True when the item already was the view's current item.
-    virtual bool SelectItem();
-    virtual bool SelectItemAt(double xi, double yi) { return SelectItem(); }
-    virtual bool IsItemInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect) { return false; }
+    bool SelectItem() override;
+    bool SelectItemAt(double xi, double yi) override { return SelectItem(); }
+    bool IsItemInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect) override { return false; }
     // The insertion protocol: base steps through the view.
-    virtual int32_t PreCreate(int32_t Mode);
-    virtual int32_t PreInsert(double px, double py, bool pfinal);
-    virtual void PreDraw() {}
-    virtual int32_t PreDone();
-    virtual std::string PrePrompt() { return {}; }
+    int32_t PreCreate(int32_t Mode) override;
+    int32_t PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override {}
+    int32_t PreDone() override;
+    std::string PrePrompt() override { return {}; }
     // The extension guide from a snapped point to a vertex.
-    virtual void DrawExtension(double x, double y, int32_t point) {}
+    void DrawExtension(double x, double y, int32_t point) override {}
+    bool IsDrawingItem() const override { return true; }
     // Whether the inspector shows an attribute group (0 colour, 1 line, 2 fill).
     virtual bool ShowAttribute(int32_t Attribute) const { return true; }
     // The inspector's pages: the attributes, then the user attributes.

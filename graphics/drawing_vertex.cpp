@@ -236,6 +236,13 @@ void TDrawingVertexR::SetRadius(double aRadius)
     SetBulge(BulgeFromChordRadius(Distance2D(_x, _y, next->x(), next->y()), aRadius));
 }
 
+int TDrawingVertex::ExtensionSnap(double xi, double yi, int& Distance, int& Index, double& sX, double& sY)
+{
+    int32_t code = SnapNone;
+    Distance = SnapOnExtension(xi, yi, sX, sY, code, Index);
+    return code;
+}
+
 int32_t TDrawingVertex::SnapOnExtension(double xi, double yi, double& sX, double& sY, int32_t& SnapRes,
                                         int32_t& Pnt) const
 {

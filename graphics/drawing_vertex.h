@@ -7,6 +7,7 @@
 // Vertex record: x, y, z float64, PenUp uint8; a polyline vertex record adds
 // the bulge float64 after the flag.
 #include "document/cloneable.h"
+#include "graphics/extension_vertex.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +17,7 @@ namespace vialtro {
 class IDrawingPropertySink;
 class TStream;
 
-class TDrawingVertex : public TCloneable {
+class TDrawingVertex : public TCloneable, public IExtensionVertex {
 public:
     explicit TDrawingVertex(TCloneable* aOwner) : TCloneable(aOwner) {}
 
@@ -42,6 +43,12 @@ public:
     // that end at this vertex: the rounded distance, -98765 for none;
     // SnapRes 150 or 153, Pnt the vertex's position in its item.
     int32_t SnapOnExtension(double xi, double yi, double& sX, double& sY, int32_t& SnapRes, int32_t& Pnt) const;
+
+    // What the view's extension snapping asks of a marked vertex.
+    int ExtensionSnap(double xi, double yi, int& Distance, int& Index, double& sX, double& sY) override;
+    IExtensionOwner* ExtensionOwner() override { return dynamic_cast<IExtensionOwner*>(Owner); }
+    double VertexX() const override { return _x; }
+    double VertexY() const override { return _y; }
 
     virtual void LoadFromStream(TStream& St);
     virtual void SaveToStream(TStream& St) const;

@@ -11,6 +11,7 @@
 // this kind draw and snap as in "any other view": no snap switches, no
 // marks, print scales 1.
 #include "core/real_point.h"
+#include "graphics/grx.h"
 
 #include <cstdint>
 
@@ -22,22 +23,9 @@ class TGenericOutput;
 class TGrxItem;
 class TLayerViewVars;
 
-// The view's record of its current item: the picked part and the state of
-// the creation or edit in progress (the Pre* fields are the items' working
-// values of the insertion protocol).
-struct TDrawingCurrentData {
-    int32_t Item = -1;
-    int32_t Count = -1;
-    bool Wrap = false;
-    int32_t SelMode = 0;
-    int32_t PreMode = -1;
-    int32_t PrePhase = -1;
-    int32_t PreSnap = 150;
-    int32_t PreState = 0;
-    bool PreFinished = false;
-    double PreX = 0, PreY = 0;
-    TRealPoint PrePnt[3];
-};
+// The view's record of its current item and of the creation in progress:
+// the view object's own record.
+using TDrawingCurrentData = TCurrentData;
 
 // The snap switches of a view for drawing items (all off in views that have
 // none).
@@ -90,8 +78,8 @@ public:
     virtual void WidenLimits(double minX, double minY, double maxX, double maxY) {}
 
     // The vertex proposed for an extension mark and when it was proposed.
-    virtual TCloneable* ExtPntCandidate() const { return nullptr; }
-    virtual void SetExtPntCandidate(TCloneable* Candidate, uint32_t TimeLocked) {}
+    virtual IExtensionVertex* ExtPntCandidate() const { return nullptr; }
+    virtual void SetExtPntCandidate(IExtensionVertex* Candidate, uint32_t TimeLocked) {}
     virtual uint32_t ExtPntTimeLocked() const { return 0; }
     // The system's millisecond tick count.
     virtual uint32_t TickCount() const { return 0; }
@@ -114,8 +102,42 @@ public:
     virtual int32_t PreDone(TGrxItem& Item) = 0;
 };
 
-// The drawing view of an item's view; nothing when the view is of another
-// kind or the item has none.
+// A view object as the drawing items see it: the view's own tolerances,
+// current-item record, extension candidate, output driver and base steps
+// of selection and insertion. The plan and profile views derive from it
+// beside TGrx2d and answer the drawing's switches; a view object that does
+// not gets this plain answer (no snap switches, print scales 1).
+class TGrxDrawingView : public IDrawingView {
+public:
+    explicit TGrxDrawingView(TGrx& Grx) : FGrx(&Grx) {}
+    void Retarget(TGrx& Grx) { FGrx = &Grx; }
+    TGrx& Grx() const { return *FGrx; }
+
+    double MouseClickNearX() const override { return FGrx->MouseClickNearX; }
+    double MouseSnapNearX() const override { return FGrx->MouseSnapNearX; }
+    double MouseSnapNearY() const override { return FGrx->MouseSnapNearY; }
+    TDrawingCurrentData& CurrentData() override { return FGrx->CurrentData; }
+    TGrxItem* CurrentItem() const override { return FGrx->CurrentItem(); }
+    bool PreviewMode() const override { return FGrx->PreviewMode; }
+    TGenericOutput* Prn() const override { return FGrx->Prn; }
+    void ChangeWorld() override { FGrx->ChangeWorld(); }
+    void WidenLimits(double minX, double minY, double maxX, double maxY) override;
+    IExtensionVertex* ExtPntCandidate() const override { return FGrx->ExtPntCandidate; }
+    void SetExtPntCandidate(IExtensionVertex* Candidate, uint32_t TimeLocked) override;
+    uint32_t ExtPntTimeLocked() const override { return FGrx->ExtPntTimeLocked; }
+    uint32_t TickCount() const override;
+    bool SelectItem(TGrxItem& Item) override;
+    int32_t PreCreate(TGrxItem& Item, int32_t Mode) override;
+    int32_t PreInsert(TGrxItem& Item, double px, double py, bool pfinal) override;
+    int32_t PreDone(TGrxItem& Item) override;
+
+private:
+    TGrx* FGrx;
+};
+
+// The drawing view of an item's view: the view itself when it is one, the
+// plain answer of TGrxDrawingView for another view object; nothing when
+// the item has no view.
 IDrawingView* DrawingViewOf(const TGrxItem& Item);
 
 }  // namespace vialtro

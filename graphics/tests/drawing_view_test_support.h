@@ -58,8 +58,8 @@ public:
         MaxX = std::max(MaxX, x1);
         MaxY = std::max(MaxY, y1);
     }
-    TCloneable* ExtPntCandidate() const override { return Candidate; }
-    void SetExtPntCandidate(TCloneable* c, uint32_t t) override
+    IExtensionVertex* ExtPntCandidate() const override { return Candidate; }
+    void SetExtPntCandidate(IExtensionVertex* c, uint32_t t) override
     {
         Candidate = c;
         TimeLocked = t;
@@ -129,7 +129,7 @@ public:
     TGenericOutput* Output = nullptr;
     int WorldChanges = 0;
     double MinX = 1e100, MinY = 1e100, MaxX = -1e100, MaxY = -1e100;
-    TCloneable* Candidate = nullptr;
+    IExtensionVertex* Candidate = nullptr;
     uint32_t TimeLocked = 0, Ticks = 1000;
     std::map<const TDrawingLayer*, std::unique_ptr<TLayerViewVars>> LayerVars;
 };
