@@ -404,7 +404,7 @@ bool TDrawingCircle::SelectItemAt(double xi, double yi)
     if (k < 0)
         k = 0;
     if (k != cd.Item)
-        view->ChangeWorld();
+        view->RedrawWorld();
     cd.Item = k;
     cd.Count = 4;
     return hit;

@@ -85,7 +85,7 @@ void TDrawingLine::DeletePoint(int32_t i)
         return;
     Items.erase(Items.begin() + i);
     if (IDrawingView* view = View())
-        view->ChangeWorld();
+        view->RedrawWorld();
     Notify();
 }
 
@@ -816,7 +816,7 @@ bool TDrawingLine::SelectItemAt(double xi, double yi)
     if (SelMode2 == 1)
         k = cd.Item;  // the grip belongs to the current vertex
     if (k != cd.Item)
-        view->ChangeWorld();
+        view->RedrawWorld();
     cd.Item = k;
     cd.Count = n;
     return hit;

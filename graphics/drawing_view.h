@@ -73,7 +73,7 @@ public:
     }
     // The output driver of a print in progress, nothing otherwise.
     virtual TGenericOutput* Prn() const { return nullptr; }
-    virtual void ChangeWorld() {}
+    virtual void RedrawWorld() {}
     // Widens the view's limits by an item's.
     virtual void WidenLimits(double minX, double minY, double maxX, double maxY) {}
 
@@ -120,7 +120,7 @@ public:
     TGrxItem* CurrentItem() const override { return FGrx->CurrentItem(); }
     bool PreviewMode() const override { return FGrx->PreviewMode; }
     TGenericOutput* Prn() const override { return FGrx->Prn; }
-    void ChangeWorld() override { FGrx->ChangeWorld(); }
+    void RedrawWorld() override { FGrx->ChangeWorld(); }
     void WidenLimits(double minX, double minY, double maxX, double maxY) override;
     IExtensionVertex* ExtPntCandidate() const override { return FGrx->ExtPntCandidate; }
     void SetExtPntCandidate(IExtensionVertex* Candidate, uint32_t TimeLocked) override;

@@ -50,7 +50,7 @@ public:
         y = PrintScaleY;
     }
     TGenericOutput* Prn() const override { return Output; }
-    void ChangeWorld() override { ++WorldChanges; }
+    void RedrawWorld() override { ++WorldChanges; }
     void WidenLimits(double x0, double y0, double x1, double y1) override
     {
         MinX = std::min(MinX, x0);
