@@ -66,6 +66,7 @@ namespace vialtro {
 
 class TQueue;
 class TStack;
+class TStream;
 class TTerrainSet;
 class TTerrainPath;
 class TTerrainSetShading;
@@ -408,6 +409,35 @@ public:
                         const TTerrainViewSettings& ViewSettings);
     // Every triangle whose box meets the square X +- Delta, Y +- Delta.
     void AddTrianglesNear(double X, double Y, double Delta, std::vector<int32_t>& List);
+
+    // ---- storage ----
+    // Set while the terrain record goes to or comes from a plain memory
+    // stream (no record markers): lines and contours then store their
+    // vertices as a count and a plain list.
+    bool UsingMemoryStream = false;
+    // The layer position each loaded point stored, until the set binds the
+    // layers (FixLayers); empty otherwise.
+    std::vector<int32_t> LoadedLayerIndexes;
+    // The terrain record: header, two empty records, then the points,
+    // triangles, lines and contours.
+    void SaveToStream(TStream& St) const;
+    // Replaces the elements by the record's. Bad input never breaks the
+    // network: counts are bounded by the bytes left, a point with a
+    // non-finite coordinate is dropped with the triangles and line vertices
+    // that use it, a triangle naming a point outside the list is dropped and
+    // logged ("Link error, points " and its three indexes), line vertices
+    // outside the list are dropped. Then relinks. False when the record was
+    // damaged (what came whole is kept).
+    bool LoadFromStream(TStream& St);
+    // The extension record: layers, current layer, settings, mode and the
+    // raster's header.
+    void SaveToStreamEx(TStream& St) const;
+    // False when the record was damaged or the raster header refused.
+    bool LoadFromStreamEx(TStream& St);
+    // Binds every point to the layer at the position it stored (or, with no
+    // layers, to one new current layer); positions outside the list bind to
+    // the first layer and are logged.
+    void FixLayers();
 
     // ---- point fans (point -> triangles using it, by triangle index) ----
     // Built on demand from the triangle list; dropped by every change of the
