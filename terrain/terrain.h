@@ -40,7 +40,6 @@
 #include "terrain/terrain_contour.h"
 #include "terrain/quad_tree.h"
 #include "terrain/terrain_dem2.h"
-#include "terrain/terrain_item_base.h"
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
@@ -49,6 +48,7 @@
 #include "terrain/terrain_triangle_edge.h"
 
 #include "engine/vector_types.h"
+#include "graphics/grx_item.h"
 
 #include <array>
 #include <cstdint>
@@ -99,7 +99,7 @@ struct TT3dVertex {
     double Pos[3] = {0, 0, 0};
 };
 
-class TTerrain : public TTerrainItemBase {
+class TTerrain : public TBoundedGrxItem {
 public:
     // The owner is the terrain set (or none for a temporary terrain). Id is 1
     // + the highest id among the set's terrains (0 for the first), the name
@@ -420,7 +420,7 @@ public:
     std::vector<int32_t> LoadedLayerIndexes;
     // The terrain record: header, two empty records, then the points,
     // triangles, lines and contours.
-    void SaveToStream(TStream& St) const;
+    void SaveToStream(TStream& St) const override;
     // Replaces the elements by the record's. Bad input never breaks the
     // network: counts are bounded by the bytes left, a point with a
     // non-finite coordinate is dropped with the triangles and line vertices
@@ -428,7 +428,10 @@ public:
     // logged ("Link error, points " and its three indexes), line vertices
     // outside the list are dropped. Then relinks. False when the record was
     // damaged (what came whole is kept).
-    bool LoadFromStream(TStream& St);
+    bool ReadTerrainRecord(TStream& St);
+    // ReadTerrainRecord, for callers that only know the drawing item.
+    void LoadFromStream(TStream& St) override { ReadTerrainRecord(St); }
+    std::string ObjectIdentifier() const override { return "Terrain"; }
     // The extension record: layers, current layer, settings, mode and the
     // raster's header.
     void SaveToStreamEx(TStream& St) const;

@@ -9,7 +9,7 @@
 //
 // TTerrainElevationBoundary: a light copy of a contour (elevation and
 // vertices) that the view settings keep for their elevation colour scale.
-#include "terrain/terrain_item_base.h"
+#include "graphics/grx_item.h"
 
 #include "engine/vector_types.h"
 
@@ -30,7 +30,7 @@ struct TTerrainContourPoint {
     TTerrainTextLabel* TextLabel = nullptr;
 };
 
-class TTerrainContour : public TTerrainItemBase {
+class TTerrainContour : public TBoundedGrxItem {
 public:
     // An empty white contour of the terrain (or of none, for a loose copy).
     explicit TTerrainContour(TTerrain* AOwner);
@@ -58,7 +58,7 @@ public:
     void CopyFrom(const TTerrainContour& AContour);
     // Moves the limits and every vertex, adds OffsetZ to Z, invalidates the
     // terrain's render streams.
-    void Translate(double OffsetX, double OffsetY, double OffsetZ);
+    void Translate(double OffsetX, double OffsetY, double OffsetZ) override;
     // Widens the limits (not reset first) to hold every vertex.
     void ReCalcLimits() override;
     // Normal sized to the vertex count (entries 0 and the last keep their
@@ -81,7 +81,7 @@ public:
                                   double Y4, double ReqLength);
     // Plural: "Ισοϋψείς"; singular: "Ισοϋψής" with the elevation (3 decimals).
     std::string ObjectName(bool Plural) const;
-    static std::string ObjectIdentifier() { return "Terrain contour"; }
+    std::string ObjectIdentifier() const override { return "Terrain contour"; }
 
 private:
     void InvalidateTerrainStreams() const;

@@ -126,7 +126,7 @@ void TTerrainSet::Load(TKesFile& AF)
             continue;
         auto terrain = std::make_unique<TTerrain>(this);
         Terrains.push_back(std::move(terrain));
-        if (!Terrains.back()->LoadFromStream(s))
+        if (!Terrains.back()->ReadTerrainRecord(s))
             AF.SetCorrupt();
     }
     if (Terrains.empty()) {

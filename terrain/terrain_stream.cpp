@@ -144,7 +144,7 @@ void TTerrain::SaveToStream(TStream& St) const
     }
 }
 
-bool TTerrain::LoadFromStream(TStream& St)
+bool TTerrain::ReadTerrainRecord(TStream& St)
 {
     ClearPointTree();
     ClearTriangleTree();

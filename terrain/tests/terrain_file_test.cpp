@@ -247,7 +247,7 @@ TEST_F(TerrainFile, MemoryStreamFormWritesBackByteForByte)
     TTerrain copy(nullptr);
     copy.UsingMemoryStream = true;
     first.SetPosition(0);
-    EXPECT_TRUE(copy.LoadFromStream(first));
+    EXPECT_TRUE(copy.ReadTerrainRecord(first));
     EXPECT_EQ(first.Position(), first.Size()) << "the reader takes exactly the record";
     copy.FixLayers();
     EXPECT_EQ(copy.PointCount(), 25);
