@@ -506,7 +506,20 @@ TTerrainLayer* TTerrain::GetOrCreateLayer(const std::string& Name)
         return l;
     TTerrainLayer* l = NewLayer();
     l->Name = Name;
+    RegisterLayer(l);
     return l;
+}
+
+void TTerrain::RegisterLayer(TTerrainLayer* Layer)
+{
+    if (TProject* p = Project(); p && Layer)
+        p->RegisterTerrainLayer(*Layer);
+}
+
+void TTerrain::UnregisterLayer(TTerrainLayer* Layer)
+{
+    if (TProject* p = Project(); p && Layer)
+        p->UnregisterTerrainLayer(*Layer);
 }
 
 int32_t TTerrain::LayerIndex(const TTerrainLayer* Layer) const

@@ -37,6 +37,7 @@
 // TerrainWorkStack) are shared by all terrains: walks neither nest nor run
 // concurrently.
 #include "terrain/fixed_list.h"
+#include "terrain/terrain_clipper.h"
 #include "terrain/terrain_contour.h"
 #include "terrain/quad_tree.h"
 #include "terrain/terrain_dem2.h"
@@ -52,6 +53,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -299,13 +301,42 @@ public:
     int32_t FindShmeioNearest(double aX, double aY, double margin) const;
 
     // ---- layers ----
-    // A layer named "Ενότητα %d" with the first free number.
+    // A layer named "Ενότητα %d" with the first free number (not registered
+    // with the project).
     TTerrainLayer* NewLayer();
+    // The project's views, print and export settings learn of the layer.
+    void RegisterLayer(TTerrainLayer* Layer);
+    void UnregisterLayer(TTerrainLayer* Layer);
     TTerrainLayer* GetLayer(int32_t Index) const { return Layers.at(static_cast<size_t>(Index)).get(); }
     // Ignoring case; null when none.
     TTerrainLayer* GetLayer(const std::string& Name) const;
+    // The named layer, else a new one given the name and registered.
     TTerrainLayer* GetOrCreateLayer(const std::string& Name);
     int32_t LayerIndex(const TTerrainLayer* Layer) const;
+
+    // ---- moving, reordering, raster ----
+    // Moves the limits, every point and every contour; both quadtrees are
+    // dropped (the next query rebuilds them).
+    void Translate(double OffsetX, double OffsetY, double OffsetZ) override;
+    // Reorders the triangles so that each is followed by the first later
+    // one that shares a point with it (through the point fans), then
+    // relinks edges and points.
+    void Optimize();
+    // Empties the raster and recomputes the extents.
+    void EmptyDEM();
+
+    // ---- contour clippers ----
+    std::vector<std::unique_ptr<TTerrainClipper>> ClipperList;
+    int32_t ClipperCount() const { return static_cast<int32_t>(ClipperList.size()); }
+    TTerrainClipper& NewClipper(TTerrainClipperModeSet Mode);
+    // Clip of every clipper in list order.
+    void ApplyClippers();
+    // The clippers made anew from the project (ClipperSource), then applied.
+    void ClipContours();
+    // Fills a terrain's clipper list from what the project's drawing and
+    // roads ask (lines marked for contour clipping, printed road outlines);
+    // set by the plan subsystem, nothing before.
+    static std::function<void(TTerrain&)> ClipperSource;
 
     // ---- quadtrees, streams, extents ----
     void InvalidatePoint(int32_t Point, bool isnew);
