@@ -103,10 +103,14 @@ bool TTerrainRecordIn::Open()
         return false;
     }
     FOpen = true;
-    FBytes.resize(static_cast<size_t>(length));
-    const int32_t got = length > 0 ? FStream.Read(FBytes.data(), length) : 0;
-    FBytes.resize(static_cast<size_t>(std::max(got, 0)));
-    FAvailable = static_cast<int64_t>(FBytes.size());
+    uint8_t* bytes = FSmall;
+    if (static_cast<size_t>(length) > sizeof FSmall) {
+        FLarge.resize(static_cast<size_t>(length));
+        bytes = FLarge.data();
+    }
+    const int32_t got = length > 0 ? FStream.Read(bytes, length) : 0;
+    FBytes = bytes;
+    FAvailable = std::max(got, 0);
     FPos = 0;
     return true;
 }
@@ -133,7 +137,7 @@ bool TTerrainRecordIn::Take(void* data, int64_t count)
             return false;
         }
     } else if (count > 0) {
-        std::memcpy(data, FBytes.data() + FPos, static_cast<size_t>(count));
+        std::memcpy(data, FBytes + FPos, static_cast<size_t>(count));
     }
     FPos += count;
     return true;

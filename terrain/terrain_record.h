@@ -76,7 +76,11 @@ private:
     TStream& FStream;
     bool FDirect;
     bool FOpen = false;
-    std::vector<uint8_t> FBytes;
+    // A record's bytes: small records (points, triangles, vertices) stay in
+    // place, larger ones go to FLarge.
+    uint8_t FSmall[96];
+    std::vector<uint8_t> FLarge;
+    const uint8_t* FBytes = nullptr;
     int64_t FPos = 0;
     int64_t FAvailable = -1;
     bool FFailed = false;

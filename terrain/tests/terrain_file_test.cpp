@@ -437,8 +437,9 @@ TEST_F(TerrainFile, TrianglesNamingMissingPointsAreDroppedOutsideSafeModeToo)
     EXPECT_EQ(t.TriangleCount(), 2);
     EXPECT_TRUE(LinksConsistent(t));
     const std::string log = LogText();
-    if (!log.empty())
+    if (!log.empty()) {
         EXPECT_NE(log.find("Link error, points 0 2 4"), std::string::npos);
+    }
 }
 
 TEST_F(TerrainFile, PointWithNonFiniteCoordinateIsDroppedWithItsTriangles)
@@ -601,8 +602,9 @@ TEST(TerrainRaster, CountsOtherThanTheNodesOrBeyondTheBlockAreRefused)
         TTerrainRecordIn in(m, true);
         TTerrainDEM2 dem;
         EXPECT_EQ(dem.LoadFromStream(in), c.Accepted) << c.X << " x " << c.Y << " " << c.Count;
-        if (!c.Accepted)
+        if (!c.Accepted) {
             EXPECT_EQ(dem.XCount, 0);
+        }
         if (c.Accepted && c.Count > 100) {
             // 10^10 heights from a few bytes of stream: refused before any allocation.
             TMemoryStream few;
@@ -636,4 +638,26 @@ TEST(TerrainRaster, HeightsRoundTripThroughZlib)
     cut.SetPosition(0);
     EXPECT_FALSE(back.LoadFromStreamEx(cut));
     EXPECT_EQ(back.XCount, 0);
+}
+
+TEST(SampleTerrain, SampleProjectHoldsATriangulatedTerrainUnderTheRoad)
+{
+    const std::filesystem::path sample =
+        std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw";
+    auto arc = TKesFile::CreateRead(sample);
+    TTerrainSet set;
+    set.Load(*arc);
+    EXPECT_FALSE(arc->Corrupt());
+    ASSERT_EQ(set.Count(), 1);
+    TTerrain& t = *set.CurrentTerrain;
+    EXPECT_EQ(t.Name, "Έδαφος μελέτης");
+    EXPECT_GT(t.PointCount(), 19000);
+    EXPECT_GT(t.TriangleCount(), 2 * t.PointCount() - 1000);
+    EXPECT_EQ(t.POBCount(), 3);
+    EXPECT_TRUE(LinksConsistent(t));
+    // Under the road's first and last vertices.
+    double z = 0;
+    EXPECT_TRUE(t.GetZFromXY(476500, 4205300, z));
+    EXPECT_TRUE(t.GetZFromXY(479700, 4206620, z));
+    EXPECT_GT(z, 100);
 }
