@@ -45,6 +45,7 @@
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_settings.h"
+#include "terrain/terrain_text_label.h"
 #include "terrain/terrain_triangle.h"
 #include "terrain/terrain_triangle_edge.h"
 
@@ -359,6 +360,25 @@ public:
     void InsertItem(int32_t Value);
     // Marks the project changed, when the terrain belongs to one.
     void Change();
+
+    // ---- text labels ----
+    // Every label of the points and contours, contour labels first; the
+    // grid thins them (cells of at least 64, border 8).
+    std::vector<std::unique_ptr<TTerrainTextLabel>> TextLabels;
+    TTextGrid TextGrid{64, 8};
+    bool ReqPointNames = false, ReqPointElevations = false, ReqContourElevations = false;
+    TTerrainTextLabel& NewTextLabel();
+    // Empties TextLabels; the vertices' and points' references go with them.
+    void ClearTextLabels();
+    // One label per point (every layer) with the box of its stored text
+    // sizes at its device anchor; nothing unless names or elevations are
+    // requested or without the per-point label table.
+    void GeneratePointTextLabels(const TTerrainLabelView& View);
+    // Contour labels of every contour with spacings s / 2 and s and border
+    // s / 4 (s = HeightTextDistance / 1.5), then the point labels, then the
+    // grid's thinning: an earlier label wins, so contour labels beat point
+    // labels. The labels made before are emptied first.
+    void GenerateTextLabels(const TTerrainLabelView& View, const TTerrainViewSettings& VS);
 
     // ---- plan render streams ----
     // Absent until the first build.

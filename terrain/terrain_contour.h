@@ -21,7 +21,9 @@
 namespace vialtro {
 
 class TTerrain;
+class TTerrainLabelView;
 class TTerrainTextLabel;
+class TTerrainViewSettings;
 
 struct TTerrainContourPoint {
     double X = 0, Y = 0;
@@ -79,6 +81,16 @@ public:
     // most 14 chords, the first from U 0.25 to 0.75.
     static double IterativeSolver(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4,
                                   double Y4, double ReqLength);
+    // Places the elevation labels on the segments 0 .. Count - 3 in the view:
+    // the first after Spacing1, the next ones Spacing2 (plan units) after
+    // the previous, each on the first segment longer in the view than
+    // Border + the text width (TextSizeElevation.X). A label is centred on
+    // the segment (on its Bezier piece with the smooth form), turned along
+    // it but never upside down, and takes its gap parameter U; it is
+    // appended to the terrain's TextLabels and named by its vertex. The other
+    // vertices of the range lose their labels.
+    void GenerateTextLabels(const TTerrainLabelView& View, const TTerrainViewSettings& VS, double Spacing1,
+                            double Spacing2, double Border);
     // Plural: "Ισοϋψείς"; singular: "Ισοϋψής" with the elevation (3 decimals).
     std::string ObjectName(bool Plural) const;
     std::string ObjectIdentifier() const override { return "Terrain contour"; }
