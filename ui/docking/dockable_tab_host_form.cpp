@@ -23,7 +23,7 @@ TDockableFormBase* TDockablePageControl::DockClient(int32_t Index) const
 void TDockablePageControl::DockClient(TDockableFormBase& Form)
 {
     if (IDockFormSite* site = Form.HostSite())
-        site->SiteDockTree().RemoveControl(Form);
+        site->UndockForm(Form);
     const int index = addTab(&Form, Form.windowTitle());
     Form.installEventFilter(this);
     setTabVisible(index, true);
@@ -182,7 +182,7 @@ bool TDockableTabHostForm::RequestClose()
         return false;
     }
     if (IDockFormSite* site = HostSite())
-        site->SiteDockTree().RemoveControl(*this);
+        site->UndockForm(*this);
     hide();
     if (PageControl->DockClientCount() == 0)
         deleteLater();
