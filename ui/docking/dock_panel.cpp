@@ -7,6 +7,7 @@
 #include "ui/docking/dockable_tab_host_form.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -94,8 +95,17 @@ TDockPanel::TDockPanel(QWidget* Parent) : TTransparentPanel(Parent)
 TDockPanel::~TDockPanel()
 {
     UnregisterDockDropTarget(*this);
-    for (TDockableFormBase* f : FDockClients)
+    for (TDockableFormBase* f : FDockClients) {
         f->removeEventFilter(this);
+        disconnect(f, &QObject::destroyed, this, nullptr);
+    }
+    FDockClients.clear();
+}
+
+void TDockPanel::BringWindowToFront()
+{
+    if (QGuiApplication::platformName() != "offscreen")
+        window()->raise();
 }
 
 TAlign TDockPanel::Align() const { return ControlAlign(*this); }
@@ -275,7 +285,7 @@ void TDockPanel::DockClient(TDockableFormBase& Form, TAlign Align, TDockableForm
             Form.Undock();
             newHost->DockToPageControl(Form);
         }
-        window()->raise();
+        BringWindowToFront();
         return;
     }
     if (how != alNone)
@@ -293,9 +303,10 @@ void TDockPanel::DockClient(TDockableFormBase& Form, TAlign Align, TDockableForm
         if (Form.parentWidget() != this)
             Form.setParent(this);
         FDockClients.push_back(&Form);
+        disconnect(&Form, &QObject::destroyed, this, nullptr);
         connect(&Form, &QObject::destroyed, this, [this](QObject* o) {
             FDockClients.erase(std::remove(FDockClients.begin(), FDockClients.end(), o), FDockClients.end());
-        }, Qt::UniqueConnection);
+        });
         Form.show();
         Form.installEventFilter(this);
         FTree->InsertControl(Form, Align, DropOn);
@@ -308,7 +319,7 @@ void TDockPanel::DockClient(TDockableFormBase& Form, TAlign Align, TDockableForm
     if (VisibleDockClientCount() == 1)
         UpdatePanelState(true, &Form);
     update();
-    window()->raise();
+    BringWindowToFront();
 }
 
 void TDockPanel::ManualDock(TDockableFormBase& Form, TAlign Align)

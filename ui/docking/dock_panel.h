@@ -134,6 +134,7 @@ private:
     void SetExtent(int32_t Size);
     int32_t Extent() const;
     void Realign();
+    void BringWindowToFront();
 
     std::unique_ptr<TDockTreeEx> FTree;
     std::unique_ptr<TDockSiteHandler> FHandler;

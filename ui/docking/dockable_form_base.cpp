@@ -1,5 +1,6 @@
 #include "ui/docking/dockable_form_base.h"
 
+#include "core/log.h"
 #include "core/translate.h"
 #include "ui/docking/dock_panel.h"
 #include "ui/docking/dockable_tab_host_form.h"
@@ -21,7 +22,16 @@ void IDockFormSite::UndockForm(TDockableFormBase& Form) { SiteDockTree().RemoveC
 
 TDockableFormBase::TDockableFormBase(QWidget* Parent) : QWidget(Parent) {}
 
-TDockableFormBase::~TDockableFormBase() = default;
+TDockableFormBase::~TDockableFormBase()
+{
+    // A docked form that goes away leaves its zone first.
+    try {
+        if (IDockFormSite* site = HostSite())
+            site->UndockForm(*this);
+    } catch (const std::exception& e) {
+        LogLine(std::string("Dockable form: ") + e.what());
+    }
+}
 
 TDockButton& TDockableFormBase::AddDockButton()
 {

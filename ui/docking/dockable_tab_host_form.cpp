@@ -1,5 +1,7 @@
 #include "ui/docking/dockable_tab_host_form.h"
 
+#include "ui/docking/dock_panel.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -60,6 +62,16 @@ void TDockablePageControl::ShowTab(TDockableFormBase& Form)
         return;
     setTabVisible(index, true);
     setCurrentIndex(index);
+    SetTabVisibility();
+    FHost.TabHostChange();
+}
+
+void TDockablePageControl::HideTab(TDockableFormBase& Form)
+{
+    const int index = indexOf(&Form);
+    if (index < 0)
+        return;
+    setTabVisible(index, false);
     SetTabVisibility();
     FHost.TabHostChange();
 }
@@ -181,7 +193,10 @@ bool TDockableTabHostForm::RequestClose()
         PageControl->CloseTabs();
         return false;
     }
-    if (IDockFormSite* site = HostSite())
+    // In a dock panel the host stays docked while hidden (its panel
+    // collapses); elsewhere it leaves its site.
+    IDockFormSite* site = HostSite();
+    if (site && !dynamic_cast<TDockPanel*>(site))
         site->UndockForm(*this);
     hide();
     if (PageControl->DockClientCount() == 0)

@@ -149,7 +149,13 @@ void TDockableWindowManager::ApplyDockingString(TDockPanel& Panel, std::string_v
         const bool wasVisible = !form.isHidden();
         form.show();
         Panel.ManualDock(form, side);
-        form.setVisible(wasVisible);
+        if (TDockableTabHostForm* host = Panel.TabHost()) {
+            // A page's widget is shown and hidden by its tab; a hidden window has its tab hidden.
+            if (!wasVisible)
+                host->PageControl->HideTab(form);
+        } else {
+            form.setVisible(wasVisible);
+        }
     }
 }
 
