@@ -290,6 +290,7 @@ void TDockPanel::DockClient(TDockableFormBase& Form, TAlign Align, TDockableForm
     }
     if (how != alNone)
         Align = how;
+    TDockingScope docking(Form);
     FTree->BeginUpdate();
     try {
         if (std::find(FDockClients.begin(), FDockClients.end(), &Form) != FDockClients.end()) {

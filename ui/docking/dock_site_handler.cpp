@@ -175,6 +175,8 @@ void TDockSiteHandler::DropGesture()
     } catch (const std::exception& e) {
         LogLine(std::string("Dock site splitter: ") + e.what());
     }
+    if (FDragForm && FDragging)
+        FDragForm->DragEnds();
     FDragForm = nullptr;
     FDragging = false;
     if (FPreview)
@@ -236,8 +238,10 @@ void TDockSiteHandler::MouseMove(const QPoint& P, Qt::MouseButtons Buttons)
             return;
         }
         if (FDragForm && (Buttons & Qt::LeftButton)) {
-            if (!FDragging && (P - FDragStart).manhattanLength() >= QApplication::startDragDistance())
+            if (!FDragging && (P - FDragStart).manhattanLength() >= QApplication::startDragDistance()) {
                 FDragging = true;
+                FDragForm->DragStarts();
+            }
             if (FDragging) {
                 UpdateDrag(P);
                 return;
@@ -379,6 +383,10 @@ void TDockSiteHandler::EndDrag(const QPoint& P)
     }
     if (!form)
         return;
+    struct TDragEnd {
+        TDockableFormBase& F;
+        ~TDragEnd() { F.DragEnds(); }
+    } dragEnd{*form};
     if (target) {
         FTree.RemoveControl(*form);
         FTree.InsertControl(*form, align, target);

@@ -117,8 +117,18 @@ void TDockableFormBase::Undock()
     }
 }
 
+TDockingScope::~TDockingScope()
+{
+    try {
+        FForm.DockingEnds();
+    } catch (const std::exception& e) {
+        LogLine(std::string("Docking: ") + e.what());
+    }
+}
+
 void TDockableFormBase::ManualFloat(const QRect& ScreenRect)
 {
+    TDockingScope docking(*this);
     Undock();
     if (!(windowFlags() & Qt::Tool))
         setWindowFlags(Qt::Tool);

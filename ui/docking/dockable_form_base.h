@@ -90,6 +90,13 @@ public:
     void UpdateDockBounds(TDockZoneEx& Zone) override;
     int32_t DockButtonAt(int32_t X, int32_t Y) const override;
 
+    // Called by the dock machinery around a drag of the form by its title and
+    // around docking or floating it (the platform's start-dock, end-dock and
+    // dock handling).
+    virtual void DragStarts() {}
+    virtual void DragEnds() {}
+    virtual void DockingStarts() {}
+    virtual void DockingEnds() {}
     // Docking notifications that a hosting form passes on to its hosted forms.
     virtual void HostDockStart() {}
     virtual void HostDockEnd() {}
@@ -106,6 +113,19 @@ public:
 private:
     void InvalidateTitle(const QRect& R);
     TDockButtonTags FDockButtonTags;
+};
+
+// DockingStarts of a form on creation, DockingEnds when the scope is left
+// (also by an exception).
+class TDockingScope {
+public:
+    explicit TDockingScope(TDockableFormBase& Form) : FForm(Form) { FForm.DockingStarts(); }
+    ~TDockingScope();
+    TDockingScope(const TDockingScope&) = delete;
+    TDockingScope& operator=(const TDockingScope&) = delete;
+
+private:
+    TDockableFormBase& FForm;
 };
 
 class TDockableForm : public TDockableFormBase {

@@ -6,6 +6,8 @@
 
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/docking/dock_common.h"
+#include "core/translate.h"
+#include "ui/docking/dockable_form_host.h"
 #include "ui/docking/dockable_tab_host_form.h"
 #include "ui/docking/dockable_window_manager.h"
 
@@ -289,4 +291,54 @@ TEST(WindowManager, LayoutsApplyAndTakeBack)
     EXPECT_EQ(f.Left->width(), 0);
     forms[0]->hide();
     FreeDockSettingsList();
+}
+
+namespace {
+
+class TPanel : public TDockableForm {
+public:
+    explicit TPanel(const char* Caption, std::vector<std::string>& Log) : FLog(Log) { setWindowTitle(Caption); }
+    void DockStart() override { FLog.push_back(windowTitle().toStdString() + " start"); }
+    void DockEnd() override { FLog.push_back(windowTitle().toStdString() + " end"); }
+
+private:
+    std::vector<std::string>& FLog;
+};
+
+}  // namespace
+
+TEST(FormHost, ShowsOnlyTheActivePanelAndOtherwiseTheEmptyCaption)
+{
+    std::vector<std::string> log;
+    TDockableFormHost host;
+    TForm owner1("W1"), owner2("W2");
+    auto* p1 = new TPanel("Plan", log);
+    auto* p2 = new TPanel("Profile", log);
+    p1->show();
+    THostedControlPair& a = host.AddHostedControlPair(&owner1, p1);
+    THostedControlPair& b = host.AddHostedControlPair(&owner2, p2);
+    EXPECT_TRUE(p1->isHidden());
+    EXPECT_EQ(host.GetHostedControlPairByControlOwner(&owner2), &b);
+    EXPECT_EQ(host.GetHostedControlPairByControl(p1), &a);
+    host.SetActiveHostedControlPair(&a);
+    host.SetActiveHostedControlPair(&a);
+    EXPECT_FALSE(p1->isHidden());
+    EXPECT_TRUE(p2->isHidden());
+    EXPECT_EQ(host.windowTitle(), "Plan");
+    host.RemoveHostedControlPair(&b);  // inactive: nothing visible changes
+    EXPECT_EQ(host.windowTitle(), "Plan");
+    EXPECT_FALSE(p1->isHidden());
+    host.AddHostedControlPair(&owner2, p2);
+
+    // Docking the host calls each panel's DockStart and DockEnd once, in pair order.
+    Frame f;
+    f.Left->ManualDock(host, alBottom);
+    EXPECT_EQ(log, (std::vector<std::string>{"Plan start", "Profile start", "Plan end", "Profile end"}));
+
+    host.RemoveHostedControlPair(host.GetHostedControlPairByControl(p1));
+    EXPECT_EQ(host.windowTitle().toStdString(), TranslateText("Κενό"));
+    EXPECT_TRUE(p1->isHidden());
+    EXPECT_TRUE(p2->isHidden());
+    host.Undock();
+    delete p1;
 }
