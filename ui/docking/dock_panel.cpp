@@ -150,6 +150,7 @@ void TDockPanel::CreateSplitter()
     DockSplitter->resize(size, size);
     DockSplitter->ResizeStyle = TResizeStyle::rsUpdate;
     DockSplitter->Panel = this;
+    DockSplitter->OnMoved = [](TSplitterEx& s) { static_cast<TDockSplitter&>(s).UpdateDockBounds(); };
     DockSplitter->hide();
 }
 

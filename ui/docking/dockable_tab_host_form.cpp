@@ -44,7 +44,11 @@ void TDockablePageControl::RemoveDockClient(TDockableFormBase& Form)
     Form.setParent(nullptr);
     SetTabVisibility();
     if (VisibleDockClientCount() == 0)
-        QMetaObject::invokeMethod(&FHost, [host = &FHost] { host->RequestClose(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&FHost, [host = &FHost] {
+            // A tab shown again in the meantime keeps the host.
+            if (host->PageControl->VisibleDockClientCount() == 0)
+                host->RequestClose();
+        }, Qt::QueuedConnection);
 }
 
 int32_t TDockablePageControl::VisibleDockClientCount() const
@@ -172,7 +176,10 @@ void TDockableTabHostForm::TabHostChange()
             return;
         }
         setWindowTitle("<None>");
-        QMetaObject::invokeMethod(this, [this] { RequestClose(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] {
+            if (PageControl->VisibleDockClientCount() == 0)
+                RequestClose();
+        }, Qt::QueuedConnection);
     } else {
         setWindowTitle(PageControl->widget(index)->windowTitle());
     }
