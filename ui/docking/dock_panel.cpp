@@ -253,8 +253,13 @@ bool TDockPanel::DockOver(TDockableFormBase& Form, const QPoint& Global, QRect& 
 {
     if (!isVisible() || !PanelGetSiteInfo(Form))
         return false;
+    // The site's influence: its rectangle widened by 10 pixels (a collapsed
+    // panel is reached at its edge).
+    const QPoint p = mapFromGlobal(Global);
+    if (!rect().adjusted(-10, -10, 10, 10).contains(p) && !QRect(-10, -10, width() + 20, height() + 20).contains(p))
+        return false;
     QRect r;
-    if (!PanelDockOver(Form, mapFromGlobal(Global), r))
+    if (!PanelDockOver(Form, p, r))
         return false;
     ScreenRect = QRect(mapToGlobal(r.topLeft()), r.size());
     return true;

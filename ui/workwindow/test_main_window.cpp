@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace vialtro {
@@ -120,6 +121,8 @@ TTestMainWindow::TTestMainWindow() : DockGroupId(NextDockGroupId++)
     ClientForm->Activate();
     ClientForm->UpdateForms();
     RebuildLayoutMenu();
+    auto* quit = new QShortcut(QKeySequence::Quit, this);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
 }
 
 TTestMainWindow::~TTestMainWindow()

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QStyleFactory>
 
 using namespace vialtro;
@@ -296,4 +297,54 @@ TEST(ImpostorForm, AnExceptionBetweenStartAndStopRemovesTheCover)
     cover.Start(source, 0);
     cover.Stop();
     EXPECT_FALSE(cover.Covering());
+}
+
+namespace {
+
+void Mouse(QWidget& W, QEvent::Type Type, QPoint Local, Qt::MouseButtons Buttons)
+{
+    QMouseEvent e(Type, QPointF(Local), QPointF(W.mapToGlobal(Local)), Qt::LeftButton, Buttons, Qt::NoModifier);
+    QApplication::sendEvent(&W, &e);
+}
+
+// Drags a docked form by its title to a point of another widget.
+void DragTitle(TDockPanel& From, TDockableFormBase& Form, QWidget& To, QPoint At)
+{
+    const QPoint start = Form.TitleRect.center();
+    Mouse(From, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    Mouse(From, QEvent::MouseMove, start + QPoint(20, 20), Qt::LeftButton);
+    const QPoint there = From.mapFromGlobal(To.mapToGlobal(At));
+    Mouse(From, QEvent::MouseMove, there, Qt::LeftButton);
+    Mouse(From, QEvent::MouseButtonRelease, there, Qt::NoButton);
+    Pump();
+}
+
+}  // namespace
+
+TEST_F(WorkFrame, ADraggedTitleDocksBesideTabsOrFloats)
+{
+    Window->ApplyLayout(*MakeDefaultDockSettings("Default Normal 2"));
+    Pump();
+    TDockableForm& insp = *Window->ToolForm("HorInspector");
+    TDockableForm& sec = *Window->ToolForm("SecControls");
+    ASSERT_EQ(insp.parentWidget(), Window->DockPanelLeft);
+    TDockPanel& right = *Window->DockPanelRight;
+    // The middle third of a one-window panel: both become tabs.
+    DragTitle(*Window->DockPanelLeft, insp, right, QPoint(right.width() / 2, right.height() / 2));
+    ASSERT_TRUE(right.HostsTabHost());
+    EXPECT_EQ(Window->DockableWindowManager.GetDockingString(right), "T3dView,HorInspector");
+    // The bottom third of the left panel's last window: below it.
+    TDockPanel& left = *Window->DockPanelLeft;
+    ASSERT_EQ(Window->DockableWindowManager.GetDockingString(left), "LseInspector,T3dInspector,SecControls");
+    // Over the work area nothing takes it: it floats.
+    DragTitle(left, sec, *Window->MainPanel, QPoint(100, Window->MainPanel->height() / 2));
+    EXPECT_TRUE(sec.Floating());
+    EXPECT_TRUE(sec.isVisible());
+    EXPECT_EQ(left.width(), 0);  // its last visible window left: the panel collapses
+    // Back onto the collapsed left panel's strip: it opens again with the window.
+    sec.hide();
+    Window->DockPanelLeft->ManualDock(sec, alBottom);
+    sec.show();
+    Pump();
+    EXPECT_GT(left.width(), 0);
 }

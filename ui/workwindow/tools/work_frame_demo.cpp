@@ -2,7 +2,8 @@
 // by hand: tool windows dock, float and become tabs; the layout menu applies
 // the built-in and stored layouts; at exit the arrangement is written to
 // Vialtro.ini in the folder given (or beside the program) and restored at
-// the next start. With --screenshot FILE the window is drawn to FILE.
+// the next start. With --screenshot FILE the window is drawn to FILE; with
+// --quit-after N it closes itself after N seconds.
 #include "core/log.h"
 #include "core/program_settings.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
@@ -27,6 +28,11 @@ int main(int argc, char** argv)
     QString screenshot;
     if (int i = args.indexOf("--screenshot"); i >= 0 && i + 1 < args.size()) {
         screenshot = args[i + 1];
+        args.remove(i, 2);
+    }
+    int quitAfter = 0;
+    if (int i = args.indexOf("--quit-after"); i >= 0 && i + 1 < args.size()) {
+        quitAfter = args[i + 1].toInt();
         args.remove(i, 2);
     }
     const std::filesystem::path folder =
@@ -59,6 +65,8 @@ int main(int argc, char** argv)
                 window.close();
             });
         }
+        if (quitAfter > 0)
+            QTimer::singleShot(quitAfter * 1000, &window, [&] { window.close(); });
         result = app.exec();
         window.TakeCurrentLayout();
         try {
