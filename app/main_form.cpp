@@ -1068,6 +1068,12 @@ bool TMainForm::CloseApplication(bool)
 
 void TMainForm::ShutDownApplication()
 {
+    StoreWindowBounds();
+    QCoreApplication::quit();
+}
+
+void TMainForm::StoreWindowBounds()
+{
     if (isMaximized()) {
         MainFormMaximized = true;
     } else {
@@ -1078,7 +1084,6 @@ void TMainForm::ShutDownApplication()
         MainFormHeight = r.height();
         MainFormMaximized = false;
     }
-    QCoreApplication::quit();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

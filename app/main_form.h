@@ -86,6 +86,9 @@ public:
     bool ProjectModified() const;
     void CloseProject();
     void InitializeProject();
+    // The window's place and size (or that it is maximised) into the
+    // settings, for the next start.
+    void StoreWindowBounds();
 
     // Dropped files, in the order given: project files open; other kinds
     // are left to the windows that import them.

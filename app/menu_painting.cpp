@@ -327,6 +327,9 @@ void SetMenuOwnerDraw(QWidget* menu)
     if (!menu)
         return;
     menu->setStyle(&MainMenuStyle());
+    // The click that closes a menu does not reach the window under it.
+    if (qobject_cast<QMenu*>(menu))
+        menu->setAttribute(Qt::WA_NoMouseReplay);
     for (QAction* a : menu->actions())
         if (QMenu* sub = a->menu())
             SetMenuOwnerDraw(sub);

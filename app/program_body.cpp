@@ -366,7 +366,11 @@ int RunProgram(int argc, char** argv)
     LogLine("Application running");
     const int rc = QuitRequested ? 0 : QApplication::exec();
 
-    // Main windows that are still open go before the application object.
+    // Main windows that are still open (the session ended the program) go
+    // before the application object; the first keeps its place for the
+    // next start.
+    if (!MainFormList.empty())
+        MainFormList.front()->StoreWindowBounds();
     while (!MainFormList.empty())
         delete MainFormList.back();
     ddeNotifier.reset();
