@@ -798,8 +798,12 @@ TProject* TMainForm::FindFile(const fs::path& file)
     return form ? form->Project.get() : nullptr;
 }
 
-TMainForm* TMainForm::LoadFile(const fs::path& file)
+TMainForm* TMainForm::LoadFile(const fs::path& given)
 {
+    // Held and listed by its full name, whatever the folder the program
+    // runs in later.
+    std::error_code ec;
+    const fs::path file = given.empty() ? given : fs::absolute(given, ec).lexically_normal();
     if (TMainForm* form = WindowOfFile(file)) {
         form->show();
         BringToFront(form);

@@ -39,6 +39,7 @@
 
 #include <deque>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
 using namespace vialtro;
@@ -436,6 +437,18 @@ TEST(ExceptionText, AFullStopFollowsALetterButNotAStopOrAParenthesis)
         nested = std::current_exception();
     }
     EXPECT_EQ(ExceptionMessageText(nested), "outer inner 2.");
+}
+
+TEST_F(MainWindow, AnEscapedExceptionIsLoggedAndToldWithTheAdvice)
+{
+    HandleApplicationException(std::make_exception_ptr(std::runtime_error("Road 3 has no vertices")));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Road 3 has no vertices.\nΠαρουσιάστηκε ένα πρόβλημα. Προτείνεται να κάνετε \"Αποθήκευση ως\" "
+                           "και να επανακινήσετε το πρόγραμμα.");
+    std::ifstream in(SettingsFolder / "VialtroLog.txt");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("Road 3 has no vertices.\r\nException: "), std::string::npos) << log.str();
 }
 
 TEST(ProgramData, TheInstalledFolderIsFoundBesideTheProgramThenInTheDataFolders)
