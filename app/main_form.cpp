@@ -886,7 +886,6 @@ void TMainForm::OpenFile()
 {
     TFileDialogRequest request;
     request.Title = TranslateText("Άνοιγμα#File#");
-    request.Filter = FilterProject;
     request.InitialFolder = LastProjectsFolder;
     if (const auto chosen = FileDialogs().Open(this, request))
         LoadFile(*chosen);
