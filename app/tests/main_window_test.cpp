@@ -292,6 +292,63 @@ TEST_F(MainWindow, AFailedSaveDoesNotCloseTheWindow)
     EXPECT_EQ(fs::file_size(file), before);
 }
 
+// The load shows its progress in the status bar, which goes away after it.
+TEST_F(MainWindow, ALoadShowsItsProgressAndHidesItAfterwards)
+{
+    const fs::path file = CopyOfSample("Progress.qzw");
+    uint32_t now = 0;
+    auto* form = new TMainForm();
+    form->TickCount = [&now] { return now += 100; };
+    std::vector<int> values;
+    bool visibleWhileLoading = false;
+    QObject::connect(form->LoadingBar(), &QProgressBar::valueChanged, [&](int v) {
+        values.push_back(v);
+        visibleWhileLoading = visibleWhileLoading || !form->LoadingBar()->isHidden();
+    });
+    form->LoadFile(file);
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_TRUE(visibleWhileLoading);
+    ASSERT_FALSE(values.empty());
+    EXPECT_GT(*std::max_element(values.begin(), values.end()), 0);
+    EXPECT_TRUE(form->LoadingBar()->isHidden());
+}
+
+// Dropped names open when they are project files that exist; folders,
+// missing files and other kinds are left.
+TEST_F(MainWindow, DropsOpenExistingProjectFilesOnly)
+{
+    const fs::path file = CopyOfSample("Dropped.QZW");
+    fs::create_directory(Root / "folder.qzw");
+    std::ofstream(Root / "notes.txt") << "x";
+    auto* form = new TMainForm();
+    form->DropFiles({Root / "folder.qzw", Root / "missing.qzw", Root / "notes.txt", file});
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_EQ(form->Project->FName, file);
+    EXPECT_EQ(MainFormList.size(), 1u);
+    EXPECT_TRUE(Messages.empty());
+}
+
+// A project named with a foreign extension is saved under a new name.
+TEST_F(MainWindow, AForeignFileIsSavedUnderANewNameAndReloads)
+{
+    const fs::path foreign = CopyOfSample("Old.kcf");
+    auto* form = new TMainForm();
+    form->LoadFile(foreign);
+    ASSERT_NE(form->Project, nullptr);
+    SaveAnswers = {std::nullopt, Root / "New.qzw"};
+    EXPECT_FALSE(form->SaveFile());  // the dialog cancelled: nothing written
+    EXPECT_EQ(form->Project->FName, foreign);
+    EXPECT_TRUE(form->SaveFile());
+    EXPECT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[0], "Το αρχείο προέρχεται από διαφορετικό πρόγραμμα. Πρέπει να σωθεί με άλλο όνομα.");
+    EXPECT_EQ(form->Project->FName, Root / "New.qzw");
+    ASSERT_TRUE(fs::exists(Root / "New.qzw"));
+    form->Action("mi_ReloadFile")->trigger();
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_EQ(form->Project->FName, Root / "New.qzw");
+    EXPECT_EQ(MainFormList.size(), 1u);
+}
+
 TEST_F(MainWindow, UndoItemOfTagThreeUndoesThreeBlocks)
 {
     auto* form = new TMainForm();
