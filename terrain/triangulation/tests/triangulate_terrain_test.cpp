@@ -245,9 +245,11 @@ TEST(TriangulateTerrain, FailedRunKeepsTheOldTin)
 
 struct TCountingView : TTriangulationView {
     int On = 0, Off = 0, Changed = 0;
+    std::vector<TTriangulationProgress> Panels;
     void CachingOn() override { ++On; }
     void CachingOff() override { ++Off; }
     void ChangeWorld() override { ++Changed; }
+    void DrawProgress(const TTriangulationProgress& P) override { Panels.push_back(P); }
 };
 
 TEST(TriangulateTerrain, ViewCachingIsSwitchedOffOnEveryExit)
@@ -262,6 +264,45 @@ TEST(TriangulateTerrain, ViewCachingIsSwitchedOffOnEveryExit)
     EXPECT_EQ(v.On, 2);
     EXPECT_EQ(v.Off, 2);
     EXPECT_EQ(v.Changed, 1);
+}
+
+// The panel goes through the stages in order, each row rising to 1, every
+// 16384 points, 4096 segments and 16384 triangles besides the stage ends.
+TEST(TriangulateTerrain, ProgressRunsThroughTheStagesInOrder)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    T.Name = "Βόρειο";
+    RandomPoints(T, 40000, 0, 0, 12);
+    TTerrainLine& line = T.NewLine(pobBreakline);
+    for (int32_t i = 0; i < 9000; ++i)
+        line.NewPoint(T, i);
+    TCountingView v;
+    ASSERT_TRUE(TriangulateTerrain(T, &v, false));
+    ASSERT_FALSE(v.Panels.empty());
+    int32_t stage = 0, within[4] = {};
+    double last = 0;
+    for (const TTriangulationProgress& p : v.Panels) {
+        EXPECT_EQ(p.Title, "Υπολογισμός - Βόρειο");
+        ASSERT_GE(p.Stage, stage) << "stages run in order";
+        if (p.Stage != stage) {
+            last = 0;
+            stage = p.Stage;
+        }
+        EXPECT_GE(p.Fraction[size_t(stage)], last);
+        last = p.Fraction[size_t(stage)];
+        if (last > 0 && last < 1)
+            ++within[stage];
+        EXPECT_EQ(p.Fraction[4], 0);
+        EXPECT_EQ(p.Fraction[5], 0);
+    }
+    EXPECT_EQ(stage, 3);
+    for (double f : {v.Panels.back().Fraction[0], v.Panels.back().Fraction[1], v.Panels.back().Fraction[2],
+                     v.Panels.back().Fraction[3]})
+        EXPECT_EQ(f, 1);
+    EXPECT_EQ(within[1], 40000 / 16384);
+    EXPECT_EQ(within[2], 8999 / 4096);
+    EXPECT_GE(within[3], 4);
 }
 
 }  // namespace
