@@ -150,16 +150,45 @@ bool Contains(const TLine& L, const TLine& A)
     return A.fArea() < 0 && CompareReal1e4(A.fMinY, L.fMaxY) == 0;
 }
 
+// The two leftmost crossings of the level with the perimeter, apart by
+// the tolerance at least, as the line of all its crossings would hold them;
+// false when there are fewer than two. Without that line: the bisection
+// asks for a hundred levels, and building each line cost an allocation
+// per crossing.
+bool LeftmostCrossings(const TLine& perimeter, double level, std::vector<double>& xs, double& x0, double& x1)
+{
+    xs.clear();
+    double x = 0;
+    for (int32_t i = 0; i + 1 < perimeter.Count(); ++i) {
+        const TLinePoint* p = perimeter.getpoint(i);
+        const TLinePoint* q = perimeter.getpoint(i + 1);
+        if (LevelCrossingOfSegment(p->X, p->Y, q->X, q->Y, level, x))
+            xs.push_back(x);
+    }
+    if (xs.size() < 2)
+        return false;
+    const auto first = std::min_element(xs.begin(), xs.end());
+    x0 = *first;
+    bool found = false;
+    for (double v : xs)
+        if (CompareReal1e4(v, x0) != 0 && v > x0 && (!found || v < x1)) {
+            x1 = v;
+            found = true;
+        }
+    return found;
+}
+
 // The chord of length Lf between the levels topY and bottomY of a
 // perimeter, by bisection of the level.
 std::unique_ptr<TLine> BisectChord(const TLine& perimeter, double Lf, double topY, double bottomY, bool topWider)
 {
-    std::unique_ptr<TLine> crossings;
+    std::vector<double> xs;
+    double x0 = 0, x1 = 0, level = 0;
+    bool found = false;
     for (int32_t step = 0; step < BisectionSteps; ++step) {
-        const double level = (topY + bottomY) / 2;
-        crossings = perimeter.FindIntersections(level, -LineInfinity, LineInfinity);
-        const double length =
-            crossings->Count() >= 2 ? crossings->getpoint(1)->X - crossings->getpoint(0)->X : 0;
+        level = (topY + bottomY) / 2;
+        found = LeftmostCrossings(perimeter, level, xs, x0, x1);
+        const double length = found ? x1 - x0 : 0;
         if (CompareReal1e4(length, Lf) == 0)
             break;
         if ((length < Lf) != topWider)
@@ -167,10 +196,9 @@ std::unique_ptr<TLine> BisectChord(const TLine& perimeter, double Lf, double top
         else
             bottomY = level;
     }
-    if (!crossings || crossings->Count() < 2)
+    if (!found)
         return nullptr;
-    const TLinePoint* a = crossings->getpoint(0);
-    return Chord(a->X, crossings->getpoint(1)->X, a->Y);
+    return Chord(x0, x1, level);
 }
 
 // The chord of length Lf in a perimeter, or the perimeters that take its
