@@ -329,6 +329,36 @@ TEST_F(OverlayView, BarsShowOnlyWhileTheWindowIsSmallerThanTheExtentAndHiddenBar
     EXPECT_TRUE(bars.IsScrollBarVisible(oeBottom));
 }
 
+TEST_F(OverlayView, AHeldGroovePagesUntilTheThumbReachesThePointer)
+{
+    Open(640, 480);
+    AddHalves();
+    PrepareLikeAView(3);
+    View->SetExtents(-300, 300, -200, 200);
+    View->SetViewPosition(-250, 0);
+    Paint();
+    TWorldOverlay2d& o = *View->WorldOverlay;
+    TWorldOverlay2dScrollBars& bars = *o.ScrollBars;
+    const TOverlayRect groove = bars.arScrollBarGroove2[oeBottom]->Bounds;
+    const int32_t px = groove.Right - 40, py = (groove.Top + groove.Bottom) / 2;
+    o.GetCursorPosProc = [&](int32_t& x, int32_t& y) { return x = px, y = py, true; };
+    bool handled = false;
+    o.InputManager->OnMouseDown(px, py, handled);
+    ASSERT_TRUE(handled);
+    const double start = View->ViewX;
+    int ticks = 0;
+    while (o.InputManager->ActionTag == acButtonDown && ticks < 100) {
+        Paint();  // every page redraws the view and moves its areas
+        TimerOf(*o.InputManager).Advance(100);
+        ++ticks;
+    }
+    EXPECT_EQ(o.InputManager->ActionTag, acNone);
+    EXPECT_GT(View->ViewX, start);
+    Paint();
+    EXPECT_TRUE(bars.arScrollBarThumb[oeBottom]->ContainsPoint(px, py));
+    EXPECT_GT(ticks, 1);
+}
+
 TEST_F(OverlayView, GridSnapsToTheNodesOfALevel)
 {
     TWorldOverlay2d& o = *View->WorldOverlay;
