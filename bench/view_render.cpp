@@ -295,8 +295,23 @@ void BM_ViewPreviewOverCache(benchmark::State& state)
     state.counters["redraw_per_preview"] = preview > 0 ? redraw / preview : 0;
 }
 
+// The overlay alone (rulers, grid, scroll bars) over the zoomed frame.
+void BM_ViewOverlayOnly(benchmark::State& state)
+{
+    TScene scene;
+    scene.View.ZoomWorld(10);
+    scene.View.ChangeWorld();
+    scene.Render();
+    for (auto _ : state) {
+        polyra::vcSetContext(&scene.Off);
+        scene.View.DrawOverlay();
+        benchmark::DoNotOptimize(scene.Off.Surface->PixelBuffer.Offset);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ViewOverlayOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ViewFullRedraw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ViewZoomedTenfold)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ViewPreviewOverCache)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -395,6 +395,38 @@ TEST_F(OverlayView, AShortDimensionAndAnEmptyClientDrawNothing)
     EXPECT_EQ(polyra::testing::SurfacePixels(*Off->Surface), std::vector<uint32_t>(320 * 240, 0));
 }
 
+TEST_F(OverlayView, ADimensionTooShortForItsLabelDrawsOneUnbrokenLine)
+{
+    Open(320, 240);
+    View->SetViewPosition(0, 0);
+    View->SetViewScale(1);
+    Paint();
+    TWorldOverlay2d& o = *View->WorldOverlay;
+    TWorldOverlay2dDimensions& d = *o.Dimensions;
+    d.Surface = Off->Surface.get();
+    polyra::vcSetTransformation(false);
+    polyra::vcSetSurfaceShaderOp(OverlayPlainOp);
+    d.Options.LineColor = 0xFFFFFFFFu;
+    d.Options.TextColor = 0xFFFFFFFFu;
+    auto Lit = [&](int32_t x, int32_t y) { return (Off->Surface->GetPixel(x, y) & 0xFF) > 0x80; };
+    auto run = [&](int32_t y) {  // the lit pixels of the row
+        int32_t lit = 0;
+        for (int32_t x = 0; x < 320; ++x)
+            lit += Lit(x, y);
+        return lit;
+    };
+    Off->Surface->Fill(0, 1);
+    d.DrawHorDimension(100, 139, 50, 40);  // 40 pixels: no room for "40m"
+    const int32_t g = d.Options.BarArrowSpacing + d.Options.ArrowSize + 1;
+    for (int32_t x = 100 + g + 1; x <= 139 - g - 1; ++x)
+        EXPECT_TRUE(Lit(x, 50)) << x;
+    EXPECT_TRUE(Lit(100, 50 - d.Options.BarSize / 2));  // the end bar
+    Off->Surface->Fill(0, 1);
+    d.DrawHorDimension(20, 299, 50, 280);  // room for the label: the line has a gap
+    EXPECT_LT(run(50), 299 - 20 + 1 - 2 * d.Options.ArrowTextSpacing);
+    EXPECT_GT(run(50), 200);
+}
+
 TEST_F(OverlayView, TickAndGridLoopsEndWhenTheStepCannotAdvance)
 {
     Open(200, 150);
@@ -437,6 +469,25 @@ TEST_F(OverlayView, GoldenOverlayInEveryRulerStyle)
         m.OnMouseUp((held.Left + held.Right) / 2, (held.Top + held.Bottom) / 2, handled);
         m.OnMouseMove(320, 240, handled);
     }
+}
+
+TEST_F(OverlayView, GoldenThumbDragWithItsLabel)
+{
+    Open(640, 480);
+    AddHalves();
+    PrepareLikeAView(3);
+    View->SetExtents(-300, 300, -200, 200);
+    Paint();
+    TWorldOverlay2dScrollBars& bars = *View->WorldOverlay->ScrollBars;
+    TWorldOverlay2dInputManager& m = *View->WorldOverlay->InputManager;
+    const TWorldOverlay2dInputArea& thumb = *bars.arScrollBarThumb[oeBottom];
+    const int32_t y = (thumb.Bounds.Top + thumb.Bounds.Bottom) / 2;
+    bool handled = false;
+    m.OnMouseDown(thumb.Value, y, handled);
+    m.OnMouseMove(thumb.Value + 60, y, handled);
+    Paint();
+    EXPECT_TRUE(MatchesGolden(*Off->Surface, "overlay_thumb_drag"));
+    m.OnMouseUp(0, 0, handled);
 }
 
 TEST_F(OverlayView, GoldenOverlayAtDPIScaleTwo)
