@@ -135,9 +135,11 @@ TEST(OverlayInput, AHeldButtonRepeatsAtFiveHundredThenEveryHundredAndClicksOnce)
     bool handled = false;
     m.OnMouseDown(15, 15, handled);
     EXPECT_TRUE(handled);
-    for (; now < 750; now += 10)
+    while (now < 750) {
+        now += 10;
         TimerOf(m).Advance(10);
-    EXPECT_EQ(fired, (std::vector<uint32_t>{0, 490, 590, 690}));  // the tick before now advanced
+    }
+    EXPECT_EQ(fired, (std::vector<uint32_t>{0, 500, 600, 700}));
     m.OnMouseUp(15, 15, handled);
     EXPECT_TRUE(handled);
     EXPECT_EQ(clicks, 1);
