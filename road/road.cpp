@@ -12,6 +12,9 @@
 #include "geometry/cycle_element.h"
 #include "geometry/egg_element.h"
 #include "geometry/plane_geometry.h"
+#include "road/dia_place.h"
+#include "road/diaplat.h"
+#include "road/par_line.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
 

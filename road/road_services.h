@@ -78,11 +78,14 @@ struct TRoadServices {
     std::function<void(TRoad&)> ChangeWorld;
     std::function<std::unique_ptr<TRoadSafetyTable>(TRoad&)> NewSafetyTable;
     std::function<std::unique_ptr<TRoadSweptPath>(TRoad&)> NewSweptPath;
-    // The curve-group routines of the curve kinds the road library does not
-    // compute itself (cubic transitions and two-vertex curves), by
-    // KorType: each answers 0, 1 or 3 for the vertex index. A vertex whose
-    // kind has no routine fails.
+    // The curve-group routines of curve kinds the road library does not
+    // compute itself, by KorType: each answers 0, 1 or 3 for the vertex
+    // index. A vertex whose kind has no routine fails.
     std::map<int32_t, std::function<int(TRoad&, int)>> CurveRoutines;
+    // While the road's view previews an interactive edit of a road vertex
+    // (an edit in selection mode 0), the index of the vertex being moved;
+    // -1 otherwise. A two-arc curve keeps the radius on the far side of it.
+    std::function<int(const TRoad&)> PreviewEditedVertex;
 };
 
 // The services registered for every road.
