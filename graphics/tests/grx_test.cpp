@@ -438,6 +438,18 @@ TEST_F(ViewTest, APreviewRestoresTheCachedWorldAndDrawsNoItem)
     EXPECT_FALSE(Off->Surface->Caching);
 }
 
+TEST_F(ViewTest, AViewWithoutPixelsDrawsNothingAndKeepsItsRequests)
+{
+    AddRect("a", 0, 0, 1, 1, 0xFFFFFFFF);
+    View->ChangeWorld();
+    View->RenderScene();  // no context at all
+    EXPECT_TRUE(View->Log.empty());
+    EXPECT_TRUE(View->Changed);
+    Open(64, 48);
+    Paint();
+    EXPECT_FALSE(View->Log.empty());
+}
+
 TEST_F(ViewTest, DemonstrationRenderingRefusesTheHatchedSketch)
 {
     Open(16, 16);
