@@ -23,6 +23,16 @@ namespace vialtro {
 // a station is reused, a step would place nothing new.
 static constexpr double MinDiaStep = 0.01;
 
+// The number of whole steps in a length, 0 for a count that has no value
+// (options read from a damaged preset) and never more than a road can hold.
+static long StepCount(double length, double step)
+{
+    const double q = std::trunc(length / step);
+    if (!std::isfinite(q) || q < 0)
+        return 0;
+    return static_cast<long>(std::min(q, 1e7));
+}
+
 TDiaPlace* TRoad::NewDiaPlace()
 {
     DiaPlaceList.push_back(std::make_unique<TDiaPlace>(this));
@@ -269,9 +279,9 @@ void TRoad::PiknosiOnLine(int i, int& n, double Xth1, double Xth2)
     if (a == Xth1 && Xth1 > 0)
         numbered(a, start);
     const double step = o.DiaLineStep;
-    if (step >= MinDiaStep) {
+    if (step >= MinDiaStep && std::isfinite(step)) {
         const double L = PointDistance(start, end);
-        const long m = static_cast<long>(std::trunc((L - o.DiaRestLength) / step));
+        const long m = StepCount(L - o.DiaRestLength, step);
         const double r = L - static_cast<double>(m) * step;
         double off = o.DiaSymmPiknOnLine && m < o.DiaSymmPiknOnLineNo && (o.DiaSymmPiknOnStart || m == 1)
                          ? (r + step) / 2
@@ -297,7 +307,7 @@ void TRoad::PiknosiOnElement(int mode, const TKorElement& e, int CT, int& n, dou
 {
     const TRoadOptions& o = Options;
     const double s = o.DiaCurveStep, R = o.DiaRestLength, K = e.Kilopos, L = e.Length;
-    if (s < MinDiaStep)
+    if (!(s >= MinDiaStep))
         return;
     auto step = [&](double kilo, double tol) {
         double x = 0, y = 0;
@@ -305,7 +315,7 @@ void TRoad::PiknosiOnElement(int mode, const TKorElement& e, int CT, int& n, dou
         AddDiaPlaceIdx(Xth1, Xth2, kilo, x, y, 0, CT, std::to_string(++n), -1, tol);
     };
     if (mode == 1 || mode == -1) {
-        const long q = static_cast<long>(std::trunc((L - R) / s));
+        const long q = StepCount(L - R, s);
         if (mode == 1)
             for (long k = 1; k <= q; ++k)
                 step(K + static_cast<double>(k) * s, 0.01);
@@ -314,7 +324,7 @@ void TRoad::PiknosiOnElement(int mode, const TKorElement& e, int CT, int& n, dou
                 step(K + L - static_cast<double>(k) * s, 0.01);
         return;
     }
-    const long q = static_cast<long>(std::trunc((L / 2 - R) / s));
+    const long q = StepCount(L / 2 - R, s);
     for (long k = 1; k <= q; ++k)
         step(K + static_cast<double>(k) * s, 0);
     if (o.DiaInsertDelta) {
@@ -437,7 +447,8 @@ void TRoad::PiknosiOnCurve(int i, int& n, double Xth1, double Xth2)
 void TRoad::PiknosiRaw(double Xth1, double Xth2)
 {
     const TRoadOptions& o = Options;
-    if (!Calculated || o.DiaLineStep < MinDiaStep || o.DiaCurveStep < MinDiaStep || PICount() == 0)
+    if (!Calculated || !(o.DiaLineStep >= MinDiaStep) || !(o.DiaCurveStep >= MinDiaStep) || PICount() == 0 ||
+        !std::isfinite(o.DiaLineStep) || !std::isfinite(o.DiaCurveStep))
         return;
     long number = o.DiaStartDiaNo;
     const double end = iPI(-1)->CurveEnd();

@@ -15,6 +15,7 @@
 #include "road/par_point.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_plan_links.h"
 #include "road/tests/test_road_builder.h"
 #include "properties/general_property.h"
 #include "properties/object_inspector.h"
@@ -588,6 +589,89 @@ TEST(StationPage, ChainageRowMovesTheStationOrSaysItIsTaken)
     EXPECT_EQ(shown, (std::vector<std::string>{"Ίδια χιλιομετρική θέση με άλλη διατομή."}));
     EXPECT_EQ(d->KiloPos, 60);
     EXPECT_EQ(d->Name, "0'");  // a move from the page keeps the name
+}
+
+}  // namespace
+
+namespace {
+
+// A plan of two roads whose main stations the test decides.
+struct TFakePlan : TCloneable, TRoadPlanLinks {
+    std::vector<TRoad*> Roads;
+    bool MainExists = true;
+    int Marked = 0;
+    std::vector<TRoad*> PlanRoads() const override { return Roads; }
+    bool MainDiaplaceExists(const TDiaPlace&) const override { return MainExists; }
+    void MarkJunctionsToCutParLines(TRoad&) override { ++Marked; }
+};
+
+TEST(Densify, DependentStationsOfAnotherRoadAreReleasedWhenTheirMainStationIsGone)
+{
+    TFakePlan plan;
+    TRoad main(&plan), other(&plan);
+    plan.Roads = {&main, &other};
+    Straight(main, 100);
+    main.RoadSetID = 4;
+    main.Options.DiaLineStep = main.Options.DiaCurveStep = 20;
+    main.Options.DiaRestLength = 1;
+    main.Calculate(true);
+    EXPECT_GT(plan.Marked, 0);  // the junctions are told to cut the lines
+    Straight(other, 100);
+    TDiaPlace* kept = other.NewDiaPlace();
+    TDiaPlace* moved = other.NewDiaPlace();
+    for (TDiaPlace* d : {kept, moved}) {
+        d->MainRoadId = 4;
+        d->Dependence = 2;
+        d->IntermedX = 30;
+        d->IntermedY = 5;
+        d->KPosofMain = 30;
+    }
+    moved->KPosofMain = 31;  // its middle point no longer lies at the main station
+    const int32_t build = other.BuildInfo.RoadBuildNo;
+    main.Piknosi(-1, -1);
+    EXPECT_EQ(kept->Dependence, 2);
+    EXPECT_EQ(moved->Dependence, 0);
+    EXPECT_EQ(moved->MainRoadId, -1);
+    EXPECT_EQ(other.BuildInfo.RoadBuildNo, build + 1);
+    plan.MainExists = false;
+    main.Piknosi(-1, -1);
+    EXPECT_EQ(kept->Dependence, 0);
+}
+
+TEST(WideningLaws, OnTheTestRoadEachTypeGainsItsWidthAlongTheCurves)
+{
+    for (int type = 0; type <= 4; ++type) {
+        TRoad road;
+        test_road::BuildAccuracyRoad(road);
+        PlainOptions(road);
+        road.Calculate(true);
+        ASSERT_TRUE(road.Calculated);
+        TDiaplat* d = road.NewDiaplat(-51, 7000 + 1000 * type, -1.25, 40, type <= 1 ? 6 : 0, type <= 1 ? 9 : 0, type,
+                                      nullptr);
+        road.DiaplatChanged();
+        ASSERT_TRUE(d->Valid) << type;
+        const TParLine* line = road.ParLineByID(-51);
+        EXPECT_NEAR(line->GetWidthAtXth(d->Xth2), -3.5 + 1.25, 1e-9) << type;
+        EXPECT_NEAR(line->GetWidthAtXth(d->Xth1), -3.5, 1e-9) << type;
+        if (type <= 1) {
+            const double mid = d->_Xth + 20;
+            EXPECT_NEAR((line->GetWidthAtXth(mid + 1e-3) - line->GetWidthAtXth(mid - 1e-3)) / 2e-3, 1.25 / 40, 1e-6);
+        }
+        const double h = 1e-4;
+        for (double x = d->Xth1 + h; x <= d->Xth2 - h; x += 0.1) {
+            const double a = line->GetWidthAtXth(x - h), b = line->GetWidthAtXth(x + h);
+            EXPECT_NEAR(line->GetWidthAtXth(x), (a + b) / 2, 1e-6) << type << " at " << x;
+        }
+        // The plan points of the widened line lie at their offset on the normal.
+        double w = 0;
+        TRealPoint p, a;
+        const double s = (d->Xth1 + d->Xth2) / 2;
+        ASSERT_TRUE(line->GetWidthXYAtXth(s, w, p));
+        road.ItemsofAxis(s, a);
+        double nx = 0, ny = 0;
+        road.ExtNormalOfAxis(s, nx, ny);
+        EXPECT_NEAR(std::hypot(p.xi - (a.xi + w * nx), p.yi - (a.yi + w * ny)), 0, 1e-9);
+    }
 }
 
 }  // namespace
