@@ -87,6 +87,22 @@ void BM_TerrainOpen(benchmark::State& state)
 }
 BENCHMARK(BM_TerrainOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The part of Open that is the relinking every loaded terrain gets (vertex
+// order, edges, point links, extents, normals), on the same network.
+void BM_TerrainRelinkOfOpen(benchmark::State& state)
+{
+    TTerrain& t = *Set().GetTerrain(0);
+    for (auto _ : state) {
+        t.SetVertexOrder();
+        t.LinkTriangles();
+        t.LinkPointsToTriangles();
+        t.LinkPointsToLines();
+        t.CalculateExtents();
+        t.GenerateNormals();
+    }
+}
+BENCHMARK(BM_TerrainRelinkOfOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 struct TPlain {
     std::vector<double> Points;
     std::vector<int32_t> Triangles;

@@ -193,6 +193,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     if (points != pointCount)
         whole = false;
     PointList.reserve(static_cast<size_t>(points));
+    PointPOBData.reserve(static_cast<size_t>(points));
     LoadedLayerIndexes.reserve(static_cast<size_t>(points));
     // The position of every point read in the list, -1 for a dropped one.
     std::vector<int32_t> remap;
