@@ -4,6 +4,9 @@
 // sections and values.
 #include "core/my_ini_file.h"
 #include "core/program_settings.h"
+#ifdef VIALTRO_FUZZ_DOCK_LAYOUTS
+#include "ui/dock_layouts/vialtro_dock_settings.h"
+#endif
 
 #include <cstdint>
 #include <string_view>
@@ -26,6 +29,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadProgramSettings(ini, TScreenSize{1920, 1080});
     if (LseShowXDecs < 0 || LseShowXDecs > 20 || LseShowYDecs < 0 || LseShowYDecs > 20)
         __builtin_trap();
+#ifdef VIALTRO_FUZZ_DOCK_LAYOUTS
+    // The dock layouts: any stored layout reads, and what is written reads
+    // back as the same layouts.
+    BuildDockSettingsList(1366, 768);
+    ReadDockSettings(ini);
+    {
+        TMyIniFile out("/dev/null/dock.ini", "");
+        WriteDockSettings(out);
+        std::vector<std::string> names;
+        for (const auto& l : DockSettingsList)
+            if (!l->System)
+                names.push_back(l->Name);
+        const std::string visible = CurrentDockSettings->Visible;
+        BuildDockSettingsList(1366, 768);
+        ReadDockSettings(TMyIniFile("/dev/null/dock2.ini", out.Text()));
+        size_t k = 0;
+        for (const auto& l : DockSettingsList)
+            if (!l->System && (k >= names.size() || l->Name != names[k++]))
+                __builtin_trap();
+        if (k != names.size() || CurrentDockSettings->Visible != visible)
+            __builtin_trap();
+        FreeDockSettingsList();
+    }
+#endif
     ini.WriteFloat("Fuzz", "Real", 1.25);
     ini.WriteString("Fuzz", "Text", "a=b;c");
     const std::string text = ini.Text();

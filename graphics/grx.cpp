@@ -96,15 +96,29 @@ void TGrx::CreateDemonstrationContext(int32_t Width, int32_t Height)
     PrepareViewport(*ContextD);
 }
 
+vcTContext* TGrx::RenderTarget()
+{
+    // Snapshots and video frames render into the view's off-screen
+    // contexts while those are current.
+    vcTContext* current = vcGetContext();
+    if (current && (current == ContextD.get() || current == ContextR.get()))
+        return current;
+    return GetContext();
+}
+
 int32_t TGrx::ContextWidth()
 {
-    vcTContext* c = GetContext();
+    if (FRendering)
+        return FRenderWidth;
+    vcTContext* c = RenderTarget();
     return c ? std::max(0, c->GetClientWidth()) : 0;
 }
 
 int32_t TGrx::ContextHeight()
 {
-    vcTContext* c = GetContext();
+    if (FRendering)
+        return FRenderHeight;
+    vcTContext* c = RenderTarget();
     return c ? std::max(0, c->GetClientHeight()) : 0;
 }
 
@@ -334,21 +348,21 @@ void TGrx::ChangeCurrent()
 
 void TGrx::CachingOn()
 {
-    if (vcTContext* c = GetContext(); c && c->Surface)
+    if (vcTContext* c = RenderTarget(); c && c->Surface)
         c->Surface->SetCaching(true);
     WorldCaching = TWorldCaching::wcOn;
 }
 
 void TGrx::CachingOff()
 {
-    if (vcTContext* c = GetContext(); c && c->Surface)
+    if (vcTContext* c = RenderTarget(); c && c->Surface)
         c->Surface->SetCaching(false);
     WorldCaching = TWorldCaching::wcOff;
 }
 
 void TGrx::CachingSuspend()
 {
-    if (vcTContext* c = GetContext(); c && c->Surface)
+    if (vcTContext* c = RenderTarget(); c && c->Surface)
         c->Surface->SetCaching(false);
     WorldCaching = TWorldCaching::wcSuspended;
 }
@@ -361,14 +375,21 @@ void TGrx::RenderScene()
     DemonstrationRendering = Demonstration;
     TGrx* previous = RenderingGrx;
     RenderingGrx = this;
+    // The target's size stands still during a paint: the visibility tests
+    // of every item read it.
+    FRenderWidth = ContextWidth();
+    FRenderHeight = ContextHeight();
+    FRendering = true;
     struct TRestore {
+        TGrx* Self;
         TGrx* Previous;
         ~TRestore()
         {
+            Self->FRendering = false;
             DemonstrationRendering = false;
             RenderingGrx = Previous;
         }
-    } restore{previous};
+    } restore{this, previous};
     if (Demonstration)
         RenderSceneDemonstration();
     else

@@ -154,6 +154,9 @@ public:
     virtual void CreateContext(polyra::vcTControlHost* Control);
     // The off-screen context of snapshots.
     virtual void CreateDemonstrationContext(int32_t Width, int32_t Height);
+    // The context being rendered into: the current one when it is the
+    // view's off-screen context, else GetContext.
+    polyra::vcTContext* RenderTarget();
     // Width and height of the render target in pixels (0 without one).
     int32_t ContextWidth();
     int32_t ContextHeight();
@@ -350,6 +353,8 @@ private:
     double RotationRadians() const;
 
     TGrxItem* _CurrentItem = nullptr;
+    bool FRendering = false;
+    int32_t FRenderWidth = 0, FRenderHeight = 0;
 };
 
 }  // namespace vialtro

@@ -29,7 +29,7 @@ TGrx2d::~TGrx2d() { WorldOverlay.reset(); }
 
 void TGrx2d::DrawOverlay()
 {
-    vcTContext* context = GetContext();
+    vcTContext* context = RenderTarget();
     TWorldOverlay2d& o = *WorldOverlay;
     o.Surface = context ? context->Surface.get() : nullptr;
     const int32_t w = ContextWidth(), h = ContextHeight();
@@ -53,6 +53,9 @@ void TGrx2d::RenderSceneDefault()
     MouseSnapNearY = vcInverseTransformDistance(0, 15);
     CurrentDPIScale = DPIScale;
     if (!Changed && !PreChanged && !CurrentChanged)
+        return;
+    // A target without pixels draws nothing (the requests wait for a size).
+    if (ContextWidth() <= 0 || ContextHeight() <= 0)
         return;
     if (WhitePrintMode())
         vcSetClearColor4f(1, 1, 1, 1);
@@ -110,7 +113,7 @@ void TGrx2d::RenderSceneDemonstration()
 
 void TGrx2d::RenderPaper()
 {
-    vcTContext* context = GetContext();
+    vcTContext* context = RenderTarget();
     if (!PaperTexture || !context || !context->Surface)
         return;
     vcTSurface& target = *context->Surface;

@@ -94,6 +94,10 @@ void TWorldOverlay2dScrollBars::InitializeInput(TWorldOverlay2dInputManager* AIn
             btn2 = &InputManager->NewAutoRepeatButton([this, move](auto&) { move(0, -Options.ButtonVerStep); });
         }
         groove1->Data = groove2->Data = thumb;
+        // No bar is shown before the first drawing: the areas take no clicks
+        // until a drawing places them.
+        for (TWorldOverlay2dInputArea* area : {btn1, groove1, thumb, groove2, btn2})
+            area->Visible = false;
         arScrollBarBtn1[edge] = btn1;
         arScrollBarGroove1[edge] = groove1;
         arScrollBarThumb[edge] = thumb;

@@ -9,6 +9,8 @@
 #include "document/project.h"
 #include "document/stream_helpers.h"
 #include "geometry/plane_geometry.h"
+#include "properties/object_inspector.h"
+#include "properties/property_procs.h"
 #include "road/record_reader.h"
 #include "core/msg_event.h"
 #include "road/road.h"
@@ -525,6 +527,67 @@ void TDiaPlace::LoadFromStream(TStream& St)
             r.Double(*v);
     }
     StreamEndRecord(St);
+}
+
+// ---- property pages ----
+
+std::string TDiaPlace::RoadName() const
+{
+    const TRoad* road = Road();
+    return road ? road->Name() : std::string();
+}
+
+void TDiaPlace::RegisterProperties(TObjectInspector& oi)
+{
+    TRoad* road = Road();
+    const TRoadHooks& hooks = RoadHooks();
+    oi.OpenPage(TranslateText("Γενικά#Standard#"));
+    oi.Open(TranslateText("Διάφορα"));
+    oi.AddString(TranslateText("Δρόμος"), MakeGetter<&TDiaPlace::RoadName>(this), TSetProcType{});
+    oi.AddString(TranslateText("Όνομα"), &Name, MakeSetter<&TDiaPlace::SetName>(this));
+    oi.AddReal(TranslateText("Γωνία"), &Angle, MakeSetter<&TDiaPlace::SetAngle>(this));
+    double z = 0;
+    if (road && hooks.GroundHeight && hooks.GroundHeight(*road, X, Y, z)) {
+        YGround = z;
+        oi.AddReal(TranslateText("Υψόμετρο εδάφους"), &YGround, TSetProcType{});
+    }
+    if (road && hooks.ProfileHeight) {
+        YRoad = hooks.ProfileHeight(*road, KiloPos);
+        if (YRoad != Undefined)
+            oi.AddReal(TranslateText("Υψόμετρο ερυθράς"), &YRoad, TSetProcType{});
+    }
+    oi.Close();
+    oi.Open(TranslateText("Θέση"));
+    oi.AddReal(TranslateText("Χιλιομέτρηση"), MakeGetter<&TDiaPlace::GetChainage>(this),
+               MakeSetter<&TDiaPlace::SetChainage>(this));
+    oi.AddReal(TranslateText("Απόσταση από προηγούμενη"), MakeGetter<&TDiaPlace::DistFromPrevious>(this),
+               TSetProcType{});
+    oi.AddReal("X", &X, TSetProcType{});
+    oi.AddReal("Y", &Y, TSetProcType{});
+    if (Dependence != 0)
+        oi.AddReal(TranslateText("Απόσταση από κύριο"), &DistFromMain, TSetProcType{});
+    oi.Close();
+    oi.Open(TranslateText("Στοιχεία"));
+    oi.Open(TranslateText("Πλάτη"));
+    oi.AddReal(TranslateText("Οδοστρώματος αριστερά"), &OdoUserLeft, MakeSetter<&TDiaPlace::SetOdoUserLeft>(this));
+    oi.AddReal(TranslateText("Οδοστρώματος δεξιά"), &OdoUserRight, MakeSetter<&TDiaPlace::SetOdoUserRight>(this));
+    oi.AddReal(TranslateText("Καταστρώματος αριστερά"), &KatUserLeft, MakeSetter<&TDiaPlace::SetKatUserLeft>(this));
+    oi.AddReal(TranslateText("Καταστρώματος δεξιά"), &KatUserRight, MakeSetter<&TDiaPlace::SetKatUserRight>(this));
+    oi.Close();
+    oi.Open(TranslateText("Επικλίσεις"));
+    oi.AddReal(TranslateText("Οδοστρώματος αριστερά"), &OdoEpiklLeft, TSetProcType{});
+    oi.AddReal(TranslateText("Οδοστρώματος δεξιά"), &OdoEpiklRight, TSetProcType{});
+    oi.AddReal(TranslateText("Ερείσματος αριστερά"), &EriEpiklLeft, TSetProcType{});
+    oi.AddReal(TranslateText("Ερείσματος δεξιά"), &EriEpiklRight, TSetProcType{});
+    oi.Close();
+    oi.Open(TranslateText("Πρανή"));
+    oi.AddReal(TranslateText("Αρχή πρανούς αριστερά"), &TexBeginLeft, MakeSetter<&TDiaPlace::SetTexBeginLeft>(this));
+    oi.AddReal(TranslateText("Αρχή πρανούς δεξιά"), &TexBeginRight, MakeSetter<&TDiaPlace::SetTexBeginRight>(this));
+    oi.AddReal(TranslateText("Τέλος πρανούς αριστερά"), &TexEndLeft, MakeSetter<&TDiaPlace::SetTexEndLeft>(this));
+    oi.AddReal(TranslateText("Τέλος πρανούς δεξιά"), &TexEndRight, MakeSetter<&TDiaPlace::SetTexEndRight>(this));
+    oi.Close();
+    oi.Close();
+    oi.ClosePage();
 }
 
 }  // namespace vialtro

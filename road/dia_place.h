@@ -8,6 +8,7 @@
 // Side values are non-negative distances from the axis in metres.
 #include "core/real_point.h"
 #include "graphics/grx_item.h"
+#include "properties/inspectable.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +17,7 @@ namespace vialtro {
 
 class TRoad;
 
-class TDiaPlace : public TBoundedGrxItem {
+class TDiaPlace : public TBoundedGrxItem, public IInspectable {
 public:
     explicit TDiaPlace(TRoad* aOwner);
     ~TDiaPlace() override;
@@ -33,6 +34,11 @@ public:
 
     TRoad* Road() const;
     int Index() const;
+    // The pages "Γενικά" (name, angle, heights, position, widths, cross
+    // slopes, slopes) of the station; the heights only where the ground
+    // and the profile give one.
+    void RegisterProperties(TObjectInspector& oi) override;
+    std::string RoadName() const;
 
     // ---- setters ----
     // Renames, then (for an ordinary station, when the user agrees)

@@ -187,7 +187,7 @@ bool TDiaplat::CalcDiaplatRest()
     // The preview points, each only when the one before was found.
     auto at = [road](double xth, double off, double& x, double& y) {
         int koryfi = 0, element = -1;
-        const double az = road->PointPerpToAxis(xth, off, x, y, koryfi, element, 0);
+        const double az = road->PointPerpToAxis(xth, off, x, y, koryfi, element, road->AxisHintAt(xth));
         return az != Undefined && koryfi >= 0;
     };
     bool found = at(_Xth, w0, X1, Y1);

@@ -3,6 +3,7 @@
 // of a line with its points.
 #include "road/par_line.h"
 
+#include "core/program_settings.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/project.h"
@@ -10,6 +11,8 @@
 #include "document/undo.h"
 #include "geometry/circle_geometry.h"
 #include "geometry/plane_geometry.h"
+#include "properties/object_inspector.h"
+#include "properties/property_procs.h"
 #include "road/diaplat.h"
 #include "road/par_point.h"
 #include "road/road.h"
@@ -71,14 +74,14 @@ void TParPoint::_SetXth(double val)
     if (!road)
         return;
     double x = _X, y = _Y;
-    int koryfi = 0, element = -1;
-    road->PointPerpToAxis(val, AxisOffset(val), x, y, koryfi, element, line->AxisHint(val));
+    int koryfi = 0;
+    road->PerpToAxisShared(val, AxisOffset(val), x, y, koryfi, line->AxisHint(val));
     line->KeepAxisHint(val, koryfi);
     if (!OldMethod) {
         _X = x;
         _Y = y;
     }
-    line->ExpandLimits(x, y);
+    line->Widen(x, y);
     if (!OldMethod)
         line->FixItemXth(this);
 }
@@ -99,14 +102,14 @@ void TParPoint::_SetW(double val)
     if (!road)
         return;
     double x = _X, y = _Y;
-    int koryfi = 0, element = -1;
-    road->PointPerpToAxis(_Xth, AxisOffset(_Xth), x, y, koryfi, element, line->AxisHint(_Xth));
+    int koryfi = 0;
+    road->PerpToAxisShared(_Xth, AxisOffset(_Xth), x, y, koryfi, line->AxisHint(_Xth));
     line->KeepAxisHint(_Xth, koryfi);
     if (!OldMethod) {
         _X = x;
         _Y = y;
     }
-    line->ExpandLimits(x, y);
+    line->Widen(x, y);
 }
 
 void TParPoint::_SetX(double val)
@@ -126,7 +129,10 @@ void TParPoint::_SetX(double val)
             line->FixItemXth(this);
         }
     }
-    line->ExpandHorLimits(val);
+    if (line->Quiet)
+        line->Widen(val, line->GetminY() <= line->GetmaxY() ? line->GetminY() : Undefined);
+    else
+        line->ExpandHorLimits(val);
 }
 
 void TParPoint::_SetY(double val)
@@ -146,7 +152,10 @@ void TParPoint::_SetY(double val)
             line->FixItemXth(this);
         }
     }
-    line->ExpandVerLimits(val);
+    if (line->Quiet)
+        line->Widen(line->GetminX() <= line->GetmaxX() ? line->GetminX() : Undefined, val);
+    else
+        line->ExpandVerLimits(val);
 }
 
 void TParPoint::_SetR(double val)
@@ -266,11 +275,11 @@ std::string ParIdName(int id)
     }
 }
 
-TParLine::TParLine(TRoad* aOwner, int32_t aId) : TBoundedGrxItem(aOwner), ID(aId) {}
+TParLine::TParLine(TRoad* aOwner, int32_t aId) : TBoundedGrxItem(aOwner), ID(aId), FRoad(aOwner) {}
 
 TParLine::~TParLine() = default;
 
-TRoad* TParLine::Road() const { return dynamic_cast<TRoad*>(Owner); }
+TRoad* TParLine::Road() const { return FRoad; }
 
 int TParLine::Index() const
 {
@@ -285,8 +294,24 @@ int TParLine::Index() const
 
 void TParLine::Changed() const
 {
+    if (Quiet)
+        return;
     if (TProject* project = Project())
         project->Change();
+}
+
+void TParLine::Widen(double x, double y)
+{
+    if (!Quiet) {
+        ExpandLimits(x, y);
+        return;
+    }
+    if (x == Undefined || y == Undefined)
+        return;
+    SetminX(std::min(GetminX(), x));
+    SetmaxX(std::max(GetmaxX(), x));
+    SetminY(std::min(GetminY(), y));
+    SetmaxY(std::max(GetmaxY(), y));
 }
 
 void TParLine::ResetDrawing()
@@ -332,7 +357,8 @@ void TParLine::DeleteItem()
 
 int TParLine::IndexOfPoint(const TParPoint* pt) const
 {
-    for (size_t i = 0; i < ParPoints.size(); ++i)
+    // New points stand at or near the end.
+    for (size_t i = ParPoints.size(); i-- > 0;)
         if (ParPoints[i].get() == pt)
             return static_cast<int>(i);
     return -1;
@@ -354,19 +380,16 @@ TParPoint* TParLine::AddPoint(int at, bool oldMethod, bool followAxis)
         ParPoints.push_back(std::move(owned));
     else
         ParPoints.insert(ParPoints.begin() + at, std::move(owned));
-    // The first values through the setters, with the station and offset
-    // still undefined, so that nothing is placed or moved yet.
-    p->_SetX(Undefined);
-    p->_SetY(Undefined);
-    p->_SetXth(Undefined);
-    p->_SetW(Undefined);
+    // The values of a new point; as the setters would, the change is told
+    // and the drawing data reset (once).
+    p->_X = p->_Y = p->_Xth = p->_W = Undefined;
     p->_FixNext = false;
-    p->_SetR(0);
-    p->_StartW = p->_StopW = p->_Ld = 0;
+    p->_R = p->_StartW = p->_StopW = p->_Ld = 0;
     p->Top = 0;
-    p->_SetID1(0);
-    p->_SetID2(0);
-    p->_SetPenUp(0);
+    p->_ID1 = p->_ID2 = 0;
+    p->_PenUp = 0;
+    Changed();
+    ResetDrawing();
     p->OldMethod = oldMethod;
     p->FollowAxis = followAxis;
     return p;
@@ -410,6 +433,11 @@ void TParLine::FixItemXth(TParPoint* pt)
 {
     const int a = IndexOfPoint(pt);
     if (a < 0)
+        return;
+    const double x0 = pt->_Xth;
+    // Already in its place: after every station not greater, before every greater one.
+    if ((a == 0 || ParPoints[static_cast<size_t>(a - 1)]->_Xth <= x0) &&
+        (a + 1 == Count() || ParPoints[static_cast<size_t>(a + 1)]->_Xth > x0))
         return;
     std::unique_ptr<TParPoint> owned = std::move(ParPoints[static_cast<size_t>(a)]);
     ParPoints.erase(ParPoints.begin() + a);
@@ -841,7 +869,12 @@ void TParLine::SetInvert(bool Value)
 
 // ---- axis hint of a walk in increasing stations ----
 
-int TParLine::AxisHint(double xth) const { return FAxisHintXth != Undefined && xth >= FAxisHintXth ? FAxisHint : 0; }
+int TParLine::AxisHint(double xth) const
+{
+    if (FAxisHintXth != Undefined && xth >= FAxisHintXth)
+        return FAxisHint;
+    return FRoad ? FRoad->AxisHintAt(xth) : 0;
+}
 
 void TParLine::KeepAxisHint(double xth, int koryfi) const
 {
@@ -941,6 +974,77 @@ void TParLine::LoadFromStream(TStream& St)
         p->LoadFromStream(St);
     }
     StreamEndMultiRecord(St);
+}
+
+// ---- property pages ----
+
+void TParPoint::RegisterProperties(TObjectInspector& oi)
+{
+    TParLine* line = Line();
+    const int k = line ? line->IndexOfPoint(this) : -1;
+    const TParPoint* prev = line && k > 0 ? line->iPoint(k - 1) : nullptr;
+    DistFromPrev = prev ? _Xth - prev->_Xth : 0;
+    oi.OpenPage(TranslateText("Γενικά#Standard#"));
+    oi.Open(TranslateText("Θέση"));
+    oi.AddReal("X", &_X, TSetProcType{});
+    oi.AddReal("Y", &_Y, TSetProcType{});
+    oi.AddReal(TranslateText("Χιλιομέτρηση"), &_Xth, TSetProcType{});
+    oi.Close();
+    oi.Open(TranslateText("Διάφορα"));
+    oi.AddReal(TranslateText("Απόσταση από προηγούμενο"), &DistFromPrev, TSetProcType{});
+    oi.AddBoolean(TranslateText("Απόκρυψη τμήματος"), MakeGetter<&TParPoint::PenIsUp>(this),
+                  MakeSetter<&TParPoint::SetPenUp>(this));
+    oi.Close();
+    oi.ClosePage();
+    if (InternalFeaturesEnabled) {
+        oi.OpenPage("Debug");
+        oi.AddString("No", MakeGetter<&TParPoint::GetPointNoStr>(this), TSetProcType{});
+        oi.AddBoolean("FollowAxis", &FollowAxis, TSetProcType{});
+        oi.AddReal("W", &_W, TSetProcType{});
+        oi.AddReal("R", &_R, TSetProcType{});
+        oi.AddReal("Ld", &_Ld, TSetProcType{});
+        oi.AddInteger("ID1", MakeGetter<&TParPoint::GetId1Integer>(this), TSetProcType{});
+        oi.AddInteger("ID2", MakeGetter<&TParPoint::GetId2Integer>(this), TSetProcType{});
+        oi.AddInteger("Top", &Top, TSetProcType{});
+        oi.AddInteger("Color", MakeGetter<&TParPoint::ColorInteger>(this), TSetProcType{});
+        oi.ClosePage();
+    }
+}
+
+void TParLine::RegisterProperties(TObjectInspector& oi)
+{
+    if (std::abs(ID) == 150) {
+        oi.OpenPage(TranslateText("Γενικά#Standard#"));
+        oi.Open(TranslateText("Διάφορα"), paOmitInFullName);
+        oi.AddInteger(TranslateText("Χρώμα"), &_Color, MakeSetter<&TParLine::SetColor>(this));
+        oi.Close();
+        oi.Open(TranslateText("Γραμμή"), paOmitInFullName);
+        oi.AddInteger(TranslateText("Πάχος"), &_LWidth, MakeSetter<&TParLine::SetLWidth>(this));
+        oi.Open(TranslateText("Τύπος γραμμής"));
+        oi.AddInteger(TranslateText("Τύπος"), &_LType, MakeSetter<&TParLine::SetLType>(this));
+        oi.AddReal(TranslateText("Κλίμακα"), &_LTypeFactor, MakeSetter<&TParLine::SetLTypeFactor>(this));
+        oi.AddBoolean(TranslateText("Αντιστροφή"), &_Invert, MakeSetter<&TParLine::SetInvert>(this));
+        oi.Close();
+        oi.Close();
+        oi.ClosePage();
+    }
+    oi.OpenPage(TranslateText("Γενικά#Standard#"));
+    oi.ClosePage();
+    if (InternalFeaturesEnabled) {
+        oi.OpenPage("Debug");
+        oi.AddInteger("ID", &ID, TSetProcType{});
+        oi.ClosePage();
+    }
+}
+
+void TParLine::RegisterPointProperties(TObjectInspector& oi, int item)
+{
+    if (item < 0 || item >= Count())
+        return;
+    TParPoint* p = ParPoints[static_cast<size_t>(item)].get();
+    oi.PushOwnerObject(p);
+    p->RegisterProperties(oi);
+    oi.PopOwnerObject();
 }
 
 }  // namespace vialtro

@@ -7,6 +7,7 @@
 // to the next point. Offsets are signed like the id and measured from the
 // axis, or from the parent line when the line has one.
 #include "graphics/grx_item.h"
+#include "properties/inspectable.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,7 @@ class TRoad;
 // The name of a line id (by its magnitude), untranslated.
 std::string ParIdName(int id);
 
-class TParLine : public TBoundedGrxItem {
+class TParLine : public TBoundedGrxItem, public IInspectable {
 public:
     explicit TParLine(TRoad* aOwner, int32_t aId = -1);
     ~TParLine() override;
@@ -39,6 +40,12 @@ public:
     void LoadFromStream(TStream& St) override;
 
     TRoad* Road() const;
+    // The pen of a user line (±150) on the general page, and the id on the
+    // debug page with the internal features on.
+    void RegisterProperties(TObjectInspector& oi) override;
+    // The entries of the point the view has picked (a valid index), with
+    // the point as the inspector's owner object.
+    void RegisterPointProperties(TObjectInspector& oi, int item);
     // The position in the road's line list, -1 when absent.
     int Index() const;
 
@@ -105,6 +112,11 @@ public:
 
     // Drawing data must be rebuilt.
     void ResetDrawing();
+    // While set, the point setters do not tell the project of each change
+    // (a rebuild tells it once).
+    bool Quiet = false;
+    // Widens the limits by a point (without notice while Quiet).
+    void Widen(double x, double y);
 
     int32_t HintKor = 0;
     bool Preview = false, Printing3D = false;
@@ -130,11 +142,16 @@ private:
     // The line -ID of the road when the pen goes to both sides, recorded for
     // undo first.
     TParLine* PenPartner();
+public:
+    // Tells the project that the line changed.
     void Changed() const;
+
+private:
     // The vertex at which the axis walk of a station at or after the last
     // one may start, and its update.
     int AxisHint(double xth) const;
     void KeepAxisHint(double xth, int koryfi) const;
+    TRoad* FRoad;
     mutable int FAxisHint = 0;
     mutable double FAxisHintXth = Undefined;
 };

@@ -12,6 +12,7 @@
 
 namespace vialtro {
 
+class TObjectInspector;
 class TParLine;
 class TStream;
 
@@ -35,8 +36,13 @@ public:
     std::string GetPointNoStr() const;
     int GetId1Integer() const { return _ID1; }
     int GetId2Integer() const { return _ID2; }
+    bool PenIsUp() const { return _PenUp != 0; }
+    int ColorInteger() const { return Color; }
     std::string ObjectName() const;
     std::string ObjectIdentifier() const { return "Road line point"; }
+    // Position, distance from the previous point and hiding; the transition
+    // data on the debug page with the internal features on.
+    void RegisterProperties(TObjectInspector& oi);
 
     // ---- setters (each marks the project changed) ----
     void _SetXth(double val);

@@ -27,6 +27,7 @@ class TMsgEvent;
 class TObjectInspector;
 class TParLine;
 class TRoad;
+class TRoadKeptRecord;
 class TRoadPI;
 class TRoadSafetyTable;
 class TRoadSet;
@@ -174,6 +175,30 @@ public:
     bool IsClosedRoadImperial();
     double GetMinRadiusOnKoryfh(int K) const;
 
+    // ---- in the view (road_grx.cpp): creation, editing and picking ----
+    int PreCreate(int mode) override;
+    int PreInsert(double px, double py, bool pfinal) override;
+    int PreDone() override;
+    std::string PrePrompt() override;
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    bool SelectItemAt(double xi, double yi) override;
+    bool GetSubObjectCenter(double& xc, double& yc) const override;
+    // The vertex being moved while the road's view previews an edit of it
+    // (selection mode 0); -1 otherwise.
+    int PreviewEditedVertex() const;
+
+    // ---- the stored record (road_record.cpp) ----
+    // The road record with its vertices, lines, stations, options, widenings
+    // and print options, then the sight-distance print job and the slope
+    // record; reading accepts the older layouts.
+    void SaveToStream(TStream& St) const override;
+    void LoadFromStream(TStream& St) override;
+    // The sight-distance block and the structures block.
+    void SaveVisibility(TStream& St) const;
+    void LoadVisibility(TStream& St);
+    void SaveTexnika(TStream& St) const;
+    void LoadTexnika(TStream& St);
+
     // ---- calculation ----
     void Calculate(bool Preview = false);
     int CalculateKorGeneral(int aNPoint);
@@ -214,6 +239,12 @@ public:
     bool NeedsLea(int parId) const;
     TParLine* UpdateParLine(int parId, TParLine* Parent = nullptr, bool Force = false);
     void CalculateParlines();
+    // A vertex from which the axis walk of a station gives the answer of a
+    // walk from the first vertex (by bisection over the calculated curve ends).
+    int AxisHintAt(double station) const;
+    // PointPerpToAxis, answered from the axis points already found while
+    // the standard lines are rebuilt (their points share stations).
+    double PerpToAxisShared(double CurKilo, double Dist, double& x, double& y, int& Koryfi, int KoryfiHint) const;
 
     // ---- widenings (road_widenings.cpp) ----
     TDiaplat* iDiaplat(int i) const;
@@ -242,6 +273,10 @@ public:
 
     // ---- stations (road_stations.cpp) ----
     TDiaPlace* NewDiaPlace();
+    // The station nearest to Xth, walking the list while the distance
+    // shrinks (of two equally near the first); nothing when there is none
+    // or, for MaxDist > 0, when it lies farther.
+    TDiaPlace* DiaplaceNearXth(double Xth, double MaxDist) const;
     TDiaPlace* iDiaPlace(int i) const;
     int IndexOfDiaPlace(const TDiaPlace* d) const;
     void DeleteDiaplace(int i);
@@ -294,12 +329,20 @@ public:
     int32_t zIndex = 0;
     bool PreviewDraw = false;
     std::unique_ptr<TRoadSweptPath> SweptPath;
+    // The sight-distance print job, kept as stored.
+    std::unique_ptr<TRoadKeptRecord> VisibilityPrint;
 
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
 
 private:
+    void SaveParLines(TStream& St) const;
+    void LoadParLines(TStream& St, int32_t count);
+    void SaveDiaPlaces(TStream& St) const;
+    void LoadDiaPlaces(TStream& St, int32_t count);
+    void SaveDiaplats(TStream& St) const;
+    void LoadDiaplats(TStream& St, int32_t count);
     // The stations of the densification.
     void PiknosiOnLine(int i, int& n, double Xth1, double Xth2);
     void PiknosiOnCurve(int i, int& n, double Xth1, double Xth2);
@@ -335,6 +378,9 @@ private:
 
     bool FPreviewing = false;  // a preview calculation runs: no messages
     bool FDiaplatBatch = false;  // the automatic widenings are being re-created
+    bool FBatchDirty = false;    // ... and a widening changed since the last refresh
+    struct TAxisCache;
+    std::unique_ptr<TAxisCache> FAxisCache;  // while the standard lines are rebuilt
 };
 
 }  // namespace vialtro

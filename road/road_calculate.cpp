@@ -16,6 +16,8 @@
 
 #include "core/date_time.h"
 
+#include <cmath>
+
 namespace vialtro {
 
 int TRoad::CalculateKorGeneral(int aNPoint)
@@ -61,6 +63,13 @@ void TRoad::Calculate(bool Preview)
         CalculateKorGeneral(i);
         TRoadPI* pi = iPI(i);
         int result = 0;
+        if (!std::isfinite(pi->X) || !std::isfinite(pi->Y)) {
+            // A vertex read from a damaged file.
+            VertexError(i, "Κορυφή %s: Οι συντεταγμένες της κορυφής δεν είναι αριθμοί.");
+            pi->CalcError = true;
+            sum += 3;
+            continue;
+        }
         switch (pi->KorType) {
         case KorNone:
         case KorAuxiliary:
@@ -81,7 +90,12 @@ void TRoad::Calculate(bool Preview)
             break;
         default: {
             const auto it = services.CurveRoutines.find(pi->KorType);
-            result = it != services.CurveRoutines.end() ? it->second(*this, i) : 3;
+            if (it != services.CurveRoutines.end()) {
+                result = it->second(*this, i);
+            } else {
+                VertexError(i, "Κορυφή %s: Άγνωστος τύπος καμπύλης.");
+                result = 3;
+            }
             break;
         }
         }

@@ -29,6 +29,11 @@ struct TRoadHooks {
     // Adds the stations at the ends of the profile's vertical curves; twice
     // the number of vertical curves.
     std::function<int(TRoad&)> AddLseSections;
+    // The ground height of the project's current terrain at a plan point;
+    // false where it gives none.
+    std::function<bool(TRoad&, double, double, double&)> GroundHeight;
+    // The height of the road set's profile at a station; -98765 when none.
+    std::function<double(TRoad&, double)> ProfileHeight;
     // The default system beep.
     std::function<void()> Beep;
 };

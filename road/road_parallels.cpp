@@ -3,15 +3,39 @@
 // standard lines from the road options and the widenings.
 #include "geometry/plane_geometry.h"
 #include "road/diaplat.h"
+#include "road/diaplat_walk.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
 #include "road/road.h"
+#include "road/road_axis_cache.h"
 #include "road/road_pi.h"
 #include "road/road_plan_links.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace vialtro {
+
+double TRoad::PerpToAxisShared(double CurKilo, double Dist, double& x, double& y, int& Koryfi, int KoryfiHint) const
+{
+    int element = -1;
+    if (!FAxisCache)
+        return PointPerpToAxis(CurKilo, Dist, x, y, Koryfi, element, KoryfiHint);
+    auto [it, fresh] = FAxisCache->Points.try_emplace(CurKilo);
+    TAxisCache::TEntry& e = it->second;
+    if (fresh) {
+        e.X = e.Y = 0;
+        e.Az = ExtItemsofAxis(CurKilo, e.X, e.Y, e.Koryfi, element, KoryfiHint);
+    }
+    Koryfi = e.Koryfi;
+    if (Koryfi < 0 || e.Az == Undefined)
+        return e.Az;
+    const double n = DegToRad(e.Az - 90);
+    x = e.X + Dist * std::cos(n);
+    y = e.Y + Dist * std::sin(n);
+    return e.Az;
+}
 
 namespace {
 
@@ -53,6 +77,26 @@ void TRoad::DelParLine(const TParLine* line)
             ParLinesList.erase(it);
             return;
         }
+}
+
+int TRoad::AxisHintAt(double station) const
+{
+    const int n = PICount();
+    if (n < 2 || !Calculated)
+        return 0;
+    // The first vertex whose curve group ends after the station; the walk
+    // from there stops at once.
+    int lo = 0, hi = n - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (station >= KorEndXth(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    // One vertex back, so that a group ending exactly at the station is
+    // still walked past as the walk from the start would.
+    return std::max(lo - 1, 0);
 }
 
 double TRoad::DefaultParPlatos(int id) const
@@ -203,6 +247,8 @@ TParLine* TRoad::UpdateParLine(int parId, TParLine* Parent, bool Force)
     if (!line)
         line = NewParLine(parId);
     line->Parent = Parent == line ? nullptr : Parent;
+    // One notice of the change for the whole rebuild.
+    line->Quiet = true;
 
     auto point = [line](int code, bool follow, double offset, double station) {
         TParPoint* p = line->NewPoint();
@@ -220,6 +266,7 @@ TParLine* TRoad::UpdateParLine(int parId, TParLine* Parent, bool Force)
             AddDiaplatPoints(*line, *d, W);
     point(2, true, W, E);
 
+    TDiaplatWalk walk(*this, parId);
     for (int i = 1; i <= PICount() - 2; ++i) {
         const TRoadPI& pi = *iPI(i);
         if (pi.KorType == KorAuxiliary)
@@ -229,7 +276,7 @@ TParLine* TRoad::UpdateParLine(int parId, TParLine* Parent, bool Force)
             length += e->Length;
         if (length < 0.001) {
             int iD = -1, c = 2;
-            const double w = DiaplatWidth(pi.KKiloPos, parId, iD, c);
+            const double w = walk.Width(pi.KKiloPos, iD, c);
             double a = AngleNearerToSum(pi.Alpha, pi.Delta, pi.Beta) ? pi.Lamda : pi.Lamda + 180;
             double dist;
             if (std::fabs(pi.Beta) < 1e-4 || std::fabs(pi.Beta - 180) < 1e-4) {
@@ -255,7 +302,7 @@ TParLine* TRoad::UpdateParLine(int parId, TParLine* Parent, bool Force)
             p->FollowAxis = true;
             p->_SetXth(stations[j]);
             int iD = -1, c = 2;
-            p->_SetW(DiaplatWidth(stations[j], parId, iD, c));
+            p->_SetW(walk.Width(stations[j], iD, c));
             const int k = line->IndexOfPoint(p);
             const TParPoint* p1 = line->iPoint(k - 1);
             const TParPoint* p2 = line->iPoint(k - 2);
@@ -278,6 +325,8 @@ TParLine* TRoad::UpdateParLine(int parId, TParLine* Parent, bool Force)
                 line->DeletePoint(k);
         }
     }
+    line->Quiet = false;
+    line->Changed();
     return line;
 }
 
@@ -285,6 +334,13 @@ void TRoad::CalculateParlines()
 {
     if (PICount() == 0)
         return;
+    // The lines share most of their stations: each axis point is found once.
+    FAxisCache = std::make_unique<TAxisCache>();
+    FAxisCache->Points.reserve(static_cast<size_t>(4 * PICount()) + 4 * DiaplatList.size() + 8);
+    struct TDrop {
+        std::unique_ptr<TAxisCache>& Cache;
+        ~TDrop() { Cache.reset(); }
+    } drop{FAxisCache};
     UpdateParLine(0);
     TParLine* axisR = UpdateParLine(240);
     TParLine* axisL = UpdateParLine(-240);

@@ -169,8 +169,7 @@ int TRoad::CalculateKorEgg(int i)
         break;
     }
     case KorTwoArcs: {
-        const TRoadServices& services = RoadServices();
-        const int edited = FPreviewing && services.PreviewEditedVertex ? services.PreviewEditedVertex(*this) : -1;
+        const int edited = FPreviewing ? PreviewEditedVertex() : -1;
         // The moved radius, with its clothoid's shift completed on it, until
         // the shift settles: one pass leaves the arcs apart by the change
         // of the shift (about a millimetre on a drag of some metres).

@@ -10,6 +10,7 @@
 #include "core/message_box.h"
 #include "road/dia_place.h"
 #include "road/diaplat.h"
+#include "road/diaplat_walk.h"
 #include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_hooks.h"
@@ -287,8 +288,19 @@ void TRoad::CalculateDiaplat()
 
 void TRoad::CalcDiaplacesWidths()
 {
-    for (const auto& d : DiaPlaceList)
-        d->CalcDiaplaceWidth();
+    // The stations are in chainage order: each line is walked once.
+    TDiaplatWalk odoL(*this, -51), odoR(*this, 51), katL(*this, -101), katR(*this, 101);
+    int i = -1, c = 2;
+    for (const auto& d : DiaPlaceList) {
+        d->OdoPlatosLeft = -odoL.Width(d->KiloPos, i, c);
+        d->OdoPlatosRight = odoR.Width(d->KiloPos, i, c);
+        d->KatPlatosLeft = -katL.Width(d->KiloPos, i, c);
+        d->KatPlatosRight = katR.Width(d->KiloPos, i, c);
+        d->OdoUserLeft = d->OdoPlatosLeft;
+        d->OdoUserRight = d->OdoPlatosRight;
+        d->KatUserLeft = d->KatPlatosLeft;
+        d->KatUserRight = d->KatPlatosRight;
+    }
 }
 
 void TRoad::DiaplatChanged()
@@ -296,9 +308,10 @@ void TRoad::DiaplatChanged()
     if (!Calculated)
         return;
     if (FDiaplatBatch) {
-        // While the automatic widenings are being made, each change only
-        // refreshes what the next curve reads; the whole chain runs after.
-        WideningExtents(*this);
+        // While the automatic widenings are being made, a change only marks
+        // the extents and validity that the next curve reads for refreshing
+        // (NewAutoDiaplat); the whole chain runs after.
+        FBatchDirty = true;
         return;
     }
     if (RoadHooks().DeUpdateFromSec)
@@ -341,6 +354,7 @@ void TRoad::UpdateDiaplatKiloPos(bool Preview)
     for (const auto& pi : PIList)
         k += pi->AutoDiaplat ? 1 : 0;
     FDiaplatBatch = true;
+    FBatchDirty = true;
     for (int i = 1; i <= PICount() - 2; ++i) {
         TRoadPI* pi = iPI(i);
         if (pi->AutoDiaplat) {
@@ -432,6 +446,10 @@ bool TRoad::NewAutoDiaplat(int iKor, double WidthThreshold)
     }
     if (X1 - 7.5 < 0)
         return false;
+    if (FDiaplatBatch && FBatchDirty) {
+        WideningExtents(*this);
+        FBatchDirty = false;
+    }
     int iD = -1, c = 2;
     const double WL = std::fabs(DiaplatWidth(X1 - 7.5, -51, iD, c));
     const double WR = std::fabs(DiaplatWidth(X1 - 7.5, 51, iD, c));

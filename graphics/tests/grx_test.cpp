@@ -438,6 +438,39 @@ TEST_F(ViewTest, APreviewRestoresTheCachedWorldAndDrawsNoItem)
     EXPECT_FALSE(Off->Surface->Caching);
 }
 
+TEST_F(ViewTest, AViewWithoutPixelsDrawsNothingAndKeepsItsRequests)
+{
+    AddRect("a", 0, 0, 1, 1, 0xFFFFFFFF);
+    View->ChangeWorld();
+    View->RenderScene();  // no context at all
+    EXPECT_TRUE(View->Log.empty());
+    EXPECT_TRUE(View->Changed);
+    Open(64, 48);
+    Paint();
+    EXPECT_FALSE(View->Log.empty());
+}
+
+TEST_F(ViewTest, SketchRenderingTilesThePaperFromPixelFourFour)
+{
+    Open(40, 30);
+    polyra::vcTSurface paper(8, 8, 32, true);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 8; ++x)
+            *reinterpret_cast<uint32_t*>(paper.GetPixelOffset(x, y)) = 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8;
+    View->PaperTexture = &paper;
+    Off->Surface->Fill(0x12345678u, 1);
+    View->Demonstration = true;
+    View->RenderingMode = TGrxRenderingMode::rmSketch;
+    View->ChangeWorld();
+    Paint();
+    EXPECT_EQ(Off->Surface->GetPixel(3, 3), 0x12345678u);  // outside the paper
+    // The tiles start 8 pixels left of x = 4: pixel (4, 4) is texel (0, 0).
+    EXPECT_EQ(Off->Surface->GetPixel(4, 4), 0xFF000000u);
+    EXPECT_EQ(Off->Surface->GetPixel(7, 5), 0xFF030100u);
+    EXPECT_EQ(Off->Surface->GetPixel(13, 12), 0xFF010000u);
+    EXPECT_FALSE(View->Changed);
+}
+
 TEST_F(ViewTest, DemonstrationRenderingRefusesTheHatchedSketch)
 {
     Open(16, 16);

@@ -135,9 +135,11 @@ TEST(OverlayInput, AHeldButtonRepeatsAtFiveHundredThenEveryHundredAndClicksOnce)
     bool handled = false;
     m.OnMouseDown(15, 15, handled);
     EXPECT_TRUE(handled);
-    for (; now < 750; now += 10)
+    while (now < 750) {
+        now += 10;
         TimerOf(m).Advance(10);
-    EXPECT_EQ(fired, (std::vector<uint32_t>{0, 490, 590, 690}));  // the tick before now advanced
+    }
+    EXPECT_EQ(fired, (std::vector<uint32_t>{0, 500, 600, 700}));
     m.OnMouseUp(15, 15, handled);
     EXPECT_TRUE(handled);
     EXPECT_EQ(clicks, 1);
@@ -329,6 +331,36 @@ TEST_F(OverlayView, BarsShowOnlyWhileTheWindowIsSmallerThanTheExtentAndHiddenBar
     EXPECT_TRUE(bars.IsScrollBarVisible(oeBottom));
 }
 
+TEST_F(OverlayView, AHeldGroovePagesUntilTheThumbReachesThePointer)
+{
+    Open(640, 480);
+    AddHalves();
+    PrepareLikeAView(3);
+    View->SetExtents(-300, 300, -200, 200);
+    View->SetViewPosition(-250, 0);
+    Paint();
+    TWorldOverlay2d& o = *View->WorldOverlay;
+    TWorldOverlay2dScrollBars& bars = *o.ScrollBars;
+    const TOverlayRect groove = bars.arScrollBarGroove2[oeBottom]->Bounds;
+    const int32_t px = groove.Right - 40, py = (groove.Top + groove.Bottom) / 2;
+    o.GetCursorPosProc = [&](int32_t& x, int32_t& y) { return x = px, y = py, true; };
+    bool handled = false;
+    o.InputManager->OnMouseDown(px, py, handled);
+    ASSERT_TRUE(handled);
+    const double start = View->ViewX;
+    int ticks = 0;
+    while (o.InputManager->ActionTag == acButtonDown && ticks < 100) {
+        Paint();  // every page redraws the view and moves its areas
+        TimerOf(*o.InputManager).Advance(100);
+        ++ticks;
+    }
+    EXPECT_EQ(o.InputManager->ActionTag, acNone);
+    EXPECT_GT(View->ViewX, start);
+    Paint();
+    EXPECT_TRUE(bars.arScrollBarThumb[oeBottom]->ContainsPoint(px, py));
+    EXPECT_GT(ticks, 1);
+}
+
 TEST_F(OverlayView, GridSnapsToTheNodesOfALevel)
 {
     TWorldOverlay2d& o = *View->WorldOverlay;
@@ -363,6 +395,38 @@ TEST_F(OverlayView, AShortDimensionAndAnEmptyClientDrawNothing)
     o.OverlayRect = {10, 10, 9, 100};  // no width
     o.Draw();
     EXPECT_EQ(polyra::testing::SurfacePixels(*Off->Surface), std::vector<uint32_t>(320 * 240, 0));
+}
+
+TEST_F(OverlayView, ADimensionTooShortForItsLabelDrawsOneUnbrokenLine)
+{
+    Open(320, 240);
+    View->SetViewPosition(0, 0);
+    View->SetViewScale(1);
+    Paint();
+    TWorldOverlay2d& o = *View->WorldOverlay;
+    TWorldOverlay2dDimensions& d = *o.Dimensions;
+    d.Surface = Off->Surface.get();
+    polyra::vcSetTransformation(false);
+    polyra::vcSetSurfaceShaderOp(OverlayPlainOp);
+    d.Options.LineColor = 0xFFFFFFFFu;
+    d.Options.TextColor = 0xFFFFFFFFu;
+    auto Lit = [&](int32_t x, int32_t y) { return (Off->Surface->GetPixel(x, y) & 0xFF) > 0x80; };
+    auto run = [&](int32_t y) {  // the lit pixels of the row
+        int32_t lit = 0;
+        for (int32_t x = 0; x < 320; ++x)
+            lit += Lit(x, y);
+        return lit;
+    };
+    Off->Surface->Fill(0, 1);
+    d.DrawHorDimension(100, 139, 50, 40);  // 40 pixels: no room for "40m"
+    const int32_t g = d.Options.BarArrowSpacing + d.Options.ArrowSize + 1;
+    for (int32_t x = 100 + g + 1; x <= 139 - g - 1; ++x)
+        EXPECT_TRUE(Lit(x, 50)) << x;
+    EXPECT_TRUE(Lit(100, 50 - d.Options.BarSize / 2));  // the end bar
+    Off->Surface->Fill(0, 1);
+    d.DrawHorDimension(20, 299, 50, 280);  // room for the label: the line has a gap
+    EXPECT_LT(run(50), 299 - 20 + 1 - 2 * d.Options.ArrowTextSpacing);
+    EXPECT_GT(run(50), 200);
 }
 
 TEST_F(OverlayView, TickAndGridLoopsEndWhenTheStepCannotAdvance)
@@ -407,6 +471,25 @@ TEST_F(OverlayView, GoldenOverlayInEveryRulerStyle)
         m.OnMouseUp((held.Left + held.Right) / 2, (held.Top + held.Bottom) / 2, handled);
         m.OnMouseMove(320, 240, handled);
     }
+}
+
+TEST_F(OverlayView, GoldenThumbDragWithItsLabel)
+{
+    Open(640, 480);
+    AddHalves();
+    PrepareLikeAView(3);
+    View->SetExtents(-300, 300, -200, 200);
+    Paint();
+    TWorldOverlay2dScrollBars& bars = *View->WorldOverlay->ScrollBars;
+    TWorldOverlay2dInputManager& m = *View->WorldOverlay->InputManager;
+    const TWorldOverlay2dInputArea& thumb = *bars.arScrollBarThumb[oeBottom];
+    const int32_t y = (thumb.Bounds.Top + thumb.Bounds.Bottom) / 2;
+    bool handled = false;
+    m.OnMouseDown(thumb.Value, y, handled);
+    m.OnMouseMove(thumb.Value + 60, y, handled);
+    Paint();
+    EXPECT_TRUE(MatchesGolden(*Off->Surface, "overlay_thumb_drag"));
+    m.OnMouseUp(0, 0, handled);
 }
 
 TEST_F(OverlayView, GoldenOverlayAtDPIScaleTwo)

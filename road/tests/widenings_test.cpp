@@ -5,6 +5,7 @@
 #include "core/message_box.h"
 #include "core/msg_event.h"
 #include "core/road_options.h"
+#include "core/translate.h"
 #include "geometry/clothoid.h"
 #include "geometry/cycle_element.h"
 #include "geometry/kloth_element.h"
@@ -15,6 +16,9 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/tests/test_road_builder.h"
+#include "properties/general_property.h"
+#include "properties/object_inspector.h"
+#include "properties/property_group.h"
 
 #include <gtest/gtest.h>
 
@@ -527,6 +531,63 @@ TEST(ParLineAccuracy, ConstantOffsetLinesLieOnTheNormalAndProjectBack)
     }
     EXPECT_LT(worstNormal, 1e-9);
     EXPECT_LT(worstBack, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TObjectProperty* Item(TPropertyGroup& g, const std::string& name)
+{
+    const int i = g.FindProperty(name);
+    return i < 0 ? nullptr : g.Properties[static_cast<size_t>(i)];
+}
+
+TPropertyGroup* Group(TPropertyGroup& g, const std::string& name)
+{
+    return dynamic_cast<TPropertyGroup*>(Item(g, name));
+}
+
+TEST(StationPage, ChainageRowMovesTheStationOrSaysItIsTaken)
+{
+    TRoad road;
+    Straight(road, 100);
+    road.Calculate(true);
+    road.AddDiaPlace(20);
+    TDiaPlace* d = road.AddDiaPlace(40);
+    d->Dependence = 1;
+    TObjectInspector oi;
+    oi.DisplayMode = dmShowAll;
+    oi.NewMerge();
+    oi.NewBlock("Station");
+    oi.PushOwnerObject(d);
+    d->RegisterProperties(oi);
+    oi.PopOwnerObject();
+    oi.EndBlock();
+    oi.EndMerge();
+    TPropertyGroup* page = Group(*oi.CurrentMix, TranslateText("Γενικά#Standard#"));
+    ASSERT_NE(page, nullptr);
+    TPropertyGroup* place = Group(*page, "Θέση");
+    ASSERT_NE(place, nullptr);
+    EXPECT_NE(Item(*place, "Απόσταση από κύριο"), nullptr);
+    EXPECT_EQ(Item(*Group(*page, "Διάφορα"), "Υψόμετρο εδάφους"), nullptr);  // no terrain
+    TPropertyGroup* data = Group(*page, "Στοιχεία");
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(Item(*Group(*data, "Πρανή"), "Τέλος πρανούς δεξιά"), nullptr);
+    auto* chainage = static_cast<TGeneralProperty*>(Item(*place, "Χιλιομέτρηση"));
+    ASSERT_NE(chainage, nullptr);
+    std::vector<std::string> shown;
+    auto saved = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        shown.push_back(r.Text);
+        return 1;
+    });
+    chainage->SetValue(-1, "20");
+    EXPECT_EQ(d->KiloPos, 40);
+    chainage->SetValue(-1, "60");
+    SetMessageBoxHandler(saved);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Ίδια χιλιομετρική θέση με άλλη διατομή."}));
+    EXPECT_EQ(d->KiloPos, 60);
+    EXPECT_EQ(d->Name, "0'");  // a move from the page keeps the name
 }
 
 }  // namespace

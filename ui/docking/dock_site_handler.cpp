@@ -8,10 +8,14 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vialtro {
@@ -171,6 +175,8 @@ void TDockSiteHandler::DropGesture()
     } catch (const std::exception& e) {
         LogLine(std::string("Dock site splitter: ") + e.what());
     }
+    if (FDragForm && FDragging)
+        FDragForm->DragEnds();
     FDragForm = nullptr;
     FDragging = false;
     if (FPreview)
@@ -232,8 +238,10 @@ void TDockSiteHandler::MouseMove(const QPoint& P, Qt::MouseButtons Buttons)
             return;
         }
         if (FDragForm && (Buttons & Qt::LeftButton)) {
-            if (!FDragging && (P - FDragStart).manhattanLength() >= QApplication::startDragDistance())
+            if (!FDragging && (P - FDragStart).manhattanLength() >= QApplication::startDragDistance()) {
                 FDragging = true;
+                FDragForm->DragStarts();
+            }
             if (FDragging) {
                 UpdateDrag(P);
                 return;
@@ -326,42 +334,128 @@ void TDockSiteHandler::UpdateDrag(const QPoint& P)
     FPreview->DockText = FDragForm->windowTitle();
     FDropTarget = nullptr;
     FDropAlign = alNone;
-    for (TDockableFormBase* f : DockedForms()) {
-        const QRect g = f->geometry();
-        if (f == FDragForm || !g.contains(P))
-            continue;
-        QRect zone;
-        const TAlign align = GetZoneDockAlign(g.size(), P - g.topLeft(), zone);
-        if (align != alNone && align != alClient &&
-            DockableFormAcceptsDrop(*f, *FDragForm, false, true, align)) {
-            FDropTarget = f;
-            FDropAlign = align;
-            FPreview->setGeometry(QRect(FSite.mapToGlobal(g.topLeft() + zone.topLeft()), zone.size()));
-            FPreview->show();
-            return;
+    FDropSite = nullptr;
+    // A site that is a drop target itself (a dock panel) proposes its own places.
+    if (!dynamic_cast<IDockDropTarget*>(&FSite)) {
+        for (TDockableFormBase* f : DockedForms()) {
+            const QRect g = f->geometry();
+            if (f == FDragForm || !g.contains(P))
+                continue;
+            QRect zone;
+            const TAlign align = GetZoneDockAlign(g.size(), P - g.topLeft(), zone);
+            if (align != alNone && align != alClient && DockableFormAcceptsDrop(*f, *FDragForm, false, true, align)) {
+                FDropTarget = f;
+                FDropAlign = align;
+                FPreview->setGeometry(QRect(FSite.mapToGlobal(g.topLeft() + zone.topLeft()), zone.size()));
+                FPreview->show();
+                return;
+            }
         }
     }
-    FPreview->hide();
+    QRect screenRect;
+    if (IDockDropTarget* target = FindDockDropTarget(*FDragForm, FSite.mapToGlobal(P), screenRect)) {
+        FDropSite = target;
+        FPreview->setGeometry(screenRect);
+        FPreview->show();
+        return;
+    }
+    // Released here the form floats: the preview shows the floating frame.
+    const QSize size(FDragForm->UndockWidth > 0 ? FDragForm->UndockWidth : FDragForm->width(),
+                     FDragForm->UndockHeight > 0 ? FDragForm->UndockHeight : FDragForm->height());
+    FPreview->setGeometry(QRect(FSite.mapToGlobal(P) - (FDragStart - FDragForm->geometry().topLeft()), size));
+    FPreview->show();
 }
 
-void TDockSiteHandler::EndDrag(const QPoint&)
+void TDockSiteHandler::EndDrag(const QPoint& P)
 {
     TDockableFormBase* form = FDragForm;
     TDockableFormBase* target = FDropTarget;
+    IDockDropTarget* site = FDropSite;
     const TAlign align = FDropAlign;
+    const QRect floatRect = FPreview ? FPreview->geometry() : QRect(FSite.mapToGlobal(P), QSize(200, 200));
     FDragForm = nullptr;
     FDragging = false;
     FDropTarget = nullptr;
+    FDropSite = nullptr;
     if (FPreview) {
         FPreview->hide();
         FPreview->ClearImage();
     }
-    if (form && target) {
+    if (!form)
+        return;
+    struct TDragEnd {
+        TDockableFormBase& F;
+        ~TDragEnd() { F.DragEnds(); }
+    } dragEnd{*form};
+    if (target) {
         FTree.RemoveControl(*form);
         FTree.InsertControl(*form, align, target);
         FTree.ResetBounds(true);
         FSite.update();
+    } else if (site) {
+        site->DockDrop(*form);
+    } else {
+        form->ManualFloat(floatRect);
     }
+}
+
+bool TDockSiteHandler::SiteEvent(QEvent* E)
+{
+    switch (E->type()) {
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(E);
+        QRect rect;
+        const QString hint = ShowHint(help->pos(), rect);
+        if (hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), hint, &FSite, rect);
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* m = static_cast<QMouseEvent*>(E);
+        MouseDown(m->button(), m->pos(), E->type() == QEvent::MouseButtonDblClick);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(E);
+        FSite.setCursor(CursorAt(m->pos()));
+        MouseMove(m->pos(), m->buttons());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* m = static_cast<QMouseEvent*>(E);
+        MouseUp(m->button(), m->pos());
+        return true;
+    }
+    case QEvent::Leave: MouseLeave(); return false;
+    default: return false;
+    }
+}
+
+namespace {
+std::vector<IDockDropTarget*>& DropTargets()
+{
+    static std::vector<IDockDropTarget*> targets;
+    return targets;
+}
+}  // namespace
+
+void RegisterDockDropTarget(IDockDropTarget& Target) { DropTargets().push_back(&Target); }
+
+void UnregisterDockDropTarget(IDockDropTarget& Target)
+{
+    auto& t = DropTargets();
+    t.erase(std::remove(t.begin(), t.end(), &Target), t.end());
+}
+
+IDockDropTarget* FindDockDropTarget(TDockableFormBase& Form, const QPoint& Global, QRect& ScreenRect)
+{
+    for (IDockDropTarget* t : DropTargets())
+        if (t->DockOver(Form, Global, ScreenRect))
+            return t;
+    return nullptr;
 }
 
 }  // namespace vialtro

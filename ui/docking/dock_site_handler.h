@@ -16,6 +16,7 @@
 
 class QFont;
 class QFontMetrics;
+class QEvent;
 class QMouseEvent;
 class QPainter;
 class QWidget;
@@ -24,6 +25,25 @@ namespace vialtro {
 
 class TDockableFormBase;
 class TDragPreviewForm;
+
+// A place outside the dragging site where a dragged form may dock: the dock
+// panels of the program. While a form is dragged by its title, the handler
+// asks every registered target (in registration order) and shows the first
+// proposed rectangle; a release there docks the form, a release over no
+// target floats it.
+class IDockDropTarget {
+public:
+    virtual ~IDockDropTarget() = default;
+    // Whether the form may dock at the screen point; ScreenRect is then the
+    // proposed rectangle in screen coordinates.
+    virtual bool DockOver(TDockableFormBase& Form, const QPoint& Global, QRect& ScreenRect) = 0;
+    // Docks the form at the place of the last accepted DockOver.
+    virtual void DockDrop(TDockableFormBase& Form) = 0;
+};
+void RegisterDockDropTarget(IDockDropTarget& Target);
+void UnregisterDockDropTarget(IDockDropTarget& Target);
+// The first registered target that accepts the form at the point, or null.
+IDockDropTarget* FindDockDropTarget(TDockableFormBase& Form, const QPoint& Global, QRect& ScreenRect);
 
 // S shortened from its end until S + "..." fits MaxWidth; at least one
 // character is kept. S itself when it fits or has at most one character.
@@ -52,6 +72,10 @@ public:
     QString ShowHint(const QPoint& P, QRect& CursorRect);
     Qt::CursorShape CursorAt(const QPoint& P) const;
 
+    // The site's events that the handler answers (tool tips, the mouse);
+    // true when handled. A site's event() passes every event here first.
+    bool SiteEvent(QEvent* E);
+
     std::vector<TDockableFormBase*> DockedForms() const;
     TDockableFormBase* FormOf(TDockZoneEx* Zone) const;
 
@@ -69,6 +93,7 @@ private:
     bool FDragging = false;
     TDockableFormBase* FDropTarget = nullptr;
     TAlign FDropAlign = alNone;
+    IDockDropTarget* FDropSite = nullptr;
     std::unique_ptr<TDragPreviewForm> FPreview;
 };
 

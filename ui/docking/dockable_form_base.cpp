@@ -1,6 +1,12 @@
 #include "ui/docking/dockable_form_base.h"
 
+#include "core/log.h"
 #include "core/translate.h"
+#include "ui/docking/dock_panel.h"
+#include "ui/docking/dockable_tab_host_form.h"
+#include "ui/docking/dockable_window_manager.h"
+
+#include <QCloseEvent>
 
 #include <QMenu>
 
@@ -12,9 +18,20 @@ constexpr int32_t TagSystem = 0, TagClose = 1, TagMaximize = 2, TagMinimize = 3,
 
 }  // namespace
 
+void IDockFormSite::UndockForm(TDockableFormBase& Form) { SiteDockTree().RemoveControl(Form); }
+
 TDockableFormBase::TDockableFormBase(QWidget* Parent) : QWidget(Parent) {}
 
-TDockableFormBase::~TDockableFormBase() = default;
+TDockableFormBase::~TDockableFormBase()
+{
+    // A docked form that goes away leaves its zone first.
+    try {
+        if (IDockFormSite* site = HostSite())
+            site->UndockForm(*this);
+    } catch (const std::exception& e) {
+        LogLine(std::string("Dockable form: ") + e.what());
+    }
+}
 
 TDockButton& TDockableFormBase::AddDockButton()
 {
@@ -82,6 +99,42 @@ int32_t TDockableFormBase::DockButtonAt(int32_t X, int32_t Y) const
 }
 
 IDockFormSite* TDockableFormBase::HostSite() const { return dynamic_cast<IDockFormSite*>(parentWidget()); }
+
+void TDockableFormBase::Undock()
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* pages = dynamic_cast<TDockablePageControl*>(w)) {
+            pages->RemoveDockClient(*this);
+            break;
+        }
+    if (IDockFormSite* site = HostSite())
+        site->UndockForm(*this);
+    if (!isWindow()) {
+        const QSize size = this->size();
+        setParent(nullptr, Qt::Tool);
+        if (UndockWidth <= 0 || UndockHeight <= 0)
+            UndockWidth = size.width(), UndockHeight = size.height();
+    }
+}
+
+TDockingScope::~TDockingScope()
+{
+    try {
+        FForm.DockingEnds();
+    } catch (const std::exception& e) {
+        LogLine(std::string("Docking: ") + e.what());
+    }
+}
+
+void TDockableFormBase::ManualFloat(const QRect& ScreenRect)
+{
+    TDockingScope docking(*this);
+    Undock();
+    if (!(windowFlags() & Qt::Tool))
+        setWindowFlags(Qt::Tool);
+    setGeometry(ScreenRect);
+    show();
+}
 
 TDockZoneEx* TDockableFormBase::GetZone() const
 {
@@ -264,13 +317,8 @@ void TDockableForm::BuildSystemMenu()
             dbMinimizeClick(*bnMinimize);
     });
     item(TranslateText("Αποσύνδεση"), [this] {
-        if (IDockFormSite* site = HostSite()) {
-            const QPoint screen = site->SiteWidget()->mapToGlobal(pos());
-            site->SiteDockTree().RemoveControl(*this);
-            setParent(nullptr, Qt::Tool);
-            move(screen);
-            show();
-        }
+        if (IDockFormSite* site = HostSite())
+            ManualFloat(QRect(site->SiteWidget()->mapToGlobal(pos()), size()));
     });
     FSystemMenu->addSeparator();
     item(TranslateText("Κλείσιμο"), [this] {
@@ -303,6 +351,93 @@ void TDockableForm::dbSystemClick(TDockButton& Button)
 }
 
 void TDockableForm::dbCloseClick(TDockButton&) { close(); }
+
+void TDockableForm::closeEvent(QCloseEvent* E)
+{
+    if (WindowManager && Window)
+        Window->Visible = false;
+    TDockableFormBase::closeEvent(E);
+}
+
+void TDockableForm::MakeVisible()
+{
+    if (ShowNoActivate) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        show();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+    } else {
+        show();
+        if (isWindow()) {
+            raise();
+            activateWindow();
+        }
+    }
+}
+
+namespace {
+
+TDockablePageControl* PageControlOf(const QWidget& Form)
+{
+    for (QWidget* w = Form.parentWidget(); w; w = w->parentWidget())
+        if (auto* pages = dynamic_cast<TDockablePageControl*>(w))
+            return pages;
+    return nullptr;
+}
+
+void BringUpTabHost(TDockablePageControl& Pages, TDockableFormBase& Form)
+{
+    auto* host = dynamic_cast<TDockableTabHostForm*>(Pages.parentWidget());
+    if (host) {
+        if (auto* panel = dynamic_cast<TDockPanel*>(host->parentWidget()))
+            panel->UpdatePanelState(true, host);
+        else
+            host->show();
+    }
+    Pages.ShowTab(Form);
+}
+
+}  // namespace
+
+void TDockableForm::View()
+{
+    auto* panel = dynamic_cast<TDockPanel*>(parentWidget());
+    TDockablePageControl* pages = PageControlOf(*this);
+    if (!isHidden() && !(panel && panel->IsMinimized())) {
+        if (pages)
+            BringUpTabHost(*pages, *this);
+        return;
+    }
+    if (panel) {
+        show();
+        panel->UpdatePanelState(true, this);
+        return;
+    }
+    if (pages)
+        BringUpTabHost(*pages, *this);
+    MakeVisible();
+}
+
+TAlign TDockableForm::GetDockEdge(const QPoint& MousePos) const
+{
+    if (isWindow())
+        return alNone;
+    if (auto* panel = dynamic_cast<TDockPanel*>(parentWidget())) {
+        switch (panel->Align()) {
+        case alTop:
+        case alBottom: return MousePos.x() < width() - MousePos.x() ? alLeft : alRight;
+        case alLeft:
+        case alRight: return MousePos.y() < height() - MousePos.y() ? alTop : alBottom;
+        default: return alNone;
+        }
+    }
+    return alNone;
+}
+
+void TDockableForm::dbMaximizePanelClick(TDockButton&)
+{
+    if (auto* panel = dynamic_cast<TDockPanel*>(parentWidget()))
+        panel->MaximizeRestore();
+}
 
 void TDockableForm::dbMaximizeClick(TDockButton&)
 {

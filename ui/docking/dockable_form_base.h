@@ -21,6 +21,8 @@ class QMenu;
 namespace vialtro {
 
 class TDockableFormBase;
+class TDockableWindow;
+class TDockableWindowManager;
 
 // What a docked form asks of the dock site that holds it.
 class IDockFormSite {
@@ -30,6 +32,8 @@ public:
     virtual QWidget* SiteWidget() = 0;
     // Repaint part of the site (no erase).
     virtual void InvalidateSiteRect(const QRect& R) = 0;
+    // Takes a docked form out of the site (it stays a child until reparented).
+    virtual void UndockForm(TDockableFormBase& Form);
 };
 
 // Which standard title buttons a form has: bit 0 system, 1 close, 2
@@ -69,6 +73,14 @@ public:
 
     // The site that holds the form, or null when floating.
     IDockFormSite* HostSite() const;
+    // Takes the form out of its dock site or tab host; it is then a hidden
+    // top-level tool window.
+    void Undock();
+    // Undocks and shows the form as a floating tool window at that screen rectangle.
+    void ManualFloat(const QRect& ScreenRect);
+    bool Floating() const { return isWindow(); }
+    // The size the form takes when it floats next.
+    int32_t UndockWidth = 0, UndockHeight = 0;
     TDockZoneEx* GetZone() const;
 
     // IDockClient
@@ -77,6 +89,19 @@ public:
     void SetDockBounds(const TDockRect& R) override;
     void UpdateDockBounds(TDockZoneEx& Zone) override;
     int32_t DockButtonAt(int32_t X, int32_t Y) const override;
+
+    // Called by the dock machinery around a drag of the form by its title and
+    // around docking or floating it (the platform's start-dock, end-dock and
+    // dock handling).
+    virtual void DragStarts() {}
+    virtual void DragEnds() {}
+    virtual void DockingStarts() {}
+    virtual void DockingEnds() {}
+    // Docking notifications that a hosting form passes on to its hosted forms.
+    virtual void HostDockStart() {}
+    virtual void HostDockEnd() {}
+    virtual void DockStart() {}
+    virtual void DockEnd() {}
 
     virtual void dbSystemClick(TDockButton&) {}
     virtual void dbCloseClick(TDockButton&) {}
@@ -90,12 +115,36 @@ private:
     TDockButtonTags FDockButtonTags;
 };
 
+// DockingStarts of a form on creation, DockingEnds when the scope is left
+// (also by an exception).
+class TDockingScope {
+public:
+    explicit TDockingScope(TDockableFormBase& Form) : FForm(Form) { FForm.DockingStarts(); }
+    ~TDockingScope();
+    TDockingScope(const TDockingScope&) = delete;
+    TDockingScope& operator=(const TDockingScope&) = delete;
+
+private:
+    TDockableFormBase& FForm;
+};
+
 class TDockableForm : public TDockableFormBase {
     Q_OBJECT
 public:
     explicit TDockableForm(QWidget* Parent = nullptr);
     ~TDockableForm() override;
     bool ShowNoActivate = false;
+    // The named window of the form and its manager (null when none).
+    TDockableWindowManager* WindowManager = nullptr;
+    TDockableWindow* Window = nullptr;
+
+    // Shows the form, without activation when ShowNoActivate.
+    void MakeVisible();
+    // Brings the form into view: its dock panel is opened, its tab shown.
+    void View();
+    // alNone when floating; else the nearer end of the host panel's axis.
+    TAlign GetDockEdge(const QPoint& MousePos) const;
+    void dbMaximizePanelClick(TDockButton& Button) override;
 
     void dbSystemClick(TDockButton& Button) override;
     void dbCloseClick(TDockButton& Button) override;
@@ -106,6 +155,10 @@ public:
     QMenu* SystemMenu() const { return FSystemMenu; }
     // Where the system menu of the button opens, in site coordinates.
     QPoint SystemMenuPoint(const TDockButton& Button, bool& AlignRight) const;
+
+protected:
+    // A closed form marks its named window not visible.
+    void closeEvent(QCloseEvent* E) override;
 
 private:
     void BuildSystemMenu();

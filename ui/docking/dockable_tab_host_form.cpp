@@ -1,5 +1,7 @@
 #include "ui/docking/dockable_tab_host_form.h"
 
+#include "ui/docking/dock_panel.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -23,7 +25,7 @@ TDockableFormBase* TDockablePageControl::DockClient(int32_t Index) const
 void TDockablePageControl::DockClient(TDockableFormBase& Form)
 {
     if (IDockFormSite* site = Form.HostSite())
-        site->SiteDockTree().RemoveControl(Form);
+        site->UndockForm(Form);
     const int index = addTab(&Form, Form.windowTitle());
     Form.installEventFilter(this);
     setTabVisible(index, true);
@@ -42,7 +44,11 @@ void TDockablePageControl::RemoveDockClient(TDockableFormBase& Form)
     Form.setParent(nullptr);
     SetTabVisibility();
     if (VisibleDockClientCount() == 0)
-        QMetaObject::invokeMethod(&FHost, [host = &FHost] { host->RequestClose(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&FHost, [host = &FHost] {
+            // A tab shown again in the meantime keeps the host.
+            if (host->PageControl->VisibleDockClientCount() == 0)
+                host->RequestClose();
+        }, Qt::QueuedConnection);
 }
 
 int32_t TDockablePageControl::VisibleDockClientCount() const
@@ -60,6 +66,16 @@ void TDockablePageControl::ShowTab(TDockableFormBase& Form)
         return;
     setTabVisible(index, true);
     setCurrentIndex(index);
+    SetTabVisibility();
+    FHost.TabHostChange();
+}
+
+void TDockablePageControl::HideTab(TDockableFormBase& Form)
+{
+    const int index = indexOf(&Form);
+    if (index < 0)
+        return;
+    setTabVisible(index, false);
     SetTabVisibility();
     FHost.TabHostChange();
 }
@@ -160,7 +176,10 @@ void TDockableTabHostForm::TabHostChange()
             return;
         }
         setWindowTitle("<None>");
-        QMetaObject::invokeMethod(this, [this] { RequestClose(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] {
+            if (PageControl->VisibleDockClientCount() == 0)
+                RequestClose();
+        }, Qt::QueuedConnection);
     } else {
         setWindowTitle(PageControl->widget(index)->windowTitle());
     }
@@ -181,8 +200,11 @@ bool TDockableTabHostForm::RequestClose()
         PageControl->CloseTabs();
         return false;
     }
-    if (IDockFormSite* site = HostSite())
-        site->SiteDockTree().RemoveControl(*this);
+    // In a dock panel the host stays docked while hidden (its panel
+    // collapses); elsewhere it leaves its site.
+    IDockFormSite* site = HostSite();
+    if (site && !dynamic_cast<TDockPanel*>(site))
+        site->UndockForm(*this);
     hide();
     if (PageControl->DockClientCount() == 0)
         deleteLater();

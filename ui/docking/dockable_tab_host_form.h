@@ -25,6 +25,7 @@ public:
     TDockableFormBase* DockClient(int32_t Index) const;
 
     void ShowTab(TDockableFormBase& Form);
+    void HideTab(TDockableFormBase& Form);
     // The page of the TabIndex-th visible tab, -1 when none.
     int32_t GetPageIndexFromTabIndex(int32_t TabIndex) const;
     void CloseTabs();

@@ -3,10 +3,8 @@
 #include "core/log.h"
 #include "engine/colors.h"
 
-#include <QHelpEvent>
-#include <QMouseEvent>
+#include <QEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace vialtro {
 
@@ -64,16 +62,8 @@ bool TTestDockSite::eventFilter(QObject* Watched, QEvent* E)
 
 bool TTestDockSite::event(QEvent* E)
 {
-    if (E->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(E);
-        QRect rect;
-        const QString hint = FHandler->ShowHint(help->pos(), rect);
-        if (hint.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), hint, this, rect);
+    if (FHandler->SiteEvent(E))
         return true;
-    }
     return QWidget::event(E);
 }
 
@@ -97,19 +87,5 @@ void TTestDockSite::resizeEvent(QResizeEvent*)
         LogLine(std::string("Dock site resize: ") + e.what());
     }
 }
-
-void TTestDockSite::mousePressEvent(QMouseEvent* E) { FHandler->MouseDown(E->button(), E->pos(), false); }
-
-void TTestDockSite::mouseDoubleClickEvent(QMouseEvent* E) { FHandler->MouseDown(E->button(), E->pos(), true); }
-
-void TTestDockSite::mouseMoveEvent(QMouseEvent* E)
-{
-    setCursor(FHandler->CursorAt(E->pos()));
-    FHandler->MouseMove(E->pos(), E->buttons());
-}
-
-void TTestDockSite::mouseReleaseEvent(QMouseEvent* E) { FHandler->MouseUp(E->button(), E->pos()); }
-
-void TTestDockSite::leaveEvent(QEvent*) { FHandler->MouseLeave(); }
 
 }  // namespace vialtro

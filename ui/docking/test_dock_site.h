@@ -37,11 +37,6 @@ protected:
     bool event(QEvent* E) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
-    void mousePressEvent(QMouseEvent* E) override;
-    void mouseDoubleClickEvent(QMouseEvent* E) override;
-    void mouseMoveEvent(QMouseEvent* E) override;
-    void mouseReleaseEvent(QMouseEvent* E) override;
-    void leaveEvent(QEvent*) override;
     bool eventFilter(QObject* Watched, QEvent* E) override;
 
 private:

@@ -1,16 +1,16 @@
 #pragma once
 // TInspectorFormBase: what the inspector needs of a dockable window: whether
-// it floats, and the dockable show and hide. Until the docking core carries
-// the inspector, a plain widget: a top-level widget floats.
-#include <QWidget>
+// it floats, and the dockable show and hide. The inspector is a dockable
+// form of the docking core.
+#include "ui/docking/dockable_form_base.h"
 
 namespace vialtro {
 
-class TInspectorFormBase : public QWidget {
+class TInspectorFormBase : public TDockableForm {
 public:
-    using QWidget::QWidget;
-    virtual bool IsFloating() const { return isWindow(); }
-    virtual void DockableShow() { show(); }
+    using TDockableForm::TDockableForm;
+    virtual bool IsFloating() const { return Floating(); }
+    virtual void DockableShow() { View(); }
     virtual void DockableHide() { hide(); }
 };
 

@@ -1,0 +1,83 @@
+// The shared dialogs: DXF file types and versions, the proposed name and
+// starting folder, the colour dialog's by-layer button, the print dialog's
+// extra tab, and the hint kept on its monitor.
+#include "ui/dialogs/alpha_hint_window.h"
+#include "ui/dialogs/shared_dialogs.h"
+
+#include "core/file_filters.h"
+#include "core/program_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace vialtro;
+
+TEST(SharedDialogs, TheDxfFiltersGiveThreeAndOne)
+{
+    BuildFileFilters();
+    const QStringList f = QtNameFilters(FilterDxf);
+    ASSERT_EQ(f.size(), 2);
+    EXPECT_TRUE(f[0].contains("(Autocad 2007)"));
+    EXPECT_TRUE(f[0].endsWith("(*.DXF)"));
+    EXPECT_EQ(DxfVersionOfFilter(0), 3);
+    EXPECT_EQ(DxfVersionOfFilter(1), 1);
+    EXPECT_EQ(QtNameFilters("Texts|*.txt;*.asc|All|*.*"), (QStringList{"Texts (*.txt *.asc)", "All (*.*)"}));
+}
+
+TEST(SharedDialogs, ASavedProjectProposesItsNameAndStartsInItsFolder)
+{
+    BuildFileFilters();
+    const std::string folder = ::testing::TempDir();
+    const bool saved = RememberLastExportDir;
+    RememberLastExportDir = false;
+    QFileDialog d;
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    PrepareDxfSaveDialog(d, folder + "/Road.qzw");
+    EXPECT_EQ(QDir(d.directory()).canonicalPath(), QDir(QString::fromStdString(folder)).canonicalPath());
+    EXPECT_EQ(d.defaultSuffix(), "DXF");
+    EXPECT_TRUE(d.selectedFiles().value(0).endsWith("Road.DXF"));
+    // Remembering the last folder leaves the start to the system.
+    RememberLastExportDir = true;
+    QFileDialog e;
+    e.setDirectory("/");
+    SetSaveDialogInitialDir(e, folder + "/Road.qzw");
+    EXPECT_EQ(e.directory().path(), "/");
+    RememberLastExportDir = saved;
+}
+
+TEST(SharedDialogs, TheByLayerButtonAnswersMinusOneWithCode999)
+{
+    TMyColorDialog d;
+    EXPECT_EQ(d.FButton->objectName(), "Koympi");
+    QTimer::singleShot(0, d.FButton, [&] { d.FButton->click(); });
+    EXPECT_EQ(d.exec(), 999);
+    EXPECT_EQ(d.Color, -1);
+}
+
+TEST(SharedDialogs, ThePrintDialogCarriesTheBlackAndWhiteChoice)
+{
+    QPrinter printer;
+    TMyPrintDialog d(&printer);
+    EXPECT_EQ(d.FBw->objectName(), "CkeckyBW");
+    EXPECT_FALSE(d.FBw->isChecked());
+    EXPECT_EQ(d.FPanel->objectName(), "Panelaki");
+}
+
+TEST(HintWindow, AHintAtTheLowerRightCornerIsMovedOntoTheMonitor)
+{
+    const QRect monitor(0, 0, 1920, 1080);
+    EXPECT_EQ(PlaceHintRect(QPoint(1900, 1070), QSize(200, 40), monitor), QRect(1720, 1040, 200, 40));
+    EXPECT_EQ(PlaceHintRect(QPoint(-50, -5), QSize(200, 40), monitor), QRect(0, 0, 200, 40));
+    EXPECT_EQ(PlaceHintRect(QPoint(10, 10), QSize(3000, 40), monitor), QRect(0, 10, 1920, 40));
+    TAlphaHintWindow hint;
+    EXPECT_NEAR(hint.windowOpacity(), 120.0 / 255.0, 0.01);
+    EXPECT_TRUE(hint.testAttribute(Qt::WA_ShowWithoutActivating));
+    hint.ActivateHint(QRect(10, 10, 1, 1), "Σημείο");
+    EXPECT_TRUE(hint.isVisible());
+    EXPECT_LE(hint.width(), 600);
+}

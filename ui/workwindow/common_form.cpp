@@ -1,0 +1,382 @@
+#include "ui/workwindow/common_form.h"
+
+#include "core/log.h"
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "engine/qt/polyra_control.h"
+#include "ui/dialogs/alpha_hint_window.h"
+#include "ui/docking/dock_common.h"
+#include "ui/docking/dockable_form_host.h"
+#include "ui/inspector/inspector2_form.h"
+#include "ui/quicksettings/quick_settings_form.h"
+#include "ui/workwindow/common_status_bar.h"
+#include "ui/workwindow/impostor_form.h"
+#include "ui/workwindow/menu_tools.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace vialtro {
+
+using polyra::TPolyraControl;
+
+namespace {
+
+constexpr int32_t TagMaximizePanel = 4;
+
+QPixmap InputFormImage()
+{
+    return QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16);
+}
+
+}  // namespace
+
+TCommonForm::TCommonForm(QWidget* Parent) : TDockableForm(Parent)
+{
+    setWindowTitle("-");
+    DockGroup = 8;
+    DockGroupSet = {8};
+    SetDockButtonTags({TagMaximizePanel});
+    TDockButton& ws = AddDockButton();
+    ws.Align = TDockButtonAlign::baStart;
+    ws.Hint = "Change current workspace";
+    ws.Images = DockImageSets[7];
+    ws.OnClick = [this](TDockButton&) { bnWorkspaceClick(); };
+    bnWorkspace = &ws;
+    AllowDrag = false;
+    OnCaptionClick = [this](TDockableFormBase&) { CaptionClick(); };
+    OnCaptionDblClick = [this](TDockableFormBase&) { CaptionDblClick(); };
+    pmWorkspace = new QMenu(this);
+
+    PolyraControl = new TPolyraControl(this);
+    PolyraControl->setObjectName(objectName() + "PolyraControl");
+    PolyraControl->setFocusPolicy(Qt::StrongFocus);
+    StatusBar = new TCommonStatusBar(this, FCurrentMsgArray);
+    StatusBar->Images.push_back(InputFormImage());
+    StatusBar->OnClick = [this](int x) { StatusBarClick(x); };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(PolyraControl, 1);
+    layout->addWidget(StatusBar);
+
+    // The control's events go to the virtual handlers of the actual class.
+    PolyraControl->OnKeyDown = [this](TPolyraControl*, QKeyEvent* e) {
+        if (PolyraControlKeyDown(e->key(), e->modifiers()))
+            e->accept();
+        else
+            e->ignore();
+    };
+    PolyraControl->OnMouseDown = [this](TPolyraControl*, QMouseEvent* e) { PolyraControlMouseDown(e); };
+    PolyraControl->OnMouseMove = [this](TPolyraControl*, QMouseEvent* e) { PolyraControlMouseMove(e); };
+    PolyraControl->OnMouseUp = [this](TPolyraControl*, QMouseEvent* e) { PolyraControlMouseUp(e); };
+    PolyraControl->OnMouseWheel = [this](TPolyraControl*, QWheelEvent* e) { PolyraControlMouseWheel(e); };
+    PolyraControl->OnMouseWheelDown = [this](TPolyraControl*, QWheelEvent* e) { PolyraControlMouseWheelDown(e); };
+    PolyraControl->OnMouseWheelUp = [this](TPolyraControl*, QWheelEvent* e) { PolyraControlMouseWheelUp(e); };
+    PolyraControl->OnPaint = [this](TPolyraControl*) { PolyraControlPaint(); };
+    PolyraControl->OnResize = [this](TPolyraControl*) { PolyraControlResize(); };
+    PolyraControl->OnMouseLeave = [this](TPolyraControl*) { PolyraControlMouseLeave(); };
+}
+
+TCommonForm::~TCommonForm()
+{
+    HideHintWindow();
+    if (Host)
+        if (TDockableFormHost* qs = Host->QuickSettingsHost())
+            qs->RemoveHostedControlPair(qs->GetHostedControlPairByControlOwner(this));
+    // The window owns its panel, wherever the host has put it.
+    if (QuickSettingsForm && QuickSettingsForm->parent() != this)
+        delete QuickSettingsForm;
+}
+
+bool TCommonForm::event(QEvent* E)
+{
+    if (E->type() == QEvent::WindowActivate)
+        ActivityTimestamp = DockTickCount();
+    return TDockableForm::event(E);
+}
+
+void TCommonForm::SetMouseFunc(int32_t mf)
+{
+    _MouseFunc = mf;
+    if (FormGrx) {
+        FormGrx->SetWorldCaching(mf != 0);
+        if (mf == 0)
+            FormGrx->ChangeWorld();
+    }
+}
+
+void TCommonForm::InitializeForm()
+{
+    if (TInspector2Form* inspector = GetInspectorForm())
+        inspector->SetOnFillDefaultProperties([this](TObjectInspector& oi) { InspectorFillDefaultProperties(oi); });
+    if (Host && QuickSettingsForm)
+        if (TDockableFormHost* qs = Host->QuickSettingsHost())
+            qs->AddHostedControlPair(this, QuickSettingsForm);
+    _MouseFunc = 0;
+    ClearMsg(-1);
+}
+
+void TCommonForm::FinalizeForm()
+{
+    Project = nullptr;
+    FormGrx = nullptr;
+}
+
+void TCommonForm::InitializeForms()
+{
+    if (QuickSettingsForm) {
+        QuickSettingsForm->Project = Project;
+        QuickSettingsForm->Settings = FormGrx;
+    }
+}
+
+void TCommonForm::UpdateForms()
+{
+    if (QuickSettingsForm)
+        QuickSettingsForm->UpdateControls();
+}
+
+void TCommonForm::FinalizeForms()
+{
+    if (QuickSettingsForm) {
+        QuickSettingsForm->Project = nullptr;
+        QuickSettingsForm->Settings = nullptr;
+    }
+}
+
+void TCommonForm::DoChange()
+{
+    // The project marks itself changed through its view; the base records the activity.
+    ActivityTimestamp = DockTickCount();
+}
+
+void TCommonForm::AddFormMessage(const std::string& s, const void*, bool) { LogLine(s); }
+
+void TCommonForm::AddMsg(const std::string& s, int32_t Panel, int32_t ImgIndex)
+{
+    if (ShowHintUnderMouse && Panel == 2)
+        ShowHintWindow(s);
+    if (Panel < 0 || Panel > 3)
+        return;
+    FCurrentMsgArray[static_cast<size_t>(Panel)] = TCurrentMsg{s, ImgIndex};
+    StatusBar->update();
+}
+
+void TCommonForm::ClearMsg(int32_t Panel)
+{
+    if (Panel == -1 || Panel == 2)
+        HideHintWindow();
+    if (Panel == -1) {
+        for (TCurrentMsg& m : FCurrentMsgArray)
+            m = TCurrentMsg{};
+    } else if (Panel >= 0 && Panel <= 3) {
+        FCurrentMsgArray[static_cast<size_t>(Panel)].s.clear();
+    }
+    StatusBar->update();
+}
+
+void TCommonForm::ShowHintWindow(const std::string& Hint)
+{
+    if (!FHintWindow)
+        FHintWindow = std::make_unique<TAlphaHintWindow>();
+    FHintWindow->HintBackup = Hint;
+    FHintPosition = QCursor::pos();
+    FHintWindow->ActivateHint(QRect(FHintPosition + QPoint(20, -20), QSize(1, 1)), QString::fromStdString(Hint));
+}
+
+void TCommonForm::HideHintWindow() { FHintWindow.reset(); }
+
+bool TCommonForm::PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift)
+{
+    const bool shift = Shift & Qt::ShiftModifier, ctrl = Shift & Qt::ControlModifier, alt = Shift & Qt::AltModifier;
+    const int step = shift ? 60 : 30;
+    switch (Key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (Host)
+            Host->SwitchToWorkspace(shift || Key == Qt::Key_Backtab);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (ctrl)
+            return true;
+        if (_MouseFunc != 0)
+            PanelClick(1);
+        else if (Host)
+            Host->ReplayLastCommand();
+        return true;
+    case Qt::Key_Left:
+        if (ctrl) {
+            if (Host)
+                Host->PrevItem();
+        } else if (FormGrx) {
+            FormGrx->MoveWorldPixels(-step, 0);
+        }
+        return true;
+    case Qt::Key_Right:
+        if (ctrl) {
+            if (Host)
+                Host->NextItem();
+        } else if (FormGrx) {
+            FormGrx->MoveWorldPixels(step, 0);
+        }
+        return true;
+    case Qt::Key_Up:
+        if (FormGrx)
+            FormGrx->MoveWorldPixels(0, -step);
+        return true;
+    case Qt::Key_Down:
+        if (FormGrx)
+            FormGrx->MoveWorldPixels(0, step);
+        return true;
+    case Qt::Key_Delete:
+        if (FormGrx)
+            FormGrx->DeleteSelection(shift ? 2 : ctrl ? 1 : alt ? -1 : 1);
+        return true;
+    case Qt::Key_Y:
+        if (ctrl && Host)
+            Host->Redo();
+        return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:  // the plus key of the main keyboard
+        if (FormGrx)
+            FormGrx->ZoomWorld(1.1);
+        return true;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        if (FormGrx)
+            FormGrx->ZoomWorld(0.9090909090909091);
+        return true;
+    default: return false;
+    }
+}
+
+void TCommonForm::Activate()
+{
+    if (Host && Host->ActiveControl() != PolyraControl && PolyraControl->isEnabled()) {
+        Host->SetActiveControl(PolyraControl);
+        if (TDockableFormHost* qs = Host->QuickSettingsHost())
+            if (THostedControlPair* pair = qs->GetHostedControlPairByControlOwner(this)) {
+                qs->SetActiveHostedControlPair(pair);
+                if (QuickSettingsForm)
+                    QuickSettingsForm->UpdateControls();
+            }
+    }
+}
+
+void TCommonForm::PolyraControlMouseDown(QMouseEvent*)
+{
+    Activate();
+    if (FormGrx && FormGrx->HintsIdle())
+        FormGrx->RestartHintTimer(DockTickCount());
+    ActivityTimestamp = DockTickCount();
+}
+
+void TCommonForm::PolyraControlMouseMove(QMouseEvent* E)
+{
+    if (!FHintWindow)
+        return;
+    const QPoint screen = PolyraControl->mapToGlobal(E->pos());
+    const QPoint place(screen.x() + 20, screen.y() - 20);
+    if (FHintWindow->pos() != place)
+        FHintWindow->move(place);
+}
+
+void TCommonForm::FocusStep()
+{
+    if (ParentForm && QApplication::activeWindow() != ParentForm) {
+        if (FormGrx)
+            FormGrx->MakeContextCurrent();
+        ParentForm->activateWindow();
+    }
+}
+
+void TCommonForm::PolyraControlMouseWheel(QWheelEvent*) { FocusStep(); }
+
+void TCommonForm::PolyraControlMouseWheelDown(QWheelEvent* E)
+{
+    FocusStep();
+    E->accept();
+    if (FormGrx && FormGrx->HintsIdle())
+        FormGrx->RestartHintTimer(DockTickCount());
+    ActivityTimestamp = DockTickCount();
+}
+
+void TCommonForm::PolyraControlMouseWheelUp(QWheelEvent* E) { PolyraControlMouseWheelDown(E); }
+
+void TCommonForm::resizeEvent(QResizeEvent* E)
+{
+    TDockableForm::resizeEvent(E);
+    if (FormGrx && FormGrx->HasContext()) {
+        FormGrx->ResizeContext();
+        FormGrx->ChangeWorld();
+    }
+}
+
+void TCommonForm::StatusBarClick(int X) { PanelClick(StatusBar->PanelAt(X)); }
+
+void TCommonForm::CaptionClick()
+{
+    if (isEnabled())
+        Activate();
+}
+
+void TCommonForm::CaptionDblClick()
+{
+    // The rearrangement is covered by a snapshot so that it is never seen half drawn.
+    QWidget* cover = ParentForm ? ParentForm : window();
+    TImpostorForm impostor;
+    TImpostorScope scope(impostor, *cover, 0);
+    if (bnMaximizePanel)
+        dbMaximizePanelClick(*bnMaximizePanel);
+}
+
+void TCommonForm::miQuickSettingsClick()
+{
+    if (!Host)
+        return;
+    if (TDockableFormHost* qs = Host->QuickSettingsHost()) {
+        qs->View();
+        qs->SetActiveHostedControlPair(qs->GetHostedControlPairByControlOwner(this));
+        if (QuickSettingsForm)
+            QuickSettingsForm->UpdateControls();
+    }
+}
+
+void TCommonForm::bnWorkspaceClick()
+{
+    pmWorkspace->clear();
+    const char* captions[] = {"Οριζοντιογραφία", "Μηκοτομή", "Διατομές"};
+    for (int32_t tag = 0; tag < 4; ++tag) {
+        const QString text = QString::fromStdString(tag < 3 ? TranslateText(captions[tag]) : std::string("3D"));
+        pmWorkspace->addAction(text, this, [this, tag] {
+            if (Host)
+                Host->ShowWorkspace(tag);
+        });
+    }
+    IDockFormSite* site = HostSite();
+    TDockZoneEx* zone = GetZone();
+    if (!site || !zone || !bnWorkspace)
+        return;
+    QPoint p;
+    bool alignRight = false;
+    if (zone->TitleOnTop()) {
+        alignRight = bnWorkspace->Align == TDockButtonAlign::baEnd;
+        p = alignRight ? QPoint(TitleRect.left() + TitleRect.width(), TitleRect.top() + TitleRect.height())
+                       : QPoint(TitleRect.left(), TitleRect.top() + TitleRect.height());
+    } else {
+        p = QPoint(TitleRect.left() + TitleRect.width(), bnWorkspace->Top);
+    }
+    p = site->SiteWidget()->mapToGlobal(p);
+    if (alignRight)
+        p.rx() -= pmWorkspace->sizeHint().width();
+    pmWorkspace->popup(p);
+}
+
+}  // namespace vialtro

@@ -1,0 +1,350 @@
+// The work-window frame: the view keys, status messages and the hint, the
+// pairing with the quick-settings panel, layouts applied, stored and read
+// back from the settings file, the progress box and the snapshot cover;
+// goldens of the test main window and the progress box.
+#include "ui/workwindow/test_main_window.h"
+
+#include "core/my_ini_file.h"
+#include "core/tests/test_folders.h"
+#include "ui/dialogs/alpha_hint_window.h"
+#include "ui/dock_layouts/vialtro_dock_settings.h"
+#include "ui/docking/dock_common.h"
+#include "ui/docking/dock_panel.h"
+#include "ui/docking/dockable_form_host.h"
+#include "ui/docking/dockable_tab_host_form.h"
+#include "ui/icons/image_manager.h"
+#include "ui/quicksettings/quick_settings_form.h"
+#include "ui/tests/widget_golden.h"
+#include "ui/workwindow/impostor_form.h"
+#include "ui/workwindow/progress_bar.h"
+#include "ui/workwindow/test_work_form.h"
+
+#include "engine/qt/polyra_control.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStyleFactory>
+
+using namespace vialtro;
+
+namespace {
+
+void Pump()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+class WorkFrame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QApplication::setFont(QFont("DejaVu Sans", 9));
+        Icons = new vialtro::testing::TempFolder;
+        RegisterProgramIcons(Icons->Path);
+        SetDockTickCount([] { return uint32_t(1000); });
+    }
+    static void TearDownTestSuite()
+    {
+        FinalizeDockCommon();
+        FreeProgramIcons();
+        SetDockTickCount(nullptr);
+        delete Icons;
+    }
+    void SetUp() override
+    {
+        InitializeDockCommon(96);
+        BuildDockSettingsList(1366, 768);
+        Window = std::make_unique<TTestMainWindow>();
+        Window->resize(1000, 680);
+        Window->show();
+        Pump();
+    }
+    void TearDown() override
+    {
+        Window.reset();
+        FreeDockSettingsList();
+    }
+    TTestWorkForm& Work() { return *Window->ClientForm; }
+    bool Key(int K, Qt::KeyboardModifiers M = Qt::NoModifier) { return Work().PolyraControlKeyDown(K, M); }
+    static inline vialtro::testing::TempFolder* Icons = nullptr;
+    std::unique_ptr<TTestMainWindow> Window;
+};
+
+}  // namespace
+
+TEST_F(WorkFrame, DeleteZoomArrowsAndEnterDoWhatTheKeysSay)
+{
+    TTestWorkView& v = *Work().View;
+    EXPECT_TRUE(Key(Qt::Key_Delete, Qt::ShiftModifier));
+    EXPECT_TRUE(Key(Qt::Key_Delete, Qt::AltModifier));
+    EXPECT_TRUE(Key(Qt::Key_Delete, Qt::ControlModifier));
+    EXPECT_TRUE(Key(Qt::Key_Delete));
+    EXPECT_EQ(v.Deletes, (std::vector<int32_t>{2, -1, 1, 1}));
+
+    Key(Qt::Key_Plus);
+    EXPECT_DOUBLE_EQ(v.Scale, 1.1);
+    v.Scale = 1;
+    Key(Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_DOUBLE_EQ(v.Scale, 0.9090909090909091);
+    v.Scale = 1;
+    Key(Qt::Key_Equal);  // the plus key of the main keyboard
+    EXPECT_DOUBLE_EQ(v.Scale, 1.1);
+    v.Scale = 1;
+    Key(Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(v.OriginX, 30);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(v.OriginY, -60);
+    Key(Qt::Key_Left, Qt::ControlModifier);
+    Key(Qt::Key_Right, Qt::ControlModifier);
+
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    Work().SetMouseFunc(101);
+    EXPECT_TRUE(v.Caching);
+    Key(Qt::Key_Enter);
+    EXPECT_EQ(Work().PanelClicks, (std::vector<int32_t>{1}));
+    Work().SetMouseFunc(0);
+    EXPECT_FALSE(v.Caching);
+
+    EXPECT_TRUE(Key(Qt::Key_Y));  // swallowed
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_FALSE(Key(Qt::Key_F5));  // passed on
+    EXPECT_EQ(Window->Calls, (std::vector<std::string>{"previous", "next", "replay", "redo", "workspace back"}));
+}
+
+TEST_F(WorkFrame, ClearingPanelThreeKeepsTheHintAndPanelTwoOrAllHideIt)
+{
+    Work().AddMsg("Δώστε σημείο", 2);
+    ASSERT_NE(Work().HintWindow(), nullptr);
+    EXPECT_EQ(Work().HintWindow()->HintBackup, "Δώστε σημείο");
+    EXPECT_EQ(Work().CurrentMsgArray()[2].s, "Δώστε σημείο");
+    Work().AddMsg("dz 1.5", 3);
+    Work().ClearMsg(3);
+    EXPECT_NE(Work().HintWindow(), nullptr);
+    EXPECT_TRUE(Work().CurrentMsgArray()[3].s.empty());
+    Work().ClearMsg(2);
+    EXPECT_EQ(Work().HintWindow(), nullptr);
+    Work().AddMsg("Δώστε σημείο", 2);
+    Work().AddMsg("Φόρμα εισαγωγής", 1, 0);
+    Work().ClearMsg(-1);
+    EXPECT_EQ(Work().HintWindow(), nullptr);
+    EXPECT_EQ(Work().CurrentMsgArray()[1].ImgIndex, -1);
+    EXPECT_TRUE(Work().CurrentMsgArray()[1].s.empty());
+}
+
+TEST_F(WorkFrame, AStatusClickLeftOfEveryPanelReportsPanelZero)
+{
+    Work().StatusBarClick(0);
+    Work().StatusBarClick(261);
+    Work().StatusBarClick(5000);
+    EXPECT_EQ(Work().PanelClicks, (std::vector<int32_t>{0, 1, 3}));
+}
+
+TEST_F(WorkFrame, TheWorkWindowPairsWithItsQuickSettingsPanel)
+{
+    TDockableFormHost& host = *Window->QuickSettingsHostForm;
+    ASSERT_EQ(host.HostedControlPairCount(), 1);
+    EXPECT_EQ(host.ActiveHostedControlPair()->ControlOwner, &Work());
+    EXPECT_EQ(host.windowTitle().toStdString(), Work().QuickSettingsForm->windowTitle().toStdString());
+    EXPECT_EQ(Window->ActiveControl(), Work().PolyraControl);
+    // Switching the grid off from the panel redraws the view.
+    const int32_t changes = Work().View->Changes;
+    QTreeWidgetItem* grid = Work().QuickSettingsForm->TreeViewR->topLevelItem(0);
+    Work().QuickSettingsForm->ToggleNode(*Work().QuickSettingsForm->TreeViewR, grid);
+    EXPECT_FALSE(Work().View->ShowGrid);
+    EXPECT_GT(Work().View->Changes, changes);
+    // Mouse down on the view restarts the idle hint timer.
+    Work().View->HintStamp = 0;
+    Work().PolyraControlMouseDown(nullptr);
+    EXPECT_EQ(Work().View->HintStamp, 1000u);
+    EXPECT_EQ(Work().ActivityTimestamp, 1000u);
+}
+
+TEST_F(WorkFrame, ALayoutStoredInTheSettingsFileComesBackAfterARestart)
+{
+    Window->ApplyLayout(DockSettingsByIndex(1));  // "Basic 1": left and right columns, bottom tabs
+    Pump();
+    Window->DockableWindowManager.GetWindow("Messages")->Show();
+    Pump();
+    EXPECT_TRUE(Window->DockPanelBottom->HostsTabHost());
+    EXPECT_GT(Window->DockPanelBottom->height(), 0);
+    TVialtroDockSettings& stored = Window->StoreLayout();
+    EXPECT_EQ(stored.Name, "Configuration 1");
+    Window->TakeCurrentLayout();
+    const std::string visible = CurrentDockSettings->Visible;
+    EXPECT_EQ(visible, "HorInspector,Messages,QuickSettings");
+
+    TMyIniFile ini("/dev/null/none.ini", "");
+    WriteDockSettings(ini);
+    const std::string text = ini.Text();
+    // The next start.
+    Window.reset();
+    FreeDockSettingsList();
+    BuildDockSettingsList(1366, 768);
+    ReadDockSettings(TMyIniFile("/dev/null/again.ini", text));
+    ASSERT_NE(FindDockSettings("Configuration 1"), nullptr);
+    Window = std::make_unique<TTestMainWindow>();
+    Window->resize(1000, 680);
+    Window->show();
+    Window->ApplyLayout(*AppliedDockSettings);
+    Pump();
+    EXPECT_EQ(Window->DockableWindowManager.GetVisibilityString(), visible);
+    EXPECT_EQ(Window->DockableWindowManager.GetDockingString(*Window->DockPanelBottom), "Messages,ScriptInteractive");
+    EXPECT_TRUE(Window->DockPanelBottom->HostsTabHost());
+    EXPECT_GT(Window->DockPanelBottom->height(), 0);
+    EXPECT_FALSE(Window->ToolForm("Messages")->isHidden());
+}
+
+namespace {
+// A layout that registers no frames: applying it fails at the frames.
+class TBrokenLayout : public TDockSettings {};
+}  // namespace
+
+TEST_F(WorkFrame, ALayoutThatFailsGivesTheScreensDefault)
+{
+    TBrokenLayout broken;
+    broken.Visible = "Messages";
+    Window->ApplyLayout(broken);
+    Pump();
+    // "Default Normal 2" for the 1366 x 768 screen of the offscreen platform, or the default of its size.
+    EXPECT_FALSE(Window->DockableWindowManager.GetVisibilityString().empty());
+    EXPECT_NE(Window->DockableWindowManager.GetVisibilityString(), "Messages");
+}
+
+TEST_F(WorkFrame, TheTestMainWindowLooksAsBefore)
+{
+    TVialtroDockSettings layout;
+    layout.Visible = "HorInspector QuickSettings Messages ScriptInteractive";
+    layout.Sites[0].Docked = "HorInspector QuickSettings";
+    layout.Sites[0].Size = 260;
+    layout.Sites[3].Docked = "Messages ScriptInteractive";
+    layout.Sites[3].TabHost = true;
+    layout.Sites[3].Size = 150;
+    Window->ApplyLayout(layout);
+    Work().AddMsg("X: 120.000  Y: -45.500", 0);
+    Work().AddMsg("Φόρμα εισαγωγής", 1, 0);
+    Pump();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Window, "test_main_window"));
+}
+
+TEST(ProgressBar, CellsAndPercentageFollowTheStagesProgress)
+{
+    TVProgressBar bar(2);
+    bar.SetProgress(0.53);
+    std::vector<double> cells = bar.CellLevels(0);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), 0.5), 8);
+    EXPECT_DOUBLE_EQ(cells[8], 0.1 + 0.4 * (16 * 0.53 - 8));
+    EXPECT_NEAR(cells[8], 0.1 + 0.4 * 0.48, 1e-12);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), 0.1), 7);
+    bar.SetProgress(0.5);
+    EXPECT_EQ(bar.PercentText(), " 50%");
+    cells = bar.CellLevels(0);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), 0.5), 8);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), 0.1), 8);
+    bar.SetProgress(1.7);
+    cells = bar.CellLevels(0);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), 0.5), 16);
+    bar.Stage = 1;
+    bar.SetProgress(-0.2);
+    cells = bar.CellLevels(1);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), 0.1), 16);
+}
+
+TEST_F(WorkFrame, TheProgressBoxLooksAsBefore)
+{
+    struct TProgressForm : TTestWorkForm {
+        TVProgressBar Bar{3};
+        void PolyraControlPaint() override
+        {
+            TTestWorkForm::PolyraControlPaint();
+            View->MakeContextCurrent();
+            Bar.ShowProgress();
+        }
+    };
+    TProgressForm form;
+    form.Bar.SetProgress(1);
+    form.Bar.Stage = 1;
+    form.Bar.SetProgress(0.53);
+    form.resize(420, 300);
+    form.show();
+    Pump();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*form.PolyraControl, "progress_box"));
+}
+
+TEST(ImpostorForm, AnExceptionBetweenStartAndStopRemovesTheCover)
+{
+    QWidget source;
+    source.resize(200, 100);
+    source.show();
+    TImpostorForm cover;
+    try {
+        TImpostorScope scope(cover, source, 0);
+        EXPECT_TRUE(cover.Covering());
+        EXPECT_TRUE(cover.isVisible());
+        EXPECT_EQ(cover.geometry(), source.rect());
+        throw std::runtime_error("rearrangement failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(cover.Covering());
+    EXPECT_FALSE(cover.isVisible());
+    EXPECT_TRUE(cover.SourceFormImage.isNull());
+    // Stop with no fade returns at once; the cover can start again.
+    cover.Start(source, 0);
+    cover.Stop();
+    EXPECT_FALSE(cover.Covering());
+}
+
+namespace {
+
+void Mouse(QWidget& W, QEvent::Type Type, QPoint Local, Qt::MouseButtons Buttons)
+{
+    QMouseEvent e(Type, QPointF(Local), QPointF(W.mapToGlobal(Local)), Qt::LeftButton, Buttons, Qt::NoModifier);
+    QApplication::sendEvent(&W, &e);
+}
+
+// Drags a docked form by its title to a point of another widget.
+void DragTitle(TDockPanel& From, TDockableFormBase& Form, QWidget& To, QPoint At)
+{
+    const QPoint start = Form.TitleRect.center();
+    Mouse(From, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    Mouse(From, QEvent::MouseMove, start + QPoint(20, 20), Qt::LeftButton);
+    const QPoint there = From.mapFromGlobal(To.mapToGlobal(At));
+    Mouse(From, QEvent::MouseMove, there, Qt::LeftButton);
+    Mouse(From, QEvent::MouseButtonRelease, there, Qt::NoButton);
+    Pump();
+}
+
+}  // namespace
+
+TEST_F(WorkFrame, ADraggedTitleDocksBesideTabsOrFloats)
+{
+    Window->ApplyLayout(*MakeDefaultDockSettings("Default Normal 2"));
+    Pump();
+    TDockableForm& insp = *Window->ToolForm("HorInspector");
+    TDockableForm& sec = *Window->ToolForm("SecControls");
+    ASSERT_EQ(insp.parentWidget(), Window->DockPanelLeft);
+    TDockPanel& right = *Window->DockPanelRight;
+    // The middle third of a one-window panel: both become tabs.
+    DragTitle(*Window->DockPanelLeft, insp, right, QPoint(right.width() / 2, right.height() / 2));
+    ASSERT_TRUE(right.HostsTabHost());
+    EXPECT_EQ(Window->DockableWindowManager.GetDockingString(right), "T3dView,HorInspector");
+    // The bottom third of the left panel's last window: below it.
+    TDockPanel& left = *Window->DockPanelLeft;
+    ASSERT_EQ(Window->DockableWindowManager.GetDockingString(left), "LseInspector,T3dInspector,SecControls");
+    // Over the work area nothing takes it: it floats.
+    DragTitle(left, sec, *Window->MainPanel, QPoint(100, Window->MainPanel->height() / 2));
+    EXPECT_TRUE(sec.Floating());
+    EXPECT_TRUE(sec.isVisible());
+    EXPECT_EQ(left.width(), 0);  // its last visible window left: the panel collapses
+    // Back onto the collapsed left panel's strip: it opens again with the window.
+    sec.hide();
+    Window->DockPanelLeft->ManualDock(sec, alBottom);
+    sec.show();
+    Pump();
+    EXPECT_GT(left.width(), 0);
+}
