@@ -1,8 +1,8 @@
 // Writes the sample project of the repository with the program's own code:
 //   vialtro_make_sample <file.qzw> [--thumbnail]
 // The sample holds what a project holds today: road sets, preferences,
-// custom colours and line widths, the colour scales and a triangulated
-// terrain under the road. Run it again (the
+// custom colours and line widths, the colour scales, a triangulated
+// terrain under the road and a plan drawing. Run it again (the
 // build target sample_project does) whenever the project format grows.
 // --thumbnail adds a test picture as the thumbnail, for the fuzz corpus.
 #include "document/manager.h"
@@ -11,6 +11,14 @@
 #include "geometry/clothoid.h"
 #include "geometry/cycle_element.h"
 #include "geometry/kloth_element.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_circle.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/drawing_vertex.h"
+#include "graphics/line_type.h"
+#include "graphics/polygon_pattern_library.h"
+#include "graphics/project_polygon_patterns.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "terrain/terrain.h"
@@ -150,6 +158,31 @@ bool BuildSampleTerrain(TTerrain& t)
     return TriangulateTerrain(t, nullptr, false);
 }
 
+// The plan drawing: a survey line with an arc and a roundabout circle on
+// the default layer, and a solid-filled area on a layer of its own.
+void FillSampleDrawing(TDrawing& drawing)
+{
+    TDrawingLayer& base = *drawing.GetDefaultLayer();
+    TDrawingLine* survey = base.NewLine();
+    for (auto [x, y] : {std::pair{476520.0, 4205260.0}, {476900.0, 4205330.0}, {477200.0, 4205320.0}})
+        survey->AddPoint(-1, x, y, 0, false);
+    survey->Items[1]->SetBulge(-0.15);
+    TDrawingLayer& areas = *drawing.NewLayer("Όρια");
+    areas.SetColor(0x3C8C3C);
+    areas.SetLType(2);
+    areas.SetPattern(&SolidPolygonPattern());
+    TDrawingLine* area = areas.NewLine();
+    for (auto [x, y] : {std::pair{477380.0, 4205500.0}, {477480.0, 4205500.0}, {477480.0, 4205620.0},
+                        {477380.0, 4205620.0}})
+        area->AddPoint(-1, x, y, 0, false);
+    area->SetClosed(true);
+    area->SetPattern(&ByLayerPolygonPattern());
+    TDrawingCircle* roundabout = base.NewArc();
+    roundabout->SetClosed(true);
+    roundabout->SetPoint(0, {477430.0, 4205560.0});
+    roundabout->SetRad(25);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -162,6 +195,9 @@ int main(int argc, char** argv)
     const bool thumbnail = argc > 2 && std::strcmp(argv[2], "--thumbnail") == 0;
     try {
         RegisterTerrainModels(ProjectModelRegistry());
+        CreateLineTypes();
+        RegisterPolygonPatterns(ProjectModelRegistry());
+        RegisterPlanDrawing(ProjectModelRegistry());
         TProject project;
         TRoadSet* main = project.Manager->AddRoadSet(-1);
         main->Name = "Κεντρικός άξονας";
@@ -203,6 +239,8 @@ int main(int argc, char** argv)
             project.AddCustomLineWidth(width);
         if (thumbnail)
             project.Thumbnail = TestPicture();
+        if (auto* drawing = dynamic_cast<TDrawing*>(project.PlanDrawing.get()))
+            FillSampleDrawing(*drawing);
 
         // A fresh file: the sample has no numbered backups.
         std::filesystem::remove(file);
