@@ -273,10 +273,15 @@ TEST(TriangulateTerrain, ProgressRunsThroughTheStagesInOrder)
     std::unique_ptr<TTerrain> h;
     TTerrain& T = Fresh(h);
     T.Name = "Βόρειο";
-    RandomPoints(T, 40000, 0, 0, 12);
+    RandomPoints(T, 33000, 0, 0, 12);
+    // A breakline of short segments along a chain of its own points.
     TTerrainLine& line = T.NewLine(pobBreakline);
-    for (int32_t i = 0; i < 9000; ++i)
-        line.NewPoint(T, i);
+    for (int32_t i = 0; i < 8200; ++i) {
+        TTerrainPoint& p = T.NewPoint();
+        p.FX = 10 + i * 0.12;
+        p.FY = 500.25 + 0.01 * (i % 2);
+        line.NewPoint(T, T.PointCount() - 1);
+    }
     TCountingView v;
     ASSERT_TRUE(TriangulateTerrain(T, &v, false));
     ASSERT_FALSE(v.Panels.empty());
@@ -300,8 +305,8 @@ TEST(TriangulateTerrain, ProgressRunsThroughTheStagesInOrder)
     for (double f : {v.Panels.back().Fraction[0], v.Panels.back().Fraction[1], v.Panels.back().Fraction[2],
                      v.Panels.back().Fraction[3]})
         EXPECT_EQ(f, 1);
-    EXPECT_EQ(within[1], 40000 / 16384);
-    EXPECT_EQ(within[2], 8999 / 4096);
+    EXPECT_EQ(within[1], (33000 + 8200) / 16384);
+    EXPECT_EQ(within[2], 8199 / 4096);
     EXPECT_GE(within[3], 4);
 }
 
