@@ -19,6 +19,7 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -264,6 +265,28 @@ TEST(TriangulateTerrain, ViewCachingIsSwitchedOffOnEveryExit)
     EXPECT_EQ(v.On, 2);
     EXPECT_EQ(v.Off, 2);
     EXPECT_EQ(v.Changed, 1);
+}
+
+// Three enabled points on one line (the others disabled) made an empty TIN
+// that lost them all, reported as a success.
+TEST(TriangulateTerrain, PointsOnOneLineFailAndKeepTheOldTin)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    for (auto [x, y, on] : {std::tuple{1000.5, 2002.5, true}, {1000.5, 2000.5, true}, {1000.5, 2005.5, true},
+                            {1005.5, 2005.5, false}}) {
+        TTerrainPoint& p = T.NewPoint();
+        p.FX = x;
+        p.FY = y;
+        p.SetEnabled(on);
+    }
+    T.GetPoint(3).SetEnabled(true);
+    ASSERT_TRUE(TriangulateTerrain(T, nullptr, false));
+    const std::set<Tri> before = TerrainTriangles(T);
+    ASSERT_FALSE(before.empty());
+    T.GetPoint(3).SetEnabled(false);
+    EXPECT_FALSE(TriangulateTerrain(T, nullptr, false));
+    EXPECT_TRUE(TerrainTriangles(T) == before);
 }
 
 // The panel goes through the stages in order, each row rising to 1, every
