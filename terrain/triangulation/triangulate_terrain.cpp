@@ -158,7 +158,19 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool /*Mode*/)
         return false;
     }
     mesh.RestoreHull();
+    // Points all on one line make no triangle: the run fails and the old TIN
+    // stays (an empty TIN would lose every point).
+    bool flat = true;
+    for (const TDelaunayMesh::TTri& r : mesh.Triangles())
+        if (!r.Dead && !mesh.IsSuper(r.V[0]) && !mesh.IsSuper(r.V[1]) && !mesh.IsSuper(r.V[2])) {
+            flat = false;
+            break;
+        }
     progress.Set(1, 1);
+    if (flat) {
+        LogLine("The points of the terrain lie on one line: no triangle can be made");
+        return false;
+    }
 
     // Forced segments, in line order.
     progress.Set(2, 0);

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -266,6 +267,28 @@ TEST(TriangulateTerrain, ViewCachingIsSwitchedOffOnEveryExit)
     EXPECT_EQ(v.Changed, 1);
 }
 
+// Three enabled points on one line (the others disabled) made an empty TIN
+// that lost them all, reported as a success.
+TEST(TriangulateTerrain, PointsOnOneLineFailAndKeepTheOldTin)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    for (auto [x, y, on] : {std::tuple{1000.5, 2002.5, true}, {1000.5, 2000.5, true}, {1000.5, 2005.5, true},
+                            {1005.5, 2005.5, false}}) {
+        TTerrainPoint& p = T.NewPoint();
+        p.FX = x;
+        p.FY = y;
+        p.SetEnabled(on);
+    }
+    T.GetPoint(3).SetEnabled(true);
+    ASSERT_TRUE(TriangulateTerrain(T, nullptr, false));
+    const std::set<Tri> before = TerrainTriangles(T);
+    ASSERT_FALSE(before.empty());
+    T.GetPoint(3).SetEnabled(false);
+    EXPECT_FALSE(TriangulateTerrain(T, nullptr, false));
+    EXPECT_TRUE(TerrainTriangles(T) == before);
+}
+
 // The panel goes through the stages in order, each row rising to 1, every
 // 16384 points, 4096 segments and 16384 triangles besides the stage ends.
 TEST(TriangulateTerrain, ProgressRunsThroughTheStagesInOrder)
@@ -273,10 +296,15 @@ TEST(TriangulateTerrain, ProgressRunsThroughTheStagesInOrder)
     std::unique_ptr<TTerrain> h;
     TTerrain& T = Fresh(h);
     T.Name = "Βόρειο";
-    RandomPoints(T, 40000, 0, 0, 12);
+    RandomPoints(T, 33000, 0, 0, 12);
+    // A breakline of short segments along a chain of its own points.
     TTerrainLine& line = T.NewLine(pobBreakline);
-    for (int32_t i = 0; i < 9000; ++i)
-        line.NewPoint(T, i);
+    for (int32_t i = 0; i < 8200; ++i) {
+        TTerrainPoint& p = T.NewPoint();
+        p.FX = 10 + i * 0.12;
+        p.FY = 500.25 + 0.01 * (i % 2);
+        line.NewPoint(T, T.PointCount() - 1);
+    }
     TCountingView v;
     ASSERT_TRUE(TriangulateTerrain(T, &v, false));
     ASSERT_FALSE(v.Panels.empty());
@@ -300,8 +328,8 @@ TEST(TriangulateTerrain, ProgressRunsThroughTheStagesInOrder)
     for (double f : {v.Panels.back().Fraction[0], v.Panels.back().Fraction[1], v.Panels.back().Fraction[2],
                      v.Panels.back().Fraction[3]})
         EXPECT_EQ(f, 1);
-    EXPECT_EQ(within[1], 40000 / 16384);
-    EXPECT_EQ(within[2], 8999 / 4096);
+    EXPECT_EQ(within[1], (33000 + 8200) / 16384);
+    EXPECT_EQ(within[2], 8199 / 4096);
     EXPECT_GE(within[3], 4);
 }
 
