@@ -180,6 +180,10 @@ public:
     int PreInsert(double px, double py, bool pfinal) override;
     int PreDone() override;
     std::string PrePrompt() override;
+    // The rubber lines of the insertion (mode 0 from the last vertex, 1 and
+    // 2 from the neighbours of the new vertex, 3 from those of the moved
+    // one; the circle and its square in mode 5) and the snap marker.
+    void PreDraw() override;
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     bool SelectItemAt(double xi, double yi) override;
     bool GetSubObjectCenter(double& xc, double& yc) const override;

@@ -1,11 +1,18 @@
 // The road in its view: the insertion protocol and picking on the view's
 // state, through the model's answers (road_insert.cpp, road_pick.cpp).
+#include "engine/curves.h"
+#include "engine/immediate_2d.h"
+#include "geometry/plane_geometry.h"
 #include "graphics/grx.h"
 #include "graphics/grx2d.h"
+#include "graphics/screen_drawing.h"
 #include "road/road.h"
 #include "road/road_insert.h"
+#include "road/road_pi.h"
 #include "road/road_pick.h"
 #include "road/road_services.h"
+
+#include <cmath>
 
 namespace vialtro {
 
@@ -161,6 +168,65 @@ bool TRoad::GetSubObjectCenter(double& xc, double& yc) const
     if (grx && RoadSubObjectCenter(*this, FromView(grx->CurrentData), xc, yc))
         return true;
     return TBoundedGrxItem::GetSubObjectCenter(xc, yc);
+}
+
+void TRoad::PreDraw()
+{
+    const TGrx* grx = GetGrx();
+    if (!grx)
+        return;
+    const TCurrentData& d = grx->CurrentData;
+    polyra::vcSetColor4f(0, 0, 1, 1);
+    const int n = PICount();
+    auto lineFrom = [&](int i) {
+        if (const TRoadPI* pi = iPI(i); pi && i >= 0 && i < n)
+            polyra::vcLine(pi->X, pi->Y, d.PreX, d.PreY);
+    };
+    if (n == 0 && d.PreMode == RoadCircle) {
+        if (d.PrePhase == 0) {
+            polyra::vcLine(d.PreX, d.PreY, d.PreX, d.PreY);
+        } else if (d.PrePhase == 1) {
+            // The circle through the mouse point and the square around it.
+            const TWorldPoint c = d.PrePnt[0];
+            const double r = Distance2D(c.X, c.Y, d.PreX, d.PreY);
+            polyra::vcCircleOutline(c.X, c.Y, r);
+            const double dir = AngleOfVector(d.PreX - c.X, d.PreY - c.Y);
+            const double a = r * std::sqrt(2.0);
+            TRealPoint corner[4];
+            for (int k = 0; k < 4; ++k) {
+                const double t = DegToRad(dir + 45 + k * 90);
+                corner[k] = {c.X + a * std::cos(t), c.Y + a * std::sin(t)};
+            }
+            for (int k = 0; k < 4; ++k)
+                polyra::vcLine(corner[k].xi, corner[k].yi, corner[(k + 1) % 4].xi, corner[(k + 1) % 4].yi);
+        }
+    } else if (n > 0) {
+        switch (d.PreMode) {
+        case RoadAppend:
+            lineFrom(n - 1);
+            break;
+        case RoadInsertBefore:
+            lineFrom(d.Item - 1);
+            lineFrom(d.Item);
+            break;
+        case RoadInsertAfter:
+            lineFrom(d.Item);
+            lineFrom(d.Item + 1);
+            break;
+        case RoadMoveVertex:
+            // The curve groups of the neighbours come with the road's own
+            // drawing of its curves.
+            lineFrom(d.Item - 1);
+            lineFrom(d.Item + 1);
+            break;
+        default:
+            break;
+        }
+    }
+    if (d.PrePhase >= 0) {
+        polyra::vcSetColor4f(1, 0, 0, 1);
+        DrawPointMarker(d.PreX, d.PreY, d.PreSnap);
+    }
 }
 
 int TRoad::PreviewEditedVertex() const

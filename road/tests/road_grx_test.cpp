@@ -1,6 +1,11 @@
 // The road in a plan view: a circular road drawn through the view's
 // insertion protocol, and picking through the view's own state.
 #include "document/project.h"
+#include "drawing_test_support.h"
+#include "engine/context.h"
+#include "engine/off_screen.h"
+#include "engine/surface.h"
+#include "engine/viewport.h"
 #include "graphics/grx2d.h"
 #include "geometry/cycle_element.h"
 #include "road/road.h"
@@ -29,7 +34,9 @@ public:
     std::vector<TGrxItem*> FindItemListNear(double, double, double) override { return {}; }
     TGrxItem* FindItemNear(double, double, double, TFloatData&) override { return nullptr; }
     double SnapOnItem(double, double, double&, double&) override { return Undefined; }
+    polyra::vcTContext* GetContext() override { return Target ? Target : TGrx2d::GetContext(); }
     std::vector<TGrxItem*> Items;
+    polyra::vcTContext* Target = nullptr;
 };
 
 struct TPlan {
@@ -106,6 +113,55 @@ TEST(RoadInView, DraggingTheVertexAfterATwoArcCurveKeepsTheFirstRadius)
     road.PreInsert(road.iPI(3)->X + 5, road.iPI(3)->Y + 20, false);
     EXPECT_EQ(static_cast<const TCycleElement*>(pi.Element(1))->R, 400);
     EXPECT_NE(static_cast<const TCycleElement*>(pi.Element(3))->R, 250);
+    road.PreDone();
+}
+
+// The rubber lines on the software rasteriser, against golden pictures.
+class RoadPreview : public ::testing::Test {
+protected:
+    TPlan Plan;
+    std::unique_ptr<polyra::vcTOffScreen> Off;
+    void Open(TRoad& road)
+    {
+        Off = std::make_unique<polyra::vcTOffScreen>(200, 160);
+        Plan.View->Target = Off.get();
+        polyra::vcSetContext(Off.get());
+        polyra::vcSetWindow(-100, 100, -80, 80);
+        Plan.View->SetExtents(-100, 100, -80, 80);
+        Plan.View->Items.push_back(&road);
+        road.SelectItem();
+    }
+    void Paint()
+    {
+        polyra::vcSetContext(Off.get());
+        Plan.View->RenderScene();
+    }
+    void TearDown() override { polyra::vcSetContext(nullptr); }
+};
+
+TEST_F(RoadPreview, GoldenRubberLineFromTheLastVertex)
+{
+    TRoad road(&Plan.Project);
+    Open(road);
+    ASSERT_EQ(road.PreCreate(0), -3);
+    road.PreInsert(-80, -50, true);
+    road.PreInsert(-10, 30, true);
+    road.PreInsert(60, -20, false);
+    Plan.View->CurrentData.PreSnap = 152;  // the view snapped on a vertex
+    Paint();
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*Off->Surface, "road_preview_append"));
+    road.PreDone();
+}
+
+TEST_F(RoadPreview, GoldenCircleAndItsSquare)
+{
+    TRoad road(&Plan.Project);
+    Open(road);
+    ASSERT_EQ(road.PreCreate(5), -3);
+    road.PreInsert(0, 0, true);
+    road.PreInsert(30, 20, false);
+    Paint();
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*Off->Surface, "road_preview_circle"));
     road.PreDone();
 }
 
