@@ -8,6 +8,7 @@
 #include "document/stream_helpers.h"
 #include "document/undo.h"
 #include "graphics/drawing_item.h"
+#include "graphics/drawing_circle.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_view.h"
 #include "graphics/polygon_pattern.h"
@@ -112,6 +113,22 @@ void TDrawing::UnregisterLayer(TDrawingLayer& layer)
         for (auto& view : project->ListOfGrx)
             if (auto* dv = dynamic_cast<IDrawingView*>(view.get()))
                 dv->UnregisterDrawingLayer(layer);
+}
+
+TDrawingCircle* TDrawing::AddDebugArc(double CenterX, double CenterY, double Radius, double aStartAngle,
+                                      double aEndAngle, int32_t Color)
+{
+    TDrawingLayer* layer = LayerByName("Debug");
+    if (!layer)
+        layer = NewLayer("Debug");
+    TDrawingCircle* arc = layer->NewArc();
+    arc->SetColor(Color);
+    arc->SetCenterX(CenterX);
+    arc->SetCenterY(CenterY);
+    arc->SetStartAngle(aStartAngle);
+    arc->SetEndAngle(aEndAngle);
+    arc->SetRad(Radius);
+    return arc;
 }
 
 TDrawingLayer* TDrawing::NewLayer(const std::string& aName)

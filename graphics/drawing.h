@@ -20,6 +20,7 @@
 namespace vialtro {
 
 class TDrawingCarbonItem;
+class TDrawingCircle;
 class TDrawingLayer;
 class TPolygonPattern;
 
@@ -52,6 +53,10 @@ public:
     // A new layer with a unique name (aName, else aName + " " + n),
     // registered with the project's views; no undo act.
     TDrawingLayer* NewLayer(const std::string& aName);
+    // An arc of the given colour on the layer "Debug" (made when missing),
+    // for marking places while a computation is examined; angles in degrees.
+    TDrawingCircle* AddDebugArc(double CenterX, double CenterY, double Radius, double aStartAngle,
+                                double aEndAngle, int32_t Color);
     // The current layer's deletion makes the default layer current. The
     // default layer is never deleted.
     void DeleteLayer(TDrawingLayer* LayerToDel);

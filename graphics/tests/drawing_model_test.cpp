@@ -310,6 +310,27 @@ TEST_F(DrawingModel, CountItemsTellsCirclesFromArcs)
     EXPECT_EQ(layer.CountItems(0, false), 1);
 }
 
+TEST_F(DrawingModel, DebugArcsShareOneDebugLayerAndKeepTheirValues)
+{
+    TDrawing& d = *P.Drawing;
+    TDrawingCircle* a = d.AddDebugArc(10, 20, 5, 30, 120, 4);
+    TDrawingCircle* b = d.AddDebugArc(-1, 2, 0.5, 0, 90, 2);
+    ASSERT_EQ(d.Count(), 2) << "the Debug layer is made once";
+    TDrawingLayer* debug = d.LayerByName("Debug");
+    ASSERT_NE(debug, nullptr);
+    ASSERT_EQ(debug->Count(), 2);
+    EXPECT_EQ(debug->Item(0), a);
+    EXPECT_EQ(debug->Item(1), b);
+    EXPECT_EQ(d.GetDefaultLayer()->Count(), 0);
+    EXPECT_EQ(a->Color, 4);
+    EXPECT_DOUBLE_EQ(a->GetPoint(0).xi, 10);
+    EXPECT_DOUBLE_EQ(a->GetPoint(0).yi, 20);
+    EXPECT_DOUBLE_EQ(a->Rad, 5);
+    EXPECT_DOUBLE_EQ(a->StartAngle, 30);
+    EXPECT_DOUBLE_EQ(a->EndAngle, 120);
+    EXPECT_FALSE(a->Closed);
+}
+
 TEST_F(DrawingModel, UndoTakesBackDeletedItemsAndLayerPutsThemAtTheEnd)
 {
     TDrawingLayer& layer = *P.Drawing->GetDefaultLayer();
