@@ -1,33 +1,168 @@
 #include "app/main_form.h"
 
+#include "app/file_dialogs.h"
+#include "app/main_messages_form.h"
+#include "app/menu_painting.h"
+#include "app/recent_files.h"
+#include "app/toolbar_images.h"
 #include "app/window_bounds.h"
 
 #include "core/case_fold.h"
+#include "core/file_filters.h"
 #include "core/folders.h"
 #include "core/log.h"
+#include "core/message_box.h"
+#include "core/natural_compare.h"
+#include "core/outside_programs.h"
 #include "core/program_settings.h"
 #include "core/thumbnail_cache.h"
 #include "core/translate.h"
 #include "document/backups.h"
+#include "document/kes_file.h"
+#include "document/manager.h"
 #include "document/project.h"
+#include "document/road_set.h"
+#include "document/undo.h"
+#include "graphics/ui/resource_builder_form.h"
+#include "ui/font_manager_form.h"
 #include "ui/form_translation.h"
+#include "ui/workwindow/menu_tools.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace vialtro {
 
+namespace fs = std::filesystem;
+
 std::vector<TMainForm*> MainFormList;
 std::vector<TProject*> ProjectList;
+
+namespace {
+
+int32_t DockGroupCounter = 0;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+uint32_t SystemTickCount()
+{
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void BringToFront(QWidget* window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+// The same file: same device and inode; a file that cannot be examined
+// compares by its normalised absolute path.
+bool SameFile(const fs::path& a, const fs::path& b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ec;
+    return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
+}
+
+TMainForm* WindowOfFile(const fs::path& file)
+{
+    for (TMainForm* form : MainFormList)
+        if (form->Project && !form->Project->FName.empty() && SameFile(form->Project->FName, file))
+            return form;
+    return nullptr;
+}
+
+bool ExtensionIs(const fs::path& file, std::string_view ext)
+{
+    return SameTextIgnoringAsciiCase(file.extension().string(), ext);
+}
+
+bool IsRegularFile(const fs::path& file)
+{
+    std::error_code ec;
+    return fs::is_regular_file(file, ec);
+}
+
+}  // namespace
+
+std::vector<int> PopupColumnBreaks(int n)
+{
+    std::vector<int> breaks;
+    for (int k = 1; k <= (n - 1) / 20; ++k)
+        breaks.push_back(20 * k);
+    return breaks;
+}
+
+// ---------------------------------------------------------------------------
+// Creation and destruction
 
 TMainForm::TMainForm()
 {
     LogLine("Creating main form");
     setObjectName("MainForm");
     setAttribute(Qt::WA_DeleteOnClose);
+    setAcceptDrops(true);
+    TickCount = SystemTickCount;
+    MainFormList.push_back(this);
+    DockGroupId = DockGroupCounter++;
+
+    LogLine("Creating form components");
+    RecentFiles = std::make_unique<TRecentFiles>();
+    CreateMenus();
+    CreateToolBars();
+    CreateStatusBar();
+
+    auto* central = new QWidget(this);
+    central->setObjectName("CentralPanel");
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    auto* mainPanel = new QWidget(central);
+    mainPanel->setObjectName("MainPanel");
+    mainPanel->setAutoFillBackground(true);
+    QPalette panel = mainPanel->palette();
+    panel.setColor(QPalette::Window, palette().color(QPalette::Dark));
+    mainPanel->setPalette(panel);
+    centralLayout->addWidget(mainPanel, 1);
+    centralLayout->addWidget(FWorkspaceToolBar);
+    setCentralWidget(central);
+
+    FMessagesForm = new TMainMessagesForm(this);
+    FMessagesForm->DockGroupId = DockGroupId;
+    FMessagesForm->hide();
+
+    SetProjectMenusVisible(false);
+    ShowStartToolBar(MainFormList.size() == 1);
+    UpdateMainMenu();
+    UpdateCaption();
+
+    LogLine("Initializing layout");
     resize(1024, 720);
     // The stored window size and place against the screen's work area, and
     // maximised when it was.
@@ -39,8 +174,7 @@ TMainForm::TMainForm()
     }
     if (MainFormMaximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-    MainFormList.push_back(this);
-    UpdateCaption();
+
     // The window's texts in the language of the run, once its parts exist.
     TranslateForm(this);
     // The thumbnail cache is kept small; a file that cannot be deleted ends
@@ -50,27 +184,340 @@ TMainForm::TMainForm()
     } catch (const std::exception& e) {
         LogLine(std::string("Thumbnail cache not cleaned: ") + e.what());
     }
+    FPulse = new QTimer(this);
+    FPulse->setInterval(200);
+    connect(FPulse, &QTimer::timeout, this, [this] { PulseTimer(); });
+    FPulse->start();
     LogLine("Creating main form done");
 }
 
 TMainForm::~TMainForm()
 {
-    if (Project)
+    if (Project) {
         ProjectList.erase(std::remove(ProjectList.begin(), ProjectList.end(), Project.get()), ProjectList.end());
+        Project->MainForm = nullptr;
+    }
     Project.reset();
+    RecentFiles.reset();
     MainFormList.erase(std::remove(MainFormList.begin(), MainFormList.end(), this), MainFormList.end());
 }
 
-void TMainForm::CreateProject()
+QAction* TMainForm::AddCommand(QObject* owner, const char* name, const QString& caption, const QString& shortcut,
+                               uint8_t group, std::function<void()> onClick)
 {
-    Project = std::make_unique<TProject>();
-    ProjectList.push_back(Project.get());
+    TMenuItem* item = AddMenuItem(owner, 0, caption, std::move(onClick), shortcut, group);
+    item->setObjectName(name);
+    FActions[name] = item;
+    return item;
 }
 
-void TMainForm::FailLoad()
+QAction* TMainForm::Action(const QString& name) const
 {
-    ProjectList.erase(std::remove(ProjectList.begin(), ProjectList.end(), Project.get()), ProjectList.end());
-    Project.reset();
+    const auto it = FActions.find(name);
+    return it == FActions.end() ? nullptr : it->second;
+}
+
+QMenu* TMainForm::TopMenu(const QString& name) const
+{
+    const auto it = FTopMenus.find(name);
+    return it == FTopMenus.end() ? nullptr : it->second;
+}
+
+void TMainForm::CreateMenus()
+{
+    FVialtroMenu = new QMenuBar(this);
+    FVialtroMenu->setObjectName("VialtroMenu");
+    setMenuBar(FVialtroMenu);
+    auto top = [this](const char* name, const QString& caption, uint8_t group) {
+        QAction* item = AddCommand(FVialtroMenu, name, caption, {}, group, nullptr);
+        QMenu* menu = new QMenu(FVialtroMenu);
+        menu->setObjectName(QString(name) + "Menu");
+        menu->setTitle(caption);
+        item->setMenu(menu);
+        FTopMenus[name] = menu;
+        return item;
+    };
+
+    // File
+    QAction* file = top("m_File", Q(TranslateText("Αρχείο")), 10);
+    AddCommand(file, "mi_NewFileOriz", Q(TranslateText("Νέο Έργο")), "Ctrl+N", 0, [this] { NewFileOriz(); });
+    QAction* newKind = AddCommand(file, "mi_NewFile", Q(TranslateText("Νέο Έργο...")), {}, 0, nullptr);
+    AddCommand(newKind, "mi_NewFileMhk", Q(TranslateText("Μηκοτομής")), {}, 0, [this] { NewFileMhk(); });
+    AddCommand(newKind, "mi_NewFileDiat", Q(TranslateText("Διατομών")), {}, 0, [this] { NewFileDiat(); });
+    AddCommand(file, "mi_OpenFile", Q(TranslateText("Άνοιγμα#File#")), "Ctrl+O", 0, [this] { OpenFile(); });
+    QAction* recent = AddCommand(file, "mi_OpenRecentFile", Q(TranslateText("Άνοιγμα Πρόσφατου")), {}, 0, nullptr);
+    recent->setMenu(new QMenu(FVialtroMenu));
+    AddCommand(file, "mi_SaveFile", Q(TranslateText("Αποθήκευση")), "Ctrl+S", 0, [this] { SaveFile(); });
+    AddCommand(file, "mi_SaveFileAs", Q(TranslateText("Αποθήκευση ως")), "Ctrl+Shift+S", 0, [this] { SaveFileAs(); });
+    AddCommand(file, "mi_ReloadFile", Q(TranslateText("Επαναφόρτωση")), "Ctrl+Shift+R", 0, [this] { ReloadFile(); });
+    AddCommand(file, "mi_CloseFile", Q(TranslateText("Κλείσιμο")), "Ctrl+F4", 0, [this] { CloseFile(true); });
+    AddMenuSeparator(file, 100);
+    AddCommand(file, "mi_Exit", Q(TranslateText("Έξοδος")), "Alt+F4", 100, [this] { close(); });
+
+    // Edit: the commands of the selection come with the work windows.
+    QAction* edit = top("m_Edit", Q(TranslateText("Επεξεργασία")), 20);
+    AddCommand(edit, "mi_Undo", "Undo", "Ctrl+Z", 0, [this] { ActUndo(); })->setEnabled(false);
+    AddCommand(edit, "mi_Redo", "Redo", "Ctrl+Shift+Z", 0, [this] { ActRedo(); })->setEnabled(false);
+
+    // View
+    QAction* view = top("m_View", Q(TranslateText("Εμφάνιση#View#")), 30);
+    AddCommand(view, "mi_Messages", Q(TranslateText("Μηνύματα")), {}, 0, [this] {
+        FMessagesForm->show();
+        FMessagesForm->raise();
+    });
+
+    // Tools
+    QAction* tools = top("m_Tools", Q(TranslateText("Εργαλεία")), 40);
+    AddCommand(tools, "mi_SafeOpenFle", Q(TranslateText("Άνοιγμα Αρχείου (Safe Mode)")), {}, 10, [this] {
+        SafeOpenMode = true;
+        try {
+            OpenFile();
+        } catch (...) {
+            SafeOpenMode = false;
+            throw;
+        }
+        SafeOpenMode = false;
+    });
+    AddCommand(tools, "mi_OpenProjectDir", Q(TranslateText("Άνοιγμα Φακέλου Έργων")), {}, 10,
+               [] { OpenWithSystem((DocumentsFolder / "Projects").string()); });
+    AddCommand(tools, "mi_OpenLibDir", Q(TranslateText("Άνοιγμα Φακέλου Βιβλιοθήκης")), {}, 10,
+               [] { OpenWithSystem(LibraryFolder.string()); });
+    AddMenuSeparator(tools, 150);
+    QAction* dump = AddCommand(tools, "mi_DebugOldFile", "Dump OldFile Structure (*)", {}, 150, [this] {
+        TFileDialogRequest request;
+        request.Title = "Dump file structure in \"FileDir.txt\"";
+        request.InitialFolder = LastProjectsFolder;
+        const auto chosen = FileDialogs().Open(this, request);
+        if (!chosen)
+            return;
+        if (IsFileLoaded(*chosen)) {
+            ShowMessageBox(TranslateText("Το αρχείο χρησιμοποιείται"), TMsgKind::Error);
+            return;
+        }
+        std::unique_ptr<TKesFile> archive = TKesFile::CreateRead(*chosen);
+        std::ofstream out("FileDir.txt", std::ios::binary);
+        for (int32_t i = 0; i < static_cast<int32_t>(archive->Directory().size()); ++i)
+            out << archive->GetBlockName(i) << "\r\n";
+        archive->Close();
+    });
+    dump->setVisible(InternalFeaturesEnabled);
+    AddCommand(tools, "mi_FontManager", "Font Manager (*)", {}, 150, [this] {
+        auto* form = new TFontManagerForm(nullptr, this);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+    });
+    AddCommand(tools, "mi_ResourceBuilder", "Resource Builder (*)", {}, 150, [this] {
+        auto* form = new TResourceBuilderForm(this);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+    });
+
+    // Script
+    QAction* script = top("mi_Script", "Script", 250);
+    AddCommand(script, "mi_ScriptViewProgramFolder", Q(TranslateText("Άνοιγμα Φακέλου Προγραμμάτων")), {}, 0,
+               [] { OpenWithSystem(ScriptProgramsFolder.string()); });
+
+    // Help
+    QAction* help = top("m_Help", Q(TranslateText("Βοήθεια")), 250);
+    AddCommand(help, "mi_Help", Q(TranslateText("Περιεχόμενα")), "F1", 0, [] { ShowHelpTopic(0); });
+
+    // The pop-up menus of the form.
+    FRecentFilesPopup = new QMenu(this);
+    FRecentFilesPopup->setObjectName("pmRecentFiles");
+    connect(FRecentFilesPopup, &QMenu::aboutToShow, this, [this] { pmRecentFilesPopup(); });
+    FUndoPop = new QMenu(this);
+    FUndoPop->setObjectName("UndoPop");
+    FRedoPop = new QMenu(this);
+    FRedoPop->setObjectName("RedoPop");
+    FLsePopup = new QMenu(this);
+    FLsePopup->setObjectName("LsePopup");
+    FSecPopup = new QMenu(this);
+    FSecPopup->setObjectName("SecPopup");
+    for (QMenu* popup : {FRecentFilesPopup, FUndoPop, FRedoPop, FLsePopup, FSecPopup})
+        SetMenuOwnerDraw(popup);
+}
+
+QAction* TMainForm::AddButton(QToolBar* bar, const char* name, const QString& hint, const char* image, int side,
+                              std::function<void()> onClick, QMenu* dropDown)
+{
+    auto* action = new QAction(bar);
+    action->setObjectName(name);
+    action->setToolTip(hint);
+    action->setText(hint);
+    action->setIcon(ToolBarImage(image, side, devicePixelRatioF()));
+    if (onClick)
+        connect(action, &QAction::triggered, this, [onClick] { onClick(); });
+    bar->addAction(action);
+    if (dropDown) {
+        action->setMenu(dropDown);
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    FActions[name] = action;
+    return action;
+}
+
+void TMainForm::CreateToolBars()
+{
+    FMainToolBar = new QToolBar(this);
+    FMainToolBar->setObjectName("tbVialtroMain");
+    FMainToolBar->setMovable(false);
+    FMainToolBar->setIconSize(QSize(22, 22));
+    addToolBar(Qt::TopToolBarArea, FMainToolBar);
+    AddButton(FMainToolBar, "b_NewFile", Q(TranslateText("Νέο έργο")), "00_zivurod_new", 22, [this] { NewFileOriz(); });
+    AddButton(FMainToolBar, "b_OpenFile", Q(TranslateText("Άνοιγμα αρχείου")), "01_zivurod_openfile", 22,
+              [this] { OpenFile(); }, FRecentFilesPopup);
+    AddButton(FMainToolBar, "b_SaveFile", Q(TranslateText("Αποθήκευση αρχείου")), "02_zivurod_save", 22,
+              [this] { SaveFile(); })->setEnabled(false);
+    FMainToolBar->addSeparator();
+    AddButton(FMainToolBar, "bUndo", {}, "03_zivurod_undo", 22, [this] {
+        if (Project)
+            ActUndo();
+    }, FUndoPop)->setEnabled(false);
+    AddButton(FMainToolBar, "bRedo", {}, "04_zivurod_redo", 22, [this] {
+        if (Project)
+            ActRedo();
+    }, FRedoPop)->setEnabled(false);
+
+    FStartToolBar = new QToolBar(this);
+    FStartToolBar->setObjectName("tbVialtroStart");
+    FStartToolBar->setMovable(false);
+    FStartToolBar->setIconSize(QSize(28, 28));
+    addToolBar(Qt::TopToolBarArea, FStartToolBar);
+    AddButton(FStartToolBar, "tbNewFile", Q(TranslateText("Νέο έργο")), "00_vialtromain_new", 28,
+              [this] { NewFileOriz(); });
+    AddButton(FStartToolBar, "tbOpenFile", Q(TranslateText("Άνοιγμα αρχείου")), "01_vialtromain_openfile", 28,
+              [this] { OpenFile(); }, FRecentFilesPopup);
+    FStartToolBar->addSeparator();
+    AddButton(FStartToolBar, "tbShowHelp", Q(TranslateText("Εμφάνιση βοήθειας")), "02_vialtromain_help", 28,
+              [] { ShowHelpTopic(2190); });
+
+    // The workspace buttons, under the work windows.
+    FWorkspaceToolBar = new QToolBar(this);
+    FWorkspaceToolBar->setObjectName("tbWorkspaces");
+    FWorkspaceToolBar->setMovable(false);
+    FWorkspaceToolBar->setIconSize(QSize(22, 22));
+    FWorkspaceToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    AddButton(FWorkspaceToolBar, "tlbLse", Q(TranslateText("Μηκοτομή")), "01_general_lse", 22, nullptr, FLsePopup);
+    AddButton(FWorkspaceToolBar, "tlbSec", Q(TranslateText("Διατομές")), "02_general_csec", 22, nullptr, FSecPopup);
+    FWorkspaceToolBar->hide();
+}
+
+void TMainForm::CreateStatusBar()
+{
+    FStatusBar = new QStatusBar(this);
+    FStatusBar->setObjectName("StatusBarTest");
+    FLoading = new QProgressBar(FStatusBar);
+    FLoading->setObjectName("pbLoading");
+    FLoading->setRange(0, 100);
+    FLoading->setFixedWidth(250 - 6);
+    FLoading->setTextVisible(false);
+    FStatusBar->addWidget(FLoading);
+    setStatusBar(FStatusBar);
+    FLoading->hide();
+    FStatusBar->hide();
+}
+
+void TMainForm::ShowStartToolBar(bool show)
+{
+    FStartToolBar->setVisible(show);
+    FMainToolBar->setVisible(!show);
+}
+
+void TMainForm::SetProjectMenusVisible(bool visible)
+{
+    for (const char* name : {"m_Edit", "m_View"}) {
+        QAction* item = Action(name);
+        item->setVisible(visible);
+        item->setEnabled(visible);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Menus, commands and caption
+
+void TMainForm::UpdateMainMenu()
+{
+    FMainToolBar->setVisible(Project != nullptr);
+    if (!Project)
+        FStartToolBar->setVisible(MainFormList.size() == 1 || (MainFormList.size() > 1 && MainFormList.front() == this));
+    RefreshOpenRecentCustom(FVialtroMenu);
+    SetMenuOwnerDraw(FVialtroMenu);
+    for (QAction* a : FVialtroMenu->actions())
+        SetMenuOwnerDraw(a->menu());
+}
+
+void TMainForm::RefreshOpenRecentCustom(QMenuBar* menu)
+{
+    QAction* file = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == Q(TranslateText("Αρχείο")))
+            file = a;
+    if (!file || !file->menu())
+        return;
+    QAction* recent = nullptr;
+    for (QAction* a : file->menu()->actions())
+        if (a->text() == Q(TranslateText("Άνοιγμα Πρόσφατου")))
+            recent = a;
+    if (!recent || !recent->menu())
+        return;
+    QMenu* sub = recent->menu();
+    for (QAction* a : sub->actions()) {
+        sub->removeAction(a);
+        a->deleteLater();
+    }
+    const size_t count = std::min<size_t>(8, RecentFiles->Recent.size());
+    for (size_t i = 0; i < count; ++i) {
+        auto* item = new TRecentFileMenuItem(RecentFiles->Recent[i], sub);
+        SetMenuTag(*item, static_cast<int32_t>(i));
+        item->setObjectName("miOpenRecentCustom" + QString::number(i));
+        item->ShortcutText = "Ctrl+" + QString::number(i + 1);
+        item->setShortcut(QKeySequence(item->ShortcutText));
+        connect(item, &QAction::triggered, this, [this, i] { RecentFileClick(static_cast<int>(i)); });
+        sub->addAction(item);
+    }
+    recent->setEnabled(count > 0);
+}
+
+void TMainForm::pmRecentFilesPopup()
+{
+    for (QAction* a : FRecentFilesPopup->actions()) {
+        FRecentFilesPopup->removeAction(a);
+        a->deleteLater();
+    }
+    const size_t count = std::min<size_t>(4, RecentFiles->Recent.size());
+    for (size_t i = 0; i < count; ++i) {
+        const fs::path file = RecentFiles->Recent[i];
+        if (!IsRegularFile(file))
+            continue;
+        auto* item = new TRecentFileMenuItem(file, FRecentFilesPopup);
+        SetMenuTag(*item, static_cast<int32_t>(i));
+        item->setObjectName("miOpenRecentCustom" + QString::number(i));
+        item->ShortcutText = "Ctrl+" + QString::number(i + 1);
+        connect(item, &QAction::triggered, this, [this, i] { RecentFileClick(static_cast<int>(i)); });
+        FRecentFilesPopup->addAction(item);
+    }
+}
+
+void TMainForm::EnableProjectCommands()
+{
+    SetProjectMenusVisible(true);
+    for (const char* name : {"mi_CloseFile", "mi_ReloadFile", "mi_SaveFile", "mi_SaveFileAs", "b_SaveFile"})
+        Action(name)->setEnabled(true);
+    ShowStartToolBar(false);
+    UpdateMainMenu();
+}
+
+void TMainForm::DisableProjectCommands()
+{
+    SetProjectMenusVisible(false);
+    for (const char* name : {"mi_SaveFile", "mi_SaveFileAs", "mi_CloseFile", "mi_ReloadFile", "b_SaveFile", "bUndo",
+                             "bRedo", "mi_Undo", "mi_Redo"})
+        Action(name)->setEnabled(false);
+    FMainToolBar->hide();
+    FStartToolBar->setVisible(MainFormList.size() == 1);
+    FWorkspaceToolBar->hide();
+    UpdateMainMenu();
 }
 
 void TMainForm::UpdateCaption()
@@ -81,38 +528,282 @@ void TMainForm::UpdateCaption()
             Project->FName.empty() ? "[" + TranslateText("Νέο έργο") + "]" : Project->FName.string();
         caption = name + " - " + ProgramTitle;
     }
-    setWindowTitle(QString::fromStdString(caption));
+    setWindowTitle(Q(caption));
+}
+
+// ---------------------------------------------------------------------------
+// Undo
+
+void TMainForm::ShowUndoEntries(const std::vector<std::string>& captions)
+{
+    FillUndoPopup(FUndoPop, captions, true);
+    Action("mi_Undo")->setEnabled(!captions.empty());
+    Action("bUndo")->setEnabled(!captions.empty());
+    Action("bUndo")->setToolTip(captions.empty() ? QString() : Q(captions.front()));
+}
+
+void TMainForm::ShowRedoEntries(const std::vector<std::string>& captions)
+{
+    FillUndoPopup(FRedoPop, captions, false);
+    Action("mi_Redo")->setEnabled(!captions.empty());
+    Action("bRedo")->setEnabled(!captions.empty());
+    Action("bRedo")->setToolTip(captions.empty() ? QString() : Q(captions.front()));
+}
+
+void TMainForm::FillUndoPopup(QMenu* popup, const std::vector<std::string>& captions, bool undo)
+{
+    popup->clear();
+    for (size_t i = 0; i < captions.size(); ++i) {
+        QAction* item = popup->addAction(Q(captions[i]));
+        const int blocks = static_cast<int>(i) + 1;
+        SetMenuTag(*item, blocks);
+        connect(item, &QAction::triggered, this, [this, blocks, undo] {
+            if (!Project)
+                return;
+            for (int k = 0; k < blocks; ++k)
+                undo ? ActUndo() : ActRedo();
+        });
+    }
+}
+
+TUndo* TMainForm::ActiveUndo() { return Project ? Project->OrizUndo.get() : nullptr; }
+
+void TMainForm::ActUndo()
+{
+    if (TUndo* undo = ActiveUndo())
+        undo->UndoAction();
+}
+
+void TMainForm::ActRedo()
+{
+    if (TUndo* undo = ActiveUndo())
+        undo->RedoAction();
+}
+
+void TMainForm::UpdateRoads() { UpdateWorkspaceButtons(); }
+
+void TMainForm::DelLseFormGrx(int32_t roadSetId)
+{
+    if (!Project)
+        return;
+    auto& views = Project->ListOfGrx;
+    for (size_t i = views.size(); i-- > 0;)
+        if (views[i]->ViewType() == ViewTypeProfile && views[i]->RoadSetId() == roadSetId) {
+            if (Project->GrxInProject == views[i].get())
+                Project->GrxInProject = nullptr;
+            views.erase(views.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+}
+
+void TMainForm::DelDiaFormGrx(int32_t roadSetId, bool composite)
+{
+    if (!Project)
+        return;
+    auto& views = Project->ListOfGrx;
+    for (size_t i = views.size(); i-- > 0;)
+        if (views[i]->ViewType() == ViewTypeSections && views[i]->RoadSetId() == roadSetId &&
+            views[i]->Composite() == composite) {
+            if (Project->GrxInProject == views[i].get())
+                Project->GrxInProject = nullptr;
+            views.erase(views.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Workspaces
+
+void TMainForm::UpdateWorkspaceButtons()
+{
+    FLsePopup->clear();
+    FSecPopup->clear();
+    if (!Project)
+        return;
+    struct TEntry {
+        QString Name, Caption;
+        int32_t Id;
+        int Type;
+    };
+    std::vector<TEntry> lse, sec;
+    for (const auto& set : Project->Manager->RoadSets) {
+        const QString name = Q(set->Name);
+        if (set->LseExists)
+            lse.push_back({"mi_ShowLseRoadPopup" + QString::number(set->Id), name, set->Id, 1});
+        if (set->SecExists)
+            sec.push_back({"mi_ShowSecRoadPopup" + QString::number(set->Id), name, set->Id, 2});
+        if (set->CompSecExists)
+            sec.push_back({"mi_ShowCompSecRoadPopup" + QString::number(set->Id),
+                           name + " (" + Q(TranslateText("Σύνθετες")) + ")", set->Id, 3});
+    }
+    auto natural = [](const TEntry& a, const TEntry& b) {
+        return LogicalStringCompare(a.Caption.toStdString(), b.Caption.toStdString()) < 0;
+    };
+    std::stable_sort(lse.begin(), lse.end(), natural);
+    std::stable_sort(sec.begin(), sec.end(), natural);
+    auto fill = [this](QMenu* popup, const std::vector<TEntry>& entries, const char* button) {
+        const std::vector<int> breaks = PopupColumnBreaks(static_cast<int>(entries.size()));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            QAction* item = popup->addAction(entries[i].Caption);
+            item->setObjectName(entries[i].Name);
+            SetMenuTag(*item, entries[i].Id);
+            // A new column starts here (the menu breaks its columns itself
+            // when they do not fit; the mark keeps the place).
+            item->setProperty("MenuBreak", std::find(breaks.begin(), breaks.end(), static_cast<int>(i)) != breaks.end());
+            const int32_t id = entries[i].Id;
+            const int type = entries[i].Type;
+            connect(item, &QAction::triggered, this, [this, id, type] {
+                if (type == 1)
+                    tlbLseTag = id;
+                else {
+                    tlbSecTag = id;
+                    tlbSecIsComp = type == 3;
+                }
+                UpdateWorkspaceCaptions();
+            });
+        }
+        QAction* action = Action(button);
+        action->setVisible(!entries.empty());
+        if (auto* tb = qobject_cast<QToolButton*>(FWorkspaceToolBar->widgetForAction(action)))
+            tb->setPopupMode(entries.size() < 2 ? QToolButton::DelayedPopup : QToolButton::MenuButtonPopup);
+        action->setMenu(entries.size() < 2 ? nullptr : popup);
+    };
+    fill(FLsePopup, lse, "tlbLse");
+    fill(FSecPopup, sec, "tlbSec");
+    auto exists = [this](int32_t id, bool lseKind) {
+        TRoadSet* set = Project->Manager->RoadSetById(id);
+        return set && (lseKind ? set->LseExists : set->SecExists);
+    };
+    if (tlbLseTag != -1 && !exists(tlbLseTag, true))
+        tlbLseTag = -1;
+    if (tlbSecTag != -1 && !exists(tlbSecTag, false))
+        tlbSecTag = -1;
+    if (tlbLseTag == -1 && lse.size() == 1)
+        tlbLseTag = lse.front().Id;
+    if (tlbSecTag == -1 && sec.size() == 1)
+        tlbSecTag = sec.front().Id;
+    UpdateWorkspaceCaptions();
+}
+
+void TMainForm::UpdateWorkspaceCaptions()
+{
+    QString lse = Q(TranslateText("Μηκοτομή"));
+    QString sec = Q(TranslateText("Διατομές"));
+    if (Project) {
+        if (TRoadSet* set = tlbLseTag != -1 ? Project->Manager->RoadSetById(tlbLseTag) : nullptr)
+            lse += " (" + Q(set->ShortName()) + ")";
+        if (TRoadSet* set = tlbSecTag != -1 ? Project->Manager->RoadSetById(tlbSecTag) : nullptr) {
+            sec += " (" + Q(set->ShortName()) + ")";
+            if (tlbSecIsComp)
+                sec += " " + Q(TranslateText("Σύνθ."));
+        }
+    }
+    Action("tlbLse")->setText(lse);
+    Action("tlbSec")->setText(sec);
+}
+
+// ---------------------------------------------------------------------------
+// The project's life
+
+void TMainForm::CreateProject()
+{
+    Project = std::make_unique<TProject>();
+    Project->MainForm = this;
+    ProjectList.push_back(Project.get());
+    tlbSecTag = tlbLseTag = -1;
+    tlbSecIsComp = false;
+}
+
+void TMainForm::FailLoad()
+{
+    ProjectList.erase(std::remove(ProjectList.begin(), ProjectList.end(), Project.get()), ProjectList.end());
+    Project.reset();
+}
+
+void TMainForm::InitializeProject()
+{
+    // The first workspace of the project. Until the work windows of the
+    // plan, profile and sections register, the centre stays empty.
+    UpdateWorkspaceButtons();
+    FWorkspaceToolBar->setVisible(Action("tlbLse")->isVisible() || Action("tlbSec")->isVisible());
+    UpdateCaption();
+    Project->InitializeSec();
 }
 
 namespace {
 
-// The main window whose project has the file name, letter case ignored.
-TMainForm* WindowOfFile(const std::filesystem::path& file)
-{
-    for (TMainForm* form : MainFormList)
-        if (form->Project && SameTextIgnoringCase(form->Project->FName.string(), file.string()))
-            return form;
-    return nullptr;
-}
-
-void BringToFront(QWidget* window)
-{
-    if (window->isMinimized())
-        window->showNormal();
-    window->raise();
-    window->activateWindow();
-}
+// Which kind of new project.
+enum class TNewKind { Plan, Profile, Sections };
 
 }  // namespace
 
-TProject* TMainForm::FindFile(const std::filesystem::path& file)
+static TMainForm* NewProjectOf(TMainForm* form, TNewKind kind)
+{
+    if (form->Project) {
+        auto* other = new TMainForm();
+        TMainForm* result = NewProjectOf(other, kind);
+        other->show();
+        return result;
+    }
+    form->CreateProject();
+    TProject& project = *form->Project;
+    const TProjectModelRegistry& registry = ProjectModelRegistry();
+    if (kind == TNewKind::Plan) {
+        if (TProjectView* view = project.FindOrCreateGrxOriz()) {
+            view->Workspace = view->WorkspaceVisible = true;
+            project.GrxInProject = view;
+        }
+    } else {
+        TRoadSet* set = project.Manager->AddRoadSet(-1);
+        if (kind == TNewKind::Profile) {
+            set->LseExists = true;
+            TProjectView* view = project.FindOrCreateGrxLse(set->Id);
+            if (view) {
+                view->Workspace = view->WorkspaceVisible = true;
+                project.GrxInProject = view;
+            }
+            if (registry.Profile) {
+                auto lse = registry.Profile(project);
+                lse->SetRoadSetId(set->Id);
+                project.LseList.push_back(std::move(lse));
+            }
+        } else {
+            set->SecExists = true;
+            TProjectView* view = project.FindOrCreateGrxSec(set->Id, false);
+            if (view) {
+                view->Workspace = view->WorkspaceVisible = true;
+                project.GrxInProject = view;
+            }
+            if (registry.SectionSet) {
+                auto sec = registry.SectionSet(project);
+                sec->SetRoadSetId(set->Id);
+                project.SecList.push_back(std::move(sec));
+            }
+        }
+        // A new profile or sections project always asks to be saved.
+        project.ForceSave = true;
+    }
+    form->InitializeProject();
+    project.InitializeGrxObjects(true);
+    form->EnableProjectCommands();
+    return form;
+}
+
+TMainForm* TMainForm::NewFileOriz() { return NewProjectOf(this, TNewKind::Plan); }
+TMainForm* TMainForm::NewFileMhk() { return NewProjectOf(this, TNewKind::Profile); }
+TMainForm* TMainForm::NewFileDiat() { return NewProjectOf(this, TNewKind::Sections); }
+
+TProject* TMainForm::FindFile(const fs::path& file)
 {
     TMainForm* form = WindowOfFile(file);
     return form ? form->Project.get() : nullptr;
 }
 
-TMainForm* TMainForm::LoadFile(const std::filesystem::path& file)
+TMainForm* TMainForm::LoadFile(const fs::path& given)
 {
+    // Held and listed by its full name, whatever the folder the program
+    // runs in later.
+    std::error_code ec;
+    const fs::path file = given.empty() ? given : fs::absolute(given, ec).lexically_normal();
     if (TMainForm* form = WindowOfFile(file)) {
         form->show();
         BringToFront(form);
@@ -126,16 +817,63 @@ TMainForm* TMainForm::LoadFile(const std::filesystem::path& file)
     return target;
 }
 
-bool TMainForm::DoLoadFile(const std::filesystem::path& file)
+void TMainForm::ShowProgress(bool visible)
+{
+    FLoading->setValue(0);
+    FLoading->setVisible(visible);
+    FStatusBar->setVisible(visible);
+    repaint();
+}
+
+void TMainForm::SetProgress(double fraction)
+{
+    FLoading->setValue(static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * 100)));
+    FLoading->repaint();
+}
+
+void TMainForm::BindLoadEvents()
+{
+    Project->OnStartLoad = [this](TProject&) {
+        LastProjectFileReadTime = 0;
+        ShowProgress(true);
+    };
+    Project->OnEndLoad = [this](TProject&) { ShowProgress(false); };
+    Project->OnFileRead = [this](TKesFile&, int64_t bytesRead, int64_t bytesTotal) {
+        const uint32_t now = TickCount();
+        if (now - LastProjectFileReadTime < 50)
+            return;
+        LastProjectFileReadTime = now;
+        if (bytesTotal > 0)
+            SetProgress(static_cast<double>(bytesRead) / static_cast<double>(bytesTotal));
+    };
+}
+
+bool TMainForm::DoLoadFile(const fs::path& file)
 {
     LogLine("Loading " + file.string());
     CreateProject();
-    if (!Project->LoadFromFile(file)) {
+    BindLoadEvents();
+    bool loaded = false;
+    try {
+        loaded = Project->LoadFromFile(file);
+    } catch (...) {
+        ShowProgress(false);
+        FailLoad();
+        UpdateCaption();
+        throw;
+    }
+    ShowProgress(false);
+    if (!loaded) {
         FailLoad();
         UpdateCaption();
         return false;
     }
-    UpdateCaption();
+    InitializeProject();
+    Project->InitializeGrxObjects(false);
+    EnableProjectCommands();
+    RecentFiles->AddToRecent(Project->FName.string());
+    RecentFiles->RemoveFromRecent(Project->FName.string());
+    UpdateMainMenu();
     // The opened file also goes to the last-opened copy; a copy that cannot
     // be made is only logged.
     if (!CopyToLastOpened(file))
@@ -144,7 +882,298 @@ bool TMainForm::DoLoadFile(const std::filesystem::path& file)
     return true;
 }
 
-bool TMainForm::OpenRequestedFile(const std::filesystem::path& file)
+void TMainForm::OpenFile()
+{
+    TFileDialogRequest request;
+    request.Title = TranslateText("Άνοιγμα#File#");
+    request.InitialFolder = LastProjectsFolder;
+    if (const auto chosen = FileDialogs().Open(this, request))
+        LoadFile(*chosen);
+}
+
+void TMainForm::RecentFileClick(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= RecentFiles->Recent.size())
+        return;
+    const fs::path file = RecentFiles->Recent[static_cast<size_t>(index)];
+    if (IsRegularFile(file))
+        LoadFile(file);
+    else
+        ShowMessageBox(TranslateTextFmt("Το αρχείο %s δεν υπάρχει.", {file.string()}), TMsgKind::Error);
+}
+
+std::string TMainForm::ProjectExtension() const { return Project ? Project->FName.extension().string() : ""; }
+
+bool TMainForm::SaveFile()
+{
+    if (!Project)
+        return false;
+    if (!Project->FName.empty() && ExtensionIs(Project->FName, ".qzw")) {
+        RecentFiles->AddToRecent(Project->FName.string());
+    } else {
+        if (!Project->FName.empty())
+            ShowMessageBox(TranslateText("Το αρχείο προέρχεται από διαφορετικό πρόγραμμα. Πρέπει να σωθεί με άλλο όνομα."),
+                           TMsgKind::Warning);
+        TFileDialogRequest request;
+        request.Title = TranslateText("Αποθήκευση ως");
+        request.Filter = FilterProject;
+        request.DefaultExtension = "qzw";
+        request.InitialFolder = LastProjectsFolder;
+        const auto chosen = FileDialogs().Save(this, request);
+        if (!chosen)
+            return false;
+        Project->FName = *chosen;
+        LastProjectsFolder = chosen->parent_path();
+    }
+    if (Project->FName.empty())
+        return false;
+    // The save shows its progress; a failure leaves the file and its
+    // backups as they were and is told, with its reason.
+    ShowProgress(true);
+    Project->OnFileWrite = [this](TKesFile&, int64_t) {
+        const uint32_t now = TickCount();
+        if (now - LastProjectFileReadTime < 50)
+            return;
+        LastProjectFileReadTime = now;
+        FLoading->setValue((FLoading->value() + 5) % 100);
+        FLoading->repaint();
+    };
+    bool saved = false;
+    try {
+        saved = Project->SaveToFile(Project->GrxInProject);
+    } catch (const std::exception& e) {
+        ShowProgress(false);
+        Project->OnFileWrite = nullptr;
+        LogLine("Save failed: " + Project->FName.string() + ": " + e.what());
+        ShowMessageBox(TranslateTextFmt("Το αρχείο %s δεν σώθηκε.", {Project->FName.string()}) + "\n" +
+                           e.what(),
+                       TMsgKind::Error);
+        return false;
+    }
+    ShowProgress(false);
+    Project->OnFileWrite = nullptr;
+    UpdateCaption();
+    if (!saved)
+        return false;
+    RecentFiles->AddToRecent(Project->FName.string());
+    RecentFiles->RemoveFromRecent(Project->FName.string());
+    UpdateMainMenu();
+    return true;
+}
+
+bool TMainForm::SaveFileAs()
+{
+    if (!Project)
+        return false;
+    if (Project->FName.empty())
+        return SaveFile();
+    std::string name = Project->FName.filename().string();
+    while (!name.empty() && name.back() == '.')
+        name.pop_back();
+    TFileDialogRequest request;
+    request.Title = TranslateText("Αποθήκευση ως");
+    request.Filter = FilterProject;
+    request.DefaultExtension = "qzw";
+    request.FileName = name;
+    request.InitialFolder = Project->FName.parent_path();
+    const auto chosen = FileDialogs().Save(this, request);
+    if (!chosen)
+        return false;
+    const fs::path old = Project->FName;
+    RecentFiles->AddToRecent(old.string());
+    Project->FName = *chosen;
+    if (SaveFile())
+        return true;
+    // Nothing written: the project keeps the name it had.
+    Project->FName = old;
+    RecentFiles->RemoveFromRecent(old.string());
+    UpdateCaption();
+    return false;
+}
+
+void TMainForm::ReloadFile()
+{
+    if (!Project || Project->FName.empty())
+        return;
+    const fs::path name = Project->FName;
+    TMainForm* self = this;
+    const bool only = MainFormList.size() < 2;
+    if (CloseFile(true))
+        (only ? self : MainFormList.front())->LoadFile(name);
+}
+
+bool TMainForm::ProjectModified() const
+{
+    if (!Project)
+        return false;
+    if (Project->ForceSave)
+        return true;
+    return Project->OrizUndo && !Project->OrizUndo->AtSavedPos();
+}
+
+bool TMainForm::AskSaveProject()
+{
+    if (!ProjectModified())
+        return true;
+    const int answer = ShowMessageBoxEx(TranslateText("Να σωθεί το αρχείο;"), TMsgKind::Warning,
+                                        MsgButtons({TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel}));
+    if (answer == mrYes)
+        return SaveFile() && !Project->FName.empty();
+    return answer == mrNo;
+}
+
+void TMainForm::CloseProject()
+{
+    if (!Project)
+        return;
+    if (LockFiles && Project->HoldsLock())
+        Project->DoUnLockFile();
+    FWorkspaceToolBar->hide();
+    FMessagesForm->hide();
+    RecentFiles->AddToRecent(Project->FName.string());
+    ProjectList.erase(std::remove(ProjectList.begin(), ProjectList.end(), Project.get()), ProjectList.end());
+    Project.reset();
+    UpdateCaption();
+    DisableProjectCommands();
+}
+
+bool TMainForm::CloseFile(bool Confirm)
+{
+    if (!Project)
+        return false;
+    const bool result = Confirm ? AskSaveProject() : true;
+    if (result) {
+        if (MainFormList.size() < 2) {
+            CloseProject();
+        } else {
+            CloseProject();
+            FClosingProject = true;
+            close();
+        }
+    }
+    return result;
+}
+
+bool TMainForm::CloseApplication(bool)
+{
+    // Every window is asked about its project; a kept one keeps the program.
+    const std::vector<TMainForm*> windows = MainFormList;
+    for (TMainForm* form : windows)
+        if (form->Project && !form->AskSaveProject())
+            return false;
+    ShutDownApplication();
+    for (TMainForm* form : windows) {
+        form->FClosingProject = true;
+        form->close();
+    }
+    return true;
+}
+
+void TMainForm::ShutDownApplication()
+{
+    StoreWindowBounds();
+    QCoreApplication::quit();
+}
+
+void TMainForm::StoreWindowBounds()
+{
+    if (isMaximized()) {
+        MainFormMaximized = true;
+    } else {
+        const QRect r = geometry();
+        MainFormLeft = r.left();
+        MainFormTop = r.top();
+        MainFormWidth = r.width();
+        MainFormHeight = r.height();
+        MainFormMaximized = false;
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!FClosingProject && Project) {
+        if (!AskSaveProject()) {
+            event->ignore();
+            return;
+        }
+        CloseProject();
+    }
+    if (MainFormList.size() == 1 && MainFormList.front() == this)
+        ShutDownApplication();
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Autosave
+
+void TMainForm::PulseTimer()
+{
+    if (Project)
+        DoAutoSave();
+}
+
+void TMainForm::DoAutoSave()
+{
+    if (!AutoSave || !Project)
+        return;
+    const uint32_t now = TickCount();
+    if (Project->AutoSaved == 0) {
+        Project->AutoSaved = now;
+        return;
+    }
+    if (PreviewMode && PreviewMode())
+        return;
+    if ((now - Project->AutoSaved) / 1000 <= static_cast<uint32_t>(AutoSaveEvery) * 60)
+        return;
+    const fs::path copy = AutoSaveFileName(Project->FName);
+    try {
+        Project->SaveToFile(copy, true, Project->GrxInProject);
+        FAutoSaveFailureReported = false;
+    } catch (const std::exception& e) {
+        // The next try comes one interval later; the user hears of it once.
+        LogLine("Autosave failed: " + copy.string() + ": " + e.what());
+        if (!FAutoSaveFailureReported) {
+            FAutoSaveFailureReported = true;
+            ShowMessageBox(TranslateTextFmt("Το αρχείο %s δεν σώθηκε.", {copy.string()}) + "\n" + e.what(),
+                           TMsgKind::Warning);
+        }
+    }
+    Project->AutoSaved = TickCount();
+}
+
+// ---------------------------------------------------------------------------
+// Drops and requests
+
+void TMainForm::DropFiles(const std::vector<fs::path>& files)
+{
+    for (const fs::path& file : files) {
+        if (!IsRegularFile(file)) {
+            LogLine("Dropped name is not a file: " + file.string());
+            continue;
+        }
+        if (ExtensionIs(file, ".qzw") || ExtensionIs(file, ".kcf"))
+            LoadFile(file);
+    }
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    std::vector<fs::path> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.emplace_back(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+    BringToFront(this);
+    DropFiles(files);
+}
+
+bool TMainForm::OpenRequestedFile(const fs::path& file)
 {
     LogLine("Open request: " + file.string());
     BringToFront(this);

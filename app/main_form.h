@@ -1,28 +1,61 @@
 #pragma once
-// A main window: one per open project, or the first one without a project.
+// TMainForm: a main window. There is one per open project, and the first
+// one, made at start-up, may hold none. A window makes, opens, saves,
+// reloads and closes its project, keeps the recent files, shows the menus,
+// the main and start tool bars, the workspace tool bar, the caption and the
+// status bar with the progress of a load or save, and writes the autosave
+// copy.
+#include "document/project_window.h"
+
 #include <QMainWindow>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
 
 namespace vialtro {
 
+class TMainMessagesForm;
 class TProject;
+class TRecentFiles;
+class TUndo;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public IProjectWindow {
     Q_OBJECT
 public:
     TMainForm();
     ~TMainForm() override;
 
-    // The open project, or none.
+    // ---- the project --------------------------------------------------------
     std::unique_ptr<TProject> Project;
+    std::unique_ptr<TRecentFiles> RecentFiles;
+    int32_t DockGroupId = 0;
+    int32_t tlbSecTag = -1, tlbLseTag = -1;
+    bool tlbSecIsComp = false;
+    uint32_t LastProjectFileReadTime = 0;
 
     // An empty project for this window, which holds none.
     void CreateProject();
     // Drops the half-built project of a failed load.
     void FailLoad();
+    // A new plan, profile or sections project: in this window when it holds
+    // none, else in a new window. The window that holds it.
+    TMainForm* NewFileOriz();
+    TMainForm* NewFileMhk();
+    TMainForm* NewFileDiat();
     // Opens a project file: the window that already shows it comes to the
     // front; otherwise this window, when it holds no project, or a new one
     // loads it. The window that shows the file (or tried to load it).
@@ -30,24 +63,146 @@ public:
     // Loads a file into this window, which holds no project; false when the
     // load failed (the project has told the user why).
     bool DoLoadFile(const std::filesystem::path& file);
-    // The caption: the project's file name (or "[Νέο έργο]"), " - " and the
-    // program title; the program title alone without a project.
-    void UpdateCaption();
+    // The open dialog, then LoadFile.
+    void OpenFile();
+    // The recent file of that index: opened when it exists, else the error
+    // "Το αρχείο %s δεν υπάρχει.".
+    void RecentFileClick(int index);
+    // Saves the project under its name, asking for one when it has none or a
+    // foreign extension. True when the project was written.
+    bool SaveFile();
+    // Asks for a new name and saves under it; true when written.
+    bool SaveFileAs();
+    // Closes the project and opens its file again.
+    void ReloadFile();
+    // Closes the project (asking to save it when Confirm); the only main
+    // window stays open, any other closes. False when the user kept it.
+    bool CloseFile(bool Confirm);
+    // Ends the program without asking about any project (scripts).
+    bool CloseApplication(bool Confirm);
+    // Yes when the window may close: unchanged, or saved, or not to save.
+    bool AskSaveProject();
+    // Any history off its saved position, or ForceSave.
+    bool ProjectModified() const;
+    void CloseProject();
+    void InitializeProject();
+    // The window's place and size (or that it is maximised) into the
+    // settings, for the next start.
+    void StoreWindowBounds();
+
+    // Dropped files, in the order given: project files open; other kinds
+    // are left to the windows that import them.
+    void DropFiles(const std::vector<std::filesystem::path>& files);
 
     // A file handed over by another start of the program. Brings the window
     // to the front and opens the file once the request has been answered;
     // returns whether the request was taken.
     bool OpenRequestedFile(const std::filesystem::path& file);
 
-    // The project of any main window whose file name equals the given one,
-    // letter case ignored, the path not normalised.
+    // The project of any main window showing the same file (same device
+    // and inode; for a file that cannot be examined, the same normalised
+    // path).
     static TProject* FindFile(const std::filesystem::path& file);
     static bool IsFileLoaded(const std::filesystem::path& file) { return FindFile(file) != nullptr; }
+
+    // ---- autosave -----------------------------------------------------------
+    // The pulse (every 200 ms): the autosave.
+    void PulseTimer();
+    void DoAutoSave();
+    // The 32-bit millisecond clock and whether an insertion is being
+    // previewed; tests replace them.
+    std::function<uint32_t()> TickCount;
+    std::function<bool()> PreviewMode;
+
+    // ---- menus, tool bars, caption -------------------------------------------
+    void UpdateMainMenu();
+    void UpdateCaption();
+    void RefreshOpenRecentCustom(QMenuBar* menu);
+    void pmRecentFilesPopup();
+    void EnableProjectCommands();
+    void DisableProjectCommands();
+    // The menu item or tool button action of that name ("mi_SaveFile",
+    // "b_SaveFile", ...), nullptr when none.
+    QAction* Action(const QString& name) const;
+    QMenuBar* VialtroMenu() const { return FVialtroMenu; }
+    QMenu* TopMenu(const QString& name) const;  // "m_File", "m_Edit", ...
+    QMenu* RecentFilesPopup() const { return FRecentFilesPopup; }
+    QMenu* UndoPopup() const { return FUndoPop; }
+    QMenu* RedoPopup() const { return FRedoPop; }
+    QToolBar* MainToolBar() const { return FMainToolBar; }
+    QToolBar* StartToolBar() const { return FStartToolBar; }
+    QToolBar* WorkspaceToolBar() const { return FWorkspaceToolBar; }
+    QProgressBar* LoadingBar() const { return FLoading; }
+    TMainMessagesForm* MessagesForm() const { return FMessagesForm; }
+
+    // ---- workspaces ------------------------------------------------------------
+    // The road-set pop-ups of the profile and section buttons, rebuilt from
+    // the project's road sets in natural order of their names.
+    void UpdateWorkspaceButtons();
+    void UpdateWorkspaceCaptions();
+    QMenu* LsePopup() const { return FLsePopup; }
+    QMenu* SecPopup() const { return FSecPopup; }
+
+    // ---- undo -----------------------------------------------------------------
+    void ActUndo();
+    void ActRedo();
+
+    // ---- IProjectWindow ------------------------------------------------------
+    void ShowUndoEntries(const std::vector<std::string>& captions) override;
+    void ShowRedoEntries(const std::vector<std::string>& captions) override;
+    TUndo* ActiveUndo() override;
+    void UpdateRoads() override;
+    void DelLseFormGrx(int32_t roadSetId) override;
+    void DelDiaFormGrx(int32_t roadSetId, bool composite) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateStatusBar();
+    void BindLoadEvents();
+    void ShowProgress(bool visible);
+    void SetProgress(double fraction);
+    void ShutDownApplication();
+    void ShowStartToolBar(bool show);
+    void SetProjectMenusVisible(bool visible);
+    void FillUndoPopup(QMenu* popup, const std::vector<std::string>& captions, bool undo);
+    QAction* AddCommand(QObject* owner, const char* name, const QString& caption, const QString& shortcut,
+                        uint8_t group, std::function<void()> onClick);
+    QAction* AddButton(QToolBar* bar, const char* name, const QString& hint, const char* image, int side,
+                       std::function<void()> onClick, QMenu* dropDown = nullptr);
+    std::string ProjectExtension() const;
+
+    QMenuBar* FVialtroMenu = nullptr;
+    std::map<QString, QAction*> FActions;
+    std::map<QString, QMenu*> FTopMenus;
+    QMenu* FRecentFilesPopup = nullptr;
+    QMenu* FUndoPop = nullptr;
+    QMenu* FRedoPop = nullptr;
+    QMenu* FLsePopup = nullptr;
+    QMenu* FSecPopup = nullptr;
+    QToolBar* FMainToolBar = nullptr;
+    QToolBar* FStartToolBar = nullptr;
+    QToolBar* FWorkspaceToolBar = nullptr;
+    QStatusBar* FStatusBar = nullptr;
+    QProgressBar* FLoading = nullptr;
+    QTimer* FPulse = nullptr;
+    TMainMessagesForm* FMessagesForm = nullptr;
+    bool FClosingProject = false;
+    bool FAutoSaveFailureReported = false;
 };
 
 // The open main windows, in creation order, and the open projects. The lists
 // do not own them.
 extern std::vector<TMainForm*> MainFormList;
 extern std::vector<TProject*> ProjectList;
+
+// The column breaks of a road-set pop-up of n items: the indices 20, 40,
+// ... below n.
+std::vector<int> PopupColumnBreaks(int n);
 
 }  // namespace vialtro

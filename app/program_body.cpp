@@ -1,6 +1,8 @@
 #include "app/program_body.h"
 
+#include "app/exception_handler.h"
 #include "app/hidden_main_form.h"
+#include "app/program_data.h"
 #include "app/main_form.h"
 #include "ui/message_form.h"
 #include "app/shared_forms.h"
@@ -23,6 +25,14 @@
 #include "platform/process_info.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
+#include "document/project_models.h"
+#include "engine/application.h"
+#include "engine/cache.h"
+#include "engine/font_manager.h"
+#include "engine/image_files.h"
+#include "engine/vector_text.h"
+#include "graphics/graphics_start.h"
+#include "road/road_print_options.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -60,8 +70,15 @@ void StartTranslation()
     SelectLanguage();
     LogLine("Initializing localised directories");
     BuildLanguageFolders();
+    // An installed copy reads its own files from its data folder.
+    std::error_code ec;
+    if (!fs::is_directory(DevelopmentFolder, ec)) {
+        const char* dirs = std::getenv("XDG_DATA_DIRS");
+        if (auto data = FindProgramDataFolder(platform::ExecutablePath(), dirs ? dirs : ""))
+            ProgramDataFolder = *data;
+    }
     LogLine("Initializing localization");
-    LoadTranslations(CommonResourcesFolder / "i18n.alf");
+    LoadTranslations(CommonResourceFile("i18n.alf"));
     LogLine("Setting localization parameters");
     SetTranslationLanguages("EL", CurrentLanguage);
     LogLine("Initializing I18N done");
@@ -92,6 +109,8 @@ void InitializeGlobals(TScreenSize screen)
     SetGlobalTexts();
     InternalFeaturesEnabled = false;
     CurrentOrizSession = 0;
+    // The drawing library's models of every project.
+    RegisterGraphicsModels(ProjectModelRegistry());
     LogLine("Initializating procedural images");
     RegisterProgramIcons();
     SetPINamePrefix();
@@ -99,6 +118,14 @@ void InitializeGlobals(TScreenSize screen)
     BuildPropertyTypes();
 
     ReadSettingsFiles(screen);
+
+    // The drawing resources: colours, line types and the hatch patterns of
+    // the program's library (the installed one when the user has none).
+    LogLine("Creating colors");
+    std::error_code ec;
+    if (!fs::exists(HatchPatternsFolder / "Kestomar.pat", ec) && !ProgramDataFolder.empty())
+        HatchPatternsFolder = ProgramDataFolder / "Resources" / "Common" / "";
+    StartGraphics();
 
     LogLine("Initializating help system");
     HelpFolder = DocumentationFolder / "Help";
@@ -108,9 +135,17 @@ void InitializeGlobals(TScreenSize screen)
     } catch (const std::exception& e) {
         LogLine(std::string("Road templates not written: ") + e.what());
     }
+    LoadGeneralPrintOptions();
     const std::string buildTag = "-";
     LogLine("::" + platform::ExecutablePath().string() + " :: " + ProgramVersion + " :: 0x" +
             buildTag.substr(buildTag.size() >= 2 ? buildTag.size() - 2 : 0) + ProgramRevision + buildTag.substr(0, 2));
+    // The engine's font character cache, its bitmap resources and its
+    // vector font.
+    if (polyra::vcTFontManager* fonts = polyra::vcGetApplication().FontManager.get())
+        if (fonts->CharacterCache)
+            fonts->CharacterCache->SetCapacity(8388608, 65536);
+    polyra::vcResourceFolder = CommonResourcesFolder.string();
+    polyra::vcInitVectorText();
     LogLine("Initializating textures");
     BuildGammaTable();
     LogLine("Getting dock images");
@@ -126,7 +161,7 @@ void InitializeGlobals(TScreenSize screen)
     }
 
     // A first run (or a deleted projects folder) gets the user's folders.
-    std::error_code ec;
+    ec.clear();
     if (!fs::exists(ProjectsFolder, ec)) {
         for (const fs::path& folder : {ProjectsFolder / "Backup", ExportFolder / "AutoCAD" / "Hatches",
                                        ExportFolder / "AutoCAD" / "Video", ExportFolder / "Video" / "AVI",
@@ -147,6 +182,8 @@ void FinalizeGlobals()
     }
     FinalizeDockCommon();
     FreeProgramIcons();
+    polyra::vcDoneVectorText();
+    StopGraphics();
 }
 
 // The folders come first: the log lives in the settings folder.
@@ -156,7 +193,10 @@ bool StartInfrastructure(TScreenSize screen)
         StartTranslation();
         InitializeGlobals(screen);
     } catch (const std::exception& e) {
+        // Nothing is shown half made: the reason is logged and told.
         std::fprintf(stderr, "%s\n", e.what());
+        LogLine(std::string("Start-up failed: ") + e.what());
+        ShowMessageBox(TranslateText("Το πρόγραμμα δεν μπορεί να ξεκινήσει.") + "\n" + e.what(), TMsgKind::Error);
         return false;
     }
     return true;
@@ -221,8 +261,15 @@ std::unique_ptr<QSocketNotifier> WatchQuitSignals()
 std::vector<fs::path> FileArguments(const QStringList& arguments)
 {
     std::vector<fs::path> files;
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        files.emplace_back(arguments[i].toStdString());
+    // Existing regular files only; anything else is logged and left.
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const fs::path file = arguments[i].toStdString();
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec))
+            files.push_back(file);
+        else
+            LogLine("Argument is not a file: " + file.string());
+    }
     return files;
 }
 
@@ -232,7 +279,7 @@ void SetVersionCheckStarter(TVersionCheckStarter starter) { VersionCheckStarter 
 
 int RunProgram(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    TVialtroApplication application(argc, argv);
     // Numbers in C library calls use "." whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     SetMessageBoxHandler(ShowMessageDialog);
@@ -319,7 +366,11 @@ int RunProgram(int argc, char** argv)
     LogLine("Application running");
     const int rc = QuitRequested ? 0 : QApplication::exec();
 
-    // Main windows that are still open go before the application object.
+    // Main windows that are still open (the session ended the program) go
+    // before the application object; the first keeps its place for the
+    // next start.
+    if (!MainFormList.empty())
+        MainFormList.front()->StoreWindowBounds();
     while (!MainFormList.empty())
         delete MainFormList.back();
     ddeNotifier.reset();

@@ -7,7 +7,16 @@
 #include "road/road_pi.h"
 #include "road/tests/test_road_builder.h"
 
+#include "document/field_stream.h"
+#include "document/kes_file.h"
+#include "document/memory_stream.h"
+#include "document/record_stream.h"
+
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
 
 #include <cmath>
 #include <memory>
@@ -154,5 +163,115 @@ void BM_AnswersThatDiffer(benchmark::State& state)
     state.counters["points"] = static_cast<double>(s.Points.size());
 }
 BENCHMARK(BM_AnswersThatDiffer)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- the road record ----
+
+// A stream that records the size of every field written to it and answers
+// the record controls as a record stream would.
+class TFieldSizes : public TStream {
+public:
+    std::vector<int32_t> Sizes;
+    int32_t Read(void*, int32_t) override { return 0; }
+    int32_t Write(const void*, int32_t count) override
+    {
+        if (count > 0)
+            Sizes.push_back(count);
+        return count;
+    }
+    int64_t Seek(int64_t, TSeekOrigin) override { return 0; }
+    void SetSize(int64_t) override {}
+};
+
+// 50 roads of 200 vertices, calculated, with their standard lines and
+// stations, through one block of a container in memory-backed storage; beside
+// it the same fields (same sizes, same order) written with TFieldWriter into
+// a memory stream and read back with TFieldReader.
+void BM_RoadRecordRoundTrip(benchmark::State& state)
+{
+    TRoad road;
+    test_road::BuildAccuracyRoad(road, 20261217, 200, 5);
+    road.Calculate();
+    constexpr int Roads = 50;
+    TFieldSizes sizes;
+    road.SaveToStream(sizes);
+    const std::filesystem::path dir = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                          : std::filesystem::temp_directory_path();
+    const std::filesystem::path file = dir / ("vialtro-bench-road-" + std::to_string(::getpid()) + ".qzw");
+    using Clock = std::chrono::steady_clock;
+    double recordMs = 0, plainMs = 0;
+    long passes = 0;
+    size_t vertices = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            auto container = TKesFile::Rewrite(file);
+            TRecordStream s = TRecordStream::CreateNew(*container, "R");
+            for (int k = 0; k < Roads; ++k)
+                road.SaveToStream(s);
+            s.Close();
+            container->Close();
+        }
+        {
+            auto container = TKesFile::CreateRead(file);
+            TRecordStream s(*container, "R");
+            vertices = 0;
+            for (int k = 0; k < Roads; ++k) {
+                TRoad back;
+                back.LoadFromStream(s);
+                vertices += static_cast<size_t>(back.PICount());
+            }
+        }
+        const auto t1 = Clock::now();
+        {
+            TMemoryStream m;
+            TFieldWriter w(m);
+            const double d = 1.5;
+            const char bytes[64] = {};
+            for (int k = 0; k < Roads; ++k)
+                for (int32_t n : sizes.Sizes) {
+                    if (n == 8)
+                        w.Double(d);
+                    else if (n == 4)
+                        w.Int32(7);
+                    else if (n == 1)
+                        w.Byte(1);
+                    else
+                        for (int32_t left = n; left > 0; left -= 64)
+                            w.Bytes(bytes, std::min(left, 64));
+                }
+            m.SetPosition(0);
+            TFieldReader r(m, m.DataSize());
+            double sum = 0;
+            char sink[64];
+            for (int k = 0; k < Roads; ++k)
+                for (int32_t n : sizes.Sizes) {
+                    if (n == 8)
+                        sum += r.Double();
+                    else if (n == 4)
+                        sum += r.Int32();
+                    else if (n == 1)
+                        sum += r.Byte();
+                    else
+                        for (int32_t left = n; left > 0; left -= 64)
+                            r.Bytes(sink, std::min(left, 64));
+                }
+            benchmark::DoNotOptimize(sum);
+        }
+        const auto t2 = Clock::now();
+        recordMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        plainMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ++passes;
+    }
+    std::filesystem::remove(file);
+    state.counters["record_ms"] = recordMs / static_cast<double>(passes);
+    state.counters["plain_ms"] = plainMs / static_cast<double>(passes);
+    state.counters["plain_per_record"] = plainMs / recordMs;
+    state.counters["fields per road"] = static_cast<double>(sizes.Sizes.size());
+    state.counters["lines"] = static_cast<double>(road.ParLinesList.size());
+    state.counters["stations"] = static_cast<double>(road.DiaPlaceList.size());
+    if (vertices != static_cast<size_t>(Roads) * 200)
+        state.SkipWithError("the roads did not come back whole");
+}
+BENCHMARK(BM_RoadRecordRoundTrip)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -309,6 +309,38 @@ void TProject::UnregisterRoadSet(TRoadSet*)
         MainForm->UpdateRoads();
 }
 
+void TProject::RegisterTerrain(TCloneable& terrain)
+{
+    for (auto& view : ListOfGrx)
+        view->RegisterTerrain(terrain);
+    if (OnTerrainsChanged)
+        OnTerrainsChanged();
+}
+
+void TProject::UnregisterTerrain(TCloneable& terrain)
+{
+    for (auto& view : ListOfGrx)
+        view->UnregisterTerrain(terrain);
+    if (OnTerrainsChanged)
+        OnTerrainsChanged();
+}
+
+void TProject::RegisterTerrainLayer(TTerrainLayer& layer)
+{
+    for (auto& view : ListOfGrx)
+        view->RegisterTerrainLayer(layer);
+    if (OnTerrainsChanged)
+        OnTerrainsChanged();
+}
+
+void TProject::UnregisterTerrainLayer(TTerrainLayer& layer)
+{
+    for (auto& view : ListOfGrx)
+        view->UnregisterTerrainLayer(layer);
+    if (OnTerrainsChanged)
+        OnTerrainsChanged();
+}
+
 void TProject::PrintScaleChanged()
 {
     if (PlanDrawing)

@@ -123,6 +123,14 @@ public:
     // ---- registration -----------------------------------------------------
     void RegisterRoadSet(TRoadSet* roadSet);
     void UnregisterRoadSet(TRoadSet* roadSet);
+    // Terrains and terrain layers made or removed after a load: every view
+    // is told (see TProjectView), then OnTerrainsChanged.
+    void RegisterTerrain(TCloneable& terrain);
+    void UnregisterTerrain(TCloneable& terrain);
+    void RegisterTerrainLayer(TTerrainLayer& layer);
+    void UnregisterTerrainLayer(TTerrainLayer& layer);
+    // The main window's quick-settings windows refresh here.
+    std::function<void()> OnTerrainsChanged;
     // The preferences' print scale changed.
     void PrintScaleChanged();
 

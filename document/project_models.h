@@ -29,6 +29,7 @@ namespace vialtro {
 class TKesFile;
 class TProject;
 class TRecordStream;
+class TTerrainLayer;
 
 // One cross-section station of a list: its name and its station in metres
 // along the road, without the road set's start kilometre.
@@ -167,6 +168,13 @@ public:
     // The terrain search seed back to none (-1), and the selection cleared.
     virtual void ClearZSearchSeed() = 0;
     virtual void ClearSelected() = 0;
+    // A terrain or a terrain layer added to or removed from the project
+    // after a load: views that keep per-terrain or per-layer settings add or
+    // drop them (a plan view also forgets its height-search seed).
+    virtual void RegisterTerrain(TCloneable& terrain) {}
+    virtual void UnregisterTerrain(TCloneable& terrain) {}
+    virtual void RegisterTerrainLayer(TTerrainLayer& layer) {}
+    virtual void UnregisterTerrainLayer(TTerrainLayer& layer) {}
     // The section set a cross-section view shows; nothing for other views.
     virtual TSectionSetModel* SecDuVRoot() const { return nullptr; }
 

@@ -654,3 +654,95 @@ void vcTFontManager::DiscardCharacterSurface(vcTCharacterSurface* CharacterSurfa
 }
 
 }  // namespace polyra
+
+namespace polyra {
+
+namespace {
+
+// FreeType's outline walk into closed polygons, each curve cut into chords
+// that stay within the tolerance of it.
+struct TOutlineWalk {
+    std::vector<std::vector<vcTVector2>>* Contours;
+    double Tolerance;
+    vcTVector2 Last;
+
+    static vcTVector2 Point(const FT_Vector* V) { return vcVector2(double(V->x) / 64, double(V->y) / 64); }
+    void To(const vcTVector2& P)
+    {
+        Contours->back().push_back(P);
+        Last = P;
+    }
+    // Chords for a curve whose control polygon is Length long and bends by
+    // Bend (the distance of its control points from the chord): the error of
+    // n chords falls with n squared.
+    int32_t Pieces(double Bend) const
+    {
+        const double n = std::ceil(std::sqrt(std::max(Bend, 0.0) / Tolerance));
+        return int32_t(std::clamp(n, 1.0, 4096.0));
+    }
+    static int MoveTo(const FT_Vector* To, void* User)
+    {
+        auto* w = static_cast<TOutlineWalk*>(User);
+        w->Contours->emplace_back();
+        w->To(Point(To));
+        return 0;
+    }
+    static int LineTo(const FT_Vector* To, void* User)
+    {
+        static_cast<TOutlineWalk*>(User)->To(Point(To));
+        return 0;
+    }
+    static int ConicTo(const FT_Vector* Control, const FT_Vector* To, void* User)
+    {
+        auto* w = static_cast<TOutlineWalk*>(User);
+        const vcTVector2 p0 = w->Last, p1 = Point(Control), p2 = Point(To);
+        const double bend = std::hypot(p0.X - 2 * p1.X + p2.X, p0.Y - 2 * p1.Y + p2.Y) / 4;
+        const int32_t n = w->Pieces(bend);
+        for (int32_t i = 1; i <= n; ++i) {
+            const double t = double(i) / n, u = 1 - t;
+            w->To(vcVector2(u * u * p0.X + 2 * u * t * p1.X + t * t * p2.X, u * u * p0.Y + 2 * u * t * p1.Y + t * t * p2.Y));
+        }
+        return 0;
+    }
+    static int CubicTo(const FT_Vector* C1, const FT_Vector* C2, const FT_Vector* To, void* User)
+    {
+        auto* w = static_cast<TOutlineWalk*>(User);
+        const vcTVector2 p0 = w->Last, p1 = Point(C1), p2 = Point(C2), p3 = Point(To);
+        const double bend = std::max(std::hypot(p0.X - 2 * p1.X + p2.X, p0.Y - 2 * p1.Y + p2.Y),
+                                     std::hypot(p1.X - 2 * p2.X + p3.X, p1.Y - 2 * p2.Y + p3.Y)) * 0.75;
+        const int32_t n = w->Pieces(bend);
+        for (int32_t i = 1; i <= n; ++i) {
+            const double t = double(i) / n, u = 1 - t;
+            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+            w->To(vcVector2(a * p0.X + b * p1.X + c * p2.X + d * p3.X, a * p0.Y + b * p1.Y + c * p2.Y + d * p3.Y));
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+bool vcTFontManager::CharacterOutline(int32_t Index, const vcTMatrix2& Transform, double Tolerance,
+                                      std::vector<std::vector<vcTVector2>>& Contours)
+{
+    Contours.clear();
+    if (!State.Font || !LoadGlyph(*State.Font, Index, &Transform))
+        return false;
+    const FT_GlyphSlot slot = State.Font->HandleFont->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0)
+        return false;
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = &TOutlineWalk::MoveTo;
+    funcs.line_to = &TOutlineWalk::LineTo;
+    funcs.conic_to = &TOutlineWalk::ConicTo;
+    funcs.cubic_to = &TOutlineWalk::CubicTo;
+    TOutlineWalk walk{&Contours, Tolerance > 0 ? Tolerance : 0.25, vcVector2(0, 0)};
+    if (FT_Outline_Decompose(&slot->outline, &funcs, &walk) != 0) {
+        Contours.clear();
+        return false;
+    }
+    std::erase_if(Contours, [](const std::vector<vcTVector2>& c) { return c.size() < 3; });
+    return !Contours.empty();
+}
+
+}  // namespace polyra

@@ -283,6 +283,13 @@ public:
     // An atlas holding at least the set; null while no font is set, and for
     // sets of more than 16384 codes (the caller then draws glyph by glyph).
     vcTCharacterSurface* RequestCharacterSurface(const vcTCharacterSet& CharacterSet, const vcTMatrix2& Transform);
+    // The outline of a code's glyph through the transform, in pixels from
+    // the pen position (y up), its curves flattened to within Tolerance
+    // pixels: one closed polygon per contour, to be filled with the even-odd
+    // rule. For glyphs too large for a map, which have no coverage. False
+    // while no font is set and for a glyph without an outline.
+    bool CharacterOutline(int32_t Index, const vcTMatrix2& Transform, double Tolerance,
+                          std::vector<std::vector<vcTVector2>>& Contours);
     void DiscardCharacter(vcTCharacter* Character);
     void DiscardCharacterSurface(vcTCharacterSurface* CharacterSurface);
 };

@@ -3,6 +3,7 @@
 #include "engine/composite_line.h"
 #include "engine/context.h"
 #include "engine/curves.h"
+#include "engine/far_primitives.h"
 #include "engine/current_state.h"
 #include "engine/geometry.h"
 #include "engine/monk.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 namespace polyra {
 
@@ -227,7 +229,7 @@ void vcEnd()
 
     const int32_t format = b.Format;
     const bool single = format & vcvfVertex2f;
-    const int32_t count = single ? b.SinglePositions.Count : ((format & vcvfVertex2d) ? b.DoublePositions.Count : 0);
+    int32_t count = single ? b.SinglePositions.Count : ((format & vcvfVertex2d) ? b.DoublePositions.Count : 0);
     GrowOutputs(count);
     if (b.Kind == 0)
         vcDebugOutput("vcBegin/vcEnd stream not open");
@@ -239,6 +241,15 @@ void vcEnd()
     else if (count > 0)
         vcSWFixConvertersD[t.PositionSelector](count, b.DoublePositions.X, b.DoublePositions.Y,
                                                &b.Positions[0].X, *t.PositionTableD);
+    if (count > 0 && vcSWHasFarPosition(count, b.Positions)) {
+        std::vector<vcTVector2i> clipped;
+        vcSWClipFarPrimitive(kind, count, single ? nullptr : b.DoublePositions.X, single ? nullptr : b.DoublePositions.Y,
+                             single ? b.SinglePositions.X : nullptr, single ? b.SinglePositions.Y : nullptr,
+                             *t.PositionTableD, t.PositionSelector, (format & vcvfColor) || f.Texturing, clipped);
+        count = int32_t(clipped.size());
+        GrowOutputs(count);
+        std::copy(clipped.begin(), clipped.end(), b.Positions);
+    }
 
     vcSWLoadTargetRegisters();
     const vcTRectanglei& clip = kind >= vcpmPoints && kind <= vcpmLineLoop ? f.LineClipRect : f.PolygonClipRect;

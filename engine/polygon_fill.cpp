@@ -183,8 +183,13 @@ inline bool MakeEdge(int64_t XA, int64_t YA, int64_t XB, int64_t YB, TEdge& E)
 int64_t ActiveEdgeMoves = 0;
 
 // Insertion sort by x: the list is nearly sorted from one row to the next.
+// A row where many edges cross each other (a polygon of thousands of random
+// vertices) gives way to a stable merge sort once the moves pass a few per
+// edge, so that no row costs more than n log n.
 void SortActiveEdges()
 {
+    const int64_t budget = 8 * int64_t(Active.size()) + 64;
+    int64_t moved = 0;
     for (size_t i = 1; i < Active.size(); ++i) {
         if (Active[i - 1].X <= Active[i].X)
             continue;
@@ -195,7 +200,13 @@ void SortActiveEdges()
             --j;
         }
         ActiveEdgeMoves += int64_t(i - j);
+        moved += int64_t(i - j);
         Active[j] = e;
+        if (moved > budget) {
+            std::stable_sort(Active.begin(), Active.end(), [](const TEdge& A, const TEdge& B) { return A.X < B.X; });
+            ActiveEdgeMoves += int64_t(Active.size());
+            return;
+        }
     }
 }
 

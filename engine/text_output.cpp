@@ -4,8 +4,11 @@
 #include "engine/application.h"
 #include "engine/current_state.h"
 #include "engine/font_manager.h"
+#include "engine/immediate_2d.h"
 #include "engine/pixel_combiners.h"
+#include "engine/polygon_clip_2d.h"
 #include "engine/raster_frame.h"
+#include "engine/state_setters.h"
 #include "engine/text_placement.h"
 #include "engine/transforms_2d.h"
 #include "engine/utils.h"
@@ -67,6 +70,49 @@ void BlitGlyph(const vcTCharacter& C, double PenX, double PenY)
     }
 }
 
+// A glyph too large for a coverage map, filled from its outline in the
+// current colour at pen (PenX, PenY) rounded as for a map. Its contours are
+// clipped to the write rectangle first, so a glyph of any size costs only
+// its outline and the pixels it covers on the surface.
+void FillGlyphOutline(vcTFontManager& Fonts, int32_t Code, const vcTMatrix2& M, double PenX, double PenY)
+{
+    const vcTRasterFrame& f = vcRasterFrame;
+    if (!f.PixelBase || !(std::fabs(PenX) < 1e15) || !(std::fabs(PenY) < 1e15))
+        return;
+    std::vector<std::vector<vcTVector2>> contours;
+    if (!Fonts.CharacterOutline(Code, M, 0.25, contours))
+        return;
+    const double px = std::floor(PenX + 0.5), py = std::floor(PenY + 0.5);
+    const vcTRectanglei& w = f.WriteRect;
+    constexpr double Margin = 2;
+    const bool transformation = vcCurrentState.Transformation;
+    vcTPolygonPattern* pattern = vcCurrentState.PolygonPattern;
+    if (transformation)
+        vcSetTransformation(false);
+    if (pattern)
+        vcSetPolygonPattern(nullptr);
+    vcBeginComplexPolygon();
+    std::vector<vcTVector2> placed;
+    for (const std::vector<vcTVector2>& contour : contours) {
+        placed.clear();
+        for (const vcTVector2& p : contour)
+            placed.push_back(vcVector2(px + p.X, py - p.Y));
+        const std::vector<vcTVector2> inside = vcClipPolygonToRect(placed, w.Left - Margin, w.Top - Margin,
+                                                                   w.Right + 1 + Margin, w.Bottom + 1 + Margin);
+        if (inside.empty())
+            continue;
+        vcBegin(vcpmPolygonFilled);
+        for (const vcTVector2& p : inside)
+            vcVertex2(p.X, p.Y);
+        vcEnd();
+    }
+    vcEndComplexPolygon();
+    if (pattern)
+        vcSetPolygonPattern(pattern);
+    if (transformation)
+        vcSetTransformation(true);
+}
+
 // One string from the pen (PenX, PenY) in surface pixels.
 void DrawString(const std::u16string& Text, double PenX, double PenY, const vcTMatrix2& M)
 {
@@ -77,6 +123,8 @@ void DrawString(const std::u16string& Text, double PenX, double PenY, const vcTM
             continue;
         if (c->HasAlphaMap)
             BlitGlyph(*c, PenX, PenY);
+        else if (c->Printable)
+            FillGlyphOutline(fonts, code, M, PenX, PenY);
         PenX += c->CellInc.X;
         PenY -= c->CellInc.Y;
         fonts.DiscardCharacter(c);

@@ -14,7 +14,10 @@
 #include "engine/utils.h"
 #include "engine/viewport.h"
 
+#include <array>
 #include <cmath>
+#include <deque>
+#include <vector>
 
 namespace polyra {
 
@@ -60,6 +63,87 @@ void Release(vcTCharacterSurface* A)
     vcGetApplication().FontManager->DiscardCharacterSurface(A);
 }
 
+// A glyph too large for an atlas cell map, filled from its outline in the
+// current colour (the tessellator of the GLU library, non-zero winding as
+// the font's outlines are meant) at pen (PenX, PenY), y down.
+void FillGlyphOutlineGL(int32_t Code, const vcTMatrix2& M, double PenX, double PenY)
+{
+    if (!vcGL.gluNewTess || !vcGL.gluTessVertex)
+        return;
+    std::vector<std::vector<vcTVector2>> contours;
+    if (!vcGetApplication().FontManager->CharacterOutline(Code, M, 0.25, contours))
+        return;
+    GLUtesselator* tess = vcGL.gluNewTess();
+    if (!tess)
+        return;
+    struct TTess {
+        static void Begin(GLenum Mode) { vcGL.glBegin(Mode); }
+        static void Vertex(void* Data) { vcGL.glVertex2dv(static_cast<const GLdouble*>(Data)); }
+        static void End() { vcGL.glEnd(); }
+        static void Combine(GLdouble Coords[3], void*[4], GLfloat[4], void** Out, void* User)
+        {
+            auto& extra = *static_cast<std::deque<std::array<GLdouble, 3>>*>(User);
+            extra.push_back({Coords[0], Coords[1], 0});
+            *Out = extra.back().data();
+        }
+    };
+    std::deque<std::array<GLdouble, 3>> points, extra;
+    using TCallback = void (*)();
+    vcGL.gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<TCallback>(&TTess::Begin));
+    vcGL.gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<TCallback>(&TTess::Vertex));
+    vcGL.gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<TCallback>(&TTess::End));
+    vcGL.gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<TCallback>(&TTess::Combine));
+    vcGL.gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+    vcGL.gluTessNormal(tess, 0, 0, 1);
+    const double px = std::floor(PenX + 0.5), py = std::floor(PenY + 0.5);
+    vcGL.glDisable(GL_TEXTURE_2D);
+    vcGL.gluTessBeginPolygon(tess, &extra);
+    for (const std::vector<vcTVector2>& contour : contours) {
+        vcGL.gluTessBeginContour(tess);
+        for (const vcTVector2& p : contour) {
+            points.push_back({px + p.X, py - p.Y, 0});
+            vcGL.gluTessVertex(tess, points.back().data(), points.back().data());
+        }
+        vcGL.gluTessEndContour(tess);
+    }
+    vcGL.gluTessEndPolygon(tess);
+    vcGL.gluDeleteTess(tess);
+    vcGL.glEnable(GL_TEXTURE_2D);
+}
+
+// The codes of Text from the atlas, from pen (PX, PY) on; a code outside
+// the atlas is skipped. The pen moves on past the codes drawn.
+void DrawCodesGL(vcTCharacterSurface& Atlas, const std::u16string& Codes, const vcTMatrix2& M, double& PX,
+                 double& PY)
+{
+    const double w = Atlas.Width, h = Atlas.Height;
+    for (char16_t code : Codes) {
+        const vcTCharacterCell* c = Atlas.CharacterCells(code);
+        if (!c)
+            continue;
+        if (c->Printable && !c->HasAlphaMap) {
+            FillGlyphOutlineGL(code, M, PX, PY);
+        } else if (c->Printable) {
+            double x0 = std::floor(PX + 0.5) + c->Origin.X, y0 = std::floor(PY + 0.5) - c->Origin.Y;
+            double x1 = x0 + c->BlackBox.X, y1 = y0 + c->BlackBox.Y;
+            double s0 = c->Position.X / w, t0 = c->Position.Y / h;
+            double s1 = (c->Position.X + c->BlackBox.X) / w, t1 = (c->Position.Y + c->BlackBox.Y) / h;
+            vcGL.glBegin(GL_QUADS);
+            vcGL.glTexCoord2d(s0, t1);
+            vcGL.glVertex2d(x0, y1);
+            vcGL.glTexCoord2d(s1, t1);
+            vcGL.glVertex2d(x1, y1);
+            vcGL.glTexCoord2d(s1, t0);
+            vcGL.glVertex2d(x1, y0);
+            vcGL.glTexCoord2d(s0, t0);
+            vcGL.glVertex2d(x0, y0);
+            vcGL.glEnd();
+        }
+        PX += c->CellInc.X;
+        PY -= c->CellInc.Y;
+    }
+}
+
 void TextOutGL(double X, double Y, double Height, const std::string& Text)
 {
     if (!Ready())
@@ -75,36 +159,37 @@ void TextOutGL(double X, double Y, double Height, const std::string& Text)
         px -= vcCurrentState.Viewport->FX;
         py -= vcCurrentState.Viewport->FY;
     }
+    const std::u16string codes = vialtro::Utf8ToUtf16(Text);
     vcTCharacterSurface* atlas = Atlas(Text, m);
-    if (!atlas)
-        return;
-    BindAtlas(*atlas, vcGLNearest, vcGLNearest);
-    if (std::isfinite(px) && std::isfinite(py)) {
-        const double w = atlas->Width, h = atlas->Height;
-        for (char16_t code : vialtro::Utf8ToUtf16(Text)) {
-            const vcTCharacterCell* c = atlas->CharacterCells(code);
-            if (!c)
-                continue;
-            if (c->Printable) {
-                double x0 = std::floor(px + 0.5) + c->Origin.X, y0 = std::floor(py + 0.5) - c->Origin.Y;
-                double x1 = x0 + c->BlackBox.X, y1 = y0 + c->BlackBox.Y;
-                double s0 = c->Position.X / w, t0 = c->Position.Y / h;
-                double s1 = (c->Position.X + c->BlackBox.X) / w, t1 = (c->Position.Y + c->BlackBox.Y) / h;
-                vcGL.glBegin(GL_QUADS);
-                vcGL.glTexCoord2d(s0, t1);
-                vcGL.glVertex2d(x0, y1);
-                vcGL.glTexCoord2d(s1, t1);
-                vcGL.glVertex2d(x1, y1);
-                vcGL.glTexCoord2d(s1, t0);
-                vcGL.glVertex2d(x1, y0);
-                vcGL.glTexCoord2d(s0, t0);
-                vcGL.glVertex2d(x0, y0);
-                vcGL.glEnd();
+    if (!atlas) {
+        // More codes than an atlas grid holds: the text in runs, each from
+        // an atlas of the codes of its run.
+        if (!std::isfinite(px) || !std::isfinite(py))
+            return;
+        vcTFontManager& fonts = *vcGetApplication().FontManager;
+        size_t from = 0;
+        while (from < codes.size()) {
+            vcTCharacterSet run;
+            run.Clear();
+            size_t to = from;
+            for (; to < codes.size(); ++to) {
+                if (!run.Contains(codes[to]) && run.Count >= 16384)
+                    break;
+                run.Insert(codes[to]);
             }
-            px += c->CellInc.X;
-            py -= c->CellInc.Y;
+            vcTCharacterSurface* part = fonts.RequestCharacterSurface(run, m);
+            if (!part)
+                return;
+            BindAtlas(*part, vcGLNearest, vcGLNearest);
+            DrawCodesGL(*part, codes.substr(from, to - from), m, px, py);
+            Release(part);
+            from = to;
         }
+        return;
     }
+    BindAtlas(*atlas, vcGLNearest, vcGLNearest);
+    if (std::isfinite(px) && std::isfinite(py))
+        DrawCodesGL(*atlas, codes, m, px, py);
     Release(atlas);
 }
 

@@ -5,7 +5,10 @@
 //   2 cx cy r a1 a2 ccw           pie         3 cx cy r1 r2 a1 a2 ccw ring sector
 //   4 cx cy rx ry rot a1 a2 ccw   elliptic arc
 //   5 x1 y1 x2 y2 x3 y3           filled triangle
-//   6 x y x y ...                 filled polygon (at most 40,000 vertices)
+//   6 x y x y ...                 filled polygon (at most 5,000 vertices:
+//                                 a star of more crosses itself so often
+//                                 that the instrumented scan outlasts the
+//                                 per-input time limit)
 // Every figure ends, draws within the surface and never overflows.
 #include "fuzz_numbers.h"
 #include "engine/curves.h"
@@ -35,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     surface->Fill(0, 1);
     vcSetColor(0xFF204060u);
     const char* text = reinterpret_cast<const char*>(data);
-    std::vector<double> v = vialtro::fuzz::Numbers(text, text + size, 80001);
+    std::vector<double> v = vialtro::fuzz::Numbers(text, text + size, 10001);
     if (v.empty())
         return 0;
     const int figure = std::isfinite(v[0]) ? static_cast<int>(std::fmod(std::fabs(v[0]), 7)) : 0;

@@ -720,23 +720,6 @@ int32_t TLine::MixWithInterceptionsAtY(double Y, double LBorder, double RBorder)
     return crossings->Count();
 }
 
-int32_t TLine::MixWithInterceptionsAtYofPeaks()
-{
-    int32_t added = 0;
-    for (int32_t i = 0; i < Count(); ++i) {
-        TLinePoint* P = FPoints[static_cast<size_t>(i)].get();
-        if (!P->PeakStart())
-            continue;
-        if (Add(P->Index, dirBack) >= 0)
-            ++added;
-        const TLinePoint* end = P->PeakEnd();
-        i = std::max(end ? end->Index : P->Index, P->Index);
-        if (Add(i, dirFront) >= 0)
-            ++added;
-    }
-    return added;
-}
-
 bool TLine::InsStepAtX(double x, double DY, TDirection dir)
 {
     double Y;

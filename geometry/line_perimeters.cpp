@@ -6,7 +6,9 @@
 // the loops.
 #include "geometry/line.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vialtro {
 
@@ -148,16 +150,45 @@ bool Contains(const TLine& L, const TLine& A)
     return A.fArea() < 0 && CompareReal1e4(A.fMinY, L.fMaxY) == 0;
 }
 
+// The two leftmost crossings of the level with the perimeter, apart by
+// the tolerance at least, as the line of all its crossings would hold them;
+// false when there are fewer than two. Without that line: the bisection
+// asks for a hundred levels, and building each line cost an allocation
+// per crossing.
+bool LeftmostCrossings(const TLine& perimeter, double level, std::vector<double>& xs, double& x0, double& x1)
+{
+    xs.clear();
+    double x = 0;
+    for (int32_t i = 0; i + 1 < perimeter.Count(); ++i) {
+        const TLinePoint* p = perimeter.getpoint(i);
+        const TLinePoint* q = perimeter.getpoint(i + 1);
+        if (LevelCrossingOfSegment(p->X, p->Y, q->X, q->Y, level, x))
+            xs.push_back(x);
+    }
+    if (xs.size() < 2)
+        return false;
+    const auto first = std::min_element(xs.begin(), xs.end());
+    x0 = *first;
+    bool found = false;
+    for (double v : xs)
+        if (CompareReal1e4(v, x0) != 0 && v > x0 && (!found || v < x1)) {
+            x1 = v;
+            found = true;
+        }
+    return found;
+}
+
 // The chord of length Lf between the levels topY and bottomY of a
 // perimeter, by bisection of the level.
 std::unique_ptr<TLine> BisectChord(const TLine& perimeter, double Lf, double topY, double bottomY, bool topWider)
 {
-    std::unique_ptr<TLine> crossings;
+    std::vector<double> xs;
+    double x0 = 0, x1 = 0, level = 0;
+    bool found = false;
     for (int32_t step = 0; step < BisectionSteps; ++step) {
-        const double level = (topY + bottomY) / 2;
-        crossings = perimeter.FindIntersections(level, -LineInfinity, LineInfinity);
-        const double length =
-            crossings->Count() >= 2 ? crossings->getpoint(1)->X - crossings->getpoint(0)->X : 0;
+        level = (topY + bottomY) / 2;
+        found = LeftmostCrossings(perimeter, level, xs, x0, x1);
+        const double length = found ? x1 - x0 : 0;
         if (CompareReal1e4(length, Lf) == 0)
             break;
         if ((length < Lf) != topWider)
@@ -165,10 +196,9 @@ std::unique_ptr<TLine> BisectChord(const TLine& perimeter, double Lf, double top
         else
             bottomY = level;
     }
-    if (!crossings || crossings->Count() < 2)
+    if (!found)
         return nullptr;
-    const TLinePoint* a = crossings->getpoint(0);
-    return Chord(a->X, crossings->getpoint(1)->X, a->Y);
+    return Chord(x0, x1, level);
 }
 
 // The chord of length Lf in a perimeter, or the perimeters that take its
@@ -204,6 +234,81 @@ void PlaceChord(const TLine& perimeter, double Lf, TLineList& chords, std::vecto
     }
 }
 
+// The level ranges of a line's segments (j, j + 1) in a tree, to find the
+// nearest segment in either direction that crosses a level in logarithmic
+// time instead of walking the segments. A range covering several segments
+// is the range of a connected run of them, so it holds a crossing of every
+// level within it; the ranges are widened beyond the tolerance of the
+// exact test, which decides.
+class TSegmentLevels {
+public:
+    explicit TSegmentLevels(const std::vector<const TLinePoint*>& points) : FPoints(points)
+    {
+        FSegments = points.size() >= 2 ? points.size() - 1 : 0;
+        while (FSize < FSegments)
+            FSize *= 2;
+        FLow.assign(2 * FSize, std::numeric_limits<double>::infinity());
+        FHigh.assign(2 * FSize, -std::numeric_limits<double>::infinity());
+        for (size_t j = 0; j < FSegments; ++j) {
+            const double a = points[j]->Y, b = points[j + 1]->Y;
+            if (std::isnan(a) || std::isnan(b)) {
+                FLow[FSize + j] = -std::numeric_limits<double>::infinity();
+                FHigh[FSize + j] = std::numeric_limits<double>::infinity();
+                continue;
+            }
+            const double lo = std::min(a, b), hi = std::max(a, b);
+            FLow[FSize + j] = lo - (2 * 1e-4 + std::fabs(lo) * 1e-12);
+            FHigh[FSize + j] = hi + (2 * 1e-4 + std::fabs(hi) * 1e-12);
+        }
+        for (size_t i = FSize - 1; i >= 1; --i) {
+            FLow[i] = std::min(FLow[2 * i], FLow[2 * i + 1]);
+            FHigh[i] = std::max(FHigh[2 * i], FHigh[2 * i + 1]);
+        }
+    }
+
+    // The first segment from `from` up to `to` (forward) or down to it
+    // that crosses the level, as the segment walk of the line would find
+    // it; its crossing in xc (x, the point's abscissa, clamps a level
+    // segment).
+    bool Find(size_t from, size_t to, bool forward, double level, double x, double& xc) const
+    {
+        if (FSegments == 0)
+            return false;
+        const size_t lo = forward ? from : to, hi = forward ? to : from;
+        if (lo > hi || hi >= FSegments)
+            return false;
+        return Visit(1, 0, FSize - 1, lo, hi, forward, level, x, xc);
+    }
+
+private:
+    bool Visit(size_t node, size_t nodeLo, size_t nodeHi, size_t lo, size_t hi, bool forward, double level, double x,
+               double& xc) const
+    {
+        if (nodeHi < lo || nodeLo > hi || !(FLow[node] <= level && level <= FHigh[node]))
+            return false;
+        if (nodeLo == nodeHi) {
+            double cx = x;
+            const TLinePoint* p = FPoints[nodeLo];
+            const TLinePoint* q = FPoints[nodeLo + 1];
+            if (!LevelCrossingOfSegment(p->X, p->Y, q->X, q->Y, level, cx))
+                return false;
+            xc = cx;
+            return true;
+        }
+        const size_t mid = (nodeLo + nodeHi) / 2;
+        if (forward)
+            return Visit(2 * node, nodeLo, mid, lo, hi, forward, level, x, xc) ||
+                   Visit(2 * node + 1, mid + 1, nodeHi, lo, hi, forward, level, x, xc);
+        return Visit(2 * node + 1, mid + 1, nodeHi, lo, hi, forward, level, x, xc) ||
+               Visit(2 * node, nodeLo, mid, lo, hi, forward, level, x, xc);
+    }
+
+    const std::vector<const TLinePoint*>& FPoints;
+    size_t FSegments = 0;
+    size_t FSize = 1;
+    std::vector<double> FLow, FHigh;
+};
+
 }  // namespace
 
 bool TLine::FindTopBottomWidth(double& TopX1, double& TopX2, double& TopY, double& BottomX1, double& BottomX2,
@@ -233,6 +338,111 @@ bool TLine::FindTopBottomWidth(double& TopX1, double& TopX2, double& TopY, doubl
     (valley ? BottomX2 : TopX2) = best->PeakEnd()->X;
     (valley ? BottomY : TopY) = best->Y;
     return true;
+}
+
+int32_t TLine::MixWithInterceptionsAtYofPeaks()
+{
+    // The peaks are taken once, before any crossing goes in: a crossing
+    // lies on a segment and makes no peak (reading the marks after each
+    // insertion recomputed them every time).
+    std::vector<std::pair<TLinePoint*, TLinePoint*>> peaks;
+    for (int32_t i = 0; i < Count(); ++i) {
+        TLinePoint* P = FPoints[static_cast<size_t>(i)].get();
+        if (!P->PeakStart())
+            continue;
+        TLinePoint* end = P->PeakEnd();
+        if (!end || end->Index < P->Index)
+            end = P;
+        peaks.emplace_back(P, end);
+        i = end->Index;
+    }
+    // Every crossing is found on the line as it stands (the crossings
+    // already found lie on its segments and change no level), by the tree
+    // of segment levels.
+    const int32_t n = Count();
+    std::vector<const TLinePoint*> points;
+    points.reserve(FPoints.size());
+    for (const auto& p : FPoints)
+        points.push_back(p.get());
+    const TSegmentLevels levels(points);
+    struct TCrossing {
+        double X, Y;
+        TLinePoint* From;  // the peak's point the chord starts at
+        bool Back;
+        TLinePoint* Point = nullptr;
+        int32_t Before = -1;  // the point after which it goes in, or -1 when it needs the full insertion
+    };
+    std::vector<TCrossing> crossings;
+    for (auto [P, E] : peaks) {
+        double xc = 0;
+        // Backwards from the peak's first point over the segments (j - 1, j)
+        // for j from its predecessor down to 1, forwards from its last point
+        // over (j, j + 1) from its successor on: the peak's own segments are
+        // never its crossing.
+        if (P->Index > 1 && levels.Find(static_cast<size_t>(P->Index - 2), 0, false, P->Y, P->X, xc))
+            crossings.push_back({xc, P->Y, P, true});
+        if (E->Index < n - 2 && levels.Find(static_cast<size_t>(E->Index + 1), static_cast<size_t>(n - 2), true, E->Y, E->X, xc))
+            crossings.push_back({xc, E->Y, E, false});
+    }
+    // A crossing clear of the line's points and of the other crossings goes
+    // in by one merge; one that meets a point or another crossing within the
+    // tolerance (it joins the point or forms a step) is added on its own.
+    std::vector<size_t> order(crossings.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return crossings[a].X < crossings[b].X; });
+    for (size_t k = 0; k < order.size(); ++k) {
+        TCrossing& c = crossings[order[k]];
+        double y;
+        int32_t nBefore, nAfter, nClosest;
+        if (!std::isfinite(c.X) || !AcquireX(c.X, y, nBefore, nAfter, nClosest) || nClosest < 0 ||
+            CompareReal1e4(FPoints[static_cast<size_t>(nClosest)]->X, c.X) == 0)
+            continue;
+        if ((k > 0 && CompareReal1e4(crossings[order[k - 1]].X, c.X) == 0) ||
+            (k + 1 < order.size() && CompareReal1e4(crossings[order[k + 1]].X, c.X) == 0))
+            continue;
+        c.Before = nBefore;
+    }
+    std::vector<size_t> simple;
+    for (size_t i : order)
+        if (crossings[i].Before >= 0)
+            simple.push_back(i);
+    std::vector<std::unique_ptr<TLinePoint>> merged;
+    merged.reserve(FPoints.size() + simple.size());
+    size_t k = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        merged.push_back(std::move(FPoints[static_cast<size_t>(i)]));
+        for (; k < simple.size() && crossings[simple[k]].Before == i; ++k) {
+            TCrossing& c = crossings[simple[k]];
+            std::unique_ptr<TLinePoint> p = NewPoint(c.X, c.Y);
+            p->ID = n + static_cast<int32_t>(simple[k]);
+            TakeExtent(c.X, c.Y);
+            c.Point = p.get();
+            merged.push_back(std::move(p));
+        }
+    }
+    FPoints = std::move(merged);
+    Renumber(0);
+    Changed();
+    for (TCrossing& c : crossings)
+        if (!c.Point) {
+            const int32_t at = Add(c.X, c.Y);
+            c.Point = at >= 0 ? FPoints[static_cast<size_t>(at)].get() : nullptr;
+        }
+    // The chords in the order of the peaks; a point is never linked to
+    // itself nor against the direction.
+    int32_t added = 0;
+    for (const TCrossing& c : crossings) {
+        if (!c.Point || (c.Back ? c.Point->Index >= c.From->Index : c.Point->Index <= c.From->Index))
+            continue;
+        if (c.Back)
+            c.Point->Corresponding = c.From;
+        else
+            c.From->Corresponding = c.Point;
+        ++added;
+    }
+    return added;
 }
 
 std::unique_ptr<TLineList> TLine::FindAllPerimeters() const
@@ -271,16 +481,98 @@ void TLineList::DecomposeTree()
     }
 }
 
+namespace {
+
+// Levels in cells of 1e-4: two levels within the tolerance fall in the
+// same cell or in neighbouring ones. Levels too large for the cells share
+// one cell, the exact test deciding.
+constexpr int64_t HugeLevelCell = std::numeric_limits<int64_t>::min();
+
+int64_t LevelCell(double y)
+{
+    if (!(std::fabs(y) < 1e14))
+        return HugeLevelCell;
+    return static_cast<int64_t>(std::floor(y * 1e4));
+}
+
+// The lines of a list by the cell of one of their levels, each cell's
+// lines in list order.
+class TLevelIndex {
+public:
+    void Add(double level, int32_t index) { FEntries.push_back({LevelCell(level), index}); }
+    void Sort() { std::sort(FEntries.begin(), FEntries.end()); }
+
+    // The first line in list order, other than A, among those whose level
+    // lies in the cells near A's level, that contains A; -1 when none.
+    template <class TAccept>
+    int32_t FirstNear(double level, int32_t self, TAccept accept) const
+    {
+        const int64_t cell = LevelCell(level);
+        int32_t best = -1;
+        auto scan = [&](int64_t c) {
+            auto it = std::lower_bound(FEntries.begin(), FEntries.end(), TEntry{c, std::numeric_limits<int32_t>::min()});
+            for (; it != FEntries.end() && it->Cell == c; ++it) {
+                if (best >= 0 && it->Index >= best)
+                    return;
+                if (it->Index != self && accept(it->Index)) {
+                    best = it->Index;
+                    return;
+                }
+            }
+        };
+        if (cell == HugeLevelCell) {
+            scan(cell);
+        } else {
+            scan(cell - 1);
+            scan(cell);
+            scan(cell + 1);
+        }
+        return best;
+    }
+
+private:
+    struct TEntry {
+        int64_t Cell;
+        int32_t Index;
+        bool operator<(const TEntry& o) const { return Cell != o.Cell ? Cell < o.Cell : Index < o.Index; }
+    };
+    std::vector<TEntry> FEntries;
+};
+
+}  // namespace
+
 void TLineList::OrganizeTree()
 {
     DecomposeTree();
-    for (TLine* A : FLines)
-        for (TLine* L : FLines)
-            if (L != A && Contains(*L, *A)) {
-                A->Parent = L;
-                L->ChildLines.Add(A);
-                break;
-            }
+    // A perimeter's parent is the first one of the list that contains it.
+    // Containment asks for matching levels (a valley hangs from the lowest
+    // level of a valley, a hill sits on the highest level of any
+    // perimeter), so only the perimeters at a level near A's are tried,
+    // found by their cells, instead of the whole list for every perimeter.
+    TLevelIndex valleysByLowest, allByHighest;
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TLine* L = FLines[static_cast<size_t>(i)];
+        if (L->fArea() > 0)
+            valleysByLowest.Add(L->fMinY, i);
+        allByHighest.Add(L->fMaxY, i);
+    }
+    valleysByLowest.Sort();
+    allByHighest.Sort();
+    for (int32_t a = 0; a < Count(); ++a) {
+        TLine* A = FLines[static_cast<size_t>(a)];
+        const double area = A->fArea();
+        auto accept = [&](int32_t l) { return Contains(*FLines[static_cast<size_t>(l)], *A); };
+        int32_t parent = -1;
+        if (area > 0)
+            parent = valleysByLowest.FirstNear(A->fMaxY, a, accept);
+        else if (area < 0)
+            parent = allByHighest.FirstNear(A->fMinY, a, accept);
+        if (parent >= 0) {
+            TLine* L = FLines[static_cast<size_t>(parent)];
+            A->Parent = L;
+            L->ChildLines.Add(A);
+        }
+    }
 }
 
 std::unique_ptr<TLineList> TLine::FindHelpDistrLines() const

@@ -1,5 +1,6 @@
 #include "graphics/graphics_start.h"
 
+#include "graphics/drawing.h"
 #include "graphics/drawing_line_types.h"
 #include "graphics/line_type.h"
 #include "graphics/polygon_pattern_library.h"
@@ -17,6 +18,7 @@ void RegisterGraphicsModels(TProjectModelRegistry& registry)
     RegisterImageSet(registry);
     RegisterPolygonPatterns(registry);
     RegisterDrawingLineTypes(registry);
+    RegisterPlanDrawing(registry);
 }
 
 void StartGraphics()

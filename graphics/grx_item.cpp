@@ -1,5 +1,7 @@
 #include "graphics/grx_item.h"
 
+#include "graphics/grx.h"
+
 #include "core/translate.h"
 #include "document/project.h"
 
@@ -14,6 +16,8 @@ TProjectView* TGrxItem::GetGrxView() const
     const TProject* project = Project();
     return project ? project->GrxInProject : nullptr;
 }
+
+TGrx* TGrxItem::GetGrx() const { return dynamic_cast<TGrx*>(GetGrxView()); }
 
 void TGrxItem::SetSecondaryZIndex(int) { throw EGrxItemError("SetSecondaryZIndex not available"); }
 
@@ -35,6 +39,116 @@ bool TGrxItem::GetSubObjectCenter(double& xc, double& yc) const
 TRealPoint TGrxItem::GetBarycenter() const
 {
     return {(GetminX() + GetmaxX()) / 2, (GetminY() + GetmaxY()) / 2};
+}
+
+bool TGrxItem::NearLimits(double xi, double yi, double MouseNear) const
+{
+    if (!Owner || !Project())
+        return false;
+    if (const TGrx* grx = GetGrx(); grx && grx->SnapsAlongItems())
+        return true;
+    return GetminX() - MouseNear <= xi && xi <= GetmaxX() + MouseNear && GetminY() - MouseNear <= yi &&
+           yi <= GetmaxY() + MouseNear;
+}
+
+void TGrxItem::ReCalcLimits()
+{
+    if (TGrx* grx = GetGrx())
+        grx->WidenLimits(*this);
+}
+
+double TGrxItem::SnapOnItem(double, double, double&, double&, int& SnapRes)
+{
+    SnapRes = SnapNone;
+    return Undefined;
+}
+
+bool TGrxItem::SelectItem()
+{
+    TGrx* grx = GetGrx();
+    if (!grx)
+        return false;
+    TGrxItem* previous = grx->CurrentItem();
+    if (grx->PreItem)
+        return previous == this;
+    grx->SetCurrentItem(this);
+    if (!GetSelected()) {
+        SetSelected(true);
+        grx->SelectedItems.push_back(this);
+        TCurrentData& data = grx->CurrentData;
+        data.SelMode = 0;
+        data.Item = -1;
+        data.Count = -1;
+        data.Wrap = false;
+        data.PreMode = -1;
+    }
+    return previous == this;
+}
+
+bool TGrxItem::SelectItemAt(double, double)
+{
+    SelectItem();
+    return false;
+}
+
+void TGrxItem::DeselectItem()
+{
+    SetSelected(false);
+    TGrx* grx = GetGrx();
+    if (!grx)
+        return;
+    std::erase(grx->SelectedItems, this);
+    if (grx->CurrentItem() == this) {
+        grx->SetCurrentItem(nullptr);
+        grx->CurrentData.Item = -1;
+        grx->CurrentData.Count = 0;
+    }
+}
+
+int TGrxItem::PreCreate(int mode)
+{
+    TGrx* grx = GetGrx();
+    if (!grx || grx->PreviewMode || grx->CurrentItem() != this)
+        return -1;
+    grx->PreItem = this;
+    TCurrentData& data = grx->CurrentData;
+    data.PreMode = mode;
+    data.PreFinished = false;
+    data.PrePhase = -1;
+    data.PreSnap = SnapNone;
+    grx->PreviewMode = true;
+    grx->CachingOn();
+    grx->ChangePreview();
+    return 0;
+}
+
+int TGrxItem::PreInsert(double, double, bool)
+{
+    TGrx* grx = GetGrx();
+    if (!grx || !grx->PreviewMode || grx->PreItem != this)
+        return -1;
+    grx->ChangePreview();
+    return 0;
+}
+
+int TGrxItem::PreDone()
+{
+    TGrx* grx = GetGrx();
+    if (!grx || !grx->PreviewMode || grx->PreItem != this)
+        return -1;
+    grx->PreviewMode = false;
+    grx->CachingOff();
+    grx->PreItem = nullptr;
+    if (TProject* project = Project(); project && Owner)
+        project->Change();
+    return 0;
+}
+
+int TGrxItem::PreSnap(double xi, double yi, double& sX, double& sY)
+{
+    sX = xi;
+    sY = yi;
+    return SnapNone;
 }
 
 bool TGrxItem::IsOnItem(double xi, double yi, double MouseNear)
@@ -83,9 +197,21 @@ void TBoundedGrxItem::Translate(double XOff, double YOff, double)
     _maxY += YOff;
 }
 
+void TBoundedGrxItem::NotifyProjectOnce()
+{
+    if (!Owner || _NotifiedPaint == GrxPaintCount)
+        return;
+    if (TProject* project = Project()) {
+        _NotifiedPaint = GrxPaintCount;
+        project->Change();
+    }
+}
+
 void TBoundedGrxItem::ClearLimits()
 {
-    NotifyProject();
+    const TGrx* grx = GetGrx();
+    if (!grx || grx->WorldCaching != TWorldCaching::wcOn)
+        NotifyProject();
     _minX = _minY = EmptyLimitMin;
     _maxX = _maxY = EmptyLimitMax;
 }
@@ -108,20 +234,20 @@ void Widen(double& lo, double& hi, double v)
 
 void TBoundedGrxItem::ExpandLimits(double xi, double yi)
 {
-    NotifyProject();
+    NotifyProjectOnce();
     Widen(_minX, _maxX, xi);
     Widen(_minY, _maxY, yi);
 }
 
 void TBoundedGrxItem::ExpandHorLimits(double xi)
 {
-    NotifyProject();
+    NotifyProjectOnce();
     Widen(_minX, _maxX, xi);
 }
 
 void TBoundedGrxItem::ExpandVerLimits(double yi)
 {
-    NotifyProject();
+    NotifyProjectOnce();
     Widen(_minY, _maxY, yi);
 }
 

@@ -6,13 +6,16 @@
 // help id and its binding to the project's current view. Nearly every
 // concrete item derives from TBoundedGrxItem.
 //
-// The view object TGrx completes this interface (drawing, hit testing,
-// snapping, the insertion protocol); the item reaches the view only through
-// the project's current-view slot.
+// Items reach their view only through the project's current-view slot
+// (GetGrx). The insertion protocol runs on the view's current item:
+// PreCreate starts a creation (or an edit), PreInsert takes the pointer's
+// points, PreDone ends it; the base versions keep the view's state (see
+// TGrx) and concrete items call them first.
 #include "core/error.h"
 #include "core/real_point.h"
 #include "document/cloneable.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vialtro {
@@ -54,6 +57,8 @@ public:
     // The project's current view slot (the view the project designates now),
     // nothing for an item without owner or project.
     virtual TProjectView* GetGrxView() const;
+    // The same slot when it holds a view object, else nothing.
+    TGrx* GetGrx() const;
     virtual int GetSecondaryZIndex() const { return 0; }
     // Raises "SetSecondaryZIndex not available".
     virtual void SetSecondaryZIndex(int value);
@@ -64,15 +69,71 @@ public:
     virtual void SetHelpId(int value);
     virtual int GetHelpId() const { return -1; }
 
+    // ---- drawing (through the engine, in the view's world transform) ----
+    virtual void Draw() {}
+    // Marks above all other items.
+    virtual void DrawOnTopItems() {}
+    // The selection marks; the current item's while the view's
+    // CurrentData.DrawOp is 1.
+    virtual void DrawSelected() {}
+    // The item displaced, turned (degrees about the displaced point) and
+    // scaled: the move and transform previews.
+    virtual void DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY) {}
+    // Through the view's output driver.
+    virtual void Print() {}
+    // What the view asks of an item's kind: a user drawing item (the select
+    // all command takes only these) and a drawing image (its selection
+    // marks go over all others).
+    virtual bool IsDrawingItem() const { return false; }
+    virtual bool IsDrawingImage() const { return false; }
+
     // ---- geometry ----
     // The centre of the limits; false: no current sub-object.
     virtual bool GetSubObjectCenter(double& xc, double& yc) const;
     virtual TRealPoint GetBarycenter() const;
-    // Recomputes the item's limits; the base has none of its own to compute.
-    virtual void ReCalcLimits() {}
+    // Whether the point may be on or near the item: false without a
+    // project; true anywhere when the view snaps along items (horizontal or
+    // vertical snaps); else the limits widened by MouseNear.
+    virtual bool NearLimits(double xi, double yi, double MouseNear) const;
+    // The base widens the view's limits by the item's; bounded items
+    // recompute their own limits from their geometry.
+    virtual void ReCalcLimits();
     // The distance from the point to the item, with the part hit; -98765
     // (no distance) in the base.
     virtual double DistFromItem(double xi, double yi, TFloatData& floatData) { return Undefined; }
+    // The distance, the snapped point and the snap code (150 none, 151
+    // nearest, 152 vertex, 153 extension, 17 middle, 500 horizontal, 501
+    // vertical, 502 perpendicular); -98765 and 150 in the base.
+    virtual double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes);
+    virtual bool IsItemInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect) { return false; }
+
+    // ---- selection (in the view of GetGrx) ----
+    // Makes the item current and selects it; true when it already was the
+    // current item (a second click). While a creation runs nothing changes.
+    virtual bool SelectItem();
+    // The base selects the whole item and answers false.
+    virtual bool SelectItemAt(double xi, double yi);
+    // Unselects the item; the current item becomes none when it was this.
+    void DeselectItem();
+
+    // ---- the insertion protocol ----
+    // -4 edit, -3 interactive creation, -2 cancel, -1 or 0 finished; the
+    // base answers -1 unless this is the view's current item and no
+    // creation runs, else starts the creation and answers 0.
+    virtual int PreCreate(int mode);
+    // -1 or 0 finished, 1 or 2 go on; the base answers -1 unless this item
+    // is being created, else asks for a preview and answers 0.
+    virtual int PreInsert(double px, double py, bool pfinal);
+    // The preview of the creation.
+    virtual void PreDraw() {}
+    // 0, -1, -4 end, -3 record the created item, -2 delete it; the base
+    // answers -1 unless this item is being created, else ends the creation
+    // and answers 0.
+    virtual int PreDone();
+    // The prompt of the next step.
+    virtual std::string PrePrompt() { return {}; }
+    // The item's own snap before a click: the base keeps the point, 150.
+    virtual int PreSnap(double xi, double yi, double& sX, double& sY);
     virtual void Translate(double XOff, double YOff, double ZOff) {}
     virtual void Rotate(double XOff, double YOff, double aAngle) {}
     virtual void Scale(double XOff, double YOff, double ScaleX, double ScaleY) {}
@@ -120,9 +181,12 @@ public:
     // Moves the limits; concrete items move their geometry and call it.
     void Translate(double XOff, double YOff, double ZOff) override;
 
-    // Empties the limits, telling the project to redraw first.
+    // Empties the limits, telling the project to redraw first unless the
+    // view caches its world (a creation runs).
     void ClearLimits();
-    // Widens the limits by a point; -98765 coordinates are ignored.
+    // Widens the limits by a point; -98765 coordinates are ignored. The
+    // project is told to redraw: the first widening after a paint tells it,
+    // repeats before the next paint cost nothing more.
     void ExpandLimits(double xi, double yi);
     void ExpandHorLimits(double xi);
     void ExpandVerLimits(double yi);
@@ -141,10 +205,13 @@ protected:
     void AssignTo(TCloneable& clone) const override;
     // Tells the project, when there is one, that its views must redraw.
     void NotifyProject() const;
+    // The same, once between two paints of the views.
+    void NotifyProjectOnce();
 
 private:
     double _minX = EmptyLimitMin, _maxX = EmptyLimitMax, _minY = EmptyLimitMin, _maxY = EmptyLimitMax;
     bool _Unbound = false;  // SetGrxView(nullptr) was called
+    uint64_t _NotifiedPaint = 0;  // the paint count of the last widening notice
     int _SecondaryZIndex = 0;
     int _RenderingMode = 0;
     int _HelpId = 0;

@@ -12,7 +12,12 @@
 #include "geometry/cycle_element.h"
 #include "geometry/egg_element.h"
 #include "geometry/plane_geometry.h"
+#include "road/dia_place.h"
+#include "road/diaplat.h"
+#include "road/par_line.h"
+#include "road/road_axis_cache.h"
 #include "road/road_pi.h"
+#include "road/road_record.h"
 #include "road/road_services.h"
 
 #include <charconv>

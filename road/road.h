@@ -21,14 +21,21 @@
 
 namespace vialtro {
 
+class TDiaPlace;
+class TDiaplat;
 class TMsgEvent;
+class TObjectInspector;
+class TParLine;
 class TRoad;
+class TRoadKeptRecord;
 class TRoadPI;
 class TRoadSafetyTable;
 class TRoadSet;
 class TRoadSightCurve;
 class TRoadSweptPath;
-class TVertexGridSink;
+class TKorElement;
+struct TCubicVars;
+struct TEggVars;
 struct TKanistrVars;
 struct TKorVars;
 
@@ -108,7 +115,7 @@ public:
     // Lists the vertices as rows of the multi-object grid: the columns
     // "Όνομα", "X Κορυφής" and "Y Κορυφής" on the accessors above. The
     // number of rows.
-    int RegisterMultiProperties(TVertexGridSink& inspector);
+    int RegisterMultiProperties(TObjectInspector& inspector);
 
     // ---- messages ----
     // Adds a message with its kind prefix (1 information, 2 error, 3
@@ -168,12 +175,40 @@ public:
     bool IsClosedRoadImperial();
     double GetMinRadiusOnKoryfh(int K) const;
 
+    // ---- in the view (road_grx.cpp): creation, editing and picking ----
+    int PreCreate(int mode) override;
+    int PreInsert(double px, double py, bool pfinal) override;
+    int PreDone() override;
+    std::string PrePrompt() override;
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    bool SelectItemAt(double xi, double yi) override;
+    bool GetSubObjectCenter(double& xc, double& yc) const override;
+    // The vertex being moved while the road's view previews an edit of it
+    // (selection mode 0); -1 otherwise.
+    int PreviewEditedVertex() const;
+
+    // ---- the stored record (road_record.cpp) ----
+    // The road record with its vertices, lines, stations, options, widenings
+    // and print options, then the sight-distance print job and the slope
+    // record; reading accepts the older layouts.
+    void SaveToStream(TStream& St) const override;
+    void LoadFromStream(TStream& St) override;
+    // The sight-distance block and the structures block.
+    void SaveVisibility(TStream& St) const;
+    void LoadVisibility(TStream& St);
+    void SaveTexnika(TStream& St) const;
+    void LoadTexnika(TStream& St);
+
     // ---- calculation ----
     void Calculate(bool Preview = false);
     int CalculateKorGeneral(int aNPoint);
     int CalculateKorClassic(int i);
     // The basket curve of vertex aNPoint: 0 when it fits, 3 when not.
     int CalculateKorKanistr(int aNPoint);
+    // The cubic-parabola transition group of vertex i: 0, 1 (bad input) or 3.
+    int CalculateKorCubic(int i);
+    // The curve over vertices i and i + 1 (kinds 20, 22, 23): 0 or 3.
+    int CalculateKorEgg(int i);
     void UnCalculate();
     void UpdateBuildInfo();
     void AutoUpdateLse();
@@ -187,13 +222,86 @@ public:
     void DiaplatChanged();
     void CalculateLseDiagrams();
     void CalculateEpiklDiagrams(int mode);
+
+    // ---- parallel lines (road_parallels.cpp) ----
+    int ParLinesCount() const { return static_cast<int>(ParLinesList.size()); }
+    TParLine* ParLine(int i) const;
+    TParLine* ParLineByID(int aID) const;
+    TParLine* NewParLine(int aID);
+    void DelParLine(int aID);
+    void DelParLine(const TParLine* line);
+    double DefaultParPlatos(int id) const;
+    // The offset of line ParId at Xth after the valid widenings; the active
+    // widening (-1 none) and its transition code (2 none).
+    double DiaplatWidth(double Xth, int ParId, int& iDiapl, int& idDiapl) const;
+    double DiaplatBefore(double Xth, int ParId, int& iPrevDiapl, int& iDiapl, int& idDiapl) const;
+    bool DiaplatBetween(int Side, double StartXth, double EndXth) const;
+    bool NeedsLea(int parId) const;
+    TParLine* UpdateParLine(int parId, TParLine* Parent = nullptr, bool Force = false);
+    void CalculateParlines();
+    // A vertex from which the axis walk of a station gives the answer of a
+    // walk from the first vertex (by bisection over the calculated curve ends).
+    int AxisHintAt(double station) const;
+    // PointPerpToAxis, answered from the axis points already found while
+    // the standard lines are rebuilt (their points share stations).
+    double PerpToAxisShared(double CurKilo, double Dist, double& x, double& y, int& Koryfi, int KoryfiHint) const;
+
+    // ---- widenings (road_widenings.cpp) ----
+    TDiaplat* iDiaplat(int i) const;
+    int IndexOfDiaplat(const TDiaplat* d) const;
+    TDiaplat* NewDiaplat(int ParId, int i = -1);
+    TDiaplat* NewDiaplat(int ParId, double Xth, double Width, double Length, double R1, double R2,
+                         int DiaplType, TDiaplat* Master);
+    TDiaplat* NewDiaplatWithErisma(int Side, double Xth, double Width, double Length, double R1, double R2,
+                                   int DiaplType);
+    void DeleteDiaplat(const TDiaplat* d);
+    // Puts a widening whose Xth changed back in order (after equal ones).
+    void SortDiaplat(TDiaplat* d);
+    // Turns the stored chain indexes of the widenings into links.
+    void LinkDiaplats();
+    void CalculateDiaplat();
+    bool CalcDiaplatPoints(TDiaplat& Diapl, double& Xth1, double& Xth1T, double& W1, double& Xth2T, double& W2,
+                           double& Xth2) const;
+    bool CheckDiaplatsOrder() const;
+    void CalcDiaplacesWidths();
+    void CleanUpFromDependecies();
+    int InvalidDiaplatsCount() const;
+    bool NewAutoDiaplat(int iKor, double WidthThreshold);
+    void FixAutoDiaplats();
+    // The road set's start chainage (0 without a road set).
+    double StartKilometer() const;
+
+    // ---- stations (road_stations.cpp) ----
+    TDiaPlace* NewDiaPlace();
+    // The station nearest to Xth, walking the list while the distance
+    // shrinks (of two equally near the first); nothing when there is none
+    // or, for MaxDist > 0, when it lies farther.
+    TDiaPlace* DiaplaceNearXth(double Xth, double MaxDist) const;
+    TDiaPlace* iDiaPlace(int i) const;
+    int IndexOfDiaPlace(const TDiaPlace* d) const;
+    void DeleteDiaplace(int i);
+    void DeleteDiaplacesXth(double FromXth, double ToXth);
+    TDiaPlace* AddDiaPlace(double akiloPos);
+    TDiaPlace* AddDiaPlace(double Xth1, double Xth2, double aKiloPos, double aX, double aY, int aCode,
+                           int aCurveType, const std::string& aName, int idx);
+    int AddDiaPlaceIdx(double Xth1, double Xth2, double aKiloPos, double aX, double aY, int aCode, int aCurveType,
+                       const std::string& aName, int idx, double DiaFixedDist);
+    // Takes a station out of the list and puts it back at its new chainage.
+    void MoveDiaPlace(TDiaPlace* d, double aKilo);
+    int KoryfhAtXth(double x) const;
+    void RenumberDiaLabels(int iDia, int aCode, bool DontAsk);
     void Piknosi(double Xth1, double Xth2);
+    void PiknosiRaw(double Xth1, double Xth2);
+    // The part of the road between the roundabouts at its ends.
+    double StartXthBetweenRoundAbouts() const;
+    double EndXthBetweenRoundAbouts() const;
+    void DeletePI(int i);
 
     // ---- fields ----
     std::vector<std::unique_ptr<TRoadPI>> PIList;
-    std::vector<std::unique_ptr<TCloneable>> ParLinesList;
-    std::vector<std::unique_ptr<TCloneable>> DiaPlaceList;
-    std::vector<std::unique_ptr<TCloneable>> DiaplatList;
+    std::vector<std::unique_ptr<TParLine>> ParLinesList;
+    std::vector<std::unique_ptr<TDiaPlace>> DiaPlaceList;
+    std::vector<std::unique_ptr<TDiaplat>> DiaplatList;
     bool FDiaplat = false;
     int32_t OrizSession = 0;
     int32_t RoadSetID = -1;
@@ -221,12 +329,35 @@ public:
     int32_t zIndex = 0;
     bool PreviewDraw = false;
     std::unique_ptr<TRoadSweptPath> SweptPath;
+    // The sight-distance print job, kept as stored.
+    std::unique_ptr<TRoadKeptRecord> VisibilityPrint;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
 
 private:
+    void SaveParLines(TStream& St) const;
+    void LoadParLines(TStream& St, int32_t count);
+    void SaveDiaPlaces(TStream& St) const;
+    void LoadDiaPlaces(TStream& St, int32_t count);
+    void SaveDiaplats(TStream& St) const;
+    void LoadDiaplats(TStream& St, int32_t count);
+    // The stations of the densification.
+    void PiknosiOnLine(int i, int& n, double Xth1, double Xth2);
+    void PiknosiOnCurve(int i, int& n, double Xth1, double Xth2);
+    void PiknosiOnElement(int mode, const TKorElement& e, int CT, int& n, double Xth1, double Xth2);
+    // The points of one widening on a line being rebuilt.
+    void AddDiaplatPoints(TParLine& line, TDiaplat& d, double& W) const;
+
     // The sampled distance of the point from the curve group of vertex i.
     double SampledGroupDistance(int i, double px, double py) const;
     bool GeneralVarsClassic(TKorVars& v);
     bool GeneralVarsKanistr(TKanistrVars& v);
+    bool GeneralVarsCubic(TCubicVars& v);
+    void WriteBackCubic(const TCubicVars& v, TRoadPI& pi) const;
+    bool GeneralVarsEgg(TEggVars& v);
+    void WriteBackEgg(const TEggVars& v, TRoadPI& pi, TRoadPI& second) const;
     void WriteBackKanistr(const TKanistrVars& v, TRoadPI& pi) const;
     // Puts an end vertex's group onto the vertex point with no length.
     void CollapseEndGroup(TRoadPI& pi);
@@ -237,13 +368,19 @@ private:
     bool CheckOverlapPrev(TKorVars& v);
     bool CheckOverlapEnd(TKorVars& v);
     void CalcRunOff(TKorVars& v, int EpCalcType) const;
-    void RunOffWarnings(TKorVars& v);
+    // The warnings by curve family: their texts and kinds differ.
+    enum { RunOffClothoid = 0, RunOffCubic = 1, RunOffTwoVertex = 2 };
+    void RunOffWarnings(TKorVars& v, int family = RunOffClothoid);
     void AddOverlapError(int i1, int i2, double a, double b, double c, TRealPoint at);
     void VertexError(int i, const std::string& text);
     // The vertex's turning side on angles computed from its neighbours.
     bool TurnsLeft(int i) const;
 
     bool FPreviewing = false;  // a preview calculation runs: no messages
+    bool FDiaplatBatch = false;  // the automatic widenings are being re-created
+    bool FBatchDirty = false;    // ... and a widening changed since the last refresh
+    struct TAxisCache;
+    std::unique_ptr<TAxisCache> FAxisCache;  // while the standard lines are rebuilt
 };
 
 }  // namespace vialtro

@@ -4,7 +4,9 @@
 #include "geometry/plane_geometry.h"
 #include "road/road.h"
 #include "road/road_pi.h"
-#include "road/vertex_grid_sink.h"
+#include "properties/object_inspector.h"
+#include "properties/property_procs.h"
+#include "properties/value_kinds.h"
 
 #include <cmath>
 
@@ -48,16 +50,15 @@ void TRoad::SetKorY(int i, double value)
         pi->Y = value;
 }
 
-int TRoad::RegisterMultiProperties(TVertexGridSink& inspector)
+int TRoad::RegisterMultiProperties(TObjectInspector& inspector)
 {
     inspector.Start();
-    inspector.AddIndexString(
-        ptVertexName, [this](int i) { return GetKorName(i); },
-        [this](int i, const std::string& v) { SetKorName(i, v); }, this);
-    inspector.AddIndexReal(
-        ptVertexX, [this](int i) { return GetKorX(i); }, [this](int i, double v) { SetKorX(i, v); }, this);
-    inspector.AddIndexReal(
-        ptVertexY, [this](int i) { return GetKorY(i); }, [this](int i, double v) { SetKorY(i, v); }, this);
+    inspector.AddIndexProperty(PropertyType(ptVertexName), MakeGetter<&TRoad::GetKorName>(this),
+                               MakeSetter<&TRoad::SetKorName>(this), PropertyClassOf<TStringProperty>(), this);
+    inspector.AddIndexProperty(PropertyType(ptVertexX), MakeGetter<&TRoad::GetKorX>(this),
+                               MakeSetter<&TRoad::SetKorX>(this), PropertyClassOf<TRealProperty>(), this);
+    inspector.AddIndexProperty(PropertyType(ptVertexY), MakeGetter<&TRoad::GetKorY>(this),
+                               MakeSetter<&TRoad::SetKorY>(this), PropertyClassOf<TRealProperty>(), this);
     return PICount();
 }
 

@@ -8,10 +8,15 @@
 #include "document/road_set.h"
 #include "geometry/plane_geometry.h"
 #include "road/road.h"
+#include "road/dia_place.h"
+#include "road/diaplat.h"
+#include "road/par_line.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
 
 #include "core/date_time.h"
+
+#include <cmath>
 
 namespace vialtro {
 
@@ -58,6 +63,13 @@ void TRoad::Calculate(bool Preview)
         CalculateKorGeneral(i);
         TRoadPI* pi = iPI(i);
         int result = 0;
+        if (!std::isfinite(pi->X) || !std::isfinite(pi->Y)) {
+            // A vertex read from a damaged file.
+            VertexError(i, "Κορυφή %s: Οι συντεταγμένες της κορυφής δεν είναι αριθμοί.");
+            pi->CalcError = true;
+            sum += 3;
+            continue;
+        }
         switch (pi->KorType) {
         case KorNone:
         case KorAuxiliary:
@@ -68,9 +80,22 @@ void TRoad::Calculate(bool Preview)
         case KorKanistr:
             result = CalculateKorKanistr(i);
             break;
+        case KorCubic:
+            result = CalculateKorCubic(i);
+            break;
+        case KorEgg:
+        case KorTwoClassic:
+        case KorTwoArcs:
+            result = CalculateKorEgg(i);
+            break;
         default: {
             const auto it = services.CurveRoutines.find(pi->KorType);
-            result = it != services.CurveRoutines.end() ? it->second(*this, i) : 3;
+            if (it != services.CurveRoutines.end()) {
+                result = it->second(*this, i);
+            } else {
+                VertexError(i, "Κορυφή %s: Άγνωστος τύπος καμπύλης.");
+                result = 3;
+            }
             break;
         }
         }
@@ -206,49 +231,12 @@ void TRoad::AutoUpdateSec()
     }
 }
 
-// ---- the steps that act on what hangs on the axis ----
-// The road's lists of widenings, parallel lines, diagrams, structures and
-// stations are filled by their own subsystems; these steps bring them up to
-// date with the axis.
-
-namespace {
-bool PairingKind(int32_t k) { return k == KorEgg || k == KorTwoClassic || k == KorTwoArcs; }
-}  // namespace
-
-void TRoad::CheckSlavery()
-{
-    // A two-vertex curve claims the vertex after it as its auxiliary second
-    // vertex; an auxiliary vertex without such a curve before it becomes a
-    // clothoid vertex again.
-    const int n = PICount();
-    for (int i = 0; i < n; ++i) {
-        TRoadPI* pi = iPI(i);
-        if (i >= 1 && pi->KorType == KorAuxiliary && !PairingKind(iPI(i - 1)->KorType)) {
-            pi->KorType = KorClassic;
-            pi->DefaultElements();
-        }
-        if (PairingKind(pi->KorType) && i < n - 1) {
-            TRoadPI* next = iPI(i + 1);
-            next->KorType = KorAuxiliary;
-            next->DefaultElements();
-        }
-    }
-}
-
-void TRoad::UpdateDiaplatKiloPos(bool) {}
-
-void TRoad::DiaplatChanged()
-{
-    if (!Calculated)
-        return;
-    if (SafetyTable)
-        SafetyTable->SetCalculated(false);
-}
+// ---- the diagrams of the road set ----
+// The vertex pairs, widenings, lines and stations have their own files
+// (road_widenings.cpp, road_parallels.cpp, road_stations.cpp).
 
 void TRoad::CalculateLseDiagrams() {}
 
 void TRoad::CalculateEpiklDiagrams(int) {}
-
-void TRoad::Piknosi(double, double) {}
 
 }  // namespace vialtro

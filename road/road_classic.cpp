@@ -11,6 +11,7 @@
 #include "road/kor_vars.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/transition_group_inputs.h"
 
 #include <cmath>
 
@@ -132,7 +133,7 @@ void TRoad::CalcRunOff(TKorVars& v, int EpCalcType) const
     side(v.L2, v.H2, v.ATET, v.TwoVertex ? v.MaxEpCurve2 : v.MaxEpCurve, v.ZapoT);
 }
 
-void TRoad::RunOffWarnings(TKorVars& v)
+void TRoad::RunOffWarnings(TKorVars& v, int family)
 {
     if (v.i <= 1)
         return;
@@ -140,19 +141,27 @@ void TRoad::RunOffWarnings(TKorVars& v)
     const TRoadPI* cur = iPI(v.i);
     const bool differ = TurnsLeft(v.i) != TurnsLeft(v.i - 1);
     if (v.c <= v.KA + v.PrevKAT + v.Zapo + v.PrevZapoT && differ) {
+        const bool clothoid = family == RunOffClothoid;
         const std::string text =
             TranslateTextFmt(
                 // clang-format off
                 "Δεν υπάρχει το ελάχιστο μήκος για την απόσβεση των επικλίσεων στην ευθυγραμμία μεταξύ των κορυφών %s, %s",
                 // clang-format on
                              {prev->TopLabel, cur->TopLabel}) +
-            "   (Z0'+Z0=" + FixedText(v.PrevZapoT, 3) + "+" + FixedText(v.Zapo, 3) + " = " +
-            FixedText(v.PrevZapoT + v.Zapo, 3) + "  >=  " + Options.cDiaName[7] +
+            (clothoid ? "   (Z0'+Z0=" : " Z0'+Z0=") + FixedText(v.PrevZapoT, 3) + "+" + FixedText(v.Zapo, 3) +
+            " = " + FixedText(v.PrevZapoT + v.Zapo, 3) + "  >=  " + Options.cDiaName[7] +
             FirstChars(prev->TopLabelSuffix(), 5) + Options.cDiaName[1] + FirstChars(cur->TopLabelSuffix(), 5) +
-            " = " + FixedText(v.c - v.KA - v.PrevKAT, 3) + ")";
-        SaveRoadMessage(3, text);
+            " = " + FixedText(v.c - v.KA - v.PrevKAT, 3) + (clothoid ? ")" : "");
+        // The cubic family reports it as an error at the vertex, which
+        // does not fail for it.
+        if (family == RunOffCubic)
+            SaveRoadMessage(2, text, NewMsgEvent(1, cur->X, cur->Y));
+        else
+            SaveRoadMessage(3, text);
     }
-    if (v.KA + v.PrevKAT + Options.MinLineLength >= v.c && differ) {
+    // After a two-vertex group the minimum straight is wanted whatever the
+    // turn sides.
+    if (v.KA + v.PrevKAT + Options.MinLineLength >= v.c && (differ || family == RunOffTwoVertex)) {
         const std::string text =
             TranslateText("Ελλειψη ελάχιστου μήκους ευθυγραμμίας στις κορυφές") + " " + prev->TopLabel + ", " +
             cur->TopLabel + ".  " +
@@ -204,19 +213,7 @@ int TRoad::CalculateKorClassic(int i)
     }
 
     TKorVars v;
-    v.i = i;
-    v.Prev = {iPI(i - 1)->X, iPI(i - 1)->Y};
-    v.P = {pi->X, pi->Y};
-    v.Next = {iPI(i + 1)->X, iPI(i + 1)->Y};
-    v.c = PointDistance(v.Prev, v.P);
-    if (const TRoadPI* prev = PrevKorPI(i)) {
-        v.PrevKAT = prev->KAT;
-        v.PrevZapoT = prev->ZapoT;
-    }
-    v.MaxEpCurve = pi->MaxEpCurve;
-    v.MaxEpCurve2 = pi->MaxEpCurve2;
-    v.DsCycle = pi->DsCycle;
-    v.EpiklInLine = pi->EpiklInLine;
+    LoadGroupNeighbours(*this, i, v);
 
     // The inputs: the arc's radius and the two clothoids, completed from the
     // value the project's clothoid edit type names.
@@ -248,39 +245,8 @@ int TRoad::CalculateKorClassic(int i)
     v.L2 = c2.L;
     v.e2 = c2.e;
 
-    auto inputError = [&](const char* text) {
-        SaveRoadMessage(2, TranslateTextFmt("%s για την κορυφή %s", {TranslateText(text), pi->TopLabel}),
-                        NewMsgEvent(1, pi->X, pi->Y));
-        return KorBadInput;
-    };
-    if (v.R == Undefined || !std::isfinite(v.R))
-        return inputError("Δεν έχει οριστεί ακτίνα");
-    if (v.R < 0.01) {
-        v.R = v.A1 = v.L1 = v.e1 = v.A2 = v.L2 = v.e2 = 0;
-    } else {
-        const double R = v.R;
-        if (v.e1 == Undefined)
-            return inputError("Δεν έχει οριστεί εκτροπή εισόδου");
-        if (v.e2 == Undefined)
-            return inputError("Δεν έχει οριστεί εκτροπή εξόδου");
-        if (v.L1 == Undefined)
-            return inputError("Δεν έχει οριστεί μήκος κλωθοειδούς εισόδου");
-        if (v.L2 == Undefined)
-            return inputError("Δεν έχει οριστεί μήκος κλωθοειδούς εξόδου");
-        if (v.L1 == 0 && v.e1 != 0)
-            return inputError("Μηδενικό μήκος κλωθοειδούς εισόδου");
-        if (v.L2 == 0 && v.e2 != 0)
-            return inputError("Μηδενικό μήκος κλωθοειδούς εξόδου");
-        if (v.L1 != 0 && v.e1 == 0)
-            return inputError("Μηδενική εκτροπή εισόδου");
-        if (v.L2 != 0 && v.e2 == 0)
-            return inputError("Μηδενική εκτροπή εξόδου");
-        auto endOrdinate = [R](double L) { return L * L / (6 * R) - std::pow(L, 4) / (336 * R * R * R); };
-        if (v.e1 > endOrdinate(v.L1))
-            return inputError("Απαράδεκτα δεδομένα εισόδου");
-        if (v.e2 > endOrdinate(v.L2))
-            return inputError("Απαράδεκτα δεδομένα εξόδου");
-    }
+    if (const int bad = CheckTransitionGroupInputs(*this, *pi, v))
+        return bad;
     LoadKorAngles(v);
     const bool ok = GeneralVarsClassic(v);
     WriteBackClassic(v, *pi);
@@ -431,7 +397,14 @@ void TRoad::WriteBackClassic(const TKorVars& v, TRoadPI& pi) const
         set(arc->XE0T, arc->YE0T, v.F2);
         arc->f = v.f;
     }
-    if (auto* in = dynamic_cast<TKlothElement*>(first); in && in->ElementType == ElementKlothIn) {
+    // The transitions: clothoids, or the cubic-family transitions of the
+    // cubic group, which its own write-back completes.
+    auto transition = [](TKorElement* e, int32_t kloth, int32_t cubic) {
+        return e && (e->ElementType == kloth || e->ElementType == cubic) ? dynamic_cast<TTransitionFields*>(e)
+                                                                          : nullptr;
+    };
+    if (TTransitionFields* inT = transition(first, ElementKlothIn, ElementCubicIn)) {
+        TKorElement* in = first;
         in->Kilopos = v.S0;
         in->Length = v.L1;
         set(in->X1, in->Y1, v.TS);
@@ -439,15 +412,16 @@ void TRoad::WriteBackClassic(const TKorVars& v, TRoadPI& pi) const
         set(in->XZ1, in->YZ1, v.TS);
         set(in->XZ2, in->YZ2, v.Z1);
         set(in->XK, in->YK, v.K1);
-        set(in->XO, in->YO, v.O);
-        set(in->XE0, in->YE0, v.F1);
-        set(in->XE, in->YE, v.E1);
-        in->M = v.Xm1;
-        in->MT = v.MT1;
+        set(inT->XO, inT->YO, v.O);
+        set(inT->XE0, inT->YE0, v.F1);
+        set(inT->XE, inT->YE, v.E1);
+        inT->M = v.Xm1;
+        inT->MT = v.MT1;
         in->f = v.f;
     }
     TKorElement* last = pi.Element(-1);
-    if (auto* out = dynamic_cast<TKlothElement*>(last); out && out->ElementType == ElementKlothOut) {
+    if (TTransitionFields* outT = transition(last, ElementKlothOut, ElementCubicOut)) {
+        TKorElement* out = last;
         out->Kilopos = v.S0 + v.L1 + v.Lc;
         out->Length = v.L2;
         set(out->X1, out->Y1, v.CS);
@@ -455,11 +429,11 @@ void TRoad::WriteBackClassic(const TKorVars& v, TRoadPI& pi) const
         set(out->XZ1, out->YZ1, v.ST);
         set(out->XZ2, out->YZ2, v.Z2);
         set(out->XK, out->YK, v.K2);
-        set(out->XO, out->YO, v.O);
-        set(out->XE0, out->YE0, v.F2);
-        set(out->XE, out->YE, v.E2);
-        out->M = v.Xm2;
-        out->MT = v.MT2;
+        set(outT->XO, outT->YO, v.O);
+        set(outT->XE0, outT->YE0, v.F2);
+        set(outT->XE, outT->YE, v.E2);
+        outT->M = v.Xm2;
+        outT->MT = v.MT2;
         out->f = v.f;
     }
 }

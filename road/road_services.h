@@ -6,6 +6,7 @@
 // buttons, the plan editing session counter, the view's redraw, and the
 // makers of the objects of later subsystems that every road owns.
 #include "document/cloneable.h"
+#include "road/road_pick_visibility.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@
 namespace vialtro {
 
 class TMsgEvent;
+class TDiaPlace;
 class TProject;
 class TRoad;
 
@@ -78,11 +80,34 @@ struct TRoadServices {
     std::function<void(TRoad&)> ChangeWorld;
     std::function<std::unique_ptr<TRoadSafetyTable>(TRoad&)> NewSafetyTable;
     std::function<std::unique_ptr<TRoadSweptPath>(TRoad&)> NewSweptPath;
-    // The curve-group routines of the curve kinds the road library does not
-    // compute itself (cubic transitions and two-vertex curves), by
-    // KorType: each answers 0, 1 or 3 for the vertex index. A vertex whose
-    // kind has no routine fails.
+    // The curve-group routines of curve kinds the road library does not
+    // compute itself, by KorType: each answers 0, 1 or 3 for the vertex
+    // index. A vertex whose kind has no routine fails.
     std::map<int32_t, std::function<int(TRoad&, int)>> CurveRoutines;
+    // While the road's view previews an interactive edit of a road vertex
+    // (an edit in selection mode 0), the index of the vertex being moved;
+    // -1 otherwise. A two-arc curve keeps the radius on the far side of it.
+    std::function<int(const TRoad&)> PreviewEditedVertex;
+    // The interchanges in which the road is the diverging road (at most
+    // two): whether each holds the road's last vertices (else its first)
+    // and whether it uses an egg curve.
+    struct TDivergeEnd {
+        bool DstInversed = false;
+        bool UseEgg = false;
+    };
+    std::function<std::vector<TDivergeEnd>(const TRoad&)> DivergeInterchanges;
+    // Marks the junctions of the road for recalculation.
+    std::function<void(TRoad&)> MarkForRecalcInterchanges;
+    // The station of the main road that a dependent station follows;
+    // nothing when the main road or its station is missing.
+    std::function<const TDiaPlace*(const TDiaPlace&)> MainDiaplace;
+    // Shows a text in panel 3 of the status bar of the road's window.
+    std::function<void(const TRoad&, const std::string&)> StatusMessage;
+    // The road's view settings in the plan view, and whether the plan view
+    // shows the handles of intersections; without them every part of the
+    // road but its filled surface is visible and the handles are not.
+    std::function<TRoadPickVisibility(const TRoad&)> PickVisibility;
+    std::function<bool(const TRoad&)> IntersectionsHandlesVisible;
 };
 
 // The services registered for every road.

@@ -15,6 +15,7 @@ PACKAGES="
  libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
  fonts-dejavu-core fonts-liberation fonts-liberation2
  libxkbcommon-dev
+ libgeos-dev
  xvfb xauth xdg-utils shared-mime-info
  python3
 "

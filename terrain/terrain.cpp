@@ -55,7 +55,7 @@ void TTerrainTriangleBoxes::Box(int32_t item, double& minX, double& minY, double
     }
 }
 
-TTerrain::TTerrain(TTerrainSet* AOwner) : TTerrainItemBase(AOwner)
+TTerrain::TTerrain(TTerrainSet* AOwner) : TBoundedGrxItem(AOwner)
 {
     int32_t highest = -1;
     if (AOwner)
@@ -65,6 +65,7 @@ TTerrain::TTerrain(TTerrainSet* AOwner) : TTerrainItemBase(AOwner)
     Name = TranslateTextFmt("Έδαφος %s", {std::to_string(Id + 1)});
     Settings.SetDefaults();
     DEM2.NoDataHeight = -98765.0f;
+    SetLimitsInvalidated(true);
     Path = std::make_unique<TTerrainPath>(this);
     InvalidateStreams();
 }
@@ -505,7 +506,20 @@ TTerrainLayer* TTerrain::GetOrCreateLayer(const std::string& Name)
         return l;
     TTerrainLayer* l = NewLayer();
     l->Name = Name;
+    RegisterLayer(l);
     return l;
+}
+
+void TTerrain::RegisterLayer(TTerrainLayer* Layer)
+{
+    if (TProject* p = Project(); p && Layer)
+        p->RegisterTerrainLayer(*Layer);
+}
+
+void TTerrain::UnregisterLayer(TTerrainLayer* Layer)
+{
+    if (TProject* p = Project(); p && Layer)
+        p->UnregisterTerrainLayer(*Layer);
 }
 
 int32_t TTerrain::LayerIndex(const TTerrainLayer* Layer) const
@@ -670,17 +684,17 @@ void TTerrain::CalculateExtents()
 void TTerrain::ReCalcLimits()
 {
     if (PointTree) {
-        FminX = PointTree->MinX();
-        FminY = PointTree->MinY();
-        FmaxX = PointTree->MaxX();
-        FmaxY = PointTree->MaxY();
+        SetminX(PointTree->MinX());
+        SetminY(PointTree->MinY());
+        SetmaxX(PointTree->MaxX());
+        SetmaxY(PointTree->MaxY());
     } else {
-        FminX = MinimumX;
-        FminY = MinimumY;
-        FmaxX = MaximumX;
-        FmaxY = MaximumY;
+        SetminX(MinimumX);
+        SetminY(MinimumY);
+        SetmaxX(MaximumX);
+        SetmaxY(MaximumY);
     }
-    FLimitsInvalidated = false;
+    SetLimitsInvalidated(false);
 }
 
 }  // namespace vialtro

@@ -37,21 +37,24 @@
 // TerrainWorkStack) are shared by all terrains: walks neither nest nor run
 // concurrently.
 #include "terrain/fixed_list.h"
+#include "terrain/terrain_clipper.h"
 #include "terrain/terrain_contour.h"
 #include "terrain/quad_tree.h"
 #include "terrain/terrain_dem2.h"
-#include "terrain/terrain_item_base.h"
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_settings.h"
+#include "terrain/terrain_text_label.h"
 #include "terrain/terrain_triangle.h"
 #include "terrain/terrain_triangle_edge.h"
 
 #include "engine/vector_types.h"
+#include "graphics/grx_item.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -66,6 +69,7 @@ namespace vialtro {
 
 class TQueue;
 class TStack;
+class TStream;
 class TTerrainSet;
 class TTerrainPath;
 class TTerrainSetShading;
@@ -98,7 +102,7 @@ struct TT3dVertex {
     double Pos[3] = {0, 0, 0};
 };
 
-class TTerrain : public TTerrainItemBase {
+class TTerrain : public TBoundedGrxItem {
 public:
     // The owner is the terrain set (or none for a temporary terrain). Id is 1
     // + the highest id among the set's terrains (0 for the first), the name
@@ -298,13 +302,42 @@ public:
     int32_t FindShmeioNearest(double aX, double aY, double margin) const;
 
     // ---- layers ----
-    // A layer named "Ενότητα %d" with the first free number.
+    // A layer named "Ενότητα %d" with the first free number (not registered
+    // with the project).
     TTerrainLayer* NewLayer();
+    // The project's views, print and export settings learn of the layer.
+    void RegisterLayer(TTerrainLayer* Layer);
+    void UnregisterLayer(TTerrainLayer* Layer);
     TTerrainLayer* GetLayer(int32_t Index) const { return Layers.at(static_cast<size_t>(Index)).get(); }
     // Ignoring case; null when none.
     TTerrainLayer* GetLayer(const std::string& Name) const;
+    // The named layer, else a new one given the name and registered.
     TTerrainLayer* GetOrCreateLayer(const std::string& Name);
     int32_t LayerIndex(const TTerrainLayer* Layer) const;
+
+    // ---- moving, reordering, raster ----
+    // Moves the limits, every point and every contour; both quadtrees are
+    // dropped (the next query rebuilds them).
+    void Translate(double OffsetX, double OffsetY, double OffsetZ) override;
+    // Reorders the triangles so that each is followed by the first later
+    // one that shares a point with it (through the point fans), then
+    // relinks edges and points.
+    void Optimize();
+    // Empties the raster and recomputes the extents.
+    void EmptyDEM();
+
+    // ---- contour clippers ----
+    std::vector<std::unique_ptr<TTerrainClipper>> ClipperList;
+    int32_t ClipperCount() const { return static_cast<int32_t>(ClipperList.size()); }
+    TTerrainClipper& NewClipper(TTerrainClipperModeSet Mode);
+    // Clip of every clipper in list order.
+    void ApplyClippers();
+    // The clippers made anew from the project (ClipperSource), then applied.
+    void ClipContours();
+    // Fills a terrain's clipper list from what the project's drawing and
+    // roads ask (lines marked for contour clipping, printed road outlines);
+    // set by the plan subsystem, nothing before.
+    static std::function<void(TTerrain&)> ClipperSource;
 
     // ---- quadtrees, streams, extents ----
     void InvalidatePoint(int32_t Point, bool isnew);
@@ -327,6 +360,25 @@ public:
     void InsertItem(int32_t Value);
     // Marks the project changed, when the terrain belongs to one.
     void Change();
+
+    // ---- text labels ----
+    // Every label of the points and contours, contour labels first; the
+    // grid thins them (cells of at least 64, border 8).
+    std::vector<std::unique_ptr<TTerrainTextLabel>> TextLabels;
+    TTextGrid TextGrid{64, 8};
+    bool ReqPointNames = false, ReqPointElevations = false, ReqContourElevations = false;
+    TTerrainTextLabel& NewTextLabel();
+    // Empties TextLabels; the vertices' and points' references go with them.
+    void ClearTextLabels();
+    // One label per point (every layer) with the box of its stored text
+    // sizes at its device anchor; nothing unless names or elevations are
+    // requested or without the per-point label table.
+    void GeneratePointTextLabels(const TTerrainLabelView& View);
+    // Contour labels of every contour with spacings s / 2 and s and border
+    // s / 4 (s = HeightTextDistance / 1.5), then the point labels, then the
+    // grid's thinning: an earlier label wins, so contour labels beat point
+    // labels. The labels made before are emptied first.
+    void GenerateTextLabels(const TTerrainLabelView& View, const TTerrainViewSettings& VS);
 
     // ---- plan render streams ----
     // Absent until the first build.
@@ -408,6 +460,38 @@ public:
                         const TTerrainViewSettings& ViewSettings);
     // Every triangle whose box meets the square X +- Delta, Y +- Delta.
     void AddTrianglesNear(double X, double Y, double Delta, std::vector<int32_t>& List);
+
+    // ---- storage ----
+    // Set while the terrain record goes to or comes from a plain memory
+    // stream (no record markers): lines and contours then store their
+    // vertices as a count and a plain list.
+    bool UsingMemoryStream = false;
+    // The layer position each loaded point stored, until the set binds the
+    // layers (FixLayers); empty otherwise.
+    std::vector<int32_t> LoadedLayerIndexes;
+    // The terrain record: header, two empty records, then the points,
+    // triangles, lines and contours.
+    void SaveToStream(TStream& St) const override;
+    // Replaces the elements by the record's. Bad input never breaks the
+    // network: counts are bounded by the bytes left, a point with a
+    // non-finite coordinate is dropped with the triangles and line vertices
+    // that use it, a triangle naming a point outside the list is dropped and
+    // logged ("Link error, points " and its three indexes), line vertices
+    // outside the list are dropped. Then relinks. False when the record was
+    // damaged (what came whole is kept).
+    bool ReadTerrainRecord(TStream& St);
+    // ReadTerrainRecord, for callers that only know the drawing item.
+    void LoadFromStream(TStream& St) override { ReadTerrainRecord(St); }
+    std::string ObjectIdentifier() const override { return "Terrain"; }
+    // The extension record: layers, current layer, settings, mode and the
+    // raster's header.
+    void SaveToStreamEx(TStream& St) const;
+    // False when the record was damaged or the raster header refused.
+    bool LoadFromStreamEx(TStream& St);
+    // Binds every point to the layer at the position it stored (or, with no
+    // layers, to one new current layer); positions outside the list bind to
+    // the first layer and are logged.
+    void FixLayers();
 
     // ---- point fans (point -> triangles using it, by triangle index) ----
     // Built on demand from the triangle list; dropped by every change of the

@@ -14,7 +14,7 @@ namespace vialtro {
 
 using polyra::vcTVector2;
 
-TTerrainContour::TTerrainContour(TTerrain* AOwner) : TTerrainItemBase(AOwner) {}
+TTerrainContour::TTerrainContour(TTerrain* AOwner) : TBoundedGrxItem(AOwner) { SetLimitsInvalidated(true); }
 
 TTerrain* TTerrainContour::Terrain() const { return static_cast<TTerrain*>(Owner); }
 
@@ -53,11 +53,11 @@ void TTerrainContour::CopyFrom(const TTerrainContour& AContour)
 void TTerrainContour::Translate(double OffsetX, double OffsetY, double OffsetZ)
 {
     // An empty box stays empty.
-    if (FminX <= FmaxX && FminY <= FmaxY) {
-        FminX += OffsetX;
-        FmaxX += OffsetX;
-        FminY += OffsetY;
-        FmaxY += OffsetY;
+    if (GetminX() <= GetmaxX() && GetminY() <= GetmaxY()) {
+        SetminX(GetminX() + OffsetX);
+        SetmaxX(GetmaxX() + OffsetX);
+        SetminY(GetminY() + OffsetY);
+        SetmaxY(GetmaxY() + OffsetY);
     }
     for (TTerrainContourPoint& p : PointList) {
         p.X += OffsetX;
@@ -70,12 +70,12 @@ void TTerrainContour::Translate(double OffsetX, double OffsetY, double OffsetZ)
 void TTerrainContour::ReCalcLimits()
 {
     for (const TTerrainContourPoint& p : PointList) {
-        FminX = std::min(FminX, p.X);
-        FminY = std::min(FminY, p.Y);
-        FmaxX = std::max(FmaxX, p.X);
-        FmaxY = std::max(FmaxY, p.Y);
+        SetminX(std::min(GetminX(), p.X));
+        SetminY(std::min(GetminY(), p.Y));
+        SetmaxX(std::max(GetmaxX(), p.X));
+        SetmaxY(std::max(GetmaxY(), p.Y));
     }
-    FLimitsInvalidated = false;
+    SetLimitsInvalidated(false);
 }
 
 void TTerrainContour::CalculateNormals(double SplineFactor)

@@ -9,7 +9,7 @@
 //
 // TTerrainElevationBoundary: a light copy of a contour (elevation and
 // vertices) that the view settings keep for their elevation colour scale.
-#include "terrain/terrain_item_base.h"
+#include "graphics/grx_item.h"
 
 #include "engine/vector_types.h"
 
@@ -21,7 +21,9 @@
 namespace vialtro {
 
 class TTerrain;
+class TTerrainLabelView;
 class TTerrainTextLabel;
+class TTerrainViewSettings;
 
 struct TTerrainContourPoint {
     double X = 0, Y = 0;
@@ -30,7 +32,7 @@ struct TTerrainContourPoint {
     TTerrainTextLabel* TextLabel = nullptr;
 };
 
-class TTerrainContour : public TTerrainItemBase {
+class TTerrainContour : public TBoundedGrxItem {
 public:
     // An empty white contour of the terrain (or of none, for a loose copy).
     explicit TTerrainContour(TTerrain* AOwner);
@@ -58,7 +60,7 @@ public:
     void CopyFrom(const TTerrainContour& AContour);
     // Moves the limits and every vertex, adds OffsetZ to Z, invalidates the
     // terrain's render streams.
-    void Translate(double OffsetX, double OffsetY, double OffsetZ);
+    void Translate(double OffsetX, double OffsetY, double OffsetZ) override;
     // Widens the limits (not reset first) to hold every vertex.
     void ReCalcLimits() override;
     // Normal sized to the vertex count (entries 0 and the last keep their
@@ -79,9 +81,19 @@ public:
     // most 14 chords, the first from U 0.25 to 0.75.
     static double IterativeSolver(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4,
                                   double Y4, double ReqLength);
+    // Places the elevation labels on the segments 0 .. Count - 3 in the view:
+    // the first after Spacing1, the next ones Spacing2 (plan units) after
+    // the previous, each on the first segment longer in the view than
+    // Border + the text width (TextSizeElevation.X). A label is centred on
+    // the segment (on its Bezier piece with the smooth form), turned along
+    // it but never upside down, and takes its gap parameter U; it is
+    // appended to the terrain's TextLabels and named by its vertex. The other
+    // vertices of the range lose their labels.
+    void GenerateTextLabels(const TTerrainLabelView& View, const TTerrainViewSettings& VS, double Spacing1,
+                            double Spacing2, double Border);
     // Plural: "Ισοϋψείς"; singular: "Ισοϋψής" with the elevation (3 decimals).
     std::string ObjectName(bool Plural) const;
-    static std::string ObjectIdentifier() { return "Terrain contour"; }
+    std::string ObjectIdentifier() const override { return "Terrain contour"; }
 
 private:
     void InvalidateTerrainStreams() const;

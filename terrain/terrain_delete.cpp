@@ -231,6 +231,7 @@ bool TTerrain::DeleteLayer(TTerrainLayer* Layer)
         if (p.FLayer == Layer)
             p.Flags.SetDeleted(true);
     PerformDelete();
+    UnregisterLayer(Layer);
     Layers.erase(Layers.begin() + i);
     return true;
 }

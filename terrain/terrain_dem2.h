@@ -15,6 +15,10 @@
 
 namespace vialtro {
 
+class TStream;
+class TTerrainRecordIn;
+class TTerrainRecordOut;
+
 class TTerrainDEM2 {
 public:
     double XPosition = 0, YPosition = 0;
@@ -46,6 +50,27 @@ public:
     // Whether Heights holds XCount x YCount values (a raster whose array is
     // shorter answers no height).
     bool Sized() const;
+
+    // ---- storage ----
+    // The header: position, cell sizes (float64 each), counts (int32 each),
+    // the no-data height as float64, an int32 0, the version byte 2, the
+    // no-data height as float32 and the height count as int64.
+    void SaveToStream(TTerrainRecordOut& Out) const;
+    // Reads the header (an int32 count other than 0 stands for the int64
+    // count; with the version byte 1 or missing the origin moves half a cell
+    // in X and Y; without the float32 no-data height the float64 one stands).
+    // The heights are read by LoadFromStreamEx. False, with the raster
+    // emptied, when the count is not XCount x YCount.
+    bool LoadFromStream(TTerrainRecordIn& In);
+    // All heights as float32 in one zlib stream (default compression).
+    void SaveToStreamEx(TStream& St) const;
+    // Reads XCount x YCount heights from the zlib stream that fills the rest
+    // of St. False, with the raster emptied, when the count is more than
+    // MaxInflation times the bytes left or the stream does not deliver them.
+    bool LoadFromStreamEx(TStream& St);
+    // Empties the counts and the heights.
+    void Empty();
+    static constexpr int64_t MaxInflation = 1032;
 };
 
 }  // namespace vialtro

@@ -1,17 +1,28 @@
 #include "terrain/terrain_set.h"
 
 #include "terrain/terrain.h"
+#include "terrain/terrain_record.h"
+#include "terrain/terrain_volume.h"
 
 #include "core/error.h"
+#include "core/log.h"
+#include "document/project.h"
+#include "document/record_stream.h"
+#include "document/stream_helpers.h"
+#include "graphics/line_type.h"
 
 #include <algorithm>
 #include <cfloat>
 
 namespace vialtro {
 
-TTerrainSet::TTerrainSet(TCloneable* AOwner) : TCloneable(AOwner) {}
+TTerrainSet::TTerrainSet(TCloneable* AOwner) : TCloneable(AOwner), Volume(std::make_unique<TTerrainVolume>()) {}
 
-TTerrainSet::~TTerrainSet() = default;
+TTerrainSet::~TTerrainSet()
+{
+    Terrains.clear();
+    Volume.reset();
+}
 
 int32_t TTerrainSet::GetTerrainIndex(const TTerrain* Terrain) const
 {
@@ -40,7 +51,10 @@ TTerrain* TTerrainSet::InsertTerrain(std::unique_ptr<TTerrain> Terrain)
 {
     Terrain->Owner = this;
     Terrains.push_back(std::move(Terrain));
-    return Terrains.back().get();
+    TTerrain* t = Terrains.back().get();
+    if (TProject* p = Project())
+        p->RegisterTerrain(*t);
+    return t;
 }
 
 void TTerrainSet::RemoveTerrain(TTerrain* Terrain)
@@ -50,6 +64,133 @@ void TTerrainSet::RemoveTerrain(TTerrain* Terrain)
     Terrains.erase(Terrains.begin() + i);
     if (CurrentTerrain == Terrain)
         CurrentTerrain = Terrains.empty() ? nullptr : Terrains.front().get();
+    if (TProject* p = Project())
+        p->UnregisterTerrain(*gone);
+}
+
+std::string TTerrainSet::GetTerrainName(int32_t Index) const { return GetTerrain(Index)->Name; }
+
+void TTerrainSet::SetTerrainName(int32_t Index, const std::string& Value) { GetTerrain(Index)->Name = Value; }
+
+void TTerrainSet::InvalidateStreams()
+{
+    for (auto& t : Terrains)
+        t->InvalidateStreams();
+    Volume->Iteration++;
+}
+
+void TTerrainSet::ClearFlags()
+{
+    for (auto& t : Terrains)
+        t->ClearFlags();
+}
+
+void TTerrainSet::Save(TKesFile& AF)
+{
+    const int32_t n = Count();
+    for (int32_t i = 0; i < n; ++i) {
+        TRecordStream s = TRecordStream::CreateNewMulti(AF, TerrainBlockName, i);
+        Terrains[static_cast<size_t>(i)]->SaveToStream(s);
+        s.Close();
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        TRecordStream s = TRecordStream::CreateNewMulti(AF, TerrainExtensionBlockName, i);
+        Terrains[static_cast<size_t>(i)]->SaveToStreamEx(s);
+        s.Close();
+    }
+    {
+        TRecordStream s = TRecordStream::CreateNew(AF, CurrentTerrainBlockName);
+        TTerrainRecordOut out;
+        out.Int32(CurrentTerrain ? CurrentTerrain->Id : (Terrains.empty() ? 0 : Terrains.front()->Id));
+        out.WriteRecord(s);
+        s.Close();
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        TRecordStream s = TRecordStream::CreateNewMulti(AF, TerrainRasterBlockName, i);
+        Terrains[static_cast<size_t>(i)]->DEM2.SaveToStreamEx(s);
+        s.Close();
+    }
+    Volume->Save(AF);
+}
+
+void TTerrainSet::Load(TKesFile& AF)
+{
+    const int32_t parts = AF.FileCount(TerrainBlockName);
+    if (parts == 0) {
+        CurrentTerrain = NewTerrain();
+        return;
+    }
+    for (int32_t i = 0; i < parts; ++i) {
+        TRecordStream s(AF, TerrainBlockName, i);
+        if (!s.HasBlock())
+            continue;
+        auto terrain = std::make_unique<TTerrain>(this);
+        Terrains.push_back(std::move(terrain));
+        if (!Terrains.back()->ReadTerrainRecord(s))
+            AF.SetCorrupt();
+    }
+    if (Terrains.empty()) {
+        // Every part unreadable: the set still holds a terrain.
+        AF.SetCorrupt();
+        CurrentTerrain = NewTerrain();
+        return;
+    }
+    CurrentTerrain = Terrains.front().get();
+    {
+        TRecordStream s(AF, CurrentTerrainBlockName);
+        if (s.HasBlock()) {
+            TTerrainRecordIn r(s, false);
+            int32_t id = 0;
+            if (r.Open() && r.Int32(id)) {
+                bool found = false;
+                for (auto& t : Terrains)
+                    if (t->Id == id) {
+                        CurrentTerrain = t.get();
+                        found = true;
+                        break;
+                    }
+                if (!found)
+                    LogLine("Current terrain " + std::to_string(id) + " not found; the first terrain is current");
+            }
+        }
+    }
+    // Parts beyond the terrains are ignored.
+    const int32_t n = Count();
+    const int32_t extensions = std::min(n, AF.FileCount(TerrainExtensionBlockName));
+    for (int32_t i = 0; i < extensions; ++i) {
+        TRecordStream s(AF, TerrainExtensionBlockName, i);
+        if (s.HasBlock() && !Terrains[static_cast<size_t>(i)]->LoadFromStreamEx(s))
+            AF.SetCorrupt();
+    }
+    Volume->Load(AF);
+    const int32_t rasters = std::min(n, AF.FileCount(TerrainRasterBlockName));
+    for (int32_t i = 0; i < rasters; ++i) {
+        TRecordStream s(AF, TerrainRasterBlockName, i);
+        if (s.HasBlock() && !Terrains[static_cast<size_t>(i)]->DEM2.LoadFromStreamEx(s))
+            AF.SetCorrupt();
+    }
+    for (auto& t : Terrains) {
+        // A raster whose heights never came is emptied, so that it is saved
+        // consistent.
+        if (static_cast<int64_t>(t->DEM2.Heights.size()) != static_cast<int64_t>(t->DEM2.XCount) * t->DEM2.YCount) {
+            LogLine("Raster of terrain " + std::to_string(t->Id) + " without its heights emptied");
+            t->DEM2.Empty();
+        }
+        t->FixLayers();
+    }
+}
+
+void TTerrainSet::FixIntegrity()
+{
+    // Without the program's line-type table (no graphics started) nothing
+    // can be checked.
+    const int32_t types = LineTypeCount();
+    if (types <= 0)
+        return;
+    for (auto& t : Terrains)
+        for (TTerrainLine& l : t->POBList)
+            if (l.FLType < 1 || l.FLType >= types)
+                l.SetLType(*t, 1);
 }
 
 bool TTerrainSet::UpdateExtentsPosition()

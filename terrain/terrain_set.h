@@ -3,6 +3,7 @@
 // and the extents of all terrains together. A terrain's position in Terrains
 // is its index. Terrain ids are unique within the set.
 #include "document/cloneable.h"
+#include "document/project_models.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,12 +12,20 @@
 namespace vialtro {
 
 class TTerrain;
+class TTerrainVolume;
 
-class TTerrainSet : public TCloneable {
+// The block names, in the order Save writes them.
+inline constexpr const char* TerrainBlockName = "Έδαφος (r2003.29.07)";
+inline constexpr const char* TerrainExtensionBlockName = "Έδαφος [πρόσθετα] (r2010.11.08)";
+inline constexpr const char* CurrentTerrainBlockName = "Έδαφος [πρόσθετα] (r2006.12.14)";
+inline constexpr const char* TerrainRasterBlockName = "Έδαφος [DEM]";
+
+class TTerrainSet : public TCloneable, public TProjectModel {
 public:
     explicit TTerrainSet(TCloneable* AOwner = nullptr);
     ~TTerrainSet() override;
 
+    std::unique_ptr<TTerrainVolume> Volume;
     std::vector<std::unique_ptr<TTerrain>> Terrains;
     TTerrain* CurrentTerrain = nullptr;
     bool ValidExtentsPosition = false;
@@ -34,11 +43,29 @@ public:
     // A terrain owned by the set with one new layer as its current layer,
     // appended with InsertTerrain.
     TTerrain* NewTerrain();
-    // Appends the terrain.
+    // Appends the terrain and registers it with the project.
     TTerrain* InsertTerrain(std::unique_ptr<TTerrain> Terrain);
-    // Takes the terrain out of the list and frees it; the current terrain
-    // becomes the first remaining one when it was this one.
+    // Takes the terrain out of the list, unregisters it and frees it; the
+    // current terrain becomes the first remaining one when it was this one.
     void RemoveTerrain(TTerrain* Terrain);
+    std::string GetTerrainName(int32_t Index) const;
+    void SetTerrainName(int32_t Index, const std::string& Value);
+    // Every terrain's streams, and the volume's iteration advanced.
+    void InvalidateStreams();
+    void ClearFlags();
+
+    // ---- the blocks of the project file ----
+    // Writes the terrain parts, the extension parts, the current terrain,
+    // the raster parts and the volume, in this order.
+    void Save(TKesFile& AF) override;
+    // Reads the blocks. Without terrain blocks: one new terrain. The
+    // extension, raster and volume blocks are read whenever present; a
+    // current id that no terrain has makes the first terrain current (and is
+    // logged); parts beyond the terrains are ignored. Damage marks the
+    // container corrupt and keeps what came whole.
+    void Load(TKesFile& AF) override;
+    // Line types outside the program's table become type 1.
+    void FixIntegrity() override;
     // Over the terrains with valid extents; false, with the minima at the
     // largest double and the maxima at its negative, when none has them.
     bool UpdateExtentsPosition();

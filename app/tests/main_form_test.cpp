@@ -71,11 +71,14 @@ TEST_F(MainFormTest, OpensAProjectAndShowsItsName)
     EXPECT_EQ(std::ifstream(LastOpenedFileName(), std::ios::binary).rdbuf()->pubseekoff(0, std::ios::end),
               static_cast<std::streamoff>(fs::file_size(file)));
 
-    // Named with other letter case the file is found open: nothing loads.
+    // The same file under another name is found open: nothing loads. Other
+    // letter case names another file here (distinct files must not collide).
+    fs::create_hard_link(file, Root / "Σύνδεσμος.qzw");
+    EXPECT_EQ(form->LoadFile(Root / "Σύνδεσμος.qzw"), form);
+    EXPECT_EQ(MainFormList.size(), 1u);
     std::string other = file.string();
     std::transform(other.begin(), other.end(), other.begin(), [](char c) { return c == 'q' ? 'Q' : c; });
-    EXPECT_EQ(form->LoadFile(other), form);
-    EXPECT_EQ(MainFormList.size(), 1u);
+    EXPECT_FALSE(TMainForm::IsFileLoaded(other));
 
     // Another file goes to a new window.
     const fs::path second = Root / "Δεύτερο.qzw";

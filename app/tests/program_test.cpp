@@ -62,11 +62,12 @@ struct Installation {
             Home = Root / "home";
             Settings = Home / ".local" / "share" / "Kestomar Vialtro";
         }
-        // The translation table the build made for its own installation, where
-        // an installer would put it.
+        // The translation table and the hatch patterns the build made for its
+        // own installation, where an installer would put them.
         fs::create_directories(Settings / "Resources" / "Common");
-        fs::copy_file(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf",
-                      Settings / "Resources" / "Common" / "i18n.alf");
+        for (const char* file : {"i18n.alf", "Kestomar.pat"})
+            fs::copy_file(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / file,
+                          Settings / "Resources" / "Common" / file);
     }
     ~Installation() { fs::remove_all(Root); }
 
@@ -198,6 +199,7 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
         "Setting country specifications",
         "Setting language",
         "Loading settings done",
+        "Creating colors",
         "Initializating help system",
         "Loading road templates",
         "::",  // the build line, checked apart
@@ -213,6 +215,8 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
         "Creating boundaries form",
         "Creating pi form",
         "Creating main form",
+        "Creating form components",
+        "Initializing layout",
         "Creating main form done",
         "Forms created",
         "Application running",
@@ -237,6 +241,22 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
     ::kill(first, SIGTERM);
     EXPECT_EQ(WaitExit(first), 0);
     EXPECT_NE(ReadFile(inst.Root / "Vialtro.ini").find("[Interface Settings]"), std::string::npos);
+}
+
+// A start-up that cannot finish (here: the program's hatch patterns are
+// missing) tells why and makes no window.
+TEST(Program, AStartUpFailureIsToldAndMakesNoWindow)
+{
+    Installation inst;
+    fs::remove(inst.Settings / "Resources" / "Common" / "Kestomar.pat");
+    pid_t pid = inst.Start({});
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(inst.WaitForLog([](const std::string& log) { return log.find("Start-up failed: ") != std::string::npos; }))
+        << ReadFile(inst.Log());
+    // The box waits for the user; ended by the session, no window came.
+    ::kill(pid, SIGTERM);
+    WaitExit(pid);
+    EXPECT_EQ(ReadFile(inst.Log()).find("Creating forms"), std::string::npos);
 }
 
 // With no settings file, the user's locale decides the language, which the

@@ -55,6 +55,19 @@ protected:
         vcGL.glMatrixMode(GL_MODELVIEW);
         vcGL.glLoadIdentity();
     }
+    // Plain white DejaVu Sans text in pixels, 32-pixel font, on a 160 x 64
+    // context.
+    void PixelText()
+    {
+        Make(160, 64);
+        PixelProjection();
+        vcSetTransformation(false);
+        vcSetTextFont("DejaVu Sans");
+        vcSetTextFontSize(32);
+        vcSetTextHeightUnits(1);
+        vcSetTextSmoothing(false);
+        vcSetColor(0xFFFFFFFFu);
+    }
     std::unique_ptr<TGLContext> Context;
 };
 
@@ -205,15 +218,8 @@ vcTRectanglei InkBox(const vcTSurface& S, uint32_t Background)
 
 TEST_F(OpenGL3, TextIsPlacedAsTheSoftwareTextOutputPlacesIt)
 {
-    Make(160, 64);
-    PixelProjection();
-    vcSetTransformation(false);
-    vcSetTextFont("DejaVu Sans");
-    vcSetTextFontSize(32);
-    vcSetTextHeightUnits(1);
-    vcSetTextSmoothing(false);
+    PixelText();
     vcSetSurfaceShaderOp(1);
-    vcSetColor(0xFFFFFFFFu);
     Context->Surface->Fill(0, 1);
     vcTextOutHeight(12, 40, 24, "Hgw|");
     vcTRectanglei software = InkBox(*Context->Surface, 0);
@@ -227,6 +233,47 @@ TEST_F(OpenGL3, TextIsPlacedAsTheSoftwareTextOutputPlacesIt)
     EXPECT_EQ(gl.Top, software.Top);
     EXPECT_EQ(gl.Right, software.Right);
     EXPECT_EQ(gl.Bottom, software.Bottom);
+}
+
+// A glyph too large for an atlas map was drawn as a quad over a cell
+// without pixels; it is filled from its outline. A text of more codes than
+// an atlas grid holds drew nothing; it is drawn in runs that fit one.
+TEST_F(OpenGL3, OversizedGlyphsAndTextsOfMoreCodesThanAnAtlasStillDraw)
+{
+    PixelText();
+    vcTFontManager& fonts = *vcGetApplication().FontManager;
+    auto inkAfter = [&](double Height, const std::string& Text) {
+        vcGL.glClearColor(0, 0, 0, 1);
+        vcGL.glClear(GL_COLOR_BUFFER_BIT);
+        vcTextOutHeightGL(4, 60, Height, Text);
+        Context->ReadBack();
+        int32_t ink = 0;
+        for (int32_t y = 0; y < 64; ++y)
+            for (int32_t x = 0; x < 160; ++x)
+                ink += (Context->Surface->GetPixel(x, y) & 0xFFFFFFu) != 0;
+        return ink;
+    };
+    const int32_t mapped = inkAfter(56, "H");
+    ASSERT_GT(mapped, 200);
+    fonts.SetCharacterMaxSize(16, 16);
+    const int32_t outlined = inkAfter(56, "H");
+    fonts.SetCharacterMaxSize(256, 256);
+    EXPECT_GT(outlined, mapped * 9 / 10);
+    EXPECT_LT(outlined, mapped * 11 / 10);
+
+    std::string many = "H";
+    for (char32_t c = 0x100; c < 0x100 + 16500; ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        if (c < 0x800) {
+            many += char(0xC0 | (c >> 6));
+        } else {
+            many += char(0xE0 | (c >> 12));
+            many += char(0x80 | ((c >> 6) & 0x3F));
+        }
+        many += char(0x80 | (c & 0x3F));
+    }
+    EXPECT_GE(inkAfter(8, many), inkAfter(8, "H"));
 }
 
 TEST_F(OpenGL3, TextSheetIn2DAnd3D)

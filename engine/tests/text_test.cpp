@@ -207,6 +207,41 @@ TEST_F(TextTest, OutputDrawsFromTheBaselineAndClipsToTheScissor)
         }
 }
 
+// A glyph too large for a coverage map used to be drawn as nothing; it is
+// filled from its outline, and covers the pixels its raster would.
+TEST_F(TextTest, GlyphTooLargeForAMapIsFilledFromItsOutline)
+{
+    vcTFontManager& fonts = *vcGetApplication().FontManager;
+    vcSetTextHeightUnits(1);
+    vcSetTextHeight(300);
+    fonts.SetCharacterMaxSize(4096, 4096);
+    vcTextOut(-40, 150, "W");
+    const std::vector<uint32_t> raster = testing::SurfacePixels(*Surface);
+    const int32_t inked = CountOther(Paper);
+    ASSERT_GT(inked, 1000);
+    Surface->Fill(Paper, 1);
+    fonts.SetCharacterMaxSize(256, 256);
+    vcTextOut(-40, 150, "W");
+    const std::vector<uint32_t> outline = testing::SurfacePixels(*Surface);
+    // The raster blends its edge pixels, the outline fills whole pixels:
+    // they may differ along the edges only.
+    int32_t differ = 0, missing = 0;
+    for (size_t i = 0; i < raster.size(); ++i) {
+        differ += raster[i] != outline[i];
+        missing += raster[i] == Ink && outline[i] == Paper;
+    }
+    EXPECT_GT(CountOther(Paper), inked * 9 / 10);
+    EXPECT_LT(differ, int32_t(raster.size()) / 10);
+    EXPECT_EQ(missing, 0);
+
+    // A full block some 30,000 pixels high over the whole surface: only the
+    // part on the surface is filled.
+    Surface->Fill(Paper, 1);
+    vcSetTextHeight(30000);
+    vcTextOut(-15000, 10000, "\u2588");
+    EXPECT_EQ(CountOther(Ink), 0);
+}
+
 TEST_F(TextTest, LinesStandTheirSpacingApart)
 {
     vcSetTextHeightUnits(1);

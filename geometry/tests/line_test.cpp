@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace vialtro;
 
@@ -318,4 +319,37 @@ TEST(Perimeters, PointNeverCorrespondsToItselfOnSubMillimetreWiggles)
     ASSERT_GE(perimeters->Count(), 1);
     for (int32_t i = 0; i < perimeters->Count(); ++i)
         EXPECT_LE(perimeters->getline(i)->Count(), 64);
+}
+
+// A random walk of 16,000 points has thousands of loops. Finding them once
+// recomputed the peaks after every crossing and walked the segments and the
+// whole list for every loop (seconds); the loops found must stay those of
+// the line: each closed by its chord, inside its parent.
+TEST(Perimeters, ThousandsOfLoopsOfARandomWalkCloseAndNest)
+{
+    TLine line;
+    std::mt19937_64 rng(16);
+    std::normal_distribution<double> step(0.0, 2.0);
+    double y = 0;
+    for (int i = 0; i < 16000; ++i) {
+        line.Add(i * 20.0, y);
+        y += step(rng);
+    }
+    const auto perimeters = line.FindAllPerimeters();
+    // The count the segment walk found before.
+    EXPECT_EQ(perimeters->Count(), 15648);
+    int32_t roots = 0;
+    for (int32_t i = 0; i < perimeters->Count(); ++i) {
+        const TLine* p = perimeters->getline(i);
+        ASSERT_GE(p->Count(), 3);
+        EXPECT_NEAR(p->getpoint(0)->Y, p->getpoint(p->Count() - 1)->Y, 1e-4) << "perimeter " << i;
+        EXPECT_NE(p->fArea(), 0);
+        if (!p->Parent) {
+            ++roots;
+            continue;
+        }
+        EXPECT_LE(p->Parent->fMinX, p->fMinX + 1e-4);
+        EXPECT_GE(p->Parent->fMaxX, p->fMaxX - 1e-4);
+    }
+    EXPECT_GT(roots, 0);
 }

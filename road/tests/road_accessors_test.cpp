@@ -11,7 +11,9 @@
 #include "road/road_pi.h"
 #include "road/road_print_options.h"
 #include "road/road_services.h"
-#include "road/vertex_grid_sink.h"
+#include "properties/object_inspector.h"
+#include "properties/property_editor.h"
+#include "properties/general_property.h"
 
 #include <gtest/gtest.h>
 
@@ -125,42 +127,22 @@ TEST(RoadAxis, WideningChainLeavesAnUncalculatedRoadAlone)
     EXPECT_EQ(t->calls, 0);
 }
 
-struct TGridStandIn : TVertexGridSink {
-    int starts = 0;
-    std::vector<int> types;
-    std::function<std::string(int)> name;
-    std::function<void(int, double)> setX;
-    void Start() override
-    {
-        ++starts;
-        types.clear();
-    }
-    void AddIndexString(int type, std::function<std::string(int)> get, std::function<void(int, const std::string&)>,
-                        TCloneable*) override
-    {
-        types.push_back(type);
-        name = std::move(get);
-    }
-    void AddIndexReal(int type, std::function<double(int)>, std::function<void(int, double)> set,
-                      TCloneable*) override
-    {
-        types.push_back(type);
-        if (!setX)
-            setX = std::move(set);
-    }
-};
-
 TEST(RoadVertexGrid, SevenVerticesGiveSevenRowsOfNameXAndY)
 {
     TRoad road;
     for (int i = 0; i < 7; ++i)
         AddVertex(road, i * 10, i);
-    TGridStandIn grid;
+    BuildPropertyTypes();
+    TObjectInspector grid;
     EXPECT_EQ(road.RegisterMultiProperties(grid), 7);
-    EXPECT_EQ(grid.starts, 1);
-    EXPECT_EQ(grid.types, (std::vector<int>{ptVertexName, ptVertexX, ptVertexY}));
-    EXPECT_EQ(grid.name(-1), road.iPI(6)->TopLabel);
-    grid.setX(2, 99);
+    grid.Finish(1);
+    ASSERT_EQ(grid.PropEditors.size(), 3u);
+    std::vector<int> types;
+    for (const auto& editor : grid.PropEditors)
+        types.push_back(editor->GUID);
+    EXPECT_EQ(types, (std::vector<int>{ptVertexName, ptVertexX, ptVertexY}));
+    EXPECT_EQ(grid.PropertyEditor(0)->Properties[0]->GetValue(6), road.iPI(6)->TopLabel);
+    EXPECT_TRUE(grid.PropertyEditor(1)->Properties[0]->SetValue(2, "99"));
     EXPECT_EQ(road.GetKorX(2), 99);
     road.SetKorName(-2, "K");
     EXPECT_EQ(road.iPI(5)->TopLabel, "K");

@@ -218,5 +218,5 @@ TEST(TerrainContour, NamesInTheSourceLanguage)
     c.Z = 100;
     EXPECT_EQ(c.ObjectName(true), "Ισοϋψείς");
     EXPECT_EQ(c.ObjectName(false), "Ισοϋψής");
-    EXPECT_EQ(TTerrainContour::ObjectIdentifier(), "Terrain contour");
+    EXPECT_EQ(TTerrainContour(nullptr).ObjectIdentifier(), "Terrain contour");
 }

@@ -227,7 +227,8 @@ bool TDelaunayMesh::Insert(int32_t P)
     return true;
 }
 
-bool TDelaunayMesh::InsertAll(const std::vector<int32_t>& Points, int32_t& Failed)
+bool TDelaunayMesh::InsertAll(const std::vector<int32_t>& Points, int32_t& Failed, void (*Progress)(void*, size_t),
+                              void* Context)
 {
     Failed = -1;
     if (Points.empty()) return true;
@@ -250,11 +251,14 @@ bool TDelaunayMesh::InsertAll(const std::vector<int32_t>& Points, int32_t& Faile
     std::sort(order.begin(), order.end());
     FTris.reserve(2 * Points.size() + 8);
     FMark.reserve(2 * Points.size() + 8);
+    size_t done = 0;
     for (const auto& [key, p] : order) {
         if (!Insert(p)) {
             Failed = p;
             return false;
         }
+        if (Progress && ++done % 16384 == 0)
+            Progress(Context, done);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 // the convex hull of the inserted points restored as edges so that the
 // triangles without a super-triangle vertex cover the whole hull.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,7 +33,9 @@ public:
     // Inserts the listed points in a locality-preserving order (a Hilbert
     // curve over their bounding box); the first point that fails is returned
     // in Failed and ends the run.
-    bool InsertAll(const std::vector<int32_t>& Points, int32_t& Failed);
+    // Progress, when given, hears the number of points inserted every 16384.
+    bool InsertAll(const std::vector<int32_t>& Points, int32_t& Failed, void (*Progress)(void*, std::size_t) = nullptr,
+                   void* Context = nullptr);
 
     // Forces the segment A-B as a chain of edges. A segment through another
     // vertex is split there. False when an end point is not inserted.

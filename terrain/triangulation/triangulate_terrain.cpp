@@ -1,6 +1,7 @@
 #include "terrain/triangulation/triangulate_terrain.h"
 
 #include "core/log.h"
+#include "core/translate.h"
 #include "geometry/plane_geometry.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
@@ -27,6 +28,19 @@ struct TRing {
     }
 };
 
+// The progress panel's state of a run, drawn when there is a view.
+struct TProgress {
+    TTriangulationView* View;
+    TTriangulationProgress State;
+    void Set(int32_t Stage, double Fraction)
+    {
+        if (!View) return;
+        State.Stage = Stage;
+        State.Fraction[static_cast<size_t>(Stage)] = Fraction;
+        View->DrawProgress(State);
+    }
+};
+
 // Switches the view's caching off on every way out of a run.
 struct TViewGuard {
     TTriangulationView* View;
@@ -48,6 +62,9 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool /*Mode*/)
     if (n < 3) return false;
     T.ClearTriangleTree();
     TViewGuard guard(Grx);
+    TProgress progress{Grx, {}};
+    if (Grx) progress.State.Title = TranslateTextFmt("Υπολογισμός - %s", {T.Name});
+    progress.Set(0, 0);
 
     // Origin: the truncated minimum over all points, so whole-unit shifts of
     // the terrain give the same working coordinates.
@@ -97,6 +114,7 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool /*Mode*/)
         }
         T.GetLine(l).FLevel = level;
     }
+    progress.Set(0, 0.2);
     bool oasesOutermost = true;
     for (int32_t l : closed)
         if (T.GetLine(l).FLevel == 0 && T.GetLine(l).FPOBType != pobOasis) oasesOutermost = false;
@@ -117,25 +135,43 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool /*Mode*/)
     std::vector<int32_t> insert;
     for (int32_t i = 0; i < n; ++i)
         if (T.GetPoint(i).GetEnabled() && included[i]) insert.push_back(i);
+    progress.Set(0, 1);
     if (insert.size() < 3) return false;
 
     // Insertion.
+    progress.Set(1, 0);
     TDelaunayMesh mesh;
     mesh.Reset(X, Y);
     int32_t failed = -1;
-    if (!mesh.InsertAll(insert, failed)) {
+    struct TInsertProgress {
+        TProgress* Progress;
+        double Count;
+        static void Hear(void* Context, size_t Done)
+        {
+            auto* p = static_cast<TInsertProgress*>(Context);
+            p->Progress->Set(1, static_cast<double>(Done) / p->Count);
+        }
+    } insertProgress{&progress, static_cast<double>(insert.size())};
+    if (!mesh.InsertAll(insert, failed, Grx ? &TInsertProgress::Hear : nullptr, &insertProgress)) {
         LogRealPair("Could not insert delaunay point at ", T.GetPoint(failed).FX, T.GetPoint(failed).FY);
+        progress.Set(1, 1);
         return false;
     }
     mesh.RestoreHull();
+    progress.Set(1, 1);
 
     // Forced segments, in line order.
+    progress.Set(2, 0);
+    int32_t segments = 0, forced = 0;
+    for (int32_t l = 0; l < lines; ++l)
+        segments += std::max(T.GetLine(l).FPOBType == pobBreakline ? T.GetLine(l).Count() - 1 : T.GetLine(l).Count(), 0);
     for (int32_t l = 0; l < lines; ++l) {
         const TTerrainLine& L = T.GetLine(l);
         const int32_t c = L.Count();
         const int32_t segs = L.FPOBType == pobBreakline ? c - 1 : c;
         for (int32_t k = 0; k < segs; ++k) {
             const int32_t a = L.POBPointList[k], b = L.POBPointList[(k + 1) % c];
+            if (++forced % 4096 == 0) progress.Set(2, static_cast<double>(forced) / segments);
             if (a < 0 || b < 0 || a >= n || b >= n || a == b) continue;
             if (!mesh.ForceSegment(a, b))
                 LogLine("Segment " + std::to_string(a) + "-" + std::to_string(b) + " of terrain line " +
@@ -143,12 +179,16 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool /*Mode*/)
         }
     }
 
+    progress.Set(2, 1);
+
     // Area and edge-length rules on the finished triangles.
+    progress.Set(3, 0);
     const auto& tris = mesh.Triangles();
     const bool lengthCheck = T.Settings.MaximumEdgeLengthCheck;
     const double maxLen2 = T.Settings.MaximumEdgeLength * T.Settings.MaximumEdgeLength;
     std::vector<uint8_t> keep(tris.size(), 0);
     for (size_t t = 0; t < tris.size(); ++t) {
+        if (t % 16384 == 16383) progress.Set(3, static_cast<double>(t) / static_cast<double>(tris.size()));
         const TDelaunayMesh::TTri& r = tris[t];
         if (r.Dead || mesh.IsSuper(r.V[0]) || mesh.IsSuper(r.V[1]) || mesh.IsSuper(r.V[2])) continue;
         bool del = false;
@@ -174,6 +214,8 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool /*Mode*/)
         }
         keep[t] = del ? 0 : 1;
     }
+
+    progress.Set(3, 1);
 
     // Emission: clockwise terrain triangles (V2, V1, V0) with Lines[i]
     // joining Points[i] and Points[i+1].

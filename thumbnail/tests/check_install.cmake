@@ -20,7 +20,7 @@ foreach(expected "[Thumbnailer Entry]" "TryExec=qzwloader" "Exec=qzwloader -s %s
   endif()
 endforeach()
 file(STRINGS ${entry} mime REGEX "^MimeType=")
-string(REGEX REPLACE "^MimeType=([^;]*);?.*" "\\1" type "${mime}")
+string(REGEX REPLACE "^MimeType=([^;\\]*).*" "\\1" type "${mime}")
 if(type STREQUAL "")
   message(FATAL_ERROR "${entry} names no MIME type")
 endif()

@@ -1,5 +1,7 @@
 #include "terrain/triangulation/triangulate_terrain.h"
 
+#include "tin_test_support.h"
+
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
@@ -23,95 +25,7 @@
 namespace vialtro {
 namespace {
 
-using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-using Vb = CGAL::Triangulation_vertex_base_with_info_2<int, K>;
-using Fb = CGAL::Constrained_triangulation_face_base_2<K>;
-using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
-using CDT = CGAL::Constrained_Delaunay_triangulation_2<K, Tds, CGAL::Exact_predicates_tag>;
-
-using Tri = std::array<int32_t, 3>;
-using Seg = std::pair<int32_t, int32_t>;
-
-Tri Sorted(Tri t)
-{
-    std::sort(t.begin(), t.end());
-    return t;
-}
-
-std::set<Tri> TerrainTriangles(const TTerrain& T)
-{
-    std::set<Tri> s;
-    for (const TTerrainTriangle& t : T.TriangleList) s.insert(Sorted(t.Points));
-    return s;
-}
-
-std::set<Tri> CgalTriangles(const TTerrain& T, const std::vector<Seg>& segs)
-{
-    CDT cdt;
-    std::vector<CDT::Vertex_handle> vh(T.PointList.size());
-    for (size_t i = 0; i < T.PointList.size(); ++i) {
-        vh[i] = cdt.insert(K::Point_2(T.PointList[i].FX, T.PointList[i].FY));
-        vh[i]->info() = static_cast<int>(i);
-    }
-    for (auto [a, b] : segs) cdt.insert_constraint(vh[a], vh[b]);
-    std::set<Tri> s;
-    for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
-        s.insert(Sorted({f->vertex(0)->info(), f->vertex(1)->info(), f->vertex(2)->info()}));
-    return s;
-}
-
-TPredicatePoint P(const TTerrain& T, int32_t i) { return {T.PointList[i].FX, T.PointList[i].FY}; }
-
-// Clockwise, consistent links, every segment an edge, and no edge off the
-// segments with its opposite vertex strictly inside its circle.
-void ExpectSoundTin(const TTerrain& T, const std::vector<Seg>& segs)
-{
-    std::set<Seg> isSeg;
-    for (auto [a, b] : segs) isSeg.insert({std::min(a, b), std::max(a, b)});
-    std::set<Seg> edges;
-    for (const TTerrainTriangle& t : T.TriangleList) {
-        ASSERT_LT(Orient2D(P(T, t.Points[0]), P(T, t.Points[1]), P(T, t.Points[2])), 0) << "counter-clockwise triangle";
-        for (int k = 0; k < 3; ++k) {
-            const auto& e = T.TriangleEdgeList.at(t.Lines[k]);
-            const int32_t a = t.Points[k], b = t.Points[(k + 1) % 3];
-            ASSERT_TRUE(e.SameVertices(a, b)) << "Lines[i] must join Points[i] and Points[i+1]";
-        }
-    }
-    int bad = 0;
-    for (const TTerrainTriangleEdge& e : T.TriangleEdgeList) {
-        edges.insert({std::min(e.Points[0], e.Points[1]), std::max(e.Points[0], e.Points[1])});
-        if (e.Triangles[0] < 0 || e.Triangles[1] < 0) continue;
-        if (isSeg.count({std::min(e.Points[0], e.Points[1]), std::max(e.Points[0], e.Points[1])})) continue;
-        const auto& t0 = T.TriangleList[e.Triangles[0]];
-        const auto& t1 = T.TriangleList[e.Triangles[1]];
-        int32_t opp = -1;
-        for (int32_t v : t1.Points)
-            if (v != e.Points[0] && v != e.Points[1]) opp = v;
-        // t0 is clockwise: its reversed order is counter-clockwise.
-        if (InCircle(P(T, t0.Points[2]), P(T, t0.Points[1]), P(T, t0.Points[0]), P(T, opp)) > 0) ++bad;
-    }
-    EXPECT_EQ(bad, 0) << "edges whose opposite vertex lies inside the circle";
-    for (const Seg& s : isSeg) EXPECT_TRUE(edges.count(s)) << "segment " << s.first << "-" << s.second << " is no edge";
-}
-
-void RandomPoints(TTerrain& T, int n, double ox, double oy, uint64_t seed)
-{
-    std::mt19937_64 rng(seed);
-    std::uniform_real_distribution<double> u(0, 1000);
-    for (int i = 0; i < n; ++i) {
-        TTerrainPoint& p = T.NewPoint();
-        p.FX = ox + u(rng);
-        p.FY = oy + u(rng);
-        p.FZ = u(rng) / 10;
-    }
-}
-
-TTerrain& Fresh(std::unique_ptr<TTerrain>& t)
-{
-    t = std::make_unique<TTerrain>(nullptr);
-    t->Settings.MaximumEdgeLengthCheck = false;
-    return *t;
-}
+using namespace tin_testing;
 
 TEST(TriangulateTerrain, RandomPointsGiveCgalsDelaunayTriangulationAtEveryOffset)
 {
@@ -331,9 +245,11 @@ TEST(TriangulateTerrain, FailedRunKeepsTheOldTin)
 
 struct TCountingView : TTriangulationView {
     int On = 0, Off = 0, Changed = 0;
+    std::vector<TTriangulationProgress> Panels;
     void CachingOn() override { ++On; }
     void CachingOff() override { ++Off; }
     void ChangeWorld() override { ++Changed; }
+    void DrawProgress(const TTriangulationProgress& P) override { Panels.push_back(P); }
 };
 
 TEST(TriangulateTerrain, ViewCachingIsSwitchedOffOnEveryExit)
@@ -348,6 +264,45 @@ TEST(TriangulateTerrain, ViewCachingIsSwitchedOffOnEveryExit)
     EXPECT_EQ(v.On, 2);
     EXPECT_EQ(v.Off, 2);
     EXPECT_EQ(v.Changed, 1);
+}
+
+// The panel goes through the stages in order, each row rising to 1, every
+// 16384 points, 4096 segments and 16384 triangles besides the stage ends.
+TEST(TriangulateTerrain, ProgressRunsThroughTheStagesInOrder)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    T.Name = "Βόρειο";
+    RandomPoints(T, 40000, 0, 0, 12);
+    TTerrainLine& line = T.NewLine(pobBreakline);
+    for (int32_t i = 0; i < 9000; ++i)
+        line.NewPoint(T, i);
+    TCountingView v;
+    ASSERT_TRUE(TriangulateTerrain(T, &v, false));
+    ASSERT_FALSE(v.Panels.empty());
+    int32_t stage = 0, within[4] = {};
+    double last = 0;
+    for (const TTriangulationProgress& p : v.Panels) {
+        EXPECT_EQ(p.Title, "Υπολογισμός - Βόρειο");
+        ASSERT_GE(p.Stage, stage) << "stages run in order";
+        if (p.Stage != stage) {
+            last = 0;
+            stage = p.Stage;
+        }
+        EXPECT_GE(p.Fraction[size_t(stage)], last);
+        last = p.Fraction[size_t(stage)];
+        if (last > 0 && last < 1)
+            ++within[stage];
+        EXPECT_EQ(p.Fraction[4], 0);
+        EXPECT_EQ(p.Fraction[5], 0);
+    }
+    EXPECT_EQ(stage, 3);
+    for (double f : {v.Panels.back().Fraction[0], v.Panels.back().Fraction[1], v.Panels.back().Fraction[2],
+                     v.Panels.back().Fraction[3]})
+        EXPECT_EQ(f, 1);
+    EXPECT_EQ(within[1], 40000 / 16384);
+    EXPECT_EQ(within[2], 8999 / 4096);
+    EXPECT_GE(within[3], 4);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Writes the sample project of the repository with the program's own code:
 //   vialtro_make_sample <file.qzw> [--thumbnail]
 // The sample holds what a project holds today: road sets, preferences,
-// custom colours and line widths and the colour scales. Run it again (the
+// custom colours and line widths, the colour scales and a triangulated
+// terrain under the road. Run it again (the
 // build target sample_project does) whenever the project format grows.
 // --thumbnail adds a test picture as the thumbnail, for the fuzz corpus.
 #include "document/manager.h"
@@ -12,6 +13,12 @@
 #include "geometry/kloth_element.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+#include "terrain/terrain_start.h"
+#include "terrain/triangulation/triangulate_terrain.h"
+
+#include <cmath>
 
 #include <cstdio>
 #include <cstring>
@@ -80,6 +87,69 @@ std::unique_ptr<TRoad> BuildSampleRoad(TCloneable* owner, int32_t roadSetId)
     return road;
 }
 
+// The ground under the road: about 20,000 points on a jittered 18 m grid
+// over the road's area with a rolling surface, a stream bed and a ridge as
+// breaklines and a perimeter around it, triangulated. The jitter comes from
+// a fixed linear congruential sequence, so the file is the same every run.
+bool BuildSampleTerrain(TTerrain& t)
+{
+    constexpr double X0 = 476300, Y0 = 4205050, X1 = 479900, Y1 = 4206850, Step = 18;
+    auto ground = [](double x, double y) {
+        return 140 + 18 * std::sin((x - 476000) / 430) + 11 * std::cos((y - 4205000) / 310) +
+               6 * std::sin((x + y - 8681000) / 170);
+    };
+    uint32_t seed = 20031029;
+    auto jitter = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) * 0.6 * Step;
+    };
+    t.Name = "Έδαφος μελέτης";
+    t.Settings.PointNaming = false;
+    t.Settings.MaximumEdgeLength = 60;
+    auto add = [&t](double x, double y, double z) {
+        TTerrainPoint& p = t.NewPoint();
+        p.FX = x;
+        p.FY = y;
+        p.FZ = std::round(z * 1000) / 1000;
+        return p.Index;
+    };
+    // The perimeter's corners and edge points come first, on the straight
+    // edges of the area; the grid stays a cell inside them.
+    TTerrainLine& perimeter = t.NewLine(pobPerimeter);
+    const int nx = static_cast<int>((X1 - X0) / Step), ny = static_cast<int>((Y1 - Y0) / Step);
+    std::vector<int32_t> ring;
+    for (int i = 0; i < nx; ++i)
+        ring.push_back(add(X0 + i * Step, Y0, ground(X0 + i * Step, Y0)));
+    for (int j = 0; j < ny; ++j)
+        ring.push_back(add(X1, Y0 + j * Step, ground(X1, Y0 + j * Step)));
+    for (int i = nx; i > 0; --i)
+        ring.push_back(add(X0 + i * Step, Y1, ground(X0 + i * Step, Y1)));
+    for (int j = ny; j > 0; --j)
+        ring.push_back(add(X0, Y0 + j * Step, ground(X0, Y0 + j * Step)));
+    for (int32_t p : ring)
+        perimeter.NewPoint(t, p);
+    for (int j = 1; j < ny; ++j)
+        for (int i = 1; i < nx; ++i) {
+            const double x = X0 + i * Step + jitter(), y = Y0 + j * Step + jitter();
+            add(x, y, ground(x, y));
+        }
+    // A stream bed crossing the area from south to north, a metre below the
+    // ground, and a ridge along the east.
+    TTerrainLine& stream = t.NewLine(pobBreakline);
+    for (int k = 0; k <= 40; ++k) {
+        const double y = Y0 + 40 + k * (Y1 - Y0 - 80) / 40;
+        const double x = 477700 + 120 * std::sin(k * 0.35) + 5;
+        stream.NewPoint(t, add(x, y, ground(x, y) - 1.0));
+    }
+    TTerrainLine& ridge = t.NewLine(pobBreakline);
+    for (int k = 0; k <= 24; ++k) {
+        const double x = 478800 + k * 40 + 3, y = 4205300 + k * 45 + 7;
+        ridge.NewPoint(t, add(x, y, ground(x, y) + 0.5));
+    }
+    t.LinkPointsToLines();
+    return TriangulateTerrain(t, nullptr, false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -91,6 +161,7 @@ int main(int argc, char** argv)
     const std::filesystem::path file = argv[1];
     const bool thumbnail = argc > 2 && std::strcmp(argv[2], "--thumbnail") == 0;
     try {
+        RegisterTerrainModels(ProjectModelRegistry());
         TProject project;
         TRoadSet* main = project.Manager->AddRoadSet(-1);
         main->Name = "Κεντρικός άξονας";
@@ -107,6 +178,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: the sample road does not calculate\n", file.c_str());
             for (const TRoadMessage& m : road->RoadMsg)
                 std::fprintf(stderr, "  %s\n", m.Text.c_str());
+            return 1;
+        }
+
+        auto& terrains = dynamic_cast<TTerrainSet&>(*project.TerrainSet);
+        TTerrain& terrain = *terrains.NewTerrain();
+        terrains.CurrentTerrain = &terrain;
+        if (!BuildSampleTerrain(terrain)) {
+            std::fprintf(stderr, "%s: the sample terrain does not triangulate\n", file.c_str());
             return 1;
         }
 

@@ -1,0 +1,77 @@
+#pragma once
+// The commands that take drawable items out of the active work window's
+// view: delete the selection, cut it to the program's clipboard, and copy
+// it. Every removal goes through the work window's undo history.
+//
+// The view is reached through IDeleteView; the classes of the domain
+// libraries join through TDeleteCommands: which items are drawing items
+// (the only ones cut and copy take) and which deletions an item refuses (a
+// road whose intersections stop it, an access the user keeps). The point
+// deletions of lines, roads and parcels and the profile, section and 3D
+// branches join with their models.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class TCloneable;
+class TGrxItem;
+class TProject;
+class TUndo;
+
+// The program's clipboard: clones of drawing items and the base point they
+// are placed from.
+class TClipList {
+public:
+    double BaseX = 0, BaseY = 0;
+    std::vector<std::unique_ptr<TCloneable>> Items;
+
+    void Clear() { Items.clear(); }
+    // Stores a clone of the item (nothing for an item that cannot be copied).
+    void AddObject(const TGrxItem& item);
+    bool Empty() const { return Items.empty(); }
+};
+TClipList& ClipList();
+
+class IDeleteView {
+public:
+    enum class TKind { Plan, Profile, Sections, View3d };
+    virtual ~IDeleteView() = default;
+    virtual TKind Kind() const = 0;
+    // An interactive insertion is being previewed: nothing is deleted.
+    virtual bool PreviewMode() const = 0;
+    // The selected items, in the order they were selected.
+    virtual std::vector<TGrxItem*> Selection() const = 0;
+    // The item last picked, or none.
+    virtual TGrxItem* CurrentItem() const = 0;
+    virtual void ClearSelected() = 0;
+    virtual void DeselectItem(TGrxItem* item) = 0;
+    // The terrain search seed back to none.
+    virtual void ClearZSearchSeed() = 0;
+    // The work window refreshes its panels.
+    virtual void UpdateForms() {}
+};
+
+struct TDeleteCommands {
+    std::function<bool(const TGrxItem&)> IsDrawingItem;
+    // True stops the deletion of that item; the others still go.
+    std::function<bool(TGrxItem&)> RefuseDeletion;
+};
+TDeleteCommands& DeleteCommands();
+
+// The clipboard's base point: the centre of the union of the items' limits.
+void SetClipBasePoint(const std::vector<TGrxItem*>& items);
+
+// Empties the clipboard and puts clones of the selected drawing items on
+// it, last selected first; the base point comes from the selection unless
+// the user has just given it.
+void Do_Copy(bool BasePointReady, IDeleteView& Grx);
+
+// Mode 2 cut, 1 delete the selection, 0 delete a selection that is not
+// empty, -1 delete the current point when the view allows it, else the
+// selection. True when the project changed.
+bool Do_Delete(TProject& Project, int Mode, IDeleteView& Grx, TUndo* Undo);
+
+}  // namespace vialtro

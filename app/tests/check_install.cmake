@@ -1,0 +1,68 @@
+# Installs the build into a fresh prefix and starts the installed program as
+# a new user (an empty HOME) with an English locale, on the sample project:
+# it must find its translation table and hatch patterns in share/vialtro/,
+# choose English, open the sample, log no localisation error, and write only
+# into the user's folders.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed")
+endif()
+foreach(f bin/vialtro share/vialtro/Resources/Common/i18n.alf share/vialtro/Resources/Common/Kestomar.pat
+          share/applications/vialtro.desktop share/mime/packages/vialtro.xml
+          share/icons/hicolor/scalable/apps/vialtro.svg)
+  if(NOT EXISTS ${PREFIX}/${f})
+    message(FATAL_ERROR "${f} not installed")
+  endif()
+endforeach()
+file(STRINGS ${PREFIX}/share/applications/vialtro.desktop exec REGEX "^Exec=")
+if(NOT exec STREQUAL "Exec=vialtro %F")
+  message(FATAL_ERROR "the desktop entry starts '${exec}'")
+endif()
+
+set(home ${PREFIX}/home)
+file(MAKE_DIRECTORY ${home} ${PREFIX}/runtime)
+file(CHMOD ${PREFIX}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+file(COPY ${SAMPLE} DESTINATION ${home})
+get_filename_component(sample_name ${SAMPLE} NAME)
+# The program stops on SIGTERM as at a normal exit, writing its settings.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_CONFIG_HOME --unset=XDG_CACHE_HOME
+    --unset=LC_ALL --unset=LC_MESSAGES --unset=LANGUAGE
+    HOME=${home} LANG=en_US.UTF-8 XDG_RUNTIME_DIR=${PREFIX}/runtime QT_QPA_PLATFORM=offscreen
+    ASAN_OPTIONS=detect_leaks=0
+    timeout --preserve-status -s TERM 10 ${PREFIX}/bin/vialtro ${home}/${sample_name}
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the installed program ended with ${rc}")
+endif()
+set(data "${home}/.local/share/Kestomar Vialtro")
+set(log "${data}/VialtroLog.txt")
+if(NOT EXISTS "${log}")
+  message(FATAL_ERROR "no log in ${data}")
+endif()
+file(READ "${log}" text)
+foreach(bad "Failed to read localization data" "I18N not initialized" "Start-up failed")
+  string(FIND "${text}" "${bad}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the log holds '${bad}':\n${text}")
+  endif()
+endforeach()
+foreach(good "Initializing I18N done" "Loaded ${home}/${sample_name}" "Application running")
+  string(FIND "${text}" "${good}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the log lacks '${good}':\n${text}")
+  endif()
+endforeach()
+file(STRINGS "${data}/Vialtro.ini" language REGEX "^Language=")
+if(NOT language STREQUAL "Language=EN")
+  message(FATAL_ERROR "the installed program chose '${language}', not English")
+endif()
+# Nothing was written beside the program.
+file(GLOB_RECURSE written RELATIVE ${PREFIX} ${PREFIX}/bin/* ${PREFIX}/share/vialtro/*)
+list(REMOVE_ITEM written bin/vialtro bin/qzwloader share/vialtro/Resources/Common/i18n.alf
+  share/vialtro/Resources/Common/Kestomar.pat)
+if(written)
+  message(FATAL_ERROR "the program wrote into its installation: ${written}")
+endif()
+file(REMOVE_RECURSE ${PREFIX})

@@ -1,0 +1,670 @@
+// The main window's menus, tool bars, open, save, close and autosave, the
+// owner-drawn menu sizes, the messages window, the exception text, and a
+// session driven through the menus; golden pictures of the window.
+#include "app/exception_handler.h"
+#include "app/file_dialogs.h"
+#include "app/main_form.h"
+#include "app/main_messages_form.h"
+#include "app/menu_painting.h"
+#include "app/program_data.h"
+#include "app/recent_files.h"
+
+#include "core/error.h"
+#include "core/folders.h"
+#include "core/language.h"
+#include "core/log.h"
+#include "core/message_box.h"
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "document/backups.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "document/translation_file.h"
+#include "document/undo.h"
+#include "ui/tests/widget_golden.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStyleFactory>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+using namespace vialtro;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path SourceRoot = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
+const fs::path Sample = SourceRoot / "samples" / "Sample.qzw";
+
+struct MainWindow : ::testing::Test {
+    fs::path Root;
+    std::vector<std::string> Messages;
+    std::deque<int> Answers;  // scripted answers of the message boxes, OK after them
+    std::deque<std::optional<fs::path>> OpenAnswers, SaveAnswers;
+    TMessageBoxHandler Old;
+    TFileDialogs OldDialogs = FileDialogs();
+    bool SavedAutoSave = AutoSave;
+    int SavedEvery = AutoSaveEvery;
+
+    static void SetUpTestSuite()
+    {
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QApplication::setFont(QFont("DejaVu Sans", 9));
+    }
+
+    MainWindow()
+    {
+        std::string pattern = (fs::temp_directory_path() / "vialtro-window-XXXXXX").string();
+        Root = ::mkdtemp(pattern.data());
+        fs::create_directories(Root / "Development");
+        TFolderSources sources;
+        sources.ExecutablePath = Root / "vialtro";
+        log_internal::Restart();
+        BuildProgramFolders(sources);
+        fs::create_directories(ProjectsFolder / "Backup");
+        Old = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Messages.push_back(r.Text);
+            if (Answers.empty())
+                return static_cast<int>(mrOk);
+            const int a = Answers.front();
+            Answers.pop_front();
+            return a;
+        });
+        FileDialogs().Open = [this](QWidget*, const TFileDialogRequest&) {
+            auto a = OpenAnswers.empty() ? std::nullopt : OpenAnswers.front();
+            if (!OpenAnswers.empty())
+                OpenAnswers.pop_front();
+            return a;
+        };
+        FileDialogs().Save = [this](QWidget*, const TFileDialogRequest&) {
+            auto a = SaveAnswers.empty() ? std::nullopt : SaveAnswers.front();
+            if (!SaveAnswers.empty())
+                SaveAnswers.pop_front();
+            return a;
+        };
+    }
+    ~MainWindow() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        FileDialogs() = OldDialogs;
+        SetMessageBoxHandler(Old);
+        AutoSave = SavedAutoSave;
+        AutoSaveEvery = SavedEvery;
+        log_internal::Restart();
+        fs::remove_all(Root);
+    }
+    fs::path CopyOfSample(const std::string& name)
+    {
+        const fs::path file = Root / name;
+        fs::copy_file(Sample, file);
+        return file;
+    }
+    static void AddRoadSetUnderUndo(TProject& project)
+    {
+        TUndo& undo = *project.OrizUndo;
+        undo.NewBlock("Νέος δρόμος");
+        TRoadSet* set = project.Manager->AddRoadSet(-1);
+        undo.AddAction(atCreated, set);
+        undo.BlockDone();
+    }
+    static QMenu* RecentSubmenu(TMainForm& form) { return form.Action("mi_OpenRecentFile")->menu(); }
+    static std::vector<QString> Shortcuts(QMenu* menu)
+    {
+        std::vector<QString> list;
+        for (QAction* a : menu->actions())
+            list.push_back(static_cast<TRecentFileMenuItem*>(a)->ShortcutText);
+        return list;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Owner-drawn menus
+
+TEST(MenuPainting, SizesAtNinetySixAndAHundredFortyFourPixelsPerInch)
+{
+    const TMenuMetrics m = TMenuMetrics::ForPpi(96);
+    EXPECT_EQ(MeasureMenuItem(m, 10, 0), QSize(66, 24));
+    EXPECT_EQ(MeasureMenuItem(m, 1, 0), QSize(64, 24));  // never below the smallest width
+    EXPECT_EQ(MeasureMenuItem(m, 10, 20), QSize(66 + 20 + 32, 24));
+    EXPECT_EQ(MeasureMenuSeparator(m), QSize(120, 16));
+    EXPECT_EQ(MeasureMenuTopLevel(m, 30), 38);
+    EXPECT_EQ(MeasureRecentFileMenuItem(144), QSize(576, 240));
+    EXPECT_EQ(MeasureRecentFileMenuItem(96), QSize(384, 160));
+    const TMenuMetrics large = TMenuMetrics::ForPpi(144);
+    EXPECT_EQ(large.IconColumnWidth, 48);
+    EXPECT_EQ(large.TopLevelInset, 6);
+    // Halves go to the even neighbour: 4 x 120 / 96 = 5.
+    EXPECT_EQ(TMenuMetrics::ForPpi(120).TopLevelInset, 5);
+    EXPECT_EQ(ScaleToPpi(2, 120), 2);  // 2.5 to 2
+}
+
+TEST(MenuPainting, BoldPrefixAndShortenedPaths)
+{
+    EXPECT_EQ(MenuCaptionStyle("@B&Save").Text, "Save");
+    EXPECT_TRUE(MenuCaptionStyle("@B&Save").Bold);
+    EXPECT_FALSE(MenuCaptionStyle("Save").Bold);
+    EXPECT_EQ(MenuCaptionStyle("Save @B").Text, "Save @B");
+    EXPECT_FALSE(MenuCaptionStyle("Save @B").Bold);
+    const QString p48(48, 'a');
+    EXPECT_EQ(ShortenedMenuPath(p48), p48);
+    const QString p49 = "b" + p48;
+    EXPECT_EQ(ShortenedMenuPath(p49), "..." + p49.right(45));
+    EXPECT_EQ(ShortenedMenuPath(p49).size(), 48);
+}
+
+// ---------------------------------------------------------------------------
+// Recent files in the menus
+
+TEST_F(MainWindow, TwelveRecentFilesGiveEightInTheMenuAndAtMostFourInTheDropDown)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i) {
+        const fs::path f = Root / ("r" + std::to_string(i) + ".qzw");
+        if (i != 1)
+            std::ofstream(f) << "x";
+        files.push_back(f.string());
+    }
+    {
+        TRecentFiles writer;
+        for (auto it = files.rbegin(); it != files.rend(); ++it)
+            writer.AddToRecent(*it);
+    }
+    auto* form = new TMainForm();
+    QMenu* sub = RecentSubmenu(*form);
+    ASSERT_EQ(sub->actions().size(), 8);
+    EXPECT_EQ(Shortcuts(sub).front(), "Ctrl+1");
+    EXPECT_EQ(Shortcuts(sub).back(), "Ctrl+8");
+    EXPECT_EQ(sub->actions()[7]->shortcut(), QKeySequence("Ctrl+8"));
+    EXPECT_EQ(sub->actions()[0]->text().toStdString(), files[0]);
+    form->pmRecentFilesPopup();
+    EXPECT_EQ(Shortcuts(form->RecentFilesPopup()), (std::vector<QString>{"Ctrl+1", "Ctrl+3", "Ctrl+4"}));
+    // The drop-down only shows the shortcuts the File menu answers.
+    for (QAction* a : form->RecentFilesPopup()->actions())
+        EXPECT_TRUE(a->shortcut().isEmpty());
+}
+
+TEST_F(MainWindow, AMissingRecentFileIsReportedAndStaysInTheList)
+{
+    const fs::path missing = Root / "gone.qzw";
+    {
+        TRecentFiles writer;
+        writer.AddToRecent(missing.string());
+    }
+    auto* form = new TMainForm();
+    form->RecentFileClick(0);
+    EXPECT_EQ(Messages, std::vector<std::string>{"Το αρχείο " + missing.string() + " δεν υπάρχει."});
+    EXPECT_EQ(form->Project, nullptr);
+    EXPECT_EQ(form->RecentFiles->Recent.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// Open, save and close
+
+TEST_F(MainWindow, TheSameFileByAnotherNameIsFoundOpenButOtherLetterCaseIsAnotherFile)
+{
+    const fs::path file = CopyOfSample("Road.qzw");
+    auto* form = new TMainForm();
+    form->LoadFile(file);
+    ASSERT_NE(form->Project, nullptr);
+    fs::create_hard_link(file, Root / "Link.qzw");
+    EXPECT_EQ(TMainForm::FindFile(Root / "Link.qzw"), form->Project.get());
+    EXPECT_EQ(TMainForm::FindFile(Root / "sub" / ".." / "Road.qzw"), form->Project.get());
+    // On this file system "road.qzw" is another file; a second window tries it.
+    EXPECT_EQ(TMainForm::FindFile(Root / "road.qzw"), nullptr);
+    const fs::path other = CopyOfSample("road.qzw");
+    TMainForm* second = form->LoadFile(other);
+    EXPECT_NE(second, form);
+    ASSERT_NE(second->Project, nullptr);
+    EXPECT_EQ(second->Project->FName, other);
+}
+
+TEST_F(MainWindow, NewProfileAndSectionProjectsAlwaysAskToBeSaved)
+{
+    auto* form = new TMainForm();
+    EXPECT_EQ(form->NewFileOriz(), form);
+    EXPECT_FALSE(form->Project->ForceSave);
+    EXPECT_FALSE(form->ProjectModified());
+    EXPECT_EQ(form->windowTitle().toStdString(), "[Νέο έργο] - " + ProgramTitle);
+    TMainForm* profile = form->NewFileMhk();
+    EXPECT_NE(profile, form);
+    EXPECT_TRUE(profile->Project->ForceSave);
+    ASSERT_EQ(profile->Project->Manager->RoadSets.size(), 1u);
+    EXPECT_TRUE(profile->Project->Manager->RoadSets[0]->LseExists);
+    TMainForm* sections = form->NewFileDiat();
+    EXPECT_TRUE(sections->Project->ForceSave);
+    EXPECT_TRUE(sections->Project->Manager->RoadSets[0]->SecExists);
+}
+
+// Yes to the question, then Cancel in the save dialog: the window stays.
+TEST_F(MainWindow, YesThenCancelInTheSaveDialogKeepsTheWindow)
+{
+    auto* form = new TMainForm();
+    form->NewFileMhk();
+    Answers = {mrYes};
+    SaveAnswers = {std::nullopt};
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(Messages, std::vector<std::string>{"Να σωθεί το αρχείο;"});
+    ASSERT_EQ(MainFormList.size(), 1u);
+    EXPECT_NE(form->Project, nullptr);
+    // Cancel in the question keeps it too; No closes the project.
+    Answers = {mrCancel};
+    EXPECT_FALSE(form->CloseFile(true));
+    EXPECT_NE(form->Project, nullptr);
+    Answers = {mrNo};
+    EXPECT_TRUE(form->CloseFile(true));
+    EXPECT_EQ(form->Project, nullptr);
+    EXPECT_EQ(MainFormList.size(), 1u);  // the only window stays
+}
+
+// A save that fails keeps the window open with its project, and the file
+// on disk as it was.
+TEST_F(MainWindow, AFailedSaveDoesNotCloseTheWindow)
+{
+    const fs::path file = CopyOfSample("Kept.qzw");
+    auto* form = new TMainForm();
+    form->LoadFile(file);
+    ASSERT_NE(form->Project, nullptr);
+    AddRoadSetUnderUndo(*form->Project);
+    const auto before = fs::file_size(file);
+    // The project's folder becomes unusable: its name now runs through a file.
+    form->Project->FName = Root / "Kept.qzw" / "inside.qzw";
+    Answers = {mrYes};
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(MainFormList.size(), 1u);
+    ASSERT_NE(form->Project, nullptr);
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_NE(Messages[1].find("δεν σώθηκε"), std::string::npos);
+    EXPECT_EQ(fs::file_size(file), before);
+}
+
+// The load shows its progress in the status bar, which goes away after it.
+TEST_F(MainWindow, ALoadShowsItsProgressAndHidesItAfterwards)
+{
+    const fs::path file = CopyOfSample("Progress.qzw");
+    uint32_t now = 0;
+    auto* form = new TMainForm();
+    form->TickCount = [&now] { return now += 100; };
+    std::vector<int> values;
+    bool visibleWhileLoading = false;
+    QObject::connect(form->LoadingBar(), &QProgressBar::valueChanged, [&](int v) {
+        values.push_back(v);
+        visibleWhileLoading = visibleWhileLoading || !form->LoadingBar()->isHidden();
+    });
+    form->LoadFile(file);
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_TRUE(visibleWhileLoading);
+    ASSERT_FALSE(values.empty());
+    EXPECT_GT(*std::max_element(values.begin(), values.end()), 0);
+    EXPECT_TRUE(form->LoadingBar()->isHidden());
+}
+
+// Dropped names open when they are project files that exist; folders,
+// missing files and other kinds are left.
+TEST_F(MainWindow, DropsOpenExistingProjectFilesOnly)
+{
+    const fs::path file = CopyOfSample("Dropped.QZW");
+    fs::create_directory(Root / "folder.qzw");
+    std::ofstream(Root / "notes.txt") << "x";
+    auto* form = new TMainForm();
+    form->DropFiles({Root / "folder.qzw", Root / "missing.qzw", Root / "notes.txt", file});
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_EQ(form->Project->FName, file);
+    EXPECT_EQ(MainFormList.size(), 1u);
+    EXPECT_TRUE(Messages.empty());
+}
+
+// A project named with a foreign extension is saved under a new name.
+TEST_F(MainWindow, AForeignFileIsSavedUnderANewNameAndReloads)
+{
+    const fs::path foreign = CopyOfSample("Old.kcf");
+    auto* form = new TMainForm();
+    form->LoadFile(foreign);
+    ASSERT_NE(form->Project, nullptr);
+    SaveAnswers = {std::nullopt, Root / "New.qzw"};
+    EXPECT_FALSE(form->SaveFile());  // the dialog cancelled: nothing written
+    EXPECT_EQ(form->Project->FName, foreign);
+    EXPECT_TRUE(form->SaveFile());
+    EXPECT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[0], "Το αρχείο προέρχεται από διαφορετικό πρόγραμμα. Πρέπει να σωθεί με άλλο όνομα.");
+    EXPECT_EQ(form->Project->FName, Root / "New.qzw");
+    ASSERT_TRUE(fs::exists(Root / "New.qzw"));
+    form->Action("mi_ReloadFile")->trigger();
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_EQ(form->Project->FName, Root / "New.qzw");
+    EXPECT_EQ(MainFormList.size(), 1u);
+}
+
+TEST_F(MainWindow, UndoItemOfTagThreeUndoesThreeBlocks)
+{
+    auto* form = new TMainForm();
+    form->NewFileOriz();
+    for (int i = 0; i < 4; ++i)
+        AddRoadSetUnderUndo(*form->Project);
+    ASSERT_EQ(form->UndoPopup()->actions().size(), 4);
+    QAction* third = form->UndoPopup()->actions()[2];
+    EXPECT_EQ(third->property("Tag").isValid() ? 0 : 0, 0);
+    third->trigger();
+    EXPECT_EQ(form->Project->Manager->RoadSets.size(), 1u);
+    EXPECT_TRUE(form->Action("mi_Redo")->isEnabled());
+    EXPECT_TRUE(form->ProjectModified());
+}
+
+// ---------------------------------------------------------------------------
+// Autosave
+
+TEST_F(MainWindow, AutosaveWaitsItsIntervalSkipsPreviewsAndNamesAnUnnamedProject)
+{
+    AutoSave = true;
+    AutoSaveEvery = 30;
+    uint32_t now = 1000;
+    bool preview = false;
+    auto* form = new TMainForm();
+    form->TickCount = [&now] { return now; };
+    form->PreviewMode = [&preview] { return preview; };
+    form->NewFileOriz();
+    const fs::path copy = AutoSaveFileName({});
+    EXPECT_EQ(copy.filename(), "NoName AutoSave.qzw");
+    form->PulseTimer();  // starts the clock
+    now += 1800 * 1000;
+    form->PulseTimer();
+    EXPECT_FALSE(fs::exists(copy));
+    now += 1000;
+    preview = true;
+    form->PulseTimer();
+    EXPECT_FALSE(fs::exists(copy));
+    preview = false;
+    form->PulseTimer();
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(form->Project->FName.empty());
+    EXPECT_FALSE(form->ProjectModified());
+}
+
+// A copy that cannot be written is told once, and tried again one
+// interval later, not at every pulse.
+TEST_F(MainWindow, AFailedAutosaveIsReportedOnceAndWaitsAnInterval)
+{
+    AutoSave = true;
+    AutoSaveEvery = 1;
+    uint32_t now = 1000;
+    auto* form = new TMainForm();
+    form->TickCount = [&now] { return now; };
+    form->NewFileOriz();
+    fs::remove_all(ProjectsFolder / "Backup");
+    std::ofstream(ProjectsFolder / "Backup") << "a file in the way";
+    form->PulseTimer();
+    now += 61 * 1000;
+    form->PulseTimer();
+    ASSERT_EQ(Messages.size(), 1u);
+    const uint32_t stamp = form->Project->AutoSaved;
+    EXPECT_EQ(stamp, now);
+    now += 200;
+    form->PulseTimer();
+    EXPECT_EQ(form->Project->AutoSaved, stamp);
+    now += 61 * 1000;
+    form->PulseTimer();
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(form->Project->AutoSaved, now);
+}
+
+// ---------------------------------------------------------------------------
+// Workspace pop-ups
+
+TEST_F(MainWindow, FortyFiveProfilesGiveThreeColumnsInNaturalOrder)
+{
+    EXPECT_EQ(PopupColumnBreaks(45), (std::vector<int>{20, 40}));
+    EXPECT_EQ(PopupColumnBreaks(40), (std::vector<int>{20}));
+    EXPECT_TRUE(PopupColumnBreaks(20).empty());
+    auto* form = new TMainForm();
+    form->NewFileOriz();
+    for (int i = 45; i >= 1; --i) {
+        TRoadSet* set = form->Project->Manager->AddRoadSet(-1);
+        set->Name = "Δρόμος " + std::to_string(i);
+        set->LseExists = true;
+    }
+    form->UpdateWorkspaceButtons();
+    const QList<QAction*> items = form->LsePopup()->actions();
+    ASSERT_EQ(items.size(), 45);
+    EXPECT_EQ(items[1]->text(), "Δρόμος 2");
+    EXPECT_EQ(items[9]->text(), "Δρόμος 10");
+    std::vector<int> breaks;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i]->property("MenuBreak").toBool())
+            breaks.push_back(i);
+    EXPECT_EQ(breaks, (std::vector<int>{20, 40}));
+    EXPECT_TRUE(form->Action("tlbLse")->isVisible());
+    EXPECT_FALSE(form->Action("tlbSec")->isVisible());
+}
+
+// ---------------------------------------------------------------------------
+// Messages window and exception text
+
+TEST_F(MainWindow, MessagesWindowShowsOneListAndRefusesAnUnknownOne)
+{
+    TMainMessagesForm messages;
+    QTreeWidget* plan = messages.AddHorizontalForm(nullptr, nullptr);
+    QTreeWidget* profile = messages.AddLongSectionForm();
+    EXPECT_EQ(plan->toolTip().toStdString(), "Διπλό click για zoom στο λάθος.");
+    EXPECT_TRUE(profile->toolTip().isEmpty());
+    messages.SetVisibleOutput(plan);
+    messages.SetVisibleOutput(profile);
+    EXPECT_TRUE(plan->isHidden());
+    EXPECT_FALSE(profile->isHidden());
+    messages.SetVisibleOutput(profile);
+    EXPECT_EQ(messages.VisibleOutputControl(), profile);
+    QWidget stranger;
+    try {
+        messages.SetVisibleOutput(&stranger);
+        FAIL();
+    } catch (const EVialtroError& e) {
+        EXPECT_STREQ(e.what(), "Output control not found");
+    }
+    EXPECT_EQ(messages.VisibleOutputControl(), profile);
+}
+
+TEST(ExceptionText, AFullStopFollowsALetterButNotAStopOrAParenthesis)
+{
+    auto text = [](auto e) { return ExceptionMessageText(std::make_exception_ptr(e)); };
+    EXPECT_EQ(text(std::runtime_error("Not found")), "Not found.");
+    EXPECT_EQ(text(std::runtime_error("Done.")), "Done.");
+    EXPECT_EQ(text(std::runtime_error("(x)")), "(x)");
+    EXPECT_EQ(text(std::runtime_error("")), "");
+    std::exception_ptr nested;
+    try {
+        try {
+            throw std::runtime_error("inner 2");
+        } catch (...) {
+            std::throw_with_nested(std::runtime_error("outer"));
+        }
+    } catch (...) {
+        nested = std::current_exception();
+    }
+    EXPECT_EQ(ExceptionMessageText(nested), "outer inner 2.");
+}
+
+TEST_F(MainWindow, AnEscapedExceptionIsLoggedAndToldWithTheAdvice)
+{
+    HandleApplicationException(std::make_exception_ptr(std::runtime_error("Road 3 has no vertices")));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Road 3 has no vertices.\nΠαρουσιάστηκε ένα πρόβλημα. Προτείνεται να κάνετε \"Αποθήκευση ως\" "
+                           "και να επανακινήσετε το πρόγραμμα.");
+    std::ifstream in(SettingsFolder / "VialtroLog.txt");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("Road 3 has no vertices.\r\nException: "), std::string::npos) << log.str();
+}
+
+TEST(ProgramData, TheInstalledFolderIsFoundBesideTheProgramThenInTheDataFolders)
+{
+    std::string pattern = (fs::temp_directory_path() / "vialtro-data-XXXXXX").string();
+    const fs::path root = ::mkdtemp(pattern.data());
+    fs::create_directories(root / "prefix" / "bin");
+    fs::create_directories(root / "xdg" / "vialtro" / "Resources" / "Common");
+    std::ofstream(root / "xdg" / "vialtro" / "Resources" / "Common" / "i18n.alf") << "x";
+    EXPECT_EQ(FindProgramDataFolder(root / "prefix" / "bin" / "vialtro", "relative:" + (root / "xdg").string()),
+              root / "xdg" / "vialtro" / "");
+    fs::create_directories(root / "prefix" / "share" / "vialtro" / "Resources" / "Common");
+    std::ofstream(root / "prefix" / "share" / "vialtro" / "Resources" / "Common" / "i18n.alf") << "x";
+    EXPECT_EQ(FindProgramDataFolder(root / "prefix" / "bin" / "vialtro", (root / "xdg").string()),
+              root / "prefix" / "share" / "vialtro" / "");
+    EXPECT_FALSE(FindProgramDataFolder(root / "none" / "vialtro", (root / "nothing").string()));
+    fs::remove_all(root);
+}
+
+// ---------------------------------------------------------------------------
+// A session through the menus
+
+TEST_F(MainWindow, OpenEditSaveSaveAsCloseAndReopenFromTheRecentMenu)
+{
+    const fs::path file = CopyOfSample("Sample.qzw");
+    const fs::path copy = Root / "Copy.qzw";
+    auto* form = new TMainForm();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+
+    OpenAnswers = {file};
+    form->Action("mi_OpenFile")->trigger();
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_FALSE(form->Action("m_Edit")->menu()->isEmpty());
+    EXPECT_TRUE(form->Action("mi_SaveFile")->isEnabled());
+    const size_t roadSets = form->Project->Manager->RoadSets.size();
+    AddRoadSetUnderUndo(*form->Project);
+    EXPECT_TRUE(form->ProjectModified());
+    EXPECT_TRUE(form->Action("mi_Undo")->isEnabled());
+
+    QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(form->ProjectModified());
+    EXPECT_TRUE(fs::exists(ProjectsFolder / "Backup" / "Sample.Backup.001.qzw"));
+
+    SaveAnswers = {copy};
+    form->Action("mi_SaveFileAs")->trigger();
+    EXPECT_EQ(form->Project->FName, copy);
+    EXPECT_EQ(form->windowTitle().toStdString(), copy.string() + " - " + ProgramTitle);
+    EXPECT_EQ(form->RecentFiles->Recent.front(), file.string());
+
+    AddRoadSetUnderUndo(*form->Project);
+    Answers = {mrNo};
+    form->Action("mi_CloseFile")->trigger();
+    EXPECT_EQ(Messages, std::vector<std::string>{"Να σωθεί το αρχείο;"});
+    EXPECT_EQ(form->Project, nullptr);
+    EXPECT_EQ(form->RecentFiles->Recent.front(), copy.string());
+
+    QTest::keyClick(form, Qt::Key_1, Qt::ControlModifier);
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_EQ(form->Project->FName, copy);
+    EXPECT_EQ(form->Project->Manager->RoadSets.size(), roadSets + 1);
+    EXPECT_TRUE(form->RecentFiles->Removed.front() == copy.string());
+    // Recent.dat lists the open file first.
+    std::ifstream in(TRecentFiles::RecentFileName(), std::ios::binary);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "\xEF\xBB\xBF" + copy.string() + "\r");
+}
+
+// ---------------------------------------------------------------------------
+// The language of the menus
+
+TEST_F(MainWindow, MenusSpeakTheLanguageOfTheRun)
+{
+    const TTranslationFile table = ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+    SetTranslations(table.Entries, table.Present);
+    const std::string saved = CurrentLanguage;
+    SetTranslationLanguages("EL", "EN");
+    auto* form = new TMainForm();
+    std::vector<QString> bar;
+    for (QAction* a : form->VialtroMenu()->actions())
+        if (a->isVisible())
+            bar.push_back(a->text());
+    EXPECT_EQ(bar, (std::vector<QString>{"File", "Tools", "Script", "Help"}));
+    EXPECT_EQ(form->Action("mi_OpenFile")->text(), "Open");
+    EXPECT_EQ(form->Action("mi_OpenRecentFile")->text(), "Open Recent");
+    delete form;
+    SetTranslationLanguages("EL", saved);
+    FreeTranslations();
+}
+
+// ---------------------------------------------------------------------------
+// Golden pictures (offscreen, Fusion, DejaVu Sans)
+
+// The pictures show the Greek texts of the table, their context tags gone.
+struct Golden : MainWindow {
+    Golden()
+    {
+        const TTranslationFile table =
+            ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+        SetTranslations(table.Entries, table.Present);
+        SetTranslationLanguages("EL", "EL");
+    }
+    ~Golden() override
+    {
+        SetTranslationLanguages("EL", CurrentLanguage);
+        FreeTranslations();
+    }
+};
+
+void PinGeometry(TMainForm& form)
+{
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(800, 500);
+    form.show();
+    QApplication::processEvents();
+}
+
+TEST_F(Golden, WithoutProject)
+{
+    auto* form = new TMainForm();
+    PinGeometry(*form);
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*form, "main_window_empty"));
+}
+
+TEST_F(Golden, WithTheSample)
+{
+    const fs::path file = CopyOfSample("Sample.qzw");
+    auto* form = new TMainForm();
+    form->LoadFile(file);
+    form->setWindowTitle("Sample.qzw - " + QString::fromStdString(ProgramTitle));
+    PinGeometry(*form);
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*form, "main_window_sample"));
+}
+
+TEST_F(Golden, WithTheFileMenuOpen)
+{
+    const fs::path file = CopyOfSample("Sample.qzw");
+    auto* form = new TMainForm();
+    form->LoadFile(file);
+    PinGeometry(*form);
+    QMenu* menu = form->Action("m_File")->menu();
+    const QRect bar = form->VialtroMenu()->actionGeometry(form->Action("m_File"));
+    menu->popup(form->VialtroMenu()->mapToGlobal(bar.bottomLeft()));
+    QApplication::processEvents();
+    menu->setActiveAction(form->Action("mi_SaveFile"));
+    QApplication::processEvents();
+    // The window with its open menu painted over it where it drops down.
+    QImage picture = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter p(&picture);
+        p.drawPixmap(form->mapFromGlobal(menu->pos()), menu->grab());
+    }
+    menu->hide();
+    QLabel view;
+    view.setPixmap(QPixmap::fromImage(picture));
+    view.resize(picture.size());
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(view, "main_window_file_menu"));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The recent files shared by the main windows and their file "Recent.dat".
+#include "app/recent_files.h"
+
+#include "core/folders.h"
+#include "core/log.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace vialtro;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RecentFiles : ::testing::Test {
+    fs::path Root;
+    fs::path SavedSettings = SettingsFolder;
+    RecentFiles()
+    {
+        std::string pattern = (fs::temp_directory_path() / "vialtro-recent-XXXXXX").string();
+        Root = ::mkdtemp(pattern.data());
+        SettingsFolder = Root / "";
+    }
+    ~RecentFiles() override
+    {
+        SettingsFolder = SavedSettings;
+        fs::remove_all(Root);
+    }
+    std::string Stored() const
+    {
+        std::ifstream in(TRecentFiles::RecentFileName(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    void Store(const std::string& bytes) const
+    {
+        std::ofstream(TRecentFiles::RecentFileName(), std::ios::binary) << bytes;
+    }
+};
+
+TEST_F(RecentFiles, SeventeenthPathDropsTheOldestAndCaseMakesAnotherPath)
+{
+    TRecentFiles recent;
+    for (int i = 1; i <= 17; ++i)
+        recent.AddToRecent("/p/" + std::to_string(i) + ".qzw");
+    ASSERT_EQ(recent.Recent.size(), 16u);
+    EXPECT_EQ(recent.Recent.front(), "/p/17.qzw");
+    EXPECT_EQ(recent.Recent.back(), "/p/2.qzw");
+    recent.AddToRecent("/p/5.qzw");
+    EXPECT_EQ(recent.Recent.size(), 16u);
+    EXPECT_EQ(recent.Recent.front(), "/p/5.qzw");
+    recent.AddToRecent("/p/A.qzw");
+    recent.AddToRecent("/p/a.qzw");
+    EXPECT_EQ(recent.Recent[0], "/p/a.qzw");
+    EXPECT_EQ(recent.Recent[1], "/p/A.qzw");
+}
+
+TEST_F(RecentFiles, OpenFilesComeFirstInTheStoredFileInUtf8WithAMark)
+{
+    TRecentFiles recent;
+    recent.AddToRecent("/p/old.qzw");
+    recent.AddToRecent("/p/Δρόμος.qzw");
+    recent.RemoveFromRecent("/p/Δρόμος.qzw");
+    EXPECT_EQ(recent.Recent, std::vector<std::string>{"/p/old.qzw"});
+    EXPECT_EQ(recent.Removed, std::vector<std::string>{"/p/Δρόμος.qzw"});
+    recent.SaveRecents();
+    EXPECT_EQ(Stored(), "\xEF\xBB\xBF/p/Δρόμος.qzw\r\n/p/old.qzw\r\n");
+}
+
+TEST_F(RecentFiles, TwentyLinesLoadAsTwentyAndTheNextAdditionTrimsToSixteen)
+{
+    std::string lines;
+    for (int i = 0; i < 20; ++i)
+        lines += "/p/" + std::to_string(i) + ".qzw\r\n";
+    Store(lines);
+    TRecentFiles recent;
+    EXPECT_EQ(recent.Recent.size(), 20u);
+    recent.AddToRecent("/p/new.qzw");
+    EXPECT_EQ(recent.Recent.size(), 16u);
+}
+
+TEST_F(RecentFiles, NeighboursDifferingInCaseLoadAsOne)
+{
+    Store("/p/a.qzw\r\n/P/A.QZW\r\n/p/b.qzw\r\n/p/a.qzw\r\n");
+    TRecentFiles recent;
+    EXPECT_EQ(recent.Recent, (std::vector<std::string>{"/p/a.qzw", "/p/b.qzw", "/p/a.qzw"}));
+}
+
+TEST_F(RecentFiles, WindowsShareTheRecentListButNotTheOpenFiles)
+{
+    TRecentFiles first;
+    first.AddToRecent("/p/x.qzw");
+    TRecentFiles second;
+    EXPECT_EQ(second.Recent, first.Recent);
+    first.RemoveFromRecent("/p/x.qzw");
+    EXPECT_TRUE(second.Recent.empty());
+    EXPECT_TRUE(second.Removed.empty());
+}
+
+// Bad lines are skipped, and only the first MiB is read.
+TEST_F(RecentFiles, BadLinesAreSkippedAndAHugeFileIsReadInPart)
+{
+    std::string bytes = "\xEF\xBB\xBF/p/good.qzw\r\n";
+    bytes += "/p/" + std::string(5000, 'x') + "\r\n";
+    bytes += std::string("/p/nul\0byte.qzw\r\n", 17);
+    bytes += "/p/bad\xC3(.qzw\r\n";
+    bytes += "/p/last.qzw\r\n";
+    Store(bytes);
+    TRecentFiles recent;
+    EXPECT_EQ(recent.Recent, (std::vector<std::string>{"/p/good.qzw", "/p/last.qzw"}));
+
+    std::string huge;
+    while (huge.size() < 3 * TRecentFiles::MaxReadBytes)
+        huge += "/p/" + std::to_string(huge.size()) + ".qzw\r\n";
+    EXPECT_LE(ParseRecentFile(std::string_view(huge).substr(0, TRecentFiles::MaxReadBytes)).size(), 100000u);
+}
+
+TEST_F(RecentFiles, AnOlderFileWithoutMarkIsReadInTheGreekCodePage)
+{
+    Store("/p/\xC4\xF1\xFC\xEC\xEF\xF2.qzw\r\n");
+    TRecentFiles recent;
+    EXPECT_EQ(recent.Recent, std::vector<std::string>{"/p/Δρόμος.qzw"});
+}
+
+// A settings folder that cannot be written loses the list, not the save.
+TEST_F(RecentFiles, AFailedWriteIsLoggedAndNotRaised)
+{
+    std::ofstream(Root / "file") << "x";
+    SettingsFolder = Root / "file" / "";
+    TRecentFiles recent;
+    EXPECT_NO_THROW(recent.AddToRecent("/p/x.qzw"));
+    EXPECT_EQ(recent.Recent.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+#include "graphics/drawing.h"
+
+#include "core/translate.h"
+#include "document/field_stream.h"
+#include "document/kes_file.h"
+#include "document/project.h"
+#include "document/record_stream.h"
+#include "document/stream_helpers.h"
+#include "document/undo.h"
+#include "graphics/drawing_item.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_view.h"
+#include "graphics/polygon_pattern.h"
+#include "graphics/project_polygon_patterns.h"
+
+#include <algorithm>
+
+namespace vialtro {
+
+namespace {
+
+int CompareNames(const std::string& a, const std::string& b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+        if (ca >= 'a' && ca <= 'z')
+            ca = static_cast<unsigned char>(ca - 32);
+        if (cb >= 'a' && cb <= 'z')
+            cb = static_cast<unsigned char>(cb - 32);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+void AddPattern(TPolygonPattern* p, std::vector<TPolygonPattern*>& list)
+{
+    if (p && p->Tag == ppGeometric && IndexOfPolygonPattern(p->Namespace, p->Name, list) < 0)
+        list.push_back(p);
+}
+
+}  // namespace
+
+TDrawing::TDrawing(TCloneable* aOwner) : TCloneable(aOwner)
+{
+    CarbonObject = std::make_unique<TDrawingCarbonItem>(this);
+    NewLayer(TranslateText("Βασική"));
+    CarbonObject->Owner = GetDefaultLayer();
+}
+
+TDrawing::~TDrawing()
+{
+    CarbonObject.reset();
+    LayerList.clear();
+}
+
+int32_t TDrawing::TotalCount() const
+{
+    int32_t n = 0;
+    for (const auto& l : LayerList)
+        n += l->Count();
+    return n;
+}
+
+TDrawingLayer* TDrawing::Layer(int32_t i) const
+{
+    return i >= 0 && i < Count() ? LayerList[static_cast<size_t>(i)].get() : nullptr;
+}
+
+std::string TDrawing::GetDefaultLayerName() const
+{
+    TDrawingLayer* l = GetDefaultLayer();
+    return l ? l->Name : std::string();
+}
+
+TDrawingLayer* TDrawing::CurrentLayer() const { return dynamic_cast<TDrawingLayer*>(CarbonObject->Owner); }
+
+TDrawingLayer* TDrawing::LayerByName(const std::string& aName) const
+{
+    for (const auto& l : LayerList)
+        if (l->Name == aName)
+            return l.get();
+    return nullptr;
+}
+
+TDrawingLayer* TDrawing::LayerSorted(int32_t i) const
+{
+    if (i < 0 || i >= Count())
+        return nullptr;
+    if (i == 0)
+        return GetDefaultLayer();
+    std::vector<TDrawingLayer*> others;
+    for (size_t k = 1; k < LayerList.size(); ++k)
+        others.push_back(LayerList[k].get());
+    std::stable_sort(others.begin(), others.end(),
+                     [](TDrawingLayer* a, TDrawingLayer* b) { return CompareNames(a->Name, b->Name) < 0; });
+    return others[static_cast<size_t>(i - 1)];
+}
+
+void TDrawing::RegisterLayer(TDrawingLayer& layer)
+{
+    if (TProject* project = Project())
+        for (auto& view : project->ListOfGrx)
+            if (auto* dv = dynamic_cast<IDrawingView*>(view.get()))
+                dv->RegisterDrawingLayer(layer);
+}
+
+void TDrawing::UnregisterLayer(TDrawingLayer& layer)
+{
+    if (TProject* project = Project())
+        for (auto& view : project->ListOfGrx)
+            if (auto* dv = dynamic_cast<IDrawingView*>(view.get()))
+                dv->UnregisterDrawingLayer(layer);
+}
+
+TDrawingLayer* TDrawing::NewLayer(const std::string& aName)
+{
+    std::string name = aName;
+    for (int n = 1; LayerByName(name); ++n)
+        name = aName + " " + std::to_string(n);
+    auto layer = std::make_unique<TDrawingLayer>(this);
+    layer->Name = name;
+    TDrawingLayer* p = layer.get();
+    LayerList.push_back(std::move(layer));
+    RegisterLayer(*p);
+    return p;
+}
+
+void TDrawing::DeleteLayer(TDrawingLayer* LayerToDel)
+{
+    auto it = std::find_if(LayerList.begin(), LayerList.end(), [&](const auto& l) { return l.get() == LayerToDel; });
+    if (!LayerToDel || it == LayerList.end() || it == LayerList.begin())
+        return;
+    if (CurrentLayer() == LayerToDel)
+        CarbonObject->Owner = GetDefaultLayer();
+    UnregisterLayer(*LayerToDel);
+    LayerList.erase(it);
+}
+
+void TDrawing::DeleteEmptyLayers()
+{
+    for (int32_t i = Count() - 1; i >= 1; --i)
+        if (Layer(i)->Count() == 0)
+            DeleteLayer(Layer(i));
+}
+
+void TDrawing::SetCurrentLayer(TDrawingLayer* aLayer)
+{
+    if (aLayer && aLayer->Drawing() == this)
+        CarbonObject->Owner = aLayer;
+}
+
+// ---- the drawing-layers window's accessors -------------------------------------
+
+std::string TDrawing::GetLayerName(int32_t i) const { return Layer(i) ? Layer(i)->Name : std::string(); }
+int32_t TDrawing::GetLayerColor(int32_t i) const { return Layer(i) ? Layer(i)->Color : 0; }
+int32_t TDrawing::GetLayerLtype(int32_t i) const { return Layer(i) ? Layer(i)->LType : 0; }
+int32_t TDrawing::GetLayerLnWidth(int32_t i) const { return Layer(i) ? Layer(i)->LWidth : 0; }
+bool TDrawing::GetLayerPrintable(int32_t i) const { return Layer(i) ? Layer(i)->Printable : false; }
+
+namespace {
+
+void RecordModified(TDrawingLayer& layer)
+{
+    if (TUndo* undo = layer.GetUndo())
+        undo->AddAction(atModified, &layer);
+}
+
+}  // namespace
+
+void TDrawing::USetLayerColor(int32_t i, int32_t Value)
+{
+    if (TDrawingLayer* l = Layer(i)) {
+        RecordModified(*l);
+        l->SetColor(Value);
+    }
+}
+
+void TDrawing::USetLayerLType(int32_t i, int32_t Value)
+{
+    if (TDrawingLayer* l = Layer(i)) {
+        RecordModified(*l);
+        l->SetLType(Value);
+    }
+}
+
+void TDrawing::USetLayerLnWidth(int32_t i, int32_t Value)
+{
+    if (TDrawingLayer* l = Layer(i)) {
+        RecordModified(*l);
+        l->SetLWidth(Value);
+    }
+}
+
+void TDrawing::USetLayerName(int32_t i, const std::string& Value)
+{
+    TDrawingLayer* l = Layer(i);
+    const std::string defaultName = GetDefaultLayerName();
+    if (!l || l->Name == defaultName || Value == defaultName)
+        return;
+    RecordModified(*l);
+    l->SetName(Value);
+}
+
+void TDrawing::SetLayerPrintable(int32_t i, bool Value)
+{
+    if (TDrawingLayer* l = Layer(i))
+        l->SetPrintable(Value);
+}
+
+// ---- storage ----------------------------------------------------------------------
+
+void TDrawing::Save(TKesFile& AF)
+{
+    TRecordStream s = TRecordStream::CreateNew(AF, Descriptor);
+    TFieldWriter w(s);
+    StreamBeginRecord(s);
+    w.Int32(Count());
+    w.Bool(PrintOptions.Print);
+    w.Int32(static_cast<int32_t>(FSymbolRecords.size() / 2));
+    StreamEndRecord(s);
+    for (const std::string& record : FSymbolRecords) {
+        StreamBeginRecord(s);
+        w.Bytes(record.data(), static_cast<int32_t>(record.size()));
+        StreamEndRecord(s);
+    }
+    for (const auto& layer : LayerList)
+        layer->SaveToStream(s);
+    s.Close();
+}
+
+void TDrawing::Load(TKesFile& AF)
+{
+    TRecordStream s(AF, Descriptor);
+    if (!s.HasBlock())
+        return;
+    int32_t layers = 0, symbols = 0;
+    const int32_t length = StreamReadRecord(s);
+    if (length < 0) {
+        AF.SetCorrupt();
+        return;
+    }
+    {
+        TFieldReader r(s, length);
+        layers = r.Int32();
+        PrintOptions.Print = r.Bool();
+        if (r.Remaining() >= 4)
+            symbols = r.Int32();
+        StreamEndRecord(s);
+    }
+    // Each symbol definition is two records of the block: a damaged count
+    // ends where the records do.
+    FSymbolRecords.clear();
+    for (int32_t i = 0; i < symbols && i < (1 << 20); ++i) {
+        bool whole = true;
+        for (int k = 0; k < 2 && whole; ++k) {
+            const int32_t n = StreamReadRecord(s);
+            if (n < 0) {
+                whole = false;
+                break;
+            }
+            std::string bytes(static_cast<size_t>(n), '\0');
+            const int32_t got = n > 0 ? s.Read(bytes.data(), n) : 0;
+            bytes.resize(static_cast<size_t>(std::max(got, 0)));
+            FSymbolRecords.push_back(std::move(bytes));
+            StreamEndRecord(s);
+        }
+        if (!whole) {
+            FSymbolRecords.resize(FSymbolRecords.size() / 2 * 2);
+            break;
+        }
+    }
+    if (layers <= 0)
+        return;
+    if (!GetDefaultLayer()->LoadFromStream(s))
+        return;
+    // Every layer is a record of the block: a damaged count ends where the
+    // records do.
+    for (int32_t i = 1; i < layers; ++i) {
+        TDrawingLayer* layer = NewLayer(std::to_string(i));
+        if (!layer->LoadFromStream(s)) {
+            DeleteLayer(layer);
+            break;
+        }
+    }
+}
+
+int64_t TDrawing::FileSize(TKesFile& AF) const
+{
+    TBlockStream s(AF, Descriptor);
+    return s.HasBlock() ? s.Size() : 0;
+}
+
+void TDrawing::FixIntegrity()
+{
+    for (auto& l : LayerList)
+        l->FixIntegrity();
+}
+
+void TDrawing::CollectUsedPolygonPatterns(std::vector<TPolygonPattern*>& Patterns) const
+{
+    for (const auto& l : LayerList) {
+        AddPattern(l->Pattern, Patterns);
+        for (const auto& item : l->List)
+            AddPattern(item->Pattern, Patterns);
+    }
+}
+
+void TDrawing::Translate(double XOff, double YOff, double ZOff)
+{
+    for (auto& l : LayerList)
+        for (auto& item : l->List)
+            item->Translate(XOff, YOff, ZOff);
+}
+
+void RegisterPlanDrawing(TProjectModelRegistry& registry)
+{
+    registry.PlanDrawing = [](TProject& project) { return std::make_unique<TDrawing>(&project); };
+    auto patterns = registry.PolygonPatterns;
+    if (!patterns)
+        return;
+    registry.PolygonPatterns = [patterns](TProject& project) {
+        std::unique_ptr<TProjectModel> model = patterns(project);
+        if (auto* list = dynamic_cast<TProjectPolygonPatterns*>(model.get())) {
+            auto before = list->CollectUsedPolygonPatterns;
+            list->CollectUsedPolygonPatterns = [before, &project](TProjectPolygonPatterns& used) {
+                if (before)
+                    before(used);
+                if (auto* drawing = dynamic_cast<TDrawing*>(project.PlanDrawing.get()))
+                    drawing->CollectUsedPolygonPatterns(used.UsedPolygonPatterns);
+            };
+        }
+        return model;
+    };
+}
+
+}  // namespace vialtro

@@ -1,0 +1,103 @@
+#pragma once
+// TDrawing: the user's 2D CAD drawing of the plan (owned by the project)
+// or of a profile (owned by the profile, which names its block). It holds
+// its layers in display order, the first being the default layer that
+// always exists, and the default-attributes item whose layer is the current
+// layer.
+//
+// Block (named by Descriptor, "Σχέδιο" for the plan): a header record
+// (int32 layer count, uint8 print flag, int32 symbol-definition count; a
+// record ending after the byte has no symbols), the symbol definitions
+// (two records each), then each layer (drawing_layer.h). Symbol definitions
+// are kept as they were read and written back unchanged.
+#include "document/project_models.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class TDrawingCarbonItem;
+class TDrawingLayer;
+class TPolygonPattern;
+
+struct TDrawingPrintOptions {
+    bool Print = true;
+};
+
+inline constexpr const char* PlanDrawingBlock = "Σχέδιο";
+
+class TDrawing : public TCloneable, public TPlanDrawingModel {
+public:
+    explicit TDrawing(TCloneable* aOwner);
+    ~TDrawing() override;
+
+    std::vector<std::unique_ptr<TDrawingLayer>> LayerList;
+    std::unique_ptr<TDrawingCarbonItem> CarbonObject;
+    std::string Descriptor = PlanDrawingBlock;
+    TDrawingPrintOptions PrintOptions;
+
+    int32_t Count() const { return static_cast<int32_t>(LayerList.size()); }
+    int32_t TotalCount() const;
+    TDrawingLayer* Layer(int32_t i) const;
+    TDrawingLayer* GetDefaultLayer() const { return Layer(0); }
+    std::string GetDefaultLayerName() const;
+    TDrawingLayer* CurrentLayer() const;
+    TDrawingLayer* LayerByName(const std::string& aName) const;
+    // The default layer, then the others by name, letter case of ASCII
+    // letters ignored.
+    TDrawingLayer* LayerSorted(int32_t i) const;
+    // A new layer with a unique name (aName, else aName + " " + n),
+    // registered with the project's views; no undo act.
+    TDrawingLayer* NewLayer(const std::string& aName);
+    // The current layer's deletion makes the default layer current. The
+    // default layer is never deleted.
+    void DeleteLayer(TDrawingLayer* LayerToDel);
+    void DeleteEmptyLayers();
+    // Makes the layer current (the default-attributes item moves to it).
+    void SetCurrentLayer(TDrawingLayer* aLayer);
+
+    // ---- the drawing-layers window's accessors ----
+    std::string GetLayerName(int32_t i) const;
+    int32_t GetLayerColor(int32_t i) const;
+    int32_t GetLayerLtype(int32_t i) const;
+    int32_t GetLayerLnWidth(int32_t i) const;
+    bool GetLayerPrintable(int32_t i) const;
+    // Record layer i as modified, then set; the caller holds the undo block.
+    void USetLayerColor(int32_t i, int32_t Value);
+    void USetLayerLType(int32_t i, int32_t Value);
+    void USetLayerLnWidth(int32_t i, int32_t Value);
+    // Not for the default layer nor to its name.
+    void USetLayerName(int32_t i, const std::string& Value);
+    void SetLayerPrintable(int32_t i, bool Value);
+
+    // ---- storage ----
+    void Load(TKesFile& AF) override;
+    void Save(TKesFile& AF) override;
+    int64_t FileSize(TKesFile& AF) const;
+    void FixIntegrity() override;
+    // Appends the geometric patterns the layers and items use that the
+    // list lacks (namespace and name, letter case ignored).
+    void CollectUsedPolygonPatterns(std::vector<TPolygonPattern*>& Patterns) const;
+
+    void Translate(double XOff, double YOff, double ZOff);
+
+    // Symbol components are not built yet: none to save, none read.
+    int32_t SymbolComponentCount() const override { return 0; }
+    void SaveSymbolComponent(int32_t, TRecordStream&) override {}
+    bool LoadNewSymbolComponent(TRecordStream&) override { return false; }
+
+private:
+    void RegisterLayer(TDrawingLayer& layer);
+    void UnregisterLayer(TDrawingLayer& layer);
+    // The records of the symbol definitions as read, two per definition.
+    std::vector<std::string> FSymbolRecords;
+};
+
+// Every project created afterwards gets a plan drawing, whose patterns its
+// pattern block lists; after RegisterPolygonPatterns.
+void RegisterPlanDrawing(TProjectModelRegistry& registry);
+
+}  // namespace vialtro

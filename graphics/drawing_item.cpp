@@ -1,0 +1,466 @@
+#include "graphics/drawing_item.h"
+
+#include "core/log.h"
+#include "document/field_stream.h"
+#include "document/project.h"
+#include "document/stream_helpers.h"
+#include "engine/polygon_pattern.h"
+#include "engine/state_setters.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line_types.h"
+#include "graphics/drawing_view.h"
+#include "graphics/generic_output.h"
+#include "graphics/line_type.h"
+#include "graphics/polygon_pattern_library.h"
+#include "graphics/project_polygon_patterns.h"
+
+#include <cmath>
+
+namespace vialtro {
+
+TDrawingItem::TDrawingItem(TCloneable* aOwner, int32_t aItemType)
+    : TBoundedGrxItem(aOwner), Pattern(&NonePolygonPattern()), ItemType(aItemType),
+      FPatternCache(std::make_unique<polyra::vcTPolygonPatternCache>())
+{
+}
+
+TDrawingItem::~TDrawingItem() = default;
+
+void TDrawingItem::InvalidatePatternCache() { FPatternCache->Valid = false; }
+
+IDrawingView* TDrawingItem::View() const { return DrawingViewOf(*this); }
+
+void TDrawingItem::DeleteItem()
+{
+    if (TDrawingLayer* layer = Layer())
+        layer->RemoveItem(this);
+}
+
+bool TDrawingItem::SelectItem()
+{
+    IDrawingView* view = View();
+    return view ? view->SelectItem(*this) : false;
+}
+
+int32_t TDrawingItem::PreCreate(int32_t Mode)
+{
+    IDrawingView* view = View();
+    return view ? view->PreCreate(*this, Mode) : -1;
+}
+
+int32_t TDrawingItem::PreInsert(double px, double py, bool pfinal)
+{
+    IDrawingView* view = View();
+    return view ? view->PreInsert(*this, px, py, pfinal) : -1;
+}
+
+int32_t TDrawingItem::PreDone()
+{
+    IDrawingView* view = View();
+    return view ? view->PreDone(*this) : -1;
+}
+
+// ---- attributes -------------------------------------------------------------
+
+void TDrawingItem::SetDefaults()
+{
+    TDrawingLayer* layer = Layer();
+    TDrawing* drawing = layer ? layer->Drawing() : nullptr;
+    if (!drawing || !drawing->CarbonObject)
+        return;
+    const TDrawingCarbonItem& c = *drawing->CarbonObject;
+    SetColor(c.Color);
+    SetLType(c.LType);
+    SetLWidth(c.LWidth);
+    SetPattern(c.Pattern);
+}
+
+void TDrawingItem::SetColor(int32_t Value)
+{
+    Color = Value;
+    Notify();
+}
+
+void TDrawingItem::SetLWidth(int32_t Value)
+{
+    LWidth = Value;
+    Notify();
+}
+
+void TDrawingItem::SetLType(int32_t Value)
+{
+    LType = Value;
+    Notify();
+}
+
+void TDrawingItem::SetLTypeFactor(double Value)
+{
+    if (!(Value > 0))
+        return;
+    LTypeFactor = Value;
+    Notify();
+}
+
+void TDrawingItem::SetLTypeInvert(bool Value)
+{
+    LTypeInvert = Value;
+    Notify();
+}
+
+void TDrawingItem::SetPattern(TPolygonPattern* Value)
+{
+    Pattern = Value ? Value : &NonePolygonPattern();
+    InvalidatePatternCache();
+    Notify();
+}
+
+void TDrawingItem::SetPatternX(double Value)
+{
+    PatternX = Value;
+    Notify();
+}
+
+void TDrawingItem::SetPatternY(double Value)
+{
+    PatternY = Value;
+    Notify();
+}
+
+void TDrawingItem::SetPatternAngle(double Value)
+{
+    PatternAngle = Value;
+    Notify();
+}
+
+void TDrawingItem::SetPatternScale(double Value)
+{
+    PatternScale = Value;
+    Notify();
+}
+
+void TDrawingItem::SetBorder(bool Value)
+{
+    Border = Value;
+    Notify();
+}
+
+void TDrawingItem::SetBorderColor(int32_t Value)
+{
+    BorderColor = Value;
+    Notify();
+}
+
+int32_t TDrawingItem::GetRealColor() const
+{
+    if (Color == ByLayerColor)
+        if (TDrawingLayer* layer = Layer())
+            return layer->Color;
+    return Color;
+}
+
+int32_t TDrawingItem::GetRealLType() const
+{
+    if (LType == ByLayerLType)
+        if (TDrawingLayer* layer = Layer())
+            return layer->LType;
+    return LType;
+}
+
+int32_t TDrawingItem::GetRealLWidth() const
+{
+    if (LWidth == ByLayerLWidth)
+        if (TDrawingLayer* layer = Layer())
+            return layer->LWidth;
+    return LWidth;
+}
+
+TPolygonPattern* TDrawingItem::GetRealPattern() const
+{
+    if (Pattern->Tag == ppByLayer)
+        if (TDrawingLayer* layer = Layer())
+            return layer->Pattern;
+    return Pattern;
+}
+
+TDrawingLayer* TDrawingItem::Layer() const
+{
+    if (Owner != FLayerOwner) {
+        FLayerOwner = Owner;
+        FLayer = dynamic_cast<TDrawingLayer*>(Owner);
+    }
+    return FLayer;
+}
+
+std::string TDrawingItem::GetLayerName() const
+{
+    TDrawingLayer* layer = Layer();
+    return layer ? layer->Name : std::string();
+}
+
+void TDrawingItem::SetLayer(const std::string& aLayer)
+{
+    TDrawingLayer* layer = Layer();
+    TDrawing* drawing = layer ? layer->Drawing() : nullptr;
+    if (!drawing)
+        return;
+    TDrawingLayer* target = drawing->LayerByName(aLayer);
+    if (!target || target == layer)
+        return;
+    MoveToLayer(*target);
+}
+
+bool TDrawingItem::MoveToLayer(TDrawingLayer& aLayer)
+{
+    TDrawingLayer* layer = Layer();
+    if (layer == &aLayer)
+        return true;
+    std::unique_ptr<TDrawingItem> self = layer ? layer->TakeItem(this) : nullptr;
+    if (!self)
+        return false;
+    Owner = &aLayer;
+    aLayer.List.push_back(std::move(self));
+    Notify();
+    return true;
+}
+
+void TDrawingItem::GetPrintScales(double& PrintScaleX, double& PrintScaleY) const
+{
+    PrintScaleX = PrintScaleY = 1;
+    if (IDrawingView* view = View())
+        view->GetPrintScales(PrintScaleX, PrintScaleY);
+}
+
+double TDrawingItem::PrintScaleXOf(const IDrawingView* View)
+{
+    double sx = 1, sy = 1;
+    if (View)
+        View->GetPrintScales(sx, sy);
+    return sx;
+}
+
+void TDrawingItem::SetPatterns() { SetPatterns(PrintScaleXOf(View())); }
+
+void TDrawingItem::SetPatterns(double PrintScaleX)
+{
+    polyra::vcSetLinePatternOffset(0);
+    polyra::vcSetLinePatternScale(LTypeFactor * PrintScaleX / 1000);
+    polyra::vcSetLinePatternInvert(LTypeInvert);
+    const TLineType* type = LineTypeByNumber(GetRealLType());
+    if (type && type->Pattern)
+        polyra::vcSetLinePattern(*type->Pattern);
+    else
+        polyra::vcSetLinePatternIndex(0xFFFFFFFFu);
+    const TPolygonPattern* p = GetRealPattern();
+    if (p->Tag == ppSolid) {
+        polyra::vcSetPolygonPattern(nullptr);
+    } else if (p->Tag != ppNone && p->Tag != ppByLayer) {
+        polyra::vcSetPolygonPatternOffset(PatternX + p->OffsetX, PatternY + p->OffsetY);
+        polyra::vcSetPolygonPatternAngle((PatternAngle + p->Angle) * M_PI / 180);
+        polyra::vcSetPolygonPatternScale(PatternScale * p->Scale);
+        polyra::vcSetPolygonPattern(p->Pattern.get());
+        polyra::vcSetPolygonPatternCaching(true);
+        polyra::vcSetPolygonPatternCache(FPatternCache.get());
+    }
+}
+
+void TDrawingItem::RestorePatterns()
+{
+    const TLineType* continuous = LineTypeByNumber(1);
+    if (continuous && continuous->Pattern)
+        polyra::vcSetLinePattern(*continuous->Pattern);
+    else
+        polyra::vcSetLinePatternIndex(0xFFFFFFFFu);
+    polyra::vcSetLinePatternOffset(0);
+    polyra::vcSetLinePatternScale(1);
+    polyra::vcSetLinePatternInvert(false);
+    polyra::vcSetPolygonPatternOffset(0, 0);
+    polyra::vcSetPolygonPatternAngle(0);
+    polyra::vcSetPolygonPatternScale(1);
+    polyra::vcSetPolygonPattern(nullptr);
+    polyra::vcSetPolygonPatternCaching(false);
+    polyra::vcSetPolygonPatternCache(nullptr);
+}
+
+void TDrawingItem::PrintPenAndBrush(TGenericOutput& Prn)
+{
+    Prn.SetLayer(GetLayerName());
+    TPolygonPattern* p = GetRealPattern();
+    Prn.PrnSetPen(p->Tag == ppNone ? GetRealColor() : BorderColor, GetRealLWidth(), GetRealLType(), LTypeFactor,
+                  LTypeInvert);
+    Prn.PrnSetBrush(GetRealColor(), p, PatternX, PatternY, PatternAngle, PatternScale);
+}
+
+// ---- pattern codes ------------------------------------------------------------
+
+namespace {
+
+TProjectPolygonPatterns* PatternsOf(const TCloneable& Item)
+{
+    TProject* project = Item.Project();
+    return project ? ProjectPolygonPatterns(*project) : nullptr;
+}
+
+}  // namespace
+
+int32_t GeometricPatternCode(const TPolygonPattern* Pattern, const TCloneable& Item)
+{
+    if (TProjectPolygonPatterns* patterns = PatternsOf(Item)) {
+        const int32_t i = IndexOfPolygonPattern(Pattern->Namespace, Pattern->Name, patterns->UsedPolygonPatterns);
+        if (i >= 0)
+            return 4 + i;
+    }
+    LogLine("The hatch pattern " + Pattern->GetFullName() + " is not in the project's pattern list: stored as none");
+    return 2;
+}
+
+TPolygonPattern* GeometricPatternFromCode(int32_t Code, const TCloneable& Item)
+{
+    if (TProjectPolygonPatterns* patterns = PatternsOf(Item)) {
+        const auto& used = patterns->UsedPolygonPatterns;
+        if (Code - 4 < static_cast<int64_t>(used.size()) && used[static_cast<size_t>(Code - 4)])
+            return used[static_cast<size_t>(Code - 4)];
+    }
+    LogLine("A drawing's hatch pattern code " + std::to_string(Code) +
+            " lies beyond the project's pattern list: read as none");
+    return &NonePolygonPattern();
+}
+
+int32_t ItemPatternCode(const TPolygonPattern* Pattern, const TCloneable& Item)
+{
+    switch (Pattern->Tag) {
+    case ppByLayer:
+        return 1;
+    case ppNone:
+        return 2;
+    case ppSolid:
+        return 3;
+    default:
+        return GeometricPatternCode(Pattern, Item);
+    }
+}
+
+TPolygonPattern* ItemPatternFromCode(int32_t Code, const TCloneable& Item)
+{
+    if (Code <= 1)
+        return &ByLayerPolygonPattern();
+    if (Code == 2)
+        return &NonePolygonPattern();
+    if (Code == 3)
+        return &SolidPolygonPattern();
+    return GeometricPatternFromCode(Code, Item);
+}
+
+int32_t StoredLineType(int32_t Stored, const TCloneable& Item, int32_t Beyond, int32_t Negative)
+{
+    if (Stored < 0)
+        return Negative;
+    int32_t v = Stored;
+    if (TProject* project = Item.Project())
+        if (auto* types = dynamic_cast<TDrawingLineTypes*>(project->DrawingLineTypes.get()))
+            v = types->Remap().Map(Stored);
+    return v > LineTypeCount() ? Beyond : v;
+}
+
+// ---- stream -------------------------------------------------------------------
+
+void TDrawingItem::SaveToStream(TStream& St) const
+{
+    TFieldWriter w(St);
+    StreamBeginRecord(St);
+    w.Int32(LType);
+    w.Bool(LTypeInvert);
+    w.Int32(0);
+    w.Int32(LWidth);
+    w.Double(LTypeFactor);
+    w.Int32(Color);
+    w.Double(PatternX);
+    w.Double(PatternY);
+    w.Double(PatternAngle);
+    w.Double(PatternScale);
+    w.Bool(Border);
+    w.Int32(BorderColor);
+    w.Byte(0);
+    w.Int32(ZIndex);
+    w.Int32(ItemPatternCode(Pattern, *this));
+    StreamEndRecord(St);
+}
+
+void TDrawingItem::LoadFromStream(TStream& St)
+{
+    TBoundedGrxItem::LoadFromStream(St);
+    const int32_t length = StreamReadRecord(St);
+    int32_t code = 0;
+    if (length >= 0) {
+        TFieldReader r(St, length);
+        // Fields a shorter record lacks keep their values.
+        auto int32 = [&](int32_t& v) {
+            if (r.Remaining() >= 4)
+                v = r.Int32();
+        };
+        auto dbl = [&](double& v) {
+            if (r.Remaining() >= 8)
+                v = r.Double();
+        };
+        auto boolean = [&](bool& v) {
+            if (r.Remaining() >= 1)
+                v = r.Bool();
+        };
+        int32_t lt = LType, reserved = 0;
+        bool skip = false;
+        int32(lt);
+        LType = StoredLineType(lt, *this, ByLayerLType, 1);
+        boolean(LTypeInvert);
+        int32(reserved);
+        int32(LWidth);
+        dbl(LTypeFactor);
+        int32(Color);
+        dbl(PatternX);
+        dbl(PatternY);
+        dbl(PatternAngle);
+        dbl(PatternScale);
+        boolean(Border);
+        int32(BorderColor);
+        boolean(skip);
+        int32(ZIndex);
+        int32(code);
+        StreamEndRecord(St);
+    }
+    Pattern = ItemPatternFromCode(code, *this);
+    InvalidatePatternCache();
+}
+
+void TDrawingItem::AssignTo(TCloneable& clone) const
+{
+    TBoundedGrxItem::AssignTo(clone);
+    auto* c = dynamic_cast<TDrawingItem*>(&clone);
+    if (!c)
+        return;
+    c->Color = Color;
+    c->LWidth = LWidth;
+    c->LType = LType;
+    c->LTypeFactor = LTypeFactor;
+    c->LTypeInvert = LTypeInvert;
+    c->Pattern = Pattern;
+    c->PatternX = PatternX;
+    c->PatternY = PatternY;
+    c->PatternAngle = PatternAngle;
+    c->PatternScale = PatternScale;
+    c->Border = Border;
+    c->BorderColor = BorderColor;
+    c->ItemType = ItemType;
+    c->InvalidatePatternCache();
+}
+
+// ---- TDrawingCarbonItem ---------------------------------------------------------
+
+TDrawingCarbonItem::TDrawingCarbonItem(TCloneable* aOwner) : TDrawingItem(aOwner, DrawingCarbonKind)
+{
+    Attributes = diaColor | diaLine | diaFill;
+    Color = ByLayerColor;
+    LWidth = ByLayerLWidth;
+    LType = ByLayerLType;
+    BorderColor = -1;
+}
+
+}  // namespace vialtro

@@ -1,0 +1,363 @@
+// The drawing block: a drawing of three layers saves and reads back equal,
+// the bytes of a small drawing match the committed block, damaged blocks
+// read what they can, and a project writes the drawing's patterns first.
+#include "drawing_view_test_support.h"
+
+#include "core/tests/test_folders.h"
+#include "document/block_stream.h"
+#include "document/field_stream.h"
+#include "document/kes_file.h"
+#include "document/record_stream.h"
+#include "document/stream_helpers.h"
+#include "engine/polygon_pattern.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_circle.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/drawing_vertex.h"
+#include "graphics/line_type.h"
+#include "graphics/polygon_pattern_library.h"
+#include "graphics/project_polygon_patterns.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using namespace vialtro;
+using vialtro::testing::TDrawingProject;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+struct DrawingStorage : ::testing::Test {
+    void SetUp() override { CreateLineTypes(); }
+    void TearDown() override { FreeLineTypes(); }
+
+    static void UsePatterns(TDrawingProject& p, std::vector<TPolygonPattern*> used)
+    {
+        auto patterns = std::make_unique<TProjectPolygonPatterns>();
+        patterns->UsedPolygonPatterns = std::move(used);
+        p.Project.PolygonPatterns = std::move(patterns);
+    }
+    void Save(TDrawing& d, const fs::path& file)
+    {
+        auto c = TKesFile::Rewrite(file);
+        d.Save(*c);
+        c->Close();
+    }
+    // Loads the file into the drawing; whether the file came out corrupt.
+    bool Load(TDrawing& d, const fs::path& file)
+    {
+        auto c = TKesFile::CreateRead(file);
+        d.Load(*c);
+        return c->Corrupt();
+    }
+    std::string BlockBytes(const fs::path& file)
+    {
+        auto c = TKesFile::CreateRead(file);
+        TBlockStream s(*c, PlanDrawingBlock);
+        std::string bytes(static_cast<size_t>(s.Size()), '\0');
+        if (!bytes.empty())
+            s.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+        return bytes;
+    }
+    void WriteBlock(const fs::path& file, const std::string& bytes)
+    {
+        auto c = TKesFile::Rewrite(file);
+        TBlockStream s = TBlockStream::CreateNew(*c, PlanDrawingBlock);
+        if (!bytes.empty())
+            s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+        s.Close();
+        c->Close();
+    }
+
+    // The small drawing of the committed block: two layers, a bulged open
+    // line, a solid closed line, a circle and an arc with its chord.
+    static void FillSmall(TDrawing& d)
+    {
+        TDrawingLayer& base = *d.GetDefaultLayer();
+        base.SetColor(0xFF0000);
+        TDrawingLine* l = base.NewLine();
+        l->AddPoint(-1, 0, 0, 0, false);
+        l->AddPoint(-1, 2, 0, 1.5, true);
+        l->AddPoint(-1, 2, 3, 0, false);
+        l->Items[0]->SetBulge(1);
+        TDrawingLayer& roads = *d.NewLayer("roads");
+        roads.SetLType(3);
+        roads.SetPattern(&SolidPolygonPattern());
+        TDrawingLine* area = roads.NewLine();
+        area->AddPoint(-1, 10, 10, 0, false);
+        area->AddPoint(-1, 12, 10, 0, false);
+        area->AddPoint(-1, 11, 12, 0, false);
+        area->SetClosed(true);
+        area->SetPattern(&ByLayerPolygonPattern());
+        area->SetColor(0x00FF00);
+        TDrawingCircle* circle = roads.NewArc();
+        circle->SetClosed(true);
+        circle->SetPoint(0, {5, 5});
+        circle->SetRad(2);
+        TDrawingCircle* arc = base.NewArc();
+        arc->SetPoint(0, {-3, 1});
+        arc->SetRad(4);
+        arc->SetStartAngle(30);
+        arc->SetEndAngle(200);
+        arc->SetDrawChord(true);
+        arc->LTypeInvert = true;
+        arc->LTypeFactor = 2;
+    }
+
+    static void ExpectSameItems(const TDrawing& a, const TDrawing& b)
+    {
+        ASSERT_EQ(a.Count(), b.Count());
+        for (int32_t i = 0; i < a.Count(); ++i) {
+            const TDrawingLayer& la = *a.Layer(i);
+            const TDrawingLayer& lb = *b.Layer(i);
+            EXPECT_EQ(la.Name, lb.Name);
+            EXPECT_EQ(la.Color, lb.Color);
+            EXPECT_EQ(la.LWidth, lb.LWidth);
+            EXPECT_EQ(la.LType, lb.LType);
+            EXPECT_EQ(la.Pattern, lb.Pattern) << la.Name;
+            ASSERT_EQ(la.Count(), lb.Count()) << la.Name;
+            for (int32_t k = 0; k < la.Count(); ++k) {
+                const TDrawingItem& x = *la.Item(k);
+                const TDrawingItem& y = *lb.Item(k);
+                ASSERT_EQ(x.ItemType, y.ItemType);
+                EXPECT_EQ(x.Color, y.Color);
+                EXPECT_EQ(x.LType, y.LType);
+                EXPECT_EQ(x.LWidth, y.LWidth);
+                EXPECT_EQ(x.LTypeFactor, y.LTypeFactor);
+                EXPECT_EQ(x.LTypeInvert, y.LTypeInvert);
+                EXPECT_EQ(x.Pattern, y.Pattern);
+                EXPECT_EQ(x.Border, y.Border);
+                EXPECT_EQ(x.BorderColor, y.BorderColor);
+                if (x.ItemType == DrawingLineKind) {
+                    const auto& p = static_cast<const TDrawingLine&>(x);
+                    const auto& q = static_cast<const TDrawingLine&>(y);
+                    EXPECT_EQ(p.Closed, q.Closed);
+                    ASSERT_EQ(p.Count(), q.Count());
+                    for (int32_t v = 0; v < p.Count(); ++v) {
+                        EXPECT_EQ(p.Items[v]->x(), q.Items[v]->x());
+                        EXPECT_EQ(p.Items[v]->y(), q.Items[v]->y());
+                        EXPECT_EQ(p.Items[v]->z(), q.Items[v]->z());
+                        EXPECT_EQ(p.Items[v]->PenUp(), q.Items[v]->PenUp());
+                        EXPECT_EQ(p.Items[v]->bulge(), q.Items[v]->bulge());
+                        EXPECT_EQ(q.Items[v]->Owner, &q);
+                    }
+                } else {
+                    const auto& p = static_cast<const TDrawingCircle&>(x);
+                    const auto& q = static_cast<const TDrawingCircle&>(y);
+                    EXPECT_EQ(p.Rad, q.Rad);
+                    EXPECT_EQ(p.StartAngle, q.StartAngle);
+                    EXPECT_EQ(p.EndAngle, q.EndAngle);
+                    EXPECT_EQ(p.Closed, q.Closed);
+                    EXPECT_EQ(p.DrawChord, q.DrawChord);
+                    for (int32_t v = 0; v < 4; ++v) {
+                        EXPECT_EQ(p.GetPoint(v).xi, q.GetPoint(v).xi);
+                        EXPECT_EQ(p.GetPoint(v).yi, q.GetPoint(v).yi);
+                    }
+                }
+            }
+        }
+    }
+
+    vialtro::testing::TempFolder Folder;
+};
+
+}  // namespace
+
+TEST_F(DrawingStorage, ThreeLayersOfLinesArcsCirclesAndHatchesReadBackEqual)
+{
+    TPolygonPattern hatch(ppGeometric, "Test", "Cross", std::make_unique<polyra::vcTPolygonPattern>());
+    TDrawingProject saved, loaded;
+    UsePatterns(saved, {&hatch});
+    UsePatterns(loaded, {&hatch});
+    TDrawing& d = *saved.Drawing;
+    FillSmall(d);
+    TDrawingLayer& third = *d.NewLayer("hatched");
+    third.SetPattern(&hatch);
+    for (int i = 0; i < 5; ++i) {
+        TDrawingLine* l = third.NewLine();
+        l->AddPoint(-1, i, 0, 0, false);
+        l->AddPoint(-1, i + 1, 0, 0, false);
+        l->AddPoint(-1, i + 1, 1, 0, false);
+        l->SetClosed(true);
+        l->SetPattern(i % 2 ? &hatch : &ByLayerPolygonPattern());
+        l->SetPatternAngle(15 * i);
+        l->SetBorder(i % 3 == 0);
+        l->Items[2]->SetBulge(-0.3 * i);
+    }
+    d.PrintOptions.Print = false;
+    const fs::path file = Folder.Path / "d.qzw";
+    Save(d, file);
+    EXPECT_FALSE(Load(*loaded.Drawing, file));
+    ExpectSameItems(d, *loaded.Drawing);
+    EXPECT_FALSE(loaded.Drawing->PrintOptions.Print);
+    EXPECT_EQ(loaded.View->LayerVars.size(), 3u) << "the loaded layers are registered with the views";
+    EXPECT_EQ(loaded.Drawing->Layer(2)->LTypeFactor, 1) << "memory-only fields come back as defaults";
+
+    // A second save of what was read gives the same bytes.
+    const fs::path again = Folder.Path / "again.qzw";
+    Save(*loaded.Drawing, again);
+    EXPECT_EQ(BlockBytes(file), BlockBytes(again));
+}
+
+TEST_F(DrawingStorage, SmallDrawingBlockMatchesTheCommittedBytes)
+{
+    TDrawingProject p;
+    FillSmall(*p.Drawing);
+    const fs::path file = Folder.Path / "small.qzw";
+    Save(*p.Drawing, file);
+    const std::string bytes = BlockBytes(file);
+    const fs::path golden = fs::path(VIALTRO_TEST_DATA) / "drawing_block.bin";
+    if (std::getenv("VIALTRO_UPDATE_GOLDEN")) {
+        std::ofstream(golden, std::ios::binary) << bytes;
+        for (const char* seed : {"small_drawing"}) {
+            const fs::path corpus =
+                fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "fuzz" / "corpus" /
+                "drawing_block" / seed;
+            fs::create_directories(corpus.parent_path());
+            std::ofstream(corpus, std::ios::binary) << bytes;
+        }
+    }
+    EXPECT_EQ(bytes, ReadAll(golden)) << "the block's layout changed";
+
+    // And the committed bytes read into the same drawing.
+    const fs::path copy = Folder.Path / "copy.qzw";
+    WriteBlock(copy, ReadAll(golden));
+    TDrawingProject q;
+    EXPECT_FALSE(Load(*q.Drawing, copy));
+    ExpectSameItems(*p.Drawing, *q.Drawing);
+}
+
+TEST_F(DrawingStorage, HeaderWithoutSymbolCountAndUnknownKindsAreRead)
+{
+    const fs::path file = Folder.Path / "old.qzw";
+    {
+        auto c = TKesFile::Rewrite(file);
+        TRecordStream s = TRecordStream::CreateNew(*c, PlanDrawingBlock);
+        TFieldWriter w(s);
+        StreamBeginRecord(s);
+        w.Int32(1);
+        w.Byte(1);
+        StreamEndRecord(s);
+        StreamBeginRecord(s);
+        w.AnsiText("old");
+        w.Int32(999);  // a line type beyond the list
+        w.Int32(0x0000FF);
+        w.Int32(25);
+        w.Int32(2);
+        w.Int32(0);
+        w.Int32(77);  // a pattern code beyond the project's list
+        StreamEndRecord(s);
+        StreamBeginRecord(s);
+        w.Int32(6);  // a kind nobody knows
+        w.Int32(12345);
+        StreamEndRecord(s);
+        StreamBeginRecord(s);
+        w.Int32(0);
+        TDrawingLine line(nullptr);
+        line.AddPoint(-1, 1, 1, 0, false);
+        line.LType = -4;
+        line.SaveToStream(s);
+        StreamEndRecord(s);
+        s.Close();
+        c->Close();
+    }
+    TDrawingProject p;
+    EXPECT_FALSE(Load(*p.Drawing, file));
+    const TDrawingLayer& layer = *p.Drawing->GetDefaultLayer();
+    EXPECT_EQ(layer.Name, "old");
+    EXPECT_EQ(layer.LType, 1) << "a layer's line type beyond the list reads as 1";
+    EXPECT_EQ(layer.Pattern->Tag, ppNone) << "a pattern code beyond the list reads as none";
+    ASSERT_EQ(layer.Count(), 1) << "the unknown kind is skipped";
+    EXPECT_EQ(layer.Item(0)->LType, 1) << "a negative line type reads as the default";
+    EXPECT_EQ(static_cast<const TDrawingLine*>(layer.Item(0))->Count(), 1);
+}
+
+TEST_F(DrawingStorage, DamagedCountsStopWhereTheRecordsEnd)
+{
+    TDrawingProject p;
+    FillSmall(*p.Drawing);
+    const fs::path file = Folder.Path / "small.qzw";
+    Save(*p.Drawing, file);
+    std::string bytes = BlockBytes(file);
+    // The header's layer count (after the record's size field) made huge.
+    const int32_t huge = 0x7FFFFFFF;
+    bytes.replace(4, 4, reinterpret_cast<const char*>(&huge), 4);
+    const fs::path damaged = Folder.Path / "damaged.qzw";
+    WriteBlock(damaged, bytes);
+    TDrawingProject q;
+    Load(*q.Drawing, damaged);
+    EXPECT_EQ(q.Drawing->Count(), 2) << "only the layers the block holds";
+    // Cut in the middle.
+    WriteBlock(damaged, bytes.substr(0, bytes.size() / 2));
+    TDrawingProject r;
+    Load(*r.Drawing, damaged);
+    EXPECT_GE(r.Drawing->Count(), 1);
+}
+
+TEST_F(DrawingStorage, SymbolDefinitionsAreKeptAsRead)
+{
+    const fs::path file = Folder.Path / "symbols.qzw";
+    {
+        auto c = TKesFile::Rewrite(file);
+        TRecordStream s = TRecordStream::CreateNew(*c, PlanDrawingBlock);
+        TFieldWriter w(s);
+        StreamBeginRecord(s);
+        w.Int32(1);
+        w.Byte(1);
+        w.Int32(1);
+        StreamEndRecord(s);
+        StreamBeginRecord(s);
+        w.Double(1);
+        w.Double(2);
+        w.Byte(0);
+        w.AnsiText("sym");
+        StreamEndRecord(s);
+        StreamBeginRecord(s);
+        StreamEndRecord(s);
+        TDrawingLayer layer(nullptr);
+        layer.Name = "only";
+        layer.SaveToStream(s);
+        s.Close();
+        c->Close();
+    }
+    TDrawingProject p;
+    EXPECT_FALSE(Load(*p.Drawing, file));
+    EXPECT_EQ(p.Drawing->GetDefaultLayerName(), "only");
+    const fs::path again = Folder.Path / "again.qzw";
+    Save(*p.Drawing, again);
+    EXPECT_EQ(BlockBytes(file), BlockBytes(again));
+}
+
+TEST_F(DrawingStorage, ProjectSaveListsTheDrawingsPatternsBeforeTheDrawing)
+{
+    TProjectModelRegistry saved = ProjectModelRegistry();
+    RegisterPolygonPatterns(ProjectModelRegistry());
+    RegisterPlanDrawing(ProjectModelRegistry());
+    TPolygonPattern hatch(ppGeometric, "Test", "Cross", std::make_unique<polyra::vcTPolygonPattern>());
+    {
+        TProject project;
+        auto* drawing = dynamic_cast<TDrawing*>(project.PlanDrawing.get());
+        ASSERT_TRUE(drawing);
+        drawing->GetDefaultLayer()->NewLine()->SetPattern(&hatch);
+        auto* patterns = ProjectPolygonPatterns(project);
+        ASSERT_TRUE(patterns);
+        ASSERT_TRUE(patterns->CollectUsedPolygonPatterns);
+        patterns->CollectUsedPolygonPatterns(*patterns);
+        ASSERT_EQ(patterns->UsedPolygonPatterns.size(), 1u);
+        EXPECT_EQ(patterns->UsedPolygonPatterns[0], &hatch);
+        EXPECT_EQ(ItemPatternCode(&hatch, *drawing->GetDefaultLayer()->Item(0)), 4);
+    }
+    ProjectModelRegistry() = saved;
+}

@@ -1,0 +1,56 @@
+#include "graphics/ui/qt_overlay_timer.h"
+
+#include "graphics/grx.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <chrono>
+
+namespace vialtro {
+
+TQtOverlayTimer::TQtOverlayTimer() : FTimer(std::make_unique<QTimer>())
+{
+    QObject::connect(FTimer.get(), &QTimer::timeout, [this] {
+        if (FHandler)
+            FHandler();
+    });
+}
+
+TQtOverlayTimer::~TQtOverlayTimer() = default;
+
+void TQtOverlayTimer::SetInterval(uint32_t Milliseconds)
+{
+    FTimer->setInterval(static_cast<int>(Milliseconds));
+    if (FTimer->isActive())
+        FTimer->start();  // the count starts again
+}
+
+void TQtOverlayTimer::SetHandler(std::function<void()> Handler) { FHandler = std::move(Handler); }
+
+void TQtOverlayTimer::SetEnabled(bool Enabled)
+{
+    if (Enabled && !FTimer->isActive())
+        FTimer->start();
+    else if (!Enabled)
+        FTimer->stop();
+}
+
+bool TQtOverlayTimer::Enabled() const { return FTimer->isActive(); }
+
+void InstallQtViewServices()
+{
+    NewOverlayTimer = [] { return std::make_unique<TQtOverlayTimer>(); };
+    TGrxServices& services = GrxServices();
+    services.TickCount = [] {
+        using namespace std::chrono;
+        return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    };
+    services.ScreenDPIScale = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->logicalDotsPerInch() / 96.0 : 1.0;
+    };
+}
+
+}  // namespace vialtro

@@ -1,0 +1,129 @@
+#pragma once
+// TDiaPlace: a cross-section station of a road: the chainage at which a
+// cross section is taken, where its section line lies in plan (the axis
+// point and the skew), the road's widths there, the user's own edge
+// distances, the cross slopes, the slope, land-take and ditch distances the
+// computed section gives back, the free space beside the carriageway and,
+// for a station derived from another road's station, its dependence on it.
+// Side values are non-negative distances from the axis in metres.
+#include "core/real_point.h"
+#include "graphics/grx_item.h"
+#include "properties/inspectable.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vialtro {
+
+class TRoad;
+
+class TDiaPlace : public TBoundedGrxItem, public IInspectable {
+public:
+    explicit TDiaPlace(TRoad* aOwner);
+    ~TDiaPlace() override;
+
+    bool Undoable() const override { return true; }
+    std::string ObjectIdentifier() const override { return "Cross section marker"; }
+    // The translation of "Διατομή#HOR#", a blank and the name.
+    std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
+    void Translate(double XOff, double YOff, double ZOff) override;
+    void ReCalcLimits() override;
+    void DeleteItem() override;
+    void SaveToStream(TStream& St) const override;
+    void LoadFromStream(TStream& St) override;
+
+    TRoad* Road() const;
+    int Index() const;
+    // The pages "Γενικά" (name, angle, heights, position, widths, cross
+    // slopes, slopes) of the station; the heights only where the ground
+    // and the profile give one.
+    void RegisterProperties(TObjectInspector& oi) override;
+    std::string RoadName() const;
+
+    // ---- setters ----
+    // Renames, then (for an ordinary station, when the user agrees)
+    // renumbers the stations after it.
+    void SetName(const std::string& aName);
+    // Moves the station to a chainage on the computed axis that no other
+    // station holds (within 1e-5), keeping the list in order; a move from
+    // the property page says why it was refused.
+    void SetKilopos(double aKilo, bool FromProperty);
+    void SetOdoUserLeft(double aValue);
+    void SetOdoUserRight(double aValue);
+    void SetKatUserLeft(double aValue);
+    void SetKatUserRight(double aValue);
+    void SetTexBeginLeft(double aValue);
+    void SetTexBeginRight(double aValue);
+    void SetTexEndLeft(double aValue);
+    void SetTexEndRight(double aValue);
+    void SetAngle(double value);
+    // The chainage with the road set's start chainage.
+    double GetChainage() const;
+    void SetChainage(double value);
+    double DistFromPrevious() const;
+
+    // The widths from the road's widenings; the user edges become equal to them.
+    void CalcDiaplaceWidth();
+
+    // ---- directions ----
+    // The axis azimuth at the station plus 90; -98765 when there is none.
+    double DiaAngle() const;
+    // The direction of the section line: AngleUnits 1 in grads, AngleAxis 1
+    // measured clockwise from north.
+    double Azimuth(int AngleUnits, int AngleAxis) const;
+    TRealPoint LeftPoint() const;
+    TRealPoint RightPoint() const;
+    void GetLeftRight(TRealPoint& L, TRealPoint& R) const;
+    TRealPoint GetEdgePoint(int ParId) const;
+    TRealPoint GetBreakEdgePoint(int ParId, int XthMainTafros, double InPlusWidth) const;
+
+    // ---- distances by line id ----
+    double DistFromAxis(int ParId) const;
+    double DistFromOdoUser(int ParId) const;
+    double DistFromProper(int ParId, bool OnlyPositive) const;
+    // 1 fill, 2 cut.
+    int PranColor(bool Left) const;
+    int TafrosUsed(bool Left) const;
+
+    int32_t Koryfh = 0;
+    std::string DefaultName;
+    std::string Name = "1";
+    double KiloPos = 0;
+    double X = 0, Y = 0;
+    double YGround = 0, YRoad = 0;
+    double KPosofMain = 0;
+    bool ReversedKPos = false;
+    int32_t MainRoadId = -1;
+    double DistFromMain = 0;
+    int32_t Dependence = 0;
+    double IntermedX = 0, IntermedY = 0;
+    double Angle = 0;
+    int32_t CurveType = 0;
+    int32_t PranType = 0;
+    int32_t Code = 0;
+    double OdoEpiklLeft = 0, OdoEpiklRight = 0;
+    double EriEpiklLeft = 0, EriEpiklRight = 0;
+    double OdoPlatosLeft = 0, OdoPlatosRight = 0;
+    double KatPlatosLeft = 0, KatPlatosRight = 0;
+    double TexBeginLeft = 0, TexBeginRight = 0;
+    double TexEndLeft = 0, TexEndRight = 0;
+    double TafBiLeft = 0, TafBoLeft = 0, TafBiRight = 0, TafBoRight = 0;
+    double TafLeft = 0, TafRight = 0;
+    double OdoUserLeft = 0, OdoUserRight = 0;
+    double KatUserLeft = 0, KatUserRight = 0;
+    bool UseEpendTafrosL = false, UseEpendTafrosR = false;
+    double FreeSpaceL = Undefined, FreeSpaceR = Undefined;
+    bool IsInfiniteL = false, IsInfiniteR = false;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+
+private:
+    // The side field of a line id (nothing for an id outside the table).
+    const double* SideField(int ParId) const;
+    TRealPoint PointAtDistance(int ParId, double d) const;
+    void Changed() const;
+};
+
+}  // namespace vialtro

@@ -1,0 +1,159 @@
+#pragma once
+// TParLine: a line of a road beside its axis (pavement, deck, carriageway
+// axis, hard shoulder, median, slope and land-take edges, user lines), told
+// apart by a signed id: its magnitude says what the line is, its sign the
+// side (negative left, 0 the axis). The line is a list of points in station
+// order; each point's transition code gives the offset law of the stretch
+// to the next point. Offsets are signed like the id and measured from the
+// axis, or from the parent line when the line has one.
+#include "graphics/grx_item.h"
+#include "properties/inspectable.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class TParPoint;
+class TRoad;
+
+// The name of a line id (by its magnitude), untranslated.
+std::string ParIdName(int id);
+
+class TParLine : public TBoundedGrxItem, public IInspectable {
+public:
+    explicit TParLine(TRoad* aOwner, int32_t aId = -1);
+    ~TParLine() override;
+
+    bool Undoable() const override { return true; }
+    std::string ObjectIdentifier() const override { return "Road line"; }
+    // "Οριογραμμές δρόμου"; or the id's name, the side and the road's name.
+    std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
+    void Translate(double XOff, double YOff, double ZOff) override;
+    void ReCalcLimits() override;
+    // Removes the line from its road, which frees it.
+    void DeleteItem() override;
+    // The line record and the multi-record of its points.
+    void SaveToStream(TStream& St) const override;
+    void LoadFromStream(TStream& St) override;
+
+    TRoad* Road() const;
+    // The pen of a user line (±150) on the general page, and the id on the
+    // debug page with the internal features on.
+    void RegisterProperties(TObjectInspector& oi) override;
+    // The entries of the point the view has picked (a valid index), with
+    // the point as the inspector's owner object.
+    void RegisterPointProperties(TObjectInspector& oi, int item);
+    // The position in the road's line list, -1 when absent.
+    int Index() const;
+
+    // ---- points ----
+    int Count() const { return static_cast<int>(ParPoints.size()); }
+    // Negative indexes count from the end; nothing outside.
+    TParPoint* iPoint(int i) const;
+    TParPoint* NewPoint();
+    TParPoint* OldPoint();
+    TParPoint* InsertPoint(int i);
+    TParPoint* InsertOldPoint(int i);
+    void DeletePoint(int i);
+    void Clear();
+    // Puts the point back in station order; a point never passes one of an
+    // equal station.
+    void FixItemXth(TParPoint* pt);
+    // The position of a point in the list, -1 when absent.
+    int IndexOfPoint(const TParPoint* pt) const;
+    // The first point from Hint on whose station is greater than iXth;
+    // Count() when none, -1 for an empty line.
+    int GetParallelPos(double iXth, int Hint) const;
+    // A point within 5e-4 of the station, -1 when none.
+    int ParPointAtXth(double iXth) const;
+
+    // ---- offsets and positions ----
+    // The offset on the stretch that starts at point aNo; -98765 past the
+    // last point, the last point's offset at the last point.
+    double GetWidthAtXthAndPoint(double Xth, int aNo) const;
+    // The line's own offset (without the parent's); -98765 before the first
+    // point or on an empty line.
+    double GetWidthAtXth(double Xth) const;
+    // As GetWidthAtXth, searching from Hint, which becomes the stretch's
+    // first point.
+    double GetWidthAtXthHinted(double Xth, int& Hint) const;
+    // GetWidthAtXth with the station clamped to the road.
+    double ExtGetWidthAtXtH(double Xth) const;
+    // The offset with the parent's and the plan point at it.
+    bool GetWidthXYAtXth(double Xth, double& Width, double& X, double& Y) const;
+    bool GetWidthXYAtXth(double Xth, double& Width, TRealPoint& P) const;
+    bool ExtGetWidthXYAtXth(double Xth, double& Width, TRealPoint& P) const;
+    // The offset used on roundabout legs.
+    double GetSpecialWidthAtXth(double Xth) const;
+    // The radius of the circle through the line's points 0.02 before and
+    // after the station; -1 when they lie on a straight line.
+    double GetRadiusAtXth(double Xth) const;
+    double GetRadiusAtXth(double Xth, bool& lTurn) const;
+
+    // ---- hiding stretches ----
+    void PenUpFromToEnd(double Xth, bool ToEnd);
+    void PenUpFromToEnd(double X1, double Y1, bool ToEnd);
+    void PenUpSegment(double Xth1, double Xth2);
+    void PenUpSegment(double X1, double Y1, double X2, double Y2);
+    void PenUpSegmentSpecial(double Xth1, double Xth2, bool IsLegOfRound, double w1, double w2);
+    // The transition data of the widening of line aId active at the
+    // point's station.
+    void FillId1Id2LdR(TParPoint* Point, int aId) const;
+
+    // ---- pen (copied to the line of the other side, except user lines) ----
+    void SetColor(int32_t Col);
+    void SetLType(int32_t Value);
+    void SetLWidth(int32_t Value);
+    void SetLTypeFactor(double Value);
+    void SetInvert(bool Value);
+
+    // Drawing data must be rebuilt.
+    void ResetDrawing();
+    // While set, the point setters do not tell the project of each change
+    // (a rebuild tells it once).
+    bool Quiet = false;
+    // Widens the limits by a point (without notice while Quiet).
+    void Widen(double x, double y);
+
+    int32_t HintKor = 0;
+    bool Preview = false, Printing3D = false;
+    int32_t PrintLastColor = -1;
+    int32_t DrawPntCount = 0;
+    bool PrnLod = false;
+    double w = 0, Xth1 = 0, Xth2 = 0;
+    int32_t ID = -1;
+    int32_t _Color = 0xFFFFFF, _LType = 1, _LWidth = 1;
+    double _LTypeFactor = 1.0;
+    bool _Invert = false;
+    std::vector<std::unique_ptr<TParPoint>> ParPoints;
+    TParLine* Parent = nullptr;
+    bool DrawDone = false;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+
+private:
+    friend class TParPoint;
+    TParPoint* AddPoint(int at, bool oldMethod, bool followAxis);
+    // The line -ID of the road when the pen goes to both sides, recorded for
+    // undo first.
+    TParLine* PenPartner();
+public:
+    // Tells the project that the line changed.
+    void Changed() const;
+
+private:
+    // The vertex at which the axis walk of a station at or after the last
+    // one may start, and its update.
+    int AxisHint(double xth) const;
+    void KeepAxisHint(double xth, int koryfi) const;
+    TRoad* FRoad;
+    mutable int FAxisHint = 0;
+    mutable double FAxisHintXth = Undefined;
+};
+
+}  // namespace vialtro

@@ -1,0 +1,43 @@
+#pragma once
+// The steps of later subsystems that the road's widenings, lines and
+// stations call in place: the side lines rebuilt from the cross sections,
+// the width and superelevation diagrams, the stations taken from a section
+// set or from the profile's vertical curves, and the system's beep. Each
+// subsystem registers its step at start-up; a step nobody registered does
+// nothing (tests register stand-ins).
+#include <functional>
+
+namespace vialtro {
+
+class TRoad;
+
+struct TRoadHooks {
+    // Rebuilds the side line of a signed id from the stations: the user
+    // pavement (±52) and deck (±102) edges, the slope start (±111) and the
+    // land take (±121).
+    std::function<void(TRoad&, int)> SideLineFromSec;
+    // Resets the drawing data of the road's slopes.
+    std::function<void(TRoad&)> ResetPranh;
+    // Removes the side lines built from the cross sections.
+    std::function<void(TRoad&)> DeUpdateFromSec;
+    // Rebuilds the width diagrams of the road set (side 0: both).
+    std::function<void(TRoad&, int)> CalculateWidthDiagrams;
+    // Copies the cross slopes of the superelevation diagrams to the stations.
+    std::function<void(TRoad&)> CalcDiaplacesEpikl;
+    // Replaces the stations by those of the road set's cross-section set.
+    std::function<void(TRoad&)> PiknosiFromCSec;
+    // Adds the stations at the ends of the profile's vertical curves; twice
+    // the number of vertical curves.
+    std::function<int(TRoad&)> AddLseSections;
+    // The ground height of the project's current terrain at a plan point;
+    // false where it gives none.
+    std::function<bool(TRoad&, double, double, double&)> GroundHeight;
+    // The height of the road set's profile at a station; -98765 when none.
+    std::function<double(TRoad&, double)> ProfileHeight;
+    // The default system beep.
+    std::function<void()> Beep;
+};
+
+TRoadHooks& RoadHooks();
+
+}  // namespace vialtro

@@ -1,0 +1,14 @@
+#pragma once
+// The road's view settings in the plan view that picking the road reads.
+
+namespace vialtro {
+
+struct TRoadPickVisibility {
+    bool PolyLineVisible = true;  // the vertex polygon
+    bool SecVisible = true;       // the cross-section stations
+    bool SecLinesVisible = true;  // their section lines
+    bool KatastrVisible = false;
+    bool RoadFilled = false;
+};
+
+}  // namespace vialtro

@@ -1,0 +1,42 @@
+#pragma once
+// What a road keeps of its stored record that no class of this program
+// reads yet: the structures, the sight-distance curves and print job and
+// the slope settings' neighbours keep their bytes from loading to saving
+// and are written back unchanged.
+#include "document/cloneable.h"
+#include "road/road_services.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vialtro {
+
+class TStream;
+
+// One record of the stream, kept with its data as read.
+class TRoadKeptRecord : public TCloneable {
+public:
+    explicit TRoadKeptRecord(TCloneable* aOwner = nullptr) : TCloneable(aOwner) {}
+    // Opens the next record and keeps its data; false, with nothing kept,
+    // when there is no record.
+    bool Load(TStream& St);
+    // Writes the record back.
+    void Save(TStream& St) const;
+    std::string Bytes;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+};
+
+// A sight-distance curve kept as its stored fields: a count, then per node
+// its X, Y, chainage and two flags.
+class TRoadKeptSightCurve : public TRoadSightCurve {
+public:
+    // False, with what came kept, when the stream ends before the nodes.
+    bool Load(TStream& St);
+    void Save(TStream& St) const;
+    std::string Bytes;
+};
+
+}  // namespace vialtro

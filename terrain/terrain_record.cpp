@@ -1,0 +1,228 @@
+#include "terrain/terrain_record.h"
+
+#include "core/codepage.h"
+#include "document/record_stream.h"
+#include "document/stream.h"
+#include "document/stream_helpers.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vialtro {
+
+namespace {
+
+template <typename T>
+void Put(std::vector<uint8_t>& bytes, T value)
+{
+    using U = std::make_unsigned_t<T>;
+    U u = static_cast<U>(value);
+    for (size_t i = 0; i < sizeof(T); ++i) {
+        bytes.push_back(static_cast<uint8_t>(u & 0xFF));
+        u = static_cast<U>(u >> 8);
+    }
+}
+
+template <typename T>
+T Get(const uint8_t* bytes)
+{
+    using U = std::make_unsigned_t<T>;
+    U u = 0;
+    for (size_t i = sizeof(T); i-- > 0;)
+        u = static_cast<U>((u << 8) | bytes[i]);
+    return static_cast<T>(u);
+}
+
+}  // namespace
+
+void TTerrainRecordOut::Int32(int32_t v) { Put(FBytes, v); }
+void TTerrainRecordOut::UInt32(uint32_t v) { Put(FBytes, v); }
+void TTerrainRecordOut::Int64(int64_t v) { Put(FBytes, v); }
+void TTerrainRecordOut::Byte(uint8_t v) { FBytes.push_back(v); }
+
+void TTerrainRecordOut::Double(double v)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Put(FBytes, bits);
+}
+
+void TTerrainRecordOut::Float(float v)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Put(FBytes, bits);
+}
+
+void TTerrainRecordOut::Text(std::string_view text)
+{
+    const std::string ansi = Utf8ToAnsi(text);
+    Put(FBytes, static_cast<int32_t>(ansi.size()));
+    FBytes.insert(FBytes.end(), ansi.begin(), ansi.end());
+}
+
+void TTerrainRecordOut::WriteRecord(TStream& stream)
+{
+    StreamBeginRecord(stream);
+    WriteBytes(stream);
+    StreamEndRecord(stream);
+}
+
+void TTerrainRecordOut::WriteBytes(TStream& stream)
+{
+    if (!FBytes.empty())
+        stream.WriteBuffer(FBytes.data(), static_cast<int32_t>(FBytes.size()));
+    FBytes.clear();
+}
+
+TTerrainRecordIn::TTerrainRecordIn(TStream& stream, bool direct) : FStream(stream), FDirect(direct)
+{
+    if (!direct)
+        return;
+    // Inside an open record of a record stream the record's data bounds the
+    // reads; elsewhere the stream's end.
+    if (auto* rs = dynamic_cast<TRecordStream*>(&stream); rs && rs->rec) {
+        FAvailable = std::max<int64_t>(0, rs->rec->RecEnd - rs->rec->RecPos);
+    } else {
+        const int64_t size = stream.Size();
+        const int64_t pos = stream.Position();
+        FAvailable = size > pos ? size - pos : 0;
+    }
+}
+
+TTerrainRecordIn::~TTerrainRecordIn() { Close(); }
+
+bool TTerrainRecordIn::Open()
+{
+    if (FDirect)
+        return true;
+    const int32_t length = StreamReadRecord(FStream);
+    if (length < 0) {
+        FFailed = true;
+        FAvailable = 0;
+        return false;
+    }
+    FOpen = true;
+    uint8_t* bytes = FSmall;
+    if (static_cast<size_t>(length) > sizeof FSmall) {
+        FLarge.resize(static_cast<size_t>(length));
+        bytes = FLarge.data();
+    }
+    const int32_t got = length > 0 ? FStream.Read(bytes, length) : 0;
+    FBytes = bytes;
+    FAvailable = std::max(got, 0);
+    FPos = 0;
+    return true;
+}
+
+void TTerrainRecordIn::Close()
+{
+    if (FOpen) {
+        FOpen = false;
+        StreamEndRecord(FStream);
+    }
+}
+
+int64_t TTerrainRecordIn::Remaining() const { return FAvailable > FPos ? FAvailable - FPos : 0; }
+
+bool TTerrainRecordIn::Take(void* data, int64_t count)
+{
+    if (FFailed || count < 0 || count > Remaining()) {
+        FFailed = true;
+        return false;
+    }
+    if (FDirect) {
+        if (count > 0 && FStream.Read(data, static_cast<int32_t>(count)) != count) {
+            FFailed = true;
+            return false;
+        }
+    } else if (count > 0) {
+        std::memcpy(data, FBytes + FPos, static_cast<size_t>(count));
+    }
+    FPos += count;
+    return true;
+}
+
+bool TTerrainRecordIn::Int32(int32_t& v)
+{
+    uint8_t b[4];
+    if (!Take(b, 4))
+        return false;
+    v = Get<int32_t>(b);
+    return true;
+}
+
+bool TTerrainRecordIn::UInt32(uint32_t& v)
+{
+    uint8_t b[4];
+    if (!Take(b, 4))
+        return false;
+    v = Get<uint32_t>(b);
+    return true;
+}
+
+bool TTerrainRecordIn::Int64(int64_t& v)
+{
+    uint8_t b[8];
+    if (!Take(b, 8))
+        return false;
+    v = Get<int64_t>(b);
+    return true;
+}
+
+bool TTerrainRecordIn::Double(double& v)
+{
+    uint8_t b[8];
+    if (!Take(b, 8))
+        return false;
+    const uint64_t bits = Get<uint64_t>(b);
+    std::memcpy(&v, &bits, sizeof v);
+    return true;
+}
+
+bool TTerrainRecordIn::Float(float& v)
+{
+    uint8_t b[4];
+    if (!Take(b, 4))
+        return false;
+    const uint32_t bits = Get<uint32_t>(b);
+    std::memcpy(&v, &bits, sizeof v);
+    return true;
+}
+
+bool TTerrainRecordIn::Byte(uint8_t& v) { return Take(&v, 1); }
+
+bool TTerrainRecordIn::Text(std::string& v)
+{
+    int32_t n = 0;
+    if (!Int32(n)) {
+        v.clear();
+        return false;
+    }
+    if (n <= 0) {
+        v.clear();
+        return true;
+    }
+    // A text cut off keeps the bytes that came.
+    const int64_t take = std::min<int64_t>(n, Remaining());
+    std::string bytes(static_cast<size_t>(take), '\0');
+    const bool whole = Take(bytes.data(), take) && take == n;
+    v = AnsiToUtf8(bytes);
+    if (!whole)
+        FFailed = true;
+    return whole;
+}
+
+int32_t TTerrainRecordIn::Count(int32_t elementSize)
+{
+    int32_t n = 0;
+    if (!Int32(n))
+        return -1;
+    if (n < 0 || (elementSize > 0 && static_cast<int64_t>(n) * elementSize > Remaining())) {
+        FFailed = true;
+        return -1;
+    }
+    return n;
+}
+
+}  // namespace vialtro

@@ -1,0 +1,89 @@
+#pragma once
+// The fields of the terrain's records, assembled and parsed in one place.
+//
+// TTerrainRecordOut gathers a record's fields (little-endian integers, IEEE
+// doubles, bytes, ANSI text) and writes them as one record, or as bare bytes
+// on a plain stream where the record markers write nothing.
+//
+// TTerrainRecordIn reads fields either from a record taken whole from a
+// record stream or straight from a stream (a plain memory stream, or the
+// data of a record that holds nested records). A field that is not there
+// whole is not read: the target keeps its value and the reader reports
+// false. Counts are bounded by the bytes that remain.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vialtro {
+
+class TStream;
+
+class TTerrainRecordOut {
+public:
+    void Int32(int32_t v);
+    void UInt32(uint32_t v);
+    void Int64(int64_t v);
+    void Double(double v);
+    void Float(float v);
+    void Byte(uint8_t v);
+    void Bool(bool v) { Byte(v ? 1 : 0); }
+    // UTF-8 in, an int32 byte count and the Windows-1253 bytes out.
+    void Text(std::string_view text);
+    // Begin record, the bytes, end record; the buffer is emptied.
+    void WriteRecord(TStream& stream);
+    // The bytes alone; the buffer is emptied.
+    void WriteBytes(TStream& stream);
+    void Clear() { FBytes.clear(); }
+    const std::vector<uint8_t>& Bytes() const { return FBytes; }
+
+private:
+    std::vector<uint8_t> FBytes;
+};
+
+class TTerrainRecordIn {
+public:
+    // direct: the fields come straight from the stream (a plain memory
+    // stream, where records have no markers, or the data of an open record
+    // that holds nested records), bounded by the stream's end; otherwise
+    // Open takes the next record of a record stream whole.
+    TTerrainRecordIn(TStream& stream, bool direct);
+    ~TTerrainRecordIn();
+    TTerrainRecordIn(const TTerrainRecordIn&) = delete;
+    TTerrainRecordIn& operator=(const TTerrainRecordIn&) = delete;
+    // False, with nothing to read, when no record follows (never when direct).
+    bool Open();
+
+    bool Int32(int32_t& v);
+    bool UInt32(uint32_t& v);
+    bool Int64(int64_t& v);
+    bool Double(double& v);
+    bool Float(float& v);
+    bool Byte(uint8_t& v);
+    // Text: UTF-8 from the ANSI bytes; empty when the count cannot be read,
+    // the bytes that remain when it is cut off.
+    bool Text(std::string& v);
+    // A count of elements of elementSize bytes each that fits in the bytes
+    // that remain; -1 otherwise (and nothing more is read).
+    int32_t Count(int32_t elementSize);
+    int64_t Remaining() const;
+    // Closes the record taken from a record stream (skipping what is left).
+    void Close();
+
+private:
+    bool Take(void* data, int64_t count);
+
+    TStream& FStream;
+    bool FDirect;
+    bool FOpen = false;
+    // A record's bytes: small records (points, triangles, vertices) stay in
+    // place, larger ones go to FLarge.
+    uint8_t FSmall[96];
+    std::vector<uint8_t> FLarge;
+    const uint8_t* FBytes = nullptr;
+    int64_t FPos = 0;
+    int64_t FAvailable = -1;
+    bool FFailed = false;
+};
+
+}  // namespace vialtro

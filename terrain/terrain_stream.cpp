@@ -1,0 +1,473 @@
+// The terrain record and the extension record of a terrain.
+#include "terrain/terrain.h"
+
+#include "terrain/terrain_record.h"
+
+#include "core/log.h"
+#include "document/stream.h"
+#include "document/stream_helpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vialtro {
+
+namespace {
+
+// The six colour words of the header, kept for older readers.
+constexpr uint32_t HeaderColors[6] = {0xA8A8A8, 0xFF0000, 0x00A800, 0x00A800, 0x5454FC, 0xFCFC54};
+constexpr uint32_t ContourMajorColor = 0xFF8000;
+constexpr uint32_t ContourMinorColor = 0x804000;
+
+// Opens and closes an empty record (or, on a plain stream, nothing).
+bool SkipRecord(TStream& St, bool direct)
+{
+    TTerrainRecordIn r(St, direct);
+    return r.Open();
+}
+
+// The records the rest of the stream can hold at least minimumSize bytes
+// each: an upper bound for a count read from a header.
+int32_t BoundCount(TStream& St, int32_t count, int32_t minimumSize)
+{
+    const int64_t left = std::max<int64_t>(0, St.Size() - St.Position());
+    return static_cast<int32_t>(std::clamp<int64_t>(count, 0, left / minimumSize));
+}
+
+// The vertex list of a line or a contour: on a plain stream one record of
+// a count and the entries, else a multi-record of one record per entry.
+// readOne reads an entry of elementSize bytes. False when the list is
+// damaged (the entries before the damage were read).
+template <class F>
+bool ReadVertexList(TStream& St, bool direct, int32_t elementSize, F readOne)
+{
+    if (direct) {
+        TTerrainRecordIn r(St, true);
+        r.Open();
+        const int32_t n = r.Count(elementSize);
+        for (int32_t k = 0; k < n; ++k)
+            readOne(r);
+        return n >= 0;
+    }
+    const int32_t n = StreamReadMultiRecord(St);
+    if (n < 0)
+        return false;
+    bool whole = true;
+    for (int32_t k = 0; k < n; ++k) {
+        TTerrainRecordIn r(St, false);
+        if (!r.Open()) {
+            whole = false;
+            break;
+        }
+        readOne(r);
+    }
+    StreamEndMultiRecord(St);
+    return whole;
+}
+
+}  // namespace
+
+void TTerrain::SaveToStream(TStream& St) const
+{
+    TTerrainRecordOut out;
+    out.Int32(PointCount());
+    out.Int32(TriangleCount());
+    out.Int32(POBCount());
+    out.Int32(ContourCount());
+    for (uint32_t c : HeaderColors)
+        out.UInt32(c);
+    out.Int32(Id);
+    out.Text(Name);
+    out.Int32(ZIndex);
+    out.WriteRecord(St);
+    out.WriteRecord(St);
+    out.WriteRecord(St);
+
+    for (const TTerrainPoint& p : PointList) {
+        out.Text(p.FName);
+        out.Double(p.FX);
+        out.Double(p.FY);
+        out.Double(p.FZ);
+        out.Bool(p.GetEnabled());
+        out.Int32(LayerIndex(p.FLayer));
+        out.UInt32(p.FColor);
+        out.WriteRecord(St);
+    }
+    for (const TTerrainTriangle& t : TriangleList) {
+        out.Int32(t.Points[0]);
+        out.Int32(t.Points[1]);
+        out.Int32(t.Points[2]);
+        out.WriteRecord(St);
+    }
+    for (const TTerrainLine& l : POBList) {
+        out.Int32(l.FPOBType);
+        out.Int32(l.FLType);
+        out.Double(l.FLTypeFactor);
+        out.Bool(l.FLTypeInvert);
+        out.UInt32(l.FColor);
+        out.WriteRecord(St);
+        if (UsingMemoryStream) {
+            out.Int32(l.Count());
+            for (int32_t p : l.POBPointList)
+                out.Int32(p);
+            out.WriteRecord(St);
+        } else {
+            StreamBeginMultiRecord(St);
+            for (int32_t p : l.POBPointList) {
+                out.Int32(p);
+                out.WriteRecord(St);
+            }
+            StreamEndMultiRecord(St);
+        }
+    }
+    for (const auto& c : ContourList) {
+        out.Bool(c->Major);
+        out.Double(c->Z);
+        out.UInt32(c->Color);
+        out.WriteRecord(St);
+        if (UsingMemoryStream) {
+            out.Int32(c->Count());
+            for (const TTerrainContourPoint& v : c->PointList) {
+                out.Double(v.X);
+                out.Double(v.Y);
+            }
+            out.WriteRecord(St);
+        } else {
+            StreamBeginMultiRecord(St);
+            for (const TTerrainContourPoint& v : c->PointList) {
+                out.Double(v.X);
+                out.Double(v.Y);
+                out.WriteRecord(St);
+            }
+            StreamEndMultiRecord(St);
+        }
+    }
+}
+
+bool TTerrain::ReadTerrainRecord(TStream& St)
+{
+    ClearPointTree();
+    ClearTriangleTree();
+    PointList.clear();
+    PointPOBData.clear();
+    TriangleList.clear();
+    TriangleEdgeList.clear();
+    POBList.clear();
+    ContourList.clear();
+    LoadedLayerIndexes.clear();
+    if (PointTriangleData)
+        PointTriangleData->SetCount(0);
+    if (PointTextLabelData)
+        PointTextLabelData->SetCount(0);
+    InvalidatePointFans();
+
+    const bool direct = UsingMemoryStream;
+    // whole: nothing damaged so far; intact: the records still follow in
+    // step (a record that cannot be opened ends the reading).
+    bool whole = true;
+    bool intact = true;
+    int32_t pointCount = 0, triangleCount = 0, lineCount = 0, contourCount = 0;
+    {
+        TTerrainRecordIn h(St, direct);
+        if (h.Open()) {
+            h.Int32(pointCount);
+            h.Int32(triangleCount);
+            h.Int32(lineCount);
+            h.Int32(contourCount);
+            uint32_t color = 0;
+            for (int i = 0; i < 6; ++i)
+                h.UInt32(color);
+            h.Int32(Id);
+            h.Text(Name);
+            h.Int32(ZIndex);
+        } else {
+            whole = intact = false;
+        }
+    }
+    if (intact && (!SkipRecord(St, direct) || !SkipRecord(St, direct)))
+        whole = intact = false;
+
+    // Every record takes at least 4 bytes (its header, or on a plain
+    // stream its first field).
+    const int32_t points = intact ? BoundCount(St, pointCount, 4) : 0;
+    if (points != pointCount)
+        whole = false;
+    PointList.reserve(static_cast<size_t>(points));
+    LoadedLayerIndexes.reserve(static_cast<size_t>(points));
+    // The position of every point read in the list, -1 for a dropped one.
+    std::vector<int32_t> remap;
+    remap.reserve(static_cast<size_t>(points));
+    int32_t droppedPoints = 0;
+    for (int32_t i = 0; i < points && intact; ++i) {
+        TTerrainRecordIn r(St, direct);
+        if (!r.Open()) {
+            whole = intact = false;
+            break;
+        }
+        TTerrainPoint p;
+        r.Text(p.FName);
+        r.Double(p.FX);
+        r.Double(p.FY);
+        r.Double(p.FZ);
+        uint8_t enabled = 1;
+        if (r.Byte(enabled))
+            p.SetEnabled(enabled != 0);
+        int32_t layer = 0;
+        r.Int32(layer);
+        r.UInt32(p.FColor);
+        if (!std::isfinite(p.FX) || !std::isfinite(p.FY) || !std::isfinite(p.FZ)) {
+            remap.push_back(-1);
+            ++droppedPoints;
+            continue;
+        }
+        remap.push_back(PointListAdd(p));
+        LoadedLayerIndexes.push_back(layer);
+    }
+    if (droppedPoints > 0)
+        LogLine("Terrain points with a non-finite coordinate dropped: " + std::to_string(droppedPoints));
+    auto mapped = [&](int32_t p) { return p >= 0 && p < static_cast<int32_t>(remap.size()) ? remap[static_cast<size_t>(p)] : -1; };
+
+    const int32_t triangles = intact ? BoundCount(St, triangleCount, 4) : 0;
+    if (triangles != triangleCount)
+        whole = false;
+    TriangleList.reserve(static_cast<size_t>(triangles));
+    for (int32_t i = 0; i < triangles && intact; ++i) {
+        TTerrainRecordIn r(St, direct);
+        if (!r.Open()) {
+            whole = intact = false;
+            break;
+        }
+        int32_t v[3] = {-1, -1, -1};
+        r.Int32(v[0]);
+        r.Int32(v[1]);
+        r.Int32(v[2]);
+        const int32_t a = mapped(v[0]), b = mapped(v[1]), c = mapped(v[2]);
+        if (a < 0 || b < 0 || c < 0) {
+            // Also the triangles of a dropped point.
+            LogLine("Link error, points " + std::to_string(v[0]) + " " + std::to_string(v[1]) + " " +
+                    std::to_string(v[2]));
+            continue;
+        }
+        TTerrainTriangle& t = TriangleList.emplace_back();
+        t.Index = TriangleCount() - 1;
+        t.Points = {a, b, c};
+    }
+
+    const int32_t lines = intact ? BoundCount(St, lineCount, 8) : 0;
+    if (lines != lineCount)
+        whole = false;
+    int32_t droppedVertices = 0;
+    for (int32_t i = 0; i < lines && intact; ++i) {
+        TTerrainLine& l = NewLine(pobBreakline);
+        {
+            TTerrainRecordIn r(St, direct);
+            if (!r.Open()) {
+                POBList.pop_back();
+                whole = intact = false;
+                break;
+            }
+            r.Int32(l.FPOBType);
+            r.Int32(l.FLType);
+            r.Double(l.FLTypeFactor);
+            uint8_t invert = 0;
+            if (r.Byte(invert))
+                l.FLTypeInvert = invert != 0;
+            r.UInt32(l.FColor);
+        }
+        auto add = [&](int32_t stored) {
+            const int32_t p = mapped(stored);
+            if (p < 0)
+                ++droppedVertices;
+            else
+                l.POBPointList.push_back(p);
+        };
+        if (!ReadVertexList(St, direct, 4, [&](TTerrainRecordIn& r) {
+                int32_t p = -1;
+                r.Int32(p);
+                add(p);
+            }))
+            whole = intact = false;
+        if (l.Closed() && l.Count() > 1 && l.POBPointList.back() == l.POBPointList.front())
+            l.POBPointList.pop_back();
+        l.ReCalcLimits(*this);
+    }
+    if (droppedVertices > 0)
+        LogLine("Terrain line vertices naming no point dropped: " + std::to_string(droppedVertices));
+
+    const int32_t contours = intact ? BoundCount(St, contourCount, 8) : 0;
+    if (contours != contourCount)
+        whole = false;
+    int32_t droppedContourVertices = 0;
+    for (int32_t i = 0; i < contours && intact; ++i) {
+        TTerrainContour& c = NewContour();
+        {
+            TTerrainRecordIn r(St, direct);
+            if (!r.Open()) {
+                ContourList.pop_back();
+                whole = intact = false;
+                break;
+            }
+            uint8_t major = 0;
+            if (r.Byte(major))
+                c.Major = major != 0;
+            r.Double(c.Z);
+            c.Color = c.Major ? ContourMajorColor : ContourMinorColor;
+            r.UInt32(c.Color);
+        }
+        auto add = [&](double x, double y) {
+            if (std::isfinite(x) && std::isfinite(y))
+                c.NewPoint(-1, x, y);
+            else
+                ++droppedContourVertices;
+        };
+        if (!ReadVertexList(St, direct, 16, [&](TTerrainRecordIn& r) {
+                double x = 0, y = 0;
+                r.Double(x);
+                r.Double(y);
+                add(x, y);
+            }))
+            whole = intact = false;
+        c.ReCalcLimits();
+    }
+    if (droppedContourVertices > 0)
+        LogLine("Contour vertices with a non-finite coordinate dropped: " + std::to_string(droppedContourVertices));
+    if (!whole)
+        LogLine("Terrain record damaged: " + std::to_string(PointCount()) + " points, " +
+                std::to_string(TriangleCount()) + " triangles, " + std::to_string(POBCount()) + " lines, " +
+                std::to_string(ContourCount()) + " contours kept");
+
+    PointsChanged = true;
+    ContoursChanged = true;
+    SetVertexOrder();
+    LinkTriangles();
+    LinkPointsToTriangles();
+    LinkPointsToLines();
+    CalculateExtents();
+    GenerateNormals();
+    InvalidateStreams();
+    return whole;
+}
+
+void TTerrain::SaveToStreamEx(TStream& St) const
+{
+    TTerrainRecordOut out;
+    StreamBeginRecord(St);
+    StreamBeginRecord(St);
+    out.Int32(static_cast<int32_t>(Layers.size()));
+    out.WriteBytes(St);
+    for (const auto& layer : Layers) {
+        out.Text(layer->Name);
+        out.WriteRecord(St);
+    }
+    StreamEndRecord(St);
+    out.Int32(LayerIndex(CurrentLayer));
+    out.WriteRecord(St);
+    StreamEndRecord(St);
+
+    out.Bool(Settings.MaximumEdgeLengthCheck);
+    out.Double(Settings.MaximumEdgeLength);
+    out.Double(Settings.ContourStep);
+    out.Double(Settings.MajorContourStep);
+    out.Bool(Settings.PointNaming);
+    out.Text(Settings.PointNamePrefix);
+    out.Int32(Settings.PointNameSuffix);
+    out.Bool(Settings.AlternateCalcMethod);
+    out.WriteRecord(St);
+
+    out.Int32(TerrainMode);
+    DEM2.SaveToStream(out);
+    out.WriteRecord(St);
+}
+
+bool TTerrain::LoadFromStreamEx(TStream& St)
+{
+    if (StreamReadRecord(St) < 0)
+        return false;
+    bool whole = true;
+    if (StreamReadRecord(St) >= 0) {
+        int32_t count = 0;
+        {
+            TTerrainRecordIn in(St, true);
+            // Each layer record takes at least its 4-byte header.
+            count = in.Count(4);
+        }
+        if (count < 0)
+            whole = false;
+        for (int32_t i = 0; i < count; ++i) {
+            TTerrainRecordIn r(St, false);
+            if (!r.Open()) {
+                whole = false;
+                break;
+            }
+            std::string name;
+            r.Text(name);
+            NewLayer()->Name = name;
+        }
+        StreamEndRecord(St);
+    } else {
+        whole = false;
+    }
+    {
+        int32_t current = 0;
+        TTerrainRecordIn r(St, false);
+        if (r.Open())
+            r.Int32(current);
+        if (current < 0 || current >= static_cast<int32_t>(Layers.size()))
+            current = 0;
+        CurrentLayer = Layers.empty() ? nullptr : Layers[static_cast<size_t>(current)].get();
+    }
+    StreamEndRecord(St);
+
+    {
+        TTerrainRecordIn r(St, false);
+        if (r.Open()) {
+            uint8_t b = 0;
+            if (r.Byte(b))
+                Settings.MaximumEdgeLengthCheck = b != 0;
+            r.Double(Settings.MaximumEdgeLength);
+            r.Double(Settings.ContourStep);
+            r.Double(Settings.MajorContourStep);
+            if (r.Byte(b))
+                Settings.PointNaming = b != 0;
+            r.Text(Settings.PointNamePrefix);
+            r.Int32(Settings.PointNameSuffix);
+            if (r.Byte(b))
+                Settings.AlternateCalcMethod = b != 0;
+        }
+    }
+    {
+        TTerrainRecordIn r(St, false);
+        if (r.Open()) {
+            r.Int32(TerrainMode);
+            if (!DEM2.LoadFromStream(r))
+                whole = false;
+        }
+    }
+    return whole;
+}
+
+void TTerrain::FixLayers()
+{
+    if (Layers.empty()) {
+        CurrentLayer = NewLayer();
+        for (TTerrainPoint& p : PointList)
+            p.FixLayer(CurrentLayer);
+        LoadedLayerIndexes.clear();
+        return;
+    }
+    int32_t outside = 0;
+    const int32_t layers = static_cast<int32_t>(Layers.size());
+    for (size_t i = 0; i < PointList.size(); ++i) {
+        int32_t layer = i < LoadedLayerIndexes.size() ? LoadedLayerIndexes[i] : 0;
+        if (layer < 0 || layer >= layers) {
+            ++outside;
+            layer = 0;
+        }
+        PointList[i].FixLayer(Layers[static_cast<size_t>(layer)].get());
+    }
+    if (outside > 0)
+        LogLine("Terrain points naming no layer put in the first layer: " + std::to_string(outside));
+    LoadedLayerIndexes.clear();
+}
+
+}  // namespace vialtro
