@@ -433,6 +433,8 @@ TAlign TDockableForm::GetDockEdge(const QPoint& MousePos) const
     return alNone;
 }
 
+QWidget* TDockableForm::FloatParent() const { return Window ? Window->PopupParent : nullptr; }
+
 void TDockableForm::dbMaximizePanelClick(TDockButton&)
 {
     if (auto* panel = dynamic_cast<TDockPanel*>(parentWidget()))

@@ -79,6 +79,8 @@ public:
     // Undocks and shows the form as a floating tool window at that screen rectangle.
     void ManualFloat(const QRect& ScreenRect);
     bool Floating() const { return isWindow(); }
+    // The window a floating form belongs to (null: none).
+    virtual QWidget* FloatParent() const { return nullptr; }
     // The size the form takes when it floats next.
     int32_t UndockWidth = 0, UndockHeight = 0;
     TDockZoneEx* GetZone() const;
@@ -145,6 +147,8 @@ public:
     // alNone when floating; else the nearer end of the host panel's axis.
     TAlign GetDockEdge(const QPoint& MousePos) const;
     void dbMaximizePanelClick(TDockButton& Button) override;
+    // The popup parent of the form's named window.
+    QWidget* FloatParent() const override;
 
     void dbSystemClick(TDockButton& Button) override;
     void dbCloseClick(TDockButton& Button) override;

@@ -9,6 +9,7 @@
 #include "ui/workwindow/test_work_form.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -205,6 +206,8 @@ void TTestMainWindow::closeEvent(QCloseEvent* E)
 {
     TakeCurrentLayout();
     QWidget::closeEvent(E);
+    // Closing the main window ends the program, floating tool windows or not.
+    QCoreApplication::quit();
 }
 
 }  // namespace vialtro
