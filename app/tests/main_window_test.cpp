@@ -22,6 +22,9 @@
 #include "document/road_set.h"
 #include "document/translation_file.h"
 #include "document/undo.h"
+#include "ui/dock_layouts/vialtro_dock_settings.h"
+#include "ui/docking/dock_common.h"
+#include "ui/icons/image_manager.h"
 #include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
@@ -609,18 +612,28 @@ struct Golden : MainWindow {
             ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
         SetTranslations(table.Entries, table.Present);
         SetTranslationLanguages("EL", "EL");
+        // The dock sites as the program has them, with the default layout
+        // of a 1920 by 1080 screen, which docks the messages below.
+        RegisterProgramIcons(Root / "icons");
+        InitializeDockCommon(96);
+        BuildDockSettingsList(1920, 1080);
     }
     ~Golden() override
     {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        FreeDockSettingsList();
+        FinalizeDockCommon();
+        FreeProgramIcons();
         SetTranslationLanguages("EL", CurrentLanguage);
         FreeTranslations();
     }
 };
 
-void PinGeometry(TMainForm& form)
+void PinGeometry(TMainForm& form, QSize size = QSize(800, 500))
 {
     form.setWindowState(Qt::WindowNoState);
-    form.resize(800, 500);
+    form.resize(size);
     form.show();
     QApplication::processEvents();
 }
@@ -638,7 +651,7 @@ TEST_F(Golden, WithTheSample)
     auto* form = new TMainForm();
     form->LoadFile(file);
     form->setWindowTitle("Sample.qzw - " + QString::fromStdString(ProgramTitle));
-    PinGeometry(*form);
+    PinGeometry(*form, QSize(1200, 760));
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*form, "main_window_sample"));
 }
 
