@@ -618,10 +618,18 @@ struct Golden : MainWindow {
         InitializeDockCommon(96);
         BuildDockSettingsList(1920, 1080);
     }
+    // The window's stored place, which a closed window writes.
+    int Left = MainFormLeft, Top = MainFormTop, Width = MainFormWidth, Height = MainFormHeight;
+    bool Maximized = MainFormMaximized;
     ~Golden() override
     {
         while (!MainFormList.empty())
             delete MainFormList.back();
+        MainFormLeft = Left;
+        MainFormTop = Top;
+        MainFormWidth = Width;
+        MainFormHeight = Height;
+        MainFormMaximized = Maximized;
         FreeDockSettingsList();
         FinalizeDockCommon();
         FreeProgramIcons();
@@ -636,6 +644,29 @@ void PinGeometry(TMainForm& form, QSize size = QSize(800, 500))
     form.resize(size);
     form.show();
     QApplication::processEvents();
+}
+
+// Stored layouts are named Configuration 1, 2 ... and listed in the View
+// menu; the arrangement at exit becomes the current layout.
+TEST_F(Golden, LayoutsAreStoredListedAndKeptAtExit)
+{
+    const fs::path file = CopyOfSample("Layout.qzw");
+    auto* form = new TMainForm();
+    form->LoadFile(file);
+    PinGeometry(*form, QSize(1200, 760));
+    const size_t before = DockSettingsList.size();
+    form->Action("mi_StoreConfiguration")->trigger();
+    form->Action("mi_StoreConfiguration")->trigger();
+    ASSERT_EQ(DockSettingsList.size(), before + 2);
+    EXPECT_EQ(DockSettingsList[before]->Name, "Configuration 1");
+    EXPECT_EQ(DockSettingsList[before + 1]->Name, "Configuration 2");
+    QMenu* apply = form->Action("mi_ApplyConfiguration")->menu();
+    ASSERT_EQ(static_cast<size_t>(apply->actions().size()), before + 2);
+    EXPECT_EQ(apply->actions().back()->text(), "Configuration 2");
+    EXPECT_NE(DockSettingsList[before]->Sites[3].Docked.find("Messages"), std::string::npos);
+    CurrentDockSettings->Sites[3].Docked.clear();
+    form->close();
+    EXPECT_NE(CurrentDockSettings->Sites[3].Docked.find("Messages"), std::string::npos);
 }
 
 TEST_F(Golden, WithoutProject)
