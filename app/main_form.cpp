@@ -24,6 +24,11 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "graphics/ui/resource_builder_form.h"
+#include "ui/dock_layouts/vialtro_dock_settings.h"
+#include "ui/docking/dock_panel.h"
+#include "ui/docking/dockable_form_host.h"
+#include "ui/docking/dockable_window_manager.h"
+#include "ui/docking/splitter_ex.h"
 #include "ui/font_manager_form.h"
 #include "ui/form_translation.h"
 #include "ui/workwindow/menu_tools.h"
@@ -138,24 +143,12 @@ TMainForm::TMainForm()
     CreateToolBars();
     CreateStatusBar();
 
-    auto* central = new QWidget(this);
-    central->setObjectName("CentralPanel");
-    auto* centralLayout = new QVBoxLayout(central);
-    centralLayout->setContentsMargins(0, 0, 0, 0);
-    centralLayout->setSpacing(0);
-    auto* mainPanel = new QWidget(central);
-    mainPanel->setObjectName("MainPanel");
-    mainPanel->setAutoFillBackground(true);
-    QPalette panel = mainPanel->palette();
-    panel.setColor(QPalette::Window, palette().color(QPalette::Dark));
-    mainPanel->setPalette(panel);
-    centralLayout->addWidget(mainPanel, 1);
-    centralLayout->addWidget(FWorkspaceToolBar);
+    auto* central = new TAlignedHost(this);
+    central->setObjectName("MainHost");
     setCentralWidget(central);
-
-    FMessagesForm = new TMainMessagesForm(this);
+    FMessagesForm = new TMainMessagesForm();
     FMessagesForm->DockGroupId = DockGroupId;
-    FMessagesForm->hide();
+    InitializeDocking(central);
 
     SetProjectMenusVisible(false);
     ShowStartToolBar(MainFormList.size() == 1);
@@ -193,6 +186,14 @@ TMainForm::TMainForm()
 
 TMainForm::~TMainForm()
 {
+    // The tool windows leave their sites first; the manager does not own them.
+    for (TDockPanel* p : {DockPanelLeft, DockPanelRight, DockPanelTop, DockPanelBottom})
+        if (p)
+            p->UndockControls();
+    FDockableWindowManager.reset();
+    delete FMessagesForm;
+    delete QuickSettingsHostForm;
+    delete SecControlsHostForm;
     if (Project) {
         ProjectList.erase(std::remove(ProjectList.begin(), ProjectList.end(), Project.get()), ProjectList.end());
         Project->MainForm = nullptr;
@@ -265,6 +266,11 @@ void TMainForm::CreateMenus()
         FMessagesForm->show();
         FMessagesForm->raise();
     });
+    AddMenuSeparator(view, 30);
+    QAction* apply = AddCommand(view, "mi_ApplyConfiguration", Q(TranslateText("Εφαρμογή Διάταξης")), {}, 30, nullptr);
+    apply->setMenu(new QMenu(FVialtroMenu));
+    AddCommand(view, "mi_StoreConfiguration", Q(TranslateText("Αποθήκευση Διάταξης")), {}, 30,
+               [this] { StoreDockSettings(); });
 
     // Tools
     QAction* tools = top("m_Tools", Q(TranslateText("Εργαλεία")), 40);
@@ -379,6 +385,16 @@ void TMainForm::CreateToolBars()
             ActRedo();
     }, FRedoPop)->setEnabled(false);
 
+    FMainToolBar->addSeparator();
+    FDockSettingsPopup = new QMenu(this);
+    FDockSettingsPopup->setObjectName("pmDockSettings");
+    SetMenuOwnerDraw(FDockSettingsPopup);
+    connect(FDockSettingsPopup, &QMenu::aboutToShow, this, [this] { FillDockSettingsMenu(FDockSettingsPopup); });
+    AddButton(FMainToolBar, "tbDockSettings", Q(TranslateText("Διάταξη παραθύρων")), "20_zivurod_win_conf", 22, [this] {
+        if (AppliedDockSettings)
+            ApplyDockLayout(*AppliedDockSettings);
+    }, FDockSettingsPopup)->setEnabled(false);
+
     FStartToolBar = new QToolBar(this);
     FStartToolBar->setObjectName("tbVialtroStart");
     FStartToolBar->setMovable(false);
@@ -441,6 +457,7 @@ void TMainForm::UpdateMainMenu()
     FMainToolBar->setVisible(Project != nullptr);
     if (!Project)
         FStartToolBar->setVisible(MainFormList.size() == 1 || (MainFormList.size() > 1 && MainFormList.front() == this));
+    RefreshDockConfigurations();
     RefreshOpenRecentCustom(FVialtroMenu);
     SetMenuOwnerDraw(FVialtroMenu);
     for (QAction* a : FVialtroMenu->actions())
@@ -502,7 +519,8 @@ void TMainForm::pmRecentFilesPopup()
 void TMainForm::EnableProjectCommands()
 {
     SetProjectMenusVisible(true);
-    for (const char* name : {"mi_CloseFile", "mi_ReloadFile", "mi_SaveFile", "mi_SaveFileAs", "b_SaveFile"})
+    for (const char* name : {"mi_CloseFile", "mi_ReloadFile", "mi_SaveFile", "mi_SaveFileAs", "b_SaveFile",
+                             "tbDockSettings"})
         Action(name)->setEnabled(true);
     ShowStartToolBar(false);
     UpdateMainMenu();
@@ -512,7 +530,7 @@ void TMainForm::DisableProjectCommands()
 {
     SetProjectMenusVisible(false);
     for (const char* name : {"mi_SaveFile", "mi_SaveFileAs", "mi_CloseFile", "mi_ReloadFile", "b_SaveFile", "bUndo",
-                             "bRedo", "mi_Undo", "mi_Redo"})
+                             "bRedo", "mi_Undo", "mi_Redo", "tbDockSettings"})
         Action(name)->setEnabled(false);
     FMainToolBar->hide();
     FStartToolBar->setVisible(MainFormList.size() == 1);
@@ -529,6 +547,131 @@ void TMainForm::UpdateCaption()
         caption = name + " - " + ProgramTitle;
     }
     setWindowTitle(Q(caption));
+}
+
+// ---------------------------------------------------------------------------
+// Dock sites and layouts
+
+void TMainForm::InitializeDocking(QWidget* host)
+{
+    FDockableWindowManager = std::make_unique<TDockableWindowManager>();
+    const auto makePanel = [this](QWidget* parent, const char* name, TAlign align, std::set<uint8_t> groups,
+                                  int32_t id) {
+        auto* p = new TDockPanel(parent);
+        p->setObjectName(name);
+        p->DockGroupSet = std::move(groups);
+        p->DockGroupId = id;
+        p->SetAlign(align);
+        p->resize(0, 0);
+        p->CreateSplitter();
+        return p;
+    };
+    DockPanelLeft = makePanel(host, "DockPanelLeft", alLeft, {2}, DockGroupId);
+    DockPanelRight = makePanel(host, "DockPanelRight", alRight, {2}, DockGroupId);
+    DockPanelBottom = makePanel(host, "DockPanelBottom", alBottom, {2}, DockGroupId);
+    auto* central = new TAlignedHost(host);
+    central->setObjectName("CentralPanel");
+    SetControlAlign(*central, alClient);
+    DockPanelTop = makePanel(central, "DockPanelTop", alTop, {2}, DockGroupId);
+    // The workspace buttons lie under the work windows.
+    FWorkspaceToolBar->setParent(central);
+    FWorkspaceToolBar->setFixedHeight(FWorkspaceToolBar->sizeHint().height());
+    SetControlAlign(*FWorkspaceToolBar, alBottom);
+    FWorkspaceToolBar->hide();
+    MainPanel = makePanel(central, "MainPanel", alClient, {8}, 0);
+    MainPanel->AdjacentSites = {DockPanelLeft, DockPanelRight, DockPanelTop, DockPanelBottom};
+    MainPanel->setAutoFillBackground(true);
+    QPalette panel = MainPanel->palette();
+    panel.setColor(QPalette::Window, palette().color(QPalette::Dark));
+    MainPanel->setPalette(panel);
+
+    // The tool windows of the main window that exist so far; a layout that
+    // names others skips them.
+    const auto named = [this](TDockableForm* form, const char* name) {
+        form->DockGroupId = DockGroupId;
+        FDockableWindowManager->NewWindow(name, this).SetForm(form);
+    };
+    FMessagesForm->setObjectName("Messages");
+    named(FMessagesForm, "Messages");
+    QuickSettingsHostForm = new TDockableFormHost();
+    QuickSettingsHostForm->setObjectName("QuickSettings");
+    named(QuickSettingsHostForm, "QuickSettings");
+    SecControlsHostForm = new TDockableFormHost();
+    SecControlsHostForm->setObjectName("SecControls");
+    named(SecControlsHostForm, "SecControls");
+    QuickSettingsHostForm->SetActiveHostedControlPair(nullptr);
+    SecControlsHostForm->SetActiveHostedControlPair(nullptr);
+    if (AppliedDockSettings)
+        ApplyDockLayout(*AppliedDockSettings);
+    // The tool windows of a project show with the project.
+    for (TDockableForm* form : std::initializer_list<TDockableForm*>{FMessagesForm, QuickSettingsHostForm, SecControlsHostForm})
+        form->hide();
+}
+
+TDockLayoutSites TMainForm::Sites() const
+{
+    return TDockLayoutSites{FDockableWindowManager.get(), {DockPanelLeft, DockPanelRight, DockPanelTop, DockPanelBottom},
+                            FMessagesForm};
+}
+
+void TMainForm::ApplyDockLayout(const TVialtroDockSettings& layout)
+{
+    try {
+        vialtro::ApplyDockLayout(Sites(), layout);
+        const auto listed = std::find_if(DockSettingsList.begin(), DockSettingsList.end(),
+                                         [&](const auto& l) { return l.get() == &layout; });
+        if (listed != DockSettingsList.end() || &layout == CurrentDockSettings.get())
+            AppliedDockSettings = const_cast<TVialtroDockSettings*>(&layout);
+    } catch (const std::exception& e) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const std::string name =
+            DefaultDockSettingsName(screen ? screen->size().width() : 1920, screen ? screen->size().height() : 1080);
+        LogLine(std::string("The dock layout could not be applied (") + e.what() + "); using " + name);
+        vialtro::ApplyDockLayout(Sites(), *MakeDefaultDockSettings(name));
+    }
+}
+
+TVialtroDockSettings& TMainForm::StoreDockSettings()
+{
+    auto layout = std::make_unique<TVialtroDockSettings>();
+    layout->Name = UniqueDockSettingsName("Configuration ");
+    layout->System = false;
+    TakeDockLayout(Sites(), *layout);
+    DockSettingsList.push_back(std::move(layout));
+    RefreshDockConfigurations();
+    return *DockSettingsList.back();
+}
+
+void TMainForm::StoreCurrentDockSettings()
+{
+    if (CurrentDockSettings)
+        TakeDockLayout(Sites(), *CurrentDockSettings);
+}
+
+void TMainForm::FillDockSettingsMenu(QMenu* menu)
+{
+    menu->clear();
+    for (size_t i = 0; i < DockSettingsList.size(); ++i) {
+        QAction* item = menu->addAction(Q(DockSettingsList[i]->Name));
+        SetMenuTag(*item, static_cast<int32_t>(i));
+        connect(item, &QAction::triggered, this, [this, i] {
+            if (i < DockSettingsList.size())
+                ApplyDockLayout(DockSettingsByIndex(static_cast<int32_t>(i)));
+        });
+    }
+    if (menu == FDockSettingsPopup) {
+        menu->addSeparator();
+        menu->addAction(Q(TranslateText("Αποθήκευση διάταξης")), this, [this] { StoreDockSettings(); });
+    }
+}
+
+void TMainForm::RefreshDockConfigurations()
+{
+    QAction* apply = Action("mi_ApplyConfiguration");
+    if (apply && apply->menu()) {
+        FillDockSettingsMenu(apply->menu());
+        SetMenuOwnerDraw(apply->menu());
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -725,6 +868,10 @@ void TMainForm::InitializeProject()
     // plan, profile and sections register, the centre stays empty.
     UpdateWorkspaceButtons();
     FWorkspaceToolBar->setVisible(Action("tlbLse")->isVisible() || Action("tlbSec")->isVisible());
+    // The project's tool windows that the layout shows.
+    for (const char* name : {"QuickSettings", "Messages"})
+        if (TDockableWindow* w = FDockableWindowManager->GetWindow(name); w && w->Form && w->Visible)
+            w->Form->show();
     UpdateCaption();
     Project->InitializeSec();
 }
@@ -837,7 +984,10 @@ void TMainForm::BindLoadEvents()
         LastProjectFileReadTime = 0;
         ShowProgress(true);
     };
-    Project->OnEndLoad = [this](TProject&) { ShowProgress(false); };
+    Project->OnEndLoad = [this](TProject&) {
+        SetProgress(1.0);
+        ShowProgress(false);
+    };
     Project->OnFileRead = [this](TKesFile&, int64_t bytesRead, int64_t bytesTotal) {
         const uint32_t now = TickCount();
         if (now - LastProjectFileReadTime < 50)
@@ -1029,7 +1179,8 @@ void TMainForm::CloseProject()
     if (LockFiles && Project->HoldsLock())
         Project->DoUnLockFile();
     FWorkspaceToolBar->hide();
-    FMessagesForm->hide();
+    for (TDockableForm* form : std::initializer_list<TDockableForm*>{QuickSettingsHostForm, FMessagesForm})
+        form->hide();
     RecentFiles->AddToRecent(Project->FName.string());
     ProjectList.erase(std::remove(ProjectList.begin(), ProjectList.end(), Project.get()), ProjectList.end());
     Project.reset();
@@ -1072,6 +1223,7 @@ bool TMainForm::CloseApplication(bool)
 void TMainForm::ShutDownApplication()
 {
     StoreWindowBounds();
+    StoreCurrentDockSettings();
     QCoreApplication::quit();
 }
 
@@ -1086,6 +1238,21 @@ void TMainForm::StoreWindowBounds()
         MainFormWidth = r.width();
         MainFormHeight = r.height();
         MainFormMaximized = false;
+    }
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The layout's sizes need the realised window: applied again once it
+    // first shows.
+    if (!FLayoutApplied && AppliedDockSettings) {
+        FLayoutApplied = true;
+        ApplyDockLayout(*AppliedDockSettings);
+        if (!Project)
+            for (TDockableForm* form : std::initializer_list<TDockableForm*>{FMessagesForm, QuickSettingsHostForm,
+                                                                           SecControlsHostForm})
+                form->hide();
     }
 }
 

@@ -28,7 +28,12 @@ class QToolButton;
 
 namespace vialtro {
 
+class TDockPanel;
+class TDockableFormHost;
+class TDockableWindowManager;
 class TMainMessagesForm;
+class TVialtroDockSettings;
+struct TDockLayoutSites;
 class TProject;
 class TRecentFiles;
 class TUndo;
@@ -143,6 +148,25 @@ public:
     QMenu* LsePopup() const { return FLsePopup; }
     QMenu* SecPopup() const { return FSecPopup; }
 
+    // ---- dock sites and layouts ---------------------------------------------
+    // The central site of the work windows and the four side sites, in the
+    // order left, right, top, bottom of a layout.
+    TDockPanel* MainPanel = nullptr;
+    TDockPanel *DockPanelLeft = nullptr, *DockPanelRight = nullptr, *DockPanelTop = nullptr,
+               *DockPanelBottom = nullptr;
+    TDockableFormHost* QuickSettingsHostForm = nullptr;
+    TDockableFormHost* SecControlsHostForm = nullptr;
+    TDockableWindowManager& DockableWindowManager() const { return *FDockableWindowManager; }
+    TDockLayoutSites Sites() const;
+    // Applies a layout (the screen's default one, with a log line, when it
+    // cannot be applied) and makes it the current one.
+    void ApplyDockLayout(const TVialtroDockSettings& layout);
+    // The arrangement as a new layout "Configuration n".
+    TVialtroDockSettings& StoreDockSettings();
+    // The arrangement into the current layout (at exit).
+    void StoreCurrentDockSettings();
+    void RefreshDockConfigurations();
+
     // ---- undo -----------------------------------------------------------------
     void ActUndo();
     void ActRedo();
@@ -157,6 +181,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -164,6 +189,8 @@ private:
     void CreateMenus();
     void CreateToolBars();
     void CreateStatusBar();
+    void InitializeDocking(QWidget* central);
+    void FillDockSettingsMenu(QMenu* menu);
     void BindLoadEvents();
     void ShowProgress(bool visible);
     void SetProgress(double fraction);
@@ -177,6 +204,8 @@ private:
                        std::function<void()> onClick, QMenu* dropDown = nullptr);
     std::string ProjectExtension() const;
 
+    std::unique_ptr<TDockableWindowManager> FDockableWindowManager;
+    QMenu* FDockSettingsPopup = nullptr;
     QMenuBar* FVialtroMenu = nullptr;
     std::map<QString, QAction*> FActions;
     std::map<QString, QMenu*> FTopMenus;
@@ -193,6 +222,7 @@ private:
     QTimer* FPulse = nullptr;
     TMainMessagesForm* FMessagesForm = nullptr;
     bool FClosingProject = false;
+    bool FLayoutApplied = false;
     bool FAutoSaveFailureReported = false;
 };
 

@@ -24,6 +24,7 @@
 #include "platform/gdal_library.h"
 #include "platform/process_info.h"
 #include "ui/docking/dock_common.h"
+#include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/icons/image_manager.h"
 #include "document/project_models.h"
 #include "engine/application.h"
@@ -32,6 +33,7 @@
 #include "engine/image_files.h"
 #include "engine/vector_text.h"
 #include "graphics/graphics_start.h"
+#include "terrain/terrain_start.h"
 #include "road/road_print_options.h"
 
 #include <QApplication>
@@ -111,11 +113,17 @@ void InitializeGlobals(TScreenSize screen)
     CurrentOrizSession = 0;
     // The drawing library's models of every project.
     RegisterGraphicsModels(ProjectModelRegistry());
+    RegisterTerrainModels(ProjectModelRegistry());
     LogLine("Initializating procedural images");
     RegisterProgramIcons();
     SetPINamePrefix();
     LogLine("Property guid creation");
     BuildPropertyTypes();
+
+    // The dock layouts: the built-in ones and the screen's default, then
+    // the user's and the current one from the settings file.
+    BuildDockSettingsList(screen.Width, screen.Height);
+    RegisterDockSettingsFileClient();
 
     ReadSettingsFiles(screen);
 
@@ -180,6 +188,7 @@ void FinalizeGlobals()
     } catch (const std::exception& e) {
         LogLine(std::string("Settings not written: ") + e.what());
     }
+    FreeDockSettingsList();
     FinalizeDockCommon();
     FreeProgramIcons();
     polyra::vcDoneVectorText();

@@ -22,6 +22,9 @@
 #include "document/road_set.h"
 #include "document/translation_file.h"
 #include "document/undo.h"
+#include "ui/dock_layouts/vialtro_dock_settings.h"
+#include "ui/docking/dock_common.h"
+#include "ui/icons/image_manager.h"
 #include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
@@ -609,20 +612,61 @@ struct Golden : MainWindow {
             ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
         SetTranslations(table.Entries, table.Present);
         SetTranslationLanguages("EL", "EL");
+        // The dock sites as the program has them, with the default layout
+        // of a 1920 by 1080 screen, which docks the messages below.
+        RegisterProgramIcons(Root / "icons");
+        InitializeDockCommon(96);
+        BuildDockSettingsList(1920, 1080);
     }
+    // The window's stored place, which a closed window writes.
+    int Left = MainFormLeft, Top = MainFormTop, Width = MainFormWidth, Height = MainFormHeight;
+    bool Maximized = MainFormMaximized;
     ~Golden() override
     {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        MainFormLeft = Left;
+        MainFormTop = Top;
+        MainFormWidth = Width;
+        MainFormHeight = Height;
+        MainFormMaximized = Maximized;
+        FreeDockSettingsList();
+        FinalizeDockCommon();
+        FreeProgramIcons();
         SetTranslationLanguages("EL", CurrentLanguage);
         FreeTranslations();
     }
 };
 
-void PinGeometry(TMainForm& form)
+void PinGeometry(TMainForm& form, QSize size = QSize(800, 500))
 {
     form.setWindowState(Qt::WindowNoState);
-    form.resize(800, 500);
+    form.resize(size);
     form.show();
     QApplication::processEvents();
+}
+
+// Stored layouts are named Configuration 1, 2 ... and listed in the View
+// menu; the arrangement at exit becomes the current layout.
+TEST_F(Golden, LayoutsAreStoredListedAndKeptAtExit)
+{
+    const fs::path file = CopyOfSample("Layout.qzw");
+    auto* form = new TMainForm();
+    form->LoadFile(file);
+    PinGeometry(*form, QSize(1200, 760));
+    const size_t before = DockSettingsList.size();
+    form->Action("mi_StoreConfiguration")->trigger();
+    form->Action("mi_StoreConfiguration")->trigger();
+    ASSERT_EQ(DockSettingsList.size(), before + 2);
+    EXPECT_EQ(DockSettingsList[before]->Name, "Configuration 1");
+    EXPECT_EQ(DockSettingsList[before + 1]->Name, "Configuration 2");
+    QMenu* apply = form->Action("mi_ApplyConfiguration")->menu();
+    ASSERT_EQ(static_cast<size_t>(apply->actions().size()), before + 2);
+    EXPECT_EQ(apply->actions().back()->text(), "Configuration 2");
+    EXPECT_NE(DockSettingsList[before]->Sites[3].Docked.find("Messages"), std::string::npos);
+    CurrentDockSettings->Sites[3].Docked.clear();
+    form->close();
+    EXPECT_NE(CurrentDockSettings->Sites[3].Docked.find("Messages"), std::string::npos);
 }
 
 TEST_F(Golden, WithoutProject)
@@ -638,7 +682,7 @@ TEST_F(Golden, WithTheSample)
     auto* form = new TMainForm();
     form->LoadFile(file);
     form->setWindowTitle("Sample.qzw - " + QString::fromStdString(ProgramTitle));
-    PinGeometry(*form);
+    PinGeometry(*form, QSize(1200, 760));
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*form, "main_window_sample"));
 }
 

@@ -195,6 +195,7 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
         "Initializating variables",
         "Initializating procedural images",
         "Property guid creation",
+        "Creating dock settings list",
         "Loading settings",
         "Setting country specifications",
         "Setting language",
