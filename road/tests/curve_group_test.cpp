@@ -89,10 +89,11 @@ TEST(CubicGroup, StationsFollowArcLengthsWhileAvdvaAddsAbscissas)
         EXPECT_GT(Lt1, 70.0) << T;
         // The centre's abscissa: L/2 for the symmetric transition.
         const auto* in = static_cast<const TCubicElement*>(pi.Element(0));
-        if (T == 2)
+        if (T == 2) {
             EXPECT_DOUBLE_EQ(in->M, 35.0);
-        else if (T == 0)
+        } else if (T == 0) {
             EXPECT_NEAR(in->M, 35.0, 0.2);  // about half for the plain cubic
+        }
     }
 }
 

@@ -451,10 +451,12 @@ TEST(CheckSlavery, TwoVertexCurveClaimsItsSecondVertexAndAStrayAuxiliaryIsFreed)
         for (size_t i = 0; i < c.after.size(); ++i) {
             const TRoadPI* pi = road.iPI(static_cast<int>(i));
             EXPECT_EQ(pi->KorType, c.after[i]) << i;
-            if (pi->KorType == KorAuxiliary)
+            if (pi->KorType == KorAuxiliary) {
                 EXPECT_EQ(pi->ElementCount(), 0);
-            if (pi->KorType == KorClassic)
+            }
+            if (pi->KorType == KorClassic) {
                 EXPECT_TRUE(pi->ElementsFitKorType());
+            }
         }
     }
 }

@@ -198,9 +198,10 @@ TEST(WideningLaws, EachTypeGainsItsWidthContinuously)
         EXPECT_NEAR(line->GetWidthAtXth(d->Xth1 - 1), 3.5, 1e-12) << law.Type;
         EXPECT_NEAR(line->GetWidthAtXth(d->Xth2), 5.0, 1e-9) << law.Type;
         EXPECT_NEAR(line->GetWidthAtXth(d->Xth2 + 10), 5.0, 1e-9) << law.Type;
-        if (law.Type <= 1)
+        if (law.Type <= 1) {
             EXPECT_NEAR((line->GetWidthAtXth(115.001) - line->GetWidthAtXth(114.999)) / 0.002, 1.5 / 30, 1e-6)
                 << law.Type;
+        }
         // Continuous in value and slope from the first to the last station.
         const double h = 1e-4;
         double prevSlope = 0;
@@ -209,8 +210,9 @@ TEST(WideningLaws, EachTypeGainsItsWidthContinuously)
             const double c = line->GetWidthAtXth(x);
             EXPECT_NEAR(c, (a + b) / 2, 1e-6) << law.Type << " at " << x;
             const double slope = (b - a) / (2 * h);
-            if (x > d->Xth1)
+            if (x > d->Xth1) {
                 EXPECT_NEAR(slope, prevSlope, 0.02) << law.Type << " at " << x;
+            }
             prevSlope = slope;
         }
         // The widening's own law agrees with the line built from it.

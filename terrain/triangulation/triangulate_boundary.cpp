@@ -140,8 +140,10 @@ bool TriangulateBoundary(TTerrain& Terrain, const TTerrainLine& Perimeter, TTria
             cx += Terrain.PointList[static_cast<size_t>(v)].FX / 3;
             cy += Terrain.PointList[static_cast<size_t>(v)].FY / 3;
         }
-        if (all && PointInPointBuffer(cx, cy))
-            any = gone[t] = 1;
+        if (all && PointInPointBuffer(cx, cy)) {
+            gone[t] = 1;
+            any = true;
+        }
     }
     if (any)
         DeleteMarkedTriangles(Terrain, gone);
