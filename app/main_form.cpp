@@ -23,6 +23,7 @@
 #include "document/project.h"
 #include "document/road_set.h"
 #include "document/undo.h"
+#include "graphics/grx.h"
 #include "graphics/ui/resource_builder_form.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/docking/dock_panel.h"
@@ -1275,8 +1276,14 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::PulseTimer()
 {
-    if (Project)
-        DoAutoSave();
+    if (!Project)
+        return;
+    // A vertex the pointer rests on in a view gets (or loses) its
+    // extension mark here.
+    for (const auto& view : Project->ListOfGrx)
+        if (auto* grx = dynamic_cast<TGrx*>(view.get()))
+            grx->ExtensionPulse();
+    DoAutoSave();
 }
 
 void TMainForm::DoAutoSave()

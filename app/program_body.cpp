@@ -33,6 +33,7 @@
 #include "engine/image_files.h"
 #include "engine/vector_text.h"
 #include "graphics/graphics_start.h"
+#include "graphics/ui/qt_overlay_timer.h"
 #include "terrain/terrain_start.h"
 #include "road/road_print_options.h"
 
@@ -134,6 +135,8 @@ void InitializeGlobals(TScreenSize screen)
     if (!fs::exists(HatchPatternsFolder / "Kestomar.pat", ec) && !ProgramDataFolder.empty())
         HatchPatternsFolder = ProgramDataFolder / "Resources" / "Common" / "";
     StartGraphics();
+    // The views' overlay timers, tick count and screen scale come from Qt.
+    InstallQtViewServices();
 
     LogLine("Initializating help system");
     HelpFolder = DocumentationFolder / "Help";

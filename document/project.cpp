@@ -102,6 +102,8 @@ TProject::~TProject()
 
 void TProject::Change()
 {
+    for (const auto& view : ListOfGrx)
+        view->ChangeWorld();
     if (OnChange)
         OnChange();
 }

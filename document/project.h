@@ -71,7 +71,8 @@ public:
     TUndo* GetUndo() override { return OrizUndo.get(); }
 
     // ---- life cycle -------------------------------------------------------
-    // Change notification: fires OnChange.
+    // Change notification: every view draws everything again at its next
+    // paint, then OnChange fires.
     void Change();
     // Composite section sets build or repair their links.
     void InitializeSec();

@@ -168,6 +168,9 @@ public:
     // The terrain search seed back to none (-1), and the selection cleared.
     virtual void ClearZSearchSeed() = 0;
     virtual void ClearSelected() = 0;
+    // Everything the view shows is to be drawn again at the next paint
+    // (the project changed).
+    virtual void ChangeWorld() {}
     // A terrain or a terrain layer added to or removed from the project
     // after a load: views that keep per-terrain or per-layer settings add or
     // drop them (a plan view also forgets its height-search seed).

@@ -199,7 +199,7 @@ public:
                            double margin);
 
     // ---- change and render ----
-    virtual void ChangeWorld();
+    void ChangeWorld() override;
     virtual void ChangePreview();
     void ChangeCurrent();
     virtual void CachingOn();

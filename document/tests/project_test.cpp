@@ -568,6 +568,23 @@ TEST(ProjectViews, InitialisingRecomputesLimitsAndANewDocumentZooms)
     EXPECT_EQ(project.GetSecInProject(), nullptr);
 }
 
+// A change of the project that left its views showing the old picture until
+// something else asked for a redraw.
+TEST(ProjectViews, AChangeRedrawsEveryViewBeforeTellingTheProgram)
+{
+    RegisteredTestModels models;
+    TProject project;
+    auto* plan = static_cast<TTestView*>(project.FindOrCreateGrxOriz());
+    auto* scene = static_cast<TTestView*>(project.FindOrCreateGrx3d());
+    ASSERT_TRUE(plan && scene);
+    std::vector<std::string> order;
+    project.OnChange = [&] { order.push_back(plan->Calls.empty() ? "" : plan->Calls.back()); };
+    project.Change();
+    EXPECT_EQ(plan->Calls, std::vector<std::string>{"world"});
+    EXPECT_EQ(scene->Calls, std::vector<std::string>{"world"});
+    EXPECT_EQ(order, std::vector<std::string>{"world"});
+}
+
 // Finding the cross section of one list of a road set in another.
 TEST(ProjectSections, CorrespondingSectionsByStationNameOrPosition)
 {

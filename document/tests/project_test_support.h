@@ -375,6 +375,7 @@ public:
     void ZoomExtents() override { Calls.push_back("zoom"); }
     void ClearZSearchSeed() override { Calls.push_back("seed"); }
     void ClearSelected() override { Calls.push_back("selection"); }
+    void ChangeWorld() override { Calls.push_back("world"); }
     TSectionSetModel* SecDuVRoot() const override { return Shown; }
     int32_t Type;
     int32_t Tag = 0;

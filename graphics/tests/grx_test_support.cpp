@@ -27,6 +27,10 @@ void TTestItem::Draw()
     if (Log)
         Log->push_back("draw " + Name);
     vcSetColor(Color);
+    // An item whose points were never given (one that only widens its
+    // limits) has nothing to draw.
+    if (Points.size() < (Kind == 0 ? 2u : 1u))
+        return;
     switch (Kind) {
     case 0: vcRectangleOutline(Points[0].X, Points[0].Y, Points[1].X, Points[1].Y); break;
     case 1:
