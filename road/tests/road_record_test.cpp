@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -528,7 +529,7 @@ TEST(RoadRecord, GoldenBytesOfASmallRoadWithLinesStationsAndWidenings)
     ASSERT_EQ(a.road.DiaplatList.size(), 3u);
     const std::string bytes = SaveRoad(file.Path, a.road);
     const auto golden = fs::path(VIALTRO_TEST_DATA) / "road_record.bin";
-    if (!fs::exists(golden)) {
+    if (!fs::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
         std::ofstream(golden, std::ios::binary) << bytes;
         ADD_FAILURE() << "wrote the golden file " << golden;
     }
