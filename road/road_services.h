@@ -108,6 +108,10 @@ struct TRoadServices {
     // road but its filled surface is visible and the handles are not.
     std::function<TRoadPickVisibility(const TRoad&)> PickVisibility;
     std::function<bool(const TRoad&)> IntersectionsHandlesVisible;
+    // A road joined its plan (created, loaded or put back by undo) or is
+    // leaving it: the views keep their per-road settings by these.
+    std::function<void(TRoad&)> RoadAdded;
+    std::function<void(TRoad&)> RoadRemoved;
 };
 
 // The services registered for every road.
