@@ -543,3 +543,38 @@ TEST(PlanContainer, RampTangentLengthFollowsTheClothoidArcClothoidGroup)
 }
 
 }  // namespace
+
+namespace {
+
+// The plan of the repository's sample project: its roads load calculated
+// and are written back as they came.
+TEST(PlanBlock, SampleProjectPlanReadsAndWritesBackUnchanged)
+{
+    const fs::path sample =
+        fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw";
+    std::string stored;
+    {
+        auto container = TKesFile::CreateRead(sample);
+        TBlockStream b(*container, PlanBlockName);
+        ASSERT_TRUE(b.HasBlock());
+        stored.resize(static_cast<size_t>(b.Size()));
+        b.Read(stored.data(), static_cast<int32_t>(stored.size()));
+    }
+    CheckGolden(stored, "plan_sample.bin");
+    TPlanProject p;
+    ASSERT_TRUE(p.Project->ReadDocument(sample));
+    THoriz& plan = p.Plan();
+    ASSERT_EQ(plan.Count(), 3);
+    EXPECT_EQ(plan.Road(0)->PICount(), 12);
+    EXPECT_EQ(plan.Road(0)->Name(), "Κεντρικός άξονας");
+    for (int i = 0; i < plan.Count(); ++i) {
+        EXPECT_TRUE(plan.Road(i)->Calculated) << i;
+        EXPECT_EQ(plan.Road(i)->RoadSetID, p.Project->Manager->RoadSets[static_cast<size_t>(i)]->Id);
+    }
+    EXPECT_GT(plan.Road(0)->EndXth(), 3000);
+    EXPECT_EQ(p.Project->Manager->RoadSets.size(), 3u);
+    TTempFile file;
+    EXPECT_TRUE(SavePlan(file.Path, plan) == stored);
+}
+
+}  // namespace
