@@ -667,12 +667,7 @@ std::vector<TRoad*> THoriz::PlanRoads() const
 bool THoriz::MainDiaplaceExists(const TDiaPlace& station) const
 {
     const TRoad* main = RoadByRoadSetID(station.MainRoadId);
-    if (!main)
-        return false;
-    for (const auto& d : main->DiaPlaceList)
-        if (std::fabs(d->KiloPos - station.KPosofMain) < 0.001)
-            return true;
-    return false;
+    return main && MainDiaplace(*main, station);
 }
 
 void THoriz::MarkJunctionsToCutParLines(TRoad& road)
@@ -764,6 +759,25 @@ std::unique_ptr<TCloneable> THoriz::ExtractItem(TCloneable* item)
 void RegisterPlanNetwork(TProjectModelRegistry& registry)
 {
     registry.PlanNetwork = [](TProject& project) { return std::make_unique<THoriz>(&project); };
+    // What a road asks of the plan that holds it.
+    TRoadServices& services = RoadServices();
+    services.DivergeInterchanges = [](const TRoad& road) {
+        std::vector<TRoadServices::TDivergeEnd> ends;
+        if (const auto* plan = dynamic_cast<const THoriz*>(road.Owner)) {
+            TInterchange *a = nullptr, *b = nullptr;
+            plan->GetInterchangesWithDivergeRoad(&road, a, b);
+            for (const TInterchange* i : {a, b})
+                if (i)
+                    ends.push_back({i->DivergeRec.DstInversed, i->DivergeRec.UseEgg});
+        }
+        return ends;
+    };
+    services.MainDiaplace = [](const TDiaPlace& station) -> const TDiaPlace* {
+        const TRoad* road = station.Road();
+        const auto* plan = road ? dynamic_cast<const THoriz*>(road->Owner) : nullptr;
+        const TRoad* main = plan ? plan->RoadByRoadSetID(station.MainRoadId) : nullptr;
+        return main ? plan->MainDiaplace(*main, station) : nullptr;
+    };
 }
 
 }  // namespace vialtro

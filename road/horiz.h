@@ -27,11 +27,27 @@ namespace vialtro {
 
 class TDrawing;
 class TKesFile;
+class TParLine;
 class TProject;
 class TRoad;
 
 inline constexpr const char* PlanBlockName = "Χάραξη";
 inline constexpr const char* PlanDiagramsBlockFormat = "Διαγράμματα Οριζ.%s";
+
+class TDiaPlace;
+class TRoadPI;
+
+// What picking asks of the plan view: whether it shows roads and a road by
+// its index, and the vertex of a road that is its current selection.
+class TPlanPickView {
+public:
+    virtual ~TPlanPickView() = default;
+    virtual bool RoadsVisible() const = 0;
+    virtual bool RoadVisible(int roadIndex) const = 0;
+    // The road of the view's current item and the index of its selected
+    // vertex; nothing when the current item is no road vertex.
+    virtual const TRoad* SelectedVertex(int& piIndex) const { return nullptr; }
+};
 
 class THoriz : public TUndoClient,
                public TPlanNetworkModel,
@@ -98,6 +114,64 @@ public:
     int CountIntersectionsWithTwoRoads(const TRoad* road1, const TRoad* road2) const;
     // The n-th (from 1) of those; nothing when there are fewer.
     TIntersection* GetOneIntersectionWithRoads(const TRoad* road1, const TRoad* road2, int n) const;
+
+    // ---- picking and search ----
+    // The name of road i (its road set's); empty outside the list.
+    std::string GetRoadName(int i) const;
+    // The index of the last road whose deck edges (or, without both, 15 m
+    // either side of the axis) hold the point, stations from 3 m before its
+    // start to 3 m beyond its end; help roads of intersections, roads not
+    // calculated, hidden roads and skipRoadIdx are passed over. -1 when none,
+    // and when the view is no plan view or hides roads.
+    int RoadAtOnly(double X, double Y, const TPlanPickView* grx, int skipRoadIdx) const;
+    // The first road that holds the point (50 m without deck edges, on the
+    // road's stations), with its status-line text: chainage, radius, and the
+    // cross slope and height where the road has them.
+    int RoadAt(double X, double Y, std::string& infoStr, const TPlanPickView* grx, int skipRoadIdx) const;
+    // The next station (by name) or vertex (by label) matching the text,
+    // ignoring letter case, after the last one found; the search passes over
+    // the first match once and wraps around to the first road.
+    TDiaPlace* SearchForDia(const std::string& str, const TCloneable* lastItemFound) const;
+    TRoadPI* SearchForKor(const std::string& str, const TCloneable* lastItemFound) const;
+    // The next road after the last found that holds the chainage typed, and
+    // its axis point there; nothing when none does or the text is no number.
+    TRoad* SearchForXth(const std::string& str, const TCloneable* lastItemFound, double& posX, double& posY) const;
+
+    // ---- stations of dependent roads and junction resets ----
+    // The first station of slaveRoad that copies mainDiaPlace (its main
+    // station within 0.001), nothing when none.
+    TDiaPlace* SlaveDiaplace(const TRoad& slaveRoad, const TDiaPlace& mainDiaPlace) const;
+    // The station of mainRoad that slaveDiaPlace copies, within 0.001.
+    TDiaPlace* MainDiaplace(const TRoad& mainRoad, const TDiaPlace& slaveDiaPlace) const;
+    // Whether another road copies the station on the side asked.
+    bool HasSlaveDiaplace(const TDiaPlace& mainDiaPlace, bool isLeft) const;
+    // The diverging road's cross-section options when its interchange goes.
+    void ResetDstOptions(const TInterchange& inter);
+    // The widenings an intersection made on its main and secondary roads.
+    void ResetIntersection(TIntersection& intersection);
+
+    // ---- ramp ends ----
+    // Places the end vertex of a ramp on the end line (the line aID of the
+    // road, or the offset inWidth when that is defined) at the tangent length
+    // of the ramp's curve at K2 from K2's station, in five passes at most;
+    // false when the line had no point at the last station asked.
+    bool InitEndofRamp(const TRoad& aRoad, bool firstSide, int aID, int sgnFwd, const TRampOptions& options,
+                       double K2X, double K2Y, double K3X, double K3Y, double& endX, double& endY, double inWidth,
+                       bool symmetric, bool single) const;
+    // Refines the end vertex K1 and the curve vertex K2 of a ramp until K1
+    // lies at the tangent length from K2 (within 1e-6, 32 passes at most).
+    bool FinalEndofRamp(const TRoad& aRoad, bool myDiverge, bool outer, int plID, int sgnFwd,
+                        const TRampOptions& options, double& K1X, double& K1Y, double& K2X, double& K2Y, double& K3X,
+                        double& K3Y, double inWidth, bool symmetric, bool single) const;
+    // The main road's curve at a ramp end: whether the end lies on its
+    // outside, and on its inside the radius there and whether an egg curve
+    // (radius below 5000) is used.
+    void CurveEvaluation(const TRoad& mainRoad, int sign, double endX, double endY, bool& outer, bool& useEgg,
+                         double& eggR) const;
+    // The offset of the line at the station as it was before the junction
+    // whose widening lies before the station widened it.
+    double FindWidthBeforeInterchange(const TParLine& myParLine, double myXth) const;
+    double FindWidthBeforeIntersection(const TParLine& myParLine, double myXth) const;
 
     // ---- storage (the project model) ----
     void Load(TKesFile& archive) override;

@@ -141,23 +141,31 @@ void TInterchange::CalcDstDiverge()
     DivergeRec.Diverge = (d.DstApoklisi && d.SrcSide == 1) || (!d.DstApoklisi && d.SrcSide == -1);
 }
 
-double TInterchange::StartXth() const
+double TPlanJunction::FirstWideningStart(const TRoad* road) const
 {
-    if (const TRoad* main = MainRoad())
-        for (const auto& d : main->DiaplatList)
+    if (road)
+        for (const auto& d : road->DiaplatList)
             if (d->CreatedBy == this)
                 return d->Xth1;
     return Undefined;
 }
 
-double TInterchange::EndXth() const
+double TPlanJunction::LastWideningEnd(const TRoad* road) const
 {
-    if (const TRoad* main = MainRoad())
-        for (size_t i = main->DiaplatList.size(); i-- > 0;)
-            if (main->DiaplatList[i]->CreatedBy == this)
-                return main->DiaplatList[i]->Xth2;
+    if (road)
+        for (size_t i = road->DiaplatList.size(); i-- > 0;)
+            if (road->DiaplatList[i]->CreatedBy == this)
+                return road->DiaplatList[i]->Xth2;
     return Undefined;
 }
+
+double TInterchange::StartXth() const { return FirstWideningStart(MainRoad()); }
+
+double TInterchange::EndXth() const { return LastWideningEnd(MainRoad()); }
+
+double TIntersection::StartXth(const TRoad* road) const { return FirstWideningStart(road); }
+
+double TIntersection::EndXth(const TRoad* road) const { return LastWideningEnd(road); }
 
 double TInterchange::TypicalStartXth() const
 {

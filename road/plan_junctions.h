@@ -110,6 +110,11 @@ public:
     // Takes the junction out of its plan and frees it.
     void DeleteItem() override;
 
+    // The start of the first and the end of the last widening this junction
+    // made on the road; -98765 when none.
+    double FirstWideningStart(const TRoad* road) const;
+    double LastWideningEnd(const TRoad* road) const;
+
     std::string Name;
     int32_t OrizSession = 0;
     std::vector<TJunctionMessage> MessageList;
@@ -136,6 +141,10 @@ public:
     // on its main road cover; -98765 when it made none.
     virtual double StartXth() const;
     virtual double EndXth() const;
+    // Whether the interchange is the first of two that share their lane.
+    // Weaves are found by the interchange design code, which overrides this;
+    // until then no interchange is part of one.
+    virtual bool IsInvolvedAsFirst() const { return false; }
     // Where the interchange's influence typically starts and ends.
     double TypicalStartXth() const;
     double TypicalEndXth() const;
@@ -182,6 +191,10 @@ public:
     TRoad* MainRoad() const { return RoadById(MainRoadId); }
     TRoad* SecRoad() const { return RoadById(SecondaryRoadId); }
     void SetDefaultName();
+    // The first and last station that the widenings this intersection made
+    // on the road cover; -98765 when it made none.
+    virtual double StartXth(const TRoad* road) const;
+    virtual double EndXth(const TRoad* road) const;
 
     int32_t MainRoadId = -1;
     int32_t SecondaryRoadId = -1;
