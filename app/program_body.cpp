@@ -7,6 +7,7 @@
 #include "ui/message_form.h"
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"
+#include "core/beep.h"
 #include "core/dde_service.h"
 #include "core/file_filters.h"
 #include "core/folders.h"
@@ -35,6 +36,7 @@
 #include "graphics/graphics_start.h"
 #include "graphics/ui/qt_overlay_timer.h"
 #include "terrain/terrain_start.h"
+#include "road/horiz.h"
 #include "road/road_print_options.h"
 
 #include <QApplication>
@@ -115,6 +117,7 @@ void InitializeGlobals(TScreenSize screen)
     // The drawing library's models of every project.
     RegisterGraphicsModels(ProjectModelRegistry());
     RegisterTerrainModels(ProjectModelRegistry());
+    RegisterPlanNetwork(ProjectModelRegistry());
     LogLine("Initializating procedural images");
     RegisterProgramIcons();
     SetPINamePrefix();
@@ -135,6 +138,7 @@ void InitializeGlobals(TScreenSize screen)
     if (!fs::exists(HatchPatternsFolder / "Kestomar.pat", ec) && !ProgramDataFolder.empty())
         HatchPatternsFolder = ProgramDataFolder / "Resources" / "Common" / "";
     StartGraphics();
+    BeepHook() = [] { QApplication::beep(); };
     // The views' overlay timers, tick count and screen scale come from Qt.
     InstallQtViewServices();
 
@@ -146,6 +150,7 @@ void InitializeGlobals(TScreenSize screen)
     } catch (const std::exception& e) {
         LogLine(std::string("Road templates not written: ") + e.what());
     }
+    InitHorizontalLineDefaults();
     LoadGeneralPrintOptions();
     const std::string buildTag = "-";
     LogLine("::" + platform::ExecutablePath().string() + " :: " + ProgramVersion + " :: 0x" +
