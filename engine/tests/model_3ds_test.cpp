@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 
@@ -559,6 +563,53 @@ TEST(Node3ds, EverySilhouetteEdgeOfAClosedMeshGivesTwoShadowTriangles)
         EXPECT_NEAR(vcVector3Length(vcVector3Subtract(b.P2, a.P3)), 0, 1e-9);
         EXPECT_NEAR(vcVector3Length(vcVector3Subtract(b.P3, vcVector3Add(b.P1, vcVector3Scale(light, 200000)))), 0,
                     1e-6);
+    }
+}
+
+}  // namespace
+}  // namespace polyra
+
+namespace polyra {
+namespace {
+
+// The seeds of the reader's fuzz target are the writer's models; with
+// VIALTRO_UPDATE_GOLDEN=1 they are written again.
+TEST(File3ds, TheFuzzSeedsAreTheWritersModelsAndRead)
+{
+    TModelSpec3ds grid;
+    testing::TMeshSpec3ds mesh;
+    mesh.Name = "Grid";
+    for (int j = 0; j <= 6; ++j)
+        for (int i = 0; i <= 6; ++i) {
+            mesh.Vertices.insert(mesh.Vertices.end(), {float(i), float(j), float((i * j) % 3) * 0.5f});
+            mesh.Vertices.insert(mesh.Vertices.end(), {float(i) + 0.03f, float(j), float((i * j) % 3) * 0.5f});
+        }
+    for (uint16_t j = 0; j < 6; ++j)
+        for (uint16_t i = 0; i < 6; ++i) {
+            const uint16_t a = uint16_t((j * 7 + i) * 2), b = uint16_t(a + 3), c = uint16_t(a + 14 + 2),
+                           d = uint16_t(a + 14);
+            mesh.Faces.insert(mesh.Faces.end(), {a, b, c, a, c, d});
+        }
+    mesh.Smoothing.assign(mesh.Faces.size() / 3, 1);
+    grid.Meshes = {mesh};
+    const std::pair<const char*, std::vector<uint8_t>> seeds[] = {
+        {"lamp.3ds", testing::WriteModel3ds(testing::LampModel3ds())},
+        {"triangle.3ds", testing::WriteModel3ds(OneTriangle())},
+        {"grid.3ds", testing::WriteModel3ds(grid)},
+    };
+    const std::string folder = std::string(VIALTRO_TEST_DATA) + "/../../../fuzz/corpus/model_3ds/";
+    const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN");
+    for (const auto& [name, bytes] : seeds) {
+        TReader r(bytes, true, true);
+        EXPECT_GT(r.File->VertexCount, 0) << name;
+        if (update && std::string(update) == "1") {
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                  std::streamsize(bytes.size()));
+        }
+        std::ifstream in(folder + name, std::ios::binary);
+        const std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(stored, bytes) << name;
     }
 }
 
