@@ -29,10 +29,10 @@
 #include "ui/icons/image_manager.h"
 #include "document/project_models.h"
 #include "engine/application.h"
+#include "engine/engine_startup.h"
 #include "engine/cache.h"
 #include "engine/font_manager.h"
 #include "engine/image_files.h"
-#include "engine/vector_text.h"
 #include "graphics/graphics_start.h"
 #include "graphics/ui/qt_overlay_timer.h"
 #include "terrain/terrain_start.h"
@@ -155,13 +155,13 @@ void InitializeGlobals(TScreenSize screen)
     const std::string buildTag = "-";
     LogLine("::" + platform::ExecutablePath().string() + " :: " + ProgramVersion + " :: 0x" +
             buildTag.substr(buildTag.size() >= 2 ? buildTag.size() - 2 : 0) + ProgramRevision + buildTag.substr(0, 2));
-    // The engine's font character cache, its bitmap resources and its
-    // vector font.
+    // The engine's global objects and tables (once, before any window), its
+    // font character cache and its bitmap resources.
+    polyra::vcStartEngine();
     if (polyra::vcTFontManager* fonts = polyra::vcGetApplication().FontManager.get())
         if (fonts->CharacterCache)
             fonts->CharacterCache->SetCapacity(8388608, 65536);
     polyra::vcResourceFolder = CommonResourcesFolder.string();
-    polyra::vcInitVectorText();
     LogLine("Initializating textures");
     BuildGammaTable();
     LogLine("Getting dock images");
@@ -199,7 +199,7 @@ void FinalizeGlobals()
     FreeDockSettingsList();
     FinalizeDockCommon();
     FreeProgramIcons();
-    polyra::vcDoneVectorText();
+    polyra::vcStopEngine();
     StopGraphics();
 }
 
