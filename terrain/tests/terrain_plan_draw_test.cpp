@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <numbers>
 
 using namespace vialtro;
@@ -178,4 +179,37 @@ TEST_F(TerrainPlanDraw, SheetOfColourSourcesLinesContoursAndLabels)
         Paste(sheet, off, static_cast<int32_t>(i % 3) * w, static_cast<int32_t>(i / 3) * h);
     }
     EXPECT_TRUE(MatchesGolden(sheet, "terrain_plan_sheet"));
+}
+
+TEST_F(TerrainPlanDraw, SampleProjectTerrainDrawnWhole)
+{
+    const std::filesystem::path sample =
+        std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw";
+    TTerrainSet set;
+    {
+        auto arc = TKesFile::CreateRead(sample);
+        set.Load(*arc);
+        ASSERT_FALSE(arc->Corrupt());
+    }
+    ASSERT_NE(set.CurrentTerrain, nullptr);
+    TTerrain& t = *set.CurrentTerrain;
+    t.CalculateExtents();
+    // Eight bands over the terrain's elevations.
+    std::vector<double> limits{-Inf};
+    std::vector<polyra::vcTColor3> shades;
+    for (int i = 1; i < 8; ++i)
+        limits.push_back(t.MinimumZ + (t.MaximumZ - t.MinimumZ) * i / 8);
+    limits.push_back(Inf);
+    for (int i = 0; i < 8; ++i)
+        shades.push_back({0.2 + 0.1 * i, 0.6 - 0.03 * i, 0.2 + 0.05 * i});
+    View->Shading.ColorMapping.Elevation.ColorScale = std::make_shared<TFixedScale>(limits, shades);
+    View->Shading.Triangles.Source = Source::csElevation;
+    View->Shading.Points.Source = Source::csElevation;
+    TTerrainViewSettings& vs = View->Show(t);
+    polyra::vcTOffScreen off(640, 480);
+    const double scale = 0.95 * std::min(640 / (t.MaximumX - t.MinimumX), 480 / (t.MaximumY - t.MinimumY));
+    View->Render(off, (t.MinimumX + t.MaximumX) / 2, (t.MinimumY + t.MaximumY) / 2, scale);
+    EXPECT_FALSE(t.UpdateStreams2);
+    EXPECT_TRUE(vs.Points);
+    EXPECT_TRUE(MatchesGolden(*off.Surface, "terrain_plan_sample"));
 }
