@@ -17,7 +17,9 @@
 #include "document/project.h"
 #include "document/project_models.h"
 #include "engine/off_screen.h"
+#include "engine/current_state.h"
 #include "engine/surface.h"
+#include "engine/transforms_2d.h"
 
 #include <gtest/gtest.h>
 
@@ -212,4 +214,139 @@ TEST_F(TerrainPlanDraw, SampleProjectTerrainDrawnWhole)
     EXPECT_FALSE(t.UpdateStreams2);
     EXPECT_TRUE(vs.Points);
     EXPECT_TRUE(MatchesGolden(*off.Surface, "terrain_plan_sample"));
+}
+
+TEST_F(TerrainPlanDraw, NetworkWithoutPointsDrawsNothingEvenWithContours)
+{
+    TTerrain t(nullptr);
+    t.CurrentLayer = t.NewLayer();
+    TTerrainContour& c = t.NewContour();
+    c.NewPoint(-1, -50, 0);
+    c.NewPoint(-1, 50, 0);
+    View->Show(t);
+    View->Shading.Contours.Source = Source::csColor;
+    polyra::vcTOffScreen off(64, 48);
+    View->Render(off, 0, 0, 1);
+    const uint32_t background = off.Surface->GetPixel(0, 0);
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+            ASSERT_EQ(off.Surface->GetPixel(x, y), background) << x << ", " << y;
+    EXPECT_TRUE(t.UpdateStreams2);
+}
+
+TEST_F(TerrainPlanDraw, LabelsReusedAtTheSameScaleAndMadeAgainAfterAChange)
+{
+    THillTerrain hill;
+    TTerrainViewSettings& vs = View->Show(hill.T);
+    vs.PointElevations = vs.ContourElevations = true;
+    View->Shading.Contours.Source = Source::csColor;
+    polyra::vcTOffScreen off(320, 240);
+    View->Render(off, 120, 120, 1.2);
+    ASSERT_FALSE(hill.T.TextLabels.empty());
+    EXPECT_EQ(hill.T.PreviousTextLabelSetting, 2 + 4);
+    const TTerrainTextLabel* first = hill.T.TextLabels.front().get();
+    const size_t count = hill.T.TextLabels.size();
+    // Panning keeps them; the first labels are the contours'.
+    View->Render(off, 100, 120, 1.2);
+    EXPECT_EQ(hill.T.TextLabels.front().get(), first);
+    EXPECT_EQ(hill.T.TextLabels.size(), count);
+    EXPECT_EQ(count, static_cast<size_t>(hill.T.PointCount()) + [&] {
+        size_t n = 0;
+        for (auto& c : hill.T.ContourList)
+            for (auto& v : c->PointList)
+                n += v.TextLabel != nullptr;
+        return n;
+    }());
+    // A new scale makes them again.
+    View->Render(off, 100, 120, 2.4);
+    EXPECT_NE(hill.T.TextLabels.front().get(), first);
+    EXPECT_EQ(hill.T.PreviousTextLabelScale, 2.4);
+    // A new point is measured and labelled too.
+    TTerrainPoint& p = hill.T.NewPoint();
+    p.FX = 5;
+    p.FY = 5;
+    p.FZ = 12345.5;
+    EXPECT_TRUE(hill.T.PointsChanged);
+    View->Render(off, 100, 120, 2.4);
+    EXPECT_FALSE(hill.T.PointsChanged);
+    const TTerrainPointTextData* data = hill.T.PointTextLabelData->Items(hill.T.PointCount() - 1);
+    ASSERT_NE(data, nullptr);
+    EXPECT_GT(data->ElevationSize[0], 20);
+    ASSERT_NE(data->TextLabel, nullptr);
+    EXPECT_EQ(data->TextLabel->PosWorld.X, 5);
+}
+
+TEST_F(TerrainPlanDraw, ContoursOfASourceWithoutContourColoursAreNotDrawn)
+{
+    THillTerrain hill;
+    TTerrainViewSettings& vs = View->Show(hill.T);
+    vs.Triangles = vs.Points = vs.Lines = false;
+    polyra::vcTOffScreen off(96, 96);
+    auto drawn = [&](Source s) {
+        View->Shading.Contours.Source = s;
+        View->Render(off, 120, 120, 0.35);
+        const uint32_t background = off.Surface->GetPixel(0, 0);
+        int32_t n = 0;
+        for (int32_t y = 0; y < 96; ++y)
+            for (int32_t x = 0; x < 96; ++x)
+                n += off.Surface->GetPixel(x, y) != background;
+        return n;
+    };
+    EXPECT_GT(drawn(Source::csColor), 100);
+    EXPECT_GT(drawn(Source::csTerrainColor), 100);
+    EXPECT_GT(drawn(Source::csElevation), 100);
+    EXPECT_EQ(drawn(Source::csSlope), 0);
+    EXPECT_EQ(drawn(Source::csAspect), 0);
+    EXPECT_EQ(drawn(Source::csTerrainLayerColor), 0);
+}
+
+TEST_F(TerrainPlanDraw, DrawingLeavesTheWorldTransformAsItFoundIt)
+{
+    THillTerrain hill;
+    TTerrainViewSettings& vs = View->Show(hill.T);
+    vs.PointNames = vs.PointElevations = vs.ContourElevations = true;
+    polyra::vcTOffScreen off(160, 120);
+    View->Render(off, 120, 120, 1);
+    polyra::vcTMatrix3x3 before{}, after{};
+    polyra::vcGetMatrix(before);
+    const bool transformation = polyra::vcCurrentState.Transformation;
+    hill.T.Draw(*View);
+    polyra::vcGetMatrix(after);
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(polyra::vcCurrentState.Transformation, transformation);
+}
+
+TEST_F(TerrainPlanDraw, AViewThatShowsNoTerrainsIsRefused)
+{
+    // A 2D view that keeps no terrain settings.
+    class TOtherView : public TGrx2d {
+    public:
+        using TGrx2d::TGrx2d;
+        int32_t ViewType() const override { return ViewTypePlan; }
+        bool Load(TKesFile&, const std::string&) override { return false; }
+        void Save(TKesFile&, const std::string&) override {}
+        void Draw() override {}
+        void DrawDemonstration() override {}
+        void FillGrxList(int) override {}
+        void ReCalcLimits() override {}
+        void SelectItemsInBox(double, double, double, double) override {}
+        std::vector<TGrxItem*> FindItemListNear(double, double, double) override { return {}; }
+        TGrxItem* FindItemNear(double, double, double, TFloatData&) override { return nullptr; }
+        double SnapOnItem(double, double, double&, double&) override { return Undefined; }
+    };
+    TOtherView other(&Project);
+    THillTerrain hill;
+    auto message = [](auto&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(message([&] { hill.T.Draw(other); }), "TTerrain.GetViewSettings: Unknown Grx type");
+    EXPECT_EQ(message([&] { hill.T.GetViewSettingsShading(other); }), "TTerrain.GetViewSettingsShading: Unknown Grx type");
+    // The terrain view without an entry for this terrain.
+    EXPECT_EQ(message([&] { hill.T.Draw(*View); }), "Terrain view settings not found");
+    EXPECT_TRUE(hill.T.UpdateStreams2);
 }
