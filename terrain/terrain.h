@@ -58,6 +58,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace polyra {
@@ -71,6 +72,8 @@ class TQueue;
 class TStack;
 class TStream;
 class TTerrainSet;
+class TTerrainElementItem;
+enum class TTerrainElementKind : uint8_t;
 class TTerrainPath;
 struct TTerrainSetShading;
 class TGrx;
@@ -397,6 +400,12 @@ public:
     static bool GetReqValidateItem();
     static bool GetReqIncludePoints();
 
+    // ---- the plan-view face of the elements ----
+    // The item of an element for views' lists, picking and selection: made
+    // on the first request and kept, at a stable address, while the terrain
+    // lives (see TTerrainElementItem).
+    TTerrainElementItem& ElementItem(TTerrainElementKind Kind, int32_t Index);
+
     // ---- plan drawing ----
     // The view's settings of this terrain and the view's terrain shading
     // (ITerrainView); std::runtime_error "TTerrain.GetViewSettings: Unknown
@@ -562,6 +571,7 @@ public:
 
 private:
     void BuildPointFans();
+    std::unordered_map<uint64_t, std::unique_ptr<TTerrainElementItem>> FElementItems;
     bool FFansValid = false;
     std::vector<int32_t> FFanRow;     // point -> row
     std::vector<int32_t> FFanStart;   // row -> first entry (row count + 1)

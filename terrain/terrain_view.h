@@ -23,6 +23,9 @@ public:
     // "Terrain view settings not found" when the view keeps none.
     virtual TTerrainViewSettings& TerrainViewSettings(const TTerrain& Terrain) = 0;
     virtual TTerrainSetShading& TerrainShading() = 0;
+    // Whether the pointer snaps to terrain points and to triangle edges.
+    virtual bool SnapGroundPoint() const { return true; }
+    virtual bool SnapGroundTriangleLine() const { return true; }
 };
 
 extern TGrx* TerrainDrawGrx;
