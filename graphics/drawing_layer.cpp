@@ -6,8 +6,10 @@
 #include "document/undo.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_circle.h"
+#include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_line.h"
+#include "graphics/drawing_point.h"
 #include "graphics/drawing_view.h"
 #include "graphics/layer_view_vars.h"
 #include "graphics/polygon_pattern_library.h"
@@ -362,6 +364,10 @@ std::unique_ptr<TDrawingItem> NewDrawingItemOfKind(int32_t Kind, TDrawingLayer& 
         return std::make_unique<TDrawingLine>(&Layer);
     case DrawingCircleKind:
         return std::make_unique<TDrawingCircle>(&Layer);
+    case DrawingEllipseKind:
+        return std::make_unique<TDrawingEllipse>(&Layer);
+    case DrawingPointKind:
+        return std::make_unique<TDrawingPoint>(&Layer);
     default:
         return nullptr;
     }

@@ -4,9 +4,11 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "graphics/drawing_circle.h"
+#include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "graphics/drawing_point.h"
 #include "graphics/drawing_vertex.h"
 #include "graphics/drawing_view.h"
 #include "graphics/polygon_pattern.h"
@@ -254,6 +256,53 @@ void TDrawingCircle::RegisterProperties(IDrawingPropertySink& Sink)
     Sink.Open(TranslateText("Διάφορα"), false);
     AddRW<bool>(
         Sink, "Κλειστό σχήμα", K::Boolean, [this] { return V(Closed); }, [this](bool v) { SetClosed(v); });
+    Sink.Close();
+    Sink.ClosePage();
+}
+
+void TDrawingEllipse::RegisterProperties(IDrawingPropertySink& Sink)
+{
+    TDrawingItem::RegisterProperties(Sink);
+    Sink.OpenPage(TranslateText(StandardPage));
+    Sink.Open(TranslateText("Γεωμετρία"), true);
+    AddRW<double>(
+        Sink, "X κέντρου", K::Real, [this] { return V(GetPoint(0).xi); }, [this](double v) { SetXKentrou(v); });
+    AddRW<double>(
+        Sink, "Y κέντρου", K::Real, [this] { return V(GetPoint(0).yi); }, [this](double v) { SetYKentrou(v); });
+    AddRW<double>(
+        Sink, "Ακτίνα X", K::Real, [this] { return V(RX); }, [this](double v) { SetRX(v); });
+    AddRW<double>(
+        Sink, "Ακτίνα Y", K::Real, [this] { return V(RY); }, [this](double v) { SetRY(v); });
+    AddRW<double>(
+        Sink, "Περιστροφή", K::Real, [this] { return V(Angle); }, [this](double v) { SetAngle(v); });
+    if (!Closed) {
+        AddRW<double>(
+            Sink, "Αρχική γωνία", K::Real, [this] { return V(StartAngle); },
+            [this](double v) { SetStartAngle(v); });
+        AddRW<double>(
+            Sink, "Τελική γωνία", K::Real, [this] { return V(EndAngle); }, [this](double v) { SetEndAngle(v); });
+        AddRW<bool>(
+            Sink, "Χορδή", K::Boolean, [this] { return V(DrawChord); }, [this](bool v) { SetDrawChord(v); });
+    }
+    Sink.Close();
+    Sink.Open(TranslateText("Διάφορα"), false);
+    AddRW<bool>(
+        Sink, "Κλειστό σχήμα", K::Boolean, [this] { return V(Closed); }, [this](bool v) { SetClosed(v); });
+    Sink.Close();
+    Sink.ClosePage();
+}
+
+void TDrawingPoint::RegisterProperties(IDrawingPropertySink& Sink)
+{
+    TDrawingItem::RegisterProperties(Sink);
+    Sink.OpenPage(TranslateText(StandardPage));
+    Sink.Open(TranslateText("Θέση"), true);
+    AddRW<double>(
+        Sink, "X", K::Real, [this] { return V(X); }, [this](double v) { SetX(v); });
+    AddRW<double>(
+        Sink, "Y", K::Real, [this] { return V(Y); }, [this](double v) { SetY(v); });
+    AddRW<double>(
+        Sink, "Z", K::Real, [this] { return V(Z); }, [this](double v) { SetZ(v); });
     Sink.Close();
     Sink.ClosePage();
 }

@@ -73,6 +73,12 @@ public:
     }
     // The output driver of a print in progress, nothing otherwise.
     virtual TGenericOutput* Prn() const { return nullptr; }
+    // Screen pixels per world unit, the DPI scale of the view's screen, and
+    // whether the view renders its demonstration scene.
+    virtual double ViewScaleX() const { return 1; }
+    virtual double ViewScaleY() const { return 1; }
+    virtual double DPIScale() const { return 1; }
+    virtual bool Demonstration() const { return false; }
     virtual void RedrawWorld() {}
     // Widens the view's limits by an item's.
     virtual void WidenLimits(double minX, double minY, double maxX, double maxY) {}
@@ -120,6 +126,10 @@ public:
     TGrxItem* CurrentItem() const override { return FGrx->CurrentItem(); }
     bool PreviewMode() const override { return FGrx->PreviewMode; }
     TGenericOutput* Prn() const override { return FGrx->Prn; }
+    double ViewScaleX() const override { return FGrx->ViewScaleX; }
+    double ViewScaleY() const override { return FGrx->ViewScaleY; }
+    double DPIScale() const override { return FGrx->DPIScale; }
+    bool Demonstration() const override { return FGrx->Demonstration; }
     void RedrawWorld() override { FGrx->ChangeWorld(); }
     void WidenLimits(double minX, double minY, double maxX, double maxY) override;
     IExtensionVertex* ExtPntCandidate() const override { return FGrx->ExtPntCandidate; }

@@ -10,6 +10,7 @@
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
 #include "graphics/drawing_circle.h"
+#include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_vertex.h"
@@ -111,6 +112,40 @@ TEST_F(DrawingRender, LineTypesHatchesArcsCirclesAndChords)
     for (auto& item : Layer().List)
         item->Draw();
     EXPECT_TRUE(MatchesGolden(*Surface, "drawing_items"));
+}
+
+TEST_F(DrawingRender, HatchedEllipsesAndEllipticArcs)
+{
+    auto ellipse = [&](double x, double y, double rx, double ry, double angle, bool closed, double a1 = 0,
+                       double a2 = 360) {
+        auto item = NewDrawingItemOfKind(DrawingEllipseKind, Layer());
+        auto* e = static_cast<TDrawingEllipse*>(item.get());
+        Layer().AddItem(std::move(item));
+        e->SetClosed(closed);
+        e->SetPoint(0, {x, y});
+        e->SetRX(rx);
+        e->SetRY(ry);
+        e->SetAngle(angle);
+        e->SetStartAngle(a1);
+        e->SetEndAngle(a2);
+        return e;
+    };
+    ellipse(30, 90, 25, 12, 20, true)->SetColor(0xFF00FF);
+    TDrawingEllipse* hatched = ellipse(90, 90, 30, 15, -30, true);
+    hatched->SetPattern(Hatch.get());
+    hatched->SetColor(0x4080FF);
+    hatched->SetBorderColor(0xFFFFFF);
+    TDrawingEllipse* solid = ellipse(30, 35, 22, 14, 0, false, 30, 300);
+    solid->SetPattern(&SolidPolygonPattern());
+    solid->SetColor(0x20A020);
+    solid->SetBorderColor(0xFFFF00);
+    TDrawingEllipse* chord = ellipse(90, 35, 25, 10, 45, false, 200, 420);
+    chord->SetDrawChord(true);
+    chord->SetColor(0x00FFFF);
+    ellipse(140, 40, 14, 28, 0, false, -60, 60)->SetColor(0xFFFFFF);
+    for (auto& item : Layer().List)
+        item->Draw();
+    EXPECT_TRUE(MatchesGolden(*Surface, "drawing_ellipses"));
 }
 
 TEST_F(DrawingRender, SelectionAndCurrentVertexMarks)

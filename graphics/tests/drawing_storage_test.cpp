@@ -12,8 +12,10 @@
 #include "engine/polygon_pattern.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_circle.h"
+#include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "graphics/drawing_point.h"
 #include "graphics/drawing_vertex.h"
 #include "graphics/line_type.h"
 #include "graphics/polygon_pattern_library.h"
@@ -116,6 +118,38 @@ struct DrawingStorage : ::testing::Test {
         arc->LTypeFactor = 2;
     }
 
+    template <class T>
+    static T* Add(TDrawingLayer& layer, int32_t kind)
+    {
+        auto item = NewDrawingItemOfKind(kind, layer);
+        T* t = static_cast<T*>(item.get());
+        layer.AddItem(std::move(item));
+        return t;
+    }
+    // One item of every kind beyond lines and circles, with fields away
+    // from their defaults.
+    static void FillEveryKind(TDrawing& d)
+    {
+        TDrawingLayer& layer = *d.GetDefaultLayer();
+        auto* e = Add<TDrawingEllipse>(layer, DrawingEllipseKind);
+        e->SetPoint(0, {3, 4});
+        e->SetRX(6);
+        e->SetRY(2);
+        e->SetAngle(30);
+        e->SetStartAngle(-20);
+        e->SetEndAngle(140);
+        e->SetDrawChord(true);
+        auto* full = Add<TDrawingEllipse>(layer, DrawingEllipseKind);
+        full->SetClosed(true);
+        full->SetRX(5);
+        full->SetRY(1);
+        full->SetPattern(&SolidPolygonPattern());
+        auto* pt = Add<TDrawingPoint>(layer, DrawingPointKind);
+        pt->SetX(100.25);
+        pt->SetY(-7);
+        pt->SetZ(310.5);
+    }
+
     static void ExpectSameItems(const TDrawing& a, const TDrawing& b)
     {
         ASSERT_EQ(a.Count(), b.Count());
@@ -209,6 +243,37 @@ TEST_F(DrawingStorage, ThreeLayersOfLinesArcsCirclesAndHatchesReadBackEqual)
     const fs::path again = Folder.Path / "again.qzw";
     Save(*loaded.Drawing, again);
     EXPECT_EQ(BlockBytes(file), BlockBytes(again));
+}
+
+TEST_F(DrawingStorage, EveryKindReadsBackAndSavesTheSameBytes)
+{
+    TDrawingProject saved, loaded;
+    FillEveryKind(*saved.Drawing);
+    const fs::path file = Folder.Path / "every.qzw";
+    Save(*saved.Drawing, file);
+    EXPECT_FALSE(Load(*loaded.Drawing, file));
+    const TDrawingLayer& a = *saved.Drawing->GetDefaultLayer();
+    const TDrawingLayer& b = *loaded.Drawing->GetDefaultLayer();
+    ASSERT_EQ(a.Count(), b.Count());
+    for (int32_t i = 0; i < a.Count(); ++i)
+        EXPECT_EQ(a.Item(i)->ItemType, b.Item(i)->ItemType) << i;
+    const auto& e = static_cast<const TDrawingEllipse&>(*b.Item(0));
+    EXPECT_EQ(e.RX, 6);
+    EXPECT_EQ(e.Angle, 30);
+    EXPECT_EQ(e.StartAngle, -20);
+    EXPECT_TRUE(e.DrawChord);
+    EXPECT_EQ(e.GetPoint(2).xi, static_cast<const TDrawingEllipse&>(*a.Item(0)).GetPoint(2).xi);
+    EXPECT_TRUE(static_cast<const TDrawingEllipse&>(*b.Item(1)).Closed);
+    const auto& pt = static_cast<const TDrawingPoint&>(*b.Item(2));
+    EXPECT_EQ(pt.Z, 310.5) << "a point keeps its height";
+    const fs::path again = Folder.Path / "every-again.qzw";
+    Save(*loaded.Drawing, again);
+    EXPECT_EQ(BlockBytes(file), BlockBytes(again));
+    if (std::getenv("VIALTRO_UPDATE_GOLDEN")) {
+        const fs::path corpus = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "fuzz" /
+                                "corpus" / "drawing_block" / "every_kind";
+        std::ofstream(corpus, std::ios::binary) << BlockBytes(file);
+    }
 }
 
 TEST_F(DrawingStorage, SmallDrawingBlockMatchesTheCommittedBytes)
