@@ -10,6 +10,7 @@
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_point.h"
+#include "graphics/drawing_string.h"
 #include "graphics/drawing_view.h"
 #include "graphics/layer_view_vars.h"
 #include "graphics/polygon_pattern_library.h"
@@ -366,6 +367,8 @@ std::unique_ptr<TDrawingItem> NewDrawingItemOfKind(int32_t Kind, TDrawingLayer& 
         return std::make_unique<TDrawingCircle>(&Layer);
     case DrawingEllipseKind:
         return std::make_unique<TDrawingEllipse>(&Layer);
+    case DrawingStringKind:
+        return std::make_unique<TDrawingString>(&Layer);
     case DrawingPointKind:
         return std::make_unique<TDrawingPoint>(&Layer);
     default:

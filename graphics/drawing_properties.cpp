@@ -9,6 +9,7 @@
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_point.h"
+#include "graphics/drawing_string.h"
 #include "graphics/drawing_vertex.h"
 #include "graphics/drawing_view.h"
 #include "graphics/polygon_pattern.h"
@@ -303,6 +304,47 @@ void TDrawingPoint::RegisterProperties(IDrawingPropertySink& Sink)
         Sink, "Y", K::Real, [this] { return V(Y); }, [this](double v) { SetY(v); });
     AddRW<double>(
         Sink, "Z", K::Real, [this] { return V(Z); }, [this](double v) { SetZ(v); });
+    Sink.Close();
+    Sink.ClosePage();
+}
+
+void TDrawingString::RegisterProperties(IDrawingPropertySink& Sink)
+{
+    TDrawingItem::RegisterProperties(Sink);
+    Sink.OpenPage(TranslateText(StandardPage));
+    Sink.Open(TranslateText("Χαρακτηριστικά"), false);
+    AddRW<std::string>(
+        Sink, "Κείμενο", K::Dialog, [this] { return V(Text); }, [this](const std::string&) { EditText(); });
+    AddRW<double>(
+        Sink, "Ύψος", K::Real, [this] { return V(Size); }, [this](double v) { SetSize(v); });
+    AddRW<double>(
+        Sink, "Πλάτος", K::Real, [this] { return V(Width); }, [this](double v) { SetWidth(v); });
+    Sink.Close();
+    Sink.Open(TranslateText("Θέση"), false);
+    AddRW<double>(
+        Sink, "X", K::Real, [this] { return V(X); }, [this](double v) { SetX(v); });
+    AddRW<double>(
+        Sink, "Y", K::Real, [this] { return V(Y); }, [this](double v) { SetY(v); });
+    Sink.Close();
+    Sink.Open(TranslateText("Γραμματοσειρά"), false);
+    AddRW<std::string>(
+        Sink, "Όνομα", K::FontName, [this] { return V(FontName); },
+        [this](const std::string& v) { SetFontName(v); });
+    AddRW<bool>(
+        Sink, "Έντονη γραφή", K::Boolean, [this] { return V(FontStyle.Contains(polyra::vcfsBold)); },
+        [this](bool v) { SetBold(v); });
+    AddRW<bool>(
+        Sink, "Πλάγια Γραφή", K::Boolean, [this] { return V(FontStyle.Contains(polyra::vcfsItalics)); },
+        [this](bool v) { SetItalic(v); });
+    Sink.Close();
+    Sink.Open(TranslateText("Διάταξη"), false);
+    AddRW<int32_t>(
+        Sink, "Θέση κειμένου#Alignment#", K::TextAlignment, [this] { return V(Alignment); },
+        [this](int32_t v) { SetAlignment(v); });
+    AddRW<double>(
+        Sink, "Μετακίνηση", K::Real, [this] { return V(Displacement); }, [this](double v) { SetDisplacement(v); });
+    AddRW<double>(
+        Sink, "Περιστροφή", K::Real, [this] { return V(Angle); }, [this](double v) { SetAngle(v); });
     Sink.Close();
     Sink.ClosePage();
 }

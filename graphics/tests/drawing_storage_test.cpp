@@ -16,6 +16,7 @@
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_point.h"
+#include "graphics/drawing_string.h"
 #include "graphics/drawing_vertex.h"
 #include "graphics/line_type.h"
 #include "graphics/polygon_pattern_library.h"
@@ -148,6 +149,18 @@ struct DrawingStorage : ::testing::Test {
         pt->SetX(100.25);
         pt->SetY(-7);
         pt->SetZ(310.5);
+        auto* text = Add<TDrawingString>(layer, DrawingStringKind);
+        text->SetText("Οδός\\Pline two");
+        text->SetX(12);
+        text->SetY(-4);
+        text->SetAngle(33);
+        text->SetSize(0.45);
+        text->SetDisplacement(0.2);
+        text->SetAlignment(8);
+        text->SetFontName("DejaVu Sans");
+        text->SetItalic(true);
+        text->SetPaperSpace(false);
+        text->SetWidth(7.5);
     }
 
     static void ExpectSameItems(const TDrawing& a, const TDrawing& b)
@@ -266,6 +279,14 @@ TEST_F(DrawingStorage, EveryKindReadsBackAndSavesTheSameBytes)
     EXPECT_TRUE(static_cast<const TDrawingEllipse&>(*b.Item(1)).Closed);
     const auto& pt = static_cast<const TDrawingPoint&>(*b.Item(2));
     EXPECT_EQ(pt.Z, 310.5) << "a point keeps its height";
+    const auto& text = static_cast<const TDrawingString&>(*b.Item(3));
+    EXPECT_EQ(text.Text, "Οδός\\Pline two");
+    EXPECT_EQ(text.Alignment, 8);
+    EXPECT_EQ(text.Size, 0.45);
+    EXPECT_EQ(text.FontName, "DejaVu Sans");
+    EXPECT_EQ(text.FontStyle.Bits, 2);
+    EXPECT_FALSE(text.PaperSpace);
+    EXPECT_EQ(text.Width, 7.5);
     const fs::path again = Folder.Path / "every-again.qzw";
     Save(*loaded.Drawing, again);
     EXPECT_EQ(BlockBytes(file), BlockBytes(again));
@@ -274,6 +295,18 @@ TEST_F(DrawingStorage, EveryKindReadsBackAndSavesTheSameBytes)
                                 "corpus" / "drawing_block" / "every_kind";
         std::ofstream(corpus, std::ios::binary) << BlockBytes(file);
     }
+}
+
+TEST_F(DrawingStorage, StoredTextHeightOfZeroReadsAsTheDefault)
+{
+    TDrawingProject saved, loaded;
+    auto* text = Add<TDrawingString>(*saved.Drawing->GetDefaultLayer(), DrawingStringKind);
+    text->SetText("t");
+    text->Size = 0;
+    const fs::path file = Folder.Path / "zero.qzw";
+    Save(*saved.Drawing, file);
+    EXPECT_FALSE(Load(*loaded.Drawing, file));
+    EXPECT_EQ(static_cast<const TDrawingString&>(*loaded.Drawing->GetDefaultLayer()->Item(0)).Size, 0.3);
 }
 
 TEST_F(DrawingStorage, SmallDrawingBlockMatchesTheCommittedBytes)
