@@ -9,6 +9,8 @@
 #include "document/undo.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_circle.h"
+#include "graphics/project_image_set.h"
+#include "graphics/drawing_image.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_view.h"
 #include "graphics/polygon_pattern.h"
@@ -331,9 +333,31 @@ void TDrawing::Translate(double XOff, double YOff, double ZOff)
             item->Translate(XOff, YOff, ZOff);
 }
 
+void TDrawing::MarkImages(TImageSet& Set) const
+{
+    for (const auto& layer : LayerList)
+        for (const auto& item : layer->List)
+            if (const auto* image = dynamic_cast<const TDrawingImage*>(item.get()))
+                image->MarkImage(Set);
+}
+
 void RegisterPlanDrawing(TProjectModelRegistry& registry)
 {
     registry.PlanDrawing = [](TProject& project) { return std::make_unique<TDrawing>(&project); };
+    if (auto images = registry.ImageSet)
+        registry.ImageSet = [images](TProject& project) {
+            std::unique_ptr<TProjectModel> model = images(project);
+            if (auto* set = dynamic_cast<TProjectImageSet*>(model.get())) {
+                auto before = set->MarkImages;
+                set->MarkImages = [before, &project](TImageSet& used) {
+                    if (before)
+                        before(used);
+                    if (auto* drawing = dynamic_cast<TDrawing*>(project.PlanDrawing.get()))
+                        drawing->MarkImages(used);
+                };
+            }
+            return model;
+        };
     auto patterns = registry.PolygonPatterns;
     if (!patterns)
         return;

@@ -22,6 +22,7 @@ namespace vialtro {
 class TDrawingCarbonItem;
 class TDrawingCircle;
 class TDrawingLayer;
+class TImageSet;
 class TPolygonPattern;
 
 struct TDrawingPrintOptions {
@@ -88,6 +89,8 @@ public:
     void CollectUsedPolygonPatterns(std::vector<TPolygonPattern*>& Patterns) const;
 
     void Translate(double XOff, double YOff, double ZOff);
+    // Marks the pictures the image items use, for the project's next save.
+    void MarkImages(TImageSet& Set) const;
 
     // Symbol components are not built yet: none to save, none read.
     int32_t SymbolComponentCount() const override { return 0; }

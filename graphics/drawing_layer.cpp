@@ -7,6 +7,7 @@
 #include "graphics/drawing.h"
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_ellipse.h"
+#include "graphics/drawing_image.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_point.h"
@@ -369,6 +370,8 @@ std::unique_ptr<TDrawingItem> NewDrawingItemOfKind(int32_t Kind, TDrawingLayer& 
         return std::make_unique<TDrawingEllipse>(&Layer);
     case DrawingStringKind:
         return std::make_unique<TDrawingString>(&Layer);
+    case DrawingImageKind:
+        return std::make_unique<TDrawingImage>(&Layer);
     case DrawingPointKind:
         return std::make_unique<TDrawingPoint>(&Layer);
     default:

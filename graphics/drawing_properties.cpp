@@ -2,9 +2,11 @@
 #include "graphics/drawing_properties.h"
 
 #include "core/translate.h"
+#include "engine/image.h"
 #include "document/project.h"
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_ellipse.h"
+#include "graphics/drawing_image.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
@@ -345,6 +347,59 @@ void TDrawingString::RegisterProperties(IDrawingPropertySink& Sink)
         Sink, "Μετακίνηση", K::Real, [this] { return V(Displacement); }, [this](double v) { SetDisplacement(v); });
     AddRW<double>(
         Sink, "Περιστροφή", K::Real, [this] { return V(Angle); }, [this](double v) { SetAngle(v); });
+    Sink.Close();
+    Sink.ClosePage();
+}
+
+void TDrawingImage::RegisterProperties(IDrawingPropertySink& Sink)
+{
+    TDrawingItem::RegisterProperties(Sink);
+    Sink.OpenPage(TranslateText(StandardPage));
+    Sink.Open(TranslateText("Χαρακτηριστικά"), false);
+    auto transparency = [&] {
+        AddRW<int32_t>(
+            Sink, "Διαφάνεια", K::Integer, [this] { return V(GetTransparency()); },
+            [this](int32_t v) { SetTransparency(v); });
+    };
+    if (ExternalFile) {
+        AddRO(Sink, "Αρχείο", K::String, [this] { return V(Description); });
+        AddRO(Sink, "Ύψος", K::Real, [this] { return V(Size); });
+        transparency();
+        Sink.Close();
+        Sink.Open(TranslateText("Θέση"), false);
+        AddRO(Sink, "X", K::Real, [this] { return V(X); });
+        AddRO(Sink, "Y", K::Real, [this] { return V(Y); });
+        Sink.Close();
+        Sink.ClosePage();
+        return;
+    }
+    AddRW<std::string>(
+        Sink, "Όνομα", K::ImageFile, [this] { return V(Description); },
+        [this](const std::string& v) { LoadImage(v); });
+    AddRW<double>(
+        Sink, "Ύψος", K::Real, [this] { return V(Size); }, [this](double v) { SetSize(v); });
+    transparency();
+    Sink.Close();
+    Sink.Open(TranslateText("Θέση"), false);
+    AddRW<double>(
+        Sink, "X", K::Real, [this] { return V(X); }, [this](double v) { SetX(v); });
+    AddRW<double>(
+        Sink, "Y", K::Real, [this] { return V(Y); }, [this](double v) { SetY(v); });
+    Sink.Close();
+    Sink.Open(TranslateText("Διάταξη"), false);
+    AddRW<int32_t>(
+        Sink, "Κέντρο", K::TextAlignment, [this] { return V(Alignment); }, [this](int32_t v) { SetAlignment(v); });
+    AddRW<double>(
+        Sink, "Μετακίνηση", K::Real, [this] { return V(Displacement); }, [this](double v) { SetDisplacement(v); });
+    AddRW<double>(
+        Sink, "Περιστροφή", K::Real, [this] { return V(Angle); }, [this](double v) { SetAngle(v); });
+    Sink.Close();
+    Sink.ClosePage();
+    Sink.OpenPage(TranslateText("Πρόσθετα"));
+    Sink.Open(TranslateText("Χαρακτηριστικά"), false);
+    AddRO(Sink, "Πλάτος", K::Integer, [this] { return V(Image ? Image->Width : 0); });
+    AddRO(Sink, "Ύψος", K::Integer, [this] { return V(Image ? Image->Height : 0); });
+    AddRO(Sink, "Μέγεθος", K::Real, [this] { return V(static_cast<double>(GetImageBytes())); });
     Sink.Close();
     Sink.ClosePage();
 }

@@ -13,6 +13,7 @@
 #include "graphics/drawing.h"
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_ellipse.h"
+#include "graphics/drawing_image.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_point.h"
@@ -161,6 +162,14 @@ struct DrawingStorage : ::testing::Test {
         text->SetItalic(true);
         text->SetPaperSpace(false);
         text->SetWidth(7.5);
+        auto* image = Add<TDrawingImage>(layer, DrawingImageKind);
+        image->SetX(-50);
+        image->SetY(25);
+        image->SetSize(3.5);
+        image->SetAngle(12);
+        image->SetAlignment(4);
+        image->SetTransparency(40);
+        image->Description = "aerial.png";
     }
 
     static void ExpectSameItems(const TDrawing& a, const TDrawing& b)
@@ -287,6 +296,12 @@ TEST_F(DrawingStorage, EveryKindReadsBackAndSavesTheSameBytes)
     EXPECT_EQ(text.FontStyle.Bits, 2);
     EXPECT_FALSE(text.PaperSpace);
     EXPECT_EQ(text.Width, 7.5);
+    const auto& image = static_cast<const TDrawingImage&>(*b.Item(4));
+    EXPECT_EQ(image.Size, 3.5);
+    EXPECT_EQ(image.Alignment, 4);
+    EXPECT_NEAR(image.Alpha, 0.6, 1e-12);
+    EXPECT_EQ(image.Description, "aerial.png");
+    EXPECT_EQ(image.Image, nullptr) << "no picture in the set: the placeholder";
     const fs::path again = Folder.Path / "every-again.qzw";
     Save(*loaded.Drawing, again);
     EXPECT_EQ(BlockBytes(file), BlockBytes(again));

@@ -1,6 +1,10 @@
 #include "graphics/ui/qt_overlay_timer.h"
 
+#include "graphics/drawing_string.h"
 #include "graphics/grx.h"
+#include "graphics/ui/inp_multiline_text_form.h"
+
+#include <QApplication>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -50,6 +54,9 @@ void InstallQtViewServices()
     services.ScreenDPIScale = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->logicalDotsPerInch() / 96.0 : 1.0;
+    };
+    TDrawingString::EditTextDialog = [](std::string& text) {
+        return InputMultilineText(QApplication::activeWindow(), text);
     };
 }
 
