@@ -12,6 +12,7 @@
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_point.h"
 #include "graphics/drawing_string.h"
+#include "graphics/drawing_symbol.h"
 #include "graphics/drawing_view.h"
 #include "graphics/layer_view_vars.h"
 #include "graphics/polygon_pattern_library.h"
@@ -359,6 +360,19 @@ void TDrawingLayer::AssignTo(TCloneable& clone) const
     c->Pattern = Pattern;
 }
 
+TDrawingSymbol* TDrawingLayer::InsertSymbol(int32_t SymbolIdx)
+{
+    TDrawing* drawing = Drawing();
+    TSymbolComponent* symbol = drawing ? drawing->Symbol(SymbolIdx) : nullptr;
+    if (!symbol)
+        return nullptr;
+    auto instance = std::make_unique<TDrawingSymbol>(this);
+    instance->Symbol = symbol;
+    TDrawingSymbol* p = instance.get();
+    List.push_back(std::move(instance));
+    return p;
+}
+
 std::unique_ptr<TDrawingItem> NewDrawingItemOfKind(int32_t Kind, TDrawingLayer& Layer)
 {
     switch (Kind) {
@@ -370,6 +384,8 @@ std::unique_ptr<TDrawingItem> NewDrawingItemOfKind(int32_t Kind, TDrawingLayer& 
         return std::make_unique<TDrawingEllipse>(&Layer);
     case DrawingStringKind:
         return std::make_unique<TDrawingString>(&Layer);
+    case DrawingSymbolKind:
+        return std::make_unique<TDrawingSymbol>(&Layer);
     case DrawingImageKind:
         return std::make_unique<TDrawingImage>(&Layer);
     case DrawingPointKind:

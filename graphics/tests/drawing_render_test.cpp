@@ -13,6 +13,8 @@
 #include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "graphics/drawing_symbol.h"
+#include "graphics/symbol_component.h"
 #include "graphics/drawing_vertex.h"
 #include "graphics/gamma_colors.h"
 #include "graphics/line_type.h"
@@ -146,6 +148,38 @@ TEST_F(DrawingRender, HatchedEllipsesAndEllipticArcs)
     for (auto& item : Layer().List)
         item->Draw();
     EXPECT_TRUE(MatchesGolden(*Surface, "drawing_ellipses"));
+}
+
+TEST_F(DrawingRender, SymbolInstancesDrawTheirDefinitionDisplaced)
+{
+    TDrawing& d = *P->Drawing;
+    TSymbolComponent* s = d.NewSymbolComponent();
+    auto add = [&](std::unique_ptr<TDrawingItem> item) { s->AddDrawingItem(std::move(item)); };
+    auto line = std::make_unique<TDrawingLine>(s);
+    line->AddPoint(-1, -10, -6, 0, false);
+    line->AddPoint(-1, 10, -6, 0, false);
+    line->AddPoint(-1, 0, 10, 0, false);
+    line->Closed = true;
+    line->SetColor(0xFFFF00);
+    add(std::move(line));
+    auto circle = std::make_unique<TDrawingCircle>(s);
+    circle->SetClosed(true);
+    circle->SetRad(4);
+    circle->SetColor(0x00FFFF);
+    circle->SetPattern(&SolidPolygonPattern());
+    circle->SetBorderColor(0xFF0000);
+    add(std::move(circle));
+    const double at[][2] = {{30, 30}, {80, 60}, {130, 90}};
+    for (const auto& p : at) {
+        TDrawingSymbol* inst = Layer().InsertSymbol(0);
+        inst->SetX(p[0]);
+        inst->SetY(p[1]);
+        inst->Draw();
+    }
+    auto* last = static_cast<TDrawingSymbol*>(Layer().List.back().get());
+    last->ReCalcLimits();
+    last->DrawSelected();
+    EXPECT_TRUE(MatchesGolden(*Surface, "drawing_symbols"));
 }
 
 TEST_F(DrawingRender, SelectionAndCurrentVertexMarks)

@@ -18,6 +18,8 @@
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_point.h"
 #include "graphics/drawing_string.h"
+#include "graphics/drawing_symbol.h"
+#include "graphics/symbol_component.h"
 #include "graphics/drawing_vertex.h"
 #include "graphics/line_type.h"
 #include "graphics/polygon_pattern_library.h"
@@ -170,6 +172,17 @@ struct DrawingStorage : ::testing::Test {
         image->SetAlignment(4);
         image->SetTransparency(40);
         image->Description = "aerial.png";
+        TSymbolComponent* symbol = d.NewSymbolComponent();
+        symbol->Name = "manhole";
+        symbol->BasePointX = 1;
+        auto mark = std::make_unique<TDrawingEllipse>(symbol);
+        mark->SetClosed(true);
+        mark->SetRX(1);
+        mark->SetRY(0.5);
+        symbol->AddDrawingItem(std::move(mark));
+        TDrawingSymbol* instance = layer.InsertSymbol(0);
+        instance->SetX(40);
+        instance->SetY(41);
     }
 
     static void ExpectSameItems(const TDrawing& a, const TDrawing& b)
@@ -302,6 +315,10 @@ TEST_F(DrawingStorage, EveryKindReadsBackAndSavesTheSameBytes)
     EXPECT_NEAR(image.Alpha, 0.6, 1e-12);
     EXPECT_EQ(image.Description, "aerial.png");
     EXPECT_EQ(image.Image, nullptr) << "no picture in the set: the placeholder";
+    ASSERT_EQ(loaded.Drawing->SymbolComponentCount(), 1);
+    EXPECT_EQ(loaded.Drawing->Symbol(0)->Name, "manhole");
+    EXPECT_EQ(loaded.Drawing->Symbol(0)->Items.size(), 1u);
+    EXPECT_EQ(static_cast<const TDrawingSymbol&>(*b.Item(5)).Symbol, loaded.Drawing->Symbol(0));
     const fs::path again = Folder.Path / "every-again.qzw";
     Save(*loaded.Drawing, again);
     EXPECT_EQ(BlockBytes(file), BlockBytes(again));
