@@ -18,6 +18,7 @@
 #include "graphics/screen_drawing.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace vialtro {
 
@@ -240,7 +241,7 @@ void TDrawingCircle::RenderScaled(double PrintScaleX, double X, double Y, double
         polyra::vcTranslate(OffsetX, OffsetY);
     } else {
         if (Angle != Undefined)
-            polyra::vcRotateAbout(Angle, OffsetX, OffsetY);
+            polyra::vcRotateAbout(Angle * std::numbers::pi / 180, OffsetX, OffsetY);
         if (ScaleX != Undefined)
             polyra::vcScaleAbout(ScaleX, ScaleY, OffsetX, OffsetY);
     }
