@@ -210,7 +210,7 @@ void TGrxOriz::UnregisterTerrain(TCloneable& terrain)
         GrxLists[k].clear();
         GrxListsKinds[k].clear();
     }
-    std::erase_if(FTerrainItems, [t](const auto& entry) { return std::get<0>(entry.first) == t; });
+    FTerrainItems.erase(t);
 }
 
 void TGrxOriz::RegisterTerrainLayer(TTerrainLayer& layer)
@@ -250,7 +250,10 @@ TDrawingSnapFlags TGrxOriz::SnapFlags() const
 
 TTerrainElementItem* TGrxOriz::TerrainItem(TTerrain& Terrain, int Kind, int32_t Index)
 {
-    auto& slot = FTerrainItems[{&Terrain, Kind, Index}];
+    auto& faces = FTerrainItems[&Terrain][static_cast<size_t>(Kind)];
+    if (faces.size() <= static_cast<size_t>(Index))
+        faces.resize(static_cast<size_t>(Index) + 1);
+    auto& slot = faces[static_cast<size_t>(Index)];
     if (!slot)
         slot = std::make_unique<TTerrainElementItem>(Terrain, Kind, Index);
     return slot.get();

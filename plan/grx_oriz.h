@@ -22,10 +22,10 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -227,7 +227,9 @@ private:
     void TrySnap(TGrxItem& Item, double xi, double yi, double& Best, double& sX, double& sY, int& Result);
 
     std::unique_ptr<TPlanContents> FContents;
-    std::map<std::tuple<const TTerrain*, int, int32_t>, std::unique_ptr<TTerrainElementItem>> FTerrainItems;
+    // The faces of each terrain by kind and element index.
+    std::unordered_map<const TTerrain*, std::array<std::vector<std::unique_ptr<TTerrainElementItem>>, 3>>
+        FTerrainItems;
 };
 
 // Registers the plan view's factory (view type 1) with the project models.
