@@ -34,6 +34,7 @@
 #include "engine/vector_text.h"
 #include "graphics/graphics_start.h"
 #include "graphics/ui/qt_overlay_timer.h"
+#include "plan/grx_oriz.h"
 #include "terrain/terrain_start.h"
 #include "road/road_print_options.h"
 
@@ -115,6 +116,7 @@ void InitializeGlobals(TScreenSize screen)
     // The drawing library's models of every project.
     RegisterGraphicsModels(ProjectModelRegistry());
     RegisterTerrainModels(ProjectModelRegistry());
+    RegisterPlanView(ProjectModelRegistry());
     LogLine("Initializating procedural images");
     RegisterProgramIcons();
     SetPINamePrefix();
