@@ -1,6 +1,7 @@
 #include "plan/grx_oriz.h"
 
 #include "plan/plan_contents.h"
+#include "plan/plan_panels.h"
 #include "plan/terrain_element_item.h"
 #include "plan/terrain_set_view_settings.h"
 
@@ -71,6 +72,8 @@ TGrxOriz::TGrxOriz(TCloneable* aOwner, std::unique_ptr<TPlanContents> Contents)
     ViewVars.SetDefaults();
     ViewVars.TerrainSet->Terrain.Shading.ColorMapping.Elevation.Gamma = DisplayGamma;
     CurrentError = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+    SecPanel = std::make_unique<TSecPanel>(this);
+    DebugPanel = std::make_unique<TDebugPanel>(this);
 }
 
 TGrxOriz::~TGrxOriz()

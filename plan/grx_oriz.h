@@ -31,10 +31,13 @@
 
 namespace vialtro {
 
+class TDebugPanel;
+class TDrawablePanel;
 class TDrawing;
 class TDrawingLayer;
 class TPlanContents;
 class TRoad;
+class TSecPanel;
 class TTerrain;
 class TTerrainElementItem;
 class TTerrainSet;
@@ -164,6 +167,11 @@ public:
     bool WhitePrintMode() override { return false; }
     bool GetHint(int, int, std::string&) override { return false; }
 
+    // The panels to show this frame: the section preview while a station
+    // of a road with a section set is selected, the statistics with the
+    // internal features on.
+    void GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels);
+
     // ---- picking and snapping ----
     TGrxItem* FindItemNear(double xi, double yi, double MouseNear, TFloatData& floatData) override;
     std::vector<TGrxItem*> FindItemListNear(double xi, double yi, double MouseNear) override;
@@ -205,6 +213,8 @@ public:
     TGrxPlanViewSettings ViewVars;
     double BackSize = 100, BackX = 0, BackY = 0, BackLastCheckPos = 0;
     TWorldPoint CurrentError{Undefined, Undefined};
+    std::unique_ptr<TSecPanel> SecPanel;
+    std::unique_ptr<TDebugPanel> DebugPanel;
 
 private:
     void Init();

@@ -2,6 +2,7 @@
 #include "plan/grx_oriz.h"
 
 #include "plan/plan_contents.h"
+#include "plan/plan_panels.h"
 #include "plan/terrain_element_item.h"
 #include "plan/terrain_set_view_settings.h"
 
@@ -70,6 +71,14 @@ void TGrxOriz::Draw()
     DrawOverlay();
     vcSetTextAlignment(AlignCentre);
     vcSetTextDisplacement(0);
+    // The plan view shows no hint boxes.
+    std::vector<TDrawablePanel*> panels;
+    GetVisiblePanels(panels);
+    if (!panels.empty()) {
+        const double w = ContextWidth(), h = ContextHeight();
+        vcSetWindow(-w / 2, w / 2, -h / 2, h / 2);
+        DrawPanels(*this, panels);
+    }
 }
 
 void TGrxOriz::DrawZIndexedItems()

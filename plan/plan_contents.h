@@ -14,7 +14,9 @@
 
 namespace vialtro {
 
+class TDiaPlace;
 class TDiaplat;
+class TSecPanel;
 class TDrawing;
 class TGrxItem;
 class TProject;
@@ -45,9 +47,17 @@ public:
     virtual bool HasSectionSet(int32_t roadSetId) const { return false; }
 };
 
-// The steps of later subsystems that the project answer calls; unset ones
-// answer nothing.
+// A rectangle of a panel in device pixels.
+struct TPanelRect {
+    double Left, Top, Right, Bottom;
+};
+
+// The steps of later subsystems that the project answer and the plan view
+// call; unset ones answer or draw nothing.
 struct TPlanContentsHooks {
+    // The station's cross-section preview centred in the rectangle, its
+    // frame taken from the panel (LockScale on) or stored there.
+    std::function<void(TDiaPlace&, const TPanelRect&, TSecPanel&)> DrawStationPreview;
     std::function<std::vector<TGrxItem*>(TProject&)> Intersections, Interchanges, Merges, PrintPages;
     std::function<TRoad*(const TGrxItem&)> JunctionMainRoad, JunctionSecRoad;
     std::function<void(TGrxItem&, int32_t)> SetJunctionDrawCount;

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -43,6 +44,7 @@ public:
         return it == JunctionRoads.end() ? nullptr : it->second.second;
     }
     void SetJunctionDrawCount(TGrxItem& j, int32_t count) override { DrawCounts[&j] = count; }
+    bool HasSectionSet(int32_t roadSetId) const override { return SectionSets.count(roadSetId) > 0; }
 
     std::vector<TRoad*> RoadList;
     TDrawing* DrawingPtr = nullptr;
@@ -50,6 +52,7 @@ public:
     std::vector<TGrxItem*> AtGrade, Changes, MergeList, Pages;
     std::map<const TGrxItem*, std::pair<TRoad*, TRoad*>> JunctionRoads;
     std::map<const TGrxItem*, int32_t> DrawCounts;
+    std::set<int32_t> SectionSets;
 };
 
 // A square item that logs its name when drawn and is picked within its box.
