@@ -35,6 +35,7 @@
 #include "engine/image_files.h"
 #include "graphics/graphics_start.h"
 #include "graphics/ui/qt_overlay_timer.h"
+#include "plan/grx_oriz.h"
 #include "terrain/terrain_start.h"
 #include "road/horiz.h"
 #include "road/road_print_options.h"
@@ -118,6 +119,7 @@ void InitializeGlobals(TScreenSize screen)
     RegisterGraphicsModels(ProjectModelRegistry());
     RegisterTerrainModels(ProjectModelRegistry());
     RegisterPlanNetwork(ProjectModelRegistry());
+    RegisterPlanView(ProjectModelRegistry());
     LogLine("Initializating procedural images");
     RegisterProgramIcons();
     SetPINamePrefix();
