@@ -4,6 +4,7 @@
 #include "app/hidden_main_form.h"
 #include "app/program_data.h"
 #include "app/main_form.h"
+#include "road/ui/oriz_workspace.h"
 #include "ui/message_form.h"
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"
@@ -115,6 +116,8 @@ void InitializeGlobals(TScreenSize screen)
     // The drawing library's models of every project.
     RegisterGraphicsModels(ProjectModelRegistry());
     RegisterTerrainModels(ProjectModelRegistry());
+    // The work windows the main window shows as its workspaces.
+    RegisterOrizWorkspace();
     LogLine("Initializating procedural images");
     RegisterProgramIcons();
     SetPINamePrefix();

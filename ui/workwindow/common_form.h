@@ -12,12 +12,15 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 class QKeyEvent;
 class QMenu;
 class QMouseEvent;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWheelEvent;
 
 namespace polyra {
@@ -69,6 +72,17 @@ public:
     // The main window's active control.
     virtual QWidget* ActiveControl() const = 0;
     virtual void SetActiveControl(QWidget* Control) = 0;
+    // A work window's message list in the main window's messages window,
+    // with its double-click handler and pop-up menu (0 plan, 1 profile,
+    // 2 sections, 3 3D); nothing where there is no messages window.
+    virtual QTreeWidget* AddMessageList(int32_t Workspace, std::function<void(QTreeWidgetItem*)> OnDblClick,
+                                        QMenu* Menu)
+    {
+        (void)Workspace, (void)OnDblClick, (void)Menu;
+        return nullptr;
+    }
+    // Shows the messages window with that list in it.
+    virtual void ShowMessageList(QWidget* List) { (void)List; }
 };
 
 struct TCurrentMsg {
