@@ -89,6 +89,8 @@ TOrizForm::TOrizForm(QWidget* Parent) : TCommonForm(Parent)
     PolyraControl->OnKeyUp = [this](polyra::TPolyraControl*, QKeyEvent* e) {
         PolyraControlKeyUp(e->key(), e->modifiers());
     };
+    BuildToolBars();
+    BuildMenus();
 }
 
 TOrizForm::~TOrizForm() = default;
@@ -509,8 +511,10 @@ bool TOrizForm::PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift)
     case Qt::Key_4:
         if (!(Shift & Qt::AltModifier))
             return false;
-        if (OnToggleLockState)
-            OnToggleLockState(Key - Qt::Key_1);
+        if (QAction* button = std::array{bStateDrawing, bStateEdafos, bStateXaraji, bStatePrint}[Key - Qt::Key_1]) {
+            button->toggle();
+            LockStateSet();
+        }
         return true;
     default: return false;
     }

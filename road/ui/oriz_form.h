@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+class QMenuBar;
+class QToolBar;
+
 namespace vialtro {
 
 class IOrizPlanLink;
@@ -73,6 +76,26 @@ public:
     virtual void SelectionChanged();
     // The status text of panel 0 for a world point.
     std::string PointerStatusText(double X, double Y, bool QueryTerrain);
+
+    // ---- tool bars, menus and lock states ----
+    // The binding of the base, then the lock buttons from the view.
+    void InitializeForm() override;
+    // The four state buttons follow the view's switches.
+    void SetLockButtons();
+    // The switches, tool bars, menus and quick-search fields follow the
+    // four state buttons (a button down: the kind can be edited); selected
+    // items that can no longer be picked are deselected.
+    virtual void LockStateSet();
+    // A command of the window or of its main menu by name: a QAction of
+    // the window, else of the main window; nothing when neither has it.
+    QAction* Command(const QString& Name) const;
+    // The window's main menu, merged into the main window's menu.
+    QMenuBar* OrizMenu = nullptr;
+    QToolBar* tbSelectable = nullptr;
+    QAction *bStateDrawing = nullptr, *bStateEdafos = nullptr, *bStateXaraji = nullptr, *bStatePrint = nullptr;
+    // The quick-search fields that the lock states enable, by name
+    // ("edString", "edGroundPoint", "edRoadKor", "edRoadDia", "edRoadXth").
+    std::function<void(const char* Field, bool Enabled)> OnQuickSearchField;
 
     // ---- calculation sessions and the message tree ----
     // A session: the counter raised and the tree emptied; at its end the
@@ -135,8 +158,6 @@ public:
     // The right-click menu of a world point (mode 0); none until the plan's
     // context menu is wired.
     std::function<void(double X, double Y)> OnContextMenu;
-    // Alt+1 ... Alt+4: the lock-state button of that index toggled.
-    std::function<void(int32_t Index)> OnToggleLockState;
 
 private:
     void StartPan(const QPoint& P);
@@ -147,6 +168,8 @@ private:
     std::string NameWithOwner(TGrxItem& Item, double X, double Y);
     void WheelStep(QWheelEvent* E, bool Down);
     void CreateMessageTree();
+    void BuildToolBars();
+    void BuildMenus();
     QPoint PressPos;
     std::unique_ptr<TOrizFormView> FView;
     TGrx* FGrx = nullptr;

@@ -37,6 +37,27 @@ struct TOrizTerrainQuery {
     double Area = 0, Surface = 0, Volume = 0, Z1 = 0, Z2 = 0, Z = 0, Slope = 0;
 };
 
+// The plan view's switches that the lock states read and write.
+enum class TOrizSwitch {
+    DrawingSelectable,
+    DrawingVisible,
+    TerrainSelectable,
+    OrizSelectable,
+    ParcelsSelectable,  // the parcels work's own switch
+    EktypSelectable,
+    PlaisiaVisible,
+};
+
+// The current terrain as the window's commands see it: whether there is
+// one, a grid terrain (DEM) or a triangulated one, what this view shows of
+// it, and how many terrains the project has.
+struct TOrizTerrainState {
+    bool Exists = false;
+    bool Dem = false;
+    bool Points = false, Triangles = false, Breaklines = false, Boundaries = false;
+    int32_t TerrainCount = 0;
+};
+
 class IOrizPlanLink {
 public:
     virtual ~IOrizPlanLink() = default;
@@ -55,6 +76,11 @@ public:
     // plan order, then the interchanges, the intersections and the parcels
     // work.
     virtual std::vector<TOrizMessageSource> MessageSources() = 0;
+    virtual bool ViewSwitch(TOrizSwitch Switch) = 0;
+    virtual void SetViewSwitch(TOrizSwitch Switch, bool On) = 0;
+    virtual TOrizTerrainState CurrentTerrain() = 0;
+    // The drawing's current layer is shown in this view.
+    virtual bool CurrentLayerVisible() = 0;
     // The owner suffix of an item that is not a drawing item (a terrain
     // point or line: " [" terrain name "]"), empty for others.
     virtual std::string OwnerSuffix(const TCloneable& Item) = 0;

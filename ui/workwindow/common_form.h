@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+class QAction;
 class QKeyEvent;
 class QMenu;
 class QMouseEvent;
@@ -83,6 +84,13 @@ public:
     }
     // Shows the messages window with that list in it.
     virtual void ShowMessageList(QWidget* List) { (void)List; }
+    // A menu item or tool button of the main window by name, nothing when
+    // there is none.
+    virtual QAction* MainAction(const QString& Name) const
+    {
+        (void)Name;
+        return nullptr;
+    }
 };
 
 struct TCurrentMsg {

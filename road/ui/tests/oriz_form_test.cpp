@@ -23,12 +23,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,22 @@ public:
     std::vector<TRoad*> PlanRoads() override { return Roads; }
     bool RoadVisible(int32_t Index) override { return Visible.at(static_cast<size_t>(Index)); }
     std::vector<TOrizMessageSource> MessageSources() override { return Sources; }
+    bool ViewSwitch(TOrizSwitch S) override { return Switches[S]; }
+    void SetViewSwitch(TOrizSwitch S, bool On) override
+    {
+        Switches[S] = On;
+        if (S == TOrizSwitch::DrawingSelectable && View)
+            View->DrawingSelectable = On;
+    }
+    TOrizTerrainState CurrentTerrain() override { return Terrain; }
+    bool CurrentLayerVisible() override { return LayerVisible; }
+    std::map<TOrizSwitch, bool> Switches{{TOrizSwitch::DrawingSelectable, true}, {TOrizSwitch::DrawingVisible, true},
+                                         {TOrizSwitch::TerrainSelectable, true}, {TOrizSwitch::OrizSelectable, true},
+                                         {TOrizSwitch::ParcelsSelectable, true}, {TOrizSwitch::EktypSelectable, false},
+                                         {TOrizSwitch::PlaisiaVisible, true}};
+    TOrizTerrainState Terrain{true, false, true, true, true, true, 1};
+    bool LayerVisible = true;
+    vialtro::testing::TStandInPlanView* View = nullptr;
     int Queries = 0, ErrorClears = 0;
     double ErrorX = 0, ErrorY = 0;
     std::vector<TRoad*> Roads;
@@ -105,6 +124,8 @@ public:
         EXPECT_EQ(L, List);
         ++Showings;
     }
+    QAction* MainAction(const QString& Name) const override { return Name == "m_Print" ? Print : nullptr; }
+    QAction* Print = nullptr;
     QTreeWidget* List = nullptr;
     std::function<void(QTreeWidgetItem*)> DblClick;
     QMenu* PopupMenu = nullptr;
@@ -140,6 +161,9 @@ protected:
         Form->adjustSize();
         Form->Project = Plan->Project.get();
         Form->Host = &Host;
+        Link.View = Plan->View;
+        Host.Print = new QAction("Εκτύπωση");
+        Host.Print->setObjectName("m_Print");
         Form->SetView(Plan->View, &Link);
         Form->InitializeForm();
         Form->OnContextMenu = [this](double X, double Y) { Menus.push_back({X, Y}); };
@@ -152,6 +176,7 @@ protected:
     {
         Form.reset();
         delete Host.List;
+        delete Host.Print;
         Plan.reset();
         FinalizeDockCommon();
     }
@@ -608,6 +633,98 @@ TEST_F(OrizForm, CentringOnAnItemTakesThirtyRepaints)
     EXPECT_EQ(Form->PaintCount - paints, 60);
     Plan->View->GetViewPosition(x, y);
     EXPECT_EQ(x, c.xi);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrizForm, TheStateButtonsFollowTheViewAndLockTheirKinds)
+{
+    // The buttons take the view's switches when the window starts.
+    EXPECT_TRUE(Form->bStateDrawing->isChecked());
+    EXPECT_FALSE(Form->bStatePrint->isChecked());
+    Link.Switches[TOrizSwitch::EktypSelectable] = true;
+    Form->SetLockButtons();
+    EXPECT_TRUE(Form->bStatePrint->isChecked());
+
+    // "Σχέδιο" up: the drawing can no longer be picked, and what was
+    // selected of it leaves the selection.
+    TGrxItem* line = Plan->ItemOfLayer(0, 0);
+    double x, y;
+    Plan->PointOn(*line, x, y);
+    Click(PixelOf(x, y));
+    ASSERT_EQ(Plan->View->SelectedCount(), 1);
+    std::vector<std::pair<std::string, bool>> fields;
+    Form->OnQuickSearchField = [&](const char* f, bool on) { fields.push_back({f, on}); };
+    QTest::keyClick(Control(), Qt::Key_1, Qt::AltModifier);
+    EXPECT_FALSE(Form->bStateDrawing->isChecked());
+    EXPECT_FALSE(Link.Switches[TOrizSwitch::DrawingSelectable]);
+    EXPECT_EQ(Plan->View->SelectedCount(), 0);
+    EXPECT_EQ(Plan->View->CurrentItem(), nullptr);
+    Click(PixelOf(x, y));
+    EXPECT_EQ(Plan->View->SelectedCount(), 0) << "a locked drawing is not picked";
+    EXPECT_EQ(Form->MouseFunc(), 105) << "the click found empty space";
+    QTest::keyClick(Control(), Qt::Key_Escape);
+    EXPECT_EQ(fields, (std::vector<std::pair<std::string, bool>>{
+                          {"edString", false}, {"edGroundPoint", true}, {"edRoadKor", true}, {"edRoadDia", true},
+                          {"edRoadXth", true}}));
+    // Unlocked again, while an insertion preview runs a lock keeps the
+    // selection.
+    QTest::keyClick(Control(), Qt::Key_1, Qt::AltModifier);
+    EXPECT_TRUE(Link.Switches[TOrizSwitch::DrawingSelectable]);
+    Click(PixelOf(x, y));
+    ASSERT_EQ(Plan->View->SelectedCount(), 1);
+    Plan->View->PreviewMode = true;
+    QTest::keyClick(Control(), Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(Plan->View->SelectedCount(), 1);
+    Plan->View->PreviewMode = false;
+
+    // "Εκτύπωση" up hides the pages and disables the main "Εκτύπωση".
+    QTest::keyClick(Control(), Qt::Key_4, Qt::AltModifier);
+    EXPECT_FALSE(Link.Switches[TOrizSwitch::PlaisiaVisible]);
+    EXPECT_FALSE(Link.Switches[TOrizSwitch::EktypSelectable]);
+    EXPECT_FALSE(Host.Print->isEnabled());
+    QTest::keyClick(Control(), Qt::Key_4, Qt::AltModifier);
+    EXPECT_TRUE(Link.Switches[TOrizSwitch::PlaisiaVisible]);
+    EXPECT_TRUE(Host.Print->isEnabled());
+
+    // "Δρόμος" up locks the roads, the parcels and the alignment menu.
+    QTest::keyClick(Control(), Qt::Key_3, Qt::AltModifier);
+    EXPECT_FALSE(Link.Switches[TOrizSwitch::OrizSelectable]);
+    EXPECT_FALSE(Link.Switches[TOrizSwitch::ParcelsSelectable]);
+    EXPECT_FALSE(Form->Command("m_Xaraksi")->isEnabled());
+    QTest::keyClick(Control(), Qt::Key_2, Qt::AltModifier);
+    EXPECT_FALSE(Link.Switches[TOrizSwitch::TerrainSelectable]);
+    EXPECT_FALSE(Form->Command("m_Terrain")->isEnabled());
+}
+
+TEST_F(OrizForm, ADemHidesThePointTriangleAndLineCommands)
+{
+    QMenu* terrain = Form->OrizMenu->findChild<QMenu*>("m_Terrain");
+    ASSERT_NE(terrain, nullptr);
+    std::map<std::string, QAction*> a;
+    for (const char* name : {"mi_NewPoints", "mi_NewTriangles", "mi_NewTerrainLine", "mi_NewPerimeter", "mi_NewOasis",
+                             "mi_ConvertToTIN", "mi_EmptyDem", "mi_CalculateTriangulation", "mi_FitZ"}) {
+        a[name] = terrain->addAction(name);
+        a[name]->setObjectName(name);
+    }
+    Link.Terrain = TOrizTerrainState{true, true, true, true, true, true, 2};
+    Form->LockStateSet();
+    for (const char* name : {"mi_NewPoints", "mi_NewTriangles", "mi_NewTerrainLine", "mi_NewPerimeter", "mi_NewOasis",
+                             "mi_CalculateTriangulation"})
+        EXPECT_FALSE(a[name]->isVisible()) << name;
+    EXPECT_TRUE(a["mi_ConvertToTIN"]->isVisible());
+    EXPECT_TRUE(a["mi_EmptyDem"]->isVisible());
+    EXPECT_TRUE(a["mi_FitZ"]->isEnabled());
+    // A TIN that shows no points keeps the point command hidden.
+    Link.Terrain = TOrizTerrainState{true, false, false, true, true, true, 1};
+    Form->LockStateSet();
+    EXPECT_FALSE(a["mi_NewPoints"]->isVisible());
+    EXPECT_TRUE(a["mi_NewTriangles"]->isVisible());
+    EXPECT_TRUE(a["mi_CalculateTriangulation"]->isVisible());
+    EXPECT_FALSE(a["mi_ConvertToTIN"]->isVisible());
+    EXPECT_FALSE(a["mi_FitZ"]->isEnabled());
 }
 
 }  // namespace

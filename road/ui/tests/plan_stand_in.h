@@ -36,6 +36,12 @@ public:
     bool Load(TKesFile&, const std::string&) override { return false; }
     void Save(TKesFile&, const std::string&) override {}
 
+    // The lock of the drawing: its items are neither listed nor picked.
+    bool DrawingSelectable = true;
+    std::vector<TDrawingItem*> PickableItems() const
+    {
+        return DrawingSelectable ? DrawingItems() : std::vector<TDrawingItem*>{};
+    }
     std::vector<TDrawingItem*> DrawingItems() const
     {
         std::vector<TDrawingItem*> items;
@@ -70,7 +76,7 @@ public:
     void DrawDemonstration() override { Draw(); }
     void FillGrxList(int) override
     {
-        const std::vector<TDrawingItem*> items = DrawingItems();
+        const std::vector<TDrawingItem*> items = PickableItems();
         GrxList.assign(items.begin(), items.end());
     }
     void ReCalcLimits() override { ForceReCalcLimits(); }
@@ -89,7 +95,7 @@ public:
     void SelectItemsInBox(double x1, double y1, double x2, double y2) override
     {
         const bool crossing = x2 < x1;
-        for (TDrawingItem* item : DrawingItems())
+        for (TDrawingItem* item : PickableItems())
             if (item->IsItemInBox(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), crossing))
                 if (!item->GetSelected())
                     item->SelectItem();
@@ -100,14 +106,14 @@ public:
     {
         std::vector<TGrxItem*> found;
         TFloatData data;
-        for (TDrawingItem* item : DrawingItems())
+        for (TDrawingItem* item : PickableItems())
             if (item->NearLimits(xi, yi, MouseNear) && std::fabs(item->DistFromItem(xi, yi, data)) < MouseNear)
                 found.push_back(item);
         return found;
     }
     TGrxItem* FindItemNear(double xi, double yi, double MouseNear, TFloatData& floatData) override
     {
-        for (TDrawingItem* item : DrawingItems())
+        for (TDrawingItem* item : PickableItems())
             if (item->NearLimits(xi, yi, MouseNear) && std::fabs(item->DistFromItem(xi, yi, floatData)) < MouseNear)
                 return item;
         return nullptr;
