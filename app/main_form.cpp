@@ -1411,6 +1411,8 @@ void TMainForm::ShowWorkspace(int32_t Workspace)
     }
     form->UpdateForms();
     form->ShowForms();
+    if (form->OutputControl && FMessagesForm)
+        FMessagesForm->SetVisibleOutput(form->OutputControl);
     form->Activate();
 }
 
@@ -1463,6 +1465,12 @@ QTreeWidget* TMainForm::AddMessageList(int32_t Workspace, std::function<void(QTr
     case WorkspaceSections: return FMessagesForm->AddCrossSectionsForm(std::move(OnDblClick), Menu);
     default: return FMessagesForm->AddT3dForm();
     }
+}
+
+void TMainForm::ReleaseMessageList(QWidget* List)
+{
+    if (FMessagesForm && List)
+        FMessagesForm->ReleaseOutput(List);
 }
 
 void TMainForm::ShowMessageList(QWidget* List)

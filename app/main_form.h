@@ -203,6 +203,7 @@ public:
     QTreeWidget* AddMessageList(int32_t Workspace, std::function<void(QTreeWidgetItem*)> OnDblClick,
                                 QMenu* Menu) override;
     void ShowMessageList(QWidget* List) override;
+    void ReleaseMessageList(QWidget* List) override;
     QAction* MainAction(const QString& Name) const override { return Action(Name); }
 
 protected:

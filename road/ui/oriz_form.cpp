@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTreeWidget>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -93,7 +94,11 @@ TOrizForm::TOrizForm(QWidget* Parent) : TCommonForm(Parent)
     BuildMenus();
 }
 
-TOrizForm::~TOrizForm() = default;
+TOrizForm::~TOrizForm()
+{
+    if (Host && OutputControl && OutputControl->parent() != this)
+        Host->ReleaseMessageList(OutputControl);
+}
 
 void TOrizForm::SetView(TGrx* View, IOrizPlanLink* Link)
 {

@@ -119,9 +119,8 @@ public:
     void mi_ClearMessagesClick() { ClearOrizMessages(); }
     // The tree's text as the copy command puts it on the clipboard.
     std::string MessagesText() const;
-    // The message tree (in the main window's messages window, else the
-    // window's own) and its pop-up menu.
-    QTreeWidget* OutputControl = nullptr;
+    // The pop-up menu of the message tree (OutputControl: in the main
+    // window's messages window, else the window's own).
     QMenu* MsgMenu = nullptr;
 
     // ---- the road of a command ----

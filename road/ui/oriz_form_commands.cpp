@@ -93,6 +93,8 @@ QAction* TOrizForm::Command(const QString& Name) const
 void TOrizForm::InitializeForm()
 {
     TCommonForm::InitializeForm();
+    if (!OutputControl)
+        CreateMessageTree();
     SetLockButtons();
 }
 

@@ -84,6 +84,8 @@ public:
     }
     // Shows the messages window with that list in it.
     virtual void ShowMessageList(QWidget* List) { (void)List; }
+    // A work window going away: its list no longer reaches it.
+    virtual void ReleaseMessageList(QWidget* List) { (void)List; }
     // A menu item or tool button of the main window by name, nothing when
     // there is none.
     virtual QAction* MainAction(const QString& Name) const
@@ -129,6 +131,8 @@ public:
     TDockButton* bnWorkspace = nullptr;
     QMenu* pmWorkspace;
     TQuickSettingsForm* QuickSettingsForm = nullptr;
+    // The window's message list (in the main window's messages window).
+    QTreeWidget* OutputControl = nullptr;
 
     // Binds the window once FormGrx and Project are set.
     virtual void InitializeForm();
