@@ -4,6 +4,7 @@
 #include "app/hidden_main_form.h"
 #include "app/program_data.h"
 #include "app/main_form.h"
+#include "road/ui/oriz_workspace.h"
 #include "ui/message_form.h"
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"
@@ -120,6 +121,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterTerrainModels(ProjectModelRegistry());
     RegisterPlanNetwork(ProjectModelRegistry());
     RegisterPlanView(ProjectModelRegistry());
+    // The work windows the main window shows as its workspaces.
+    RegisterOrizWorkspace();
     LogLine("Initializating procedural images");
     RegisterProgramIcons();
     SetPINamePrefix();
