@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 using namespace vialtro;
@@ -322,4 +324,66 @@ TEST(ProfileRecords, GradeLineRoundTripKeepsItsStoredCurve)
     EXPECT_EQ(back.Curve[1]->y, 555);
     EXPECT_EQ(back.PIList[1]->_ArcX, line->PIList[1]->_ArcX);
     EXPECT_EQ(back.KoryfesProps.Name, "Β");
+}
+
+TEST(ProfileRecords, FuzzSeedReadsAsThreeLines)
+{
+    std::ifstream in(std::filesystem::path(VIALTRO_SOURCE_DIR) / "fuzz/corpus/profile_lines/three_lines",
+                     std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    TTempContainer file;
+    file.WriteRaw(bytes);
+    TLse lse;
+    TPolyLine* grade = lse.NewPLine();
+    TMhkoLine* ground = lse.NewMLine();
+    file.Read([&](TRecordStream& s) {
+        grade->LoadFromStream(s);
+        ground->LoadFromStream(s);
+        lse.MandatoryPoints.LoadFromStream(s);
+    });
+    ASSERT_EQ(grade->PIList.Count(), 3);
+    EXPECT_EQ(grade->Curve.Count(), 4);
+    EXPECT_EQ(grade->KoryfesProps.Name, "P");
+    EXPECT_EQ(grade->RealLengthProps.code, 35);
+    ASSERT_EQ(ground->Points.Count(), 4);
+    EXPECT_FALSE(ground->Points[2]->Valid);
+    ASSERT_EQ(lse.MandatoryPoints.Count(), 2);
+    EXPECT_EQ(lse.MandatoryPoints[0]->fCaption, "A");
+    EXPECT_FALSE(lse.MandatoryPoints[1]->Visible);
+    EXPECT_EQ(lse.MandatoryPoints[1]->fDistFromHorAxis, 2.5);
+    EXPECT_EQ(lse.MandatoryPoints.LineHeader.Name, "M");
+    // The stored curve answers as the recomputed one does.
+    double stored = 0, computed = 0;
+    ASSERT_GE(grade->Curve.YatX(150, stored), 0);
+    grade->CalcAllPIs();
+    ASSERT_GE(grade->Curve.YatX(150, computed), 0);
+    EXPECT_NEAR(stored, computed, 1e-4);
+}
+
+TEST(ProfileRecords, MandatoryPointListRoundTripAndAStyleFlagOfZero)
+{
+    TLse lse;
+    lse.MandatoryPoints.Add(10, 100)->fCaption = "Κόμβος";
+    lse.MandatoryPoints.Add(20, 101)->Visible = false;
+    lse.MandatoryPoints.Insert(0, 5, 99);
+    EXPECT_EQ(lse.MandatoryPoints[0]->fCaption, "Υποχρεωτικό σημείο 3");
+    lse.MandatoryPoints.LineHeader.Name = "Μ";
+    TTempContainer file;
+    file.Write([&](TRecordStream& s) { lse.MandatoryPoints.SaveToStream(s); });
+    TMandatoryPointList back(&lse);
+    file.Read([&](TRecordStream& s) { back.LoadFromStream(s); });
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(back[1]->fCaption, "Κόμβος");
+    EXPECT_FALSE(back[2]->Visible);
+    EXPECT_EQ(back[2]->fX, 20);
+    EXPECT_EQ(back.LineHeader.Name, "Μ");
+    std::string data;
+    PutInt(data, 0);
+    PutByte(data, 0);
+    file.WriteRaw(Record(data) + Record(std::string(40, '\0')));
+    TMandatoryPointList noStyle(&lse);
+    file.Read([&](TRecordStream& s) { noStyle.LoadFromStream(s); });
+    EXPECT_EQ(noStyle.Count(), 0);
+    EXPECT_EQ(noStyle.LineHeader.Name, "Υποχρεωτικά σημεία");
 }
