@@ -563,4 +563,6 @@ void TOrizForm::SelectionChanged()
         }
 }
 
+TUndo* TOrizForm::GetUndo() { return FGrx ? FGrx->GetUndo() : nullptr; }
+
 }  // namespace vialtro
