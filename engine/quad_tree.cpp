@@ -331,8 +331,6 @@ void vcTQuadTree::Triangle(int32_t ItemId, int32_t ItemClass, const vcTVector3& 
         t.BoundingBox.P1.Coords[k] = std::min({V1.Coords[k], V2.Coords[k], V3.Coords[k]});
         t.BoundingBox.P2.Coords[k] = std::max({V1.Coords[k], V2.Coords[k], V3.Coords[k]});
     }
-    if (Triangles.size() == Triangles.capacity())
-        Triangles.reserve(Triangles.size() + 1024);
     Triangles.push_back(t);
     ++TriangleCount;
 }
