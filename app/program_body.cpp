@@ -4,9 +4,11 @@
 #include "app/hidden_main_form.h"
 #include "app/program_data.h"
 #include "app/main_form.h"
+#include "road/ui/oriz_workspace.h"
 #include "ui/message_form.h"
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"
+#include "core/beep.h"
 #include "core/dde_service.h"
 #include "core/file_filters.h"
 #include "core/folders.h"
@@ -34,7 +36,9 @@
 #include "engine/image_files.h"
 #include "graphics/graphics_start.h"
 #include "graphics/ui/qt_overlay_timer.h"
+#include "plan/grx_oriz.h"
 #include "terrain/terrain_start.h"
+#include "road/horiz.h"
 #include "road/road_print_options.h"
 
 #include <QApplication>
@@ -115,6 +119,10 @@ void InitializeGlobals(TScreenSize screen)
     // The drawing library's models of every project.
     RegisterGraphicsModels(ProjectModelRegistry());
     RegisterTerrainModels(ProjectModelRegistry());
+    RegisterPlanNetwork(ProjectModelRegistry());
+    RegisterPlanView(ProjectModelRegistry());
+    // The work windows the main window shows as its workspaces.
+    RegisterOrizWorkspace();
     LogLine("Initializating procedural images");
     RegisterProgramIcons();
     SetPINamePrefix();
@@ -135,6 +143,7 @@ void InitializeGlobals(TScreenSize screen)
     if (!fs::exists(HatchPatternsFolder / "Kestomar.pat", ec) && !ProgramDataFolder.empty())
         HatchPatternsFolder = ProgramDataFolder / "Resources" / "Common" / "";
     StartGraphics();
+    BeepHook() = [] { QApplication::beep(); };
     // The views' overlay timers, tick count and screen scale come from Qt.
     InstallQtViewServices();
 
@@ -146,6 +155,7 @@ void InitializeGlobals(TScreenSize screen)
     } catch (const std::exception& e) {
         LogLine(std::string("Road templates not written: ") + e.what());
     }
+    InitHorizontalLineDefaults();
     LoadGeneralPrintOptions();
     const std::string buildTag = "-";
     LogLine("::" + platform::ExecutablePath().string() + " :: " + ProgramVersion + " :: 0x" +
