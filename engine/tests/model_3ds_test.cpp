@@ -691,3 +691,46 @@ TEST(File3ds, ProgressCountsWeldedVerticesAndNormalFacesOverTheFile)
 
 }  // namespace
 }  // namespace polyra
+
+namespace polyra {
+namespace {
+
+TEST(Node3ds, ThreeMaterialGroupsGiveThreeTriangleListsOfTheirOwnFacesAndVertices)
+{
+    TModelSpec3ds m;
+    m.Materials = {{"Red"}, {"Green"}, {"Blue"}};
+    testing::TMeshSpec3ds strip;
+    strip.Name = "Strip";
+    for (int i = 0; i < 5; ++i)
+        strip.Vertices.insert(strip.Vertices.end(), {float(i), 0, 0, float(i), 1, 0});
+    strip.Faces = {0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5, 4, 6, 5, 5, 6, 7};
+    strip.Groups = {{"Green", {2, 3}}, {"Red", {0, 1}}, {"Blue", {4, 5}}};
+    m.Meshes = {strip};
+    testing::TNodeSpec3ds node(1, "Strip");
+    node.Pivot[0] = 1;
+    node.Position = {{0, {10, 0, 0, 0}}};
+    m.Nodes = {node};
+    TReader r(testing::WriteModel3ds(m));
+    const TNode3ds& n = *r.File->Objects[0];
+    const std::vector<TTriangleData3ds> lists = n.TriangleDataByMaterial();
+    ASSERT_EQ(lists.size(), 3u);
+    const char* names[3] = {"Red", "Green", "Blue"};
+    for (size_t g = 0; g < 3; ++g) {
+        EXPECT_EQ(lists[g].Material->Name, names[g]);
+        EXPECT_EQ(lists[g].Faces.size(), 2u);
+        EXPECT_EQ(lists[g].Vertices.size(), 4u);
+        // Placed by the key frame and the pivot: the group's first vertex
+        // at x = g, moved by 10 - 1.
+        EXPECT_EQ(lists[g].Vertices[0].X, 9 + double(g));
+        for (const auto& f : lists[g].Faces)
+            for (int32_t v : f)
+                EXPECT_LT(v, 4);
+    }
+    const TTriangleData3ds all = n.TriangleData();
+    EXPECT_EQ(all.Vertices.size(), 10u);
+    EXPECT_EQ(all.Faces.size(), 6u);
+    EXPECT_EQ(all.Vertices[0].X, 9);
+}
+
+}  // namespace
+}  // namespace polyra
