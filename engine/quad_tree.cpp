@@ -291,8 +291,11 @@ void vcTQuadTreeNode::PickEntered(const vcTVector3& Ro, const vcTVector3& Rd)
         }
         return;
     }
-    for (int32_t i = 0; i < TriangleCount; ++i)
-        Owner->TestRayTriangle(Triangles[size_t(i)]);
+    for (int32_t i = 0; i < TriangleCount; ++i) {
+        const int32_t index = Triangles[size_t(i)];
+        if (!Owner->PlanLineMisses(Owner->Triangles[size_t(index)].BoundingBox))
+            Owner->TestRayTriangle(index);
+    }
     Owner->RayTriangleCount += TriangleCount;
 }
 
@@ -441,6 +444,22 @@ void vcTQuadTree::TestRayTriangle(int32_t Index)
     }
 }
 
+bool vcTQuadTree::PlanLineMisses(const vcTAxisAlignedBox3& Box) const
+{
+    if (!PlanLine)
+        return false;
+    const double cx = Box.P1.X * 0.5 + Box.P2.X * 0.5, cz = Box.P1.Z * 0.5 + Box.P2.Z * 0.5;
+    const double hx = Box.P2.X * 0.5 - Box.P1.X * 0.5, hz = Box.P2.Z * 0.5 - Box.P1.Z * 0.5;
+    const double reach = std::fabs(PlanNormal.X) * hx + std::fabs(PlanNormal.Y) * hz;
+    const double d = PlanNormal.X * cx + PlanNormal.Y * cz - PlanOffset;
+    // A margin far above the rounding of these sums keeps every triangle the
+    // line may touch.
+    const double margin =
+        1e-9 * (std::fabs(PlanNormal.X) * (std::fabs(cx) + hx) + std::fabs(PlanNormal.Y) * (std::fabs(cz) + hz) +
+                std::fabs(PlanOffset));
+    return std::fabs(d) > reach + margin;
+}
+
 bool vcTQuadTree::RayResult(int32_t& ItemId, int32_t& ItemClass, double& U, double& V, double& T,
                             vcTVector3& P) const
 {
@@ -464,6 +483,10 @@ bool vcTQuadTree::PickTriangle(const vcTVector3& Ro, const vcTVector3& Rd, int32
     CurrentCoords = vcVector3(0, 0, Largest);
     RayOrigin = Ro;
     RayDirection = Rd;
+    // The ray's line in plan: triangles whose plan box it misses cannot be hit.
+    PlanNormal = vcTVector2{{{-Rd.Z, Rd.X}}};
+    PlanOffset = PlanNormal.X * Ro.X + PlanNormal.Y * Ro.Z;
+    PlanLine = std::isfinite(PlanOffset) && std::fabs(Rd.X) + std::fabs(Rd.Z) > 1e-9 * std::fabs(Rd.Y);
     if (Root)
         Root->PickTriangle(Ro, Rd);
     return RayResult(ItemId, ItemClass, U, V, T, P);

@@ -12,7 +12,8 @@
 // Triangles with a coordinate that is not finite are kept (PickTriangleLinear
 // tests them) but are given to no node. The ray pick walks the children it
 // enters nearest first and skips those it enters beyond the best hit so far,
-// which finds the same nearest triangle with fewer tests.
+// and, in a leaf, tests only the triangles whose plan box the ray's line in
+// plan crosses, which finds the same nearest triangle with fewer tests.
 #include "engine/vector_types.h"
 
 #include <array>
@@ -127,6 +128,12 @@ private:
     friend class vcTQuadTreeNode;
     // The ray being picked and the tree-wide test of one triangle.
     vcTVector3 RayOrigin{}, RayDirection{};
+    // The ray's line in plan (PlanNormal . (x, z) = PlanOffset), unless the
+    // ray is all but vertical.
+    vcTVector2 PlanNormal{};
+    double PlanOffset = 0;
+    bool PlanLine = false;
+    bool PlanLineMisses(const vcTAxisAlignedBox3& Box) const;
     // The list being collected by a node.
     std::vector<int32_t> Scratch;
     void TestRayTriangle(int32_t Index);
