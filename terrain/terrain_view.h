@@ -8,6 +8,9 @@
 // TerrainDrawGrx: the view a terrain is drawing or rendering into, set by
 // TTerrain::Draw (and the 3D renderers) before anything else; the drawing
 // of the terrain's elements and contours reads it. Main thread only.
+#include "engine/vector_types.h"
+
+#include <cstdint>
 
 namespace vialtro {
 
@@ -26,6 +29,23 @@ public:
     // Whether the pointer snaps to terrain points and to triangle edges.
     virtual bool SnapGroundPoint() const { return true; }
     virtual bool SnapGroundTriangleLine() const { return true; }
+};
+
+// What the 3D renderers read of a 3D view beside its settings (which it
+// gives through ITerrainView, for its current 3D object): the object's
+// local frame, the request flags the view panel set before rendering, and
+// its 3D point markers.
+class ITerrain3dView {
+public:
+    virtual ~ITerrain3dView() = default;
+    // A plan point (X, Y, Z) in the 3D object's frame, the second axis up:
+    // (X - box minimum X, Z - box minimum Z, Y - box minimum Y).
+    virtual polyra::vcTVector3 TransformVector(double X, double Y, double Z) const = 0;
+    // Something is drawn over the faces (they get a depth offset).
+    virtual bool PolygonOffsetReq() const = 0;
+    // The faces are drawn with depth (contours test against them).
+    virtual bool WorldDepthBufferReq() const = 0;
+    virtual void DrawPointMarker3d(const polyra::vcTVector3& P, int32_t Kind) = 0;
 };
 
 extern TGrx* TerrainDrawGrx;

@@ -1,0 +1,169 @@
+// The software 3D rendering of terrains: a golden view of the hill with lit
+// elevation faces, edges, lines, contours and points, and the facts of the
+// software set (index width, texture coordinates, raster point step).
+#include "terrain_plan_draw_support.h"
+
+#include "drawing_test_support.h"
+
+#include "terrain/terrain_software_3d.h"
+
+#include "core/program_globals.h"
+#include "engine/matrices.h"
+#include "engine/off_screen.h"
+#include "engine/state_setters.h"
+#include "engine/surface.h"
+#include "engine/transforms_3d.h"
+
+#include <gtest/gtest.h>
+
+using namespace vialtro;
+using namespace vialtro::terrain_test;
+using polyra::testing::MatchesGolden;
+using Source = TTerrainSetShadingColorSource;
+
+namespace {
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+// A 3D view over the terrains it shows: the object frame is the plan moved
+// to the terrain's lower corner with the elevation as the second axis.
+class TTerrain3dTestView : public TTerrainTestView, public ITerrain3dView {
+public:
+    using TTerrainTestView::TTerrainTestView;
+    polyra::vcTVector3 TransformVector(double X, double Y, double Z) const override
+    {
+        return {{{X - MinX, Z - MinZ, Y - MinY}}};
+    }
+    bool PolygonOffsetReq() const override { return Offset; }
+    bool WorldDepthBufferReq() const override { return true; }
+    void DrawPointMarker3d(const polyra::vcTVector3&, int32_t Kind) override { Markers.push_back(Kind); }
+
+    double MinX = 0, MinY = 0, MinZ = 0;
+    bool Offset = true;
+    std::vector<int32_t> Markers;
+};
+
+class TerrainRender3d : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BuildGammaTable();
+        auto v = std::make_unique<TTerrain3dTestView>(&Project);
+        View = v.get();
+        Project.ListOfGrx.push_back(std::move(v));
+        View->Settings.reserve(4);
+        View->Shading.ColorMapping.Elevation.ColorScale = std::make_shared<TFixedScale>(
+            std::vector<double>{-Inf, 105, 110, 115, 120, 125, Inf},
+            std::vector<polyra::vcTColor3>{{0.1, 0.4, 0.2}, {0.3, 0.6, 0.2}, {0.6, 0.7, 0.3}, {0.8, 0.7, 0.4},
+                                           {0.7, 0.5, 0.3}, {0.9, 0.9, 0.9}});
+        View->Shading.ColorMapping.Slope.ColorScale = std::make_shared<TFixedScale>(
+            std::vector<double>{-Inf, 10, 20, Inf},
+            std::vector<polyra::vcTColor3>{{0.2, 0.6, 0.2}, {0.9, 0.8, 0.2}, {0.8, 0.1, 0.1}});
+    }
+    void TearDown() override
+    {
+        polyra::vcResetTransforms3();
+        polyra::vcSetContext(nullptr);
+    }
+    // An off-screen context with a depth buffer and a camera looking at the
+    // hill's frame from the south-west, above.
+    void Open(polyra::vcTOffScreen& off)
+    {
+        using namespace polyra;
+        vcSetContext(&off);
+        off.Surface->CreateDepthBuffer();
+        off.Surface->Fill(0xFF202830u, 3);
+        vcSetSurfaceShaderOp(1);
+        vcResetTransforms3();
+        const double a = double(off.GetWidth()) / off.GetHeight(), n = 5, t = 0.4 * n;
+        vcLoadProjectionMatrix3(vcMatrix4Frustum(-t * a, t * a, -t, t, n, 1000, false), false);
+        vcLoadMatrix3(vcMatrix4LookAt({{{-40, 110, -70}}}, {{{120, 10, 130}}}, {{{0, 1, 0}}}));
+        vcSetDepthBufferRead(true);
+        vcSetDepthBufferWrite(true);
+    }
+
+    TProject Project;
+    TTerrain3dTestView* View = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TerrainRender3d, HillWithLitElevationFacesEdgesLinesContoursAndPoints)
+{
+    THillTerrain hill;
+    TTerrainViewSettings& vs = View->Show(hill.T);
+    View->Shading.Triangles.Source = Source::csElevation;
+    View->Shading.Contours.Source = Source::csColor;
+    View->Shading.Points.Source = Source::csTerrainLayerColor;
+    hill.T.CalculateExtents();
+    View->MinZ = hill.T.MinimumZ;
+    hill.T.POBList[0].Flags.Set(TTerrainFlags::Selected, true);
+    View->CurrentData.Item = 2;
+    polyra::vcTOffScreen off(320, 240);
+    Open(off);
+    hill.T.RenderS(*View);
+    EXPECT_FALSE(hill.T.UpdateStreamsC);
+    EXPECT_FALSE(hill.T.UpdateStreamsE);
+    ASSERT_NE(hill.T.StreamsE, nullptr);
+    EXPECT_TRUE(hill.T.StreamsE->Textured);
+    // The selected breakline marks its vertices, the current one with kind 4.
+    ASSERT_EQ(View->Markers.size(), hill.T.POBList[0].POBPointList.size());
+    EXPECT_EQ(View->Markers[2], 4);
+    EXPECT_EQ(View->Markers[0], 3);
+    (void)vs;
+    EXPECT_TRUE(MatchesGolden(*off.Surface, "terrain_software_3d"));
+}
+
+TEST_F(TerrainRender3d, SoftwareSetFacts)
+{
+    THillTerrain hill;
+    View->Show(hill.T);
+    View->Shading.Triangles.Source = Source::csColor;
+    hill.T.CalculateExtents();
+    View->MinZ = hill.T.MinimumZ;
+    hill.T.CreateStreamsC(*View);
+    hill.T.CreateStreamsE(*View);
+    const TTerrainSoftware3dStreams& s = *hill.T.StreamsE;
+    EXPECT_FALSE(s.LongIndexes);
+    EXPECT_FALSE(s.Textured);
+    EXPECT_EQ(s.TrianglePosW.size(), 3 * hill.T.TriangleList.size() + 8);
+    EXPECT_EQ(s.TriangleColB.size(), hill.T.TriangleList.size() + 8);
+    // Texture coordinates run over the scale's finite limits (105 .. 125).
+    const TT3dVertex& v = hill.T.T3dVertices[0];
+    EXPECT_NEAR(v.TexCoord[0], (hill.T.PointList[0].FZ - 105) / 20, 1e-12);
+    EXPECT_NEAR(v.Pos[1], hill.T.PointList[0].FZ - hill.T.MinimumZ, 1e-12);
+    // Equal limits give (0, 0).
+    View->Shading.ColorMapping.Elevation.ColorScale =
+        std::make_shared<TFixedScale>(std::vector<double>{-Inf, 110, 110, Inf},
+                                      std::vector<polyra::vcTColor3>{{0, 0, 0}, {1, 1, 1}, {1, 1, 1}});
+    hill.T.GenerateTexCoordsE(*View);
+    EXPECT_EQ(hill.T.T3dVertices[5].TexCoord[0], 0);
+    // Contours come along in the object frame.
+    ASSERT_EQ(hill.T.T3dContours.size(), hill.T.ContourList.size());
+    EXPECT_NEAR(hill.T.T3dContours[0].Vertices[0].Y, hill.T.ContourList[0]->Z - hill.T.MinimumZ, 1e-12);
+    // A raster draws about 500,000 nodes at most.
+    EXPECT_EQ(TerrainDEMPointStep(1000LL * 1000), 2);
+    EXPECT_EQ(TerrainDEMPointStep(700LL * 700), 1);
+    EXPECT_EQ(TerrainDEMPointStep(4000LL * 4000), 32);
+}
+
+TEST_F(TerrainRender3d, IndexesWidenFrom65536Vertices)
+{
+    for (int32_t n : {65535, 65536}) {
+        TTerrain t(nullptr);
+        t.CurrentLayer = t.NewLayer();
+        for (int32_t i = 0; i < n; ++i) {
+            TTerrainPoint& p = t.NewPoint();
+            p.FX = i % 256;
+            p.FY = i / 256;
+        }
+        t.NewTriangle().Points = {0, 1, 256};
+        Relink(t);
+        View->Show(t);
+        t.CreateStreamsC(*View);
+        t.CreateStreamsE(*View);
+        EXPECT_EQ(t.StreamsE->LongIndexes, n == 65536) << n;
+        View->Settings.clear();
+        View->Terrains.clear();
+    }
+}
