@@ -128,6 +128,7 @@ struct TT3dZoneBoundary {
 };
 
 struct TTerrainSoftware3dStreams;
+struct TTerrainGLStreams;
 
 class TTerrain : public TBoundedGrxItem {
 public:
@@ -495,6 +496,12 @@ public:
     void RenderS(TGrx& AGrx);
     void RenderShadowS(TGrx& AGrx);
     std::unique_ptr<TTerrainSoftware3dStreams> StreamsE;
+    // The OpenGL data: smooth normals, the sky's light at every corner
+    // (LightR: ambient, the light and its mirror about the vertical axis),
+    // texture planes, coordinates and layer weights; clears UpdateStreamsR.
+    void CreateStreamsR(TGrx& AGrx);
+    void LightR(TGrx& AGrx);
+    std::unique_ptr<TTerrainGLStreams> StreamsR;
 
     // ---- height, slope, triangle and edge queries ----
     // Elevation on the plane of triangle T.

@@ -8,6 +8,9 @@
 // TerrainDrawGrx: the view a terrain is drawing or rendering into, set by
 // TTerrain::Draw (and the 3D renderers) before anything else; the drawing
 // of the terrain's elements and contours reads it. Main thread only.
+#include "terrain/terrain_gl_data.h"
+
+#include "engine/colors.h"
 #include "engine/vector_types.h"
 
 #include <cstdint>
@@ -31,6 +34,13 @@ public:
     virtual bool SnapGroundTriangleLine() const { return true; }
 };
 
+// The sky's light as the terrain's OpenGL lighting reads it.
+struct TTerrainSkyLight {
+    polyra::vcTVector3 Direction{};
+    polyra::vcTColor4 Color{1, 1, 1, 1};
+    double Ambient = 0.3, Diffuse1 = 0.7, Diffuse2 = 0, Shadow = 0.5;
+};
+
 // What the 3D renderers read of a 3D view beside its settings (which it
 // gives through ITerrainView, for its current 3D object): the object's
 // local frame, the request flags the view panel set before rendering, and
@@ -46,6 +56,9 @@ public:
     // The faces are drawn with depth (contours test against them).
     virtual bool WorldDepthBufferReq() const = 0;
     virtual void DrawPointMarker3d(const polyra::vcTVector3& P, int32_t Kind) = 0;
+    virtual TTerrainSkyLight SkyLight() const = 0;
+    // The texture switches of the view's debug state.
+    virtual const TTerrainTextureSwitches& TextureSwitches() const = 0;
 };
 
 extern TGrx* TerrainDrawGrx;

@@ -5,6 +5,7 @@
 
 #include "drawing_test_support.h"
 
+#include "terrain/terrain_gl_data.h"
 #include "terrain/terrain_software_3d.h"
 
 #include "core/program_globals.h"
@@ -37,10 +38,14 @@ public:
     bool PolygonOffsetReq() const override { return Offset; }
     bool WorldDepthBufferReq() const override { return true; }
     void DrawPointMarker3d(const polyra::vcTVector3&, int32_t Kind) override { Markers.push_back(Kind); }
+    TTerrainSkyLight SkyLight() const override { return Sky; }
+    const TTerrainTextureSwitches& TextureSwitches() const override { return Switches; }
 
     double MinX = 0, MinY = 0, MinZ = 0;
     bool Offset = true;
     std::vector<int32_t> Markers;
+    TTerrainSkyLight Sky{{{{0.3, 0.9, 0.3}}}, {1, 0.9, 0.8, 1}, 0.3, 0.7, 0.2, 0.5};
+    TTerrainTextureSwitches Switches;
 };
 
 class TerrainRender3d : public ::testing::Test {
@@ -166,4 +171,91 @@ TEST_F(TerrainRender3d, IndexesWidenFrom65536Vertices)
         View->Settings.clear();
         View->Terrains.clear();
     }
+}
+
+namespace {
+
+// A level square and an east-facing wall, relinked, in a 3D view's frame.
+struct TGLFixture {
+    TTerrain T{nullptr};
+    TGLFixture()
+    {
+        T.CurrentLayer = T.NewLayer();
+        AddPoints(T, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}, {20, 0, 0}, {20, 10, 0}, {20, 0, 10}});
+        AddTriangles(T, {{0, 1, 2}, {1, 3, 2}, {4, 5, 6}});
+        Relink(T);
+    }
+};
+
+}  // namespace
+
+TEST_F(TerrainRender3d, GLWeightsFollowSlopeAndNoiseAndAddUpToOne)
+{
+    TGLFixture f;
+    View->Show(f.T);
+    f.T.CreateStreamsC(*View);
+    f.T.CreateStreamsR(*View);
+    EXPECT_FALSE(f.T.UpdateStreamsR);
+    const TTerrainGLStreams& s = *f.T.StreamsR;
+    ASSERT_EQ(s.Triangles.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t k = 0; k < 3; ++k) {
+            const auto& w = s.Triangles[i].TexWeights[k];
+            EXPECT_NEAR(w[0] + w[1] + w[2] + w[3], 1.0, 1e-6);
+            // Step selection: one layer of weight 1.
+            EXPECT_TRUE(s.Triangles[i].TexSelect[k] == 0 || s.Triangles[i].TexSelect[k] == 1);
+        }
+    // Level ground: layers 0 and 1 only, and the flat mark.
+    EXPECT_EQ(s.Triangles[0].TexSlopes[0], 0);
+    EXPECT_EQ(s.Triangles[0].TexWeights[0][2] + s.Triangles[0].TexWeights[0][3], 0);
+    EXPECT_TRUE(f.T.TriangleList[0].Flags.Get(TTerrainFlags::Flat));
+    // The vertical wall: steep layers and no flat mark.
+    EXPECT_EQ(s.Triangles[2].TexSlopes[0], 1);
+    EXPECT_FALSE(f.T.TriangleList[2].Flags.Get(TTerrainFlags::Flat));
+}
+
+TEST_F(TerrainRender3d, AdaptiveTexturingProjectsAWallFacingEastOnItsOwnPlane)
+{
+    TGLFixture f;
+    View->Show(f.T);
+    View->Switches.TexGenMode = 1;
+    f.T.CreateStreamsC(*View);
+    f.T.CreateStreamsR(*View);
+    EXPECT_EQ(f.T.StreamsR->Triangles[0].Plane, 0);
+    EXPECT_EQ(f.T.StreamsR->Triangles[2].Plane, 1);
+}
+
+TEST_F(TerrainRender3d, PassListsFadeNearTexturesOverTheFirstHundredUnits)
+{
+    TGLFixture f;
+    View->Show(f.T);
+    f.T.CreateStreamsC(*View);
+    f.T.CreateStreamsR(*View);
+    TTerrainGLStreams& s = *f.T.StreamsR;
+    // Every corner of triangle 0 is flat grass, 50 units away.
+    s.Triangles[0].TexWeights.fill({1, 0, 0, 0});
+    const polyra::vcTColor4 light{1, 1, 1, 1};
+    auto onlyFirst = [](int32_t i) { return i == 0; };
+    for (TT3dVertex& v : f.T.T3dVertices)
+        v.Pos[0] = v.Pos[1] = v.Pos[2] = 0;
+    BuildMultipassTriangleLists(f.T, s, {{{50, 0, 0}}}, light, onlyFirst);
+    ASSERT_EQ(s.Count[0], 1);
+    ASSERT_EQ(s.Count[1], 1);
+    EXPECT_EQ(s.Count[2] + s.Count[3] + s.Count[4] + s.Count[5] + s.Count[6] + s.Count[7], 0);
+    EXPECT_NEAR(s.Passes[0][0].Colors[0].A, 0.5, 1e-12);
+    EXPECT_NEAR(s.Passes[1][0].Colors[0].A, 0.5, 1e-12);
+    EXPECT_NEAR(s.Passes[1][0].TexCoords[0].X, s.Triangles[0].TexCoords[0][0] * 0.1, 1e-6);
+    // From 100 units on the near pass drops the triangle; the lists keep their storage.
+    BuildMultipassTriangleLists(f.T, s, {{{150, 0, 0}}}, light, onlyFirst);
+    EXPECT_EQ(s.Count[0], 1);
+    EXPECT_EQ(s.Count[1], 0);
+    EXPECT_EQ(s.Passes[1].size(), 1024u);
+    EXPECT_NEAR(s.Passes[0][0].Colors[0].A, 1.0, 1e-12);
+    // The raster quads: about 4,000,000 at most.
+    EXPECT_EQ(TerrainDEMQuadStep(4000LL * 4000), 4);
+    EXPECT_EQ(TerrainDEMQuadStep(2000LL * 3000), 1);
+    EXPECT_EQ(TerrainPassTextureScale(0), 0.005);
+    EXPECT_EQ(TerrainPassTextureScale(1), 0.1);
+    EXPECT_EQ(TerrainPassTextureScale(7), 0.05);
+    EXPECT_EQ(TerrainPassTextureScale(8), 0);
 }
