@@ -3,6 +3,7 @@
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_plan_streams.h"
 #include "terrain/terrain_software_3d.h"
+#include "terrain/terrain_vegetation.h"
 
 #include "terrain/terrain_path.h"
 #include "terrain/terrain_plan_streams.h"

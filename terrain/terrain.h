@@ -129,6 +129,8 @@ struct TT3dZoneBoundary {
 
 struct TTerrainSoftware3dStreams;
 struct TTerrainGLStreams;
+class TT3dVegetationBlock;
+struct TVegetationTriangle;
 
 class TTerrain : public TBoundedGrxItem {
 public:
@@ -502,6 +504,12 @@ public:
     void CreateStreamsR(TGrx& AGrx);
     void LightR(TGrx& AGrx);
     std::unique_ptr<TTerrainGLStreams> StreamsR;
+    // The grass blocks of the quadtree leaves rendered so far; the 3D
+    // object empties the cache when it rebuilds its quadtree.
+    std::vector<std::unique_ptr<TT3dVegetationBlock>> T3dVegetationCache;
+    // The cached block of a leaf, else a new one populated from the leaf's
+    // triangle records and kept.
+    TT3dVegetationBlock& GetVegetationBlock(const void* Node, const std::vector<TVegetationTriangle>& Leaf);
 
     // ---- height, slope, triangle and edge queries ----
     // Elevation on the plane of triangle T.

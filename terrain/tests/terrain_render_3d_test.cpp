@@ -7,6 +7,7 @@
 
 #include "terrain/terrain_gl_data.h"
 #include "terrain/terrain_software_3d.h"
+#include "terrain/terrain_vegetation.h"
 
 #include "core/program_globals.h"
 #include "engine/matrices.h"
@@ -258,4 +259,56 @@ TEST_F(TerrainRender3d, PassListsFadeNearTexturesOverTheFirstHundredUnits)
     EXPECT_EQ(TerrainPassTextureScale(1), 0.1);
     EXPECT_EQ(TerrainPassTextureScale(7), 0.05);
     EXPECT_EQ(TerrainPassTextureScale(8), 0);
+}
+
+TEST(TerrainVegetation, BladesPerSurfaceOnFlatTrianglesOnlyAndTheSameEveryTime)
+{
+    TTerrain t(nullptr);
+    t.CurrentLayer = t.NewLayer();
+    AddPoints(t, {{0, 0}, {1, 0}, {0, 0.6}, {2, 0}, {0, 2}});
+    AddTriangles(t, {{0, 1, 2}, {0, 3, 4}, {0, 1, 4}});
+    Relink(t);
+    for (TTerrainTriangle& tri : t.TriangleList) {
+        tri.Flags.Set(TTerrainFlags::Flat, true);
+        tri.IntensitiesR = {0.5f, 0.6f, 0.9f};
+    }
+    t.TriangleList[2].Flags.Set(TTerrainFlags::Flat, false);
+    auto v = [](double x, double y) { return polyra::vcTVector3{{{x, 0, y}}}; };
+    const std::vector<TVegetationTriangle> leaf = {
+        {0, 1, {v(0, 0), v(1, 0), v(0, 0.6)}},  // 0.3 square units: one blade
+        {1, 1, {v(0, 0), v(2, 0), v(0, 2)}},    // 2.0: two blades
+        {2, 1, {v(0, 0), v(1, 0), v(0, 2)}},    // not flat: none
+        {0, 2, {v(0, 0), v(5, 0), v(0, 5)}},    // not a terrain triangle
+    };
+    TT3dVegetationBlock block(t, nullptr);
+    block.Populate(leaf);
+    ASSERT_EQ(block.Objects.size(), 3u);
+    for (const TT3dGrassObject& o : block.Objects) {
+        // Corner intensities of 0.5 or more give full brightness.
+        EXPECT_DOUBLE_EQ(o.Intensity, 1.0);
+        EXPECT_DOUBLE_EQ(o.Anchor.Y, o.Position.Y + 1);
+    }
+    const std::vector<TT3dGrassObject> first = block.Objects;
+    block.Populate(leaf);
+    ASSERT_EQ(block.Objects.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(block.Objects[i].Position.X, first[i].Position.X);
+        EXPECT_EQ(block.Objects[i].Position.Z, first[i].Position.Z);
+        EXPECT_EQ(block.Objects[i].Texture, first[i].Texture);
+    }
+    // A leaf's block is made once and then taken from the cache.
+    int leafId = 0;
+    TT3dVegetationBlock& cached = t.GetVegetationBlock(&leafId, leaf);
+    EXPECT_EQ(&t.GetVegetationBlock(&leafId, {}), &cached);
+    EXPECT_EQ(cached.Objects.size(), 3u);
+    EXPECT_DOUBLE_EQ(GrassBladeAlpha(70), 0.125);
+    EXPECT_EQ(GrassBladeAlpha(140), 0);
+    EXPECT_EQ(GrassBladeAlpha(500), 0);
+    // Farthest first.
+    polyra::vcTMatrix4 m{};
+    for (int i = 0; i < 4; ++i)
+        m[static_cast<size_t>(i)][static_cast<size_t>(i)] = 1;
+    block.SortForEye(m);
+    EXPECT_GE(block.Objects[0].Distance, block.Objects[1].Distance);
+    EXPECT_GE(block.Objects[1].Distance, block.Objects[2].Distance);
 }
