@@ -504,6 +504,14 @@ public:
     void CreateStreamsR(TGrx& AGrx);
     void LightR(TGrx& AGrx);
     std::unique_ptr<TTerrainGLStreams> StreamsR;
+    // The terrain through OpenGL (compatibility profile) in the view's
+    // current transform: by the view's TexViewMode the blended texture
+    // passes (a depth pass first) or a diagnostic view of planes, slopes or
+    // selection; a raster terrain as lit quads in the terrain colour.
+    // Blending is the view's to enable.
+    void RenderH(TGrx& AGrx);
+    // The grass of the view's visible leaves.
+    void RenderVegetation(TGrx& AGrx);
     // The grass blocks of the quadtree leaves rendered so far; the 3D
     // object empties the cache when it rebuilds its quadtree.
     std::vector<std::unique_ptr<TT3dVegetationBlock>> T3dVegetationCache;

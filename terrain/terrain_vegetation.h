@@ -14,6 +14,7 @@
 
 namespace vialtro {
 
+class TGrx;
 class TTerrain;
 
 // One triangle record of a quadtree leaf: the item (class 1 is a terrain
@@ -59,6 +60,10 @@ public:
     // Distance of every blade from the eye through the view transform M
     // (row vectors), farthest first.
     void SortForEye(const polyra::vcTMatrix4& M);
+    // Sorts for the eye, then draws every blade nearer than 140 units as a
+    // textured billboard in eye coordinates, coloured by its brightness in
+    // the light with the blade's fading alpha (OpenGL).
+    void Render(TGrx& AGrx);
 
 private:
     void AddObject(double Intensity, const polyra::vcTVector3& Position);

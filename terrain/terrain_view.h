@@ -9,11 +9,14 @@
 // TTerrain::Draw (and the 3D renderers) before anything else; the drawing
 // of the terrain's elements and contours reads it. Main thread only.
 #include "terrain/terrain_gl_data.h"
+#include "terrain/terrain_vegetation.h"
 
 #include "engine/colors.h"
 #include "engine/vector_types.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace vialtro {
 
@@ -59,6 +62,22 @@ public:
     virtual TTerrainSkyLight SkyLight() const = 0;
     // The texture switches of the view's debug state.
     virtual const TTerrainTextureSwitches& TextureSwitches() const = 0;
+
+    // ---- OpenGL ----
+    // The camera's position in the object frame.
+    virtual polyra::vcTVector3 CameraPosition() const = 0;
+    // The camera's view transform (row vectors, object frame to eye).
+    virtual polyra::vcTMatrix4 CameraViewTransform() const = 0;
+    // Whether triangle T lies in a visible node of the render quadtree.
+    virtual bool TriangleVisible(int32_t T) const = 0;
+    // Binds the texture of a pass (0..7) or of a grass kind (0..3) on the
+    // current OpenGL context.
+    virtual void BindPassTexture(int32_t Pass) = 0;
+    virtual void BindGrassTexture(int32_t Kind) = 0;
+    // Calls Leaf for every visible leaf of the render quadtree, with its
+    // identity and its triangle records.
+    virtual void ForEachVisibleLeaf(
+        const std::function<void(const void* Node, const std::vector<TVegetationTriangle>& Triangles)>& Leaf) = 0;
 };
 
 extern TGrx* TerrainDrawGrx;

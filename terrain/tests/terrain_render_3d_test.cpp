@@ -4,6 +4,7 @@
 #include "terrain_plan_draw_support.h"
 
 #include "drawing_test_support.h"
+#include "gl_test_context.h"
 
 #include "terrain/terrain_gl_data.h"
 #include "terrain/terrain_software_3d.h"
@@ -17,6 +18,8 @@
 #include "engine/transforms_3d.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vialtro;
 using namespace vialtro::terrain_test;
@@ -41,12 +44,49 @@ public:
     void DrawPointMarker3d(const polyra::vcTVector3&, int32_t Kind) override { Markers.push_back(Kind); }
     TTerrainSkyLight SkyLight() const override { return Sky; }
     const TTerrainTextureSwitches& TextureSwitches() const override { return Switches; }
+    polyra::vcTVector3 CameraPosition() const override { return Eye; }
+    polyra::vcTMatrix4 CameraViewTransform() const override
+    {
+        return polyra::vcMatrix4LookAt(Eye, Target, {{{0, 1, 0}}});
+    }
+    bool TriangleVisible(int32_t) const override { return true; }
+    void BindPassTexture(int32_t Pass) override
+    {
+        if (Bind)
+            Bind(Pass);
+    }
+    void BindGrassTexture(int32_t Kind) override
+    {
+        if (Bind)
+            Bind(8 + Kind);
+    }
+    // One leaf of every terrain triangle of the terrains shown.
+    void ForEachVisibleLeaf(
+        const std::function<void(const void*, const std::vector<TVegetationTriangle>&)>& Leaf) override
+    {
+        for (TTerrain* t : Terrains) {
+            std::vector<TVegetationTriangle> records;
+            for (const TTerrainTriangle& tri : t->TriangleList) {
+                TVegetationTriangle& r = records.emplace_back();
+                r.ItemId = tri.Index;
+                r.ItemClass = 1;
+                for (size_t k = 0; k < 3; ++k) {
+                    const double* p = t->T3dVertices[static_cast<size_t>(tri.Points[k])].Pos;
+                    r.V[k] = {{{p[0], p[1], p[2]}}};
+                }
+            }
+            Leaf(t, records);
+        }
+    }
 
     double MinX = 0, MinY = 0, MinZ = 0;
     bool Offset = true;
     std::vector<int32_t> Markers;
-    TTerrainSkyLight Sky{{{{0.3, 0.9, 0.3}}}, {1, 0.9, 0.8, 1}, 0.3, 0.7, 0.2, 0.5};
+    // The light travels down from the south-west.
+    TTerrainSkyLight Sky{{{{0.3, -0.9, 0.3}}}, {1, 0.95, 0.85, 1}, 0.35, 0.65, 0.2, 0.5};
     TTerrainTextureSwitches Switches;
+    polyra::vcTVector3 Eye{{{-40, 110, -70}}}, Target{{{120, 10, 130}}};
+    std::function<void(int32_t)> Bind;
 };
 
 class TerrainRender3d : public ::testing::Test {
@@ -311,4 +351,83 @@ TEST(TerrainVegetation, BladesPerSurfaceOnFlatTrianglesOnlyAndTheSameEveryTime)
     block.SortForEye(m);
     EXPECT_GE(block.Objects[0].Distance, block.Objects[1].Distance);
     EXPECT_GE(block.Objects[1].Distance, block.Objects[2].Distance);
+}
+
+namespace {
+
+// An RGBA texture of 64 x 64 texels: a base colour with noise, or a grass
+// blade (opaque strokes on transparency).
+GLuint MakeTexture(uint32_t Base, bool Blade)
+{
+    GLuint id = 0;
+    polyra::vcGL.glGenTextures(1, &id);
+    polyra::vcGL.glBindTexture(GL_TEXTURE_2D, id);
+    polyra::vcGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    polyra::vcGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Every level down to 1 x 1, each drawn at its own size.
+    for (int level = 0, size = 64; size >= 1; ++level, size /= 2) {
+        std::vector<uint8_t> px(static_cast<size_t>(size * size) * 4);
+        uint32_t seed = Base;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const double n = 0.75 + 0.25 * ((seed >> 16) & 255) / 255.0;
+                uint8_t* p = &px[static_cast<size_t>(y * size + x) * 4];
+                p[0] = static_cast<uint8_t>(((Base >> 16) & 255) * n);
+                p[1] = static_cast<uint8_t>(((Base >> 8) & 255) * n);
+                p[2] = static_cast<uint8_t>((Base & 255) * n);
+                const int bx = x * 64 / size, by = y * 64 / size;
+                p[3] = Blade ? ((bx % 8 < 3 && by > (bx * 7) % 24) ? 255 : 0) : 255;
+            }
+        polyra::vcGL.glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    }
+    return id;
+}
+
+}  // namespace
+
+TEST_F(TerrainRender3d, OpenGLFrameWithTexturePassesAndGrass)
+{
+    using namespace polyra;
+    THillTerrain hill;
+    View->Show(hill.T);
+    hill.T.CalculateExtents();
+    View->MinZ = hill.T.MinimumZ;
+    // Grass where flatter than 15 degrees, rock elsewhere, a near camera.
+    View->Switches.TexWeightsSlopeThreshold = 3;
+    View->Eye = {{{60, 45, 40}}};
+    View->Target = {{{110, 25, 120}}};
+    polyra::testing::TGLContext gl(320, 240);
+    vcSetContext(&gl);
+    vcResetTransforms3();
+    const double a = 320.0 / 240, n = 1, t = 0.4 * n;
+    vcLoadProjectionMatrix3(vcMatrix4Frustum(-t * a, t * a, -t, t, n, 1000, true), true);
+    vcLoadMatrix3(View->CameraViewTransform());
+    vcGL.glViewport(0, 0, 320, 240);
+    vcGL.glClearColor(0.55f, 0.7f, 0.9f, 1);
+    vcGL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    vcGL.glEnable(GL_DEPTH_TEST);
+    vcGL.glEnable(GL_BLEND);
+    const uint32_t bases[12] = {0x4C8A30, 0x5FA03A, 0x7A5A38, 0x8A6A48, 0x808080, 0x909090, 0x787870, 0x8C8C84,
+                                0x2E6A1E, 0x3A7A24, 0x5C9A34, 0x6CAA40};
+    std::vector<GLuint> textures;
+    for (int i = 0; i < 12; ++i)
+        textures.push_back(MakeTexture(bases[i], i >= 8));
+    View->Bind = [&](int32_t k) { vcGL.glBindTexture(GL_TEXTURE_2D, textures[static_cast<size_t>(k)]); };
+    EXPECT_EQ(vcGL.glGetError(), GLenum(GL_NO_ERROR));
+    hill.T.RenderH(*View);
+    EXPECT_EQ(vcGL.glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_FALSE(hill.T.UpdateStreamsR);
+    EXPECT_GT(hill.T.StreamsR->Count[1], 0);
+    hill.T.RenderVegetation(*View);
+    ASSERT_EQ(hill.T.T3dVegetationCache.size(), 1u);
+    EXPECT_FALSE(hill.T.T3dVegetationCache[0]->Objects.empty());
+    gl.ReadBack();
+    // The frame as the view presents it: the blended alpha plays no part.
+    for (int32_t y = 0; y < 240; ++y)
+        for (int32_t x = 0; x < 320; ++x)
+            gl.Surface->SetPixel(x, y, gl.Surface->GetPixel(x, y) | 0xFF000000u);
+    vcGL.glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    EXPECT_TRUE(polyra::testing::MatchesGoldenWithin(*gl.Surface, "terrain_opengl_grass", 8, 0.01));
+    vcSetContext(nullptr);
 }
