@@ -8,6 +8,7 @@
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_image.h"
+#include "graphics/drawing_kloth.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_point.h"
@@ -386,6 +387,8 @@ std::unique_ptr<TDrawingItem> NewDrawingItemOfKind(int32_t Kind, TDrawingLayer& 
         return std::make_unique<TDrawingString>(&Layer);
     case DrawingSymbolKind:
         return std::make_unique<TDrawingSymbol>(&Layer);
+    case DrawingKlothKind:
+        return std::make_unique<TDrawingKloth>(&Layer);
     case DrawingImageKind:
         return std::make_unique<TDrawingImage>(&Layer);
     case DrawingPointKind:
