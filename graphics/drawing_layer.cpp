@@ -200,13 +200,17 @@ TDrawingLine* TDrawingLayer::NewLine() { return NewItem<TDrawingLine>(); }
 
 TDrawingCircle* TDrawingLayer::NewArc() { return NewItem<TDrawingCircle>(); }
 
+TDrawingString* TDrawingLayer::NewString() { return NewItem<TDrawingString>(); }
+
 std::unique_ptr<TDrawingItem> TDrawingLayer::TakeItem(TDrawingItem* item)
 {
-    auto it = std::find_if(List.begin(), List.end(), [&](const auto& i) { return i.get() == item; });
-    if (!item || it == List.end())
+    // From the back: deletions run last first (every item of a layer, the
+    // pieces a join absorbed), which then costs no search and no shift.
+    auto it = std::find_if(List.rbegin(), List.rend(), [&](const auto& i) { return i.get() == item; });
+    if (!item || it == List.rend())
         return nullptr;
     std::unique_ptr<TDrawingItem> taken = std::move(*it);
-    List.erase(it);
+    List.erase(std::next(it).base());
     return taken;
 }
 
