@@ -126,6 +126,28 @@ public:
     // path.
     std::string CreateString(IDrawingView& View) const;
 
+    // ---- exchange files (drawing_exchange.cpp) ----
+    // Polylines of a text file (a "1" row, vertex rows "X,Y,Z", a "*" row)
+    // into the default layer, in one undo block; fields separated by ','
+    // or the list separator; a missing file is reported. The rows read and
+    // the lines imported.
+    void LoadFromASCII(const std::string& FileName);
+    // Every drawing line in that form (the list separator for ".csv").
+    void SaveToASCII(const std::string& FileName);
+    // The weighted gradient report of the view's selected lines; MaxKlish
+    // is the gradient limit in percent.
+    void SaveToASCIIMesostathmikes(const std::string& FileName, double MaxKlish, IDrawingView& View);
+    // A vector file through GDAL into new layers, one per dataset layer;
+    // with DoReadAttribs the fields of each feature are attached to the
+    // first item made from it.
+    void ImportFromSHP(const std::string& FileName, bool DoReadAttribs);
+    // The information window after an exchange (title and text); the
+    // program installs it, the log has it otherwise.
+    static std::function<void(const std::string& Title, const std::string& Text)> ShowInfo;
+    // The heights of the current terrain along the polyline through the
+    // points (x, y, z each); the terrain installs it. False for no drape.
+    static std::function<bool(const std::vector<double>& Points, std::vector<double>& Draped)> DrapeOnTerrain;
+
     // ---- symbol definitions ----
     std::vector<std::unique_ptr<TSymbolComponent>> SymbolList;
     TSymbolComponent* NewSymbolComponent();
