@@ -255,4 +255,26 @@ std::vector<fs::path> ListFilesWithExtension(const fs::path& folder, std::string
     return files;
 }
 
+bool ReadNextNumber(std::string_view& Text, std::string_view Separators, double& Value, bool& Found)
+{
+    const size_t end = Text.find_first_of(Separators);
+    Found = end != std::string_view::npos;
+    std::string_view field = Text.substr(0, Found ? end : Text.size());
+    Text.remove_prefix(Found ? end + 1 : Text.size());
+    while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
+        field.remove_prefix(1);
+    while (!field.empty() && (field.back() == ' ' || field.back() == '\t' || field.back() == '\r'))
+        field.remove_suffix(1);
+    if (!field.empty() && field.front() == '+')
+        field.remove_prefix(1);
+    if (field.empty())
+        return false;
+    double v = 0;
+    const auto r = std::from_chars(field.data(), field.data() + field.size(), v);
+    if (r.ec != std::errc() || r.ptr != field.data() + field.size() || !std::isfinite(v))
+        return false;
+    Value = v;
+    return true;
+}
+
 }  // namespace vialtro

@@ -70,4 +70,10 @@ std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder
 std::vector<std::filesystem::path> ListFilesWithExtension(const std::filesystem::path& folder,
                                                           std::string_view extension);
 
+// The number before the next separator of the text (or at its end), with
+// '.' as the decimal separator; the text then starts after that separator.
+// False when the field is not a number (the text still moves on); Found
+// tells whether a separator ended the field.
+bool ReadNextNumber(std::string_view& Text, std::string_view Separators, double& Value, bool& Found);
+
 }  // namespace vialtro
