@@ -32,6 +32,7 @@ namespace vialtro {
 
 class TAlphaHintWindow;
 class TCloneable;
+class TCommandReplay;
 class TCommonStatusBar;
 class TDockableFormHost;
 class TDrawing;
@@ -266,6 +267,8 @@ public:
     QAction* AddPopupItem(const std::string& Path, std::function<void()> Handler = {});
     int32_t ShowPopup();
     virtual void PopupClicked(const std::vector<TCloneable*>* Objects, int32_t PopResult, double wX, double wY) {}
+    // Replays the remembered popup command in this window.
+    void PopupClickFromReplay(TCommandReplay& Replay);
     void UpdateHintWindow();
     void AddFloatObjectsToHint(std::string& AHint) const;
 
