@@ -62,6 +62,7 @@ TCommonForm::TCommonForm(QWidget* Parent) : TDockableForm(Parent)
     HintMousePosition.X = -1;
     HintMousePosition.Y = -1;
     BuildCommonMenu();
+    BuildStyleCombos();
 
     PolyraControl = new TPolyraControl(this);
     PolyraControl->setObjectName(objectName() + "PolyraControl");

@@ -19,7 +19,10 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QKeyEvent;
+class QPainter;
+class QToolBar;
 class QMenu;
 class QMouseEvent;
 class QWheelEvent;
@@ -43,6 +46,7 @@ class TGrxItem;
 class TUndo;
 class TInspector2Form;
 class TObjectInspector;
+class TPropertyEditor;
 class TProject;
 class TQuickSettingsForm;
 
@@ -76,6 +80,16 @@ public:
 };
 
 enum class TNewItemSetUp { Cubic, Text };
+
+// The property classes of the four style combos' editors (colour, line
+// type, line width, drawing layer), registered by the property editors.
+struct TStyleComboClasses {
+    const struct TPropertyClassInfo* Color = nullptr;
+    const struct TPropertyClassInfo* LineType = nullptr;
+    const struct TPropertyClassInfo* LineWidth = nullptr;
+    const struct TPropertyClassInfo* Layer = nullptr;
+};
+TStyleComboClasses& StyleComboClasses();
 enum class TImageLoad { Failed, Loaded, Geolocated };
 
 // What the work-window base asks of the classes above it (roads, terrain,
@@ -257,6 +271,19 @@ public:
     virtual bool IsProfileWindow() const { return false; }
     virtual bool IsPlanWindow() const { return false; }
 
+    // ---- the style combos ----
+    QToolBar* SxComboToolbar;
+    QComboBox *sxColorCombo, *sxLnTypeCombo, *sxPaxosCombo, *sxLayerCombo;
+    // 0 colour, 1 line type, 2 line width, 3 layer.
+    QComboBox* StyleCombo(int32_t Which) const;
+    TPropertyEditor* StyleComboEditor(int32_t Which);
+    // The inspector whose editors the combos use: the inspector window's.
+    virtual TObjectInspector* StyleInspector();
+    void FillStyleCombos();
+    void UpdateStyleCombos();
+    void StyleComboChange(int32_t Which);
+    void StyleComboDrawItem(int32_t Which, QPainter& Painter, int32_t Index, const QRect& Rect, bool Selected);
+
     // ---- popup menu and hint ----
     QMenu* Generalpopup;
     int32_t PopupCount = 0;
@@ -327,6 +354,7 @@ protected:
 private:
     void FocusStep();
     void BuildCommonMenu();
+    void BuildStyleCombos();
     void ShowInsertPrompt();
     void PrepareNewDrawingItem();
     // The status panel 1 of a command waiting for input.

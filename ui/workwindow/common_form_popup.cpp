@@ -164,12 +164,14 @@ void TCommonForm::SelectionChanged()
 {
     if (TInspector2Form* inspector = GetInspectorForm())
         inspector->SelectionChanged();
+    UpdateStyleCombos();
     if (const auto& pointList = WorkWindowHooks().PointListSelectionChanged)
         pointList(*this);
 }
 
 void TCommonForm::UpdateControls()
 {
+    FillStyleCombos();
     if (const auto& enable = WorkWindowHooks().EnableViewCommands; enable && ParentForm)
         enable(*this);
 }
