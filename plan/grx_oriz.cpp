@@ -348,7 +348,7 @@ void TGrxOriz::FillTerrain(int Options)
         if ((vs->Points || (vs->Triangles && (Options & optTerrainIfTriangles))) && (Options & optAll) &&
             !selectable && t.ValidExtentsPosition)
             Add(Options, GroupTerrain, &t, TPlanItemKind::Terrain);
-        if (vs->Triangles && (Options & optAll))
+        if (vs->Triangles && (Options & optAll) && !(Options & optNoTriangleFaces))
             for (int32_t i = 0; i < t.TriangleCount(); ++i)
                 Add(Options, GroupTerrain, TerrainItem(t, TerrainTriangleItem, i), TPlanItemKind::TerrainElement);
     }

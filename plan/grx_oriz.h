@@ -52,6 +52,9 @@ inline constexpr int optTerrainIfTriangles = GrxTriangles;    // the terrain its
 inline constexpr int optDraw = 8;                             // for drawing: the terrain draws its own elements
 inline constexpr int optSeparate = 256;                       // the five group lists instead of GrxList
 inline constexpr int optHolders = 512;                        // at-grade junctions twice, below and above
+// Internal: the limits pass leaves the triangle faces out (their limits
+// are read from the terrain at each use and are never stale).
+inline constexpr int optNoTriangleFaces = 1024;
 
 // The groups of the separate lists.
 inline constexpr int GroupTerrain = 0, GroupDrawing = 1, GroupRoads = 2, GroupPrinting = 4;

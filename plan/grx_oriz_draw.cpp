@@ -352,7 +352,7 @@ void TGrxOriz::ZoomExtents()
 
 void TGrxOriz::ReCalcLimits()
 {
-    FillGrxList(optAll);
+    FillGrxList(optAll | optNoTriangleFaces);
     for (TGrxItem* item : GrxList)
         TGrx::ReCalcLimits(*item);
 }
