@@ -3,7 +3,6 @@
 
 #include "plan/plan_contents.h"
 #include "plan/plan_panels.h"
-#include "plan/terrain_element_item.h"
 #include "plan/terrain_set_view_settings.h"
 
 #include "engine/context.h"
@@ -107,7 +106,9 @@ void TGrxOriz::DrawZIndexedItems()
     list.reserve(list.size() + GrxList.size());
     for (size_t i = 0; i < GrxList.size(); ++i) {
         TGrxItem* item = GrxList[i];
-        item->SetSecondaryZIndex(static_cast<int>(list.size()));
+        // Terrain elements keep no list position; their key is (0, 0).
+        if (GrxKinds[i] != TPlanItemKind::TerrainElement)
+            item->SetSecondaryZIndex(static_cast<int>(list.size()));
         list.push_back({{}, item, GrxKinds[i]});
         widen(item->GetminX(), item->GetminY(), item->GetmaxX(), item->GetmaxY());
     }
@@ -118,7 +119,7 @@ void TGrxOriz::DrawZIndexedItems()
     for (const TEntry& e : list) {
         if (e.Kind == TPlanItemKind::Terrain) {
             auto* t = static_cast<TTerrain*>(e.Item);
-            t->Draw();
+            t->Draw(*this);
             widen(t->MinimumX, t->MinimumY, t->MaximumX, t->MaximumY);
             ++count;
         } else if (ItemInSight(*this, *e.Item)) {
@@ -172,7 +173,7 @@ void TGrxOriz::DrawDemonstration()
     auto drawTerrains = [this] {
         if (TTerrainSet* set = Contents().TerrainSet(); set && TerrainPartVisible())
             for (const auto& t : set->Terrains)
-                t->Draw();
+                t->Draw(*this);
     };
     if (RenderingMode != TGrxRenderingMode::rmSketch) {
         drawTerrains();
@@ -195,7 +196,7 @@ void TGrxOriz::DrawDemonstration()
 void TGrxOriz::DrawForRectangle()
 {
     if (TTerrain* t = CurrentTerrain())
-        t->Draw();
+        t->Draw(*this);
     FillGrxList(optAll);
     for (TGrxItem* item : GrxList)
         if (item != TGrx::CurrentItem())
@@ -265,7 +266,7 @@ TGrxItem* TGrxOriz::FindItemNear(double xi, double yi, double MouseNear, TFloatD
             continue;
         const auto* face = GrxKinds[i] == TPlanItemKind::TerrainElement ? static_cast<TTerrainElementItem*>(item)
                                                                           : nullptr;
-        near.push_back({ZKey(item, GrxKinds[i]), item, face && face->Kind() == TerrainTriangleItem});
+        near.push_back({ZKey(item, GrxKinds[i]), item, face && face->Kind == TTerrainElementKind::teTriangle});
     }
     std::stable_sort(near.begin(), near.end(), [](const TCandidate& a, const TCandidate& b) { return a.Key < b.Key; });
     TGrxItem* best = nullptr;
@@ -412,10 +413,10 @@ double TGrxOriz::SnapOnItem(double xi, double yi, double& sX, double& sY)
                 continue;
             if (v.SnapGroundPoint)
                 for (int32_t p = 0; p < t->PointCount(); ++p)
-                    TrySnap(*TerrainItem(*t, TerrainPointItem, p), xi, yi, best, sX, sY, result);
+                    TrySnap(*TerrainItem(*t, TTerrainElementKind::tePoint, p), xi, yi, best, sX, sY, result);
             if (v.SnapGroundTriangleLine)
                 for (int32_t k = 0; k < t->TriangleCount(); ++k)
-                    TrySnap(*TerrainItem(*t, TerrainTriangleItem, k), xi, yi, best, sX, sY, result);
+                    TrySnap(*TerrainItem(*t, TTerrainElementKind::teTriangle, k), xi, yi, best, sX, sY, result);
         }
     if (v.RoadsVisible) {
         const std::vector<TRoad*> roads = Contents().Roads();

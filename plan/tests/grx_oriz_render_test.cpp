@@ -12,6 +12,7 @@
 #include "graphics/graphics_start.h"
 #include "graphics/line_type.h"
 #include "graphics/screen_drawing.h"
+#include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "terrain/terrain_start.h"
@@ -80,6 +81,7 @@ TEST_F(PlanViewFrames, TheSampleProjectThroughThePlanView)
     TProjectModelRegistry saved = ProjectModelRegistry();
     RegisterGraphicsModels(ProjectModelRegistry());
     RegisterTerrainModels(ProjectModelRegistry());
+    RegisterPlanNetwork(ProjectModelRegistry());
     RegisterPlanView(ProjectModelRegistry());
     {
         const auto sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() /
