@@ -1,5 +1,7 @@
 #include "road/ui/oriz_form.h"
 
+#include "document/project.h"
+
 #include "core/translate.h"
 #include "engine/context.h"
 #include "engine/curves.h"
@@ -93,6 +95,8 @@ TOrizForm::TOrizForm(QWidget* Parent) : TCommonForm(Parent)
     BuildToolBars();
     BuildMenus();
 }
+
+TUndo* TOrizForm::GetUndo() { return Project ? Project->GetUndo() : nullptr; }
 
 TOrizForm::~TOrizForm()
 {

@@ -58,6 +58,8 @@ public:
     IOrizPlanLink* PlanLink() const { return FLink; }
 
     TInspector2Form* GetInspectorForm() override { return nullptr; }
+    // The project's plan undo history.
+    TUndo* GetUndo() override;
 
     bool PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
     virtual void PolyraControlKeyUp(int Key, Qt::KeyboardModifiers Shift);
