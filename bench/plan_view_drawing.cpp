@@ -1,8 +1,10 @@
 // Frames of the plan view on a 1920 x 1080 software off-screen context: a
 // plan of 17 calculated roads of 200 vertices (about 10,000 alignment
 // elements) over a terrain of about 100,000 triangles, panned and zoomed,
-// with Qt's raster QPainter drawing the same primitives (vertex polygons
-// and sampled axes, at the step the road draws with) in the same run. Each
+// with Qt's raster QPainter drawing the same primitives in the same run:
+// the terrain's faces (one colour each), its edges and points, then each
+// road's vertex polygon and sampled axis (at the step the road draws with),
+// all computed before the pass as the terrain's render streams are. Each
 // engine frame is the whole plan view frame: limits, item lists (the
 // triangles listed for the limits pass), z-order sort, items and overlay.
 // A third case times FindItemNear at random points of the plan.
@@ -28,8 +30,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <QVector>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -132,6 +136,7 @@ struct TScene {
     // its axis sampled 3 pixels apart.
     void Paint(std::vector<QPolygonF>& axes, std::vector<QPolygonF>& polygons)
     {
+        const TTerrain& terrain = *Terrains.CurrentTerrain;
         Image.fill(QColor(1, 1, 1));
         QPainter p(&Image);
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -139,6 +144,16 @@ struct TScene {
                      Height / 2.0 + View->ViewY * View->ViewScaleY);
         p.setTransform(t);
         const QRectF window = t.inverted().mapRect(QRectF(0, 0, Width, Height));
+        p.setPen(Qt::NoPen);
+        for (size_t k = 0; k < Faces.size(); ++k) {
+            p.setBrush(FaceColors[k]);
+            p.drawConvexPolygon(Faces[k].data(), 3);
+        }
+        p.setPen(QPen(QColor(0, 0, 0), 0));
+        p.drawLines(Edges);
+        p.setPen(QPen(QColor(255, 255, 255), 0));
+        p.drawPoints(Points.data(), static_cast<int>(Points.size()));
+        (void)terrain;
         for (size_t r = 0; r < Roads.size(); ++r) {
             const TRoad& road = *Roads[r];
             if (!window.intersects(QRectF(QPointF(road.minX(), road.minY()), QPointF(road.maxX(), road.maxY()))))
@@ -150,9 +165,35 @@ struct TScene {
         }
     }
 
-    // The primitives the roads draw at the view's present scale.
+    std::vector<std::array<QPointF, 3>> Faces;
+    std::vector<QColor> FaceColors;
+    QVector<QLineF> Edges;
+    std::vector<QPointF> Points;
+
+    // The primitives the terrain and the roads draw at the view's present scale.
     void Primitives(std::vector<QPolygonF>& axes, std::vector<QPolygonF>& polygons)
     {
+        const TTerrain& terrain = *Terrains.CurrentTerrain;
+        Faces.clear();
+        FaceColors.clear();
+        Edges.clear();
+        Points.clear();
+        for (const TTerrainTriangle& tri : terrain.TriangleList) {
+            std::array<QPointF, 3> f;
+            for (int k = 0; k < 3; ++k) {
+                const TTerrainPoint& q = terrain.PointList[static_cast<size_t>(tri.Points[static_cast<size_t>(k)])];
+                f[static_cast<size_t>(k)] = QPointF(q.FX, q.FY);
+            }
+            Faces.push_back(f);
+            FaceColors.push_back(QColor(128 + static_cast<int>(Faces.size() % 64), 128, 128));
+        }
+        for (const TTerrainTriangleEdge& e : terrain.TriangleEdgeList) {
+            const TTerrainPoint& a = terrain.PointList[static_cast<size_t>(e.Points[0])];
+            const TTerrainPoint& b = terrain.PointList[static_cast<size_t>(e.Points[1])];
+            Edges.push_back(QLineF(a.FX, a.FY, b.FX, b.FY));
+        }
+        for (const TTerrainPoint& q : terrain.PointList)
+            Points.push_back(QPointF(q.FX, q.FY));
         axes.assign(Roads.size(), {});
         polygons.assign(Roads.size(), {});
         for (size_t r = 0; r < Roads.size(); ++r) {

@@ -210,6 +210,8 @@ std::optional<TRgbImage> TGrxOriz::ThumbnailPicture(int width, int height)
     vcTContext* previous = vcGetContext();
     const double vx = ViewX, vy = ViewY, sx = ViewScaleX, sy = ViewScaleY;
     const bool changed = Changed;
+    // The view's own demonstration context, when it has one, comes back.
+    std::unique_ptr<vcTOffScreen> kept = std::move(ContextD);
     CreateDemonstrationContext(width, height);
     vcSetContext(ContextD.get());
     ForceReCalcLimits();
@@ -233,7 +235,7 @@ std::optional<TRgbImage> TGrxOriz::ThumbnailPicture(int width, int height)
             p[2] = static_cast<uint8_t>(c);
         }
     vcSetContext(previous);
-    ContextD.reset();
+    ContextD = std::move(kept);
     ViewX = vx;
     ViewY = vy;
     ViewScaleX = sx;
