@@ -581,18 +581,20 @@ std::pair<int64_t, int64_t> TGrxOriz::ZKey(const TGrxItem* Item, TPlanItemKind K
     }
 }
 
+void TGrxOriz::SortByZ(std::vector<TZEntry>& Entries) const
+{
+    for (TZEntry& e : Entries)
+        e.Key = ZKey(e.Item, e.Kind);
+    std::stable_sort(Entries.begin(), Entries.end(), [](const TZEntry& a, const TZEntry& b) { return a.Key < b.Key; });
+}
+
 void TGrxOriz::SortGrxList()
 {
-    struct TEntry {
-        std::pair<int64_t, int64_t> Key;
-        TGrxItem* Item;
-        TPlanItemKind Kind;
-    };
-    std::vector<TEntry> entries;
+    std::vector<TZEntry> entries;
     entries.reserve(GrxList.size());
     for (size_t i = 0; i < GrxList.size(); ++i)
-        entries.push_back({ZKey(GrxList[i], GrxKinds[i]), GrxList[i], GrxKinds[i]});
-    std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) { return a.Key < b.Key; });
+        entries.push_back({{}, GrxList[i], GrxKinds[i]});
+    SortByZ(entries);
     for (size_t i = 0; i < entries.size(); ++i) {
         GrxList[i] = entries[i].Item;
         GrxKinds[i] = entries[i].Kind;

@@ -163,6 +163,14 @@ public:
     static void ReduceList(std::array<std::vector<TGrxItem*>, 5>& List, int ItemCount);
     // The z-order key of a list entry.
     std::pair<int64_t, int64_t> ZKey(const TGrxItem* Item, TPlanItemKind Kind) const;
+    struct TZEntry {
+        std::pair<int64_t, int64_t> Key;
+        TGrxItem* Item;
+        TPlanItemKind Kind;
+    };
+    // The entries with their keys, in ascending key order, equal keys in
+    // their order.
+    void SortByZ(std::vector<TZEntry>& Entries) const;
     // The kinds of the entries of GrxList and of each group list.
     std::vector<TPlanItemKind> GrxKinds;
     std::array<std::vector<TPlanItemKind>, 5> GrxListsKinds;

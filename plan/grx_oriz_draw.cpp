@@ -82,12 +82,7 @@ void TGrxOriz::Draw()
 
 void TGrxOriz::DrawZIndexedItems()
 {
-    struct TEntry {
-        std::pair<int64_t, int64_t> Key;
-        TGrxItem* Item;
-        TPlanItemKind Kind;
-    };
-    std::vector<TEntry> list;
+    std::vector<TZEntry> list;
     VisibleMinX = VisibleMinY = DBL_MAX;
     VisibleMaxX = VisibleMaxY = -DBL_MAX;
     auto widen = [this](double x0, double y0, double x1, double y1) {
@@ -112,11 +107,9 @@ void TGrxOriz::DrawZIndexedItems()
         list.push_back({{}, item, GrxKinds[i]});
         widen(item->GetminX(), item->GetminY(), item->GetmaxX(), item->GetmaxY());
     }
-    for (TEntry& e : list)
-        e.Key = ZKey(e.Item, e.Kind);
-    std::stable_sort(list.begin(), list.end(), [](const TEntry& a, const TEntry& b) { return a.Key < b.Key; });
+    SortByZ(list);
     int count = 0;
-    for (const TEntry& e : list) {
+    for (const TZEntry& e : list) {
         if (e.Kind == TPlanItemKind::Terrain) {
             auto* t = static_cast<TTerrain*>(e.Item);
             t->Draw(*this);
@@ -127,7 +120,7 @@ void TGrxOriz::DrawZIndexedItems()
             ++count;
         }
     }
-    for (const TEntry& e : list)
+    for (const TZEntry& e : list)
         if (e.Kind != TPlanItemKind::Terrain && ItemInSight(*this, *e.Item))
             e.Item->DrawOnTopItems();
     StatsDrawCount = count;
@@ -256,24 +249,18 @@ TGrxItem* TGrxOriz::FindItemNear(double xi, double yi, double MouseNear, TFloatD
     floatData.Item = -1;
     // Only the few items whose limits lie near are ordered; their order is
     // the one the whole list would have.
-    struct TCandidate {
-        std::pair<int64_t, int64_t> Key;
-        TGrxItem* Item;
-        bool Triangle;
+    std::vector<TZEntry> near;
+    for (size_t i = 0; i < GrxList.size(); ++i)
+        if (GrxList[i]->NearLimits(xi, yi, MouseNear))
+            near.push_back({{}, GrxList[i], GrxKinds[i]});
+    SortByZ(near);
+    auto triangle = [](const TZEntry& e) {
+        return e.Kind == TPlanItemKind::TerrainElement &&
+               static_cast<const TTerrainElementItem*>(e.Item)->Kind == TTerrainElementKind::teTriangle;
     };
-    std::vector<TCandidate> near;
-    for (size_t i = 0; i < GrxList.size(); ++i) {
-        TGrxItem* item = GrxList[i];
-        if (!item->NearLimits(xi, yi, MouseNear))
-            continue;
-        const auto* face = GrxKinds[i] == TPlanItemKind::TerrainElement ? static_cast<TTerrainElementItem*>(item)
-                                                                          : nullptr;
-        near.push_back({ZKey(item, GrxKinds[i]), item, face && face->Kind == TTerrainElementKind::teTriangle});
-    }
-    std::stable_sort(near.begin(), near.end(), [](const TCandidate& a, const TCandidate& b) { return a.Key < b.Key; });
     TGrxItem* best = nullptr;
     double bestDistance = -1;
-    auto visit = [&](const TCandidate& c) {
+    auto visit = [&](const TZEntry& c) {
         TFloatData data;
         const double d = std::fabs(c.Item->DistFromItem(xi, yi, data));
         if (d < MouseNear && (bestDistance < 0 || d < bestDistance)) {
@@ -283,11 +270,11 @@ TGrxItem* TGrxOriz::FindItemNear(double xi, double yi, double MouseNear, TFloatD
         }
     };
     for (auto it = near.rbegin(); it != near.rend(); ++it)
-        if (!it->Triangle)
+        if (!triangle(*it))
             visit(*it);
     if (!best)
-        for (const TCandidate& c : near)
-            if (c.Triangle)
+        for (const TZEntry& c : near)
+            if (triangle(c))
                 visit(c);
     return best;
 }
