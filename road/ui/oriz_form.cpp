@@ -1,7 +1,5 @@
 #include "road/ui/oriz_form.h"
 
-#include "document/project.h"
-
 #include "core/translate.h"
 #include "engine/context.h"
 #include "engine/curves.h"
@@ -95,8 +93,6 @@ TOrizForm::TOrizForm(QWidget* Parent) : TCommonForm(Parent)
     BuildToolBars();
     BuildMenus();
 }
-
-TUndo* TOrizForm::GetUndo() { return Project ? Project->GetUndo() : nullptr; }
 
 TOrizForm::~TOrizForm()
 {
@@ -566,5 +562,7 @@ void TOrizForm::SelectionChanged()
             break;
         }
 }
+
+TUndo* TOrizForm::GetUndo() { return FGrx ? FGrx->GetUndo() : nullptr; }
 
 }  // namespace vialtro

@@ -58,7 +58,7 @@ public:
     IOrizPlanLink* PlanLink() const { return FLink; }
 
     TInspector2Form* GetInspectorForm() override { return nullptr; }
-    // The project's plan undo history.
+    // The history of the shown view's project (nothing without a view).
     TUndo* GetUndo() override;
 
     bool PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
