@@ -554,6 +554,7 @@ void TOrizForm::SelectionChanged()
 {
     if (!FGrx)
         return;
+    UpdateControls();
     FGrx->SelectionChanged();
     FGrx->ChangeWorld();
     for (TCloneable* o = FGrx->CurrentItem(); o; o = o->Owner)

@@ -97,6 +97,27 @@ public:
     // ("edString", "edGroundPoint", "edRoadKor", "edRoadDia", "edRoadXth").
     std::function<void(const char* Field, bool Enabled)> OnQuickSearchField;
 
+    // ---- the current terrain ----
+    // The controls after a selection change or a change of the terrains:
+    // the triangle buttons (off on a grid terrain), the current-terrain menu
+    // and button (names with " [DEM]" or " [TIN]"), the view redrawn with
+    // its height-search seed reset.
+    virtual void UpdateControls();
+    // The terrain of a current-terrain menu entry made current; the
+    // current-terrain button steps to the next terrain (after the last the
+    // first).
+    void pmCurrentTerrainClick(TCloneable* Terrain);
+    void tbCurrentTerrainClick();
+    // "Νέο Έδαφος": a new terrain of the set, made current.
+    void mi_NewTerrainClick();
+    // The weighted centroid of the current terrain's triangles as a new
+    // point "Centroid" (red triangles weigh negative); no point when the
+    // weights cancel.
+    void ToolButton1Click();
+    QToolBar* tbTerrainAux = nullptr;
+    QAction* tbCurrentTerrain = nullptr;
+    QMenu* pmCurrentTerrain = nullptr;
+
     // ---- calculation sessions and the message tree ----
     // A session: the counter raised and the tree emptied; at its end the
     // messages of the objects that calculated in it, by the time they were

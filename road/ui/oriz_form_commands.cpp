@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace vialtro {
@@ -53,8 +54,26 @@ void TOrizForm::BuildToolBars()
     QAction* settings = tbSelectable->addAction(tr("Επιλογές εμφάνισης"));
     settings->setObjectName("b_QuickSettings");
     connect(settings, &QAction::triggered, this, [this] { miQuickSettingsClick(); });
+    QAction* centroid = tbSelectable->addAction(QString::fromUtf8("\u2211"));
+    centroid->setObjectName("ToolButton1");
+    connect(centroid, &QAction::triggered, this, [this] { ToolButton1Click(); });
+    tbTerrainAux = new QToolBar(this);
+    tbTerrainAux->setObjectName("tbTerrainAux");
+    pmCurrentTerrain = new QMenu(this);
+    pmCurrentTerrain->setObjectName("pmCurrentTerrain");
+    tbCurrentTerrain = tbTerrainAux->addAction(QString());
+    tbCurrentTerrain->setObjectName("tbCurrentTerrain");
+    tbCurrentTerrain->setMenu(pmCurrentTerrain);
+    connect(tbCurrentTerrain, &QAction::triggered, this, [this] { tbCurrentTerrainClick(); });
+    auto* bars = new QWidget(this);
+    auto* row = new QHBoxLayout(bars);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(tbSelectable);
+    row->addWidget(tbTerrainAux);
+    row->addStretch(1);
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
-        box->insertWidget(0, tbSelectable);
+        box->insertWidget(0, bars);
 }
 
 void TOrizForm::BuildMenus()
@@ -79,7 +98,8 @@ void TOrizForm::BuildMenus()
         if (FGrx && FGrx->CurrentItem())
             AnimateCenterObject(*FGrx->CurrentItem());
     });
-    top("m_Terrain", tr("Έδαφος"));
+    QMenu* terrain = top("m_Terrain", tr("Έδαφος"));
+    item(terrain, "mi_NewTerrain", tr("Νέο Έδαφος"), [this] { mi_NewTerrainClick(); });
     top("m_Xaraksi", tr("Χάραξη"));
 }
 
@@ -96,6 +116,7 @@ void TOrizForm::InitializeForm()
     if (!OutputControl)
         CreateMessageTree();
     SetLockButtons();
+    UpdateControls();
 }
 
 void TOrizForm::SetLockButtons()

@@ -12,6 +12,10 @@
 #include "core/msg_event.h"
 #include "road/road.h"
 #include "road/road_services.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_set.h"
+#include <QToolBar>
 
 #include "core/tests/test_folders.h"
 #include "engine/qt/polyra_control.h"
@@ -725,6 +729,81 @@ TEST_F(OrizForm, ADemHidesThePointTriangleAndLineCommands)
     EXPECT_TRUE(a["mi_CalculateTriangulation"]->isVisible());
     EXPECT_FALSE(a["mi_ConvertToTIN"]->isVisible());
     EXPECT_FALSE(a["mi_FitZ"]->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TTerrainSet& Terrains(TPlanStandIn& plan) { return dynamic_cast<TTerrainSet&>(*plan.Project->TerrainSet); }
+
+TEST_F(OrizForm, TheCurrentTerrainMenuNamesKindsAndTheButtonWraps)
+{
+    TTerrainSet& set = Terrains(*Plan);
+    ASSERT_EQ(set.Count(), 1);
+    TTerrain* first = set.GetTerrain(0);
+    QAction* triangles = Form->tbSelectable->addAction("triangles");
+    triangles->setObjectName("tbCalculateTriangles");
+    Form->mi_NewTerrainClick();
+    ASSERT_EQ(set.Count(), 2);
+    TTerrain* grid = set.GetTerrain(1);
+    EXPECT_EQ(set.CurrentTerrain, grid) << "a new terrain becomes current";
+    grid->TerrainMode = 1;
+    Form->mi_NewTerrainClick();
+    TTerrain* third = set.GetTerrain(2);
+    Form->pmCurrentTerrainClick(grid);
+    EXPECT_EQ(set.CurrentTerrain, grid);
+    const QList<QAction*> entries = Form->pmCurrentTerrain->actions();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0]->text().toStdString(), first->Name + " [TIN]");
+    EXPECT_EQ(entries[1]->text().toStdString(), grid->Name + " [DEM]");
+    EXPECT_EQ(Form->tbCurrentTerrain->text().toStdString(), grid->Name + " [DEM]");
+    EXPECT_FALSE(triangles->isEnabled()) << "a grid terrain cannot be triangulated";
+    EXPECT_EQ(Plan->View->ZSearchSeed, -1);
+    // The button steps on and wraps to the first.
+    Form->tbCurrentTerrainClick();
+    EXPECT_EQ(set.CurrentTerrain, third);
+    EXPECT_TRUE(triangles->isEnabled());
+    Form->tbCurrentTerrainClick();
+    EXPECT_EQ(set.CurrentTerrain, first);
+    // A menu entry selects its terrain.
+    Form->pmCurrentTerrain->actions()[2]->trigger();
+    EXPECT_EQ(set.CurrentTerrain, third);
+}
+
+TEST_F(OrizForm, TheCentroidOfCancellingWeightsMakesNoPoint)
+{
+    TTerrainSet& set = Terrains(*Plan);
+    TTerrain& t = *set.CurrentTerrain;
+    const int32_t points = t.PointCount();
+    Form->ToolButton1Click();
+    ASSERT_EQ(t.PointCount(), points + 1);
+    const TTerrainPoint& c = t.GetPoint(points);
+    EXPECT_EQ(c.FName, "Centroid");
+    EXPECT_EQ(c.FColor, 0xFF8000u);
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (int32_t i = 0; i < points; ++i) {
+        minX = std::min(minX, t.GetPoint(i).X());
+        maxX = std::max(maxX, t.GetPoint(i).X());
+        minY = std::min(minY, t.GetPoint(i).Y());
+        maxY = std::max(maxY, t.GetPoint(i).Y());
+    }
+    EXPECT_GT(c.X(), minX);
+    EXPECT_LT(c.X(), maxX);
+    EXPECT_GT(c.Y(), minY);
+    EXPECT_LT(c.Y(), maxY);
+    // An empty terrain has no centroid: a warning and no point.
+    TTerrain& empty = *set.NewTerrain();
+    set.CurrentTerrain = &empty;
+    std::vector<std::string> warnings;
+    const TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        warnings.push_back(r.Text);
+        return 1;
+    });
+    Form->ToolButton1Click();
+    SetMessageBoxHandler(old);
+    EXPECT_EQ(empty.PointCount(), 0);
+    EXPECT_EQ(warnings.size(), 1u);
 }
 
 }  // namespace
