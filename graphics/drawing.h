@@ -8,11 +8,11 @@
 // Block (named by Descriptor, "Σχέδιο" for the plan): a header record
 // (int32 layer count, uint8 print flag, int32 symbol-definition count; a
 // record ending after the byte has no symbols), the symbol definitions
-// (two records each), then each layer (drawing_layer.h). Symbol definitions
-// are kept as they were read and written back unchanged.
+// (two records each, symbol_component.h), then each layer (drawing_layer.h).
 #include "document/project_models.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +21,10 @@ namespace vialtro {
 
 class TDrawingCarbonItem;
 class TDrawingCircle;
+class TDrawingItem;
 class TDrawingLayer;
+class TSymbolComponent;
+class TImageSet;
 class TPolygonPattern;
 
 struct TDrawingPrintOptions {
@@ -88,17 +91,33 @@ public:
     void CollectUsedPolygonPatterns(std::vector<TPolygonPattern*>& Patterns) const;
 
     void Translate(double XOff, double YOff, double ZOff);
+    // Marks the pictures the image items use, for the project's next save.
+    void MarkImages(TImageSet& Set) const;
 
-    // Symbol components are not built yet: none to save, none read.
-    int32_t SymbolComponentCount() const override { return 0; }
-    void SaveSymbolComponent(int32_t, TRecordStream&) override {}
-    bool LoadNewSymbolComponent(TRecordStream&) override { return false; }
+    // ---- symbol definitions ----
+    std::vector<std::unique_ptr<TSymbolComponent>> SymbolList;
+    TSymbolComponent* NewSymbolComponent();
+    // Definition i, nothing outside the list; the position of one, -1 for
+    // none.
+    TSymbolComponent* Symbol(int32_t i) const;
+    int32_t SymbolIndex(const TSymbolComponent* Symbol) const;
+    // A definition from copies of the drawing items, their by-layer values
+    // resolved, with the base point at the centre of their extent; its name
+    // asked through InputQuery. Nothing for no items, a cancelled or empty
+    // name, or more items than a definition holds (reported).
+    TSymbolComponent* CreateSymbolFromItems(const std::vector<TDrawingItem*>& Items);
+    // The name question the program installs: caption, prompt and the
+    // answer; false for Cancel. Nothing installed: no definition is made.
+    static std::function<bool(const std::string& Caption, const std::string& Prompt, std::string& Value)>
+        InputQuery;
+
+    int32_t SymbolComponentCount() const override { return static_cast<int32_t>(SymbolList.size()); }
+    void SaveSymbolComponent(int32_t i, TRecordStream& Stream) override;
+    bool LoadNewSymbolComponent(TRecordStream& Stream) override;
 
 private:
     void RegisterLayer(TDrawingLayer& layer);
     void UnregisterLayer(TDrawingLayer& layer);
-    // The records of the symbol definitions as read, two per definition.
-    std::vector<std::string> FSymbolRecords;
 };
 
 // Every project created afterwards gets a plan drawing, whose patterns its

@@ -18,19 +18,9 @@
 #include "graphics/screen_drawing.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace vialtro {
-
-namespace {
-
-constexpr double FarAway = 999999999;
-
-double Chebyshev(double x1, double y1, double x2, double y2)
-{
-    return std::max(std::fabs(x1 - x2), std::fabs(y1 - y2));
-}
-
-}  // namespace
 
 bool ArcThroughPoints(TRealPoint start, TRealPoint end, TRealPoint middle, TRealPoint& centre, double& r, double& a1,
                       double& a2)
@@ -251,7 +241,7 @@ void TDrawingCircle::RenderScaled(double PrintScaleX, double X, double Y, double
         polyra::vcTranslate(OffsetX, OffsetY);
     } else {
         if (Angle != Undefined)
-            polyra::vcRotateAbout(Angle, OffsetX, OffsetY);
+            polyra::vcRotateAbout(Angle * std::numbers::pi / 180, OffsetX, OffsetY);
         if (ScaleX != Undefined)
             polyra::vcScaleAbout(ScaleX, ScaleY, OffsetX, OffsetY);
     }

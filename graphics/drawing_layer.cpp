@@ -6,8 +6,13 @@
 #include "document/undo.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_circle.h"
+#include "graphics/drawing_ellipse.h"
+#include "graphics/drawing_image.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_line.h"
+#include "graphics/drawing_point.h"
+#include "graphics/drawing_string.h"
+#include "graphics/drawing_symbol.h"
 #include "graphics/drawing_view.h"
 #include "graphics/layer_view_vars.h"
 #include "graphics/polygon_pattern_library.h"
@@ -355,6 +360,19 @@ void TDrawingLayer::AssignTo(TCloneable& clone) const
     c->Pattern = Pattern;
 }
 
+TDrawingSymbol* TDrawingLayer::InsertSymbol(int32_t SymbolIdx)
+{
+    TDrawing* drawing = Drawing();
+    TSymbolComponent* symbol = drawing ? drawing->Symbol(SymbolIdx) : nullptr;
+    if (!symbol)
+        return nullptr;
+    auto instance = std::make_unique<TDrawingSymbol>(this);
+    instance->Symbol = symbol;
+    TDrawingSymbol* p = instance.get();
+    List.push_back(std::move(instance));
+    return p;
+}
+
 std::unique_ptr<TDrawingItem> NewDrawingItemOfKind(int32_t Kind, TDrawingLayer& Layer)
 {
     switch (Kind) {
@@ -362,6 +380,16 @@ std::unique_ptr<TDrawingItem> NewDrawingItemOfKind(int32_t Kind, TDrawingLayer& 
         return std::make_unique<TDrawingLine>(&Layer);
     case DrawingCircleKind:
         return std::make_unique<TDrawingCircle>(&Layer);
+    case DrawingEllipseKind:
+        return std::make_unique<TDrawingEllipse>(&Layer);
+    case DrawingStringKind:
+        return std::make_unique<TDrawingString>(&Layer);
+    case DrawingSymbolKind:
+        return std::make_unique<TDrawingSymbol>(&Layer);
+    case DrawingImageKind:
+        return std::make_unique<TDrawingImage>(&Layer);
+    case DrawingPointKind:
+        return std::make_unique<TDrawingPoint>(&Layer);
     default:
         return nullptr;
     }

@@ -25,6 +25,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <numbers>
 
 namespace vialtro {
 
@@ -532,7 +533,7 @@ void TDrawingLine::RenderScaled(double PrintScaleX, double OffsetX, double Offse
         polyra::vcTranslate(OffsetX, OffsetY);
     } else {
         if (Angle != Undefined)
-            polyra::vcRotateAbout(Angle, OffsetX, OffsetY);
+            polyra::vcRotateAbout(Angle * std::numbers::pi / 180, OffsetX, OffsetY);
         if (ScaleX != Undefined)
             polyra::vcScaleAbout(ScaleX, ScaleY, OffsetX, OffsetY);
     }

@@ -1,4 +1,5 @@
 #include "terrain/terrain.h"
+#include "terrain/terrain_items.h"
 
 #include "terrain/terrain_path.h"
 #include "terrain/terrain_plan_streams.h"

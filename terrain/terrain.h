@@ -58,6 +58,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace polyra {
@@ -71,8 +72,11 @@ class TQueue;
 class TStack;
 class TStream;
 class TTerrainSet;
+class TTerrainElementItem;
+enum class TTerrainElementKind : uint8_t;
 class TTerrainPath;
-class TTerrainSetShading;
+struct TTerrainSetShading;
+class TGrx;
 struct TColorScale;
 class TTerrainViewSettings;
 struct TTerrainPlanStreams;
@@ -396,6 +400,59 @@ public:
     static bool GetReqValidateItem();
     static bool GetReqIncludePoints();
 
+    // ---- the plan-view face of the elements ----
+    // The item of an element for views' lists, picking and selection: made
+    // on the first request and kept, at a stable address, while the terrain
+    // lives (see TTerrainElementItem).
+    TTerrainElementItem& ElementItem(TTerrainElementKind Kind, int32_t Index);
+
+    // ---- plan drawing ----
+    // The view's settings of this terrain and the view's terrain shading
+    // (ITerrainView); std::runtime_error "TTerrain.GetViewSettings: Unknown
+    // Grx type" ("...GetViewSettingsShading...") for a view that shows no
+    // terrains.
+    TTerrainViewSettings& GetViewSettings(TGrx& AGrx) const;
+    TTerrainSetShading& GetViewSettingsShading(TGrx& AGrx) const;
+    // The whole plan drawing into the view being rendered (RenderingGrx),
+    // nothing outside a render.
+    void Draw() override;
+    // The whole plan drawing into AGrx, whose world transform is current:
+    // the plan set rebuilt when invalid, labels made again when needed,
+    // then faces and edges, breaklines, boundaries, contours, points and
+    // labels, each as the view's settings ask. A network terrain without
+    // points draws nothing.
+    void Draw(TGrx& AGrx);
+    // The steps of Draw, into TerrainDrawGrx with the current plan set.
+    void DrawTriangles();
+    void DrawBreaklines();
+    void DrawBoundaries();
+    void DrawContours();
+    void DrawPoints();
+    void DrawText();
+    void DrawContourText();
+    void DrawPointText();
+    // Text in the engine's vector glyphs at FixedFontHeight / 32, device
+    // pixels (the demonstration's labels).
+    void DrawVectorText(double X, double Y, const std::string& Text);
+    // The labels of the view anew when the request, the view scale, the
+    // font or the points or contours changed since the last time; the text
+    // sizes are measured again when the font or the data changed.
+    void GenerateTextLabels(TGrx& AGrx);
+    // The pixel sizes of every point's name and elevation, and of every
+    // contour's elevation, in this font (styles FontStyleBold and
+    // FontStyleItalics, height in points).
+    void GetPointTextLabelSizes(const std::string& Font, unsigned FontStyle, int32_t FontHeight, TGrx& AGrx);
+    void GetContourTextLabelSizes(const std::string& Font, unsigned FontStyle, int32_t FontHeight, TGrx& AGrx);
+    // The font the label sizes were measured with; the request code (1
+    // names, 2 elevations, 4 contour elevations) and view scale of the last
+    // label generation; whether the demonstration made its labels.
+    std::string FixedFont;
+    unsigned FixedFontStyle = 0;
+    int32_t FixedFontHeight = 0;
+    int32_t PreviousTextLabelSetting = -1;
+    double PreviousTextLabelScale = 0;
+    bool TextProcessedOnce = false;
+
     // ---- height, slope, triangle and edge queries ----
     // Elevation on the plane of triangle T.
     double GetZFromTriangle(double X, double Y, int32_t T) const;
@@ -514,6 +571,7 @@ public:
 
 private:
     void BuildPointFans();
+    std::unordered_map<uint64_t, std::unique_ptr<TTerrainElementItem>> FElementItems;
     bool FFansValid = false;
     std::vector<int32_t> FFanRow;     // point -> row
     std::vector<int32_t> FFanStart;   // row -> first entry (row count + 1)

@@ -50,6 +50,8 @@ public:
         y = PrintScaleY;
     }
     TGenericOutput* Prn() const override { return Output; }
+    double ViewScaleX() const override { return ScaleX; }
+    double ViewScaleY() const override { return ScaleY; }
     void RedrawWorld() override { ++WorldChanges; }
     void WidenLimits(double x0, double y0, double x1, double y1) override
     {
@@ -127,6 +129,7 @@ public:
     bool PointsVisible = false;
     double PrintScaleX = 1000, PrintScaleY = 1000;
     TGenericOutput* Output = nullptr;
+    double ScaleX = 1, ScaleY = 1;
     int WorldChanges = 0;
     double MinX = 1e100, MinY = 1e100, MaxX = -1e100, MaxY = -1e100;
     IExtensionVertex* Candidate = nullptr;

@@ -12,14 +12,18 @@
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/impostor_form.h"
 #include "ui/workwindow/menu_tools.h"
+#include "graphics/grx.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace vialtro {
 
@@ -52,6 +56,11 @@ TCommonForm::TCommonForm(QWidget* Parent) : TDockableForm(Parent)
     OnCaptionClick = [this](TDockableFormBase&) { CaptionClick(); };
     OnCaptionDblClick = [this](TDockableFormBase&) { CaptionDblClick(); };
     pmWorkspace = new QMenu(this);
+    Generalpopup = new QMenu(this);
+    Generalpopup->setObjectName("Generalpopup");
+    HintMousePosition.X = -1;
+    HintMousePosition.Y = -1;
+    BuildCommonMenu();
 
     PolyraControl = new TPolyraControl(this);
     PolyraControl->setObjectName(objectName() + "PolyraControl");
@@ -120,6 +129,7 @@ void TCommonForm::InitializeForm()
             qs->AddHostedControlPair(this, QuickSettingsForm);
     _MouseFunc = 0;
     ClearMsg(-1);
+    UpdateControls();
 }
 
 void TCommonForm::FinalizeForm()
@@ -183,11 +193,46 @@ void TCommonForm::ClearMsg(int32_t Panel)
 
 void TCommonForm::ShowHintWindow(const std::string& Hint)
 {
+    if (Hint.empty() || QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return;
+    const QPoint cursor = QCursor::pos();
+    // The same prompt at the same place is already shown.
+    if (FHintWindow && cursor == FHintPosition && FHintPrompt == Hint)
+        return;
+    FHintPosition = cursor;
+    FHintPrompt = Hint;
+    std::string text = Hint;
+    AddFloatObjectsToHint(text);
     if (!FHintWindow)
         FHintWindow = std::make_unique<TAlphaHintWindow>();
-    FHintWindow->HintBackup = Hint;
-    FHintPosition = QCursor::pos();
-    FHintWindow->ActivateHint(QRect(FHintPosition + QPoint(20, -20), QSize(1, 1)), QString::fromStdString(Hint));
+    FHintWindow->HintBackup = text;
+    if (_MouseFunc != 0)
+        text += " [ENTER]";
+    FHintWindow->ActivateHint(QRect(QPoint(cursor.x() + 20, cursor.y() - 20), QPoint(cursor.x() + 110, cursor.y() + 20)),
+                              QString::fromStdString(text));
+}
+
+void TCommonForm::UpdateHintWindow()
+{
+    if (FHintWindow) {
+        const std::string text = FHintPrompt;
+        FHintWindow.reset();
+        ShowHintWindow(text);
+    }
+}
+
+void TCommonForm::AddFloatObjectsToHint(std::string& AHint) const
+{
+    TGrx* grx = Grx();
+    if (!grx)
+        return;
+    const std::vector<std::string>& lines = grx->FloatTexts;
+    const size_t n = lines.size();
+    const size_t shown = n == 3 ? 3 : std::min<size_t>(n, 2);
+    for (size_t i = 0; i < shown; ++i)
+        AHint += "\n " + lines[i];
+    if (n > 3)
+        AHint += "\n +" + std::to_string(n - shown) + " " + TranslateText("αντικείμενα");
 }
 
 void TCommonForm::HideHintWindow() { FHintWindow.reset(); }

@@ -8,6 +8,8 @@
 // The base reaches its view and its main window through the two small
 // interfaces below; each derived window sets FormGrx, Project, ParentForm,
 // Host and QuickSettingsForm before InitializeForm.
+#include "core/real_point.h"
+#include "engine/vector_types.h"
 #include "ui/docking/dockable_form_base.h"
 
 #include <array>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QKeyEvent;
@@ -31,12 +34,21 @@ class TPolyraControl;
 namespace vialtro {
 
 class TAlphaHintWindow;
+class TCloneable;
 class TCommonStatusBar;
 class TDockableFormHost;
+class TDrawing;
+class TDrawingItem;
+class TDrawingLayer;
+class TGrx;
+class TGrxItem;
+class TUndo;
 class TInspector2Form;
 class TObjectInspector;
 class TProject;
 class TQuickSettingsForm;
+
+class TCommonForm;
 
 // What the work-window base needs of the window's view object.
 class ICommonFormView {
@@ -56,7 +68,56 @@ public:
     virtual void RestartHintTimer(uint32_t Tick) = 0;
     // The project's delete in this view: 2 cut, 1 delete, -1 the current point.
     virtual void DeleteSelection(int32_t Mode) = 0;
+    // The view object behind the view: the insertion protocol, the edit
+    // previews and the style combos work on it; none in views without one.
+    virtual TGrx* Grx() { return nullptr; }
+    // The overlay panels at a control pixel: 0 none, 1 a panel's caption,
+    // 2 a caption button of a panel; and the start of a panel's move.
+    virtual int32_t PanelCaptionAt(int32_t X, int32_t Y) { return 0; }
+    virtual void StartPanelMove(int32_t X, int32_t Y) {}
 };
+
+enum class TNewItemSetUp { Cubic, Text };
+enum class TImageLoad { Failed, Loaded, Geolocated };
+
+// What the work-window base asks of the classes above it (roads, terrain,
+// sections, profiles): each entry is optional and set at start-up.
+struct TWorkWindowHooks {
+    // The text "  " + what the plan says of the road at a world point.
+    std::function<std::string(TCommonForm&, double X, double Y)> RoadAtText;
+    // Deletes an item thrown away at the end of its insertion; false: the
+    // item is of no class the hook knows, and deletes itself.
+    std::function<bool(TCommonForm&, TGrxItem&)> DeleteThrownAwayItem;
+    // An edit in place has ended (answer -4): the section window marks its
+    // section not computed.
+    std::function<void(TCommonForm&, TGrxItem&)> EditDone;
+    // The move (0), rotate (1) or scale (2) of an item of a class the base
+    // does not know, by the view's insertion record; false: not handled.
+    std::function<bool(TCommonForm&, TGrxItem&, int32_t Op)> TransformItem;
+    // The project's current terrain height at a world point.
+    std::function<bool(TCommonForm&, double X, double Y, double& Z)> TerrainZ;
+    // A new drawing item of a kind code owned by the layer (not yet in its
+    // list); nothing for a kind the hook does not make (the drawing's own
+    // kinds are made by the drawing).
+    std::function<std::unique_ptr<TDrawingItem>(int32_t Kind, TDrawingLayer&)> NewDrawingItem;
+    // The set-up of a new cubic parabola (Cubic on, the project's parabola
+    // type) and of a new text (its translated text) once selected.
+    std::function<void(TCommonForm&, TGrxItem&, TNewItemSetUp)> SetUpNewItem;
+    // Sizes a new image item (5) and loads the file into it.
+    std::function<TImageLoad(TCommonForm&, TGrxItem& Image, const std::string& FileName)> LoadDrawingImage;
+    std::function<void(TGrxItem& Image, double Opacity)> SetImageOpacity;
+    // The symbol dialog of the drawing command: false when cancelled; on OK
+    // Prepare runs, then the chosen symbol's instance is put into the layer
+    // (none when the chosen cell holds no symbol).
+    std::function<bool(TCommonForm&, TDrawingLayer&, const std::function<void()>& Prepare, TGrxItem*& Instance)>
+        PickAndInsertSymbol;
+    // The point-list window follows the selection (shown for one drawing or
+    // profile line, hidden otherwise).
+    std::function<void(TCommonForm&)> PointListSelectionChanged;
+    // The main window's view commands enabled once a work window is ready.
+    std::function<void(TCommonForm&)> EnableViewCommands;
+};
+TWorkWindowHooks& WorkWindowHooks();
 
 // What the work-window base asks of its main window.
 class ICommonFormHost {
@@ -134,6 +195,114 @@ public:
     // The window's message list (in the main window's messages window).
     QTreeWidget* OutputControl = nullptr;
 
+    // ---- the mouse functions and the insertion protocol ----
+    // The view object of FormGrx, none without one.
+    TGrx* Grx() const;
+    // The cursor of MouseStat and MouseFunc (1 normal, 2 zoom, 3 pan,
+    // 4 insert, 5 zoom box, 6 select object, 7 on a small item).
+    void UpdateCursor();
+    int32_t CursorIndex() const { return FCursorIndex; }
+    // The common mouse-down routine the 2D windows call first.
+    void HandleMouseDown(Qt::MouseButton Button, int32_t X, int32_t Y);
+    void BeginInsertItem(int32_t Kind, const std::string& Caption);
+    void InsertItemPoint(double x, double y);
+    virtual void ActionFloat(double x, double y);
+    void EndInsertItem();
+    void ClearAction();
+    virtual void IdleAction();
+    // The drawing that the drawing commands add to; none in the base.
+    virtual TDrawing* GetDrawing() { return nullptr; }
+    virtual TUndo* GetUndo() = 0;
+    virtual void SelectionChanged();
+    virtual void LockStateSet() {}
+    virtual void UpdateControls();
+    // The drawing menu "Σχέδιο", whose entries the derived window puts into
+    // its own menu; entries of item kinds the drawing lacks are left out.
+    QMenu* CommonMenu() const { return FCommonMenu; }
+    void mi_NewLineClick();
+    void mi_NewRectangleClick();
+    void mi_NewPolygonClick();
+    void mi_NewDrawingPointClick();
+    void mi_NewCircleClick();
+    void mi_NewArc1Click();
+    void mi_NewArc2Click();
+    void mi_NewEllipse1Click();
+    void mi_NewEllipse2Click();
+    void mi_NewEllipseArcClick();
+    void mi_NewKlothClick();
+    void mi_NewCubicClick();
+    void mi_NewTextClick();
+    void mi_NewImageClick();
+    void mi_InsertSymbolClick();
+    virtual void mi_LayersClick() {}
+    // The image command with a chosen file (the dialog is its first step).
+    void InsertImageFile(const std::string& FileName);
+    // Whether the current layer can take an item of the kind code.
+    bool DrawingKindAvailable(int32_t ItemKind);
+    // Shows the drawing menu's entries of the kinds the drawing has.
+    void UpdateDrawingMenu();
+    // The section window's pending mode, in which no insertion starts.
+    virtual bool InsertionPending() const { return false; }
+    // Creates an item of the drawing kind in the current layer and starts
+    // its insertion; false when there is no layer or the kind is not built.
+    bool InsertDrawingItem(int32_t ItemKind, int32_t Kind, const std::string& Caption,
+                           const std::function<void(TGrxItem&)>& Before = {},
+                           const std::function<void(TGrxItem&)>& After = {});
+
+    // ---- edit previews and commands ----
+    void DrawZoomBox();
+    void DrawSelectionBox();
+    void DrawSelectedMovePreview();
+    void DrawSnapMarker();
+    void DrawPastePreview();
+    void DrawRotatePreview();
+    void DrawScaleMirrorPreview();
+    void DrawMeasurePreview();
+    // The aspect-kept box of ZoomBox in a context of the view's shape.
+    polyra::vcTRectangle AspectZoomBox() const;
+    void FocusZoomBox();
+    void MoveSelectedClick(double x, double y);
+    void RotateSelectedClick(double x, double y);
+    void ScaleMirrorSelectedClick(double x, double y);
+    void PasteAt(double x, double y);
+    // A click of the measuring tool (left: a point, else the end).
+    void MeasureClick(bool Left, double x, double y);
+    void TranslateSelected();
+    void RotateSelected();
+    void ScaleSelected();
+    // Starts a two-click command with its first prompt: move, rotate and
+    // scale want a base point, the mirrors apply at their first click.
+    void StartEditCommand(int32_t mf);
+    void StartMeasure();
+    // The preview of the current mouse function over the cached view,
+    // bracketed as every frame is (the derived window's mouse move).
+    void DrawPreviewFrame();
+    // The derived windows' test for the profile and plan windows.
+    virtual bool IsProfileWindow() const { return false; }
+    virtual bool IsPlanWindow() const { return false; }
+
+    // ---- popup menu and hint ----
+    QMenu* Generalpopup;
+    int32_t PopupCount = 0;
+    int32_t PopupResult = -1;
+    void ClearPopup();
+    // "id:" first (an id that is not a number raises), sub-menus split by
+    // "\", a leaf "-" is a separator, a leading "*", "+" or "-" marks it.
+    QAction* AddPopupItem(const std::string& Path, std::function<void()> Handler = {});
+    int32_t ShowPopup();
+    virtual void PopupClicked(const std::vector<TCloneable*>* Objects, int32_t PopResult, double wX, double wY) {}
+    void UpdateHintWindow();
+    void AddFloatObjectsToHint(std::string& AHint) const;
+
+    std::array<TRealPoint, 100> Pnt{};
+    polyra::vcTVector2 DownPos{}, DownPos2{};
+    polyra::vcTVector2i HintMousePosition{};
+    int32_t SnapRes = 0;
+    double PanX = 0, PanY = 0;
+    polyra::vcTRectanglei PanBox{};
+    polyra::vcTRectangle ZoomBox{};
+    double MouseX = 0, MouseY = 0;
+
     // Binds the window once FormGrx and Project are set.
     virtual void InitializeForm();
     virtual void FinalizeForm();
@@ -179,9 +348,25 @@ protected:
 
 private:
     void FocusStep();
+    void BuildCommonMenu();
+    void ShowInsertPrompt();
+    void PrepareNewDrawingItem();
+    // The status panel 1 of a command waiting for input.
+    void ShowInputForm();
+    // One undo block of modified acts of the selection, then the change.
+    void ApplyToSelection(const std::string& Caption, void (TCommonForm::*Apply)());
+    void EndEditCommand();
+    void ShowMovePrompt();
+    // The pixel length of a world segment in the view.
+    double PixelLength(double x1, double y1, double x2, double y2) const;
+    // 0 translate, 1 rotate, 2 scale, by the view's insertion record.
+    void TransformSelected(int32_t Op);
+    QMenu* FCommonMenu;
+    int32_t FCursorIndex = 1;
     std::array<TCurrentMsg, 4> FCurrentMsgArray;
     std::unique_ptr<TAlphaHintWindow> FHintWindow;
     QPoint FHintPosition;
+    std::string FHintPrompt;  // the prompt without the lines of the items under the pointer
 };
 
 }  // namespace vialtro

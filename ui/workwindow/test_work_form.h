@@ -72,6 +72,7 @@ public:
     std::unique_ptr<TTestWorkView> View;
     std::vector<int32_t> PanelClicks;
     TInspector2Form* GetInspectorForm() override { return nullptr; }
+    TUndo* GetUndo() override { return nullptr; }
     void PanelClick(int32_t Panel) override { PanelClicks.push_back(Panel); }
     void PolyraControlPaint() override;
     void PolyraControlResize() override;

@@ -1,0 +1,51 @@
+#pragma once
+// TPIFlag: the label flag of a vertical PI. It keeps only its offset from
+// the PI, so it follows the PI when the grade line changes; its sizes come
+// from the profile (TLse::UpdateFlags) and its print job.
+#include "graphics/grx_item.h"
+
+namespace vialtro {
+
+class TLsePolyPI;
+class TPolyLine;
+class TLse;
+
+class TPIFlag : public TBoundedGrxItem {
+public:
+    explicit TPIFlag(TCloneable* aOwner = nullptr) : TBoundedGrxItem(aOwner) {}
+
+    TLsePolyPI* PI() const;
+    TPolyLine* Line() const;
+    TLse* Lse() const;
+
+    double x() const;
+    double y() const;
+    double xs() const;
+    // The drawing offset of the grade line at the PI's station.
+    double Dy() const;
+    void SetX(double v);
+    void SetY(double v);
+    void SetXS(double v);
+
+    void ReCalcLimits() override;
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    bool SelectItemAt(double xi, double yi) override;
+    std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
+    std::string ObjectIdentifier() const override { return "Profile Tangent Flag"; }
+    void LoadFromStream(TStream& St) override;
+    void SaveToStream(TStream& St) const override;
+    int PreCreate(int mode) override;
+    int PreInsert(double px, double py, bool pfinal) override;
+    int PreDone() override;
+    std::string PrePrompt() override;
+
+    double _dx = 0;
+    double _dy = -98765.0;  // undefined until drawn or sized
+    bool isPrintable = true;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+};
+
+}  // namespace vialtro

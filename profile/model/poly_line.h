@@ -1,0 +1,107 @@
+#pragma once
+// TPolyLine: a grade line of a profile. It owns its vertical PIs and the
+// curve points computed from them, five line and axis styles, and the
+// state that the profile window, the inspector and the undo history need.
+// Every change of a PI ends in CalcAllPIs, which spaces the PIs, rounds
+// each interior PI with a circular vertical curve (a true circle in the
+// station-elevation plane), checks that neighbouring curves fit and
+// rebuilds the curve points.
+#include "graphics/grx_item.h"
+#include "profile/model/curve_point.h"
+#include "profile/model/line_header.h"
+#include "profile/model/lse_poly_pi.h"
+
+#include <string>
+
+namespace vialtro {
+
+class TLse;
+
+enum class flalMode { Km = 0, KmH = 1, KmDy = 2 };
+
+class TPolyLine : public TBoundedGrxItem {
+public:
+    explicit TPolyLine(TCloneable* aOwner = nullptr);
+    ~TPolyLine() override;
+
+    TLse* Lse() const;
+
+    // ---- computation ----
+    void CalcAllPIs();
+    void CalcPI(int pnt);
+    // Empty, or the message of an overlap with a neighbouring curve.
+    std::string CheckPI(int p);
+    void FillCurve();
+    // Halves the radius of a PI whose curve does not fit, then drops it.
+    void DecreasePIRadius(TLsePolyPI* CurPi);
+    // The minimum crest radius at PI n from the stopping sight distance
+    // (-1 when it cannot be computed); raises for the first PI.
+    double CalculateMinHk(int n) const;
+    double CalculateMinHw(int n) const;
+    // Whether the curve of PI n is a crest (its centre right of the chord).
+    bool IsCrest(int n) const;
+    void AddBreakPoint(double kmPos);
+    void RemoveBreakPoint(double kmPos);
+    void AllignFlags(flalMode Mode, double dy, double h);
+
+    // ---- the PI list ----
+    // A new PI (the profile's default radius) appended at -1 or inserted.
+    TLsePolyPI* Addpoint(int Idx, double x, double y);
+    void DeletePoint(int idx);
+    void HideAllFlags();
+    void ShowAllFlags();
+    void SetActiveX(double v);
+    void SetActiveY(double v);
+    void SetActiveR(double v);
+    void CopyToPrePolyLine();
+    // The radius that puts the curve end of PI i at station X.
+    double RadiusFromCurveEnd(int i, double X) const;
+    // The drawing offset at a station (0 in the editing modes when asked).
+    double SectionDy(double KmPos, bool ZeroInNormalMode) const;
+
+    // ---- the drawable item ----
+    bool Undoable() const override { return true; }
+    void ReCalcLimits() override;
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes) override;
+    double SnapOnPLine(double xi, double yi, double& sX, double& sY, int& SnapRes);
+    double SnapOnRedLine(double xi, double yi, double& sX, double& sY, int& SnapRes);
+    bool SelectItemAt(double xi, double yi) override;
+    std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
+    std::string ObjectIdentifier() const override { return "TPolyLine"; }
+    void Translate(double XOff, double YOff, double ZOff) override;
+    void LoadFromStream(TStream& St) override;
+    void SaveToStream(TStream& St) const override;
+    void DeleteItem() override;
+    int PreCreate(int mode) override;
+    int PreInsert(double px, double py, bool pfinal) override;
+    int PreDone() override;
+    std::string PrePrompt() override;
+
+    TLsePolyPointList PIList;
+    TCurvePointList Curve;
+    TLineHeader KoryfesProps;  // the PI polygon; its Name is the line's name
+    TLineHeader CurveProps;    // the finished grade line
+    TLineHeader SlopeProps;
+    TLineHeader TangentSlopeProps;
+    TLineHeader RealLengthProps;
+    int ActivePoint = -1;
+    double ActiveX = 0, ActiveY = 0, ActiveR = 0;
+    int SnapMode = 0;  // 1 the PI polygon, 2 the finished line
+    mutable double minHk = 0, minHw = 0;
+    bool Visible = true;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    // The base item, the active PI, every PI with all its fields and flag,
+    // and the curve; the styles stay the clone's own.
+    void AssignTo(TCloneable& clone) const override;
+
+private:
+    bool IsCurrent() const;
+    // Clamps px strictly between the stations of PIs lo and hi (each when it
+    // exists).
+    double ClampBetween(double px, int lo, int hi) const;
+};
+
+}  // namespace vialtro

@@ -1,0 +1,65 @@
+// The numeric edit routines: a box corrected as the user types, "INF" as
+// 1e9, an empty box as 0, a refused sign, and the number format.
+#include "ui/controls/numeric_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+using namespace vialtro;
+
+namespace {
+
+struct TReadCase {
+    const char* Text;
+    bool Negative;
+    int32_t Decimals;
+    const char* After;
+    double Value;
+    int Caret;  // -1: not checked
+};
+
+}  // namespace
+
+TEST(NumericEdit, TypedTextIsCorrectedAndRead)
+{
+    const TReadCase cases[] = {
+        {"12.3a", true, -1, "12.3", 12.3, 4},
+        {"-5", false, -1, "5", 5, 1},
+        {"-5", true, -1, "-5", -5, -1},
+        {"inf", true, -1, "nf", 0, 0},
+        {"nan", true, -1, "an", 0, 0},
+        {"INF", true, 2, "1000000000.00", 1e9, -1},
+        {"INF", true, -1, "1000000000.000", 1e9, -1},
+        {"", true, -1, "", 0, -1},
+        {"-", false, -1, "", 0, -1},
+        {"1e", true, -1, "1e", 1, -1},
+        {"1,5", true, -1, "15", 15, 1},
+        {" 2.5e2", true, -1, " 2.5e2", 250, -1},
+        {"3.x7", true, -1, "3.7", 3.7, 2},
+    };
+    for (const TReadCase& c : cases) {
+        QLineEdit edit;
+        edit.setText(c.Text);
+        double v = -1;
+        EditGetFloat(&edit, v, c.Negative, c.Decimals);
+        EXPECT_EQ(edit.text().toStdString(), c.After) << c.Text;
+        EXPECT_DOUBLE_EQ(v, c.Value) << c.Text;
+        if (c.Caret >= 0)
+            EXPECT_EQ(edit.cursorPosition(), c.Caret) << c.Text;
+    }
+}
+
+TEST(NumericEdit, NumbersAreWrittenInFixedNotationWithTheirDecimals)
+{
+    QLineEdit edit;
+    EditSetFloat(&edit, 100, -1);
+    EXPECT_EQ(edit.text(), "100.000");
+    EditSetFloat(&edit, -0.125, 2);
+    EXPECT_EQ(edit.text(), "-0.12");
+    EXPECT_EQ(FloatEditText(1.5e15, 3), "1.5E+15");
+    double v = 0;
+    EXPECT_EQ(ParseEditNumber("12", v), 0);
+    EXPECT_EQ(ParseEditNumber("1e", v), 3);
+    EXPECT_EQ(ParseEditNumber("+", v), 2);
+}

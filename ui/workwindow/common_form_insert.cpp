@@ -1,0 +1,501 @@
+// The mouse functions of a work window, its common mouse-down routine, the
+// insertion protocol that drives the view's current item point by point
+// inside undo blocks, and the commands of the drawing menu.
+#include "ui/workwindow/common_form.h"
+
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "document/undo.h"
+#include "engine/qt/polyra_control.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_item.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/grx.h"
+#include "graphics/grx2d.h"
+#include "graphics/world_overlay2d_input_manager.h"
+#include "ui/docking/dock_common.h"
+
+#include <QFileDialog>
+#include <QMenu>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace vialtro {
+
+TWorkWindowHooks& WorkWindowHooks()
+{
+    static TWorkWindowHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+std::string Fixed(double v, int decimals)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+Qt::CursorShape CursorShape(int32_t index)
+{
+    switch (index) {
+    case 2:
+    case 5: return Qt::CrossCursor;
+    case 3: return Qt::ClosedHandCursor;
+    case 4: return Qt::CrossCursor;
+    case 6: return Qt::PointingHandCursor;
+    case 7: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+}  // namespace
+
+TGrx* TCommonForm::Grx() const { return FormGrx ? FormGrx->Grx() : nullptr; }
+
+void TCommonForm::UpdateCursor()
+{
+    int32_t c = 1;
+    if (MouseStat == 1) {
+        c = 3;
+    } else {
+        switch (_MouseFunc) {
+        case 101:
+        case 102: c = 2; break;
+        case 105: c = 5; break;
+        case 106:
+        case 107:
+        case 108:
+        case 150:
+        case 151:
+        case 170:
+        case 301:
+        case 302:
+        case 400:
+        case 401:
+        case 404: c = 4; break;
+        case 402: c = 6; break;
+        case 600: c = 7; break;
+        default: c = 1;
+        }
+    }
+    FCursorIndex = c;
+    PolyraControl->setCursor(CursorShape(c));
+}
+
+void TCommonForm::HandleMouseDown(Qt::MouseButton Button, int32_t X, int32_t Y)
+{
+    TGrx* grx = Grx();
+    double wx = 0, wy = 0;
+    if (grx)
+        grx->PixelToWorld(X, Y, wx, wy);
+    ActivityTimestamp = DockTickCount();
+    if (Button == Qt::RightButton || Button == Qt::MiddleButton) {
+        if (grx) {
+            PanX = grx->ViewX;
+            PanY = grx->ViewY;
+        }
+        PanBox.Left = PanBox.Right = X;
+        PanBox.Top = PanBox.Bottom = Y;
+        MouseStat = Button == Qt::RightButton ? 4 : 1;
+    }
+    const int32_t panel = FormGrx ? FormGrx->PanelCaptionAt(X, Y) : 0;
+    if (panel == 2)
+        return;  // the panel handles its caption button
+    if (panel == 1) {
+        FormGrx->StartPanelMove(X, Y);
+        SetMouseFunc(600);
+    } else {
+        bool handled = false;
+        if (auto* grx2d = dynamic_cast<TGrx2d*>(grx); grx2d && grx2d->WorldOverlay && grx2d->WorldOverlay->InputManager)
+            grx2d->WorldOverlay->InputManager->OnMouseDown(X, Y, handled);
+        if (handled) {
+            if (grx->PreviewMode)
+                EndInsertItem();
+            SetMouseFunc(601);
+        } else if (_MouseFunc == 0 && Button == Qt::LeftButton) {
+            MouseStat = 3;
+            ZoomBox.X1 = wx;
+            ZoomBox.Y1 = wy;
+        }
+    }
+    UpdateCursor();
+}
+
+void TCommonForm::ShowInputForm() { AddMsg(TranslateText("Φόρμα εισαγωγής"), 1, 0); }
+
+void TCommonForm::ShowInsertPrompt()
+{
+    TGrx* grx = Grx();
+    if (!grx || !grx->CurrentItem())
+        return;
+    AddMsg(grx->CurrentItem()->PrePrompt(), 2);
+    ShowInputForm();
+}
+
+void TCommonForm::BeginInsertItem(int32_t Kind, const std::string& Caption)
+{
+    TGrx* grx = Grx();
+    if (!grx || !grx->CurrentItem() || InsertionPending())
+        return;
+    TGrxItem& item = *grx->CurrentItem();
+    grx->CurrentData.PreX = DownPos.X;
+    grx->CurrentData.PreY = DownPos.Y;
+    ActionTitle = Caption;
+    grx->CurrentData.PreOfsX = 0;
+    grx->CurrentData.PreOfsY = 0;
+    const int32_t answer = item.PreCreate(Kind);
+    const bool undoable = item.Undoable();
+    if (!undoable)
+        ShowInsertPrompt();
+    switch (answer) {
+    case -4:
+        if (undoable)
+            ShowInsertPrompt();
+        if (TUndo* undo = GetUndo(); undo && undoable) {
+            undo->NewBlock(ActionTitle);
+            undo->AddAction(atModified, &item);
+            undo->BlockDone();
+        }
+        break;
+    case -3:
+        if (undoable)
+            ShowInsertPrompt();
+        break;
+    case -2:
+        grx->ClearSelected();
+        SetMouseFunc(0);
+        break;
+    case -1:
+    case 0:
+        EndInsertItem();
+        SetMouseFunc(0);
+        break;
+    default: break;
+    }
+}
+
+void TCommonForm::ActionFloat(double x, double y)
+{
+    TGrx* grx = Grx();
+    if (!grx || !grx->CurrentItem())
+        return;
+    std::string road;
+    if (const auto& roadAt = WorkWindowHooks().RoadAtText)
+        road = roadAt(*this, x, y);
+    AddMsg("X=" + Fixed(x, 3) + "  Y=" + Fixed(y, 3) + road, 0);
+    grx->CurrentItem()->PreInsert(x, y, false);
+}
+
+void TCommonForm::InsertItemPoint(double x, double y)
+{
+    TGrx* grx = Grx();
+    if (!grx || !grx->CurrentItem())
+        return;
+    const int32_t answer = grx->CurrentItem()->PreInsert(x, y, true);
+    if (answer == -1 || answer == 0)
+        EndInsertItem();
+    else if (answer == 1 || answer == 2)
+        ShowInsertPrompt();
+}
+
+void TCommonForm::EndInsertItem()
+{
+    HideHintWindow();
+    TGrx* grx = Grx();
+    if (!grx || !grx->CurrentItem())
+        return;
+    TGrxItem& item = *grx->CurrentItem();
+    const int32_t answer = item.PreDone();
+    const auto finish = [this] {
+        SetMouseFunc(0);
+        ClearMsg(-1);
+    };
+    switch (answer) {
+    case 0:
+    case -1: finish(); break;
+    case -2: {
+        grx->ClearSelected();
+        const auto& hook = WorkWindowHooks().DeleteThrownAwayItem;
+        if (!hook || !hook(*this, item))
+            item.DeleteItem();
+        finish();
+        break;
+    }
+    case -3:
+        // A new item is complete: its own block, whatever block may be open.
+        if (TUndo* undo = GetUndo(); undo && item.Undoable()) {
+            undo->NewBlock(!ActionTitle.empty() ? ActionTitle : item.ObjectName(false, {}));
+            undo->AddAction(atCreated, &item);
+            undo->BlockDone();
+        }
+        finish();
+        break;
+    case -4:
+        finish();
+        if (const auto& hook = WorkWindowHooks().EditDone)
+            hook(*this, item);
+        break;
+    default: break;
+    }
+    SelectionChanged();
+    if (TGrx* g = Grx())
+        g->ClearExtMarks();
+}
+
+void TCommonForm::ClearAction()
+{
+    const int32_t mf = _MouseFunc;
+    if (TGrx* grx = Grx(); grx && grx->PreviewMode)
+        EndInsertItem();
+    SetMouseFunc(mf);
+}
+
+void TCommonForm::IdleAction()
+{
+    SetMouseFunc(0);
+    if (TGrx* grx = Grx(); grx && grx->PreviewMode)
+        EndInsertItem();
+}
+
+// ---- the drawing commands -----------------------------------------------------
+
+namespace {
+
+TDrawingLayer* CurrentDrawingLayer(TCommonForm& form)
+{
+    TDrawing* drawing = form.GetDrawing();
+    return drawing ? drawing->CurrentLayer() : nullptr;
+}
+
+std::unique_ptr<TDrawingItem> NewItemOfKind(int32_t ItemKind, TDrawingLayer& layer)
+{
+    if (const auto& make = WorkWindowHooks().NewDrawingItem)
+        if (std::unique_ptr<TDrawingItem> item = make(ItemKind, layer))
+            return item;
+    return NewDrawingItemOfKind(ItemKind, layer);
+}
+
+}  // namespace
+
+bool TCommonForm::DrawingKindAvailable(int32_t ItemKind)
+{
+    TDrawingLayer* layer = CurrentDrawingLayer(*this);
+    return layer && NewItemOfKind(ItemKind, *layer) != nullptr;
+}
+
+void TCommonForm::PrepareNewDrawingItem()
+{
+    SetMouseFunc(401);
+    ClearAction();
+    if (TGrx* grx = Grx())
+        grx->ClearSelected();
+    SelectionChanged();
+}
+
+bool TCommonForm::InsertDrawingItem(int32_t ItemKind, int32_t Kind, const std::string& Caption,
+                                    const std::function<void(TGrxItem&)>& Before,
+                                    const std::function<void(TGrxItem&)>& After)
+{
+    TDrawingLayer* layer = CurrentDrawingLayer(*this);
+    if (!layer || !Grx())
+        return false;
+    std::unique_ptr<TDrawingItem> made = NewItemOfKind(ItemKind, *layer);
+    if (!made)
+        return false;
+    PrepareNewDrawingItem();
+    TDrawingItem* item = made.get();
+    layer->List.push_back(std::move(made));
+    item->SetDefaults();
+    if (Before)
+        Before(*item);
+    item->SelectItem();
+    if (After)
+        After(*item);
+    BeginInsertItem(Kind, TranslateText(Caption));
+    return true;
+}
+
+void TCommonForm::mi_NewLineClick() { InsertDrawingItem(DrawingLineKind, 0, "Νέα γραμμή"); }
+
+void TCommonForm::mi_NewRectangleClick() { InsertDrawingItem(DrawingLineKind, 4, "Νέο τετράπλευρο"); }
+
+void TCommonForm::mi_NewPolygonClick()
+{
+    InsertDrawingItem(DrawingLineKind, 0, "Νέο πολύγωνο", [](TGrxItem& item) {
+        if (auto* line = dynamic_cast<TDrawingLine*>(&item))
+            line->SetClosed(true);
+    });
+}
+
+void TCommonForm::mi_NewDrawingPointClick() { InsertDrawingItem(DrawingPointKind, 0, "Νέο σημείο"); }
+
+void TCommonForm::mi_NewCircleClick() { InsertDrawingItem(DrawingCircleKind, 3, "Νέος Κύκλος"); }
+
+void TCommonForm::mi_NewArc1Click() { InsertDrawingItem(DrawingCircleKind, 1, "Νέο κυκλικό τόξο"); }
+
+void TCommonForm::mi_NewArc2Click() { InsertDrawingItem(DrawingCircleKind, 2, "Νέο Κυκλικό τόξο"); }
+
+void TCommonForm::mi_NewEllipse1Click() { InsertDrawingItem(DrawingEllipseKind, 1, "Νέα Έλλειψη"); }
+
+void TCommonForm::mi_NewEllipse2Click() { InsertDrawingItem(DrawingEllipseKind, 2, "Νέα Έλλειψη"); }
+
+void TCommonForm::mi_NewEllipseArcClick() { InsertDrawingItem(DrawingEllipseKind, 3, "Νέο Τόξο Έλλειψης"); }
+
+void TCommonForm::mi_NewKlothClick() { InsertDrawingItem(DrawingKlothKind, 1, "Νέα Κλωθοειδής"); }
+
+void TCommonForm::mi_NewCubicClick()
+{
+    InsertDrawingItem(DrawingKlothKind, 1, "Νέα Κυβική Παραβολή", {}, [this](TGrxItem& item) {
+        if (const auto& setUp = WorkWindowHooks().SetUpNewItem)
+            setUp(*this, item, TNewItemSetUp::Cubic);
+    });
+}
+
+void TCommonForm::mi_NewTextClick()
+{
+    InsertDrawingItem(DrawingStringKind, 0, "Νέο κείμενο", {}, [this](TGrxItem& item) {
+        if (const auto& setUp = WorkWindowHooks().SetUpNewItem)
+            setUp(*this, item, TNewItemSetUp::Text);
+    });
+}
+
+void TCommonForm::mi_NewImageClick()
+{
+    if (!CurrentDrawingLayer(*this))
+        return;
+    const QString file = QFileDialog::getOpenFileName(
+        ParentForm ? ParentForm : this, QString(), QString(),
+        QString::fromStdString(TranslateText("Εικόνες") + " (*.jpg *.jpeg *.png *.bmp)"));
+    if (!file.isEmpty())
+        InsertImageFile(file.toStdString());
+}
+
+void TCommonForm::InsertImageFile(const std::string& FileName)
+{
+    std::string ext;
+    if (const size_t dot = FileName.find_last_of('.'); dot != std::string::npos)
+        ext = FileName.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (ext != ".jpg" && ext != ".jpeg" && ext != ".png" && ext != ".bmp")
+        return;
+    TDrawingLayer* layer = CurrentDrawingLayer(*this);
+    const auto& load = WorkWindowHooks().LoadDrawingImage;
+    if (!layer || !load || !Grx())
+        return;
+    std::unique_ptr<TDrawingItem> made = NewItemOfKind(DrawingImageKind, *layer);
+    if (!made)
+        return;
+    TDrawingItem* item = made.get();
+    layer->List.push_back(std::move(made));
+    item->SetDefaults();
+    const TImageLoad result = load(*this, *item, FileName);
+    if (result == TImageLoad::Failed) {
+        ShowMessageBox(TranslateText("Δεν υπάρχει αρκετή μνήμη για την εισαγωγή της εικόνας."), TMsgKind::Error);
+        layer->RemoveItem(item);
+        return;
+    }
+    if (result == TImageLoad::Geolocated) {
+        if (const auto& opacity = WorkWindowHooks().SetImageOpacity)
+            opacity(*item, 0.6);
+        if (TUndo* undo = GetUndo()) {
+            undo->NewBlock(TranslateText("Νέα εικόνα"));
+            undo->AddAction(atCreated, item);
+            undo->BlockDone();
+        }
+        if (Project)
+            Project->Change();
+        return;
+    }
+    PrepareNewDrawingItem();
+    item->SelectItem();
+    BeginInsertItem(0, TranslateText("Νέα εικόνα"));
+}
+
+void TCommonForm::mi_InsertSymbolClick()
+{
+    TDrawingLayer* layer = CurrentDrawingLayer(*this);
+    const auto& pick = WorkWindowHooks().PickAndInsertSymbol;
+    if (!layer || !pick || !Grx())
+        return;
+    // The dialog runs first; the insertion follows only on OK.
+    TGrxItem* instance = nullptr;
+    if (!pick(*this, *layer, [this] { PrepareNewDrawingItem(); }, instance))
+        return;
+    if (!instance)
+        return;
+    instance->SelectItem();
+    BeginInsertItem(0, TranslateText("Νέο σύμβολο"));
+}
+
+void TCommonForm::BuildCommonMenu()
+{
+    FCommonMenu = new QMenu(QString::fromStdString(TranslateText("Σχέδιο")), this);
+    FCommonMenu->setObjectName("mi_Drawing");
+    const auto add = [this](QMenu* menu, const char* name, const char* caption, void (TCommonForm::*click)()) {
+        QAction* a = menu->addAction(QString::fromStdString(TranslateText(caption)));
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, click] { (this->*click)(); });
+        return a;
+    };
+    add(FCommonMenu, "mi_NewLine", "Νεα Γραμμή", &TCommonForm::mi_NewLineClick);
+    add(FCommonMenu, "mi_NewRectangle", "Νέο Τετράπλευρο", &TCommonForm::mi_NewRectangleClick);
+    add(FCommonMenu, "mi_NewPolygon", "Νέο Πολύγωνο", &TCommonForm::mi_NewPolygonClick);
+    add(FCommonMenu, "mi_NewDrawingPoint", "Νέο Σημείο", &TCommonForm::mi_NewDrawingPointClick);
+    FCommonMenu->addSeparator();
+    QMenu* circle = FCommonMenu->addMenu(QString::fromStdString(TranslateText("Νέος Κύκλος")));
+    circle->menuAction()->setObjectName("mi_Circle");
+    add(circle, "mi_NewCircle", "Κέντρο, Ακτίνα", &TCommonForm::mi_NewCircleClick);
+    circle->addSeparator();
+    add(circle, "mi_NewArc1", "Τόξο: Τρία Σημεία", &TCommonForm::mi_NewArc1Click);
+    add(circle, "mi_NewArc2", "Τόξο: Κέντρο, Αρχή, Τέλος", &TCommonForm::mi_NewArc2Click);
+    QMenu* ellipse = FCommonMenu->addMenu(QString::fromStdString(TranslateText("Νέα Έλλειψη")));
+    ellipse->menuAction()->setObjectName("mi_Ellipse");
+    add(ellipse, "mi_NewEllipse1", "Κέντρο, Ακτίνες", &TCommonForm::mi_NewEllipse1Click);
+    add(ellipse, "mi_NewEllipse2", "Κέντρο, Ακτίνα, Γωνία", &TCommonForm::mi_NewEllipse2Click);
+    ellipse->addSeparator();
+    add(ellipse, "mi_NewEllipseArc", "Τόξο Έλλειψης", &TCommonForm::mi_NewEllipseArcClick);
+    add(FCommonMenu, "mi_NewKloth", "Νέα Κλωθοειδής", &TCommonForm::mi_NewKlothClick);
+    add(FCommonMenu, "mi_NewCubic", "Νέα Παραβολή", &TCommonForm::mi_NewCubicClick);
+    FCommonMenu->addSeparator();
+    add(FCommonMenu, "mi_NewText", "Νέο Κειμένο", &TCommonForm::mi_NewTextClick);
+    add(FCommonMenu, "mi_NewImage", "Νέα Εικόνα", &TCommonForm::mi_NewImageClick);
+    add(FCommonMenu, "mi_InsertSymbol", "Νέο Σύμβολο", &TCommonForm::mi_InsertSymbolClick);
+    FCommonMenu->addSeparator();
+    add(FCommonMenu, "mi_Layers", "Ενότητες", &TCommonForm::mi_LayersClick);
+    // Entries of item kinds the drawing does not have yet stay out of the menu.
+    connect(FCommonMenu, &QMenu::aboutToShow, this, [this] { UpdateDrawingMenu(); });
+}
+
+void TCommonForm::UpdateDrawingMenu()
+{
+    struct TEntry {
+        const char* Name;
+        int32_t Kind;
+    };
+    static const TEntry entries[] = {
+        {"mi_NewLine", DrawingLineKind},       {"mi_NewRectangle", DrawingLineKind},
+        {"mi_NewPolygon", DrawingLineKind},    {"mi_NewDrawingPoint", DrawingPointKind},
+        {"mi_Circle", DrawingCircleKind},      {"mi_Ellipse", DrawingEllipseKind},
+        {"mi_NewKloth", DrawingKlothKind},     {"mi_NewCubic", DrawingKlothKind},
+        {"mi_NewText", DrawingStringKind},     {"mi_NewImage", DrawingImageKind},
+        {"mi_InsertSymbol", DrawingSymbolKind},
+    };
+    const bool hasLayer = CurrentDrawingLayer(*this) != nullptr;
+    for (const TEntry& e : entries)
+        if (QAction* a = FCommonMenu->findChild<QAction*>(e.Name)) {
+            bool available = hasLayer && DrawingKindAvailable(e.Kind);
+            if (e.Kind == DrawingImageKind)
+                available = available && WorkWindowHooks().LoadDrawingImage != nullptr;
+            if (e.Kind == DrawingSymbolKind)
+                available = hasLayer && WorkWindowHooks().PickAndInsertSymbol != nullptr;
+            a->setVisible(available);
+        }
+}
+
+}  // namespace vialtro
