@@ -1,5 +1,5 @@
 // The plan window's current-terrain controls and its terrain commands.
-#include "road/ui/oriz_form.h"
+#include "plan/ui/oriz_form.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -32,6 +32,7 @@ std::string TerrainCaption(const TTerrain& T) { return T.Name + (T.TerrainMode =
 
 void TOrizForm::UpdateControls()
 {
+    TCommonForm::UpdateControls();
     TTerrainSet* set = TerrainSetOf(Project);
     TTerrain* current = set ? set->CurrentTerrain : nullptr;
     const bool grid = current && current->TerrainMode == 1;
