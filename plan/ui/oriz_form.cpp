@@ -7,7 +7,9 @@
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
+#include "graphics/drawing_circle.h"
 #include "graphics/drawing_item.h"
+#include "graphics/drawing_line.h"
 #include "graphics/drawing_layer.h"
 #include "document/project.h"
 #include "document/undo.h"
@@ -238,6 +240,15 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
         AddMsg("(" + XYText(ZoomBox.X1, ZoomBox.Y1) + ") --> (" + XYText(x, y) + ")", 0);
         DrawPreviewFrame();
         break;
+    case 301:
+    case 302:
+    case 400:
+    case 401: {
+        double sx, sy;
+        InsertionSnap(x, y, sx, sy);
+        ActionFloat(sx, sy);
+        break;
+    }
     default: break;
     }
 }
@@ -357,12 +368,76 @@ void TOrizForm::LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Shif
             AddMsg(NameWithOwner(*next, X, Y), 2);
         return;
     }
-    // 7. Select at the point.
-    item->SelectItemAt(X, Y);
+    // 7. Select at the point; a second click on a handle picks it up.
+    const bool handle = item->SelectItemAt(X, Y);
     g.ChangeWorld();
     SelectionChanged();
-    if (shift)
+    if (shift) {
         SelectClassOfItem(*item, ctrl);
+        return;
+    }
+    if (ctrl || item != g.CurrentItem() || !handle)
+        return;
+    DownPos.X = X;
+    DownPos.Y = Y;
+    StartHandleDrag(*item);
+}
+
+bool TOrizForm::StartHandleDrag(TGrxItem& Item)
+{
+    int32_t kind = 0;
+    const char* caption = nullptr;
+    if (auto* road = dynamic_cast<TRoad*>(&Item)) {
+        const bool radius = FGrx->CurrentData.SelMode2 == 1;
+        kind = radius ? 4 : 3;
+        caption = radius ? "Αλλαγή ακτίνας κορυφής" : "Μετακίνηση κορυφής";
+        RoadBackup = road->CloneObject(nullptr);
+    } else if (auto* circle = dynamic_cast<TDrawingCircle*>(&Item)) {
+        kind = circle->Closed ? 5 : 4;
+        caption = circle->Closed ? "Μετακίνηση σημείου κύκλου" : "Μετακίνηση σημείου κυκλικού τόξου";
+    } else if (dynamic_cast<TDrawingLine*>(&Item)) {
+        const bool arc = FGrx->FloatData.SelMode2 != 0;
+        kind = arc ? 5 : 3;
+        caption = arc ? "Μεταβολή τόξου" : "Μετακίνηση σημείου γραμμής";
+    } else {
+        return false;
+    }
+    SetMouseFunc(400);
+    BeginInsertItem(kind, TranslateText(caption));
+    return true;
+}
+
+void TOrizForm::InsertionSnap(double X, double Y, double& SX, double& SY)
+{
+    SX = X;
+    SY = Y;
+    int snap = SnapNone;
+    if (FGrx->PreviewMode && FGrx->CurrentItem())
+        snap = FGrx->CurrentItem()->PreSnap(X, Y, SX, SY);
+    if (snap == SnapNone && FGrx->SnapEnabled) {
+        snap = static_cast<int>(FGrx->SnapOnItem(X, Y, SX, SY));
+        if (snap == SnapNone || snap == SnapIntersection) {
+            const int ext = FGrx->SnapOnExtension(X, Y, SX, SY);
+            if (ext != SnapNone || snap == SnapNone)
+                snap = ext;
+        }
+    }
+    FGrx->CurrentData.PreSnap = snap;
+}
+
+void TOrizForm::PlaceClick(double X, double Y)
+{
+    double sx, sy;
+    InsertionSnap(X, Y, sx, sy);
+    InsertItemPoint(sx, sy);
+    // A road that took the point is calculated again in one session.
+    if (auto* road = dynamic_cast<TRoad*>(FGrx->CurrentItem())) {
+        StartOrizSession();
+        road->Calculate();
+        EndOrizSession();
+        FGrx->ChangeWorld();
+    }
+    RoadBackup.reset();
 }
 
 void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
@@ -429,6 +504,13 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
                 SetMouseFunc(0);
             }
         }
+        break;
+    case 400:
+    case 401:
+        if (left)
+            PlaceClick(x, y);
+        else if (right)
+            IdleAction();
         break;
     default:
         if (right)
@@ -522,8 +604,13 @@ TUndo* TOrizForm::GetUndo() { return Project ? Project->OrizUndo.get() : nullptr
 
 void TOrizForm::IdleAction()
 {
-    if (FGrx && _MouseFunc == 400 && RoadBackup && FGrx->CurrentItem() && RestoreRoad)
-        RestoreRoad(*FGrx->CurrentItem(), *RoadBackup);
+    // A dragged road vertex let go: the road as it was before the pick-up.
+    if (auto* road = FGrx ? dynamic_cast<TRoad*>(FGrx->CurrentItem()) : nullptr;
+        road && _MouseFunc == 400 && RoadBackup) {
+        RoadBackup->CloneObject(*road);
+        if (FGrx)
+            FGrx->ChangeWorld();
+    }
     RoadBackup.reset();
     TCommonForm::IdleAction();
 }

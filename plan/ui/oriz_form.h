@@ -174,9 +174,6 @@ public:
     bool SpaceDown = false;
     // The state of a road before one of its vertices was picked up.
     std::unique_ptr<TCloneable> RoadBackup;
-    // Restores a road from its backup (set by the road library's window
-    // glue; nothing restores without it).
-    std::function<void(TCloneable& Road, const TCloneable& Backup)> RestoreRoad;
     bool WMSOk = true;
     TCloneable* LastRoadSelected = nullptr;
     // The right-click menu of a world point (mode 0); none until the plan's
@@ -189,6 +186,12 @@ private:
     void HoverHitTest(double X, double Y);
     void LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Shift);
     void SelectClassOfItem(TGrxItem& Item, bool KeepSelection);
+    // Picks up the handle of the clicked item (mode 400, or false when the
+    // item's class has no handle to drag).
+    bool StartHandleDrag(TGrxItem& Item);
+    // The snap of a placement: the item's own first, then the view's.
+    void InsertionSnap(double X, double Y, double& SX, double& SY);
+    void PlaceClick(double X, double Y);
     std::string NameWithOwner(TGrxItem& Item, double X, double Y);
     void WheelStep(QWheelEvent* E, bool Down);
     void CreateMessageTree();

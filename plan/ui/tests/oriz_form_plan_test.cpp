@@ -13,6 +13,7 @@
 #include "core/global_texts.h"
 #include "core/message_box.h"
 #include "core/tests/test_folders.h"
+#include "document/undo.h"
 #include "engine/qt/polyra_control.h"
 #include "plan/grx_oriz.h"
 #include "road/horiz.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyleFactory>
+#include <QTest>
 
 #include <cmath>
 #include <memory>
@@ -72,7 +74,16 @@ protected:
         Project->GrxInProject = dynamic_cast<TProjectView*>(Form->Grx());
         Form->PolyraControl->setFixedSize(1024, 768);
         Form->adjustSize();
-        Form->Grx()->ZoomExtents();
+        TGrx& g = *Form->Grx();
+        // The limits a frame computes before it draws.
+        g.ReCalcLimits(true);
+        g.ZoomExtents();
+        // The pick and snap distances that a frame sets (6 and 15 pixels);
+        // the window is not painted here.
+        g.MouseClickNearX = 6 / g.ViewScaleX;
+        g.MouseClickNearY = 6 / g.ViewScaleY;
+        g.MouseSnapNearX = 15 / g.ViewScaleX;
+        g.MouseSnapNearY = 15 / g.ViewScaleY;
     }
     void TearDown() override
     {
@@ -140,6 +151,75 @@ TEST_F(OrizFormPlan, QuickSearchFindsAVertexByLabelAndRefusesABadChainage)
     EXPECT_EQ(ny, cy);
     q.Box(TQuickSearchForm::bxRoadXth)->setText("50");
     EXPECT_TRUE(q.Search());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrizFormPlan, ADraggedVertexCommitsInOneBlockAndARightClickRestoresIt)
+{
+    ASSERT_GE(Horiz().Count(), 1);
+    TRoad& road = *Horiz().RoadList.front();
+    ASSERT_GE(road.PICount(), 3);
+    QWidget* control = Form->PolyraControl;
+    const double x0 = road.iPI(1)->X, y0 = road.iPI(1)->Y;
+    const double length = road.iPI(road.PICount() - 1)->X;
+    double px, py;
+    Form->Grx()->WorldToPixel(x0, y0, px, py);
+    const QPoint p(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+    const auto move = [&](QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &e);
+    };
+    // Only the roads can be picked: the drawing and the terrain locked.
+    QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
+    QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
+    ASSERT_FALSE(Form->bStateEdafos->isChecked());
+    // The first click selects the vertex, the second picks it up.
+    move(p);
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    ASSERT_EQ(Form->Grx()->CurrentItem(), &road);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(Form->Grx()->CurrentData.Item, 1);
+    // Picked up, moved, let go with a right click: the road as before.
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    ASSERT_EQ(Form->MouseFunc(), 400) << "a click on the selected vertex picks it up";
+    ASSERT_NE(Form->RoadBackup, nullptr);
+    move(p + QPoint(40, 25));
+    QTest::mouseClick(control, Qt::RightButton, {}, p + QPoint(40, 25));
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(Form->RoadBackup, nullptr);
+    EXPECT_EQ(road.iPI(1)->X, x0);
+    EXPECT_EQ(road.iPI(1)->Y, y0);
+    // Esc lets go the same way.
+    move(p);
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    if (Form->MouseFunc() != 400)
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    ASSERT_EQ(Form->MouseFunc(), 400);
+    move(p + QPoint(-30, 10));
+    QTest::keyClick(control, Qt::Key_Escape);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(road.iPI(1)->X, x0);
+    // Picked up, moved, dropped with a left click: one undo block, the road
+    // calculated again with the vertex where it was dropped.
+    const int blocks = Project->OrizUndo->BlockCount();
+    move(p);
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    if (Form->MouseFunc() != 400)
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    ASSERT_EQ(Form->MouseFunc(), 400);
+    move(p + QPoint(40, 25));
+    QTest::mouseClick(control, Qt::LeftButton, {}, p + QPoint(40, 25));
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(Project->OrizUndo->BlockCount(), blocks + 1);
+    double wx, wy;
+    Form->Grx()->PixelToWorld(p.x() + 40, p.y() + 25, wx, wy);
+    EXPECT_NEAR(road.iPI(1)->X, wx, 0.5 / Form->Grx()->ViewScaleX + 1e-6);
+    EXPECT_NEAR(road.iPI(1)->Y, wy, 0.5 / Form->Grx()->ViewScaleY + 1e-6);
+    EXPECT_NE(road.iPI(1)->X, x0);
+    (void)length;
 }
 
 }  // namespace
