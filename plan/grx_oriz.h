@@ -105,6 +105,12 @@ inline constexpr const char* TerrainViewSettingsBlock = "Terrain view settings (
 
 class TGrxOriz : public TGrx2d, public TGrxDrawingView {
 public:
+    // The view's own scales and DPI factor, not the drawing view's readers
+    // of them (which answer the same values).
+    using TGrx::DPIScale;
+    using TGrx::ViewScaleX;
+    using TGrx::ViewScaleY;
+
     // The view of the project (aOwner), reading the plan from the project's
     // models; empty of layer and road settings until
     // CreateDefaultViewSettings or Load.
