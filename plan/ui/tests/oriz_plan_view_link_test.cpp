@@ -1,6 +1,6 @@
 // The plan window's link answered by a plan view: switches, the error
 // marker, terrain values, the current terrain and owner names.
-#include "road/ui/oriz_plan_view_link.h"
+#include "plan/ui/oriz_plan_view_link.h"
 
 #include "plan/grx_oriz.h"
 #include "plan/plan_contents.h"
@@ -47,7 +47,7 @@ struct TLinked {
         auto view = std::make_unique<TGrxOriz>(&Project, std::move(contents));
         View = view.get();
         Project.ListOfGrx.push_back(std::move(view));
-        Link = std::make_unique<TOrizPlanViewLink>(*View);
+        Link = std::make_unique<TOrizPlanViewLink>(Project, *View);
     }
 };
 
