@@ -17,7 +17,17 @@
 
 namespace vialtro {
 
-TMhkoLine::TMhkoLine(TCloneable* aOwner) : TBoundedGrxItem(aOwner)
+namespace {
+
+const TSectionList* StationsOf(const TCloneable* owner)
+{
+    const TLse* lse = TLse::Of(owner);
+    return lse ? &lse->Sections : nullptr;
+}
+
+}  // namespace
+
+TMhkoLine::TMhkoLine(TCloneable* aOwner) : TBoundedGrxItem(aOwner), Points(StationsOf(aOwner))
 {
     Props.code = -1;
     Props.Visible = true;

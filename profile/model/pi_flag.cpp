@@ -47,7 +47,11 @@ double TPIFlag::Dy() const
 {
     const TPolyLine* line = Line();
     const TLsePolyPI* pi = PI();
-    return line && pi ? line->SectionDy(pi->x, false) : 0;
+    if (!line || !pi)
+        return 0;
+    // A profile without stations has no offset to shift the flag by.
+    const double dy = line->SectionDy(pi->x, false);
+    return dy == Undefined ? 0 : dy;
 }
 
 void TPIFlag::SetX(double v)
