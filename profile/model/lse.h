@@ -22,6 +22,7 @@
 
 namespace vialtro {
 
+class TGrx;
 class TRoadSet;
 class TUndo;
 
@@ -121,6 +122,11 @@ public:
     bool HasKatarrakth() const;
     void AddBreakInterpolationPoints();
     void RemoveBreakInterpolationPoints();
+    // The flag sizes from the texts of the print styles; flags without an
+    // offset yet get the default height above their PI.
+    void UpdateFlags();
+    // The provisional grade line while one is entered.
+    void DrawPrePolyLine(TGrx* Grx);
 
     // Marks the project changed (nothing without a project).
     void Change();

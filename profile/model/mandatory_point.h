@@ -26,6 +26,9 @@ public:
     void SetXth(double v);
 
     bool Undoable() const override { return true; }
+    // A circle with a cross at the point (offset in the print-pages mode).
+    void Draw() override;
+    void DrawSelected() override;
     bool NearLimits(double xi, double yi, double MouseNear) const override;
     void ReCalcLimits() override;
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
@@ -40,6 +43,7 @@ public:
     void DeleteItem() override;
     int PreCreate(int mode) override;
     int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
     int PreDone() override;
     std::string PrePrompt() override;
 

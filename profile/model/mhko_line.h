@@ -37,6 +37,12 @@ public:
     void CalcYLimits(double FromX, double ToX, double& MinY, double& MaxY) const;
 
     bool Undoable() const override { return true; }
+    // The valid points as strips (an invalid point interrupts the line) and
+    // their markers; in the print-pages mode shifted by the drawing offsets,
+    // with a step at every break.
+    void Draw() override;
+    // The move and scale preview; a turn is shown about (XOff, YOff).
+    void DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY) override;
     void ReCalcLimits() override;
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes) override;
@@ -51,6 +57,7 @@ public:
     void DeleteItem() override;
     int PreCreate(int mode) override;
     int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
     int PreDone() override;
     std::string PrePrompt() override;
 

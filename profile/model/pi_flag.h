@@ -27,6 +27,11 @@ public:
     void SetY(double v);
     void SetXS(double v);
 
+    // The flag shape centred at (ax, ay) plus the drawing offset: an
+    // ellipse with side arms, a pennant and a stem to the PI.
+    void DrawFlag(double ax, double ay, bool Filled);
+    // Gives a new flag its default height first.
+    void Draw() override;
     void ReCalcLimits() override;
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     bool SelectItemAt(double xi, double yi) override;
@@ -36,6 +41,7 @@ public:
     void SaveToStream(TStream& St) const override;
     int PreCreate(int mode) override;
     int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
     int PreDone() override;
     std::string PrePrompt() override;
 

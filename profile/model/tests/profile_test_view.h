@@ -19,6 +19,7 @@ public:
     int32_t ViewType() const override { return 3; }
     bool Load(TKesFile&, const std::string&) override { return false; }
     void Save(TKesFile&, const std::string&) override {}
+    polyra::vcTContext* GetContext() override { return Target ? Target : TGrx2d::GetContext(); }
     void Draw() override
     {
         for (TGrxItem* item : Items())
@@ -58,6 +59,7 @@ public:
         return out;
     }
     TLse* Lse = nullptr;
+    polyra::vcTContext* Target = nullptr;
 };
 
 // A project with one profile shown in a test view.
