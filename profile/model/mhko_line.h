@@ -35,6 +35,9 @@ public:
     double SectionDy(int i, bool ZeroInNormalMode) const;
     // The lowest and highest drawn elevation between two stations.
     void CalcYLimits(double FromX, double ToX, double& MinY, double& MaxY) const;
+    // Prints the stretch between two stations on the print job's driver
+    // (the profile is printed in the print-pages mode).
+    void PrintSegment(double FromX, double ToX);
 
     bool Undoable() const override { return true; }
     // The valid points as strips (an invalid point interrupts the line) and

@@ -94,6 +94,9 @@ public:
     void PreDraw() override;
     int PreDone() override;
     std::string PrePrompt() override;
+    // Prints the stretch between two stations on the print job's driver,
+    // from the last point before FromX to the first beyond ToX.
+    void PrintSegment(double FromX, double ToX);
 
     TLsePolyPointList PIList;
     TCurvePointList Curve;
