@@ -9,6 +9,7 @@ namespace vialtro {
 class TLsePolyPI;
 class TPolyLine;
 class TLse;
+class TGenericOutput;
 
 class TPIFlag : public TBoundedGrxItem {
 public:
@@ -32,6 +33,13 @@ public:
     void DrawFlag(double ax, double ay, bool Filled);
     // Gives a new flag its default height first.
     void Draw() override;
+    // Prints the flag; k1 and k2 are the grades (rise over run) of the
+    // tangents before and after the PI, -98765 where there is none.
+    void Print(double k1, double k2, TGenericOutput& Prn);
+    // Prints the start and end flags of the PI's vertical curve that fall
+    // on the page from StartX to StopX.
+    void PrintTFlags(double StartX, double StopX, TGenericOutput& Prn);
+    using TBoundedGrxItem::Print;
     void ReCalcLimits() override;
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     bool SelectItemAt(double xi, double yi) override;

@@ -5,7 +5,9 @@
 
 #include "output_test_support.h"
 
+#include "core/text_helpers.h"
 #include "geometry/plane_geometry.h"
+#include "profile/model/pi_flag.h"
 
 #include <gtest/gtest.h>
 
@@ -109,4 +111,88 @@ TEST(ProfilePrinting, GroundLineBreaksAtInvalidPointsAndStepsAtBreaks)
     out.Polylines.clear();
     ground->PrintSegment(5, 38);
     EXPECT_TRUE(out.Polylines.empty());
+}
+
+namespace {
+
+struct TFlagPrinted : vialtro::testing::TRecordingOutput {
+    void PrnString(const std::string& Text, polyra::vcTRectAlignment Align, const std::string&, polyra::vcTFontStyles,
+                   int32_t, double, double Angle, double X, double Y, double) override
+    {
+        Strings.push_back({Text, Align, Angle, X, Y});
+    }
+    void PrnLine(double X1, double Y1, double X2, double Y2) override { Lines.push_back({X1, Y1, X2, Y2}); }
+    void PrnCircleArc(double, double, double r, double, double, bool, int32_t) override { Circles.push_back(r); }
+    void PrnPolylineBegin(bool) override { ++Polylines; }
+    struct TString {
+        std::string Text;
+        polyra::vcTRectAlignment Align;
+        double Angle, X, Y;
+    };
+    std::vector<TString> Strings;
+    std::vector<TLine> Lines;
+    std::vector<double> Circles;
+    int Polylines = 0;
+    bool Has(const std::string& text) const
+    {
+        for (const TString& s : Strings)
+            if (s.Text == text)
+                return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST(ProfilePrinting, FlagWithGradesCurveDataAndChainages)
+{
+    TLse lse;
+    TPolyLine* line = lse.NewPLine();
+    for (auto [x, y, r] : {std::array{0.0, 100.0, 0.0}, {1200, 106, 5000}, {1400, 102, 0}})
+        line->Addpoint(-1, x, y)->_ArcRadius = r;
+    line->CalcAllPIs();
+    lse.FlagR = 0.01;
+    lse.FlagLRLen = 0.02;
+    lse.FlagTopLen = 0.014;
+    TPIFlag& flag = *line->PIList[1]->Flag;
+    flag._dy = 20;
+    TFlagPrinted out;
+    flag.Print(0.005, -0.02, out);
+    EXPECT_TRUE(out.Has("H = 106.00"));
+    EXPECT_TRUE(out.Has("Χ.Θ. = 1+200.00"));
+    EXPECT_TRUE(out.Has("1+200.00"));   // the vertical text at the PI
+    EXPECT_TRUE(out.Has("0.0050"));     // the left grade with the style's 4 decimals
+    EXPECT_TRUE(out.Has("0.0200"));     // the right one without its sign
+    EXPECT_TRUE(out.Has("R = 5000.00"));
+    EXPECT_TRUE(out.Has("T = 62.50"));
+    EXPECT_TRUE(out.Has("δ = 0.39"));
+    ASSERT_EQ(out.Circles.size(), 1u);
+    EXPECT_DOUBLE_EQ(out.Circles[0], 10);  // FlagR on paper at 1:1000
+    // The right arm falls 1 mm of paper for a falling grade.
+    bool falling = false;
+    for (const auto& l : out.Lines)
+        falling |= l.X1 == 1210 && l.X2 == 1230 && l.Y2 == l.Y1 - 1;
+    EXPECT_TRUE(falling);
+
+    // The first PI prints no left grade; the narrow layout only the
+    // elevation in its circle.
+    TFlagPrinted first;
+    lse.Printing.NarrowFlags = true;
+    line->PIList[0]->Flag->_dy = 20;
+    line->PIList[0]->Flag->Print(-98765, 0.005, first);
+    EXPECT_TRUE(first.Has("100.00"));
+    EXPECT_FALSE(first.Has("0.0050"));
+    EXPECT_FALSE(first.Has("R = 300.00"));
+    // Curve start and end flags on the page that holds them.
+    TFlagPrinted ends;
+    lse.Printing.NarrowFlags = false;
+    flag.PrintTFlags(1000, 1300, ends);
+    EXPECT_EQ(ends.Polylines, 2);
+    EXPECT_TRUE(ends.Has(ChainageText(line->PIList[1]->_ArcE1X)));
+    TFlagPrinted none;
+    line->PIList[1]->isInterpolation = true;
+    flag.Print(0, 0, none);
+    flag.PrintTFlags(1000, 1300, none);
+    EXPECT_TRUE(none.Strings.empty());
+    EXPECT_EQ(none.Polylines, 0);
 }
