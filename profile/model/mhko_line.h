@@ -4,6 +4,7 @@
 // station k, so adding or deleting a station acts on every ground line and
 // moving a point horizontally moves the station itself.
 #include "graphics/grx_item.h"
+#include "properties/inspectable.h"
 #include "profile/model/line_header.h"
 #include "profile/model/mhko_point.h"
 
@@ -11,7 +12,7 @@ namespace vialtro {
 
 class TLse;
 
-class TMhkoLine : public TBoundedGrxItem {
+class TMhkoLine : public TBoundedGrxItem, public IInspectable {
 public:
     explicit TMhkoLine(TCloneable* aOwner = nullptr);
     ~TMhkoLine() override;
@@ -50,6 +51,21 @@ public:
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes) override;
     bool SelectItemAt(double xi, double yi) override;
+    // The name and colour and, for the view's current point, its chainage
+    // and elevation.
+    void RegisterProperties(TObjectInspector& oi) override;
+    // The station and elevation of every point for the point grid; the
+    // points.
+    int RegisterMultiProperties(TObjectInspector& inspector);
+    double GetPointX(int i) const;
+    void SetPointX(int i, double v);
+    double GetPointY(int i) const;
+    void SetPointY(int i, double v);
+    double CurrentXS() const;
+    void SetCurrentXS(double v);
+    double CurrentY() const;
+    void SetCurrentY(double v);
+    void SetName(const std::string& v);
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
     std::string ObjectIdentifier() const override { return "Profile line"; }
     // Raises every elevation by YOff; every point becomes valid except those

@@ -7,6 +7,7 @@
 // station-elevation plane), checks that neighbouring curves fit and
 // rebuilds the curve points.
 #include "graphics/grx_item.h"
+#include "properties/inspectable.h"
 #include "profile/model/curve_point.h"
 #include "profile/model/line_header.h"
 #include "profile/model/lse_poly_pi.h"
@@ -27,7 +28,7 @@ class TCurvePointList;
 // arc (yellow where its side does not fit).
 void DrawCurveWithHandles(const TCurvePointList& curve, TGrx* grx, const std::function<void()>& restoreColor);
 
-class TPolyLine : public TBoundedGrxItem {
+class TPolyLine : public TBoundedGrxItem, public IInspectable {
 public:
     explicit TPolyLine(TCloneable* aOwner = nullptr);
     ~TPolyLine() override;
@@ -83,6 +84,16 @@ public:
     double SnapOnPLine(double xi, double yi, double& sX, double& sY, int& SnapRes);
     double SnapOnRedLine(double xi, double yi, double& sX, double& sY, int& SnapRes);
     bool SelectItemAt(double xi, double yi) override;
+    // The name and, for the view's selected PI, its chainage, elevation,
+    // radius, minimum radius and label values.
+    void RegisterProperties(TObjectInspector& oi) override;
+    // The station and elevation of every PI for the point grid; the PIs.
+    int RegisterMultiProperties(TObjectInspector& inspector);
+    double GetPIX(int i) const;
+    void SetPIX(int i, double v);
+    double GetPIY(int i) const;
+    void SetPIY(int i, double v);
+    void SetName(const std::string& v);
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
     std::string ObjectIdentifier() const override { return "TPolyLine"; }
     void Translate(double XOff, double YOff, double ZOff) override;
