@@ -4,6 +4,7 @@
 #include "profile_test_view.h"
 
 #include "core/error.h"
+#include "document/undo.h"
 
 #include <gtest/gtest.h>
 
@@ -337,4 +338,38 @@ TEST(PIFlags, FlagFollowsItsPIAndMovesByItsOffsets)
     line->AllignFlags(flalMode::KmH, 0, 150);
     EXPECT_EQ(flag._dx, 0);
     EXPECT_EQ(flag.y(), 150);
+}
+
+TEST(ProfileUndo, EditOfAGradeLineComesBackWholeFromTheProfilesHistory)
+{
+    TProfileInView p;
+    TPolyLine* line = Grade(*p.Lse, {{{0, 100, 0}}, {{100, 104, 800}}, {{200, 101, 0}}});
+    line->PIList[1]->isBreak = true;
+    line->PIList[1]->Flag->_dy = 7;
+    ASSERT_EQ(line->GetUndo(), p.Lse->LseUndo.get());
+    TUndo& undo = *p.Lse->LseUndo;
+    undo.NewBlock("Μετακίνηση");
+    undo.AddAction(atModified, line);
+    undo.BlockDone();
+    line->PIList[1]->SetY(110);
+    line->PIList[1]->isBreak = false;
+    line->PIList[1]->Flag->_dy = 1;
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(line->PIList[1]->y, 104);
+    EXPECT_TRUE(line->PIList[1]->isBreak);
+    EXPECT_EQ(line->PIList[1]->Flag->_dy, 7);
+    double y = 0;
+    ASSERT_GE(line->Curve.YatX(100, y), 0);
+    EXPECT_LT(y, 104);
+    ASSERT_TRUE(undo.RedoAction());
+    EXPECT_EQ(line->PIList[1]->y, 110);
+    // A grade line created and undone leaves the profile.
+    undo.NewBlock("Νέα");
+    TPolyLine* added = Grade(*p.Lse, {{{0, 90, 0}}, {{50, 91, 0}}});
+    undo.AddAction(atCreated, added);
+    undo.BlockDone();
+    ASSERT_EQ(p.Lse->PLines.Count(), 2);
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(p.Lse->PLines.Count(), 1);
+    EXPECT_EQ(p.Lse->Tex(), line);
 }
