@@ -22,6 +22,7 @@
 
 namespace vialtro {
 
+class TDrawing;
 class TGrx;
 class TRoadSet;
 class TUndo;
@@ -132,7 +133,6 @@ public:
     void Change();
 
     std::string LseDescriptor;
-    std::string DrawingDescriptor;
     TBuildInfo BuildInfo;
     bool PlotAllMhko = true;
     double StartPlotXth = 0, StopPlotXth = 0;
@@ -143,6 +143,8 @@ public:
     TMhkoLineList MLines;
     TPolyLineList PLines;
     std::unique_ptr<TPolyLine> PrePolyLine;
+    // The profile's own 2D drawing, in the block LseDescriptor + "_Drawing".
+    std::unique_ptr<TDrawing> Drawing;
     ILseDiagrams* Diagrammata = nullptr;  // the road set's, not owned
     TLsePrinting Printing;
     double DefaultArcRadius = 300.0;
