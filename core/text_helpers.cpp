@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fnmatch.h>
 #include <numbers>
 #include <system_error>
@@ -63,6 +64,17 @@ std::string StationTextDec(double station)
     // The zeros are chosen before rounding: 9.996 gives "+0010.00".
     const char* zeros = r < 10 ? "+00" : r < 100 ? "+0" : "+";
     return Kilometres(km) + zeros + Fixed2(r);
+}
+
+std::string ChainageText(double chainage)
+{
+    const double v = std::abs(chainage);
+    if (!std::isfinite(v) || std::round(v) > 2147483646)
+        return "??";
+    const long long cents = std::llround(v * 100);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%lld+%03lld.%02lld", cents / 100000, cents % 100000 / 100, cents % 100);
+    return chainage < 0 && cents != 0 ? "-(" + std::string(buffer) + ")" : std::string(buffer);
 }
 
 std::string DaysText(int count) { return std::to_string(count) + " " + TranslateText(count == 1 ? "ημέρα" : "ημέρες"); }

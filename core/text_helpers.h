@@ -21,6 +21,13 @@ std::string StationText(double station);
 // The same with the metres to two decimals: 1234.567 gives "1+234.57".
 std::string StationTextDec(double station);
 
+// The chainage text of prints and labels: whole kilometres, "+", the metres
+// within the kilometre with two decimals in six characters; the value is
+// rounded to the centimetre first, so 999.999 gives "1+000.00". A negative
+// chainage is "-(" the text of its magnitude ")"; one beyond the 32-bit
+// range "??".
+std::string ChainageText(double chainage);
+
 // A count, a blank and the translated unit, singular for exactly 1.
 std::string DaysText(int count);
 std::string MonthsText(int count);
