@@ -562,8 +562,13 @@ TEST(PlanDefaults, EdgeGradientLimitsByWidthAndSpeedBands)
 
 TEST(PlanDefaults, PrintDefaultsAreTheTabledRows)
 {
+    // New roads copy the program's print options: they are put back after.
+    struct TKeep {
+        TRoadPrintOptions Saved = GeneralPrintOptions();
+        ~TKeep() { GeneralPrintOptions() = Saved; }
+    } keep;
     InitHorizontalLineDefaults();
-    const TRoadPrintOptions& o = GeneralPrintOptions();
+    const TRoadPrintOptions o = GeneralPrintOptions();
     EXPECT_TRUE(o.Print && o.PointsInRoad && o.PrintDInCycle && o.DistInCycle && o.AddLayerSuffix &&
                 o.LayerSuffixInFront && o.FilledRoad && o.BlockTables);
     EXPECT_FALSE(o.DiaOffRoad || o.IsoInRoad || o.DiatomesRight || o.DiaVert);
