@@ -2,8 +2,9 @@
 // - RoadAt (the road under the pointer, with its status text) for 100,000
 //   random points over 500 roads of 100 vertices with their edge lines,
 //   beside GEOS answering the same question (an STRtree of the roads' axes
-//   sampled every 2 m, a box query of 50 m about the point, then the
-//   distance to each candidate);
+//   sampled every 5 m, a box query about the point, then the distance to
+//   each candidate within the roads' deck half width, as the roads' deck
+//   edges bound the pick);
 // - FindParlineCrossXth, the crossing of the pavement edges of two 5 km
 //   roads, per call.
 #include "document/project.h"
@@ -18,6 +19,7 @@
 #include <geos_c.h>
 
 #include <chrono>
+#include <cmath>
 #include <random>
 
 using namespace vialtro;
@@ -77,18 +79,21 @@ struct TGeosRoads {
     std::vector<GEOSGeometry*> Axes;
     std::vector<int> Index;
     GEOSSTRtree* Tree = nullptr;
+    double Reach = 50;
     explicit TGeosRoads(const THoriz& plan)
     {
+        if (const TParLine* deck = plan.Road(0)->ParLineByID(101))
+            Reach = std::fabs(deck->GetWidthAtXth(100));
         Tree = GEOSSTRtree_create_r(Ctx, 10);
         Index.resize(static_cast<size_t>(plan.Count()));
         for (int i = 0; i < plan.Count(); ++i) {
             const TRoad& road = *plan.Road(i);
             const double end = road.EndXth();
-            const auto n = static_cast<unsigned>(end / 2) + 2;
+            const auto n = static_cast<unsigned>(end / 5) + 2;
             GEOSCoordSequence* seq = GEOSCoordSeq_create_r(Ctx, n, 2);
             for (unsigned k = 0; k < n; ++k) {
                 TRealPoint p;
-                road.ItemsofAxis(std::min(end, 2.0 * k), p);
+                road.ItemsofAxis(std::min(end, 5.0 * k), p);
                 GEOSCoordSeq_setXY_r(Ctx, seq, k, p.xi, p.yi);
             }
             Axes.push_back(GEOSGeom_createLineString_r(Ctx, seq));
@@ -103,7 +108,7 @@ struct TGeosRoads {
             GEOSGeom_destroy_r(Ctx, g);
         GEOS_finish_r(Ctx);
     }
-    // The first road (by index) whose axis lies within 50 m of the point.
+    // The first road (by index) whose axis lies within reach of the point.
     int RoadAt(double x, double y)
     {
         struct TQuery {
@@ -111,7 +116,7 @@ struct TGeosRoads {
             GEOSGeometry* Point;
             int Best;
         } q{this, GEOSGeom_createPointFromXY_r(Ctx, x, y), -1};
-        GEOSGeometry* box = GEOSGeom_createRectangle_r(Ctx, x - 50, y - 50, x + 50, y + 50);
+        GEOSGeometry* box = GEOSGeom_createRectangle_r(Ctx, x - Reach, y - Reach, x + Reach, y + Reach);
         GEOSSTRtree_query_r(
             Ctx, Tree, box,
             [](void* item, void* data) {
@@ -121,7 +126,7 @@ struct TGeosRoads {
                     return;
                 double d = 0;
                 if (GEOSDistance_r(query.Self->Ctx, query.Point, query.Self->Axes[static_cast<size_t>(i)], &d) &&
-                    d < 50)
+                    d < query.Self->Reach)
                     query.Best = i;
             },
             &q);

@@ -223,6 +223,11 @@ public:
     TKeptJunctions KeptJunctions;
 };
 
+// The diverging curve of an interchange read back from its road's vertices
+// K2 and K3 into the diverge record: the deflection, the radius and the two
+// clothoid parameters (an egg combination read from its own elements).
+void ReadBackDivergeCurve(TInterchange& inter, const TRoadPI& K2, const TRoadPI& K3);
+
 // Sets the project model registry's plan network to THoriz.
 void RegisterPlanNetwork(TProjectModelRegistry& registry);
 

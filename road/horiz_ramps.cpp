@@ -1,6 +1,8 @@
 // THoriz: the end vertices of ramps on the edge lines of the roads they
 // join, the main road's curve at a ramp end, and the widths of lines before
 // a junction widened them.
+#include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
 #include "geometry/kor_element.h"
 #include "geometry/plane_geometry.h"
 #include "road/diaplat.h"
@@ -144,6 +146,58 @@ double THoriz::FindWidthBeforeIntersection(const TParLine& myParLine, double myX
     if (crossing && myXth < crossing->EndXth(road))
         return road->DiaplatBefore(crossing->StartXth(road), myParLine.ID, prev, at, code);
     return w;
+}
+
+namespace {
+
+// Element i of a vertex; negative indexes count from the end.
+const TKorElement* ElementAt(const TRoadPI& pi, int i)
+{
+    return pi.Element(i < 0 ? pi.ElementCount() + i : i);
+}
+
+void ReadRadius(const TRoadPI& pi, int i, double& r)
+{
+    if (const auto* arc = dynamic_cast<const TCycleElement*>(ElementAt(pi, i)))
+        r = arc->R;
+}
+
+void ReadParameter(const TRoadPI& pi, int i, double& a)
+{
+    if (const auto* t = dynamic_cast<const TTransitionFields*>(ElementAt(pi, i)))
+        a = t->A;
+}
+
+}  // namespace
+
+void ReadBackDivergeCurve(TInterchange& inter, const TRoadPI& K2, const TRoadPI& K3)
+{
+    TDivergeRec& d = inter.DivergeRec;
+    d.DstAngle = 180 - (d.UseEgg ? K3.Beta : K2.Beta);
+    if (d.UseEgg) {
+        if (d.DstInversed)
+            ReadRadius(K3, 1, d.DstRadius);
+        else
+            ReadRadius(K2, -2, d.DstRadius);
+    } else if (K2.KorType == KorClassic || !d.DstInversed) {
+        ReadRadius(K2, 1, d.DstRadius);
+    } else {
+        ReadRadius(K3, -2, d.DstRadius);
+    }
+    if (d.UseEgg) {
+        const TRoadPI& w = d.DstInversed ? K3 : K2;
+        ReadParameter(w, d.DstInversed ? -1 : 0, d.DstParam);
+        ReadParameter(w, d.DstInversed ? 0 : -1, d.DstParam2);
+    } else if (d.DstInversed) {
+        ReadParameter(K2, -1, d.DstParam);
+        if (K2.KorType == KorClassic)
+            ReadParameter(K2, 0, d.DstParam2);
+        else
+            ReadParameter(K3, -3, d.DstParam2);
+    } else {
+        ReadParameter(K2, 0, d.DstParam);
+        ReadParameter(K2, -1, d.DstParam2);
+    }
 }
 
 }  // namespace vialtro

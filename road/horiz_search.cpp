@@ -5,6 +5,7 @@
 #include "core/translate.h"
 #include "document/road_set.h"
 #include "geometry/kor_element.h"
+#include "geometry/space_helpers.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
@@ -36,31 +37,71 @@ bool WithinRoad(const TRoad& road, double s, double d, double halfWidth)
     return d < wr && d > wl;
 }
 
-// Whether the point may lie within reach of the road: false only when it
-// lies outside the box of the road's vertices and of its deck edges,
-// widened by the reach. The axis keeps within its vertex polygon, and a
-// point between the deck edges within their box. Limits that are not up to
-// date say nothing.
+// Whether the point may lie within reach of the road (or, on a road with
+// deck edges, within 50 m of its axis): false only when it lies farther from
+// the box of the road's vertices (limits that are not up to date say
+// nothing) or from the triangles of every vertex with its neighbours.
 bool MayReach(const TRoad& road, double x, double y, double reach)
 {
-    auto known = [](const TBoundedGrxItem& item) {
-        return !item.GetLimitsInvalidated() && item.GetminX() <= item.GetmaxX();
-    };
+    const bool known = !road.GetLimitsInvalidated() && road.GetminX() <= road.GetmaxX();
     auto outside = [x, y](double x0, double y0, double x1, double y1, double r) {
         return x < x0 - r || x > x1 + r || y < y0 - r || y > y1 + r;
     };
-    if (!known(road))
-        return true;
-    if (!outside(road.GetminX(), road.GetminY(), road.GetmaxX(), road.GetmaxY(), reach))
-        return true;
-    const TParLine* right = road.ParLineByID(101);
-    const TParLine* left = road.ParLineByID(-101);
-    if (!right || !left)
+    const int n = road.PICount();
+    const auto& pis = road.PIList;
+    // The axis keeps within the triangles of every vertex with its
+    // neighbours (a curve group of two vertices within the hull of the four
+    // vertices around it).
+    auto near = [&pis, x, y](double r, std::initializer_list<int> corners) {
+        const TRoadPI* c[3];
+        int k = 0;
+        for (int i : corners)
+            c[k++] = pis[static_cast<size_t>(i)].get();
+        if (k == 2)
+            return DistanceToSegment(x, y, c[0]->X, c[0]->Y, c[1]->X, c[1]->Y) < r;
+        const double d1 = (c[1]->X - c[0]->X) * (y - c[0]->Y) - (c[1]->Y - c[0]->Y) * (x - c[0]->X);
+        const double d2 = (c[2]->X - c[1]->X) * (y - c[1]->Y) - (c[2]->Y - c[1]->Y) * (x - c[1]->X);
+        const double d3 = (c[0]->X - c[2]->X) * (y - c[2]->Y) - (c[0]->Y - c[2]->Y) * (x - c[2]->X);
+        if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0))
+            return true;
+        for (int e = 0; e < 3; ++e)
+            if (DistanceToSegment(x, y, c[e]->X, c[e]->Y, c[(e + 1) % 3]->X, c[(e + 1) % 3]->Y) < r)
+                return true;
         return false;
-    if (!known(*right) || !known(*left))
+    };
+    auto twoVertex = [](int32_t kind) {
+        return kind == KorEgg || kind == KorAuxiliary || kind == KorTwoClassic || kind == KorTwoArcs;
+    };
+    auto axisWithin = [&](double r) {
+        if (n < 2)
+            return true;
+        if (n == 2)
+            return near(r, {0, 1});
+        for (int i = 1; i + 1 < n; ++i) {
+            if (near(r, {i - 1, i, i + 1}))
+                return true;
+            if (i + 2 < n && (twoVertex(pis[static_cast<size_t>(i)]->KorType) ||
+                              twoVertex(pis[static_cast<size_t>(i + 1)]->KorType)))
+                if (near(r, {i - 1, i, i + 2}) || near(r, {i - 1, i + 1, i + 2}) || near(r, {i, i + 1, i + 2}))
+                    return true;
+        }
+        return false;
+    };
+    // Deck edges bound the pick where the road has both; they are taken
+    // within 50 m of the axis.
+    constexpr double DeckReach = 50;
+    auto deckLines = [&road](const TParLine*& right, const TParLine*& left) {
+        right = road.ParLineByID(101);
+        left = road.ParLineByID(-101);
+        return right && left;
+    };
+    if (known && outside(road.GetminX(), road.GetminY(), road.GetmaxX(), road.GetmaxY(),
+                               std::max(reach, DeckReach)))
+        return false;
+    if (axisWithin(reach))
         return true;
-    return !outside(std::min(right->GetminX(), left->GetminX()), std::min(right->GetminY(), left->GetminY()),
-                    std::max(right->GetmaxX(), left->GetmaxX()), std::max(right->GetmaxY(), left->GetmaxY()), 0);
+    const TParLine *right = nullptr, *left = nullptr;
+    return reach < DeckReach && deckLines(right, left) && axisWithin(DeckReach);
 }
 
 // Appends a real in fixed notation.

@@ -497,6 +497,31 @@ TEST(PlanRamps, WidthBeforeAnInterchangeIsTheWidthAtItsStart)
     EXPECT_EQ(inter->EndXth(), back->Xth2);
 }
 
+TEST(PlanRamps, DivergingCurveIsReadBackFromTheRoad)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* ramp = AddRoad(plan, {{0, 0}, {200, 0, 60, 40}, {300, 150}});
+    TKlothElement& exit = *static_cast<TKlothElement*>(ramp->iPI(1)->Element(2));
+    exit.A = 45;
+    KlothParams(exit.R, exit.A, exit.L, exit.e, 0);
+    ramp->Calculate();
+    ASSERT_TRUE(ramp->Calculated);
+    TInterchange& inter = *plan.NewInterchange();
+    inter.DivergeRec.DstInversed = false;
+    ReadBackDivergeCurve(inter, *ramp->iPI(1), *ramp->iPI(2));
+    EXPECT_NEAR(inter.DivergeRec.DstAngle, 180 - ramp->iPI(1)->Beta, 1e-12);
+    EXPECT_NEAR(inter.DivergeRec.DstAngle, std::atan2(150, 100) * DegPerRad, 1e-6);
+    EXPECT_EQ(inter.DivergeRec.DstRadius, 60);
+    EXPECT_EQ(inter.DivergeRec.DstParam, 40);
+    EXPECT_EQ(inter.DivergeRec.DstParam2, 45);
+    // A road that ends at the main road reads its clothoids from the end.
+    inter.DivergeRec.DstInversed = true;
+    ReadBackDivergeCurve(inter, *ramp->iPI(1), *ramp->iPI(0));
+    EXPECT_EQ(inter.DivergeRec.DstParam, 45);
+    EXPECT_EQ(inter.DivergeRec.DstParam2, 40);
+}
+
 // ---- the built-in options ----
 
 TEST(PlanDefaults, RoadOptionsAreTheTabledValues)
@@ -562,8 +587,13 @@ TEST(PlanDefaults, EdgeGradientLimitsByWidthAndSpeedBands)
 
 TEST(PlanDefaults, PrintDefaultsAreTheTabledRows)
 {
+    // New roads copy the program's print options: they are put back after.
+    struct TKeep {
+        TRoadPrintOptions Saved = GeneralPrintOptions();
+        ~TKeep() { GeneralPrintOptions() = Saved; }
+    } keep;
     InitHorizontalLineDefaults();
-    const TRoadPrintOptions& o = GeneralPrintOptions();
+    const TRoadPrintOptions o = GeneralPrintOptions();
     EXPECT_TRUE(o.Print && o.PointsInRoad && o.PrintDInCycle && o.DistInCycle && o.AddLayerSuffix &&
                 o.LayerSuffixInFront && o.FilledRoad && o.BlockTables);
     EXPECT_FALSE(o.DiaOffRoad || o.IsoInRoad || o.DiatomesRight || o.DiaVert);
