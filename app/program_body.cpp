@@ -4,7 +4,7 @@
 #include "app/hidden_main_form.h"
 #include "app/program_data.h"
 #include "app/main_form.h"
-#include "road/ui/oriz_workspace.h"
+#include "plan/ui/oriz_workspace.h"
 #include "ui/message_form.h"
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"

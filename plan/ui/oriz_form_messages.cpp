@@ -1,6 +1,6 @@
 // The plan window's calculation sessions, its message tree and the road a
 // command works on.
-#include "road/ui/oriz_form.h"
+#include "plan/ui/oriz_form.h"
 
 #include "core/date_time.h"
 #include "core/global_texts.h"
@@ -12,7 +12,7 @@
 #include "graphics/grx.h"
 #include "road/road.h"
 #include "road/road_services.h"
-#include "road/ui/oriz_plan_link.h"
+#include "plan/ui/oriz_plan_link.h"
 
 #include <QApplication>
 #include <QClipboard>

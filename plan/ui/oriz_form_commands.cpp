@@ -1,16 +1,19 @@
 // The plan window's tool bars, its main menu and the lock states of its
 // four kinds of content.
-#include "road/ui/oriz_form.h"
+#include "plan/ui/oriz_form.h"
 
 #include "core/translate.h"
 #include "graphics/grx.h"
-#include "road/ui/oriz_plan_link.h"
+#include "plan/ui/oriz_plan_link.h"
+#include "plan/ui/quick_search_form.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace vialtro {
@@ -53,8 +56,29 @@ void TOrizForm::BuildToolBars()
     QAction* settings = tbSelectable->addAction(tr("Επιλογές εμφάνισης"));
     settings->setObjectName("b_QuickSettings");
     connect(settings, &QAction::triggered, this, [this] { miQuickSettingsClick(); });
+    QAction* search = tbSelectable->addAction(tr("Γρήγορη εύρεση"));
+    search->setObjectName("b_QuickSearch");
+    connect(search, &QAction::triggered, this, [this] { mi_QuickFindClick(); });
+    QAction* centroid = tbSelectable->addAction(QString::fromUtf8("\u2211"));
+    centroid->setObjectName("ToolButton1");
+    connect(centroid, &QAction::triggered, this, [this] { ToolButton1Click(); });
+    tbTerrainAux = new QToolBar(this);
+    tbTerrainAux->setObjectName("tbTerrainAux");
+    pmCurrentTerrain = new QMenu(this);
+    pmCurrentTerrain->setObjectName("pmCurrentTerrain");
+    tbCurrentTerrain = tbTerrainAux->addAction(QString());
+    tbCurrentTerrain->setObjectName("tbCurrentTerrain");
+    tbCurrentTerrain->setMenu(pmCurrentTerrain);
+    connect(tbCurrentTerrain, &QAction::triggered, this, [this] { tbCurrentTerrainClick(); });
+    auto* bars = new QWidget(this);
+    auto* row = new QHBoxLayout(bars);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(tbSelectable);
+    row->addWidget(tbTerrainAux);
+    row->addStretch(1);
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
-        box->insertWidget(0, tbSelectable);
+        box->insertWidget(0, bars);
 }
 
 void TOrizForm::BuildMenus()
@@ -79,8 +103,53 @@ void TOrizForm::BuildMenus()
         if (FGrx && FGrx->CurrentItem())
             AnimateCenterObject(*FGrx->CurrentItem());
     });
-    top("m_Terrain", tr("Έδαφος"));
+    QMenu* tools = top("m_Tools", tr("Εργαλεία"));
+    item(tools, "mi_QuickFind", tr("Γρήγορη Εύρεση"), [this] { mi_QuickFindClick(); });
+    QMenu* terrain = top("m_Terrain", tr("Έδαφος"));
+    item(terrain, "mi_NewTerrain", tr("Νέο Έδαφος"), [this] { mi_NewTerrainClick(); });
     top("m_Xaraksi", tr("Χάραξη"));
+}
+
+void TOrizForm::mi_QuickFindClick()
+{
+    if (!QuickSearchForm)
+        return;
+    QuickSearchForm->Ergo = Project;
+    QuickSearchForm->Grx = FGrx;
+    QuickSearchForm->Link = FLink;
+    QuickSearchForm->show();
+    QuickSearchForm->raise();
+}
+
+void TOrizForm::InitializeForms()
+{
+    TCommonForm::InitializeForms();
+    if (QuickSearchForm) {
+        QuickSearchForm->Ergo = Project;
+        QuickSearchForm->Grx = FGrx;
+        QuickSearchForm->Link = FLink;
+        QuickSearchForm->ClearLastFound();
+    }
+}
+
+void TOrizForm::HideForms()
+{
+    TCommonForm::HideForms();
+    if (QuickSearchForm)
+        QuickSearchForm->hide();
+}
+
+void TOrizForm::FinalizeForms()
+{
+    TCommonForm::FinalizeForms();
+    // The window goes with its project: a later search must not reach it.
+    if (QuickSearchForm && (QuickSearchForm->Ergo == Project || QuickSearchForm->Grx == FGrx)) {
+        QuickSearchForm->hide();
+        QuickSearchForm->Ergo = nullptr;
+        QuickSearchForm->Grx = nullptr;
+        QuickSearchForm->Link = nullptr;
+        QuickSearchForm->ClearLastFound();
+    }
 }
 
 QAction* TOrizForm::Command(const QString& Name) const
@@ -96,6 +165,7 @@ void TOrizForm::InitializeForm()
     if (!OutputControl)
         CreateMessageTree();
     SetLockButtons();
+    UpdateControls();
 }
 
 void TOrizForm::SetLockButtons()
@@ -131,11 +201,11 @@ void TOrizForm::LockStateSet()
         FLink->SetViewSwitch(s, true);
     for (const TKindControls* kind : {&DrawingControls, &TerrainControls, &RoadControls, &PrintControls})
         enableKind(*kind, true);
-    if (OnQuickSearchField) {
-        OnQuickSearchField("edString", drawing);
-        OnQuickSearchField("edGroundPoint", terrain);
-        for (const char* field : {"edRoadKor", "edRoadDia", "edRoadXth"})
-            OnQuickSearchField(field, road);
+    if (QuickSearchForm) {
+        QuickSearchForm->Box(TQuickSearchForm::bxString)->setEnabled(drawing);
+        QuickSearchForm->Box(TQuickSearchForm::bxGroundPoint)->setEnabled(terrain);
+        for (auto box : {TQuickSearchForm::bxRoadKor, TQuickSearchForm::bxRoadDia, TQuickSearchForm::bxRoadXth})
+            QuickSearchForm->Box(box)->setEnabled(road);
     }
     if (!drawing) {
         FLink->SetViewSwitch(TOrizSwitch::DrawingSelectable, false);

@@ -5,6 +5,7 @@
 // shown after an item's name. The plan view answers it; a window without
 // one shows coordinates only.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,17 @@ struct TOrizTerrainState {
     int32_t TerrainCount = 0;
 };
 
+// What the quick search looks for through the plan: a text of the drawing,
+// a road vertex by label, a cross-section station by name, a chainage on a
+// road (the text a number).
+enum class TOrizSearch { String, RoadKor, RoadDia, RoadXth };
+
+// A found element and the plan point to centre on.
+struct TOrizFound {
+    const void* Item = nullptr;
+    double X = 0, Y = 0;
+};
+
 class IOrizPlanLink {
 public:
     virtual ~IOrizPlanLink() = default;
@@ -81,6 +93,9 @@ public:
     virtual TOrizTerrainState CurrentTerrain() = 0;
     // The drawing's current layer is shown in this view.
     virtual bool CurrentLayerVisible() = 0;
+    // The next element of that kind after the last found one (wrapping),
+    // nothing when there is none or the plan cannot search that kind yet.
+    virtual std::optional<TOrizFound> SearchFor(TOrizSearch Kind, const std::string& Text, const void* LastFound) = 0;
     // The owner suffix of an item that is not a drawing item (a terrain
     // point or line: " [" terrain name "]"), empty for others.
     virtual std::string OwnerSuffix(const TCloneable& Item) = 0;

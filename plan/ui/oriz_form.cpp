@@ -1,4 +1,4 @@
-#include "road/ui/oriz_form.h"
+#include "plan/ui/oriz_form.h"
 
 #include "core/translate.h"
 #include "engine/context.h"
@@ -7,11 +7,15 @@
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
+#include "graphics/drawing_circle.h"
 #include "graphics/drawing_item.h"
+#include "graphics/drawing_line.h"
 #include "graphics/drawing_layer.h"
+#include "document/project.h"
+#include "document/undo.h"
 #include "graphics/grx.h"
 #include "road/road.h"
-#include "road/ui/oriz_plan_link.h"
+#include "plan/ui/oriz_plan_link.h"
 #include "ui/docking/dock_common.h"
 
 #include <QCursor>
@@ -75,6 +79,7 @@ public:
         else
             G.CachingOff();
     }
+    TGrx* Grx() override { return &G; }
     bool HintsIdle() const override { return true; }
     void RestartHintTimer(uint32_t) override {}
     void DeleteSelection(int32_t) override {}
@@ -126,24 +131,6 @@ void TOrizForm::PolyraControlPaint()
     vcPushState(vcsmContext);
     vcSetContext(FGrx->GetContext());
     FGrx->RenderScene();
-    if (_MouseFunc == 102 || _MouseFunc == 105) {
-        // The zoom or selection box over the cached world, in pixels.
-        double x1, y1, x2, y2;
-        FGrx->WorldToPixel(ZoomBox[0], ZoomBox[1], x1, y1);
-        FGrx->WorldToPixel(ZoomBox[2], ZoomBox[3], x2, y2);
-        vcPushState(vcsmAll);
-        vcSetTransformation(false);
-        // A box dragged right to left catches crossing items too: green.
-        if (_MouseFunc == 105 && x2 < x1)
-            vcSetColor4f(0.2f, 1, 0.2f, 1);
-        else
-            vcSetColor4f(1, 1, 1, 1);
-        vcLine(x1, y1, x2, y1);
-        vcLine(x2, y1, x2, y2);
-        vcLine(x2, y2, x1, y2);
-        vcLine(x1, y2, x1, y1);
-        vcPopState();
-    }
     vcUpdate(0);
     vcPopState();
 }
@@ -180,7 +167,8 @@ void TOrizForm::StartPan(const QPoint& P)
 {
     if (FGrx)
         FGrx->GetViewPosition(PanX, PanY);
-    PanBox = {P.x(), P.y(), P.x(), P.y()};
+    PanBox.Left = PanBox.Right = P.x();
+    PanBox.Top = PanBox.Bottom = P.y();
 }
 
 void TOrizForm::PanTo(const QPoint& P)
@@ -189,10 +177,10 @@ void TOrizForm::PanTo(const QPoint& P)
         return;
     if (FLink)
         FLink->SetCurrentError(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
-    PanBox[2] = P.x();
-    PanBox[3] = P.y();
+    PanBox.Right = P.x();
+    PanBox.Bottom = P.y();
     FGrx->MoveWorldAbsolute(PanX, PanY);
-    FGrx->MoveWorldPixels(PanBox[0] - P.x(), PanBox[1] - P.y());
+    FGrx->MoveWorldPixels(PanBox.Left - P.x(), PanBox.Top - P.y());
 }
 
 void TOrizForm::PolyraControlMouseDown(QMouseEvent* E)
@@ -200,26 +188,17 @@ void TOrizForm::PolyraControlMouseDown(QMouseEvent* E)
     TCommonForm::PolyraControlMouseDown(E);
     const QPoint p = E->position().toPoint();
     PressPos = p;
-    if (E->button() == Qt::RightButton) {
-        MouseStat = 4;
-        StartPan(p);
-    } else if (E->button() == Qt::MiddleButton) {
-        MouseStat = 1;
-        StartPan(p);
-    } else if (E->button() == Qt::LeftButton && _MouseFunc == 0 && FGrx) {
-        MouseStat = 3;
-        double x, y;
-        FGrx->PixelToWorld(p.x(), p.y(), x, y);
-        ZoomBox = {x, y, x, y};
-    }
+    HandleMouseDown(E->button(), p.x(), p.y());
 }
 
 void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
 {
     TCommonForm::PolyraControlMouseMove(E);
     const QPoint p = E->position().toPoint();
-    if (p != HintMousePosition)
-        HintMousePosition = p;
+    if (p.x() != HintMousePosition.X || p.y() != HintMousePosition.Y) {
+        HintMousePosition.X = p.x();
+        HintMousePosition.Y = p.y();
+    }
     if (!FGrx)
         return;
     double x, y;
@@ -231,7 +210,7 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
         AddMsg(PointerStatusText(x, y, queryTerrain), 0);
     if (MouseStat == 4) {
         ActivityTimestamp = DockTickCount();
-        if (std::abs(p.x() - PanBox[0]) > PanThreshold || std::abs(p.y() - PanBox[1]) > PanThreshold) {
+        if (std::abs(p.x() - PanBox.Left) > PanThreshold || std::abs(p.y() - PanBox.Top) > PanThreshold) {
             MouseStat = 1;
             StartPan(p);
         }
@@ -245,7 +224,7 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
         MouseStat = 0;
     if (MouseStat == 3) {
         double bx, by;
-        FGrx->WorldToPixel(ZoomBox[0], ZoomBox[1], bx, by);
+        FGrx->WorldToPixel(ZoomBox.X1, ZoomBox.Y1, bx, by);
         if (std::max(std::fabs(p.x() - bx), std::fabs(p.y() - by)) > PanThreshold)
             SetMouseFunc(105);
     }
@@ -256,11 +235,20 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
     case 0: HoverHitTest(x, y); break;
     case 102:
     case 105:
-        ZoomBox[2] = x;
-        ZoomBox[3] = y;
-        AddMsg("(" + XYText(ZoomBox[0], ZoomBox[1]) + ") --> (" + XYText(x, y) + ")", 0);
-        FGrx->ChangePreview();
+        ZoomBox.X2 = x;
+        ZoomBox.Y2 = y;
+        AddMsg("(" + XYText(ZoomBox.X1, ZoomBox.Y1) + ") --> (" + XYText(x, y) + ")", 0);
+        DrawPreviewFrame();
         break;
+    case 301:
+    case 302:
+    case 400:
+    case 401: {
+        double sx, sy;
+        InsertionSnap(x, y, sx, sy);
+        ActionFloat(sx, sy);
+        break;
+    }
     default: break;
     }
 }
@@ -344,7 +332,8 @@ void TOrizForm::LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Shif
     // 3. No item: a selection box, or the selection cleared.
     if (!item) {
         if ((ctrl || g.SelectedCount() == 0) && MouseStat == 3) {
-            ZoomBox = {X, Y, X, Y};
+            ZoomBox.X1 = ZoomBox.X2 = X;
+            ZoomBox.Y1 = ZoomBox.Y2 = Y;
             SetMouseFunc(105);
         } else if (g.SelectedCount() > 0 && !ctrl) {
             IdleAction();
@@ -379,12 +368,76 @@ void TOrizForm::LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Shif
             AddMsg(NameWithOwner(*next, X, Y), 2);
         return;
     }
-    // 7. Select at the point.
-    item->SelectItemAt(X, Y);
+    // 7. Select at the point; a second click on a handle picks it up.
+    const bool handle = item->SelectItemAt(X, Y);
     g.ChangeWorld();
     SelectionChanged();
-    if (shift)
+    if (shift) {
         SelectClassOfItem(*item, ctrl);
+        return;
+    }
+    if (ctrl || item != g.CurrentItem() || !handle)
+        return;
+    DownPos.X = X;
+    DownPos.Y = Y;
+    StartHandleDrag(*item);
+}
+
+bool TOrizForm::StartHandleDrag(TGrxItem& Item)
+{
+    int32_t kind = 0;
+    const char* caption = nullptr;
+    if (auto* road = dynamic_cast<TRoad*>(&Item)) {
+        const bool radius = FGrx->CurrentData.SelMode2 == 1;
+        kind = radius ? 4 : 3;
+        caption = radius ? "Αλλαγή ακτίνας κορυφής" : "Μετακίνηση κορυφής";
+        RoadBackup = road->CloneObject(nullptr);
+    } else if (auto* circle = dynamic_cast<TDrawingCircle*>(&Item)) {
+        kind = circle->Closed ? 5 : 4;
+        caption = circle->Closed ? "Μετακίνηση σημείου κύκλου" : "Μετακίνηση σημείου κυκλικού τόξου";
+    } else if (dynamic_cast<TDrawingLine*>(&Item)) {
+        const bool arc = FGrx->FloatData.SelMode2 != 0;
+        kind = arc ? 5 : 3;
+        caption = arc ? "Μεταβολή τόξου" : "Μετακίνηση σημείου γραμμής";
+    } else {
+        return false;
+    }
+    SetMouseFunc(400);
+    BeginInsertItem(kind, TranslateText(caption));
+    return true;
+}
+
+void TOrizForm::InsertionSnap(double X, double Y, double& SX, double& SY)
+{
+    SX = X;
+    SY = Y;
+    int snap = SnapNone;
+    if (FGrx->PreviewMode && FGrx->CurrentItem())
+        snap = FGrx->CurrentItem()->PreSnap(X, Y, SX, SY);
+    if (snap == SnapNone && FGrx->SnapEnabled) {
+        snap = static_cast<int>(FGrx->SnapOnItem(X, Y, SX, SY));
+        if (snap == SnapNone || snap == SnapIntersection) {
+            const int ext = FGrx->SnapOnExtension(X, Y, SX, SY);
+            if (ext != SnapNone || snap == SnapNone)
+                snap = ext;
+        }
+    }
+    FGrx->CurrentData.PreSnap = snap;
+}
+
+void TOrizForm::PlaceClick(double X, double Y)
+{
+    double sx, sy;
+    InsertionSnap(X, Y, sx, sy);
+    InsertItemPoint(sx, sy);
+    // A road that took the point is calculated again in one session.
+    if (auto* road = dynamic_cast<TRoad*>(FGrx->CurrentItem())) {
+        StartOrizSession();
+        road->Calculate();
+        EndOrizSession();
+        FGrx->ChangeWorld();
+    }
+    RoadBackup.reset();
 }
 
 void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
@@ -419,17 +472,16 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
         break;
     case 101:
         if (left) {
-            ZoomBox = {x, y, x, y};
+            ZoomBox.X1 = ZoomBox.X2 = x;
+            ZoomBox.Y1 = ZoomBox.Y2 = y;
             SetMouseFunc(102);
         } else if (right) {
             SetMouseFunc(0);
         }
         break;
     case 102:
-        if (left) {
-            FGrx->SetExtents(std::min(ZoomBox[0], x), std::max(ZoomBox[0], x), std::min(ZoomBox[1], y),
-                             std::max(ZoomBox[1], y));
-        }
+        if (left)
+            FocusZoomBox();
         SetMouseFunc(0);
         break;
     case 105:
@@ -445,13 +497,20 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
                     FGrx->ClearSelected();
                 }
             } else {
-                ZoomBox[2] = x;
-                ZoomBox[3] = y;
-                FGrx->SelectItemsInBox(ZoomBox[0], ZoomBox[1], ZoomBox[2], ZoomBox[3]);
+                ZoomBox.X2 = x;
+                ZoomBox.Y2 = y;
+                FGrx->SelectItemsInBox(ZoomBox.X1, ZoomBox.Y1, ZoomBox.X2, ZoomBox.Y2);
                 SelectionChanged();
                 SetMouseFunc(0);
             }
         }
+        break;
+    case 400:
+    case 401:
+        if (left)
+            PlaceClick(x, y);
+        else if (right)
+            IdleAction();
         break;
     default:
         if (right)
@@ -459,6 +518,7 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
         break;
     }
     MouseStat = 0;
+    UpdateCursor();
 }
 
 void TOrizForm::WheelStep(QWheelEvent* E, bool Down)
@@ -540,20 +600,27 @@ void TOrizForm::PolyraControlKeyUp(int Key, Qt::KeyboardModifiers)
 
 // ---- actions ----------------------------------------------------------------------
 
+TUndo* TOrizForm::GetUndo() { return Project ? Project->OrizUndo.get() : nullptr; }
+
 void TOrizForm::IdleAction()
 {
-    if (FGrx && _MouseFunc == 400 && RoadBackup && FGrx->CurrentItem() && RestoreRoad)
-        RestoreRoad(*FGrx->CurrentItem(), *RoadBackup);
+    // A dragged road vertex let go: the road as it was before the pick-up.
+    if (auto* road = FGrx ? dynamic_cast<TRoad*>(FGrx->CurrentItem()) : nullptr;
+        road && _MouseFunc == 400 && RoadBackup) {
+        RoadBackup->CloneObject(*road);
+        if (FGrx)
+            FGrx->ChangeWorld();
+    }
     RoadBackup.reset();
-    if (FGrx)
-        FGrx->PreviewMode = false;
-    SetMouseFunc(0);
+    TCommonForm::IdleAction();
 }
 
 void TOrizForm::SelectionChanged()
 {
     if (!FGrx)
         return;
+    UpdateControls();
+    TCommonForm::SelectionChanged();
     FGrx->SelectionChanged();
     FGrx->ChangeWorld();
     for (TCloneable* o = FGrx->CurrentItem(); o; o = o->Owner)

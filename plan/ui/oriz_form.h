@@ -11,7 +11,10 @@
 // the rest started by commands) and the press state MouseStat (0 idle,
 // 1 panning, 2 after a wheel step, 3 left press that may open a box,
 // 4 right press that pans once it moves more than 6 pixels).
+#include "plan/ui/quick_search_form.h"
 #include "ui/workwindow/common_form.h"
+
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -32,6 +35,7 @@ class TGrx;
 class TGrxItem;
 class TMsgEvent;
 class TOrizFormView;
+class TQuickSearchForm;
 class TRoad;
 struct TOrizMessage;
 
@@ -39,10 +43,6 @@ struct TOrizMessage;
 struct TRoadSelection {
     TRoad* Road = nullptr;
     bool AllRoads = false;
-};
-
-struct TOrizPoint {
-    double X = 0, Y = 0;
 };
 
 class TOrizForm : public TCommonForm {
@@ -55,9 +55,22 @@ public:
     // be nothing); the view's control context is made on the engine control.
     void SetView(TGrx* View, IOrizPlanLink* Link);
     TGrx* Grx() const { return FGrx; }
+    // The link the window owns, when it made its own.
+    std::unique_ptr<IOrizPlanLink> OwnedLink;
+    // The program's quick-search window (not owned).
+    QPointer<TQuickSearchForm> QuickSearchForm;
+    // "Γρήγορη Εύρεση": the quick search bound to this window and shown.
+    void mi_QuickFindClick();
+    void InitializeForms() override;
+    void HideForms() override;
+    // The quick search lets go of this window's project and view.
+    void FinalizeForms() override;
     IOrizPlanLink* PlanLink() const { return FLink; }
 
     TInspector2Form* GetInspectorForm() override { return nullptr; }
+    // The project's plan undo history.
+    TUndo* GetUndo() override;
+    bool IsPlanWindow() const override { return true; }
 
     bool PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
     virtual void PolyraControlKeyUp(int Key, Qt::KeyboardModifiers Shift);
@@ -71,9 +84,9 @@ public:
 
     // Ends the running action: mode 0, preview ended (a road whose vertex
     // was being dragged is restored from RoadBackup first).
-    virtual void IdleAction();
+    void IdleAction() override;
     // The selection changed: the window's controls follow it.
-    virtual void SelectionChanged();
+    void SelectionChanged() override;
     // The status text of panel 0 for a world point.
     std::string PointerStatusText(double X, double Y, bool QueryTerrain);
 
@@ -85,7 +98,7 @@ public:
     // The switches, tool bars, menus and quick-search fields follow the
     // four state buttons (a button down: the kind can be edited); selected
     // items that can no longer be picked are deselected.
-    virtual void LockStateSet();
+    void LockStateSet() override;
     // A command of the window or of its main menu by name: a QAction of
     // the window, else of the main window; nothing when neither has it.
     QAction* Command(const QString& Name) const;
@@ -93,9 +106,27 @@ public:
     QMenuBar* OrizMenu = nullptr;
     QToolBar* tbSelectable = nullptr;
     QAction *bStateDrawing = nullptr, *bStateEdafos = nullptr, *bStateXaraji = nullptr, *bStatePrint = nullptr;
-    // The quick-search fields that the lock states enable, by name
-    // ("edString", "edGroundPoint", "edRoadKor", "edRoadDia", "edRoadXth").
-    std::function<void(const char* Field, bool Enabled)> OnQuickSearchField;
+
+    // ---- the current terrain ----
+    // The controls after a selection change or a change of the terrains:
+    // the triangle buttons (off on a grid terrain), the current-terrain menu
+    // and button (names with " [DEM]" or " [TIN]"), the view redrawn with
+    // its height-search seed reset.
+    void UpdateControls() override;
+    // The terrain of a current-terrain menu entry made current; the
+    // current-terrain button steps to the next terrain (after the last the
+    // first).
+    void pmCurrentTerrainClick(TCloneable* Terrain);
+    void tbCurrentTerrainClick();
+    // "Νέο Έδαφος": a new terrain of the set, made current.
+    void mi_NewTerrainClick();
+    // The weighted centroid of the current terrain's triangles as a new
+    // point "Centroid" (red triangles weigh negative); no point when the
+    // weights cancel.
+    void ToolButton1Click();
+    QToolBar* tbTerrainAux = nullptr;
+    QAction* tbCurrentTerrain = nullptr;
+    QMenu* pmCurrentTerrain = nullptr;
 
     // ---- calculation sessions and the message tree ----
     // A session: the counter raised and the tree emptied; at its end the
@@ -139,19 +170,10 @@ public:
     // The hover list: the items under the pointer (at most 21 names).
     static constexpr size_t MaxFloatTexts = 21;
 
-    // Interaction state (see the header comment).
-    TOrizPoint DownPos, DownPos2;
-    double PanX = 0, PanY = 0;
-    std::array<int32_t, 4> PanBox{};
-    std::array<double, 4> ZoomBox{};
-    double MouseX = 0, MouseY = 0;
-    QPoint HintMousePosition{-1, -1};
+    // Space held: moves pan.
     bool SpaceDown = false;
     // The state of a road before one of its vertices was picked up.
     std::unique_ptr<TCloneable> RoadBackup;
-    // Restores a road from its backup (set by the road library's window
-    // glue; nothing restores without it).
-    std::function<void(TCloneable& Road, const TCloneable& Backup)> RestoreRoad;
     bool WMSOk = true;
     TCloneable* LastRoadSelected = nullptr;
     // The right-click menu of a world point (mode 0); none until the plan's
@@ -164,6 +186,12 @@ private:
     void HoverHitTest(double X, double Y);
     void LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Shift);
     void SelectClassOfItem(TGrxItem& Item, bool KeepSelection);
+    // Picks up the handle of the clicked item (mode 400, or false when the
+    // item's class has no handle to drag).
+    bool StartHandleDrag(TGrxItem& Item);
+    // The snap of a placement: the item's own first, then the view's.
+    void InsertionSnap(double X, double Y, double& SX, double& SY);
+    void PlaceClick(double X, double Y);
     std::string NameWithOwner(TGrxItem& Item, double X, double Y);
     void WheelStep(QWheelEvent* E, bool Down);
     void CreateMessageTree();

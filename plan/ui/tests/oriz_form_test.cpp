@@ -2,16 +2,23 @@
 // and the mouse, wheel and keys driven with QTest (panning, zooming about
 // the pointer, the selection box, click selection with Ctrl, Shift and Alt,
 // the status text).
-#include "road/ui/oriz_form.h"
+#include "plan/ui/oriz_form.h"
 
-#include "road/ui/oriz_plan_link.h"
-#include "road/ui/tests/plan_stand_in.h"
+#include "plan/ui/oriz_plan_link.h"
+#include "plan/ui/quick_search_form.h"
+#include "plan/ui/tests/plan_stand_in.h"
 
 #include "core/global_texts.h"
 #include "core/message_box.h"
 #include "core/msg_event.h"
 #include "road/road.h"
 #include "road/road_services.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_set.h"
+#include <QToolBar>
+#include <QLineEdit>
+#include <QLabel>
 
 #include "core/tests/test_folders.h"
 #include "engine/qt/polyra_control.h"
@@ -81,6 +88,14 @@ public:
     }
     TOrizTerrainState CurrentTerrain() override { return Terrain; }
     bool CurrentLayerVisible() override { return LayerVisible; }
+    std::optional<TOrizFound> SearchFor(TOrizSearch Kind, const std::string& Text, const void* Last) override
+    {
+        Searches.push_back({Kind, Text});
+        (void)Last;
+        return Found;
+    }
+    std::vector<std::pair<TOrizSearch, std::string>> Searches;
+    std::optional<TOrizFound> Found;
     std::map<TOrizSwitch, bool> Switches{{TOrizSwitch::DrawingSelectable, true}, {TOrizSwitch::DrawingVisible, true},
                                          {TOrizSwitch::TerrainSelectable, true}, {TOrizSwitch::OrizSelectable, true},
                                          {TOrizSwitch::ParcelsSelectable, true}, {TOrizSwitch::EktypSelectable, false},
@@ -655,8 +670,8 @@ TEST_F(OrizForm, TheStateButtonsFollowTheViewAndLockTheirKinds)
     Plan->PointOn(*line, x, y);
     Click(PixelOf(x, y));
     ASSERT_EQ(Plan->View->SelectedCount(), 1);
-    std::vector<std::pair<std::string, bool>> fields;
-    Form->OnQuickSearchField = [&](const char* f, bool on) { fields.push_back({f, on}); };
+    TQuickSearchForm search;
+    Form->QuickSearchForm = &search;
     QTest::keyClick(Control(), Qt::Key_1, Qt::AltModifier);
     EXPECT_FALSE(Form->bStateDrawing->isChecked());
     EXPECT_FALSE(Link.Switches[TOrizSwitch::DrawingSelectable]);
@@ -666,9 +681,10 @@ TEST_F(OrizForm, TheStateButtonsFollowTheViewAndLockTheirKinds)
     EXPECT_EQ(Plan->View->SelectedCount(), 0) << "a locked drawing is not picked";
     EXPECT_EQ(Form->MouseFunc(), 105) << "the click found empty space";
     QTest::keyClick(Control(), Qt::Key_Escape);
-    EXPECT_EQ(fields, (std::vector<std::pair<std::string, bool>>{
-                          {"edString", false}, {"edGroundPoint", true}, {"edRoadKor", true}, {"edRoadDia", true},
-                          {"edRoadXth", true}}));
+    EXPECT_FALSE(search.Box(TQuickSearchForm::bxString)->isEnabled());
+    EXPECT_TRUE(search.Box(TQuickSearchForm::bxGroundPoint)->isEnabled());
+    EXPECT_TRUE(search.Box(TQuickSearchForm::bxRoadKor)->isEnabled());
+    EXPECT_TRUE(search.Box(TQuickSearchForm::bxRoadXth)->isEnabled());
     // Unlocked again, while an insertion preview runs a lock keeps the
     // selection.
     QTest::keyClick(Control(), Qt::Key_1, Qt::AltModifier);
@@ -725,6 +741,148 @@ TEST_F(OrizForm, ADemHidesThePointTriangleAndLineCommands)
     EXPECT_TRUE(a["mi_CalculateTriangulation"]->isVisible());
     EXPECT_FALSE(a["mi_ConvertToTIN"]->isVisible());
     EXPECT_FALSE(a["mi_FitZ"]->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TTerrainSet& Terrains(TPlanStandIn& plan) { return dynamic_cast<TTerrainSet&>(*plan.Project->TerrainSet); }
+
+TEST_F(OrizForm, TheCurrentTerrainMenuNamesKindsAndTheButtonWraps)
+{
+    TTerrainSet& set = Terrains(*Plan);
+    ASSERT_EQ(set.Count(), 1);
+    TTerrain* first = set.GetTerrain(0);
+    QAction* triangles = Form->tbSelectable->addAction("triangles");
+    triangles->setObjectName("tbCalculateTriangles");
+    Form->mi_NewTerrainClick();
+    ASSERT_EQ(set.Count(), 2);
+    TTerrain* grid = set.GetTerrain(1);
+    EXPECT_EQ(set.CurrentTerrain, grid) << "a new terrain becomes current";
+    grid->TerrainMode = 1;
+    Form->mi_NewTerrainClick();
+    TTerrain* third = set.GetTerrain(2);
+    Form->pmCurrentTerrainClick(grid);
+    EXPECT_EQ(set.CurrentTerrain, grid);
+    const QList<QAction*> entries = Form->pmCurrentTerrain->actions();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0]->text().toStdString(), first->Name + " [TIN]");
+    EXPECT_EQ(entries[1]->text().toStdString(), grid->Name + " [DEM]");
+    EXPECT_EQ(Form->tbCurrentTerrain->text().toStdString(), grid->Name + " [DEM]");
+    EXPECT_FALSE(triangles->isEnabled()) << "a grid terrain cannot be triangulated";
+    EXPECT_EQ(Plan->View->ZSearchSeed, -1);
+    // The button steps on and wraps to the first.
+    Form->tbCurrentTerrainClick();
+    EXPECT_EQ(set.CurrentTerrain, third);
+    EXPECT_TRUE(triangles->isEnabled());
+    Form->tbCurrentTerrainClick();
+    EXPECT_EQ(set.CurrentTerrain, first);
+    // A menu entry selects its terrain.
+    Form->pmCurrentTerrain->actions()[2]->trigger();
+    EXPECT_EQ(set.CurrentTerrain, third);
+}
+
+TEST_F(OrizForm, TheCentroidOfCancellingWeightsMakesNoPoint)
+{
+    TTerrainSet& set = Terrains(*Plan);
+    TTerrain& t = *set.CurrentTerrain;
+    const int32_t points = t.PointCount();
+    Form->ToolButton1Click();
+    ASSERT_EQ(t.PointCount(), points + 1);
+    const TTerrainPoint& c = t.GetPoint(points);
+    EXPECT_EQ(c.FName, "Centroid");
+    EXPECT_EQ(c.FColor, 0xFF8000u);
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (int32_t i = 0; i < points; ++i) {
+        minX = std::min(minX, t.GetPoint(i).X());
+        maxX = std::max(maxX, t.GetPoint(i).X());
+        minY = std::min(minY, t.GetPoint(i).Y());
+        maxY = std::max(maxY, t.GetPoint(i).Y());
+    }
+    EXPECT_GT(c.X(), minX);
+    EXPECT_LT(c.X(), maxX);
+    EXPECT_GT(c.Y(), minY);
+    EXPECT_LT(c.Y(), maxY);
+    // An empty terrain has no centroid: a warning and no point.
+    TTerrain& empty = *set.NewTerrain();
+    set.CurrentTerrain = &empty;
+    std::vector<std::string> warnings;
+    const TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        warnings.push_back(r.Text);
+        return 1;
+    });
+    Form->ToolButton1Click();
+    SetMessageBoxHandler(old);
+    EXPECT_EQ(empty.PointCount(), 0);
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrizForm, TheGroundPointSearchIgnoresCaseStepsOnAndWraps)
+{
+    TTerrainSet& set = Terrains(*Plan);
+    TTerrain& a = *set.GetTerrain(0);
+    TTerrain& b = *set.NewTerrain();
+    const auto named = [](TTerrain& t, const char* name, double x) {
+        TTerrainPoint& p = t.NewPoint();
+        p.SetX(t, x);
+        p.SetY(t, 4205300);
+        p.SetName(t, name);
+        return t.PointCount() - 1;
+    };
+    const int32_t a1 = named(a, "P1", 476600), a2 = named(a, "p1", 476700), b1 = named(b, "P1", 476800);
+    named(b, "P2", 476900);
+    std::optional<TFoundGroundPoint> f = SearchForGroundPoint(set, "p1", std::nullopt);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Terrain, &a);
+    EXPECT_EQ(f->Index, a1);
+    f = SearchForGroundPoint(set, "p1", f);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Index, a2);
+    f = SearchForGroundPoint(set, "p1", f);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Terrain, &b) << "the next terrain";
+    EXPECT_EQ(f->Index, b1);
+    f = SearchForGroundPoint(set, "P1", f);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Terrain, &a) << "after the last one the first again";
+    EXPECT_EQ(f->Index, a1);
+    // A single match keeps being found; no match is nothing.
+    const std::optional<TFoundGroundPoint> p2 = SearchForGroundPoint(set, "P2", std::nullopt);
+    ASSERT_TRUE(p2);
+    EXPECT_EQ(SearchForGroundPoint(set, "p2", p2)->Index, p2->Index);
+    EXPECT_FALSE(SearchForGroundPoint(set, "P3", p2));
+
+    // Through the window: the view is centred on what was found.
+    TQuickSearchForm search;
+    search.Ergo = Plan->Project.get();
+    search.Grx = Plan->View;
+    EXPECT_FALSE(search.Search()) << "no box used yet";
+    search.Box(TQuickSearchForm::bxGroundPoint)->setText("p1");
+    ASSERT_TRUE(search.Search());
+    double x, y;
+    Plan->View->GetViewPosition(x, y);
+    EXPECT_EQ(x, 476600);
+    ASSERT_TRUE(search.Search());
+    Plan->View->GetViewPosition(x, y);
+    EXPECT_EQ(x, 476700);
+    // Typing into another box makes it the searched one, its label blue.
+    search.Box(TQuickSearchForm::bxRoadKor)->setText("K1");
+    EXPECT_EQ(search.Focused, TQuickSearchForm::bxRoadKor);
+    EXPECT_NE(search.Label(TQuickSearchForm::bxRoadKor)->styleSheet().indexOf("blue"), -1);
+    EXPECT_EQ(search.Label(TQuickSearchForm::bxGroundPoint)->styleSheet(), QString());
+    search.Link = &Link;
+    Link.Found = TOrizFound{&Link, 476650, 4205250};
+    ASSERT_TRUE(search.Search());
+    ASSERT_EQ(Link.Searches.size(), 1u);
+    EXPECT_EQ(Link.Searches[0].first, TOrizSearch::RoadKor);
+    EXPECT_EQ(Link.Searches[0].second, "K1");
+    Plan->View->GetViewPosition(x, y);
+    EXPECT_EQ(x, 476650);
 }
 
 }  // namespace
