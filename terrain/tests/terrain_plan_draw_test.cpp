@@ -284,3 +284,40 @@ TEST_F(TerrainPlanDraw, AViewThatShowsNoTerrainsIsRefused)
     EXPECT_EQ(message([&] { hill.T.Draw(*View); }), "Terrain view settings not found");
     EXPECT_TRUE(hill.T.UpdateStreams2);
 }
+
+TEST_F(TerrainPlanDraw, RasterCellsInTheirElevationColourAndHolesLeftOpen)
+{
+    TTerrain t(nullptr);
+    t.CurrentLayer = t.NewLayer();
+    t.TerrainMode = 1;
+    TTerrainDEM2& d = t.DEM2;
+    d.XPosition = 0;
+    d.YPosition = 0;
+    d.XDistance = d.YDistance = 10;
+    d.XCount = 8;
+    d.YCount = 6;
+    for (int j = 0; j < 6; ++j)
+        for (int i = 0; i < 8; ++i)
+            d.Heights.push_back(static_cast<float>(100 + 5 * j));
+    d.Heights[2 * 8 + 3] = d.NoDataHeight;
+    TTerrainViewSettings& vs = View->Show(t);
+    vs.Contours = false;
+    vs.Points = false;
+    View->Shading.ColorMapping.Elevation.Boundaries = false;
+    polyra::vcTOffScreen off(80, 60);
+    View->Render(off, 35, 25, 1);
+    // Row j of nodes lies at y = 10 j; the view's centre row is y = 25 (pixel 30).
+    auto pixel = [&](double x, double y) {
+        return off.Surface->GetPixel(static_cast<int32_t>(x - 35 + 40), static_cast<int32_t>(30 - (y - 25)));
+    };
+    // Channels within 2 of the scale's colours (the fill rounds them).
+    auto near = [](uint32_t a, uint32_t b) {
+        for (int s = 0; s < 24; s += 8)
+            if (std::abs(static_cast<int>(a >> s & 255) - static_cast<int>(b >> s & 255)) > 2)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(near(pixel(10, 10), polyra::vcColor3ToARGB(ElevationScale->GetShadeColor(1), 1.0)));  // 105
+    EXPECT_TRUE(near(pixel(50, 40), polyra::vcColor3ToARGB(ElevationScale->GetShadeColor(4), 1.0)));  // 120
+    EXPECT_EQ(pixel(30, 20), 0xFF010101u);  // the hole shows the view's background
+}
