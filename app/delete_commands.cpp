@@ -11,18 +11,6 @@
 
 namespace vialtro {
 
-void TClipList::AddObject(const TGrxItem& item)
-{
-    if (std::unique_ptr<TCloneable> clone = item.CloneObject(nullptr))
-        Items.push_back(std::move(clone));
-}
-
-TClipList& ClipList()
-{
-    static TClipList list;
-    return list;
-}
-
 TDeleteCommands& DeleteCommands()
 {
     static TDeleteCommands commands;

@@ -9,6 +9,8 @@
 // road whose intersections stop it, an access the user keeps). The point
 // deletions of lines, roads and parcels and the profile, section and 3D
 // branches join with their models.
+#include "graphics/clip_list.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,20 +22,6 @@ class TCloneable;
 class TGrxItem;
 class TProject;
 class TUndo;
-
-// The program's clipboard: clones of drawing items and the base point they
-// are placed from.
-class TClipList {
-public:
-    double BaseX = 0, BaseY = 0;
-    std::vector<std::unique_ptr<TCloneable>> Items;
-
-    void Clear() { Items.clear(); }
-    // Stores a clone of the item (nothing for an item that cannot be copied).
-    void AddObject(const TGrxItem& item);
-    bool Empty() const { return Items.empty(); }
-};
-TClipList& ClipList();
 
 class IDeleteView {
 public:

@@ -149,8 +149,8 @@ TEST_F(DeleteCommandsTest, ACutOfDrawingItemsPutsClonesOnTheClipboardAtTheCentre
     EXPECT_TRUE(Do_Delete(Project, 2, View, Project.OrizUndo.get()));
     EXPECT_EQ(Project.OrizUndo->UndoCaptions(), std::vector<std::string>{"Αποκοπή αντικειμένων"});
     EXPECT_TRUE(Layer->Items.empty());
-    ASSERT_EQ(ClipList().Items.size(), 2u);
-    EXPECT_EQ(static_cast<TFakeItem*>(ClipList().Items[0].get())->Name, "Β");  // last selected first
+    ASSERT_EQ(ClipList().ItemList.size(), 2u);
+    EXPECT_EQ(static_cast<TFakeItem*>(ClipList().ItemList[0].get())->Name, "Β");  // last selected first
     EXPECT_DOUBLE_EQ(ClipList().BaseX, 6);
     EXPECT_DOUBLE_EQ(ClipList().BaseY, 3);
 }
@@ -162,7 +162,7 @@ TEST_F(DeleteCommandsTest, CopyTakesDrawingItemsOnlyAndKeepsAGivenBasePoint)
     ClipList().BaseX = 7;
     ClipList().BaseY = 8;
     Do_Copy(true, View);
-    ASSERT_EQ(ClipList().Items.size(), 1u);
+    ASSERT_EQ(ClipList().ItemList.size(), 1u);
     EXPECT_EQ(ClipList().BaseX, 7);
     Do_Copy(false, View);
     EXPECT_DOUBLE_EQ(ClipList().BaseX, 51);
