@@ -23,6 +23,7 @@ class TGrxItem;
 class TProject;
 class TUndo;
 
+
 class IDeleteView {
 public:
     enum class TKind { Plan, Profile, Sections, View3d };

@@ -33,6 +33,7 @@
 #include "ui/font_manager_form.h"
 #include "ui/form_translation.h"
 #include "ui/workwindow/menu_tools.h"
+#include "ui/workwindow/workspaces.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,6 +50,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -187,6 +189,7 @@ TMainForm::TMainForm()
 
 TMainForm::~TMainForm()
 {
+    FreeWorkspaces();
     // The tool windows leave their sites first; the manager does not own them.
     for (TDockPanel* p : {DockPanelLeft, DockPanelRight, DockPanelTop, DockPanelBottom})
         if (p)
@@ -267,6 +270,8 @@ void TMainForm::CreateMenus()
         FMessagesForm->show();
         FMessagesForm->raise();
     });
+    AddCommand(view, "mi_ShowOriz", Q(TranslateText("Οριζοντιογραφία")), {}, 0,
+               [this] { ShowWorkspace(WorkspacePlan); });
     AddMenuSeparator(view, 30);
     QAction* apply = AddCommand(view, "mi_ApplyConfiguration", Q(TranslateText("Εφαρμογή Διάταξης")), {}, 30, nullptr);
     apply->setMenu(new QMenu(FVialtroMenu));
@@ -415,6 +420,8 @@ void TMainForm::CreateToolBars()
     FWorkspaceToolBar->setMovable(false);
     FWorkspaceToolBar->setIconSize(QSize(22, 22));
     FWorkspaceToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    AddButton(FWorkspaceToolBar, "tlbOriz", Q(TranslateText("Οριζοντιογραφία")), "00_general_horiz", 22,
+              [this] { ShowWorkspace(WorkspacePlan); });
     AddButton(FWorkspaceToolBar, "tlbLse", Q(TranslateText("Μηκοτομή")), "01_general_lse", 22, nullptr, FLsePopup);
     AddButton(FWorkspaceToolBar, "tlbSec", Q(TranslateText("Διατομές")), "02_general_csec", 22, nullptr, FSecPopup);
     FWorkspaceToolBar->hide();
@@ -868,7 +875,9 @@ void TMainForm::InitializeProject()
     // The first workspace of the project. Until the work windows of the
     // plan, profile and sections register, the centre stays empty.
     UpdateWorkspaceButtons();
-    FWorkspaceToolBar->setVisible(Action("tlbLse")->isVisible() || Action("tlbSec")->isVisible());
+    Action("tlbOriz")->setVisible(WorkspaceFactories().count(WorkspacePlan) > 0);
+    FWorkspaceToolBar->setVisible(Action("tlbOriz")->isVisible() || Action("tlbLse")->isVisible() ||
+                                  Action("tlbSec")->isVisible());
     // The project's tool windows that the layout shows.
     for (const char* name : {"QuickSettings", "Messages"})
         if (TDockableWindow* w = FDockableWindowManager->GetWindow(name); w && w->Form && w->Visible)
@@ -1177,6 +1186,7 @@ void TMainForm::CloseProject()
 {
     if (!Project)
         return;
+    FreeWorkspaces();
     if (LockFiles && Project->HoldsLock())
         Project->DoUnLockFile();
     FWorkspaceToolBar->hide();
@@ -1355,6 +1365,121 @@ bool TMainForm::OpenRequestedFile(const fs::path& file)
     // something, runs from the event loop afterwards.
     QMetaObject::invokeMethod(this, [this, file] { LoadFile(file); }, Qt::QueuedConnection);
     return true;
+}
+
+}  // namespace vialtro
+
+namespace vialtro {
+
+// ---------------------------------------------------------------------------
+// Work windows
+
+TCommonForm* TMainForm::WorkspaceForm(int32_t Workspace)
+{
+    if (const auto it = FWorkspaceForms.find(Workspace); it != FWorkspaceForms.end())
+        return it->second;
+    if (!Project || !MainPanel)
+        return nullptr;
+    const auto factory = WorkspaceFactories().find(Workspace);
+    if (factory == WorkspaceFactories().end() || !factory->second)
+        return nullptr;
+    TCommonForm* form = factory->second(TWorkspaceArgs{Project.get(), this, this, nullptr});
+    if (form) {
+        form->DockGroupId = DockGroupId;
+        FWorkspaceForms[Workspace] = form;
+    }
+    return form;
+}
+
+void TMainForm::ShowWorkspace(int32_t Workspace)
+{
+    TCommonForm* form = WorkspaceForm(Workspace);
+    if (!form)
+        return;
+    if (FCurrentWorkspace && FCurrentWorkspace != form) {
+        FCurrentWorkspace->HideForms();
+        FCurrentWorkspace->hide();
+    }
+    if (form->HostSite() == nullptr)
+        MainPanel->ManualDock(*form, alClient);
+    form->show();
+    FCurrentWorkspace = form;
+    form->WorkspaceSet();
+    if (!form->FormsInitialized) {
+        form->InitializeForms();
+        form->FormsInitialized = true;
+    }
+    form->UpdateForms();
+    form->ShowForms();
+    if (form->OutputControl && FMessagesForm)
+        FMessagesForm->SetVisibleOutput(form->OutputControl);
+    form->Activate();
+}
+
+void TMainForm::FreeWorkspaces()
+{
+    FCurrentWorkspace = nullptr;
+    FActiveControl = nullptr;
+    std::map<int32_t, TCommonForm*> forms;
+    forms.swap(FWorkspaceForms);
+    for (auto& [type, form] : forms) {
+        form->HideForms();
+        if (form->FormsInitialized)
+            form->FinalizeForms();
+        form->FinalizeForm();
+        delete form;
+    }
+}
+
+void TMainForm::SwitchToWorkspace(bool Shift)
+{
+    // The next (Shift: previous) workspace that has a window.
+    if (FWorkspaceForms.size() < 2 || !FCurrentWorkspace)
+        return;
+    auto it = std::find_if(FWorkspaceForms.begin(), FWorkspaceForms.end(),
+                           [this](const auto& e) { return e.second == FCurrentWorkspace; });
+    if (it == FWorkspaceForms.end())
+        return;
+    if (Shift) {
+        it = it == FWorkspaceForms.begin() ? std::prev(FWorkspaceForms.end()) : std::prev(it);
+    } else if (++it == FWorkspaceForms.end()) {
+        it = FWorkspaceForms.begin();
+    }
+    ShowWorkspace(it->first);
+}
+
+void TMainForm::SetActiveControl(QWidget* Control)
+{
+    FActiveControl = Control;
+    if (Control)
+        Control->setFocus();
+}
+
+QTreeWidget* TMainForm::AddMessageList(int32_t Workspace, std::function<void(QTreeWidgetItem*)> OnDblClick, QMenu* Menu)
+{
+    if (!FMessagesForm)
+        return nullptr;
+    switch (Workspace) {
+    case WorkspacePlan: return FMessagesForm->AddHorizontalForm(std::move(OnDblClick), Menu);
+    case WorkspaceProfile: return FMessagesForm->AddLongSectionForm();
+    case WorkspaceSections: return FMessagesForm->AddCrossSectionsForm(std::move(OnDblClick), Menu);
+    default: return FMessagesForm->AddT3dForm();
+    }
+}
+
+void TMainForm::ReleaseMessageList(QWidget* List)
+{
+    if (FMessagesForm && List)
+        FMessagesForm->ReleaseOutput(List);
+}
+
+void TMainForm::ShowMessageList(QWidget* List)
+{
+    if (!FMessagesForm || !List)
+        return;
+    FMessagesForm->SetVisibleOutput(List);
+    FMessagesForm->show();
+    FMessagesForm->raise();
 }
 
 }  // namespace vialtro

@@ -6,6 +6,7 @@
 // status bar with the progress of a load or save, and writes the autosave
 // copy.
 #include "document/project_window.h"
+#include "ui/workwindow/common_form.h"
 
 #include <QMainWindow>
 
@@ -38,7 +39,7 @@ class TProject;
 class TRecentFiles;
 class TUndo;
 
-class TMainForm : public QMainWindow, public IProjectWindow {
+class TMainForm : public QMainWindow, public IProjectWindow, public ICommonFormHost {
     Q_OBJECT
 public:
     TMainForm();
@@ -146,6 +147,17 @@ public:
     void UpdateWorkspaceButtons();
     void UpdateWorkspaceCaptions();
     QMenu* LsePopup() const { return FLsePopup; }
+    // The work window of a workspace type (0 plan, 1 profile, 2 sections,
+    // 3 3D), made by its registered factory the first time; nothing without
+    // a project or a factory.
+    TCommonForm* WorkspaceForm(int32_t Workspace);
+    TCommonForm* CurrentWorkspace() const { return FCurrentWorkspace; }
+    // The workspace's window made current: the previous one hidden (HideForms
+    // first), the new one docked in the centre and shown, WorkspaceSet,
+    // InitializeForms the first time, UpdateForms, ShowForms.
+    void ShowWorkspace(int32_t Workspace) override;
+    // Every work window finalised and freed (the project closes).
+    void FreeWorkspaces();
     QMenu* SecPopup() const { return FSecPopup; }
 
     // ---- dock sites and layouts ---------------------------------------------
@@ -178,6 +190,21 @@ public:
     void UpdateRoads() override;
     void DelLseFormGrx(int32_t roadSetId) override;
     void DelDiaFormGrx(int32_t roadSetId, bool composite) override;
+
+    // ---- ICommonFormHost -------------------------------------------------------
+    void SwitchToWorkspace(bool Shift) override;
+    void ReplayLastCommand() override {}
+    void PrevItem() override {}
+    void NextItem() override {}
+    void Redo() override { ActRedo(); }
+    TDockableFormHost* QuickSettingsHost() override { return QuickSettingsHostForm; }
+    QWidget* ActiveControl() const override { return FActiveControl; }
+    void SetActiveControl(QWidget* Control) override;
+    QTreeWidget* AddMessageList(int32_t Workspace, std::function<void(QTreeWidgetItem*)> OnDblClick,
+                                QMenu* Menu) override;
+    void ShowMessageList(QWidget* List) override;
+    void ReleaseMessageList(QWidget* List) override;
+    QAction* MainAction(const QString& Name) const override { return Action(Name); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -224,6 +251,9 @@ private:
     bool FClosingProject = false;
     bool FLayoutApplied = false;
     bool FAutoSaveFailureReported = false;
+    std::map<int32_t, TCommonForm*> FWorkspaceForms;
+    TCommonForm* FCurrentWorkspace = nullptr;
+    QWidget* FActiveControl = nullptr;
 };
 
 // The open main windows, in creation order, and the open projects. The lists

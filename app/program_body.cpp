@@ -4,9 +4,11 @@
 #include "app/hidden_main_form.h"
 #include "app/program_data.h"
 #include "app/main_form.h"
+#include "plan/ui/oriz_workspace.h"
 #include "ui/message_form.h"
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"
+#include "core/beep.h"
 #include "core/dde_service.h"
 #include "core/file_filters.h"
 #include "core/folders.h"
@@ -28,13 +30,15 @@
 #include "ui/icons/image_manager.h"
 #include "document/project_models.h"
 #include "engine/application.h"
+#include "engine/engine_startup.h"
 #include "engine/cache.h"
 #include "engine/font_manager.h"
 #include "engine/image_files.h"
-#include "engine/vector_text.h"
 #include "graphics/graphics_start.h"
 #include "graphics/ui/qt_overlay_timer.h"
+#include "plan/grx_oriz.h"
 #include "terrain/terrain_start.h"
+#include "road/horiz.h"
 #include "road/road_print_options.h"
 
 #include <QApplication>
@@ -115,6 +119,10 @@ void InitializeGlobals(TScreenSize screen)
     // The drawing library's models of every project.
     RegisterGraphicsModels(ProjectModelRegistry());
     RegisterTerrainModels(ProjectModelRegistry());
+    RegisterPlanNetwork(ProjectModelRegistry());
+    RegisterPlanView(ProjectModelRegistry());
+    // The work windows the main window shows as its workspaces.
+    RegisterOrizWorkspace();
     LogLine("Initializating procedural images");
     RegisterProgramIcons();
     SetPINamePrefix();
@@ -135,6 +143,7 @@ void InitializeGlobals(TScreenSize screen)
     if (!fs::exists(HatchPatternsFolder / "Kestomar.pat", ec) && !ProgramDataFolder.empty())
         HatchPatternsFolder = ProgramDataFolder / "Resources" / "Common" / "";
     StartGraphics();
+    BeepHook() = [] { QApplication::beep(); };
     // The views' overlay timers, tick count and screen scale come from Qt.
     InstallQtViewServices();
 
@@ -146,17 +155,18 @@ void InitializeGlobals(TScreenSize screen)
     } catch (const std::exception& e) {
         LogLine(std::string("Road templates not written: ") + e.what());
     }
+    InitHorizontalLineDefaults();
     LoadGeneralPrintOptions();
     const std::string buildTag = "-";
     LogLine("::" + platform::ExecutablePath().string() + " :: " + ProgramVersion + " :: 0x" +
             buildTag.substr(buildTag.size() >= 2 ? buildTag.size() - 2 : 0) + ProgramRevision + buildTag.substr(0, 2));
-    // The engine's font character cache, its bitmap resources and its
-    // vector font.
+    // The engine's global objects and tables (once, before any window), its
+    // font character cache and its bitmap resources.
+    polyra::vcStartEngine();
     if (polyra::vcTFontManager* fonts = polyra::vcGetApplication().FontManager.get())
         if (fonts->CharacterCache)
             fonts->CharacterCache->SetCapacity(8388608, 65536);
     polyra::vcResourceFolder = CommonResourcesFolder.string();
-    polyra::vcInitVectorText();
     LogLine("Initializating textures");
     BuildGammaTable();
     LogLine("Getting dock images");
@@ -194,7 +204,7 @@ void FinalizeGlobals()
     FreeDockSettingsList();
     FinalizeDockCommon();
     FreeProgramIcons();
-    polyra::vcDoneVectorText();
+    polyra::vcStopEngine();
     StopGraphics();
 }
 

@@ -6,10 +6,23 @@
 
 namespace polyra {
 
+namespace {
+
+std::unique_ptr<vcTSurface>& Scratch()
+{
+    static std::unique_ptr<vcTSurface> scratch;
+    return scratch;
+}
+
+}  // namespace
+
 vcTSurface& vcScratchSurface()
 {
-    static std::unique_ptr<vcTSurface> scratch = std::make_unique<vcTSurface>(8, 8, 32, true);
-    return *scratch;
+    if (!Scratch())
+        Scratch() = std::make_unique<vcTSurface>(8, 8, 32, true);
+    return *Scratch();
 }
+
+void vcFreeScratchSurface() { Scratch().reset(); }
 
 }  // namespace polyra

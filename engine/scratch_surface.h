@@ -7,5 +7,7 @@ namespace polyra {
 class vcTSurface;
 
 vcTSurface& vcScratchSurface();
+// Frees it (engine shut-down); the next use makes a new 8 x 8 one.
+void vcFreeScratchSurface();
 
 }  // namespace polyra

@@ -503,3 +503,44 @@ bool FilletLines(TRealPoint p1, TRealPoint p2, TRealPoint p3, TRealPoint p4, dou
 }
 
 }  // namespace vialtro
+
+namespace vialtro {
+
+bool SegmentCirclePoints(double x1, double y1, double x2, double y2, double cx, double cy, double r, double& ax,
+                         double& ay, double& bx, double& by)
+{
+    ax = ay = bx = by = Undefined;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double fx = x1 - cx, fy = y1 - cy;
+    const double a = dx * dx + dy * dy;
+    const double b = 2 * (fx * dx + fy * dy);
+    const double c = fx * fx + fy * fy - r * r;
+    const double disc = b * b - 4 * a * c;
+    if (disc < 0 || a == 0)
+        return false;
+    const double root = std::sqrt(disc);
+    const double t1 = (-b + root) / (2 * a);  // the larger parameter
+    const double t2 = (-b - root) / (2 * a);
+    bool any = false;
+    if (t1 >= 0 && t1 <= 1) {
+        ax = x1 + t1 * dx;
+        ay = y1 + t1 * dy;
+        any = true;
+    }
+    if (t2 >= 0 && t2 <= 1) {
+        bx = x1 + t2 * dx;
+        by = y1 + t2 * dy;
+        any = true;
+    }
+    return any;
+}
+
+bool PointWithinArc(double ax, double ay, double bx, double by, double cx, double cy, double px, double py)
+{
+    const auto cross = [](double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; };
+    if (cross(ax - cx, ay - cy, bx - cx, by - cy) > 0)
+        return cross(px - ax, py - ay, bx - ax, by - ay) >= 0;
+    return cross(px - bx, py - by, ax - bx, ay - by) >= 0;
+}
+
+}  // namespace vialtro

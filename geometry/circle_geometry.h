@@ -75,6 +75,17 @@ int LineCircleCrossXY(double x1, double y1, double x2, double y2, double cx, dou
                       double& y);
 int LineCircleCross(TRealPoint p1, TRealPoint p2, TRealPoint centre, double r, TRealPoint& point);
 int LineCircleCrossByAngleXY(double px, double py, double a, double cx, double cy, double r, double& x, double& y);
+// The points where the segment from 1 to 2 meets the circle (c, r): false
+// when its line misses the circle; otherwise each root of the line's
+// quadratic whose segment parameter lies in 0..1 gives a point, the one of
+// larger parameter first (a point not found keeps -98765 in its x), and the
+// answer is true when at least one was found.
+bool SegmentCirclePoints(double x1, double y1, double x2, double y2, double cx, double cy, double r, double& ax,
+                         double& ay, double& bx, double& by);
+// Whether P, a point of the circle about C through A and B, lies on the arc
+// from A to B: with cross(u, v) = u.x*v.y - u.y*v.x, cross(P - A, B - A) >= 0
+// when cross(A - C, B - C) > 0, else cross(P - B, A - B) >= 0.
+bool PointWithinArc(double ax, double ay, double bx, double by, double cx, double cy, double px, double py);
 // LineCircleCross accepted only on the arc from start to end.
 int LineArcCross(TRealPoint p1, TRealPoint p2, TRealPoint centre, double r, double start, double end,
                  TRealPoint& point);

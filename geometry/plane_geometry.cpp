@@ -657,3 +657,33 @@ bool EllipseFromCenterAndAxesXY(double cx, double cy, double x1, double y1, doub
 }
 
 }  // namespace vialtro
+
+namespace vialtro {
+
+bool PointOnSegment(double x1, double y1, double x2, double y2, double px, double py, int& code, double tol)
+{
+    const auto same = [](double ax, double ay, double bx, double by) {
+        return std::abs(bx - ax) <= 1e-5 && std::abs(by - ay) <= 1e-5;
+    };
+    if (same(x1, y1, px, py)) {
+        code = 1;
+        return true;
+    }
+    if (same(x2, y2, px, py)) {
+        code = 2;
+        return true;
+    }
+    code = 3;
+    const double minX = std::min(x1, x2), maxX = std::max(x1, x2);
+    const double minY = std::min(y1, y2), maxY = std::max(y1, y2);
+    const bool inY = minY - tol < py && py < maxY + tol;
+    const bool inX = minX - tol < px && px < maxX + tol;
+    if (std::abs(x2 - x1) <= 1e-5)
+        return (std::abs(px - x1) <= 1e-5 || std::abs(px - x2) <= tol) && inY;
+    const double s = (y2 - y1) / (x2 - x1) * 100;
+    if (std::abs(s) <= 1e-5)
+        return (std::abs(py - y1) <= 1e-5 || std::abs(py - y2) <= tol) && inX;
+    return std::abs(py - (s / 100 * (px - x1) + y1)) <= tol && inY && inX;
+}
+
+}  // namespace vialtro

@@ -110,6 +110,12 @@ double SignedDistToLineXY(double x1, double y1, double x2, double y2, double px,
 double SignedDistToSegmentXY(double x1, double y1, double x2, double y2, double px, double py);
 bool PointOnSegmentXY(double x1, double y1, double x2, double y2, double px, double py, double tol);
 bool PointNearSegmentXY(double x1, double y1, double x2, double y2, double px, double py, double tol);
+// Whether the point lies on the segment within tol: code 1 when it is the
+// start, 2 when it is the end (both within 1e-5 in x and y), else 3. A
+// segment steeper than 100000 % is tested by x against its ends, one flatter
+// than 1e-5 % by y, any other by the vertical distance from its line; in each
+// case the point must lie strictly within tol of the segment's box.
+bool PointOnSegment(double x1, double y1, double x2, double y2, double px, double py, int& code, double tol);
 // The signed distance when the foot lies on the segment, else Undefined; the
 // foot on the infinite line is set in every case. A segment shorter than 1e-5
 // in both x and y gives foot = p1 and the distance from p1.

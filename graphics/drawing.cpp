@@ -1,5 +1,6 @@
 #include "graphics/drawing.h"
 
+#include "core/message_box.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/kes_file.h"
@@ -9,8 +10,11 @@
 #include "document/undo.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_circle.h"
+#include "graphics/project_image_set.h"
+#include "graphics/drawing_image.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_view.h"
+#include "graphics/symbol_component.h"
 #include "graphics/polygon_pattern.h"
 #include "graphics/project_polygon_patterns.h"
 
@@ -235,13 +239,10 @@ void TDrawing::Save(TKesFile& AF)
     StreamBeginRecord(s);
     w.Int32(Count());
     w.Bool(PrintOptions.Print);
-    w.Int32(static_cast<int32_t>(FSymbolRecords.size() / 2));
+    w.Int32(SymbolComponentCount());
     StreamEndRecord(s);
-    for (const std::string& record : FSymbolRecords) {
-        StreamBeginRecord(s);
-        w.Bytes(record.data(), static_cast<int32_t>(record.size()));
-        StreamEndRecord(s);
-    }
+    for (const auto& symbol : SymbolList)
+        symbol->SaveToStream(s);
     for (const auto& layer : LayerList)
         layer->SaveToStream(s);
     s.Close();
@@ -268,26 +269,10 @@ void TDrawing::Load(TKesFile& AF)
     }
     // Each symbol definition is two records of the block: a damaged count
     // ends where the records do.
-    FSymbolRecords.clear();
-    for (int32_t i = 0; i < symbols && i < (1 << 20); ++i) {
-        bool whole = true;
-        for (int k = 0; k < 2 && whole; ++k) {
-            const int32_t n = StreamReadRecord(s);
-            if (n < 0) {
-                whole = false;
-                break;
-            }
-            std::string bytes(static_cast<size_t>(n), '\0');
-            const int32_t got = n > 0 ? s.Read(bytes.data(), n) : 0;
-            bytes.resize(static_cast<size_t>(std::max(got, 0)));
-            FSymbolRecords.push_back(std::move(bytes));
-            StreamEndRecord(s);
-        }
-        if (!whole) {
-            FSymbolRecords.resize(FSymbolRecords.size() / 2 * 2);
+    SymbolList.clear();
+    for (int32_t i = 0; i < symbols && i < (1 << 20); ++i)
+        if (!LoadNewSymbolComponent(s))
             break;
-        }
-    }
     if (layers <= 0)
         return;
     if (!GetDefaultLayer()->LoadFromStream(s))
@@ -331,9 +316,110 @@ void TDrawing::Translate(double XOff, double YOff, double ZOff)
             item->Translate(XOff, YOff, ZOff);
 }
 
+std::function<bool(const std::string&, const std::string&, std::string&)> TDrawing::InputQuery;
+
+TSymbolComponent* TDrawing::NewSymbolComponent()
+{
+    SymbolList.push_back(std::make_unique<TSymbolComponent>(this));
+    return SymbolList.back().get();
+}
+
+TSymbolComponent* TDrawing::Symbol(int32_t i) const
+{
+    return i >= 0 && i < SymbolComponentCount() ? SymbolList[static_cast<size_t>(i)].get() : nullptr;
+}
+
+int32_t TDrawing::SymbolIndex(const TSymbolComponent* Symbol) const
+{
+    for (size_t i = 0; i < SymbolList.size(); ++i)
+        if (SymbolList[i].get() == Symbol)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+void TDrawing::SaveSymbolComponent(int32_t i, TRecordStream& Stream)
+{
+    if (TSymbolComponent* symbol = Symbol(i))
+        symbol->SaveToStream(Stream);
+}
+
+bool TDrawing::LoadNewSymbolComponent(TRecordStream& Stream)
+{
+    auto symbol = std::make_unique<TSymbolComponent>(this);
+    if (!symbol->LoadFromStream(Stream))
+        return false;
+    SymbolList.push_back(std::move(symbol));
+    return true;
+}
+
+TSymbolComponent* TDrawing::CreateSymbolFromItems(const std::vector<TDrawingItem*>& Items)
+{
+    if (Items.empty() || !InputQuery)
+        return nullptr;
+    size_t count = 0;
+    for (TDrawingItem* item : Items)
+        count += item && item->IsDrawingItem() ? 1 : 0;
+    if (count > MaxSymbolItems) {
+        ShowMessageBox(TranslateTextFmt("Ένα σύμβολο έχει το πολύ %d αντικείμενα.", {MaxSymbolItems}),
+                       TMsgKind::Error);
+        return nullptr;
+    }
+    std::string name;
+    if (!InputQuery(TranslateText("Νέο σύμβολο"), TranslateText("Όνομα συμβόλου"), name) || name.empty())
+        return nullptr;
+    TSymbolComponent* symbol = NewSymbolComponent();
+    symbol->Name = name;
+    Items.front()->ReCalcLimits();
+    double x0 = Items.front()->GetminX(), y0 = Items.front()->GetminY();
+    double x1 = Items.front()->GetmaxX(), y1 = Items.front()->GetmaxY();
+    for (TDrawingItem* item : Items) {
+        if (!item || !item->IsDrawingItem())
+            continue;
+        std::unique_ptr<TCloneable> copy = item->CloneObject();
+        auto* clone = static_cast<TDrawingItem*>(copy.get());
+        // The definition keeps what the items showed: by-layer values resolved.
+        clone->Color = item->GetRealColor();
+        clone->LType = item->GetRealLType();
+        clone->LWidth = item->GetRealLWidth();
+        clone->Pattern = item->GetRealPattern();
+        copy.release();
+        symbol->AddDrawingItem(std::unique_ptr<TDrawingItem>(clone));
+        clone->ReCalcLimits();
+        x0 = std::min(x0, clone->GetminX());
+        y0 = std::min(y0, clone->GetminY());
+        x1 = std::max(x1, clone->GetmaxX());
+        y1 = std::max(y1, clone->GetmaxY());
+    }
+    symbol->BasePointX = (x0 + x1) / 2;
+    symbol->BasePointY = (y0 + y1) / 2;
+    return symbol;
+}
+
+void TDrawing::MarkImages(TImageSet& Set) const
+{
+    for (const auto& layer : LayerList)
+        for (const auto& item : layer->List)
+            if (const auto* image = dynamic_cast<const TDrawingImage*>(item.get()))
+                image->MarkImage(Set);
+}
+
 void RegisterPlanDrawing(TProjectModelRegistry& registry)
 {
     registry.PlanDrawing = [](TProject& project) { return std::make_unique<TDrawing>(&project); };
+    if (auto images = registry.ImageSet)
+        registry.ImageSet = [images](TProject& project) {
+            std::unique_ptr<TProjectModel> model = images(project);
+            if (auto* set = dynamic_cast<TProjectImageSet*>(model.get())) {
+                auto before = set->MarkImages;
+                set->MarkImages = [before, &project](TImageSet& used) {
+                    if (before)
+                        before(used);
+                    if (auto* drawing = dynamic_cast<TDrawing*>(project.PlanDrawing.get()))
+                        drawing->MarkImages(used);
+                };
+            }
+            return model;
+        };
     auto patterns = registry.PolygonPatterns;
     if (!patterns)
         return;

@@ -22,17 +22,6 @@
 
 namespace vialtro {
 
-namespace {
-
-constexpr double FarAway = 999999999;
-
-double Chebyshev(double x1, double y1, double x2, double y2)
-{
-    return std::max(std::fabs(x1 - x2), std::fabs(y1 - y2));
-}
-
-}  // namespace
-
 bool ArcThroughPoints(TRealPoint start, TRealPoint end, TRealPoint middle, TRealPoint& centre, double& r, double& a1,
                       double& a2)
 {

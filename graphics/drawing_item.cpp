@@ -9,6 +9,8 @@
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line_types.h"
+
+#include <algorithm>
 #include "graphics/drawing_view.h"
 #include "graphics/generic_output.h"
 #include "graphics/line_type.h"
@@ -289,6 +291,16 @@ void TDrawingItem::PrintPenAndBrush(TGenericOutput& Prn)
     Prn.PrnSetPen(p->Tag == ppNone ? GetRealColor() : BorderColor, GetRealLWidth(), GetRealLType(), LTypeFactor,
                   LTypeInvert);
     Prn.PrnSetBrush(GetRealColor(), p, PatternX, PatternY, PatternAngle, PatternScale);
+}
+
+bool TDrawingItem::LimitsInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect)
+{
+    if (GetLimitsInvalidated())
+        ReCalcLimits();
+    const double y0 = std::min(aY1, aY2), y1 = std::max(aY1, aY2);
+    if (PartialSelect)
+        return GetminX() <= aX2 && GetmaxX() >= aX1 && GetminY() <= y1 && GetmaxY() >= y0;
+    return GetminX() > aX1 && GetmaxX() < aX2 && GetminY() > y0 && GetmaxY() < y1;
 }
 
 // ---- pattern codes ------------------------------------------------------------

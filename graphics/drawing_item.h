@@ -164,6 +164,10 @@ protected:
     void Notify() const { NotifyProject(); }
     // The output driver state common to the kinds' Print.
     void PrintPenAndBrush(TGenericOutput& Prn);
+    // Box selection by the limits (recomputed when invalid): partial, the
+    // limits and the box overlap, touching included; full, the limits lie
+    // strictly inside. The Y bounds may come in either order.
+    bool LimitsInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect);
 
 private:
     std::unique_ptr<polyra::vcTPolygonPatternCache> FPatternCache;

@@ -6,8 +6,14 @@
 #include "document/undo.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_circle.h"
+#include "graphics/drawing_ellipse.h"
+#include "graphics/drawing_image.h"
+#include "graphics/drawing_kloth.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_line.h"
+#include "graphics/drawing_point.h"
+#include "graphics/drawing_string.h"
+#include "graphics/drawing_symbol.h"
 #include "graphics/drawing_view.h"
 #include "graphics/layer_view_vars.h"
 #include "graphics/polygon_pattern_library.h"
@@ -194,13 +200,17 @@ TDrawingLine* TDrawingLayer::NewLine() { return NewItem<TDrawingLine>(); }
 
 TDrawingCircle* TDrawingLayer::NewArc() { return NewItem<TDrawingCircle>(); }
 
+TDrawingString* TDrawingLayer::NewString() { return NewItem<TDrawingString>(); }
+
 std::unique_ptr<TDrawingItem> TDrawingLayer::TakeItem(TDrawingItem* item)
 {
-    auto it = std::find_if(List.begin(), List.end(), [&](const auto& i) { return i.get() == item; });
-    if (!item || it == List.end())
+    // From the back: deletions run last first (every item of a layer, the
+    // pieces a join absorbed), which then costs no search and no shift.
+    auto it = std::find_if(List.rbegin(), List.rend(), [&](const auto& i) { return i.get() == item; });
+    if (!item || it == List.rend())
         return nullptr;
     std::unique_ptr<TDrawingItem> taken = std::move(*it);
-    List.erase(it);
+    List.erase(std::next(it).base());
     return taken;
 }
 
@@ -355,6 +365,19 @@ void TDrawingLayer::AssignTo(TCloneable& clone) const
     c->Pattern = Pattern;
 }
 
+TDrawingSymbol* TDrawingLayer::InsertSymbol(int32_t SymbolIdx)
+{
+    TDrawing* drawing = Drawing();
+    TSymbolComponent* symbol = drawing ? drawing->Symbol(SymbolIdx) : nullptr;
+    if (!symbol)
+        return nullptr;
+    auto instance = std::make_unique<TDrawingSymbol>(this);
+    instance->Symbol = symbol;
+    TDrawingSymbol* p = instance.get();
+    List.push_back(std::move(instance));
+    return p;
+}
+
 std::unique_ptr<TDrawingItem> NewDrawingItemOfKind(int32_t Kind, TDrawingLayer& Layer)
 {
     switch (Kind) {
@@ -362,6 +385,18 @@ std::unique_ptr<TDrawingItem> NewDrawingItemOfKind(int32_t Kind, TDrawingLayer& 
         return std::make_unique<TDrawingLine>(&Layer);
     case DrawingCircleKind:
         return std::make_unique<TDrawingCircle>(&Layer);
+    case DrawingEllipseKind:
+        return std::make_unique<TDrawingEllipse>(&Layer);
+    case DrawingStringKind:
+        return std::make_unique<TDrawingString>(&Layer);
+    case DrawingSymbolKind:
+        return std::make_unique<TDrawingSymbol>(&Layer);
+    case DrawingKlothKind:
+        return std::make_unique<TDrawingKloth>(&Layer);
+    case DrawingImageKind:
+        return std::make_unique<TDrawingImage>(&Layer);
+    case DrawingPointKind:
+        return std::make_unique<TDrawingPoint>(&Layer);
     default:
         return nullptr;
     }

@@ -24,6 +24,8 @@ class TDrawing;
 class TDrawingCircle;
 class TDrawingItem;
 class TDrawingLine;
+class TDrawingString;
+class TDrawingSymbol;
 class TProjectView;
 class TPolygonPattern;
 class TStream;
@@ -84,6 +86,10 @@ public:
     // A new item with the drawing's default attributes, appended; no undo act.
     TDrawingLine* NewLine();
     TDrawingCircle* NewArc();
+    TDrawingString* NewString();
+    // A new instance of definition SymbolIdx of the drawing, appended
+    // without default attributes; nothing beyond the list.
+    TDrawingSymbol* InsertSymbol(int32_t SymbolIdx);
     // Removes and frees the item.
     void RemoveItem(TDrawingItem* item);
     // Removes the item without freeing it; nothing when the layer lacks it.

@@ -31,4 +31,14 @@ inline bool RaiseAngleTo(double a, double start, double& out)
     return std::isfinite(out) && out >= start;
 }
 
+// The largest of the two coordinate differences.
+inline double Chebyshev(double x1, double y1, double x2, double y2)
+{
+    const double dx = std::fabs(x1 - x2), dy = std::fabs(y1 - y2);
+    return dx < dy ? dy : dx;
+}
+
+// The distance of "no hit" of the items' DistFromItem.
+inline constexpr double FarAway = 999999999;
+
 }  // namespace vialtro

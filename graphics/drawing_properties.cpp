@@ -2,11 +2,17 @@
 #include "graphics/drawing_properties.h"
 
 #include "core/translate.h"
+#include "engine/image.h"
 #include "document/project.h"
 #include "graphics/drawing_circle.h"
+#include "graphics/drawing_ellipse.h"
+#include "graphics/drawing_image.h"
+#include "graphics/drawing_kloth.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "graphics/drawing_point.h"
+#include "graphics/drawing_string.h"
 #include "graphics/drawing_vertex.h"
 #include "graphics/drawing_view.h"
 #include "graphics/polygon_pattern.h"
@@ -254,6 +260,168 @@ void TDrawingCircle::RegisterProperties(IDrawingPropertySink& Sink)
     Sink.Open(TranslateText("Διάφορα"), false);
     AddRW<bool>(
         Sink, "Κλειστό σχήμα", K::Boolean, [this] { return V(Closed); }, [this](bool v) { SetClosed(v); });
+    Sink.Close();
+    Sink.ClosePage();
+}
+
+void TDrawingEllipse::RegisterProperties(IDrawingPropertySink& Sink)
+{
+    TDrawingItem::RegisterProperties(Sink);
+    Sink.OpenPage(TranslateText(StandardPage));
+    Sink.Open(TranslateText("Γεωμετρία"), true);
+    AddRW<double>(
+        Sink, "X κέντρου", K::Real, [this] { return V(GetPoint(0).xi); }, [this](double v) { SetXKentrou(v); });
+    AddRW<double>(
+        Sink, "Y κέντρου", K::Real, [this] { return V(GetPoint(0).yi); }, [this](double v) { SetYKentrou(v); });
+    AddRW<double>(
+        Sink, "Ακτίνα X", K::Real, [this] { return V(RX); }, [this](double v) { SetRX(v); });
+    AddRW<double>(
+        Sink, "Ακτίνα Y", K::Real, [this] { return V(RY); }, [this](double v) { SetRY(v); });
+    AddRW<double>(
+        Sink, "Περιστροφή", K::Real, [this] { return V(Angle); }, [this](double v) { SetAngle(v); });
+    if (!Closed) {
+        AddRW<double>(
+            Sink, "Αρχική γωνία", K::Real, [this] { return V(StartAngle); },
+            [this](double v) { SetStartAngle(v); });
+        AddRW<double>(
+            Sink, "Τελική γωνία", K::Real, [this] { return V(EndAngle); }, [this](double v) { SetEndAngle(v); });
+        AddRW<bool>(
+            Sink, "Χορδή", K::Boolean, [this] { return V(DrawChord); }, [this](bool v) { SetDrawChord(v); });
+    }
+    Sink.Close();
+    Sink.Open(TranslateText("Διάφορα"), false);
+    AddRW<bool>(
+        Sink, "Κλειστό σχήμα", K::Boolean, [this] { return V(Closed); }, [this](bool v) { SetClosed(v); });
+    Sink.Close();
+    Sink.ClosePage();
+}
+
+void TDrawingPoint::RegisterProperties(IDrawingPropertySink& Sink)
+{
+    TDrawingItem::RegisterProperties(Sink);
+    Sink.OpenPage(TranslateText(StandardPage));
+    Sink.Open(TranslateText("Θέση"), true);
+    AddRW<double>(
+        Sink, "X", K::Real, [this] { return V(X); }, [this](double v) { SetX(v); });
+    AddRW<double>(
+        Sink, "Y", K::Real, [this] { return V(Y); }, [this](double v) { SetY(v); });
+    AddRW<double>(
+        Sink, "Z", K::Real, [this] { return V(Z); }, [this](double v) { SetZ(v); });
+    Sink.Close();
+    Sink.ClosePage();
+}
+
+void TDrawingString::RegisterProperties(IDrawingPropertySink& Sink)
+{
+    TDrawingItem::RegisterProperties(Sink);
+    Sink.OpenPage(TranslateText(StandardPage));
+    Sink.Open(TranslateText("Χαρακτηριστικά"), false);
+    AddRW<std::string>(
+        Sink, "Κείμενο", K::Dialog, [this] { return V(Text); }, [this](const std::string&) { EditText(); });
+    AddRW<double>(
+        Sink, "Ύψος", K::Real, [this] { return V(Size); }, [this](double v) { SetSize(v); });
+    AddRW<double>(
+        Sink, "Πλάτος", K::Real, [this] { return V(Width); }, [this](double v) { SetWidth(v); });
+    Sink.Close();
+    Sink.Open(TranslateText("Θέση"), false);
+    AddRW<double>(
+        Sink, "X", K::Real, [this] { return V(X); }, [this](double v) { SetX(v); });
+    AddRW<double>(
+        Sink, "Y", K::Real, [this] { return V(Y); }, [this](double v) { SetY(v); });
+    Sink.Close();
+    Sink.Open(TranslateText("Γραμματοσειρά"), false);
+    AddRW<std::string>(
+        Sink, "Όνομα", K::FontName, [this] { return V(FontName); },
+        [this](const std::string& v) { SetFontName(v); });
+    AddRW<bool>(
+        Sink, "Έντονη γραφή", K::Boolean, [this] { return V(FontStyle.Contains(polyra::vcfsBold)); },
+        [this](bool v) { SetBold(v); });
+    AddRW<bool>(
+        Sink, "Πλάγια Γραφή", K::Boolean, [this] { return V(FontStyle.Contains(polyra::vcfsItalics)); },
+        [this](bool v) { SetItalic(v); });
+    Sink.Close();
+    Sink.Open(TranslateText("Διάταξη"), false);
+    AddRW<int32_t>(
+        Sink, "Θέση κειμένου#Alignment#", K::TextAlignment, [this] { return V(Alignment); },
+        [this](int32_t v) { SetAlignment(v); });
+    AddRW<double>(
+        Sink, "Μετακίνηση", K::Real, [this] { return V(Displacement); }, [this](double v) { SetDisplacement(v); });
+    AddRW<double>(
+        Sink, "Περιστροφή", K::Real, [this] { return V(Angle); }, [this](double v) { SetAngle(v); });
+    Sink.Close();
+    Sink.ClosePage();
+}
+
+void TDrawingImage::RegisterProperties(IDrawingPropertySink& Sink)
+{
+    TDrawingItem::RegisterProperties(Sink);
+    Sink.OpenPage(TranslateText(StandardPage));
+    Sink.Open(TranslateText("Χαρακτηριστικά"), false);
+    auto transparency = [&] {
+        AddRW<int32_t>(
+            Sink, "Διαφάνεια", K::Integer, [this] { return V(GetTransparency()); },
+            [this](int32_t v) { SetTransparency(v); });
+    };
+    if (ExternalFile) {
+        AddRO(Sink, "Αρχείο", K::String, [this] { return V(Description); });
+        AddRO(Sink, "Ύψος", K::Real, [this] { return V(Size); });
+        transparency();
+        Sink.Close();
+        Sink.Open(TranslateText("Θέση"), false);
+        AddRO(Sink, "X", K::Real, [this] { return V(X); });
+        AddRO(Sink, "Y", K::Real, [this] { return V(Y); });
+        Sink.Close();
+        Sink.ClosePage();
+        return;
+    }
+    AddRW<std::string>(
+        Sink, "Όνομα", K::ImageFile, [this] { return V(Description); },
+        [this](const std::string& v) { LoadImage(v); });
+    AddRW<double>(
+        Sink, "Ύψος", K::Real, [this] { return V(Size); }, [this](double v) { SetSize(v); });
+    transparency();
+    Sink.Close();
+    Sink.Open(TranslateText("Θέση"), false);
+    AddRW<double>(
+        Sink, "X", K::Real, [this] { return V(X); }, [this](double v) { SetX(v); });
+    AddRW<double>(
+        Sink, "Y", K::Real, [this] { return V(Y); }, [this](double v) { SetY(v); });
+    Sink.Close();
+    Sink.Open(TranslateText("Διάταξη"), false);
+    AddRW<int32_t>(
+        Sink, "Κέντρο", K::TextAlignment, [this] { return V(Alignment); }, [this](int32_t v) { SetAlignment(v); });
+    AddRW<double>(
+        Sink, "Μετακίνηση", K::Real, [this] { return V(Displacement); }, [this](double v) { SetDisplacement(v); });
+    AddRW<double>(
+        Sink, "Περιστροφή", K::Real, [this] { return V(Angle); }, [this](double v) { SetAngle(v); });
+    Sink.Close();
+    Sink.ClosePage();
+    Sink.OpenPage(TranslateText("Πρόσθετα"));
+    Sink.Open(TranslateText("Χαρακτηριστικά"), false);
+    AddRO(Sink, "Πλάτος", K::Integer, [this] { return V(Image ? Image->Width : 0); });
+    AddRO(Sink, "Ύψος", K::Integer, [this] { return V(Image ? Image->Height : 0); });
+    AddRO(Sink, "Μέγεθος", K::Real, [this] { return V(static_cast<double>(GetImageBytes())); });
+    Sink.Close();
+    Sink.ClosePage();
+}
+
+void TDrawingKloth::RegisterProperties(IDrawingPropertySink& Sink)
+{
+    TDrawingItem::RegisterProperties(Sink);
+    Sink.OpenPage(TranslateText(StandardPage));
+    Sink.Open(TranslateText("Γεωμετρία"), true);
+    AddRW<bool>(
+        Sink, "Ανεστραμμένη", K::Boolean, [this] { return V(Inversed); }, [this](bool v) { SetInversed(v); });
+    if (Cubic)
+        AddRW<int32_t>(
+            Sink, "Τύπος Καμπύλης", K::ParabolaType, [this] { return V(CubicAccuracy); },
+            [this](int32_t v) { SetCubicAccuracy(v); });
+    AddRW<std::string>(
+        Sink, "Παράμετροι", K::Dialog, [this] { return V(std::string()); },
+        [this](const std::string&) {
+            if (EditParameters && EditParameters(*this))
+                Recalc();
+        });
     Sink.Close();
     Sink.ClosePage();
 }

@@ -27,6 +27,11 @@ enum class TDrawingPropertyKind : uint8_t {
     LayerPattern,
     DrawingLayer,    // the list of the drawing's layers
     PointList,       // the grid of a line's vertices
+    Dialog,          // a text shown read-only; Set (any value) runs the item's dialog
+    FontName,        // the list of the fonts
+    TextAlignment,   // the nine alignments of TextAlignmentNames, by code
+    ImageFile,       // a picture file's name; Set with a chosen file loads it
+    ParabolaType,    // the five parabola types of ParabolaTypeName, by type
 };
 
 using TDrawingPropertyValue = std::variant<std::string, int32_t, double, bool>;

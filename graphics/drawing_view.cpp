@@ -1,10 +1,13 @@
 #include "graphics/drawing_view.h"
 
+#include "core/log.h"
 #include "graphics/grx.h"
 
 #include <algorithm>
 
 namespace vialtro {
+
+void IDrawingView::AddFormMessage(const std::string& Text) { LogLine(Text); }
 
 void TGrxDrawingView::WidenLimits(double x0, double y0, double x1, double y1)
 {

@@ -14,6 +14,8 @@
 #include "graphics/grx.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -55,6 +57,8 @@ public:
 
     virtual TDrawingCurrentData& CurrentData() = 0;
     virtual TGrxItem* CurrentItem() const = 0;
+    // The selected items in selection order.
+    virtual std::vector<TGrxItem*> Selection() const { return {}; }
     // A creation runs (the item being created is PreItem).
     virtual bool PreviewMode() const = 0;
 
@@ -73,6 +77,17 @@ public:
     }
     // The output driver of a print in progress, nothing otherwise.
     virtual TGenericOutput* Prn() const { return nullptr; }
+    // Screen pixels per world unit, the DPI scale of the view's screen, and
+    // whether the view renders its demonstration scene.
+    virtual double ViewScaleX() const { return 1; }
+    virtual double ViewScaleY() const { return 1; }
+    virtual double DPIScale() const { return 1; }
+    virtual bool Demonstration() const { return false; }
+    // The visible world window; false when the view has none.
+    virtual bool GetExtents(double& Left, double& Right, double& Bottom, double& Top) const { return false; }
+    // A message for the messages of the view's work window (the log where
+    // there is none).
+    virtual void AddFormMessage(const std::string& Text);
     virtual void RedrawWorld() {}
     // Widens the view's limits by an item's.
     virtual void WidenLimits(double minX, double minY, double maxX, double maxY) {}
@@ -118,8 +133,18 @@ public:
     double MouseSnapNearY() const override { return FGrx->MouseSnapNearY; }
     TDrawingCurrentData& CurrentData() override { return FGrx->CurrentData; }
     TGrxItem* CurrentItem() const override { return FGrx->CurrentItem(); }
+    std::vector<TGrxItem*> Selection() const override { return FGrx->SelectedItems; }
     bool PreviewMode() const override { return FGrx->PreviewMode; }
     TGenericOutput* Prn() const override { return FGrx->Prn; }
+    double ViewScaleX() const override { return FGrx->ViewScaleX; }
+    double ViewScaleY() const override { return FGrx->ViewScaleY; }
+    double DPIScale() const override { return FGrx->DPIScale; }
+    bool Demonstration() const override { return FGrx->Demonstration; }
+    bool GetExtents(double& Left, double& Right, double& Bottom, double& Top) const override
+    {
+        FGrx->GetExtents(Left, Right, Bottom, Top);
+        return true;
+    }
     void RedrawWorld() override { FGrx->ChangeWorld(); }
     void WidenLimits(double minX, double minY, double maxX, double maxY) override;
     IExtensionVertex* ExtPntCandidate() const override { return FGrx->ExtPntCandidate; }

@@ -175,6 +175,9 @@ public:
     bool IsClosedRoadImperial();
     double GetMinRadiusOnKoryfh(int K) const;
 
+    // The vertex polygon, and the axis once calculated (road_draw.cpp).
+    void Draw() override;
+
     // ---- in the view (road_grx.cpp): creation, editing and picking ----
     int PreCreate(int mode) override;
     int PreInsert(double px, double py, bool pfinal) override;

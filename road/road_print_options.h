@@ -48,6 +48,11 @@ struct TRoadPrintOptions {
     void SaveTo(TMyIniFile& ini) const;
 };
 
+// The built-in plan print defaults in GeneralPrintOptions(): the switches,
+// the 27 lines, the 8 texts and the 3 symbol groups; the start-up code sets
+// them before it reads the print settings file.
+void InitHorizontalLineDefaults();
+
 // The start-up step: GeneralPrintOptions() loaded from the print settings
 // file; a failure is logged ("::Could not load OrizGeneralPrintOptions") and
 // leaves the defaults.

@@ -108,6 +108,15 @@ struct TRoadServices {
     // road but its filled surface is visible and the handles are not.
     std::function<TRoadPickVisibility(const TRoad&)> PickVisibility;
     std::function<bool(const TRoad&)> IntersectionsHandlesVisible;
+    // A road joined its plan (created, loaded or put back by undo) or is
+    // leaving it: the views keep their per-road settings by these.
+    std::function<void(TRoad&)> RoadAdded;
+    std::function<void(TRoad&)> RoadRemoved;
+    // The cross slope (%) of the road at a station and offset, -1 when the
+    // road has none there, and its design height, -98765 when none; the
+    // plan's status line shows them.
+    std::function<double(const TRoad&, double station, double offset)> SlopeAtXth;
+    std::function<double(const TRoad&, double station, double offset)> ZAtXth;
 };
 
 // The services registered for every road.

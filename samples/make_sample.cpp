@@ -1,8 +1,9 @@
 // Writes the sample project of the repository with the program's own code:
 //   vialtro_make_sample <file.qzw> [--thumbnail]
-// The sample holds what a project holds today: road sets, preferences,
-// custom colours and line widths, the colour scales, a triangulated
-// terrain under the road and a plan drawing. Run it again (the
+// The sample holds what a project holds today: road sets with their plan
+// roads (clothoid curve groups), preferences, custom colours and line
+// widths, the colour scales, a triangulated terrain under the roads and a
+// plan drawing. Run it again (the
 // build target sample_project does) whenever the project format grows.
 // --thumbnail adds a test picture as the thumbnail, for the fuzz corpus.
 #include "document/manager.h"
@@ -19,6 +20,7 @@
 #include "graphics/line_type.h"
 #include "graphics/polygon_pattern_library.h"
 #include "graphics/project_polygon_patterns.h"
+#include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "terrain/terrain.h"
@@ -32,6 +34,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <span>
 
 using namespace vialtro;
 
@@ -53,26 +56,42 @@ TRgbImage TestPicture()
     return image;
 }
 
-// The road of the first road set: 12 vertices in the sample's coordinates,
-// each inner one with a clothoid group (radius, entry and exit clothoid
-// parameters; the clothoids of some groups differ). It is calculated.
-std::unique_ptr<TRoad> BuildSampleRoad(TCloneable* owner, int32_t roadSetId)
+// One vertex of a sample road: its position and, for an inner vertex, its
+// clothoid group (radius, entry and exit clothoid parameters).
+struct TSampleVertex {
+    double X, Y, R, A1, A2;
+};
+
+// The roads of the plan. The main road of the first road set: 12 vertices
+// in the sample's coordinates, each inner one with a clothoid group (the
+// clothoids of some groups differ). The branch of the north interchange
+// leaves it northwards, and the side road of the third road set crosses it
+// in the west.
+constexpr TSampleVertex MainRoadVertices[] = {
+    {476500.00, 4205300.00, 0, 0, 0},     {476820.00, 4205410.00, 480, 170, 150},
+    {477140.00, 4205380.00, 310, 135, 125}, {477430.00, 4205560.00, 470, 175, 175},
+    {477610.00, 4205850.00, 400, 160, 140}, {477920.00, 4206010.00, 300, 140, 130},
+    {478250.00, 4205930.00, 310, 140, 140}, {478560.00, 4206080.00, 340, 150, 135},
+    {478720.00, 4206380.00, 320, 145, 145}, {479040.00, 4206520.00, 390, 160, 150},
+    {479380.00, 4206470.00, 370, 155, 155}, {479700.00, 4206620.00, 0, 0, 0},
+};
+constexpr TSampleVertex BranchRoadVertices[] = {
+    {478100.00, 4205990.00, 0, 0, 0},
+    {478180.00, 4206250.00, 250, 110, 100},
+    {478420.00, 4206420.00, 260, 110, 110},
+    {478650.00, 4206700.00, 0, 0, 0},
+};
+constexpr TSampleVertex SideRoadVertices[] = {
+    {476950.00, 4205100.00, 0, 0, 0},
+    {477050.00, 4205650.00, 600, 200, 200},
+    {477300.00, 4206200.00, 0, 0, 0},
+};
+
+// Fills a road with the vertices and calculates it.
+void BuildSampleRoad(TRoad& road, std::span<const TSampleVertex> vertices)
 {
-    struct TVertex {
-        double X, Y, R, A1, A2;
-    };
-    static constexpr TVertex Vertices[] = {
-        {476500.00, 4205300.00, 0, 0, 0},     {476820.00, 4205410.00, 480, 170, 150},
-        {477140.00, 4205380.00, 310, 135, 125}, {477430.00, 4205560.00, 470, 175, 175},
-        {477610.00, 4205850.00, 400, 160, 140}, {477920.00, 4206010.00, 300, 140, 130},
-        {478250.00, 4205930.00, 310, 140, 140}, {478560.00, 4206080.00, 340, 150, 135},
-        {478720.00, 4206380.00, 320, 145, 145}, {479040.00, 4206520.00, 390, 160, 150},
-        {479380.00, 4206470.00, 370, 155, 155}, {479700.00, 4206620.00, 0, 0, 0},
-    };
-    auto road = std::make_unique<TRoad>(owner);
-    road->RoadSetID = roadSetId;
-    for (const TVertex& v : Vertices) {
-        TRoadPI* pi = road->NewPI();
+    for (const TSampleVertex& v : vertices) {
+        TRoadPI* pi = road.NewPI();
         pi->X = v.X;
         pi->Y = v.Y;
         if (v.R == 0)
@@ -91,8 +110,10 @@ std::unique_ptr<TRoad> BuildSampleRoad(TCloneable* owner, int32_t roadSetId)
         arc->e1 = in->e;
         arc->e2 = out->e;
     }
-    road->Calculate();
-    return road;
+    road.Calculate();
+    // The build record carries the time of the calculation: a fixed day, so
+    // that the file is the same every run.
+    road.BuildInfo.RoadBuildDate = 46000.5;
 }
 
 // The ground under the road: about 20,000 points on a jittered 18 m grid
@@ -198,23 +219,28 @@ int main(int argc, char** argv)
         CreateLineTypes();
         RegisterPolygonPatterns(ProjectModelRegistry());
         RegisterPlanDrawing(ProjectModelRegistry());
+        RegisterPlanNetwork(ProjectModelRegistry());
         TProject project;
         TRoadSet* main = project.Manager->AddRoadSet(-1);
         main->Name = "Κεντρικός άξονας";
         project.Manager->AddRoadSet(-1)->Name = "Κλάδος Βόρειου κόμβου";
-        project.Manager->AddRoadSet(-1);
-        TRoadSet* side = project.Manager->RoadSets.back().get();
+        TRoadSet* side = project.Manager->AddRoadSet(-1);
         side->AutoUpdateSecToOriz = false;
         project.Manager->AllocateTexnikoID();
 
-        // The plan road of the first road set; the project stores it once it
-        // holds a plan.
-        const std::unique_ptr<TRoad> road = BuildSampleRoad(&project, main->Id);
-        if (!road->Calculated) {
-            std::fprintf(stderr, "%s: the sample road does not calculate\n", file.c_str());
-            for (const TRoadMessage& m : road->RoadMsg)
-                std::fprintf(stderr, "  %s\n", m.Text.c_str());
-            return 1;
+        // The plan: a road for each road set.
+        auto& plan = dynamic_cast<THoriz&>(*project.Horiz);
+        const std::span<const TSampleVertex> designs[] = {MainRoadVertices, BranchRoadVertices, SideRoadVertices};
+        for (size_t k = 0; k < std::size(designs); ++k) {
+            TRoad& road = *plan.NewRoad(false);
+            road.RoadSetID = project.Manager->RoadSets[k]->Id;
+            BuildSampleRoad(road, designs[k]);
+            if (!road.Calculated) {
+                std::fprintf(stderr, "%s: sample road %zu does not calculate\n", file.c_str(), k + 1);
+                for (const TRoadMessage& m : road.RoadMsg)
+                    std::fprintf(stderr, "  %s\n", m.Text.c_str());
+                return 1;
+            }
         }
 
         auto& terrains = dynamic_cast<TTerrainSet&>(*project.TerrainSet);

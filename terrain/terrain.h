@@ -58,6 +58,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace polyra {
@@ -71,8 +72,11 @@ class TQueue;
 class TStack;
 class TStream;
 class TTerrainSet;
+class TTerrainElementItem;
+enum class TTerrainElementKind : uint8_t;
 class TTerrainPath;
-class TTerrainSetShading;
+struct TTerrainSetShading;
+class TGrx;
 struct TColorScale;
 class TTerrainViewSettings;
 struct TTerrainPlanStreams;
@@ -97,10 +101,36 @@ struct TTerrainTriangleBoxes {
 using TTerrainPointTree = TQuadTree<TTerrainPointBoxes>;
 using TTerrainTriangleTree = TQuadTree<TTerrainTriangleBoxes>;
 
-// One 3D vertex of a terrain point in scene coordinates (second axis up).
+// One 3D vertex of a terrain point in the 3D object's frame (second axis
+// up), with what the 3D renderers read of the point.
 struct TT3dVertex {
     double Pos[3] = {0, 0, 0};
+    const TTerrainLayer* Layer = nullptr;
+    bool Visible = true;
+    double TexCoord[2] = {0, 0};
+    uint32_t Color = 0;
+    double Slope = 0;
+    int32_t Triangle = -1;
+    double Distance = 0;
 };
+
+// A contour and an elevation boundary in the 3D object's frame.
+struct TT3dContour {
+    bool Major = false;
+    double Z = 0;
+    uint32_t Color = 0;
+    std::vector<polyra::vcTVector3> Vertices;
+};
+struct TT3dZoneBoundary {
+    bool Major = false;
+    double Z = 0;
+    std::vector<polyra::vcTVector3> Vertices;
+};
+
+struct TTerrainSoftware3dStreams;
+struct TTerrainGLStreams;
+class TT3dVegetationBlock;
+struct TVegetationTriangle;
 
 class TTerrain : public TBoundedGrxItem {
 public:
@@ -165,6 +195,8 @@ public:
     // triangles using each point.
     std::vector<TT3dVertex> T3dVertices;
     std::vector<int32_t> T3dVertexConnectivity;
+    std::vector<TT3dContour> T3dContours;
+    std::vector<TT3dZoneBoundary> T3dZoneBoundaries;
 
     // ---- counts and access ----
     int32_t PointCount() const { return static_cast<int32_t>(PointList.size()); }
@@ -396,6 +428,97 @@ public:
     static bool GetReqValidateItem();
     static bool GetReqIncludePoints();
 
+    // ---- the plan-view face of the elements ----
+    // The item of an element for views' lists, picking and selection: made
+    // on the first request and kept, at a stable address, while the terrain
+    // lives (see TTerrainElementItem).
+    TTerrainElementItem& ElementItem(TTerrainElementKind Kind, int32_t Index);
+
+    // ---- plan drawing ----
+    // The view's settings of this terrain and the view's terrain shading
+    // (ITerrainView); std::runtime_error "TTerrain.GetViewSettings: Unknown
+    // Grx type" ("...GetViewSettingsShading...") for a view that shows no
+    // terrains.
+    TTerrainViewSettings& GetViewSettings(TGrx& AGrx) const;
+    TTerrainSetShading& GetViewSettingsShading(TGrx& AGrx) const;
+    // The whole plan drawing into the view being rendered (RenderingGrx),
+    // nothing outside a render.
+    void Draw() override;
+    // The whole plan drawing into AGrx, whose world transform is current:
+    // the plan set rebuilt when invalid, labels made again when needed,
+    // then faces and edges, breaklines, boundaries, contours, points and
+    // labels, each as the view's settings ask. A network terrain without
+    // points draws nothing.
+    void Draw(TGrx& AGrx);
+    // The steps of Draw, into TerrainDrawGrx with the current plan set.
+    void DrawTriangles();
+    void DrawBreaklines();
+    void DrawBoundaries();
+    void DrawContours();
+    void DrawPoints();
+    void DrawText();
+    void DrawContourText();
+    void DrawPointText();
+    // Text in the engine's vector glyphs at FixedFontHeight / 32, device
+    // pixels (the demonstration's labels).
+    void DrawVectorText(double X, double Y, const std::string& Text);
+    // The labels of the view anew when the request, the view scale, the
+    // font or the points or contours changed since the last time; the text
+    // sizes are measured again when the font or the data changed.
+    void GenerateTextLabels(TGrx& AGrx);
+    // The pixel sizes of every point's name and elevation, and of every
+    // contour's elevation, in this font (styles FontStyleBold and
+    // FontStyleItalics, height in points).
+    void GetPointTextLabelSizes(const std::string& Font, unsigned FontStyle, int32_t FontHeight, TGrx& AGrx);
+    void GetContourTextLabelSizes(const std::string& Font, unsigned FontStyle, int32_t FontHeight, TGrx& AGrx);
+    // The font the label sizes were measured with; the request code (1
+    // names, 2 elevations, 4 contour elevations) and view scale of the last
+    // label generation; whether the demonstration made its labels.
+    std::string FixedFont;
+    unsigned FixedFontStyle = 0;
+    int32_t FixedFontHeight = 0;
+    int32_t PreviousTextLabelSetting = -1;
+    double PreviousTextLabelScale = 0;
+    bool TextProcessedOnce = false;
+
+    // ---- 3D rendering (views that implement ITerrainView and ITerrain3dView) ----
+    // The common 3D set: a vertex per point, the contours and the view's
+    // elevation boundaries in the 3D object's frame; clears UpdateStreamsC.
+    void CreateStreamsC(TGrx& AGrx);
+    // The software set from the common one (built first): lighting, texture
+    // coordinates, the position, colour and index arrays and their streams;
+    // clears UpdateStreamsE.
+    void CreateStreamsE(TGrx& AGrx);
+    void FreeStreamsE();
+    // Every 3D vertex's elevation texture coordinate over the finite
+    // limits of the view's elevation scale ((0, 0) when they are equal).
+    void GenerateTexCoordsE(TGrx& AGrx);
+    // The terrain through the software 3D pipeline in the view's current
+    // transform, and its shadow silhouette (the view flattens the scene).
+    void RenderS(TGrx& AGrx);
+    void RenderShadowS(TGrx& AGrx);
+    std::unique_ptr<TTerrainSoftware3dStreams> StreamsE;
+    // The OpenGL data: smooth normals, the sky's light at every corner
+    // (LightR: ambient, the light and its mirror about the vertical axis),
+    // texture planes, coordinates and layer weights; clears UpdateStreamsR.
+    void CreateStreamsR(TGrx& AGrx);
+    void LightR(TGrx& AGrx);
+    std::unique_ptr<TTerrainGLStreams> StreamsR;
+    // The terrain through OpenGL (compatibility profile) in the view's
+    // current transform: by the view's TexViewMode the blended texture
+    // passes (a depth pass first) or a diagnostic view of planes, slopes or
+    // selection; a raster terrain as lit quads in the terrain colour.
+    // Blending is the view's to enable.
+    void RenderH(TGrx& AGrx);
+    // The grass of the view's visible leaves.
+    void RenderVegetation(TGrx& AGrx);
+    // The grass blocks of the quadtree leaves rendered so far; the 3D
+    // object empties the cache when it rebuilds its quadtree.
+    std::vector<std::unique_ptr<TT3dVegetationBlock>> T3dVegetationCache;
+    // The cached block of a leaf, else a new one populated from the leaf's
+    // triangle records and kept.
+    TT3dVegetationBlock& GetVegetationBlock(const void* Node, const std::vector<TVegetationTriangle>& Leaf);
+
     // ---- height, slope, triangle and edge queries ----
     // Elevation on the plane of triangle T.
     double GetZFromTriangle(double X, double Y, int32_t T) const;
@@ -514,6 +637,7 @@ public:
 
 private:
     void BuildPointFans();
+    std::unordered_map<uint64_t, std::unique_ptr<TTerrainElementItem>> FElementItems;
     bool FFansValid = false;
     std::vector<int32_t> FFanRow;     // point -> row
     std::vector<int32_t> FFanStart;   // row -> first entry (row count + 1)

@@ -91,6 +91,15 @@ public:
     // vertices of the range lose their labels.
     void GenerateTextLabels(const TTerrainLabelView& View, const TTerrainViewSettings& VS, double Spacing1,
                             double Spacing2, double Border);
+    // The plan drawing into TerrainDrawGrx, in the colour the contour
+    // source of its shading gives (alpha 0x80; nothing for a source other
+    // than the terrain colour, the own colour or the elevation): straight
+    // segments or, with the smooth form, Bezier pieces; a labelled segment
+    // leaves the gap of its label while contour elevations are shown.
+    void Draw() override;
+    // The open polyline of the piece P1 .. P4 from U1 to U2 in 32 vertices.
+    static void DrawBezier4(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
+                            double U1, double U2);
     // Plural: "Ισοϋψείς"; singular: "Ισοϋψής" with the elevation (3 decimals).
     std::string ObjectName(bool Plural) const;
     std::string ObjectIdentifier() const override { return "Terrain contour"; }
@@ -108,6 +117,8 @@ public:
 
     void CopyFrom(const TTerrainElevationBoundary& Boundary);
     void CopyFrom(const TTerrainContour& Contour);
+    // One open polyline through the vertices in the current colour and state.
+    void Draw() const;
 };
 
 }  // namespace vialtro

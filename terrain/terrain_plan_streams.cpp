@@ -2,6 +2,7 @@
 
 #include "terrain/modifier_keys.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_scale_colors.h"
 #include "terrain/terrain_view_settings.h"
 
 #include "core/log.h"
@@ -29,45 +30,6 @@ std::array<uint32_t, 256> MakeRamp(uint32_t Step)
         r[i] = 0xFF000000u + i * Step;
     return r;
 }
-
-// The colour of a value in a mapping: interpolated in a continuous scale,
-// else the colour of its interval. A value beyond a continuous scale takes
-// the colour of the nearer end interval (logged once per build), so that
-// one stray elevation cannot stop every later build of the set.
-class TScaleColors {
-public:
-    TScaleColors(const TTerrainSetColorMappingCommon& M) : FMapping(M) {}
-
-    uint32_t Packed(double Value)
-    {
-        const TColorScale2* scale = FMapping.ColorScale.get();
-        if (!scale)
-            return 0xFF000000u;
-        return polyra::vcColor3ToARGB(Color(*scale, Value), 1.0);
-    }
-
-private:
-    vcTColor3 Color(const TColorScale2& S, double Value)
-    {
-        if (!FMapping.Continuous)
-            return S.GetColorFromValue(Value);
-        try {
-            return S.GetColorFromValue(Value, 0);
-        } catch (const EColorScaleInterval& e) {
-            if (!FLogged) {
-                LogLine(e.what());
-                FLogged = true;
-            }
-            const int32_t n = S.GetCount();
-            if (n <= 0)
-                return vcTColor3{0, 0, 0};
-            return S.GetShadeColor(Value > S.MaxRealValue() ? n - 1 : 0);
-        }
-    }
-
-    const TTerrainSetColorMappingCommon& FMapping;
-    bool FLogged = false;
-};
 
 uint32_t PointColor(const TTerrain& T, const TTerrainPoint& P, const TTerrainViewSettings& VS, Source S,
                     TScaleColors& Elevation)

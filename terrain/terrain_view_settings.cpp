@@ -1,8 +1,12 @@
 #include "terrain/terrain_view_settings.h"
 
 #include "terrain/terrain.h"
+#include "terrain/terrain_scale_colors.h"
+
+#include "engine/surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vialtro {
 
@@ -64,6 +68,30 @@ TTerrainLayerSettings& TTerrainViewSettings::InsertLayer(const TTerrainLayer* La
     l.Layer = Layer;
     l.SetDefaults();
     return l;
+}
+
+polyra::vcTSurface* TTerrainSetColorMappingElevation::GetTexture() const
+{
+    const TColorScale2* scale = ColorScale.get();
+    if (!scale || scale->IsSingleInfiniteInterval()) {
+        FTexture.reset();
+        return nullptr;
+    }
+    if (FTexture && FTextureScale == scale && FTextureContinuous == Continuous)
+        return FTexture.get();
+    const int32_t w = std::clamp(TextureWidth, 1, 65536), h = std::clamp(TextureHeight, 1, 64);
+    auto texture = std::make_shared<polyra::vcTSurface>(w, h, 32, false);
+    TScaleColors colors(*this);
+    const double zmin = scale->MinRealValue(), range = scale->MaxRealValue() - zmin;
+    for (int32_t x = 0; x < w; ++x) {
+        const uint32_t c = colors.Packed(zmin + (x + 0.5) / w * range);
+        for (int32_t y = 0; y < h; ++y)
+            std::memcpy(texture->GetPixelOffset(x, y), &c, sizeof c);
+    }
+    FTexture = std::move(texture);
+    FTextureScale = scale;
+    FTextureContinuous = Continuous;
+    return FTexture.get();
 }
 
 void TTerrainViewSettings::UpdateElevationBoundaries(const TColorScale2*) {}

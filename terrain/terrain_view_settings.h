@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace polyra {
+class vcTSurface;
+}
+
 namespace vialtro {
 
 class TTerrain;
@@ -84,6 +88,20 @@ struct TTerrainSetColorMappingElevation : TTerrainSetColorMappingCommon {
     bool Boundaries = true;
     double Gamma = 1.0;
     int32_t TextureWidth = 8192, TextureHeight = 2;
+
+    // The colour ramp of the scale between its smallest and largest finite
+    // limit: column x holds the colour at the value (x + 0.5) / width of the
+    // way, interpolated when Continuous, else its interval's. Built on
+    // first use and again when the scale or Continuous changed; none
+    // without a scale or for a single infinite interval. A scale changed in
+    // place needs InvalidateTexture.
+    polyra::vcTSurface* GetTexture() const;
+    void InvalidateTexture() const { FTexture.reset(); }
+
+private:
+    mutable std::shared_ptr<polyra::vcTSurface> FTexture;
+    mutable const TColorScale2* FTextureScale = nullptr;
+    mutable bool FTextureContinuous = false;
 };
 
 struct TTerrainSetColorMapping {

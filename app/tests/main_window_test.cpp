@@ -22,7 +22,11 @@
 #include "document/road_set.h"
 #include "document/translation_file.h"
 #include "document/undo.h"
+#include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_workspace.h"
+#include "ui/workwindow/workspaces.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
+#include "ui/docking/dock_panel.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
 #include "ui/tests/widget_golden.h"
@@ -530,6 +534,37 @@ TEST(ProgramData, TheInstalledFolderIsFoundBesideTheProgramThenInTheDataFolders)
 
 // ---------------------------------------------------------------------------
 // A session through the menus
+
+TEST_F(MainWindow, ThePlanWindowOpensFromTheViewMenuAndTheWorkspaceButton)
+{
+    RegisterOrizWorkspace();
+    const fs::path file = CopyOfSample("Sample.qzw");
+    auto* form = new TMainForm();
+    form->show();
+    ASSERT_TRUE(form->DoLoadFile(file));
+    form->InitializeProject();
+    EXPECT_TRUE(form->Action("tlbOriz")->isVisible());
+    EXPECT_EQ(form->CurrentWorkspace(), nullptr);
+    form->Action("mi_ShowOriz")->trigger();
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(plan->isVisible());
+    EXPECT_EQ(plan->windowTitle().toStdString(), "Οριζοντιογραφία");
+    EXPECT_EQ(plan->Project, form->Project.get());
+    EXPECT_TRUE(plan->FormsInitialized);
+    ASSERT_NE(plan->HostSite(), nullptr);
+    EXPECT_EQ(plan->HostSite()->SiteWidget(), static_cast<QWidget*>(form->MainPanel));
+    // Its message list lives in the messages window.
+    ASSERT_NE(plan->OutputControl, nullptr);
+    plan->AddOrizError("error");
+    EXPECT_EQ(form->MessagesForm()->VisibleOutputControl(), plan->OutputControl);
+    // The button shows the same window again.
+    form->Action("tlbOriz")->trigger();
+    EXPECT_EQ(form->CurrentWorkspace(), plan);
+    form->CloseFile(false);
+    EXPECT_EQ(form->CurrentWorkspace(), nullptr);
+    WorkspaceFactories().clear();
+}
 
 TEST_F(MainWindow, OpenEditSaveSaveAsCloseAndReopenFromTheRecentMenu)
 {

@@ -10,8 +10,12 @@
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
 #include "graphics/drawing_circle.h"
+#include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_layer.h"
+#include "graphics/drawing_kloth.h"
 #include "graphics/drawing_line.h"
+#include "graphics/drawing_symbol.h"
+#include "graphics/symbol_component.h"
 #include "graphics/drawing_vertex.h"
 #include "graphics/gamma_colors.h"
 #include "graphics/line_type.h"
@@ -111,6 +115,110 @@ TEST_F(DrawingRender, LineTypesHatchesArcsCirclesAndChords)
     for (auto& item : Layer().List)
         item->Draw();
     EXPECT_TRUE(MatchesGolden(*Surface, "drawing_items"));
+}
+
+TEST_F(DrawingRender, HatchedEllipsesAndEllipticArcs)
+{
+    auto ellipse = [&](double x, double y, double rx, double ry, double angle, bool closed, double a1 = 0,
+                       double a2 = 360) {
+        auto item = NewDrawingItemOfKind(DrawingEllipseKind, Layer());
+        auto* e = static_cast<TDrawingEllipse*>(item.get());
+        Layer().AddItem(std::move(item));
+        e->SetClosed(closed);
+        e->SetPoint(0, {x, y});
+        e->SetRX(rx);
+        e->SetRY(ry);
+        e->SetAngle(angle);
+        e->SetStartAngle(a1);
+        e->SetEndAngle(a2);
+        return e;
+    };
+    ellipse(30, 90, 25, 12, 20, true)->SetColor(0xFF00FF);
+    TDrawingEllipse* hatched = ellipse(90, 90, 30, 15, -30, true);
+    hatched->SetPattern(Hatch.get());
+    hatched->SetColor(0x4080FF);
+    hatched->SetBorderColor(0xFFFFFF);
+    TDrawingEllipse* solid = ellipse(30, 35, 22, 14, 0, false, 30, 300);
+    solid->SetPattern(&SolidPolygonPattern());
+    solid->SetColor(0x20A020);
+    solid->SetBorderColor(0xFFFF00);
+    TDrawingEllipse* chord = ellipse(90, 35, 25, 10, 45, false, 200, 420);
+    chord->SetDrawChord(true);
+    chord->SetColor(0x00FFFF);
+    ellipse(140, 40, 14, 28, 0, false, -60, 60)->SetColor(0xFFFFFF);
+    for (auto& item : Layer().List)
+        item->Draw();
+    EXPECT_TRUE(MatchesGolden(*Surface, "drawing_ellipses"));
+}
+
+TEST_F(DrawingRender, SymbolInstancesDrawTheirDefinitionDisplaced)
+{
+    TDrawing& d = *P->Drawing;
+    TSymbolComponent* s = d.NewSymbolComponent();
+    auto add = [&](std::unique_ptr<TDrawingItem> item) { s->AddDrawingItem(std::move(item)); };
+    auto line = std::make_unique<TDrawingLine>(s);
+    line->AddPoint(-1, -10, -6, 0, false);
+    line->AddPoint(-1, 10, -6, 0, false);
+    line->AddPoint(-1, 0, 10, 0, false);
+    line->Closed = true;
+    line->SetColor(0xFFFF00);
+    add(std::move(line));
+    auto circle = std::make_unique<TDrawingCircle>(s);
+    circle->SetClosed(true);
+    circle->SetRad(4);
+    circle->SetColor(0x00FFFF);
+    circle->SetPattern(&SolidPolygonPattern());
+    circle->SetBorderColor(0xFF0000);
+    add(std::move(circle));
+    const double at[][2] = {{30, 30}, {80, 60}, {130, 90}};
+    for (const auto& p : at) {
+        TDrawingSymbol* inst = Layer().InsertSymbol(0);
+        inst->SetX(p[0]);
+        inst->SetY(p[1]);
+        inst->Draw();
+    }
+    auto* last = static_cast<TDrawingSymbol*>(Layer().List.back().get());
+    last->ReCalcLimits();
+    last->DrawSelected();
+    EXPECT_TRUE(MatchesGolden(*Surface, "drawing_symbols"));
+}
+
+TEST_F(DrawingRender, ClothoidAndTheFiveParabolas)
+{
+    // Each curve from the left of its row along a tangent to the right,
+    // turning right (down), the clothoid's flipped one turning up.
+    for (int row = 0; row < 6; ++row) {
+        auto owned = std::make_unique<TDrawingKloth>(&Layer());
+        TDrawingKloth* k = owned.get();
+        Layer().AddItem(std::move(owned));
+        const double y = 112 - row * 18;
+        k->SetPoint(0, {8, y});
+        k->SetPoint(1, {30, y});
+        k->Cubic = row > 0;
+        k->CubicAccuracy = row - 1;
+        k->R1 = 1e101;
+        k->R2 = 60;
+        k->L2 = 70;
+        k->L1 = row == 0 ? 10 : 0;
+        k->A = std::sqrt(k->R2 * k->L2);
+        k->SetColor(row == 0 ? 0xFFFF00 : 0x00FF00 + row * 0x280000);
+        k->Recalc();
+        k->Draw();
+        k->DrawSelected();
+    }
+    auto owned = std::make_unique<TDrawingKloth>(&Layer());
+    TDrawingKloth* flipped = owned.get();
+    Layer().AddItem(std::move(owned));
+    flipped->SetPoint(0, {90, 20});
+    flipped->SetPoint(1, {100, 30});
+    flipped->R1 = 1e101;
+    flipped->R2 = 30;
+    flipped->L2 = 60;
+    flipped->A = std::sqrt(30.0 * 60);
+    flipped->SetInversed(true);
+    flipped->SetColor(0xFF80FF);
+    flipped->Draw();
+    EXPECT_TRUE(MatchesGolden(*Surface, "drawing_clothoids"));
 }
 
 TEST_F(DrawingRender, SelectionAndCurrentVertexMarks)

@@ -12,8 +12,15 @@
 #include "engine/polygon_pattern.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_circle.h"
+#include "graphics/drawing_ellipse.h"
+#include "graphics/drawing_image.h"
+#include "graphics/drawing_kloth.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "graphics/drawing_point.h"
+#include "graphics/drawing_string.h"
+#include "graphics/drawing_symbol.h"
+#include "graphics/symbol_component.h"
 #include "graphics/drawing_vertex.h"
 #include "graphics/line_type.h"
 #include "graphics/polygon_pattern_library.h"
@@ -21,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -116,6 +124,78 @@ struct DrawingStorage : ::testing::Test {
         arc->LTypeFactor = 2;
     }
 
+    template <class T>
+    static T* Add(TDrawingLayer& layer, int32_t kind)
+    {
+        auto item = NewDrawingItemOfKind(kind, layer);
+        T* t = static_cast<T*>(item.get());
+        layer.AddItem(std::move(item));
+        return t;
+    }
+    // One item of every kind beyond lines and circles, with fields away
+    // from their defaults.
+    static void FillEveryKind(TDrawing& d)
+    {
+        TDrawingLayer& layer = *d.GetDefaultLayer();
+        auto* e = Add<TDrawingEllipse>(layer, DrawingEllipseKind);
+        e->SetPoint(0, {3, 4});
+        e->SetRX(6);
+        e->SetRY(2);
+        e->SetAngle(30);
+        e->SetStartAngle(-20);
+        e->SetEndAngle(140);
+        e->SetDrawChord(true);
+        auto* full = Add<TDrawingEllipse>(layer, DrawingEllipseKind);
+        full->SetClosed(true);
+        full->SetRX(5);
+        full->SetRY(1);
+        full->SetPattern(&SolidPolygonPattern());
+        auto* pt = Add<TDrawingPoint>(layer, DrawingPointKind);
+        pt->SetX(100.25);
+        pt->SetY(-7);
+        pt->SetZ(310.5);
+        auto* text = Add<TDrawingString>(layer, DrawingStringKind);
+        text->SetText("Οδός\\Pline two");
+        text->SetX(12);
+        text->SetY(-4);
+        text->SetAngle(33);
+        text->SetSize(0.45);
+        text->SetDisplacement(0.2);
+        text->SetAlignment(8);
+        text->SetFontName("DejaVu Sans");
+        text->SetItalic(true);
+        text->SetPaperSpace(false);
+        text->SetWidth(7.5);
+        auto* image = Add<TDrawingImage>(layer, DrawingImageKind);
+        image->SetX(-50);
+        image->SetY(25);
+        image->SetSize(3.5);
+        image->SetAngle(12);
+        image->SetAlignment(4);
+        image->SetTransparency(40);
+        image->Description = "aerial.png";
+        TSymbolComponent* symbol = d.NewSymbolComponent();
+        symbol->Name = "manhole";
+        symbol->BasePointX = 1;
+        auto mark = std::make_unique<TDrawingEllipse>(symbol);
+        mark->SetClosed(true);
+        mark->SetRX(1);
+        mark->SetRY(0.5);
+        symbol->AddDrawingItem(std::move(mark));
+        TDrawingSymbol* instance = layer.InsertSymbol(0);
+        instance->SetX(40);
+        instance->SetY(41);
+        auto* kloth = Add<TDrawingKloth>(layer, DrawingKlothKind);
+        kloth->SetPoint(0, {3, 3});
+        kloth->SetPoint(1, {9, 5});
+        kloth->R2 = 80;
+        kloth->L2 = 40;
+        kloth->A = std::sqrt(80.0 * 40);
+        kloth->Cubic = true;
+        kloth->CubicAccuracy = 2;
+        kloth->SetInversed(true);
+    }
+
     static void ExpectSameItems(const TDrawing& a, const TDrawing& b)
     {
         ASSERT_EQ(a.Count(), b.Count());
@@ -209,6 +289,71 @@ TEST_F(DrawingStorage, ThreeLayersOfLinesArcsCirclesAndHatchesReadBackEqual)
     const fs::path again = Folder.Path / "again.qzw";
     Save(*loaded.Drawing, again);
     EXPECT_EQ(BlockBytes(file), BlockBytes(again));
+}
+
+TEST_F(DrawingStorage, EveryKindReadsBackAndSavesTheSameBytes)
+{
+    TDrawingProject saved, loaded;
+    FillEveryKind(*saved.Drawing);
+    const fs::path file = Folder.Path / "every.qzw";
+    Save(*saved.Drawing, file);
+    EXPECT_FALSE(Load(*loaded.Drawing, file));
+    const TDrawingLayer& a = *saved.Drawing->GetDefaultLayer();
+    const TDrawingLayer& b = *loaded.Drawing->GetDefaultLayer();
+    ASSERT_EQ(a.Count(), b.Count());
+    for (int32_t i = 0; i < a.Count(); ++i)
+        EXPECT_EQ(a.Item(i)->ItemType, b.Item(i)->ItemType) << i;
+    const auto& e = static_cast<const TDrawingEllipse&>(*b.Item(0));
+    EXPECT_EQ(e.RX, 6);
+    EXPECT_EQ(e.Angle, 30);
+    EXPECT_EQ(e.StartAngle, -20);
+    EXPECT_TRUE(e.DrawChord);
+    EXPECT_EQ(e.GetPoint(2).xi, static_cast<const TDrawingEllipse&>(*a.Item(0)).GetPoint(2).xi);
+    EXPECT_TRUE(static_cast<const TDrawingEllipse&>(*b.Item(1)).Closed);
+    const auto& pt = static_cast<const TDrawingPoint&>(*b.Item(2));
+    EXPECT_EQ(pt.Z, 310.5) << "a point keeps its height";
+    const auto& text = static_cast<const TDrawingString&>(*b.Item(3));
+    EXPECT_EQ(text.Text, "Οδός\\Pline two");
+    EXPECT_EQ(text.Alignment, 8);
+    EXPECT_EQ(text.Size, 0.45);
+    EXPECT_EQ(text.FontName, "DejaVu Sans");
+    EXPECT_EQ(text.FontStyle.Bits, 2);
+    EXPECT_FALSE(text.PaperSpace);
+    EXPECT_EQ(text.Width, 7.5);
+    const auto& image = static_cast<const TDrawingImage&>(*b.Item(4));
+    EXPECT_EQ(image.Size, 3.5);
+    EXPECT_EQ(image.Alignment, 4);
+    EXPECT_NEAR(image.Alpha, 0.6, 1e-12);
+    EXPECT_EQ(image.Description, "aerial.png");
+    EXPECT_EQ(image.Image, nullptr) << "no picture in the set: the placeholder";
+    ASSERT_EQ(loaded.Drawing->SymbolComponentCount(), 1);
+    EXPECT_EQ(loaded.Drawing->Symbol(0)->Name, "manhole");
+    EXPECT_EQ(loaded.Drawing->Symbol(0)->Items.size(), 1u);
+    EXPECT_EQ(static_cast<const TDrawingSymbol&>(*b.Item(5)).Symbol, loaded.Drawing->Symbol(0));
+    const auto& kloth = static_cast<const TDrawingKloth&>(*b.Item(6));
+    EXPECT_EQ(kloth.CubicAccuracy, 2);
+    EXPECT_TRUE(kloth.Inversed);
+    EXPECT_EQ(kloth.GetPoint(5).xi, static_cast<const TDrawingKloth&>(*a.Item(6)).GetPoint(5).xi);
+    const fs::path again = Folder.Path / "every-again.qzw";
+    Save(*loaded.Drawing, again);
+    EXPECT_EQ(BlockBytes(file), BlockBytes(again));
+    if (std::getenv("VIALTRO_UPDATE_GOLDEN")) {
+        const fs::path corpus = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "fuzz" /
+                                "corpus" / "drawing_block" / "every_kind";
+        std::ofstream(corpus, std::ios::binary) << BlockBytes(file);
+    }
+}
+
+TEST_F(DrawingStorage, StoredTextHeightOfZeroReadsAsTheDefault)
+{
+    TDrawingProject saved, loaded;
+    auto* text = Add<TDrawingString>(*saved.Drawing->GetDefaultLayer(), DrawingStringKind);
+    text->SetText("t");
+    text->Size = 0;
+    const fs::path file = Folder.Path / "zero.qzw";
+    Save(*saved.Drawing, file);
+    EXPECT_FALSE(Load(*loaded.Drawing, file));
+    EXPECT_EQ(static_cast<const TDrawingString&>(*loaded.Drawing->GetDefaultLayer()->Item(0)).Size, 0.3);
 }
 
 TEST_F(DrawingStorage, SmallDrawingBlockMatchesTheCommittedBytes)

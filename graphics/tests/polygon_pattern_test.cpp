@@ -221,6 +221,9 @@ TEST_F(PatternFiles, NamespacesWriteOneFilePerNamespaceInSortedOrder)
 
 TEST_F(PatternFiles, SystemListIsBasicThenProgramLibraryThenTheOtherFiles)
 {
+    // A log of its own: test programs running beside this one would otherwise
+    // start the shared log again between the parse and the check.
+    vialtro::testing::PortableInstallation installation;
     fs::copy_file(ProgramLibrary, File("Kestomar.pat"));
     WriteFile(File("extra.PAT"), "*ONE\n0, 0, 0, 0, 1\n");
     WriteFile(File("broken.pat"), "*BAD\n0, 0, 0\n");

@@ -1,6 +1,12 @@
 #include "graphics/ui/qt_overlay_timer.h"
 
+#include "graphics/drawing.h"
+#include "graphics/drawing_string.h"
 #include "graphics/grx.h"
+#include "graphics/ui/inp_multiline_text_form.h"
+
+#include <QApplication>
+#include <QInputDialog>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -50,6 +56,18 @@ void InstallQtViewServices()
     services.ScreenDPIScale = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->logicalDotsPerInch() / 96.0 : 1.0;
+    };
+    TDrawingString::EditTextDialog = [](std::string& text) {
+        return InputMultilineText(QApplication::activeWindow(), text);
+    };
+    TDrawing::InputQuery = [](const std::string& caption, const std::string& prompt, std::string& value) {
+        bool ok = false;
+        const QString answer = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(caption),
+                                                     QString::fromStdString(prompt), QLineEdit::Normal,
+                                                     QString::fromStdString(value), &ok);
+        if (ok)
+            value = answer.toStdString();
+        return ok;
     };
 }
 

@@ -25,7 +25,8 @@ private:
 };
 
 // Overlay timers on Qt; the views' tick count from a steady clock and their
-// DPI scale from the primary screen's logical dots per inch.
+// DPI scale from the primary screen's logical dots per inch; the text
+// dialog of the drawing texts and the name question of new symbols.
 void InstallQtViewServices();
 
 }  // namespace vialtro

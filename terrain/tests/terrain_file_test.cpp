@@ -9,6 +9,7 @@
 #include "terrain_test_support.h"
 
 #include "core/log.h"
+#include "core/tests/test_folders.h"
 #include "document/block_stream.h"
 #include "document/kes_file.h"
 #include "document/memory_stream.h"
@@ -419,6 +420,9 @@ void WriteTriangle(TStream& s, TTerrainRecordOut& out, int32_t a, int32_t b, int
 
 TEST_F(TerrainFile, TrianglesNamingMissingPointsAreDroppedOutsideSafeModeToo)
 {
+    // A log of its own: test programs running beside this one start the
+    // shared log again at any moment.
+    vialtro::testing::PortableInstallation installation;
     auto path = Written("links.qzw", [](TKesFile& arc) {
         WriteTerrainPart(arc, 4, 3, [](TStream& s, TTerrainRecordOut& out) {
             WritePoint(s, out, 0, 0, 1);
@@ -436,10 +440,7 @@ TEST_F(TerrainFile, TrianglesNamingMissingPointsAreDroppedOutsideSafeModeToo)
     TTerrain& t = *set.GetTerrain(0);
     EXPECT_EQ(t.TriangleCount(), 2);
     EXPECT_TRUE(LinksConsistent(t));
-    const std::string log = LogText();
-    if (!log.empty()) {
-        EXPECT_NE(log.find("Link error, points 0 2 4"), std::string::npos);
-    }
+    EXPECT_NE(LogText().find("Link error, points 0 2 4"), std::string::npos);
 }
 
 TEST_F(TerrainFile, PointWithNonFiniteCoordinateIsDroppedWithItsTriangles)

@@ -19,12 +19,15 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QKeyEvent;
 class QPainter;
 class QToolBar;
 class QMenu;
 class QMouseEvent;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWheelEvent;
 
 namespace polyra {
@@ -146,6 +149,26 @@ public:
     // The main window's active control.
     virtual QWidget* ActiveControl() const = 0;
     virtual void SetActiveControl(QWidget* Control) = 0;
+    // A work window's message list in the main window's messages window,
+    // with its double-click handler and pop-up menu (0 plan, 1 profile,
+    // 2 sections, 3 3D); nothing where there is no messages window.
+    virtual QTreeWidget* AddMessageList(int32_t Workspace, std::function<void(QTreeWidgetItem*)> OnDblClick,
+                                        QMenu* Menu)
+    {
+        (void)Workspace, (void)OnDblClick, (void)Menu;
+        return nullptr;
+    }
+    // Shows the messages window with that list in it.
+    virtual void ShowMessageList(QWidget* List) { (void)List; }
+    // A work window going away: its list no longer reaches it.
+    virtual void ReleaseMessageList(QWidget* List) { (void)List; }
+    // A menu item or tool button of the main window by name, nothing when
+    // there is none.
+    virtual QAction* MainAction(const QString& Name) const
+    {
+        (void)Name;
+        return nullptr;
+    }
 };
 
 struct TCurrentMsg {
@@ -184,6 +207,8 @@ public:
     TDockButton* bnWorkspace = nullptr;
     QMenu* pmWorkspace;
     TQuickSettingsForm* QuickSettingsForm = nullptr;
+    // The window's message list (in the main window's messages window).
+    QTreeWidget* OutputControl = nullptr;
 
     // ---- the mouse functions and the insertion protocol ----
     // The view object of FormGrx, none without one.

@@ -1,0 +1,145 @@
+// The profile's hot paths: the recomputation of a grade line of 500 PIs,
+// which runs on every mouse move while a PI is dragged, and a million
+// elevation lookups at increasing and at random stations on that grade
+// line's curve and on a ground line of 10^4 stations, each beside GSL's
+// linear interpolation with an accelerator on the same nodes.
+#include "profile/model/lse.h"
+
+#include <benchmark/benchmark.h>
+#include <gsl/gsl_interp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <vector>
+
+using namespace vialtro;
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double Ms(TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// PIs 100 m apart on grades of +-4 % with curves of 1000 m that fit.
+TPolyLine* ZigZag(TLse& lse, int count)
+{
+    TPolyLine* line = lse.NewPLine();
+    for (int i = 0; i < count; ++i)
+        line->Addpoint(-1, 100.0 * i, 100 + (i % 2 ? 4 : 0))->_ArcRadius = 1000;
+    line->CalcAllPIs();
+    return line;
+}
+
+TMhkoLine* Ground(TLse& lse, int count)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> step(5, 25), dy(-1, 1);
+    TMhkoLine* line = lse.NewMLine();
+    double x = 0, y = 100;
+    for (int i = 0; i < count; ++i) {
+        lse.NewSection(-1)->x = x;
+        line->Addpoint(-1, y, true);
+        x += step(random);
+        y += dy(random);
+    }
+    return line;
+}
+
+std::vector<double> Stations(double from, double to, int n, bool random)
+{
+    std::vector<double> xs(static_cast<size_t>(n));
+    std::mt19937 engine(11);
+    std::uniform_real_distribution<double> any(from, to);
+    for (int i = 0; i < n; ++i)
+        xs[static_cast<size_t>(i)] = random ? any(engine) : from + (to - from) * i / (n - 1);
+    return xs;
+}
+
+// Times our lookups and GSL's on the same nodes and stations.
+template <class Ours>
+void Compare(benchmark::State& state, const std::vector<double>& nx, const std::vector<double>& ny,
+             const std::vector<double>& xs, Ours ours)
+{
+    gsl_interp* interp = gsl_interp_alloc(gsl_interp_linear, nx.size());
+    gsl_interp_init(interp, nx.data(), ny.data(), nx.size());
+    gsl_interp_accel* accel = gsl_interp_accel_alloc();
+    // The shortest of the runs, each side's: the machine's other load only
+    // ever adds time.
+    double oursMs = 1e100, gslMs = 1e100, sum = 0;
+    for (auto _ : state) {
+        auto t0 = TClock::now();
+        for (double x : xs)
+            sum += ours(x);
+        auto t1 = TClock::now();
+        for (double x : xs)
+            sum += gsl_interp_eval(interp, nx.data(), ny.data(), x, accel);
+        auto t2 = TClock::now();
+        oursMs = std::min(oursMs, Ms(t1 - t0));
+        gslMs = std::min(gslMs, Ms(t2 - t1));
+    }
+    benchmark::DoNotOptimize(sum);
+    gsl_interp_accel_free(accel);
+    gsl_interp_free(interp);
+    state.counters["profile_ms"] = oursMs;
+    state.counters["gsl_ms"] = gslMs;
+    state.counters["gsl_per_profile"] = oursMs > 0 ? gslMs / oursMs : 0;
+}
+
+void BM_CalcAllPIs(benchmark::State& state)
+{
+    TLse lse;
+    TPolyLine* line = ZigZag(lse, 500);
+    TLsePolyPI* dragged = line->PIList[250];
+    double ms = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        dragged->y += n % 2 ? 0.01 : -0.01;  // as a drag moves it
+        auto t0 = TClock::now();
+        line->CalcAllPIs();
+        ms += Ms(TClock::now() - t0);
+        ++n;
+    }
+    state.counters["calc_ms"] = ms / n;
+    // A tenth of a 60 Hz frame.
+    state.counters["frame_tenth_ms"] = 1000.0 / 60 / 10;
+}
+BENCHMARK(BM_CalcAllPIs)->Unit(benchmark::kMicrosecond);
+
+void BM_CurveYatX(benchmark::State& state)
+{
+    TLse lse;
+    TPolyLine* line = ZigZag(lse, 500);
+    std::vector<double> nx, ny;
+    for (int64_t i = 0; i < line->Curve.Count(); ++i) {
+        nx.push_back(line->Curve[i]->x);
+        ny.push_back(line->Curve[i]->y);
+    }
+    const auto xs = Stations(nx.front(), nx.back(), 1000000, state.range(0) != 0);
+    Compare(state, nx, ny, xs, [line](double x) {
+        double y = 0;
+        line->Curve.YatX(x, y);
+        return y;
+    });
+}
+BENCHMARK(BM_CurveYatX)->Arg(0)->Arg(1)->ArgName("random")->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_GroundYatX(benchmark::State& state)
+{
+    TLse lse;
+    TMhkoLine* line = Ground(lse, 10000);
+    std::vector<double> nx, ny;
+    for (int64_t i = 0; i < line->Points.Count(); ++i) {
+        nx.push_back(lse.Sections[i]->x);
+        ny.push_back(line->Points[i]->y);
+    }
+    const auto xs = Stations(nx.front(), nx.back(), 1000000, state.range(0) != 0);
+    Compare(state, nx, ny, xs, [line](double x) {
+        double y = 0;
+        line->Points.YatX(x, y);
+        return y;
+    });
+}
+BENCHMARK(BM_GroundYatX)->Arg(0)->Arg(1)->ArgName("random")->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

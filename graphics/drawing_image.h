@@ -1,0 +1,160 @@
+#pragma once
+// TDrawingImage: the raster image item of a user drawing (kind 9).
+//
+// An embedded image keeps its picture in the project's image set, shared
+// with every item showing the same picture, and draws the set's linear copy
+// as one textured quadrilateral anchored at (X, Y) by the alignment,
+// displacement and rotation rules of texts; Size is its height, in paper
+// units when PaperSpace is set. A world file beside the picture (".jgw",
+// ".pgw", else ".bpw") may place and size it in the plan.
+//
+// An external raster (ExternalFile) stays on disk and is opened through
+// GDAL: it lies where its geotransform puts it, and each draw reads the
+// visible window of the raster at screen resolution (once for a view that
+// did not change). A 320-pixel-wide preview of the whole raster is the
+// item's picture. Without GDAL an external raster is not opened and shows
+// the placeholder (LoadImageFailed).
+//
+// Stream: a record holding the item header record, the image's index in the
+// image set of this save (-1 none) int32, Alignment int32, Angle, Size,
+// Displacement, X, Y float64, PaperSpace uint8, Description (ANSI text),
+// Alpha float64, ExternalFile uint8.
+#include "engine/vector_types.h"
+#include "graphics/drawing_item.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace polyra {
+class vcTImage;
+class vcTSurface;
+}  // namespace polyra
+
+namespace vialtro {
+
+class TImageSet;
+
+class TDrawingImage : public TDrawingItem {
+public:
+    explicit TDrawingImage(TCloneable* aOwner);
+    ~TDrawingImage() override;
+
+    // The picture, held through the project's image set (one reference),
+    // and the set's linear copy of it, which the screen shows.
+    polyra::vcTImage* Image = nullptr;
+    polyra::vcTImage* ImageLinear = nullptr;
+    double X = Undefined;
+    double Y = Undefined;
+    double Z = 0;
+    polyra::vcTQuad Rect{};
+    int32_t Alignment = 6;
+    double Angle = 0;
+    double Size = 1;
+    double Displacement = 0;
+    double Alpha = 1;
+    bool PaperSpace = true;
+    void* hDataset = nullptr;
+    std::string Description;
+    bool ExternalFile = false;
+    bool LoadImageFailed = false;
+    bool GeolocationUsed = false;
+
+    void SetX(double aX);
+    void SetY(double aY);
+    void SetZ(double aZ);
+    void SetAngle(double aAngle);
+    void SetAlpha(double aAlpha);
+    void SetSize(double aSize);
+    void SetDisplacement(double aDisplacement);
+    void SetAlignment(int32_t aAlignment);
+    void SetPaperSpace(bool aPaperSpace);
+    // Takes a reference on the image in the project's image set (which
+    // owns it from the first reference on).
+    void SetImage(polyra::vcTImage* Img);
+    // A new picture copied from the surface; the previous one released.
+    void SetFromSurface(const polyra::vcTSurface& Surface);
+    // 100 - Alpha x 100, rounded; written clamped to 0..90.
+    int32_t GetTransparency() const;
+    void SetTransparency(int32_t Value);
+    int64_t GetImageBytes() const;
+
+    // A picture file (format by extension). A world file beside it is
+    // offered in the plan view; a world file that is short or not numeric
+    // is reported and leaves the picture as loaded.
+    void LoadImage(const std::string& FileName);
+    void LoadImageFromStream(TStream& Stream, int32_t FileType);
+    // An external raster (ExternalFile set first); ErrorMsg gets the reason
+    // of a refusal.
+    void LoadImageFromGDAL(const std::string& FileName, std::string& ErrorMsg);
+    // The GDAL reads of the visible window so far.
+    int64_t RasterReads() const { return FRasterReads; }
+
+    void DrawImageAt(double x, double y);
+    void Draw() override;
+    void DrawSelected() override;
+    void DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY) override;
+    void Print() override;
+    void ReCalcLimits() override;
+    double DistFromItem(double xi, double yi, TFloatData& FloatData) override;
+    bool IsItemInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect) override;
+    void Translate(double XOff, double YOff, double ZOff) override;
+    void Rotate(double XOff, double YOff, double aAngle) override;
+    void Scale(double XOff, double YOff, double ScaleX, double ScaleY) override;
+
+    int32_t PreCreate(int32_t Mode) override;
+    int32_t PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
+    int32_t PreDone() override;
+    std::string PrePrompt() override;
+
+    std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
+    std::string ObjectIdentifier() const override { return "Drawing image"; }
+    bool ShowAttribute(int32_t Attribute) const override { return false; }
+    void RegisterProperties(IDrawingPropertySink& Sink) override;
+
+    void LoadFromStream(TStream& St) override;
+    void SaveToStream(TStream& St) const override;
+    // Marks the picture as used for the project's next save.
+    void MarkImage(TImageSet& Set) const;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+
+private:
+    TImageSet* Images() const;
+    void ReleaseImage();
+    void CloseDataset();
+    // Opens Description as a raster; false (LoadImageFailed set) when it is
+    // not a local regular file or GDAL refuses it.
+    bool OpenDataset(std::string& ErrorMsg);
+    void MakeRasterPreview();
+    void DrawMissingImage();
+    void DrawExternalRaster();
+    // The 8-bit read of a source window into a new surface of that size.
+    std::unique_ptr<polyra::vcTSurface> ReadRaster(int32_t x0, int32_t y0, int32_t w, int32_t h, int32_t outW,
+                                                   int32_t outH);
+
+    // The picture when no image set is at hand (an item outside a project).
+    std::unique_ptr<polyra::vcTImage> FOwnImage;
+    // The last window read from the external raster and its picture.
+    struct TRasterCache;
+    std::unique_ptr<TRasterCache> FCache;
+    int64_t FRasterReads = 0;
+};
+
+// The world-file name of a picture: ".jpg" and ".jpeg" (any letter case)
+// give ".jgw", ".png" ".pgw", any other extension ".bpw".
+std::string WorldFileName(const std::string& PictureFile);
+
+struct TWorldFile {
+    double PixelWidth = 0, RotationY = 0, RotationX = 0, PixelHeight = 0, X = 0, Y = 0;
+};
+// The six lines of a world file (the pixel height as stored, usually
+// negative); false when fewer than six lines hold numbers. Reads at most
+// the first six lines.
+bool ReadWorldFile(std::string_view Text, TWorldFile& World);
+
+}  // namespace vialtro

@@ -1,0 +1,340 @@
+// Images: the picture's size in paper units, world files, the shared image
+// set, transparency, external rasters through GDAL (fixtures made by GDAL
+// at test time) with their window reads, and the drawn picture.
+#include "drawing_test_support.h"
+#include "drawing_view_test_support.h"
+#include "output_test_support.h"
+
+#include "core/message_box.h"
+#include "core/program_globals.h"
+#include "core/tests/test_folders.h"
+#include "engine/image.h"
+#include "engine/surface.h"
+#include "engine/transforms_2d.h"
+#include "engine/viewport.h"
+#include "graphics/drawing_image.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/gamma_colors.h"
+#include "graphics/project_image_set.h"
+#include "graphics/screen_drawing.h"
+#include "platform/gdal_library.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#ifdef VIALTRO_TEST_GDAL
+#include <gdal.h>
+#endif
+
+using namespace vialtro;
+using vialtro::testing::TDrawingProject;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DrawingImage : public polyra::testing::TDrawingTest {
+protected:
+    void SetUp() override
+    {
+        Open(320, 240, 0xFF000000u);
+        polyra::vcSetWindow(0, 160, 0, 120);
+        polyra::vcSetTransformation(true);
+        BuildGammaTable();
+        LoadMarkerImages();
+        CurrentDPIScale = 1;
+        P->Project.ImageSet = std::make_unique<TProjectImageSet>();
+        Previous = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Asked.push_back(r.Text);
+            return Answer;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(Previous);
+        P.reset();
+        FreeMarkerImages();
+        TDrawingTest::TearDown();
+    }
+    TDrawingImage* New()
+    {
+        auto owned = std::make_unique<TDrawingImage>(P->Drawing->GetDefaultLayer());
+        TDrawingImage* t = owned.get();
+        P->Drawing->GetDefaultLayer()->AddItem(std::move(owned));
+        return t;
+    }
+    // A picture file of that size: a red left half, a blue right half.
+    std::string Picture(const std::string& name, int32_t w, int32_t h)
+    {
+        std::vector<uint32_t> pixels(size_t(w) * h);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                pixels[size_t(y) * w + x] = x < w / 2 ? 0xFFFF0000u : (y < h / 2 ? 0xFF0000FFu : 0xFF00FF00u);
+        const std::string file = (Folder.Path / name).string();
+        polyra::testing::WritePng(file, w, h, pixels);
+        return file;
+    }
+    TImageSet& Images() { return ProjectImageSet(P->Project)->Images; }
+
+    vialtro::testing::TempFolder Folder;
+    std::unique_ptr<TDrawingProject> P = std::make_unique<TDrawingProject>();
+    TMessageBoxHandler Previous;
+    std::vector<std::string> Asked;
+    int Answer = mrYes;
+};
+
+}  // namespace
+
+TEST_F(DrawingImage, PaperHeightTimesPrintScaleAndTheAspectRatio)
+{
+    TDrawingImage* img = New();
+    img->LoadImage(Picture("pic.png", 800, 600));
+    ASSERT_FALSE(img->LoadImageFailed);
+    EXPECT_EQ(img->Description, "pic.png") << "the name without the folder";
+    img->SetX(100);
+    img->SetY(50);
+    img->SetSize(2);
+    img->ReCalcLimits();
+    EXPECT_NEAR(img->GetmaxY() - img->GetminY(), 20, 1e-9);
+    EXPECT_NEAR(img->GetmaxX() - img->GetminX(), 80.0 / 3, 1e-9);
+    EXPECT_NEAR(img->Rect.X1, 100, 1e-9) << "alignment 6: the bottom-left corner at the anchor";
+    EXPECT_NEAR(img->Rect.Y1, 50, 1e-9);
+    TFloatData fd;
+    EXPECT_EQ(img->DistFromItem(110, 60, fd), 0);
+    EXPECT_EQ(img->DistFromItem(99, 60, fd), Undefined);
+    EXPECT_EQ(img->GetImageBytes(), 800 * 4 * 600);
+    img->Scale(0, 0, -1, 1);
+    EXPECT_EQ(img->Size, -2) << "the scale's sign is kept";
+}
+
+TEST_F(DrawingImage, WorldFileNamesAndTheQuestionOnlyInThePlan)
+{
+    EXPECT_EQ(WorldFileName("/a/B.JPG"), "/a/B.jgw");
+    EXPECT_EQ(WorldFileName("b.jpeg"), "b.jgw");
+    EXPECT_EQ(WorldFileName("c.Png"), "c.pgw");
+    EXPECT_EQ(WorldFileName("d.tif"), "d.bpw");
+    const std::string pic = Picture("geo.png", 10, 400);
+    std::ofstream(Folder.Path / "geo.pgw") << "0.5\n0\n0\n-0.5\n1000.25\n2000.5\n";
+    P->View->PrintScaleY = 500;
+    TDrawingImage* img = New();
+    img->LoadImage(pic);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_TRUE(img->GeolocationUsed);
+    EXPECT_EQ(img->X, 1000.25);
+    EXPECT_EQ(img->Y, 2000.5);
+    EXPECT_EQ(img->Alignment, 0);
+    EXPECT_NEAR(img->Size, 400 * 0.5 * 100 / 500, 1e-12);
+    P->View->Kind = TDrawingViewKind::Profile;
+    TDrawingImage* other = New();
+    other->LoadImage(pic);
+    EXPECT_EQ(Asked.size(), 1u) << "no question outside the plan";
+    EXPECT_FALSE(other->GeolocationUsed);
+}
+
+TEST_F(DrawingImage, ShortOrNonNumericWorldFileKeepsThePicture)
+{
+    for (const char* text : {"0.5\n0\n0\n-0.5\n1000\n", "0.5\n0\n0\nminus\n1000\n2000\n"}) {
+        const std::string pic = Picture("bad.png", 8, 8);
+        std::ofstream(Folder.Path / "bad.pgw", std::ios::trunc) << text;
+        Asked.clear();
+        TDrawingImage* img = New();
+        img->LoadImage(pic);
+        EXPECT_FALSE(img->LoadImageFailed);
+        EXPECT_NE(img->Image, nullptr) << "the picture stays";
+        EXPECT_FALSE(img->GeolocationUsed);
+        ASSERT_EQ(Asked.size(), 2u) << "the question, then the report";
+        EXPECT_NE(Asked[1].find("bad.pgw"), std::string::npos);
+    }
+    TWorldFile w;
+    EXPECT_TRUE(ReadWorldFile(" 1\r\n+2\r\n3\r\n-4\r\n5e3\r\n6", w));
+    EXPECT_EQ(w.X, 5000);
+    EXPECT_EQ(w.Y, 6);
+}
+
+TEST_F(DrawingImage, TwoItemsShareOneEntryUntilBothAreGone)
+{
+    TDrawingImage* a = New();
+    a->LoadImage(Picture("shared.png", 16, 8));
+    auto copy = a->CloneObject();
+    auto* b = static_cast<TDrawingImage*>(copy.get());
+    EXPECT_EQ(b->Image, a->Image);
+    EXPECT_EQ(b->ImageLinear, a->ImageLinear);
+    ASSERT_EQ(Images().Count(), 1);
+    EXPECT_EQ(Images().GetImageObject(0)->RefCount, 2);
+    P->Drawing->GetDefaultLayer()->RemoveItem(a);
+    ASSERT_EQ(Images().Count(), 1) << "the clone keeps the picture";
+    copy.reset();
+    EXPECT_EQ(Images().Count(), 0) << "the last reference frees it";
+}
+
+TEST_F(DrawingImage, TransparencyKeepsTenPercentOpacity)
+{
+    TDrawingImage* img = New();
+    struct Case {
+        int32_t typed, shown;
+        double alpha;
+    };
+    for (const Case c : {Case{95, 90, 0.1}, Case{-5, 0, 1}, Case{35, 35, 0.65}}) {
+        img->SetTransparency(c.typed);
+        EXPECT_NEAR(img->Alpha, c.alpha, 1e-12) << c.typed;
+        EXPECT_EQ(img->GetTransparency(), c.shown);
+    }
+}
+
+TEST_F(DrawingImage, AlphaRotationAndThePlaceholder)
+{
+    P->View->PrintScaleX = P->View->PrintScaleY = 100;
+    polyra::vcSetColor4f(0.5f, 0.5f, 0.5f, 1);
+    polyra::vcRectangleFilled(0, 60, 160, 120);
+    const std::string pic = Picture("pic.png", 64, 32);
+    TDrawingImage* plain = New();
+    plain->LoadImage(pic);
+    plain->SetX(10);
+    plain->SetY(70);
+    plain->SetSize(30);
+    plain->Draw();
+    TDrawingImage* faint = New();
+    faint->LoadImage(pic);
+    faint->SetX(100);
+    faint->SetY(70);
+    faint->SetSize(30);
+    faint->SetTransparency(60);
+    faint->Draw();
+    TDrawingImage* turned = New();
+    turned->LoadImage(pic);
+    turned->SetX(50);
+    turned->SetY(30);
+    turned->SetSize(20);
+    turned->SetAlignment(4);
+    turned->SetAngle(30);
+    turned->Draw();
+    turned->ReCalcLimits();
+    turned->DrawSelected();
+    TDrawingImage* missing = New();
+    missing->SetX(120);
+    missing->SetY(40);
+    missing->SetSize(20);
+    missing->Draw();
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*Surface, "drawing_images"));
+}
+
+#ifdef VIALTRO_TEST_GDAL
+
+namespace {
+
+// A GeoTIFF of that size and band count made by GDAL: origin (1000, 2000),
+// pixels of 2 x 2 world units, north up.
+std::string GeoTiff(const fs::path& folder, const std::string& name, int w, int h, int bands)
+{
+    GDALAllRegister();
+    const std::string file = (folder / name).string();
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), file.c_str(), w, h, bands, GDT_Byte, nullptr);
+    double gt[6] = {1000, 2, 0, 2000, 0, -2};
+    GDALSetGeoTransform(ds, gt);
+    std::vector<uint8_t> band(size_t(w) * h);
+    for (int b = 1; b <= bands; ++b) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                band[size_t(y) * w + x] = static_cast<uint8_t>(b == 1 ? x * 255 / w : b == 2 ? y * 255 / h : 128);
+        GDALRasterBandH rb = GDALGetRasterBand(ds, b);
+        if (bands >= 3)
+            GDALSetRasterColorInterpretation(rb, b == 1 ? GCI_RedBand : b == 2 ? GCI_GreenBand : GCI_BlueBand);
+        EXPECT_EQ(GDALRasterIO(rb, GF_Write, 0, 0, w, h, band.data(), w, h, GDT_Byte, 0, 0), CE_None);
+    }
+    GDALClose(ds);
+    return file;
+}
+
+class ExternalRaster : public DrawingImage {
+protected:
+    void SetUp() override
+    {
+        DrawingImage::SetUp();
+        ASSERT_TRUE(platform::LoadGdal());
+    }
+};
+
+}  // namespace
+
+TEST_F(ExternalRaster, OneBandIsRefusedAndAMissingLibraryOrFileIsAPlaceholder)
+{
+    const std::string grey = GeoTiff(Folder.Path, "grey.tif", 8, 8, 1);
+    TDrawingImage* img = New();
+    img->ExternalFile = true;
+    std::string error;
+    img->LoadImageFromGDAL(grey, error);
+    EXPECT_EQ(error, "Η εικόνα δεν είναι 24bit.");
+    EXPECT_TRUE(img->LoadImageFailed);
+    TDrawingImage* none = New();
+    none->ExternalFile = true;
+    none->LoadImageFromGDAL((Folder.Path / "nowhere.tif").string(), error);
+    EXPECT_TRUE(none->LoadImageFailed);
+    TDrawingImage* folder = New();
+    folder->ExternalFile = true;
+    folder->LoadImageFromGDAL(Folder.Path.string(), error);
+    EXPECT_TRUE(folder->LoadImageFailed) << "only regular files reach GDAL";
+}
+
+TEST_F(ExternalRaster, PlacedByItsGeotransformWithAPreview)
+{
+    const std::string rgb = GeoTiff(Folder.Path, "rgb.tif", 640, 320, 3);
+    TDrawingImage* img = New();
+    img->ExternalFile = true;
+    std::string error;
+    img->LoadImageFromGDAL(rgb, error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_FALSE(img->LoadImageFailed);
+    ASSERT_NE(img->Image, nullptr);
+    EXPECT_EQ(img->Image->Width, 320);
+    EXPECT_EQ(img->Image->Height, 160);
+    EXPECT_EQ(img->GetminX(), 1000);
+    EXPECT_EQ(img->GetmaxX(), 1000 + 2 * 640);
+    EXPECT_EQ(img->GetminY(), 2000 - 2 * 320);
+    EXPECT_FALSE(img->PaperSpace);
+    EXPECT_EQ(img->Description, rgb);
+    // A clone stays an external raster (undo and paste keep the raster).
+    auto copy = img->CloneObject();
+    auto* c = static_cast<TDrawingImage*>(copy.get());
+    EXPECT_TRUE(c->ExternalFile);
+    EXPECT_EQ(c->Description, rgb);
+    EXPECT_NE(c->hDataset, nullptr);
+}
+
+TEST_F(ExternalRaster, OneReadOfTheVisibleWindowPerChangedView)
+{
+    const std::string rgb = GeoTiff(Folder.Path, "big.tif", 1000, 1000, 3);
+    struct View : vialtro::testing::TTestDrawingView {
+        bool GetExtents(double& l, double& r, double& b, double& t) const override
+        {
+            l = L;
+            r = L + 160;
+            b = B;
+            t = B + 120;
+            return true;
+        }
+        double L = 1100, B = 1100;
+    };
+    // Put the view in place of the test view.
+    auto owned = std::make_unique<View>();
+    View* view = owned.get();
+    P->Project.ListOfGrx.push_back(std::move(owned));
+    P->Project.GrxInProject = view;
+    view->ScaleX = view->ScaleY = 2;
+    polyra::vcSetWindow(view->L, view->L + 160, view->B, view->B + 120);
+    TDrawingImage* img = New();
+    img->ExternalFile = true;
+    std::string error;
+    img->LoadImageFromGDAL(rgb, error);
+    ASSERT_FALSE(img->LoadImageFailed) << error;
+    const int64_t before = img->RasterReads();
+    img->Draw();
+    EXPECT_EQ(img->RasterReads(), before + 1);
+    img->Draw();
+    EXPECT_EQ(img->RasterReads(), before + 1) << "no read when the view did not change";
+    EXPECT_GT(CountOther(0xFF000000u), 320 * 240 / 2);
+    view->L = 1120;
+    img->Draw();
+    EXPECT_EQ(img->RasterReads(), before + 2);
+}
+
+#endif

@@ -1,0 +1,645 @@
+#include "plan/grx_oriz.h"
+
+#include "plan/plan_contents.h"
+#include "plan/plan_panels.h"
+#include "plan/terrain_set_view_settings.h"
+
+#include "core/log.h"
+#include "core/program_settings.h"
+#include "document/project.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_item.h"
+#include "graphics/drawing_layer.h"
+#include "road/diaplat.h"
+#include "road/par_line.h"
+#include "road/road.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace vialtro {
+
+// ---------------------------------------------------------------------------
+// Settings
+
+TGrxPlanViewSettings::TGrxPlanViewSettings() = default;
+TGrxPlanViewSettings::~TGrxPlanViewSettings() = default;
+
+void TGrxPlanViewSettings::SetDefaults()
+{
+    OrizSelectable = RoadsVisible = SecWindowVisible = true;
+    DebugPanelVisible = false;
+    DrawingSelectable = DrawingVisible = true;
+    DrawingPointsVisible = false;
+    DrawingSketchColor = {0, 0.5, 1, 1};
+    TerrainSelectable = true;
+    EktypSelectable = false;
+    PlaisiaVisible = true;
+    PrintSketchColor = {1, 0.5, 0, 1};
+    GridVisible = false;
+    RulersVisible = ScrollBarsVisible = true;
+    WMSVisible = false;
+    IntersectionsVisible = true;
+    IntersectionsHelperVisible = IntersectionsHelpElementsVisible = IntersectionsHelpPointsVisible = false;
+    IntersectionsZebrasVisible = IntersectionsHandlesVisible = true;
+    IntersectionsDebugVisible = IntersectionsDiaplatVisible = false;
+    Snap = true;
+    SnapDrawingPoint = SnapDrawingLine = SnapDrawingExt = SnapDrawingIntersection = SnapRoadKor = SnapRoadDia =
+        SnapRoadLine = SnapRoadLinePoint = SnapRoadIntersection = SnapGroundPoint = SnapGroundTriangleLine =
+            SnapDrawingMiddleOfLine = SnapVertical = SnapHorizontal = SnapPerp = false;
+}
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+TGrxOriz::TGrxOriz(TCloneable* aOwner) : TGrxOriz(aOwner, nullptr) {}
+
+TGrxOriz::TGrxOriz(TCloneable* aOwner, std::unique_ptr<TPlanContents> Contents)
+    : TGrx2d(aOwner), TGrxDrawingView(static_cast<TGrx&>(*this)), FContents(std::move(Contents))
+{
+    if (!FContents) {
+        TProject* project = dynamic_cast<TProject*>(aOwner);
+        if (!project)
+            throw EGrxError("TGrxOriz: the plan view belongs to a project");
+        FContents = std::make_unique<TProjectPlanContents>(*project);
+    }
+    ViewVars.TerrainSet = std::make_unique<TTerrainSetViewSettings>();
+    ViewVars.SetDefaults();
+    ViewVars.TerrainSet->Terrain.Shading.ColorMapping.Elevation.Gamma = DisplayGamma;
+    CurrentError = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+    SecPanel = std::make_unique<TSecPanel>(this);
+    DebugPanel = std::make_unique<TDebugPanel>(this);
+}
+
+TGrxOriz::~TGrxOriz()
+{
+    // Items the base might still reach go first.
+    SelectedItems.clear();
+    GrxList.clear();
+    for (auto& l : GrxLists)
+        l.clear();
+    SetCurrentItem(nullptr);
+}
+
+void TGrxOriz::CreateDefaultViewSettings()
+{
+    ViewVars.DrawingLayers.clear();
+    ViewVars.RoadLayers.clear();
+    if (TDrawing* drawing = Contents().Drawing())
+        for (const auto& layer : drawing->LayerList)
+            ViewVars.DrawingLayers.push_back(std::make_unique<TLayerViewVars>(layer.get()));
+    for (TRoad* road : Contents().Roads())
+        ViewVars.RoadLayers.push_back(std::make_unique<TRoadLayerViewVars>(road));
+    if (TTerrainSet* set = Contents().TerrainSet())
+        for (const auto& t : set->Terrains)
+            ViewVars.TerrainSet->Terrain.InsertTerrain(t.get());
+}
+
+TRoadLayerViewVars* TGrxOriz::RoadSettings(int32_t iRoad)
+{
+    const std::vector<TRoad*> roads = Contents().Roads();
+    if (iRoad < 0 || iRoad >= static_cast<int32_t>(roads.size()))
+        return nullptr;
+    auto& list = ViewVars.RoadLayers;
+    while (static_cast<int32_t>(list.size()) <= iRoad)
+        list.push_back(std::make_unique<TRoadLayerViewVars>(roads[list.size()]));
+    TRoadLayerViewVars& vv = *list[static_cast<size_t>(iRoad)];
+    if (!vv.LayerObj)
+        vv.LayerObj = roads[static_cast<size_t>(iRoad)];
+    return &vv;
+}
+
+TLayerViewVars* TGrxOriz::DrawingLayerSettings(int32_t iLayer)
+{
+    TDrawing* drawing = Contents().Drawing();
+    if (!drawing || iLayer < 0 || iLayer >= drawing->Count())
+        return nullptr;
+    auto& list = ViewVars.DrawingLayers;
+    while (static_cast<int32_t>(list.size()) <= iLayer)
+        list.push_back(std::make_unique<TLayerViewVars>(drawing->Layer(static_cast<int32_t>(list.size()))));
+    TLayerViewVars& vv = *list[static_cast<size_t>(iLayer)];
+    if (!vv.LayerObj)
+        vv.LayerObj = drawing->Layer(iLayer);
+    return &vv;
+}
+
+TLayerViewVars* TGrxOriz::GetDrawingViewVarsByLayer(const void* Layer) const
+{
+    for (const auto& vv : ViewVars.DrawingLayers)
+        if (vv->LayerObj == Layer)
+            return vv.get();
+    return nullptr;
+}
+
+TRoadLayerViewVars* TGrxOriz::GetRoadViewVarsByLayer(const void* Layer) const
+{
+    for (const auto& vv : ViewVars.RoadLayers)
+        if (vv->LayerObj == Layer)
+            return vv.get();
+    return nullptr;
+}
+
+void TGrxOriz::StoreRoadViewSettings()
+{
+    CopyOfRoadViewSettings.clear();
+    const int32_t n = static_cast<int32_t>(Contents().Roads().size());
+    for (int32_t i = 0; i < n; ++i) {
+        TRoadLayerViewVars* vv = RoadSettings(i);
+        auto copy = std::make_unique<TRoadLayerViewVars>(vv->LayerObj);
+        copy->CopyFrom(*vv);
+        CopyOfRoadViewSettings.push_back(std::move(copy));
+    }
+}
+
+void TGrxOriz::RestoreRoadViewSettings()
+{
+    for (size_t i = 0; i < CopyOfRoadViewSettings.size(); ++i)
+        if (TRoadLayerViewVars* vv = RoadSettings(static_cast<int32_t>(i)))
+            vv->CopyFrom(*CopyOfRoadViewSettings[i]);
+    CopyOfRoadViewSettings.clear();
+}
+
+void TGrxOriz::RegisterDrawingLayer(TDrawingLayer& Layer)
+{
+    if (!GetDrawingViewVarsByLayer(&Layer))
+        ViewVars.DrawingLayers.push_back(std::make_unique<TLayerViewVars>(&Layer));
+}
+
+void TGrxOriz::UnregisterDrawingLayer(TDrawingLayer& Layer)
+{
+    std::erase_if(ViewVars.DrawingLayers, [&Layer](const auto& vv) { return vv->LayerObj == &Layer; });
+}
+
+TLayerViewVars* TGrxOriz::LayerViewVars(const TDrawingLayer& Layer) const
+{
+    return GetDrawingViewVarsByLayer(&Layer);
+}
+
+TTerrainViewSettings& TGrxOriz::TerrainViewSettings(const TTerrain* Terrain)
+{
+    return ViewVars.TerrainSet->Terrain.InsertTerrain(Terrain);
+}
+
+void TGrxOriz::RegisterTerrain(TCloneable& terrain)
+{
+    ZSearchSeed = -1;
+    if (auto* t = dynamic_cast<TTerrain*>(&terrain))
+        ViewVars.TerrainSet->Terrain.InsertTerrain(t);
+}
+
+void TGrxOriz::UnregisterTerrain(TCloneable& terrain)
+{
+    ZSearchSeed = -1;
+    auto* t = dynamic_cast<TTerrain*>(&terrain);
+    if (!t)
+        return;
+    ViewVars.TerrainSet->Terrain.RemoveTerrain(t);
+    // Its element faces go with it, and out of every list first.
+    auto faceOf = [t](TGrxItem* item) {
+        auto* e = dynamic_cast<TTerrainElementItem*>(item);
+        return item == t || (e && &e->Terrain == t);
+    };
+    std::erase_if(SelectedItems, faceOf);
+    if (faceOf(TGrx::CurrentItem()))
+        SetCurrentItem(nullptr);
+    GrxList.clear();
+    GrxKinds.clear();
+    for (size_t k = 0; k < GrxLists.size(); ++k) {
+        GrxLists[k].clear();
+        GrxListsKinds[k].clear();
+    }
+}
+
+void TGrxOriz::RegisterTerrainLayer(TTerrainLayer& layer)
+{
+    if (TTerrainSet* set = Contents().TerrainSet())
+        for (const auto& t : set->Terrains)
+            for (const auto& l : t->Layers)
+                if (l.get() == &layer) {
+                    TTerrainViewSettings& vs = TerrainViewSettings(t.get());
+                    if (std::none_of(vs.Layers.begin(), vs.Layers.end(),
+                                     [&layer](const auto& s) { return s.Layer == &layer; }))
+                        vs.InsertLayer(&layer);
+                }
+}
+
+void TGrxOriz::UnregisterTerrainLayer(TTerrainLayer& layer)
+{
+    for (auto& vs : ViewVars.TerrainSet->Terrain.Settings)
+        std::erase_if(vs->Layers, [&layer](const auto& s) { return s.Layer == &layer; });
+}
+
+bool TGrxOriz::RoadVisible(int roadIndex) const
+{
+    const TRoadLayerViewVars* vv = const_cast<TGrxOriz*>(this)->RoadSettings(roadIndex);
+    return vv && vv->Visible;
+}
+
+const TRoad* TGrxOriz::SelectedVertex(int& piIndex) const
+{
+    const auto* road = dynamic_cast<const TRoad*>(TGrx::CurrentItem());
+    if (!road || TGrx::CurrentData.SelMode != 0 || TGrx::CurrentData.Item < 0 ||
+        TGrx::CurrentData.Item >= road->PICount())
+        return nullptr;
+    piIndex = TGrx::CurrentData.Item;
+    return road;
+}
+
+TDrawingSnapFlags TGrxOriz::SnapFlags() const
+{
+    TDrawingSnapFlags f;
+    f.Vertex = ViewVars.SnapDrawingPoint;
+    f.Extension = ViewVars.SnapDrawingExt;
+    f.Line = ViewVars.SnapDrawingLine;
+    f.Middle = ViewVars.SnapDrawingMiddleOfLine;
+    f.Horizontal = ViewVars.SnapHorizontal;
+    f.Vertical = ViewVars.SnapVertical;
+    f.Perpendicular = ViewVars.SnapPerp;
+    return f;
+}
+
+// ---------------------------------------------------------------------------
+// Item lists
+
+TTerrainElementItem* TGrxOriz::TerrainItem(TTerrain& Terrain, TTerrainElementKind Kind, int32_t Index)
+{
+    return &Terrain.ElementItem(Kind, Index);
+}
+
+TTerrainSetShading& TGrxOriz::TerrainShading() { return ViewVars.TerrainSet->Terrain.Shading; }
+
+std::vector<TGrxItem*>& TGrxOriz::Target(int Options, int Group)
+{
+    return (Options & optSeparate) ? GrxLists[static_cast<size_t>(Group)] : GrxList;
+}
+
+void TGrxOriz::Add(int Options, int Group, TGrxItem* Item, TPlanItemKind Kind)
+{
+    if (Options & optSeparate) {
+        GrxLists[static_cast<size_t>(Group)].push_back(Item);
+        GrxListsKinds[static_cast<size_t>(Group)].push_back(Kind);
+    } else {
+        GrxList.push_back(Item);
+        GrxKinds.push_back(Kind);
+    }
+}
+
+bool TGrxOriz::InWindow(int Options, double x0, double y0, double x1, double y1)
+{
+    return (Options & optAll) || AbsBoxInWorld(x0, y0, x1, y1);
+}
+
+bool TGrxOriz::InWindow(int Options, const TGrxItem& Item)
+{
+    return InWindow(Options, Item.GetminX(), Item.GetminY(), Item.GetmaxX(), Item.GetmaxY());
+}
+
+TTerrain* TGrxOriz::CurrentTerrain() const
+{
+    TTerrainSet* set = Contents().TerrainSet();
+    return set ? set->CurrentTerrain : nullptr;
+}
+
+bool TGrxOriz::TerrainPartVisible() const
+{
+    return ViewVars.TerrainSet->Visible && ViewVars.TerrainSet->Terrain.Visible;
+}
+
+// The current terrain's settings when its elements may be listed.
+TTerrainViewSettings* TGrxOriz::CurrentTerrainSettings()
+{
+    TTerrain* t = CurrentTerrain();
+    if (!t || !TerrainPartVisible())
+        return nullptr;
+    return &TerrainViewSettings(t);
+}
+
+void TGrxOriz::FillGrxList(int Options)
+{
+    // The lists keep their storage from fill to fill.
+    if (Options & optSeparate) {
+        for (size_t k = 0; k < GrxLists.size(); ++k) {
+            GrxLists[k].clear();
+            GrxListsKinds[k].clear();
+        }
+    } else {
+        GrxList.clear();
+        GrxKinds.clear();
+    }
+    FillTerrain(Options);
+    FillDrawing(Options);
+    FillRoads(Options);
+    FillPrinting(Options);
+    // A point being inserted has no width and is never listed.
+    if (TGrx::PreviewMode && PreItem && PreItem->GetmaxX() - PreItem->GetminX() < 1e-6) {
+        std::vector<TGrxItem*>& list = Target(Options, GroupPrinting);
+        std::vector<TPlanItemKind>& kinds =
+            (Options & optSeparate) ? GrxListsKinds[GroupPrinting] : GrxKinds;
+        for (size_t i = list.size(); i-- > 0;)
+            if (list[i] == PreItem) {
+                list.erase(list.begin() + static_cast<long>(i));
+                kinds.erase(kinds.begin() + static_cast<long>(i));
+            }
+    }
+}
+
+void TGrxOriz::FillTerrain(int Options)
+{
+    const bool selectable = Options & optSelectable;
+    TTerrainViewSettings* vs = CurrentTerrainSettings();
+    if (!vs || (selectable && !ViewVars.TerrainSelectable) || !vs->Selectable || !vs->Visible)
+        return;
+    TTerrain& t = *CurrentTerrain();
+    if (!(Options & optDraw)) {
+        if ((vs->Points || (vs->Triangles && (Options & optTerrainIfTriangles))) && (Options & optAll) &&
+            !selectable && t.ValidExtentsPosition)
+            Add(Options, GroupTerrain, &t, TPlanItemKind::Terrain);
+        if (vs->Triangles && (Options & optAll) && !(Options & optNoTriangleFaces))
+            for (int32_t i = 0; i < t.TriangleCount(); ++i)
+                Add(Options, GroupTerrain, TerrainItem(t, TTerrainElementKind::teTriangle, i), TPlanItemKind::TerrainElement);
+    }
+    auto addLines = [&](auto wanted) {
+        for (int32_t i = 0; i < t.POBCount(); ++i) {
+            TTerrainLine& line = t.POBList[static_cast<size_t>(i)];
+            if (!wanted(line.FPOBType) || ((Options & optDraw) && line.FLType == 1))
+                continue;
+            if (line.FLimitsInvalidated)
+                line.ReCalcLimits(t);
+            if (InWindow(Options, line.FminX, line.FminY, line.FmaxX, line.FmaxY))
+                Add(Options, GroupTerrain, TerrainItem(t, TTerrainElementKind::teLine, i), TPlanItemKind::TerrainElement);
+        }
+    };
+    if (vs->Lines && vs->Breaklines)
+        addLines([](int32_t kind) { return kind == pobBreakline; });
+    if (vs->Lines && vs->Boundaries)
+        addLines([](int32_t kind) { return kind == pobOasis || kind == pobPerimeter; });
+}
+
+void TGrxOriz::FillDrawing(int Options)
+{
+    const bool selectable = Options & optSelectable;
+    TDrawing* drawing = Contents().Drawing();
+    if (!drawing || !ViewVars.DrawingVisible || (selectable && !ViewVars.DrawingSelectable))
+        return;
+    for (int32_t i = 0; i < drawing->Count(); ++i) {
+        TLayerViewVars* vv = DrawingLayerSettings(i);
+        if (!vv->Visible || (selectable && !vv->Selectable))
+            continue;
+        const TDrawingLayer& layer = *drawing->Layer(i);
+        // Images first, then the other items, each in item order.
+        for (bool images : {true, false})
+            for (const auto& item : layer.List)
+                if (item->IsDrawingImage() == images && InWindow(Options, *item))
+                    Add(Options, GroupDrawing, item.get(), TPlanItemKind::Drawing);
+    }
+}
+
+namespace {
+
+bool IsSweptPathLine(int id) { return id >= 301 && id <= 375; }
+
+}  // namespace
+
+void TGrxOriz::FillRoads(int Options)
+{
+    const bool selectable = Options & optSelectable;
+    if (!ViewVars.RoadsVisible || (selectable && !ViewVars.OrizSelectable))
+        return;
+    TPlanContents& c = Contents();
+    const bool holders = Options & optHolders;
+    if (ViewVars.IntersectionsVisible && (Options & optDraw))
+        for (TGrxItem* j : c.Intersections())
+            if (InWindow(Options, *j)) {
+                c.SetJunctionDrawCount(*j, 2);
+                Add(Options, GroupRoads, j, holders ? TPlanItemKind::JunctionUnder : TPlanItemKind::Junction);
+            }
+    const std::vector<TRoad*> roads = c.Roads();
+    std::vector<TDiaplat*> widenings;
+    for (size_t i = 0; i < roads.size(); ++i) {
+        TRoadLayerViewVars& rs = *RoadSettings(static_cast<int32_t>(i));
+        if (!rs.Visible || (selectable && !rs.Selectable))
+            continue;
+        TRoad& road = *roads[i];
+        if (InWindow(Options, road))
+            Add(Options, GroupRoads, &road, TPlanItemKind::Road);
+        if (!road.Calculated)
+            continue;
+        if (rs.KatastrVisible)
+            for (const auto& line : road.ParLinesList) {
+                const int id = std::abs(line->ID);
+                if (id == 260 || IsSweptPathLine(id) || (id >= 103 && id <= 143 && !rs.PranhVisible))
+                    continue;
+                if (InWindow(Options, *line))
+                    Add(Options, GroupRoads, line.get(), TPlanItemKind::ParLine);
+            }
+        for (const auto& line : road.ParLinesList) {
+            const int id = std::abs(line->ID);
+            if (rs.ShowSweptPathAxis && id == 260 && InWindow(Options, *line))
+                Add(Options, GroupRoads, line.get(), TPlanItemKind::ParLine);
+            if (!IsSweptPathLine(id))
+                continue;
+            if ((rs.ShowPathAllLeftRight == 1 && line->ID > 0) || (rs.ShowPathAllLeftRight == 2 && line->ID < 0))
+                continue;
+            const bool envelope = id == 301 || id == 302, wheels = id == 317 || id == 318;
+            if ((envelope && !rs.ShowSweptPathEdges) || (wheels && !rs.ShowSweptPathFrontWheels) ||
+                (!rs.ShowSweptPathDetails && !envelope && !wheels))
+                continue;
+            if (InWindow(Options, *line))
+                Add(Options, GroupRoads, line.get(), TPlanItemKind::ParLine);
+        }
+        widenings.clear();
+        for (const auto& d : road.DiaplatList)
+            if ((rs.DiaplatVisible && rs.KatastrVisible && d->ParID != 260) ||
+                (rs.ShowSweptPathAxis && d->ParID == 260))
+                widenings.push_back(d.get());
+        std::stable_sort(widenings.begin(), widenings.end(),
+                         [](const TDiaplat* a, const TDiaplat* b) { return std::abs(a->ParID) > std::abs(b->ParID); });
+        for (TDiaplat* d : widenings)
+            Add(Options, GroupRoads, d, TPlanItemKind::Widening);
+        if (rs.ShowTexnika)
+            for (const auto& s : road.Texnika)
+                if (auto* item = dynamic_cast<TGrxItem*>(s.get()))
+                    Add(Options, GroupRoads, item, TPlanItemKind::Structure);
+    }
+    if (ViewVars.IntersectionsVisible) {
+        for (TGrxItem* j : c.Interchanges())
+            if (InWindow(Options, *j))
+                Add(Options, GroupRoads, j, TPlanItemKind::Junction);
+        for (TGrxItem* j : c.Merges())
+            if (InWindow(Options, *j))
+                Add(Options, GroupRoads, j, TPlanItemKind::Junction);
+        for (TGrxItem* j : c.Intersections())
+            if (InWindow(Options, *j))
+                Add(Options, GroupRoads, j, holders ? TPlanItemKind::JunctionOver : TPlanItemKind::Junction);
+    }
+}
+
+void TGrxOriz::FillPrinting(int Options)
+{
+    const bool selectable = Options & optSelectable;
+    if ((selectable && !ViewVars.EktypSelectable) || !ViewVars.PlaisiaVisible)
+        return;
+    // The PI tables of the visible roads come with the vertex tables.
+    for (TGrxItem* page : Contents().PrintPages())
+        if (InWindow(Options, *page))
+            Add(Options, GroupPrinting, page, TPlanItemKind::Printing);
+}
+
+void TGrxOriz::AddTerrainPointsToGrxList(double x1, double y1, double x2, double y2, int Options)
+{
+    if (((Options & optAll) && !(Options & optSelectable)) || (Options & optDraw))
+        return;
+    TTerrainViewSettings* vs = CurrentTerrainSettings();
+    if (!vs || ((Options & optSelectable) && !ViewVars.TerrainSelectable) || !vs->Selectable || !vs->Visible)
+        return;
+    if (!vs->Points && !(vs->Triangles && (Options & optTerrainIfTriangles)))
+        return;
+    TTerrain& t = *CurrentTerrain();
+    std::vector<int32_t> found;
+    t.AddPointsInBox(x1, y1, x2, y2, found, *vs);
+    for (int32_t p : found)
+        Add(Options, GroupTerrain, TerrainItem(t, TTerrainElementKind::tePoint, p), TPlanItemKind::TerrainElement);
+}
+
+void TGrxOriz::AddTerrainTrianglesToGrxList(double x, double y, double delta, int Options)
+{
+    if (((Options & optAll) && !(Options & optSelectable)) || (Options & optDraw))
+        return;
+    TTerrainViewSettings* vs = CurrentTerrainSettings();
+    if (!vs || ((Options & optSelectable) && !ViewVars.TerrainSelectable) || !vs->Selectable || !vs->Visible ||
+        !vs->Triangles)
+        return;
+    TTerrain& t = *CurrentTerrain();
+    std::vector<int32_t> found;
+    t.AddTrianglesNear(x, y, delta, found);
+    for (int32_t i : found)
+        Add(Options, GroupTerrain, TerrainItem(t, TTerrainElementKind::teTriangle, i), TPlanItemKind::TerrainElement);
+}
+
+void TGrxOriz::ReduceList(std::array<std::vector<TGrxItem*>, 5>& List, int ItemCount)
+{
+    while (ItemCount > 16) {
+        int longest = -1, second = -1;
+        for (int k = 0; k < 5; ++k) {
+            const int n = static_cast<int>(List[static_cast<size_t>(k)].size());
+            if (longest < 0 || n > static_cast<int>(List[static_cast<size_t>(longest)].size())) {
+                if (longest >= 0)
+                    second = static_cast<int>(List[static_cast<size_t>(longest)].size());
+                longest = k;
+            } else if (n > second) {
+                second = n;
+            }
+        }
+        std::vector<TGrxItem*>& l = List[static_cast<size_t>(longest)];
+        const int count = static_cast<int>(l.size());
+        int n = ItemCount - 16;
+        if (second >= 3)
+            n = std::min(n, count - second + 1);
+        // Never more than the list holds before its last item.
+        n = std::min(n, count - 1);
+        if (n <= 0)
+            break;
+        for (int k = 0; k < n; ++k)
+            l.erase(l.end() - 2);
+        ItemCount -= n;
+    }
+}
+
+std::pair<int64_t, int64_t> TGrxOriz::ZKey(const TGrxItem* Item, TPlanItemKind Kind) const
+{
+    auto roadZ = [](const TRoad* road) -> int64_t { return road ? road->zIndex : 0; };
+    const int64_t second = Item->GetSecondaryZIndex();
+    switch (Kind) {
+    case TPlanItemKind::Terrain: {
+        const auto* t = static_cast<const TTerrain*>(Item);
+        return {t->ZIndex, t->SecondaryZIndex};
+    }
+    case TPlanItemKind::Drawing:
+        return {static_cast<const TDrawingItem*>(Item)->ZIndex, second};
+    case TPlanItemKind::Road:
+        return {static_cast<const TRoad*>(Item)->zIndex, second};
+    case TPlanItemKind::ParLine:
+        return {roadZ(static_cast<const TParLine*>(Item)->Road()), second};
+    case TPlanItemKind::Widening:
+        return {roadZ(Contents().WideningCreatorMainRoad(*static_cast<const TDiaplat*>(Item))), second};
+    case TPlanItemKind::Structure:
+        return {roadZ(dynamic_cast<const TRoad*>(Item->Owner)), second};
+    case TPlanItemKind::JunctionUnder:
+        return {roadZ(Contents().JunctionSecRoad(*Item)) - 1, 0};
+    case TPlanItemKind::JunctionOver:
+        return {roadZ(Contents().JunctionMainRoad(*Item)) + 1, 0};
+    case TPlanItemKind::Junction:
+        return {roadZ(Contents().JunctionMainRoad(*Item)), second};
+    case TPlanItemKind::Printing:
+        return {TopZIndex, second};
+    default:
+        return {0, 0};
+    }
+}
+
+void TGrxOriz::SortByZ(std::vector<TZEntry>& Entries) const
+{
+    for (TZEntry& e : Entries)
+        e.Key = ZKey(e.Item, e.Kind);
+    std::stable_sort(Entries.begin(), Entries.end(), [](const TZEntry& a, const TZEntry& b) { return a.Key < b.Key; });
+}
+
+void TGrxOriz::SortGrxList()
+{
+    std::vector<TZEntry> entries;
+    entries.reserve(GrxList.size());
+    for (size_t i = 0; i < GrxList.size(); ++i)
+        entries.push_back({{}, GrxList[i], GrxKinds[i]});
+    SortByZ(entries);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        GrxList[i] = entries[i].Item;
+        GrxKinds[i] = entries[i].Kind;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Terrain queries
+
+bool TGrxOriz::QueryTerrain(double X, double Y, double& Z, double& S)
+{
+    TTerrain* t = CurrentTerrain();
+    if (!t || !ViewVars.TerrainSet->Terrain.Visible || !TerrainViewSettings(t).Visible)
+        return false;
+    if (t->TerrainMode != 0) {
+        if (!t->DEM2.GetZFromXY(X, Y, Z))
+            return false;
+        S = t->DEM2.GetSlopeAt(X, Y);
+        return true;
+    }
+    ZSearchSeed = t->GetTriangleFromXYWithTree(X, Y, ZSearchSeed);
+    if (ZSearchSeed < 0)
+        return false;
+    Z = t->GetZFromTriangle(X, Y, ZSearchSeed);
+    S = t->GetSlopeFromTriangle(ZSearchSeed);
+    return true;
+}
+
+int TGrxOriz::QueryTerrainSet(double X, double Y, double& Area, double& Surface, double& Volume, double& Za,
+                              double& Zb, double& Z, double& S)
+{
+    if (!ViewVars.TerrainSet->Visible)
+        return 0;
+    // The volume's data at a point comes with the volume computation; until
+    // then only the terrain answers.
+    return QueryTerrain(X, Y, Z, S) ? 2 : 0;
+}
+
+// ---------------------------------------------------------------------------
+
+void RegisterPlanView(TProjectModelRegistry& registry)
+{
+    registry.Views[ViewTypePlan] = [](TProject& project, int32_t, bool) -> std::unique_ptr<TProjectView> {
+        return std::make_unique<TGrxOriz>(&project);
+    };
+}
+
+}  // namespace vialtro

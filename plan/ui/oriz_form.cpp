@@ -1,0 +1,633 @@
+#include "plan/ui/oriz_form.h"
+
+#include "core/translate.h"
+#include "engine/context.h"
+#include "engine/curves.h"
+#include "engine/immediate_2d.h"
+#include "engine/qt/polyra_control.h"
+#include "engine/state_setters.h"
+#include "engine/state_stack.h"
+#include "graphics/drawing_circle.h"
+#include "graphics/drawing_item.h"
+#include "graphics/drawing_line.h"
+#include "graphics/drawing_layer.h"
+#include "document/project.h"
+#include "document/undo.h"
+#include "graphics/grx.h"
+#include "road/road.h"
+#include "plan/ui/oriz_plan_link.h"
+#include "ui/docking/dock_common.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <typeinfo>
+
+namespace vialtro {
+
+namespace {
+
+// Wheel factors and the turn of Shift+wheel (4 degrees in radians, as a
+// single-precision value).
+constexpr double WheelZoomOut = 0.7142857142857143;
+constexpr double WheelZoomIn = 1.4;
+constexpr double WheelTurn = 0.06981316953897476;
+// A right press moved by more than this many pixels pans.
+constexpr int PanThreshold = 6;
+
+std::string Fixed(double v, int decimals)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("?");
+}
+
+std::string XYText(double X, double Y) { return "X=" + Fixed(X, 3) + "  " + "Y=" + Fixed(Y, 3); }
+
+}  // namespace
+
+// The base's view interface over the plan view.
+class TOrizFormView : public ICommonFormView {
+public:
+    explicit TOrizFormView(TGrx& Grx) : G(Grx) {}
+    void ZoomWorld(double Factor) override { G.ZoomWorld(Factor); }
+    void MoveWorldPixels(int32_t DX, int32_t DY) override { G.MoveWorldPixels(DX, DY); }
+    void ChangeWorld() override { G.ChangeWorld(); }
+    bool HasContext() const override { return G.GetContext() != nullptr; }
+    void ResizeContext() override
+    {
+        if (polyra::vcTContext* c = G.GetContext())
+            c->Resize();
+    }
+    void MakeContextCurrent() override
+    {
+        if (polyra::vcTContext* c = G.GetContext())
+            polyra::vcSetContext(c);
+    }
+    void SetWorldCaching(bool On) override
+    {
+        if (On)
+            G.CachingOn();
+        else
+            G.CachingOff();
+    }
+    TGrx* Grx() override { return &G; }
+    bool HintsIdle() const override { return true; }
+    void RestartHintTimer(uint32_t) override {}
+    void DeleteSelection(int32_t) override {}
+
+private:
+    TGrx& G;
+};
+
+TOrizForm::TOrizForm(QWidget* Parent) : TCommonForm(Parent)
+{
+    setObjectName("OrizForm");
+    setWindowTitle(QString::fromStdString(TranslateText("Οριζοντιογραφία")));
+    PolyraControl->OnKeyUp = [this](polyra::TPolyraControl*, QKeyEvent* e) {
+        PolyraControlKeyUp(e->key(), e->modifiers());
+    };
+    BuildToolBars();
+    BuildMenus();
+}
+
+TOrizForm::~TOrizForm()
+{
+    if (Host && OutputControl && OutputControl->parent() != this)
+        Host->ReleaseMessageList(OutputControl);
+}
+
+void TOrizForm::SetView(TGrx* View, IOrizPlanLink* Link)
+{
+    FGrx = View;
+    FLink = Link;
+    FView.reset();
+    FormGrx = nullptr;
+    if (!View)
+        return;
+    FView = std::make_unique<TOrizFormView>(*View);
+    FormGrx = FView.get();
+    if (!View->GetContext())
+        View->CreateContext(PolyraControl->Host());
+    View->ChangeWorld();
+}
+
+// ---- paint ----------------------------------------------------------------------
+
+void TOrizForm::PolyraControlPaint()
+{
+    if (Closing || !FGrx || FGrx->FullScreen || !FGrx->GetContext())
+        return;
+    ++PaintCount;
+    using namespace polyra;
+    vcPushState(vcsmContext);
+    vcSetContext(FGrx->GetContext());
+    FGrx->RenderScene();
+    vcUpdate(0);
+    vcPopState();
+}
+
+void TOrizForm::PolyraControlResize()
+{
+    if (FGrx && FGrx->GetContext()) {
+        FGrx->GetContext()->Resize();
+        FGrx->ChangeWorld();
+    }
+}
+
+// ---- status text ------------------------------------------------------------------
+
+std::string TOrizForm::PointerStatusText(double X, double Y, bool QueryTerrain)
+{
+    std::string s = XYText(X, Y) + "  ";
+    if (QueryTerrain && FLink) {
+        const TOrizTerrainQuery q = FLink->QueryTerrainSet(X, Y);
+        if (q.Kind == 1)
+            s += "V=" + Fixed(q.Volume, 3) + " " + TranslateText("κ.μ.") + "  " + "Z1=" + Fixed(q.Z1, 3) + "  " +
+                 "dZ=" + Fixed(q.Z1 - q.Z2, 3) + "  ";
+        else if (q.Kind == 2)
+            s += "Z=" + Fixed(q.Z, 3) + "  " + "K=" + Fixed(q.Slope * 100, 2) + "%";
+    }
+    if (FLink)
+        s += FLink->RoadAtText(X, Y);
+    return s;
+}
+
+// ---- the mouse ------------------------------------------------------------------
+
+void TOrizForm::StartPan(const QPoint& P)
+{
+    if (FGrx)
+        FGrx->GetViewPosition(PanX, PanY);
+    PanBox.Left = PanBox.Right = P.x();
+    PanBox.Top = PanBox.Bottom = P.y();
+}
+
+void TOrizForm::PanTo(const QPoint& P)
+{
+    if (!FGrx)
+        return;
+    if (FLink)
+        FLink->SetCurrentError(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
+    PanBox.Right = P.x();
+    PanBox.Bottom = P.y();
+    FGrx->MoveWorldAbsolute(PanX, PanY);
+    FGrx->MoveWorldPixels(PanBox.Left - P.x(), PanBox.Top - P.y());
+}
+
+void TOrizForm::PolyraControlMouseDown(QMouseEvent* E)
+{
+    TCommonForm::PolyraControlMouseDown(E);
+    const QPoint p = E->position().toPoint();
+    PressPos = p;
+    HandleMouseDown(E->button(), p.x(), p.y());
+}
+
+void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
+{
+    TCommonForm::PolyraControlMouseMove(E);
+    const QPoint p = E->position().toPoint();
+    if (p.x() != HintMousePosition.X || p.y() != HintMousePosition.Y) {
+        HintMousePosition.X = p.x();
+        HintMousePosition.Y = p.y();
+    }
+    if (!FGrx)
+        return;
+    double x, y;
+    FGrx->PixelToWorld(p.x(), p.y(), x, y);
+    MouseX = x;
+    MouseY = y;
+    const bool queryTerrain = MouseStat == 0 && _MouseFunc != 401;
+    if (_MouseFunc == 0 || _MouseFunc == 403 || _MouseFunc == 500 || _MouseFunc == 505)
+        AddMsg(PointerStatusText(x, y, queryTerrain), 0);
+    if (MouseStat == 4) {
+        ActivityTimestamp = DockTickCount();
+        if (std::abs(p.x() - PanBox.Left) > PanThreshold || std::abs(p.y() - PanBox.Top) > PanThreshold) {
+            MouseStat = 1;
+            StartPan(p);
+        }
+    }
+    const Qt::MouseButtons held = E->buttons();
+    if (MouseStat == 1 && ((held & (Qt::MiddleButton | Qt::RightButton)) || SpaceDown))
+        PanTo(p);
+    else if (MouseStat == 1 && !SpaceDown)
+        MouseStat = 0;
+    if (MouseStat == 2)
+        MouseStat = 0;
+    if (MouseStat == 3) {
+        double bx, by;
+        FGrx->WorldToPixel(ZoomBox.X1, ZoomBox.Y1, bx, by);
+        if (std::max(std::fabs(p.x() - bx), std::fabs(p.y() - by)) > PanThreshold)
+            SetMouseFunc(105);
+    }
+    FGrx->SnapEnabled = !(E->modifiers() & Qt::ControlModifier);
+    if (MouseStat == 1)
+        return;
+    switch (_MouseFunc) {
+    case 0: HoverHitTest(x, y); break;
+    case 102:
+    case 105:
+        ZoomBox.X2 = x;
+        ZoomBox.Y2 = y;
+        AddMsg("(" + XYText(ZoomBox.X1, ZoomBox.Y1) + ") --> (" + XYText(x, y) + ")", 0);
+        DrawPreviewFrame();
+        break;
+    case 301:
+    case 302:
+    case 400:
+    case 401: {
+        double sx, sy;
+        InsertionSnap(x, y, sx, sy);
+        ActionFloat(sx, sy);
+        break;
+    }
+    default: break;
+    }
+}
+
+std::string TOrizForm::NameWithOwner(TGrxItem& Item, double X, double Y)
+{
+    TFloatData data;
+    Item.DistFromItem(X, Y, data);
+    std::string name = Item.ObjectName(false, data);
+    if (auto* drawing = dynamic_cast<TDrawingItem*>(&Item)) {
+        if (TDrawingLayer* layer = drawing->Layer())
+            name += " [" + layer->Name + "]";
+    } else if (FLink) {
+        name += FLink->OwnerSuffix(Item);
+    }
+    return name;
+}
+
+void TOrizForm::HoverHitTest(double X, double Y)
+{
+    FGrx->FloatObjects.clear();
+    FGrx->FloatTexts.clear();
+    TGrxItem* hot = nullptr;
+    TFloatData data;
+    if (TGrxItem* current = FGrx->CurrentItem();
+        current && std::fabs(current->DistFromItem(X, Y, data)) < FGrx->MouseClickNearX)
+        hot = current;
+    else
+        hot = FGrx->FindItemNear(X, Y, FGrx->MouseClickNearX, data);
+    FGrx->FloatData = data;
+    if (!hot) {
+        ClearMsg(2);
+        return;
+    }
+    for (TGrxItem* item : FGrx->FindItemListNear(X, Y, FGrx->MouseClickNearX)) {
+        FGrx->FloatObjects.push_back(item);
+        if (item != hot && FGrx->FloatTexts.size() < MaxFloatTexts && FGrx->FloatObjects.size() <= MaxFloatTexts)
+            FGrx->FloatTexts.push_back(NameWithOwner(*item, X, Y));
+    }
+    AddMsg(NameWithOwner(*hot, X, Y), 2);
+    PolyraControl->setCursor(Qt::PointingHandCursor);
+}
+
+void TOrizForm::SelectClassOfItem(TGrxItem& Item, bool KeepSelection)
+{
+    if (!KeepSelection)
+        FGrx->ClearSelected();
+    FGrx->FillGrxList(GrxAllItems | GrxSelectableLayers);
+    const std::vector<TGrxItem*> items = FGrx->GrxList;
+    const bool bounded = dynamic_cast<TBoundedGrxItem*>(&Item) != nullptr;
+    for (TGrxItem* other : items) {
+        if (typeid(*other) != typeid(Item))
+            continue;
+        if (bounded && other->Owner != Item.Owner)
+            continue;
+        if (!other->GetSelected())
+            other->SelectItem();
+    }
+    FGrx->SetCurrentItem(nullptr);
+    SelectionChanged();
+}
+
+void TOrizForm::LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Shift)
+{
+    const bool ctrl = Shift & Qt::ControlModifier, shift = Shift & Qt::ShiftModifier, alt = Shift & Qt::AltModifier;
+    TGrx& g = *FGrx;
+    TGrxItem* item = nullptr;
+    TFloatData data;
+    TGrxItem* current = g.CurrentItem();
+    if (current && current->IsOnItem(X, Y, g.MouseClickNearX))
+        item = current;
+    else
+        item = g.FindItemNear(X, Y, g.MouseClickNearX, data);
+    // 2. The place of the current item in the hover list.
+    std::ptrdiff_t hoverIndex = -1;
+    if (alt && current) {
+        const auto it = std::find(g.FloatObjects.begin(), g.FloatObjects.end(), current);
+        if (it != g.FloatObjects.end())
+            hoverIndex = it - g.FloatObjects.begin();
+    }
+    // 3. No item: a selection box, or the selection cleared.
+    if (!item) {
+        if ((ctrl || g.SelectedCount() == 0) && MouseStat == 3) {
+            ZoomBox.X1 = ZoomBox.X2 = X;
+            ZoomBox.Y1 = ZoomBox.Y2 = Y;
+            SetMouseFunc(105);
+        } else if (g.SelectedCount() > 0 && !ctrl) {
+            IdleAction();
+            g.ClearSelected();
+            SelectionChanged();
+        }
+        return;
+    }
+    // 4. A plain click on another item starts a new selection.
+    if (!ctrl && !shift && (item != current || g.SelectedCount() > 1)) {
+        IdleAction();
+        g.ClearSelected();
+    }
+    // 5. Ctrl on a selected item deselects it alone.
+    if (ctrl && item->GetSelected()) {
+        IdleAction();
+        item->DeselectItem();
+        g.ChangeWorld();
+        SelectionChanged();
+        return;
+    }
+    // 6. Alt steps through the hover list.
+    if (alt && hoverIndex >= 0 && g.FloatObjects.size() >= 2) {
+        IdleAction();
+        g.ClearSelected();
+        auto* next = dynamic_cast<TGrxItem*>(g.FloatObjects[(hoverIndex + 1) % g.FloatObjects.size()]);
+        if (next)
+            next->SelectItemAt(X, Y);
+        g.ChangeWorld();
+        SelectionChanged();
+        if (next)
+            AddMsg(NameWithOwner(*next, X, Y), 2);
+        return;
+    }
+    // 7. Select at the point; a second click on a handle picks it up.
+    const bool handle = item->SelectItemAt(X, Y);
+    g.ChangeWorld();
+    SelectionChanged();
+    if (shift) {
+        SelectClassOfItem(*item, ctrl);
+        return;
+    }
+    if (ctrl || item != g.CurrentItem() || !handle)
+        return;
+    DownPos.X = X;
+    DownPos.Y = Y;
+    StartHandleDrag(*item);
+}
+
+bool TOrizForm::StartHandleDrag(TGrxItem& Item)
+{
+    int32_t kind = 0;
+    const char* caption = nullptr;
+    if (auto* road = dynamic_cast<TRoad*>(&Item)) {
+        const bool radius = FGrx->CurrentData.SelMode2 == 1;
+        kind = radius ? 4 : 3;
+        caption = radius ? "Αλλαγή ακτίνας κορυφής" : "Μετακίνηση κορυφής";
+        RoadBackup = road->CloneObject(nullptr);
+    } else if (auto* circle = dynamic_cast<TDrawingCircle*>(&Item)) {
+        kind = circle->Closed ? 5 : 4;
+        caption = circle->Closed ? "Μετακίνηση σημείου κύκλου" : "Μετακίνηση σημείου κυκλικού τόξου";
+    } else if (dynamic_cast<TDrawingLine*>(&Item)) {
+        const bool arc = FGrx->FloatData.SelMode2 != 0;
+        kind = arc ? 5 : 3;
+        caption = arc ? "Μεταβολή τόξου" : "Μετακίνηση σημείου γραμμής";
+    } else {
+        return false;
+    }
+    SetMouseFunc(400);
+    BeginInsertItem(kind, TranslateText(caption));
+    return true;
+}
+
+void TOrizForm::InsertionSnap(double X, double Y, double& SX, double& SY)
+{
+    SX = X;
+    SY = Y;
+    int snap = SnapNone;
+    if (FGrx->PreviewMode && FGrx->CurrentItem())
+        snap = FGrx->CurrentItem()->PreSnap(X, Y, SX, SY);
+    if (snap == SnapNone && FGrx->SnapEnabled) {
+        snap = static_cast<int>(FGrx->SnapOnItem(X, Y, SX, SY));
+        if (snap == SnapNone || snap == SnapIntersection) {
+            const int ext = FGrx->SnapOnExtension(X, Y, SX, SY);
+            if (ext != SnapNone || snap == SnapNone)
+                snap = ext;
+        }
+    }
+    FGrx->CurrentData.PreSnap = snap;
+}
+
+void TOrizForm::PlaceClick(double X, double Y)
+{
+    double sx, sy;
+    InsertionSnap(X, Y, sx, sy);
+    InsertItemPoint(sx, sy);
+    // A road that took the point is calculated again in one session.
+    if (auto* road = dynamic_cast<TRoad*>(FGrx->CurrentItem())) {
+        StartOrizSession();
+        road->Calculate();
+        EndOrizSession();
+        FGrx->ChangeWorld();
+    }
+    RoadBackup.reset();
+}
+
+void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
+{
+    TCommonForm::PolyraControlMouseUp(E);
+    ActivityTimestamp = DockTickCount();
+    if (!FGrx) {
+        MouseStat = 0;
+        return;
+    }
+    const QPoint p = E->position().toPoint();
+    double x, y;
+    FGrx->PixelToWorld(p.x(), p.y(), x, y);
+    MouseX = x;
+    MouseY = y;
+    const bool right = E->button() == Qt::RightButton, left = E->button() == Qt::LeftButton;
+    if (MouseStat == 1 || E->button() == Qt::MiddleButton) {
+        // The press panned: no release action.
+        MouseStat = 0;
+        return;
+    }
+    switch (_MouseFunc) {
+    case 0:
+        if (right) {
+            if (OnContextMenu)
+                OnContextMenu(x, y);
+            if (Closing)
+                return;
+        } else if (left) {
+            LeftClickModeZero(x, y, E->modifiers());
+        }
+        break;
+    case 101:
+        if (left) {
+            ZoomBox.X1 = ZoomBox.X2 = x;
+            ZoomBox.Y1 = ZoomBox.Y2 = y;
+            SetMouseFunc(102);
+        } else if (right) {
+            SetMouseFunc(0);
+        }
+        break;
+    case 102:
+        if (left)
+            FocusZoomBox();
+        SetMouseFunc(0);
+        break;
+    case 105:
+        if (right) {
+            SetMouseFunc(0);
+        } else if (left) {
+            if (MouseStat == 3) {
+                // A box opened by a drag stays open until the next click.
+                MouseStat = 0;
+                if (!(E->modifiers() & Qt::ControlModifier) && FGrx->SelectedCount() > 0) {
+                    IdleAction();
+                    SetMouseFunc(105);
+                    FGrx->ClearSelected();
+                }
+            } else {
+                ZoomBox.X2 = x;
+                ZoomBox.Y2 = y;
+                FGrx->SelectItemsInBox(ZoomBox.X1, ZoomBox.Y1, ZoomBox.X2, ZoomBox.Y2);
+                SelectionChanged();
+                SetMouseFunc(0);
+            }
+        }
+        break;
+    case 400:
+    case 401:
+        if (left)
+            PlaceClick(x, y);
+        else if (right)
+            IdleAction();
+        break;
+    default:
+        if (right)
+            IdleAction();
+        break;
+    }
+    MouseStat = 0;
+    UpdateCursor();
+}
+
+void TOrizForm::WheelStep(QWheelEvent* E, bool Down)
+{
+    if (_MouseFunc == 600 || !FGrx)
+        return;
+    MouseStat = 2;
+    const QPointF p = E->position();
+    if (E->modifiers() & Qt::ShiftModifier) {
+        FGrx->ViewAngle += Down ? WheelTurn : -WheelTurn;
+        FGrx->ChangeWorld();
+    } else {
+        FGrx->ZoomWorld(Down ? WheelZoomOut : WheelZoomIn, p.x(), p.y());
+    }
+}
+
+void TOrizForm::PolyraControlMouseWheelDown(QWheelEvent* E)
+{
+    TCommonForm::PolyraControlMouseWheelDown(E);
+    WheelStep(E, true);
+}
+
+void TOrizForm::PolyraControlMouseWheelUp(QWheelEvent* E)
+{
+    TCommonForm::PolyraControlMouseWheelDown(E);
+    WheelStep(E, false);
+}
+
+// ---- keys -------------------------------------------------------------------------
+
+bool TOrizForm::PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift)
+{
+    if (TCommonForm::PolyraControlKeyDown(Key, Shift))
+        return true;
+    switch (Key) {
+    case Qt::Key_Escape:
+        IdleAction();
+        if (FGrx && FGrx->SelectedCount() > 0) {
+            FGrx->ClearSelected();
+            SelectionChanged();
+        }
+        return true;
+    case Qt::Key_Space:
+        MouseStat = 1;
+        SpaceDown = true;
+        StartPan(PolyraControl->mapFromGlobal(QCursor::pos()));
+        return true;
+    case Qt::Key_F4:
+        if (FGrx)
+            FGrx->ZoomExtents();
+        return true;
+    case Qt::Key_1:
+    case Qt::Key_2:
+    case Qt::Key_3:
+    case Qt::Key_4:
+        if (!(Shift & Qt::AltModifier))
+            return false;
+        if (QAction* button = std::array{bStateDrawing, bStateEdafos, bStateXaraji, bStatePrint}[Key - Qt::Key_1]) {
+            button->toggle();
+            LockStateSet();
+        }
+        return true;
+    default: return false;
+    }
+}
+
+void TOrizForm::PolyraControlKeyUp(int Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_Space) {
+        MouseStat = 0;
+        SpaceDown = false;
+    } else if (Key == Qt::Key_Menu && MouseStat == 0 && _MouseFunc == 0 && FGrx && OnContextMenu) {
+        const QPoint p = PolyraControl->mapFromGlobal(QCursor::pos());
+        double x, y;
+        FGrx->PixelToWorld(p.x(), p.y(), x, y);
+        OnContextMenu(x, y);
+    }
+}
+
+// ---- actions ----------------------------------------------------------------------
+
+TUndo* TOrizForm::GetUndo() { return Project ? Project->OrizUndo.get() : nullptr; }
+
+void TOrizForm::IdleAction()
+{
+    // A dragged road vertex let go: the road as it was before the pick-up.
+    if (auto* road = FGrx ? dynamic_cast<TRoad*>(FGrx->CurrentItem()) : nullptr;
+        road && _MouseFunc == 400 && RoadBackup) {
+        RoadBackup->CloneObject(*road);
+        if (FGrx)
+            FGrx->ChangeWorld();
+    }
+    RoadBackup.reset();
+    TCommonForm::IdleAction();
+}
+
+void TOrizForm::SelectionChanged()
+{
+    if (!FGrx)
+        return;
+    UpdateControls();
+    TCommonForm::SelectionChanged();
+    FGrx->SelectionChanged();
+    FGrx->ChangeWorld();
+    for (TCloneable* o = FGrx->CurrentItem(); o; o = o->Owner)
+        if (dynamic_cast<TRoad*>(o)) {
+            LastRoadSelected = o;
+            break;
+        }
+}
+
+}  // namespace vialtro

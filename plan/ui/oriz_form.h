@@ -1,0 +1,206 @@
+#pragma once
+// TOrizForm: the plan work window "Οριζοντιογραφία". It shows the project's
+// plan view in the engine control of the work-window base and turns the
+// control's mouse, wheel and keys into panning, zooming about the pointer,
+// fitting the extents (F4), selection by click (Ctrl, Shift, Alt) and by
+// box, and the status text of the pointer (coordinates, terrain values,
+// the road under the pointer).
+//
+// What the pointer does is decided by the current mouse function
+// (MouseFunc: 0 hover and select, 101/102 zoom window, 105 selection box,
+// the rest started by commands) and the press state MouseStat (0 idle,
+// 1 panning, 2 after a wheel step, 3 left press that may open a box,
+// 4 right press that pans once it moves more than 6 pixels).
+#include "plan/ui/quick_search_form.h"
+#include "ui/workwindow/common_form.h"
+
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QMenuBar;
+class QToolBar;
+
+namespace vialtro {
+
+class IOrizPlanLink;
+class TCloneable;
+class TGrx;
+class TGrxItem;
+class TMsgEvent;
+class TOrizFormView;
+class TQuickSearchForm;
+class TRoad;
+struct TOrizMessage;
+
+// The road a command works on, or every road.
+struct TRoadSelection {
+    TRoad* Road = nullptr;
+    bool AllRoads = false;
+};
+
+class TOrizForm : public TCommonForm {
+    Q_OBJECT
+public:
+    explicit TOrizForm(QWidget* Parent = nullptr);
+    ~TOrizForm() override;
+
+    // Shows a plan view (nothing: an empty window) with its plan link (may
+    // be nothing); the view's control context is made on the engine control.
+    void SetView(TGrx* View, IOrizPlanLink* Link);
+    TGrx* Grx() const { return FGrx; }
+    // The link the window owns, when it made its own.
+    std::unique_ptr<IOrizPlanLink> OwnedLink;
+    // The program's quick-search window (not owned).
+    QPointer<TQuickSearchForm> QuickSearchForm;
+    // "Γρήγορη Εύρεση": the quick search bound to this window and shown.
+    void mi_QuickFindClick();
+    void InitializeForms() override;
+    void HideForms() override;
+    // The quick search lets go of this window's project and view.
+    void FinalizeForms() override;
+    IOrizPlanLink* PlanLink() const { return FLink; }
+
+    TInspector2Form* GetInspectorForm() override { return nullptr; }
+    // The project's plan undo history.
+    TUndo* GetUndo() override;
+    bool IsPlanWindow() const override { return true; }
+
+    bool PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
+    virtual void PolyraControlKeyUp(int Key, Qt::KeyboardModifiers Shift);
+    void PolyraControlMouseDown(QMouseEvent* E) override;
+    void PolyraControlMouseMove(QMouseEvent* E) override;
+    void PolyraControlMouseUp(QMouseEvent* E) override;
+    void PolyraControlMouseWheelDown(QWheelEvent* E) override;
+    void PolyraControlMouseWheelUp(QWheelEvent* E) override;
+    void PolyraControlPaint() override;
+    void PolyraControlResize() override;
+
+    // Ends the running action: mode 0, preview ended (a road whose vertex
+    // was being dragged is restored from RoadBackup first).
+    void IdleAction() override;
+    // The selection changed: the window's controls follow it.
+    void SelectionChanged() override;
+    // The status text of panel 0 for a world point.
+    std::string PointerStatusText(double X, double Y, bool QueryTerrain);
+
+    // ---- tool bars, menus and lock states ----
+    // The binding of the base, then the lock buttons from the view.
+    void InitializeForm() override;
+    // The four state buttons follow the view's switches.
+    void SetLockButtons();
+    // The switches, tool bars, menus and quick-search fields follow the
+    // four state buttons (a button down: the kind can be edited); selected
+    // items that can no longer be picked are deselected.
+    void LockStateSet() override;
+    // A command of the window or of its main menu by name: a QAction of
+    // the window, else of the main window; nothing when neither has it.
+    QAction* Command(const QString& Name) const;
+    // The window's main menu, merged into the main window's menu.
+    QMenuBar* OrizMenu = nullptr;
+    QToolBar* tbSelectable = nullptr;
+    QAction *bStateDrawing = nullptr, *bStateEdafos = nullptr, *bStateXaraji = nullptr, *bStatePrint = nullptr;
+
+    // ---- the current terrain ----
+    // The controls after a selection change or a change of the terrains:
+    // the triangle buttons (off on a grid terrain), the current-terrain menu
+    // and button (names with " [DEM]" or " [TIN]"), the view redrawn with
+    // its height-search seed reset.
+    void UpdateControls() override;
+    // The terrain of a current-terrain menu entry made current; the
+    // current-terrain button steps to the next terrain (after the last the
+    // first).
+    void pmCurrentTerrainClick(TCloneable* Terrain);
+    void tbCurrentTerrainClick();
+    // "Νέο Έδαφος": a new terrain of the set, made current.
+    void mi_NewTerrainClick();
+    // The weighted centroid of the current terrain's triangles as a new
+    // point "Centroid" (red triangles weigh negative); no point when the
+    // weights cancel.
+    void ToolButton1Click();
+    QToolBar* tbTerrainAux = nullptr;
+    QAction* tbCurrentTerrain = nullptr;
+    QMenu* pmCurrentTerrain = nullptr;
+
+    // ---- calculation sessions and the message tree ----
+    // A session: the counter raised and the tree emptied; at its end the
+    // messages of the objects that calculated in it, by the time they were
+    // made (messages without an event last).
+    void StartOrizSession();
+    void EndOrizSession();
+    // Obj is the message's TMsgEvent or nothing.
+    void AddFormMessage(const std::string& s, const void* Obj, bool ShowMessage) override;
+    // A node "hh:nn:ss text" (the event's time, else now); the messages
+    // window comes forward when asked or for an event that is not
+    // information. The node keeps a copy of the event.
+    void AddOrizMessage(const std::string& S, const TMsgEvent* Obj, bool ShowMessage);
+    void AddOrizMessages(const std::vector<TOrizMessage>& S);
+    void AddOrizError(const std::string& ErrorText);
+    void ClearOrizMessages();
+    // A message about a plan point: the view centred there and the error
+    // marker set.
+    void MessagesTreeViewDblClick(QTreeWidgetItem* Node);
+    void mi_CopyMessagesClick();
+    void mi_ClearMessagesClick() { ClearOrizMessages(); }
+    // The tree's text as the copy command puts it on the clipboard.
+    std::string MessagesText() const;
+    // The pop-up menu of the message tree (OutputControl: in the main
+    // window's messages window, else the window's own).
+    QMenu* MsgMenu = nullptr;
+
+    // ---- the road of a command ----
+    TRoad* CurrentRoad();
+    // The current road, or the user's choice in the road selection dialog
+    // (SelectRoad); with no visible road a warning and no road.
+    TRoadSelection CurrentRoadOrSelect(bool AllRoadsOption);
+    // The road selection dialog: the user's choice, nothing on Cancel.
+    std::function<std::optional<TRoadSelection>(const std::vector<TRoad*>& Roads, bool AllRoadsOption)>
+        SelectRoad;
+    // Scrolls the view to the item's centre in 30 repainted steps.
+    void AnimateCenterObject(TGrxItem& Item);
+    // Paints of the engine control so far.
+    int64_t PaintCount = 0;
+
+    // The hover list: the items under the pointer (at most 21 names).
+    static constexpr size_t MaxFloatTexts = 21;
+
+    // Space held: moves pan.
+    bool SpaceDown = false;
+    // The state of a road before one of its vertices was picked up.
+    std::unique_ptr<TCloneable> RoadBackup;
+    bool WMSOk = true;
+    TCloneable* LastRoadSelected = nullptr;
+    // The right-click menu of a world point (mode 0); none until the plan's
+    // context menu is wired.
+    std::function<void(double X, double Y)> OnContextMenu;
+
+private:
+    void StartPan(const QPoint& P);
+    void PanTo(const QPoint& P);
+    void HoverHitTest(double X, double Y);
+    void LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Shift);
+    void SelectClassOfItem(TGrxItem& Item, bool KeepSelection);
+    // Picks up the handle of the clicked item (mode 400, or false when the
+    // item's class has no handle to drag).
+    bool StartHandleDrag(TGrxItem& Item);
+    // The snap of a placement: the item's own first, then the view's.
+    void InsertionSnap(double X, double Y, double& SX, double& SY);
+    void PlaceClick(double X, double Y);
+    std::string NameWithOwner(TGrxItem& Item, double X, double Y);
+    void WheelStep(QWheelEvent* E, bool Down);
+    void CreateMessageTree();
+    void BuildToolBars();
+    void BuildMenus();
+    QPoint PressPos;
+    std::unique_ptr<TOrizFormView> FView;
+    TGrx* FGrx = nullptr;
+    IOrizPlanLink* FLink = nullptr;
+};
+
+}  // namespace vialtro

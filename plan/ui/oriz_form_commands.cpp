@@ -1,0 +1,302 @@
+// The plan window's tool bars, its main menu and the lock states of its
+// four kinds of content.
+#include "plan/ui/oriz_form.h"
+
+#include "core/translate.h"
+#include "graphics/grx.h"
+#include "plan/ui/oriz_plan_link.h"
+#include "plan/ui/quick_search_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace vialtro {
+
+namespace {
+
+QString tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
+
+// The insertion tool bars and menus of each kind.
+struct TKindControls {
+    std::initializer_list<const char*> ToolBars;
+    std::initializer_list<const char*> Menus;
+};
+const TKindControls DrawingControls{{"tbVerticalDrawing"}, {"mi_Drawing"}};
+const TKindControls TerrainControls{{"tbVerticalTerrain"}, {"m_Terrain"}};
+const TKindControls RoadControls{{"tbVerticalRoad", "tbVerticalCadastre"}, {"m_Xaraksi", "m_Kthmata"}};
+const TKindControls PrintControls{{"tbVerticalPrint"}, {"m_Print"}};
+
+}  // namespace
+
+void TOrizForm::BuildToolBars()
+{
+    tbSelectable = new QToolBar(this);
+    tbSelectable->setObjectName("tbSelectable");
+    tbSelectable->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto state = [this](const char* name, const QString& caption, const QString& hint) {
+        QAction* a = tbSelectable->addAction(caption);
+        a->setObjectName(name);
+        a->setToolTip(hint);
+        a->setCheckable(true);
+        a->setChecked(true);
+        connect(a, &QAction::triggered, this, [this] { LockStateSet(); });
+        return a;
+    };
+    bStateDrawing = state("bStateDrawing", tr("Σχέδιο"), tr("Κατάσταση επεξεργασίας σχεδίου"));
+    bStateEdafos = state("bStateEdafos", tr("Έδαφος"), tr("Κατάσταση επεξεργασίας εδάφους"));
+    bStateXaraji = state("bStateXaraji", tr("Δρόμος"), tr("Κατάσταση επεξεργασίας δρόμου"));
+    bStatePrint = state("bStatePrint", tr("Εκτύπωση"), tr("Κατάσταση επεξεργασίας στοιχείων εκτύπωσης"));
+    tbSelectable->addSeparator();
+    QAction* settings = tbSelectable->addAction(tr("Επιλογές εμφάνισης"));
+    settings->setObjectName("b_QuickSettings");
+    connect(settings, &QAction::triggered, this, [this] { miQuickSettingsClick(); });
+    QAction* search = tbSelectable->addAction(tr("Γρήγορη εύρεση"));
+    search->setObjectName("b_QuickSearch");
+    connect(search, &QAction::triggered, this, [this] { mi_QuickFindClick(); });
+    QAction* centroid = tbSelectable->addAction(QString::fromUtf8("\u2211"));
+    centroid->setObjectName("ToolButton1");
+    connect(centroid, &QAction::triggered, this, [this] { ToolButton1Click(); });
+    tbTerrainAux = new QToolBar(this);
+    tbTerrainAux->setObjectName("tbTerrainAux");
+    pmCurrentTerrain = new QMenu(this);
+    pmCurrentTerrain->setObjectName("pmCurrentTerrain");
+    tbCurrentTerrain = tbTerrainAux->addAction(QString());
+    tbCurrentTerrain->setObjectName("tbCurrentTerrain");
+    tbCurrentTerrain->setMenu(pmCurrentTerrain);
+    connect(tbCurrentTerrain, &QAction::triggered, this, [this] { tbCurrentTerrainClick(); });
+    auto* bars = new QWidget(this);
+    auto* row = new QHBoxLayout(bars);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(tbSelectable);
+    row->addWidget(tbTerrainAux);
+    row->addStretch(1);
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->insertWidget(0, bars);
+}
+
+void TOrizForm::BuildMenus()
+{
+    OrizMenu = new QMenuBar(this);
+    OrizMenu->setObjectName("OrizMenu");
+    OrizMenu->hide();
+    const auto top = [this](const char* name, const QString& caption) {
+        QMenu* m = OrizMenu->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        return m;
+    };
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption, auto onClick) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, onClick);
+        return a;
+    };
+    QMenu* view = top("m_View", tr("Εμφάνιση#View#"));
+    item(view, "mi_CenterObject", tr("Κεντράρισμα Επιλεγμένου"), [this] {
+        if (FGrx && FGrx->CurrentItem())
+            AnimateCenterObject(*FGrx->CurrentItem());
+    });
+    QMenu* tools = top("m_Tools", tr("Εργαλεία"));
+    item(tools, "mi_QuickFind", tr("Γρήγορη Εύρεση"), [this] { mi_QuickFindClick(); });
+    QMenu* terrain = top("m_Terrain", tr("Έδαφος"));
+    item(terrain, "mi_NewTerrain", tr("Νέο Έδαφος"), [this] { mi_NewTerrainClick(); });
+    top("m_Xaraksi", tr("Χάραξη"));
+}
+
+void TOrizForm::mi_QuickFindClick()
+{
+    if (!QuickSearchForm)
+        return;
+    QuickSearchForm->Ergo = Project;
+    QuickSearchForm->Grx = FGrx;
+    QuickSearchForm->Link = FLink;
+    QuickSearchForm->show();
+    QuickSearchForm->raise();
+}
+
+void TOrizForm::InitializeForms()
+{
+    TCommonForm::InitializeForms();
+    if (QuickSearchForm) {
+        QuickSearchForm->Ergo = Project;
+        QuickSearchForm->Grx = FGrx;
+        QuickSearchForm->Link = FLink;
+        QuickSearchForm->ClearLastFound();
+    }
+}
+
+void TOrizForm::HideForms()
+{
+    TCommonForm::HideForms();
+    if (QuickSearchForm)
+        QuickSearchForm->hide();
+}
+
+void TOrizForm::FinalizeForms()
+{
+    TCommonForm::FinalizeForms();
+    // The window goes with its project: a later search must not reach it.
+    if (QuickSearchForm && (QuickSearchForm->Ergo == Project || QuickSearchForm->Grx == FGrx)) {
+        QuickSearchForm->hide();
+        QuickSearchForm->Ergo = nullptr;
+        QuickSearchForm->Grx = nullptr;
+        QuickSearchForm->Link = nullptr;
+        QuickSearchForm->ClearLastFound();
+    }
+}
+
+QAction* TOrizForm::Command(const QString& Name) const
+{
+    if (auto* a = findChild<QAction*>(Name))
+        return a;
+    return Host ? Host->MainAction(Name) : nullptr;
+}
+
+void TOrizForm::InitializeForm()
+{
+    TCommonForm::InitializeForm();
+    if (!OutputControl)
+        CreateMessageTree();
+    SetLockButtons();
+    UpdateControls();
+}
+
+void TOrizForm::SetLockButtons()
+{
+    if (!FLink)
+        return;
+    bStateDrawing->setChecked(FLink->ViewSwitch(TOrizSwitch::DrawingSelectable));
+    bStateEdafos->setChecked(FLink->ViewSwitch(TOrizSwitch::TerrainSelectable));
+    bStateXaraji->setChecked(FLink->ViewSwitch(TOrizSwitch::OrizSelectable));
+    bStatePrint->setChecked(FLink->ViewSwitch(TOrizSwitch::EktypSelectable));
+}
+
+void TOrizForm::LockStateSet()
+{
+    if (!Project || !FLink)
+        return;
+    const auto enableKind = [this](const TKindControls& kind, bool on) {
+        for (const char* name : kind.ToolBars)
+            if (auto* bar = findChild<QToolBar*>(name)) {
+                bar->setEnabled(on);
+                for (QAction* a : bar->actions())
+                    a->setEnabled(on);
+            }
+        for (const char* name : kind.Menus)
+            if (QAction* menu = Command(name))
+                menu->setEnabled(on);
+    };
+    const bool drawing = bStateDrawing->isChecked(), terrain = bStateEdafos->isChecked(),
+               road = bStateXaraji->isChecked(), print = bStatePrint->isChecked();
+    // 1. Everything unlocked, then the kinds whose buttons are up locked.
+    for (TOrizSwitch s : {TOrizSwitch::DrawingSelectable, TOrizSwitch::TerrainSelectable,
+                          TOrizSwitch::EktypSelectable, TOrizSwitch::OrizSelectable, TOrizSwitch::ParcelsSelectable})
+        FLink->SetViewSwitch(s, true);
+    for (const TKindControls* kind : {&DrawingControls, &TerrainControls, &RoadControls, &PrintControls})
+        enableKind(*kind, true);
+    if (QuickSearchForm) {
+        QuickSearchForm->Box(TQuickSearchForm::bxString)->setEnabled(drawing);
+        QuickSearchForm->Box(TQuickSearchForm::bxGroundPoint)->setEnabled(terrain);
+        for (auto box : {TQuickSearchForm::bxRoadKor, TQuickSearchForm::bxRoadDia, TQuickSearchForm::bxRoadXth})
+            QuickSearchForm->Box(box)->setEnabled(road);
+    }
+    if (!drawing) {
+        FLink->SetViewSwitch(TOrizSwitch::DrawingSelectable, false);
+        enableKind(DrawingControls, false);
+    }
+    if (!terrain) {
+        FLink->SetViewSwitch(TOrizSwitch::TerrainSelectable, false);
+        enableKind(TerrainControls, false);
+    }
+    if (!road) {
+        FLink->SetViewSwitch(TOrizSwitch::OrizSelectable, false);
+        FLink->SetViewSwitch(TOrizSwitch::ParcelsSelectable, false);
+        enableKind(RoadControls, false);
+    }
+    FLink->SetViewSwitch(TOrizSwitch::PlaisiaVisible, print);
+    if (!print) {
+        FLink->SetViewSwitch(TOrizSwitch::EktypSelectable, false);
+        enableKind(PrintControls, false);
+    }
+    if (QAction* a = Command("mi_QuickSettings"))
+        a->setEnabled(true);
+    // 8. Drawing commands only on a shown current layer of a shown drawing.
+    if (drawing) {
+        const bool on = FLink->CurrentLayerVisible() && FLink->ViewSwitch(TOrizSwitch::DrawingVisible);
+        for (const char* name : {"btnNewLine", "btnNewArc", "btnNewCircle", "btnNewEllipseArc", "btnNewEllipse",
+                                 "btnNewText", "btnNewImage", "mi_NewLine", "mi_NewRectangle", "mi_Circle",
+                                 "mi_Ellipse", "mi_NewText", "mi_NewImage"})
+            if (QAction* a = Command(name))
+                a->setEnabled(on);
+    }
+    // 9. Terrain commands by the current terrain's kind and what it shows.
+    if (terrain) {
+        const TOrizTerrainState t = FLink->CurrentTerrain();
+        const bool tin = t.Exists && !t.Dem, dem = t.Exists && t.Dem;
+        const auto set = [this](const char* name, std::optional<bool> visible, std::optional<bool> enabled) {
+            if (QAction* a = Command(name)) {
+                if (visible)
+                    a->setVisible(*visible);
+                if (enabled)
+                    a->setEnabled(*enabled);
+            }
+        };
+        set("mi_NewPoints", t.Points && tin, t.Points && tin);
+        set("mi_NewTriangles", t.Triangles && tin, t.Triangles && tin);
+        set("mi_NewTerrainLine", t.Breaklines && tin, t.Breaklines && tin);
+        set("mi_NewPerimeter", t.Boundaries && tin, t.Boundaries && tin);
+        set("mi_NewOasis", t.Boundaries && tin, t.Boundaries && tin);
+        for (const char* name : {"mi_AdjustBoundary", "mi_AutoAdjustBoundary", "mi_GetBoundaries", "mi_ClipTerrain",
+                                 "mi_CalculateConvexHull", "mi_CalculateAdjustedHull", "mi_CalculateTriangulation",
+                                 "mi_CalculateArea", "mi_CalculateTerrainSlopeArea", "mi_DeleteTerrainPointsEx",
+                                 "mi_DeleteTerrainTriangles", "mi_DeleteTerrainBreaklines",
+                                 "mi_DeleteTerrainPerimeters", "mi_DeleteTerrainOases", "mi_SimplifyTerrain",
+                                 "mi_ConvertToDEM", "mi_DeleteTerrainPoints"})
+            set(name, tin, std::nullopt);
+        set("mi_FitZ", std::nullopt, t.TerrainCount > 1);
+        set("mi_DeleteTriangles", t.Triangles && tin, std::nullopt);
+        set("mi_FlipTriangles", t.Triangles && tin, std::nullopt);
+        set("mi_ConvertToTIN", dem, std::nullopt);
+        set("mi_EmptyDem", dem, std::nullopt);
+        set("btnNewPoints", std::nullopt, t.Points && tin);
+        set("btnNewTriangles", std::nullopt, t.Triangles && tin);
+        set("btnNewTerrainLine", std::nullopt, t.Breaklines && tin);
+        set("btnNewOasis", std::nullopt, t.Boundaries && tin);
+        set("btnNewPerimeter", std::nullopt, t.Boundaries && tin);
+        set("tbDeleteTriangles", std::nullopt, t.Triangles && tin);
+        set("tbFlipTriangles", std::nullopt, t.Triangles && tin);
+    }
+    // 10. Selected items that can no longer be picked leave the selection,
+    // unless an insertion preview runs.
+    if (FGrx && !FGrx->PreviewMode) {
+        FGrx->FillGrxList(GrxAllItems | GrxSelectableLayers);
+        const std::vector<TGrxItem*>& pickable = FGrx->GrxList;
+        for (int i = FGrx->SelectedCount(); i-- > 0;) {
+            TGrxItem* item = FGrx->SelectedAt(i);
+            if (std::find(pickable.begin(), pickable.end(), item) != pickable.end())
+                continue;
+            if (item == FGrx->CurrentItem()) {
+                SetMouseFunc(0);
+                IdleAction();
+                if (item == FGrx->CurrentItem())
+                    FGrx->DeselectItem(item);
+            } else {
+                FGrx->DeselectItem(item);
+            }
+        }
+    }
+    if (QAction* a = Command("mi_Drawing"))
+        a->setEnabled(drawing);
+    SelectionChanged();
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+}  // namespace vialtro

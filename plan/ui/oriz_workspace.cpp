@@ -1,0 +1,57 @@
+#include "plan/ui/oriz_workspace.h"
+
+#include "document/project.h"
+#include "plan/grx_oriz.h"
+#include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_plan_view_link.h"
+#include "plan/ui/quick_search_form.h"
+#include "ui/workwindow/workspaces.h"
+
+#include <QPointer>
+
+namespace vialtro {
+
+namespace {
+
+// The program's one quick-search window, made when a plan window first
+// needs it.
+TQuickSearchForm* SharedQuickSearch(QWidget* Owner)
+{
+    static QPointer<TQuickSearchForm> form;
+    if (!form)
+        form = new TQuickSearchForm(Owner);
+    return form;
+}
+
+}  // namespace
+
+TOrizForm* NewOrizForm(TProject& Project, ICommonFormHost* Host, QWidget* ParentForm, QWidget* Parent)
+{
+    auto* form = new TOrizForm(Parent);
+    form->Project = &Project;
+    form->Host = Host;
+    form->ParentForm = ParentForm;
+    form->QuickSearchForm = SharedQuickSearch(ParentForm);
+    TProjectView* view = Project.FindOrCreateGrxOriz();
+    if (auto* oriz = dynamic_cast<TGrxOriz*>(view)) {
+        form->OwnedLink = std::make_unique<TOrizPlanViewLink>(Project, *oriz);
+        form->SetView(oriz, form->OwnedLink.get());
+    } else {
+        form->SetView(dynamic_cast<TGrx*>(view), nullptr);
+    }
+    form->InitializeForm();
+    if (TGrx* grx = form->Grx())
+        grx->ZoomExtents();
+    return form;
+}
+
+void RegisterOrizWorkspace()
+{
+    WorkspaceFactories()[WorkspacePlan] = [](const TWorkspaceArgs& args) -> TCommonForm* {
+        if (!args.Project)
+            return nullptr;
+        return NewOrizForm(*args.Project, args.Host, args.ParentForm, args.Parent);
+    };
+}
+
+}  // namespace vialtro

@@ -1,0 +1,225 @@
+// The plan window as the program makes it: the sample project through the
+// project's plan view and plan, the road text of the status bar and the
+// quick search of the plan.
+// The road headers come before Qt's, whose "emit" they use as a name.
+#include "road/road_pi.h"
+
+#include "plan/ui/oriz_form.h"
+
+#include "plan/ui/oriz_workspace.h"
+#include "plan/ui/quick_search_form.h"
+#include "plan/ui/tests/plan_stand_in.h"
+
+#include "core/global_texts.h"
+#include "core/message_box.h"
+#include "core/tests/test_folders.h"
+#include "document/undo.h"
+#include "engine/qt/polyra_control.h"
+#include "plan/grx_oriz.h"
+#include "road/horiz.h"
+#include "road/road.h"
+#include "ui/docking/dock_common.h"
+#include "ui/icons/image_manager.h"
+#include "ui/tests/widget_golden.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyleFactory>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace vialtro;
+
+namespace {
+
+void Pump()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+class OrizFormPlan : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QApplication::setFont(QFont("DejaVu Sans", 9));
+        Icons = new vialtro::testing::TempFolder;
+        RegisterProgramIcons(Icons->Path);
+        SetDockTickCount([] { return uint32_t(1000); });
+        vialtro::testing::TPlanStandIn::StartGraphics();
+        RegisterPlanNetwork(ProjectModelRegistry());
+        RegisterPlanView(ProjectModelRegistry());
+        SetGlobalTexts();
+    }
+    static void TearDownTestSuite()
+    {
+        vialtro::testing::TPlanStandIn::StopGraphics();
+        FreeProgramIcons();
+        SetDockTickCount(nullptr);
+        delete Icons;
+    }
+    void SetUp() override
+    {
+        InitializeDockCommon(96);
+        Project = std::make_unique<TProject>();
+        ASSERT_TRUE(Project->LoadFromFile(vialtro::testing::TPlanStandIn::SamplePath()));
+        Form.reset(NewOrizForm(*Project, nullptr, nullptr, nullptr));
+        ASSERT_NE(Form->Grx(), nullptr);
+        Project->GrxInProject = dynamic_cast<TProjectView*>(Form->Grx());
+        Form->PolyraControl->setFixedSize(1024, 768);
+        Form->adjustSize();
+        TGrx& g = *Form->Grx();
+        // The limits a frame computes before it draws.
+        g.ReCalcLimits(true);
+        g.ZoomExtents();
+        // The pick and snap distances that a frame sets (6 and 15 pixels);
+        // the window is not painted here.
+        g.MouseClickNearX = 6 / g.ViewScaleX;
+        g.MouseClickNearY = 6 / g.ViewScaleY;
+        g.MouseSnapNearX = 15 / g.ViewScaleX;
+        g.MouseSnapNearY = 15 / g.ViewScaleY;
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        Project.reset();
+        FinalizeDockCommon();
+    }
+    THoriz& Horiz() { return dynamic_cast<THoriz&>(*Project->Horiz); }
+
+    static inline vialtro::testing::TempFolder* Icons = nullptr;
+    std::unique_ptr<TProject> Project;
+    std::unique_ptr<TOrizForm> Form;
+};
+
+TEST_F(OrizFormPlan, ThePointerOnTheRoadReadsTheRoadInTheStatusBar)
+{
+    ASSERT_GE(Horiz().Count(), 1);
+    TRoad& road = *Horiz().RoadList.front();
+    ASSERT_GE(road.PICount(), 2);
+    const double x = (road.iPI(0)->X + road.iPI(1)->X) / 2, y = (road.iPI(0)->Y + road.iPI(1)->Y) / 2;
+    double px, py;
+    Form->Grx()->WorldToPixel(x, y, px, py);
+    const QPoint p(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+    QMouseEvent e(QEvent::MouseMove, p, Form->PolyraControl->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(Form->PolyraControl, &e);
+    const std::string text = Form->CurrentMsgArray()[0].s;
+    EXPECT_EQ(text.rfind("X=", 0), 0u) << text;
+    const std::string roadText = Form->PlanLink()->RoadAtText(Form->MouseX, Form->MouseY);
+    EXPECT_FALSE(roadText.empty()) << "the pointer lies on the road";
+    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), roadText.size())), roadText) << text;
+    EXPECT_NE(text.find("Z="), std::string::npos) << "the terrain under the road: " << text;
+}
+
+TEST_F(OrizFormPlan, QuickSearchFindsAVertexByLabelAndRefusesABadChainage)
+{
+    ASSERT_NE(Form->QuickSearchForm, nullptr);
+    TQuickSearchForm& q = *Form->QuickSearchForm;
+    Form->InitializeForms();
+    TRoad& road = *Horiz().RoadList.front();
+    const std::string label = road.GetKorName(1);
+    ASSERT_FALSE(label.empty());
+    q.Box(TQuickSearchForm::bxRoadKor)->setText(QString::fromStdString(label));
+    EXPECT_EQ(q.Focused, TQuickSearchForm::bxRoadKor);
+    ASSERT_TRUE(q.Search());
+    double cx, cy;
+    Form->Grx()->GetViewPosition(cx, cy);
+    EXPECT_DOUBLE_EQ(cx, road.iPI(1)->X);
+    EXPECT_DOUBLE_EQ(cy, road.iPI(1)->Y);
+    // A chainage that is no number: a message, nothing moves, the window stays.
+    std::vector<std::string> errors;
+    const TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        errors.push_back(r.Text);
+        return 1;
+    });
+    for (const char* bad : {"12,5", "INF", "1e", "abc"}) {
+        q.Box(TQuickSearchForm::bxRoadXth)->setText(bad);
+        EXPECT_FALSE(q.Search()) << bad;
+    }
+    SetMessageBoxHandler(old);
+    EXPECT_EQ(errors.size(), 4u);
+    double nx, ny;
+    Form->Grx()->GetViewPosition(nx, ny);
+    EXPECT_EQ(nx, cx);
+    EXPECT_EQ(ny, cy);
+    q.Box(TQuickSearchForm::bxRoadXth)->setText("50");
+    EXPECT_TRUE(q.Search());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrizFormPlan, ADraggedVertexCommitsInOneBlockAndARightClickRestoresIt)
+{
+    ASSERT_GE(Horiz().Count(), 1);
+    TRoad& road = *Horiz().RoadList.front();
+    ASSERT_GE(road.PICount(), 3);
+    QWidget* control = Form->PolyraControl;
+    const double x0 = road.iPI(1)->X, y0 = road.iPI(1)->Y;
+    const double length = road.iPI(road.PICount() - 1)->X;
+    double px, py;
+    Form->Grx()->WorldToPixel(x0, y0, px, py);
+    const QPoint p(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+    const auto move = [&](QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &e);
+    };
+    // Only the roads can be picked: the drawing and the terrain locked.
+    QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
+    QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
+    ASSERT_FALSE(Form->bStateEdafos->isChecked());
+    // The first click selects the vertex, the second picks it up.
+    move(p);
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    ASSERT_EQ(Form->Grx()->CurrentItem(), &road);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(Form->Grx()->CurrentData.Item, 1);
+    // Picked up, moved, let go with a right click: the road as before.
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    ASSERT_EQ(Form->MouseFunc(), 400) << "a click on the selected vertex picks it up";
+    ASSERT_NE(Form->RoadBackup, nullptr);
+    move(p + QPoint(40, 25));
+    QTest::mouseClick(control, Qt::RightButton, {}, p + QPoint(40, 25));
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(Form->RoadBackup, nullptr);
+    EXPECT_EQ(road.iPI(1)->X, x0);
+    EXPECT_EQ(road.iPI(1)->Y, y0);
+    // Esc lets go the same way.
+    move(p);
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    if (Form->MouseFunc() != 400)
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    ASSERT_EQ(Form->MouseFunc(), 400);
+    move(p + QPoint(-30, 10));
+    QTest::keyClick(control, Qt::Key_Escape);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(road.iPI(1)->X, x0);
+    // Picked up, moved, dropped with a left click: one undo block, the road
+    // calculated again with the vertex where it was dropped.
+    const int blocks = Project->OrizUndo->BlockCount();
+    move(p);
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    if (Form->MouseFunc() != 400)
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    ASSERT_EQ(Form->MouseFunc(), 400);
+    move(p + QPoint(40, 25));
+    QTest::mouseClick(control, Qt::LeftButton, {}, p + QPoint(40, 25));
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(Project->OrizUndo->BlockCount(), blocks + 1);
+    double wx, wy;
+    Form->Grx()->PixelToWorld(p.x() + 40, p.y() + 25, wx, wy);
+    EXPECT_NEAR(road.iPI(1)->X, wx, 0.5 / Form->Grx()->ViewScaleX + 1e-6);
+    EXPECT_NEAR(road.iPI(1)->Y, wy, 0.5 / Form->Grx()->ViewScaleY + 1e-6);
+    EXPECT_NE(road.iPI(1)->X, x0);
+    (void)length;
+}
+
+}  // namespace

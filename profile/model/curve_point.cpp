@@ -1,0 +1,221 @@
+#include "profile/model/curve_point.h"
+
+#include "core/real_point.h"
+#include "document/field_stream.h"
+#include "document/stream_helpers.h"
+#include "geometry/circle_geometry.h"
+#include "road/record_reader.h"
+
+#include <cmath>
+
+namespace vialtro {
+
+std::unique_ptr<TCloneable> TCurvePoint::NewClone(TCloneable* aOwner) const
+{
+    return std::make_unique<TCurvePoint>(aOwner ? aOwner : Owner);
+}
+
+void TCurvePoint::AssignTo(TCloneable& clone) const
+{
+    TCloneable::AssignTo(clone);
+    auto& c = dynamic_cast<TCurvePoint&>(clone);
+    c.isArc = isArc;
+    c.f = f;
+    c.cx = cx;
+    c.cy = cy;
+    c.x = x;
+    c.y = y;
+    c.Radious = Radious;
+    c.Ok = Ok;
+    c.isInterpolation = isInterpolation;
+    c.isBreak = isBreak;
+    c.isClockWise = isClockWise;
+}
+
+void TCurvePoint::SaveToStream(TStream& St) const
+{
+    TFieldWriter w(St);
+    StreamBeginRecord(St);
+    w.Bool(isArc);
+    for (double v : {f, cx, cy, x, y, Radious})
+        w.Double(v);
+    for (bool b : {Ok, isInterpolation, isBreak, isClockWise})
+        w.Bool(b);
+    StreamEndRecord(St);
+}
+
+bool TCurvePoint::LoadFromStream(TStream& St)
+{
+    const int32_t length = StreamReadRecord(St);
+    if (length >= 0) {
+        TRecordReader r(St, length);
+        r.Bool(isArc);
+        for (double* v : {&f, &cx, &cy, &x, &y, &Radious})
+            r.Double(*v);
+        for (bool* b : {&Ok, &isInterpolation, &isBreak, &isClockWise})
+            r.Bool(*b);
+    }
+    StreamEndRecord(St);
+    return length >= 0;
+}
+
+TCurvePoint* TCurvePointList::Add(std::unique_ptr<TCurvePoint> item)
+{
+    FItems.push_back(std::move(item));
+    Changed();
+    return FItems.back().get();
+}
+
+TCurvePoint* TCurvePointList::Insert(int64_t i, std::unique_ptr<TCurvePoint> item)
+{
+    auto it = FItems.insert(FItems.begin() + i, std::move(item));
+    LastAcquired = -1;
+    Changed();
+    return it->get();
+}
+
+void TCurvePointList::Delete(int64_t i)
+{
+    FItems.erase(FItems.begin() + i);
+    LastAcquired = -1;
+    Changed();
+}
+
+void TCurvePointList::Clear()
+{
+    FItems.clear();
+    LastAcquired = -1;
+    Changed();
+}
+
+void TCurvePointList::Prepare() const
+{
+    const size_t n = FItems.size();
+    FPieces.resize(n);
+    FAscending = true;
+    for (size_t i = 1; i < n; ++i) {
+        const TCurvePoint& a = *FItems[i - 1];
+        const TCurvePoint& b = *FItems[i];
+        TPiece& p = FPieces[i];
+        p.ax = a.x, p.ay = a.y, p.bx = b.x, p.by = b.y;
+        p.arc = b.isArc;
+        p.cx = b.cx, p.cy = b.cy, p.r2 = b.Radious * b.Radious;
+        const bool ccw = (a.x - b.cx) * (b.y - b.cy) - (a.y - b.cy) * (b.x - b.cx) > 0;
+        p.ox = ccw ? a.x : b.x;
+        p.oy = ccw ? a.y : b.y;
+        p.ux = ccw ? b.x - a.x : a.x - b.x;
+        p.uy = ccw ? b.y - a.y : a.y - b.y;
+        if (b.x < a.x)
+            FAscending = false;
+    }
+    FPrepared = true;
+}
+
+int TCurvePointList::FirstPiece(double aX) const
+{
+    const int n = static_cast<int>(FItems.size());
+    if (!FAscending) {
+        for (int i = 1; i < n; ++i)
+            if (Holds(i, aX))
+                return i;
+        return -1;
+    }
+    // Over ascending stations the first piece that holds aX is the first
+    // whose end lies beyond aX less the tolerance, when that one holds it.
+    int lo = 1, hi = n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (aX < FPieces[static_cast<size_t>(mid)].bx + 0.0005)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo < n && Holds(lo, aX) ? lo : -1;
+}
+
+// The elevation on piece i, which holds aX: its index, or -1 when the
+// vertical through aX misses the arc.
+int TCurvePointList::PieceElevation(int i, double aX, double& aY) const
+{
+    const TPiece& p = FPieces[static_cast<size_t>(i)];
+    if (!p.arc) {
+        // A piece of zero length answers its right point.
+        aY = p.bx == p.ax ? p.by : p.by - (p.by - p.ay) / (p.bx - p.ax) * (p.bx - aX);
+        return i;
+    }
+    // The vertical through aX meets the circle at cy -+ h; the lower point
+    // is tried first.
+    const double dx = aX - p.cx;
+    const double h2 = p.r2 - dx * dx;
+    if (!(h2 >= 0))
+        return -1;
+    const double h = std::sqrt(h2);
+    const double side = (aX - p.ox) * p.uy;
+    if (side - (p.cy - h - p.oy) * p.ux >= 0) {
+        aY = p.cy - h;
+        return i;
+    }
+    if (side - (p.cy + h - p.oy) * p.ux >= 0) {
+        aY = p.cy + h;
+        return i;
+    }
+    return -1;
+}
+
+int TCurvePointList::YatX(double aX, double& aY)
+{
+    if (!FPrepared)
+        Prepare();
+    aY = Undefined;
+    int result = -1;
+    const int n = static_cast<int>(FItems.size());
+    int piece = -1;
+    if (LastAcquired >= 1 && LastAcquired < n && aX > FPieces[static_cast<size_t>(LastAcquired)].ax - 0.0005) {
+        // Resume at the last piece: lookups at increasing stations find
+        // their piece there or just after it.
+        for (int i = LastAcquired; i < n; ++i)
+            if (aX < FPieces[static_cast<size_t>(i)].bx + 0.0005) {
+                if (aX > FPieces[static_cast<size_t>(i)].ax - 0.0005) {
+                    piece = i;
+                    break;
+                }
+                if (FAscending)
+                    break;  // no later piece starts before aX
+            }
+    } else {
+        piece = FirstPiece(aX);
+    }
+    if (piece >= 1)
+        result = PieceElevation(piece, aX, aY);
+    if (result < 0)
+        aY = Undefined;
+    LastAcquired = result;
+    return result;
+}
+
+int TCurvePointList::SlopeAtX(double ax, double& slope, bool PerMil, int)
+{
+    const double factor = PerMil ? 1000.0 : 100.0;
+    slope = 0;
+    double ym = 0, yp = 0, y0 = 0;
+    // The lookups run in increasing station so that each resumes the last.
+    const bool hasM = YatX(ax - 0.001, ym) >= 0;
+    if (hasM) {
+        if (YatX(ax + 0.001, yp) >= 0) {
+            slope = (yp - ym) / 0.002 * factor;
+            return 1;
+        }
+        if (YatX(ax, y0) >= 0) {
+            slope = (y0 - ym) / 0.001 * factor;
+            return 1;
+        }
+        return -1;
+    }
+    if (YatX(ax, y0) >= 0 && YatX(ax + 0.001, yp) >= 0) {
+        slope = (yp - y0) / 0.001 * factor;
+        return 1;
+    }
+    return -1;
+}
+
+}  // namespace vialtro

@@ -1,0 +1,95 @@
+#pragma once
+// TCurvePoint: one vertex of a drawn grade line. A straight stretch ends at
+// a plain point, a vertical curve at an arc point that carries the circle.
+// TCurvePointList: the computed points of a grade line and the lookups of
+// the finished line (tangents and vertical curves) at a station.
+#include "document/cloneable.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vialtro {
+
+class TStream;
+
+class TCurvePoint : public TCloneable {
+public:
+    explicit TCurvePoint(TCloneable* aOwner = nullptr) : TCloneable(aOwner) {}
+
+    // False when no record came (the fields keep their values).
+    bool LoadFromStream(TStream& St);
+    void SaveToStream(TStream& St) const;
+
+    bool isArc = false;  // the piece from the previous point to this one is an arc
+    double f = 0;        // direction (degrees) from the arc's centre to this point
+    double cx = -98765.0;
+    double cy = -98765.0;
+    double x = -98765.0;
+    double y = -98765.0;
+    double Radious = 0;
+    bool Ok = true;  // the curve on this side of its PI fits
+    bool isInterpolation = false;
+    bool isBreak = false;
+    bool isClockWise = false;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+};
+
+class TCurvePointList {
+public:
+    int64_t Count() const { return static_cast<int64_t>(FItems.size()); }
+    TCurvePoint* GetItem(int64_t i) const { return FItems[static_cast<size_t>(i)].get(); }
+    TCurvePoint* operator[](int64_t i) const { return GetItem(i); }
+    void SetItem(int64_t i, std::unique_ptr<TCurvePoint> item)
+    {
+        FItems[static_cast<size_t>(i)] = std::move(item);
+        Changed();
+    }
+    TCurvePoint* Add(std::unique_ptr<TCurvePoint> item);
+    TCurvePoint* Insert(int64_t i, std::unique_ptr<TCurvePoint> item);
+    void Delete(int64_t i);
+    void Clear();
+    // Tells the list that its points were changed in place (the lookups
+    // keep a flat copy of the pieces, made again after every change through
+    // the list's own operations).
+    void Changed() { FPrepared = false; }
+
+    // The elevation of the finished line at a station: the piece index, or
+    // -1 with aY -98765. Remembers the piece in LastAcquired, so that
+    // lookups at increasing stations resume where the last one ended.
+    int YatX(double aX, double& aY);
+    // The slope in per cent (per mille when PerMil) by a central difference
+    // over 0.002, or a one-sided one over 0.001 at the ends: 1, or -1 with
+    // slope 0. hint has no effect.
+    int SlopeAtX(double ax, double& slope, bool PerMil = false, int hint = 0);
+
+    int LastAcquired = -1;
+
+private:
+    // Piece i from point i-1 (A) to point i (B), as the lookups read it.
+    struct TPiece {
+        double ax, ay, bx, by;
+        double cx, cy, r2;  // the circle of an arc piece
+        // The arc side of the chord: a point P of the circle lies on the arc
+        // when cross(P - O, U) >= 0 (O = A, U = B - A when cross(A - C,
+        // B - C) > 0, else O = B, U = A - B).
+        double ox, oy, ux, uy;
+        bool arc;
+    };
+    void Prepare() const;
+    bool Holds(int i, double aX) const { return aX > FPieces[i].ax - 0.0005 && aX < FPieces[i].bx + 0.0005; }
+    // The first piece from index 1 that holds aX, by bisection over
+    // ascending stations; -1 when none.
+    int FirstPiece(double aX) const;
+    int PieceElevation(int i, double aX, double& aY) const;
+
+    std::vector<std::unique_ptr<TCurvePoint>> FItems;
+    mutable std::vector<TPiece> FPieces;
+    mutable bool FPrepared = false;
+    mutable bool FAscending = true;
+};
+
+}  // namespace vialtro

@@ -1,0 +1,176 @@
+#pragma once
+// TLse: the longitudinal profile of one road set. It owns the profile
+// stations, the ground lines measured at them, the grade lines, the
+// provisional grade line shown while one is entered, the mandatory points
+// and the styles of the structures; it keeps an undo history of its own,
+// switches between its work modes and feeds the road set's grade-line
+// diagram and the plan road's build stamp.
+#include "core/real_point.h"
+#include "document/undo_client.h"
+#include "profile/model/line_header.h"
+#include "profile/model/lse_printing.h"
+#include "profile/model/mandatory_point.h"
+#include "profile/model/mhko_line.h"
+#include "profile/model/owning_list.h"
+#include "profile/model/poly_line.h"
+#include "profile/model/section.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vialtro {
+
+class TDrawing;
+class TGrx;
+class TRoadSet;
+class TUndo;
+
+struct TLseRoadOptions {
+    std::string Description;
+    double PlatosCircLeft = 3.75;
+    double PlatosCircRight = 3.75;
+    double EpNormLeft = 2.5;
+    double EpNormRight = 2.5;
+    double EpErismaLeft = 4.0;
+    double EpErismaRight = 4.0;
+    double DesignSpeed = 60.0;
+    double V85Speed = 60.0;
+    double Ha = 1.0;  // eye height
+    int32_t CorridorType = 0;
+    bool PerMilSlopes = false;
+};
+
+// The diagrams of a road set as the profile reads and fills them, found by
+// code: 0 the grade-line diagram, -4 and 4 the cross slopes of the left and
+// the right side. The diagram model implements it.
+class ILseDiagrams {
+public:
+    virtual ~ILseDiagrams() = default;
+    virtual bool HasDiagram(int code) const = 0;
+    // Empties the diagram of the code, creating it under the name when it
+    // is missing.
+    virtual void ResetDiagram(int code, const std::string& name) = 0;
+    virtual void AddDiagramPoint(int code, double x, double y, double r) = 0;
+    // The gradient of the diagram's polygon at x: 1, or -1 when none.
+    virtual int PolySlopeAt(int code, double x, double& slope) const = 0;
+    // The diagram's value at x, -98765 when none.
+    virtual double ValueAt(int code, double x) const = 0;
+};
+
+using TMhkoLineList = TOwningList<TMhkoLine>;
+using TPolyLineList = TOwningList<TPolyLine>;
+
+class TLse : public TUndoClient {
+public:
+    explicit TLse(TCloneable* aOwner = nullptr);
+    ~TLse() override;
+
+    // The StartKilometer of the road set of the profile that owner lies
+    // under; 0 when there is none.
+    static double StartKilometerOf(const TCloneable* owner);
+    // The profile that obj lies under, nothing when none.
+    static TLse* Of(const TCloneable* obj);
+
+    int32_t RoadSetId() const { return _RoadSetId; }
+    void SetRoadSetId(int32_t aVal);
+    int32_t RoadVer() const { return _RoadVer; }
+    void SetRoadVer(int32_t aVal);
+    TRoadSet* GetRoadSet() const;
+    double StartKilometer() const;
+    int32_t CurrentPoly() const { return _CurrentPoly; }
+    void SetCurrentPoly(int32_t aVal);
+    bool ShowFlags() const { return _ShowFlags; }
+    void SetShowFlags(bool Value);
+
+    TMhkoLine* Fys() const;
+    TPolyLine* Tex() const;
+    int32_t SectionsCount() const { return static_cast<int32_t>(Sections.Count()); }
+    TSection* NewSection(int Idx);
+    TMhkoLine* NewMLine();
+    TPolyLine* NewPLine();
+    // Changes the work mode; false when the profile cannot enter it.
+    // Raises "Invalid mode" for a value above 4.
+    bool SetMode(int NewMode);
+    void SetPrintMode(bool Mode);
+
+    TUndo* GetUndo() override { return LseUndo.get(); }
+    std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> Item) override;
+    std::unique_ptr<TCloneable> ExtractItem(TCloneable* Item) override;
+    void RemoveItem(TCloneable* Item);
+
+    void FixIntegrity();
+    void FixMLines();
+    void FixPLines();
+    void UpdateBuildInfo();
+    void UpdateRoadLseInfo();
+    void CalculateDiagrams();
+    int Calc_maxDS(double x, double& DS) const;
+    int Calc_ObliqueSlope(double x, int option, int Poly, double& obl_slope) const;
+    void ReCalcLimitsMP(double& aMinX, double& aMinY, double& aMaxX, double& aMaxY);
+    void DefaultOptions();
+
+    // Ground points of the other lines when a station is added or removed.
+    void AddSectionPoint(int Idx);
+    void RemoveSectionPoint(int Idx);
+
+    // ---- drawing breaks and print mode ----
+    void Lock(int PntIdx);
+    void UnLock(int PntIdx);
+    void UnLockAll();
+    void MoveUpDown(double v);
+    bool HasKatarrakth() const;
+    void AddBreakInterpolationPoints();
+    void RemoveBreakInterpolationPoints();
+    // The flag sizes from the texts of the print styles; flags without an
+    // offset yet get the default height above their PI.
+    void UpdateFlags();
+    // The provisional grade line while one is entered.
+    void DrawPrePolyLine(TGrx* Grx);
+
+    // Marks the project changed (nothing without a project).
+    void Change();
+
+    std::string LseDescriptor;
+    TBuildInfo BuildInfo;
+    bool PlotAllMhko = true;
+    double StartPlotXth = 0, StopPlotXth = 0;
+    bool PlotLabelsInEveryPage = false;
+    double FlagR = 0, FlagRx = 0, FlagRy = 0, FlagLRLen = 0, FlagTopLen = 0, TFlagLen = 0, DyLen = 0;
+    TLseRoadOptions Options;
+    TSectionList Sections;
+    TMhkoLineList MLines;
+    TPolyLineList PLines;
+    std::unique_ptr<TPolyLine> PrePolyLine;
+    // The profile's own 2D drawing, in the block LseDescriptor + "_Drawing".
+    std::unique_ptr<TDrawing> Drawing;
+    ILseDiagrams* Diagrammata = nullptr;  // the road set's, not owned
+    TLsePrinting Printing;
+    double DefaultArcRadius = 300.0;
+    int32_t AbsolutePLineCount = -1;
+    std::unique_ptr<TUndo> LseUndo;
+    int32_t CurrentMhko = -1;
+    bool Interpolate = false;
+    double Interp_Interval = 20.0;
+    bool HideSameValues = true;
+    bool SuperElevationPrinting = false;
+    uint8_t LseMode = 0;
+    TMandatoryPointList MandatoryPoints;
+    TLineHeader TexnikaProps;
+
+    // Told after the plan road took this profile's build number, so that
+    // the plan can place the grade-line diagram and hear of the change.
+    static std::function<void(TCloneable& road, TLse& lse)> RoadLseChanged;
+
+private:
+    void RechooseCurrent(TMhkoLine* F, TPolyLine* T);
+    void SetDescriptors();
+
+    int32_t _RoadSetId = -1;
+    int32_t _RoadVer = 0;
+    bool _ShowFlags = true;
+    int32_t _CurrentPoly = 0;
+};
+
+}  // namespace vialtro

@@ -1,0 +1,70 @@
+#pragma once
+// TMhkoPoint: one point of a ground line. It has no station of its own:
+// point i of a line lies at the profile station i, and moving the point
+// horizontally moves that station (for every ground line of the profile).
+// TMhkoPointList: the points of a ground line, with the elevation lookup.
+#include "document/cloneable.h"
+#include "profile/model/owning_list.h"
+
+#include <string>
+
+namespace vialtro {
+
+class TStream;
+class TMhkoLine;
+class TSection;
+class TSectionList;
+
+class TMhkoPoint : public TCloneable {
+public:
+    explicit TMhkoPoint(TCloneable* aOwner = nullptr) : TCloneable(aOwner) {}
+
+    // The index of the point in its line, kept from the last search and
+    // checked at each use.
+    int Index() const;
+    // The station with this point's index; nothing when there is none.
+    TSection* Station() const;
+    double x() const;
+    double xs() const;
+    // Moves the station, clamped between its neighbours.
+    void SetX(double v);
+    void SetXS(double v);
+    // Sets the elevation, marks the point valid and the line's limits invalid.
+    void SetY(double v);
+
+    // False when no record came.
+    bool LoadFromStream(TStream& St);
+    void SaveToStream(TStream& St) const;
+
+    double y = -98765.0;
+    bool Valid = true;
+    double StoredX = 0;  // the station while the line is out of the profile
+    std::string StoredN;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+
+private:
+    TMhkoLine* Line() const;
+    mutable int FIndex = -1;
+};
+
+class TMhkoPointList : public TOwningList<TMhkoPoint> {
+public:
+    // The points lie at these stations (those of the line's profile).
+    explicit TMhkoPointList(const TSectionList* sections = nullptr) : FSections(sections) {}
+
+    // The ground elevation at a station by binary search over the point
+    // stations: the index of the segment's right point, or -1 with aY
+    // unchanged. Validity is not consulted. The segment of the last lookup
+    // and the one after it are tried first, so lookups at increasing
+    // stations take no search.
+    int YatX(double aX, double& aY) const;
+
+private:
+    const TSectionList* FSections;
+    mutable int FLast = -1;
+};
+
+}  // namespace vialtro

@@ -1,0 +1,68 @@
+#pragma once
+// TSection: one profile station with its name and drawing offset.
+// TSectionList: the stations of a profile in station order, with the
+// lookups of the station interval and of the drawing offset at a station.
+#include "document/cloneable.h"
+#include "profile/model/owning_list.h"
+
+#include <string>
+
+namespace vialtro {
+
+class TStream;
+
+class TSection : public TCloneable {
+public:
+    explicit TSection(TCloneable* aOwner = nullptr) : TCloneable(aOwner) {}
+
+    double xs() const;  // the chainage
+    void Setx(double v) { x = v; }
+    void Setxs(double v);
+    void SetName(const std::string& v) { Name = v; }
+
+    void LoadFromStream(TStream& St);
+    void SaveToStream(TStream& St) const;
+
+    double x = 0;
+    std::string Name;
+    double dy = 0;            // vertical drawing offset at this station
+    bool BreakPoint = false;  // a drawing break begins here
+    bool Frozen = false;      // dy no longer follows moves of the drawing
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+};
+
+class TSectionList : public TOwningList<TSection> {
+public:
+    // The interval that holds ax (its right station's index), 0 before the
+    // first station, -1 when empty or after the last.
+    int SectionAfter(double ax) const;
+    // The dy of the first station at or after KmPos (within 0.0005), the
+    // last station's beyond them, -98765 for an empty list.
+    double SectionDy(double KmPos, bool ZeroInNormalMode = false) const;
+};
+
+// The binary search of the station lookups over n ascending stations read
+// through at(i): the index of the right end of the interval that holds ax,
+// or -1.
+template <class At>
+int FindInterval(int n, double ax, At at)
+{
+    int lo = 1, hi = n - 1;
+    int mid = (lo + hi) / 2;
+    while (lo <= hi) {
+        const double a = at(mid - 1), b = at(mid);
+        if (a <= ax && ax <= b)
+            return mid;
+        if (b > ax)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+        mid = (lo + hi) / 2;
+    }
+    return -1;
+}
+
+}  // namespace vialtro

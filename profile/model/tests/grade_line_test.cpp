@@ -1,0 +1,252 @@
+// The recomputation of a grade line against closed forms of the circular
+// vertical curve, the fit checks of neighbouring curves, the minimum radii
+// and the break points of a drawing break.
+#include "profile/model/lse.h"
+
+#include "core/error.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace vialtro;
+
+namespace {
+
+struct TPI {
+    double x, y, r;
+};
+
+TPolyLine* GradeLine(TLse& lse, const std::vector<TPI>& pis)
+{
+    TPolyLine* line = lse.NewPLine();
+    for (const TPI& p : pis)
+        line->Addpoint(-1, p.x, p.y)->_ArcRadius = p.r;
+    line->CalcAllPIs();
+    return line;
+}
+
+// The circle of radius R tangent to the two grades at V, from the grades'
+// angles alone.
+struct TClosedForm {
+    double E1x, E1y, E2x, E2y, Cx, Cy, t, Radius;
+    double YAt(double x, bool crest) const
+    {
+        const double h = std::sqrt(Radius * Radius - (x - Cx) * (x - Cx));
+        return crest ? Cy + h : Cy - h;
+    }
+};
+
+TClosedForm Circle(double vx, double vy, double g1, double g2, double R)
+{
+    const double a1 = std::atan(g1), a2 = std::atan(g2);
+    const double delta = std::abs(a1 - a2);
+    TClosedForm c{};
+    c.Radius = R;
+    c.t = R * std::tan(delta / 2);
+    c.E1x = vx - c.t * std::cos(a1);
+    c.E1y = vy - c.t * std::sin(a1);
+    c.E2x = vx + c.t * std::cos(a2);
+    c.E2y = vy + c.t * std::sin(a2);
+    const double side = g1 > g2 ? -1 : 1;  // a crest has its centre below
+    c.Cx = c.E1x - side * R * std::sin(a1);
+    c.Cy = c.E1y + side * R * std::cos(a1);
+    return c;
+}
+
+}  // namespace
+
+// One table: the crest of the closed-form example, its mirrored sag and a
+// steep symmetric crest where circle and parabola part by a centimetre.
+TEST(GradeLineCurve, CircularCurveMatchesClosedForms)
+{
+    struct TRow {
+        double y0, yV, y2, R;
+        bool crest;
+    };
+    const TRow rows[] = {
+        {100, 106, 102, 5000, true},
+        {100, 94, 98, 5000, false},
+        {100, 116, 100, 2000, true},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.R);
+        TLse lse;
+        TPolyLine* line = GradeLine(lse, {{0, row.y0, 300}, {200, row.yV, row.R}, {400, row.y2, 300}});
+        const double g1 = (row.yV - row.y0) / 200, g2 = (row.y2 - row.yV) / 200;
+        const TClosedForm ref = Circle(200, row.yV, g1, g2, row.R);
+        const TLsePolyPI& v = *line->PIList[1];
+        EXPECT_NEAR(v._ArcX, ref.Cx, 1e-6);
+        EXPECT_NEAR(v._ArcY, ref.Cy, 1e-6);
+        EXPECT_NEAR(v._ArcE1X, ref.E1x, 1e-6);
+        EXPECT_NEAR(v._ArcE1Y, ref.E1y, 1e-6);
+        EXPECT_NEAR(v._ArcE2X, ref.E2x, 1e-6);
+        EXPECT_NEAR(v._ArcE2Y, ref.E2y, 1e-6);
+        EXPECT_NEAR(std::hypot(v._ArcE1X - 200, v._ArcE1Y - row.yV), ref.t, 1e-6);
+        EXPECT_EQ(v.isClockWise, row.crest);
+        EXPECT_EQ(line->IsCrest(1), row.crest);
+        // The labels are the usual approximations of the parabola.
+        EXPECT_NEAR(v.T, row.R / 2 * std::abs(g1 - g2), 1e-9);
+        EXPECT_NEAR(v.d, v.T * v.T / (2 * row.R), 1e-9);
+        // Elevations on the curve and on both tangents.
+        double y = 0;
+        for (double x : {ref.E1x + 1, 150.0, 200.0, ref.E2x - 1}) {
+            ASSERT_GE(line->Curve.YatX(x, y), 0) << x;
+            EXPECT_NEAR(y, ref.YAt(x, row.crest), 1e-6) << x;
+        }
+        ASSERT_GE(line->Curve.YatX(20, y), 0);
+        EXPECT_NEAR(y, row.y0 + g1 * 20, 1e-9);
+        ASSERT_GE(line->Curve.YatX(390, y), 0);
+        EXPECT_NEAR(y, row.yV + g2 * 190, 1e-9);
+        // The turning point of the curve is above (below) its centre.
+        double slope = 1;
+        ASSERT_EQ(line->Curve.SlopeAtX(ref.Cx, slope), 1);
+        EXPECT_NEAR(slope, 0, 1e-6);
+        // The circle and the parabola of the same K part by about a centimetre
+        // at most.
+        const double L = row.R * std::abs(g1 - g2);
+        const double parabolaTop = row.yV - (row.crest ? 1 : -1) * L / 8 * std::abs(g1 - g2);
+        if (std::abs(g1) == std::abs(g2)) {
+            EXPECT_NEAR(ref.YAt(200, row.crest) - parabolaTop, row.crest ? 0.0096 : -0.0096, 1e-3);
+        }
+    }
+}
+
+TEST(GradeLineCurve, ExampleCrestGivesThePublishedFigures)
+{
+    TLse lse;
+    TPolyLine* line = GradeLine(lse, {{0, 100, 300}, {200, 106, 5000}, {400, 102, 300}});
+    const TLsePolyPI& v = *line->PIList[1];
+    EXPECT_NEAR(v._ArcX, 224.99188, 1e-5);
+    EXPECT_NEAR(v._ArcY, -4895.49974, 1e-5);
+    EXPECT_NEAR(v._ArcE1X, 75.05933, 1e-5);
+    EXPECT_NEAR(v._ArcE1Y, 102.25178, 1e-5);
+    EXPECT_NEAR(v._ArcE2X, 324.97189, 1e-5);
+    EXPECT_NEAR(v._ArcE2Y, 103.50056, 1e-5);
+    EXPECT_NEAR(std::hypot(v._ArcE1X - 200, v._ArcE1Y - 106), 124.99688, 1e-5);
+    EXPECT_NEAR(v.T, 125.000, 1e-9);
+    EXPECT_NEAR(v.d, 1.5625, 1e-9);
+    double y = 0;
+    ASSERT_EQ(line->Curve.YatX(150, y), 2);
+    EXPECT_NEAR(y, 103.93785, 1e-5);
+    ASSERT_GE(line->Curve.YatX(224.99188, y), 0);
+    EXPECT_NEAR(y, 104.50026, 1e-5);
+    // K from the curve's ends: about R / 100.
+    EXPECT_NEAR((v._ArcE2X - v._ArcE1X) / (100 * 0.05), 49.98, 0.005);
+}
+
+TEST(GradeLineCurve, CurvePointsOfStraightGradesAndShortLines)
+{
+    TLse lse;
+    TPolyLine* straight = GradeLine(lse, {{0, 100, 300}, {100, 101, 300}, {200, 102, 300}});
+    ASSERT_EQ(straight->Curve.Count(), 4);
+    EXPECT_NEAR(straight->Curve[1]->x, 100, 1e-9);
+    EXPECT_NEAR(straight->Curve[2]->x, 100, 1e-9);
+    TPolyLine* two = GradeLine(lse, {{0, 100, 300}, {100, 101, 300}});
+    EXPECT_EQ(two->Curve.Count(), 2);
+    // Radius 0 or below: no curve.
+    TPolyLine* none = GradeLine(lse, {{0, 100, 300}, {100, 105, -4}, {200, 100, 300}});
+    EXPECT_EQ(none->Curve.Count(), 3);
+    EXPECT_TRUE(none->PIList[1]->isClockWise);  // still a crest
+}
+
+TEST(GradeLineCurve, PIsCloserThanAMillimetreAreSeparated)
+{
+    TLse lse;
+    TPolyLine* line = GradeLine(lse, {{0, 100, 300}, {50, 101, 300}, {50, 102, 300}, {50.0005, 101, 300}});
+    EXPECT_NEAR(line->PIList[2]->x - line->PIList[1]->x, 0.001, 1e-12);
+    EXPECT_NEAR(line->PIList[3]->x - line->PIList[2]->x, 0.001, 1e-12);
+}
+
+TEST(GradeLineCurve, OverlappingCurvesAreFlaggedAndReportedOnBothPIs)
+{
+    TLse lse;
+    TPolyLine* line = GradeLine(lse, {{0, 100, 0}, {100, 110, 3000}, {150, 100, 3000}, {300, 110, 0}});
+    const TLsePolyPI& a = *line->PIList[1];
+    const TLsePolyPI& b = *line->PIList[2];
+    EXPECT_FALSE(a.OkR);
+    EXPECT_FALSE(b.OkL);
+    EXPECT_GE(b._ArcE1X, a.x);  // moved no further back than the earlier PI
+    EXPECT_EQ(line->CheckPI(2), "Επικάλυψη του τόξου της 3ης κορυφής με την προηγούμενη της.");
+    EXPECT_EQ(line->CheckPI(1), "Επικάλυψη του τόξου της 2ης κορυφής με την επόμενή της.");
+}
+
+TEST(GradeLineCurve, MendedOverlapIsDrawnAgain)
+{
+    TLse lse;
+    TPolyLine* line = GradeLine(lse, {{0, 100, 0}, {100, 110, 3000}, {150, 100, 3000}, {300, 110, 0}});
+    ASSERT_FALSE(line->PIList[1]->OkR);
+    line->PIList[1]->SetRadius(50);
+    line->PIList[2]->SetRadius(50);
+    for (const auto& pi : line->PIList) {
+        EXPECT_TRUE(pi->OkL);
+        EXPECT_TRUE(pi->OkR);
+    }
+    for (int64_t i = 0; i < line->Curve.Count(); ++i)
+        EXPECT_TRUE(line->Curve[i]->Ok) << i;
+}
+
+TEST(GradeLineCurve, DecreasePIRadiusDropsACurveThatStillDoesNotFit)
+{
+    TLse lse;
+    TPolyLine* line = GradeLine(lse, {{0, 100, 0}, {100, 110, 100000}, {200, 100, 0}});
+    TLsePolyPI* pi = line->PIList[1];
+    ASSERT_FALSE(pi->OkL && pi->OkR);
+    line->DecreasePIRadius(pi);
+    EXPECT_EQ(pi->Radius(), 0);
+    TPolyLine* fits = GradeLine(lse, {{0, 100, 0}, {100, 110, 1200}, {200, 100, 0}});
+    ASSERT_FALSE(fits->PIList[1]->OkL);  // fits at 600
+    fits->DecreasePIRadius(fits->PIList[1]);
+    EXPECT_EQ(fits->PIList[1]->Radius(), 600);
+}
+
+TEST(GradeLineRadii, MinimumCrestAndSagRadii)
+{
+    struct TRow {
+        double V85, y1, S, h2, minHk;
+    };
+    for (const TRow& row : {TRow{100, 100, 169.03, 0.25, 6348.9}, TRow{60, 96, 69.81, 0.10, 1406.5}}) {
+        TLse lse;
+        lse.Options.V85Speed = row.V85;
+        TPolyLine* line = GradeLine(lse, {{0, 100, 0}, {100, row.y1, 0}, {200, 99, 0}});
+        const double minHk = line->CalculateMinHk(1);
+        EXPECT_NEAR(minHk, row.minHk, 0.05) << row.V85;
+        // The stopping distance behind it, with the eye height 1.
+        EXPECT_NEAR(std::sqrt(2 * minHk) * (1 + std::sqrt(row.h2)), row.S, 0.005) << row.V85;
+    }
+    TLse lse;
+    TPolyLine* line = GradeLine(lse, {{0, 100, 0}, {100, 100, 0}, {200, 99, 0}});
+    EXPECT_THROW(line->CalculateMinHk(0), EVialtroError);
+    for (auto [V, minHw] : {std::pair{45.0, 1350.0}, {55.0, 1625.0}, {140.0, 10000.0}, {100.0, 5200.0}}) {
+        lse.Options.DesignSpeed = V;
+        EXPECT_DOUBLE_EQ(line->CalculateMinHw(1), minHw) << V;
+    }
+    // A grade too steep to brake on has no stopping distance.
+    lse.Options.V85Speed = 60;
+    TPolyLine* steep = GradeLine(lse, {{0, 100, 0}, {10, 50, 0}, {20, 49, 0}});
+    EXPECT_EQ(steep->CalculateMinHk(1), -1);
+}
+
+TEST(GradeLineBreaks, BreakMarksANearPIOrInsertsAnInterpolatedOne)
+{
+    TLse lse;
+    TPolyLine* line = GradeLine(lse, {{0, 100, 0}, {100, 110, 1000}, {200, 100, 0}});
+    line->AddBreakPoint(100.0003);
+    ASSERT_EQ(line->PIList.Count(), 3);
+    EXPECT_TRUE(line->PIList[1]->isBreak);
+    line->AddBreakPoint(0);
+    ASSERT_EQ(line->PIList.Count(), 4);
+    EXPECT_TRUE(line->PIList[1]->isInterpolation);
+    EXPECT_TRUE(line->PIList[1]->isBreak);
+    // A break on the curve splits the arc piece in two with the same circle.
+    const int64_t before = line->Curve.Count();
+    line->AddBreakPoint(99);
+    ASSERT_EQ(line->Curve.Count(), before + 1);
+    double y = 0, y2 = 0;
+    ASSERT_GE(line->Curve.YatX(99.5, y), 0);
+    line->RemoveBreakPoint(99);
+    ASSERT_GE(line->Curve.YatX(99.5, y2), 0);
+    EXPECT_NEAR(y, y2, 1e-9);
+    EXPECT_EQ(line->Curve.Count(), before);
+}

@@ -1,0 +1,390 @@
+// The small value classes of a profile and their lookups: stations, ground
+// points, vertical PIs, curve points and line styles, with their records.
+#include "profile/model/lse.h"
+#include "profile/model/pi_flag.h"
+#include "profile_test_support.h"
+
+#include "core/my_ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+using namespace vialtro;
+using namespace vialtro::testing;
+
+namespace {
+
+TMhkoLine* GroundLine(TLse& lse, const std::vector<std::pair<double, double>>& points)
+{
+    TMhkoLine* line = lse.NewMLine();
+    const bool first = lse.MLines.Count() == 1;
+    for (auto [x, y] : points) {
+        if (first)
+            lse.NewSection(-1)->x = x;
+        line->Addpoint(-1, y, true);
+    }
+    return line;
+}
+
+TPolyLine* GradeLine(TLse& lse, const std::vector<std::pair<double, double>>& pis, double r = 0)
+{
+    TPolyLine* line = lse.NewPLine();
+    for (auto [x, y] : pis)
+        line->Addpoint(-1, x, y)->_ArcRadius = r;
+    line->CalcAllPIs();
+    return line;
+}
+
+}  // namespace
+
+TEST(ProfileLookups, TangentPolygonToleranceAtItsEnds)
+{
+    TLse lse;
+    TPolyLine* line = GradeLine(lse, {{0, 100}, {100, 102}});
+    double y = 0;
+    EXPECT_EQ(line->PIList.YatX(100.0004, y), 1);
+    EXPECT_NEAR(y, 102.000008, 1e-9);
+    EXPECT_EQ(line->PIList.YatX(100.0006, y), -1);
+    EXPECT_EQ(y, -98765);
+    EXPECT_NEAR(line->PIList.LengthAtX(50), std::hypot(50, 1), 1e-9);
+    EXPECT_NEAR(line->PIList.LengthAtX(500), std::hypot(100, 2), 1e-9);
+}
+
+TEST(ProfileLookups, CoincidentStationsAnswerTheRightPointInsteadOfDividingByZero)
+{
+    TLse lse;
+    TPolyLine* line = lse.NewPLine();
+    line->Addpoint(-1, 10, 101);
+    line->Addpoint(-1, 10, 105);  // not recomputed: the two PIs coincide
+    line->Addpoint(-1, 20, 106);
+    double y = 0;
+    EXPECT_EQ(line->PIList.YatX(9.9998, y), 1);
+    EXPECT_EQ(y, 105);
+    EXPECT_EQ(line->PIList.LengthAtX(9.9998), std::hypot(0.0002, 4));
+    GroundLine(lse, {{0, 50}, {5, 51}, {5, 52}, {9, 53}});
+    EXPECT_GE(lse.Fys()->Points.YatX(5, y), 0);
+    EXPECT_TRUE(std::isfinite(y));
+}
+
+TEST(ProfileLookups, GroundElevationsAndStationIntervals)
+{
+    TLse lse;
+    TMhkoLine* line = GroundLine(lse, {{0, 100}});
+    double y = 7;
+    EXPECT_EQ(line->Points.YatX(0, y), -1);
+    EXPECT_EQ(y, 7);  // left as it was
+    EXPECT_EQ(lse.Sections.SectionAfter(-1), 0);
+    EXPECT_EQ(lse.Sections.SectionAfter(0), -1);
+    EXPECT_EQ(lse.Sections.SectionAfter(1), -1);
+    for (auto [x, h] : {std::pair{10.0, 104.0}, {20.0, 102.0}, {30.0, 103.0}}) {
+        lse.NewSection(-1)->x = x;
+        line->Addpoint(-1, h, true);
+    }
+    // Lookups at increasing stations and then back, through the kept index.
+    for (auto [x, expected] : {std::pair{5.0, 102.0}, {15.0, 103.0}, {25.0, 102.5}, {30.0, 103.0}, {2.5, 101.0}}) {
+        ASSERT_GE(line->Points.YatX(x, y), 1) << x;
+        EXPECT_DOUBLE_EQ(y, expected) << x;
+    }
+    EXPECT_EQ(line->Points.YatX(31, y), -1);
+    EXPECT_EQ(lse.Sections.SectionAfter(15), 2);
+    EXPECT_EQ(lse.Sections.SectionAfter(31), -1);
+    lse.Sections[1]->dy = 1;
+    lse.Sections[3]->dy = 3;
+    EXPECT_EQ(lse.Sections.SectionDy(9.9996), 1);
+    EXPECT_EQ(lse.Sections.SectionDy(100), 3);
+    TSectionList empty;
+    EXPECT_EQ(empty.SectionDy(0), -98765);
+}
+
+TEST(ProfileLookups, GradeLineSlopeAtTheEndsAndOutside)
+{
+    TLse lse;
+    TPolyLine* line = GradeLine(lse, {{0, 100}, {100, 102}, {200, 101}});
+    double slope = 7;
+    EXPECT_EQ(line->Curve.SlopeAtX(0, slope), 1);
+    EXPECT_NEAR(slope, 2, 1e-6);
+    EXPECT_EQ(line->Curve.SlopeAtX(200, slope, true), 1);
+    EXPECT_NEAR(slope, -10, 1e-6);
+    EXPECT_EQ(line->Curve.SlopeAtX(300, slope), -1);
+    EXPECT_EQ(slope, 0);
+}
+
+TEST(ProfileLookups, ArcPieceWithCoincidingEndsTakesTheLowerIntersection)
+{
+    TCurvePointList curve;
+    auto a = std::make_unique<TCurvePoint>();
+    a->x = 10, a->y = 5;
+    curve.Add(std::move(a));
+    auto b = std::make_unique<TCurvePoint>();
+    b->x = 10, b->y = 5, b->isArc = true, b->cx = 10, b->cy = 0, b->Radious = 5;
+    curve.Add(std::move(b));
+    double y = 0;
+    EXPECT_EQ(curve.YatX(10.0002, y), 1);
+    EXPECT_NEAR(y, -5, 1e-6);
+    curve[1]->cx = 100;  // the circle does not reach the station
+    curve.Changed();
+    EXPECT_EQ(curve.YatX(10.0002, y), -1);
+    EXPECT_EQ(y, -98765);
+    EXPECT_EQ(curve.LastAcquired, -1);
+}
+
+TEST(ProfileStations, GroundPointMovesItsStationUpToItsNeighbours)
+{
+    TLse lse;
+    TMhkoLine* a = GroundLine(lse, {{0, 1}, {10, 2}, {20, 3}});
+    TMhkoLine* b = GroundLine(lse, {{0, 5}, {10, 6}, {20, 7}});
+    a->Points[1]->SetX(25);
+    EXPECT_EQ(lse.Sections[1]->x, 20);
+    EXPECT_EQ(b->Points[1]->x(), 20);  // every line moves with the station
+    a->Points[0]->SetX(-1000);
+    EXPECT_EQ(lse.Sections[0]->x, -1000);
+    a->Points[2]->SetX(1e6);
+    EXPECT_EQ(lse.Sections[2]->x, 1e6);
+    a->Points[1]->y = -1;
+    a->Points[1]->Valid = false;
+    a->Points[1]->SetY(4);
+    EXPECT_TRUE(a->Points[1]->Valid);
+}
+
+TEST(ProfileRecords, PIRecordLayoutWithItsFlag)
+{
+    TLse lse;
+    TPolyLine* line = lse.NewPLine();
+    TLsePolyPI* pi = line->Addpoint(-1, 12.5, 101.25);
+    pi->_ArcRadius = 800;
+    pi->OkL = false;
+    pi->isBreak = true;
+    pi->T = 3;
+    pi->d = 0.5;
+    pi->Flag->_dx = 2;
+    pi->Flag->_dy = 9;
+    TTempContainer file;
+    const std::string bytes = file.Write([&](TRecordStream& s) { pi->SaveToStream(s); });
+    std::string data;
+    for (double v : {12.5, 101.25, 800.0})
+        PutDouble(data, v);
+    for (int i = 0; i < 8; ++i)
+        PutDouble(data, -98765);
+    for (uint8_t b : {0, 0, 1, 0, 1})  // OkL, isInterpolation, isBreak, isClockWise, OkR
+        PutByte(data, b);
+    PutDouble(data, 3);
+    PutDouble(data, 0.5);
+    std::string flag;
+    PutDouble(flag, 2);
+    PutDouble(flag, 9);
+    PutByte(flag, 1);
+    EXPECT_EQ(bytes, Record(data) + Record(flag));
+
+    TLsePolyPI back(line);
+    file.Read([&](TRecordStream& s) { EXPECT_TRUE(back.LoadFromStream(s)); });
+    EXPECT_EQ(back.x, 12.5);
+    EXPECT_EQ(back.Radius(), 800);
+    EXPECT_FALSE(back.OkL);
+    EXPECT_TRUE(back.isBreak);
+    EXPECT_EQ(back.d, 0.5);
+    EXPECT_EQ(back.Flag->_dy, 9);
+}
+
+TEST(ProfileRecords, NonFiniteStationsAndRadiiReadAsUndefined)
+{
+    std::string data;
+    PutDouble(data, std::numeric_limits<double>::quiet_NaN());
+    PutDouble(data, 100);
+    PutDouble(data, std::numeric_limits<double>::infinity());
+    TTempContainer file;
+    file.WriteRaw(Record(data));
+    TLse lse;
+    TPolyLine* line = lse.NewPLine();
+    TLsePolyPI pi(line);
+    file.Read([&](TRecordStream& s) { pi.LoadFromStream(s); });
+    EXPECT_EQ(pi.x, -98765);
+    EXPECT_EQ(pi.y, 100);
+    EXPECT_EQ(pi.Radius(), -98765);  // no curve
+}
+
+TEST(ProfileRecords, LineHeaderOfAnOlderFileKeepsItsLaterDefaults)
+{
+    TLineHeader h;
+    h.Name = "Έδαφος";
+    h.AxisColor = 5;
+    h.AxisH = 3;
+    h.Horizontal = false;
+    h.Height = 0.7;
+    TTempContainer file;
+    file.Write([&](TRecordStream& s) { h.SaveToStream(s); });
+    TLineHeader back;
+    back.Height = 0.4;
+    file.Read([&](TRecordStream& s) { back.LoadFromStream(s); });
+    EXPECT_EQ(back.Name, "Έδαφος");
+    EXPECT_EQ(back.AxisColor, 5);
+    EXPECT_EQ(back.AxisH, 3);
+    EXPECT_FALSE(back.Horizontal);
+    EXPECT_EQ(back.Height, 0.4);  // not stored
+
+    // A record that ends after AxisDecs.
+    std::string data;
+    for (const char* t : {"N", "L", "A", "AL", "Arial"})
+        PutText(data, t);
+    PutInt(data, 7);
+    PutByte(data, 1);
+    for (int32_t v : {1, 2, 3})
+        PutInt(data, v);
+    PutDouble(data, 1);
+    PutByte(data, 1);
+    PutByte(data, 0);
+    PutDouble(data, 0.2);
+    PutInt(data, 10);
+    PutInt(data, 3);
+    file.WriteRaw(Record(data));
+    TLineHeader old;
+    file.Read([&](TRecordStream& s) { old.LoadFromStream(s); });
+    EXPECT_EQ(old.code, 7);
+    EXPECT_EQ(old.AxisDecs, 3);
+    EXPECT_FALSE(old.PrintLine);
+    EXPECT_EQ(old.AxisColor, 16777215);
+    EXPECT_EQ(old.AxisH, -98765);
+    EXPECT_TRUE(old.Horizontal);
+}
+
+TEST(ProfileRecords, LineHeaderIniSectionRoundTrip)
+{
+    const auto path = std::filesystem::temp_directory_path() / "vialtro-profile-styles.ini";
+    std::filesystem::remove(path);
+    TLineHeader h;
+    h.code = 33;
+    h.Visible = false;
+    h.Name = "Κλίσεις";
+    h.LTypeFactor = 2.5;
+    h.AxisFontSize = 0.3;
+    h.AxisOrder = 4;
+    h.AxisH = 12;
+    TMyIniFile ini(path, "");
+    h.SaveToIni(ini, "Slopes");
+    TLineHeader back;
+    back.LoadFromIni(ini, "Slopes");
+    EXPECT_EQ(back.code, 33);
+    EXPECT_FALSE(back.Visible);
+    EXPECT_EQ(back.Name, "Κλίσεις");
+    EXPECT_EQ(back.LTypeFactor, 2.5);
+    EXPECT_EQ(back.AxisFontSize, 0.3);
+    EXPECT_EQ(back.AxisOrder, 4);
+    EXPECT_EQ(back.AxisH, -98765);  // not written
+    TLineHeader untouched;
+    untouched.LoadFromIni(TMyIniFile(path, "[Other]\nName=x\n"), "Slopes");
+    EXPECT_EQ(untouched.Name, "");
+    EXPECT_EQ(untouched.code, -1);
+    TMyIniFile comma(path, "[S]\nLTypeFactor=1,5\nAxisFontSize=x\n");
+    untouched.LoadFromIni(comma, "S");
+    EXPECT_EQ(untouched.LTypeFactor, 1.5);
+    EXPECT_EQ(untouched.AxisFontSize, 0.15);
+    std::filesystem::remove(path);
+}
+
+TEST(ProfileRecords, UndoCopyOfAGradeLineKeepsBreakPIsAndFlagOffsets)
+{
+    TLse lse;
+    TPolyLine* line = GradeLine(lse, {{0, 100}, {50, 103}, {100, 101}}, 400);
+    line->PIList[1]->isInterpolation = true;
+    line->PIList[1]->isBreak = true;
+    line->PIList[1]->Flag->_dx = 4;
+    line->PIList[1]->Flag->_dy = 6;
+    line->PIList[1]->Flag->isPrintable = false;
+    auto copy = line->CloneObject();
+    auto& clone = dynamic_cast<TPolyLine&>(*copy);
+    ASSERT_EQ(clone.PIList.Count(), 3);
+    const TLsePolyPI& pi = *clone.PIList[1];
+    EXPECT_TRUE(pi.isInterpolation);
+    EXPECT_TRUE(pi.isBreak);
+    EXPECT_EQ(pi._ArcE1X, line->PIList[1]->_ArcE1X);
+    EXPECT_EQ(pi.Flag->_dx, 4);
+    EXPECT_EQ(pi.Flag->_dy, 6);
+    EXPECT_FALSE(pi.Flag->isPrintable);
+    EXPECT_EQ(pi.Flag->Owner, &pi);
+    ASSERT_EQ(clone.Curve.Count(), line->Curve.Count());
+    EXPECT_EQ(clone.Curve[2]->cy, line->Curve[2]->cy);
+    // The styles stay the clone's own.
+    EXPECT_EQ(clone.KoryfesProps.Name, "Πολυγωνική");
+}
+
+TEST(ProfileRecords, GradeLineRoundTripKeepsItsStoredCurve)
+{
+    TLse lse;
+    TPolyLine* line = GradeLine(lse, {{0, 100}, {50, 103}, {100, 101}}, 400);
+    line->Curve[1]->y = 555;  // no longer matches the PIs
+    line->KoryfesProps.Name = "Β";
+    TTempContainer file;
+    file.Write([&](TRecordStream& s) { line->SaveToStream(s); });
+    TPolyLine back(&lse);
+    file.Read([&](TRecordStream& s) { back.LoadFromStream(s); });
+    ASSERT_EQ(back.PIList.Count(), 3);
+    ASSERT_EQ(back.Curve.Count(), line->Curve.Count());
+    EXPECT_EQ(back.Curve[1]->y, 555);
+    EXPECT_EQ(back.PIList[1]->_ArcX, line->PIList[1]->_ArcX);
+    EXPECT_EQ(back.KoryfesProps.Name, "Β");
+}
+
+TEST(ProfileRecords, FuzzSeedReadsAsThreeLines)
+{
+    std::ifstream in(std::filesystem::path(VIALTRO_SOURCE_DIR) / "fuzz/corpus/profile_lines/three_lines",
+                     std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    TTempContainer file;
+    file.WriteRaw(bytes);
+    TLse lse;
+    TPolyLine* grade = lse.NewPLine();
+    TMhkoLine* ground = lse.NewMLine();
+    file.Read([&](TRecordStream& s) {
+        grade->LoadFromStream(s);
+        ground->LoadFromStream(s);
+        lse.MandatoryPoints.LoadFromStream(s);
+    });
+    ASSERT_EQ(grade->PIList.Count(), 3);
+    EXPECT_EQ(grade->Curve.Count(), 4);
+    EXPECT_EQ(grade->KoryfesProps.Name, "P");
+    EXPECT_EQ(grade->RealLengthProps.code, 35);
+    ASSERT_EQ(ground->Points.Count(), 4);
+    EXPECT_FALSE(ground->Points[2]->Valid);
+    ASSERT_EQ(lse.MandatoryPoints.Count(), 2);
+    EXPECT_EQ(lse.MandatoryPoints[0]->fCaption, "A");
+    EXPECT_FALSE(lse.MandatoryPoints[1]->Visible);
+    EXPECT_EQ(lse.MandatoryPoints[1]->fDistFromHorAxis, 2.5);
+    EXPECT_EQ(lse.MandatoryPoints.LineHeader.Name, "M");
+    // The stored curve answers as the recomputed one does.
+    double stored = 0, computed = 0;
+    ASSERT_GE(grade->Curve.YatX(150, stored), 0);
+    grade->CalcAllPIs();
+    ASSERT_GE(grade->Curve.YatX(150, computed), 0);
+    EXPECT_NEAR(stored, computed, 1e-4);
+}
+
+TEST(ProfileRecords, MandatoryPointListRoundTripAndAStyleFlagOfZero)
+{
+    TLse lse;
+    lse.MandatoryPoints.Add(10, 100)->fCaption = "Κόμβος";
+    lse.MandatoryPoints.Add(20, 101)->Visible = false;
+    lse.MandatoryPoints.Insert(0, 5, 99);
+    EXPECT_EQ(lse.MandatoryPoints[0]->fCaption, "Υποχρεωτικό σημείο 3");
+    lse.MandatoryPoints.LineHeader.Name = "Μ";
+    TTempContainer file;
+    file.Write([&](TRecordStream& s) { lse.MandatoryPoints.SaveToStream(s); });
+    TMandatoryPointList back(&lse);
+    file.Read([&](TRecordStream& s) { back.LoadFromStream(s); });
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(back[1]->fCaption, "Κόμβος");
+    EXPECT_FALSE(back[2]->Visible);
+    EXPECT_EQ(back[2]->fX, 20);
+    EXPECT_EQ(back.LineHeader.Name, "Μ");
+    std::string data;
+    PutInt(data, 0);
+    PutByte(data, 0);
+    file.WriteRaw(Record(data) + Record(std::string(40, '\0')));
+    TMandatoryPointList noStyle(&lse);
+    file.Read([&](TRecordStream& s) { noStyle.LoadFromStream(s); });
+    EXPECT_EQ(noStyle.Count(), 0);
+    EXPECT_EQ(noStyle.LineHeader.Name, "Υποχρεωτικά σημεία");
+}

@@ -1,0 +1,229 @@
+#pragma once
+// THoriz: the plan of a project. It owns every road of the project, the
+// junctions between roads (interchanges, merges, intersections and
+// accesses) and answers the plan's look-ups; the plan drawing is the
+// project's one. It is stored in the project block "Χάραξη" (the road count,
+// three reserved values, the junction counts and a reserved value as eight
+// int32 in one record, then the roads' and the junctions' own streams),
+// followed by one block "Διαγράμματα Οριζ.<road-set id>" per road with the
+// diagrams of its road set.
+//
+// The project makes the plan through the model registry
+// (RegisterPlanNetwork); a road's owner is its plan, which is also how the
+// road reaches the other roads (TRoadPlanLinks) and the creators of its
+// widenings (TDiaplatCreators).
+#include "document/project_models.h"
+#include "document/undo_client.h"
+#include "road/diaplat.h"
+#include "road/plan_junctions.h"
+#include "road/road_plan_links.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class TDrawing;
+class TKesFile;
+class TParLine;
+class TProject;
+class TRoad;
+
+inline constexpr const char* PlanBlockName = "Χάραξη";
+inline constexpr const char* PlanDiagramsBlockFormat = "Διαγράμματα Οριζ.%s";
+
+class TDiaPlace;
+class TRoadPI;
+
+// What picking asks of the plan view: whether it shows roads and a road by
+// its index, and the vertex of a road that is its current selection.
+class TPlanPickView {
+public:
+    virtual ~TPlanPickView() = default;
+    virtual bool RoadsVisible() const = 0;
+    virtual bool RoadVisible(int roadIndex) const = 0;
+    // The road of the view's current item and the index of its selected
+    // vertex; nothing when the current item is no road vertex.
+    virtual const TRoad* SelectedVertex(int& piIndex) const { return nullptr; }
+};
+
+class THoriz : public TUndoClient,
+               public TPlanNetworkModel,
+               public TRoadPlanLinks,
+               public TDiaplatCreators {
+public:
+    explicit THoriz(TCloneable* aOwner);
+    ~THoriz() override;
+
+    // The project's plan drawing; nothing while the project has none.
+    TDrawing* Drawing() const;
+
+    // ---- roads ----
+    // A new road appended to the plan; with createRoadSet a road set is
+    // added to the project's manager first and the road takes its id.
+    TRoad* NewRoad(bool createRoadSet);
+    // The road at index i; nothing outside 0 .. Count() - 1.
+    TRoad* Road(int i) const;
+    int Count() const { return static_cast<int>(RoadList.size()); }
+    int IndexOfRoad(const TRoad* road) const;
+    // The first road with the road-set id; nothing when none.
+    TRoad* RoadByRoadSetID(int32_t id) const;
+
+    // ---- junctions ----
+    TInterchange* iInterchange(int i) const;
+    TIntersection* iIntersection(int i) const;
+    TInterMerge* iInterMerge(int i) const;
+    // A junction appended to its list and named.
+    TInterchange* NewInterchange();
+    TIntersection* NewInterSection(bool forConnected);
+    TInterMerge* NewInterMerge();
+    // Clears the selection of the views, then removes and frees the merge.
+    void DeleteInterMerge(TInterMerge* merge);
+    // Removes a junction of any kind from its list and frees it.
+    void DeleteJunction(TPlanJunction* junction);
+
+    // Whether the three roads meet at a shared end vertex as a merge does
+    // (two of them run together from it); with create, the merge is made.
+    bool RoadsWithCommonPI(TRoad* road1, TRoad* road2, TRoad* road3, bool create);
+    void DetectInterMerge(TRoad* road1, TRoad* road2, TRoad* road3) { RoadsWithCommonPI(road1, road2, road3, true); }
+
+    // ---- ramps and junction queries (each walks a list in order) ----
+    bool DependentDiverges(const TInterchange* inter1, const TInterchange* inter2) const;
+    // 0 no ramp, 1 a direct ramp, 2 a loop; quarter 1 to 4, or 0.
+    int RoadRampType(TRoad* road, int& quarter) const;
+    int CountRampsinQuarter(TRoad* road1, TRoad* road2, int quarter, double xt, double yt, int rampType) const;
+    int CountInterchangesWithRoad(const TRoad* road) const;
+    int CountInterchangesWithMainRoad(const TRoad* road) const;
+    int CountInterchangesWithDivergeRoad(const TRoad* road) const;
+    // The first two interchanges whose diverging road is road; 0, 1 or 2.
+    int GetInterchangesWithDivergeRoad(const TRoad* road, TInterchange*& int1, TInterchange*& int2) const;
+    TInterchange* GetInterchangeOnSameDiverge(const TInterchange* inter) const;
+    int CountRampsBetweenRoads(const TRoad* road1, const TRoad* road2) const;
+    int CountIntermergesWithRoad(const TRoad* road) const;
+    int CountIntersectionsWithRoad(const TRoad* road) const;
+    int CountIntersectionsWithSecRoad(const TRoad* road) const;
+    int CountIntersectionsWithMainRoad_Connected(const TRoad* road) const;
+    // The accesses on the main road, by MainXth ascending.
+    std::vector<TIntersection*> GetIntersectionsWithMainRoad_Connected(const TRoad* road) const;
+    // The first access with road as secondary road in the first output, the
+    // last one in the second; how many there are.
+    int GetIntersectionsWithSecRoad_Connected(const TRoad* road, TIntersection*& first, TIntersection*& last) const;
+    TIntersection* GetIntersectionWithHelpRoad_Connected(const TRoad* road) const;
+    int CountIntersectionsWithTwoRoads(const TRoad* road1, const TRoad* road2) const;
+    // The n-th (from 1) of those; nothing when there are fewer.
+    TIntersection* GetOneIntersectionWithRoads(const TRoad* road1, const TRoad* road2, int n) const;
+
+    // ---- picking and search ----
+    // The name of road i (its road set's); empty outside the list.
+    std::string GetRoadName(int i) const;
+    // The index of the last road whose deck edges (or, without both, 15 m
+    // either side of the axis) hold the point, stations from 3 m before its
+    // start to 3 m beyond its end; help roads of intersections, roads not
+    // calculated, hidden roads and skipRoadIdx are passed over. -1 when none,
+    // and when the view is no plan view or hides roads.
+    int RoadAtOnly(double X, double Y, const TPlanPickView* grx, int skipRoadIdx) const;
+    // The first road that holds the point (50 m without deck edges, on the
+    // road's stations), with its status-line text: chainage, radius, and the
+    // cross slope and height where the road has them.
+    int RoadAt(double X, double Y, std::string& infoStr, const TPlanPickView* grx, int skipRoadIdx) const;
+    // The next station (by name) or vertex (by label) matching the text,
+    // ignoring letter case, after the last one found; the search passes over
+    // the first match once and wraps around to the first road.
+    TDiaPlace* SearchForDia(const std::string& str, const TCloneable* lastItemFound) const;
+    TRoadPI* SearchForKor(const std::string& str, const TCloneable* lastItemFound) const;
+    // The next road after the last found that holds the chainage typed, and
+    // its axis point there; nothing when none does or the text is no number.
+    TRoad* SearchForXth(const std::string& str, const TCloneable* lastItemFound, double& posX, double& posY) const;
+
+    // ---- stations of dependent roads and junction resets ----
+    // The first station of slaveRoad that copies mainDiaPlace (its main
+    // station within 0.001), nothing when none.
+    TDiaPlace* SlaveDiaplace(const TRoad& slaveRoad, const TDiaPlace& mainDiaPlace) const;
+    // The station of mainRoad that slaveDiaPlace copies, within 0.001.
+    TDiaPlace* MainDiaplace(const TRoad& mainRoad, const TDiaPlace& slaveDiaPlace) const;
+    // Whether another road copies the station on the side asked.
+    bool HasSlaveDiaplace(const TDiaPlace& mainDiaPlace, bool isLeft) const;
+    // The diverging road's cross-section options when its interchange goes.
+    void ResetDstOptions(const TInterchange& inter);
+    // The widenings an intersection made on its main and secondary roads.
+    void ResetIntersection(TIntersection& intersection);
+
+    // ---- ramp ends ----
+    // Places the end vertex of a ramp on the end line (the line aID of the
+    // road, or the offset inWidth when that is defined) at the tangent length
+    // of the ramp's curve at K2 from K2's station, in five passes at most;
+    // false when the line had no point at the last station asked.
+    bool InitEndofRamp(const TRoad& aRoad, bool firstSide, int aID, int sgnFwd, const TRampOptions& options,
+                       double K2X, double K2Y, double K3X, double K3Y, double& endX, double& endY, double inWidth,
+                       bool symmetric, bool single) const;
+    // Refines the end vertex K1 and the curve vertex K2 of a ramp until K1
+    // lies at the tangent length from K2 (within 1e-6, 32 passes at most).
+    bool FinalEndofRamp(const TRoad& aRoad, bool myDiverge, bool outer, int plID, int sgnFwd,
+                        const TRampOptions& options, double& K1X, double& K1Y, double& K2X, double& K2Y, double& K3X,
+                        double& K3Y, double inWidth, bool symmetric, bool single) const;
+    // The main road's curve at a ramp end: whether the end lies on its
+    // outside, and on its inside the radius there and whether an egg curve
+    // (radius below 5000) is used.
+    void CurveEvaluation(const TRoad& mainRoad, int sign, double endX, double endY, bool& outer, bool& useEgg,
+                         double& eggR) const;
+    // The offset of the line at the station as it was before the junction
+    // whose widening lies before the station widened it.
+    double FindWidthBeforeInterchange(const TParLine& myParLine, double myXth) const;
+    double FindWidthBeforeIntersection(const TParLine& myParLine, double myXth) const;
+
+    // ---- storage (the project model) ----
+    void Load(TKesFile& archive) override;
+    void Save(TKesFile& archive) override;
+    // Roads without vertices go with their road sets, junctions whose roads
+    // are gone are deleted, and every road repairs its vertices and
+    // structures.
+    void FixIntegrity() override;
+    // The size of the block "Χάραξη" in the file, 0 without one.
+    static int32_t FileSize(TKesFile& archive);
+    // Turns the creator indexes that widenings read into the junctions of
+    // the lists; an index outside its list leaves the widening without a
+    // creator.
+    void ResolveDiaplatCreators();
+
+    // ---- the project model's questions ----
+    TCloneable* RoadByRoadSetId(int32_t roadSetId) const override;
+    std::vector<int32_t> RoadSetIds() const override;
+    std::optional<TBuildInfo> RoadBuildInfo(int32_t roadSetId) const override;
+    bool DeletingRoad(TCloneable& road, bool askUser) override;
+    std::optional<std::vector<TSectionStation>> RoadSectionStations(int32_t roadSetId) const override;
+
+    // ---- what the roads ask ----
+    std::vector<TRoad*> PlanRoads() const override;
+    bool MainDiaplaceExists(const TDiaPlace& station) const override;
+    void MarkJunctionsToCutParLines(TRoad& road) override;
+    int32_t CreatorIndex(const TCloneable* creator, uint8_t& kind) const override;
+    TCloneable* CreatorAt(uint8_t kind, int32_t index) const override;
+    int CreatorKind(const TCloneable* creator) const override;
+    int32_t DivergeRoadId(const TCloneable* creator) const override;
+
+    // ---- undo ----
+    std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override;
+    std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override;
+
+    std::vector<std::unique_ptr<TRoad>> RoadList;
+    std::vector<std::unique_ptr<TInterMerge>> InterMergeList;
+    std::vector<std::unique_ptr<TInterchange>> InterChangeList;
+    std::vector<std::unique_ptr<TIntersection>> InterSectionList;
+
+    // The junction streams of the block as read, kept while the junctions'
+    // own streams cannot be read: the counts and the bytes after the roads,
+    // written back unchanged by the next save.
+    struct TKeptJunctions {
+        int32_t Interchanges = 0, Merges = 0, Intersections = 0;
+        std::string Bytes;
+        bool Empty() const { return Interchanges == 0 && Merges == 0 && Intersections == 0 && Bytes.empty(); }
+    };
+    TKeptJunctions KeptJunctions;
+};
+
+// Sets the project model registry's plan network to THoriz.
+void RegisterPlanNetwork(TProjectModelRegistry& registry);
+
+}  // namespace vialtro

@@ -1,0 +1,384 @@
+// THoriz: picking a road at a plan point, the quick search by station name,
+// vertex label and chainage, the stations of dependent roads, and the resets
+// of junctions.
+#include "core/case_fold.h"
+#include "core/translate.h"
+#include "document/road_set.h"
+#include "geometry/kor_element.h"
+#include "road/dia_place.h"
+#include "road/horiz.h"
+#include "road/par_line.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "road/road_services.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace vialtro {
+
+namespace {
+
+// Whether the point at offset d lies between the road's deck edges at the
+// station; without both edges, within the half width given.
+bool WithinRoad(const TRoad& road, double s, double d, double halfWidth)
+{
+    const TParLine* right = road.ParLineByID(101);
+    const TParLine* left = road.ParLineByID(-101);
+    if (!right || !left)
+        return -halfWidth < d && d < halfWidth;
+    double wr = 0, wl = 0;
+    TRealPoint p;
+    if (!right->GetWidthXYAtXth(s, wr, p) || !left->GetWidthXYAtXth(s, wl, p))
+        return false;
+    return d < wr && d > wl;
+}
+
+// Whether the point may lie within reach of the road: false only when it
+// lies outside the box of the road's vertices and of its deck edges,
+// widened by the reach. The axis keeps within its vertex polygon, and a
+// point between the deck edges within their box. Limits that are not up to
+// date say nothing.
+bool MayReach(const TRoad& road, double x, double y, double reach)
+{
+    auto known = [](const TBoundedGrxItem& item) {
+        return !item.GetLimitsInvalidated() && item.GetminX() <= item.GetmaxX();
+    };
+    auto outside = [x, y](double x0, double y0, double x1, double y1, double r) {
+        return x < x0 - r || x > x1 + r || y < y0 - r || y > y1 + r;
+    };
+    if (!known(road))
+        return true;
+    if (!outside(road.GetminX(), road.GetminY(), road.GetmaxX(), road.GetmaxY(), reach))
+        return true;
+    const TParLine* right = road.ParLineByID(101);
+    const TParLine* left = road.ParLineByID(-101);
+    if (!right || !left)
+        return false;
+    if (!known(*right) || !known(*left))
+        return true;
+    return !outside(std::min(right->GetminX(), left->GetminX()), std::min(right->GetminY(), left->GetminY()),
+                    std::max(right->GetmaxX(), left->GetmaxX()), std::max(right->GetmaxY(), left->GetmaxY()), 0);
+}
+
+// Appends a real in fixed notation.
+void AppendFixed(std::string& s, double v, int decimals)
+{
+    char buf[64];
+    const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    s.append(buf, static_cast<size_t>(std::max(n, 0)));
+}
+
+// A text read as a number with '.' as the decimal separator, blanks around
+// it allowed; nothing for any other text.
+std::optional<double> ReadNumber(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+// The quick search over one list of every road: from the last item found
+// on, passing over the first match once, then once more from the start.
+template <class Item, class List, class Name>
+Item* SearchByName(const std::vector<std::unique_ptr<TRoad>>& roads, const std::string& str,
+                   const TCloneable* last, List list, Name name)
+{
+    const auto* lastItem = dynamic_cast<const Item*>(last);
+    size_t startRoad = 0, startIndex = 0;
+    bool skip = false;
+    if (lastItem)
+        for (size_t r = 0; r < roads.size() && !skip; ++r) {
+            const auto& items = list(*roads[r]);
+            for (size_t k = 0; k < items.size(); ++k)
+                if (items[k].get() == lastItem) {
+                    startRoad = r;
+                    startIndex = k;
+                    skip = true;
+                    break;
+                }
+        }
+    for (size_t r = startRoad; r < roads.size(); ++r) {
+        const auto& items = list(*roads[r]);
+        for (size_t k = r == startRoad ? startIndex : 0; k < items.size(); ++k) {
+            if (!SameTextIgnoringAsciiCase(name(*items[k]), str))
+                continue;
+            if (skip) {
+                skip = false;
+                continue;
+            }
+            return items[k].get();
+        }
+    }
+    if (lastItem)
+        for (const auto& road : roads)
+            for (const auto& item : list(*road))
+                if (SameTextIgnoringAsciiCase(name(*item), str))
+                    return item.get();
+    return nullptr;
+}
+
+}  // namespace
+
+std::string THoriz::GetRoadName(int i) const
+{
+    const TRoad* road = Road(i);
+    return road ? road->Name() : std::string();
+}
+
+namespace {
+
+// A help road of an intersection (its in or out road).
+bool IsHelpRoad(const THoriz& plan, const TRoad& road)
+{
+    for (const auto& s : plan.InterSectionList)
+        if (s->InRoadId == road.RoadSetID || s->OutRoadId == road.RoadSetID)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+int THoriz::RoadAtOnly(double X, double Y, const TPlanPickView* grx, int skipRoadIdx) const
+{
+    if (!grx || !grx->RoadsVisible())
+        return -1;
+    int result = -1;
+    for (int i = 0; i < Count(); ++i) {
+        const TRoad& road = *RoadList[static_cast<size_t>(i)];
+        if (!road.Calculated || i == skipRoadIdx || !MayReach(road, X, Y, 18) || IsHelpRoad(*this, road) ||
+            !grx->RoadVisible(i))
+            continue;
+        double d = 0;
+        double s = road.KmPosOfPoint(TRealPoint{X, Y}, d);
+        if (s == Undefined)
+            continue;
+        if (s > -1 && s < 0)
+            s = 0;
+        if (WithinRoad(road, s, d, 15) && s >= -3 && s <= road.EndXth() + 3)
+            result = i;
+    }
+    return result;
+}
+
+int THoriz::RoadAt(double X, double Y, std::string& infoStr, const TPlanPickView* grx, int skipRoadIdx) const
+{
+    infoStr.clear();
+    if (!grx || !grx->RoadsVisible())
+        return -1;
+    int piIndex = -1;
+    if (const TRoad* selected = grx->SelectedVertex(piIndex))
+        if (const TRoadPI* pi = selected->iPI(piIndex); pi && piIndex >= 0)
+            if (const TKorElement* arc = pi->Element(1))
+                AppendFixed(infoStr.assign(" R="), arc->RadiusAtKiloPos(arc->Kilopos), 2);
+    for (int i = 0; i < Count(); ++i) {
+        const TRoad& road = *RoadList[static_cast<size_t>(i)];
+        if (!road.Calculated || i == skipRoadIdx || !MayReach(road, X, Y, 50) || !grx->RoadVisible(i))
+            continue;
+        double d = 0;
+        const double s = road.KmPosOfPoint(TRealPoint{X, Y}, d);
+        if (s == Undefined || s < 0 || s > road.EndXth() || !WithinRoad(road, s, d, 50))
+            continue;
+        // Built in place: the text keeps its memory from call to call.
+        infoStr.assign(" ");
+        infoStr.append(TranslateText("ΧΘ"));
+        infoStr.append("=");
+        AppendFixed(infoStr, s + road.StartKilometer(), 2);
+        double x = 0, y = 0;
+        int koryfi = -1, element = -1;
+        road.ItemsofAxis(s, x, y, koryfi, element, 0);
+        double r = -1;
+        if (koryfi >= 0 && element >= 0)
+            if (const TRoadPI* pi = road.iPI(koryfi))
+                if (const TKorElement* e = pi->Element(element))
+                    r = e->RadiusAtKiloPos(s);
+        infoStr.append(" R=");
+        if (r < 0) {
+            infoStr.append(TranslateText("Άπειρη"));
+        } else if (r < 1000000) {
+            AppendFixed(infoStr, r, 2);
+        } else {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.2E", r);
+            infoStr.append(buf);
+        }
+        if (const auto& slope = RoadServices().SlopeAtXth)
+            if (const double v = slope(road, s, d); v != -1) {
+                infoStr.append(" ").append(TranslateText("ρ#Slope#")).append("=");
+                AppendFixed(infoStr, v, 2);
+                infoStr.append("%");
+            }
+        if (const auto& height = RoadServices().ZAtXth)
+            if (const double z = height(road, s, d); z != Undefined) {
+                infoStr.append(" ").append(TranslateText("Z#Road#")).append("=");
+                AppendFixed(infoStr, z, 3);
+            }
+        return i;
+    }
+    return -1;
+}
+
+TDiaPlace* THoriz::SearchForDia(const std::string& str, const TCloneable* lastItemFound) const
+{
+    return SearchByName<TDiaPlace>(
+        RoadList, str, lastItemFound, [](const TRoad& r) -> const auto& { return r.DiaPlaceList; },
+        [](const TDiaPlace& d) -> const std::string& { return d.Name; });
+}
+
+TRoadPI* THoriz::SearchForKor(const std::string& str, const TCloneable* lastItemFound) const
+{
+    return SearchByName<TRoadPI>(
+        RoadList, str, lastItemFound, [](const TRoad& r) -> const auto& { return r.PIList; },
+        [](const TRoadPI& p) -> const std::string& { return p.TopLabel; });
+}
+
+TRoad* THoriz::SearchForXth(const std::string& str, const TCloneable* lastItemFound, double& posX,
+                            double& posY) const
+{
+    const std::optional<double> value = ReadNumber(str);
+    if (!value)
+        return nullptr;
+    const auto* lastRoad = dynamic_cast<const TRoad*>(lastItemFound);
+    int start = 0;
+    if (lastRoad) {
+        start = IndexOfRoad(lastRoad) + 1;
+        if (start >= Count())
+            start = 0;
+    }
+    auto holds = [&](int i) -> TRoad* {
+        TRoad& road = *RoadList[static_cast<size_t>(i)];
+        if (!road.Calculated || road.PICount() == 0)
+            return nullptr;
+        const double s = *value - road.StartKilometer();
+        if (s < 0 || s > road.iPI(-1)->CurveEnd())
+            return nullptr;
+        double x = 0, y = 0;
+        int koryfi = -1, element = -1;
+        road.ItemsofAxis(s, x, y, koryfi, element, 0);
+        if (koryfi < 0)
+            return nullptr;
+        posX = x;
+        posY = y;
+        return &road;
+    };
+    for (int i = start; i < Count(); ++i)
+        if (TRoad* r = holds(i))
+            return r;
+    if (lastRoad)
+        for (int i = 0; i < Count(); ++i)
+            if (TRoad* r = holds(i))
+                return r;
+    return nullptr;
+}
+
+// ---- stations of dependent roads ----
+
+TDiaPlace* THoriz::SlaveDiaplace(const TRoad& slaveRoad, const TDiaPlace& mainDiaPlace) const
+{
+    const TRoad* main = mainDiaPlace.Road();
+    if (!main)
+        return nullptr;
+    for (const auto& d : slaveRoad.DiaPlaceList)
+        if (d->MainRoadId == main->RoadSetID && std::fabs(d->KPosofMain - mainDiaPlace.KiloPos) < 0.001)
+            return d.get();
+    return nullptr;
+}
+
+TDiaPlace* THoriz::MainDiaplace(const TRoad& mainRoad, const TDiaPlace& slaveDiaPlace) const
+{
+    if (slaveDiaPlace.MainRoadId != mainRoad.RoadSetID)
+        return nullptr;
+    for (const auto& d : mainRoad.DiaPlaceList)
+        if (std::fabs(d->KiloPos - slaveDiaPlace.KPosofMain) < 0.001)
+            return d.get();
+    return nullptr;
+}
+
+bool THoriz::HasSlaveDiaplace(const TDiaPlace& mainDiaPlace, bool isLeft) const
+{
+    for (const auto& road : RoadList) {
+        if (road.get() == mainDiaPlace.Road())
+            continue;
+        const TDiaPlace* slave = SlaveDiaplace(*road, mainDiaPlace);
+        if (!slave)
+            continue;
+        const bool left = slave->ReversedKPos ? !isLeft : isLeft;
+        if (left ? slave->DistFromMain < 0 : slave->DistFromMain > 0)
+            return true;
+    }
+    return false;
+}
+
+// ---- junction resets ----
+
+void THoriz::ResetDstOptions(const TInterchange& inter)
+{
+    TRoad* road = inter.DivergeRoad();
+    if (!road)
+        return;
+    TRoadOptions& o = road->Options;
+    if (const TInterchange* other = GetInterchangeOnSameDiverge(&inter)) {
+        if (inter.DivergeRec.DstInversed)
+            return;
+        double dist = 0;
+        const double x = road->KmPosOfPoint(TRealPoint{inter.DivergeRec.ZebraEndX, inter.DivergeRec.ZebraEndY}, dist);
+        auto width = [road, x](int id, double& w) {
+            const TParLine* line = road->ParLineByID(id);
+            TRealPoint p;
+            return line && line->GetWidthXYAtXth(x, w, p);
+        };
+        double w = 0;
+        if (width(-51, w))
+            o.PlatosLeft = -w;
+        if (width(51, w))
+            o.PlatosRight = w;
+        if (width(-101, w))
+            o.ErismaLeft = -w - o.PlatosLeft;
+        if (width(101, w))
+            o.ErismaRight = w - o.PlatosRight;
+        if (width(-245, w))
+            o.LeaLeft = o.PlatosLeft + w;
+        if (width(245, w))
+            o.LeaRight = o.PlatosRight - w;
+        const TDivergeRec& s = other->DivergeRec;
+        if (s.DstSide == 1) {
+            o.PlatosCircLeft = s.DstRoadWidth - s.SrcTotalRoadLane;
+            o.PlatosCircRight = s.SrcTotalRoadLane;
+        } else {
+            o.PlatosCircLeft = s.SrcTotalRoadLane;
+            o.PlatosCircRight = s.DstRoadWidth - s.SrcTotalRoadLane;
+        }
+        return;
+    }
+    if (inter.DivergeRec.DstSide == 1) {
+        o.LeaLeft = o.LeaRight;
+        o.PlatosLeft = o.PlatosRight;
+        o.ErismaLeft = o.ErismaRight;
+        o.PlatosCircLeft = o.PlatosCircRight;
+        o.EpNormLeft = o.EpNormRight;
+    } else {
+        o.LeaRight = o.LeaLeft;
+        o.PlatosRight = o.PlatosLeft;
+        o.ErismaRight = o.ErismaLeft;
+        o.PlatosCircRight = o.PlatosCircLeft;
+        o.EpNormRight = o.EpNormLeft;
+    }
+}
+
+void THoriz::ResetIntersection(TIntersection& intersection)
+{
+    intersection.ClearDiaplats(intersection.MainRoad());
+    intersection.ClearDiaplats(intersection.SecRoad());
+}
+
+}  // namespace vialtro

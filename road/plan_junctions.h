@@ -1,0 +1,217 @@
+#pragma once
+// The junctions of the plan: an interchange (one end of a ramp on a main
+// road), a merge of two roads into a third at a shared end vertex, and an
+// at-grade intersection or access. Junctions never hold roads: they keep
+// road-set ids, which their plan (the owner) turns into roads, nothing for a
+// road that is gone.
+//
+// What is here is the data of a junction, its creation defaults and names,
+// its roads by id and its share of the widenings of its roads. The design
+// calculations of the junctions come with their own code and override the
+// virtual members.
+#include "document/cloneable.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class THoriz;
+class TRoad;
+struct KlothItemType;
+
+// The kinds of junctions, as the widenings they created store them.
+inline constexpr int JunctionInterchange = 0;
+inline constexpr int JunctionMerge = 1;
+inline constexpr int JunctionIntersection = 2;
+
+// The diverge record of an interchange, its fields in stored order.
+struct TDivergeRec {
+    double Xth = 300;
+    int32_t SrcSide = 1;
+    int32_t DstSide = 1;
+    bool DstInversed = true;
+    bool DstApoklisi = true;
+    bool UseEgg = false;
+    bool Diverge = true;
+    double DstRoadWidth = 5.0;
+    double DstRoadErisma = 0.75;
+    double SrcRoadLane = 3.75;
+    double SrcTotalRoadLane = 3.75;
+    double SrcRoadTransLEA = 0.5;
+    double DstRoadLEA = 0.5;
+    double DecelerationLength = 150;
+    double TransLength = 60;
+    double DstWidenLength = 25;
+    double DstRadius = 50;
+    double DstParam = 30;
+    double DstParam2 = 30;
+    double DstAngle = 90;
+    bool ManuallyEdited = false;
+    bool DetectedOrMoved = false;
+    int32_t DstSign = 1;
+    double X0 = 0, Y0 = 0;
+    double ZebraCriticalX = 0, ZebraCriticalY = 0;
+    double CriticalAngle = 12;
+    double OdoCrossX = 0, OdoCrossY = 0;
+    double KatCrossX = 0, KatCrossY = 0;
+    double ZebraSplitX = 0, ZebraSplitY = 0;
+    double ZebraEndX = 0, ZebraEndY = 0;
+    double DstCriticalX = 0, DstCriticalY = 0;
+    double SrcCriticalX = 0, SrcCriticalY = 0;
+    KlothItemType* ZebraCenterLine = nullptr;  // owned by the interchange's nose code
+    double D1Length = 10;
+    bool DivLock = false;
+    bool AltMode = false;
+
+    // Every field back to its default.
+    void SetDefaultDivergeOptions() { *this = TDivergeRec(); }
+    // Copies every option into target, leaving the points and states that
+    // belong to one interchange (DstApoklisi, DetectedOrMoved, X0, Y0, the
+    // nose points but CriticalAngle, ZebraCenterLine, DivLock, AltMode).
+    void CopyDivergeOptionsToRec(TDivergeRec& target) const;
+};
+
+// The options of a ramp's curve group, thirteen reals by their ini keys
+// (1-based: Values[0] is option 1).
+struct TRampOptions {
+    double Values[13] = {3.75, 0.5, 0, 0, 0, 0, 0.5, 0, 50, 30, 10, 3.75, 30};
+    double& operator[](int option) { return Values[option - 1]; }
+    double operator[](int option) const { return Values[option - 1]; }
+
+    // The distance from the ramp curve's vertex to the start of its
+    // clothoid-arc-clothoid group on the given end, plus the common length
+    // (option 11): deflection in degrees, atStart selects the entry clothoid
+    // (option 10) over the exit one (option 13); Symmetric drops the shift
+    // difference term, Single the other end's shift.
+    double TangentLength(double deflection, bool atStart, bool symmetric, bool single) const;
+};
+
+// A message of a junction's last calculation.
+struct TJunctionMessage {
+    int Kind = 1;  // 1 information, 2 error, 3 warning
+    std::string Text;
+};
+
+// What the three kinds share: the owning plan, a name, the calculation
+// stamp and messages.
+class TPlanJunction : public TCloneable {
+public:
+    explicit TPlanJunction(THoriz* aOwner);
+
+    THoriz* Plan() const;
+    virtual int Kind() const = 0;
+    // The road with the id in the owning plan; nothing when it is gone.
+    TRoad* RoadById(int32_t id) const;
+    // Removes from the road every widening this junction created (nothing
+    // for no road).
+    virtual void ClearDiaplats(TRoad* road);
+    // Takes the junction out of its plan and frees it.
+    void DeleteItem() override;
+
+    // The start of the first and the end of the last widening this junction
+    // made on the road; -98765 when none.
+    double FirstWideningStart(const TRoad* road) const;
+    double LastWideningEnd(const TRoad* road) const;
+
+    std::string Name;
+    int32_t OrizSession = 0;
+    std::vector<TJunctionMessage> MessageList;
+};
+
+class TInterchange : public TPlanJunction {
+public:
+    // Roads none, the handle undefined, the default diverge record, named
+    // with the interchange prefix.
+    explicit TInterchange(THoriz* aOwner);
+    int Kind() const override { return JunctionInterchange; }
+
+    TRoad* MainRoad() const { return RoadById(MainRoadId); }
+    TRoad* DivergeRoad() const { return RoadById(DivergeRoadId); }
+    // Appends the number after the previous interchange's one.
+    void SetDefaultName();
+    // "Μερισμός" or "Συμβολή", the name and " (main road / diverging road)".
+    std::string InterName() const;
+    // DstApoklisi from Diverge and SrcSide, and the other way round.
+    void CalcDstApoklisi();
+    void CalcDstDiverge();
+    void SetDoCutParlines(bool flag) { fDoCutParLines = flag; }
+    // The first and last station that the widenings this interchange made
+    // on its main road cover; -98765 when it made none.
+    virtual double StartXth() const;
+    virtual double EndXth() const;
+    // Whether the interchange is the first of two that share their lane.
+    // Weaves are found by the interchange design code, which overrides this;
+    // until then no interchange is part of one.
+    virtual bool IsInvolvedAsFirst() const { return false; }
+    // Where the interchange's influence typically starts and ends.
+    double TypicalStartXth() const;
+    double TypicalEndXth() const;
+
+    int32_t MainRoadId = -1;
+    int32_t DivergeRoadId = -1;
+    double X = 0, Y = 0;
+    double HandleX = -98765, HandleY = -98765;
+    bool Calculated = false;
+    bool DoRecalc = false;
+    bool DoNoMove = false;
+    bool fDoCutParLines = false;
+    TDivergeRec DivergeRec;
+};
+
+class TInterMerge : public TPlanJunction {
+public:
+    explicit TInterMerge(THoriz* aOwner);
+    int Kind() const override { return JunctionMerge; }
+
+    TRoad* MainRoad() const { return RoadById(MainRoadId); }
+    TRoad* Road1() const { return RoadById(Road1Id); }
+    TRoad* Road2() const { return RoadById(Road2Id); }
+    // Clears the widenings of both merging roads that the merge made; the
+    // merge's own widening code rebuilds them in an override.
+    virtual void MergeParLines();
+
+    int32_t MainRoadId = -1;
+    int32_t Road1Id = -1;
+    int32_t Road2Id = -1;
+    int32_t HelpRoadId = -1;
+    double OriginalX = -98765, OriginalY = -98765;
+    double HandleX = -98765, HandleY = -98765;
+    bool MainRoadSign = false;
+    double LeaCrossX2 = -98765, LeaCrossY2 = -98765;
+};
+
+class TIntersection : public TPlanJunction {
+public:
+    // Named with the intersection prefix.
+    explicit TIntersection(THoriz* aOwner);
+    int Kind() const override { return JunctionIntersection; }
+
+    TRoad* MainRoad() const { return RoadById(MainRoadId); }
+    TRoad* SecRoad() const { return RoadById(SecondaryRoadId); }
+    void SetDefaultName();
+    // The first and last station that the widenings this intersection made
+    // on the road cover; -98765 when it made none.
+    virtual double StartXth(const TRoad* road) const;
+    virtual double EndXth(const TRoad* road) const;
+
+    int32_t MainRoadId = -1;
+    int32_t SecondaryRoadId = -1;
+    int32_t InRoadId = -1;
+    int32_t OutRoadId = -1;
+    double MainXth = 0, SecXth = 0;
+    double InterX = 0, InterY = 0;
+    bool FlippedRoad2 = false;
+    bool Calculated = false;
+    bool ConnectedRoad = false;  // an access of a roundabout
+    bool DoRecalc = false;
+    bool DoCutParLines = false;
+};
+
+// The name prefixes, translated.
+std::string InterchangePrefix();
+std::string IntersectionPrefix();
+std::string ApproachPrefix();
+
+}  // namespace vialtro

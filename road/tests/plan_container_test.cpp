@@ -1,0 +1,580 @@
+// The plan container: its block in the project file (layout, round trip,
+// junctions kept as stored, widening creators, older files, damaged input),
+// its lists and the junction queries.
+#include "document/kes_file.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/record_stream.h"
+#include "document/road_set.h"
+#include "road/diaplat.h"
+#include "road/horiz.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "test_road_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace vialtro;
+
+namespace {
+
+struct TTempFile {
+    fs::path Path;
+    TTempFile()
+    {
+        std::string pattern = (fs::temp_directory_path() / "vialtro-plan-XXXXXX").string();
+        Path = fs::path(::mkdtemp(pattern.data())) / "plan.qzw";
+    }
+    ~TTempFile() { fs::remove_all(Path.parent_path()); }
+};
+
+// A project whose plan network is the plan container.
+struct TPlanProject {
+    TProjectModelRegistry Saved = ProjectModelRegistry();
+    std::unique_ptr<TProject> Project;
+    explicit TPlanProject(const TProjectModelRegistry::TFactory<TRoadSetDiagrams>& diagrams = nullptr)
+    {
+        TProjectModelRegistry& r = ProjectModelRegistry();
+        r = TProjectModelRegistry();
+        RegisterPlanNetwork(r);
+        r.Diagrams = diagrams;
+        Project = std::make_unique<TProject>();
+    }
+    ~TPlanProject()
+    {
+        Project.reset();
+        ProjectModelRegistry() = Saved;
+    }
+    THoriz& Plan() { return static_cast<THoriz&>(*Project->Horiz); }
+};
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Saves the plan into a fresh container and answers the bytes of its block.
+std::string SavePlan(const fs::path& file, THoriz& plan)
+{
+    {
+        auto container = TKesFile::Rewrite(file);
+        plan.Save(*container);
+        container->Close();
+    }
+    auto container = TKesFile::CreateRead(file);
+    TBlockStream b(*container, PlanBlockName);
+    std::string bytes(static_cast<size_t>(b.Size()), '\0');
+    b.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
+// Writes the bytes as the plan's block of a fresh container.
+void WritePlanBlock(const fs::path& file, const std::string& bytes)
+{
+    auto container = TKesFile::Rewrite(file);
+    TBlockStream b = TBlockStream::CreateNew(*container, PlanBlockName);
+    b.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    b.Close();
+    container->Close();
+}
+
+// Loads the file's plan block; whether the container stayed sound.
+bool LoadPlan(const fs::path& file, THoriz& plan)
+{
+    auto container = TKesFile::CreateRead(file);
+    plan.Load(*container);
+    return !container->Corrupt();
+}
+
+std::string Int32Bytes(std::initializer_list<int32_t> values)
+{
+    std::string out;
+    for (int32_t v : values)
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
+    return out;
+}
+
+// The header record of the block: its packed size (32 bytes, flag 0) and
+// the eight values.
+std::string HeaderRecord(std::initializer_list<int32_t> values)
+{
+    return Int32Bytes({32}) + Int32Bytes(values);
+}
+
+// A plan road of its own road set with the test road's vertices, calculated.
+TRoad* AddRoad(THoriz& plan, int vertices = 8, uint32_t seed = 7)
+{
+    TRoad* road = plan.NewRoad(true);
+    test_road::BuildAccuracyRoad(*road, seed, vertices);
+    road->Calculate();
+    return road;
+}
+
+void CheckGolden(const std::string& bytes, const char* name)
+{
+    const auto golden = fs::path(VIALTRO_TEST_DATA) / name;
+    if (!fs::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
+        std::ofstream(golden, std::ios::binary) << bytes;
+        ADD_FAILURE() << "wrote the golden file " << golden;
+    }
+    EXPECT_TRUE(bytes == ReadAll(golden)) << name;
+}
+
+TEST(PlanBlock, EmptyPlanIsEightZerosAndNoDiagramBlock)
+{
+    TTempFile file;
+    TPlanProject p;
+    const std::string bytes = SavePlan(file.Path, p.Plan());
+    EXPECT_EQ(bytes, HeaderRecord({0, 0, 0, 0, 0, 0, 0, 0}));
+    CheckGolden(bytes, "plan_empty.bin");
+    auto container = TKesFile::CreateRead(file.Path);
+    EXPECT_EQ(container->FileCount(), 1);
+    EXPECT_EQ(THoriz::FileSize(*container), static_cast<int32_t>(bytes.size()));
+}
+
+TEST(PlanBlock, RoundTripKeepsTheRoadsByteForByte)
+{
+    TTempFile file;
+    TPlanProject a;
+    AddRoad(a.Plan(), 8, 7);
+    AddRoad(a.Plan(), 5, 11)->NewDiaplat(51, 120, 1, 30, 0, 0, 2, nullptr);
+    const std::string bytes = SavePlan(file.Path, a.Plan());
+    ASSERT_EQ(bytes.substr(0, 36), HeaderRecord({2, 0, 0, 0, 0, 0, 0, 0}));
+
+    TPlanProject b;
+    ASSERT_TRUE(LoadPlan(file.Path, b.Plan()));
+    ASSERT_EQ(b.Plan().Count(), 2);
+    EXPECT_EQ(b.Plan().Road(0)->PICount(), 8);
+    EXPECT_EQ(b.Plan().Road(1)->RoadSetID, a.Plan().Road(1)->RoadSetID);
+    EXPECT_EQ(b.Plan().RoadByRoadSetID(a.Plan().Road(1)->RoadSetID), b.Plan().Road(1));
+    EXPECT_EQ(b.Plan().Road(1)->Owner, &b.Plan());
+    TTempFile again;
+    EXPECT_TRUE(SavePlan(again.Path, b.Plan()) == bytes);
+}
+
+TEST(PlanBlock, RoadWithoutVerticesIsDroppedWithItsRoadSet)
+{
+    TTempFile file;
+    TPlanProject p;
+    AddRoad(p.Plan());
+    const int32_t emptyId = p.Plan().NewRoad(true)->RoadSetID;
+    ASSERT_NE(p.Project->Manager->RoadSetById(emptyId), nullptr);
+    const std::string bytes = SavePlan(file.Path, p.Plan());
+    EXPECT_EQ(bytes.substr(0, 36), HeaderRecord({1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(p.Plan().Count(), 1);
+    EXPECT_EQ(p.Project->Manager->RoadSetById(emptyId), nullptr);
+}
+
+// The junction streams after the roads are kept as they came and written
+// back unchanged; the widening that names the second interchange keeps its
+// index until the junctions are there to take it.
+TEST(PlanBlock, JunctionStreamsAreKeptAndWideningCreatorsResolveByKind)
+{
+    TTempFile file;
+    TPlanProject a;
+    TRoad* road = AddRoad(a.Plan());
+    TRoad* ramp = AddRoad(a.Plan(), 4, 9);
+    a.Plan().NewInterchange();
+    TInterchange* second = a.Plan().NewInterchange();
+    for (const auto& i : a.Plan().InterChangeList) {
+        i->MainRoadId = road->RoadSetID;
+        i->DivergeRoadId = ramp->RoadSetID;
+    }
+    TIntersection* crossing = a.Plan().NewInterSection(false);
+    crossing->MainRoadId = road->RoadSetID;
+    crossing->SecondaryRoadId = ramp->RoadSetID;
+    TDiaplat* byInterchange = road->NewDiaplat(51, 100, 1, 30, 0, 0, 2, nullptr);
+    byInterchange->CreatedBy = second;
+    TDiaplat* byIntersection = road->NewDiaplat(-51, 300, 1, 30, 0, 0, 2, nullptr);
+    byIntersection->CreatedBy = crossing;
+    road->NewDiaplat(51, 500, 1, 30, 0, 0, 2, nullptr);
+    std::string roadOnly = SavePlan(file.Path, a.Plan());
+
+    // The same block as a file with two interchanges and an intersection
+    // would hold it: the counts, then a tail of junction streams.
+    const std::string tail = "\x05\x00\x00\x00junctions";
+    std::string stored = HeaderRecord({2, 0, 0, 0, 2, 0, 1, 0}) + roadOnly.substr(36) + tail;
+    WritePlanBlock(file.Path, stored);
+    TPlanProject b;
+    ASSERT_TRUE(LoadPlan(file.Path, b.Plan()));
+    ASSERT_EQ(b.Plan().Count(), 2);
+    TRoad& loaded = *b.Plan().Road(0);
+    ASSERT_EQ(loaded.DiaplatList.size(), 3u);
+    EXPECT_EQ(loaded.iDiaplat(0)->StoredCreator, 1);
+    EXPECT_EQ(loaded.iDiaplat(0)->OwnerKind, 0);
+    EXPECT_EQ(loaded.iDiaplat(1)->StoredCreator, 0);
+    EXPECT_EQ(loaded.iDiaplat(1)->OwnerKind, 2);
+    EXPECT_EQ(loaded.iDiaplat(2)->StoredCreator, -1);
+    EXPECT_EQ(b.Plan().KeptJunctions.Bytes, tail);
+    TTempFile again;
+    EXPECT_TRUE(SavePlan(again.Path, b.Plan()) == stored);
+
+    // With the junctions in the lists the indexes become the junctions.
+    b.Plan().NewInterchange();
+    TInterchange* bSecond = b.Plan().NewInterchange();
+    TIntersection* bCrossing = b.Plan().NewInterSection(false);
+    b.Plan().ResolveDiaplatCreators();
+    EXPECT_EQ(loaded.iDiaplat(0)->CreatedBy, bSecond);
+    EXPECT_EQ(loaded.iDiaplat(1)->CreatedBy, bCrossing);
+    EXPECT_EQ(loaded.iDiaplat(2)->CreatedBy, nullptr);
+    uint8_t kind = 9;
+    EXPECT_EQ(b.Plan().CreatorIndex(bSecond, kind), 1);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(b.Plan().CreatorIndex(bCrossing, kind), 0);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(b.Plan().CreatorIndex(road, kind), -1);
+}
+
+TEST(PlanBlock, CreatorIndexOutsideTheListsLoadsTheWideningWithoutCreator)
+{
+    TTempFile file;
+    TPlanProject a;
+    TRoad* road = AddRoad(a.Plan());
+    for (int k = 0; k < 2; ++k) {
+        TInterchange* i = a.Plan().NewInterchange();
+        i->MainRoadId = i->DivergeRoadId = road->RoadSetID;
+    }
+    road->NewDiaplat(51, 100, 1, 30, 0, 0, 2, nullptr)->CreatedBy = a.Plan().iInterchange(1);
+    // The block says no junctions follow.
+    const std::string bytes = SavePlan(file.Path, a.Plan());
+    TPlanProject b;
+    ASSERT_TRUE(LoadPlan(file.Path, b.Plan()));
+    TDiaplat& d = *b.Plan().Road(0)->iDiaplat(0);
+    EXPECT_EQ(d.CreatedBy, nullptr);
+    EXPECT_EQ(d.StoredCreator, -1);
+    TTempFile again;
+    const std::string written = SavePlan(again.Path, b.Plan());
+    EXPECT_EQ(written.size(), bytes.size());
+    EXPECT_FALSE(written == bytes);  // the creator is now stored as none
+}
+
+TEST(PlanBlock, DamagedCountsReadWhatIsThereAndNeverRunOn)
+{
+    TTempFile file;
+    TPlanProject a;
+    AddRoad(a.Plan());
+    const std::string one = SavePlan(file.Path, a.Plan());
+    const std::string road = one.substr(36);
+    struct TCase {
+        const char* What;
+        std::string Block;
+        int Roads;
+        bool Sound;
+    } cases[] = {
+        {"negative road count", HeaderRecord({-3, 0, 0, 0, 0, 0, 0, 0}) + road, 0, true},
+        {"count beyond the block", HeaderRecord({1000000, 0, 0, 0, 0, 0, 0, 0}) + road, 1, false},
+        {"negative junction counts", HeaderRecord({1, 0, 0, 0, -1, -1, -1, 0}) + road, 1, true},
+        {"short header", Int32Bytes({8}) + Int32Bytes({1, 0}), 0, false},
+        {"road cut short", HeaderRecord({1, 0, 0, 0, 0, 0, 0, 0}) + road.substr(0, road.size() / 2), 1, false},
+    };
+    for (const TCase& c : cases) {
+        WritePlanBlock(file.Path, c.Block);
+        TPlanProject b;
+        EXPECT_EQ(LoadPlan(file.Path, b.Plan()), c.Sound) << c.What;
+        EXPECT_EQ(b.Plan().Count(), c.Roads) << c.What;
+        EXPECT_TRUE(b.Plan().KeptJunctions.Empty()) << c.What;
+    }
+    // No block at all: an empty plan, and no size.
+    {
+        auto container = TKesFile::Rewrite(file.Path);
+        container->Close();
+    }
+    TPlanProject b;
+    EXPECT_TRUE(LoadPlan(file.Path, b.Plan()));
+    EXPECT_EQ(b.Plan().Count(), 0);
+    auto container = TKesFile::CreateRead(file.Path);
+    EXPECT_EQ(THoriz::FileSize(*container), 0);
+}
+
+// A road set's diagrams as a stand-in: it counts the blocks it was asked
+// to load and writes a marker when saved.
+struct TFakeDiagrams : TRoadSetDiagrams {
+    using TRoadSetDiagrams::TRoadSetDiagrams;
+    static inline std::vector<std::string> Loaded;
+    int32_t Id = -1;
+    void SetRoadSetId(int32_t id) override { Id = id; }
+    void Clear() override {}
+    void Load(TKesFile& archive, const std::string& name) override
+    {
+        if (archive.FindEntry(name) >= 0)
+            Loaded.push_back(name);
+    }
+    void Save(TKesFile& archive, const std::string& name) override
+    {
+        TBlockStream b = TBlockStream::CreateNew(archive, name);
+        b.Write("d", 1);
+        b.Close();
+    }
+};
+
+TEST(PlanBlock, DiagramBlocksAreWrittenPerRoadAndReadOnlyFromOlderFiles)
+{
+    auto diagrams = [](TProject& p) { return std::make_unique<TFakeDiagrams>(&p); };
+    TTempFile file;
+    int32_t id = -1;
+    {
+        TPlanProject a(diagrams);
+        id = AddRoad(a.Plan())->RoadSetID;
+        SavePlan(file.Path, a.Plan());
+    }
+    const std::string name = "Διαγράμματα Οριζ." + std::to_string(id);
+    {
+        auto container = TKesFile::CreateRead(file.Path);
+        EXPECT_GE(container->FindEntry(name), 0);
+    }
+    for (double version : {1.02, 1.01}) {
+        // The container's file version lies at byte 48 of its header.
+        std::string bytes = ReadAll(file.Path);
+        std::memcpy(bytes.data() + 48, &version, 8);
+        std::ofstream(file.Path, std::ios::binary) << bytes;
+        TFakeDiagrams::Loaded.clear();
+        TPlanProject b(diagrams);
+        // The manager's block, read before the plan, holds the road set.
+        b.Project->Manager->AddRoadSet(id);
+        ASSERT_TRUE(LoadPlan(file.Path, b.Plan()));
+        if (version < 1.02)
+            EXPECT_EQ(TFakeDiagrams::Loaded, std::vector<std::string>{name});
+        else
+            EXPECT_TRUE(TFakeDiagrams::Loaded.empty());
+        EXPECT_EQ(static_cast<TFakeDiagrams&>(*b.Project->Manager->RoadSetById(id)->Diagrammata).Id, id);
+    }
+}
+
+// ---- the lists and queries ----
+
+TEST(PlanContainer, IndexesOutsideTheListsGiveNothing)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    AddRoad(plan);
+    plan.NewInterchange();
+    plan.NewInterSection(false);
+    plan.NewInterMerge();
+    EXPECT_EQ(plan.Road(-1), nullptr);
+    EXPECT_EQ(plan.Road(plan.Count()), nullptr);
+    EXPECT_NE(plan.Road(0), nullptr);
+    for (int i : {-1, 1}) {
+        EXPECT_EQ(plan.iInterchange(i), nullptr);
+        EXPECT_EQ(plan.iIntersection(i), nullptr);
+        EXPECT_EQ(plan.iInterMerge(i), nullptr);
+    }
+    EXPECT_EQ(plan.RoadByRoadSetID(12345), nullptr);
+    EXPECT_EQ(plan.RoadByRoadSetId(plan.Road(0)->RoadSetID), plan.Road(0));
+}
+
+TEST(PlanContainer, JunctionNamesCountOnFromThePreviousOne)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    const std::string prefix = InterchangePrefix();
+    EXPECT_EQ(plan.NewInterchange()->Name, prefix + "1");
+    EXPECT_EQ(plan.NewInterchange()->Name, prefix + "2");
+    // The number is read after the first character, a two-byte letter.
+    plan.iInterchange(1)->Name = "Κ41";
+    EXPECT_EQ(plan.NewInterchange()->Name, prefix + "42");
+    plan.iInterchange(2)->Name = "Κόμβος";
+    EXPECT_EQ(plan.NewInterchange()->Name, prefix + "4");
+    EXPECT_EQ(plan.NewInterSection(false)->Name, IntersectionPrefix() + "1");
+    EXPECT_EQ(plan.NewInterSection(true)->Name, ApproachPrefix() + "2");
+    EXPECT_EQ(plan.NewInterMerge()->Name, "");
+}
+
+TEST(PlanContainer, InterchangeStartsWithTheDefaultDivergeRecord)
+{
+    TPlanProject p;
+    const TInterchange& i = *p.Plan().NewInterchange();
+    EXPECT_EQ(i.MainRoadId, -1);
+    EXPECT_EQ(i.DivergeRoadId, -1);
+    EXPECT_EQ(i.HandleX, -98765);
+    EXPECT_EQ(i.HandleY, -98765);
+    EXPECT_FALSE(i.DoRecalc || i.Calculated || i.fDoCutParLines);
+    const TDivergeRec& d = i.DivergeRec;
+    EXPECT_EQ(d.Xth, 300);
+    EXPECT_EQ(d.SrcSide, 1);
+    EXPECT_EQ(d.DstSide, 1);
+    EXPECT_TRUE(d.DstInversed && d.Diverge && d.DstApoklisi);
+    EXPECT_EQ(d.DstRoadWidth, 5.0);
+    EXPECT_EQ(d.DstRoadErisma, 0.75);
+    EXPECT_EQ(d.SrcRoadLane, 3.75);
+    EXPECT_EQ(d.SrcTotalRoadLane, 3.75);
+    EXPECT_EQ(d.DecelerationLength, 150);
+    EXPECT_EQ(d.TransLength, 60);
+    EXPECT_EQ(d.CriticalAngle, 12);
+    EXPECT_EQ(d.D1Length, 10);
+}
+
+TEST(PlanContainer, DivergeRoadQueriesStopAtTheSecondInterchange)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* main = AddRoad(plan, 8, 3);
+    TRoad* ramp = AddRoad(plan, 4, 5);
+    TInterchange* made[3];
+    for (TInterchange*& i : made) {
+        i = plan.NewInterchange();
+        i->MainRoadId = main->RoadSetID;
+        i->DivergeRoadId = ramp->RoadSetID;
+    }
+    TInterchange *a = nullptr, *b = nullptr;
+    EXPECT_EQ(plan.GetInterchangesWithDivergeRoad(ramp, a, b), 2);
+    EXPECT_EQ(a, made[0]);
+    EXPECT_EQ(b, made[1]);
+    EXPECT_EQ(plan.CountInterchangesWithDivergeRoad(ramp), 3);
+    EXPECT_EQ(plan.CountInterchangesWithRoad(main), 3);
+    EXPECT_EQ(plan.GetInterchangeOnSameDiverge(made[0]), made[1]);
+    EXPECT_EQ(plan.GetInterchangeOnSameDiverge(made[1]), made[0]);
+    // One interchange alone on its ramp has no other end.
+    made[1]->DivergeRoadId = made[2]->DivergeRoadId = main->RoadSetID;
+    EXPECT_EQ(plan.GetInterchangeOnSameDiverge(made[0]), nullptr);
+    int quarter = 9;
+    EXPECT_EQ(plan.RoadRampType(ramp, quarter), 0);
+    EXPECT_EQ(quarter, 0);
+    // A junction whose road is gone resolves to nothing and is dropped.
+    made[2]->DivergeRoadId = 999;
+    EXPECT_EQ(made[2]->DivergeRoad(), nullptr);
+    plan.FixIntegrity();
+    EXPECT_EQ(plan.InterChangeList.size(), 2u);
+}
+
+TEST(PlanContainer, AccessQueriesKeepFirstAndLastAndSortByStation)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* main = AddRoad(plan, 8, 3);
+    TRoad* sec = AddRoad(plan, 4, 5);
+    TIntersection* access[3];
+    for (int k = 0; k < 3; ++k) {
+        access[k] = plan.NewInterSection(true);
+        access[k]->ConnectedRoad = true;
+        access[k]->MainRoadId = main->RoadSetID;
+        access[k]->SecondaryRoadId = sec->RoadSetID;
+        access[k]->MainXth = 300 - 100 * k;
+    }
+    TIntersection* plain = plan.NewInterSection(false);
+    plain->MainRoadId = sec->RoadSetID;
+    plain->SecondaryRoadId = main->RoadSetID;
+    TIntersection *first = nullptr, *last = nullptr;
+    EXPECT_EQ(plan.GetIntersectionsWithSecRoad_Connected(sec, first, last), 3);
+    EXPECT_EQ(first, access[0]);
+    EXPECT_EQ(last, access[2]);
+    EXPECT_EQ(plan.GetIntersectionsWithMainRoad_Connected(main),
+              (std::vector<TIntersection*>{access[2], access[1], access[0]}));
+    EXPECT_EQ(plan.CountIntersectionsWithTwoRoads(main, sec), 4);
+    EXPECT_EQ(plan.GetOneIntersectionWithRoads(main, sec, 0), nullptr);
+    EXPECT_EQ(plan.GetOneIntersectionWithRoads(main, sec, 4), plain);
+    EXPECT_EQ(plan.GetOneIntersectionWithRoads(main, sec, 5), nullptr);
+    EXPECT_EQ(plan.CountIntersectionsWithSecRoad(main), 1);
+    EXPECT_EQ(plan.CountIntersectionsWithMainRoad_Connected(main), 3);
+}
+
+// Three roads from one point: the first two run together along the x axis,
+// the third leaves to the north.
+TEST(PlanContainer, CommonVertexJoinsPointsCloserThanAMillimetre)
+{
+    for (auto [gap, found] : {std::pair{0.0005, true}, {0.001, false}}) {
+        TPlanProject p;
+        THoriz& plan = p.Plan();
+        auto line = [&plan](std::initializer_list<std::pair<double, double>> points) {
+            TRoad* r = plan.NewRoad(true);
+            for (auto [x, y] : points) {
+                TRoadPI* pi = r->NewPI();
+                pi->X = x;
+                pi->Y = y;
+            }
+            return r;
+        };
+        TRoad* r1 = line({{0, 0}, {100, 0}, {200, 30}});
+        TRoad* r2 = line({{gap, gap}, {60, 0}, {150, -40}});
+        TRoad* r3 = line({{-gap, 0}, {0, 100}});
+        EXPECT_EQ(plan.RoadsWithCommonPI(r1, r2, r3, false), found) << gap;
+        EXPECT_TRUE(plan.InterMergeList.empty());
+        if (!found)
+            continue;
+        plan.DetectInterMerge(r1, r2, r3);
+        ASSERT_EQ(plan.InterMergeList.size(), 1u);
+        const TInterMerge& m = *plan.iInterMerge(0);
+        EXPECT_EQ(m.MainRoadId, r3->RoadSetID);
+        EXPECT_EQ(m.HandleX, -gap);
+        EXPECT_TRUE(m.MainRoadSign);
+        EXPECT_TRUE((m.Road1Id == r1->RoadSetID && m.Road2Id == r2->RoadSetID) ||
+                    (m.Road1Id == r2->RoadSetID && m.Road2Id == r1->RoadSetID));
+    }
+}
+
+TEST(PlanContainer, RampTangentLengthFollowsTheClothoidArcClothoidGroup)
+{
+    TRampOptions o;
+    o[9] = 60;
+    o[10] = 40;
+    o[13] = 30;
+    o[11] = 10;
+    const double D = 70, d = D * M_PI / 180;
+    // The shifts and centre abscissas of the two clothoids on R = 60.
+    auto clothoid = [](double A, double R, double& p, double& xm) {
+        const double L = A * A / R, t = L / (2 * R);
+        // The series of the clothoid's end point.
+        const double x = L * (1 - t * t / 10 + t * t * t * t / 216);
+        const double y = L * (t / 3 - t * t * t / 42);
+        p = y - R * (1 - std::cos(t));
+        xm = x - R * std::sin(t);
+    };
+    double p1, m1, p2, m2;
+    clothoid(40, 60, p1, m1);
+    clothoid(30, 60, p2, m2);
+    const double T1 = (60 + p2) / std::sin(d) - (60 + p1) / std::tan(d) + m1 + 10;
+    const double T2 = (60 + p1) / std::sin(d) - (60 + p2) / std::tan(d) + m2 + 10;
+    EXPECT_NEAR(o.TangentLength(D, true, false, false), T1, 1e-3);
+    EXPECT_NEAR(o.TangentLength(D, false, false, false), T2, 1e-3);
+    EXPECT_NEAR(o.TangentLength(D, true, true, false), (60 + p1) * std::tan(d / 2) + m1 + 10, 1e-3);
+    // Single: the other end has no shift.
+    EXPECT_NEAR(o.TangentLength(D, true, false, true), 60 / std::sin(d) - (60 + p1) / std::tan(d) + m1 + 10, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// The plan of the repository's sample project: its roads load calculated
+// and are written back as they came.
+TEST(PlanBlock, SampleProjectPlanReadsAndWritesBackUnchanged)
+{
+    const fs::path sample =
+        fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw";
+    std::string stored;
+    {
+        auto container = TKesFile::CreateRead(sample);
+        TBlockStream b(*container, PlanBlockName);
+        ASSERT_TRUE(b.HasBlock());
+        stored.resize(static_cast<size_t>(b.Size()));
+        b.Read(stored.data(), static_cast<int32_t>(stored.size()));
+    }
+    CheckGolden(stored, "plan_sample.bin");
+    TPlanProject p;
+    ASSERT_TRUE(p.Project->ReadDocument(sample));
+    THoriz& plan = p.Plan();
+    ASSERT_EQ(plan.Count(), 3);
+    EXPECT_EQ(plan.Road(0)->PICount(), 12);
+    EXPECT_EQ(plan.Road(0)->Name(), "Κεντρικός άξονας");
+    for (int i = 0; i < plan.Count(); ++i) {
+        EXPECT_TRUE(plan.Road(i)->Calculated) << i;
+        EXPECT_EQ(plan.Road(i)->RoadSetID, p.Project->Manager->RoadSets[static_cast<size_t>(i)]->Id);
+    }
+    EXPECT_GT(plan.Road(0)->EndXth(), 3000);
+    EXPECT_EQ(p.Project->Manager->RoadSets.size(), 3u);
+    TTempFile file;
+    EXPECT_TRUE(SavePlan(file.Path, plan) == stored);
+}
+
+}  // namespace

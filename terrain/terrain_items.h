@@ -1,0 +1,81 @@
+#pragma once
+// The plan-view face of a terrain's elements. Points, triangles, edges and
+// terrain lines are plain records in the terrain's lists; a view that
+// lists, picks, snaps to or selects one of them holds a TTerrainElementItem
+// instead: a drawable item bound to (terrain, kind, list index) that reads
+// and writes the element's own flags (selected, limits invalidated).
+//
+// The terrain keeps the items it handed out, one per element asked for,
+// with stable addresses; an item whose index no longer lies in its list
+// answers as an empty item (no limits, no distance, draws nothing). A view
+// takes items again through TTerrain::ElementItem when it rebuilds its
+// list.
+#include "graphics/grx_item.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vialtro {
+
+class TTerrain;
+
+enum class TTerrainElementKind : uint8_t { tePoint, teTriangle, teEdge, teLine };
+
+// The snap codes of a terrain point and of a triangle edge.
+inline constexpr int SnapTerrainPoint = 155;
+inline constexpr int SnapTerrainEdge = 156;
+
+class TTerrainElementItem : public TGrxItem {
+public:
+    TTerrainElementItem(TTerrain& ATerrain, TTerrainElementKind AKind, int32_t AIndex);
+
+    TTerrain& Terrain;
+    const TTerrainElementKind Kind;
+    const int32_t Index;
+
+    // Whether the index lies in its list.
+    bool Valid() const;
+
+    bool GetSelected() const override;
+    void SetSelected(bool value) override;
+    // Points: the point itself; triangles and edges: the box of their
+    // vertices; lines: the box of their points.
+    double GetmaxX() const override;
+    double GetmaxY() const override;
+    double GetminX() const override;
+    double GetminY() const override;
+    bool GetLimitsInvalidated() const override;
+    void SetLimitsInvalidated(bool value) override;
+    // Clears the mark and widens the view's limits (the base).
+    void ReCalcLimits() override;
+
+    // Points: max(|dx|, |dy|); triangles: 0 inside or on the border, else
+    // the largest double; lines: the nearest vertex or segment within the
+    // view's click tolerance, else 1e100; edges: the distance from the
+    // segment.
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    // Points (155) and edges (156, the foot on the edge's infinite line),
+    // while the view allows snapping to them and the distance is below its
+    // snap tolerance; -98765 otherwise.
+    double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes) override;
+    // Points: bounds included; lines: their box wholly inside; triangles and
+    // edges never.
+    bool IsItemInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect) override;
+    // Selects the element; a point and a line make themselves the view's
+    // current sub-item (a line its vertex nearest the click), a closed line
+    // marks the view's sub-items as wrapping.
+    bool SelectItem() override;
+    bool SelectItemAt(double xi, double yi) override;
+
+    // The selection marks in the selection colour 0x5454FC.
+    void DrawSelected() override;
+    // Points: a white marker at the moved or turned place.
+    void DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY) override;
+    // The plan view's hover mark of a triangle: green, filled at 0.2 and outlined.
+    void DrawHot();
+
+    std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
+    std::string ObjectIdentifier() const override;
+};
+
+}  // namespace vialtro
