@@ -54,8 +54,8 @@ bool TCurvePoint::LoadFromStream(TStream& St)
             r.Double(*v);
         for (bool* b : {&Ok, &isInterpolation, &isBreak, &isClockWise})
             r.Bool(*b);
+        StreamEndRecord(St);
     }
-    StreamEndRecord(St);
     return length >= 0;
 }
 

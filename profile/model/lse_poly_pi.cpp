@@ -117,8 +117,8 @@ bool TLsePolyPI::LoadFromStream(TStream& St)
             r.Bool(*b);
         r.Double(T);
         r.Double(d);
+        StreamEndRecord(St);
     }
-    StreamEndRecord(St);
     if (length < 0)
         return false;
     Flag->LoadFromStream(St);

@@ -190,8 +190,8 @@ bool TMandatoryPoint::LoadPoint(TStream& St)
         r.Bool(Visible);
         r.Text(fCaption);
         r.Double(fDistFromHorAxis);
+        StreamEndRecord(St);
     }
-    StreamEndRecord(St);
     return length >= 0;
 }
 
@@ -301,8 +301,8 @@ void TMandatoryPointList::LoadFromStream(TStream& st)
         TRecordReader r(st, length);
         r.Int32(n);
         r.Byte(flag);
+        StreamEndRecord(st);
     }
-    StreamEndRecord(st);
     for (int32_t i = 0; i < n; ++i) {
         auto p = std::make_unique<TMandatoryPoint>(fOwner);
         if (!p->LoadPoint(st))

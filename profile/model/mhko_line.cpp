@@ -200,8 +200,8 @@ void TMhkoLine::LoadFromStream(TStream& St)
         TRecordReader r(St, length);
         r.Double(_DistanceFirst);
         r.Int32(n);
+        StreamEndRecord(St);
     }
-    StreamEndRecord(St);
     for (int32_t i = 0; i < n; ++i) {
         auto p = std::make_unique<TMhkoPoint>(this);
         if (!p->LoadFromStream(St))

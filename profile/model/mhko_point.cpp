@@ -109,8 +109,8 @@ bool TMhkoPoint::LoadFromStream(TStream& St)
         TRecordReader r(St, length);
         r.Double(y);
         r.Bool(Valid);
+        StreamEndRecord(St);
     }
-    StreamEndRecord(St);
     return length >= 0;
 }
 

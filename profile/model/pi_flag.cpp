@@ -200,8 +200,8 @@ void TPIFlag::LoadFromStream(TStream& St)
         r.Double(_dx);
         r.Double(_dy);
         r.Bool(isPrintable);
+        StreamEndRecord(St);
     }
-    StreamEndRecord(St);
 }
 
 int TPIFlag::PreCreate(int mode)

@@ -272,8 +272,8 @@ void TPolyLine::LoadFromStream(TStream& St)
         SlopeProps.LoadFromStream(St);
         TangentSlopeProps.LoadFromStream(St);
         RealLengthProps.LoadFromStream(St);
+        StreamEndRecord(St);
     }
-    StreamEndRecord(St);
     // Each element is a record of its own: the counts are believed only as
     // far as records follow.
     for (int32_t i = 0; i < piCount; ++i) {

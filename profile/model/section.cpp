@@ -49,8 +49,8 @@ void TSection::LoadFromStream(TStream& St)
         r.Double(dy);
         r.Bool(BreakPoint);
         r.Bool(Frozen);
+        StreamEndRecord(St);
     }
-    StreamEndRecord(St);
 }
 
 int TSectionList::SectionAfter(double ax) const
