@@ -167,8 +167,11 @@ void BM_VertexDragPreview(benchmark::State& state)
     w.Paint();
     const QPoint p = w.Pixel(pi.X, pi.Y);
     w.Move(p);
+    // The first click selects the vertex, the next picks it up (a vertex
+    // still selected from an earlier run is picked up at once).
     w.Click(p);
-    w.Click(p);
+    if (w.Form->MouseFunc() != 400)
+        w.Click(p);
     if (w.Form->MouseFunc() != 400) {
         state.SkipWithError("the vertex was not picked up");
         return;
