@@ -32,6 +32,7 @@
 #endif
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -53,10 +54,18 @@ using Primitive = CGAL::AABB_triangle_primitive<K, Iterator>;
 using Tree = CGAL::AABB_tree<CGAL::AABB_traits<K, Primitive>>;
 #endif
 
-double Milliseconds(std::chrono::steady_clock::duration D)
-{
-    return std::chrono::duration<double, std::milli>(D).count();
-}
+// The thread's processor time: the machine may be shared while it runs.
+struct TClock {
+    using duration = std::chrono::nanoseconds;
+    static duration now()
+    {
+        timespec t;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return duration(int64_t(t.tv_sec) * 1000000000 + t.tv_nsec);
+    }
+};
+
+double Milliseconds(TClock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
 
 struct TGround {
     std::vector<vcTVector3> Corners;  // three per triangle
@@ -125,16 +134,16 @@ void Generate(benchmark::State& State)
         State.PauseTiming();
         auto tree = g.Filled(int32_t(State.range(0)));
         State.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = TClock::now();
         tree->Generate();
-        const auto t1 = std::chrono::steady_clock::now();
+        const auto t1 = TClock::now();
         engine += Milliseconds(t1 - t0);
         benchmark::DoNotOptimize(tree->Root.get());
 #if VIALTRO_HAVE_CGAL
-        const auto t2 = std::chrono::steady_clock::now();
+        const auto t2 = TClock::now();
         Tree peer(g.Triangles.begin(), g.Triangles.end());
         peer.build();
-        cgal += Milliseconds(std::chrono::steady_clock::now() - t2);
+        cgal += Milliseconds(TClock::now() - t2);
         benchmark::DoNotOptimize(peer.size());
 #endif
         State.PauseTiming();
@@ -164,7 +173,7 @@ void Picking(benchmark::State& State)
     double engine = 0, cgal = 0;
     int64_t found = 0, peerFound = 0;
     for (auto _ : State) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = TClock::now();
         for (int k = 0; k < Picks; ++k) {
             int32_t id, cls;
             double t;
@@ -176,7 +185,7 @@ void Picking(benchmark::State& State)
             found += hit;
             benchmark::DoNotOptimize(p);
         }
-        const auto t1 = std::chrono::steady_clock::now();
+        const auto t1 = TClock::now();
         engine += Milliseconds(t1 - t0);
 #if VIALTRO_HAVE_CGAL
         for (int k = 0; k < Picks; ++k) {
@@ -193,7 +202,7 @@ void Picking(benchmark::State& State)
             peerFound += bool(hit);
             benchmark::DoNotOptimize(hit);
         }
-        cgal += Milliseconds(std::chrono::steady_clock::now() - t1);
+        cgal += Milliseconds(TClock::now() - t1);
 #endif
     }
     const double n = double(State.iterations());

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <gsl/gsl_interp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <vector>
@@ -63,8 +64,9 @@ void Compare(benchmark::State& state, const std::vector<double>& nx, const std::
     gsl_interp* interp = gsl_interp_alloc(gsl_interp_linear, nx.size());
     gsl_interp_init(interp, nx.data(), ny.data(), nx.size());
     gsl_interp_accel* accel = gsl_interp_accel_alloc();
-    double oursMs = 0, gslMs = 0, sum = 0;
-    int64_t n = 0;
+    // The shortest of the runs, each side's: the machine's other load only
+    // ever adds time.
+    double oursMs = 1e100, gslMs = 1e100, sum = 0;
     for (auto _ : state) {
         auto t0 = TClock::now();
         for (double x : xs)
@@ -73,15 +75,14 @@ void Compare(benchmark::State& state, const std::vector<double>& nx, const std::
         for (double x : xs)
             sum += gsl_interp_eval(interp, nx.data(), ny.data(), x, accel);
         auto t2 = TClock::now();
-        oursMs += Ms(t1 - t0);
-        gslMs += Ms(t2 - t1);
-        ++n;
+        oursMs = std::min(oursMs, Ms(t1 - t0));
+        gslMs = std::min(gslMs, Ms(t2 - t1));
     }
     benchmark::DoNotOptimize(sum);
     gsl_interp_accel_free(accel);
     gsl_interp_free(interp);
-    state.counters["profile_ms"] = oursMs / n;
-    state.counters["gsl_ms"] = gslMs / n;
+    state.counters["profile_ms"] = oursMs;
+    state.counters["gsl_ms"] = gslMs;
     state.counters["gsl_per_profile"] = oursMs > 0 ? gslMs / oursMs : 0;
 }
 
@@ -121,7 +122,7 @@ void BM_CurveYatX(benchmark::State& state)
         return y;
     });
 }
-BENCHMARK(BM_CurveYatX)->Arg(0)->Arg(1)->ArgName("random")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CurveYatX)->Arg(0)->Arg(1)->ArgName("random")->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_GroundYatX(benchmark::State& state)
 {
@@ -139,6 +140,6 @@ void BM_GroundYatX(benchmark::State& state)
         return y;
     });
 }
-BENCHMARK(BM_GroundYatX)->Arg(0)->Arg(1)->ArgName("random")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GroundYatX)->Arg(0)->Arg(1)->ArgName("random")->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

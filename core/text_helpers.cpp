@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fnmatch.h>
 #include <numbers>
 #include <system_error>
@@ -63,6 +64,17 @@ std::string StationTextDec(double station)
     // The zeros are chosen before rounding: 9.996 gives "+0010.00".
     const char* zeros = r < 10 ? "+00" : r < 100 ? "+0" : "+";
     return Kilometres(km) + zeros + Fixed2(r);
+}
+
+std::string ChainageText(double chainage)
+{
+    const double v = std::abs(chainage);
+    if (!std::isfinite(v) || std::round(v) > 2147483646)
+        return "??";
+    const long long cents = std::llround(v * 100);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%lld+%03lld.%02lld", cents / 100000, cents % 100000 / 100, cents % 100);
+    return chainage < 0 && cents != 0 ? "-(" + std::string(buffer) + ")" : std::string(buffer);
 }
 
 std::string DaysText(int count) { return std::to_string(count) + " " + TranslateText(count == 1 ? "ημέρα" : "ημέρες"); }
@@ -253,6 +265,28 @@ std::vector<fs::path> ListFilesWithExtension(const fs::path& folder, std::string
         if (SameTextIgnoringCase(p.extension().string(), extension))
             files.push_back(std::move(p));
     return files;
+}
+
+bool ReadNextNumber(std::string_view& Text, std::string_view Separators, double& Value, bool& Found)
+{
+    const size_t end = Text.find_first_of(Separators);
+    Found = end != std::string_view::npos;
+    std::string_view field = Text.substr(0, Found ? end : Text.size());
+    Text.remove_prefix(Found ? end + 1 : Text.size());
+    while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
+        field.remove_prefix(1);
+    while (!field.empty() && (field.back() == ' ' || field.back() == '\t' || field.back() == '\r'))
+        field.remove_suffix(1);
+    if (!field.empty() && field.front() == '+')
+        field.remove_prefix(1);
+    if (field.empty())
+        return false;
+    double v = 0;
+    const auto r = std::from_chars(field.data(), field.data() + field.size(), v);
+    if (r.ec != std::errc() || r.ptr != field.data() + field.size() || !std::isfinite(v))
+        return false;
+    Value = v;
+    return true;
 }
 
 }  // namespace vialtro

@@ -21,6 +21,13 @@ std::string StationText(double station);
 // The same with the metres to two decimals: 1234.567 gives "1+234.57".
 std::string StationTextDec(double station);
 
+// The chainage text of prints and labels: whole kilometres, "+", the metres
+// within the kilometre with two decimals in six characters; the value is
+// rounded to the centimetre first, so 999.999 gives "1+000.00". A negative
+// chainage is "-(" the text of its magnitude ")"; one beyond the 32-bit
+// range "??".
+std::string ChainageText(double chainage);
+
 // A count, a blank and the translated unit, singular for exactly 1.
 std::string DaysText(int count);
 std::string MonthsText(int count);
@@ -69,5 +76,11 @@ std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder
 // ignored.
 std::vector<std::filesystem::path> ListFilesWithExtension(const std::filesystem::path& folder,
                                                           std::string_view extension);
+
+// The number before the next separator of the text (or at its end), with
+// '.' as the decimal separator; the text then starts after that separator.
+// False when the field is not a number (the text still moves on); Found
+// tells whether a separator ended the field.
+bool ReadNextNumber(std::string_view& Text, std::string_view Separators, double& Value, bool& Found);
 
 }  // namespace vialtro

@@ -8,8 +8,7 @@
 // vcEndClipPlanes3, then any number of vcClipPolygonToPlanes3.
 //
 // The list and the two working buffers are engine-wide and unguarded: the
-// drawing thread alone uses them. The quadtree's triangle clipper shares the
-// buffers (vcClipBuffer).
+// drawing thread alone uses them.
 #include "engine/vector_types.h"
 
 #include <array>

@@ -59,21 +59,25 @@ TCellKey CellOf(const TVertex3ds& V, double Size)
     return {std::floor(V.X / Size) + 0.0, std::floor(V.Y / Size) + 0.0, std::floor(V.Z / Size) + 0.0};
 }
 
-// A k-d tree over vertex positions, for the vertices near a segment.
+// A k-d tree over vertex positions, for the vertices near a segment. Each
+// node counts the vertices below it that are not marked yet, so that a walk
+// that only wants unmarked vertices passes whole marked subtrees by.
 class TPointTree {
 public:
-    explicit TPointTree(const std::vector<TVertex3ds>& Vertices, int32_t Count) : FVertices(Vertices)
+    explicit TPointTree(const std::vector<TVertex3ds>& Vertices, int32_t Count)
+        : FVertices(Vertices), FLeafOf(size_t(Count), -1)
     {
         for (int32_t i = 0; i < Count; ++i)
             if (Finite(Vertices[size_t(i)]))
                 FOrder.push_back(i);
         if (!FOrder.empty())
-            Build(0, int32_t(FOrder.size()));
+            Build(0, int32_t(FOrder.size()), -1);
     }
 
-    // Calls F for every vertex that may lie within Epsilon of segment A-B.
+    // Calls Visit for every vertex that may lie within Epsilon of segment
+    // A-B; once OnlyUnmarked turns true, for the unmarked ones only.
     template <typename F>
-    void Near(const vcTVector3& A, const vcTVector3& B, double Epsilon, F&& Visit) const
+    void Near(const vcTVector3& A, const vcTVector3& B, double Epsilon, const bool& OnlyUnmarked, F&& Visit) const
     {
         if (FNodes.empty())
             return;
@@ -82,7 +86,7 @@ public:
         stack[depth++] = 0;
         while (depth > 0) {
             const TNode& n = FNodes[size_t(stack[--depth])];
-            if (!SegmentMeetsBox(A, B, n.Min, n.Max, Epsilon))
+            if ((OnlyUnmarked && n.Unmarked == 0) || !SegmentMeetsBox(A, B, n.Min, n.Max, Epsilon))
                 continue;
             if (n.Left < 0) {
                 for (int32_t i = n.Lo; i < n.Hi; ++i)
@@ -94,20 +98,29 @@ public:
         }
     }
 
+    // Counts a vertex as marked (once).
+    void Mark(int32_t Vertex)
+    {
+        for (int32_t n = FLeafOf[size_t(Vertex)]; n >= 0; n = FNodes[size_t(n)].Parent)
+            --FNodes[size_t(n)].Unmarked;
+    }
+
 private:
     struct TNode {
         vcTVector3 Min, Max;
-        int32_t Lo, Hi, Left = -1, Right = -1;
+        int32_t Lo, Hi, Left = -1, Right = -1, Parent = -1, Unmarked = 0;
     };
     const std::vector<TVertex3ds>& FVertices;
-    std::vector<int32_t> FOrder;
+    std::vector<int32_t> FOrder, FLeafOf;
     std::vector<TNode> FNodes;
 
-    int32_t Build(int32_t Lo, int32_t Hi)
+    int32_t Build(int32_t Lo, int32_t Hi, int32_t Parent)
     {
         TNode n;
         n.Lo = Lo;
         n.Hi = Hi;
+        n.Parent = Parent;
+        n.Unmarked = Hi - Lo;
         n.Min = n.Max = Position(FVertices[size_t(FOrder[size_t(Lo)])]);
         for (int32_t i = Lo; i < Hi; ++i) {
             const vcTVector3 p = Position(FVertices[size_t(FOrder[size_t(i)])]);
@@ -116,8 +129,11 @@ private:
         }
         const int32_t index = int32_t(FNodes.size());
         FNodes.push_back(n);
-        if (Hi - Lo <= 8)
+        if (Hi - Lo <= 8) {
+            for (int32_t i = Lo; i < Hi; ++i)
+                FLeafOf[size_t(FOrder[size_t(i)])] = index;
             return index;
+        }
         int axis = 0;
         for (int k = 1; k < 3; ++k)
             if (n.Max.Coords[k] - n.Min.Coords[k] > n.Max.Coords[axis] - n.Min.Coords[axis])
@@ -126,8 +142,8 @@ private:
         std::nth_element(FOrder.begin() + Lo, FOrder.begin() + mid, FOrder.begin() + Hi, [&](int32_t a, int32_t b) {
             return Position(FVertices[size_t(a)]).Coords[axis] < Position(FVertices[size_t(b)]).Coords[axis];
         });
-        const int32_t left = Build(Lo, mid);
-        const int32_t right = Build(mid, Hi);
+        const int32_t left = Build(Lo, mid, index);
+        const int32_t right = Build(mid, Hi, index);
         FNodes[size_t(index)].Left = left;
         FNodes[size_t(index)].Right = right;
         return index;
@@ -180,8 +196,6 @@ TMaterial3ds& vcDefaultMaterial3ds()
 
 void TMeshMaterial3ds::AddFace(int32_t Index)
 {
-    if (Faces.size() == Faces.capacity())
-        Faces.reserve(Faces.size() + 256);
     Faces.push_back(Index);
     ++FaceCount;
 }
@@ -200,8 +214,6 @@ TMeshMaterial3ds* TMesh3ds::NewMeshMaterial(TMaterial3ds* Material)
 {
     auto group = std::make_unique<TMeshMaterial3ds>();
     group->Material = Material;
-    if (Materials.size() == Materials.capacity())
-        Materials.reserve(Materials.size() + 16);
     Materials.push_back(std::move(group));
     ++MaterialCount;
     return Materials.back().get();
@@ -293,8 +305,6 @@ int32_t TMesh3ds::LinkEdge(int32_t Face, int32_t P1, int32_t P2)
     e.Vertex[1] = P2;
     e.Face[0] = Face;
     e.FaceCount = 1;
-    if (Edges.size() == Edges.capacity())
-        Edges.reserve(Edges.size() + 256);
     Edges.push_back(e);
     return EdgeCount++;
 }
@@ -331,7 +341,7 @@ void TMesh3ds::GetTJunctions(double Epsilon)
         Vertices[size_t(i)].TJunction = false;
     // Edge by edge over the vertices near it: the same marks as every
     // vertex against every edge.
-    const TPointTree tree(Vertices, VertexCount);
+    TPointTree tree(Vertices, VertexCount);
     for (TEdge3ds& e : Edges) {
         const int32_t a = Vertices[size_t(e.Vertex[0])].Index, b = Vertices[size_t(e.Vertex[1])].Index;
         const TVertex3ds& va = Vertices[size_t(a)];
@@ -339,15 +349,19 @@ void TMesh3ds::GetTJunctions(double Epsilon)
         if (!Finite(va) || !Finite(vb))
             continue;
         const vcTVector3 pa = Position(va), pb = Position(vb);
-        tree.Near(pa, pb, Epsilon, [&](int32_t i) {
+        // Once the edge is marked, only vertices not marked yet can change
+        // anything.
+        tree.Near(pa, pb, Epsilon, e.TJunction, [&](int32_t i) {
             TVertex3ds& v = Vertices[size_t(i)];
-            if (v.Index == a || v.Index == b)
+            if ((e.TJunction && v.TJunction) || v.Index == a || v.Index == b)
                 return;
             double t;
             const double d = vcDistancePointSegment3(Position(v), pa, pb, t);
             if (t > 0.00001 && t < 0.99999 && d < Epsilon) {
-                if (!v.TJunction)
+                if (!v.TJunction) {
                     ++TJunctionCount;
+                    tree.Mark(i);
+                }
                 v.TJunction = true;
                 e.TJunction = true;
             }
@@ -587,8 +601,6 @@ void TMesh3ds::ClearShadowFaces() { ShadowFaceCount = 0; }
 void TMesh3ds::AddShadowFace(const vcTVector3& P1, const vcTVector3& P2, const vcTVector3& P3)
 {
     if (ShadowFaceCount == int32_t(ShadowFaces.size())) {
-        if (ShadowFaces.size() == ShadowFaces.capacity())
-            ShadowFaces.reserve(ShadowFaces.size() + 256);
         ShadowFaces.push_back({P1, P2, P3});
     } else {
         ShadowFaces[size_t(ShadowFaceCount)] = {P1, P2, P3};

@@ -16,6 +16,7 @@
 #include "engine/colors.h"
 #include "engine/vector_types.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -221,6 +222,16 @@ public:
     int32_t KeyFrameCount = 0;
 };
 
+// Triangles of a node's mesh ready for the engine's triangle meshes: vertex
+// positions placed at frame 0 without the parents (the node's key-frame
+// matrix times the translation by minus its pivot) and faces of three
+// indices into them.
+struct TTriangleData3ds {
+    TMaterial3ds* Material = nullptr;
+    std::vector<vcTVector3> Vertices;
+    std::vector<std::array<int32_t, 3>> Faces;
+};
+
 class TNode3ds {
 public:
     TNode3ds();
@@ -254,6 +265,12 @@ public:
     // The node of that name (letter case ignored) in the subtree, Matrix
     // replaced by its placement at frame 0; null and Matrix unchanged.
     TNode3ds* GetNode(const std::string& AName, vcTMatrix4& Matrix);
+    // Every vertex of the mesh and the faces of its material groups in group
+    // order (no material: the first group's). The node must have a mesh.
+    TTriangleData3ds TriangleData() const;
+    // One entry per material group: only the vertices its faces use, in
+    // vertex order and numbered from 0, and its faces.
+    std::vector<TTriangleData3ds> TriangleDataByMaterial() const;
     void GenerateDisplayList();
     void ReleaseDisplayList();
     void ResetColors();

@@ -280,6 +280,52 @@ TNode3ds* TNode3ds::GetNode(const std::string& AName, vcTMatrix4& Matrix)
     return nullptr;
 }
 
+TTriangleData3ds TNode3ds::TriangleData() const
+{
+    TTriangleData3ds data;
+    const vcTMatrix4 w = PivotPlacement(GetKfMatrix(0), Pivot);
+    for (int32_t i = 0; i < Mesh->VertexCount; ++i) {
+        const TVertex3ds& v = Mesh->Vertices[size_t(i)];
+        data.Vertices.push_back(vcMatrix4TransformPoint(w, vcVector3(v.X, v.Y, v.Z)));
+    }
+    for (const auto& group : Mesh->Materials) {
+        if (!data.Material)
+            data.Material = group->Material;
+        for (const int32_t f : group->Faces) {
+            const TFace3ds& face = Mesh->Faces[size_t(f)];
+            data.Faces.push_back({face.Vertex[0], face.Vertex[1], face.Vertex[2]});
+        }
+    }
+    return data;
+}
+
+std::vector<TTriangleData3ds> TNode3ds::TriangleDataByMaterial() const
+{
+    std::vector<TTriangleData3ds> list;
+    const vcTMatrix4 w = PivotPlacement(GetKfMatrix(0), Pivot);
+    std::vector<int32_t> number(size_t(Mesh->VertexCount));
+    for (const auto& group : Mesh->Materials) {
+        TTriangleData3ds data;
+        data.Material = group->Material;
+        std::fill(number.begin(), number.end(), -1);
+        for (const int32_t f : group->Faces)
+            for (const uint16_t v : Mesh->Faces[size_t(f)].Vertex)
+                number[v] = 0;
+        for (int32_t i = 0; i < Mesh->VertexCount; ++i)
+            if (number[size_t(i)] == 0) {
+                number[size_t(i)] = int32_t(data.Vertices.size());
+                const TVertex3ds& v = Mesh->Vertices[size_t(i)];
+                data.Vertices.push_back(vcMatrix4TransformPoint(w, vcVector3(v.X, v.Y, v.Z)));
+            }
+        for (const int32_t f : group->Faces) {
+            const TFace3ds& face = Mesh->Faces[size_t(f)];
+            data.Faces.push_back({number[face.Vertex[0]], number[face.Vertex[1]], number[face.Vertex[2]]});
+        }
+        list.push_back(std::move(data));
+    }
+    return list;
+}
+
 void TNode3ds::GenerateDisplayList()
 {
     if (Mesh)

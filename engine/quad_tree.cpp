@@ -25,32 +25,46 @@ constexpr double Largest = std::numeric_limits<double>::max();
 
 bool Finite(const vcTVector3& V) { return std::isfinite(V.X) && std::isfinite(V.Y) && std::isfinite(V.Z); }
 
-// Sutherland-Hodgman pass of the shared clip buffer 0 against the half-plane
-// Sign * (coordinate Axis - Limit) >= 0, into buffer 1, then swapped back;
-// false when 2 vertices or fewer remain.
-bool ClipPass(int Axis, double Limit, double Sign)
+// Whether the triangle keeps 3 or more vertices clipped against the four
+// half-planes x >= X1, x <= X2, z >= Z1, z <= Z2, in this order
+// (Sutherland-Hodgman, a vertex on a line inside).
+bool ClipTriangle(const std::array<vcTVector3, 3>& Triangle, double X1, double X2, double Z1, double Z2)
 {
-    vcTClipBuffer& in = vcClipBuffer(0);
-    vcTClipBuffer& out = vcClipBuffer(1);
-    out.Count = 0;
-    for (int32_t i = 0; i < in.Count; ++i) {
-        const vcTVector3& a = in.Vertex[size_t(i)];
-        const vcTVector3& b = in.Vertex[size_t((i + 1) % in.Count)];
-        const double d1 = Sign * (a.Coords[Axis] - Limit);
-        const double d2 = Sign * (b.Coords[Axis] - Limit);
-        // A triangle against four half-planes keeps at most 7 vertices.
-        if (d1 >= 0 && out.Count < vcClipBufferCapacity)
-            out.Vertex[size_t(out.Count++)] = a;
-        if ((d1 >= 0) != (d2 >= 0) && out.Count < vcClipBufferCapacity) {
-            const double t = d1 / (d1 - d2);
-            vcTVector3 p;
-            for (int k = 0; k < 3; ++k)
-                p.Coords[k] = a.Coords[k] + t * (b.Coords[k] - a.Coords[k]);
-            out.Vertex[size_t(out.Count++)] = p;
+    // A triangle against four half-planes keeps at most 7 vertices.
+    vcTVector3 buffers[2][vcClipBufferCapacity];
+    int32_t counts[2] = {3, 0};
+    for (int k = 0; k < 3; ++k)
+        buffers[0][k] = Triangle[size_t(k)];
+    const struct {
+        int Axis;
+        double Limit, Sign;
+    } planes[4] = {{0, X1, 1}, {0, X2, -1}, {2, Z1, 1}, {2, Z2, -1}};
+    int from = 0;
+    for (const auto& plane : planes) {
+        const vcTVector3* in = buffers[from];
+        vcTVector3* out = buffers[1 - from];
+        const int32_t n = counts[from];
+        int32_t m = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const vcTVector3& a = in[i];
+            const vcTVector3& b = in[(i + 1) % n];
+            const double d1 = plane.Sign * (a.Coords[plane.Axis] - plane.Limit);
+            const double d2 = plane.Sign * (b.Coords[plane.Axis] - plane.Limit);
+            if (d1 >= 0 && m < vcClipBufferCapacity)
+                out[m++] = a;
+            if ((d1 >= 0) != (d2 >= 0) && m < vcClipBufferCapacity) {
+                const double t = d1 / (d1 - d2);
+                for (int k = 0; k < 3; ++k)
+                    out[m].Coords[k] = a.Coords[k] + t * (b.Coords[k] - a.Coords[k]);
+                ++m;
+            }
         }
+        counts[1 - from] = m;
+        from = 1 - from;
+        if (m <= 2)
+            return false;
     }
-    vcSwapClipBuffers();
-    return vcClipBuffer(0).Count > 2;
+    return true;
 }
 
 }  // namespace
@@ -118,7 +132,8 @@ std::vector<int32_t> vcTQuadTreeNode::Load(const std::array<vcTVector2, 4>& Corn
         c2.X = std::max(c2.X, c.X);
         c2.Y = std::max(c2.Y, c.Y);
     }
-    std::vector<int32_t> taken;
+    std::vector<int32_t>& taken = Owner->Scratch;
+    taken.clear();
     for (const int32_t index : Source) {
         const vcTQuadTreeTriangle& t = Owner->Triangles[size_t(index)];
         const vcTAxisAlignedBox3& b = t.BoundingBox;
@@ -130,17 +145,11 @@ std::vector<int32_t> vcTQuadTreeNode::Load(const std::array<vcTVector2, 4>& Corn
                 take = true;
                 break;
             }
-        if (!take) {
-            vcTClipBuffer& buffer = vcClipBuffer(0);
-            buffer.Count = 3;
-            for (int k = 0; k < 3; ++k)
-                buffer.Vertex[size_t(k)] = t.Vertex[size_t(k)];
-            take = ClipPass(0, c1.X, 1) && ClipPass(0, c2.X, -1) && ClipPass(2, c1.Y, 1) && ClipPass(2, c2.Y, -1);
-        }
-        if (take)
+        if (take || ClipTriangle(t.Vertex, c1.X, c2.X, c1.Y, c2.Y))
             taken.push_back(index);
     }
-    return taken;
+    // The list at its final size.
+    return std::vector<int32_t>(taken.begin(), taken.end());
 }
 
 void vcTQuadTreeNode::AddTriangle(int32_t Index)
@@ -240,19 +249,53 @@ void vcTQuadTreeNode::PickTriangle(double X, double Z)
 
 void vcTQuadTreeNode::PickTriangle(const vcTVector3& Ro, const vcTVector3& Rd)
 {
-    double t;
-    vcTVector3 p;
-    Hit = vcIntersectRayBox(Ro, Rd, vcVector3(C1.X, MinZ, C1.Y), vcVector3(C2.X, MaxZ, C2.Y), t, p);
-    ++Owner->RayBoxCount;
-    if (!Hit)
+    double entry;
+    if (!RayEnters(Ro, Rd, entry))
         return;
+    PickEntered(Ro, Rd);
+}
+
+bool vcTQuadTreeNode::RayEnters(const vcTVector3& Ro, const vcTVector3& Rd, double& Entry)
+{
+    vcTVector3 p;
+    Hit = vcIntersectRayBox(Ro, Rd, vcVector3(C1.X, MinZ, C1.Y), vcVector3(C2.X, MaxZ, C2.Y), Entry, p);
+    ++Owner->RayBoxCount;
+    return Hit;
+}
+
+void vcTQuadTreeNode::PickEntered(const vcTVector3& Ro, const vcTVector3& Rd)
+{
     if (!Leaf) {
-        for (auto& c : Children)
-            c->PickTriangle(Ro, Rd);
+        // The children the ray enters, nearest entry first; a child entered
+        // beyond the best hit so far holds no nearer one (the margin covers
+        // the rounding of the box and triangle distances).
+        struct TEntered {
+            double Entry;
+            vcTQuadTreeNode* Node;
+        } entered[4];
+        int count = 0;
+        for (auto& c : Children) {
+            double entry;
+            if (c->RayEnters(Ro, Rd, entry)) {
+                int k = count++;
+                for (; k > 0 && entered[k - 1].Entry > entry; --k)
+                    entered[k] = entered[k - 1];
+                entered[k] = {entry, c.get()};
+            }
+        }
+        for (int k = 0; k < count; ++k) {
+            const double best = Owner->CurrentCoords.Z;
+            if (entered[k].Entry > best + std::fabs(best) * 1e-9 + 1e-9)
+                break;
+            entered[k].Node->PickEntered(Ro, Rd);
+        }
         return;
     }
-    for (int32_t i = 0; i < TriangleCount; ++i)
-        Owner->TestRayTriangle(Triangles[size_t(i)]);
+    for (int32_t i = 0; i < TriangleCount; ++i) {
+        const int32_t index = Triangles[size_t(i)];
+        if (!Owner->PlanLineMisses(Owner->Triangles[size_t(index)].BoundingBox))
+            Owner->TestRayTriangle(index);
+    }
     Owner->RayTriangleCount += TriangleCount;
 }
 
@@ -331,8 +374,6 @@ void vcTQuadTree::Triangle(int32_t ItemId, int32_t ItemClass, const vcTVector3& 
         t.BoundingBox.P1.Coords[k] = std::min({V1.Coords[k], V2.Coords[k], V3.Coords[k]});
         t.BoundingBox.P2.Coords[k] = std::max({V1.Coords[k], V2.Coords[k], V3.Coords[k]});
     }
-    if (Triangles.size() == Triangles.capacity())
-        Triangles.reserve(Triangles.size() + 1024);
     Triangles.push_back(t);
     ++TriangleCount;
 }
@@ -403,6 +444,22 @@ void vcTQuadTree::TestRayTriangle(int32_t Index)
     }
 }
 
+bool vcTQuadTree::PlanLineMisses(const vcTAxisAlignedBox3& Box) const
+{
+    if (!PlanLine)
+        return false;
+    const double cx = Box.P1.X * 0.5 + Box.P2.X * 0.5, cz = Box.P1.Z * 0.5 + Box.P2.Z * 0.5;
+    const double hx = Box.P2.X * 0.5 - Box.P1.X * 0.5, hz = Box.P2.Z * 0.5 - Box.P1.Z * 0.5;
+    const double reach = std::fabs(PlanNormal.X) * hx + std::fabs(PlanNormal.Y) * hz;
+    const double d = PlanNormal.X * cx + PlanNormal.Y * cz - PlanOffset;
+    // A margin far above the rounding of these sums keeps every triangle the
+    // line may touch.
+    const double margin =
+        1e-9 * (std::fabs(PlanNormal.X) * (std::fabs(cx) + hx) + std::fabs(PlanNormal.Y) * (std::fabs(cz) + hz) +
+                std::fabs(PlanOffset));
+    return std::fabs(d) > reach + margin;
+}
+
 bool vcTQuadTree::RayResult(int32_t& ItemId, int32_t& ItemClass, double& U, double& V, double& T,
                             vcTVector3& P) const
 {
@@ -426,6 +483,10 @@ bool vcTQuadTree::PickTriangle(const vcTVector3& Ro, const vcTVector3& Rd, int32
     CurrentCoords = vcVector3(0, 0, Largest);
     RayOrigin = Ro;
     RayDirection = Rd;
+    // The ray's line in plan: triangles whose plan box it misses cannot be hit.
+    PlanNormal = vcTVector2{{{-Rd.Z, Rd.X}}};
+    PlanOffset = PlanNormal.X * Ro.X + PlanNormal.Y * Ro.Z;
+    PlanLine = std::isfinite(PlanOffset) && std::fabs(Rd.X) + std::fabs(Rd.Z) > 1e-9 * std::fabs(Rd.Y);
     if (Root)
         Root->PickTriangle(Ro, Rd);
     return RayResult(ItemId, ItemClass, U, V, T, P);

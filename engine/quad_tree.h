@@ -10,7 +10,10 @@
 // leaf too: dividing it answers no pick faster, and without the rule a few
 // large triangles over one spot would divide every node down to MaxLevel.
 // Triangles with a coordinate that is not finite are kept (PickTriangleLinear
-// tests them) but are given to no node.
+// tests them) but are given to no node. The ray pick walks the children it
+// enters nearest first and skips those it enters beyond the best hit so far,
+// and, in a leaf, tests only the triangles whose plan box the ray's line in
+// plan crosses, which finds the same nearest triangle with fewer tests.
 #include "engine/vector_types.h"
 
 #include <array>
@@ -63,6 +66,10 @@ public:
     void RenderH() const;
 
 private:
+    // Whether the ray meets the node's box (Hit), and where it enters.
+    bool RayEnters(const vcTVector3& Ro, const vcTVector3& Rd, double& Entry);
+    // The ray pick below a node the ray has entered.
+    void PickEntered(const vcTVector3& Ro, const vcTVector3& Rd);
     // Node with a prepared list (children of a dividing node).
     vcTQuadTreeNode(vcTQuadTree* AOwner, vcTQuadTreeNode* AParent, const std::array<vcTVector2, 4>& Corners,
                     std::vector<int32_t>&& List);
@@ -121,6 +128,14 @@ private:
     friend class vcTQuadTreeNode;
     // The ray being picked and the tree-wide test of one triangle.
     vcTVector3 RayOrigin{}, RayDirection{};
+    // The ray's line in plan (PlanNormal . (x, z) = PlanOffset), unless the
+    // ray is all but vertical.
+    vcTVector2 PlanNormal{};
+    double PlanOffset = 0;
+    bool PlanLine = false;
+    bool PlanLineMisses(const vcTAxisAlignedBox3& Box) const;
+    // The list being collected by a node.
+    std::vector<int32_t> Scratch;
     void TestRayTriangle(int32_t Index);
     bool RayResult(int32_t& ItemId, int32_t& ItemClass, double& U, double& V, double& T, vcTVector3& P) const;
 };

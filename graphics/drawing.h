@@ -23,6 +23,8 @@ class TDrawingCarbonItem;
 class TDrawingCircle;
 class TDrawingItem;
 class TDrawingLayer;
+class TDrawingString;
+class IDrawingView;
 class TSymbolComponent;
 class TImageSet;
 class TPolygonPattern;
@@ -93,6 +95,58 @@ public:
     void Translate(double XOff, double YOff, double ZOff);
     // Marks the pictures the image items use, for the project's next save.
     void MarkImages(TImageSet& Set) const;
+
+    // ---- edit operations (drawing_edit.cpp) ----
+    // The view's selected lines joined where their ends meet (within 1e-5 in
+    // x and y), each line taking the lines after it in the selection in one
+    // forward pass; the absorbed lines are deleted. One undo block.
+    void ConcatenateSelectedLines(IDrawingView& View);
+    // The distance asked (InputQuery), then each selected line simplified
+    // (or its arcs replaced by points that far apart), with a message per
+    // line; an answer that is not a number changes nothing.
+    void SimplifySelected(IDrawingView& View);
+    void DeCurveSelected(IDrawingView& View);
+    // One line per segment of each selected line without arcs, a closed
+    // line's closing segment included.
+    void ExplodeSelectedLines(IDrawingView& View);
+    // The view's current line broken at its current vertex.
+    void BreakSelectedLine(IDrawingView& View);
+    void ReverseLines(IDrawingView& View);
+    // Every item of every layer deleted in one undo block.
+    void DeleteAll();
+    // A text at the barycentre of every drawing item holding the attribute.
+    void CreateLabelsFromAttribute(const std::string& AttribName);
+    TDrawingString* PlaceLabelForAttribute(TDrawingItem& Item, const std::string& AttribName,
+                                           const std::string& AttribValue);
+    // The next text holding the string (letter case ignored) after the last
+    // one found, from the start again when none follows; nothing when no
+    // text holds it.
+    TDrawingString* SearchForString(const std::string& Str, const TDrawingItem* LastItemFound) const;
+    // The selected lines as one SVG path, shown in an information box; the
+    // path.
+    std::string CreateString(IDrawingView& View) const;
+
+    // ---- exchange files (drawing_exchange.cpp) ----
+    // Polylines of a text file (a "1" row, vertex rows "X,Y,Z", a "*" row)
+    // into the default layer, in one undo block; fields separated by ','
+    // or the list separator; a missing file is reported. The rows read and
+    // the lines imported.
+    void LoadFromASCII(const std::string& FileName);
+    // Every drawing line in that form (the list separator for ".csv").
+    void SaveToASCII(const std::string& FileName);
+    // The weighted gradient report of the view's selected lines; MaxKlish
+    // is the gradient limit in percent.
+    void SaveToASCIIMesostathmikes(const std::string& FileName, double MaxKlish, IDrawingView& View);
+    // A vector file through GDAL into new layers, one per dataset layer;
+    // with DoReadAttribs the fields of each feature are attached to the
+    // first item made from it.
+    void ImportFromSHP(const std::string& FileName, bool DoReadAttribs);
+    // The information window after an exchange (title and text); the
+    // program installs it, the log has it otherwise.
+    static std::function<void(const std::string& Title, const std::string& Text)> ShowInfo;
+    // The heights of the current terrain along the polyline through the
+    // points (x, y, z each); the terrain installs it. False for no drape.
+    static std::function<bool(const std::vector<double>& Points, std::vector<double>& Draped)> DrapeOnTerrain;
 
     // ---- symbol definitions ----
     std::vector<std::unique_ptr<TSymbolComponent>> SymbolList;

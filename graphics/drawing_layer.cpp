@@ -8,6 +8,7 @@
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_image.h"
+#include "graphics/drawing_kloth.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_point.h"
@@ -199,13 +200,17 @@ TDrawingLine* TDrawingLayer::NewLine() { return NewItem<TDrawingLine>(); }
 
 TDrawingCircle* TDrawingLayer::NewArc() { return NewItem<TDrawingCircle>(); }
 
+TDrawingString* TDrawingLayer::NewString() { return NewItem<TDrawingString>(); }
+
 std::unique_ptr<TDrawingItem> TDrawingLayer::TakeItem(TDrawingItem* item)
 {
-    auto it = std::find_if(List.begin(), List.end(), [&](const auto& i) { return i.get() == item; });
-    if (!item || it == List.end())
+    // From the back: deletions run last first (every item of a layer, the
+    // pieces a join absorbed), which then costs no search and no shift.
+    auto it = std::find_if(List.rbegin(), List.rend(), [&](const auto& i) { return i.get() == item; });
+    if (!item || it == List.rend())
         return nullptr;
     std::unique_ptr<TDrawingItem> taken = std::move(*it);
-    List.erase(it);
+    List.erase(std::next(it).base());
     return taken;
 }
 
@@ -386,6 +391,8 @@ std::unique_ptr<TDrawingItem> NewDrawingItemOfKind(int32_t Kind, TDrawingLayer& 
         return std::make_unique<TDrawingString>(&Layer);
     case DrawingSymbolKind:
         return std::make_unique<TDrawingSymbol>(&Layer);
+    case DrawingKlothKind:
+        return std::make_unique<TDrawingKloth>(&Layer);
     case DrawingImageKind:
         return std::make_unique<TDrawingImage>(&Layer);
     case DrawingPointKind:

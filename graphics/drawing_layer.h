@@ -24,6 +24,7 @@ class TDrawing;
 class TDrawingCircle;
 class TDrawingItem;
 class TDrawingLine;
+class TDrawingString;
 class TDrawingSymbol;
 class TProjectView;
 class TPolygonPattern;
@@ -85,6 +86,7 @@ public:
     // A new item with the drawing's default attributes, appended; no undo act.
     TDrawingLine* NewLine();
     TDrawingCircle* NewArc();
+    TDrawingString* NewString();
     // A new instance of definition SymbolIdx of the drawing, appended
     // without default attributes; nothing beyond the list.
     TDrawingSymbol* InsertSymbol(int32_t SymbolIdx);

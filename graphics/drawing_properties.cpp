@@ -7,6 +7,7 @@
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_image.h"
+#include "graphics/drawing_kloth.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
@@ -400,6 +401,27 @@ void TDrawingImage::RegisterProperties(IDrawingPropertySink& Sink)
     AddRO(Sink, "Πλάτος", K::Integer, [this] { return V(Image ? Image->Width : 0); });
     AddRO(Sink, "Ύψος", K::Integer, [this] { return V(Image ? Image->Height : 0); });
     AddRO(Sink, "Μέγεθος", K::Real, [this] { return V(static_cast<double>(GetImageBytes())); });
+    Sink.Close();
+    Sink.ClosePage();
+}
+
+void TDrawingKloth::RegisterProperties(IDrawingPropertySink& Sink)
+{
+    TDrawingItem::RegisterProperties(Sink);
+    Sink.OpenPage(TranslateText(StandardPage));
+    Sink.Open(TranslateText("Γεωμετρία"), true);
+    AddRW<bool>(
+        Sink, "Ανεστραμμένη", K::Boolean, [this] { return V(Inversed); }, [this](bool v) { SetInversed(v); });
+    if (Cubic)
+        AddRW<int32_t>(
+            Sink, "Τύπος Καμπύλης", K::ParabolaType, [this] { return V(CubicAccuracy); },
+            [this](int32_t v) { SetCubicAccuracy(v); });
+    AddRW<std::string>(
+        Sink, "Παράμετροι", K::Dialog, [this] { return V(std::string()); },
+        [this](const std::string&) {
+            if (EditParameters && EditParameters(*this))
+                Recalc();
+        });
     Sink.Close();
     Sink.ClosePage();
 }

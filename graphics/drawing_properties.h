@@ -31,6 +31,7 @@ enum class TDrawingPropertyKind : uint8_t {
     FontName,        // the list of the fonts
     TextAlignment,   // the nine alignments of TextAlignmentNames, by code
     ImageFile,       // a picture file's name; Set with a chosen file loads it
+    ParabolaType,    // the five parabola types of ParabolaTypeName, by type
 };
 
 using TDrawingPropertyValue = std::variant<std::string, int32_t, double, bool>;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -56,6 +57,8 @@ public:
 
     virtual TDrawingCurrentData& CurrentData() = 0;
     virtual TGrxItem* CurrentItem() const = 0;
+    // The selected items in selection order.
+    virtual std::vector<TGrxItem*> Selection() const { return {}; }
     // A creation runs (the item being created is PreItem).
     virtual bool PreviewMode() const = 0;
 
@@ -130,6 +133,7 @@ public:
     double MouseSnapNearY() const override { return FGrx->MouseSnapNearY; }
     TDrawingCurrentData& CurrentData() override { return FGrx->CurrentData; }
     TGrxItem* CurrentItem() const override { return FGrx->CurrentItem(); }
+    std::vector<TGrxItem*> Selection() const override { return FGrx->SelectedItems; }
     bool PreviewMode() const override { return FGrx->PreviewMode; }
     TGenericOutput* Prn() const override { return FGrx->Prn; }
     double ViewScaleX() const override { return FGrx->ViewScaleX; }

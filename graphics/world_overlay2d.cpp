@@ -69,7 +69,8 @@ void TWorldOverlay2d::Draw()
     vcPushState(vcsmMatrix | vcsmSurfaceShader);
     vcSetSurfaceShaderOp(OverlayPlainOp);
     vcSetTransformation(false);
-    if (Grid->Options.GetReqProcessing())
+    // Only a grid drawn switches its colours over bright pixels.
+    if (Grid->Options.Visible && Grid->Options.GetReqProcessing())
         Surface->SetAlphaFromThreshold(static_cast<uint8_t>(std::clamp(Options.SwitchThreshold, 0, 255)), 255, 0);
     GetIntervalStep();
     DrawCorners();

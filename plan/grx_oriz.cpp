@@ -2,7 +2,6 @@
 
 #include "plan/plan_contents.h"
 #include "plan/plan_panels.h"
-#include "plan/terrain_element_item.h"
 #include "plan/terrain_set_view_settings.h"
 
 #include "core/log.h"
@@ -202,7 +201,7 @@ void TGrxOriz::UnregisterTerrain(TCloneable& terrain)
     // Its element faces go with it, and out of every list first.
     auto faceOf = [t](TGrxItem* item) {
         auto* e = dynamic_cast<TTerrainElementItem*>(item);
-        return item == t || (e && &e->Terrain() == t);
+        return item == t || (e && &e->Terrain == t);
     };
     std::erase_if(SelectedItems, faceOf);
     if (faceOf(TGrx::CurrentItem()))
@@ -213,7 +212,6 @@ void TGrxOriz::UnregisterTerrain(TCloneable& terrain)
         GrxLists[k].clear();
         GrxListsKinds[k].clear();
     }
-    FTerrainItems.erase(t);
 }
 
 void TGrxOriz::RegisterTerrainLayer(TTerrainLayer& layer)
@@ -235,6 +233,22 @@ void TGrxOriz::UnregisterTerrainLayer(TTerrainLayer& layer)
         std::erase_if(vs->Layers, [&layer](const auto& s) { return s.Layer == &layer; });
 }
 
+bool TGrxOriz::RoadVisible(int roadIndex) const
+{
+    const TRoadLayerViewVars* vv = const_cast<TGrxOriz*>(this)->RoadSettings(roadIndex);
+    return vv && vv->Visible;
+}
+
+const TRoad* TGrxOriz::SelectedVertex(int& piIndex) const
+{
+    const auto* road = dynamic_cast<const TRoad*>(TGrx::CurrentItem());
+    if (!road || TGrx::CurrentData.SelMode != 0 || TGrx::CurrentData.Item < 0 ||
+        TGrx::CurrentData.Item >= road->PICount())
+        return nullptr;
+    piIndex = TGrx::CurrentData.Item;
+    return road;
+}
+
 TDrawingSnapFlags TGrxOriz::SnapFlags() const
 {
     TDrawingSnapFlags f;
@@ -251,16 +265,12 @@ TDrawingSnapFlags TGrxOriz::SnapFlags() const
 // ---------------------------------------------------------------------------
 // Item lists
 
-TTerrainElementItem* TGrxOriz::TerrainItem(TTerrain& Terrain, int Kind, int32_t Index)
+TTerrainElementItem* TGrxOriz::TerrainItem(TTerrain& Terrain, TTerrainElementKind Kind, int32_t Index)
 {
-    auto& faces = FTerrainItems[&Terrain][static_cast<size_t>(Kind)];
-    if (faces.size() <= static_cast<size_t>(Index))
-        faces.resize(static_cast<size_t>(Index) + 1);
-    auto& slot = faces[static_cast<size_t>(Index)];
-    if (!slot)
-        slot = std::make_unique<TTerrainElementItem>(Terrain, Kind, Index);
-    return slot.get();
+    return &Terrain.ElementItem(Kind, Index);
 }
+
+TTerrainSetShading& TGrxOriz::TerrainShading() { return ViewVars.TerrainSet->Terrain.Shading; }
 
 std::vector<TGrxItem*>& TGrxOriz::Target(int Options, int Group)
 {
@@ -348,9 +358,9 @@ void TGrxOriz::FillTerrain(int Options)
         if ((vs->Points || (vs->Triangles && (Options & optTerrainIfTriangles))) && (Options & optAll) &&
             !selectable && t.ValidExtentsPosition)
             Add(Options, GroupTerrain, &t, TPlanItemKind::Terrain);
-        if (vs->Triangles && (Options & optAll))
+        if (vs->Triangles && (Options & optAll) && !(Options & optNoTriangleFaces))
             for (int32_t i = 0; i < t.TriangleCount(); ++i)
-                Add(Options, GroupTerrain, TerrainItem(t, TerrainTriangleItem, i), TPlanItemKind::TerrainElement);
+                Add(Options, GroupTerrain, TerrainItem(t, TTerrainElementKind::teTriangle, i), TPlanItemKind::TerrainElement);
     }
     auto addLines = [&](auto wanted) {
         for (int32_t i = 0; i < t.POBCount(); ++i) {
@@ -360,7 +370,7 @@ void TGrxOriz::FillTerrain(int Options)
             if (line.FLimitsInvalidated)
                 line.ReCalcLimits(t);
             if (InWindow(Options, line.FminX, line.FminY, line.FmaxX, line.FmaxY))
-                Add(Options, GroupTerrain, TerrainItem(t, TerrainLineItem, i), TPlanItemKind::TerrainElement);
+                Add(Options, GroupTerrain, TerrainItem(t, TTerrainElementKind::teLine, i), TPlanItemKind::TerrainElement);
         }
     };
     if (vs->Lines && vs->Breaklines)
@@ -492,7 +502,7 @@ void TGrxOriz::AddTerrainPointsToGrxList(double x1, double y1, double x2, double
     std::vector<int32_t> found;
     t.AddPointsInBox(x1, y1, x2, y2, found, *vs);
     for (int32_t p : found)
-        Add(Options, GroupTerrain, TerrainItem(t, TerrainPointItem, p), TPlanItemKind::TerrainElement);
+        Add(Options, GroupTerrain, TerrainItem(t, TTerrainElementKind::tePoint, p), TPlanItemKind::TerrainElement);
 }
 
 void TGrxOriz::AddTerrainTrianglesToGrxList(double x, double y, double delta, int Options)
@@ -507,7 +517,7 @@ void TGrxOriz::AddTerrainTrianglesToGrxList(double x, double y, double delta, in
     std::vector<int32_t> found;
     t.AddTrianglesNear(x, y, delta, found);
     for (int32_t i : found)
-        Add(Options, GroupTerrain, TerrainItem(t, TerrainTriangleItem, i), TPlanItemKind::TerrainElement);
+        Add(Options, GroupTerrain, TerrainItem(t, TTerrainElementKind::teTriangle, i), TPlanItemKind::TerrainElement);
 }
 
 void TGrxOriz::ReduceList(std::array<std::vector<TGrxItem*>, 5>& List, int ItemCount)
@@ -571,18 +581,20 @@ std::pair<int64_t, int64_t> TGrxOriz::ZKey(const TGrxItem* Item, TPlanItemKind K
     }
 }
 
+void TGrxOriz::SortByZ(std::vector<TZEntry>& Entries) const
+{
+    for (TZEntry& e : Entries)
+        e.Key = ZKey(e.Item, e.Kind);
+    std::stable_sort(Entries.begin(), Entries.end(), [](const TZEntry& a, const TZEntry& b) { return a.Key < b.Key; });
+}
+
 void TGrxOriz::SortGrxList()
 {
-    struct TEntry {
-        std::pair<int64_t, int64_t> Key;
-        TGrxItem* Item;
-        TPlanItemKind Kind;
-    };
-    std::vector<TEntry> entries;
+    std::vector<TZEntry> entries;
     entries.reserve(GrxList.size());
     for (size_t i = 0; i < GrxList.size(); ++i)
-        entries.push_back({ZKey(GrxList[i], GrxKinds[i]), GrxList[i], GrxKinds[i]});
-    std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) { return a.Key < b.Key; });
+        entries.push_back({{}, GrxList[i], GrxKinds[i]});
+    SortByZ(entries);
     for (size_t i = 0; i < entries.size(); ++i) {
         GrxList[i] = entries[i].Item;
         GrxKinds[i] = entries[i].Kind;

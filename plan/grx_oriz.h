@@ -17,6 +17,9 @@
 #include "graphics/drawing_view.h"
 #include "graphics/grx2d.h"
 #include "graphics/layer_view_vars.h"
+#include "road/horiz.h"
+#include "terrain/terrain_items.h"
+#include "terrain/terrain_view.h"
 
 #include "engine/colors.h"
 
@@ -25,7 +28,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,7 +41,6 @@ class TPlanContents;
 class TRoad;
 class TSecPanel;
 class TTerrain;
-class TTerrainElementItem;
 class TTerrainSet;
 class TTerrainSetViewSettings;
 class TTerrainViewSettings;
@@ -52,6 +53,9 @@ inline constexpr int optTerrainIfTriangles = GrxTriangles;    // the terrain its
 inline constexpr int optDraw = 8;                             // for drawing: the terrain draws its own elements
 inline constexpr int optSeparate = 256;                       // the five group lists instead of GrxList
 inline constexpr int optHolders = 512;                        // at-grade junctions twice, below and above
+// Internal: the limits pass leaves the triangle faces out (their limits
+// are read from the terrain at each use and are never stale).
+inline constexpr int optNoTriangleFaces = 1024;
 
 // The groups of the separate lists.
 inline constexpr int GroupTerrain = 0, GroupDrawing = 1, GroupRoads = 2, GroupPrinting = 4;
@@ -103,14 +107,8 @@ struct TGrxPlanViewSettings {
 // The name of the companion block of the terrain view settings.
 inline constexpr const char* TerrainViewSettingsBlock = "Terrain view settings (r2011.03.03)";
 
-class TGrxOriz : public TGrx2d, public TGrxDrawingView {
+class TGrxOriz : public TGrx2d, public TGrxDrawingView, public ITerrainView, public TPlanPickView {
 public:
-    // The view's own scales and DPI factor, not the drawing view's readers
-    // of them (which answer the same values).
-    using TGrx::DPIScale;
-    using TGrx::ViewScaleX;
-    using TGrx::ViewScaleY;
-
     // The view of the project (aOwner), reading the plan from the project's
     // models; empty of layer and road settings until
     // CreateDefaultViewSettings or Load.
@@ -136,10 +134,23 @@ public:
     void RestoreRoadViewSettings();
     // The terrain view settings of a terrain, made when missing.
     TTerrainViewSettings& TerrainViewSettings(const TTerrain* Terrain);
+    // What the terrains ask of the view they draw in.
+    TTerrainViewSettings& TerrainViewSettings(const TTerrain& Terrain) override
+    {
+        return TerrainViewSettings(&Terrain);
+    }
+    TTerrainSetShading& TerrainShading() override;
+    bool SnapGroundPoint() const override { return ViewVars.SnapGroundPoint; }
+    bool SnapGroundTriangleLine() const override { return ViewVars.SnapGroundTriangleLine; }
     void RegisterTerrain(TCloneable& terrain) override;
     void UnregisterTerrain(TCloneable& terrain) override;
     void RegisterTerrainLayer(TTerrainLayer& layer) override;
     void UnregisterTerrainLayer(TTerrainLayer& layer) override;
+
+    // ---- what the plan's look-ups ask ----
+    bool RoadsVisible() const override { return ViewVars.RoadsVisible; }
+    bool RoadVisible(int roadIndex) const override;
+    const TRoad* SelectedVertex(int& piIndex) const override;
 
     // ---- item lists ----
     void FillGrxList(int Options) override;
@@ -152,12 +163,19 @@ public:
     static void ReduceList(std::array<std::vector<TGrxItem*>, 5>& List, int ItemCount);
     // The z-order key of a list entry.
     std::pair<int64_t, int64_t> ZKey(const TGrxItem* Item, TPlanItemKind Kind) const;
+    struct TZEntry {
+        std::pair<int64_t, int64_t> Key;
+        TGrxItem* Item;
+        TPlanItemKind Kind;
+    };
+    // The entries with their keys, in ascending key order, equal keys in
+    // their order.
+    void SortByZ(std::vector<TZEntry>& Entries) const;
     // The kinds of the entries of GrxList and of each group list.
     std::vector<TPlanItemKind> GrxKinds;
     std::array<std::vector<TPlanItemKind>, 5> GrxListsKinds;
-    // The face of a terrain element (kind 0 point, 1 triangle, 2 line) as a
-    // list item: one object per element, kept while the terrain exists.
-    TTerrainElementItem* TerrainItem(TTerrain& Terrain, int Kind, int32_t Index);
+    // The item of a terrain element, kept by its terrain.
+    static TTerrainElementItem* TerrainItem(TTerrain& Terrain, TTerrainElementKind Kind, int32_t Index);
 
     // ---- drawing ----
     void Draw() override;
@@ -211,6 +229,24 @@ public:
         TGrxDrawingView::WidenLimits(x0, y0, x1, y1);
     }
     using TGrx::WidenLimits;
+    // The view object's own fields and operations where the drawing items'
+    // interface has members of the same names: unqualified names in and
+    // on the plan view are the view object's.
+    using TGrx::CurrentData;
+    using TGrx::CurrentItem;
+    using TGrx::Demonstration;
+    using TGrx::DPIScale;
+    using TGrx::ExtPntCandidate;
+    using TGrx::ExtPntTimeLocked;
+    using TGrx::GetExtents;
+    using TGrx::MouseClickNearX;
+    using TGrx::MouseSnapNearX;
+    using TGrx::MouseSnapNearY;
+    using TGrx::PreviewMode;
+    using TGrx::Prn;
+    using TGrx::SetExtPntCandidate;
+    using TGrx::ViewScaleX;
+    using TGrx::ViewScaleY;
 
     // ---- fields ----
     std::vector<std::unique_ptr<TRoadLayerViewVars>> CopyOfRoadViewSettings;
@@ -243,9 +279,6 @@ private:
     void TrySnap(TGrxItem& Item, double xi, double yi, double& Best, double& sX, double& sY, int& Result);
 
     std::unique_ptr<TPlanContents> FContents;
-    // The faces of each terrain by kind and element index.
-    std::unordered_map<const TTerrain*, std::array<std::vector<std::unique_ptr<TTerrainElementItem>>, 3>>
-        FTerrainItems;
 };
 
 // Registers the plan view's factory (view type 1) with the project models.

@@ -3,7 +3,6 @@
 
 #include "plan/plan_contents.h"
 #include "plan/plan_panels.h"
-#include "plan/terrain_element_item.h"
 #include "plan/terrain_set_view_settings.h"
 
 #include "engine/context.h"
@@ -83,12 +82,7 @@ void TGrxOriz::Draw()
 
 void TGrxOriz::DrawZIndexedItems()
 {
-    struct TEntry {
-        std::pair<int64_t, int64_t> Key;
-        TGrxItem* Item;
-        TPlanItemKind Kind;
-    };
-    std::vector<TEntry> list;
+    std::vector<TZEntry> list;
     VisibleMinX = VisibleMinY = DBL_MAX;
     VisibleMaxX = VisibleMaxY = -DBL_MAX;
     auto widen = [this](double x0, double y0, double x1, double y1) {
@@ -107,18 +101,18 @@ void TGrxOriz::DrawZIndexedItems()
     list.reserve(list.size() + GrxList.size());
     for (size_t i = 0; i < GrxList.size(); ++i) {
         TGrxItem* item = GrxList[i];
-        item->SetSecondaryZIndex(static_cast<int>(list.size()));
+        // Terrain elements keep no list position; their key is (0, 0).
+        if (GrxKinds[i] != TPlanItemKind::TerrainElement)
+            item->SetSecondaryZIndex(static_cast<int>(list.size()));
         list.push_back({{}, item, GrxKinds[i]});
         widen(item->GetminX(), item->GetminY(), item->GetmaxX(), item->GetmaxY());
     }
-    for (TEntry& e : list)
-        e.Key = ZKey(e.Item, e.Kind);
-    std::stable_sort(list.begin(), list.end(), [](const TEntry& a, const TEntry& b) { return a.Key < b.Key; });
+    SortByZ(list);
     int count = 0;
-    for (const TEntry& e : list) {
+    for (const TZEntry& e : list) {
         if (e.Kind == TPlanItemKind::Terrain) {
             auto* t = static_cast<TTerrain*>(e.Item);
-            t->Draw();
+            t->Draw(*this);
             widen(t->MinimumX, t->MinimumY, t->MaximumX, t->MaximumY);
             ++count;
         } else if (ItemInSight(*this, *e.Item)) {
@@ -126,7 +120,7 @@ void TGrxOriz::DrawZIndexedItems()
             ++count;
         }
     }
-    for (const TEntry& e : list)
+    for (const TZEntry& e : list)
         if (e.Kind != TPlanItemKind::Terrain && ItemInSight(*this, *e.Item))
             e.Item->DrawOnTopItems();
     StatsDrawCount = count;
@@ -172,7 +166,7 @@ void TGrxOriz::DrawDemonstration()
     auto drawTerrains = [this] {
         if (TTerrainSet* set = Contents().TerrainSet(); set && TerrainPartVisible())
             for (const auto& t : set->Terrains)
-                t->Draw();
+                t->Draw(*this);
     };
     if (RenderingMode != TGrxRenderingMode::rmSketch) {
         drawTerrains();
@@ -195,7 +189,7 @@ void TGrxOriz::DrawDemonstration()
 void TGrxOriz::DrawForRectangle()
 {
     if (TTerrain* t = CurrentTerrain())
-        t->Draw();
+        t->Draw(*this);
     FillGrxList(optAll);
     for (TGrxItem* item : GrxList)
         if (item != TGrx::CurrentItem())
@@ -209,6 +203,8 @@ std::optional<TRgbImage> TGrxOriz::ThumbnailPicture(int width, int height)
     vcTContext* previous = vcGetContext();
     const double vx = ViewX, vy = ViewY, sx = ViewScaleX, sy = ViewScaleY;
     const bool changed = Changed;
+    // The view's own demonstration context, when it has one, comes back.
+    std::unique_ptr<vcTOffScreen> kept = std::move(ContextD);
     CreateDemonstrationContext(width, height);
     vcSetContext(ContextD.get());
     ForceReCalcLimits();
@@ -232,7 +228,7 @@ std::optional<TRgbImage> TGrxOriz::ThumbnailPicture(int width, int height)
             p[2] = static_cast<uint8_t>(c);
         }
     vcSetContext(previous);
-    ContextD.reset();
+    ContextD = std::move(kept);
     ViewX = vx;
     ViewY = vy;
     ViewScaleX = sx;
@@ -253,24 +249,18 @@ TGrxItem* TGrxOriz::FindItemNear(double xi, double yi, double MouseNear, TFloatD
     floatData.Item = -1;
     // Only the few items whose limits lie near are ordered; their order is
     // the one the whole list would have.
-    struct TCandidate {
-        std::pair<int64_t, int64_t> Key;
-        TGrxItem* Item;
-        bool Triangle;
+    std::vector<TZEntry> near;
+    for (size_t i = 0; i < GrxList.size(); ++i)
+        if (GrxList[i]->NearLimits(xi, yi, MouseNear))
+            near.push_back({{}, GrxList[i], GrxKinds[i]});
+    SortByZ(near);
+    auto triangle = [](const TZEntry& e) {
+        return e.Kind == TPlanItemKind::TerrainElement &&
+               static_cast<const TTerrainElementItem*>(e.Item)->Kind == TTerrainElementKind::teTriangle;
     };
-    std::vector<TCandidate> near;
-    for (size_t i = 0; i < GrxList.size(); ++i) {
-        TGrxItem* item = GrxList[i];
-        if (!item->NearLimits(xi, yi, MouseNear))
-            continue;
-        const auto* face = GrxKinds[i] == TPlanItemKind::TerrainElement ? static_cast<TTerrainElementItem*>(item)
-                                                                          : nullptr;
-        near.push_back({ZKey(item, GrxKinds[i]), item, face && face->Kind() == TerrainTriangleItem});
-    }
-    std::stable_sort(near.begin(), near.end(), [](const TCandidate& a, const TCandidate& b) { return a.Key < b.Key; });
     TGrxItem* best = nullptr;
     double bestDistance = -1;
-    auto visit = [&](const TCandidate& c) {
+    auto visit = [&](const TZEntry& c) {
         TFloatData data;
         const double d = std::fabs(c.Item->DistFromItem(xi, yi, data));
         if (d < MouseNear && (bestDistance < 0 || d < bestDistance)) {
@@ -280,11 +270,11 @@ TGrxItem* TGrxOriz::FindItemNear(double xi, double yi, double MouseNear, TFloatD
         }
     };
     for (auto it = near.rbegin(); it != near.rend(); ++it)
-        if (!it->Triangle)
+        if (!triangle(*it))
             visit(*it);
     if (!best)
-        for (const TCandidate& c : near)
-            if (c.Triangle)
+        for (const TZEntry& c : near)
+            if (triangle(c))
                 visit(c);
     return best;
 }
@@ -352,7 +342,7 @@ void TGrxOriz::ZoomExtents()
 
 void TGrxOriz::ReCalcLimits()
 {
-    FillGrxList(optAll);
+    FillGrxList(optAll | optNoTriangleFaces);
     for (TGrxItem* item : GrxList)
         TGrx::ReCalcLimits(*item);
 }
@@ -412,10 +402,10 @@ double TGrxOriz::SnapOnItem(double xi, double yi, double& sX, double& sY)
                 continue;
             if (v.SnapGroundPoint)
                 for (int32_t p = 0; p < t->PointCount(); ++p)
-                    TrySnap(*TerrainItem(*t, TerrainPointItem, p), xi, yi, best, sX, sY, result);
+                    TrySnap(*TerrainItem(*t, TTerrainElementKind::tePoint, p), xi, yi, best, sX, sY, result);
             if (v.SnapGroundTriangleLine)
                 for (int32_t k = 0; k < t->TriangleCount(); ++k)
-                    TrySnap(*TerrainItem(*t, TerrainTriangleItem, k), xi, yi, best, sX, sY, result);
+                    TrySnap(*TerrainItem(*t, TTerrainElementKind::teTriangle, k), xi, yi, best, sX, sY, result);
         }
     if (v.RoadsVisible) {
         const std::vector<TRoad*> roads = Contents().Roads();

@@ -116,6 +116,24 @@ void ReadBool(TFieldReader& r, bool& field)
         field = r.Bool();
 }
 
+// Reads a multi-record, handing each record's fields to read; stops at a
+// record that does not come whole.
+template <class F>
+void ReadMultiRecord(TRecordStream& rs, F read)
+{
+    const int32_t count = StreamReadMultiRecord(rs);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t n = StreamReadRecord(rs);
+        if (n < 0)
+            break;
+        TFieldReader r(rs, n);
+        read(r);
+        StreamEndRecord(rs);
+    }
+    if (count >= 0)
+        StreamEndMultiRecord(rs);
+}
+
 // Drops the entries beyond the project's count, logging them.
 template <class T>
 void DropExtras(std::vector<std::unique_ptr<T>>& list, size_t count, const char* what)
@@ -219,36 +237,14 @@ bool TGrxOriz::Load(TKesFile& AF, const std::string& BName)
 
     // Each multi-record's count is bounded by the bytes its records take;
     // a damaged one reads as far as it came whole.
-    const int32_t layerCount = StreamReadMultiRecord(rs);
-    for (int32_t i = 0; i < layerCount; ++i) {
-        const int32_t n = StreamReadRecord(rs);
-        if (n < 0)
-            break;
-        TFieldReader r(rs, n);
+    ReadMultiRecord(rs, [this](TFieldReader& r) {
         auto vv = std::make_unique<TLayerViewVars>(nullptr);
         ReadBool(r, vv->Visible);
         ReadBool(r, vv->Selectable);
-        StreamEndRecord(rs);
         ViewVars.DrawingLayers.push_back(std::move(vv));
-    }
-    if (layerCount >= 0)
-        StreamEndMultiRecord(rs);
-
-    const int32_t reserved = StreamReadMultiRecord(rs);
-    for (int32_t i = 0; i < reserved; ++i) {
-        if (StreamReadRecord(rs) < 0)
-            break;
-        StreamEndRecord(rs);
-    }
-    if (reserved >= 0)
-        StreamEndMultiRecord(rs);
-
-    const int32_t roadCount = StreamReadMultiRecord(rs);
-    for (int32_t i = 0; i < roadCount; ++i) {
-        const int32_t n = StreamReadRecord(rs);
-        if (n < 0)
-            break;
-        TFieldReader r(rs, n);
+    });
+    ReadMultiRecord(rs, [](TFieldReader&) {});
+    ReadMultiRecord(rs, [this](TFieldReader& r) {
         auto vv = std::make_unique<TRoadLayerViewVars>(nullptr);
         for (bool* f : RoadBytesBefore(*vv))
             ReadBool(r, *f);
@@ -256,11 +252,8 @@ bool TGrxOriz::Load(TKesFile& AF, const std::string& BName)
             vv->ShowPathAllLeftRight = r.Int32();
         for (bool* f : RoadBytesAfter(*vv))
             ReadBool(r, *f);
-        StreamEndRecord(rs);
         ViewVars.RoadLayers.push_back(std::move(vv));
-    }
-    if (roadCount >= 0)
-        StreamEndMultiRecord(rs);
+    });
 
     // Entries belong to the project's layers and roads by position; missing
     // ones get defaults when first asked for.

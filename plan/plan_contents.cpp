@@ -3,6 +3,8 @@
 #include "document/project.h"
 #include "graphics/drawing.h"
 #include "road/diaplat.h"
+#include "road/horiz.h"
+#include "road/plan_junctions.h"
 #include "road/road.h"
 #include "terrain/terrain_set.h"
 
@@ -17,6 +19,12 @@ TPlanContentsHooks& PlanContentsHooks()
 std::vector<TRoad*> TProjectPlanContents::Roads() const
 {
     std::vector<TRoad*> roads;
+    if (auto* plan = dynamic_cast<THoriz*>(FProject->Horiz.get())) {
+        roads.reserve(static_cast<size_t>(plan->Count()));
+        for (int i = 0; i < plan->Count(); ++i)
+            roads.push_back(plan->Road(i));
+        return roads;
+    }
     if (!FProject->Horiz)
         return roads;
     for (int32_t id : FProject->Horiz->RoadSetIds())
@@ -33,37 +41,59 @@ TTerrainSet* TProjectPlanContents::TerrainSet() const
 }
 
 namespace {
-std::vector<TGrxItem*> Listed(const std::function<std::vector<TGrxItem*>(TProject&)>& hook, TProject& project)
+
+// The junctions of a list that the plan view can show (those that are
+// drawable items).
+template <class T>
+std::vector<TGrxItem*> Drawable(const std::vector<std::unique_ptr<T>>& list)
 {
-    return hook ? hook(project) : std::vector<TGrxItem*>{};
+    std::vector<TGrxItem*> items;
+    for (const auto& j : list)
+        if (auto* item = dynamic_cast<TGrxItem*>(j.get()))
+            items.push_back(item);
+    return items;
 }
+
 }  // namespace
 
 std::vector<TGrxItem*> TProjectPlanContents::Intersections() const
 {
-    return Listed(PlanContentsHooks().Intersections, *FProject);
+    auto* plan = dynamic_cast<THoriz*>(FProject->Horiz.get());
+    return plan ? Drawable(plan->InterSectionList) : std::vector<TGrxItem*>{};
 }
 
 std::vector<TGrxItem*> TProjectPlanContents::Interchanges() const
 {
-    return Listed(PlanContentsHooks().Interchanges, *FProject);
+    auto* plan = dynamic_cast<THoriz*>(FProject->Horiz.get());
+    return plan ? Drawable(plan->InterChangeList) : std::vector<TGrxItem*>{};
 }
 
-std::vector<TGrxItem*> TProjectPlanContents::Merges() const { return Listed(PlanContentsHooks().Merges, *FProject); }
+std::vector<TGrxItem*> TProjectPlanContents::Merges() const
+{
+    auto* plan = dynamic_cast<THoriz*>(FProject->Horiz.get());
+    return plan ? Drawable(plan->InterMergeList) : std::vector<TGrxItem*>{};
+}
 
 std::vector<TGrxItem*> TProjectPlanContents::PrintPages() const
 {
-    return Listed(PlanContentsHooks().PrintPages, *FProject);
+    return PlanContentsHooks().PrintPages ? PlanContentsHooks().PrintPages(*FProject) : std::vector<TGrxItem*>{};
 }
 
 TRoad* TProjectPlanContents::JunctionMainRoad(const TGrxItem& junction) const
 {
-    return PlanContentsHooks().JunctionMainRoad ? PlanContentsHooks().JunctionMainRoad(junction) : nullptr;
+    if (auto* j = dynamic_cast<const TIntersection*>(&junction))
+        return j->MainRoad();
+    if (auto* j = dynamic_cast<const TInterchange*>(&junction))
+        return j->MainRoad();
+    if (auto* j = dynamic_cast<const TInterMerge*>(&junction))
+        return j->MainRoad();
+    return nullptr;
 }
 
 TRoad* TProjectPlanContents::JunctionSecRoad(const TGrxItem& junction) const
 {
-    return PlanContentsHooks().JunctionSecRoad ? PlanContentsHooks().JunctionSecRoad(junction) : nullptr;
+    auto* j = dynamic_cast<const TIntersection*>(&junction);
+    return j ? j->SecRoad() : nullptr;
 }
 
 void TProjectPlanContents::SetJunctionDrawCount(TGrxItem& junction, int32_t count)

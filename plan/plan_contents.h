@@ -4,7 +4,8 @@
 // (at-grade junctions, interchanges, merges) with their main and secondary
 // roads, the creator of a widening, the print pages, and whether a road set
 // has a section set. The project answer (TProjectPlanContents) reads the
-// project's models; the junction classes and print pages answer through
+// project's models (the plan's junctions once they are drawable items); the
+// print pages and the junctions' draw count answer through
 // PlanContentsHooks() once their subsystems register them. Tests give the
 // view their own contents.
 #include <cstdint>
@@ -58,8 +59,7 @@ struct TPlanContentsHooks {
     // The station's cross-section preview centred in the rectangle, its
     // frame taken from the panel (LockScale on) or stored there.
     std::function<void(TDiaPlace&, const TPanelRect&, TSecPanel&)> DrawStationPreview;
-    std::function<std::vector<TGrxItem*>(TProject&)> Intersections, Interchanges, Merges, PrintPages;
-    std::function<TRoad*(const TGrxItem&)> JunctionMainRoad, JunctionSecRoad;
+    std::function<std::vector<TGrxItem*>(TProject&)> PrintPages;
     std::function<void(TGrxItem&, int32_t)> SetJunctionDrawCount;
 };
 TPlanContentsHooks& PlanContentsHooks();

@@ -29,6 +29,8 @@ bool BindAll(void* h, TGdalApi& api)
     ok &= Bind(h, "GDALAllRegister", api.GDALAllRegister);
     ok &= Bind(h, "GDALVersionInfo", api.GDALVersionInfo);
     ok &= Bind(h, "OSRRelease", api.OSRRelease);
+    ok &= Bind(h, "OSRExportToWkt", api.OSRExportToWkt);
+    ok &= Bind(h, "VSIFree", api.VSIFree);
     ok &= Bind(h, "GDALOpen", api.GDALOpen);
     ok &= Bind(h, "GDALOpenEx", api.GDALOpenEx);
     ok &= Bind(h, "GDALClose", api.GDALClose);

@@ -23,6 +23,8 @@ struct TGdalApi {
     void (*GDALAllRegister)() = nullptr;
     const char* (*GDALVersionInfo)(const char* request) = nullptr;
     void (*OSRRelease)(void* srs) = nullptr;
+    int (*OSRExportToWkt)(void* srs, char** wkt) = nullptr;  // 0 on success; the text freed by VSIFree
+    void (*VSIFree)(void* memory) = nullptr;
     // Datasets and rasters. GDALOpenEx takes the GDAL_OF_* flags; the
     // geotransform answers 0 on success; bands count from 1; the dataset
     // read (flag 0) fills a buffer of that size with data type 1 (bytes)

@@ -12,6 +12,7 @@
 #include "road/road_pi.h"
 #include "road/road_services.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -19,13 +20,6 @@
 namespace vialtro {
 
 namespace {
-
-std::string Fixed(double v, int decimals)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
 
 // Whether the point at offset d lies between the road's deck edges at the
 // station; without both edges, within the half width given.
@@ -40,6 +34,41 @@ bool WithinRoad(const TRoad& road, double s, double d, double halfWidth)
     if (!right->GetWidthXYAtXth(s, wr, p) || !left->GetWidthXYAtXth(s, wl, p))
         return false;
     return d < wr && d > wl;
+}
+
+// Whether the point may lie within reach of the road: false only when it
+// lies outside the box of the road's vertices and of its deck edges,
+// widened by the reach. The axis keeps within its vertex polygon, and a
+// point between the deck edges within their box. Limits that are not up to
+// date say nothing.
+bool MayReach(const TRoad& road, double x, double y, double reach)
+{
+    auto known = [](const TBoundedGrxItem& item) {
+        return !item.GetLimitsInvalidated() && item.GetminX() <= item.GetmaxX();
+    };
+    auto outside = [x, y](double x0, double y0, double x1, double y1, double r) {
+        return x < x0 - r || x > x1 + r || y < y0 - r || y > y1 + r;
+    };
+    if (!known(road))
+        return true;
+    if (!outside(road.GetminX(), road.GetminY(), road.GetmaxX(), road.GetmaxY(), reach))
+        return true;
+    const TParLine* right = road.ParLineByID(101);
+    const TParLine* left = road.ParLineByID(-101);
+    if (!right || !left)
+        return false;
+    if (!known(*right) || !known(*left))
+        return true;
+    return !outside(std::min(right->GetminX(), left->GetminX()), std::min(right->GetminY(), left->GetminY()),
+                    std::max(right->GetmaxX(), left->GetmaxX()), std::max(right->GetmaxY(), left->GetmaxY()), 0);
+}
+
+// Appends a real in fixed notation.
+void AppendFixed(std::string& s, double v, int decimals)
+{
+    char buf[64];
+    const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    s.append(buf, static_cast<size_t>(std::max(n, 0)));
 }
 
 // A text read as a number with '.' as the decimal separator, blanks around
@@ -127,7 +156,8 @@ int THoriz::RoadAtOnly(double X, double Y, const TPlanPickView* grx, int skipRoa
     int result = -1;
     for (int i = 0; i < Count(); ++i) {
         const TRoad& road = *RoadList[static_cast<size_t>(i)];
-        if (!road.Calculated || i == skipRoadIdx || IsHelpRoad(*this, road) || !grx->RoadVisible(i))
+        if (!road.Calculated || i == skipRoadIdx || !MayReach(road, X, Y, 18) || IsHelpRoad(*this, road) ||
+            !grx->RoadVisible(i))
             continue;
         double d = 0;
         double s = road.KmPosOfPoint(TRealPoint{X, Y}, d);
@@ -150,16 +180,20 @@ int THoriz::RoadAt(double X, double Y, std::string& infoStr, const TPlanPickView
     if (const TRoad* selected = grx->SelectedVertex(piIndex))
         if (const TRoadPI* pi = selected->iPI(piIndex); pi && piIndex >= 0)
             if (const TKorElement* arc = pi->Element(1))
-                infoStr = " R=" + Fixed(arc->RadiusAtKiloPos(arc->Kilopos), 2);
+                AppendFixed(infoStr.assign(" R="), arc->RadiusAtKiloPos(arc->Kilopos), 2);
     for (int i = 0; i < Count(); ++i) {
         const TRoad& road = *RoadList[static_cast<size_t>(i)];
-        if (!road.Calculated || i == skipRoadIdx || !grx->RoadVisible(i))
+        if (!road.Calculated || i == skipRoadIdx || !MayReach(road, X, Y, 50) || !grx->RoadVisible(i))
             continue;
         double d = 0;
         const double s = road.KmPosOfPoint(TRealPoint{X, Y}, d);
         if (s == Undefined || s < 0 || s > road.EndXth() || !WithinRoad(road, s, d, 50))
             continue;
-        infoStr = " " + TranslateText("ΧΘ") + "=" + Fixed(s + road.StartKilometer(), 2);
+        // Built in place: the text keeps its memory from call to call.
+        infoStr.assign(" ");
+        infoStr.append(TranslateText("ΧΘ"));
+        infoStr.append("=");
+        AppendFixed(infoStr, s + road.StartKilometer(), 2);
         double x = 0, y = 0;
         int koryfi = -1, element = -1;
         road.ItemsofAxis(s, x, y, koryfi, element, 0);
@@ -168,21 +202,27 @@ int THoriz::RoadAt(double X, double Y, std::string& infoStr, const TPlanPickView
             if (const TRoadPI* pi = road.iPI(koryfi))
                 if (const TKorElement* e = pi->Element(element))
                     r = e->RadiusAtKiloPos(s);
+        infoStr.append(" R=");
         if (r < 0) {
-            infoStr += " R=" + TranslateText("Άπειρη");
+            infoStr.append(TranslateText("Άπειρη"));
         } else if (r < 1000000) {
-            infoStr += " R=" + Fixed(r, 2);
+            AppendFixed(infoStr, r, 2);
         } else {
             char buf[32];
             std::snprintf(buf, sizeof buf, "%.2E", r);
-            infoStr += std::string(" R=") + buf;
+            infoStr.append(buf);
         }
         if (const auto& slope = RoadServices().SlopeAtXth)
-            if (const double v = slope(road, s, d); v != -1)
-                infoStr += " " + TranslateText("ρ#Slope#") + "=" + Fixed(v, 2) + "%";
+            if (const double v = slope(road, s, d); v != -1) {
+                infoStr.append(" ").append(TranslateText("ρ#Slope#")).append("=");
+                AppendFixed(infoStr, v, 2);
+                infoStr.append("%");
+            }
         if (const auto& height = RoadServices().ZAtXth)
-            if (const double z = height(road, s, d); z != Undefined)
-                infoStr += " " + TranslateText("Z#Road#") + "=" + Fixed(z, 3);
+            if (const double z = height(road, s, d); z != Undefined) {
+                infoStr.append(" ").append(TranslateText("Z#Road#")).append("=");
+                AppendFixed(infoStr, z, 3);
+            }
         return i;
     }
     return -1;

@@ -1,5 +1,9 @@
 #include "terrain/terrain.h"
+#include "terrain/terrain_gl_data.h"
 #include "terrain/terrain_items.h"
+#include "terrain/terrain_plan_streams.h"
+#include "terrain/terrain_software_3d.h"
+#include "terrain/terrain_vegetation.h"
 
 #include "terrain/terrain_path.h"
 #include "terrain/terrain_plan_streams.h"

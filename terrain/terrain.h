@@ -101,10 +101,36 @@ struct TTerrainTriangleBoxes {
 using TTerrainPointTree = TQuadTree<TTerrainPointBoxes>;
 using TTerrainTriangleTree = TQuadTree<TTerrainTriangleBoxes>;
 
-// One 3D vertex of a terrain point in scene coordinates (second axis up).
+// One 3D vertex of a terrain point in the 3D object's frame (second axis
+// up), with what the 3D renderers read of the point.
 struct TT3dVertex {
     double Pos[3] = {0, 0, 0};
+    const TTerrainLayer* Layer = nullptr;
+    bool Visible = true;
+    double TexCoord[2] = {0, 0};
+    uint32_t Color = 0;
+    double Slope = 0;
+    int32_t Triangle = -1;
+    double Distance = 0;
 };
+
+// A contour and an elevation boundary in the 3D object's frame.
+struct TT3dContour {
+    bool Major = false;
+    double Z = 0;
+    uint32_t Color = 0;
+    std::vector<polyra::vcTVector3> Vertices;
+};
+struct TT3dZoneBoundary {
+    bool Major = false;
+    double Z = 0;
+    std::vector<polyra::vcTVector3> Vertices;
+};
+
+struct TTerrainSoftware3dStreams;
+struct TTerrainGLStreams;
+class TT3dVegetationBlock;
+struct TVegetationTriangle;
 
 class TTerrain : public TBoundedGrxItem {
 public:
@@ -169,6 +195,8 @@ public:
     // triangles using each point.
     std::vector<TT3dVertex> T3dVertices;
     std::vector<int32_t> T3dVertexConnectivity;
+    std::vector<TT3dContour> T3dContours;
+    std::vector<TT3dZoneBoundary> T3dZoneBoundaries;
 
     // ---- counts and access ----
     int32_t PointCount() const { return static_cast<int32_t>(PointList.size()); }
@@ -452,6 +480,44 @@ public:
     int32_t PreviousTextLabelSetting = -1;
     double PreviousTextLabelScale = 0;
     bool TextProcessedOnce = false;
+
+    // ---- 3D rendering (views that implement ITerrainView and ITerrain3dView) ----
+    // The common 3D set: a vertex per point, the contours and the view's
+    // elevation boundaries in the 3D object's frame; clears UpdateStreamsC.
+    void CreateStreamsC(TGrx& AGrx);
+    // The software set from the common one (built first): lighting, texture
+    // coordinates, the position, colour and index arrays and their streams;
+    // clears UpdateStreamsE.
+    void CreateStreamsE(TGrx& AGrx);
+    void FreeStreamsE();
+    // Every 3D vertex's elevation texture coordinate over the finite
+    // limits of the view's elevation scale ((0, 0) when they are equal).
+    void GenerateTexCoordsE(TGrx& AGrx);
+    // The terrain through the software 3D pipeline in the view's current
+    // transform, and its shadow silhouette (the view flattens the scene).
+    void RenderS(TGrx& AGrx);
+    void RenderShadowS(TGrx& AGrx);
+    std::unique_ptr<TTerrainSoftware3dStreams> StreamsE;
+    // The OpenGL data: smooth normals, the sky's light at every corner
+    // (LightR: ambient, the light and its mirror about the vertical axis),
+    // texture planes, coordinates and layer weights; clears UpdateStreamsR.
+    void CreateStreamsR(TGrx& AGrx);
+    void LightR(TGrx& AGrx);
+    std::unique_ptr<TTerrainGLStreams> StreamsR;
+    // The terrain through OpenGL (compatibility profile) in the view's
+    // current transform: by the view's TexViewMode the blended texture
+    // passes (a depth pass first) or a diagnostic view of planes, slopes or
+    // selection; a raster terrain as lit quads in the terrain colour.
+    // Blending is the view's to enable.
+    void RenderH(TGrx& AGrx);
+    // The grass of the view's visible leaves.
+    void RenderVegetation(TGrx& AGrx);
+    // The grass blocks of the quadtree leaves rendered so far; the 3D
+    // object empties the cache when it rebuilds its quadtree.
+    std::vector<std::unique_ptr<TT3dVegetationBlock>> T3dVegetationCache;
+    // The cached block of a leaf, else a new one populated from the leaf's
+    // triangle records and kept.
+    TT3dVegetationBlock& GetVegetationBlock(const void* Node, const std::vector<TVegetationTriangle>& Leaf);
 
     // ---- height, slope, triangle and edge queries ----
     // Elevation on the plane of triangle T.

@@ -109,3 +109,13 @@ TEST(TextHelpers, FolderListings)
     EXPECT_EQ(ListFiles(folder.Path, "*.txt").front(), folder.Path / "d.txt");
     EXPECT_TRUE(ListFiles(folder.Path / "missing", "*").empty());
 }
+
+TEST(ChainageText, KilometresAndCentimetresRoundedFirst)
+{
+    const std::pair<double, const char*> cases[] = {
+        {1234.5, "1+234.50"}, {5.25, "0+005.25"}, {-1234.5, "-(1+234.50)"}, {999.999, "1+000.00"},
+        {0, "0+000.00"},      {-0.5, "-(0+000.50)"}, {3e9, "??"},             {12000.004, "12+000.00"},
+    };
+    for (auto [v, text] : cases)
+        EXPECT_EQ(ChainageText(v), text) << v;
+}

@@ -615,3 +615,122 @@ TEST(File3ds, TheFuzzSeedsAreTheWritersModelsAndRead)
 
 }  // namespace
 }  // namespace polyra
+
+namespace polyra {
+namespace {
+
+TEST(Mesh3ds, WeldedCornersMakeADegenerateFaceWithoutEdgesOrNormalsThatStillDraws)
+{
+    TModelSpec3ds m;
+    testing::TMeshSpec3ds mesh;
+    mesh.Name = "Sliver";
+    mesh.Vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0.02f, 0, 0};
+    mesh.Faces = {0, 1, 2, 0, 3, 2};
+    m.Meshes = {mesh};
+    TReader r(testing::WriteModel3ds(m), true);
+    const TMesh3ds& s = *r.File->Meshes[0];
+    EXPECT_EQ(s.DuplicateCount, 1);
+    EXPECT_EQ(s.DegenerateCount, 1);
+    EXPECT_TRUE(s.Faces[1].Degenerate);
+    EXPECT_EQ(s.Faces[1].Edge[0], -1);
+    EXPECT_EQ(s.EdgeCount, 3);
+    EXPECT_EQ(vcVector3Length(s.Faces[1].Normals[0]), 0);
+    ASSERT_EQ(s.MaterialCount, 1);
+    EXPECT_EQ(s.Materials[0]->FaceCount, 2);
+}
+
+TEST(Mesh3ds, ColoursStartAtSelfIlluminationAndLightAddsUpToOne)
+{
+    TModelSpec3ds m = OneTriangle();
+    m.Materials = {{"Plain"}, {"Mapped"}};
+    m.Materials[0].Diffuse[0] = 255;
+    m.Materials[0].Diffuse[1] = 0;
+    m.Materials[0].Diffuse[2] = 0;
+    m.Materials[1].Texture = "road.tga";
+    m.Materials[1].SelfIllumination = 0.5f;
+    m.Meshes[0].Vertices.insert(m.Meshes[0].Vertices.end(), {0, 0, 0, 1, 0, 0, 0, 1, 0});
+    m.Meshes[0].Faces.insert(m.Meshes[0].Faces.end(), {3, 4, 5});
+    m.Meshes[0].Groups = {{"Plain", {0}}, {"Mapped", {1}}};
+    testing::TMeshSpec3ds empty;
+    empty.Name = "Camera01";
+    m.Meshes.push_back(empty);
+    TReader r(testing::WriteModel3ds(m));
+    TMesh3ds& s = *r.File->Meshes[0];
+    EXPECT_EQ(s.Faces[0].Colors[0].R, 0);
+    EXPECT_EQ(s.Faces[1].Colors[2].G, 0.5);
+    s.Light(vcTColor3{1, 1, 1}, 0.75);
+    EXPECT_EQ(s.Faces[0].Colors[0].R, 0.75);
+    EXPECT_EQ(s.Faces[0].Colors[0].G, 0);
+    EXPECT_EQ(s.Faces[1].Colors[1].B, 1);  // 0.5 + 0.75, clamped
+    const TMesh3ds& camera = *r.File->Meshes[1];
+    EXPECT_EQ(camera.BoundingBox.C1.X, 3.4028234663852886e38);
+    EXPECT_EQ(camera.BoundingSphere.C.X, 0);
+    EXPECT_DOUBLE_EQ(camera.BoundingSphere.R, std::sqrt(3.0) * 3.4028234663852886e38);
+}
+
+TEST(File3ds, ProgressCountsWeldedVerticesAndNormalFacesOverTheFile)
+{
+    TModelSpec3ds m = testing::LampModel3ds();
+    std::vector<uint8_t> bytes = testing::WriteModel3ds(m);
+    vialtro::TMemoryStream stream = StreamOf(bytes);
+    vcTTextureManager manager;
+    TFile3ds f(stream, "lamp.3ds");
+    f.TextureManager = &manager;
+    f.ReqWelding = true;
+    f.LoadTextureCallBack = [](const std::string&) { return std::make_unique<vcTSurface>(1, 1, 32, true); };
+    std::map<TProgressStage3ds, std::pair<int32_t, int32_t>> last;
+    f.ProgressCallBack = [&](TProgressStage3ds Stage, const std::string&, int32_t Index, int32_t Count) {
+        last[Stage] = {Index, Count};
+    };
+    f.Read();
+    EXPECT_EQ(last[TProgressStage3ds::pgWelding], std::make_pair(16, 16));
+    EXPECT_EQ(last[TProgressStage3ds::pgGeneratingNormals], std::make_pair(24, 24));
+    EXPECT_EQ(last.count(TProgressStage3ds::pgTJunctions), 0u);
+    EXPECT_EQ(last[TProgressStage3ds::pgLoading].second, int32_t(bytes.size()));
+}
+
+}  // namespace
+}  // namespace polyra
+
+namespace polyra {
+namespace {
+
+TEST(Node3ds, ThreeMaterialGroupsGiveThreeTriangleListsOfTheirOwnFacesAndVertices)
+{
+    TModelSpec3ds m;
+    m.Materials = {{"Red"}, {"Green"}, {"Blue"}};
+    testing::TMeshSpec3ds strip;
+    strip.Name = "Strip";
+    for (int i = 0; i < 5; ++i)
+        strip.Vertices.insert(strip.Vertices.end(), {float(i), 0, 0, float(i), 1, 0});
+    strip.Faces = {0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5, 4, 6, 5, 5, 6, 7};
+    strip.Groups = {{"Green", {2, 3}}, {"Red", {0, 1}}, {"Blue", {4, 5}}};
+    m.Meshes = {strip};
+    testing::TNodeSpec3ds node(1, "Strip");
+    node.Pivot[0] = 1;
+    node.Position = {{0, {10, 0, 0, 0}}};
+    m.Nodes = {node};
+    TReader r(testing::WriteModel3ds(m));
+    const TNode3ds& n = *r.File->Objects[0];
+    const std::vector<TTriangleData3ds> lists = n.TriangleDataByMaterial();
+    ASSERT_EQ(lists.size(), 3u);
+    const char* names[3] = {"Red", "Green", "Blue"};
+    for (size_t g = 0; g < 3; ++g) {
+        EXPECT_EQ(lists[g].Material->Name, names[g]);
+        EXPECT_EQ(lists[g].Faces.size(), 2u);
+        EXPECT_EQ(lists[g].Vertices.size(), 4u);
+        // Placed by the key frame and the pivot: the group's first vertex
+        // at x = g, moved by 10 - 1.
+        EXPECT_EQ(lists[g].Vertices[0].X, 9 + double(g));
+        for (const auto& f : lists[g].Faces)
+            for (int32_t v : f)
+                EXPECT_LT(v, 4);
+    }
+    const TTriangleData3ds all = n.TriangleData();
+    EXPECT_EQ(all.Vertices.size(), 10u);
+    EXPECT_EQ(all.Faces.size(), 6u);
+    EXPECT_EQ(all.Vertices[0].X, 9);
+}
+
+}  // namespace
+}  // namespace polyra

@@ -347,3 +347,50 @@ TEST(CircleGeometry, RoadArcThroughPointsTakesTheAxisPoints)
     // A point without a station.
     EXPECT_FALSE(RoadArcThroughPoints(TTestAxis(1), {0, 0}, {0, 100}, c, r, start, end));
 }
+
+TEST(SegmentCircle, RootsOnTheSegmentOnlyTheFartherFirst)
+{
+    double ax, ay, bx, by;
+    // A vertical segment through the circle: both points, the lower first
+    // for a segment drawn downwards.
+    ASSERT_TRUE(SegmentCirclePoints(3, 10, 3, -10, 0, 0, 5, ax, ay, bx, by));
+    EXPECT_DOUBLE_EQ(ay, -4);
+    EXPECT_DOUBLE_EQ(by, 4);
+    // Ending inside the circle: only the entry point, in the second place.
+    ASSERT_TRUE(SegmentCirclePoints(3, 10, 3, 0, 0, 0, 5, ax, ay, bx, by));
+    EXPECT_EQ(ax, Undefined);
+    EXPECT_DOUBLE_EQ(by, 4);
+    EXPECT_FALSE(SegmentCirclePoints(6, 10, 6, -10, 0, 0, 5, ax, ay, bx, by));
+    EXPECT_FALSE(SegmentCirclePoints(3, 10, 3, 6, 0, 0, 5, ax, ay, bx, by));  // the line meets it, the segment not
+}
+
+TEST(SegmentCircle, ArcSideOfAPointOnTheCircle)
+{
+    // The minor arc between (4, 3) and (-4, 3) about the origin, whichever
+    // end it starts from.
+    EXPECT_TRUE(PointWithinArc(4, 3, -4, 3, 0, 0, 0, 5));
+    EXPECT_FALSE(PointWithinArc(4, 3, -4, 3, 0, 0, 0, -5));
+    EXPECT_TRUE(PointWithinArc(-4, 3, 4, 3, 0, 0, 0, 5));
+    EXPECT_FALSE(PointWithinArc(-4, 3, 4, 3, 0, 0, 0, -5));
+}
+
+TEST(SegmentCircle, PointOnSegmentByKindOfSegment)
+{
+    struct TRow {
+        double x1, y1, x2, y2, px, py, tol;
+        bool on;
+        int code;
+    };
+    const TRow rows[] = {
+        {0, 0, 10, 5, 0, 0, 0.001, true, 1},         {0, 0, 10, 5, 10, 5, 0.001, true, 2},
+        {0, 0, 10, 5, 4, 2.0009, 0.001, true, 3},    {0, 0, 10, 5, 4, 2.0011, 0.001, false, 3},
+        {0, 0, 10, 5, 10.002, 5.001, 0.001, false, 3}, {0, 0, 0, 5, 0, 2, 0.001, true, 3},
+        {0, 0, 0, 5, 0.01, 2, 0.001, false, 3},      {0, 1, 8, 1, 4, 1, 0.001, true, 3},
+        {0, 1, 8, 1, 9, 1, 0.001, false, 3},
+    };
+    for (const TRow& r : rows) {
+        int code = 0;
+        EXPECT_EQ(PointOnSegment(r.x1, r.y1, r.x2, r.y2, r.px, r.py, code, r.tol), r.on) << r.px << " " << r.py;
+        EXPECT_EQ(code, r.code) << r.px << " " << r.py;
+    }
+}

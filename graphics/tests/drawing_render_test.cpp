@@ -12,6 +12,7 @@
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_layer.h"
+#include "graphics/drawing_kloth.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_symbol.h"
 #include "graphics/symbol_component.h"
@@ -180,6 +181,44 @@ TEST_F(DrawingRender, SymbolInstancesDrawTheirDefinitionDisplaced)
     last->ReCalcLimits();
     last->DrawSelected();
     EXPECT_TRUE(MatchesGolden(*Surface, "drawing_symbols"));
+}
+
+TEST_F(DrawingRender, ClothoidAndTheFiveParabolas)
+{
+    // Each curve from the left of its row along a tangent to the right,
+    // turning right (down), the clothoid's flipped one turning up.
+    for (int row = 0; row < 6; ++row) {
+        auto owned = std::make_unique<TDrawingKloth>(&Layer());
+        TDrawingKloth* k = owned.get();
+        Layer().AddItem(std::move(owned));
+        const double y = 112 - row * 18;
+        k->SetPoint(0, {8, y});
+        k->SetPoint(1, {30, y});
+        k->Cubic = row > 0;
+        k->CubicAccuracy = row - 1;
+        k->R1 = 1e101;
+        k->R2 = 60;
+        k->L2 = 70;
+        k->L1 = row == 0 ? 10 : 0;
+        k->A = std::sqrt(k->R2 * k->L2);
+        k->SetColor(row == 0 ? 0xFFFF00 : 0x00FF00 + row * 0x280000);
+        k->Recalc();
+        k->Draw();
+        k->DrawSelected();
+    }
+    auto owned = std::make_unique<TDrawingKloth>(&Layer());
+    TDrawingKloth* flipped = owned.get();
+    Layer().AddItem(std::move(owned));
+    flipped->SetPoint(0, {90, 20});
+    flipped->SetPoint(1, {100, 30});
+    flipped->R1 = 1e101;
+    flipped->R2 = 30;
+    flipped->L2 = 60;
+    flipped->A = std::sqrt(30.0 * 60);
+    flipped->SetInversed(true);
+    flipped->SetColor(0xFF80FF);
+    flipped->Draw();
+    EXPECT_TRUE(MatchesGolden(*Surface, "drawing_clothoids"));
 }
 
 TEST_F(DrawingRender, SelectionAndCurrentVertexMarks)

@@ -14,6 +14,7 @@
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_image.h"
+#include "graphics/drawing_kloth.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_point.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -183,6 +185,15 @@ struct DrawingStorage : ::testing::Test {
         TDrawingSymbol* instance = layer.InsertSymbol(0);
         instance->SetX(40);
         instance->SetY(41);
+        auto* kloth = Add<TDrawingKloth>(layer, DrawingKlothKind);
+        kloth->SetPoint(0, {3, 3});
+        kloth->SetPoint(1, {9, 5});
+        kloth->R2 = 80;
+        kloth->L2 = 40;
+        kloth->A = std::sqrt(80.0 * 40);
+        kloth->Cubic = true;
+        kloth->CubicAccuracy = 2;
+        kloth->SetInversed(true);
     }
 
     static void ExpectSameItems(const TDrawing& a, const TDrawing& b)
@@ -319,6 +330,10 @@ TEST_F(DrawingStorage, EveryKindReadsBackAndSavesTheSameBytes)
     EXPECT_EQ(loaded.Drawing->Symbol(0)->Name, "manhole");
     EXPECT_EQ(loaded.Drawing->Symbol(0)->Items.size(), 1u);
     EXPECT_EQ(static_cast<const TDrawingSymbol&>(*b.Item(5)).Symbol, loaded.Drawing->Symbol(0));
+    const auto& kloth = static_cast<const TDrawingKloth&>(*b.Item(6));
+    EXPECT_EQ(kloth.CubicAccuracy, 2);
+    EXPECT_TRUE(kloth.Inversed);
+    EXPECT_EQ(kloth.GetPoint(5).xi, static_cast<const TDrawingKloth&>(*a.Item(6)).GetPoint(5).xi);
     const fs::path again = Folder.Path / "every-again.qzw";
     Save(*loaded.Drawing, again);
     EXPECT_EQ(BlockBytes(file), BlockBytes(again));

@@ -41,6 +41,8 @@ public:
     double MouseSnapNearY() const override { return SnapNear; }
     TDrawingCurrentData& CurrentData() override { return Data; }
     TGrxItem* CurrentItem() const override { return Current; }
+    std::vector<TGrxItem*> Selection() const override { return Selected; }
+    void AddFormMessage(const std::string& text) override { Messages.push_back(text); }
     bool PreviewMode() const override { return PreItem != nullptr; }
     TDrawingSnapFlags SnapFlags() const override { return Flags; }
     bool DrawingPointsVisible() const override { return PointsVisible; }
@@ -130,6 +132,7 @@ public:
     double PrintScaleX = 1000, PrintScaleY = 1000;
     TGenericOutput* Output = nullptr;
     double ScaleX = 1, ScaleY = 1;
+    std::vector<std::string> Messages;
     int WorldChanges = 0;
     double MinX = 1e100, MinY = 1e100, MaxX = -1e100, MaxY = -1e100;
     IExtensionVertex* Candidate = nullptr;

@@ -3,7 +3,7 @@
 #include "plan_test_support.h"
 #include "terrain_test_support.h"
 
-#include "plan/terrain_element_item.h"
+#include "terrain/terrain_items.h"
 #include "plan/terrain_set_view_settings.h"
 
 #include "graphics/drawing_layer.h"
@@ -98,7 +98,7 @@ TEST(PlanViewLists, SelectablePassesListTrianglesButNeverTheTerrainObject)
     EXPECT_EQ(Count(f.View->GrxList, t), 0u);
     EXPECT_EQ(f.View->GrxList.size(), 8u);
     // The same element always answers through the same face.
-    EXPECT_EQ(f.View->GrxList[3], f.View->TerrainItem(*t, TerrainTriangleItem, 3));
+    EXPECT_EQ(f.View->GrxList[3], f.View->TerrainItem(*t, TTerrainElementKind::teTriangle, 3));
 
     // Drawing passes list neither (the terrain draws them itself).
     f.View->FillGrxList(optAll | optDraw);
@@ -252,13 +252,13 @@ TEST(PlanViewPicking, ATriangleIsPickedOnlyWhenNothingElseIsNear)
     TGrxItem* picked = f.View->FindItemNear(25, 23, 1, fd);
     auto* face = dynamic_cast<TTerrainElementItem*>(picked);
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->Kind(), TerrainTriangleItem);
+    EXPECT_EQ(face->Kind, TTerrainElementKind::teTriangle);
     EXPECT_EQ(face->DistFromItem(25, 23, fd), 0);
     // A point near wins over the triangle it lies in.
     face = dynamic_cast<TTerrainElementItem*>(f.View->FindItemNear(20.5, 20.5, 1, fd));
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->Kind(), TerrainPointItem);
-    EXPECT_EQ(face->Index(), 2 * 4 + 2);
+    EXPECT_EQ(face->Kind, TTerrainElementKind::tePoint);
+    EXPECT_EQ(face->Index, 2 * 4 + 2);
     const auto groups = f.View->FindItemListNearSeparate(5, 5, 1);
     EXPECT_EQ(groups[GroupRoads], (std::vector<TGrxItem*>{&over}));
     EXPECT_FALSE(groups[GroupTerrain].empty());

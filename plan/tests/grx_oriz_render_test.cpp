@@ -12,6 +12,7 @@
 #include "graphics/graphics_start.h"
 #include "graphics/line_type.h"
 #include "graphics/screen_drawing.h"
+#include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "terrain/terrain_start.h"
@@ -75,11 +76,36 @@ TEST_F(PlanViewFrames, ZOrderSceneOfJunctionsDrawingAndAPage)
     EXPECT_TRUE(MatchesGolden(*f.Off->Surface, "plan_view_z_order"));
 }
 
+TEST_F(PlanViewFrames, TheThumbnailPicturesTheWholePlanAndLeavesTheViewAsItWas)
+{
+    TPlanFixture f(160, 120);
+    TDrawingLine* line = f.Drawing.Layer(0)->NewLine();
+    line->SetColor(0xFF0000);
+    line->AddPoint(-1, 1000, 1000, 0, false);
+    line->AddPoint(-1, 1100, 1050, 0, false);
+    line->ReCalcLimits();
+    f.Look(0, 0, 1);
+    const std::optional<TRgbImage> picture = f.View->ThumbnailPicture(64, 48);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->Width, 64);
+    EXPECT_EQ(picture->Height, 48);
+    ASSERT_EQ(picture->Pixels.size(), 64u * 48u * 3u);
+    size_t red = 0;
+    for (size_t i = 0; i < picture->Pixels.size(); i += 3)
+        if (picture->Pixels[i] > 200 && picture->Pixels[i + 1] < 60)
+            ++red;
+    EXPECT_GT(red, 20u) << "the line, fitted into the picture";
+    EXPECT_EQ(f.View->ViewX, 0);
+    EXPECT_EQ(f.View->ViewScaleX, 1);
+    EXPECT_FALSE(f.View->ThumbnailPicture(0, 10).has_value());
+}
+
 TEST_F(PlanViewFrames, TheSampleProjectThroughThePlanView)
 {
     TProjectModelRegistry saved = ProjectModelRegistry();
     RegisterGraphicsModels(ProjectModelRegistry());
     RegisterTerrainModels(ProjectModelRegistry());
+    RegisterPlanNetwork(ProjectModelRegistry());
     RegisterPlanView(ProjectModelRegistry());
     {
         const auto sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() /

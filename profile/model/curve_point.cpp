@@ -6,6 +6,8 @@
 #include "geometry/circle_geometry.h"
 #include "road/record_reader.h"
 
+#include <cmath>
+
 namespace vialtro {
 
 std::unique_ptr<TCloneable> TCurvePoint::NewClone(TCloneable* aOwner) const
@@ -60,6 +62,7 @@ bool TCurvePoint::LoadFromStream(TStream& St)
 TCurvePoint* TCurvePointList::Add(std::unique_ptr<TCurvePoint> item)
 {
     FItems.push_back(std::move(item));
+    Changed();
     return FItems.back().get();
 }
 
@@ -67,6 +70,7 @@ TCurvePoint* TCurvePointList::Insert(int64_t i, std::unique_ptr<TCurvePoint> ite
 {
     auto it = FItems.insert(FItems.begin() + i, std::move(item));
     LastAcquired = -1;
+    Changed();
     return it->get();
 }
 
@@ -74,47 +78,117 @@ void TCurvePointList::Delete(int64_t i)
 {
     FItems.erase(FItems.begin() + i);
     LastAcquired = -1;
+    Changed();
 }
 
 void TCurvePointList::Clear()
 {
     FItems.clear();
     LastAcquired = -1;
+    Changed();
+}
+
+void TCurvePointList::Prepare() const
+{
+    const size_t n = FItems.size();
+    FPieces.resize(n);
+    FAscending = true;
+    for (size_t i = 1; i < n; ++i) {
+        const TCurvePoint& a = *FItems[i - 1];
+        const TCurvePoint& b = *FItems[i];
+        TPiece& p = FPieces[i];
+        p.ax = a.x, p.ay = a.y, p.bx = b.x, p.by = b.y;
+        p.arc = b.isArc;
+        p.cx = b.cx, p.cy = b.cy, p.r2 = b.Radious * b.Radious;
+        const bool ccw = (a.x - b.cx) * (b.y - b.cy) - (a.y - b.cy) * (b.x - b.cx) > 0;
+        p.ox = ccw ? a.x : b.x;
+        p.oy = ccw ? a.y : b.y;
+        p.ux = ccw ? b.x - a.x : a.x - b.x;
+        p.uy = ccw ? b.y - a.y : a.y - b.y;
+        if (b.x < a.x)
+            FAscending = false;
+    }
+    FPrepared = true;
+}
+
+int TCurvePointList::FirstPiece(double aX) const
+{
+    const int n = static_cast<int>(FItems.size());
+    if (!FAscending) {
+        for (int i = 1; i < n; ++i)
+            if (Holds(i, aX))
+                return i;
+        return -1;
+    }
+    // Over ascending stations the first piece that holds aX is the first
+    // whose end lies beyond aX less the tolerance, when that one holds it.
+    int lo = 1, hi = n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (aX < FPieces[static_cast<size_t>(mid)].bx + 0.0005)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo < n && Holds(lo, aX) ? lo : -1;
+}
+
+// The elevation on piece i, which holds aX: its index, or -1 when the
+// vertical through aX misses the arc.
+int TCurvePointList::PieceElevation(int i, double aX, double& aY) const
+{
+    const TPiece& p = FPieces[static_cast<size_t>(i)];
+    if (!p.arc) {
+        // A piece of zero length answers its right point.
+        aY = p.bx == p.ax ? p.by : p.by - (p.by - p.ay) / (p.bx - p.ax) * (p.bx - aX);
+        return i;
+    }
+    // The vertical through aX meets the circle at cy -+ h; the lower point
+    // is tried first.
+    const double dx = aX - p.cx;
+    const double h2 = p.r2 - dx * dx;
+    if (!(h2 >= 0))
+        return -1;
+    const double h = std::sqrt(h2);
+    const double side = (aX - p.ox) * p.uy;
+    if (side - (p.cy - h - p.oy) * p.ux >= 0) {
+        aY = p.cy - h;
+        return i;
+    }
+    if (side - (p.cy + h - p.oy) * p.ux >= 0) {
+        aY = p.cy + h;
+        return i;
+    }
+    return -1;
 }
 
 int TCurvePointList::YatX(double aX, double& aY)
 {
+    if (!FPrepared)
+        Prepare();
     aY = Undefined;
     int result = -1;
     const int n = static_cast<int>(FItems.size());
-    int start = 1;
-    if (LastAcquired != -1 && LastAcquired < n && LastAcquired >= 1 &&
-        aX > FItems[static_cast<size_t>(LastAcquired - 1)]->x - 0.0005)
-        start = LastAcquired;
-    for (int i = start; i < n; ++i) {
-        const TCurvePoint& a = *FItems[static_cast<size_t>(i - 1)];
-        const TCurvePoint& b = *FItems[static_cast<size_t>(i)];
-        if (!(aX > a.x - 0.0005 && aX < b.x + 0.0005))
-            continue;
-        if (!b.isArc) {
-            // A piece of zero length answers its right point.
-            aY = b.x == a.x ? b.y : b.y - (b.y - a.y) / (b.x - a.x) * (b.x - aX);
-            result = i;
-        } else {
-            const double R = b.Radious;
-            double lx, ly, ux, uy;
-            if (SegmentCirclePoints(aX, b.cy + R + 20, aX, b.cy - R - 20, b.cx, b.cy, R, lx, ly, ux, uy)) {
-                if (lx != Undefined && PointWithinArc(a.x, a.y, b.x, b.y, b.cx, b.cy, lx, ly)) {
-                    aY = ly;
-                    result = i;
-                } else if (ux != Undefined && PointWithinArc(a.x, a.y, b.x, b.y, b.cx, b.cy, ux, uy)) {
-                    aY = uy;
-                    result = i;
+    int piece = -1;
+    if (LastAcquired >= 1 && LastAcquired < n && aX > FPieces[static_cast<size_t>(LastAcquired)].ax - 0.0005) {
+        // Resume at the last piece: lookups at increasing stations find
+        // their piece there or just after it.
+        for (int i = LastAcquired; i < n; ++i)
+            if (aX < FPieces[static_cast<size_t>(i)].bx + 0.0005) {
+                if (aX > FPieces[static_cast<size_t>(i)].ax - 0.0005) {
+                    piece = i;
+                    break;
                 }
+                if (FAscending)
+                    break;  // no later piece starts before aX
             }
-        }
-        break;
+    } else {
+        piece = FirstPiece(aX);
     }
+    if (piece >= 1)
+        result = PieceElevation(piece, aX, aY);
+    if (result < 0)
+        aY = Undefined;
     LastAcquired = result;
     return result;
 }

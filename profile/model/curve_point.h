@@ -43,11 +43,19 @@ public:
     int64_t Count() const { return static_cast<int64_t>(FItems.size()); }
     TCurvePoint* GetItem(int64_t i) const { return FItems[static_cast<size_t>(i)].get(); }
     TCurvePoint* operator[](int64_t i) const { return GetItem(i); }
-    void SetItem(int64_t i, std::unique_ptr<TCurvePoint> item) { FItems[static_cast<size_t>(i)] = std::move(item); }
+    void SetItem(int64_t i, std::unique_ptr<TCurvePoint> item)
+    {
+        FItems[static_cast<size_t>(i)] = std::move(item);
+        Changed();
+    }
     TCurvePoint* Add(std::unique_ptr<TCurvePoint> item);
     TCurvePoint* Insert(int64_t i, std::unique_ptr<TCurvePoint> item);
     void Delete(int64_t i);
     void Clear();
+    // Tells the list that its points were changed in place (the lookups
+    // keep a flat copy of the pieces, made again after every change through
+    // the list's own operations).
+    void Changed() { FPrepared = false; }
 
     // The elevation of the finished line at a station: the piece index, or
     // -1 with aY -98765. Remembers the piece in LastAcquired, so that
@@ -61,7 +69,27 @@ public:
     int LastAcquired = -1;
 
 private:
+    // Piece i from point i-1 (A) to point i (B), as the lookups read it.
+    struct TPiece {
+        double ax, ay, bx, by;
+        double cx, cy, r2;  // the circle of an arc piece
+        // The arc side of the chord: a point P of the circle lies on the arc
+        // when cross(P - O, U) >= 0 (O = A, U = B - A when cross(A - C,
+        // B - C) > 0, else O = B, U = A - B).
+        double ox, oy, ux, uy;
+        bool arc;
+    };
+    void Prepare() const;
+    bool Holds(int i, double aX) const { return aX > FPieces[i].ax - 0.0005 && aX < FPieces[i].bx + 0.0005; }
+    // The first piece from index 1 that holds aX, by bisection over
+    // ascending stations; -1 when none.
+    int FirstPiece(double aX) const;
+    int PieceElevation(int i, double aX, double& aY) const;
+
     std::vector<std::unique_ptr<TCurvePoint>> FItems;
+    mutable std::vector<TPiece> FPieces;
+    mutable bool FPrepared = false;
+    mutable bool FAscending = true;
 };
 
 }  // namespace vialtro

@@ -10,6 +10,7 @@
 #include "document/project_models.h"
 #include "document/road_set.h"
 #include "document/undo.h"
+#include "graphics/drawing.h"
 #include "road/road.h"
 
 #include <cmath>
@@ -26,6 +27,7 @@ TLse::TLse(TCloneable* aOwner) : TUndoClient(aOwner), MandatoryPoints(this), Tex
     BuildInfo.SecBuildNo = -1;
     BuildInfo.LseBuildDate = DateTimeNow();
     PrePolyLine = std::make_unique<TPolyLine>(this);
+    Drawing = std::make_unique<TDrawing>(this);
     DefaultOptions();
     SetRoadSetId(-1);
     SetCurrentPoly(-1);
@@ -64,7 +66,8 @@ double TLse::StartKilometerOf(const TCloneable* owner)
 void TLse::SetDescriptors()
 {
     LseDescriptor = "Lse" + std::to_string(_RoadSetId) + "_v" + std::to_string(_RoadVer);
-    DrawingDescriptor = LseDescriptor + "_Drawing";
+    if (Drawing)
+        Drawing->Descriptor = LseDescriptor + "_Drawing";
 }
 
 void TLse::SetRoadSetId(int32_t aVal)

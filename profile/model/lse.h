@@ -22,6 +22,8 @@
 
 namespace vialtro {
 
+class TDrawing;
+class TGrx;
 class TRoadSet;
 class TUndo;
 
@@ -121,12 +123,16 @@ public:
     bool HasKatarrakth() const;
     void AddBreakInterpolationPoints();
     void RemoveBreakInterpolationPoints();
+    // The flag sizes from the texts of the print styles; flags without an
+    // offset yet get the default height above their PI.
+    void UpdateFlags();
+    // The provisional grade line while one is entered.
+    void DrawPrePolyLine(TGrx* Grx);
 
     // Marks the project changed (nothing without a project).
     void Change();
 
     std::string LseDescriptor;
-    std::string DrawingDescriptor;
     TBuildInfo BuildInfo;
     bool PlotAllMhko = true;
     double StartPlotXth = 0, StopPlotXth = 0;
@@ -137,6 +143,8 @@ public:
     TMhkoLineList MLines;
     TPolyLineList PLines;
     std::unique_ptr<TPolyLine> PrePolyLine;
+    // The profile's own 2D drawing, in the block LseDescriptor + "_Drawing".
+    std::unique_ptr<TDrawing> Drawing;
     ILseDiagrams* Diagrammata = nullptr;  // the road set's, not owned
     TLsePrinting Printing;
     double DefaultArcRadius = 300.0;

@@ -7,6 +7,7 @@
 #include "document/stream_helpers.h"
 #include "graphics/grx.h"
 #include "profile/model/lse.h"
+#include "profile/model/profile_canvas.h"
 #include "road/record_reader.h"
 
 #include <cmath>
@@ -33,6 +34,41 @@ void TMandatoryPoint::AssignTo(TCloneable& clone) const
     auto& c = dynamic_cast<TMandatoryPoint&>(clone);
     c.fX = fX;
     c.fY = fY;
+}
+
+namespace {
+
+void Mark(double x, double y, double r, double g, double b)
+{
+    TProfileCanvas& c = ProfileCanvas();
+    c.PushState();
+    c.SetColor(r, g, b, 1);
+    c.CircleCrossMark(x, y);
+    c.PopState();
+}
+
+}  // namespace
+
+void TMandatoryPoint::Draw()
+{
+    const TLse* lse = Lse();
+    if (!Visible || !lse)
+        return;
+    const double offset = lse->LseMode == 1 && !lse->Sections.Empty() ? lse->Sections.SectionDy(fX) : 0;
+    Mark(fX, fY + offset, 0.7, 0.7, 0.1);
+}
+
+void TMandatoryPoint::DrawSelected()
+{
+    const TLse* lse = Lse();
+    const double offset = lse && lse->LseMode == 1 && !lse->Sections.Empty() ? lse->Sections.SectionDy(fX) : 0;
+    Mark(fX, fY + offset, 0.1, 0.1, 1);
+}
+
+void TMandatoryPoint::PreDraw()
+{
+    if (PreX != Undefined && PreY != Undefined)
+        Mark(PreX, PreY, 0.1, 0.1, 1);
 }
 
 void TMandatoryPoint::ReCalcLimits()

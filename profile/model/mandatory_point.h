@@ -5,6 +5,7 @@
 // included, passes through it. TMandatoryPointList: the profile's points
 // with the style they are drawn and printed in.
 #include "graphics/grx_item.h"
+#include "properties/inspectable.h"
 #include "profile/model/line_header.h"
 #include "profile/model/owning_list.h"
 
@@ -15,7 +16,7 @@ namespace vialtro {
 class TLse;
 class TStream;
 
-class TMandatoryPoint : public TBoundedGrxItem {
+class TMandatoryPoint : public TBoundedGrxItem, public IInspectable {
 public:
     explicit TMandatoryPoint(TCloneable* aOwner = nullptr);
 
@@ -26,11 +27,18 @@ public:
     void SetXth(double v);
 
     bool Undoable() const override { return true; }
+    // A circle with a cross at the point (offset in the print-pages mode).
+    void Draw() override;
+    void DrawSelected() override;
     bool NearLimits(double xi, double yi, double MouseNear) const override;
     void ReCalcLimits() override;
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes) override;
     bool SelectItemAt(double xi, double yi) override;
+    // Its chainage (refreshed first), elevation and name.
+    void RegisterProperties(TObjectInspector& oi) override;
+    void SetY(double v);
+    void SetCaption(const std::string& v);
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
     std::string ObjectIdentifier() const override { return "Profile mandatory point"; }
     void LoadFromStream(TStream& St) override { LoadPoint(St); }
@@ -40,6 +48,7 @@ public:
     void DeleteItem() override;
     int PreCreate(int mode) override;
     int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
     int PreDone() override;
     std::string PrePrompt() override;
 

@@ -9,6 +9,7 @@
 #include "geometry/segment_offset.h"
 #include "graphics/grx.h"
 #include "profile/model/lse.h"
+#include "profile/model/profile_canvas.h"
 #include "road/record_reader.h"
 
 #include <algorithm>
@@ -17,7 +18,17 @@
 
 namespace vialtro {
 
-TMhkoLine::TMhkoLine(TCloneable* aOwner) : TBoundedGrxItem(aOwner)
+namespace {
+
+const TSectionList* StationsOf(const TCloneable* owner)
+{
+    const TLse* lse = TLse::Of(owner);
+    return lse ? &lse->Sections : nullptr;
+}
+
+}  // namespace
+
+TMhkoLine::TMhkoLine(TCloneable* aOwner) : TBoundedGrxItem(aOwner), Points(StationsOf(aOwner))
 {
     Props.code = -1;
     Props.Visible = true;
@@ -211,6 +222,158 @@ std::string TMhkoLine::ObjectName(bool Plural, const TFloatData&) const
 }
 
 std::string TMhkoLine::PrePrompt() { return TranslateText("Δώστε σημείο μηκοτομής."); }
+
+// ---- drawing ----
+
+void TMhkoLine::Draw()
+{
+    const TLse* lse = Lse();
+    if (!lse || lse->Sections.Count() < Points.Count())
+        return;
+    TProfileCanvas& c = ProfileCanvas();
+    const TGrx* grx = GetGrx();
+    const bool print = lse->LseMode == 1;
+    const int n = static_cast<int>(Points.Count());
+    const auto X = [lse](int k) { return lse->Sections[k]->x; };
+    const auto offset = [&](int k) { return print ? SectionDy(k, false) : 0.0; };
+    c.PushState();
+    c.SetLineType(0);
+    c.SetColorRGB(Props.Color, 1);
+    bool open = false;
+    for (int k = 0; k < n; ++k) {
+        const TMhkoPoint& p = *Points[k];
+        if (!p.Valid) {
+            if (open)
+                c.EndStrip();
+            open = false;
+            continue;
+        }
+        if (!open)
+            c.BeginStrip();
+        open = true;
+        c.Vertex(X(k), p.y + offset(k));
+        if (print && lse->Sections[k]->BreakPoint && k < n - 1) {
+            // The drawing goes on shifted by the next station's offset.
+            c.EndStrip();
+            c.BeginStrip();
+            c.Vertex(X(k), p.y + offset(k + 1));
+        }
+    }
+    if (open)
+        c.EndStrip();
+    for (int k = 0; k < n; ++k) {
+        const TMhkoPoint& p = *Points[k];
+        const double y = p.y + offset(k);
+        if (print) {
+            if (p.Valid)
+                c.SetColorRGB(Props.Color, 1);
+            else
+                c.SetColor(0.8, 0.8, 0.8, 1);
+            c.PointMarker(X(k), y, lse->Sections[k]->Frozen ? 1 : 4);
+        } else if (p.Valid) {
+            if (GetSelected())
+                c.SetColor(100 / 255.0, 100 / 255.0, 216 / 255.0, 0.8);
+            else
+                c.SetColorRGB(Props.Color, 1);
+            c.PointMarker(X(k), y, 4);
+            c.PointMarker(X(k), y, 14);
+        } else {
+            c.SetColor(0.8, 0.8, 0.8, 1);
+            c.PointMarker(X(k), y, 4);
+        }
+        if (grx && grx->CurrentItem() == this && grx->CurrentData.Item == k) {
+            c.PushState();
+            c.SetColor(0.8, 0.8, 0, 1);
+            c.PointMarker(X(k), y, 6);
+            c.PopState();
+        }
+    }
+    c.PopState();
+}
+
+void TMhkoLine::DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY)
+{
+    TProfileCanvas& c = ProfileCanvas();
+    c.PushState();
+    c.SetColor(1, 1, 1, 0.6);
+    c.SetLineType(0);
+    c.BeginStrip();
+    const double s = aAngle == Undefined ? 0 : std::sin(DegToRad(aAngle));
+    const double k = aAngle == Undefined ? 1 : std::cos(DegToRad(aAngle));
+    for (const auto& p : Points) {
+        const double x = p->x();
+        if (aAngle != Undefined)
+            c.Vertex(XOff + (x - XOff) * k - (p->y - YOff) * s, YOff + (x - XOff) * s + (p->y - YOff) * k);
+        else if (ScaleX == Undefined && ScaleY == Undefined)
+            c.Vertex(x, p->y + YOff);
+        else
+            c.Vertex(XOff + (x - XOff) * ScaleX, YOff + (p->y - YOff) * ScaleY);
+    }
+    c.EndStrip();
+    c.PopState();
+}
+
+void TMhkoLine::PreDraw()
+{
+    TGrx* grx = GetGrx();
+    const TLse* lse = Lse();
+    if (!grx || !lse || Points.Empty())
+        return;
+    TCurrentData& data = grx->CurrentData;
+    TProfileCanvas& c = ProfileCanvas();
+    const int n = static_cast<int>(Points.Count());
+    const int item = data.Item;
+    const auto lockToNextStation = [&] {
+        if (!IsFirstLine() && n < lse->Sections.Count())
+            data.PreX = lse->Sections[n]->x;
+    };
+    const auto hold = [&](int lo, int hi) {
+        if (lo >= 0 && lo < n && data.PreX <= Points[lo]->x())
+            data.PreX = Points[lo]->x() + 0.001;
+        if (hi >= 0 && hi < n && data.PreX >= Points[hi]->x())
+            data.PreX = Points[hi]->x() - 0.001;
+    };
+    const auto lineFrom = [&](int k) {
+        if (k >= 0 && k < n)
+            c.Line(Points[k]->x(), Points[k]->y, data.PreX, data.PreY);
+    };
+    c.PushState();
+    c.SetColor(0, 0, 1, 1);
+    c.SetLineType(0);
+    switch (data.PreMode) {
+    case 0:
+    case 4:
+        if (!IsFirstLine())
+            lockToNextStation();
+        else if (item >= 0 && item < n && Points[item]->x() >= data.PreX)
+            data.PreX = Points[item]->x() + 0.001;
+        lineFrom(n - 1);
+        break;
+    case 1:
+        hold(item - 1, item + 1);
+        lineFrom(item - 1);
+        lineFrom(item + 1);
+        break;
+    case 2:
+        hold(item - 1, item);
+        lineFrom(item - 1);
+        lineFrom(item);
+        break;
+    case 3:
+        hold(item, item + 1);
+        lineFrom(item);
+        lineFrom(item + 1);
+        break;
+    default: break;
+    }
+    if (data.PrePhase >= 0) {
+        if (data.PreMode == 0 || data.PreMode == 4)
+            lockToNextStation();
+        c.SetColor(1, 0, 0, 1);
+        c.PointMarker(data.PreX, data.PreY, data.PreSnap);
+    }
+    c.PopState();
+}
 
 // ---- limits, picking, snapping ----
 

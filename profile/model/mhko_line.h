@@ -4,6 +4,7 @@
 // station k, so adding or deleting a station acts on every ground line and
 // moving a point horizontally moves the station itself.
 #include "graphics/grx_item.h"
+#include "properties/inspectable.h"
 #include "profile/model/line_header.h"
 #include "profile/model/mhko_point.h"
 
@@ -11,7 +12,7 @@ namespace vialtro {
 
 class TLse;
 
-class TMhkoLine : public TBoundedGrxItem {
+class TMhkoLine : public TBoundedGrxItem, public IInspectable {
 public:
     explicit TMhkoLine(TCloneable* aOwner = nullptr);
     ~TMhkoLine() override;
@@ -35,12 +36,36 @@ public:
     double SectionDy(int i, bool ZeroInNormalMode) const;
     // The lowest and highest drawn elevation between two stations.
     void CalcYLimits(double FromX, double ToX, double& MinY, double& MaxY) const;
+    // Prints the stretch between two stations on the print job's driver
+    // (the profile is printed in the print-pages mode).
+    void PrintSegment(double FromX, double ToX);
 
     bool Undoable() const override { return true; }
+    // The valid points as strips (an invalid point interrupts the line) and
+    // their markers; in the print-pages mode shifted by the drawing offsets,
+    // with a step at every break.
+    void Draw() override;
+    // The move and scale preview; a turn is shown about (XOff, YOff).
+    void DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY) override;
     void ReCalcLimits() override;
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes) override;
     bool SelectItemAt(double xi, double yi) override;
+    // The name and colour and, for the view's current point, its chainage
+    // and elevation.
+    void RegisterProperties(TObjectInspector& oi) override;
+    // The station and elevation of every point for the point grid; the
+    // points.
+    int RegisterMultiProperties(TObjectInspector& inspector);
+    double GetPointX(int i) const;
+    void SetPointX(int i, double v);
+    double GetPointY(int i) const;
+    void SetPointY(int i, double v);
+    double CurrentXS() const;
+    void SetCurrentXS(double v);
+    double CurrentY() const;
+    void SetCurrentY(double v);
+    void SetName(const std::string& v);
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
     std::string ObjectIdentifier() const override { return "Profile line"; }
     // Raises every elevation by YOff; every point becomes valid except those
@@ -51,6 +76,7 @@ public:
     void DeleteItem() override;
     int PreCreate(int mode) override;
     int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
     int PreDone() override;
     std::string PrePrompt() override;
 

@@ -119,14 +119,25 @@ int TMhkoPointList::YatX(double aX, double& aY) const
     const int n = static_cast<int>(Count());
     if (n < 2)
         return -1;
-    // Point i lies at station i: read the stations directly.
-    const TLse* lse = TLse::Of(First());
-    if (!lse || lse->Sections.Count() < n)
+    const TSectionList* sections = FSections;
+    if (!sections) {
+        const TLse* lse = TLse::Of(First());
+        sections = lse ? &lse->Sections : nullptr;
+    }
+    if (!sections || sections->Count() < n)
         return -1;
-    const TSectionList& s = lse->Sections;
-    const int mid = FindInterval(n, aX, [&s](int i) { return s[i]->x; });
+    const TSectionList& s = *sections;
+    const auto holds = [&](int i) { return i >= 1 && i < n && s[i - 1]->x <= aX && aX <= s[i]->x; };
+    int mid = -1;
+    if (holds(FLast))
+        mid = FLast;
+    else if (holds(FLast + 1))
+        mid = FLast + 1;
+    else
+        mid = FindInterval(n, aX, [&s](int i) { return s[i]->x; });
     if (mid < 0)
         return -1;
+    FLast = mid;
     const double x0 = s[mid - 1]->x, x1 = s[mid]->x;
     const double y0 = GetItem(mid - 1)->y, y1 = GetItem(mid)->y;
     // A segment of zero length answers its right point.

@@ -13,6 +13,7 @@ namespace vialtro {
 class TStream;
 class TMhkoLine;
 class TSection;
+class TSectionList;
 
 class TMhkoPoint : public TCloneable {
 public:
@@ -51,10 +52,19 @@ private:
 
 class TMhkoPointList : public TOwningList<TMhkoPoint> {
 public:
+    // The points lie at these stations (those of the line's profile).
+    explicit TMhkoPointList(const TSectionList* sections = nullptr) : FSections(sections) {}
+
     // The ground elevation at a station by binary search over the point
     // stations: the index of the segment's right point, or -1 with aY
-    // unchanged. Validity is not consulted.
+    // unchanged. Validity is not consulted. The segment of the last lookup
+    // and the one after it are tried first, so lookups at increasing
+    // stations take no search.
     int YatX(double aX, double& aY) const;
+
+private:
+    const TSectionList* FSections;
+    mutable int FLast = -1;
 };
 
 }  // namespace vialtro

@@ -8,6 +8,7 @@
 #include "profile/model/lse.h"
 #include "profile/model/lse_poly_pi.h"
 #include "profile/model/poly_line.h"
+#include "profile/model/profile_canvas.h"
 #include "road/record_reader.h"
 
 #include <cmath>
@@ -47,7 +48,11 @@ double TPIFlag::Dy() const
 {
     const TPolyLine* line = Line();
     const TLsePolyPI* pi = PI();
-    return line && pi ? line->SectionDy(pi->x, false) : 0;
+    if (!line || !pi)
+        return 0;
+    // A profile without stations has no offset to shift the flag by.
+    const double dy = line->SectionDy(pi->x, false);
+    return dy == Undefined ? 0 : dy;
 }
 
 void TPIFlag::SetX(double v)
@@ -77,6 +82,67 @@ void TPIFlag::AssignTo(TCloneable& clone) const
     c._dx = _dx;
     c._dy = _dy;
     c.isPrintable = isPrintable;
+}
+
+void TPIFlag::DrawFlag(double ax, double ay, bool Filled)
+{
+    const TLsePolyPI* pi = PI();
+    const TPolyLine* line = Line();
+    const TLse* lse = Lse();
+    if (!pi || !line || !lse || pi->isInterpolation)
+        return;
+    TProfileCanvas& c = ProfileCanvas();
+    const double a = Dy();
+    const double cy = ay + a;
+    const double b = lse->FlagRx, r = lse->FlagRy;
+    const double e = lse->FlagLRLen * lse->Printing.PrintScaleX;
+    const double f = lse->FlagTopLen * lse->Printing.PrintScaleY;
+    c.PushState();
+    if (Filled)
+        c.SetColor(1, 1, 1, 1);
+    else
+        c.SetColor(0, 0, 1, 1);
+    c.SetLineType(0);
+    c.EllipseOutline(ax, cy, b, r);
+    if (line->PIList.First() != pi)
+        c.Line(ax - b, cy, ax - b - e, cy);
+    if (line->PIList.Last() != pi)
+        c.Line(ax + b, cy, ax + b + e, cy);
+    c.BeginStrip();
+    c.Vertex(ax, cy + r);
+    c.Vertex(ax, cy + r + f);
+    c.Vertex(ax + b, cy + r + f * 12 / 14);
+    c.Vertex(ax, cy + r + f * 10 / 14);
+    c.EndStrip();
+    const double l = pi->y + a;
+    if (cy - r > l)
+        c.Line(ax, cy - r, pi->x, l);
+    else if (l > cy + r)
+        c.Line(ax, cy + r, pi->x, l);
+    if (Filled) {
+        c.SetColor(0, 0, 1, 0.1);
+        c.EllipseFilled(ax, cy, b, r);
+    }
+    c.PopState();
+}
+
+void TPIFlag::Draw()
+{
+    const TLse* lse = Lse();
+    if (!lse)
+        return;
+    if (_dy == Undefined)
+        _dy = lse->TFlagLen * lse->Printing.PrintScaleY + lse->FlagRy;
+    const TGrx* grx = GetGrx();
+    if (isPrintable)
+        DrawFlag(x(), y(), grx && grx->CurrentItem() == this);
+}
+
+void TPIFlag::PreDraw()
+{
+    const TGrx* grx = GetGrx();
+    if (grx && grx->CurrentData.PreMode == 1)
+        DrawFlag(grx->CurrentData.PreX, grx->CurrentData.PreY - Dy(), true);
 }
 
 void TPIFlag::ReCalcLimits()

@@ -9,6 +9,7 @@ namespace vialtro {
 class TLsePolyPI;
 class TPolyLine;
 class TLse;
+class TGenericOutput;
 
 class TPIFlag : public TBoundedGrxItem {
 public:
@@ -27,6 +28,18 @@ public:
     void SetY(double v);
     void SetXS(double v);
 
+    // The flag shape centred at (ax, ay) plus the drawing offset: an
+    // ellipse with side arms, a pennant and a stem to the PI.
+    void DrawFlag(double ax, double ay, bool Filled);
+    // Gives a new flag its default height first.
+    void Draw() override;
+    // Prints the flag; k1 and k2 are the grades (rise over run) of the
+    // tangents before and after the PI, -98765 where there is none.
+    void Print(double k1, double k2, TGenericOutput& Prn);
+    // Prints the start and end flags of the PI's vertical curve that fall
+    // on the page from StartX to StopX.
+    void PrintTFlags(double StartX, double StopX, TGenericOutput& Prn);
+    using TBoundedGrxItem::Print;
     void ReCalcLimits() override;
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     bool SelectItemAt(double xi, double yi) override;
@@ -36,6 +49,7 @@ public:
     void SaveToStream(TStream& St) const override;
     int PreCreate(int mode) override;
     int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
     int PreDone() override;
     std::string PrePrompt() override;
 

@@ -7,10 +7,12 @@
 // station-elevation plane), checks that neighbouring curves fit and
 // rebuilds the curve points.
 #include "graphics/grx_item.h"
+#include "properties/inspectable.h"
 #include "profile/model/curve_point.h"
 #include "profile/model/line_header.h"
 #include "profile/model/lse_poly_pi.h"
 
+#include <functional>
 #include <string>
 
 namespace vialtro {
@@ -19,7 +21,14 @@ class TLse;
 
 enum class flalMode { Km = 0, KmH = 1, KmDy = 2 };
 
-class TPolyLine : public TBoundedGrxItem {
+class TGrx;
+class TCurvePointList;
+// The finished line of the editing modes: arcs that fit and lie in the
+// view, tangents between fitting ends, and a handle at both ends of every
+// arc (yellow where its side does not fit).
+void DrawCurveWithHandles(const TCurvePointList& curve, TGrx* grx, const std::function<void()>& restoreColor);
+
+class TPolyLine : public TBoundedGrxItem, public IInspectable {
 public:
     explicit TPolyLine(TCloneable* aOwner = nullptr);
     ~TPolyLine() override;
@@ -54,6 +63,8 @@ public:
     void SetActiveY(double v);
     void SetActiveR(double v);
     void CopyToPrePolyLine();
+    // Sets PI pnt of the profile's provisional line, recomputes and draws it.
+    void PreDrawRed(int pnt, double nX, double nY, double nR);
     // The radius that puts the curve end of PI i at station X.
     double RadiusFromCurveEnd(int i, double X) const;
     // The drawing offset at a station (0 in the editing modes when asked).
@@ -61,12 +72,28 @@ public:
 
     // ---- the drawable item ----
     bool Undoable() const override { return true; }
+    // The editing modes draw the line at its elevations with the curve
+    // handles; the print-pages mode shifts each piece by the drawing offset
+    // at its end station.
+    void Draw() override;
+    // The move and scale preview; a turn is shown about (XOff, YOff).
+    void DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY) override;
     void ReCalcLimits() override;
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes) override;
     double SnapOnPLine(double xi, double yi, double& sX, double& sY, int& SnapRes);
     double SnapOnRedLine(double xi, double yi, double& sX, double& sY, int& SnapRes);
     bool SelectItemAt(double xi, double yi) override;
+    // The name and, for the view's selected PI, its chainage, elevation,
+    // radius, minimum radius and label values.
+    void RegisterProperties(TObjectInspector& oi) override;
+    // The station and elevation of every PI for the point grid; the PIs.
+    int RegisterMultiProperties(TObjectInspector& inspector);
+    double GetPIX(int i) const;
+    void SetPIX(int i, double v);
+    double GetPIY(int i) const;
+    void SetPIY(int i, double v);
+    void SetName(const std::string& v);
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
     std::string ObjectIdentifier() const override { return "TPolyLine"; }
     void Translate(double XOff, double YOff, double ZOff) override;
@@ -75,8 +102,12 @@ public:
     void DeleteItem() override;
     int PreCreate(int mode) override;
     int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
     int PreDone() override;
     std::string PrePrompt() override;
+    // Prints the stretch between two stations on the print job's driver,
+    // from the last point before FromX to the first beyond ToX.
+    void PrintSegment(double FromX, double ToX);
 
     TLsePolyPointList PIList;
     TCurvePointList Curve;
@@ -90,6 +121,10 @@ public:
     int SnapMode = 0;  // 1 the PI polygon, 2 the finished line
     mutable double minHk = 0, minHw = 0;
     bool Visible = true;
+
+    // Where the radius being dragged is shown (the profile window's
+    // message line); nothing when no window listens.
+    static std::function<void(const std::string&)> EditMessage;
 
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;

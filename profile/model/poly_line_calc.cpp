@@ -305,7 +305,7 @@ void TPolyLine::AllignFlags(flalMode Mode, double dy, double h)
     for (const auto& pi : PIList) {
         pi->Flag->_dx = 0;
         if (Mode == flalMode::KmH)
-            pi->Flag->_dy = h - (pi->y + SectionDy(pi->x, false));
+            pi->Flag->_dy = h - (pi->y + pi->Flag->Dy());
         else if (Mode == flalMode::KmDy)
             pi->Flag->_dy = dy;
     }

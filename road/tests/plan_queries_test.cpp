@@ -118,15 +118,26 @@ TEST(PlanPicking, WithoutDeckEdgesTheReachIsFifteenAndFiftyMetres)
         {1002, 0, -1, 0},  // and beyond the end
         {500, 60, -1, -1},
     };
-    for (const TCase& c : cases) {
-        EXPECT_EQ(plan.RoadAt(c.X, c.Y, info, &view, -1), c.RoadAt) << c.X << " " << c.Y;
-        EXPECT_EQ(plan.RoadAtOnly(c.X, c.Y, &view, -1), c.RoadAtOnly) << c.X << " " << c.Y;
-    }
     // The deck edges of a road bound the reach instead.
     TRoad* edged = AddRoad(plan, {{0, 500}, {1000, 500}});
     ASSERT_NE(edged->ParLineByID(101), nullptr);
-    EXPECT_EQ(plan.RoadAtOnly(500, 512, &view, -1), -1);
-    EXPECT_EQ(plan.RoadAtOnly(500, 501, &view, -1), 1);
+    // The same answers with the roads' limits known, which let the search
+    // pass over roads far from the point.
+    for (bool limits : {false, true}) {
+        if (limits)
+            for (TRoad* r : plan.PlanRoads()) {
+                r->ReCalcLimits();
+                for (const auto& line : r->ParLinesList)
+                    line->ReCalcLimits();
+            }
+        for (const TCase& c : cases) {
+            EXPECT_EQ(plan.RoadAt(c.X, c.Y, info, &view, -1), c.RoadAt) << c.X << " " << c.Y << " " << limits;
+            EXPECT_EQ(plan.RoadAtOnly(c.X, c.Y, &view, -1), c.RoadAtOnly) << c.X << " " << c.Y << " " << limits;
+        }
+        EXPECT_EQ(plan.RoadAtOnly(500, 512, &view, -1), -1);
+        EXPECT_EQ(plan.RoadAtOnly(500, 501, &view, -1), 1);
+        EXPECT_EQ(plan.RoadAt(500, 545, info, &view, -1), -1);
+    }
 }
 
 TEST(PlanPicking, StatusTextShowsChainageAndRadius)
@@ -372,6 +383,36 @@ TEST(PlanCrossings, PavementEdgesOfTwoRoadsCross)
     const double t = FindParlineCrossArc(a, 50, 350, 10, {500, 0}, pc);
     EXPECT_NEAR(t, 360 - std::asin(wa / 50) * DegPerRad, 1e-3);
     EXPECT_NEAR(pc.yi, -wa, 1e-3);
+}
+
+TEST(PlanCrossings, LineCrossingNearAClosedRoadsStartSearchesAroundTheJoint)
+{
+    TPlanProject p;
+    // A square ring run counter-clockwise from the middle of its south side.
+    TRoad* ring = AddRoad(p.Plan(), {{500, 0}, {1000, 0, 100, 60}, {1000, 1000, 100, 60}, {0, 1000, 100, 60},
+                                     {0, 0, 100, 60}, {500, 0}});
+    ASSERT_TRUE(ring->Calculated);
+    ASSERT_TRUE(ring->IsRoadClosed());
+    const TParLine& edge = *ring->ParLineByID(51);
+    const double w = std::fabs(edge.GetWidthAtXth(10));
+    const double end = ring->EndXth();
+    // The line from just before the end to just after the start.
+    double x = 0, y = 0;
+    const double s = FindParlineCrossLine(edge, 495, -20, 505, 20, x, y);
+    ASSERT_NE(s, Undefined);
+    EXPECT_GT(s, end - 10);
+    EXPECT_NEAR(y, -w, 1e-3);
+    EXPECT_NEAR(x, 500 - w / 4, 1e-3);
+
+    // One point off an open road: the search starts from the other one.
+    TRoad* open = AddRoad(p.Plan(), {{0, 3000}, {1000, 3000}});
+    const TParLine& side = *open->ParLineByID(51);
+    const double ws = std::fabs(side.GetWidthAtXth(10));
+    ASSERT_EQ(open->KmPosOfPoint(TRealPoint{1200, 3800}), Undefined);
+    const double t = FindParlineCrossLine(side, 990, 2980, 1200, 3800, x, y);
+    ASSERT_NE(t, Undefined);
+    EXPECT_NEAR(y, 3000 - ws, 1e-3);
+    EXPECT_NEAR(t, x, 1e-3);
 }
 
 TEST(PlanCrossings, ClothoidWithAnEmptyRangeFailsAtOnce)

@@ -2,6 +2,8 @@
 // The plan drawing tests' view: a 2D view over one terrain that keeps the
 // terrain's view settings and the shading as a plan view does, rendered
 // into an off-screen software context; and colour scales of fixed limits.
+#include "terrain_test_support.h"
+
 #include "terrain/terrain.h"
 #include "terrain/terrain_view.h"
 #include "terrain/terrain_view_settings.h"
@@ -13,6 +15,8 @@
 #include "graphics/grx2d.h"
 
 #include <cmath>
+#include <numbers>
+#include <string>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -71,6 +75,72 @@ public:
     polyra::vcTColor3 GetShadeColor(int32_t i) const override
     {
         return Shades.at(static_cast<size_t>(std::clamp(i, 0, static_cast<int32_t>(Shades.size()) - 1)));
+    }
+};
+
+inline double Hill(double x, double y)
+{
+    const double dx = x - 110, dy = y - 130;
+    return 100 + 30 * std::exp(-(dx * dx + dy * dy) / 5000.0) + 0.02 * x;
+}
+
+// A 25 x 25 hill 240 m wide in two layers (west, east), named points, a
+// breakline across it, its perimeter, triangle colours in four bands, and
+// contours every 2 m (major every 10 m) traced as the circles they nearly are.
+struct THillTerrain {
+    TTerrain T{nullptr};
+    THillTerrain()
+    {
+        TTerrainLayer* west = T.NewLayer();
+        TTerrainLayer* east = T.NewLayer();
+        T.CurrentLayer = west;
+        GridNetwork(T, 25, 10, Hill, [](int, int) { return false; });
+        for (int32_t i = 0; i < T.PointCount(); ++i) {
+            TTerrainPoint& p = T.PointList[static_cast<size_t>(i)];
+            p.FName = "P" + std::to_string(i + 1);
+            p.FLayer = p.FX > 120 ? east : west;
+            p.FColor = p.FY > 120 ? 0xFFFF00 : 0x00FFFF;
+        }
+        for (TTerrainTriangle& t : T.TriangleList) {
+            const TTerrainPoint& p = T.PointList[static_cast<size_t>(t.Points[0])];
+            static const uint32_t bands[4] = {0x4060C0, 0x40A060, 0xC0A040, 0xA04040};
+            t.FColor = bands[static_cast<int>(p.FX / 60.01) % 4];
+        }
+        TTerrainLine& brk = T.NewLine(pobBreakline);
+        for (int i = 0; i < 25; ++i)
+            brk.POBPointList.push_back(i * 25 + i);
+        brk.FColor = 0xFF4040;
+        TTerrainLine& per = T.NewLine(pobPerimeter);
+        for (int i = 0; i < 24; ++i)
+            per.POBPointList.push_back(i);
+        for (int j = 0; j < 24; ++j)
+            per.POBPointList.push_back(j * 25 + 24);
+        for (int i = 24; i > 0; --i)
+            per.POBPointList.push_back(24 * 25 + i);
+        for (int j = 24; j > 0; --j)
+            per.POBPointList.push_back(j * 25);
+        per.FColor = 0x40FF40;
+        for (int z = 102; z <= 128; z += 2) {
+            TTerrainContour& c = T.NewContour();
+            c.Z = z;
+            c.Major = z % 10 == 0;
+            c.Color = c.Major ? 0xFF8000 : 0x804000;
+            // Solves the hill's height on rays out of its top (the slope term
+            // moves the circles slightly).
+            for (int k = 0; k <= 12; ++k) {
+                const double a = 2 * std::numbers::pi * k / 12;
+                double lo = 0, hi = 200;
+                for (int it = 0; it < 50; ++it) {
+                    const double m = (lo + hi) / 2;
+                    (Hill(110 + m * std::cos(a), 130 + m * std::sin(a)) > z ? lo : hi) = m;
+                }
+                const double r = (lo + hi) / 2;
+                const double x = 110 + r * std::cos(a), y = 130 + r * std::sin(a);
+                if (x >= 0 && x <= 240 && y >= 0 && y <= 240)
+                    c.NewPoint(-1, x, y);
+            }
+        }
+        T.ContoursChanged = true;
     }
 };
 

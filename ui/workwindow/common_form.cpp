@@ -58,9 +58,11 @@ TCommonForm::TCommonForm(QWidget* Parent) : TDockableForm(Parent)
     pmWorkspace = new QMenu(this);
     Generalpopup = new QMenu(this);
     Generalpopup->setObjectName("Generalpopup");
+    Generalpopup->setProperty("vialtroPopup", true);
     HintMousePosition.X = -1;
     HintMousePosition.Y = -1;
     BuildCommonMenu();
+    BuildStyleCombos();
 
     PolyraControl = new TPolyraControl(this);
     PolyraControl->setObjectName(objectName() + "PolyraControl");

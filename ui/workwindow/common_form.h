@@ -20,7 +20,10 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QKeyEvent;
+class QPainter;
+class QToolBar;
 class QMenu;
 class QMouseEvent;
 class QTreeWidget;
@@ -35,6 +38,7 @@ namespace vialtro {
 
 class TAlphaHintWindow;
 class TCloneable;
+class TCommandReplay;
 class TCommonStatusBar;
 class TDockableFormHost;
 class TDrawing;
@@ -45,6 +49,7 @@ class TGrxItem;
 class TUndo;
 class TInspector2Form;
 class TObjectInspector;
+class TPropertyEditor;
 class TProject;
 class TQuickSettingsForm;
 
@@ -78,6 +83,16 @@ public:
 };
 
 enum class TNewItemSetUp { Cubic, Text };
+
+// The property classes of the four style combos' editors (colour, line
+// type, line width, drawing layer), registered by the property editors.
+struct TStyleComboClasses {
+    const struct TPropertyClassInfo* Color = nullptr;
+    const struct TPropertyClassInfo* LineType = nullptr;
+    const struct TPropertyClassInfo* LineWidth = nullptr;
+    const struct TPropertyClassInfo* Layer = nullptr;
+};
+TStyleComboClasses& StyleComboClasses();
 enum class TImageLoad { Failed, Loaded, Geolocated };
 
 // What the work-window base asks of the classes above it (roads, terrain,
@@ -281,6 +296,19 @@ public:
     virtual bool IsProfileWindow() const { return false; }
     virtual bool IsPlanWindow() const { return false; }
 
+    // ---- the style combos ----
+    QToolBar* SxComboToolbar;
+    QComboBox *sxColorCombo, *sxLnTypeCombo, *sxPaxosCombo, *sxLayerCombo;
+    // 0 colour, 1 line type, 2 line width, 3 layer.
+    QComboBox* StyleCombo(int32_t Which) const;
+    TPropertyEditor* StyleComboEditor(int32_t Which);
+    // The inspector whose editors the combos use: the inspector window's.
+    virtual TObjectInspector* StyleInspector();
+    void FillStyleCombos();
+    void UpdateStyleCombos();
+    void StyleComboChange(int32_t Which);
+    void StyleComboDrawItem(int32_t Which, QPainter& Painter, int32_t Index, const QRect& Rect, bool Selected);
+
     // ---- popup menu and hint ----
     QMenu* Generalpopup;
     int32_t PopupCount = 0;
@@ -291,6 +319,8 @@ public:
     QAction* AddPopupItem(const std::string& Path, std::function<void()> Handler = {});
     int32_t ShowPopup();
     virtual void PopupClicked(const std::vector<TCloneable*>* Objects, int32_t PopResult, double wX, double wY) {}
+    // Replays the remembered popup command in this window.
+    void PopupClickFromReplay(TCommandReplay& Replay);
     void UpdateHintWindow();
     void AddFloatObjectsToHint(std::string& AHint) const;
 
@@ -349,6 +379,7 @@ protected:
 private:
     void FocusStep();
     void BuildCommonMenu();
+    void BuildStyleCombos();
     void ShowInsertPrompt();
     void PrepareNewDrawingItem();
     // The status panel 1 of a command waiting for input.

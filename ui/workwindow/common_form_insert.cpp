@@ -16,6 +16,7 @@
 #include "graphics/grx2d.h"
 #include "graphics/world_overlay2d_input_manager.h"
 #include "ui/docking/dock_common.h"
+#include "ui/workwindow/menu_tools.h"
 
 #include <QFileDialog>
 #include <QMenu>
@@ -438,8 +439,14 @@ void TCommonForm::BuildCommonMenu()
     FCommonMenu = new QMenu(QString::fromStdString(TranslateText("Σχέδιο")), this);
     FCommonMenu->setObjectName("mi_Drawing");
     const auto add = [this](QMenu* menu, const char* name, const char* caption, void (TCommonForm::*click)()) {
-        QAction* a = menu->addAction(QString::fromStdString(TranslateText(caption)));
+        auto* a = new TMenuItem(QString::fromStdString(TranslateText(caption)), menu);
         a->setObjectName(name);
+        menu->addAction(a);
+        // Remembered for the replay before the command runs.
+        connect(a, &QAction::triggered, a, [a] {
+            if (const auto& hook = MenuItemClickHook())
+                hook(*a);
+        });
         connect(a, &QAction::triggered, this, [this, click] { (this->*click)(); });
         return a;
     };

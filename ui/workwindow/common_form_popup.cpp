@@ -5,13 +5,17 @@
 
 #include "core/error.h"
 #include "graphics/grx.h"
+#include "core/translate.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/workwindow/command_replay.h"
+#include "ui/workwindow/menu_tools.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
 
 #include <charconv>
+#include <typeindex>
 
 namespace vialtro {
 
@@ -90,7 +94,7 @@ QAction* TCommonForm::AddPopupItem(const std::string& Path, std::function<void()
     if (rest == "-") {
         return level->addSeparator();
     }
-    QAction* a = new QAction(Generalpopup);
+    auto* a = new TMenuItem(level);
     const char mark = rest[0];
     if (mark == '*' || mark == '+' || mark == '-') {
         rest.erase(0, 1);
@@ -100,7 +104,12 @@ QAction* TCommonForm::AddPopupItem(const std::string& Path, std::function<void()
     }
     a->setText(QString::fromStdString(rest));
     a->setProperty(TagProperty, id >= 0 ? id : PopupCount + 1);
+    SetMenuTag(*a, id >= 0 ? id : PopupCount + 1);
     ++PopupCount;
+    connect(a, &QAction::triggered, a, [a] {
+        if (const auto& hook = MenuItemClickHook())
+            hook(*a);
+    });
     connect(a, &QAction::triggered, this, click(a));
     level->addAction(a);
     return a;
@@ -114,16 +123,55 @@ int32_t TCommonForm::ShowPopup()
     return PopupResult;
 }
 
+void TCommonForm::PopupClickFromReplay(TCommandReplay& Replay)
+{
+    const TLastCommand last = Replay.LastCommand;
+    auto* control = qobject_cast<TMenuItem*>(last.Control.data());
+    if (!control)
+        return;
+    const QPoint cursor = QCursor::pos();
+    const int32_t tag = MenuTag(*control);
+    TGrx* grx = Grx();
+    if (!last.SelectedItem || !grx) {
+        PopupClicked(nullptr, tag, cursor.x(), cursor.y());
+        return;
+    }
+    const std::string refused = TranslateText("Επανάληψη εντολής: Πρέπει να επιλέξετε αντικείμενο ίδιου τύπου.");
+    if (TGrxItem* current = grx->CurrentItem()) {
+        if (std::type_index(typeid(*current)) == last.SelectedClass)
+            PopupClicked(nullptr, tag, cursor.x(), cursor.y());
+        else
+            AddFormMessage(refused, nullptr, true);
+        return;
+    }
+    // The remembered item only when the view still holds it.
+    grx->FillGrxList(GrxAllItems);
+    TGrxItem* found = nullptr;
+    for (TGrxItem* item : grx->GrxList)
+        if (item == last.SelectedItem && std::type_index(typeid(*item)) == last.SelectedClass)
+            found = item;
+    if (!found) {
+        AddFormMessage(refused, nullptr, true);
+        return;
+    }
+    found->SelectItem();
+    if (last.SelectedItemPoint < grx->CurrentData.Count)
+        grx->CurrentData.Item = last.SelectedItemPoint;
+    PopupClicked(nullptr, tag, cursor.x(), cursor.y());
+}
+
 void TCommonForm::SelectionChanged()
 {
     if (TInspector2Form* inspector = GetInspectorForm())
         inspector->SelectionChanged();
+    UpdateStyleCombos();
     if (const auto& pointList = WorkWindowHooks().PointListSelectionChanged)
         pointList(*this);
 }
 
 void TCommonForm::UpdateControls()
 {
+    FillStyleCombos();
     if (const auto& enable = WorkWindowHooks().EnableViewCommands; enable && ParentForm)
         enable(*this);
 }

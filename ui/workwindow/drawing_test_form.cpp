@@ -418,6 +418,12 @@ void TDrawingTestForm::PopupClicked(const std::vector<TCloneable*>*, int32_t Pop
     UpdateCursor();
 }
 
+void TDrawingTestForm::AddFormMessage(const std::string& s, const void* Obj, bool ShowMessage)
+{
+    Messages.push_back(s);
+    TCommonForm::AddFormMessage(s, Obj, ShowMessage);
+}
+
 void TDrawingTestForm::RenderFrame()
 {
     vcTContext* context = View->GetContext();

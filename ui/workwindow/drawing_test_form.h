@@ -83,6 +83,9 @@ public:
     void PolyraControlPaint() override;
     void PolyraControlResize() override;
     void PopupClicked(const std::vector<TCloneable*>* Objects, int32_t PopResult, double wX, double wY) override;
+    // The window's messages, kept in order and written to the log.
+    void AddFormMessage(const std::string& s, const void* Obj, bool ShowMessage) override;
+    std::vector<std::string> Messages;
 
     // The pointer at a control pixel, as the mouse handlers take it.
     void PointerMove(int32_t X, int32_t Y, Qt::MouseButtons Buttons = Qt::NoButton);

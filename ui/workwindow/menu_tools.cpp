@@ -128,6 +128,12 @@ std::vector<QAction*> MenuItems(QObject* Owner)
     return std::vector<QAction*>(items.begin(), items.end());
 }
 
+std::function<void(TMenuItem&)>& MenuItemClickHook()
+{
+    static std::function<void(TMenuItem&)> hook;
+    return hook;
+}
+
 TMenuItem* InsertMenuItem(QObject* Owner, int32_t Index, int32_t Tag, const QString& Caption, TMenuClick OnClick,
                           const QString& ShortCut, uint8_t Group)
 {
@@ -143,8 +149,14 @@ TMenuItem* InsertMenuItem(QObject* Owner, int32_t Index, int32_t Tag, const QStr
     else
         item->setText(Caption);
     SetGroupIndex(*item, Group);
-    if (OnClick)
+    if (OnClick) {
+        // The command is remembered before it runs.
+        QObject::connect(item, &QAction::triggered, item, [item] {
+            if (const auto& hook = MenuItemClickHook())
+                hook(*item);
+        });
         QObject::connect(item, &QAction::triggered, item, [OnClick] { OnClick(); });
+    }
     if (!ShortCut.isEmpty())
         item->setShortcut(QKeySequence(ShortCut));
     InsertAt(list, Index, item);

@@ -24,6 +24,10 @@ public:
     using QAction::QAction;
 };
 
+// Runs before the command of every menu item made by InsertMenuItem (and of
+// the popup entries of the work windows): the command replay remembers it.
+std::function<void(TMenuItem&)>& MenuItemClickHook();
+
 uint8_t GroupIndex(const QAction& Item);
 void SetGroupIndex(QAction& Item, uint8_t Index);
 int32_t MenuTag(const QAction& Item);

@@ -11,6 +11,7 @@
 #include "document/project.h"
 #include "document/project_models.h"
 #include "document/road_set.h"
+#include "graphics/drawing.h"
 #include "road/road.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ TEST(ProfileObject, NewProfileDescriptorsAndBuildStamp)
 {
     TLse lse;
     EXPECT_EQ(lse.LseDescriptor, "Lse-1_v0");
-    EXPECT_EQ(lse.DrawingDescriptor, "Lse-1_v0_Drawing");
+    EXPECT_EQ(lse.Drawing->Descriptor, "Lse-1_v0_Drawing");
     EXPECT_EQ(lse.BuildInfo.LseBuildNo, 1);
     EXPECT_EQ(lse.BuildInfo.RoadBuildNo, -1);
     EXPECT_EQ(lse.Fys(), nullptr);
@@ -103,7 +104,7 @@ TEST(ProfileObject, NewProfileDescriptorsAndBuildStamp)
     lse.SetRoadVer(2);
     lse.SetRoadSetId(7);
     EXPECT_EQ(lse.LseDescriptor, "Lse7_v2");
-    EXPECT_EQ(lse.DrawingDescriptor, "Lse7_v2_Drawing");
+    EXPECT_EQ(lse.Drawing->Descriptor, "Lse7_v2_Drawing");
     lse.BuildInfo.LseBuildNo = 2147483647;
     lse.UpdateBuildInfo();
     EXPECT_EQ(lse.BuildInfo.LseBuildNo, 1);

@@ -126,6 +126,7 @@ TEST(ProfileLookups, ArcPieceWithCoincidingEndsTakesTheLowerIntersection)
     EXPECT_EQ(curve.YatX(10.0002, y), 1);
     EXPECT_NEAR(y, -5, 1e-6);
     curve[1]->cx = 100;  // the circle does not reach the station
+    curve.Changed();
     EXPECT_EQ(curve.YatX(10.0002, y), -1);
     EXPECT_EQ(y, -98765);
     EXPECT_EQ(curve.LastAcquired, -1);

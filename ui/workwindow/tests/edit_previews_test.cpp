@@ -4,6 +4,7 @@
 #include "editing_test_support.h"
 
 #include "engine/qt/polyra_control.h"
+#include "graphics/drawing_circle.h"
 #include "ui/tests/widget_golden.h"
 
 using namespace vialtro;
@@ -230,4 +231,19 @@ TEST_F(EditingWindow, PreviewGoldens)
     Form->MeasureClick(true, 0, 10);
     MoveTo(30, -5);
     EXPECT_TRUE(frame("measure_preview"));
+}
+
+TEST_F(EditingWindow, WorkWindowGolden)
+{
+    AddLine(Drawing(), {{-40, -20}, {-10, 15}, {20, -5}, {45, 25}}).SelectItem();
+    TDrawingCircle& c = *Drawing().GetDefaultLayer()->NewArc();
+    c.SetPoint(0, {15, 10});
+    c.SetRad(12);
+    c.SetClosed(true);
+    c.SetColor(0xFF8000);
+    c.ReCalcLimits();
+    Form->StartEditCommand(106);
+    Form->MoveSelectedClick(-10, 15);
+    MoveTo(5, 30);
+    EXPECT_TRUE(WidgetMatchesGolden(*Form, "drawing_work_window"));
 }

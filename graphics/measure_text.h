@@ -1,0 +1,14 @@
+#pragma once
+// MeasureText: the width and height in world units that a text takes in a
+// font, as the engine lays it out: the size is in centimetres of paper and
+// Scale turns it into world units (Size * Scale / 100).
+#include "engine/state.h"
+
+#include <string>
+
+namespace vialtro {
+
+void MeasureText(const std::string& Text, const std::string& FontName, polyra::vcTFontStyles Styles, double Size,
+                 double Scale, double& Width, double& Height);
+
+}  // namespace vialtro

@@ -1,0 +1,152 @@
+// What the object inspector shows of a grade line, a ground line and a
+// mandatory point, and the per-point rows of the lines' point grids.
+#include "core/property_types.h"
+#include "core/translate.h"
+#include "graphics/grx.h"
+#include "profile/model/lse.h"
+#include "properties/general_property.h"
+#include "properties/object_inspector.h"
+#include "properties/property_procs.h"
+#include "properties/value_kinds.h"
+
+namespace vialtro {
+
+// ---- grade line ----
+
+double TPolyLine::GetPIX(int i) const { return i >= 0 && i < PIList.Count() ? PIList[i]->x : Undefined; }
+void TPolyLine::SetPIX(int i, double v)
+{
+    if (i >= 0 && i < PIList.Count())
+        PIList[i]->SetX(v);
+}
+double TPolyLine::GetPIY(int i) const { return i >= 0 && i < PIList.Count() ? PIList[i]->y : Undefined; }
+void TPolyLine::SetPIY(int i, double v)
+{
+    if (i >= 0 && i < PIList.Count())
+        PIList[i]->SetY(v);
+}
+void TPolyLine::SetName(const std::string& v) { KoryfesProps.Name = v; }
+
+int TPolyLine::RegisterMultiProperties(TObjectInspector& inspector)
+{
+    inspector.Start();
+    inspector.AddIndexProperty(PropertyType(ptProfileDistance), MakeGetter<&TPolyLine::GetPIX>(this),
+                               MakeSetter<&TPolyLine::SetPIX>(this), PropertyClassOf<TRealProperty>(), this);
+    inspector.AddIndexProperty(PropertyType(ptProfileHeight), MakeGetter<&TPolyLine::GetPIY>(this),
+                               MakeSetter<&TPolyLine::SetPIY>(this), PropertyClassOf<TRealProperty>(), this);
+    return static_cast<int>(PIList.Count());
+}
+
+void TPolyLine::RegisterProperties(TObjectInspector& oi)
+{
+    oi.OpenPage(TranslateText("Γενικά#Standard#"));
+    oi.Open(TranslateText("Βασικά"));
+    oi.AddString(TranslateText("Όνομα"), &KoryfesProps.Name, MakeSetter<&TPolyLine::SetName>(this));
+    oi.Close();
+    const TGrx* grx = GetGrx();
+    const int item = grx && grx->CurrentItem() == this ? grx->CurrentData.Item : -1;
+    const int n = static_cast<int>(PIList.Count());
+    if (item >= 0 && item < n) {
+        oi.Open(TranslateText("Επιλεγμένα"));
+        const TLsePolyPI& pi = *PIList[item];
+        ActivePoint = item;
+        ActiveX = pi.xs();
+        ActiveY = pi.y;
+        ActiveR = pi.Radius();
+        oi.AddReal(TranslateText("Χ.Θ."), &ActiveX, MakeSetter<&TPolyLine::SetActiveX>(this));
+        oi.AddReal(TranslateText("Η"), &ActiveY, MakeSetter<&TPolyLine::SetActiveY>(this));
+        oi.AddReal(TranslateText("Ακτίνα"), &ActiveR, MakeSetter<&TPolyLine::SetActiveR>(this));
+        if (item > 0 && item < n - 1) {
+            if (IsCrest(item)) {
+                CalculateMinHk(item);
+                oi.AddReal("Min Hk", &minHk, TSetProcType{})->ReadOnly = true;
+            } else {
+                CalculateMinHw(item);
+                oi.AddReal("Min Hw", &minHw, TSetProcType{})->ReadOnly = true;
+            }
+        }
+        oi.AddReal(TranslateText("T#LSE#"), const_cast<double*>(&pi.T), TSetProcType{})->ReadOnly = true;
+        oi.AddReal(TranslateText("δ#LSE#"), const_cast<double*>(&pi.d), TSetProcType{})->ReadOnly = true;
+        oi.Close();
+    }
+    oi.ClosePage();
+}
+
+// ---- ground line ----
+
+double TMhkoLine::GetPointX(int i) const { return i >= 0 && i < Points.Count() ? Points[i]->x() : Undefined; }
+void TMhkoLine::SetPointX(int i, double v)
+{
+    if (i >= 0 && i < Points.Count())
+        Points[i]->SetX(v);
+}
+double TMhkoLine::GetPointY(int i) const { return i >= 0 && i < Points.Count() ? Points[i]->y : Undefined; }
+void TMhkoLine::SetPointY(int i, double v)
+{
+    if (i >= 0 && i < Points.Count())
+        Points[i]->SetY(v);
+}
+void TMhkoLine::SetName(const std::string& v) { Props.Name = v; }
+
+double TMhkoLine::CurrentXS() const
+{
+    const TGrx* grx = GetGrx();
+    const int i = grx ? grx->CurrentData.Item : -1;
+    return i >= 0 && i < Points.Count() ? Points[i]->xs() : Undefined;
+}
+void TMhkoLine::SetCurrentXS(double v)
+{
+    const TGrx* grx = GetGrx();
+    const int i = grx ? grx->CurrentData.Item : -1;
+    if (i >= 0 && i < Points.Count())
+        Points[i]->SetXS(v);
+}
+double TMhkoLine::CurrentY() const { return GetPointY(GetGrx() ? GetGrx()->CurrentData.Item : -1); }
+void TMhkoLine::SetCurrentY(double v) { SetPointY(GetGrx() ? GetGrx()->CurrentData.Item : -1, v); }
+
+int TMhkoLine::RegisterMultiProperties(TObjectInspector& inspector)
+{
+    inspector.Start();
+    inspector.AddIndexProperty(PropertyType(ptProfileDistance), MakeGetter<&TMhkoLine::GetPointX>(this),
+                               MakeSetter<&TMhkoLine::SetPointX>(this), PropertyClassOf<TRealProperty>(), this);
+    inspector.AddIndexProperty(PropertyType(ptProfileHeight), MakeGetter<&TMhkoLine::GetPointY>(this),
+                               MakeSetter<&TMhkoLine::SetPointY>(this), PropertyClassOf<TRealProperty>(), this);
+    return static_cast<int>(Points.Count());
+}
+
+void TMhkoLine::RegisterProperties(TObjectInspector& oi)
+{
+    oi.OpenPage(TranslateText("Γενικά#Standard#"));
+    oi.Open(TranslateText("Βασικά"));
+    oi.AddString(TranslateText("Όνομα"), &Props.Name, MakeSetter<&TMhkoLine::SetName>(this));
+    oi.AddInteger(TranslateText("Χρώμα"), &Props.Color, MakeSetter<&TMhkoLine::SetColor>(this));
+    oi.Close();
+    const TGrx* grx = GetGrx();
+    if (grx && grx->CurrentItem() == this && grx->CurrentData.Item >= 0 && grx->CurrentData.Item < Points.Count()) {
+        oi.Open(TranslateText("Επιλεγμένα"));
+        oi.AddReal(TranslateText("Χ.Θ."), MakeGetter<&TMhkoLine::CurrentXS>(this),
+                   MakeSetter<&TMhkoLine::SetCurrentXS>(this));
+        oi.AddReal(TranslateText("H"), MakeGetter<&TMhkoLine::CurrentY>(this), MakeSetter<&TMhkoLine::SetCurrentY>(this));
+        oi.Close();
+    }
+    oi.ClosePage();
+}
+
+// ---- mandatory point ----
+
+void TMandatoryPoint::SetY(double v) { fY = v; }
+void TMandatoryPoint::SetCaption(const std::string& v) { fCaption = v; }
+
+void TMandatoryPoint::RegisterProperties(TObjectInspector& oi)
+{
+    fXth = Xth();
+    oi.OpenPage(TranslateText("Γενικά#Standard#"));
+    oi.Open(TranslateText("Βασικά"));
+    oi.AddReal(TranslateText("Χ.Θ."), &fXth, MakeSetter<&TMandatoryPoint::SetXth>(this));
+    oi.AddReal("H", &fY, MakeSetter<&TMandatoryPoint::SetY>(this));
+    oi.AddString(TranslateText("Όνομα"), &fCaption, MakeSetter<&TMandatoryPoint::SetCaption>(this));
+    oi.Close();
+    oi.ClosePage();
+}
+
+}  // namespace vialtro

@@ -1,0 +1,135 @@
+// The command replay: menu items remember their commands before running,
+// the repeat entry runs the last one without replacing it, popup commands
+// replay through the work window against an item of the same class, and a
+// remembered item that is gone is never touched.
+#include "editing_test_support.h"
+
+#include "core/translate.h"
+#include "ui/workwindow/command_replay.h"
+#include "ui/workwindow/menu_tools.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include <cmath>
+
+using namespace vialtro;
+using namespace vialtro::testing;
+
+namespace {
+
+class CommandReplay : public EditingWindow {
+protected:
+    void SetUp() override
+    {
+        EditingWindow::SetUp();
+        InstallCommandReplay();
+        Main = std::make_unique<QWidget>();
+        Replay = new TCommandReplay(Main.get());
+        Bar = new QMenuBar(Main.get());
+        Form->ParentForm = Main.get();
+        Replay->ClientForm = [this] { return Form.get(); };
+    }
+    void TearDown() override
+    {
+        MenuItemClickHook() = nullptr;
+        Form->ParentForm = nullptr;
+        Main.reset();
+        EditingWindow::TearDown();
+    }
+    std::unique_ptr<QWidget> Main;
+    TCommandReplay* Replay = nullptr;
+    QMenuBar* Bar = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CommandReplay, MenuCommandsAreRememberedByTheirShownNames)
+{
+    int runs = 0;
+    TMenuItem* file = InsertMenuItem(Bar, -1, 0, "&Σχέδιο", nullptr, "", 0);
+    TMenuItem* line = InsertMenuItem(file, -1, 0, "@BΝέα &γραμμή", [&] { ++runs; }, "", 0);
+    line->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(Replay->LastCommand.Caption, "Σχέδιο ⮞ Νέα γραμμή");
+    EXPECT_TRUE(Replay->mi_ReplayLastCommand->isEnabled());
+    const std::string repeat = TranslateText("Επανάληψη#Redo#");
+    EXPECT_EQ(Replay->mi_ReplayLastCommand->text().toStdString(), repeat + ": Σχέδιο ⮞ Νέα γραμμή");
+    const int width = static_cast<int>(std::nearbyint(Main->logicalDpiX() / 96.0 * 60)) +
+                      Replay->b_ReplayButton->fontMetrics().horizontalAdvance(Replay->b_ReplayButton->text());
+    EXPECT_EQ(Replay->b_ReplayButton->width(), width);
+
+    // The repeat entry runs the command and leaves it remembered.
+    TMenuItem* other = InsertMenuItem(Bar, -1, 0, "Άλλη", [] {}, "", 0);
+    (void)other;
+    Replay->mi_ReplayLastCommand->trigger();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(Replay->LastCommand.Caption, "Σχέδιο ⮞ Νέα γραμμή");
+    // An item named like the repeat entry is never remembered.
+    TMenuItem* entry = InsertMenuItem(Bar, -1, 0, "Επανάληψη", [] {}, "", 0);
+    entry->setObjectName("mi_ReplayLastCommand");
+    entry->trigger();
+    EXPECT_EQ(Replay->LastCommand.Caption, "Σχέδιο ⮞ Νέα γραμμή");
+    Replay->ClearLastCommand();
+    EXPECT_FALSE(Replay->mi_ReplayLastCommand->isEnabled());
+    EXPECT_EQ(Replay->mi_ReplayLastCommand->text().toStdString(), repeat + ": -");
+}
+
+TEST_F(CommandReplay, AToolButtonWithoutCommandIsNotRemembered)
+{
+    QToolButton button(Main.get());
+    button.setToolTip("Μέτρηση");
+    TCommandReplay::ToolButtonClick(button, nullptr);
+    EXPECT_FALSE(Replay->LastCommand.Event);
+    int runs = 0;
+    TCommandReplay::ToolButtonClick(button, [&] { ++runs; });
+    EXPECT_EQ(Replay->LastCommand.Caption, "Μέτρηση");
+    Replay->mi_ReplayLastCommandClick();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(CommandReplay, PopupCommandsReplayOnAnItemOfTheSameClassOnly)
+{
+    TScriptedItem& item = AddScripted(0, 0);
+    item.SelectItem();
+    Form->FillEditPopup();
+    QAction* mirror = nullptr;
+    for (QAction* a : Form->Generalpopup->findChildren<QAction*>())
+        if (a->property("vialtroTag").toInt() == 5)
+            mirror = a;
+    ASSERT_NE(mirror, nullptr);
+    mirror->trigger();
+    ASSERT_TRUE(Replay->LastCommand.Event);
+    EXPECT_EQ(Replay->LastCommand.SelectedItem, &item);
+
+    // The same class current: the command applies to it.
+    Form->SetMouseFunc(0);
+    Replay->mi_ReplayLastCommandClick();
+    EXPECT_EQ(Form->MouseFunc(), 111);
+
+    // A line current: refused with the message.
+    Form->SetMouseFunc(0);
+    Grx().ClearSelected();
+    TDrawingLine& line = *Drawing().GetDefaultLayer()->NewLine();
+    line.AddPoint(-1, 0, 0, 0, false);
+    line.AddPoint(-1, 1, 1, 0, false);
+    line.SelectItem();
+    Replay->mi_ReplayLastCommandClick();
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    ASSERT_EQ(Form->Messages.size(), 1u);
+    EXPECT_EQ(Form->Messages[0], "Επανάληψη εντολής: Πρέπει να επιλέξετε αντικείμενο ίδιου τύπου.");
+
+    // Nothing current: the remembered item is selected again...
+    Grx().ClearSelected();
+    Replay->mi_ReplayLastCommandClick();
+    EXPECT_EQ(Grx().CurrentItem(), &item);
+    EXPECT_EQ(Form->MouseFunc(), 111);
+    // ...unless it is gone: then it is not touched.
+    Form->SetMouseFunc(0);
+    Grx().ClearSelected();
+    Drawing().GetDefaultLayer()->RemoveItem(&item);
+    Replay->mi_ReplayLastCommandClick();
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(Form->Messages.size(), 2u);
+}
