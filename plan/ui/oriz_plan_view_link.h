@@ -31,11 +31,8 @@ public:
     std::optional<TOrizFound> SearchFor(TOrizSearch Kind, const std::string& Text, const void* LastFound) override;
 
 private:
-    class TPickView;
     TProject& P;
-    TGrxOriz& G;
-    std::unique_ptr<TPickView> FPick;
-    bool FParcelsSelectable = true;
+    TGrxOriz& FView;
 };
 
 }  // namespace vialtro

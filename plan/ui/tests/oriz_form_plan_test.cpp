@@ -98,6 +98,17 @@ protected:
     std::unique_ptr<TOrizForm> Form;
 };
 
+TEST_F(OrizFormPlan, TheSampleRoadAndTerrainDrawAsTheGoldenFrame)
+{
+    ASSERT_GE(Horiz().Count(), 1) << "the sample holds its road";
+    Form->show();
+    Pump();
+    Form->Grx()->ZoomExtents();
+    Form->PolyraControl->repaint();
+    Pump();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Form->PolyraControl, "oriz_form_sample_plan"));
+}
+
 TEST_F(OrizFormPlan, ThePointerOnTheRoadReadsTheRoadInTheStatusBar)
 {
     ASSERT_GE(Horiz().Count(), 1);

@@ -1,5 +1,5 @@
-// The plan window on the sample project: its frame against a golden image,
-// and the mouse, wheel and keys driven with QTest (panning, zooming about
+// The plan window on the sample project, shown by a plain stand-in view:
+// the mouse, wheel and keys driven with QTest (panning, zooming about
 // the pointer, the selection box, click selection with Ctrl, Shift and Alt,
 // the status text).
 #include "plan/ui/oriz_form.h"
@@ -232,12 +232,6 @@ protected:
     TFakeHost Host;
     std::vector<std::pair<double, double>> Menus;
 };
-
-TEST_F(OrizForm, TheSamplePlanDrawsAsItsGoldenFrame)
-{
-    EXPECT_EQ(Control()->size(), QSize(1024, 768));
-    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Control(), "oriz_form_sample"));
-}
 
 TEST_F(OrizForm, WheelZoomsAboutThePointerAndStepsBackExactly)
 {

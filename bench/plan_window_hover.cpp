@@ -1,0 +1,191 @@
+// The plan window on a plan of 17 calculated roads of 200 vertices (about
+// 10,000 alignment elements) in a 1920 x 1080 engine control: 1,000 pointer
+// moves in mode 0 (the hover list with its names and the status text), and
+// the frames of a road vertex being dragged beside a full redraw of the
+// same window in the same run.
+#include "road/road_pi.h"
+
+#include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_workspace.h"
+
+#include "core/program_globals.h"
+#include "document/project.h"
+#include "engine/qt/polyra_control.h"
+#include "graphics/graphics_start.h"
+#include "graphics/grx.h"
+#include "graphics/line_type.h"
+#include "graphics/screen_drawing.h"
+#include "plan/grx_oriz.h"
+#include "road/horiz.h"
+#include "road/road.h"
+#include "road/tests/test_road_builder.h"
+#include "terrain/terrain_start.h"
+#include "ui/docking/dock_common.h"
+#include "ui/icons/image_manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+using namespace vialtro;
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "bench_plan_window_hover";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Left to the end of the process, like the window.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct TPlanWindow {
+    std::unique_ptr<TProject> Project;
+    std::unique_ptr<TOrizForm> Form;
+    TRoad* Road = nullptr;
+
+    TPlanWindow()
+    {
+        App();
+        static bool started = false;
+        if (!started) {
+            started = true;
+            const auto icons = std::filesystem::temp_directory_path() / "vialtro-bench-icons";
+            std::filesystem::create_directories(icons);
+            RegisterProgramIcons(icons);
+            InitializeDockCommon(96);
+            BuildGammaTable();
+            LoadMarkerImages();
+            CreateLineTypes();
+            RegisterGraphicsModels(ProjectModelRegistry());
+            RegisterTerrainModels(ProjectModelRegistry());
+            RegisterPlanNetwork(ProjectModelRegistry());
+            RegisterPlanView(ProjectModelRegistry());
+        }
+        Project = std::make_unique<TProject>();
+        auto& plan = dynamic_cast<THoriz&>(*Project->Horiz);
+        for (int r = 0; r < 17; ++r) {
+            TRoad* road = plan.NewRoad(true);
+            test_road::BuildAccuracyRoad(*road, 20261217 + r, 200);
+            for (int i = 0; i < road->PICount(); ++i)
+                road->iPI(i)->Y += 700.0 * r;
+            road->Calculate();
+            if (!Road)
+                Road = road;
+        }
+        Form.reset(NewOrizForm(*Project, nullptr, nullptr, nullptr));
+        Project->GrxInProject = dynamic_cast<TProjectView*>(Form->Grx());
+        Form->PolyraControl->setFixedSize(1920, 1080);
+        Form->adjustSize();
+        Form->show();
+        QApplication::processEvents();
+        Form->Grx()->ReCalcLimits(true);
+        Form->Grx()->ZoomExtents();
+        Paint();
+    }
+    void Paint() { Form->PolyraControl->repaint(); }
+    QPoint Pixel(double x, double y)
+    {
+        double px, py;
+        Form->Grx()->WorldToPixel(x, y, px, py);
+        return {static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};
+    }
+    void Move(QPoint p)
+    {
+        QMouseEvent e(QEvent::MouseMove, p, Form->PolyraControl->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(Form->PolyraControl, &e);
+    }
+    void Click(QPoint p)
+    {
+        QMouseEvent down(QEvent::MouseButtonPress, p, Form->PolyraControl->mapToGlobal(p), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Form->PolyraControl, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, p, Form->PolyraControl->mapToGlobal(p), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Form->PolyraControl, &up);
+    }
+};
+
+// Made once and left to the end of the process (Qt goes first at exit).
+TPlanWindow& Window()
+{
+    static TPlanWindow* w = new TPlanWindow;
+    return *w;
+}
+
+// 1,000 moves along the first road's vertices and between them: the hover
+// list, its names and the status text each time.
+void BM_HoverMoves(benchmark::State& state)
+{
+    TPlanWindow& w = Window();
+    std::vector<QPoint> path;
+    for (int i = 0; i < 1000; ++i) {
+        const TRoadPI& a = *w.Road->iPI(i % 199);
+        const TRoadPI& b = *w.Road->iPI(i % 199 + 1);
+        const double t = (i % 5) / 5.0;
+        path.push_back(w.Pixel(a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y) + (i % 3) * 2.0));
+    }
+    for (auto _ : state)
+        for (const QPoint& p : path)
+            w.Move(p);
+    state.counters["us_per_move"] =
+        benchmark::Counter(1000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_HoverMoves)->Unit(benchmark::kMillisecond);
+
+// The whole window drawn again.
+void BM_FullRedraw(benchmark::State& state)
+{
+    TPlanWindow& w = Window();
+    for (auto _ : state) {
+        w.Form->Grx()->ChangeWorld();
+        w.Paint();
+    }
+}
+BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+
+// A vertex of the first road picked up: each frame is a move of the
+// pointer and the preview over the cached world.
+void BM_VertexDragPreview(benchmark::State& state)
+{
+    TPlanWindow& w = Window();
+    const TRoadPI& pi = *w.Road->iPI(100);
+    // Close enough that the vertex, not the road's lines beside it, is
+    // under the pointer.
+    w.Form->Grx()->MoveWorldAbsolute(pi.X, pi.Y);
+    w.Form->Grx()->SetViewScale(4);
+    w.Paint();
+    const QPoint p = w.Pixel(pi.X, pi.Y);
+    w.Move(p);
+    // The first click selects the vertex, the next picks it up (a vertex
+    // still selected from an earlier run is picked up at once).
+    w.Click(p);
+    if (w.Form->MouseFunc() != 400)
+        w.Click(p);
+    if (w.Form->MouseFunc() != 400) {
+        state.SkipWithError("the vertex was not picked up");
+        return;
+    }
+    int k = 0;
+    for (auto _ : state) {
+        w.Move(p + QPoint(k % 40, (k / 40) % 40));
+        w.Paint();
+        ++k;
+    }
+    w.Form->IdleAction();
+    w.Form->Grx()->ZoomExtents();
+    w.Paint();
+}
+BENCHMARK(BM_VertexDragPreview)->Unit(benchmark::kMillisecond);
+
+}  // namespace
