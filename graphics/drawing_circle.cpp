@@ -236,15 +236,7 @@ void TDrawingCircle::RenderScaled(double PrintScaleX, double X, double Y, double
     if (!(length <= 131072))
         return;
     SetPatterns(PrintScaleX);
-    polyra::vcPushMatrix();
-    if (Angle == Undefined && ScaleX == Undefined) {
-        polyra::vcTranslate(OffsetX, OffsetY);
-    } else {
-        if (Angle != Undefined)
-            polyra::vcRotateAbout(Angle * std::numbers::pi / 180, OffsetX, OffsetY);
-        if (ScaleX != Undefined)
-            polyra::vcScaleAbout(ScaleX, ScaleY, OffsetX, OffsetY);
-    }
+    PushPreviewTransform(OffsetX, OffsetY, Angle, ScaleX, ScaleY);
     const double a1 = aStartAngle * M_PI / 180, a2 = aEndAngle * M_PI / 180;
     const TPolygonPattern* p = GetRealPattern();
     auto outline = [&] {
@@ -376,47 +368,13 @@ double TDrawingCircle::DistFromItem(double xi, double yi, TFloatData&)
 
 bool TDrawingCircle::SelectItemAt(double xi, double yi)
 {
-    SelectItem();
-    IDrawingView* view = View();
-    if (!view)
-        return false;
-    TDrawingCurrentData& cd = view->CurrentData();
-    const double near = view->MouseClickNearX();
-    int32_t best = static_cast<int32_t>(Undefined), k = -1;
-    for (int32_t i = 0; i < DefiningPointCount(); ++i) {
-        const double d = Chebyshev(xi, yi, GetPoint(i).xi, GetPoint(i).yi);
-        if ((best >= d || k < 0) && d < near) {
-            best = RoundToInt(d);
-            k = i;
-        }
-    }
-    const bool hit = k >= 0 && k == cd.Item;
-    if (k < 0)
-        k = 0;
-    if (k != cd.Item)
-        view->RedrawWorld();
-    cd.Item = k;
-    cd.Count = 4;
-    return hit;
+    return SelectDefiningPoint(xi, yi, DefiningPointCount(), 4, [this](int32_t i) { return GetPoint(i); });
 }
 
 bool TDrawingCircle::IsItemInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect)
 {
-    const double y0 = std::min(aY1, aY2), y1 = std::max(aY1, aY2);
-    auto in = [&](int32_t i) {
-        const TRealPoint p = GetPoint(i);
-        return aX1 <= p.xi && p.xi <= aX2 && y0 <= p.yi && p.yi <= y1;
-    };
-    if (PartialSelect) {
-        for (int32_t i = 0; i < DefiningPointCount(); ++i)
-            if (in(i))
-                return true;
-        return false;
-    }
-    for (int32_t i = 1; i < DefiningPointCount(); ++i)
-        if (!in(i))
-            return false;
-    return true;
+    return PointsInBox(aX1, aY1, aX2, aY2, PartialSelect, DefiningPointCount(), 1,
+                       [this](int32_t i) { return GetPoint(i); });
 }
 
 double TDrawingCircle::SnapOnItem(double xi, double yi, double& sX, double& sY, int32_t& SnapRes)
@@ -494,28 +452,9 @@ int32_t TDrawingCircle::PreInsert(double px, double py, bool pfinal)
     cd.PreX = px;
     cd.PreY = py;
     const int32_t mode = cd.PreMode;
-    if (mode >= 1 && mode <= 3) {
-        const int32_t slot = cd.PrePhase + 1;
-        if (slot >= 0 && slot <= 2)
-            cd.PrePnt[slot] = {px, py};
-        if (pfinal && cd.PreState == 0) {
-            ++cd.PrePhase;
-            if (cd.PrePhase >= 2 || (mode == 3 && cd.PrePhase >= 1)) {
-                cd.PreFinished = true;
-                return 0;
-            }
-            return 1;
-        }
-        return -1;
-    }
-    if (mode == 4 || mode == 5) {
-        if (pfinal && cd.PreState == 0) {
-            cd.PreFinished = true;
-            return 0;
-        }
-        return -1;
-    }
-    return 0;
+    if (mode >= 1 && mode <= 3)
+        return CollectCreationPoint(cd, px, py, pfinal, mode == 3 ? 2 : 3);
+    return mode == 4 || mode == 5 ? FinishPointEdit(cd, pfinal) : 0;
 }
 
 std::string TDrawingCircle::PrePrompt()

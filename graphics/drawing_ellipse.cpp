@@ -260,15 +260,7 @@ void TDrawingEllipse::Render(double X, double Y, double RadiusX, double RadiusY,
     if (!std::isfinite(aStartAngle) || !std::isfinite(aEndAngle) || std::fabs(aEndAngle - aStartAngle) > 1e6)
         return;
     SetPatterns();
-    polyra::vcPushMatrix();
-    if (aAngle == Undefined && ScaleX == Undefined) {
-        polyra::vcTranslate(OffsetX, OffsetY);
-    } else {
-        if (aAngle != Undefined)
-            polyra::vcRotateAbout(aAngle, OffsetX, OffsetY);
-        if (ScaleX != Undefined)
-            polyra::vcScaleAbout(ScaleX, ScaleY, OffsetX, OffsetY);
-    }
+    PushPreviewTransform(OffsetX, OffsetY, aAngle, ScaleX, ScaleY);
     const double r = DegToRad(Rotation), a1 = DegToRad(aStartAngle), a2 = DegToRad(aEndAngle);
     auto outline = [&] {
         if (Closed)
@@ -405,47 +397,14 @@ double TDrawingEllipse::DistFromItem(double xi, double yi, TFloatData&)
 
 bool TDrawingEllipse::SelectItemAt(double xi, double yi)
 {
-    SelectItem();
-    IDrawingView* view = View();
-    if (!view)
-        return false;
-    TDrawingCurrentData& cd = view->CurrentData();
-    const double near = view->MouseClickNearX();
-    int32_t best = 0, k = -1;
-    for (int32_t i = 0; i < DefiningPointCount(); ++i) {
-        const double d = Chebyshev(xi, yi, GetPoint(i).xi, GetPoint(i).yi);
-        if (d < near && (k < 0 || d <= best)) {
-            best = RoundToInt(d);
-            k = i;
-        }
-    }
-    const bool hit = k >= 0 && k == cd.Item;
-    if (k < 0)
-        k = 0;
-    if (k != cd.Item)
-        view->RedrawWorld();
-    cd.Item = k;
-    cd.Count = DefiningPointCount();
-    return hit;
+    return SelectDefiningPoint(xi, yi, DefiningPointCount(), DefiningPointCount(),
+                               [this](int32_t i) { return GetPoint(i); });
 }
 
 bool TDrawingEllipse::IsItemInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect)
 {
-    const double y0 = std::min(aY1, aY2), y1 = std::max(aY1, aY2);
-    auto in = [&](int32_t i) {
-        const TRealPoint p = GetPoint(i);
-        return aX1 <= p.xi && p.xi <= aX2 && y0 <= p.yi && p.yi <= y1;
-    };
-    if (PartialSelect) {
-        for (int32_t i = 0; i < DefiningPointCount(); ++i)
-            if (in(i))
-                return true;
-        return false;
-    }
-    for (int32_t i = 1; i < DefiningPointCount(); ++i)
-        if (!in(i))
-            return false;
-    return true;
+    return PointsInBox(aX1, aY1, aX2, aY2, PartialSelect, DefiningPointCount(), 1,
+                       [this](int32_t i) { return GetPoint(i); });
 }
 
 double TDrawingEllipse::SnapOnItem(double xi, double yi, double& sX, double& sY, int32_t& SnapRes)
@@ -520,28 +479,9 @@ int32_t TDrawingEllipse::PreInsert(double px, double py, bool pfinal)
     cd.PreX = px;
     cd.PreY = py;
     const int32_t mode = cd.PreMode;
-    if (mode >= 1 && mode <= 3) {
-        const int32_t slot = cd.PrePhase + 1;
-        if (slot >= 0 && slot <= 3)
-            cd.PrePnt[slot] = {px, py};
-        if (pfinal && cd.PreState == 0) {
-            ++cd.PrePhase;
-            if (cd.PrePhase >= (mode == 3 ? 3 : 2)) {
-                cd.PreFinished = true;
-                return 0;
-            }
-            return 1;
-        }
-        return -1;
-    }
-    if (mode == 4 || mode == 5) {
-        if (pfinal && cd.PreState == 0) {
-            cd.PreFinished = true;
-            return 0;
-        }
-        return -1;
-    }
-    return 0;
+    if (mode >= 1 && mode <= 3)
+        return CollectCreationPoint(cd, px, py, pfinal, mode == 3 ? 4 : 3);
+    return mode == 4 || mode == 5 ? FinishPointEdit(cd, pfinal) : 0;
 }
 
 std::string TDrawingEllipse::PrePrompt()

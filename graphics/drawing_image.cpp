@@ -575,26 +575,9 @@ void TDrawingImage::DrawSelected()
 void TDrawingImage::DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY)
 {
     SetColorRGB(static_cast<uint32_t>(GetRealColor()), 0.6);
-    if (ExternalFile)
-        return;
-    if (aAngle == Undefined && ScaleX == Undefined && ScaleY == Undefined) {
-        DrawImageAt(X + XOff, Y + YOff);
-        return;
-    }
-    double x, y;
-    if (aAngle != Undefined) {
-        RotatePoint(XOff, YOff, X, Y, aAngle, x, y);
-        const double keep = Angle;
-        Angle += aAngle;
-        DrawImageAt(x, y);
-        Angle = keep;
-        return;
-    }
-    LerpPoint(XOff, YOff, X, Y, ScaleX, ScaleY, x, y);
-    const double keep = Size;
-    Size *= ScaleX;
-    DrawImageAt(x, y);
-    Size = keep;
+    if (!ExternalFile)
+        one_click::PreviewAnchored(X, Y, Angle, Size, XOff, YOff, aAngle, ScaleX, ScaleY,
+                                   [this](double x, double y) { DrawImageAt(x, y); });
 }
 
 void TDrawingImage::Print()
@@ -751,17 +734,7 @@ void TDrawingImage::PreDraw()
         DrawPointMarker(view->CurrentData().PreX, view->CurrentData().PreY, 3);
 }
 
-int32_t TDrawingImage::PreDone()
-{
-    double x, y;
-    bool placed;
-    const int32_t r = one_click::Done(*this, x, y, placed);
-    if (placed) {
-        SetX(x);
-        SetY(y);
-    }
-    return r;
-}
+int32_t TDrawingImage::PreDone() { return one_click::PlaceDone(*this); }
 
 std::string TDrawingImage::PrePrompt() { return TranslateText("Δώστε θέση εικόνας"); }
 

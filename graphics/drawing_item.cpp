@@ -1,22 +1,25 @@
 #include "graphics/drawing_item.h"
 
+#include <numbers>
+
 #include "core/log.h"
 #include "document/field_stream.h"
 #include "document/project.h"
 #include "document/stream_helpers.h"
 #include "engine/polygon_pattern.h"
 #include "engine/state_setters.h"
+#include "engine/transforms_2d.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line_types.h"
-
-#include <algorithm>
+#include "graphics/drawing_math.h"
 #include "graphics/drawing_view.h"
 #include "graphics/generic_output.h"
 #include "graphics/line_type.h"
 #include "graphics/polygon_pattern_library.h"
 #include "graphics/project_polygon_patterns.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vialtro {
@@ -291,6 +294,47 @@ void TDrawingItem::PrintPenAndBrush(TGenericOutput& Prn)
     Prn.PrnSetPen(p->Tag == ppNone ? GetRealColor() : BorderColor, GetRealLWidth(), GetRealLType(), LTypeFactor,
                   LTypeInvert);
     Prn.PrnSetBrush(GetRealColor(), p, PatternX, PatternY, PatternAngle, PatternScale);
+}
+
+void TDrawingItem::PushPreviewTransform(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY)
+{
+    polyra::vcPushMatrix();
+    if (Angle == Undefined && ScaleX == Undefined) {
+        polyra::vcTranslate(OffsetX, OffsetY);
+        return;
+    }
+    if (Angle != Undefined)
+        polyra::vcRotateAbout(Angle * std::numbers::pi / 180, OffsetX, OffsetY);
+    if (ScaleX != Undefined)
+        polyra::vcScaleAbout(ScaleX, ScaleY, OffsetX, OffsetY);
+}
+
+bool TDrawingItem::SelectDefiningPoint(double xi, double yi, int32_t Count, int32_t SubItems,
+                                       const std::function<TRealPoint(int32_t)>& Point)
+{
+    SelectItem();
+    IDrawingView* view = View();
+    if (!view)
+        return false;
+    TDrawingCurrentData& cd = view->CurrentData();
+    const double near = view->MouseClickNearX();
+    int32_t best = 0, k = -1;
+    for (int32_t i = 0; i < Count; ++i) {
+        const TRealPoint p = Point(i);
+        const double d = Chebyshev(xi, yi, p.xi, p.yi);
+        if (d < near && (k < 0 || d <= best)) {
+            best = RoundToInt(d);
+            k = i;
+        }
+    }
+    const bool hit = k >= 0 && k == cd.Item;
+    if (k < 0)
+        k = 0;
+    if (k != cd.Item)
+        view->RedrawWorld();
+    cd.Item = k;
+    cd.Count = SubItems;
+    return hit;
 }
 
 bool TDrawingItem::LimitsInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect)

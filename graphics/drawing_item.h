@@ -23,6 +23,7 @@
 #include "graphics/grx_item.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -150,6 +151,10 @@ public:
     static void RestorePatterns();
     // The print scale X of a view (1 without one).
     static double PrintScaleXOf(const IDrawingView* View);
+    // Pushes the matrix and sets the preview transform of a move (no angle
+    // and no scale given: moved by the offset), rotation and scale about
+    // the offset point (the angle in degrees); the caller pops.
+    static void PushPreviewTransform(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY);
     // The item's view, when it is a drawing view.
     IDrawingView* View() const;
 
@@ -168,6 +173,28 @@ protected:
     // limits and the box overlap, touching included; full, the limits lie
     // strictly inside. The Y bounds may come in either order.
     bool LimitsInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect);
+    // Box selection by defining points: partial, any of the Count points in
+    // the box (edges included); full, points From to Count - 1 all in it.
+    template <class Point>
+    static bool PointsInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect, int32_t Count,
+                            int32_t From, Point&& point)
+    {
+        const double y0 = aY1 < aY2 ? aY1 : aY2, y1 = aY1 < aY2 ? aY2 : aY1;
+        auto in = [&](int32_t i) {
+            const TRealPoint p = point(i);
+            return aX1 <= p.xi && p.xi <= aX2 && y0 <= p.yi && p.yi <= y1;
+        };
+        for (int32_t i = PartialSelect ? 0 : From; i < Count; ++i)
+            if (in(i) == PartialSelect)
+                return PartialSelect;
+        return !PartialSelect;
+    }
+    // Selects the item and makes the defining point nearest to (xi, yi)
+    // within the click tolerance (Chebyshev distance, rounded; a later one
+    // wins ties) the view's current sub-item, 0 when none; SubItems becomes
+    // the sub-item count. True when that point already was current.
+    bool SelectDefiningPoint(double xi, double yi, int32_t Count, int32_t SubItems,
+                             const std::function<TRealPoint(int32_t)>& Point);
 
 private:
     std::unique_ptr<polyra::vcTPolygonPatternCache> FPatternCache;

@@ -397,42 +397,12 @@ double TDrawingKloth::SnapOnItem(double xi, double yi, double& sX, double& sY, i
 
 bool TDrawingKloth::SelectItemAt(double xi, double yi)
 {
-    SelectItem();
-    IDrawingView* view = View();
-    if (!view)
-        return false;
-    TDrawingCurrentData& cd = view->CurrentData();
-    const double near = view->MouseClickNearX();
-    int32_t k = -1;
-    double best = near;
-    for (int32_t i = 0; i < 2; ++i) {
-        const double d = Chebyshev(xi, yi, GetPoint(i).xi, GetPoint(i).yi);
-        if (d < near && (k < 0 || d <= best)) {
-            best = d;
-            k = i;
-        }
-    }
-    const bool hit = k >= 0 && k == cd.Item;
-    if (k < 0)
-        k = 0;
-    if (k != cd.Item)
-        view->RedrawWorld();
-    cd.Item = k;
-    cd.Count = 2;
-    return hit;
+    return SelectDefiningPoint(xi, yi, 2, 2, [this](int32_t i) { return GetPoint(i); });
 }
 
 bool TDrawingKloth::IsItemInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect)
 {
-    const double y0 = std::min(aY1, aY2), y1 = std::max(aY1, aY2);
-    bool any = false, all = true;
-    for (int32_t i = 0; i < 6; ++i) {
-        const TRealPoint p = GetPoint(i);
-        const bool in = aX1 <= p.xi && p.xi <= aX2 && y0 <= p.yi && p.yi <= y1;
-        any = any || in;
-        all = all && in;
-    }
-    return PartialSelect ? any : all;
+    return PointsInBox(aX1, aY1, aX2, aY2, PartialSelect, 6, 0, [this](int32_t i) { return GetPoint(i); });
 }
 
 void TDrawingKloth::Translate(double XOff, double YOff, double ZOff)
@@ -499,28 +469,9 @@ int32_t TDrawingKloth::PreInsert(double px, double py, bool pfinal)
     cd.PreX = px;
     cd.PreY = py;
     const int32_t mode = cd.PreMode;
-    if (mode >= 1 && mode <= 3) {
-        const int32_t slot = cd.PrePhase + 1;
-        if (slot >= 0 && slot <= 3)
-            cd.PrePnt[static_cast<size_t>(slot)] = {px, py};
-        if (pfinal && cd.PreState == 0) {
-            ++cd.PrePhase;
-            if (cd.PrePhase >= 1) {
-                cd.PreFinished = true;
-                return 0;
-            }
-            return 1;
-        }
-        return -1;
-    }
-    if (mode == 4 || mode == 5) {
-        if (pfinal && cd.PreState == 0) {
-            cd.PreFinished = true;
-            return 0;
-        }
-        return -1;
-    }
-    return 0;
+    if (mode >= 1 && mode <= 3)
+        return CollectCreationPoint(cd, px, py, pfinal, 2);
+    return mode == 4 || mode == 5 ? FinishPointEdit(cd, pfinal) : 0;
 }
 
 void TDrawingKloth::PreDraw()

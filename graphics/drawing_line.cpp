@@ -528,15 +528,7 @@ void TDrawingLine::RenderScaled(double PrintScaleX, double OffsetX, double Offse
                                 double ScaleY)
 {
     SetPatterns(PrintScaleX);
-    polyra::vcPushMatrix();
-    if (Angle == Undefined && ScaleX == Undefined) {
-        polyra::vcTranslate(OffsetX, OffsetY);
-    } else {
-        if (Angle != Undefined)
-            polyra::vcRotateAbout(Angle * std::numbers::pi / 180, OffsetX, OffsetY);
-        if (ScaleX != Undefined)
-            polyra::vcScaleAbout(ScaleX, ScaleY, OffsetX, OffsetY);
-    }
+    PushPreviewTransform(OffsetX, OffsetY, Angle, ScaleX, ScaleY);
     const TPolygonPattern* p = GetRealPattern();
     const bool fill = p->Tag != ppNone && p->Tag != ppByLayer;
     if (fill) {

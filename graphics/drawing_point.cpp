@@ -134,17 +134,7 @@ void TDrawingPoint::PreDraw()
     DrawPointMarker(x, y, 3);
 }
 
-int32_t TDrawingPoint::PreDone()
-{
-    double x, y;
-    bool placed;
-    const int32_t r = one_click::Done(*this, x, y, placed);
-    if (placed) {
-        SetX(x);
-        SetY(y);
-    }
-    return r;
-}
+int32_t TDrawingPoint::PreDone() { return one_click::PlaceDone(*this); }
 
 std::string TDrawingPoint::PrePrompt() { return TranslateText("Δώστε θέση σημείου"); }
 

@@ -224,24 +224,8 @@ void TDrawingString::DrawSelected()
 void TDrawingString::DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY)
 {
     SetColorRGB(static_cast<uint32_t>(GetRealColor()), 0.6);
-    if (aAngle == Undefined && ScaleX == Undefined && ScaleY == Undefined) {
-        DrawAt(X + XOff, Y + YOff);
-        return;
-    }
-    double x, y;
-    if (aAngle != Undefined) {
-        RotatePoint(XOff, YOff, X, Y, aAngle, x, y);
-        const double keep = Angle;
-        Angle += aAngle;
-        DrawAt(x, y);
-        Angle = keep;
-        return;
-    }
-    LerpPoint(XOff, YOff, X, Y, ScaleX, ScaleY, x, y);
-    const double keep = Size;
-    Size *= ScaleX;
-    DrawAt(x, y);
-    Size = keep;
+    one_click::PreviewAnchored(X, Y, Angle, Size, XOff, YOff, aAngle, ScaleX, ScaleY,
+                               [this](double x, double y) { DrawAt(x, y); });
 }
 
 void TDrawingString::Print()
@@ -355,17 +339,7 @@ void TDrawingString::PreDraw()
     DrawPointMarker(x, y, 3);
 }
 
-int32_t TDrawingString::PreDone()
-{
-    double x, y;
-    bool placed;
-    const int32_t r = one_click::Done(*this, x, y, placed);
-    if (placed) {
-        SetX(x);
-        SetY(y);
-    }
-    return r;
-}
+int32_t TDrawingString::PreDone() { return one_click::PlaceDone(*this); }
 
 std::string TDrawingString::PrePrompt() { return TranslateText("Δώστε θέση κειμένου"); }
 

@@ -7,6 +7,29 @@
 
 namespace vialtro {
 
+int32_t CollectCreationPoint(TDrawingCurrentData& cd, double px, double py, bool pfinal, int32_t Points)
+{
+    const int32_t slot = cd.PrePhase + 1;
+    if (slot >= 0 && slot < static_cast<int32_t>(cd.PrePnt.size()))
+        cd.PrePnt[static_cast<size_t>(slot)] = {px, py};
+    if (!pfinal || cd.PreState != 0)
+        return -1;
+    ++cd.PrePhase;
+    if (cd.PrePhase >= Points - 1) {
+        cd.PreFinished = true;
+        return 0;
+    }
+    return 1;
+}
+
+int32_t FinishPointEdit(TDrawingCurrentData& cd, bool pfinal)
+{
+    if (!pfinal || cd.PreState != 0)
+        return -1;
+    cd.PreFinished = true;
+    return 0;
+}
+
 void IDrawingView::AddFormMessage(const std::string& Text) { LogLine(Text); }
 
 void TGrxDrawingView::WidenLimits(double x0, double y0, double x1, double y1)

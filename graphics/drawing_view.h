@@ -29,6 +29,15 @@ class TLayerViewVars;
 // the view object's own record.
 using TDrawingCurrentData = TCurrentData;
 
+// The clicks of a creation that takes Points points: each call stores the
+// pointer as the point of the current step; a final click (with the
+// preview valid, PreState 0) moves to the next step: 1 until the last
+// point, then PreFinished and 0. A move answers -1.
+int32_t CollectCreationPoint(TDrawingCurrentData& cd, double px, double py, bool pfinal, int32_t Points);
+// The edit of one grabbed point: a final click (preview valid) ends it
+// with 0; a move answers -1.
+int32_t FinishPointEdit(TDrawingCurrentData& cd, bool pfinal);
+
 // The snap switches of a view for drawing items (all off in views that have
 // none).
 struct TDrawingSnapFlags {

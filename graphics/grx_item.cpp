@@ -36,6 +36,8 @@ bool TGrxItem::GetSubObjectCenter(double& xc, double& yc) const
     return false;
 }
 
+TGrxItem::~TGrxItem() = default;
+
 TRealPoint TGrxItem::GetBarycenter() const
 {
     return {(GetminX() + GetmaxX()) / 2, (GetminY() + GetmaxY()) / 2};

@@ -44,6 +44,9 @@ inline constexpr double EmptyLimitMax = -1e100;
 class TGrxItem : public TCloneable {
 public:
     explicit TGrxItem(TCloneable* aOwner = nullptr) : TCloneable(aOwner) {}
+    // Out of line: the class's type information lives in grx_item.cpp, so
+    // that a library that only casts to it links.
+    ~TGrxItem() override;
 
     // ---- state accessors ----
     virtual bool GetSelected() const = 0;

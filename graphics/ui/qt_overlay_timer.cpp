@@ -4,6 +4,7 @@
 #include "graphics/drawing_string.h"
 #include "graphics/grx.h"
 #include "graphics/ui/inp_multiline_text_form.h"
+#include "graphics/ui/user_info_form.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -59,6 +60,11 @@ void InstallQtViewServices()
     };
     TDrawingString::EditTextDialog = [](std::string& text) {
         return InputMultilineText(QApplication::activeWindow(), text);
+    };
+    TDrawing::ShowInfo = [](const std::string& title, const std::string& text) {
+        TUserInfoForm form(QApplication::activeWindow());
+        form.AddInfo(title, text);
+        form.exec();
     };
     TDrawing::InputQuery = [](const std::string& caption, const std::string& prompt, std::string& value) {
         bool ok = false;

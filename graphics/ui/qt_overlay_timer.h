@@ -26,7 +26,8 @@ private:
 
 // Overlay timers on Qt; the views' tick count from a steady clock and their
 // DPI scale from the primary screen's logical dots per inch; the text
-// dialog of the drawing texts and the name question of new symbols.
+// dialog of the drawing texts, the name and value questions and the
+// information window of the drawing's commands.
 void InstallQtViewServices();
 
 }  // namespace vialtro
