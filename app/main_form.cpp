@@ -870,14 +870,53 @@ void TMainForm::FailLoad()
     Project.reset();
 }
 
+namespace {
+
+// The workspace that shows a view of the given kind.
+int32_t WorkspaceOfView(const TProjectView& view)
+{
+    switch (view.ViewType()) {
+    case ViewTypePlan:
+        return WorkspacePlan;
+    case ViewTypeProfile:
+        return WorkspaceProfile;
+    case ViewTypeSections:
+        return WorkspaceSections;
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
+
+void TMainForm::InitializeWorkspace()
+{
+    // The view shown at the last save; else the first plan view, profile
+    // view or section view. A view whose work window is not part of the
+    // program leaves the centre empty.
+    const TProjectView* chosen = nullptr;
+    for (const auto& view : Project->ListOfGrx)
+        if (view->WorkspaceVisible && WorkspaceOfView(*view) >= 0) {
+            chosen = view.get();
+            break;
+        }
+    for (int32_t type : {ViewTypePlan, ViewTypeProfile, ViewTypeSections})
+        if (!chosen)
+            chosen = Project->GetGrxByClass(type);
+    if (!chosen)
+        return;
+    const int32_t workspace = WorkspaceOfView(*chosen);
+    if (WorkspaceFactories().count(workspace))
+        ShowWorkspace(workspace);
+}
+
 void TMainForm::InitializeProject()
 {
-    // The first workspace of the project. Until the work windows of the
-    // plan, profile and sections register, the centre stays empty.
     UpdateWorkspaceButtons();
     Action("tlbOriz")->setVisible(WorkspaceFactories().count(WorkspacePlan) > 0);
     FWorkspaceToolBar->setVisible(Action("tlbOriz")->isVisible() || Action("tlbLse")->isVisible() ||
                                   Action("tlbSec")->isVisible());
+    InitializeWorkspace();
     // The project's tool windows that the layout shows.
     for (const char* name : {"QuickSettings", "Messages"})
         if (TDockableWindow* w = FDockableWindowManager->GetWindow(name); w && w->Form && w->Visible)

@@ -92,6 +92,9 @@ public:
     bool ProjectModified() const;
     void CloseProject();
     void InitializeProject();
+    // Shows the first workspace of a new or loaded project (the one shown at
+    // the last save, else the plan, profile or sections).
+    void InitializeWorkspace();
     // The window's place and size (or that it is maximised) into the
     // settings, for the next start.
     void StoreWindowBounds();

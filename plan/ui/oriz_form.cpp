@@ -139,6 +139,11 @@ void TOrizForm::PolyraControlResize()
 {
     if (FGrx && FGrx->GetContext()) {
         FGrx->GetContext()->Resize();
+        // A window made before it had its size fits the plan once it has one.
+        if (ZoomExtentsWhenSized && FGrx->GetContext()->GetWidth() > 1 && FGrx->GetContext()->GetHeight() > 1) {
+            ZoomExtentsWhenSized = false;
+            FGrx->ZoomExtents();
+        }
         FGrx->ChangeWorld();
     }
 }

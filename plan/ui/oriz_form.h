@@ -81,6 +81,8 @@ public:
     void PolyraControlMouseWheelUp(QWheelEvent* E) override;
     void PolyraControlPaint() override;
     void PolyraControlResize() override;
+    // The next resize to a real size zooms the view to its extents.
+    bool ZoomExtentsWhenSized = false;
 
     // Ends the running action: mode 0, preview ended (a road whose vertex
     // was being dragged is restored from RoadBackup first).

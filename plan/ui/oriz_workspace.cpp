@@ -40,8 +40,11 @@ TOrizForm* NewOrizForm(TProject& Project, ICommonFormHost* Host, QWidget* Parent
         form->SetView(dynamic_cast<TGrx*>(view), nullptr);
     }
     form->InitializeForm();
-    if (TGrx* grx = form->Grx())
+    if (TGrx* grx = form->Grx()) {
         grx->ZoomExtents();
+        // The control has no size of its own until it is docked and shown.
+        form->ZoomExtentsWhenSized = true;
+    }
     return form;
 }
 
