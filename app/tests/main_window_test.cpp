@@ -22,6 +22,7 @@
 #include "document/road_set.h"
 #include "document/translation_file.h"
 #include "document/undo.h"
+#include "plan/grx_oriz.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "ui/workwindow/workspaces.h"
@@ -564,6 +565,27 @@ TEST_F(MainWindow, ThePlanWindowOpensFromTheViewMenuAndTheWorkspaceButton)
     form->CloseFile(false);
     EXPECT_EQ(form->CurrentWorkspace(), nullptr);
     WorkspaceFactories().clear();
+}
+
+// The window used to open a project onto an empty centre: the engineer had
+// to find the plan in the View menu first.
+TEST_F(MainWindow, AnOpenedProjectShowsItsPlanWindowAtOnce)
+{
+    RegisterPlanView(ProjectModelRegistry());
+    RegisterOrizWorkspace();
+    const fs::path file = CopyOfSample("Sample.qzw");
+    auto* form = new TMainForm();
+    form->show();
+    ASSERT_TRUE(form->DoLoadFile(file));
+    form->InitializeProject();
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(plan->isVisible());
+    EXPECT_TRUE(plan->FormsInitialized);
+    EXPECT_NE(plan->Grx(), nullptr);
+    form->CloseFile(false);
+    WorkspaceFactories().clear();
+    ProjectModelRegistry().Views.erase(ViewTypePlan);
 }
 
 TEST_F(MainWindow, OpenEditSaveSaveAsCloseAndReopenFromTheRecentMenu)
