@@ -40,11 +40,10 @@ TOrizForm* NewOrizForm(TProject& Project, ICommonFormHost* Host, QWidget* Parent
         form->SetView(dynamic_cast<TGrx*>(view), nullptr);
     }
     form->InitializeForm();
-    if (TGrx* grx = form->Grx()) {
-        grx->ZoomExtents();
-        // The control has no size of its own until it is docked and shown.
+    // The control has no size of its own until it is docked and shown: the
+    // plan is fitted at its first resize.
+    if (form->Grx())
         form->ZoomExtentsWhenSized = true;
-    }
     return form;
 }
 
