@@ -48,10 +48,13 @@ fuzz: deps
 	cmake --build --preset fuzz -j $(JOBS)
 
 # make fuzz-run SECONDS=N: every fuzz target for N seconds; fails on any
-# crash, leak, timeout or out-of-memory.
+# crash, leak, timeout or out-of-memory. FUZZ_JOBS=N runs N targets at a
+# time; FUZZ_TARGETS="a b" only those targets.
 SECONDS ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS ?=
 fuzz-run: fuzz
-	sh scripts/fuzz-run.sh $(SECONDS)
+	JOBS=$(FUZZ_JOBS) TARGETS="$(FUZZ_TARGETS)" sh scripts/fuzz-run.sh $(SECONDS)
 
 clean:
 	rm -rf build

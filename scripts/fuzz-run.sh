@@ -2,30 +2,82 @@
 # Runs every libFuzzer target of build/fuzz/bin for the given number of
 # seconds each, on a copy of its corpus, with inputs up to 1 MB, 5 seconds
 # and 2 GB per input. Any crash, leak, timeout or running out of memory fails
-# the run; what was found is left in build/fuzz/findings/<target>/.
+# the run; what was found is left in build/fuzz/findings/<target>/, beside the
+# target's log (log.txt) and its result (status: ok or failed).
+#
+#   JOBS=N     run N targets at a time (default 1)
+#   TARGETS=.. only these targets (names without fuzz_, space separated)
 set -u
-seconds=${1:-60}
 bin=build/fuzz/bin
 out=build/fuzz/findings
-[ -d "$bin" ] || { echo "no fuzz build: run make fuzz first" >&2; exit 1; }
-failed=""
-for target in "$bin"/fuzz_*; do
-    [ -x "$target" ] || continue
-    name=$(basename "$target" | sed 's/^fuzz_//')
+
+# One target: fuzz_run_one <name> <seconds>. Prints its summary in one piece
+# when it ends, so that the lines of parallel runs do not interleave.
+fuzz_run_one() {
+    name=$1
+    seconds=$2
+    target="$bin/fuzz_$name"
     work=$(mktemp -d)
     mkdir -p "$out/$name"
+    rm -f "$out/$name/status"
     if [ -d "fuzz/corpus/$name" ]; then
         cp -r "fuzz/corpus/$name/." "$work/"
     fi
-    echo "== $name: $seconds s"
-    if ! "$target" -max_len=1048576 -timeout=5 -rss_limit_mb=2048 -max_total_time="$seconds" \
+    if "$target" -max_len=1048576 -timeout=5 -rss_limit_mb=2048 -max_total_time="$seconds" \
         -print_final_stats=1 -artifact_prefix="$out/$name/" "$work" >"$out/$name/log.txt" 2>&1; then
-        failed="$failed $name"
-        tail -n 30 "$out/$name/log.txt"
+        status=ok
+    else
+        status=failed
     fi
-    grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$out/$name/log.txt" | tr '\n' ' '
-    echo
     rm -rf "$work"
+    {
+        echo "== $name: $seconds s"
+        [ "$status" = ok ] || tail -n 30 "$out/$name/log.txt"
+        grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$out/$name/log.txt" | tr '\n' ' '
+        echo
+    } >"$out/$name/summary.txt"
+    cat "$out/$name/summary.txt"
+    echo "$status" >"$out/$name/status"
+}
+
+if [ "${1:-}" = "--one" ]; then
+    fuzz_run_one "$2" "$3"
+    exit 0
+fi
+
+seconds=${1:-60}
+jobs=${JOBS:-1}
+case "$jobs" in
+    '' | *[!0-9]* | 0) echo "JOBS must be a positive number, not '$jobs'" >&2; exit 2 ;;
+esac
+[ -d "$bin" ] || { echo "no fuzz build: run make fuzz first" >&2; exit 1; }
+
+names=""
+if [ -n "${TARGETS:-}" ]; then
+    for name in $TARGETS; do
+        [ -x "$bin/fuzz_$name" ] || { echo "no fuzz target fuzz_$name in $bin" >&2; exit 2; }
+        names="$names $name"
+    done
+else
+    for target in "$bin"/fuzz_*; do
+        [ -x "$target" ] || continue
+        names="$names $(basename "$target" | sed 's/^fuzz_//')"
+    done
+fi
+[ -n "$names" ] || { echo "no fuzz targets in $bin" >&2; exit 1; }
+
+for name in $names; do
+    mkdir -p "$out/$name"
+    rm -f "$out/$name/status"
+done
+echo "fuzzing$names: $seconds s each, $jobs at a time"
+# xargs runs the targets JOBS at a time; each records its own result, read
+# below, so a failure of one never stops the others.
+printf '%s\n' $names | xargs -P "$jobs" -I '{}' sh "$0" --one '{}' "$seconds"
+
+failed=""
+for name in $names; do
+    [ "$(cat "$out/$name/status" 2>/dev/null)" = ok ] || failed="$failed $name"
 done
 if [ -n "$failed" ]; then
     echo "fuzzing failed:$failed" >&2
