@@ -25,6 +25,7 @@
 #include "document/undo.h"
 #include "graphics/grx.h"
 #include "graphics/ui/resource_builder_form.h"
+#include "ui/cursors.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/docking/dock_panel.h"
 #include "ui/docking/dockable_form_host.h"
@@ -142,6 +143,7 @@ TMainForm::TMainForm()
 
     LogLine("Creating form components");
     RecentFiles = std::make_unique<TRecentFiles>();
+    LoadResourceCursors();
     CreateMenus();
     CreateToolBars();
     CreateStatusBar();

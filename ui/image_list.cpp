@@ -45,14 +45,19 @@ void MakeImageList32(TImageList& list)
     list.MakeImages32();
 }
 
+QImage SurfaceImage(const polyra::vcTSurface& surface)
+{
+    QImage image(surface.Width, surface.Height, QImage::Format_ARGB32);
+    surface.CopyTo(polyra::vcMemorySurface(surface.Width, surface.Height, image.bits(), image.sizeInBytes(),
+                                           image.bytesPerLine()));
+    return image;
+}
+
 void AddSurfaceToImageList(TImageList& list, const polyra::vcTSurface& surface)
 {
     if (surface.Width != list.Width() || surface.Height != list.Height())
         throw EVialtroError("Invalid image size");
-    QImage image(surface.Width, surface.Height, QImage::Format_ARGB32);
-    surface.CopyTo(polyra::vcMemorySurface(surface.Width, surface.Height, image.bits(), image.sizeInBytes(),
-                                           image.bytesPerLine()));
-    list.Add(image);
+    list.Add(SurfaceImage(surface));
 }
 
 }  // namespace vialtro

@@ -38,6 +38,9 @@ private:
     std::vector<QImage> FImages;
 };
 
+// The surface as a 32-bit picture of its size.
+QImage SurfaceImage(const polyra::vcTSurface& surface);
+
 // A new list of that picture size, without masks.
 TImageList NewImageList(int width, int height);
 void MakeImageList32(TImageList& list);

@@ -25,6 +25,8 @@
 #include "plan/grx_oriz.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
+#include "engine/qt/polyra_control.h"
+#include "ui/cursors.h"
 #include "ui/workwindow/workspaces.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/docking/dock_panel.h"
@@ -39,6 +41,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QStyleFactory>
 #include <QTest>
@@ -564,6 +567,30 @@ TEST_F(MainWindow, ThePlanWindowOpensFromTheViewMenuAndTheWorkspaceButton)
     EXPECT_EQ(form->CurrentWorkspace(), plan);
     form->CloseFile(false);
     EXPECT_EQ(form->CurrentWorkspace(), nullptr);
+    WorkspaceFactories().clear();
+}
+
+// The work windows showed the system's cursors: the program's own are
+// loaded when a main window is made, and the plan window shows them.
+TEST_F(MainWindow, AMainWindowLoadsTheProgramsCursorsAndThePlanWindowShowsThem)
+{
+    RegisterOrizWorkspace();
+    auto* form = new TMainForm();
+    for (int32_t i = 1; i <= 10; ++i) {
+        EXPECT_TRUE(ScreenCursorSet(i)) << i;
+        EXPECT_EQ(ScreenCursor(i).shape(), Qt::BitmapCursor) << i;
+    }
+    form->show();
+    ASSERT_TRUE(form->DoLoadFile(CopyOfSample("Sample.qzw")));
+    form->InitializeProject();
+    form->Action("mi_ShowOriz")->trigger();
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    plan->UpdateCursor();
+    const QCursor shown = plan->PolyraControl->cursor();
+    EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(shown.pixmap().toImage(), ScreenCursor(1).pixmap().toImage());
+    form->CloseFile(false);
     WorkspaceFactories().clear();
 }
 

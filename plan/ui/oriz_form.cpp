@@ -16,6 +16,7 @@
 #include "graphics/grx.h"
 #include "road/road.h"
 #include "plan/ui/oriz_plan_link.h"
+#include "ui/cursors.h"
 #include "ui/docking/dock_common.h"
 
 #include <QCursor>
@@ -294,7 +295,7 @@ void TOrizForm::HoverHitTest(double X, double Y)
             FGrx->FloatTexts.push_back(NameWithOwner(*item, X, Y));
     }
     AddMsg(NameWithOwner(*hot, X, Y), 2);
-    PolyraControl->setCursor(Qt::PointingHandCursor);
+    PolyraControl->setCursor(ScreenCursor(7));
 }
 
 void TOrizForm::SelectClassOfItem(TGrxItem& Item, bool KeepSelection)

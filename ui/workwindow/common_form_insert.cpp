@@ -15,6 +15,7 @@
 #include "graphics/grx.h"
 #include "graphics/grx2d.h"
 #include "graphics/world_overlay2d_input_manager.h"
+#include "ui/cursors.h"
 #include "ui/docking/dock_common.h"
 #include "ui/workwindow/menu_tools.h"
 
@@ -40,19 +41,6 @@ std::string Fixed(double v, int decimals)
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     return buf;
-}
-
-Qt::CursorShape CursorShape(int32_t index)
-{
-    switch (index) {
-    case 2:
-    case 5: return Qt::CrossCursor;
-    case 3: return Qt::ClosedHandCursor;
-    case 4: return Qt::CrossCursor;
-    case 6: return Qt::PointingHandCursor;
-    case 7: return Qt::SizeAllCursor;
-    default: return Qt::ArrowCursor;
-    }
 }
 
 }  // namespace
@@ -86,7 +74,7 @@ void TCommonForm::UpdateCursor()
         }
     }
     FCursorIndex = c;
-    PolyraControl->setCursor(CursorShape(c));
+    PolyraControl->setCursor(ScreenCursor(c));
 }
 
 void TCommonForm::HandleMouseDown(Qt::MouseButton Button, int32_t X, int32_t Y)

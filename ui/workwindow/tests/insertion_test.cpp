@@ -3,7 +3,11 @@
 // its undo blocks, and the commands of the drawing menu.
 #include "editing_test_support.h"
 
+#include "engine/qt/polyra_control.h"
+#include "ui/cursors.h"
 #include "ui/workwindow/common_form.h"
+
+#include <QPixmap>
 
 #include <QMenu>
 
@@ -72,6 +76,20 @@ TEST_F(EditingWindow, CursorsFollowTheMouseFunctionAndPanning)
     Form->MouseStat = 1;
     Form->UpdateCursor();
     EXPECT_EQ(Form->CursorIndex(), 3);
+    Form->MouseStat = 0;
+}
+
+TEST_F(EditingWindow, TheEngineControlShowsTheProgramsOwnCursorOfTheTable)
+{
+    LoadResourceCursors();
+    for (auto [mf, cursor] : {std::pair<int32_t, int32_t>{0, 1}, {101, 2}, {106, 4}, {402, 6}, {600, 7}}) {
+        Form->SetMouseFunc(mf);
+        Form->UpdateCursor();
+        const QCursor shown = Form->PolyraControl->cursor();
+        ASSERT_EQ(shown.shape(), Qt::BitmapCursor) << mf;
+        EXPECT_EQ(shown.pixmap().toImage(), ScreenCursor(cursor).pixmap().toImage()) << mf;
+        EXPECT_EQ(shown.hotSpot(), ScreenCursor(cursor).hotSpot()) << mf;
+    }
 }
 
 TEST_F(EditingWindow, MiddlePressPansAtOnceRightPressWaitsAndLeftMayStartABox)
