@@ -22,6 +22,7 @@
 
 #include "core/tests/test_folders.h"
 #include "engine/qt/polyra_control.h"
+#include "ui/cursors.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
 #include "ui/tests/widget_golden.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTreeWidget>
@@ -436,6 +438,21 @@ TEST_F(OrizForm, ClicksSelectWithCtrlShiftAndAlt)
     // A plain click starts again with one item.
     Click(at(other));
     EXPECT_EQ(g.SelectedCount(), 1);
+}
+
+// The pointer over an item showed the system's hand: it is the program's
+// on-item cursor (7) of the cursor table.
+TEST_F(OrizForm, ThePointerOverAnItemShowsTheOnItemCursor)
+{
+    LoadResourceCursors();
+    Plan->AddCrossingLines(3);
+    Paint();
+    Move(PixelOf(TPlanStandIn::CrossX, TPlanStandIn::CrossY), Qt::NoButton);
+    ASSERT_FALSE(Plan->View->FloatObjects.empty());
+    const QCursor shown = Control()->cursor();
+    ASSERT_EQ(shown.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(shown.pixmap().toImage(), ScreenCursor(7).pixmap().toImage());
+    EXPECT_EQ(shown.hotSpot(), ScreenCursor(7).hotSpot());
 }
 
 TEST_F(OrizForm, AltClickStepsThroughTheHoverListAndWraps)
