@@ -586,7 +586,6 @@ TEST_F(MainWindow, AMainWindowLoadsTheProgramsCursorsAndThePlanWindowShowsThem)
     form->Action("mi_ShowOriz")->trigger();
     auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
     ASSERT_NE(plan, nullptr);
-    plan->UpdateCursor();
     const QCursor shown = plan->PolyraControl->cursor();
     EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
     EXPECT_EQ(shown.pixmap().toImage(), ScreenCursor(1).pixmap().toImage());

@@ -67,6 +67,7 @@ TCommonForm::TCommonForm(QWidget* Parent) : TDockableForm(Parent)
     PolyraControl = new TPolyraControl(this);
     PolyraControl->setObjectName(objectName() + "PolyraControl");
     PolyraControl->setFocusPolicy(Qt::StrongFocus);
+    UpdateCursor();  // the program's normal cursor from the start
     StatusBar = new TCommonStatusBar(this, FCurrentMsgArray);
     StatusBar->Images.push_back(InputFormImage());
     StatusBar->OnClick = [this](int x) { StatusBarClick(x); };
