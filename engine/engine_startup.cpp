@@ -10,6 +10,7 @@
 #include "engine/surface.h"
 #include "engine/text_placement.h"
 #include "engine/transforms_3d.h"
+#include "engine/triangle_mesh.h"
 #include "engine/vector_text.h"
 
 #include <cfenv>
@@ -51,6 +52,7 @@ void vcStartEngine()
     vcCreateSurfaceViewport(Small, 16, 16, SmallView);
     vcDefaultMaterial3ds();
     vcTextLineSpacing = 1.2;
+    vcCreateSortedFaceList();
     TGPUProgram& program = vcColorMappingProgram();
     program.Id = 0;
 }
@@ -59,6 +61,7 @@ void vcStopEngine()
 {
     if (StartCount == 0 || --StartCount > 0)
         return;
+    vcFreeSortedFaceList();
     vcFreeSurface(Small);
     SmallView = nullptr;
     vcResetTransforms3();

@@ -130,8 +130,58 @@ public:
                                                      const vcTVector2& T1, const vcTVector2& T2);
     void GetTangentBases() {}
 
+    // Edges, strips and drawing (triangle_mesh_edges.cpp, triangle_mesh_render.cpp).
+    // The edge list of every distinct edge, in the order first met.
+    void GenerateEdges();
+    // The edge list of the feature edges: those of one face or of three or
+    // more, between two colours, or where the face normals, folded to 0..90
+    // degrees, are LineThreshold radians or more apart. Needs current face
+    // normals.
+    void GetEdges(double LineThreshold);
+    // A new line mesh of every edge; the edge list is released and this mesh
+    // finalized.
+    std::unique_ptr<vcTLineMesh> GetLineMesh();
+    // A new strip appended to LineStrips; null (and a debug message) while
+    // there is no list (before GetLineStrips).
+    vcTMeshLineStrip* AddLineStrip();
+    // Chains the edge list into strips (a new list), then MarkLineStrips.
+    void GetLineStrips();
+    void MarkLineStrips();
+    // Through the current OpenGL context; nothing without one.
+    void GenerateDisplayList();
+    void ReleaseDisplayList();
+    void Render(vcTMeshRenderFlags Flags) const;
+    // Through the engine's 3D immediate mode into the current viewport, a
+    // face in the colour of its first corner (Render1, Render2, and the S
+    // forms multiplied by C); Sorted takes the faces of the sorted-face list.
+    void Render0(bool Sorted) const;
+    void RenderT(bool Sorted) const;
+    void Render1(bool Sorted) const;
+    void Render2(bool Sorted) const;
+    void Render1S(const vcTColor4& C, bool Sorted) const;
+    void Render2S(const vcTColor4& C, bool Sorted) const;
+    void RenderPoints() const;
+    void RenderWireframe() const;
+    // The strips up to U (of their fraction when Coordinated, else of L).
+    void RenderWireframeStrips(double U, bool Coordinated) const;
+    void RenderReflection1(const vcTMatrix4& ViewTransform, double ReflectionScale) const;
+    void RenderReflection2(const vcTVector3& ViewPos, double ReflectionScale) const;
+
 private:
     bool TakeIndex(int32_t& V) const;
+    void AppendEdge(int32_t V0, int32_t V1);
+    // A vertex, or not-a-number for an index outside the vertices (an edge
+    // list or strip made before the vertices were welded or cleared).
+    vcTVector3 VertexOrNaN(int32_t I) const;
+    template <class TFaceSetup, class TCornerSetup>
+    void RenderFaces(bool Sorted, TFaceSetup FaceSetup, TCornerSetup CornerSetup) const;
 };
+
+// The engine's sorted-face list: face indices in drawing order for the
+// Sorted forms of drawing. Made at engine start-up and freed at shut-down;
+// nothing fills it, so it stays empty.
+void vcCreateSortedFaceList();
+void vcFreeSortedFaceList();
+const std::vector<int32_t>* vcSortedFaceList();
 
 }  // namespace polyra
