@@ -3,6 +3,7 @@
 #include "engine/application.h"
 #include "engine/builtin_patterns.h"
 #include "engine/gpu_program.h"
+#include "engine/mesh_generators.h"
 #include "engine/model_3ds.h"
 #include "engine/polygon_pattern.h"
 #include "engine/raster_frame.h"
@@ -51,6 +52,10 @@ void vcStartEngine()
     vcResetTransforms3();
     vcCreateSurfaceViewport(Small, 16, 16, SmallView);
     vcDefaultMaterial3ds();
+    // Mesh defaults.
+    vcSetMeshColor(vcColor4(1, 1, 1, 1));
+    vcSetMeshCurveMode(0);
+    vcSetMeshCurveQuality(0.1);
     vcTextLineSpacing = 1.2;
     vcCreateSortedFaceList();
     TGPUProgram& program = vcColorMappingProgram();
