@@ -10,7 +10,7 @@
 // Hash tables: 10,000,000 pair keys (mesh edges between random vertices)
 // inserted into a growing table and looked up again, beside
 // std::unordered_map with the same keys; the ratio is unordered_map / ours.
-#include "geometry/hash_table.h"
+#include "core/hash_table.h"
 #include "geometry/uniform_grid.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,13 @@
 #include "engine/application.h"
 
+#include "engine/particle_manager.h"
+
 #include "engine/current_state.h"
 #include "engine/display_adapter.h"
 #include "engine/font_manager.h"
 #include "engine/gl/egl_context.h"
 #include "engine/gl/graphics_adapter.h"
+#include "engine/particle_manager.h"
 #include "engine/processor.h"
 #include "engine/texture_manager.h"
 #include "engine/utils.h"
@@ -92,12 +95,14 @@ vcTApplication::vcTApplication()
     TextureManager = std::make_unique<vcTTextureManager>();
     FontManager = std::make_unique<vcTFontManager>(TextureManager.get());
     FontManager->CharacterCache->SetCapacity(8388608, 65536);
+    ParticleManager = std::make_unique<vcTParticleManager>();
     if (!Processor->HasSSE || !Processor->HasSSE2)
         vcDebugOutput("Unable to run, SSE and SSE2 required");
 }
 
 vcTApplication::~vcTApplication()
 {
+    ParticleManager.reset();
     FontManager.reset();
     TextureManager.reset();
     DisplayAdapter.reset();

@@ -1,10 +1,10 @@
 #pragma once
 // vcTApplication, the engine's process-wide object: it records the command
 // line and the program path, identifies the processor, keeps the graphics
-// adapter, owns the texture manager and the font manager (created in this
-// order, freed in the reverse), counts the loads of the OpenGL libraries and
-// offers a loop with frame timing for a program that runs the engine by
-// itself. The one instance is made on first use and lives until the program
+// adapter, owns the texture manager, the font manager and the particle
+// manager (created in this order, freed in the reverse), counts the loads of
+// the OpenGL libraries and offers a loop with frame timing for a program
+// that runs the engine by itself. The one instance is made on first use and lives until the program
 // ends.
 //
 // The loop dispatches the host's pending events through MessagePump (the
@@ -21,6 +21,7 @@ namespace polyra {
 
 class vcTTextureManager;
 class vcTFontManager;
+class vcTParticleManager;
 class vcTProcessor;
 class vcTGraphicsAdapter;
 class vcTDisplayAdapter;
@@ -44,6 +45,8 @@ public:
 
     std::unique_ptr<vcTTextureManager> TextureManager;
     std::unique_ptr<vcTFontManager> FontManager;
+    // The OpenGL path's particles (made after the font manager, freed first).
+    std::unique_ptr<vcTParticleManager> ParticleManager;
     std::unique_ptr<vcTProcessor> Processor;
     int32_t ProcessorCount = 1;
     // The process's adapter (vcGraphicsAdapter), not owned.

@@ -3,6 +3,7 @@
 #include "engine/application.h"
 #include "engine/builtin_patterns.h"
 #include "engine/gpu_program.h"
+#include "engine/mesh_generators.h"
 #include "engine/model_3ds.h"
 #include "engine/polygon_pattern.h"
 #include "engine/raster_frame.h"
@@ -10,6 +11,7 @@
 #include "engine/surface.h"
 #include "engine/text_placement.h"
 #include "engine/transforms_3d.h"
+#include "engine/triangle_mesh.h"
 #include "engine/vector_text.h"
 
 #include <cfenv>
@@ -50,7 +52,12 @@ void vcStartEngine()
     vcResetTransforms3();
     vcCreateSurfaceViewport(Small, 16, 16, SmallView);
     vcDefaultMaterial3ds();
+    // Mesh defaults.
+    vcSetMeshColor(vcColor4(1, 1, 1, 1));
+    vcSetMeshCurveMode(0);
+    vcSetMeshCurveQuality(0.1);
     vcTextLineSpacing = 1.2;
+    vcCreateSortedFaceList();
     TGPUProgram& program = vcColorMappingProgram();
     program.Id = 0;
 }
@@ -59,6 +66,7 @@ void vcStopEngine()
 {
     if (StartCount == 0 || --StartCount > 0)
         return;
+    vcFreeSortedFaceList();
     vcFreeSurface(Small);
     SmallView = nullptr;
     vcResetTransforms3();

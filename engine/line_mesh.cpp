@@ -3,10 +3,10 @@
 #include "engine/gl/opengl_entry_points.h"
 #include "engine/matrices.h"
 #include "engine/mesh_welding.h"
+#include "engine/triangle_mesh.h"
 #include "engine/utils.h"
 #include "engine/vectors.h"
 
-#include <limits>
 
 namespace polyra {
 
@@ -27,9 +27,7 @@ void vcTLineMesh::Clear()
 {
     VertexCount = 0;
     LineCount = 0;
-    const double big = std::numeric_limits<double>::max();
-    BoundingBox.P1 = vcVector3(big, big, big);
-    BoundingBox.P2 = vcVector3(-big, -big, -big);
+    vcMeshVertexBounds(Vertices, 0, BoundingBox);
     Size = vcVector3(0, 0, 0);
     Monochrome = true;
     MaterialColor = vcColor4(1, 1, 1, 1);
@@ -46,12 +44,7 @@ void vcTLineMesh::SetMaterialColor(const vcTColor4& AMaterialColor)
 
 void vcTLineMesh::AddVertex(double X, double Y, double Z) { AddVertex(vcVector3(X, Y, Z)); }
 
-void vcTLineMesh::AddVertex(const vcTVector3& V)
-{
-    if (int32_t(Vertices.size()) <= VertexCount)
-        Vertices.resize(size_t(vcMeshGrowLength(VertexCount)));
-    Vertices[size_t(VertexCount++)] = V;
-}
+void vcTLineMesh::AddVertex(const vcTVector3& V) { vcAppendMeshVertex(Vertices, VertexCount, V); }
 
 void vcTLineMesh::AddLine(int32_t V0, int32_t V1) { AddLine(V0, V1, MaterialColor); }
 
@@ -94,37 +87,22 @@ void vcTLineMesh::ReorderVertices()
 
 void vcTLineMesh::Transform(const vcTMatrix4& M)
 {
-    for (int32_t i = 0; i < VertexCount; ++i)
-        Vertices[size_t(i)] = vcMatrix4TransformPoint(M, Vertices[size_t(i)]);
+    vcTransformMeshVertices(Vertices, VertexCount, M);
     CalculateBoundingBox();
 }
 
 void vcTLineMesh::Project(double D)
 {
-    for (int32_t i = 0; i < VertexCount; ++i) {
-        vcTVector3& v = Vertices[size_t(i)];
-        v.X = v.X / (D + v.Z);
-        v.Y = v.Y / (D + v.Z);
-    }
+    vcProjectMeshVertices(Vertices, VertexCount, D);
     CalculateBoundingBox();
 }
 
 void vcTLineMesh::RemoveDuplicates()
 {
-    const std::vector<int32_t> rep = vcWeldRepresentatives(Vertices.data(), VertexCount, 1e-8);
-    std::vector<int32_t> number(size_t(VertexCount), -1);
-    vcTArrayOfVertices kept;
-    int32_t n = 0;
-    for (int32_t k = 0; k < VertexCount; ++k)
-        if (rep[size_t(k)] == k) {
-            number[size_t(k)] = n++;
-            kept.push_back(Vertices[size_t(k)]);
-        }
+    const std::vector<int32_t> number = vcWeldMeshVertices(Vertices, VertexCount);
     for (int32_t i = 0; i < LineCount; ++i)
         for (int32_t& v : Lines[size_t(i)].V)
-            v = number[size_t(rep[size_t(v)])];
-    Vertices = std::move(kept);
-    VertexCount = n;
+            v = number[size_t(v)];
 }
 
 void vcTLineMesh::CalculateBoundingBox()
@@ -134,20 +112,8 @@ void vcTLineMesh::CalculateBoundingBox()
         BoundingBox.P2 = vcVector3(0, 0, 0);
         return;
     }
-    const double big = std::numeric_limits<double>::max();
-    vcTVector3 lo = vcVector3(big, big, big), hi = vcVector3(-big, -big, -big);
-    for (int32_t i = 0; i < VertexCount; ++i) {
-        const vcTVector3& v = Vertices[size_t(i)];
-        for (int c = 0; c < 3; ++c) {
-            if (v.Coords[c] < lo.Coords[c])
-                lo.Coords[c] = v.Coords[c];
-            if (v.Coords[c] > hi.Coords[c])
-                hi.Coords[c] = v.Coords[c];
-        }
-    }
-    BoundingBox.P1 = lo;
-    BoundingBox.P2 = hi;
-    Size = vcVector3Subtract(hi, lo);
+    vcMeshVertexBounds(Vertices, VertexCount, BoundingBox);
+    Size = vcVector3Subtract(BoundingBox.P2, BoundingBox.P1);
 }
 
 void vcTLineMesh::Finalize()
@@ -172,12 +138,17 @@ void vcTLineMesh::SetColorsToBlack()
     Monochrome = true;
 }
 
+vcTColor4 vcMeshLightContribution(const vcTColor4& MaterialColor, const vcTColor4& Color, double Intensity, double K)
+{
+    const vcTColor4 a = vcColor4Modulate(MaterialColor, Color);
+    return vcColor4(a.R * Intensity * K, a.G * Intensity * K, a.B * Intensity * K, a.A);
+}
+
 namespace {
 
 vcTColor4 Contribution(const vcTLine3& Line, const vcTColor4& Color, double Intensity, double K)
 {
-    const vcTColor4 a = vcColor4Modulate(Line.MaterialColor, Color);
-    return vcColor4(a.R * Intensity * K, a.G * Intensity * K, a.B * Intensity * K, a.A);
+    return vcMeshLightContribution(Line.MaterialColor, Color, Intensity, K);
 }
 
 }  // namespace
@@ -237,6 +208,20 @@ void vcTLineMesh::MergeWith(const vcTLineMesh& OtherMesh, const vcTMatrix4& M)
 }
 
 void vcTLineMesh::MergeWith(const vcTLineMesh& OtherMesh) { MergeWith(OtherMesh, vcMatrix4Identity()); }
+
+void vcTLineMesh::MergeWith(const vcTTriangleMesh& OtherMesh, const vcTMatrix4& M)
+{
+    const int32_t b = VertexCount;
+    const int32_t vertices = OtherMesh.VertexCount, edges = OtherMesh.EdgeCount;
+    for (int32_t i = 0; i < vertices; ++i)
+        AddVertex(vcMatrix4TransformPoint(M, OtherMesh.Vertices[size_t(i)]));
+    for (int32_t i = 0; i < edges; ++i) {
+        const vcTLine3& e = OtherMesh.Edges[size_t(i)];
+        AddLine(b + e.V[0], b + e.V[1]);
+    }
+}
+
+void vcTLineMesh::MergeWith(const vcTTriangleMesh& OtherMesh) { MergeWith(OtherMesh, vcMatrix4Identity()); }
 
 void vcTLineMesh::Render(vcTMeshRenderFlags Flags) const
 {

@@ -35,6 +35,8 @@ enum vcTMeshRenderFlag : uint8_t { vcrfColors, vcrfNormals, vcrfTexCoords };
 using vcTMeshRenderFlags = uint8_t;  // bit n for ordinal n
 constexpr vcTMeshRenderFlags vcMeshRenderFlag(vcTMeshRenderFlag F) { return vcTMeshRenderFlags(1u << F); }
 
+class vcTTriangleMesh;
+
 class vcTLineMesh {
 public:
     vcTLineMesh();
@@ -69,12 +71,21 @@ public:
     void LightPoint(const vcTVector3& Position, double Attenuation, const vcTColor4& Color, double Intensity);
     void MergeWith(const vcTLineMesh& OtherMesh, const vcTMatrix4& M);
     void MergeWith(const vcTLineMesh& OtherMesh);
+    // The triangle mesh's vertices and one line per entry of its edge list
+    // (none without one), in this mesh's MaterialColor.
+    void MergeWith(const vcTTriangleMesh& OtherMesh, const vcTMatrix4& M);
+    void MergeWith(const vcTTriangleMesh& OtherMesh);
     // Draws through the current OpenGL context as GL_LINES; nothing without one.
     void Render(vcTMeshRenderFlags Flags) const;
 
 private:
     void AddLines(const int32_t* V, std::size_t N);
 };
+
+// The light a line end or face corner receives: the material colour
+// modulated by Color, its red, green and blue times Intensity × K, its alpha
+// the modulated alpha.
+vcTColor4 vcMeshLightContribution(const vcTColor4& MaterialColor, const vcTColor4& Color, double Intensity, double K);
 
 // The growth rule of the mesh arrays: the new length for an array whose
 // length does not exceed Count.

@@ -1,9 +1,12 @@
 #include "engine/mesh_welding.h"
 
+#include "engine/line_mesh.h"
+#include "engine/matrices.h"
 #include "engine/vectors.h"
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace polyra {
@@ -67,6 +70,65 @@ std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t C
             it->second = j;
         }
     }
+    return rep;
+}
+
+}  // namespace polyra
+
+namespace polyra {
+
+void vcAppendMeshVertex(std::vector<vcTVector3>& Vertices, int32_t& Count, const vcTVector3& V)
+{
+    if (int32_t(Vertices.size()) <= Count)
+        Vertices.resize(size_t(vcMeshGrowLength(Count)));
+    Vertices[size_t(Count++)] = V;
+}
+
+void vcTransformMeshVertices(std::vector<vcTVector3>& Vertices, int32_t Count, const vcTMatrix4& M)
+{
+    for (int32_t i = 0; i < Count; ++i)
+        Vertices[size_t(i)] = vcMatrix4TransformPoint(M, Vertices[size_t(i)]);
+}
+
+void vcProjectMeshVertices(std::vector<vcTVector3>& Vertices, int32_t Count, double D)
+{
+    for (int32_t i = 0; i < Count; ++i) {
+        vcTVector3& v = Vertices[size_t(i)];
+        v.X = v.X / (D + v.Z);
+        v.Y = v.Y / (D + v.Z);
+    }
+}
+
+void vcMeshVertexBounds(const std::vector<vcTVector3>& Vertices, int32_t Count, vcTAxisAlignedBox3& Box)
+{
+    const double big = std::numeric_limits<double>::max();
+    vcTVector3 lo = vcVector3(big, big, big), hi = vcVector3(-big, -big, -big);
+    for (int32_t i = 0; i < Count; ++i) {
+        const vcTVector3& v = Vertices[size_t(i)];
+        for (int c = 0; c < 3; ++c) {
+            if (v.Coords[c] < lo.Coords[c])
+                lo.Coords[c] = v.Coords[c];
+            if (v.Coords[c] > hi.Coords[c])
+                hi.Coords[c] = v.Coords[c];
+        }
+    }
+    Box.P1 = lo;
+    Box.P2 = hi;
+}
+
+std::vector<int32_t> vcWeldMeshVertices(std::vector<vcTVector3>& Vertices, int32_t& Count)
+{
+    std::vector<int32_t> rep = vcWeldRepresentatives(Vertices.data(), Count, 1e-8);
+    std::vector<int32_t> number(size_t(Count), -1);
+    int32_t n = 0;
+    for (int32_t k = 0; k < Count; ++k)
+        if (rep[size_t(k)] == k) {
+            number[size_t(k)] = n;
+            Vertices[size_t(n++)] = Vertices[size_t(k)];  // n <= k: an earlier slot
+        }
+    for (int32_t k = 0; k < Count; ++k)
+        rep[size_t(k)] = number[size_t(rep[size_t(k)])];
+    Count = n;
     return rep;
 }
 

@@ -15,3 +15,21 @@ namespace polyra {
 std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t Count, double Tolerance);
 
 }  // namespace polyra
+
+namespace polyra {
+
+// The vertex-array steps that line and triangle meshes share; Count, not the
+// array's length, is the number of vertices.
+// Appends V, growing the array by the meshes' step rule.
+void vcAppendMeshVertex(std::vector<vcTVector3>& Vertices, int32_t& Count, const vcTVector3& V);
+void vcTransformMeshVertices(std::vector<vcTVector3>& Vertices, int32_t Count, const vcTMatrix4& M);
+// x := x / (D + z), y := y / (D + z).
+void vcProjectMeshVertices(std::vector<vcTVector3>& Vertices, int32_t Count, double D);
+// The component minimum and maximum, starting from ± the largest double.
+void vcMeshVertexBounds(const std::vector<vcTVector3>& Vertices, int32_t Count, vcTAxisAlignedBox3& Box);
+// Welds the vertices within 1e-8 to their representatives, keeps the
+// representatives in order at the front of the array (its length is kept)
+// and returns every old index's new index.
+std::vector<int32_t> vcWeldMeshVertices(std::vector<vcTVector3>& Vertices, int32_t& Count);
+
+}  // namespace polyra

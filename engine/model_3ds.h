@@ -33,6 +33,7 @@ class vcTSurface;
 class vcTTextureManager;
 class TFile3ds;
 class TMaterial3ds;
+class vcTTriangleMesh;
 
 class E3dsFileError : public vialtro::EVialtroError {
 public:
@@ -222,16 +223,6 @@ public:
     int32_t KeyFrameCount = 0;
 };
 
-// Triangles of a node's mesh ready for the engine's triangle meshes: vertex
-// positions placed at frame 0 without the parents (the node's key-frame
-// matrix times the translation by minus its pivot) and faces of three
-// indices into them.
-struct TTriangleData3ds {
-    TMaterial3ds* Material = nullptr;
-    std::vector<vcTVector3> Vertices;
-    std::vector<std::array<int32_t, 3>> Faces;
-};
-
 class TNode3ds {
 public:
     TNode3ds();
@@ -265,12 +256,15 @@ public:
     // The node of that name (letter case ignored) in the subtree, Matrix
     // replaced by its placement at frame 0; null and Matrix unchanged.
     TNode3ds* GetNode(const std::string& AName, vcTMatrix4& Matrix);
-    // Every vertex of the mesh and the faces of its material groups in group
-    // order (no material: the first group's). The node must have a mesh.
-    TTriangleData3ds TriangleData() const;
-    // One entry per material group: only the vertices its faces use, in
-    // vertex order and numbered from 0, and its faces.
-    std::vector<TTriangleData3ds> TriangleDataByMaterial() const;
+    // A new finalized triangle mesh of every vertex and the faces of the
+    // material groups in group order, placed at frame 0 without the parents
+    // (the key-frame matrix times the translation by minus the pivot);
+    // null without a mesh.
+    std::unique_ptr<vcTTriangleMesh> ConvertToTriangleMesh() const;
+    // One such mesh per material group, in group order, appended to
+    // MeshList: only the vertices the group's faces use, in vertex order and
+    // numbered from 0. Nothing without a mesh.
+    void ConvertToTriangleMeshList(std::vector<std::unique_ptr<vcTTriangleMesh>>& MeshList) const;
     void GenerateDisplayList();
     void ReleaseDisplayList();
     void ResetColors();

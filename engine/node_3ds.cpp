@@ -3,6 +3,8 @@
 // subtree, and lookup by name.
 #include "engine/model_3ds.h"
 
+#include "engine/triangle_mesh.h"
+
 #include "engine/matrices.h"
 #include "engine/vectors.h"
 
@@ -280,50 +282,51 @@ TNode3ds* TNode3ds::GetNode(const std::string& AName, vcTMatrix4& Matrix)
     return nullptr;
 }
 
-TTriangleData3ds TNode3ds::TriangleData() const
+std::unique_ptr<vcTTriangleMesh> TNode3ds::ConvertToTriangleMesh() const
 {
-    TTriangleData3ds data;
-    const vcTMatrix4 w = PivotPlacement(GetKfMatrix(0), Pivot);
+    if (!Mesh)
+        return nullptr;
+    auto m = std::make_unique<vcTTriangleMesh>();
     for (int32_t i = 0; i < Mesh->VertexCount; ++i) {
         const TVertex3ds& v = Mesh->Vertices[size_t(i)];
-        data.Vertices.push_back(vcMatrix4TransformPoint(w, vcVector3(v.X, v.Y, v.Z)));
+        m->AddVertex(v.X, v.Y, v.Z);
     }
-    for (const auto& group : Mesh->Materials) {
-        if (!data.Material)
-            data.Material = group->Material;
+    for (const auto& group : Mesh->Materials)
         for (const int32_t f : group->Faces) {
             const TFace3ds& face = Mesh->Faces[size_t(f)];
-            data.Faces.push_back({face.Vertex[0], face.Vertex[1], face.Vertex[2]});
+            m->AddFace(face.Vertex[0], face.Vertex[1], face.Vertex[2], 0);
         }
-    }
-    return data;
+    m->Transform(PivotPlacement(GetKfMatrix(0), Pivot));
+    m->Finalize();
+    return m;
 }
 
-std::vector<TTriangleData3ds> TNode3ds::TriangleDataByMaterial() const
+void TNode3ds::ConvertToTriangleMeshList(std::vector<std::unique_ptr<vcTTriangleMesh>>& MeshList) const
 {
-    std::vector<TTriangleData3ds> list;
+    if (!Mesh)
+        return;
     const vcTMatrix4 w = PivotPlacement(GetKfMatrix(0), Pivot);
     std::vector<int32_t> number(size_t(Mesh->VertexCount));
     for (const auto& group : Mesh->Materials) {
-        TTriangleData3ds data;
-        data.Material = group->Material;
+        auto m = std::make_unique<vcTTriangleMesh>();
         std::fill(number.begin(), number.end(), -1);
         for (const int32_t f : group->Faces)
             for (const uint16_t v : Mesh->Faces[size_t(f)].Vertex)
                 number[v] = 0;
         for (int32_t i = 0; i < Mesh->VertexCount; ++i)
             if (number[size_t(i)] == 0) {
-                number[size_t(i)] = int32_t(data.Vertices.size());
+                number[size_t(i)] = m->VertexCount;
                 const TVertex3ds& v = Mesh->Vertices[size_t(i)];
-                data.Vertices.push_back(vcMatrix4TransformPoint(w, vcVector3(v.X, v.Y, v.Z)));
+                m->AddVertex(v.X, v.Y, v.Z);
             }
         for (const int32_t f : group->Faces) {
             const TFace3ds& face = Mesh->Faces[size_t(f)];
-            data.Faces.push_back({number[face.Vertex[0]], number[face.Vertex[1]], number[face.Vertex[2]]});
+            m->AddFace(number[face.Vertex[0]], number[face.Vertex[1]], number[face.Vertex[2]], 0);
         }
-        list.push_back(std::move(data));
+        m->Transform(w);
+        m->Finalize();
+        MeshList.push_back(std::move(m));
     }
-    return list;
 }
 
 void TNode3ds::GenerateDisplayList()

@@ -167,6 +167,21 @@ void vcTQuadTreeNode::Finish()
     if (!Leaf)
         Subdivide();
     Triangles.shrink_to_fit();
+    if (!Leaf)
+        return;
+    // The plan boxes of the leaf's triangles side by side, for the ray pick.
+    PlanBoxes.resize(Triangles.size());
+    ReachX = ReachZ = 0;
+    for (size_t i = 0; i < Triangles.size(); ++i) {
+        const vcTAxisAlignedBox3& b = Owner->Triangles[size_t(Triangles[i])].BoundingBox;
+        TPlanBox& p = PlanBoxes[i];
+        p.CX = b.P1.X * 0.5 + b.P2.X * 0.5;
+        p.CZ = b.P1.Z * 0.5 + b.P2.Z * 0.5;
+        p.HX = b.P2.X * 0.5 - b.P1.X * 0.5;
+        p.HZ = b.P2.Z * 0.5 - b.P1.Z * 0.5;
+        ReachX = std::max(ReachX, std::fabs(p.CX) + p.HX);
+        ReachZ = std::max(ReachZ, std::fabs(p.CZ) + p.HZ);
+    }
 }
 
 void vcTQuadTreeNode::Subdivide()
@@ -291,12 +306,25 @@ void vcTQuadTreeNode::PickEntered(const vcTVector3& Ro, const vcTVector3& Rd)
         }
         return;
     }
-    for (int32_t i = 0; i < TriangleCount; ++i) {
-        const int32_t index = Triangles[size_t(i)];
-        if (!Owner->PlanLineMisses(Owner->Triangles[size_t(index)].BoundingBox))
-            Owner->TestRayTriangle(index);
-    }
     Owner->RayTriangleCount += TriangleCount;
+    if (!Owner->PlanLine) {
+        for (int32_t i = 0; i < TriangleCount; ++i)
+            Owner->TestRayTriangle(Triangles[size_t(i)]);
+        return;
+    }
+    // Only triangles whose plan box the ray's line in plan crosses can be
+    // hit; the margin, far above the rounding of these sums, is the largest
+    // any triangle of the leaf needs, so every triangle the line may touch
+    // is kept.
+    const vcTVector2 n = Owner->PlanNormal;
+    const double offset = Owner->PlanOffset, ax = std::fabs(n.X), az = std::fabs(n.Y);
+    const double margin = 1e-9 * (ax * ReachX + az * ReachZ + std::fabs(offset));
+    const TPlanBox* boxes = PlanBoxes.data();
+    for (int32_t i = 0; i < TriangleCount; ++i) {
+        const TPlanBox& b = boxes[i];
+        if (std::fabs(n.X * b.CX + n.Y * b.CZ - offset) <= ax * b.HX + az * b.HZ + margin)
+            Owner->TestRayTriangle(Triangles[size_t(i)]);
+    }
 }
 
 namespace {
@@ -442,22 +470,6 @@ void vcTQuadTree::TestRayTriangle(int32_t Index)
         CurrentIndex = Index;
         CurrentCoords = vcVector3(u, v, t);
     }
-}
-
-bool vcTQuadTree::PlanLineMisses(const vcTAxisAlignedBox3& Box) const
-{
-    if (!PlanLine)
-        return false;
-    const double cx = Box.P1.X * 0.5 + Box.P2.X * 0.5, cz = Box.P1.Z * 0.5 + Box.P2.Z * 0.5;
-    const double hx = Box.P2.X * 0.5 - Box.P1.X * 0.5, hz = Box.P2.Z * 0.5 - Box.P1.Z * 0.5;
-    const double reach = std::fabs(PlanNormal.X) * hx + std::fabs(PlanNormal.Y) * hz;
-    const double d = PlanNormal.X * cx + PlanNormal.Y * cz - PlanOffset;
-    // A margin far above the rounding of these sums keeps every triangle the
-    // line may touch.
-    const double margin =
-        1e-9 * (std::fabs(PlanNormal.X) * (std::fabs(cx) + hx) + std::fabs(PlanNormal.Y) * (std::fabs(cz) + hz) +
-                std::fabs(PlanOffset));
-    return std::fabs(d) > reach + margin;
 }
 
 bool vcTQuadTree::RayResult(int32_t& ItemId, int32_t& ItemClass, double& U, double& V, double& T,

@@ -66,6 +66,13 @@ public:
     void RenderH() const;
 
 private:
+    // A leaf's triangles' plan boxes, centre and half sizes, in list order;
+    // Reach: the largest |centre| + half size over them.
+    struct TPlanBox {
+        double CX, CZ, HX, HZ;
+    };
+    std::vector<TPlanBox> PlanBoxes;
+    double ReachX = 0, ReachZ = 0;
     // Whether the ray meets the node's box (Hit), and where it enters.
     bool RayEnters(const vcTVector3& Ro, const vcTVector3& Rd, double& Entry);
     // The ray pick below a node the ray has entered.
@@ -133,7 +140,6 @@ private:
     vcTVector2 PlanNormal{};
     double PlanOffset = 0;
     bool PlanLine = false;
-    bool PlanLineMisses(const vcTAxisAlignedBox3& Box) const;
     // The list being collected by a node.
     std::vector<int32_t> Scratch;
     void TestRayTriangle(int32_t Index);

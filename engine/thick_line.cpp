@@ -23,60 +23,60 @@ vcTVector2 Mid(const vcTVector2& A, const vcTVector2& B) { return vcVector2((A.X
 
 }  // namespace
 
-TThickLine::TThickLine() = default;
+TThickLine::TThickLine() : TThickLineSettings(tmSeparate) {}
 
-void TThickLine::SetWidth(double Value)
+void TThickLineSettings::SetWidth(double Value)
 {
     FWidth = Value;
     FInvalidated = true;
 }
 
-void TThickLine::SetJoinStyle(TThickLineJoinStyle Value)
+void TThickLineSettings::SetJoinStyle(TThickLineJoinStyle Value)
 {
     FJoinStyle = Value;
     FInvalidated = true;
 }
 
-void TThickLine::SetCapStyle(TThickLineCapStyle Value)
+void TThickLineSettings::SetCapStyle(TThickLineCapStyle Value)
 {
     FCapStyle = Value;
     FInvalidated = true;
 }
 
-void TThickLine::SetCapAlignment(TThickLineCapAlignment Value)
+void TThickLineSettings::SetCapAlignment(TThickLineCapAlignment Value)
 {
     FCapAlignment = Value;
     if (FCapStyle == csAxisAligned)
         FInvalidated = true;
 }
 
-void TThickLine::SetClosed(bool Value)
+void TThickLineSettings::SetClosed(bool Value)
 {
     FClosed = Value;
     FInvalidated = true;
 }
 
-void TThickLine::SetArcQuality(double Value)
+void TThickLineSettings::SetArcQuality(double Value)
 {
     FArcQuality = Value;
     if (RoundActive())
         FInvalidated = true;
 }
 
-void TThickLine::SetTextureMode(TThickLineTextureMode Value)
+void TThickLineSettings::SetTextureMode(TThickLineTextureMode Value)
 {
     FTextureMode = Value;
     if (RoundActive())
         FInvalidated = true;
 }
 
-void TThickLine::SetTextureLine(const TThickLineTexture& Value)
+void TThickLineSettings::SetTextureLine(const TThickLineTexture& Value)
 {
     FTextureLine = Value;
     FInvalidated = true;
 }
 
-void TThickLine::SetTextureJoinRound(const TThickLineTexture& Value)
+void TThickLineSettings::SetTextureJoinRound(const TThickLineTexture& Value)
 {
     if (Value.ImageSize.X != Value.ImageSize.Y)
         throw vialtro::EVialtroError("Round join image must be rectangular");
@@ -85,7 +85,7 @@ void TThickLine::SetTextureJoinRound(const TThickLineTexture& Value)
         FInvalidated = true;
 }
 
-void TThickLine::SetTextureScaled(bool Value)
+void TThickLineSettings::SetTextureScaled(bool Value)
 {
     FTextureScaled = Value;
     FInvalidated = true;
@@ -480,14 +480,20 @@ void DrawThickLineOutline(const TThickLine& Line)
         vcLine2v(Line.MeshVertices[size_t(l.Indices[0])], Line.MeshVertices[size_t(l.Indices[1])]);
 }
 
-void DrawThickPolyline(double Width, bool Closed, TThickLineJoinStyle JoinStyle, TThickLineCapStyle CapStyle,
-                       const TListOfVector2& Points, bool Outline)
+int32_t vcStrokedPointCount(const TListOfVector2& Points, bool& Closed)
 {
     int32_t count = Points.Count();
     if (!Closed && Points.IsClosed(Eps)) {
         --count;
         Closed = true;
     }
+    return count;
+}
+
+void DrawThickPolyline(double Width, bool Closed, TThickLineJoinStyle JoinStyle, TThickLineCapStyle CapStyle,
+                       const TListOfVector2& Points, bool Outline)
+{
+    const int32_t count = vcStrokedPointCount(Points, Closed);
     TThickLine line;
     line.SetWidth(Width);
     line.SetClosed(Closed);

@@ -45,10 +45,10 @@ struct TThickLineTexture {
     vcTVector2i ImagePos{}, ImageSize{};
 };
 
-class TThickLine {
+// The stroke settings a plain and a dashed thick line share, with their
+// rules of invalidation.
+class TThickLineSettings {
 public:
-    TThickLine();
-
     double Width() const { return FWidth; }
     void SetWidth(double Value);
     TThickLineJoinStyle JoinStyle() const { return FJoinStyle; }
@@ -73,8 +73,30 @@ public:
     bool TextureScaled() const { return FTextureScaled; }
     void SetTextureScaled(bool Value);
     bool Invalidated() const { return FInvalidated; }
-
     void Invalidate() { FInvalidated = true; }
+
+protected:
+    explicit TThickLineSettings(TThickLineTextureMode Mode) : FTextureMode(Mode) {}
+
+    double FWidth = 1;
+    TThickLineJoinStyle FJoinStyle = jsMiter;
+    TThickLineCapStyle FCapStyle = csButt;
+    TThickLineCapAlignment FCapAlignment = caMajor;
+    bool FClosed = false;
+    double FArcQuality = 0.1;
+    TThickLineTextureMode FTextureMode;
+    TThickLineTexture FTextureLine{};
+    TThickLineTexture FTextureJoinRound{};
+    bool FTextureScaled = true;
+    bool FInvalidated = true;
+
+    bool RoundActive() const { return FJoinStyle == jsRound || FCapStyle == csRound; }
+};
+
+class TThickLine : public TThickLineSettings {
+public:
+    TThickLine();
+
     void AddVertex(const vcTVector2& P);
     // Rebuilds the output when invalidated; fewer than two distinct
     // vertices leave the line invalidated and the output as it was.
@@ -102,24 +124,11 @@ public:
     int32_t QuadCount() const { return int32_t(Quads.size()); }
 
 private:
-    double FWidth = 1;
-    TThickLineJoinStyle FJoinStyle = jsMiter;
-    TThickLineCapStyle FCapStyle = csButt;
-    TThickLineCapAlignment FCapAlignment = caMajor;
-    bool FClosed = false;
-    double FArcQuality = 0.1;
-    TThickLineTextureMode FTextureMode = tmSeparate;
-    TThickLineTexture FTextureLine{};
-    TThickLineTexture FTextureJoinRound{};
-    bool FTextureScaled = true;
-    bool FInvalidated = true;
-
     struct TArcVertex {
         vcTVector2 Pos, TexCoord;
     };
     std::vector<TArcVertex> ArcVertices;
 
-    bool RoundActive() const { return FJoinStyle == jsRound || FCapStyle == csRound; }
     void ComposeTextureParameters();
     int32_t AddMeshVertex(const vcTVector2& P);
     void Join(int32_t I);
@@ -133,6 +142,9 @@ private:
 // Triangles in the current colour, and the outline as lines.
 void DrawThickLineTriangles(const TThickLine& Line);
 void DrawThickLineOutline(const TThickLine& Line);
+// The points of Points to stroke: all, or all but the last when an open
+// list's last point repeats its first (Closed then becomes true).
+int32_t vcStrokedPointCount(const TListOfVector2& Points, bool& Closed);
 // Strokes Points (left as they are: a list whose last point repeats its
 // first is stroked as a closed ring without that point).
 void DrawThickPolyline(double Width, bool Closed, TThickLineJoinStyle JoinStyle, TThickLineCapStyle CapStyle,

@@ -7,7 +7,7 @@
 // is full it grows by the step, and a step of 0 keeps its size fixed. Misuse
 // raises EContainerError ("Stack empty", "Stack full", "Queue empty", "Queue
 // full", "Index outside limits") and leaves the container as it was.
-#include "geometry/container_error.h"
+#include "core/container_error.h"
 
 #include <cstdint>
 #include <vector>

@@ -9,7 +9,7 @@
 // code units c: the primary slot starts at 0 and becomes (h * 31 + c) modulo
 // Capacity at every unit; the step is the same loop modulo (Capacity - 1),
 // plus one. The empty key hashes to slot 0 with step 1.
-#include "geometry/hash_table_core.h"
+#include "core/hash_table_core.h"
 
 #include <string>
 #include <string_view>

@@ -19,7 +19,7 @@
 //
 // Every comparison of coordinates uses the tolerance 1e-4; 1e100 stands for
 // no value (plus infinity) and -1e100 for minus infinity.
-#include "geometry/container_error.h"
+#include "core/container_error.h"
 
 #include <cstdint>
 #include <memory>

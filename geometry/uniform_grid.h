@@ -33,7 +33,7 @@
 // grid"), never written outside the cells. A grid takes no locks: one thread
 // uses it at a time.
 #include "geometry/data_structures.h"
-#include "geometry/hash_table.h"
+#include "core/hash_table.h"
 
 #include <array>
 #include <bit>

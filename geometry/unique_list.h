@@ -2,7 +2,7 @@
 // Keyed items and lists unique by key, as the cross-section model keeps
 // them: an item's key refers to one of its own fields, and a list refuses
 // an item whose key equals that of an item it already holds.
-#include "geometry/container_error.h"
+#include "core/container_error.h"
 
 #include <memory>
 #include <string>

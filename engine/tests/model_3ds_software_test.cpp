@@ -1,5 +1,5 @@
-// A 3D Studio model drawn from its triangle lists through the software 3D
-// pipeline: exact pixels.
+// A 3D Studio model converted to triangle meshes and drawn through the
+// software 3D pipeline: exact pixels.
 #include "drawing_3d_support.h"
 #include "writer_3ds.h"
 
@@ -9,6 +9,11 @@
 #include "engine/model_3ds.h"
 #include "engine/surface.h"
 #include "engine/texture_manager.h"
+#include "engine/transforms_3d.h"
+#include "engine/triangle_mesh.h"
+
+#include <memory>
+#include <vector>
 
 namespace polyra {
 namespace {
@@ -20,26 +25,29 @@ protected:
     void SetUp() override { Open3D(96, 160, 0xFF202830u); }
 };
 
-// Each node's triangles under its parents' key-frame matrices, every
-// material group in its diffuse colour.
+// Each node converted to one triangle mesh per material group, its faces in
+// the group's diffuse colour, drawn under its parents' key-frame matrices.
 void DrawNode(const TNode3ds& Node, const vcTMatrix4& Parent)
 {
     const vcTMatrix4 n = vcMatrix4Multiply(Parent, Node.GetKfMatrix(0));
-    if (Node.Mesh)
-        for (const TTriangleData3ds& group : Node.TriangleDataByMaterial()) {
-            const TColor3ds& c = group.Material->Diffuse;
-            vcSetColor4f(c.R, c.G, c.B, 1);
-            vcBegin3(vcpmTriangles3, false);
-            for (const auto& f : group.Faces)
-                for (int32_t v : f)
-                    vcVertex3v(vcMatrix4TransformPoint(Parent, group.Vertices[size_t(v)]));
-            vcEnd3();
-        }
+    std::vector<std::unique_ptr<vcTTriangleMesh>> meshes;
+    Node.ConvertToTriangleMeshList(meshes);
+    vcPushMatrix3(1);
+    vcMultMatrix3(Parent);
+    for (size_t g = 0; g < meshes.size(); ++g) {
+        const TColor3ds& c = Node.Mesh->Materials[g]->Material->Diffuse;
+        vcTTriangleMesh& mesh = *meshes[g];
+        for (int32_t f = 0; f < mesh.FaceCount; ++f)
+            for (vcTColor4& corner : mesh.Faces[size_t(f)].Colors)
+                corner = vcColor4(c.R, c.G, c.B, 1);
+        mesh.Render1(false);
+    }
+    vcPopMatrix3(1);
     for (const TNode3ds* child : Node.Children)
         DrawNode(*child, n);
 }
 
-TEST_F(Model3dsSoftware, TheLampDrawsFromItsTriangleLists)
+TEST_F(Model3dsSoftware, TheLampDrawsFromItsTriangleMeshes)
 {
     TModelSpec3ds spec = LampModel3ds();
     spec.Materials[1].Diffuse[0] = 250;

@@ -7,6 +7,7 @@
 #include "engine/ray_queries.h"
 #include "engine/surface.h"
 #include "engine/texture_manager.h"
+#include "engine/triangle_mesh.h"
 #include "engine/vectors.h"
 #include "writer_3ds.h"
 
@@ -712,24 +713,36 @@ TEST(Node3ds, ThreeMaterialGroupsGiveThreeTriangleListsOfTheirOwnFacesAndVertice
     m.Nodes = {node};
     TReader r(testing::WriteModel3ds(m));
     const TNode3ds& n = *r.File->Objects[0];
-    const std::vector<TTriangleData3ds> lists = n.TriangleDataByMaterial();
+    std::vector<std::unique_ptr<vcTTriangleMesh>> lists;
+    n.ConvertToTriangleMeshList(lists);
     ASSERT_EQ(lists.size(), 3u);
     const char* names[3] = {"Red", "Green", "Blue"};
     for (size_t g = 0; g < 3; ++g) {
-        EXPECT_EQ(lists[g].Material->Name, names[g]);
-        EXPECT_EQ(lists[g].Faces.size(), 2u);
-        EXPECT_EQ(lists[g].Vertices.size(), 4u);
+        const vcTTriangleMesh& mesh = *lists[g];
+        EXPECT_EQ(n.Mesh->Materials[g]->Material->Name, names[g]);
+        EXPECT_EQ(mesh.FaceCount, 2);
+        EXPECT_EQ(mesh.VertexCount, 4);
         // Placed by the key frame and the pivot: the group's first vertex
         // at x = g, moved by 10 - 1.
-        EXPECT_EQ(lists[g].Vertices[0].X, 9 + double(g));
-        for (const auto& f : lists[g].Faces)
-            for (int32_t v : f)
+        EXPECT_EQ(mesh.Vertices[0].X, 9 + double(g));
+        EXPECT_EQ(mesh.BoundingBox.P1.X, 9 + double(g));
+        for (int32_t f = 0; f < mesh.FaceCount; ++f)
+            for (int32_t v : mesh.Faces[size_t(f)].V)
                 EXPECT_LT(v, 4);
+        // Finalized: the face normals are made.
+        EXPECT_NEAR(vcVector3Length(mesh.Faces[0].Normal), 1, 1e-12);
     }
-    const TTriangleData3ds all = n.TriangleData();
-    EXPECT_EQ(all.Vertices.size(), 10u);
-    EXPECT_EQ(all.Faces.size(), 6u);
-    EXPECT_EQ(all.Vertices[0].X, 9);
+    const std::unique_ptr<vcTTriangleMesh> all = n.ConvertToTriangleMesh();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->VertexCount, 10);
+    EXPECT_EQ(all->FaceCount, 6);
+    EXPECT_EQ(all->Vertices[0].X, 9);
+    EXPECT_EQ(all->Vertices.size(), 10u);
+    std::vector<std::unique_ptr<vcTTriangleMesh>> none;
+    TNode3ds dummy;
+    EXPECT_FALSE(dummy.ConvertToTriangleMesh());
+    dummy.ConvertToTriangleMeshList(none);
+    EXPECT_TRUE(none.empty());
 }
 
 }  // namespace

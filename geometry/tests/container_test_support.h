@@ -1,7 +1,7 @@
 #pragma once
 // The text of the container error that an action raises, empty when it
 // raises none.
-#include "geometry/container_error.h"
+#include "core/container_error.h"
 
 #include <string>
 

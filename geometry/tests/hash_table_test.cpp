@@ -1,6 +1,6 @@
 // The hash tables, the stack and the queue.
 #include "geometry/data_structures.h"
-#include "geometry/hash_table.h"
+#include "core/hash_table.h"
 #include "geometry/hash_table_string.h"
 
 #include "container_test_support.h"

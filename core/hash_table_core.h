@@ -25,7 +25,7 @@
 //
 // Misuse raises EContainerError and leaves the table as it was. A table
 // takes no locks: one thread uses it at a time.
-#include "geometry/container_error.h"
+#include "core/container_error.h"
 
 #include <array>
 #include <climits>

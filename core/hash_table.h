@@ -19,7 +19,7 @@
 // half, and the value is then the second key alone); its magnitude modulo
 // Capacity is the primary slot and its magnitude modulo (Capacity - 1), plus
 // one, the probe step.
-#include "geometry/hash_table_core.h"
+#include "core/hash_table_core.h"
 
 namespace vialtro {
 

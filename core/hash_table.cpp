@@ -1,4 +1,4 @@
-#include "geometry/hash_table.h"
+#include "core/hash_table.h"
 
 #include <algorithm>
 

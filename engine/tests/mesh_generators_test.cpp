@@ -1,0 +1,218 @@
+#include "engine/mesh_generators.h"
+
+#include "engine/engine_startup.h"
+#include "engine/generator_path.h"
+#include "engine/line_mesh.h"
+#include "engine/triangle_mesh.h"
+#include "engine/vectors.h"
+#include "engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace polyra {
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+// The generator settings of the engine's start-up, restored afterwards.
+class MeshGenerators : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vcSetMeshColor(vcColor4(1, 1, 1, 1));
+        vcSetMeshCurveMode(0);
+        vcSetMeshCurveQuality(0.1);
+    }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_F(MeshGenerators, StartUpSetsTheDefaults)
+{
+    vcSetMeshCurveMode(1);
+    vcSetMeshCurveQuality(3);
+    vcSetMeshColor(vcColor4(1, 0, 0, 1));
+    int starts = 0;  // the engine tests run with the engine started
+    for (; vcEngineStarted(); ++starts)
+        vcStopEngine();
+    EXPECT_FALSE(vcSortedFaceList());
+    vcStartEngine();
+    EXPECT_EQ(vcMeshCurveMode(), 0);
+    EXPECT_EQ(vcMeshCurveQuality(), 0.1);
+    EXPECT_EQ(vcMeshColor().G, 1);
+    EXPECT_TRUE(vcSortedFaceList());
+    vcStopEngine();
+    EXPECT_FALSE(vcSortedFaceList());
+    for (int k = 0; k < starts; ++k)
+        vcStartEngine();
+}
+
+TEST_F(MeshGenerators, SpheresHaveTheirCountsAndLieOnTheRadius)
+{
+    const auto octahedron = vcCreateGeosphereMesh(1, 1, false);
+    EXPECT_EQ(octahedron->VertexCount, 6);
+    EXPECT_EQ(octahedron->FaceCount, 8);
+    const auto geo = vcCreateGeosphereMesh(2, 2, true);
+    EXPECT_EQ(geo->VertexCount, 18);
+    EXPECT_EQ(geo->FaceCount, 32);
+    for (int32_t i = 0; i < geo->VertexCount; ++i)
+        EXPECT_NEAR(vcVector3Length(geo->Vertices[size_t(i)]), 2, 1e-12);
+    EXPECT_EQ(geo->Faces[5].SmoothingGroups, 1u);
+    // Wound counter-clockwise seen from outside: every face normal points out.
+    for (const auto* mesh : {geo.get(), octahedron.get()})
+        for (int32_t f = 0; f < mesh->FaceCount; ++f)
+            EXPECT_GT(vcVector3Dot(mesh->Faces[size_t(f)].Normal, mesh->Vertices[size_t(mesh->Faces[size_t(f)].V[0])]),
+                      0);
+    EXPECT_EQ(vcCreateGeosphereMesh(1, 4, false)->VertexCount, 258);  // 4^4 + 2
+    const auto sphere = vcCreateSphereMesh(3, false);
+    EXPECT_EQ(sphere->VertexCount, 1118);
+    EXPECT_EQ(sphere->FaceCount, 2232);
+    EXPECT_NEAR(sphere->BoundingBox.P2.Y, 3, 1e-12);
+    EXPECT_EQ(sphere->Faces[100].SmoothingGroups, 0u);
+    const auto dome = vcCreateDomeMesh(1, 4, 8, true);
+    EXPECT_EQ(dome->VertexCount, 33);
+    EXPECT_EQ(dome->FaceCount, 8 + 3 * 16);
+    EXPECT_NEAR(dome->BoundingBox.P1.Y, 0, 1e-12);  // the horizon ring, open
+}
+
+TEST_F(MeshGenerators, BoxesAndFrustum)
+{
+    const auto box = vcCreateBoxMesh(2, 4, 6);
+    EXPECT_EQ(box->VertexCount, 8);
+    EXPECT_EQ(box->FaceCount, 12);
+    EXPECT_EQ(box->BoundingBox.P1.X, -1);
+    EXPECT_EQ(box->BoundingBox.P2.Y, 2);
+    EXPECT_EQ(box->BoundingBox.P2.Z, 3);
+    for (int32_t f = 0; f < box->FaceCount; ++f) {  // outward
+        const vcTFace3& face = box->Faces[size_t(f)];
+        EXPECT_GT(vcVector3Dot(face.Normal, box->Vertices[size_t(face.V[0])]), 0);
+    }
+    EXPECT_EQ(box->Faces[1].TexCoords[2].X, 0);
+    EXPECT_EQ(box->Faces[1].TexCoords[2].Y, 1);
+    const auto lines = vcCreateCubeLineMesh(2);
+    EXPECT_EQ(lines->VertexCount, 8);
+    EXPECT_EQ(lines->LineCount, 12);
+    EXPECT_EQ(lines->Size.X, 2);
+    const auto frustum = vcCreateFrustumLineMesh(2, 1, 1, 10);
+    EXPECT_EQ(frustum->LineCount, 12);
+    EXPECT_EQ(frustum->Vertices[6].X, 10);
+    EXPECT_EQ(frustum->Vertices[6].Y, 5);
+    EXPECT_EQ(frustum->Vertices[6].Z, 10);
+}
+
+TEST_F(MeshGenerators, CylinderSidesAndCaps)
+{
+    const auto c = vcCreateCylinderMesh(2, 1, 1, 8, true, true, true);
+    EXPECT_EQ(c->VertexCount, 16);
+    EXPECT_EQ(c->FaceCount, 16 + 6 + 6);
+    EXPECT_EQ(c->BoundingBox.P2.Y, 1);
+    EXPECT_NEAR(c->Faces[2].TexCoords[0].X, 2 * Pi / 8, 1e-12);  // arc length of the second quad
+    EXPECT_EQ(c->Faces[0].TexCoords[2].Y, 2);
+    EXPECT_EQ(c->Faces[0].SmoothingGroups, 1u);
+    EXPECT_EQ(c->Faces[16].SmoothingGroups, 0u);
+    const auto open = vcCreateCylinderMesh(2, 1, 0.5, 8, false, false, false);
+    EXPECT_EQ(open->FaceCount, 16);
+}
+
+TEST_F(MeshGenerators, FlatShapes)
+{
+    const auto circle = vcCreateCircleLineMesh(2);
+    EXPECT_EQ(circle->VertexCount, 63);
+    EXPECT_EQ(circle->LineCount, 63);
+    EXPECT_EQ(circle->Lines[62].V[1], 0);
+    const auto disc = vcCreateDiscMesh(2);
+    EXPECT_EQ(disc->FaceCount, 61);
+    EXPECT_LT(disc->Faces[0].Normal.Z, 0);  // clockwise seen from +z
+    // Angles swapped: from π/2 counter-clockwise up to 2π.
+    const auto arc = vcCreateArcLineMesh(1, 0, Pi / 2, false);
+    EXPECT_NEAR(arc->Vertices[0].Y, 1, 1e-12);
+    const vcTVector3& last = arc->Vertices[size_t(arc->VertexCount - 1)];
+    EXPECT_NEAR(last.X, 1, 1e-12);
+    EXPECT_NEAR(last.Y, 0, 1e-12);
+    EXPECT_EQ(arc->LineCount, arc->VertexCount - 1);
+    EXPECT_NEAR(arc->BoundingBox.P1.Y, -1, 1e-3);
+    const auto segment = vcCreateArcSegmentMesh(1, 0, Pi, true);
+    EXPECT_EQ(segment->FaceCount, segment->VertexCount - 2);
+    const auto rect = vcCreateRoundRectLineMesh(10, 10, 0, 0, 1);
+    EXPECT_EQ(rect->LineCount, rect->VertexCount);
+    EXPECT_EQ(rect->Vertices[0].X, 0);  // the left end of the lower edge's corner
+    EXPECT_NEAR(rect->Vertices[0].Y, 1, 1e-12);
+    EXPECT_EQ(rect->BoundingBox.P2.X, 10);
+    const auto filled = vcCreateRoundRectMesh(0, 0, 10, 10, 1);
+    EXPECT_EQ(filled->FaceCount, filled->VertexCount - 2);
+}
+
+TEST_F(MeshGenerators, CurveModeOneStepsBySagitta)
+{
+    vcSetMeshCurveMode(1);
+    vcSetMeshCurveQuality(0.01);
+    EXPECT_DOUBLE_EQ(vcPathArcStep(1, 0, Pi / 2), Pi / 16);
+    EXPECT_DOUBLE_EQ(vcPathArcStep(1000, 0, Pi / 2), Pi / 2 / 256);
+    vcSetMeshCurveQuality(10);
+    EXPECT_DOUBLE_EQ(vcPathArcStep(1, 0, Pi / 2), Pi / 2);  // the first halving
+    vcSetMeshCurveMode(2);  // refused
+    EXPECT_EQ(vcMeshCurveMode(), 1);
+}
+
+TEST_F(MeshGenerators, CornerBandLegs)
+{
+    const auto band = vcCreateCornerBandLineMesh(0, 48, 64, 64);
+    // The inner path: (-48, 64), the quarter arc, (64, -48); the outer the same at 64.
+    EXPECT_EQ(band->Vertices[0].X, -48);
+    EXPECT_EQ(band->Vertices[0].Y, 64);
+    EXPECT_EQ(band->BoundingBox.P1.X, -64);
+    EXPECT_EQ(band->BoundingBox.P2.X, 64);
+    EXPECT_EQ(band->BoundingBox.P1.Y, -64);
+    EXPECT_EQ(band->BoundingBox.P2.Y, 64);
+    const int32_t half = band->VertexCount / 2;
+    EXPECT_EQ(band->Vertices[size_t(half - 1)].X, 64);
+    EXPECT_EQ(band->Vertices[size_t(half - 1)].Y, -48);
+    EXPECT_EQ(band->LineCount, band->VertexCount - 2 + 2);
+    const auto filled = vcCreateCornerBandMesh(Pi / 2, 48, 64, 64);
+    EXPECT_EQ(filled->FaceCount, filled->VertexCount - 2);
+    EXPECT_NEAR(filled->BoundingBox.P2.X, 64, 1e-9);  // turned a quarter
+    EXPECT_NEAR(filled->BoundingBox.P1.Y, -64, 1e-9);
+    for (int32_t f = 0; f < filled->FaceCount; ++f)
+        EXPECT_NEAR(std::fabs(filled->Faces[size_t(f)].Normal.Z), 1, 1e-9);
+}
+
+TEST_F(MeshGenerators, GeneratedMeshesTakeTheGeneratorColour)
+{
+    vcSetMeshColor(vcColor4(0, 0.5, 1, 1));
+    const auto box = vcCreateBoxMesh(1, 1, 1);
+    EXPECT_EQ(box->Faces[3].Colors[0].G, 0.5);
+    EXPECT_TRUE(box->Monochrome);
+    const auto circle = vcCreateCircleLineMesh(1);
+    EXPECT_EQ(circle->Lines[3].MaterialColor.B, 1);
+}
+
+TEST_F(MeshGenerators, HostileSettingsAndCountsEnd)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double quality : {0.0, -1.0, nan, 1e-300}) {
+        for (const int32_t mode : {0, 1}) {
+            vcSetMeshCurveMode(mode);
+            vcSetMeshCurveQuality(quality);
+            const auto circle = vcCreateCircleLineMesh(1);
+            EXPECT_LE(circle->VertexCount, vcMaxArcPathPoints + 1) << quality << " " << mode;
+            EXPECT_GT(circle->VertexCount, 0);
+        }
+    }
+    SetUp();
+    for (const double angle : {nan, std::numeric_limits<double>::infinity(), -1e300, 1e300}) {
+        const auto arc = vcCreateArcLineMesh(1, angle, 1, true);
+        EXPECT_LE(arc->VertexCount, vcMaxArcPathPoints + 1) << angle;
+    }
+    EXPECT_EQ(vcCreateArcLineMesh(1, -1e300, 1e300, true)->VertexCount <= vcMaxArcPathPoints + 1, true);
+    EXPECT_EQ(vcCreateGeosphereMesh(1, 0, false)->FaceCount, 8);
+    EXPECT_EQ(vcCreateGeosphereMesh(1, -5, false)->FaceCount, 8);
+    EXPECT_EQ(vcCreateDomeMesh(1, 0, 8, false)->FaceCount, 0);
+    EXPECT_EQ(vcCreateDomeMesh(1, 3, 0, false)->FaceCount, 0);
+    EXPECT_EQ(vcCreateCylinderMesh(1, 1, 1, 0, true, true, false)->FaceCount, 0);
+}
+
+}  // namespace
+}  // namespace polyra
