@@ -135,7 +135,9 @@ struct TVertexPool {
     void* Take()
     {
         if (!Free) {
-            Chunks.push_back(std::make_unique<TBlock[]>(ChunkBlocks));
+            // Left uninitialised: every block is written before it is used,
+            // and zeroing the chunk cost a third of reading a large drawing.
+            Chunks.push_back(std::make_unique_for_overwrite<TBlock[]>(ChunkBlocks));
             TBlock* chunk = Chunks.back().get();
             for (size_t i = 0; i < ChunkBlocks; ++i) {
                 chunk[i].Next = Free;
