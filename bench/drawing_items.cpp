@@ -7,6 +7,7 @@
 //   point-to-line distance on the same points;
 // - saving and reloading that plan as a drawing block, beside writing and
 //   reading its coordinates as one plain file.
+#include "drawing_bench_view.h"
 #include "painter_comparison.h"
 
 #include "document/kes_file.h"
@@ -175,35 +176,6 @@ void BM_DrawingPlan(benchmark::State& state)
         [&](QPainter& p) { DrawWithQt(p, *plan.Drawing); });
 }
 
-// The view the snapping asks for its tolerances and switches.
-class TBenchView : public TProjectView, public IDrawingView {
-public:
-    int32_t ViewType() const override { return ViewTypePlan; }
-    bool Load(TKesFile&, const std::string&) override { return true; }
-    void Save(TKesFile&, const std::string&) override {}
-    void ReCalcLimits(bool) override {}
-    void ZoomExtents() override {}
-    void ClearZSearchSeed() override {}
-    void ClearSelected() override {}
-    double MouseClickNearX() const override { return 6; }
-    double MouseSnapNearX() const override { return 15; }
-    double MouseSnapNearY() const override { return 15; }
-    TDrawingCurrentData& CurrentData() override { return Data; }
-    TGrxItem* CurrentItem() const override { return nullptr; }
-    bool PreviewMode() const override { return false; }
-    TDrawingSnapFlags SnapFlags() const override
-    {
-        TDrawingSnapFlags f;
-        f.Line = true;
-        return f;
-    }
-    bool SelectItem(TGrxItem&) override { return false; }
-    int32_t PreCreate(TGrxItem&, int32_t) override { return -1; }
-    int32_t PreInsert(TGrxItem&, double, double, bool) override { return -1; }
-    int32_t PreDone(TGrxItem&) override { return -1; }
-    TDrawingCurrentData Data;
-};
-
 struct TLongLine {
     TProject Project;
     std::unique_ptr<TDrawing> Drawing;
@@ -211,7 +183,7 @@ struct TLongLine {
     std::vector<TRealPoint> Queries;
     TLongLine()
     {
-        auto view = std::make_unique<TBenchView>();
+        auto view = std::make_unique<bench::TDrawingBenchView>();
         Project.GrxInProject = view.get();
         Project.ListOfGrx.push_back(std::move(view));
         Drawing = std::make_unique<TDrawing>(&Project);

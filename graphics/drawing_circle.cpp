@@ -236,7 +236,7 @@ void TDrawingCircle::RenderScaled(double PrintScaleX, double X, double Y, double
     if (!(length <= 131072))
         return;
     SetPatterns(PrintScaleX);
-    PushPreviewTransform(OffsetX, OffsetY, Angle, ScaleX, ScaleY);
+    const bool pushed = PushPreviewTransform(OffsetX, OffsetY, Angle, ScaleX, ScaleY);
     const double a1 = aStartAngle * M_PI / 180, a2 = aEndAngle * M_PI / 180;
     const TPolygonPattern* p = GetRealPattern();
     auto outline = [&] {
@@ -259,17 +259,19 @@ void TDrawingCircle::RenderScaled(double PrintScaleX, double X, double Y, double
             outline();
         }
     }
-    polyra::vcPopMatrix();
+    if (pushed)
+        polyra::vcPopMatrix();
     RestorePatterns();
 }
 
 void TDrawingCircle::Draw()
 {
     IDrawingView* view = View();
-    SetColorRGB(WhiteColor, 1);
-    if (view && view->DrawingPointsVisible())
+    if (view && view->DrawingPointsVisible()) {
+        SetColorRGB(WhiteColor, 1);
         for (int32_t i = 0; i < DefiningPointCount(); ++i)
             DrawPointMarker(GetPoint(i).xi, GetPoint(i).yi, 1);
+    }
     SetColorRGB(static_cast<uint32_t>(GetRealColor()), 1);
     const TRealPoint c = GetPoint(0);
     RenderScaled(PrintScaleXOf(view), c.xi, c.yi, Rad, StartAngle, EndAngle, 0, 0, 0, 1, 1);

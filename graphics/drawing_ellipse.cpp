@@ -260,7 +260,7 @@ void TDrawingEllipse::Render(double X, double Y, double RadiusX, double RadiusY,
     if (!std::isfinite(aStartAngle) || !std::isfinite(aEndAngle) || std::fabs(aEndAngle - aStartAngle) > 1e6)
         return;
     SetPatterns();
-    PushPreviewTransform(OffsetX, OffsetY, aAngle, ScaleX, ScaleY);
+    const bool pushed = PushPreviewTransform(OffsetX, OffsetY, aAngle, ScaleX, ScaleY);
     const double r = DegToRad(Rotation), a1 = DegToRad(aStartAngle), a2 = DegToRad(aEndAngle);
     auto outline = [&] {
         if (Closed)
@@ -283,7 +283,8 @@ void TDrawingEllipse::Render(double X, double Y, double RadiusX, double RadiusY,
             outline();
         }
     }
-    polyra::vcPopMatrix();
+    if (pushed)
+        polyra::vcPopMatrix();
     RestorePatterns();
 }
 

@@ -25,14 +25,17 @@
 namespace vialtro {
 
 TDrawingItem::TDrawingItem(TCloneable* aOwner, int32_t aItemType)
-    : TBoundedGrxItem(aOwner), Pattern(&NonePolygonPattern()), ItemType(aItemType),
-      FPatternCache(std::make_unique<polyra::vcTPolygonPatternCache>())
+    : TBoundedGrxItem(aOwner), Pattern(&NonePolygonPattern()), ItemType(aItemType)
 {
 }
 
 TDrawingItem::~TDrawingItem() = default;
 
-void TDrawingItem::InvalidatePatternCache() { FPatternCache->Valid = false; }
+void TDrawingItem::InvalidatePatternCache()
+{
+    if (FPatternCache)
+        FPatternCache->Valid = false;
+}
 
 IDrawingView* TDrawingItem::View() const { return DrawingViewOf(*this); }
 
@@ -265,6 +268,9 @@ void TDrawingItem::SetPatterns(double PrintScaleX)
         polyra::vcSetPolygonPatternScale(PatternScale * p->Scale);
         polyra::vcSetPolygonPattern(p->Pattern.get());
         polyra::vcSetPolygonPatternCaching(true);
+        // Made at the first hatched draw: most items are never hatched.
+        if (!FPatternCache)
+            FPatternCache = std::make_unique<polyra::vcTPolygonPatternCache>();
         polyra::vcSetPolygonPatternCache(FPatternCache.get());
     }
 }
@@ -296,17 +302,22 @@ void TDrawingItem::PrintPenAndBrush(TGenericOutput& Prn)
     Prn.PrnSetBrush(GetRealColor(), p, PatternX, PatternY, PatternAngle, PatternScale);
 }
 
-void TDrawingItem::PushPreviewTransform(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY)
+bool TDrawingItem::PushPreviewTransform(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY)
 {
+    // The plain draw: the matrix would come back unchanged, and each change
+    // rebuilds the engine's transform tables.
+    if (OffsetX == 0 && OffsetY == 0 && Angle == 0 && ScaleX == 1 && ScaleY == 1)
+        return false;
     polyra::vcPushMatrix();
     if (Angle == Undefined && ScaleX == Undefined) {
         polyra::vcTranslate(OffsetX, OffsetY);
-        return;
+        return true;
     }
     if (Angle != Undefined)
         polyra::vcRotateAbout(Angle * std::numbers::pi / 180, OffsetX, OffsetY);
     if (ScaleX != Undefined)
         polyra::vcScaleAbout(ScaleX, ScaleY, OffsetX, OffsetY);
+    return true;
 }
 
 bool TDrawingItem::SelectDefiningPoint(double xi, double yi, int32_t Count, int32_t SubItems,

@@ -110,6 +110,7 @@ public:
     uint8_t Attributes = 0;
     int32_t ItemType;
     int32_t ZIndex = 0;
+    // None until the item is first drawn hatched.
     polyra::vcTPolygonPatternCache* GetPatternCache() const { return FPatternCache.get(); }
     // Marks the hatch cache invalid.
     void InvalidatePatternCache();
@@ -153,8 +154,10 @@ public:
     static double PrintScaleXOf(const IDrawingView* View);
     // Pushes the matrix and sets the preview transform of a move (no angle
     // and no scale given: moved by the offset), rotation and scale about
-    // the offset point (the angle in degrees); the caller pops.
-    static void PushPreviewTransform(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY);
+    // the offset point (the angle in degrees). False when nothing moves
+    // (no offset, angle 0, scale 1): nothing was pushed. The caller pops
+    // what was pushed.
+    [[nodiscard]] static bool PushPreviewTransform(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY);
     // The item's view, when it is a drawing view.
     IDrawingView* View() const;
 

@@ -500,23 +500,20 @@ void TDrawingLine::AddVerticesToRender() const
     const int32_t n = Count();
     if (n == 0)
         return;
+    // Each vertex, then the arc of a bulged segment starting at it; a closed
+    // line ends at its first vertex again.
     const int32_t m = Closed ? n : n - 1;
-    int32_t i = 0;
-    for (int32_t j = 0; j < m; ++j) {
-        const TDrawingVertexR& v = *Items[static_cast<size_t>(j)];
-        if (v.bulge() == 0)
-            continue;
-        for (int32_t k = i; k <= j; ++k)
-            polyra::vcVertex2(Items[static_cast<size_t>(k)]->x(), Items[static_cast<size_t>(k)]->y());
-        const TDrawingVertexR& w = *Items[static_cast<size_t>((j + 1) % n)];
-        RenderBulgeArc(v.x(), v.y(), w.x(), w.y(), v.bulge(), true);
-        i = j + 1;
-    }
-    if (i <= m)
-        for (int32_t k = i; k <= m; ++k) {
-            const TDrawingVertexR& v = *Items[static_cast<size_t>(k % n)];
-            polyra::vcVertex2(v.x(), v.y());
+    const std::unique_ptr<TDrawingVertexR>* items = Items.data();
+    for (int32_t k = 0; k < m; ++k) {
+        const TDrawingVertexR& v = *items[k];
+        polyra::vcVertex2(v.x(), v.y());
+        if (v.bulge() != 0) {
+            const TDrawingVertexR& w = *items[k + 1 < n ? k + 1 : 0];
+            RenderBulgeArc(v.x(), v.y(), w.x(), w.y(), v.bulge(), true);
         }
+    }
+    const TDrawingVertexR& last = *items[m < n ? m : 0];
+    polyra::vcVertex2(last.x(), last.y());
 }
 
 void TDrawingLine::Render(double OffsetX, double OffsetY, double Angle, double ScaleX, double ScaleY)
@@ -528,7 +525,7 @@ void TDrawingLine::RenderScaled(double PrintScaleX, double OffsetX, double Offse
                                 double ScaleY)
 {
     SetPatterns(PrintScaleX);
-    PushPreviewTransform(OffsetX, OffsetY, Angle, ScaleX, ScaleY);
+    const bool pushed = PushPreviewTransform(OffsetX, OffsetY, Angle, ScaleX, ScaleY);
     const TPolygonPattern* p = GetRealPattern();
     const bool fill = p->Tag != ppNone && p->Tag != ppByLayer;
     if (fill) {
@@ -543,18 +540,22 @@ void TDrawingLine::RenderScaled(double PrintScaleX, double OffsetX, double Offse
         AddVerticesToRender();
         polyra::vcEnd();
     }
-    polyra::vcPopMatrix();
+    if (pushed)
+        polyra::vcPopMatrix();
     RestorePatterns();
 }
 
 void TDrawingLine::Draw()
 {
-    SetColorRGB(WhiteColor, 1);
     IDrawingView* view = View();
-    if (view && view->DrawingPointsVisible())
+    const bool points = view && view->DrawingPointsVisible();
+    const bool middles = view && view->PreviewMode() && view->MarkLineMiddles();
+    if (points || middles)
+        SetColorRGB(WhiteColor, 1);
+    if (points)
         for (const auto& v : Items)
             DrawPointMarker(v->x(), v->y(), 1);
-    if (view && view->PreviewMode() && view->MarkLineMiddles())
+    if (middles)
         for (int32_t k = 1; k < Count(); ++k) {
             const TDrawingVertexR& a = *Items[static_cast<size_t>(k - 1)];
             const TDrawingVertexR& b = *Items[static_cast<size_t>(k)];

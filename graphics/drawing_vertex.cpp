@@ -13,9 +13,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <memory>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace vialtro {
 
@@ -122,29 +126,45 @@ namespace {
 
 #if VIALTRO_VERTEX_POOL
 // Free blocks of the size of a polyline vertex, taken from chunks that are
-// kept for reuse. Model objects live on the main thread only.
+// kept for reuse: first the blocks given back, then the unused rest of the
+// newest chunk in address order. Model objects live on the main thread only.
 struct TVertexPool {
     union TBlock {
         TBlock* Next;
         alignas(TDrawingVertexR) unsigned char Bytes[sizeof(TDrawingVertexR)];
     };
-    static constexpr size_t ChunkBlocks = 4096;
+    // A chunk is one large page where the system offers them on request:
+    // a drawing of millions of vertices then takes its memory in hundreds
+    // of page faults instead of tens of thousands.
+    static constexpr size_t ChunkBytes = size_t(2) << 20;
+    static constexpr size_t ChunkBlocks = ChunkBytes / sizeof(TBlock);
+    struct TFreeChunk {
+        void operator()(TBlock* p) const { std::free(p); }
+    };
     TBlock* Free = nullptr;
-    std::vector<std::unique_ptr<TBlock[]>> Chunks;
+    TBlock* Unused = nullptr;
+    TBlock* UnusedEnd = nullptr;
+    std::vector<std::unique_ptr<TBlock, TFreeChunk>> Chunks;
 
     void* Take()
     {
-        if (!Free) {
-            Chunks.push_back(std::make_unique<TBlock[]>(ChunkBlocks));
-            TBlock* chunk = Chunks.back().get();
-            for (size_t i = 0; i < ChunkBlocks; ++i) {
-                chunk[i].Next = Free;
-                Free = &chunk[i];
-            }
+        if (TBlock* b = Free) {
+            Free = b->Next;
+            return b;
         }
-        TBlock* b = Free;
-        Free = b->Next;
-        return b;
+        if (Unused == UnusedEnd) {
+            // Left uninitialised: each block is written when it is taken.
+            void* chunk = std::aligned_alloc(ChunkBytes, ChunkBytes);
+            if (!chunk)
+                throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+            madvise(chunk, ChunkBytes, MADV_HUGEPAGE);
+#endif
+            Chunks.emplace_back(static_cast<TBlock*>(chunk));
+            Unused = Chunks.back().get();
+            UnusedEnd = Unused + ChunkBlocks;
+        }
+        return Unused++;
     }
     void Give(void* p)
     {
