@@ -9,6 +9,7 @@
 #include "terrain/terrain_triangle.h"
 #include "terrain/terrain_triangle_edge.h"
 #include "terrain/triangulation/delaunay_mesh.h"
+#include "terrain/validation/validate_terrain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,13 +55,22 @@ struct TViewGuard {
     }
 };
 
+TValidationWindowHook ValidationWindow = nullptr;
+
 }  // namespace
 
-bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool /*Mode*/)
+void SetValidationWindowHook(TValidationWindowHook Hook) { ValidationWindow = Hook; }
+
+bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
 {
     const int32_t n = T.PointCount();
     if (n < 3) return false;
     T.ClearTriangleTree();
+    // The points and lines must be sound; the old TIN is not looked at.
+    const bool valid = ValidateTerrain(T, Grx, true);
+    if (!valid && Mode && ValidationWindow) ValidationWindow(T, Grx);
+    FreeValidationData();
+    if (!valid) return false;
     TViewGuard guard(Grx);
     TProgress progress{Grx, {}};
     if (Grx) progress.State.Title = TranslateTextFmt("Υπολογισμός - %s", {T.Name});
