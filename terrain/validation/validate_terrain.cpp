@@ -623,6 +623,18 @@ void CheckGeometry()
     SetStage(1, 0);
     gdTGrid2D g(4);
     TSegmentIds ids;
+    // Room for every item at once: the grid's item list and index grow
+    // otherwise by copying.
+    size_t items = 0;
+    for (const tnTPoint& p : d.Points) items += p.Active;
+    if (!d.SkipTIN)
+        for (const tnTTriangleEdge& e : d.Edges) items += e.Active;
+    for (const tnTBreakline& b : d.Breaklines)
+        if (b.Active && b.P.size() > 1) items += b.P.size() - 1;
+    for (const tnTBoundary& b : d.Boundaries)
+        if (b.Active) items += b.P.size();
+    g.Item.reserve(items);
+    g.ItemIndexing.Rehash(static_cast<int64_t>(2 * items + 16));
     for (int32_t i = 0; i < np; ++i)
         if (d.Points[static_cast<size_t>(i)].Active)
             g.CreateItem(i, icPoint, d.Points[static_cast<size_t>(i)].X, d.Points[static_cast<size_t>(i)].Y);
