@@ -1,7 +1,8 @@
 // The terrain triangulation beside CGAL's constrained Delaunay
 // triangulation (Epick, spatially sorted range insertion, insert_constraint):
 // (a) 1M uniform points in 2 km, (b) the same at offsets (5e5, 5e6),
-// (c) 900k points with 100 breaklines of 1000 vertices each.
+// (c) 900k points with 100 breaklines of 1000 vertices each. Times are CPU
+// milliseconds of the process (the machine is shared), medians of three.
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
@@ -12,7 +13,10 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <utility>
@@ -57,9 +61,37 @@ const TCase& Case(int which)
     return c;
 }
 
-void BM_Core(benchmark::State& state)
+double CpuMs()
 {
-    const TCase& c = Case(static_cast<int>(state.range(0)));
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// CGAL's constrained Delaunay triangulation of a case, in CPU milliseconds.
+double CgalMs(const TCase& c)
+{
+    std::vector<K::Point_2> pts;
+    for (size_t i = 0; i < c.X.size(); ++i) pts.emplace_back(c.X[i], c.Y[i]);
+    const double t0 = CpuMs();
+    {
+        CDT cdt;
+        cdt.insert(pts.begin(), pts.end());
+        for (auto [a, b] : c.Segs) cdt.insert_constraint(pts[a], pts[b]);
+        benchmark::DoNotOptimize(cdt.number_of_faces());
+    }
+    return CpuMs() - t0;
+}
+
+// The core of our run: insertion, the hull and the forced segments.
+double CoreMs(const TCase& c)
+{
     // Working coordinates relative to the truncated minimum.
     double mx = c.X[0], my = c.Y[0];
     for (size_t i = 0; i < c.X.size(); ++i) {
@@ -73,7 +105,8 @@ void BM_Core(benchmark::State& state)
     }
     std::vector<int32_t> all(X.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int32_t>(i);
-    for (auto _ : state) {
+    const double t0 = CpuMs();
+    {
         TDelaunayMesh m;
         m.Reset(X, Y);
         int32_t failed;
@@ -82,24 +115,12 @@ void BM_Core(benchmark::State& state)
         for (auto [a, b] : c.Segs) m.ForceSegment(a, b);
         benchmark::DoNotOptimize(m.Triangles().size());
     }
+    return CpuMs() - t0;
 }
 
-void BM_Cgal(benchmark::State& state)
+// The whole TriangulateTerrain of a terrain holding the case.
+double TerrainMs(const TCase& c)
 {
-    const TCase& c = Case(static_cast<int>(state.range(0)));
-    std::vector<K::Point_2> pts;
-    for (size_t i = 0; i < c.X.size(); ++i) pts.emplace_back(c.X[i], c.Y[i]);
-    for (auto _ : state) {
-        CDT cdt;
-        cdt.insert(pts.begin(), pts.end());
-        for (auto [a, b] : c.Segs) cdt.insert_constraint(pts[a], pts[b]);
-        benchmark::DoNotOptimize(cdt.number_of_faces());
-    }
-}
-
-void BM_TriangulateTerrain(benchmark::State& state)
-{
-    const TCase& c = Case(static_cast<int>(state.range(0)));
     auto T = std::make_unique<TTerrain>(nullptr);
     T->Settings.MaximumEdgeLengthCheck = false;
     for (size_t i = 0; i < c.X.size(); ++i) {
@@ -112,11 +133,43 @@ void BM_TriangulateTerrain(benchmark::State& state)
         L.POBPointList.push_back(c.Segs[s].first);
         for (size_t k = s; k < s + 999; ++k) L.POBPointList.push_back(c.Segs[k].second);
     }
-    for (auto _ : state) benchmark::DoNotOptimize(TriangulateTerrain(*T, nullptr, false));
+    const double t0 = CpuMs();
+    const bool ok = TriangulateTerrain(*T, nullptr, false);
+    const double t = CpuMs() - t0;
+    if (!ok) std::abort();
+    return t;
 }
 
-BENCHMARK(BM_Core)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Cgal)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_TriangulateTerrain)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Cases 0 (a), 1 (b) and 2 (c): the core beside CGAL, both in the same run,
+// medians of the iterations.
+void BM_CoreBesideCgal(benchmark::State& state)
+{
+    const TCase& c = Case(static_cast<int>(state.range(0)));
+    std::vector<double> cgal, ours;
+    for (auto _ : state) {
+        cgal.push_back(CgalMs(c));
+        ours.push_back(CoreMs(c));
+    }
+    state.counters["cgal_ms"] = Median(cgal);
+    state.counters["core_ms"] = Median(ours);
+    state.counters["cgal_per_core"] = Median(cgal) / Median(ours);
+}
+
+// The whole run on cases (a) and (c) beside CGAL's triangulation.
+void BM_TriangulateTerrainBesideCgal(benchmark::State& state)
+{
+    const TCase& c = Case(static_cast<int>(state.range(0)));
+    std::vector<double> cgal, ours;
+    for (auto _ : state) {
+        cgal.push_back(CgalMs(c));
+        ours.push_back(TerrainMs(c));
+    }
+    state.counters["cgal_ms"] = Median(cgal);
+    state.counters["terrain_ms"] = Median(ours);
+    state.counters["cgal_per_terrain"] = Median(cgal) / Median(ours);
+}
+
+BENCHMARK(BM_CoreBesideCgal)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TriangulateTerrainBesideCgal)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "terrain/terrain_triangle_edge.h"
 #include "terrain/triangulation/robust_predicates.h"
 #include "terrain/triangulation/triangulate_terrain.h"
+#include "terrain/validation/validate_terrain.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -78,6 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 crossing = true;
         }
     if (crossing) return 0;
+    // The checks with the TIN find the result sound.
+    const bool valid = ValidateTerrain(*T, nullptr, false);
+    FreeValidationData();
+    if (!valid) Fail("the TIN of a run fails the validation checks");
     for (const TTerrainTriangleEdge& e : T->TriangleEdgeList) {
         if (e.Triangles[0] < 0 || e.Triangles[1] < 0) continue;
         // A segment through other points is forced piece by piece.

@@ -8,7 +8,8 @@ namespace vialtro {
 
 class TTerrain;
 class TTerrainLine;
-class TTriangulationView;
+class TTerrainWorkView;
+using TTriangulationView = TTerrainWorkView;
 
 // False when the temporary triangulation fails (fewer than three enclosed
 // points, say); the terrain is then unchanged. DontLink leaves the edges,

@@ -9,6 +9,7 @@
 #include "terrain/terrain_triangle.h"
 #include "terrain/terrain_triangle_edge.h"
 #include "terrain/triangulation/delaunay_mesh.h"
+#include "terrain/validation/validate_terrain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,13 +55,22 @@ struct TViewGuard {
     }
 };
 
+TValidationWindowHook ValidationWindow = nullptr;
+
 }  // namespace
 
-bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool /*Mode*/)
+void SetValidationWindowHook(TValidationWindowHook Hook) { ValidationWindow = Hook; }
+
+bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
 {
     const int32_t n = T.PointCount();
     if (n < 3) return false;
     T.ClearTriangleTree();
+    // The points and lines must be sound; the old TIN is not looked at.
+    const bool valid = ValidateTerrain(T, Grx, true);
+    if (!valid && Mode && ValidationWindow) ValidationWindow(T, Grx);
+    FreeValidationData();
+    if (!valid) return false;
     TViewGuard guard(Grx);
     TProgress progress{Grx, {}};
     if (Grx) progress.State.Title = TranslateTextFmt("Υπολογισμός - %s", {T.Name});
@@ -231,48 +241,65 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool /*Mode*/)
 
     // Emission: clockwise terrain triangles (V2, V1, V0) with Lines[i]
     // joining Points[i] and Points[i+1].
-    T.TriangleList.clear();
-    T.TriangleEdgeList.clear();
+    // Both lists are filled in place: each triangle's edges come first, a
+    // side shared with a kept neighbour once.
     std::vector<int32_t> terrainTri(tris.size(), -1);
     int32_t kept = 0;
     for (size_t t = 0; t < tris.size(); ++t)
         if (keep[t]) terrainTri[t] = kept++;
-    T.TriangleList.reserve(kept);
-    T.TriangleEdgeList.reserve(static_cast<size_t>(kept) * 3 / 2 + 16);
     std::vector<int32_t> sideEdge(tris.size() * 3, -1);
+    int32_t edges = 0;
+    for (size_t t = 0; t < tris.size(); ++t) {
+        if (!keep[t]) continue;
+        const TDelaunayMesh::TTri& r = tris[t];
+        for (int32_t i = 0; i < 3; ++i) {
+            int32_t& slot = sideEdge[t * 3 + i];
+            if (slot >= 0) continue;
+            slot = edges++;
+            const int32_t u = r.N[i];
+            if (u >= 0 && keep[u]) {
+                const auto& q = tris[u];
+                for (int32_t j = 0; j < 3; ++j)
+                    if (q.V[j] == r.V[(i + 1) % 3] && q.V[(j + 1) % 3] == r.V[i]) sideEdge[u * 3 + j] = slot;
+            }
+        }
+    }
+    T.TriangleList.clear();
+    T.TriangleEdgeList.clear();
+    T.TriangleList.resize(static_cast<size_t>(kept));
+    T.TriangleEdgeList.resize(static_cast<size_t>(edges));
+    for (size_t e = 0; e < T.TriangleEdgeList.size(); ++e) T.TriangleEdgeList[e].Index = static_cast<int32_t>(e);
+    std::vector<uint8_t> edgeSeen(static_cast<size_t>(edges), 0);
     for (size_t t = 0; t < tris.size(); ++t) {
         if (!keep[t]) continue;
         const TDelaunayMesh::TTri& r = tris[t];
         int32_t e[3];
         for (int32_t i = 0; i < 3; ++i) {
-            int32_t& slot = sideEdge[t * 3 + i];
-            if (slot < 0) {
-                TTerrainTriangleEdge& E = T.NewTriangleEdge();
+            const int32_t slot = sideEdge[t * 3 + i];
+            TTerrainTriangleEdge& E = T.TriangleEdgeList[static_cast<size_t>(slot)];
+            if (!edgeSeen[static_cast<size_t>(slot)]) {
+                edgeSeen[static_cast<size_t>(slot)] = 1;
                 E.Points = {r.V[i], r.V[(i + 1) % 3]};
                 E.Triangles = {terrainTri[t], -1};
-                slot = E.Index;
-                const int32_t u = r.N[i];
-                if (u >= 0 && keep[u]) {
-                    const auto& q = tris[u];
-                    for (int32_t j = 0; j < 3; ++j)
-                        if (q.V[j] == r.V[(i + 1) % 3] && q.V[(j + 1) % 3] == r.V[i]) sideEdge[u * 3 + j] = slot;
-                }
             } else {
-                T.TriangleEdgeList[slot].Triangles[1] = terrainTri[t];
+                E.Triangles[1] = terrainTri[t];
             }
             e[i] = slot;
         }
-        TTerrainTriangle& tt = T.NewTriangle();
+        TTerrainTriangle& tt = T.TriangleList[static_cast<size_t>(terrainTri[t])];
+        tt.Index = terrainTri[t];
         tt.Points = {r.V[2], r.V[1], r.V[0]};
         tt.Lines = {e[1], e[0], e[2]};
     }
+    T.InvalidatePointFans();
+    T.InvalidateStreams();
 
     // Finishing.
     T.CreateTriangleData(true);
     T.SetVertexOrder();
     T.LinkPointsToTriangles();
     T.LinkPointsToLines();
-    T.GenerateNormals();
+    // SetVertexOrder has computed every triangle's normal already.
     T.CalculateExtents();
     if (Grx) Grx->ChangeWorld();
     return true;

@@ -6,6 +6,7 @@
 #include "terrain/terrain_triangle.h"
 #include "terrain/terrain_triangle_edge.h"
 #include "terrain/triangulation/robust_predicates.h"
+#include "terrain/validation/validate_terrain.h"
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -91,6 +92,9 @@ inline void ExpectSoundTin(const TTerrain& T, const std::vector<Seg>& segs)
     }
     EXPECT_EQ(bad, 0) << "edges whose opposite vertex lies inside the circle";
     for (const Seg& s : isSeg) EXPECT_TRUE(edges.count(s)) << "segment " << s.first << "-" << s.second << " is no edge";
+    // The checks, TIN included, find nothing structural in the result.
+    EXPECT_TRUE(ValidateTerrain(const_cast<TTerrain&>(T), nullptr, false));
+    FreeValidationData();
 }
 
 inline void RandomPoints(TTerrain& T, int n, double ox, double oy, uint64_t seed)

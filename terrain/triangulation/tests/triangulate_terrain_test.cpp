@@ -1,4 +1,5 @@
 #include "terrain/triangulation/triangulate_terrain.h"
+#include "terrain/triangulation/delaunay_mesh.h"
 
 #include "tin_test_support.h"
 
@@ -92,11 +93,16 @@ TEST(TriangulateTerrain, BreaklinesBecomeEdgesAndMatchCgalsConstrainedTriangulat
     EXPECT_TRUE(TerrainTriangles(T) == ref);
 }
 
+// A breakline passing exactly over a point is a fault of the terrain (the
+// pre-check refuses it and the old TIN stays); the mesh itself forces such
+// a segment as two edges split at the point.
 TEST(TriangulateTerrain, SegmentThroughAVertexIsSplitThere)
 {
     std::unique_ptr<TTerrain> h;
     TTerrain& T = Fresh(h);
     RandomPoints(T, 500, 0, 0, 13);
+    ASSERT_TRUE(TriangulateTerrain(T, nullptr, false));
+    const std::set<Tri> before = TerrainTriangles(T);
     const int32_t a = T.PointCount();
     for (double x : {100.0, 500.0, 900.0}) {
         TTerrainPoint& p = T.NewPoint();
@@ -105,8 +111,29 @@ TEST(TriangulateTerrain, SegmentThroughAVertexIsSplitThere)
     }
     TTerrainLine& L = T.NewLine(pobBreakline);
     L.POBPointList = {a, a + 2};
-    ASSERT_TRUE(TriangulateTerrain(T, nullptr, false));
-    ExpectSoundTin(T, {{a, a + 1}, {a + 1, a + 2}});
+    EXPECT_FALSE(TriangulateTerrain(T, nullptr, false));
+    EXPECT_TRUE(TerrainTriangles(T) == before);
+
+    std::vector<double> X, Y;
+    std::vector<int32_t> all;
+    for (const TTerrainPoint& p : T.PointList) {
+        all.push_back(static_cast<int32_t>(X.size()));
+        X.push_back(p.FX);
+        Y.push_back(p.FY);
+    }
+    TDelaunayMesh mesh;
+    mesh.Reset(X, Y);
+    int32_t failed = -1;
+    ASSERT_TRUE(mesh.InsertAll(all, failed));
+    mesh.RestoreHull();
+    ASSERT_TRUE(mesh.ForceSegment(a, a + 2));
+    std::set<Seg> edges;
+    for (const TDelaunayMesh::TTri& t : mesh.Triangles())
+        if (!t.Dead)
+            for (int k = 0; k < 3; ++k) edges.insert(std::minmax(t.V[k], t.V[(k + 1) % 3]));
+    EXPECT_TRUE(edges.count({a, a + 1}));
+    EXPECT_TRUE(edges.count({a + 1, a + 2}));
+    EXPECT_FALSE(edges.count({a, a + 2}));
 }
 
 // A perimeter square 0..100 with an oasis 40..60, points everywhere.
@@ -260,11 +287,15 @@ TEST(TriangulateTerrain, ViewCachingIsSwitchedOffOnEveryExit)
     RandomPoints(T, 50, 0, 0, 2);
     TCountingView v;
     EXPECT_TRUE(TriangulateTerrain(T, &v, false));
+    EXPECT_EQ(v.On, 2) << "the pre-check and the run";
+    EXPECT_EQ(v.Off, 2);
+    const std::set<Tri> before = TerrainTriangles(T);
+    // A doubled point fails the pre-check: the old TIN stays.
     T.NewPoint() = T.GetPoint(3);
     EXPECT_FALSE(TriangulateTerrain(T, &v, false));
-    EXPECT_EQ(v.On, 2);
-    EXPECT_EQ(v.Off, 2);
-    EXPECT_EQ(v.Changed, 1);
+    EXPECT_EQ(v.On, 3);
+    EXPECT_EQ(v.Off, 3);
+    EXPECT_TRUE(TerrainTriangles(T) == before);
 }
 
 // Three enabled points on one line (the others disabled) made an empty TIN
@@ -310,7 +341,14 @@ TEST(TriangulateTerrain, ProgressRunsThroughTheStagesInOrder)
     ASSERT_FALSE(v.Panels.empty());
     int32_t stage = 0, within[4] = {};
     double last = 0;
+    size_t checks = 0;
     for (const TTriangulationProgress& p : v.Panels) {
+        // The pre-check draws its own panel first.
+        if (p.Title == "Έλεγχος - Βόρειο") {
+            EXPECT_EQ(checks, &p - v.Panels.data()) << "the pre-check's panels come before the run's";
+            ++checks;
+            continue;
+        }
         EXPECT_EQ(p.Title, "Υπολογισμός - Βόρειο");
         ASSERT_GE(p.Stage, stage) << "stages run in order";
         if (p.Stage != stage) {
@@ -324,6 +362,7 @@ TEST(TriangulateTerrain, ProgressRunsThroughTheStagesInOrder)
         EXPECT_EQ(p.Fraction[4], 0);
         EXPECT_EQ(p.Fraction[5], 0);
     }
+    EXPECT_GT(checks, 0u);
     EXPECT_EQ(stage, 3);
     for (double f : {v.Panels.back().Fraction[0], v.Panels.back().Fraction[1], v.Panels.back().Fraction[2],
                      v.Panels.back().Fraction[3]})

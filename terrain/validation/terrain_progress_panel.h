@@ -1,0 +1,35 @@
+#pragma once
+// The progress panel of the terrain's long runs (triangulation and
+// validation): a 192 x 136 box 48 pixels in from the bottom right corner of
+// the view, with the run's title, six rows of sixteen blocks and the
+// current stage's percentage; and the view adapter that draws it over a
+// plan view.
+
+#include "terrain/validation/terrain_work_view.h"
+
+#include <cstdint>
+
+namespace vialtro {
+
+class TGrx;
+
+// Draws the panel into the current context with its transformation off;
+// Width and Height are the context's pixels, DPIScale the screen's pixels
+// per inch over 96.
+void DrawTerrainWorkProgress(const TTerrainWorkProgress& Progress, int32_t Width, int32_t Height, double DPIScale);
+
+// The runs' view interface over a 2D view: caching and the change mark go
+// to the view; the panel is drawn into its context and presented at once.
+class TGrxTerrainWorkView : public TTerrainWorkView {
+public:
+    explicit TGrxTerrainWorkView(TGrx& View) : FView(View) {}
+    void CachingOn() override;
+    void CachingOff() override;
+    void ChangeWorld() override;
+    void DrawProgress(const TTerrainWorkProgress& Progress) override;
+
+private:
+    TGrx& FView;
+};
+
+}  // namespace vialtro

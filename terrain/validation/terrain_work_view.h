@@ -1,0 +1,31 @@
+#pragma once
+// What the terrain's long runs (triangulation, validation) need of the view
+// they run in: world caching around the run, the progress panel in its
+// corner, and the redraw mark at the end. The plan view registers its
+// implementation; a run without a view passes none.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vialtro {
+
+// The progress of a run: six stage rows, each a fraction 0 to 1, the stage
+// now running, and the panel's title (already translated and formatted).
+struct TTerrainWorkProgress {
+    std::array<double, 6> Fraction{};
+    int32_t Stage = 0;
+    std::string Title;
+};
+
+class TTerrainWorkView {
+public:
+    virtual ~TTerrainWorkView() = default;
+    virtual void CachingOn() = 0;
+    virtual void CachingOff() = 0;
+    virtual void ChangeWorld() = 0;
+    // Draws the progress panel over the view and presents it.
+    virtual void DrawProgress(const TTerrainWorkProgress& Progress) = 0;
+};
+
+}  // namespace vialtro

@@ -1,0 +1,423 @@
+#include "terrain/validation/validate_terrain.h"
+
+#include "terrain/terrain.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_triangle.h"
+#include "terrain/terrain_triangle_edge.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace vialtro {
+namespace {
+
+struct TFixture {
+    std::unique_ptr<TTerrain> T = std::make_unique<TTerrain>(nullptr);
+    ~TFixture() { FreeValidationData(); }
+
+    int32_t Point(double x, double y, bool enabled = true)
+    {
+        TTerrainPoint& p = T->NewPoint();
+        p.FX = x;
+        p.FY = y;
+        p.SetEnabled(enabled);
+        return p.Index;
+    }
+    // An n x n lattice of spacing s from (x0, y0); the point of row r,
+    // column c is first + r n + c.
+    int32_t Lattice(int32_t n, double s, double x0 = 0, double y0 = 0)
+    {
+        const int32_t first = T->PointCount();
+        for (int32_t r = 0; r < n; ++r)
+            for (int32_t c = 0; c < n; ++c) Point(x0 + c * s, y0 + r * s);
+        return first;
+    }
+    // Clockwise triangles over the lattice with consistent edges.
+    void LatticeTin(int32_t first, int32_t n)
+    {
+        std::vector<std::array<int32_t, 3>> tris;
+        for (int32_t r = 0; r + 1 < n; ++r)
+            for (int32_t c = 0; c + 1 < n; ++c) {
+                const int32_t a = first + r * n + c, b = a + 1, d = a + n, e = d + 1;
+                tris.push_back({a, d, e});  // clockwise: up, then right
+                tris.push_back({a, e, b});
+            }
+        Tin(tris);
+    }
+    void Tin(const std::vector<std::array<int32_t, 3>>& tris)
+    {
+        std::map<std::pair<int32_t, int32_t>, int32_t> edge;
+        for (const auto& v : tris) {
+            TTerrainTriangle& t = T->NewTriangle();
+            t.Points = v;
+            const int32_t ti = t.Index;
+            for (int32_t k = 0; k < 3; ++k) {
+                const int32_t a = v[static_cast<size_t>(k)], b = v[static_cast<size_t>((k + 1) % 3)];
+                const auto key = std::minmax(a, b);
+                auto it = edge.find(key);
+                if (it == edge.end()) {
+                    TTerrainTriangleEdge& e = T->NewTriangleEdge();
+                    e.Points = {a, b};
+                    e.Triangles = {ti, -1};
+                    it = edge.emplace(key, e.Index).first;
+                } else {
+                    T->GetTriangleEdge(it->second).Triangles[1] = ti;
+                }
+                T->GetTriangle(ti).Lines[static_cast<size_t>(k)] = it->second;
+            }
+        }
+    }
+    int32_t Line(int32_t kind, const std::vector<int32_t>& pts)
+    {
+        TTerrainLine& L = T->NewLine(kind);
+        const int32_t l = L.Index;
+        for (int32_t p : pts) T->GetLine(l).NewPoint(*T, p);
+        return l;
+    }
+    int32_t Square(int32_t kind, double x0, double y0, double s)
+    {
+        const int32_t a = Point(x0, y0), b = Point(x0, y0 + s), c = Point(x0 + s, y0 + s), d = Point(x0 + s, y0);
+        return Line(kind, {a, b, c, d});
+    }
+    bool Validate(bool skipTin = false) { return ValidateTerrain(*T, nullptr, skipTin); }
+};
+
+bool Has(const tnTRecord& r, int32_t code, int64_t named = -1, int32_t namedClass = -1)
+{
+    return std::any_of(r.Event.begin(), r.Event.end(), [&](const tnTEvent& e) {
+        return e.EventSubClass == code && (named < 0 || e.ItemIndex == named) &&
+               (namedClass < 0 || e.ItemClass == namedClass);
+    });
+}
+
+const tnTRecord& PointRec(int32_t i) { return ValidationData().Points.at(static_cast<size_t>(i)); }
+const tnTRecord& TriRec(int32_t i) { return ValidationData().Triangles.at(static_cast<size_t>(i)); }
+const tnTRecord& EdgeRec(int32_t i) { return ValidationData().Edges.at(static_cast<size_t>(i)); }
+const tnTRecord& LineRec(int32_t i) { return ValidationData().Breaklines.at(static_cast<size_t>(i)); }
+const tnTRecord& RingRec(int32_t i) { return ValidationData().Boundaries.at(static_cast<size_t>(i)); }
+
+int32_t FindingCount()
+{
+    const TValidationData& d = ValidationData();
+    size_t n = 0;
+    for (const auto& r : d.Points) n += r.Event.size();
+    for (const auto& r : d.Triangles) n += r.Event.size();
+    for (const auto& r : d.Edges) n += r.Event.size();
+    for (const auto& r : d.Breaklines) n += r.Event.size();
+    for (const auto& r : d.Boundaries) n += r.Event.size();
+    return static_cast<int32_t>(n);
+}
+
+TEST(ValidateTerrain, ConsistentClockwiseTinWithDistinctPointsHasNoFinding)
+{
+    TFixture f;
+    f.LatticeTin(f.Lattice(6, 10), 6);
+    EXPECT_TRUE(f.Validate());
+    EXPECT_EQ(FindingCount(), 0);
+    const TValidationData& d = ValidationData();
+    EXPECT_EQ(d.PointAnalysis.Total, 36);
+    EXPECT_EQ(d.TriangleAnalysis.Total, 50);
+    EXPECT_EQ(d.EdgeAnalysis.Total, static_cast<int32_t>(f.T->TriangleEdgeList.size()));
+    for (double fr : d.Progress.Fraction) EXPECT_EQ(fr, 1);
+}
+
+TEST(ValidateTerrain, EmptyTerrainAnswersTrue)
+{
+    TFixture f;
+    EXPECT_TRUE(f.Validate());
+    EXPECT_EQ(ValidationData().PointAnalysis.Total, 0);
+}
+
+TEST(ValidateTerrain, CounterClockwiseTriangleIsAGeneralFaultWithoutFinding)
+{
+    TFixture f;
+    const int32_t a = f.Point(0, 0), b = f.Point(0, 10), c = f.Point(10, 0);
+    f.Tin({{a, c, b}});  // counter-clockwise
+    EXPECT_FALSE(f.Validate());
+    EXPECT_TRUE(ValidationData().WrongTriangleOrientation);
+    EXPECT_TRUE(ValidationData().GeneralError);
+    EXPECT_TRUE(TriRec(0).Event.empty());
+    EXPECT_TRUE(f.Validate(true)) << "with the TIN skipped the orientation is never examined";
+    EXPECT_FALSE(ValidationData().WrongTriangleOrientation);
+    EXPECT_EQ(ValidationData().EdgeAnalysis.Total, 0);
+    EXPECT_EQ(ValidationData().Progress.Fraction[3], 1) << "the edge stage is reported complete";
+}
+
+TEST(ValidateTerrain, CoincidentPointsLowerIndexNamesHigherAndItsUsersAreInvalid)
+{
+    TFixture f;
+    f.Lattice(4, 10);
+    const int32_t dup = f.Point(10, 10);  // on lattice point 5
+    f.Line(pobBreakline, {5, 6});
+    EXPECT_FALSE(f.Validate(true));
+    EXPECT_TRUE(Has(PointRec(5), 318, dup, icPoint));
+    EXPECT_EQ(PointRec(5).State, evRejected);
+    EXPECT_TRUE(PointRec(dup).Event.empty()) << "the higher index drops out without a finding";
+    EXPECT_FALSE(PointRec(dup).Active);
+    EXPECT_TRUE(Has(LineRec(0), 307, 5, icPoint));
+    EXPECT_EQ(ValidationData().BreaklineAnalysis.Invalid, std::vector<int64_t>{PackLineItem(0, 0)});
+    EXPECT_EQ(ValidationData().PointAnalysis.Rejected, std::vector<int64_t>{5});
+}
+
+TEST(ValidateTerrain, BoundaryNestingRules)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<int32_t> Kinds;  // outermost first, each inside the one before
+        int32_t Code;                // on the innermost, 0 none
+    };
+    const std::vector<TCase> cases = {
+        {"perimeter in perimeter", {pobPerimeter, pobPerimeter}, 313},
+        {"oasis in oasis", {pobOasis, pobOasis}, 314},
+        {"perimeter in oasis in perimeter", {pobPerimeter, pobOasis, pobPerimeter}, 0},
+        {"oasis in perimeter", {pobPerimeter, pobOasis}, 0},
+    };
+    for (const TCase& c : cases) {
+        TFixture f;
+        for (size_t k = 0; k < c.Kinds.size(); ++k)
+            f.Square(c.Kinds[k], 10.0 * static_cast<double>(k), 10.0 * static_cast<double>(k),
+                     100 - 20.0 * static_cast<double>(k));
+        const bool ok = f.Validate(true);
+        const tnTRecord& inner = RingRec(static_cast<int32_t>(c.Kinds.size()) - 1);
+        if (c.Code) {
+            EXPECT_FALSE(ok) << c.Name;
+            EXPECT_TRUE(Has(inner, c.Code)) << c.Name;
+        } else {
+            EXPECT_TRUE(ok) << c.Name;
+            EXPECT_EQ(FindingCount(), 0) << c.Name;
+        }
+        EXPECT_EQ(ValidationData().Boundaries.back().Level, static_cast<int32_t>(c.Kinds.size()) - 1) << c.Name;
+    }
+}
+
+TEST(ValidateTerrain, LoneOasisBesideLonePerimeterIsMixedOuterBoundaries)
+{
+    TFixture f;
+    f.Square(pobPerimeter, 0, 0, 10);
+    f.Square(pobOasis, 50, 0, 10);
+    EXPECT_FALSE(f.Validate(true));
+    EXPECT_TRUE(ValidationData().MixedOuterBoundaries);
+    EXPECT_EQ(FindingCount(), 0);
+
+    TFixture g;
+    g.Square(pobOasis, 0, 0, 10);
+    g.Square(pobOasis, 50, 0, 10);
+    EXPECT_TRUE(g.Validate(true)) << "oases alone are not mixed";
+}
+
+TEST(ValidateTerrain, LineShapeFindings)
+{
+    TFixture f;
+    const int32_t a = f.Point(0, 0), b = f.Point(0, 10), c = f.Point(10, 10), d = f.Point(10, 0);
+    f.Line(pobPerimeter, {a, b, c, d, a});  // repeats its first vertex
+    f.Line(pobBreakline, {c});
+    f.Line(pobOasis, {a, b});
+    f.Line(7, {b, c});
+    EXPECT_FALSE(f.Validate(true));
+    EXPECT_TRUE(Has(RingRec(0), 315, a, icPoint));
+    EXPECT_EQ(RingRec(0).Event.front().ValueAsReal, 4) << "on the last segment";
+    EXPECT_TRUE(Has(RingRec(0), 316, a, icPoint));
+    ASSERT_TRUE(Has(LineRec(0), 312));
+    EXPECT_EQ(LineRec(0).Event[0].ValueAsInteger, 1);
+    ASSERT_TRUE(Has(RingRec(1), 312));
+    EXPECT_EQ(RingRec(1).Event[0].ValueAsInteger, 2);
+    // The unknown kind: once, excepted, among the breaklines.
+    ASSERT_EQ(LineRec(1).Event.size(), 1u);
+    EXPECT_EQ(LineRec(1).Event[0].EventSubClass, 311);
+    EXPECT_EQ(LineRec(1).Event[0].ValueAsInteger, 7);
+    EXPECT_EQ(ValidationData().BreaklineAnalysis.Excepted, std::vector<int64_t>{PackLineItem(1, 0)});
+    EXPECT_EQ(ValidationData().BreaklineAnalysis.Total, 2);
+    EXPECT_EQ(ValidationData().BoundaryAnalysis.Total, 2);
+}
+
+TEST(ValidateTerrain, RepeatedFindingIsDroppedButItsClassStillSetsTheState)
+{
+    TFixture f;
+    f.Lattice(3, 1);
+    ASSERT_TRUE(f.Validate(true));
+    AddEvent(4, icPoint, evRejected, 202, true);
+    AddEvent(4, icPoint, evExcepted, 202, true);
+    AddEvent(4, icPoint, evRejected, 202, true);
+    const tnTRecord& r = PointRec(4);
+    EXPECT_EQ(r.Event.size(), 2u);
+    EXPECT_EQ(r.State, evRejected);
+    EXPECT_EQ(ValidationData().PointAnalysis.Rejected, std::vector<int64_t>{4});
+    EXPECT_TRUE(ValidationData().PointAnalysis.Excepted.empty()) << "listed under its first class only";
+}
+
+TEST(ValidateTerrain, LineKeysOfLongLinesDoNotCollide)
+{
+    EXPECT_NE(PackLineItem(0, 16385), PackLineItem(1, 1));
+    int32_t r = 0, v = 0;
+    UnpackLineItem(PackLineItem(70000, 20000), r, v);
+    EXPECT_EQ(r, 70000);
+    EXPECT_EQ(v, 20000);
+    EXPECT_EQ(IndexOfItemKey({PackLineItem(3, 9), PackLineItem(2, 16390)}, PackLineItem(2, 5), icBreakline), 1);
+    EXPECT_EQ(IndexOfItemKey({PackLineItem(3, 9)}, PackLineItem(2, 5), icBreakline), -1);
+
+    TFixture f;
+    std::vector<int32_t> pts;
+    for (int32_t i = 0; i < 20000; ++i) pts.push_back(f.Point(i, (i % 2) * 0.5));
+    pts.insert(pts.begin() + 16390, pts[16389]);  // a doubled vertex far along
+    f.Line(pobBreakline, pts);
+    EXPECT_FALSE(f.Validate(true));
+    ASSERT_EQ(ValidationData().BreaklineAnalysis.Invalid.size(), 1u);
+    UnpackLineItem(ValidationData().BreaklineAnalysis.Invalid[0], r, v);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(v, 16389);
+}
+
+TEST(ValidateTerrain, BrokenIndexesAreInvalidAndStopFurtherChecks)
+{
+    TFixture f;
+    const int32_t first = f.Lattice(3, 10);
+    f.LatticeTin(first, 3);
+    f.T->GetTriangle(0).Points[1] = 99;
+    f.T->GetTriangleEdge(2).Triangles[1] = 50;
+    f.Line(pobBreakline, {0, 77});
+    EXPECT_FALSE(f.Validate());
+    EXPECT_TRUE(Has(TriRec(0), 300, 99, icPoint));
+    EXPECT_FALSE(TriRec(0).Active);
+    EXPECT_TRUE(Has(EdgeRec(2), 300, 50, icTriangle));
+    EXPECT_TRUE(Has(LineRec(0), 300, 77, icPoint));
+    EXPECT_EQ(ValidationData().Breaklines[0].P[1], 0) << "the bad vertex entry stays 0";
+    EXPECT_TRUE(ValidationData().StructuralError);
+}
+
+TEST(ValidateTerrain, ConnectivityFaults)
+{
+    TFixture f;
+    const int32_t first = f.Lattice(3, 10);
+    f.LatticeTin(first, 3);
+    const int32_t nt = f.T->TriangleCount();
+    // A copy of triangle 1 under another index, an edge that no triangle
+    // names, and an edge whose end point disagrees with its triangle.
+    TTerrainTriangle copy = f.T->GetTriangle(1);
+    TTerrainTriangle& dupT = f.T->NewTriangle();
+    dupT.Points = copy.Points;
+    dupT.Lines = copy.Lines;
+    TTerrainTriangleEdge& lone = f.T->NewTriangleEdge();
+    lone.Points = {0, 8};
+    const int32_t loneIndex = lone.Index;
+    EXPECT_FALSE(f.Validate());
+    EXPECT_TRUE(Has(TriRec(nt), 328, 1, icTriangle));
+    EXPECT_TRUE(Has(EdgeRec(loneIndex), 204));
+    EXPECT_TRUE(Has(TriRec(nt), 309)) << "no edge names the copy";
+    EXPECT_TRUE(TriRec(1).Event.empty());
+
+    // The left border edge of triangle 0 (points 0 and 3) made to start at
+    // the far corner 8.
+    TFixture g;
+    g.LatticeTin(g.Lattice(3, 10), 3);
+    const int32_t edge = g.T->GetTriangle(0).Lines[0];
+    ASSERT_TRUE(g.T->GetTriangleEdge(edge).SameVertices(0, 3));
+    g.T->GetTriangleEdge(edge).Points = {8, 3};
+    EXPECT_FALSE(g.Validate());
+    EXPECT_TRUE(Has(EdgeRec(edge), 308));
+    EXPECT_TRUE(Has(TriRec(0), 308));
+    EXPECT_TRUE(Has(TriRec(0), 309)) << "only two of its edges agree with it";
+}
+
+TEST(ValidateTerrain, DisabledPointIsExceptedAndItsUsersInvalid)
+{
+    TFixture f;
+    const int32_t first = f.Lattice(3, 10);
+    f.LatticeTin(first, 3);
+    f.T->GetPoint(4).SetEnabled(false);
+    f.Line(pobBreakline, {3, 4, 5});
+    EXPECT_FALSE(f.Validate());
+    EXPECT_TRUE(Has(PointRec(4), 101));
+    EXPECT_EQ(ValidationData().PointAnalysis.Excepted, std::vector<int64_t>{4});
+    int32_t users = 0;
+    for (const tnTTriangle& t : ValidationData().Triangles) users += Has(t, 306, 4, icPoint);
+    EXPECT_EQ(users, 6);
+    EXPECT_TRUE(Has(LineRec(0), 306, 4, icPoint));
+}
+
+TEST(ValidateTerrain, CrossingsAndPointsOnElements)
+{
+    TFixture f;
+    const int32_t first = f.Lattice(3, 10);
+    f.LatticeTin(first, 3);
+    // A breakline across the lattice from (-5, 5) to (25, 5), a point on an
+    // edge, and a second breakline crossing the first.
+    const int32_t a = f.Point(-5, 5), b = f.Point(25, 5);
+    const int32_t onEdge = f.Point(15, 0);  // on the edge from (10, 0) to (20, 0)
+    const int32_t c = f.Point(-3, 0), d = f.Point(-3, 8);
+    f.Line(pobBreakline, {a, b});
+    f.Line(pobBreakline, {c, d});
+    EXPECT_FALSE(f.Validate());
+    int32_t edgesCrossed = 0, trianglesCrossed = 0, edgeOverPoint = 0;
+    for (const tnTTriangleEdge& e : ValidationData().Edges) {
+        edgesCrossed += Has(e, 323, PackLineItem(0, 0), icBreakline);
+        edgeOverPoint += Has(e, 321, onEdge, icPoint);
+    }
+    for (const tnTTriangle& t : ValidationData().Triangles) trianglesCrossed += Has(t, 323);
+    EXPECT_EQ(edgesCrossed, 5);  // three verticals and two diagonals at y = 5
+    EXPECT_GT(trianglesCrossed, 0);
+    EXPECT_EQ(edgeOverPoint, 1);
+    EXPECT_TRUE(Has(LineRec(0), 325));
+    EXPECT_TRUE(Has(LineRec(0), 326, PackLineItem(1, 0), icBreakline));
+    EXPECT_TRUE(Has(LineRec(1), 326, PackLineItem(0, 0), icBreakline));
+    EXPECT_FALSE(ValidationData().Points[static_cast<size_t>(onEdge)].Active);
+
+    TFixture g;
+    const int32_t p = g.Point(0, 0), q = g.Point(10, 0), mid = g.Point(5, 0);
+    g.Line(pobBreakline, {p, q});
+    EXPECT_FALSE(g.Validate(true));
+    EXPECT_TRUE(Has(LineRec(0), 324, mid, icPoint));
+}
+
+TEST(ValidateTerrain, NearRadiusIsTheSmallerOfOneHundredthAndMeanOverHundred)
+{
+    struct TCase {
+        double Spacing, Offset;
+        bool Near;
+    };
+    // Spacing 1: r = 0.01; spacing 0.1: r is about 0.001.
+    for (const TCase& c : {TCase{1, 0.005, true}, TCase{1, 0.02, false}, TCase{0.1, 0.005, false},
+                           TCase{0.1, 0.0005, true}}) {
+        TFixture f;
+        f.Lattice(20, c.Spacing);
+        const int32_t extra = f.Point(5 * c.Spacing + c.Offset, 5 * c.Spacing);
+        f.Validate(true);
+        const bool near = Has(PointRec(5 * 20 + 5), 200, extra, icPoint);
+        EXPECT_EQ(near, c.Near) << c.Spacing << " " << c.Offset;
+    }
+    TFixture g;
+    g.Lattice(20, 1);
+    const int32_t a = g.Point(-5, 0.003), b = g.Point(0.5, 0.003);
+    g.Line(pobBreakline, {a, b});
+    g.Validate(true);
+    EXPECT_TRUE(Has(PointRec(0), 201)) << "a segment passing within the radius";
+}
+
+TEST(ValidateTerrain, PointFarFromAllOthersIsRejected)
+{
+    TFixture f;
+    f.Lattice(30, 1);
+    const int32_t far = f.Point(5000, 5000);
+    EXPECT_TRUE(f.Validate(true)) << "a far point is no structural fault";
+    EXPECT_TRUE(Has(PointRec(far), 202));
+    EXPECT_EQ(ValidationData().PointAnalysis.Rejected.size(), 1u);
+}
+
+TEST(ValidateTerrain, PointDisplayNameFallsBackToTheIndex)
+{
+    TFixture f;
+    f.Point(0, 0);
+    f.Point(1, 1);
+    f.T->GetPoint(0).FName.clear();
+    f.T->GetPoint(1).FName = "Σ12";
+    EXPECT_EQ(PointDisplayName(*f.T, 0), "0");
+    EXPECT_EQ(PointDisplayName(*f.T, 1), "Σ12");
+}
+
+}  // namespace
+}  // namespace vialtro

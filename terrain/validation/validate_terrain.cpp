@@ -1,0 +1,850 @@
+#include "terrain/validation/validate_terrain.h"
+
+#include "core/log.h"
+#include "core/translate.h"
+#include "geometry/container_error.h"
+#include "geometry/plane_geometry.h"
+#include "geometry/space_helpers.h"
+#include "geometry/uniform_grid.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_triangle.h"
+#include "terrain/terrain_triangle_edge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace vialtro {
+
+int64_t PackLineItem(int32_t Record, int32_t Vertex)
+{
+    return (static_cast<int64_t>(Record) << 32) | static_cast<uint32_t>(Vertex);
+}
+
+void UnpackLineItem(int64_t Key, int32_t& Record, int32_t& Vertex)
+{
+    Record = static_cast<int32_t>(Key >> 32);
+    Vertex = static_cast<int32_t>(static_cast<uint32_t>(Key & 0xFFFFFFFF));
+}
+
+void tnTAnalysis::Clear()
+{
+    Invalid.clear();
+    Excepted.clear();
+    Rejected.clear();
+    Completed.fill(0);
+    for (std::string& s : Text) s.clear();
+    Total = 0;
+}
+
+namespace {
+
+TValidationData Data;
+
+template <class R>
+tnTRecord* At(std::vector<R>& table, int64_t i)
+{
+    return i >= 0 && i < static_cast<int64_t>(table.size()) ? &table[static_cast<size_t>(i)] : nullptr;
+}
+
+}  // namespace
+
+TValidationData& ValidationData() { return Data; }
+
+tnTRecord* TValidationData::Record(int64_t Key, int32_t Class)
+{
+    int32_t r = 0, v = 0;
+    switch (Class) {
+    case icPoint: return At(Points, Key);
+    case icTriangle: return At(Triangles, Key);
+    case icEdge: return At(Edges, Key);
+    case icBreakline: UnpackLineItem(Key, r, v); return At(Breaklines, r);
+    case icBoundary: UnpackLineItem(Key, r, v); return At(Boundaries, r);
+    default: return nullptr;
+    }
+}
+
+tnTAnalysis* TValidationData::Analysis(int32_t Class)
+{
+    switch (Class) {
+    case icPoint: return &PointAnalysis;
+    case icTriangle: return &TriangleAnalysis;
+    case icEdge: return &EdgeAnalysis;
+    case icBreakline: return &BreaklineAnalysis;
+    case icBoundary: return &BoundaryAnalysis;
+    default: return nullptr;
+    }
+}
+
+namespace {
+
+void AddEventValues(int64_t Key, int32_t Class, int32_t Code, bool KeepActive, const tnTEvent& e)
+{
+    tnTRecord* item = Data.Record(Key, Class);
+    tnTAnalysis* a = Data.Analysis(Class);
+    if (!item || !a) return;
+    if (Code >= 300) Data.StructuralError = true;
+    if (item->State == evNone) {
+        std::vector<int64_t>& list =
+            e.EventClass == evInvalid ? a->Invalid : e.EventClass == evExcepted ? a->Excepted : a->Rejected;
+        list.push_back(Key);
+    }
+    item->State = e.EventClass;
+    item->Active = KeepActive;
+    for (const tnTEvent& o : item->Event)
+        if (o.EventClass == e.EventClass && o.EventSubClass == e.EventSubClass && o.ItemIndex == e.ItemIndex &&
+            o.ItemClass == e.ItemClass && o.ValueAsInteger == e.ValueAsInteger && o.ValueAsReal == e.ValueAsReal)
+            return;
+    item->Event.push_back(e);
+}
+
+tnTEvent Finding(int32_t EventClass, int32_t Code)
+{
+    tnTEvent e;
+    e.EventClass = EventClass;
+    e.EventSubClass = Code;
+    return e;
+}
+
+}  // namespace
+
+void AddEvent(int64_t Key, int32_t Class, int32_t EventClass, int32_t Code, bool KeepActive)
+{
+    AddEventValues(Key, Class, Code, KeepActive, Finding(EventClass, Code));
+}
+
+void AddEvent(int64_t Key, int32_t Class, int32_t EventClass, int32_t Code, bool KeepActive, int64_t ItemKey,
+              int32_t ItemClass)
+{
+    tnTEvent e = Finding(EventClass, Code);
+    e.ItemIndex = ItemKey;
+    e.ItemClass = ItemClass;
+    AddEventValues(Key, Class, Code, KeepActive, e);
+}
+
+void AddEvent(int64_t Key, int32_t Class, int32_t EventClass, int32_t Code, bool KeepActive, int32_t Value)
+{
+    tnTEvent e = Finding(EventClass, Code);
+    e.ValueAsInteger = Value;
+    AddEventValues(Key, Class, Code, KeepActive, e);
+}
+
+void AddEvent(int64_t Key, int32_t Class, int32_t EventClass, int32_t Code, bool KeepActive, double Value)
+{
+    tnTEvent e = Finding(EventClass, Code);
+    e.ValueAsReal = Value;
+    AddEventValues(Key, Class, Code, KeepActive, e);
+}
+
+void AddEvent(int64_t Key, int32_t Class, int32_t EventClass, int32_t Code, bool KeepActive, int64_t ItemKey,
+              int32_t ItemClass, double Value)
+{
+    tnTEvent e = Finding(EventClass, Code);
+    e.ItemIndex = ItemKey;
+    e.ItemClass = ItemClass;
+    e.ValueAsReal = Value;
+    AddEventValues(Key, Class, Code, KeepActive, e);
+}
+
+void AddEvent(int64_t Key, int32_t Class, int32_t EventClass, int32_t Code, bool KeepActive, int64_t ItemKey,
+              int32_t ItemClass, double X, double Y)
+{
+    tnTEvent e = Finding(EventClass, Code);
+    e.ItemIndex = ItemKey;
+    e.ItemClass = ItemClass;
+    e.EventX = X;
+    e.EventY = Y;
+    AddEventValues(Key, Class, Code, KeepActive, e);
+}
+
+int32_t IndexOfItemKey(const std::vector<int64_t>& List, int64_t Key, int32_t Class)
+{
+    const bool line = Class == icBreakline || Class == icBoundary;
+    for (size_t i = 0; i < List.size(); ++i)
+        if (line ? (List[i] >> 32) == (Key >> 32) : List[i] == Key) return static_cast<int32_t>(i);
+    return -1;
+}
+
+std::string PointDisplayName(const TTerrain& Terrain, int32_t Index)
+{
+    if (Index >= 0 && Index < Terrain.PointCount() && !Terrain.GetPoint(Index).FName.empty())
+        return Terrain.GetPoint(Index).FName;
+    return std::to_string(Index);
+}
+
+void FreeValidationData()
+{
+    TValidationData& d = Data;
+    d.Points = {};
+    d.Triangles = {};
+    d.Edges = {};
+    d.Breaklines = {};
+    d.Boundaries = {};
+    for (tnTAnalysis* a : {&d.PointAnalysis, &d.TriangleAnalysis, &d.EdgeAnalysis, &d.BreaklineAnalysis,
+                           &d.BoundaryAnalysis}) {
+        a->Invalid = {};
+        a->Excepted = {};
+        a->Rejected = {};
+    }
+    d.Terrain = nullptr;
+    d.View = nullptr;
+}
+
+namespace {
+
+constexpr int32_t ProgressStep = 4096;
+
+void Draw()
+{
+    if (Data.View) Data.View->DrawProgress(Data.Progress);
+}
+
+void SetStage(int32_t Stage, double Fraction)
+{
+    Data.Progress.Stage = Stage;
+    Data.Progress.Fraction[static_cast<size_t>(Stage)] = Fraction;
+    Draw();
+}
+
+// ---- records and index checks ----
+
+void BuildAnalysisRecords(const TTerrain& T)
+{
+    TValidationData& d = Data;
+    const int32_t np = T.PointCount(), nt = T.TriangleCount(), ne = T.TriangleLineCount();
+    d.PointAnalysis.Total = np;
+    d.Points.assign(static_cast<size_t>(np), {});
+    for (int32_t i = 0; i < np; ++i) {
+        const TTerrainPoint& p = T.GetPoint(i);
+        tnTPoint& r = d.Points[static_cast<size_t>(i)];
+        r.Index = i;
+        r.X = p.FX;
+        r.Y = p.FY;
+        r.Z = p.FZ;
+        r.Enabled = p.GetEnabled();
+        r.Triangle = p.GetTriangle(T);
+    }
+
+    d.TriangleAnalysis.Total = nt;
+    d.Triangles.assign(static_cast<size_t>(nt), {});
+    for (int32_t i = 0; i < nt; ++i) {
+        const TTerrainTriangle& t = T.GetTriangle(i);
+        tnTTriangle& r = d.Triangles[static_cast<size_t>(i)];
+        r.Index = i;
+        r.P1 = t.Points[0];
+        r.P2 = t.Points[1];
+        r.P3 = t.Points[2];
+        r.E1 = t.Lines[0];
+        r.E2 = t.Lines[1];
+        r.E3 = t.Lines[2];
+    }
+    if (!d.SkipTIN) {
+        for (int32_t i = 0; i < nt; ++i) {
+            const tnTTriangle& r = d.Triangles[static_cast<size_t>(i)];
+            for (int32_t p : {r.P1, r.P2, r.P3})
+                if (p < 0 || p >= np) AddEvent(i, icTriangle, evInvalid, 300, false, p, icPoint);
+            for (int32_t e : {r.E1, r.E2, r.E3})
+                if (e < 0 || e >= ne) AddEvent(i, icTriangle, evInvalid, 300, false, e, icEdge);
+            if (r.P1 == r.P2 && r.P2 == r.P3)
+                AddEvent(i, icTriangle, evInvalid, 302, false, r.P1, icPoint);
+            else if (r.P1 == r.P2 || r.P2 == r.P3)
+                AddEvent(i, icTriangle, evInvalid, 301, false, r.P2, icPoint);
+            else if (r.P1 == r.P3)
+                AddEvent(i, icTriangle, evInvalid, 301, false, r.P1, icPoint);
+            if (r.E1 == r.E2 && r.E2 == r.E3)
+                AddEvent(i, icTriangle, evInvalid, 304, false, r.E1, icEdge);
+            else if (r.E1 == r.E2 || r.E2 == r.E3)
+                AddEvent(i, icTriangle, evInvalid, 303, false, r.E2, icEdge);
+            else if (r.E1 == r.E3)
+                AddEvent(i, icTriangle, evInvalid, 303, false, r.E1, icEdge);
+        }
+        // Terrain triangles are clockwise: a counter-clockwise one is a
+        // general fault, not a finding on the triangle.
+        for (const tnTTriangle& r : d.Triangles) {
+            if (!r.Active) continue;
+            const tnTPoint &a = d.Points[static_cast<size_t>(r.P1)], &b = d.Points[static_cast<size_t>(r.P2)],
+                           &c = d.Points[static_cast<size_t>(r.P3)];
+            if (PointSide(a.X, a.Y, b.X, b.Y, c.X, c.Y) == -1) d.WrongTriangleOrientation = true;
+        }
+
+        d.EdgeAnalysis.Total = ne;
+        d.Edges.assign(static_cast<size_t>(ne), {});
+        for (int32_t i = 0; i < ne; ++i) {
+            const TTerrainTriangleEdge& e = T.GetTriangleEdge(i);
+            tnTTriangleEdge& r = d.Edges[static_cast<size_t>(i)];
+            r.Index = i;
+            r.P1 = e.Points[0];
+            r.P2 = e.Points[1];
+            r.T1 = e.Triangles[0];
+            r.T2 = e.Triangles[1];
+        }
+        for (int32_t i = 0; i < ne; ++i) {
+            const tnTTriangleEdge& r = d.Edges[static_cast<size_t>(i)];
+            for (int32_t p : {r.P1, r.P2})
+                if (p < 0 || p >= np) AddEvent(i, icEdge, evInvalid, 300, false, p, icPoint);
+            for (int32_t t : {r.T1, r.T2})
+                if (t < -1 || t >= nt) AddEvent(i, icEdge, evInvalid, 300, false, t, icTriangle);
+            if (r.P1 == r.P2) AddEvent(i, icEdge, evInvalid, 301, false, r.P1, icPoint);
+            if (r.T1 == r.T2 && r.T1 != -1) AddEvent(i, icEdge, evInvalid, 305, false, r.T1, icTriangle);
+        }
+    }
+
+    // Lines: oases and perimeters are boundaries, every other kind a breakline.
+    int32_t nb = 0, nr = 0;
+    for (const TTerrainLine& L : T.POBList)
+        (L.FPOBType == pobOasis || L.FPOBType == pobPerimeter ? nr : nb) += 1;
+    d.BreaklineAnalysis.Total = nb;
+    d.BoundaryAnalysis.Total = nr;
+    d.Breaklines.assign(static_cast<size_t>(nb), {});
+    d.Boundaries.assign(static_cast<size_t>(nr), {});
+    int32_t ib = 0, ir = 0;
+    for (int32_t l = 0; l < T.POBCount(); ++l) {
+        const TTerrainLine& L = T.POBList[static_cast<size_t>(l)];
+        const bool boundary = L.FPOBType == pobOasis || L.FPOBType == pobPerimeter;
+        const int32_t record = boundary ? ir++ : ib++;
+        const int32_t cls = boundary ? icBoundary : icBreakline;
+        tnTRecord* r;
+        std::vector<int32_t>* P;
+        if (boundary) {
+            tnTBoundary& b = d.Boundaries[static_cast<size_t>(record)];
+            b.POBType = L.FPOBType;
+            r = &b;
+            P = &b.P;
+        } else {
+            tnTBreakline& b = d.Breaklines[static_cast<size_t>(record)];
+            b.POBType = L.FPOBType;
+            r = &b;
+            P = &b.P;
+        }
+        r->Index = l;
+        if (!boundary && L.FPOBType != pobBreakline)
+            AddEvent(PackLineItem(record, 0), cls, evExcepted, 311, false, L.FPOBType);
+        if (L.Count() < (boundary ? 3 : 2)) {
+            AddEvent(PackLineItem(record, 0), cls, evInvalid, 312, false, L.Count());
+            continue;
+        }
+        P->assign(L.POBPointList.begin(), L.POBPointList.end());
+        for (int32_t k = 0; k < L.Count(); ++k)
+            if ((*P)[static_cast<size_t>(k)] < 0 || (*P)[static_cast<size_t>(k)] >= np) {
+                AddEvent(PackLineItem(record, k), cls, evInvalid, 300, false, (*P)[static_cast<size_t>(k)], icPoint);
+                (*P)[static_cast<size_t>(k)] = 0;
+            }
+    }
+}
+
+// ---- connectivity ----
+
+bool HasVertex(const tnTTriangle& t, int32_t p) { return t.P1 == p || t.P2 == p || t.P3 == p; }
+bool HasEdge(const tnTTriangle& t, int32_t e) { return t.E1 == e || t.E2 == e || t.E3 == e; }
+
+struct TTripleHash {
+    size_t operator()(const std::array<int32_t, 3>& k) const
+    {
+        uint64_t h = static_cast<uint32_t>(k[0]);
+        h = h * 0x9E3779B97F4A7C15ULL ^ static_cast<uint32_t>(k[1]);
+        h = h * 0x9E3779B97F4A7C15ULL ^ static_cast<uint32_t>(k[2]);
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
+void CheckBoundaryNesting()
+{
+    TValidationData& d = Data;
+    const int32_t nr = static_cast<int32_t>(d.Boundaries.size());
+    struct TBox {
+        double X0, Y0, X1, Y1;
+        std::vector<double> X, Y;
+    };
+    std::vector<TBox> ring(static_cast<size_t>(nr));
+    for (int32_t j = 0; j < nr; ++j) {
+        TBox& b = ring[static_cast<size_t>(j)];
+        b.X0 = b.Y0 = HUGE_VAL;
+        b.X1 = b.Y1 = -HUGE_VAL;
+        for (int32_t p : d.Boundaries[static_cast<size_t>(j)].P) {
+            const tnTPoint& q = d.Points[static_cast<size_t>(p)];
+            b.X.push_back(q.X);
+            b.Y.push_back(q.Y);
+            b.X0 = std::min(b.X0, q.X);
+            b.Y0 = std::min(b.Y0, q.Y);
+            b.X1 = std::max(b.X1, q.X);
+            b.Y1 = std::max(b.Y1, q.Y);
+        }
+    }
+    // Whether some vertex of j lies inside k's polygon.
+    auto inside = [&](int32_t j, int32_t k) {
+        const TBox &a = ring[static_cast<size_t>(j)], &b = ring[static_cast<size_t>(k)];
+        if (b.X.size() < 3) return false;
+        for (size_t v = 0; v < a.X.size(); ++v)
+            if (a.X[v] >= b.X0 && a.X[v] <= b.X1 && a.Y[v] >= b.Y0 && a.Y[v] <= b.Y1 &&
+                PointInPolygonXY(a.X[v], a.Y[v], b.X, b.Y))
+                return true;
+        return false;
+    };
+    for (int32_t j = 0; j < nr; ++j) {
+        tnTBoundary& bj = d.Boundaries[static_cast<size_t>(j)];
+        if (!bj.Active) continue;
+        int32_t level = 0;
+        for (int32_t k = 0; k < nr; ++k)
+            if (k != j && d.Boundaries[static_cast<size_t>(k)].Active && inside(j, k)) ++level;
+        bj.Level = level;
+    }
+    for (int32_t j = 0; j < nr; ++j) {
+        if (!d.Boundaries[static_cast<size_t>(j)].Active) continue;
+        for (int32_t k = 0; k < nr; ++k) {
+            const tnTBoundary &bj = d.Boundaries[static_cast<size_t>(j)], &bk = d.Boundaries[static_cast<size_t>(k)];
+            if (k == j || !bk.Active || bj.Level != bk.Level + 1 || !inside(j, k)) continue;
+            if (bj.POBType == pobPerimeter && bk.POBType == pobPerimeter)
+                AddEvent(PackLineItem(j, 0), icBoundary, evInvalid, 313, false);
+            else if (bj.POBType == pobOasis && bk.POBType == pobOasis)
+                AddEvent(PackLineItem(j, 0), icBoundary, evInvalid, 314, false);
+        }
+    }
+    int32_t S = 0, Z = 0, ZO = 0;
+    for (const tnTBoundary& b : d.Boundaries) {
+        if (b.State != evNone) ++S;
+        if (b.Level == 0) {
+            ++Z;
+            if (b.POBType == pobOasis) ++ZO;
+        }
+    }
+    d.MixedOuterBoundaries = S == 0 && ZO > 0 && ZO != Z;
+}
+
+void CheckConnectivity()
+{
+    TValidationData& d = Data;
+    const int32_t np = static_cast<int32_t>(d.Points.size());
+    const int32_t nt = static_cast<int32_t>(d.Triangles.size());
+    const int32_t ne = static_cast<int32_t>(d.Edges.size());
+    SetStage(0, 0);
+    if (!d.SkipTIN) {
+        std::vector<int32_t> pointUse(static_cast<size_t>(np), 0), triUse(static_cast<size_t>(nt), 0),
+            edgeUse(static_cast<size_t>(ne), 0);
+        for (int32_t i = 0; i < ne; ++i) {
+            const tnTTriangleEdge& e = d.Edges[static_cast<size_t>(i)];
+            if (!e.Active) continue;
+            for (int32_t t : {e.T1, e.T2}) {
+                if (t < 0) continue;
+                const tnTTriangle& r = d.Triangles[static_cast<size_t>(t)];
+                const bool edgeBad = !HasEdge(r, i);
+                const bool pointsBad = !HasVertex(r, e.P1) || !HasVertex(r, e.P2);
+                if (edgeBad) AddEvent(i, icEdge, evInvalid, 309, false);
+                if (pointsBad) AddEvent(i, icEdge, evInvalid, 308, false);
+                if (!edgeBad && !pointsBad) ++triUse[static_cast<size_t>(t)];
+            }
+        }
+        for (int32_t i = 0; i < nt; ++i) {
+            const tnTTriangle& r = d.Triangles[static_cast<size_t>(i)];
+            if (!r.Active) continue;
+            // An end point outside the point table (its edge has a finding
+            // already) is not counted, so the triangle's vertices fall short.
+            for (int32_t e : {r.E1, r.E2, r.E3})
+                for (int32_t p : {d.Edges[static_cast<size_t>(e)].P1, d.Edges[static_cast<size_t>(e)].P2})
+                    if (p >= 0 && p < np) ++pointUse[static_cast<size_t>(p)];
+            bool pointsBad = false;
+            for (int32_t p : {r.P1, r.P2, r.P3})
+                if (pointUse[static_cast<size_t>(p)] != 2) pointsBad = true;
+            bool edgesBad = false;
+            for (int32_t e : {r.E1, r.E2, r.E3}) {
+                const tnTTriangleEdge& E = d.Edges[static_cast<size_t>(e)];
+                if (E.T1 != i && E.T2 != i) edgesBad = true;
+            }
+            if (pointsBad) AddEvent(i, icTriangle, evInvalid, 308, false);
+            if (edgesBad) AddEvent(i, icTriangle, evInvalid, 309, false);
+            if (!pointsBad && !edgesBad)
+                for (int32_t e : {r.E1, r.E2, r.E3}) ++edgeUse[static_cast<size_t>(e)];
+            for (int32_t e : {r.E1, r.E2, r.E3})
+                for (int32_t p : {d.Edges[static_cast<size_t>(e)].P1, d.Edges[static_cast<size_t>(e)].P2})
+                    if (p >= 0 && p < np) pointUse[static_cast<size_t>(p)] = 0;
+            if (triUse[static_cast<size_t>(i)] != 3) AddEvent(i, icTriangle, evInvalid, 309, false);
+        }
+        // Duplicate triangles, active or not.
+        std::unordered_map<std::array<int32_t, 3>, int32_t, TTripleHash> seen;
+        seen.reserve(static_cast<size_t>(std::min(4 * static_cast<int64_t>(np), static_cast<int64_t>(nt) + 16)));
+        for (int32_t i = 0; i < nt; ++i) {
+            const tnTTriangle& r = d.Triangles[static_cast<size_t>(i)];
+            std::array<int32_t, 3> k{r.P1, r.P2, r.P3};
+            std::sort(k.begin(), k.end());
+            const auto [it, fresh] = seen.emplace(k, i);
+            if (!fresh) AddEvent(i, icTriangle, evInvalid, 328, false, it->second, icTriangle);
+            if (i % ProgressStep == 0 && i > 0) SetStage(0, static_cast<double>(i) / nt * 0.5);
+        }
+        for (int32_t i = 0; i < ne; ++i) {
+            const tnTTriangleEdge& e = d.Edges[static_cast<size_t>(i)];
+            if (!e.Active) continue;
+            if (e.T1 == -1 && e.T2 == -1)
+                AddEvent(i, icEdge, evInvalid, 204, false);
+            else if (edgeUse[static_cast<size_t>(i)] != 1 && edgeUse[static_cast<size_t>(i)] != 2)
+                AddEvent(i, icEdge, evInvalid, 310, false);
+        }
+    }
+
+    for (size_t r = 0; r < d.Breaklines.size(); ++r) {
+        const tnTBreakline& b = d.Breaklines[r];
+        if (!b.Active) continue;
+        for (size_t k = 0; k + 1 < b.P.size(); ++k)
+            if (b.P[k] == b.P[k + 1])
+                AddEvent(PackLineItem(static_cast<int32_t>(r), static_cast<int32_t>(k)), icBreakline, evInvalid, 315,
+                         false, b.P[k], icPoint, static_cast<double>(k));
+    }
+    // Doubled neighbours, and the same point at two positions that are not
+    // neighbours: both looked for on a boundary that was active when its
+    // turn came.
+    for (size_t r = 0; r < d.Boundaries.size(); ++r) {
+        const tnTBoundary& b = d.Boundaries[r];
+        if (!b.Active) continue;
+        const size_t n = b.P.size();
+        const int64_t rec = static_cast<int64_t>(r);
+        for (size_t k = 0; k < n; ++k)
+            if (b.P[k] == b.P[(k + 1) % n])
+                AddEvent(PackLineItem(static_cast<int32_t>(rec), static_cast<int32_t>(k)), icBoundary, evInvalid, 315,
+                         false, b.P[k], icPoint, static_cast<double>(k));
+        std::unordered_map<int32_t, std::vector<int32_t>> at;
+        for (size_t k = 0; k < n; ++k) at[b.P[k]].push_back(static_cast<int32_t>(k));
+        for (size_t a = 0; a < n; ++a)
+            for (int32_t o : at[b.P[a]])
+                if (std::abs(o - static_cast<int32_t>(a)) >= 2) {
+                    AddEvent(PackLineItem(static_cast<int32_t>(rec), static_cast<int32_t>(a)), icBoundary, evInvalid,
+                             316, false, b.P[a], icPoint);
+                    break;
+                }
+    }
+    // A vertex shared with another boundary.
+    std::unordered_map<int32_t, std::vector<int32_t>> owners;
+    for (size_t r = 0; r < d.Boundaries.size(); ++r)
+        for (int32_t p : d.Boundaries[r].P) {
+            std::vector<int32_t>& o = owners[p];
+            if (o.empty() || o.back() != static_cast<int32_t>(r)) o.push_back(static_cast<int32_t>(r));
+        }
+    for (size_t i = 0; i < d.Boundaries.size(); ++i) {
+        if (!d.Boundaries[i].Active) continue;
+        const std::vector<int32_t>& P = d.Boundaries[i].P;
+        for (size_t a = 0; a < P.size(); ++a)
+            for (int32_t j : owners[P[a]])
+                if (j != static_cast<int32_t>(i) && d.Boundaries[static_cast<size_t>(j)].Active)
+                    AddEvent(PackLineItem(static_cast<int32_t>(i), static_cast<int32_t>(a)), icBoundary, evInvalid, 317,
+                             false, P[a], icPoint);
+    }
+    SetStage(0, 0.5);
+    CheckBoundaryNesting();
+    SetStage(0, 1);
+}
+
+// ---- points left out ----
+
+void ReportUsersOfPoints(int32_t Class, int32_t Code)
+{
+    TValidationData& d = Data;
+    auto hit = [&](int32_t p) { return d.Points[static_cast<size_t>(p)].State == Class; };
+    if (!d.SkipTIN) {
+        for (size_t i = 0; i < d.Triangles.size(); ++i) {
+            const tnTTriangle& r = d.Triangles[i];
+            if (!r.Active) continue;
+            for (int32_t p : {r.P1, r.P2, r.P3})
+                if (hit(p)) AddEvent(static_cast<int64_t>(i), icTriangle, evInvalid, Code, false, p, icPoint);
+        }
+        for (size_t i = 0; i < d.Edges.size(); ++i) {
+            const tnTTriangleEdge& r = d.Edges[i];
+            if (!r.Active) continue;
+            for (int32_t p : {r.P1, r.P2})
+                if (hit(p)) AddEvent(static_cast<int64_t>(i), icEdge, evInvalid, Code, false, p, icPoint);
+        }
+    }
+    // On the segment that starts at the vertex; a breakline's last vertex
+    // starts none and names its last segment.
+    for (size_t r = 0; r < d.Breaklines.size(); ++r) {
+        const tnTBreakline& b = d.Breaklines[r];
+        if (!b.Active) continue;
+        const int32_t n = static_cast<int32_t>(b.P.size());
+        for (int32_t k = 0; k < n; ++k)
+            if (hit(b.P[static_cast<size_t>(k)]))
+                AddEvent(PackLineItem(static_cast<int32_t>(r), std::min(k, n - 2)), icBreakline, evInvalid, Code, false,
+                         b.P[static_cast<size_t>(k)], icPoint);
+    }
+    for (size_t r = 0; r < d.Boundaries.size(); ++r) {
+        const tnTBoundary& b = d.Boundaries[r];
+        if (!b.Active) continue;
+        for (size_t k = 0; k < b.P.size(); ++k)
+            if (hit(b.P[k]))
+                AddEvent(PackLineItem(static_cast<int32_t>(r), static_cast<int32_t>(k)), icBoundary, evInvalid, Code,
+                         false, b.P[k], icPoint);
+    }
+}
+
+void CheckExcludedPoints()
+{
+    TValidationData& d = Data;
+    for (size_t i = 0; i < d.Points.size(); ++i)
+        if (d.Points[i].Active && !d.Points[i].Enabled)
+            AddEvent(static_cast<int64_t>(i), icPoint, evExcepted, 101, false);
+    ReportUsersOfPoints(evExcepted, 306);
+}
+
+// ---- geometry ----
+
+// Line segments take grid ids of their own (a packed key does not fit the
+// grid's 32-bit ids): their position in a list per class.
+struct TSegmentIds {
+    std::vector<int64_t> Breakline, Boundary;
+    int64_t Key(int32_t Class, int32_t Id) const
+    {
+        return (Class == icBreakline ? Breakline : Boundary)[static_cast<size_t>(Id)];
+    }
+};
+
+void AddSegment(gdTGrid2D& g, int32_t Id, int32_t Class, int32_t P1, int32_t P2)
+{
+    const tnTPoint &a = Data.Points[static_cast<size_t>(P1)], &b = Data.Points[static_cast<size_t>(P2)];
+    gdTVertex v[2];
+    v[0] = {P1, icPoint, a.X, a.Y};
+    v[1] = {P2, icPoint, b.X, b.Y};
+    g.CreateItem(Id, Class, gdSegment, v, 2);
+    // The end points' ids keep a segment apart from its own end points and
+    // from the segments it shares an end point with.
+    gdTItem& item = g.Item[static_cast<size_t>(g.ItemIndexOf(Id, Class))];
+    item.Vertex[0] = v[0];
+    item.Vertex[1] = v[1];
+}
+
+// The items the grid reports as meeting one item (the filter set before).
+void Meeting(gdTGrid2D& g, int32_t Id, int32_t Class)
+{
+    g.BeginSearch2();
+    g.GetIntersectingItems(Id, Class);
+    g.EndSearch();
+}
+
+void CheckGeometry()
+{
+    TValidationData& d = Data;
+    const int32_t np = static_cast<int32_t>(d.Points.size());
+    SetStage(1, 0);
+    gdTGrid2D g(4);
+    TSegmentIds ids;
+    // Room for every item at once: the grid's item list and index grow
+    // otherwise by copying.
+    size_t items = 0;
+    for (const tnTPoint& p : d.Points) items += p.Active;
+    if (!d.SkipTIN)
+        for (const tnTTriangleEdge& e : d.Edges) items += e.Active;
+    for (const tnTBreakline& b : d.Breaklines)
+        if (b.Active && b.P.size() > 1) items += b.P.size() - 1;
+    for (const tnTBoundary& b : d.Boundaries)
+        if (b.Active) items += b.P.size();
+    g.Item.reserve(items);
+    g.ItemIndexing.Rehash(static_cast<int64_t>(2 * items + 16));
+    for (int32_t i = 0; i < np; ++i)
+        if (d.Points[static_cast<size_t>(i)].Active)
+            g.CreateItem(i, icPoint, d.Points[static_cast<size_t>(i)].X, d.Points[static_cast<size_t>(i)].Y);
+    if (g.Items <= 1) {
+        for (int32_t s = 1; s <= 5; ++s) d.Progress.Fraction[static_cast<size_t>(s)] = 1;
+        d.Progress.Stage = 5;
+        Draw();
+        return;
+    }
+    std::vector<uint8_t> edgeInGrid(d.Edges.size(), 0);
+    if (!d.SkipTIN)
+        for (size_t i = 0; i < d.Edges.size(); ++i)
+            if (d.Edges[i].Active) {
+                AddSegment(g, static_cast<int32_t>(i), icEdge, d.Edges[i].P1, d.Edges[i].P2);
+                edgeInGrid[i] = 1;
+            }
+    for (size_t r = 0; r < d.Breaklines.size(); ++r) {
+        const tnTBreakline& b = d.Breaklines[r];
+        if (!b.Active) continue;
+        for (size_t k = 0; k + 1 < b.P.size(); ++k) {
+            AddSegment(g, static_cast<int32_t>(ids.Breakline.size()), icBreakline, b.P[k], b.P[k + 1]);
+            ids.Breakline.push_back(PackLineItem(static_cast<int32_t>(r), static_cast<int32_t>(k)));
+        }
+    }
+    for (size_t r = 0; r < d.Boundaries.size(); ++r) {
+        const tnTBoundary& b = d.Boundaries[r];
+        if (!b.Active) continue;
+        for (size_t k = 0; k < b.P.size(); ++k) {
+            AddSegment(g, static_cast<int32_t>(ids.Boundary.size()), icBoundary, b.P[k], b.P[(k + 1) % b.P.size()]);
+            ids.Boundary.push_back(PackLineItem(static_cast<int32_t>(r), static_cast<int32_t>(k)));
+        }
+    }
+    SetStage(1, 0.5);
+    g.Calibrate();
+    g.SearchGrid();
+    g.Search.Options.ItemClass = -1;
+    g.InsertAll();
+    SetStage(1, 1);
+
+    auto namedKey = [&](const gdTResult& res) -> int64_t {
+        return res.ItemClass == icBreakline || res.ItemClass == icBoundary ? ids.Key(res.ItemClass, res.ItemId)
+                                                                           : res.ItemId;
+    };
+
+    // Coincident points: the lower index names the higher, which drops out.
+    SetStage(2, 0);
+    g.Search.Options.ItemClass = icPoint;
+    for (int32_t i = 0; i < np; ++i) {
+        if (i % ProgressStep == 0 && i > 0) SetStage(2, static_cast<double>(i) / np);
+        if (!d.Points[static_cast<size_t>(i)].Active) continue;
+        Meeting(g, i, icPoint);
+        for (int32_t k = 0; k < g.SearchResultCount; ++k) {
+            const gdTResult res = g.SearchResult[static_cast<size_t>(k)];
+            AddEvent(i, icPoint, evRejected, 318, true, res.ItemId, icPoint, res.EventX, res.EventY);
+            d.Points[static_cast<size_t>(res.ItemId)].Active = false;
+        }
+    }
+    ReportUsersOfPoints(evRejected, 307);
+    SetStage(2, 1);
+
+    constexpr int32_t mask = icPoint | icEdge | icBreakline | icBoundary;
+    // Edges over points, crossed by edges or lines.
+    SetStage(3, 0);
+    if (!d.SkipTIN) {
+        g.Search.Options.ItemClass = mask;
+        const int32_t ne = static_cast<int32_t>(d.Edges.size());
+        for (int32_t i = 0; i < ne; ++i) {
+            if (i % ProgressStep == 0 && i > 0) SetStage(3, static_cast<double>(i) / ne);
+            const tnTTriangleEdge& e = d.Edges[static_cast<size_t>(i)];
+            if (!e.Active || !edgeInGrid[static_cast<size_t>(i)]) continue;
+            Meeting(g, i, icEdge);
+            for (int32_t k = 0; k < g.SearchResultCount; ++k) {
+                const gdTResult res = g.SearchResult[static_cast<size_t>(k)];
+                const int32_t code = res.ItemClass == icPoint      ? 321
+                                     : res.ItemClass == icEdge     ? 322
+                                     : res.ItemClass == icBreakline ? 323
+                                                                    : 326;
+                const int64_t named = namedKey(res);
+                AddEvent(i, icEdge, evRejected, code, true, named, res.ItemClass, res.EventX, res.EventY);
+                for (int32_t t : {e.T1, e.T2})
+                    if (t >= 0 && d.Triangles[static_cast<size_t>(t)].State == evNone)
+                        AddEvent(t, icTriangle, evRejected, code == 326 ? 323 : code, true, named, res.ItemClass,
+                                 res.EventX, res.EventY);
+                if (res.ItemClass == icPoint) d.Points[static_cast<size_t>(res.ItemId)].Active = false;
+            }
+        }
+    }
+    SetStage(3, 1);
+
+    // Line segments over points, crossed by edges or other segments.
+    SetStage(4, 0);
+    g.Search.Options.ItemClass = mask;
+    const size_t records = d.Breaklines.size() + d.Boundaries.size();
+    int32_t idB = 0, idR = 0;
+    for (size_t r = 0; r < records; ++r) {
+        if (r % ProgressStep == 0 && r > 0) SetStage(4, static_cast<double>(r) / static_cast<double>(records));
+        const bool boundary = r >= d.Breaklines.size();
+        const size_t rec = boundary ? r - d.Breaklines.size() : r;
+        const tnTRecord& line = boundary ? static_cast<const tnTRecord&>(d.Boundaries[rec]) : d.Breaklines[rec];
+        const std::vector<int32_t>& P = boundary ? d.Boundaries[rec].P : d.Breaklines[rec].P;
+        const int32_t cls = boundary ? icBoundary : icBreakline;
+        int32_t& nextId = boundary ? idR : idB;
+        std::vector<int64_t>& list = boundary ? ids.Boundary : ids.Breakline;
+        // The line's segments in the grid, if it was active when they went in.
+        const int32_t first = nextId;
+        int32_t count = 0;
+        while (nextId < static_cast<int32_t>(list.size()) && (list[static_cast<size_t>(nextId)] >> 32) == static_cast<int64_t>(rec)) {
+            ++nextId;
+            ++count;
+        }
+        if (!line.Active || P.empty()) continue;
+        for (int32_t s = first; s < first + count; ++s) {
+            Meeting(g, s, cls);
+            for (int32_t k = 0; k < g.SearchResultCount; ++k) {
+                const gdTResult res = g.SearchResult[static_cast<size_t>(k)];
+                const int32_t code = res.ItemClass == icPoint ? 324 : res.ItemClass == icEdge ? 325 : 326;
+                AddEvent(list[static_cast<size_t>(s)], cls, evRejected, code, true, namedKey(res), res.ItemClass,
+                         res.EventX, res.EventY);
+            }
+        }
+    }
+    SetStage(4, 1);
+
+    // Points far from all others, and points near a point or segment.
+    SetStage(5, 0);
+    g.Search.Options.ItemClass = icPoint;
+    g.SearchGrid();
+    std::vector<std::pair<int32_t, double>> nearest;
+    double sum = 0;
+    for (int32_t i = 0; i < np; ++i) {
+        if (i % ProgressStep == 0 && i > 0) SetStage(5, static_cast<double>(i) / (2.0 * np));
+        if (!d.Points[static_cast<size_t>(i)].Active) continue;
+        g.GetClosestItemIndex(i, icPoint);
+        if (g.SearchResultCount == 0) continue;
+        const tnTPoint& a = d.Points[static_cast<size_t>(i)];
+        const tnTPoint& b = d.Points[static_cast<size_t>(g.SearchResult[0].ItemId)];
+        const double dist = std::hypot(b.X - a.X, b.Y - a.Y);
+        if (dist != 0) {
+            nearest.emplace_back(i, dist);
+            sum += dist;
+        }
+    }
+    const double M = nearest.empty() ? 0 : sum / static_cast<double>(nearest.size());
+    for (const auto& [i, dist] : nearest)
+        if (dist >= 100 * M) AddEvent(i, icPoint, evRejected, 202, true);
+    g.Search.Options.ItemClass = icPoint | icBreakline | icBoundary;
+    const double r = std::min(0.01, M / 100);
+    for (int32_t i = 0; i < np; ++i) {
+        if (i % ProgressStep == 0 && i > 0) SetStage(5, static_cast<double>(i + np) / (2.0 * np));
+        if (!d.Points[static_cast<size_t>(i)].Active) continue;
+        g.SearchCircleIndex(i, icPoint, r);
+        g.GetItems();
+        for (int32_t k = 0; k < g.SearchResultCount; ++k) {
+            const gdTResult res = g.SearchResult[static_cast<size_t>(k)];
+            if (res.ItemClass == icPoint) {
+                if (res.ItemId == i) continue;
+                tnTPoint& b = d.Points[static_cast<size_t>(res.ItemId)];
+                if (b.Active && b.Triangle == -1) {
+                    AddEvent(i, icPoint, evRejected, 200, true, res.ItemId, icPoint);
+                    b.Active = false;
+                }
+            } else if (res.ItemClass == icBreakline || res.ItemClass == icBoundary) {
+                const gdTItem& seg = g.Item[static_cast<size_t>(g.ItemIndexOf(res.ItemId, res.ItemClass))];
+                if (seg.Vertex[0].ItemId != i && seg.Vertex[1].ItemId != i)
+                    AddEvent(i, icPoint, evRejected, 201, true, namedKey(res), res.ItemClass);
+            }
+        }
+    }
+    SetStage(5, 1);
+}
+
+}  // namespace
+
+bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN)
+{
+    TValidationData& d = Data;
+    d.Terrain = &Terrain;
+    d.View = Grx;
+    d.SkipTIN = SkipTIN;
+    if (Grx) Grx->CachingOn();
+    d.Progress = {};
+    d.Progress.Title = TranslateTextFmt("Έλεγχος - %s", {Terrain.Name});
+    for (tnTAnalysis* a : {&d.PointAnalysis, &d.TriangleAnalysis, &d.EdgeAnalysis, &d.BreaklineAnalysis,
+                           &d.BoundaryAnalysis})
+        a->Clear();
+    d.Points.clear();
+    d.Triangles.clear();
+    d.Edges.clear();
+    d.Breaklines.clear();
+    d.Boundaries.clear();
+    d.StructuralError = false;
+    d.WrongTriangleOrientation = false;
+    d.MixedOuterBoundaries = false;
+
+    BuildAnalysisRecords(Terrain);
+    CheckConnectivity();
+    CheckExcludedPoints();
+    try {
+        CheckGeometry();
+    } catch (const EContainerError& e) {
+        // Coordinates the grid cannot hold (not finite): the terrain cannot be used.
+        LogLine(std::string("Terrain validation: the geometric checks stopped: ") + e.what());
+        d.StructuralError = true;
+    }
+    d.GeneralError = d.MixedOuterBoundaries || d.WrongTriangleOrientation;
+    if (Grx) {
+        Grx->CachingOff();
+        Grx->ChangeWorld();
+    }
+    return !d.StructuralError && !d.GeneralError;
+}
+
+}  // namespace vialtro
