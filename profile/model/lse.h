@@ -24,6 +24,8 @@ namespace vialtro {
 
 class TDrawing;
 class TGrx;
+class TKesFile;
+class TStream;
 class TRoadSet;
 class TUndo;
 
@@ -132,6 +134,26 @@ public:
     // Marks the project changed (nothing without a project).
     void Change();
 
+    // ---- storage in the project file ----
+    // Writes the profile's blocks: the road set's diagrams in
+    // LseDescriptor + "_Diagrammata", the profile record in LseDescriptor,
+    // the drawing in LseDescriptor + "_Drawing".
+    void Save(TKesFile& AF);
+    // Reads them back into a profile just created and given its road-set
+    // id; a missing block leaves the new profile. A stored profile that is
+    // damaged, or holds parts this program does not read, is refused with
+    // a message: the profile stays as it was created (false). Refused
+    // bytes of parts not read are kept and written back by Save while the
+    // profile stays empty. After a load the profile is in mode 0 and keeps
+    // the build stamp it was stored with.
+    bool Load(TKesFile& AF);
+    // The structures block: an outer record holding a nested record with
+    // the structure count and TexnikaProps, then the structures.
+    void SaveTexnika(TStream& st) const;
+    // False when the block holds structures (their model is not part of
+    // this program) or cannot be read.
+    bool LoadTexnika(TStream& st);
+
     std::string LseDescriptor;
     TBuildInfo BuildInfo;
     bool PlotAllMhko = true;
@@ -163,9 +185,32 @@ public:
     // the plan can place the grade-line diagram and hear of the change.
     static std::function<void(TCloneable& road, TLse& lse)> RoadLseChanged;
 
+    // The presence flags of the optional parts of the record, as last
+    // read (all false for a new profile).
+    struct TStoredParts {
+        bool MassHaul = false;
+        bool SuperElevationPrint = false;
+        bool MandatoryPoints = false;
+        bool Stripes = false;
+        bool MassHaulStripes = false;
+        bool Structures = false;
+    } StoredParts;
+
 private:
     void RechooseCurrent(TMhkoLine* F, TPolyLine* T);
     void SetDescriptors();
+    struct TLoadState;
+    // Reads the record; an empty text when it was read, else why not.
+    std::string LoadRecord(TKesFile& AF, bool& unsupported);
+    void RestoreNew(const TLoadState& state);
+    // The bytes of a refused record, written back unchanged while the
+    // profile stays empty.
+    struct TKeptRecord {
+        std::string Bytes;
+        int32_t FileVersion = 0;
+        int32_t BlockVersion = 0;
+    };
+    std::unique_ptr<TKeptRecord> FKeptRecord;
 
     int32_t _RoadSetId = -1;
     int32_t _RoadVer = 0;
