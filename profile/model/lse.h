@@ -9,6 +9,7 @@
 #include "document/undo_client.h"
 #include "profile/model/line_header.h"
 #include "profile/model/lse_printing.h"
+#include "profile/model/lse_stripes.h"
 #include "profile/model/mandatory_point.h"
 #include "profile/model/mhko_line.h"
 #include "profile/model/owning_list.h"
@@ -130,6 +131,12 @@ public:
     void UpdateFlags();
     // The provisional grade line while one is entered.
     void DrawPrePolyLine(TGrx* Grx);
+    // The height of the band rows a view of these settings shows in the
+    // current mode (no band rows of the mass-haul line here).
+    double CarpetHeight(const TGrxLseViewVars& viewVars) const;
+    // Draws the band rows in screen units, with the settings of the view
+    // being drawn, making them on first use.
+    void DrawCarpet(const TGrxLseViewVars& viewVars);
 
     // Marks the project changed (nothing without a project).
     void Change();
@@ -180,6 +187,8 @@ public:
     uint8_t LseMode = 0;
     TMandatoryPointList MandatoryPoints;
     TLineHeader TexnikaProps;
+    // The band rows, made by the first view that draws them or by a load.
+    std::unique_ptr<TLseStripes> Stripes;
 
     // Told after the plan road took this profile's build number, so that
     // the plan can place the grade-line diagram and hear of the change.

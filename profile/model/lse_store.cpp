@@ -97,6 +97,7 @@ void TLse::RestoreNew(const TLoadState& state)
     MLines.Clear();
     PLines.Clear();
     MandatoryPoints.Clear();
+    Stripes.reset();
     BuildInfo = state.Build;
     Options = state.Options;
     DefaultArcRadius = state.DefaultArcRadius;
@@ -213,7 +214,7 @@ void TLse::Save(TKesFile& AF)
     w.Bool(false);
     w.Bool(false);
     w.Bool(true);  // mandatory points
-    w.Bool(false);
+    w.Bool(Stripes != nullptr);
     w.Bool(false);
     w.Bool(structures);
     w.Int32(Options.CorridorType);
@@ -236,6 +237,8 @@ void TLse::Save(TKesFile& AF)
     for (size_t i = 0; i < Printing.DefAxes.Count(); ++i)
         Printing.DefAxes.GetItem(static_cast<int64_t>(i))->SaveToStream(s);
     MandatoryPoints.SaveToStream(s);
+    if (Stripes)
+        Stripes->SaveToStream(s);
     SaveTexnika(s);
     s.Close();
 
@@ -500,10 +503,12 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
             if (!std::isfinite(p->X()) || p->X() == Undefined)
                 return "bad mandatory point";
     }
-    if (StoredParts.Stripes) {
-        unsupported = true;
-        return "band rows";
-    }
+    if (!Stripes)
+        Stripes = std::make_unique<TLseStripes>(this);
+    if (StoredParts.Stripes)
+        Stripes->LoadFromStream(s);
+    else
+        Stripes->SetState();
     if (StoredParts.MassHaulStripes) {
         unsupported = true;
         return "mass-haul band rows";

@@ -101,6 +101,10 @@ void FillProfile(TLse& lse)
     lse.Printing.HRef = 95;
     lse.BuildInfo.LseBuildNo = 41;
     lse.BuildInfo.LseBuildDate = 46000.5;
+    lse.Stripes = std::make_unique<TLseStripes>(&lse);
+    lse.Stripes->SetState();
+    lse.Stripes->StripeByCode(10)->Visible = true;
+    lse.Stripes->StripeByCode(3)->Visible = false;
 }
 
 void SaveProfile(TLse& lse, const fs::path& file)
@@ -260,6 +264,9 @@ TEST(ProfileStorage, RoundTripKeepsEveryPartAndComesBackInModeZero)
     EXPECT_EQ(l.BuildInfo.LseBuildNo, lse->BuildInfo.LseBuildNo);
     EXPECT_EQ(l.BuildInfo.LseBuildDate, lse->BuildInfo.LseBuildDate);
     EXPECT_TRUE(l.StoredParts.MandatoryPoints);
+    ASSERT_TRUE(l.Stripes);
+    EXPECT_TRUE(l.Stripes->StripeByCode(10)->Visible);
+    EXPECT_FALSE(l.Stripes->StripeByCode(3)->Visible);
     EXPECT_FALSE(l.StoredParts.Structures);
 
     // Written again, the block is the bytes of the original out of print
@@ -486,7 +493,6 @@ TEST(ProfileStorage, PartsNotReadHereRefuseTheProfileAndAreWrittenBackUnchanged)
     const TCase cases[] = {
         {"mass-haul line", OffMassHaulFlag, 0},
         {"superelevation print job", OffMassHaulFlag + 1, 0},
-        {"band rows", OffMassHaulFlag + 3, 0},
         {"mass-haul band rows", OffMassHaulFlag + 4, 0},
         {"structures", OffMassHaulFlag + 5, 0},
         {"old layout", -1, 1.05},
@@ -585,4 +591,43 @@ TEST(ProfileStorage, FuzzSeedsAreAWholeProfileAndTwoDamagedOnes)
         TLoaded b = LoadProfile(p, file);
         EXPECT_EQ(b.Result, std::string(name) == "whole") << name;
     }
+}
+
+TEST(ProfileStorage, SampleProfileBlockIsTheGoldenAndIsWrittenAgainByteForByte)
+{
+    const fs::path sample = fs::path(VIALTRO_SOURCE_DIR) / "samples" / "Sample.qzw";
+    const fs::path golden = fs::path(VIALTRO_TEST_DATA) / "golden" / "sample_profile.bin";
+    TProjectModelRegistry& registry = ProjectModelRegistry();
+    const TProjectModelRegistry saved = registry;
+    RegisterProfileModel(registry);
+    TProject project;
+    ASSERT_TRUE(project.LoadFromFile(sample));
+    ASSERT_EQ(project.LseList.size(), 1u);
+    auto& lse = dynamic_cast<TLse&>(*project.LseList[0]);
+    EXPECT_EQ(lse.RoadSetId(), project.Manager->RoadSets.front()->Id);
+    const std::string stored = BlockBytes(sample, lse.LseDescriptor);
+    if (!fs::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
+        std::ofstream(golden, std::ios::binary) << stored;
+        ADD_FAILURE() << "wrote the golden file " << golden;
+    }
+    EXPECT_TRUE(stored == ReadFile(golden));
+
+    // What the sample maker put in it.
+    EXPECT_GT(lse.Sections.Count(), 10);
+    ASSERT_EQ(lse.MLines.Count(), 2);
+    EXPECT_EQ(lse.MLines[1]->Points.Count(), lse.Sections.Count());
+    ASSERT_EQ(lse.PLines.Count(), 1);
+    const TPolyLine& grade = *lse.PLines[0];
+    ASSERT_EQ(grade.PIList.Count(), 4);
+    int arcs = 0;
+    for (int64_t i = 0; i < grade.Curve.Count(); ++i)
+        arcs += grade.Curve[i]->isArc ? 1 : 0;
+    EXPECT_EQ(arcs, 2);
+    EXPECT_EQ(lse.MandatoryPoints.Count(), 1);
+    EXPECT_EQ(lse.BuildInfo.LseBuildNo, 1);
+
+    TTempFolder folder;
+    SaveProfile(lse, folder.Path / "again.qzw");
+    EXPECT_TRUE(BlockBytes(folder.Path / "again.qzw", lse.LseDescriptor) == stored);
+    registry = saved;
 }
