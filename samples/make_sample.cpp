@@ -9,6 +9,7 @@
 #include "document/manager.h"
 #include "document/prefs.h"
 #include "document/project.h"
+#include "core/translate.h"
 #include "geometry/clothoid.h"
 #include "geometry/cycle_element.h"
 #include "geometry/kloth_element.h"
@@ -20,7 +21,10 @@
 #include "graphics/line_type.h"
 #include "graphics/polygon_pattern_library.h"
 #include "graphics/project_polygon_patterns.h"
+#include "profile/model/lse.h"
+#include "profile/model/lse_project_model.h"
 #include "road/horiz.h"
+#include "road/dia_place.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "terrain/terrain.h"
@@ -204,6 +208,56 @@ void FillSampleDrawing(TDrawing& drawing)
     roundabout->SetRad(25);
 }
 
+// The profile of the main road: its cross-section stations, the terrain
+// under them as the ground line and a rock line 1.5 m below, a grade line of
+// four vertices with two vertical curves and a mandatory point over it.
+bool FillSampleProfile(TLse& lse, const TRoad& road, TTerrain& terrain)
+{
+    TMhkoLine* ground = lse.NewMLine();
+    TMhkoLine* rock = lse.NewMLine();
+    rock->Props.Name = rock->Props.AxisName = "Βράχος";
+    for (const auto& place : road.DiaPlaceList) {
+        double z = 0;
+        if (!terrain.GetZFromXY(place->X, place->Y, z))
+            return false;
+        z = std::round(z * 1000) / 1000;
+        TSection* s = lse.NewSection(-1);
+        s->x = place->KiloPos;
+        s->Name = place->Name;
+        ground->Addpoint(-1, z, true);
+        rock->Addpoint(-1, z - 1.5, true);
+    }
+    if (lse.Sections.Count() < 4)
+        return false;
+    const double end = lse.Sections.Last()->x;
+    const auto groundAt = [&](double x) {
+        double y = 0;
+        ground->Points.YatX(x, y);
+        return std::round(y * 100) / 100;
+    };
+    TPolyLine* grade = lse.NewPLine();
+    const double xs[] = {0, std::round(end * 0.35), std::round(end * 0.7), end};
+    const double lift[] = {0.5, 4.0, -3.0, 0.5};
+    for (int i = 0; i < 4; ++i)
+        grade->Addpoint(-1, xs[i], groundAt(xs[i]) + lift[i]);
+    grade->PIList[1]->SetRadius(4000);
+    grade->PIList[2]->SetRadius(3000);
+    grade->CalcAllPIs();
+    const double mx = std::round(end * 0.5);
+    double my = 0;
+    grade->Curve.YatX(mx, my);
+    lse.MandatoryPoints.Insert(0, mx + lse.StartKilometer(), std::round(my * 100) / 100);
+    // The band rows as the profile window first shows them.
+    lse.Stripes = std::make_unique<TLseStripes>(&lse);
+    lse.Stripes->SetState();
+    // Fixed stamps: the file is the same every run.
+    lse.BuildInfo.LseBuildNo = 1;
+    lse.BuildInfo.LseBuildDate = 46000.5;
+    lse.BuildInfo.RoadBuildNo = road.BuildInfo.RoadBuildNo;
+    lse.BuildInfo.RoadBuildDate = road.BuildInfo.RoadBuildDate;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -215,11 +269,16 @@ int main(int argc, char** argv)
     const std::filesystem::path file = argv[1];
     const bool thumbnail = argc > 2 && std::strcmp(argv[2], "--thumbnail") == 0;
     try {
+        // Texts as the program gives them in Greek: without their context
+        // tags.
+        SetTranslations({}, {true, false, false, false});
+        SetTranslationLanguages("EL", "EL");
         RegisterTerrainModels(ProjectModelRegistry());
         CreateLineTypes();
         RegisterPolygonPatterns(ProjectModelRegistry());
         RegisterPlanDrawing(ProjectModelRegistry());
         RegisterPlanNetwork(ProjectModelRegistry());
+        RegisterProfileModel(ProjectModelRegistry());
         TProject project;
         TRoadSet* main = project.Manager->AddRoadSet(-1);
         main->Name = "Κεντρικός άξονας";
@@ -249,6 +308,20 @@ int main(int argc, char** argv)
         if (!BuildSampleTerrain(terrain)) {
             std::fprintf(stderr, "%s: the sample terrain does not triangulate\n", file.c_str());
             return 1;
+        }
+
+        // The profile of the first road set.
+        {
+            auto model = ProjectModelRegistry().Profile(project);
+            model->SetRoadSetId(main->Id);
+            auto& lse = dynamic_cast<TLse&>(*model);
+            const TRoad* road = plan.RoadByRoadSetID(main->Id);
+            if (!road || !FillSampleProfile(lse, *road, terrain)) {
+                std::fprintf(stderr, "%s: the sample profile cannot be made\n", file.c_str());
+                return 1;
+            }
+            main->LseExists = true;
+            project.LseList.push_back(std::move(model));
         }
 
         TPrefs& prefs = *project.Prefs;

@@ -9,6 +9,7 @@
 #include "document/undo_client.h"
 #include "profile/model/line_header.h"
 #include "profile/model/lse_printing.h"
+#include "profile/model/lse_stripes.h"
 #include "profile/model/mandatory_point.h"
 #include "profile/model/mhko_line.h"
 #include "profile/model/owning_list.h"
@@ -24,6 +25,8 @@ namespace vialtro {
 
 class TDrawing;
 class TGrx;
+class TKesFile;
+class TStream;
 class TRoadSet;
 class TUndo;
 
@@ -128,9 +131,35 @@ public:
     void UpdateFlags();
     // The provisional grade line while one is entered.
     void DrawPrePolyLine(TGrx* Grx);
+    // The height of the band rows a view of these settings shows in the
+    // current mode (no band rows of the mass-haul line here).
+    double CarpetHeight(const TGrxLseViewVars& viewVars) const;
+    // Draws the band rows in screen units, with the settings of the view
+    // being drawn, making them on first use.
+    void DrawCarpet(const TGrxLseViewVars& viewVars);
 
     // Marks the project changed (nothing without a project).
     void Change();
+
+    // ---- storage in the project file ----
+    // Writes the profile's blocks: the road set's diagrams in
+    // LseDescriptor + "_Diagrammata", the profile record in LseDescriptor,
+    // the drawing in LseDescriptor + "_Drawing".
+    void Save(TKesFile& AF);
+    // Reads them back into a profile just created and given its road-set
+    // id; a missing block leaves the new profile. A stored profile that is
+    // damaged, or holds parts this program does not read, is refused with
+    // a message: the profile stays as it was created (false). Refused
+    // bytes of parts not read are kept and written back by Save while the
+    // profile stays empty. After a load the profile is in mode 0 and keeps
+    // the build stamp it was stored with.
+    bool Load(TKesFile& AF);
+    // The structures block: an outer record holding a nested record with
+    // the structure count and TexnikaProps, then the structures.
+    void SaveTexnika(TStream& st) const;
+    // False when the block holds structures (their model is not part of
+    // this program) or cannot be read.
+    bool LoadTexnika(TStream& st);
 
     std::string LseDescriptor;
     TBuildInfo BuildInfo;
@@ -158,14 +187,39 @@ public:
     uint8_t LseMode = 0;
     TMandatoryPointList MandatoryPoints;
     TLineHeader TexnikaProps;
+    // The band rows, made by the first view that draws them or by a load.
+    std::unique_ptr<TLseStripes> Stripes;
 
     // Told after the plan road took this profile's build number, so that
     // the plan can place the grade-line diagram and hear of the change.
     static std::function<void(TCloneable& road, TLse& lse)> RoadLseChanged;
 
+    // The presence flags of the optional parts of the record, as last
+    // read (all false for a new profile).
+    struct TStoredParts {
+        bool MassHaul = false;
+        bool SuperElevationPrint = false;
+        bool MandatoryPoints = false;
+        bool Stripes = false;
+        bool MassHaulStripes = false;
+        bool Structures = false;
+    } StoredParts;
+
 private:
     void RechooseCurrent(TMhkoLine* F, TPolyLine* T);
     void SetDescriptors();
+    struct TLoadState;
+    // Reads the record; an empty text when it was read, else why not.
+    std::string LoadRecord(TKesFile& AF, bool& unsupported);
+    void RestoreNew(const TLoadState& state);
+    // The bytes of a refused record, written back unchanged while the
+    // profile stays empty.
+    struct TKeptRecord {
+        std::string Bytes;
+        int32_t FileVersion = 0;
+        int32_t BlockVersion = 0;
+    };
+    std::unique_ptr<TKeptRecord> FKeptRecord;
 
     int32_t _RoadSetId = -1;
     int32_t _RoadVer = 0;

@@ -6,7 +6,62 @@
 
 namespace vialtro {
 
-TLsePrinting::TLsePrinting() { DefPrintsDefaults(); }
+TLsePrinting::TLsePrinting()
+{
+    DefAxesDefaults();
+    DefPrintsDefaults();
+}
+
+void TLsePrinting::DefAxesDefaults()
+{
+    struct TDefault {
+        int code;
+        const char* title;
+        const char* layer;
+        bool printAxis;
+        bool printLine;
+        int order;
+    };
+    static const TDefault defaults[] = {
+        {0, "Διατομές#HOR#", "DIATOMES#Layer Name#", true, true, 0},
+        {1, "Αποστάσεις μεταξύ", "APOSTASEIS_METAXY#Layer Name#", true, true, 1},
+        {2, "Χιλιομετρική Θέση", "KM_POS#Layer Name#", true, true, 2},
+        {3, "Χιλιομέτρηση", "XILIOMETRHSH#Layer Name#", true, true, 3},
+        {36, "Απόσταση από σελίδα", "DIST_FROM_PAGE#Layer Name#", false, true, 4},
+        {5, "Διάγραμμα καμπυλότητας", "DIAG_KAMPYLOTHTAS#Layer Name#", true, true, 5},
+        {6, "Διάγραμμα επικλίσεων", "DIAG_EPIKLISEWN#Layer Name#", true, true, 6},
+        {7, "Επικλίσεις αριστερά", "EPIKLISEIS_ARISTERA#Layer Name#", true, true, 7},
+        {8, "Επικλίσεις δεξιά", "EPIKLISEIS_DEXIA#Layer Name#", true, true, 8},
+        {37, "Υπερύψωση", "SUPEREL#Layer Name#", true, true, 7},
+        {11, "Πλάτος οδοστρώματος αριστερά", "WIDTH_LEFT#Layer Name#", false, true, 9},
+        {12, "Πλάτος οδοστρώματος δεξιά", "WIDTH_RIGHT#Layer Name#", false, true, 10},
+        {9, "Υψόμετρο αριστερής οριογραμμής", "LEFT_HEIGHT#Layer Name#", false, true, 11},
+        {10, "Υψόμετρο δεξιάς οριογραμμής", "RIGHT_HEIGHT#Layer Name#", false, true, 12},
+        {38, "Υψομετρικές διαφορές", "ELEVATION_DIFFERENCES#Layer Name#", false, false, 13},
+    };
+    for (const TDefault& d : defaults) {
+        if (DefAxes.ByCode(d.code))
+            continue;
+        auto h = std::make_unique<TLineHeader>();
+        h->code = d.code;
+        h->Visible = true;
+        h->Name = h->AxisName = TranslateText(d.title);
+        h->Layer.clear();
+        h->AxisLayer = TranslateText(d.layer);
+        h->LWidth = 1;
+        h->LType = 1;
+        h->LTypeFactor = 1.0;
+        h->Color = 16777215;
+        h->AxisFont = "Arial";
+        h->AxisFontSize = 0.2;
+        h->PrintAxis = d.printAxis;
+        h->PrintLine = d.printLine;
+        h->AxisOrder = d.order;
+        if (d.code == 3)
+            h->AxisDecs = 1;
+        DefAxes.Add(std::move(h));
+    }
+}
 
 void TLsePrinting::DefPrintsDefaults()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // TLsePrinting: what the profile model reads of its print job: the scales,
-// the height ratio, the flag layout, the print styles by code and the
+// the height ratio, the flag layout, the print styles and band styles by
+// code, the boxes of the page layout stored with the profile, and the
 // output driver a page prints on. The print job itself (its pages and
 // their layout) extends it.
 #include "profile/model/line_header.h"
@@ -11,11 +12,22 @@ namespace vialtro {
 
 class TGenericOutput;
 
+// A width and a height of the page layout, in the units of its field.
+struct TLseBox {
+    double W = 0;
+    double H = 0;
+};
+
 class TLsePrinting {
 public:
-    // Scales 1:1000 and 1:100, wide flags, the default print styles.
+    // Scales 1:1000 and 1:100, wide flags, the default band and print
+    // styles, empty boxes.
     TLsePrinting();
     virtual ~TLsePrinting() = default;
+
+    // Appends the default band styles (stations, distances, chainages,
+    // diagrams, widths, edge elevations ...) whose codes are missing.
+    void DefAxesDefaults();
 
     // Appends the default print styles of codes 0 (height differences),
     // 1 (PI flags) and 5 (curve start and end flags) that are missing.
@@ -26,6 +38,10 @@ public:
     double PRatio = 10.0;  // elevations are multiplied by it on paper
     bool NarrowFlags = false;
     TLineAxesList DefPrints;
+    TLineAxesList DefAxes;
+    TLseBox AxesNamesBox, InfoBox, MarginsInPcm, PaperInPm;
+    double HRef = -98765.0;
+    double Epikl41cm = 6.0;
     // The driver of the page being printed; nothing outside printing.
     TGenericOutput* Prn = nullptr;
 };

@@ -1,0 +1,530 @@
+// The profile's blocks in the project file: the record with its header of
+// fifty fields, the stations, lines and styles after it, the optional parts
+// by their presence flags, and the structures block.
+#include "profile/model/lse.h"
+
+#include "core/log.h"
+#include "core/message_box.h"
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "document/field_stream.h"
+#include "document/kes_file.h"
+#include "document/project_models.h"
+#include "document/record_stream.h"
+#include "document/road_set.h"
+#include "document/stream_helpers.h"
+#include "graphics/drawing.h"
+#include "road/record_reader.h"
+
+#include <cmath>
+#include <string>
+
+namespace vialtro {
+
+namespace {
+
+// Files of this program version and older keep the old layout of the
+// record's tail.
+constexpr double LastOldLayoutVersion = 1.05;
+
+void WriteZeros(TFieldWriter& w, int32_t count)
+{
+    static const char zeros[64] = {};
+    while (count > 0) {
+        const int32_t n = count < 64 ? count : 64;
+        w.Bytes(zeros, n);
+        count -= n;
+    }
+}
+
+void WriteBox(TFieldWriter& w, const TLseBox& box)
+{
+    w.Double(box.W);
+    w.Double(box.H);
+}
+
+void ReadBox(TRecordReader& r, TLseBox& box)
+{
+    r.Double(box.W);
+    r.Double(box.H);
+}
+
+bool IsStation(double x) { return std::isfinite(x) && x >= 0 && x != Undefined; }
+
+// The number of bytes of the block not yet read.
+int64_t BytesLeft(TStream& s) { return s.Size() - s.Position(); }
+
+}  // namespace
+
+// What a profile holds right after it was created, to go back to when a
+// stored profile is refused.
+struct TLse::TLoadState {
+    explicit TLoadState(const TLse& lse)
+        : Build(lse.BuildInfo), Options(lse.Options), DefaultArcRadius(lse.DefaultArcRadius),
+          AbsolutePLineCount(lse.AbsolutePLineCount), CurrentMhko(lse.CurrentMhko), CurrentPoly(lse._CurrentPoly),
+          Interpolate(lse.Interpolate), Interp_Interval(lse.Interp_Interval), HideSameValues(lse.HideSameValues),
+          LseMode(lse.LseMode), PlotAllMhko(lse.PlotAllMhko), StartPlotXth(lse.StartPlotXth),
+          StopPlotXth(lse.StopPlotXth), PlotLabelsInEveryPage(lse.PlotLabelsInEveryPage),
+          Flags{lse.FlagR, lse.FlagRx, lse.FlagRy, lse.FlagLRLen, lse.FlagTopLen},
+          PrintScaleX(lse.Printing.PrintScaleX), PrintScaleY(lse.Printing.PrintScaleY),
+          Boxes{lse.Printing.AxesNamesBox, lse.Printing.InfoBox, lse.Printing.MarginsInPcm, lse.Printing.PaperInPm},
+          HRef(lse.Printing.HRef), Epikl41cm(lse.Printing.Epikl41cm)
+    {
+        lse.TexnikaProps.CopyTo(TexnikaProps);
+        lse.MandatoryPoints.LineHeader.CopyTo(MandatoryProps);
+    }
+    TBuildInfo Build;
+    TLseRoadOptions Options;
+    double DefaultArcRadius;
+    int32_t AbsolutePLineCount, CurrentMhko, CurrentPoly;
+    bool Interpolate;
+    double Interp_Interval;
+    bool HideSameValues;
+    uint8_t LseMode;
+    bool PlotAllMhko;
+    double StartPlotXth, StopPlotXth;
+    bool PlotLabelsInEveryPage;
+    double Flags[5];
+    int32_t PrintScaleX, PrintScaleY;
+    TLseBox Boxes[4];
+    double HRef, Epikl41cm;
+    TLineHeader TexnikaProps, MandatoryProps;
+};
+
+void TLse::RestoreNew(const TLoadState& state)
+{
+    Sections.Clear();
+    MLines.Clear();
+    PLines.Clear();
+    MandatoryPoints.Clear();
+    Stripes.reset();
+    BuildInfo = state.Build;
+    Options = state.Options;
+    DefaultArcRadius = state.DefaultArcRadius;
+    AbsolutePLineCount = state.AbsolutePLineCount;
+    CurrentMhko = state.CurrentMhko;
+    _CurrentPoly = state.CurrentPoly;
+    Interpolate = state.Interpolate;
+    Interp_Interval = state.Interp_Interval;
+    HideSameValues = state.HideSameValues;
+    LseMode = state.LseMode;
+    PlotAllMhko = state.PlotAllMhko;
+    StartPlotXth = state.StartPlotXth;
+    StopPlotXth = state.StopPlotXth;
+    PlotLabelsInEveryPage = state.PlotLabelsInEveryPage;
+    FlagR = state.Flags[0];
+    FlagRx = state.Flags[1];
+    FlagRy = state.Flags[2];
+    FlagLRLen = state.Flags[3];
+    FlagTopLen = state.Flags[4];
+    Printing.PrintScaleX = state.PrintScaleX;
+    Printing.PrintScaleY = state.PrintScaleY;
+    Printing.AxesNamesBox = state.Boxes[0];
+    Printing.InfoBox = state.Boxes[1];
+    Printing.MarginsInPcm = state.Boxes[2];
+    Printing.PaperInPm = state.Boxes[3];
+    Printing.HRef = state.HRef;
+    Printing.Epikl41cm = state.Epikl41cm;
+    Printing.DefPrints.Clear();
+    Printing.DefPrintsDefaults();
+    Printing.DefAxes.Clear();
+    Printing.DefAxesDefaults();
+    state.TexnikaProps.CopyTo(TexnikaProps);
+    state.MandatoryProps.CopyTo(MandatoryPoints.LineHeader);
+    StoredParts = {};
+}
+
+// ---- saving ----
+
+void TLse::Save(TKesFile& AF)
+{
+    TRoadSet* rs = GetRoadSet();
+    if (rs && rs->Diagrammata)
+        rs->Diagrammata->Save(AF, LseDescriptor + "_Diagrammata");
+
+    // A refused profile that nobody filled since goes back as it came; its
+    // drawing was never read and is kept with the file's other unread blocks.
+    if (FKeptRecord && Sections.Empty() && MLines.Empty() && PLines.Empty() && MandatoryPoints.Empty()) {
+        TBlockStream b = TBlockStream::CreateNew(AF, LseDescriptor);
+        b.WriteBuffer(FKeptRecord->Bytes.data(), static_cast<int64_t>(FKeptRecord->Bytes.size()));
+        b.Close();
+        const int32_t entry = AF.FindEntry(LseDescriptor);
+        if (entry >= 0)
+            AF.SetBlockVersions(entry, FKeptRecord->FileVersion, FKeptRecord->BlockVersion);
+        return;
+    }
+    if (FKeptRecord) {
+        LogLine("Profile " + LseDescriptor + ": the stored profile that was not read is replaced by the new one");
+        FKeptRecord.reset();
+    }
+
+    TRecordStream s = TRecordStream::CreateNew(AF, LseDescriptor);
+    TFieldWriter w(s);
+    StreamBeginRecord(s);
+    w.Int32(static_cast<int32_t>(Sections.Count()));
+    w.Int32(static_cast<int32_t>(MLines.Count()));
+    w.Int32(static_cast<int32_t>(PLines.Count()));
+    WriteZeros(w, 8);
+    WriteZeros(w, 16 * 4);
+    WriteZeros(w, 8);
+    WriteZeros(w, 4);
+    w.Int32(BuildInfo.RoadBuildNo);
+    w.Int32(BuildInfo.LseBuildNo);
+    w.Int32(BuildInfo.SecBuildNo);
+    w.Int32(0);  // padding
+    w.Double(BuildInfo.RoadBuildDate);
+    w.Double(BuildInfo.LseBuildDate);
+    w.Double(BuildInfo.SecBuildDate);
+    w.Double(DefaultArcRadius);
+    w.Int32(Printing.PrintScaleX);
+    WriteZeros(w, 4);
+    w.Int32(Printing.PrintScaleY);
+    WriteZeros(w, 4);
+    w.Byte(LseMode);
+    WriteBox(w, Printing.AxesNamesBox);
+    WriteBox(w, Printing.InfoBox);
+    WriteBox(w, Printing.MarginsInPcm);
+    WriteBox(w, Printing.PaperInPm);
+    w.Int32(static_cast<int32_t>(Printing.DefPrints.Count()));
+    w.Int32(static_cast<int32_t>(Printing.DefAxes.Count()));
+    for (double v : {FlagR, FlagRx, FlagRy, FlagLRLen, FlagTopLen})
+        w.Double(v);
+    w.Double(Printing.HRef);
+    w.Double(Printing.Epikl41cm);
+    w.Double(StartKilometer());
+    for (double v : {Options.PlatosCircLeft, Options.PlatosCircRight, Options.EpNormLeft, Options.EpNormRight,
+                     Options.EpErismaLeft, Options.EpErismaRight})
+        w.Double(v);
+    w.Int32(-1);
+    w.Int32(-1);
+    w.Double(Options.DesignSpeed);
+    w.Double(Options.V85Speed);
+    w.Int32(-1);
+    WriteZeros(w, 13 * 4);
+    WriteZeros(w, 13);
+    w.Int32(CurrentMhko);
+    w.Int32(_CurrentPoly);
+    w.Bool(Interpolate);
+    w.Double(Interp_Interval);
+    w.Bool(HideSameValues);
+    w.Double(Options.Ha);
+    // The mass-haul line, the superelevation print job and the band rows
+    // of the mass-haul line are not part of this program: never written.
+    const bool structures = false;  // no structures can be made here
+    w.Bool(false);
+    w.Bool(false);
+    w.Bool(true);  // mandatory points
+    w.Bool(Stripes != nullptr);
+    w.Bool(false);
+    w.Bool(structures);
+    w.Int32(Options.CorridorType);
+    w.Bool(Options.PerMilSlopes);
+    w.AnsiText(Options.Description);
+    w.Bool(PlotAllMhko);
+    w.Double(StartPlotXth);
+    w.Double(StopPlotXth);
+    w.Bool(PlotLabelsInEveryPage);
+    StreamEndRecord(s);
+
+    for (const auto& section : Sections)
+        section->SaveToStream(s);
+    for (const auto& line : MLines)
+        line->SaveToStream(s);
+    for (const auto& line : PLines)
+        line->SaveToStream(s);
+    for (size_t i = 0; i < Printing.DefPrints.Count(); ++i)
+        Printing.DefPrints.GetItem(static_cast<int64_t>(i))->SaveToStream(s);
+    for (size_t i = 0; i < Printing.DefAxes.Count(); ++i)
+        Printing.DefAxes.GetItem(static_cast<int64_t>(i))->SaveToStream(s);
+    MandatoryPoints.SaveToStream(s);
+    if (Stripes)
+        Stripes->SaveToStream(s);
+    SaveTexnika(s);
+    s.Close();
+
+    Drawing->Save(AF);
+}
+
+void TLse::SaveTexnika(TStream& st) const
+{
+    TFieldWriter w(st);
+    StreamBeginRecord(st);
+    StreamBeginRecord(st);
+    w.Int32(0);
+    TexnikaProps.SaveToStream(st);
+    StreamEndRecord(st);
+    StreamEndRecord(st);
+}
+
+bool TLse::LoadTexnika(TStream& st)
+{
+    const int32_t outer = StreamReadRecord(st);
+    if (outer < 0)
+        return false;
+    const int32_t inner = StreamReadRecord(st);
+    bool ok = inner >= 4;
+    if (inner >= 0) {
+        TFieldReader r(st, inner);
+        const int32_t count = r.Int32();
+        ok = ok && r.Complete() && count == 0;
+        if (ok)
+            TexnikaProps.LoadFromStream(st);
+        StreamEndRecord(st);
+    }
+    StreamEndRecord(st);
+    return ok;
+}
+
+// ---- loading ----
+
+bool TLse::Load(TKesFile& AF)
+{
+    TRoadSet* rs = GetRoadSet();
+    Diagrammata = rs ? dynamic_cast<ILseDiagrams*>(rs->Diagrammata.get()) : nullptr;
+    if (AF.Header().FileVersion < 1.02 - 1e-9 && rs && rs->Diagrammata) {
+        // The diagrams interface has no choice of priority: read, they
+        // replace the copies of the plan and the cross sections.
+        if (DiagramLoadPriority != 2)
+            LogLine("Diagrams of profile " + LseDescriptor + " read from the profile replace those of the road set");
+        rs->Diagrammata->Load(AF, LseDescriptor + "_Diagrammata");
+    }
+
+    const TLoadState state(*this);
+    const bool wasCorrupt = AF.Corrupt();
+    bool unsupported = false;
+    std::string why;
+    try {
+        why = LoadRecord(AF, unsupported);
+    } catch (const EVialtroError& e) {
+        why = e.what();
+    }
+    if (why.empty() && !wasCorrupt && AF.Corrupt())
+        why = "damaged block";
+    if (why.empty()) {
+        if (LseMode != 0)
+            SetMode(0);
+        Drawing->Load(AF);
+        return true;
+    }
+
+    RestoreNew(state);
+    const std::string name = rs ? rs->Name : LseDescriptor;
+    LogLine("Profile " + LseDescriptor + " not read: " + why);
+    if (unsupported) {
+        // Kept as stored, so that a save does not lose what was not read.
+        TBlockStream b(AF, LseDescriptor);
+        if (b.HasBlock() && b.Size() <= (int64_t{1} << 30)) {
+            auto kept = std::make_unique<TKeptRecord>();
+            kept->Bytes.resize(static_cast<size_t>(b.Size()));
+            b.SetPosition(0);
+            if (b.Read(kept->Bytes.data(), static_cast<int32_t>(kept->Bytes.size())) ==
+                static_cast<int32_t>(kept->Bytes.size())) {
+                const int32_t entry = AF.FindEntry(LseDescriptor);
+                if (entry >= 0) {
+                    kept->FileVersion = AF.Directory()[static_cast<size_t>(entry)].FileVersion;
+                    kept->BlockVersion = AF.Directory()[static_cast<size_t>(entry)].BlockVersion;
+                }
+                FKeptRecord = std::move(kept);
+            }
+        }
+        ShowMessageBox(TranslateTextFmt("Η μηκοτομή του δρόμου \"%s\" περιέχει στοιχεία που δεν διαβάζει αυτή η "
+                                        "έκδοση του προγράμματος και δεν φορτώθηκε.",
+                                        {name}),
+                       TMsgKind::Warning);
+    } else {
+        AF.SetCorrupt();
+        ShowMessageBox(TranslateTextFmt("Η μηκοτομή του δρόμου \"%s\" είναι κατεστραμμένη και δεν φορτώθηκε.", {name}),
+                       TMsgKind::Error);
+    }
+    return false;
+}
+
+std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
+{
+    TRecordStream s(AF, LseDescriptor);
+    if (!s.HasBlock())
+        return {};
+    const int32_t length = StreamReadRecord(s);
+    if (length < 0)
+        return "no header record";
+
+    int32_t S = 0, M = 0, P = 0, A = 0, B = 0;
+    int32_t storedPoly = _CurrentPoly;
+    double startKilometer = StartKilometer();
+    TBuildInfo build = BuildInfo;
+    {
+        TRecordReader r(s, length);
+        r.Int32(S);
+        r.Int32(M);
+        r.Int32(P);
+        r.Skip(8 + 16 * 4 + 8 + 4);
+        {
+            TBuildInfo b = BuildInfo;
+            r.Int32(b.RoadBuildNo);
+            r.Int32(b.LseBuildNo);
+            r.Int32(b.SecBuildNo);
+            r.Skip(4);
+            r.Double(b.RoadBuildDate);
+            r.Double(b.LseBuildDate);
+            r.Double(b.SecBuildDate);
+            if (r.Complete())
+                build = b;
+        }
+        r.Double(DefaultArcRadius);
+        r.Int32(Printing.PrintScaleX);
+        r.Skip(4);
+        r.Int32(Printing.PrintScaleY);
+        r.Skip(4);
+        r.Byte(LseMode);
+        ReadBox(r, Printing.AxesNamesBox);
+        ReadBox(r, Printing.InfoBox);
+        ReadBox(r, Printing.MarginsInPcm);
+        ReadBox(r, Printing.PaperInPm);
+        r.Int32(A);
+        r.Int32(B);
+        for (double* v : {&FlagR, &FlagRx, &FlagRy, &FlagLRLen, &FlagTopLen})
+            r.Double(*v);
+        r.Double(Printing.HRef);
+        r.Double(Printing.Epikl41cm);
+        r.Double(startKilometer);
+        for (double* v : {&Options.PlatosCircLeft, &Options.PlatosCircRight, &Options.EpNormLeft,
+                          &Options.EpNormRight, &Options.EpErismaLeft, &Options.EpErismaRight})
+            r.Double(*v);
+        r.Skip(4 + 4);
+        r.Double(Options.DesignSpeed);
+        r.Double(Options.V85Speed);
+        r.Skip(4 + 13 * 4 + 13);
+        r.Int32(CurrentMhko);
+        r.Int32(storedPoly);
+        r.Bool(Interpolate);
+        r.Double(Interp_Interval);
+        r.Bool(HideSameValues);
+        r.Double(Options.Ha);
+        StoredParts = {};
+        r.Bool(StoredParts.MassHaul);
+        r.Bool(StoredParts.SuperElevationPrint);
+        r.Bool(StoredParts.MandatoryPoints);
+        r.Bool(StoredParts.Stripes);
+        r.Bool(StoredParts.MassHaulStripes);
+        r.Bool(StoredParts.Structures);
+        r.Int32(Options.CorridorType);
+        r.Bool(Options.PerMilSlopes);
+        r.Text(Options.Description);
+        r.Bool(PlotAllMhko);
+        r.Double(StartPlotXth);
+        r.Double(StopPlotXth);
+        r.Bool(PlotLabelsInEveryPage);
+        StreamEndRecord(s);
+    }
+    if (LseMode > 4)
+        LseMode = 0;
+    if (S < 0 || M < 0 || P < 0 || A < 0 || B < 0)
+        return "negative count";
+    if (!(Interp_Interval >= 0) || Interp_Interval == Undefined)
+        return "bad interpolation interval";
+    if (Printing.PrintScaleX <= 0 || Printing.PrintScaleY <= 0)
+        return "bad print scale";
+    if (startKilometer == Undefined)
+        return "bad start chainage";
+
+    // Every element is at least a record's packed size: a count is believed
+    // only as far as the block can hold it, and an element that reads
+    // nothing ends the load.
+    const auto fits = [&s](int32_t count) { return count <= BytesLeft(s) / 4; };
+    const auto readEach = [&s](int32_t count, const auto& readOne) {
+        for (int32_t i = 0; i < count; ++i) {
+            const int64_t before = s.Position();
+            readOne();
+            if (s.Position() == before)
+                return false;
+        }
+        return true;
+    };
+    if (!fits(S) || !readEach(S, [&] { NewSection(-1)->LoadFromStream(s); }))
+        return "stations cut short";
+    const int32_t currentMhko = CurrentMhko;
+    if (!fits(M) || !readEach(M, [&] { NewMLine()->LoadFromStream(s); }))
+        return "ground lines cut short";
+    CurrentMhko = currentMhko;
+    FixMLines();
+    if (!fits(P) || !readEach(P, [&] { NewPLine()->LoadFromStream(s); }))
+        return "grade lines cut short";
+    SetCurrentPoly(storedPoly);
+    FixPLines();
+
+    Printing.DefPrints.Clear();
+    if (!fits(A) || !readEach(A, [&] {
+            auto h = std::make_unique<TLineHeader>(this);
+            h->LoadFromStream(s);
+            Printing.DefPrints.Add(std::move(h));
+        }))
+        return "print styles cut short";
+    Printing.DefPrintsDefaults();
+    Printing.DefAxes.Clear();
+    if (!fits(B) || !readEach(B, [&] {
+            auto h = std::make_unique<TLineHeader>(this);
+            h->LoadFromStream(s);
+            if (h->code == 4 || h->code == 33) {
+                // Older files kept the grade lines' slope styles here.
+                for (const auto& line : PLines)
+                    h->CopyTo(h->code == 4 ? line->SlopeProps : line->TangentSlopeProps);
+            } else {
+                Printing.DefAxes.Add(std::move(h));
+            }
+        }))
+        return "band styles cut short";
+    Printing.DefAxesDefaults();
+
+    for (const auto& section : Sections)
+        if (!IsStation(section->x))
+            return "bad station";
+    for (const auto& line : PLines)
+        for (const auto& pi : line->PIList)
+            // A radius of 0 or less is a vertex without a curve.
+            if (!IsStation(pi->x) || !std::isfinite(pi->Radius()))
+                return "bad grade line vertex";
+
+    if (StoredParts.MassHaul) {
+        unsupported = true;
+        return "mass-haul line";
+    }
+    if (AF.Header().ProgVersion <= LastOldLayoutVersion + 1e-9) {
+        unsupported = true;
+        return "old layout with a superelevation print job";
+    }
+    if (StoredParts.SuperElevationPrint) {
+        unsupported = true;
+        return "superelevation print job";
+    }
+    if (StoredParts.MandatoryPoints) {
+        MandatoryPoints.LoadFromStream(s);
+        // A mandatory point may lie before the road's start.
+        for (const auto& p : MandatoryPoints)
+            if (!std::isfinite(p->X()) || p->X() == Undefined)
+                return "bad mandatory point";
+    }
+    if (!Stripes)
+        Stripes = std::make_unique<TLseStripes>(this);
+    if (StoredParts.Stripes)
+        Stripes->LoadFromStream(s);
+    else
+        Stripes->SetState();
+    if (StoredParts.MassHaulStripes) {
+        unsupported = true;
+        return "mass-haul band rows";
+    }
+    if (StoredParts.Structures && !LoadTexnika(s)) {
+        unsupported = true;
+        return "structures";
+    }
+    s.Close();
+
+    // The stamp stays as stored: making the stored line current is no
+    // change of the profile, and the plan road compares against it.
+    BuildInfo = build;
+    if (TRoadSet* rs = GetRoadSet())
+        rs->Options.StartKilometer = startKilometer;
+    return {};
+}
+
+}  // namespace vialtro

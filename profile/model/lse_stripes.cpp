@@ -1,0 +1,865 @@
+#include "profile/model/lse_stripes.h"
+
+#include "core/error.h"
+#include "core/real_point.h"
+#include "core/translate.h"
+#include "document/field_stream.h"
+#include "document/stream_helpers.h"
+#include "engine/curves.h"
+#include "geometry/kor_element.h"
+#include "engine/immediate_2d.h"
+#include "engine/line_pattern.h"
+#include "engine/state_setters.h"
+#include "engine/state_stack.h"
+#include "engine/text_output.h"
+#include "engine/text_placement.h"
+#include "engine/transforms_2d.h"
+#include "profile/model/lse.h"
+#include "road/record_reader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vialtro {
+
+using namespace polyra;
+
+double TStripes::ScreenDPIScale = 1.0;
+
+namespace {
+
+// Values closer together on screen than this are not written.
+constexpr double MinSpacing = 15;
+// The brown of the caption cells, names and their projection lines.
+constexpr float Brown[4] = {0.5f, 0.25f, 0.0f, 1.0f};
+
+void SetArgb(uint32_t c)
+{
+    vcSetColor4f(static_cast<float>((c >> 16) & 0xFF) / 255.0f, static_cast<float>((c >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>(c >> 24) / 255.0f);
+}
+
+double ScreenX(double x) { return vcTransformX(x, 0); }
+double ScreenY(double x, double y) { return vcTransformY(x, y); }
+double ScreenLength(double dx) { return std::abs(vcTransformDistance(dx, 0)); }
+
+// The text box placed bottom-middle with its anchor at (x, y).
+vcTRectangle TextBox(double x, double y, double height, const std::string& text)
+{
+    return vcTextBounds(x, y, height, text);
+}
+
+void SetTextStyle(int32_t size, bool bold)
+{
+    vcSetTextFontSize(size);
+    vcSetTextHeight(size);
+    vcTFontStyles styles;
+    if (bold)
+        styles.Include(vcfsBold);
+    vcSetTextFontStyles(styles);
+}
+
+// The elevation a row anchors at station index i: raised by the station's
+// drawing offset in print mode.
+double WithDy(const TLse& lse, int i, double y)
+{
+    return lse.LseMode == 1 && i >= 0 && i < lse.Sections.Count() ? y + lse.Sections[i]->dy : y;
+}
+
+int StationIndexAfter(const TLse& lse, double x) { return lse.Sections.SectionAfter(x); }
+
+// The positions of a high-density row: along each interval between the
+// first n stations, every interval I from its start. Positions that cannot
+// clear the last text written (edge + 15 pixels) are passed over in one
+// step: the first one visited is the one a walk of every position would
+// write at, and a tiny interval costs no more than a large one. visit(i,
+// pos) answers false to end the interval.
+template <class TVisit>
+void WalkPositions(const TLse& lse, int n, double I, const TStripe::TMeasures& m, const double& edge, TVisit visit)
+{
+    double visited = -1e10;
+    for (int i = 1; i < n; ++i) {
+        const double x0 = lse.Sections[i - 1]->x, x1 = lse.Sections[i]->x;
+        if (x1 < m.xL)
+            continue;
+        if (x0 > m.xR)
+            break;
+        if (ScreenLength(x1 - visited) < MinSpacing)
+            continue;
+        for (int64_t k = 0;; ++k) {
+            const double target = vcInverseTransformX(edge + MinSpacing, 0);
+            if (x0 + k * I < target) {
+                int64_t jump = static_cast<int64_t>(std::ceil((target - x0) / I));
+                while (jump > k && x0 + (jump - 1) * I >= target)
+                    --jump;
+                k = std::max(k, jump);
+            }
+            const double pos = x0 + k * I;
+            if (!(pos < x1))
+                break;
+            visited = pos;
+            if (!visit(i, pos))
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+double RoundToDecimals(double v, int decs)
+{
+    const double f = std::pow(10.0, decs);
+    return std::nearbyint(v * f) / f;
+}
+
+std::string BandNumberText(double v, int decs)
+{
+    const double r = RoundToDecimals(v, decs);
+    return FixedText(r == 0 ? 0.0 : r, decs);
+}
+
+// ---- TStripe ----
+
+TStripe::TStripe(TStripes& Stripes) : fOwnerStripes(Stripes)
+{
+    Height = static_cast<int32_t>(std::lround(18 * Stripes.DPIScale));
+}
+
+TLse& TStripe::GetOwnerLse() const
+{
+    auto* lse = dynamic_cast<TLse*>(fOwnerStripes.Owner);
+    if (!lse)
+        throw EVialtroError("Invalid class typecast");
+    return *lse;
+}
+
+const TGrxLseViewVars& TStripe::ViewVars() const { return fOwnerStripes.ViewVars(); }
+
+void TStripe::SetTop(int32_t Top)
+{
+    Area.Top = Top;
+    Area.Bottom = Top + Height;
+}
+
+double TStripe::SlopeFactor() const
+{
+    const auto* lse = dynamic_cast<const TLse*>(fOwnerStripes.Owner);
+    return lse && lse->Options.PerMilSlopes ? 1000 : 100;
+}
+
+std::string TStripe::SlopeSymbol() const
+{
+    const auto* lse = dynamic_cast<const TLse*>(fOwnerStripes.Owner);
+    return lse && lse->Options.PerMilSlopes ? "‰" : "%";
+}
+
+TStripe::TMeasures TStripe::Measures() const
+{
+    TMeasures m;
+    m.L = Area.Left + fOwnerStripes.CaptionWidth;
+    m.Rt = Area.Right;
+    m.xL = vcInverseTransformX(m.L, 0);
+    m.xR = vcInverseTransformX(m.Rt, 0);
+    const double dpi = fOwnerStripes.DPIScale;
+    m.Yc = Area.Bottom - (Area.Bottom - Area.Top - TextSize * dpi) / 2;
+    m.Yl = Area.Bottom - 4 * dpi;
+    return m;
+}
+
+void TStripe::DrawBackground()
+{
+    vcPushState(vcsmColor | vcsmText | vcsmLine);
+    const int32_t K = fOwnerStripes.CaptionWidth;
+    vcSetColor4f(Brown[0], Brown[1], Brown[2], Brown[3]);
+    vcRectangleFilled(Area.Left, Area.Top, K, Area.Bottom);
+    vcSetColor4f(0, 0, 0, 1);
+    vcRectangleFilled(K, Area.Top, Area.Right, Area.Bottom);
+    SetArgb(LINE_COLOR);
+    vcRectangleOutline(Area.Left, Area.Top, Area.Right, Area.Bottom);
+    vcLine(Area.Left + K, Area.Top, Area.Left + K, Area.Bottom);
+    SetTextStyle(8, false);
+    vcSetTextAlignment(vcalBottomLeft);
+    SetArgb(CAPTION_FOR_COLOR);
+    vcTextOut(std::round(Area.Left + 8.0),
+              std::round(Area.Bottom - (Height - TextSize * fOwnerStripes.DPIScale) / 2), Caption);
+    vcPopState();
+}
+
+void TStripe::Draw()
+{
+    if (!CanDraw())
+        return;
+    DrawBackground();
+    vcPushState(vcsmColor | vcsmText | vcsmLine);
+    const auto* lse = dynamic_cast<const TLse*>(fOwnerStripes.Owner);
+    if (BetweenMode)
+        DrawDataBetween();
+    else if (lse && lse->Interpolate)
+        DrawDataHighDens();
+    else
+        DrawDataNormalDens();
+    vcPopState();
+}
+
+// ---- TStripes ----
+
+TStripes::TStripes(TCloneable* AOwner) : Owner(AOwner), DPIScale(ScreenDPIScale) {}
+
+TStripes::~TStripes() = default;
+
+void TStripes::AddStripe(std::unique_ptr<TStripe> AStripe) { fStripes.push_back(std::move(AStripe)); }
+
+TStripe* TStripes::StripeByCode(int32_t Mode) const
+{
+    for (const auto& s : fStripes)
+        if (s->Mode == Mode)
+            return s.get();
+    return nullptr;
+}
+
+int32_t TStripes::CalcHeight() const
+{
+    int32_t h = 0;
+    for (const auto& s : fStripes)
+        if (s->CanDraw())
+            h += s->Height;
+    return h;
+}
+
+void TStripes::GetPlacement(int32_t Y, int32_t Width)
+{
+    vcPushState(vcsmText | vcsmMatrix);
+    vcSetTransformation(false);
+    CaptionWidth = 0;
+    for (const auto& s : fStripes) {
+        s->ProjectionTop = Y;
+        if (!s->CanDraw())
+            continue;
+        s->Area.Left = 0;
+        s->Area.Right = Width;
+        s->SetTop(Y);
+        SetTextStyle(s->TextSize, s->TextBold);
+        const double w = vcTextExtent(s->Caption).X;
+        CaptionWidth = std::max(CaptionWidth, static_cast<int32_t>(std::ceil(w - 1e-9)));
+        Y += s->Height;
+    }
+    CaptionWidth += 16;
+    vcPopState();
+}
+
+void TStripes::Draw(const TGrxLseViewVars& viewVars)
+{
+    FViewVars = viewVars;
+    for (const auto& s : fStripes)
+        s->Draw();
+    FViewVars = TGrxLseViewVars();
+}
+
+// ---- ground-line rows ----
+
+TMhkoStripe::TMhkoStripe(TStripes& Stripes, int32_t, int32_t aMode) : TStripe(Stripes)
+{
+    Mode = aMode;
+    BetweenMode = aMode == 3 || aMode == 4;
+    switch (aMode) {
+    case 0: Caption = TranslateText("Ύψομ. εδάφους (m)"); break;
+    case 1:
+        Caption = TranslateText("Όνομα");
+        TextSize = 12;
+        TextBold = true;
+        Height = static_cast<int32_t>(std::lround(24 * Stripes.DPIScale));
+        break;
+    case 2: Caption = TranslateText("Χιλιομ. θέση (m)"); break;
+    case 3: Caption = TranslateText("Κλίση εδ.") + "(" + SlopeSymbol() + ")"; break;
+    case 4: Caption = TranslateText("Απ. μεταξύ (m)"); break;
+    default: break;
+    }
+}
+
+bool TMhkoStripe::CanDraw() const
+{
+    const auto* lse = dynamic_cast<const TLse*>(fOwnerStripes.Owner);
+    return Visible && lse && lse->Fys();
+}
+
+void TMhkoStripe::Draw()
+{
+    if (!CanDraw())
+        return;
+    DrawBackground();
+    vcPushState(vcsmColor | vcsmText | vcsmLine);
+    const TLse& lse = GetOwnerLse();
+    if (Mode == 1)
+        DrawDataNormalDens();
+    else if (Mode == 3 || Mode == 4)
+        DrawDataBetween();
+    else if (lse.Interpolate && lse.Interp_Interval > 0)
+        DrawDataHighDens();
+    else
+        DrawDataNormalDens();
+    vcPopState();
+}
+
+namespace {
+
+// A projection line from the anchor down to the row's top: dotted brown
+// for ground rows, solid in the current colour otherwise.
+void Projection(const TStripe& s, double sx, double sy, bool dotted)
+{
+    if (!s.DrawProjections || !(sy < s.ProjectionTop))
+        return;
+    vcPushState(vcsmColor | vcsmLine);
+    if (dotted) {
+        vcSetColor4f(Brown[0], Brown[1], Brown[2], Brown[3]);
+        vcSetLinePattern(vcTLinePattern(0x55555555u));
+    }
+    vcLine(std::round(sx), std::round(sy), std::round(sx), std::round(s.ProjectionTop));
+    vcPopState();
+}
+
+// A value of a high-density row at screen x sx: written on the baseline
+// when its box clears edge + 15 and ends left of Rt, unless it repeats the
+// previous value written with HideSameValues; edge moves to the box's end.
+// False when the box does not fit.
+bool PlaceValue(const TStripe& s, const TLse& lse, double sx, double baseline, double Rt, const std::string& text,
+                double value, double& previous, double& edge)
+{
+    const vcTRectangle box = TextBox(sx, s.Area.Top, s.TextSize, text);
+    if (!(box.Left > edge + MinSpacing && box.Right < Rt))
+        return false;
+    if (!(lse.HideSameValues && std::abs(value - previous) < 1e-4)) {
+        vcTextOut(sx, baseline, text);
+        previous = value;
+    }
+    edge = box.Right;
+    return true;
+}
+
+bool GroundShown(const TStripe& s, const TLse& lse)
+{
+    return s.ViewVars().MLinesVisible && lse.Fys() && lse.Fys()->Props.Visible;
+}
+
+bool GradeShown(const TStripe& s, const TLse& lse)
+{
+    return s.ViewVars().PLinesVisible && lse.Tex() && lse.Tex()->KoryfesProps.Visible;
+}
+
+}  // namespace
+
+void TMhkoStripe::DrawDataNormalDens()
+{
+    const TLse& lse = GetOwnerLse();
+    const TMhkoLine* line = lse.Fys();
+    if (!line || lse.Sections.Empty())
+        return;
+    const TMeasures m = Measures();
+    const TGrxLseViewVars& v = ViewVars();
+    SetTextStyle(TextSize, TextBold);
+    vcSetTextAlignment(vcalBottomMiddle);
+    double last = -1e10, edge = m.L - 10;
+    const int n = static_cast<int>(std::min<int64_t>(lse.Sections.Count(), line->Points.Count()));
+    for (int i = 0; i < n; ++i) {
+        const TSection& s = *lse.Sections[i];
+        if (s.x > m.xR)
+            break;
+        if (s.x < m.xL || ScreenLength(s.x - last) < MinSpacing)
+            continue;
+        const double y = line->Points[i]->y;
+        std::string text;
+        if (Mode == 0)
+            text = BandNumberText(y, v.YDecs);
+        else if (Mode == 1)
+            text = s.Name;
+        else
+            text = BandNumberText(s.xs(), v.XDecs);
+        const double sx = ScreenX(s.x);
+        const vcTRectangle box = TextBox(sx, Area.Top, TextSize, text);
+        if (!(box.Left > edge + MinSpacing && box.Right < m.Rt))
+            continue;
+        if (Mode == 1)
+            vcSetColor4f(Brown[0], Brown[1], Brown[2], Brown[3]);
+        else
+            SetArgb(FOR_COLOR);
+        vcTextOut(sx, m.Yc, text);
+        edge = box.Right;
+        last = s.x;
+        if (GroundShown(*this, lse))
+            Projection(*this, sx, ScreenY(s.x, WithDy(lse, i, y)), true);
+    }
+}
+
+void TMhkoStripe::DrawDataHighDens()
+{
+    const TLse& lse = GetOwnerLse();
+    const TMhkoLine* line = lse.Fys();
+    const int n = line ? static_cast<int>(std::min<int64_t>(lse.Sections.Count(), line->Points.Count())) : 0;
+    const double I = lse.Interp_Interval;
+    if (n < 2 || !(I > 0))
+        return;
+    const TMeasures m = Measures();
+    const TGrxLseViewVars& v = ViewVars();
+    SetTextStyle(TextSize, TextBold);
+    vcSetTextAlignment(vcalBottomMiddle);
+    double edge = m.L, previous = -1e10;
+    const bool shown = GroundShown(*this, lse);
+    WalkPositions(lse, n, I, m, edge, [&](int i, double pos) {
+        const double sx = ScreenX(pos);
+        if (!(std::abs(sx - edge) > MinSpacing))
+            return true;
+        const double x0 = lse.Sections[i - 1]->x, x1 = lse.Sections[i]->x;
+        const double y0 = line->Points[i - 1]->y, y1 = line->Points[i]->y;
+        const double y = x1 == x0 ? y1 : y0 + (y1 - y0) * (pos - x0) / (x1 - x0);
+        const double value = Mode == 0 ? y : pos;
+        const std::string text =
+            Mode == 0 ? BandNumberText(y, v.YDecs) : BandNumberText(pos + lse.StartKilometer(), v.XDecs);
+        if (!PlaceValue(*this, lse, sx, m.Yc, m.Rt, text, value, previous, edge))
+            return true;
+        if (shown)
+            Projection(*this, sx, ScreenY(pos, WithDy(lse, i, y)), false);
+        return true;
+    });
+}
+
+namespace {
+
+struct TBetweenPoint {
+    double x, y, dy;
+};
+
+// One cell per pair of consecutive points, text centred in it.
+void DrawBetweenCells(TStripe& s, const std::vector<TBetweenPoint>& pts, bool slope, bool ground, bool shown)
+{
+    if (pts.size() < 2)
+        return;
+    const TGrxLseViewVars& v = s.ViewVars();
+    const double L = s.Area.Left + s.fOwnerStripes.CaptionWidth, Rt = s.Area.Right;
+    const double xL = vcInverseTransformX(L, 0), xR = vcInverseTransformX(Rt, 0);
+    const double dpi = s.fOwnerStripes.DPIScale;
+    const double baseline = ground ? s.Area.Bottom - (s.Area.Bottom - s.Area.Top - s.TextSize * dpi) / 2
+                                   : s.Area.Bottom - 4 * dpi;
+    if (ground)
+        SetTextStyle(s.TextSize, s.TextBold);
+    vcSetTextAlignment(vcalBottomMiddle);
+    for (size_t k = 1; k < pts.size(); ++k) {
+        const TBetweenPoint& a = pts[k - 1];
+        const TBetweenPoint& b = pts[k];
+        if (a.x > xR)
+            break;
+        if (b.x < xL || ScreenLength(b.x - a.x) < MinSpacing)
+            continue;
+        const double dx = RoundToDecimals(b.x, v.XDecs) - RoundToDecimals(a.x, v.XDecs);
+        std::string text;
+        if (slope) {
+            const double dy = RoundToDecimals(b.y, v.YDecs) - RoundToDecimals(a.y, v.YDecs);
+            text = dx != 0 ? BandNumberText(dy / dx * s.SlopeFactor(), v.SlopeDecs) : std::string();
+        } else {
+            text = BandNumberText(dx, v.XDecs);
+        }
+        const double sa = std::max(ScreenX(a.x), L), sb = std::min(ScreenX(b.x), Rt);
+        const vcTRectangle box = TextBox((sa + sb) / 2, s.Area.Top, s.TextSize, text);
+        if (box.Left > sa + 5 && box.Right < sb - 5) {
+            SetArgb(s.BACK_COLOR);
+            vcRectangleFilled(sa, s.Area.Top, sb, s.Area.Bottom);
+            SetArgb(s.LINE_COLOR);
+            vcRectangleOutline(sa, s.Area.Top, sb, s.Area.Bottom);
+            SetArgb(s.FOR_COLOR);
+            vcTextOut((sa + sb) / 2, baseline, text);
+        }
+        if (s.DrawProjections && shown) {
+            SetArgb(s.LINE_COLOR);
+            const double ya = ScreenY(a.x, a.y + a.dy), yb = ScreenY(b.x, b.y + b.dy);
+            if (ya < s.ProjectionTop && ScreenX(a.x) > L)
+                vcLine(ScreenX(a.x), ya, ScreenX(a.x), s.ProjectionTop);
+            if (yb < s.ProjectionTop)
+                vcLine(ScreenX(b.x), yb, ScreenX(b.x), s.ProjectionTop);
+        }
+    }
+}
+
+}  // namespace
+
+void TMhkoStripe::DrawDataBetween()
+{
+    const TLse& lse = GetOwnerLse();
+    const TMhkoLine* line = lse.Fys();
+    if (!line)
+        return;
+    const int n = static_cast<int>(std::min<int64_t>(lse.Sections.Count(), line->Points.Count()));
+    std::vector<TBetweenPoint> pts;
+    pts.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        pts.push_back({lse.Sections[i]->x, line->Points[i]->y, WithDy(lse, i, 0)});
+    DrawBetweenCells(*this, pts, Mode == 3, true, GroundShown(*this, lse));
+}
+
+// ---- grade-line rows ----
+
+TPolyStripe::TPolyStripe(TStripes& Stripes, int32_t, int32_t aMode) : TStripe(Stripes)
+{
+    Mode = aMode;
+    BetweenMode = aMode == 6 || aMode == 7;
+    const std::string slope = "(" + SlopeSymbol() + ")";
+    switch (aMode) {
+    case 5: Caption = TranslateText("Υψόμ. ερυθράς(m)"); break;
+    case 6: Caption = TranslateText("Κλίση πολυγ.") + slope; break;
+    case 7: Caption = TranslateText("Απόσταση (m)"); break;
+    case 8: Caption = TranslateText("S#Slope#") + slope; break;
+    case 9: Caption = TranslateText("S#Slope#") + "+" + "ΔS" + slope; break;
+    case 11: Caption = TranslateText("Λοξή κλίση αριστ.") + "(%)"; break;
+    case 12: Caption = TranslateText("Λοξή κλίση δεξιά") + "(%)"; break;
+    case 18: Caption = TranslateText("Επικλ. αριστ.") + "(%)"; break;
+    case 19: Caption = TranslateText("Επικλ. δεξιά") + "(%)"; break;
+    default: break;
+    }
+    if (aMode == 11 || aMode == 12 || aMode == 18 || aMode == 19) {
+        BACK_COLOR = 0xFF101010;
+        Visible = false;
+    } else {
+        BACK_COLOR = 0xFF300000;
+    }
+}
+
+bool TPolyStripe::CanDraw() const
+{
+    const auto* lse = dynamic_cast<const TLse*>(fOwnerStripes.Owner);
+    return Visible && lse && lse->Tex();
+}
+
+bool TPolyStripe::ValueText(double x, std::string& text, double& value, double& y) const
+{
+    const TLse& lse = GetOwnerLse();
+    TPolyLine* line = lse.Tex();
+    if (!line || line->Curve.YatX(x, y) == -1)
+        return false;
+    const TGrxLseViewVars& v = ViewVars();
+    text.clear();
+    value = 0;
+    double g = 0;
+    switch (Mode) {
+    case 5:
+        value = y;
+        text = BandNumberText(y, v.YDecs);
+        break;
+    case 8:
+    case 9:
+        if (line->Curve.SlopeAtX(x, g, lse.Options.PerMilSlopes) == -1)
+            break;
+        value = g;
+        if (Mode == 9) {
+            double DS = 0;
+            if (lse.Calc_maxDS(x, DS) == -1)
+                break;
+            value += lse.Options.PerMilSlopes ? DS * 10 : DS;
+        }
+        text = BandNumberText(value, v.SlopeDecs);
+        break;
+    case 11:
+    case 12: {
+        double o = 0;
+        if (lse.Calc_ObliqueSlope(x, Mode, lse.CurrentPoly(), o) != -1) {
+            value = o;
+            text = BandNumberText(o, v.SlopeDecs);
+        }
+        break;
+    }
+    case 18:
+    case 19:
+        if (lse.Diagrammata) {
+            const double d = lse.Diagrammata->ValueAt(Mode == 18 ? -4 : 4, x);
+            if (d != Undefined) {
+                value = d;
+                text = BandNumberText(d, v.SlopeDecs);
+            }
+        }
+        break;
+    default: break;
+    }
+    return true;
+}
+
+namespace {
+
+bool SuperelevationMissing(const TLse& lse, int mode)
+{
+    return (mode == 18 || mode == 19) && (!lse.Diagrammata || !lse.Diagrammata->HasDiagram(mode == 18 ? -4 : 4));
+}
+
+}  // namespace
+
+void TPolyStripe::DrawDataNormalDens()
+{
+    const TLse& lse = GetOwnerLse();
+    if (lse.Sections.Empty() || SuperelevationMissing(lse, Mode))
+        return;
+    const TMeasures m = Measures();
+    vcSetTextAlignment(vcalBottomMiddle);
+    SetArgb(FOR_COLOR);
+    const bool shown = GradeShown(*this, lse);
+    double last = -1e10, edge = m.L - 10;
+    for (int i = 0; i < lse.Sections.Count(); ++i) {
+        const double x = lse.Sections[i]->x;
+        if (x > m.xR)
+            break;
+        if (x < m.xL || ScreenLength(x - last) < MinSpacing)
+            continue;
+        std::string text;
+        double value = 0, y = 0;
+        if (!ValueText(x, text, value, y))
+            continue;
+        const double sx = ScreenX(x);
+        const vcTRectangle box = TextBox(sx, Area.Top, TextSize, text);
+        if (!(box.Left > edge + MinSpacing && box.Right < m.Rt))
+            continue;
+        vcTextOut(sx, m.Yl, text);
+        edge = box.Right;
+        last = x;
+        if (shown)
+            Projection(*this, sx, ScreenY(x, WithDy(lse, i, y)), false);
+    }
+}
+
+void TPolyStripe::DrawDataHighDens()
+{
+    const TLse& lse = GetOwnerLse();
+    const double I = lse.Interp_Interval;
+    if (lse.Sections.Count() < 2 || SuperelevationMissing(lse, Mode))
+        return;
+    if (!(I > 0)) {
+        // No interval to walk: one value per station.
+        DrawDataNormalDens();
+        return;
+    }
+    const TMeasures m = Measures();
+    vcSetTextAlignment(vcalBottomMiddle);
+    const bool shown = GradeShown(*this, lse);
+    double edge = m.L, previous = -1e10;
+    WalkPositions(lse, static_cast<int>(lse.Sections.Count()), I, m, edge, [&](int i, double pos) {
+        std::string text;
+        double value = 0, y = 0;
+        if (!ValueText(pos, text, value, y))
+            return false;
+        const double sx = ScreenX(pos);
+        if (!(std::abs(sx - edge) > MinSpacing))
+            return true;
+        if (!PlaceValue(*this, lse, sx, m.Yl, m.Rt, text, value, previous, edge))
+            return true;
+        if (shown)
+            Projection(*this, sx, ScreenY(pos, WithDy(lse, i, y)), false);
+        return true;
+    });
+}
+
+void TPolyStripe::DrawDataBetween()
+{
+    const TLse& lse = GetOwnerLse();
+    TPolyLine* line = lse.Tex();
+    if (!line)
+        return;
+    std::vector<TBetweenPoint> pts;
+    for (const auto& pi : line->PIList) {
+        const int after = StationIndexAfter(lse, pi->x);
+        pts.push_back({pi->x, pi->y, after >= 0 ? WithDy(lse, after, 0) : 0});
+    }
+    DrawBetweenCells(*this, pts, Mode == 6, false, GradeShown(*this, lse));
+}
+
+// ---- the height difference ----
+
+TMhkoPolyStripe::TMhkoPolyStripe(TStripes& Stripes, int32_t, int32_t, int32_t aMode) : TStripe(Stripes)
+{
+    Mode = aMode;
+    Visible = true;
+    BetweenMode = false;
+    BACK_COLOR = 0xFF111111;
+    FOR_COLOR = 0xFF999999;
+    Caption = TranslateText("Υψόμ. διαφορά(m)");
+}
+
+bool TMhkoPolyStripe::CanDraw() const
+{
+    const auto* lse = dynamic_cast<const TLse*>(fOwnerStripes.Owner);
+    return Visible && lse && lse->Fys() && lse->Tex();
+}
+
+void TMhkoPolyStripe::Draw()
+{
+    const TLse& lse = GetOwnerLse();
+    if (lse.Fys() && lse.Tex())
+        TStripe::Draw();
+}
+
+void TMhkoPolyStripe::DrawDataNormalDens()
+{
+    const TLse& lse = GetOwnerLse();
+    const TMhkoLine* ground = lse.Fys();
+    TPolyLine* grade = lse.Tex();
+    if (!ground || !grade || lse.Sections.Empty() || lse.PLines.Empty() || lse.PLines[0]->PIList.Count() < 2)
+        return;
+    const TMeasures m = Measures();
+    const TGrxLseViewVars& v = ViewVars();
+    vcSetTextAlignment(vcalBottomMiddle);
+    SetArgb(FOR_COLOR);
+    const bool shown = GroundShown(*this, lse);
+    double last = -1e10, edge = m.L - 10;
+    const int n = static_cast<int>(std::min<int64_t>(lse.Sections.Count(), ground->Points.Count()));
+    for (int i = 0; i < n; ++i) {
+        const double x = lse.Sections[i]->x;
+        if (x > m.xR)
+            break;
+        if (x < m.xL || ScreenLength(x - last) < MinSpacing)
+            continue;
+        double gy = 0;
+        if (grade->Curve.YatX(x, gy) == -1)
+            continue;
+        const double y = ground->Points[i]->y;
+        const std::string text =
+            BandNumberText(RoundToDecimals(gy, v.YDecs) - RoundToDecimals(y, v.YDecs), v.YDecs);
+        const double sx = ScreenX(x);
+        const vcTRectangle box = TextBox(sx, Area.Top, TextSize, text);
+        if (!(box.Left > edge + MinSpacing && box.Right < m.Rt))
+            continue;
+        vcTextOut(sx, m.Yl, text);
+        edge = box.Right;
+        last = x;
+        if (shown)
+            Projection(*this, sx, ScreenY(x, y), false);
+    }
+}
+
+void TMhkoPolyStripe::DrawDataHighDens()
+{
+    const TLse& lse = GetOwnerLse();
+    const TMhkoLine* ground = lse.Fys();
+    TPolyLine* grade = lse.Tex();
+    const double I = lse.Interp_Interval;
+    const int n =
+        ground ? static_cast<int>(std::min<int64_t>(lse.Sections.Count(), ground->Points.Count())) : 0;
+    if (!grade || n < 2)
+        return;
+    if (!(I > 0)) {
+        DrawDataNormalDens();
+        return;
+    }
+    const TMeasures m = Measures();
+    const TGrxLseViewVars& v = ViewVars();
+    vcSetTextAlignment(vcalBottomMiddle);
+    const bool shown = GroundShown(*this, lse);
+    double edge = m.L;
+    WalkPositions(lse, n, I, m, edge, [&](int i, double pos) {
+        double gy = 0;
+        if (grade->Curve.YatX(pos, gy) == -1)
+            return true;
+        const double sx = ScreenX(pos);
+        if (!(std::abs(sx - edge) > MinSpacing))
+            return true;
+        const double x0 = lse.Sections[i - 1]->x, x1 = lse.Sections[i]->x;
+        const double y0 = ground->Points[i - 1]->y, y1 = ground->Points[i]->y;
+        const double y = x1 == x0 ? y1 : y0 + (y1 - y0) * (pos - x0) / (x1 - x0);
+        const std::string text =
+            BandNumberText(RoundToDecimals(gy, v.YDecs) - RoundToDecimals(y, v.YDecs), v.YDecs);
+        const vcTRectangle box = TextBox(sx, Area.Top, TextSize, text);
+        if (!(box.Left > edge + MinSpacing && box.Right < m.Rt))
+            return true;
+        vcTextOut(sx, m.Yl, text);
+        edge = box.Right;
+        if (shown)
+            Projection(*this, sx, ScreenY(pos, y), false);
+        return true;
+    });
+}
+
+// ---- the profile's set ----
+
+namespace {
+
+constexpr int32_t InitialModes[] = {1, 2, 0, 3, 4, 5, 8, 9, 7, 6, 11, 12, 10, 19, 18};
+
+}  // namespace
+
+std::unique_ptr<TStripe> TLseStripes::NewStripe(int32_t aMode)
+{
+    if (aMode >= 0 && aMode <= 4)
+        return std::make_unique<TMhkoStripe>(*this, 0, aMode);
+    if ((aMode >= 5 && aMode <= 9) || aMode == 11 || aMode == 12 || aMode == 18 || aMode == 19)
+        return std::make_unique<TPolyStripe>(*this, 0, aMode);
+    if (aMode == 10)
+        return std::make_unique<TMhkoPolyStripe>(*this, 0, 0, aMode);
+    return nullptr;
+}
+
+void TLseStripes::SetState()
+{
+    ClearStripes();
+    for (int32_t mode : InitialModes)
+        AddStripe(NewStripe(mode));
+    for (int32_t i = 0; i < CountStripes(); ++i) {
+        iStripe(i)->DrawProjections = i == 0;
+        if (i >= 11)
+            iStripe(i)->Visible = false;
+    }
+}
+
+void TLseStripes::SaveToStream(TStream& st) const
+{
+    TFieldWriter w(st);
+    StreamBeginRecord(st);
+    w.Int32(CountStripes());
+    for (const auto& s : fStripes) {
+        w.Bool(s->Visible);
+        w.Int32(s->Mode);
+    }
+    StreamEndRecord(st);
+}
+
+void TLseStripes::LoadFromStream(TStream& st)
+{
+    const int32_t length = StreamReadRecord(st);
+    if (length < 0)
+        return;
+    TFieldReader r(st, length);
+    const int32_t count = r.Count(5);
+    ClearStripes();
+    for (int32_t i = 0; i < count && r.Complete(); ++i) {
+        const bool visible = r.Bool();
+        const int32_t mode = r.Int32();
+        if (!r.Complete() || StripeByCode(mode))
+            continue;
+        if (auto s = NewStripe(mode)) {
+            s->Visible = visible;
+            s->DrawProjections = false;
+            AddStripe(std::move(s));
+        }
+    }
+    StreamEndRecord(st);
+    for (int32_t mode : InitialModes)
+        if (!StripeByCode(mode))
+            AddStripe(NewStripe(mode));
+    for (int32_t i = 0; i < CountStripes(); ++i)
+        iStripe(i)->DrawProjections = i == 0;
+}
+
+// ---- the profile's band ----
+
+double TLse::CarpetHeight(const TGrxLseViewVars& viewVars) const
+{
+    if (LseMode == 2 || LseMode == 3)
+        return 0;  // the mass-haul line's rows: no mass-haul line here
+    return Stripes && viewVars.CarpetVisible ? Stripes->CalcHeight() : 0;
+}
+
+void TLse::DrawCarpet(const TGrxLseViewVars& viewVars)
+{
+    vcPushState(vcsmAll);
+    vcSetLineSmoothing(false);
+    vcSetTextHeight(8.0);
+    vcSetTransformation(false);
+    if (!Stripes) {
+        Stripes = std::make_unique<TLseStripes>(this);
+        Stripes->SetState();
+    }
+    Stripes->Draw(viewVars);
+    vcPopState();
+}
+
+}  // namespace vialtro

@@ -1,0 +1,167 @@
+#pragma once
+// The band rows under a profile drawing. TStripe is one row: a caption cell
+// on the left and a data cell that writes values under the stations of the
+// drawing above it, per station, along the stations every interpolation
+// interval, or once per interval between stations. TStripes is the ordered
+// set of rows with the layout of rows and caption column. TLseStripes is
+// the profile's set: ground-line rows (TMhkoStripe), grade-line rows
+// (TPolyStripe) and the height difference (TMhkoPolyStripe), with its
+// stream form in the profile record.
+//
+// Rows are drawn in screen pixels (y down) inside a view's drawing, with
+// the view's world transform in force for converting stations; the set is
+// given the settings of the view being drawn.
+#include "profile/model/lse_view_vars.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class TCloneable;
+class TLse;
+class TStream;
+class TStripes;
+
+struct TStripeArea {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// Packed ARGB colours of the rows.
+inline constexpr uint32_t StripeWhite = 0xFFFFFFFF;
+
+class TStripe {
+public:
+    explicit TStripe(TStripes& Stripes);
+    virtual ~TStripe() = default;
+
+    // The set's owner as a profile; raises EVialtroError when it is none.
+    TLse& GetOwnerLse() const;
+    // The settings of the view the set is drawn in (defaults outside a
+    // drawing).
+    const TGrxLseViewVars& ViewVars() const;
+    void SetTop(int32_t Top);
+    virtual void DrawBackground();
+    virtual void DrawDataNormalDens() = 0;
+    virtual void DrawDataHighDens() = 0;
+    virtual void DrawDataBetween() = 0;
+    virtual void Draw();
+    virtual bool CanDraw() const { return Visible; }
+    // 1000 with per-mille slopes, else 100; "‰" or "%".
+    double SlopeFactor() const;
+    std::string SlopeSymbol() const;
+
+    TStripes& fOwnerStripes;
+    int32_t TextSize = 8;
+    bool TextBold = false;
+    std::string Caption = "Stripe";
+    int32_t Height = 18;
+    TStripeArea Area;
+    double ProjectionTop = 0;
+    bool Visible = true;
+    bool DrawProjections = false;
+    bool BetweenMode = false;
+    uint32_t BACK_COLOR = 0;
+    uint32_t FOR_COLOR = StripeWhite;
+    uint32_t LINE_COLOR = StripeWhite;
+    uint32_t CAPTION_FOR_COLOR = StripeWhite;
+    int32_t Mode = 0;
+
+    // Where the data cell begins and ends on screen, the stations there
+    // and the two baselines.
+    struct TMeasures {
+        double L, Rt, xL, xR, Yc, Yl;
+    };
+    TMeasures Measures() const;
+};
+
+class TStripes {
+public:
+    // DPIScale from the screen of the program (ScreenDPIScale).
+    explicit TStripes(TCloneable* AOwner);
+    virtual ~TStripes();
+
+    virtual void SetState() = 0;
+    void AddStripe(std::unique_ptr<TStripe> AStripe);
+    void ClearStripes() { fStripes.clear(); }
+    int32_t CountStripes() const { return static_cast<int32_t>(fStripes.size()); }
+    TStripe* iStripe(int32_t i) const { return fStripes[static_cast<size_t>(i)].get(); }
+    TStripe* StripeByCode(int32_t Mode) const;
+    // The height of the rows that can be drawn.
+    int32_t CalcHeight() const;
+    // Lays the rows out from top Y, Width wide; measures the caption column.
+    void GetPlacement(int32_t Y, int32_t Width);
+    // Draws every row with the settings of the view being drawn.
+    void Draw(const TGrxLseViewVars& viewVars);
+    const TGrxLseViewVars& ViewVars() const { return FViewVars; }
+
+    std::vector<std::unique_ptr<TStripe>> fStripes;
+    int32_t CaptionWidth = 0;
+    TCloneable* Owner;
+    double DPIScale;
+
+    // The pixels per inch of the program's main window divided by 96; set
+    // by the program at start-up.
+    static double ScreenDPIScale;
+
+private:
+    TGrxLseViewVars FViewVars;
+};
+
+// The profile's row kinds.
+class TMhkoStripe : public TStripe {
+public:
+    TMhkoStripe(TStripes& Stripes, int32_t MLine, int32_t aMode);
+    bool CanDraw() const override;
+    void Draw() override;
+    void DrawDataNormalDens() override;
+    void DrawDataHighDens() override;
+    void DrawDataBetween() override;
+};
+
+class TPolyStripe : public TStripe {
+public:
+    TPolyStripe(TStripes& Stripes, int32_t PLine, int32_t aMode);
+    bool CanDraw() const override;
+    void DrawDataNormalDens() override;
+    void DrawDataHighDens() override;
+    void DrawDataBetween() override;
+    // The row's text at station x of the current grade line; false when the
+    // grade line has no elevation there. value is what HideSameValues
+    // compares.
+    bool ValueText(double x, std::string& text, double& value, double& y) const;
+};
+
+class TMhkoPolyStripe : public TStripe {
+public:
+    TMhkoPolyStripe(TStripes& Stripes, int32_t MLine, int32_t PLine, int32_t aMode);
+    bool CanDraw() const override;
+    void Draw() override;
+    void DrawDataNormalDens() override;
+    void DrawDataHighDens() override;
+    void DrawDataBetween() override {}
+};
+
+class TLseStripes : public TStripes {
+public:
+    explicit TLseStripes(TCloneable* AOwner) : TStripes(AOwner) {}
+    // The initial rows: 1, 2, 0, 3, 4, 5, 8, 9, 7, 6, 11, 12, 10, 19, 18.
+    void SetState() override;
+    // One record: the count, then Visible and Mode of each row. Rows of an
+    // unknown mode are dropped, missing kinds added with their first
+    // visibility; the count is believed as far as the record holds it.
+    void LoadFromStream(TStream& st);
+    void SaveToStream(TStream& st) const;
+    // A new row of the mode; nothing for a mode the profile has no row of.
+    std::unique_ptr<TStripe> NewStripe(int32_t aMode);
+};
+
+// Rounding to decs decimals, halves to the even neighbour.
+double RoundToDecimals(double v, int decs);
+// The number rounded so, in fixed notation with those decimals and '.'
+// (never "-0.00").
+std::string BandNumberText(double v, int decs);
+
+}  // namespace vialtro

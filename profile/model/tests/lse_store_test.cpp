@@ -1,0 +1,633 @@
+// The profile's blocks in the project file: a round trip of every part,
+// the header's layout, older and shorter records, the diagrams of older
+// files, styles kept by older files among the band styles, the structures
+// block, and stored profiles that are damaged or hold parts not read here.
+#include "profile/model/lse.h"
+#include "profile/model/lse_project_model.h"
+
+#include "core/message_box.h"
+#include "document/block_stream.h"
+#include "document/kes_file.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/record_stream.h"
+#include "document/road_set.h"
+#include "profile_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace vialtro;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Offsets of header fields in the block: the record's packed size, then the
+// fields in order.
+constexpr int OffBuildInfo = 4 + 96;
+constexpr int OffLseMode = 4 + 160;
+constexpr int OffMassHaulFlag = 4 + 464;
+constexpr int HeaderFixedBytes = 497;  // without the description's bytes
+
+struct TTempFolder {
+    fs::path Path;
+    TTempFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "vialtro-lse-XXXXXX").string();
+        Path = ::mkdtemp(pattern.data());
+    }
+    ~TTempFolder() { fs::remove_all(Path); }
+};
+
+// A project with one road set whose profile is built by the test.
+struct TProfileProject {
+    TProject Project;
+    TRoadSet* Set;
+    TProfileProject() : Set(Project.Manager->AddRoadSet(3)) {}
+    std::unique_ptr<TLse> NewProfile()
+    {
+        auto lse = std::make_unique<TLse>(&Project);
+        lse->SetRoadSetId(Set->Id);
+        return lse;
+    }
+};
+
+// Stations every 20 m, two ground lines, a grade line with two curves, a
+// mandatory point, options away from their defaults.
+void FillProfile(TLse& lse)
+{
+    TMhkoLine* ground = lse.NewMLine();
+    TMhkoLine* other = lse.NewMLine();
+    for (int i = 0; i <= 10; ++i) {
+        TSection* s = lse.NewSection(-1);
+        s->x = 20.0 * i;
+        s->Name = "Σ" + std::to_string(i);
+        ground->Addpoint(-1, 100 + std::sin(i) * 3, true);
+        other->Addpoint(-1, 99 + i * 0.1, i != 4);
+    }
+    TPolyLine* grade = lse.NewPLine();
+    grade->Addpoint(-1, 0, 100);
+    grade->Addpoint(-1, 70, 104);
+    grade->Addpoint(-1, 140, 101);
+    grade->Addpoint(-1, 200, 102);
+    grade->PIList[1]->SetRadius(1500);
+    grade->PIList[2]->SetRadius(2000);
+    grade->PIList[3]->SetRadius(-1);  // no curve, as every end vertex
+    grade->CalcAllPIs();
+    lse.MandatoryPoints.Insert(0, 90 + lse.StartKilometer(), 103);
+    lse.Options.Description = "Κεντρικός άξονας";
+    lse.Options.DesignSpeed = 80;
+    lse.Options.CorridorType = 1;
+    lse.Options.PerMilSlopes = true;
+    lse.Interpolate = true;
+    lse.Interp_Interval = 5;
+    lse.HideSameValues = false;
+    lse.StartPlotXth = 20;
+    lse.StopPlotXth = 180;
+    lse.FlagR = 0.4;
+    lse.Printing.PrintScaleX = 2000;
+    lse.Printing.PrintScaleY = 200;
+    lse.Printing.PaperInPm = {0.42, 0.297};
+    lse.Printing.HRef = 95;
+    lse.BuildInfo.LseBuildNo = 41;
+    lse.BuildInfo.LseBuildDate = 46000.5;
+    lse.Stripes = std::make_unique<TLseStripes>(&lse);
+    lse.Stripes->SetState();
+    lse.Stripes->StripeByCode(10)->Visible = true;
+    lse.Stripes->StripeByCode(3)->Visible = false;
+}
+
+void SaveProfile(TLse& lse, const fs::path& file)
+{
+    auto container = TKesFile::Rewrite(file);
+    lse.Save(*container);
+    container->Close();
+}
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string BlockBytes(const fs::path& file, const std::string& name)
+{
+    auto container = TKesFile::CreateRead(file);
+    TBlockStream b(*container, name);
+    std::string bytes(static_cast<size_t>(b.Size()), '\0');
+    b.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
+// A container holding only the profile block, of these bytes.
+void WriteBlock(const fs::path& file, const std::string& name, const std::string& bytes)
+{
+    auto container = TKesFile::Rewrite(file);
+    TBlockStream b = TBlockStream::CreateNew(*container, name);
+    b.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    b.Close();
+    container->Close();
+}
+
+// The container's main header: ProgVersion at byte 40, FileVersion at 48.
+void SetHeaderVersion(const fs::path& file, int offset, double version)
+{
+    std::string bytes = ReadFile(file);
+    std::memcpy(bytes.data() + offset, &version, 8);
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+template <class T>
+void Put(std::string& bytes, int offset, T value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+// Loads the file into a new profile; the messages shown land in messages.
+struct TLoaded {
+    std::unique_ptr<TLse> Lse;
+    bool Result = false;
+    bool Corrupt = false;
+    std::vector<std::string> Messages;
+};
+
+TLoaded LoadProfile(TProfileProject& p, const fs::path& file)
+{
+    TLoaded out;
+    auto previous = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        out.Messages.push_back(r.Text);
+        return 0;
+    });
+    out.Lse = p.NewProfile();
+    auto container = TKesFile::CreateRead(file);
+    out.Result = out.Lse->Load(*container);
+    out.Corrupt = container->Corrupt();
+    SetMessageBoxHandler(previous);
+    return out;
+}
+
+// Records which diagram blocks the road set was asked to read.
+class TDiagramsRecorder : public TRoadSetDiagrams {
+public:
+    TDiagramsRecorder() : TRoadSetDiagrams(nullptr) {}
+    void SetRoadSetId(int32_t) override {}
+    void Clear() override {}
+    void Load(TKesFile& archive, const std::string& blockName) override
+    {
+        if (archive.FindEntry(blockName) >= 0)
+            Loaded.push_back(blockName);
+    }
+    void Save(TKesFile& archive, const std::string& blockName) override
+    {
+        TBlockStream b = TBlockStream::CreateNew(archive, blockName);
+        const int32_t zero = 0;
+        b.Write(&zero, 4);
+        b.Close();
+    }
+    std::vector<std::string> Loaded;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable*) const override { return std::make_unique<TDiagramsRecorder>(); }
+};
+
+// A filled profile of a project and the file it is saved in.
+struct TStoredProfile {
+    TTempFolder Folder;
+    TProfileProject P;
+    std::unique_ptr<TLse> Lse = P.NewProfile();
+    fs::path File = Folder.Path / "a.qzw";
+    TStoredProfile() { FillProfile(*Lse); }
+    std::tuple<TProfileProject&, std::unique_ptr<TLse>&, fs::path&> Parts() { return {P, Lse, File}; }
+};
+
+}  // namespace
+
+TEST(ProfileStorage, RoundTripKeepsEveryPartAndComesBackInModeZero)
+{
+    TTempFolder folder;
+    const fs::path file = folder.Path / "a.qzw";
+    TProfileProject p;
+    p.Set->Options.StartKilometer = 1200;
+    auto lse = p.NewProfile();
+    FillProfile(*lse);
+    lse->Sections[5]->BreakPoint = true;
+    ASSERT_TRUE(lse->SetMode(1));  // print mode: break PIs added
+    lse->LseMode = 1;
+    SaveProfile(*lse, file);
+    // The original leaves print mode too, for the comparisons below.
+    ASSERT_TRUE(lse->SetMode(0));
+
+    p.Set->Options.StartKilometer = 0;
+    TLoaded b = LoadProfile(p, file);
+    ASSERT_TRUE(b.Result) << (b.Messages.empty() ? "" : b.Messages[0]);
+    EXPECT_TRUE(b.Messages.empty());
+    TLse& l = *b.Lse;
+    EXPECT_EQ(l.LseMode, 0);
+    EXPECT_EQ(p.Set->Options.StartKilometer, 1200);
+    ASSERT_EQ(l.Sections.Count(), 11);
+    EXPECT_EQ(l.Sections[10]->x, 200);
+    EXPECT_EQ(l.Sections[3]->Name, "Σ3");
+    ASSERT_EQ(l.MLines.Count(), 2);
+    EXPECT_FALSE(l.MLines[1]->Points[4]->Valid);
+    EXPECT_DOUBLE_EQ(l.MLines[0]->Points[2]->y, 100 + std::sin(2) * 3);
+    ASSERT_EQ(l.PLines.Count(), 1);
+    // Leaving print mode took the break PI out again.
+    ASSERT_EQ(l.PLines[0]->PIList.Count(), 4);
+    EXPECT_EQ(l.PLines[0]->PIList[2]->Radius(), 2000);
+    EXPECT_EQ(l.PLines[0]->PIList[3]->Radius(), -1);
+    EXPECT_EQ(l.PLines[0]->Curve.Count(), lse->PLines[0]->Curve.Count());
+    ASSERT_EQ(l.MandatoryPoints.Count(), 1);
+    EXPECT_EQ(l.MandatoryPoints[0]->X(), 90);
+    EXPECT_EQ(l.Options.Description, "Κεντρικός άξονας");
+    EXPECT_EQ(l.Options.DesignSpeed, 80);
+    EXPECT_EQ(l.Options.CorridorType, 1);
+    EXPECT_TRUE(l.Options.PerMilSlopes);
+    EXPECT_TRUE(l.Interpolate);
+    EXPECT_EQ(l.Interp_Interval, 5);
+    EXPECT_FALSE(l.HideSameValues);
+    EXPECT_EQ(l.StopPlotXth, 180);
+    EXPECT_EQ(l.FlagR, 0.4);
+    EXPECT_EQ(l.Printing.PrintScaleX, 2000);
+    EXPECT_EQ(l.Printing.PaperInPm.H, 0.297);
+    EXPECT_EQ(l.Printing.HRef, 95);
+    EXPECT_EQ(l.Printing.DefAxes.Count(), lse->Printing.DefAxes.Count());
+    EXPECT_EQ(l.BuildInfo.LseBuildNo, lse->BuildInfo.LseBuildNo);
+    EXPECT_EQ(l.BuildInfo.LseBuildDate, lse->BuildInfo.LseBuildDate);
+    EXPECT_TRUE(l.StoredParts.MandatoryPoints);
+    ASSERT_TRUE(l.Stripes);
+    EXPECT_TRUE(l.Stripes->StripeByCode(10)->Visible);
+    EXPECT_FALSE(l.Stripes->StripeByCode(3)->Visible);
+    EXPECT_FALSE(l.StoredParts.Structures);
+
+    // Written again, the block is the bytes of the original out of print
+    // mode.
+    SaveProfile(l, file);
+    const std::string again = BlockBytes(file, l.LseDescriptor);
+    SaveProfile(*lse, file);
+    EXPECT_TRUE(again == BlockBytes(file, lse->LseDescriptor));
+}
+
+TEST(ProfileStorage, HeaderLayoutBuildRecordAndStructuresBlockOfCountZero)
+{
+    TStoredProfile t;
+    auto [p, lse, file] = t.Parts();
+    lse->BuildInfo = {7, 41, -1, 1.5, 2.5, 3.5};
+    SaveProfile(*lse, file);
+    const std::string bytes = BlockBytes(file, lse->LseDescriptor);
+    int32_t size = 0;
+    std::memcpy(&size, bytes.data(), 4);
+    // The description in the ANSI code page: 16 bytes.
+    EXPECT_EQ(size, HeaderFixedBytes + 16);
+    int32_t counts[3];
+    std::memcpy(counts, bytes.data() + 4, 12);
+    EXPECT_EQ(counts[0], 11);
+    EXPECT_EQ(counts[1], 2);
+    EXPECT_EQ(counts[2], 1);
+    // The build record: three numbers, four bytes of padding, three dates.
+    int32_t nums[4];
+    double dates[3];
+    std::memcpy(nums, bytes.data() + OffBuildInfo, 16);
+    std::memcpy(dates, bytes.data() + OffBuildInfo + 16, 24);
+    EXPECT_EQ(nums[0], 7);
+    EXPECT_EQ(nums[1], 41);
+    EXPECT_EQ(nums[2], -1);
+    EXPECT_EQ(nums[3], 0);
+    EXPECT_EQ(dates[2], 3.5);
+    EXPECT_EQ(bytes[OffMassHaulFlag], 0);      // no mass-haul line
+    EXPECT_EQ(bytes[OffMassHaulFlag + 2], 1);  // mandatory points
+    EXPECT_EQ(bytes[OffMassHaulFlag + 5], 0);  // no structures
+
+    // The block ends with the structures block: count 0 and the style.
+    vialtro::testing::TTempContainer c;
+    const std::string tail = c.Write([&](TRecordStream& s) { lse->SaveTexnika(s); });
+    ASSERT_GT(bytes.size(), tail.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+    int32_t count = -1;
+    std::memcpy(&count, tail.data() + 8, 4);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(ProfileStorage, HeaderEndingAfterFieldThirtySevenKeepsTheNewProfilesValues)
+{
+    TStoredProfile t;
+    auto [p, lse, file] = t.Parts();
+    SaveProfile(*lse, file);
+    std::string bytes = BlockBytes(file, lse->LseDescriptor);
+    int32_t size = 0;
+    std::memcpy(&size, bytes.data(), 4);
+    const int32_t cut = 464;  // fields 1 to 37
+    std::string shorter = bytes.substr(0, 4 + cut) + bytes.substr(4 + static_cast<size_t>(size));
+    Put(shorter, 0, cut);
+    WriteBlock(file, lse->LseDescriptor, shorter);
+
+    TLoaded b = LoadProfile(p, file);
+    ASSERT_TRUE(b.Result);
+    const TLse fresh(&p.Project);
+    EXPECT_FALSE(b.Lse->StoredParts.MassHaul || b.Lse->StoredParts.SuperElevationPrint ||
+                 b.Lse->StoredParts.MandatoryPoints || b.Lse->StoredParts.Stripes ||
+                 b.Lse->StoredParts.MassHaulStripes || b.Lse->StoredParts.Structures);
+    EXPECT_EQ(b.Lse->Options.CorridorType, 0);
+    EXPECT_FALSE(b.Lse->Options.PerMilSlopes);
+    EXPECT_EQ(b.Lse->Options.Description, "");
+    EXPECT_EQ(b.Lse->StartPlotXth, fresh.StartPlotXth);
+    EXPECT_EQ(b.Lse->StopPlotXth, fresh.StopPlotXth);
+    EXPECT_EQ(b.Lse->PlotAllMhko, fresh.PlotAllMhko);
+    EXPECT_TRUE(b.Lse->MandatoryPoints.Empty());
+    // Fields up to 37 were read.
+    EXPECT_EQ(b.Lse->Sections.Count(), 11);
+    EXPECT_EQ(b.Lse->Interp_Interval, 5);
+}
+
+TEST(ProfileStorage, OnlyFilesBeforeVersionOneOhTwoReadTheProfilesDiagrams)
+{
+    TTempFolder folder;
+    const fs::path file = folder.Path / "a.qzw";
+    TProfileProject p;
+    auto* diagrams = new TDiagramsRecorder;
+    p.Set->Diagrammata.reset(diagrams);
+    auto lse = p.NewProfile();
+    FillProfile(*lse);
+    SaveProfile(*lse, file);
+    // Every save writes them.
+    EXPECT_FALSE(BlockBytes(file, lse->LseDescriptor + "_Diagrammata").empty());
+    for (double version : {1.02, 1.01}) {
+        SetHeaderVersion(file, 48, version);
+        diagrams->Loaded.clear();
+        TLoaded b = LoadProfile(p, file);
+        EXPECT_TRUE(b.Result);
+        if (version < 1.02)
+            EXPECT_EQ(diagrams->Loaded, std::vector<std::string>{lse->LseDescriptor + "_Diagrammata"});
+        else
+            EXPECT_TRUE(diagrams->Loaded.empty());
+    }
+}
+
+TEST(ProfileStorage, SlopeStylesAmongTheBandStylesGoToEveryGradeLine)
+{
+    TStoredProfile t;
+    auto [p, lse, file] = t.Parts();
+    lse->NewPLine()->Addpoint(-1, 0, 90);
+    lse->PLines[1]->Addpoint(-1, 200, 91);
+    for (int code : {33, 4}) {
+        auto h = std::make_unique<TLineHeader>(lse.get());
+        h->code = code;
+        h->Name = "Κλίση " + std::to_string(code);
+        lse->Printing.DefAxes.Add(std::move(h));
+    }
+    SaveProfile(*lse, file);
+    TLoaded b = LoadProfile(p, file);
+    ASSERT_TRUE(b.Result);
+    ASSERT_EQ(b.Lse->PLines.Count(), 2);
+    for (const auto& line : b.Lse->PLines) {
+        EXPECT_EQ(line->TangentSlopeProps.Name, "Κλίση 33");
+        EXPECT_EQ(line->SlopeProps.Name, "Κλίση 4");
+    }
+    EXPECT_EQ(b.Lse->Printing.DefAxes.ByCode(33), nullptr);
+    EXPECT_EQ(b.Lse->Printing.DefAxes.ByCode(4), nullptr);
+    // The band styles a file lacks come back with their defaults.
+    EXPECT_NE(b.Lse->Printing.DefAxes.ByCode(38), nullptr);
+}
+
+TEST(ProfileStorage, LoadingKeepsTheStoredBuildStampWhateverLineIsCurrent)
+{
+    // Making the stored current line current again advanced the stamp, so
+    // an opened road set looked out of date against its plan road.
+    TStoredProfile t;
+    auto [p, lse, file] = t.Parts();
+    for (int k = 0; k < 2; ++k) {
+        TPolyLine* line = lse->NewPLine();
+        line->Addpoint(-1, 0, 95 + k);
+        line->Addpoint(-1, 200, 96 + k);
+    }
+    for (int current : {0, 2}) {
+        lse->SetCurrentPoly(current);
+        lse->BuildInfo.LseBuildNo = 500;
+        SaveProfile(*lse, file);
+        TLoaded b = LoadProfile(p, file);
+        ASSERT_TRUE(b.Result);
+        EXPECT_EQ(b.Lse->CurrentPoly(), current);
+        EXPECT_EQ(b.Lse->BuildInfo.LseBuildNo, 500);
+    }
+}
+
+TEST(ProfileStorage, WorkModeAboveFourLoadsAsZero)
+{
+    TStoredProfile t;
+    auto [p, lse, file] = t.Parts();
+    SaveProfile(*lse, file);
+    std::string bytes = BlockBytes(file, lse->LseDescriptor);
+    bytes[OffLseMode] = 9;
+    WriteBlock(file, lse->LseDescriptor, bytes);
+    TLoaded b = LoadProfile(p, file);
+    EXPECT_TRUE(b.Result);
+    EXPECT_EQ(b.Lse->LseMode, 0);
+    EXPECT_EQ(b.Lse->Sections.Count(), 11);
+}
+
+TEST(ProfileStorage, DamagedProfilesAreRefusedWholeAndLeaveANewProfile)
+{
+    struct TCase {
+        const char* name;
+        std::function<void(TLse&)> model;               // a bad value stored
+        std::function<void(std::string&, TLse&)> bytes;  // or bytes changed
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const TCase cases[] = {
+        {"negative station", [](TLse& l) { l.Sections[3]->x = -1; }, nullptr},
+        {"NaN station", [nan](TLse& l) { l.Sections[3]->x = nan; }, nullptr},
+        {"infinite station", [](TLse& l) { l.Sections[10]->x = HUGE_VAL; }, nullptr},
+        {"NaN PI station", [nan](TLse& l) { l.PLines[0]->PIList[2]->x = nan; }, nullptr},
+        {"NaN interval", [nan](TLse& l) { l.Interp_Interval = nan; }, nullptr},
+        {"negative interval", [](TLse& l) { l.Interp_Interval = -5; }, nullptr},
+        {"station count past the block", nullptr, [](std::string& b, TLse&) { Put(b, 4, int32_t{1} << 28); }},
+        {"negative ground-line count", nullptr, [](std::string& b, TLse&) { Put(b, 8, int32_t{-3}); }},
+        {"grade-line count past the records", nullptr, [](std::string& b, TLse&) { Put(b, 12, int32_t{40}); }},
+        {"block cut inside the lines", nullptr, [](std::string& b, TLse&) { b.resize(b.size() * 2 / 3); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStoredProfile t;
+        auto [p, lse, file] = t.Parts();
+        if (c.model)
+            c.model(*lse);
+        SaveProfile(*lse, file);
+        if (c.bytes) {
+            std::string bytes = BlockBytes(file, lse->LseDescriptor);
+            c.bytes(bytes, *lse);
+            WriteBlock(file, lse->LseDescriptor, bytes);
+        }
+        p.Set->Options.StartKilometer = 77;
+        TLoaded b = LoadProfile(p, file);
+        EXPECT_FALSE(b.Result);
+        EXPECT_TRUE(b.Corrupt);
+        EXPECT_EQ(b.Messages.size(), 1u);
+        EXPECT_TRUE(b.Lse->Sections.Empty());
+        EXPECT_TRUE(b.Lse->MLines.Empty());
+        EXPECT_TRUE(b.Lse->PLines.Empty());
+        EXPECT_TRUE(b.Lse->MandatoryPoints.Empty());
+        EXPECT_EQ(b.Lse->CurrentPoly(), -1);
+        EXPECT_EQ(b.Lse->Options.Description, "");
+        EXPECT_EQ(b.Lse->Interp_Interval, 20);
+        EXPECT_EQ(b.Lse->Printing.PrintScaleX, 1000);
+        EXPECT_EQ(p.Set->Options.StartKilometer, 77);
+    }
+}
+
+TEST(ProfileStorage, PartsNotReadHereRefuseTheProfileAndAreWrittenBackUnchanged)
+{
+    struct TCase {
+        const char* name;
+        int flagOffset;        // a presence flag set, or -1
+        double progVersion;    // the container's ProgVersion, 0 to keep it
+    };
+    const TCase cases[] = {
+        {"mass-haul line", OffMassHaulFlag, 0},
+        {"superelevation print job", OffMassHaulFlag + 1, 0},
+        {"mass-haul band rows", OffMassHaulFlag + 4, 0},
+        {"structures", OffMassHaulFlag + 5, 0},
+        {"old layout", -1, 1.05},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStoredProfile t;
+        auto [p, lse, file] = t.Parts();
+        SaveProfile(*lse, file);
+        std::string bytes = BlockBytes(file, lse->LseDescriptor);
+        if (c.flagOffset >= 0)
+            bytes[static_cast<size_t>(c.flagOffset)] = 1;
+        if (c.name == std::string("structures")) {
+            // A structure counted in the structures block.
+            vialtro::testing::TTempContainer t;
+            const std::string tail = t.Write([&](TRecordStream& s) { lse->SaveTexnika(s); });
+            Put(bytes, static_cast<int>(bytes.size() - tail.size()) + 8, int32_t{1});
+        }
+        WriteBlock(file, lse->LseDescriptor, bytes);
+        if (c.progVersion > 0)
+            SetHeaderVersion(file, 40, c.progVersion);
+        TLoaded b = LoadProfile(p, file);
+        EXPECT_FALSE(b.Result);
+        EXPECT_FALSE(b.Corrupt);
+        EXPECT_EQ(b.Messages.size(), 1u);
+        EXPECT_TRUE(b.Lse->Sections.Empty());
+        EXPECT_TRUE(b.Lse->PLines.Empty());
+
+        // Saved untouched, the stored profile goes back byte for byte.
+        const fs::path out = t.Folder.Path / "b.qzw";
+        SaveProfile(*b.Lse, out);
+        EXPECT_EQ(BlockBytes(out, lse->LseDescriptor), bytes);
+        // Once the user fills the profile, the new one is written.
+        b.Lse->NewSection(-1)->x = 0;
+        SaveProfile(*b.Lse, out);
+        EXPECT_NE(BlockBytes(out, lse->LseDescriptor), bytes);
+    }
+}
+
+TEST(ProfileStorage, ProjectMakesReadsAndWritesTheProfileOfEachRoadSet)
+{
+    TTempFolder folder;
+    const fs::path file = folder.Path / "p.qzw";
+    TProjectModelRegistry& registry = ProjectModelRegistry();
+    const TProjectModelRegistry saved = registry;
+    RegisterProfileModel(registry);
+    {
+        TProject project;
+        TRoadSet* set = project.Manager->AddRoadSet(-1);
+        set->LseExists = true;
+        auto model = registry.Profile(project);
+        model->SetRoadSetId(set->Id);
+        auto* lse = dynamic_cast<TLse*>(model.get());
+        ASSERT_NE(lse, nullptr);
+        FillProfile(*lse);
+        project.LseList.push_back(std::move(model));
+        ASSERT_TRUE(project.SaveToFile(file, true, nullptr));
+    }
+    {
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(file));
+        ASSERT_EQ(project.LseList.size(), 1u);
+        auto* lse = dynamic_cast<TLse*>(project.LseList[0].get());
+        ASSERT_NE(lse, nullptr);
+        EXPECT_EQ(lse->Sections.Count(), 11);
+        EXPECT_EQ(lse->PLines.Count(), 1);
+        const auto stations = project.LseList[0]->SectionStations();
+        ASSERT_EQ(stations.size(), 11u);
+        EXPECT_EQ(stations[2].Name, "Σ2");
+        EXPECT_EQ(stations[2].Station, 40);
+        EXPECT_EQ(project.LseList[0]->BuildInfo().LseBuildNo, 41);
+    }
+    registry = saved;
+}
+
+TEST(ProfileStorage, FuzzSeedsAreAWholeProfileAndTwoDamagedOnes)
+{
+    // The seeds of the record's fuzz target, written again with
+    // VIALTRO_UPDATE_GOLDEN=1.
+    const fs::path corpus = fs::path(VIALTRO_SOURCE_DIR) / "fuzz" / "corpus" / "profile_record";
+    TStoredProfile t;
+    auto [p, lse, file] = t.Parts();
+    SaveProfile(*lse, file);
+    const std::string whole = BlockBytes(file, "Lse3_v0");
+    std::string counts = whole;
+    Put(counts, 4, int32_t{0x7fffffff});
+    const std::pair<const char*, std::string> seeds[] = {
+        {"whole", whole}, {"cut", whole.substr(0, whole.size() / 2)}, {"huge_count", counts}};
+    for (const auto& [name, bytes] : seeds) {
+        const fs::path seed = corpus / name;
+        if (!fs::exists(seed) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
+            fs::create_directories(corpus);
+            std::ofstream(seed, std::ios::binary) << bytes;
+        }
+        WriteBlock(file, "Lse3_v0", ReadFile(seed));
+        TLoaded b = LoadProfile(p, file);
+        EXPECT_EQ(b.Result, std::string(name) == "whole") << name;
+    }
+}
+
+TEST(ProfileStorage, SampleProfileBlockIsTheGoldenAndIsWrittenAgainByteForByte)
+{
+    const fs::path sample = fs::path(VIALTRO_SOURCE_DIR) / "samples" / "Sample.qzw";
+    const fs::path golden = fs::path(VIALTRO_TEST_DATA) / "golden" / "sample_profile.bin";
+    TProjectModelRegistry& registry = ProjectModelRegistry();
+    const TProjectModelRegistry saved = registry;
+    RegisterProfileModel(registry);
+    TProject project;
+    ASSERT_TRUE(project.LoadFromFile(sample));
+    ASSERT_EQ(project.LseList.size(), 1u);
+    auto& lse = dynamic_cast<TLse&>(*project.LseList[0]);
+    EXPECT_EQ(lse.RoadSetId(), project.Manager->RoadSets.front()->Id);
+    const std::string stored = BlockBytes(sample, lse.LseDescriptor);
+    if (!fs::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
+        std::ofstream(golden, std::ios::binary) << stored;
+        ADD_FAILURE() << "wrote the golden file " << golden;
+    }
+    EXPECT_TRUE(stored == ReadFile(golden));
+
+    // What the sample maker put in it.
+    EXPECT_GT(lse.Sections.Count(), 10);
+    ASSERT_EQ(lse.MLines.Count(), 2);
+    EXPECT_EQ(lse.MLines[1]->Points.Count(), lse.Sections.Count());
+    ASSERT_EQ(lse.PLines.Count(), 1);
+    const TPolyLine& grade = *lse.PLines[0];
+    ASSERT_EQ(grade.PIList.Count(), 4);
+    int arcs = 0;
+    for (int64_t i = 0; i < grade.Curve.Count(); ++i)
+        arcs += grade.Curve[i]->isArc ? 1 : 0;
+    EXPECT_EQ(arcs, 2);
+    EXPECT_EQ(lse.MandatoryPoints.Count(), 1);
+    EXPECT_EQ(lse.BuildInfo.LseBuildNo, 1);
+
+    TTempFolder folder;
+    SaveProfile(lse, folder.Path / "again.qzw");
+    EXPECT_TRUE(BlockBytes(folder.Path / "again.qzw", lse.LseDescriptor) == stored);
+    registry = saved;
+}
