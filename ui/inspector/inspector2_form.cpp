@@ -1,5 +1,6 @@
 #include "ui/inspector/inspector2_form.h"
 
+#include "core/program_settings.h"
 #include "core/translate.h"
 #include "properties/inspector_fader.h"
 #include "properties/inspector_presenter.h"
@@ -11,6 +12,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDateTime>
 #include <QMenu>
 #include <QPainter>
@@ -66,6 +68,8 @@ TInspector2Form::TInspector2Form(QWidget* parent)
     FFader->Delay = static_cast<uint32_t>(o.AutoHideDelay);
 
     setWindowTitle(Tr("Ιδιότητες"));
+    DockGroup = 2;
+    DockGroupSet = {2};
     setMinimumWidth(192);
 
     FSelector = new QComboBox(this);
@@ -113,6 +117,19 @@ TInspector2Form::TInspector2Form(QWidget* parent)
         else if (!next && OnPrevItem)
             OnPrevItem();
     };
+    FGrid->OnNameWidthChanged = [this](int w) {
+        // Stored at once, not only when the window goes.
+        FPresenter->Options.NameColumnWidth = w;
+        InspectorNameColumnWidth = w;
+    };
+    FGrid->OnRowSized = [this](int row, int height) {
+        FSidebar->Clear();
+        FFilling = true;
+        FPresenter->RowHeightChanged(row, height);
+        FFilling = false;
+        FillObjectSelector();
+        UpdateLayout();
+    };
     FGrid->OnCommitted = [this] {
         FSidebar->update();
         UpdateLayout();
@@ -154,6 +171,8 @@ void TInspector2Form::SetBinding(IInspectorView* grx, TProject* project, TUndo* 
     FPresenter->Undo = undo;
     UpdatePropertyEditorBlank();
 }
+
+IInspectorView* TInspector2Form::BoundView() const { return FPresenter->Reader.Grx; }
 
 bool TInspector2Form::BoundWithProject() const
 {
@@ -429,6 +448,26 @@ void TInspector2Form::closeEvent(QCloseEvent* event)
     ExplicitlyShown = false;
     FTimer->stop();
     TInspectorFormBase::closeEvent(event);
+}
+
+void TInspector2Form::DockingEnds()
+{
+    TInspectorFormBase::DockingEnds();
+    if (FPresenter->Options.AutoSize && IsFloating())
+        FitHeight();
+    UpdateControls();
+}
+
+bool TInspector2Form::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && !IsFloating()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return TInspectorFormBase::event(event);
 }
 
 void TInspector2Form::SelectionChanged()

@@ -37,6 +37,7 @@ public:
     // The view, project and undo history of the current work window, or
     // nothing; the window then shows the blank panel until the next Refill.
     void SetBinding(IInspectorView* grx, TProject* project, TUndo* undo);
+    IInspectorView* BoundView() const;
     void Refill();
     void UpdateProperties();
     void UpdatePropertyEditorBlank();
@@ -68,9 +69,16 @@ public:
     std::function<void()> OnPrevItem, OnNextItem;
     bool ExplicitlyShown = false;
 
+    // After the window was docked or floated: the floating window's height
+    // fitted (auto size), the tool buttons updated.
+    void DockingEnds() override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // While docked, Delete is taken and does nothing: it must not reach the
+    // main window's delete of the work window's selection.
+    bool event(QEvent* event) override;
 
 private:
     void BuildContextMenu();

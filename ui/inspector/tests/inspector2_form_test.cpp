@@ -11,6 +11,8 @@
 #include "properties/inspector_view.h"
 #include "properties/tests/fake_inspector_view.h"
 #include "properties/property_editor.h"
+#include "properties/value_kinds.h"
+#include "properties/visual_states.h"
 #include "ui/inspector/inspector_grid_view.h"
 #include "ui/inspector/sidebar_control.h"
 
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +269,138 @@ TEST(Inspector2Form, TheVisibilityMenuListsHiddenPropertiesAndRestoresThem)
     EXPECT_FALSE(menu.actions()[1]->isChecked());
     menu.actions().back()->trigger();  // reset
     EXPECT_GT(w.form->Presenter().FindPropertyRow("Sign.Γενικά.Θέση.X"), 0);
+}
+
+// A text edited in a dialog: the dialog answers with the next code.
+class TCodeDialogProperty : public TStringProperty {
+public:
+    static inline int Opened = 0;
+    static inline bool Accept = true;
+    std::string GetClassIdentifier() const override { return "TCodeDialogProperty"; }
+    TEditorAttributes GetAttributes() const override { return paEditNormal | paEditDialog; }
+    bool Edit() override
+    {
+        ++Opened;
+        if (!Accept)
+            return false;
+        SetValue(-1, GetValue(-1) + "+");
+        return true;
+    }
+};
+
+class TCodedSign : public TFakeSign {
+public:
+    void RegisterProperties(TObjectInspector& oi) override
+    {
+        oi.OpenPage("Γενικά");
+        oi.Open("Θέση");
+        oi.AddReal("X", &X, MakeSetter<&TFakeSign::SetX>(this));
+        oi.Add("Κωδικός", PropertyClassOf<TCodeDialogProperty>(), &Code, MakeSetter<&TCodedSign::SetCode>(this));
+        oi.Close();
+        oi.ClosePage();
+    }
+    void SetCode(std::string v) { Code = std::move(v); }
+};
+
+TEST(Inspector2Form, TheEditButtonOfADialogRowCommitsTheDialogsValueUnderUndo)
+{
+    Window w;
+    w.form->show();
+    TCodedSign a, b;
+    a.Code = b.Code = "Ρ";
+    w.view.Selection = {&a, &b};
+    w.form->Refill();
+    auto& p = w.form->Presenter();
+    QToolButton* button = w.form->Grid().EditButton();
+    EXPECT_FALSE(button->isVisible());  // the real X has no dialog
+    p.SetCurrentRow(p.FindPropertyRow("Sign.Γενικά.Θέση.Κωδικός"));
+    w.form->Grid().Sync();
+    ASSERT_TRUE(button->isVisible());
+    // The button stands at the value cell's right end, the editor left of it.
+    EXPECT_LE(w.form->Grid().Editor()->geometry().right(), button->geometry().left());
+    TCodeDialogProperty::Opened = 0;
+    TCodeDialogProperty::Accept = false;
+    button->click();
+    EXPECT_EQ(TCodeDialogProperty::Opened, 1);
+    EXPECT_EQ(w.undo.BlockCount(), 0);  // cancelled: nothing written
+    TCodeDialogProperty::Accept = true;
+    button->click();
+    // The dialog's value reached every selected object in one undo block.
+    EXPECT_EQ(a.Code, "Ρ+");
+    EXPECT_EQ(b.Code, "Ρ+");
+    EXPECT_EQ(w.undo.BlockCount(), 1);
+}
+
+TEST(Inspector2Form, DraggingTheNameColumnStoresItsWidthAtOnce)
+{
+    const int stored = InspectorNameColumnWidth;
+    Window w;
+    w.form->show();
+    TFakeSign a;
+    w.view.Selection = {&a};
+    w.form->Refill();
+    auto& grid = w.form->Grid();
+    const int y = grid.RowRect(w.form->Presenter().FindPropertyRow("Sign.Γενικά.Θέση.X")).center().y();
+    const int from = grid.NameWidth;
+    QTest::mousePress(&grid, Qt::LeftButton, {}, QPoint(from, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + 40, y), grid.mapToGlobal(QPointF(from + 40, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &move);
+    QTest::mouseRelease(&grid, Qt::LeftButton, {}, QPoint(from + 40, y));
+    EXPECT_EQ(grid.NameWidth, from + 40);
+    EXPECT_EQ(InspectorNameColumnWidth, from + 40);  // before the window goes
+    EXPECT_EQ(w.form->Presenter().Options.NameColumnWidth, from + 40);
+    w.form.reset();
+    InspectorNameColumnWidth = stored;
+}
+
+TEST(Inspector2Form, DraggingARowEdgeStoresTheHeightOfItsPropertyClass)
+{
+    Window w;
+    w.form->show();
+    TFakeSign a;
+    w.view.Selection = {&a};
+    w.form->Refill();
+    auto& grid = w.form->Grid();
+    auto& p = w.form->Presenter();
+    const int row = p.FindPropertyRow("Sign.Γενικά.Θέση.Y");
+    const QRect r = grid.RowRect(row);
+    QTest::mousePress(&grid, Qt::LeftButton, {}, QPoint(40, r.bottom() + 1));
+    QTest::mouseRelease(&grid, Qt::LeftButton, {}, QPoint(40, r.top() + 30));
+    // One height for every real property; the rows were laid out again.
+    EXPECT_EQ(GetPropertyHeight("TRealProperty"), 30);
+    EXPECT_GT(p.FindPropertyRow("Sign.Γενικά.Θέση.Y"), 0);
+    VisualStates().clear();
+}
+
+TEST(Inspector2Form, DeleteIsTakenWhileDockedAndPassedOnWhileFloating)
+{
+    Window w;
+    QKeyEvent floating(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
+    floating.ignore();
+    QApplication::sendEvent(w.form.get(), &floating);
+    EXPECT_FALSE(floating.isAccepted());
+    QWidget site;
+    w.form->setParent(&site);
+    ASSERT_FALSE(w.form->IsFloating());
+    QKeyEvent docked(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
+    docked.ignore();
+    QApplication::sendEvent(w.form.get(), &docked);
+    EXPECT_TRUE(docked.isAccepted());
+    // Other keys are the form's ordinary ones.
+    QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_F4, Qt::NoModifier);
+    other.ignore();
+    QApplication::sendEvent(w.form.get(), &other);
+    EXPECT_FALSE(other.isAccepted());
+    w.form->setParent(nullptr);
+}
+
+TEST(Inspector2Form, JoinsTheToolWindowsDockGroup)
+{
+    Window w;
+    EXPECT_EQ(w.form->DockGroup, 2);
+    EXPECT_EQ(w.form->DockGroupSet, std::set<uint8_t>{2});
+    EXPECT_EQ(w.form->minimumWidth(), 192);
 }
 
 }  // namespace
