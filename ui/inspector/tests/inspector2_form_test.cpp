@@ -195,6 +195,69 @@ TEST(Inspector2Form, TheSidebarStripCountsMarksAndPointsAtTheCurrentRow)
         (std::filesystem::path(VIALTRO_BINARY_DIR) / "inspector_window_look.png").string()));
 }
 
+// The window over two signs in each style: reals aligned on the decimal
+// point (one rounded for display), a truth-value list, a read-only text, a
+// value that differs between the objects, two groups.
+TEST(Inspector2Form, TheWindowInEachStyleMatchesItsGolden)
+{
+    for (int style = 0; style < 3; ++style) {
+        Window w;
+        w.form->Presenter().Options.Style = style;
+        w.form->resize(300, 260);
+        w.form->show();
+        TFakeSign a, b;
+        a.X = 1;
+        b.X = 2;
+        a.Y = b.Y = 1250.5;
+        a.H = b.H = 3.12549;
+        w.view.Selection = {&a, &b};
+        w.form->Refill();
+        auto& p = w.form->Presenter();
+        p.SetCurrentRow(p.FindPropertyRow("Sign.Γενικά.Θέση.Y"));
+        w.form->Grid().Sync();
+        EXPECT_TRUE(MatchesGolden(*w.form, "inspector_window_style" + std::to_string(style))) << style;
+    }
+}
+
+TEST(Inspector2Form, AGroupsFoldButtonFoldsItAndTheHintNamesTheBlocks)
+{
+    Window w;
+    w.form->show();
+    TFakeSign a, b, c(false);
+    w.view.Selection = {&a, &b, &c};
+    w.form->Presenter().Reader.ObjectInspector.DisplayMode = dmShowAll;
+    c.H = 3.12549;
+    a.H = b.H = 3.12549;
+    w.form->Refill();
+    auto& p = w.form->Presenter();
+    auto& grid = w.form->Grid();
+    // A property of two blocks of three: the blocks, then the full value of
+    // the rounded real.
+    const int height = p.FindPropertyRow("Sign.Γενικά.Θέση.Ύψος");
+    ASSERT_GT(height, 0);
+    EXPECT_EQ(p.RowHint(height), "Sign (2)\n\n3.12549");
+    EXPECT_EQ(p.RowHint(p.FindPropertyRow("Sign.Γενικά.Θέση.X")), "");
+    // The heading's fold button, once drawn, folds the group.
+    grid.grab();
+    int heading = -1;
+    for (int r = 0; r < grid.Rows.GetRowCount(); ++r)
+        if (grid.Rows.GetRowData(r).Tag == rdPropertyGroup && grid.Rows.GetRowData(r).ObjectProperty->Name == "Θέση")
+            heading = r;
+    ASSERT_GT(heading, 0);
+    const TRowDataButton& fold = grid.Rows.GetRowData(heading).Buttons.front();
+    ASSERT_TRUE(fold.Valid);
+    const QPoint at(fold.BoundsLeft + 4, fold.BoundsTop + 4);
+    // A press released elsewhere clicks nothing.
+    QTest::mousePress(&grid, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&grid, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_GT(p.FindPropertyRow("Sign.Γενικά.Θέση.X"), 0);
+    QTest::mousePress(&grid, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&grid, Qt::LeftButton, {}, at);
+    EXPECT_EQ(p.FindPropertyRow("Sign.Γενικά.Θέση.X"), -1);
+    EXPECT_TRUE(IsPropertyMinimized("Sign.Γενικά.Θέση"));
+    VisualStates().clear();
+}
+
 TEST(Inspector2Form, AnEmptiedSelectionFadesAFloatingAutoHidingInspectorOut)
 {
     Window w;
