@@ -8,6 +8,8 @@
 #include "properties/visual_states.h"
 #include "ui/inspector/inspector_grid_view.h"
 #include "ui/inspector/sidebar_control.h"
+#include "ui/propgrid/inspector_drawing.h"
+#include "ui/propgrid/tab_set.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -16,7 +18,6 @@
 #include <QDateTime>
 #include <QMenu>
 #include <QPainter>
-#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -105,9 +106,20 @@ TInspector2Form::TInspector2Form(QWidget* parent)
     });
 
     FBlank = new TBlankControl(this);
-    FTabs = new QTabBar(this);
-    FTabs->setDrawBase(false);
-    connect(FTabs, &QTabBar::currentChanged, this, [this](int i) { TabChosen(i); });
+    FTabs = new TTabSet(this);
+    {
+        const TInspectorColorScheme& colors = InspectorColors();
+        FTabs->StartMargin = 2;
+        FTabs->BackgroundColor = palette().color(QPalette::Button);
+        FTabs->TabGradientStartColor = QColor(0xF0, 0xF0, 0xF0);
+        FTabs->TabGradientEndColor = QColor(0xD0, 0xD0, 0xD0);
+        FTabs->SelectedTabGradientStartColor = palette().color(QPalette::Base);
+        FTabs->SelectedTabGradientEndColor = palette().color(QPalette::Button);
+        FTabs->LineColor = QColor(0xC0, 0xC0, 0xC0);
+        FTabs->TextColor = Qt::black;
+        FTabs->SelectedTextColor = colors.AccentColor;
+    }
+    FTabs->OnClick = [this] { TabChosen(FTabs->TabIndex()); };
     FSidebar = new TSidebarControl(*FGrid, *FPresenter, this);
     FSidebar->OnSelectionChanged = [this] { UpdateControls(); };
     FGrid->OnRowChanged = [this] { FSidebar->update(); };
@@ -254,8 +266,8 @@ void TInspector2Form::FillVisibilityMenu(QMenu& menu)
     auto& pages = full.ObjectInspector.PropertyPages;
     std::vector<TPropertyGroup*> listed;
     if (FPresenter->Options.PageMode == pmMultiPage) {
-        if (FTabs->currentIndex() >= 0 && FTabs->currentIndex() < static_cast<int>(pages.size()))
-            listed.push_back(pages[static_cast<size_t>(FTabs->currentIndex())]);
+        if (FTabs->TabIndex() >= 0 && FTabs->TabIndex() < static_cast<int>(pages.size()))
+            listed.push_back(pages[static_cast<size_t>(FTabs->TabIndex())]);
     } else {
         listed = pages;
     }
@@ -373,12 +385,9 @@ void TInspector2Form::UpdateLayout()
     FBlank->setVisible(!pages);
     const bool multi = FPresenter->Options.PageMode == pmMultiPage;
     FFilling = true;
-    while (FTabs->count() > 0)
-        FTabs->removeTab(0);
-    if (pages && multi)
-        for (const std::string& caption : FPresenter->PageTabs)
-            FTabs->addTab(QString::fromStdString(caption));
-    FTabs->setCurrentIndex(FPresenter->TabIndex);
+    FTabs->SetTabs(pages && multi ? FPresenter->PageTabs : std::vector<std::string>());
+    if (FPresenter->TabIndex >= -1 && FPresenter->TabIndex < FTabs->Count())
+        FTabs->SetTabIndex(FPresenter->TabIndex);
     FFilling = false;
     FTabs->setVisible(pages && multi);
     FTabs->setGeometry(Margin, belowSelector, w - 2 * Margin, FTabs->sizeHint().height());

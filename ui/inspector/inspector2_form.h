@@ -13,7 +13,6 @@
 
 class QComboBox;
 class QMenu;
-class QTabBar;
 class QTimer;
 class QToolButton;
 
@@ -26,6 +25,7 @@ class TInspectorPresenter;
 class TObjectInspector;
 class TProject;
 class TSidebarControl;
+class TTabSet;
 class TUndo;
 
 class TInspector2Form : public TInspectorFormBase {
@@ -56,7 +56,7 @@ public:
     TInspectorGridView& Grid() const { return *FGrid; }
     TSidebarControl& Sidebar() const { return *FSidebar; }
     QComboBox& ObjectSelector() const { return *FSelector; }
-    QTabBar& Tabs() const { return *FTabs; }
+    TTabSet& Tabs() const { return *FTabs; }
     QWidget& BlankPanel() const { return *FBlank; }
     QMenu& ContextMenu() const { return *FContext; }
     // Builds the visibility menu as it opens.
@@ -95,7 +95,7 @@ private:
     std::unique_ptr<TInspectorPresenter> FPresenter;
     QComboBox* FSelector;
     QToolButton *FAutoResize, *FDisplayMode, *FShowAsList, *FObjectFilter, *FVisibility;
-    QTabBar* FTabs;
+    TTabSet* FTabs;
     TSidebarControl* FSidebar;
     QWidget* FBlank;
     QMenu* FContext;

@@ -15,6 +15,7 @@
 #include "properties/visual_states.h"
 #include "ui/inspector/inspector_grid_view.h"
 #include "ui/inspector/sidebar_control.h"
+#include "ui/propgrid/tab_set.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -135,7 +136,7 @@ TEST(Inspector2Form, ShowsTheBlankPanelUntilSomethingIsInspected)
     EXPECT_TRUE(w.form->Grid().isVisible());
     EXPECT_EQ(w.form->ObjectSelector().count(), 2);
     EXPECT_EQ(w.form->ObjectSelector().itemText(0).toStdString(), "Πινακίδες (2)");
-    EXPECT_EQ(w.form->Tabs().count(), 1);
+    EXPECT_EQ(w.form->Tabs().Count(), 1);
     EXPECT_TRUE(w.form->Sidebar().isVisible());  // two blocks read
 }
 
@@ -456,6 +457,43 @@ TEST(Inspector2Form, DeleteIsTakenWhileDockedAndPassedOnWhileFloating)
     QApplication::sendEvent(w.form.get(), &other);
     EXPECT_FALSE(other.isAccepted());
     w.form->setParent(nullptr);
+}
+
+class TTwoPageSign : public TFakeSign {
+public:
+    void RegisterProperties(TObjectInspector& oi) override
+    {
+        oi.OpenPage("Γενικά");
+        oi.Open("Θέση");
+        oi.AddReal("X", &X, MakeSetter<&TFakeSign::SetX>(this));
+        oi.Close();
+        oi.ClosePage();
+        oi.OpenPage("Εμφάνιση");
+        oi.Open("Σχέδιο");
+        oi.AddBoolean("Ορατή", &Visible, MakeSetter<&TFakeSign::SetVisible>(this));
+        oi.Close();
+        oi.ClosePage();
+    }
+};
+
+TEST(Inspector2Form, ClickingAPageTabShowsThatPage)
+{
+    Window w;
+    w.form->show();
+    TTwoPageSign a;
+    w.view.Selection = {&a};
+    w.form->Refill();
+    TTabSet& tabs = w.form->Tabs();
+    ASSERT_EQ(tabs.Count(), 2);
+    EXPECT_EQ(tabs.TabIndex(), 0);
+    EXPECT_EQ(w.form->Presenter().TabIndex, 0);
+    const QPoint second = tabs.ItemRect(1).center();
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, second);
+    EXPECT_EQ(w.form->Presenter().TabIndex, 1);
+    EXPECT_EQ(tabs.TabIndex(), 1);
+    EXPECT_EQ(tabs.Count(), 2);
+    EXPECT_GE(w.form->Presenter().FindPropertyRow("Sign.Εμφάνιση.Σχέδιο.Ορατή"), 0);
+    EXPECT_LT(w.form->Presenter().FindPropertyRow("Sign.Γενικά.Θέση.X"), 0);
 }
 
 TEST(Inspector2Form, JoinsTheToolWindowsDockGroup)
