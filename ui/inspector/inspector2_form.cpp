@@ -2,11 +2,13 @@
 
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "document/project.h"
 #include "properties/inspector_fader.h"
 #include "properties/inspector_presenter.h"
 #include "properties/inspector_view.h"
 #include "properties/visual_states.h"
 #include "ui/inspector/inspector_grid_view.h"
+#include "ui/inspector/property_filter_form.h"
 #include "ui/inspector/sidebar_control.h"
 #include "ui/propgrid/inspector_drawing.h"
 #include "ui/propgrid/tab_set.h"
@@ -97,6 +99,7 @@ TInspector2Form::TInspector2Form(QWidget* parent)
     FShowAsList->setText("≡");
     FObjectFilter = button("Φίλτρο αντικειμένων");
     FObjectFilter->setText("▽");
+    connect(FObjectFilter, &QToolButton::clicked, this, [this] { OpenPropertyFilter(); });
     FVisibility = button("Ιδιότητες");
     FVisibility->setText("◉");
     FVisibilityMenu = new QMenu(this);
@@ -167,6 +170,7 @@ TInspector2Form::~TInspector2Form()
     // losing its focus on the way must not commit.
     FGrid->Presenter = nullptr;
     FTimer->stop();
+    delete FPropertyFilterForm;
     FPresenter->Options.NameColumnWidth = FGrid->NameWidth;
     FPresenter->Options.ToSettings();
 }
@@ -309,6 +313,40 @@ void TInspector2Form::Refill()
     FFilling = false;
     FillObjectSelector();
     UpdateLayout();
+    RefillPropertyFilter();
+}
+
+void TInspector2Form::OpenPropertyFilter()
+{
+    if (!FPropertyFilterForm)
+        FPropertyFilterForm = new TInspectorPropertyFilterForm(*this);
+    FPropertyFilterForm->move(FObjectFilter->mapToGlobal(QPoint(0, FObjectFilter->height())));
+    FPropertyFilterForm->FillListBox(FPresenter->Reader.ItemGroups);
+    FPropertyFilterForm->show();
+    FPropertyFilterForm->ListBox().setFocus();
+}
+
+TInspectorPropertyFilterForm* TInspector2Form::PropertyFilterForm() const
+{
+    return FPropertyFilterForm;
+}
+
+void TInspector2Form::RefillPropertyFilter()
+{
+    if (FPropertyFilterForm)
+        FPropertyFilterForm->FillListBox(FPresenter->Reader.ItemGroups);
+}
+
+void TInspector2Form::KeepSelected()
+{
+    auto& reader = FPresenter->Reader;
+    reader.DoKeepSelected();
+    if (reader.Project)
+        reader.Project->Change();
+    UpdateProperties();
+    RefillPropertyFilter();
+    if (FPropertyFilterForm && reader.ItemGroups.empty())
+        FPropertyFilterForm->close();
 }
 
 void TInspector2Form::UpdateProperties()
@@ -349,6 +387,7 @@ void TInspector2Form::SelectorChosen(int index)
     FPresenter->Reader.Grx->SelectionChanged();
     FPresenter->Reader.DoCollectItemGroups();
     UpdateProperties();
+    RefillPropertyFilter();
 }
 
 void TInspector2Form::TabChosen(int index)
@@ -366,7 +405,7 @@ void TInspector2Form::UpdateControls()
     const bool hasProperties = !oi.PropertyEditors.empty();
     FAutoResize->setEnabled(hasProperties);
     FShowAsList->setEnabled(false);    // the list window comes with the property grids
-    FObjectFilter->setEnabled(false);  // the filter window comes with the property grids
+    FObjectFilter->setEnabled(!FPresenter->Reader.ItemGroups.empty());
     FDisplayMode->setEnabled(true);
     FVisibility->setEnabled(oi.BlockCount == 1);
 }

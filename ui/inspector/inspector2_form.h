@@ -7,6 +7,8 @@
 // calls Refill after every change of its selection or selected objects.
 #include "ui/inspector/inspector_form_base.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@ class IInspectorView;
 class TInspectorFader;
 class TInspectorGridView;
 class TInspectorPresenter;
+class TInspectorPropertyFilterForm;
 class TObjectInspector;
 class TProject;
 class TSidebarControl;
@@ -51,6 +54,14 @@ public:
     // Fits the floating window's height to its rows.
     void FitHeight();
     void FitWidth();
+    // The object filter, opened under its tool button; refilled whenever
+    // the groups are rebuilt while it is open.
+    void OpenPropertyFilter();
+    TInspectorPropertyFilterForm* PropertyFilterForm() const;
+    // Deselects the objects the filter let not through, drops the enabled
+    // conditions and rebuilds the groups; the filter closes when none is
+    // left.
+    void KeepSelected();
 
     TInspectorPresenter& Presenter() const { return *FPresenter; }
     TInspectorGridView& Grid() const { return *FGrid; }
@@ -85,6 +96,7 @@ private:
     void UpdateLayout();
     void UpdateControls();
     void FillObjectSelector();
+    void RefillPropertyFilter();
     void SelectorChosen(int index);
     void TabChosen(int index);
     void FadeTick();
@@ -101,6 +113,7 @@ private:
     QMenu* FContext;
     QMenu* FVisibilityMenu;
     QTimer* FTimer;
+    QPointer<TInspectorPropertyFilterForm> FPropertyFilterForm;
     bool FFilling = false;
 };
 

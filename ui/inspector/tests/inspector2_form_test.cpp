@@ -14,6 +14,7 @@
 #include "properties/value_kinds.h"
 #include "properties/visual_states.h"
 #include "ui/inspector/inspector_grid_view.h"
+#include "ui/inspector/property_filter_form.h"
 #include "ui/inspector/sidebar_control.h"
 #include "ui/propgrid/tab_set.h"
 
@@ -494,6 +495,75 @@ TEST(Inspector2Form, ClickingAPageTabShowsThatPage)
     EXPECT_EQ(tabs.Count(), 2);
     EXPECT_GE(w.form->Presenter().FindPropertyRow("Sign.Εμφάνιση.Σχέδιο.Ορατή"), 0);
     EXPECT_LT(w.form->Presenter().FindPropertyRow("Sign.Γενικά.Θέση.X"), 0);
+}
+
+class TFakePost : public TFakeSign {
+public:
+    std::string ObjectName(bool plural, const TFloatData&) const override { return plural ? "Στύλοι" : "Στύλος"; }
+};
+
+void OpenTheFilterOn(Window& w, std::vector<TGrxItem*> selection)
+{
+    w.form->show();
+    w.view.Selection = std::move(selection);
+    w.form->Refill();
+    w.form->OpenPropertyFilter();
+}
+
+TEST(Inspector2Form, TheObjectFilterListsTheGroupsWithTheirCounts)
+{
+    Window w;
+    TFakeSign a, b;
+    TFakePost p;
+    OpenTheFilterOn(w, {&a, &p, &b});
+    TInspectorPropertyFilterForm* filter = w.form->PropertyFilterForm();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_TRUE(filter->isVisible());
+    TPropertyFilterListBox& list = filter->ListBox();
+    // A caption, the headings, two groups and the keep-selected row.
+    ASSERT_EQ(list.Rows().size(), 5u);
+    EXPECT_EQ(list.Rows()[2]->Columns[1]->Text, "Πινακίδες");
+    EXPECT_EQ(list.Rows()[2]->Columns[2]->Text, "       2");
+    EXPECT_EQ(list.Rows()[3]->Columns[1]->Text, "Στύλος");
+    EXPECT_EQ(list.ReqWidth, 16 + 128 + 128);
+    EXPECT_EQ(list.ReqHeight, 20 + 16 + 16 + 16 + 24);
+    EXPECT_EQ(filter->size(), QSize(list.ReqWidth, list.ReqHeight));
+    // The caption and the headings above the first group are passed over.
+    EXPECT_EQ(list.ItemIndex(), 1);
+    list.DoDown();
+    EXPECT_EQ(list.ItemIndex(), 2);
+    list.DoUp();
+    EXPECT_EQ(list.ItemIndex(), 2);
+    // The last column takes every point right of its start.
+    EXPECT_EQ(list.Rows()[2]->GetColumn(5000), list.Rows()[2]->Columns[2].get());
+    EXPECT_EQ(list.Rows()[2]->GetColumn(-1), nullptr);
+    EXPECT_TRUE(MatchesGolden(*filter, "inspector_object_filter"));
+}
+
+TEST(Inspector2Form, KeepingTheSelectedDropsTheUntickedGroupsAndClosesTheFilterWhenNoneIsLeft)
+{
+    Window w;
+    TFakeSign a, b;
+    TFakePost p;
+    OpenTheFilterOn(w, {&a, &p, &b});
+    TPropertyFilterListBox& list = w.form->PropertyFilterForm()->ListBox();
+    // A click on the posts' name unticks them; the read leaves them out.
+    QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(40, list.RowRect(3).center().y()));
+    EXPECT_FALSE(w.form->Presenter().Reader.ItemGroups[1]->Selected);
+    EXPECT_EQ(w.form->Presenter().Reader.ItemResults, (std::vector<bool>{true, false, true}));
+    // Enter on the keep-selected row.
+    list.SetItemIndex(4);
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(w.view.Selection, (std::vector<TGrxItem*>{&a, &b}));
+    ASSERT_NE(w.form->PropertyFilterForm(), nullptr);
+    TPropertyFilterListBox& after = w.form->PropertyFilterForm()->ListBox();
+    ASSERT_EQ(after.Rows().size(), 4u);
+    // Unticking the signs too and keeping empties the selection and closes
+    // the filter.
+    after.Rows()[2]->DoClick(-1);
+    after.Rows()[3]->DoClick(-1);
+    EXPECT_TRUE(w.view.Selection.empty());
+    EXPECT_TRUE(w.form->PropertyFilterForm() == nullptr || !w.form->PropertyFilterForm()->isVisible());
 }
 
 TEST(Inspector2Form, JoinsTheToolWindowsDockGroup)
