@@ -32,6 +32,7 @@
 #include "ui/docking/dockable_window_manager.h"
 #include "ui/docking/splitter_ex.h"
 #include "ui/font_manager_form.h"
+#include "ui/inspector/inspector2_form.h"
 #include "ui/form_translation.h"
 #include "ui/workwindow/menu_tools.h"
 #include "ui/workwindow/workspaces.h"
@@ -200,6 +201,8 @@ TMainForm::~TMainForm()
     delete FMessagesForm;
     delete QuickSettingsHostForm;
     delete SecControlsHostForm;
+    for (TInspector2Form* inspector : {HorInspectorForm, LseInspectorForm, SecInspectorForm, T3dInspectorForm})
+        delete inspector;
     if (Project) {
         ProjectList.erase(std::remove(ProjectList.begin(), ProjectList.end(), Project.get()), ProjectList.end());
         Project->MainForm = nullptr;
@@ -268,6 +271,7 @@ void TMainForm::CreateMenus()
 
     // View
     QAction* view = top("m_View", Q(TranslateText("Εμφάνιση#View#")), 30);
+    AddCommand(view, "mi_Properties", Q(TranslateText("Ιδιότητες")), "F11", 0, [this] { mi_PropertiesClick(); });
     AddCommand(view, "mi_Messages", Q(TranslateText("Μηνύματα")), {}, 0, [this] {
         FMessagesForm->show();
         FMessagesForm->raise();
@@ -611,10 +615,23 @@ void TMainForm::InitializeDocking(QWidget* host)
     named(SecControlsHostForm, "SecControls");
     QuickSettingsHostForm->SetActiveHostedControlPair(nullptr);
     SecControlsHostForm->SetActiveHostedControlPair(nullptr);
+    const auto inspector = [&named](const char* name) {
+        auto* form = new TInspector2Form();
+        form->setObjectName(name);
+        named(form, name);
+        return form;
+    };
+    HorInspectorForm = inspector("HorInspector");
+    LseInspectorForm = inspector("LseInspector");
+    SecInspectorForm = inspector("SecInspector");
+    T3dInspectorForm = inspector("T3dInspector");
     if (AppliedDockSettings)
         ApplyDockLayout(*AppliedDockSettings);
-    // The tool windows of a project show with the project.
-    for (TDockableForm* form : std::initializer_list<TDockableForm*>{FMessagesForm, QuickSettingsHostForm, SecControlsHostForm})
+    // The tool windows of a project show with the project (the inspectors
+    // with their work windows).
+    for (TDockableForm* form : std::initializer_list<TDockableForm*>{FMessagesForm, QuickSettingsHostForm, SecControlsHostForm,
+                                                                   HorInspectorForm, LseInspectorForm, SecInspectorForm,
+                                                                   T3dInspectorForm})
         form->hide();
 }
 
@@ -1445,6 +1462,10 @@ void TMainForm::ShowWorkspace(int32_t Workspace)
         MainPanel->ManualDock(*form, alClient);
     form->show();
     FCurrentWorkspace = form;
+    // The items of the project resolve the current window's view as theirs
+    // (a loaded project had none, so a click selected nothing).
+    if (TGrx* view = form->Grx(); view && Project)
+        Project->GrxInProject = view;
     form->WorkspaceSet();
     if (!form->FormsInitialized) {
         form->InitializeForms();
@@ -1455,6 +1476,23 @@ void TMainForm::ShowWorkspace(int32_t Workspace)
     if (form->OutputControl && FMessagesForm)
         FMessagesForm->SetVisibleOutput(form->OutputControl);
     form->Activate();
+}
+
+TInspector2Form* TMainForm::InspectorForm(int32_t Workspace)
+{
+    switch (Workspace) {
+    case WorkspacePlan: return HorInspectorForm;
+    case WorkspaceProfile: return LseInspectorForm;
+    case WorkspaceSections: return SecInspectorForm;
+    case Workspace3d: return T3dInspectorForm;
+    default: return nullptr;
+    }
+}
+
+void TMainForm::mi_PropertiesClick()
+{
+    if (TInspector2Form* inspector = FCurrentWorkspace ? FCurrentWorkspace->GetInspectorForm() : nullptr)
+        inspector->ShowExplicitly();
 }
 
 void TMainForm::FreeWorkspaces()

@@ -31,6 +31,7 @@ namespace vialtro {
 
 class TDockPanel;
 class TDockableFormHost;
+class TInspector2Form;
 class TDockableWindowManager;
 class TMainMessagesForm;
 class TVialtroDockSettings;
@@ -163,6 +164,17 @@ public:
     void FreeWorkspaces();
     QMenu* SecPopup() const { return FSecPopup; }
 
+    // ---- inspectors ----
+    // The four inspectors (plan, profile, sections, 3D), the dockable
+    // windows "HorInspector", "LseInspector", "SecInspector", "T3dInspector".
+    TInspector2Form* HorInspectorForm = nullptr;
+    TInspector2Form* LseInspectorForm = nullptr;
+    TInspector2Form* SecInspectorForm = nullptr;
+    TInspector2Form* T3dInspectorForm = nullptr;
+    // "Ιδιότητες" (F11): the current work window's inspector explicitly
+    // shown, opaque, its fade stopped.
+    void mi_PropertiesClick();
+
     // ---- dock sites and layouts ---------------------------------------------
     // The central site of the work windows and the four side sites, in the
     // order left, right, top, bottom of a layout.
@@ -208,6 +220,7 @@ public:
     void ShowMessageList(QWidget* List) override;
     void ReleaseMessageList(QWidget* List) override;
     QAction* MainAction(const QString& Name) const override { return Action(Name); }
+    TInspector2Form* InspectorForm(int32_t Workspace) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -18,6 +18,13 @@ enum TRowDataTag : uint8_t { rdDummy, rdSpacing, rdProperty, rdPropertyGroup };
 
 struct TRowDataButton {
     bool Visible = true;
+    // Laid out at least once (a button never drawn cannot be hit), under
+    // the pointer, pressed and not yet released on it.
+    bool Valid = false;
+    bool Hot = false;
+    bool Pressed = false;
+    // Grid client rectangle: left, top, width, height.
+    int BoundsLeft = 0, BoundsTop = 0, BoundsWidth = 0, BoundsHeight = 0;
     int IconIndex = 0;
     uint32_t Color = 0xC0C0C0;
     uint32_t ColorHot = 0;
@@ -32,6 +39,13 @@ struct TRowData {
     bool DotHot = false;
     bool DotPressed = false;
     std::vector<TRowDataButton> Buttons;
+    // What the painters measured: the name's left edge and the widths the
+    // name and the value need; and the widest integer part of the row's run
+    // of real values (for aligned decimals).
+    int RowLeft = 0;
+    int ReqWidthName = 0;
+    int ReqWidthValue = 0;
+    int RealValueMaxWidth = 0;
 
     TRowDataButton& AddButton()
     {

@@ -6,6 +6,7 @@
 #include "properties/inspector_view.h"
 #include "properties/property_editor.h"
 #include "properties/property_error.h"
+#include "properties/value_kinds.h"
 #include "properties/visual_states.h"
 
 #include <algorithm>
@@ -343,6 +344,23 @@ bool TInspectorPresenter::CommitEdit(const std::string& text)
     return accepted;
 }
 
+bool TInspectorPresenter::EditButtonClick()
+{
+    TPropertyEditor* editor = GetCurrentPropertyEditor();
+    if (!editor || !(editor->GetAttributes() & paEditDialog) || !editor->Edit())
+        return false;
+    return CommitEdit(editor->GetExactValue());
+}
+
+void TInspectorPresenter::RowHeightChanged(int row, int height)
+{
+    TGeneralProperty* property = GetProperty(row);
+    if (!property || height <= 0)
+        return;
+    GetVisualState(property->GetClassIdentifier()).Height = height;
+    UpdateProperties();
+}
+
 std::string TInspectorPresenter::CycleValue(const std::string& text, bool forward) const
 {
     TPropertyEditor* editor = GetCurrentPropertyEditor();
@@ -408,6 +426,22 @@ bool TInspectorPresenter::IsAtLeastOneRowSelected() const
         if (FGrid.GetRowData(r).Selected)
             return true;
     return false;
+}
+
+std::string TInspectorPresenter::RowHint(int row) const
+{
+    TGeneralProperty* property = GetProperty(row);
+    if (!property)
+        return {};
+    std::string text;
+    if (property->InstanceCount != Reader.ObjectInspector.BlockCount)
+        text = SidebarHint(row);
+    if (auto* real = dynamic_cast<TRealProperty*>(property); real && real->ValueDisparity() != 0) {
+        if (!text.empty())
+            text += "\n\n";
+        text += FullRealText(real->GetRealValue(-1));
+    }
+    return text;
 }
 
 std::string TInspectorPresenter::SidebarHint(int row) const

@@ -61,6 +61,14 @@ public:
     // The value after (or before) text among the current editor's values;
     // the first when text is none of them.
     std::string CycleValue(const std::string& text, bool forward) const;
+    // The edit button of a dialog row: the current editor's dialog; when it
+    // returns true its value text is committed as typed. False when the
+    // dialog was cancelled or the row has none.
+    bool EditButtonClick();
+    // The user sized a row: the height is stored for the class identifier
+    // of the row's property (resizable properties of that class take it)
+    // and the rows are laid out again.
+    void RowHeightChanged(int row, int height);
     // Tab change: shows that page and makes its first editable row current.
     void SetPage(int pageIndex);
 
@@ -79,6 +87,10 @@ public:
     bool IsAtLeastOneRowSelected() const;
     // "Block (count), ..." of the row's property; empty for a group.
     std::string SidebarHint(int row) const;
+    // The value grid's hint of a property row: the blocks and their counts
+    // when the property is not in every block read, then (after a blank
+    // line) the full value of a real shown rounded; empty when neither.
+    std::string RowHint(int row) const;
 
     // The page captions of the tabs, and the current tab.
     std::vector<std::string> PageTabs;

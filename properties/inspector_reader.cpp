@@ -3,7 +3,9 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "geometry/property_page_captions.h"
+#include "graphics/drawing_item.h"
 #include "graphics/grx_item.h"
+#include "properties/drawing_property_bridge.h"
 #include "properties/inspectable.h"
 #include "properties/inspector_view.h"
 #include "properties/property_proxy.h"
@@ -25,7 +27,7 @@ std::string TInspectorReader::TProjectTexts::SavedOn() const
     return Project ? Project->GetSavedOn() : std::string();
 }
 
-TInspectorReader::TInspectorReader() = default;
+TInspectorReader::TInspectorReader() : FDrawingBridge(std::make_unique<TDrawingPropertyBridge>(ObjectInspector)) {}
 TInspectorReader::~TInspectorReader() = default;
 
 TGrxItem* TInspectorReader::RemapSelectedItem(TGrxItem* item) const
@@ -101,6 +103,7 @@ void TInspectorReader::ReadProperties(bool allProperties, bool singlePage)
     ObjectInspector.AllProperties = allProperties;
     ObjectInspector.SinglePage = singlePage;
     ObjectInspector.NewMerge();
+    FDrawingBridge->Clear();  // the merge that used them is gone
     if (Grx && Grx->SelectedCount() > 0)
         ReadSelectedProperties();
     else
@@ -233,6 +236,8 @@ void TInspectorReader::ReadPropertiesFromItem(TGrxItem& item)
     ObjectInspector.PushOwnerObject(&item);
     if (inspectable)
         inspectable->RegisterProperties(ObjectInspector);
+    else if (auto* drawing = dynamic_cast<TDrawingItem*>(&item))
+        drawing->RegisterProperties(*FDrawingBridge);
     ObjectInspector.PopOwnerObject();
     ObjectInspector.EndBlock();
 }

@@ -18,6 +18,7 @@
 namespace vialtro {
 
 class IInspectorView;
+class TDrawingPropertyBridge;
 class TGrxItem;
 class TProject;
 
@@ -81,6 +82,8 @@ private:
     TGrxItem* SelectedItem(int i, int count) const;
 
     TProjectTexts FProjectTexts;
+    // The accessors of the drawing items read last.
+    std::unique_ptr<TDrawingPropertyBridge> FDrawingBridge;
 };
 
 }  // namespace vialtro

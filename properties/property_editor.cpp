@@ -57,11 +57,8 @@ std::string TPropertyEditor::GetExactValue()
 {
     if (!AllEqual())
         return MixedValuesText();
-    if (auto* real = dynamic_cast<TRealProperty*>(GetProperty()); real && real->ValueDisparity() != 0) {
-        char buf[64];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, real->GetRealValue(-1), std::chars_format::general, 15);
-        return std::string(buf, end);
-    }
+    if (auto* real = dynamic_cast<TRealProperty*>(GetProperty()); real && real->ValueDisparity() != 0)
+        return FullRealText(real->GetRealValue(-1));
     return GetValue(-1);
 }
 

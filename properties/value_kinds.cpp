@@ -10,6 +10,13 @@
 
 namespace vialtro {
 
+std::string FullRealText(double value)
+{
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    return ec == std::errc() ? std::string(buf, end) : std::string();
+}
+
 namespace {
 
 std::string_view Trimmed(std::string_view s)

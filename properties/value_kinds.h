@@ -19,6 +19,9 @@ public:
     void SetIntegerValue(int idx, int32_t v) { WriteValue<int32_t>(idx, v); }
 };
 
+// A real value in full: general notation, 15 significant digits, a point.
+std::string FullRealText(double value);
+
 class TRealProperty : public TGeneralProperty {
 public:
     std::string GetClassIdentifier() const override { return "TRealProperty"; }

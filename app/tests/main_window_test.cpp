@@ -28,6 +28,11 @@
 #include "engine/qt/polyra_control.h"
 #include "ui/cursors.h"
 #include "ui/workwindow/workspaces.h"
+#include "ui/inspector/inspector2_form.h"
+#include "properties/inspector_presenter.h"
+#include "properties/inspector_view.h"
+#include "road/horiz.h"
+#include "road/road.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/docking/dock_panel.h"
 #include "ui/docking/dock_common.h"
@@ -37,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QLabel>
 #include <QMenuBar>
@@ -612,6 +618,61 @@ TEST_F(MainWindow, AnOpenedProjectShowsItsPlanWindowAtOnce)
     form->CloseFile(false);
     WorkspaceFactories().clear();
     ProjectModelRegistry().Views.erase(ViewTypePlan);
+}
+
+// Selecting a road in the plan window and pressing F11 shows the plan
+// inspector with the road; the inspector follows the plan view's selection.
+TEST_F(MainWindow, PropertiesShowsThePlanInspectorBoundToThePlanSelection)
+{
+    const auto network = ProjectModelRegistry().PlanNetwork;
+    RegisterPlanNetwork(ProjectModelRegistry());
+    RegisterPlanView(ProjectModelRegistry());
+    RegisterOrizWorkspace();
+    const fs::path file = CopyOfSample("Sample.qzw");
+    auto* form = new TMainForm();
+    form->show();
+    ASSERT_TRUE(form->DoLoadFile(file));
+    form->InitializeProject();
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    ASSERT_NE(form->HorInspectorForm, nullptr);
+    EXPECT_EQ(plan->GetInspectorForm(), form->HorInspectorForm);
+    EXPECT_EQ(form->InspectorForm(WorkspaceProfile), form->LseInspectorForm);
+    TInspector2Form& inspector = *form->HorInspectorForm;
+    EXPECT_EQ(inspector.Window, form->DockableWindowManager().GetWindow("HorInspector"));
+    EXPECT_EQ(form->Action("mi_Properties")->shortcut(), QKeySequence(Qt::Key_F11));
+
+    TGrx* grx = plan->Grx();
+    ASSERT_NE(grx, nullptr);
+    // The items resolve the shown window's view as theirs, so they select.
+    EXPECT_EQ(form->Project->GrxInProject, grx);
+    grx->FillGrxList(GrxAllItems);
+    TRoad* road = nullptr;
+    for (TGrxItem* item : grx->GrxList)
+        if (!road)
+            road = dynamic_cast<TRoad*>(item);
+    ASSERT_NE(road, nullptr);
+    ASSERT_NE(inspector.BoundView(), nullptr);
+    road->SelectItem();
+    plan->SelectionChanged();
+    EXPECT_EQ(inspector.BoundView()->SelectedCount(), 1);
+    form->Action("mi_Properties")->trigger();
+    EXPECT_TRUE(inspector.ExplicitlyShown);
+    EXPECT_TRUE(inspector.isVisible());
+    EXPECT_TRUE(inspector.Window->Visible);
+    // The object selector names the road, then "no selection".
+    ASSERT_EQ(inspector.ObjectSelector().count(), 2);
+    EXPECT_EQ(inspector.ObjectSelector().itemText(0).toStdString(),
+              road->ObjectName(false, TFloatData{}) + " (1)");
+    // The plan's undo history takes the inspector's edits.
+    EXPECT_EQ(inspector.Presenter().Undo, form->Project->OrizUndo.get());
+
+    form->CloseFile(false);
+    EXPECT_EQ(inspector.BoundView(), nullptr);
+    EXPECT_FALSE(inspector.isVisible());
+    WorkspaceFactories().clear();
+    ProjectModelRegistry().Views.erase(ViewTypePlan);
+    ProjectModelRegistry().PlanNetwork = network;
 }
 
 TEST_F(MainWindow, OpenEditSaveSaveAsCloseAndReopenFromTheRecentMenu)

@@ -18,6 +18,7 @@
 #include "plan/ui/oriz_plan_link.h"
 #include "ui/cursors.h"
 #include "ui/docking/dock_common.h"
+#include "ui/workwindow/workspaces.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -607,6 +608,8 @@ void TOrizForm::PolyraControlKeyUp(int Key, Qt::KeyboardModifiers)
 // ---- actions ----------------------------------------------------------------------
 
 TUndo* TOrizForm::GetUndo() { return Project ? Project->OrizUndo.get() : nullptr; }
+
+TInspector2Form* TOrizForm::GetInspectorForm() { return Host ? Host->InspectorForm(WorkspacePlan) : nullptr; }
 
 void TOrizForm::IdleAction()
 {

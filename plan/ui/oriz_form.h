@@ -67,7 +67,8 @@ public:
     void FinalizeForms() override;
     IOrizPlanLink* PlanLink() const { return FLink; }
 
-    TInspector2Form* GetInspectorForm() override { return nullptr; }
+    // The main window's plan inspector.
+    TInspector2Form* GetInspectorForm() override;
     // The project's plan undo history.
     TUndo* GetUndo() override;
     bool IsPlanWindow() const override { return true; }

@@ -183,7 +183,7 @@ public:
     bool Evaluate(const TScriptCondition& c, TGrxItem& item) override
     {
         auto& road = dynamic_cast<TFakeRoad&>(item);
-        if (c.Expression == "fails")
+        if (c.Source == "fails")
             throw std::runtime_error("not a script run-time error");
         return road.Length > 50;
     }
@@ -200,7 +200,7 @@ TEST(InspectorReader, ConditionsExcludeOnFalseAndCountEveryFailureAsAnError)
     auto add = [&](std::string expression, bool enabled) {
         auto c = std::make_unique<TScriptCondition>();
         c->Status = csValid;
-        c->Expression = std::move(expression);
+        c->Source = std::move(expression);
         c->Enabled = enabled;
         r.reader.Conditions.push_back(std::move(c));
     };
@@ -219,7 +219,7 @@ TEST(InspectorReader, ConditionsExcludeOnFalseAndCountEveryFailureAsAnError)
     r.reader.DoKeepSelected();
     EXPECT_EQ(r.view.Selection, (std::vector<TGrxItem*>{&longRoad}));
     ASSERT_EQ(r.reader.Conditions.size(), 1u);  // the disabled one stays
-    EXPECT_EQ(r.reader.Conditions[0]->Expression, "off");
+    EXPECT_EQ(r.reader.Conditions[0]->Source, "off");
 }
 
 TEST(InspectorOptions, StoredValuesOutOfRangeTakeTheNearestOrTheDefault)

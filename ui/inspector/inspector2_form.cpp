@@ -1,20 +1,25 @@
 #include "ui/inspector/inspector2_form.h"
 
+#include "core/program_settings.h"
 #include "core/translate.h"
+#include "document/project.h"
 #include "properties/inspector_fader.h"
 #include "properties/inspector_presenter.h"
 #include "properties/inspector_view.h"
 #include "properties/visual_states.h"
 #include "ui/inspector/inspector_grid_view.h"
+#include "ui/inspector/property_filter_form.h"
 #include "ui/inspector/sidebar_control.h"
+#include "ui/propgrid/inspector_drawing.h"
+#include "ui/propgrid/tab_set.h"
 
 #include <QActionGroup>
 #include <QComboBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDateTime>
 #include <QMenu>
 #include <QPainter>
-#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -66,6 +71,8 @@ TInspector2Form::TInspector2Form(QWidget* parent)
     FFader->Delay = static_cast<uint32_t>(o.AutoHideDelay);
 
     setWindowTitle(Tr("Ιδιότητες"));
+    DockGroup = 2;
+    DockGroupSet = {2};
     setMinimumWidth(192);
 
     FSelector = new QComboBox(this);
@@ -92,6 +99,7 @@ TInspector2Form::TInspector2Form(QWidget* parent)
     FShowAsList->setText("≡");
     FObjectFilter = button("Φίλτρο αντικειμένων");
     FObjectFilter->setText("▽");
+    connect(FObjectFilter, &QToolButton::clicked, this, [this] { OpenPropertyFilter(); });
     FVisibility = button("Ιδιότητες");
     FVisibility->setText("◉");
     FVisibilityMenu = new QMenu(this);
@@ -101,9 +109,20 @@ TInspector2Form::TInspector2Form(QWidget* parent)
     });
 
     FBlank = new TBlankControl(this);
-    FTabs = new QTabBar(this);
-    FTabs->setDrawBase(false);
-    connect(FTabs, &QTabBar::currentChanged, this, [this](int i) { TabChosen(i); });
+    FTabs = new TTabSet(this);
+    {
+        const TInspectorColorScheme& colors = InspectorColors();
+        FTabs->StartMargin = 2;
+        FTabs->BackgroundColor = palette().color(QPalette::Button);
+        FTabs->TabGradientStartColor = QColor(0xF0, 0xF0, 0xF0);
+        FTabs->TabGradientEndColor = QColor(0xD0, 0xD0, 0xD0);
+        FTabs->SelectedTabGradientStartColor = palette().color(QPalette::Base);
+        FTabs->SelectedTabGradientEndColor = palette().color(QPalette::Button);
+        FTabs->LineColor = QColor(0xC0, 0xC0, 0xC0);
+        FTabs->TextColor = Qt::black;
+        FTabs->SelectedTextColor = colors.AccentColor;
+    }
+    FTabs->OnClick = [this] { TabChosen(FTabs->TabIndex()); };
     FSidebar = new TSidebarControl(*FGrid, *FPresenter, this);
     FSidebar->OnSelectionChanged = [this] { UpdateControls(); };
     FGrid->OnRowChanged = [this] { FSidebar->update(); };
@@ -112,6 +131,19 @@ TInspector2Form::TInspector2Form(QWidget* parent)
             OnNextItem();
         else if (!next && OnPrevItem)
             OnPrevItem();
+    };
+    FGrid->OnNameWidthChanged = [this](int w) {
+        // Stored at once, not only when the window goes.
+        FPresenter->Options.NameColumnWidth = w;
+        InspectorNameColumnWidth = w;
+    };
+    FGrid->OnRowSized = [this](int row, int height) {
+        FSidebar->Clear();
+        FFilling = true;
+        FPresenter->RowHeightChanged(row, height);
+        FFilling = false;
+        FillObjectSelector();
+        UpdateLayout();
     };
     FGrid->OnCommitted = [this] {
         FSidebar->update();
@@ -138,6 +170,7 @@ TInspector2Form::~TInspector2Form()
     // losing its focus on the way must not commit.
     FGrid->Presenter = nullptr;
     FTimer->stop();
+    delete FPropertyFilterForm;
     FPresenter->Options.NameColumnWidth = FGrid->NameWidth;
     FPresenter->Options.ToSettings();
 }
@@ -154,6 +187,8 @@ void TInspector2Form::SetBinding(IInspectorView* grx, TProject* project, TUndo* 
     FPresenter->Undo = undo;
     UpdatePropertyEditorBlank();
 }
+
+IInspectorView* TInspector2Form::BoundView() const { return FPresenter->Reader.Grx; }
 
 bool TInspector2Form::BoundWithProject() const
 {
@@ -235,8 +270,8 @@ void TInspector2Form::FillVisibilityMenu(QMenu& menu)
     auto& pages = full.ObjectInspector.PropertyPages;
     std::vector<TPropertyGroup*> listed;
     if (FPresenter->Options.PageMode == pmMultiPage) {
-        if (FTabs->currentIndex() >= 0 && FTabs->currentIndex() < static_cast<int>(pages.size()))
-            listed.push_back(pages[static_cast<size_t>(FTabs->currentIndex())]);
+        if (FTabs->TabIndex() >= 0 && FTabs->TabIndex() < static_cast<int>(pages.size()))
+            listed.push_back(pages[static_cast<size_t>(FTabs->TabIndex())]);
     } else {
         listed = pages;
     }
@@ -278,6 +313,40 @@ void TInspector2Form::Refill()
     FFilling = false;
     FillObjectSelector();
     UpdateLayout();
+    RefillPropertyFilter();
+}
+
+void TInspector2Form::OpenPropertyFilter()
+{
+    if (!FPropertyFilterForm)
+        FPropertyFilterForm = new TInspectorPropertyFilterForm(*this);
+    FPropertyFilterForm->move(FObjectFilter->mapToGlobal(QPoint(0, FObjectFilter->height())));
+    FPropertyFilterForm->FillListBox(FPresenter->Reader.ItemGroups);
+    FPropertyFilterForm->show();
+    FPropertyFilterForm->ListBox().setFocus();
+}
+
+TInspectorPropertyFilterForm* TInspector2Form::PropertyFilterForm() const
+{
+    return FPropertyFilterForm;
+}
+
+void TInspector2Form::RefillPropertyFilter()
+{
+    if (FPropertyFilterForm)
+        FPropertyFilterForm->FillListBox(FPresenter->Reader.ItemGroups);
+}
+
+void TInspector2Form::KeepSelected()
+{
+    auto& reader = FPresenter->Reader;
+    reader.DoKeepSelected();
+    if (reader.Project)
+        reader.Project->Change();
+    UpdateProperties();
+    RefillPropertyFilter();
+    if (FPropertyFilterForm && reader.ItemGroups.empty())
+        FPropertyFilterForm->close();
 }
 
 void TInspector2Form::UpdateProperties()
@@ -318,6 +387,7 @@ void TInspector2Form::SelectorChosen(int index)
     FPresenter->Reader.Grx->SelectionChanged();
     FPresenter->Reader.DoCollectItemGroups();
     UpdateProperties();
+    RefillPropertyFilter();
 }
 
 void TInspector2Form::TabChosen(int index)
@@ -335,7 +405,7 @@ void TInspector2Form::UpdateControls()
     const bool hasProperties = !oi.PropertyEditors.empty();
     FAutoResize->setEnabled(hasProperties);
     FShowAsList->setEnabled(false);    // the list window comes with the property grids
-    FObjectFilter->setEnabled(false);  // the filter window comes with the property grids
+    FObjectFilter->setEnabled(!FPresenter->Reader.ItemGroups.empty());
     FDisplayMode->setEnabled(true);
     FVisibility->setEnabled(oi.BlockCount == 1);
 }
@@ -354,12 +424,9 @@ void TInspector2Form::UpdateLayout()
     FBlank->setVisible(!pages);
     const bool multi = FPresenter->Options.PageMode == pmMultiPage;
     FFilling = true;
-    while (FTabs->count() > 0)
-        FTabs->removeTab(0);
-    if (pages && multi)
-        for (const std::string& caption : FPresenter->PageTabs)
-            FTabs->addTab(QString::fromStdString(caption));
-    FTabs->setCurrentIndex(FPresenter->TabIndex);
+    FTabs->SetTabs(pages && multi ? FPresenter->PageTabs : std::vector<std::string>());
+    if (FPresenter->TabIndex >= -1 && FPresenter->TabIndex < FTabs->Count())
+        FTabs->SetTabIndex(FPresenter->TabIndex);
     FFilling = false;
     FTabs->setVisible(pages && multi);
     FTabs->setGeometry(Margin, belowSelector, w - 2 * Margin, FTabs->sizeHint().height());
@@ -429,6 +496,26 @@ void TInspector2Form::closeEvent(QCloseEvent* event)
     ExplicitlyShown = false;
     FTimer->stop();
     TInspectorFormBase::closeEvent(event);
+}
+
+void TInspector2Form::DockingEnds()
+{
+    TInspectorFormBase::DockingEnds();
+    if (FPresenter->Options.AutoSize && IsFloating())
+        FitHeight();
+    UpdateControls();
+}
+
+bool TInspector2Form::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && !IsFloating()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return TInspectorFormBase::event(event);
 }
 
 void TInspector2Form::SelectionChanged()

@@ -7,13 +7,14 @@
 // calls Refill after every change of its selection or selected objects.
 #include "ui/inspector/inspector_form_base.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class QComboBox;
 class QMenu;
-class QTabBar;
 class QTimer;
 class QToolButton;
 
@@ -23,9 +24,11 @@ class IInspectorView;
 class TInspectorFader;
 class TInspectorGridView;
 class TInspectorPresenter;
+class TInspectorPropertyFilterForm;
 class TObjectInspector;
 class TProject;
 class TSidebarControl;
+class TTabSet;
 class TUndo;
 
 class TInspector2Form : public TInspectorFormBase {
@@ -37,6 +40,7 @@ public:
     // The view, project and undo history of the current work window, or
     // nothing; the window then shows the blank panel until the next Refill.
     void SetBinding(IInspectorView* grx, TProject* project, TUndo* undo);
+    IInspectorView* BoundView() const;
     void Refill();
     void UpdateProperties();
     void UpdatePropertyEditorBlank();
@@ -50,12 +54,20 @@ public:
     // Fits the floating window's height to its rows.
     void FitHeight();
     void FitWidth();
+    // The object filter, opened under its tool button; refilled whenever
+    // the groups are rebuilt while it is open.
+    void OpenPropertyFilter();
+    TInspectorPropertyFilterForm* PropertyFilterForm() const;
+    // Deselects the objects the filter let not through, drops the enabled
+    // conditions and rebuilds the groups; the filter closes when none is
+    // left.
+    void KeepSelected();
 
     TInspectorPresenter& Presenter() const { return *FPresenter; }
     TInspectorGridView& Grid() const { return *FGrid; }
     TSidebarControl& Sidebar() const { return *FSidebar; }
     QComboBox& ObjectSelector() const { return *FSelector; }
-    QTabBar& Tabs() const { return *FTabs; }
+    TTabSet& Tabs() const { return *FTabs; }
     QWidget& BlankPanel() const { return *FBlank; }
     QMenu& ContextMenu() const { return *FContext; }
     // Builds the visibility menu as it opens.
@@ -68,15 +80,23 @@ public:
     std::function<void()> OnPrevItem, OnNextItem;
     bool ExplicitlyShown = false;
 
+    // After the window was docked or floated: the floating window's height
+    // fitted (auto size), the tool buttons updated.
+    void DockingEnds() override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // While docked, Delete is taken and does nothing: it must not reach the
+    // main window's delete of the work window's selection.
+    bool event(QEvent* event) override;
 
 private:
     void BuildContextMenu();
     void UpdateLayout();
     void UpdateControls();
     void FillObjectSelector();
+    void RefillPropertyFilter();
     void SelectorChosen(int index);
     void TabChosen(int index);
     void FadeTick();
@@ -87,12 +107,13 @@ private:
     std::unique_ptr<TInspectorPresenter> FPresenter;
     QComboBox* FSelector;
     QToolButton *FAutoResize, *FDisplayMode, *FShowAsList, *FObjectFilter, *FVisibility;
-    QTabBar* FTabs;
+    TTabSet* FTabs;
     TSidebarControl* FSidebar;
     QWidget* FBlank;
     QMenu* FContext;
     QMenu* FVisibilityMenu;
     QTimer* FTimer;
+    QPointer<TInspectorPropertyFilterForm> FPropertyFilterForm;
     bool FFilling = false;
 };
 

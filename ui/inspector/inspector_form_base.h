@@ -1,8 +1,9 @@
 #pragma once
 // TInspectorFormBase: what the inspector needs of a dockable window: whether
-// it floats, and the dockable show and hide. The inspector is a dockable
+// it floats, and the dockable show and hide of its named window. The inspector is a dockable
 // form of the docking core.
 #include "ui/docking/dockable_form_base.h"
+#include "ui/docking/dockable_window_manager.h"
 
 namespace vialtro {
 
@@ -10,8 +11,22 @@ class TInspectorFormBase : public TDockableForm {
 public:
     using TDockableForm::TDockableForm;
     virtual bool IsFloating() const { return Floating(); }
-    virtual void DockableShow() { View(); }
-    virtual void DockableHide() { hide(); }
+    // The form's named window shown or hidden (its visible flag follows),
+    // or the form itself when it has no named window.
+    virtual void DockableShow()
+    {
+        if (Window)
+            Window->Show();
+        else
+            View();
+    }
+    virtual void DockableHide()
+    {
+        if (Window)
+            Window->Hide();
+        else
+            hide();
+    }
 };
 
 }  // namespace vialtro

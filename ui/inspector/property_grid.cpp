@@ -8,13 +8,15 @@
 #include "properties/property_editor.h"
 #include "properties/property_error.h"
 #include "properties/property_proxy.h"
-#include "ui/inspector/qt_prop_canvas.h"
+#include "ui/propgrid/qt_prop_canvas.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -69,6 +71,39 @@ private:
 
 namespace {
 
+int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+constexpr const char* StartTextKey = "vialtroStartText";
+
+// The entries of an owner-drawn pick list: each drawn by the cell's
+// property on the highlight colour when selected or under the pointer, else
+// on white, at the fixed item height.
+class TPickListDelegate : public QAbstractItemDelegate {
+public:
+    TPickListDelegate(QObject* Parent, TGeneralProperty& Property, int Height)
+        : QAbstractItemDelegate(Parent), FProperty(Property), FHeight(Height)
+    {
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+        p->fillRect(option.rect, selected ? option.palette.color(QPalette::Highlight) : QColor(Qt::white));
+        TQtPropCanvas canvas(*p);
+        canvas.SetFontColor(selected ? 0xFFFFFF : 0);
+        const QRect& r = option.rect;
+        FProperty.ListDrawValueAt(index.row(), canvas, TPropRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
+                                  selected, true);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return QSize(option.rect.width(), FHeight);
+    }
+
+private:
+    TGeneralProperty& FProperty;
+    int FHeight;
+};
+
 // Cells drawn by their editors; a pick list for list columns, a text box
 // otherwise.
 class TPropertyGridDelegate : public QStyledItemDelegate {
@@ -102,6 +137,9 @@ public:
                     break;
                 combo->addItem(QString::fromStdString(v));
             }
+            if (e->GetAttributes() & paCustomDrawValue)
+                combo->view()->setItemDelegate(
+                    new TPickListDelegate(combo, *prop, Round(16 * FGrid.DPIScale)));
             return combo;
         }
         return new QLineEdit(parent);
@@ -109,10 +147,34 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         const QString text = QString::fromStdString(FGrid.CellText(index.column() + 1, index.row() + 1));
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             combo->setCurrentText(text);
-        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setText(text);
+            line->setProperty(StartTextKey, text);
+        }
+    }
+
+protected:
+    // Esc in a text box whose text was changed: the text it held before the
+    // typing comes back, selected, and the box stays open. Unchanged, Esc
+    // closes the box as usual.
+    bool eventFilter(QObject* editor, QEvent* e) override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) &&
+            static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+            const QString start = line->property(StartTextKey).toString();
+            if (line->text() != start) {
+                if (e->type() == QEvent::KeyPress) {
+                    line->setText(start);
+                    line->selectAll();
+                }
+                e->accept();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(editor, e);
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
@@ -128,8 +190,6 @@ public:
 private:
     TPropertyGrid& FGrid;
 };
-
-int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 }  // namespace
 
@@ -366,6 +426,21 @@ void TPropertyGrid::keyPressEvent(QKeyEvent* E)
         return;
     }
     QTableView::keyPressEvent(E);
+}
+
+void TPropertyGrid::mousePressEvent(QMouseEvent* E)
+{
+    // A press inside the selection keeps it (the editor serves every
+    // selected row); on the current cell it opens the editor.
+    const QModelIndex at = indexAt(E->position().toPoint());
+    if (E->button() == Qt::LeftButton && at.isValid() && at.column() + 1 == Col() &&
+        at.row() + 1 >= SelectionTop() && at.row() + 1 <= SelectionBottom() && SelectionBottom() > SelectionTop()) {
+        if (at == currentIndex() && state() != QAbstractItemView::EditingState)
+            edit(at);
+        E->accept();
+        return;
+    }
+    QTableView::mousePressEvent(E);
 }
 
 void TPropertyGrid::mouseReleaseEvent(QMouseEvent* E)

@@ -6,6 +6,7 @@
 #include "engine/qt/polyra_control.h"
 #include "ui/dialogs/alpha_hint_window.h"
 #include "ui/docking/dock_common.h"
+#include "ui/docking/dockable_window_manager.h"
 #include "ui/docking/dockable_form_host.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/quicksettings/quick_settings_form.h"
@@ -13,6 +14,7 @@
 #include "ui/workwindow/impostor_form.h"
 #include "ui/workwindow/menu_tools.h"
 #include "graphics/grx.h"
+#include "properties/grx_inspector_view.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -98,6 +100,8 @@ TCommonForm::TCommonForm(QWidget* Parent) : TDockableForm(Parent)
 TCommonForm::~TCommonForm()
 {
     HideHintWindow();
+    if (FBoundInspector && FInspectorView && FBoundInspector->BoundView() == FInspectorView.get())
+        FBoundInspector->SetBinding(nullptr, nullptr, nullptr);
     if (Host)
         if (TDockableFormHost* qs = Host->QuickSettingsHost())
             qs->RemoveHostedControlPair(qs->GetHostedControlPairByControlOwner(this));
@@ -147,6 +151,25 @@ void TCommonForm::InitializeForms()
         QuickSettingsForm->Project = Project;
         QuickSettingsForm->Settings = FormGrx;
     }
+    if (TInspector2Form* inspector = GetInspectorForm()) {
+        TGrx* grx = Grx();
+        FInspectorView = grx ? std::make_unique<TGrxInspectorView>(*grx) : nullptr;
+        FBoundInspector = inspector;
+        inspector->SetBinding(FInspectorView.get(), Project, GetUndo());
+    }
+}
+
+void TCommonForm::ShowForms()
+{
+    if (TInspector2Form* inspector = GetInspectorForm())
+        if (inspector->Window && inspector->Window->Visible)
+            inspector->View();
+}
+
+void TCommonForm::HideForms()
+{
+    if (TInspector2Form* inspector = GetInspectorForm())
+        inspector->hide();
 }
 
 void TCommonForm::UpdateForms()
@@ -161,6 +184,10 @@ void TCommonForm::FinalizeForms()
         QuickSettingsForm->Project = nullptr;
         QuickSettingsForm->Settings = nullptr;
     }
+    if (FBoundInspector && FBoundInspector->BoundView() == FInspectorView.get())
+        FBoundInspector->SetBinding(nullptr, nullptr, nullptr);
+    FBoundInspector = nullptr;
+    FInspectorView.reset();
 }
 
 void TCommonForm::DoChange()

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+#include <QPointer>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,7 @@ class TDrawingLayer;
 class TGrx;
 class TGrxItem;
 class TUndo;
+class TGrxInspectorView;
 class TInspector2Form;
 class TObjectInspector;
 class TPropertyEditor;
@@ -167,6 +170,13 @@ public:
     virtual QAction* MainAction(const QString& Name) const
     {
         (void)Name;
+        return nullptr;
+    }
+    // The main window's inspector of a workspace type (0 plan, 1 profile,
+    // 2 sections, 3 3D), nothing where there is none.
+    virtual TInspector2Form* InspectorForm(int32_t Workspace)
+    {
+        (void)Workspace;
         return nullptr;
     }
 };
@@ -336,9 +346,14 @@ public:
     // Binds the window once FormGrx and Project are set.
     virtual void InitializeForm();
     virtual void FinalizeForm();
+    // The window becomes current for the first time: its inspector is bound
+    // to its view's selection, project and undo history (blank until the
+    // selection changes). FinalizeForms lets go of them.
     virtual void InitializeForms();
-    virtual void ShowForms() {}
-    virtual void HideForms() {}
+    // The inspector brought into view when its named window is marked
+    // visible; HideForms hides it (another workspace has its own).
+    virtual void ShowForms();
+    virtual void HideForms();
     virtual void UpdateForms();
     virtual void FinalizeForms();
     virtual void WorkspaceSet() {}
@@ -398,6 +413,8 @@ private:
     std::unique_ptr<TAlphaHintWindow> FHintWindow;
     QPoint FHintPosition;
     std::string FHintPrompt;  // the prompt without the lines of the items under the pointer
+    std::unique_ptr<TGrxInspectorView> FInspectorView;
+    QPointer<TInspector2Form> FBoundInspector;
 };
 
 }  // namespace vialtro

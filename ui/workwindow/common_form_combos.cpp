@@ -10,7 +10,7 @@
 #include "properties/property_editor.h"
 #include "ui/controls/drawing_tables.h"
 #include "ui/inspector/inspector2_form.h"
-#include "ui/inspector/qt_prop_canvas.h"
+#include "ui/propgrid/qt_prop_canvas.h"
 #include "ui/window_helpers.h"
 #include "properties/inspector_presenter.h"
 

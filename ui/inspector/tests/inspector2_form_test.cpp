@@ -11,14 +11,19 @@
 #include "properties/inspector_view.h"
 #include "properties/tests/fake_inspector_view.h"
 #include "properties/property_editor.h"
+#include "properties/value_kinds.h"
+#include "properties/visual_states.h"
 #include "ui/inspector/inspector_grid_view.h"
+#include "ui/inspector/property_filter_form.h"
 #include "ui/inspector/sidebar_control.h"
+#include "ui/propgrid/tab_set.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -132,7 +137,7 @@ TEST(Inspector2Form, ShowsTheBlankPanelUntilSomethingIsInspected)
     EXPECT_TRUE(w.form->Grid().isVisible());
     EXPECT_EQ(w.form->ObjectSelector().count(), 2);
     EXPECT_EQ(w.form->ObjectSelector().itemText(0).toStdString(), "Πινακίδες (2)");
-    EXPECT_EQ(w.form->Tabs().count(), 1);
+    EXPECT_EQ(w.form->Tabs().Count(), 1);
     EXPECT_TRUE(w.form->Sidebar().isVisible());  // two blocks read
 }
 
@@ -190,6 +195,69 @@ TEST(Inspector2Form, TheSidebarStripCountsMarksAndPointsAtTheCurrentRow)
     // The whole window, for looking at (its goldens come with the shared grid).
     w.form->grab().save(QString::fromStdString(
         (std::filesystem::path(VIALTRO_BINARY_DIR) / "inspector_window_look.png").string()));
+}
+
+// The window over two signs in each style: reals aligned on the decimal
+// point (one rounded for display), a truth-value list, a read-only text, a
+// value that differs between the objects, two groups.
+TEST(Inspector2Form, TheWindowInEachStyleMatchesItsGolden)
+{
+    for (int style = 0; style < 3; ++style) {
+        Window w;
+        w.form->Presenter().Options.Style = style;
+        w.form->resize(300, 260);
+        w.form->show();
+        TFakeSign a, b;
+        a.X = 1;
+        b.X = 2;
+        a.Y = b.Y = 1250.5;
+        a.H = b.H = 3.12549;
+        w.view.Selection = {&a, &b};
+        w.form->Refill();
+        auto& p = w.form->Presenter();
+        p.SetCurrentRow(p.FindPropertyRow("Sign.Γενικά.Θέση.Y"));
+        w.form->Grid().Sync();
+        EXPECT_TRUE(MatchesGolden(*w.form, "inspector_window_style" + std::to_string(style))) << style;
+    }
+}
+
+TEST(Inspector2Form, AGroupsFoldButtonFoldsItAndTheHintNamesTheBlocks)
+{
+    Window w;
+    w.form->show();
+    TFakeSign a, b, c(false);
+    w.view.Selection = {&a, &b, &c};
+    w.form->Presenter().Reader.ObjectInspector.DisplayMode = dmShowAll;
+    c.H = 3.12549;
+    a.H = b.H = 3.12549;
+    w.form->Refill();
+    auto& p = w.form->Presenter();
+    auto& grid = w.form->Grid();
+    // A property of two blocks of three: the blocks, then the full value of
+    // the rounded real.
+    const int height = p.FindPropertyRow("Sign.Γενικά.Θέση.Ύψος");
+    ASSERT_GT(height, 0);
+    EXPECT_EQ(p.RowHint(height), "Sign (2)\n\n3.12549");
+    EXPECT_EQ(p.RowHint(p.FindPropertyRow("Sign.Γενικά.Θέση.X")), "");
+    // The heading's fold button, once drawn, folds the group.
+    grid.grab();
+    int heading = -1;
+    for (int r = 0; r < grid.Rows.GetRowCount(); ++r)
+        if (grid.Rows.GetRowData(r).Tag == rdPropertyGroup && grid.Rows.GetRowData(r).ObjectProperty->Name == "Θέση")
+            heading = r;
+    ASSERT_GT(heading, 0);
+    const TRowDataButton& fold = grid.Rows.GetRowData(heading).Buttons.front();
+    ASSERT_TRUE(fold.Valid);
+    const QPoint at(fold.BoundsLeft + 4, fold.BoundsTop + 4);
+    // A press released elsewhere clicks nothing.
+    QTest::mousePress(&grid, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&grid, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_GT(p.FindPropertyRow("Sign.Γενικά.Θέση.X"), 0);
+    QTest::mousePress(&grid, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&grid, Qt::LeftButton, {}, at);
+    EXPECT_EQ(p.FindPropertyRow("Sign.Γενικά.Θέση.X"), -1);
+    EXPECT_TRUE(IsPropertyMinimized("Sign.Γενικά.Θέση"));
+    VisualStates().clear();
 }
 
 TEST(Inspector2Form, AnEmptiedSelectionFadesAFloatingAutoHidingInspectorOut)
@@ -266,6 +334,244 @@ TEST(Inspector2Form, TheVisibilityMenuListsHiddenPropertiesAndRestoresThem)
     EXPECT_FALSE(menu.actions()[1]->isChecked());
     menu.actions().back()->trigger();  // reset
     EXPECT_GT(w.form->Presenter().FindPropertyRow("Sign.Γενικά.Θέση.X"), 0);
+}
+
+// A text edited in a dialog: the dialog answers with the next code.
+class TCodeDialogProperty : public TStringProperty {
+public:
+    static inline int Opened = 0;
+    static inline bool Accept = true;
+    std::string GetClassIdentifier() const override { return "TCodeDialogProperty"; }
+    TEditorAttributes GetAttributes() const override { return paEditNormal | paEditDialog; }
+    bool Edit() override
+    {
+        ++Opened;
+        if (!Accept)
+            return false;
+        SetValue(-1, GetValue(-1) + "+");
+        return true;
+    }
+};
+
+class TCodedSign : public TFakeSign {
+public:
+    void RegisterProperties(TObjectInspector& oi) override
+    {
+        oi.OpenPage("Γενικά");
+        oi.Open("Θέση");
+        oi.AddReal("X", &X, MakeSetter<&TFakeSign::SetX>(this));
+        oi.Add("Κωδικός", PropertyClassOf<TCodeDialogProperty>(), &Code, MakeSetter<&TCodedSign::SetCode>(this));
+        oi.Close();
+        oi.ClosePage();
+    }
+    void SetCode(std::string v) { Code = std::move(v); }
+};
+
+TEST(Inspector2Form, TheEditButtonOfADialogRowCommitsTheDialogsValueUnderUndo)
+{
+    Window w;
+    w.form->show();
+    TCodedSign a, b;
+    a.Code = b.Code = "Ρ";
+    w.view.Selection = {&a, &b};
+    w.form->Refill();
+    auto& p = w.form->Presenter();
+    QToolButton* button = w.form->Grid().EditButton();
+    EXPECT_FALSE(button->isVisible());  // the real X has no dialog
+    p.SetCurrentRow(p.FindPropertyRow("Sign.Γενικά.Θέση.Κωδικός"));
+    w.form->Grid().Sync();
+    ASSERT_TRUE(button->isVisible());
+    // The button stands at the value cell's right end, the editor left of it.
+    EXPECT_LE(w.form->Grid().Editor()->geometry().right(), button->geometry().left());
+    TCodeDialogProperty::Opened = 0;
+    TCodeDialogProperty::Accept = false;
+    button->click();
+    EXPECT_EQ(TCodeDialogProperty::Opened, 1);
+    EXPECT_EQ(w.undo.BlockCount(), 0);  // cancelled: nothing written
+    TCodeDialogProperty::Accept = true;
+    button->click();
+    // The dialog's value reached every selected object in one undo block.
+    EXPECT_EQ(a.Code, "Ρ+");
+    EXPECT_EQ(b.Code, "Ρ+");
+    EXPECT_EQ(w.undo.BlockCount(), 1);
+}
+
+TEST(Inspector2Form, DraggingTheNameColumnStoresItsWidthAtOnce)
+{
+    const int stored = InspectorNameColumnWidth;
+    Window w;
+    w.form->show();
+    TFakeSign a;
+    w.view.Selection = {&a};
+    w.form->Refill();
+    auto& grid = w.form->Grid();
+    const int y = grid.RowRect(w.form->Presenter().FindPropertyRow("Sign.Γενικά.Θέση.X")).center().y();
+    const int from = grid.NameWidth;
+    QTest::mousePress(&grid, Qt::LeftButton, {}, QPoint(from, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + 40, y), grid.mapToGlobal(QPointF(from + 40, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &move);
+    QTest::mouseRelease(&grid, Qt::LeftButton, {}, QPoint(from + 40, y));
+    EXPECT_EQ(grid.NameWidth, from + 40);
+    EXPECT_EQ(InspectorNameColumnWidth, from + 40);  // before the window goes
+    EXPECT_EQ(w.form->Presenter().Options.NameColumnWidth, from + 40);
+    w.form.reset();
+    InspectorNameColumnWidth = stored;
+}
+
+TEST(Inspector2Form, DraggingARowEdgeStoresTheHeightOfItsPropertyClass)
+{
+    Window w;
+    w.form->show();
+    TFakeSign a;
+    w.view.Selection = {&a};
+    w.form->Refill();
+    auto& grid = w.form->Grid();
+    auto& p = w.form->Presenter();
+    const int row = p.FindPropertyRow("Sign.Γενικά.Θέση.Y");
+    const QRect r = grid.RowRect(row);
+    QTest::mousePress(&grid, Qt::LeftButton, {}, QPoint(40, r.bottom() + 1));
+    QTest::mouseRelease(&grid, Qt::LeftButton, {}, QPoint(40, r.top() + 30));
+    // One height for every real property; the rows were laid out again.
+    EXPECT_EQ(GetPropertyHeight("TRealProperty"), 30);
+    EXPECT_GT(p.FindPropertyRow("Sign.Γενικά.Θέση.Y"), 0);
+    VisualStates().clear();
+}
+
+TEST(Inspector2Form, DeleteIsTakenWhileDockedAndPassedOnWhileFloating)
+{
+    Window w;
+    QKeyEvent floating(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
+    floating.ignore();
+    QApplication::sendEvent(w.form.get(), &floating);
+    EXPECT_FALSE(floating.isAccepted());
+    QWidget site;
+    w.form->setParent(&site);
+    ASSERT_FALSE(w.form->IsFloating());
+    QKeyEvent docked(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
+    docked.ignore();
+    QApplication::sendEvent(w.form.get(), &docked);
+    EXPECT_TRUE(docked.isAccepted());
+    // Other keys are the form's ordinary ones.
+    QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_F4, Qt::NoModifier);
+    other.ignore();
+    QApplication::sendEvent(w.form.get(), &other);
+    EXPECT_FALSE(other.isAccepted());
+    w.form->setParent(nullptr);
+}
+
+class TTwoPageSign : public TFakeSign {
+public:
+    void RegisterProperties(TObjectInspector& oi) override
+    {
+        oi.OpenPage("Γενικά");
+        oi.Open("Θέση");
+        oi.AddReal("X", &X, MakeSetter<&TFakeSign::SetX>(this));
+        oi.Close();
+        oi.ClosePage();
+        oi.OpenPage("Εμφάνιση");
+        oi.Open("Σχέδιο");
+        oi.AddBoolean("Ορατή", &Visible, MakeSetter<&TFakeSign::SetVisible>(this));
+        oi.Close();
+        oi.ClosePage();
+    }
+};
+
+TEST(Inspector2Form, ClickingAPageTabShowsThatPage)
+{
+    Window w;
+    w.form->show();
+    TTwoPageSign a;
+    w.view.Selection = {&a};
+    w.form->Refill();
+    TTabSet& tabs = w.form->Tabs();
+    ASSERT_EQ(tabs.Count(), 2);
+    EXPECT_EQ(tabs.TabIndex(), 0);
+    EXPECT_EQ(w.form->Presenter().TabIndex, 0);
+    const QPoint second = tabs.ItemRect(1).center();
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, second);
+    EXPECT_EQ(w.form->Presenter().TabIndex, 1);
+    EXPECT_EQ(tabs.TabIndex(), 1);
+    EXPECT_EQ(tabs.Count(), 2);
+    EXPECT_GE(w.form->Presenter().FindPropertyRow("Sign.Εμφάνιση.Σχέδιο.Ορατή"), 0);
+    EXPECT_LT(w.form->Presenter().FindPropertyRow("Sign.Γενικά.Θέση.X"), 0);
+}
+
+class TFakePost : public TFakeSign {
+public:
+    std::string ObjectName(bool plural, const TFloatData&) const override { return plural ? "Στύλοι" : "Στύλος"; }
+};
+
+void OpenTheFilterOn(Window& w, std::vector<TGrxItem*> selection)
+{
+    w.form->show();
+    w.view.Selection = std::move(selection);
+    w.form->Refill();
+    w.form->OpenPropertyFilter();
+}
+
+TEST(Inspector2Form, TheObjectFilterListsTheGroupsWithTheirCounts)
+{
+    Window w;
+    TFakeSign a, b;
+    TFakePost p;
+    OpenTheFilterOn(w, {&a, &p, &b});
+    TInspectorPropertyFilterForm* filter = w.form->PropertyFilterForm();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_TRUE(filter->isVisible());
+    TPropertyFilterListBox& list = filter->ListBox();
+    // A caption, the headings, two groups and the keep-selected row.
+    ASSERT_EQ(list.Rows().size(), 5u);
+    EXPECT_EQ(list.Rows()[2]->Columns[1]->Text, "Πινακίδες");
+    EXPECT_EQ(list.Rows()[2]->Columns[2]->Text, "       2");
+    EXPECT_EQ(list.Rows()[3]->Columns[1]->Text, "Στύλος");
+    EXPECT_EQ(list.ReqWidth, 16 + 128 + 128);
+    EXPECT_EQ(list.ReqHeight, 20 + 16 + 16 + 16 + 24);
+    EXPECT_EQ(filter->size(), QSize(list.ReqWidth, list.ReqHeight));
+    // The caption and the headings above the first group are passed over.
+    EXPECT_EQ(list.ItemIndex(), 1);
+    list.DoDown();
+    EXPECT_EQ(list.ItemIndex(), 2);
+    list.DoUp();
+    EXPECT_EQ(list.ItemIndex(), 2);
+    // The last column takes every point right of its start.
+    EXPECT_EQ(list.Rows()[2]->GetColumn(5000), list.Rows()[2]->Columns[2].get());
+    EXPECT_EQ(list.Rows()[2]->GetColumn(-1), nullptr);
+    EXPECT_TRUE(MatchesGolden(*filter, "inspector_object_filter"));
+}
+
+TEST(Inspector2Form, KeepingTheSelectedDropsTheUntickedGroupsAndClosesTheFilterWhenNoneIsLeft)
+{
+    Window w;
+    TFakeSign a, b;
+    TFakePost p;
+    OpenTheFilterOn(w, {&a, &p, &b});
+    TPropertyFilterListBox& list = w.form->PropertyFilterForm()->ListBox();
+    // A click on the posts' name unticks them; the read leaves them out.
+    QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(40, list.RowRect(3).center().y()));
+    EXPECT_FALSE(w.form->Presenter().Reader.ItemGroups[1]->Selected);
+    EXPECT_EQ(w.form->Presenter().Reader.ItemResults, (std::vector<bool>{true, false, true}));
+    // Enter on the keep-selected row.
+    list.SetItemIndex(4);
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(w.view.Selection, (std::vector<TGrxItem*>{&a, &b}));
+    ASSERT_NE(w.form->PropertyFilterForm(), nullptr);
+    TPropertyFilterListBox& after = w.form->PropertyFilterForm()->ListBox();
+    ASSERT_EQ(after.Rows().size(), 4u);
+    // Unticking the signs too and keeping empties the selection and closes
+    // the filter.
+    after.Rows()[2]->DoClick(-1);
+    after.Rows()[3]->DoClick(-1);
+    EXPECT_TRUE(w.view.Selection.empty());
+    EXPECT_TRUE(w.form->PropertyFilterForm() == nullptr || !w.form->PropertyFilterForm()->isVisible());
+}
+
+TEST(Inspector2Form, JoinsTheToolWindowsDockGroup)
+{
+    Window w;
+    EXPECT_EQ(w.form->DockGroup, 2);
+    EXPECT_EQ(w.form->DockGroupSet, std::set<uint8_t>{2});
+    EXPECT_EQ(w.form->minimumWidth(), 192);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ui/inspector/qt_prop_canvas.h"
+#include "ui/propgrid/qt_prop_canvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>
