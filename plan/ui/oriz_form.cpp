@@ -238,6 +238,11 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
         return;
     switch (_MouseFunc) {
     case 0: HoverHitTest(x, y); break;
+    case 106:
+    case 107:
+    case 108:
+    case 110:
+    case 111: DrawPreviewFrame(); break;
     case 102:
     case 105:
         ZoomBox.X2 = x;
@@ -467,8 +472,7 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
     switch (_MouseFunc) {
     case 0:
         if (right) {
-            if (OnContextMenu)
-                OnContextMenu(x, y);
+            ContextMenuAt(x, y);
             if (Closing)
                 return;
         } else if (left) {
@@ -516,6 +520,26 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
             PlaceClick(x, y);
         else if (right)
             IdleAction();
+        break;
+    case 106:
+    case 107:
+    case 108:
+    case 110:
+    case 111:
+        // The transformations of the context menu: base point, then the
+        // second point (mirrors apply at their first click).
+        if (left) {
+            if (_MouseFunc == 106)
+                MoveSelectedClick(x, y);
+            else if (_MouseFunc == 107)
+                RotateSelectedClick(x, y);
+            else
+                ScaleMirrorSelectedClick(x, y);
+            if (_MouseFunc == 0)
+                FGrx->ChangeWorld();
+        } else if (right) {
+            IdleAction();
+        }
         break;
     default:
         if (right)
@@ -595,11 +619,11 @@ void TOrizForm::PolyraControlKeyUp(int Key, Qt::KeyboardModifiers)
     if (Key == Qt::Key_Space) {
         MouseStat = 0;
         SpaceDown = false;
-    } else if (Key == Qt::Key_Menu && MouseStat == 0 && _MouseFunc == 0 && FGrx && OnContextMenu) {
+    } else if (Key == Qt::Key_Menu && MouseStat == 0 && _MouseFunc == 0 && FGrx) {
         const QPoint p = PolyraControl->mapFromGlobal(QCursor::pos());
         double x, y;
         FGrx->PixelToWorld(p.x(), p.y(), x, y);
-        OnContextMenu(x, y);
+        ContextMenuAt(x, y);
     }
 }
 

@@ -83,9 +83,12 @@ void TOrizForm::BuildToolBars()
 
 void TOrizForm::BuildMenus()
 {
+    // Until the main window merges the work windows' menus into its own,
+    // the plan window shows its menu above its tool bars.
     OrizMenu = new QMenuBar(this);
     OrizMenu->setObjectName("OrizMenu");
-    OrizMenu->hide();
+    if (layout())
+        layout()->setMenuBar(OrizMenu);
     const auto top = [this](const char* name, const QString& caption) {
         QMenu* m = OrizMenu->addMenu(caption);
         m->setObjectName(name);
@@ -107,7 +110,11 @@ void TOrizForm::BuildMenus()
     item(tools, "mi_QuickFind", tr("Γρήγορη Εύρεση"), [this] { mi_QuickFindClick(); });
     QMenu* terrain = top("m_Terrain", tr("Έδαφος"));
     item(terrain, "mi_NewTerrain", tr("Νέο Έδαφος"), [this] { mi_NewTerrainClick(); });
-    top("m_Xaraksi", tr("Χάραξη"));
+    QMenu* road = top("m_Xaraksi", tr("Χάραξη"));
+    item(road, "mi_RoadKorifes", tr("Πίνακας Κορυφών Δρόμου"), [this] { mi_KoryfesListClick(); });
+    item(road, "mi_RoadDefaultProperties", tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"),
+         [this] { mi_RoadDefaultPropertiesClick(); });
+    item(road, "mi_RoadProperties", tr("Προδιαγραφές Δρόμου"), [this] { mi_RoadPropertiesClick(); });
 }
 
 void TOrizForm::mi_QuickFindClick()
