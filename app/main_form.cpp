@@ -32,6 +32,7 @@
 #include "ui/docking/splitter_ex.h"
 #include "ui/font_manager_form.h"
 #include "ui/form_translation.h"
+#include "ui/workwindow/common_form.h"
 #include "ui/workwindow/menu_tools.h"
 #include "ui/workwindow/workspaces.h"
 
@@ -143,6 +144,7 @@ TMainForm::TMainForm()
     LogLine("Creating form components");
     RecentFiles = std::make_unique<TRecentFiles>();
     CreateMenus();
+    WorkWindowHooks().OwnerDrawPopup = [](QMenu& Menu) { SetMenuOwnerDraw(&Menu); };
     CreateToolBars();
     CreateStatusBar();
 

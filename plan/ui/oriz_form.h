@@ -64,6 +64,9 @@ public:
     void mi_QuickFindClick();
     void InitializeForms() override;
     void HideForms() override;
+    // The plan view becomes the project's current view: its items pick and
+    // draw through it.
+    void WorkspaceSet() override;
     // The quick search lets go of this window's project and view.
     void FinalizeForms() override;
     IOrizPlanLink* PlanLink() const { return FLink; }
@@ -212,6 +215,8 @@ public:
     void mi_RoadDefaultPropertiesClick();
     // "Πίνακας Κορυφών Δρόμου": the vertex list of the current road.
     void mi_KoryfesListClick();
+    // "Στατιστικά Οριζοντιογραφίας": the counts of the plan.
+    void mi_OrizStatsClick();
     // Shows a modal dialog of the window: exec, or what a test puts in
     // ExecDialog.
     int ShowModal(QDialog& Dialog);

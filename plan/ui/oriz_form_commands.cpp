@@ -3,6 +3,7 @@
 #include "plan/ui/oriz_form.h"
 
 #include "core/translate.h"
+#include "document/project.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_plan_link.h"
 #include "plan/ui/quick_search_form.h"
@@ -107,6 +108,7 @@ void TOrizForm::BuildMenus()
             AnimateCenterObject(*FGrx->CurrentItem());
     });
     QMenu* tools = top("m_Tools", tr("Εργαλεία"));
+    item(tools, "mi_OrizStats", tr("Στατιστικά Οριζοντιογραφίας"), [this] { mi_OrizStatsClick(); });
     item(tools, "mi_QuickFind", tr("Γρήγορη Εύρεση"), [this] { mi_QuickFindClick(); });
     QMenu* terrain = top("m_Terrain", tr("Έδαφος"));
     item(terrain, "mi_NewTerrain", tr("Νέο Έδαφος"), [this] { mi_NewTerrainClick(); });
@@ -137,6 +139,13 @@ void TOrizForm::InitializeForms()
         QuickSearchForm->Link = FLink;
         QuickSearchForm->ClearLastFound();
     }
+}
+
+void TOrizForm::WorkspaceSet()
+{
+    TCommonForm::WorkspaceSet();
+    if (auto* view = dynamic_cast<TProjectView*>(FGrx); view && Project)
+        Project->GrxInProject = view;
 }
 
 void TOrizForm::HideForms()

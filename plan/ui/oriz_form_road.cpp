@@ -1,5 +1,5 @@
-// The plan window's commands that open the road dialogs: the road's
-// specifications, the road templates and the vertex list.
+// The plan window's commands that open its dialogs: the road's
+// specifications, the road templates, the vertex list and the statistics.
 #include "road/road.h"
 
 #include "plan/ui/oriz_form.h"
@@ -9,6 +9,7 @@
 #include "document/undo.h"
 #include "graphics/grx.h"
 #include "plan/ui/koryfes_list_form.h"
+#include "plan/ui/oriz_stats_form.h"
 #include "plan/ui/road_form.h"
 #include "road/road_services.h"
 
@@ -59,6 +60,15 @@ void TOrizForm::mi_RoadDefaultPropertiesClick()
         form.SaveTemplate();
     else
         form.RestoreTemplates();
+}
+
+void TOrizForm::mi_OrizStatsClick()
+{
+    if (!Project)
+        return;
+    TOrizStatsForm form(this);
+    form.Ergo = Project;
+    ShowModal(form);
 }
 
 void TOrizForm::mi_KoryfesListClick()

@@ -272,6 +272,8 @@ void TOrizForm::CreateAndShowOrizPopupMenu(double Wx, double Wy)
 {
     BuildOrizPopupMenu(Wx, Wy);
     std::vector<TCloneable*> list(PopupItems.begin(), PopupItems.end());
+    if (const auto& ownerDraw = WorkWindowHooks().OwnerDrawPopup)
+        ownerDraw(*Generalpopup);
     const int32_t chosen = ShowPopup();
     if (!Closing)
         PopupClicked(&list, chosen, Wx, Wy);

@@ -11,7 +11,12 @@
 #include "core/program_settings.h"
 #include "core/road_templates.h"
 #include "document/undo.h"
+#include "geometry/kor_element.h"
+#include "graphics/drawing.h"
 #include "plan/ui/koryfes_list_form.h"
+#include "plan/ui/oriz_stats_form.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
 #include "plan/ui/road_form.h"
 #include "ui/tests/widget_golden.h"
 
@@ -22,6 +27,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include <zlib.h>
 
@@ -382,6 +388,75 @@ TEST_F(VertexList, TheWindowOpensTheListFromItsRoadMenu)
     ASSERT_NE(a, nullptr);
     a->trigger();
     EXPECT_TRUE(shown);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the statistics -----------------------------------------------------------
+
+class OrizStats : public vialtro::testing::TOrizSampleTest {};
+
+std::string Value(const std::vector<std::pair<std::string, std::string>>& Rows, const std::string& Name)
+{
+    for (const auto& [n, v] : Rows)
+        if (n == Name)
+            return v;
+    return "?";
+}
+
+TEST_F(OrizStats, TheStatisticsCountTheSampleAndCollapseMoreThan32Layers)
+{
+    TOrizStatsForm* shown = nullptr;
+    std::vector<std::pair<std::string, std::string>> roads, road, terrain, cadastre;
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& form = dynamic_cast<TOrizStatsForm&>(d);
+        shown = &form;
+        form.FillLeftTree();
+        QTreeWidget& tree = *form.LeftTree;
+        EXPECT_EQ(tree.topLevelItemCount(), 4);
+        EXPECT_TRUE(tree.topLevelItem(0)->isExpanded());
+        roads = form.RowsOf(tree.topLevelItem(2));
+        road = form.RowsOf(tree.topLevelItem(2)->child(0));
+        terrain = form.RowsOf(tree.topLevelItem(1)->child(0));
+        cadastre = form.RowsOf(tree.topLevelItem(3));
+        return int(QDialog::Rejected);
+    };
+    Form->Command("mi_OrizStats")->trigger();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(Value(roads, "Δρόμοι"), std::to_string(Horiz().Count()));
+    TRoad& first = *Horiz().RoadList.front();
+    EXPECT_EQ(Value(road, "Κορυφές"), std::to_string(first.PICount()));
+    EXPECT_EQ(Value(road, "Μήκος"), FixedText(first.iPI(first.PICount() - 1)->KKiloPos, 2));
+    EXPECT_NE(Value(terrain, "Τρίγωνα"), "?");
+    EXPECT_EQ(Value(cadastre, "Κτήματα"), "0 (0 σημεία)");
+    // 33 layers: the drawing's node starts collapsed.
+    TDrawing& drawing = *Horiz().Drawing();
+    while (drawing.Count() < 33)
+        drawing.NewLayer("L" + std::to_string(drawing.Count()));
+    TOrizStatsForm form;
+    form.Ergo = Project.get();
+    form.FillLeftTree();
+    EXPECT_FALSE(form.LeftTree->topLevelItem(0)->isExpanded());
+}
+
+TEST_F(OrizStats, AGridTerrainShowsItsNodeCountsAsColumnsTimesRows)
+{
+    auto& set = dynamic_cast<TTerrainSet&>(*Project->TerrainSet);
+    TTerrain& grid = *set.NewTerrain();
+    grid.TerrainMode = 1;
+    grid.DEM2.XCount = 1000;
+    grid.DEM2.YCount = 800;
+    grid.DEM2.XDistance = 5;
+    grid.DEM2.YDistance = -5;
+    TOrizStatsForm form;
+    form.Ergo = Project.get();
+    form.FillLeftTree();
+    QTreeWidgetItem* terrains = form.LeftTree->topLevelItem(1);
+    const auto rows = form.RowsOf(terrains->child(terrains->childCount() - 1));
+    EXPECT_EQ(Value(rows, "Σημεία"), "1000 * 800");
+    EXPECT_EQ(Value(rows, "Πυκνότητα X"), "5.00m");
 }
 
 }  // namespace
