@@ -15,6 +15,8 @@
 #include "document/undo.h"
 #include "graphics/grx.h"
 #include "road/road.h"
+#include "plan/grx_oriz.h"
+#include "plan/ui/hor_quick_settings_form.h"
 #include "plan/ui/oriz_plan_link.h"
 #include "ui/docking/dock_common.h"
 
@@ -97,6 +99,21 @@ TOrizForm::TOrizForm(QWidget* Parent) : TCommonForm(Parent)
     };
     BuildToolBars();
     BuildMenus();
+    auto* settings = new THorQuickSettingsForm(this);
+    settings->hide();
+    settings->OnSettingsChanged = [this](TQuickSettingsForm&) {
+        if (Project)
+            Project->Change();
+        if (FGrx)
+            FGrx->ChangeWorld();
+        LockStateSet();
+    };
+    settings->OnRepaint = [this] { PolyraControl->repaint(); };
+    settings->OnCenter = [this](TGrxItem& Item) {
+        if (FGrx && !FGrx->AbsBoxInWorld(Item.GetminX(), Item.GetminY(), Item.GetmaxX(), Item.GetmaxY()))
+            AnimateCenterObject(Item);
+    };
+    QuickSettingsForm = settings;
 }
 
 TOrizForm::~TOrizForm()
@@ -113,6 +130,8 @@ void TOrizForm::SetView(TGrx* View, IOrizPlanLink* Link)
     FormGrx = nullptr;
     if (!View)
         return;
+    if (auto* settings = dynamic_cast<THorQuickSettingsForm*>(QuickSettingsForm))
+        settings->Oriz = dynamic_cast<TGrxOriz*>(View);
     FView = std::make_unique<TOrizFormView>(*View);
     FormGrx = FView.get();
     if (!View->GetContext())
@@ -598,6 +617,9 @@ bool TOrizForm::PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift)
     case Qt::Key_F4:
         if (FGrx)
             FGrx->ZoomExtents();
+        return true;
+    case Qt::Key_F2:
+        miQuickSettingsClick();
         return true;
     case Qt::Key_1:
     case Qt::Key_2:
