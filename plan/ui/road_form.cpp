@@ -221,8 +221,9 @@ struct TDiaNameRow {
     const char* Key;
     int Entry;
 };
-const TDiaNameRow DiaNameRows[] = {{"ΑΑ", 8}, {"ΑΤ", 9}, {"Α", 1}, {"Ε", 2}, {"Ω", 3},
-                                   {"Δ", 4},  {"Ω'", 5}, {"Ε'", 6}, {"Α'", 7}};
+const TDiaNameRow DiaNameRows[] = {{"ΑΑ#Station Name#", 8}, {"ΑΤ#Station Name#", 9}, {"Α#Station Name#", 1},
+                                   {"Ε#Station Name#", 2},  {"Ω#Station Name#", 3},  {"Δ#Station Name#", 4},
+                                   {"Ω'", 5},                {"Ε'", 6},                {"Α'", 7}};
 
 bool Ask(const std::string& Text)
 {
