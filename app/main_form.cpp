@@ -34,6 +34,7 @@
 #include "ui/font_manager_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/form_translation.h"
+#include "ui/workwindow/common_form.h"
 #include "ui/workwindow/menu_tools.h"
 #include "ui/workwindow/workspaces.h"
 
@@ -146,6 +147,7 @@ TMainForm::TMainForm()
     RecentFiles = std::make_unique<TRecentFiles>();
     LoadResourceCursors();
     CreateMenus();
+    WorkWindowHooks().OwnerDrawPopup = [](QMenu& Menu) { SetMenuOwnerDraw(&Menu); };
     CreateToolBars();
     CreateStatusBar();
 

@@ -16,6 +16,7 @@ PACKAGES="
  fonts-dejavu-core fonts-liberation fonts-liberation2
  libxkbcommon-dev
  libgeos-dev
+ libxlsxwriter-dev
  xvfb xauth xdg-utils shared-mime-info
  python3
 "

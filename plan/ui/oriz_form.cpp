@@ -15,6 +15,8 @@
 #include "document/undo.h"
 #include "graphics/grx.h"
 #include "road/road.h"
+#include "plan/grx_oriz.h"
+#include "plan/ui/hor_quick_settings_form.h"
 #include "plan/ui/oriz_plan_link.h"
 #include "ui/cursors.h"
 #include "ui/docking/dock_common.h"
@@ -99,6 +101,21 @@ TOrizForm::TOrizForm(QWidget* Parent) : TCommonForm(Parent)
     };
     BuildToolBars();
     BuildMenus();
+    auto* settings = new THorQuickSettingsForm(this);
+    settings->hide();
+    settings->OnSettingsChanged = [this](TQuickSettingsForm&) {
+        if (Project)
+            Project->Change();
+        if (FGrx)
+            FGrx->ChangeWorld();
+        LockStateSet();
+    };
+    settings->OnRepaint = [this] { PolyraControl->repaint(); };
+    settings->OnCenter = [this](TGrxItem& Item) {
+        if (FGrx && !FGrx->AbsBoxInWorld(Item.GetminX(), Item.GetminY(), Item.GetmaxX(), Item.GetmaxY()))
+            AnimateCenterObject(Item);
+    };
+    QuickSettingsForm = settings;
 }
 
 TOrizForm::~TOrizForm()
@@ -115,6 +132,8 @@ void TOrizForm::SetView(TGrx* View, IOrizPlanLink* Link)
     FormGrx = nullptr;
     if (!View)
         return;
+    if (auto* settings = dynamic_cast<THorQuickSettingsForm*>(QuickSettingsForm))
+        settings->Oriz = dynamic_cast<TGrxOriz*>(View);
     FView = std::make_unique<TOrizFormView>(*View);
     FormGrx = FView.get();
     if (!View->GetContext())
@@ -240,6 +259,11 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
         return;
     switch (_MouseFunc) {
     case 0: HoverHitTest(x, y); break;
+    case 106:
+    case 107:
+    case 108:
+    case 110:
+    case 111: DrawPreviewFrame(); break;
     case 102:
     case 105:
         ZoomBox.X2 = x;
@@ -469,8 +493,7 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
     switch (_MouseFunc) {
     case 0:
         if (right) {
-            if (OnContextMenu)
-                OnContextMenu(x, y);
+            ContextMenuAt(x, y);
             if (Closing)
                 return;
         } else if (left) {
@@ -518,6 +541,26 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
             PlaceClick(x, y);
         else if (right)
             IdleAction();
+        break;
+    case 106:
+    case 107:
+    case 108:
+    case 110:
+    case 111:
+        // The transformations of the context menu: base point, then the
+        // second point (mirrors apply at their first click).
+        if (left) {
+            if (_MouseFunc == 106)
+                MoveSelectedClick(x, y);
+            else if (_MouseFunc == 107)
+                RotateSelectedClick(x, y);
+            else
+                ScaleMirrorSelectedClick(x, y);
+            if (_MouseFunc == 0)
+                FGrx->ChangeWorld();
+        } else if (right) {
+            IdleAction();
+        }
         break;
     default:
         if (right)
@@ -577,6 +620,9 @@ bool TOrizForm::PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift)
         if (FGrx)
             FGrx->ZoomExtents();
         return true;
+    case Qt::Key_F2:
+        miQuickSettingsClick();
+        return true;
     case Qt::Key_1:
     case Qt::Key_2:
     case Qt::Key_3:
@@ -597,11 +643,11 @@ void TOrizForm::PolyraControlKeyUp(int Key, Qt::KeyboardModifiers)
     if (Key == Qt::Key_Space) {
         MouseStat = 0;
         SpaceDown = false;
-    } else if (Key == Qt::Key_Menu && MouseStat == 0 && _MouseFunc == 0 && FGrx && OnContextMenu) {
+    } else if (Key == Qt::Key_Menu && MouseStat == 0 && _MouseFunc == 0 && FGrx) {
         const QPoint p = PolyraControl->mapFromGlobal(QCursor::pos());
         double x, y;
         FGrx->PixelToWorld(p.x(), p.y(), x, y);
-        OnContextMenu(x, y);
+        ContextMenuAt(x, y);
     }
 }
 

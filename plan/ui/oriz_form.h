@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class QDialog;
 class QMenuBar;
 class QToolBar;
 
@@ -63,6 +64,9 @@ public:
     void mi_QuickFindClick();
     void InitializeForms() override;
     void HideForms() override;
+    // The plan view becomes the project's current view: its items pick and
+    // draw through it.
+    void WorkspaceSet() override;
     // The quick search lets go of this window's project and view.
     void FinalizeForms() override;
     IOrizPlanLink* PlanLink() const { return FLink; }
@@ -179,9 +183,45 @@ public:
     std::unique_ptr<TCloneable> RoadBackup;
     bool WMSOk = true;
     TCloneable* LastRoadSelected = nullptr;
-    // The right-click menu of a world point (mode 0); none until the plan's
-    // context menu is wired.
+    // The right-click menu of a world point (mode 0): the plan's context
+    // menu, unless a test puts its own handler here.
     std::function<void(double X, double Y)> OnContextMenu;
+    void ContextMenuAt(double Wx, double Wy);
+
+    // ---- the context menu ----
+    // Builds the menu of a world point and runs the chosen entry's command
+    // (nothing when the window starts closing meanwhile).
+    void CreateAndShowOrizPopupMenu(double Wx, double Wy);
+    // The menu of the point in Generalpopup; the items under the point in
+    // PopupItems until the chosen command has run.
+    void BuildOrizPopupMenu(double Wx, double Wy);
+    std::vector<TGrxItem*> PopupItems;
+    void PopupClicked(const std::vector<TCloneable*>* Objects, int32_t PopResult, double wX, double wY) override;
+    // Drawing order: every selected item is a terrain point or line, a
+    // road or a drawing item; the lowest and highest index of every
+    // terrain, road and drawing item (0, 0 when there is none).
+    bool SelectedAreOrderable() const;
+    void ZIndexRange(int32_t& Lo, int32_t& Hi) const;
+    // Each selected item's order object behind or before all others; an
+    // index that cannot step further is left and said so.
+    void MoveSelectedInOrder(bool ToBack);
+    void PutInFrontOf(TGrxItem& Front, TGrxItem& Reference);
+
+    // ---- road dialogs ----
+    // "Προδιαγραφές Δρόμου": the specifications of the current road (or
+    // the chosen one) in one undo block.
+    void mi_RoadPropertiesClick();
+    // "Προδιαγραφές Δρόμων (Εξ Ορισμού)": the road templates; Cancel puts
+    // the template file back as it was.
+    void mi_RoadDefaultPropertiesClick();
+    // "Πίνακας Κορυφών Δρόμου": the vertex list of the current road.
+    void mi_KoryfesListClick();
+    // "Στατιστικά Οριζοντιογραφίας": the counts of the plan.
+    void mi_OrizStatsClick();
+    // Shows a modal dialog of the window: exec, or what a test puts in
+    // ExecDialog.
+    int ShowModal(QDialog& Dialog);
+    std::function<int(QDialog&)> ExecDialog;
 
 private:
     void StartPan(const QPoint& P);

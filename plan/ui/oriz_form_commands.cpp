@@ -3,6 +3,7 @@
 #include "plan/ui/oriz_form.h"
 
 #include "core/translate.h"
+#include "document/project.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_plan_link.h"
 #include "plan/ui/quick_search_form.h"
@@ -83,9 +84,12 @@ void TOrizForm::BuildToolBars()
 
 void TOrizForm::BuildMenus()
 {
+    // Until the main window merges the work windows' menus into its own,
+    // the plan window shows its menu above its tool bars.
     OrizMenu = new QMenuBar(this);
     OrizMenu->setObjectName("OrizMenu");
-    OrizMenu->hide();
+    if (layout())
+        layout()->setMenuBar(OrizMenu);
     const auto top = [this](const char* name, const QString& caption) {
         QMenu* m = OrizMenu->addMenu(caption);
         m->setObjectName(name);
@@ -104,10 +108,15 @@ void TOrizForm::BuildMenus()
             AnimateCenterObject(*FGrx->CurrentItem());
     });
     QMenu* tools = top("m_Tools", tr("Εργαλεία"));
+    item(tools, "mi_OrizStats", tr("Στατιστικά Οριζοντιογραφίας"), [this] { mi_OrizStatsClick(); });
     item(tools, "mi_QuickFind", tr("Γρήγορη Εύρεση"), [this] { mi_QuickFindClick(); });
     QMenu* terrain = top("m_Terrain", tr("Έδαφος"));
     item(terrain, "mi_NewTerrain", tr("Νέο Έδαφος"), [this] { mi_NewTerrainClick(); });
-    top("m_Xaraksi", tr("Χάραξη"));
+    QMenu* road = top("m_Xaraksi", tr("Χάραξη"));
+    item(road, "mi_RoadKorifes", tr("Πίνακας Κορυφών Δρόμου"), [this] { mi_KoryfesListClick(); });
+    item(road, "mi_RoadDefaultProperties", tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"),
+         [this] { mi_RoadDefaultPropertiesClick(); });
+    item(road, "mi_RoadProperties", tr("Προδιαγραφές Δρόμου"), [this] { mi_RoadPropertiesClick(); });
 }
 
 void TOrizForm::mi_QuickFindClick()
@@ -130,6 +139,13 @@ void TOrizForm::InitializeForms()
         QuickSearchForm->Link = FLink;
         QuickSearchForm->ClearLastFound();
     }
+}
+
+void TOrizForm::WorkspaceSet()
+{
+    TCommonForm::WorkspaceSet();
+    if (auto* view = dynamic_cast<TProjectView*>(FGrx); view && Project)
+        Project->GrxInProject = view;
 }
 
 void TOrizForm::HideForms()

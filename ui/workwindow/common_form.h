@@ -134,6 +134,9 @@ struct TWorkWindowHooks {
     std::function<void(TCommonForm&)> PointListSelectionChanged;
     // The main window's view commands enabled once a work window is ready.
     std::function<void(TCommonForm&)> EnableViewCommands;
+    // The main window's look of a popup about to be shown (bold "@B"
+    // captions, its colours).
+    std::function<void(QMenu&)> OwnerDrawPopup;
 };
 TWorkWindowHooks& WorkWindowHooks();
 

@@ -8,6 +8,7 @@
 
 #include "plan/ui/oriz_workspace.h"
 #include "plan/ui/quick_search_form.h"
+#include "plan/ui/tests/oriz_sample_fixture.h"
 #include "plan/ui/tests/plan_stand_in.h"
 
 #include "core/global_texts.h"
@@ -37,66 +38,9 @@ using namespace vialtro;
 
 namespace {
 
-void Pump()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
+using vialtro::testing::Pump;
 
-class OrizFormPlan : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        QApplication::setStyle(QStyleFactory::create("Fusion"));
-        QApplication::setFont(QFont("DejaVu Sans", 9));
-        Icons = new vialtro::testing::TempFolder;
-        RegisterProgramIcons(Icons->Path);
-        SetDockTickCount([] { return uint32_t(1000); });
-        vialtro::testing::TPlanStandIn::StartGraphics();
-        RegisterPlanNetwork(ProjectModelRegistry());
-        RegisterPlanView(ProjectModelRegistry());
-        SetGlobalTexts();
-    }
-    static void TearDownTestSuite()
-    {
-        vialtro::testing::TPlanStandIn::StopGraphics();
-        FreeProgramIcons();
-        SetDockTickCount(nullptr);
-        delete Icons;
-    }
-    void SetUp() override
-    {
-        InitializeDockCommon(96);
-        Project = std::make_unique<TProject>();
-        ASSERT_TRUE(Project->LoadFromFile(vialtro::testing::TPlanStandIn::SamplePath()));
-        Form.reset(NewOrizForm(*Project, nullptr, nullptr, nullptr));
-        ASSERT_NE(Form->Grx(), nullptr);
-        Project->GrxInProject = dynamic_cast<TProjectView*>(Form->Grx());
-        Form->PolyraControl->setFixedSize(1024, 768);
-        Form->adjustSize();
-        TGrx& g = *Form->Grx();
-        // The limits a frame computes before it draws.
-        g.ReCalcLimits(true);
-        g.ZoomExtents();
-        // The pick and snap distances that a frame sets (6 and 15 pixels);
-        // the window is not painted here.
-        g.MouseClickNearX = 6 / g.ViewScaleX;
-        g.MouseClickNearY = 6 / g.ViewScaleY;
-        g.MouseSnapNearX = 15 / g.ViewScaleX;
-        g.MouseSnapNearY = 15 / g.ViewScaleY;
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        Project.reset();
-        FinalizeDockCommon();
-    }
-    THoriz& Horiz() { return dynamic_cast<THoriz&>(*Project->Horiz); }
-
-    static inline vialtro::testing::TempFolder* Icons = nullptr;
-    std::unique_ptr<TProject> Project;
-    std::unique_ptr<TOrizForm> Form;
-};
+class OrizFormPlan : public vialtro::testing::TOrizSampleTest {};
 
 TEST_F(OrizFormPlan, TheSampleRoadAndTerrainDrawAsTheGoldenFrame)
 {

@@ -1,0 +1,374 @@
+// The plan window's right-click menu: built afresh for the selection, the
+// current item and the items under the pointer, from path strings whose ids
+// stay the same from one version to the next (the repeat command replays
+// them), and the dispatcher of those ids.
+#include "road/road.h"
+
+#include "plan/ui/oriz_form.h"
+
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "document/undo.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_item.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/drawing_view.h"
+#include "graphics/grx.h"
+#include "road/horiz.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_items.h"
+#include "terrain/terrain_set.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <algorithm>
+#include <limits>
+
+namespace vialtro {
+
+namespace {
+
+std::string Tr(const char* Text) { return TranslateText(Text); }
+
+// The highest and lowest drawing orders that can still be stepped past.
+constexpr int32_t ZIndexLimit = 2147483645;
+
+template <class T>
+bool AllSelectedAre(const TGrx& G)
+{
+    if (G.SelectedCount() == 0)
+        return false;
+    for (TGrxItem* item : G.SelectedItems)
+        if (!dynamic_cast<T*>(item))
+            return false;
+    return true;
+}
+
+bool IsTerrainPointOrLine(const TGrxItem* Item)
+{
+    auto* e = dynamic_cast<const TTerrainElementItem*>(Item);
+    return e && (e->Kind == TTerrainElementKind::tePoint || e->Kind == TTerrainElementKind::teLine);
+}
+
+}  // namespace
+
+// The object whose drawing order an item follows: its terrain for terrain
+// points and lines, the item itself for roads and drawing items.
+struct TOrizOrderObject {
+    const void* Id = nullptr;
+    int32_t* Index = nullptr;
+    std::string Name;
+};
+
+static std::optional<TOrizOrderObject> OrderObjectOf(TGrxItem& Item)
+{
+    if (auto* e = dynamic_cast<TTerrainElementItem*>(&Item)) {
+        if (!IsTerrainPointOrLine(e))
+            return std::nullopt;
+        return TOrizOrderObject{&e->Terrain, &e->Terrain.ZIndex, e->Terrain.Name};
+    }
+    if (auto* road = dynamic_cast<TRoad*>(&Item))
+        return TOrizOrderObject{road, &road->zIndex, road->Name()};
+    if (auto* d = dynamic_cast<TDrawingItem*>(&Item))
+        return TOrizOrderObject{d, &d->ZIndex, d->ObjectName(false, {})};
+    return std::nullopt;
+}
+
+bool TOrizForm::SelectedAreOrderable() const
+{
+    if (!FGrx || FGrx->SelectedCount() == 0)
+        return false;
+    for (TGrxItem* item : FGrx->SelectedItems)
+        if (!OrderObjectOf(*item))
+            return false;
+    return true;
+}
+
+void TOrizForm::ZIndexRange(int32_t& Lo, int32_t& Hi) const
+{
+    Lo = std::numeric_limits<int32_t>::max();
+    Hi = std::numeric_limits<int32_t>::min();
+    const auto widen = [&](int32_t v) {
+        Lo = std::min(Lo, v);
+        Hi = std::max(Hi, v);
+    };
+    if (Project) {
+        if (auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()))
+            for (const auto& t : set->Terrains)
+                widen(t->ZIndex);
+        if (auto* horiz = dynamic_cast<THoriz*>(Project->Horiz.get())) {
+            for (const auto& road : horiz->RoadList)
+                widen(road->zIndex);
+            if (TDrawing* drawing = horiz->Drawing())
+                for (const auto& layer : drawing->LayerList)
+                    for (const auto& item : layer->List)
+                        widen(item->ZIndex);
+        }
+    }
+    if (Lo > Hi)
+        Lo = Hi = 0;
+}
+
+void TOrizForm::MoveSelectedInOrder(bool ToBack)
+{
+    int32_t lo, hi;
+    ZIndexRange(lo, hi);
+    for (TGrxItem* item : FGrx->SelectedItems) {
+        const std::optional<TOrizOrderObject> o = OrderObjectOf(*item);
+        if (!o)
+            continue;
+        if (ToBack ? lo < -ZIndexLimit : hi > ZIndexLimit) {
+            ShowMessageBox(Tr("Η μεταφορά είναι αδύνατη"), TMsgKind::Information);
+            continue;
+        }
+        *o->Index = ToBack ? lo - 1 : hi + 1;
+    }
+    FGrx->ChangeWorld();
+}
+
+void TOrizForm::PutInFrontOf(TGrxItem& Front, TGrxItem& Reference)
+{
+    const std::optional<TOrizOrderObject> f = OrderObjectOf(Front), r = OrderObjectOf(Reference);
+    if (!f || !r)
+        return;
+    if (*r->Index > ZIndexLimit) {
+        ShowMessageBox(Tr("Η μεταφορά είναι αδύνατη"), TMsgKind::Information);
+        return;
+    }
+    *f->Index = *r->Index + 1;
+    FGrx->ChangeWorld();
+}
+
+void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
+{
+    MouseStat = 0;
+    ClearPopup();
+    PopupItems.clear();
+    if (!FGrx)
+        return;
+    TGrx& g = *FGrx;
+    PopupItems = g.FindItemListNear(Wx, Wy, g.MouseClickNearX);
+    const auto add = [this](const std::string& Path) { AddPopupItem(Path); };
+    const auto id = [](int Id) { return std::to_string(Id) + ":"; };
+    add(id(100) + "Zoom Window");
+
+    const int selected = g.SelectedCount();
+    TGrxItem* current = g.CurrentItem();
+    const std::string tools = Tr("Εργαλεία") + "\\";
+    const std::string transforms = Tr("Μετασχηματισμοί") + "\\";
+    if (selected > 0) {
+        // Selection and transformations.
+        add("-");
+        add(id(200) + Tr("Αποεπιλογή"));
+        if (AllSelectedAre<TDrawingItem>(g)) {
+            add(transforms + "-");
+            add(id(250) + transforms + Tr("Μετακίνηση"));
+            add(id(260) + transforms + Tr("Περιστροφή"));
+            add(id(270) + transforms + Tr("Μεγέθυνση#Scale#"));
+            add(id(325) + tools + Tr("Αντιστροφή φοράς"));
+            add(id(271) + transforms + Tr("Αντιστροφή ως προς Χ"));
+            add(id(272) + transforms + Tr("Αντιστροφή ως προς Υ"));
+        }
+        // Drawing lines.
+        if (AllSelectedAre<TDrawingLine>(g)) {
+            add("-");
+            add(tools + "-");
+            add(id(320) + tools + Tr("Σπάσιμο σε τμήματα"));
+            if (selected > 1)
+                add(id(321) + tools + Tr("Ένωση γραμμών"));
+            add(id(324) + tools + Tr("Απλοποίηση γραμμής"));
+            add(id(328) + tools + Tr("Απλοποίηση καμπυλών γραμμής"));
+        }
+        // One drawing line.
+        if (auto* line = dynamic_cast<TDrawingLine*>(current); line && selected == 1) {
+            const int point = g.CurrentData.Item;
+            if (!line->Closed && point > 0 && point < line->Count() - 1)
+                add(id(330) + tools + Tr("Σπάσιμο στο σημείο"));
+            add(id(300) + Tr("Επέκταση προς αρχή"));
+            add(id(310) + Tr("Επέκταση προς τέλος"));
+        }
+        // The vertices of the current road.
+        if (auto* road = dynamic_cast<TRoad*>(current); road && selected == 1 && g.CurrentData.SelMode == 0 &&
+                                                         g.CurrentData.Item >= 0) {
+            add("-");
+            add(id(430) + Tr("Επέκταση προς αρχή"));
+            add(id(440) + Tr("Επέκταση προς τέλος"));
+        }
+        // Drawing order.
+        if (SelectedAreOrderable()) {
+            std::string prefix;
+            if (selected == 1) {
+                if (auto* e = dynamic_cast<TTerrainElementItem*>(g.SelectedAt(0)))
+                    prefix = e->Terrain.Name + ": ";
+                else if (auto* road = dynamic_cast<TRoad*>(current))
+                    prefix = road->Name() + ": ";
+            }
+            add(tools + "-");
+            add(id(280) + tools + prefix + Tr("Μεταφορά πίσω"));
+            if (selected == 2) {
+                const auto a = OrderObjectOf(*g.SelectedAt(0)), b = OrderObjectOf(*g.SelectedAt(1));
+                if (a->Id != b->Id) {
+                    const std::string move = Tr("Μεταφορά"), front = Tr("μπροστά από");
+                    add(id(282) + tools + move + " " + a->Name + " " + front + " " + b->Name);
+                    add(id(283) + tools + move + " " + b->Name + " " + front + " " + a->Name);
+                }
+            }
+            add(id(281) + tools + prefix + Tr("Μεταφορά μπροστά"));
+        }
+        // Three roads meeting at their ends.
+        if (selected == 3 && AllSelectedAre<TRoad>(g))
+            if (auto* horiz = Project ? dynamic_cast<THoriz*>(Project->Horiz.get()) : nullptr;
+                horiz && horiz->RoadsWithCommonPI(dynamic_cast<TRoad*>(g.SelectedAt(0)),
+                                                  dynamic_cast<TRoad*>(g.SelectedAt(1)),
+                                                  dynamic_cast<TRoad*>(g.SelectedAt(2)), false))
+                add(id(443) + Tr("Νέα συγχώνευση"));
+        // The road's specifications.
+        if (dynamic_cast<TRoad*>(current) && selected == 1)
+            add(id(449) + "@B" + Tr("Προδιαγραφές δρόμου"));
+        // Delete and properties, through the main window's commands.
+        QAction* del = Command("mi_Del");
+        QAction* properties = Command("mi_Properties");
+        if (del || properties)
+            add("-");
+        if (del) {
+            if (selected == 1 && current) {
+                TFloatData none;
+                add(id(400) + Tr("Διαγραφή αντικειμένου ") + "\"" + current->ObjectName(false, none) + "\"");
+            } else {
+                add(id(400) + Tr("Διαγραφή αντικειμένων"));
+            }
+        }
+        if (properties)
+            add(id(420) + Tr("Ιδιότητες"));
+    }
+
+    // The items under the point, the part of the current item already
+    // current left out.
+    bool separated = false;
+    const size_t shown = std::min(PopupItems.size(), MaxFloatTexts);
+    for (size_t i = 0; i < shown; ++i) {
+        TGrxItem* item = PopupItems[i];
+        TFloatData data;
+        item->DistFromItem(Wx, Wy, data);
+        if (item == current && (data.SelMode == -1 || dynamic_cast<TDrawingItem*>(item) ||
+                                (data.SelMode == g.CurrentData.SelMode && data.Item == g.CurrentData.Item)))
+            continue;
+        if (!separated) {
+            add("-");
+            separated = true;
+        }
+        std::string name = item->ObjectName(false, data);
+        if (auto* d = dynamic_cast<TDrawingItem*>(item))
+            if (TDrawingLayer* layer = d->Layer())
+                name += " [" + layer->Name + "]";
+        add(id(1000 + static_cast<int>(i)) + Tr("Επιλογή αντικειμένου ") + "\"" + name + "\"");
+    }
+}
+
+void TOrizForm::CreateAndShowOrizPopupMenu(double Wx, double Wy)
+{
+    BuildOrizPopupMenu(Wx, Wy);
+    std::vector<TCloneable*> list(PopupItems.begin(), PopupItems.end());
+    if (const auto& ownerDraw = WorkWindowHooks().OwnerDrawPopup)
+        ownerDraw(*Generalpopup);
+    const int32_t chosen = ShowPopup();
+    if (!Closing)
+        PopupClicked(&list, chosen, Wx, Wy);
+    PopupItems.clear();
+}
+
+void TOrizForm::ContextMenuAt(double Wx, double Wy)
+{
+    if (OnContextMenu)
+        OnContextMenu(Wx, Wy);
+    else
+        CreateAndShowOrizPopupMenu(Wx, Wy);
+}
+
+void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t PopResult, double wX, double wY)
+{
+    if (!FGrx)
+        return;
+    TGrx& g = *FGrx;
+    auto* view = dynamic_cast<IDrawingView*>(FGrx);
+    auto* horiz = Project ? dynamic_cast<THoriz*>(Project->Horiz.get()) : nullptr;
+    TDrawing* drawing = horiz ? horiz->Drawing() : nullptr;
+    const auto drawingCommand = [&](void (TDrawing::*Command)(IDrawingView&)) {
+        if (drawing && view) {
+            (drawing->*Command)(*view);
+            SelectionChanged();
+        }
+    };
+    switch (PopResult) {
+    case 100:
+        ZoomBox.X1 = ZoomBox.X2 = wX;
+        ZoomBox.Y1 = ZoomBox.Y2 = wY;
+        SetMouseFunc(101);
+        break;
+    case 200:
+        IdleAction();
+        g.ClearSelected();
+        SelectionChanged();
+        break;
+    case 250: StartEditCommand(106); break;
+    case 260: StartEditCommand(107); break;
+    case 270: StartEditCommand(108); break;
+    case 271: StartEditCommand(110); break;
+    case 272: StartEditCommand(111); break;
+    case 325: drawingCommand(&TDrawing::ReverseLines); break;
+    case 320: drawingCommand(&TDrawing::ExplodeSelectedLines); break;
+    case 321: drawingCommand(&TDrawing::ConcatenateSelectedLines); break;
+    case 324: drawingCommand(&TDrawing::SimplifySelected); break;
+    case 328: drawingCommand(&TDrawing::DeCurveSelected); break;
+    case 330: drawingCommand(&TDrawing::BreakSelectedLine); break;
+    case 300:
+    case 310:
+        SetMouseFunc(401);
+        BeginInsertItem(PopResult == 300 ? 1 : 2, Tr("Επέκταση γραμμής"));
+        break;
+    case 430:
+    case 440:
+        SetMouseFunc(401);
+        BeginInsertItem(PopResult == 430 ? 1 : 2, Tr("Επέκταση δρόμου"));
+        break;
+    case 280:
+    case 281: MoveSelectedInOrder(PopResult == 280); break;
+    case 282:
+    case 283:
+        if (g.SelectedCount() == 2) {
+            const int front = PopResult == 282 ? 0 : 1;
+            PutInFrontOf(*g.SelectedAt(front), *g.SelectedAt(1 - front));
+        }
+        break;
+    case 443:
+        if (horiz && g.SelectedCount() == 3)
+            horiz->DetectInterMerge(dynamic_cast<TRoad*>(g.SelectedAt(0)), dynamic_cast<TRoad*>(g.SelectedAt(1)),
+                                    dynamic_cast<TRoad*>(g.SelectedAt(2)));
+        break;
+    case 449: mi_RoadPropertiesClick(); break;
+    case 400:
+        if (QAction* a = Command("mi_Del"))
+            a->trigger();
+        break;
+    case 420:
+        if (QAction* a = Command("mi_Properties"))
+            a->trigger();
+        break;
+    default:
+        if (PopResult >= 1000 && PopResult <= 1020 && Objects) {
+            const size_t i = static_cast<size_t>(PopResult - 1000);
+            if (i < Objects->size())
+                if (auto* item = dynamic_cast<TGrxItem*>((*Objects)[i])) {
+                    g.ClearSelected();
+                    item->SelectItemAt(wX, wY);
+                    SelectionChanged();
+                }
+        }
+        break;
+    }
+}
+
+}  // namespace vialtro

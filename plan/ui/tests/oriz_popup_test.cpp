@@ -1,0 +1,203 @@
+// The plan window's right-click menu over the sample project: what each
+// selection offers, the stable ids, the items under the pointer and the
+// drawing order's limits.
+#include "plan/ui/tests/oriz_sample_fixture.h"
+
+#include "core/message_box.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+using vialtro::testing::Pump;
+
+namespace {
+
+struct TEntry {
+    int Id;
+    std::string Path;
+};
+
+// The menu's entries as "sub-menu\caption" with their ids, separators
+// left out.
+void Collect(QMenu& Menu, const std::string& Prefix, std::vector<TEntry>& Out)
+{
+    for (QAction* a : Menu.actions()) {
+        if (a->isSeparator())
+            continue;
+        if (QMenu* sub = a->menu()) {
+            Collect(*sub, Prefix + a->text().toStdString() + "\\", Out);
+            continue;
+        }
+        Out.push_back({a->property("vialtroTag").toInt(), Prefix + a->text().toStdString()});
+    }
+}
+
+class OrizPopup : public vialtro::testing::TOrizSampleTest {
+protected:
+    void SetUp() override
+    {
+        TOrizSampleTest::SetUp();
+        Previous = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Messages.push_back(r.Text);
+            return int(mrYes);
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(Previous);
+        TOrizSampleTest::TearDown();
+    }
+    std::vector<TEntry> MenuAt(double X, double Y)
+    {
+        Form->BuildOrizPopupMenu(X, Y);
+        std::vector<TEntry> entries;
+        Collect(*Form->Generalpopup, "", entries);
+        return entries;
+    }
+    static bool Has(const std::vector<TEntry>& E, int Id)
+    {
+        return std::any_of(E.begin(), E.end(), [Id](const TEntry& e) { return e.Id == Id; });
+    }
+    TRoad& Road(int i) { return *Horiz().RoadList.at(static_cast<size_t>(i)); }
+    // A point on the first segment of a road.
+    static std::pair<double, double> OnRoad(TRoad& R)
+    {
+        return {(R.iPI(0)->X + R.iPI(1)->X) / 2, (R.iPI(0)->Y + R.iPI(1)->Y) / 2};
+    }
+    TMessageBoxHandler Previous;
+    std::vector<std::string> Messages;
+};
+
+TEST_F(OrizPopup, EmptySpaceWithNothingSelectedOffersOnlyTheZoomWindow)
+{
+    TGrx& g = *Form->Grx();
+    const std::vector<TEntry> menu = MenuAt(g.maxX + 1000, g.maxY + 1000);
+    ASSERT_EQ(menu.size(), 1u);
+    EXPECT_EQ(menu[0].Id, 100);
+    EXPECT_EQ(menu[0].Path, "Zoom Window");
+    // The command frames the next two clicks.
+    Form->PopupClicked(nullptr, 100, 5, 6);
+    EXPECT_EQ(Form->MouseFunc(), 101);
+    EXPECT_EQ(Form->ZoomBox.X1, 5);
+    EXPECT_EQ(Form->ZoomBox.Y2, 6);
+}
+
+TEST_F(OrizPopup, ASelectedRoadOffersDeselectOrderAndItsSpecificationsInBold)
+{
+    TRoad& road = Road(0);
+    const auto [x, y] = OnRoad(road);
+    ASSERT_TRUE(road.SelectItemAt(x, y) || road.ItemSelected());
+    const std::vector<TEntry> menu = MenuAt(x, y);
+    std::vector<int> ids;
+    for (const TEntry& e : menu)
+        ids.push_back(e.Id);
+    EXPECT_TRUE(Has(menu, 100));
+    EXPECT_TRUE(Has(menu, 200));
+    EXPECT_TRUE(Has(menu, 280));
+    EXPECT_TRUE(Has(menu, 281));
+    EXPECT_TRUE(Has(menu, 449));
+    // The drawing-item transformations are not offered for a road.
+    EXPECT_FALSE(Has(menu, 250));
+    for (const TEntry& e : menu) {
+        if (e.Id == 449)
+            EXPECT_EQ(e.Path, "@BΠροδιαγραφές δρόμου");
+        if (e.Id == 281)
+            EXPECT_EQ(e.Path, "Εργαλεία\\" + road.Name() + ": Μεταφορά μπροστά");
+    }
+    // "Αποεπιλογή" empties the selection.
+    Form->PopupClicked(nullptr, 200, x, y);
+    EXPECT_EQ(Form->Grx()->SelectedCount(), 0);
+}
+
+TEST_F(OrizPopup, TwoRoadsOfferToPutEachInFrontOfTheOther)
+{
+    TRoad &a = Road(0), &b = Road(1);
+    a.SelectItem();
+    b.SelectItem();
+    Form->Grx()->SelectedItems = {&a, &b};
+    const std::vector<TEntry> menu = MenuAt(0, 0);
+    std::string front;
+    for (const TEntry& e : menu)
+        if (e.Id == 282)
+            front = e.Path;
+    EXPECT_EQ(front, "Εργαλεία\\Μεταφορά " + a.Name() + " μπροστά από " + b.Name());
+    EXPECT_TRUE(Has(menu, 283));
+    b.zIndex = 7;
+    Form->PopupClicked(nullptr, 282, 0, 0);
+    EXPECT_EQ(a.zIndex, 8);
+}
+
+TEST_F(OrizPopup, AnOrderIndexAtTheLimitCannotStepFurtherAndNothingChanges)
+{
+    TRoad &a = Road(0), &b = Road(1);
+    b.zIndex = 2147483646;
+    a.zIndex = 3;
+    Form->Grx()->ClearSelected();
+    a.SelectItem();
+    Form->PopupClicked(nullptr, 281, 0, 0);
+    EXPECT_EQ(a.zIndex, 3);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Η μεταφορά είναι αδύνατη");
+    // Sending back goes one below the lowest index.
+    b.zIndex = -5;
+    int32_t lo, hi;
+    Form->ZIndexRange(lo, hi);
+    Form->PopupClicked(nullptr, 280, 0, 0);
+    EXPECT_EQ(a.zIndex, lo - 1);
+    // A reference in front that is at the limit refuses too.
+    b.zIndex = 2147483646;
+    b.SelectItem();
+    Form->Grx()->SelectedItems = {&a, &b};
+    Form->PopupClicked(nullptr, 282, 0, 0);
+    EXPECT_EQ(a.zIndex, lo - 1);
+    EXPECT_EQ(Messages.size(), 2u);
+}
+
+TEST_F(OrizPopup, AtMostTwentyOneItemsUnderThePointerAreListedAndOneIsSelectedById)
+{
+    auto& drawing = *Horiz().Drawing();
+    TDrawingLayer& layer = *drawing.Layer(0);
+    TGrx& g = *Form->Grx();
+    const double x = (g.minX + g.maxX) / 2, y = (g.minY + g.maxY) / 2;
+    for (int i = 0; i < 25; ++i) {
+        TDrawingLine* line = layer.NewLine();
+        line->AddPoint(-1, x - 10, y + i * 0.001, 0, false);
+        line->AddPoint(-1, x + 10, y + i * 0.001, 0, false);
+        line->SetLimitsInvalidated(true);
+    }
+    g.ReCalcLimits(true);
+    const std::vector<TEntry> menu = MenuAt(x, y);
+    int items = 0;
+    for (const TEntry& e : menu)
+        if (e.Id >= 1000) {
+            ++items;
+            EXPECT_LE(e.Id, 1020);
+            EXPECT_EQ(e.Path.rfind("Επιλογή αντικειμένου \"", 0), 0u) << e.Path;
+        }
+    EXPECT_EQ(items, 21);
+    // The first line under the pointer chosen by its id: a drawing line
+    // offers the drawing items' transformations and the line tools.
+    std::vector<TCloneable*> list(Form->PopupItems.begin(), Form->PopupItems.end());
+    const auto first = std::find_if(list.begin(), list.end(), [](TCloneable* o) { return dynamic_cast<TDrawingLine*>(o); });
+    ASSERT_NE(first, list.end());
+    const int index = static_cast<int>(first - list.begin());
+    Form->PopupClicked(&list, 1000 + index, x, y);
+    ASSERT_EQ(g.SelectedCount(), 1);
+    EXPECT_EQ(g.SelectedAt(0), *first);
+    // Replayed without a list, an item id does nothing.
+    Form->PopupClicked(nullptr, 1000 + index + 1, x, y);
+    EXPECT_EQ(g.SelectedAt(0), *first);
+    const std::vector<TEntry> lineMenu = MenuAt(x, y);
+    EXPECT_TRUE(Has(lineMenu, 250));
+    EXPECT_TRUE(Has(lineMenu, 320));
+    EXPECT_TRUE(Has(lineMenu, 300));
+}
+
+}  // namespace

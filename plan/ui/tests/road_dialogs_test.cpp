@@ -1,0 +1,462 @@
+// The road specifications dialog and the vertex list editor over the
+// sample's roads: width limits, the suggested radius, templates and their
+// restore, the railway switch, the vertex table's edits, commits and
+// exports.
+#include "plan/ui/tests/oriz_sample_fixture.h"
+
+#include "core/folders.h"
+#include "core/language.h"
+#include "core/message_box.h"
+#include "core/my_ini_file.h"
+#include "core/program_settings.h"
+#include "core/road_templates.h"
+#include "document/undo.h"
+#include "geometry/kor_element.h"
+#include "graphics/drawing.h"
+#include "plan/ui/koryfes_list_form.h"
+#include "plan/ui/oriz_stats_form.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+#include "plan/ui/road_form.h"
+#include "ui/tests/widget_golden.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+using namespace vialtro;
+using vialtro::testing::Pump;
+
+namespace {
+
+class RoadDialogs : public vialtro::testing::TOrizSampleTest {
+protected:
+    void SetUp() override
+    {
+        TOrizSampleTest::SetUp();
+        SavedLibrary = CommonLibraryFolder;
+        SavedTemplate = RoadTemplate;
+        SavedCountry = CountrySpecification;
+        CommonLibraryFolder = Library.Path;
+        CountrySpecification = "GR";
+        EnsureRoadTemplates();
+        Previous = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Messages.push_back(r.Text);
+            return Answer;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(Previous);
+        CommonLibraryFolder = SavedLibrary;
+        RoadTemplate = SavedTemplate;
+        CountrySpecification = SavedCountry;
+        TOrizSampleTest::TearDown();
+    }
+    TRoad& Road(int i) { return *Horiz().RoadList.at(static_cast<size_t>(i)); }
+    static void Type(QLineEdit* e, const QString& text)
+    {
+        ASSERT_NE(e, nullptr);
+        e->setText(text);
+        e->setModified(true);
+    }
+
+    vialtro::testing::TempFolder Library;
+    std::filesystem::path SavedLibrary;
+    std::string SavedTemplate, SavedCountry;
+    TMessageBoxHandler Previous;
+    std::vector<std::string> Messages;
+    int Answer = mrYes;
+};
+
+TEST_F(RoadDialogs, TheWidthsAreLimitedToFitTogetherOnOk)
+{
+    TRoad& road = Road(0);
+    road.Calculated = false;  // no recalculation questions here
+    TRoadForm form;
+    form.FillFormFromRoad(*Project, &road);
+    Type(form.Edit("PlatosLeft"), "3.0");
+    Type(form.Edit("LeaLeft"), "2.5");
+    Type(form.Edit("PlatosRight"), "5.25");
+    Type(form.Edit("PlatosCircRight"), "6.0");
+    Type(form.Edit("ErismaLeft"), "-0.5");
+    // Commas, infinities and overflow read as 0.
+    Type(form.Edit("NisidaLeft"), "1,5");
+    Type(form.Edit("NisidaRight"), "INF");
+    TRoadOptions o = road.Options;
+    form.FillRoadFromForm(o, &road);
+    EXPECT_DOUBLE_EQ(o.LeaLeft, 1.5);
+    EXPECT_DOUBLE_EQ(o.PlatosCircRight, 5.25);
+    EXPECT_DOUBLE_EQ(o.ErismaLeft, 0);
+    EXPECT_DOUBLE_EQ(o.NisidaLeft, 0);
+    EXPECT_DOUBLE_EQ(o.NisidaRight, 0);
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(RoadDialogs, TheSuggestedRadiusHasThreeDecimalsAndNoneWhenTheDenominatorIsZero)
+{
+    EXPECT_EQ(SuggestedRadiusText(60, 0.12, 7), "> 149.192");
+    EXPECT_EQ(SuggestedRadiusText(80, 0.1, -10), "");
+    TRoadForm form;
+    form.FillFormFromRoad(*Project, &Road(0));
+    Type(form.Edit("DesignSpeed"), "100");
+    Type(form.Edit("Friction"), "0.1");
+    Type(form.Edit("MaxEpCurve"), "7");
+    EXPECT_EQ(form.SuggestedRadius->text().toStdString(), "> 463.177");
+}
+
+TEST_F(RoadDialogs, TheRailwaySelectsTheParabolaAndAsksOnlyToRecalculateTheRoad)
+{
+    TRoad& road = Road(0);
+    ASSERT_TRUE(road.Calculated);
+    TRoadForm form;
+    form.FillFormFromRoad(*Project, &road);
+    Type(form.Edit("PlatosLeft"), "4");
+    Type(form.Edit("EpNormLeft"), "3");
+    form.Radio("rbRail")->setChecked(true);
+    EXPECT_TRUE(form.Radio("rbParabola")->isChecked());
+    QLabel* label = form.findChild<QLabel*>("lbPlatosCircLeft");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), "Πλάτος γραμμής αριστερά");
+    TRoadOptions o = road.Options;
+    form.FillRoadFromForm(o, &road);
+    EXPECT_EQ(o.CorridorType, 1);
+    EXPECT_EQ(o.KorType, 2);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Να ξαναυπολογιστεί ο δρόμος;");
+}
+
+TEST_F(RoadDialogs, TheCurveEditsKeepTheirValueWhenTheTextIsNoNumber)
+{
+    TRoadForm form;
+    form.FillFormFromRoad(*Project, &Road(0));
+    form.KlothEditType = 0;
+    Type(form.Edit("Classic_R"), "200");
+    Type(form.Edit("Classic_A"), "100");
+    form.CalcRest();
+    EXPECT_DOUBLE_EQ(form.Kloth.L1, 50);
+    EXPECT_EQ(form.Edit("Classic_L")->text().toStdString(), "50.00000");
+    Type(form.Edit("Classic_A"), "abc");
+    form.CalcRest();
+    EXPECT_DOUBLE_EQ(form.Kloth.A1, 100);
+    EXPECT_EQ(form.SuggestedRadius->text().toStdString(), "Πρέπει να εισάγετε αριθμητική τιμή");
+}
+
+TEST_F(RoadDialogs, SpeedsCopiedToEveryVertexKeepTheirFraction)
+{
+    TRoad& road = Road(0);
+    TRoadForm form;
+    form.Undo = Project->OrizUndo.get();
+    form.FillFormFromRoad(*Project, &road);
+    Type(form.Edit("DesignSpeed"), "62.5");
+    form.CopySpeedsToVertices();
+    for (int i = 0; i < road.PICount(); ++i)
+        EXPECT_DOUBLE_EQ(road.iPI(i)->DesignSpeed, 62.5);
+}
+
+TEST_F(RoadDialogs, TemplatesOfTheCountryOrIntAreListedAndCancelRestoresTheFile)
+{
+    {
+        TMyIniFile ini(RoadTemplatesFile());
+        ini.WriteString("Ξένος", "Country Specifications", "XX");
+        ini.UpdateFile();
+    }
+    const std::string before = vialtro::testing::ReadFile(RoadTemplatesFile());
+    TRoadForm form;
+    ASSERT_TRUE(form.BackupTemplates());
+    form.FillFormFromRoad(*Project, nullptr);
+    std::vector<std::string> listed;
+    for (int i = 0; i < form.TemplateList->count(); ++i)
+        listed.push_back(form.TemplateList->item(i)->text().toStdString());
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "Ξένος"), 0);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Type 1"), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Τύπος 1"), listed.end());
+    // The country's own come first.
+    EXPECT_LT(std::find(listed.begin(), listed.end(), "Τύπος 1") - listed.begin(),
+              std::find(listed.begin(), listed.end(), "Type 1") - listed.begin());
+    EXPECT_EQ(form.windowTitle().toStdString(), "Γενικές Προδιαγραφές Νέων Δρόμων");
+    // Choosing another template stores the edits first; delete one too.
+    Type(form.Edit("DesignSpeed"), "77");
+    form.TemplateList->setCurrentRow(1);
+    form.DeleteTemplateClick();
+    EXPECT_NE(vialtro::testing::ReadFile(RoadTemplatesFile()), before);
+    form.RestoreTemplates();
+    EXPECT_EQ(vialtro::testing::ReadFile(RoadTemplatesFile()), before);
+}
+
+TEST_F(RoadDialogs, ThePlanWindowEditsARoadInOneUndoBlockAndTheDialogLooksAsBefore)
+{
+    TRoad& road = Road(0);
+    road.SelectItem();
+    const int blocks = Project->OrizUndo->BlockCount();
+    Form->ExecDialog = [this](QDialog& d) {
+        auto& form = dynamic_cast<TRoadForm&>(d);
+        form.PageControl->setCurrentIndex(1);
+        form.resize(900, 640);
+        form.show();
+        Pump();
+        EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "road_form_widths"));
+        Type(form.Edit("ErismaRight"), "1.25");
+        Answer = mrNo;
+        return int(QDialog::Accepted);
+    };
+    Form->Command("mi_RoadProperties")->trigger();
+    EXPECT_DOUBLE_EQ(road.Options.ErismaRight, 1.25);
+    EXPECT_EQ(Project->OrizUndo->BlockCount(), blocks + 1);
+}
+
+// ---- the vertex list ----------------------------------------------------------
+
+// The files of a zip archive by name, inflated.
+std::map<std::string, std::string> Unzip(const std::string& zip)
+{
+    std::map<std::string, std::string> files;
+    size_t at = 0;
+    const auto u16 = [&](size_t p) { return size_t(uint8_t(zip[p])) | size_t(uint8_t(zip[p + 1])) << 8; };
+    const auto u32 = [&](size_t p) { return u16(p) | u16(p + 2) << 16; };
+    while (at + 30 <= zip.size() && u32(at) == 0x04034b50) {
+        const size_t method = u16(at + 8), packed = u32(at + 18), size = u32(at + 22), nameLen = u16(at + 26),
+                     extra = u16(at + 28);
+        const std::string name = zip.substr(at + 30, nameLen);
+        const size_t data = at + 30 + nameLen + extra;
+        if ((u16(at + 6) & 8) != 0 || data + packed > zip.size())
+            break;  // sizes after the data: not written by the workbook writer
+        std::string out(size, '\0');
+        if (method == 0) {
+            out = zip.substr(data, packed);
+        } else {
+            z_stream s{};
+            inflateInit2(&s, -MAX_WBITS);
+            s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + data));
+            s.avail_in = static_cast<uInt>(packed);
+            s.next_out = reinterpret_cast<Bytef*>(out.data());
+            s.avail_out = static_cast<uInt>(size);
+            inflate(&s, Z_FINISH);
+            inflateEnd(&s);
+        }
+        files[name] = out;
+        at = data + packed;
+    }
+    return files;
+}
+
+class VertexList : public RoadDialogs {
+protected:
+    void SetUp() override
+    {
+        RoadDialogs::SetUp();
+        List = std::make_unique<TfrmKoryfesList>();
+        List->Ergo = Project.get();
+        List->Undo = Project->OrizUndo.get();
+        List->Grx = Form->Grx();
+        List->SetRoad(&Road(0));
+    }
+    void TearDown() override
+    {
+        List.reset();
+        RoadDialogs::TearDown();
+    }
+    std::unique_ptr<TfrmKoryfesList> List;
+};
+
+TEST_F(VertexList, TheCsvExportHasCommaBlankCellsCrLfAndABom)
+{
+    const std::string csv = List->CsvText();
+    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / "koryfes_sample.csv";
+    if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1")
+        std::ofstream(golden, std::ios::binary) << csv;
+    EXPECT_EQ(csv, vialtro::testing::ReadFile(golden));
+    EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+    // A row appended without a vertex is named by its number; a cell with a
+    // comma is quoted.
+    List->AppendRow();
+    const std::vector<std::vector<std::string>> table = List->ExportTable();
+    EXPECT_EQ(table.back()[0], std::to_string(Road(0).PICount() + 1));
+    Road(0).iPI(0)->TopLabel = "K1, \"a\"";
+    EXPECT_NE(List->CsvText().find("\"K1, \"\"a\"\"\", "), std::string::npos);
+}
+
+TEST_F(VertexList, TheXlsxExportReadsBackWithItsSheetNameAndCells)
+{
+    const auto file = Library.Path / "vertices.xlsx";
+    ASSERT_TRUE(List->ExportXlsx(file));
+    const std::map<std::string, std::string> parts = Unzip(vialtro::testing::ReadFile(file));
+    ASSERT_TRUE(parts.count("xl/workbook.xml"));
+    EXPECT_NE(parts.at("xl/workbook.xml").find("name=\"Πίνακας Χωματισμών\""), std::string::npos);
+    ASSERT_TRUE(parts.count("xl/sharedStrings.xml"));
+    const std::string& strings = parts.at("xl/sharedStrings.xml");
+    const std::vector<std::vector<std::string>> table = List->ExportTable();
+    EXPECT_NE(strings.find("<t>" + table[0][1] + "</t>"), std::string::npos);
+    EXPECT_NE(strings.find("<t>" + table[2][2] + "</t>"), std::string::npos);
+    // Row 3 is the second vertex, the first with its last column filled.
+    EXPECT_NE(parts.at("xl/worksheets/sheet1.xml").find("r=\"Q3\""), std::string::npos);
+}
+
+TEST_F(VertexList, AnAngleOf180IsRefusedAndMinus180Accepted)
+{
+    ASSERT_GE(List->Rows().size(), 3u);
+    const double before = List->Rows()[2]->Values[5];
+    EXPECT_FALSE(List->SetCellText(2, 5, "180"));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Η γωνία πρέπει να είναι στο διάστημα [-180°, 180°)");
+    EXPECT_DOUBLE_EQ(List->Rows()[2]->Values[5], before);
+    EXPECT_TRUE(List->SetCellText(2, 5, "-180"));
+    EXPECT_FALSE(List->SetCellText(2, 4, "0"));
+    EXPECT_FALSE(List->SetCellText(2, 4, "12a"));
+    EXPECT_EQ(Messages.back(), "Πρέπει να εισάγετε αριθμητική τιμή");
+}
+
+TEST_F(VertexList, DistanceAndAngleInTheThirdRowPlaceTheVertexTurnedLeft)
+{
+    const auto& rows = List->Rows();
+    ASSERT_TRUE(List->SetCellText(2, 4, "100"));
+    ASSERT_TRUE(List->SetCellText(2, 5, "90"));
+    const double x0 = rows[0]->Values[2], y0 = rows[0]->Values[3], x1 = rows[1]->Values[2], y1 = rows[1]->Values[3];
+    const double b = std::atan2(y1 - y0, x1 - x0) + std::numbers::pi / 2;
+    EXPECT_NEAR(rows[2]->Values[2], x1 + 100 * std::cos(b), 1e-9);
+    EXPECT_NEAR(rows[2]->Values[3], y1 + 100 * std::sin(b), 1e-9);
+    EXPECT_NEAR(rows[2]->Values[4], 100, 1e-9);
+    EXPECT_NEAR(rows[2]->Values[5], 90, 1e-9);
+    // The next row's angle follows the moved vertex.
+    EXPECT_NEAR(rows[3]->Values[5],
+                Deflection(x1, y1, rows[2]->Values[2], rows[2]->Values[3], rows[3]->Values[2], rows[3]->Values[3]),
+                1e-12);
+}
+
+TEST_F(VertexList, ACommitOfFewerThanTwoVerticesIsRefusedAndTheRoadStays)
+{
+    const int count = Road(0).PICount();
+    while (List->Rows().size() > 1)
+        List->DeleteRow(0);
+    EXPECT_FALSE(List->SaveToErgo());
+    EXPECT_EQ(Messages.back(), "Ο δρόμος πρέπει να έχει τουλάχιστον δύο κορυφές.");
+    ASSERT_EQ(Horiz().RoadList.front().get(), &Road(0));
+    EXPECT_EQ(Road(0).PICount(), count);
+}
+
+TEST_F(VertexList, ADeletedAndAnAppendedRowCommitInTableOrderAndASecondCommitChangesNothing)
+{
+    TRoad& road = Road(0);
+    const int count = road.PICount();
+    TRoadPI* second = road.iPI(1);
+    const double lastX = road.iPI(count - 1)->X, lastY = road.iPI(count - 1)->Y;
+    List->DeleteRow(1);
+    List->AppendRow();
+    const int row = static_cast<int>(List->Rows().size()) - 1;
+    ASSERT_TRUE(List->SetCellText(row, 2, std::to_string(lastX + 50)));
+    ASSERT_TRUE(List->SetCellText(row, 3, std::to_string(lastY + 20)));
+    // A new row must be typed in full before it commits.
+    EXPECT_FALSE(List->Check());
+    for (int c : {1, 6, 9, 10, 13, 14, 15, 16})
+        List->SetCellText(row, c, c == 9 ? "300" : c == 6 || c == 10 ? "150" : "1");
+    ASSERT_TRUE(List->Check());
+    const int blocks = Project->OrizUndo->BlockCount();
+    ASSERT_TRUE(List->SaveToErgo());
+    EXPECT_EQ(Project->OrizUndo->BlockCount(), blocks + 1);
+    ASSERT_EQ(road.PICount(), count);
+    EXPECT_NE(road.iPI(1), second);
+    EXPECT_NEAR(road.iPI(count - 1)->X, lastX + 50, 1e-6);
+    EXPECT_EQ(road.iPI(count - 1)->KorType, KorClassic);
+    EXPECT_TRUE(List->SaveToErgo());
+    EXPECT_EQ(Project->OrizUndo->BlockCount(), blocks + 1);
+}
+
+TEST_F(VertexList, TheWindowOpensTheListFromItsRoadMenu)
+{
+    Road(0).SelectItem();
+    bool shown = false;
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& list = dynamic_cast<TfrmKoryfesList&>(d);
+        shown = true;
+        EXPECT_EQ(list.Road(), &Road(0));
+        EXPECT_EQ(list.Grid->rowCount(), Road(0).PICount());
+        return int(QDialog::Rejected);
+    };
+    QAction* a = Form->Command("mi_RoadKorifes");
+    ASSERT_NE(a, nullptr);
+    a->trigger();
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the statistics -----------------------------------------------------------
+
+class OrizStats : public vialtro::testing::TOrizSampleTest {};
+
+std::string Value(const std::vector<std::pair<std::string, std::string>>& Rows, const std::string& Name)
+{
+    for (const auto& [n, v] : Rows)
+        if (n == Name)
+            return v;
+    return "?";
+}
+
+TEST_F(OrizStats, TheStatisticsCountTheSampleAndCollapseMoreThan32Layers)
+{
+    TOrizStatsForm* shown = nullptr;
+    std::vector<std::pair<std::string, std::string>> roads, road, terrain, cadastre;
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& form = dynamic_cast<TOrizStatsForm&>(d);
+        shown = &form;
+        form.FillLeftTree();
+        QTreeWidget& tree = *form.LeftTree;
+        EXPECT_EQ(tree.topLevelItemCount(), 4);
+        EXPECT_TRUE(tree.topLevelItem(0)->isExpanded());
+        roads = form.RowsOf(tree.topLevelItem(2));
+        road = form.RowsOf(tree.topLevelItem(2)->child(0));
+        terrain = form.RowsOf(tree.topLevelItem(1)->child(0));
+        cadastre = form.RowsOf(tree.topLevelItem(3));
+        return int(QDialog::Rejected);
+    };
+    Form->Command("mi_OrizStats")->trigger();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(Value(roads, "Δρόμοι"), std::to_string(Horiz().Count()));
+    TRoad& first = *Horiz().RoadList.front();
+    EXPECT_EQ(Value(road, "Κορυφές"), std::to_string(first.PICount()));
+    EXPECT_EQ(Value(road, "Μήκος"), FixedText(first.iPI(first.PICount() - 1)->KKiloPos, 2));
+    EXPECT_NE(Value(terrain, "Τρίγωνα"), "?");
+    EXPECT_EQ(Value(cadastre, "Κτήματα"), "0 (0 σημεία)");
+    // 33 layers: the drawing's node starts collapsed.
+    TDrawing& drawing = *Horiz().Drawing();
+    while (drawing.Count() < 33)
+        drawing.NewLayer("L" + std::to_string(drawing.Count()));
+    TOrizStatsForm form;
+    form.Ergo = Project.get();
+    form.FillLeftTree();
+    EXPECT_FALSE(form.LeftTree->topLevelItem(0)->isExpanded());
+}
+
+TEST_F(OrizStats, AGridTerrainShowsItsNodeCountsAsColumnsTimesRows)
+{
+    auto& set = dynamic_cast<TTerrainSet&>(*Project->TerrainSet);
+    TTerrain& grid = *set.NewTerrain();
+    grid.TerrainMode = 1;
+    grid.DEM2.XCount = 1000;
+    grid.DEM2.YCount = 800;
+    grid.DEM2.XDistance = 5;
+    grid.DEM2.YDistance = -5;
+    TOrizStatsForm form;
+    form.Ergo = Project.get();
+    form.FillLeftTree();
+    QTreeWidgetItem* terrains = form.LeftTree->topLevelItem(1);
+    const auto rows = form.RowsOf(terrains->child(terrains->childCount() - 1));
+    EXPECT_EQ(Value(rows, "Σημεία"), "1000 * 800");
+    EXPECT_EQ(Value(rows, "Πυκνότητα X"), "5.00m");
+}
+
+}  // namespace
