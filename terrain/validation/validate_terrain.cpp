@@ -2,7 +2,7 @@
 
 #include "core/log.h"
 #include "core/translate.h"
-#include "geometry/container_error.h"
+#include "core/container_error.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/space_helpers.h"
 #include "geometry/uniform_grid.h"
