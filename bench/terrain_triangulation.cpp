@@ -8,6 +8,7 @@
 #include "terrain/terrain_point.h"
 #include "terrain/triangulation/delaunay_mesh.h"
 #include "terrain/triangulation/triangulate_terrain.h"
+#include "terrain/validation/validate_terrain.h"
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -118,6 +119,9 @@ double CoreMs(const TCase& c)
     return CpuMs() - t0;
 }
 
+// The validation pre-check alone, measured before each whole run.
+double PrecheckMs = 0;
+
 // The whole TriangulateTerrain of a terrain holding the case.
 double TerrainMs(const TCase& c)
 {
@@ -133,7 +137,12 @@ double TerrainMs(const TCase& c)
         L.POBPointList.push_back(c.Segs[s].first);
         for (size_t k = s; k < s + 999; ++k) L.POBPointList.push_back(c.Segs[k].second);
     }
-    const double t0 = CpuMs();
+    double t0 = CpuMs();
+    const bool valid = ValidateTerrain(*T, nullptr, true);
+    FreeValidationData();
+    PrecheckMs = CpuMs() - t0;
+    if (!valid) std::abort();
+    t0 = CpuMs();
     const bool ok = TriangulateTerrain(*T, nullptr, false);
     const double t = CpuMs() - t0;
     if (!ok) std::abort();
@@ -159,13 +168,15 @@ void BM_CoreBesideCgal(benchmark::State& state)
 void BM_TriangulateTerrainBesideCgal(benchmark::State& state)
 {
     const TCase& c = Case(static_cast<int>(state.range(0)));
-    std::vector<double> cgal, ours;
+    std::vector<double> cgal, ours, precheck;
     for (auto _ : state) {
         cgal.push_back(CgalMs(c));
         ours.push_back(TerrainMs(c));
+        precheck.push_back(PrecheckMs);
     }
     state.counters["cgal_ms"] = Median(cgal);
     state.counters["terrain_ms"] = Median(ours);
+    state.counters["precheck_ms"] = Median(precheck);
     state.counters["cgal_per_terrain"] = Median(cgal) / Median(ours);
 }
 

@@ -438,9 +438,17 @@ void TDelaunayMesh::TriangulateChain(const std::vector<int32_t>& Chain, int32_t 
 
 void TDelaunayMesh::RestoreHull()
 {
+    // Every corner of the hull has a triangle outside the hull, and every
+    // such triangle has a super-triangle vertex: the corners are among the
+    // neighbours of the super triangle.
     std::vector<int32_t> pts;
-    for (int32_t v = 0; v < FPointCount; ++v)
-        if (FVertexTri[v] >= 0) pts.push_back(v);
+    for (const TTri& r : FTris) {
+        if (r.Dead || !(IsSuper(r.V[0]) || IsSuper(r.V[1]) || IsSuper(r.V[2]))) continue;
+        for (int32_t v : r.V)
+            if (!IsSuper(v)) pts.push_back(v);
+    }
+    std::sort(pts.begin(), pts.end());
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
     if (pts.size() < 3) return;
     std::sort(pts.begin(), pts.end(), [&](int32_t a, int32_t b) {
         return FX[a] < FX[b] || (FX[a] == FX[b] && FY[a] < FY[b]);

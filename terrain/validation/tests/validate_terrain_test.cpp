@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <utility>
@@ -406,6 +407,19 @@ TEST(ValidateTerrain, PointFarFromAllOthersIsRejected)
     EXPECT_TRUE(f.Validate(true)) << "a far point is no structural fault";
     EXPECT_TRUE(Has(PointRec(far), 202));
     EXPECT_EQ(ValidationData().PointAnalysis.Rejected.size(), 1u);
+}
+
+// The grid cannot place a coordinate that is not finite: the checks stop
+// with a logged structural fault instead of raising.
+TEST(ValidateTerrain, CoordinateNotFiniteFailsWithoutRaising)
+{
+    TFixture f;
+    f.Lattice(3, 1);
+    f.Point(std::nan(""), 2);
+    bool ok = true;
+    EXPECT_NO_THROW(ok = f.Validate(true));
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(ValidationData().StructuralError);
 }
 
 TEST(ValidateTerrain, PointDisplayNameFallsBackToTheIndex)
