@@ -63,7 +63,7 @@ struct tnTRecord {
     int32_t Index = -1;
     int32_t Action = 0;
     int32_t ActionSys = 0;
-    int32_t ActionArg1 = 0;
+    int64_t ActionArg1 = 0;  // a key: line items need 64 bits
     int32_t ActionArg2 = 0;
     bool View = false;
     std::vector<tnTEvent> Event;  // empty until the first finding
