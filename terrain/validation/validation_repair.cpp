@@ -1,5 +1,6 @@
 #include "terrain/validation/validation_repair.h"
 
+#include "core/codepage.h"
 #include "core/translate.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
@@ -59,48 +60,29 @@ int32_t RecordOf(int64_t Key, int32_t Class)
     return static_cast<int32_t>(Key);
 }
 
-// Appends one UTF-8 code point.
-void PutUtf8(std::string& S, uint32_t C)
-{
-    if (C < 0x80) {
-        S += static_cast<char>(C);
-    } else if (C < 0x800) {
-        S += static_cast<char>(0xC0 | (C >> 6));
-        S += static_cast<char>(0x80 | (C & 0x3F));
-    } else {
-        S += static_cast<char>(0xE0 | (C >> 12));
-        S += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        S += static_cast<char>(0x80 | (C & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::string UpperFirst(const std::string& Text)
 {
-    if (Text.empty())
+    std::u16string w = Utf8ToUtf16(Text);
+    if (w.empty())
         return Text;
-    const auto b0 = static_cast<unsigned char>(Text[0]);
-    if (b0 < 0x80)
-        return static_cast<char>(std::toupper(b0)) + Text.substr(1);
-    if ((b0 & 0xE0) != 0xC0 || Text.size() < 2)
-        return Text;
-    uint32_t c = ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(Text[1]) & 0x3Fu);
-    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2)
-        c -= 0x20;
+    char16_t& c = w[0];
+    if (c < 0x80)
+        c = static_cast<char16_t>(std::toupper(c));
+    else if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2)
+        c = static_cast<char16_t>(c - 0x20);
     else if (c == 0x3C2)
         c = 0x3A3;
     else if (c == 0x3AC)
         c = 0x386;
     else if (c >= 0x3AD && c <= 0x3AF)
-        c -= 0x25;
+        c = static_cast<char16_t>(c - 0x25);
     else if (c == 0x3CC)
         c = 0x38C;
     else if (c == 0x3CD || c == 0x3CE)
-        c -= 0x3F;
-    std::string out;
-    PutUtf8(out, c);
-    return out + Text.substr(2);
+        c = static_cast<char16_t>(c - 0x3F);
+    return Utf16ToUtf8(w);
 }
 
 // ---- set-up ----
