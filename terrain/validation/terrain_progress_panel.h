@@ -27,6 +27,8 @@ public:
     void CachingOff() override;
     void ChangeWorld() override;
     void DrawProgress(const TTerrainWorkProgress& Progress) override;
+    // The view the runs work in, for the windows they open.
+    TGrx& View() const { return FView; }
 
 private:
     TGrx& FView;
