@@ -38,6 +38,7 @@
 #include "graphics/ui/qt_overlay_timer.h"
 #include "plan/grx_oriz.h"
 #include "terrain/terrain_start.h"
+#include "terrain/ui/terrain_analyzer_form.h"
 #include "road/horiz.h"
 #include "road/road_print_options.h"
 
@@ -123,6 +124,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterPlanView(ProjectModelRegistry());
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
+    // The terrain check window the triangulation opens on a failed pre-check.
+    RegisterTerrainValidationWindow();
     LogLine("Initializating procedural images");
     RegisterProgramIcons();
     SetPINamePrefix();

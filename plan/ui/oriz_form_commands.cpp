@@ -7,6 +7,8 @@
 #include "graphics/grx.h"
 #include "plan/ui/oriz_plan_link.h"
 #include "plan/ui/quick_search_form.h"
+#include "terrain/terrain_set.h"
+#include "terrain/ui/terrain_analyzer_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,6 +113,18 @@ void TOrizForm::BuildMenus()
     item(tools, "mi_OrizStats", tr("Στατιστικά Οριζοντιογραφίας"), [this] { mi_OrizStatsClick(); });
     item(tools, "mi_QuickFind", tr("Γρήγορη Εύρεση"), [this] { mi_QuickFindClick(); });
     QMenu* terrain = top("m_Terrain", tr("Έδαφος"));
+    // The check of the current terrain in this view, and its repairs.
+    item(terrain, "mi_ValidateTerrain", tr("Έλεγχος Εδάφους"), [this] {
+        auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+        if (!set || !set->CurrentTerrain)
+            return;
+        IdleAction();
+        RunTerrainValidation(*set->CurrentTerrain, FGrx, this);
+        if (FGrx) {
+            FGrx->ZSearchSeed = -1;
+            FGrx->ChangeWorld();
+        }
+    });
     item(terrain, "mi_NewTerrain", tr("Νέο Έδαφος"), [this] { mi_NewTerrainClick(); });
     QMenu* road = top("m_Xaraksi", tr("Χάραξη"));
     item(road, "mi_RoadKorifes", tr("Πίνακας Κορυφών Δρόμου"), [this] { mi_KoryfesListClick(); });

@@ -1000,7 +1000,9 @@ void RunTerrainValidation(TTerrain& Terrain, TGrx* Grx, QWidget* Owner)
         work = std::make_unique<TGrxTerrainWorkView>(*Grx);
         view = work.get();
     }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     ValidateTerrain(Terrain, view, false);
+    QApplication::restoreOverrideCursor();
     {
         TAnalyzerForm form(Owner);
         form.Grx = Grx;
