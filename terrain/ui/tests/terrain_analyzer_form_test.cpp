@@ -5,6 +5,7 @@
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_triangle.h"
+#include "terrain/triangulation/triangulate_terrain.h"
 #include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <functional>
@@ -230,6 +232,31 @@ TEST(TerrainAnalyzerForm, KeyPressesNeverReachTheTreeAndEscapeCancels)
     QTest::keyClick(tree, Qt::Key_Escape);
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_EQ(f.T->PointCount(), 11);
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(TerrainAnalyzerForm, TriangulationOpensTheRegisteredWindowOnAFailedPreCheck)
+{
+    TFixture f;
+    for (int i = 0; i < 4; ++i) f.Point(i * 10, (i % 2) * 10);
+    f.Line(pobBreakline, {0, 1, 1, 2});
+    RegisterTerrainValidationWindow();
+    std::string shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            shown = w->windowTitle().toStdString();
+            static_cast<QDialog*>(w)->reject();
+        }
+    });
+    EXPECT_FALSE(TriangulateTerrain(*f.T, nullptr, true));
+    SetValidationWindowHook(nullptr);
+    EXPECT_EQ(shown, "Έλεγχος Εδάφους");
+    EXPECT_EQ(f.T->GetLine(0).Count(), 4) << "Cancel repairs nothing";
 }
 
 }  // namespace
