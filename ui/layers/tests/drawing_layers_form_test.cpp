@@ -11,6 +11,7 @@
 #include "graphics/line_type.h"
 #include "properties/object_inspector.h"
 #include "ui/inspector/property_grid.h"
+#include "ui/tests/widget_golden.h"
 
 #include <QApplication>
 #include <QFont>
@@ -195,6 +196,19 @@ TEST_F(DrawingLayersForm, TheDefaultLayerKeepsItsNameAndNoOtherTakesIt)
     g.Commit();
     EXPECT_EQ(P.Drawing->Layer(0)->Name, first);
     EXPECT_EQ(P.Drawing->Layer(1)->Name, "a");
+}
+
+TEST_F(DrawingLayersForm, TheWindowMatchesItsGolden)
+{
+    TDrawingLayer* roads = P.Drawing->NewLayer("Roads");
+    roads->SetColor(0x0000FF);
+    roads->SetLWidth(35);
+    TDrawingLayer* notes = P.Drawing->NewLayer("notes");
+    notes->SetPrintable(false);
+    Bind();
+    Form->resize(520, 140);
+    Form->show();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Form, "drawing_layers_window"));
 }
 
 TEST_F(DrawingLayersForm, EscHidesTheFloatingWindowOnly)
