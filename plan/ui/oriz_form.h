@@ -75,6 +75,8 @@ public:
     TInspector2Form* GetInspectorForm() override;
     // The project's plan undo history.
     TUndo* GetUndo() override;
+    // The project's plan drawing.
+    TDrawing* GetDrawing() override;
     bool IsPlanWindow() const override { return true; }
 
     bool PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
