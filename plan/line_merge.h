@@ -35,7 +35,7 @@ struct TMergeOutline {
 std::vector<TMergeOutline> MergeIntoClosedOutlines(const std::vector<TMergeLine>& Lines);
 
 // The colour of the segments that close no region.
-inline constexpr int32_t OpenSegmentColor = 0xFF0000;
+inline constexpr int32_t OpenSegmentColor = 0x0000FF;
 
 // The command on the view's selection: the selected drawing lines are
 // replaced by the outlines they enclose (each in its line's layer with its
