@@ -5,13 +5,13 @@
 #include "plan/ui/ring_form.h"
 
 #include "plan/ui/line_edit_numbers.h"
+#include "plan/ui/dialog_buttons.h"
 
 #include "core/translate.h"
 #include "document/project.h"
 #include "road/horiz.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -49,19 +48,6 @@ const TRingEdit RingEdits[] = {
     {"lblStationStep", "Πύκνωση ανά (m)", "", ""},
     {"lblInnMargin", "Πρόσθετο πλάτος (m)", "i. ", "Inner_clearance"},
 };
-
-// OK and Cancel at the foot of a dialog.
-void AddButtons(QDialog* d, QVBoxLayout* layout)
-{
-    auto* buttons = new QDialogButtonBox(d);
-    QPushButton* ok = buttons->addButton(Tr("Εντάξει"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName("OKButton");
-    ok->setDefault(true);
-    buttons->addButton(Tr("Άκυρο"), QDialogButtonBox::RejectRole)->setObjectName("CancelButton");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, d, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, d, &QDialog::reject);
-    layout->addWidget(buttons);
-}
 
 QLineEdit* AddEdit(QWidget* owner, QFormLayout* form, const char* name, const QString& caption)
 {
@@ -132,7 +118,7 @@ TInpRoundRoadForm::TInpRoundRoadForm(QWidget* Parent) : QDialog(Parent)
     top->addWidget(Panel1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    AddButtons(this, layout);
+    AddDialogButtons(this, layout);
 }
 
 std::string TInpRoundRoadForm::LayerOfEdit(const QObject* Edit) const
@@ -208,7 +194,7 @@ TRoadDeflectionForm::TRoadDeflectionForm(QWidget* Parent) : QDialog(Parent)
     edR = AddEdit(this, form, "edR", Tr("Ακτίνα νέας κορυφής"));
     edDeflection = AddEdit(this, form, "edDeflection", Tr("Εγκάρσια μετατόπιση"));
     layout->addLayout(form);
-    AddButtons(this, layout);
+    AddDialogButtons(this, layout);
 }
 
 TRoadRotateTangentForm::TRoadRotateTangentForm(QWidget* Parent) : QDialog(Parent)
@@ -226,7 +212,7 @@ TRoadRotateTangentForm::TRoadRotateTangentForm(QWidget* Parent) : QDialog(Parent
                                 {"την τρέχουσα κορυφή πολυγωνικής", &RotateFromItems[3]},
                                 {"την επόμενη κορυφή πολυγωνικής", &RotateFromItems[4]}});
     layout->addWidget(radRotateFrom);
-    AddButtons(this, layout);
+    AddDialogButtons(this, layout);
 }
 
 int TRoadRotateTangentForm::RotateFrom() const
@@ -264,7 +250,7 @@ TRoundAboutProfileForm::TRoundAboutProfileForm(QWidget* Parent) : QDialog(Parent
     f2->addRow(chkEnabled);
     layout->addWidget(g1);
     layout->addWidget(g2);
-    AddButtons(this, layout);
+    AddDialogButtons(this, layout);
 }
 
 void TRoundAboutProfileForm::FillFormData(const TGradeOptions& G, double Height)
