@@ -220,6 +220,8 @@ public:
     void mi_KoryfesListClick();
     // "Στατιστικά Οριζοντιογραφίας": the counts of the plan.
     void mi_OrizStatsClick();
+    // "Γενικές Προδιαγραφές": the project's calculation preferences.
+    void mi_PrefsClick();
     // Shows a modal dialog of the window: exec, or what a test puts in
     // ExecDialog.
     int ShowModal(QDialog& Dialog);
