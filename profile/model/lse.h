@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -60,6 +61,12 @@ public:
     virtual int PolySlopeAt(int code, double x, double& slope) const = 0;
     // The diagram's value at x, -98765 when none.
     virtual double ValueAt(int code, double x) const = 0;
+    // The diagram's points (station, value) in station order; none when
+    // there is no such diagram.
+    virtual std::vector<TRealPoint> DiagramPoints(int code) const { return {}; }
+    // Its break points: consecutive entries bound a straight run. By
+    // default the points where the gradient changes, with both ends.
+    virtual std::vector<TRealPoint> StraightLines(int code) const;
 };
 
 using TMhkoLineList = TOwningList<TMhkoLine>;
@@ -117,6 +124,35 @@ public:
     // Ground points of the other lines when a station is added or removed.
     void AddSectionPoint(int Idx);
     void RemoveSectionPoint(int Idx);
+
+    // ---- editing operations ----
+    // A station at chainage xth with a point of elevation h on mmLine (the
+    // result; nothing without mmLine); with Add2MLines every other ground
+    // line gets an interpolated point there. Nothing when a station lies
+    // within 0.0005 of xth.
+    TMhkoPoint* AddSecMhkoPoint(bool Add2MLines, TMhkoLine* mmLine, double xth, double h);
+    // Station Idx and point Idx of every ground line; an index outside the
+    // stations changes nothing.
+    void RemoveSecMhkoPoint(int Idx);
+    // The first station at chainage Xth (within 0.0005), when there is one.
+    void RemoveSecMhkoPoint(double Xth);
+    // PIs n and n + 1 become one at the meeting point of the tangents
+    // arriving at n and leaving n + 1, with their mean radius, in one undo
+    // block; false, with nothing changed, when n is not between 1 and the
+    // PI count - 3 or the tangents do not meet between the two PIs.
+    bool MergePolyPoints(TPolyLine* Poly, int n);
+    // Mirrors the current grade line about EndKmPos; false without one.
+    bool InvertLines(double EndKmPos);
+    // The two pavement-edge ground lines ("_Left", "_Right") made again
+    // from Poly at the section stations of Road, a plan road.
+    void UpdateOdostrLinesForHorizRoad(TPolyLine* Poly, TCloneable* Road);
+    // The same for this road set's plan road, in one undo block that
+    // records the lines deleted, the lines made and Poly.
+    void UpdateOdostrLines(TPolyLine* Poly);
+    TMandatoryPoint* NewMandatoryPoint();
+    TMandatoryPoint* ReNewMandatoryPoint(const std::string& s);
+    void DelMandatoryPointsWithCaption(const std::string& s);
+    void DelAllMandatoryPoints();
 
     // ---- drawing breaks and print mode ----
     void Lock(int PntIdx);

@@ -7,6 +7,7 @@
 #include "document/stream_helpers.h"
 #include "engine/curves.h"
 #include "geometry/kor_element.h"
+#include "graphics/grx.h"
 #include "engine/immediate_2d.h"
 #include "engine/line_pattern.h"
 #include "engine/state_setters.h"
@@ -23,8 +24,6 @@
 namespace vialtro {
 
 using namespace polyra;
-
-double TStripes::ScreenDPIScale = 1.0;
 
 namespace {
 
@@ -203,7 +202,11 @@ void TStripe::Draw()
 
 // ---- TStripes ----
 
-TStripes::TStripes(TCloneable* AOwner) : Owner(AOwner), DPIScale(ScreenDPIScale) {}
+TStripes::TStripes(TCloneable* AOwner) : Owner(AOwner)
+{
+    const auto& screen = GrxServices().ScreenDPIScale;
+    DPIScale = screen ? screen() : 1.0;
+}
 
 TStripes::~TStripes() = default;
 
