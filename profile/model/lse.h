@@ -162,6 +162,29 @@ public:
     bool HasKatarrakth() const;
     void AddBreakInterpolationPoints();
     void RemoveBreakInterpolationPoints();
+
+    // The text files of the lines: a ground line as a table of stations, a
+    // grade line as a table of PIs (fixed columns, or CSV for a ".csv"
+    // name) or in the short ".S02" form. The writers write nothing and
+    // return false when the profile has no current line of that kind, the
+    // index names no line or the line is empty. The readers change the line
+    // only when the whole file has been read; false when nothing changed.
+    // A file that cannot be opened, or is larger than MaxLineFileSize,
+    // raises an error.
+    static constexpr size_t MaxLineFileSize = 64u << 20;
+    bool SavePolyToFile(const std::string& FileName, int32_t lineIndex);
+    bool SavePolyToFileS02(const std::string& FileName, int32_t lineIndex);
+    bool SaveMhkoToFile(const std::string& FileName, int32_t lineIndex);
+    bool LoadPolyFromFile(const std::string& FileName, int32_t lineIndex);
+    bool LoadMhkoFromFile(const std::string& FileName, int32_t lineIndex);
+    // The same on the bytes of a file; Kind 0 a fixed-column table, 1 CSV,
+    // 2 ".S02" (PI files only). The writers give no bytes when they would
+    // write nothing.
+    enum TLineFileKind { lfTable = 0, lfCsv = 1, lfS02 = 2 };
+    std::string PolyFileBytes(int32_t lineIndex, TLineFileKind Kind);
+    std::string MhkoFileBytes(int32_t lineIndex, TLineFileKind Kind);
+    bool LoadPolyFromBytes(const std::string& Bytes, TLineFileKind Kind, int32_t lineIndex);
+    bool LoadMhkoFromBytes(const std::string& Bytes, TLineFileKind Kind, int32_t lineIndex);
     // The flag sizes from the texts of the print styles; flags without an
     // offset yet get the default height above their PI.
     void UpdateFlags();
