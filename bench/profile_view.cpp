@@ -200,7 +200,7 @@ void BM_ProfileViewFrame(benchmark::State& state)
     const double n = static_cast<double>(state.iterations());
     state.counters["engine_ms"] = engine / n;
     state.counters["qpainter_ms"] = qt / n;
-    state.counters["engine_per_qpainter"] = qt > 0 ? engine / qt : 0;
+    state.counters["qpainter_per_engine"] = engine > 0 ? qt / engine : 0;
     state.counters["texts"] = static_cast<double>(scene.TextAt.size());
 }
 BENCHMARK(BM_ProfileViewFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -267,7 +267,7 @@ void BM_ProfileSaveLoad(benchmark::State& state)
     const double n = static_cast<double>(state.iterations());
     state.counters["profile_ms"] = profile / n;
     state.counters["plain_ms"] = stdio / n;
-    state.counters["profile_per_plain"] = stdio > 0 ? profile / stdio : 0;
+    state.counters["plain_per_profile"] = profile > 0 ? stdio / profile : 0;
 }
 BENCHMARK(BM_ProfileSaveLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
