@@ -14,10 +14,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QImage>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -185,4 +187,22 @@ TEST(LseOptionsForm, FormToProgramWritesTheProfileTheRoadSetAndTheMassHaulLine)
     EXPECT_DOUBLE_EQ(haul.C.Cf, 3);
     EXPECT_DOUBLE_EQ(haul.C.x0, 450);
     EXPECT_EQ(changes, 1);
+}
+
+TEST(LseOptionsForm, LooksAsCommitted)
+{
+    TProfile p;
+    TLseOptionsForm form;
+    form.ProgramToForm(p.Lse);
+    form.resize(520, 480);
+    form.show();
+    const QImage picture = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString file = QString(VIALTRO_TEST_DATA) + "/golden/lse_options_form.png";
+    if (std::getenv("VIALTRO_UPDATE_GOLDEN"))
+        picture.save(file, "PNG");
+    const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(expected.isNull());
+    if (expected != picture)
+        picture.save(QString(VIALTRO_BINARY_DIR) + "/lse_options_form_actual.png");
+    EXPECT_TRUE(expected == picture);
 }
