@@ -37,6 +37,7 @@
 #include "graphics/graphics_start.h"
 #include "graphics/ui/qt_overlay_timer.h"
 #include "plan/grx_oriz.h"
+#include "profile/grx_lse.h"
 #include "terrain/terrain_start.h"
 #include "road/horiz.h"
 #include "road/road_print_options.h"
@@ -121,6 +122,7 @@ void InitializeGlobals(TScreenSize screen)
     RegisterTerrainModels(ProjectModelRegistry());
     RegisterPlanNetwork(ProjectModelRegistry());
     RegisterPlanView(ProjectModelRegistry());
+    RegisterProfile(ProjectModelRegistry());
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     LogLine("Initializating procedural images");
