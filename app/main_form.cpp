@@ -33,6 +33,7 @@
 #include "ui/docking/splitter_ex.h"
 #include "ui/font_manager_form.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/layers/drawing_layers_form.h"
 #include "ui/form_translation.h"
 #include "ui/workwindow/common_form.h"
 #include "ui/workwindow/menu_tools.h"
@@ -205,6 +206,7 @@ TMainForm::~TMainForm()
     delete SecControlsHostForm;
     for (TInspector2Form* inspector : {HorInspectorForm, LseInspectorForm, SecInspectorForm, T3dInspectorForm})
         delete inspector;
+    delete DrawingLayersForm;
     if (Project) {
         ProjectList.erase(std::remove(ProjectList.begin(), ProjectList.end(), Project.get()), ProjectList.end());
         Project->MainForm = nullptr;
@@ -627,13 +629,16 @@ void TMainForm::InitializeDocking(QWidget* host)
     LseInspectorForm = inspector("LseInspector");
     SecInspectorForm = inspector("SecInspector");
     T3dInspectorForm = inspector("T3dInspector");
+    DrawingLayersForm = new TDrawingLayersForm();
+    DrawingLayersForm->setObjectName("DrawingLayers");
+    named(DrawingLayersForm, "DrawingLayers");
     if (AppliedDockSettings)
         ApplyDockLayout(*AppliedDockSettings);
     // The tool windows of a project show with the project (the inspectors
     // with their work windows).
     for (TDockableForm* form : std::initializer_list<TDockableForm*>{FMessagesForm, QuickSettingsHostForm, SecControlsHostForm,
                                                                    HorInspectorForm, LseInspectorForm, SecInspectorForm,
-                                                                   T3dInspectorForm})
+                                                                   T3dInspectorForm, DrawingLayersForm})
         form->hide();
 }
 
@@ -647,6 +652,7 @@ void TMainForm::ApplyDockLayout(const TVialtroDockSettings& layout)
 {
     try {
         vialtro::ApplyDockLayout(Sites(), layout);
+        HideUnusedInspectors();
         const auto listed = std::find_if(DockSettingsList.begin(), DockSettingsList.end(),
                                          [&](const auto& l) { return l.get() == &layout; });
         if (listed != DockSettingsList.end() || &layout == CurrentDockSettings.get())
@@ -657,7 +663,21 @@ void TMainForm::ApplyDockLayout(const TVialtroDockSettings& layout)
             DefaultDockSettingsName(screen ? screen->size().width() : 1920, screen ? screen->size().height() : 1080);
         LogLine(std::string("The dock layout could not be applied (") + e.what() + "); using " + name);
         vialtro::ApplyDockLayout(Sites(), *MakeDefaultDockSettings(name));
+        HideUnusedInspectors();
     }
+}
+
+void TMainForm::HideUnusedInspectors()
+{
+    // A layout shows every window it names; an inspector shows only with its
+    // work window, the layers window only with a project. Their named
+    // windows keep the layout's flag for when they may show.
+    TInspector2Form* current = FCurrentWorkspace ? FCurrentWorkspace->GetInspectorForm() : nullptr;
+    for (TInspector2Form* inspector : {HorInspectorForm, LseInspectorForm, SecInspectorForm, T3dInspectorForm})
+        if (inspector && inspector != current)
+            inspector->hide();
+    if (DrawingLayersForm && !Project)
+        DrawingLayersForm->hide();
 }
 
 TVialtroDockSettings& TMainForm::StoreDockSettings()
@@ -744,12 +764,16 @@ void TMainForm::ActUndo()
 {
     if (TUndo* undo = ActiveUndo())
         undo->UndoAction();
+    if (DrawingLayersForm && DrawingLayersForm->isVisible())
+        DrawingLayersForm->FillLayerGrid();
 }
 
 void TMainForm::ActRedo()
 {
     if (TUndo* undo = ActiveUndo())
         undo->RedoAction();
+    if (DrawingLayersForm && DrawingLayersForm->isVisible())
+        DrawingLayersForm->FillLayerGrid();
 }
 
 void TMainForm::UpdateRoads() { UpdateWorkspaceButtons(); }
@@ -1489,6 +1513,32 @@ TInspector2Form* TMainForm::InspectorForm(int32_t Workspace)
     case Workspace3d: return T3dInspectorForm;
     default: return nullptr;
     }
+}
+
+void TMainForm::BindDrawingLayers(TCommonForm* Form, TDrawing* Drawing, TProjectView* View, TUndo* Undo)
+{
+    if (!DrawingLayersForm)
+        return;
+    if (!Drawing) {
+        if (FDrawingLayersParent == Form) {
+            FDrawingLayersParent = nullptr;
+            DrawingLayersForm->OnLayersChanged = nullptr;
+            DrawingLayersForm->Bind(nullptr, nullptr, nullptr);
+        }
+        return;
+    }
+    FDrawingLayersParent = Form;
+    DrawingLayersForm->OnLayersChanged = [this] {
+        if (FDrawingLayersParent)
+            FDrawingLayersParent->UpdateControls();
+    };
+    DrawingLayersForm->Bind(Drawing, View, Undo);
+}
+
+void TMainForm::ShowDrawingLayers()
+{
+    if (DrawingLayersForm && DrawingLayersForm->Window)
+        DrawingLayersForm->Window->Show();
 }
 
 void TMainForm::mi_PropertiesClick()

@@ -8,6 +8,7 @@
 #include "document/project_window.h"
 #include "ui/workwindow/common_form.h"
 
+#include <QPointer>
 #include <QMainWindow>
 
 #include <cstdint>
@@ -32,6 +33,7 @@ namespace vialtro {
 class TDockPanel;
 class TDockableFormHost;
 class TInspector2Form;
+class TDrawingLayersForm;
 class TDockableWindowManager;
 class TMainMessagesForm;
 class TVialtroDockSettings;
@@ -171,6 +173,9 @@ public:
     TInspector2Form* LseInspectorForm = nullptr;
     TInspector2Form* SecInspectorForm = nullptr;
     TInspector2Form* T3dInspectorForm = nullptr;
+    // The dockable window "DrawingLayers" of the active work window's
+    // drawing.
+    TDrawingLayersForm* DrawingLayersForm = nullptr;
     // "Ιδιότητες" (F11): the current work window's inspector explicitly
     // shown, opaque, its fade stopped.
     void mi_PropertiesClick();
@@ -188,6 +193,9 @@ public:
     // Applies a layout (the screen's default one, with a log line, when it
     // cannot be applied) and makes it the current one.
     void ApplyDockLayout(const TVialtroDockSettings& layout);
+    // Hides the inspectors of the work windows not shown and, without a
+    // project, the layers window.
+    void HideUnusedInspectors();
     // The arrangement as a new layout "Configuration n".
     TVialtroDockSettings& StoreDockSettings();
     // The arrangement into the current layout (at exit).
@@ -221,6 +229,8 @@ public:
     void ReleaseMessageList(QWidget* List) override;
     QAction* MainAction(const QString& Name) const override { return Action(Name); }
     TInspector2Form* InspectorForm(int32_t Workspace) override;
+    void BindDrawingLayers(TCommonForm* Form, TDrawing* Drawing, TProjectView* View, TUndo* Undo) override;
+    void ShowDrawingLayers() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -269,6 +279,8 @@ private:
     bool FAutoSaveFailureReported = false;
     std::map<int32_t, TCommonForm*> FWorkspaceForms;
     TCommonForm* FCurrentWorkspace = nullptr;
+    // The work window the drawing layers window is bound to.
+    QPointer<TCommonForm> FDrawingLayersParent;
     QWidget* FActiveControl = nullptr;
 };
 

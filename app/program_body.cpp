@@ -37,6 +37,7 @@
 #include "graphics/graphics_start.h"
 #include "graphics/ui/qt_overlay_timer.h"
 #include "plan/grx_oriz.h"
+#include "profile/grx_lse.h"
 #include "terrain/terrain_start.h"
 #include "terrain/ui/terrain_analyzer_form.h"
 #include "road/horiz.h"
@@ -122,6 +123,7 @@ void InitializeGlobals(TScreenSize screen)
     RegisterTerrainModels(ProjectModelRegistry());
     RegisterPlanNetwork(ProjectModelRegistry());
     RegisterPlanView(ProjectModelRegistry());
+    RegisterProfile(ProjectModelRegistry());
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     // The terrain check window the triangulation opens on a failed pre-check.

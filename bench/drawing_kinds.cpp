@@ -241,9 +241,9 @@ constexpr int32_t RasterSize = 20000, Tile = 512;
 // One metre pixels from (100000, 500000) down and to the right.
 constexpr double OriginX = 100000, OriginY = 500000;
 
-// The GeoTIFF: three bands, tiled, sparse; a picture in every tile of the
-// panned area and in one tile of four elsewhere, the other tiles never
-// written; overviews down to 1:64.
+// The GeoTIFF: three bands, tiled, sparse, compressed; a picture in every
+// tile of the panned area, the other tiles never written; overviews down
+// to 1:64.
 std::string MakeGeoTiff(const std::filesystem::path& folder)
 {
     const std::string file = (folder / "raster.tif").string();
@@ -260,9 +260,8 @@ std::string MakeGeoTiff(const std::filesystem::path& folder)
     const int tiles = (RasterSize + Tile - 1) / Tile;
     for (int ty = 0; ty < tiles; ++ty)
         for (int tx = 0; tx < tiles; ++tx) {
-            const bool panned = tx < 24 && ty < 13;
-            if (!panned && (tx % 2 || ty % 2))
-                continue;
+            if (tx >= 24 || ty >= 13)
+                continue;  // beyond the panned area: never written
             for (int y = 0; y < Tile; ++y)
                 for (int x = 0; x < Tile; ++x) {
                     uint8_t* px = &tile[(size_t(y) * Tile + x) * 3];

@@ -22,6 +22,8 @@
 #include "engine/tests/writer_3ds.h"
 #include "engine/vectors.h"
 
+#include "thread_clock.h"
+
 #include <benchmark/benchmark.h>
 
 #if VIALTRO_HAVE_CGAL
@@ -54,18 +56,8 @@ using Primitive = CGAL::AABB_triangle_primitive<K, Iterator>;
 using Tree = CGAL::AABB_tree<CGAL::AABB_traits<K, Primitive>>;
 #endif
 
-// The thread's processor time: the machine may be shared while it runs.
-struct TClock {
-    using duration = std::chrono::nanoseconds;
-    static duration now()
-    {
-        timespec t;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return duration(int64_t(t.tv_sec) * 1000000000 + t.tv_nsec);
-    }
-};
-
-double Milliseconds(TClock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
+using TClock = vialtro::bench::TThreadClock;
+using vialtro::bench::ThreadMilliseconds;
 
 struct TGround {
     std::vector<vcTVector3> Corners;  // three per triangle
@@ -137,13 +129,13 @@ void Generate(benchmark::State& State)
         const auto t0 = TClock::now();
         tree->Generate();
         const auto t1 = TClock::now();
-        engine += Milliseconds(t1 - t0);
+        engine += ThreadMilliseconds(t1 - t0);
         benchmark::DoNotOptimize(tree->Root.get());
 #if VIALTRO_HAVE_CGAL
         const auto t2 = TClock::now();
         Tree peer(g.Triangles.begin(), g.Triangles.end());
         peer.build();
-        cgal += Milliseconds(TClock::now() - t2);
+        cgal += ThreadMilliseconds(TClock::now() - t2);
         benchmark::DoNotOptimize(peer.size());
 #endif
         State.PauseTiming();
@@ -186,7 +178,7 @@ void Picking(benchmark::State& State)
             benchmark::DoNotOptimize(p);
         }
         const auto t1 = TClock::now();
-        engine += Milliseconds(t1 - t0);
+        engine += ThreadMilliseconds(t1 - t0);
 #if VIALTRO_HAVE_CGAL
         for (int k = 0; k < Picks; ++k) {
             K::Ray_3 ray;
@@ -202,7 +194,7 @@ void Picking(benchmark::State& State)
             peerFound += bool(hit);
             benchmark::DoNotOptimize(hit);
         }
-        cgal += Milliseconds(TClock::now() - t1);
+        cgal += ThreadMilliseconds(TClock::now() - t1);
 #endif
     }
     const double n = double(State.iterations());

@@ -5,6 +5,8 @@
 #include "engine/pipeline_3d.h"
 #include "engine/transforms_3d.h"
 
+#include <algorithm>
+
 namespace polyra {
 
 namespace {
@@ -21,7 +23,9 @@ struct TBuffer {
     {
         if (N <= Capacity)
             return;
-        Capacity = N + Growth;
+        // At least 16384 entries more, and at least half as many again: a
+        // fixed step copied a million-vertex primitive hundreds of times.
+        Capacity = N + std::max(Growth, Capacity / 2);
         Data = static_cast<T*>(MonkReallocMem(Data, uint64_t(Capacity) * sizeof(T)));
     }
     void Append(const T& Item)

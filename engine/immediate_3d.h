@@ -12,7 +12,8 @@
 // matrices of that moment). Strips, fans and quad strips draw nothing.
 //
 // The buffers are engine-wide, come from the block pool, grow by 16384
-// entries and are never shrunk; one 3D primitive is open at a time.
+// entries or half their size, whichever is more, and are never shrunk; one
+// 3D primitive is open at a time.
 #include "engine/vector_types.h"
 
 #include <cstdint>

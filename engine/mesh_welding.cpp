@@ -4,29 +4,89 @@
 #include "engine/matrices.h"
 #include "engine/vectors.h"
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 namespace polyra {
 
 namespace {
 
 struct TCell {
-    double X, Y, Z;
+    int64_t X, Y, Z;
     bool operator==(const TCell& O) const { return X == O.X && Y == O.Y && Z == O.Z; }
 };
 
-struct TCellHash {
-    size_t operator()(const TCell& C) const
+uint64_t Hash(const TCell& C)
+{
+    uint64_t h = uint64_t(C.X) * 0x9E3779B97F4A7C15ull;
+    h ^= uint64_t(C.Y) * 0xC2B2AE3D27D4EB4Full + (h >> 29);
+    h ^= uint64_t(C.Z) * 0x165667B19E3779F9ull + (h >> 32);
+    return h ^ (h >> 31);
+}
+
+// Cells to the head of their chain of representatives: open addressing,
+// linear probing, a power-of-two capacity kept at least twice the cells
+// (grown as cells come, so a mesh of many duplicates keeps a small table).
+class TCellTable {
+public:
+    TCellTable() : Slots(1024), Mask(1023) {}
+    // The head of the cell's chain, -1 for none.
+    int32_t Find(const TCell& C) const
     {
-        uint64_t h = std::bit_cast<uint64_t>(C.X + 0.0) * 0x9E3779B97F4A7C15ull;
-        h ^= std::bit_cast<uint64_t>(C.Y + 0.0) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-        h ^= std::bit_cast<uint64_t>(C.Z + 0.0) + 0x85EBCA77C2B2AE63ull + (h << 6) + (h >> 2);
-        return size_t(h ^ (h >> 29));
+        for (size_t i = Hash(C) & Mask;; i = (i + 1) & Mask) {
+            const TSlot& s = Slots[i];
+            if (s.Head < 0)
+                return -1;
+            if (s.Cell == C)
+                return s.Head;
+        }
     }
+    // Makes Head the cell's head and returns the old one (-1 for a new cell).
+    int32_t Push(const TCell& C, int32_t Head)
+    {
+        if (2 * (Size + 1) > Slots.size())
+            Grow();
+        for (size_t i = Hash(C) & Mask;; i = (i + 1) & Mask) {
+            TSlot& s = Slots[i];
+            if (s.Head < 0) {
+                s.Cell = C;
+                s.Head = Head;
+                ++Size;
+                return -1;
+            }
+            if (s.Cell == C) {
+                const int32_t old = s.Head;
+                s.Head = Head;
+                return old;
+            }
+        }
+    }
+
+private:
+    struct TSlot {
+        TCell Cell{};
+        int32_t Head = -1;
+    };
+    void Grow()
+    {
+        std::vector<TSlot> old(Slots.size() * 2);
+        old.swap(Slots);
+        Mask = Slots.size() - 1;
+        for (const TSlot& s : old)
+            if (s.Head >= 0)
+                for (size_t i = Hash(s.Cell) & Mask;; i = (i + 1) & Mask)
+                    if (Slots[i].Head < 0) {
+                        Slots[i] = s;
+                        break;
+                    }
+    }
+    std::vector<TSlot> Slots;
+    size_t Mask;
+    size_t Size = 0;
 };
+
+bool Finite(const vcTVector3& V) { return std::isfinite(V.X) && std::isfinite(V.Y) && std::isfinite(V.Z); }
 
 }  // namespace
 
@@ -35,40 +95,53 @@ std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t C
     std::vector<int32_t> rep(size_t(Count > 0 ? Count : 0));
     if (Count <= 0)
         return rep;
-    const double cell = Tolerance > 0 ? 2 * Tolerance : 1e-300;
+    Tolerance = Tolerance >= 0 ? std::min(Tolerance, 1e300) : 0;  // not a number: 0
+    // Cells far wider than the tolerance, so that most vertices lie well
+    // inside their own cell and need no neighbour; and wide enough that cell
+    // numbers stay far inside 64 bits and exact in doubles.
+    double largest = 0;
+    for (int32_t j = 0; j < Count; ++j)
+        if (Finite(Vertices[j]))
+            largest = std::max({largest, std::fabs(Vertices[j].X), std::fabs(Vertices[j].Y), std::fabs(Vertices[j].Z)});
+    double cell = std::max(64 * Tolerance, largest / 1099511627776.0);  // 2^40 cells at most
+    if (!(cell > 0))
+        cell = 1;
+    // Within this many cells of a border a vertex also looks at the cell
+    // beyond (the tolerance and a margin far above the rounding of the
+    // division).
+    const double reach = Tolerance / cell + 1.0 / 1024;
     // Representatives per cell, chained through next in ascending order of
     // index (new ones go to the head, so the head is the latest).
-    std::unordered_map<TCell, int32_t, TCellHash> head;
-    head.reserve(size_t(Count));
+    TCellTable cells;
     std::vector<int32_t> next(size_t(Count), -1);
     for (int32_t j = 0; j < Count; ++j) {
         const vcTVector3& v = Vertices[j];
         rep[size_t(j)] = j;
-        if (!std::isfinite(v.X) || !std::isfinite(v.Y) || !std::isfinite(v.Z))
+        if (!Finite(v))
             continue;  // never the same as anything
-        const TCell c{std::floor(v.X / cell), std::floor(v.Y / cell), std::floor(v.Z / cell)};
+        TCell c;
+        int lo[3], hi[3];
+        int64_t* key[3] = {&c.X, &c.Y, &c.Z};
+        for (int a = 0; a < 3; ++a) {
+            const double q = v.Coords[a] / cell, f = std::floor(q);
+            *key[a] = int64_t(f);
+            lo[a] = q - f <= reach ? -1 : 0;
+            hi[a] = f + 1 - q <= reach ? 1 : 0;
+        }
         int32_t best = -1;
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dz = -1; dz <= 1; ++dz) {
-                    const auto it = head.find(TCell{c.X + dx, c.Y + dy, c.Z + dz});
-                    if (it == head.end())
-                        continue;
-                    for (int32_t i = it->second; i > best; i = next[size_t(i)])
+        for (int dx = lo[0]; dx <= hi[0]; ++dx)
+            for (int dy = lo[1]; dy <= hi[1]; ++dy)
+                for (int dz = lo[2]; dz <= hi[2]; ++dz)
+                    for (int32_t i = cells.Find(TCell{c.X + dx, c.Y + dy, c.Z + dz}); i > best; i = next[size_t(i)])
                         if (vcVector3Same(Vertices[i], v, Tolerance)) {
                             best = i;
                             break;
                         }
-                }
         if (best >= 0) {
             rep[size_t(j)] = best;
             continue;
         }
-        auto [it, inserted] = head.try_emplace(c, j);
-        if (!inserted) {
-            next[size_t(j)] = it->second;
-            it->second = j;
-        }
+        next[size_t(j)] = cells.Push(c, j);
     }
     return rep;
 }

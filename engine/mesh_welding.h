@@ -2,9 +2,11 @@
 // The representatives of coincident vertices, as the plain pairwise pass
 // gives them: walking i in order, a vertex that no earlier representative
 // lies within Tolerance of (per coordinate) is a representative; every other
-// vertex j gets the last representative i < j within Tolerance of it. Found
-// through a hash of cells of twice the tolerance, so the pass is linear for
-// meshes whose vertices do not all crowd into a few cells.
+// vertex j gets the last representative i < j within Tolerance of it
+// (taken in 0 .. 1e300). Found through a hash of cells far wider than the
+// tolerance, a vertex near a cell's border looking into the neighbours, so
+// the pass is linear for meshes whose vertices do not all crowd into a few
+// cells; a vertex with a coordinate that is not finite is its own.
 #include "engine/vector_types.h"
 
 #include <cstdint>

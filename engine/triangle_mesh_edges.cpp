@@ -2,7 +2,6 @@
 // edges), the line mesh of its edges and the line strips chained from them.
 #include "engine/triangle_mesh.h"
 
-#include "core/hash_table.h"
 #include "engine/mesh_adjacency.h"
 #include "engine/utils.h"
 #include "engine/vectors.h"
@@ -15,22 +14,71 @@ namespace polyra {
 
 namespace {
 
-// The working record of GetEdges.
-struct TMeshEdge {
-    bool Flag;
-    int32_t V0, V1;
-    int32_t Count;
-    vcTVector3 Normal;
-    vcTColor4 MaterialColor;
-};
-
-// A pair table of about four slots per face: room for the distinct edges
-// of any mesh at half load; it grows by itself past that.
-vialtro::hash_table::htTHashTable EdgeTable(int32_t FaceCount)
+// The edges of a mesh's faces, found through the sides around every vertex:
+// side s = 3 f + k runs from corner k of face f to corner k + 1. FirstSide[s]
+// is the first side (in this order) of the same edge, whichever way round;
+// the edges, in the order first met, are the sides with FirstSide[s] = s.
+// The sides of an edge are listed at its lower vertex in side order, so the
+// pass reads the faces twice and the lists near each other in memory.
+std::vector<int32_t> FirstSides(const vcTArrayOfFaces& Faces, int32_t FaceCount)
 {
-    vialtro::hash_table::htTHashTable table(std::min<int64_t>(4 * int64_t(FaceCount) + 1, 1 << 30));
-    table.OrderSensitive = false;
-    return table;
+    const size_t sides = size_t(FaceCount) * 3;
+    std::vector<int32_t> first(sides);
+    if (sides == 0)
+        return first;
+    int32_t lo = Faces[0].V[0], hi = lo;
+    for (int32_t f = 0; f < FaceCount; ++f)
+        for (const int32_t v : Faces[size_t(f)].V) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    const size_t vertices = size_t(int64_t(hi) - lo + 1);
+    std::vector<int32_t> start(vertices + 1, 0);
+    const auto key = [&](size_t S, int32_t& Other) {
+        const int32_t* v = Faces[S / 3].V;
+        const int32_t a = v[S % 3], b = v[(S % 3 + 1) % 3];
+        Other = std::max(a, b);
+        return size_t(std::min(a, b) - lo);
+    };
+    int32_t other;
+    for (size_t s = 0; s < sides; ++s)
+        ++start[key(s, other) + 1];
+    for (size_t v = 1; v <= vertices; ++v)
+        start[v] += start[v - 1];
+    struct TSide {
+        int32_t Other, Side;
+    };
+    std::vector<TSide> around(sides);
+    std::vector<int32_t> fill(start.begin(), start.end() - 1);
+    for (size_t s = 0; s < sides; ++s) {
+        const size_t k = key(s, other);
+        around[size_t(fill[k]++)] = TSide{other, int32_t(s)};
+    }
+    std::vector<TSide> sorted;
+    for (size_t v = 0; v < vertices; ++v) {
+        TSide* b = around.data() + start[v];
+        const size_t n = size_t(start[v + 1] - start[v]);
+        if (n <= 32) {
+            for (size_t i = 0; i < n; ++i) {
+                first[size_t(b[i].Side)] = b[i].Side;
+                for (size_t j = 0; j < i; ++j)
+                    if (b[j].Other == b[i].Other) {
+                        first[size_t(b[i].Side)] = first[size_t(b[j].Side)];
+                        break;
+                    }
+            }
+            continue;
+        }
+        // A vertex of many edges: by the other end, then side order.
+        sorted.assign(b, b + n);
+        std::sort(sorted.begin(), sorted.end(), [](const TSide& A, const TSide& B) {
+            return A.Other != B.Other ? A.Other < B.Other : A.Side < B.Side;
+        });
+        for (size_t i = 0; i < n; ++i)
+            first[size_t(sorted[i].Side)] =
+                i > 0 && sorted[i - 1].Other == sorted[i].Other ? first[size_t(sorted[i - 1].Side)] : sorted[i].Side;
+    }
+    return first;
 }
 
 }  // namespace
@@ -54,44 +102,39 @@ void vcTTriangleMesh::AppendEdge(int32_t V0, int32_t V1)
 
 void vcTTriangleMesh::GenerateEdges()
 {
-    auto table = EdgeTable(FaceCount);
+    const std::vector<int32_t> first = FirstSides(Faces, FaceCount);
     EdgeCount = 0;
-    for (int32_t f = 0; f < FaceCount; ++f) {
-        const int32_t* v = Faces[size_t(f)].V;
-        for (int k = 0; k < 3; ++k) {
-            const int32_t a = v[k], b = v[(k + 1) % 3];
-            if (!table.InsertItem(a, b, f))
-                AppendEdge(a, b);
+    for (size_t s = 0; s < first.size(); ++s)
+        if (first[s] == int32_t(s)) {
+            const int32_t* v = Faces[s / 3].V;
+            AppendEdge(v[s % 3], v[(s % 3 + 1) % 3]);
         }
-    }
 }
 
 void vcTTriangleMesh::GetEdges(double LineThreshold)
 {
     const double c = std::cos(LineThreshold);
-    auto table = EdgeTable(FaceCount);
-    std::vector<TMeshEdge> edges;
-    edges.reserve(size_t(FaceCount) * 3 / 2 + 3);
-    for (int32_t i = 0; i < FaceCount; ++i) {
-        const vcTFace3& f = Faces[size_t(i)];
-        for (int k = 0; k < 3; ++k) {
-            const int32_t a = f.V[k], b = f.V[(k + 1) % 3];
-            int64_t index;
-            if (!table.QueryItem(a, b, index)) {
-                table.InsertItem(a, b, int64_t(edges.size()));
-                edges.push_back(TMeshEdge{true, a, b, 1, f.Normal, f.MaterialColor});
-                continue;
-            }
-            TMeshEdge& e = edges[size_t(index)];
-            ++e.Count;
-            e.Flag = e.Count != 2 || !vcColor4Same(e.MaterialColor, f.MaterialColor, 0) ||
-                     c >= std::min(std::fabs(vcVector3Dot(e.Normal, f.Normal)), 1.0);
+    const std::vector<int32_t> first = FirstSides(Faces, FaceCount);
+    // Per edge, at its first side: the faces met so far and whether it is a
+    // feature edge after the last of them.
+    std::vector<int32_t> count(first.size(), 0);
+    std::vector<char> flag(first.size(), 1);
+    for (size_t s = 0; s < first.size(); ++s) {
+        const size_t e = size_t(first[s]);
+        if (e == s) {
+            count[e] = 1;
+            continue;
         }
+        const vcTFace3 &met = Faces[e / 3], &f = Faces[s / 3];
+        flag[e] = ++count[e] != 2 || !vcColor4Same(met.MaterialColor, f.MaterialColor, 0) ||
+                  c >= std::min(std::fabs(vcVector3Dot(met.Normal, f.Normal)), 1.0);
     }
     EdgeCount = 0;
-    for (const TMeshEdge& e : edges)
-        if (e.Flag)
-            AppendEdge(e.V0, e.V1);
+    for (size_t s = 0; s < first.size(); ++s)
+        if (first[s] == int32_t(s) && flag[s]) {
+            const int32_t* v = Faces[s / 3].V;
+            AppendEdge(v[s % 3], v[(s % 3 + 1) % 3]);
+        }
 }
 
 std::unique_ptr<vcTLineMesh> vcTTriangleMesh::GetLineMesh()

@@ -68,6 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 TRecordStream s(*container, "R");
                 road.LoadFromStream(s);
             }
+            // A record that cannot be read leaves the road as it was made,
+            // in no road set, and marks the container corrupt; saved, its
+            // set -1 reads back as a new set. Only roads read compare.
+            if (road.RoadSetID < 0)
+                continue;
             const std::string first = Save(copy, road);
             // The second road finds the first one's road set, so that the
             // start station travels the same way.

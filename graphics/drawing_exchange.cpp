@@ -86,12 +86,24 @@ std::string DateText()
     return buffer;
 }
 
-// The colours the imported layers take in turn, from dark red on.
+// The colour of the i-th imported layer: the rows of the named colour
+// table in turn from "Σκούρο Κόκκινο" on, round the table. Before the table
+// is filled, a short list from dark red on.
 int32_t ImportLayerColor(int i)
 {
+    const size_t n = DrawingColors.size();
+    if (n > 0) {
+        const std::string darkRed = TranslateText("Σκούρο Κόκκινο");
+        size_t start = 0;
+        while (start < n && DrawingColors[start].Name != darkRed)
+            ++start;
+        if (start == n)
+            start = 0;
+        return static_cast<int32_t>(DrawingColors[(start + static_cast<size_t>(std::max(i, 0))) % n].RGB);
+    }
     static const int32_t colors[] = {0x8B0000, 0x006400, 0x00008B, 0x8B8B00, 0x8B008B, 0x008B8B,
                                      0xFF8C00, 0x2F4F4F, 0xB22222, 0x228B22, 0x4169E1, 0xDAA520};
-    return colors[static_cast<size_t>(i) % std::size(colors)];
+    return colors[static_cast<size_t>(std::max(i, 0)) % std::size(colors)];
 }
 
 bool IsPolygonType(unsigned type) { return (type & 0x7FFFFFFFu) == 3 || (type & 0x7FFFFFFFu) % 1000 == 3; }

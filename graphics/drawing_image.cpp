@@ -10,6 +10,7 @@
 #include "engine/curves.h"
 #include "engine/image.h"
 #include "engine/immediate_2d.h"
+#include "engine/mouse_state.h"
 #include "engine/polyra_exception.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
@@ -493,20 +494,25 @@ void TDrawingImage::DrawExternalRaster()
         return;
     const int32_t rw = g.GDALGetRasterXSize(hDataset), rh = g.GDALGetRasterYSize(hDataset);
     // The pixel window that covers the view: the inverse geotransform of the
-    // view's corners, bounded by the raster.
-    double px0 = 1e300, py0 = 1e300, px1 = -1e300, py1 = -1e300;
-    for (const auto& [wx, wy] : {std::pair{left, top}, {right, top}, {right, bottom}, {left, bottom}}) {
-        const double dx = wx - gt[0], dy = wy - gt[3];
-        const double px = (gt[5] * dx - gt[2] * dy) / det, py = (-gt[4] * dx + gt[1] * dy) / det;
-        px0 = std::min(px0, px);
-        px1 = std::max(px1, px);
-        py0 = std::min(py0, py);
-        py1 = std::max(py1, py);
+    // view's corners, bounded by the raster. While Shift is held a turned
+    // raster is read whole, at no more pixels than the view shows (below).
+    int32_t x0 = 0, x1 = rw, y0 = 0, y1 = rh;
+    const bool turned = Rect.X1 != Rect.X4;
+    if (!turned || !polyra::vcMouse.Shift) {
+        double px0 = 1e300, py0 = 1e300, px1 = -1e300, py1 = -1e300;
+        for (const auto& [wx, wy] : {std::pair{left, top}, {right, top}, {right, bottom}, {left, bottom}}) {
+            const double dx = wx - gt[0], dy = wy - gt[3];
+            const double px = (gt[5] * dx - gt[2] * dy) / det, py = (-gt[4] * dx + gt[1] * dy) / det;
+            px0 = std::min(px0, px);
+            px1 = std::max(px1, px);
+            py0 = std::min(py0, py);
+            py1 = std::max(py1, py);
+        }
+        x0 = static_cast<int32_t>(std::clamp(std::floor(px0), 0.0, double(rw)));
+        x1 = static_cast<int32_t>(std::clamp(std::ceil(px1), 0.0, double(rw)));
+        y0 = static_cast<int32_t>(std::clamp(std::floor(py0), 0.0, double(rh)));
+        y1 = static_cast<int32_t>(std::clamp(std::ceil(py1), 0.0, double(rh)));
     }
-    const int32_t x0 = static_cast<int32_t>(std::clamp(std::floor(px0), 0.0, double(rw)));
-    const int32_t x1 = static_cast<int32_t>(std::clamp(std::ceil(px1), 0.0, double(rw)));
-    const int32_t y0 = static_cast<int32_t>(std::clamp(std::floor(py0), 0.0, double(rh)));
-    const int32_t y1 = static_cast<int32_t>(std::clamp(std::ceil(py1), 0.0, double(rh)));
     if (x1 - x0 < 1 || y1 - y0 < 1)
         return;
     polyra::vcTQuad q;
@@ -551,6 +557,13 @@ void TDrawingImage::DrawExternalRaster()
         c = {x0, y0, x1 - x0, y1 - y0, outW, outH, q, std::move(c.Image)};
     }
     DrawImageQuad(*c.Image, q);
+}
+
+TDrawingImage::TRasterWindow TDrawingImage::LastRasterWindow() const
+{
+    if (!FCache || !FCache->Image)
+        return {};
+    return {FCache->X0, FCache->Y0, FCache->W, FCache->H, FCache->OutW, FCache->OutH};
 }
 
 void TDrawingImage::Draw()

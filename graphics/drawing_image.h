@@ -11,7 +11,8 @@
 // An external raster (ExternalFile) stays on disk and is opened through
 // GDAL: it lies where its geotransform puts it, and each draw reads the
 // visible window of the raster at screen resolution (once for a view that
-// did not change). A 320-pixel-wide preview of the whole raster is the
+// did not change); a turned raster is read whole while Shift is held, at
+// no more pixels than the view shows. A 320-pixel-wide preview of the whole raster is the
 // item's picture. Without GDAL an external raster is not opened and shows
 // the placeholder (LoadImageFailed).
 //
@@ -90,6 +91,12 @@ public:
     void LoadImageFromGDAL(const std::string& FileName, std::string& ErrorMsg);
     // The GDAL reads of the visible window so far.
     int64_t RasterReads() const { return FRasterReads; }
+    // The source window and output size of the picture read last (all 0
+    // when none is held).
+    struct TRasterWindow {
+        int32_t X0 = 0, Y0 = 0, W = 0, H = 0, OutW = 0, OutH = 0;
+    };
+    TRasterWindow LastRasterWindow() const;
 
     void DrawImageAt(double x, double y);
     void Draw() override;

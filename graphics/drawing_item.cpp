@@ -20,7 +20,9 @@
 #include "graphics/project_polygon_patterns.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace vialtro {
 
@@ -431,25 +433,73 @@ int32_t StoredLineType(int32_t Stored, const TCloneable& Item, int32_t Beyond, i
 
 // ---- stream -------------------------------------------------------------------
 
+namespace {
+
+// The header record's fields end to end, little-endian as the field writer
+// puts them: LType int32, LTypeInvert uint8, reserved int32, LWidth int32,
+// LTypeFactor float64, Color int32, PatternX, PatternY, PatternAngle,
+// PatternScale float64, Border uint8, BorderColor int32, reserved uint8,
+// ZIndex int32, pattern code int32. One write and one read a header: a
+// drawing holds hundreds of thousands of items.
+constexpr int32_t HeaderBytes = 4 + 1 + 4 + 4 + 8 + 4 + 4 * 8 + 1 + 4 + 1 + 4 + 4;
+static_assert(std::endian::native == std::endian::little, "the header's fields are copied as they lie in memory");
+
+class THeaderBytes {
+public:
+    template <class T>
+    void Put(T v)
+    {
+        std::memcpy(FBytes + FPos, &v, sizeof v);
+        FPos += static_cast<int32_t>(sizeof v);
+    }
+    // The next field, when the record holds it whole; false leaves V as it is.
+    template <class T>
+    bool Get(T& v)
+    {
+        if (FPos + static_cast<int32_t>(sizeof v) > FSize)
+            return false;
+        std::memcpy(&v, FBytes + FPos, sizeof v);
+        FPos += static_cast<int32_t>(sizeof v);
+        return true;
+    }
+    bool GetBool(bool& v)
+    {
+        uint8_t b = 0;
+        if (!Get(b))
+            return false;
+        v = b != 0;
+        return true;
+    }
+    char* Data() { return FBytes; }
+    void SetSize(int32_t Size) { FSize = Size; }
+
+private:
+    char FBytes[HeaderBytes];
+    int32_t FPos = 0, FSize = HeaderBytes;
+};
+
+}  // namespace
+
 void TDrawingItem::SaveToStream(TStream& St) const
 {
-    TFieldWriter w(St);
+    THeaderBytes h;
+    h.Put(LType);
+    h.Put(uint8_t(LTypeInvert ? 1 : 0));
+    h.Put(int32_t(0));
+    h.Put(LWidth);
+    h.Put(LTypeFactor);
+    h.Put(Color);
+    h.Put(PatternX);
+    h.Put(PatternY);
+    h.Put(PatternAngle);
+    h.Put(PatternScale);
+    h.Put(uint8_t(Border ? 1 : 0));
+    h.Put(BorderColor);
+    h.Put(uint8_t(0));
+    h.Put(ZIndex);
+    h.Put(ItemPatternCode(Pattern, *this));
     StreamBeginRecord(St);
-    w.Int32(LType);
-    w.Bool(LTypeInvert);
-    w.Int32(0);
-    w.Int32(LWidth);
-    w.Double(LTypeFactor);
-    w.Int32(Color);
-    w.Double(PatternX);
-    w.Double(PatternY);
-    w.Double(PatternAngle);
-    w.Double(PatternScale);
-    w.Bool(Border);
-    w.Int32(BorderColor);
-    w.Byte(0);
-    w.Int32(ZIndex);
-    w.Int32(ItemPatternCode(Pattern, *this));
+    St.WriteBuffer(h.Data(), HeaderBytes);
     StreamEndRecord(St);
 }
 
@@ -459,38 +509,27 @@ void TDrawingItem::LoadFromStream(TStream& St)
     const int32_t length = StreamReadRecord(St);
     int32_t code = 0;
     if (length >= 0) {
-        TFieldReader r(St, length);
         // Fields a shorter record lacks keep their values.
-        auto int32 = [&](int32_t& v) {
-            if (r.Remaining() >= 4)
-                v = r.Int32();
-        };
-        auto dbl = [&](double& v) {
-            if (r.Remaining() >= 8)
-                v = r.Double();
-        };
-        auto boolean = [&](bool& v) {
-            if (r.Remaining() >= 1)
-                v = r.Bool();
-        };
+        THeaderBytes h;
+        h.SetSize(length > 0 ? std::max(St.Read(h.Data(), std::min(length, HeaderBytes)), 0) : 0);
         int32_t lt = LType, reserved = 0;
         bool skip = false;
-        int32(lt);
+        h.Get(lt);
         LType = StoredLineType(lt, *this, ByLayerLType, 1);
-        boolean(LTypeInvert);
-        int32(reserved);
-        int32(LWidth);
-        dbl(LTypeFactor);
-        int32(Color);
-        dbl(PatternX);
-        dbl(PatternY);
-        dbl(PatternAngle);
-        dbl(PatternScale);
-        boolean(Border);
-        int32(BorderColor);
-        boolean(skip);
-        int32(ZIndex);
-        int32(code);
+        h.GetBool(LTypeInvert);
+        h.Get(reserved);
+        h.Get(LWidth);
+        h.Get(LTypeFactor);
+        h.Get(Color);
+        h.Get(PatternX);
+        h.Get(PatternY);
+        h.Get(PatternAngle);
+        h.Get(PatternScale);
+        h.GetBool(Border);
+        h.Get(BorderColor);
+        h.GetBool(skip);
+        h.Get(ZIndex);
+        h.Get(code);
         StreamEndRecord(St);
     }
     Pattern = ItemPatternFromCode(code, *this);

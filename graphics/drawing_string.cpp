@@ -196,10 +196,14 @@ void TDrawingString::DrawAt(double x, double y)
     polyra::vcTranslate(x, y);
     polyra::vcScale(sx, sy);
     if (view && view->Demonstration()) {
+        // Vector glyphs from the block's first corner, the lines turned
+        // with the text about it.
         const polyra::vcTQuad q = polyra::vcTextLinesQuad(0, 0, Size / 100 / dpi, lines);
         const double step = polyra::vcTextLineSpacing * Size / 100 / dpi;
+        polyra::vcTranslate(q.X1, q.Y1);
+        polyra::vcRotate(Angle * M_PI / 180);
         for (size_t k = 0; k < lines.size(); ++k)
-            DrawVectorText(q.X1, q.Y1 + step * double(lines.size() - 1 - k), Size / 100 / dpi / 32, lines[k], false);
+            DrawVectorText(0, step * double(lines.size() - 1 - k), Size / 100 / dpi / 32, lines[k], false);
     } else {
         polyra::vcTextOutLines(0, 0, lines);
     }

@@ -249,6 +249,8 @@ TGeneralProperty* TObjectInspector::AddPropertyOfType(const TPropertyType& pType
     property->WriteP = writeP;
     property->SetOwnerObject(owner);
     property->Collector = this;
+    // A grid's column title is its type's name.
+    property->Name = pType.Name;
     if (auto* boolean = dynamic_cast<TBooleanProperty*>(property.get());
         boolean && boolean->strYes.empty() && boolean->strNo.empty())
         boolean->SetStrings(TranslateText("Ναι"), TranslateText("Όχι"));

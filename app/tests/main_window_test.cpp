@@ -29,6 +29,8 @@
 #include "ui/cursors.h"
 #include "ui/workwindow/workspaces.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/layers/drawing_layers_form.h"
+#include "graphics/drawing.h"
 #include "properties/inspector_presenter.h"
 #include "properties/inspector_view.h"
 #include "road/horiz.h"
@@ -620,19 +622,45 @@ TEST_F(MainWindow, AnOpenedProjectShowsItsPlanWindowAtOnce)
     ProjectModelRegistry().Views.erase(ViewTypePlan);
 }
 
+// The plan's network, view, drawing and work window registered for one
+// test, the registry restored after it.
+struct TPlanRegistration {
+    TPlanRegistration()
+    {
+        RegisterPlanNetwork(ProjectModelRegistry());
+        RegisterPlanView(ProjectModelRegistry());
+        RegisterPlanDrawing(ProjectModelRegistry());
+        RegisterOrizWorkspace();
+    }
+    ~TPlanRegistration()
+    {
+        WorkspaceFactories().clear();
+        ProjectModelRegistry().Views.erase(ViewTypePlan);
+        ProjectModelRegistry().PlanNetwork = Network;
+        ProjectModelRegistry().PlanDrawing = Drawing;
+    }
+    decltype(ProjectModelRegistry().PlanNetwork) Network = ProjectModelRegistry().PlanNetwork;
+    decltype(ProjectModelRegistry().PlanDrawing) Drawing = ProjectModelRegistry().PlanDrawing;
+};
+
+// A shown main window with the file loaded and its plan window current.
+TMainForm* OpenInThePlan(const fs::path& file)
+{
+    auto* form = new TMainForm();
+    form->show();
+    if (!form->DoLoadFile(file))
+        return form;
+    form->InitializeProject();
+    return form;
+}
+
 // Selecting a road in the plan window and pressing F11 shows the plan
 // inspector with the road; the inspector follows the plan view's selection.
 TEST_F(MainWindow, PropertiesShowsThePlanInspectorBoundToThePlanSelection)
 {
-    const auto network = ProjectModelRegistry().PlanNetwork;
-    RegisterPlanNetwork(ProjectModelRegistry());
-    RegisterPlanView(ProjectModelRegistry());
-    RegisterOrizWorkspace();
-    const fs::path file = CopyOfSample("Sample.qzw");
-    auto* form = new TMainForm();
-    form->show();
-    ASSERT_TRUE(form->DoLoadFile(file));
-    form->InitializeProject();
+    TPlanRegistration registration;
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
     auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
     ASSERT_NE(plan, nullptr);
     ASSERT_NE(form->HorInspectorForm, nullptr);
@@ -670,9 +698,33 @@ TEST_F(MainWindow, PropertiesShowsThePlanInspectorBoundToThePlanSelection)
     form->CloseFile(false);
     EXPECT_EQ(inspector.BoundView(), nullptr);
     EXPECT_FALSE(inspector.isVisible());
-    WorkspaceFactories().clear();
-    ProjectModelRegistry().Views.erase(ViewTypePlan);
-    ProjectModelRegistry().PlanNetwork = network;
+}
+
+TEST_F(MainWindow, TheLayersWindowShowsThePlanDrawingOfTheActiveWorkWindow)
+{
+    TPlanRegistration registration;
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    TDrawingLayersForm* layers = form->DrawingLayersForm;
+    ASSERT_NE(layers, nullptr);
+    EXPECT_EQ(layers->Window, form->DockableWindowManager().GetWindow("DrawingLayers"));
+    ASSERT_NE(plan->GetDrawing(), nullptr);
+    EXPECT_EQ(layers->Drawing(), plan->GetDrawing());
+    EXPECT_EQ(layers->Grx(), plan->Grx());
+    EXPECT_EQ(layers->LayerList().size(), static_cast<size_t>(plan->GetDrawing()->Count()));
+    EXPECT_FALSE(layers->isVisible());
+    plan->mi_LayersClick();
+    EXPECT_TRUE(layers->isVisible());
+    // A new layer lists at once.
+    const size_t before = layers->LayerList().size();
+    layers->BtnNewLayerClick();
+    EXPECT_EQ(layers->LayerList().size(), before + 1);
+
+    form->CloseFile(false);
+    EXPECT_EQ(layers->Drawing(), nullptr);
+    EXPECT_TRUE(layers->LayerList().empty());
 }
 
 TEST_F(MainWindow, OpenEditSaveSaveAsCloseAndReopenFromTheRecentMenu)

@@ -1,14 +1,19 @@
 // The engine's start-up and shut-down. The engine tests run with the engine
 // started, as the program does.
 #include "engine/builtin_patterns.h"
+#include "engine/current_state.h"
+#include "engine/curves.h"
 #include "engine/engine_startup.h"
 #include "engine/gpu_program.h"
 #include "engine/model_3ds.h"
 #include "engine/raster_frame.h"
+#include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "engine/text_placement.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <sstream>
 #include <string>
@@ -72,6 +77,38 @@ TEST(EngineStartup, ASecondStartUpDoesNothingAndTheLastShutDownFreesTheSurfaces)
     vcStartEngine();
     EXPECT_NE(vcSmallSurface(), nullptr);
     EXPECT_EQ(vcLinePatternDash8().Pattern, 0x00FF00FFu);
+}
+
+TEST(EngineStartup, ADefaultViewportDrawsWhiteLinesSmoothedOverThreePixelsWithoutGaps)
+{
+    std::unique_ptr<vcTSurface> s;
+    vcTViewport* v = nullptr;
+    vcCreateSurfaceViewport(s, 40, 20, v);
+    vcSetViewport(v);
+    EXPECT_EQ(vcCurrentState.LineFilter, 1);
+    EXPECT_TRUE(vcCurrentState.LineSmoothing);
+    EXPECT_TRUE(vcCurrentState.LineStippling);
+    vcLine(4, 10, 36, 10);
+    // Three rows lit, the middle one most; every channel alike (white ink on
+    // the cleared surface); along the line no pixel differs from its
+    // neighbours (the solid pattern leaves no gaps).
+    for (int x = 0; x < 40; ++x) {
+        EXPECT_EQ(s->GetPixel(x, 8), 0u) << x;
+        EXPECT_EQ(s->GetPixel(x, 12), 0u) << x;
+    }
+    for (int y = 9; y <= 11; ++y)
+        for (int x = 4; x < 36; ++x) {
+            const uint32_t p = s->GetPixel(x, y);
+            EXPECT_NE(p, 0u) << x << ", " << y;
+            EXPECT_EQ(p, (p & 0xFFu) * 0x01010101u) << x << ", " << y;
+            if (x > 4 && x < 35)
+                EXPECT_EQ(p, s->GetPixel(5, y)) << x << ", " << y;
+        }
+    EXPECT_GT(s->GetPixel(20, 10) & 0xFFu, 0x80u);
+    EXPECT_LT(s->GetPixel(20, 9) & 0xFFu, s->GetPixel(20, 10) & 0xFFu);
+    EXPECT_EQ(s->GetPixel(20, 9), s->GetPixel(20, 11));
+    vcSetViewport(nullptr);
+    vcFreeSurface(s);
 }
 
 }  // namespace

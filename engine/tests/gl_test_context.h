@@ -2,6 +2,7 @@
 // An engine context that draws with OpenGL into an EGL pbuffer of the
 // machine's driver (Mesa's llvmpipe where the tests run), with a read-back
 // of the OpenGL pixels into its surface for comparisons.
+#include "egl_engine_context.h"
 #include "engine/context.h"
 #include "engine/gl/egl_context.h"
 #include "engine/gl/opengl_entry_points.h"
@@ -14,24 +15,13 @@
 
 namespace polyra::testing {
 
-class TGLContext : public vcTContext {
+class TGLContext : public TEGLEngineContext {
 public:
-    TGLContext(int32_t Width, int32_t Height, int32_t Samples = 0) : EGL(Width, Height, Samples)
+    TGLContext(int32_t Width, int32_t Height, int32_t Samples = 0) : TEGLEngineContext(Width, Height, Samples)
     {
-        vcInitializeEngineOpenGL();
-        GraphicsMode = 1;
         vcTViewport* viewport = nullptr;
         vcCreateSurfaceViewport(Surface, Width, Height, viewport);
     }
-    void SetContext() override
-    {
-        EGL.MakeCurrent();
-        vcTContext::SetContext();
-    }
-    bool ReleaseRenderingContext() override { return vcTEGLContext::ReleaseCurrent(); }
-    bool SetGammaMode(int32_t Mode) override { return Mode == 0; }
-    bool RequestGammaMode(int32_t Mode) override { return Mode == 0; }
-    void SetGamma(double, double, double) override {}
 
     // The OpenGL pixels, top row first, into the surface as $AARRGGBB.
     void ReadBack()
@@ -45,8 +35,6 @@ public:
             std::memcpy(Surface->PixelBuffer.Offset + y * Surface->PixelBuffer.Pitch,
                         rgba.data() + size_t(h - 1 - y) * w * 4, size_t(w) * 4);
     }
-
-    vcTEGLContext EGL;
 };
 
 }  // namespace polyra::testing

@@ -93,6 +93,21 @@ TEST(LineMesh, HashedWeldingGivesThePairwiseRepresentatives)
     v.push_back(vcVector3(std::nan(""), 0, 0));
     v.push_back(vcVector3(std::nan(""), 0, 0));
     EXPECT_EQ(vcWeldRepresentatives(v.data(), int32_t(v.size()), 1e-8), PlainRepresentatives(v, 1e-8));
+    // Points on both sides of cell borders in every axis (the cells are some
+    // multiple of the tolerance wide: try many spacings), and far from 0.
+    std::uniform_real_distribution<double> jitter(-1.2e-8, 1.2e-8);
+    for (const double spacing : {2e-8, 6.4e-7, 1.28e-6, 1e-3}) {
+        for (const double origin : {0.0, -5e3, 1e6}) {
+            std::vector<vcTVector3> w;
+            for (int i = 0; i < 1500; ++i) {
+                const int k = pick(rng) % 4;
+                w.push_back(vcVector3(origin + k * spacing + jitter(rng), origin - k * spacing + jitter(rng),
+                                      k * spacing + jitter(rng)));
+            }
+            EXPECT_EQ(vcWeldRepresentatives(w.data(), int32_t(w.size()), 1e-8), PlainRepresentatives(w, 1e-8))
+                << spacing << " " << origin;
+        }
+    }
 }
 
 TEST(LineMesh, BoundingBoxOfEmptyMeshIsZeroAndKeepsSize)

@@ -276,6 +276,77 @@ TEST(File3ds, ATexturePathOutsideTheModelsFolderIsCutToItsBaseName)
     EXPECT_EQ(r.Loads["models/Sign.TGA"], 1);
 }
 
+TEST(File3ds, AFileOpenedByNameFindsItsTextureInItsFolderWhateverTheLetterCase)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / "model_3ds_by_name";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    vcTSurface sign(3, 1, 32, true);
+    sign.SaveToFileTGA((folder / "sign.tga").string());
+    TModelSpec3ds m = OneTriangle();
+    m.Materials = {{"Sign"}};
+    m.Materials[0].Texture = "C:\\maps\\Sign.TGA";
+    const std::vector<uint8_t> bytes = testing::WriteModel3ds(m);
+    std::ofstream((folder / "lamp.3ds").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    vcTTextureManager manager;
+    {
+        TFile3ds f((folder / "lamp.3ds").string());
+        f.TextureManager = &manager;
+        f.Read();
+        EXPECT_EQ(f.FileName, "lamp.3ds");
+        EXPECT_EQ(f.FilePath, (folder / "").string());
+        ASSERT_EQ(f.MaterialCount, 1);
+        ASSERT_NE(f.Materials[0]->TextureMap, nullptr);
+        ASSERT_NE(f.Materials[0]->TextureMap->Surface, nullptr);
+        EXPECT_EQ(f.Materials[0]->TextureMap->Surface->Width, 3);
+        const vcTTextureObject* texture = manager.GetTexture(f.Materials[0]->TextureMap->Id);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->FileName, (folder / "sign.tga").string());
+    }
+    fs::remove_all(folder);
+}
+
+TEST(File3ds, TheLocalMatrixExchangesYAndZAndAShortOneOrAShortPivotIsDamaged)
+{
+    TModelSpec3ds m = OneTriangle();
+    m.Meshes[0].LocalMatrix = {1, 2, 0, 0, 1, 3, 4, 0, 1, 10, 11, 12};
+    {
+        TReader r(testing::WriteModel3ds(m));
+        const TMesh3ds& mesh = *r.File->Meshes[0];
+        const vcTMatrix3 want = {{{1, 4, 0}, {0, 1, 3}, {2, 0, 1}}};
+        EXPECT_EQ(mesh.LocalMatrix, want);
+        EXPECT_EQ(mesh.LocalVector.X, 10);
+        EXPECT_EQ(mesh.LocalVector.Y, 12);
+        EXPECT_EQ(mesh.LocalVector.Z, 11);
+    }
+    {
+        // Vertices are taken back through the local matrix: (1, 3, 2) less
+        // (10, 12, 11), over (2, 4, 3).
+        TModelSpec3ds d = OneTriangle();
+        d.Meshes[0].LocalMatrix = {2, 0, 0, 0, 3, 0, 0, 0, 4, 10, 11, 12};
+        TReader r(testing::WriteModel3ds(d));
+        const TVertex3ds& v = r.File->Meshes[0]->Vertices[0];
+        EXPECT_FLOAT_EQ(v.X, -4.5f);
+        EXPECT_FLOAT_EQ(v.Y, -2.25f);
+        EXPECT_FLOAT_EQ(v.Z, -3.0f);
+    }
+    TModelSpec3ds flat = OneTriangle();
+    flat.Meshes[0].LocalMatrix = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0};
+    EXPECT_EQ(ErrorOf(testing::WriteModel3ds(flat)), "models/lamp.3ds: Cannot invert 3x3 matrix");
+    const std::string damaged = "The 3D Studio file models/lamp.3ds is damaged: a chunk is shorter than its data";
+    std::vector<uint8_t> b = testing::WriteModel3ds(m);
+    SetDWord(b, Find(b, 0x4160) + 2, 6 + 40);
+    EXPECT_EQ(ErrorOf(b), damaged);
+    b = testing::WriteModel3ds(testing::LampModel3ds());
+    const size_t pivot = Find(b, 0xB013);
+    ASSERT_NE(pivot, 0u);
+    ASSERT_EQ(b[pivot + 2], 6 + 12);
+    SetDWord(b, pivot + 2, 6 + 8);
+    EXPECT_EQ(ErrorOf(b), damaged);
+}
+
 // Meshes built directly.
 
 std::unique_ptr<TMesh3ds> MeshOf(const std::vector<vcTVector3>& Points,

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <random>
 
@@ -125,6 +127,72 @@ TEST(TriangleMeshEdges, FeatureEdgesByBorderColourAndFold)
         Fold(fold, c.Angle);
         fold.GetEdges(c.Threshold);
         EXPECT_EQ(fold.EdgeCount, c.Edges) << c.Angle << " at " << c.Threshold;
+    }
+}
+
+// The feature edges as the Part's walk with a table of pairs finds them.
+std::vector<std::pair<int32_t, int32_t>> PlainEdges(const vcTTriangleMesh& M, double Threshold, bool All)
+{
+    struct TEdge {
+        bool Flag;
+        int32_t V0, V1, Count, Face;
+    };
+    std::vector<TEdge> list;
+    std::map<std::pair<int32_t, int32_t>, size_t> table;
+    const double c = std::cos(Threshold);
+    for (int32_t i = 0; i < M.FaceCount; ++i) {
+        const vcTFace3& f = M.Faces[size_t(i)];
+        for (int k = 0; k < 3; ++k) {
+            const int32_t a = f.V[k], b = f.V[(k + 1) % 3];
+            const auto [it, added] = table.try_emplace({std::min(a, b), std::max(a, b)}, list.size());
+            if (added) {
+                list.push_back({true, a, b, 1, i});
+                continue;
+            }
+            TEdge& e = list[it->second];
+            const vcTFace3& first = M.Faces[size_t(e.Face)];
+            ++e.Count;
+            e.Flag = e.Count != 2 || !vcColor4Same(first.MaterialColor, f.MaterialColor, 0) ||
+                     c >= std::min(std::fabs(vcVector3Dot(first.Normal, f.Normal)), 1.0);
+        }
+    }
+    std::vector<std::pair<int32_t, int32_t>> edges;
+    for (const TEdge& e : list)
+        if (All || e.Flag)
+            edges.push_back({e.V0, e.V1});
+    return edges;
+}
+
+TEST(TriangleMeshEdges, EdgesEqualThePlainTableWalk)
+{
+    std::mt19937 rng(9);
+    for (int round = 0; round < 30; ++round) {
+        vcTTriangleMesh m;
+        const int n = 4 + round;
+        std::uniform_real_distribution<double> coord(-1, 1);
+        for (int i = 0; i < n; ++i)
+            m.AddVertex(coord(rng), coord(rng), coord(rng));
+        // Round 29: a fan of many faces round vertex 0 (the long lists).
+        std::uniform_int_distribution<int> vertex(0, n - 1), colour(0, 2);
+        for (int f = 0; f < 3 * n + (round == 29 ? 200 : 0); ++f) {
+            const int a = round == 29 ? 0 : vertex(rng), b = vertex(rng), c = vertex(rng);
+            m.AddFace(a, b, c, vcColor4(colour(rng) * 0.5, 1, 1, 1), {}, {}, {}, 1);
+        }
+        m.GenerateNormals();
+        for (const double threshold : {0.0, 0.3, 1.2}) {
+            m.GetEdges(threshold);
+            const auto plain = PlainEdges(m, threshold, false);
+            ASSERT_EQ(m.EdgeCount, int32_t(plain.size())) << round;
+            for (size_t i = 0; i < plain.size(); ++i) {
+                EXPECT_EQ(m.Edges[i].V[0], plain[i].first);
+                EXPECT_EQ(m.Edges[i].V[1], plain[i].second);
+            }
+        }
+        m.GenerateEdges();
+        const auto all = PlainEdges(m, 0, true);
+        ASSERT_EQ(m.EdgeCount, int32_t(all.size()));
+        for (size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(m.Edges[i].V[1], all[i].second);
     }
 }
 

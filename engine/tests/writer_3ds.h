@@ -56,6 +56,7 @@ struct TMeshSpec3ds {
     std::vector<float> Mapping;         // u, v
     std::vector<uint16_t> Faces;        // a, b, c
     std::vector<uint32_t> Smoothing;    // one per face, when given
+    std::vector<float> LocalMatrix;     // the 12 values of the file's local matrix, when given
     // Material name and the faces that take it.
     std::vector<std::pair<std::string, std::vector<uint16_t>>> Groups;
 };
@@ -158,6 +159,12 @@ inline std::vector<uint8_t> WriteModel3ds(const TModelSpec3ds& M)
             w.Begin(0x4140);
             w.Word(uint16_t(mesh.Mapping.size() / 2));
             for (float x : mesh.Mapping)
+                w.Single(x);
+            w.End();
+        }
+        if (!mesh.LocalMatrix.empty()) {
+            w.Begin(0x4160);
+            for (float x : mesh.LocalMatrix)
                 w.Single(x);
             w.End();
         }

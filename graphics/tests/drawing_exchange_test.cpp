@@ -5,6 +5,7 @@
 
 #include "core/message_box.h"
 #include "core/program_globals.h"
+#include "core/shared_tools.h"
 #include "core/tests/test_folders.h"
 #include "graphics/drawing_exchange.h"
 #include "graphics/drawing_layer.h"
@@ -229,6 +230,23 @@ TEST_F(DrawingExchange, KmlPolygonImportsClosedAndSolid)
     EXPECT_TRUE(l.Closed);
     EXPECT_EQ(l.Pattern->Tag, ppSolid);
     EXPECT_EQ(l.Count(), 3) << "no repeated last vertex";
+}
+
+TEST_F(DrawingExchange, ImportedLayersTakeTheNamedColoursFromDarkRedOn)
+{
+    ASSERT_TRUE(platform::LoadGdal());
+    const std::vector<TDrawingColor> kept = DrawingColors;
+    DrawingColors = {{"Μαύρο/Λευκό", 0xFFFFFF}, {"Κόκκινο", 0xFF0000}, {"Σκούρο Κόκκινο", 0x123456}, {"Καφέ", 0x804000}};
+    const fs::path kml = Folder.Path / "area.kml";
+    VectorFile(kml, "KML", "fields", wkbPolygon25D, {"POLYGON Z ((23 38 1, 23.01 38 2, 23.01 38.01 3, 23 38 1))"});
+    P.Drawing->ImportFromSHP(kml.string(), false);
+    ASSERT_EQ(P.Drawing->Count(), 2);
+    EXPECT_EQ(P.Drawing->Layer(1)->Color, 0x123456) << "the first layer takes the dark red row";
+    DrawingColors.clear();
+    P.Drawing->ImportFromSHP(kml.string(), false);
+    ASSERT_EQ(P.Drawing->Count(), 3);
+    EXPECT_EQ(P.Drawing->Layer(2)->Color, 0x8B0000) << "without the table the short list";
+    DrawingColors = kept;
 }
 
 TEST_F(DrawingExchange, PointsMakeNoLayerAndAttributesAttachToTheFirstItem)

@@ -9,11 +9,13 @@
 #include "core/program_globals.h"
 #include "core/tests/test_folders.h"
 #include "engine/image.h"
+#include "engine/mouse_state.h"
 #include "engine/surface.h"
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
 #include "graphics/drawing_image.h"
 #include "graphics/drawing_layer.h"
+#include "graphics/drawing_string.h"
 #include "graphics/gamma_colors.h"
 #include "graphics/project_image_set.h"
 #include "graphics/screen_drawing.h"
@@ -218,18 +220,66 @@ TEST_F(DrawingImage, AlphaRotationAndThePlaceholder)
     EXPECT_TRUE(polyra::testing::MatchesGolden(*Surface, "drawing_images"));
 }
 
+TEST_F(DrawingImage, PrintedPageOfTextsAndImages)
+{
+    // An 8 x 6 cm page at 4 pixels a millimetre showing the world 0..80 x
+    // 0..60 at 1:1000: texts of lines, alignments and turns beside pictures
+    // turned and aligned the same way, all through the items' Print (the
+    // test driver paints a text's size as millimetres).
+    vialtro::testing::TPaintingOutput out;
+    out.SetColorTranslation(false);
+    P->View->Output = &out;
+    P->View->PrintScaleX = P->View->PrintScaleY = 1000;
+    polyra::vcSetTransformation(false);
+    out.SetWorld(40, 30, 8, 6, 0, 1000, 1000, TPageMargins{});
+    Surface->Fill(0xFFFFFFFFu, 1);
+    const std::string pic = Picture("pic.png", 64, 32);
+    auto text = [&](const std::string& s, double x, double y, int align, double angle, int32_t color) {
+        auto owned = std::make_unique<TDrawingString>(P->Drawing->GetDefaultLayer());
+        TDrawingString* t = owned.get();
+        P->Drawing->GetDefaultLayer()->AddItem(std::move(owned));
+        t->SetText(s);
+        t->SetX(x);
+        t->SetY(y);
+        t->SetSize(4);
+        t->SetAlignment(align);
+        t->SetAngle(angle);
+        t->SetColor(color);
+        t->Print();
+    };
+    auto image = [&](double x, double y, int align, double angle, double size) {
+        TDrawingImage* img = New();
+        img->LoadImage(pic);
+        img->SetX(x);
+        img->SetY(y);
+        img->SetSize(size);
+        img->SetAlignment(align);
+        img->SetAngle(angle);
+        img->Print();
+    };
+    image(5, 35, 6, 0, 2);
+    text("Κάτω αριστερά", 5, 35, 6, 0, 0x000000);
+    image(60, 40, 4, 30, 1.6);
+    text("γραμμή 1\\Pγραμμή 2", 60, 40, 4, 30, 0x0000C0);
+    image(75, 5, 8, -15, 1);
+    text("δεξιά", 75, 5, 8, -15, 0xC00000);
+    text("πάνω\\Pκέντρο", 25, 12, 1, 90, 0x008000);
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*Surface, "drawing_printed_texts_images"));
+}
+
 #ifdef VIALTRO_TEST_GDAL
 
 namespace {
 
 // A GeoTIFF of that size and band count made by GDAL: origin (1000, 2000),
-// pixels of 2 x 2 world units, north up.
-std::string GeoTiff(const fs::path& folder, const std::string& name, int w, int h, int bands)
+// pixels of 2 x 2 world units, north up or turned by that many degrees.
+std::string GeoTiff(const fs::path& folder, const std::string& name, int w, int h, int bands, double turn = 0)
 {
     GDALAllRegister();
     const std::string file = (folder / name).string();
     GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), file.c_str(), w, h, bands, GDT_Byte, nullptr);
-    double gt[6] = {1000, 2, 0, 2000, 0, -2};
+    const double c = 2 * std::cos(turn * M_PI / 180), s = 2 * std::sin(turn * M_PI / 180);
+    double gt[6] = {1000, c, s, 2000, s, -c};
     GDALSetGeoTransform(ds, gt);
     std::vector<uint8_t> band(size_t(w) * h);
     for (int b = 1; b <= bands; ++b) {
@@ -300,23 +350,66 @@ TEST_F(ExternalRaster, PlacedByItsGeotransformWithAPreview)
     EXPECT_NE(c->hDataset, nullptr);
 }
 
+namespace {
+
+// A view of 160 x 120 world units at two pixels a unit.
+struct TWindowView : vialtro::testing::TTestDrawingView {
+    bool GetExtents(double& l, double& r, double& b, double& t) const override
+    {
+        l = L;
+        r = L + 160;
+        b = B;
+        t = B + 120;
+        return true;
+    }
+    double L = 1100, B = 1100;
+};
+
+}  // namespace
+
+TEST_F(ExternalRaster, ShiftReadsATurnedRasterWholeAtNoMorePixelsThanTheView)
+{
+    auto owned = std::make_unique<TWindowView>();
+    TWindowView* view = owned.get();
+    P->Project.ListOfGrx.push_back(std::move(owned));
+    P->Project.GrxInProject = view;
+    view->ScaleX = view->ScaleY = 2;
+    auto drawn = [&](const std::string& file, bool shift) {
+        TDrawingImage* img = New();
+        img->ExternalFile = true;
+        std::string error;
+        img->LoadImageFromGDAL(file, error);
+        EXPECT_FALSE(img->LoadImageFailed) << error;
+        view->L = img->Rect.X1 + 200;
+        view->B = img->Rect.Y1 - 300;
+        polyra::vcSetWindow(view->L, view->L + 160, view->B, view->B + 120);
+        polyra::vcMouse.Shift = shift;
+        img->Draw();
+        polyra::vcMouse.Shift = false;
+        return img->LastRasterWindow();
+    };
+    const std::string turned = GeoTiff(Folder.Path, "turned.tif", 1000, 1000, 3, 30);
+    const TDrawingImage::TRasterWindow visible = drawn(turned, false);
+    EXPECT_GT(visible.W, 0);
+    EXPECT_LT(visible.W, 300) << "without Shift the window the view covers";
+    const TDrawingImage::TRasterWindow whole = drawn(turned, true);
+    EXPECT_EQ(whole.X0, 0);
+    EXPECT_EQ(whole.Y0, 0);
+    EXPECT_EQ(whole.W, 1000);
+    EXPECT_EQ(whole.H, 1000);
+    EXPECT_LE(whole.OutW, 322) << "the read is capped at the view's pixels";
+    EXPECT_LE(whole.OutH, 242);
+    const std::string north = GeoTiff(Folder.Path, "north.tif", 1000, 1000, 3);
+    const TDrawingImage::TRasterWindow upright = drawn(north, true);
+    EXPECT_LT(upright.W, 300) << "a raster north up is read by the view's window even with Shift";
+}
+
 TEST_F(ExternalRaster, OneReadOfTheVisibleWindowPerChangedView)
 {
     const std::string rgb = GeoTiff(Folder.Path, "big.tif", 1000, 1000, 3);
-    struct View : vialtro::testing::TTestDrawingView {
-        bool GetExtents(double& l, double& r, double& b, double& t) const override
-        {
-            l = L;
-            r = L + 160;
-            b = B;
-            t = B + 120;
-            return true;
-        }
-        double L = 1100, B = 1100;
-    };
     // Put the view in place of the test view.
-    auto owned = std::make_unique<View>();
-    View* view = owned.get();
+    auto owned = std::make_unique<TWindowView>();
+    TWindowView* view = owned.get();
     P->Project.ListOfGrx.push_back(std::move(owned));
     P->Project.GrxInProject = view;
     view->ScaleX = view->ScaleY = 2;

@@ -187,6 +187,49 @@ TEST_F(DrawingString, ZeroPrintScaleDrawsNothing)
     EXPECT_EQ(t->GetminX(), 20) << "the limits shrink to the anchor";
 }
 
+TEST_F(DrawingString, DemonstrationTextTurnsWithItsAngle)
+{
+    // Square vector glyphs of 8 x 8 units, 10 apart: "aaaa" is a row of
+    // four boxes, 20 x 4 world units here.
+    static const TVectorGlyph box{{{{0, 0}, {8, 0}, {8, 8}, {0, 8}}}, 10};
+    SetVectorGlyphSource([](char32_t) { return &box; });
+    P->View->Demo = true;
+    P->View->PrintScaleX = P->View->PrintScaleY = 100;
+    struct TInk {
+        int32_t Width, Height, CentreX, CentreY;
+    };
+    auto ink = [&] {
+        int32_t x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+        for (int32_t y = 0; y < Surface->Height; ++y)
+            for (int32_t x = 0; x < Surface->Width; ++x)
+                if (Pixel(x, y) != 0xFF000000u) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        return TInk{x1 - x0 + 1, y1 - y0 + 1, (x0 + x1) / 2, (y0 + y1) / 2};
+    };
+    TDrawingString* t = New("aaaa", 100, 50);
+    t->SetSize(16);
+    t->SetAlignment(4);
+    t->Draw();
+    const TInk flat = ink();
+    EXPECT_GT(flat.Width, 3 * flat.Height) << "unturned: a row";
+    Surface->Fill(0xFF000000u, 1);
+    t->SetAngle(90);
+    t->Draw();
+    const TInk turned = ink();
+    SetVectorGlyphSource(nullptr);
+    EXPECT_GT(turned.Height, 3 * turned.Width) << "turned a quarter: a column";
+    EXPECT_NEAR(turned.Height, flat.Width, 2);
+    // The ink's centre turns a quarter about the anchor (pixel 200, 100;
+    // rows run down).
+    const int32_t fx = flat.CentreX - 200, fy = 100 - flat.CentreY;
+    EXPECT_NEAR(turned.CentreX, 200 - fy, 2) << "turned about the anchor";
+    EXPECT_NEAR(turned.CentreY, 100 - fx, 2);
+}
+
 TEST_F(DrawingString, NineAlignmentsRotationLinesAndUnequalScales)
 {
     // A plan view of 1:100 on the left: the nine alignments round the marks

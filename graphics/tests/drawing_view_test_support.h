@@ -46,6 +46,7 @@ public:
     bool PreviewMode() const override { return PreItem != nullptr; }
     TDrawingSnapFlags SnapFlags() const override { return Flags; }
     bool DrawingPointsVisible() const override { return PointsVisible; }
+    bool Demonstration() const override { return Demo; }
     void GetPrintScales(double& x, double& y) const override
     {
         x = PrintScaleX;
@@ -129,6 +130,7 @@ public:
     std::vector<TGrxItem*> Selected;
     TDrawingSnapFlags Flags;
     bool PointsVisible = false;
+    bool Demo = false;
     double PrintScaleX = 1000, PrintScaleY = 1000;
     TGenericOutput* Output = nullptr;
     double ScaleX = 1, ScaleY = 1;

@@ -4,12 +4,15 @@
 // engine viewport (transformation off, device units are pixels), for the
 // golden pages.
 #include "graphics/generic_output.h"
+#include "graphics/text_line_codes.h"
 
 #include "engine/curves.h"
 #include "engine/colors.h"
+#include "engine/image.h"
 #include "engine/immediate_2d.h"
 #include "engine/points.h"
 #include "engine/state_setters.h"
+#include "engine/state_stack.h"
 #include "engine/text_output.h"
 
 #include <cmath>
@@ -82,8 +85,9 @@ public:
 };
 
 // Paints into the current viewport: lines, dots and polygons in the pen or
-// brush colour, ellipses as 48 chords, texts in the engine's font with the
-// size taken as millimetres of paper.
+// brush colour, ellipses as 48 chords, texts (line codes splitting lines)
+// in the engine's font with the size taken as millimetres of paper, and
+// pictures.
 class TPaintingOutput : public TRecordingOutput {
 public:
     void DriverPen() override { polyra::vcSetColor(0xFF000000u | polyra::vcSwapRedBlue(curColor)); }
@@ -126,7 +130,47 @@ public:
         polyra::vcSetTextAlignment(Align);
         // Device rows run downwards: a turn to the left on paper is negative here.
         polyra::vcSetTextOrientation(-(Angle + Strofi) * M_PI / 180);
-        polyra::vcTextOut(Wx(X, Y), Wy(X, Y), Text);
+        const std::vector<std::string> lines = SplitTextLines(Text);
+        if (lines.size() > 1)
+            polyra::vcTextOutLines(Wx(X, Y), Wy(X, Y), lines);
+        else
+            polyra::vcTextOut(Wx(X, Y), Wy(X, Y), Text);
+    }
+    // The picture as a textured quadrilateral Size world units high, placed
+    // round the anchor by the alignment (rows top, middle, bottom) and
+    // turned by Angle, its corners carried to the page.
+    void PrnImage(const polyra::vcTImage* Image, polyra::vcTRectAlignment Align, double Size, double Angle, double X,
+                  double Y, double) override
+    {
+        if (!Image || !Image->Surface || Image->Width <= 0 || Image->Height <= 0)
+            return;
+        const double h = Size, w = Size * Image->Width / Image->Height;
+        const int col = int(Align) % 3, row = int(Align) / 3;
+        const double left = -w * col / 2, bottom = -h + h * row / 2;
+        const double c = std::cos(Angle * M_PI / 180), s = std::sin(Angle * M_PI / 180);
+        auto corner = [&](double u, double v) {
+            const double x = X + u * c - v * s, y = Y + u * s + v * c;
+            return polyra::vcTVector2{{{double(Wx(x, y)), double(Wy(x, y))}}};
+        };
+        polyra::vcSetColor(0xFFFFFFFFu);
+        polyra::vcPushState(polyra::vcsmTexture);
+        polyra::vcSetTexture(Image->Surface.get(), 0);
+        polyra::vcSetTextureMagFilter(1);
+        polyra::vcSetTextureMinFilter(1);
+        polyra::vcSetTextureShaderArg1(1);
+        polyra::vcSetTextureShaderArg2(0);
+        polyra::vcSetTextureShaderOp(2);
+        polyra::vcBeginFormat(polyra::vcpmQuads, polyra::vcvfVertex2d | polyra::vcvfTexCoord2d);
+        polyra::vcTexCoord2d(0, 0);
+        polyra::vcVertex2v(corner(left, bottom + h));
+        polyra::vcTexCoord2d(Image->U, 0);
+        polyra::vcVertex2v(corner(left + w, bottom + h));
+        polyra::vcTexCoord2d(Image->U, Image->V);
+        polyra::vcVertex2v(corner(left + w, bottom));
+        polyra::vcTexCoord2d(0, Image->V);
+        polyra::vcVertex2v(corner(left, bottom));
+        polyra::vcEnd();
+        polyra::vcPopState();
     }
 };
 

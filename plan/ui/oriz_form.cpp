@@ -7,6 +7,7 @@
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
+#include "graphics/drawing.h"
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_line.h"
@@ -654,6 +655,8 @@ void TOrizForm::PolyraControlKeyUp(int Key, Qt::KeyboardModifiers)
 // ---- actions ----------------------------------------------------------------------
 
 TUndo* TOrizForm::GetUndo() { return Project ? Project->OrizUndo.get() : nullptr; }
+
+TDrawing* TOrizForm::GetDrawing() { return Project ? dynamic_cast<TDrawing*>(Project->PlanDrawing.get()) : nullptr; }
 
 TInspector2Form* TOrizForm::GetInspectorForm() { return Host ? Host->InspectorForm(WorkspacePlan) : nullptr; }
 

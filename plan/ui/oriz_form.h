@@ -75,6 +75,8 @@ public:
     TInspector2Form* GetInspectorForm() override;
     // The project's plan undo history.
     TUndo* GetUndo() override;
+    // The project's plan drawing.
+    TDrawing* GetDrawing() override;
     bool IsPlanWindow() const override { return true; }
 
     bool PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
@@ -218,6 +220,8 @@ public:
     void mi_KoryfesListClick();
     // "Στατιστικά Οριζοντιογραφίας": the counts of the plan.
     void mi_OrizStatsClick();
+    // "Γενικές Προδιαγραφές": the project's calculation preferences.
+    void mi_PrefsClick();
     // Shows a modal dialog of the window: exec, or what a test puts in
     // ExecDialog.
     int ShowModal(QDialog& Dialog);

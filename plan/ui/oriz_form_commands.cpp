@@ -23,7 +23,7 @@ namespace vialtro {
 
 namespace {
 
-QString tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
+QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
 
 // The insertion tool bars and menus of each kind.
 struct TKindControls {
@@ -51,15 +51,15 @@ void TOrizForm::BuildToolBars()
         connect(a, &QAction::triggered, this, [this] { LockStateSet(); });
         return a;
     };
-    bStateDrawing = state("bStateDrawing", tr("Σχέδιο"), tr("Κατάσταση επεξεργασίας σχεδίου"));
-    bStateEdafos = state("bStateEdafos", tr("Έδαφος"), tr("Κατάσταση επεξεργασίας εδάφους"));
-    bStateXaraji = state("bStateXaraji", tr("Δρόμος"), tr("Κατάσταση επεξεργασίας δρόμου"));
-    bStatePrint = state("bStatePrint", tr("Εκτύπωση"), tr("Κατάσταση επεξεργασίας στοιχείων εκτύπωσης"));
+    bStateDrawing = state("bStateDrawing", Tr("Σχέδιο"), Tr("Κατάσταση επεξεργασίας σχεδίου"));
+    bStateEdafos = state("bStateEdafos", Tr("Έδαφος"), Tr("Κατάσταση επεξεργασίας εδάφους"));
+    bStateXaraji = state("bStateXaraji", Tr("Δρόμος"), Tr("Κατάσταση επεξεργασίας δρόμου"));
+    bStatePrint = state("bStatePrint", Tr("Εκτύπωση"), Tr("Κατάσταση επεξεργασίας στοιχείων εκτύπωσης"));
     tbSelectable->addSeparator();
-    QAction* settings = tbSelectable->addAction(tr("Επιλογές εμφάνισης"));
+    QAction* settings = tbSelectable->addAction(Tr("Επιλογές εμφάνισης"));
     settings->setObjectName("b_QuickSettings");
     connect(settings, &QAction::triggered, this, [this] { miQuickSettingsClick(); });
-    QAction* search = tbSelectable->addAction(tr("Γρήγορη εύρεση"));
+    QAction* search = tbSelectable->addAction(Tr("Γρήγορη εύρεση"));
     search->setObjectName("b_QuickSearch");
     connect(search, &QAction::triggered, this, [this] { mi_QuickFindClick(); });
     QAction* centroid = tbSelectable->addAction(QString::fromUtf8("\u2211"));
@@ -104,17 +104,18 @@ void TOrizForm::BuildMenus()
         connect(a, &QAction::triggered, this, onClick);
         return a;
     };
-    QMenu* view = top("m_View", tr("Εμφάνιση#View#"));
-    item(view, "mi_CenterObject", tr("Κεντράρισμα Επιλεγμένου"), [this] {
+    QMenu* view = top("m_View", Tr("Εμφάνιση#View#"));
+    item(view, "mi_CenterObject", Tr("Κεντράρισμα Επιλεγμένου"), [this] {
         if (FGrx && FGrx->CurrentItem())
             AnimateCenterObject(*FGrx->CurrentItem());
     });
-    QMenu* tools = top("m_Tools", tr("Εργαλεία"));
-    item(tools, "mi_OrizStats", tr("Στατιστικά Οριζοντιογραφίας"), [this] { mi_OrizStatsClick(); });
-    item(tools, "mi_QuickFind", tr("Γρήγορη Εύρεση"), [this] { mi_QuickFindClick(); });
-    QMenu* terrain = top("m_Terrain", tr("Έδαφος"));
+    QMenu* tools = top("m_Tools", Tr("Εργαλεία"));
+    item(tools, "mi_OrizStats", Tr("Στατιστικά Οριζοντιογραφίας"), [this] { mi_OrizStatsClick(); });
+    item(tools, "mi_QuickFind", Tr("Γρήγορη Εύρεση"), [this] { mi_QuickFindClick(); });
+    item(tools, "mi_Prefs", Tr("Γενικές Προδιαγραφές"), [this] { mi_PrefsClick(); });
+    QMenu* terrain = top("m_Terrain", Tr("Έδαφος"));
     // The check of the current terrain in this view, and its repairs.
-    item(terrain, "mi_ValidateTerrain", tr("Έλεγχος Εδάφους"), [this] {
+    item(terrain, "mi_ValidateTerrain", Tr("Έλεγχος Εδάφους"), [this] {
         auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
         if (!set || !set->CurrentTerrain)
             return;
@@ -125,12 +126,12 @@ void TOrizForm::BuildMenus()
             FGrx->ChangeWorld();
         }
     });
-    item(terrain, "mi_NewTerrain", tr("Νέο Έδαφος"), [this] { mi_NewTerrainClick(); });
-    QMenu* road = top("m_Xaraksi", tr("Χάραξη"));
-    item(road, "mi_RoadKorifes", tr("Πίνακας Κορυφών Δρόμου"), [this] { mi_KoryfesListClick(); });
-    item(road, "mi_RoadDefaultProperties", tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"),
+    item(terrain, "mi_NewTerrain", Tr("Νέο Έδαφος"), [this] { mi_NewTerrainClick(); });
+    QMenu* road = top("m_Xaraksi", Tr("Χάραξη"));
+    item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), [this] { mi_KoryfesListClick(); });
+    item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"),
          [this] { mi_RoadDefaultPropertiesClick(); });
-    item(road, "mi_RoadProperties", tr("Προδιαγραφές Δρόμου"), [this] { mi_RoadPropertiesClick(); });
+    item(road, "mi_RoadProperties", Tr("Προδιαγραφές Δρόμου"), [this] { mi_RoadPropertiesClick(); });
 }
 
 void TOrizForm::mi_QuickFindClick()

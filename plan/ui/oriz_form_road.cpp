@@ -10,6 +10,7 @@
 #include "graphics/grx.h"
 #include "plan/ui/koryfes_list_form.h"
 #include "plan/ui/oriz_stats_form.h"
+#include "plan/ui/prefs_form.h"
 #include "plan/ui/road_form.h"
 #include "road/road_services.h"
 
@@ -69,6 +70,14 @@ void TOrizForm::mi_OrizStatsClick()
     TOrizStatsForm form(this);
     form.Ergo = Project;
     ShowModal(form);
+}
+
+void TOrizForm::mi_PrefsClick()
+{
+    TPrefsForm form(this);
+    form.Grx = FGrx;
+    if (form.SetDataToForm(Project))
+        ShowModal(form);
 }
 
 void TOrizForm::mi_KoryfesListClick()

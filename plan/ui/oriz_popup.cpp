@@ -4,6 +4,7 @@
 // them), and the dispatcher of those ids.
 #include "road/road.h"
 
+#include "plan/line_merge.h"
 #include "plan/ui/oriz_form.h"
 
 #include "core/message_box.h"
@@ -181,6 +182,7 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
                 add(id(321) + tools + Tr("Ένωση γραμμών"));
             add(id(324) + tools + Tr("Απλοποίηση γραμμής"));
             add(id(328) + tools + Tr("Απλοποίηση καμπυλών γραμμής"));
+            add(id(326) + tools + Tr("Δημιουργία κλειστών γραμμών"));
         }
         // One drawing line.
         if (auto* line = dynamic_cast<TDrawingLine*>(current); line && selected == 1) {
@@ -324,6 +326,12 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 324: drawingCommand(&TDrawing::SimplifySelected); break;
     case 328: drawingCommand(&TDrawing::DeCurveSelected); break;
     case 330: drawingCommand(&TDrawing::BreakSelectedLine); break;
+    case 326:
+        if (view) {
+            MergeLinesIntoClosedLines(*view, Project ? Project->OrizUndo.get() : nullptr);
+            SelectionChanged();
+        }
+        break;
     case 300:
     case 310:
         SetMouseFunc(401);

@@ -5,6 +5,8 @@
 
 #include "plan/ui/road_form.h"
 
+#include "plan/ui/line_edit_numbers.h"
+
 #include "core/edit_helpers.h"
 #include "core/language.h"
 #include "core/message_box.h"
@@ -57,35 +59,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Tr(const char* s) { return Q(TranslateText(s)); }
-
-class TLineEditText : public TTextControl {
-public:
-    explicit TLineEditText(QLineEdit* e) : E(e) {}
-    std::string Text() const override { return E->text().toStdString(); }
-    void SetText(const std::string& t) override { E->setText(Q(t)); }
-    QLineEdit* E;
-};
-
-void SetReal(QLineEdit* e, double v)
-{
-    TLineEditText t(e);
-    FloatToEdit(t, v);
-    e->setModified(false);
-}
-double GetReal(const QLineEdit* e)
-{
-    TLineEditText t(const_cast<QLineEdit*>(e));
-    double v = 0;
-    EditToFloat(t, v);
-    return v;
-}
-int GetInt(const QLineEdit* e)
-{
-    TLineEditText t(const_cast<QLineEdit*>(e));
-    int v = 0;
-    EditToInt(t, v);
-    return v;
-}
 
 // What a change of a control asks to be calculated again.
 enum TFlag { fNone, fEpikl, fWidths, fSwept, fDiaplaces, fRadius };
@@ -578,13 +551,13 @@ void TRoadForm::ApplyDirectionRestrictions()
 void TRoadForm::FillControls(const TRoadOptions& o)
 {
     for (const TRealField& f : RealFields)
-        SetReal(Edit(f.Name), o.*(f.Field));
+        SetEditReal(Edit(f.Name), o.*(f.Field));
     for (const TBoolField& f : BoolFields)
         Check(f.Name)->setChecked(o.*(f.Field));
     Edit("RoadDescription")->setText(Q(o.RoadDescription));
     Edit("DiaStartDiaNo")->setText(QString::number(o.DiaStartDiaNo));
     Edit("DiaSymmPiknOnLineNo")->setText(QString::number(o.DiaSymmPiknOnLineNo));
-    SetReal(Edit("VehicleLength"), o.VehicleLength);
+    SetEditReal(Edit("VehicleLength"), o.VehicleLength);
     const int vehicle = o.VehicleType < 0 || o.VehicleType > 5 ? 6 : o.VehicleType;
     Radio(QString("rbVehicle%1").arg(vehicle))->setChecked(true);
     Radio(QString("rbRoadType%1").arg(std::clamp(o.RoadType, 0, 4)))->setChecked(true);
@@ -601,10 +574,10 @@ void TRoadForm::FillControls(const TRoadOptions& o)
     for (int i = 0; i < 9; ++i)
         DiaNames->item(i, 1)->setText(Q(o.cDiaName[static_cast<size_t>(DiaNameRows[i].Entry)]));
     Kloth = {o.Classic_R, o.Classic_A, o.Classic_L, o.Classic_e};
-    SetReal(Edit("Classic_R"), Kloth.R);
-    SetReal(Edit("Classic_A"), Kloth.A1);
-    SetReal(Edit("Classic_L"), Kloth.L1);
-    SetReal(Edit("Classic_e"), Kloth.e1);
+    SetEditReal(Edit("Classic_R"), Kloth.R);
+    SetEditReal(Edit("Classic_A"), Kloth.A1);
+    SetEditReal(Edit("Classic_L"), Kloth.L1);
+    SetEditReal(Edit("Classic_e"), Kloth.e1);
     Edit("Classic_A")->setEnabled(KlothEditType == 0);
     Edit("Classic_L")->setEnabled(KlothEditType == 1);
     Edit("Classic_e")->setEnabled(KlothEditType == 2);
@@ -644,7 +617,7 @@ void TRoadForm::FillFormFromRoad(TProject& Ergo, TRoad* iRoad)
     if (!EditingDefaults)
         if (TRoadSet* set = iRoad->GetRoadSet())
             start = set->Options.StartKilometer;
-    SetReal(Edit("StartKilometer"), start);
+    SetEditReal(Edit("StartKilometer"), start);
     // A ring's crossfalls and widths read inside and outside.
     FEpNormGroup->setTitle(isCircular ? Tr("Επικλίσεις δακτυλίου") + " (%)" : Tr("Επικλίσεις στην ευθυγραμμία (%)"));
     if (isCircular) {
@@ -696,13 +669,13 @@ void TRoadForm::FillFormFromRoad(TProject& Ergo, TRoad* iRoad)
 void TRoadForm::ReadControls(TRoadOptions& o) const
 {
     for (const TRealField& f : RealFields)
-        o.*(f.Field) = GetReal(Edit(f.Name));
+        o.*(f.Field) = EditReal(Edit(f.Name));
     for (const TBoolField& f : BoolFields)
         o.*(f.Field) = Check(f.Name)->isChecked();
     o.RoadDescription = Edit("RoadDescription")->text().toStdString();
-    o.DiaStartDiaNo = GetInt(Edit("DiaStartDiaNo"));
-    o.DiaSymmPiknOnLineNo = GetInt(Edit("DiaSymmPiknOnLineNo"));
-    o.VehicleLength = GetReal(Edit("VehicleLength"));
+    o.DiaStartDiaNo = EditInt(Edit("DiaStartDiaNo"));
+    o.DiaSymmPiknOnLineNo = EditInt(Edit("DiaSymmPiknOnLineNo"));
+    o.VehicleLength = EditReal(Edit("VehicleLength"));
     o.VehicleType = -1;
     for (int i = 0; i < 6; ++i)
         if (Radio(QString("rbVehicle%1").arg(i))->isChecked())
@@ -739,7 +712,7 @@ void TRoadForm::FillRoadFromForm(TRoadOptions& Options, TRoad* iRoad)
     if (!iRoad)
         return;
     if (TRoadSet* set = iRoad->GetRoadSet())
-        set->Options.StartKilometer = GetReal(Edit("StartKilometer"));
+        set->Options.StartKilometer = EditReal(Edit("StartKilometer"));
     TRoadOptions& o = Options;
     // The widths limited so that they fit together, each step on both sides.
     for (auto [lea, platos] : {std::pair{&o.LeaLeft, o.PlatosLeft}, std::pair{&o.LeaRight, o.PlatosRight}})
@@ -789,8 +762,8 @@ void TRoadForm::FillRoadFromForm(TRoadOptions& Options, TRoad* iRoad)
 
 void TRoadForm::ShowSuggestedRadius()
 {
-    SuggestedRadius->setText(Q(SuggestedRadiusText(GetReal(Edit("DesignSpeed")), GetReal(Edit("Friction")),
-                                                   GetReal(Edit("MaxEpCurve")))));
+    SuggestedRadius->setText(Q(SuggestedRadiusText(EditReal(Edit("DesignSpeed")), EditReal(Edit("Friction")),
+                                                   EditReal(Edit("MaxEpCurve")))));
 }
 
 void TRoadForm::CalcRest()
@@ -1012,7 +985,7 @@ void TRoadForm::CopySpeedsToVertices()
         Undo->AddAction(atModified, myRoad);
     }
     // Speeds are reals: 62.5 km/h stays 62.5.
-    const double design = GetReal(Edit("DesignSpeed")), allowed = GetReal(Edit("AllowedSpeed"));
+    const double design = EditReal(Edit("DesignSpeed")), allowed = EditReal(Edit("AllowedSpeed"));
     for (int i = 0; i < myRoad->PICount(); ++i) {
         myRoad->iPI(i)->DesignSpeed = design;
         myRoad->iPI(i)->AllowedSpeed = allowed;
@@ -1029,8 +1002,8 @@ void TRoadForm::CopySlopesToVertices()
         Undo->NewBlock(TranslateText("Αλλαγή παραμέτρων κορυφών"));
         Undo->AddAction(atModified, myRoad);
     }
-    const double maxEp = GetReal(Edit("MaxEpCurve")), super = GetReal(Edit("SuperElevation")),
-                 inLine = GetReal(Edit("EpiklInLine")), cycle = GetReal(Edit("DsCycle"));
+    const double maxEp = EditReal(Edit("MaxEpCurve")), super = EditReal(Edit("SuperElevation")),
+                 inLine = EditReal(Edit("EpiklInLine")), cycle = EditReal(Edit("DsCycle"));
     for (int i = 0; i < myRoad->PICount(); ++i) {
         TRoadPI& pi = *myRoad->iPI(i);
         pi.MaxEpCurve = pi.MaxEpCurve2 = maxEp;

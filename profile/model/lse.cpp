@@ -20,6 +20,23 @@ namespace vialtro {
 
 std::function<void(TCloneable& road, TLse& lse)> TLse::RoadLseChanged;
 
+std::vector<TRealPoint> ILseDiagrams::StraightLines(int code) const
+{
+    const std::vector<TRealPoint> p = DiagramPoints(code);
+    std::vector<TRealPoint> runs;
+    for (size_t i = 0; i < p.size(); ++i) {
+        if (i > 0 && i + 1 < p.size()) {
+            // An interior point on the line through its neighbours is no break.
+            const double ax = p[i].xi - p[i - 1].xi, ay = p[i].yi - p[i - 1].yi;
+            const double bx = p[i + 1].xi - p[i].xi, by = p[i + 1].yi - p[i].yi;
+            if (std::abs(ax * by - ay * bx) <= 1e-9 * (std::abs(ax) + std::abs(bx)) * (1 + std::abs(ay) + std::abs(by)))
+                continue;
+        }
+        runs.push_back(p[i]);
+    }
+    return runs;
+}
+
 TLse::TLse(TCloneable* aOwner) : TUndoClient(aOwner), MandatoryPoints(this), TexnikaProps(this)
 {
     BuildInfo.RoadBuildNo = -1;

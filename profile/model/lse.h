@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -60,6 +61,12 @@ public:
     virtual int PolySlopeAt(int code, double x, double& slope) const = 0;
     // The diagram's value at x, -98765 when none.
     virtual double ValueAt(int code, double x) const = 0;
+    // The diagram's points (station, value) in station order; none when
+    // there is no such diagram.
+    virtual std::vector<TRealPoint> DiagramPoints(int code) const { return {}; }
+    // Its break points: consecutive entries bound a straight run. By
+    // default the points where the gradient changes, with both ends.
+    virtual std::vector<TRealPoint> StraightLines(int code) const;
 };
 
 using TMhkoLineList = TOwningList<TMhkoLine>;
@@ -118,6 +125,35 @@ public:
     void AddSectionPoint(int Idx);
     void RemoveSectionPoint(int Idx);
 
+    // ---- editing operations ----
+    // A station at chainage xth with a point of elevation h on mmLine (the
+    // result; nothing without mmLine); with Add2MLines every other ground
+    // line gets an interpolated point there. Nothing when a station lies
+    // within 0.0005 of xth.
+    TMhkoPoint* AddSecMhkoPoint(bool Add2MLines, TMhkoLine* mmLine, double xth, double h);
+    // Station Idx and point Idx of every ground line; an index outside the
+    // stations changes nothing.
+    void RemoveSecMhkoPoint(int Idx);
+    // The first station at chainage Xth (within 0.0005), when there is one.
+    void RemoveSecMhkoPoint(double Xth);
+    // PIs n and n + 1 become one at the meeting point of the tangents
+    // arriving at n and leaving n + 1, with their mean radius, in one undo
+    // block; false, with nothing changed, when n is not between 1 and the
+    // PI count - 3 or the tangents do not meet between the two PIs.
+    bool MergePolyPoints(TPolyLine* Poly, int n);
+    // Mirrors the current grade line about EndKmPos; false without one.
+    bool InvertLines(double EndKmPos);
+    // The two pavement-edge ground lines ("_Left", "_Right") made again
+    // from Poly at the section stations of Road, a plan road.
+    void UpdateOdostrLinesForHorizRoad(TPolyLine* Poly, TCloneable* Road);
+    // The same for this road set's plan road, in one undo block that
+    // records the lines deleted, the lines made and Poly.
+    void UpdateOdostrLines(TPolyLine* Poly);
+    TMandatoryPoint* NewMandatoryPoint();
+    TMandatoryPoint* ReNewMandatoryPoint(const std::string& s);
+    void DelMandatoryPointsWithCaption(const std::string& s);
+    void DelAllMandatoryPoints();
+
     // ---- drawing breaks and print mode ----
     void Lock(int PntIdx);
     void UnLock(int PntIdx);
@@ -126,6 +162,29 @@ public:
     bool HasKatarrakth() const;
     void AddBreakInterpolationPoints();
     void RemoveBreakInterpolationPoints();
+
+    // The text files of the lines: a ground line as a table of stations, a
+    // grade line as a table of PIs (fixed columns, or CSV for a ".csv"
+    // name) or in the short ".S02" form. The writers write nothing and
+    // return false when the profile has no current line of that kind, the
+    // index names no line or the line is empty. The readers change the line
+    // only when the whole file has been read; false when nothing changed.
+    // A file that cannot be opened, or is larger than MaxLineFileSize,
+    // raises an error.
+    static constexpr size_t MaxLineFileSize = 64u << 20;
+    bool SavePolyToFile(const std::string& FileName, int32_t lineIndex);
+    bool SavePolyToFileS02(const std::string& FileName, int32_t lineIndex);
+    bool SaveMhkoToFile(const std::string& FileName, int32_t lineIndex);
+    bool LoadPolyFromFile(const std::string& FileName, int32_t lineIndex);
+    bool LoadMhkoFromFile(const std::string& FileName, int32_t lineIndex);
+    // The same on the bytes of a file; Kind 0 a fixed-column table, 1 CSV,
+    // 2 ".S02" (PI files only). The writers give no bytes when they would
+    // write nothing.
+    enum TLineFileKind { lfTable = 0, lfCsv = 1, lfS02 = 2 };
+    std::string PolyFileBytes(int32_t lineIndex, TLineFileKind Kind);
+    std::string MhkoFileBytes(int32_t lineIndex, TLineFileKind Kind);
+    bool LoadPolyFromBytes(const std::string& Bytes, TLineFileKind Kind, int32_t lineIndex);
+    bool LoadMhkoFromBytes(const std::string& Bytes, TLineFileKind Kind, int32_t lineIndex);
     // The flag sizes from the texts of the print styles; flags without an
     // offset yet get the default height above their PI.
     void UpdateFlags();

@@ -327,10 +327,9 @@ bool TLse::Load(TKesFile& AF)
                 FKeptRecord = std::move(kept);
             }
         }
-        ShowMessageBox(TranslateTextFmt("Η μηκοτομή του δρόμου \"%s\" περιέχει στοιχεία που δεν διαβάζει αυτή η "
-                                        "έκδοση του προγράμματος και δεν φορτώθηκε.",
-                                        {name}),
-                       TMsgKind::Warning);
+        const std::string text =
+            TranslateTextFmt("Η μηκοτομή του δρόμου \"%s\" δεν φορτώθηκε: έχει στοιχεία που δεν υποστηρίζονται.", {name});
+        ShowMessageBox(text, TMsgKind::Warning);
     } else {
         AF.SetCorrupt();
         ShowMessageBox(TranslateTextFmt("Η μηκοτομή του δρόμου \"%s\" είναι κατεστραμμένη και δεν φορτώθηκε.", {name}),

@@ -5,8 +5,10 @@
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/stream_helpers.h"
+#include "engine/current_state.h"
 #include "engine/curves.h"
 #include "geometry/kor_element.h"
+#include "graphics/grx.h"
 #include "engine/immediate_2d.h"
 #include "engine/line_pattern.h"
 #include "engine/state_setters.h"
@@ -23,8 +25,6 @@
 namespace vialtro {
 
 using namespace polyra;
-
-double TStripes::ScreenDPIScale = 1.0;
 
 namespace {
 
@@ -203,7 +203,11 @@ void TStripe::Draw()
 
 // ---- TStripes ----
 
-TStripes::TStripes(TCloneable* AOwner) : Owner(AOwner), DPIScale(ScreenDPIScale) {}
+TStripes::TStripes(TCloneable* AOwner) : Owner(AOwner)
+{
+    const auto& screen = GrxServices().ScreenDPIScale;
+    DPIScale = screen ? screen() : 1.0;
+}
 
 TStripes::~TStripes() = default;
 
@@ -308,12 +312,20 @@ void Projection(const TStripe& s, double sx, double sy, bool dotted)
 {
     if (!s.DrawProjections || !(sy < s.ProjectionTop))
         return;
-    vcPushState(vcsmColor | vcsmLine);
-    if (dotted) {
-        vcSetColor4f(Brown[0], Brown[1], Brown[2], Brown[3]);
-        vcSetLinePattern(vcTLinePattern(0x55555555u));
+    // One projection per station: the pattern is put back by hand, since
+    // restoring the whole line state rebuilds the rasteriser's tables.
+    if (!dotted) {
+        vcLine(std::round(sx), std::round(sy), std::round(sx), std::round(s.ProjectionTop));
+        return;
     }
+    vcPushState(vcsmColor);
+    const vcTLinePattern pattern = vcCurrentState.LinePattern;
+    const double offset = vcCurrentState.LinePatternOffset;
+    vcSetColor4f(Brown[0], Brown[1], Brown[2], Brown[3]);
+    vcSetLinePattern(vcTLinePattern(0x55555555u));
     vcLine(std::round(sx), std::round(sy), std::round(sx), std::round(s.ProjectionTop));
+    vcSetLinePattern(pattern);
+    vcCurrentState.LinePatternOffset = offset;
     vcPopState();
 }
 

@@ -79,7 +79,8 @@ public:
 
 class TStripes {
 public:
-    // DPIScale from the screen of the program (ScreenDPIScale).
+    // DPIScale from the program's screen (the views' ScreenDPIScale
+    // service), 1 without one.
     explicit TStripes(TCloneable* AOwner);
     virtual ~TStripes();
 
@@ -101,10 +102,6 @@ public:
     int32_t CaptionWidth = 0;
     TCloneable* Owner;
     double DPIScale;
-
-    // The pixels per inch of the program's main window divided by 96; set
-    // by the program at start-up.
-    static double ScreenDPIScale;
 
 private:
     TGrxLseViewVars FViewVars;

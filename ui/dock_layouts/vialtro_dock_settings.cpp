@@ -1,6 +1,7 @@
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 
 #include "core/case_fold.h"
+#include "core/codepage.h"
 #include "core/log.h"
 #include "core/my_ini_file.h"
 #include "core/program_settings.h"
@@ -176,9 +177,21 @@ std::string EscapeDockSettingsName(std::string_view Name)
     for (size_t i = 0; i < Name.size(); ++i) {
         const auto c = static_cast<unsigned char>(Name[i]);
         const bool edgeBlank = c == ' ' && (i == 0 || i + 1 == Name.size());
-        if (c == '\\') {
+        // A byte that starts no valid UTF-8 sequence is escaped: written
+        // raw it made the file read as Greek code page, and the name came
+        // back changed.
+        size_t sequence = 0;
+        if (c >= 0x80) {
+            const size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+            if (length && i + length <= Name.size() && IsValidUtf8(Name.substr(i, length)))
+                sequence = length;
+        }
+        if (sequence) {
+            out.append(Name.substr(i, sequence));
+            i += sequence - 1;
+        } else if (c == '\\') {
             out += "\\\\";
-        } else if (c < 0x20 || c == 0x7F || c == '[' || c == ']' || c == '=' || c == ';' || edgeBlank) {
+        } else if (c < 0x20 || c == 0x7F || c >= 0x80 || c == '[' || c == ']' || c == '=' || c == ';' || edgeBlank) {
             out += "\\x";
             out += Hex[c >> 4];
             out += Hex[c & 15];

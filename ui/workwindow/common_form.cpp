@@ -103,6 +103,8 @@ TCommonForm::~TCommonForm()
     if (FBoundInspector && FInspectorView && FBoundInspector->BoundView() == FInspectorView.get())
         FBoundInspector->SetBinding(nullptr, nullptr, nullptr);
     if (Host)
+        Host->BindDrawingLayers(this, nullptr, nullptr, nullptr);
+    if (Host)
         if (TDockableFormHost* qs = Host->QuickSettingsHost())
             qs->RemoveHostedControlPair(qs->GetHostedControlPairByControlOwner(this));
     // The window owns its panel, wherever the host has put it.
@@ -157,6 +159,8 @@ void TCommonForm::InitializeForms()
         FBoundInspector = inspector;
         inspector->SetBinding(FInspectorView.get(), Project, GetUndo());
     }
+    if (Host)
+        Host->BindDrawingLayers(this, GetDrawing(), Grx(), GetUndo());
 }
 
 void TCommonForm::ShowForms()
@@ -188,6 +192,14 @@ void TCommonForm::FinalizeForms()
         FBoundInspector->SetBinding(nullptr, nullptr, nullptr);
     FBoundInspector = nullptr;
     FInspectorView.reset();
+    if (Host)
+        Host->BindDrawingLayers(this, nullptr, nullptr, nullptr);
+}
+
+void TCommonForm::mi_LayersClick()
+{
+    if (Host)
+        Host->ShowDrawingLayers();
 }
 
 void TCommonForm::DoChange()

@@ -44,6 +44,7 @@ class TCommandReplay;
 class TCommonStatusBar;
 class TDockableFormHost;
 class TDrawing;
+class TProjectView;
 class TDrawingItem;
 class TDrawingLayer;
 class TGrx;
@@ -182,6 +183,15 @@ public:
         (void)Workspace;
         return nullptr;
     }
+    // The main window's drawing layers window bound to a work window's
+    // drawing, view and undo history; with no drawing, unbound when it is
+    // still bound to that window.
+    virtual void BindDrawingLayers(TCommonForm* Form, TDrawing* Drawing, TProjectView* View, TUndo* Undo)
+    {
+        (void)Form, (void)Drawing, (void)View, (void)Undo;
+    }
+    // Shows the drawing layers window.
+    virtual void ShowDrawingLayers() {}
 };
 
 struct TCurrentMsg {
@@ -262,7 +272,7 @@ public:
     void mi_NewTextClick();
     void mi_NewImageClick();
     void mi_InsertSymbolClick();
-    virtual void mi_LayersClick() {}
+    virtual void mi_LayersClick();
     // The image command with a chosen file (the dialog is its first step).
     void InsertImageFile(const std::string& FileName);
     // Whether the current layer can take an item of the kind code.

@@ -7,6 +7,8 @@
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "plan/line_merge.h"
+#include "document/undo.h"
 
 #include <QAction>
 #include <QMenu>
@@ -106,10 +108,12 @@ TEST_F(OrizPopup, ASelectedRoadOffersDeselectOrderAndItsSpecificationsInBold)
     // The drawing-item transformations are not offered for a road.
     EXPECT_FALSE(Has(menu, 250));
     for (const TEntry& e : menu) {
-        if (e.Id == 449)
+        if (e.Id == 449) {
             EXPECT_EQ(e.Path, "@BΠροδιαγραφές δρόμου");
-        if (e.Id == 281)
+        }
+        if (e.Id == 281) {
             EXPECT_EQ(e.Path, "Εργαλεία\\" + road.Name() + ": Μεταφορά μπροστά");
+        }
     }
     // "Αποεπιλογή" empties the selection.
     Form->PopupClicked(nullptr, 200, x, y);
@@ -198,6 +202,47 @@ TEST_F(OrizPopup, AtMostTwentyOneItemsUnderThePointerAreListedAndOneIsSelectedBy
     EXPECT_TRUE(Has(lineMenu, 250));
     EXPECT_TRUE(Has(lineMenu, 320));
     EXPECT_TRUE(Has(lineMenu, 300));
+}
+
+TEST_F(OrizPopup, SelectedDrawingLinesBecomeTheClosedOutlinesTheyEnclose)
+{
+    auto& drawing = *Horiz().Drawing();
+    TDrawingLayer& layer = *drawing.Layer(0);
+    TGrx& g = *Form->Grx();
+    const double x = (g.minX + g.maxX) / 2, y = (g.minY + g.maxY) / 2;
+    const int32_t before = layer.Count();
+    // A square of four lines and a tail.
+    const std::vector<std::vector<std::pair<double, double>>> pieces = {
+        {{x, y}, {x + 10, y}}, {{x + 10, y}, {x + 10, y + 10}}, {{x + 10, y + 10}, {x, y + 10}},
+        {{x, y + 10}, {x, y}}, {{x + 10, y + 10}, {x + 15, y + 15}}};
+    g.ClearSelected();
+    for (const auto& piece : pieces) {
+        TDrawingLine* line = layer.NewLine();
+        for (const auto& [px, py] : piece)
+            line->AddPoint(-1, px, py, 0, false);
+        line->SetLimitsInvalidated(true);
+        line->ReCalcLimits();
+        line->SelectItem();
+    }
+    ASSERT_EQ(g.SelectedCount(), 5);
+    const std::vector<TEntry> menu = MenuAt(x + 5, y);
+    const auto merge = std::find_if(menu.begin(), menu.end(), [](const TEntry& e) { return e.Id == 326; });
+    ASSERT_NE(merge, menu.end());
+    EXPECT_EQ(merge->Path, "Εργαλεία\\Δημιουργία κλειστών γραμμών");
+    Form->PopupClicked(nullptr, 326, x + 5, y);
+    ASSERT_EQ(layer.Count(), before + 2);
+    int blue = 0;
+    for (int32_t i = before; i < layer.Count(); ++i) {
+        auto* l = dynamic_cast<TDrawingLine*>(layer.Item(i));
+        ASSERT_NE(l, nullptr);
+        if (l->Color == OpenSegmentColor)
+            ++blue;
+        else
+            EXPECT_EQ(l->Count(), 5);
+    }
+    EXPECT_EQ(blue, 1);
+    ASSERT_TRUE(Project->OrizUndo->UndoAction());
+    EXPECT_EQ(layer.Count(), before + 5);
 }
 
 }  // namespace

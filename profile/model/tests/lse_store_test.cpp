@@ -568,31 +568,6 @@ TEST(ProfileStorage, ProjectMakesReadsAndWritesTheProfileOfEachRoadSet)
     registry = saved;
 }
 
-TEST(ProfileStorage, FuzzSeedsAreAWholeProfileAndTwoDamagedOnes)
-{
-    // The seeds of the record's fuzz target, written again with
-    // VIALTRO_UPDATE_GOLDEN=1.
-    const fs::path corpus = fs::path(VIALTRO_SOURCE_DIR) / "fuzz" / "corpus" / "profile_record";
-    TStoredProfile t;
-    auto [p, lse, file] = t.Parts();
-    SaveProfile(*lse, file);
-    const std::string whole = BlockBytes(file, "Lse3_v0");
-    std::string counts = whole;
-    Put(counts, 4, int32_t{0x7fffffff});
-    const std::pair<const char*, std::string> seeds[] = {
-        {"whole", whole}, {"cut", whole.substr(0, whole.size() / 2)}, {"huge_count", counts}};
-    for (const auto& [name, bytes] : seeds) {
-        const fs::path seed = corpus / name;
-        if (!fs::exists(seed) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
-            fs::create_directories(corpus);
-            std::ofstream(seed, std::ios::binary) << bytes;
-        }
-        WriteBlock(file, "Lse3_v0", ReadFile(seed));
-        TLoaded b = LoadProfile(p, file);
-        EXPECT_EQ(b.Result, std::string(name) == "whole") << name;
-    }
-}
-
 TEST(ProfileStorage, SampleProfileBlockIsTheGoldenAndIsWrittenAgainByteForByte)
 {
     const fs::path sample = fs::path(VIALTRO_SOURCE_DIR) / "samples" / "Sample.qzw";

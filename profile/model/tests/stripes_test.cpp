@@ -4,6 +4,8 @@
 #include "profile/model/lse.h"
 #include "profile/model/lse_stripes.h"
 
+#include "graphics/grx.h"
+
 #include "profile_test_support.h"
 
 #include <gtest/gtest.h>
@@ -65,15 +67,16 @@ TEST(ProfileBandRows, InitialRowsTheirOrderVisibilityAndProjections)
 
 TEST(ProfileBandRows, RowHeightsFollowTheScreenScale)
 {
-    const double saved = TStripes::ScreenDPIScale;
-    TStripes::ScreenDPIScale = 1.5;  // 144 pixels per inch
+    auto& screen = GrxServices().ScreenDPIScale;
+    const auto saved = screen;
+    screen = [] { return 1.5; };  // 144 pixels per inch
     TLse lse;
     TLseStripes s(&lse);
     s.SetState();
     EXPECT_EQ(s.StripeByCode(0)->Height, 27);
     EXPECT_EQ(s.StripeByCode(1)->Height, 36);
     EXPECT_EQ(s.StripeByCode(1)->TextSize, 12);
-    TStripes::ScreenDPIScale = saved;
+    screen = saved;
     TLseStripes t(&lse);
     t.SetState();
     EXPECT_EQ(t.StripeByCode(0)->Height, 18);

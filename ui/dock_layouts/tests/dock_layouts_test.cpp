@@ -1,3 +1,4 @@
+#include "core/codepage.h"
 #include "core/my_ini_file.h"
 #include "core/translate.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
@@ -111,7 +112,12 @@ TEST_F(DockLayouts, StoredLayoutsRoundTripAndBuiltInsAreNeverWritten)
 
 TEST_F(DockLayouts, NamesWithBracketsAndLineEndsReadBackEqual)
 {
-    const std::string names[] = {"a]b", "line\nbreak\r\n", "back\\slash\\n", "[x]"};
+    // A byte of no UTF-8 sequence (from "\x8D" in a stored name) was written
+    // raw: the file then read as Greek code page and the names came back
+    // changed. Greek names keep their letters.
+    const std::string names[] = {"a]b",          "line\nbreak\r\n", "back\\slash\\n", "[x]",
+                                 "a\x8D;",       "\xCE\xB1\xCE",    "\xCE\xBF\xCE\xB4\xCF\x8C\xCF\x82",
+                                 "\xF0\x9F\x98\x80 \xC0\xAF"};
     for (const std::string& n : names) {
         auto l = std::make_unique<TVialtroDockSettings>();
         l->Name = n;
@@ -120,6 +126,8 @@ TEST_F(DockLayouts, NamesWithBracketsAndLineEndsReadBackEqual)
     }
     TMyIniFile ini("/dev/null/none.ini", "");
     WriteDockSettings(ini);
+    EXPECT_TRUE(IsValidUtf8(ini.Text()));
+    EXPECT_NE(ini.Text().find("Name=\xCE\xBF\xCE\xB4\xCF\x8C\xCF\x82\r\n"), std::string::npos);
     TMyIniFile again("/dev/null/again.ini", ini.Text());
     FreeDockSettingsList();
     BuildDockSettingsList(1920, 1080);

@@ -1,0 +1,169 @@
+// The ring dialog's limits, its filling from a radius and from the road, its
+// figure layers, and the texts and read-back of the three small road
+// dialogs.
+#include "road/road.h"
+
+#include "plan/ui/ring_form.h"
+
+#include "core/translate.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace vialtro;
+
+namespace {
+
+void Type(QLineEdit* e, const char* text) { e->setText(QString::fromUtf8(text)); }
+
+TEST(RingDialog, LimitsRaiseTheRingAndTheDiameterAndZeroNegatives)
+{
+    TGradeOptions g;
+    g.InnMargin = 1;
+    g.Margin = 0.75;
+    g.RingWidth = 1.2;
+    g.Apron = -2;
+    g.Shoulder = -1;
+    g.StationStep = 0;
+    g.ICD = 3;
+    LimitRingDimensions(g);
+    EXPECT_DOUBLE_EQ(g.Apron, 0);
+    EXPECT_DOUBLE_EQ(g.Shoulder, 0);
+    EXPECT_DOUBLE_EQ(g.StationStep, 0.1);
+    EXPECT_DOUBLE_EQ(g.RingWidth, 1.75);
+    EXPECT_DOUBLE_EQ(g.ICD, 2 * (0 + 1.75 + 1 + 0.75));
+    // Never below 1, and a diameter large enough is kept.
+    g.InnMargin = g.Margin = 0;
+    g.RingWidth = 0.2;
+    g.ICD = 40;
+    LimitRingDimensions(g);
+    EXPECT_DOUBLE_EQ(g.RingWidth, 1);
+    EXPECT_DOUBLE_EQ(g.ICD, 40);
+}
+
+TEST(RingDialog, FillsFromARadiusAndStoresWithLimits)
+{
+    TRoad road;
+    road.Options.RightTrafficDirection = true;
+    road.Options.PlatosLeft = 4;
+    road.Options.PlatosRight = 5;
+    road.Options.LeaLeft = 0.5;
+    road.Options.LeaRight = 1;
+    road.Options.ErismaLeft = 1.5;
+    road.Options.ErismaRight = 0.75;
+    road.GradeOptions.StationStep = 2.5;
+    TInpRoundRoadForm f;
+    EXPECT_EQ(f.windowTitle().toStdString(), "Διόρθωση δακτυλίου");
+    f.FillFormData(20, road);
+    EXPECT_EQ(f.lblICD->text().toStdString(), "50");
+    EXPECT_EQ(f.lblApron->text().toStdString(), "1.5");
+    EXPECT_EQ(f.lblInnMargin->text().toStdString(), "0.5");
+    EXPECT_EQ(f.lblRingWidth->text().toStdString(), "7.5");
+    EXPECT_EQ(f.lblMargin->text().toStdString(), "1");
+    EXPECT_EQ(f.lblShoulder->text().toStdString(), "0.75");
+    EXPECT_EQ(f.lblStationStep->text().toStdString(), "2.5");
+    EXPECT_TRUE(f.radDirectionRight->isChecked());
+    EXPECT_TRUE(f.radCircPraniTransition->isChecked());
+    EXPECT_TRUE(f.radDirection->isEnabled());
+    // Without a radius the road's ring data are shown.
+    road.GradeOptions.ICD = 33;
+    f.FillFormData(Undefined, road);
+    EXPECT_EQ(f.lblICD->text().toStdString(), "33");
+    EXPECT_EQ(f.lblRingWidth->text().toStdString(), "5.5");
+
+    Type(f.lblApron, "-3");
+    Type(f.lblShoulder, "abc");
+    Type(f.lblStationStep, "0");
+    Type(f.lblRingWidth, "0.5");
+    Type(f.lblICD, "4");
+    f.radDirectionLeft->setChecked(true);
+    f.radCircPraniHelper->setChecked(true);
+    f.StoreFormData(road);
+    const TGradeOptions& g = road.GradeOptions;
+    EXPECT_DOUBLE_EQ(g.Apron, 0);
+    EXPECT_DOUBLE_EQ(g.Shoulder, 0);
+    EXPECT_DOUBLE_EQ(g.StationStep, 0.1);
+    EXPECT_DOUBLE_EQ(g.RingWidth, 1);
+    EXPECT_DOUBLE_EQ(g.ICD, 2 * (0 + 1 + 0 + 1));
+    EXPECT_FALSE(road.Options.RightTrafficDirection);
+    EXPECT_TRUE(road.Options.FullHelpPrani);
+}
+
+TEST(RingDialog, EachDimensionNamesItsLayerOfTheFigureWithItsPrefix)
+{
+    // A loaded (empty) table, so that the texts are finished as in the program.
+    SetTranslations({}, {true, true, true, true});
+    SetTranslationLanguages("EL", "EL");
+    TInpRoundRoadForm f;
+    FreeTranslations();
+    EXPECT_EQ(f.LayerOfEdit(f.lblICD), "Inscribed_circle_diameter");
+    EXPECT_EQ(f.LayerOfEdit(f.lblApron), "Apron");
+    EXPECT_EQ(f.LayerOfEdit(f.lblInnMargin), "Inner_clearance");
+    EXPECT_EQ(f.LayerOfEdit(f.lblRingWidth), "Circulatory_roadway_width");
+    EXPECT_EQ(f.LayerOfEdit(f.lblMargin), "Clearance_from_wheels");
+    EXPECT_EQ(f.LayerOfEdit(f.lblShoulder), "Outer_shoulder_width");
+    EXPECT_EQ(f.LayerOfEdit(f.lblStationStep), "");
+    EXPECT_EQ(f.LayerOfEdit(f.radDirection), "");
+    std::vector<std::pair<std::string, bool>> seen;
+    f.OnHighlightLayer = [&](const std::string& layer, bool undo) { seen.emplace_back(layer, undo); };
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QCoreApplication::sendEvent(f.lblApron, &enter);
+    QCoreApplication::sendEvent(f.lblApron, &leave);
+    QCoreApplication::sendEvent(f.lblStationStep, &enter);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(std::string("Apron"), false));
+    EXPECT_EQ(seen[1], std::make_pair(std::string("Apron"), true));
+    std::vector<std::string> captions;
+    for (QLabel* l : f.findChildren<QLabel*>())
+        captions.push_back(l->text().toStdString());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "f. Διάμετρος εγγεγραμμένου κύκλου (m)"), captions.end());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Πύκνωση ανά (m)"), captions.end());
+    EXPECT_EQ(f.radDirection->title().toStdString(), "Πλευρά οδήγησης");
+    EXPECT_EQ(f.radDirectionRight->text().toStdString(), "Δεξιά");
+}
+
+TEST(SmallRoadDialogs, ShowTheirTextsAndReadBack)
+{
+    TRoadDeflectionForm d;
+    EXPECT_EQ(d.windowTitle().toStdString(), "Εκτροπή δρόμου");
+    ASSERT_NE(d.lblXth, nullptr);
+    EXPECT_EQ(d.lblXth->text().toStdString(), "Χ.θ. Μετατόπισης");
+
+    TRoadRotateTangentForm r;
+    EXPECT_EQ(r.windowTitle().toStdString(), "Στροφή επόμενης ευθυγραμμίας");
+    EXPECT_EQ(r.RotateFrom(), -1);
+    r.SetRotateFrom(3);
+    EXPECT_EQ(r.RotateFrom(), 3);
+    EXPECT_EQ(r.RotateFromItems[4]->text().toStdString(), "την επόμενη κορυφή πολυγωνικής");
+
+    TRoundAboutProfileForm p;
+    EXPECT_EQ(p.windowTitle().toStdString(), "Μηκοτομή δακτυλίου");
+    TGradeOptions g;
+    g.Direction1 = 30;
+    g.Slope1 = 2;
+    g.SlopeCount = 1;
+    p.FillFormData(g, 101.25);
+    EXPECT_EQ(p.edHeight->text().toStdString(), "101.25");
+    EXPECT_FALSE(p.chkEnabled->isChecked());
+    Type(p.edAngle1, "-90");
+    Type(p.edAngle2, "725");
+    Type(p.EdSlope1, "-2.5");
+    Type(p.edSlope2, "3");
+    p.chkEnabled->setChecked(true);
+    p.StoreFormData(g);
+    EXPECT_DOUBLE_EQ(g.Height, 101.25);
+    EXPECT_DOUBLE_EQ(g.Direction1, 270);
+    EXPECT_DOUBLE_EQ(g.Direction2, 5);
+    EXPECT_DOUBLE_EQ(g.Slope1, 2.5);
+    EXPECT_DOUBLE_EQ(g.Slope2, 3);
+    EXPECT_EQ(g.SlopeCount, 2);
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// The drawing layers window: its order of layers, its columns, new layers
+// as undo steps, and deletion with its refusals and confirmations.
+#include "ui/layers/drawing_layers_form.h"
+
+#include "graphics/tests/drawing_view_test_support.h"
+
+#include "core/message_box.h"
+#include "core/property_types.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/line_type.h"
+#include "properties/object_inspector.h"
+#include "ui/inspector/property_grid.h"
+#include "ui/tests/widget_golden.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vialtro {
+namespace {
+
+using vialtro::testing::TDrawingProject;
+
+struct DrawingLayersForm : ::testing::Test {
+    void SetUp() override
+    {
+        CreateLineTypes();
+        BuildPropertyTypes();
+        QApplication::setFont(QFont("DejaVu Sans", 8));
+        Previous = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Boxes.push_back(r.Text);
+            return Answer;
+        });
+        Form = std::make_unique<TDrawingLayersForm>();
+        Form->resize(420, 200);
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        SetMessageBoxHandler(Previous);
+        FreeLineTypes();
+    }
+    void Bind() { Form->Bind(P.Drawing.get(), P.View, P.Project.OrizUndo.get()); }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (TDrawingLayer* l : Form->LayerList())
+            names.push_back(l->Name);
+        return names;
+    }
+    // Selects data rows top to bottom (1-based) of a column.
+    void SelectRows(int column, int top, int bottom)
+    {
+        TPropertyGrid& g = Form->LayerGrid();
+        g.SetCurrentCell(column, top);
+        QItemSelection s(g.model()->index(top - 1, column - 1), g.model()->index(bottom - 1, column - 1));
+        g.selectionModel()->select(s, QItemSelectionModel::ClearAndSelect);
+    }
+
+    TDrawingProject P;
+    std::unique_ptr<TDrawingLayersForm> Form;
+    TMessageBoxHandler Previous;
+    std::vector<std::string> Boxes;
+    int Answer = mrYes;
+};
+
+TEST_F(DrawingLayersForm, ListsTheDefaultLayerFirstThenTheOthersByName)
+{
+    P.Drawing->NewLayer("b");
+    P.Drawing->NewLayer("A");
+    P.Drawing->NewLayer("c");
+    Bind();
+    const std::string first = P.Drawing->GetDefaultLayerName();
+    EXPECT_EQ(Names(), (std::vector<std::string>{first, "A", "b", "c"}));
+    // Row 2 (A) is the drawing's layer 2.
+    EXPECT_EQ(Form->LayerRowToIndex(1), 2);
+    TPropertyGrid& g = Form->LayerGrid();
+    EXPECT_EQ(g.Inspector->PropEditors.size(), 7u);
+    EXPECT_EQ(g.CellText(1, 3), "b");
+    EXPECT_EQ(g.columnWidth(4), 48);
+    EXPECT_EQ(g.columnWidth(5), 52);
+    EXPECT_EQ(g.columnWidth(6), 64);
+}
+
+TEST_F(DrawingLayersForm, WithoutADrawingNothingIsReadOrAsked)
+{
+    Form->Bind(nullptr, nullptr, nullptr);
+    EXPECT_EQ(Form->LayerGrid().model()->rowCount(), 0);
+    Form->BtnNewLayerClick();
+    Form->DelLayerBtnClick();
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(DrawingLayersForm, EachNewLayerIsAnUndoStepOfItsOwnWithAUniqueName)
+{
+    Bind();
+    int changed = 0;
+    Form->OnLayersChanged = [&] { ++changed; };
+    Form->BtnNewLayerClick();
+    Form->BtnNewLayerClick();
+    ASSERT_EQ(P.Drawing->Count(), 3);
+    EXPECT_NE(P.Drawing->Layer(1)->Name, P.Drawing->Layer(2)->Name);
+    const auto captions = P.Project.OrizUndo->UndoCaptions();
+    ASSERT_GE(captions.size(), 2u);
+    EXPECT_EQ(captions[0], captions[1]);
+    EXPECT_EQ(Form->LayerList().size(), 3u);
+    EXPECT_EQ(changed, 2);
+}
+
+TEST_F(DrawingLayersForm, TheDefaultLayerAloneIsRefusedByName)
+{
+    P.Drawing->NewLayer("roads");
+    Bind();
+    Form->LayerGrid().SetCurrentCell(1, 1);
+    Form->DelLayerBtnClick();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find(P.Drawing->GetDefaultLayerName()), std::string::npos);
+    EXPECT_EQ(P.Drawing->Count(), 2);
+}
+
+TEST_F(DrawingLayersForm, DeletingSeveralNamesKeepsTheDefaultLayerAndTakesTheOthersWithTheirItems)
+{
+    TDrawingLayer* a = P.Drawing->NewLayer("a");
+    P.Drawing->NewLayer("b");
+    TDrawingLine* line = a->NewLine();
+    line->AddPoint(-1, 0, 0, 0, false);
+    line->AddPoint(-1, 1, 1, 0, false);
+    Bind();
+    SelectRows(1, 1, 3);
+    Form->DelLayerBtnClick();
+    ASSERT_EQ(Boxes.size(), 1u);  // the one confirmation
+    ASSERT_EQ(P.Drawing->Count(), 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{P.Drawing->GetDefaultLayerName()}));
+}
+
+TEST_F(DrawingLayersForm, AHistoryThatReachesIntoADeletedLayerIsGivenUp)
+{
+    P.Drawing->NewLayer("a");
+    TDrawingLayer* b = P.Drawing->NewLayer("b");
+    TUndo& undo = *P.Project.OrizUndo;
+    undo.NewBlock("line in b");
+    TDrawingLine* line = b->NewLine();
+    line->AddPoint(-1, 0, 0, 0, false);
+    undo.AddAction(atCreated, line);
+    undo.BlockDone();
+    Bind();
+    // a is row 2: nothing of the history is on it, which stays.
+    Form->LayerGrid().SetCurrentCell(1, 2);
+    Form->DelLayerBtnClick();
+    ASSERT_EQ(P.Drawing->LayerByName("a"), nullptr);
+    EXPECT_FALSE(undo.ActList().empty());
+    // b holds the line the history created: the history goes with it.
+    Form->LayerGrid().SetCurrentCell(1, 2);
+    Form->DelLayerBtnClick();
+    ASSERT_EQ(P.Drawing->Count(), 1);
+    EXPECT_TRUE(undo.ActList().empty());
+    EXPECT_FALSE(undo.UndoAction());
+}
+
+TEST_F(DrawingLayersForm, SeveralRowsOfAnotherColumnDeleteTheCurrentRowAloneAfterAsking)
+{
+    P.Drawing->NewLayer("a");
+    P.Drawing->NewLayer("b");
+    Bind();
+    SelectRows(2, 2, 3);
+    Answer = mrNo;
+    Form->DelLayerBtnClick();
+    EXPECT_EQ(P.Drawing->Count(), 3);
+    Answer = mrYes;
+    Form->DelLayerBtnClick();
+    ASSERT_EQ(P.Drawing->Count(), 2);
+    EXPECT_EQ(P.Drawing->LayerByName("a"), nullptr);
+    EXPECT_NE(P.Drawing->LayerByName("b"), nullptr);
+}
+
+TEST_F(DrawingLayersForm, TheDefaultLayerKeepsItsNameAndNoOtherTakesIt)
+{
+    P.Drawing->NewLayer("a");
+    Bind();
+    const std::string first = P.Drawing->GetDefaultLayerName();
+    TPropertyGrid& g = Form->LayerGrid();
+    g.SetCurrentCell(1, 1);
+    g.SetEditText(1, 1, "renamed");
+    g.Commit();
+    g.SetCurrentCell(1, 2);
+    g.SetEditText(1, 2, first);
+    g.Commit();
+    EXPECT_EQ(P.Drawing->Layer(0)->Name, first);
+    EXPECT_EQ(P.Drawing->Layer(1)->Name, "a");
+}
+
+TEST_F(DrawingLayersForm, TheWindowMatchesItsGolden)
+{
+    TDrawingLayer* roads = P.Drawing->NewLayer("Roads");
+    roads->SetColor(0x0000FF);
+    roads->SetLWidth(35);
+    TDrawingLayer* notes = P.Drawing->NewLayer("notes");
+    notes->SetPrintable(false);
+    Bind();
+    Form->resize(520, 140);
+    Form->show();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Form, "drawing_layers_window"));
+}
+
+TEST_F(DrawingLayersForm, EscHidesTheFloatingWindowOnly)
+{
+    Bind();
+    Form->show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(Form.get(), &esc);
+    EXPECT_FALSE(Form->isVisible());  // a form without a dock site floats
+}
+
+}  // namespace
+}  // namespace vialtro
