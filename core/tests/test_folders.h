@@ -4,11 +4,13 @@
 #include "core/folders.h"
 #include "core/log.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace vialtro::testing {
@@ -18,7 +20,12 @@ struct TempFolder {
     TempFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "vialtro-core-XXXXXX").string();
-        Path = ::mkdtemp(pattern.data());
+        // A full disk or an unwritable temporary folder makes mkdtemp fail:
+        // say so instead of building a path from a null pointer.
+        const char* made = ::mkdtemp(pattern.data());
+        if (!made)
+            throw std::system_error(errno, std::generic_category(), "cannot make a temporary folder " + pattern);
+        Path = made;
     }
     ~TempFolder() { std::filesystem::remove_all(Path); }
 };

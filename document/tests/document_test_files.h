@@ -3,12 +3,14 @@
 // writes, and the golden files under tests/data.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 namespace vialtro::testing {
 
@@ -17,7 +19,12 @@ struct TempFolder {
     TempFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "vialtro-document-XXXXXX").string();
-        Path = ::mkdtemp(pattern.data());
+        // A full disk or an unwritable temporary folder makes mkdtemp fail:
+        // say so instead of building a path from a null pointer.
+        const char* made = ::mkdtemp(pattern.data());
+        if (!made)
+            throw std::system_error(errno, std::generic_category(), "cannot make a temporary folder " + pattern);
+        Path = made;
     }
     ~TempFolder() { std::filesystem::remove_all(Path); }
     std::filesystem::path operator/(const std::string& name) const { return Path / name; }
