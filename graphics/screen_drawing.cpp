@@ -7,6 +7,7 @@
 
 #include "core/codepage.h"
 #include "engine/colors.h"
+#include "engine/current_state.h"
 #include "engine/curves.h"
 #include "engine/image.h"
 #include "engine/immediate_2d.h"
@@ -167,9 +168,16 @@ void SetVectorGlyphSource(TVectorGlyphSource Source) { GVectorGlyphs = std::move
 void DrawPointMarker(double X, double Y, int32_t Kind)
 {
     const double s = CurrentDPIScale;
-    polyra::vcPushState(polyra::vcsmLine);
+    // Markers draw solid lines; the line state is kept and given back only
+    // when they change it, which a solid line already in place does not
+    // (a view draws thousands of markers a frame).
+    const polyra::vcTLinePattern& pattern = polyra::vcCurrentState.LinePattern;
+    const bool solid = !pattern.Composite && pattern.Pattern == 0xFFFFFFFFu && pattern.Count == 0;
+    if (!solid) {
+        polyra::vcPushState(polyra::vcsmLine);
+        polyra::vcSetLinePatternIndex(0xFFFFFFFFu);
+    }
     polyra::vcSetTransformation(false);
-    polyra::vcSetLinePatternIndex(0xFFFFFFFFu);
     double px, py;
     ScreenOf(X, Y, px, py);
     polyra::vcSetPointSize(2 * s);
@@ -247,7 +255,8 @@ void DrawPointMarker(double X, double Y, int32_t Kind)
     default: break;
     }
     polyra::vcSetTransformation(true);
-    polyra::vcPopState();
+    if (!solid)
+        polyra::vcPopState();
 }
 
 void DrawCircleCrossMark(double X, double Y)
