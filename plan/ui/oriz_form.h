@@ -113,6 +113,7 @@ public:
     QAction* Command(const QString& Name) const;
     // The window's main menu, merged into the main window's menu.
     QMenuBar* OrizMenu = nullptr;
+    QMenuBar* GetFormMenu() override { return OrizMenu; }
     QToolBar* tbSelectable = nullptr;
     QAction *bStateDrawing = nullptr, *bStateEdafos = nullptr, *bStateXaraji = nullptr, *bStatePrint = nullptr;
 
