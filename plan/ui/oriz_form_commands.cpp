@@ -66,6 +66,21 @@ void TOrizForm::BuildToolBars()
     QAction* centroid = tbSelectable->addAction(QString::fromUtf8("\u2211"));
     centroid->setObjectName("ToolButton1");
     connect(centroid, &QAction::triggered, this, [this] { ToolButton1Click(); });
+    // The terrain tools.
+    tbTerrain = new QToolBar(this);
+    tbTerrain->setObjectName("tbTerrain");
+    tbTerrain->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto tool = [this](const char* name, const QString& caption, auto onClick) {
+        QAction* a = tbTerrain->addAction(caption);
+        a->setObjectName(name);
+        a->setToolTip(caption);
+        connect(a, &QAction::triggered, this, onClick);
+        return a;
+    };
+    tool("tbValidateTerrain", Tr("Έλεγχος εδάφους"), [this] { mi_ValidateTerrainClick(); });
+    tool("tbCalculateTriangles", Tr("Υπολογισμός τριγώνων"), [this] { mi_CalculateTriangulationClick(); });
+    tool("tbDeleteTriangles", Tr("Διαγραφή τριγώνων"), [this] { mi_DeleteTrianglesClick(); });
+    tool("tbFlipTriangles", Tr("Διόρθωση τριγώνων"), [this] { mi_FlipTrianglesClick(); });
     tbTerrainAux = new QToolBar(this);
     tbTerrainAux->setObjectName("tbTerrainAux");
     pmCurrentTerrain = new QMenu(this);
@@ -79,6 +94,7 @@ void TOrizForm::BuildToolBars()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(tbSelectable);
+    row->addWidget(tbTerrain);
     row->addWidget(tbTerrainAux);
     row->addStretch(1);
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
@@ -127,24 +143,35 @@ void TOrizForm::BuildMenus()
         OrizMenu->addAction(drawing->menuAction());
     }
     QMenu* terrain = top("m_Terrain", Tr("Έδαφος"), 100);
-    // The check of the current terrain in this view, and its repairs.
-    item(terrain, "mi_ValidateTerrain", Tr("Έλεγχος Εδάφους"), 0, [this] {
-        auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
-        if (!set || !set->CurrentTerrain)
-            return;
-        IdleAction();
-        RunTerrainValidation(*set->CurrentTerrain, FGrx, this);
-        if (FGrx) {
-            FGrx->ZSearchSeed = -1;
-            FGrx->ChangeWorld();
-        }
-    });
+    item(terrain, "mi_ValidateTerrain", Tr("Έλεγχος Εδάφους"), 0, [this] { mi_ValidateTerrainClick(); });
     item(terrain, "mi_NewTerrain", Tr("Νέο Έδαφος"), 0, [this] { mi_NewTerrainClick(); });
+    terrain->addSeparator();
+    item(terrain, "mi_CalculateTriangulation", Tr("Υπολογισμός Τριγώνων"), 0,
+         [this] { mi_CalculateTriangulationClick(); });
+    item(terrain, "mi_CalculateArea", Tr("Υπολογισμός Εμβαδού"), 0, [this] { mi_CalculateAreaClick(); });
+    terrain->addSeparator();
+    item(terrain, "mi_DeleteTriangles", Tr("Διαγραφή Τριγώνων"), 0, [this] { mi_DeleteTrianglesClick(); });
+    item(terrain, "mi_FlipTriangles", Tr("Διόρθωση Τριγώνων"), 0, [this] { mi_FlipTrianglesClick(); });
     QMenu* road = top("m_Xaraksi", Tr("Χάραξη"), 110);
     item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), 0, [this] { mi_KoryfesListClick(); });
     item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"), 0,
          [this] { mi_RoadDefaultPropertiesClick(); });
     item(road, "mi_RoadProperties", Tr("Προδιαγραφές Δρόμου"), 0, [this] { mi_RoadPropertiesClick(); });
+}
+
+void TOrizForm::mi_ValidateTerrainClick()
+{
+    // The check of the current terrain in this view, and its repairs.
+    auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+    if (!set || !set->CurrentTerrain)
+        return;
+    IdleAction();
+    RunTerrainValidation(*set->CurrentTerrain, FGrx, this);
+    if (FGrx) {
+        FGrx->ZSearchSeed = -1;
+        FGrx->ChangeWorld();
+    }
+    UpdateCursor();
 }
 
 void TOrizForm::mi_QuickFindClick()

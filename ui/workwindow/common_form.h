@@ -306,6 +306,9 @@ public:
     void DrawRotatePreview();
     void DrawScaleMirrorPreview();
     void DrawMeasurePreview();
+    // The preview of a derived window's own mouse function, drawn in the
+    // view's world transform over the cached view.
+    virtual void DrawModePreview() {}
     // The aspect-kept box of ZoomBox in a context of the view's shape.
     polyra::vcTRectangle AspectZoomBox() const;
     void FocusZoomBox();
