@@ -121,8 +121,7 @@ void TOrizForm::mi_CalculateTriangulationClick()
 
 void TOrizForm::CalculateTriangulationAll()
 {
-    TTerrainSet* set = TerrainSetOf(Project);
-    TTerrain* t = set ? set->CurrentTerrain : nullptr;
+    TTerrain* t = CurrentTerrainOfSet();
     if (!t || !FGrx)
         return;
     if (t->TriangleCount() > 0 &&
@@ -179,8 +178,7 @@ void TOrizForm::CalculateTriangulationBoundary()
 
 void TOrizForm::mi_CalculateAreaClick()
 {
-    TTerrainSet* set = TerrainSetOf(Project);
-    TTerrain* t = set ? set->CurrentTerrain : nullptr;
+    TTerrain* t = CurrentTerrainOfSet();
     if (!t)
         return;
     const auto report = [this, t](const char* what, double value) {
@@ -364,8 +362,7 @@ void TOrizForm::mi_NewTerrainClick()
 
 void TOrizForm::ToolButton1Click()
 {
-    TTerrainSet* set = TerrainSetOf(Project);
-    TTerrain* t = set ? set->CurrentTerrain : nullptr;
+    TTerrain* t = CurrentTerrainOfSet();
     if (!t)
         return;
     double w = 0, wx = 0, wy = 0, wz = 0;
