@@ -480,6 +480,35 @@ void TMainForm::UpdateMainMenu()
     SetMenuOwnerDraw(FVialtroMenu);
     for (QAction* a : FVialtroMenu->actions())
         SetMenuOwnerDraw(a->menu());
+    QMenuBar* formMenu = FCurrentWorkspace ? FCurrentWorkspace->GetFormMenu() : nullptr;
+    if (!formMenu) {
+        ShowMenuBar(FVialtroMenu);
+        return;
+    }
+    auto* merged = new QMenuBar(this);
+    MergeMainMenusShared(merged, FVialtroMenu, formMenu);
+    SetMenuOwnerDraw(merged);
+    for (QAction* a : merged->actions())
+        SetMenuOwnerDraw(a->menu());
+    ShowMenuBar(merged);
+}
+
+void TMainForm::ShowMenuBar(QMenuBar* bar)
+{
+    QMenuBar* old = FMergedMenu;
+    FMergedMenu = bar == FVialtroMenu ? nullptr : bar;
+    if (layout()->menuBar() != bar) {
+        // Taken out of the layout first: the main window would free a menu
+        // bar it replaces, and the main menu lives on.
+        if (QWidget* shown = layout()->menuBar()) {
+            layout()->setMenuBar(nullptr);
+            shown->hide();
+        }
+        setMenuBar(bar);
+        bar->show();
+    }
+    if (old && old != bar)
+        old->deleteLater();
 }
 
 void TMainForm::RefreshOpenRecentCustom(QMenuBar* menu)
@@ -1488,6 +1517,7 @@ void TMainForm::ShowWorkspace(int32_t Workspace)
         MainPanel->ManualDock(*form, alClient);
     form->show();
     FCurrentWorkspace = form;
+    UpdateMainMenu();
     // The items of the project resolve the current window's view as theirs
     // (a loaded project had none, so a click selected nothing).
     if (TGrx* view = form->Grx(); view && Project)
@@ -1551,6 +1581,8 @@ void TMainForm::FreeWorkspaces()
 {
     FCurrentWorkspace = nullptr;
     FActiveControl = nullptr;
+    // The work windows' menus leave the menu bar before the windows go.
+    ShowMenuBar(FVialtroMenu);
     std::map<int32_t, TCommonForm*> forms;
     forms.swap(FWorkspaceForms);
     for (auto& [type, form] : forms) {

@@ -654,6 +654,68 @@ TMainForm* OpenInThePlan(const fs::path& file)
     return form;
 }
 
+// The plan window's menu stayed in the window, above its tool bars: the
+// menu bar holds it, sorted in by group index, while the plan shows, and
+// the main menu alone once the project closes.
+TEST_F(MainWindow, ThePlanWindowsMenuJoinsTheMenuBarWhileThePlanShows)
+{
+    TPlanRegistration registration;
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    QMenuBar* bar = form->ShownMenu();
+    ASSERT_NE(bar, form->VialtroMenu());
+    EXPECT_EQ(form->menuBar(), bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(form->VialtroMenu()->isVisible());
+    EXPECT_FALSE(plan->OrizMenu->isVisible());
+    std::vector<std::string> tops;
+    for (QAction* a : bar->actions())
+        if (a->isVisible())
+            tops.push_back(a->text().toStdString());
+    std::vector<std::string> expected;
+    for (const char* t : {"Αρχείο", "Επεξεργασία", "Εμφάνιση#View#", "Εργαλεία", "Σχέδιο", "Έδαφος", "Χάραξη",
+                          "Script", "Βοήθεια"})
+        expected.push_back(TranslateText(t));
+    EXPECT_EQ(tops, expected);
+    // One menu of each name: the two "Εμφάνιση" and "Εργαλεία" became one,
+    // holding the main window's entries and the plan's.
+    const auto entries = [bar](const char* caption) {
+        std::vector<QString> names;
+        for (QAction* a : bar->actions())
+            if (a->text() == QString::fromStdString(TranslateText(caption)) && a->menu())
+                for (QAction* e : a->menu()->actions())
+                    if (!e->isSeparator())
+                        names.push_back(e->objectName());
+        return names;
+    };
+    const std::vector<QString> view = entries("Εμφάνιση#View#");
+    EXPECT_NE(std::find(view.begin(), view.end(), "mi_ShowOriz"), view.end());
+    EXPECT_NE(std::find(view.begin(), view.end(), "mi_CenterObject"), view.end());
+    const std::vector<QString> tools = entries("Εργαλεία");
+    EXPECT_NE(std::find(tools.begin(), tools.end(), "mi_OpenLibDir"), tools.end());
+    EXPECT_NE(std::find(tools.begin(), tools.end(), "mi_QuickFind"), tools.end());
+    // The entries are the windows' own: a lock state greys the plan's
+    // terrain menu in the bar at once.
+    QAction* terrain = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == QString::fromStdString(TranslateText("Έδαφος")))
+            terrain = a;
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain, plan->Command("m_Terrain"));
+    plan->bStateEdafos->trigger();
+    EXPECT_FALSE(terrain->isEnabled());
+    plan->bStateEdafos->trigger();
+    EXPECT_TRUE(terrain->isEnabled());
+    // Closed, the project's window shows the main menu again.
+    form->CloseFile(false);
+    QApplication::processEvents();
+    EXPECT_EQ(form->ShownMenu(), form->VialtroMenu());
+    EXPECT_EQ(form->menuBar(), form->VialtroMenu());
+    EXPECT_TRUE(form->VialtroMenu()->isVisible());
+}
+
 // Selecting a road in the plan window and pressing F11 shows the plan
 // inspector with the road; the inspector follows the plan view's selection.
 TEST_F(MainWindow, PropertiesShowsThePlanInspectorBoundToThePlanSelection)

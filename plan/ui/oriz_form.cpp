@@ -7,6 +7,7 @@
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
+#include "engine/transforms_2d.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_item.h"
@@ -153,6 +154,15 @@ void TOrizForm::PolyraControlPaint()
     vcPushState(vcsmContext);
     vcSetContext(FGrx->GetContext());
     FGrx->RenderScene();
+    // The triangle tools' marks over the scene.
+    if (_MouseFunc == 500 || _MouseFunc == 505) {
+        vcPushState(vcsmAll);
+        vcLoadIdentity();
+        vcTranslate(-FGrx->ViewX, -FGrx->ViewY);
+        vcScaleAbout(FGrx->ViewScaleX, FGrx->ViewScaleY, FGrx->ViewX, FGrx->ViewY);
+        DrawModePreview();
+        vcPopState();
+    }
     vcUpdate(0);
     vcPopState();
 }
@@ -260,6 +270,8 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
         return;
     switch (_MouseFunc) {
     case 0: HoverHitTest(x, y); break;
+    case 500:
+    case 505: TriangleToolMove(x, y); break;
     case 106:
     case 107:
     case 108:
@@ -540,6 +552,13 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
     case 401:
         if (left)
             PlaceClick(x, y);
+        else if (right)
+            IdleAction();
+        break;
+    case 500:
+    case 505:
+        if (left)
+            TriangleToolClick(x, y);
         else if (right)
             IdleAction();
         break;

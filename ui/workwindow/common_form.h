@@ -27,6 +27,7 @@ class QKeyEvent;
 class QPainter;
 class QToolBar;
 class QMenu;
+class QMenuBar;
 class QMouseEvent;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -192,6 +193,11 @@ public:
     }
     // Shows the drawing layers window.
     virtual void ShowDrawingLayers() {}
+    // The menu bar built again: the main menu merged with the current work
+    // window's own (GetFormMenu). A work window asks for it after it added
+    // or removed entries of its menu; enabled and visible states show at
+    // once.
+    virtual void UpdateMainMenu() {}
 };
 
 struct TCurrentMsg {
@@ -251,6 +257,10 @@ public:
     // The drawing that the drawing commands add to; none in the base.
     virtual TDrawing* GetDrawing() { return nullptr; }
     virtual TUndo* GetUndo() = 0;
+    // The window's own main menu, which the main window merges into its
+    // menu bar by group index while the window's workspace shows; nothing
+    // for a window without one. The menu bar itself is never shown.
+    virtual QMenuBar* GetFormMenu() { return nullptr; }
     virtual void SelectionChanged();
     virtual void LockStateSet() {}
     virtual void UpdateControls();
@@ -296,6 +306,9 @@ public:
     void DrawRotatePreview();
     void DrawScaleMirrorPreview();
     void DrawMeasurePreview();
+    // The preview of a derived window's own mouse function, drawn in the
+    // view's world transform over the cached view.
+    virtual void DrawModePreview() {}
     // The aspect-kept box of ZoomBox in a context of the view's shape.
     polyra::vcTRectangle AspectZoomBox() const;
     void FocusZoomBox();
