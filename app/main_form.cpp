@@ -432,7 +432,8 @@ void TMainForm::CreateToolBars()
     FWorkspaceToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     AddButton(FWorkspaceToolBar, "tlbOriz", Q(TranslateText("Οριζοντιογραφία")), "00_general_horiz", 22,
               [this] { ShowWorkspace(WorkspacePlan); });
-    AddButton(FWorkspaceToolBar, "tlbLse", Q(TranslateText("Μηκοτομή")), "01_general_lse", 22, nullptr, FLsePopup);
+    AddButton(FWorkspaceToolBar, "tlbLse", Q(TranslateText("Μηκοτομή")), "01_general_lse", 22,
+              [this] { ShowWorkspace(WorkspaceProfile); }, FLsePopup);
     AddButton(FWorkspaceToolBar, "tlbSec", Q(TranslateText("Διατομές")), "02_general_csec", 22, nullptr, FSecPopup);
     FWorkspaceToolBar->hide();
 }
@@ -758,7 +759,13 @@ void TMainForm::FillUndoPopup(QMenu* popup, const std::vector<std::string>& capt
     }
 }
 
-TUndo* TMainForm::ActiveUndo() { return Project ? Project->OrizUndo.get() : nullptr; }
+TUndo* TMainForm::ActiveUndo()
+{
+    // The profile window keeps a history of its own.
+    if (FCurrentWorkspace && FCurrentWorkspace->IsProfileWindow())
+        return FCurrentWorkspace->GetUndo();
+    return Project ? Project->OrizUndo.get() : nullptr;
+}
 
 void TMainForm::ActUndo()
 {
@@ -855,6 +862,8 @@ void TMainForm::UpdateWorkspaceButtons()
                     tlbSecIsComp = type == 3;
                 }
                 UpdateWorkspaceCaptions();
+                if (type == 1)
+                    ShowWorkspace(WorkspaceProfile);
             });
         }
         QAction* action = Action(button);
@@ -951,6 +960,8 @@ void TMainForm::InitializeWorkspace()
     if (!chosen)
         return;
     const int32_t workspace = WorkspaceOfView(*chosen);
+    if (workspace == WorkspaceProfile)
+        tlbLseTag = chosen->RoadSetId();
     if (WorkspaceFactories().count(workspace))
         ShowWorkspace(workspace);
 }
@@ -1460,14 +1471,29 @@ namespace vialtro {
 
 TCommonForm* TMainForm::WorkspaceForm(int32_t Workspace)
 {
-    if (const auto it = FWorkspaceForms.find(Workspace); it != FWorkspaceForms.end())
-        return it->second;
+    if (const auto it = FWorkspaceForms.find(Workspace); it != FWorkspaceForms.end()) {
+        // The profile window shows one road set: another one gets a window
+        // of its own in place of it.
+        const auto* view = dynamic_cast<const TProjectView*>(it->second->Grx());
+        if (Workspace != WorkspaceProfile || (view && view->RoadSetId() == tlbLseTag))
+            return it->second;
+        TCommonForm* old = it->second;
+        FWorkspaceForms.erase(it);
+        if (FCurrentWorkspace == old)
+            FCurrentWorkspace = nullptr;
+        old->HideForms();
+        if (old->FormsInitialized)
+            old->FinalizeForms();
+        old->FinalizeForm();
+        delete old;
+    }
     if (!Project || !MainPanel)
         return nullptr;
     const auto factory = WorkspaceFactories().find(Workspace);
     if (factory == WorkspaceFactories().end() || !factory->second)
         return nullptr;
-    TCommonForm* form = factory->second(TWorkspaceArgs{Project.get(), this, this, nullptr});
+    TCommonForm* form = factory->second(
+        TWorkspaceArgs{Project.get(), this, this, nullptr, Workspace == WorkspaceProfile ? tlbLseTag : tlbSecTag});
     if (form) {
         form->DockGroupId = DockGroupId;
         FWorkspaceForms[Workspace] = form;
