@@ -771,6 +771,9 @@ void TMainForm::ActUndo()
 {
     if (TUndo* undo = ActiveUndo())
         undo->UndoAction();
+    // The profile's history is not the project's: its window redraws itself.
+    if (FCurrentWorkspace && FCurrentWorkspace->IsProfileWindow())
+        FCurrentWorkspace->SelectionChanged();
     if (DrawingLayersForm && DrawingLayersForm->isVisible())
         DrawingLayersForm->FillLayerGrid();
 }
@@ -779,6 +782,9 @@ void TMainForm::ActRedo()
 {
     if (TUndo* undo = ActiveUndo())
         undo->RedoAction();
+    // The profile's history is not the project's: its window redraws itself.
+    if (FCurrentWorkspace && FCurrentWorkspace->IsProfileWindow())
+        FCurrentWorkspace->SelectionChanged();
     if (DrawingLayersForm && DrawingLayersForm->isVisible())
         DrawingLayersForm->FillLayerGrid();
 }
@@ -1525,6 +1531,11 @@ void TMainForm::ShowWorkspace(int32_t Workspace)
     }
     form->UpdateForms();
     form->ShowForms();
+    // The undo entries show the history of the window now current.
+    if (TUndo* undo = ActiveUndo()) {
+        undo->FillUndo();
+        undo->FillRedo();
+    }
     if (form->OutputControl && FMessagesForm)
         FMessagesForm->SetVisibleOutput(form->OutputControl);
     form->Activate();
