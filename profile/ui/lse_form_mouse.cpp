@@ -225,15 +225,14 @@ void TLseForm::PolyraControlMouseMove(QMouseEvent* E)
         double sx, sy;
         InsertionSnap(x, y, sx, sy, true);
         if (TGrxItem* current = FGrx->CurrentItem()) {
+            // The preview is drawn over the cached world.
             if (dynamic_cast<TPolyLine*>(current)) {
                 if (FGrx->CurrentData.SelMode != 10)
                     AddMsg(GradeLineText(sx, sy), 0);
                 current->PreInsert(sx, sy, false);
-                FGrx->ChangeWorld();
             } else {
                 AddMsg(PointerText(x, y), 0);
                 ActionFloat(sx, sy);
-                FGrx->ChangeWorld();
             }
         }
         break;
