@@ -3,6 +3,7 @@
 // position texts and the numeric input of a running command.
 #include "profile/ui/lse_form.h"
 
+#include "core/message_box.h"
 #include "core/translate.h"
 #include "engine/qt/polyra_control.h"
 #include "graphics/drawing_circle.h"
@@ -17,9 +18,11 @@
 #include "profile/model/pi_flag.h"
 #include "ui/cursors.h"
 #include "ui/docking/dock_common.h"
+#include "ui/controls/numeric_edit.h"
 #include "ui/workwindow/input_dialogs.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -37,6 +40,25 @@ std::string Fixed2(double v)
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f", v);
     return buf;
+}
+
+// Every number box of an input dialog holds a number; else the refusal is
+// said and the caller changes nothing.
+bool Accepted(TLseForm& Form, QDialog& Dialog)
+{
+    if (Form.ShowModal(Dialog) != QDialog::Accepted)
+        return false;
+    for (QLineEdit* edit : Dialog.findChildren<QLineEdit*>()) {
+        if (edit->isHidden())
+            continue;
+        double v = 0;
+        const std::string text = edit->text().toStdString();
+        if (text.empty() || ParseEditNumber(text, v) != 0 || !std::isfinite(v)) {
+            ShowMessageBox(TranslateText("Δεν δώσατε πραγματικό αριθμό."), TMsgKind::Error);
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -478,7 +500,7 @@ void TLseForm::PanelClick(int32_t Panel)
             TInpXYCForm form(this);
             form.X = MouseX;
             form.Y = MouseY;
-            if (ShowModal(form) == QDialog::Accepted) {
+            if (Accepted(*this, form)) {
                 if (InsertPhase == -1 && form.chkRel->isChecked()) {
                     MoveSelectedClick(0, 0);
                 }
@@ -491,12 +513,12 @@ void TLseForm::PanelClick(int32_t Panel)
                 TInpXYForm form(this);
                 form.X = MouseX;
                 form.Y = MouseY;
-                if (ShowModal(form) == QDialog::Accepted)
+                if (Accepted(*this, form))
                     ScaleMirrorSelectedClick(form.X, form.Y);
             } else {
                 TInpScaleForm form(this);
                 form.Scale = 100;
-                if (ShowModal(form) == QDialog::Accepted) {
+                if (Accepted(*this, form)) {
                     double bx, by;
                     FGrx->WorldToPixel(DownPos.X, DownPos.Y, bx, by);
                     double wx, wy;
@@ -511,7 +533,7 @@ void TLseForm::PanelClick(int32_t Panel)
                 TInpXYForm form(this);
                 form.X = MouseX;
                 form.Y = MouseY;
-                if (ShowModal(form) == QDialog::Accepted) {
+                if (Accepted(*this, form)) {
                     if (_MouseFunc == 110)
                         ScaleMirrorSelectedClick(0, form.Y);
                     else
@@ -524,7 +546,7 @@ void TLseForm::PanelClick(int32_t Panel)
             TInpXYCForm form(this);
             form.X = MouseX;
             form.Y = MouseY;
-            if (ShowModal(form) == QDialog::Accepted) {
+            if (Accepted(*this, form)) {
                 if (!form.chkRel->isChecked()) {
                     InsertItemPoint(form.X, form.Y);
                 } else {

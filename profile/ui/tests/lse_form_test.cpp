@@ -30,13 +30,16 @@
 #include "ui/icons/image_manager.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/common_status_bar.h"
+#include "ui/workwindow/input_dialogs.h"
 #include "ui/workwindow/workspaces.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFont>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -584,6 +587,70 @@ TEST_F(LseFormSample, NewGradeLineCommandInsertsClickedPIsAsOneBlock)
     EXPECT_EQ(Form->MouseFunc(), 0);
     EXPECT_GE(Lse->PLines.Last()->PIList.Count(), 3);
     EXPECT_EQ(Lse->LseUndo->UndoCaptions().front(), "Νέα πολυγωνική");
+}
+
+TEST_F(LseFormSample, LeftDragOverSixPixelsOpensTheBoxWhichTheNextClickCloses)
+{
+    // Empty space above the profile, then below it past its end.
+    const double x0 = Lse->Sections[0]->x - 50, x1 = Lse->Sections.Last()->x + 50;
+    const double top = Lse->Fys()->Points[0]->y + 1000;
+    const QPoint a = PixelOf(x0, top);
+    QTest::mousePress(Form->PolyraControl, Qt::LeftButton, {}, a);
+    Move(a + QPoint(6, 0), Qt::LeftButton);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    Move(a + QPoint(7, 0), Qt::LeftButton);
+    EXPECT_EQ(Form->MouseFunc(), 105);
+    QTest::mouseRelease(Form->PolyraControl, Qt::LeftButton, {}, a + QPoint(7, 0));
+    EXPECT_EQ(Form->MouseFunc(), 105) << "the box stays open";
+    // The next click closes it round the whole profile (the profile view
+    // selects by box in the drawing mode only).
+    const QPoint b = PixelOf(x1, Lse->Fys()->Points[0]->y - 1000);
+    Click(b);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    // Esc clears a selection.
+    TPolyLine* grade = Lse->Tex();
+    Click(PixelOf(grade->PIList[1]->x, grade->PIList[1]->y));
+    ASSERT_EQ(G().SelectedCount(), 1);
+    QTest::keyClick(Form->PolyraControl, Qt::Key_Escape);
+    EXPECT_EQ(G().SelectedCount(), 0);
+}
+
+TEST_F(LseFormSample, InThePrintLayoutAGroundPointIsPickedButNeverMoved)
+{
+    Form->bt_PrintState->trigger();
+    ASSERT_EQ(Lse->LseMode, 1);
+    Repaint();
+    TMhkoLine* ground = Lse->Fys();
+    const QPoint at = PixelOf(Lse->Sections[2]->x, ground->Points[2]->y + Lse->Sections[2]->dy);
+    Click(at);
+    Click(at);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+}
+
+TEST_F(LseFormSample, TypedPointOfAnInsertionRefusesWhatIsNotANumber)
+{
+    TMessages messages;
+    Action("mi_lseNewPolyLine")->trigger();
+    ASSERT_EQ(Form->MouseFunc(), 401);
+    TPolyLine* made = Lse->PLines.Last();
+    std::string x = "1e", y = "150";
+    Form->ExecDialog = [&](QDialog& d) {
+        auto* form = dynamic_cast<TInpXYCForm*>(&d);
+        EXPECT_NE(form, nullptr);
+        if (form) {
+            form->edtX->setText(QString::fromStdString(x));
+            form->edtY->setText(QString::fromStdString(y));
+        }
+        return int(QDialog::Accepted);
+    };
+    Form->PanelClick(1);
+    EXPECT_EQ(made->PIList.Count(), 0);
+    ASSERT_FALSE(messages.Texts.empty());
+    EXPECT_EQ(messages.Texts.back(), "Δεν δώσατε πραγματικό αριθμό.");
+    x = std::to_string(Lse->Sections[3]->x);
+    Form->PanelClick(1);
+    ASSERT_EQ(made->PIList.Count(), 1);
+    EXPECT_DOUBLE_EQ(made->PIList[0]->y, 150);
 }
 
 }  // namespace
