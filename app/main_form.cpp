@@ -795,6 +795,12 @@ void TMainForm::DelLseFormGrx(int32_t roadSetId)
 {
     if (!Project)
         return;
+    // The profile window of the road set goes before its view.
+    if (const auto it = FWorkspaceForms.find(WorkspaceProfile); it != FWorkspaceForms.end()) {
+        const auto* view = dynamic_cast<const TProjectView*>(it->second->Grx());
+        if (view && view->RoadSetId() == roadSetId)
+            FreeWorkspaceForm(WorkspaceProfile);
+    }
     auto& views = Project->ListOfGrx;
     for (size_t i = views.size(); i-- > 0;)
         if (views[i]->ViewType() == ViewTypeProfile && views[i]->RoadSetId() == roadSetId) {
@@ -1483,15 +1489,7 @@ TCommonForm* TMainForm::WorkspaceForm(int32_t Workspace)
         const auto* view = dynamic_cast<const TProjectView*>(it->second->Grx());
         if (Workspace != WorkspaceProfile || (view && view->RoadSetId() == tlbLseTag))
             return it->second;
-        TCommonForm* old = it->second;
-        FWorkspaceForms.erase(it);
-        if (FCurrentWorkspace == old)
-            FCurrentWorkspace = nullptr;
-        old->HideForms();
-        if (old->FormsInitialized)
-            old->FinalizeForms();
-        old->FinalizeForm();
-        delete old;
+        FreeWorkspaceForm(Workspace);
     }
     if (!Project || !MainPanel)
         return nullptr;
@@ -1505,6 +1503,22 @@ TCommonForm* TMainForm::WorkspaceForm(int32_t Workspace)
         FWorkspaceForms[Workspace] = form;
     }
     return form;
+}
+
+void TMainForm::FreeWorkspaceForm(int32_t Workspace)
+{
+    const auto it = FWorkspaceForms.find(Workspace);
+    if (it == FWorkspaceForms.end())
+        return;
+    TCommonForm* form = it->second;
+    FWorkspaceForms.erase(it);
+    if (FCurrentWorkspace == form)
+        FCurrentWorkspace = nullptr;
+    form->HideForms();
+    if (form->FormsInitialized)
+        form->FinalizeForms();
+    form->FinalizeForm();
+    delete form;
 }
 
 void TMainForm::ShowWorkspace(int32_t Workspace)
