@@ -432,7 +432,8 @@ void TMainForm::CreateToolBars()
     FWorkspaceToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     AddButton(FWorkspaceToolBar, "tlbOriz", Q(TranslateText("Οριζοντιογραφία")), "00_general_horiz", 22,
               [this] { ShowWorkspace(WorkspacePlan); });
-    AddButton(FWorkspaceToolBar, "tlbLse", Q(TranslateText("Μηκοτομή")), "01_general_lse", 22, nullptr, FLsePopup);
+    AddButton(FWorkspaceToolBar, "tlbLse", Q(TranslateText("Μηκοτομή")), "01_general_lse", 22,
+              [this] { ShowWorkspace(WorkspaceProfile); }, FLsePopup);
     AddButton(FWorkspaceToolBar, "tlbSec", Q(TranslateText("Διατομές")), "02_general_csec", 22, nullptr, FSecPopup);
     FWorkspaceToolBar->hide();
 }
@@ -787,12 +788,21 @@ void TMainForm::FillUndoPopup(QMenu* popup, const std::vector<std::string>& capt
     }
 }
 
-TUndo* TMainForm::ActiveUndo() { return Project ? Project->OrizUndo.get() : nullptr; }
+TUndo* TMainForm::ActiveUndo()
+{
+    // The profile window keeps a history of its own.
+    if (FCurrentWorkspace && FCurrentWorkspace->IsProfileWindow())
+        return FCurrentWorkspace->GetUndo();
+    return Project ? Project->OrizUndo.get() : nullptr;
+}
 
 void TMainForm::ActUndo()
 {
     if (TUndo* undo = ActiveUndo())
         undo->UndoAction();
+    // The profile's history is not the project's: its window redraws itself.
+    if (FCurrentWorkspace && FCurrentWorkspace->IsProfileWindow())
+        FCurrentWorkspace->SelectionChanged();
     if (DrawingLayersForm && DrawingLayersForm->isVisible())
         DrawingLayersForm->FillLayerGrid();
 }
@@ -801,6 +811,9 @@ void TMainForm::ActRedo()
 {
     if (TUndo* undo = ActiveUndo())
         undo->RedoAction();
+    // The profile's history is not the project's: its window redraws itself.
+    if (FCurrentWorkspace && FCurrentWorkspace->IsProfileWindow())
+        FCurrentWorkspace->SelectionChanged();
     if (DrawingLayersForm && DrawingLayersForm->isVisible())
         DrawingLayersForm->FillLayerGrid();
 }
@@ -811,6 +824,12 @@ void TMainForm::DelLseFormGrx(int32_t roadSetId)
 {
     if (!Project)
         return;
+    // The profile window of the road set goes before its view.
+    if (const auto it = FWorkspaceForms.find(WorkspaceProfile); it != FWorkspaceForms.end()) {
+        const auto* view = dynamic_cast<const TProjectView*>(it->second->Grx());
+        if (view && view->RoadSetId() == roadSetId)
+            FreeWorkspaceForm(WorkspaceProfile);
+    }
     auto& views = Project->ListOfGrx;
     for (size_t i = views.size(); i-- > 0;)
         if (views[i]->ViewType() == ViewTypeProfile && views[i]->RoadSetId() == roadSetId) {
@@ -884,6 +903,8 @@ void TMainForm::UpdateWorkspaceButtons()
                     tlbSecIsComp = type == 3;
                 }
                 UpdateWorkspaceCaptions();
+                if (type == 1)
+                    ShowWorkspace(WorkspaceProfile);
             });
         }
         QAction* action = Action(button);
@@ -980,6 +1001,8 @@ void TMainForm::InitializeWorkspace()
     if (!chosen)
         return;
     const int32_t workspace = WorkspaceOfView(*chosen);
+    if (workspace == WorkspaceProfile)
+        tlbLseTag = chosen->RoadSetId();
     if (WorkspaceFactories().count(workspace))
         ShowWorkspace(workspace);
 }
@@ -1489,19 +1512,42 @@ namespace vialtro {
 
 TCommonForm* TMainForm::WorkspaceForm(int32_t Workspace)
 {
-    if (const auto it = FWorkspaceForms.find(Workspace); it != FWorkspaceForms.end())
-        return it->second;
+    if (const auto it = FWorkspaceForms.find(Workspace); it != FWorkspaceForms.end()) {
+        // The profile window shows one road set: another one gets a window
+        // of its own in place of it.
+        const auto* view = dynamic_cast<const TProjectView*>(it->second->Grx());
+        if (Workspace != WorkspaceProfile || (view && view->RoadSetId() == tlbLseTag))
+            return it->second;
+        FreeWorkspaceForm(Workspace);
+    }
     if (!Project || !MainPanel)
         return nullptr;
     const auto factory = WorkspaceFactories().find(Workspace);
     if (factory == WorkspaceFactories().end() || !factory->second)
         return nullptr;
-    TCommonForm* form = factory->second(TWorkspaceArgs{Project.get(), this, this, nullptr});
+    TCommonForm* form = factory->second(
+        TWorkspaceArgs{Project.get(), this, this, nullptr, Workspace == WorkspaceProfile ? tlbLseTag : tlbSecTag});
     if (form) {
         form->DockGroupId = DockGroupId;
         FWorkspaceForms[Workspace] = form;
     }
     return form;
+}
+
+void TMainForm::FreeWorkspaceForm(int32_t Workspace)
+{
+    const auto it = FWorkspaceForms.find(Workspace);
+    if (it == FWorkspaceForms.end())
+        return;
+    TCommonForm* form = it->second;
+    FWorkspaceForms.erase(it);
+    if (FCurrentWorkspace == form)
+        FCurrentWorkspace = nullptr;
+    form->HideForms();
+    if (form->FormsInitialized)
+        form->FinalizeForms();
+    form->FinalizeForm();
+    delete form;
 }
 
 void TMainForm::ShowWorkspace(int32_t Workspace)
@@ -1529,6 +1575,11 @@ void TMainForm::ShowWorkspace(int32_t Workspace)
     }
     form->UpdateForms();
     form->ShowForms();
+    // The undo entries show the history of the window now current.
+    if (TUndo* undo = ActiveUndo()) {
+        undo->FillUndo();
+        undo->FillRedo();
+    }
     if (form->OutputControl && FMessagesForm)
         FMessagesForm->SetVisibleOutput(form->OutputControl);
     form->Activate();

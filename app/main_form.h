@@ -169,6 +169,8 @@ public:
     void ShowWorkspace(int32_t Workspace) override;
     // Every work window finalised and freed (the project closes).
     void FreeWorkspaces();
+    // The window of a workspace type freed (hidden and let go of first).
+    void FreeWorkspaceForm(int32_t Workspace);
     QMenu* SecPopup() const { return FSecPopup; }
 
     // ---- inspectors ----

@@ -5,6 +5,7 @@
 #include "app/program_data.h"
 #include "app/main_form.h"
 #include "plan/ui/oriz_workspace.h"
+#include "profile/ui/lse_workspace.h"
 #include "ui/message_form.h"
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"
@@ -126,6 +127,7 @@ void InitializeGlobals(TScreenSize screen)
     RegisterProfile(ProjectModelRegistry());
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
+    RegisterLseWorkspace();
     // The terrain check window the triangulation opens on a failed pre-check.
     RegisterTerrainValidationWindow();
     LogLine("Initializating procedural images");

@@ -25,6 +25,10 @@
 #include "plan/grx_oriz.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
+#include "profile/grx_lse.h"
+#include "profile/model/lse.h"
+#include "profile/ui/lse_form.h"
+#include "profile/ui/lse_workspace.h"
 #include "engine/qt/polyra_control.h"
 #include "ui/cursors.h"
 #include "ui/workwindow/workspaces.h"
@@ -714,6 +718,51 @@ TEST_F(MainWindow, ThePlanWindowsMenuJoinsTheMenuBarWhileThePlanShows)
     EXPECT_EQ(form->ShownMenu(), form->VialtroMenu());
     EXPECT_EQ(form->menuBar(), form->VialtroMenu());
     EXPECT_TRUE(form->VialtroMenu()->isVisible());
+}
+
+// The profile workspace button opens the profile window of the road set it
+// names; its edits are undone from the profile's own history by the main
+// window's undo, not from the project's.
+TEST_F(MainWindow, TheProfileButtonOpensTheRoadSetsProfileWindowWithItsOwnHistory)
+{
+    TPlanRegistration plan;
+    const auto saved = ProjectModelRegistry();
+    RegisterProfile(ProjectModelRegistry());
+    RegisterLseWorkspace();
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    ASSERT_FALSE(form->Project->LseList.empty());
+    auto* lse = dynamic_cast<TLse*>(form->Project->LseList[0].get());
+    ASSERT_NE(lse, nullptr);
+    TRoadSet* set = form->Project->Manager->RoadSetById(lse->RoadSetId());
+    ASSERT_NE(set, nullptr);
+    QAction* button = form->Action("tlbLse");
+    ASSERT_TRUE(button->isVisible());
+    button->trigger();
+    auto* profile = dynamic_cast<TLseForm*>(form->CurrentWorkspace());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->windowTitle().toStdString(), "Μηκοτομή (" + set->ShortName() + ")");
+    EXPECT_EQ(profile->Lse, lse);
+    EXPECT_TRUE(profile->isVisible());
+    EXPECT_EQ(form->ActiveUndo(), lse->LseUndo.get());
+    // An edit of the window, undone by the main window.
+    const int64_t points = lse->MandatoryPoints.Count();
+    ASSERT_GT(points, 0);
+    const size_t projectBlocks = form->Project->OrizUndo->UndoCaptions().size();
+    profile->DelAllMandatoryPointsClick();
+    EXPECT_EQ(lse->MandatoryPoints.Count(), 0);
+    EXPECT_TRUE(form->Action("mi_Undo")->isEnabled());
+    form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(lse->MandatoryPoints.Count(), points);
+    EXPECT_EQ(form->Project->OrizUndo->UndoCaptions().size(), projectBlocks);
+    // The plan again, then the profile: the same window.
+    form->Action("tlbOriz")->trigger();
+    EXPECT_EQ(form->ActiveUndo(), form->Project->OrizUndo.get());
+    button->trigger();
+    EXPECT_EQ(form->CurrentWorkspace(), profile);
+    form->CloseFile(false);
+    EXPECT_EQ(form->CurrentWorkspace(), nullptr);
+    ProjectModelRegistry() = saved;
 }
 
 // Selecting a road in the plan window and pressing F11 shows the plan

@@ -22,6 +22,7 @@
 #include "plan/ui/oriz_plan_link.h"
 #include "ui/cursors.h"
 #include "ui/docking/dock_common.h"
+#include "ui/workwindow/grx_form_view.h"
 #include "ui/workwindow/workspaces.h"
 
 #include <QCursor>
@@ -59,40 +60,6 @@ std::string Fixed(double v, int decimals)
 std::string XYText(double X, double Y) { return "X=" + Fixed(X, 3) + "  " + "Y=" + Fixed(Y, 3); }
 
 }  // namespace
-
-// The base's view interface over the plan view.
-class TOrizFormView : public ICommonFormView {
-public:
-    explicit TOrizFormView(TGrx& Grx) : G(Grx) {}
-    void ZoomWorld(double Factor) override { G.ZoomWorld(Factor); }
-    void MoveWorldPixels(int32_t DX, int32_t DY) override { G.MoveWorldPixels(DX, DY); }
-    void ChangeWorld() override { G.ChangeWorld(); }
-    bool HasContext() const override { return G.GetContext() != nullptr; }
-    void ResizeContext() override
-    {
-        if (polyra::vcTContext* c = G.GetContext())
-            c->Resize();
-    }
-    void MakeContextCurrent() override
-    {
-        if (polyra::vcTContext* c = G.GetContext())
-            polyra::vcSetContext(c);
-    }
-    void SetWorldCaching(bool On) override
-    {
-        if (On)
-            G.CachingOn();
-        else
-            G.CachingOff();
-    }
-    TGrx* Grx() override { return &G; }
-    bool HintsIdle() const override { return true; }
-    void RestartHintTimer(uint32_t) override {}
-    void DeleteSelection(int32_t) override {}
-
-private:
-    TGrx& G;
-};
 
 TOrizForm::TOrizForm(QWidget* Parent) : TCommonForm(Parent)
 {
@@ -136,7 +103,7 @@ void TOrizForm::SetView(TGrx* View, IOrizPlanLink* Link)
         return;
     if (auto* settings = dynamic_cast<THorQuickSettingsForm*>(QuickSettingsForm))
         settings->Oriz = dynamic_cast<TGrxOriz*>(View);
-    FView = std::make_unique<TOrizFormView>(*View);
+    FView = std::make_unique<TGrxFormView>(*View);
     FormGrx = FView.get();
     if (!View->GetContext())
         View->CreateContext(PolyraControl->Host());

@@ -36,7 +36,7 @@ class TCloneable;
 class TGrx;
 class TGrxItem;
 class TMsgEvent;
-class TOrizFormView;
+class ICommonFormView;
 class TQuickSearchForm;
 class TRoad;
 class TTerrain;
@@ -284,7 +284,7 @@ private:
     void BuildToolBars();
     void BuildMenus();
     QPoint PressPos;
-    std::unique_ptr<TOrizFormView> FView;
+    std::unique_ptr<ICommonFormView> FView;
     TGrx* FGrx = nullptr;
     IOrizPlanLink* FLink = nullptr;
 };
