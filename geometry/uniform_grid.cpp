@@ -36,21 +36,84 @@ const gdTItem& gdTGrid2D::CheckedItem(int32_t ItemIndex) const
     return Item[static_cast<size_t>(ItemIndex)];
 }
 
+gdTGrid2D::TFlatIndex* gdTGrid2D::FlatOf(int32_t ItemClass)
+{
+    for (TFlatIndex& f : FlatIndex)
+        if (f.ItemClass == ItemClass)
+            return &f;
+    return nullptr;
+}
+
+bool gdTGrid2D::FindIndex(int32_t ItemId, int32_t ItemClass, int32_t& Index)
+{
+    if (const TFlatIndex* f = FlatOf(ItemClass); f && ItemId >= 0 && static_cast<size_t>(ItemId) < f->Index.size()) {
+        Index = f->Index[static_cast<size_t>(ItemId)];
+        return Index >= 0;
+    }
+    return ItemIndexing.Entries > 0 && ItemIndexing.QueryItem(ItemId, ItemClass, Index);
+}
+
+void gdTGrid2D::SetIndex(int32_t ItemId, int32_t ItemClass, int32_t Index)
+{
+    TFlatIndex* f = FlatOf(ItemClass);
+    if (!f && ItemId >= 0 && FlatIndex.size() < 8) {
+        FlatIndex.push_back(TFlatIndex{ItemClass, {}});
+        f = &FlatIndex.back();
+    }
+    if (f && ItemId >= 0) {
+        const size_t size = f->Index.size();
+        if (static_cast<size_t>(ItemId) >= size &&
+            static_cast<int64_t>(ItemId) < 2 * static_cast<int64_t>(std::max<size_t>(Item.capacity(), Items + 1)) + 1024) {
+            // The table grows over the ids up to this one; keys of the class
+            // that the hash table held in that range move over.
+            const size_t grown = std::max({static_cast<size_t>(ItemId) + 1, 2 * size, size_t{1024}});
+            f->Index.resize(grown, -1);
+            if (ItemIndexing.Entries > 0)
+                for (size_t id = size; id < grown; ++id) {
+                    int32_t moved;
+                    if (ItemIndexing.RemoveItem(static_cast<int32_t>(id), ItemClass, moved))
+                        f->Index[id] = moved;
+                }
+        }
+        if (static_cast<size_t>(ItemId) < f->Index.size()) {
+            f->Index[static_cast<size_t>(ItemId)] = Index;
+            return;
+        }
+    }
+    ItemIndexing.InsertItem(ItemId, ItemClass, Index);
+}
+
+void gdTGrid2D::EraseIndex(int32_t ItemId, int32_t ItemClass)
+{
+    if (TFlatIndex* f = FlatOf(ItemClass); f && ItemId >= 0 && static_cast<size_t>(ItemId) < f->Index.size()) {
+        f->Index[static_cast<size_t>(ItemId)] = -1;
+        return;
+    }
+    ItemIndexing.RemoveItem(ItemId, ItemClass);
+}
+
 int32_t gdTGrid2D::ItemIndexOf(int32_t ItemId, int32_t ItemClass)
 {
     int32_t index = -1;
-    if (!ItemIndexing.QueryItem(ItemId, ItemClass, index))
+    if (!FindIndex(ItemId, ItemClass, index))
         throw EContainerError("Item not found");
     return index;
 }
 
+void gdTGrid2D::ReserveItems(int32_t n)
+{
+    if (n > 0)
+        Item.reserve(static_cast<size_t>(n));
+}
+
 void gdTGrid2D::AddItem(const gdTItem& item)
 {
-    if (ItemIndexing.QueryItem(item.ItemId, item.ItemClass))
+    int32_t existing;
+    if (FindIndex(item.ItemId, item.ItemClass, existing))
         throw EContainerError("Duplicate item");
     if (Item.size() == Item.capacity())
         Item.reserve(std::max<size_t>(1024, 2 * Item.size()));
-    ItemIndexing.InsertItem(item.ItemId, item.ItemClass, Items);
+    SetIndex(item.ItemId, item.ItemClass, Items);
     Item.push_back(item);
     Item.back().PropertySet = PendingPropertySet;
     PendingPropertySet = 0;
@@ -98,7 +161,7 @@ void gdTGrid2D::CreateItem(int32_t ItemId, int32_t ItemClass, int32_t GridClass,
 void gdTGrid2D::CreateItemIndex(int32_t ItemId, int32_t ItemClass, int32_t ItemId1, int32_t ItemClass1,
                                 int32_t ItemId2, int32_t ItemClass2)
 {
-    if (ItemIndexing.QueryItem(ItemId, ItemClass))
+    if (int32_t existing; FindIndex(ItemId, ItemClass, existing))
         throw EContainerError("Duplicate item");
     const gdTVertex& a = CheckedItem(ItemIndexOf(ItemId1, ItemClass1)).Vertex[0];
     const gdTVertex& b = CheckedItem(ItemIndexOf(ItemId2, ItemClass2)).Vertex[0];
@@ -119,12 +182,12 @@ bool gdTGrid2D::DeleteItem(int32_t ItemId, int32_t ItemClass)
     // the index that the last item takes over.
     if (Item[static_cast<size_t>(index)].InGrid)
         RemoveIndex(index);
-    ItemIndexing.RemoveItem(ItemId, ItemClass);
+    EraseIndex(ItemId, ItemClass);
     const int32_t last = Items - 1;
     if (index != last) {
         gdTItem& moved = Item[static_cast<size_t>(index)];
         moved = Item[static_cast<size_t>(last)];
-        ItemIndexing.InsertItem(moved.ItemId, moved.ItemClass, index);
+        SetIndex(moved.ItemId, moved.ItemClass, index);
         if (moved.InGrid && (moved.GridClass == gdPoint || moved.GridClass == gdSegment)) {
             ItemCells(moved, ItemCell);
             for (const TCell& c : ItemCell) {

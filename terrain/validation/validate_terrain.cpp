@@ -633,8 +633,7 @@ void CheckGeometry()
         if (b.Active && b.P.size() > 1) items += b.P.size() - 1;
     for (const tnTBoundary& b : d.Boundaries)
         if (b.Active) items += b.P.size();
-    g.Item.reserve(items);
-    g.ItemIndexing.Rehash(static_cast<int64_t>(2 * items + 16));
+    g.ReserveItems(static_cast<int32_t>(items));
     for (int32_t i = 0; i < np; ++i)
         if (d.Points[static_cast<size_t>(i)].Active)
             g.CreateItem(i, icPoint, d.Points[static_cast<size_t>(i)].X, d.Points[static_cast<size_t>(i)].Y);
@@ -763,15 +762,17 @@ void CheckGeometry()
     g.Search.Options.ItemClass = icPoint;
     g.SearchGrid();
     std::vector<std::pair<int32_t, double>> nearest;
+    nearest.reserve(static_cast<size_t>(np));
     double sum = 0;
     for (int32_t i = 0; i < np; ++i) {
         if (i % ProgressStep == 0 && i > 0) SetStage(5, static_cast<double>(i) / (2.0 * np));
         if (!d.Points[static_cast<size_t>(i)].Active) continue;
         g.GetClosestItemIndex(i, icPoint);
         if (g.SearchResultCount == 0) continue;
+        // The result carries the nearest point's position: its record is not read.
         const tnTPoint& a = d.Points[static_cast<size_t>(i)];
-        const tnTPoint& b = d.Points[static_cast<size_t>(g.SearchResult[0].ItemId)];
-        const double dist = std::hypot(b.X - a.X, b.Y - a.Y);
+        const gdTResult& b = g.SearchResult[0];
+        const double dist = std::hypot(b.EventX - a.X, b.EventY - a.Y);
         if (dist != 0) {
             nearest.emplace_back(i, dist);
             sum += dist;
