@@ -427,16 +427,25 @@ void gdTGrid2D::FreeEntry(int32_t entry)
     HeapPointer = last;
 }
 
+bool gdTGrid2D::InsideCells(const gdTItem& item) const
+{
+    if (item.GridClass != gdPoint && item.GridClass != gdSegment)
+        return true;
+    int32_t cx, cy;
+    for (int32_t v = 0; v < item.VertexCount; ++v)
+        if (!CellOf(item.Vertex[static_cast<size_t>(v)].X, item.Vertex[static_cast<size_t>(v)].Y, cx, cy))
+            return false;
+    return true;
+}
+
 void gdTGrid2D::InsertIndex(int32_t index)
 {
     gdTItem& item = Item[static_cast<size_t>(index)];
     if (item.InGrid)
         throw EContainerError("Item already in grid");
     if (item.GridClass == gdPoint || item.GridClass == gdSegment) {
-        int32_t cx, cy;
-        for (int32_t v = 0; v < item.VertexCount; ++v)
-            if (!CellOf(item.Vertex[static_cast<size_t>(v)].X, item.Vertex[static_cast<size_t>(v)].Y, cx, cy))
-                throw EContainerError("Item outside grid");
+        if (!InsideCells(item))
+            throw EContainerError("Item outside grid");
         ItemCells(item, ItemCell);
         Heap.reserve(static_cast<size_t>(HeapPointer) + ItemCell.size());
         const int32_t simple = item.GridClass == gdPoint && item.VertexCount == 1;
@@ -488,29 +497,87 @@ void gdTGrid2D::InsertAll()
 {
     if (!Calibrated)
         throw EContainerError("Grid has not been calibrated");
-    for (int32_t i = 0; i < Items; ++i)
-        if (!Item[static_cast<size_t>(i)].InGrid && ItemQualifies(i))
-            InsertIndex(i);
-    CompactStore();
+    // The qualifying items in index order; one outside the cells stops the
+    // run there, after the items before it went in.
+    std::vector<int32_t> pending;
+    bool outside = false;
+    for (int32_t i = 0; i < Items; ++i) {
+        if (Item[static_cast<size_t>(i)].InGrid || !ItemQualifies(i))
+            continue;
+        if (!InsideCells(Item[static_cast<size_t>(i)])) {
+            outside = true;
+            break;
+        }
+        pending.push_back(i);
+    }
+    InsertMany(pending);
+    if (outside)
+        throw EContainerError("Item outside grid");
 }
 
-// Lays the store out cell by cell, rows from the bottom, each list in its
-// order, so that a search reads the entries of neighbouring cells from
+// The store is laid out anew cell by cell, rows from the bottom, each list
+// in its order (the new entries newest first, then the cell's earlier
+// list), so that a search reads the entries of neighbouring cells from
 // neighbouring memory.
-void gdTGrid2D::CompactStore()
+void gdTGrid2D::InsertMany(const std::vector<int32_t>& indices)
 {
-    std::vector<gdTCellEntry> store(std::max(Heap.size(), static_cast<size_t>(HeapPointer)));
+    const size_t cells = CellArray.size();
+    std::vector<int32_t> fresh(cells, 0), total(cells, 0);
+    std::vector<std::pair<int32_t, int32_t>> placed;  // (cell, item)
+    placed.reserve(indices.size());
+    for (int32_t index : indices) {
+        const gdTItem& item = Item[static_cast<size_t>(index)];
+        ItemCells(item, ItemCell);
+        for (const TCell& c : ItemCell) {
+            const int32_t cell = c.Y * CellCountX + c.X;
+            placed.emplace_back(cell, index);
+            ++fresh[static_cast<size_t>(cell)];
+        }
+    }
+    for (size_t c = 0; c < cells; ++c) {
+        int32_t k = fresh[c];
+        for (int32_t e = CellArray[c]; e >= 0; e = Heap[static_cast<size_t>(e)].Next)
+            ++k;
+        total[c] = k;
+    }
+    const size_t size = static_cast<size_t>(HeapPointer) + placed.size();
+    if (size > static_cast<size_t>(INT32_MAX))
+        throw EContainerError("CellEntry allocation error");
+    std::vector<gdTCellEntry> store(size);
+    // fresh[c] becomes the end of cell c's new entries, filled backwards.
     int32_t fill = 0;
-    for (int32_t& head : CellArray) {
-        int32_t* link = &head;
-        for (int32_t e = head; e >= 0; e = Heap[static_cast<size_t>(e)].Next) {
-            store[static_cast<size_t>(fill)] = Heap[static_cast<size_t>(e)];
-            *link = fill;
-            link = &store[static_cast<size_t>(fill)].Next;
-            ++fill;
+    for (size_t c = 0; c < cells; ++c) {
+        const int32_t start = fill;
+        int32_t at = start + fresh[c];
+        for (int32_t e = CellArray[c]; e >= 0; e = Heap[static_cast<size_t>(e)].Next) {
+            store[static_cast<size_t>(at)] = Heap[static_cast<size_t>(e)];
+            store[static_cast<size_t>(at)].Next = at + 1;
+            ++at;
+        }
+        fill = start + total[c];
+        if (total[c] > 0)
+            store[static_cast<size_t>(fill - 1)].Next = -1;
+        CellArray[c] = total[c] > 0 ? start : -1;
+        fresh[c] = start + fresh[c];
+    }
+    for (const auto& [cell, index] : placed) {
+        const gdTItem& item = Item[static_cast<size_t>(index)];
+        const int32_t at = --fresh[static_cast<size_t>(cell)];
+        const int32_t simple = item.GridClass == gdPoint && item.VertexCount == 1;
+        const int32_t next = at + 1 < CellArray[static_cast<size_t>(cell)] + total[static_cast<size_t>(cell)] ? at + 1 : -1;
+        store[static_cast<size_t>(at)] =
+            gdTCellEntry{index, next, item.ItemId, item.ItemClass, simple, item.Vertex[0].X, item.Vertex[0].Y};
+    }
+    for (int32_t index : indices) {
+        gdTItem& item = Item[static_cast<size_t>(index)];
+        item.InGrid = true;
+        if (item.GridClass == gdPoint || item.GridClass == gdSegment) {
+            ++ItemsInGrid[0];
+            ++ItemsInGrid[static_cast<size_t>(1 + gdLowestClassBit(item.ItemClass))];
         }
     }
     Heap.swap(store);
+    HeapPointer = static_cast<int32_t>(size);
     // List positions of a search in progress do not survive the new layout.
     ScanDone = true;
     SearchState.ScanCellEntry = SearchState.CellEntry = SearchStateCopy.CellEntry = -1;

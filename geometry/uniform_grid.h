@@ -406,9 +406,12 @@ private:
     int32_t& CellHead(int32_t x, int32_t y) { return CellArray[static_cast<size_t>(y) * CellCountX + x]; }
     int32_t CellHead(int32_t x, int32_t y) const { return CellArray[static_cast<size_t>(y) * CellCountX + x]; }
     void InsertIndex(int32_t index);
+    // The vertices of a point or segment lie in the cells.
+    bool InsideCells(const gdTItem& item) const;
+    // Puts the items (none in the cells yet, all inside them) into the cells at once.
+    void InsertMany(const std::vector<int32_t>& indices);
     void RemoveIndex(int32_t index);
     int32_t AllocEntry();
-    void CompactStore();
     void FreeEntry(int32_t entry);
     int32_t* LinkTo(int32_t entry, const std::vector<TCell>& cells);
     int32_t Stamp(int32_t level) const { return SearchState.SearchId[static_cast<size_t>(level)]; }
