@@ -170,6 +170,95 @@ bool TDelaunayMesh::Insert(int32_t P)
     bool dup = false;
     const int32_t t0 = Locate(P, dup);
     if (t0 < 0 || dup) return false;
+    // A point strictly inside its triangle splits it in three and the new
+    // sides are flipped until every side is locally Delaunay; a point on a
+    // side takes the cavity of the triangles whose circles hold it.
+    const TTri& r = FTris[t0];
+    if (Orient(r.V[0], r.V[1], P) > 0 && Orient(r.V[1], r.V[2], P) > 0 && Orient(r.V[2], r.V[0], P) > 0) {
+        InsertInside(P, t0);
+        return true;
+    }
+    return InsertCavity(P, t0);
+}
+
+void TDelaunayMesh::SetNeighbour(int32_t u, int32_t from, int32_t to)
+{
+    if (u < 0) return;
+    TTri& q = FTris[u];
+    for (int32_t i = 0; i < 3; ++i)
+        if (q.N[i] == from) {
+            q.N[i] = to;
+            return;
+        }
+}
+
+void TDelaunayMesh::InsertInside(int32_t P, int32_t t0)
+{
+    const TTri r = FTris[t0];
+    const int32_t a = r.V[0], b = r.V[1], c = r.V[2];
+    const int32_t t1 = NewTri(b, c, P), t2 = NewTri(c, a, P);
+    TTri& A = FTris[t0];
+    A.V[2] = P;
+    A.N[1] = t1;
+    A.N[2] = t2;
+    A.C = r.C & 1;
+    TTri& B = FTris[t1];
+    B.N[0] = r.N[1];
+    B.N[1] = t2;
+    B.N[2] = t0;
+    B.C = r.C >> 1 & 1;
+    TTri& C = FTris[t2];
+    C.N[0] = r.N[2];
+    C.N[1] = t0;
+    C.N[2] = t1;
+    C.C = r.C >> 2 & 1;
+    SetNeighbour(r.N[1], t0, t1);
+    SetNeighbour(r.N[2], t0, t2);
+    FVertexTri[a] = FVertexTri[b] = FVertexTri[P] = t0;
+    FLast = t0;
+    FStack.clear();
+    FStack.push_back(t0);
+    FStack.push_back(t1);
+    FStack.push_back(t2);
+    // Each stacked triangle has P as its third vertex; its side 0 faces away.
+    while (!FStack.empty()) {
+        const int32_t t = FStack.back();
+        FStack.pop_back();
+        TTri& T = FTris[t];
+        const int32_t u = T.N[0];
+        if (u < 0 || (T.C & 1)) continue;
+        const int32_t x = T.V[0], y = T.V[1];
+        TTri& U = FTris[u];
+        const int32_t j = U.V[0] == y ? 0 : (U.V[1] == y ? 1 : 2);
+        const int32_t d = U.V[Prev[j]];
+        if (!(InCircleV(x, y, P, d) > 0)) continue;
+        // Flip x-y to P-d: t becomes (x, d, P), u becomes (d, y, P).
+        const int32_t ux = U.N[Next[j]], uy = U.N[Prev[j]];
+        const uint8_t cx = U.C >> Next[j] & 1, cy = U.C >> Prev[j] & 1;
+        const int32_t ty = T.N[1];
+        const uint8_t ctp = T.C >> 1 & 1, cpx = T.C >> 2 & 1;
+        T.V[1] = d;
+        T.N[0] = ux;
+        T.N[1] = u;
+        T.C = static_cast<uint8_t>(cx | cpx << 2);
+        U.V[0] = d;
+        U.V[1] = y;
+        U.V[2] = P;
+        U.N[0] = uy;
+        U.N[1] = ty;
+        U.N[2] = t;
+        U.C = static_cast<uint8_t>(cy | ctp << 1);
+        SetNeighbour(ux, u, t);
+        SetNeighbour(ty, t, u);
+        FVertexTri[x] = t;
+        FVertexTri[y] = u;
+        FStack.push_back(t);
+        FStack.push_back(u);
+    }
+}
+
+bool TDelaunayMesh::InsertCavity(int32_t P, int32_t t0)
+{
     FStamp += 2;
     if (FStamp >= 0xFFFFFFF0u) {
         std::fill(FMark.begin(), FMark.end(), 0);
