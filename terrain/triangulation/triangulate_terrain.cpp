@@ -1,5 +1,6 @@
 #include "terrain/triangulation/triangulate_terrain.h"
 
+#include "core/busy_state.h"
 #include "core/log.h"
 #include "core/translate.h"
 #include "geometry/plane_geometry.h"
@@ -65,6 +66,8 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
 {
     const int32_t n = T.PointCount();
     if (n < 3) return false;
+    // The hourglass for the whole run, restored on every way out.
+    TBusyState busy;
     T.ClearTriangleTree();
     // The points and lines must be sound; the old TIN is not looked at.
     const bool valid = ValidateTerrain(T, Grx, true);

@@ -1,5 +1,6 @@
 #include "terrain/validation/validate_terrain.h"
 
+#include "core/busy_state.h"
 #include "core/log.h"
 #include "core/translate.h"
 #include "core/container_error.h"
@@ -811,6 +812,8 @@ void CheckGeometry()
 
 bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN)
 {
+    // The hourglass for the whole check, restored on every way out.
+    TBusyState busy;
     TValidationData& d = Data;
     d.Terrain = &Terrain;
     d.View = Grx;
