@@ -1,5 +1,7 @@
 #include "geometry/uniform_grid.h"
 
+#include "platform/memory_advice.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -103,7 +105,7 @@ int32_t gdTGrid2D::ItemIndexOf(int32_t ItemId, int32_t ItemClass)
 void gdTGrid2D::ReserveItems(int32_t n)
 {
     if (n > 0)
-        Item.reserve(static_cast<size_t>(n));
+        platform::ReserveAdvised(Item, static_cast<size_t>(n));
 }
 
 void gdTGrid2D::AddItem(const gdTItem& item)
@@ -543,7 +545,9 @@ void gdTGrid2D::InsertMany(const std::vector<int32_t>& indices)
     const size_t size = static_cast<size_t>(HeapPointer) + placed.size();
     if (size > static_cast<size_t>(INT32_MAX))
         throw EContainerError("CellEntry allocation error");
-    std::vector<gdTCellEntry> store(size);
+    std::vector<gdTCellEntry> store;
+    platform::ReserveAdvised(store, size);
+    store.resize(size);
     // fresh[c] becomes the end of cell c's new entries, filled backwards.
     int32_t fill = 0;
     for (size_t c = 0; c < cells; ++c) {

@@ -1,5 +1,6 @@
 #include "terrain/triangulation/delaunay_mesh.h"
 
+#include "platform/memory_advice.h"
 #include "terrain/triangulation/robust_predicates.h"
 
 #include <algorithm>
@@ -36,8 +37,12 @@ uint64_t HilbertKey(uint32_t x, uint32_t y) {
 void TDelaunayMesh::Reset(const std::vector<double>& X, const std::vector<double>& Y)
 {
     FPointCount = static_cast<int32_t>(X.size());
-    FX = X;
-    FY = Y;
+    FX.clear();
+    FY.clear();
+    platform::ReserveAdvised(FX, X.size() + 3);
+    platform::ReserveAdvised(FY, Y.size() + 3);
+    FX.assign(X.begin(), X.end());
+    FY.assign(Y.begin(), Y.end());
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (size_t i = 0; i < X.size(); ++i) {
         if (i == 0 || X[i] < x0) x0 = X[i];
@@ -56,6 +61,8 @@ void TDelaunayMesh::Reset(const std::vector<double>& X, const std::vector<double
     FY.push_back(cy - D);
     FTris.clear();
     FFree.clear();
+    platform::ReserveAdvised(FVertexTri, FX.size());
+    platform::ReserveAdvised(FStartOf, FX.size());
     FVertexTri.assign(FX.size(), -1);
     FStartOf.assign(FX.size(), -1);
     FMark.clear();
@@ -331,25 +338,79 @@ bool TDelaunayMesh::InsertAll(const std::vector<int32_t>& Points, int32_t& Faile
     const double sx = x1 > x0 ? 65535.0 / (x1 - x0) : 0.0;
     const double sy = y1 > y0 ? 65535.0 / (y1 - y0) : 0.0;
     std::vector<std::pair<uint64_t, int32_t>> order;
-    order.reserve(Points.size());
+    platform::ReserveAdvised(order, Points.size());
     for (int32_t p : Points) {
         const auto hx = static_cast<uint32_t>((FX[p] - x0) * sx);
         const auto hy = static_cast<uint32_t>((FY[p] - y0) * sy);
         order.emplace_back(HilbertKey(hx, hy), p);
     }
     std::sort(order.begin(), order.end());
-    FTris.reserve(2 * Points.size() + 8);
-    FMark.reserve(2 * Points.size() + 8);
+    // Large fresh buffers are backed by huge pages where the system allows:
+    // filling them then costs far fewer page faults.
+    platform::ReserveAdvised(FTris, 2 * Points.size() + 8);
+    platform::ReserveAdvised(FMark, 2 * Points.size() + 8);
     size_t done = 0;
-    for (const auto& [key, p] : order) {
-        if (!Insert(p)) {
-            Failed = p;
-            return false;
-        }
+    const auto heard = [&] {
         if (Progress && ++done % 16384 == 0)
             Progress(Context, done);
+    };
+    // Into a mesh that holds only the super triangle the points go under
+    // numbers in insertion order, so that the coordinates and vertex links
+    // of neighbouring vertices lie side by side in memory; the same
+    // insertions in the same order make the same triangles, which get the
+    // points' own numbers back at the end.
+    const size_t m = order.size();
+    if (FTris.size() != 1 || !FFree.empty() || m > static_cast<size_t>(FPointCount)) {
+        for (const auto& [key, p] : order) {
+            if (!Insert(p)) {
+                Failed = p;
+                return false;
+            }
+            heard();
+        }
+        return true;
     }
-    return true;
+    std::vector<int32_t> own;
+    platform::ReserveAdvised(own, m);
+    own.resize(m);
+    std::vector<double> ownX, ownY;
+    ownX.swap(FX);
+    ownY.swap(FY);
+    platform::ReserveAdvised(FX, ownX.size());
+    platform::ReserveAdvised(FY, ownY.size());
+    FX.assign(ownX.size(), 0);
+    FY.assign(ownY.size(), 0);
+    for (size_t k = 0; k < m; ++k) {
+        own[k] = order[k].second;
+        FX[k] = ownX[static_cast<size_t>(own[k])];
+        FY[k] = ownY[static_cast<size_t>(own[k])];
+    }
+    for (size_t v = static_cast<size_t>(FPointCount); v < ownX.size(); ++v) {
+        FX[v] = ownX[v];
+        FY[v] = ownY[v];
+    }
+    bool ok = true;
+    for (size_t k = 0; k < m; ++k) {
+        if (!Insert(static_cast<int32_t>(k))) {
+            Failed = own[k];
+            ok = false;
+            break;
+        }
+        heard();
+    }
+    FX.swap(ownX);
+    FY.swap(ownY);
+    for (TTri& r : FTris)
+        for (int32_t& v : r.V)
+            if (v < FPointCount) v = own[static_cast<size_t>(v)];
+    std::vector<int32_t> vertexTri;
+    platform::ReserveAdvised(vertexTri, FVertexTri.size());
+    vertexTri.assign(FVertexTri.size(), -1);
+    for (size_t k = 0; k < m; ++k)
+        if (FVertexTri[k] >= 0) vertexTri[static_cast<size_t>(own[k])] = FVertexTri[k];
+    for (size_t v = static_cast<size_t>(FPointCount); v < vertexTri.size(); ++v) vertexTri[v] = FVertexTri[v];
+    FVertexTri.swap(vertexTri);
+    return ok;
 }
 
 void TDelaunayMesh::MarkConstrained(int32_t A, int32_t B)

@@ -7,6 +7,7 @@
 #include "geometry/plane_geometry.h"
 #include "geometry/space_helpers.h"
 #include "geometry/uniform_grid.h"
+#include "platform/memory_advice.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
@@ -216,6 +217,7 @@ void BuildAnalysisRecords(const TTerrain& T)
     TValidationData& d = Data;
     const int32_t np = T.PointCount(), nt = T.TriangleCount(), ne = T.TriangleLineCount();
     d.PointAnalysis.Total = np;
+    platform::ReserveAdvised(d.Points, static_cast<size_t>(np));
     d.Points.assign(static_cast<size_t>(np), {});
     for (int32_t i = 0; i < np; ++i) {
         const TTerrainPoint& p = T.GetPoint(i);
