@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 
 namespace vialtro {
@@ -619,6 +620,56 @@ void Meeting(gdTGrid2D& g, int32_t Id, int32_t Class)
     g.EndSearch();
 }
 
+// The indexes of the points in the grid, ordered by their cells, rows from
+// the bottom.
+std::vector<int32_t> PointsInCellOrder(const gdTGrid2D& g, int32_t np)
+{
+    const size_t cells = static_cast<size_t>(g.CellCountX) * static_cast<size_t>(g.CellCountY);
+    std::vector<int32_t> cellOf(static_cast<size_t>(np), -1), start(cells + 1, 0);
+    for (int32_t i = 0; i < np; ++i) {
+        const tnTPoint& p = Data.Points[static_cast<size_t>(i)];
+        if (!p.Active) continue;
+        const double fx = (p.X - g.Left) / g.CellWidth, fy = (p.Y - g.Bottom) / g.CellHeight;
+        const auto cx = static_cast<size_t>(std::clamp(fx, 0.0, static_cast<double>(g.CellCountX - 1)));
+        const auto cy = static_cast<size_t>(std::clamp(fy, 0.0, static_cast<double>(g.CellCountY - 1)));
+        cellOf[static_cast<size_t>(i)] = static_cast<int32_t>(cy * static_cast<size_t>(g.CellCountX) + cx);
+        ++start[static_cast<size_t>(cellOf[static_cast<size_t>(i)]) + 1];
+    }
+    for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
+    std::vector<int32_t> order(static_cast<size_t>(start[cells]));
+    for (int32_t i = 0; i < np; ++i)
+        if (cellOf[static_cast<size_t>(i)] >= 0) order[static_cast<size_t>(start[static_cast<size_t>(cellOf[static_cast<size_t>(i)])]++)] = i;
+    return order;
+}
+
+// The results of one search per point, kept to be taken in index order.
+class TPointHits {
+public:
+    explicit TPointHits(int32_t np) : First(static_cast<size_t>(np), 0), Count(static_cast<size_t>(np), 0) {}
+    void Clear()
+    {
+        std::fill(Count.begin(), Count.end(), 0);
+        Hits.clear();
+    }
+    // The grid's current results for point i that pass the filter.
+    template <class TFilter>
+    void Keep(int32_t i, const gdTGrid2D& g, TFilter keep)
+    {
+        First[static_cast<size_t>(i)] = static_cast<int32_t>(Hits.size());
+        for (int32_t k = 0; k < g.SearchResultCount; ++k)
+            if (keep(g.SearchResult[static_cast<size_t>(k)])) Hits.push_back(g.SearchResult[static_cast<size_t>(k)]);
+        Count[static_cast<size_t>(i)] = static_cast<int32_t>(Hits.size()) - First[static_cast<size_t>(i)];
+    }
+    std::span<const gdTResult> Of(int32_t i) const
+    {
+        return {Hits.data() + First[static_cast<size_t>(i)], static_cast<size_t>(Count[static_cast<size_t>(i)])};
+    }
+
+private:
+    std::vector<int32_t> First, Count;
+    std::vector<gdTResult> Hits;
+};
+
 void CheckGeometry()
 {
     TValidationData& d = Data;
@@ -681,15 +732,25 @@ void CheckGeometry()
                                                                            : res.ItemId;
     };
 
+    // The searches of the point stages change nothing in the grid: they run
+    // in the order of the grid's cells, where neighbouring points read
+    // neighbouring memory, and their findings are taken in index order.
+    const std::vector<int32_t> spatial = PointsInCellOrder(g, np);
+    TPointHits hits(np);
+
     // Coincident points: the lower index names the higher, which drops out.
     SetStage(2, 0);
     g.Search.Options.ItemClass = icPoint;
-    for (int32_t i = 0; i < np; ++i) {
-        if (i % ProgressStep == 0 && i > 0) SetStage(2, static_cast<double>(i) / np);
+    for (size_t k = 0; k < spatial.size(); ++k) {
+        if (k % ProgressStep == 0 && k > 0) SetStage(2, static_cast<double>(k) / np);
+        const int32_t i = spatial[k];
         if (!d.Points[static_cast<size_t>(i)].Active) continue;
         Meeting(g, i, icPoint);
-        for (int32_t k = 0; k < g.SearchResultCount; ++k) {
-            const gdTResult res = g.SearchResult[static_cast<size_t>(k)];
+        hits.Keep(i, g, [](const gdTResult&) { return true; });
+    }
+    for (int32_t i = 0; i < np; ++i) {
+        if (!d.Points[static_cast<size_t>(i)].Active) continue;
+        for (const gdTResult& res : hits.Of(i)) {
             AddEvent(i, icPoint, evRejected, 318, true, res.ItemId, icPoint, res.EventX, res.EventY);
             d.Points[static_cast<size_t>(res.ItemId)].Active = false;
         }
@@ -764,19 +825,25 @@ void CheckGeometry()
     SetStage(5, 0);
     g.Search.Options.ItemClass = icPoint;
     g.SearchGrid();
-    std::vector<std::pair<int32_t, double>> nearest;
-    nearest.reserve(static_cast<size_t>(np));
-    double sum = 0;
-    for (int32_t i = 0; i < np; ++i) {
-        if (i % ProgressStep == 0 && i > 0) SetStage(5, static_cast<double>(i) / (2.0 * np));
+    // The distance of each active point to its nearest other point, -1 for none.
+    std::vector<double> nearestOf(static_cast<size_t>(np), -1);
+    for (size_t k = 0; k < spatial.size(); ++k) {
+        if (k % ProgressStep == 0 && k > 0) SetStage(5, static_cast<double>(k) / (2.0 * np));
+        const int32_t i = spatial[k];
         if (!d.Points[static_cast<size_t>(i)].Active) continue;
         g.GetClosestItemIndex(i, icPoint);
         if (g.SearchResultCount == 0) continue;
         // The result carries the nearest point's position: its record is not read.
         const tnTPoint& a = d.Points[static_cast<size_t>(i)];
         const gdTResult& b = g.SearchResult[0];
-        const double dist = std::hypot(b.EventX - a.X, b.EventY - a.Y);
-        if (dist != 0) {
+        nearestOf[static_cast<size_t>(i)] = std::hypot(b.EventX - a.X, b.EventY - a.Y);
+    }
+    std::vector<std::pair<int32_t, double>> nearest;
+    nearest.reserve(static_cast<size_t>(np));
+    double sum = 0;
+    for (int32_t i = 0; i < np; ++i) {
+        const double dist = nearestOf[static_cast<size_t>(i)];
+        if (dist != -1 && dist != 0) {
             nearest.emplace_back(i, dist);
             sum += dist;
         }
@@ -786,15 +853,19 @@ void CheckGeometry()
         if (dist >= 100 * M) AddEvent(i, icPoint, evRejected, 202, true);
     g.Search.Options.ItemClass = icPoint | icBreakline | icBoundary;
     const double r = std::min(0.01, M / 100);
-    for (int32_t i = 0; i < np; ++i) {
-        if (i % ProgressStep == 0 && i > 0) SetStage(5, static_cast<double>(i + np) / (2.0 * np));
+    hits.Clear();
+    for (size_t k = 0; k < spatial.size(); ++k) {
+        if (k % ProgressStep == 0 && k > 0) SetStage(5, static_cast<double>(k + np) / (2.0 * np));
+        const int32_t i = spatial[k];
         if (!d.Points[static_cast<size_t>(i)].Active) continue;
         g.SearchCircleIndex(i, icPoint, r);
         g.GetItems();
-        for (int32_t k = 0; k < g.SearchResultCount; ++k) {
-            const gdTResult res = g.SearchResult[static_cast<size_t>(k)];
+        hits.Keep(i, g, [i](const gdTResult& res) { return res.ItemClass != icPoint || res.ItemId != i; });
+    }
+    for (int32_t i = 0; i < np; ++i) {
+        if (!d.Points[static_cast<size_t>(i)].Active) continue;
+        for (const gdTResult& res : hits.Of(i)) {
             if (res.ItemClass == icPoint) {
-                if (res.ItemId == i) continue;
                 tnTPoint& b = d.Points[static_cast<size_t>(res.ItemId)];
                 if (b.Active && b.Triangle == -1) {
                     AddEvent(i, icPoint, evRejected, 200, true, res.ItemId, icPoint);
