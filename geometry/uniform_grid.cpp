@@ -108,6 +108,22 @@ void gdTGrid2D::ReserveItems(int32_t n)
         platform::ReserveAdvised(Item, static_cast<size_t>(n));
 }
 
+void gdTGrid2D::PrefetchKey(int32_t ItemId, int32_t ItemClass)
+{
+    if (const TFlatIndex* f = FlatOf(ItemClass); f && ItemId >= 0 && static_cast<size_t>(ItemId) < f->Index.size())
+        __builtin_prefetch(&f->Index[static_cast<size_t>(ItemId)]);
+}
+
+void gdTGrid2D::PrefetchItem(int32_t ItemId, int32_t ItemClass)
+{
+    int32_t index;
+    if (!FindIndex(ItemId, ItemClass, index))
+        return;
+    const char* record = reinterpret_cast<const char*>(&Item[static_cast<size_t>(index)]);
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + sizeof(gdTItem) - 1);
+}
+
 void gdTGrid2D::AddItem(const gdTItem& item)
 {
     int32_t existing;

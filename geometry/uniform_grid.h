@@ -214,6 +214,12 @@ public:
     int32_t ItemIndexOf(int32_t ItemId, int32_t ItemClass);
     // Room for n items, so that creating them copies nothing.
     void ReserveItems(int32_t n);
+    // Hints that a search around the item follows soon, for a caller that
+    // runs many such searches in an order of its own: the first fetches the
+    // item's key slot into the cache, the second (a few searches later) its
+    // record. Neither changes anything.
+    void PrefetchKey(int32_t ItemId, int32_t ItemClass);
+    void PrefetchItem(int32_t ItemId, int32_t ItemClass);
 
     // ---- cells ----
     // Sizes the cells from the items ("Cannot calibrate" without items or

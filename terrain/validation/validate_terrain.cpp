@@ -642,6 +642,19 @@ std::vector<int32_t> PointsInCellOrder(const gdTGrid2D& g, int32_t np)
     return order;
 }
 
+// Fetches ahead what the searches around spatial[k + 8] and, a step
+// earlier, spatial[k + 16] will read: the points' records are scattered
+// over memory when taken in cell order.
+void FetchAhead(gdTGrid2D& g, const std::vector<int32_t>& spatial, size_t k)
+{
+    if (k + 16 < spatial.size()) g.PrefetchKey(spatial[k + 16], icPoint);
+    if (k + 8 < spatial.size()) {
+        const int32_t i = spatial[k + 8];
+        g.PrefetchItem(i, icPoint);
+        __builtin_prefetch(&Data.Points[static_cast<size_t>(i)]);
+    }
+}
+
 // The results of one search per point, kept to be taken in index order.
 class TPointHits {
 public:
@@ -743,6 +756,7 @@ void CheckGeometry()
     g.Search.Options.ItemClass = icPoint;
     for (size_t k = 0; k < spatial.size(); ++k) {
         if (k % ProgressStep == 0 && k > 0) SetStage(2, static_cast<double>(k) / np);
+        FetchAhead(g, spatial, k);
         const int32_t i = spatial[k];
         if (!d.Points[static_cast<size_t>(i)].Active) continue;
         Meeting(g, i, icPoint);
@@ -829,6 +843,7 @@ void CheckGeometry()
     std::vector<double> nearestOf(static_cast<size_t>(np), -1);
     for (size_t k = 0; k < spatial.size(); ++k) {
         if (k % ProgressStep == 0 && k > 0) SetStage(5, static_cast<double>(k) / (2.0 * np));
+        FetchAhead(g, spatial, k);
         const int32_t i = spatial[k];
         if (!d.Points[static_cast<size_t>(i)].Active) continue;
         g.GetClosestItemIndex(i, icPoint);
@@ -856,6 +871,7 @@ void CheckGeometry()
     hits.Clear();
     for (size_t k = 0; k < spatial.size(); ++k) {
         if (k % ProgressStep == 0 && k > 0) SetStage(5, static_cast<double>(k + np) / (2.0 * np));
+        FetchAhead(g, spatial, k);
         const int32_t i = spatial[k];
         if (!d.Points[static_cast<size_t>(i)].Active) continue;
         g.SearchCircleIndex(i, icPoint, r);
