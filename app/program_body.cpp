@@ -10,6 +10,7 @@
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"
 #include "core/beep.h"
+#include "core/busy_state.h"
 #include "core/dde_service.h"
 #include "core/file_filters.h"
 #include "core/folders.h"
@@ -151,6 +152,9 @@ void InitializeGlobals(TScreenSize screen)
         HatchPatternsFolder = ProgramDataFolder / "Resources" / "Common" / "";
     StartGraphics();
     BeepHook() = [] { QApplication::beep(); };
+    // Long model runs show the hourglass while they hold the busy state.
+    BusyStateHooks() = {[] { QApplication::setOverrideCursor(Qt::WaitCursor); },
+                        [] { QApplication::restoreOverrideCursor(); }};
     // The views' overlay timers, tick count and screen scale come from Qt.
     InstallQtViewServices();
 
