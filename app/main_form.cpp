@@ -4,6 +4,7 @@
 #include "app/main_messages_form.h"
 #include "app/menu_painting.h"
 #include "app/recent_files.h"
+#include "app/shell_commands.h"
 #include "app/toolbar_images.h"
 #include "app/window_bounds.h"
 
@@ -287,6 +288,8 @@ void TMainForm::CreateMenus()
     apply->setMenu(new QMenu(FVialtroMenu));
     AddCommand(view, "mi_StoreConfiguration", Q(TranslateText("Αποθήκευση Διάταξης")), {}, 30,
                [this] { StoreDockSettings(); });
+    AddCommand(view, "mi_ManageConfigurations", Q(TranslateText("Διαχείριση Διατάξεων...")), {}, 30,
+               [this] { GeneralOptionsCommand(*this, false); });
 
     // Tools
     QAction* tools = top("m_Tools", Q(TranslateText("Εργαλεία")), 40);
@@ -333,6 +336,9 @@ void TMainForm::CreateMenus()
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
     });
+    AddMenuSeparator(tools, 200);
+    AddCommand(tools, "mi_ViewPrefs", Q(TranslateText("Γενικές Επιλογές")), {}, 200,
+               [this] { GeneralOptionsCommand(*this, true); });
 
     // Script
     QAction* script = top("mi_Script", "Script", 250);

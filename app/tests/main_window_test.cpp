@@ -30,6 +30,8 @@
 #include "ui/workwindow/workspaces.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/layers/drawing_layers_form.h"
+#include "ui/shell/general_options_form.h"
+#include "ui/shell/general_options_frames.h"
 #include "graphics/drawing.h"
 #include "properties/inspector_presenter.h"
 #include "properties/inspector_view.h"
@@ -52,7 +54,10 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStyleFactory>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -575,6 +580,39 @@ TEST_F(MainWindow, ThePlanWindowOpensFromTheViewMenuAndTheWorkspaceButton)
     EXPECT_EQ(form->CurrentWorkspace(), plan);
     form->CloseFile(false);
     EXPECT_EQ(form->CurrentWorkspace(), nullptr);
+    WorkspaceFactories().clear();
+}
+
+// Tools > "Γενικές Επιλογές" opens the general options for the window's
+// project and the plan view; "Εντάξει" commits and marks the map image
+// available again.
+TEST_F(MainWindow, TheGeneralOptionsOpenFromTheToolsMenuForTheProjectAndItsView)
+{
+    RegisterOrizWorkspace();
+    auto* form = new TMainForm();
+    form->show();
+    ASSERT_TRUE(form->DoLoadFile(CopyOfSample("Sample.qzw")));
+    form->InitializeProject();
+    form->Action("mi_ShowOriz")->trigger();
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    plan->WMSOk = false;
+    AutoSaveEvery = 30;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TGeneralOptionsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->Project, form->Project.get());
+        EXPECT_EQ(dialog->Grx, plan->Grx());
+        dialog->findChild<TGeneralOptionsFilesFrame*>()->edAutoSaveEvery->setText("3");
+        dialog->bnOk->click();
+    });
+    form->Action("mi_ViewPrefs")->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(AutoSaveEvery, 5);
+    EXPECT_TRUE(plan->WMSOk);
+    form->CloseFile(false);
     WorkspaceFactories().clear();
 }
 

@@ -13,17 +13,6 @@
 
 namespace vialtro {
 
-void TTransparentPanel::paintEvent(QPaintEvent* Event)
-{
-    QRegion area = Event->region();
-    for (QObject* child : children())
-        if (auto* w = qobject_cast<QWidget*>(child); w && w->isVisible())
-            area -= w->geometry();
-    QPainter p(this);
-    p.setClipRegion(area);
-    p.fillRect(rect(), palette().color(backgroundRole()));
-}
-
 TOptionsTabFrame::TOptionsTabFrame(TOptionsForm* Owner)
     : TOptionsFrame(Owner)
 {

@@ -3,9 +3,9 @@
 // sub-pages belong to the dialog like every page but are not in the dialog's
 // list: the dialog reaches them through their tab page, which passes every
 // operation on to them in tab order.
-//
-// TTransparentPanel: the panel that holds the sub-pages; it paints only the
-// area no visible sub-page covers.
+// The sub-pages lie in a TTransparentPanel, which paints only the area no
+// visible sub-page covers.
+#include "ui/docking/dock_panel.h"
 #include "ui/options/options_frame.h"
 
 #include <functional>
@@ -17,15 +17,6 @@
 class QTabBar;
 
 namespace vialtro {
-
-class TTransparentPanel : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent* Event) override;
-};
 
 class TOptionsTabFrame : public TOptionsFrame {
     Q_OBJECT
