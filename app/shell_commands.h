@@ -9,4 +9,11 @@ class TMainForm;
 // current work window; afterwards the window's dock layout menu is rebuilt.
 void GeneralOptionsCommand(TMainForm& Form, bool Full);
 
+// "Μαζική Επιλογή": the multi-select dialog on the current work window's
+// view, the plan drawing and, from the plan window, its current terrain;
+// the work window then reacts to the new selection.
+void MassSelectCommand(TMainForm& Form);
+// Registers what the shell's dialogs ask of the plan and profile views.
+void RegisterShellViewServices();
+
 }  // namespace vialtro
