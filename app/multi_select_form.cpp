@@ -10,7 +10,7 @@
 #include "graphics/drawing_string.h"
 #include "graphics/grx.h"
 #include "terrain/terrain.h"
-#include "terrain/terrain_items.h"
+#include "terrain/terrain_point_selection.h"
 #include "ui/controls/numeric_edit.h"
 #include "ui/controls/vialtro_selectors.h"
 
@@ -34,12 +34,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString T(const char* greek) { return Q(TranslateText(greek)); }
-
-// The text contains the part, letter case ignored (Latin and Greek).
-bool ContainsIgnoringCase(const std::string& Text, const QString& Part)
-{
-    return QString::fromStdString(Text).contains(Part, Qt::CaseInsensitive);
-}
 
 }  // namespace
 
@@ -295,27 +289,12 @@ bool TMultiSelectForm::RunTerrainSelection()
     }
     if (!chkKeepSelection->isChecked() && !chkRemoveItems->isChecked())
         Grx->ClearSelected();
-    const QString name = edName->text();
-    const bool byName = chkName->isChecked() && !name.isEmpty();
-    std::vector<TGrxItem*> matches;
-    for (int32_t i = 0; i < Terrain->PointCount(); ++i) {
-        const TTerrainPoint& p = Terrain->GetPoint(i);
-        bool match = byName && ContainsIgnoringCase(p.FName, name);
-        if (!match && !lines.empty()) {
-            match = std::all_of(lines.begin(), lines.end(), [&p](const TCommandLine* line) {
-                const double v = line->aProperty == TProperty::X ? p.X() : line->aProperty == TProperty::Y ? p.Y() : p.Z();
-                switch (line->aComparison) {
-                case TComparison::Greater: return v > line->aValue;
-                case TComparison::Smaller: return v < line->aValue;
-                case TComparison::Equal: return v == line->aValue;
-                }
-                return false;
-            });
-        }
-        if (match)
-            matches.push_back(&Terrain->ElementItem(TTerrainElementKind::tePoint, i));
-    }
-    Apply(matches);
+    std::vector<TPointCondition> conditions;
+    for (const TCommandLine* line : lines)
+        conditions.push_back({static_cast<TPointProperty>(line->aProperty),
+                              static_cast<TPointComparison>(line->aComparison), line->aValue});
+    const std::string name = chkName->isChecked() ? edName->text().toStdString() : std::string();
+    SelectTerrainPoints(*Terrain, FindTerrainPoints(*Terrain, name, conditions), chkRemoveItems->isChecked());
     return true;
 }
 
