@@ -1,6 +1,7 @@
 #include "app/multi_select_form.h"
 
 #include "core/message_box.h"
+#include "core/outside_programs.h"
 #include "core/translate.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_circle.h"
@@ -20,6 +21,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -154,12 +156,21 @@ bool TMultiSelectForm::event(QEvent* Event)
 {
     if (Event->type() == QEvent::WindowActivate)
         Activated();
+    if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_F1) {
+        ShowHelpTopic(HelpContext);
+        return true;
+    }
     return QDialog::event(Event);
 }
 
 void TMultiSelectForm::Activated()
 {
     if (!Drawing || !Project) {
+        // Said once: the box itself takes the activation away and gives it
+        // back when it closes.
+        if (FToldNoProject)
+            return;
+        FToldNoProject = true;
         ShowMessageBoxEx(TranslateText("Δεν υπάρχει ενεργό έργο."), TMsgKind::Error, MsgButtons({TMsgButton::OK}));
         return;
     }

@@ -81,6 +81,8 @@ public:
     QCheckBox *chkKeepSelection, *chkRemoveItems;
     QPushButton *btnOK, *btnCancel;
 
+    static constexpr int HelpContext = 1700;
+
     std::map<int32_t, TCommandLine> commandLines;
     int32_t cmdTag = 0;
 
@@ -106,6 +108,7 @@ private:
     void Apply(const std::vector<TGrxItem*>& Matches);
     void LayoutCommandLines();
     int32_t Scaled(int32_t Pixels) const;
+    bool FToldNoProject = false;
 };
 
 }  // namespace vialtro

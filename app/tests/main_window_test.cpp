@@ -745,6 +745,20 @@ TEST_F(MainWindow, MassSelectionPicksByConditionsAndLeavesTextsToTheColourAlone)
     ProjectModelRegistry() = savedModels;
 }
 
+// Without a project the dialog says so once, not at every activation its
+// own message box hands back; its terrain page stays away.
+TEST_F(MainWindow, MassSelectionWithoutAProjectSaysSoOnce)
+{
+    TMultiSelectForm dialog(nullptr);
+    dialog.Activated();
+    dialog.Activated();
+    EXPECT_EQ(std::count(Messages.begin(), Messages.end(), "Δεν υπάρχει ενεργό έργο."), 1);
+    dialog.show();
+    EXPECT_FALSE(dialog.pcPages->isTabVisible(1));
+    dialog.btnOKClick();  // finds nothing to select
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 // The work windows showed the system's cursors: the program's own are
 // loaded when a main window is made, and the plan window shows them.
 TEST_F(MainWindow, AMainWindowLoadsTheProgramsCursorsAndThePlanWindowShowsThem)
