@@ -64,7 +64,7 @@ void BM_SelectTerrainPointsByHeight(benchmark::State& state)
         p.FName = "P" + std::to_string(i);
     }
     const std::vector<TPointCondition> conditions = {{TPointProperty::Z, TPointComparison::Greater, 200}};
-    double oursMs = 0, plainMs = 0;
+    double oursMs = 0, plainMs = 0, firstMs = 0;
     int64_t selected = 0, scanned = 0, n = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -77,8 +77,14 @@ void BM_SelectTerrainPointsByHeight(benchmark::State& state)
                 plain.push_back(i);
         benchmark::DoNotOptimize(plain.data());
         const auto t2 = std::chrono::steady_clock::now();
-        oursMs += Ms(t1 - t0);
-        plainMs += Ms(t2 - t1);
+        // The first run also makes the points' view items, which later runs
+        // find again: it is reported apart.
+        if (n == 0)
+            firstMs = Ms(t1 - t0);
+        else {
+            oursMs += Ms(t1 - t0);
+            plainMs += Ms(t2 - t1);
+        }
         selected = grx->SelectedCount();
         scanned = static_cast<int64_t>(plain.size());
         ++n;
@@ -87,11 +93,13 @@ void BM_SelectTerrainPointsByHeight(benchmark::State& state)
     state.counters["selected"] = static_cast<double>(selected);
     state.counters["scanned"] = static_cast<double>(scanned);
     state.counters["redraws"] = static_cast<double>(grx->Draws);
-    state.counters["multiselect_ms"] = oursMs / n;
-    state.counters["scan_ms"] = plainMs / n;
+    const double runs = n > 1 ? static_cast<double>(n - 1) : 1.0;
+    state.counters["first_multiselect_ms"] = firstMs;
+    state.counters["multiselect_ms"] = oursMs / runs;
+    state.counters["scan_ms"] = plainMs / runs;
     state.counters["scan_per_multiselect"] = oursMs > 0 ? plainMs / oursMs : 0;
 }
 
 }  // namespace
 
-BENCHMARK(BM_SelectTerrainPointsByHeight)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SelectTerrainPointsByHeight)->Unit(benchmark::kMillisecond)->Iterations(11);

@@ -45,8 +45,26 @@ void SelectTerrainPoints(TTerrain& Terrain, const std::vector<int32_t>& Points, 
     if (Points.empty())
         return;
     if (!Remove) {
-        for (int32_t i : Points)
-            Terrain.ElementItem(TTerrainElementKind::tePoint, i).SelectItem();
+        // Every point lies in the same view: what each point's own selection
+        // does, with the view looked up once.
+        TGrx* grx = Terrain.ElementItem(TTerrainElementKind::tePoint, Points.front()).GetGrx();
+        if (!grx || grx->PreItem)
+            return;
+        grx->SelectedItems.reserve(grx->SelectedItems.size() + Points.size());
+        for (int32_t i : Points) {
+            TTerrainElementItem& item = Terrain.ElementItem(TTerrainElementKind::tePoint, i);
+            grx->SetCurrentItem(&item);
+            if (item.GetSelected())
+                continue;
+            item.SetSelected(true);
+            grx->SelectedItems.push_back(&item);
+            TCurrentData& data = grx->CurrentData;
+            data.SelMode = 0;
+            data.Item = -1;
+            data.Count = -1;
+            data.Wrap = false;
+            data.PreMode = -1;
+        }
         return;
     }
     TGrx* grx = nullptr;
