@@ -4,6 +4,7 @@
 #include "app/main_messages_form.h"
 #include "app/menu_painting.h"
 #include "app/recent_files.h"
+#include "app/shell_commands.h"
 #include "app/toolbar_images.h"
 #include "app/window_bounds.h"
 
@@ -272,6 +273,8 @@ void TMainForm::CreateMenus()
     QAction* edit = top("m_Edit", Q(TranslateText("Επεξεργασία")), 20);
     AddCommand(edit, "mi_Undo", "Undo", "Ctrl+Z", 0, [this] { ActUndo(); })->setEnabled(false);
     AddCommand(edit, "mi_Redo", "Redo", "Ctrl+Shift+Z", 0, [this] { ActRedo(); })->setEnabled(false);
+    AddMenuSeparator(edit, 0);
+    AddCommand(edit, "mi_MassSelect", Q(TranslateText("Μαζική Επιλογή")), "Ctrl+A", 0, [this] { MassSelectCommand(*this); });
 
     // View
     QAction* view = top("m_View", Q(TranslateText("Εμφάνιση#View#")), 30);
@@ -287,6 +290,8 @@ void TMainForm::CreateMenus()
     apply->setMenu(new QMenu(FVialtroMenu));
     AddCommand(view, "mi_StoreConfiguration", Q(TranslateText("Αποθήκευση Διάταξης")), {}, 30,
                [this] { StoreDockSettings(); });
+    AddCommand(view, "mi_ManageConfigurations", Q(TranslateText("Διαχείριση Διατάξεων...")), {}, 30,
+               [this] { GeneralOptionsCommand(*this, false); });
 
     // Tools
     QAction* tools = top("m_Tools", Q(TranslateText("Εργαλεία")), 40);
@@ -333,6 +338,9 @@ void TMainForm::CreateMenus()
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
     });
+    AddMenuSeparator(tools, 200);
+    AddCommand(tools, "mi_ViewPrefs", Q(TranslateText("Γενικές Επιλογές")), {}, 200,
+               [this] { GeneralOptionsCommand(*this, true); });
 
     // Script
     QAction* script = top("mi_Script", "Script", 250);

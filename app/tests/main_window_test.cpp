@@ -34,6 +34,18 @@
 #include "ui/workwindow/workspaces.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/layers/drawing_layers_form.h"
+#include "app/multi_select_form.h"
+#include "app/shell_commands.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/drawing_string.h"
+#include "graphics/graphics_start.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_start.h"
+#include "terrain/terrain_set.h"
+#include "ui/controls/vialtro_selectors.h"
+#include "ui/shell/general_options_form.h"
+#include "ui/shell/general_options_frames.h"
 #include "graphics/drawing.h"
 #include "properties/inspector_presenter.h"
 #include "properties/inspector_view.h"
@@ -56,7 +68,12 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStyleFactory>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -580,6 +597,170 @@ TEST_F(MainWindow, ThePlanWindowOpensFromTheViewMenuAndTheWorkspaceButton)
     form->CloseFile(false);
     EXPECT_EQ(form->CurrentWorkspace(), nullptr);
     WorkspaceFactories().clear();
+}
+
+// Tools > "Γενικές Επιλογές" opens the general options for the window's
+// project and the plan view; "Εντάξει" commits and marks the map image
+// available again.
+TEST_F(MainWindow, TheGeneralOptionsOpenFromTheToolsMenuForTheProjectAndItsView)
+{
+    RegisterOrizWorkspace();
+    auto* form = new TMainForm();
+    form->show();
+    ASSERT_TRUE(form->DoLoadFile(CopyOfSample("Sample.qzw")));
+    form->InitializeProject();
+    form->Action("mi_ShowOriz")->trigger();
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    plan->WMSOk = false;
+    AutoSaveEvery = 30;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TGeneralOptionsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->Project, form->Project.get());
+        EXPECT_EQ(dialog->Grx, plan->Grx());
+        dialog->findChild<TGeneralOptionsFilesFrame*>()->edAutoSaveEvery->setText("3");
+        dialog->bnOk->click();
+    });
+    form->Action("mi_ViewPrefs")->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(AutoSaveEvery, 5);
+    EXPECT_TRUE(plan->WMSOk);
+    form->CloseFile(false);
+    WorkspaceFactories().clear();
+}
+
+// Edit > "Μαζική Επιλογή" on the plan window: condition lines that all
+// have to hold, "=" without tolerance, a value that is no number, removal,
+// and text items that ignore the line criteria.
+TEST_F(MainWindow, MassSelectionPicksByConditionsAndLeavesTextsToTheColourAlone)
+{
+    const TProjectModelRegistry savedModels = ProjectModelRegistry();
+    RegisterGraphicsModels(ProjectModelRegistry());
+    RegisterTerrainModels(ProjectModelRegistry());
+    RegisterPlanNetwork(ProjectModelRegistry());
+    RegisterPlanView(ProjectModelRegistry());
+    RegisterOrizWorkspace();
+    auto* form = new TMainForm();
+    form->show();
+    ASSERT_TRUE(form->DoLoadFile(CopyOfSample("Sample.qzw")));
+    form->InitializeProject();
+    form->Action("mi_ShowOriz")->trigger();
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    auto* set = dynamic_cast<TTerrainSet*>(form->Project->TerrainSet.get());
+    ASSERT_TRUE(set && set->Count() > 0);
+    TTerrain* richest = set->GetTerrain(0);
+    for (int32_t i = 1; i < set->Count(); ++i)
+        if (set->GetTerrain(i)->PointCount() > richest->PointCount())
+            richest = set->GetTerrain(i);
+    ASSERT_GT(richest->PointCount(), 10) << set->Count();
+    TTerrain& terrain = *richest;
+    RegisterShellViewServices();
+    ASSERT_NE(plan->Grx(), nullptr);
+    auto dialog = std::make_unique<TMultiSelectForm>(form);
+    dialog->Grx = plan->Grx();
+    dialog->Project = form->Project.get();
+    dialog->Drawing = dynamic_cast<TDrawing*>(form->Project->PlanDrawing.get());
+    dialog->Terrain = &terrain;
+    dialog->Activated();
+    dialog->resize(520, 330);
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*dialog, "multi_select_design"));
+    dialog->pcPages->setCurrentIndex(1);
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*dialog, "multi_select_terrain"));
+    ASSERT_EQ(dialog->commandLines.size(), 1u);
+    dialog->DeleteCommandLine(0);  // the only line stays
+    EXPECT_EQ(dialog->commandLines.size(), 1u);
+
+    const double z0 = terrain.GetPoint(terrain.PointCount() / 2).Z();
+    const double x0 = terrain.GetPoint(terrain.PointCount() / 3).X();
+    int expected = 0;
+    for (int32_t i = 0; i < terrain.PointCount(); ++i)
+        expected += terrain.GetPoint(i).Z() > z0 && terrain.GetPoint(i).X() < x0;
+    auto& first = dialog->commandLines.begin()->second;
+    first.cmbProperty->setCurrentIndex(2);
+    first.cmbComparison->setCurrentIndex(0);
+    first.edValue->setText(QString::number(z0, 'g', 17));
+    dialog->btnAnd->click();
+    ASSERT_EQ(dialog->commandLines.size(), 2u);
+    auto& second = dialog->commandLines.rbegin()->second;
+    EXPECT_EQ(second.cmbProperty->y(), first.cmbProperty->y() + 31);
+    second.cmbProperty->setCurrentIndex(0);
+    second.cmbComparison->setCurrentIndex(1);
+    second.edValue->setText("abc");
+    EXPECT_FALSE(dialog->RunTerrainSelection());
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_NE(Messages.back().find('2'), std::string::npos) << Messages.back();
+    EXPECT_EQ(plan->Grx()->SelectedCount(), 0);
+    second.edValue->setText(QString::number(x0, 'g', 17));
+    ASSERT_TRUE(dialog->RunTerrainSelection());
+    EXPECT_EQ(plan->Grx()->SelectedCount(), expected);
+
+    // "=" holds only for the very value.
+    dialog->DeleteCommandLine(second.aID);
+    first.cmbComparison->setCurrentIndex(2);
+    int equal = 0;
+    for (int32_t i = 0; i < terrain.PointCount(); ++i)
+        equal += terrain.GetPoint(i).Z() == z0;
+    ASSERT_TRUE(dialog->RunTerrainSelection());
+    EXPECT_EQ(plan->Grx()->SelectedCount(), equal);
+    first.edValue->setText(QString::number(z0 + 1e-9, 'g', 17));
+    ASSERT_TRUE(dialog->RunTerrainSelection());
+    EXPECT_EQ(plan->Grx()->SelectedCount(), 0);
+
+    // Removal clears and disables keeping, and takes the matches out.
+    first.edValue->setText(QString::number(z0, 'g', 17));
+    ASSERT_TRUE(dialog->RunTerrainSelection());
+    dialog->chkKeepSelection->setChecked(true);
+    dialog->chkRemoveItems->setChecked(true);
+    EXPECT_FALSE(dialog->chkKeepSelection->isChecked());
+    EXPECT_FALSE(dialog->chkKeepSelection->isEnabled());
+    ASSERT_TRUE(dialog->RunTerrainSelection());
+    EXPECT_EQ(plan->Grx()->SelectedCount(), 0);
+    dialog->chkRemoveItems->setChecked(false);
+
+    // Texts match a colour but ignore line type and width.
+    TDrawing& drawing = *dialog->Drawing;
+    ASSERT_FALSE(drawing.LayerList.empty());
+    TDrawingLayer& layer = *drawing.LayerList.front();
+    auto* text = layer.NewString();
+    auto* line = layer.NewLine();
+    for (TDrawingItem* item : {static_cast<TDrawingItem*>(text), static_cast<TDrawingItem*>(line)}) {
+        item->SetGrxView(plan->Grx());
+        item->Color = 0x123456;
+        item->LType = 3;
+        item->LWidth = 25;
+    }
+    dialog->Activated();
+    dialog->chkTexts->setChecked(true);
+    dialog->chkWithColor->setChecked(true);
+    dialog->sxColorCombo->SelectColorDescriptor(0x123456);
+    dialog->chkWithLinePaxos->setChecked(true);
+    dialog->sxPaxosCombo->SelectLineWidthDescriptor(50);
+    dialog->RunDesignSelection();
+    EXPECT_TRUE(text->GetSelected());
+    EXPECT_FALSE(line->GetSelected());
+    EXPECT_EQ(plan->Grx()->SelectedCount(), 1);
+    dialog.reset();
+    form->CloseFile(false);
+    WorkspaceFactories().clear();
+    ProjectModelRegistry() = savedModels;
+}
+
+// Without a project the dialog says so once, not at every activation its
+// own message box hands back; its terrain page stays away.
+TEST_F(MainWindow, MassSelectionWithoutAProjectSaysSoOnce)
+{
+    TMultiSelectForm dialog(nullptr);
+    dialog.Activated();
+    dialog.Activated();
+    EXPECT_EQ(std::count(Messages.begin(), Messages.end(), "Δεν υπάρχει ενεργό έργο."), 1);
+    dialog.show();
+    EXPECT_FALSE(dialog.pcPages->isTabVisible(1));
+    dialog.btnOKClick();  // finds nothing to select
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 // The work windows showed the system's cursors: the program's own are
