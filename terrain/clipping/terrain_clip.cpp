@@ -9,7 +9,11 @@
 #include "terrain/terrain_triangle.h"
 #include "terrain/terrain_triangle_edge.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -99,7 +103,22 @@ struct TClipState {
     std::vector<TVertex> WorkVertices;
     std::vector<int32_t> ClipVertexIndex;
     std::vector<TEdge> ClipEdges;     // edge list 0
-    std::vector<TEdge> TerrainEdges;  // edge list 1, position = terrain triangle edge
+    // Edge list 1, the terrain's triangle edges: their ends are read from the
+    // source; an edge that gets a crossing gets a slot in CrossedEdges.
+    std::vector<std::array<int32_t, 2>> TerrainEdgeEnds;
+    std::vector<int32_t> TerrainEdgeSlot;
+    std::vector<TEdge> CrossedEdges;
+    TEdge& CrossedEdge(int32_t e)
+    {
+        int32_t& slot = TerrainEdgeSlot[static_cast<size_t>(e)];
+        if (slot < 0) {
+            slot = static_cast<int32_t>(CrossedEdges.size());
+            TEdge& c = CrossedEdges.emplace_back();
+            c.A = TerrainEdgeEnds[static_cast<size_t>(e)][0];
+            c.B = TerrainEdgeEnds[static_cast<size_t>(e)][1];
+        }
+        return CrossedEdges[static_cast<size_t>(slot)];
+    }
     std::vector<TPOBLine> POBLines;
     std::vector<TSubject> Subjects;
     std::vector<int32_t> Rings;
@@ -112,8 +131,11 @@ struct TClipState {
         WorkVertices.shrink_to_fit();
         ClipVertexIndex.clear();
         ClipEdges.clear();
-        TerrainEdges.clear();
-        TerrainEdges.shrink_to_fit();
+        TerrainEdgeEnds.clear();
+        TerrainEdgeEnds.shrink_to_fit();
+        TerrainEdgeSlot.clear();
+        TerrainEdgeSlot.shrink_to_fit();
+        CrossedEdges.clear();
         POBLines.clear();
         Subjects.clear();
         Subjects.shrink_to_fit();
@@ -124,6 +146,21 @@ struct TClipState {
         ClipPoly.clear();
     }
 };
+
+// Offers a large vector's pages as huge pages before they are first
+// touched: the working arrays of a large clip are written once, in order.
+template <class T>
+void OfferLargePages(std::vector<T>& v)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t Huge = uintptr_t{1} << 21;
+    const uintptr_t p = reinterpret_cast<uintptr_t>(v.data());
+    const uintptr_t a = (p + Huge - 1) & ~(Huge - 1), e = (p + v.capacity() * sizeof(T)) & ~(Huge - 1);
+    if (e > a) madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
+#else
+    (void)v;
+#endif
+}
 
 TClipState& State()
 {
@@ -242,7 +279,12 @@ int32_t AddWorkVertex(TVertexKind Kind, double X, double Y, double Z1, double Z2
     v.Z2 = Z2;
     v.Side = Kind == vkTerrain ? Unclassified : 0;
     v.UniqueId = UniqueId;
-    State().WorkVertices.push_back(v);
+    std::vector<TVertex>& W = State().WorkVertices;
+    if (W.size() == W.capacity()) {
+        W.reserve(W.capacity() * 2 + 256);
+        OfferLargePages(W);
+    }
+    W.push_back(v);
     return static_cast<int32_t>(State().WorkVertices.size()) - 1;
 }
 
@@ -255,7 +297,7 @@ public:
     {
         Edges = &ClipEdges;
         Work = &W;
-        Grid = std::make_unique<gdTGrid2D>(1.0);
+        Grid = std::make_unique<gdTGrid2D>(0.05);
         Brute = false;
         const int32_t n = static_cast<int32_t>(ClipEdges.size());
         X0 = Y0 = DBL_MAX;
@@ -278,15 +320,24 @@ public:
             Brute = true;  // too few or degenerate edges to size cells: test them all
         }
         if (Brute) return;
-        // Which cells hold a clip edge: a segment whose box meets none of
-        // them is not searched.
-        Occupied.assign(static_cast<size_t>(Grid->CellCountX) * Grid->CellCountY, 0);
-        for (int32_t y = 0; y < Grid->CellCountY; ++y)
-            for (int32_t x = 0; x < Grid->CellCountX; ++x)
-                Occupied[static_cast<size_t>(y) * Grid->CellCountX + x] = !Grid->CellItems(x, y).empty();
+        // The grid's cells with the clip edges listed in each, flat.
+        CountX = Grid->CellCountX;
+        CountY = Grid->CellCountY;
+        Left = Grid->Left;
+        Bottom = Grid->Bottom;
+        CellW = Grid->CellWidth;
+        CellH = Grid->CellHeight;
+        CellStart.assign(static_cast<size_t>(CountX) * CountY + 1, 0);
+        CellEdges.clear();
+        for (int32_t y = 0; y < CountY; ++y)
+            for (int32_t x = 0; x < CountX; ++x) {
+                for (int32_t item : Grid->CellItems(x, y)) CellEdges.push_back(Grid->Item[static_cast<size_t>(item)].ItemId);
+                CellStart[static_cast<size_t>(y) * CountX + x + 1] = static_cast<int32_t>(CellEdges.size());
+            }
+        Grid.reset();
     }
 
-    // The clip edges that a segment's box meets, ascending.
+    // The clip edges listed in the cells that a segment's box meets, ascending.
     const std::vector<int32_t>& Candidates(double ax, double ay, double bx, double by)
     {
         Found.clear();
@@ -298,43 +349,42 @@ public:
             return Found;
         }
         const int32_t cx0 = Column(x0), cx1 = Column(x1), cy0 = Row(y0), cy1 = Row(y1);
-        bool any = false;
-        for (int32_t y = cy0; y <= cy1 && !any; ++y)
-            for (int32_t x = cx0; x <= cx1; ++x)
-                if (Occupied[static_cast<size_t>(y) * Grid->CellCountX + x]) {
-                    any = true;
-                    break;
-                }
-        if (!any) return Found;
-        Grid->SearchRectangle(x0, y0, x1, y1);
-        Grid->GetItems();
-        for (int32_t k = 0; k < Grid->SearchResultCount; ++k) Found.push_back(Grid->SearchResult[static_cast<size_t>(k)].ItemId);
-        std::sort(Found.begin(), Found.end());
+        for (int32_t y = cy0; y <= cy1; ++y)
+            for (int32_t x = cx0; x <= cx1; ++x) {
+                const size_t c = static_cast<size_t>(y) * CountX + x;
+                Found.insert(Found.end(), CellEdges.begin() + CellStart[c], CellEdges.begin() + CellStart[c + 1]);
+            }
+        if (Found.size() > 1) {
+            std::sort(Found.begin(), Found.end());
+            Found.erase(std::unique(Found.begin(), Found.end()), Found.end());
+        }
         return Found;
     }
 
     void Release()
     {
         Grid.reset();
-        Occupied.clear();
+        CellStart.clear();
+        CellEdges.clear();
     }
 
 private:
     int32_t Column(double x) const
     {
-        const double c = std::floor((x - Grid->Left) / Grid->CellWidth);
-        return static_cast<int32_t>(std::clamp(c, 0.0, static_cast<double>(Grid->CellCountX - 1)));
+        const double c = std::floor((x - Left) / CellW);
+        return static_cast<int32_t>(std::clamp(c, 0.0, static_cast<double>(CountX - 1)));
     }
     int32_t Row(double y) const
     {
-        const double c = std::floor((y - Grid->Bottom) / Grid->CellHeight);
-        return static_cast<int32_t>(std::clamp(c, 0.0, static_cast<double>(Grid->CellCountY - 1)));
+        const double c = std::floor((y - Bottom) / CellH);
+        return static_cast<int32_t>(std::clamp(c, 0.0, static_cast<double>(CountY - 1)));
     }
     const std::vector<TEdge>* Edges = nullptr;
     const std::vector<TVertex>* Work = nullptr;
     std::unique_ptr<gdTGrid2D> Grid;
-    std::vector<uint8_t> Occupied;
-    std::vector<int32_t> Found;
+    std::vector<int32_t> CellStart, CellEdges, Found;
+    int32_t CountX = 0, CountY = 0;
+    double Left = 0, Bottom = 0, CellW = 1, CellH = 1;
     bool Brute = false;
     double X0 = 0, Y0 = 0, X1 = 0, Y1 = 0, Pad = 0;
 };
@@ -671,7 +721,9 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     // 0. Source vertices: working index = source point index, then the clip vertices.
     step(0);
     W.clear();
-    W.reserve(static_cast<size_t>(Source.PointCount()) + st.ClipPolygonVertices.size() + 1024);
+    // Room for the crossings too, so that the array is not moved while filled.
+    W.reserve(static_cast<size_t>(Source.PointCount()) + 17 * st.ClipPolygonVertices.size() + 65536);
+    OfferLargePages(W);
     for (const TTerrainPoint& p : Source.PointList) AddWorkVertex(vkTerrain, p.FX, p.FY, p.FZ, p.FZ, 0);
     st.ClipVertexIndex.clear();
     for (const TPolygonVertex& v : st.ClipPolygonVertices)
@@ -685,10 +737,13 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     for (int32_t i = 0; i < n; ++i)
         NewEdge(st.ClipEdges, st.ClipVertexIndex[static_cast<size_t>(i)],
                 st.ClipVertexIndex[static_cast<size_t>((i + 1) % n)]);
-    st.TerrainEdges.clear();
-    st.TerrainEdges.reserve(Source.TriangleEdgeList.size());
+    st.TerrainEdgeEnds.resize(Source.TriangleEdgeList.size());
+    OfferLargePages(st.TerrainEdgeEnds);
+    st.TerrainEdgeSlot.assign(Source.TriangleEdgeList.size(), -1);
+    st.CrossedEdges.clear();
     const int32_t np = Source.PointCount();
-    for (const TTerrainTriangleEdge& e : Source.TriangleEdgeList) NewEdge(st.TerrainEdges, e.Points[0], e.Points[1]);
+    for (size_t e = 0; e < Source.TriangleEdgeList.size(); ++e)
+        st.TerrainEdgeEnds[e] = Source.TriangleEdgeList[e].Points;
 
     // 2. Terrain lines.
     step(2);
@@ -711,9 +766,10 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     // 3. Terrain edges against clip edges.
     step(3);
     ClipIndex().Build(st.ClipEdges, W);
-    for (TEdge& e : st.TerrainEdges) {
-        if (e.A < 0 || e.A >= np || e.B < 0 || e.B >= np) continue;
-        const TVertex a = W[static_cast<size_t>(e.A)], b = W[static_cast<size_t>(e.B)];
+    for (int32_t ei = 0; ei < static_cast<int32_t>(st.TerrainEdgeEnds.size()); ++ei) {
+        const auto [ea, eb] = st.TerrainEdgeEnds[static_cast<size_t>(ei)];
+        if (ea < 0 || ea >= np || eb < 0 || eb >= np) continue;
+        const TVertex a = W[static_cast<size_t>(ea)], b = W[static_cast<size_t>(eb)];
         for (int32_t ci : ClipIndex().Candidates(a.X, a.Y, b.X, b.Y)) {
             TEdge& ce = st.ClipEdges[static_cast<size_t>(ci)];
             const TVertex c = W[static_cast<size_t>(ce.A)], d = W[static_cast<size_t>(ce.B)];
@@ -721,7 +777,7 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
             if (!SegmentsIntersectParams(a.X, a.Y, b.X, b.Y, c.X, c.Y, d.X, d.Y, u, v)) continue;
             const int32_t w = AddWorkVertex(vkIntTerrain, a.X + u * (b.X - a.X), a.Y + u * (b.Y - a.Y),
                                             a.Z1 + u * (b.Z1 - a.Z1), c.Z2 + v * (d.Z2 - c.Z2), 0);
-            e.AddIntersection(u, w);
+            st.CrossedEdge(ei).AddIntersection(u, w);
             ce.AddIntersection(v, w);
         }
     }
@@ -750,9 +806,13 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
         W[static_cast<size_t>(st.ClipPoly[static_cast<size_t>(i)])].Nodes[1] = i;
     st.Subjects.clear();
     st.Rings.clear();
+    st.Subjects.reserve(Source.TriangleList.size() + 1024);
+    st.Rings.reserve(3 * Source.TriangleList.size() + 4096);
+    OfferLargePages(st.Subjects);
+    OfferLargePages(st.Rings);
     std::vector<int32_t> tri, ring;
     std::vector<uint8_t> visited;
-    const int32_t ne = static_cast<int32_t>(st.TerrainEdges.size());
+    const int32_t ne = static_cast<int32_t>(st.TerrainEdgeEnds.size());
     for (const TTerrainTriangle& t : Source.TriangleList) {
         tri.clear();
         bool broken = false;
@@ -763,9 +823,9 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
             for (int q = 0; q < 3 && found < 0; ++q) {
                 const int32_t e = t.Lines[static_cast<size_t>((k + q) % 3)];
                 if (e < 0 || e >= ne) continue;
-                const TEdge& te = st.TerrainEdges[static_cast<size_t>(e)];
-                if (te.A == a && te.B == b) found = e;
-                else if (te.A == b && te.B == a) {
+                const auto [ta, tb] = st.TerrainEdgeEnds[static_cast<size_t>(e)];
+                if (ta == a && tb == b) found = e;
+                else if (ta == b && tb == a) {
                     found = e;
                     forward = false;
                 }
@@ -774,7 +834,12 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
                 broken = true;
                 break;
             }
-            const TEdge& te = st.TerrainEdges[static_cast<size_t>(found)];
+            const int32_t slot = st.TerrainEdgeSlot[static_cast<size_t>(found)];
+            if (slot < 0) {
+                tri.push_back(a);
+                continue;
+            }
+            const TEdge& te = st.CrossedEdges[static_cast<size_t>(slot)];
             const int32_t c = te.Count();
             if (forward)
                 for (int32_t j = 0; j + 1 < c; ++j) tri.push_back(te.Entry(j).Vertex);
@@ -792,6 +857,8 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     // 15. Tessellation.
     step(15);
     st.Triangles.clear();
+    st.Triangles.reserve(st.Subjects.size() + 1024);
+    OfferLargePages(st.Triangles);
     for (const TSubject& s : st.Subjects)
         if (s.RingCount > 0) Tesselate(st.Rings.data() + s.RingStart, s.RingCount, 1, ring);
 
@@ -802,6 +869,17 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
         for (int32_t v : t) W[static_cast<size_t>(v)].Used = true;
     int32_t skip = 0;
     std::vector<uint8_t> hasPoint(W.size(), 0);
+    // Every target point is named below: no automatic names in between.
+    const bool naming = Target.Settings.PointNaming;
+    Target.Settings.PointNaming = false;
+    Target.PointList.reserve(Target.PointList.size() + W.size());
+    Target.PointPOBData.reserve(Target.PointList.size() + W.size());
+    Target.TriangleList.reserve(Target.TriangleList.size() + st.Triangles.size());
+    Target.TriangleEdgeList.reserve(Target.TriangleList.capacity() * 3 / 2 + 16);
+    OfferLargePages(Target.PointList);
+    OfferLargePages(Target.PointPOBData);
+    OfferLargePages(Target.TriangleList);
+    OfferLargePages(Target.TriangleEdgeList);
     for (int32_t i = 0; i < static_cast<int32_t>(W.size()); ++i) {
         TVertex& v = W[static_cast<size_t>(i)];
         if (v.Side == 1 || (v.Kind == vkClipPolygon && !v.Used)) {
@@ -828,6 +906,7 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
         case vkIntCapZ: p.FName = "(X" + std::to_string(i) + ")"; break;
         }
     }
+    Target.Settings.PointNaming = naming;
     const int32_t firstTriangle = Target.TriangleCount();
     for (const auto& t : st.Triangles) Target.NewTriangle().Points = t;
     std::vector<int32_t> madeLines;

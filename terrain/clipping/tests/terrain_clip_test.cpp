@@ -117,6 +117,32 @@ TEST(TerrainClip, OrientationOneKeepsTheOutsideAndMinusOneTheInsideWithExactArea
     }
 }
 
+TEST(TerrainClip, AManyVertexPolygonLosesNoCrossingInTheEdgeIndex)
+{
+    // A 500-gon in the middle: the kept area is the square less the polygon.
+    auto src = Lattice();
+    std::vector<std::pair<double, double>> ring;
+    double area = 0;
+    const int32_t n = 500;
+    for (int32_t i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n + 0.001;
+        ring.emplace_back(5.03 + 3.3 * std::cos(a), 4.97 + 2.9 * std::sin(a));
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const auto& p = ring[static_cast<size_t>(i)];
+        const auto& q = ring[static_cast<size_t>((i + 1) % n)];
+        area += (p.first * q.second - q.first * p.second) / 2;
+    }
+    for (int32_t orientation : {1, -1}) {
+        Polygon(ring, orientation);
+        int32_t anomalies = -1;
+        auto out = Clip(*src, nullptr, &anomalies);
+        EXPECT_EQ(anomalies, 0);
+        EXPECT_NEAR(PlanArea(*out), orientation == 1 ? 100 - area : area, 1e-9);
+        EXPECT_TRUE(LinksConsistent(*out));
+    }
+}
+
 TEST(TerrainClip, UncrossedTrianglesAreCopiedOrDroppedWhole)
 {
     // The polygon runs along no triangle: a hole of cells 3..6 whose
