@@ -1,6 +1,7 @@
 // The plan window's tool bars, its main menu and the lock states of its
 // four kinds of content.
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_form_slope_terrain.h"
 
 #include "core/translate.h"
 #include "document/project.h"
@@ -127,6 +128,7 @@ void TOrizForm::BuildMenus()
         }
     });
     item(terrain, "mi_NewTerrain", Tr("Νέο Έδαφος"), [this] { mi_NewTerrainClick(); });
+    item(terrain, "mi_CreateTerrainSlope", Tr("Νέο Έδαφος με Πρανή"), [this] { CreateTerrainSlope(*this); });
     QMenu* road = top("m_Xaraksi", Tr("Χάραξη"));
     item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), [this] { mi_KoryfesListClick(); });
     item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"),
