@@ -16,6 +16,7 @@
 // CLIP_STAGES set, the time of each stage of our clip goes to stderr.
 #include "thread_clock.h"
 #include "terrain/clipping/terrain_clip.h"
+#include "terrain/simplification/terrain_simplification.h"
 #include "terrain/terrain.h"
 
 #include <benchmark/benchmark.h>
@@ -213,6 +214,27 @@ void BM_ClipTerrainByRoadBand(benchmark::State& state)
     state.counters["geos_per_clip"] = ours > 0 ? geos / ours : 0;
 }
 
+// The terrain-driven simplifier with a sphere of radius 1 on the same
+// terrain (points 10 m apart: each search finds next to nothing), from the
+// grid's build to the counts. No peer: reported for the record.
+void BM_SimplifyRadiusOne(benchmark::State& state)
+{
+    TTerrain& src = Source();
+    double ms = 0;
+    for (auto _ : state) {
+        const auto t0 = TThreadClock::now();
+        terrain_simplification::TTerrainSimplify s;
+        s.Initialize(src);
+        s.Options.SphereRadius = 1;
+        s.Options.PreserveLinePoints = false;
+        s.Simplify();
+        ms += ThreadMilliseconds(TThreadClock::now() - t0);
+        state.counters["marked"] = s.PointsMarked;
+    }
+    state.counters["simplify_ms"] = ms / static_cast<double>(state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(BM_SimplifyRadiusOne)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ClipTerrainByRoadBand)->Unit(benchmark::kMillisecond)->Iterations(3);

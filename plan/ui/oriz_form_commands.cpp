@@ -2,6 +2,7 @@
 // four kinds of content.
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_slope_terrain.h"
+#include "plan/ui/oriz_form_terrain_clip.h"
 
 #include "core/translate.h"
 #include "document/project.h"
@@ -129,6 +130,7 @@ void TOrizForm::BuildMenus()
     });
     item(terrain, "mi_NewTerrain", Tr("Νέο Έδαφος"), [this] { mi_NewTerrainClick(); });
     item(terrain, "mi_CreateTerrainSlope", Tr("Νέο Έδαφος με Πρανή"), [this] { CreateTerrainSlope(*this); });
+    item(terrain, "mi_ClipTerrain", Tr("Αποκοπή Εδάφους"), [this] { ClipTerrain(*this); });
     QMenu* road = top("m_Xaraksi", Tr("Χάραξη"));
     item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), [this] { mi_KoryfesListClick(); });
     item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"),
