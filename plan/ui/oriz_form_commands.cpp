@@ -1,6 +1,8 @@
 // The plan window's tool bars, its main menu and the lock states of its
 // four kinds of content.
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_form_slope_terrain.h"
+#include "plan/ui/oriz_form_terrain_clip.h"
 
 #include "core/translate.h"
 #include "document/project.h"
@@ -145,6 +147,8 @@ void TOrizForm::BuildMenus()
     QMenu* terrain = top("m_Terrain", Tr("Έδαφος"), 100);
     item(terrain, "mi_ValidateTerrain", Tr("Έλεγχος Εδάφους"), 0, [this] { mi_ValidateTerrainClick(); });
     item(terrain, "mi_NewTerrain", Tr("Νέο Έδαφος"), 0, [this] { mi_NewTerrainClick(); });
+    item(terrain, "mi_CreateTerrainSlope", Tr("Νέο Έδαφος με Πρανή"), 0, [this] { CreateTerrainSlope(*this); });
+    item(terrain, "mi_ClipTerrain", Tr("Αποκοπή Εδάφους"), 0, [this] { ClipTerrain(*this); });
     terrain->addSeparator();
     item(terrain, "mi_CalculateTriangulation", Tr("Υπολογισμός Τριγώνων"), 0,
          [this] { mi_CalculateTriangulationClick(); });

@@ -1,0 +1,56 @@
+#include "plan/ui/oriz_form_terrain_clip.h"
+
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "graphics/drawing_line.h"
+#include "graphics/grx.h"
+#include "plan/ui/oriz_form.h"
+#include "terrain/clipping/terrain_clip.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_layer.h"
+#include "terrain/terrain_set.h"
+#include "terrain/ui/terrain_clip_form.h"
+
+#include <QRadioButton>
+
+#include <vector>
+
+namespace vialtro {
+
+void ClipTerrain(TOrizForm& Form, const std::function<bool(TTerrainClipForm&)>& RunDialog)
+{
+    TGrx* g = Form.Grx();
+    auto* set = Form.Project ? dynamic_cast<TTerrainSet*>(Form.Project->TerrainSet.get()) : nullptr;
+    auto* line = g ? dynamic_cast<TDrawingLine*>(g->CurrentItem()) : nullptr;
+    if (!line || g->SelectedCount() != 1) {
+        ShowMessageBox(TranslateText("Δεν έχετε επιλέξει καμία γραμμή σχεδίου"), TMsgKind::Information);
+        return;
+    }
+    if (!set || !set->CurrentTerrain)
+        return;
+    TTerrainClipForm form(&Form);
+    if (!(RunDialog ? RunDialog(form) : form.exec() == QDialog::Accepted))
+        return;
+    TTerrain& current = *set->CurrentTerrain;
+    std::unique_ptr<TTerrain> cut = ClipAgainstLine(current, *line, form.rbClipInterior->isChecked() ? 1 : -1);
+    if (form.rbNewGround->isChecked()) {
+        set->InsertTerrain(std::move(cut));
+    } else {
+        // The current terrain keeps its identity; its contents and layers
+        // become those of the cut.
+        std::vector<TTerrainLayer*> old;
+        for (const auto& l : current.Layers)
+            old.push_back(l.get());
+        current.CopyElementsFrom(*cut);
+        for (const auto& l : current.Layers)
+            current.RegisterLayer(l.get());
+        for (TTerrainLayer* l : old)
+            current.DeleteLayer(l);
+        g->ZSearchSeed = -1;
+    }
+    g->ChangeWorld();
+    Form.UpdateControls();
+}
+
+}  // namespace vialtro

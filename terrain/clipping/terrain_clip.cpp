@@ -1,0 +1,966 @@
+#include "terrain/clipping/terrain_clip.h"
+
+#include "geometry/space_helpers.h"
+#include "geometry/uniform_grid.h"
+#include "graphics/drawing_line.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_triangle.h"
+#include "terrain/terrain_triangle_edge.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vialtro {
+namespace {
+
+enum TVertexKind : uint8_t {
+    vkClipPolygon = 0,
+    vkTerrain = 1,
+    vkIntTerrain = 2,
+    vkIntTerrainZ = 3,
+    vkIntPOB = 4,
+    vkIntCapZ = 5,
+};
+
+constexpr int32_t Unclassified = INT32_MAX;
+
+struct TPolygonVertex {
+    polyra::vcTVector3 Pos;
+    int32_t UniqueId = 0;
+};
+
+struct TIntersection {
+    double U = 0;
+    int32_t Vertex = -1;
+};
+
+struct TVertex {
+    TVertexKind Kind = vkTerrain;
+    double X = 0, Y = 0;
+    double Z1 = 0, Z2 = 0;
+    int32_t Side = 0;
+    int32_t Nodes[2] = {0, 0};
+    int32_t UniqueId = 0;
+    bool Used = false;
+    int32_t SkipCount = 0;
+};
+
+// An edge from its first end (U 0) to its last (U 1) with the crossings
+// found on it in between, sorted by U. The entries are held only once a
+// crossing arrives: most terrain edges never get one.
+struct TEdge {
+    int32_t A = -1, B = -1;
+    std::vector<TIntersection> P;
+
+    int32_t Count() const { return P.empty() ? 2 : static_cast<int32_t>(P.size()); }
+    TIntersection Entry(int32_t i) const
+    {
+        if (P.empty()) return i == 0 ? TIntersection{0, A} : TIntersection{1, B};
+        return P[static_cast<size_t>(i)];
+    }
+    // After every entry whose U is not above the new one, so that equal
+    // parameters keep their order of arrival.
+    void AddIntersection(double U, int32_t Vertex)
+    {
+        if (P.empty()) P = {{0, A}, {1, B}};
+        size_t at = 0;
+        while (at < P.size() && P[at].U <= U) ++at;
+        P.insert(P.begin() + static_cast<std::ptrdiff_t>(at), {U, Vertex});
+    }
+};
+
+// The working copy of one source terrain line.
+struct TPOBLine {
+    int32_t POBType = pobBreakline;
+    int32_t LType = 1;
+    double LTypeFactor = 1;
+    bool LTypeInvert = false;
+    std::vector<int32_t> V;
+    std::vector<TEdge> E;
+};
+
+// A piece of a split triangle: a ring of working vertices in the flat ring
+// store, and its triangles in the flat triangle store.
+struct TSubject {
+    int32_t RingStart = 0, RingCount = 0;
+};
+
+// The module's working state, one set for the whole program.
+struct TClipState {
+    std::vector<TPolygonVertex> ClipPolygonVertices;
+    int32_t Orientation = 1;
+    int32_t AnomalyCount = 0;
+    std::vector<TVertex> WorkVertices;
+    std::vector<int32_t> ClipVertexIndex;
+    std::vector<TEdge> ClipEdges;     // edge list 0
+    // Edge list 1, the terrain's triangle edges: their ends are read from the
+    // source; an edge that gets a crossing gets a slot in CrossedEdges.
+    std::vector<std::array<int32_t, 2>> TerrainEdgeEnds;
+    std::vector<int32_t> TerrainEdgeSlot;
+    std::vector<TEdge> CrossedEdges;
+    TEdge& CrossedEdge(int32_t e)
+    {
+        int32_t& slot = TerrainEdgeSlot[static_cast<size_t>(e)];
+        if (slot < 0) {
+            slot = static_cast<int32_t>(CrossedEdges.size());
+            TEdge& c = CrossedEdges.emplace_back();
+            c.A = TerrainEdgeEnds[static_cast<size_t>(e)][0];
+            c.B = TerrainEdgeEnds[static_cast<size_t>(e)][1];
+        }
+        return CrossedEdges[static_cast<size_t>(slot)];
+    }
+    std::vector<TPOBLine> POBLines;
+    std::vector<TSubject> Subjects;
+    std::vector<int32_t> Rings;
+    std::vector<std::array<int32_t, 3>> Triangles;
+    std::vector<int32_t> ClipPoly;  // the refined clip polygon's vertices
+
+    void Release()
+    {
+        WorkVertices.clear();
+        WorkVertices.shrink_to_fit();
+        ClipVertexIndex.clear();
+        ClipEdges.clear();
+        TerrainEdgeEnds.clear();
+        TerrainEdgeEnds.shrink_to_fit();
+        TerrainEdgeSlot.clear();
+        TerrainEdgeSlot.shrink_to_fit();
+        CrossedEdges.clear();
+        POBLines.clear();
+        Subjects.clear();
+        Subjects.shrink_to_fit();
+        Rings.clear();
+        Rings.shrink_to_fit();
+        Triangles.clear();
+        Triangles.shrink_to_fit();
+        ClipPoly.clear();
+    }
+};
+
+// Offers a large vector's pages as huge pages before they are first
+// touched: the working arrays of a large clip are written once, in order.
+template <class T>
+void OfferLargePages(std::vector<T>& v)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t Huge = uintptr_t{1} << 21;
+    const uintptr_t p = reinterpret_cast<uintptr_t>(v.data());
+    const uintptr_t a = (p + Huge - 1) & ~(Huge - 1), e = (p + v.capacity() * sizeof(T)) & ~(Huge - 1);
+    if (e > a) madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
+#else
+    (void)v;
+#endif
+}
+
+TClipState& State()
+{
+    static TClipState s;
+    return s;
+}
+
+// The crossing test of the point buffer over a strip index of its edges, so
+// that a point meets only the edges of its own band of Y.
+class TStripTest {
+public:
+    void Load()
+    {
+        const TPointBuffer& b = PointBuffer();
+        const int n = b.Count;
+        Edges.clear();
+        Start.assign(1, 0);
+        Items.clear();
+        if (n == 0) return;
+        Y0 = b.Storage[0].Y;
+        double y1 = Y0;
+        for (int i = 0; i < n; ++i) {
+            Y0 = std::min(Y0, b.Storage[static_cast<size_t>(i)].Y);
+            y1 = std::max(y1, b.Storage[static_cast<size_t>(i)].Y);
+        }
+        for (int i = 0; i < n; ++i) {
+            const TBufferPoint& a = b.Storage[static_cast<size_t>(i)];
+            const TBufferPoint& c = b.Storage[static_cast<size_t>(i + 1 == n ? 0 : i + 1)];
+            if (std::abs(a.Y - c.Y) > 1e-5) Edges.push_back({a, c});
+        }
+        Strips = std::max<int32_t>(1, static_cast<int32_t>(Edges.size()));
+        H = (y1 - Y0) / Strips;
+        if (!(H > 0)) {
+            Strips = 1;
+            H = 1;
+        }
+        std::vector<int32_t> count(static_cast<size_t>(Strips) + 1, 0);
+        auto range = [&](const TEdgeXY& e, int32_t& s0, int32_t& s1) {
+            s0 = StripOf(std::min(e.A.Y, e.B.Y));
+            s1 = StripOf(std::max(e.A.Y, e.B.Y));
+        };
+        for (const TEdgeXY& e : Edges) {
+            int32_t s0, s1;
+            range(e, s0, s1);
+            for (int32_t s = s0; s <= s1; ++s) ++count[static_cast<size_t>(s) + 1];
+        }
+        Start.assign(static_cast<size_t>(Strips) + 1, 0);
+        for (int32_t s = 0; s < Strips; ++s) Start[static_cast<size_t>(s) + 1] = Start[static_cast<size_t>(s)] + count[static_cast<size_t>(s) + 1];
+        Items.assign(static_cast<size_t>(Start.back()), 0);
+        std::vector<int32_t> fill(Start.begin(), Start.end() - 1);
+        for (int32_t k = 0; k < static_cast<int32_t>(Edges.size()); ++k) {
+            int32_t s0, s1;
+            range(Edges[static_cast<size_t>(k)], s0, s1);
+            for (int32_t s = s0; s <= s1; ++s) Items[static_cast<size_t>(fill[static_cast<size_t>(s)]++)] = k;
+        }
+    }
+    // The same answer as PointInPointBuffer.
+    bool Inside(double x, double y) const
+    {
+        if (Edges.empty()) return false;
+        const int32_t s = StripOf(y);
+        int crossings = 0;
+        for (int32_t k = Start[static_cast<size_t>(s)]; k < Start[static_cast<size_t>(s) + 1]; ++k) {
+            const TEdgeXY& e = Edges[static_cast<size_t>(Items[static_cast<size_t>(k)])];
+            const TBufferPoint &a = e.A, &b = e.B;
+            const double lo = std::min(a.Y, b.Y), hi = std::max(a.Y, b.Y);
+            if (y > lo && y <= hi && x > a.X + (y - a.Y) / (b.Y - a.Y) * (b.X - a.X)) ++crossings;
+        }
+        return crossings % 2 == 1;
+    }
+
+private:
+    struct TEdgeXY {
+        TBufferPoint A, B;
+    };
+    int32_t StripOf(double y) const
+    {
+        const double s = std::floor((y - Y0) / H);
+        if (!(s >= 0)) return 0;
+        if (s >= Strips) return Strips - 1;
+        return static_cast<int32_t>(s);
+    }
+    std::vector<TEdgeXY> Edges;
+    std::vector<int32_t> Start{0}, Items;
+    int32_t Strips = 1;
+    double Y0 = 0, H = 1;
+};
+
+TStripTest& Strips()
+{
+    static TStripTest s;
+    return s;
+}
+
+bool InsideCut(double x, double y)
+{
+    const bool in = Strips().Inside(x, y);
+    return State().Orientation == 1 ? in : !in;
+}
+
+void LoadPointBuffer(const std::vector<std::pair<double, double>>& pts)
+{
+    ClearPointBuffer();
+    for (const auto& [x, y] : pts) AddToPointBuffer(x, y);
+    TrimPointBuffer();
+    Strips().Load();
+}
+
+int32_t AddWorkVertex(TVertexKind Kind, double X, double Y, double Z1, double Z2, int32_t UniqueId)
+{
+    TVertex v;
+    v.Kind = Kind;
+    v.X = X;
+    v.Y = Y;
+    v.Z1 = Z1;
+    v.Z2 = Z2;
+    v.Side = Kind == vkTerrain ? Unclassified : 0;
+    v.UniqueId = UniqueId;
+    std::vector<TVertex>& W = State().WorkVertices;
+    if (W.size() == W.capacity()) {
+        W.reserve(W.capacity() * 2 + 256);
+        OfferLargePages(W);
+    }
+    W.push_back(v);
+    return static_cast<int32_t>(State().WorkVertices.size()) - 1;
+}
+
+// The clip edges in a uniform grid: the clip edges a segment may cross are
+// those met by its box, tested in ascending clip-edge order so that new
+// vertices are made in the order of a test of every pair.
+class TClipEdgeIndex {
+public:
+    void Build(const std::vector<TEdge>& ClipEdges, const std::vector<TVertex>& W)
+    {
+        Edges = &ClipEdges;
+        Work = &W;
+        Grid = std::make_unique<gdTGrid2D>(0.05);
+        Brute = false;
+        const int32_t n = static_cast<int32_t>(ClipEdges.size());
+        X0 = Y0 = DBL_MAX;
+        X1 = Y1 = -DBL_MAX;
+        for (int32_t i = 0; i < n; ++i) {
+            const TVertex& a = W[static_cast<size_t>(ClipEdges[static_cast<size_t>(i)].A)];
+            const TVertex& b = W[static_cast<size_t>(ClipEdges[static_cast<size_t>(i)].B)];
+            Grid->CreateItem(i, 1, a.X, a.Y, b.X, b.Y);
+            X0 = std::min({X0, a.X, b.X});
+            Y0 = std::min({Y0, a.Y, b.Y});
+            X1 = std::max({X1, a.X, b.X});
+            Y1 = std::max({Y1, a.Y, b.Y});
+        }
+        Pad = 1e-7 * std::max({1.0, std::abs(X0), std::abs(Y0), std::abs(X1), std::abs(Y1)});
+        try {
+            Grid->Calibrate();
+            Grid->Search.Options.ItemClass = 1;
+            Grid->InsertAll();
+        } catch (const std::exception&) {
+            Brute = true;  // too few or degenerate edges to size cells: test them all
+        }
+        if (Brute) return;
+        // The grid's cells with the clip edges listed in each, flat.
+        CountX = Grid->CellCountX;
+        CountY = Grid->CellCountY;
+        Left = Grid->Left;
+        Bottom = Grid->Bottom;
+        CellW = Grid->CellWidth;
+        CellH = Grid->CellHeight;
+        CellStart.assign(static_cast<size_t>(CountX) * CountY + 1, 0);
+        CellEdges.clear();
+        for (int32_t y = 0; y < CountY; ++y)
+            for (int32_t x = 0; x < CountX; ++x) {
+                for (int32_t item : Grid->CellItems(x, y)) CellEdges.push_back(Grid->Item[static_cast<size_t>(item)].ItemId);
+                CellStart[static_cast<size_t>(y) * CountX + x + 1] = static_cast<int32_t>(CellEdges.size());
+            }
+        Grid.reset();
+    }
+
+    // The clip edges listed in the cells that a segment's box meets, ascending.
+    const std::vector<int32_t>& Candidates(double ax, double ay, double bx, double by)
+    {
+        Found.clear();
+        const double x0 = std::min(ax, bx) - Pad, x1 = std::max(ax, bx) + Pad;
+        const double y0 = std::min(ay, by) - Pad, y1 = std::max(ay, by) + Pad;
+        if (x1 < X0 || x0 > X1 || y1 < Y0 || y0 > Y1) return Found;
+        if (Brute) {
+            for (int32_t i = 0; i < static_cast<int32_t>(Edges->size()); ++i) Found.push_back(i);
+            return Found;
+        }
+        const int32_t cx0 = Column(x0), cx1 = Column(x1), cy0 = Row(y0), cy1 = Row(y1);
+        for (int32_t y = cy0; y <= cy1; ++y)
+            for (int32_t x = cx0; x <= cx1; ++x) {
+                const size_t c = static_cast<size_t>(y) * CountX + x;
+                Found.insert(Found.end(), CellEdges.begin() + CellStart[c], CellEdges.begin() + CellStart[c + 1]);
+            }
+        if (Found.size() > 1) {
+            std::sort(Found.begin(), Found.end());
+            Found.erase(std::unique(Found.begin(), Found.end()), Found.end());
+        }
+        return Found;
+    }
+
+    void Release()
+    {
+        Grid.reset();
+        CellStart.clear();
+        CellEdges.clear();
+    }
+
+private:
+    int32_t Column(double x) const
+    {
+        const double c = std::floor((x - Left) / CellW);
+        return static_cast<int32_t>(std::clamp(c, 0.0, static_cast<double>(CountX - 1)));
+    }
+    int32_t Row(double y) const
+    {
+        const double c = std::floor((y - Bottom) / CellH);
+        return static_cast<int32_t>(std::clamp(c, 0.0, static_cast<double>(CountY - 1)));
+    }
+    const std::vector<TEdge>* Edges = nullptr;
+    const std::vector<TVertex>* Work = nullptr;
+    std::unique_ptr<gdTGrid2D> Grid;
+    std::vector<int32_t> CellStart, CellEdges, Found;
+    int32_t CountX = 0, CountY = 0;
+    double Left = 0, Bottom = 0, CellW = 1, CellH = 1;
+    bool Brute = false;
+    double X0 = 0, Y0 = 0, X1 = 0, Y1 = 0, Pad = 0;
+};
+
+// The working vertices by plan position, in cells of 1e-5: the first vertex
+// (lowest index) within a squared distance of 1e-10 of a place.
+class TVertexHash {
+public:
+    static constexpr double Cell = 1e-5;
+    void Build(const std::vector<TVertex>& W)
+    {
+        Heads.clear();
+        Next.clear();
+        Heads.reserve(W.size());
+        for (int32_t i = 0; i < static_cast<int32_t>(W.size()); ++i) Add(W, i);
+        Built = true;
+    }
+    void Add(const std::vector<TVertex>& W, int32_t i)
+    {
+        if (Next.size() <= static_cast<size_t>(i)) Next.resize(static_cast<size_t>(i) + 1, -1);
+        const uint64_t k = Key(CellOf(W[static_cast<size_t>(i)].X), CellOf(W[static_cast<size_t>(i)].Y));
+        auto [it, fresh] = Heads.try_emplace(k, i);
+        if (!fresh) {
+            Next[static_cast<size_t>(i)] = it->second;
+            it->second = i;
+        }
+    }
+    int32_t Find(const std::vector<TVertex>& W, double x, double y) const
+    {
+        const int64_t cx = CellOf(x), cy = CellOf(y);
+        int32_t best = -1;
+        for (int64_t dy = -1; dy <= 1; ++dy)
+            for (int64_t dx = -1; dx <= 1; ++dx) {
+                const auto it = Heads.find(Key(cx + dx, cy + dy));
+                if (it == Heads.end()) continue;
+                for (int32_t i = it->second; i >= 0; i = Next[static_cast<size_t>(i)]) {
+                    const double ex = W[static_cast<size_t>(i)].X - x, ey = W[static_cast<size_t>(i)].Y - y;
+                    if (ex * ex + ey * ey < 1e-10 && (best < 0 || i < best)) best = i;
+                }
+            }
+        return best;
+    }
+    bool Built = false;
+    void Release()
+    {
+        Heads.clear();
+        Next.clear();
+        Built = false;
+    }
+
+private:
+    static int64_t CellOf(double v)
+    {
+        const double c = std::floor(v / Cell);
+        if (!(c > -4e18 && c < 4e18)) return 0;
+        return static_cast<int64_t>(c);
+    }
+    static uint64_t Key(int64_t x, int64_t y)
+    {
+        return static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(y) + 0x632BE59BD9B4E019ull);
+    }
+    std::unordered_map<uint64_t, int32_t> Heads;
+    std::vector<int32_t> Next;
+};
+
+TClipEdgeIndex& ClipIndex()
+{
+    static TClipEdgeIndex i;
+    return i;
+}
+
+TVertexHash& VertexHash()
+{
+    static TVertexHash h;
+    return h;
+}
+
+void AddSubject(const std::vector<int32_t>& Ring)
+{
+    TClipState& s = State();
+    if (!Ring.empty() && Ring.size() < 3) return;
+    s.Subjects.push_back({static_cast<int32_t>(s.Rings.size()), static_cast<int32_t>(Ring.size())});
+    s.Rings.insert(s.Rings.end(), Ring.begin(), Ring.end());
+}
+
+// Splits the triangle ring Tri (working vertices, clockwise, its crossings
+// in place) along the refined clip polygon into subject polygons.
+void SplitTriangle(const std::vector<int32_t>& Tri, std::vector<uint8_t>& Visited, std::vector<int32_t>& S)
+{
+    TClipState& st = State();
+    std::vector<TVertex>& W = st.WorkVertices;
+    const std::vector<int32_t>& Clip = st.ClipPoly;
+    const int32_t n = static_cast<int32_t>(Tri.size()), m = static_cast<int32_t>(Clip.size());
+    auto V = [&](int32_t v) -> TVertex& { return W[static_cast<size_t>(v)]; };
+    if (n == 0) {
+        ++st.AnomalyCount;
+        return;
+    }
+    if (m == 0) {
+        AddSubject(Tri);
+        ++st.AnomalyCount;
+        return;
+    }
+    bool crossed = false;
+    for (int32_t v : Tri)
+        if (V(v).Side == 0) crossed = true;
+    if (!crossed) {
+        if (V(Tri[0]).Side == -1) AddSubject(Tri);
+        return;
+    }
+    Visited.assign(static_cast<size_t>(n), 0);
+    for (;;) {
+        S.clear();
+        int32_t b = 0;
+        bool started = false;
+        while (b < n) {
+            const TVertex& vb = V(Tri[static_cast<size_t>(b)]);
+            if (!Visited[static_cast<size_t>(b)] && vb.Side == 0) {
+                const int32_t nx = (b + 1) % n;
+                const TVertex& vn = V(Tri[static_cast<size_t>(nx)]);
+                if (vn.Side == -1) {
+                    started = true;
+                    break;
+                }
+                if (vn.Side == 0) {
+                    if (vn.Nodes[1] != (vb.Nodes[1] + 1) % m && !InsideCut((vb.X + vn.X) / 2, (vb.Y + vn.Y) / 2)) {
+                        started = true;
+                        break;
+                    }
+                }
+            }
+            ++b;
+        }
+        if (!started) {
+            AddSubject(S);  // empty
+            return;
+        }
+        for (;;) {
+            if (Visited[static_cast<size_t>(b)]) break;
+            do {
+                S.push_back(Tri[static_cast<size_t>(b)]);
+                Visited[static_cast<size_t>(b)] = 1;
+                b = (b + 1) % n;
+            } while (!Visited[static_cast<size_t>(b)] && V(Tri[static_cast<size_t>(b)]).Kind != vkIntTerrain);
+            if (Visited[static_cast<size_t>(b)]) break;
+            // A crossing: follow the clip polygon to the next crossing.
+            int32_t c = V(Tri[static_cast<size_t>(b)]).Nodes[1];
+            if (c < 0 || c >= m) {
+                ++st.AnomalyCount;  // the piece cannot be traced: its ground is lost, counted
+                return;
+            }
+            do {
+                S.push_back(Clip[static_cast<size_t>(c)]);
+                c = (c + 1) % m;
+            } while (V(Clip[static_cast<size_t>(c)]).Kind != vkIntTerrain);
+            b = V(Clip[static_cast<size_t>(c)]).Nodes[0];
+            if (b < 0 || b >= n) {
+                ++st.AnomalyCount;
+                return;
+            }
+        }
+        AddSubject(S);
+    }
+}
+
+// Ear clipping of a ring with the turning sense Direction (1 clockwise).
+void Tesselate(const int32_t* Ring, int32_t Count, int32_t Direction, std::vector<int32_t>& L)
+{
+    TClipState& st = State();
+    const std::vector<TVertex>& W = st.WorkVertices;
+    auto emit = [&](int32_t a, int32_t b, int32_t c) {
+        if (Direction == 1)
+            st.Triangles.push_back({a, b, c});
+        else
+            st.Triangles.push_back({c, b, a});
+    };
+    L.assign(Ring, Ring + Count);
+    int32_t k = Count;
+    while (k > 3) {
+        int32_t ear = -1;
+        for (int32_t j = 0; j <= k - 3 && ear < 0; ++j) {
+            const TVertex &a = W[static_cast<size_t>(L[static_cast<size_t>(j)])],
+                          &b = W[static_cast<size_t>(L[static_cast<size_t>(j + 1)])],
+                          &c = W[static_cast<size_t>(L[static_cast<size_t>(j + 2)])];
+            if (PointSide(a.X, a.Y, b.X, b.Y, c.X, c.Y) != Direction) continue;
+            bool empty = true;
+            for (int32_t q = 0; q < k && empty; ++q) {
+                if (q >= j && q <= j + 2) continue;
+                const TVertex& p = W[static_cast<size_t>(L[static_cast<size_t>(q)])];
+                if (PointInTriangleTol(p.X, p.Y, a.X, a.Y, b.X, b.Y, c.X, c.Y)) empty = false;
+            }
+            if (empty) ear = j;
+        }
+        if (ear < 0) return;
+        emit(L[static_cast<size_t>(ear)], L[static_cast<size_t>(ear + 1)], L[static_cast<size_t>(ear + 2)]);
+        L.erase(L.begin() + ear + 1);
+        --k;
+    }
+    if (k == 3) emit(L[0], L[1], L[2]);
+}
+
+void NewEdge(std::vector<TEdge>& list, int32_t A, int32_t B)
+{
+    TEdge& e = list.emplace_back();
+    e.A = A;
+    e.B = B;
+}
+
+// Stage 5: a terrain line's crossings with the clip polygon, on the line only.
+void GetIntersections(TPOBLine& L)
+{
+    TClipState& st = State();
+    for (TEdge& e : L.E) {
+        const TVertex a = st.WorkVertices[static_cast<size_t>(e.A)];
+        const TVertex b = st.WorkVertices[static_cast<size_t>(e.B)];
+        for (int32_t ci : ClipIndex().Candidates(a.X, a.Y, b.X, b.Y)) {
+            const TEdge& ce = st.ClipEdges[static_cast<size_t>(ci)];
+            const TVertex& c = st.WorkVertices[static_cast<size_t>(ce.A)];
+            const TVertex& d = st.WorkVertices[static_cast<size_t>(ce.B)];
+            double u, v;
+            if (!SegmentsIntersectParams(a.X, a.Y, b.X, b.Y, c.X, c.Y, d.X, d.Y, u, v)) continue;
+            const double px = a.X + u * (b.X - a.X), py = a.Y + u * (b.Y - a.Y);
+            if (!VertexHash().Built) VertexHash().Build(st.WorkVertices);
+            int32_t w = VertexHash().Find(st.WorkVertices, px, py);
+            if (w < 0) {
+                const double z = a.Z1 + u * (b.Z1 - a.Z1);
+                w = AddWorkVertex(vkIntPOB, px, py, z, z, 0);
+                VertexHash().Add(st.WorkVertices, w);
+            }
+            e.AddIntersection(u, w);
+        }
+    }
+}
+
+void GetVertices(TPOBLine& L)
+{
+    L.V.clear();
+    for (const TEdge& e : L.E)
+        for (int32_t i = 0; i + 1 < e.Count(); ++i) L.V.push_back(e.Entry(i).Vertex);
+    if (L.POBType == pobBreakline && !L.E.empty()) L.V.push_back(L.E.back().Entry(L.E.back().Count() - 1).Vertex);
+}
+
+void GetGroundPOBLines(TPOBLine& L, TTerrain& Target, std::vector<int32_t>& Made)
+{
+    const std::vector<TVertex>& W = State().WorkVertices;
+    auto side = [&](int32_t v) { return W[static_cast<size_t>(v)].Side; };
+    auto midCut = [&](int32_t a, int32_t b) {
+        const TVertex &p = W[static_cast<size_t>(a)], &q = W[static_cast<size_t>(b)];
+        return InsideCut((p.X + q.X) / 2, (p.Y + q.Y) / 2);
+    };
+    if (L.POBType != pobBreakline && !L.V.empty()) {
+        const size_t n = L.V.size();
+        for (size_t i = 0; i < n; ++i) {
+            const int32_t a = L.V[i], b = L.V[(i + 1) % n];
+            if ((side(a) == 0 && side(b) == 1) || (side(a) == 0 && side(b) == 0 && midCut(a, b))) {
+                L.POBType = pobBreakline;
+                L.V.push_back(L.V.front());
+                break;
+            }
+        }
+    }
+    const size_t n = L.V.size();
+    int32_t cur = -1;  // the target line being filled
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const int32_t a = L.V[i], b = L.V[i + 1];
+        const int32_t sa = side(a), sb = side(b);
+        const bool emit = sa == -1 || (sa == 0 && sb == -1) || (sa == 0 && sb == 0 && !midCut(a, b));
+        if (emit) {
+            if (cur < 0) {
+                TTerrainLine& t = Target.NewLine(L.POBType);
+                t.SetLType(Target, L.LType);
+                t.SetLTypeFactor(Target, L.LTypeFactor);
+                t.SetLTypeInvert(Target, L.LTypeInvert);
+                t.POBPointList.push_back(a);
+                cur = t.Index;
+                Made.push_back(cur);
+            }
+            Target.GetLine(cur).POBPointList.push_back(b);
+        } else if (sa == 0 && (sb == 1 || sb == 0)) {
+            cur = -1;
+        }
+    }
+}
+
+}  // namespace
+
+void ClearClipPolygon() { State().ClipPolygonVertices.clear(); }
+
+void AddClipPolygonVertex(const polyra::vcTVector3& Pos, int32_t UniqueId)
+{
+    State().ClipPolygonVertices.push_back({Pos, UniqueId});
+}
+
+void CloseClipPolygon(int32_t Orientation)
+{
+    TClipState& s = State();
+    s.Orientation = Orientation;
+    std::vector<std::pair<double, double>> pts;
+    for (const TPolygonVertex& v : s.ClipPolygonVertices) pts.emplace_back(v.Pos.X, v.Pos.Y);
+    LoadPointBuffer(pts);
+    auto& c = s.ClipPolygonVertices;
+    while (c.size() > 1 && std::abs(c.back().Pos.X - c.front().Pos.X) <= 1e-7 &&
+           std::abs(c.back().Pos.Y - c.front().Pos.Y) <= 1e-7)
+        c.pop_back();
+    const double area = PointBufferArea();
+    if ((Orientation == 1 && area < 0) || (Orientation == -1 && area > 0)) std::reverse(c.begin(), c.end());
+}
+
+int32_t ClipPolygonVertexCount() { return static_cast<int32_t>(State().ClipPolygonVertices.size()); }
+
+polyra::vcTVector3 ClipPolygonVertex(int32_t Index)
+{
+    return State().ClipPolygonVertices.at(static_cast<size_t>(Index)).Pos;
+}
+
+int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TProgressCallback& Progress)
+{
+    TClipState& st = State();
+    auto step = [&](int32_t k) {
+        if (Progress) Progress(k, ClipStageCount);
+    };
+    struct TRelease {
+        TClipState& S;
+        ~TRelease()
+        {
+            S.Release();
+            ClipIndex().Release();
+            VertexHash().Release();
+        }
+    } release{st};
+    st.AnomalyCount = 0;
+    std::vector<TVertex>& W = st.WorkVertices;
+
+    // 0. Source vertices: working index = source point index, then the clip vertices.
+    step(0);
+    W.clear();
+    // Room for the crossings too, so that the array is not moved while filled.
+    W.reserve(static_cast<size_t>(Source.PointCount()) + 17 * st.ClipPolygonVertices.size() + 65536);
+    OfferLargePages(W);
+    for (const TTerrainPoint& p : Source.PointList) AddWorkVertex(vkTerrain, p.FX, p.FY, p.FZ, p.FZ, 0);
+    st.ClipVertexIndex.clear();
+    for (const TPolygonVertex& v : st.ClipPolygonVertices)
+        st.ClipVertexIndex.push_back(AddWorkVertex(vkClipPolygon, v.Pos.X, v.Pos.Y, v.Pos.Z, v.Pos.Z, v.UniqueId));
+    st.ClipPolygonVertices.clear();
+
+    // 1. Edges.
+    step(1);
+    const int32_t n = static_cast<int32_t>(st.ClipVertexIndex.size());
+    st.ClipEdges.clear();
+    for (int32_t i = 0; i < n; ++i)
+        NewEdge(st.ClipEdges, st.ClipVertexIndex[static_cast<size_t>(i)],
+                st.ClipVertexIndex[static_cast<size_t>((i + 1) % n)]);
+    st.TerrainEdgeEnds.resize(Source.TriangleEdgeList.size());
+    OfferLargePages(st.TerrainEdgeEnds);
+    st.TerrainEdgeSlot.assign(Source.TriangleEdgeList.size(), -1);
+    st.CrossedEdges.clear();
+    const int32_t np = Source.PointCount();
+    for (size_t e = 0; e < Source.TriangleEdgeList.size(); ++e)
+        st.TerrainEdgeEnds[e] = Source.TriangleEdgeList[e].Points;
+
+    // 2. Terrain lines.
+    step(2);
+    st.POBLines.clear();
+    for (const TTerrainLine& l : Source.POBList) {
+        TPOBLine& w = st.POBLines.emplace_back();
+        w.POBType = l.FPOBType;
+        w.LType = l.FLType;
+        w.LTypeFactor = l.FLTypeFactor;
+        w.LTypeInvert = l.FLTypeInvert;
+        const int32_t c = l.Count();
+        const int32_t edges = l.FPOBType == pobBreakline ? c - 1 : c;
+        for (int32_t k = 0; k < edges; ++k) {
+            const int32_t a = l.POBPointList[static_cast<size_t>(k)], b = l.POBPointList[static_cast<size_t>((k + 1) % c)];
+            if (a < 0 || a >= np || b < 0 || b >= np) continue;  // a broken line vertex is left out
+            NewEdge(w.E, a, b);
+        }
+    }
+
+    // 3. Terrain edges against clip edges.
+    step(3);
+    ClipIndex().Build(st.ClipEdges, W);
+    for (int32_t ei = 0; ei < static_cast<int32_t>(st.TerrainEdgeEnds.size()); ++ei) {
+        const auto [ea, eb] = st.TerrainEdgeEnds[static_cast<size_t>(ei)];
+        if (ea < 0 || ea >= np || eb < 0 || eb >= np) continue;
+        const TVertex a = W[static_cast<size_t>(ea)], b = W[static_cast<size_t>(eb)];
+        for (int32_t ci : ClipIndex().Candidates(a.X, a.Y, b.X, b.Y)) {
+            TEdge& ce = st.ClipEdges[static_cast<size_t>(ci)];
+            const TVertex c = W[static_cast<size_t>(ce.A)], d = W[static_cast<size_t>(ce.B)];
+            double u, v;
+            if (!SegmentsIntersectParams(a.X, a.Y, b.X, b.Y, c.X, c.Y, d.X, d.Y, u, v)) continue;
+            const int32_t w = AddWorkVertex(vkIntTerrain, a.X + u * (b.X - a.X), a.Y + u * (b.Y - a.Y),
+                                            a.Z1 + u * (b.Z1 - a.Z1), c.Z2 + v * (d.Z2 - c.Z2), 0);
+            st.CrossedEdge(ei).AddIntersection(u, w);
+            ce.AddIntersection(v, w);
+        }
+    }
+
+    // 5. Terrain lines against clip edges.
+    step(5);
+    for (TPOBLine& l : st.POBLines) GetIntersections(l);
+
+    // 6. Classification against the refined clip polygon.
+    step(6);
+    std::vector<std::pair<double, double>> refined;
+    st.ClipPoly.clear();
+    for (const TEdge& e : st.ClipEdges)
+        for (int32_t i = 0; i + 1 < e.Count(); ++i) {
+            const int32_t v = e.Entry(i).Vertex;
+            refined.emplace_back(W[static_cast<size_t>(v)].X, W[static_cast<size_t>(v)].Y);
+            st.ClipPoly.push_back(v);
+        }
+    LoadPointBuffer(refined);
+    for (TVertex& v : W)
+        if (v.Kind == vkTerrain) v.Side = InsideCut(v.X, v.Y) ? 1 : -1;
+
+    // 7. Split every triangle along the refined clip polygon.
+    step(7);
+    for (int32_t i = 0; i < static_cast<int32_t>(st.ClipPoly.size()); ++i)
+        W[static_cast<size_t>(st.ClipPoly[static_cast<size_t>(i)])].Nodes[1] = i;
+    st.Subjects.clear();
+    st.Rings.clear();
+    st.Subjects.reserve(Source.TriangleList.size() + 1024);
+    st.Rings.reserve(3 * Source.TriangleList.size() + 4096);
+    OfferLargePages(st.Subjects);
+    OfferLargePages(st.Rings);
+    std::vector<int32_t> tri, ring;
+    std::vector<uint8_t> visited;
+    const int32_t ne = static_cast<int32_t>(st.TerrainEdgeEnds.size());
+    for (const TTerrainTriangle& t : Source.TriangleList) {
+        tri.clear();
+        bool broken = false;
+        for (int k = 0; k < 3 && !broken; ++k) {
+            const int32_t a = t.Points[static_cast<size_t>(k)], b = t.Points[static_cast<size_t>((k + 1) % 3)];
+            int32_t found = -1;
+            bool forward = true;
+            for (int q = 0; q < 3 && found < 0; ++q) {
+                const int32_t e = t.Lines[static_cast<size_t>((k + q) % 3)];
+                if (e < 0 || e >= ne) continue;
+                const auto [ta, tb] = st.TerrainEdgeEnds[static_cast<size_t>(e)];
+                if (ta == a && tb == b) found = e;
+                else if (ta == b && tb == a) {
+                    found = e;
+                    forward = false;
+                }
+            }
+            if (found < 0) {
+                broken = true;
+                break;
+            }
+            const int32_t slot = st.TerrainEdgeSlot[static_cast<size_t>(found)];
+            if (slot < 0) {
+                tri.push_back(a);
+                continue;
+            }
+            const TEdge& te = st.CrossedEdges[static_cast<size_t>(slot)];
+            const int32_t c = te.Count();
+            if (forward)
+                for (int32_t j = 0; j + 1 < c; ++j) tri.push_back(te.Entry(j).Vertex);
+            else
+                for (int32_t j = c - 1; j > 0; --j) tri.push_back(te.Entry(j).Vertex);
+        }
+        if (broken) {
+            ++st.AnomalyCount;  // a triangle without its edges cannot be split
+            continue;
+        }
+        for (int32_t j = 0; j < static_cast<int32_t>(tri.size()); ++j) W[static_cast<size_t>(tri[static_cast<size_t>(j)])].Nodes[0] = j;
+        SplitTriangle(tri, visited, ring);
+    }
+
+    // 15. Tessellation.
+    step(15);
+    st.Triangles.clear();
+    st.Triangles.reserve(st.Subjects.size() + 1024);
+    OfferLargePages(st.Triangles);
+    for (const TSubject& s : st.Subjects)
+        if (s.RingCount > 0) Tesselate(st.Rings.data() + s.RingStart, s.RingCount, 1, ring);
+
+    // 16. Target elements.
+    step(16);
+    for (TVertex& v : W) v.Used = false;
+    for (const auto& t : st.Triangles)
+        for (int32_t v : t) W[static_cast<size_t>(v)].Used = true;
+    int32_t skip = 0;
+    std::vector<uint8_t> hasPoint(W.size(), 0);
+    // Every target point is named below: no automatic names in between.
+    const bool naming = Target.Settings.PointNaming;
+    Target.Settings.PointNaming = false;
+    Target.PointList.reserve(Target.PointList.size() + W.size());
+    Target.PointPOBData.reserve(Target.PointList.size() + W.size());
+    Target.TriangleList.reserve(Target.TriangleList.size() + st.Triangles.size());
+    Target.TriangleEdgeList.reserve(Target.TriangleList.capacity() * 3 / 2 + 16);
+    OfferLargePages(Target.PointList);
+    OfferLargePages(Target.PointPOBData);
+    OfferLargePages(Target.TriangleList);
+    OfferLargePages(Target.TriangleEdgeList);
+    for (int32_t i = 0; i < static_cast<int32_t>(W.size()); ++i) {
+        TVertex& v = W[static_cast<size_t>(i)];
+        if (v.Side == 1 || (v.Kind == vkClipPolygon && !v.Used)) {
+            ++skip;
+            continue;
+        }
+        hasPoint[static_cast<size_t>(i)] = 1;
+        TTerrainPoint& p = Target.NewPoint();
+        p.FX = v.X;
+        p.FY = v.Y;
+        p.FZ = v.Z1;
+        v.SkipCount = skip;
+        switch (v.Kind) {
+        case vkTerrain: {
+            const TTerrainPoint& s = Source.PointList[static_cast<size_t>(i)];
+            p.FName = s.FName;
+            p.SetEnabled(s.GetEnabled());
+            break;
+        }
+        case vkClipPolygon: p.FName = "(C" + std::to_string(i) + ")"; break;
+        case vkIntTerrain: p.FName = "(I" + std::to_string(i) + ")"; break;
+        case vkIntTerrainZ: p.FName = "(Z" + std::to_string(i) + ")"; break;
+        case vkIntPOB: p.FName = "(P" + std::to_string(i) + ")"; break;
+        case vkIntCapZ: p.FName = "(X" + std::to_string(i) + ")"; break;
+        }
+    }
+    Target.Settings.PointNaming = naming;
+    const int32_t firstTriangle = Target.TriangleCount();
+    for (const auto& t : st.Triangles) Target.NewTriangle().Points = t;
+    std::vector<int32_t> madeLines;
+    for (TPOBLine& l : st.POBLines) {
+        GetVertices(l);
+        GetGroundPOBLines(l, Target, madeLines);
+    }
+
+    // 18. Renumbering to target indices.
+    step(18);
+    for (int32_t i = firstTriangle; i < Target.TriangleCount(); ++i)
+        for (int32_t& p : Target.TriangleList[static_cast<size_t>(i)].Points) p -= W[static_cast<size_t>(p)].SkipCount;
+    for (int32_t li : madeLines) {
+        std::vector<int32_t>& pts = Target.GetLine(li).POBPointList;
+        // A line point that got no target point (a clip vertex reused by a
+        // line crossing but no triangle corner) is left out of the line.
+        std::erase_if(pts, [&](int32_t p) { return !hasPoint[static_cast<size_t>(p)]; });
+        for (int32_t& p : pts) p -= W[static_cast<size_t>(p)].SkipCount;
+    }
+    std::erase_if(Target.POBList, [](const TTerrainLine& l) { return l.Count() < l.MinimumCount(); });
+    for (int32_t i = 0; i < Target.POBCount(); ++i) Target.POBList[static_cast<size_t>(i)].Index = i;
+
+    // 19. Linking.
+    step(19);
+    Target.SetVertexOrder();
+    Target.LinkTriangles();
+    Target.LinkPointsToTriangles();
+    Target.LinkPointsToLines();
+    Target.GenerateNormals();
+    Target.CalculateExtents();
+
+    // 20. Release.
+    step(20);
+    return st.AnomalyCount;
+}
+
+std::unique_ptr<TTerrain> ClipAgainstLine(TTerrain& Terrain, const TDrawingLine& Line, int32_t Mode)
+{
+    auto t = std::make_unique<TTerrain>(Terrain.OwnerSet());
+    t->CurrentLayer = t->NewLayer();
+    ClearClipPolygon();
+    for (int32_t i = 0; i < Line.Count(); ++i) {
+        const double x = Line.GetPointX(i), y = Line.GetPointY(i);
+        double z = 0;
+        if (!Terrain.GetZFromXY(x, y, z)) z = 0;
+        polyra::vcTVector3 p;
+        p.X = x;
+        p.Y = y;
+        p.Z = z;
+        AddClipPolygonVertex(p, 0);
+    }
+    CloseClipPolygon(Mode);
+    ClipTerrainAgainstPolygon(Terrain, *t, nullptr);
+    return t;
+}
+
+}  // namespace vialtro

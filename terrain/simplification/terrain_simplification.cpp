@@ -1,0 +1,67 @@
+#include "terrain/simplification/terrain_simplification.h"
+
+#include "geometry/uniform_grid.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_point.h"
+
+namespace vialtro::terrain_simplification {
+
+void TTerrainSimplifyOptions::SetDefaults() { static_cast<TSimplifyOptionFields&>(*this) = TSimplifyOptionFields{}; }
+
+void TTerrainSimplify::Initialize(TTerrain& ATerrain)
+{
+    Terrain = &ATerrain;
+    PopulateGrid();
+    PointsTotal = ATerrain.PointCount();
+    Points.assign(static_cast<size_t>(PointsTotal), TTerrainSimplifyPoint{});
+}
+
+void TTerrainSimplify::PopulateGrid()
+{
+    for (int32_t i = 0; i < Terrain->PointCount(); ++i)
+        Grid->CreateItem(i, 1, Terrain->PointList[static_cast<size_t>(i)].FX, Terrain->PointList[static_cast<size_t>(i)].FY);
+    FillGrid();
+}
+
+void TTerrainSimplify::ApplyLinePreservation()
+{
+    for (int32_t i = 0; i < PointsTotal; ++i) {
+        TTerrainSimplifyPoint& p = Points[static_cast<size_t>(i)];
+        if (p.Included) p.Included = Terrain->PointList[static_cast<size_t>(i)].GetPOBLine(*Terrain) == -1;
+    }
+}
+
+void TTerrainSimplify::ApplyMetricThreshold()
+{
+    simplify_core::ApplyMetricThreshold(Points, PointsTotal, Options.MetricThreshold);
+}
+
+bool TTerrainSimplify::Simplify()
+{
+    if (Options.PreserveLinePoints) Terrain->LinkPointsToLines();
+    if (!SortBoundaries()) return false;
+    ApplyBoundaries();
+    if (Options.PreserveLinePoints) ApplyLinePreservation();
+    if (Options.UseMetric) ApplyMetricThreshold();
+    const TTerrain& t = *Terrain;
+    simplify_core::Thin(*Grid, Options, Points, PointsTotal, [&t](int32_t i) {
+        const TTerrainPoint& p = t.PointList[static_cast<size_t>(i)];
+        polyra::vcTVector3 v;
+        v.X = p.FX;
+        v.Y = p.FY;
+        v.Z = p.FZ;
+        return v;
+    });
+    PointsIncluded = CountIncluded();
+    PointsMarked = CountMarked();
+    return true;
+}
+
+void TTerrainSimplify::ExportResults()
+{
+    for (int32_t i = 0; i < PointsTotal && i < Terrain->PointCount(); ++i)
+        if (Points[static_cast<size_t>(i)].Marked) Terrain->PointList[static_cast<size_t>(i)].Flags.SetDeleted(true);
+    Terrain->PerformDelete();
+}
+
+}  // namespace vialtro::terrain_simplification
