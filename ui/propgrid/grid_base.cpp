@@ -418,14 +418,20 @@ void TCustomGrid::UpdateScrollBars()
     FUpdatingScroll = true;
     const int cols = std::max(0, ColCount() - 1 - FFixedCols), rows = std::max(0, RowCount() - 1 - FFixedRows);
     // Scroll ranges reach the last cell at the left or top edge of the
-    // scrolling area; the bars show only when the cells do not fit.
+    // scrolling area; a bar shows only when the cells do not fit the room
+    // left beside the other bar.
     int width = 0, height = 0;
     for (int w : FColWidths)
         width += w + FGridLineWidth;
     for (int h : FRowHeights)
         height += h + FGridLineWidth;
-    horizontalScrollBar()->setRange(0, width > viewport()->width() ? cols : 0);
-    verticalScrollBar()->setRange(0, height > viewport()->height() ? rows : 0);
+    const QSize room = maximumViewportSize();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    bool needH = width > room.width(), needV = height > room.height();
+    needH = needH || (needV && width > room.width() - bar);
+    needV = needV || (needH && height > room.height() - bar);
+    horizontalScrollBar()->setRange(0, needH ? cols : 0);
+    verticalScrollBar()->setRange(0, needV ? rows : 0);
     horizontalScrollBar()->setValue(FLeftCol - FFixedCols);
     verticalScrollBar()->setValue(FTopRow - FFixedRows);
     FUpdatingScroll = false;

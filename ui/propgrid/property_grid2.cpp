@@ -597,7 +597,7 @@ void TPropertyGrid2::SetEditText(int c, int r, const std::string& text)
         throw std::runtime_error("TPropertyGrid2.SetEditText: ObjectProperty is nil");
     if (p->ReadOnly)
         return;
-    if (p->SetValue(-1, text)) {
+    if (WriteValue ? WriteValue(*p, text) : p->SetValue(-1, text)) {
         if (FEditor && c == InplaceCol() && r == InplaceRow())
             FEditor->setText(QString::fromStdString(p->GetValue(-1)));
         InvalidateCell(c, r);
@@ -646,9 +646,10 @@ bool TPropertyGrid2::KeyDown(QKeyEvent& e)
         if ((a & paEditNormal) || !(a & paEditList))
             return false;
         if (e.modifiers() & Qt::AltModifier) {
-            StepPropertyValue(e.key() == Qt::Key_Right, *p);
+            std::string value;
+            if (SteppedPropertyValue(e.key() == Qt::Key_Right, *p, value))
+                WriteValue ? WriteValue(*p, value) : p->SetValue(-1, value);
             Sort();
-            // The stepped object's row, wherever the sort put it.
             viewport()->update();
         }
         return true;

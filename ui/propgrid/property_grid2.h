@@ -148,6 +148,11 @@ public:
     bool HighlightCurrentRow = false, KeepHighlight = false;
     QColor EditorColor, EditorColorHighlight;
 
+    // How a cell's text is written: the property's SetValue unless the
+    // owner writes it another way (inside an undo block, say); whether the
+    // property took it.
+    std::function<bool(TGeneralProperty& property, const std::string& text)> WriteValue;
+
     std::function<void(int c, int r)> OnToggleProperty;
     std::function<void(int c, int r)> OnCommitEdit;
 

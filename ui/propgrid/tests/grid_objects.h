@@ -7,6 +7,7 @@
 #include "properties/property_procs.h"
 #include "properties/value_kinds.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ public:
 
 class TGridObject : public TCloneable {
 public:
+    bool Undoable() const override { return true; }
     std::string Name;
     double Length = 0;
     int32_t Count = 0;
@@ -55,6 +57,21 @@ public:
         oi.PopOwnerObject();
         oi.EndBlock();
     }
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override
+    {
+        return std::make_unique<TGridObject>();
+    }
+    void AssignTo(TCloneable& clone) const override
+    {
+        auto& o = static_cast<TGridObject&>(clone);
+        o.Name = Name;
+        o.Length = Length;
+        o.Count = Count;
+        o.Flag = Flag;
+        o.Kind = Kind;
+    }
 };
 
 // Objects registered in one merge that keeps every property.
@@ -70,6 +87,21 @@ struct TGridObjects {
         o.Length = length;
         o.Count = count;
         return o;
+    }
+    // The mix's properties, one per column.
+    std::vector<TGeneralProperty*> MixProperties() const
+    {
+        std::vector<TGeneralProperty*> out;
+        std::function<void(const TPropertyGroup&)> add = [&](const TPropertyGroup& g) {
+            for (TObjectProperty* item : g.Properties) {
+                if (auto* p = dynamic_cast<TGeneralProperty*>(item))
+                    out.push_back(p);
+                else if (auto* sub = dynamic_cast<TPropertyGroup*>(item))
+                    add(*sub);
+            }
+        };
+        add(*Inspector.CurrentMix);
+        return out;
     }
     void Register()
     {
