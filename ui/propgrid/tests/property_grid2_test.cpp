@@ -9,6 +9,7 @@
 #include "ui/propgrid/inspector_drawing.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QFont>
 #include <QPainter>
 #include <QTest>
@@ -369,6 +370,45 @@ TEST_F(PropertyGrid2, RemovingAColumnShiftsTheWidthsAndCellsLeft)
     EXPECT_EQ(Grid.ColWidth(1), 77);
     EXPECT_EQ(Grid.CellProperty(1, 1), third);
     EXPECT_EQ(Grid.FindColumn(Grid.Columns[1]->Identifier), 1);
+}
+
+TEST_F(PropertyGrid2, ATitleBorderDragResizesItsColumnAndTheSameBorderInADataRowDoesNot)
+{
+    Objects.Add("a", 1);
+    Fill();
+    const int before = Grid.ColWidth(0);
+    const QRect title = Grid.CellRect(0, 0);
+    const QPoint border(title.right() + 1, title.center().y());
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, border);
+    EXPECT_EQ(Grid.State(), gsColSizing);
+    QTest::mouseMove(Grid.viewport(), border + QPoint(30, 0));
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, border + QPoint(30, 0));
+    EXPECT_EQ(Grid.ColWidth(0), before + 30);
+    const QRect cell = Grid.CellRect(0, 1);
+    const QPoint dataBorder(cell.right() + 1, cell.center().y());
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, dataBorder);
+    EXPECT_EQ(Grid.State(), gsNormal);
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, dataBorder + QPoint(30, 0));
+    EXPECT_EQ(Grid.ColWidth(0), before + 30);
+}
+
+TEST_F(PropertyGrid2, APickListShorterThanItsDropDownRowsIsExactlyAsHighAsItsEntries)
+{
+    TGridObject& a = Objects.Add("a", 1);
+    Fill();
+    const int kind = Column("Είδος");
+    Grid.SetCurrentCell(kind, 1);
+    ASSERT_EQ(Editor().EditStyle(), esPickList);
+    Editor().DropDown();
+    QListWidget* list = Editor().PickList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->height(), 3 * list->sizeHintForRow(0));
+    // Choosing an entry writes it.
+    list->setCurrentRow(2);
+    Editor().CloseUp(true);
+    EXPECT_EQ(a.Kind, "Γ");
+    EXPECT_FALSE(Editor().ListVisible());
 }
 
 }  // namespace
