@@ -27,6 +27,7 @@
 #include "document/translation_file.h"
 #include "platform/gdal_library.h"
 #include "platform/process_info.h"
+#include "properties/visual_state_settings.h"
 #include "ui/docking/dock_common.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/icons/image_manager.h"
@@ -141,6 +142,8 @@ void InitializeGlobals(TScreenSize screen)
     // the user's and the current one from the settings file.
     BuildDockSettingsList(screen.Width, screen.Height);
     RegisterDockSettingsFileClient();
+    // The inspector's display states of properties and groups.
+    RegisterVisualStateSettingsFileClient();
 
     ReadSettingsFiles(screen);
 
