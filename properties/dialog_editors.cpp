@@ -112,15 +112,22 @@ bool TImageLoadProperty::Edit()
         return false;
     if (!IsImageFileExtension(fileName))
         return false;
+    // The drawing image says a failed allocation by LoadImageFailed; a file
+    // it cannot read raises.
+    const std::string memory = TranslateText("Δεν υπάρχει αρκετή μνήμη για την εισαγωγή της εικόνας.");
     try {
         WriteValue<std::string>(-1, fileName);
     } catch (const std::bad_alloc&) {
-        ShowMessageBox(TranslateText("Δεν υπάρχει αρκετή μνήμη για την εισαγωγή της εικόνας."), TMsgKind::Error);
+        ShowMessageBox(memory, TMsgKind::Error);
+        return false;
+    } catch (const std::exception& e) {
+        ShowMessageBox(TranslateTextFmt("Δεν ήταν δυνατή η ανάγνωση της εικόνας %s.", {fileName}) + "\n" + e.what(),
+                       TMsgKind::Error);
         return false;
     }
     auto* image = dynamic_cast<TDrawingImage*>(OwnerObject());
     if (image && image->LoadImageFailed) {
-        ShowMessageBox(TranslateTextFmt("Δεν ήταν δυνατή η ανάγνωση της εικόνας %s.", {fileName}), TMsgKind::Error);
+        ShowMessageBox(memory, TMsgKind::Error);
         return false;
     }
     return true;
