@@ -5,6 +5,8 @@
 #include "core/message_box.h"
 #include "core/tests/test_folders.h"
 #include "document/project.h"
+#include "engine/curves.h"
+#include "engine/immediate_2d.h"
 #include "engine/surface.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_image.h"
@@ -209,6 +211,39 @@ TEST_F(ImageLoad, AnUnreadablePictureSaysSoInsteadOfBlamingMemory)
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].find("Δεν υπάρχει αρκετή μνήμη"), std::string::npos);
     EXPECT_NE(Messages[0].find("broken.PNG"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+class TFakeCulvert : public TCloneable, public IStructureImageOwner {
+public:
+    bool Undoable() const override { return false; }
+    void DrawInspectorSection() override
+    {
+        ++Draws;
+        // A box about the matrix origin, lifted by 200 so that it sits at the row's centre.
+        polyra::vcSetColor4f(0, 0, 0, 1);
+        polyra::vcRectangleFilled(-10, 190, 10, 210);
+    }
+    int Draws = 0;
+};
+
+TEST(StructureImage, TheCulvertDrawsAboutTheRowCentreLowered200)
+{
+    TFakeCulvert culvert;
+    TStructureImageProperty p;
+    p.SetOwnerObject(&culvert);
+    test::TMemoryPaintCanvas canvas(200, 128);
+    p.PropDrawValue(-1, canvas, TPropRect{0, 0, 200, 128}, false, false);
+    EXPECT_EQ(culvert.Draws, 1);
+    EXPECT_EQ(canvas.Rgb(100, 64), 0u);
+    EXPECT_EQ(canvas.Rgb(100, 20), 0xFFFFFFu);
+    EXPECT_EQ(p.GetAttributes(), paReadOnly | paCustomDrawValue | paResizable | paFullWidth);
+    EXPECT_EQ(p.GetVisualMaxHeight(), 256);
 }
 
 }  // namespace

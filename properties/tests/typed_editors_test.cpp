@@ -302,5 +302,23 @@ TEST_F(TypedEditors, QuickToolBarLookUpsFindTheLayerVariantsToo)
     EXPECT_EQ(e.GetListIndex(), 2);
 }
 
+class TFakePoint : public TCloneable, public ITerrainLayerOwner {
+public:
+    bool Undoable() const override { return false; }
+    std::vector<std::string> TerrainLayerNames() const override { return {"Έδαφος", "Βράχος"}; }
+    std::string TerrainLayerName() const override { return "Βράχος"; }
+};
+
+TEST_F(TypedEditors, TerrainLayersListThePointsTerrainAndShowItsLayer)
+{
+    TFakePoint point;
+    TTerrainLayerProperty p;
+    p.SetOwnerObject(&point);
+    EXPECT_EQ(p.GetListValue(0), "Έδαφος");
+    EXPECT_EQ(p.GetListValue(2), "");
+    EXPECT_EQ(p.GetValue(-1), "Βράχος");
+    EXPECT_EQ(p.GetListIndexOf(-1), 1);
+}
+
 }  // namespace
 }  // namespace vialtro

@@ -209,9 +209,7 @@ void THatchForm::ImportFile(const std::string& fileName)
     HatchImportFolder = file.parent_path();
     switch (CheckHatchImport(file, folder)) {
     case THatchImportCheck::OwnLibrary:
-        ShowMessageBox(TranslateTextFmt("Το αρχείο %s έχει το όνομα της βιβλιοθήκης του προγράμματος και δεν "
-                                        "εισάγεται.",
-                                        {file.filename().string()}),
+        ShowMessageBox(TranslateTextFmt("Το αρχείο %s είναι η βιβλιοθήκη του προγράμματος.", {file.filename().string()}),
                        TMsgKind::Warning);
         return;
     case THatchImportCheck::AlreadyLoaded:
