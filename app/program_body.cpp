@@ -7,6 +7,7 @@
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
 #include "ui/message_form.h"
+#include "ui/workwindow/typed_editor_registration.h"
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"
 #include "core/beep.h"
@@ -132,6 +133,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterLseWorkspace();
     // The terrain check window the triangulation opens on a failed pre-check.
     RegisterTerrainValidationWindow();
+    // The inspector's typed editors reach their dialogs and tables.
+    RegisterTypedEditors([] { return QApplication::activeWindow(); });
     LogLine("Initializating procedural images");
     RegisterProgramIcons();
     SetPINamePrefix();
