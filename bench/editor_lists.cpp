@@ -43,8 +43,7 @@ std::filesystem::path PatternFolder()
     static const std::filesystem::path folder = [] {
         const auto f = std::filesystem::temp_directory_path() / "vialtro-bench-patterns";
         std::filesystem::create_directories(f);
-        std::filesystem::copy_file(std::filesystem::path(__FILE__).parent_path().parent_path() / "resources" /
-                                       "patterns" / "vialtro.pat",
+        std::filesystem::copy_file(std::filesystem::path(VIALTRO_SOURCE_DIR) / "resources" / "patterns" / "vialtro.pat",
                                    f / "Kestomar.pat", std::filesystem::copy_options::overwrite_existing);
         return f;
     }();

@@ -15,6 +15,8 @@
 
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace vialtro {
 
@@ -24,6 +26,8 @@ void RegisterTypedEditors(std::function<QWidget*()> DialogParent)
         InitDrawingColors();
     if (LineWidths.empty())
         InitLineWidths();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        PropertyDPIScale = screen->logicalDotsPerInch() / 96.0;
     const auto parent = [DialogParent] { return DialogParent ? DialogParent() : nullptr; };
     TTypedEditorServices& s = TypedEditorServices();
     s.LineWidths = []() -> const std::vector<double>& { return LineWidths; };

@@ -202,7 +202,9 @@ TEST_F(EditorViews, ClothoidDialogComputesLiveAndWritesBackOnOK)
     EXPECT_TRUE(form.CheckBox1->isChecked());
     EXPECT_FALSE(form.ed_R1->isEnabled());
     EXPECT_EQ(form.ed_tAngle->text(), "7.1620");
-    form.resize(form.sizeHint());
+    // The other tests of the program change the application's font: this one keeps its own.
+    form.setFont(QFont("DejaVu Sans", 9));
+    form.setFixedSize(330, 310);
     EXPECT_TRUE(SameAsGolden(form.grab().toImage(), "kloth_dialog"));
     form.ed_A->setText("60");
     emit form.ed_A->textEdited("60");
