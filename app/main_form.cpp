@@ -688,21 +688,8 @@ TDockLayoutSites TMainForm::Sites() const
 
 void TMainForm::ApplyDockLayout(const TVialtroDockSettings& layout)
 {
-    try {
-        vialtro::ApplyDockLayout(Sites(), layout);
-        HideUnusedInspectors();
-        const auto listed = std::find_if(DockSettingsList.begin(), DockSettingsList.end(),
-                                         [&](const auto& l) { return l.get() == &layout; });
-        if (listed != DockSettingsList.end() || &layout == CurrentDockSettings.get())
-            AppliedDockSettings = const_cast<TVialtroDockSettings*>(&layout);
-    } catch (const std::exception& e) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const std::string name =
-            DefaultDockSettingsName(screen ? screen->size().width() : 1920, screen ? screen->size().height() : 1080);
-        LogLine(std::string("The dock layout could not be applied (") + e.what() + "); using " + name);
-        vialtro::ApplyDockLayout(Sites(), *MakeDefaultDockSettings(name));
-        HideUnusedInspectors();
-    }
+    ApplyDockLayoutOrDefault(Sites(), layout);
+    HideUnusedInspectors();
 }
 
 void TMainForm::HideUnusedInspectors()

@@ -199,6 +199,8 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
 {
     TCommonForm::PolyraControlMouseMove(E);
     const QPoint p = E->position().toPoint();
+    if (HandlePanelMove(p.x(), p.y()))
+        return;
     if (p.x() != HintMousePosition.X || p.y() != HintMousePosition.Y) {
         HintMousePosition.X = p.x();
         HintMousePosition.Y = p.y();
@@ -460,6 +462,7 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
         return;
     }
     const QPoint p = E->position().toPoint();
+    HandlePanelDrop(p.x(), p.y());
     double x, y;
     FGrx->PixelToWorld(p.x(), p.y(), x, y);
     MouseX = x;
