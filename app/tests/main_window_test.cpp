@@ -739,6 +739,9 @@ TEST_F(MainWindow, MassSelectionPicksByConditionsAndLeavesTextsToTheColourAlone)
     dialog->sxColorCombo->SelectColorDescriptor(0x123456);
     dialog->chkWithLinePaxos->setChecked(true);
     dialog->sxPaxosCombo->SelectLineWidthDescriptor(50);
+    dialog->chkWithLineType->setChecked(true);
+    dialog->sxLnTypeCombo->setCurrentIndex(1);
+    ASSERT_NE(dialog->sxLnTypeCombo->GetSelectedLineTypeDescriptor(), 3);
     dialog->RunDesignSelection();
     EXPECT_TRUE(text->GetSelected());
     EXPECT_FALSE(line->GetSelected());

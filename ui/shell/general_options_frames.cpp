@@ -77,9 +77,9 @@ void ReadWholeNumber(const QLineEdit* Edit, int& Value)
 
 void RestartNotice()
 {
-    ShowMessageBoxEx(TranslateText("Κάποιες από τις αλλαγές θα πραγματοποιηθούν μετά την επανεκκίνηση του "
-                                   "προγράμματος."),
-                     TMsgKind::Information, MsgButtons({TMsgButton::OK}));
+    ShowMessageBoxEx(
+        TranslateText("Κάποιες από τις αλλαγές θα πραγματοποιηθούν μετά την επανεκκίνηση του προγράμματος."),
+        TMsgKind::Information, MsgButtons({TMsgButton::OK}));
 }
 
 QCheckBox* Check(QWidget* Parent, const char* Greek, const char* Name)
