@@ -5,11 +5,11 @@
 #include "app/program_data.h"
 #include "app/main_form.h"
 #include "plan/ui/oriz_workspace.h"
+#include "ui/busy_cursor.h"
 #include "ui/message_form.h"
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"
 #include "core/beep.h"
-#include "core/busy_state.h"
 #include "core/dde_service.h"
 #include "core/file_filters.h"
 #include "core/folders.h"
@@ -151,8 +151,7 @@ void InitializeGlobals(TScreenSize screen)
     StartGraphics();
     BeepHook() = [] { QApplication::beep(); };
     // Long model runs show the hourglass while they hold the busy state.
-    BusyStateHooks() = {[] { QApplication::setOverrideCursor(Qt::WaitCursor); },
-                        [] { QApplication::restoreOverrideCursor(); }};
+    InstallBusyCursor();
     // The views' overlay timers, tick count and screen scale come from Qt.
     InstallQtViewServices();
 
@@ -410,6 +409,7 @@ int RunProgram(int argc, char** argv)
     FreeTranslations();
     SetOpenHandler(nullptr);
     SetMessageBoxHandler(nullptr);
+    RemoveBusyCursor();
     return rc;
 }
 
