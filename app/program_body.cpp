@@ -11,7 +11,6 @@
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"
 #include "core/beep.h"
-#include "core/busy_state.h"
 #include "core/dde_service.h"
 #include "core/file_filters.h"
 #include "core/folders.h"
@@ -19,6 +18,7 @@
 #include "core/language.h"
 #include "core/log.h"
 #include "core/message_box.h"
+#include "ui/busy_cursor.h"
 #include "core/outside_programs.h"
 #include "core/program_globals.h"
 #include "core/program_settings.h"
@@ -159,8 +159,7 @@ void InitializeGlobals(TScreenSize screen)
     StartGraphics();
     BeepHook() = [] { QApplication::beep(); };
     // Long model runs show the hourglass while they hold the busy state.
-    BusyStateHooks() = {[] { QApplication::setOverrideCursor(Qt::WaitCursor); },
-                        [] { QApplication::restoreOverrideCursor(); }};
+    InstallBusyCursor();
     // The views' overlay timers, tick count and screen scale come from Qt.
     InstallQtViewServices();
 
@@ -418,6 +417,7 @@ int RunProgram(int argc, char** argv)
     FreeTranslations();
     SetOpenHandler(nullptr);
     SetMessageBoxHandler(nullptr);
+    RemoveBusyCursor();
     return rc;
 }
 

@@ -1000,9 +1000,8 @@ void RunTerrainValidation(TTerrain& Terrain, TGrx* Grx, QWidget* Owner)
         work = std::make_unique<TGrxTerrainWorkView>(*Grx);
         view = work.get();
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The check holds the busy state: the hourglass shows while it runs.
     ValidateTerrain(Terrain, view, false);
-    QApplication::restoreOverrideCursor();
     {
         TAnalyzerForm form(Owner);
         form.Grx = Grx;
