@@ -236,8 +236,12 @@ void TLseForm::ModeButtonClick(int32_t Mode)
     if (!FGrx || !Lse)
         return;
     FGrx->ClearSelected();
-    // The window shows its own menu, so the main menu needs no rebuild.
-    const auto entered = [this] { FixNormalModeToolbar(); };
+    // The merged main menu is built again for the entries of the mode.
+    const auto entered = [this] {
+        FixNormalModeToolbar();
+        if (Host)
+            Host->UpdateMainMenu();
+    };
     switch (Mode) {
     case 4:
     case 0:
