@@ -236,8 +236,12 @@ void TLseForm::ModeButtonClick(int32_t Mode)
     if (!FGrx || !Lse)
         return;
     FGrx->ClearSelected();
-    // The window shows its own menu, so the main menu needs no rebuild.
-    const auto entered = [this] { FixNormalModeToolbar(); };
+    // The merged main menu is built again for the entries of the mode.
+    const auto entered = [this] {
+        FixNormalModeToolbar();
+        if (Host)
+            Host->UpdateMainMenu();
+    };
     switch (Mode) {
     case 4:
     case 0:
@@ -255,9 +259,10 @@ void TLseForm::ModeButtonClick(int32_t Mode)
             const TLseBox& recorded = Lse->Printing.PaperInPm;
             if (recorded.W > 0 && recorded.H > 0 &&
                 (std::fabs(w - recorded.W) > 0.0005 || std::fabs(h - recorded.H) > 0.0005))
-                ShowMessageBox(TranslateText("Η σελίδα του εκτυπωτή δεν είναι ίδια με αυτές των πλαισίων.#13"
-                                             "Προτείνεται η αναδημιουργία των σελίδων."),
-                               TMsgKind::Warning);
+                ShowMessageBox(
+                    TranslateText(
+                        "Η σελίδα του εκτυπωτή δεν είναι ίδια με αυτές των πλαισίων.#13Προτείνεται η αναδημιουργία των σελίδων."),
+                    TMsgKind::Warning);
             SetModeCaptions("Εκτύπωση Μηκοτομής", "Προδιαγραφές Εκτύπωσης Μηκοτομής");
             entered();
         } else {

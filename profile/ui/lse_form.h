@@ -83,7 +83,8 @@ public:
     void LockStateSet() override { SelectionChanged(); }
     void UpdateControls() override;
     TInspector2Form* GetInspectorForm() override;
-    QMenuBar* GetFormMenu() const { return LseMenu; }
+    // LseMenu, which the main window merges into its menu bar.
+    QMenuBar* GetFormMenu() override { return LseMenu; }
     bool IsProfileWindow() const override { return true; }
     void InitializeForms() override;
     void ShowForms() override;

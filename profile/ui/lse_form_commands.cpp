@@ -14,6 +14,7 @@
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/workwindow/menu_tools.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -25,6 +26,9 @@
 #include <QPixmap>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <map>
+#include <string>
 
 #include "engine/surface.h"
 
@@ -166,20 +170,31 @@ void TLseForm::BuildToolBars()
 
 void TLseForm::BuildMenus()
 {
-    // Until the main window merges the work windows' menus into its own,
-    // the profile window shows its menu above its tool bars.
+    // The window's own menu is never shown: the main window merges it into
+    // its menu bar by group index while the profile shows. The top entries
+    // "Αρχείο" (10), "Εμφάνιση" (30) and "Εργαλεία" (40) join the main
+    // menu's; "Έργο" (60), the drawing menu (95), "Μηκοτομή" (100) and
+    // "Εκτύπωση" (240) are placed among them. The entries inside take groups
+    // the main menu's do not use, so they are placed after its own.
     LseMenu = new QMenuBar(this);
     LseMenu->setObjectName("LseMenu");
-    if (layout())
-        layout()->setMenuBar(LseMenu);
+    LseMenu->setNativeMenuBar(false);
+    LseMenu->hide();
+    static const std::map<std::string, uint8_t> topGroups = {
+        {"N1", 10}, {"N6", 30}, {"mi_Tools", 40}, {"mi_Ergo", 60}, {"mi_Lse", 100}, {"mi_LsePrint", 240}};
+    // The group of the entries of each top menu.
+    static const std::map<std::string, uint8_t> itemGroups = {
+        {"N1", 1}, {"N6", 20}, {"mi_Tools", 50}, {"mi_Ergo", 0}, {"mi_Lse", 0}, {"mi_LsePrint", 0}};
     const auto sub = [this](QWidget* parent, const char* name, const char* caption) {
         QMenu* m = new QMenu(Tr(caption), parent);
         m->setObjectName(name);
         m->menuAction()->setObjectName(name);
-        if (auto* bar = qobject_cast<QMenuBar*>(parent))
+        if (auto* bar = qobject_cast<QMenuBar*>(parent)) {
             bar->addMenu(m);
-        else if (auto* menu = qobject_cast<QMenu*>(parent))
+            SetGroupIndex(*m->menuAction(), topGroups.at(name));
+        } else if (auto* menu = qobject_cast<QMenu*>(parent)) {
             menu->addMenu(m);
+        }
         return m;
     };
     const auto item = [this](QMenu* menu, const char* name, const char* caption, auto onClick) {
@@ -277,9 +292,18 @@ void TLseForm::BuildMenus()
         ->setProperty(CommandProperty, QString("mi_lsePrintPreview"));
     registered(print, "mi_LsePrintMovements", "Εκτύπωση Πίνακα Κίνησης Γαιών");
     registered(print, "mi_SuperElPrint", "Εκτύπωση Διαγράμματος Επικλίσεων");
-    // The common drawing menu, shown in the drawing mode.
-    if (QMenu* drawing = CommonMenu())
-        LseMenu->addMenu(drawing);
+    // The common drawing menu, enabled in the drawing mode.
+    if (QMenu* drawing = CommonMenu()) {
+        drawing->menuAction()->setObjectName("mi_Drawing");
+        SetGroupIndex(*drawing->menuAction(), 95);
+        LseMenu->addAction(drawing->menuAction());
+    }
+    // Every entry of a top menu in its group (sub-menus' entries follow
+    // their sub-menu).
+    for (QAction* top : LseMenu->actions())
+        if (QMenu* m = top->menu(); m && itemGroups.count(m->objectName().toStdString()))
+            for (QAction* a : m->actions())
+                SetGroupIndex(*a, itemGroups.at(m->objectName().toStdString()));
     // The tool buttons of commands registered elsewhere share the rule.
     for (QAction* a : findChildren<QAction*>())
         if (a->property(CommandProperty).isValid())
