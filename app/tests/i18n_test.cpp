@@ -42,11 +42,13 @@ bool HasGreek(const QString& s)
 
 // Every literal passed to the lookup in the program's sources: the first
 // argument of TranslateText, TranslateTextFmt, TranslateTextTo and of the
-// local tr(...) helpers, when it holds Greek letters.
+// local tr(...) helpers, when it holds Greek letters; adjacent literals are
+// one text, as the compiler joins them.
 std::map<std::string, std::string> GreekLookups()
 {
     static const QRegularExpression call(
-        R"re((?<![A-Za-z0-9_])(TranslateText|TranslateTextFmt|TranslateTextTo|tr)\(\s*"((?:[^"\\]|\\.)*)")re");
+        R"re((?<![A-Za-z0-9_])(TranslateText|TranslateTextFmt|TranslateTextTo|tr)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
+    static const QRegularExpression piece(R"re("((?:[^"\\]|\\.)*)")re");
     std::map<std::string, std::string> found;  // text -> where
     for (const auto& entry : fs::recursive_directory_iterator(SourceRoot)) {
         const fs::path& p = entry.path();
@@ -59,7 +61,9 @@ std::map<std::string, std::string> GreekLookups()
         const QString text = QString::fromStdString(ReadFile(p));
         auto it = call.globalMatch(text);
         while (it.hasNext()) {
-            QString literal = it.next().captured(2);
+            QString literal;
+            for (auto parts = piece.globalMatch(it.next().captured(2)); parts.hasNext();)
+                literal += parts.next().captured(1);
             literal.replace("\\\"", "\"").replace("\\\\", "\\");
             if (HasGreek(literal))
                 found.emplace(literal.toStdString(), relative);
