@@ -6,11 +6,13 @@
 #include "properties/inspector_fader.h"
 #include "properties/inspector_presenter.h"
 #include "properties/inspector_view.h"
+#include "properties/property_editor.h"
 #include "properties/visual_states.h"
 #include "ui/inspector/inspector_grid_view.h"
 #include "ui/inspector/property_filter_form.h"
 #include "ui/inspector/sidebar_control.h"
 #include "ui/propgrid/inspector_drawing.h"
+#include "ui/propgrid/inspector_list_form.h"
 #include "ui/propgrid/tab_set.h"
 
 #include <QActionGroup>
@@ -97,6 +99,7 @@ TInspector2Form::TInspector2Form(QWidget* parent)
     });
     FShowAsList = button("Αντικείμενα σαν λίστα");
     FShowAsList->setText("≡");
+    connect(FShowAsList, &QToolButton::clicked, this, [this] { OpenListForm(); });
     FObjectFilter = button("Φίλτρο αντικειμένων");
     FObjectFilter->setText("▽");
     connect(FObjectFilter, &QToolButton::clicked, this, [this] { OpenPropertyFilter(); });
@@ -316,6 +319,38 @@ void TInspector2Form::Refill()
     RefillPropertyFilter();
 }
 
+void TInspector2Form::OpenListForm()
+{
+    FGrid->CommitCell();
+    TInspectorListForm form(this);
+    form.Undo = FPresenter->Undo;
+    form.AlignDecimalNumbers = FPresenter->Options.AlignDecimalNumbers;
+    form.IndicateApproximation = FPresenter->Options.IndicateApproximation;
+    TInspectorRowList& rows = FGrid->Rows;
+    bool anySelected = false;
+    for (int r = 0; r < rows.GetRowCount(); ++r)
+        anySelected = anySelected || rows.GetRowData(r).Selected;
+    for (int r = 0; r < rows.GetRowCount(); ++r) {
+        const TRowData& row = rows.GetRowData(r);
+        if (auto* p = dynamic_cast<TGeneralProperty*>(row.ObjectProperty); p && (!anySelected || row.Selected))
+            form.Properties.push_back(p);
+    }
+    // The form's cells are the merge's properties: while it shows, the
+    // inspector only repaints.
+    form.OnChanged = [this] {
+        for (const auto& editor : FPresenter->Reader.ObjectInspector.PropertyEditors)
+            editor->Invalidate();
+        FGrid->update();
+    };
+    form.Fill();
+    form.AutoResize();
+    if (ListFormRunner)
+        ListFormRunner(form);
+    else
+        form.exec();
+    UpdateProperties();
+}
+
 void TInspector2Form::OpenPropertyFilter()
 {
     if (!FPropertyFilterForm)
@@ -404,7 +439,7 @@ void TInspector2Form::UpdateControls()
     const auto& oi = FPresenter->Reader.ObjectInspector;
     const bool hasProperties = !oi.PropertyEditors.empty();
     FAutoResize->setEnabled(hasProperties);
-    FShowAsList->setEnabled(false);    // the list window comes with the property grids
+    FShowAsList->setEnabled(hasProperties);
     FObjectFilter->setEnabled(!FPresenter->Reader.ItemGroups.empty());
     FDisplayMode->setEnabled(true);
     FVisibility->setEnabled(oi.BlockCount == 1);

@@ -57,6 +57,12 @@ public:
     // The object filter, opened under its tool button; refilled whenever
     // the groups are rebuilt while it is open.
     void OpenPropertyFilter();
+    // "Αντικείμενα σαν λίστα": the property rows (the selected ones when
+    // any is) of every object as a table, modal; the inspector shows the
+    // written values at once and is filled again when it closes.
+    void OpenListForm();
+    // Set by tests: runs the list form instead of showing it modally.
+    std::function<void(class TInspectorListForm&)> ListFormRunner;
     TInspectorPropertyFilterForm* PropertyFilterForm() const;
     // Deselects the objects the filter let not through, drops the enabled
     // conditions and rebuilds the groups; the filter closes when none is

@@ -13,12 +13,16 @@
 #include "graphics/line_type.h"
 #include "properties/object_inspector.h"
 #include "properties/property_procs.h"
+#include "properties/typed_editors.h"
 #include "properties/value_kinds.h"
 #include "ui/inspector/property_grid.h"
+#include "ui/propgrid/qt_prop_canvas.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QToolButton>
 
 #include <algorithm>
@@ -32,6 +36,55 @@ QString Tr(const char* text)
 }
 
 constexpr int ToolBarHeight = 26;
+
+// The glyphs of the three switch columns, 16 by 16: a lamp lit or dark, a
+// pen upright or laid down, a printer with or without its sheet.
+QImage LayerGlyph(const char* kind, bool on)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = on ? QColor(40, 40, 40) : QColor(150, 150, 150);
+    p.setPen(QPen(ink, 1));
+    const std::string k = kind;
+    if (k == "light") {
+        p.setBrush(on ? QColor(255, 214, 0) : QColor(225, 225, 225));
+        p.drawEllipse(QRectF(3.5, 1.5, 9, 9));
+        p.setBrush(ink);
+        p.drawRect(QRectF(6, 11, 4, 3));
+    } else if (k == "pen") {
+        p.setPen(QPen(on ? QColor(0, 70, 160) : ink, 2.5, Qt::SolidLine, Qt::RoundCap));
+        if (on)
+            p.drawLine(QPointF(4, 13), QPointF(12, 3));
+        else
+            p.drawLine(QPointF(2, 12), QPointF(14, 12));
+    } else {
+        p.setBrush(on ? QColor(255, 255, 255) : QColor(225, 225, 225));
+        if (on)
+            p.drawRect(QRectF(4.5, 1.5, 7, 6));
+        p.setBrush(on ? QColor(90, 90, 90) : QColor(190, 190, 190));
+        p.drawRect(QRectF(1.5, 6.5, 13, 6));
+    }
+    if (!on) {
+        p.setPen(QPen(QColor(200, 0, 0), 1.5));
+        p.drawLine(QPointF(2, 14), QPointF(14, 2));
+    }
+    return image;
+}
+
+void RegisterLayerGlyphs()
+{
+    static const bool done = [] {
+        for (const auto& [kind, name] : {std::pair{"light", "LAYER_LIGHT"}, std::pair{"pen", "LAYER_PEN"},
+                                          std::pair{"print", "LAYER_PRINT"}}) {
+            RegisterPropBitmap(name, LayerGlyph(kind, true));
+            RegisterPropBitmap(std::string(name) + "OFF", LayerGlyph(kind, false));
+        }
+        return true;
+    }();
+    (void)done;
+}
 
 }  // namespace
 
@@ -94,8 +147,15 @@ int TDrawingLayersForm::LayerRowToIndex(int row) const
 
 int TDrawingLayersForm::RegisterLayerColumns()
 {
+    RegisterLayerGlyphs();
     TObjectInspector& oi = *FLayerGrid->Inspector;
     oi.Start();
+    auto glyphs = [](TGeneralProperty* p, const char* on, const char* off) {
+        if (auto* g = dynamic_cast<TGlyphBooleanProperty*>(p)) {
+            g->BitmapResTrue = on;
+            g->BitmapResFalse = off;
+        }
+    };
     // Every layer answers for each column, through the drawing by index.
     for (size_t row = 0; row < FLayerList.size(); ++row) {
         // The setters record the layer they change inside the grid's undo
@@ -103,25 +163,31 @@ int TDrawingLayersForm::RegisterLayerColumns()
         oi.AddIndexProperty(PropertyType(ptLayer), MakeGetter<&TDrawing::GetLayerName>(FDrawing),
                             MakeSetter<&TDrawing::USetLayerName>(FDrawing), PropertyClassOf<TStringProperty>(),
                             nullptr);
-        oi.AddIndexProperty(PropertyType(ptColor), MakeGetter<&TDrawingLayersForm::GetLayerColorText>(this),
-                            MakeSetter<&TDrawingLayersForm::SetLayerColorText>(this),
-                            PropertyClassOf<TStringProperty>(), nullptr);
-        oi.AddIndexProperty(PropertyType(ptLineType), MakeGetter<&TDrawingLayersForm::GetLayerLineTypeText>(this),
-                            MakeSetter<&TDrawingLayersForm::SetLayerLineTypeText>(this),
-                            PropertyClassOf<TStringProperty>(), nullptr);
+        oi.AddIndexProperty(PropertyType(ptColor), MakeGetter<&TDrawing::GetLayerColor>(FDrawing),
+                            MakeSetter<&TDrawing::USetLayerColor>(FDrawing), PropertyClassOf<TColorProperty>(),
+                            nullptr);
+        // A layer draws in a line type and width of its own: the lists
+        // have no by-layer entry.
+        oi.AddIndexProperty(PropertyType(ptLineType), MakeGetter<&TDrawing::GetLayerLtype>(FDrawing),
+                            MakeSetter<&TDrawing::USetLayerLType>(FDrawing), PropertyClassOf<TLayerLineTypeProperty>(),
+                            nullptr);
         oi.AddIndexProperty(PropertyType(ptLineWidth), MakeGetter<&TDrawing::GetLayerLnWidth>(FDrawing),
-                            MakeSetter<&TDrawing::USetLayerLnWidth>(FDrawing), PropertyClassOf<TIntegerProperty>(),
-                            nullptr);
-        oi.AddIndexProperty(PropertyType(ptLayerVisible), MakeGetter<&TDrawingLayersForm::GetLayerVisibleInView>(this),
-                            MakeSetter<&TDrawingLayersForm::SetLayerVisibleInView>(this),
-                            PropertyClassOf<TBooleanProperty>(), nullptr);
-        oi.AddIndexProperty(PropertyType(ptLayerSelectable),
-                            MakeGetter<&TDrawingLayersForm::GetLayerSelectableInView>(this),
-                            MakeSetter<&TDrawingLayersForm::SetLayerSelectableInView>(this),
-                            PropertyClassOf<TBooleanProperty>(), nullptr);
-        oi.AddIndexProperty(PropertyType(ptLayerPrintable), MakeGetter<&TDrawing::GetLayerPrintable>(FDrawing),
-                            MakeSetter<&TDrawing::SetLayerPrintable>(FDrawing), PropertyClassOf<TBooleanProperty>(),
-                            nullptr);
+                            MakeSetter<&TDrawing::USetLayerLnWidth>(FDrawing),
+                            PropertyClassOf<TLayerLineWidthProperty>(), nullptr);
+        glyphs(oi.AddIndexProperty(PropertyType(ptLayerVisible),
+                                   MakeGetter<&TDrawingLayersForm::GetLayerVisibleInView>(this),
+                                   MakeSetter<&TDrawingLayersForm::SetLayerVisibleInView>(this),
+                                   PropertyClassOf<TGlyphBooleanProperty>(), nullptr),
+               "LAYER_LIGHT", "LAYER_LIGHTOFF");
+        glyphs(oi.AddIndexProperty(PropertyType(ptLayerSelectable),
+                                   MakeGetter<&TDrawingLayersForm::GetLayerSelectableInView>(this),
+                                   MakeSetter<&TDrawingLayersForm::SetLayerSelectableInView>(this),
+                                   PropertyClassOf<TGlyphBooleanProperty>(), nullptr),
+               "LAYER_PEN", "LAYER_PENOFF");
+        glyphs(oi.AddIndexProperty(PropertyType(ptLayerPrintable), MakeGetter<&TDrawing::GetLayerPrintable>(FDrawing),
+                                   MakeSetter<&TDrawing::SetLayerPrintable>(FDrawing),
+                                   PropertyClassOf<TGlyphBooleanProperty>(), nullptr),
+               "LAYER_PRINT", "LAYER_PRINTOFF");
     }
     const int count = static_cast<int>(FLayerList.size());
     oi.Finish(count);
@@ -215,31 +281,6 @@ void TDrawingLayersForm::DelLayerBtnClick()
     if (FUndo)
         FUndo->BlockDone();
     Rebuilt();
-}
-
-std::string TDrawingLayersForm::GetLayerColorText(int i)
-{
-    return ColorToText(FDrawing ? FDrawing->GetLayerColor(i) : 0);
-}
-
-void TDrawingLayersForm::SetLayerColorText(int i, const std::string& text)
-{
-    if (FDrawing)
-        FDrawing->USetLayerColor(i, TextToColor(text));
-}
-
-std::string TDrawingLayersForm::GetLayerLineTypeText(int i)
-{
-    return LineTypeText(FDrawing ? FDrawing->GetLayerLtype(i) : 1);
-}
-
-void TDrawingLayersForm::SetLayerLineTypeText(int i, const std::string& text)
-{
-    // A layer draws in a line type of its own: the by-layer entry and
-    // unknown names change nothing.
-    const int32_t type = LineTypeFromText(text);
-    if (FDrawing && type > 0)
-        FDrawing->USetLayerLType(i, type);
 }
 
 bool TDrawingLayersForm::GetLayerVisibleInView(int i)

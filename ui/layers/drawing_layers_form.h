@@ -51,10 +51,6 @@ public:
     std::function<void()> OnLayersChanged;
 
     // ---- the columns' accessors (drawing indexes) ----
-    std::string GetLayerColorText(int i);
-    void SetLayerColorText(int i, const std::string& text);
-    std::string GetLayerLineTypeText(int i);
-    void SetLayerLineTypeText(int i, const std::string& text);
     bool GetLayerVisibleInView(int i);
     void SetLayerVisibleInView(int i, bool value);
     bool GetLayerSelectableInView(int i);

@@ -1,4 +1,6 @@
 #include "ui/inspector/inspector2_form.h"
+#include "ui/propgrid/inspector_list_form.h"
+#include "ui/propgrid/property_grid2.h"
 
 #include "core/program_settings.h"
 #include "core/translate.h"
@@ -564,6 +566,43 @@ TEST(Inspector2Form, KeepingTheSelectedDropsTheUntickedGroupsAndClosesTheFilterW
     after.Rows()[3]->DoClick(-1);
     EXPECT_TRUE(w.view.Selection.empty());
     EXPECT_TRUE(w.form->PropertyFilterForm() == nullptr || !w.form->PropertyFilterForm()->isVisible());
+}
+
+TEST(Inspector2Form, ObjectsAsAListShowsEveryObjectAndAnEditThereIsOneUndoStep)
+{
+    Window w;
+    w.form->show();
+    TFakeSign a, b;
+    b.X = 7;
+    w.view.Selection = {&a, &b};
+    w.form->Refill();
+    int shown = 0;
+    w.form->ListFormRunner = [&](TInspectorListForm& list) {
+        ++shown;
+        EXPECT_EQ(list.windowTitle().toStdString(), TranslateText("Επιλεγμένα Αντικείμενα"));
+        TPropertyGrid2& g = list.Grid();
+        ASSERT_EQ(g.Items.size(), 2u);
+        EXPECT_GE(g.Columns.size(), 4u);
+        int x = -1;
+        for (size_t c = 0; c < g.Columns.size(); ++c)
+            if (g.Columns[c]->Names.back() == "X")
+                x = static_cast<int>(c);
+        ASSERT_GE(x, 0);
+        const int row = g.FindRow(&b) + 1;
+        g.SetCurrentCell(x, row);
+        g.SetEditText(x, row, "9.5");
+    };
+    QToolButton* button = nullptr;
+    for (QToolButton* b : w.form->findChildren<QToolButton*>())
+        if (b->toolTip().toStdString() == TranslateText("Αντικείμενα σαν λίστα"))
+            button = b;
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(b.X, 9.5);
+    EXPECT_EQ(a.X, 1);
+    EXPECT_EQ(w.undo.BlockCount(), 1);
 }
 
 TEST(Inspector2Form, JoinsTheToolWindowsDockGroup)

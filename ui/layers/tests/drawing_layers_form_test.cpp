@@ -11,6 +11,8 @@
 #include "graphics/drawing_line.h"
 #include "graphics/line_type.h"
 #include "properties/object_inspector.h"
+#include "properties/typed_editor_services.h"
+#include "properties/typed_editors.h"
 #include "ui/inspector/property_grid.h"
 #include "ui/tests/widget_golden.h"
 
@@ -230,9 +232,33 @@ TEST_F(DrawingLayersForm, TheWindowMatchesItsGolden)
     TDrawingLayer* notes = P.Drawing->NewLayer("notes");
     notes->SetPrintable(false);
     Bind();
-    Form->resize(520, 140);
+    Form->resize(660, 140);
     Form->show();
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Form, "drawing_layers_window"));
+}
+
+TEST_F(DrawingLayersForm, TheColumnsUseTheTypedEditorsAndALineWidthIsPickedFromItsTable)
+{
+    TDrawingLayer* roads = P.Drawing->NewLayer("Roads");
+    Bind();
+    TPropertyGrid& g = Form->LayerGrid();
+    EXPECT_NE(dynamic_cast<TColorProperty*>(g.CellProperty(2, 2)), nullptr);
+    EXPECT_NE(dynamic_cast<TLayerLineTypeProperty*>(g.CellProperty(3, 2)), nullptr);
+    EXPECT_NE(dynamic_cast<TLayerLineWidthProperty*>(g.CellProperty(4, 2)), nullptr);
+    auto* visible = dynamic_cast<TGlyphBooleanProperty*>(g.CellProperty(5, 2));
+    ASSERT_NE(visible, nullptr);
+    EXPECT_EQ(visible->BitmapResTrue, "LAYER_LIGHT");
+    EXPECT_EQ(dynamic_cast<TGlyphBooleanProperty*>(g.CellProperty(7, 2))->BitmapResFalse, "LAYER_PRINTOFF");
+    // No by-layer entry for a layer's own width, in millimetres.
+    static const std::vector<double> widths{0.05, 0.13, 0.25, 0.5};
+    TypedEditorServices().LineWidths = []() -> const std::vector<double>& { return widths; };
+    EXPECT_EQ(g.CellProperty(4, 2)->GetListValue(0), "5");
+    const std::string width = TLayerLineWidthProperty::WidthText(3);
+    g.SetCurrentCell(4, 2);
+    g.SetEditText(4, 2, width);
+    EXPECT_EQ(roads->LWidth, 50);
+    EXPECT_FALSE(P.Project.OrizUndo->UndoCaptions().empty());
+    TypedEditorServices().LineWidths = nullptr;
 }
 
 TEST_F(DrawingLayersForm, EscHidesTheFloatingWindowOnly)
