@@ -10,6 +10,7 @@
 #include "terrain/triangulation/triangulate_boundary.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -17,8 +18,6 @@
 
 namespace vialtro {
 namespace {
-
-uint64_t Key(int32_t a, int32_t b) { return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b); }
 
 // The merge of two adjacent strips; the shared point once.
 std::unique_ptr<TTerrainLineStrip> Merge(const TTerrainLineStrip& A, const TTerrainLineStrip& B, int32_t k)
@@ -82,32 +81,44 @@ void TTerrainBoundaryCalculator::GetBoundaries()
     MarkClosedLineStrips();
 }
 
+// An edge is a rim when the opposite edge is met nowhere in the triangles
+// (each interior edge is met once in each direction when the triangles turn
+// the same way). The directed edges are bucketed by their first point, so
+// that the opposite of an edge is looked for among the few edges leaving its
+// last point. The rims keep the order in which their triangles come.
 void TTerrainBoundaryCalculator::CollectBoundaryEdges()
 {
-    std::unordered_map<uint64_t, TTerrainLineStrip*> table;
-    table.reserve(Triangles.size() * 3);
-    std::vector<std::unique_ptr<TTerrainLineStrip>> all;
-    auto add = [&](int32_t a, int32_t b) {
-        if (auto it = table.find(Key(b, a)); it != table.end()) {
-            it->second->Boundary = false;
-            return;
-        }
-        auto s = std::make_unique<TTerrainLineStrip>();
-        s->Points = {a, b};
-        s->Boundary = true;
-        table[Key(a, b)] = s.get();
-        all.push_back(std::move(s));
-    };
+    const int32_t np = Terrain->PointCount();
+    std::vector<std::array<int32_t, 2>> edges;
+    edges.reserve(Triangles.size() * 3);
     for (int32_t t : Triangles) {
         if (t < 0 || t >= Terrain->TriangleCount()) continue;
         const auto& p = Terrain->TriangleList[static_cast<size_t>(t)].Points;
-        add(p[0], p[1]);
-        add(p[1], p[2]);
-        add(p[2], p[0]);
+        bool valid = true;
+        for (int32_t v : p) valid = valid && v >= 0 && v < np;
+        if (!valid) continue;
+        edges.push_back({p[0], p[1]});
+        edges.push_back({p[1], p[2]});
+        edges.push_back({p[2], p[0]});
+    }
+    std::vector<int32_t> start(static_cast<size_t>(np) + 1, 0), to(edges.size());
+    for (const auto& e : edges) ++start[static_cast<size_t>(e[0]) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    {
+        std::vector<int32_t> fill(start.begin(), start.end() - 1);
+        for (const auto& e : edges) to[static_cast<size_t>(fill[static_cast<size_t>(e[0])]++)] = e[1];
     }
     LineStrips.clear();
-    for (auto& s : all)
-        if (s->Boundary) LineStrips.push_back(std::move(s));
+    for (const auto& [a, b] : edges) {
+        bool shared = false;
+        for (int32_t k = start[static_cast<size_t>(b)]; k < start[static_cast<size_t>(b) + 1] && !shared; ++k)
+            shared = to[static_cast<size_t>(k)] == a;
+        if (shared) continue;
+        auto s = std::make_unique<TTerrainLineStrip>();
+        s->Points = {a, b};
+        s->Boundary = true;
+        LineStrips.push_back(std::move(s));
+    }
 }
 
 // The strips that a rescan from the start after every merge would make, in
