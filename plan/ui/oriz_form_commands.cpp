@@ -3,6 +3,7 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_slope_terrain.h"
 #include "plan/ui/oriz_form_terrain_clip.h"
+#include "plan/ui/oriz_form_terrain_simplify.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
 
 #include "core/translate.h"
@@ -132,6 +133,7 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_NewTerrain", Tr("Νέο Έδαφος"), [this] { mi_NewTerrainClick(); });
     item(terrain, "mi_CreateTerrainSlope", Tr("Νέο Έδαφος με Πρανή"), [this] { CreateTerrainSlope(*this); });
     item(terrain, "mi_ClipTerrain", Tr("Αποκοπή Εδάφους"), [this] { ClipTerrain(*this); });
+    item(terrain, "mi_SimplifyTerrain", Tr("Απλοποίηση Εδάφους"), [this] { SimplifyTerrain(*this); });
     AddTerrainGapMenu(*this, *terrain);
     QMenu* road = top("m_Xaraksi", Tr("Χάραξη"));
     item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), [this] { mi_KoryfesListClick(); });
