@@ -1,6 +1,8 @@
 #pragma once
 // The file dialogs of the main window, behind a service that tests replace
 // with scripted answers.
+#include "core/file_filters.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -29,8 +31,5 @@ TFileDialogs& FileDialogs();
 // Qt's own dialogs.
 TFileDialogs QtFileDialogs();
 
-// A filter of the program ("Description|*.a;*.b|...") as Qt writes it
-// ("Description (*.a *.b);;...").
-std::string QtFilterText(const std::string& filter);
 
 }  // namespace vialtro

@@ -4,6 +4,7 @@
 #include "app/main_messages_form.h"
 #include "app/menu_painting.h"
 #include "app/recent_files.h"
+#include "app/shell_commands.h"
 #include "app/toolbar_images.h"
 #include "app/window_bounds.h"
 
@@ -272,6 +273,8 @@ void TMainForm::CreateMenus()
     QAction* edit = top("m_Edit", Q(TranslateText("Επεξεργασία")), 20);
     AddCommand(edit, "mi_Undo", "Undo", "Ctrl+Z", 0, [this] { ActUndo(); })->setEnabled(false);
     AddCommand(edit, "mi_Redo", "Redo", "Ctrl+Shift+Z", 0, [this] { ActRedo(); })->setEnabled(false);
+    AddMenuSeparator(edit, 0);
+    AddCommand(edit, "mi_MassSelect", Q(TranslateText("Μαζική Επιλογή")), "Ctrl+A", 0, [this] { MassSelectCommand(*this); });
 
     // View
     QAction* view = top("m_View", Q(TranslateText("Εμφάνιση#View#")), 30);
@@ -287,6 +290,8 @@ void TMainForm::CreateMenus()
     apply->setMenu(new QMenu(FVialtroMenu));
     AddCommand(view, "mi_StoreConfiguration", Q(TranslateText("Αποθήκευση Διάταξης")), {}, 30,
                [this] { StoreDockSettings(); });
+    AddCommand(view, "mi_ManageConfigurations", Q(TranslateText("Διαχείριση Διατάξεων...")), {}, 30,
+               [this] { GeneralOptionsCommand(*this, false); });
 
     // Tools
     QAction* tools = top("m_Tools", Q(TranslateText("Εργαλεία")), 40);
@@ -333,6 +338,9 @@ void TMainForm::CreateMenus()
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
     });
+    AddMenuSeparator(tools, 200);
+    AddCommand(tools, "mi_ViewPrefs", Q(TranslateText("Γενικές Επιλογές")), {}, 200,
+               [this] { GeneralOptionsCommand(*this, true); });
 
     // Script
     QAction* script = top("mi_Script", "Script", 250);
@@ -432,7 +440,8 @@ void TMainForm::CreateToolBars()
     FWorkspaceToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     AddButton(FWorkspaceToolBar, "tlbOriz", Q(TranslateText("Οριζοντιογραφία")), "00_general_horiz", 22,
               [this] { ShowWorkspace(WorkspacePlan); });
-    AddButton(FWorkspaceToolBar, "tlbLse", Q(TranslateText("Μηκοτομή")), "01_general_lse", 22, nullptr, FLsePopup);
+    AddButton(FWorkspaceToolBar, "tlbLse", Q(TranslateText("Μηκοτομή")), "01_general_lse", 22,
+              [this] { ShowWorkspace(WorkspaceProfile); }, FLsePopup);
     AddButton(FWorkspaceToolBar, "tlbSec", Q(TranslateText("Διατομές")), "02_general_csec", 22, nullptr, FSecPopup);
     FWorkspaceToolBar->hide();
 }
@@ -480,6 +489,35 @@ void TMainForm::UpdateMainMenu()
     SetMenuOwnerDraw(FVialtroMenu);
     for (QAction* a : FVialtroMenu->actions())
         SetMenuOwnerDraw(a->menu());
+    QMenuBar* formMenu = FCurrentWorkspace ? FCurrentWorkspace->GetFormMenu() : nullptr;
+    if (!formMenu) {
+        ShowMenuBar(FVialtroMenu);
+        return;
+    }
+    auto* merged = new QMenuBar(this);
+    MergeMainMenusShared(merged, FVialtroMenu, formMenu);
+    SetMenuOwnerDraw(merged);
+    for (QAction* a : merged->actions())
+        SetMenuOwnerDraw(a->menu());
+    ShowMenuBar(merged);
+}
+
+void TMainForm::ShowMenuBar(QMenuBar* bar)
+{
+    QMenuBar* old = FMergedMenu;
+    FMergedMenu = bar == FVialtroMenu ? nullptr : bar;
+    if (layout()->menuBar() != bar) {
+        // Taken out of the layout first: the main window would free a menu
+        // bar it replaces, and the main menu lives on.
+        if (QWidget* shown = layout()->menuBar()) {
+            layout()->setMenuBar(nullptr);
+            shown->hide();
+        }
+        setMenuBar(bar);
+        bar->show();
+    }
+    if (old && old != bar)
+        old->deleteLater();
 }
 
 void TMainForm::RefreshOpenRecentCustom(QMenuBar* menu)
@@ -650,21 +688,8 @@ TDockLayoutSites TMainForm::Sites() const
 
 void TMainForm::ApplyDockLayout(const TVialtroDockSettings& layout)
 {
-    try {
-        vialtro::ApplyDockLayout(Sites(), layout);
-        HideUnusedInspectors();
-        const auto listed = std::find_if(DockSettingsList.begin(), DockSettingsList.end(),
-                                         [&](const auto& l) { return l.get() == &layout; });
-        if (listed != DockSettingsList.end() || &layout == CurrentDockSettings.get())
-            AppliedDockSettings = const_cast<TVialtroDockSettings*>(&layout);
-    } catch (const std::exception& e) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const std::string name =
-            DefaultDockSettingsName(screen ? screen->size().width() : 1920, screen ? screen->size().height() : 1080);
-        LogLine(std::string("The dock layout could not be applied (") + e.what() + "); using " + name);
-        vialtro::ApplyDockLayout(Sites(), *MakeDefaultDockSettings(name));
-        HideUnusedInspectors();
-    }
+    ApplyDockLayoutOrDefault(Sites(), layout);
+    HideUnusedInspectors();
 }
 
 void TMainForm::HideUnusedInspectors()
@@ -758,12 +783,21 @@ void TMainForm::FillUndoPopup(QMenu* popup, const std::vector<std::string>& capt
     }
 }
 
-TUndo* TMainForm::ActiveUndo() { return Project ? Project->OrizUndo.get() : nullptr; }
+TUndo* TMainForm::ActiveUndo()
+{
+    // The profile window keeps a history of its own.
+    if (FCurrentWorkspace && FCurrentWorkspace->IsProfileWindow())
+        return FCurrentWorkspace->GetUndo();
+    return Project ? Project->OrizUndo.get() : nullptr;
+}
 
 void TMainForm::ActUndo()
 {
     if (TUndo* undo = ActiveUndo())
         undo->UndoAction();
+    // The profile's history is not the project's: its window redraws itself.
+    if (FCurrentWorkspace && FCurrentWorkspace->IsProfileWindow())
+        FCurrentWorkspace->SelectionChanged();
     if (DrawingLayersForm && DrawingLayersForm->isVisible())
         DrawingLayersForm->FillLayerGrid();
 }
@@ -772,6 +806,9 @@ void TMainForm::ActRedo()
 {
     if (TUndo* undo = ActiveUndo())
         undo->RedoAction();
+    // The profile's history is not the project's: its window redraws itself.
+    if (FCurrentWorkspace && FCurrentWorkspace->IsProfileWindow())
+        FCurrentWorkspace->SelectionChanged();
     if (DrawingLayersForm && DrawingLayersForm->isVisible())
         DrawingLayersForm->FillLayerGrid();
 }
@@ -782,6 +819,12 @@ void TMainForm::DelLseFormGrx(int32_t roadSetId)
 {
     if (!Project)
         return;
+    // The profile window of the road set goes before its view.
+    if (const auto it = FWorkspaceForms.find(WorkspaceProfile); it != FWorkspaceForms.end()) {
+        const auto* view = dynamic_cast<const TProjectView*>(it->second->Grx());
+        if (view && view->RoadSetId() == roadSetId)
+            FreeWorkspaceForm(WorkspaceProfile);
+    }
     auto& views = Project->ListOfGrx;
     for (size_t i = views.size(); i-- > 0;)
         if (views[i]->ViewType() == ViewTypeProfile && views[i]->RoadSetId() == roadSetId) {
@@ -855,6 +898,8 @@ void TMainForm::UpdateWorkspaceButtons()
                     tlbSecIsComp = type == 3;
                 }
                 UpdateWorkspaceCaptions();
+                if (type == 1)
+                    ShowWorkspace(WorkspaceProfile);
             });
         }
         QAction* action = Action(button);
@@ -951,6 +996,8 @@ void TMainForm::InitializeWorkspace()
     if (!chosen)
         return;
     const int32_t workspace = WorkspaceOfView(*chosen);
+    if (workspace == WorkspaceProfile)
+        tlbLseTag = chosen->RoadSetId();
     if (WorkspaceFactories().count(workspace))
         ShowWorkspace(workspace);
 }
@@ -1460,19 +1507,42 @@ namespace vialtro {
 
 TCommonForm* TMainForm::WorkspaceForm(int32_t Workspace)
 {
-    if (const auto it = FWorkspaceForms.find(Workspace); it != FWorkspaceForms.end())
-        return it->second;
+    if (const auto it = FWorkspaceForms.find(Workspace); it != FWorkspaceForms.end()) {
+        // The profile window shows one road set: another one gets a window
+        // of its own in place of it.
+        const auto* view = dynamic_cast<const TProjectView*>(it->second->Grx());
+        if (Workspace != WorkspaceProfile || (view && view->RoadSetId() == tlbLseTag))
+            return it->second;
+        FreeWorkspaceForm(Workspace);
+    }
     if (!Project || !MainPanel)
         return nullptr;
     const auto factory = WorkspaceFactories().find(Workspace);
     if (factory == WorkspaceFactories().end() || !factory->second)
         return nullptr;
-    TCommonForm* form = factory->second(TWorkspaceArgs{Project.get(), this, this, nullptr});
+    TCommonForm* form = factory->second(
+        TWorkspaceArgs{Project.get(), this, this, nullptr, Workspace == WorkspaceProfile ? tlbLseTag : tlbSecTag});
     if (form) {
         form->DockGroupId = DockGroupId;
         FWorkspaceForms[Workspace] = form;
     }
     return form;
+}
+
+void TMainForm::FreeWorkspaceForm(int32_t Workspace)
+{
+    const auto it = FWorkspaceForms.find(Workspace);
+    if (it == FWorkspaceForms.end())
+        return;
+    TCommonForm* form = it->second;
+    FWorkspaceForms.erase(it);
+    if (FCurrentWorkspace == form)
+        FCurrentWorkspace = nullptr;
+    form->HideForms();
+    if (form->FormsInitialized)
+        form->FinalizeForms();
+    form->FinalizeForm();
+    delete form;
 }
 
 void TMainForm::ShowWorkspace(int32_t Workspace)
@@ -1488,6 +1558,7 @@ void TMainForm::ShowWorkspace(int32_t Workspace)
         MainPanel->ManualDock(*form, alClient);
     form->show();
     FCurrentWorkspace = form;
+    UpdateMainMenu();
     // The items of the project resolve the current window's view as theirs
     // (a loaded project had none, so a click selected nothing).
     if (TGrx* view = form->Grx(); view && Project)
@@ -1499,6 +1570,11 @@ void TMainForm::ShowWorkspace(int32_t Workspace)
     }
     form->UpdateForms();
     form->ShowForms();
+    // The undo entries show the history of the window now current.
+    if (TUndo* undo = ActiveUndo()) {
+        undo->FillUndo();
+        undo->FillRedo();
+    }
     if (form->OutputControl && FMessagesForm)
         FMessagesForm->SetVisibleOutput(form->OutputControl);
     form->Activate();
@@ -1551,6 +1627,8 @@ void TMainForm::FreeWorkspaces()
 {
     FCurrentWorkspace = nullptr;
     FActiveControl = nullptr;
+    // The work windows' menus leave the menu bar before the windows go.
+    ShowMenuBar(FVialtroMenu);
     std::map<int32_t, TCommonForm*> forms;
     forms.swap(FWorkspaceForms);
     for (auto& [type, form] : forms) {

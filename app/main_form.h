@@ -127,7 +127,12 @@ public:
     std::function<bool()> PreviewMode;
 
     // ---- menus, tool bars, caption -------------------------------------------
-    void UpdateMainMenu();
+    // The menu bar: the main menu, merged by group index with the current
+    // work window's own menu (GetFormMenu) while a workspace shows; the
+    // merged bar made before is freed.
+    void UpdateMainMenu() override;
+    // The menu bar the window shows (the main menu or the merged one).
+    QMenuBar* ShownMenu() const { return FMergedMenu ? FMergedMenu : FVialtroMenu; }
     void UpdateCaption();
     void RefreshOpenRecentCustom(QMenuBar* menu);
     void pmRecentFilesPopup();
@@ -164,6 +169,8 @@ public:
     void ShowWorkspace(int32_t Workspace) override;
     // Every work window finalised and freed (the project closes).
     void FreeWorkspaces();
+    // The window of a workspace type freed (hidden and let go of first).
+    void FreeWorkspaceForm(int32_t Workspace);
     QMenu* SecPopup() const { return FSecPopup; }
 
     // ---- inspectors ----
@@ -249,6 +256,7 @@ private:
     void SetProgress(double fraction);
     void ShutDownApplication();
     void ShowStartToolBar(bool show);
+    void ShowMenuBar(QMenuBar* bar);
     void SetProjectMenusVisible(bool visible);
     void FillUndoPopup(QMenu* popup, const std::vector<std::string>& captions, bool undo);
     QAction* AddCommand(QObject* owner, const char* name, const QString& caption, const QString& shortcut,
@@ -260,6 +268,7 @@ private:
     std::unique_ptr<TDockableWindowManager> FDockableWindowManager;
     QMenu* FDockSettingsPopup = nullptr;
     QMenuBar* FVialtroMenu = nullptr;
+    QMenuBar* FMergedMenu = nullptr;
     std::map<QString, QAction*> FActions;
     std::map<QString, QMenu*> FTopMenus;
     QMenu* FRecentFilesPopup = nullptr;

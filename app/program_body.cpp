@@ -5,10 +5,13 @@
 #include "app/program_data.h"
 #include "app/main_form.h"
 #include "plan/ui/oriz_workspace.h"
+#include "profile/ui/lse_workspace.h"
 #include "ui/message_form.h"
+#include "ui/workwindow/typed_editor_registration.h"
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"
 #include "core/beep.h"
+#include "core/busy_state.h"
 #include "core/dde_service.h"
 #include "core/file_filters.h"
 #include "core/folders.h"
@@ -25,6 +28,7 @@
 #include "document/translation_file.h"
 #include "platform/gdal_library.h"
 #include "platform/process_info.h"
+#include "properties/visual_state_settings.h"
 #include "ui/docking/dock_common.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/icons/image_manager.h"
@@ -126,8 +130,11 @@ void InitializeGlobals(TScreenSize screen)
     RegisterProfile(ProjectModelRegistry());
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
+    RegisterLseWorkspace();
     // The terrain check window the triangulation opens on a failed pre-check.
     RegisterTerrainValidationWindow();
+    // The inspector's typed editors reach their dialogs and tables.
+    RegisterTypedEditors([] { return QApplication::activeWindow(); });
     LogLine("Initializating procedural images");
     RegisterProgramIcons();
     SetPINamePrefix();
@@ -138,6 +145,8 @@ void InitializeGlobals(TScreenSize screen)
     // the user's and the current one from the settings file.
     BuildDockSettingsList(screen.Width, screen.Height);
     RegisterDockSettingsFileClient();
+    // The inspector's display states of properties and groups.
+    RegisterVisualStateSettingsFileClient();
 
     ReadSettingsFiles(screen);
 
@@ -149,6 +158,9 @@ void InitializeGlobals(TScreenSize screen)
         HatchPatternsFolder = ProgramDataFolder / "Resources" / "Common" / "";
     StartGraphics();
     BeepHook() = [] { QApplication::beep(); };
+    // Long model runs show the hourglass while they hold the busy state.
+    BusyStateHooks() = {[] { QApplication::setOverrideCursor(Qt::WaitCursor); },
+                        [] { QApplication::restoreOverrideCursor(); }};
     // The views' overlay timers, tick count and screen scale come from Qt.
     InstallQtViewServices();
 

@@ -68,4 +68,31 @@ void BuildFileFilters()
     FilterResourceConfig = tr("Αρχεία resource configuration") + " (*.cfg)|*.cfg|" + all;
 }
 
+std::string QtFilterText(const std::string& filter)
+{
+    std::string out;
+    size_t pos = 0;
+    while (pos < filter.size()) {
+        size_t bar = filter.find('|', pos);
+        if (bar == std::string::npos)
+            break;
+        std::string name = filter.substr(pos, bar - pos);
+        size_t end = filter.find('|', bar + 1);
+        std::string masks = filter.substr(bar + 1, end == std::string::npos ? std::string::npos : end - bar - 1);
+        for (char& c : masks)
+            if (c == ';')
+                c = ' ';
+        if (!out.empty())
+            out += ";;";
+        // A description that shows its masks gets them in Qt's form.
+        if (const size_t open = name.rfind(" ("); open != std::string::npos && !name.empty() && name.back() == ')')
+            name.resize(open);
+        out += name + " (" + masks + ")";
+        if (end == std::string::npos)
+            break;
+        pos = end + 1;
+    }
+    return out;
+}
+
 }  // namespace vialtro

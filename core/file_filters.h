@@ -25,4 +25,8 @@ extern std::string FilterVideoStates, FilterVideoFrames, FilterVideo, FilterLang
 // Builds every filter, translating as it goes.
 void BuildFileFilters();
 
+// A filter of the program ("Description|*.a;*.b|...") as Qt writes it
+// ("Description (*.a *.b);;...").
+std::string QtFilterText(const std::string& filter);
+
 }  // namespace vialtro

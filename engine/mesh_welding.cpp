@@ -28,17 +28,23 @@ uint64_t Hash(const TCell& C)
 // Cells to the head of their chain of representatives: open addressing,
 // linear probing, a power-of-two capacity kept at least twice the cells
 // (grown as cells come, so a mesh of many duplicates keeps a small table).
+// A slot holds the head and 32 bits of the cell's hash; the cell itself is
+// the head vertex's, found again from it when the bits agree, which keeps
+// the table at 8 bytes a slot.
+template <class TCellOf>
 class TCellTable {
 public:
-    TCellTable() : Slots(1024), Mask(1023) {}
+    explicit TCellTable(TCellOf CellOf) : CellOf(CellOf), Slots(1024), Mask(1023) {}
     // The head of the cell's chain, -1 for none.
     int32_t Find(const TCell& C) const
     {
-        for (size_t i = Hash(C) & Mask;; i = (i + 1) & Mask) {
+        const uint64_t h = Hash(C);
+        const uint32_t tag = uint32_t(h >> 32);
+        for (size_t i = h & Mask;; i = (i + 1) & Mask) {
             const TSlot& s = Slots[i];
             if (s.Head < 0)
                 return -1;
-            if (s.Cell == C)
+            if (s.Tag == tag && CellOf(s.Head) == C)
                 return s.Head;
         }
     }
@@ -47,15 +53,17 @@ public:
     {
         if (2 * (Size + 1) > Slots.size())
             Grow();
-        for (size_t i = Hash(C) & Mask;; i = (i + 1) & Mask) {
+        const uint64_t h = Hash(C);
+        const uint32_t tag = uint32_t(h >> 32);
+        for (size_t i = h & Mask;; i = (i + 1) & Mask) {
             TSlot& s = Slots[i];
             if (s.Head < 0) {
-                s.Cell = C;
+                s.Tag = tag;
                 s.Head = Head;
                 ++Size;
                 return -1;
             }
-            if (s.Cell == C) {
+            if (s.Tag == tag && CellOf(s.Head) == C) {
                 const int32_t old = s.Head;
                 s.Head = Head;
                 return old;
@@ -65,7 +73,7 @@ public:
 
 private:
     struct TSlot {
-        TCell Cell{};
+        uint32_t Tag = 0;
         int32_t Head = -1;
     };
     void Grow()
@@ -75,12 +83,13 @@ private:
         Mask = Slots.size() - 1;
         for (const TSlot& s : old)
             if (s.Head >= 0)
-                for (size_t i = Hash(s.Cell) & Mask;; i = (i + 1) & Mask)
+                for (size_t i = Hash(CellOf(s.Head)) & Mask;; i = (i + 1) & Mask)
                     if (Slots[i].Head < 0) {
                         Slots[i] = s;
                         break;
                     }
     }
+    TCellOf CellOf;
     std::vector<TSlot> Slots;
     size_t Mask;
     size_t Size = 0;
@@ -112,7 +121,11 @@ std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t C
     const double reach = Tolerance / cell + 1.0 / 1024;
     // Representatives per cell, chained through next in ascending order of
     // index (new ones go to the head, so the head is the latest).
-    TCellTable cells;
+    const auto cellOf = [Vertices, cell](int32_t I) {
+        const vcTVector3& v = Vertices[I];
+        return TCell{int64_t(std::floor(v.X / cell)), int64_t(std::floor(v.Y / cell)), int64_t(std::floor(v.Z / cell))};
+    };
+    TCellTable<decltype(cellOf)> cells(cellOf);
     std::vector<int32_t> next(size_t(Count), -1);
     for (int32_t j = 0; j < Count; ++j) {
         const vcTVector3& v = Vertices[j];
@@ -123,6 +136,7 @@ std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t C
         int lo[3], hi[3];
         int64_t* key[3] = {&c.X, &c.Y, &c.Z};
         for (int a = 0; a < 3; ++a) {
+            // The same arithmetic as cellOf, so a head's cell is found again.
             const double q = v.Coords[a] / cell, f = std::floor(q);
             *key[a] = int64_t(f);
             lo[a] = q - f <= reach ? -1 : 0;

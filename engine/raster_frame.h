@@ -22,7 +22,9 @@
 #include "engine/vector_types.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace polyra {
@@ -95,6 +97,14 @@ struct vcTFixedVertexList {
     int32_t Count = 0;
 };
 
+template <std::size_t N>
+std::array<double, N> NotMadeYet()
+{
+    std::array<double, N> a;
+    a.fill(std::numeric_limits<double>::quiet_NaN());
+    return a;
+}
+
 struct vcTRasterFrame {
     // Target registers, loaded from the current viewport before a batch.
     uint8_t* PixelBase = nullptr;  // first pixel of the surface
@@ -127,6 +137,12 @@ struct vcTRasterFrame {
     std::array<int32_t, 33> IntensityTable{};
     std::array<int32_t, 97> FilterTable3{};
     std::array<int32_t, 129> FilterTable4{};
+    // The curves the three tables were last made from (not a number until
+    // then): setting the same curve again, as every state restore does,
+    // leaves its table as it is.
+    std::array<double, 33> IntensityTableCurve = NotMadeYet<33>();
+    std::array<double, 49> FilterTable3Curve = NotMadeYet<49>();
+    std::array<double, 65> FilterTable4Curve = NotMadeYet<65>();
     const int32_t* ActiveFilterTable = nullptr;  // FilterTable3 or FilterTable4
     std::array<std::array<int32_t, 33>, 6> PatternWeights{};
     std::array<uint32_t, 6> PatternMasks{};

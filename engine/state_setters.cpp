@@ -135,6 +135,9 @@ void vcSetLineBlendFunction(int32_t Value)
 void vcSetLineIntensityCurve(const vcTLineIntensityCurve& Curve)
 {
     S().LineIntensityCurve = Curve;
+    if (Curve == R().IntensityTableCurve)
+        return;
+    R().IntensityTableCurve = Curve;
     for (size_t i = 0; i < Curve.size(); ++i)
         R().IntensityTable[i] = vcRoundToInt32(Curve[i] * 256);
 }
@@ -152,12 +155,18 @@ void vcSetLineFilterCurve(std::span<const double> Curve)
 {
     if (Curve.size() == 49) {
         std::copy(Curve.begin(), Curve.end(), S().LineFilterCurve3.begin());
-        for (int i = 0; i <= 96; ++i)
-            R().FilterTable3[i] = vcRoundToInt32(Curve[std::abs(48 - i)] * 256);
+        if (!std::equal(Curve.begin(), Curve.end(), R().FilterTable3Curve.begin())) {
+            std::copy(Curve.begin(), Curve.end(), R().FilterTable3Curve.begin());
+            for (int i = 0; i <= 96; ++i)
+                R().FilterTable3[i] = vcRoundToInt32(Curve[std::abs(48 - i)] * 256);
+        }
     } else if (Curve.size() == 65) {
         std::copy(Curve.begin(), Curve.end(), S().LineFilterCurve4.begin());
-        for (int i = 0; i <= 128; ++i)
-            R().FilterTable4[i] = vcRoundToInt32(Curve[std::abs(64 - i)] * 256);
+        if (!std::equal(Curve.begin(), Curve.end(), R().FilterTable4Curve.begin())) {
+            std::copy(Curve.begin(), Curve.end(), R().FilterTable4Curve.begin());
+            for (int i = 0; i <= 128; ++i)
+                R().FilterTable4[i] = vcRoundToInt32(Curve[std::abs(64 - i)] * 256);
+        }
     } else {
         vcDebugOutput("An array of 49 or 65 elements was expected");
     }

@@ -152,8 +152,8 @@ void TThickLine::Compose()
     // The straight part of the output, known up front (joins and fans add more).
     const size_t segments = size_t(FClosed ? n : n - 1);
     MeshVertices.reserve(size_t(n) + 7 * segments);
-    Triangles.reserve(6 * segments);
-    Lines.reserve(4 * segments);
+    Triangles.reserve(6 * segments + 256);
+    Lines.reserve(4 * segments + 256);
     for (const vcTVector2& v : Vertices)
         AddMeshVertex(v);
     TexCoords.assign(size_t(FClosed ? n + 1 : n), 0);
@@ -161,7 +161,8 @@ void TThickLine::Compose()
         TexCoords[size_t(k)] =
             TexCoords[size_t(k - 1)] + Distance(Vertices[size_t(k - 1)], Vertices[size_t(k % n)]) * TexScale.Y;
     const int32_t quads = FClosed ? n : n - 1;
-    Quads.assign(size_t(quads), TThickLineQuad{});
+    // Every quad is written whole below.
+    Quads.resize(size_t(quads));
     for (int32_t i = 0; i < quads; ++i) {
         const vcTVector2 a = Vertices[size_t(i)], b = Vertices[size_t((i + 1) % n)];
         const vcTVector2 d = vcVector2Normalize(vcVector2Subtract(b, a));
@@ -429,6 +430,15 @@ void TThickLine::Segments()
         vcTVector2 Tex;
         bool Border;
     };
+    // The outline: the border edges of the join and cap triangles made so
+    // far, then those of each quad's triangles as they are made.
+    const auto addBorders = [this](const TThickLineTriangle& t) {
+        for (int edge = 0; edge < 3; ++edge)
+            if (t.Edges[size_t(edge)])
+                Lines.push_back({{t.Indices[size_t(edge)], t.Indices[size_t((edge + 1) % 3)]}});
+    };
+    for (const TThickLineTriangle& t : Triangles)
+        addBorders(t);
     for (int32_t i = 0; i < quads; ++i) {
         const TThickLineQuad& q = Quads[size_t(i)];
         const bool first = i == 0 && FCapStyle != csRound && !FClosed;
@@ -449,13 +459,9 @@ void TThickLine::Segments()
             t.TexCoords = {e[0].Tex, e[j].Tex, e[j + 1].Tex};
             t.Edges = {j == 1 && e[0].Border, e[j].Border, j + 1 == k - 1 && e[j + 1].Border};
             Triangles.push_back(t);
+            addBorders(t);
         }
     }
-    for (const TThickLineTriangle& t : Triangles)
-        for (int edge = 0; edge < 3; ++edge)
-            if (t.Edges[size_t(edge)]) {
-                Lines.push_back({{t.Indices[size_t(edge)], t.Indices[size_t((edge + 1) % 3)]}});
-            }
 }
 
 bool TThickLine::ContainsPoint(const vcTVector2& P) const

@@ -11,6 +11,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SYNTHESIS_H
 
 #include <bit>
 #include <cstring>
@@ -30,6 +31,10 @@ struct TVectorFont {
     vcTVectorFontStyle Style = 0;
     int32_t Size = 0;
     FT_Face Handle = nullptr;
+    // The face fontconfig found lacks the asked weight or slant: its
+    // outlines are emboldened or slanted here, as a font mapper would.
+    bool SyntheticBold = false;
+    bool SyntheticItalic = false;
 };
 
 struct TGlyphKey {
@@ -275,6 +280,11 @@ std::unique_ptr<TVectorGlyph> MakeGlyph(int32_t Font, double Quality, int32_t Ch
     const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(Character));
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
         return g;
+    const TVectorFont& font = State().Fonts[size_t(Font)];
+    if (font.SyntheticItalic)
+        FT_GlyphSlot_Oblique(face->glyph);
+    if (font.SyntheticBold)
+        FT_GlyphSlot_Embolden(face->glyph);
     g->CellIncX = double(face->glyph->advance.x) / 64;
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return g;
@@ -363,9 +373,16 @@ void vcSetVectorTextFont(const std::string& Name, vcTVectorFontStyle Style, int3
     if (s.Fonts.size() == s.Fonts.capacity())
         s.Fonts.reserve(s.Fonts.size() + 256);
     // Underlining has no effect on outlines: the face is the one without it.
-    s.Fonts.push_back({Name, Style, Size,
-                       OpenTrueTypeFace(s.Library, Name, vcTVectorFontStyle(Style & ~vcVectorFontStyle(vfsUnderlined)),
-                                        Size)});
+    TVectorFont& font = s.Fonts.emplace_back();
+    font.Name = Name;
+    font.Style = Style;
+    font.Size = Size;
+    font.Handle = OpenTrueTypeFace(s.Library, Name, vcTVectorFontStyle(Style & ~vcVectorFontStyle(vfsUnderlined)), Size);
+    if (font.Handle) {
+        font.SyntheticBold = (Style & vcVectorFontStyle(vfsBold)) && !(font.Handle->style_flags & FT_STYLE_FLAG_BOLD);
+        font.SyntheticItalic =
+            (Style & vcVectorFontStyle(vfsItalics)) && !(font.Handle->style_flags & FT_STYLE_FLAG_ITALIC);
+    }
     s.CurrentFont = int32_t(s.Fonts.size() - 1);
 }
 

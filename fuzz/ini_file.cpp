@@ -7,8 +7,14 @@
 #ifdef VIALTRO_FUZZ_DOCK_LAYOUTS
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #endif
+#ifdef VIALTRO_FUZZ_VISUAL_STATES
+#include "properties/visual_state_settings.h"
+#include "properties/visual_states.h"
+#endif
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -51,6 +57,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (k != names.size() || CurrentDockSettings->Visible != visible)
             __builtin_trap();
         FreeDockSettingsList();
+    }
+#endif
+#ifdef VIALTRO_FUZZ_VISUAL_STATES
+    // The property display states: any section reads, and what is written
+    // reads back as the same states.
+    {
+        VisualStates().clear();
+        LoadObjectPropertyVisualStates(ini);
+        TMyIniFile out("/dev/null/states.ini", "");
+        SaveObjectPropertyVisualStates(out);
+        std::vector<TObjectPropertyVisualState> saved;
+        for (const auto& state : VisualStates())
+            saved.push_back(*state);
+        VisualStates().clear();
+        LoadObjectPropertyVisualStates(TMyIniFile("/dev/null/states2.ini", out.Text()));
+        for (const TObjectPropertyVisualState& state : saved)
+            if (IsPropertyVisible(state.Identifier) != state.Visible ||
+                IsPropertyMinimized(state.Identifier) != state.Minimized ||
+                GetPropertyHeight(state.Identifier) != std::max(state.Height, -1))
+                __builtin_trap();
+        VisualStates().clear();
     }
 #endif
     ini.WriteFloat("Fuzz", "Real", 1.25);

@@ -1,5 +1,7 @@
 #include "geometry/uniform_grid.h"
 
+#include "platform/memory_advice.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -36,21 +38,100 @@ const gdTItem& gdTGrid2D::CheckedItem(int32_t ItemIndex) const
     return Item[static_cast<size_t>(ItemIndex)];
 }
 
+gdTGrid2D::TFlatIndex* gdTGrid2D::FlatOf(int32_t ItemClass)
+{
+    for (TFlatIndex& f : FlatIndex)
+        if (f.ItemClass == ItemClass)
+            return &f;
+    return nullptr;
+}
+
+bool gdTGrid2D::FindIndex(int32_t ItemId, int32_t ItemClass, int32_t& Index)
+{
+    if (const TFlatIndex* f = FlatOf(ItemClass); f && ItemId >= 0 && static_cast<size_t>(ItemId) < f->Index.size()) {
+        Index = f->Index[static_cast<size_t>(ItemId)];
+        return Index >= 0;
+    }
+    return ItemIndexing.Entries > 0 && ItemIndexing.QueryItem(ItemId, ItemClass, Index);
+}
+
+void gdTGrid2D::SetIndex(int32_t ItemId, int32_t ItemClass, int32_t Index)
+{
+    TFlatIndex* f = FlatOf(ItemClass);
+    if (!f && ItemId >= 0 && FlatIndex.size() < 8) {
+        FlatIndex.push_back(TFlatIndex{ItemClass, {}});
+        f = &FlatIndex.back();
+    }
+    if (f && ItemId >= 0) {
+        const size_t size = f->Index.size();
+        if (static_cast<size_t>(ItemId) >= size &&
+            static_cast<int64_t>(ItemId) < 2 * static_cast<int64_t>(std::max<size_t>(Item.capacity(), Items + 1)) + 1024) {
+            // The table grows over the ids up to this one; keys of the class
+            // that the hash table held in that range move over.
+            const size_t grown = std::max({static_cast<size_t>(ItemId) + 1, 2 * size, size_t{1024}});
+            f->Index.resize(grown, -1);
+            if (ItemIndexing.Entries > 0)
+                for (size_t id = size; id < grown; ++id) {
+                    int32_t moved;
+                    if (ItemIndexing.RemoveItem(static_cast<int32_t>(id), ItemClass, moved))
+                        f->Index[id] = moved;
+                }
+        }
+        if (static_cast<size_t>(ItemId) < f->Index.size()) {
+            f->Index[static_cast<size_t>(ItemId)] = Index;
+            return;
+        }
+    }
+    ItemIndexing.InsertItem(ItemId, ItemClass, Index);
+}
+
+void gdTGrid2D::EraseIndex(int32_t ItemId, int32_t ItemClass)
+{
+    if (TFlatIndex* f = FlatOf(ItemClass); f && ItemId >= 0 && static_cast<size_t>(ItemId) < f->Index.size()) {
+        f->Index[static_cast<size_t>(ItemId)] = -1;
+        return;
+    }
+    ItemIndexing.RemoveItem(ItemId, ItemClass);
+}
+
 int32_t gdTGrid2D::ItemIndexOf(int32_t ItemId, int32_t ItemClass)
 {
     int32_t index = -1;
-    if (!ItemIndexing.QueryItem(ItemId, ItemClass, index))
+    if (!FindIndex(ItemId, ItemClass, index))
         throw EContainerError("Item not found");
     return index;
 }
 
+void gdTGrid2D::ReserveItems(int32_t n)
+{
+    if (n > 0)
+        platform::ReserveAdvised(Item, static_cast<size_t>(n));
+}
+
+void gdTGrid2D::PrefetchKey(int32_t ItemId, int32_t ItemClass)
+{
+    if (const TFlatIndex* f = FlatOf(ItemClass); f && ItemId >= 0 && static_cast<size_t>(ItemId) < f->Index.size())
+        __builtin_prefetch(&f->Index[static_cast<size_t>(ItemId)]);
+}
+
+void gdTGrid2D::PrefetchItem(int32_t ItemId, int32_t ItemClass)
+{
+    int32_t index;
+    if (!FindIndex(ItemId, ItemClass, index))
+        return;
+    const char* record = reinterpret_cast<const char*>(&Item[static_cast<size_t>(index)]);
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + sizeof(gdTItem) - 1);
+}
+
 void gdTGrid2D::AddItem(const gdTItem& item)
 {
-    if (ItemIndexing.QueryItem(item.ItemId, item.ItemClass))
+    int32_t existing;
+    if (FindIndex(item.ItemId, item.ItemClass, existing))
         throw EContainerError("Duplicate item");
     if (Item.size() == Item.capacity())
         Item.reserve(std::max<size_t>(1024, 2 * Item.size()));
-    ItemIndexing.InsertItem(item.ItemId, item.ItemClass, Items);
+    SetIndex(item.ItemId, item.ItemClass, Items);
     Item.push_back(item);
     Item.back().PropertySet = PendingPropertySet;
     PendingPropertySet = 0;
@@ -98,7 +179,7 @@ void gdTGrid2D::CreateItem(int32_t ItemId, int32_t ItemClass, int32_t GridClass,
 void gdTGrid2D::CreateItemIndex(int32_t ItemId, int32_t ItemClass, int32_t ItemId1, int32_t ItemClass1,
                                 int32_t ItemId2, int32_t ItemClass2)
 {
-    if (ItemIndexing.QueryItem(ItemId, ItemClass))
+    if (int32_t existing; FindIndex(ItemId, ItemClass, existing))
         throw EContainerError("Duplicate item");
     const gdTVertex& a = CheckedItem(ItemIndexOf(ItemId1, ItemClass1)).Vertex[0];
     const gdTVertex& b = CheckedItem(ItemIndexOf(ItemId2, ItemClass2)).Vertex[0];
@@ -119,12 +200,12 @@ bool gdTGrid2D::DeleteItem(int32_t ItemId, int32_t ItemClass)
     // the index that the last item takes over.
     if (Item[static_cast<size_t>(index)].InGrid)
         RemoveIndex(index);
-    ItemIndexing.RemoveItem(ItemId, ItemClass);
+    EraseIndex(ItemId, ItemClass);
     const int32_t last = Items - 1;
     if (index != last) {
         gdTItem& moved = Item[static_cast<size_t>(index)];
         moved = Item[static_cast<size_t>(last)];
-        ItemIndexing.InsertItem(moved.ItemId, moved.ItemClass, index);
+        SetIndex(moved.ItemId, moved.ItemClass, index);
         if (moved.InGrid && (moved.GridClass == gdPoint || moved.GridClass == gdSegment)) {
             ItemCells(moved, ItemCell);
             for (const TCell& c : ItemCell) {
@@ -364,16 +445,25 @@ void gdTGrid2D::FreeEntry(int32_t entry)
     HeapPointer = last;
 }
 
+bool gdTGrid2D::InsideCells(const gdTItem& item) const
+{
+    if (item.GridClass != gdPoint && item.GridClass != gdSegment)
+        return true;
+    int32_t cx, cy;
+    for (int32_t v = 0; v < item.VertexCount; ++v)
+        if (!CellOf(item.Vertex[static_cast<size_t>(v)].X, item.Vertex[static_cast<size_t>(v)].Y, cx, cy))
+            return false;
+    return true;
+}
+
 void gdTGrid2D::InsertIndex(int32_t index)
 {
     gdTItem& item = Item[static_cast<size_t>(index)];
     if (item.InGrid)
         throw EContainerError("Item already in grid");
     if (item.GridClass == gdPoint || item.GridClass == gdSegment) {
-        int32_t cx, cy;
-        for (int32_t v = 0; v < item.VertexCount; ++v)
-            if (!CellOf(item.Vertex[static_cast<size_t>(v)].X, item.Vertex[static_cast<size_t>(v)].Y, cx, cy))
-                throw EContainerError("Item outside grid");
+        if (!InsideCells(item))
+            throw EContainerError("Item outside grid");
         ItemCells(item, ItemCell);
         Heap.reserve(static_cast<size_t>(HeapPointer) + ItemCell.size());
         const int32_t simple = item.GridClass == gdPoint && item.VertexCount == 1;
@@ -425,29 +515,89 @@ void gdTGrid2D::InsertAll()
 {
     if (!Calibrated)
         throw EContainerError("Grid has not been calibrated");
-    for (int32_t i = 0; i < Items; ++i)
-        if (!Item[static_cast<size_t>(i)].InGrid && ItemQualifies(i))
-            InsertIndex(i);
-    CompactStore();
+    // The qualifying items in index order; one outside the cells stops the
+    // run there, after the items before it went in.
+    std::vector<int32_t> pending;
+    bool outside = false;
+    for (int32_t i = 0; i < Items; ++i) {
+        if (Item[static_cast<size_t>(i)].InGrid || !ItemQualifies(i))
+            continue;
+        if (!InsideCells(Item[static_cast<size_t>(i)])) {
+            outside = true;
+            break;
+        }
+        pending.push_back(i);
+    }
+    InsertMany(pending);
+    if (outside)
+        throw EContainerError("Item outside grid");
 }
 
-// Lays the store out cell by cell, rows from the bottom, each list in its
-// order, so that a search reads the entries of neighbouring cells from
+// The store is laid out anew cell by cell, rows from the bottom, each list
+// in its order (the new entries newest first, then the cell's earlier
+// list), so that a search reads the entries of neighbouring cells from
 // neighbouring memory.
-void gdTGrid2D::CompactStore()
+void gdTGrid2D::InsertMany(const std::vector<int32_t>& indices)
 {
-    std::vector<gdTCellEntry> store(std::max(Heap.size(), static_cast<size_t>(HeapPointer)));
+    const size_t cells = CellArray.size();
+    std::vector<int32_t> fresh(cells, 0), total(cells, 0);
+    std::vector<std::pair<int32_t, int32_t>> placed;  // (cell, item)
+    placed.reserve(indices.size());
+    for (int32_t index : indices) {
+        const gdTItem& item = Item[static_cast<size_t>(index)];
+        ItemCells(item, ItemCell);
+        for (const TCell& c : ItemCell) {
+            const int32_t cell = c.Y * CellCountX + c.X;
+            placed.emplace_back(cell, index);
+            ++fresh[static_cast<size_t>(cell)];
+        }
+    }
+    for (size_t c = 0; c < cells; ++c) {
+        int32_t k = fresh[c];
+        for (int32_t e = CellArray[c]; e >= 0; e = Heap[static_cast<size_t>(e)].Next)
+            ++k;
+        total[c] = k;
+    }
+    const size_t size = static_cast<size_t>(HeapPointer) + placed.size();
+    if (size > static_cast<size_t>(INT32_MAX))
+        throw EContainerError("CellEntry allocation error");
+    std::vector<gdTCellEntry> store;
+    platform::ReserveAdvised(store, size);
+    store.resize(size);
+    // fresh[c] becomes the end of cell c's new entries, filled backwards.
     int32_t fill = 0;
-    for (int32_t& head : CellArray) {
-        int32_t* link = &head;
-        for (int32_t e = head; e >= 0; e = Heap[static_cast<size_t>(e)].Next) {
-            store[static_cast<size_t>(fill)] = Heap[static_cast<size_t>(e)];
-            *link = fill;
-            link = &store[static_cast<size_t>(fill)].Next;
-            ++fill;
+    for (size_t c = 0; c < cells; ++c) {
+        const int32_t start = fill;
+        int32_t at = start + fresh[c];
+        for (int32_t e = CellArray[c]; e >= 0; e = Heap[static_cast<size_t>(e)].Next) {
+            store[static_cast<size_t>(at)] = Heap[static_cast<size_t>(e)];
+            store[static_cast<size_t>(at)].Next = at + 1;
+            ++at;
+        }
+        fill = start + total[c];
+        if (total[c] > 0)
+            store[static_cast<size_t>(fill - 1)].Next = -1;
+        CellArray[c] = total[c] > 0 ? start : -1;
+        fresh[c] = start + fresh[c];
+    }
+    for (const auto& [cell, index] : placed) {
+        const gdTItem& item = Item[static_cast<size_t>(index)];
+        const int32_t at = --fresh[static_cast<size_t>(cell)];
+        const int32_t simple = item.GridClass == gdPoint && item.VertexCount == 1;
+        const int32_t next = at + 1 < CellArray[static_cast<size_t>(cell)] + total[static_cast<size_t>(cell)] ? at + 1 : -1;
+        store[static_cast<size_t>(at)] =
+            gdTCellEntry{index, next, item.ItemId, item.ItemClass, simple, item.Vertex[0].X, item.Vertex[0].Y};
+    }
+    for (int32_t index : indices) {
+        gdTItem& item = Item[static_cast<size_t>(index)];
+        item.InGrid = true;
+        if (item.GridClass == gdPoint || item.GridClass == gdSegment) {
+            ++ItemsInGrid[0];
+            ++ItemsInGrid[static_cast<size_t>(1 + gdLowestClassBit(item.ItemClass))];
         }
     }
     Heap.swap(store);
+    HeapPointer = static_cast<int32_t>(size);
     // List positions of a search in progress do not survive the new layout.
     ScanDone = true;
     SearchState.ScanCellEntry = SearchState.CellEntry = SearchStateCopy.CellEntry = -1;

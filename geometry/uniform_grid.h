@@ -162,7 +162,7 @@ struct gdTSearchState {
     int32_t CellType = 0;
     int32_t CellX = 0, CellY = 0;
     int32_t CellEntry = -1;
-    TQueue CellQueue{65536, 0};
+    TQueue CellQueue{256, 4096};  // grows as a search spreads
     int32_t ScanCellX = 0, ScanCellY = 0, ScanCellEntry = -1;
 };
 
@@ -178,7 +178,9 @@ public:
     gdTGrid2D(const gdTGrid2D&) = delete;
     gdTGrid2D& operator=(const gdTGrid2D&) = delete;
 
-    uniform_grid_indexing::htTHashTable ItemIndexing{500000};  // (ItemId, ItemClass) -> index in Item
+    // (ItemId, ItemClass) -> index in Item for the keys the flat tables do
+    // not hold (see FindIndex); it starts small and grows with its keys.
+    uniform_grid_indexing::htTHashTable ItemIndexing{64};
     std::vector<gdTItem> Item;  // Items entries, in creation order
     double Epsilon = 1e-8;      // the tolerance of every geometric test
     int32_t Items = 0;
@@ -193,7 +195,7 @@ public:
     gdTSearch Search;
     int32_t SearchResultCount = 0;
     std::vector<gdTResult> SearchResult;
-    uniform_grid_indexing::htTHashTable srHashTable{1000};  // the pairs reported by the event searches
+    uniform_grid_indexing::htTHashTable srHashTable{64};  // the pairs reported by the event searches
 
     // ---- items ----
     void CreateItem(int32_t ItemId, int32_t ItemClass, double X, double Y);
@@ -210,6 +212,14 @@ public:
     bool IsInGrid(int32_t ItemId, int32_t ItemClass);
     // The index of an item; "Item not found" when there is none.
     int32_t ItemIndexOf(int32_t ItemId, int32_t ItemClass);
+    // Room for n items, so that creating them copies nothing.
+    void ReserveItems(int32_t n);
+    // Hints that a search around the item follows soon, for a caller that
+    // runs many such searches in an order of its own: the first fetches the
+    // item's key slot into the cache, the second (a few searches later) its
+    // record. Neither changes anything.
+    void PrefetchKey(int32_t ItemId, int32_t ItemClass);
+    void PrefetchItem(int32_t ItemId, int32_t ItemClass);
 
     // ---- cells ----
     // Sizes the cells from the items ("Cannot calibrate" without items or
@@ -370,6 +380,21 @@ private:
     };
 
     void AddItem(const gdTItem& item);
+    // The key -> index map. Keys with an id from 0 up of one of the first
+    // eight classes seen live in a flat table per class, which covers the
+    // ids 0 .. size - 1 and grows while the ids stay dense (below twice the
+    // item count); all other keys live in ItemIndexing.
+    struct TFlatIndex {
+        int32_t ItemClass = 0;
+        std::vector<int32_t> Index;  // -1 where no item has the id
+    };
+    TFlatIndex* FlatOf(int32_t ItemClass);
+    bool FindIndex(int32_t ItemId, int32_t ItemClass, int32_t& Index);
+    void SetIndex(int32_t ItemId, int32_t ItemClass, int32_t Index);
+    void EraseIndex(int32_t ItemId, int32_t ItemClass);
+    // A point entry met by a one-item search meets item a (IntersectAny
+    // read from the entry's copy, without reading the entry's item).
+    bool EntryIntersects(int32_t a, const gdTCellEntry& entry, double& ex, double& ey);
     void CircleAroundFirstVertex(double Radius);
     const gdTItem& CheckedItem(int32_t ItemIndex) const;
     bool NearZero(double v) const;
@@ -387,9 +412,12 @@ private:
     int32_t& CellHead(int32_t x, int32_t y) { return CellArray[static_cast<size_t>(y) * CellCountX + x]; }
     int32_t CellHead(int32_t x, int32_t y) const { return CellArray[static_cast<size_t>(y) * CellCountX + x]; }
     void InsertIndex(int32_t index);
+    // The vertices of a point or segment lie in the cells.
+    bool InsideCells(const gdTItem& item) const;
+    // Puts the items (none in the cells yet, all inside them) into the cells at once.
+    void InsertMany(const std::vector<int32_t>& indices);
     void RemoveIndex(int32_t index);
     int32_t AllocEntry();
-    void CompactStore();
     void FreeEntry(int32_t entry);
     int32_t* LinkTo(int32_t entry, const std::vector<TCell>& cells);
     int32_t Stamp(int32_t level) const { return SearchState.SearchId[static_cast<size_t>(level)]; }
@@ -411,6 +439,8 @@ private:
     void EndMarker() { ReturnItem(-1, 0, 0); }
     // Nearest-item search.
     void OpenProximity(double X, double Y, int32_t itemIndex);
+    // GetNextClosestItem as the one call of a search, which then ends.
+    void GetOnlyClosestItem();
     void QueueCell(int32_t x, int32_t y, int32_t code);
     void QueueNeighbours(int32_t x, int32_t y, int32_t code);
     void SaveResume(int32_t entry);
@@ -433,6 +463,7 @@ private:
     uint8_t* PropertyBytes(int32_t ItemId, int32_t ItemClass, int32_t handle, int32_t type, bool writing);
     void FillDefaults(std::vector<uint8_t>& block, int32_t bit) const;
 
+    std::vector<TFlatIndex> FlatIndex;
     std::vector<int32_t> CellArray;  // each cell's first entry, -1 when empty
     std::vector<gdTCellEntry> Heap;  // the cell-entry store
     int32_t HeapPointer = 0;         // its fill mark
@@ -440,6 +471,7 @@ private:
     gdTSearchState SearchState;
     gdTSearchState SearchStateCopy;  // the resume state of the nearest-item search
     bool ReadOnly = false;           // suppresses the result of GetNextClosestItem
+    bool SingleClosest = false;      // GetNextClosestItem is the only call of its search
     int32_t ScanLevel = 0;
     std::array<bool, 2> LevelStamped{};  // an item carries the current stamp of the level
     bool ScanDone = true;

@@ -166,6 +166,8 @@ void gdTGrid2D::GetNextClosestItem()
     s.CurrentItemIndex = -1;
     s.CurrentItemDistance = DBL_MAX;
     const bool hasCells = s.CellX1 <= s.CellX2 && s.CellY1 <= s.CellY2;
+    // The best entry's copy of its item's key and first vertex.
+    gdTCellEntry best;
     if (hasCells && s.SearchLevel >= 0) {
         const size_t level = static_cast<size_t>(s.SearchLevel);
         const int32_t stamp = Stamp(s.SearchLevel);
@@ -192,6 +194,7 @@ void gdTGrid2D::GetNextClosestItem()
                 }
                 s.CurrentItemIndex = i;
                 s.CurrentItemDistance = d;
+                best = entry;
             }
             QueueNeighbours(s.CellX, s.CellY, s.CellType);
             // The next queued cell that can still hold a nearer item.
@@ -215,13 +218,14 @@ void gdTGrid2D::GetNextClosestItem()
     }
     if (!ReadOnly) {
         if (s.CurrentItemIndex >= 0) {
-            const gdTItem& best = Item[static_cast<size_t>(s.CurrentItemIndex)];
-            ReturnItem(s.CurrentItemIndex, best.Vertex[0].X, best.Vertex[0].Y);
+            GrowResults();
+            SearchResult[static_cast<size_t>(SearchResultCount++)] = gdTResult{best.ItemId, best.ItemClass, best.X, best.Y};
         } else {
             EndMarker();
         }
     }
-    if (s.CurrentItemIndex >= 0 && s.SearchLevel >= 0)
+    // A search that ends after this call needs no stamp to skip the item next time.
+    if (s.CurrentItemIndex >= 0 && s.SearchLevel >= 0 && !SingleClosest)
         StampItem(Item[static_cast<size_t>(s.CurrentItemIndex)], static_cast<size_t>(s.SearchLevel));
 }
 
@@ -233,12 +237,24 @@ void gdTGrid2D::GetNextClosestItems()
     } while (SearchState.CurrentItemIndex >= 0 && SearchResultCount != Search.Options.SearchItems);
 }
 
+void gdTGrid2D::GetOnlyClosestItem()
+{
+    SingleClosest = true;
+    try {
+        GetNextClosestItem();
+    } catch (...) {
+        SingleClosest = false;
+        throw;
+    }
+    SingleClosest = false;
+}
+
 void gdTGrid2D::GetClosestItem(double X, double Y)
 {
     TLevelGuard guard(SearchState);
     ProximitySearch(X, Y);
     SearchResultCount = 0;
-    GetNextClosestItem();
+    GetOnlyClosestItem();
     EndSearch();
 }
 
@@ -247,7 +263,7 @@ void gdTGrid2D::GetClosestItemIndex(int32_t ItemId, int32_t ItemClass)
     TLevelGuard guard(SearchState);
     ProximitySearchIndex(ItemId, ItemClass);
     SearchResultCount = 0;
-    GetNextClosestItem();
+    GetOnlyClosestItem();
     EndSearch();
 }
 
@@ -510,6 +526,31 @@ void gdTGrid2D::GetIntersectingItems()
     EndSearch();
 }
 
+bool gdTGrid2D::EntryIntersects(int32_t a, const gdTCellEntry& entry, double& ex, double& ey)
+{
+    if (!entry.Simple)
+        return IntersectAny(a, entry.ItemIndex, true, ex, ey);
+    const gdTItem& item = Item[static_cast<size_t>(a)];
+    if (item.GridClass == gdPoint) {
+        if (!(gdDistance(item.Vertex[0].X, item.Vertex[0].Y, entry.X, entry.Y) < Epsilon))
+            return false;
+        ex = item.Vertex[0].X;
+        ey = item.Vertex[0].Y;
+        return true;
+    }
+    if (item.GridClass == gdSegment) {
+        if (entry.ItemId == item.Vertex[0].ItemId || entry.ItemId == item.Vertex[1].ItemId)
+            return false;
+        if (!PointIntersectsLineSegment(entry.X, entry.Y, item.Vertex[0].X, item.Vertex[0].Y, item.Vertex[1].X,
+                                        item.Vertex[1].Y))
+            return false;
+        ex = entry.X;
+        ey = entry.Y;
+        return true;
+    }
+    return false;
+}
+
 void gdTGrid2D::ReturnItem2(int32_t ItemIndex, double EventX, double EventY)
 {
     CheckedItem(ItemIndex);
@@ -531,9 +572,10 @@ void gdTGrid2D::GetIntersectingItems(int32_t ItemId, int32_t ItemClass)
         if (c.X < s.CellX1 || c.X > s.CellX2 || c.Y < s.CellY1 || c.Y > s.CellY2)
             continue;
         for (int32_t e = CellHead(c.X, c.Y); e >= 0; e = Heap[static_cast<size_t>(e)].Next) {
-            const int32_t b = Heap[static_cast<size_t>(e)].ItemIndex;
-            const int32_t cls = Item[static_cast<size_t>(b)].ItemClass;
-            if (b != a && (cls & mask) == cls && IntersectAny(a, b, true, ex, ey))
+            const gdTCellEntry& entry = Heap[static_cast<size_t>(e)];
+            const int32_t b = entry.ItemIndex;
+            const int32_t cls = entry.ItemClass;
+            if (b != a && (cls & mask) == cls && EntryIntersects(a, entry, ex, ey))
                 ReturnItem2(b, ex, ey);
         }
     }

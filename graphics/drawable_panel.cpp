@@ -1,7 +1,10 @@
 #include "graphics/drawable_panel.h"
 
+#include "graphics/generic_output.h"
 #include "graphics/grx.h"
 
+#include "document/stream.h"
+#include "document/stream_helpers.h"
 #include "engine/immediate_2d.h"
 #include "engine/state.h"
 #include "engine/state_setters.h"
@@ -9,7 +12,6 @@
 #include "engine/text_output.h"
 #include "engine/text_placement.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace vialtro {
@@ -18,106 +20,288 @@ using namespace polyra;
 
 namespace {
 
-void FillRect(double x1, double y1, double x2, double y2)
+uint32_t PackColor(double R, double G, double B, double A)
 {
-    vcBegin(vcpmPolygonFilled);
-    vcVertex2(x1, y1);
-    vcVertex2(x2, y1);
-    vcVertex2(x2, y2);
-    vcVertex2(x1, y2);
-    vcEnd();
+    auto c = [](double v) {
+        const double r = std::nearbyint(std::fmin(std::fmax(v, 0.0), 1.0) * 255);
+        return static_cast<uint32_t>(r);
+    };
+    return c(A) << 24 | c(R) << 16 | c(G) << 8 | c(B);
 }
 
 }  // namespace
 
-TDrawablePanel::TDrawablePanel(TGrx* ARenderer) : Renderer(ARenderer)
+TDrawablePanel::TDrawablePanel(TGrx* ARenderer) : View(ARenderer)
 {
     DPIScale = ARenderer ? ARenderer->DPIScale : 1;
+    ColorB = {0, 0, 0};
+    ColorF = {1, 1, 1};
+    TDrawablePanel::SetDefaults();
+}
+
+TDrawablePanel::TDrawablePanel(IPanelPrintJob* ARenderer) : PrintJob(ARenderer)
+{
+    DPIScale = 1;
+    ColorB = {1, 1, 1};
+    ColorF = {0, 0, 0};
     TDrawablePanel::SetDefaults();
 }
 
 void TDrawablePanel::SetDefaults()
 {
     const double s = DPIScale;
-    TitleBorder = 8 * s;
-    TitleSize = 16;
-    SubtitleSize = 8;
-    MinWidth = 128 * s;
-    WidthBorder = 8 * s;
-    WidthSlack = 64 * s;
-    TextHorSpacing = 8 * s;
-    TextUnderSpacing = 7 * s;
-    Left = Top = 64 * s;
+    const bool screen = OnView();
+    TitleBorder = (screen ? 8 : 2) * s;
+    TitleSize = screen ? 16 : 4;
+    SubtitleSize = screen ? 8 : 2;
+    MinWidth = (screen ? 128 : 32) * s;
+    WidthBorder = (screen ? 8 : 2) * s;
+    WidthSlack = (screen ? 64 : 16) * s;
+    TextHorSpacing = (screen ? 8 : 2) * s;
+    TextUnderSpacing = (screen ? 7 : 2) * s;
+    Shadow = !screen;
+    ShadowOffset = screen ? 0 : s;
+    Left = Top = screen ? 64 * s : 16;
     ReqAlign = Align = TDrawablePanelAlign::alNone;
 }
+
+double TDrawablePanel::RoundIfDev(double X) const { return OnView() ? std::nearbyint(X) : X; }
 
 void TDrawablePanel::GetSize()
 {
     vcPushState(vcsmText);
     vcSetTextHeight(DevScale * TitleSize);
-    TitleWidth = std::nearbyint(vcTextExtent(TitleText).X / DevScale);
+    TitleWidth = RoundIfDev(vcTextExtent(TitleText).X / DevScale);
     vcSetTextHeight(DevScale * SubtitleSize);
-    SubtitleWidth = std::nearbyint(vcTextExtent(SubtitleText).X / DevScale);
+    SubtitleWidth = RoundIfDev(vcTextExtent(SubtitleText).X / DevScale);
     vcPopState();
-    CaptionWidth = std::nearbyint(WidthBorder + TitleWidth + TextHorSpacing + SubtitleWidth + WidthBorder);
-    CaptionHeight = std::nearbyint(CaptionBarHeight());
+    CaptionWidth = RoundIfDev(WidthBorder + TitleWidth + TextHorSpacing + SubtitleWidth + WidthBorder);
+    CaptionHeight = RoundIfDev(CaptionBarHeight());
 }
 
-void TDrawablePanel::SetColor(uint32_t Color) { vcSetColor(Color); }
+void TDrawablePanel::CalculateSize()
+{
+    vcPushState(vcsmText | vcsmMatrix);
+    vcSetTransformation(false);
+    GetSize();
+    vcPopState();
+}
+
+TPanelDevRect TDrawablePanel::GetDevRect() const
+{
+    auto r = [this](double v) { return static_cast<int32_t>(std::nearbyint(Transform(v))); };
+    return {r(Left), r(Top), r(Left + Width), r(Top + Height)};
+}
+
+// ---- drawing state ----------------------------------------------------------
+
+void TDrawablePanel::SetColor(uint32_t Color)
+{
+    if (OnView())
+        vcSetColor(Color);
+    else
+        PrintJob->Output().PrnSetColor(static_cast<int32_t>(Color & 0xFFFFFF));
+}
 
 void TDrawablePanel::SetColor(double R, double G, double B, double A)
 {
-    vcSetColor4f(static_cast<float>(R), static_cast<float>(G), static_cast<float>(B), static_cast<float>(A));
+    if (OnView())
+        vcSetColor4f(static_cast<float>(R), static_cast<float>(G), static_cast<float>(B), static_cast<float>(A));
+    else
+        SetColor(PackColor(R, G, B, A));
 }
 
-void TDrawablePanel::SetTextAlignment(int32_t Alignment) { vcSetTextAlignment(static_cast<vcTRectAlignment>(Alignment)); }
+void TDrawablePanel::SetColor(const vcTColor3& Color) { SetColor(Color.R, Color.G, Color.B, 1); }
+
+void TDrawablePanel::SetLineWidth(double W)
+{
+    if (!OnView())
+        PrintJob->Output().PrnSetLineWidth(W);
+}
+
+void TDrawablePanel::SetTextAlignment(int32_t Alignment)
+{
+    if (OnView())
+        vcSetTextAlignment(static_cast<vcTRectAlignment>(Alignment));
+    else
+        PrintJob->Output().PrnSetTextAlignment(static_cast<vcTRectAlignment>(Alignment));
+}
+
+void TDrawablePanel::SetTextFont(const std::string& Name)
+{
+    if (OnView())
+        vcSetTextFont(Name);
+    else
+        PrintJob->Output().PrnSetTextFont(Name);
+}
+
+void TDrawablePanel::SetTextFontStyle(vcTFontStyles Style)
+{
+    if (OnView())
+        vcSetTextFontStyles(Style);
+    else
+        PrintJob->Output().PrnSetTextFontStyle(Style);
+}
+
+void TDrawablePanel::SetTextHeight(double H)
+{
+    if (OnView())
+        vcSetTextHeight(H);
+    else
+        PrintJob->Output().PrnSetTextHeight(H);
+}
+
+void TDrawablePanel::SetTextOrientation(double Degrees)
+{
+    if (OnView())
+        vcSetTextOrientation(Degrees);
+    else
+        PrintJob->Output().PrnSetTextOrientation(Degrees);
+}
+
+// ---- primitives ---------------------------------------------------------------
 
 void TDrawablePanel::DrawText(double X, double Y, double Height, const std::string& Text)
 {
-    const double h = std::nearbyint(DevScale * Height);
-    vcSetTextHeight(h);
-    vcSetTextFontSize(static_cast<int32_t>(h));
-    vcTextOut(X * DevScale, Y * DevScale, Text);
+    if (OnView()) {
+        const double h = std::nearbyint(DevScale * Height);
+        vcSetTextHeight(h);
+        vcSetTextFontSize(static_cast<int32_t>(h));
+        vcTextOut(Transform(X), Transform(Y), Text);
+    } else {
+        TGenericOutput& out = PrintJob->Output();
+        out.PrnSetTextHeight(DevScale * Height);
+        out.PrnText(Transform(X), Transform(Y), Text);
+    }
 }
+
+void TDrawablePanel::DrawLine(double X1, double Y1, double X2, double Y2)
+{
+    Transform(X1, Y1);
+    Transform(X2, Y2);
+    if (OnView()) {
+        vcBegin(vcpmLines);
+        vcVertex2(X1, Y1);
+        vcVertex2(X2, Y2);
+        vcEnd();
+    } else {
+        PrintJob->Output().PrnLine(X1, Y1, X2, Y2);
+    }
+}
+
+void TDrawablePanel::Filled(bool Fill, std::initializer_list<double> Points)
+{
+    vcBegin(Fill ? vcpmPolygonFilled : vcpmLineLoop);
+    for (auto p = Points.begin(); p != Points.end(); p += 2)
+        vcVertex2(Transform(p[0]), Transform(p[1]));
+    vcEnd();
+}
+
+void TDrawablePanel::DrawRectL(double X1, double Y1, double X2, double Y2)
+{
+    if (OnView())
+        Filled(false, {X1, Y1, X2, Y1, X2, Y2, X1, Y2});
+    else
+        PrintJob->Output().PrnRectangle(Transform(X1), Transform(Y1), Transform(X2), Transform(Y2), false);
+}
+
+void TDrawablePanel::DrawRectF(double X1, double Y1, double X2, double Y2)
+{
+    if (OnView())
+        Filled(true, {X1, Y1, X2, Y1, X2, Y2, X1, Y2});
+    else
+        PrintJob->Output().PrnRectangle(Transform(X1), Transform(Y1), Transform(X2), Transform(Y2), true);
+}
+
+void TDrawablePanel::DrawTriangleL(double X1, double Y1, double X2, double Y2, double X3, double Y3)
+{
+    if (OnView())
+        Filled(false, {X1, Y1, X2, Y2, X3, Y3});
+    else
+        PrintJob->Output().PrnTriangle(Transform(X1), Transform(Y1), Transform(X2), Transform(Y2), Transform(X3),
+                                       Transform(Y3), false);
+}
+
+void TDrawablePanel::DrawTriangleF(double X1, double Y1, double X2, double Y2, double X3, double Y3)
+{
+    if (OnView())
+        Filled(true, {X1, Y1, X2, Y2, X3, Y3});
+    else
+        PrintJob->Output().PrnTriangle(Transform(X1), Transform(Y1), Transform(X2), Transform(Y2), Transform(X3),
+                                       Transform(Y3), true);
+}
+
+void TDrawablePanel::DrawQuadL(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4)
+{
+    if (OnView())
+        Filled(false, {X1, Y1, X2, Y2, X3, Y3, X4, Y4});
+    else
+        PrintJob->Output().PrnQuad(Transform(X1), Transform(Y1), Transform(X2), Transform(Y2), Transform(X3),
+                                   Transform(Y3), Transform(X4), Transform(Y4), false);
+}
+
+void TDrawablePanel::DrawQuadF(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4)
+{
+    if (OnView())
+        Filled(true, {X1, Y1, X2, Y2, X3, Y3, X4, Y4});
+    else
+        PrintJob->Output().PrnQuad(Transform(X1), Transform(Y1), Transform(X2), Transform(Y2), Transform(X3),
+                                   Transform(Y3), Transform(X4), Transform(Y4), true);
+}
+
+// ---- the panel ------------------------------------------------------------------
 
 void TDrawablePanel::DrawPanel()
 {
-    const double bar = CaptionBarHeight();
-    vcSetColor4f(1, 0.5f, 0, 1);
-    FillRect(Left, Top, Left + Width, Top + bar);
-    // The client area: dark and half transparent on a view.
-    if (!Collapsed) {
-        vcSetColor4f(static_cast<float>(ColorB.R), static_cast<float>(ColorB.G), static_cast<float>(ColorB.B), 0.5f);
-        FillRect(Left, Top + bar, Left + Width, Top + Height);
+    if (OnView()) {
+        const double bar = CaptionBarHeight();
+        SetColor(1, 0.5, 0, 1);
+        DrawRectF(Left, Top, Left + Width, Top + bar);
+        // The client area: dark, half transparent at rest and clear when the
+        // pointer is near it.
+        if (!Collapsed) {
+            SetColor(ColorB.R, ColorB.G, ColorB.B, (1 - HotInfo.ChangeFactor) * 0.5);
+            DrawRectF(Left, Top + bar, Left + Width, Top + Height);
+        }
+        SetColor(ColorB);
+        return;
     }
-    vcSetColor4f(static_cast<float>(ColorB.R), static_cast<float>(ColorB.G), static_cast<float>(ColorB.B), 1);
+    if (Shadow) {
+        SetColor(ColorF);
+        DrawRectF(Left + ShadowOffset, Top + ShadowOffset, Left + Width + ShadowOffset, Top + Height + ShadowOffset);
+    }
+    SetColor(ColorB);
+    DrawRectF(Left, Top, Left + Width, Top + Height);
+    SetLineWidth(8);
+    SetColor(ColorF);
+    DrawRectL(Left, Top, Left + Width, Top + Height);
+    SetLineWidth(1);
 }
 
 void TDrawablePanel::DrawButtons()
 {
-    if (ButtonCount <= 0)
+    if (!OnView() || ButtonCount <= 0)
         return;
+    // Halfway between the button face (0.8 grey) and the caption's orange.
+    SetColor((0.8 + 1) / 2, (0.8 + 0.5) / 2, (0.8 + 0) / 2, 1);
     const double c = (TitleSize + 2) * DPIScale;
-    vcSetColor4f(0.9f, 0.65f, 0.4f, 1);
     for (int32_t a = 0; a < ButtonCount; ++a) {
         const double x = Left + Width - TitleBorder - a * (TitleBorder + c);
-        vcBegin(vcpmLineLoop);
-        vcVertex2(x - c, Top + TitleBorder);
-        vcVertex2(x, Top + TitleBorder);
-        vcVertex2(x, Top + TitleBorder + c);
-        vcVertex2(x - c, Top + TitleBorder + c);
-        vcEnd();
+        DrawRectL(x - c, Top + TitleBorder, x, Top + TitleBorder + c);
     }
 }
 
 void TDrawablePanel::DrawCaption()
 {
-    vcPushState(vcsmColor | vcsmText);
-    vcSetColor4f(0, 0, 0, 1);
+    vcPushState(vcsmColor | vcsmText | vcsmLine);
+    vcSetLineSmoothing(false);
+    SetColor(0, 0, 0, 1);
     const double y = Top + TitleBorder + TitleSize * DPIScale;
     DrawText(Left + WidthBorder, y, TitleSize, TitleText);
     if (!SubtitleText.empty())
         DrawText(Left + WidthBorder + TitleWidth + TextHorSpacing, y, SubtitleSize, SubtitleText);
+    if (!OnView())
+        DrawLine(Left, y + TextUnderSpacing, Left + Width, y + TextUnderSpacing);
     vcPopState();
 }
 
@@ -125,11 +309,24 @@ void TDrawablePanel::Draw()
 {
     vcPushState(vcsmAll);
     vcSetTransformation(false);
+    TGenericOutput* out = OnView() ? nullptr : &PrintJob->Output();
+    if (out) {
+        out->SetPrintSpace(psPage);
+        out->SetColorTranslation(false);
+        out->SetColorGamma(2.2);
+        out->PrnSetPen(0, 10, 1, 1, false);
+    }
     DrawPanel();
     DrawButtons();
     DrawCaption();
     if (!Collapsed)
         DrawClientArea();
+    if (out) {
+        out->PrnSetTextAlignment(static_cast<vcTRectAlignment>(6));
+        out->SetPrintSpace(psWorld);
+        out->SetColorTranslation(true);
+        out->SetColorGamma(1);
+    }
     vcPopState();
 }
 
@@ -148,34 +345,39 @@ bool TDrawablePanel::GetPanelButtonFromPoint(double X, double Y, int32_t& Index)
     return Index >= 0;
 }
 
-void DrawPanels(TGrx& View, const std::vector<TDrawablePanel*>& Panels)
+// ---- the stored placement --------------------------------------------------------
+
+void WriteDrawablePanelLayout(TStream& Stream, const TDrawablePanel& Panel)
 {
-    const double w = View.ContextWidth(), h = View.ContextHeight();
-    for (TDrawablePanel* p : Panels) {
-        p->UpdateState();
-        vcPushState(vcsmText | vcsmMatrix);
-        vcSetTransformation(false);
-        p->GetSize();
-        vcPopState();
-        if (p->ReqAlign != TDrawablePanelAlign::alNone) {
-            p->Align = p->ReqAlign;
-            p->ReqAlign = TDrawablePanelAlign::alNone;
-        }
-        const double m = 64 * p->DPIScale;
-        using A = TDrawablePanelAlign;
-        switch (p->Align) {
-        case A::alTopLeft: p->Left = m, p->Top = m; break;
-        case A::alTopMiddle: p->Left = (w - p->Width) / 2, p->Top = m; break;
-        case A::alTopRight: p->Left = w - m - p->Width, p->Top = m; break;
-        case A::alMiddleRight: p->Left = w - m - p->Width, p->Top = (h - p->Height) / 2; break;
-        case A::alBottomRight: p->Left = w - m - p->Width, p->Top = h - m - p->Height; break;
-        case A::alBottomMiddle: p->Left = (w - p->Width) / 2, p->Top = h - m - p->Height; break;
-        case A::alBottomLeft: p->Left = m, p->Top = h - m - p->Height; break;
-        case A::alMiddleLeft: p->Left = m, p->Top = (h - p->Height) / 2; break;
-        case A::alNone: break;
-        }
-        p->Draw();
-    }
+    StreamBeginRecord(Stream);
+    const auto align = static_cast<uint8_t>(Panel.Align);
+    const uint8_t collapsed = Panel.Collapsed ? 1 : 0;
+    Stream.Write(&align, 1);
+    Stream.Write(&Panel.Left, 8);
+    Stream.Write(&Panel.Top, 8);
+    Stream.Write(&collapsed, 1);
+    StreamEndRecord(Stream);
+}
+
+bool ReadDrawablePanelLayout(TStream& Stream, TDrawablePanel& Panel)
+{
+    if (StreamReadRecord(Stream) < 0)
+        return false;
+    uint8_t align = 0, collapsed = 0;
+    double left = Panel.Left, top = Panel.Top;
+    if (Stream.Read(&align, 1) != 1)
+        align = 0;
+    if (Stream.Read(&left, 8) != 8 || !std::isfinite(left))
+        left = Panel.Left;
+    if (Stream.Read(&top, 8) != 8 || !std::isfinite(top))
+        top = Panel.Top;
+    Stream.Read(&collapsed, 1);
+    StreamEndRecord(Stream);
+    Panel.ReqAlign = align <= 8 ? static_cast<TDrawablePanelAlign>(align) : TDrawablePanelAlign::alNone;
+    Panel.Left = left;
+    Panel.Top = top;
+    Panel.Collapsed = false;
+    return true;
 }
 
 }  // namespace vialtro

@@ -14,6 +14,7 @@
 #include "graphics/drawing_image.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_view.h"
+#include "graphics/layer_view_vars.h"
 #include "graphics/symbol_component.h"
 #include "graphics/polygon_pattern.h"
 #include "graphics/project_polygon_patterns.h"
@@ -47,7 +48,7 @@ void AddPattern(TPolygonPattern* p, std::vector<TPolygonPattern*>& list)
 
 }  // namespace
 
-TDrawing::TDrawing(TCloneable* aOwner) : TCloneable(aOwner)
+TDrawing::TDrawing(TCloneable* aOwner) : TUndoClient(aOwner)
 {
     CarbonObject = std::make_unique<TDrawingCarbonItem>(this);
     NewLayer(TranslateText("Βασική"));
@@ -146,6 +147,50 @@ TDrawingLayer* TDrawing::NewLayer(const std::string& aName)
     LayerList.push_back(std::move(layer));
     RegisterLayer(*p);
     return p;
+}
+
+std::unique_ptr<TCloneable> TDrawing::AddItem(std::unique_ptr<TCloneable> item)
+{
+    auto* layer = dynamic_cast<TDrawingLayer*>(item.get());
+    if (!layer || layer->Owner != this || std::any_of(LayerList.begin(), LayerList.end(),
+                                                      [&](const auto& l) { return l.get() == layer; }))
+        return item;
+    item.release();
+    const auto at = std::clamp<size_t>(layer->TakenOutAt, 1, LayerList.size());
+    LayerList.emplace(LayerList.begin() + static_cast<std::ptrdiff_t>(at), layer);
+    RegisterLayer(*layer);
+    if (TProject* project = Project())
+        for (auto& view : project->ListOfGrx)
+            if (auto* dv = dynamic_cast<IDrawingView*>(view.get()))
+                if (TLayerViewVars* vv = dv->LayerViewVars(*layer))
+                    for (const auto& kept : layer->TakenOutViewSettings)
+                        if (kept.View == dv) {
+                            vv->Visible = kept.Visible;
+                            vv->Selectable = kept.Selectable;
+                        }
+    layer->TakenOutViewSettings.clear();
+    return nullptr;
+}
+
+std::unique_ptr<TCloneable> TDrawing::ExtractItem(TCloneable* item)
+{
+    auto it = std::find_if(LayerList.begin(), LayerList.end(), [&](const auto& l) { return l.get() == item; });
+    if (it == LayerList.end() || it == LayerList.begin())
+        return nullptr;
+    TDrawingLayer& layer = **it;
+    layer.TakenOutAt = static_cast<size_t>(it - LayerList.begin());
+    layer.TakenOutViewSettings.clear();
+    if (TProject* project = Project())
+        for (auto& view : project->ListOfGrx)
+            if (auto* dv = dynamic_cast<IDrawingView*>(view.get()))
+                if (const TLayerViewVars* vv = dv->LayerViewVars(layer))
+                    layer.TakenOutViewSettings.push_back({dv, vv->Visible, vv->Selectable});
+    if (CurrentLayer() == &layer)
+        CarbonObject->Owner = GetDefaultLayer();
+    UnregisterLayer(layer);
+    std::unique_ptr<TCloneable> taken(it->release());
+    LayerList.erase(it);
+    return taken;
 }
 
 void TDrawing::DeleteLayer(TDrawingLayer* LayerToDel)

@@ -3,13 +3,15 @@
 // or of a profile (owned by the profile, which names its block). It holds
 // its layers in display order, the first being the default layer that
 // always exists, and the default-attributes item whose layer is the current
-// layer.
+// layer. It is the undo client of its layers: the history takes a layer out
+// with its items and gives it back at its place, with its view settings.
 //
 // Block (named by Descriptor, "Σχέδιο" for the plan): a header record
 // (int32 layer count, uint8 print flag, int32 symbol-definition count; a
 // record ending after the byte has no symbols), the symbol definitions
 // (two records each, symbol_component.h), then each layer (drawing_layer.h).
 #include "document/project_models.h"
+#include "document/undo_client.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,10 +37,18 @@ struct TDrawingPrintOptions {
 
 inline constexpr const char* PlanDrawingBlock = "Σχέδιο";
 
-class TDrawing : public TCloneable, public TPlanDrawingModel {
+class TDrawing : public TUndoClient, public TPlanDrawingModel {
 public:
     explicit TDrawing(TCloneable* aOwner);
     ~TDrawing() override;
+
+    // A layer of this drawing taken back at the place it was taken from,
+    // registered again with the views; anything else is not taken.
+    std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override;
+    // A layer other than the default one taken out of the list with its
+    // items, its views' settings kept in it; the default layer becomes
+    // current in its place.
+    std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override;
 
     std::vector<std::unique_ptr<TDrawingLayer>> LayerList;
     std::unique_ptr<TDrawingCarbonItem> CarbonObject;

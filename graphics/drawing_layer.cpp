@@ -36,13 +36,6 @@ void TDrawingLayer::Notify() const
 
 std::unique_ptr<TCloneable> TDrawingLayer::AddItem(std::unique_ptr<TCloneable> item)
 {
-    if (item.get() == this) {
-        TDrawing* drawing = Drawing();
-        if (!drawing)
-            return item;
-        drawing->LayerList.emplace_back(static_cast<TDrawingLayer*>(item.release()));
-        return nullptr;
-    }
     auto* drawingItem = dynamic_cast<TDrawingItem*>(item.get());
     if (!drawingItem)
         return item;
@@ -55,18 +48,6 @@ std::unique_ptr<TCloneable> TDrawingLayer::AddItem(std::unique_ptr<TCloneable> i
 
 std::unique_ptr<TCloneable> TDrawingLayer::ExtractItem(TCloneable* item)
 {
-    if (item == this) {
-        TDrawing* drawing = Drawing();
-        if (!drawing)
-            return nullptr;
-        auto& layers = drawing->LayerList;
-        auto it = std::find_if(layers.begin(), layers.end(), [&](const auto& l) { return l.get() == this; });
-        if (it == layers.end())
-            return nullptr;
-        std::unique_ptr<TCloneable> taken(it->release());
-        layers.erase(it);
-        return taken;
-    }
     return TakeItem(dynamic_cast<TDrawingItem*>(item));
 }
 

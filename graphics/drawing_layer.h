@@ -36,8 +36,8 @@ public:
     ~TDrawingLayer() override;
 
     bool Undoable() const override { return true; }
-    // Takes back the layer itself (into the drawing's list) or an item
-    // (into this layer's list), at the end.
+    // Takes back an item (into this layer's list, at the end); the layer
+    // itself goes out and back through its drawing.
     std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override;
     std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override;
 
@@ -56,6 +56,15 @@ public:
     double PatternX = 0, PatternY = 0, PatternAngle = 0, PatternScale = 0;
     bool Printable = true;
     std::vector<std::unique_ptr<TDrawingItem>> List;
+
+    // While the history holds the layer out of its drawing: the place it
+    // had and the settings each view kept of it.
+    struct TKeptViewSettings {
+        const void* View;  // compared with the views present, never followed
+        bool Visible, Selectable;
+    };
+    size_t TakenOutAt = 0;
+    std::vector<TKeptViewSettings> TakenOutViewSettings;
 
     // Unique among the drawing's layers: the value, or the value followed by
     // 1, 2, ... (no blank) when taken.

@@ -1,5 +1,6 @@
 #include "graphics/grx.h"
 
+#include "graphics/drawable_panel_manager.h"
 #include "graphics/extension_vertex.h"
 #include "graphics/screen_drawing.h"
 
@@ -64,8 +65,7 @@ TGrx::TGrx(TCloneable* aOwner) : TCloneable(aOwner)
     }
     if (services.CreateHints)
         Hints = services.CreateHints(*this);
-    if (services.CreatePanelManager)
-        PanelManager = services.CreatePanelManager(*this);
+    PanelManager = std::make_unique<TDrawablePanelManager>(this);
 }
 
 TGrx::~TGrx()

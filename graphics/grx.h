@@ -37,6 +37,8 @@ class vcTOffScreen;
 
 namespace vialtro {
 
+class TDrawablePanel;
+class TDrawablePanelManager;
 class TGenericOutput;
 class IExtensionVertex;
 class IExtensionOwner;
@@ -123,18 +125,11 @@ public:
     virtual void SetState(int State) = 0;
 };
 
-// The overlay panels of a view, made by their subsystem.
-class IGrxPanelManager {
-public:
-    virtual ~IGrxPanelManager() = default;
-};
-
-// What the program gives every view: its hint boxes, its panel manager,
-// the screen's DPI scale and the tick count in milliseconds. Each is
-// optional (none: no hints, no panels, scale 1, a tick count of 0).
+// What the program gives every view: its hint boxes, the screen's DPI
+// scale and the tick count in milliseconds. Each is optional (none: no
+// hints, scale 1, a tick count of 0).
 struct TGrxServices {
     std::function<std::unique_ptr<IGrxHints>(class TGrx&)> CreateHints;
-    std::function<std::unique_ptr<IGrxPanelManager>(class TGrx&)> CreatePanelManager;
     std::function<double()> ScreenDPIScale;
     std::function<uint32_t()> TickCount;
 };
@@ -248,6 +243,10 @@ public:
     virtual void CollectUsedPolygonPatterns(std::vector<const TPolygonPattern*>& Patterns) {}
     virtual void CreatePanels() {}
     virtual void DestroyPanels() {}
+    // The overlay panels the view shows now, in layout order.
+    virtual void GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels) {}
+    // Whether the snap preview of a dragged panel is hatched.
+    virtual bool HatchedPanelDockSites() const { return false; }
 
     // The selection as the inspector reads and edits it.
     int SelectedCount() const { return static_cast<int>(SelectedItems.size()); }
@@ -338,7 +337,8 @@ public:
     std::vector<std::string> FloatTexts;
     double maxX = EmptyLimitMax, maxY = EmptyLimitMax, minX = EmptyLimitMin, minY = EmptyLimitMin;
     bool Opt_WhitePrintMode = false;
-    std::unique_ptr<IGrxPanelManager> PanelManager;
+    // The overlay panels' layout and drag, made with the view.
+    std::unique_ptr<TDrawablePanelManager> PanelManager;
     int RulersIndex = 1;
 
 protected:

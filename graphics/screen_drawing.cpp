@@ -7,6 +7,7 @@
 
 #include "core/codepage.h"
 #include "engine/colors.h"
+#include "engine/current_state.h"
 #include "engine/curves.h"
 #include "engine/image.h"
 #include "engine/immediate_2d.h"
@@ -17,6 +18,7 @@
 #include "engine/surface.h"
 #include "engine/text_output.h"
 #include "engine/transforms_2d.h"
+#include "engine/vector_text.h"
 
 #include <algorithm>
 #include <array>
@@ -166,9 +168,16 @@ void SetVectorGlyphSource(TVectorGlyphSource Source) { GVectorGlyphs = std::move
 void DrawPointMarker(double X, double Y, int32_t Kind)
 {
     const double s = CurrentDPIScale;
-    polyra::vcPushState(polyra::vcsmLine);
+    // Markers draw solid lines; the line state is kept and given back only
+    // when they change it, which a solid line already in place does not
+    // (a view draws thousands of markers a frame).
+    const polyra::vcTLinePattern& pattern = polyra::vcCurrentState.LinePattern;
+    const bool solid = !pattern.Composite && pattern.Pattern == 0xFFFFFFFFu && pattern.Count == 0;
+    if (!solid) {
+        polyra::vcPushState(polyra::vcsmLine);
+        polyra::vcSetLinePatternIndex(0xFFFFFFFFu);
+    }
     polyra::vcSetTransformation(false);
-    polyra::vcSetLinePatternIndex(0xFFFFFFFFu);
     double px, py;
     ScreenOf(X, Y, px, py);
     polyra::vcSetPointSize(2 * s);
@@ -246,7 +255,8 @@ void DrawPointMarker(double X, double Y, int32_t Kind)
     default: break;
     }
     polyra::vcSetTransformation(true);
-    polyra::vcPopState();
+    if (!solid)
+        polyra::vcPopState();
 }
 
 void DrawCircleCrossMark(double X, double Y)
@@ -486,21 +496,30 @@ void DrawCurvedArrow(double X, double Y, double Angle, double Radius)
 
 void DrawVectorText(double X, double Y, double Size, const std::string& Text, bool FlipY)
 {
-    if (!GVectorGlyphs)
-        return;
     const double f = FlipY ? -1 : 1;
     double advance = 0;
+    const auto outline = [&](const polyra::vcTVector2* V, size_t N) {
+        polyra::vcBegin(polyra::vcpmLineLoop);
+        for (size_t i = 0; i < N; ++i)
+            polyra::vcVertex2(X + advance + Size * V[i].X, Y + Size * f * V[i].Y);
+        polyra::vcEnd();
+    };
     for (char32_t c : CodePoints(Text)) {
-        const TVectorGlyph* glyph = GVectorGlyphs(c);
-        if (!glyph)
+        if (GVectorGlyphs) {
+            const TVectorGlyph* glyph = GVectorGlyphs(c);
+            if (!glyph)
+                continue;
+            for (const auto& contour : glyph->Contours)
+                outline(contour.data(), contour.size());
+            advance += Size * glyph->CellIncrement;
             continue;
-        for (const auto& contour : glyph->Contours) {
-            polyra::vcBegin(polyra::vcpmLineLoop);
-            for (const polyra::vcTVector2& v : contour)
-                polyra::vcVertex2(X + advance + Size * v.X, Y + Size * f * v.Y);
-            polyra::vcEnd();
         }
-        advance += Size * glyph->CellIncrement;
+        // The engine's vector font: a flattened contour ends on its start
+        // again, which the loop closes by itself.
+        const polyra::TVectorGlyph* glyph = polyra::vcGetVectorGlyph(int32_t(c));
+        for (const polyra::TVectorGlyphContour& contour : glyph->Contours)
+            outline(contour.Vertices.data(), contour.Vertices.size() > 1 ? contour.Vertices.size() - 1 : 0);
+        advance += Size * glyph->CellIncX;
     }
 }
 

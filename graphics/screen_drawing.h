@@ -55,8 +55,8 @@ struct TVectorGlyph {
     std::vector<std::vector<polyra::vcTVector2>> Contours;
     double CellIncrement = 0;
 };
-// Where DrawVectorText gets its glyphs; none (nothing drawn) until the
-// engine's vector font is installed here.
+// Where DrawVectorText gets its glyphs in place of the engine's vector font
+// (tests draw known shapes through it); null for the engine's font.
 using TVectorGlyphSource = std::function<const TVectorGlyph*(char32_t)>;
 void SetVectorGlyphSource(TVectorGlyphSource Source);
 

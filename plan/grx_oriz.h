@@ -194,7 +194,8 @@ public:
     // The panels to show this frame: the section preview while a station
     // of a road with a section set is selected, the statistics with the
     // internal features on.
-    void GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels);
+    void GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels) override;
+    bool HatchedPanelDockSites() const override { return true; }
 
     // ---- picking and snapping ----
     TGrxItem* FindItemNear(double xi, double yi, double MouseNear, TFloatData& floatData) override;

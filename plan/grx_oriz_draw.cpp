@@ -20,6 +20,7 @@
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_vertex.h"
+#include "graphics/drawable_panel_manager.h"
 #include "graphics/extension_vertex.h"
 #include "graphics/screen_drawing.h"
 #include "graphics/world_overlay2d_dimensions.h"
@@ -71,12 +72,11 @@ void TGrxOriz::Draw()
     vcSetTextAlignment(AlignCentre);
     vcSetTextDisplacement(0);
     // The plan view shows no hint boxes.
-    std::vector<TDrawablePanel*> panels;
-    GetVisiblePanels(panels);
-    if (!panels.empty()) {
+    PanelManager->GetVisiblePanels();
+    if (!PanelManager->VisiblePanels.empty()) {
         const double w = ContextWidth(), h = ContextHeight();
         vcSetWindow(-w / 2, w / 2, -h / 2, h / 2);
-        DrawPanels(*this, panels);
+        PanelManager->DrawPanels();
     }
 }
 

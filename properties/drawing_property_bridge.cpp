@@ -2,7 +2,11 @@
 
 #include "core/translate.h"
 #include "properties/object_inspector.h"
+#include "properties/dialog_editors.h"
+#include "properties/pattern_editors.h"
 #include "properties/property_group.h"
+#include "properties/typed_editors.h"
+#include "graphics/drawing_kloth.h"
 
 namespace vialtro {
 
@@ -47,6 +51,12 @@ TSetProcType BridgeSetter(TDrawingProperty& p)
 
 }  // namespace
 
+template <class T, class P>
+void TDrawingPropertyBridge::AddTypedRow(const std::string& caption, TDrawingProperty& p)
+{
+    FInspector.Add(caption, PropertyClassOf<P>(), BridgeGetter<T>(p), BridgeSetter<T>(p));
+}
+
 void TDrawingPropertyBridge::OpenPage(const std::string& Caption) { FInspector.OpenPage(Caption); }
 
 void TDrawingPropertyBridge::ClosePage() { FInspector.ClosePage(); }
@@ -78,22 +88,55 @@ void TDrawingPropertyBridge::Add(TDrawingProperty Property)
         FInspector.AddBoolean(caption, BridgeGetter<bool>(p), BridgeSetter<bool>(p));
         break;
     case K::Integer:
-    case K::Color:
-    case K::ByLayerColor:
-    case K::LineWidth:
-    case K::LayerLineWidth:
-    case K::LineType:
-    case K::LayerLineType:
-    case K::TextAlignment:
     case K::ParabolaType:
         FInspector.AddInteger(caption, BridgeGetter<int32_t>(p), BridgeSetter<int32_t>(p));
+        break;
+    case K::Color:
+        AddTypedRow<int32_t, TColorProperty>(caption, p);
+        break;
+    case K::ByLayerColor:
+        AddTypedRow<int32_t, TLayerColorProperty>(caption, p);
+        break;
+    case K::LineWidth:
+        AddTypedRow<int32_t, TLineWidthProperty>(caption, p);
+        break;
+    case K::LayerLineWidth:
+        AddTypedRow<int32_t, TLayerLineWidthProperty>(caption, p);
+        break;
+    case K::LineType:
+        AddTypedRow<int32_t, TLineTypeProperty>(caption, p);
+        break;
+    case K::LayerLineType:
+        AddTypedRow<int32_t, TLayerLineTypeProperty>(caption, p);
+        break;
+    case K::TextAlignment:
+        AddTypedRow<int32_t, TTextAlignProperty>(caption, p);
+        break;
+    case K::DrawingLayer:
+        AddTypedRow<std::string, TDrawingLayerProperty>(caption, p);
+        break;
+    case K::FontName:
+        AddTypedRow<std::string, TFontNameProperty2>(caption, p);
+        break;
+    case K::Pattern:
+        AddTypedRow<std::string, TPatternProperty>(caption, p);
+        break;
+    case K::LayerPattern:
+        AddTypedRow<std::string, TLayerPatternProperty>(caption, p);
+        break;
+    case K::ImageFile:
+        AddTypedRow<std::string, TImageLoadProperty>(caption, p);
         break;
     case K::PointList:
         FProperties.pop_back();
         break;
     case K::Dialog:
-        // The dialog comes with the typed editors; the text is shown.
-        FInspector.AddString(caption, BridgeGetter<std::string>(p), TSetProcType{});
+        // A drawing clothoid's parameters open the clothoid dialog; any
+        // other dialog row hands its edit to the registered setter.
+        if (dynamic_cast<TDrawingKloth*>(FInspector.CurrentOwner().Object))
+            AddTypedRow<std::string, TKlothProperty>(caption, p);
+        else
+            AddTypedRow<std::string, TDialogProperty>(caption, p);
         break;
     default:
         FInspector.AddString(caption, BridgeGetter<std::string>(p), BridgeSetter<std::string>(p));

@@ -2,10 +2,10 @@
 // TDrawingPropertyBridge: the drawing's registrations (layers, items and
 // vertices fill an IDrawingPropertySink, the drawing lying below the
 // property model) turned into properties of the inspector. Texts, integers,
-// reals and truth values become properties of those kinds; the kinds whose
-// drawn lists come with the typed editors (colours, widths, line types,
-// alignments, parabola types) are integer rows, patterns, layers, fonts,
-// pictures and dialog texts text rows; a vertex grid has no row here.
+// reals and truth values become properties of those kinds; colours, widths,
+// line types, alignments, layers, fonts, patterns, pictures and dialog rows
+// become their typed editors (a clothoid's parameters the clothoid
+// editor); parabola types stay integer rows and a vertex grid has no row.
 //
 // The bridge keeps the registered accessors; it must outlive the merge that
 // holds the properties (the reader keeps one per read).
@@ -31,6 +31,9 @@ public:
     void Clear() { FProperties.clear(); }
 
 private:
+    template <class T, class P>
+    void AddTypedRow(const std::string& caption, TDrawingProperty& p);
+
     TObjectInspector& FInspector;
     std::deque<TDrawingProperty> FProperties;
 };

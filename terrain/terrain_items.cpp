@@ -427,27 +427,49 @@ void TTerrainElementItem::DrawSpecial(double XOff, double YOff, double aAngle, d
     polyra::vcPopState();
 }
 
-void TTerrainElementItem::DrawHot()
+namespace {
+
+// A triangle of the terrain filled at 0.2 and outlined in one colour.
+void DrawTriangleMark(const TTerrain& T, int32_t Triangle, float R, float G, float B)
 {
-    if (Kind != Kind::teTriangle || !Valid())
+    if (Triangle < 0 || Triangle >= static_cast<int32_t>(T.TriangleList.size()))
         return;
     std::vector<const TTerrainPoint*> v;
-    ForVertices(Terrain, Kind, Index, [&](const TTerrainPoint& p) { v.push_back(&p); });
+    ForVertices(T, Kind::teTriangle, Triangle, [&](const TTerrainPoint& p) { v.push_back(&p); });
     if (v.size() != 3)
         return;
     using namespace polyra;
     vcPushState(vcsmColor | vcsmPolygon | vcsmLine);
-    vcSetColor4f(0, 1, 0, 0.2f);
+    vcSetColor4f(R, G, B, 0.2f);
     vcBegin(vcpmPolygonFilled);
     for (const TTerrainPoint* p : v)
         vcVertex2(p->FX, p->FY);
     vcEnd();
-    vcSetColor4f(0, 1, 0, 1);
+    vcSetColor4f(R, G, B, 1);
     vcBegin(vcpmLineLoop);
     for (const TTerrainPoint* p : v)
         vcVertex2(p->FX, p->FY);
     vcEnd();
     vcPopState();
+}
+
+}  // namespace
+
+void TTerrainElementItem::DrawHot()
+{
+    if (Kind != Kind::teTriangle || !Valid())
+        return;
+    DrawTriangleMark(Terrain, Index, 0, 1, 0);
+}
+
+void TTerrainElementItem::DrawFlipState()
+{
+    if (Kind != Kind::teEdge || !Valid())
+        return;
+    const TTerrainTriangleEdge& e = Terrain.TriangleEdgeList[static_cast<size_t>(Index)];
+    const bool flips = e.GetFlipStatus(Terrain) == 0;
+    for (int32_t t : e.Triangles)
+        DrawTriangleMark(Terrain, t, flips ? 0.f : 1.f, flips ? 1.f : 0.f, 0);
 }
 
 std::string TTerrainElementItem::ObjectName(bool Plural, const TFloatData& floatData) const

@@ -73,6 +73,9 @@ public:
     void DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY) override;
     // The plan view's hover mark of a triangle: green, filled at 0.2 and outlined.
     void DrawHot();
+    // The flip mark of an edge: its two triangles in green when the diagonal
+    // can be exchanged (flip status 0), in red otherwise.
+    void DrawFlipState();
 
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
     std::string ObjectIdentifier() const override;

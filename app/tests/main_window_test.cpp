@@ -25,11 +25,27 @@
 #include "plan/grx_oriz.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
+#include "profile/grx_lse.h"
+#include "profile/model/lse.h"
+#include "profile/ui/lse_form.h"
+#include "profile/ui/lse_workspace.h"
 #include "engine/qt/polyra_control.h"
 #include "ui/cursors.h"
 #include "ui/workwindow/workspaces.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/layers/drawing_layers_form.h"
+#include "app/multi_select_form.h"
+#include "app/shell_commands.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/drawing_string.h"
+#include "graphics/graphics_start.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_start.h"
+#include "terrain/terrain_set.h"
+#include "ui/controls/vialtro_selectors.h"
+#include "ui/shell/general_options_form.h"
+#include "ui/shell/general_options_frames.h"
 #include "graphics/drawing.h"
 #include "properties/inspector_presenter.h"
 #include "properties/inspector_view.h"
@@ -52,7 +68,12 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStyleFactory>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -578,6 +599,170 @@ TEST_F(MainWindow, ThePlanWindowOpensFromTheViewMenuAndTheWorkspaceButton)
     WorkspaceFactories().clear();
 }
 
+// Tools > "Γενικές Επιλογές" opens the general options for the window's
+// project and the plan view; "Εντάξει" commits and marks the map image
+// available again.
+TEST_F(MainWindow, TheGeneralOptionsOpenFromTheToolsMenuForTheProjectAndItsView)
+{
+    RegisterOrizWorkspace();
+    auto* form = new TMainForm();
+    form->show();
+    ASSERT_TRUE(form->DoLoadFile(CopyOfSample("Sample.qzw")));
+    form->InitializeProject();
+    form->Action("mi_ShowOriz")->trigger();
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    plan->WMSOk = false;
+    AutoSaveEvery = 30;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TGeneralOptionsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->Project, form->Project.get());
+        EXPECT_EQ(dialog->Grx, plan->Grx());
+        dialog->findChild<TGeneralOptionsFilesFrame*>()->edAutoSaveEvery->setText("3");
+        dialog->bnOk->click();
+    });
+    form->Action("mi_ViewPrefs")->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(AutoSaveEvery, 5);
+    EXPECT_TRUE(plan->WMSOk);
+    form->CloseFile(false);
+    WorkspaceFactories().clear();
+}
+
+// Edit > "Μαζική Επιλογή" on the plan window: condition lines that all
+// have to hold, "=" without tolerance, a value that is no number, removal,
+// and text items that ignore the line criteria.
+TEST_F(MainWindow, MassSelectionPicksByConditionsAndLeavesTextsToTheColourAlone)
+{
+    const TProjectModelRegistry savedModels = ProjectModelRegistry();
+    RegisterGraphicsModels(ProjectModelRegistry());
+    RegisterTerrainModels(ProjectModelRegistry());
+    RegisterPlanNetwork(ProjectModelRegistry());
+    RegisterPlanView(ProjectModelRegistry());
+    RegisterOrizWorkspace();
+    auto* form = new TMainForm();
+    form->show();
+    ASSERT_TRUE(form->DoLoadFile(CopyOfSample("Sample.qzw")));
+    form->InitializeProject();
+    form->Action("mi_ShowOriz")->trigger();
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    auto* set = dynamic_cast<TTerrainSet*>(form->Project->TerrainSet.get());
+    ASSERT_TRUE(set && set->Count() > 0);
+    TTerrain* richest = set->GetTerrain(0);
+    for (int32_t i = 1; i < set->Count(); ++i)
+        if (set->GetTerrain(i)->PointCount() > richest->PointCount())
+            richest = set->GetTerrain(i);
+    ASSERT_GT(richest->PointCount(), 10) << set->Count();
+    TTerrain& terrain = *richest;
+    RegisterShellViewServices();
+    ASSERT_NE(plan->Grx(), nullptr);
+    auto dialog = std::make_unique<TMultiSelectForm>(form);
+    dialog->Grx = plan->Grx();
+    dialog->Project = form->Project.get();
+    dialog->Drawing = dynamic_cast<TDrawing*>(form->Project->PlanDrawing.get());
+    dialog->Terrain = &terrain;
+    dialog->Activated();
+    dialog->resize(520, 330);
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*dialog, "multi_select_design"));
+    dialog->pcPages->setCurrentIndex(1);
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*dialog, "multi_select_terrain"));
+    ASSERT_EQ(dialog->commandLines.size(), 1u);
+    dialog->DeleteCommandLine(0);  // the only line stays
+    EXPECT_EQ(dialog->commandLines.size(), 1u);
+
+    const double z0 = terrain.GetPoint(terrain.PointCount() / 2).Z();
+    const double x0 = terrain.GetPoint(terrain.PointCount() / 3).X();
+    int expected = 0;
+    for (int32_t i = 0; i < terrain.PointCount(); ++i)
+        expected += terrain.GetPoint(i).Z() > z0 && terrain.GetPoint(i).X() < x0;
+    auto& first = dialog->commandLines.begin()->second;
+    first.cmbProperty->setCurrentIndex(2);
+    first.cmbComparison->setCurrentIndex(0);
+    first.edValue->setText(QString::number(z0, 'g', 17));
+    dialog->btnAnd->click();
+    ASSERT_EQ(dialog->commandLines.size(), 2u);
+    auto& second = dialog->commandLines.rbegin()->second;
+    EXPECT_EQ(second.cmbProperty->y(), first.cmbProperty->y() + 31);
+    second.cmbProperty->setCurrentIndex(0);
+    second.cmbComparison->setCurrentIndex(1);
+    second.edValue->setText("abc");
+    EXPECT_FALSE(dialog->RunTerrainSelection());
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_NE(Messages.back().find('2'), std::string::npos) << Messages.back();
+    EXPECT_EQ(plan->Grx()->SelectedCount(), 0);
+    second.edValue->setText(QString::number(x0, 'g', 17));
+    ASSERT_TRUE(dialog->RunTerrainSelection());
+    EXPECT_EQ(plan->Grx()->SelectedCount(), expected);
+
+    // "=" holds only for the very value.
+    dialog->DeleteCommandLine(second.aID);
+    first.cmbComparison->setCurrentIndex(2);
+    int equal = 0;
+    for (int32_t i = 0; i < terrain.PointCount(); ++i)
+        equal += terrain.GetPoint(i).Z() == z0;
+    ASSERT_TRUE(dialog->RunTerrainSelection());
+    EXPECT_EQ(plan->Grx()->SelectedCount(), equal);
+    first.edValue->setText(QString::number(z0 + 1e-9, 'g', 17));
+    ASSERT_TRUE(dialog->RunTerrainSelection());
+    EXPECT_EQ(plan->Grx()->SelectedCount(), 0);
+
+    // Removal clears and disables keeping, and takes the matches out.
+    first.edValue->setText(QString::number(z0, 'g', 17));
+    ASSERT_TRUE(dialog->RunTerrainSelection());
+    dialog->chkKeepSelection->setChecked(true);
+    dialog->chkRemoveItems->setChecked(true);
+    EXPECT_FALSE(dialog->chkKeepSelection->isChecked());
+    EXPECT_FALSE(dialog->chkKeepSelection->isEnabled());
+    ASSERT_TRUE(dialog->RunTerrainSelection());
+    EXPECT_EQ(plan->Grx()->SelectedCount(), 0);
+    dialog->chkRemoveItems->setChecked(false);
+
+    // Texts match a colour but ignore line type and width.
+    TDrawing& drawing = *dialog->Drawing;
+    ASSERT_FALSE(drawing.LayerList.empty());
+    TDrawingLayer& layer = *drawing.LayerList.front();
+    auto* text = layer.NewString();
+    auto* line = layer.NewLine();
+    for (TDrawingItem* item : {static_cast<TDrawingItem*>(text), static_cast<TDrawingItem*>(line)}) {
+        item->SetGrxView(plan->Grx());
+        item->Color = 0x123456;
+        item->LType = 3;
+        item->LWidth = 25;
+    }
+    dialog->Activated();
+    dialog->chkTexts->setChecked(true);
+    dialog->chkWithColor->setChecked(true);
+    dialog->sxColorCombo->SelectColorDescriptor(0x123456);
+    dialog->chkWithLinePaxos->setChecked(true);
+    dialog->sxPaxosCombo->SelectLineWidthDescriptor(50);
+    dialog->RunDesignSelection();
+    EXPECT_TRUE(text->GetSelected());
+    EXPECT_FALSE(line->GetSelected());
+    EXPECT_EQ(plan->Grx()->SelectedCount(), 1);
+    dialog.reset();
+    form->CloseFile(false);
+    WorkspaceFactories().clear();
+    ProjectModelRegistry() = savedModels;
+}
+
+// Without a project the dialog says so once, not at every activation its
+// own message box hands back; its terrain page stays away.
+TEST_F(MainWindow, MassSelectionWithoutAProjectSaysSoOnce)
+{
+    TMultiSelectForm dialog(nullptr);
+    dialog.Activated();
+    dialog.Activated();
+    EXPECT_EQ(std::count(Messages.begin(), Messages.end(), "Δεν υπάρχει ενεργό έργο."), 1);
+    dialog.show();
+    EXPECT_FALSE(dialog.pcPages->isTabVisible(1));
+    dialog.btnOKClick();  // finds nothing to select
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 // The work windows showed the system's cursors: the program's own are
 // loaded when a main window is made, and the plan window shows them.
 TEST_F(MainWindow, AMainWindowLoadsTheProgramsCursorsAndThePlanWindowShowsThem)
@@ -652,6 +837,113 @@ TMainForm* OpenInThePlan(const fs::path& file)
         return form;
     form->InitializeProject();
     return form;
+}
+
+// The plan window's menu stayed in the window, above its tool bars: the
+// menu bar holds it, sorted in by group index, while the plan shows, and
+// the main menu alone once the project closes.
+TEST_F(MainWindow, ThePlanWindowsMenuJoinsTheMenuBarWhileThePlanShows)
+{
+    TPlanRegistration registration;
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    QMenuBar* bar = form->ShownMenu();
+    ASSERT_NE(bar, form->VialtroMenu());
+    EXPECT_EQ(form->menuBar(), bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(form->VialtroMenu()->isVisible());
+    EXPECT_FALSE(plan->OrizMenu->isVisible());
+    std::vector<std::string> tops;
+    for (QAction* a : bar->actions())
+        if (a->isVisible())
+            tops.push_back(a->text().toStdString());
+    std::vector<std::string> expected;
+    for (const char* t : {"Αρχείο", "Επεξεργασία", "Εμφάνιση#View#", "Εργαλεία", "Σχέδιο", "Έδαφος", "Χάραξη",
+                          "Script", "Βοήθεια"})
+        expected.push_back(TranslateText(t));
+    EXPECT_EQ(tops, expected);
+    // One menu of each name: the two "Εμφάνιση" and "Εργαλεία" became one,
+    // holding the main window's entries and the plan's.
+    const auto entries = [bar](const char* caption) {
+        std::vector<QString> names;
+        for (QAction* a : bar->actions())
+            if (a->text() == QString::fromStdString(TranslateText(caption)) && a->menu())
+                for (QAction* e : a->menu()->actions())
+                    if (!e->isSeparator())
+                        names.push_back(e->objectName());
+        return names;
+    };
+    const std::vector<QString> view = entries("Εμφάνιση#View#");
+    EXPECT_NE(std::find(view.begin(), view.end(), "mi_ShowOriz"), view.end());
+    EXPECT_NE(std::find(view.begin(), view.end(), "mi_CenterObject"), view.end());
+    const std::vector<QString> tools = entries("Εργαλεία");
+    EXPECT_NE(std::find(tools.begin(), tools.end(), "mi_OpenLibDir"), tools.end());
+    EXPECT_NE(std::find(tools.begin(), tools.end(), "mi_QuickFind"), tools.end());
+    // The entries are the windows' own: a lock state greys the plan's
+    // terrain menu in the bar at once.
+    QAction* terrain = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == QString::fromStdString(TranslateText("Έδαφος")))
+            terrain = a;
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain, plan->Command("m_Terrain"));
+    plan->bStateEdafos->trigger();
+    EXPECT_FALSE(terrain->isEnabled());
+    plan->bStateEdafos->trigger();
+    EXPECT_TRUE(terrain->isEnabled());
+    // Closed, the project's window shows the main menu again.
+    form->CloseFile(false);
+    QApplication::processEvents();
+    EXPECT_EQ(form->ShownMenu(), form->VialtroMenu());
+    EXPECT_EQ(form->menuBar(), form->VialtroMenu());
+    EXPECT_TRUE(form->VialtroMenu()->isVisible());
+}
+
+// The profile workspace button opens the profile window of the road set it
+// names; its edits are undone from the profile's own history by the main
+// window's undo, not from the project's.
+TEST_F(MainWindow, TheProfileButtonOpensTheRoadSetsProfileWindowWithItsOwnHistory)
+{
+    TPlanRegistration plan;
+    const auto saved = ProjectModelRegistry();
+    RegisterProfile(ProjectModelRegistry());
+    RegisterLseWorkspace();
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    ASSERT_FALSE(form->Project->LseList.empty());
+    auto* lse = dynamic_cast<TLse*>(form->Project->LseList[0].get());
+    ASSERT_NE(lse, nullptr);
+    TRoadSet* set = form->Project->Manager->RoadSetById(lse->RoadSetId());
+    ASSERT_NE(set, nullptr);
+    QAction* button = form->Action("tlbLse");
+    ASSERT_TRUE(button->isVisible());
+    button->trigger();
+    auto* profile = dynamic_cast<TLseForm*>(form->CurrentWorkspace());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->windowTitle().toStdString(), "Μηκοτομή (" + set->ShortName() + ")");
+    EXPECT_EQ(profile->Lse, lse);
+    EXPECT_TRUE(profile->isVisible());
+    EXPECT_EQ(form->ActiveUndo(), lse->LseUndo.get());
+    // An edit of the window, undone by the main window.
+    const int64_t points = lse->MandatoryPoints.Count();
+    ASSERT_GT(points, 0);
+    const size_t projectBlocks = form->Project->OrizUndo->UndoCaptions().size();
+    profile->DelAllMandatoryPointsClick();
+    EXPECT_EQ(lse->MandatoryPoints.Count(), 0);
+    EXPECT_TRUE(form->Action("mi_Undo")->isEnabled());
+    form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(lse->MandatoryPoints.Count(), points);
+    EXPECT_EQ(form->Project->OrizUndo->UndoCaptions().size(), projectBlocks);
+    // The plan again, then the profile: the same window.
+    form->Action("tlbOriz")->trigger();
+    EXPECT_EQ(form->ActiveUndo(), form->Project->OrizUndo.get());
+    button->trigger();
+    EXPECT_EQ(form->CurrentWorkspace(), profile);
+    form->CloseFile(false);
+    EXPECT_EQ(form->CurrentWorkspace(), nullptr);
+    ProjectModelRegistry() = saved;
 }
 
 // Selecting a road in the plan window and pressing F11 shows the plan

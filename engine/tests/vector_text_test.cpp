@@ -153,3 +153,55 @@ TEST_F(VectorText, CubicPiecesAreFlattenedNotDropped)
     for (int32_t k = 0; k < vcPathCount; ++k)
         EXPECT_LE(vcPathPoints[size_t(k)].Y, 7.5 + 1e-9);  // within the hull, the top at 7.5
 }
+
+// A family installed only in its regular face: bold and italic asked of it
+// are made from the regular outlines instead of coming out plain.
+TEST_F(VectorText, BoldAndItalicOfARegularOnlyFamilyAreSynthesised)
+{
+    const char* family = "DejaVu Math TeX Gyre";
+    // Width of the outline, and how far the middle of its top tenth lies
+    // right of the middle of its bottom tenth.
+    const auto box = [](const TVectorGlyph& G) {
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        for (const TVectorGlyphContour& c : G.Contours)
+            for (const vcTVector2& v : c.Vertices) {
+                minX = std::min(minX, v.X);
+                maxX = std::max(maxX, v.X);
+                minY = std::min(minY, v.Y);
+                maxY = std::max(maxY, v.Y);
+            }
+        const double band = (maxY - minY) / 10;
+        double top = 0, bottom = 0;
+        int topCount = 0, bottomCount = 0;
+        for (const TVectorGlyphContour& c : G.Contours)
+            for (const vcTVector2& v : c.Vertices) {
+                if (v.Y >= maxY - band) {
+                    top += v.X;
+                    ++topCount;
+                }
+                if (v.Y <= minY + band) {
+                    bottom += v.X;
+                    ++bottomCount;
+                }
+            }
+        struct {
+            double Width, Lean, Height;
+        } r{maxX - minX, top / std::max(topCount, 1) - bottom / std::max(bottomCount, 1), maxY - minY};
+        return r;
+    };
+    vcSetVectorTextFont(family, 0, 32);
+    const TVectorGlyph* plain = vcGetVectorGlyph('I');
+    ASSERT_GT(plain->ContourCount, 0);
+    const auto plainBox = box(*plain);
+    const double plainAdvance = plain->CellIncX;
+
+    vcSetVectorTextFont(family, vcVectorFontStyle(vfsBold), 32);
+    const TVectorGlyph* bold = vcGetVectorGlyph('I');
+    EXPECT_GT(box(*bold).Width, plainBox.Width + 0.5);
+    EXPECT_GT(bold->CellIncX, plainAdvance);
+
+    vcSetVectorTextFont(family, vcVectorFontStyle(vfsItalics), 32);
+    const TVectorGlyph* italic = vcGetVectorGlyph('I');
+    // The upright stem leans to the right: its top lies right of its foot.
+    EXPECT_GT(box(*italic).Lean, plainBox.Lean + 0.1 * plainBox.Height);
+}

@@ -620,3 +620,36 @@ TEST(GridStatistics, MeanAndDeviationOfEntriesPerCell)
     one.Grid.CalculateStats();
     EXPECT_EQ(one.Grid.Mean, 7);
 }
+
+// Keys move between the flat per-class tables and the hash table as ids are
+// dense or sparse; a lookup must find each key wherever it went, also after
+// deletions moved the last item into a freed index.
+TEST(UniformGrid, ItemKeysFoundWhetherDenseSparseOrNegative)
+{
+    gdTGrid2D g(1);
+    const std::vector<std::pair<int32_t, int32_t>> keys = {
+        {0, 1},       {1, 1},  {5, 1},   {-3, 1}, {2000000000, 1}, {50000, 1}, {7, 2}, {7, 4},
+        {0, 0},       {3, 8},  {3, 16},  {3, 32}, {3, 64},         {3, 128},  {3, 256}, {3, 512},
+        {3, 1 | 2},   {1999, 1}, {4000, 2}};
+    for (size_t k = 0; k < keys.size(); ++k)
+        g.CreateItem(keys[k].first, keys[k].second, static_cast<double>(k), 0);
+    // Dense ids now reach the sparse one of 50000: the table grows over it.
+    for (int32_t id = 2; id < 60000; ++id)
+        if (id != 5 && id != 1999 && id != 50000) g.CreateItem(id, 1, 0.5, 1);
+    for (size_t k = 0; k < keys.size(); ++k)
+        EXPECT_EQ(g.ItemIndexOf(keys[k].first, keys[k].second), static_cast<int32_t>(k)) << keys[k].first;
+    EXPECT_EQ(ErrorOf([&] { g.CreateItem(50000, 1, 0, 0); }), "Duplicate item");
+    EXPECT_EQ(ErrorOf([&] { g.CreateItem(-3, 1, 0, 0); }), "Duplicate item");
+    EXPECT_EQ(ErrorOf([&] { g.ItemIndexOf(6, 2); }), "Item not found");
+    EXPECT_EQ(ErrorOf([&] { g.ItemIndexOf(-4, 1); }), "Item not found");
+    // Deleting moves the last item into the freed index; every key still maps
+    // to the item that carries it.
+    for (const auto& [id, cls] : keys) {
+        EXPECT_TRUE(g.DeleteItem(id, cls));
+        EXPECT_EQ(ErrorOf([&] { g.ItemIndexOf(id, cls); }), "Item not found");
+    }
+    for (int32_t i = 0; i < g.Items; i += 997) {
+        const gdTItem& item = g.Item[static_cast<size_t>(i)];
+        EXPECT_EQ(g.ItemIndexOf(item.ItemId, item.ItemClass), i);
+    }
+}

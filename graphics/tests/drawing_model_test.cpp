@@ -7,6 +7,7 @@
 #include "document/field_stream.h"
 #include "document/memory_stream.h"
 #include "document/stream_helpers.h"
+#include "document/undo.h"
 #include "engine/polygon_pattern.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_circle.h"
@@ -372,3 +373,88 @@ TEST_F(DrawingModel, LayerVisibilityLivesInTheViewsSettings)
     EXPECT_FALSE(P.View->LayerViewVars(layer)->Selectable);
     EXPECT_TRUE(layer.GetVisible(nullptr)) << "views without settings answer true";
 }
+
+namespace {
+
+// A layer taken out by the history comes back whole: at its place, with its
+// items and each view's settings of it, and acts recorded before the
+// deletion still reach its items.
+TEST_F(DrawingModel, AHistoryDeletedLayerComesBackWholeAtItsPlaceAndEarlierActsStillReachIt)
+{
+    TDrawing& d = *P.Drawing;
+    TUndo& undo = *P.Project.OrizUndo;
+    TDrawingLayer* a = d.NewLayer("a");
+    TDrawingLayer* b = d.NewLayer("b");
+    d.NewLayer("c");
+    undo.NewBlock("line in b");
+    TDrawingLine* line = b->NewLine();
+    line->AddPoint(-1, 0, 0, 0, false);
+    undo.AddAction(atCreated, line);
+    undo.BlockDone();
+    undo.NewBlock("recolour the line");
+    undo.AddAction(atModified, line);
+    line->SetColor(0x00FF00);
+    undo.BlockDone();
+    b->SetVisible(false, P.View);
+    d.SetCurrentLayer(b);
+
+    undo.NewBlock("delete b");
+    undo.AddAction(atDeleted, b);
+    undo.BlockDone();
+    ASSERT_EQ(d.Count(), 3);
+    EXPECT_EQ(d.LayerByName("b"), nullptr);
+    EXPECT_EQ(d.CurrentLayer(), d.GetDefaultLayer()) << "the default layer is current in its place";
+    EXPECT_EQ(P.View->LayerViewVars(*b), nullptr) << "the views dropped their settings";
+
+    ASSERT_TRUE(undo.UndoAction());
+    ASSERT_EQ(d.Count(), 4);
+    EXPECT_EQ(d.Layer(2), b) << "back at its place, not at the end";
+    ASSERT_EQ(b->Count(), 1);
+    EXPECT_EQ(b->Item(0), line);
+    EXPECT_FALSE(b->GetVisible(P.View)) << "the view's settings came back";
+    EXPECT_TRUE(b->GetSelectable(P.View));
+
+    // The acts before the deletion work on the same objects.
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_NE(line->Color, 0x00FF00);
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(b->Count(), 0);
+    ASSERT_TRUE(undo.RedoAction());
+    ASSERT_TRUE(undo.RedoAction());
+    EXPECT_EQ(line->Color, 0x00FF00);
+    ASSERT_TRUE(undo.RedoAction());
+    EXPECT_EQ(d.LayerByName("b"), nullptr);
+    EXPECT_EQ(d.Layer(1), a);
+
+    // Given up while out, the history frees the layer with its items.
+    undo.Reset();
+    EXPECT_EQ(d.Count(), 3);
+}
+
+TEST_F(DrawingModel, ANewLayerRecordedAsCreatedGoesOnUndoAndReturnsOnRedo)
+{
+    TDrawing& d = *P.Drawing;
+    TUndo& undo = *P.Project.OrizUndo;
+    undo.NewBlock("new layer");
+    TDrawingLayer* x = d.NewLayer("x");
+    undo.AddAction(atCreated, x);
+    undo.BlockDone();
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(d.Count(), 1);
+    ASSERT_TRUE(undo.RedoAction());
+    ASSERT_EQ(d.Count(), 2);
+    EXPECT_EQ(d.Layer(1), x);
+    EXPECT_TRUE(x->GetVisible(P.View));
+}
+
+TEST_F(DrawingModel, TheDefaultLayerAndForeignObjectsAreNotTakenByTheDrawing)
+{
+    TDrawing& d = *P.Drawing;
+    EXPECT_EQ(d.ExtractItem(d.GetDefaultLayer()), nullptr);
+    auto stranger = std::make_unique<TDrawingLayer>(nullptr);
+    TDrawingLayer* s = stranger.get();
+    EXPECT_EQ(d.AddItem(std::move(stranger)).get(), s) << "a layer of another owner is given back";
+    EXPECT_EQ(d.Count(), 1);
+}
+
+}  // namespace

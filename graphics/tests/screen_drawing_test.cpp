@@ -16,6 +16,7 @@
 #include "engine/state_setters.h"
 #include "engine/viewport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -164,6 +165,25 @@ TEST_F(ScreenDrawing, DemonstrationTextsMoveByTheirDisplacementExceptCentred)
     EXPECT_EQ(At(40, 60), 0xFF000000u);
     EXPECT_NE(At(50, 60), 0xFF000000u) << "left alignments move right";
     ScreenFontHeight = 8;
+}
+
+TEST_F(ScreenDrawing, DemonstrationTextsDrawTheEngineFontWhenNoSourceIsSet)
+{
+    DemonstrationRendering = true;
+    ScreenFontHeight = 32;
+    DrawScreenText(20, 60, "H", polyra::vcTFontStyles{});
+    int32_t inked = 0, left = 1 << 30, right = -1;
+    for (int32_t y = 0; y < Surface->Height; ++y)
+        for (int32_t x = 0; x < Surface->Width; ++x)
+            if (At(x, y) != 0xFF000000u) {
+                ++inked;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ScreenFontHeight = 8;
+    EXPECT_GT(inked, 20) << "the letter's outline is drawn";
+    EXPECT_GE(left, 20) << "it starts at its anchor";
+    EXPECT_GT(right - left, 8) << "a letter's width, not a dot";
 }
 
 TEST_F(ScreenDrawing, VertexListsGoToTheOutputDriver)

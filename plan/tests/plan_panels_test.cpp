@@ -5,6 +5,9 @@
 
 #include "plan/plan_panels.h"
 
+#include "graphics/drawable_panel_manager.h"
+#include "graphics/polygon_pattern_library.h"
+
 #include "core/program_globals.h"
 #include "core/program_settings.h"
 #include "engine/context.h"
@@ -94,7 +97,10 @@ TEST(PlanViewPanels, PanelSizesAndPlaces)
     EXPECT_EQ(debug.Height, 120);
     // Docked: 64 pixels from the frame.
     sec.DPIScale = 1;
-    DrawPanels(*s.f.View, {&sec, &debug});
+    sec.GetSize();
+    debug.GetSize();
+    s.f.View->PanelManager->DockPanel(sec.Align, sec);
+    s.f.View->PanelManager->DockPanel(debug.Align, debug);
     EXPECT_EQ(sec.Left, 640 - 64 - 320);
     EXPECT_EQ(sec.Top, 64);
     EXPECT_EQ(debug.Left, 64);
@@ -138,6 +144,35 @@ TEST(PlanViewPanels, BothPanelsOverAFrame)
     s.f.Paint();
     InternalFeaturesEnabled = false;
     EXPECT_TRUE(MatchesGolden(*s.f.Off->Surface, "plan_view_panels"));
+}
+
+TEST(PlanViewPanels, TheStatisticsPanelDragsToACornerOverAHatchedPreview)
+{
+    BuildGammaTable();
+    CreateDockSitePattern();
+    TStationScene s;
+    s.f.View->ViewVars.SecWindowVisible = false;
+    s.f.View->ViewVars.DebugPanelVisible = true;
+    s.f.View->ViewVars.RulersVisible = s.f.View->ViewVars.ScrollBarsVisible = false;
+    InternalFeaturesEnabled = true;
+    s.f.Look(50, 0, 4);
+    s.f.Paint();
+    TDebugPanel& d = *s.f.View->DebugPanel;
+    ASSERT_EQ(d.Align, TDrawablePanelAlign::alTopLeft);
+    TDrawablePanelManager& m = *s.f.View->PanelManager;
+    TDrawablePanel* hit = nullptr;
+    ASSERT_TRUE(m.GetPanelFromPoint(70, 70, hit));
+    ASSERT_EQ(hit, &d);
+    m.StartMove(70, 70, d);
+    // Towards the bottom-left corner: its place is 64 from the left and the bottom.
+    m.UpdateActivePanel(70 + 10, 70 + 400 - 128 - 120 - 20);
+    const bool matches = MatchesGolden(*s.f.Off->Surface, "plan_view_panel_drag");
+    m.StopMove(0, 0);
+    InternalFeaturesEnabled = false;
+    FreeDockSitePattern();
+    EXPECT_TRUE(matches);
+    EXPECT_EQ(d.Align, TDrawablePanelAlign::alBottomLeft);
+    EXPECT_EQ(d.Top, 400 - 64 - 120);
 }
 
 }  // namespace

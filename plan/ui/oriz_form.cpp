@@ -7,6 +7,7 @@
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
+#include "engine/transforms_2d.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_item.h"
@@ -21,6 +22,7 @@
 #include "plan/ui/oriz_plan_link.h"
 #include "ui/cursors.h"
 #include "ui/docking/dock_common.h"
+#include "ui/workwindow/grx_form_view.h"
 #include "ui/workwindow/workspaces.h"
 
 #include <QCursor>
@@ -58,40 +60,6 @@ std::string Fixed(double v, int decimals)
 std::string XYText(double X, double Y) { return "X=" + Fixed(X, 3) + "  " + "Y=" + Fixed(Y, 3); }
 
 }  // namespace
-
-// The base's view interface over the plan view.
-class TOrizFormView : public ICommonFormView {
-public:
-    explicit TOrizFormView(TGrx& Grx) : G(Grx) {}
-    void ZoomWorld(double Factor) override { G.ZoomWorld(Factor); }
-    void MoveWorldPixels(int32_t DX, int32_t DY) override { G.MoveWorldPixels(DX, DY); }
-    void ChangeWorld() override { G.ChangeWorld(); }
-    bool HasContext() const override { return G.GetContext() != nullptr; }
-    void ResizeContext() override
-    {
-        if (polyra::vcTContext* c = G.GetContext())
-            c->Resize();
-    }
-    void MakeContextCurrent() override
-    {
-        if (polyra::vcTContext* c = G.GetContext())
-            polyra::vcSetContext(c);
-    }
-    void SetWorldCaching(bool On) override
-    {
-        if (On)
-            G.CachingOn();
-        else
-            G.CachingOff();
-    }
-    TGrx* Grx() override { return &G; }
-    bool HintsIdle() const override { return true; }
-    void RestartHintTimer(uint32_t) override {}
-    void DeleteSelection(int32_t) override {}
-
-private:
-    TGrx& G;
-};
 
 TOrizForm::TOrizForm(QWidget* Parent) : TCommonForm(Parent)
 {
@@ -135,7 +103,7 @@ void TOrizForm::SetView(TGrx* View, IOrizPlanLink* Link)
         return;
     if (auto* settings = dynamic_cast<THorQuickSettingsForm*>(QuickSettingsForm))
         settings->Oriz = dynamic_cast<TGrxOriz*>(View);
-    FView = std::make_unique<TOrizFormView>(*View);
+    FView = std::make_unique<TGrxFormView>(*View);
     FormGrx = FView.get();
     if (!View->GetContext())
         View->CreateContext(PolyraControl->Host());
@@ -153,6 +121,15 @@ void TOrizForm::PolyraControlPaint()
     vcPushState(vcsmContext);
     vcSetContext(FGrx->GetContext());
     FGrx->RenderScene();
+    // The triangle tools' marks over the scene.
+    if (_MouseFunc == 500 || _MouseFunc == 505) {
+        vcPushState(vcsmAll);
+        vcLoadIdentity();
+        vcTranslate(-FGrx->ViewX, -FGrx->ViewY);
+        vcScaleAbout(FGrx->ViewScaleX, FGrx->ViewScaleY, FGrx->ViewX, FGrx->ViewY);
+        DrawModePreview();
+        vcPopState();
+    }
     vcUpdate(0);
     vcPopState();
 }
@@ -222,6 +199,8 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
 {
     TCommonForm::PolyraControlMouseMove(E);
     const QPoint p = E->position().toPoint();
+    if (HandlePanelMove(p.x(), p.y()))
+        return;
     if (p.x() != HintMousePosition.X || p.y() != HintMousePosition.Y) {
         HintMousePosition.X = p.x();
         HintMousePosition.Y = p.y();
@@ -260,6 +239,8 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
         return;
     switch (_MouseFunc) {
     case 0: HoverHitTest(x, y); break;
+    case 500:
+    case 505: TriangleToolMove(x, y); break;
     case 106:
     case 107:
     case 108:
@@ -481,6 +462,7 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
         return;
     }
     const QPoint p = E->position().toPoint();
+    HandlePanelDrop(p.x(), p.y());
     double x, y;
     FGrx->PixelToWorld(p.x(), p.y(), x, y);
     MouseX = x;
@@ -540,6 +522,13 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
     case 401:
         if (left)
             PlaceClick(x, y);
+        else if (right)
+            IdleAction();
+        break;
+    case 500:
+    case 505:
+        if (left)
+            TriangleToolClick(x, y);
         else if (right)
             IdleAction();
         break;

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,9 +36,10 @@ class TCloneable;
 class TGrx;
 class TGrxItem;
 class TMsgEvent;
-class TOrizFormView;
+class ICommonFormView;
 class TQuickSearchForm;
 class TRoad;
+class TTerrain;
 struct TOrizMessage;
 
 // The road a command works on, or every road.
@@ -113,6 +115,7 @@ public:
     QAction* Command(const QString& Name) const;
     // The window's main menu, merged into the main window's menu.
     QMenuBar* OrizMenu = nullptr;
+    QMenuBar* GetFormMenu() override { return OrizMenu; }
     QToolBar* tbSelectable = nullptr;
     QAction *bStateDrawing = nullptr, *bStateEdafos = nullptr, *bStateXaraji = nullptr, *bStatePrint = nullptr;
 
@@ -134,6 +137,39 @@ public:
     // weights cancel.
     void ToolButton1Click();
     QToolBar* tbTerrainAux = nullptr;
+    QToolBar* tbTerrain = nullptr;
+    // "Έλεγχος Εδάφους": the check of the current terrain in this view.
+    void mi_ValidateTerrainClick();
+
+    // ---- terrain commands ----
+    // Every selected item is a terrain point or a breakline (false for an
+    // empty selection); every selected item is a terrain line of one of
+    // the kinds (0 oasis, 1 breakline, 2 perimeter).
+    bool SelectionIsPointsOrBreaklines() const;
+    bool SelectionIsTerrainLinesOf(std::initializer_list<int32_t> Kinds) const;
+    // "Υπολογισμός Τριγώνων": the whole current terrain with nothing
+    // selected (asking first when it has triangles), inside each selected
+    // perimeter with only perimeters selected; the wait cursor and the
+    // view's progress panel while it runs.
+    void mi_CalculateTriangulationClick();
+    void CalculateTriangulationAll();
+    void CalculateTriangulationBoundary();
+    // "Υπολογισμός Εμβαδού": the plan area and the surface of the current
+    // terrain as messages.
+    void mi_CalculateAreaClick();
+    // "Διόρθωση Τριγώνων" (mode 500: a click exchanges the diagonal under
+    // the pointer where the two triangles make a convex quadrilateral) and
+    // "Διαγραφή Τριγώνων" (mode 505: a click deletes the triangle under the
+    // pointer); the edge's two triangles, or the triangle, are marked as
+    // the pointer moves.
+    void mi_FlipTrianglesClick();
+    void mi_DeleteTrianglesClick();
+    int32_t HotEdgeTriangle = -1, HotEdgeIndex = -1, HotTriangleIndex = -1;
+    // The pointer of modes 500 and 505 at a world point: the mark follows
+    // it; a left click there flips or deletes.
+    void TriangleToolMove(double X, double Y);
+    void TriangleToolClick(double X, double Y);
+    void DrawModePreview() override;
     QAction* tbCurrentTerrain = nullptr;
     QMenu* pmCurrentTerrain = nullptr;
 
@@ -228,6 +264,9 @@ public:
     std::function<int(QDialog&)> ExecDialog;
 
 private:
+    TTerrain* CurrentTerrainOfSet() const;
+    int32_t TriangleUnder(TTerrain& T, double X, double Y);
+    void RefreshTerrainView();
     void StartPan(const QPoint& P);
     void PanTo(const QPoint& P);
     void HoverHitTest(double X, double Y);
@@ -245,7 +284,7 @@ private:
     void BuildToolBars();
     void BuildMenus();
     QPoint PressPos;
-    std::unique_ptr<TOrizFormView> FView;
+    std::unique_ptr<ICommonFormView> FView;
     TGrx* FGrx = nullptr;
     IOrizPlanLink* FLink = nullptr;
 };

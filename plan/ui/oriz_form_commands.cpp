@@ -13,6 +13,7 @@
 #include "plan/ui/quick_search_form.h"
 #include "terrain/terrain_set.h"
 #include "terrain/ui/terrain_analyzer_form.h"
+#include "ui/workwindow/menu_tools.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,6 +70,21 @@ void TOrizForm::BuildToolBars()
     QAction* centroid = tbSelectable->addAction(QString::fromUtf8("\u2211"));
     centroid->setObjectName("ToolButton1");
     connect(centroid, &QAction::triggered, this, [this] { ToolButton1Click(); });
+    // The terrain tools.
+    tbTerrain = new QToolBar(this);
+    tbTerrain->setObjectName("tbTerrain");
+    tbTerrain->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto tool = [this](const char* name, const QString& caption, auto onClick) {
+        QAction* a = tbTerrain->addAction(caption);
+        a->setObjectName(name);
+        a->setToolTip(caption);
+        connect(a, &QAction::triggered, this, onClick);
+        return a;
+    };
+    tool("tbValidateTerrain", Tr("Έλεγχος εδάφους"), [this] { mi_ValidateTerrainClick(); });
+    tool("tbCalculateTriangles", Tr("Υπολογισμός τριγώνων"), [this] { mi_CalculateTriangulationClick(); });
+    tool("tbDeleteTriangles", Tr("Διαγραφή τριγώνων"), [this] { mi_DeleteTrianglesClick(); });
+    tool("tbFlipTriangles", Tr("Διόρθωση τριγώνων"), [this] { mi_FlipTrianglesClick(); });
     tbTerrainAux = new QToolBar(this);
     tbTerrainAux->setObjectName("tbTerrainAux");
     pmCurrentTerrain = new QMenu(this);
@@ -82,6 +98,7 @@ void TOrizForm::BuildToolBars()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(tbSelectable);
+    row->addWidget(tbTerrain);
     row->addWidget(tbTerrainAux);
     row->addStretch(1);
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
@@ -90,56 +107,79 @@ void TOrizForm::BuildToolBars()
 
 void TOrizForm::BuildMenus()
 {
-    // Until the main window merges the work windows' menus into its own,
-    // the plan window shows its menu above its tool bars.
+    // The window's own menu is never shown: the main window merges it into
+    // its menu bar by group index while the plan shows. The group indexes
+    // of the top entries place them among the main menu's ("Αρχείο" 10,
+    // "Εμφάνιση" 30, "Εργαλεία" 40, "Εκτύπωση" 240, "Script" 250); the
+    // entries inside take groups the main menu's do not use, so they are
+    // placed, not merged.
     OrizMenu = new QMenuBar(this);
     OrizMenu->setObjectName("OrizMenu");
-    if (layout())
-        layout()->setMenuBar(OrizMenu);
-    const auto top = [this](const char* name, const QString& caption) {
+    OrizMenu->setNativeMenuBar(false);
+    OrizMenu->hide();
+    const auto top = [this](const char* name, const QString& caption, uint8_t group) {
         QMenu* m = OrizMenu->addMenu(caption);
         m->setObjectName(name);
         m->menuAction()->setObjectName(name);
+        SetGroupIndex(*m->menuAction(), group);
         return m;
     };
-    const auto item = [this](QMenu* menu, const char* name, const QString& caption, auto onClick) {
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption, uint8_t group, auto onClick) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(name);
+        SetGroupIndex(*a, group);
         connect(a, &QAction::triggered, this, onClick);
         return a;
     };
-    QMenu* view = top("m_View", Tr("Εμφάνιση#View#"));
-    item(view, "mi_CenterObject", Tr("Κεντράρισμα Επιλεγμένου"), [this] {
+    QMenu* view = top("m_View", Tr("Εμφάνιση#View#"), 30);
+    item(view, "mi_CenterObject", Tr("Κεντράρισμα Επιλεγμένου"), 20, [this] {
         if (FGrx && FGrx->CurrentItem())
             AnimateCenterObject(*FGrx->CurrentItem());
     });
-    QMenu* tools = top("m_Tools", Tr("Εργαλεία"));
-    item(tools, "mi_OrizStats", Tr("Στατιστικά Οριζοντιογραφίας"), [this] { mi_OrizStatsClick(); });
-    item(tools, "mi_QuickFind", Tr("Γρήγορη Εύρεση"), [this] { mi_QuickFindClick(); });
-    item(tools, "mi_Prefs", Tr("Γενικές Προδιαγραφές"), [this] { mi_PrefsClick(); });
-    QMenu* terrain = top("m_Terrain", Tr("Έδαφος"));
-    // The check of the current terrain in this view, and its repairs.
-    item(terrain, "mi_ValidateTerrain", Tr("Έλεγχος Εδάφους"), [this] {
-        auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
-        if (!set || !set->CurrentTerrain)
-            return;
-        IdleAction();
-        RunTerrainValidation(*set->CurrentTerrain, FGrx, this);
-        if (FGrx) {
-            FGrx->ZSearchSeed = -1;
-            FGrx->ChangeWorld();
-        }
-    });
-    item(terrain, "mi_NewTerrain", Tr("Νέο Έδαφος"), [this] { mi_NewTerrainClick(); });
-    item(terrain, "mi_CreateTerrainSlope", Tr("Νέο Έδαφος με Πρανή"), [this] { CreateTerrainSlope(*this); });
-    item(terrain, "mi_ClipTerrain", Tr("Αποκοπή Εδάφους"), [this] { ClipTerrain(*this); });
-    item(terrain, "mi_SimplifyTerrain", Tr("Απλοποίηση Εδάφους"), [this] { SimplifyTerrain(*this); });
+    QMenu* tools = top("m_Tools", Tr("Εργαλεία"), 40);
+    item(tools, "mi_OrizStats", Tr("Στατιστικά Οριζοντιογραφίας"), 50, [this] { mi_OrizStatsClick(); });
+    item(tools, "mi_QuickFind", Tr("Γρήγορη Εύρεση"), 50, [this] { mi_QuickFindClick(); });
+    item(tools, "mi_Prefs", Tr("Γενικές Προδιαγραφές"), 50, [this] { mi_PrefsClick(); });
+    // The drawing menu of the work-window base, after the main menu's.
+    if (QMenu* drawing = CommonMenu()) {
+        drawing->menuAction()->setObjectName("mi_Drawing");
+        SetGroupIndex(*drawing->menuAction(), 95);
+        OrizMenu->addAction(drawing->menuAction());
+    }
+    QMenu* terrain = top("m_Terrain", Tr("Έδαφος"), 100);
+    item(terrain, "mi_ValidateTerrain", Tr("Έλεγχος Εδάφους"), 0, [this] { mi_ValidateTerrainClick(); });
+    item(terrain, "mi_NewTerrain", Tr("Νέο Έδαφος"), 0, [this] { mi_NewTerrainClick(); });
+    item(terrain, "mi_CreateTerrainSlope", Tr("Νέο Έδαφος με Πρανή"), 0, [this] { CreateTerrainSlope(*this); });
+    item(terrain, "mi_ClipTerrain", Tr("Αποκοπή Εδάφους"), 0, [this] { ClipTerrain(*this); });
+    item(terrain, "mi_SimplifyTerrain", Tr("Απλοποίηση Εδάφους"), 0, [this] { SimplifyTerrain(*this); });
     AddTerrainGapMenu(*this, *terrain);
-    QMenu* road = top("m_Xaraksi", Tr("Χάραξη"));
-    item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), [this] { mi_KoryfesListClick(); });
-    item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"),
+    terrain->addSeparator();
+    item(terrain, "mi_CalculateTriangulation", Tr("Υπολογισμός Τριγώνων"), 0,
+         [this] { mi_CalculateTriangulationClick(); });
+    item(terrain, "mi_CalculateArea", Tr("Υπολογισμός Εμβαδού"), 0, [this] { mi_CalculateAreaClick(); });
+    terrain->addSeparator();
+    item(terrain, "mi_DeleteTriangles", Tr("Διαγραφή Τριγώνων"), 0, [this] { mi_DeleteTrianglesClick(); });
+    item(terrain, "mi_FlipTriangles", Tr("Διόρθωση Τριγώνων"), 0, [this] { mi_FlipTrianglesClick(); });
+    QMenu* road = top("m_Xaraksi", Tr("Χάραξη"), 110);
+    item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), 0, [this] { mi_KoryfesListClick(); });
+    item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"), 0,
          [this] { mi_RoadDefaultPropertiesClick(); });
-    item(road, "mi_RoadProperties", Tr("Προδιαγραφές Δρόμου"), [this] { mi_RoadPropertiesClick(); });
+    item(road, "mi_RoadProperties", Tr("Προδιαγραφές Δρόμου"), 0, [this] { mi_RoadPropertiesClick(); });
+}
+
+void TOrizForm::mi_ValidateTerrainClick()
+{
+    // The check of the current terrain in this view, and its repairs.
+    auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+    if (!set || !set->CurrentTerrain)
+        return;
+    IdleAction();
+    RunTerrainValidation(*set->CurrentTerrain, FGrx, this);
+    if (FGrx) {
+        FGrx->ZSearchSeed = -1;
+        FGrx->ChangeWorld();
+    }
+    UpdateCursor();
 }
 
 void TOrizForm::mi_QuickFindClick()

@@ -4,12 +4,22 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "geometry/kor_element.h"
 #include "graphics/grx.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
+#include "terrain/terrain_items.h"
 #include "terrain/terrain_triangle.h"
+#include "terrain/terrain_view_settings.h"
+#include "terrain/triangulation/triangulate_boundary.h"
+#include "terrain/triangulation/triangulate_terrain.h"
+#include "terrain/validation/terrain_progress_panel.h"
+#include "engine/state.h"
+#include "engine/state_stack.h"
+
+#include <QApplication>
 
 #include <QAction>
 #include <QMenu>
@@ -27,6 +37,255 @@ TTerrainSet* TerrainSetOf(TProject* Project)
 }
 
 std::string TerrainCaption(const TTerrain& T) { return T.Name + (T.TerrainMode == 1 ? " [DEM]" : " [TIN]"); }
+
+// Every message about a terrain begins with its name.
+std::string TerrainMessage(const TTerrain& T, const std::string& Text) { return "[" + T.Name + "] " + Text; }
+
+// The wait cursor while a long terrain run works.
+struct TBusyCursor {
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
+// The selected terrain element items of a view, or nothing when some
+// selected item is not one.
+std::vector<TTerrainElementItem*> SelectedTerrainElements(TGrx& G)
+{
+    std::vector<TTerrainElementItem*> items;
+    for (int32_t i = 0; i < G.SelectedCount(); ++i) {
+        auto* e = dynamic_cast<TTerrainElementItem*>(G.SelectedAt(i));
+        if (!e || !e->Valid())
+            return {};
+        items.push_back(e);
+    }
+    return items;
+}
+
+}  // namespace
+
+bool TOrizForm::SelectionIsPointsOrBreaklines() const
+{
+    if (!FGrx || FGrx->SelectedCount() == 0)
+        return false;
+    const std::vector<TTerrainElementItem*> items = SelectedTerrainElements(*FGrx);
+    if (items.empty())
+        return false;
+    for (TTerrainElementItem* e : items) {
+        const bool point = e->Kind == TTerrainElementKind::tePoint;
+        const bool breakline = e->Kind == TTerrainElementKind::teLine &&
+                               e->Terrain.POBList[static_cast<size_t>(e->Index)].FPOBType == pobBreakline;
+        if (!point && !breakline)
+            return false;
+    }
+    return true;
+}
+
+bool TOrizForm::SelectionIsTerrainLinesOf(std::initializer_list<int32_t> Kinds) const
+{
+    if (!FGrx || FGrx->SelectedCount() == 0)
+        return false;
+    const std::vector<TTerrainElementItem*> items = SelectedTerrainElements(*FGrx);
+    if (items.empty())
+        return false;
+    for (TTerrainElementItem* e : items) {
+        if (e->Kind != TTerrainElementKind::teLine)
+            return false;
+        const int32_t kind = e->Terrain.POBList[static_cast<size_t>(e->Index)].FPOBType;
+        if (std::find(Kinds.begin(), Kinds.end(), kind) == Kinds.end())
+            return false;
+    }
+    return true;
+}
+
+void TOrizForm::RefreshTerrainView()
+{
+    if (FGrx) {
+        FGrx->ZSearchSeed = -1;
+        FGrx->ChangeWorld();
+    }
+}
+
+void TOrizForm::mi_CalculateTriangulationClick()
+{
+    if (!FGrx)
+        return;
+    if (FGrx->SelectedCount() == 0)
+        CalculateTriangulationAll();
+    else if (SelectionIsTerrainLinesOf({pobPerimeter}))
+        CalculateTriangulationBoundary();
+    // Points and breaklines are triangulated inside their hull, which comes
+    // with the hull tools; any other selection runs nothing.
+}
+
+void TOrizForm::CalculateTriangulationAll()
+{
+    TTerrain* t = CurrentTerrainOfSet();
+    if (!t || !FGrx)
+        return;
+    if (t->TriangleCount() > 0 &&
+        ShowMessageBoxEx(TranslateText("Υπάρχει υπολογισμένο μοντέλο εδάφος που θα χαθεί. Να συνεχιστεί ο υπολογισμός;"),
+                         TMsgKind::Warning, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return;
+    IdleAction();
+    {
+        TBusyCursor busy;
+        TGrxTerrainWorkView view(*FGrx);
+        TriangulateTerrain(*t, &view, true);
+    }
+    UpdateCursor();
+    RefreshTerrainView();
+}
+
+void TOrizForm::CalculateTriangulationBoundary()
+{
+    if (!FGrx)
+        return;
+    IdleAction();
+    // The selection's perimeters, taken before a triangulation renumbers
+    // the terrain's elements.
+    std::vector<std::pair<TTerrain*, int32_t>> perimeters;
+    for (TTerrainElementItem* e : SelectedTerrainElements(*FGrx))
+        perimeters.emplace_back(&e->Terrain, e->Index);
+    {
+        TBusyCursor busy;
+        TGrxTerrainWorkView view(*FGrx);
+        for (auto [terrain, index] : perimeters) {
+            if (index < 0 || index >= terrain->POBCount())
+                continue;
+            const TTerrainLine perimeter = terrain->GetLine(index);
+            switch (terrain->ValidateBoundary(perimeter)) {
+            case 1:
+                AddOrizMessage(TerrainMessage(*terrain, TranslateText("Η επιλεγμένη περίμετρος τέμνεται από ένα ή περισσότερα τρίγωνα.")),
+                               nullptr, true);
+                break;
+            case 2:
+                AddOrizMessage(TerrainMessage(*terrain, TranslateText("Η επιλεγμένη περίμετρος τέμνεται από μία ή περισσότερες ΓΑΚ.")),
+                               nullptr, true);
+                break;
+            default:
+                if (!TriangulateBoundary(*terrain, perimeter, &view, false))
+                    AddOrizMessage(TerrainMessage(*terrain, TranslateText("Παρουσιάστηκε πρόβλημα κατά τον αυτόματο έλεγχο έδαφους.")),
+                                   nullptr, true);
+                break;
+            }
+        }
+    }
+    UpdateCursor();
+    RefreshTerrainView();
+}
+
+void TOrizForm::mi_CalculateAreaClick()
+{
+    TTerrain* t = CurrentTerrainOfSet();
+    if (!t)
+        return;
+    const auto report = [this, t](const char* what, double value) {
+        AddOrizMessage(TerrainMessage(*t, TranslateText(what) + " " + FixedText(value, 2) + " " + TranslateText("τ.μ.")),
+                       nullptr, true);
+    };
+    report("Συνολικό εμβαδό", t->CalculateArea());
+    report("Συνολική επιφάνεια", t->CalculateSurface());
+}
+
+void TOrizForm::mi_FlipTrianglesClick()
+{
+    IdleAction();
+    SetMouseFunc(500);
+    AddMsg(TranslateText("Επιλέξτε ζεύγος τριγώνων προς διόρθωση"), 2);
+    HotEdgeTriangle = -1;
+    UpdateCursor();
+}
+
+void TOrizForm::mi_DeleteTrianglesClick()
+{
+    IdleAction();
+    SetMouseFunc(505);
+    AddMsg(TranslateText("Επιλέξτε τρίγωνο προς διαγραφή"), 0);
+    HotTriangleIndex = -1;
+    UpdateCursor();
+}
+
+TTerrain* TOrizForm::CurrentTerrainOfSet() const
+{
+    TTerrainSet* set = TerrainSetOf(Project);
+    return set ? set->CurrentTerrain : nullptr;
+}
+
+int32_t TOrizForm::TriangleUnder(TTerrain& T, double X, double Y)
+{
+    int32_t triangle = FGrx && FGrx->ZSearchSeed >= 0 ? T.GetTriangleFromXY(X, Y, FGrx->ZSearchSeed) : -1;
+    if (triangle < 0)
+        triangle = T.GetTriangleFromXYWithTree(X, Y);
+    return triangle;
+}
+
+void TOrizForm::TriangleToolMove(double X, double Y)
+{
+    TTerrain* t = CurrentTerrainOfSet();
+    if (!t || !FGrx)
+        return;
+    if (_MouseFunc == 500) {
+        int32_t edge = -1, triangle = TriangleUnder(*t, X, Y);
+        if (triangle >= 0)
+            t->GetTriangleEdgeFromXY(X, Y, triangle, edge, triangle);
+        HotEdgeTriangle = edge >= 0 ? triangle : -1;
+        HotEdgeIndex = edge;
+    } else {
+        HotTriangleIndex = TriangleUnder(*t, X, Y);
+    }
+    DrawPreviewFrame();
+}
+
+void TOrizForm::TriangleToolClick(double X, double Y)
+{
+    TTerrain* t = CurrentTerrainOfSet();
+    if (!t || !FGrx)
+        return;
+    if (_MouseFunc == 500) {
+        int32_t edge = -1, triangle = TriangleUnder(*t, X, Y);
+        if (triangle >= 0)
+            t->GetTriangleEdgeFromXY(X, Y, triangle, edge, triangle);
+        if (triangle < 0 || edge < 0)
+            return;
+        TTerrainTriangleEdge& e = t->TriangleEdgeList[static_cast<size_t>(edge)];
+        // Only the diagonal of a convex quadrilateral can be exchanged.
+        if (e.GetFlipStatus(*t) != 0)
+            return;
+        const TTerrainSetShading& shading = t->GetViewSettingsShading(*FGrx);
+        const std::array<int32_t, 2> sides = e.Triangles;
+        e.Flip(*t, shading.Triangles.Lighting.Direction, shading.Triangles.Lighting.Ambient);
+        for (int32_t side : sides)
+            if (side >= 0)
+                t->InvalidateTriangle(side, false);
+    } else {
+        if (auto* current = dynamic_cast<TTerrainElementItem*>(FGrx->CurrentItem());
+            current && current->Kind == TTerrainElementKind::teTriangle)
+            FGrx->ClearSelected();
+        const int32_t triangle = TriangleUnder(*t, X, Y);
+        if (triangle < 0)
+            return;
+        t->DeleteTriangle(triangle);
+        HotTriangleIndex = -1;
+    }
+    t->InvalidateStreams();
+    t->Change();
+    RefreshTerrainView();
+}
+
+void TOrizForm::DrawModePreview()
+{
+    TTerrain* t = CurrentTerrainOfSet();
+    if (!t)
+        return;
+    if (_MouseFunc == 500 && HotEdgeTriangle >= 0 && HotEdgeIndex >= 0 && HotEdgeIndex < t->TriangleLineCount())
+        t->ElementItem(TTerrainElementKind::teEdge, HotEdgeIndex).DrawFlipState();
+    else if (_MouseFunc == 505 && HotTriangleIndex >= 0 && HotTriangleIndex < t->TriangleCount())
+        t->ElementItem(TTerrainElementKind::teTriangle, HotTriangleIndex).DrawHot();
+}
+
+namespace {
 
 }  // namespace
 
@@ -103,8 +362,7 @@ void TOrizForm::mi_NewTerrainClick()
 
 void TOrizForm::ToolButton1Click()
 {
-    TTerrainSet* set = TerrainSetOf(Project);
-    TTerrain* t = set ? set->CurrentTerrain : nullptr;
+    TTerrain* t = CurrentTerrainOfSet();
     if (!t)
         return;
     double w = 0, wx = 0, wy = 0, wz = 0;

@@ -22,7 +22,12 @@ int TMhkoPoint::Index() const
     const TMhkoPointList& points = line->Points;
     if (FIndex >= 0 && FIndex < points.Count() && points[FIndex] == this)
         return FIndex;
-    FIndex = static_cast<int>(points.IndexOf(this));
+    // Not asked yet, or an insertion or deletion moved the points: number
+    // them all in one pass, so that a line is not searched once a point.
+    for (int64_t i = 0; i < points.Count(); ++i)
+        points[i]->FIndex = static_cast<int>(i);
+    if (!(FIndex >= 0 && FIndex < points.Count() && points[FIndex] == this))
+        FIndex = -1;
     return FIndex;
 }
 

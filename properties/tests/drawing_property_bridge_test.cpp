@@ -3,6 +3,7 @@
 // accessors; read-only entries get no setter, vertex grids no row.
 #include "properties/drawing_property_bridge.h"
 
+#include "core/shared_tools.h"
 #include "properties/general_property.h"
 #include "properties/object_inspector.h"
 #include "properties/property_editor.h"
@@ -56,13 +57,14 @@ TEST(DrawingPropertyBridge, EachKindBecomesARowOfItsValueTypeOverTheAccessors)
         throw std::runtime_error("no row " + name);
     };
     EXPECT_EQ(editor("Ενότητα").GetValue(-1), "0");
-    EXPECT_EQ(editor("Χρώμα").GetValue(-1), std::to_string(0xFF0000));
+    // The colour row is the colour editor: its text is the colour's name or triple.
+    EXPECT_EQ(editor("Χρώμα").GetValue(-1), ColorToText(0xFF0000));
     EXPECT_EQ(editor("Κλίμακα").GetValue(-1), "1.500");
     EXPECT_TRUE(editor("Ενότητα").SetValue("Οδοί", nullptr));
     EXPECT_EQ(item.Layer, "Οδοί");
     EXPECT_TRUE(editor("Κλίμακα").SetValue("2,25", nullptr));
     EXPECT_EQ(item.Scale, 2.25);
-    EXPECT_TRUE(editor("Χρώμα").SetValue("255", nullptr));
+    EXPECT_TRUE(editor("Χρώμα").SetValue("[0, 0, 255]", nullptr));
     EXPECT_EQ(item.Color, 255);
     EXPECT_TRUE(editor("Σημείωση").GetProperty()->ReadOnly);
     // The group asked for the previous and next buttons.

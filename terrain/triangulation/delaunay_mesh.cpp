@@ -1,5 +1,6 @@
 #include "terrain/triangulation/delaunay_mesh.h"
 
+#include "platform/memory_advice.h"
 #include "terrain/triangulation/robust_predicates.h"
 
 #include <algorithm>
@@ -36,8 +37,12 @@ uint64_t HilbertKey(uint32_t x, uint32_t y) {
 void TDelaunayMesh::Reset(const std::vector<double>& X, const std::vector<double>& Y)
 {
     FPointCount = static_cast<int32_t>(X.size());
-    FX = X;
-    FY = Y;
+    FX.clear();
+    FY.clear();
+    platform::ReserveAdvised(FX, X.size() + 3);
+    platform::ReserveAdvised(FY, Y.size() + 3);
+    FX.assign(X.begin(), X.end());
+    FY.assign(Y.begin(), Y.end());
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (size_t i = 0; i < X.size(); ++i) {
         if (i == 0 || X[i] < x0) x0 = X[i];
@@ -56,6 +61,8 @@ void TDelaunayMesh::Reset(const std::vector<double>& X, const std::vector<double
     FY.push_back(cy - D);
     FTris.clear();
     FFree.clear();
+    platform::ReserveAdvised(FVertexTri, FX.size());
+    platform::ReserveAdvised(FStartOf, FX.size());
     FVertexTri.assign(FX.size(), -1);
     FStartOf.assign(FX.size(), -1);
     FMark.clear();
@@ -170,6 +177,95 @@ bool TDelaunayMesh::Insert(int32_t P)
     bool dup = false;
     const int32_t t0 = Locate(P, dup);
     if (t0 < 0 || dup) return false;
+    // A point strictly inside its triangle splits it in three and the new
+    // sides are flipped until every side is locally Delaunay; a point on a
+    // side takes the cavity of the triangles whose circles hold it.
+    const TTri& r = FTris[t0];
+    if (Orient(r.V[0], r.V[1], P) > 0 && Orient(r.V[1], r.V[2], P) > 0 && Orient(r.V[2], r.V[0], P) > 0) {
+        InsertInside(P, t0);
+        return true;
+    }
+    return InsertCavity(P, t0);
+}
+
+void TDelaunayMesh::SetNeighbour(int32_t u, int32_t from, int32_t to)
+{
+    if (u < 0) return;
+    TTri& q = FTris[u];
+    for (int32_t i = 0; i < 3; ++i)
+        if (q.N[i] == from) {
+            q.N[i] = to;
+            return;
+        }
+}
+
+void TDelaunayMesh::InsertInside(int32_t P, int32_t t0)
+{
+    const TTri r = FTris[t0];
+    const int32_t a = r.V[0], b = r.V[1], c = r.V[2];
+    const int32_t t1 = NewTri(b, c, P), t2 = NewTri(c, a, P);
+    TTri& A = FTris[t0];
+    A.V[2] = P;
+    A.N[1] = t1;
+    A.N[2] = t2;
+    A.C = r.C & 1;
+    TTri& B = FTris[t1];
+    B.N[0] = r.N[1];
+    B.N[1] = t2;
+    B.N[2] = t0;
+    B.C = r.C >> 1 & 1;
+    TTri& C = FTris[t2];
+    C.N[0] = r.N[2];
+    C.N[1] = t0;
+    C.N[2] = t1;
+    C.C = r.C >> 2 & 1;
+    SetNeighbour(r.N[1], t0, t1);
+    SetNeighbour(r.N[2], t0, t2);
+    FVertexTri[a] = FVertexTri[b] = FVertexTri[P] = t0;
+    FLast = t0;
+    FStack.clear();
+    FStack.push_back(t0);
+    FStack.push_back(t1);
+    FStack.push_back(t2);
+    // Each stacked triangle has P as its third vertex; its side 0 faces away.
+    while (!FStack.empty()) {
+        const int32_t t = FStack.back();
+        FStack.pop_back();
+        TTri& T = FTris[t];
+        const int32_t u = T.N[0];
+        if (u < 0 || (T.C & 1)) continue;
+        const int32_t x = T.V[0], y = T.V[1];
+        TTri& U = FTris[u];
+        const int32_t j = U.V[0] == y ? 0 : (U.V[1] == y ? 1 : 2);
+        const int32_t d = U.V[Prev[j]];
+        if (!(InCircleV(x, y, P, d) > 0)) continue;
+        // Flip x-y to P-d: t becomes (x, d, P), u becomes (d, y, P).
+        const int32_t ux = U.N[Next[j]], uy = U.N[Prev[j]];
+        const uint8_t cx = U.C >> Next[j] & 1, cy = U.C >> Prev[j] & 1;
+        const int32_t ty = T.N[1];
+        const uint8_t ctp = T.C >> 1 & 1, cpx = T.C >> 2 & 1;
+        T.V[1] = d;
+        T.N[0] = ux;
+        T.N[1] = u;
+        T.C = static_cast<uint8_t>(cx | cpx << 2);
+        U.V[0] = d;
+        U.V[1] = y;
+        U.V[2] = P;
+        U.N[0] = uy;
+        U.N[1] = ty;
+        U.N[2] = t;
+        U.C = static_cast<uint8_t>(cy | ctp << 1);
+        SetNeighbour(ux, u, t);
+        SetNeighbour(ty, t, u);
+        FVertexTri[x] = t;
+        FVertexTri[y] = u;
+        FStack.push_back(t);
+        FStack.push_back(u);
+    }
+}
+
+bool TDelaunayMesh::InsertCavity(int32_t P, int32_t t0)
+{
     FStamp += 2;
     if (FStamp >= 0xFFFFFFF0u) {
         std::fill(FMark.begin(), FMark.end(), 0);
@@ -242,25 +338,79 @@ bool TDelaunayMesh::InsertAll(const std::vector<int32_t>& Points, int32_t& Faile
     const double sx = x1 > x0 ? 65535.0 / (x1 - x0) : 0.0;
     const double sy = y1 > y0 ? 65535.0 / (y1 - y0) : 0.0;
     std::vector<std::pair<uint64_t, int32_t>> order;
-    order.reserve(Points.size());
+    platform::ReserveAdvised(order, Points.size());
     for (int32_t p : Points) {
         const auto hx = static_cast<uint32_t>((FX[p] - x0) * sx);
         const auto hy = static_cast<uint32_t>((FY[p] - y0) * sy);
         order.emplace_back(HilbertKey(hx, hy), p);
     }
     std::sort(order.begin(), order.end());
-    FTris.reserve(2 * Points.size() + 8);
-    FMark.reserve(2 * Points.size() + 8);
+    // Large fresh buffers are backed by huge pages where the system allows:
+    // filling them then costs far fewer page faults.
+    platform::ReserveAdvised(FTris, 2 * Points.size() + 8);
+    platform::ReserveAdvised(FMark, 2 * Points.size() + 8);
     size_t done = 0;
-    for (const auto& [key, p] : order) {
-        if (!Insert(p)) {
-            Failed = p;
-            return false;
-        }
+    const auto heard = [&] {
         if (Progress && ++done % 16384 == 0)
             Progress(Context, done);
+    };
+    // Into a mesh that holds only the super triangle the points go under
+    // numbers in insertion order, so that the coordinates and vertex links
+    // of neighbouring vertices lie side by side in memory; the same
+    // insertions in the same order make the same triangles, which get the
+    // points' own numbers back at the end.
+    const size_t m = order.size();
+    if (FTris.size() != 1 || !FFree.empty() || m > static_cast<size_t>(FPointCount)) {
+        for (const auto& [key, p] : order) {
+            if (!Insert(p)) {
+                Failed = p;
+                return false;
+            }
+            heard();
+        }
+        return true;
     }
-    return true;
+    std::vector<int32_t> own;
+    platform::ReserveAdvised(own, m);
+    own.resize(m);
+    std::vector<double> ownX, ownY;
+    ownX.swap(FX);
+    ownY.swap(FY);
+    platform::ReserveAdvised(FX, ownX.size());
+    platform::ReserveAdvised(FY, ownY.size());
+    FX.assign(ownX.size(), 0);
+    FY.assign(ownY.size(), 0);
+    for (size_t k = 0; k < m; ++k) {
+        own[k] = order[k].second;
+        FX[k] = ownX[static_cast<size_t>(own[k])];
+        FY[k] = ownY[static_cast<size_t>(own[k])];
+    }
+    for (size_t v = static_cast<size_t>(FPointCount); v < ownX.size(); ++v) {
+        FX[v] = ownX[v];
+        FY[v] = ownY[v];
+    }
+    bool ok = true;
+    for (size_t k = 0; k < m; ++k) {
+        if (!Insert(static_cast<int32_t>(k))) {
+            Failed = own[k];
+            ok = false;
+            break;
+        }
+        heard();
+    }
+    FX.swap(ownX);
+    FY.swap(ownY);
+    for (TTri& r : FTris)
+        for (int32_t& v : r.V)
+            if (v < FPointCount) v = own[static_cast<size_t>(v)];
+    std::vector<int32_t> vertexTri;
+    platform::ReserveAdvised(vertexTri, FVertexTri.size());
+    vertexTri.assign(FVertexTri.size(), -1);
+    for (size_t k = 0; k < m; ++k)
+        if (FVertexTri[k] >= 0) vertexTri[static_cast<size_t>(own[k])] = FVertexTri[k];
+    for (size_t v = static_cast<size_t>(FPointCount); v < vertexTri.size(); ++v) vertexTri[v] = FVertexTri[v];
+    FVertexTri.swap(vertexTri);
+    return ok;
 }
 
 void TDelaunayMesh::MarkConstrained(int32_t A, int32_t B)

@@ -1,7 +1,8 @@
 #pragma once
 // The working constrained Delaunay triangulation of a terrain run: points
-// inserted one at a time into a super triangle (Bowyer-Watson cavities
-// decided by the exact in-circle test), segments forced as edges with the
+// inserted one at a time into a super triangle (a split and Lawson flips,
+// or a Bowyer-Watson cavity for a point on a side, decided by the exact
+// in-circle test), segments forced as edges with the
 // constrained Delaunay re-triangulation of the polygons on both sides, and
 // the convex hull of the inserted points restored as edges so that the
 // triangles without a super-triangle vertex cover the whole hull.
@@ -57,6 +58,13 @@ public:
 private:
     int32_t NewTri(int32_t a, int32_t b, int32_t c);
     int32_t Locate(int32_t P, bool& Duplicate);
+    // P strictly inside triangle t0: a split in three and Lawson flips.
+    void InsertInside(int32_t P, int32_t t0);
+    // P on a side of t0: the Bowyer-Watson cavity of the triangles whose
+    // circles hold P.
+    bool InsertCavity(int32_t P, int32_t t0);
+    // The side of u that faced `from` faces `to`.
+    void SetNeighbour(int32_t u, int32_t from, int32_t to);
     double Orient(int32_t a, int32_t b, int32_t c) const;
     double InCircleV(int32_t a, int32_t b, int32_t c, int32_t d) const;
     void Link(int32_t t, int32_t side, int32_t u, int32_t uside);

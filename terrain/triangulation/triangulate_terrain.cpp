@@ -1,8 +1,10 @@
 #include "terrain/triangulation/triangulate_terrain.h"
 
+#include "core/busy_state.h"
 #include "core/log.h"
 #include "core/translate.h"
 #include "geometry/plane_geometry.h"
+#include "platform/memory_advice.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
@@ -65,6 +67,8 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
 {
     const int32_t n = T.PointCount();
     if (n < 3) return false;
+    // The hourglass for the whole run, restored on every way out.
+    TBusyState busy;
     T.ClearTriangleTree();
     // The points and lines must be sound; the old TIN is not looked at.
     const bool valid = ValidateTerrain(T, Grx, true);
@@ -247,7 +251,9 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     int32_t kept = 0;
     for (size_t t = 0; t < tris.size(); ++t)
         if (keep[t]) terrainTri[t] = kept++;
-    std::vector<int32_t> sideEdge(tris.size() * 3, -1);
+    std::vector<int32_t> sideEdge;
+    platform::ReserveAdvised(sideEdge, tris.size() * 3);
+    sideEdge.assign(tris.size() * 3, -1);
     int32_t edges = 0;
     for (size_t t = 0; t < tris.size(); ++t) {
         if (!keep[t]) continue;
@@ -266,6 +272,10 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     }
     T.TriangleList.clear();
     T.TriangleEdgeList.clear();
+    // The two lists are large and mostly fresh: huge pages fill them with
+    // far fewer page faults.
+    platform::ReserveAdvised(T.TriangleList, static_cast<size_t>(kept));
+    platform::ReserveAdvised(T.TriangleEdgeList, static_cast<size_t>(edges));
     T.TriangleList.resize(static_cast<size_t>(kept));
     T.TriangleEdgeList.resize(static_cast<size_t>(edges));
     for (size_t e = 0; e < T.TriangleEdgeList.size(); ++e) T.TriangleEdgeList[e].Index = static_cast<int32_t>(e);

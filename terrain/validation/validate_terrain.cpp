@@ -1,11 +1,13 @@
 #include "terrain/validation/validate_terrain.h"
 
+#include "core/busy_state.h"
 #include "core/log.h"
 #include "core/translate.h"
 #include "core/container_error.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/space_helpers.h"
 #include "geometry/uniform_grid.h"
+#include "platform/memory_advice.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 
 namespace vialtro {
@@ -215,6 +218,7 @@ void BuildAnalysisRecords(const TTerrain& T)
     TValidationData& d = Data;
     const int32_t np = T.PointCount(), nt = T.TriangleCount(), ne = T.TriangleLineCount();
     d.PointAnalysis.Total = np;
+    platform::ReserveAdvised(d.Points, static_cast<size_t>(np));
     d.Points.assign(static_cast<size_t>(np), {});
     for (int32_t i = 0; i < np; ++i) {
         const TTerrainPoint& p = T.GetPoint(i);
@@ -616,6 +620,69 @@ void Meeting(gdTGrid2D& g, int32_t Id, int32_t Class)
     g.EndSearch();
 }
 
+// The indexes of the points in the grid, ordered by their cells, rows from
+// the bottom.
+std::vector<int32_t> PointsInCellOrder(const gdTGrid2D& g, int32_t np)
+{
+    const size_t cells = static_cast<size_t>(g.CellCountX) * static_cast<size_t>(g.CellCountY);
+    std::vector<int32_t> cellOf(static_cast<size_t>(np), -1), start(cells + 1, 0);
+    for (int32_t i = 0; i < np; ++i) {
+        const tnTPoint& p = Data.Points[static_cast<size_t>(i)];
+        if (!p.Active) continue;
+        const double fx = (p.X - g.Left) / g.CellWidth, fy = (p.Y - g.Bottom) / g.CellHeight;
+        const auto cx = static_cast<size_t>(std::clamp(fx, 0.0, static_cast<double>(g.CellCountX - 1)));
+        const auto cy = static_cast<size_t>(std::clamp(fy, 0.0, static_cast<double>(g.CellCountY - 1)));
+        cellOf[static_cast<size_t>(i)] = static_cast<int32_t>(cy * static_cast<size_t>(g.CellCountX) + cx);
+        ++start[static_cast<size_t>(cellOf[static_cast<size_t>(i)]) + 1];
+    }
+    for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
+    std::vector<int32_t> order(static_cast<size_t>(start[cells]));
+    for (int32_t i = 0; i < np; ++i)
+        if (cellOf[static_cast<size_t>(i)] >= 0) order[static_cast<size_t>(start[static_cast<size_t>(cellOf[static_cast<size_t>(i)])]++)] = i;
+    return order;
+}
+
+// Fetches ahead what the searches around spatial[k + 8] and, a step
+// earlier, spatial[k + 16] will read: the points' records are scattered
+// over memory when taken in cell order.
+void FetchAhead(gdTGrid2D& g, const std::vector<int32_t>& spatial, size_t k)
+{
+    if (k + 16 < spatial.size()) g.PrefetchKey(spatial[k + 16], icPoint);
+    if (k + 8 < spatial.size()) {
+        const int32_t i = spatial[k + 8];
+        g.PrefetchItem(i, icPoint);
+        __builtin_prefetch(&Data.Points[static_cast<size_t>(i)]);
+    }
+}
+
+// The results of one search per point, kept to be taken in index order.
+class TPointHits {
+public:
+    explicit TPointHits(int32_t np) : First(static_cast<size_t>(np), 0), Count(static_cast<size_t>(np), 0) {}
+    void Clear()
+    {
+        std::fill(Count.begin(), Count.end(), 0);
+        Hits.clear();
+    }
+    // The grid's current results for point i that pass the filter.
+    template <class TFilter>
+    void Keep(int32_t i, const gdTGrid2D& g, TFilter keep)
+    {
+        First[static_cast<size_t>(i)] = static_cast<int32_t>(Hits.size());
+        for (int32_t k = 0; k < g.SearchResultCount; ++k)
+            if (keep(g.SearchResult[static_cast<size_t>(k)])) Hits.push_back(g.SearchResult[static_cast<size_t>(k)]);
+        Count[static_cast<size_t>(i)] = static_cast<int32_t>(Hits.size()) - First[static_cast<size_t>(i)];
+    }
+    std::span<const gdTResult> Of(int32_t i) const
+    {
+        return {Hits.data() + First[static_cast<size_t>(i)], static_cast<size_t>(Count[static_cast<size_t>(i)])};
+    }
+
+private:
+    std::vector<int32_t> First, Count;
+    std::vector<gdTResult> Hits;
+};
+
 void CheckGeometry()
 {
     TValidationData& d = Data;
@@ -633,8 +700,7 @@ void CheckGeometry()
         if (b.Active && b.P.size() > 1) items += b.P.size() - 1;
     for (const tnTBoundary& b : d.Boundaries)
         if (b.Active) items += b.P.size();
-    g.Item.reserve(items);
-    g.ItemIndexing.Rehash(static_cast<int64_t>(2 * items + 16));
+    g.ReserveItems(static_cast<int32_t>(items));
     for (int32_t i = 0; i < np; ++i)
         if (d.Points[static_cast<size_t>(i)].Active)
             g.CreateItem(i, icPoint, d.Points[static_cast<size_t>(i)].X, d.Points[static_cast<size_t>(i)].Y);
@@ -679,15 +745,26 @@ void CheckGeometry()
                                                                            : res.ItemId;
     };
 
+    // The searches of the point stages change nothing in the grid: they run
+    // in the order of the grid's cells, where neighbouring points read
+    // neighbouring memory, and their findings are taken in index order.
+    const std::vector<int32_t> spatial = PointsInCellOrder(g, np);
+    TPointHits hits(np);
+
     // Coincident points: the lower index names the higher, which drops out.
     SetStage(2, 0);
     g.Search.Options.ItemClass = icPoint;
-    for (int32_t i = 0; i < np; ++i) {
-        if (i % ProgressStep == 0 && i > 0) SetStage(2, static_cast<double>(i) / np);
+    for (size_t k = 0; k < spatial.size(); ++k) {
+        if (k % ProgressStep == 0 && k > 0) SetStage(2, static_cast<double>(k) / np);
+        FetchAhead(g, spatial, k);
+        const int32_t i = spatial[k];
         if (!d.Points[static_cast<size_t>(i)].Active) continue;
         Meeting(g, i, icPoint);
-        for (int32_t k = 0; k < g.SearchResultCount; ++k) {
-            const gdTResult res = g.SearchResult[static_cast<size_t>(k)];
+        hits.Keep(i, g, [](const gdTResult&) { return true; });
+    }
+    for (int32_t i = 0; i < np; ++i) {
+        if (!d.Points[static_cast<size_t>(i)].Active) continue;
+        for (const gdTResult& res : hits.Of(i)) {
             AddEvent(i, icPoint, evRejected, 318, true, res.ItemId, icPoint, res.EventX, res.EventY);
             d.Points[static_cast<size_t>(res.ItemId)].Active = false;
         }
@@ -762,17 +839,26 @@ void CheckGeometry()
     SetStage(5, 0);
     g.Search.Options.ItemClass = icPoint;
     g.SearchGrid();
-    std::vector<std::pair<int32_t, double>> nearest;
-    double sum = 0;
-    for (int32_t i = 0; i < np; ++i) {
-        if (i % ProgressStep == 0 && i > 0) SetStage(5, static_cast<double>(i) / (2.0 * np));
+    // The distance of each active point to its nearest other point, -1 for none.
+    std::vector<double> nearestOf(static_cast<size_t>(np), -1);
+    for (size_t k = 0; k < spatial.size(); ++k) {
+        if (k % ProgressStep == 0 && k > 0) SetStage(5, static_cast<double>(k) / (2.0 * np));
+        FetchAhead(g, spatial, k);
+        const int32_t i = spatial[k];
         if (!d.Points[static_cast<size_t>(i)].Active) continue;
         g.GetClosestItemIndex(i, icPoint);
         if (g.SearchResultCount == 0) continue;
+        // The result carries the nearest point's position: its record is not read.
         const tnTPoint& a = d.Points[static_cast<size_t>(i)];
-        const tnTPoint& b = d.Points[static_cast<size_t>(g.SearchResult[0].ItemId)];
-        const double dist = std::hypot(b.X - a.X, b.Y - a.Y);
-        if (dist != 0) {
+        const gdTResult& b = g.SearchResult[0];
+        nearestOf[static_cast<size_t>(i)] = std::hypot(b.EventX - a.X, b.EventY - a.Y);
+    }
+    std::vector<std::pair<int32_t, double>> nearest;
+    nearest.reserve(static_cast<size_t>(np));
+    double sum = 0;
+    for (int32_t i = 0; i < np; ++i) {
+        const double dist = nearestOf[static_cast<size_t>(i)];
+        if (dist != -1 && dist != 0) {
             nearest.emplace_back(i, dist);
             sum += dist;
         }
@@ -782,15 +868,20 @@ void CheckGeometry()
         if (dist >= 100 * M) AddEvent(i, icPoint, evRejected, 202, true);
     g.Search.Options.ItemClass = icPoint | icBreakline | icBoundary;
     const double r = std::min(0.01, M / 100);
-    for (int32_t i = 0; i < np; ++i) {
-        if (i % ProgressStep == 0 && i > 0) SetStage(5, static_cast<double>(i + np) / (2.0 * np));
+    hits.Clear();
+    for (size_t k = 0; k < spatial.size(); ++k) {
+        if (k % ProgressStep == 0 && k > 0) SetStage(5, static_cast<double>(k + np) / (2.0 * np));
+        FetchAhead(g, spatial, k);
+        const int32_t i = spatial[k];
         if (!d.Points[static_cast<size_t>(i)].Active) continue;
         g.SearchCircleIndex(i, icPoint, r);
         g.GetItems();
-        for (int32_t k = 0; k < g.SearchResultCount; ++k) {
-            const gdTResult res = g.SearchResult[static_cast<size_t>(k)];
+        hits.Keep(i, g, [i](const gdTResult& res) { return res.ItemClass != icPoint || res.ItemId != i; });
+    }
+    for (int32_t i = 0; i < np; ++i) {
+        if (!d.Points[static_cast<size_t>(i)].Active) continue;
+        for (const gdTResult& res : hits.Of(i)) {
             if (res.ItemClass == icPoint) {
-                if (res.ItemId == i) continue;
                 tnTPoint& b = d.Points[static_cast<size_t>(res.ItemId)];
                 if (b.Active && b.Triangle == -1) {
                     AddEvent(i, icPoint, evRejected, 200, true, res.ItemId, icPoint);
@@ -810,6 +901,8 @@ void CheckGeometry()
 
 bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN)
 {
+    // The hourglass for the whole check, restored on every way out.
+    TBusyState busy;
     TValidationData& d = Data;
     d.Terrain = &Terrain;
     d.View = Grx;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace vialtro {
@@ -145,6 +147,100 @@ bool EditGetFloat(QLineEdit* Edit, double& Value, bool AllowNegative, int32_t De
     if (!AllowNegative && Value < 0)
         Value = std::fabs(Value);
     return false;
+}
+
+namespace {
+
+// The position of the first character of Text that cannot belong to a
+// whole number (optional blanks, a sign, digits), npos when it all reads;
+// Value then holds the number, clamped to 32 bits.
+size_t ParseEditInt(const std::string& Text, int64_t& Value)
+{
+    size_t i = 0;
+    while (i < Text.size() && Text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < Text.size() && (Text[i] == '+' || Text[i] == '-'))
+        negative = Text[i++] == '-';
+    int64_t v = 0;
+    for (; i < Text.size(); ++i) {
+        if (Text[i] < '0' || Text[i] > '9')
+            return i;
+        v = std::min<int64_t>(v * 10 + (Text[i] - '0'), int64_t(1) << 40);
+    }
+    Value = std::clamp<int64_t>(negative ? -v : v, INT32_MIN, INT32_MAX);
+    return std::string::npos;
+}
+
+// Deletes the character (a whole UTF-8 sequence) at byte At.
+void EraseCharacter(std::string& Text, size_t At)
+{
+    size_t len = 1;
+    while (At + len < Text.size() && (static_cast<unsigned char>(Text[At + len]) & 0xC0) == 0x80)
+        ++len;
+    Text.erase(At, len);
+}
+
+}  // namespace
+
+void EditSetInt(QLineEdit* Edit, int32_t Value)
+{
+    SetText(Edit, std::to_string(Value), -1);
+}
+
+bool EditGetInt(QLineEdit* Edit, int32_t& Value, bool AllowNegative)
+{
+    std::string text = Edit->text().toStdString();
+    if (text == "INF") {
+        Value = INT32_MAX;
+        SetText(Edit, std::to_string(Value), -1);
+        return true;
+    }
+    if (text.empty()) {
+        Value = 0;
+        return true;
+    }
+    int64_t v = 0;
+    const size_t bad = ParseEditInt(text, v);
+    if (bad != std::string::npos) {
+        EraseCharacter(text, bad);
+        SetText(Edit, text, static_cast<int>(bad));
+        return false;
+    }
+    if (!AllowNegative && v < 0) {
+        text.erase(text.find('-'), 1);
+        SetText(Edit, text, 0);
+        Value = static_cast<int32_t>(std::min<int64_t>(-v, INT32_MAX));
+        return false;
+    }
+    if (text == "-" || text == "+")
+        return true;
+    Value = static_cast<int32_t>(v);
+    return true;
+}
+
+bool EditGetIntInRange(QLineEdit* Edit, int32_t& Value, int32_t Min, int32_t Max)
+{
+    std::string text = Edit->text().toStdString();
+    if (text == "INF") {
+        Value = Max;
+        SetText(Edit, std::to_string(Value), -1);
+        return true;
+    }
+    bool asItStood = true;
+    int64_t v = 0;
+    for (size_t bad; (bad = ParseEditInt(text, v)) != std::string::npos;) {
+        EraseCharacter(text, bad);
+        SetText(Edit, text, static_cast<int>(bad));
+        asItStood = false;
+    }
+    const int64_t clamped = std::clamp<int64_t>(v, Min, Max);
+    if (clamped != v) {
+        SetText(Edit, std::to_string(clamped), -1);
+        asItStood = false;
+    }
+    Value = static_cast<int32_t>(clamped);
+    return asItStood;
 }
 
 }  // namespace vialtro

@@ -30,4 +30,16 @@ void EditSetFloat(QLineEdit* Edit, double Value, int32_t Decimals = -1);
 // it. True when the text read as it stood.
 bool EditGetFloat(QLineEdit* Edit, double& Value, bool AllowNegative, int32_t Decimals = -1);
 
+// Writes an integer into the box.
+void EditSetInt(QLineEdit* Edit, int32_t Value);
+// Reads a whole number: "INF" gives the largest 32-bit integer and rewrites
+// the box, an empty box gives 0; a character that cannot belong to the
+// number is deleted and Value left as it was; without negatives a negative
+// number loses its sign. True when the text read as it stood.
+bool EditGetInt(QLineEdit* Edit, int32_t& Value, bool AllowNegative);
+// Reads a whole number clamped to [Min, Max], rewriting the box when it
+// held more or less, or "INF" (which gives Max); a character that cannot
+// belong to the number is deleted and the rest read.
+bool EditGetIntInRange(QLineEdit* Edit, int32_t& Value, int32_t Min, int32_t Max);
+
 }  // namespace vialtro

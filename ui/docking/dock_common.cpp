@@ -81,26 +81,6 @@ uint32_t DockTickCount()
 
 void SetDockTickCount(std::function<uint32_t()> AClock) { Clock() = std::move(AClock); }
 
-void THotInfo::SetHot(bool AHot, uint32_t Time)
-{
-    if (Hot == AHot)
-        return;
-    Hot = AHot;
-    ChangeStart = ChangeFactor;
-    ChangeTime = Time;
-    ChangeDuration = AHot ? (1 - ChangeFactor) * 500 : ChangeFactor * 500;
-}
-
-bool THotInfo::UpdateFade(uint32_t Time)
-{
-    const double target = Hot ? 1 : 0;
-    if (ChangeFactor == target)
-        return false;
-    const double e = ChangeDuration > 0 ? static_cast<uint32_t>(Time - ChangeTime) / ChangeDuration : 1;
-    ChangeFactor = e >= 1 ? target : ChangeStart + e * (target - ChangeStart);
-    return true;
-}
-
 const TDockButtonImage& TDockButtonImages::SelectStateImage(int32_t State) const
 {
     if (State & bsDisabled)

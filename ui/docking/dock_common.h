@@ -6,6 +6,8 @@
 //
 // Sizes round to the nearest integer with halves to even. The millisecond
 // tick count and the pixels per inch can be replaced (tests inject them).
+#include "core/hot_info.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -48,17 +50,6 @@ int32_t DockScaled(int32_t Value, double S);
 uint32_t DockTickCount();
 void SetDockTickCount(std::function<uint32_t()> Clock);
 
-// The hover fade: a full fade takes 500 ms.
-struct THotInfo {
-    bool Hot = false;
-    double ChangeStart = 0;
-    double ChangeFactor = 0;
-    uint32_t ChangeTime = 0;
-    double ChangeDuration = 0;
-    void SetHot(bool AHot, uint32_t Time);
-    // Whether the factor still differed from its target before this tick.
-    bool UpdateFade(uint32_t Time);
-};
 
 enum TDockButtonStateFlag : int32_t { bsDisabled = 1, bsHot = 2, bsDown = 4 };
 enum class TDockButtonAlign { baStart, baEnd };

@@ -1,6 +1,8 @@
 #include "ui/docking/dockable_window_manager.h"
 
 #include "core/case_fold.h"
+#include "core/log.h"
+#include "ui/dock_layouts/vialtro_dock_settings.h"
 
 #include "ui/docking/dock_panel.h"
 #include "ui/docking/dockable_form_base.h"
@@ -250,6 +252,27 @@ void TakeDockLayout(const TDockLayoutSites& Sites, TDockSettings& Layout)
             f.Width = w->Form->UndockWidth > 0 ? w->Form->UndockWidth : w->Form->width();
             f.Height = w->Form->UndockHeight > 0 ? w->Form->UndockHeight : w->Form->height();
         }
+    }
+}
+
+bool ApplyDockLayoutOrDefault(const TDockLayoutSites& Sites, const TDockSettings& Layout)
+{
+    try {
+        ApplyDockLayout(Sites, Layout);
+        if (auto* v = dynamic_cast<const TVialtroDockSettings*>(&Layout)) {
+            const bool listed = std::any_of(DockSettingsList.begin(), DockSettingsList.end(),
+                                            [&](const auto& l) { return l.get() == v; });
+            if (listed || v == CurrentDockSettings.get())
+                AppliedDockSettings = const_cast<TVialtroDockSettings*>(v);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const std::string name =
+            DefaultDockSettingsName(screen ? screen->size().width() : 1920, screen ? screen->size().height() : 1080);
+        LogLine(std::string("The dock layout could not be applied (") + e.what() + "); using " + name);
+        ApplyDockLayout(Sites, *MakeDefaultDockSettings(name));
+        return false;
     }
 }
 

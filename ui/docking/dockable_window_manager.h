@@ -75,6 +75,10 @@ struct TDockLayoutSites {
 // site the dock size, a tab host when asked for, the docked windows; the
 // frames; then the visible windows are shown and the others hidden.
 void ApplyDockLayout(const TDockLayoutSites& Sites, const TDockSettings& Layout);
+// Applies a layout; a layout that fails to apply gives the screen's default
+// layout and one log line (false then). A listed or the current layout
+// applied becomes the applied one (AppliedDockSettings).
+bool ApplyDockLayoutOrDefault(const TDockLayoutSites& Sites, const TDockSettings& Layout);
 // Takes the arrangement into a layout (floating frames; docked windows as
 // -1, -1 and their undock size).
 void TakeDockLayout(const TDockLayoutSites& Sites, TDockSettings& Layout);

@@ -7,9 +7,10 @@
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
-#include "engine/text_output.h"
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
+#include "engine/vector_font_outlines.h"
+#include "engine/vector_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -344,21 +345,44 @@ void TIcons32::StrokeDashed(double X1, double Y1, double X2, double Y2, double W
     }
 }
 
-void TIcons32::DrawLabel(double X, double Y, double Height, const std::string& Text, const vcTColor3& Color)
+double TIcons32::DrawText(double X, double Y, double Scale, const std::string& Text, const vcTColor3& Fill,
+                          double OutlineWidth, const vcTColor3& Outline)
 {
     vcPushState(0xFFFFu);
-    vcSetColor(Argb(Color));
-    vcSetTextFont("DejaVu Sans");
-    vcSetTextAlignment(vcalMiddleLeft);
-    vcSetTextHeight(Height * Samples);
-    vcSetTextOrientation(0);
-    // The text is placed in samples with the matrix's scale taken out.
-    vcPushMatrix();
-    const double x = X * Samples, y = Y * Samples;
-    vcScale(1.0 / Samples, 1.0 / Samples);
-    vcTextOutHeight(x, y, Height * Samples, Text);
-    vcPopMatrix();
+    double advance = 0;
+    std::vector<TListOfVector2> lists;
+    for (const int32_t c : vcVectorTextCharacters(Text)) {
+        const TVectorGlyph* glyph = VectorGlyphContours(c, lists);
+        PlaceContours(X, Y, Scale, advance, lists);
+        std::vector<TPointList> contours;
+        contours.reserve(lists.size());
+        for (const TListOfVector2& l : lists)
+            contours.emplace_back(l.Data(), l.Data() + l.Count());
+        DrawContours(contours, Fill, OutlineWidth, Outline);
+        advance += Scale * (glyph ? glyph->CellIncX : 0);
+    }
     vcPopState();
+    return advance;
+}
+
+void TIcons32::DrawLabel(double X, double Y, double Height, const std::string& Text, const vcTColor3& Color)
+{
+    // The text's contours at the font's own size give its box; it is scaled
+    // to the height and centred on Y.
+    double minY = HUGE_VAL, maxY = -HUGE_VAL;
+    std::vector<TListOfVector2> lists;
+    for (const int32_t c : vcVectorTextCharacters(Text)) {
+        VectorGlyphContours(c, lists);
+        for (const TListOfVector2& l : lists)
+            for (int32_t k = 0; k < l.Count(); ++k) {
+                minY = std::min(minY, l[k].Y);
+                maxY = std::max(maxY, l[k].Y);
+            }
+    }
+    if (!(maxY > minY))
+        return;
+    const double scale = Height / (maxY - minY);
+    DrawText(X, Y - scale * (minY + maxY) / 2, scale, Text, Color, 0, Color);
 }
 
 std::unique_ptr<vcTSurface> TIcons32::GetIconSurface()

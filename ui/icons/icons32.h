@@ -95,7 +95,14 @@ protected:
     void StrokeDashed(double X1, double Y1, double X2, double Y2, double Width, double Dash, double Gap,
                       const polyra::vcTColor3& Color);
     void DrawDot(double X, double Y, double Radius, const polyra::vcTColor3& Color, int32_t Segments = 32);
-    // Text in the engine's current text font, Height pixels high.
+    // Text from the glyph contours of the engine's current vector font: each
+    // glyph scaled by Scale pixels a font unit, its baseline at Y, placed at
+    // X plus the advance so far, filled and outlined through DrawContours.
+    // The width drawn (Scale times the advances).
+    double DrawText(double X, double Y, double Scale, const std::string& Text, const polyra::vcTColor3& Fill,
+                    double OutlineWidth, const polyra::vcTColor3& Outline);
+    // Text from the glyph contours of the current vector font, its box
+    // Height pixels high, starting at X and centred on Y, filled only.
     void DrawLabel(double X, double Y, double Height, const std::string& Text, const polyra::vcTColor3& Color);
 
 private:

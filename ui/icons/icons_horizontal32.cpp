@@ -3,6 +3,8 @@
 #include "core/error.h"
 #include "engine/rounding.h"
 #include "engine/surface.h"
+#include "engine/vector_font_outlines.h"
+#include "engine/vector_text.h"
 
 #include <cmath>
 #include <numbers>
@@ -109,13 +111,18 @@ TIconsHorizontal32::TSurfacePtr TIconsHorizontal32::CreateIconNewDrawingEllipse(
     });
 }
 
-// The letter is drawn with the engine's text, filled only: its outline needs
-// the glyph contours of the vector font.
+// The letter from the glyph contours of the bold vector font, centred on
+// its advance, its baseline at the icon's lower margin.
 TIconsHorizontal32::TSurfacePtr TIconsHorizontal32::CreateIconNewDrawingText()
 {
     return DrawIcon(true, [&] {
-        const double h = IconHeight - 4;
-        DrawLabel(-h * 0.36, 0, h * 1.05, "A", Fill());
+        const double h = IconHeight - 4, scale = h / 32;
+        vcSetVectorTextFont("Arial", vcVectorFontStyle(vfsBold), 32);
+        std::vector<TListOfVector2> lists;
+        const TVectorGlyph* glyph = VectorGlyphContours('A', lists);
+        const double advance = scale * (glyph ? glyph->CellIncX : 0);
+        DrawText(-advance / 2, -h / 2, scale, "A", Fill(), OutlineWidth, Outline());
+        vcSetVectorTextFont("Arial", 0, 32);
     });
 }
 

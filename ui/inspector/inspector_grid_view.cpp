@@ -14,7 +14,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QApplication>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -39,6 +41,36 @@ public:
 
 private:
     std::function<bool(QKeyEvent*)> FHandler;
+};
+
+// The entries of a drawn list (colours, line types, patterns ...) drawn by
+// their editor, each as high as the editor's list rows.
+class TDrawnListDelegate : public QStyledItemDelegate {
+public:
+    TDrawnListDelegate(TPropertyEditor*& editor, QObject* parent) : QStyledItemDelegate(parent), FEditor(editor) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!FEditor || !(FEditor->GetAttributes() & paCustomDrawValue)) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        const bool selected = option.state & QStyle::State_Selected;
+        const QRect& r = option.rect;
+        TQtPropCanvas canvas(*p);
+        canvas.FillRect(TPropRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
+                        canvas.SystemColor(selected ? TPropSystemColor::Highlight : TPropSystemColor::Window));
+        FEditor->ListDrawValue(index.row(), canvas, TPropRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
+                               selected, true);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!FEditor || !(FEditor->GetAttributes() & paCustomDrawValue))
+            return QStyledItemDelegate::sizeHint(option, index);
+        return {option.rect.width(), FEditor->ListHeight()};
+    }
+
+private:
+    TPropertyEditor*& FEditor;
 };
 
 }  // namespace
@@ -71,6 +103,7 @@ TInspectorGridView::TInspectorGridView(QWidget* parent)
     connect(FLine, &QLineEdit::returnPressed, this, [this] { CommitCell(); });
     connect(FLine, &QLineEdit::editingFinished, this, [this] { CommitCell(); });
     connect(FList, &QComboBox::activated, this, [this](int) { CommitCell(); });
+    FList->setItemDelegate(new TDrawnListDelegate(FListEditor, FList));
 }
 
 QRect TInspectorGridView::RowRect(int row) const
@@ -122,6 +155,7 @@ void TInspectorGridView::Sync()
             cell.setRight(cell.right() - side);
         }
         if (editor->GetAttributes() & paEditList) {
+            FListEditor = editor;
             FList->clear();
             editor->GetValues([this](const std::string& v) { FList->addItem(QString::fromStdString(v)); });
             FList->setCurrentIndex(FList->findText(QString::fromStdString(FEditStart)));

@@ -17,6 +17,7 @@ class QToolButton;
 namespace vialtro {
 
 class TInspectorPresenter;
+class TPropertyEditor;
 
 class TInspectorGridView : public QWidget {
     Q_OBJECT
@@ -89,6 +90,8 @@ private:
 
     QLineEdit* FLine;
     QComboBox* FList;
+    // The editor whose list FList shows; its drawn entries are drawn by it.
+    TPropertyEditor* FListEditor = nullptr;
     QToolButton* FButton;
     enum class TDrag { None, Column, Row } FDrag = TDrag::None;
     int FDragRow = -1;

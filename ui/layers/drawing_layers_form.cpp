@@ -33,20 +33,6 @@ QString Tr(const char* text)
 
 constexpr int ToolBarHeight = 26;
 
-// Whether an act of the history is on the layer or one of its items, or
-// keeps an object that goes back into the layer.
-bool HistoryReaches(const TUndo& undo, const TDrawingLayer& layer)
-{
-    auto inLayer = [&](const TCloneable* o) {
-        return o && (o == &layer || o->Owner == &layer);
-    };
-    for (const auto& act : undo.ActList())
-        if (inLayer(act->After) || inLayer(act->Owned.get()) || inLayer(act->Removed.get()) ||
-            inLayer(act->Before.get()))
-            return true;
-    return false;
-}
-
 }  // namespace
 
 TDrawingLayersForm::TDrawingLayersForm(QWidget* parent) : TDockableForm(parent)
@@ -173,15 +159,15 @@ void TDrawingLayersForm::BtnNewLayerClick()
 
 void TDrawingLayersForm::DeleteLayer(TDrawingLayer& layer)
 {
-    // The history cannot give a layer back, so an act that reaches into it
-    // would later restore into freed memory: the history is given up when
-    // it holds one.
-    if (FUndo && HistoryReaches(*FUndo, layer))
-        FUndo->Reset();
     if (FGrx)
         FGrx->ClearSelected();
-    // The items go first, last to first, each by its own delete; then the
-    // layer.
+    // Recorded, the layer goes out whole with its items, which the history
+    // keeps for the acts that reach into them; without a history the items
+    // go first, last to first, each by its own delete, then the layer.
+    if (FUndo) {
+        FUndo->AddAction(atDeleted, &layer);
+        return;
+    }
     while (!layer.List.empty())
         layer.List.back()->DeleteItem();
     FDrawing->DeleteLayer(&layer);
@@ -220,8 +206,14 @@ void TDrawingLayersForm::DelLayerBtnClick()
             return;
         doomed.push_back(layer);
     }
+    if (doomed.empty())
+        return;
+    if (FUndo)
+        FUndo->NewBlock(TranslateText(doomed.size() > 1 ? "Διαγραφή ενοτήτων" : "Διαγραφή ενότητας"));
     for (TDrawingLayer* layer : doomed)
         DeleteLayer(*layer);
+    if (FUndo)
+        FUndo->BlockDone();
     Rebuilt();
 }
 

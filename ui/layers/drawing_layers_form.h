@@ -3,7 +3,8 @@
 // window's drawing, one row per layer (the default layer first, the rest
 // by name): name, colour, line type, line width, visible and selectable in
 // the bound view, printable. The user adds a layer (an undo block of its
-// own) and deletes layers with their contents. The active work window binds
+// own) and deletes layers with their contents (one undo block, which gives
+// them back whole). The active work window binds
 // it to its drawing, view and undo history and unbinds it when it goes.
 #include "ui/docking/dockable_form_base.h"
 
@@ -66,7 +67,8 @@ protected:
 private:
     void BuildLayerList();
     int RegisterLayerColumns();
-    // Deletes the layer's items, then the layer.
+    // Takes the layer with its items out in the open undo block; without
+    // a history deletes its items, then the layer.
     void DeleteLayer(TDrawingLayer& layer);
     void Rebuilt();
 

@@ -336,7 +336,7 @@ int DrawPropertyEditorValue(QPainter& p, const QRect& r, TRowData* row, TPropert
     return width;
 }
 
-bool StepPropertyValue(bool forward, TGeneralProperty& property)
+bool SteppedPropertyValue(bool forward, TGeneralProperty& property, std::string& value)
 {
     std::vector<std::string> values;
     property.GetValues([&](const std::string& v) { values.push_back(v); });
@@ -357,7 +357,14 @@ bool StepPropertyValue(bool forward, TGeneralProperty& property)
             i = count;
         i = i - 1;
     }
-    return property.SetValue(-1, values[static_cast<size_t>(i)]);
+    value = values[static_cast<size_t>(i)];
+    return true;
+}
+
+bool StepPropertyValue(bool forward, TGeneralProperty& property)
+{
+    std::string value;
+    return SteppedPropertyValue(forward, property, value) && property.SetValue(-1, value);
 }
 
 }  // namespace vialtro

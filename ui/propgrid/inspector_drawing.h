@@ -87,5 +87,7 @@ int RealIntegerPartWidth(QPainter& p, double value);
 // first following the last; SetValue's answer. A value that is not in the
 // list, or an empty list, leaves the property as it is (false).
 bool StepPropertyValue(bool forward, TGeneralProperty& property);
+// The entry such a step would write; false where it would leave the value.
+bool SteppedPropertyValue(bool forward, TGeneralProperty& property, std::string& value);
 
 }  // namespace vialtro

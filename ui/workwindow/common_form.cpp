@@ -123,7 +123,11 @@ void TCommonForm::SetMouseFunc(int32_t mf)
 {
     _MouseFunc = mf;
     if (FormGrx) {
-        FormGrx->SetWorldCaching(mf != 0);
+        // A frame already cached stays as it is (a dragged overlay panel
+        // has been drawn over it since).
+        const TGrx* grx = FormGrx->Grx();
+        if (mf == 0 || !grx || grx->WorldCaching != TWorldCaching::wcOn)
+            FormGrx->SetWorldCaching(mf != 0);
         if (mf == 0)
             FormGrx->ChangeWorld();
     }

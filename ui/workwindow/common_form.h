@@ -27,6 +27,7 @@ class QKeyEvent;
 class QPainter;
 class QToolBar;
 class QMenu;
+class QMenuBar;
 class QMouseEvent;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -81,9 +82,12 @@ public:
     // previews and the style combos work on it; none in views without one.
     virtual TGrx* Grx() { return nullptr; }
     // The overlay panels at a control pixel: 0 none, 1 a panel's caption,
-    // 2 a caption button of a panel; and the start of a panel's move.
-    virtual int32_t PanelCaptionAt(int32_t X, int32_t Y) { return 0; }
-    virtual void StartPanelMove(int32_t X, int32_t Y) {}
+    // 2 a caption button of a panel; and the drag of a panel by its caption.
+    // The base asks the panel manager of Grx (none: no panels).
+    virtual int32_t PanelCaptionAt(int32_t X, int32_t Y);
+    virtual void StartPanelMove(int32_t X, int32_t Y);
+    virtual void UpdatePanelMove(int32_t X, int32_t Y);
+    virtual void StopPanelMove(int32_t X, int32_t Y);
 };
 
 enum class TNewItemSetUp { Cubic, Text };
@@ -192,6 +196,11 @@ public:
     }
     // Shows the drawing layers window.
     virtual void ShowDrawingLayers() {}
+    // The menu bar built again: the main menu merged with the current work
+    // window's own (GetFormMenu). A work window asks for it after it added
+    // or removed entries of its menu; enabled and visible states show at
+    // once.
+    virtual void UpdateMainMenu() {}
 };
 
 struct TCurrentMsg {
@@ -242,6 +251,12 @@ public:
     int32_t CursorIndex() const { return FCursorIndex; }
     // The common mouse-down routine the 2D windows call first.
     void HandleMouseDown(Qt::MouseButton Button, int32_t X, int32_t Y);
+    // The pointer moves an overlay panel (mouse function 600): true when it
+    // did, and the window's move handling stops there.
+    bool HandlePanelMove(int32_t X, int32_t Y);
+    // The release ends a panel's move: function 0, MouseStat 0, and the
+    // release goes on as one in function 0.
+    void HandlePanelDrop(int32_t X, int32_t Y);
     void BeginInsertItem(int32_t Kind, const std::string& Caption);
     void InsertItemPoint(double x, double y);
     virtual void ActionFloat(double x, double y);
@@ -251,6 +266,10 @@ public:
     // The drawing that the drawing commands add to; none in the base.
     virtual TDrawing* GetDrawing() { return nullptr; }
     virtual TUndo* GetUndo() = 0;
+    // The window's own main menu, which the main window merges into its
+    // menu bar by group index while the window's workspace shows; nothing
+    // for a window without one. The menu bar itself is never shown.
+    virtual QMenuBar* GetFormMenu() { return nullptr; }
     virtual void SelectionChanged();
     virtual void LockStateSet() {}
     virtual void UpdateControls();
@@ -296,6 +315,9 @@ public:
     void DrawRotatePreview();
     void DrawScaleMirrorPreview();
     void DrawMeasurePreview();
+    // The preview of a derived window's own mouse function, drawn in the
+    // view's world transform over the cached view.
+    virtual void DrawModePreview() {}
     // The aspect-kept box of ZoomBox in a context of the view's shape.
     polyra::vcTRectangle AspectZoomBox() const;
     void FocusZoomBox();

@@ -8,6 +8,7 @@
 #include "document/project.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
+#include "graphics/drawable_panel_manager.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
@@ -114,6 +115,58 @@ void TCommonForm::HandleMouseDown(Qt::MouseButton Button, int32_t X, int32_t Y)
         }
     }
     UpdateCursor();
+}
+
+bool TCommonForm::HandlePanelMove(int32_t X, int32_t Y)
+{
+    if (_MouseFunc != 600)
+        return false;
+    if (FormGrx)
+        FormGrx->UpdatePanelMove(X, Y);
+    return true;
+}
+
+void TCommonForm::HandlePanelDrop(int32_t X, int32_t Y)
+{
+    if (_MouseFunc != 600)
+        return;
+    if (FormGrx)
+        FormGrx->StopPanelMove(X, Y);
+    MouseStat = 0;
+    SetMouseFunc(0);
+    UpdateCursor();
+}
+
+// ---- overlay panels through the view's panel manager ----
+
+int32_t ICommonFormView::PanelCaptionAt(int32_t X, int32_t Y)
+{
+    TGrx* grx = Grx();
+    TDrawablePanel* panel = nullptr;
+    if (!grx || !grx->PanelManager || !grx->PanelManager->GetPanelFromPoint(X, Y, panel))
+        return 0;
+    int32_t button = -1;
+    return panel->GetPanelButtonFromPoint(X, Y, button) ? 2 : 1;
+}
+
+void ICommonFormView::StartPanelMove(int32_t X, int32_t Y)
+{
+    TGrx* grx = Grx();
+    TDrawablePanel* panel = nullptr;
+    if (grx && grx->PanelManager && grx->PanelManager->GetPanelFromPoint(X, Y, panel))
+        grx->PanelManager->StartMove(X, Y, *panel);
+}
+
+void ICommonFormView::UpdatePanelMove(int32_t X, int32_t Y)
+{
+    if (TGrx* grx = Grx(); grx && grx->PanelManager)
+        grx->PanelManager->UpdateActivePanel(X, Y);
+}
+
+void ICommonFormView::StopPanelMove(int32_t X, int32_t Y)
+{
+    if (TGrx* grx = Grx(); grx && grx->PanelManager)
+        grx->PanelManager->StopMove(X, Y);
 }
 
 void TCommonForm::ShowInputForm() { AddMsg(TranslateText("Φόρμα εισαγωγής"), 1, 0); }

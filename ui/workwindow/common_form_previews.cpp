@@ -534,7 +534,7 @@ void TCommonForm::DrawPreviewFrame()
     case 109: DrawPastePreview(); break;
     case 170: DrawMeasurePreview(); break;
     case 171: DrawSnapMarker(); break;
-    default: break;
+    default: DrawModePreview(); break;
     }
     if (_MouseFunc >= 106 && _MouseFunc <= 111 && _MouseFunc != 109)
         grx->DrawExtSnapsPreview();

@@ -1,5 +1,7 @@
 #include "ui/workwindow/drawing_test_form.h"
 
+#include "graphics/drawable_panel_manager.h"
+
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/undo.h"
@@ -72,6 +74,8 @@ void TDrawingTestView::Draw()
             item->Draw();
     DrawSelected();
     DrawExtMarks();
+    if (!Panels.empty())
+        PanelManager->DrawPanels();
 }
 
 void TDrawingTestView::FillGrxList(int) { GrxList = Items(); }
@@ -218,6 +222,8 @@ void TDrawingTestForm::PolyraControlMouseUp(QMouseEvent* E)
 
 void TDrawingTestForm::PointerMove(int32_t X, int32_t Y, Qt::MouseButtons Buttons)
 {
+    if (HandlePanelMove(X, Y))
+        return;
     TGrx& grx = *View;
     double wx, wy;
     grx.PixelToWorld(X, Y, wx, wy);
@@ -268,6 +274,7 @@ void TDrawingTestForm::PointerMove(int32_t X, int32_t Y, Qt::MouseButtons Button
 
 void TDrawingTestForm::PointerUp(Qt::MouseButton Button, int32_t X, int32_t Y, Qt::KeyboardModifiers Shift)
 {
+    HandlePanelDrop(X, Y);
     TGrx& grx = *View;
     const int32_t stat = MouseStat;
     MouseStat = 0;

@@ -51,10 +51,16 @@ public:
     void RestartHintTimer(uint32_t) override {}
     void DeleteSelection(int32_t Mode) override;
     TGrx* Grx() override { return this; }
-    int32_t PanelCaptionAt(int32_t X, int32_t Y) override { return PanelAt ? PanelAt(X, Y) : 0; }
+    int32_t PanelCaptionAt(int32_t X, int32_t Y) override
+    {
+        return PanelAt ? PanelAt(X, Y) : ICommonFormView::PanelCaptionAt(X, Y);
+    }
+    void GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels) override { VisiblePanels = Panels; }
 
-    // The overlay panels at a pixel (none without).
+    // The overlay panels at a pixel (without it: the panels the view shows).
     std::function<int32_t(int32_t X, int32_t Y)> PanelAt;
+    // The overlay panels the view shows over its items.
+    std::vector<TDrawablePanel*> Panels;
     std::vector<TGrxItem*> Items() const;
     TDrawing* Drawing = nullptr;
     // An off-screen target in place of the control's context (tests).

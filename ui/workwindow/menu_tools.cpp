@@ -112,6 +112,55 @@ void MergeMoving(QObject* Target, QObject* Other)
     }
 }
 
+void MergeShared(QWidget* Target, const std::vector<QAction*>& A, const std::vector<QAction*>& B);
+
+// Two items of one group in the sharing merge.
+QAction* SharedMergedItem(QWidget* Owner, QAction* A, QAction* B)
+{
+    if (A->text() != B->text())
+        MenuDebugOut(QString("%1 cannot be merged with %2").arg(ComponentPath(A), ComponentPath(B)));
+    if (!A->menu() || !B->menu())
+        return A->menu() || !B->menu() ? A : B;
+    auto* menu = new QMenu(Owner);
+    menu->setTitle(A->text());
+    menu->setObjectName("CopyOf" + A->menu()->objectName());
+    QAction* item = menu->menuAction();
+    item->setObjectName("CopyOf" + A->objectName());
+    item->setText(A->text());
+    SetGroupIndex(*item, GroupIndex(*A));
+    SetMenuTag(*item, MenuTag(*A));
+    const auto follow = [item, A] {
+        item->setEnabled(A->isEnabled());
+        item->setVisible(A->isVisible());
+    };
+    follow();
+    QObject::connect(A, &QAction::changed, item, follow);
+    QObject::connect(menu, &QMenu::aboutToShow, A->menu(), &QMenu::aboutToShow);
+    QObject::connect(menu, &QMenu::aboutToShow, B->menu(), &QMenu::aboutToShow);
+    QObject::connect(menu, &QMenu::aboutToHide, A->menu(), &QMenu::aboutToHide);
+    QObject::connect(menu, &QMenu::aboutToHide, B->menu(), &QMenu::aboutToHide);
+    MergeShared(menu, MenuItems(A), MenuItems(B));
+    return item;
+}
+
+void MergeShared(QWidget* Target, const std::vector<QAction*>& A, const std::vector<QAction*>& B)
+{
+    size_t i = 0, j = 0;
+    while (i < A.size() && j < B.size()) {
+        const uint8_t ga = GroupIndex(*A[i]), gb = GroupIndex(*B[j]);
+        if (ga == gb)
+            Target->addAction(SharedMergedItem(Target, A[i++], B[j++]));
+        else if (ga < gb)
+            Target->addAction(A[i++]);
+        else
+            Target->addAction(B[j++]);
+    }
+    for (; i < A.size(); ++i)
+        Target->addAction(A[i]);
+    for (; j < B.size(); ++j)
+        Target->addAction(B[j]);
+}
+
 }  // namespace
 
 uint8_t GroupIndex(const QAction& Item) { return static_cast<uint8_t>(Item.property(GroupProperty).toUInt()); }
@@ -249,6 +298,14 @@ void MergeMainMenus(QMenuBar* Target, QMenuBar* A, QMenuBar* B)
     Target->setObjectName(A->objectName() + B->objectName());
     Target->setNativeMenuBar(A->isNativeMenuBar());
     MergeCopies(Target, MenuItems(A), MenuItems(B));
+}
+
+void MergeMainMenusShared(QMenuBar* Target, QMenuBar* A, QMenuBar* B)
+{
+    Target->setProperty(TagProperty, A->property(TagProperty));
+    Target->setObjectName(A->objectName() + B->objectName());
+    Target->setNativeMenuBar(A->isNativeMenuBar());
+    MergeShared(Target, MenuItems(A), MenuItems(B));
 }
 
 void MergeMenuItem(QAction* Item, QAction* Other) { MergeMoving(Item, Other); }

@@ -62,6 +62,15 @@ void CopyMenuItemsFrom(QObject* Target, QObject* Source, int32_t First);
 void MergeMenuItemsInto(QAction* Target, QAction* A, QAction* B);
 void CopyMainMenuItemsFrom(QMenuBar* Target, QMenuBar* Source, int32_t First);
 void MergeMainMenus(QMenuBar* Target, QMenuBar* A, QMenuBar* B);
+// The same merge for a menu bar that is shown while both sources live on:
+// Target holds A's and B's items themselves, not copies, so their state,
+// shortcuts and sub-menus stay live and each shortcut exists once. Only two
+// items of equal group index that both have sub-items become a new item of
+// Target (its caption, name "CopyOf" + A's name, enabled and visible state
+// following A's) whose sub-menu merges both lists the same way and, opening,
+// first lets both sources' sub-menus prepare themselves (aboutToShow). Of two
+// leaves of one group A's is taken. Target's new items go with Target.
+void MergeMainMenusShared(QMenuBar* Target, QMenuBar* A, QMenuBar* B);
 // Destructive merges: Other's items move into Item (Menu); Other ends empty.
 void MergeMenuItem(QAction* Item, QAction* Other);
 void MergeMainMenu(QMenuBar* Menu, QMenuBar* Other);

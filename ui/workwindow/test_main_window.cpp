@@ -147,22 +147,7 @@ TDockableForm* TTestMainWindow::ToolForm(std::string_view Name) const
     return w ? w->Form : nullptr;
 }
 
-void TTestMainWindow::ApplyLayout(const TDockSettings& Layout)
-{
-    try {
-        ApplyDockLayout(Sites(), Layout);
-        if (auto* v = dynamic_cast<const TVialtroDockSettings*>(&Layout))
-            if (std::find_if(DockSettingsList.begin(), DockSettingsList.end(), [&](auto& l) { return l.get() == v; }) !=
-                    DockSettingsList.end() ||
-                v == CurrentDockSettings.get())
-                AppliedDockSettings = const_cast<TVialtroDockSettings*>(v);
-    } catch (const std::exception& e) {
-        const QScreen* s = QGuiApplication::primaryScreen();
-        const std::string name = DefaultDockSettingsName(s ? s->size().width() : 1920, s ? s->size().height() : 1080);
-        LogLine(std::string("The dock layout could not be applied (") + e.what() + "); using " + name);
-        ApplyDockLayout(Sites(), *MakeDefaultDockSettings(name));
-    }
-}
+void TTestMainWindow::ApplyLayout(const TDockSettings& Layout) { ApplyDockLayoutOrDefault(Sites(), Layout); }
 
 TVialtroDockSettings& TTestMainWindow::StoreLayout()
 {

@@ -21,6 +21,7 @@ struct TWorkspaceArgs {
     ICommonFormHost* Host = nullptr;
     QWidget* ParentForm = nullptr;  // the main window
     QWidget* Parent = nullptr;      // the widget the new window is made in
+    int32_t RoadSetId = -1;         // the road set of a profile or sections window
 };
 
 // A new work window, bound to the project and ready to be shown (its

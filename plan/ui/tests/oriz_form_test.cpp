@@ -733,8 +733,12 @@ TEST_F(OrizForm, ADemHidesThePointTriangleAndLineCommands)
     std::map<std::string, QAction*> a;
     for (const char* name : {"mi_NewPoints", "mi_NewTriangles", "mi_NewTerrainLine", "mi_NewPerimeter", "mi_NewOasis",
                              "mi_ConvertToTIN", "mi_EmptyDem", "mi_CalculateTriangulation", "mi_FitZ"}) {
-        a[name] = terrain->addAction(name);
-        a[name]->setObjectName(name);
+        // The window's own entry where it has one, else a stand-in.
+        a[name] = Form->findChild<QAction*>(name);
+        if (!a[name]) {
+            a[name] = terrain->addAction(name);
+            a[name]->setObjectName(name);
+        }
     }
     Link.Terrain = TOrizTerrainState{true, true, true, true, true, true, 2};
     Form->LockStateSet();

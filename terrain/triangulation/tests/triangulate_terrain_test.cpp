@@ -1,6 +1,8 @@
 #include "terrain/triangulation/triangulate_terrain.h"
 #include "terrain/triangulation/delaunay_mesh.h"
 
+#include "core/busy_state.h"
+
 #include "tin_test_support.h"
 
 #include "terrain/terrain.h"
@@ -296,6 +298,41 @@ TEST(TriangulateTerrain, ViewCachingIsSwitchedOffOnEveryExit)
     EXPECT_EQ(v.On, 3);
     EXPECT_EQ(v.Off, 3);
     EXPECT_TRUE(TerrainTriangles(T) == before);
+}
+
+// The hourglass shows once for the whole run, the check inside it too, and
+// every way out restores the cursor; a terrain of fewer than three points
+// changes nothing.
+TEST(TriangulateTerrain, HourglassShowsOnceAndIsRestoredOnEveryExit)
+{
+    int begins = 0, ends = 0;
+    BusyStateHooks() = {[&] { ++begins; }, [&] { ++ends; }};
+    struct TBusyView : TCountingView {
+        bool AlwaysBusy = true;
+        void DrawProgress(const TTriangulationProgress& P) override
+        {
+            AlwaysBusy = AlwaysBusy && IsBusy();
+            TCountingView::DrawProgress(P);
+        }
+    } v;
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    RandomPoints(T, 50, 0, 0, 2);
+    EXPECT_TRUE(TriangulateTerrain(T, &v, false));
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(v.AlwaysBusy) << "every panel of the check and the run is drawn under the hourglass";
+    T.NewPoint() = T.GetPoint(3);  // a doubled point fails the pre-check
+    EXPECT_FALSE(TriangulateTerrain(T, &v, false));
+    EXPECT_EQ(begins, 2);
+    EXPECT_EQ(ends, 2);
+    std::unique_ptr<TTerrain> h2;
+    TTerrain& S = Fresh(h2);
+    RandomPoints(S, 2, 0, 0, 1);
+    EXPECT_FALSE(TriangulateTerrain(S, &v, false));
+    EXPECT_EQ(begins, 2);
+    EXPECT_FALSE(IsBusy());
+    BusyStateHooks() = {};
 }
 
 // Three enabled points on one line (the others disabled) made an empty TIN

@@ -399,6 +399,23 @@ TEST(ValidateTerrain, NearRadiusIsTheSmallerOfOneHundredthAndMeanOverHundred)
     EXPECT_TRUE(Has(PointRec(0), 201)) << "a segment passing within the radius";
 }
 
+// The point searches run in the grid's cell order, but the findings must be
+// those of the points taken by index: B (index 0) lies in a higher row of
+// cells than its near neighbour A and A's near neighbour C, so a run taken
+// in cell order would let C name A first and leave B without a finding.
+TEST(ValidateTerrain, NearPointFindingsFollowPointIndexesNotCellOrder)
+{
+    TFixture f;
+    const int32_t b = f.Point(15.3, 15.503);  // the cell rows of the 20 x 20 lattice below end at 15.5
+    f.Lattice(20, 1);
+    const int32_t c = f.Point(15.3, 15.491), a = f.Point(15.3, 15.497);
+    f.Validate(true);
+    EXPECT_TRUE(Has(PointRec(b), 200, a, icPoint));
+    EXPECT_FALSE(Has(PointRec(c), 200)) << "A dropped out when B named it";
+    EXPECT_FALSE(PointRec(a).Active);
+    EXPECT_TRUE(PointRec(c).Active);
+}
+
 TEST(ValidateTerrain, PointFarFromAllOthersIsRejected)
 {
     TFixture f;

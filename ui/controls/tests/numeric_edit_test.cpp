@@ -63,3 +63,46 @@ TEST(NumericEdit, NumbersAreWrittenInFixedNotationWithTheirDecimals)
     EXPECT_EQ(ParseEditNumber("1e", v), 3);
     EXPECT_EQ(ParseEditNumber("+", v), 2);
 }
+
+TEST(NumericEdit, WholeNumbersLoseStrayCharactersAndSignsAndClampToTheirRange)
+{
+    struct TIntCase {
+        const char* Text;
+        bool Negative;
+        const char* After;
+        int32_t Value;  // -7 when the value must stay as it was
+    } cases[] = {
+        {"INF", true, "2147483647", INT32_MAX},
+        {"", true, "", 0},
+        {"12a", true, "12", -7},      // the stray character goes, the value stays
+        {"-4", true, "-4", -4},
+        {"-4", false, "4", 4},        // without negatives the sign goes
+        {"99999999999", true, "99999999999", INT32_MAX},
+    };
+    for (const TIntCase& c : cases) {
+        QLineEdit edit;
+        edit.setText(c.Text);
+        int32_t v = -7;
+        EditGetInt(&edit, v, c.Negative);
+        EXPECT_EQ(edit.text().toStdString(), c.After) << c.Text;
+        EXPECT_EQ(v, c.Value) << c.Text;
+    }
+    struct TRangeCase {
+        const char* Text;
+        const char* After;
+        int32_t Value;
+    } ranges[] = {
+        {"1500", "999", 999}, {"INF", "999", 999}, {"-3", "0", 0}, {"4x2", "42", 42}, {"17", "17", 17},
+    };
+    for (const TRangeCase& c : ranges) {
+        QLineEdit edit;
+        edit.setText(c.Text);
+        int32_t v = -7;
+        EditGetIntInRange(&edit, v, 0, 999);
+        EXPECT_EQ(edit.text().toStdString(), c.After) << c.Text;
+        EXPECT_EQ(v, c.Value) << c.Text;
+    }
+    QLineEdit edit;
+    EditSetInt(&edit, -12);
+    EXPECT_EQ(edit.text(), "-12");
+}

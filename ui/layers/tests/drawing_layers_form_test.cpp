@@ -6,6 +6,7 @@
 
 #include "core/message_box.h"
 #include "core/property_types.h"
+#include "document/undo.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/line_type.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,7 +144,7 @@ TEST_F(DrawingLayersForm, DeletingSeveralNamesKeepsTheDefaultLayerAndTakesTheOth
     EXPECT_EQ(Names(), (std::vector<std::string>{P.Drawing->GetDefaultLayerName()}));
 }
 
-TEST_F(DrawingLayersForm, AHistoryThatReachesIntoADeletedLayerIsGivenUp)
+TEST_F(DrawingLayersForm, ADeleteIsOneUndoBlockThatGivesTheLayersBackWithTheirItems)
 {
     P.Drawing->NewLayer("a");
     TDrawingLayer* b = P.Drawing->NewLayer("b");
@@ -153,17 +155,39 @@ TEST_F(DrawingLayersForm, AHistoryThatReachesIntoADeletedLayerIsGivenUp)
     undo.AddAction(atCreated, line);
     undo.BlockDone();
     Bind();
-    // a is row 2: nothing of the history is on it, which stays.
-    Form->LayerGrid().SetCurrentCell(1, 2);
-    Form->DelLayerBtnClick();
-    ASSERT_EQ(P.Drawing->LayerByName("a"), nullptr);
-    EXPECT_FALSE(undo.ActList().empty());
-    // b holds the line the history created: the history goes with it.
-    Form->LayerGrid().SetCurrentCell(1, 2);
+    // Rows 1 to 3 of the names: the default layer is kept, a and b go in
+    // one block, the earlier history stays.
+    SelectRows(1, 1, 3);
     Form->DelLayerBtnClick();
     ASSERT_EQ(P.Drawing->Count(), 1);
-    EXPECT_TRUE(undo.ActList().empty());
-    EXPECT_FALSE(undo.UndoAction());
+    EXPECT_EQ(undo.BlockCount(), 2);
+    ASSERT_FALSE(undo.UndoCaptions().empty());
+    EXPECT_EQ(undo.UndoCaptions()[0], "Διαγραφή ενοτήτων");
+    ASSERT_TRUE(undo.UndoAction());
+    Form->FillLayerGrid();
+    EXPECT_EQ(Names(), (std::vector<std::string>{P.Drawing->GetDefaultLayerName(), "a", "b"}));
+    ASSERT_EQ(b->Count(), 1);
+    EXPECT_EQ(b->Item(0), line);
+    // The line's own act reaches it again.
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(b->Count(), 0);
+}
+
+TEST_F(DrawingLayersForm, OfTwoLayersOfOneNameTheRowsOwnIsDeleted)
+{
+    TDrawingLayer* first = P.Drawing->NewLayer("same");
+    TDrawingLayer* second = P.Drawing->NewLayer("other");
+    second->Name = "same";  // as a stored file can hold them
+    second->NewLine()->AddPoint(-1, 0, 0, 0, false);
+    Bind();
+    const auto& list = Form->LayerList();
+    const int row = static_cast<int>(std::find(list.begin(), list.end(), second) - list.begin()) + 1;
+    Form->LayerGrid().SetCurrentCell(1, row);
+    Form->DelLayerBtnClick();
+    ASSERT_EQ(P.Drawing->Count(), 2);
+    EXPECT_EQ(P.Drawing->Layer(1), first);
+    ASSERT_EQ(P.Project.OrizUndo->UndoCaptions().size(), 1u);
+    EXPECT_EQ(P.Project.OrizUndo->UndoCaptions()[0], "Διαγραφή ενότητας");
 }
 
 TEST_F(DrawingLayersForm, SeveralRowsOfAnotherColumnDeleteTheCurrentRowAloneAfterAsking)

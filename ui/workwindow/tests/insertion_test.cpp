@@ -4,6 +4,7 @@
 #include "editing_test_support.h"
 
 #include "engine/qt/polyra_control.h"
+#include "graphics/drawable_panel_manager.h"
 #include "ui/cursors.h"
 #include "ui/workwindow/common_form.h"
 
@@ -119,6 +120,53 @@ TEST_F(EditingWindow, APressOnAPanelCaptionButtonLeavesFunctionAndCursor)
     Form->HandleMouseDown(Qt::LeftButton, 100, 10);
     EXPECT_EQ(Form->MouseFunc(), 600);
     EXPECT_EQ(Form->CursorIndex(), 7);
+}
+
+namespace {
+
+class TBoxPanel : public TDrawablePanel {
+public:
+    using TDrawablePanel::TDrawablePanel;
+    void GetSize() override
+    {
+        TDrawablePanel::GetSize();
+        Width = 120;
+        Height = 60;
+    }
+    void DrawClientArea() override {}
+};
+
+}  // namespace
+
+TEST_F(EditingWindow, APanelDraggedByItsCaptionKeepsTheCachedFrameAndDocksAtTheCorner)
+{
+    TBoxPanel panel(&Grx());
+    panel.ReqAlign = TDrawablePanelAlign::alTopLeft;
+    Form->View->Panels = {&panel};
+    Grx().ChangeWorld();
+    Form->PolyraControl->repaint();
+    ASSERT_EQ(panel.Align, TDrawablePanelAlign::alTopLeft);
+    // The caption from (64, 64), 32 pixels high.
+    Form->HandleMouseDown(Qt::LeftButton, 70, 70);
+    EXPECT_EQ(Form->MouseFunc(), 600);
+    EXPECT_EQ(Form->CursorIndex(), 7);
+    EXPECT_EQ(Grx().WorldCaching, TWorldCaching::wcOn);
+    const uint64_t paints = GrxPaintCount;
+    for (int i = 1; i <= 20; ++i)
+        Form->PointerMove(70 + 5 * i, 70 + 2 * i, Qt::LeftButton);
+    EXPECT_EQ(GrxPaintCount, paints);
+    EXPECT_EQ(panel.Left, 64 + 100);
+    EXPECT_EQ(panel.Top, 64 + 40);
+    // Released near the bottom-right corner: docked there, function 0.
+    const int32_t w = Grx().ContextWidth(), h = Grx().ContextHeight();
+    Form->PointerMove(w - 64 - 120 + 6 + 10, h - 64 - 60 + 6 - 5, Qt::LeftButton);
+    Form->PointerUp(Qt::LeftButton, w - 64 - 120 + 16, h - 64 - 60 + 1);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(Grx().WorldCaching, TWorldCaching::wcOff);
+    EXPECT_EQ(panel.Align, TDrawablePanelAlign::alBottomRight);
+    EXPECT_EQ(panel.Left, w - 64 - 120);
+    EXPECT_EQ(panel.Top, h - 64 - 60);
+    Form->View->Panels.clear();
 }
 
 TEST_F(EditingWindow, ARefusedStartLeavesNoBlockAndNoFunction)

@@ -109,3 +109,46 @@ TEST(MenuTools, ItemsOfDifferentCaptionsInOneGroupMergeWithADebugLine)
     ASSERT_EQ(MenuDebugLines().size(), before + 1);
     EXPECT_TRUE(MenuDebugLines().back().endsWith("cannot be merged with " + ComponentPath(MenuItems(&b)[0])));
 }
+
+TEST(MenuTools, TheSharedMergeShowsTheSourcesOwnItemsSoTheirStateAndShortcutsStayLive)
+{
+    QMenuBar a, b;
+    a.setObjectName("A");
+    b.setObjectName("B");
+    Fill(a, {{0, "File"}, {5, "Window"}}, "a ", 1);
+    Fill(b, {{2, "Edit"}, {5, "Window"}}, "b ", 2);
+    QAction* edit = MenuItems(&b)[0];
+    QAction* aWindow = MenuItems(&a)[1];
+    int aShown = 0, bShown = 0;
+    QObject::connect(aWindow->menu(), &QMenu::aboutToShow, [&] { ++aShown; });
+    QObject::connect(MenuItems(&b)[1]->menu(), &QMenu::aboutToShow, [&] { ++bShown; });
+    {
+        QMenuBar target;
+        MergeMainMenusShared(&target, &a, &b);
+        EXPECT_EQ(target.objectName(), "AB");
+        EXPECT_EQ(Groups(&target), (std::vector<int>{0, 2, 5}));
+        // An item of one source is that item itself.
+        EXPECT_EQ(MenuItems(&target)[0], MenuItems(&a)[0]);
+        EXPECT_EQ(MenuItems(&target)[1], edit);
+        // Two of one group: a new item holding both sources' own sub-items.
+        QAction* window = MenuItems(&target)[2];
+        EXPECT_NE(window, aWindow);
+        EXPECT_EQ(Captions(window), (std::vector<QString>{"a Window 1", "b Window 1", "a Window 2", "b Window 2"}));
+        EXPECT_EQ(MenuItems(window)[1], MenuItems(MenuItems(&b)[1])[0]);
+        // The new item follows its first source's state; opening it lets
+        // both sources' sub-menus prepare themselves.
+        aWindow->setEnabled(false);
+        EXPECT_FALSE(window->isEnabled());
+        aWindow->setEnabled(true);
+        EXPECT_TRUE(window->isEnabled());
+        emit window->menu()->aboutToShow();
+        EXPECT_EQ(aShown, 1);
+        EXPECT_EQ(bShown, 1);
+        // The sources keep their items.
+        EXPECT_EQ(MenuItems(&a).size(), 2u);
+        EXPECT_EQ(MenuItems(aWindow).size(), 2u);
+    }
+    // The merged bar gone, the sources still hold everything.
+    EXPECT_EQ(Captions(&b), (std::vector<QString>{"Edit", "Window"}));
+    EXPECT_EQ(Captions(MenuItems(&b)[1]), (std::vector<QString>{"b Window 1", "b Window 2"}));
+}

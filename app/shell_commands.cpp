@@ -1,0 +1,72 @@
+#include "app/shell_commands.h"
+
+#include "app/main_form.h"
+#include "app/multi_select_form.h"
+#include "core/outside_programs.h"
+#include "document/project.h"
+#include "graphics/drawing.h"
+#include "plan/grx_oriz.h"
+#include "profile/grx_lse.h"
+#include "terrain/terrain_set.h"
+#include "plan/ui/oriz_form.h"
+#include "ui/shell/general_options_form.h"
+#include "ui/shell/shell_services.h"
+#include "ui/workwindow/common_form.h"
+
+namespace vialtro {
+
+namespace {
+
+// The view object of a work window (the plan window keeps its own).
+TGrx* ViewOf(TCommonForm* Work)
+{
+    if (auto* plan = dynamic_cast<TOrizForm*>(Work))
+        return plan->Grx();
+    return Work ? Work->Grx() : nullptr;
+}
+
+}  // namespace
+
+void GeneralOptionsCommand(TMainForm& Form, bool Full)
+{
+    TShellServices& services = ShellServices();
+    services.StoreDockSettings = [&Form] { Form.StoreDockSettings(); };
+    if (!services.OpenUrl)
+        services.OpenUrl = [](const std::string& Url) { OpenWithSystem(Url); };
+    TCommonForm* work = Form.CurrentWorkspace();
+    const bool ok = ExecuteGeneralOptions(&Form, Form.Project.get(), ViewOf(work));
+    services.StoreDockSettings = nullptr;
+    if (ok && Full)
+        if (auto* plan = dynamic_cast<TOrizForm*>(work))
+            plan->WMSOk = true;
+    Form.RefreshDockConfigurations();
+}
+
+void RegisterShellViewServices()
+{
+    TMultiSelectForm::DrawingPickableIn = [](TProjectView* View) {
+        if (auto* plan = dynamic_cast<TGrxOriz*>(View))
+            return plan->ViewVars.DrawingSelectable && plan->ViewVars.DrawingVisible;
+        if (auto* profile = dynamic_cast<TGrxLse*>(View))
+            return profile->ViewVars.DrawingSelectable && profile->ViewVars.DrawingVisible;
+        return false;
+    };
+}
+
+void MassSelectCommand(TMainForm& Form)
+{
+    RegisterShellViewServices();
+    TCommonForm* work = Form.CurrentWorkspace();
+    TMultiSelectForm dialog(&Form);
+    dialog.Grx = ViewOf(work);
+    dialog.Project = Form.Project.get();
+    dialog.Drawing = Form.Project ? dynamic_cast<TDrawing*>(Form.Project->PlanDrawing.get()) : nullptr;
+    if (dynamic_cast<TOrizForm*>(work) && Form.Project)
+        if (auto* set = dynamic_cast<TTerrainSet*>(Form.Project->TerrainSet.get()))
+            dialog.Terrain = set->CurrentTerrain;
+    dialog.exec();
+    if (work)
+        work->SelectionChanged();
+}
+
+}  // namespace vialtro

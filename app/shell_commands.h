@@ -1,0 +1,19 @@
+#pragma once
+// The main window's commands that open the shell's own dialogs.
+namespace vialtro {
+
+class TMainForm;
+
+// "Γενικές Επιλογές" (Full) and "Διαχείριση Διατάξεων..." (the same dialog
+// without the map-image step), for the window's project and the view of its
+// current work window; afterwards the window's dock layout menu is rebuilt.
+void GeneralOptionsCommand(TMainForm& Form, bool Full);
+
+// "Μαζική Επιλογή": the multi-select dialog on the current work window's
+// view, the plan drawing and, from the plan window, its current terrain;
+// the work window then reacts to the new selection.
+void MassSelectCommand(TMainForm& Form);
+// Registers what the shell's dialogs ask of the plan and profile views.
+void RegisterShellViewServices();
+
+}  // namespace vialtro

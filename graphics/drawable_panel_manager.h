@@ -1,0 +1,89 @@
+#pragma once
+// TDrawablePanelManager: lays out and draws the overlay panels a view or a
+// print job reports as visible. It settles requested alignments so that no
+// two panels share a corner or an edge, places aligned panels at their
+// place, and in a view lets the user drag a panel by its caption: the
+// frame without the panel is rendered once and cached, each pointer move
+// redraws only the panel and the corner it would snap to, and the drop
+// docks it there or leaves it free. It also marks the panels near the
+// pointer, whose client areas then fade out (DoHotTimer advances the fade;
+// the view's window may call it on a 50 ms timer).
+//
+// Every view and every print job owns one. The panels belong to their
+// owners; the manager forgets them at each GetVisiblePanels.
+#include "graphics/drawable_panel.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vialtro {
+
+struct TPanelArea {
+    double Left = 0, Top = 0, Right = 0, Bottom = 0;
+    friend bool operator==(const TPanelArea&, const TPanelArea&) = default;
+};
+
+class TDrawablePanelManager {
+public:
+    explicit TDrawablePanelManager(TGrx* AOwner);
+    explicit TDrawablePanelManager(IPanelPrintJob* AOwner);
+    TDrawablePanelManager(const TDrawablePanelManager&) = delete;
+    TDrawablePanelManager& operator=(const TDrawablePanelManager&) = delete;
+
+    // Docking distance 64 and guard 32 (at the DPI scale) in a view, 16 and
+    // 8 on paper; snapping within 32.
+    void SetDefaults();
+    double RoundIfDev(double X) const;
+    // The view's drawing context, or ten times the printed page.
+    TPanelArea GetClientRectangle() const;
+    // Refills VisiblePanels from the owner.
+    void GetVisiblePanels();
+
+    // The requested place, or the next free one clockwise; alNone when all
+    // eight are taken by the other visible panels.
+    TDrawablePanelAlign GetAvailableAlign(TDrawablePanelAlign Align, const TDrawablePanel* Panel) const;
+    TPanelArea GetDockingRectangle(TDrawablePanelAlign Align, double Width, double Height) const;
+    // The corner whose docking place lies within MaxDockingDistance of
+    // (X, Y) on both axes, the nearest first; alNone when none.
+    TDrawablePanelAlign GetAlignFromPoint(double X, double Y, double Width, double Height,
+                                          TPanelArea& DockingRectangle) const;
+    void DockPanel(TDrawablePanelAlign Align, TDrawablePanel& Panel) const;
+
+    // Lays out and draws every visible panel except the one being dragged.
+    void DrawPanels();
+
+    // The drag of a panel in a view, in device pixels.
+    void StartMove(int32_t X, int32_t Y, TDrawablePanel& Panel);
+    void UpdateActivePanel(int32_t X, int32_t Y);
+    void StopMove(int32_t X, int32_t Y);
+
+    // The panel whose caption bar lies under the point (left and top
+    // inclusive); false when none, Panel then the last one tried.
+    bool GetPanelFromPoint(int32_t X, int32_t Y, TDrawablePanel*& Panel);
+    // Marks the panels whose client area, grown by 32 pixels, holds the
+    // point; true when a mark changed.
+    bool MarkPanels(int32_t X, int32_t Y);
+    // The snap preview: a faint (hatched in plan views) dotted rectangle.
+    void DrawDockingRectangle(const TPanelDevRect& Rect);
+    // Advances the visible panels' fades; a change redraws the view.
+    void DoHotTimer();
+
+    TGrx* View = nullptr;
+    IPanelPrintJob* PrintJob = nullptr;
+    double DockBorder = 64, GuardBorder = 32, MaxDockingDistance = 32;
+    std::vector<TDrawablePanel*> VisiblePanels;
+    TDrawablePanel* ActivePanel = nullptr;
+    int32_t ActivePanelOffsetX = 0, ActivePanelOffsetY = 0;
+    TPanelDevRect ActivePanelLastRect;
+
+private:
+    void RequireView(const char* What) const;
+    // State, size, requested alignment and docking of a listed panel.
+    void LayOut(TDrawablePanel& Panel);
+};
+
+// The alignment after Align in the search order: after alMiddleLeft comes
+// alNone.
+TDrawablePanelAlign NextDrawablePanelAlign(TDrawablePanelAlign Align);
+
+}  // namespace vialtro

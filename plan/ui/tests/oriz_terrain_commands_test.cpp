@@ -1,0 +1,219 @@
+// The plan window's terrain commands on the sample's terrain: the
+// triangulation and its question, the area, and the two triangle tools.
+// The road headers come before Qt's, whose "emit" they use as a name.
+#include "road/road_pi.h"
+#include "road/road.h"
+
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "graphics/grx.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_items.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_set.h"
+#include "terrain/terrain_triangle.h"
+#include "terrain/terrain_triangle_edge.h"
+
+#include "plan/ui/oriz_form.h"
+
+#include "engine/qt/polyra_control.h"
+#include "plan/ui/tests/oriz_sample_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+
+namespace {
+
+using vialtro::testing::Pump;
+
+class OrizTerrainCommands : public vialtro::testing::TOrizSampleTest {
+protected:
+    TTerrain& Terrain() { return *dynamic_cast<TTerrainSet&>(*Project->TerrainSet).CurrentTerrain; }
+    // Answers the message boxes with Answer and keeps their texts.
+    void Answer(int Reply)
+    {
+        Old = SetMessageBoxHandler([this, Reply](const TMessageRequest& r) {
+            Asked.push_back(r.Text);
+            return Reply;
+        });
+    }
+    void TearDown() override
+    {
+        if (Old)
+            SetMessageBoxHandler(Old);
+        TOrizSampleTest::TearDown();
+    }
+    std::array<int32_t, 3> Corners(int32_t Triangle)
+    {
+        std::array<int32_t, 3> p{};
+        for (int k = 0; k < 3; ++k)
+            p[k] = Terrain().TriangleList[static_cast<size_t>(Triangle)].Points[k];
+        std::sort(p.begin(), p.end());
+        return p;
+    }
+    // A point inside the triangle, near the middle of the edge.
+    void NearEdge(int32_t Triangle, const TTerrainTriangleEdge& E, double& X, double& Y)
+    {
+        const TTerrain& t = Terrain();
+        const TTerrainTriangle& tr = t.TriangleList[static_cast<size_t>(Triangle)];
+        double cx = 0, cy = 0;
+        for (int32_t p : tr.Points) {
+            cx += t.GetPoint(p).X() / 3;
+            cy += t.GetPoint(p).Y() / 3;
+        }
+        const double mx = (t.GetPoint(E.Points[0]).X() + t.GetPoint(E.Points[1]).X()) / 2;
+        const double my = (t.GetPoint(E.Points[0]).Y() + t.GetPoint(E.Points[1]).Y()) / 2;
+        X = 0.8 * mx + 0.2 * cx;
+        Y = 0.8 * my + 0.2 * cy;
+    }
+    TMessageBoxHandler Old = nullptr;
+    std::vector<std::string> Asked;
+};
+
+TEST_F(OrizTerrainCommands, TriangulatingOverTrianglesAsksAndNoKeepsThem)
+{
+    TTerrain& t = Terrain();
+    const int32_t triangles = t.TriangleCount();
+    ASSERT_GT(triangles, 0) << "the sample's terrain is triangulated";
+    const std::array<int32_t, 3> first = Corners(0);
+    QAction* command = Form->Command("mi_CalculateTriangulation");
+    ASSERT_NE(command, nullptr);
+    Answer(mrNo);
+    command->trigger();
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], TranslateText("Υπάρχει υπολογισμένο μοντέλο εδάφος που θα χαθεί. Να συνεχιστεί ο υπολογισμός;"));
+    EXPECT_EQ(t.TriangleCount(), triangles);
+    EXPECT_EQ(Corners(0), first);
+    // Yes builds the TIN again, and the wait cursor is gone afterwards.
+    Answer(mrYes);
+    command->trigger();
+    EXPECT_EQ(Asked.size(), 2u);
+    EXPECT_GT(t.TriangleCount(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(OrizTerrainCommands, APerimeterPlusAPointRunsNeitherTriangulation)
+{
+    TTerrain& t = Terrain();
+    // A perimeter round the terrain's first triangle, and a point.
+    TTerrainLine& perimeter = t.NewLine(pobPerimeter);
+    for (int32_t p : t.TriangleList.front().Points)
+        perimeter.NewPoint(t, p);
+    const int32_t line = t.POBCount() - 1;
+    const int32_t triangles = t.TriangleCount();
+    const std::array<int32_t, 3> first = Corners(0);
+    Answer(mrYes);
+    TGrx& g = *Form->Grx();
+    t.ElementItem(TTerrainElementKind::teLine, line).SelectItem();
+    t.ElementItem(TTerrainElementKind::tePoint, 5).SelectItem();
+    ASSERT_EQ(g.SelectedCount(), 2);
+    EXPECT_FALSE(Form->SelectionIsPointsOrBreaklines());
+    EXPECT_FALSE(Form->SelectionIsTerrainLinesOf({pobPerimeter}));
+    Form->mi_CalculateTriangulationClick();
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_EQ(t.TriangleCount(), triangles);
+    EXPECT_EQ(Corners(0), first);
+    EXPECT_TRUE(Form->MessagesText().empty());
+    // The perimeter alone is triangulated inside: no question, and its
+    // triangle is there again.
+    g.ClearSelected();
+    t.ElementItem(TTerrainElementKind::teLine, line).SelectItem();
+    EXPECT_TRUE(Form->SelectionIsTerrainLinesOf({pobPerimeter}));
+    Form->mi_CalculateTriangulationClick();
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_EQ(Form->MessagesText().find(TranslateText("Η επιλεγμένη περίμετρος τέμνεται")), std::string::npos)
+        << Form->MessagesText();
+    EXPECT_GE(t.GetTriangleFromVertices(first[0], first[1], first[2]), 0);
+}
+
+TEST_F(OrizTerrainCommands, TheAreaAndSurfaceAreReportedWithTheTerrainsName)
+{
+    Form->Command("mi_CalculateArea")->trigger();
+    const std::string text = Form->MessagesText();
+    const std::string prefix = "[" + Terrain().Name + "] ";
+    EXPECT_NE(text.find(prefix + TranslateText("Συνολικό εμβαδό") + " "), std::string::npos) << text;
+    EXPECT_NE(text.find(prefix + TranslateText("Συνολική επιφάνεια") + " "), std::string::npos) << text;
+    EXPECT_NE(text.find(" " + TranslateText("τ.μ.")), std::string::npos);
+}
+
+TEST_F(OrizTerrainCommands, TheFlipToolExchangesAConvexDiagonalAndLeavesOthers)
+{
+    TTerrain& t = Terrain();
+    Form->Command("mi_FlipTriangles")->trigger();
+    EXPECT_EQ(Form->MouseFunc(), 500);
+    // An inner edge of a convex quadrilateral, and one that is not.
+    int32_t flippable = -1, fixed = -1;
+    for (const TTerrainTriangleEdge& e : t.TriangleEdgeList) {
+        if (e.Triangles[0] < 0 || e.Triangles[1] < 0)
+            continue;
+        const int32_t status = e.GetFlipStatus(t);
+        if (status == 0 && flippable < 0)
+            flippable = e.Index;
+        if (status == 2 && fixed < 0)
+            fixed = e.Index;
+    }
+    ASSERT_GE(flippable, 0);
+    const TTerrainTriangleEdge edge = t.TriangleEdgeList[static_cast<size_t>(flippable)];
+    double x, y;
+    NearEdge(edge.Triangles[0], edge, x, y);
+    Form->TriangleToolMove(x, y);
+    EXPECT_EQ(Form->HotEdgeIndex, flippable);
+    EXPECT_EQ(Form->HotEdgeTriangle, edge.Triangles[0]);
+    const int32_t triangles = t.TriangleCount();
+    int32_t o1, o2;
+    edge.GetOppositePoints(t, o1, o2);
+    Form->TriangleToolClick(x, y);
+    EXPECT_EQ(t.TriangleCount(), triangles);
+    // The old diagonal joins no triangle now; the other one does.
+    EXPECT_LT(t.GetTriangleFromVertices(edge.Points[0], edge.Points[1], o1), 0);
+    EXPECT_GE(t.GetTriangleFromVertices(o1, o2, edge.Points[0]), 0);
+    if (fixed >= 0) {
+        const TTerrainTriangleEdge stays = t.TriangleEdgeList[static_cast<size_t>(fixed)];
+        const std::array<int32_t, 3> before = Corners(stays.Triangles[0]);
+        NearEdge(stays.Triangles[0], stays, x, y);
+        Form->TriangleToolClick(x, y);
+        EXPECT_EQ(Corners(stays.Triangles[0]), before);
+    }
+    // A right click ends the tool.
+    Form->show();
+    Pump();
+    QTest::mouseClick(Form->PolyraControl, Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_EQ(Form->MouseFunc(), 0);
+}
+
+TEST_F(OrizTerrainCommands, TheDeleteToolRemovesTheTriangleUnderTheClick)
+{
+    TTerrain& t = Terrain();
+    Form->Command("mi_DeleteTriangles")->trigger();
+    EXPECT_EQ(Form->MouseFunc(), 505);
+    const int32_t triangles = t.TriangleCount();
+    const std::array<int32_t, 3> gone = Corners(triangles / 2);
+    double x = 0, y = 0;
+    for (int32_t p : gone) {
+        x += t.GetPoint(p).X() / 3;
+        y += t.GetPoint(p).Y() / 3;
+    }
+    Form->TriangleToolMove(x, y);
+    EXPECT_EQ(Form->HotTriangleIndex, triangles / 2);
+    Form->TriangleToolClick(x, y);
+    EXPECT_EQ(t.TriangleCount(), triangles - 1);
+    EXPECT_LT(t.GetTriangleFromVertices(gone[0], gone[1], gone[2]), 0);
+    EXPECT_EQ(Form->Grx()->ZSearchSeed, -1);
+    // Outside the terrain nothing happens.
+    Form->TriangleToolClick(-1e9, -1e9);
+    EXPECT_EQ(t.TriangleCount(), triangles - 1);
+}
+
+}  // namespace

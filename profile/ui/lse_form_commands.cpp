@@ -1,0 +1,649 @@
+// The profile window's tool bars, its menu LseMenu and the commands they run.
+#include "profile/ui/lse_form.h"
+
+#include "core/file_filters.h"
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "document/undo.h"
+#include "graphics/drawing.h"
+#include "profile/grx_lse.h"
+#include "profile/model/lse.h"
+#include "profile/model/pi_flag.h"
+#include "profile/ui/lse_options_form.h"
+#include "ui/docking/dock_common.h"
+#include "ui/icons/image_manager.h"
+#include "ui/inspector/inspector2_form.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "engine/surface.h"
+
+namespace vialtro {
+
+namespace {
+
+QString Tr(const char* Text) { return QString::fromStdString(FinishText(TranslateText(Text))); }
+
+// The property that names the registered command of an entry.
+constexpr const char* CommandProperty = "lseCommand";
+
+QIcon StoreIcon(const std::string& Name)
+{
+    if (!ImageManager)
+        return {};
+    const polyra::vcTSurface* normal = ImageManager->Find(Name + "[]");
+    if (!normal)
+        return {};
+    QIcon icon(QPixmap::fromImage(PremultipliedBitmap(*normal)));
+    if (const polyra::vcTSurface* grey = ImageManager->Find(Name + "[Disabled]"))
+        icon.addPixmap(QPixmap::fromImage(PremultipliedBitmap(*grey)), QIcon::Disabled);
+    return icon;
+}
+
+}  // namespace
+
+// ---- building ---------------------------------------------------------------------
+
+void TLseForm::BuildToolBars()
+{
+    const auto bar = [this](QWidget* parent, const char* name) {
+        auto* t = new QToolBar(parent);
+        t->setObjectName(name);
+        t->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        // A bar in a row shows all its buttons.
+        t->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        return t;
+    };
+    const auto button = [this](QToolBar* t, const char* name, const char* hint, auto onClick) {
+        QAction* a = t->addAction(Tr(hint));
+        a->setObjectName(name);
+        a->setToolTip(Tr(hint));
+        connect(a, &QAction::triggered, this, onClick);
+        return a;
+    };
+    // A button whose command belongs to another part of the program.
+    const auto registered = [this, button](QToolBar* t, const char* name, const char* hint) {
+        QAction* a = button(t, name, hint, [this, name] { RunRegistered(name); });
+        a->setProperty(CommandProperty, QString(name));
+        a->setEnabled(LseCommands().count(name) != 0);
+        return a;
+    };
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName("Panel1");
+    auto* p1 = new QHBoxLayout(Panel1);
+    p1->setContentsMargins(0, 0, 0, 0);
+    sxBtnToolbar = bar(Panel1, "sxBtnToolbar");
+    sxBtnToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    sxBtnToolbar->setIconSize(QSize(32, 32));
+    struct TTool {
+        const char* Name;
+        const char* Hint;
+        const char* Icon;
+    };
+    static const TTool tools[] = {
+        {"btnNewLine", "Νέα γραμμή", "IconNewDrawingLine"},
+        {"btnNewArc", "Νέο κυκλικό τόξο", "IconNewDrawingCircularArc"},
+        {"btnNewCircle", "Νέος κύκλος", "IconNewDrawingCircle"},
+        {"btnNewEllipseArc", "Νέο τόξο έλλειψης", "IconNewDrawingEllipticalArc"},
+        {"btnNewEllipse", "Νέα έλλειψη", "IconNewDrawingEllipse"},
+        {"btnNewText", "Νέο κείμενο", "IconNewDrawingText"},
+        {"btnNewImage", "Νέα εικόνα", "IconNewDrawingImage"},
+    };
+    for (int i = 0; i < 7; ++i) {
+        QAction* a = button(sxBtnToolbar, tools[i].Name, tools[i].Hint, [this, i] { DrawingToolClick(i); });
+        a->setIcon(StoreIcon(tools[i].Icon));
+    }
+    LsePrintModeToolBar = bar(Panel1, "LsePrintModeToolBar");
+    registered(LsePrintModeToolBar, "bt_ReArrangePlaisia", "Αναδημιουργία σελίδων");
+    button(LsePrintModeToolBar, "bt_Lock", "Πάγωμα τμήματος", [this] { LockSegClick(true); });
+    button(LsePrintModeToolBar, "bt_UnLock", "Ξεπάγωμα τμήματος", [this] { LockSegClick(false); });
+    button(LsePrintModeToolBar, "bt_UnLockAll", "Ξεπάγωμα όλων", [this] { UnLockAllClick(); });
+    button(LsePrintModeToolBar, "bt_Print", "Προεπισκόπιση / Εκτύπωση", [this] { PrintCommand("mi_lsePrintPreview"); });
+    registered(LsePrintModeToolBar, "bt_FlagsAllign", "Ευθυγράμμιση σημαιών");
+    button(LsePrintModeToolBar, "btKatUp", "Μετακίνηση πάνω", [this] { ShiftDrawing(true, 30); });
+    button(LsePrintModeToolBar, "btKatDown", "Μετακίνηση κάτω", [this] { ShiftDrawing(false, 30); });
+    LseNormalModeTooBar = bar(Panel1, "LseNormalModeTooBar");
+    button(LseNormalModeTooBar, "bt_lseNewPolyLine", "Νέα πολυγωνική", [this] { NewPolyLineClick(); });
+    button(LseNormalModeTooBar, "bt_lseNewMhkoLine", "Νέα γραμμή εδάφους", [this] { NewMhkoLineClick(false); });
+    button(LseNormalModeTooBar, "bt_LseNewMandatory", "Νέο υποχρεωτικό σημείο", [this] { NewMandatoryPointClick(); });
+    registered(LseNormalModeTooBar, "bt_LseNewTexniko", "Νέο τεχνικό");
+    BrucknerBar = bar(Panel1, "BrucknerBar");
+    registered(BrucknerBar, "bt_LseNewDistrLine", "Νέα γραμμή διανομής");
+    registered(BrucknerBar, "bt_LseBrucknerVertTransp", "Νέα διασταύρωση");
+    registered(BrucknerBar, "bt_LseRefreshBruckner", "Ανανέωση με δεδομένα από διατομές");
+    registered(BrucknerBar, "bt_LseOptimizeDistrLine", "Βελτιστοποίηση γραμμής διανομής");
+    for (QToolBar* t : {sxBtnToolbar, LsePrintModeToolBar, LseNormalModeTooBar, BrucknerBar}) {
+        p1->addWidget(t);
+        t->hide();
+    }
+    p1->addStretch(1);
+
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName("Panel2");
+    auto* p2 = new QHBoxLayout(Panel2);
+    p2->setContentsMargins(0, 0, 0, 0);
+    barStates = bar(Panel2, "barStates");
+    ModeButtons = new QActionGroup(this);
+    ModeButtons->setExclusive(true);
+    const auto mode = [this](const char* name, const char* caption, int32_t m) {
+        QAction* a = barStates->addAction(Tr(caption));
+        a->setObjectName(name);
+        a->setCheckable(true);
+        ModeButtons->addAction(a);
+        connect(a, &QAction::triggered, this, [this, m] { ModeButtonClick(m); });
+        return a;
+    };
+    bt_DrawingState = mode("bt_DrawingState", "Σχέδιο", 4);
+    bt_MhkoState = mode("bt_MhkoState", "Μηκοτομή", 0);
+    bt_PrintState = mode("bt_PrintState", "Εκτύπωση", 1);
+    bt_Bruckner = mode("bt_Bruckner", "Bruckner", 3);
+    bt_Surf = mode("bt_Surf", "Διαγρ. Επιφ.", 2);
+    bt_MhkoState->setChecked(true);
+    tlbLseView = bar(Panel2, "tlbLseView");
+    button(tlbLseView, "bt_lseZoomOut", "Σμίκρυνση", [this] { ZoomOutClick(); });
+    button(tlbLseView, "bt_lseZoomIn", "Μεγέθυνση", [this] { ZoomInClick(); });
+    button(tlbLseView, "bt_lseZoomRatio", "Λόγος κλιμάκων ίδιος με την εκτύπωση", [this] { SameRatioAsPrintClick(); });
+    button(tlbLseView, "b_Layers", "Επιλογές ενοτήτων", [this] { mi_LayersClick(); });
+    registered(tlbLseView, "bt_lseLayout", "Επιλογές εμφάνισης");
+    p2->addWidget(barStates);
+    p2->addWidget(tlbLseView);
+    p2->addStretch(1);
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {
+        box->insertWidget(0, Panel1);
+        box->insertWidget(0, Panel2);
+    }
+}
+
+void TLseForm::BuildMenus()
+{
+    // Until the main window merges the work windows' menus into its own,
+    // the profile window shows its menu above its tool bars.
+    LseMenu = new QMenuBar(this);
+    LseMenu->setObjectName("LseMenu");
+    if (layout())
+        layout()->setMenuBar(LseMenu);
+    const auto sub = [this](QWidget* parent, const char* name, const char* caption) {
+        QMenu* m = new QMenu(Tr(caption), parent);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        if (auto* bar = qobject_cast<QMenuBar*>(parent))
+            bar->addMenu(m);
+        else if (auto* menu = qobject_cast<QMenu*>(parent))
+            menu->addMenu(m);
+        return m;
+    };
+    const auto item = [this](QMenu* menu, const char* name, const char* caption, auto onClick) {
+        QAction* a = menu->addAction(Tr(caption));
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, onClick);
+        return a;
+    };
+    const auto registered = [this, item](QMenu* menu, const char* name, const char* caption) {
+        QAction* a = item(menu, name, caption, [this, name] { RunRegistered(name); });
+        a->setProperty(CommandProperty, QString(name));
+        a->setEnabled(LseCommands().count(name) != 0);
+        return a;
+    };
+    const auto hidden = [](QAction* a) {
+        a->setVisible(false);
+        a->setEnabled(false);
+    };
+
+    QMenu* file = sub(LseMenu, "N1", "Αρχείο");
+    file->addSeparator();
+    QMenu* import = sub(file, "mi_LoadASCII", "Εισαγωγή#File Import#");
+    item(import, "mi_LoadASCIIDrawing", "Στοιχείων Σχεδίου", [this] { LoadDrawingClick(); });
+    hidden(item(import, "mi_ImportLinePatterns", "Τύπων Γραμμής", [] {}));
+    hidden(item(import, "mi_ImportPolygonPatterns", "Διαγραμμίσεων", [] {}));
+    import->addSeparator();
+    registered(import, "mi_lseMhkLoad", "Μηκοτομής Εδάφους");
+    registered(import, "mi_lsePolLoad", "Πολυγωνικής");
+    registered(import, "mi_LoadBruckner", "Διάγραμμα Bruckner");
+    QMenu* exportMenu = sub(file, "N2", "Εξαγωγή");
+    item(exportMenu, "mi_SaveASCIIDrawing", "Στοιχείων Σχεδίου", [this] { SaveDrawingClick(); });
+    hidden(item(exportMenu, "mi_ExportLinePatterns", "Τύπων Γραμμής", [] {}));
+    hidden(item(exportMenu, "mi_ExportPolygonPatterns", "Διαγραμμίσεων", [] {}));
+    exportMenu->addSeparator();
+    item(exportMenu, "mi_LseMhkSave", "Στοιχείων Μηκοτομής", [this] { SaveLineClick(0); });
+    item(exportMenu, "mi_LsePolSave", "Πολυγωνικής", [this] { SaveLineClick(1); });
+    item(exportMenu, "mi_LsePolSaveS02", "Πολυγωνικής σε ΠΨΥΜΟ", [this] { SaveLineClick(2); });
+    registered(exportMenu, "mi_BrucknerSave", "Διαγράμματος Bruckner");
+    file->addSeparator();
+    registered(file, "mi_LandXML", "LandXML");
+    registered(file, "mi_InsertDXF", "Εισαγωγή από DXF");
+    QMenu* dxf = sub(file, "mi_LseDXFSave", "Εξαγωγή σε DXF");
+    registered(dxf, "mi_MhkoDXFOut", "Μηκοτομή");
+    registered(dxf, "mi_SuperElDXFOut", "Διαγραμμα επικλίσεων");
+    registered(dxf, "mi_BrucknerDXFOut", "Διάγραμμα Bruckner");
+    registered(dxf, "mi_SurfDXFOut", "Διάγραμμα επιφανειών");
+    dxf->addSeparator();
+    registered(dxf, "mi_ExportMhkoDxfAllRoads", "Μηκοτομή: Όλοι οι δρόμοι");
+
+    QMenu* view = sub(LseMenu, "N6", "Εμφάνιση#View#");
+    view->addSeparator();
+    item(view, "mi_lseZoomRatio", "Λόγος Κλιμάκων (Χ/Υ)", [this] { ZoomRatioClick(); });
+    item(view, "mi_lseZoomOut", "Σμίκρυνση", [this] { ZoomOutClick(); });
+    item(view, "mi_lseZoomIn", "Μεγέθυνση", [this] { ZoomInClick(); });
+
+    QMenu* tools = sub(LseMenu, "mi_Tools", "Εργαλεία");
+    hidden(registered(tools, "mi_BrucknerToPoly", "Bruckner σε Πολυγωνική"));
+
+    QMenu* work = sub(LseMenu, "mi_Ergo", "Έργο");
+    registered(work, "mi_LseToSec", "Ενημέρωση Διατομών");
+    registered(work, "mi_LseToHor", "Ενημέρωση Οριζοντιογραφίας");
+
+    QMenu* lse = sub(LseMenu, "mi_Lse", "Μηκοτομή");
+    item(lse, "mi_lseNewMhkoLine", "Νέο Έδαφος", [this] { NewMhkoLineClick(false); });
+    item(lse, "mi_lseNewMhkoLineOffset", "Νέο Έδαφος με Μετατόπιση", [this] { NewMhkoLineClick(true); });
+    item(lse, "mi_lseNewPolyLine", "Νέα Πολυγωνική", [this] { NewPolyLineClick(); });
+    registered(lse, "mi_InsertPolyLineFromRoad", "Νέα Πολυγωνική από Προβολή");
+    item(lse, "mi_InsertMandatoryPoint", "Νέο Υποχρεωτικό Σημείο", [this] { NewMandatoryPointClick(); });
+    registered(lse, "mi_InsertTexniko", "Νέο Τεχνικό");
+    lse->addSeparator();
+    registered(lse, "mi_EditMPoints", "Επεξεργασία Υποχρεωτικών Σημείων");
+    registered(lse, "mi_ShowLseData", "Εμφάνιση Στοιχείων");
+    registered(lse, "mi_EditCurves", "Επεξεργασία Γραμμών");
+    QMenu* deleteAll = sub(lse, "mi_DeleteAllLse", "Διαγραφή Όλων");
+    item(deleteAll, "mi_DelAllMandatoryPoints", "Υποχρεωτικών Σημείων", [this] { DelAllMandatoryPointsClick(); });
+    registered(deleteAll, "mi_DelAllTexnika", "Τεχνικών");
+    lse->addSeparator();
+    item(lse, "mi_lseOptions", "Προδιαγραφές Δρόμου", [this] { LseOptionsClick(); });
+
+    QMenu* print = sub(LseMenu, "mi_LsePrint", "Εκτύπωση");
+    item(print, "mi_LsePrintPrefs", "Προδιαγραφές Εκτύπωσης Μηκοτομής", [this] { PrintCommand("mi_LsePrintPrefs"); })
+        ->setProperty(CommandProperty, QString("mi_LsePrintPrefs"));
+    registered(print, "mi_SuperElPrnPrefs", "Προδιαγραφές Εκτύπωσης Διαγράμματος Επικλίσεων");
+    print->addSeparator();
+    registered(print, "mi_lseCreatePrintPages", "Αναδημιουργία Σελίδων");
+    item(print, "mi_LseLockSeg", "Πάγωμα Τμήματος", [this] { LockSegClick(true); });
+    item(print, "mi_LseUnLockSeg", "Ξεπάγωμα Τμήματος", [this] { LockSegClick(false); });
+    item(print, "mi_LseUnLockAll", "Ξεπάγωμα Όλων", [this] { UnLockAllClick(); });
+    QMenu* flags = sub(print, "mi_LseFlags", "Σημαίες");
+    registered(flags, "mi_LseFlagsAllign", "Ευθυγράμμιση");
+    item(flags, "mi_LseFlagsDelete", "Διαγραφή Όλων", [this] { FlagsShowAllClick(false); });
+    item(flags, "mi_LseFlagsAdd", "Επαναφορά Όλων", [this] { FlagsShowAllClick(true); });
+    print->addSeparator();
+    item(print, "mi_lsePrintPreview", "Εκτύπωση Μηκοτομής", [this] { PrintCommand("mi_lsePrintPreview"); })
+        ->setProperty(CommandProperty, QString("mi_lsePrintPreview"));
+    registered(print, "mi_LsePrintMovements", "Εκτύπωση Πίνακα Κίνησης Γαιών");
+    registered(print, "mi_SuperElPrint", "Εκτύπωση Διαγράμματος Επικλίσεων");
+    // The common drawing menu, shown in the drawing mode.
+    if (QMenu* drawing = CommonMenu())
+        LseMenu->addMenu(drawing);
+    // The tool buttons of commands registered elsewhere share the rule.
+    for (QAction* a : findChildren<QAction*>())
+        if (a->property(CommandProperty).isValid())
+            a->setEnabled(LseCommands().count(a->property(CommandProperty).toString().toStdString()) != 0);
+    for (const char* name : {"bt_Print"})
+        if (QAction* a = findChild<QAction*>(name)) {
+            a->setProperty(CommandProperty, QString("mi_lsePrintPreview"));
+            a->setEnabled(LseCommands().count("mi_lsePrintPreview") != 0);
+        }
+}
+
+// ---- lookups ----------------------------------------------------------------------
+
+QAction* TLseForm::Command(const QString& Name) const
+{
+    for (QAction* a : findChildren<QAction*>(Name))
+        return a;
+    if (QMenu* m = findChild<QMenu*>(Name))
+        return m->menuAction();
+    return Host ? Host->MainAction(Name) : nullptr;
+}
+
+void TLseForm::Enable(const char* Name, bool On)
+{
+    QAction* a = nullptr;
+    for (QAction* found : findChildren<QAction*>(Name)) {
+        a = found;
+        break;
+    }
+    if (!a)
+        if (QMenu* m = findChild<QMenu*>(Name))
+            a = m->menuAction();
+    if (!a)
+        return;
+    const QVariant command = a->property(CommandProperty);
+    if (command.isValid() && !LseCommands().count(command.toString().toStdString()))
+        On = false;
+    a->setEnabled(On);
+}
+
+void TLseForm::SetCaption(const char* Name, const std::string& Caption)
+{
+    if (auto* a = findChild<QAction*>(Name))
+        a->setText(QString::fromStdString(Caption));
+}
+
+bool TLseForm::RunRegistered(const std::string& Name)
+{
+    const auto it = LseCommands().find(Name);
+    if (it == LseCommands().end() || !it->second)
+        return false;
+    it->second(*this);
+    return true;
+}
+
+// ---- profile commands ---------------------------------------------------------------
+
+void TLseForm::EndRunningCommand()
+{
+    IdleAction();
+    if (FGrx)
+        FGrx->ClearSelected();
+}
+
+void TLseForm::StartInsertion(TGrxItem& Item, int32_t Kind, const std::string& Caption)
+{
+    if (!FGrx)
+        return;
+    SetMouseFunc(401);
+    FGrx->ClearSelected();
+    Item.SelectItem();
+    SelectionChanged();
+    DownPos.X = MouseX;
+    DownPos.Y = MouseY;
+    BeginInsertItem(Kind, TranslateText(Caption));
+    UpdateCursor();
+}
+
+void TLseForm::NewMhkoLineClick(bool Offset)
+{
+    if (!Lse || !FGrx)
+        return;
+    EndRunningCommand();
+    TMhkoLine* line = Lse->NewMLine();
+    if (Offset) {
+        FGrx->CurrentData.PreState = 0;  // the first ground line is the source
+        StartInsertion(*line, 4, "Νέο έδαφος");
+        FGrx->CurrentData.PreState = 0;
+    } else {
+        StartInsertion(*line, 0, "Νέο έδαφος");
+    }
+}
+
+void TLseForm::NewPolyLineClick()
+{
+    if (!Lse)
+        return;
+    EndRunningCommand();
+    StartInsertion(*Lse->NewPLine(), 0, "Νέα πολυγωνική");
+}
+
+void TLseForm::NewMandatoryPointClick()
+{
+    if (!Lse)
+        return;
+    EndRunningCommand();
+    StartInsertion(*Lse->NewMandatoryPoint(), 1, "Νέο υποχρεωτικό σημείο");
+}
+
+void TLseForm::DrawingToolClick(int32_t Tool)
+{
+    EndRunningCommand();
+    SetMouseFunc(401);
+    switch (Tool) {
+    case 0: mi_NewLineClick(); break;
+    case 1: mi_NewArc1Click(); break;
+    case 2: mi_NewCircleClick(); break;
+    case 3: mi_NewEllipseArcClick(); break;
+    case 4: mi_NewEllipse2Click(); break;
+    case 5: mi_NewTextClick(); break;
+    case 6: mi_NewImageClick(); break;
+    default: break;
+    }
+    if (FGrx && !FGrx->PreviewMode)
+        SetMouseFunc(0);
+    UpdateCursor();
+}
+
+void TLseForm::DelAllMandatoryPointsClick()
+{
+    if (!Lse || !FGrx)
+        return;
+    if (Lse->MandatoryPoints.Empty())
+        return;
+    if (dynamic_cast<TMandatoryPoint*>(FGrx->CurrentItem()))
+        FGrx->ClearSelected();
+    // One block of the profile's history, so that the deletion can be undone.
+    TUndo* undo = GetUndo();
+    if (undo) {
+        undo->NewBlock(TranslateText("Διαγραφή Όλων") + " " + TranslateText("Υποχρεωτικών Σημείων"));
+        while (!Lse->MandatoryPoints.Empty())
+            undo->AddAction(atDeleted, Lse->MandatoryPoints.First());
+        undo->BlockDone();
+    } else {
+        Lse->DelAllMandatoryPoints();
+    }
+    DoChange();
+    SelectionChanged();
+}
+
+void TLseForm::LseOptionsClick()
+{
+    if (!Lse)
+        return;
+    TLseOptionsForm form(this);
+    form.ProgramToForm(*Lse);
+    if (ShowModal(form) == QDialog::Accepted) {
+        form.FormToProgram(*Lse);
+        if (TInspector2Form* inspector = GetInspectorForm())
+            inspector->Refill();
+    }
+    UpdateControls();
+}
+
+void TLseForm::RedLineToNewMhkoLine()
+{
+    if (!Lse)
+        return;
+    TPolyLine* grade = FGrx ? dynamic_cast<TPolyLine*>(FGrx->CurrentItem()) : nullptr;
+    if (!grade)
+        grade = Lse->Tex();
+    if (Lse->MLines.Empty()) {
+        ShowMessageBox(TranslateText("Δεν υπάρχει μηκοτομή."), TMsgKind::Error);
+        return;
+    }
+    if (!grade)
+        return;
+    TMhkoLine* first = Lse->MLines.First();
+    TMhkoLine* line = Lse->NewMLine();
+    const int64_t n = std::min<int64_t>(first->Points.Count(), Lse->SectionsCount());
+    for (int64_t i = 0; i < n; ++i) {
+        double h = 0;
+        if (grade->Curve.YatX(Lse->Sections[i]->x, h) < 0)
+            h = first->Points[i]->y + 5.0;
+        line->Addpoint(-1, h, true);
+    }
+    if (TUndo* undo = GetUndo()) {
+        undo->NewBlock(TranslateText("Αντιγραφή ερυθράς σε νέο έδαφος"));
+        undo->AddAction(atCreated, line);
+        undo->BlockDone();
+    }
+    DoChange();
+    UpdateControls();
+}
+
+void TLseForm::MhkoLineToNewPolyLine()
+{
+    if (!Lse || !FGrx)
+        return;
+    auto* ground = dynamic_cast<TMhkoLine*>(FGrx->CurrentItem());
+    if (!ground)
+        return;
+    const bool hadCurrent = Lse->Tex() != nullptr;
+    TPolyLine* grade = Lse->NewPLine();
+    const int64_t n = std::min<int64_t>(ground->Points.Count(), Lse->SectionsCount());
+    for (int64_t i = 0; i < n; ++i)
+        if (TLsePolyPI* pi = grade->Addpoint(-1, Lse->Sections[i]->x, ground->Points[i]->y))
+            pi->SetRadius(0);
+    grade->CalcAllPIs();
+    if (!hadCurrent)
+        Lse->SetCurrentPoly(0);
+    if (TUndo* undo = GetUndo()) {
+        undo->NewBlock(TranslateText("Αντιγραφή εδάφους σε νέα πολυγωνική"));
+        undo->AddAction(atCreated, grade);
+        undo->BlockDone();
+    }
+    DoChange();
+    UpdateControls();
+}
+
+void TLseForm::LockSegClick(bool Lock)
+{
+    if (!Lse || !FGrx)
+        return;
+    if (Lse->LseMode == 1 && FGrx->SelectedCount() == 1 && dynamic_cast<TMhkoLine*>(FGrx->SelectedItems.front()) &&
+        FGrx->CurrentData.Item >= 0 && FGrx->CurrentData.Item < Lse->SectionsCount()) {
+        if (Lock)
+            Lse->Lock(FGrx->CurrentData.Item);
+        else
+            Lse->UnLock(FGrx->CurrentData.Item);
+        DoChange();
+    }
+    FGrx->FindClippingRegions();
+    FGrx->ChangeWorld();
+}
+
+void TLseForm::UnLockAllClick()
+{
+    if (!Lse || !FGrx || Lse->LseMode != 1)
+        return;
+    Lse->UnLockAll();
+    FGrx->FindClippingRegions();
+    DoChange();
+    FGrx->ChangeWorld();
+}
+
+void TLseForm::FlagsShowAllClick(bool Show)
+{
+    if (!Lse || !FGrx)
+        return;
+    if (TPolyLine* grade = Lse->Tex()) {
+        if (Show)
+            grade->ShowAllFlags();
+        else
+            grade->HideAllFlags();
+    }
+    FGrx->ClearSelected();
+    UpdateControls();
+    DoChange();
+}
+
+namespace {
+
+std::string DrawingFilter(bool Save)
+{
+    return TranslateText("Αρχεία σχεδίου") + (Save ? " (*.RLN)|*.RLN|" : "|*.RLN|") + FilterCsv;
+}
+
+}  // namespace
+
+void TLseForm::LoadDrawingClick()
+{
+    TDrawing* drawing = GetDrawing();
+    if (!drawing)
+        return;
+    const std::string file = ChooseFile ? ChooseFile(false, DrawingFilter(false), "RLN")
+                                        : QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                                       QString::fromStdString(QtFilterText(DrawingFilter(false))))
+                                              .toStdString();
+    if (file.empty())
+        return;
+    try {
+        drawing->LoadFromASCII(file);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+    DoChange();
+    UpdateControls();
+}
+
+void TLseForm::SaveDrawingClick()
+{
+    TDrawing* drawing = GetDrawing();
+    if (!drawing)
+        return;
+    std::string file;
+    if (ChooseFile) {
+        file = ChooseFile(true, DrawingFilter(true), "RLN");
+    } else {
+        QFileDialog dialog(this, QString(), QString(), QString::fromStdString(QtFilterText(DrawingFilter(true))));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix("RLN");
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            file = dialog.selectedFiles().front().toStdString();
+    }
+    if (file.empty())
+        return;
+    try {
+        drawing->SaveToASCII(file);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+}
+
+void TLseForm::SaveLineClick(int32_t What)
+{
+    // The current ground line (0), the current grade line (1) or the grade
+    // line in the ".S02" form (2).
+    if (!Lse)
+        return;
+    const std::string filter = What == 2 ? FilterProfile : FilterTextCsvAll;
+    const std::string ext = What == 2 ? "s02" : "txt";
+    std::string file;
+    if (ChooseFile) {
+        file = ChooseFile(true, filter, ext);
+    } else {
+        QFileDialog dialog(this, QString(), QString(), QString::fromStdString(QtFilterText(filter)));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QString::fromStdString(ext));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            file = dialog.selectedFiles().front().toStdString();
+    }
+    if (file.empty())
+        return;
+    try {
+        bool written = false;
+        if (What == 0)
+            written = Lse->SaveMhkoToFile(file, Lse->CurrentMhko);
+        else if (What == 1)
+            written = Lse->SavePolyToFile(file, Lse->CurrentPoly());
+        else
+            written = Lse->SavePolyToFileS02(file, Lse->CurrentPoly());
+        if (!written)
+            ShowMessageBox(TranslateText("Δεν υπάρχει μηκοτομή."), TMsgKind::Error);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+}
+
+void TLseForm::PrintCommand(const std::string& Name)
+{
+    if (!Lse)
+        return;
+    const int mode = Lse->LseMode;
+    // The print preferences leave the profile mode, the print command the
+    // profile and drawing modes, for the print layout first.
+    const bool toPrint = Name == "mi_LsePrintPrefs" ? mode == 0 : mode == 0 || mode == 4;
+    if (toPrint) {
+        bt_PrintState->setChecked(true);
+        ModeButtonClick(1);
+        if (Lse->LseMode != 1 && Name == "mi_lsePrintPreview")
+            return;  // no print layout and no mass-haul line
+    }
+    RunRegistered(Name);
+}
+
+}  // namespace vialtro

@@ -1,0 +1,656 @@
+// The profile window over the sample project, as the main window makes it:
+// its frame against a golden image, the display modes, zoom, the drawing
+// break step, the scale ratio box, the PI drag with its undo in the
+// profile's history, the status texts, the pop-up menu and the commands.
+// The road headers come before Qt's, whose "emit" they use as a name.
+#include "road/horiz.h"
+
+#include "profile/ui/lse_form.h"
+#include "profile/ui/lse_workspace.h"
+
+#include "core/global_texts.h"
+#include "core/message_box.h"
+#include "core/program_globals.h"
+#include "core/program_settings.h"
+#include "core/tests/test_folders.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "document/undo.h"
+#include "engine/qt/polyra_control.h"
+#include "graphics/drawing.h"
+#include "graphics/graphics_start.h"
+#include "graphics/line_type.h"
+#include "graphics/screen_drawing.h"
+#include "plan/grx_oriz.h"
+#include "profile/grx_lse.h"
+#include "profile/model/lse.h"
+#include "terrain/terrain_start.h"
+#include "ui/docking/dock_common.h"
+#include "ui/icons/image_manager.h"
+#include "ui/tests/widget_golden.h"
+#include "ui/workwindow/common_status_bar.h"
+#include "ui/workwindow/input_dialogs.h"
+#include "ui/workwindow/workspaces.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFont>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStyleFactory>
+#include <QTest>
+#include <QToolBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+using vialtro::testing::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Pump()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+fs::path SamplePath()
+{
+    return fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path() / "samples" /
+           "Sample.qzw";
+}
+
+bool Contains(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// The messages the window shows, answered with the cancel button.
+struct TMessages {
+    std::vector<std::string> Texts;
+    TMessageBoxHandler Saved;
+    TMessages()
+    {
+        Saved = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Texts.push_back(r.Text);
+            return mrOk;
+        });
+    }
+    ~TMessages() { SetMessageBoxHandler(Saved); }
+};
+
+class LseFormSample : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QApplication::setFont(QFont("DejaVu Sans", 9));
+        Icons = new TempFolder;
+        RegisterProgramIcons(Icons->Path);
+        SetDockTickCount([] { return uint32_t(1000); });
+        BuildGammaTable();
+        LoadMarkerImages();
+        CreateLineTypes();
+        CurrentDPIScale = 1;
+        RegisterGraphicsModels(ProjectModelRegistry());
+        RegisterTerrainModels(ProjectModelRegistry());
+        RegisterPlanDrawing(ProjectModelRegistry());
+        RegisterPlanNetwork(ProjectModelRegistry());
+        RegisterPlanView(ProjectModelRegistry());
+        RegisterProfile(ProjectModelRegistry());
+        SetGlobalTexts();
+    }
+    static void TearDownTestSuite()
+    {
+        ProjectModelRegistry() = TProjectModelRegistry{};
+        FreeLineTypes();
+        FreeMarkerImages();
+        FreeProgramIcons();
+        SetDockTickCount(nullptr);
+        delete Icons;
+    }
+    void SetUp() override
+    {
+        InitializeDockCommon(96);
+        StepKatarrakti = 0.5;
+        Project = std::make_unique<TProject>();
+        ASSERT_TRUE(Project->LoadFromFile(SamplePath()));
+        ASSERT_FALSE(Project->LseList.empty()) << "the sample holds a profile";
+        Lse = dynamic_cast<TLse*>(Project->LseList[0].get());
+        ASSERT_NE(Lse, nullptr);
+        Form.reset(NewLseForm(*Project, Lse->RoadSetId(), nullptr, nullptr, nullptr));
+        ASSERT_NE(Form, nullptr);
+        Project->GrxInProject = Form->LseGrx();
+        Form->PolyraControl->setFixedSize(1024, 600);
+        Form->adjustSize();
+        Form->show();
+        Pump();
+        Form->LseGrx()->InitData();
+        Repaint();
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        Project.reset();
+        FinalizeDockCommon();
+    }
+    void Repaint()
+    {
+        Form->PolyraControl->repaint();
+        Pump();
+    }
+    TGrxLse& G() { return *Form->LseGrx(); }
+    QPoint PixelOf(double x, double y)
+    {
+        double px, py;
+        G().WorldToPixel(x, y, px, py);
+        return QPoint(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+    }
+    void Click(const QPoint& P, Qt::MouseButton Button = Qt::LeftButton, Qt::KeyboardModifiers Mods = {})
+    {
+        QTest::mouseMove(Form->PolyraControl, P);
+        QTest::mousePress(Form->PolyraControl, Button, Mods, P);
+        QTest::mouseRelease(Form->PolyraControl, Button, Mods, P);
+        Pump();
+    }
+    void Move(const QPoint& P, Qt::MouseButtons Held = Qt::NoButton, Qt::KeyboardModifiers Mods = {})
+    {
+        QMouseEvent e(QEvent::MouseMove, P, Form->PolyraControl->mapToGlobal(P), Qt::NoButton, Held, Mods);
+        Form->PolyraControlMouseMove(&e);
+    }
+    std::string Panel(int i) const { return Form->CurrentMsgArray()[i].s; }
+    // A PI of the grade line with a curve, away from both ends.
+    int InteriorPI() const
+    {
+        TPolyLine* grade = Lse->Tex();
+        return grade && grade->PIList.Count() > 2 ? 1 : -1;
+    }
+    QAction* Action(const char* name) { return Form->findChild<QAction*>(name); }
+
+    static inline TempFolder* Icons = nullptr;
+    std::unique_ptr<TProject> Project;
+    TLse* Lse = nullptr;
+    std::unique_ptr<TLseForm> Form;
+};
+
+TEST_F(LseFormSample, TheSampleProfileDrawsAsTheGoldenWindow)
+{
+    EXPECT_EQ(Lse->LseMode, 0);
+    EXPECT_TRUE(Form->bt_MhkoState->isChecked());
+    EXPECT_TRUE(Form->LseNormalModeTooBar->isVisible());
+    EXPECT_FALSE(Form->sxBtnToolbar->isVisible());
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Form, "lse_form_sample"));
+}
+
+TEST_F(LseFormSample, CaptionNamesTheRoadSetAndAMissingRoadSetLeavesTheBareCaption)
+{
+    TRoadSet* set = Project->Manager->RoadSetById(Lse->RoadSetId());
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(Form->windowTitle().toStdString(), "Μηκοτομή (" + set->ShortName() + ")");
+    // The workspace factory makes the same window for the road set.
+    TWorkspaceArgs args;
+    args.Project = Project.get();
+    args.RoadSetId = Lse->RoadSetId();
+    ASSERT_TRUE(WorkspaceFactories().count(WorkspaceProfile) == 0 || WorkspaceFactories()[WorkspaceProfile]);
+    RegisterLseWorkspace();
+    std::unique_ptr<TCommonForm> made(WorkspaceFactories()[WorkspaceProfile](args));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsProfileWindow());
+    WorkspaceFactories().erase(WorkspaceProfile);
+    // No profile for an unknown road set.
+    EXPECT_EQ(NewLseForm(*Project, 987654, nullptr, nullptr, nullptr), nullptr);
+}
+
+TEST_F(LseFormSample, ZoomCommandsChangeOnlyTheHorizontalScaleAndThreeOfEachRestoreIt)
+{
+    const double sx = G().ViewScaleX, sy = G().ViewScaleY;
+    Form->ZoomInClick();
+    EXPECT_DOUBLE_EQ(G().ViewScaleX, sx * 1.2);
+    Form->ZoomInClick();
+    Form->ZoomInClick();
+    Form->ZoomOutClick();
+    Form->ZoomOutClick();
+    Form->ZoomOutClick();
+    EXPECT_NEAR(G().ViewScaleX, sx, sx * 1e-12);
+    EXPECT_EQ(G().ViewScaleY, sy);
+}
+
+TEST_F(LseFormSample, WheelZoomsByTheFixedFactorsAboutThePointer)
+{
+    const QPoint p(300, 200);
+    double wx0, wy0;
+    G().PixelToWorld(p.x(), p.y(), wx0, wy0);
+    const double sx = G().ViewScaleX;
+    QWheelEvent down(p, Form->PolyraControl->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    Form->PolyraControlMouseWheelDown(&down);
+    EXPECT_NEAR(G().ViewScaleX, sx * 0.7142857142857143, sx * 1e-9);
+    double wx1, wy1;
+    G().PixelToWorld(p.x(), p.y(), wx1, wy1);
+    EXPECT_NEAR(wx1, wx0, 1e-6);
+    EXPECT_NEAR(wy1, wy0, 1e-6);
+    QWheelEvent up(p, Form->PolyraControl->mapToGlobal(p), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    Form->PolyraControlMouseWheelUp(&up);
+    EXPECT_NEAR(G().ViewScaleX, sx, sx * 1e-9);
+    EXPECT_EQ(Form->MouseStat, 2);
+}
+
+TEST_F(LseFormSample, DrawingBreakStepOfZeroBecomesHalfAMetreAndAShiftIsAWholeStep)
+{
+    StepKatarrakti = 0;
+    // 30 pixels are less than one step: exactly one step.
+    G().ViewScaleY = 100;
+    EXPECT_DOUBLE_EQ(Form->DrawingBreakShift(30), 0.5);
+    EXPECT_EQ(StepKatarrakti, 0.5) << "the replacement is written back";
+    // 60 pixels at 10 px/m are 6 m: twelve steps.
+    G().ViewScaleY = 10;
+    EXPECT_DOUBLE_EQ(Form->DrawingBreakShift(60), 6.0);
+    StepKatarrakti = 0.7;
+    EXPECT_NEAR(Form->DrawingBreakShift(30), 2.8, 1e-12);  // trunc(3 / 0.7) = 4 steps
+    // Page Up shifts the drawing of the unfrozen stations by that amount.
+    StepKatarrakti = 0.5;
+    const double before = Lse->Sections.Last()->dy;
+    QTest::keyClick(Form->PolyraControl, Qt::Key_PageUp);
+    EXPECT_NEAR(Lse->Sections.Last()->dy - before, 3.0, 1e-9);
+    QTest::keyClick(Form->PolyraControl, Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_NEAR(Lse->Sections.Last()->dy - before, -3.0, 1e-9);
+}
+
+TEST_F(LseFormSample, ScaleRatioRefusesWhatIsNotAPositiveNumberAndCancelKeepsTheRatio)
+{
+    TMessages messages;
+    const double sx = G().ViewScaleX, sy = G().ViewScaleY;
+    std::string asked;
+    std::string answer;
+    Form->InputQuery = [&](const std::string& caption, const std::string& prompt, const std::string& def) {
+        EXPECT_EQ(caption, "Δώστε νέο λόγο");
+        EXPECT_EQ(prompt, "Δώστε το λόγο κλίμακας X / Y :");
+        asked = def;
+        return answer.empty() ? def : answer;
+    };
+    for (const char* bad : {"abc", "0", "-2", "1,5x"}) {
+        answer = bad;
+        Form->ZoomRatioClick();
+        EXPECT_EQ(G().ViewScaleX, sx) << bad;
+        ASSERT_FALSE(messages.Texts.empty());
+        EXPECT_EQ(messages.Texts.back(), "Δεν δώσατε πραγματικό αριθμό.") << bad;
+    }
+    answer = "2.5";
+    Form->ZoomRatioClick();
+    EXPECT_DOUBLE_EQ(G().ViewScaleX, sy / 2.5);
+    // Cancel returns the default: the present ratio as rounded.
+    answer.clear();
+    Form->ZoomRatioClick();
+    EXPECT_EQ(asked, "2.500");
+    EXPECT_DOUBLE_EQ(G().ViewScaleX, sy / 2.5);
+    EXPECT_EQ(G().ViewScaleY, sy);
+}
+
+TEST_F(LseFormSample, PrintLayoutAndBackRestoresTheProfileViewAndTheModeTable)
+{
+    const double vx = G().ViewX, sx = G().ViewScaleX;
+    Form->bt_PrintState->trigger();
+    EXPECT_EQ(Lse->LseMode, 1);
+    EXPECT_TRUE(Form->LsePrintModeToolBar->isVisible());
+    EXPECT_FALSE(Action("bt_lseNewMhkoLine")->isEnabled());
+    EXPECT_FALSE(Action("mi_InsertMandatoryPoint")->isEnabled());
+    EXPECT_TRUE(Action("mi_LseUnLockAll")->isEnabled());
+    G().ViewScaleX *= 3;
+    Form->bt_DrawingState->trigger();
+    EXPECT_EQ(Lse->LseMode, 4);
+    EXPECT_TRUE(Form->sxBtnToolbar->isVisible());
+    EXPECT_EQ(Action("mi_lsePrintPreview")->text().toStdString(), "Εκτύπωση Μηκοτομής");
+    Form->bt_MhkoState->trigger();
+    EXPECT_EQ(Lse->LseMode, 0);
+    EXPECT_EQ(G().ViewX, vx);
+    EXPECT_EQ(G().ViewScaleX, sx);
+    EXPECT_TRUE(Action("bt_lseNewMhkoLine")->isEnabled());
+    // The mass-haul modes are refused here: the profile-mode button is
+    // pressed again.
+    Form->bt_Bruckner->trigger();
+    EXPECT_EQ(Lse->LseMode, 0);
+    EXPECT_TRUE(Form->bt_MhkoState->isChecked());
+}
+
+TEST_F(LseFormSample, PrintLayoutWithoutStationsIsRefusedWithTheWarning)
+{
+    TMessages messages;
+    TProject project;
+    TRoadSet* set = project.Manager->AddRoadSet(-1);
+    set->LseExists = true;
+    auto model = ProjectModelRegistry().Profile(project);
+    model->SetRoadSetId(set->Id);
+    auto* lse = dynamic_cast<TLse*>(model.get());
+    project.LseList.push_back(std::move(model));
+    std::unique_ptr<TLseForm> form(NewLseForm(project, set->Id, nullptr, nullptr, nullptr));
+    ASSERT_NE(form, nullptr);
+    form->bt_PrintState->trigger();
+    EXPECT_EQ(lse->LseMode, 0);
+    EXPECT_TRUE(form->bt_MhkoState->isChecked());
+    ASSERT_FALSE(messages.Texts.empty());
+    EXPECT_EQ(messages.Texts.back(), "Δεν υπάρχει φυσικό έδαφος.");
+}
+
+TEST_F(LseFormSample, PIMovedByThreeClicksIsOneBlockOfTheProfileHistoryAndUndoRestoresIt)
+{
+    TPolyLine* grade = Lse->Tex();
+    const int i = InteriorPI();
+    ASSERT_GE(i, 1);
+    TLsePolyPI& pi = *grade->PIList[i];
+    const double x0 = pi.x, y0 = pi.y;
+    const int projectBlocks = Project->OrizUndo ? Project->OrizUndo->ActPos() : 0;
+    const size_t lseBlocks = Lse->LseUndo->UndoCaptions().size();
+    const QPoint at = PixelOf(x0, y0);
+    // First click: selected and picked.
+    Click(at);
+    ASSERT_EQ(G().SelectedCount(), 1);
+    EXPECT_EQ(G().CurrentItem(), grade);
+    EXPECT_EQ(G().CurrentData.Item, i);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(Panel(3).rfind("(K" + std::to_string(i) + ")  Χ.Θ.=", 0), 0u) << Panel(3);
+    EXPECT_NE(Panel(3).find("  R="), std::string::npos);
+    // Second click on the same PI: the edit starts with its caption.
+    Click(at);
+    EXPECT_EQ(Form->MouseFunc(), 400);
+    ASSERT_EQ(Lse->LseUndo->UndoCaptions().size(), lseBlocks + 1);
+    EXPECT_EQ(Lse->LseUndo->UndoCaptions().front(), "Μετακίνηση σημείου πολυγωνικής");
+    // The pointer moves: panel 0 shows the position and both slopes.
+    const QPoint to = at + QPoint(4, -25);
+    Move(to);
+    const std::string moving = Panel(0);
+    EXPECT_EQ(moving.rfind("Χ.Θ.=", 0), 0u) << moving;
+    EXPECT_EQ(std::count(moving.begin(), moving.end(), '%'), 2) << moving;
+    // Third click: placed.
+    Click(to);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_GT(pi.y, y0 + 0.01);
+    EXPECT_EQ(Project->OrizUndo ? Project->OrizUndo->ActPos() : 0, projectBlocks) << "not the project's history";
+    // One undo restores the PI.
+    ASSERT_TRUE(Lse->LseUndo->UndoAction());
+    TLsePolyPI& back = *Lse->Tex()->PIList[i];
+    EXPECT_DOUBLE_EQ(back.x, x0);
+    EXPECT_DOUBLE_EQ(back.y, y0);
+}
+
+TEST_F(LseFormSample, GroundPointClickStartsTheGroundEditAndCtrlClickDeselects)
+{
+    TMhkoLine* ground = Lse->Fys();
+    ASSERT_NE(ground, nullptr);
+    ASSERT_GE(ground->Points.Count(), 3);
+    const int k = 2;
+    const QPoint at = PixelOf(Lse->Sections[k]->x, ground->Points[k]->y);
+    Click(at);
+    ASSERT_EQ(G().CurrentItem(), ground);
+    EXPECT_EQ(Panel(3).rfind("(" + Lse->Sections[k]->Name + ")  Χ.Θ.=", 0), 0u) << Panel(3);
+    Click(at);
+    EXPECT_EQ(Form->MouseFunc(), 400);
+    EXPECT_EQ(Lse->LseUndo->UndoCaptions().front(), "Μετακίνηση σημείου μηκοτομής");
+    // The right button ends the edit.
+    Click(at, Qt::RightButton);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    Click(at, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(G().SelectedCount(), 0);
+}
+
+TEST_F(LseFormSample, RightPressPansOnlyAfterMovingMoreThanSixPixels)
+{
+    const QPoint p(500, 100);
+    const double vx = G().ViewX;
+    QTest::mousePress(Form->PolyraControl, Qt::RightButton, {}, p);
+    QMouseEvent move6(QEvent::MouseMove, p + QPoint(6, 0), Form->PolyraControl->mapToGlobal(p + QPoint(6, 0)),
+                      Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    Form->PolyraControlMouseMove(&move6);
+    EXPECT_EQ(Form->MouseStat, 4);
+    EXPECT_EQ(G().ViewX, vx);
+    QMouseEvent move7(QEvent::MouseMove, p + QPoint(7, 0), Form->PolyraControl->mapToGlobal(p + QPoint(7, 0)),
+                      Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    Form->PolyraControlMouseMove(&move7);
+    EXPECT_EQ(Form->MouseStat, 1);
+    QMouseEvent move20(QEvent::MouseMove, p + QPoint(20, 0), Form->PolyraControl->mapToGlobal(p + QPoint(20, 0)),
+                       Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    Form->PolyraControlMouseMove(&move20);
+    EXPECT_NEAR(G().ViewX, vx - 13 / G().ViewScaleX, 1e-6);
+    QTest::mouseRelease(Form->PolyraControl, Qt::RightButton, {}, p + QPoint(20, 0));
+    EXPECT_EQ(Form->MouseStat, 0);
+}
+
+TEST_F(LseFormSample, PointerTextShowsChainageHeightAndHeightDifference)
+{
+    TMhkoLine* ground = Lse->Fys();
+    ASSERT_NE(ground, nullptr);
+    const double x = (Lse->Sections[0]->x + Lse->Sections[1]->x) / 2;
+    const QPoint p = PixelOf(x, ground->Points[0]->y + 50);
+    Move(p);
+    const std::string text = Panel(0);
+    EXPECT_EQ(text.rfind("Χ.Θ.=", 0), 0u) << text;
+    EXPECT_NE(text.find("  H="), std::string::npos) << text;
+    EXPECT_NE(text.find("  Δh="), std::string::npos) << text;
+    // The chainage adds the road set's start chainage.
+    double wx, wy;
+    G().PixelToWorld(p.x(), p.y(), wx, wy);
+    EXPECT_EQ(text.substr(0, text.find("  ")), "Χ.Θ.=" + Form->ChainageText(wx));
+}
+
+TEST_F(LseFormSample, PopupOffersZoomWindowOnlyOverEmptySpaceAndTheGradeLineEntries)
+{
+    Form->ShowPopupMenu = false;
+    // Far above everything: nothing near, nothing selected.
+    Form->BuildPopupMenu(G().ViewX, G().ViewY + 1e6);
+    EXPECT_EQ(Form->PopupIds(), std::vector<int32_t>{100});
+    // The grade line picked at an interior PI.
+    TPolyLine* grade = Lse->Tex();
+    const int i = InteriorPI();
+    Click(PixelOf(grade->PIList[i]->x, grade->PIList[i]->y));
+    ASSERT_EQ(G().CurrentItem(), grade);
+    Form->BuildPopupMenu(grade->PIList[i]->x, grade->PIList[i]->y);
+    std::vector<int32_t> ids = Form->PopupIds();
+    for (int32_t id : {100, 200, 250, 320, 330, 415, 430, 435, 681, 400, 420})
+        EXPECT_TRUE(Contains(ids, id)) << id;
+    const int64_t n = grade->PIList.Count();
+    const bool merge = i > 0 && i < n - 2 && grade->PIList[i]->isClockWise == grade->PIList[i + 1]->isClockWise;
+    EXPECT_EQ(Contains(ids, 682), merge);
+    EXPECT_FALSE(Contains(ids, 425)) << "the line editor is not registered";
+    // In the print layout a grade line gets only the flag entries.
+    Form->bt_PrintState->trigger();
+    ASSERT_EQ(Lse->LseMode, 1);
+    G().ClearSelected();
+    grade->SelectItemAt(grade->PIList[i]->x, grade->PIList[i]->y);
+    G().CurrentData.Item = i;
+    Form->BuildPopupMenu(grade->PIList[i]->x, grade->PIList[i]->y);
+    ids = Form->PopupIds();
+    EXPECT_FALSE(Contains(ids, 200));
+    EXPECT_FALSE(Contains(ids, 400));
+    EXPECT_TRUE(Contains(ids, 505) || Contains(ids, 506));
+    EXPECT_TRUE(Contains(ids, 507));
+    EXPECT_TRUE(Contains(ids, 508));
+}
+
+TEST_F(LseFormSample, PopupNearListIsCappedAtTwentyOneEntries)
+{
+    Form->ShowPopupMenu = false;
+    // Thirty mandatory points at one place.
+    const double x = Lse->Sections[1]->x, y = Lse->Fys()->Points[1]->y + 20;
+    for (int k = 0; k < 30; ++k) {
+        TMandatoryPoint* p = Lse->NewMandatoryPoint();
+        p->SetXth(x + Lse->StartKilometer());
+        p->SetY(y);
+        p->ReCalcLimits();
+    }
+    G().ForceReCalcLimits();
+    Form->BuildPopupMenu(x, y);
+    std::vector<int32_t> ids = Form->PopupIds();
+    std::vector<int32_t> nearIds;
+    for (int32_t id : ids)
+        if (id >= 1000)
+            nearIds.push_back(id);
+    ASSERT_EQ(nearIds.size(), 21u);
+    EXPECT_EQ(nearIds.front(), 1000);
+    EXPECT_EQ(nearIds.back(), 1020);
+    // Choosing one selects it.
+    Form->PopupClicked(nullptr, 1003, x, y);
+    EXPECT_EQ(G().SelectedCount(), 1);
+}
+
+TEST_F(LseFormSample, NewGroundLineFromTheGradeLineTakesFiveMetresAboveWhereTheCurveIsMissing)
+{
+    TPolyLine* grade = Lse->Tex();
+    ASSERT_NE(grade, nullptr);
+    TMhkoLine* first = Lse->MLines.First();
+    // The grade line starts after the first station.
+    grade->PIList[0]->x = Lse->Sections[1]->x + 0.5;
+    grade->CalcAllPIs();
+    const int64_t lines = Lse->MLines.Count();
+    grade->SelectItem();
+    Form->RedLineToNewMhkoLine();
+    ASSERT_EQ(Lse->MLines.Count(), lines + 1);
+    TMhkoLine* made = Lse->MLines.Last();
+    ASSERT_EQ(made->Points.Count(), first->Points.Count());
+    EXPECT_DOUBLE_EQ(made->Points[0]->y, first->Points[0]->y + 5.0);
+    double h = 0;
+    const int64_t last = made->Points.Count() - 1;
+    ASSERT_GE(grade->Curve.YatX(Lse->Sections[last]->x, h), 0);
+    EXPECT_DOUBLE_EQ(made->Points[last]->y, h);
+    EXPECT_TRUE(made->Points[0]->Valid);
+}
+
+TEST_F(LseFormSample, NewGradeLineFromAGroundLineHasRadiusZeroPIsAtItsPoints)
+{
+    TMhkoLine* ground = Lse->Fys();
+    ground->SelectItem();
+    const int64_t lines = Lse->PLines.Count();
+    Form->MhkoLineToNewPolyLine();
+    ASSERT_EQ(Lse->PLines.Count(), lines + 1);
+    TPolyLine* made = Lse->PLines.Last();
+    ASSERT_EQ(made->PIList.Count(), ground->Points.Count());
+    for (int64_t i = 0; i < made->PIList.Count(); ++i) {
+        EXPECT_EQ(made->PIList[i]->Radius(), 0);
+        EXPECT_DOUBLE_EQ(made->PIList[i]->x, Lse->Sections[i]->x);
+        EXPECT_DOUBLE_EQ(made->PIList[i]->y, ground->Points[i]->y);
+    }
+}
+
+TEST_F(LseFormSample, DeletingAllMandatoryPointsIsOneUndoableBlock)
+{
+    const int64_t count = Lse->MandatoryPoints.Count();
+    ASSERT_GE(count, 1) << "the sample holds a mandatory point";
+    Form->DelAllMandatoryPointsClick();
+    EXPECT_EQ(Lse->MandatoryPoints.Count(), 0);
+    ASSERT_TRUE(Lse->LseUndo->UndoAction());
+    EXPECT_EQ(Lse->MandatoryPoints.Count(), count);
+}
+
+TEST_F(LseFormSample, UnregisteredCommandsAreDisabledAndARegisteredOneRuns)
+{
+    for (const char* name : {"mi_EditCurves", "mi_ShowLseData", "mi_EditMPoints", "mi_LseToSec", "mi_InsertDXF",
+                             "bt_LseNewTexniko", "bt_lseLayout", "mi_lsePrintPreview"})
+        EXPECT_FALSE(Action(name)->isEnabled()) << name;
+    for (const char* name : {"mi_lseNewPolyLine", "mi_lseOptions", "mi_DelAllMandatoryPoints", "mi_lseZoomRatio"})
+        EXPECT_TRUE(Action(name)->isEnabled()) << name;
+    // The hidden entries are hidden and disabled.
+    for (const char* name : {"mi_BrucknerToPoly", "mi_ImportLinePatterns", "mi_ExportPolygonPatterns"}) {
+        EXPECT_FALSE(Action(name)->isVisible()) << name;
+        EXPECT_FALSE(Action(name)->isEnabled()) << name;
+    }
+    int ran = 0;
+    LseCommands()["mi_EditCurves"] = [&](TLseForm&) { ++ran; };
+    std::unique_ptr<TLseForm> other(NewLseForm(*Project, Lse->RoadSetId(), nullptr, nullptr, nullptr));
+    QAction* editCurves = other->findChild<QAction*>("mi_EditCurves");
+    EXPECT_TRUE(editCurves->isEnabled());
+    editCurves->trigger();
+    EXPECT_EQ(ran, 1);
+    LseCommands().erase("mi_EditCurves");
+}
+
+TEST_F(LseFormSample, NewGradeLineCommandInsertsClickedPIsAsOneBlock)
+{
+    const int64_t lines = Lse->PLines.Count();
+    Action("mi_lseNewPolyLine")->trigger();
+    EXPECT_EQ(Form->MouseFunc(), 401);
+    ASSERT_EQ(Lse->PLines.Count(), lines + 1);
+    const double x0 = Lse->Sections[0]->x, x1 = Lse->Sections.Last()->x;
+    const double y = Lse->Fys()->Points[0]->y + 30;
+    Click(PixelOf(x0 + (x1 - x0) * 0.2, y));
+    Click(PixelOf(x0 + (x1 - x0) * 0.5, y + 5));
+    Click(PixelOf(x0 + (x1 - x0) * 0.8, y));
+    Click(PixelOf(x0 + (x1 - x0) * 0.8, y), Qt::RightButton);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_GE(Lse->PLines.Last()->PIList.Count(), 3);
+    EXPECT_EQ(Lse->LseUndo->UndoCaptions().front(), "Νέα πολυγωνική");
+}
+
+TEST_F(LseFormSample, LeftDragOverSixPixelsOpensTheBoxWhichTheNextClickCloses)
+{
+    // Empty space above the profile, then below it past its end.
+    const double x0 = Lse->Sections[0]->x - 50, x1 = Lse->Sections.Last()->x + 50;
+    const double top = Lse->Fys()->Points[0]->y + 1000;
+    const QPoint a = PixelOf(x0, top);
+    QTest::mousePress(Form->PolyraControl, Qt::LeftButton, {}, a);
+    Move(a + QPoint(6, 0), Qt::LeftButton);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    Move(a + QPoint(7, 0), Qt::LeftButton);
+    EXPECT_EQ(Form->MouseFunc(), 105);
+    QTest::mouseRelease(Form->PolyraControl, Qt::LeftButton, {}, a + QPoint(7, 0));
+    EXPECT_EQ(Form->MouseFunc(), 105) << "the box stays open";
+    // The next click closes it round the whole profile (the profile view
+    // selects by box in the drawing mode only).
+    const QPoint b = PixelOf(x1, Lse->Fys()->Points[0]->y - 1000);
+    Click(b);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    // Esc clears a selection.
+    TPolyLine* grade = Lse->Tex();
+    Click(PixelOf(grade->PIList[1]->x, grade->PIList[1]->y));
+    ASSERT_EQ(G().SelectedCount(), 1);
+    QTest::keyClick(Form->PolyraControl, Qt::Key_Escape);
+    EXPECT_EQ(G().SelectedCount(), 0);
+}
+
+TEST_F(LseFormSample, InThePrintLayoutAGroundPointIsPickedButNeverMoved)
+{
+    Form->bt_PrintState->trigger();
+    ASSERT_EQ(Lse->LseMode, 1);
+    Repaint();
+    TMhkoLine* ground = Lse->Fys();
+    const QPoint at = PixelOf(Lse->Sections[2]->x, ground->Points[2]->y + Lse->Sections[2]->dy);
+    Click(at);
+    Click(at);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+}
+
+TEST_F(LseFormSample, TypedPointOfAnInsertionRefusesWhatIsNotANumber)
+{
+    TMessages messages;
+    Action("mi_lseNewPolyLine")->trigger();
+    ASSERT_EQ(Form->MouseFunc(), 401);
+    TPolyLine* made = Lse->PLines.Last();
+    std::string x = "1e", y = "150";
+    Form->ExecDialog = [&](QDialog& d) {
+        auto* form = dynamic_cast<TInpXYCForm*>(&d);
+        EXPECT_NE(form, nullptr);
+        if (form) {
+            form->edtX->setText(QString::fromStdString(x));
+            form->edtY->setText(QString::fromStdString(y));
+        }
+        return int(QDialog::Accepted);
+    };
+    Form->PanelClick(1);
+    EXPECT_EQ(made->PIList.Count(), 0);
+    ASSERT_FALSE(messages.Texts.empty());
+    EXPECT_EQ(messages.Texts.back(), "Δεν δώσατε πραγματικό αριθμό.");
+    x = std::to_string(Lse->Sections[3]->x);
+    Form->PanelClick(1);
+    ASSERT_EQ(made->PIList.Count(), 1);
+    EXPECT_DOUBLE_EQ(made->PIList[0]->y, 150);
+}
+
+}  // namespace

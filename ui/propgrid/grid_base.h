@@ -1,0 +1,248 @@
+#pragma once
+// The grid base of the multi-object property grid: a classic string-less
+// draw grid of our own on QAbstractScrollArea. Columns and rows have their
+// own widths and heights, the first FixedRows rows and FixedCols columns
+// stay put while the rest scrolls by whole cells, and every cell is painted
+// by DrawCell (the owner's OnDrawCell); the grid itself draws only its lines
+// and the area beyond the last cell.
+//
+// Where it differs from a toolkit table, and why it is its own:
+// - before the user (mouse or keys) or the Col/Row setters make a cell
+//   current, CanMoveCurrent is asked; a refused cell changes nothing and
+//   raises no click;
+// - the in-place editor is bound to the current cell by the descendant
+//   (PlaceEditor), and hiding it writes nothing back: typed text reaches
+//   the cell only through explicit commits (SelectCell of the descendant,
+//   Enter, a pick-list choice, RestoreContents);
+// - the editor gives the keys typed in it to the grid's KeyDown first.
+// Columns are sized by dragging their borders in the fixed rows.
+#include <QAbstractScrollArea>
+#include <QLineEdit>
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class QListWidget;
+class QTimer;
+
+namespace vialtro::propgrid {
+
+class EInvalidGridOperation : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum TGridOption : uint16_t {
+    goFixedVertLine = 1 << 0,
+    goFixedHorzLine = 1 << 1,
+    goVertLine = 1 << 2,
+    goHorzLine = 1 << 3,
+    goRangeSelect = 1 << 4,
+    goDrawFocusSelected = 1 << 5,
+    goRowSizing = 1 << 6,
+    goColSizing = 1 << 7,
+    goRowMoving = 1 << 8,
+    goColMoving = 1 << 9,
+    goEditing = 1 << 10,
+    goTabs = 1 << 11,
+    goRowSelect = 1 << 12,
+    goAlwaysShowEditor = 1 << 13,
+    goThumbTracking = 1 << 14,
+};
+using TGridOptions = uint16_t;
+
+enum TGridDrawState : uint8_t { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
+using TGridDrawStates = uint8_t;
+
+enum TEditStyle : uint8_t { esSimple, esEllipsis, esPickList };
+enum TGridState : uint8_t { gsNormal, gsSelecting, gsColSizing };
+
+class TCustomGrid;
+
+// The in-place editor: a line edit over the current cell. List and dialog
+// editors paint the cell's value themselves (PaintValue) with a button at
+// the right end; a pick list drops down from that button.
+class TInplaceEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TInplaceEdit(TCustomGrid& grid);
+    ~TInplaceEdit() override;
+
+    TEditStyle EditStyle() const { return FEditStyle; }
+    void SetEditStyle(TEditStyle style);
+    // Fills the editor with the text of the cell it was placed on; that is
+    // the text RestoreContents puts back.
+    void Fill(const std::string& text);
+    // Puts back the text the editor was filled with and writes it to the
+    // editor's cell.
+    void RestoreContents();
+    bool Modified() const { return isModified(); }
+    std::string Text() const { return text().toStdString(); }
+    int DropDownRows = 8;
+    std::function<void()> OnEditButtonClick;
+    // The entries of the pick list, asked each time it drops down.
+    std::function<void(QListWidget& list)> OnGetPickListItems;
+    // Paints the value of a list or dialog editor into the rectangle.
+    std::function<void(QPainter& p, const QRect& r)> PaintValue;
+    // The editor's background colour.
+    void SetColor(const QColor& color);
+    QListWidget* PickList() const { return FPickList; }
+    bool ListVisible() const;
+    void DropDown();
+    // Closes the list; with accept the chosen entry replaces the text when
+    // it differs and is written to the cell.
+    void CloseUp(bool accept);
+    QRect ButtonRect() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    TCustomGrid& FGrid;
+    TEditStyle FEditStyle = esSimple;
+    QString FFilled;
+    QListWidget* FPickList = nullptr;
+};
+
+class TCustomGrid : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TCustomGrid(QWidget* parent = nullptr);
+    ~TCustomGrid() override;
+
+    // ---- geometry ----
+    int ColCount() const { return static_cast<int>(FColWidths.size()); }
+    int RowCount() const { return static_cast<int>(FRowHeights.size()); }
+    // At least one column and one row stay; fixed rows and columns shrink
+    // to leave one of each that scrolls.
+    void SetColCount(int count);
+    void SetRowCount(int count);
+    int FixedRows() const { return FFixedRows; }
+    int FixedCols() const { return FFixedCols; }
+    void SetFixedRows(int count);
+    void SetFixedCols(int count);
+    int ColWidth(int c) const { return FColWidths.at(static_cast<size_t>(c)); }
+    int RowHeight(int r) const { return FRowHeights.at(static_cast<size_t>(r)); }
+    void SetColWidth(int c, int width);
+    void SetRowHeight(int r, int height);
+    int DefaultColWidth() const { return FDefaultColWidth; }
+    int DefaultRowHeight() const { return FDefaultRowHeight; }
+    void SetDefaultColWidth(int width);
+    void SetDefaultRowHeight(int height);
+    int GridLineWidth() const { return FGridLineWidth; }
+    TGridOptions Options() const { return FOptions; }
+    void SetOptions(TGridOptions options);
+    // The first scrolling column and row shown.
+    int LeftCol() const { return FLeftCol; }
+    int TopRow() const { return FTopRow; }
+    void SetTopRow(int row);
+    void SetLeftCol(int col);
+    // A cell's rectangle in the viewport, without its grid lines; empty
+    // when it is not shown.
+    QRect CellRect(int c, int r) const;
+    // The cell under a viewport point; false beyond the cells.
+    bool MouseCoord(const QPoint& p, int& c, int& r) const;
+    QColor Color = QColor(255, 255, 255);
+    QColor FixedColor = QColor(240, 240, 240);
+    bool DefaultDrawing = true;
+
+    // ---- the current cell ----
+    int Col() const { return FCol; }
+    int Row() const { return FRow; }
+    // Moves there after asking CanMoveCurrent and SelectCell; "Grid index
+    // out of range" beyond the grid.
+    void SetCol(int c);
+    void SetRow(int r);
+    // The current cell without asking CanMoveCurrent (SelectCell still
+    // commits and may refuse); the anchor moves with it.
+    void MoveCurrent(int c, int r, bool show);
+    void ScrollIntoView(int c, int r);
+
+    // ---- the editor ----
+    bool EditorMode() const { return FEditorMode; }
+    void SetEditorMode(bool on);
+    TInplaceEdit* InplaceEditor() const { return FEditor; }
+    int InplaceCol() const { return FInplaceCol; }
+    int InplaceRow() const { return FInplaceRow; }
+    // Places the editor on the current cell when it may show, else hides.
+    void UpdateEdit();
+    // Forgets the editor's cell and hides it, writing nothing back.
+    void HideEdit();
+    bool CanEditShow() const;
+
+    // ---- what descendants and owners supply ----
+    std::function<void(TCustomGrid& grid, int c, int r, const QRect& rect, TGridDrawStates state)> OnDrawCell;
+    std::function<void()> OnClick, OnDblClick;
+    std::function<bool(int c, int r)> OnSelectCell;
+    virtual bool CanMoveCurrent(int c, int r) { return true; }
+    // Asked before any cell becomes current: the owner's OnSelectCell.
+    virtual bool SelectCell(int c, int r) { return !OnSelectCell || OnSelectCell(c, r); }
+    virtual void DrawCell(int c, int r, QPainter& p, const QRect& rect, TGridDrawStates state);
+    virtual TEditStyle GetEditStyle(int c, int r) { return esSimple; }
+    virtual std::string GetEditText(int c, int r) { return {}; }
+    virtual void SetEditText(int c, int r, const std::string& text) {}
+    // A key for the grid: true when it was taken. The editor asks this
+    // first for every key typed in it.
+    virtual bool KeyDown(QKeyEvent& e) { return false; }
+    // The editor's binding, rectangle and colour for the current cell.
+    virtual void PlaceEditor(TInplaceEdit& editor, QRect& rect) {}
+    virtual void CreateEditor();
+    // A double click on a list or dialog editor.
+    virtual void EditorDoubleClicked() {}
+    // Whether a press on a pick-list editor beside its button opens the list.
+    virtual bool EditorOpensListOnPress() { return true; }
+    // The painter of the current paint (for owners that measure on it).
+    QPainter* Canvas() const { return FCanvas; }
+    TGridState State() const { return FState; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* e) override;
+    // The classic sizing hit: a column border within the fixed rows.
+    bool SizingColumnAt(const QPoint& p, int& c) const;
+    // Repaints one cell, one row.
+    void InvalidateCell(int c, int r);
+    void InvalidateRow(int r);
+    void InvalidateTitles();
+    // Makes a cell current after asking CanMoveCurrent; OnClick when it moved.
+    bool FocusCell(int c, int r, bool moveAnchor);
+
+    TInplaceEdit* FEditor = nullptr;
+
+private:
+    void UpdateScrollBars();
+    int LineWidthX(int c) const;
+    int LineWidthY(int r) const;
+    void CheckIndex(int c, int r) const;
+
+    std::vector<int> FColWidths, FRowHeights;
+    int FFixedRows = 1, FFixedCols = 1;
+    int FDefaultColWidth = 64, FDefaultRowHeight = 24;
+    int FGridLineWidth = 1;
+    TGridOptions FOptions = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
+    int FLeftCol = 1, FTopRow = 1;
+    int FCol = 1, FRow = 1, FAnchorCol = 1, FAnchorRow = 1;
+    bool FEditorMode = false;
+    int FInplaceCol = -1, FInplaceRow = -1;
+    TGridState FState = gsNormal;
+    int FSizingIndex = -1, FSizingPos = 0, FSizingOffset = 0;
+    QPainter* FCanvas = nullptr;
+    bool FUpdatingScroll = false;
+};
+
+}  // namespace vialtro::propgrid

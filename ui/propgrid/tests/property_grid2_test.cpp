@@ -1,0 +1,415 @@
+// The multi-object property grid and its grid base: the fill from an
+// inspector merge, empty cells, sorting, the selectability of cells, the
+// editor's commits and keys, widths, title buttons and the delimited text.
+#include "ui/propgrid/property_grid2.h"
+
+#include "core/program_globals.h"
+#include "grid_objects.h"
+#include "properties/general_property.h"
+#include "ui/propgrid/inspector_drawing.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QFont>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vialtro {
+namespace {
+
+using namespace propgrid;
+using vialtro::testing::TGridObject;
+using vialtro::testing::TGridObjects;
+
+constexpr TGridOptions OwnerOptions =
+    goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goAlwaysShowEditor;
+
+struct PropertyGrid2 : ::testing::Test {
+    void SetUp() override
+    {
+        QApplication::setFont(QFont("DejaVu Sans", 8));
+        Grid.resize(600, 300);
+        Grid.SetOptions(OwnerOptions);
+        Grid.OnDrawCell = [](TCustomGrid&, int, int, const QRect&, TGridDrawStates) {};
+        Grid.DefaultDrawing = false;
+    }
+    void Fill()
+    {
+        Objects.Register();
+        Grid.UpdateFromObjectInspector(Objects.Inspector);
+        Grid.show();
+        int c = 0, r = 0;
+        if (Grid.GetFirstSelectable(c, r))
+            Grid.SetCurrentCell(c, r);
+    }
+    int Column(const std::string& name) const
+    {
+        for (size_t c = 0; c < Grid.Columns.size(); ++c)
+            if (Grid.Columns[c]->Names.back() == name)
+                return static_cast<int>(c);
+        return -1;
+    }
+    std::vector<std::string> NameOrder() const
+    {
+        std::vector<std::string> names;
+        for (TCloneable* item : Grid.Items)
+            names.push_back(static_cast<TGridObject*>(item)->Name);
+        return names;
+    }
+    TInplaceEdit& Editor() const { return *Grid.InplaceEditor(); }
+
+    TGridObjects Objects;
+    TPropertyGrid2 Grid;
+};
+
+TEST_F(PropertyGrid2, AFillMakesAColumnPerNameARowPerObjectAndAnEmptyCellWhereAnObjectLacksTheProperty)
+{
+    Objects.Add("β", 2.5);
+    Objects.Add("α", 1.25).HasLength = false;
+    Objects.Add("γ", 3);
+    Fill();
+    ASSERT_EQ(Grid.Columns.size(), 5u);
+    EXPECT_EQ(Grid.ColCount(), 5);
+    EXPECT_EQ(Grid.RowCount(), 4);
+    EXPECT_EQ(Grid.FixedRows(), 1);
+    // Sorted by the first column, ascending.
+    EXPECT_EQ(NameOrder(), (std::vector<std::string>{"α", "β", "γ"}));
+    const int length = Column("Μήκος");
+    ASSERT_GE(length, 0);
+    EXPECT_EQ(Grid.CellProperty(length, 1), nullptr);
+    EXPECT_FALSE(Grid.CanMoveCurrent(length, 1)) << "an empty cell never becomes current";
+    EXPECT_TRUE(Grid.CanMoveCurrent(length, 2));
+    EXPECT_EQ(Grid.Columns[size_t(length)]->Identifier, Grid.CellProperty(length, 2)->GetFullName());
+}
+
+TEST_F(PropertyGrid2, EmptyCellsSortLastAscendingAndFirstDescending)
+{
+    Objects.Add("a", 3);
+    Objects.Add("b", 1).HasLength = false;
+    Objects.Add("c", 2);
+    Objects.Register();
+    Grid.UpdateFromObjectInspector(Objects.Inspector);
+    Grid.SortColumn = Column("Μήκος");
+    Grid.Sort();
+    EXPECT_EQ(NameOrder(), (std::vector<std::string>{"c", "a", "b"}));
+    Grid.SortAscending = false;
+    Grid.Sort();
+    EXPECT_EQ(NameOrder(), (std::vector<std::string>{"b", "a", "c"}));
+    // The rows' lookups follow the sort.
+    EXPECT_EQ(Grid.FindRow(Grid.Items[0]), 0);
+    EXPECT_EQ(Grid.FindRow(Grid.Items[2]), 2);
+}
+
+TEST_F(PropertyGrid2, HidingTheEditorWritesNothingBackAndEditorModeOffDiscardsTheTyping)
+{
+    TGridObject& a = Objects.Add("a", 1);
+    Fill();
+    Grid.SetCurrentCell(Column("Όνομα"), 1);
+    ASSERT_TRUE(Editor().isVisible());
+    Editor().setText("typed");
+    Editor().setModified(true);
+    Grid.HideEdit();
+    EXPECT_EQ(a.Name, "a");
+    EXPECT_EQ(a.Writes, 0);
+    Grid.SetEditorMode(false);
+    Grid.SetEditorMode(true);
+    EXPECT_EQ(Editor().Text(), "a") << "the stored value, not the typed text";
+}
+
+TEST_F(PropertyGrid2, ARefusedCellChangesNothingAndRaisesNoClickAndOutOfRangeIsAnError)
+{
+    Objects.Add("a", 1).HasLength = false;
+    Objects.Add("b", 2);
+    Fill();
+    const int name = Column("Όνομα"), length = Column("Μήκος");
+    Grid.SetCurrentCell(length, 2);
+    int clicks = 0;
+    Grid.OnClick = [&] { ++clicks; };
+    Grid.SetRow(1);  // a has no length
+    EXPECT_EQ(Grid.Row(), 2);
+    EXPECT_EQ(Grid.InplaceRow(), 2);
+    EXPECT_EQ(clicks, 0);
+    Grid.SetCol(name);
+    EXPECT_EQ(Grid.Col(), name);
+    EXPECT_EQ(clicks, 1);
+    try {
+        Grid.SetRow(9);
+        FAIL() << "no error";
+    } catch (const EInvalidGridOperation& e) {
+        EXPECT_STREQ(e.what(), "Grid index out of range");
+    }
+    // A press on the refused cell raises the click and stays.
+    const QRect cell = Grid.CellRect(length, 1);
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(Grid.Row(), 2);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(PropertyGrid2, EnterAndLeavingACellWriteItsTextEscapePutsBackTheStartingText)
+{
+    TGridObject& a = Objects.Add("a", 1);
+    Objects.Add("b", 2);
+    Fill();
+    const int name = Column("Όνομα");
+    int commits = 0;
+    Grid.OnCommitEdit = [&](int c, int r) {
+        ++commits;
+        EXPECT_EQ(c, name);
+        EXPECT_EQ(r, 1);
+    };
+    Grid.SetCurrentCell(name, 1);
+    Editor().setFocus();
+    Editor().selectAll();
+    QTest::keyClicks(&Editor(), "x");
+    QTest::keyClick(&Editor(), Qt::Key_Escape);
+    EXPECT_EQ(Editor().Text(), "a");
+    EXPECT_EQ(a.Name, "a");
+    EXPECT_EQ(commits, 1) << "the restore writes the starting text";
+    Editor().selectAll();
+    QTest::keyClicks(&Editor(), "z");
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    EXPECT_EQ(a.Name, "z");
+    EXPECT_EQ(commits, 2);
+    // Leaving writes the text even unchanged.
+    const int writes = a.Writes;
+    Grid.OnCommitEdit = nullptr;
+    QTest::keyClick(&Editor(), Qt::Key_Down);
+    EXPECT_EQ(Grid.Row(), 2);
+    EXPECT_EQ(a.Writes, writes + 1);
+}
+
+TEST_F(PropertyGrid2, UpAndDownSkipEmptyCellsAndStayAtTheEnds)
+{
+    Objects.Add("a", 1);
+    Objects.Add("b", 2).HasLength = false;
+    Objects.Add("c", 3);
+    Fill();
+    const int length = Column("Μήκος");
+    Grid.SetCurrentCell(length, 1);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier), down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_TRUE(Grid.KeyDown(up)) << "consumed though nothing moved";
+    EXPECT_EQ(Grid.Row(), 1);
+    EXPECT_TRUE(Grid.KeyDown(down));
+    EXPECT_EQ(Grid.Row(), 3);
+    EXPECT_TRUE(Grid.KeyDown(down));
+    EXPECT_EQ(Grid.Row(), 3);
+}
+
+TEST_F(PropertyGrid2, AltLeftAndRightStepAPickListWithWrapAroundAndSortAgain)
+{
+    TGridObject& a = Objects.Add("a", 1);
+    TGridObject& b = Objects.Add("b", 2);
+    a.Kind = "Γ";
+    b.Kind = "Β";
+    Objects.Register();
+    Grid.UpdateFromObjectInspector(Objects.Inspector);
+    Grid.show();
+    const int kind = Column("Είδος");
+    Grid.SortColumn = kind;
+    Grid.Sort();
+    EXPECT_EQ(NameOrder(), (std::vector<std::string>{"b", "a"}));
+    Grid.SetCurrentCell(kind, 2);  // a, Γ
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    EXPECT_TRUE(Grid.KeyDown(right)) << "consumed in a pick list";
+    EXPECT_EQ(a.Kind, "Γ");
+    QKeyEvent altRight(QEvent::KeyPress, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_TRUE(Grid.KeyDown(altRight));
+    EXPECT_EQ(a.Kind, "Α") << "past the last entry comes the first";
+    EXPECT_EQ(NameOrder(), (std::vector<std::string>{"a", "b"})) << "sorted again";
+    QKeyEvent altLeft(QEvent::KeyPress, Qt::Key_Left, Qt::AltModifier);
+    Grid.SetCurrentCell(kind, 1);
+    EXPECT_TRUE(Grid.KeyDown(altLeft));
+    EXPECT_EQ(a.Kind, "Γ") << "before the first comes the last";
+    // In a text cell the arrows move the caret.
+    Grid.SetCurrentCell(Column("Όνομα"), 1);
+    EXPECT_FALSE(Grid.KeyDown(altRight));
+}
+
+TEST_F(PropertyGrid2, SettingTheTextOfAnEmptyCellIsAnErrorAndARefusedTextRestoresTheEditor)
+{
+    Objects.Add("a", 1).HasLength = false;
+    TGridObject& b = Objects.Add("b", 2);
+    Fill();
+    const int length = Column("Μήκος");
+    try {
+        Grid.SetEditText(length, 1, "5");
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "TPropertyGrid2.SetEditText: ObjectProperty is nil");
+    }
+    Grid.SetCurrentCell(length, 2);
+    Editor().setText("not a number");
+    Editor().setModified(true);
+    Grid.SetEditText(length, 2, "not a number");
+    EXPECT_EQ(b.Length, 2);
+    EXPECT_EQ(Editor().Text(), "2.000");
+}
+
+TEST_F(PropertyGrid2, ADoubleClickOnABooleanCellRaisesTheToggle)
+{
+    Objects.Add("a", 1);
+    Fill();
+    const int flag = Column("Σημαία");
+    Grid.SetCurrentCell(flag, 1);
+    ASSERT_EQ(Editor().EditStyle(), esPickList);
+    int toggled = 0;
+    Grid.OnToggleProperty = [&](int c, int r) {
+        ++toggled;
+        EXPECT_EQ(c, flag);
+        EXPECT_EQ(r, 1);
+    };
+    QTest::mouseDClick(&Editor(), Qt::LeftButton, {}, QPoint(4, Editor().height() / 2));
+    EXPECT_EQ(toggled, 1);
+    EXPECT_FALSE(Editor().ListVisible());
+}
+
+TEST_F(PropertyGrid2, AutoResizeReservesRoomForEveryButtonAndAnEmptyColumnMeasures32)
+{
+    Objects.Add("a", 1);
+    Objects.Register();
+    Grid.UpdateFromObjectInspector(Objects.Inspector);
+    Grid.ButtonWidth = Grid.ButtonHeight = 16;
+    TPropertyGridColumn& name = *Grid.Columns[size_t(Column("Όνομα"))];
+    name.AddButton().Visible = true;
+    name.AddButton();  // invisible, still reserved
+    Grid.AutoResizeColumns(8, 3);
+    const int c = Column("Όνομα");
+    EXPECT_EQ(Grid.ColWidth(c), 8 + std::max(name.ReqWidthName, name.ReqWidthValues) + 3 + 18 * 2 + 4);
+
+    TPropertyGrid2 bare;
+    TGridObjects other;
+    other.Add("x", 1);
+    other.Register();
+    bare.AddColumn(*other.Inspector.CurrentMix->Properties[0]);
+    bare.SizeCells();
+    bare.CalculateRequiredColumnWidths();
+    EXPECT_EQ(bare.Columns[0]->ReqWidthValues, 32);
+    bare.CalculateRealValueMaxWidths();
+}
+
+TEST_F(PropertyGrid2, AFillWithoutObjectsKeepsItsTitleRow)
+{
+    Objects.Register();
+    Grid.UpdateFromObjectInspector(Objects.Inspector);
+    EXPECT_EQ(Grid.FixedRows(), 1);
+    EXPECT_EQ(Grid.RowCount(), 2);
+    EXPECT_EQ(Grid.CellProperty(0, 1), nullptr);
+    int c = 0, r = 0;
+    EXPECT_FALSE(Grid.GetFirstSelectable(c, r));
+    EXPECT_EQ(Grid.GetSelectableDown(0, 1), -1);
+    Grid.show();
+    Grid.repaint();
+    EXPECT_EQ(Grid.GetCommaSeparatedValues(true), "\r\n");
+    // A later fill has its title row still.
+    Objects.Add("a", 1);
+    Objects.Register();
+    Grid.UpdateFromObjectInspector(Objects.Inspector);
+    EXPECT_EQ(Grid.FixedRows(), 1);
+    EXPECT_EQ(Grid.RowCount(), 2);
+    EXPECT_NE(Grid.CellProperty(0, 1), nullptr);
+}
+
+TEST_F(PropertyGrid2, TheDelimitedTextHasTheIdentifiersExactRealsAndQuotedFields)
+{
+    const char previous = CsvSeparator;
+    CsvSeparator = ';';
+    TGridObject& a = Objects.Add("a;\"b\"", 1.0 / 3);
+    a.Kind = "Β";
+    Objects.Add("δ", 2).HasLength = false;
+    Objects.Register();
+    Grid.UpdateFromObjectInspector(Objects.Inspector);
+    std::string header;
+    for (size_t c = 0; c < Grid.Columns.size(); ++c)
+        header += (c ? ";" : "") + Grid.Columns[c]->Identifier;
+    const std::string exact = Grid.GetCommaSeparatedValues(true);
+    EXPECT_EQ(exact, header + "\r\n" + "\"a;\"\"b\"\"\";0.3333333333333333;0;Όχι;Β\r\n" + "δ;;0;Όχι;Α\r\n");
+    const std::string shown = Grid.GetCommaSeparatedValues(false);
+    EXPECT_NE(shown.find(";0.333;"), std::string::npos);
+    CsvSeparator = previous;
+}
+
+TEST_F(PropertyGrid2, ATitleButtonClicksOnlyWhenReleasedOnIt)
+{
+    Objects.Add("a", 1);
+    Fill();
+    Grid.ButtonWidth = Grid.ButtonHeight = 16;
+    TPropertyGridColumn& column = *Grid.Columns[0];
+    TPropertyGridColumnButton& b = column.AddButton();
+    b.Visible = true;
+    TPropertyGridColumn* clicked = nullptr;
+    b.OnClick = [&](TPropertyGridColumn& c) { clicked = &c; };
+    {
+        QImage image(600, 300, QImage::Format_RGB32);
+        QPainter p(&image);
+        column.DrawButtons(p, Grid.CellRect(0, 0));
+    }
+    ASSERT_TRUE(b.Valid);
+    const QPoint on = b.Bounds.center();
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, on);
+    EXPECT_TRUE(b.Pressed);
+    QTest::mouseMove(Grid.viewport(), Grid.CellRect(0, 1).center());
+    column.CheckButtons(Grid.CellRect(0, 1).center());
+    EXPECT_FALSE(b.Pressed) << "dragged off";
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, on);
+    EXPECT_EQ(clicked, nullptr);
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, on);
+    EXPECT_EQ(clicked, &column);
+}
+
+TEST_F(PropertyGrid2, RemovingAColumnShiftsTheWidthsAndCellsLeft)
+{
+    Objects.Add("a", 1);
+    Objects.Register();
+    Grid.UpdateFromObjectInspector(Objects.Inspector);
+    Grid.SetColWidth(2, 77);
+    TGeneralProperty* third = Grid.CellProperty(2, 1);
+    Grid.RemoveColumn(*Grid.Columns[1]);
+    EXPECT_EQ(Grid.ColCount(), 4);
+    EXPECT_EQ(Grid.ColWidth(1), 77);
+    EXPECT_EQ(Grid.CellProperty(1, 1), third);
+    EXPECT_EQ(Grid.FindColumn(Grid.Columns[1]->Identifier), 1);
+}
+
+TEST_F(PropertyGrid2, ATitleBorderDragResizesItsColumnAndTheSameBorderInADataRowDoesNot)
+{
+    Objects.Add("a", 1);
+    Fill();
+    const int before = Grid.ColWidth(0);
+    const QRect title = Grid.CellRect(0, 0);
+    const QPoint border(title.right() + 1, title.center().y());
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, border);
+    EXPECT_EQ(Grid.State(), gsColSizing);
+    QTest::mouseMove(Grid.viewport(), border + QPoint(30, 0));
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, border + QPoint(30, 0));
+    EXPECT_EQ(Grid.ColWidth(0), before + 30);
+    const QRect cell = Grid.CellRect(0, 1);
+    const QPoint dataBorder(cell.right() + 1, cell.center().y());
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, dataBorder);
+    EXPECT_EQ(Grid.State(), gsNormal);
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, dataBorder + QPoint(30, 0));
+    EXPECT_EQ(Grid.ColWidth(0), before + 30);
+}
+
+TEST_F(PropertyGrid2, APickListShorterThanItsDropDownRowsIsExactlyAsHighAsItsEntries)
+{
+    TGridObject& a = Objects.Add("a", 1);
+    Fill();
+    const int kind = Column("Είδος");
+    Grid.SetCurrentCell(kind, 1);
+    ASSERT_EQ(Editor().EditStyle(), esPickList);
+    Editor().DropDown();
+    QListWidget* list = Editor().PickList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->height(), 3 * list->sizeHintForRow(0));
+    // Choosing an entry writes it.
+    list->setCurrentRow(2);
+    Editor().CloseUp(true);
+    EXPECT_EQ(a.Kind, "Γ");
+    EXPECT_FALSE(Editor().ListVisible());
+}
+
+}  // namespace
+}  // namespace vialtro

@@ -1,0 +1,284 @@
+// The general options dialog: what its pages store on "Εντάξει", the boxes
+// that correct themselves while typed, the restart notices, the WMS request
+// rule, and what stays after "Άκυρο".
+#include "ui/shell/general_options_form.h"
+
+#include "core/language.h"
+#include "core/message_box.h"
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "ui/dock_layouts/vialtro_dock_settings.h"
+#include "ui/shell/general_options_frames.h"
+#include "ui/shell/shell_services.h"
+#include "ui/tests/widget_golden.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace vialtro {
+namespace {
+
+struct GeneralOptions : ::testing::Test {
+    void SetUp() override
+    {
+        QApplication::setFont(QFont("DejaVu Sans", 8));
+        // A loaded table without entries: texts come back Greek, tags removed.
+        SetTranslations({}, {true, false, false, false});
+        SetTranslationLanguages("EL", "EL");
+        Previous = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Boxes.push_back(r.Text);
+            return int(mrOk);
+        });
+        BuildDockSettingsList(1920, 1080);
+        Saved = ShellServices();
+        ShellServices() = TShellServices();
+        GeneralOptionsActiveSection.clear();
+        WmsLayers.clear();
+        AutoSaveEvery = 30;
+        MaxBackupFiles = 3;
+        HintAutoShowDelay = 2000;
+        WmsServerUrl.clear();
+        StartupWelcomeScreen = WelcomeScreen = true;
+        HardwareAntialiasing = StartupHardwareAntialiasing = true;
+        SoftwareAntialiasing = true;
+        NextLanguage = CurrentLanguage = "EL";
+    }
+    void TearDown() override
+    {
+        ShellServices() = Saved;
+        FreeDockSettingsList();
+        SetMessageBoxHandler(Previous);
+        FreeTranslations();
+    }
+    // Opens the dialog, lets Act work on it and ends it with Result.
+    bool Run(const std::function<void(TGeneralOptionsForm&)>& Act, int Result = QDialog::Accepted)
+    {
+        return ExecuteGeneralOptions(nullptr, nullptr, nullptr, [&](TOptionsForm& f) {
+            Act(static_cast<TGeneralOptionsForm&>(f));
+            return Result;
+        });
+    }
+    template <class T>
+    static T* Page(TOptionsForm& f)
+    {
+        return f.findChild<T*>();
+    }
+    TMessageBoxHandler Previous;
+    TShellServices Saved;
+    std::vector<std::string> Boxes;
+};
+
+TEST_F(GeneralOptions, TheTreeHoldsTheElevenPagesInOrderWithStartupSelected)
+{
+    Run([](TGeneralOptionsForm& f) {
+        ASSERT_EQ(f.Frames.size(), 11u);
+        EXPECT_EQ(f.Frames.back(), static_cast<TOptionsFrame*>(f.MiscFrame));
+        EXPECT_EQ(f.GetActiveSection(), "Εκκίνηση");
+        EXPECT_EQ(f.Frames[3]->objectName().toStdString(), "TGeneralOptionsRoadFrame_3");
+        f.SetActiveSection("Οριζοντιογραφία.Χάραξη");
+        EXPECT_EQ(f.lbFrameName->text().toStdString(), "Οριζοντιογραφία / Χάραξη");
+    });
+    EXPECT_EQ(GeneralOptionsActiveSection, "Οριζοντιογραφία.Χάραξη");
+}
+
+TEST_F(GeneralOptions, AnAutosavePeriodBelowFiveIsStoredAsFive)
+{
+    Run([](TGeneralOptionsForm& f) { Page<TGeneralOptionsFilesFrame>(f)->edAutoSaveEvery->setText("1"); });
+    EXPECT_EQ(AutoSaveEvery, 5);
+    Run([](TGeneralOptionsForm& f) { Page<TGeneralOptionsFilesFrame>(f)->edAutoSaveEvery->setText("12"); });
+    EXPECT_EQ(AutoSaveEvery, 12);
+    Run([](TGeneralOptionsForm& f) { Page<TGeneralOptionsFilesFrame>(f)->edAutoSaveEvery->setText("x"); });
+    EXPECT_EQ(AutoSaveEvery, 12);  // not a number: the period stays
+}
+
+TEST_F(GeneralOptions, TheBackupsBoxClampsWhileTypedAndInfGivesTheTop)
+{
+    for (const char* typed : {"1500", "INF"}) {
+        MaxBackupFiles = 3;
+        Run([typed](TGeneralOptionsForm& f) {
+            QLineEdit* box = Page<TGeneralOptionsFilesFrame>(f)->edMaxBackupFiles;
+            box->clear();
+            if (std::string(typed) == "1500") {
+                QTest::keyClicks(box, typed);
+                EXPECT_EQ(box->text(), "999");
+            } else {
+                box->setText(typed);  // pasted
+            }
+        });
+        EXPECT_EQ(MaxBackupFiles, 999) << typed;
+    }
+}
+
+TEST_F(GeneralOptions, TheHintDelayBarsGiveTheirMillisecondsAndLabels)
+{
+    Run([](TGeneralOptionsForm& f) {
+        auto* page = Page<TGeneralOptions3DFrame>(f);
+        page->tbShowDelay->setValue(-5);
+        page->tbHideDelay->setValue(5);
+    });
+    EXPECT_EQ(HintAutoShowDelay, 1000);
+    EXPECT_EQ(HintAutoHideDelay, 14000);
+    EXPECT_EQ(TGeneralOptions3DFrame::DelayText(1000), "1.0 δεύτερο");
+    EXPECT_EQ(TGeneralOptions3DFrame::DelayText(3000), "3.0 δεύτερα");
+    Run([](TGeneralOptionsForm& f) {
+        auto* page = Page<TGeneralOptions3DFrame>(f);
+        EXPECT_EQ(page->tbShowDelay->value(), -5);
+        EXPECT_EQ(page->lbShowDelay->text().toStdString(), "1.0 δεύτερο");
+        page->tbShowDelay->setValue(5);
+        page->tbMove->setValue(2);
+    });
+    EXPECT_EQ(HintAutoShowDelay, 3000);
+    EXPECT_DOUBLE_EQ(CameraMoveFactor, 2.4);
+}
+
+TEST_F(GeneralOptions, AnAddressOfTenCharactersOrFewerIsNeverRequested)
+{
+    std::vector<std::string> requested;
+    ShellServices().GetWMSCapabilities = [&](const std::string& url) {
+        requested.push_back(url);
+        WmsLayers = {{"BASEMAP", {"epsg:2100", "epsg:4326"}}, {"ORTHO", {"epsg:3857"}}};
+        return true;
+    };
+    Run([](TGeneralOptionsForm& f) {
+        auto* gis = Page<TGeneralOptionsGISFrame>(f);
+        gis->edUrl->setText("http://a.b");  // 10 characters
+        gis->Refresh();
+        EXPECT_EQ(gis->cmbLayer->count(), 0);
+        gis->edUrl->setText("http://a.bc");
+        gis->Refresh();
+        EXPECT_EQ(gis->cmbLayer->count(), 2);
+        EXPECT_EQ(gis->cmbWmsCrs->count(), 2);
+        gis->cmbLayer->setCurrentIndex(1);
+        EXPECT_EQ(gis->cmbWmsCrs->currentText(), "epsg:3857");
+    });
+    EXPECT_EQ(requested, std::vector<std::string>{"http://a.bc"});
+    EXPECT_EQ(WmsLayer, "ORTHO");
+    EXPECT_EQ(WmsCrs, "epsg:3857");
+    // An address that differs from the stored one empties the layers.
+    Run([](TGeneralOptionsForm& f) { Page<TGeneralOptionsGISFrame>(f)->edUrl->setText("http://other.example"); },
+        QDialog::Rejected);
+    EXPECT_TRUE(WmsLayers.empty());
+    EXPECT_EQ(TGeneralOptionsGISFrame::CapabilitiesUrl("http://x/wms"), "http://x/wms?Request=GetCapabilities");
+    EXPECT_EQ(TGeneralOptionsGISFrame::CapabilitiesUrl("http://x/wms?a=1"), "http://x/wms?a=1&Request=GetCapabilities");
+    EXPECT_EQ(TGeneralOptionsGISFrame::CapabilitiesUrl("http://x/wms?a=1&"), "http://x/wms?a=1&Request=GetCapabilities");
+}
+
+TEST_F(GeneralOptions, CancelKeepsADockLayoutStoredMeanwhileAndCommitsNothing)
+{
+    const size_t before = DockSettingsList.size();
+    ShellServices().StoreDockSettings = [] {
+        auto layout = std::make_unique<TVialtroDockSettings>();
+        layout->Name = UniqueDockSettingsName("Configuration ");
+        DockSettingsList.push_back(std::move(layout));
+    };
+    Run(
+        [](TGeneralOptionsForm& f) {
+            f.MiscFrame->bnStore->click();
+            EXPECT_EQ(f.MiscFrame->lbLayouts->currentRow(), f.MiscFrame->lbLayouts->count() - 1);
+            EXPECT_TRUE(f.MiscFrame->bnDelete->isEnabled());
+            Page<TGeneralOptionsFilesFrame>(f)->edAutoSaveEvery->setText("77");
+        },
+        QDialog::Rejected);
+    EXPECT_EQ(DockSettingsList.size(), before + 1);
+    EXPECT_EQ(AutoSaveEvery, 30);
+}
+
+TEST_F(GeneralOptions, FixedLayoutsCannotBeDeletedOrRenamedButTheUsersCan)
+{
+    DockSettingsList.push_back(std::make_unique<TVialtroDockSettings>());
+    DockSettingsList.back()->Name = "Mine";
+    AppliedDockSettings = DockSettingsList.back().get();
+    const size_t count = DockSettingsList.size();
+    Run([count](TGeneralOptionsForm& f) {
+        auto* misc = f.MiscFrame;
+        misc->lbLayouts->setCurrentRow(0);
+        EXPECT_FALSE(misc->bnDelete->isEnabled());
+        QTest::keyClick(misc->lbLayouts, Qt::Key_Delete);
+        EXPECT_EQ(DockSettingsList.size(), count);
+        misc->lbLayouts->setCurrentRow(static_cast<int>(count) - 1);
+        misc->StartRename();
+        ASSERT_TRUE(misc->edRename->isVisible() || !misc->edRename->isHidden());
+        misc->edRename->setText("Ours");
+        QTest::keyClick(misc->edRename, Qt::Key_Return);
+        EXPECT_EQ(DockSettingsList.back()->Name, "Ours");
+        EXPECT_EQ(misc->lbLayouts->item(static_cast<int>(count) - 1)->text(), "Ours");
+        misc->DeleteLayout();
+        EXPECT_EQ(misc->lbLayouts->currentRow(), static_cast<int>(count) - 2);
+    });
+    EXPECT_EQ(DockSettingsList.size(), count - 1);
+    EXPECT_EQ(AppliedDockSettings, CurrentDockSettings.get());
+}
+
+TEST_F(GeneralOptions, OnlyChangesThatWaitForARestartSayTheyDo)
+{
+    Run([](TGeneralOptionsForm& f) { Page<TGeneralOptionsDisplayFrame>(f)->cbSoftwareAntialiasing->setChecked(false); });
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_FALSE(SoftwareAntialiasing);
+    Run([](TGeneralOptionsForm& f) {
+        auto* page = Page<TGeneralOptionsDisplayFrame>(f);
+        page->cbHardwareAntialiasing->setChecked(false);
+        EXPECT_FALSE(page->cmbQuality->isEnabled());
+    });
+    EXPECT_EQ(Boxes.size(), 1u);
+    // A welcome change undone before confirming says nothing; a change
+    // confirmed twice says so both times.
+    Boxes.clear();
+    HardwareAntialiasing = StartupHardwareAntialiasing;
+    Run([](TGeneralOptionsForm& f) {
+        auto* page = Page<TGeneralOptionsStartupFrame>(f);
+        page->cbWelcomeScreen->setChecked(false);
+        page->cbWelcomeScreen->setChecked(true);
+    });
+    EXPECT_TRUE(Boxes.empty());
+    for (int i = 0; i < 2; ++i)
+        Run([](TGeneralOptionsForm& f) { Page<TGeneralOptionsStartupFrame>(f)->cbWelcomeScreen->setChecked(false); });
+    EXPECT_EQ(Boxes.size(), 2u);
+}
+
+TEST_F(GeneralOptions, TheLanguageAlreadyChosenSaysNothingAnotherSaysItWaits)
+{
+    Run([](TGeneralOptionsForm&) {});
+    EXPECT_TRUE(Boxes.empty());
+    NextLanguage = "EN";
+    Run([](TGeneralOptionsForm&) {});  // the list shows Greek, the current language
+    EXPECT_EQ(NextLanguage, "EL");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Η γλώσσα θα αλλάξει την επόμενη φορά που θα ξεκινήσει το πρόγραμμα.");
+}
+
+TEST_F(GeneralOptions, CommittingWithNoProjectWorksForEveryPageAndDropsNoImage)
+{
+    int dropped = 0;
+    ShellServices().DropWmsBackground = [&](TGrx*) { ++dropped; };
+    EXPECT_TRUE(Run([](TGeneralOptionsForm& f) {
+        Page<TGeneralOptionsGISFrame>(f)->edProjectCrs->setText("epsg:2100");
+    }));
+    EXPECT_EQ(ProjectCrs, "epsg:2100");
+    EXPECT_EQ(dropped, 0);
+}
+
+TEST_F(GeneralOptions, DialogLooksAsBefore)
+{
+    TGeneralOptionsForm form(nullptr);
+    form.Initialize();
+    form.ImportOptions();
+    form.resize(720, 480);
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "general_options_startup"));
+    form.SetActiveSection("Αρχεία");
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "general_options_files"));
+    form.Finalize();
+}
+
+}  // namespace
+}  // namespace vialtro

@@ -1,0 +1,69 @@
+// The model headers come before Qt's, whose "emit" they use as a name.
+#include "graphics/drawing_kloth.h"
+#include "ui/workwindow/typed_editor_registration.h"
+
+#include "core/file_filters.h"
+#include "core/shared_tools.h"
+#include "core/translate.h"
+#include "properties/typed_editor_services.h"
+#include "properties/typed_editors.h"
+#include "ui/controls/drawing_tables.h"
+#include "ui/dialogs/shared_dialogs.h"
+#include "ui/inspector/hatch_form.h"
+#include "ui/inspector/kloth_form.h"
+#include "ui/workwindow/common_form.h"
+
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace vialtro {
+
+void RegisterTypedEditors(std::function<QWidget*()> DialogParent)
+{
+    if (DrawingColors.empty())
+        InitDrawingColors();
+    if (LineWidths.empty())
+        InitLineWidths();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        PropertyDPIScale = screen->logicalDotsPerInch() / 96.0;
+    const auto parent = [DialogParent] { return DialogParent ? DialogParent() : nullptr; };
+    TTypedEditorServices& s = TypedEditorServices();
+    s.LineWidths = []() -> const std::vector<double>& { return LineWidths; };
+    s.ScreenFonts = [] {
+        std::vector<std::string> names;
+        for (const QString& f : QFontDatabase::families())
+            names.push_back(f.toStdString());
+        return names;
+    };
+    s.ChooseColor = [parent](uint32_t& rgb) {
+        TMyColorDialog dialog(parent());
+        dialog.Color = static_cast<int32_t>(rgb & 0xFFFFFF);
+        if (dialog.exec() != QDialog::Accepted || dialog.Color < 0)
+            return false;
+        rgb = static_cast<uint32_t>(dialog.Color);
+        return true;
+    };
+    s.ChoosePattern = [parent](TProject* project, const std::string& ns, const std::string& name) {
+        return ChoosePatternInDialog(project, ns, name, parent());
+    };
+    s.EditKloth = [parent](TDrawingKloth& item) { return EditKlothInDialog(item, parent()); };
+    TDrawingKloth::EditParameters = [parent](TDrawingKloth& item) { return EditKlothInDialog(item, parent()); };
+    s.ChooseImageFile = [parent](std::string& fileName) {
+        QFileDialog dialog(parent());
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(QtNameFilters(FilterImages));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        fileName = dialog.selectedFiles().front().toStdString();
+        return true;
+    };
+    TStyleComboClasses& combos = StyleComboClasses();
+    combos.Color = PropertyClassOf<TColorProperty>();
+    combos.LineType = PropertyClassOf<TLineTypeProperty>();
+    combos.LineWidth = PropertyClassOf<TLineWidthProperty>();
+    combos.Layer = PropertyClassOf<TDrawingLayerProperty>();
+}
+
+}  // namespace vialtro
