@@ -12,10 +12,13 @@
 // for every triangle a polygon, the prepared intersects and contains tests,
 // and the difference of each crossed triangle with the band. Both sums of
 // kept plan area must agree (to 1e-6 relative) or the run fails.
-// Counters: clip_ms, geos_ms, geos_per_clip (GEOS time over ours). With
+// Counters: clip_ms, geos_ms, geos_per_clip (GEOS time over ours). The
+// simplifier (radius 1) and the boundary calculator (1,000 holes) are timed
+// on the same terrain, without a peer. With
 // CLIP_STAGES set, the time of each stage of our clip goes to stderr.
 #include "thread_clock.h"
 #include "terrain/clipping/terrain_clip.h"
+#include "terrain/simplification/terrain_boundary_calculator.h"
 #include "terrain/simplification/terrain_simplification.h"
 #include "terrain/terrain.h"
 
@@ -234,7 +237,31 @@ void BM_SimplifyRadiusOne(benchmark::State& state)
     state.counters["simplify_ms"] = ms / static_cast<double>(state.iterations());
 }
 
+// The boundary calculator on the same terrain less 1,000 scattered
+// triangles (1,000 holes): collection, joining and classification. No peer:
+// reported for the record.
+void BM_BoundariesThousandHoles(benchmark::State& state)
+{
+    TTerrain& src = Source();
+    double ms = 0;
+    for (auto _ : state) {
+        const auto t0 = TThreadClock::now();
+        TTerrainBoundaryCalculator c;
+        c.Terrain = &src;
+        const int32_t n = src.TriangleCount(), step = n / 1000;
+        for (int32_t i = 0; i < n; ++i)
+            if (i % step != step / 2 || i / step >= 1000) c.Triangles.push_back(i);
+        c.GetBoundaries();
+        c.ClassifyBoundaries();
+        ms += ThreadMilliseconds(TThreadClock::now() - t0);
+        state.counters["strips"] = static_cast<double>(c.LineStrips.size());
+        state.counters["empty"] = c.CountEmpty;
+    }
+    state.counters["boundaries_ms"] = ms / static_cast<double>(state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(BM_BoundariesThousandHoles)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SimplifyRadiusOne)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ClipTerrainByRoadBand)->Unit(benchmark::kMillisecond)->Iterations(3);

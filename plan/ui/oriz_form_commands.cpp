@@ -3,6 +3,8 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_slope_terrain.h"
 #include "plan/ui/oriz_form_terrain_clip.h"
+#include "plan/ui/oriz_form_terrain_simplify.h"
+#include "plan/ui/oriz_form_terrain_gaps.h"
 
 #include "core/translate.h"
 #include "document/project.h"
@@ -149,6 +151,8 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_NewTerrain", Tr("Νέο Έδαφος"), 0, [this] { mi_NewTerrainClick(); });
     item(terrain, "mi_CreateTerrainSlope", Tr("Νέο Έδαφος με Πρανή"), 0, [this] { CreateTerrainSlope(*this); });
     item(terrain, "mi_ClipTerrain", Tr("Αποκοπή Εδάφους"), 0, [this] { ClipTerrain(*this); });
+    item(terrain, "mi_SimplifyTerrain", Tr("Απλοποίηση Εδάφους"), 0, [this] { SimplifyTerrain(*this); });
+    AddTerrainGapMenu(*this, *terrain);
     terrain->addSeparator();
     item(terrain, "mi_CalculateTriangulation", Tr("Υπολογισμός Τριγώνων"), 0,
          [this] { mi_CalculateTriangulationClick(); });

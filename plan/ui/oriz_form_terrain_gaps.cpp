@@ -1,0 +1,84 @@
+#include "plan/ui/oriz_form_terrain_gaps.h"
+
+#include "core/translate.h"
+#include "document/project.h"
+#include "graphics/grx.h"
+#include "plan/ui/oriz_form.h"
+#include "terrain/simplification/terrain_boundary_calculator.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <string>
+
+namespace vialtro {
+
+void DetectTerrainBoundaries(TOrizForm& Form, int Mode)
+{
+    auto* set = Form.Project ? dynamic_cast<TTerrainSet*>(Form.Project->TerrainSet.get()) : nullptr;
+    if (!set || !set->CurrentTerrain)
+        return;
+    TTerrain& terrain = *set->CurrentTerrain;
+    TTerrainBoundaryCalculator c;
+    c.Terrain = &terrain;
+    c.Grx = Form.Grx();
+    c.UseAllTriangles();
+    c.GetBoundaries();
+    c.ClassifyBoundaries();
+    const int strips = static_cast<int>(c.LineStrips.size());
+    const std::string prefix = "[" + terrain.Name + "] ";
+    std::string report = prefix + (strips == 1 ? TranslateText("Βρέθηκε 1 όριο") : TranslateTextFmt("Βρέθηκαν %d όρια", {strips})) + " ";
+    const int full = strips - c.CountEmpty;
+    report += TranslateTextFmt("(%d %s, %d %s, %d %s)",
+                               {c.CountClosed, TranslateText(c.CountClosed == 1 ? "κλειστό" : "κλειστά"), c.CountSimple,
+                                TranslateText(c.CountSimple == 1 ? "απλό" : "απλά"), full,
+                                TranslateText(full == 1 ? "γεμάτο" : "γεμάτα")});
+    Form.AddFormMessage(report, nullptr, false);
+    switch (Mode) {
+    case 0:
+        if (TDrawing* drawing = Form.GetDrawing())
+            c.ConvertLineStripsToLines(*drawing);
+        break;
+    case 1:
+        c.ConvertLineStripsToBoundaries(true);
+        break;
+    case 2: {
+        const int n = c.TriangulateLineStrips();
+        Form.AddFormMessage(prefix + (n == 1 ? TranslateText("Τριγωνοποιήθηκε 1 όριο")
+                                             : TranslateTextFmt("Τριγωνοποιήθηκαν %d όρια", {n})),
+                            nullptr, false);
+        break;
+    }
+    default:
+        c.ConvertLineStripsToBoundaries(false);
+        break;
+    }
+    if (TGrx* g = Form.Grx()) {
+        g->ZSearchSeed = -1;
+        g->ChangeWorld();
+    }
+}
+
+void AddTerrainGapMenu(TOrizForm& Form, QMenu& Terrain)
+{
+    QMenu* gaps = Terrain.addMenu(QString::fromStdString(TranslateText("Αυτόματη Ανίχνευση Κενών")));
+    gaps->setObjectName("m_TerrainGaps");
+    gaps->menuAction()->setObjectName("m_TerrainGaps");
+    const struct {
+        const char* Name;
+        const char* Caption;
+        int Mode;
+    } items[] = {{"mi_GapsToLines", "Εισαγωγή Γραμμών Σχεδίου", 0},
+                 {"mi_GapsToPerimeters", "Εισαγωγή Περιμέτρων", 1},
+                 {"mi_GapsTriangulate", "Υπολογισμός Τριγώνων", 2}};
+    for (const auto& i : items) {
+        QAction* a = gaps->addAction(QString::fromStdString(TranslateText(i.Caption)));
+        a->setObjectName(i.Name);
+        const int mode = i.Mode;
+        QObject::connect(a, &QAction::triggered, &Form, [&Form, mode] { DetectTerrainBoundaries(Form, mode); });
+    }
+}
+
+}  // namespace vialtro

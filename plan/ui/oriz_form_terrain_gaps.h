@@ -1,0 +1,18 @@
+#pragma once
+// The plan window's gap detection ("Αυτόματη Ανίχνευση Κενών"): the rims of
+// the current terrain's triangles found, reported, and drawn as lines, made
+// perimeters, or filled with triangles.
+
+class QMenu;
+
+namespace vialtro {
+
+class TOrizForm;
+
+// Mode 0 drawing lines, 1 perimeters of the simple gaps, 2 the simple gaps
+// filled with triangles.
+void DetectTerrainBoundaries(TOrizForm& Form, int Mode);
+// The submenu with its three commands, under the terrain menu.
+void AddTerrainGapMenu(TOrizForm& Form, QMenu& Terrain);
+
+}  // namespace vialtro
