@@ -39,6 +39,7 @@ class TMsgEvent;
 class TOrizFormView;
 class TQuickSearchForm;
 class TRoad;
+class THoriz;
 class TTerrain;
 struct TOrizMessage;
 
@@ -47,6 +48,9 @@ struct TRoadSelection {
     TRoad* Road = nullptr;
     bool AllRoads = false;
 };
+
+// A circular road's widths from its roundabout options.
+void SetCircularRoadWidths(TRoad& Road);
 
 class TOrizForm : public TCommonForm {
     Q_OBJECT
@@ -258,12 +262,42 @@ public:
     void mi_OrizStatsClick();
     // "Γενικές Προδιαγραφές": the project's calculation preferences.
     void mi_PrefsClick();
+    // ---- road commands ----
+    // "Νέος Δρόμος": a new road with its road set, drawn vertex by vertex.
+    void mi_NewRoadClick();
+    // "Νέος Κυκλικός Δρόμος": a new one-way road whose widths come from its
+    // roundabout options (pavements half the ring plus the inner margin or
+    // the margin, traffic widths without them), drawn as a circle.
+    void mi_NewCircularRoadClick();
+    // "Αναίρεση Υπολογισμού Δρόμου": the road's automatic calculation off;
+    // a calculated road uncalculated in one undo block.
+    void mi_DeCalcRoadClick();
+    // "Πύκνωση Διατομών": the stations of a calculated road densified over
+    // its length in one undo block.
+    void mi_PiknClick();
+    void DoPiknosi(TRoad& Road);
+    // "Διαγραφή Διατομών": the road's stations deleted and their automatic
+    // placement off, in one undo block.
+    void mi_unPiknClick();
+    // "Επόμενη Ανενεργή Διαπλάτυνση": the next inactive widening of the road
+    // after the current one (wrapping) selected.
+    void mi_NextInvlalidDiaplClick();
+    // The selection emptied and the inspector refilled.
+    void DeSelectRoad();
     // Shows a modal dialog of the window: exec, or what a test puts in
     // ExecDialog.
     int ShowModal(QDialog& Dialog);
     std::function<int(QDialog&)> ExecDialog;
 
 private:
+    THoriz* Plan() const;
+    // The start of a new item's insertion: mode 401, the action cleared,
+    // the selection emptied; false without a plan or view.
+    bool StartNewItem(bool NotifySelection);
+    void BeginNewRoad(TRoad& Road, int32_t Kind);
+    // The road of a command that needs a calculated one: an error box and
+    // nothing for a road not calculated.
+    TRoad* CalculatedRoadOrSelect();
     TTerrain* CurrentTerrainOfSet() const;
     int32_t TriangleUnder(TTerrain& T, double X, double Y);
     void RefreshTerrainView();

@@ -153,6 +153,23 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_DeleteTriangles", Tr("Διαγραφή Τριγώνων"), 0, [this] { mi_DeleteTrianglesClick(); });
     item(terrain, "mi_FlipTriangles", Tr("Διόρθωση Τριγώνων"), 0, [this] { mi_FlipTrianglesClick(); });
     QMenu* road = top("m_Xaraksi", Tr("Χάραξη"), 110);
+    item(road, "mi_NewRoad", Tr("Νέος Δρόμος"), 0, [this] { mi_NewRoadClick(); });
+    item(road, "mi_NewCircularRoad", Tr("Νέος Κυκλικός Δρόμος"), 0, [this] { mi_NewCircularRoadClick(); });
+    const auto sub = [](QMenu* menu, const char* name, const QString& caption) {
+        QMenu* m = menu->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        return m;
+    };
+    QMenu* widenings = sub(road, "mi_RoadDiaplats", Tr("Διαπλατύνσεις"));
+    item(widenings, "mi_NextInvlalidDiapl", Tr("Επόμενη Ανενεργή Διαπλάτυνση"), 0,
+         [this] { mi_NextInvlalidDiaplClick(); });
+    QMenu* calc = sub(road, "mi_RoadCalc", Tr("Υπολογισμοί Δρόμων"));
+    item(calc, "mi_DecalcRoad", Tr("Αναίρεση Υπολογισμού Δρόμου"), 0, [this] { mi_DeCalcRoadClick(); });
+    QMenu* stations = sub(road, "mi_RoadSettingOut", Tr("Πύκνωση Διατομών"));
+    item(stations, "mi_Pikn", Tr("Πύκνωση Διατομών#Command#"), 0, [this] { mi_PiknClick(); });
+    item(stations, "mi_unPikn", Tr("Διαγραφή Διατομών#HOR#"), 0, [this] { mi_unPiknClick(); });
+    road->addSeparator();
     item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), 0, [this] { mi_KoryfesListClick(); });
     item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"), 0,
          [this] { mi_RoadDefaultPropertiesClick(); });
