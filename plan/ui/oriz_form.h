@@ -284,12 +284,24 @@ public:
     void mi_NextInvlalidDiaplClick();
     // The selection emptied and the inspector refilled.
     void DeSelectRoad();
+    // ---- numeric input ----
+    // Panel 1 of the status bar: the numbers of the running command (move,
+    // rotate, scale, mirror, a placed or edited item) typed in a dialog
+    // and handed over as a click would; Cancel or a text that is no number
+    // hands nothing over and the command goes on.
+    void PanelClick(int32_t Panel) override;
+    // A number typed as text; nothing on Cancel or (with a message) when
+    // the text is no number.
+    std::optional<double> AskNumber(const std::string& Caption, const std::string& Prompt, const std::string& Default);
     // Shows a modal dialog of the window: exec, or what a test puts in
     // ExecDialog.
     int ShowModal(QDialog& Dialog);
     std::function<int(QDialog&)> ExecDialog;
 
 private:
+    void PanelInput();
+    void PlacementInput();
+    bool AskPoint(bool Prefill, bool WithZ, double& X, double& Y, double& Z);
     THoriz* Plan() const;
     // The start of a new item's insertion: mode 401, the action cleared,
     // the selection emptied; false without a plan or view.
@@ -312,6 +324,8 @@ private:
     // The snap of a placement: the item's own first, then the view's.
     void InsertionSnap(double X, double Y, double& SX, double& SY);
     void PlaceClick(double X, double Y);
+    // The current item takes the point; a road is calculated again.
+    void TakePoint(double X, double Y);
     std::string NameWithOwner(TGrxItem& Item, double X, double Y);
     void WheelStep(QWheelEvent* E, bool Down);
     void CreateMessageTree();
