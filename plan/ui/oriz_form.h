@@ -262,6 +262,21 @@ public:
     void mi_OrizStatsClick();
     // "Γενικές Προδιαγραφές": the project's calculation preferences.
     void mi_PrefsClick();
+    // ---- drawing commands ----
+    // "Διαγραφή Όλων" > "Στοιχείων Σχεδίου": every item of the plan drawing
+    // deleted in one undo block; "Κενών Ενοτήτων": its empty layers but the
+    // default one.
+    void mi_DeleteDrawingItemsClick();
+    void mi_DeleteEmptyLayersClick();
+    // "Νέα Εικόνα με Γεωαναφορά": a raster chosen in the open dialog, through
+    // LoadGeoImage.
+    void mi_NewGeoImageClick();
+    // An external raster in the plan drawing's current layer (size 5) placed
+    // by its georeference at 60 % opacity, in one undo block; true when
+    // placed. A raster that does not load, or has no georeference, is
+    // reported with the reason and leaves no item.
+    bool LoadGeoImage(const std::string& FileName);
+
     // ---- road commands ----
     // "Νέος Δρόμος": a new road with its road set, drawn vertex by vertex.
     void mi_NewRoadClick();

@@ -7,11 +7,14 @@
 
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "document/undo.h"
 #include "graphics/grx.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "road/horiz.h"
+#include "platform/gdal_library.h"
+#include "core/tests/test_folders.h"
 
 #include "plan/ui/oriz_form.h"
 
@@ -24,6 +27,7 @@
 #include <QInputDialog>
 
 #include <cmath>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,6 +161,63 @@ TEST_F(OrizInput, ATypedTextThatIsNoNumberIsRefusedWithAMessage)
             EXPECT_EQ(boxes[0], TranslateText("Μη αποδεκτός αριθμός."));
     }
     SetMessageBoxHandler(old);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrizInput, DeletingEveryDrawingItemUndoesInOneStep)
+{
+    TDrawing& drawing = *Horiz().Drawing();
+    Selected();
+    const auto items = [&drawing] { return static_cast<size_t>(drawing.TotalCount()); };
+    const size_t before = items();
+    ASSERT_GT(before, 0u);
+    drawing.NewLayer("Empty");
+    const int32_t layers = drawing.Count();
+    Form->Command("mi_DeleteEmptyLayers")->trigger();
+    EXPECT_LT(drawing.Count(), layers);
+    EXPECT_EQ(items(), before);
+    Form->Command("mi_DeleteDrawingItems")->trigger();
+    EXPECT_EQ(items(), 0u);
+    EXPECT_EQ(Form->Grx()->SelectedCount(), 0);
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    EXPECT_EQ(items(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A raster GDAL cannot read was reported with GDAL's words only, or not at
+// all: the fixed text comes first, and no item stays behind.
+TEST_F(OrizInput, ARasterThatFailsToLoadIsReportedAndLeavesNoItem)
+{
+    ASSERT_TRUE(platform::LoadGdal());
+    vialtro::testing::TempFolder folder;
+    const std::string bad = (folder.Path / "bad.tif").string();
+    std::ofstream(bad) << "not a raster";
+    TDrawing& drawing = *Horiz().Drawing();
+    const int32_t items = drawing.TotalCount();
+    std::vector<std::string> boxes;
+    const TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        boxes.push_back(r.Text);
+        return mrOk;
+    });
+    const int blocks = Form->GetUndo()->BlockCount();
+    EXPECT_FALSE(Form->LoadGeoImage(bad));
+    EXPECT_FALSE(Form->LoadGeoImage((folder.Path / "nowhere.png").string()));
+    SetMessageBoxHandler(old);
+    EXPECT_EQ(drawing.TotalCount(), items);
+    EXPECT_EQ(Form->GetUndo()->BlockCount(), blocks);
+    const std::string fixed = TranslateText("Πρόβλημα κατά την εισαγωγή της εικόνας.");
+    size_t reports = 0;
+    for (const std::string& b : boxes)
+        if (b.rfind(fixed, 0) == 0)
+            ++reports;
+    EXPECT_EQ(reports, 2u);
+    EXPECT_NE(Form->Command("mi_NewGeoImage"), nullptr);
 }
 
 }  // namespace
