@@ -874,13 +874,19 @@ TEST_F(MainWindow, ThePlanWindowsMenuJoinsTheMenuBarWhileThePlanShows)
         for (QAction* a : bar->actions())
             if (a->text() == QString::fromStdString(TranslateText(caption)) && a->menu())
                 for (QAction* e : a->menu()->actions())
-                    if (!e->isSeparator())
+                    if (!e->isSeparator() && e->isVisible())
                         names.push_back(e->objectName());
         return names;
     };
     const std::vector<QString> view = entries("Εμφάνιση#View#");
     EXPECT_NE(std::find(view.begin(), view.end(), "mi_ShowOriz"), view.end());
     EXPECT_NE(std::find(view.begin(), view.end(), "mi_CenterObject"), view.end());
+    const std::vector<QString> road = entries("Χάραξη");
+    for (const char* name : {"mi_NewRoad", "mi_NewCircularRoad", "mi_RoadProperties"})
+        EXPECT_NE(std::find(road.begin(), road.end(), name), road.end()) << name;
+    const std::vector<QString> drawing = entries("Σχέδιο");
+    for (const char* name : {"mi_NewLine", "mi_NewGeoImage", "mi_DeleteAllDrawing"})
+        EXPECT_NE(std::find(drawing.begin(), drawing.end(), name), drawing.end()) << name;
     const std::vector<QString> tools = entries("Εργαλεία");
     EXPECT_NE(std::find(tools.begin(), tools.end(), "mi_OpenLibDir"), tools.end());
     EXPECT_NE(std::find(tools.begin(), tools.end(), "mi_QuickFind"), tools.end());

@@ -442,7 +442,12 @@ void TOrizForm::PlaceClick(double X, double Y)
 {
     double sx, sy;
     InsertionSnap(X, Y, sx, sy);
-    InsertItemPoint(sx, sy);
+    TakePoint(sx, sy);
+}
+
+void TOrizForm::TakePoint(double X, double Y)
+{
+    InsertItemPoint(X, Y);
     // A road that took the point is calculated again in one session.
     if (auto* road = dynamic_cast<TRoad*>(FGrx->CurrentItem())) {
         StartOrizSession();

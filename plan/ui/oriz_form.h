@@ -39,6 +39,7 @@ class TMsgEvent;
 class ICommonFormView;
 class TQuickSearchForm;
 class TRoad;
+class THoriz;
 class TTerrain;
 struct TOrizMessage;
 
@@ -47,6 +48,9 @@ struct TRoadSelection {
     TRoad* Road = nullptr;
     bool AllRoads = false;
 };
+
+// A circular road's widths from its roundabout options.
+void SetCircularRoadWidths(TRoad& Road);
 
 class TOrizForm : public TCommonForm {
     Q_OBJECT
@@ -258,12 +262,69 @@ public:
     void mi_OrizStatsClick();
     // "Γενικές Προδιαγραφές": the project's calculation preferences.
     void mi_PrefsClick();
+    // ---- drawing commands ----
+    // "Διαγραφή Όλων" > "Στοιχείων Σχεδίου": every item of the plan drawing
+    // deleted in one undo block; "Κενών Ενοτήτων": its empty layers but the
+    // default one.
+    void mi_DeleteDrawingItemsClick();
+    void mi_DeleteEmptyLayersClick();
+    // "Νέα Εικόνα με Γεωαναφορά": a raster chosen in the open dialog, through
+    // LoadGeoImage.
+    void mi_NewGeoImageClick();
+    // An external raster in the plan drawing's current layer (size 5) placed
+    // by its georeference at 60 % opacity, in one undo block; true when
+    // placed. A raster that does not load, or has no georeference, is
+    // reported with the reason and leaves no item.
+    bool LoadGeoImage(const std::string& FileName);
+
+    // ---- road commands ----
+    // "Νέος Δρόμος": a new road with its road set, drawn vertex by vertex.
+    void mi_NewRoadClick();
+    // "Νέος Κυκλικός Δρόμος": a new one-way road whose widths come from its
+    // roundabout options (pavements half the ring plus the inner margin or
+    // the margin, traffic widths without them), drawn as a circle.
+    void mi_NewCircularRoadClick();
+    // "Αναίρεση Υπολογισμού Δρόμου": the road's automatic calculation off;
+    // a calculated road uncalculated in one undo block.
+    void mi_DeCalcRoadClick();
+    // "Πύκνωση Διατομών": the stations of a calculated road densified over
+    // its length in one undo block.
+    void mi_PiknClick();
+    void DoPiknosi(TRoad& Road);
+    // "Διαγραφή Διατομών": the road's stations deleted and their automatic
+    // placement off, in one undo block.
+    void mi_unPiknClick();
+    // "Επόμενη Ανενεργή Διαπλάτυνση": the next inactive widening of the road
+    // after the current one (wrapping) selected.
+    void mi_NextInvlalidDiaplClick();
+    // The selection emptied and the inspector refilled.
+    void DeSelectRoad();
+    // ---- numeric input ----
+    // Panel 1 of the status bar: the numbers of the running command (move,
+    // rotate, scale, mirror, a placed or edited item) typed in a dialog
+    // and handed over as a click would; Cancel or a text that is no number
+    // hands nothing over and the command goes on.
+    void PanelClick(int32_t Panel) override;
+    // A number typed as text; nothing on Cancel or (with a message) when
+    // the text is no number.
+    std::optional<double> AskNumber(const std::string& Caption, const std::string& Prompt, const std::string& Default);
     // Shows a modal dialog of the window: exec, or what a test puts in
     // ExecDialog.
     int ShowModal(QDialog& Dialog);
     std::function<int(QDialog&)> ExecDialog;
 
 private:
+    void PanelInput();
+    void PlacementInput();
+    bool AskPoint(bool Prefill, bool WithZ, double& X, double& Y, double& Z);
+    THoriz* Plan() const;
+    // The start of a new item's insertion: mode 401, the action cleared,
+    // the selection emptied; false without a plan or view.
+    bool StartNewItem(bool NotifySelection);
+    void BeginNewRoad(TRoad& Road, int32_t Kind);
+    // The road of a command that needs a calculated one: an error box and
+    // nothing for a road not calculated.
+    TRoad* CalculatedRoadOrSelect();
     TTerrain* CurrentTerrainOfSet() const;
     int32_t TriangleUnder(TTerrain& T, double X, double Y);
     void RefreshTerrainView();
@@ -278,6 +339,8 @@ private:
     // The snap of a placement: the item's own first, then the view's.
     void InsertionSnap(double X, double Y, double& SX, double& SY);
     void PlaceClick(double X, double Y);
+    // The current item takes the point; a road is calculated again.
+    void TakePoint(double X, double Y);
     std::string NameWithOwner(TGrxItem& Item, double X, double Y);
     void WheelStep(QWheelEvent* E, bool Down);
     void CreateMessageTree();

@@ -6,8 +6,13 @@
 #include "plan/ui/oriz_form_terrain_simplify.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
 
+#include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/undo.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_image.h"
+#include "graphics/drawing_layer.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_plan_link.h"
 #include "plan/ui/quick_search_form.h"
@@ -16,6 +21,7 @@
 #include "ui/workwindow/menu_tools.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -145,6 +151,20 @@ void TOrizForm::BuildMenus()
         drawing->menuAction()->setObjectName("mi_Drawing");
         SetGroupIndex(*drawing->menuAction(), 95);
         OrizMenu->addAction(drawing->menuAction());
+        // After the base's "Νέα Εικόνα".
+        QAction* geo = new QAction(Tr("Νέα Εικόνα με Γεωαναφορά"), drawing);
+        geo->setObjectName("mi_NewGeoImage");
+        connect(geo, &QAction::triggered, this, [this] { mi_NewGeoImageClick(); });
+        QAction* after = drawing->findChild<QAction*>("mi_NewImage");
+        const QList<QAction*> entries = drawing->actions();
+        const qsizetype at = after ? entries.indexOf(after) : -1;
+        drawing->insertAction(at >= 0 && at + 1 < entries.size() ? entries[at + 1] : nullptr, geo);
+        drawing->addSeparator();
+        QMenu* all = drawing->addMenu(Tr("Διαγραφή Όλων"));
+        all->setObjectName("mi_DeleteAllDrawing");
+        all->menuAction()->setObjectName("mi_DeleteAllDrawing");
+        item(all, "mi_DeleteDrawingItems", Tr("Στοιχείων Σχεδίου"), 0, [this] { mi_DeleteDrawingItemsClick(); });
+        item(all, "mi_DeleteEmptyLayers", Tr("Κενών Ενοτήτων"), 0, [this] { mi_DeleteEmptyLayersClick(); });
     }
     QMenu* terrain = top("m_Terrain", Tr("Έδαφος"), 100);
     item(terrain, "mi_ValidateTerrain", Tr("Έλεγχος Εδάφους"), 0, [this] { mi_ValidateTerrainClick(); });
@@ -161,10 +181,99 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_DeleteTriangles", Tr("Διαγραφή Τριγώνων"), 0, [this] { mi_DeleteTrianglesClick(); });
     item(terrain, "mi_FlipTriangles", Tr("Διόρθωση Τριγώνων"), 0, [this] { mi_FlipTrianglesClick(); });
     QMenu* road = top("m_Xaraksi", Tr("Χάραξη"), 110);
+    item(road, "mi_NewRoad", Tr("Νέος Δρόμος"), 0, [this] { mi_NewRoadClick(); });
+    item(road, "mi_NewCircularRoad", Tr("Νέος Κυκλικός Δρόμος"), 0, [this] { mi_NewCircularRoadClick(); });
+    const auto sub = [](QMenu* menu, const char* name, const QString& caption) {
+        QMenu* m = menu->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        return m;
+    };
+    QMenu* widenings = sub(road, "mi_RoadDiaplats", Tr("Διαπλατύνσεις"));
+    item(widenings, "mi_NextInvlalidDiapl", Tr("Επόμενη Ανενεργή Διαπλάτυνση"), 0,
+         [this] { mi_NextInvlalidDiaplClick(); });
+    QMenu* calc = sub(road, "mi_RoadCalc", Tr("Υπολογισμοί Δρόμων"));
+    item(calc, "mi_DecalcRoad", Tr("Αναίρεση Υπολογισμού Δρόμου"), 0, [this] { mi_DeCalcRoadClick(); });
+    QMenu* stations = sub(road, "mi_RoadSettingOut", Tr("Πύκνωση Διατομών"));
+    item(stations, "mi_Pikn", Tr("Πύκνωση Διατομών#Command#"), 0, [this] { mi_PiknClick(); });
+    item(stations, "mi_unPikn", Tr("Διαγραφή Διατομών#HOR#"), 0, [this] { mi_unPiknClick(); });
+    road->addSeparator();
     item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), 0, [this] { mi_KoryfesListClick(); });
     item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"), 0,
          [this] { mi_RoadDefaultPropertiesClick(); });
     item(road, "mi_RoadProperties", Tr("Προδιαγραφές Δρόμου"), 0, [this] { mi_RoadPropertiesClick(); });
+}
+
+void TOrizForm::mi_DeleteDrawingItemsClick()
+{
+    TDrawing* drawing = GetDrawing();
+    if (!drawing || !FGrx)
+        return;
+    IdleAction();
+    FGrx->ClearSelected();
+    drawing->DeleteAll();
+    SelectionChanged();
+    FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_DeleteEmptyLayersClick()
+{
+    TDrawing* drawing = GetDrawing();
+    if (!drawing || !FGrx)
+        return;
+    FGrx->ClearSelected();
+    drawing->DeleteEmptyLayers();
+    SelectionChanged();
+    if (Host)
+        Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());
+    FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_NewGeoImageClick()
+{
+    const QString filter = Tr("Αρχεία εικόνας") + " (*.jpg *.jpeg *.bmp *.png *.tif *.img *.ecw);;" +
+                           Tr("Όλα τα αρχεία") + " (*)";
+    const QString file = QFileDialog::getOpenFileName(ParentForm ? ParentForm : this, QString(), QString(), filter);
+    if (!file.isEmpty())
+        LoadGeoImage(file.toStdString());
+}
+
+bool TOrizForm::LoadGeoImage(const std::string& FileName)
+{
+    TDrawing* drawing = GetDrawing();
+    TDrawingLayer* layer = drawing ? drawing->CurrentLayer() : nullptr;
+    if (!layer || !FGrx)
+        return false;
+    std::unique_ptr<TDrawingItem> made = NewDrawingItemOfKind(DrawingImageKind, *layer);
+    auto* image = dynamic_cast<TDrawingImage*>(made.get());
+    if (!image)
+        return false;
+    layer->List.push_back(std::move(made));
+    image->SetDefaults();
+    image->Size = 5;
+    image->ExternalFile = true;
+    std::string error;
+    image->LoadImageFromGDAL(FileName, error);
+    // A raster that did not load leaves nothing behind.
+    if (image->LoadImageFailed || !error.empty() || !image->GeolocationUsed) {
+        std::string text = TranslateText("Πρόβλημα κατά την εισαγωγή της εικόνας.");
+        if (!error.empty())
+            text += " " + error;
+        ShowMessageBox(text, TMsgKind::Error);
+        layer->RemoveItem(image);
+        FGrx->ChangeWorld();
+        return false;
+    }
+    image->SetTransparency(40);
+    if (TUndo* undo = GetUndo()) {
+        undo->NewBlock(TranslateText("Νέα εικόνα"));
+        undo->AddAction(atCreated, image);
+        undo->BlockDone();
+    }
+    if (Project)
+        Project->Change();
+    FGrx->ChangeWorld();
+    return true;
 }
 
 void TOrizForm::mi_ValidateTerrainClick()

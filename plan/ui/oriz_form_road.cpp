@@ -12,7 +12,14 @@
 #include "plan/ui/oriz_stats_form.h"
 #include "plan/ui/prefs_form.h"
 #include "plan/ui/road_form.h"
+#include "road/diaplat.h"
+#include "road/dia_place.h"
+#include "road/horiz.h"
+#include "road/road_insert.h"
 #include "road/road_services.h"
+#include "core/message_box.h"
+#include "document/road_set.h"
+#include "ui/inspector/inspector2_form.h"
 
 #include <QDialog>
 
@@ -95,6 +102,181 @@ void TOrizForm::mi_KoryfesListClick()
         Project->Change();
     if (FGrx)
         FGrx->ChangeWorld();
+}
+
+// ---- road commands ----------------------------------------------------------------
+
+THoriz* TOrizForm::Plan() const { return Project ? dynamic_cast<THoriz*>(Project->Horiz.get()) : nullptr; }
+
+bool TOrizForm::StartNewItem(bool NotifySelection)
+{
+    if (!Plan() || !FGrx)
+        return false;
+    SetMouseFunc(401);
+    ClearAction();
+    FGrx->ClearSelected();
+    if (NotifySelection)
+        SelectionChanged();
+    return true;
+}
+
+void TOrizForm::BeginNewRoad(TRoad& Road, int32_t Kind)
+{
+    Road.SelectItem();
+    BeginInsertItem(Kind, TranslateText("Νέος Δρόμος"));
+}
+
+void TOrizForm::mi_NewRoadClick()
+{
+    if (StartNewItem(false))
+        BeginNewRoad(*Plan()->NewRoad(true), RoadAppend);
+}
+
+void SetCircularRoadWidths(TRoad& Road)
+{
+    TRoadOptions& o = Road.Options;
+    const TGradeOptions& g = Road.GradeOptions;
+    o.UniDirectional = true;
+    o.SameDirection = true;
+    o.PlatosLeft = g.RingWidth / 2 + g.InnMargin;
+    o.PlatosRight = g.RingWidth / 2 + g.Margin;
+    o.ErismaLeft = g.Apron;
+    o.ErismaRight = g.Shoulder;
+    o.LeaLeft = g.InnMargin;
+    o.LeaRight = g.Margin;
+    o.PlatosCircLeft = o.PlatosLeft - o.LeaLeft;
+    o.PlatosCircRight = o.PlatosRight - o.LeaRight;
+    o.CircLane = std::min(o.PlatosCircLeft, o.PlatosCircRight);
+}
+
+void TOrizForm::mi_NewCircularRoadClick()
+{
+    if (!StartNewItem(true))
+        return;
+    TRoad& road = *Plan()->NewRoad(true);
+    if (TRoadSet* set = road.GetRoadSet())
+        set->AutoUpdateSecToOriz = false;
+    SetCircularRoadWidths(road);
+    BeginNewRoad(road, RoadCircle);
+}
+
+void TOrizForm::DeSelectRoad()
+{
+    if (!FGrx)
+        return;
+    FGrx->ClearSelected();
+    SelectionChanged();
+    if (TInspector2Form* inspector = GetInspectorForm())
+        inspector->Refill();
+}
+
+void TOrizForm::mi_DeCalcRoadClick()
+{
+    TRoad* road = CurrentRoadOrSelect(false).Road;
+    if (!road)
+        return;
+    road->AutoCalculate = false;
+    if (!road->Calculated)
+        return;
+    StartOrizSession();
+    TUndo* undo = GetUndo();
+    if (undo) {
+        undo->NewBlock(TranslateText("Αναίρεση υπολογισμού δρόμου"));
+        undo->AddAction(atModified, road);
+    }
+    road->AutoCalculate = false;
+    road->UnCalculate();
+    if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
+        mark(*road);
+    if (undo)
+        undo->BlockDone();
+    EndOrizSession();
+    DeSelectRoad();
+}
+
+TRoad* TOrizForm::CalculatedRoadOrSelect()
+{
+    TRoad* road = CurrentRoadOrSelect(false).Road;
+    if (road && !road->Calculated) {
+        ShowMessageBox(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."), TMsgKind::Error);
+        return nullptr;
+    }
+    return road;
+}
+
+void TOrizForm::mi_PiknClick()
+{
+    if (TRoad* road = CalculatedRoadOrSelect())
+        DoPiknosi(*road);
+}
+
+void TOrizForm::DoPiknosi(TRoad& Road)
+{
+    IdleAction();
+    if (FGrx)
+        FGrx->ClearSelected();
+    SelectionChanged();
+    TUndo* undo = GetUndo();
+    if (undo) {
+        undo->NewBlock(TranslateText("Πύκνωση διατομών"));
+        undo->AddAction(atModified, &Road);
+    }
+    Road.Piknosi(-1, -1);
+    Road.CalculateLseDiagrams();
+    Road.ShowRoadMessages();
+    Road.UpdateBuildInfo();
+    if (undo)
+        undo->BlockDone();
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_unPiknClick()
+{
+    TRoad* road = CurrentRoadOrSelect(false).Road;
+    if (!road || !FGrx)
+        return;
+    FGrx->ClearSelected();
+    SelectionChanged();
+    TUndo* undo = GetUndo();
+    if (undo) {
+        undo->NewBlock(TranslateText("Διαγραφή διατομών#HOR#"));
+        undo->AddAction(atModified, road);
+    }
+    road->DiaPlaceList.clear();
+    road->AutoDiaPlace = false;
+    if (undo)
+        undo->BlockDone();
+    if (Project)
+        Project->Change();
+    FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_NextInvlalidDiaplClick()
+{
+    TRoad* road = CurrentRoadOrSelect(false).Road;
+    if (!road || !FGrx)
+        return;
+    const auto& list = road->DiaplatList;
+    const int count = static_cast<int>(list.size());
+    int start = 0;
+    if (auto* current = dynamic_cast<TDiaplat*>(FGrx->CurrentItem()))
+        if (const int i = road->IndexOfDiaplat(current); i >= 0)
+            start = i + 1;
+    TDiaplat* found = nullptr;
+    for (int i = start; i < count && !found; ++i)
+        if (!list[static_cast<size_t>(i)]->Valid)
+            found = list[static_cast<size_t>(i)].get();
+    for (int i = 0; i < std::min(start, count) && !found; ++i)
+        if (!list[static_cast<size_t>(i)]->Valid)
+            found = list[static_cast<size_t>(i)].get();
+    if (!found) {
+        ShowMessageBox(TranslateText("Δεν βρέθηκαν ανενεργές διαπλατύνσεις."), TMsgKind::Information);
+        return;
+    }
+    FGrx->ClearSelected();
+    found->SelectItem();
+    SelectionChanged();
 }
 
 }  // namespace vialtro
