@@ -27,7 +27,19 @@ bool Contains(const TTerrain& T, int32_t tri, double X, double Y)
     const TTerrainPoint& a = Corner(T, t, 0);
     const TTerrainPoint& b = Corner(T, t, 1);
     const TTerrainPoint& c = Corner(T, t, 2);
-    return PointInTriangleTol(X, Y, a.FX, a.FY, b.FX, b.FY, c.FX, c.FY);
+    // Each barycentric coordinate at least minus the geometry tolerance, as
+    // PointInTriangleTol; but only a triangle whose doubled area lies within
+    // 1e-9 of 0 holds nothing, also while a path raises the tolerance to
+    // 1e-5: a small or thin triangle of a dense network still holds the
+    // points inside it, so a walk can end there.
+    const double D = CrossProduct3Points(a.FX, a.FY, b.FX, b.FY, c.FX, c.FY);
+    if (std::fabs(D) <= 1e-9)
+        return false;
+    const double tolerance = GetGeometryTolerance();
+    const double e = tolerance == 0.0 ? 1e-12 : tolerance;
+    return CrossProduct3Points(X, Y, b.FX, b.FY, c.FX, c.FY) / D >= -e &&
+           CrossProduct3Points(a.FX, a.FY, X, Y, c.FX, c.FY) / D >= -e &&
+           CrossProduct3Points(a.FX, a.FY, b.FX, b.FY, X, Y) / D >= -e;
 }
 
 // Clears the visited marks of the triangles left in the queue and on the stack.
