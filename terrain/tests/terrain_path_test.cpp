@@ -124,6 +124,23 @@ TEST(TerrainPath, WalksAcrossAndEndsInTrianglesSmallerThanThePathTolerance)
     }
 }
 
+TEST(TerrainPath, ShortStepsPastASideWithinTheToleranceStayContinuous)
+{
+    // The first step ends 5e-5 beyond the side x = 10 (inside the triangle
+    // to its left within the tolerance); the 0.1 long second step leads away
+    // from that side.
+    TTerrain t(nullptr);
+    PlaneGrid(t, 5);
+    TTerrainPath& p = *t.Path;
+    Profile(t, {{2, 5}, {10.00005, 5}, {10.1, 5.05}, {10.2, 5.0}});
+    EXPECT_EQ(p.ReturnCode, 0);
+    for (int32_t k = 0; k < p.PointCount; ++k) {
+        const TTerrainPathPoint& q = p.Point[static_cast<size_t>(k)];
+        EXPECT_TRUE(q.ValidZ) << k;
+        EXPECT_NEAR(q.Z, Plane(q.X, q.Y), 1e-9) << k;
+    }
+}
+
 TEST(TerrainPath, ZonesTakeEnabledPointsLeftAndRightInBothModes)
 {
     TTerrain t(nullptr);
