@@ -207,7 +207,7 @@ double TTerrainElementItem::DistFromItem(double xi, double yi, TFloatData&)
         const size_t n = l.POBPointList.size();
         for (size_t k = 0; k < n; ++k)
             if (const TTerrainPoint* p = LinePoint(Terrain, l, k)) {
-                const double d = std::hypot(p->FX - xi, p->FY - yi);
+                const double d = p->DistFromItem(xi, yi);
                 if (d <= near)
                     best = std::min(best, d);
             }
@@ -310,7 +310,7 @@ bool TTerrainElementItem::SelectItemAt(double xi, double yi)
     double best = 0;
     for (int32_t k = 0; k < n; ++k)
         if (const TTerrainPoint* p = LinePoint(Terrain, l, static_cast<size_t>(k))) {
-            const double d = std::hypot(p->FX - xi, p->FY - yi);
+            const double d = p->DistFromItem(xi, yi);
             if (d < near && (v < 0 || d <= best)) {
                 v = k;
                 best = d;
@@ -345,6 +345,22 @@ bool TTerrainElementItem::SelectItemAt(double xi, double yi)
     grx->CurrentData.Item = v;
     grx->CurrentData.Count = n;
     return again;
+}
+
+bool TTerrainElementItem::GetSubObjectCenter(double& xc, double& yc) const
+{
+    if (Kind == Kind::teLine && Valid())
+        if (TGrx* grx = GetGrx()) {
+            const TTerrainLine& l = Terrain.POBList[static_cast<size_t>(Index)];
+            const int32_t v = grx->CurrentData.Item;
+            if (v >= 0 && v < l.Count())
+                if (const TTerrainPoint* p = LinePoint(Terrain, l, static_cast<size_t>(v))) {
+                    xc = p->FX;
+                    yc = p->FY;
+                    return true;
+                }
+        }
+    return TGrxItem::GetSubObjectCenter(xc, yc);
 }
 
 void TTerrainElementItem::DrawSelected()

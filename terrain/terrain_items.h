@@ -50,9 +50,9 @@ public:
     void ReCalcLimits() override;
 
     // Points: max(|dx|, |dy|); triangles: 0 inside or on the border, else
-    // the largest double; lines: the nearest vertex or segment within the
-    // view's click tolerance, else 1e100; edges: the distance from the
-    // segment.
+    // the largest double; lines: the nearest vertex (by max(|dx|, |dy|)) or
+    // segment within the view's click tolerance, else 1e100; edges: the
+    // distance from the segment.
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     // Points (155) and edges (156, the foot on the edge's infinite line),
     // while the view allows snapping to them and the distance is below its
@@ -66,6 +66,9 @@ public:
     // marks the view's sub-items as wrapping.
     bool SelectItem() override;
     bool SelectItemAt(double xi, double yi) override;
+    // Lines: the view's current vertex when it has one (answer true), else
+    // the centre of the box (answer false), as for every other kind.
+    bool GetSubObjectCenter(double& xc, double& yc) const override;
 
     // The selection marks in the selection colour 0x5454FC.
     void DrawSelected() override;

@@ -1,5 +1,6 @@
 // Copying and merging terrains.
 #include "terrain/terrain.h"
+#include "terrain/terrain_contour.h"
 
 #include "geometry/uniform_grid.h"
 
@@ -20,6 +21,7 @@ void TTerrain::CopyElementsFrom(TTerrain& Other)
     TriangleList.clear();
     TriangleEdgeList.clear();
     POBList.clear();
+    ContourList.clear();
     while (!PointList.empty())
         PointListRemoveLast();
     InvalidatePointFans();
@@ -63,6 +65,13 @@ void TTerrain::CopyElementsFrom(TTerrain& Other)
         l.SetLTypeFactor(*this, src.FLTypeFactor);
         l.SetLTypeInvert(*this, src.FLTypeInvert);
     }
+    // Contours belong to the elements: a copied or replaced terrain keeps
+    // the other's contours, not its own old ones. Their limits, normals and
+    // control points are made again with the streams.
+    ContourList.reserve(Other.ContourList.size());
+    for (const auto& src : Other.ContourList)
+        NewContour().CopyFrom(*src);
+    ContoursChanged = true;
     for (const auto& layer : Other.Layers)
         layer->OtherLayer = nullptr;
     TerrainMode = Other.TerrainMode;

@@ -17,7 +17,10 @@ const TTerrainPoint& Corner(const TTerrain& T, const TTerrainTriangle& t, size_t
     return T.PointList[static_cast<size_t>(t.Points[k])];
 }
 
-bool Contains(const TTerrain& T, int32_t tri, double X, double Y)
+// The barycentric coordinates of (X, Y) in triangle tri, weights of its
+// points 0, 1, 2; false for a triangle with a point index outside the list
+// or whose doubled area lies within 1e-9 of 0 (it holds nothing).
+bool Barycentric(const TTerrain& T, int32_t tri, double X, double Y, std::array<double, 3>& w)
 {
     const TTerrainTriangle& t = T.TriangleList[static_cast<size_t>(tri)];
     const int32_t n = T.PointCount();
@@ -27,7 +30,31 @@ bool Contains(const TTerrain& T, int32_t tri, double X, double Y)
     const TTerrainPoint& a = Corner(T, t, 0);
     const TTerrainPoint& b = Corner(T, t, 1);
     const TTerrainPoint& c = Corner(T, t, 2);
-    return PointInTriangleTol(X, Y, a.FX, a.FY, b.FX, b.FY, c.FX, c.FY);
+    const double D = CrossProduct3Points(a.FX, a.FY, b.FX, b.FY, c.FX, c.FY);
+    if (std::fabs(D) <= 1e-9)
+        return false;
+    w = {CrossProduct3Points(X, Y, b.FX, b.FY, c.FX, c.FY) / D, CrossProduct3Points(a.FX, a.FY, X, Y, c.FX, c.FY) / D,
+         CrossProduct3Points(a.FX, a.FY, b.FX, b.FY, X, Y) / D};
+    return true;
+}
+
+// The least barycentric coordinate that still counts as inside.
+double InsideMargin()
+{
+    const double tolerance = GetGeometryTolerance();
+    return tolerance == 0.0 ? -1e-12 : -tolerance;
+}
+
+// Each barycentric coordinate at least minus the geometry tolerance, as
+// PointInTriangleTol; but only a triangle whose doubled area lies within
+// 1e-9 of 0 holds nothing, also while a path raises the tolerance to 1e-5:
+// a small or thin triangle of a dense network still holds the points inside
+// it, so a walk can end there.
+bool Contains(const TTerrain& T, int32_t tri, double X, double Y)
+{
+    std::array<double, 3> w;
+    const double m = InsideMargin();
+    return Barycentric(T, tri, X, Y, w) && w[0] >= m && w[1] >= m && w[2] >= m;
 }
 
 // Clears the visited marks of the triangles left in the queue and on the stack.
@@ -395,6 +422,13 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
     queue.Clear();
     stack.Clear();
     queue.Push(T1);
+    // A triangle that holds the end only within the tolerance: the walk
+    // goes on to one that holds it fully, and answers this one when there is
+    // none. Ending on a triangle the end lies just outside would hand the
+    // next segment of a path a seed it leaves at once without crossing an
+    // edge, a false discontinuity and a scan of all edges.
+    int32_t nearEnd = -1;
+    const double margin = InsideMargin();
     try {
         while (!queue.IsEmpty()) {
             const int32_t t = queue.Pop();
@@ -420,10 +454,25 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
             for (int32_t E : crossed)
                 if (E >= 0)
                     InsertEdge(E);
-            if (Contains(*this, t, X2, Y2)) {
-                T2 = t;
-                break;
+            std::array<double, 3> w;
+            if (Barycentric(*this, t, X2, Y2, w) && w[0] >= margin && w[1] >= margin && w[2] >= margin) {
+                if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) {
+                    T2 = t;
+                    break;
+                }
+                if (nearEnd < 0)
+                    nearEnd = t;
             }
+            // A start just outside the start triangle (within the tolerance):
+            // the triangles across the sides it lies beyond may hold it, and
+            // the segment may leave through them.
+            if (t == T1 && stack.Count() == 1 && Barycentric(*this, t, X1, Y1, w))
+                for (size_t k = 0; k < 3; ++k)
+                    if (w[(k + 2) % 3] < 0 && across[k] < 0) {
+                        int32_t E, B, S;
+                        GetEdge(p[k], p[(k + 1) % 3], t, E, B, S);
+                        across[k] = B;
+                    }
             for (int32_t B : across) {
                 if (B < 0 || B >= TriangleCount())
                     continue;
@@ -439,6 +488,8 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
         ClearWalkMarks(*this, queue, stack);
         throw;
     }
+    if (T2 < 0)
+        T2 = nearEnd;
     Discontinuity = T2 == -1;
     if (Discontinuity)
         GetEdgeListFromLineLinear(X1, Y1, X2, Y2);

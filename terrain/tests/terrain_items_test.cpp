@@ -123,6 +123,44 @@ TEST(TerrainItems, LineSelectionTakesTheNearestVertexOrTheEndOfTheNearestSegment
     EXPECT_FALSE(item.IsItemInBox(0, 0, 9, 10, true));
 }
 
+TEST(TerrainItems, LineVertexDistanceIsTheLargerCoordinateDifference)
+{
+    TFixture f;
+    TTerrainLine& l = f.Terrain->NewLine(pobBreakline);
+    l.POBPointList = {0, 1};
+    TTerrainElementItem& item = f.Item(Kind::teLine, 0);
+    TFloatData fd;
+    // 1.03 away from point 1 in the plane, but 0.9 by the larger difference;
+    // the foot on the segment lies beyond its end.
+    EXPECT_DOUBLE_EQ(item.DistFromItem(10.5, 0.9, fd), 0.9);
+    // A vertex hit: picking it again answers true.
+    item.SelectItemAt(10.5, 0.9);
+    EXPECT_EQ(f.View->CurrentData.Item, 1);
+    EXPECT_TRUE(item.SelectItemAt(10.5, 0.9));
+}
+
+TEST(TerrainItems, LineSubObjectCentreIsTheCurrentVertex)
+{
+    TFixture f;
+    TTerrainLine& l = f.Terrain->NewLine(pobPerimeter);
+    l.POBPointList = {0, 1, 3};
+    TTerrainElementItem& item = f.Item(Kind::teLine, 0);
+    double x = -1, y = -1;
+    f.View->CurrentData.Item = -1;
+    EXPECT_FALSE(item.GetSubObjectCenter(x, y));
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 5);
+    item.SelectItemAt(10.1, 9.8);
+    ASSERT_EQ(f.View->CurrentData.Item, 2);
+    EXPECT_TRUE(item.GetSubObjectCenter(x, y));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 10);
+    // A point is its own centre.
+    EXPECT_FALSE(f.Item(Kind::tePoint, 1).GetSubObjectCenter(x, y));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 0);
+}
+
 TEST(TerrainItems, NamesAndIdentifiers)
 {
     TFixture f;

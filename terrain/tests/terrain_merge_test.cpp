@@ -1,4 +1,5 @@
 #include "terrain/terrain.h"
+#include "terrain/terrain_contour.h"
 
 #include "terrain_test_support.h"
 
@@ -168,4 +169,40 @@ TEST(TerrainCopy, CopyElementsRebuildsTheSameNetwork)
     EXPECT_TRUE(dst.ValidExtentsPosition);
     EXPECT_EQ(dst.MaximumZ, 4);
     EXPECT_EQ(dst.Settings.PointNameSuffix, src.Settings.PointNameSuffix);
+}
+
+TEST(TerrainCopy, CopyElementsReplacesTheContours)
+{
+    TTerrain src(nullptr), dst(nullptr);
+    src.CurrentLayer = src.NewLayer();
+    TTerrainContour& major = src.NewContour();
+    major.Major = true;
+    major.Z = 105;
+    major.Color = 0xFF8000;
+    major.Index = 7;
+    major.NewPoint(-1, 1, 2);
+    major.NewPoint(-1, 3, 5);
+    TTerrainContour& minor = src.NewContour();
+    minor.Z = 104.5;
+    minor.NewPoint(-1, -1, 0);
+    // The destination's own contour does not survive the copy.
+    dst.NewContour().NewPoint(-1, 50, 50);
+    dst.CopyElementsFrom(src);
+    ASSERT_EQ(dst.ContourCount(), 2);
+    const TTerrainContour& c = *dst.ContourList[0];
+    EXPECT_NE(&c, &major);
+    EXPECT_TRUE(c.Major);
+    EXPECT_EQ(c.Z, 105);
+    EXPECT_EQ(c.Color, 0xFF8000u);
+    EXPECT_EQ(c.Index, 7);
+    ASSERT_EQ(c.PointList.size(), 2u);
+    EXPECT_EQ(c.PointList[1].X, 3);
+    EXPECT_EQ(c.PointList[1].Y, 5);
+    EXPECT_FALSE(dst.ContourList[1]->Major);
+    EXPECT_EQ(dst.ContourList[1]->Z, 104.5);
+    EXPECT_EQ(dst.ContourList[1]->PointList.size(), 1u);
+    EXPECT_TRUE(dst.ContoursChanged);
+    // The source keeps its own.
+    EXPECT_EQ(src.ContourCount(), 2);
+    EXPECT_EQ(major.PointList.size(), 2u);
 }

@@ -94,6 +94,53 @@ TEST(TerrainPath, FirstVertexOutsideAndABrokenNetwork)
     EXPECT_EQ(GetGeometryTolerance(), 1e-9);
 }
 
+TEST(TerrainPath, WalksAcrossAndEndsInTrianglesSmallerThanThePathTolerance)
+{
+    // A grid of 2 mm cells: each triangle's doubled area is 4e-6, below the
+    // path's tolerance of 1e-5. Near the origin and at UTM-like offsets.
+    for (const auto& [ox, oy] : {std::pair{0.0, 0.0}, std::pair{512345.0, 4412345.0}}) {
+        SCOPED_TRACE(ox);
+        TTerrain t(nullptr);
+        GridNetwork(t, 21, 0.002, Plane, [](int, int) { return false; });
+        for (TTerrainPoint& q : t.PointList) {
+            q.FX += ox;
+            q.FY += oy;
+        }
+        t.CalculateExtents();
+        TTerrainPath& p = *t.Path;
+        Profile(t, {{ox + 0.0013, oy + 0.0007}, {ox + 0.0371, oy + 0.0052}, {ox + 0.0105, oy + 0.0333}});
+        EXPECT_EQ(p.ReturnCode, 0) << "each walk reaches its end triangle";
+        int specified = 0;
+        for (int32_t k = 0; k < p.PointCount; ++k) {
+            const TTerrainPathPoint& q = p.Point[static_cast<size_t>(k)];
+            specified += q.Specified;
+            EXPECT_TRUE(q.ValidZ) << k;
+            EXPECT_NEAR(q.Z, Plane(q.X - ox, q.Y - oy), 1e-7) << k;
+        }
+        EXPECT_EQ(specified, 3);
+        // 18 columns, 2 rows and the diagonals on the first leg alone.
+        EXPECT_GT(p.PointCount, 40);
+        EXPECT_EQ(GetGeometryTolerance(), 1e-9);
+    }
+}
+
+TEST(TerrainPath, ShortStepsPastASideWithinTheToleranceStayContinuous)
+{
+    // The first step ends 5e-5 beyond the side x = 10 (inside the triangle
+    // to its left within the tolerance); the 0.1 long second step leads away
+    // from that side.
+    TTerrain t(nullptr);
+    PlaneGrid(t, 5);
+    TTerrainPath& p = *t.Path;
+    Profile(t, {{2, 5}, {10.00005, 5}, {10.1, 5.05}, {10.2, 5.0}});
+    EXPECT_EQ(p.ReturnCode, 0);
+    for (int32_t k = 0; k < p.PointCount; ++k) {
+        const TTerrainPathPoint& q = p.Point[static_cast<size_t>(k)];
+        EXPECT_TRUE(q.ValidZ) << k;
+        EXPECT_NEAR(q.Z, Plane(q.X, q.Y), 1e-9) << k;
+    }
+}
+
 TEST(TerrainPath, ZonesTakeEnabledPointsLeftAndRightInBothModes)
 {
     TTerrain t(nullptr);

@@ -2,6 +2,8 @@
 
 #include "terrain_test_support.h"
 
+#include "geometry/space_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -163,6 +165,38 @@ TEST(TerrainQueries, EdgesCrossedBySegments)
     EXPECT_TRUE(gap);
     EXPECT_EQ(T2, 123);
     EXPECT_GT(t.gItemCount, 0);
+    EXPECT_FALSE(AnyVisited(t));
+}
+
+// Within the tolerance of 1e-5 a point 5e-5 beyond the side x = 10 still
+// counts as inside the triangle of cell 0 left of that side.
+TEST(TerrainQueries, EdgeWalkEndsInTheTriangleThatFullyHoldsTheEnd)
+{
+    TTerrain t(nullptr);
+    PlaneGrid(t, 5);
+    const int32_t left = t.GetTriangleFromXY(9, 5), right = t.GetTriangleFromXY(11, 5);
+    ASSERT_NE(left, right);
+    SetGeometryTolerance(1e-5);
+    // The walk passes the triangle that holds the end within the tolerance
+    // and ends in the one beyond the side.
+    int32_t T1 = left, T2 = -1;
+    bool gap = true;
+    t.GetEdgeListFromLine(9, 5, 10.00005, 5, T1, T2, gap);
+    EXPECT_FALSE(gap);
+    EXPECT_EQ(T2, right);
+    // A seed that holds the start only within the tolerance, the segment
+    // leading away from it: the walk goes on from the triangle beyond.
+    T1 = left;
+    T2 = -1;
+    t.GetEdgeListFromLine(10.00005, 5, 10.1, 5.05, T1, T2, gap);
+    EXPECT_FALSE(gap);
+    EXPECT_EQ(T2, right);
+    // Outside the hull within the tolerance the hull triangle answers.
+    T1 = t.GetTriangleFromXY(39, 5);
+    t.GetEdgeListFromLine(39, 5, 40.00005, 5, T1, T2, gap);
+    EXPECT_FALSE(gap);
+    EXPECT_EQ(T2, T1);
+    SetGeometryTolerance(1e-9);
     EXPECT_FALSE(AnyVisited(t));
 }
 
