@@ -167,24 +167,14 @@ std::string TOrizForm::PointerStatusText(double X, double Y, bool QueryTerrain)
 
 // ---- the mouse ------------------------------------------------------------------
 
-void TOrizForm::StartPan(const QPoint& P)
-{
-    if (FGrx)
-        FGrx->GetViewPosition(PanX, PanY);
-    PanBox.Left = PanBox.Right = P.x();
-    PanBox.Top = PanBox.Bottom = P.y();
-}
-
+// Panning also clears the error marker.
 void TOrizForm::PanTo(const QPoint& P)
 {
     if (!FGrx)
         return;
     if (FLink)
         FLink->SetCurrentError(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
-    PanBox.Right = P.x();
-    PanBox.Bottom = P.y();
-    FGrx->MoveWorldAbsolute(PanX, PanY);
-    FGrx->MoveWorldPixels(PanBox.Left - P.x(), PanBox.Top - P.y());
+    TCommonForm::PanTo(P);
 }
 
 void TOrizForm::PolyraControlMouseDown(QMouseEvent* E)

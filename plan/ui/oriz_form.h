@@ -328,7 +328,6 @@ private:
     TTerrain* CurrentTerrainOfSet() const;
     int32_t TriangleUnder(TTerrain& T, double X, double Y);
     void RefreshTerrainView();
-    void StartPan(const QPoint& P);
     void PanTo(const QPoint& P);
     void HoverHitTest(double X, double Y);
     void LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Shift);

@@ -204,8 +204,6 @@ private:
     void Enable(const char* Name, bool On);
     void SetCaption(const char* Name, const std::string& Caption);
     void SetModeCaptions(const char* Preview, const char* Prefs);
-    void StartPan(const QPoint& P);
-    void PanTo(const QPoint& P);
     void HoverHitTest(double X, double Y);
     void LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Shift);
     bool StartEdit(TGrxItem& Item, Qt::KeyboardModifiers Shift);

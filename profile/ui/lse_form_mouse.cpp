@@ -63,24 +63,6 @@ bool Accepted(TLseForm& Form, QDialog& Dialog)
 
 }  // namespace
 
-void TLseForm::StartPan(const QPoint& P)
-{
-    if (FGrx)
-        FGrx->GetViewPosition(PanX, PanY);
-    PanBox.Left = PanBox.Right = P.x();
-    PanBox.Top = PanBox.Bottom = P.y();
-}
-
-void TLseForm::PanTo(const QPoint& P)
-{
-    if (!FGrx)
-        return;
-    PanBox.Right = P.x();
-    PanBox.Bottom = P.y();
-    FGrx->MoveWorldAbsolute(PanX, PanY);
-    FGrx->MoveWorldPixels(PanBox.Left - P.x(), PanBox.Top - P.y());
-}
-
 void TLseForm::PolyraControlMouseDown(QMouseEvent* E)
 {
     TCommonForm::PolyraControlMouseDown(E);

@@ -251,6 +251,10 @@ public:
     int32_t CursorIndex() const { return FCursorIndex; }
     // The common mouse-down routine the 2D windows call first.
     void HandleMouseDown(Qt::MouseButton Button, int32_t X, int32_t Y);
+    // Panning with the pointer: StartPan keeps the view's place and the press
+    // point, PanTo moves the view by the drag since then.
+    void StartPan(const QPoint& P);
+    void PanTo(const QPoint& P);
     // The pointer moves an overlay panel (mouse function 600): true when it
     // did, and the window's move handling stops there.
     bool HandlePanelMove(int32_t X, int32_t Y);

@@ -48,6 +48,25 @@ std::string Fixed(double v, int decimals)
 
 TGrx* TCommonForm::Grx() const { return FormGrx ? FormGrx->Grx() : nullptr; }
 
+void TCommonForm::StartPan(const QPoint& P)
+{
+    if (TGrx* g = Grx())
+        g->GetViewPosition(PanX, PanY);
+    PanBox.Left = PanBox.Right = P.x();
+    PanBox.Top = PanBox.Bottom = P.y();
+}
+
+void TCommonForm::PanTo(const QPoint& P)
+{
+    TGrx* g = Grx();
+    if (!g)
+        return;
+    PanBox.Right = P.x();
+    PanBox.Bottom = P.y();
+    g->MoveWorldAbsolute(PanX, PanY);
+    g->MoveWorldPixels(PanBox.Left - P.x(), PanBox.Top - P.y());
+}
+
 void TCommonForm::UpdateCursor()
 {
     int32_t c = 1;
