@@ -3,6 +3,7 @@
 // the dialogs share: colour bytes, a real modulo and an index wrap, line
 // widths and the translated texts of five small enumerations in choice lists,
 // the OEM conversion of exchange files and a few text utilities.
+#include "core/convert_error.h"
 #include "core/error.h"
 #include "core/real_point.h"
 
@@ -13,12 +14,6 @@
 #include <vector>
 
 namespace vialtro {
-
-// A text that does not read as the number asked for.
-class EConvertError : public EVialtroError {
-public:
-    using EVialtroError::EVialtroError;
-};
 
 // One row of a table of named colours: the (translated) name and the packed
 // 0xRRGGBB value.

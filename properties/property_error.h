@@ -1,5 +1,6 @@
 #pragma once
 // The errors of property registration and editing.
+#include "core/convert_error.h"
 #include "core/error.h"
 
 namespace vialtro {
@@ -8,13 +9,6 @@ namespace vialtro {
 // of the registration errors, "Invalid operation" of a proxy without getter
 // or setter.
 class EPropertyError : public EVialtroError {
-public:
-    using EVialtroError::EVialtroError;
-};
-
-// A value a model setter or a typed property cannot take: an edit that
-// raises it fails and changes nothing.
-class EConvertError : public EVialtroError {
 public:
     using EVialtroError::EVialtroError;
 };
