@@ -127,7 +127,7 @@ void TValueListStrings::EndUpdate()
 void TValueListStrings::Changing()
 {
     // The editor's text goes to its cell before the lines change.
-    if (FUpdateCount == 0 && FEditor && FEditor->InplaceEditor())
+    if (FUpdateCount == 0 && FEditor && FEditor->InplaceEditor() && !FEditor->InEditUpdate())
         FEditor->HideEdit();
 }
 
@@ -983,6 +983,11 @@ void TValueListEditor::mouseMoveEvent(QMouseEvent* e)
 void TValueListEditor::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint pos = e->position().toPoint();
+    if (State() == gsRowMoving) {
+        FinishRowMove();
+        UpdateEdit();
+        return;
+    }
     const TGridState sizing = FSizing;
     FSizing = gsNormal;
     SetState(gsNormal);

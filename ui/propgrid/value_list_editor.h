@@ -139,6 +139,7 @@ public:
     void InvalidateEditor();
     void BeginEditUpdate();
     void EndEditUpdate();
+    bool InEditUpdate() const { return FEditUpdate > 0; }
 
     // ---- measuring and painting helpers for the owner ----
     // The widest integer part of each run of real values of one level.

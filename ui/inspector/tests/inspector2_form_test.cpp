@@ -22,6 +22,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -200,6 +203,23 @@ TEST(Inspector2Form, TheSidebarStripCountsMarksAndPointsAtTheCurrentRow)
         (std::filesystem::path(VIALTRO_BINARY_DIR) / "inspector_window_look.png").string()));
 }
 
+// Two signs shown: X differs, Y and the height are equal, the height
+// rounded for display; the row of the identifier current.
+void ShowTwoSigns(Window& w, TFakeSign& a, TFakeSign& b, const std::string& current)
+{
+    w.form->resize(300, 260);
+    w.form->show();
+    a.X = 1;
+    b.X = 2;
+    a.Y = b.Y = 1250.5;
+    a.H = b.H = 3.12549;
+    w.view.Selection = {&a, &b};
+    w.form->Refill();
+    auto& p = w.form->Presenter();
+    p.SetCurrentRow(p.FindPropertyRow(current));
+    w.form->Grid().Sync();
+}
+
 // The window over two signs in each style: reals aligned on the decimal
 // point (one rounded for display), a truth-value list, a read-only text, a
 // value that differs between the objects, two groups.
@@ -208,20 +228,41 @@ TEST(Inspector2Form, TheWindowInEachStyleMatchesItsGolden)
     for (int style = 0; style < 3; ++style) {
         Window w;
         w.form->Presenter().Options.Style = style;
-        w.form->resize(300, 260);
-        w.form->show();
         TFakeSign a, b;
-        a.X = 1;
-        b.X = 2;
-        a.Y = b.Y = 1250.5;
-        a.H = b.H = 3.12549;
-        w.view.Selection = {&a, &b};
-        w.form->Refill();
-        auto& p = w.form->Presenter();
-        p.SetCurrentRow(p.FindPropertyRow("Sign.Γενικά.Θέση.Y"));
-        w.form->Grid().Sync();
+        ShowTwoSigns(w, a, b, "Sign.Γενικά.Θέση.Y");
         EXPECT_TRUE(MatchesGolden(*w.form, "inspector_window_style" + std::to_string(style))) << style;
     }
+}
+
+// The value grid over two signs: two groups with their fold buttons, a value
+// that differs, reals aligned on the decimal point, the truth-value list
+// dropped down from the current row.
+TEST(Inspector2Form, TheValueGridWithAnOpenPickListMatchesItsGolden)
+{
+    Window w;
+    TFakeSign a, b;
+    ShowTwoSigns(w, a, b, "Sign.Γενικά.Εμφάνιση.Ορατή");
+    auto* editor = qobject_cast<propgrid::TInplaceEdit*>(w.form->Grid().Editor());
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->EditStyle(), propgrid::esPickList);
+    editor->DropDown();
+    ASSERT_TRUE(editor->ListVisible());
+    // The window with the list where it drops, in one picture.
+    QImage picture = w.form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = w.form->mapFromGlobal(editor->PickList()->mapToGlobal(QPoint(0, 0)));
+    const QImage list = editor->PickList()->grab().toImage();
+    QImage whole(picture.width(), std::max(picture.height(), at.y() + list.height()), QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    {
+        QPainter painter(&whole);
+        painter.drawImage(0, 0, picture);
+        painter.drawImage(at, list);
+    }
+    editor->CloseUp(false);
+    QLabel label;
+    label.setPixmap(QPixmap::fromImage(whole));
+    label.resize(whole.size());
+    EXPECT_TRUE(MatchesGolden(label, "inspector_value_grid"));
 }
 
 TEST(Inspector2Form, AGroupsFoldButtonFoldsItAndTheHintNamesTheBlocks)
