@@ -62,6 +62,8 @@ TInspectorGridView::TInspectorGridView(QWidget* parent) : TValueListEditor(paren
             editor->GetValues([&](const std::string& v) { values.push_back(v); });
     };
     OnCommitEdit = [this](int, int r) { CommitEdited(r); };
+    // The name's star follows the typing.
+    OnEditorChange = [this] { InvalidateRow(Row()); };
     OnExit = [this] { CommitCell(); };
     SetOnEditButtonClick([this] {
         if (!Presenter)

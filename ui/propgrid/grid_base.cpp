@@ -314,7 +314,9 @@ void TInplaceEdit::mousePressEvent(QMouseEvent* e)
     if (FEditStyle != esSimple && e->button() == Qt::LeftButton) {
         const bool onButton = ButtonRect().contains(e->position().toPoint());
         if (FEditStyle == esEllipsis) {
-            if (onButton && OnEditButtonClick)
+            // The value shown is no text to edit: a press anywhere opens
+            // the dialog.
+            if (OnEditButtonClick)
                 OnEditButtonClick();
             e->accept();
             return;

@@ -661,6 +661,14 @@ bool TValueListEditor::ClassicKeyDown(QKeyEvent& e)
     case Qt::Key_F2:
         SetEditorMode(true);
         return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Without an editor always shown, Enter shows and hides it.
+        // Enter typed in the editor commits there instead.
+        if ((Options() & goAlwaysShowEditor) || (FEditor && FEditor->hasFocus()))
+            return false;
+        SetEditorMode(!EditorMode());
+        return true;
     default:
         return false;
     }
