@@ -833,7 +833,8 @@ void TCustomGrid::MoveCurrent(int c, int r, bool show)
         UpdateEdit();
         return;
     }
-    if (!SelectCell(c, r))
+    // SelectCell commits the old cell, and a commit may fill the grid anew.
+    if (!SelectCell(c, r) || c >= ColCount() || r >= RowCount())
         return;
     const int oldCol = FCol, oldRow = FRow;
     FCol = FAnchorCol = c;

@@ -251,6 +251,23 @@ TEST_F(ValueListEditor, EnterAndLeavingARowCommitOnlyAChangedTextAndHidingWrites
     EXPECT_EQ(Commits.size(), 2u);
 }
 
+TEST_F(ValueListEditor, ACommitThatFillsTheGridAnewOnLeavingARowNeverLeavesTheCurrentRowPastTheEnd)
+{
+    Fill(true);
+    const int last = Rows["Ύψος"];
+    Grid.SetRow(Rows["Όνομα"]);
+    // The commit fills the grid again, shorter.
+    Grid.OnCommitEdit = [this](int, int) {
+        Grid.Clear();
+        Grid.InsertPropertyRow("", 1, rdDummy, nullptr);
+        Grid.InsertPropertyRow("x", 18, rdProperty, Objects.MixProperties().front());
+    };
+    Editor()->setText("ζ");
+    Grid.SetRow(last);
+    EXPECT_LT(Grid.Row(), Grid.RowCount());
+    EXPECT_EQ(Grid.GetRowCount(), 2);
+}
+
 TEST_F(ValueListEditor, ADoubleClickOnATruthValueTogglesItAndOnAListOpensTheList)
 {
     Fill();
