@@ -283,6 +283,12 @@ TEST(Inspector2Form, AGroupsFoldButtonFoldsItAndTheHintNamesTheBlocks)
     ASSERT_GT(height, 0);
     EXPECT_EQ(p.RowHint(height), "Sign (2)\n\n3.12549");
     EXPECT_EQ(p.RowHint(p.FindPropertyRow("Sign.Γενικά.Θέση.X")), "");
+    // The grid shows it while the pointer is over the row.
+    const QPoint over = grid.RowRect(height).center();
+    QMouseEvent hover(QEvent::MouseMove, QPointF(over), grid.viewport()->mapToGlobal(QPointF(over)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &hover);
+    EXPECT_EQ(grid.CurrentHint().toStdString(), "Sign (2)\n\n3.12549");
     // The heading's fold button, once drawn, folds the group.
     grid.grab();
     int heading = -1;
