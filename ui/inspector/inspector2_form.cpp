@@ -63,7 +63,7 @@ TInspector2Form::TInspector2Form(QWidget* parent)
     : TInspectorFormBase(parent), FFader(std::make_unique<TInspectorFader>()), FGrid(new TInspectorGridView(this))
 {
     Clock = [] { return static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()); };
-    FPresenter = std::make_unique<TInspectorPresenter>(FGrid->Rows);
+    FPresenter = std::make_unique<TInspectorPresenter>(*FGrid);
     FGrid->Presenter = FPresenter.get();
     FPresenter->PixelsPerInch = logicalDpiY();
     const TInspectorOptions& o = FPresenter->Options;
@@ -326,7 +326,7 @@ void TInspector2Form::OpenListForm()
     form.Undo = FPresenter->Undo;
     form.AlignDecimalNumbers = FPresenter->Options.AlignDecimalNumbers;
     form.IndicateApproximation = FPresenter->Options.IndicateApproximation;
-    TInspectorRowList& rows = FGrid->Rows;
+    TInspectorGridView& rows = *FGrid;
     bool anySelected = false;
     for (int r = 0; r < rows.GetRowCount(); ++r)
         anySelected = anySelected || rows.GetRowData(r).Selected;
@@ -501,13 +501,13 @@ void TInspector2Form::FitWidth()
     // The required widths of the two columns, from the rows' texts.
     const QFontMetrics m(FGrid->font());
     int nameWidth = 0, valueWidth = 0;
-    for (int r = 0; r < FGrid->Rows.GetRowCount(); ++r) {
-        TRowData& data = FGrid->Rows.GetRowData(r);
+    for (int r = 0; r < FGrid->GetRowCount(); ++r) {
+        TRowData& data = FGrid->GetRowData(r);
         if (data.Tag != rdProperty || !data.ObjectProperty)
             continue;
         nameWidth = std::max(nameWidth, FPresenter->Style.IndentWidth(data.ObjectProperty->Level) +
                                             m.horizontalAdvance(QString::fromStdString(data.ObjectProperty->Name)));
-        valueWidth = std::max(valueWidth, m.horizontalAdvance(QString::fromStdString(FGrid->Rows.CellText(r))));
+        valueWidth = std::max(valueWidth, m.horizontalAdvance(QString::fromStdString(FGrid->CellText(r))));
     }
     const int ppi = FPresenter->PixelsPerInch;
     FGrid->NameWidth = ScaledPixels(8, ppi) + nameWidth + ScaledPixels(16, ppi);

@@ -7,85 +7,65 @@
 #include "properties/value_kinds.h"
 #include "ui/propgrid/inspector_drawing.h"
 #include "ui/propgrid/property_button_images.h"
-#include "ui/propgrid/qt_prop_canvas.h"
 
-#include <QComboBox>
-#include <QCursor>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMouseEvent>
-#include <QApplication>
 #include <QPainter>
-#include <QStyledItemDelegate>
-#include <QToolButton>
-#include <QToolTip>
 
 #include <algorithm>
 
 namespace vialtro {
 
+using namespace propgrid;
+
 namespace {
 
 const QColor Silver(0xC0, 0xC0, 0xC0);
 
-class TEditorKeys : public QObject {
-public:
-    TEditorKeys(TInspectorGridView* view, std::function<bool(QKeyEvent*)> handler)
-        : QObject(view), FHandler(std::move(handler))
-    {
-    }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        return e->type() == QEvent::KeyPress && FHandler(static_cast<QKeyEvent*>(e));
-    }
-
-private:
-    std::function<bool(QKeyEvent*)> FHandler;
-};
-
-// The entries of a drawn list (colours, line types, patterns ...) drawn by
-// their editor, each as high as the editor's list rows.
-class TDrawnListDelegate : public QStyledItemDelegate {
-public:
-    TDrawnListDelegate(TPropertyEditor*& editor, QObject* parent) : QStyledItemDelegate(parent), FEditor(editor) {}
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (!FEditor || !(FEditor->GetAttributes() & paCustomDrawValue)) {
-            QStyledItemDelegate::paint(p, option, index);
-            return;
-        }
-        const bool selected = option.state & QStyle::State_Selected;
-        const QRect& r = option.rect;
-        TQtPropCanvas canvas(*p);
-        canvas.FillRect(TPropRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
-                        canvas.SystemColor(selected ? TPropSystemColor::Highlight : TPropSystemColor::Window));
-        FEditor->ListDrawValue(index.row(), canvas, TPropRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
-                               selected, true);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (!FEditor || !(FEditor->GetAttributes() & paCustomDrawValue))
-            return QStyledItemDelegate::sizeHint(option, index);
-        return {option.rect.width(), FEditor->ListHeight()};
-    }
-
-private:
-    TPropertyEditor*& FEditor;
-};
-
 }  // namespace
 
-TInspectorGridView::TInspectorGridView(QWidget* parent)
-    : QWidget(parent), FLine(new QLineEdit(this)), FList(new QComboBox(this)), FButton(new QToolButton(this))
+TInspectorGridView::TInspectorGridView(QWidget* parent) : TValueListEditor(parent)
 {
+    // The value grid as the inspector configures it.
+    DefaultDrawing = false;
+    SetDisplayOptions(doAutoColResize | doKeyColFixed);
+    SetDropDownRows(12);
+    SetOptions(goRowSizing | goColSizing | goEditing | goTabs | goRowSelectEx | goAlwaysShowEditor);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
-    FLine->hide();
-    FList->hide();
-    FButton->hide();
-    FButton->setText("…");
-    FButton->setFocusPolicy(Qt::NoFocus);
-    connect(FButton, &QToolButton::clicked, this, [this] {
+    Color = palette().color(QPalette::Button);
+    HighlightCurrentRow = true;
+    KeepHighlight = false;
+    const TInspectorColorScheme& colors = InspectorColors();
+    PropertyValueEditorColor = colors.CellColors[1][0];
+    PropertyValueEditorColorHighlight = colors.CellColors[1][1];
+    SetColWidth(0, NameWidth);
+
+    OnDrawCell = [this](TCustomGrid&, int, int r, const QRect&, TGridDrawStates) {
+        QPainter& p = *Canvas();
+        if (!FMeasured) {
+            FMeasured = true;
+            p.save();
+            CalculateRealValueMaxWidths(p);
+            p.restore();
+        }
+        // Both cells paint the whole row, each inside its own clip: a
+        // full-width row spans the columns.
+        PaintCell(p, r, GetRowRect(r), r == GetRowCount() - 1);
+    };
+    OnKeyDown = [this](QKeyEvent& e) { return HandleKey(e); };
+    OnGetEditText = [this](int, int r, std::string& text) {
+        if (Presenter && r > 0)
+            text = Presenter->GetEditText(r);
+    };
+    OnGetPickList = [this](int r, std::vector<std::string>& values) {
+        TPropertyEditor* editor = Presenter && r > 0 ? Presenter->GetPropertyEditor(r) : nullptr;
+        if (editor)
+            editor->GetValues([&](const std::string& v) { values.push_back(v); });
+    };
+    OnCommitEdit = [this](int, int r) { CommitEdited(r); };
+    // The name's star follows the typing.
+    OnEditorChange = [this] { InvalidateRow(Row()); };
+    OnExit = [this] { CommitCell(); };
+    SetOnEditButtonClick([this] {
         if (!Presenter)
             return;
         const bool committed = Presenter->EditButtonClick();
@@ -93,98 +73,77 @@ TInspectorGridView::TInspectorGridView(QWidget* parent)
         if (committed && OnCommitted)
             OnCommitted();
     });
-    FLine->setFrame(false);
-    auto* keys = new TEditorKeys(this, [this](QKeyEvent* e) {
-        FSeenKey = e;
-        return HandleKey(e);
-    });
-    FLine->installEventFilter(keys);
-    FList->installEventFilter(keys);
-    connect(FLine, &QLineEdit::returnPressed, this, [this] { CommitCell(); });
-    connect(FLine, &QLineEdit::editingFinished, this, [this] { CommitCell(); });
-    connect(FList, &QComboBox::activated, this, [this](int) { CommitCell(); });
-    FList->setItemDelegate(new TDrawnListDelegate(FListEditor, FList));
+    OnToggleProperty = [this](int) {
+        // A double click on a truth value: the other one, committed.
+        if (!Presenter || !InplaceEditor())
+            return;
+        InplaceEditor()->setText(QString::fromStdString(Presenter->CycleValue(InplaceEditor()->Text(), true)));
+        CommitCell();
+    };
+    OnColResize = [this](int c) {
+        if (c != 0)
+            return;
+        NameWidth = ColWidth(0);
+        if (OnNameWidthChanged)
+            OnNameWidthChanged(NameWidth);
+    };
+    OnRowResize = [this](int r) {
+        if (OnRowSized)
+            OnRowSized(r, RowHeight(r));
+    };
+    OnMouseWheel = [this](bool down) {
+        if (Presenter) {
+            const int row = GetRow();
+            const int target = down ? Presenter->GetNextSelectableRow(row) : Presenter->GetPrevSelectableRow(row);
+            if (target > 0)
+                MoveTo(target);
+        }
+        return true;
+    };
+    PropertyHint = [this](int r) { return Presenter ? Presenter->RowHint(r) : std::string(); };
 }
 
-QRect TInspectorGridView::RowRect(int row) const
+void TInspectorGridView::Clear()
 {
-    int top = 0;
-    for (int r = 0; r < row; ++r)
-        top += Rows.RowHeight(r);
-    return QRect(0, top, width(), row < Rows.GetRowCount() ? Rows.RowHeight(row) : 0);
+    ++FFills;
+    TValueListEditor::Clear();
 }
 
 int TInspectorGridView::RowAt(int y) const
 {
-    int top = 0;
-    for (int r = 0; r < Rows.GetRowCount(); ++r) {
-        const int h = Rows.RowHeight(r);
-        if (y >= top && y < top + h)
-            return r;
-        top += h;
-    }
-    return -1;
+    const int row = RowAtY(y);
+    return row < GetRowCount() ? row : -1;
 }
 
 QWidget* TInspectorGridView::Editor() const
 {
-    if (FLine->isVisible())
-        return FLine;
-    if (FList->isVisible())
-        return FList;
-    return nullptr;
+    TInplaceEdit* editor = InplaceEditor();
+    return editor && editor->isVisible() && InplaceRow() >= 0 ? editor : nullptr;
 }
 
 void TInspectorGridView::Sync()
 {
-    FSyncing = true;
-    FLine->hide();
-    FList->hide();
-    FButton->hide();
-    const int row = Rows.GetRow();
-    TPropertyEditor* editor = Presenter && row > 0 ? Presenter->GetPropertyEditor(row) : nullptr;
-    if (editor && !editor->GetProperty()->ReadOnly) {
-        const QRect r = RowRect(row);
-        QRect cell(NameWidth + 1, r.top() + 1, width() - NameWidth - 2, r.height() - 2);
-        FEditStart = Presenter->GetEditText(row);
-        if (editor->GetAttributes() & paEditDialog) {
-            const int side = std::max(1, static_cast<int>(std::lround(16.0 * Presenter->PixelsPerInch / 96.0)));
-            FButton->setGeometry(cell.right() + 1 - side, cell.top() + (cell.height() - side) / 2, side,
-                                 std::min(side, cell.height()));
-            FButton->show();
-            cell.setRight(cell.right() - side);
-        }
-        if (editor->GetAttributes() & paEditList) {
-            FListEditor = editor;
-            FList->clear();
-            editor->GetValues([this](const std::string& v) { FList->addItem(QString::fromStdString(v)); });
-            FList->setCurrentIndex(FList->findText(QString::fromStdString(FEditStart)));
-            FList->setGeometry(cell);
-            FList->show();
-        } else {
-            FLine->setText(QString::fromStdString(FEditStart));
-            FLine->setGeometry(cell);
-            FLine->show();
-        }
+    if (Presenter) {
+        HighlightCurrentRow = Presenter->Style.HighlightCurrentRow;
+        KeepHighlight = Presenter->Style.KeepHighlight;
     }
-    FSyncing = false;
-    update();
+    if (ColWidth(0) != NameWidth)
+        SetColWidth(0, NameWidth);
+    AdjustColWidths();
+    InvalidateEditor();
+    viewport()->update();
 }
 
-void TInspectorGridView::CommitCell()
+void TInspectorGridView::CommitEdited(int row)
 {
-    if (FSyncing || !Presenter)
+    if (!Presenter)
         return;
-    QWidget* editor = Editor();
-    if (!editor)
-        return;
-    const std::string text =
-        (editor == FLine ? FLine->text() : FList->currentText()).toStdString();
-    if (text == FEditStart)
-        return;
-    FEditStart = text;
-    if (!Presenter->CommitEdit(text))
-        FEditStart.clear();  // refused: the row's stored value comes back
+    const int fills = FFills;
+    Presenter->CommitEdit(CellText(row));
+    // Unless the commit filled the grid again, the cell and the editor show
+    // the stored value (a refused text is dropped).
+    if (fills == FFills && row < GetRowCount())
+        SetCell(1, row, Presenter->GetEditText(row));
     Sync();
     if (OnCommitted)
         OnCommitted();
@@ -195,22 +154,43 @@ void TInspectorGridView::MoveTo(int row)
     if (row <= 0 || !Presenter)
         return;
     CommitCell();
+    if (row >= GetRowCount())
+        return;
     Presenter->SetCurrentRow(row);
     Sync();
     if (OnRowChanged)
         OnRowChanged();
 }
 
-bool TInspectorGridView::HandleKey(QKeyEvent* e)
+void TInspectorGridView::ClickButton(int row, int index)
+{
+    if (!Presenter)
+        return;
+    // The handler may fill the grid again.
+    Presenter->ClickButton(row, index);
+    LastHintElement = nullptr;
+    Sync();
+    if (OnCommitted)
+        OnCommitted();
+}
+
+void TInspectorGridView::scrollContentsBy(int dx, int dy)
+{
+    TValueListEditor::scrollContentsBy(dx, dy);
+    if (OnRowChanged)
+        OnRowChanged();
+}
+
+bool TInspectorGridView::HandleKey(QKeyEvent& e)
 {
     if (!Presenter)
         return false;
-    const int row = Rows.GetRow();
-    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const int row = GetRow();
+    const bool ctrl = e.modifiers() & Qt::ControlModifier;
     const bool onProperty = row > 0;
     TPropertyEditor* editor = onProperty ? Presenter->GetPropertyEditor(row) : nullptr;
     const TEditorAttributes attrs = editor ? editor->GetAttributes() : 0;
-    switch (e->key()) {
+    switch (e.key()) {
     case Qt::Key_Tab:
         MoveTo(Presenter->GetNextSelectableRow(row));
         return true;
@@ -222,15 +202,15 @@ bool TInspectorGridView::HandleKey(QKeyEvent* e)
         return true;
     case Qt::Key_Escape:
         if (onProperty && (attrs & paEditNormal)) {
-            Sync();
+            RestoreCurrentRow();
             return true;
         }
         return false;
     case Qt::Key_Home:
     case Qt::Key_End:
         if (onProperty && !(attrs & paEditNormal)) {
-            MoveTo(e->key() == Qt::Key_Home ? Presenter->GetNextSelectableRow(-1)
-                                            : Presenter->GetPrevSelectableRow(Rows.GetRowCount()));
+            MoveTo(e.key() == Qt::Key_Home ? Presenter->GetNextSelectableRow(-1)
+                                           : Presenter->GetPrevSelectableRow(GetRowCount()));
             return true;
         }
         return false;
@@ -254,14 +234,13 @@ bool TInspectorGridView::HandleKey(QKeyEvent* e)
     case Qt::Key_Right:
         if (onProperty && ctrl) {
             if (OnStepItem)
-                OnStepItem(e->key() == Qt::Key_Right);
+                OnStepItem(e.key() == Qt::Key_Right);
             return false;
         }
-        if (onProperty && !ctrl && (e->modifiers() & Qt::AltModifier) && !(attrs & paEditNormal) &&
-            (attrs & paEditList)) {
-            const std::string current = FList->currentText().toStdString();
-            FList->setCurrentText(
-                QString::fromStdString(Presenter->CycleValue(current, e->key() == Qt::Key_Right)));
+        if (onProperty && (e.modifiers() & Qt::AltModifier) && !(attrs & paEditNormal) && (attrs & paEditList) &&
+            InplaceEditor()) {
+            InplaceEditor()->setText(QString::fromStdString(
+                Presenter->CycleValue(InplaceEditor()->Text(), e.key() == Qt::Key_Right)));
             CommitCell();
             return true;
         }
@@ -271,204 +250,10 @@ bool TInspectorGridView::HandleKey(QKeyEvent* e)
     }
 }
 
-void TInspectorGridView::keyPressEvent(QKeyEvent* event)
+void TInspectorGridView::paintEvent(QPaintEvent* event)
 {
-    // A key the in-place editor left reaches the grid too: it was seen.
-    const bool seen = event == FSeenKey;
-    FSeenKey = nullptr;
-    if (seen || !HandleKey(event))
-        QWidget::keyPressEvent(event);
-}
-
-void TInspectorGridView::wheelEvent(QWheelEvent* event)
-{
-    if (Presenter) {
-        const int row = Rows.GetRow();
-        const int target = event->angleDelta().y() < 0 ? Presenter->GetNextSelectableRow(row)
-                                                       : Presenter->GetPrevSelectableRow(row);
-        if (target > 0)
-            MoveTo(target);
-    }
-    event->accept();
-}
-
-void TInspectorGridView::mousePressEvent(QMouseEvent* event)
-{
-    const int x = static_cast<int>(event->position().x()), y = static_cast<int>(event->position().y());
-    if (event->button() == Qt::LeftButton) {
-        const int under = RowAt(y);
-        if (const int i = ButtonAt(under, QPoint(x, y)); i >= 0) {
-            Rows.GetRowData(under).Buttons[static_cast<size_t>(i)].Pressed = true;
-            FPressedRow = under;
-            update();
-            return;
-        }
-        if (OnColumnEdge(x) && RowAt(y) > 0) {
-            CommitCell();
-            FDrag = TDrag::Column;
-            return;
-        }
-        if (const int edge = RowEdgeAt(y); edge > 0) {
-            CommitCell();
-            FDrag = TDrag::Row;
-            FDragRow = edge;
-            return;
-        }
-    }
-    const int row = RowAt(y);
-    if (row > 0 && Presenter && Presenter->IsSelectableRow(row))
-        MoveTo(row);
-}
-
-int TInspectorGridView::RowEdgeAt(int y) const
-{
-    int bottom = 0;
-    for (int r = 0; r < Rows.GetRowCount(); ++r) {
-        bottom += Rows.RowHeight(r);
-        if (std::abs(y - bottom) <= 2)
-            return Presenter && Presenter->GetProperty(r) ? r : -1;
-    }
-    return -1;
-}
-
-bool TInspectorGridView::OnColumnEdge(int x) const { return std::abs(x - NameWidth) <= 2; }
-
-int TInspectorGridView::ButtonAt(int row, const QPoint& pt)
-{
-    if (row <= 0 || row >= Rows.GetRowCount())
-        return -1;
-    const auto& buttons = Rows.GetRowData(row).Buttons;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        const TRowDataButton& b = buttons[i];
-        if (b.Valid && b.Visible && QRect(b.BoundsLeft, b.BoundsTop, b.BoundsWidth, b.BoundsHeight).contains(pt))
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-void TInspectorGridView::CheckButtons(const QPoint& pt)
-{
-    bool changed = false;
-    for (int r = 0; r < Rows.GetRowCount(); ++r)
-        for (TRowDataButton& b : Rows.GetRowData(r).Buttons) {
-            if (!b.Valid || !b.Visible)
-                continue;
-            const bool in = QRect(b.BoundsLeft, b.BoundsTop, b.BoundsWidth, b.BoundsHeight).contains(pt);
-            if (b.Pressed && !in) {
-                b.Pressed = false;
-                changed = true;
-            }
-            if (b.Hot != in) {
-                b.Hot = in;
-                changed = true;
-            }
-        }
-    if (changed)
-        update();
-}
-
-QString TInspectorGridView::HintAt(const QPoint& pt)
-{
-    const int row = RowAt(pt.y());
-    if (row < 0 || !Presenter)
-        return {};
-    TRowData& data = Rows.GetRowData(row);
-    if (data.Tag == rdProperty) {
-        FLastHintElement = data.ObjectProperty;
-        return QString::fromStdString(Presenter->RowHint(row));
-    }
-    const int i = ButtonAt(row, pt);
-    if (i < 0 || !data.Buttons[static_cast<size_t>(i)].Hot)
-        return {};
-    FLastHintElement = &data.Buttons[static_cast<size_t>(i)];
-    return QString::fromStdString(data.Buttons[static_cast<size_t>(i)].Hint);
-}
-
-void TInspectorGridView::leaveEvent(QEvent* event)
-{
-    CheckButtons(QPoint(-1, -1));
-    QToolTip::hideText();
-    FLastHintElement = nullptr;
-    QWidget::leaveEvent(event);
-}
-
-void TInspectorGridView::mouseMoveEvent(QMouseEvent* event)
-{
-    const int x = static_cast<int>(event->position().x()), y = static_cast<int>(event->position().y());
-    if (FDrag == TDrag::None) {
-        CheckButtons(QPoint(x, y));
-        const void* before = FLastHintElement;
-        const QString hint = HintAt(QPoint(x, y));
-        if (hint.isEmpty()) {
-            QToolTip::hideText();
-            FLastHintElement = nullptr;
-        } else if (FLastHintElement != before) {
-            QToolTip::showText(mapToGlobal(QPoint(x, y)), hint, this);
-        }
-    }
-    if (FDrag == TDrag::Column) {
-        NameWidth = std::clamp(x, 24, std::max(24, width() - 24));
-        Sync();
-        return;
-    }
-    if (FDrag == TDrag::Row) {
-        update();
-        return;
-    }
-    if (OnColumnEdge(x) && RowAt(y) > 0)
-        setCursor(Qt::SplitHCursor);
-    else if (RowEdgeAt(y) > 0)
-        setCursor(Qt::SplitVCursor);
-    else
-        unsetCursor();
-}
-
-void TInspectorGridView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (FPressedRow >= 0) {
-        const int row = FPressedRow;
-        FPressedRow = -1;
-        const int i = ButtonAt(row, event->position().toPoint());
-        const bool click = i >= 0 && Rows.GetRowData(row).Buttons[static_cast<size_t>(i)].Pressed;
-        for (TRowDataButton& b : Rows.GetRowData(row).Buttons)
-            b.Pressed = false;
-        update();
-        if (click && Presenter) {
-            // The handler may fill the grid again.
-            Presenter->ClickButton(row, i);
-            FLastHintElement = nullptr;
-            Sync();
-            if (OnCommitted)
-                OnCommitted();
-        }
-        return;
-    }
-    const TDrag drag = FDrag;
-    FDrag = TDrag::None;
-    if (drag == TDrag::Column) {
-        if (OnNameWidthChanged)
-            OnNameWidthChanged(NameWidth);
-    } else if (drag == TDrag::Row) {
-        const int height = static_cast<int>(event->position().y()) - RowRect(FDragRow).top();
-        if (height > 0 && height != Rows.RowHeight(FDragRow) && OnRowSized)
-            OnRowSized(FDragRow, height);
-        update();
-    }
-}
-
-void TInspectorGridView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    const int row = RowAt(static_cast<int>(event->position().y()));
-    if (row <= 0 || row != Rows.GetRow() || !Presenter || !FList->isVisible())
-        return;
-    FList->setCurrentText(QString::fromStdString(Presenter->CycleValue(FList->currentText().toStdString(), true)));
-    CommitCell();
-}
-
-void TInspectorGridView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    Sync();
+    FMeasured = false;
+    TValueListEditor::paintEvent(event);
 }
 
 namespace {
@@ -520,9 +305,9 @@ const QColor SharedPointerColor(0xE0, 0xA0, 0x50);
 
 int TInspectorGridView::IndentLevel(int row)
 {
-    if (row < 0 || row >= Rows.GetRowCount() || !Presenter)
+    if (row < 0 || row >= GetRowCount() || !Presenter)
         return 0;
-    const TObjectProperty* property = Rows.GetRowData(row).ObjectProperty;
+    const TObjectProperty* property = GetRowData(row).ObjectProperty;
     return property ? std::clamp(property->Level, 0, Presenter->Style.MaxIndentLevel) : 0;
 }
 
@@ -537,7 +322,7 @@ QRect TInspectorGridView::DrawIndent(QPainter& p, const QRect& cell, int row, in
         DrawBitmapInColor(p, right - PropertyButtonSize, cell.top() + (cell.height() - PropertyButtonSize) / 2,
                           PropertyButtonImage(style.PointerStyle == psSingle ? 8 : 10),
                           style.PointerIsShared ? SharedPointerColor : QColor(Qt::black));
-    if ((borders & BorderBottom) && row + 1 < Rows.GetRowCount() && Rows.GetRowData(row + 1).ObjectProperty) {
+    if ((borders & BorderBottom) && row + 1 < GetRowCount() && GetRowData(row + 1).ObjectProperty) {
         const int d = level - IndentLevel(row + 1);
         if (d > 0) {
             p.setPen(Silver);
@@ -547,92 +332,11 @@ QRect TInspectorGridView::DrawIndent(QPainter& p, const QRect& cell, int row, in
     return QRect(QPoint(right, cell.top()), cell.bottomRight());
 }
 
-void TInspectorGridView::DrawButtons(QPainter& p, const QRect& r, TRowData& data)
+void TInspectorGridView::PaintCell(QPainter& p, int row, const QRect& r, bool last)
 {
-    const QPoint mouse = mapFromGlobal(QCursor::pos());
-    const int side = Presenter ? ScaledPixels(16, Presenter->PixelsPerInch) : 16;
-    int left = r.right() + 1 - side - 4;
-    for (TRowDataButton& b : data.Buttons) {
-        if (!b.Visible)
-            continue;
-        b.BoundsLeft = left;
-        b.BoundsTop = r.top() + (r.height() - side) / 2 + 1;
-        b.BoundsWidth = b.BoundsHeight = side;
-        b.Valid = true;
-        b.Hot = QRect(b.BoundsLeft, b.BoundsTop, side, side).contains(mouse);
-        const int shift = b.Pressed ? 1 : 0;
-        DrawBitmapInColor(p, b.BoundsLeft + shift, b.BoundsTop + shift, PropertyButtonImage(b.IconIndex),
-                          QColor::fromRgb(static_cast<QRgb>(b.Hot ? b.ColorHot : b.Color)));
-        left -= side + 2;
-    }
-}
-
-void TInspectorGridView::CalculateRealValueMaxWidths(QPainter& p)
-{
-    const int count = Rows.GetRowCount();
-    for (int r = 0; r < count;) {
-        auto* real = dynamic_cast<TRealProperty*>(Rows.GetRowData(r).ObjectProperty);
-        if (!real) {
-            ++r;
-            continue;
-        }
-        int end = r, widest = -2147483647;
-        while (end < count) {
-            auto* next = dynamic_cast<TRealProperty*>(Rows.GetRowData(end).ObjectProperty);
-            if (!next || next->Level != real->Level)
-                break;
-            widest = std::max(widest, RealIntegerPartWidth(p, next->GetRealValue(-1)));
-            ++end;
-        }
-        for (int k = r; k < end; ++k)
-            Rows.GetRowData(k).RealValueMaxWidth = widest;
-        r = end;
-    }
-}
-
-void TInspectorGridView::GetRequiredColumnWidths(int& reqWidthName, int& reqWidthValue)
-{
-    // A measuring pass fills the rows' required widths.
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    QPainter p(&scratch);
-    p.setFont(font());
-    CalculateRealValueMaxWidths(p);
-    reqWidthName = reqWidthValue = -2147483647;
-    for (int r = 0; r < Rows.GetRowCount(); ++r) {
-        TRowData& data = Rows.GetRowData(r);
-        if (!data.ObjectProperty || !Presenter)
-            continue;
-        const int left = Presenter->Style.IndentWidth(data.ObjectProperty->Level) +
-                         Presenter->Style.DeepShift(data.ObjectProperty->Level);
-        if (data.Tag == rdPropertyGroup) {
-            DrawPropertyGroupName(p, QRect(QPoint(left, 0), QPoint(left - 1, -1)), &data, *data.ObjectProperty,
-                                  Presenter->Options.PageMode == pmSinglePage, nsBar);
-        } else if (auto* property = dynamic_cast<TGeneralProperty*>(data.ObjectProperty)) {
-            DrawPropertyName(p, QRect(QPoint(left, 0), QPoint(left - 1, -1)), &data, *property,
-                             !Presenter->Style.ShowHeadings, Presenter->Style.PropertyNameSeparator, false, false);
-            if (property->PropertyEditor)
-                DrawPropertyEditorValue(p, MeasureOnlyRect(), &data, *property->PropertyEditor,
-                                        Presenter->Options.IndicateApproximation,
-                                        Presenter->Options.AlignDecimalNumbers);
-        }
-        reqWidthName = std::max(reqWidthName, data.RowLeft + data.ReqWidthName);
-        if (auto* property = dynamic_cast<TGeneralProperty*>(data.ObjectProperty)) {
-            int value = data.ReqWidthValue;
-            if (property->GetAttributes() & paCustomDrawValue) {
-                TQtPropCanvas canvas(p);
-                value = property->GetCustomDrawWidth(canvas, TPropRect{0, 0, -1, -1});
-                if (value == -1)
-                    value = 128;
-            }
-            reqWidthValue = std::max(reqWidthValue, value);
-        }
-    }
-}
-
-void TInspectorGridView::PaintRow(QPainter& p, int row, bool last)
-{
-    const QRect r = RowRect(row);
-    TRowData& data = Rows.GetRowData(row);
+    if (row < 0 || row >= GetRowCount() || r.isEmpty())
+        return;
+    TRowData& data = GetRowData(row);
     if (!data.ObjectProperty || !Presenter) {
         // Dummy and spacing rows: the grid's colour, a bottom border but
         // on the last row.
@@ -647,7 +351,7 @@ void TInspectorGridView::PaintRow(QPainter& p, int row, bool last)
     const TInspectorColorScheme& colors = InspectorColors();
     auto* property = data.Tag == rdProperty ? dynamic_cast<TGeneralProperty*>(data.ObjectProperty) : nullptr;
     TPropertyEditor* editor = property ? property->PropertyEditor : nullptr;
-    const bool current = row == Rows.GetRow();
+    const bool current = row == GetRow();
     QWidget* inPlace = Editor();
     const bool highlighted = current && ((inPlace && inPlace->hasFocus()) || style.KeepHighlight);
     const TEditorAttributes attrs = editor ? editor->GetAttributes() : 0;
@@ -674,7 +378,7 @@ void TInspectorGridView::PaintRow(QPainter& p, int row, bool last)
     };
 
     // Column 0, or the whole row for full-width rows.
-    QRect name = fullWidth ? r : QRect(QPoint(r.left(), r.top()), QPoint(NameWidth - 1, r.bottom()));
+    QRect name = fullWidth ? r : QRect(QPoint(r.left(), r.top()), QPoint(r.left() + ColWidth(0) - 1, r.bottom()));
     const int nameBorders = BorderLeft | BorderRight | BorderBottom;
     name = DrawIndent(p, name, row, nameBorders, highlighted);
     DrawBorders(p, name, nameBorders);
@@ -683,38 +387,23 @@ void TInspectorGridView::PaintRow(QPainter& p, int row, bool last)
         name.setLeft(name.left() + (level - style.MaxIndentLevel) * 8);
     if (data.Tag == rdPropertyGroup) {
         DrawPropertyGroupName(p, name, &data, *data.ObjectProperty, options.PageMode == pmSinglePage, nsBar);
-        DrawButtons(p, name, data);
+        DrawButtons(p, name, row);
         return;
     }
     if (fullWidth) {
         drawValue(name);
         return;
     }
-    const bool modified = current && inPlace && FLine->isVisible() && FLine->text().toStdString() != FEditStart;
+    // The star of a typed text not yet committed.
+    const bool modified = current && inPlace && InplaceEditor()->EditStyle() == esSimple &&
+                          InplaceEditor()->Text() != Presenter->GetEditText(row);
     DrawPropertyName(p, name, &data, *property, !style.ShowHeadings, style.PropertyNameSeparator, modified,
                      highlighted);
     // Column 1.
-    QRect value(QPoint(NameWidth, r.top()), r.bottomRight());
+    QRect value(QPoint(r.left() + ColWidth(0), r.top()), r.bottomRight());
     DrawBorders(p, value, BorderRight | BorderBottom);
     fillCell(value, 1);
     drawValue(value);
-}
-
-void TInspectorGridView::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), palette().button());
-    p.setFont(font());
-    CalculateRealValueMaxWidths(p);
-    const int count = Rows.GetRowCount();
-    for (int r = 0; r < count; ++r)
-        PaintRow(p, r, r == count - 1);
-    if (FDrag == TDrag::Row) {
-        // Where the row's bottom edge goes.
-        const int y = mapFromGlobal(QCursor::pos()).y();
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        p.drawLine(0, y, width(), y);
-    }
 }
 
 }  // namespace vialtro

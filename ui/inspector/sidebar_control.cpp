@@ -32,7 +32,7 @@ void TSidebarControl::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
-    TInspectorRowList& rows = FEditor.Rows;
+    TInspectorGridView& rows = FEditor;
     const QColor pointer(0xE0, 0xA0, 0x50);
     for (int r = 0; r < rows.GetRowCount(); ++r) {
         TRowData& data = rows.GetRowData(r);
@@ -80,14 +80,14 @@ void TSidebarControl::mousePressEvent(QMouseEvent* event)
     const QPoint pt = event->position().toPoint();
     const int row = GetRowFromPosition(pt.y());
     if (row >= 0 && pt.x() >= 0 && pt.x() < StripWidth) {
-        FEditor.Rows.GetRowData(row).DotPressed = true;
+        FEditor.GetRowData(row).DotPressed = true;
         update();
     }
 }
 
 void TSidebarControl::CheckButtons(const QPoint& pt)
 {
-    TInspectorRowList& rows = FEditor.Rows;
+    TInspectorGridView& rows = FEditor;
     bool changed = false;
     const int under = GetRowFromPosition(pt.y());
     for (int r = 0; r < rows.GetRowCount(); ++r) {
@@ -127,9 +127,9 @@ void TSidebarControl::mouseMoveEvent(QMouseEvent* event)
 void TSidebarControl::mouseReleaseEvent(QMouseEvent* event)
 {
     const int row = GetRowFromPosition(event->position().toPoint().y());
-    if (row < 0 || !FEditor.Rows.GetRowData(row).ObjectProperty)
+    if (row < 0 || !FEditor.GetRowData(row).ObjectProperty)
         return;
-    FEditor.Rows.GetRowData(row).DotPressed = false;
+    FEditor.GetRowData(row).DotPressed = false;
     FPresenter.ToggleRowSelected(row);
     update();
     if (OnSelectionChanged)

@@ -7,8 +7,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace vialtro::propgrid {
@@ -18,12 +20,39 @@ constexpr int SizingBand = 3;  // pixels either side of a column border
 
 }  // namespace
 
+// ---- the drop-down list's search -------------------------------------------------
+
+const QString& TPopupSearch::Type(QChar c, int64_t tick)
+{
+    if (tick - FLastTick > Pause)
+        FText.clear();
+    FLastTick = tick;
+    if (FText.size() < MaxLength)
+        FText += c;
+    return FText;
+}
+
+int TPopupSearch::Find(const QStringList& entries, const QString& text)
+{
+    if (text.isEmpty())
+        return -1;
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries[i].startsWith(text, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
 // ---- the in-place editor ---------------------------------------------------------
 
 TInplaceEdit::TInplaceEdit(TCustomGrid& grid) : QLineEdit(grid.viewport()), FGrid(grid)
 {
     setFrame(false);
     hide();
+    TickCount = [] {
+        static const auto start = std::chrono::steady_clock::now();
+        return static_cast<int64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    };
 }
 
 TInplaceEdit::~TInplaceEdit() = default;
@@ -91,6 +120,7 @@ void TInplaceEdit::DropDown()
     const int count = FPickList->count();
     if (count == 0)
         return;
+    Search.Clear();
     for (int i = 0; i < count; ++i)
         if (FPickList->item(i)->text() == text())
             FPickList->setCurrentRow(i);
@@ -114,8 +144,25 @@ void TInplaceEdit::CloseUp(bool accept)
     if (accept && chosen && chosen->text() != text()) {
         setText(chosen->text());
         setModified(true);
-        FGrid.SetEditText(FGrid.Col(), FGrid.Row(), chosen->text().toStdString());
+        FGrid.CommitEditorText(chosen->text().toStdString());
     }
+}
+
+void TInplaceEdit::SearchList(QKeyEvent& e)
+{
+    if (e.key() == Qt::Key_Backspace) {
+        Search.Clear();
+        return;
+    }
+    const QString typed = e.text();
+    if (typed.isEmpty() || !typed[0].isPrint())
+        return;
+    const QString& text = Search.Type(typed[0], TickCount ? TickCount() : 0);
+    QStringList entries;
+    for (int i = 0; i < FPickList->count(); ++i)
+        entries << FPickList->item(i)->text();
+    if (const int found = TPopupSearch::Find(entries, text); found >= 0)
+        FPickList->setCurrentRow(found);
 }
 
 bool TInplaceEdit::eventFilter(QObject* o, QEvent* e)
@@ -129,6 +176,12 @@ bool TInplaceEdit::eventFilter(QObject* o, QEvent* e)
             }
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 CloseUp(true);
+                return true;
+            }
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (key == Qt::Key_Backspace || (!k->text().isEmpty() && k->text()[0].isPrint() &&
+                                             !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))) {
+                SearchList(*k);
                 return true;
             }
         } else if (e->type() == QEvent::MouseButtonRelease && o == FPickList->viewport()) {
@@ -211,7 +264,7 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* e)
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (FEditStyle == esSimple) {
             if (FGrid.InplaceCol() >= 0)
-                FGrid.SetEditText(FGrid.Col(), FGrid.Row(), Text());
+                FGrid.CommitEditorText(Text());
         } else if (FEditStyle == esEllipsis && OnEditButtonClick) {
             OnEditButtonClick();
         }
@@ -261,7 +314,9 @@ void TInplaceEdit::mousePressEvent(QMouseEvent* e)
     if (FEditStyle != esSimple && e->button() == Qt::LeftButton) {
         const bool onButton = ButtonRect().contains(e->position().toPoint());
         if (FEditStyle == esEllipsis) {
-            if (onButton && OnEditButtonClick)
+            // The value shown is no text to edit: a press anywhere opens
+            // the dialog.
+            if (OnEditButtonClick)
                 OnEditButtonClick();
             e->accept();
             return;
@@ -301,6 +356,18 @@ TCustomGrid::TCustomGrid(QWidget* parent) : QAbstractScrollArea(parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    FScrollTimer = new QTimer(this);
+    FScrollTimer->setInterval(60);
+    connect(FScrollTimer, &QTimer::timeout, this, [this] {
+        // Scrolls a row towards the pointer while it is above or below.
+        if (FState != gsRowMoving)
+            return;
+        if (FMovePoint.y() < 0 && FTopRow > FFixedRows)
+            SetTopRow(FTopRow - 1);
+        else if (FMovePoint.y() >= viewport()->height() && FTopRow < RowCount() - 1)
+            SetTopRow(FTopRow + 1);
+        TrackRowMove(FMovePoint);
+    });
     UpdateScrollBars();
 }
 
@@ -345,7 +412,8 @@ void TCustomGrid::SetFixedRows(int count)
     FFixedRows = count;
     FRow = std::max(FRow, count);
     FAnchorRow = std::max(FAnchorRow, count);
-    FTopRow = std::max(FTopRow, count);
+    // The view starts again at the first scrolling row.
+    FTopRow = count;
     UpdateScrollBars();
     viewport()->update();
 }
@@ -357,16 +425,19 @@ void TCustomGrid::SetFixedCols(int count)
     FFixedCols = count;
     FCol = std::max(FCol, count);
     FAnchorCol = std::max(FAnchorCol, count);
-    FLeftCol = std::max(FLeftCol, count);
+    FLeftCol = count;
     UpdateScrollBars();
     viewport()->update();
 }
 
 void TCustomGrid::SetColWidth(int c, int width)
 {
-    FColWidths.at(static_cast<size_t>(c)) = width;
+    if (c < 0 || c >= ColCount())
+        throw EInvalidGridOperation("Grid index out of range");
+    FColWidths[size_t(c)] = width;
     UpdateScrollBars();
     viewport()->update();
+    ColWidthsChanged();
     UpdateEdit();
 }
 
@@ -384,6 +455,7 @@ void TCustomGrid::SetDefaultColWidth(int width)
     std::fill(FColWidths.begin(), FColWidths.end(), width);
     UpdateScrollBars();
     viewport()->update();
+    ColWidthsChanged();
 }
 
 void TCustomGrid::SetDefaultRowHeight(int height)
@@ -413,25 +485,61 @@ int TCustomGrid::LineWidthY(int) const
     return (FOptions & (goFixedHorzLine | goHorzLine)) ? FGridLineWidth : 0;
 }
 
+void TCustomGrid::ClampTopLeft()
+{
+    // The largest top-left that still fills the view: no empty room below
+    // the last row or right of the last column while rows or columns are
+    // scrolled out.
+    const QSize room = viewport()->size();
+    int fixedHeight = 0, fixedWidth = 0;
+    for (int i = 0; i < FFixedRows; ++i)
+        fixedHeight += FRowHeights[size_t(i)] + LineWidthY(i);
+    for (int i = 0; i < FFixedCols; ++i)
+        fixedWidth += FColWidths[size_t(i)] + LineWidthX(i);
+    int maxTop = RowCount() - 1;
+    for (int h = fixedHeight + FRowHeights.back() + LineWidthY(maxTop); maxTop > FFixedRows;) {
+        const int above = FRowHeights[size_t(maxTop - 1)] + LineWidthY(maxTop - 1);
+        if (h + above > room.height())
+            break;
+        h += above;
+        --maxTop;
+    }
+    int maxLeft = ColCount() - 1;
+    for (int w = fixedWidth + FColWidths.back() + LineWidthX(maxLeft); maxLeft > FFixedCols;) {
+        const int before = FColWidths[size_t(maxLeft - 1)] + LineWidthX(maxLeft - 1);
+        if (w + before > room.width())
+            break;
+        w += before;
+        --maxLeft;
+    }
+    FTopRow = std::clamp(FTopRow, FFixedRows, std::max(FFixedRows, maxTop));
+    FLeftCol = std::clamp(FLeftCol, FFixedCols, std::max(FFixedCols, maxLeft));
+}
+
 void TCustomGrid::UpdateScrollBars()
 {
+    ClampTopLeft();
     FUpdatingScroll = true;
     const int cols = std::max(0, ColCount() - 1 - FFixedCols), rows = std::max(0, RowCount() - 1 - FFixedRows);
     // Scroll ranges reach the last cell at the left or top edge of the
     // scrolling area; a bar shows only when the cells do not fit the room
     // left beside the other bar.
     int width = 0, height = 0;
-    for (int w : FColWidths)
-        width += w + FGridLineWidth;
-    for (int h : FRowHeights)
-        height += h + FGridLineWidth;
-    const QSize room = maximumViewportSize();
+    for (int c = 0; c < ColCount(); ++c)
+        width += FColWidths[size_t(c)] + LineWidthX(c);
+    for (int r = 0; r < RowCount(); ++r)
+        height += FRowHeights[size_t(r)] + LineWidthY(r);
+    // The room without scroll bars.
+    const QSize room = contentsRect().size();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     bool needH = width > room.width(), needV = height > room.height();
     needH = needH || (needV && width > room.width() - bar);
     needV = needV || (needH && height > room.height() - bar);
     horizontalScrollBar()->setRange(0, needH ? cols : 0);
     verticalScrollBar()->setRange(0, needV ? rows : 0);
+    // At once, not when the queued range change reaches the scroll area.
+    setHorizontalScrollBarPolicy(needH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(needV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     horizontalScrollBar()->setValue(FLeftCol - FFixedCols);
     verticalScrollBar()->setValue(FTopRow - FFixedRows);
     FUpdatingScroll = false;
@@ -590,7 +698,7 @@ void TCustomGrid::paintEvent(QPaintEvent* e)
     for (const auto& [c, left] : cols)
         if (c < FFixedCols)
             fixedRight = left + FColWidths[size_t(c)] + LineWidthX(c);
-    if (LineWidthX(0) > 0)
+    if (FDrawLines && LineWidthX(0) > 0)
         for (const auto& [c, left] : cols) {
             const int lx = left + FColWidths[size_t(c)];
             const bool fixedCol = c < FFixedCols;
@@ -599,7 +707,7 @@ void TCustomGrid::paintEvent(QPaintEvent* e)
             if (fixedCol ? (FOptions & goFixedVertLine) : (FOptions & goVertLine))
                 p.fillRect(QRect(lx, fixedBottom, FGridLineWidth, bottom - fixedBottom), fixedCol ? fixedLine : line);
         }
-    if (LineWidthY(0) > 0)
+    if (FDrawLines && LineWidthY(0) > 0)
         for (const auto& [r, top] : rows) {
             const int ly = top + FRowHeights[size_t(r)];
             const bool fixedRow = r < FFixedRows;
@@ -628,6 +736,15 @@ void TCustomGrid::paintEvent(QPaintEvent* e)
         QPen pen(Qt::black, 1, Qt::DotLine);
         p.setPen(pen);
         p.drawLine(FSizingPos, 0, FSizingPos, vh);
+    }
+    if (FState == gsRowMoving && FMovePos >= 0) {
+        // The moved row goes above the target row, or below it when the
+        // target lies further down.
+        const QRect target = CellRect(FFixedCols < ColCount() ? FLeftCol : 0, FMovePos);
+        if (!target.isEmpty()) {
+            const int y = FMovePos > FMoveIndex ? target.bottom() + 1 : target.top();
+            p.fillRect(QRect(0, y - 1, vw, 3), Qt::black);
+        }
     }
     FCanvas = nullptr;
 }
@@ -706,6 +823,8 @@ void TCustomGrid::ScrollIntoView(int c, int r)
 void TCustomGrid::MoveCurrent(int c, int r, bool show)
 {
     CheckIndex(c, r);
+    if ((FOptions & goRowSelectEx) && c == 0 && ColCount() > 1)
+        c = 1;
     if (c < FFixedCols || r < FFixedRows)
         throw EInvalidGridOperation("Grid index out of range");
     if (c == FCol && r == FRow) {
@@ -714,14 +833,20 @@ void TCustomGrid::MoveCurrent(int c, int r, bool show)
         UpdateEdit();
         return;
     }
-    if (!SelectCell(c, r))
+    // SelectCell commits the old cell, and a commit may fill the grid anew.
+    if (!SelectCell(c, r) || c >= ColCount() || r >= RowCount())
         return;
     const int oldCol = FCol, oldRow = FRow;
     FCol = FAnchorCol = c;
     FRow = FAnchorRow = r;
     if (show)
         ScrollIntoView(c, r);
-    // The old and the new cell, and the titles of both columns.
+    // The old and the new cell (or their whole rows), and the titles of
+    // both columns.
+    if (FRepaintWholeRows) {
+        InvalidateRow(oldRow);
+        InvalidateRow(r);
+    }
     InvalidateCell(oldCol, oldRow);
     InvalidateCell(c, r);
     for (int t = 0; t < FFixedRows; ++t) {
@@ -781,12 +906,30 @@ void TCustomGrid::CreateEditor() { FEditor = new TInplaceEdit(*this); }
 
 void TCustomGrid::HideEdit()
 {
+    if (FUpdateTextOnHide && FEditor && FInplaceCol >= 0 && FEditor->isVisible()) {
+        const int c = FInplaceCol, r = FInplaceRow;
+        FInplaceCol = FInplaceRow = -1;
+        SetEditText(c, r, FEditor->Text());
+    }
     FInplaceCol = FInplaceRow = -1;
     if (FEditor) {
         if (FEditor->ListVisible())
             FEditor->CloseUp(false);
         FEditor->hide();
     }
+}
+
+void TCustomGrid::DestroyEditor()
+{
+    FInplaceCol = FInplaceRow = -1;
+    if (!FEditor)
+        return;
+    if (FEditor->ListVisible())
+        FEditor->CloseUp(false);
+    FEditor->hide();
+    // Later: the editor may be on the stack (a commit from its own keys).
+    FEditor->deleteLater();
+    FEditor = nullptr;
 }
 
 void TCustomGrid::UpdateEdit()
@@ -842,18 +985,25 @@ void TCustomGrid::mousePressEvent(QMouseEvent* e)
         viewport()->update();
         return;
     }
+    if (StartRowMove(pos))
+        return;
     int r = -1;
     if (MouseCoord(pos, c, r) && c >= FFixedCols && r >= FFixedRows) {
         if (c != FCol || r != FRow) {
             if (CanMoveCurrent(c, r))
                 MoveCurrent(c, r, true);
         }
-        UpdateEdit();
-        if (FEditor && FEditor->isVisible())
-            FEditor->setFocus();
+        ShowEditorFocused();
     }
     if (OnClick)
         OnClick();
+}
+
+void TCustomGrid::ShowEditorFocused()
+{
+    UpdateEdit();
+    if (FEditor && FEditor->isVisible())
+        FEditor->setFocus();
 }
 
 void TCustomGrid::mouseMoveEvent(QMouseEvent* e)
@@ -864,6 +1014,10 @@ void TCustomGrid::mouseMoveEvent(QMouseEvent* e)
         viewport()->update();
         return;
     }
+    if (FState == gsRowMoving) {
+        TrackRowMove(pos);
+        return;
+    }
     int c = -1;
     viewport()->setCursor((FOptions & goColSizing) && SizingColumnAt(pos, c) ? Qt::SplitHCursor : Qt::ArrowCursor);
     QAbstractScrollArea::mouseMoveEvent(e);
@@ -871,6 +1025,8 @@ void TCustomGrid::mouseMoveEvent(QMouseEvent* e)
 
 void TCustomGrid::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (FState == gsRowMoving)
+        FinishRowMove();
     if (FState == gsColSizing) {
         const QRect cell = CellRect(FSizingIndex, 0);
         const int width = FSizingPos + FSizingOffset - cell.left();
@@ -882,6 +1038,78 @@ void TCustomGrid::mouseReleaseEvent(QMouseEvent* e)
     FState = gsNormal;
     UpdateEdit();
     QAbstractScrollArea::mouseReleaseEvent(e);
+}
+
+bool TCustomGrid::StartRowMove(const QPoint& p)
+{
+    int c = -1, r = -1;
+    if (!(FOptions & goRowMoving) || !MouseCoord(p, c, r) || c >= FFixedCols || r < FFixedRows ||
+        !BeginRowDrag(r))
+        return false;
+    FState = gsRowMoving;
+    FMoveIndex = FMovePos = r;
+    FMovePoint = p;
+    FScrollTimer->start();
+    viewport()->update();
+    return true;
+}
+
+void TCustomGrid::TrackRowMove(const QPoint& p)
+{
+    FMovePoint = p;
+    int c = -1, r = -1;
+    // Beyond the rows the target is the nearest one shown.
+    const QPoint inside(std::max(0, p.x()), std::clamp(p.y(), 0, std::max(0, viewport()->height() - 1)));
+    if (MouseCoord(QPoint(0, inside.y()), c, r) && r >= FFixedRows && r != FMovePos) {
+        FMovePos = r;
+        viewport()->update();
+    } else if (r < 0 && p.y() >= 0) {
+        FMovePos = RowCount() - 1;
+        viewport()->update();
+    }
+}
+
+void TCustomGrid::FinishRowMove()
+{
+    FScrollTimer->stop();
+    FState = gsNormal;
+    const int from = FMoveIndex, to = FMovePos;
+    FMoveIndex = FMovePos = -1;
+    viewport()->update();
+    if (from >= FFixedRows && to >= FFixedRows && from != to && EndRowDrag(from, to))
+        MoveRow(from, to);
+}
+
+void TCustomGrid::MoveRow(int from, int to)
+{
+    CheckIndex(0, from);
+    CheckIndex(0, to);
+    if (from == to)
+        return;
+    const int height = FRowHeights[size_t(from)];
+    FRowHeights.erase(FRowHeights.begin() + from);
+    FRowHeights.insert(FRowHeights.begin() + to, height);
+    const auto follow = [&](int& row) {
+        if (row == from)
+            row = to;
+        else if (from < to && row > from && row <= to)
+            --row;
+        else if (from > to && row >= to && row < from)
+            ++row;
+    };
+    HideEdit();
+    follow(FRow);
+    follow(FAnchorRow);
+    RowMoved(from, to);
+    UpdateScrollBars();
+    viewport()->update();
+    UpdateEdit();
+}
+
+void TCustomGrid::RowMoved(int from, int to)
+{
+    if (OnRowMoved)
+        OnRowMoved(from, to);
 }
 
 void TCustomGrid::mouseDoubleClickEvent(QMouseEvent* e)

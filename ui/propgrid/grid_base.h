@@ -18,6 +18,7 @@
 // Columns are sized by dragging their borders in the fixed rows.
 #include <QAbstractScrollArea>
 #include <QLineEdit>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,8 @@ enum TGridOption : uint16_t {
     goRowSelect = 1 << 12,
     goAlwaysShowEditor = 1 << 13,
     goThumbTracking = 1 << 14,
+    // The current cell never lies in column 0 (the inspector's value grid).
+    goRowSelectEx = 1 << 15,
 };
 using TGridOptions = uint16_t;
 
@@ -58,9 +61,30 @@ enum TGridDrawState : uint8_t { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
 using TGridDrawStates = uint8_t;
 
 enum TEditStyle : uint8_t { esSimple, esEllipsis, esPickList };
-enum TGridState : uint8_t { gsNormal, gsSelecting, gsColSizing };
+enum TGridState : uint8_t { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
 
 class TCustomGrid;
+
+// The incremental search of a drop-down list: typed characters build a
+// text (at most 32 characters; a pause of more than two seconds starts a
+// new one) and the first entry that starts with it is chosen.
+class TPopupSearch {
+public:
+    static constexpr int MaxLength = 32;
+    static constexpr int64_t Pause = 2000;
+    // Adds the character typed at tick (milliseconds); returns the text
+    // to look for.
+    const QString& Type(QChar c, int64_t tick);
+    void Clear() { FText.clear(); }
+    const QString& Text() const { return FText; }
+    // The first of the entries that starts with the text (case ignored),
+    // -1 when none does.
+    static int Find(const QStringList& entries, const QString& text);
+
+private:
+    QString FText;
+    int64_t FLastTick = 0;
+};
 
 // The in-place editor: a line edit over the current cell. List and dialog
 // editors paint the cell's value themselves (PaintValue) with a button at
@@ -96,6 +120,9 @@ public:
     // it differs and is written to the cell.
     void CloseUp(bool accept);
     QRect ButtonRect() const;
+    // The pick list's incremental search and its clock (milliseconds).
+    TPopupSearch Search;
+    std::function<int64_t()> TickCount;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -106,6 +133,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // A character typed into the open list: the entry it searches for.
+    void SearchList(QKeyEvent& e);
+
     TCustomGrid& FGrid;
     TEditStyle FEditStyle = esSimple;
     QString FFilled;
@@ -176,7 +206,13 @@ public:
     void UpdateEdit();
     // Forgets the editor's cell and hides it, writing nothing back.
     void HideEdit();
-    bool CanEditShow() const;
+    virtual bool CanEditShow() const;
+
+    // ---- moving rows ----
+    // Row from goes to the place of row to, the rows between shift by one;
+    // the current row follows its row. RowMoved is told.
+    void MoveRow(int from, int to);
+    std::function<void(int from, int to)> OnRowMoved;
 
     // ---- what descendants and owners supply ----
     std::function<void(TCustomGrid& grid, int c, int r, const QRect& rect, TGridDrawStates state)> OnDrawCell;
@@ -189,6 +225,14 @@ public:
     virtual TEditStyle GetEditStyle(int c, int r) { return esSimple; }
     virtual std::string GetEditText(int c, int r) { return {}; }
     virtual void SetEditText(int c, int r, const std::string& text) {}
+    // What Enter in a text editor and a pick-list choice write to the
+    // current cell.
+    virtual void CommitEditorText(const std::string& text) { SetEditText(FCol, FRow, text); }
+    // A row was moved (its data goes with it); raises OnRowMoved.
+    virtual void RowMoved(int from, int to);
+    // Whether a row move may start at the row, and end at to.
+    virtual bool BeginRowDrag(int row) { return true; }
+    virtual bool EndRowDrag(int from, int to) { return true; }
     // A key for the grid: true when it was taken. The editor asks this
     // first for every key typed in it.
     virtual bool KeyDown(QKeyEvent& e) { return false; }
@@ -221,11 +265,34 @@ protected:
     void InvalidateTitles();
     // Makes a cell current after asking CanMoveCurrent; OnClick when it moved.
     bool FocusCell(int c, int r, bool moveAnchor);
+    // Row moving, started by a press on a fixed column below the fixed
+    // rows: the row under the pointer becomes the target, marked by a line;
+    // the release moves the row there. The view scrolls every 60 ms while
+    // the pointer is above or below it.
+    bool StartRowMove(const QPoint& p);
+    void TrackRowMove(const QPoint& p);
+    void FinishRowMove();
+    int MoveIndex() const { return FMoveIndex; }
+    int MovePos() const { return FMovePos; }
+    void SetState(TGridState state) { FState = state; }
+    // Places the editor and gives it the focus when it shows.
+    void ShowEditorFocused();
+    // Told after a column width changed.
+    virtual void ColWidthsChanged() {}
+    // Frees the editor without writing its text anywhere.
+    void DestroyEditor();
 
     TInplaceEdit* FEditor = nullptr;
+    // Where the inspector's value grid differs from the classic grid:
+    // hiding the editor writes its text to its cell first; no grid lines
+    // are drawn; a change of the current cell repaints whole rows.
+    bool FUpdateTextOnHide = false;
+    bool FDrawLines = true;
+    bool FRepaintWholeRows = false;
 
 private:
     void UpdateScrollBars();
+    void ClampTopLeft();
     int LineWidthX(int c) const;
     int LineWidthY(int r) const;
     void CheckIndex(int c, int r) const;
@@ -243,6 +310,9 @@ private:
     int FSizingIndex = -1, FSizingPos = 0, FSizingOffset = 0;
     QPainter* FCanvas = nullptr;
     bool FUpdatingScroll = false;
+    int FMoveIndex = -1, FMovePos = -1;
+    QPoint FMovePoint;
+    QTimer* FScrollTimer = nullptr;
 };
 
 }  // namespace vialtro::propgrid

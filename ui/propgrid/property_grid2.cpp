@@ -1,5 +1,7 @@
 #include "ui/propgrid/property_grid2.h"
 
+#include "ui/propgrid/pick_list_painter.h"
+
 #include "core/program_globals.h"
 #include "properties/general_property.h"
 #include "properties/object_inspector.h"
@@ -29,33 +31,6 @@ namespace {
 constexpr int NoRealWidth = -2147483647;
 
 int Sign(double d) { return d > 0 ? 1 : d < 0 ? -1 : 0; }
-
-// The entries of a custom-drawn pick list, painted by the cell's property at
-// its list height.
-class TPickListDelegate : public QStyledItemDelegate {
-public:
-    TPickListDelegate(QObject* parent, TGeneralProperty& property)
-        : QStyledItemDelegate(parent), FProperty(property), FHeight(std::max(1, property.ListHeight()))
-    {
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        return QSize(option.rect.width(), FHeight);
-    }
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const bool selected = option.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
-        p->fillRect(option.rect, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
-        TQtPropCanvas canvas(*p);
-        const QRect& r = option.rect;
-        FProperty.ListDrawValueAt(index.row(), canvas, TPropRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
-                                  true, true);
-    }
-
-private:
-    TGeneralProperty& FProperty;
-    int FHeight;
-};
 
 void AddProperties(const TPropertyGroup& group, std::vector<TGeneralProperty*>& out)
 {
@@ -324,6 +299,24 @@ void TPropertyGrid2::ExchangeRows(int index1, int index2)
         std::swap(column[static_cast<size_t>(index1)], column[static_cast<size_t>(index2)]);
     FRowIndex[Items[static_cast<size_t>(index1)]] = index1;
     FRowIndex[Items[static_cast<size_t>(index2)]] = index2;
+}
+
+void TPropertyGrid2::RowMoved(int from, int to)
+{
+    // Grid rows are items below the title row.
+    const auto move = [&](auto& list) {
+        const size_t f = static_cast<size_t>(from - FixedRows()), t = static_cast<size_t>(to - FixedRows());
+        if (f >= list.size() || t >= list.size())
+            return;
+        auto value = list[f];
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(f));
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(t), value);
+    };
+    move(Items);
+    for (auto& column : Cells)
+        move(column);
+    RebuildRowIndex();
+    TCustomGrid::RowMoved(from, to);
 }
 
 int TPropertyGrid2::CompareRows(int col, int rowIndex1, int rowIndex2) const
@@ -698,15 +691,7 @@ void TPropertyGrid2::EditListGetItems(QListWidget& list)
     if (!p)
         return;
     p->GetValues([&](const std::string& v) { list.addItem(QString::fromStdString(v)); });
-    QAbstractItemDelegate* old = list.itemDelegate();
-    if (p->GetAttributes() & paCustomDrawValue) {
-        list.setItemDelegate(new TPickListDelegate(&list, *p));
-        list.setUniformItemSizes(true);
-    } else {
-        list.setItemDelegate(new QStyledItemDelegate(&list));
-    }
-    if (old && old->parent() == &list)
-        old->deleteLater();
+    SetPickListPainter(list, p);
 }
 
 void TPropertyGrid2::PlaceEditor(TInplaceEdit& editor, QRect& rect)

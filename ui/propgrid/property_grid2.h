@@ -170,6 +170,8 @@ public:
     void CreateEditor() override;
     void EditorDoubleClicked() override;
     bool EditorOpensListOnPress() override;
+    // A moved row takes its item and cells with it.
+    void RowMoved(int from, int to) override;
     bool CanEditModify() const;
     // The property the editor was last placed on.
     TGeneralProperty* EditorProperty() const { return FEditorProperty; }

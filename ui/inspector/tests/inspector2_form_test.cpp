@@ -22,6 +22,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -166,8 +169,9 @@ TEST(Inspector2Form, ATypedValueIsWrittenToEverySelectedObjectAsOneUndoStep)
     QTest::keyClick(w.form->Grid().Editor(), Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(w.form->Presenter().GetCurrentProperty()->Name, "Ορατή");
     // A list value: Alt+Right steps to the next value and commits it.
-    auto* list = qobject_cast<QComboBox*>(w.form->Grid().Editor());
+    auto* list = qobject_cast<propgrid::TInplaceEdit*>(w.form->Grid().Editor());
     ASSERT_TRUE(list);
+    EXPECT_EQ(list->EditStyle(), propgrid::esPickList);
     QTest::keyClick(list, Qt::Key_Right, Qt::AltModifier);
     EXPECT_FALSE(a.Visible);
     EXPECT_FALSE(b.Visible);
@@ -199,6 +203,23 @@ TEST(Inspector2Form, TheSidebarStripCountsMarksAndPointsAtTheCurrentRow)
         (std::filesystem::path(VIALTRO_BINARY_DIR) / "inspector_window_look.png").string()));
 }
 
+// Two signs shown: X differs, Y and the height are equal, the height
+// rounded for display; the row of the identifier current.
+void ShowTwoSigns(Window& w, TFakeSign& a, TFakeSign& b, const std::string& current)
+{
+    w.form->resize(300, 260);
+    w.form->show();
+    a.X = 1;
+    b.X = 2;
+    a.Y = b.Y = 1250.5;
+    a.H = b.H = 3.12549;
+    w.view.Selection = {&a, &b};
+    w.form->Refill();
+    auto& p = w.form->Presenter();
+    p.SetCurrentRow(p.FindPropertyRow(current));
+    w.form->Grid().Sync();
+}
+
 // The window over two signs in each style: reals aligned on the decimal
 // point (one rounded for display), a truth-value list, a read-only text, a
 // value that differs between the objects, two groups.
@@ -207,20 +228,41 @@ TEST(Inspector2Form, TheWindowInEachStyleMatchesItsGolden)
     for (int style = 0; style < 3; ++style) {
         Window w;
         w.form->Presenter().Options.Style = style;
-        w.form->resize(300, 260);
-        w.form->show();
         TFakeSign a, b;
-        a.X = 1;
-        b.X = 2;
-        a.Y = b.Y = 1250.5;
-        a.H = b.H = 3.12549;
-        w.view.Selection = {&a, &b};
-        w.form->Refill();
-        auto& p = w.form->Presenter();
-        p.SetCurrentRow(p.FindPropertyRow("Sign.Γενικά.Θέση.Y"));
-        w.form->Grid().Sync();
+        ShowTwoSigns(w, a, b, "Sign.Γενικά.Θέση.Y");
         EXPECT_TRUE(MatchesGolden(*w.form, "inspector_window_style" + std::to_string(style))) << style;
     }
+}
+
+// The value grid over two signs: two groups with their fold buttons, a value
+// that differs, reals aligned on the decimal point, the truth-value list
+// dropped down from the current row.
+TEST(Inspector2Form, TheValueGridWithAnOpenPickListMatchesItsGolden)
+{
+    Window w;
+    TFakeSign a, b;
+    ShowTwoSigns(w, a, b, "Sign.Γενικά.Εμφάνιση.Ορατή");
+    auto* editor = qobject_cast<propgrid::TInplaceEdit*>(w.form->Grid().Editor());
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->EditStyle(), propgrid::esPickList);
+    editor->DropDown();
+    ASSERT_TRUE(editor->ListVisible());
+    // The window with the list where it drops, in one picture.
+    QImage picture = w.form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = w.form->mapFromGlobal(editor->PickList()->mapToGlobal(QPoint(0, 0)));
+    const QImage list = editor->PickList()->grab().toImage();
+    QImage whole(picture.width(), std::max(picture.height(), at.y() + list.height()), QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    {
+        QPainter painter(&whole);
+        painter.drawImage(0, 0, picture);
+        painter.drawImage(at, list);
+    }
+    editor->CloseUp(false);
+    QLabel label;
+    label.setPixmap(QPixmap::fromImage(whole));
+    label.resize(whole.size());
+    EXPECT_TRUE(MatchesGolden(label, "inspector_value_grid"));
 }
 
 TEST(Inspector2Form, AGroupsFoldButtonFoldsItAndTheHintNamesTheBlocks)
@@ -241,22 +283,28 @@ TEST(Inspector2Form, AGroupsFoldButtonFoldsItAndTheHintNamesTheBlocks)
     ASSERT_GT(height, 0);
     EXPECT_EQ(p.RowHint(height), "Sign (2)\n\n3.12549");
     EXPECT_EQ(p.RowHint(p.FindPropertyRow("Sign.Γενικά.Θέση.X")), "");
+    // The grid shows it while the pointer is over the row.
+    const QPoint over = grid.RowRect(height).center();
+    QMouseEvent hover(QEvent::MouseMove, QPointF(over), grid.viewport()->mapToGlobal(QPointF(over)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &hover);
+    EXPECT_EQ(grid.CurrentHint().toStdString(), "Sign (2)\n\n3.12549");
     // The heading's fold button, once drawn, folds the group.
     grid.grab();
     int heading = -1;
-    for (int r = 0; r < grid.Rows.GetRowCount(); ++r)
-        if (grid.Rows.GetRowData(r).Tag == rdPropertyGroup && grid.Rows.GetRowData(r).ObjectProperty->Name == "Θέση")
+    for (int r = 0; r < grid.GetRowCount(); ++r)
+        if (grid.GetRowData(r).Tag == rdPropertyGroup && grid.GetRowData(r).ObjectProperty->Name == "Θέση")
             heading = r;
     ASSERT_GT(heading, 0);
-    const TRowDataButton& fold = grid.Rows.GetRowData(heading).Buttons.front();
+    const TRowDataButton& fold = grid.GetRowData(heading).Buttons.front();
     ASSERT_TRUE(fold.Valid);
     const QPoint at(fold.BoundsLeft + 4, fold.BoundsTop + 4);
     // A press released elsewhere clicks nothing.
-    QTest::mousePress(&grid, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(&grid, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_GT(p.FindPropertyRow("Sign.Γενικά.Θέση.X"), 0);
-    QTest::mousePress(&grid, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(&grid, Qt::LeftButton, {}, at);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(p.FindPropertyRow("Sign.Γενικά.Θέση.X"), -1);
     EXPECT_TRUE(IsPropertyMinimized("Sign.Γενικά.Θέση"));
     VisualStates().clear();
@@ -378,20 +426,25 @@ TEST(Inspector2Form, TheEditButtonOfADialogRowCommitsTheDialogsValueUnderUndo)
     w.view.Selection = {&a, &b};
     w.form->Refill();
     auto& p = w.form->Presenter();
-    QToolButton* button = w.form->Grid().EditButton();
-    EXPECT_FALSE(button->isVisible());  // the real X has no dialog
+    EXPECT_EQ(qobject_cast<propgrid::TInplaceEdit*>(w.form->Grid().Editor())->EditStyle(),
+              propgrid::esSimple);  // the real X has no dialog
     p.SetCurrentRow(p.FindPropertyRow("Sign.Γενικά.Θέση.Κωδικός"));
     w.form->Grid().Sync();
-    ASSERT_TRUE(button->isVisible());
-    // The button stands at the value cell's right end, the editor left of it.
-    EXPECT_LE(w.form->Grid().Editor()->geometry().right(), button->geometry().left());
+    auto* editor = qobject_cast<propgrid::TInplaceEdit*>(w.form->Grid().Editor());
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->EditStyle(), propgrid::esEllipsis);
+    // The button stands at the value cell's right end.
+    const QRect button = editor->ButtonRect();
+    EXPECT_EQ(editor->mapTo(&w.form->Grid(), button.topRight()).x() + 1,
+              w.form->Grid().viewport()->mapTo(&w.form->Grid(), w.form->Grid().RowRect(p.GetCurrentRow()).topRight()).x());
     TCodeDialogProperty::Opened = 0;
     TCodeDialogProperty::Accept = false;
-    button->click();
+    QTest::mouseClick(editor, Qt::LeftButton, {}, button.center());
     EXPECT_EQ(TCodeDialogProperty::Opened, 1);
     EXPECT_EQ(w.undo.BlockCount(), 0);  // cancelled: nothing written
     TCodeDialogProperty::Accept = true;
-    button->click();
+    editor = qobject_cast<propgrid::TInplaceEdit*>(w.form->Grid().Editor());
+    QTest::mouseClick(editor, Qt::LeftButton, {}, editor->ButtonRect().center());
     // The dialog's value reached every selected object in one undo block.
     EXPECT_EQ(a.Code, "Ρ+");
     EXPECT_EQ(b.Code, "Ρ+");
@@ -409,11 +462,11 @@ TEST(Inspector2Form, DraggingTheNameColumnStoresItsWidthAtOnce)
     auto& grid = w.form->Grid();
     const int y = grid.RowRect(w.form->Presenter().FindPropertyRow("Sign.Γενικά.Θέση.X")).center().y();
     const int from = grid.NameWidth;
-    QTest::mousePress(&grid, Qt::LeftButton, {}, QPoint(from, y));
-    QMouseEvent move(QEvent::MouseMove, QPointF(from + 40, y), grid.mapToGlobal(QPointF(from + 40, y)),
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, QPoint(from, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + 40, y), grid.viewport()->mapToGlobal(QPointF(from + 40, y)),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&grid, &move);
-    QTest::mouseRelease(&grid, Qt::LeftButton, {}, QPoint(from + 40, y));
+    QApplication::sendEvent(grid.viewport(), &move);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, QPoint(from + 40, y));
     EXPECT_EQ(grid.NameWidth, from + 40);
     EXPECT_EQ(InspectorNameColumnWidth, from + 40);  // before the window goes
     EXPECT_EQ(w.form->Presenter().Options.NameColumnWidth, from + 40);
@@ -421,22 +474,53 @@ TEST(Inspector2Form, DraggingTheNameColumnStoresItsWidthAtOnce)
     InspectorNameColumnWidth = stored;
 }
 
+// A real whose row the user may make taller.
+class TTallReal : public TRealProperty {
+public:
+    std::string GetClassIdentifier() const override { return "TTallReal"; }
+    TEditorAttributes GetAttributes() const override { return TRealProperty::GetAttributes() | paResizable; }
+};
+
+class TTallSign : public TFakeSign {
+public:
+    void RegisterProperties(TObjectInspector& oi) override
+    {
+        oi.OpenPage("Γενικά");
+        oi.Open("Θέση");
+        oi.AddReal("X", &X, MakeSetter<&TFakeSign::SetX>(this));
+        oi.Add("Y", PropertyClassOf<TTallReal>(), &Y, MakeSetter<&TFakeSign::SetY>(this));
+        oi.Close();
+        oi.ClosePage();
+    }
+};
+
 TEST(Inspector2Form, DraggingARowEdgeStoresTheHeightOfItsPropertyClass)
 {
     Window w;
     w.form->show();
-    TFakeSign a;
+    TTallSign a;
     w.view.Selection = {&a};
     w.form->Refill();
     auto& grid = w.form->Grid();
     auto& p = w.form->Presenter();
+    const int x = p.FindPropertyRow("Sign.Γενικά.Θέση.X");
     const int row = p.FindPropertyRow("Sign.Γενικά.Θέση.Y");
+    // The border below a row that is not resizable does not move.
+    const QRect rx = grid.RowRect(x);
+    const int xHeight = grid.RowHeight(x);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, QPoint(40, rx.bottom() + 1));
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, QPoint(40, rx.top() + 30));
+    EXPECT_EQ(grid.RowHeight(x), xHeight);
+    EXPECT_EQ(GetPropertyHeight("TRealProperty"), -1);
     const QRect r = grid.RowRect(row);
-    QTest::mousePress(&grid, Qt::LeftButton, {}, QPoint(40, r.bottom() + 1));
-    QTest::mouseRelease(&grid, Qt::LeftButton, {}, QPoint(40, r.top() + 30));
-    // One height for every real property; the rows were laid out again.
-    EXPECT_EQ(GetPropertyHeight("TRealProperty"), 30);
-    EXPECT_GT(p.FindPropertyRow("Sign.Γενικά.Θέση.Y"), 0);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, QPoint(40, r.bottom() + 1));
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, QPoint(40, r.top() + 30));
+    // One height for every property of the class; the rows were laid out
+    // again.
+    EXPECT_EQ(GetPropertyHeight("TTallReal"), 30);
+    const int again = p.FindPropertyRow("Sign.Γενικά.Θέση.Y");
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(grid.RowHeight(again), 30);
     VisualStates().clear();
 }
 

@@ -102,6 +102,20 @@ TEST_F(PropertyGrid2, EmptyCellsSortLastAscendingAndFirstDescending)
     EXPECT_EQ(Grid.FindRow(Grid.Items[2]), 2);
 }
 
+TEST_F(PropertyGrid2, AMovedRowTakesItsObjectAndCellsWithIt)
+{
+    Objects.Add("a", 1);
+    Objects.Add("b", 2).HasLength = false;
+    Objects.Add("c", 3);
+    Fill();
+    const int length = Column("Μήκος");
+    Grid.MoveRow(2, 3);  // b below c
+    EXPECT_EQ(NameOrder(), (std::vector<std::string>{"a", "c", "b"}));
+    EXPECT_EQ(Grid.CellProperty(length, 3), nullptr);
+    EXPECT_EQ(Grid.CellProperty(length, 2)->GetValue(-1), "3.000");
+    EXPECT_EQ(Grid.FindRow(Grid.Items[2]), 2);
+}
+
 TEST_F(PropertyGrid2, HidingTheEditorWritesNothingBackAndEditorModeOffDiscardsTheTyping)
 {
     TGridObject& a = Objects.Add("a", 1);
