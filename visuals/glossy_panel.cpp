@@ -1,5 +1,7 @@
 #include "visuals/glossy_panel.h"
 
+#include "visuals/offscreen_drawing.h"
+
 #include "engine/current_state.h"
 #include "engine/curves.h"
 #include "engine/immediate_2d.h"
@@ -34,58 +36,6 @@ void SetLinearGradient(vcTPolygonGradientLinear& G, double X1, double Y1, double
     G.ColorScale.Add(0, C1);
     G.ColorScale.Add(1, C2);
     vcSetPolygonGradient(&G);
-}
-
-// Makes the viewport of a super-sampled surface current with one world unit
-// per target pixel (origin top left, y down) for as long as it lives.
-class TSampledDrawing {
-public:
-    TSampledDrawing(vcTViewport* Viewport, int32_t Width, int32_t Height, int32_t Factor, const std::string& Font)
-    {
-        vcPushState(vcsmViewport);
-        vcSetViewport(Viewport);
-        vcSetWindow(0, Width, Height, 0);
-        vcSetTransformation(true);
-        vcSetTextFont(Font);
-        vcPushMatrix();
-        vcLoadIdentity();
-        vcScale(Factor, Factor);
-    }
-    ~TSampledDrawing()
-    {
-        vcSetPolygonGradient(nullptr);
-        vcPopMatrix();
-        vcPopState();
-    }
-    TSampledDrawing(const TSampledDrawing&) = delete;
-    TSampledDrawing& operator=(const TSampledDrawing&) = delete;
-};
-
-// Saves state groups for as long as it lives; the polygon group is always
-// saved, so that no gradient of ours stays in the caller's state.
-class TSavedState {
-public:
-    explicit TSavedState(uint32_t Mask) { vcPushState(Mask | vcsmPolygon); }
-    ~TSavedState()
-    {
-        vcSetPolygonGradient(nullptr);
-        vcPopState();
-    }
-    TSavedState(const TSavedState&) = delete;
-    TSavedState& operator=(const TSavedState&) = delete;
-};
-
-// Blends a surface by its alpha into the current viewport's surface at
-// (X, Y) from the viewport's corner.
-void BlendOnViewport(const vcTSurface* Piece, int32_t X, int32_t Y)
-{
-    vcTViewport* viewport = vcGetViewport();
-    if (!Piece || !viewport || !viewport->Surface)
-        return;
-    vcPushState(vcsmSurfaceShader);
-    vcSetSurfaceShaderOp(BlendOp);
-    Piece->ApplyTo(*viewport->Surface, viewport->FX + X, viewport->FY + Y);
-    vcPopState();
 }
 
 }  // namespace
@@ -144,7 +94,7 @@ TGlossyPanel::TSurfacePtr TGlossyPanel::GeneratePiece(TGlossyPanelState AState, 
     vcCreateSurfaceViewport(large, TargetWidth * factor, TotalHeight * factor, viewport);
     TSurfacePtr color, mask;
     {
-        TSampledDrawing drawing(viewport, large->Width, large->Height, factor, font);
+        TOffscreenDrawing drawing(viewport, large->Width, large->Height, factor, font);
         if (ShiftX != 0)
             vcTranslate(ShiftX, 0);
         vcTPolygonGradientLinear body, gloss;
@@ -202,7 +152,7 @@ void TGlossyPanel::GenerateColorCorner(TGlossyPanelState AState)
 
 void TGlossyPanel::RenderText()
 {
-    TSavedState saved(vcsmText | vcsmColor);
+    TSavedDrawingState saved(vcsmText | vcsmColor);
     vcTFontStyles styles;
     styles.Include(vcfsBold);
     vcSetTextFontStyles(styles);
@@ -222,7 +172,7 @@ void TGlossyPanel::RenderIcon()
     case piSmallArrowRight: d = 4, left = false; break;
     default: return;
     }
-    TSavedState saved(vcsmColor);
+    TSavedDrawingState saved(vcsmColor);
     vcSetColor4(vcColor4(1, 1, 1, 0.75));
     const double cx = Width / 2, cy = Height / 2;
     const double back = left ? cx + d : cx - d, tip = left ? cx - d : cx + d;
@@ -245,7 +195,7 @@ void TGlossyPanel::Render()
     BlendOnViewport(CachedSurfaces[State][1].get(), X + TotalWidth - CornerWidth, Y);
 
     const TGlossyPanelColors& colors = Colors[State];
-    TSavedState saved(vcsmColor | vcsmSurfaceShader | vcsmText);
+    TSavedDrawingState saved(vcsmColor | vcsmSurfaceShader | vcsmText);
     vcSetSurfaceShaderOp(BlendOp);
     vcPushMatrix();
     vcTranslate(X, Y);
