@@ -27,7 +27,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace vialtro {
+namespace vialtro::welcome {
 
 using namespace polyra;
 namespace fs = std::filesystem;
@@ -630,4 +630,4 @@ vcTRectanglei TFileList::GetLoadingAreaRect() const
     return vcTRectanglei{{{LoadingAreaX, LoadingAreaY, ThumbnailAreaX2, ThumbnailAreaY2}}};
 }
 
-}  // namespace vialtro
+}  // namespace vialtro::welcome

@@ -25,8 +25,10 @@ class vcTSurface;
 }
 
 namespace vialtro {
-
 struct TRgbImage;
+}
+
+namespace vialtro::welcome {
 
 class TFileEntry {
 public:
@@ -151,4 +153,4 @@ private:
 // The modification time as the locale's long date and short time.
 std::string FileDateText(std::filesystem::file_time_type Date);
 
-}  // namespace vialtro
+}  // namespace vialtro::welcome

@@ -1,10 +1,11 @@
 #include "app/start_page_areas.h"
 
 #include "app/start_page_drawing.h"
+#include "core/translate.h"
 
 #include <cmath>
 
-namespace vialtro {
+namespace vialtro::welcome {
 
 int32_t ScaleBy(double ScaleFactor, double Value) { return static_cast<int32_t>(std::lround(Value * ScaleFactor)); }
 
@@ -87,7 +88,7 @@ TSection::TSection(double AScale)
 {
     Heading.Resizable = true;
     Heading.TextSize = 16;
-    Heading.Caption = "Τίτλος";
+    Heading.Caption = TranslateText("Τίτλος");
 }
 
 TSection::~TSection() = default;
@@ -123,4 +124,4 @@ void TSection::RenderActiveAreas() const
 
 void TSection::RenderExtent() const { FillRect(Left, Top, Left + Width, Top + Scale(8), StartPageTextColor); }
 
-}  // namespace vialtro
+}  // namespace vialtro::welcome

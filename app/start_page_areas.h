@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace vialtro {
+namespace vialtro::welcome {
 
 class TActiveArea;
 class TSection;
@@ -111,4 +111,4 @@ public:
     double ScaleFactor;
 };
 
-}  // namespace vialtro
+}  // namespace vialtro::welcome

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace vialtro {
+namespace vialtro::welcome {
 
 using namespace polyra;
 
@@ -112,4 +112,4 @@ void TStartPageButton::Render()
     }
 }
 
-}  // namespace vialtro
+}  // namespace vialtro::welcome

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace vialtro {
+namespace vialtro::welcome {
 
 class TStartPageButton {
 public:
@@ -37,4 +37,4 @@ private:
     TContent FContent;
 };
 
-}  // namespace vialtro
+}  // namespace vialtro::welcome

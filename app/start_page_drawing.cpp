@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace vialtro {
+namespace vialtro::welcome {
 
 using namespace polyra;
 
@@ -147,4 +147,4 @@ std::string EllipsizeText(const std::string& Text, double MaxWidth, const TTextS
     return t + "...";
 }
 
-}  // namespace vialtro
+}  // namespace vialtro::welcome

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vialtro {
+namespace vialtro::welcome {
 
 struct TRgba {
     float R = 0, G = 0, B = 0, A = 1;
@@ -45,4 +45,4 @@ void DrawFadingUnderline(int32_t X, int32_t Y, int32_t Width, int32_t LineWidth)
 // its last character goes, until it with "..." fits; then "..." follows.
 std::string EllipsizeText(const std::string& Text, double MaxWidth, const TTextStyle& Style);
 
-}  // namespace vialtro
+}  // namespace vialtro::welcome

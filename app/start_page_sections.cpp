@@ -10,7 +10,7 @@
 #include <cmath>
 #include <sstream>
 
-namespace vialtro {
+namespace vialtro::welcome {
 
 namespace {
 
@@ -256,7 +256,7 @@ void TContactArea::Render(int32_t X, int32_t& Y)
     Y += Scale(24);
     RenderValueRow(X, Y, Heading.Width, TranslateText("Ιστοσελίδα"), MakerWebHost);
     Y += Scale(24);
-    RenderValueRow(X, Y, Heading.Width, TranslateText("Ηλεκτρονικό ταχυδρομείο"), MakerMail);
+    RenderValueRow(X, Y, Heading.Width, TranslateText("Ηλ. ταχυδρομείο"), MakerMail);
     Y += Scale(24);
 }
 
@@ -422,4 +422,4 @@ bool TProjectsSection::DoPicking(int32_t X, int32_t Y, TActiveArea*& ActiveArea)
     return changed;
 }
 
-}  // namespace vialtro
+}  // namespace vialtro::welcome

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vialtro {
+namespace vialtro::welcome {
 
 // The commands the page's areas call in their main window.
 struct TStartPageCommands {
@@ -139,4 +139,4 @@ public:
     bool OtherOptionsVisible = true;
 };
 
-}  // namespace vialtro
+}  // namespace vialtro::welcome
