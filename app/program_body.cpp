@@ -39,6 +39,8 @@
 #include "engine/font_manager.h"
 #include "engine/image_files.h"
 #include "graphics/graphics_start.h"
+#include "visuals/startup_textures.h"
+#include "visuals/static_images.h"
 #include "graphics/ui/qt_overlay_timer.h"
 #include "plan/grx_oriz.h"
 #include "profile/grx_lse.h"
@@ -185,6 +187,7 @@ void InitializeGlobals(TScreenSize screen)
     polyra::vcResourceFolder = CommonResourcesFolder.string();
     LogLine("Initializating textures");
     BuildGammaTable();
+    InitializeStartupTextures(DisplayGamma);
     LogLine("Getting dock images");
     QScreen* primary = QGuiApplication::primaryScreen();
     InitializeDockCommon(primary ? primary->logicalDotsPerInch() : 96);
@@ -220,6 +223,8 @@ void FinalizeGlobals()
     FreeDockSettingsList();
     FinalizeDockCommon();
     FreeProgramIcons();
+    FreeStaticImages();
+    FreeStartupTextures();
     polyra::vcStopEngine();
     StopGraphics();
 }

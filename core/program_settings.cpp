@@ -16,6 +16,7 @@ namespace vialtro {
 bool AutomaticVersionCheck = true;
 int AutomaticVersionCheckInterval = 30;
 TDateTime LastCheckedVersion = 0.0;
+std::string VersionCheckServer = "https://www.kestomar.com";
 bool WelcomeScreen = true, StartupWelcomeScreen = true;
 bool Presentation = true, StartupPresentation = true;
 bool PresentationAnimated = true, StartupPresentationAnimated = true;
@@ -291,6 +292,7 @@ TKeys StartupKeys()
         B("Automatic Version Check", &AutomaticVersionCheck, true),
         I("Automatic Version Check Interval", &AutomaticVersionCheckInterval, 30),
         D("Last Checked Version", &LastCheckedVersion, 0.0),
+        S("Version Check Server", &VersionCheckServer, "https://www.kestomar.com"),
         B("Welcome Screen", &WelcomeScreen, true, &StartupWelcomeScreen),
         B("Presentation", &Presentation, true, &StartupPresentation),
         B("Presentation Animated", &PresentationAnimated, true, &StartupPresentationAnimated),

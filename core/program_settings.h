@@ -22,6 +22,8 @@ class TMyIniFile;
 extern bool AutomaticVersionCheck;          // "Automatic Version Check"
 extern int AutomaticVersionCheckInterval;   // "Automatic Version Check Interval", whole days
 extern TDateTime LastCheckedVersion;        // "Last Checked Version"
+// The maker's web server that the version check asks (scheme and host).
+extern std::string VersionCheckServer;      // "Version Check Server"
 extern bool WelcomeScreen, StartupWelcomeScreen;                    // "Welcome Screen"
 extern bool Presentation, StartupPresentation;                      // "Presentation"
 extern bool PresentationAnimated, StartupPresentationAnimated;      // "Presentation Animated"
