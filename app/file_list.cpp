@@ -16,8 +16,9 @@
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "engine/viewport.h"
-#include "graphics/surface_blits.h"
+#include "visuals/surface_blits.h"
 #include "platform/network_mounts.h"
+#include "visuals/image_resampler.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -158,24 +159,8 @@ void TFileEntry::UpdateThumbnail(const vcTSurface& Picture)
     const int32_t w = std::min(Picture.Width, ThumbnailWidth), h = std::min(Picture.Height, ThumbnailHeight);
     for (int32_t y = 0; y < h; ++y)
         std::copy_n(Row(Picture, y), w, Row(*Thumbnail, y));
-    const int32_t stride = ThumbnailWidth + 1;
-    AreaSumTable.assign(static_cast<size_t>(stride) * (ThumbnailHeight + 1) * 3, 0);
-    for (int32_t y = 0; y < ThumbnailHeight; ++y) {
-        const uint32_t* src = Row(*Thumbnail, y);
-        uint32_t r = 0, g = 0, b = 0;
-        uint32_t* above = AreaSumTable.data() + static_cast<size_t>(y) * stride * 3;
-        uint32_t* here = above + static_cast<size_t>(stride) * 3;
-        for (int32_t x = 0; x < ThumbnailWidth; ++x) {
-            r += (src[x] >> 16) & 0xFF;
-            g += (src[x] >> 8) & 0xFF;
-            b += src[x] & 0xFF;
-            uint32_t* cell = here + static_cast<size_t>(x + 1) * 3;
-            const uint32_t* up = above + static_cast<size_t>(x + 1) * 3;
-            cell[0] = up[0] + r;
-            cell[1] = up[1] + g;
-            cell[2] = up[2] + b;
-        }
-    }
+    AreaSumTable.assign(static_cast<size_t>(ThumbnailWidth) * ThumbnailHeight * 3, 0);
+    SurfaceToChannels(*Thumbnail, AreaSumTable.data(), int64_t(ThumbnailWidth) * 12);
     FScaled.reset();
 }
 
@@ -186,27 +171,14 @@ std::unique_ptr<vcTSurface> TFileEntry::GetThumbnailAsSurface(int32_t Width, int
     auto out = std::make_unique<vcTSurface>(Width, Height, 32, true);
     if (AreaSumTable.empty())
         return out;
-    const int32_t stride = ThumbnailWidth + 1;
-    // Source column and row boundaries in 16.16 fixed point, as whole pixels.
-    std::vector<int32_t> xs(static_cast<size_t>(Width) + 1), ys(static_cast<size_t>(Height) + 1);
-    const int64_t stepX = (int64_t(ThumbnailWidth) << 16) / Width, stepY = (int64_t(ThumbnailHeight) << 16) / Height;
-    for (int32_t i = 0; i <= Width; ++i)
-        xs[i] = i == Width ? ThumbnailWidth : static_cast<int32_t>((stepX * i) >> 16);
-    for (int32_t i = 0; i <= Height; ++i)
-        ys[i] = i == Height ? ThumbnailHeight : static_cast<int32_t>((stepY * i) >> 16);
+    ResampleChannelsToPixels(0, 0, ThumbnailWidth, ThumbnailHeight, AreaSumTable.data(),
+                             int64_t(ThumbnailWidth) * 12, Width, Height, out->GetScanlineOffset(0),
+                             out->GetScanlineOffset(1 % Height) - out->GetScanlineOffset(0));
+    // Alpha 1.
     for (int32_t y = 0; y < Height; ++y) {
-        const int32_t y0 = ys[y], y1 = std::max(ys[y + 1], y0 + 1);
-        const uint32_t* top = AreaSumTable.data() + static_cast<size_t>(y0) * stride * 3;
-        const uint32_t* bottom = AreaSumTable.data() + static_cast<size_t>(y1) * stride * 3;
         uint32_t* row = Row(*out, y);
-        for (int32_t x = 0; x < Width; ++x) {
-            const int32_t x0 = xs[x], x1 = std::max(xs[x + 1], x0 + 1);
-            const uint32_t area = static_cast<uint32_t>((x1 - x0) * (y1 - y0));
-            uint32_t c[3];
-            for (int k = 0; k < 3; ++k)
-                c[k] = (bottom[x1 * 3 + k] - bottom[x0 * 3 + k] - top[x1 * 3 + k] + top[x0 * 3 + k]) / area;
-            row[x] = 0xFF000000u | (c[0] << 16) | (c[1] << 8) | c[2];
-        }
+        for (int32_t x = 0; x < Width; ++x)
+            row[x] |= 0xFF000000u;
     }
     return out;
 }
@@ -299,9 +271,9 @@ TFileList::TFileList(TArea* AOwner)
     : Owner(AOwner),
       ScaleFactor(AOwner ? AOwner->Heading.ScaleFactor : 1),
       pnScrollLeft(ScaleBy(ScaleFactor, 16), ScaleBy(ScaleFactor, 96), ScaleBy(ScaleFactor, 8), ScaleFactor,
-                   TStartPageButton::Orange, TStartPageButton::SmallArrowLeft),
+                   TStartPageButton::Orange, TStartPageButton::SmallArrowLeft, 1),
       pnScrollRight(ScaleBy(ScaleFactor, 16), ScaleBy(ScaleFactor, 96), ScaleBy(ScaleFactor, 8), ScaleFactor,
-                    TStartPageButton::Orange, TStartPageButton::SmallArrowRight)
+                    TStartPageButton::Orange, TStartPageButton::SmallArrowRight, 1)
 {
     TextSpacingFilename = Scale(12);
     TextSpacingFileDate = Scale(8);

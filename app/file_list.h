@@ -41,9 +41,9 @@ public:
     std::filesystem::file_time_type Date{};
     // 512 x 384, 32 bits; null until made.
     std::unique_ptr<polyra::vcTSurface> Thumbnail;
-    // Per pixel three 32-bit sums (red, green, blue) of every pixel above and
-    // to the left, inclusive; rows of (width + 1) entries with a zero first
-    // row and column.
+    // Per pixel three 32-bit sums (one per colour channel) of every pixel
+    // above and to the left, rows of width x 12 bytes; made when the
+    // thumbnail is set.
     std::vector<uint32_t> AreaSumTable;
 
     void CreateThumbnail();

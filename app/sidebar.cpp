@@ -7,7 +7,7 @@
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/viewport.h"
-#include "graphics/surface_blits.h"
+#include "visuals/surface_blits.h"
 
 #include <algorithm>
 #include <array>
@@ -106,8 +106,8 @@ void TSidebar::DrawGloss(double I)
     // to the band.
     vcPushState(vcsmAll);
     vcSetScissor(0, 0, Width - 1, Height - 1);
-    FillRectGradient(0, 0, Width, std::min(Height, 512), Width, 0, 0, 512, {1, 1, 1, static_cast<float>(0.5 * I)},
-                     {1, 1, 1, 0});
+    FillCircleGradient(Width / 2.0, -256, 768, Width, 0, 0, 512, {1, 1, 1, static_cast<float>(0.5 * I)},
+                       {1, 1, 1, 0});
     vcPopState();
 }
 

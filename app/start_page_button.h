@@ -1,10 +1,11 @@
 #pragma once
-// A panel of the start page: a section heading, an arrow button of a link
-// row, a scroll button of a file list, the version check button. It keeps
-// its place, size, state and content and draws itself into the current
-// engine context.
+// A glossy panel of the start page with its colour presets: a section
+// heading (blue), an arrow button of a link row, a scroll button of a file
+// list and the version check button (orange); grey while disabled. Its
+// pictures are made again when its caption or size changes.
+#include "visuals/glossy_panel.h"
+
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace vialtro::welcome {
@@ -12,12 +13,11 @@ namespace vialtro::welcome {
 class TStartPageButton {
 public:
     enum TState { Disabled, Enabled, Hot };
-    enum TPreset { Grey, Orange, Blue };
+    enum TPreset { Orange, Blue };
     enum TContent { Text, ArrowRight, SmallArrowLeft, SmallArrowRight };
 
-    TStartPageButton(int32_t AWidth, int32_t AHeight, int32_t ARadius, double AScale, TPreset AEnabledPreset,
-                     TContent AContent);
-    ~TStartPageButton();
+    TStartPageButton(int32_t AWidth, int32_t AHeight, int32_t ARadius, double AScale, TPreset APreset,
+                     TContent AContent, int32_t AStyle = 0);
 
     int32_t X = 0, Y = 0, Width = 0, Height = 0;
     TState State = Enabled;
@@ -26,15 +26,16 @@ public:
     bool Resizable = false;
 
     // The drawn extent with its shadow.
-    int32_t TotalWidth() const;
-    int32_t TotalHeight() const;
+    int32_t TotalWidth();
+    int32_t TotalHeight();
     void Render();
 
 private:
-    int32_t FRadius;
-    double FScale;
-    TPreset FEnabled;
-    TContent FContent;
+    void Prepare();
+    TGlossyPanel FPanel;
+    std::string FMadeCaption;
+    int32_t FMadeWidth = -1;
+    bool FMade = false;
 };
 
 }  // namespace vialtro::welcome

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace vialtro::welcome {
 
@@ -75,8 +76,10 @@ void OutlineRect(double X1, double Y1, double X2, double Y2, const TRgba& Color)
     Rect(vcpmLineLoop, X1, Y1, X2, Y2);
 }
 
-void FillRectGradient(double X1, double Y1, double X2, double Y2, double G0X, double G0Y, double G1X, double G1Y,
-                      const TRgba& C0, const TRgba& C1)
+namespace {
+
+template <class TShape>
+void FillGradient(double G0X, double G0Y, double G1X, double G1Y, const TRgba& C0, const TRgba& C1, TShape Shape)
 {
     vcTPolygonGradientLinear gradient;
     gradient.Points = {vcTVector2{G0X, G0Y}, vcTVector2{G1X, G1Y}};
@@ -85,9 +88,30 @@ void FillRectGradient(double X1, double Y1, double X2, double Y2, double G0X, do
     vcPushState(vcsmPolygon);
     vcSetPolygonGradient(&gradient);
     vcSetColor4f(1, 1, 1, 1);
-    Rect(vcpmPolygonFilled, X1, Y1, X2, Y2);
+    Shape();
     vcSetPolygonGradient(nullptr);
     vcPopState();
+}
+
+}  // namespace
+
+void FillCircleGradient(double CX, double CY, double R, double G0X, double G0Y, double G1X, double G1Y,
+                        const TRgba& C0, const TRgba& C1)
+{
+    FillGradient(G0X, G0Y, G1X, G1Y, C0, C1, [&] {
+        vcBegin(vcpmPolygonFilled);
+        for (int i = 0; i < 128; ++i) {
+            const double a = 2 * std::numbers::pi * i / 128;
+            vcVertex2(CX + R * std::cos(a), CY + R * std::sin(a));
+        }
+        vcEnd();
+    });
+}
+
+void FillRectGradient(double X1, double Y1, double X2, double Y2, double G0X, double G0Y, double G1X, double G1Y,
+                      const TRgba& C0, const TRgba& C1)
+{
+    FillGradient(G0X, G0Y, G1X, G1Y, C0, C1, [&] { Rect(vcpmPolygonFilled, X1, Y1, X2, Y2); });
 }
 
 void DrawText(double X, double Y, const std::string& Text, const TTextStyle& Style)

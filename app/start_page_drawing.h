@@ -26,6 +26,10 @@ void OutlineRect(double X1, double Y1, double X2, double Y2, const TRgba& Color)
 void FillRectGradient(double X1, double Y1, double X2, double Y2, double G0X, double G0Y, double G1X, double G1Y,
                       const TRgba& C0, const TRgba& C1);
 
+// A disc of radius R about (CX, CY) filled by a linear gradient.
+void FillCircleGradient(double CX, double CY, double R, double G0X, double G0Y, double G1X, double G1Y,
+                        const TRgba& C0, const TRgba& C1);
+
 struct TTextStyle {
     double Height = 8;
     bool Bold = false, Italics = false;

@@ -256,7 +256,7 @@ void TContactArea::Render(int32_t X, int32_t& Y)
     Y += Scale(24);
     RenderValueRow(X, Y, Heading.Width, TranslateText("Ιστοσελίδα"), MakerWebHost);
     Y += Scale(24);
-    RenderValueRow(X, Y, Heading.Width, TranslateText("Ηλ. ταχυδρομείο"), MakerMail);
+    RenderValueRow(X, Y, Heading.Width, "E-mail", MakerMail);
     Y += Scale(24);
 }
 

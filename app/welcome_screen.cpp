@@ -13,7 +13,8 @@
 #include "engine/surface.h"
 #include "engine/viewport.h"
 #include "engine/qt/polyra_control.h"
-#include "graphics/surface_blits.h"
+#include "visuals/startup_textures.h"
+#include "visuals/surface_blits.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -81,6 +82,7 @@ TWelcomeScreen::TWelcomeScreen(QWidget* AParent, TStartPageCommands ACommands)
     pnOpenLink = std::make_unique<TStartPageButton>(s64, s32, s16, ScaleFactor, TStartPageButton::Orange,
                                                     TStartPageButton::ArrowRight);
     Sidebar = std::make_unique<TSidebar>(ScaleFactor);
+    Sidebar->Paper = PaperTexture.get();
     Sidebar->Now = [] {
         using namespace std::chrono;
         return duration<double>(steady_clock::now().time_since_epoch()).count();
