@@ -2,13 +2,14 @@
 
 #include "app/main_form.h"
 #include "app/recent_files.h"
-#include "app/screencasts_form.h"
 #include "app/welcome_screen.h"
 #include "core/folders.h"
 #include "core/log.h"
 #include "core/outside_programs.h"
 #include "core/program_settings.h"
 #include "core/text_helpers.h"
+#include "online/version_check.h"
+#include "platform/system_open.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -39,11 +40,14 @@ void CreateWelcomeScreen(TMainForm& Form)
     commands.NewProject = [&Form] { Form.NewFileOriz(); };
     commands.OpenProject = [&Form] { Form.OpenFile(); };
     commands.QuickStart = [] { ShowHelpTopic(2190); };
-    commands.TrainingVideos = [&Form] {
-        PauseWelcomeScreen();
-        ShowScreencasts(&Form);
-        ResumeWelcomeScreen();
+    commands.TrainingVideos = [] { platform::SystemOpen("https://" + std::string(MakerWebSite) + "/?s=screencasts"); };
+    // The check at once, on the main thread; the next render shows its text.
+    commands.CheckForUpdates = [] {
+        LatestVersionInfo = CheckLatestVersion();
+        if (TheWelcomeScreen)
+            TheWelcomeScreen->UpdateSectionProjects();
     };
+    commands.VersionCheckText = [] { return LatestVersionInfoText(LatestVersionInfo); };
     auto* page = new TWelcomeScreen(Form.centralWidget(), std::move(commands));
     TheWelcomeScreen = page;
     page->AnimationAllowed = [] { return ProjectList.empty(); };

@@ -1,8 +1,17 @@
 #include "app/screencasts_form.h"
 
 #include "core/folders.h"
+#include "core/language.h"
+#include "core/message_box.h"
+#include "core/program_settings.h"
 #include "core/translate.h"
+#include "online/get_inet_file.h"
+#include "online/version_check.h"
 #include "platform/system_open.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QProgressBar>
 
 #include <QEvent>
 #include <QGroupBox>
@@ -81,6 +90,7 @@ TScreencastsForm::TScreencastsForm(QWidget* Parent) : QDialog(Parent)
     all->addWidget(top);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName("ScrollBox1");
+    ScrollBox1 = scroll;
     scroll->setWidgetResizable(true);
     auto* inner = new QWidget(scroll);
     FList = new QVBoxLayout(inner);
@@ -90,11 +100,19 @@ TScreencastsForm::TScreencastsForm(QWidget* Parent) : QDialog(Parent)
     all->addWidget(scroll, 1);
     auto* bottom = new QGroupBox(this);
     auto* bottomLayout = new QHBoxLayout(bottom);
-    bottomLayout->addStretch();
-    auto* close = new QPushButton(Q(TranslateText("Κλείσιμο")), bottom);
-    close->setObjectName("btnClose");
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    bottomLayout->addWidget(close);
+    btnUpdate = new QPushButton(Q(TranslateText("Ενημέρωση από το Internet")), bottom);
+    btnUpdate->setObjectName("btnUpdate");
+    connect(btnUpdate, &QPushButton::clicked, this, [this] { btnUpdateClick(); });
+    bottomLayout->addWidget(btnUpdate);
+    ProgressBar1 = new QProgressBar(bottom);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    bottomLayout->addWidget(ProgressBar1, 1);
+    btnClose = new QPushButton(Q(TranslateText("Κλείσιμο")), bottom);
+    btnClose->setObjectName("btnClose");
+    connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+    bottomLayout->addWidget(btnClose);
     all->addWidget(bottom);
     resize(480, 360);
     OpenVideo = [](const std::string& path) { return platform::SystemOpen(path); };
@@ -122,10 +140,14 @@ void TScreencastsForm::RefreshList()
         label->setProperty("tag", static_cast<int>(a));
         std::error_code ec;
         const bool present = !FItems[a].FileName.empty() && fs::is_regular_file(Folder() / FItems[a].FileName, ec);
-        if (present) {
-            label->installEventFilter(this);
-            label->setCursor(Qt::PointingHandCursor);
-        } else {
+        label->installEventFilter(this);
+        label->setCursor(Qt::PointingHandCursor);
+        label->setProperty("present", present);
+        if (!present && !FItems[a].FileName.empty()) {
+            label->setStyleSheet("color: silver;");
+            label->setText(Q(FItems[a].Title + " (" + TranslateText("λήψη από το Internet") + ")"));
+        } else if (!present) {
+            // A line naming no acceptable file offers nothing.
             label->setStyleSheet("color: silver;");
             label->setEnabled(false);
         }
@@ -148,16 +170,127 @@ bool TScreencastsForm::eventFilter(QObject* Watched, QEvent* Event)
 {
     auto* label = qobject_cast<QLabel*>(Watched);
     if (label) {
-        if (Event->type() == QEvent::Enter) {
-            label->setStyleSheet("color: blue; text-decoration: underline;");
+        const bool present = label->property("present").toBool();
+        if (Event->type() == QEvent::Enter && label->isEnabled()) {
+            if (present)
+                label->setStyleSheet("color: blue; text-decoration: underline;");
         } else if (Event->type() == QEvent::Leave) {
-            label->setStyleSheet("");
-        } else if (Event->type() == QEvent::MouseButtonRelease) {
-            LabelClick(label->property("tag").toInt());
+            if (present)
+                label->setStyleSheet("");
+        } else if (Event->type() == QEvent::MouseButtonRelease && label->isEnabled()) {
+            const int index = label->property("tag").toInt();
+            if (present)
+                LabelClick(index);
+            else
+                DownloadClick(index);
             return true;
         }
     }
     return QDialog::eventFilter(Watched, Event);
+}
+
+std::string TScreencastsForm::ListAddress()
+{
+    return VersionCheckServer + "/download/Screencasts/" + CurrentLanguage + "/Screencasts.cfg";
+}
+
+std::string TScreencastsForm::VideoAddress(const std::string& FileName)
+{
+    return VersionCheckServer + "/download/Screencasts/" + CurrentLanguage + "/" + FileName;
+}
+
+void TScreencastsForm::btnUpdateClick()
+{
+    if (Downloading ||
+        ShowMessageBoxEx(TranslateText("Θέλετε να γίνει ενημέρωση της λίστας από το Internet;"), TMsgKind::Confirmation,
+                         MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return;
+    std::error_code ec;
+    fs::create_directories(Folder(), ec);
+    TGetInetFile download;
+    download.DoBackup = true;
+    download.MaxBytes = 1 << 20;
+    if (download.DownloadToFile(ListAddress(), Folder() / "Screencasts.cfg") != 0) {
+        ShowMessageBox(TranslateText("Δεν είναι δυνατή η σύνδεση στη διεύθυνση") + " " + std::string(MakerWebSite),
+                       TMsgKind::Error);
+        return;
+    }
+    ShowMessageBox(TranslateText("Η λίστα ενημερώθηκε."), TMsgKind::Information);
+    RefreshList();
+}
+
+void TScreencastsForm::DownloadClick(int Index)
+{
+    if (Downloading || Index < 0 || static_cast<size_t>(Index) >= FItems.size() || FItems[Index].FileName.empty())
+        return;
+    if (ShowMessageBoxEx(TranslateTextFmt("Θέλετε να κατεβάσετε το video από το site %s;", {std::string(MakerWebSite)}),
+                         TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return;
+    Downloading = true;
+    ScrollBox1->setEnabled(false);
+    btnUpdate->setEnabled(false);
+    const QString closeCaption = btnClose->text();
+    btnClose->setText(Q(TranslateText("Ακύρωση")));
+    QLabel* label = Labels[static_cast<size_t>(Index)];
+    const QString caption = label->text();
+    auto download = std::make_unique<TGetInetFile>();
+    GetInetFile = download.get();
+    download->DoBackup = true;
+    download->MaxBytes = int64_t(2) << 30;
+    download->OnProgress = [&](int64_t received, int64_t total) {
+        ProgressBar1->setValue(total > 0 ? static_cast<int>(std::min<int64_t>(100, received * 100 / total)) : 0);
+        label->setText(caption + QString(" %1 / %2").arg(received).arg(total));
+        // The window stays responsive, and its cancel button works.
+        QApplication::processEvents();
+    };
+    std::error_code ec;
+    fs::create_directories(Folder(), ec);
+    const int32_t result = download->DownloadToFile(VideoAddress(FItems[Index].FileName), Folder() / FItems[Index].FileName);
+    ScrollBox1->setEnabled(true);
+    btnUpdate->setEnabled(true);
+    btnClose->setText(closeCaption);
+    Downloading = false;
+    GetInetFile = nullptr;
+    download.reset();
+    ProgressBar1->setValue(0);
+    label->setText(caption);
+    switch (result) {
+    case 0:
+        ShowMessageBox(TranslateText("Η λήψη του αρχείου έγινε με επιτυχία."), TMsgKind::Information);
+        RefreshList();
+        break;
+    case 1:
+        ShowMessageBox(TranslateText("Δεν είναι δυνατή η σύνδεση στη διεύθυνση") + " " + std::string(MakerWebSite),
+                       TMsgKind::Error);
+        break;
+    case 2: ShowMessageBox(TranslateText("Δεν βρέθηκε το αρχείο."), TMsgKind::Error); break;
+    default: ShowMessageBox(TranslateText("Η λήψη ακυρώθηκε από το χρήστη."), TMsgKind::Information); break;
+    }
+}
+
+void TScreencastsForm::btnCloseClick()
+{
+    if (Downloading) {
+        if (GetInetFile)
+            GetInetFile->Cancel();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TScreencastsForm::reject()
+{
+    // Esc and the window's close button: not while a download runs.
+    if (!Downloading)
+        QDialog::reject();
+}
+
+void TScreencastsForm::closeEvent(QCloseEvent* Event)
+{
+    if (Downloading)
+        Event->ignore();
+    else
+        QDialog::closeEvent(Event);
 }
 
 void ShowScreencasts(QWidget* Parent)

@@ -2,14 +2,20 @@
 // TScreencastsForm, "Εκπαιδευτικά video": the program's training videos,
 // listed by "Screencasts/Screencasts.cfg" of the documentation folder (one
 // video a line: its title, a comma, its file name). A video present in the
-// "Screencasts" folder opens with the user's video player.
+// "Screencasts" folder opens with the user's video player; a missing one can
+// be downloaded from the maker's web server, and the list refreshed from
+// there. A download runs in the window's thread with the window kept
+// responsive, a progress bar and the close button as its cancel button.
 #include <QDialog>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -38,9 +44,27 @@ public:
     // Opens the video of that line when its file exists; tests replace it.
     std::function<bool(const std::string&)> OpenVideo;
     void LabelClick(int Index);
+    // Asks, then downloads the missing video of that line.
+    void DownloadClick(int Index);
+    // Asks, then downloads the list again.
+    void btnUpdateClick();
+    // During a download: cancels it; otherwise closes the window.
+    void btnCloseClick();
+    // The server addresses of the list and of a video.
+    static std::string ListAddress();
+    static std::string VideoAddress(const std::string& FileName);
+
+    bool Downloading = false;
+    class TGetInetFile* GetInetFile = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    QPushButton* btnUpdate = nullptr;
+    QPushButton* btnClose = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void reject() override;
 
 private:
     std::vector<TScreencast> FItems;

@@ -5,6 +5,7 @@
 #include "core/program_settings.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
+#include "online/version_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,15 @@
 namespace vialtro::welcome {
 
 namespace {
+
+// "info@" and the site's host without its "www.".
+std::string MakerMailAddress()
+{
+    std::string_view host = MakerWebSite;
+    if (host.substr(0, 4) == "www.")
+        host.remove_prefix(4);
+    return "info@" + std::string(host);
+}
 
 // A row of the shared arrow panel with its caption; Y moves on by 48.
 void RenderButtonRow(TArea& Area, TStartPageButton* Panel, TActiveArea* Row, int32_t X, int32_t& Y,
@@ -254,9 +264,9 @@ void TContactArea::Render(int32_t X, int32_t& Y)
 {
     TArea::Render(X, Y);
     Y += Scale(24);
-    RenderValueRow(X, Y, Heading.Width, TranslateText("Ιστοσελίδα"), MakerWebHost);
+    RenderValueRow(X, Y, Heading.Width, TranslateText("Ιστοσελίδα"), std::string(MakerWebSite));
     Y += Scale(24);
-    RenderValueRow(X, Y, Heading.Width, "E-mail", MakerMail);
+    RenderValueRow(X, Y, Heading.Width, "E-mail", MakerMailAddress());
     Y += Scale(24);
 }
 

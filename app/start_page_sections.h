@@ -21,11 +21,6 @@ struct TStartPageCommands {
     std::function<std::string()> VersionCheckText;
 };
 
-// The maker's web site, for the training videos page and the contact rows.
-inline constexpr const char* MakerWebSite = "https://www.vialtro.example/";
-inline constexpr const char* MakerWebHost = "www.vialtro.example";
-inline constexpr const char* MakerMail = "info@vialtro.example";
-
 // One drawn line of a justified paragraph.
 struct TJustifiedLine {
     std::string Text;

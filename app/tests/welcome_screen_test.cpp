@@ -23,6 +23,7 @@
 #include "engine/state.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
+#include "online/get_inet_file.h"
 #include "platform/network_mounts.h"
 #include "ui/tests/widget_golden.h"
 #include "visuals/startup_textures.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
 
@@ -633,4 +635,51 @@ TEST_F(WelcomePage, TheFirstMainWindowShowsThePageUntilAProjectOpens)
     }
     WelcomeScreen = saved;
     log_internal::Restart();
+}
+
+TEST(Screencasts, PresentVideosOpenMissingOnesOfferADownloadAndADownloadHoldsTheWindow)
+{
+    TTemp t;
+    const fs::path saved = DocumentationFolder;
+    DocumentationFolder = t.Path;
+    fs::create_directories(t.Path / "Screencasts");
+    std::ofstream(t.Path / "Screencasts" / "Screencasts.cfg") << "Here, here.mp4\nMissing, missing.mp4\nBad, ../x.mp4\n";
+    std::ofstream(t.Path / "Screencasts" / "here.mp4") << "video";
+    std::vector<std::string> questions;
+    const TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        questions.push_back(r.Text);
+        return static_cast<int>(mrNo);
+    });
+    {
+        TScreencastsForm form;
+        std::vector<std::string> opened;
+        form.OpenVideo = [&](const std::string& f) {
+            opened.push_back(fs::path(f).filename().string());
+            return true;
+        };
+        ASSERT_EQ(form.Labels.size(), 3u);
+        form.LabelClick(0);
+        EXPECT_EQ(opened, std::vector<std::string>{"here.mp4"});
+        EXPECT_TRUE(form.Labels[1]->text().contains("(λήψη από το Internet)"));
+        EXPECT_FALSE(form.Labels[2]->isEnabled());
+        // Declined: nothing is downloaded.
+        form.DownloadClick(1);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_FALSE(form.Downloading);
+        // While a download runs the window refuses to close and the close
+        // button cancels it.
+        TGetInetFile download;
+        form.Downloading = true;
+        form.GetInetFile = &download;
+        form.show();
+        form.close();
+        EXPECT_TRUE(form.isVisible());
+        form.btnCloseClick();
+        EXPECT_TRUE(download.GetInetFileCanceled());
+        EXPECT_TRUE(form.isVisible());
+        form.Downloading = false;
+        form.GetInetFile = nullptr;
+    }
+    SetMessageBoxHandler(old);
+    DocumentationFolder = saved;
 }
