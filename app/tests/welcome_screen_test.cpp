@@ -630,6 +630,27 @@ TEST_F(WelcomePage, TheFirstMainWindowShowsThePageUntilAProjectOpens)
         form->CloseFile(false);
         EXPECT_TRUE(page->Visible());
         EXPECT_EQ(page->Projects->Recent->Files.FileEntries.size(), 1u);
+
+        // A click on a recent thumbnail opens it in this window; the load
+        // shows its blocks on the page, which then hides.
+        const fs::path road = Temp.Path / "Road.qzw";
+        fs::copy_file(fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw",
+                      road);
+        page->Projects->Recent->Files.Fill({road});
+        TActiveArea* thumb = page->Projects->Recent->Files.arThumbnails.at(0);
+        thumb->OnClick(thumb);
+        ASSERT_NE(form->Project, nullptr);
+        EXPECT_EQ(form->Project->FName.filename(), "Road.qzw");
+        EXPECT_FALSE(page->Visible());
+        EXPECT_EQ(page->RenderMode, 0);
+        const auto& lines = page->Projects->Recent->Files.LoadingText;
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.front().rfind("Ανάγνωση ", 0), 0u) << lines.front();
+        EXPECT_EQ(lines.back(), "Ολοκλήρωση διαδικασίας.");
+        EXPECT_EQ(page->Projects->Recent->Heading.Text, "Πρόσφατα Έργα");
+        form->CloseFile(false);
+        EXPECT_TRUE(page->Visible());
+        EXPECT_EQ(page->Projects->Recent->Files.FileEntries.front()->Filename.filename(), "Road.qzw");
         delete form;
         EXPECT_EQ(TheWelcomeScreen, nullptr);
     }
