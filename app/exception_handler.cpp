@@ -1,5 +1,7 @@
 #include "app/exception_handler.h"
 
+#include "app/main_form_welcome.h"
+
 #include "core/folders.h"
 #include "core/log.h"
 #include "core/message_box.h"
@@ -7,8 +9,6 @@
 #include "platform/stack_trace.h"
 
 #include <QGuiApplication>
-#include <QProcess>
-#include <QUrl>
 
 namespace vialtro {
 
@@ -38,10 +38,7 @@ void ShowLogInFileManager()
 {
     if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
         return;
-    const QString log = QUrl::fromLocalFile(QString::fromStdString((SettingsFolder / "VialtroLog.txt").string())).toString();
-    QProcess::startDetached("dbus-send", {"--session", "--dest=org.freedesktop.FileManager1", "--type=method_call",
-                                          "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1.ShowItems",
-                                          "array:string:" + log, "string:"});
+    ShowFileInFileManager(SettingsFolder / "VialtroLog.txt");
 }
 
 }  // namespace

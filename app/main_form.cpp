@@ -1,17 +1,21 @@
 #include "app/main_form.h"
 
 #include "app/file_dialogs.h"
+#include "app/main_form_welcome.h"
+#include "app/screencasts_form.h"
 #include "app/main_messages_form.h"
 #include "app/menu_painting.h"
 #include "app/recent_files.h"
 #include "app/shell_commands.h"
 #include "app/toolbar_images.h"
+#include "app/welcome_screen.h"
 #include "app/window_bounds.h"
 
 #include "core/case_fold.h"
 #include "core/file_filters.h"
 #include "core/folders.h"
 #include "core/log.h"
+#include "core/text_helpers.h"
 #include "core/message_box.h"
 #include "core/natural_compare.h"
 #include "core/outside_programs.h"
@@ -191,6 +195,11 @@ TMainForm::TMainForm()
     FPulse->setInterval(200);
     connect(FPulse, &QTimer::timeout, this, [this] { PulseTimer(); });
     FPulse->start();
+    // The first and only main window shows the start page.
+    if (WelcomeScreen && MainFormList.size() == 1) {
+        CreateWelcomeScreen(*this);
+        ShowWelcomeScreen(*this);
+    }
     LogLine("Creating main form done");
 }
 
@@ -213,8 +222,9 @@ TMainForm::~TMainForm()
         Project->MainForm = nullptr;
     }
     Project.reset();
-    RecentFiles.reset();
     MainFormList.erase(std::remove(MainFormList.begin(), MainFormList.end(), this), MainFormList.end());
+    WelcomeScreenWindowDestroyed(*this);
+    RecentFiles.reset();
 }
 
 QAction* TMainForm::AddCommand(QObject* owner, const char* name, const QString& caption, const QString& shortcut,
@@ -350,6 +360,8 @@ void TMainForm::CreateMenus()
     // Help
     QAction* help = top("m_Help", Q(TranslateText("Βοήθεια")), 250);
     AddCommand(help, "mi_Help", Q(TranslateText("Περιεχόμενα")), "F1", 0, [] { ShowHelpTopic(0); });
+    AddCommand(help, "mi_Screencasts", Q(TranslateText("Εμφάνιση εκπαιδευτικών βίντεο")), {}, 0,
+               [this] { ShowScreencasts(this); });
 
     // The pop-up menus of the form.
     FRecentFilesPopup = new QMenu(this);
@@ -1070,6 +1082,7 @@ static TMainForm* NewProjectOf(TMainForm* form, TNewKind kind)
         // A new profile or sections project always asks to be saved.
         project.ForceSave = true;
     }
+    HideWelcomeScreen(*form);
     form->InitializeProject();
     project.InitializeGrxObjects(true);
     form->EnableProjectCommands();
@@ -1121,21 +1134,49 @@ void TMainForm::SetProgress(double fraction)
 
 void TMainForm::BindLoadEvents()
 {
-    Project->OnStartLoad = [this](TProject&) {
+    Project->OnStartLoad = [this](TProject& project) {
         LastProjectFileReadTime = 0;
-        ShowProgress(true);
+        if (TWelcomeScreen* page = WelcomeScreenOf(*this))
+            page->ProjectStartLoad(project.FName);
+        else
+            ShowProgress(true);
     };
     Project->OnEndLoad = [this](TProject&) {
+        if (TWelcomeScreen* page = WelcomeScreenOf(*this)) {
+            page->ProjectEndLoad();
+            return;
+        }
         SetProgress(1.0);
         ShowProgress(false);
     };
+    if (WelcomeScreenOf(*this))
+        Project->OnFileBlockOpen = [this](TKesFile& archive, PBlockHandle block) {
+            TWelcomeScreen* page = WelcomeScreenOf(*this);
+            if (!page || !block || block->BlockEntry < 0)
+                return;
+            std::string caption = archive.GetBlockName(block->BlockEntry);
+            FileBlockCaption(caption);
+            const int64_t total = archive.FileSize();
+            page->ProjectBlockRead(caption, total > 0 ? static_cast<double>(archive.BytesRead) / total : 0);
+            const uint32_t now = TickCount();
+            if (now - LastProjectFileReadTime >= 15) {
+                LastProjectFileReadTime = now;
+                page->UpdateSectionProjects();
+            }
+        };
     Project->OnFileRead = [this](TKesFile&, int64_t bytesRead, int64_t bytesTotal) {
         const uint32_t now = TickCount();
-        if (now - LastProjectFileReadTime < 50)
+        TWelcomeScreen* page = WelcomeScreenOf(*this);
+        if (now - LastProjectFileReadTime < (page ? 200u : 50u))
             return;
         LastProjectFileReadTime = now;
-        if (bytesTotal > 0)
-            SetProgress(static_cast<double>(bytesRead) / static_cast<double>(bytesTotal));
+        if (bytesTotal <= 0)
+            return;
+        const double fraction = static_cast<double>(bytesRead) / static_cast<double>(bytesTotal);
+        if (page)
+            page->ProjectProgress(fraction);
+        else
+            SetProgress(fraction);
     };
 }
 
@@ -1159,6 +1200,7 @@ bool TMainForm::DoLoadFile(const fs::path& file)
         UpdateCaption();
         return false;
     }
+    HideWelcomeScreen(*this);
     InitializeProject();
     Project->InitializeGrxObjects(false);
     EnableProjectCommands();
@@ -1178,7 +1220,10 @@ void TMainForm::OpenFile()
     TFileDialogRequest request;
     request.Title = TranslateText("Άνοιγμα#File#");
     request.InitialFolder = LastProjectsFolder;
-    if (const auto chosen = FileDialogs().Open(this, request))
+    PauseWelcomeScreen();
+    const auto chosen = FileDialogs().Open(this, request);
+    ResumeWelcomeScreen();
+    if (chosen)
         LoadFile(*chosen);
 }
 
@@ -1338,6 +1383,7 @@ bool TMainForm::CloseFile(bool Confirm)
     if (result) {
         if (MainFormList.size() < 2) {
             CloseProject();
+            ShowWelcomeScreen(*this);
         } else {
             CloseProject();
             FClosingProject = true;

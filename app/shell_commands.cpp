@@ -1,6 +1,7 @@
 #include "app/shell_commands.h"
 
 #include "app/main_form.h"
+#include "app/main_form_welcome.h"
 #include "app/multi_select_form.h"
 #include "core/outside_programs.h"
 #include "document/project.h"
@@ -34,7 +35,11 @@ void GeneralOptionsCommand(TMainForm& Form, bool Full)
     if (!services.OpenUrl)
         services.OpenUrl = [](const std::string& Url) { OpenWithSystem(Url); };
     TCommonForm* work = Form.CurrentWorkspace();
+    if (Full)
+        PauseWelcomeScreen();
     const bool ok = ExecuteGeneralOptions(&Form, Form.Project.get(), ViewOf(work));
+    if (Full)
+        ResumeWelcomeScreen();
     services.StoreDockSettings = nullptr;
     if (ok && Full)
         if (auto* plan = dynamic_cast<TOrizForm*>(work))

@@ -39,6 +39,8 @@ struct MainFormTest : ::testing::Test {
         fs::create_directories(Root / "Development");
         TFolderSources sources;
         sources.ExecutablePath = Root / "vialtro";
+        // These tests look at the window itself, not at the start page.
+        WelcomeScreen = false;
         log_internal::Restart();
         BuildProgramFolders(sources);
         Old = SetMessageBoxHandler([this](const TMessageRequest& r) {

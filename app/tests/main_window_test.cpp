@@ -113,6 +113,8 @@ struct MainWindow : ::testing::Test {
         fs::create_directories(Root / "Development");
         TFolderSources sources;
         sources.ExecutablePath = Root / "vialtro";
+        // These tests look at the window itself, not at the start page.
+        WelcomeScreen = false;
         log_internal::Restart();
         BuildProgramFolders(sources);
         fs::create_directories(ProjectsFolder / "Backup");

@@ -218,6 +218,8 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
         "Creating main form",
         "Creating form components",
         "Initializing layout",
+        "Creating welcome screen",
+        "Creating welcome screen done",
         "Creating main form done",
         "Forms created",
         "Application running",

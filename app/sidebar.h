@@ -1,0 +1,96 @@
+#pragma once
+// The start page's sidebar: a paper band on the left of the page that shows
+// an introduction (a glossy backdrop fading in, waiting, fading out) and
+// then plays demonstration tracks one after another. Without tracks, or
+// with the presentation switched off, it is a still band. A track that
+// raises while it loads or draws is logged once and skipped.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace polyra {
+class vcTSurface;
+}
+
+namespace vialtro::welcome {
+
+// The factor applied to elapsed time at a speed index 0..5 (3 is normal).
+double SidebarSpeedFactor(int32_t SpeedIndex);
+// "mm:ss / mm:ss" of whole seconds, with " (rev x4)" style suffix at a
+// speed other than normal.
+std::string SidebarTrackTimeText(double FrameTime, double Duration, int32_t SpeedIndex);
+// The idle time after a button release on the page: a value strictly
+// between 5 and DelayPeriod + 1 goes back to 5.
+double SidebarIdleAfterRelease(double SidebarTime, double DelayPeriod);
+
+// A demonstration track as the sidebar plays it.
+class ISidebarTrack {
+public:
+    virtual ~ISidebarTrack() = default;
+    virtual std::string Name() const = 0;
+    virtual double Duration() const = 0;
+    double FrameTime = 0;
+    // Draws the frame at FrameTime into the band (Width x Height at the
+    // current context's origin) with the intensity; false past the end.
+    virtual bool RenderFrame(int32_t Width, int32_t Height, double Intensity) = 0;
+};
+
+// The tracks the sidebar can play, loaded one at a time.
+class ISidebarTrackList {
+public:
+    virtual ~ISidebarTrackList() = default;
+    virtual int32_t Count() const = 0;
+    virtual std::unique_ptr<ISidebarTrack> LoadTrack(int32_t Index) = 0;
+};
+
+class TSidebar {
+public:
+    explicit TSidebar(double AScale);
+    ~TSidebar();
+
+    int32_t Scale(double Value) const;
+    // The band width and the control height; nothing for the same size.
+    void Resize(int32_t AWidth, int32_t AHeight);
+    void Render();
+    void Reset();
+    void Pause();
+    void Resume();
+    void InvalidateContext();
+
+    int32_t Width = 0, Height = 0, TotalWidth = 16;
+    bool StaticMode = false;
+    bool Paused = false;
+    bool StartReq = false;
+    double SidebarTime = 0;
+    double PreviousTime = 0;
+    int32_t State = 0;
+    double StateU = 0;
+    int32_t TrackSpeedIndex = 3;
+    double ScaleFactor;
+    std::unique_ptr<ISidebarTrackList> AnimationTrackList;
+    std::unique_ptr<ISidebarTrack> AnimationTrack;
+    int32_t AnimationTrackIndex = 0, NextTrackIndex = 0;
+    double TrackStartTime = 0, TrackPreviousTime = 0;
+
+    // Seconds of the high-resolution clock; the paper tile (null: a plain
+    // paper colour); the invalidation of the band. Set by the page; tests
+    // give their own clock.
+    std::function<double()> Now;
+    const polyra::vcTSurface* Paper = nullptr;
+    std::function<void(int32_t, int32_t, int32_t, int32_t)> OnInvalidate;
+
+private:
+    void DrawPaper();
+    void DrawGloss(double I);
+    void DrawDottedLine(double I);
+    void DrawShadowsExtruded(double I);
+    void DrawShadowsFlat(double I);
+    void DrawStaticBand();
+    void RenderAnimationState();
+    void LoadNextTrack();
+    std::vector<bool> FFailed;
+};
+
+}  // namespace vialtro::welcome
