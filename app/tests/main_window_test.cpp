@@ -1033,6 +1033,9 @@ TEST_F(MainWindow, ThePlanInspectorStepsThePickedVertexOfTheSelectedRoad)
     EXPECT_EQ(d.Item, 1);
     ASSERT_GE(inspector.ObjectSelector().count(), 1);
     EXPECT_EQ(inspector.ObjectSelector().itemText(0).toStdString(), TranslateText("Κορυφή") + " " + road->GetKorName(1) + " (1)");
+    // The vertex's rows as the plan inspector shows them.
+    inspector.setFixedSize(320, 520);
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(inspector, "plan_inspector_road_vertex"));
     inspector.OnPrevItem();
     EXPECT_EQ(d.Item, 0);
     inspector.OnPrevItem();  // no wrap: stays
