@@ -676,6 +676,9 @@ void TMainForm::InitializeDocking(QWidget* host)
         return form;
     };
     HorInspectorForm = inspector("HorInspector");
+    // Only the plan inspector steps through items with Ctrl+Left/Right.
+    HorInspectorForm->OnPrevItem = [this] { PrevItem(); };
+    HorInspectorForm->OnNextItem = [this] { NextItem(); };
     LseInspectorForm = inspector("LseInspector");
     SecInspectorForm = inspector("SecInspector");
     T3dInspectorForm = inspector("T3dInspector");
@@ -702,6 +705,31 @@ void TMainForm::ApplyDockLayout(const TVialtroDockSettings& layout)
 {
     ApplyDockLayoutOrDefault(Sites(), layout);
     HideUnusedInspectors();
+}
+
+void TMainForm::StepItem(bool Next)
+{
+    TGrx* grx = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr;
+    if (!grx || !grx->CurrentItem())
+        return;
+    TCurrentData& d = grx->CurrentData;
+    if (Next) {
+        if (d.Item < d.Count - 1)
+            ++d.Item;
+        else if (d.Wrap)
+            d.Item = 0;
+        else
+            return;
+    } else {
+        if (d.Item > 0)
+            --d.Item;
+        else if (d.Wrap)
+            d.Item = d.Count - 1;
+        else
+            return;
+    }
+    grx->SubItemChanged();
+    FCurrentWorkspace->SelectionChanged();
 }
 
 void TMainForm::HideUnusedInspectors()

@@ -203,6 +203,7 @@ public:
     // Hides the inspectors of the work windows not shown and, without a
     // project, the layers window.
     void HideUnusedInspectors();
+    void StepItem(bool Next);
     // The arrangement as a new layout "Configuration n".
     TVialtroDockSettings& StoreDockSettings();
     // The arrangement into the current layout (at exit).
@@ -224,8 +225,11 @@ public:
     // ---- ICommonFormHost -------------------------------------------------------
     void SwitchToWorkspace(bool Shift) override;
     void ReplayLastCommand() override {}
-    void PrevItem() override {}
-    void NextItem() override {}
+    // The previous and next item: the current sub-item of the view's
+    // current item, wrapping where the item says so; also the plan
+    // inspector's Ctrl+Left and Ctrl+Right.
+    void PrevItem() override { StepItem(false); }
+    void NextItem() override { StepItem(true); }
     void Redo() override { ActRedo(); }
     TDockableFormHost* QuickSettingsHost() override { return QuickSettingsHostForm; }
     QWidget* ActiveControl() const override { return FActiveControl; }

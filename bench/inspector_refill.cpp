@@ -5,6 +5,8 @@
 //   name and value cells);
 // - bulk path: 100,000 points of a bulk kind, one proxied block, against a
 //   plain loop that reads each point's value once.
+// Each comparison runs ours and the peer by turns in one benchmark and
+// reports qtreeview_ms / plain_ms, inspector_ms and the peer / ours ratio.
 #include "graphics/grx_item.h"
 #include "properties/inspectable.h"
 #include "properties/inspector_grid.h"
@@ -17,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +28,34 @@
 using namespace vialtro;
 
 namespace {
+
+double Milliseconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The presenter's refill and the peer by turns, one pass each per
+// iteration; the counters inspector_ms, <peer>_ms, <peer>_per_inspector.
+template <class Peer>
+void RefillBeside(benchmark::State& state, TInspectorPresenter& presenter, const IInspectorGrid& grid,
+                  const std::string& peer, Peer runPeer)
+{
+    double oursMs = 0, peerMs = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        presenter.Refill();
+        benchmark::DoNotOptimize(grid.GetRowCount());
+        const auto t1 = std::chrono::steady_clock::now();
+        runPeer();
+        const auto t2 = std::chrono::steady_clock::now();
+        oursMs += Milliseconds(t1 - t0);
+        peerMs += Milliseconds(t2 - t1);
+    }
+    const double n = double(state.iterations());
+    state.counters["inspector_ms"] = oursMs / n;
+    state.counters[peer + "_ms"] = peerMs / n;
+    state.counters[peer + "_per_inspector"] = oursMs > 0 ? peerMs / oursMs : 0;
+}
 
 constexpr int PropertyCount = 40;
 constexpr int GroupSize = 8;
@@ -96,8 +128,29 @@ struct TBlockSetup {
     }
 };
 
-void BM_InspectorRefill_Blocks(benchmark::State& state)
+// One row per registered property in a QStandardItemModel shown in a view.
+void FillTreeView(QTreeView& view, const TBlockSetup& setup)
 {
+    auto* model = new QStandardItemModel(0, 2);
+    QStandardItem* root = model->invisibleRootItem();
+    for (auto& o : setup.Objects) {
+        for (int g = 0; g < PropertyCount / GroupSize; ++g) {
+            auto* group = new QStandardItem(QString::fromStdString("Ομάδα " + std::to_string(g)));
+            for (int i = g * GroupSize; i < (g + 1) * GroupSize; ++i)
+                group->appendRow({new QStandardItem(QString::fromStdString(Names()[static_cast<size_t>(i)])),
+                                  new QStandardItem(QString::number(o->Values[i], 'f', 3))});
+            root->appendRow(group);
+        }
+    }
+    view.setModel(model);
+    benchmark::DoNotOptimize(model->rowCount());
+    view.setModel(nullptr);
+    delete model;
+}
+
+void BM_BlockRefillBesideQTreeView(benchmark::State& state)
+{
+    App();
     static TBlockSetup setup;
     TInspectorRowList grid;
     TInspectorPresenter presenter(grid);
@@ -107,38 +160,10 @@ void BM_InspectorRefill_Blocks(benchmark::State& state)
     for (auto& o : setup.Objects)
         view.Selection.push_back(o.get());
     presenter.Reader.Grx = &view;
-    for (auto _ : state) {
-        presenter.Refill();
-        benchmark::DoNotOptimize(grid.GetRowCount());
-    }
-    state.counters["rows"] = grid.GetRowCount();
+    QTreeView tree;
+    RefillBeside(state, presenter, grid, "qtreeview", [&] { FillTreeView(tree, setup); });
 }
-BENCHMARK(BM_InspectorRefill_Blocks)->Unit(benchmark::kMillisecond);
-
-void BM_QStandardItemModel_Blocks(benchmark::State& state)
-{
-    App();
-    static TBlockSetup setup;
-    QTreeView view;
-    for (auto _ : state) {
-        auto* model = new QStandardItemModel(0, 2);
-        QStandardItem* root = model->invisibleRootItem();
-        for (auto& o : setup.Objects) {
-            for (int g = 0; g < PropertyCount / GroupSize; ++g) {
-                auto* group = new QStandardItem(QString::fromStdString("Ομάδα " + std::to_string(g)));
-                for (int i = g * GroupSize; i < (g + 1) * GroupSize; ++i)
-                    group->appendRow({new QStandardItem(QString::fromStdString(Names()[static_cast<size_t>(i)])),
-                                      new QStandardItem(QString::number(o->Values[i], 'f', 3))});
-                root->appendRow(group);
-            }
-        }
-        view.setModel(model);
-        benchmark::DoNotOptimize(model->rowCount());
-        view.setModel(nullptr);
-        delete model;
-    }
-}
-BENCHMARK(BM_QStandardItemModel_Blocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockRefillBesideQTreeView)->Unit(benchmark::kMillisecond);
 
 struct TBulkSetup {
     std::vector<std::unique_ptr<TBenchPoint>> Points;
@@ -149,7 +174,17 @@ struct TBulkSetup {
     }
 };
 
-void BM_InspectorRefill_Bulk(benchmark::State& state)
+// The selection as the inspector gets it, each value read once.
+bool PlainLoop(const std::vector<TGrxItem*>& selection)
+{
+    double first = dynamic_cast<TBenchPoint&>(*selection.front()).GetZ();
+    bool equal = true;
+    for (TGrxItem* item : selection)
+        equal = equal && dynamic_cast<TBenchPoint&>(*item).GetZ() == first;
+    return equal;
+}
+
+void BM_BulkRefillBesidePlainLoop(benchmark::State& state)
 {
     static TBulkSetup setup;
     TInspectorRowList grid;
@@ -157,31 +192,14 @@ void BM_InspectorRefill_Bulk(benchmark::State& state)
     presenter.Options.Style = 0;
     presenter.Reader.MassInspectThreshold = 1000;
     test::TFakeInspectorView view;
-    for (auto& p : setup.Points)
-        view.Selection.push_back(p.get());
-    presenter.Reader.Grx = &view;
-    for (auto _ : state) {
-        presenter.Refill();
-        benchmark::DoNotOptimize(grid.GetRowCount());
-    }
-}
-BENCHMARK(BM_InspectorRefill_Bulk)->Unit(benchmark::kMillisecond);
-
-void BM_PlainLoop_Bulk(benchmark::State& state)
-{
-    static TBulkSetup setup;
     std::vector<TGrxItem*> selection;
-    for (auto& p : setup.Points)
+    for (auto& p : setup.Points) {
+        view.Selection.push_back(p.get());
         selection.push_back(p.get());
-    for (auto _ : state) {
-        // The selection as the inspector gets it, each value read once.
-        double first = dynamic_cast<TBenchPoint&>(*selection.front()).GetZ();
-        bool equal = true;
-        for (TGrxItem* item : selection)
-            equal = equal && dynamic_cast<TBenchPoint&>(*item).GetZ() == first;
-        benchmark::DoNotOptimize(equal);
     }
+    presenter.Reader.Grx = &view;
+    RefillBeside(state, presenter, grid, "plain", [&] { benchmark::DoNotOptimize(PlainLoop(selection)); });
 }
-BENCHMARK(BM_PlainLoop_Bulk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulkRefillBesidePlainLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -60,12 +60,21 @@ int TInspectorReader::GetItemGroupIndex(const std::type_info& itemClass) const
     return -1;
 }
 
+void TInspectorReader::DropCollected()
+{
+    FCollectedFresh = false;
+    std::vector<TCloneable*>().swap(FCollectedItems);
+    FCollectedRuns.clear();
+}
+
 void TInspectorReader::DoCollectItemGroups()
 {
     ItemGroups.clear();
+    DropCollected();
     if (!Grx)
         return;
     const int count = Grx->SelectedCount();
+    FCollectedItems.reserve(static_cast<size_t>(count));
     TFloatData floatData;
     if (count == 1) {
         floatData.SelMode = Grx->SubItemMode();
@@ -76,26 +85,36 @@ void TInspectorReader::DoCollectItemGroups()
     TItemGroup* last = nullptr;  // selections are mostly of one class
     for (int i = 0; i < count; ++i) {
         TGrxItem* item = SelectedItem(i, count);
-        if (!item)
+        FCollectedItems.push_back(item);
+        if (!item) {
+            last = nullptr;
             continue;
+        }
         const std::type_info& cls = typeid(*item);
         if (last && *last->ItemClass == cls) {
             ++last->ItemCount;
+            ++FCollectedRuns.back().End;
             continue;
         }
-        if (TItemGroup* group = GetItemGroup(cls)) {
+        TItemGroup* group = GetItemGroup(cls);
+        if (group) {
             ++group->ItemCount;
-            last = group;
-            continue;
+        } else {
+            auto made = std::make_unique<TItemGroup>();
+            made->ItemSingular = item->ObjectName(false, floatData);
+            made->ItemPlural = item->ObjectName(true, floatData);
+            made->ItemClass = &cls;
+            made->ItemCount = 1;
+            group = made.get();
+            ItemGroups.push_back(std::move(made));
         }
-        auto group = std::make_unique<TItemGroup>();
-        group->ItemSingular = item->ObjectName(false, floatData);
-        group->ItemPlural = item->ObjectName(true, floatData);
-        group->ItemClass = &cls;
-        group->ItemCount = 1;
-        last = group.get();
-        ItemGroups.push_back(std::move(group));
+        last = group;
+        // The bulk flag belongs to the class: the run's first object
+        // answers for all of them.
+        auto* inspectable = dynamic_cast<IInspectable*>(item);
+        FCollectedRuns.push_back({i, i + 1, group, inspectable && inspectable->InspectInBulk()});
     }
+    FCollectedFresh = true;
 }
 
 void TInspectorReader::ReadProperties(bool allProperties, bool singlePage)
@@ -108,7 +127,40 @@ void TInspectorReader::ReadProperties(bool allProperties, bool singlePage)
         ReadSelectedProperties();
     else
         ReadDefaultProperties();
+    DropCollected();
     ObjectInspector.EndMerge();
+}
+
+bool TInspectorReader::ReadCollectedProperties(TProxyItems*& bulk)
+{
+    const int count = Grx->SelectedCount();
+    if (!FCollectedFresh || FCollectedItems.size() != static_cast<size_t>(count))
+        return false;
+    // The whole selection of one bulk class: its list is the proxies' list.
+    if (FCollectedRuns.size() == 1 && FCollectedRuns.front().InBulk && FCollectedRuns.front().Group->Selected &&
+        FCollectedRuns.front().Begin == 0 && FCollectedRuns.front().End == count) {
+        ItemResults.assign(static_cast<size_t>(count), true);
+        bulk = TProxyItems::Create();
+        bulk->Items = std::move(FCollectedItems);
+        return true;
+    }
+    for (const TCollectedRun& run : FCollectedRuns) {
+        if (!run.Group->Selected)
+            continue;
+        std::fill(ItemResults.begin() + run.Begin, ItemResults.begin() + run.End, true);
+        const auto first = FCollectedItems.begin() + run.Begin, end = FCollectedItems.begin() + run.End;
+        if (run.InBulk) {
+            if (!bulk) {
+                bulk = TProxyItems::Create();
+                bulk->Items.reserve(static_cast<size_t>(count - run.Begin));
+            }
+            bulk->Items.insert(bulk->Items.end(), first, end);
+        } else {
+            for (auto it = first; it != end; ++it)
+                ReadPropertiesFromItem(static_cast<TGrxItem&>(**it));
+        }
+    }
+    return true;
 }
 
 TScriptConditionResult TInspectorReader::EvaluateCondition(TScriptCondition& condition, TGrxItem& item)
@@ -154,6 +206,29 @@ void TInspectorReader::ReadSelectedProperties()
         ~TRelease() { if (list) list->FreeIfDetached(); }
     } release{bulk};
 
+    // Without conditions, right after the groups were collected, the read
+    // takes the collected runs; otherwise it asks the view again.
+    if (withConditions || !ReadCollectedProperties(bulk))
+        ReadSelectionAgain(bulk, withConditions);
+
+    if (bulk) {
+        if (bulk->Count() < MassInspectThreshold) {
+            for (TCloneable* obj : bulk->Items)
+                ReadPropertiesFromItem(static_cast<TGrxItem&>(*obj));
+        } else {
+            auto& first = static_cast<TGrxItem&>(*bulk->Items.front());
+            ObjectInspector.NewBlock(first.ObjectIdentifier());
+            ObjectInspector.PushOwnerObject(bulk);
+            dynamic_cast<IInspectable&>(first).RegisterProperties(ObjectInspector);
+            ObjectInspector.PopOwnerObject();
+            ObjectInspector.EndBlock();
+        }
+    }
+}
+
+void TInspectorReader::ReadSelectionAgain(TProxyItems*& bulk, bool withConditions)
+{
+    const int count = Grx->SelectedCount();
     // The group and the bulk flag of the class seen last: the flag belongs
     // to the class, so its first object answers for all of them.
     const std::type_info* lastClass = nullptr;
@@ -188,20 +263,6 @@ void TInspectorReader::ReadSelectedProperties()
             bulk->Items.push_back(item);
         } else {
             ReadPropertiesFromItem(*item);
-        }
-    }
-
-    if (bulk) {
-        if (bulk->Count() < MassInspectThreshold) {
-            for (TCloneable* obj : bulk->Items)
-                ReadPropertiesFromItem(static_cast<TGrxItem&>(*obj));
-        } else {
-            auto& first = static_cast<TGrxItem&>(*bulk->Items.front());
-            ObjectInspector.NewBlock(first.ObjectIdentifier());
-            ObjectInspector.PushOwnerObject(bulk);
-            dynamic_cast<IInspectable&>(first).RegisterProperties(ObjectInspector);
-            ObjectInspector.PopOwnerObject();
-            ObjectInspector.EndBlock();
         }
     }
 }

@@ -20,7 +20,9 @@ namespace vialtro {
 class IInspectorView;
 class TDrawingPropertyBridge;
 class TGrxItem;
+class TCloneable;
 class TProject;
+class TProxyItems;
 
 // An entry of the object selector: its text and the group it keeps
 // selected (none: the mixed entry and the no-selection entry).
@@ -80,6 +82,27 @@ private:
     TScriptConditionResult EvaluateCondition(TScriptCondition& condition, TGrxItem& item);
     // The selected object i of count, remapped when it is selected alone.
     TGrxItem* SelectedItem(int i, int count) const;
+
+    // What the last DoCollectItemGroups saw, for the read that follows it
+    // in the same refill (nothing can change the selection in between):
+    // the selected objects as read (remapped), and their runs of one class
+    // with the class's group and bulk flag. The read takes them instead of
+    // asking the view and the objects again, and drops them.
+    struct TCollectedRun {
+        int Begin = 0, End = 0;
+        TItemGroup* Group = nullptr;
+        bool InBulk = false;
+    };
+    void DropCollected();
+    // The read of the selection from the collected runs; false when they
+    // do not stand for the view's selection now.
+    bool ReadCollectedProperties(TProxyItems*& bulk);
+    // The read of the selection asking the view and each object.
+    void ReadSelectionAgain(TProxyItems*& bulk, bool withConditions);
+
+    std::vector<TCloneable*> FCollectedItems;
+    std::vector<TCollectedRun> FCollectedRuns;
+    bool FCollectedFresh = false;
 
     TProjectTexts FProjectTexts;
     // The accessors of the drawing items read last.

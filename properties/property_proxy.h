@@ -68,6 +68,36 @@ public:
     // the object it was bound to; "Invalid operation" without a setter.
     void SetValue(const T& v);
 
+    // Whether AllItemsEqual may read the objects straight through the
+    // getter: there is one, of the plain kind of T.
+    bool CanReadDirect() const { return Getter && Getter.Kind == procs::ValueKind<T>::Plain; }
+    // Whether every listed object gives the first one's value, each read
+    // once through the getter. Like stepping SelectItem through the list,
+    // it leaves the getter bound to the last object it read. Needs
+    // CanReadDirect.
+    template <class Same>
+    bool AllItemsEqual(Same same)
+    {
+        const std::vector<TCloneable*>& items = Items->Items;
+        if (items.empty())
+            return true;
+        const auto read = reinterpret_cast<procs::Getter<T>>(Getter.Code);
+        const TAdoptProc adopt = Getter.Adopt;
+        size_t k = 1;
+        bool equal = true;
+        if (!adopt) {
+            const T reference = read(items.front());
+            for (; k < items.size() && equal; ++k)
+                equal = same(reference, read(items[k]));
+        } else {
+            const T reference = read(adopt(items.front()));
+            for (; k < items.size() && equal; ++k)
+                equal = same(reference, read(adopt(items[k])));
+        }
+        Getter.Rebind(items[k - 1]);
+        return equal;
+    }
+
     TGetProcType Getter;
     TSetProcType Setter;
 };

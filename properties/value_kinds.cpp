@@ -3,10 +3,13 @@
 #include "core/case_fold.h"
 #include "core/translate.h"
 #include "properties/property_error.h"
+#include "properties/property_proxy.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
+#include <typeinfo>
 
 namespace vialtro {
 
@@ -28,9 +31,23 @@ std::string_view Trimmed(std::string_view s)
     return s;
 }
 
+template <class Kind>
+bool PlainRead(const TGeneralProperty& p)
+{
+    if constexpr (std::is_void_v<Kind>)
+        return true;
+    else
+        return typeid(p) == typeid(Kind);
+}
+
 // Every object of every property read with index -1 and compared with the
 // first one's first object.
-template <class T, class Read, class Same>
+//
+// A single mass property whose reads are the plain reads of its kind (Kind
+// is its exact class, or nothing for a kind whose read is not virtual)
+// reads its objects straight through its proxy: one getter call per
+// object, nothing rebound.
+template <class T, class Kind = void, class Read, class Same>
 bool AllEqualOf(const std::vector<std::unique_ptr<TGeneralProperty>>& properties, Read read, Same same)
 {
     if (properties.empty())
@@ -38,6 +55,9 @@ bool AllEqualOf(const std::vector<std::unique_ptr<TGeneralProperty>>& properties
     TGeneralProperty& first = *properties.front();
     if (properties.size() == 1 && first.Arity() == 1)
         return true;
+    if (properties.size() == 1 && PlainRead<Kind>(first))
+        if (auto* proxy = dynamic_cast<TPropertyProxyOf<T>*>(first.Proxy()); proxy && proxy->CanReadDirect())
+            return proxy->AllItemsEqual(same);
     first.SelectItem(0);
     const T reference = read(first);
     for (int k = 1; k < first.Arity(); ++k) {
@@ -120,7 +140,7 @@ std::string TIntegerProperty::GetValue(int idx)
 
 bool TIntegerProperty::AllEqual(const std::vector<std::unique_ptr<TGeneralProperty>>& properties)
 {
-    return AllEqualOf<int32_t>(
+    return AllEqualOf<int32_t, TIntegerProperty>(
         properties, [](TGeneralProperty& p) { return static_cast<TIntegerProperty&>(p).GetIntegerValue(-1); },
         SameValue<int32_t>);
 }
@@ -192,7 +212,7 @@ void TRealProperty::GetValueParts(std::string& commonPart, std::string& differen
 
 bool TStringProperty::AllEqual(const std::vector<std::unique_ptr<TGeneralProperty>>& properties)
 {
-    return AllEqualOf<std::string>(
+    return AllEqualOf<std::string, TStringProperty>(
         properties, [](TGeneralProperty& p) { return static_cast<TStringProperty&>(p).GetStringValue(-1); },
         SameValue<std::string>);
 }
@@ -209,7 +229,7 @@ TBooleanProperty::TBooleanProperty() : strYes(TranslateText("Ναι")), strNo(Tr
 
 bool TBooleanProperty::AllEqual(const std::vector<std::unique_ptr<TGeneralProperty>>& properties)
 {
-    return AllEqualOf<bool>(
+    return AllEqualOf<bool, TBooleanProperty>(
         properties, [](TGeneralProperty& p) { return static_cast<TBooleanProperty&>(p).GetBooleanValue(-1); },
         SameValue<bool>);
 }
@@ -244,7 +264,7 @@ void TBooleanProperty::SetStrings(const std::string& aYes, const std::string& aN
 
 bool TObjectProperty2::AllEqual(const std::vector<std::unique_ptr<TGeneralProperty>>& properties)
 {
-    return AllEqualOf<TCloneable*>(
+    return AllEqualOf<TCloneable*, TObjectProperty2>(
         properties, [](TGeneralProperty& p) { return static_cast<TObjectProperty2&>(p).GetObjectValue(-1); },
         SameValue<TCloneable*>);
 }

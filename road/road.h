@@ -12,6 +12,7 @@
 #include "core/road_options.h"
 #include "geometry/stationed_axis.h"
 #include "graphics/grx_item.h"
+#include "properties/inspectable.h"
 #include "road/road_print_options.h"
 
 #include <cstdint>
@@ -68,7 +69,7 @@ struct TRoadMessage {
 // road preset that the "Road Template" setting names, when it exists.
 void InitRoadOptions(TRoad& road);
 
-class TRoad : public TBoundedGrxItem, public TStationedAxis {
+class TRoad : public TBoundedGrxItem, public TStationedAxis, public IInspectable {
 public:
     explicit TRoad(TCloneable* aOwner = nullptr);
     ~TRoad() override;
@@ -80,6 +81,11 @@ public:
     void ReCalcLimits() override;
     // The axis point at half the road's length.
     TRealPoint GetBarycenter() const override;
+    // The road itself registers nothing; selected alone with a current
+    // sub-item it is read as that sub-item: the station of that index in
+    // sub-item mode 1, else the vertex (road_pi_inspector.cpp).
+    void RegisterProperties(TObjectInspector&) override {}
+    TGrxItem* InspectedSubItem(int selMode, int item) override;
 
     // ---- vertices ----
     int PICount() const { return static_cast<int>(PIList.size()); }

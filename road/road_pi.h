@@ -7,6 +7,7 @@
 #include "geometry/clothoid.h"
 #include "geometry/kor_element.h"
 #include "graphics/grx_item.h"
+#include "properties/inspectable.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +40,7 @@ struct TPinakakiPlace {
     double X = 0, Y = 0, Angle = 0;
 };
 
-class TRoadPI : public TBoundedGrxItem, public TElementVertex {
+class TRoadPI : public TBoundedGrxItem, public TElementVertex, public IInspectable {
 public:
     // A vertex of the road with no curve, its design values from the road's
     // options and the label prefix as its label.
@@ -128,6 +129,26 @@ public:
     // The label without its first character.
     std::string TopLabelSuffix() const;
 
+    // ---- editing (road_pi_inspector.cpp) ----
+    // Each stores its value, then recalculates what depends on it.
+    void SetX(double aX);
+    void SetY(double aY);
+    void SetLabel(const std::string& aLabel);
+    void SetDesignSpeed(double a);
+    void SetDsCycle(double a);
+    void SetEpiklInLine(double a);
+    void SetMaxEpCurve(double a);
+    void SetMaxEpCurve2(double a);
+    void SetSuperelevation(double a);
+    void SetAutoDiaplat(bool a);
+    // The page "Γενικά" with the groups "Θέση" and "Διάφορα".
+    void RegisterProperties(TObjectInspector& oi) override;
+    // The legend of the curve group's lengths by curve kind, and its numbers.
+    std::string CurveLegend() const;
+    std::string CurveLegendValues() const;
+    // Whether the vertex lies between the first and the last of its road.
+    bool IsInnerVertex() const;
+
     double X = 0, Y = 0;
     double KKiloPos = 0;
     double XKT = 0, YKT = 0;
@@ -164,6 +185,13 @@ protected:
     void AssignTo(TCloneable& clone) const override;
 
 private:
+    // What a moved vertex and a changed curve value recalculate.
+    void PositionChanged();
+    void SuperelevationChanged();
+
+    // What the curve-kind editor of the inspector sees of this vertex
+    // (made on first registration; owned by the vertex).
+    std::unique_ptr<TCloneable> FDialogOwner;
     const KlothItemType& Cached(std::unique_ptr<KlothItemType>& slot, int which);
     void BuildElements(bool zeroed);
 

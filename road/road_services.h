@@ -21,6 +21,7 @@ class TMsgEvent;
 class TDiaPlace;
 class TProject;
 class TRoad;
+class TRoadPI;
 
 // The plan-to-profile and plan-to-sections updates. Each answers whether it
 // updated anything and fills report with lines for the road's messages.
@@ -98,6 +99,9 @@ struct TRoadServices {
     std::function<std::vector<TDivergeEnd>(const TRoad&)> DivergeInterchanges;
     // Marks the junctions of the road for recalculation.
     std::function<void(TRoad&)> MarkForRecalcInterchanges;
+    // Fills the plan window's vertex dialog from a vertex and shows it
+    // (the inspector's curve-kind row); nothing happens without it.
+    std::function<void(TRoadPI&)> ShowVertexDialog;
     // The station of the main road that a dependent station follows;
     // nothing when the main road or its station is missing.
     std::function<const TDiaPlace*(const TDiaPlace&)> MainDiaplace;

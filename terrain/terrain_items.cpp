@@ -2,6 +2,7 @@
 #include "terrain/terrain_items.h"
 
 #include "terrain/terrain.h"
+#include "terrain/terrain_point_item.h"
 #include "terrain/terrain_view.h"
 
 #include "core/translate.h"
@@ -118,8 +119,14 @@ TTerrainElementItem& TTerrain::ElementItem(TTerrainElementKind AKind, int32_t AI
 {
     const uint64_t key = (static_cast<uint64_t>(AKind) << 32) | static_cast<uint32_t>(AIndex);
     auto& slot = FElementItems[key];
-    if (!slot)
-        slot = std::make_unique<TTerrainElementItem>(*this, AKind, AIndex);
+    if (!slot) {
+        // Points have an item class of their own: the inspector groups and
+        // reads items by class.
+        if (AKind == TTerrainElementKind::tePoint)
+            slot = std::make_unique<TTerrainPointItem>(*this, AIndex);
+        else
+            slot = std::make_unique<TTerrainElementItem>(*this, AKind, AIndex);
+    }
     return *slot;
 }
 

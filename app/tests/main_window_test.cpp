@@ -1003,6 +1003,53 @@ TEST_F(MainWindow, PropertiesShowsThePlanInspectorBoundToThePlanSelection)
     EXPECT_FALSE(inspector.isVisible());
 }
 
+// Ctrl+Left/Right in the plan inspector step the selected road's picked
+// vertex through the main window, and the inspector shows that vertex.
+TEST_F(MainWindow, ThePlanInspectorStepsThePickedVertexOfTheSelectedRoad)
+{
+    TPlanRegistration registration;
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    TInspector2Form& inspector = *form->HorInspectorForm;
+    ASSERT_TRUE(inspector.OnNextItem && inspector.OnPrevItem);
+    EXPECT_FALSE(form->LseInspectorForm->OnNextItem || form->LseInspectorForm->OnPrevItem);
+    TGrx* grx = plan->Grx();
+    grx->FillGrxList(GrxAllItems);
+    TRoad* road = nullptr;
+    for (TGrxItem* item : grx->GrxList)
+        if (!road)
+            road = dynamic_cast<TRoad*>(item);
+    ASSERT_NE(road, nullptr);
+    ASSERT_GE(road->PICount(), 3);
+    road->SelectItem();
+    grx->SetCurrentItem(road);
+    TCurrentData& d = grx->CurrentData;
+    d.SelMode = 0;
+    d.Item = 0;
+    d.Count = road->PICount();
+    d.Wrap = false;
+    plan->SelectionChanged();
+    inspector.OnNextItem();
+    EXPECT_EQ(d.Item, 1);
+    ASSERT_GE(inspector.ObjectSelector().count(), 1);
+    EXPECT_EQ(inspector.ObjectSelector().itemText(0).toStdString(), TranslateText("Κορυφή") + " " + road->GetKorName(1) + " (1)");
+    // The vertex's rows as the plan inspector shows them.
+    inspector.setFixedSize(320, 520);
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(inspector, "plan_inspector_road_vertex"));
+    inspector.OnPrevItem();
+    EXPECT_EQ(d.Item, 0);
+    inspector.OnPrevItem();  // no wrap: stays
+    EXPECT_EQ(d.Item, 0);
+    d.Wrap = true;
+    inspector.OnPrevItem();
+    EXPECT_EQ(d.Item, d.Count - 1);
+    inspector.OnNextItem();
+    EXPECT_EQ(d.Item, 0);
+    form->CloseFile(false);
+}
+
 TEST_F(MainWindow, TheLayersWindowShowsThePlanDrawingOfTheActiveWorkWindow)
 {
     TPlanRegistration registration;

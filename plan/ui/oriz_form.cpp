@@ -20,6 +20,8 @@
 #include "plan/grx_oriz.h"
 #include "plan/ui/hor_quick_settings_form.h"
 #include "plan/ui/oriz_plan_link.h"
+#include "properties/drawing_property_bridge.h"
+#include "properties/object_inspector.h"
 #include "ui/cursors.h"
 #include "ui/docking/dock_common.h"
 #include "ui/workwindow/grx_form_view.h"
@@ -641,6 +643,25 @@ void TOrizForm::PolyraControlKeyUp(int Key, Qt::KeyboardModifiers)
 TUndo* TOrizForm::GetUndo() { return Project ? Project->OrizUndo.get() : nullptr; }
 
 TDrawing* TOrizForm::GetDrawing() { return Project ? dynamic_cast<TDrawing*>(Project->PlanDrawing.get()) : nullptr; }
+
+void TOrizForm::InspectorFillDefaultProperties(TObjectInspector& oi)
+{
+    TDrawing* drawing = GetDrawing();
+    if (!drawing || !drawing->CarbonObject)
+        return;
+    TDrawingPropertyBridge* bridge = nullptr;
+    for (auto& [inspector, b] : FDefaultPropertyBridges)
+        if (inspector == &oi)
+            bridge = b.get();
+    if (!bridge) {
+        FDefaultPropertyBridges.emplace_back(&oi, std::make_unique<TDrawingPropertyBridge>(oi));
+        bridge = FDefaultPropertyBridges.back().second.get();
+    }
+    bridge->Clear();  // the merge that used them is gone
+    oi.PushOwnerObject(drawing->CarbonObject.get());
+    drawing->CarbonObject->RegisterProperties(*bridge);
+    oi.PopOwnerObject();
+}
 
 TInspector2Form* TOrizForm::GetInspectorForm() { return Host ? Host->InspectorForm(WorkspacePlan) : nullptr; }
 

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QDialog;
@@ -38,6 +39,8 @@ class TGrxItem;
 class TMsgEvent;
 class ICommonFormView;
 class TQuickSearchForm;
+class TDrawingPropertyBridge;
+class TObjectInspector;
 class TRoad;
 class THoriz;
 class TTerrain;
@@ -83,6 +86,9 @@ public:
     TUndo* GetUndo() override;
     // The project's plan drawing.
     TDrawing* GetDrawing() override;
+    // Nothing selected: the plan drawing's default item (the attributes
+    // new drawing items take).
+    void InspectorFillDefaultProperties(TObjectInspector& oi) override;
     bool IsPlanWindow() const override { return true; }
 
     bool PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
@@ -347,6 +353,9 @@ private:
     void BuildMenus();
     QPoint PressPos;
     std::unique_ptr<ICommonFormView> FView;
+    // The accessors of the default item's rows, one set per inspector that
+    // read them (the inspector and its visibility menu's full read).
+    std::vector<std::pair<TObjectInspector*, std::unique_ptr<TDrawingPropertyBridge>>> FDefaultPropertyBridges;
     TGrx* FGrx = nullptr;
     IOrizPlanLink* FLink = nullptr;
 };

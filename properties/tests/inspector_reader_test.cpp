@@ -106,6 +106,39 @@ TEST(InspectorReader, BulkKindsAreOneProxiedBlockFromTheThresholdOn)
     }
 }
 
+TEST(InspectorReader, ARefillReadsRunsOfKindsAsCollectedAndALaterReadAsksTheViewAgain)
+{
+    std::vector<TFakePoint> points(1200);
+    TFakeRoad road;
+    Reader r;
+    for (size_t i = 0; i < 600; ++i)
+        r.view.Selection.push_back(&points[i]);
+    r.view.Selection.push_back(&road);
+    for (size_t i = 600; i < 1200; ++i)
+        r.view.Selection.push_back(&points[i]);
+    r.Read();
+    // The road's block, then both runs of points as one bulk block.
+    EXPECT_EQ(r.reader.ObjectInspector.BlockCount, 2);
+    EXPECT_EQ(std::count(r.reader.ItemResults.begin(), r.reader.ItemResults.end(), true), 1201);
+    TPropertyEditor* z = r.reader.ObjectInspector.PropertyEditorByType(PropertyClassOf<TRealProperty>());
+    ASSERT_TRUE(z);
+
+    // A kind left out after the collection (as the visibility menu does).
+    r.reader.DoCollectItemGroups();
+    r.reader.GetItemGroup(typeid(TFakeRoad))->Selected = false;
+    r.reader.ReadProperties(false, false);
+    EXPECT_EQ(r.reader.ObjectInspector.BlockCount, 1);
+    EXPECT_FALSE(r.reader.ItemResults[600]);
+
+    // The selection changed without a new collection: the read asks the
+    // view, so objects gone from it are not read.
+    r.view.Selection.resize(300);
+    r.reader.ReadProperties(false, false);
+    EXPECT_EQ(r.reader.ObjectInspector.BlockCount, 300);
+    EXPECT_EQ(r.reader.ItemResults.size(), 300u);
+    r.reader.ObjectInspector.NewMerge();
+}
+
 TEST(InspectorReader, TheSelectorNamesKindsByCountAndTheMixedEntryCountsAll)
 {
     TFakeRoad a, b;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <deque>
+
 namespace vialtro {
 namespace {
 
@@ -276,6 +279,51 @@ TEST(PropertyProxy, TwoProxiesShareOneListFreedWithTheSecondNeverTheObjects)
     in.oi.NewMerge();  // the editors, their proxies and the list go
     EXPECT_EQ(a.X, 1);
     EXPECT_EQ(b.Name, "b");
+}
+
+// A string kind with a read of its own: a mass property of it is compared
+// through that read, never straight through the objects' getter.
+class TUpperName : public TStringProperty {
+public:
+    std::string GetStringValue(int) override { return "SAME"; }
+};
+
+TEST(PropertyProxy, MassValuesAreComparedByTheKindsOwnReadAndDifferAtAnyObject)
+{
+    std::deque<TFakeItem> items;  // the items stay where they are made
+    for (int i = 0; i < 50; ++i)
+        items.emplace_back("n" + std::to_string(i), 1);
+    std::vector<TFakeItem*> pointers;
+    for (auto& item : items)
+        pointers.push_back(&item);
+    Inspect in;
+    in.Mass(pointers);
+    TPropertyEditor& x = in.Editor("x");
+    EXPECT_TRUE(x.AllEqual());
+    EXPECT_FALSE(in.Editor("name").AllEqual());
+    items.back().X = 2;  // only the last object differs
+    x.Invalidate();
+    EXPECT_FALSE(x.AllEqual());
+    items.back().X = 1;
+    items[1].X = std::nan("");
+    x.Invalidate();
+    EXPECT_FALSE(x.AllEqual());
+
+    in.oi.NewMerge();
+    TProxyItems* list = TProxyItems::Create();
+    list->Items.assign(pointers.begin(), pointers.end());
+    in.oi.NewBlock("Fake");
+    in.oi.PushOwnerObject(list);
+    in.oi.Open("G");
+    in.oi.TopGroup().AddTyped<std::string>("upper", PropertyClassOf<TUpperName>(),
+                                            MakeGetter<&TFakeItem::GetName>(&items[0]), TSetProcType{});
+    in.oi.Close();
+    in.oi.PopOwnerObject();
+    in.oi.EndBlock();
+    in.oi.EndMerge();
+    list->FreeIfDetached();
+    EXPECT_TRUE(in.Editor("upper").AllEqual());
+    EXPECT_EQ(in.Editor("upper").GetValue(), "SAME");
 }
 
 TEST(PropertyProxy, ASetterOnlyPropertyWritesEveryObject)

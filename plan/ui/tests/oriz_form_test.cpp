@@ -11,6 +11,11 @@
 #include "core/global_texts.h"
 #include "core/message_box.h"
 #include "core/msg_event.h"
+#include "core/translate.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_item.h"
+#include "properties/inspector_reader.h"
+#include "properties/property_editor.h"
 #include "road/road.h"
 #include "road/road_services.h"
 #include "terrain/terrain.h"
@@ -898,6 +903,30 @@ TEST_F(OrizForm, TheGroundPointSearchIgnoresCaseStepsOnAndWraps)
     EXPECT_EQ(Link.Searches[0].second, "K1");
     Plan->View->GetViewPosition(x, y);
     EXPECT_EQ(x, 476650);
+}
+
+TEST_F(OrizForm, NothingSelectedShowsTheDrawingDefaultsBesideTheProjectAndAFullReadLeavesTheirRowsAlive)
+{
+    TDrawing* drawing = Form->GetDrawing();
+    ASSERT_TRUE(drawing && drawing->CarbonObject);
+    // The inspector and its visibility menu's full read fill at once; each
+    // keeps its own rows.
+    TInspectorReader reader, full;
+    for (TInspectorReader* r : {&reader, &full}) {
+        r->OnFillDefaultProperties = [this](TObjectInspector& oi) { Form->InspectorFillDefaultProperties(oi); };
+        r->ReadProperties(false, false);
+    }
+    auto& oi = reader.ObjectInspector;
+    EXPECT_EQ(oi.BlockSet.GetItem(0).Name, "DefaultProperties");
+    ASSERT_EQ(oi.PropertyPages.size(), 2u);
+    EXPECT_EQ(oi.PropertyPages[1]->Name, TranslateText("Πρόσθετα#Additional#"));
+    TPropertyEditor* layer = nullptr;
+    for (const auto& e : oi.PropertyEditors)
+        if (e->Name2 == TranslateText("Ενότητα"))
+            layer = e.get();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->GetProperty()->OwnerObject(), drawing->CarbonObject.get());
+    EXPECT_EQ(layer->GetValue(), drawing->CarbonObject->GetLayerName());
 }
 
 }  // namespace
