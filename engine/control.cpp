@@ -38,6 +38,11 @@ vcTControl::vcTControl(vcTControlHost* AControl, int32_t, int32_t, int32_t, int3
             throw EPolyraOpenGLInitializationFailed();
         vcGetApplication().TextureManager->RegisterContext(FOpenGL->Context());
     } catch (...) {
+        // The manager keeps a context it could not share: it goes before
+        // the context does.
+        vcTTextureManager& textures = *vcGetApplication().TextureManager;
+        if (FOpenGL && textures.ContextRegistered(FOpenGL->Context()))
+            textures.UnregisterContext(FOpenGL->Context());
         FOpenGL.reset();
         vcUnregisterControl(this, FParent);
         throw;

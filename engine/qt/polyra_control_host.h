@@ -13,6 +13,13 @@ class QWidget;
 
 namespace polyra {
 
+// Makes the engine's OpenGL contexts live on Qt's EGL display where Qt draws
+// through EGL (Qt on xcb with xcb_egl, Wayland), so that the contexts Qt
+// makes on windows share their objects with the engine's off-screen ones.
+// Call it once the application object exists and before any OpenGL context
+// is made; every engine control calls it too.
+void UseQtEGLDisplay();
+
 class TPolyraControlHost : public vcTControlHost {
 public:
     explicit TPolyraControlHost(QWidget* AWidget) : Widget(AWidget) {}

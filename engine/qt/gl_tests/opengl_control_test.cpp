@@ -6,8 +6,12 @@
 #include "engine/context.h"
 #include "engine/control.h"
 #include "engine/control_host.h"
+#include "engine/application.h"
 #include "engine/current_state.h"
+#include "engine/gl/egl_context.h"
 #include "engine/gl/opengl_entry_points.h"
+#include "engine/off_screen.h"
+#include "engine/texture_manager.h"
 #include "engine/state_stack.h"
 #include "engine/viewport.h"
 
@@ -44,6 +48,71 @@ TEST(OpenGLControl, OpenGLContextOnTheControlsWindowDrawsAndSwaps)
     vcSetContext(nullptr);
 }
 
+// A texture made on an off-screen context is there, with its pixels, on the
+// context of a control's window: Qt's contexts live on the engine's EGL
+// display and share the engine's objects, so both register with the
+// texture manager.
+TEST(OpenGLControl, TextureMadeOffScreenIsSeenOnTheControlsWindow)
+{
+    vcTOffScreen offScreen(16, 16, 32, 24, 8, 0, false);
+    ASSERT_NE(offScreen.EGL(), nullptr);
+    vcSetContext(&offScreen);
+    GLuint name = 0;
+    vcGL.glGenTextures(1, &name);
+    vcGL.glBindTexture(GL_TEXTURE_2D, name);
+    const uint8_t texel[4] = {200, 100, 50, 255};
+    vcGL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    vcGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    vcGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    vcGL.glFinish();
+    vcSetContext(nullptr);
+
+    TPolyraControl widget;
+    widget.resize(32, 32);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    vcTTextureManager& textures = *vcGetApplication().TextureManager;
+    vcTControl context(widget.Host(), 32, 24, 8, 0, false);
+    ASSERT_NE(context.OpenGL(), nullptr);
+    EXPECT_TRUE(vcEGLSharesObjects(context.OpenGL()->Context()));
+    EXPECT_TRUE(textures.ContextRegistered(context.OpenGL()->Context()));
+    vcSetContext(&context);
+    ASSERT_TRUE(context.OpenGL()->IsCurrent());
+    EXPECT_TRUE(vcGL.glIsTexture(name));
+    // Drawn across the window, the texture gives its colour.
+    vcGL.glViewport(0, 0, 32, 32);
+    vcGL.glMatrixMode(GL_PROJECTION);
+    vcGL.glLoadIdentity();
+    vcGL.glMatrixMode(GL_MODELVIEW);
+    vcGL.glLoadIdentity();
+    vcGL.glEnable(GL_TEXTURE_2D);
+    vcGL.glBindTexture(GL_TEXTURE_2D, name);
+    vcGL.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    vcGL.glBegin(GL_QUADS);
+    vcGL.glTexCoord2f(0, 0);
+    vcGL.glVertex2f(-1, -1);
+    vcGL.glTexCoord2f(1, 0);
+    vcGL.glVertex2f(1, -1);
+    vcGL.glTexCoord2f(1, 1);
+    vcGL.glVertex2f(1, 1);
+    vcGL.glTexCoord2f(0, 1);
+    vcGL.glVertex2f(-1, 1);
+    vcGL.glEnd();
+    vcGL.glDisable(GL_TEXTURE_2D);
+    uint8_t pixel[4] = {};
+    vcGL.glReadPixels(16, 16, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_NEAR(pixel[0], 200, 2);
+    EXPECT_NEAR(pixel[1], 100, 2);
+    EXPECT_NEAR(pixel[2], 50, 2);
+    // Switching to the off-screen context and back is seen as such.
+    vcSetContext(&offScreen);
+    EXPECT_FALSE(context.OpenGL()->IsCurrent());
+    vcSetContext(&context);
+    EXPECT_TRUE(context.OpenGL()->IsCurrent());
+    vcGL.glDeleteTextures(1, &name);
+    vcSetContext(nullptr);
+}
+
 }  // namespace
 }  // namespace polyra
 
@@ -51,6 +120,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
     QApplication app(argc, argv);
+    polyra::UseQtEGLDisplay();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
