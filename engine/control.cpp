@@ -11,6 +11,7 @@
 #include "engine/utils.h"
 #include "engine/viewport.h"
 #include "engine/win_control.h"
+#include "engine/window_layout.h"
 
 #include <algorithm>
 
@@ -110,7 +111,8 @@ void vcTControl::Invalidate()
 void vcTControl::Update(const vcTSurface& SrcSurface, int32_t SrcX, int32_t SrcY, int32_t SrcWidth,
                         int32_t SrcHeight, int32_t DstX, int32_t DstY)
 {
-    if (!FParent)
+    // Nothing presents while an engine window is full screen.
+    if (!FParent || vcFullScreenContext())
         return;
     // The rectangle is limited to the surface being drawn (the current
     // viewport's), or to the source without one.

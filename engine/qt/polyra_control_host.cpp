@@ -162,21 +162,16 @@ QSurfaceFormat Format(int32_t Samples)
 
 void UseQtEGLDisplay() { vcSetEGLDisplaySource(&QtEGLDisplay); }
 
-std::unique_ptr<vcTOnScreenOpenGL> TPolyraControlHost::CreateOpenGL(int32_t Samples)
+std::unique_ptr<vcTOnScreenOpenGL> vcCreateQtOpenGL(QWindow* Window, int32_t Samples)
 {
-    Widget->setAttribute(Qt::WA_NativeWindow);
-    Widget->setAttribute(Qt::WA_PaintOnScreen);
-    QWindow* window = Widget->windowHandle();
-    if (!window)
-        return nullptr;
     // The samples descend until the platform gives a context.
     for (int32_t s = std::max(Samples, 0);; s = s > 0 ? s - 1 : -1) {
         if (s < 0)
             return nullptr;
-        window->setSurfaceType(QSurface::OpenGLSurface);
-        window->setFormat(Format(s));
-        window->destroy();
-        window->create();
+        Window->setSurfaceType(QSurface::OpenGLSurface);
+        Window->setFormat(Format(s));
+        Window->destroy();
+        Window->create();
         auto context = std::make_unique<QOpenGLContext>();
         context->setFormat(Format(s));
         QOpenGLContext* share = EngineShareContext();
@@ -187,10 +182,20 @@ std::unique_ptr<vcTOnScreenOpenGL> TPolyraControlHost::CreateOpenGL(int32_t Samp
             continue;
         // Qt drops a share context that the driver refused.
         const bool shares = share && context->shareContext() == share;
-        auto gl = std::make_unique<TQtOpenGL>(window, std::move(context), shares);
+        auto gl = std::make_unique<TQtOpenGL>(Window, std::move(context), shares);
         if (gl->MakeCurrent())
             return gl;
     }
+}
+
+std::unique_ptr<vcTOnScreenOpenGL> TPolyraControlHost::CreateOpenGL(int32_t Samples)
+{
+    Widget->setAttribute(Qt::WA_NativeWindow);
+    Widget->setAttribute(Qt::WA_PaintOnScreen);
+    QWindow* window = Widget->windowHandle();
+    if (!window)
+        return nullptr;
+    return vcCreateQtOpenGL(window, Samples);
 }
 
 }  // namespace polyra

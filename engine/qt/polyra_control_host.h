@@ -10,6 +10,7 @@
 
 class QPainter;
 class QWidget;
+class QWindow;
 
 namespace polyra {
 
@@ -19,6 +20,10 @@ namespace polyra {
 // Call it once the application object exists and before any OpenGL context
 // is made; every engine control calls it too.
 void UseQtEGLDisplay();
+
+// An OpenGL context of Qt on Window (made again with each sample count
+// tried), current on return; null when the platform offers none.
+std::unique_ptr<vcTOnScreenOpenGL> vcCreateQtOpenGL(QWindow* Window, int32_t Samples);
 
 class TPolyraControlHost : public vcTControlHost {
 public:

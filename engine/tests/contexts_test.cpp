@@ -16,6 +16,7 @@
 #include "engine/processor.h"
 #include "engine/texture_manager.h"
 #include "engine/win_control.h"
+#include "engine/window_layout.h"
 
 #include <cmath>
 
@@ -176,6 +177,19 @@ TEST_F(Contexts, PlainPresentCopiesOnceAtTheControlsPlaceInItsParent)
     c.Refresh();
     EXPECT_EQ(form.Blocks.size(), 1u);
     EXPECT_TRUE(Debug.Saw("Win32: Could not get DC from window"));
+}
+
+TEST_F(Contexts, ControlsDoNotPresentWhileAContextIsFullScreen)
+{
+    TFakeHost form(20, 10);
+    vcTControl c(&form);
+    vcTContext fullScreen;
+    vcFullScreenContext() = &fullScreen;
+    c.Refresh();
+    EXPECT_TRUE(form.Blocks.empty());
+    vcFullScreenContext() = nullptr;
+    c.Refresh();
+    EXPECT_EQ(form.Blocks.size(), 1u);
 }
 
 TEST_F(Contexts, ControlsUnderOneParentShareAHostRecordFreedWithTheLast)

@@ -1,7 +1,9 @@
 // An OpenGL control context on the engine control's window: Qt on xcb with
 // EGL under Xvfb (Mesa's llvmpipe), drawn, read back and swapped. Its own
 // program, since the widget tests run on the offscreen platform.
+#include "engine/qt/engine_window.h"
 #include "engine/qt/polyra_control.h"
+#include "engine/surface.h"
 
 #include "engine/context.h"
 #include "engine/control.h"
@@ -110,6 +112,42 @@ TEST(OpenGLControl, TextureMadeOffScreenIsSeenOnTheControlsWindow)
     vcSetContext(&context);
     EXPECT_TRUE(context.OpenGL()->IsCurrent());
     vcGL.glDeleteTextures(1, &name);
+    vcSetContext(nullptr);
+}
+
+// An engine window drawing with OpenGL: its context shares the engine's
+// objects, clears, takes the surface's rows top down and swaps.
+TEST(OpenGLControl, OpenGLEngineWindowDrawsTheSurfaceTopDownAndSwaps)
+{
+    vcTWindow window(32, 24, 8, 0, false);
+    ASSERT_NE(window.OpenGL(), nullptr);
+    EXPECT_TRUE(vcEGLSharesObjects(window.OpenGL()->Context()));
+    window.SetClientSize(64, 48);
+    window.SetVisible(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Window()));
+    EXPECT_EQ(window.Surface->Width, 64);
+    vcSetContext(&window);
+    ASSERT_TRUE(window.OpenGL()->IsCurrent());
+    window.Refresh();
+    uint8_t pixel[4] = {};
+    vcGL.glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[2], 255);
+    // The top rows red, the others blue.
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+            reinterpret_cast<uint32_t*>(window.Surface->GetScanlineOffset(y))[x] =
+                y < 10 ? 0xFFFF0000u : 0xFF0000FFu;
+    vcUpdate(0);
+    vcGL.glReadPixels(5, 47 - 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[2], 0);
+    vcGL.glReadPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[2], 255);
+    const int32_t frames = window.FrameCount;
+    vcUpdate(1);
+    EXPECT_EQ(window.FrameCount, frames + 1);
     vcSetContext(nullptr);
 }
 
