@@ -176,12 +176,27 @@ VIALTRO_VBMI bool CopyRowsMappedVBMI(int32_t Width, int32_t Rows, const uint8_t*
         const uint32_t* s = PixelRow(Source, SourcePitch, y);
         uint32_t* d = PixelRow(Destination, DestinationPitch, y);
         int32_t x = 0;
-        if (alike)
+        // Four registers a step, so that their permutes overlap.
+        if (alike) {
+            for (; x + 64 <= Width; x += 64) {
+                const __m512i a = _mm512_loadu_si512(s + x), b = _mm512_loadu_si512(s + x + 16);
+                const __m512i c = _mm512_loadu_si512(s + x + 32), e = _mm512_loadu_si512(s + x + 48);
+                _mm512_storeu_si512(d + x, MapSixteenAlike(a, red));
+                _mm512_storeu_si512(d + x + 16, MapSixteenAlike(b, red));
+                _mm512_storeu_si512(d + x + 32, MapSixteenAlike(c, red));
+                _mm512_storeu_si512(d + x + 48, MapSixteenAlike(e, red));
+            }
             for (; x + 16 <= Width; x += 16)
                 _mm512_storeu_si512(d + x, MapSixteenAlike(_mm512_loadu_si512(s + x), red));
-        else
+        } else {
+            for (; x + 32 <= Width; x += 32) {
+                const __m512i a = _mm512_loadu_si512(s + x), b = _mm512_loadu_si512(s + x + 16);
+                _mm512_storeu_si512(d + x, MapSixteen(a, red, green, blue));
+                _mm512_storeu_si512(d + x + 16, MapSixteen(b, red, green, blue));
+            }
             for (; x + 16 <= Width; x += 16)
                 _mm512_storeu_si512(d + x, MapSixteen(_mm512_loadu_si512(s + x), red, green, blue));
+        }
         if (x < Width) {
             const __mmask16 rest = static_cast<__mmask16>((1u << (Width - x)) - 1);
             _mm512_mask_storeu_epi32(d + x, rest,
