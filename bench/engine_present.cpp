@@ -4,9 +4,11 @@
 // of 64 KiB, beside QPainter::drawImage of the same image into the same
 // widget's paint event, timed in the same run. Run on the offscreen
 // platform; the counters engine_ms and qpainter_ms are the times of 100
-// presents, qpainter_per_engine their ratio.
+// presents, qpainter_per_engine their ratio. The gamma present is also
+// timed with the mapping ways of processors without byte permutes.
 #include "engine/context.h"
 #include "engine/control.h"
+#include "engine/pixel_rows.h"
 #include "engine/qt/polyra_control.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
@@ -59,8 +61,10 @@ double Milliseconds(std::chrono::steady_clock::duration D)
 
 // Each pass times 100 engine presents and then 100 QPainter draws of the
 // same image in the same widget; the counters are the mean times of a pass.
-void Run(benchmark::State& State, bool Gamma)
+void Run(benchmark::State& State, bool Gamma, vcTMappingPath Path = vcTMappingPath::AVX512VBMI)
 {
+    const vcTMappingPath best = vcMappingPath();
+    vcSetMappingPath(Path);
     TSetup setup;
     setup.Context->BlockSize = 65536;
     setup.Context->SetGamma(Gamma ? 1 / 2.4 : 1.0);
@@ -85,13 +89,19 @@ void Run(benchmark::State& State, bool Gamma)
     State.counters["engine_ms"] = ours / n;
     State.counters["qpainter_per_engine"] = ours > 0 ? peer / ours : 0;
     State.SetItemsProcessed(State.iterations() * Presents);
+    vcSetMappingPath(best);
 }
 
 void BM_EnginePresentPlain(benchmark::State& State) { Run(State, false); }
 void BM_EnginePresentGamma(benchmark::State& State) { Run(State, true); }
+// The mapping ways of processors without byte permutes.
+void BM_EnginePresentGammaGathers(benchmark::State& State) { Run(State, true, vcTMappingPath::AVX2); }
+void BM_EnginePresentGammaLookups(benchmark::State& State) { Run(State, true, vcTMappingPath::Plain); }
 
 BENCHMARK(BM_EnginePresentPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnginePresentGamma)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnginePresentGammaGathers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnginePresentGammaLookups)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -212,7 +212,8 @@ vcTMappingPath BestMappingPath()
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
         __builtin_cpu_supports("avx512vbmi"))
         return vcTMappingPath::AVX512VBMI;
-    if (__builtin_cpu_supports("avx2"))
+    // AMD's gathers are slower than plain lookups (measured on Zen 4).
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_is("intel"))
         return vcTMappingPath::AVX2;
     return vcTMappingPath::Plain;
 }
@@ -229,7 +230,12 @@ vcTMappingPath vcMappingPath() { return ChosenMappingPath(); }
 
 vcTMappingPath vcSetMappingPath(vcTMappingPath Path)
 {
-    ChosenMappingPath() = std::min(Path, BestMappingPath());
+    __builtin_cpu_init();
+    if (Path == vcTMappingPath::AVX2 && !__builtin_cpu_supports("avx2"))
+        Path = vcTMappingPath::Plain;
+    if (Path == vcTMappingPath::AVX512VBMI && BestMappingPath() != vcTMappingPath::AVX512VBMI)
+        Path = BestMappingPath();
+    ChosenMappingPath() = Path;
     return ChosenMappingPath();
 }
 

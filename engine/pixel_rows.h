@@ -29,9 +29,10 @@ void vcCopyPixelRows(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t
                      int64_t DestinationPitch);
 // The instruction sets the mapped copy uses, chosen once from the
 // processor: byte permutes (AVX-512 VBMI) for tables whose entries each hold
-// only their channel's byte, else gathers (AVX2), else plain lookups. Every
-// way gives the same pixels. Setting a path (tests) keeps it within what the
-// processor offers and returns the one in force.
+// only their channel's byte, else gathers (AVX2, on Intel processors: on
+// AMD's they are slower than lookups), else unrolled lookups. Every way
+// gives the same pixels. Setting a path (tests, benchmarks) keeps it within
+// what the processor can run and returns the one in force.
 enum class vcTMappingPath { Plain, AVX2, AVX512VBMI };
 vcTMappingPath vcMappingPath();
 vcTMappingPath vcSetMappingPath(vcTMappingPath Path);
