@@ -339,9 +339,8 @@ void TMainForm::CreateMenus()
     });
     dump->setVisible(InternalFeaturesEnabled);
     AddCommand(tools, "mi_FontManager", "Font Manager (*)", {}, 150, [this] {
-        auto* form = new TFontManagerForm(nullptr, this);
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        form->show();
+        TFontManagerForm form(nullptr, this);
+        form.exec();
     });
     AddCommand(tools, "mi_ResourceBuilder", "Resource Builder (*)", {}, 150, [this] {
         auto* form = new TResourceBuilderForm(this);

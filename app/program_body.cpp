@@ -38,6 +38,7 @@
 #include "engine/cache.h"
 #include "engine/font_manager.h"
 #include "engine/image_files.h"
+#include "engine/qt/polyra_control_host.h"
 #include "graphics/graphics_start.h"
 #include "visuals/startup_textures.h"
 #include "visuals/static_images.h"
@@ -322,7 +323,12 @@ void SetVersionCheckStarter(TVersionCheckStarter starter) { VersionCheckStarter 
 
 int RunProgram(int argc, char** argv)
 {
+    // On X11 Qt draws OpenGL through EGL, on the display of the engine's
+    // off-screen contexts, so that all of them share textures.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
     TVialtroApplication application(argc, argv);
+    polyra::UseQtEGLDisplay();
     // Numbers in C library calls use "." whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     SetMessageBoxHandler(ShowMessageDialog);

@@ -11,6 +11,7 @@
 #include "engine/utils.h"
 #include "engine/viewport.h"
 #include "engine/win_control.h"
+#include "engine/window_layout.h"
 
 #include <algorithm>
 
@@ -38,6 +39,11 @@ vcTControl::vcTControl(vcTControlHost* AControl, int32_t, int32_t, int32_t, int3
             throw EPolyraOpenGLInitializationFailed();
         vcGetApplication().TextureManager->RegisterContext(FOpenGL->Context());
     } catch (...) {
+        // The manager keeps a context it could not share: it goes before
+        // the context does.
+        vcTTextureManager& textures = *vcGetApplication().TextureManager;
+        if (FOpenGL && textures.ContextRegistered(FOpenGL->Context()))
+            textures.UnregisterContext(FOpenGL->Context());
         FOpenGL.reset();
         vcUnregisterControl(this, FParent);
         throw;
@@ -105,7 +111,8 @@ void vcTControl::Invalidate()
 void vcTControl::Update(const vcTSurface& SrcSurface, int32_t SrcX, int32_t SrcY, int32_t SrcWidth,
                         int32_t SrcHeight, int32_t DstX, int32_t DstY)
 {
-    if (!FParent)
+    // Nothing presents while an engine window is full screen.
+    if (!FParent || vcFullScreenContext())
         return;
     // The rectangle is limited to the surface being drawn (the current
     // viewport's), or to the source without one.

@@ -42,6 +42,11 @@ vcTOffScreen::vcTOffScreen(int32_t AWidth, int32_t AHeight, int32_t, int32_t, in
     try {
         vcGetApplication().TextureManager->RegisterContext(FEGL->Context());
     } catch (...) {
+        // The manager keeps a context it could not share: it goes before
+        // the context does.
+        vcTTextureManager& textures = *vcGetApplication().TextureManager;
+        if (textures.ContextRegistered(FEGL->Context()))
+            textures.UnregisterContext(FEGL->Context());
         FEGL.reset();
         throw;
     }

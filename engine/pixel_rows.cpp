@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <emmintrin.h>
+#include <immintrin.h>
 
 namespace polyra {
 
@@ -62,15 +63,201 @@ void vcCopyPixelRows(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t
         vcCopyByteRows(Width * 4, Rows, Source, SourcePitch, Destination, DestinationPitch);
 }
 
-void vcCopyPixelRowsMapped(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
-                           uint8_t* Destination, int64_t DestinationPitch, const vcTGammaRamp32& Table)
+namespace {
+
+void CopyRowMappedPlain(int32_t Width, const uint32_t* S, uint32_t* D, const vcTGammaRamp32& Table)
 {
+    int32_t x = 0;
+    for (; x + 4 <= Width; x += 4) {
+        const uint32_t a = S[x], b = S[x + 1], c = S[x + 2], d = S[x + 3];
+        D[x] = Mapped(a, Table);
+        D[x + 1] = Mapped(b, Table);
+        D[x + 2] = Mapped(c, Table);
+        D[x + 3] = Mapped(d, Table);
+    }
+    for (; x < Width; ++x)
+        D[x] = Mapped(S[x], Table);
+}
+
+// Eight pixels at a time, each table entry fetched by a gather.
+__attribute__((target("avx2"))) void CopyRowsMappedAVX2(int32_t Width, int32_t Rows, const uint8_t* Source,
+                                                        int64_t SourcePitch, uint8_t* Destination,
+                                                        int64_t DestinationPitch, const vcTGammaRamp32& Table)
+{
+    const __m256i byte = _mm256_set1_epi32(255);
+    const int* red = reinterpret_cast<const int*>(Table.Red);
+    const int* green = reinterpret_cast<const int*>(Table.Green);
+    const int* blue = reinterpret_cast<const int*>(Table.Blue);
     for (int32_t y = 0; y < Rows; ++y) {
         const uint32_t* s = PixelRow(Source, SourcePitch, y);
         uint32_t* d = PixelRow(Destination, DestinationPitch, y);
-        for (int32_t x = 0; x < Width; ++x)
-            d[x] = Mapped(s[x], Table);
+        int32_t x = 0;
+        for (; x + 8 <= Width; x += 8) {
+            const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+            const __m256i r = _mm256_i32gather_epi32(red, _mm256_and_si256(_mm256_srli_epi32(p, 16), byte), 4);
+            const __m256i g = _mm256_i32gather_epi32(green, _mm256_and_si256(_mm256_srli_epi32(p, 8), byte), 4);
+            const __m256i b = _mm256_i32gather_epi32(blue, _mm256_and_si256(p, byte), 4);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_or_si256(_mm256_or_si256(r, g), b));
+        }
+        CopyRowMappedPlain(Width - x, s + x, d + x, Table);
     }
+}
+
+#define VIALTRO_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// The 256 bytes of one channel's table as four registers.
+struct TByteTable {
+    __m512i Part[4];
+};
+
+// Each of the 64 bytes of Index looked up in the table.
+VIALTRO_VBMI inline __m512i LookUpBytes(const TByteTable& T, __m512i Index)
+{
+    const __m512i low = _mm512_permutex2var_epi8(T.Part[0], Index, T.Part[1]);
+    const __m512i high = _mm512_permutex2var_epi8(T.Part[2], Index, T.Part[3]);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(Index), low, high);
+}
+
+// The channel's bytes when every entry holds only its channel's byte (at
+// Shift); false otherwise.
+VIALTRO_VBMI bool ChannelBytes(const uint32_t* Entries, int Shift, uint8_t* Bytes)
+{
+    const __m512i others = _mm512_set1_epi32(~(255 << Shift));
+    const __m128i shift = _mm_cvtsi32_si128(Shift);
+    for (int i = 0; i < 256; i += 16) {
+        const __m512i e = _mm512_loadu_si512(Entries + i);
+        if (_mm512_test_epi32_mask(e, others))
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Bytes + i),
+                         _mm512_maskz_cvtepi32_epi8(0xFFFF, _mm512_maskz_srl_epi32(0xFFFF, e, shift)));
+    }
+    return true;
+}
+
+VIALTRO_VBMI TByteTable ByteTable(const uint8_t* Bytes)
+{
+    TByteTable t;
+    for (int k = 0; k < 4; ++k)
+        t.Part[k] = _mm512_loadu_si512(Bytes + 64 * k);
+    return t;
+}
+
+constexpr __mmask64 BlueBytes = 0x1111111111111111ull, GreenBytes = BlueBytes << 1, RedBytes = BlueBytes << 2;
+
+// Sixteen pixels, each byte from its channel's table, the alpha byte 0.
+VIALTRO_VBMI inline __m512i MapSixteen(__m512i P, const TByteTable& Red, const TByteTable& Green,
+                                       const TByteTable& Blue)
+{
+    __m512i out = _mm512_maskz_mov_epi8(BlueBytes, LookUpBytes(Blue, P));
+    out = _mm512_mask_blend_epi8(GreenBytes, out, LookUpBytes(Green, P));
+    return _mm512_mask_blend_epi8(RedBytes, out, LookUpBytes(Red, P));
+}
+
+// Sixteen pixels whose three channels share one table (one gamma for all).
+VIALTRO_VBMI inline __m512i MapSixteenAlike(__m512i P, const TByteTable& Table)
+{
+    return _mm512_maskz_mov_epi8(BlueBytes | GreenBytes | RedBytes, LookUpBytes(Table, P));
+}
+
+// Sixteen pixels at a time, every byte looked up in its channel's byte
+// table by byte permutes (once for all channels when their tables are
+// equal); tables whose entries reach into other channels go the gathering
+// way.
+VIALTRO_VBMI bool CopyRowsMappedVBMI(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
+                                     uint8_t* Destination, int64_t DestinationPitch, const vcTGammaRamp32& Table)
+{
+    uint8_t bytes[3][256];
+    if (!ChannelBytes(Table.Red, 16, bytes[0]) || !ChannelBytes(Table.Green, 8, bytes[1]) ||
+        !ChannelBytes(Table.Blue, 0, bytes[2]))
+        return false;
+    const TByteTable red = ByteTable(bytes[0]), green = ByteTable(bytes[1]), blue = ByteTable(bytes[2]);
+    const bool alike = std::memcmp(bytes[0], bytes[1], 256) == 0 && std::memcmp(bytes[0], bytes[2], 256) == 0;
+    for (int32_t y = 0; y < Rows; ++y) {
+        const uint32_t* s = PixelRow(Source, SourcePitch, y);
+        uint32_t* d = PixelRow(Destination, DestinationPitch, y);
+        int32_t x = 0;
+        // Four registers a step, so that their permutes overlap.
+        if (alike) {
+            for (; x + 64 <= Width; x += 64) {
+                const __m512i a = _mm512_loadu_si512(s + x), b = _mm512_loadu_si512(s + x + 16);
+                const __m512i c = _mm512_loadu_si512(s + x + 32), e = _mm512_loadu_si512(s + x + 48);
+                _mm512_storeu_si512(d + x, MapSixteenAlike(a, red));
+                _mm512_storeu_si512(d + x + 16, MapSixteenAlike(b, red));
+                _mm512_storeu_si512(d + x + 32, MapSixteenAlike(c, red));
+                _mm512_storeu_si512(d + x + 48, MapSixteenAlike(e, red));
+            }
+            for (; x + 16 <= Width; x += 16)
+                _mm512_storeu_si512(d + x, MapSixteenAlike(_mm512_loadu_si512(s + x), red));
+        } else {
+            for (; x + 32 <= Width; x += 32) {
+                const __m512i a = _mm512_loadu_si512(s + x), b = _mm512_loadu_si512(s + x + 16);
+                _mm512_storeu_si512(d + x, MapSixteen(a, red, green, blue));
+                _mm512_storeu_si512(d + x + 16, MapSixteen(b, red, green, blue));
+            }
+            for (; x + 16 <= Width; x += 16)
+                _mm512_storeu_si512(d + x, MapSixteen(_mm512_loadu_si512(s + x), red, green, blue));
+        }
+        if (x < Width) {
+            const __mmask16 rest = static_cast<__mmask16>((1u << (Width - x)) - 1);
+            _mm512_mask_storeu_epi32(d + x, rest,
+                                     MapSixteen(_mm512_maskz_loadu_epi32(rest, s + x), red, green, blue));
+        }
+    }
+    return true;
+}
+
+vcTMappingPath BestMappingPath()
+{
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi"))
+        return vcTMappingPath::AVX512VBMI;
+    // AMD's gathers are slower than plain lookups (measured on Zen 4).
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_is("intel"))
+        return vcTMappingPath::AVX2;
+    return vcTMappingPath::Plain;
+}
+
+vcTMappingPath& ChosenMappingPath()
+{
+    static vcTMappingPath path = BestMappingPath();
+    return path;
+}
+
+}  // namespace
+
+vcTMappingPath vcMappingPath() { return ChosenMappingPath(); }
+
+vcTMappingPath vcSetMappingPath(vcTMappingPath Path)
+{
+    __builtin_cpu_init();
+    if (Path == vcTMappingPath::AVX2 && !__builtin_cpu_supports("avx2"))
+        Path = vcTMappingPath::Plain;
+    if (Path == vcTMappingPath::AVX512VBMI && BestMappingPath() != vcTMappingPath::AVX512VBMI)
+        Path = BestMappingPath();
+    ChosenMappingPath() = Path;
+    return ChosenMappingPath();
+}
+
+void vcCopyPixelRowsMapped(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
+                           uint8_t* Destination, int64_t DestinationPitch, const vcTGammaRamp32& Table)
+{
+    if (Width <= 0 || Rows <= 0)
+        return;
+    switch (ChosenMappingPath()) {
+    case vcTMappingPath::AVX512VBMI:
+        if (CopyRowsMappedVBMI(Width, Rows, Source, SourcePitch, Destination, DestinationPitch, Table))
+            return;
+        [[fallthrough]];
+    case vcTMappingPath::AVX2:
+        CopyRowsMappedAVX2(Width, Rows, Source, SourcePitch, Destination, DestinationPitch, Table);
+        return;
+    case vcTMappingPath::Plain:
+        break;
+    }
+    for (int32_t y = 0; y < Rows; ++y)
+        CopyRowMappedPlain(Width, PixelRow(Source, SourcePitch, y), PixelRow(Destination, DestinationPitch, y),
+                           Table);
 }
 
 void vcCombinePixelRows(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,

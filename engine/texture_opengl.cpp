@@ -42,7 +42,10 @@ void vcTTextureOpenGLBinding::PushTextureAttrib() { vcGL.glPushAttrib(GL_TEXTURE
 
 void vcTTextureOpenGLBinding::PopAttrib() { vcGL.glPopAttrib(); }
 
-bool vcTTextureOpenGLBinding::ShareLists(void*, void*) { return true; }
+bool vcTTextureOpenGLBinding::ShareLists(void* First, void* Context)
+{
+    return vcEGLSharesObjects(First) && vcEGLSharesObjects(Context);
+}
 
 bool vcInitializeEngineOpenGL()
 {

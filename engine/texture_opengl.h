@@ -8,8 +8,10 @@ namespace polyra {
 
 // The texture calls on the current context through the binding. Rows are
 // passed with OpenGL's default unpack alignment of 4 bytes, the row padding
-// of the engine's 8-bit pixel buffers. Every context of the EGL layer shares
-// its names with all the others from its creation, so ShareLists succeeds.
+// of the engine's 8-bit pixel buffers. Contexts share their names from
+// their creation on, through the EGL layer's hidden context; ShareLists
+// tells whether both were noted there as sharing (a context on a window
+// that the toolkit could not make on the engine's display is not).
 class vcTTextureOpenGLBinding : public vcTTextureOpenGL {
 public:
     uint32_t GenTexture() override;

@@ -33,6 +33,7 @@
 #include "ui/cursors.h"
 #include "ui/workwindow/workspaces.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/font_manager_form.h"
 #include "ui/layers/drawing_layers_form.h"
 #include "app/multi_select_form.h"
 #include "app/shell_commands.h"
@@ -632,6 +633,25 @@ TEST_F(MainWindow, TheGeneralOptionsOpenFromTheToolsMenuForTheProjectAndItsView)
     EXPECT_TRUE(plan->WMSOk);
     form->CloseFile(false);
     WorkspaceFactories().clear();
+}
+
+// Tools > "Font Manager (*)" shows the font inspector modally, owned by the
+// main window, and frees it when it closes.
+TEST_F(MainWindow, TheFontManagerOpensModallyFromTheToolsMenuAndGoesWhenClosed)
+{
+    auto* form = new TMainForm();
+    form->show();
+    QPointer<TFontManagerForm> shown;
+    QTimer::singleShot(0, [&] {
+        shown = qobject_cast<TFontManagerForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->parentWidget(), form);
+        EXPECT_EQ(shown->Tree()->topLevelItem(0)->text(0), "Font Manager");
+        shown->close();
+    });
+    form->Action("mi_FontManager")->trigger();
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(form->findChildren<TFontManagerForm*>().isEmpty());
 }
 
 // Edit > "Μαζική Επιλογή" on the plan window: condition lines that all

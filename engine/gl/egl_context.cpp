@@ -6,6 +6,9 @@
 
 #include <EGL/eglext.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace polyra {
 
 namespace {
@@ -14,6 +17,13 @@ int32_t OpenGLReferences = 0;
 EGLDisplay TheDisplay = EGL_NO_DISPLAY;
 EGLContext ShareContext = EGL_NO_CONTEXT;
 EGLConfig ShareConfig = nullptr;
+vcTEGLDisplaySource DisplaySource = nullptr;
+
+std::vector<void*>& SharingContexts()
+{
+    static std::vector<void*> contexts;
+    return contexts;
+}
 
 [[noreturn]] void Fail(const char* Call)
 {
@@ -53,6 +63,10 @@ EGLContext CreateContext(EGLDisplay D, EGLConfig Config, EGLContext Share)
 {
     const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
                                  EGL_NONE};
+    // The API is per thread, and a shared display may have been used for
+    // another one on this thread since.
+    if (vcGL.eglBindAPI(EGL_OPENGL_API) != EGL_TRUE)
+        Fail("eglBindAPI");
     EGLContext context = vcGL.eglCreateContext(D, Config, Share, attributes);
     if (context == EGL_NO_CONTEXT)
         Fail("eglCreateContext");
@@ -78,7 +92,17 @@ void* vcEGLDisplay()
     Require();
     if (TheDisplay != EGL_NO_DISPLAY)
         return TheDisplay;
-    EGLDisplay d = EGL_NO_DISPLAY;
+    EGLDisplay d = DisplaySource ? static_cast<EGLDisplay>(DisplaySource()) : EGL_NO_DISPLAY;
+    if (d != EGL_NO_DISPLAY) {
+        // The windowing system's display, initialised by its owner already;
+        // initialising it again only confirms it.
+        EGLint major = 0, minor = 0;
+        if (vcGL.eglInitialize(d, &major, &minor) == EGL_TRUE && vcGL.eglBindAPI(EGL_OPENGL_API) == EGL_TRUE) {
+            TheDisplay = d;
+            return TheDisplay;
+        }
+        d = EGL_NO_DISPLAY;
+    }
     const char* client = vcGL.eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (client && std::string_view(client).find("EGL_MESA_platform_surfaceless") != std::string_view::npos &&
         vcGL.eglGetPlatformDisplay)
@@ -94,6 +118,25 @@ void* vcEGLDisplay()
         Fail("eglBindAPI");
     TheDisplay = d;
     return TheDisplay;
+}
+
+void vcSetEGLDisplaySource(vcTEGLDisplaySource Source) { DisplaySource = Source; }
+
+void* vcEGLDisplayIfMade() { return TheDisplay; }
+
+void vcEGLNoteSharing(void* Handle, bool Shares)
+{
+    vcEGLForgetSharing(Handle);
+    if (Shares)
+        SharingContexts().push_back(Handle);
+}
+
+void vcEGLForgetSharing(void* Handle) { std::erase(SharingContexts(), Handle); }
+
+bool vcEGLSharesObjects(void* Handle)
+{
+    const std::vector<void*>& contexts = SharingContexts();
+    return Handle && std::find(contexts.begin(), contexts.end(), Handle) != contexts.end();
 }
 
 void* vcEGLShareContext()
@@ -125,6 +168,7 @@ vcTEGLContext::vcTEGLContext(int32_t Width, int32_t Height, int32_t Samples)
     }
     FWidth = Width;
     FHeight = Height;
+    vcEGLNoteSharing(FContext, true);
 }
 
 vcTEGLContext::~vcTEGLContext()
@@ -133,6 +177,7 @@ vcTEGLContext::~vcTEGLContext()
         ReleaseCurrent();
         OpenGLUnbindExtensions();
     }
+    vcEGLForgetSharing(FContext);
     vcGL.eglDestroyContext(FDisplay, FContext);
     vcGL.eglDestroySurface(FDisplay, FSurface);
 }
@@ -143,6 +188,9 @@ bool vcTEGLContext::MakeCurrent()
         return true;
     if (vcGL.eglMakeCurrent(FDisplay, FSurface, FSurface, FContext) != EGL_TRUE)
         return false;
+    // Entry points of this context come through eglGetProcAddress, whatever
+    // kind of context was current before.
+    OpenGLSetProcAddressFunction(nullptr);
     vcGraphicsAdapter().QueryOpenGL();
     return true;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // A small EGL layer for off-screen OpenGL: one display for the process (the
-// surfaceless platform when EGL offers it, else the default display), a
-// hidden share context that every context is created sharing with (so all
-// contexts share texture names), and contexts on a pbuffer of their own.
+// display of the windowing system's contexts when a display source is set,
+// else the surfaceless platform when EGL offers it, else the default
+// display), a hidden share context that every context is created sharing
+// with (so all contexts share texture names), and contexts on a pbuffer of
+// their own. Contexts made elsewhere (on a window, by the toolkit) that
+// share with the hidden context are noted, so that sharing can be told.
 // Contexts are OpenGL compatibility contexts (the fixed-function calls of
 // the engine need them) of 8-bit RGBA with a 24-bit depth and an 8-bit
 // stencil buffer.
@@ -38,10 +41,24 @@ public:
 // Loads the libraries once (reference counted, never unloaded); false when
 // they are missing.
 bool vcInitializeOpenGL();
+// Where the windowing system's OpenGL contexts live: a function giving its
+// EGL display, or null when it has none (it does not run on EGL). Asked
+// once, when the process's display is first needed; set it before any
+// OpenGL context is made, since a display once chosen stays.
+using vcTEGLDisplaySource = void* (*)();
+void vcSetEGLDisplaySource(vcTEGLDisplaySource Source);
 // The process's EGL display, initialised, with the OpenGL API bound.
 void* vcEGLDisplay();
+// The display when it has been made, else null (makes nothing).
+void* vcEGLDisplayIfMade();
 // The hidden context all contexts share their objects with.
 void* vcEGLShareContext();
+// Notes whether the context known by Handle shares its objects with the
+// hidden context; the layer's own contexts are noted while they exist.
+void vcEGLNoteSharing(void* Handle, bool Shares);
+void vcEGLForgetSharing(void* Handle);
+// True when the context known by Handle was noted as sharing.
+bool vcEGLSharesObjects(void* Handle);
 
 class vcTEGLContext {
 public:

@@ -19,6 +19,7 @@ TPolyraControl::TPolyraControl(QWidget* Parent) : QWidget(Parent), FHost(this)
     setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    UseQtEGLDisplay();
     // The display facts, once the first engine control exists.
     static const bool queried = [] {
         vcQueryDisplayAdapter(*vcGetApplication().DisplayAdapter);

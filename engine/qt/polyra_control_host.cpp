@@ -1,11 +1,16 @@
 #include "engine/qt/polyra_control_host.h"
 
+#include "engine/gl/egl_context.h"
 #include "engine/gl/graphics_adapter.h"
 #include "engine/gl/opengl_binding.h"
+#include "engine/gl/opengl_entry_points.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <QPointer>
+#include <QtGui/qopenglcontext_platform.h>
 #include <QWidget>
 #include <QWindow>
 
@@ -41,29 +46,73 @@ void TPolyraControlHost::PaintRows(const uint8_t* Pixels, int64_t Pitch, int32_t
 
 namespace {
 
-// An OpenGL compatibility context of Qt on the widget's native window. Qt on
-// EGL (xcb_egl, Wayland) keeps it on the EGL display of the engine's other
-// contexts; it shares its objects with Qt's global share context.
+// Qt's EGL display, found once through a context of Qt's; null when Qt does
+// not draw through EGL (GLX, or no OpenGL at all).
+void* QtEGLDisplay()
+{
+    static bool asked = false;
+    static void* display = nullptr;
+    if (asked || !qGuiApp)
+        return display;
+    asked = true;
+    QOpenGLContext probe;
+    if (probe.create())
+        if (auto* egl = probe.nativeInterface<QNativeInterface::QEGLContext>())
+            display = egl->display();
+    return display;
+}
+
+// The engine's hidden share context as a context of Qt, for Qt's contexts
+// to share with; null when the engine's display is not Qt's.
+QOpenGLContext* EngineShareContext()
+{
+    static QPointer<QOpenGLContext> share;
+    if (share)
+        return share;
+    void* display = QtEGLDisplay();
+    if (!display || display != vcEGLDisplay())
+        return nullptr;
+    share = QNativeInterface::QEGLContext::fromNative(vcEGLShareContext(), display);
+    if (share)
+        share->setParent(qGuiApp);
+    return share;
+}
+
+// An OpenGL compatibility context of Qt on the widget's native window,
+// sharing its objects with the engine's other contexts when Qt draws on the
+// engine's EGL display (noted with the EGL layer; otherwise it shares
+// nothing, and registering it beside another context fails).
 class TQtOpenGL : public vcTOnScreenOpenGL {
 public:
-    TQtOpenGL(QWindow* AWindow, std::unique_ptr<QOpenGLContext> AContext)
+    TQtOpenGL(QWindow* AWindow, std::unique_ptr<QOpenGLContext> AContext, bool Shares)
         : Window(AWindow), Context_(std::move(AContext))
     {
+        if (auto* egl = Context_->nativeInterface<QNativeInterface::QEGLContext>())
+            Native = egl->nativeContext();
+        vcEGLNoteSharing(Context_.get(), Shares);
     }
     ~TQtOpenGL() override
     {
+        vcEGLForgetSharing(Context_.get());
         if (IsCurrent()) {
             OpenGLUnbindExtensions();
             Context_->doneCurrent();
         }
+        if (!Native)
+            OpenGLSetProcAddressFunction(nullptr);
     }
     bool MakeCurrent() override
     {
         if (!Context_->makeCurrent(Window))
             return false;
+        // On EGL the binding's own lookup serves; otherwise Qt's, taken
+        // back when this context goes.
         QOpenGLContext* context = Context_.get();
-        OpenGLSetProcAddressFunction(
-            [context](const char* Name) { return reinterpret_cast<void*>(context->getProcAddress(Name)); });
+        if (Native)
+            OpenGLSetProcAddressFunction(nullptr);
+        else
+            OpenGLSetProcAddressFunction(
+                [context](const char* Name) { return reinterpret_cast<void*>(context->getProcAddress(Name)); });
         vcGraphicsAdapter().QueryOpenGL();
         return true;
     }
@@ -72,7 +121,14 @@ public:
         Context_->doneCurrent();
         return true;
     }
-    bool IsCurrent() const override { return QOpenGLContext::currentContext() == Context_.get(); }
+    // On EGL the thread's current context is asked: the engine's own
+    // contexts are made current past Qt, which then still names its own.
+    bool IsCurrent() const override
+    {
+        if (Native && vcGL.eglGetCurrentContext)
+            return vcGL.eglGetCurrentContext() == Native;
+        return QOpenGLContext::currentContext() == Context_.get();
+    }
     bool SwapBuffers() override
     {
         Context_->swapBuffers(Window);
@@ -83,6 +139,7 @@ public:
 
     QWindow* Window;
     std::unique_ptr<QOpenGLContext> Context_;
+    void* Native = nullptr;
 };
 
 QSurfaceFormat Format(int32_t Samples)
@@ -103,6 +160,34 @@ QSurfaceFormat Format(int32_t Samples)
 
 }  // namespace
 
+void UseQtEGLDisplay() { vcSetEGLDisplaySource(&QtEGLDisplay); }
+
+std::unique_ptr<vcTOnScreenOpenGL> vcCreateQtOpenGL(QWindow* Window, int32_t Samples)
+{
+    // The samples descend until the platform gives a context.
+    for (int32_t s = std::max(Samples, 0);; s = s > 0 ? s - 1 : -1) {
+        if (s < 0)
+            return nullptr;
+        Window->setSurfaceType(QSurface::OpenGLSurface);
+        Window->setFormat(Format(s));
+        Window->destroy();
+        Window->create();
+        auto context = std::make_unique<QOpenGLContext>();
+        context->setFormat(Format(s));
+        QOpenGLContext* share = EngineShareContext();
+        context->setShareContext(share);
+        if (!context->create())
+            continue;
+        if (s > 0 && context->format().samples() < 1)
+            continue;
+        // Qt drops a share context that the driver refused.
+        const bool shares = share && context->shareContext() == share;
+        auto gl = std::make_unique<TQtOpenGL>(Window, std::move(context), shares);
+        if (gl->MakeCurrent())
+            return gl;
+    }
+}
+
 std::unique_ptr<vcTOnScreenOpenGL> TPolyraControlHost::CreateOpenGL(int32_t Samples)
 {
     Widget->setAttribute(Qt::WA_NativeWindow);
@@ -110,25 +195,7 @@ std::unique_ptr<vcTOnScreenOpenGL> TPolyraControlHost::CreateOpenGL(int32_t Samp
     QWindow* window = Widget->windowHandle();
     if (!window)
         return nullptr;
-    // The samples descend until the platform gives a context.
-    for (int32_t s = std::max(Samples, 0);; s = s > 0 ? s - 1 : -1) {
-        if (s < 0)
-            return nullptr;
-        window->setSurfaceType(QSurface::OpenGLSurface);
-        window->setFormat(Format(s));
-        window->destroy();
-        window->create();
-        auto context = std::make_unique<QOpenGLContext>();
-        context->setFormat(Format(s));
-        context->setShareContext(QOpenGLContext::globalShareContext());
-        if (!context->create())
-            continue;
-        if (s > 0 && context->format().samples() < 1)
-            continue;
-        auto gl = std::make_unique<TQtOpenGL>(window, std::move(context));
-        if (gl->MakeCurrent())
-            return gl;
-    }
+    return vcCreateQtOpenGL(window, Samples);
 }
 
 }  // namespace polyra

@@ -10,8 +10,20 @@
 
 class QPainter;
 class QWidget;
+class QWindow;
 
 namespace polyra {
+
+// Makes the engine's OpenGL contexts live on Qt's EGL display where Qt draws
+// through EGL (Qt on xcb with xcb_egl, Wayland), so that the contexts Qt
+// makes on windows share their objects with the engine's off-screen ones.
+// Call it once the application object exists and before any OpenGL context
+// is made; every engine control calls it too.
+void UseQtEGLDisplay();
+
+// An OpenGL context of Qt on Window (made again with each sample count
+// tried), current on return; null when the platform offers none.
+std::unique_ptr<vcTOnScreenOpenGL> vcCreateQtOpenGL(QWindow* Window, int32_t Samples);
 
 class TPolyraControlHost : public vcTControlHost {
 public:

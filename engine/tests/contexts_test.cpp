@@ -16,6 +16,7 @@
 #include "engine/processor.h"
 #include "engine/texture_manager.h"
 #include "engine/win_control.h"
+#include "engine/window_layout.h"
 
 #include <cmath>
 
@@ -178,6 +179,19 @@ TEST_F(Contexts, PlainPresentCopiesOnceAtTheControlsPlaceInItsParent)
     EXPECT_TRUE(Debug.Saw("Win32: Could not get DC from window"));
 }
 
+TEST_F(Contexts, ControlsDoNotPresentWhileAContextIsFullScreen)
+{
+    TFakeHost form(20, 10);
+    vcTControl c(&form);
+    vcTContext fullScreen;
+    vcFullScreenContext() = &fullScreen;
+    c.Refresh();
+    EXPECT_TRUE(form.Blocks.empty());
+    vcFullScreenContext() = nullptr;
+    c.Refresh();
+    EXPECT_EQ(form.Blocks.size(), 1u);
+}
+
 TEST_F(Contexts, ControlsUnderOneParentShareAHostRecordFreedWithTheLast)
 {
     TFakeHost form(100, 80);
@@ -245,10 +259,12 @@ TEST_F(Contexts, OffScreenOpenGLDescendsInSamplesAndKeepsItsPbufferSize)
     EXPECT_FALSE(c.EGL()->IsCurrent());
 }
 
-// An on-screen OpenGL context that counts its swaps.
+// An on-screen OpenGL context that counts its swaps; like the widget's, it
+// notes with the EGL layer whether it shares the engine's objects.
 class TFakeOpenGL : public vcTOnScreenOpenGL {
 public:
-    explicit TFakeOpenGL(int* ASwaps) : Swaps(ASwaps) {}
+    TFakeOpenGL(int* ASwaps, bool Shares) : Swaps(ASwaps) { vcEGLNoteSharing(this, Shares); }
+    ~TFakeOpenGL() override { vcEGLForgetSharing(this); }
     bool MakeCurrent() override { return Current = true; }
     bool DoneCurrent() override { return !(Current = false); }
     bool IsCurrent() const override { return Current; }
@@ -266,9 +282,9 @@ public:
     {
         if (!Offer)
             return nullptr;
-        return std::make_unique<TFakeOpenGL>(&Swaps);
+        return std::make_unique<TFakeOpenGL>(&Swaps, Shares);
     }
-    bool Offer = true;
+    bool Offer = true, Shares = true;
     int Swaps = 0;
 };
 
@@ -296,6 +312,29 @@ TEST_F(Contexts, FailedOpenGLControlSetUpLeavesNoHostRecordOrRegistration)
     EXPECT_THROW(vcTControl(&host, 32, 24, 8, 4, false), EPolyraOpenGLInitializationFailed);
     EXPECT_EQ(vcFindWinControl(&host), nullptr);
     EXPECT_EQ(vcGetApplication().TextureManager->Contexts.size(), contexts);
+}
+
+// A context on a window that the toolkit made without the engine's objects
+// (another display, a driver that refused) must not pass as sharing: beside
+// an off-screen context its control fails and nothing of it stays
+// registered; one that shares is taken.
+TEST_F(Contexts, OnScreenContextThatDoesNotShareFailsBesideAnOffScreenOne)
+{
+    vcTOffScreen offScreen(8, 8, 32, 24, 8, 0, false);
+    ASSERT_NE(offScreen.EGL(), nullptr);
+    vcTTextureManager& textures = *vcGetApplication().TextureManager;
+    const size_t contexts = textures.Contexts.size();
+    TFakeGLHost host(16, 8);
+    host.Shares = false;
+    EXPECT_THROW(vcTControl(&host, 32, 24, 8, 0, false), EPolyraResourceSharingFailed);
+    EXPECT_EQ(textures.Contexts.size(), contexts);
+    EXPECT_EQ(vcFindWinControl(&host), nullptr);
+    host.Shares = true;
+    {
+        vcTControl c(&host, 32, 24, 8, 0, false);
+        EXPECT_EQ(textures.Contexts.size(), contexts + 1);
+    }
+    EXPECT_EQ(textures.Contexts.size(), contexts);
 }
 
 TEST_F(Contexts, OffScreenWithoutPbuffersFailsEvenWithoutStrictMatch)

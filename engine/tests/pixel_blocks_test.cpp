@@ -60,6 +60,51 @@ TEST(PixelBlocks, MappingWithTheIdentityRamp)
     EXPECT_EQ(d.At(4, 1), 0x00FF4020u);  // the table carries no alpha
 }
 
+// The fast ways of the mapped copy (byte permutes, gathers, unrolled
+// lookups) must give exactly the plain lookups' pixels, for every width
+// about their steps, with tables that keep to their channels (the ramp),
+// one table for all three channels, and tables that do not, and write
+// nothing past the block.
+TEST(PixelBlocks, MappedCopyGivesTheSamePixelsOnEveryPath)
+{
+    vcTGammaRamp32 ramp, alike, mixed;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < 256; ++i) {
+        ramp.Red[i] = uint32_t(255 - i) << 16;
+        ramp.Green[i] = uint32_t((i * 7) & 255) << 8;
+        ramp.Blue[i] = uint32_t((i * i) & 255);
+        const uint32_t same = (i * 37 + 11) & 255;
+        alike.Red[i] = same << 16;
+        alike.Green[i] = same << 8;
+        alike.Blue[i] = same;
+        mixed.Red[i] = next();
+        mixed.Green[i] = next();
+        mixed.Blue[i] = next();
+    }
+    const vcTMappingPath best = vcMappingPath();
+    for (const vcTGammaRamp32* table : {&ramp, &alike, &mixed})
+        for (int32_t w : {0, 1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 100, 1920}) {
+            TBlock s(w, 3, w + 3, 0);
+            for (int32_t y = 0; y < 3; ++y)
+                for (int32_t x = 0; x < w; ++x)
+                    s.At(x, y) = next();
+            vcSetMappingPath(vcTMappingPath::Plain);
+            TBlock plain(w, 3, w + 5, 0);
+            vcCopyPixelRowsMapped(w, 3, s.Bytes(), s.Pitch(), plain.Bytes(), plain.Pitch(), *table);
+            for (vcTMappingPath path : {vcTMappingPath::AVX2, vcTMappingPath::AVX512VBMI}) {
+                const vcTMappingPath used = vcSetMappingPath(path);
+                TBlock fast(w, 3, w + 5, 0);
+                vcCopyPixelRowsMapped(w, 3, s.Bytes(), s.Pitch(), fast.Bytes(), fast.Pitch(), *table);
+                EXPECT_TRUE(fast.PaddingKept()) << w;
+                for (int32_t y = 0; y < 3; ++y)
+                    for (int32_t x = 0; x < w; ++x)
+                        ASSERT_EQ(fast.At(x, y), plain.At(x, y)) << int(used) << " " << w << " " << x;
+            }
+        }
+    vcSetMappingPath(best);
+}
+
 TEST(PixelBlocks, BlendWeightsZeroAndFull)
 {
     TBlock s(7, 2, 7, 0xFF804020u), d(7, 2, 7, 0x10203040u);

@@ -2,11 +2,15 @@
 // default handlers.
 #include "engine/qt/engine_window.h"
 
+#include "engine/application.h"
 #include "engine/mouse_state.h"
 #include "engine/surface.h"
+#include "engine/window_layout.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -56,6 +60,128 @@ TEST(EngineWindow, WheelNotchTowardsTheUserIsMinus120)
     w.Surface->Fill(0xFF0000FFu, 1);
     w.Update(0);
     vcResetMouse();
+}
+
+TEST(EngineWindow, StylesAndIconsBecomeTheWindowSystemsHints)
+{
+    vcTWindow w;
+    EXPECT_TRUE(w.Window()->flags() & Qt::FramelessWindowHint);
+    w.SetIcons(vcbiMaximize);
+    EXPECT_EQ(w.Icons(), vcbiMaximize | vcbiSystemMenu | vcbiCaption);
+    const Qt::WindowFlags f = w.Window()->flags();
+    EXPECT_FALSE(f & Qt::FramelessWindowHint);
+    EXPECT_TRUE(f & Qt::WindowTitleHint);
+    EXPECT_TRUE(f & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(f & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(f & Qt::WindowType_Mask, Qt::Window);
+    w.SetStyle(4);
+    EXPECT_EQ(w.Window()->flags() & Qt::WindowType_Mask, Qt::Tool);
+    w.SetStayOnTop(true);
+    EXPECT_TRUE(w.Window()->flags() & Qt::WindowStaysOnTopHint);
+    w.SetTitle("Polyra");
+    EXPECT_EQ(w.Window()->title(), "Polyra");
+}
+
+TEST(EngineWindow, ClientLimitsReachTheWindowAndTheDefaultsAre16383)
+{
+    vcTWindow w;
+    EXPECT_EQ(w.Constraints.MaxWidth(), 16383);
+    EXPECT_EQ(w.ClientConstraints.MaxHeight(), 16383);
+    w.ClientConstraints.SetMinSize(200, 150);
+    w.ClientConstraints.SetMaxWidth(1000);
+    EXPECT_EQ(w.Window()->minimumSize(), QSize(200, 150));
+    EXPECT_EQ(w.Window()->maximumWidth(), 1000);
+    // Without a frame the window limits are the client limits.
+    EXPECT_EQ(w.Constraints.MinWidth(), 200 + w.NonClientSize().Left + w.NonClientSize().Right);
+}
+
+// The screen saver and monitor power-off are refused; minimising,
+// maximising and restoring set the state; a handler that refuses a
+// minimising done by the window system puts the window back.
+TEST(EngineWindow, SystemCommandsSetTheStateAndTheScreenSaverIsRefused)
+{
+    vcTWindow w;
+    w.SetClientSize(120, 90);
+    w.SetVisible(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.Window()));
+    EXPECT_FALSE(w.SysCommand(SC_SCREENSAVE));
+    EXPECT_FALSE(w.SysCommand(SC_MONITORPOWER));
+    EXPECT_TRUE(w.SysCommand(SC_MINIMIZE));
+    EXPECT_EQ(w.State(), 1);
+    EXPECT_TRUE(w.Window()->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(w.SysCommand(SC_RESTORE));
+    EXPECT_EQ(w.State(), 0);
+    EXPECT_EQ(w.Window()->windowState(), Qt::WindowNoState);
+    EXPECT_TRUE(w.SysCommand(SC_MAXIMIZE));
+    EXPECT_EQ(w.State(), 2);
+    EXPECT_TRUE(w.SysCommand(SC_RESTORE));
+    std::vector<int32_t> commands;
+    w.OnSysCommand = [&](int32_t Command) {
+        commands.push_back(Command);
+        return false;
+    };
+    w.Window()->showMinimized();
+    EXPECT_EQ(commands, std::vector<int32_t>{SC_MINIMIZE});
+    EXPECT_EQ(w.State(), 0);
+    EXPECT_FALSE(w.Window()->windowState() & Qt::WindowMinimized);
+}
+
+TEST(EngineWindow, ActivationMakesTheApplicationActiveUnlessMinimised)
+{
+    vcTWindow w;
+    vcGetApplication().Active = false;
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w.Window(), &activate);
+    EXPECT_TRUE(vcGetApplication().Active);
+    w.DefOnActivate(true);
+    EXPECT_FALSE(vcGetApplication().Active);
+}
+
+// Full screen covers the screen at its mode and is the one full-screen
+// context; windowed again, the window has its old place and the size asked.
+TEST(EngineWindow, FullScreenAndBackToTheStoredPlace)
+{
+    vcTWindow w, other;
+    w.SetClientRect({{{40, 30, 360, 230}}});
+    w.SetVisible(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.Window()));
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    w.SetFullScreen(screen.width(), screen.height(), 32);
+    EXPECT_EQ(w.State(), 3);
+    EXPECT_EQ(vcFullScreenContext(), &w);
+    EXPECT_TRUE(w.Window()->windowState() & Qt::WindowFullScreen);
+    EXPECT_EQ(w.GetClientWidth(), screen.width());
+    // Another window taking full screen sends the first back.
+    other.SetFullScreen(screen.width(), screen.height(), 32);
+    EXPECT_EQ(vcFullScreenContext(), &other);
+    EXPECT_EQ(w.State(), 0);
+    other.SetWindowed(100, 50);
+    EXPECT_EQ(vcFullScreenContext(), nullptr);
+    w.SetFullScreen(screen.width(), screen.height(), 32);
+    w.SetWindowed(200, 100);
+    EXPECT_EQ(w.State(), 0);
+    EXPECT_EQ(vcFullScreenContext(), nullptr);
+    EXPECT_EQ(w.ClientRect().Left, 40);
+    EXPECT_EQ(w.ClientRect().Top, 30);
+    EXPECT_EQ(w.GetClientWidth(), 200);
+    EXPECT_EQ(w.GetClientHeight(), 100);
+    EXPECT_EQ(w.Window()->geometry(), QRect(40, 30, 200, 100));
+}
+
+TEST(EngineWindow, APlacedWindowDocksToTheEdgeOfAnother)
+{
+    vcTWindow a, b;
+    for (vcTWindow* w : {&a, &b}) {
+        w->DockSite.SetId(1);
+        w->DockSite.SetDockList(1u << 1);
+    }
+    a.SetClientRect({{{100, 100, 300, 250}}});
+    b.SetClientSize(80, 60);
+    b.SetPos(309, 104);
+    EXPECT_EQ(b.Rect().Left, a.Rect().Right);
+    EXPECT_EQ(b.Rect().Top, a.Rect().Top);
+    EXPECT_EQ(b.Window()->framePosition(), QPoint(b.Rect().Left, b.Rect().Top));
 }
 
 }  // namespace
