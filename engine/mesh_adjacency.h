@@ -4,6 +4,8 @@
 // names the vertex twice: the adjacency that lets the smoothing of normals
 // and the chaining of line strips visit only the neighbours that a walk over
 // every item would have found, in the same order.
+#include "platform/memory_advice.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +20,7 @@ public:
     template <class TCorners>
     vcTVertexItems(int32_t VertexCount, int32_t ItemCount, TCorners Corners)
     {
+        vialtro::platform::ReserveAdvised(Start, size_t(VertexCount) + 1);
         Start.assign(size_t(VertexCount) + 1, 0);
         int32_t c[3];
         for (int32_t i = 0; i < ItemCount; ++i) {
@@ -28,8 +31,11 @@ public:
         }
         for (size_t v = 1; v < Start.size(); ++v)
             Start[v] += Start[v - 1];
+        vialtro::platform::ReserveAdvised(Items, size_t(Start.back()));
         Items.resize(size_t(Start.back()));
-        std::vector<int32_t> fill(Start.begin(), Start.end() - 1);
+        std::vector<int32_t> fill;
+        vialtro::platform::ReserveAdvised(fill, size_t(VertexCount));
+        fill.assign(Start.begin(), Start.end() - 1);
         for (int32_t i = 0; i < ItemCount; ++i) {
             const int n = Corners(i, c);
             for (int k = 0; k < n; ++k)
