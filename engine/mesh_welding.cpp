@@ -2,6 +2,7 @@
 
 #include "engine/line_mesh.h"
 #include "engine/matrices.h"
+#include "engine/mesh_scratch.h"
 #include "engine/vectors.h"
 #include "platform/memory_advice.h"
 
@@ -43,8 +44,7 @@ public:
         size_t n = 1024;
         while (n < Capacity)
             n *= 2;
-        vialtro::platform::ReserveAdvised(Slots, n);
-        Slots.resize(n);
+        Slots = std::make_unique<vcTScratchArray<TSlot>>(n, TSlot{});
         Mask = n - 1;
     }
     // Fetches the cell's slot ahead unless the cell was met lately.
@@ -52,7 +52,7 @@ public:
     {
         const TSlot& r = Recent[H >> RecentShift];
         if (r.Tag != uint32_t(H) || r.Head < 0)
-            __builtin_prefetch(&Slots[H & Mask]);
+            __builtin_prefetch(&(*Slots)[H & Mask]);
     }
     // The head of the cell's chain, -1 for none.
     int32_t Find(const TCell& C, uint64_t H)
@@ -62,7 +62,7 @@ public:
                 if (r.Tag == tag && r.Head >= 0 && CellOf(r.Head) == C)
             return r.Head;
         for (size_t i = H & Mask;; i = (i + 1) & Mask) {
-            const TSlot& s = Slots[i];
+            const TSlot& s = (*Slots)[i];
             if (s.Head < 0)
                 return -1;
             if (s.Tag == tag && CellOf(s.Head) == C) {
@@ -74,12 +74,12 @@ public:
     // Makes Head the cell's head and returns the old one (-1 for a new cell).
     int32_t Push(const TCell& C, uint64_t H, int32_t Head)
     {
-        if (2 * (Size + 1) > Slots.size())
+        if (2 * (Size + 1) > Slots->size())
             Grow();
         const uint32_t tag = uint32_t(H);
         Recent[H >> RecentShift] = TSlot{tag, Head};
         for (size_t i = H & Mask;; i = (i + 1) & Mask) {
-            TSlot& s = Slots[i];
+            TSlot& s = (*Slots)[i];
             if (s.Head < 0) {
                 s.Tag = tag;
                 s.Head = Head;
@@ -103,32 +103,34 @@ private:
     {
         // At most 2^31 cells, so the capacity stays within the 32 bits of a
         // tag and a tag gives its slot.
-        std::vector<TSlot> old;
-        vialtro::platform::ReserveAdvised(old, Slots.size() * 2);
-        old.resize(Slots.size() * 2);
-        old.swap(Slots);
-        Mask = Slots.size() - 1;
-        for (const TSlot& s : old)
+        auto bigger = std::make_unique<vcTScratchArray<TSlot>>(Slots->size() * 2, TSlot{});
+        Mask = bigger->size() - 1;
+        for (const TSlot& s : *Slots)
             if (s.Head >= 0)
                 for (size_t i = s.Tag & Mask;; i = (i + 1) & Mask)
-                    if (Slots[i].Head < 0) {
-                        Slots[i] = s;
+                    if ((*bigger)[i].Head < 0) {
+                        (*bigger)[i] = s;
                         break;
                     }
+        Slots = std::move(bigger);
     }
     // The cells met lately, by the top bits of their hash, with their heads
     // as in Slots (Push writes both): most meetings of a cell in a mesh
     // given face by face come soon after the one before, and this small
     // table stays in the processor's cache.
     static constexpr int RecentShift = 64 - 14;
-    std::vector<TSlot> Recent = std::vector<TSlot>(size_t(1) << (64 - RecentShift));
+    vcTScratchArray<TSlot> Recent = vcTScratchArray<TSlot>(size_t(1) << (64 - RecentShift), TSlot{});
     TCellOf CellOf;
-    std::vector<TSlot> Slots;
+    std::unique_ptr<vcTScratchArray<TSlot>> Slots;
     size_t Mask;
     size_t Size = 0;
 };
 
 bool Finite(const vcTVector3& V) { return std::isfinite(V.X) && std::isfinite(V.Y) && std::isfinite(V.Z); }
+
+// Equal finite coordinates, the same within any tolerance (the common case
+// of a vertex given again).
+bool Equal(const vcTVector3& A, const vcTVector3& B) { return A.X == B.X && A.Y == B.Y && A.Z == B.Z; }
 
 // floor(Q) as an integer, for a finite Q within ±2^62.
 int64_t FloorToInteger(double Q)
@@ -157,20 +159,24 @@ std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t C
     double cell = std::max(64 * Tolerance, largest / 1099511627776.0);  // 2^40 cells at most
     if (!(cell > 0))
         cell = 1;
+    // Cells are found by multiplying with the inverse width; far above the
+    // smallest doubles, so that the inverse is finite (a wider cell than
+    // needed only means more vertices per cell).
+    cell = std::max(cell, 1e-290);
+    const double inverse = 1 / cell;
     // Within this many cells of a border a vertex also looks at the cell
     // beyond (the tolerance and a margin far above the rounding of the
-    // division).
+    // inverse and the product, 2^-12 of a cell at 2^40 cells).
     const double reach = Tolerance / cell + 1.0 / 1024;
     // Representatives per cell, chained through next in ascending order of
     // index (new ones go to the head, so the head is the latest); next is
     // only read for representatives, which set it.
-    const auto cellOf = [Vertices, cell](int32_t I) {
+    const auto cellOf = [Vertices, inverse](int32_t I) {
         const vcTVector3& v = Vertices[I];
-        return TCell{FloorToInteger(v.X / cell), FloorToInteger(v.Y / cell), FloorToInteger(v.Z / cell)};
+        return TCell{FloorToInteger(v.X * inverse), FloorToInteger(v.Y * inverse), FloorToInteger(v.Z * inverse)};
     };
     TCellTable<decltype(cellOf)> cells(cellOf, size_t(Count) / 2);
-    const std::unique_ptr<int32_t[]> next(new int32_t[size_t(Count)]);
-    vialtro::platform::AdviseHugePages(next.get(), size_t(Count) * sizeof(int32_t));
+    const vcTScratchArray<int32_t> next{size_t(Count)};
     // A vertex's cell, its hash and the neighbours it must look at, worked
     // out some vertices ahead so that the table's slot is fetched in time.
     struct TLook {
@@ -189,7 +195,7 @@ std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t C
         int64_t* key[3] = {&L.C.X, &L.C.Y, &L.C.Z};
         for (int a = 0; a < 3; ++a) {
             // The same arithmetic as cellOf, so a head's cell is found again.
-            const double q = v.Coords[a] / cell;
+            const double q = v.Coords[a] * inverse;
             const int64_t f = FloorToInteger(q);
             *key[a] = f;
             L.Lo[a] = q - double(f) <= reach ? -1 : 0;
@@ -221,7 +227,7 @@ std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t C
                     const bool own = dx == 0 && dy == 0 && dz == 0;
                     const TCell n = own ? l.C : TCell{l.C.X + dx, l.C.Y + dy, l.C.Z + dz};
                     for (int32_t i = cells.Find(n, own ? l.H : Hash(n)); i > best; i = next[size_t(i)])
-                        if (vcVector3Same(Vertices[i], v, Tolerance)) {
+                        if (Equal(Vertices[i], v) || vcVector3Same(Vertices[i], v, Tolerance)) {
                             best = i;
                             break;
                         }

@@ -1,12 +1,12 @@
 #include "engine/triangle_mesh.h"
 
 #include "engine/matrices.h"
+#include "engine/mesh_scratch.h"
 #include "engine/mesh_welding.h"
 #include "engine/tesselation.h"
 #include "engine/mesh_adjacency.h"
 #include "engine/utils.h"
 #include "engine/vectors.h"
-#include "platform/memory_advice.h"
 
 #include <cmath>
 
@@ -173,16 +173,10 @@ namespace {
 // The faces' corners and smoothing groups as compact arrays, which the
 // smoothing walks many times over: a face record is far larger.
 struct TFaceCorners {
-    std::vector<int32_t> Corners;  // 3 per face
-    std::vector<uint32_t> Groups;
+    vcTScratchArray<int32_t> Corners;  // 3 per face
+    vcTScratchArray<uint32_t> Groups;
 
-    explicit TFaceCorners(int32_t FaceCount)
-    {
-        vialtro::platform::ReserveAdvised(Corners, size_t(FaceCount) * 3);
-        Corners.resize(size_t(FaceCount) * 3);
-        vialtro::platform::ReserveAdvised(Groups, size_t(FaceCount));
-        Groups.resize(size_t(FaceCount));
-    }
+    explicit TFaceCorners(int32_t FaceCount) : Corners(size_t(FaceCount) * 3), Groups(size_t(FaceCount)) {}
 };
 
 // A face's normal and smoothing groups side by side.
@@ -198,9 +192,7 @@ void SmoothedNormals(vcTTriangleMesh& M, const TFaceCorners& F)
 {
     const int32_t faces = M.FaceCount;
     const int32_t* corners = F.Corners.data();
-    std::vector<TFaceNormal> normals;
-    vialtro::platform::ReserveAdvised(normals, size_t(faces));
-    normals.resize(size_t(faces));
+    const vcTScratchArray<TFaceNormal> normals{size_t(faces)};
     const vcTVector3* v = M.Vertices.data();
     for (int32_t i = 0; i < faces; ++i) {
         const int32_t* c = corners + 3 * size_t(i);

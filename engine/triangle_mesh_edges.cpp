@@ -3,9 +3,9 @@
 #include "engine/triangle_mesh.h"
 
 #include "engine/mesh_adjacency.h"
+#include "engine/mesh_scratch.h"
 #include "engine/utils.h"
 #include "engine/vectors.h"
-#include "platform/memory_advice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,8 @@ namespace {
 // The faces' corners as one compact array, 3 per face, with the lowest and
 // highest index named.
 struct TCorners {
-    std::vector<int32_t> V;
+    explicit TCorners(int32_t FaceCount) : V(size_t(FaceCount) * 3) {}
+    vcTScratchArray<int32_t> V;
     int32_t Lo = 0, Hi = -1;
 };
 
@@ -28,9 +29,7 @@ struct TCorners {
 template <class TEach>
 TCorners GatherCorners(const vcTArrayOfFaces& Faces, int32_t FaceCount, TEach Each)
 {
-    TCorners c;
-    vialtro::platform::ReserveAdvised(c.V, size_t(FaceCount) * 3);
-    c.V.resize(size_t(FaceCount) * 3);
+    TCorners c(FaceCount);
     if (FaceCount == 0)
         return c;
     int32_t lo = Faces[0].V[0], hi = lo;
@@ -54,20 +53,16 @@ TCorners GatherCorners(const vcTArrayOfFaces& Faces, int32_t FaceCount, TEach Ea
 // is the first side (in this order) of the same edge, whichever way round;
 // the edges, in the order first met, are the sides with FirstSide[s] = s.
 // The sides of an edge are listed at its lower vertex in side order.
-std::vector<int32_t> FirstSides(const TCorners& C)
+vcTScratchArray<int32_t> FirstSides(const TCorners& C)
 {
     const size_t sides = C.V.size();
-    std::vector<int32_t> first;
-    vialtro::platform::ReserveAdvised(first, sides);
-    first.resize(sides);
+    vcTScratchArray<int32_t> first(sides);
     if (sides == 0)
         return first;
     const int32_t lo = C.Lo;
     const int32_t* corner = C.V.data();
     const size_t vertices = size_t(int64_t(C.Hi) - lo + 1);
-    std::vector<int32_t> start;
-    vialtro::platform::ReserveAdvised(start, vertices + 1);
-    start.assign(vertices + 1, 0);
+    const vcTScratchArray<int32_t> start(vertices + 1, 0);
     // The lower end of side s (less lo) and its other end.
     const auto key = [corner, lo](size_t S, size_t K, int32_t& Other) {
         const int32_t a = corner[S], b = corner[K == 2 ? S - 2 : S + 1];
@@ -83,12 +78,9 @@ std::vector<int32_t> FirstSides(const TCorners& C)
     struct TSide {
         int32_t Other, Side;
     };
-    std::vector<TSide> around;
-    vialtro::platform::ReserveAdvised(around, sides);
-    around.resize(sides);
-    std::vector<int32_t> fill;
-    vialtro::platform::ReserveAdvised(fill, vertices);
-    fill.assign(start.begin(), start.end() - 1);
+    const vcTScratchArray<TSide> around(sides);
+    const vcTScratchArray<int32_t> fill(vertices);
+    std::copy(start.begin(), start.end() - 1, fill.begin());
     for (size_t s = 0; s < sides; s += 3)
         for (size_t k = 0; k < 3; ++k) {
             const size_t v = key(s + k, k, other);
@@ -150,7 +142,7 @@ void vcTTriangleMesh::AppendEdge(int32_t V0, int32_t V1)
 void vcTTriangleMesh::GenerateEdges()
 {
     const TCorners corners = GatherCorners(Faces, FaceCount, [](const vcTFace3&, int32_t) {});
-    const std::vector<int32_t> first = FirstSides(corners);
+    const vcTScratchArray<int32_t> first = FirstSides(corners);
     EdgeCount = 0;
     for (size_t s = 0; s < first.size(); ++s)
         if (first[s] == int32_t(s))
@@ -168,9 +160,7 @@ void vcTTriangleMesh::GetEdges(double LineThreshold)
         vcTVector3 Normal;
         int32_t Run;
     };
-    std::vector<TFaceKey> keys;
-    vialtro::platform::ReserveAdvised(keys, size_t(FaceCount));
-    keys.resize(size_t(FaceCount));
+    const vcTScratchArray<TFaceKey> keys{size_t(FaceCount)};
     const vcTColor4* last = nullptr;
     const TCorners corners = GatherCorners(Faces, FaceCount, [&](const vcTFace3& F, int32_t I) {
         TFaceKey& k = keys[size_t(I)];
@@ -189,15 +179,11 @@ void vcTTriangleMesh::GetEdges(double LineThreshold)
             return false;
         return a == b || vcColor4Same(Faces[A].MaterialColor, Faces[B].MaterialColor, 0);
     };
-    const std::vector<int32_t> first = FirstSides(corners);
+    const vcTScratchArray<int32_t> first = FirstSides(corners);
     // Per edge, at its first side: the faces met so far (up to 3, which is
     // as many as the rule tells apart) and whether it is a feature edge
     // after the last of them.
-    std::vector<uint8_t> count, flag;
-    vialtro::platform::ReserveAdvised(count, first.size());
-    count.resize(first.size());
-    vialtro::platform::ReserveAdvised(flag, first.size());
-    flag.resize(first.size());
+    const vcTScratchArray<uint8_t> count(first.size()), flag(first.size());
     for (size_t s = 0; s < first.size(); ++s) {
         const size_t e = size_t(first[s]);
         if (e == s) {
