@@ -169,13 +169,7 @@ inline vcTVector3 vcVector3Normalize(const vcTVector3& V)
     return vcVector3(V.X / l, V.Y / l, V.Z / l);
 }
 // V divided by its length when that is above 0, else V unchanged.
-inline vcTVector3 vcVector3SafeNormalize(const vcTVector3& V)
-{
-    double l = vcVector3Length(V);
-    if (l > 0)
-        return vcVector3(V.X / l, V.Y / l, V.Z / l);
-    return V;
-}
+vcTVector3 vcVector3SafeNormalize(const vcTVector3& V);
 // Divides X, Y, Z of V by their 3D length into Dest; Dest.W is not written.
 void vcVector4Normalize3(const vcTVector4& V, vcTVector4& Dest);
 
