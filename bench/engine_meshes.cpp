@@ -7,7 +7,11 @@
 //   Finalize: a terrain of 999,698 triangles given as an unwelded soup (three
 //     vertices of its own per triangle): Finalize with smoothed normals, then
 //     GetEdges(π/4), beside meshoptimizer's vertex remap of the same soup
-//     and a plain sum of face normals per vertex.
+//     and a plain sum of face normals per vertex; medians over the runs.
+// The allocator keeps the memory freed by either side (the process's own
+// settings, below): on the shared virtual machine the first touch of a page
+// fresh from the system costs some 20 µs, which would otherwise decide the
+// comparison by whose blocks the allocator happens to hand back.
 //   Draw: that terrain, finalized and lit, drawn at 1920 x 1080 by Render1
 //     through the software pipeline, and by Render and through its display
 //     list on Mesa's llvmpipe (one thread), beside one glDrawElements of the
@@ -33,10 +37,12 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <malloc.h>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -156,10 +162,17 @@ void Fill(vcTTriangleMesh& M)
     M.SmoothNormals = true;
 }
 
+double Median(std::vector<double> V)
+{
+    std::sort(V.begin(), V.end());
+    const size_t n = V.size();
+    return n == 0 ? 0 : n % 2 ? V[n / 2] : (V[n / 2 - 1] + V[n / 2]) / 2;
+}
+
 void Finalize(benchmark::State& State)
 {
     const TSoup& s = Soup();
-    double engine = 0, peer = 0;
+    std::vector<double> engine, peer;
     int32_t vertices = 0, edges = 0;
     size_t peerVertices = 0;
     for (auto _ : State) {
@@ -169,7 +182,7 @@ void Finalize(benchmark::State& State)
         m.Finalize();
         m.GetEdges(std::numbers::pi / 4);
         const auto t1 = TClock::now();
-        engine += ThreadMilliseconds(t1 - t0);
+        engine.push_back(ThreadMilliseconds(t1 - t0));
         vertices = m.VertexCount;
         edges = m.EdgeCount;
         // The peer: exact welding by meshoptimizer and normals summed per vertex.
@@ -192,15 +205,14 @@ void Finalize(benchmark::State& State)
         for (vcTVector3& normal : normals)
             normal = vcVector3SafeNormalize(normal);
         benchmark::DoNotOptimize(normals.data());
-        peer += ThreadMilliseconds(TClock::now() - t2);
+        peer.push_back(ThreadMilliseconds(TClock::now() - t2));
     }
-    const double n = double(State.iterations());
     State.counters["vertices"] = vertices;
     State.counters["edges"] = edges;
     State.counters["meshoptimizer_vertices"] = double(peerVertices);
-    State.counters["engine_ms"] = engine / n;
-    State.counters["meshoptimizer_ms"] = peer / n;
-    State.counters["meshoptimizer_per_engine"] = peer / engine;
+    State.counters["engine_ms"] = Median(engine);
+    State.counters["meshoptimizer_ms"] = Median(peer);
+    State.counters["meshoptimizer_per_engine"] = Median(peer) / Median(engine);
 }
 
 vcTMatrix4 Projection(bool MinusOneToOne)
@@ -338,6 +350,14 @@ void Draw(benchmark::State& State)
 }  // namespace
 
 BENCHMARK(Stroke)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Finalize)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Finalize)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Draw)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Freed memory stays with the process (see the top).
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -4,6 +4,7 @@
 #include "engine/builtin_patterns.h"
 #include "engine/gpu_program.h"
 #include "engine/mesh_generators.h"
+#include "engine/mesh_scratch.h"
 #include "engine/model_3ds.h"
 #include "engine/polygon_pattern.h"
 #include "engine/raster_frame.h"
@@ -72,6 +73,7 @@ void vcStopEngine()
     vcResetTransforms3();
     vcDoneVectorText();
     vcFreeScratchSurface();
+    vcReleaseMeshScratch();
     vcFreePolygonPatterns();
     vcFreeBuiltInPatterns();
     vcColorMappingProgram().Id = 0;

@@ -3,9 +3,12 @@
 // list in ascending item order and holding an item once even when the item
 // names the vertex twice: the adjacency that lets the smoothing of normals
 // and the chaining of line strips visit only the neighbours that a walk over
-// every item would have found, in the same order.
+// every item would have found, in the same order. The lists live in the
+// mesh passes' kept working memory.
+#include "engine/mesh_scratch.h"
+
+#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 namespace polyra {
 
@@ -17,19 +20,11 @@ public:
     // many (at most 3); indices must lie in 0 .. VertexCount - 1.
     template <class TCorners>
     vcTVertexItems(int32_t VertexCount, int32_t ItemCount, TCorners Corners)
+        : Start(size_t(VertexCount) + 1, 0), Items(Count(Start, ItemCount, Corners))
     {
-        Start.assign(size_t(VertexCount) + 1, 0);
+        const vcTScratchArray<int32_t> fill{size_t(VertexCount)};
+        std::copy(Start.begin(), Start.end() - 1, fill.begin());
         int32_t c[3];
-        for (int32_t i = 0; i < ItemCount; ++i) {
-            const int n = Corners(i, c);
-            for (int k = 0; k < n; ++k)
-                if (!Repeated(c, k))
-                    ++Start[size_t(c[k]) + 1];
-        }
-        for (size_t v = 1; v < Start.size(); ++v)
-            Start[v] += Start[v - 1];
-        Items.resize(size_t(Start.back()));
-        std::vector<int32_t> fill(Start.begin(), Start.end() - 1);
         for (int32_t i = 0; i < ItemCount; ++i) {
             const int n = Corners(i, c);
             for (int k = 0; k < n; ++k)
@@ -50,8 +45,24 @@ private:
         return false;
     }
 
-    std::vector<int32_t> Start;
-    std::vector<int32_t> Items;
+    // Makes Start the list starts (zeros before) and returns the items.
+    template <class TCorners>
+    static size_t Count(const vcTScratchArray<int32_t>& Start, int32_t ItemCount, TCorners& Corners)
+    {
+        int32_t c[3];
+        for (int32_t i = 0; i < ItemCount; ++i) {
+            const int n = Corners(i, c);
+            for (int k = 0; k < n; ++k)
+                if (!Repeated(c, k))
+                    ++Start[size_t(c[k]) + 1];
+        }
+        for (size_t v = 1; v < Start.size(); ++v)
+            Start[v] += Start[v - 1];
+        return size_t(Start[Start.size() - 1]);
+    }
+
+    vcTScratchArray<int32_t> Start;
+    vcTScratchArray<int32_t> Items;
 };
 
 }  // namespace polyra

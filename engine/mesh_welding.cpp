@@ -2,11 +2,14 @@
 
 #include "engine/line_mesh.h"
 #include "engine/matrices.h"
+#include "engine/mesh_scratch.h"
 #include "engine/vectors.h"
+#include "platform/memory_advice.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace polyra {
 
@@ -28,35 +31,55 @@ uint64_t Hash(const TCell& C)
 // Cells to the head of their chain of representatives: open addressing,
 // linear probing, a power-of-two capacity kept at least twice the cells
 // (grown as cells come, so a mesh of many duplicates keeps a small table).
-// A slot holds the head and 32 bits of the cell's hash; the cell itself is
-// the head vertex's, found again from it when the bits agree, which keeps
-// the table at 8 bytes a slot.
+// A slot holds the head and the low 32 bits of the cell's hash, which also
+// give the slot again when the table grows; the cell itself is the head
+// vertex's, found again from it when the bits agree, which keeps the table
+// at 8 bytes a slot. Callers hash a cell once and may have its slot fetched
+// ahead (Prefetch), as the probes land anywhere in a large table.
 template <class TCellOf>
 class TCellTable {
 public:
-    explicit TCellTable(TCellOf CellOf) : CellOf(CellOf), Slots(1024), Mask(1023) {}
-    // The head of the cell's chain, -1 for none.
-    int32_t Find(const TCell& C) const
+    TCellTable(TCellOf CellOf, size_t Capacity) : CellOf(CellOf)
     {
-        const uint64_t h = Hash(C);
-        const uint32_t tag = uint32_t(h >> 32);
-        for (size_t i = h & Mask;; i = (i + 1) & Mask) {
-            const TSlot& s = Slots[i];
+        size_t n = 1024;
+        while (n < Capacity)
+            n *= 2;
+        Slots = std::make_unique<vcTScratchArray<TSlot>>(n, TSlot{});
+        Mask = n - 1;
+    }
+    // Fetches the cell's slot ahead unless the cell was met lately.
+    void Prefetch(uint64_t H) const
+    {
+        const TSlot& r = Recent[H >> RecentShift];
+        if (r.Tag != uint32_t(H) || r.Head < 0)
+            __builtin_prefetch(&(*Slots)[H & Mask]);
+    }
+    // The head of the cell's chain, -1 for none.
+    int32_t Find(const TCell& C, uint64_t H)
+    {
+        const uint32_t tag = uint32_t(H);
+        TSlot& r = Recent[H >> RecentShift];
+                if (r.Tag == tag && r.Head >= 0 && CellOf(r.Head) == C)
+            return r.Head;
+        for (size_t i = H & Mask;; i = (i + 1) & Mask) {
+            const TSlot& s = (*Slots)[i];
             if (s.Head < 0)
                 return -1;
-            if (s.Tag == tag && CellOf(s.Head) == C)
+            if (s.Tag == tag && CellOf(s.Head) == C) {
+                r = s;
                 return s.Head;
+            }
         }
     }
     // Makes Head the cell's head and returns the old one (-1 for a new cell).
-    int32_t Push(const TCell& C, int32_t Head)
+    int32_t Push(const TCell& C, uint64_t H, int32_t Head)
     {
-        if (2 * (Size + 1) > Slots.size())
+        if (2 * (Size + 1) > Slots->size())
             Grow();
-        const uint64_t h = Hash(C);
-        const uint32_t tag = uint32_t(h >> 32);
-        for (size_t i = h & Mask;; i = (i + 1) & Mask) {
-            TSlot& s = Slots[i];
+        const uint32_t tag = uint32_t(H);
+        Recent[H >> RecentShift] = TSlot{tag, Head};
+        for (size_t i = H & Mask;; i = (i + 1) & Mask) {
+            TSlot& s = (*Slots)[i];
             if (s.Head < 0) {
                 s.Tag = tag;
                 s.Head = Head;
@@ -78,32 +101,53 @@ private:
     };
     void Grow()
     {
-        std::vector<TSlot> old(Slots.size() * 2);
-        old.swap(Slots);
-        Mask = Slots.size() - 1;
-        for (const TSlot& s : old)
+        // At most 2^31 cells, so the capacity stays within the 32 bits of a
+        // tag and a tag gives its slot.
+        auto bigger = std::make_unique<vcTScratchArray<TSlot>>(Slots->size() * 2, TSlot{});
+        Mask = bigger->size() - 1;
+        for (const TSlot& s : *Slots)
             if (s.Head >= 0)
-                for (size_t i = Hash(CellOf(s.Head)) & Mask;; i = (i + 1) & Mask)
-                    if (Slots[i].Head < 0) {
-                        Slots[i] = s;
+                for (size_t i = s.Tag & Mask;; i = (i + 1) & Mask)
+                    if ((*bigger)[i].Head < 0) {
+                        (*bigger)[i] = s;
                         break;
                     }
+        Slots = std::move(bigger);
     }
+    // The cells met lately, by the top bits of their hash, with their heads
+    // as in Slots (Push writes both): most meetings of a cell in a mesh
+    // given face by face come soon after the one before, and this small
+    // table stays in the processor's cache.
+    static constexpr int RecentShift = 64 - 14;
+    vcTScratchArray<TSlot> Recent = vcTScratchArray<TSlot>(size_t(1) << (64 - RecentShift), TSlot{});
     TCellOf CellOf;
-    std::vector<TSlot> Slots;
+    std::unique_ptr<vcTScratchArray<TSlot>> Slots;
     size_t Mask;
     size_t Size = 0;
 };
 
 bool Finite(const vcTVector3& V) { return std::isfinite(V.X) && std::isfinite(V.Y) && std::isfinite(V.Z); }
 
+// Equal finite coordinates, the same within any tolerance (the common case
+// of a vertex given again).
+bool Equal(const vcTVector3& A, const vcTVector3& B) { return A.X == B.X && A.Y == B.Y && A.Z == B.Z; }
+
+// floor(Q) as an integer, for a finite Q within ±2^62.
+int64_t FloorToInteger(double Q)
+{
+    const int64_t t = int64_t(Q);
+    return double(t) > Q ? t - 1 : t;
+}
+
 }  // namespace
 
 std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t Count, double Tolerance)
 {
-    std::vector<int32_t> rep(size_t(Count > 0 ? Count : 0));
+    std::vector<int32_t> rep;
     if (Count <= 0)
         return rep;
+    vialtro::platform::ReserveAdvised(rep, size_t(Count));
+    rep.resize(size_t(Count));
     Tolerance = Tolerance >= 0 ? std::min(Tolerance, 1e300) : 0;  // not a number: 0
     // Cells far wider than the tolerance, so that most vertices lie well
     // inside their own cell and need no neighbour; and wide enough that cell
@@ -115,47 +159,84 @@ std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t C
     double cell = std::max(64 * Tolerance, largest / 1099511627776.0);  // 2^40 cells at most
     if (!(cell > 0))
         cell = 1;
+    // Cells are found by multiplying with the inverse width; far above the
+    // smallest doubles, so that the inverse is finite (a wider cell than
+    // needed only means more vertices per cell).
+    cell = std::max(cell, 1e-290);
+    const double inverse = 1 / cell;
     // Within this many cells of a border a vertex also looks at the cell
     // beyond (the tolerance and a margin far above the rounding of the
-    // division).
+    // inverse and the product, 2^-12 of a cell at 2^40 cells).
     const double reach = Tolerance / cell + 1.0 / 1024;
     // Representatives per cell, chained through next in ascending order of
-    // index (new ones go to the head, so the head is the latest).
-    const auto cellOf = [Vertices, cell](int32_t I) {
+    // index (new ones go to the head, so the head is the latest); next is
+    // only read for representatives, which set it.
+    const auto cellOf = [Vertices, inverse](int32_t I) {
         const vcTVector3& v = Vertices[I];
-        return TCell{int64_t(std::floor(v.X / cell)), int64_t(std::floor(v.Y / cell)), int64_t(std::floor(v.Z / cell))};
+        return TCell{FloorToInteger(v.X * inverse), FloorToInteger(v.Y * inverse), FloorToInteger(v.Z * inverse)};
     };
-    TCellTable<decltype(cellOf)> cells(cellOf);
-    std::vector<int32_t> next(size_t(Count), -1);
-    for (int32_t j = 0; j < Count; ++j) {
-        const vcTVector3& v = Vertices[j];
-        rep[size_t(j)] = j;
-        if (!Finite(v))
-            continue;  // never the same as anything
-        TCell c;
-        int lo[3], hi[3];
-        int64_t* key[3] = {&c.X, &c.Y, &c.Z};
+    TCellTable<decltype(cellOf)> cells(cellOf, size_t(Count) / 2);
+    const vcTScratchArray<int32_t> next{size_t(Count)};
+    // A vertex's cell, its hash and the neighbours it must look at, worked
+    // out some vertices ahead so that the table's slot is fetched in time.
+    struct TLook {
+        TCell C;
+        uint64_t H;
+        int8_t Lo[3], Hi[3];
+        bool Finite;
+    };
+    constexpr int32_t Ahead = 32;
+    TLook ring[Ahead];
+    const auto look = [&](int32_t J, TLook& L) {
+        const vcTVector3& v = Vertices[J];
+        L.Finite = Finite(v);
+        if (!L.Finite)
+            return;
+        int64_t* key[3] = {&L.C.X, &L.C.Y, &L.C.Z};
         for (int a = 0; a < 3; ++a) {
             // The same arithmetic as cellOf, so a head's cell is found again.
-            const double q = v.Coords[a] / cell, f = std::floor(q);
-            *key[a] = int64_t(f);
-            lo[a] = q - f <= reach ? -1 : 0;
-            hi[a] = f + 1 - q <= reach ? 1 : 0;
+            const double q = v.Coords[a] * inverse;
+            const int64_t f = FloorToInteger(q);
+            *key[a] = f;
+            L.Lo[a] = q - double(f) <= reach ? -1 : 0;
+            L.Hi[a] = double(f) + 1 - q <= reach ? 1 : 0;
         }
+        L.H = Hash(L.C);
+        cells.Prefetch(L.H);
+        if ((L.Lo[0] | L.Lo[1] | L.Lo[2] | L.Hi[0] | L.Hi[1] | L.Hi[2]) != 0)
+            for (int dx = L.Lo[0]; dx <= L.Hi[0]; ++dx)
+                for (int dy = L.Lo[1]; dy <= L.Hi[1]; ++dy)
+                    for (int dz = L.Lo[2]; dz <= L.Hi[2]; ++dz)
+                        if (dx != 0 || dy != 0 || dz != 0)
+                            cells.Prefetch(Hash(TCell{L.C.X + dx, L.C.Y + dy, L.C.Z + dz}));
+    };
+    for (int32_t j = 0; j < std::min(Count, Ahead); ++j)
+        look(j, ring[j]);
+    for (int32_t j = 0; j < Count; ++j) {
+        const TLook l = ring[j % Ahead];
+        if (j + Ahead < Count)
+            look(j + Ahead, ring[j % Ahead]);
+        rep[size_t(j)] = j;
+        if (!l.Finite)
+            continue;  // never the same as anything
+        const vcTVector3& v = Vertices[j];
         int32_t best = -1;
-        for (int dx = lo[0]; dx <= hi[0]; ++dx)
-            for (int dy = lo[1]; dy <= hi[1]; ++dy)
-                for (int dz = lo[2]; dz <= hi[2]; ++dz)
-                    for (int32_t i = cells.Find(TCell{c.X + dx, c.Y + dy, c.Z + dz}); i > best; i = next[size_t(i)])
-                        if (vcVector3Same(Vertices[i], v, Tolerance)) {
+        for (int dx = l.Lo[0]; dx <= l.Hi[0]; ++dx)
+            for (int dy = l.Lo[1]; dy <= l.Hi[1]; ++dy)
+                for (int dz = l.Lo[2]; dz <= l.Hi[2]; ++dz) {
+                    const bool own = dx == 0 && dy == 0 && dz == 0;
+                    const TCell n = own ? l.C : TCell{l.C.X + dx, l.C.Y + dy, l.C.Z + dz};
+                    for (int32_t i = cells.Find(n, own ? l.H : Hash(n)); i > best; i = next[size_t(i)])
+                        if (Equal(Vertices[i], v) || vcVector3Same(Vertices[i], v, Tolerance)) {
                             best = i;
                             break;
                         }
+                }
         if (best >= 0) {
             rep[size_t(j)] = best;
             continue;
         }
-        next[size_t(j)] = cells.Push(c, j);
+        next[size_t(j)] = cells.Push(l.C, l.H, j);
     }
     return rep;
 }
@@ -205,16 +286,18 @@ void vcMeshVertexBounds(const std::vector<vcTVector3>& Vertices, int32_t Count, 
 
 std::vector<int32_t> vcWeldMeshVertices(std::vector<vcTVector3>& Vertices, int32_t& Count)
 {
+    // In place and in order: a representative's entry becomes its new index
+    // before any later vertex, which names only earlier ones, reads it.
     std::vector<int32_t> rep = vcWeldRepresentatives(Vertices.data(), Count, 1e-8);
-    std::vector<int32_t> number(size_t(Count), -1);
     int32_t n = 0;
-    for (int32_t k = 0; k < Count; ++k)
-        if (rep[size_t(k)] == k) {
-            number[size_t(k)] = n;
-            Vertices[size_t(n++)] = Vertices[size_t(k)];  // n <= k: an earlier slot
-        }
-    for (int32_t k = 0; k < Count; ++k)
-        rep[size_t(k)] = number[size_t(rep[size_t(k)])];
+    for (int32_t k = 0; k < Count; ++k) {
+        int32_t& r = rep[size_t(k)];
+        if (r == k) {
+            Vertices[size_t(n)] = Vertices[size_t(k)];  // n <= k: an earlier slot
+            r = n++;
+        } else
+            r = rep[size_t(r)];
+    }
     Count = n;
     return rep;
 }

@@ -1,6 +1,7 @@
 #include "engine/triangle_mesh.h"
 
 #include "engine/matrices.h"
+#include "engine/mesh_scratch.h"
 #include "engine/mesh_welding.h"
 #include "engine/tesselation.h"
 #include "engine/mesh_adjacency.h"
@@ -167,44 +168,93 @@ void vcTTriangleMesh::CalculateBoundingBox()
     Size = vcVector3Subtract(BoundingBox.P2, BoundingBox.P1);  // minus infinity without vertices
 }
 
-void vcTTriangleMesh::GenerateNormals()
+namespace {
+
+// The faces' corners and smoothing groups as compact arrays, which the
+// smoothing walks many times over: a face record is far larger.
+struct TFaceCorners {
+    vcTScratchArray<int32_t> Corners;  // 3 per face
+    vcTScratchArray<uint32_t> Groups;
+
+    explicit TFaceCorners(int32_t FaceCount) : Corners(size_t(FaceCount) * 3), Groups(size_t(FaceCount)) {}
+};
+
+// A face's normal and smoothing groups side by side.
+struct TFaceNormal {
+    vcTVector3 N;
+    uint32_t Groups;
+};
+
+// Face normals, and corner normals smoothed over the faces around each
+// corner's vertex that share a smoothing group and lie within the
+// threshold, written to the faces in one pass.
+void SmoothedNormals(vcTTriangleMesh& M, const TFaceCorners& F)
 {
-    for (int32_t i = 0; i < FaceCount; ++i) {
-        vcTFace3& f = Faces[size_t(i)];
-        const vcTVector3& p0 = Vertices[size_t(f.V[0])];
-        f.Normal = vcVector3Normalize(vcVector3Cross(vcVector3Subtract(Vertices[size_t(f.V[1])], p0),
-                                                     vcVector3Subtract(Vertices[size_t(f.V[2])], p0)));
-        f.Normals[0] = f.Normals[1] = f.Normals[2] = f.Normal;
+    const int32_t faces = M.FaceCount;
+    const int32_t* corners = F.Corners.data();
+    const vcTScratchArray<TFaceNormal> normals{size_t(faces)};
+    const vcTVector3* v = M.Vertices.data();
+    for (int32_t i = 0; i < faces; ++i) {
+        const int32_t* c = corners + 3 * size_t(i);
+        const vcTVector3& p0 = v[c[0]];
+        normals[size_t(i)].N =
+            vcVector3Normalize(vcVector3Cross(vcVector3Subtract(v[c[1]], p0), vcVector3Subtract(v[c[2]], p0)));
+        normals[size_t(i)].Groups = F.Groups[size_t(i)];
     }
-    if (!SmoothNormals)
-        return;
     // The faces of every vertex in ascending order, each once: the faces j
     // that hold the vertex of corner k of face i, met in the order a walk
     // over all j would meet them, so the sums are the same to the bit.
-    const vcTVertexItems around(VertexCount, FaceCount, [this](int32_t I, int32_t* C) {
-        const vcTFace3& f = Faces[size_t(I)];
-        C[0] = f.V[0];
-        C[1] = f.V[1];
-        C[2] = f.V[2];
+    const vcTVertexItems around(M.VertexCount, faces, [corners](int32_t I, int32_t* C) {
+        const int32_t* c = corners + 3 * size_t(I);
+        C[0] = c[0];
+        C[1] = c[1];
+        C[2] = c[2];
         return 3;
     });
-    const double c = std::cos(SmoothThreshold);
-    for (int32_t i = 0; i < FaceCount; ++i) {
-        vcTFace3& f = Faces[size_t(i)];
-        if (f.SmoothingGroups == 0)
-            continue;
-        for (int k = 0; k < 3; ++k)
-            for (const int32_t* j = around.Begin(f.V[k]); j != around.End(f.V[k]); ++j) {
-                if (*j == i)
-                    continue;
-                const vcTFace3& g = Faces[size_t(*j)];
-                if ((g.SmoothingGroups & f.SmoothingGroups) != 0 && c < vcVector3Dot(f.Normal, g.Normal))
-                    f.Normals[k] = vcVector3Add(f.Normals[k], g.Normal);
+    const double threshold = std::cos(M.SmoothThreshold);
+    for (int32_t i = 0; i < faces; ++i) {
+        const TFaceNormal& f = normals[size_t(i)];
+        vcTFace3& face = M.Faces[size_t(i)];
+        face.Normal = f.N;
+        for (int k = 0; k < 3; ++k) {
+            vcTVector3 n = f.N;
+            if (f.Groups != 0) {
+                const int32_t corner = corners[3 * size_t(i) + size_t(k)];
+                for (const int32_t* j = around.Begin(corner); j != around.End(corner); ++j) {
+                    if (*j == i)
+                        continue;
+                    const TFaceNormal& g = normals[size_t(*j)];
+                    if ((g.Groups & f.Groups) != 0 && threshold < vcVector3Dot(f.N, g.N))
+                        n = vcVector3Add(n, g.N);
+                }
             }
+            face.Normals[k] = vcVector3SafeNormalize(n);
+        }
     }
-    for (int32_t i = 0; i < FaceCount; ++i)
-        for (vcTVector3& n : Faces[size_t(i)].Normals)
-            n = vcVector3SafeNormalize(n);
+}
+
+}  // namespace
+
+void vcTTriangleMesh::GenerateNormals()
+{
+    if (!SmoothNormals) {
+        for (int32_t i = 0; i < FaceCount; ++i) {
+            vcTFace3& f = Faces[size_t(i)];
+            const vcTVector3& p0 = Vertices[size_t(f.V[0])];
+            f.Normal = vcVector3Normalize(vcVector3Cross(vcVector3Subtract(Vertices[size_t(f.V[1])], p0),
+                                                         vcVector3Subtract(Vertices[size_t(f.V[2])], p0)));
+            f.Normals[0] = f.Normals[1] = f.Normals[2] = f.Normal;
+        }
+        return;
+    }
+    TFaceCorners corners(FaceCount);
+    for (int32_t i = 0; i < FaceCount; ++i) {
+        const vcTFace3& f = Faces[size_t(i)];
+        for (int k = 0; k < 3; ++k)
+            corners.Corners[3 * size_t(i) + size_t(k)] = f.V[k];
+        corners.Groups[size_t(i)] = f.SmoothingGroups;
+    }
+    SmoothedNormals(*this, corners);
 }
 
 void vcTTriangleMesh::GenerateTexCoords(double Scale)
@@ -229,9 +279,24 @@ void vcTTriangleMesh::GenerateTexCoords(double Scale)
 
 void vcTTriangleMesh::Finalize()
 {
-    RemoveDuplicates();
-    CalculateBoundingBox();
-    GenerateNormals();
+    if (!SmoothNormals) {
+        RemoveDuplicates();
+        CalculateBoundingBox();
+        GenerateNormals();
+    } else {
+        // RemoveDuplicates and GenerateNormals, the faces' corners gathered
+        // for the smoothing as they are renumbered.
+        const std::vector<int32_t> number = vcWeldMeshVertices(Vertices, VertexCount);
+        TFaceCorners corners(FaceCount);
+        for (int32_t i = 0; i < FaceCount; ++i) {
+            vcTFace3& f = Faces[size_t(i)];
+            for (int k = 0; k < 3; ++k)
+                corners.Corners[3 * size_t(i) + size_t(k)] = f.V[k] = number[size_t(f.V[k])];
+            corners.Groups[size_t(i)] = f.SmoothingGroups;
+        }
+        CalculateBoundingBox();
+        SmoothedNormals(*this, corners);
+    }
     Vertices.resize(size_t(VertexCount));
     Faces.resize(size_t(FaceCount));
 }

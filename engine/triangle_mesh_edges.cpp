@@ -3,57 +3,89 @@
 #include "engine/triangle_mesh.h"
 
 #include "engine/mesh_adjacency.h"
+#include "engine/mesh_scratch.h"
 #include "engine/utils.h"
 #include "engine/vectors.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace polyra {
 
 namespace {
 
+// The faces' corners as one compact array, 3 per face, with the lowest and
+// highest index named.
+struct TCorners {
+    explicit TCorners(int32_t FaceCount) : V(size_t(FaceCount) * 3) {}
+    vcTScratchArray<int32_t> V;
+    int32_t Lo = 0, Hi = -1;
+};
+
+// Reads the corners of every face, and per face whatever Each(Face, Index)
+// takes from the record in the same pass.
+template <class TEach>
+TCorners GatherCorners(const vcTArrayOfFaces& Faces, int32_t FaceCount, TEach Each)
+{
+    TCorners c(FaceCount);
+    if (FaceCount == 0)
+        return c;
+    int32_t lo = Faces[0].V[0], hi = lo;
+    int32_t* out = c.V.data();
+    for (int32_t f = 0; f < FaceCount; ++f) {
+        const vcTFace3& face = Faces[size_t(f)];
+        for (const int32_t v : face.V) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            *out++ = v;
+        }
+        Each(face, f);
+    }
+    c.Lo = lo;
+    c.Hi = hi;
+    return c;
+}
+
 // The edges of a mesh's faces, found through the sides around every vertex:
 // side s = 3 f + k runs from corner k of face f to corner k + 1. FirstSide[s]
 // is the first side (in this order) of the same edge, whichever way round;
 // the edges, in the order first met, are the sides with FirstSide[s] = s.
-// The sides of an edge are listed at its lower vertex in side order, so the
-// pass reads the faces twice and the lists near each other in memory.
-std::vector<int32_t> FirstSides(const vcTArrayOfFaces& Faces, int32_t FaceCount)
+// The sides of an edge are listed at its lower vertex in side order.
+vcTScratchArray<int32_t> FirstSides(const TCorners& C)
 {
-    const size_t sides = size_t(FaceCount) * 3;
-    std::vector<int32_t> first(sides);
+    const size_t sides = C.V.size();
+    vcTScratchArray<int32_t> first(sides);
     if (sides == 0)
         return first;
-    int32_t lo = Faces[0].V[0], hi = lo;
-    for (int32_t f = 0; f < FaceCount; ++f)
-        for (const int32_t v : Faces[size_t(f)].V) {
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    const size_t vertices = size_t(int64_t(hi) - lo + 1);
-    std::vector<int32_t> start(vertices + 1, 0);
-    const auto key = [&](size_t S, int32_t& Other) {
-        const int32_t* v = Faces[S / 3].V;
-        const int32_t a = v[S % 3], b = v[(S % 3 + 1) % 3];
+    const int32_t lo = C.Lo;
+    const int32_t* corner = C.V.data();
+    const size_t vertices = size_t(int64_t(C.Hi) - lo + 1);
+    const vcTScratchArray<int32_t> start(vertices + 1, 0);
+    // The lower end of side s (less lo) and its other end.
+    const auto key = [corner, lo](size_t S, size_t K, int32_t& Other) {
+        const int32_t a = corner[S], b = corner[K == 2 ? S - 2 : S + 1];
         Other = std::max(a, b);
         return size_t(std::min(a, b) - lo);
     };
     int32_t other;
-    for (size_t s = 0; s < sides; ++s)
-        ++start[key(s, other) + 1];
+    for (size_t s = 0; s < sides; s += 3)
+        for (size_t k = 0; k < 3; ++k)
+            ++start[key(s + k, k, other) + 1];
     for (size_t v = 1; v <= vertices; ++v)
         start[v] += start[v - 1];
     struct TSide {
         int32_t Other, Side;
     };
-    std::vector<TSide> around(sides);
-    std::vector<int32_t> fill(start.begin(), start.end() - 1);
-    for (size_t s = 0; s < sides; ++s) {
-        const size_t k = key(s, other);
-        around[size_t(fill[k]++)] = TSide{other, int32_t(s)};
-    }
+    const vcTScratchArray<TSide> around(sides);
+    const vcTScratchArray<int32_t> fill(vertices);
+    std::copy(start.begin(), start.end() - 1, fill.begin());
+    for (size_t s = 0; s < sides; s += 3)
+        for (size_t k = 0; k < 3; ++k) {
+            const size_t v = key(s + k, k, other);
+            around[size_t(fill[v]++)] = TSide{other, int32_t(s + k)};
+        }
     std::vector<TSide> sorted;
     for (size_t v = 0; v < vertices; ++v) {
         TSide* b = around.data() + start[v];
@@ -81,6 +113,13 @@ std::vector<int32_t> FirstSides(const vcTArrayOfFaces& Faces, int32_t FaceCount)
     return first;
 }
 
+bool HasNaN(const vcTColor4& C)
+{
+    return std::isnan(C.R) || std::isnan(C.G) || std::isnan(C.B) || std::isnan(C.A);
+}
+
+bool SameBits(const vcTColor4& A, const vcTColor4& B) { return std::memcmp(&A, &B, sizeof(vcTColor4)) == 0; }
+
 }  // namespace
 
 vcTVector3 vcTTriangleMesh::VertexOrNaN(int32_t I) const
@@ -102,39 +141,65 @@ void vcTTriangleMesh::AppendEdge(int32_t V0, int32_t V1)
 
 void vcTTriangleMesh::GenerateEdges()
 {
-    const std::vector<int32_t> first = FirstSides(Faces, FaceCount);
+    const TCorners corners = GatherCorners(Faces, FaceCount, [](const vcTFace3&, int32_t) {});
+    const vcTScratchArray<int32_t> first = FirstSides(corners);
     EdgeCount = 0;
     for (size_t s = 0; s < first.size(); ++s)
-        if (first[s] == int32_t(s)) {
-            const int32_t* v = Faces[s / 3].V;
-            AppendEdge(v[s % 3], v[(s % 3 + 1) % 3]);
-        }
+        if (first[s] == int32_t(s))
+            AppendEdge(corners.V[s], corners.V[s % 3 == 2 ? s - 2 : s + 1]);
 }
 
 void vcTTriangleMesh::GetEdges(double LineThreshold)
 {
     const double c = std::cos(LineThreshold);
-    const std::vector<int32_t> first = FirstSides(Faces, FaceCount);
-    // Per edge, at its first side: the faces met so far and whether it is a
-    // feature edge after the last of them.
-    std::vector<int32_t> count(first.size(), 0);
-    std::vector<char> flag(first.size(), 1);
+    // Per face its normal and its run: the first face of the run of faces
+    // before it whose material colours have the same bits, so that faces of
+    // one run are of the same colour without a look at their records; -1
+    // for a colour with a not-a-number, the same as no colour.
+    struct TFaceKey {
+        vcTVector3 Normal;
+        int32_t Run;
+    };
+    const vcTScratchArray<TFaceKey> keys{size_t(FaceCount)};
+    const vcTColor4* last = nullptr;
+    const TCorners corners = GatherCorners(Faces, FaceCount, [&](const vcTFace3& F, int32_t I) {
+        TFaceKey& k = keys[size_t(I)];
+        k.Normal = F.Normal;
+        if (HasNaN(F.MaterialColor)) {
+            k.Run = -1;
+            last = nullptr;
+        } else {
+            k.Run = last && SameBits(*last, F.MaterialColor) ? keys[size_t(I) - 1].Run : I;
+            last = &F.MaterialColor;
+        }
+    });
+    const auto sameColour = [&](size_t A, size_t B) {
+        const int32_t a = keys[A].Run, b = keys[B].Run;
+        if (a < 0 || b < 0)
+            return false;
+        return a == b || vcColor4Same(Faces[A].MaterialColor, Faces[B].MaterialColor, 0);
+    };
+    const vcTScratchArray<int32_t> first = FirstSides(corners);
+    // Per edge, at its first side: the faces met so far (up to 3, which is
+    // as many as the rule tells apart) and whether it is a feature edge
+    // after the last of them.
+    const vcTScratchArray<uint8_t> count(first.size()), flag(first.size());
     for (size_t s = 0; s < first.size(); ++s) {
         const size_t e = size_t(first[s]);
         if (e == s) {
             count[e] = 1;
+            flag[e] = 1;
             continue;
         }
-        const vcTFace3 &met = Faces[e / 3], &f = Faces[s / 3];
-        flag[e] = ++count[e] != 2 || !vcColor4Same(met.MaterialColor, f.MaterialColor, 0) ||
-                  c >= std::min(std::fabs(vcVector3Dot(met.Normal, f.Normal)), 1.0);
+        const size_t met = e / 3, f = s / 3;
+        count[e] = uint8_t(std::min(count[e] + 1, 3));
+        flag[e] = count[e] != 2 || !sameColour(met, f) ||
+                  c >= std::min(std::fabs(vcVector3Dot(keys[met].Normal, keys[f].Normal)), 1.0);
     }
     EdgeCount = 0;
     for (size_t s = 0; s < first.size(); ++s)
-        if (first[s] == int32_t(s) && flag[s]) {
-            const int32_t* v = Faces[s / 3].V;
-            AppendEdge(v[s % 3], v[(s % 3 + 1) % 3]);
-        }
+        if (first[s] == int32_t(s) && flag[s])
+            AppendEdge(corners.V[s], corners.V[s % 3 == 2 ? s - 2 : s + 1]);
 }
 
 std::unique_ptr<vcTLineMesh> vcTTriangleMesh::GetLineMesh()

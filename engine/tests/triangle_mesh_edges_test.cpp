@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <random>
@@ -193,6 +194,48 @@ TEST(TriangleMeshEdges, EdgesEqualThePlainTableWalk)
         ASSERT_EQ(m.EdgeCount, int32_t(all.size()));
         for (size_t i = 0; i < all.size(); ++i)
             EXPECT_EQ(m.Edges[i].V[1], all[i].second);
+    }
+}
+
+TEST(TriangleMeshEdges, ColourRunsAgreeWithTheToleranceCompare)
+{
+    // Runs of faces whose colours have the same bits, beside colours that
+    // differ in their bits but are the same within the tolerance (-0 and 0,
+    // 1e-13 apart), a not-a-number (never the same, not even as itself) and
+    // a plainly other colour: a strip of faces, each sharing an edge with
+    // the next, in every order of those colours.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<vcTColor4> colours = {vcColor4(0.5, 0.5, 0.5, 1), vcColor4(-0.0, 0.5, 0.5, 1),
+                                            vcColor4(0.0, 0.5, 0.5, 1),  vcColor4(0.5 + 1e-13, 0.5, 0.5, 1),
+                                            vcColor4(nan, 0.5, 0.5, 1),  vcColor4(0.2, 0.5, 0.5, 1)};
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<size_t> pick(0, colours.size() - 1), repeat(1, 3);
+    vcTTriangleMesh m;
+    const int n = 120;
+    for (int i = 0; i <= n; ++i) {
+        m.AddVertex(i, 0, 0);
+        m.AddVertex(i, 1, 0);
+    }
+    int f = 0;
+    while (f < 2 * n) {
+        const vcTColor4 c = colours[pick(rng)];
+        for (size_t r = repeat(rng); r > 0 && f < 2 * n; --r, ++f) {
+            const int i = f / 2;
+            if (f % 2 == 0)
+                m.AddFace(2 * i, 2 * i + 2, 2 * i + 1, c, {}, {}, {}, 1);
+            else
+                m.AddFace(2 * i + 1, 2 * i + 2, 2 * i + 3, c, {}, {}, {}, 1);
+        }
+    }
+    m.AddFace(0, 0, 1, colours[4], {}, {}, {}, 1);  // a face naming a vertex twice
+    m.AddFace(0, 0, 1, colours[0], {}, {}, {}, 1);
+    m.GenerateNormals();
+    m.GetEdges(0.1);
+    const auto plain = PlainEdges(m, 0.1, false);
+    ASSERT_EQ(m.EdgeCount, int32_t(plain.size()));
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(m.Edges[i].V[0], plain[i].first);
+        EXPECT_EQ(m.Edges[i].V[1], plain[i].second);
     }
 }
 

@@ -218,6 +218,71 @@ TEST(TriangleMesh, SmoothedNormalsEqualThePlainPairwiseSums)
             }
 }
 
+TEST(TriangleMesh, FinalizeOfASoupEqualsWeldingThenThePlainSmoothing)
+{
+    // A bumpy grid given as a soup (three vertices of its own per face, some
+    // moved within the welding tolerance), random smoothing groups and a
+    // face naming a vertex twice: Finalize renumbers and smooths in one go,
+    // which must give what welding and the pairwise smoothing give.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> nudge(-4e-9, 4e-9);
+    std::uniform_int_distribution<int> bits(0, 3);
+    const int n = 10;
+    const auto point = [&](int X, int Y) { return vcVector3(X, Y, std::sin(X * 1.3) * std::cos(Y * 0.7)); };
+    vcTTriangleMesh soup, welded;
+    for (vcTTriangleMesh* m : {&soup, &welded}) {
+        m->SmoothNormals = true;
+        m->SmoothThreshold = 0.6;
+    }
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            for (const auto& t : {std::array{point(x, y), point(x + 1, y), point(x + 1, y + 1)},
+                                  std::array{point(x, y), point(x + 1, y + 1), point(x, y + 1)}}) {
+                const int32_t base = soup.VertexCount;
+                for (const vcTVector3& p : t) {
+                    const vcTVector3 q = vcVector3(p.X + nudge(rng), p.Y, p.Z + nudge(rng));
+                    soup.AddVertex(q);
+                    welded.AddVertex(q);
+                }
+                const uint32_t g = uint32_t(bits(rng));
+                soup.AddFace(base, base + 1, base + 2, g);
+                welded.AddFace(base, base + 1, base + 2, g);
+            }
+    for (vcTTriangleMesh* m : {&soup, &welded})
+        m->AddFace(0, 0, 4, 1);
+    soup.Finalize();
+    welded.RemoveDuplicates();
+    welded.CalculateBoundingBox();
+    welded.SmoothNormals = false;
+    welded.GenerateNormals();  // face normals only
+    const auto plain = PlainSmoothedNormals(welded);
+    ASSERT_EQ(soup.VertexCount, welded.VertexCount);
+    ASSERT_LT(soup.VertexCount, 3 * 2 * n * n);
+    EXPECT_EQ(soup.Vertices.size(), size_t(soup.VertexCount));
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(soup.BoundingBox.P1.Coords[c], welded.BoundingBox.P1.Coords[c]);
+        EXPECT_EQ(soup.BoundingBox.P2.Coords[c], welded.BoundingBox.P2.Coords[c]);
+    }
+    for (int32_t i = 0; i < soup.FaceCount; ++i) {
+        const vcTFace3 &a = soup.Faces[size_t(i)], &b = welded.Faces[size_t(i)];
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(a.V[k], b.V[k]) << i;
+            for (int c = 0; c < 3; ++c) {
+                const double x = a.Normals[k].Coords[c], y = plain[size_t(i)][size_t(k)].Coords[c];
+                if (std::isnan(y))
+                    EXPECT_TRUE(std::isnan(x));
+                else
+                    ASSERT_EQ(x, y) << i << " " << k;
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            if (!std::isnan(b.Normal.Coords[c])) {
+                ASSERT_EQ(a.Normal.Coords[c], b.Normal.Coords[c]) << i;
+            }
+        }
+    }
+}
+
 TEST(TriangleMesh, TexCoordsProjectOntoTheDominantPlane)
 {
     vcTTriangleMesh m;
