@@ -209,6 +209,10 @@ int32_t TRecordStream::Write(const void* buffer, int32_t count)
         case -5: return EndMultiRecord();
         case -7: BeginNestedRecord(); return 0;
         case -8: EndNestedRecord(); return 0;
+        case -13: {
+            const auto* e = static_cast<const RStreamElements*>(buffer);
+            return e ? WriteElements(e->Data, e->Count, e->Size) : 0;
+        }
         default: return 0;
         }
     }
@@ -233,6 +237,10 @@ int32_t TRecordStream::Read(void* buffer, int32_t count)
         case -10: return ResetRecord();
         case -11: return BlockVersion();
         case -12: return FileVersion();
+        case -13: {
+            const auto* e = static_cast<const RStreamElements*>(buffer);
+            return e ? ReadElements(e->Data, e->Count, e->Size) : 0;
+        }
         default: return 0;
         }
     }
@@ -385,8 +393,55 @@ int32_t TRecordStream::EndMultiRecord()
     return -1;
 }
 
+int32_t TRecordStream::WriteElements(const void* data, int32_t count, int32_t size)
+{
+    if (!rec || rec->RecMode != rmMultiWriting || count <= 0 || size < 0)
+        return 0;
+    if (rec->RecCount == 0) {
+        CheckSize(size);
+        rec->RecSize = size;
+    } else if (size != rec->RecSize) {
+        throw ERecordStreamError("A multi-record element of " + std::to_string(size) + " bytes where " +
+                                 std::to_string(rec->RecSize) + " were expected");
+    }
+    const int64_t bytes = int64_t(count) * size;
+    if (static_cast<int64_t>(rec->RecData.size()) + bytes > INT32_MAX)
+        throw ERecordStreamError("A record cannot grow beyond 2 GB");
+    rec->RecCount += count;
+    rec->RecStart = static_cast<int32_t>(rec->RecData.size() + size_t(bytes)) - size;
+    rec->RecEnd = rec->RecStart + size;
+    rec->RecData.append(data, static_cast<size_t>(bytes));
+    rec->RecPos = static_cast<int32_t>(rec->RecData.size());
+    return count;
+}
+
 // ---------------------------------------------------------------------------
 // Reading
+
+int32_t TRecordStream::ReadElements(void* data, int32_t count, int32_t size)
+{
+    if (!rec || rec->RecMode != rmMultiReading || size <= 0 || size != rec->RecSize)
+        return 0;
+    PBlockRecord source = rec->DataBlock;
+    const int32_t n = std::min({count, rec->RecCount, SourceRemaining(source) / size});
+    if (n <= 0)
+        return 0;
+    const int32_t bytes = n * size;
+    const int32_t read = std::max(0, ReadSource(source, data, bytes));
+    // Whole elements only: the bytes of one cut off by a damaged block go
+    // back to the source for the one by one reader.
+    const int32_t whole = read / size;
+    if (const int32_t part = read - whole * size; part > 0) {
+        if (source)
+            source->RecPos -= part;
+        else
+            Arc.SeekBlock(Handle.get(), BlockPosition() - part);
+    }
+    rec->RecCount -= whole;
+    rec->RecData.clear();
+    rec->RecPos = rec->RecEnd = 0;
+    return whole;
+}
 
 int32_t TRecordStream::OpenRecord(PBlockRecord source)
 {

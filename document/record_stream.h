@@ -18,6 +18,7 @@
 //          -5 EndMultiRecord, -7 BeginNestedRecord, -8 EndNestedRecord
 //   Read:  -3 ReadRecord, -6 ReadMultiRecord, -9 ReadNestedRecord,
 //          -10 ResetRecord, -11 BlockVersion, -12 FileVersion
+//   Both:  -13 WriteElements / ReadElements, the buffer an RStreamElements
 //
 // A damaged block never makes the reader allocate more than the block holds:
 // a record whose size passes the bytes that remain delivers what remains, and
@@ -56,6 +57,14 @@ private:
     std::unique_ptr<char[]> FBytes;
     size_t FSize = 0;
     size_t FCapacity = 0;
+};
+
+// Count elements of Size bytes each, end to end at Data: the buffer of the
+// -13 controls.
+struct RStreamElements {
+    void* Data = nullptr;
+    int32_t Count = 0;
+    int32_t Size = 0;
 };
 
 // One open record.
@@ -105,6 +114,17 @@ public:
     int32_t ReadNestedRecord();
     int32_t ReadMultiRecord();
     int32_t ResetRecord();
+    // Count elements at once in the multi-record being written: the same
+    // bytes as Count records of Size bytes begun and ended one by one. The
+    // elements written: 0 when no multi-record is being written; raises as
+    // EndRecord does for a size unlike the elements' before.
+    int32_t WriteElements(const void* data, int32_t count, int32_t size);
+    // Up to Count whole elements at once from the multi-record being read,
+    // when its elements are of Size bytes: the same bytes and state as
+    // reading them one by one. The elements read: 0 for another element
+    // size or when no multi-record is being read, fewer where the elements
+    // or their bytes end.
+    int32_t ReadElements(void* data, int32_t count, int32_t size);
     // The block's directory fields: 1 and 102 for blocks written now; -1
     // for a stream without a block.
     int32_t BlockVersion() const;

@@ -1,6 +1,7 @@
 #include "document/stream_helpers.h"
 
 #include "core/codepage.h"
+#include "document/record_stream.h"
 
 #include <algorithm>
 
@@ -92,5 +93,17 @@ int32_t StreamEndMultiRecord(TStream& stream) { return Control(stream, -5, false
 int32_t StreamReadRecord(TStream& stream) { return Control(stream, -3, true); }
 int32_t StreamReadMultiRecord(TStream& stream) { return Control(stream, -6, true); }
 int32_t StreamBlockVersion(TStream& stream) { return Control(stream, -11, true); }
+
+int32_t StreamWriteElements(TStream& stream, const void* data, int32_t count, int32_t size)
+{
+    RStreamElements e{const_cast<void*>(data), count, size};
+    return stream.Write(&e, -13);
+}
+
+int32_t StreamReadElements(TStream& stream, void* data, int32_t count, int32_t size)
+{
+    RStreamElements e{data, count, size};
+    return stream.Read(&e, -13);
+}
 
 }  // namespace vialtro

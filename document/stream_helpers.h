@@ -33,5 +33,12 @@ int32_t StreamEndMultiRecord(TStream& stream);    // Write -5: the element count
 int32_t StreamReadRecord(TStream& stream);        // Read -3: the data length, or -1
 int32_t StreamReadMultiRecord(TStream& stream);   // Read -6: the element count, or -1
 int32_t StreamBlockVersion(TStream& stream);      // Read -11
+// Count elements of Size bytes, end to end at Data, written into or read
+// from the open multi-record at once (Write and Read -13): the elements
+// moved, 0 on a stream that is no record stream, when no multi-record is
+// open, or (reading) when its elements are of another size. The callers
+// take the elements one by one for the rest.
+int32_t StreamWriteElements(TStream& stream, const void* data, int32_t count, int32_t size);
+int32_t StreamReadElements(TStream& stream, void* data, int32_t count, int32_t size);
 
 }  // namespace vialtro

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+
+#include <emmintrin.h>
 
 namespace polyra {
 
@@ -80,6 +83,61 @@ inline uint32_t WritePixel(uint32_t D, const TLineSource& S, int32_t W)
     return r;
 }
 
+// The mixing writers' source as 16-bit lanes, twice (two pixels).
+inline __m128i SourceLanes16(const TLineSource& S)
+{
+    const uint32_t packed = S.BlueRed | S.GreenAlpha << 8;
+    return _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(packed)), _mm_setzero_si128());
+}
+
+// Two 16-bit weights as the lanes of two pixels: A four times, then B.
+inline __m128i WeightLanes(int32_t A, int32_t B)
+{
+    __m128i w = _mm_cvtsi32_si128(A | B << 16);
+    w = _mm_unpacklo_epi16(w, w);
+    return _mm_unpacklo_epi32(w, w);
+}
+
+// floor((d (256 - w) + s w) / 256) in each lane; every term and the sum stay
+// below 65536 for weights 0 to 256, so the 16-bit lanes give the mixing
+// writers' exact values.
+inline __m128i MixLanes(__m128i D, __m128i S, __m128i W)
+{
+    const __m128i v = _mm_sub_epi16(_mm_set1_epi16(256), W);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(D, v), _mm_mullo_epi16(S, W)), 8);
+}
+
+inline uint32_t Load32(const uint8_t* P)
+{
+    uint32_t v;
+    std::memcpy(&v, P, 4);
+    return v;
+}
+
+inline void Store32(uint8_t* P, uint32_t V) { std::memcpy(P, &V, 4); }
+
+// The mixing writer on the W (3 or 4) pixels across one step, Step bytes
+// apart, with weights of 0 to 256: all of them at once, the same values as
+// WritePixel one by one (a weight of 0 writes back what was read).
+template <int W>
+inline void MixAcross(uint8_t* P, int64_t Step, const int32_t (&Weight)[4], __m128i S16)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d01 = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(Load32(P))),
+                                           _mm_cvtsi32_si128(int32_t(Load32(P + Step))));
+    __m128i d23 = _mm_cvtsi32_si128(int32_t(Load32(P + 2 * Step)));
+    if constexpr (W == 4)
+        d23 = _mm_unpacklo_epi32(d23, _mm_cvtsi32_si128(int32_t(Load32(P + 3 * Step))));
+    const __m128i r01 = MixLanes(_mm_unpacklo_epi8(d01, zero), S16, WeightLanes(Weight[0], Weight[1]));
+    const __m128i r23 = MixLanes(_mm_unpacklo_epi8(d23, zero), S16, WeightLanes(Weight[2], Weight[3]));
+    const __m128i r = _mm_packus_epi16(r01, r23);
+    Store32(P, uint32_t(_mm_cvtsi128_si32(r)));
+    Store32(P + Step, uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 4))));
+    Store32(P + 2 * Step, uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 8))));
+    if constexpr (W == 4)
+        Store32(P + 3 * Step, uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 12))));
+}
+
 inline uint32_t Coverage(int64_t X, const vcTLineRegisters& R, uint32_t I)
 {
     int64_t c;
@@ -93,6 +151,20 @@ inline uint32_t Coverage(int64_t X, const vcTLineRegisters& R, uint32_t I)
     } else {
         return I * 256;
     }
+    return uint32_t(std::clamp<int64_t>(c, 0, 256)) * I;
+}
+
+// Coverage as selections instead of branches (the same values): the start
+// fade a is below 256 only before StartPlus, the end fade b only after
+// EndMinus, and a line shorter than two pixels takes HalfLength where both
+// hold. The walker's end steps come at no predictable step, so branches
+// there are mispredicted on every short line.
+inline uint32_t CoverageSelected(int64_t X, const vcTLineRegisters& R, uint32_t I)
+{
+    int64_t a = ((X - R.Start) >> 1) + 128;
+    int64_t b = 128 - ((X - R.End) >> 1);
+    int64_t c = std::min<int64_t>(std::min<int64_t>(a, b), 256);
+    c = X < R.StartPlus && X > R.EndMinus ? R.HalfLength : c;
     return uint32_t(std::clamp<int64_t>(c, 0, 256)) * I;
 }
 
@@ -139,6 +211,7 @@ void WalkLoop(const TBounds& B)
     const vcTLineRegisters& r = vcSWLine;
     const vcTRasterFrame& f = vcRasterFrame;
     const TLineSource src = MakeSource<Blend>(r.LineColor);
+    const __m128i source16 = SourceLanes16(src);
     const uint32_t intensity = (r.LineColor >> 24) * uint32_t(r.Intensity);
     // The table of the walker's width (the active table whenever the slots agree).
     const int32_t* filter = W == 4 ? f.FilterTable4.data() : f.FilterTable3.data();
@@ -153,9 +226,22 @@ void WalkLoop(const TBounds& B)
     int64_t major = x >> 8;
     uint32_t p = r.PatternPosition;
 
+    // The pixels a few steps on lie rows away, past what the processor
+    // fetches ahead by itself. The first steps are asked for at once, and
+    // nothing past the last step (most lines of a plan are a few steps long).
+    constexpr int32_t Ahead = 4;
+    const int64_t firstMajor = major, firstMinor = e + offset;
+    auto fetch = [&](int32_t Step) {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(base) + uintptr_t((firstMajor + Step) * majorStep)
+            + uintptr_t(((firstMinor + int64_t(Step) * slope) >> 16) * minorStep);
+        for (int32_t i = 0; i < W; ++i)
+            __builtin_prefetch(reinterpret_cast<const void*>(at + uintptr_t(i * minorStep)), 1);
+    };
+    for (int32_t k = 0; k < std::min(Ahead, r.Steps); ++k)
+        fetch(k);
     for (int32_t k = 0; k < r.Steps;
          ++k, x += 256, ++major, e += slope, p += uint32_t(patternStep), depth += depthStep) {
-        uint32_t c = Coverage(x, r, intensity);
+        uint32_t c = Checked ? Coverage(x, r, intensity) : CoverageSelected(x, r, intensity);
         if constexpr (Stippled) {
             c = linear ? PatternLinear(pattern, c, p) : PatternNearest(pattern, c, p);
             if (c == 0)
@@ -166,15 +252,7 @@ void WalkLoop(const TBounds& B)
                 continue;
         }
         const int64_t m0 = (e + offset) >> 16;
-        // The pixels a few steps on lie rows away, past what the processor
-        // fetches ahead by itself.
-        {
-            constexpr int64_t Ahead = 4;
-            const uintptr_t ahead = reinterpret_cast<uintptr_t>(base) + uintptr_t((major + Ahead) * majorStep)
-                + uintptr_t(((e + Ahead * int64_t(slope) + offset) >> 16) * minorStep);
-            for (int32_t i = 0; i < W; ++i)
-                __builtin_prefetch(reinterpret_cast<const void*>(ahead + uintptr_t(i * minorStep)), 1);
-        }
+        fetch(std::min<int32_t>(k + Ahead, r.Steps - 1));
         uint8_t* row = base + major * majorStep;
         if constexpr (Depth) {
             bool readable = !Checked || (m0 >= B.MinorLo && m0 <= B.MinorHi);
@@ -185,13 +263,14 @@ void WalkLoop(const TBounds& B)
             }
         }
         auto put = [&](int64_t m, int32_t weight) {
-            // A weight of 0 leaves the pixel as it is: it is not even read.
-            if (weight == 0)
-                return;
             if constexpr (Checked) {
-                if (m < B.MinorLo || m > B.MinorHi)
+                // A weight of 0 leaves the pixel as it is: it is not even read.
+                if (weight == 0 || m < B.MinorLo || m > B.MinorHi)
                     return;
             }
+            // Inside, every writer gives back the pixel it read for a weight
+            // of 0, which costs less than a test that the processor cannot
+            // foresee.
             uint32_t* d = reinterpret_cast<uint32_t*>(row + m * minorStep);
             *d = WritePixel<Blend>(*d, src, weight);
         };
@@ -207,13 +286,24 @@ void WalkLoop(const TBounds& B)
             constexpr int64_t back = W == 3 ? 32768 : 65536;
             constexpr int64_t ahead = W == 3 ? 98304 : 131072;
             int64_t t = ((e - back) & ~int64_t(0xFFFF)) - e + ahead;
+            // A pixel further across is 65536 further, 32 entries on.
+            const int32_t* at = filter + (t >> 11);
+            int32_t w[4] = {};
             for (int32_t i = 0; i < W; ++i) {
-                int64_t dist = t + int64_t(i) * 65536;
-                int32_t w = int32_t((uint64_t(uint32_t(filter[dist >> 11])) * c) >> 24);
+                w[i] = int32_t((uint64_t(uint32_t(at[32 * i])) * c) >> 24);
                 if constexpr (Blend == BlendTint)
-                    w = (w * src.FactorAlpha) >> 8;
-                put(m0 + i, w);
+                    w[i] = (w[i] * src.FactorAlpha) >> 8;
             }
+            if constexpr (!Checked && (Blend == BlendMix || Blend == BlendTint)) {
+                // Weights of a whole pixel or more come only from filter curves
+                // above 1; they take the writer one pixel at a time.
+                if (uint32_t(w[0] | w[1] | w[2] | w[3]) < 256) {
+                    MixAcross<W>(row + m0 * minorStep, minorStep, w, source16);
+                    continue;
+                }
+            }
+            for (int32_t i = 0; i < W; ++i)
+                put(m0 + i, w[i]);
         }
     }
 }
@@ -397,6 +487,38 @@ void vcSWAdvancePatternOffset(int32_t Step, int64_t StartMajor, int64_t EndMajor
     int64_t advance = (int64_t(Step) * (EndMajor - StartMajor)) >> 4;
     vcCurrentState.LinePatternOffset =
         int32_t(uint32_t(vcCurrentState.LinePatternOffset) + uint32_t(uint64_t(advance)));
+}
+
+void vcSWPrefetchLine2(const vcTVector2i& P, const vcTVector2i& Q)
+{
+    const vcTRasterFrame& f = vcRasterFrame;
+    if (!f.PixelBase)
+        return;
+    // One pixel step along the major axis at a time (at most 64), the pixels
+    // before, at and after the line across it: the rows of an x-major line,
+    // the neighbours in the row of a y-major one.
+    int64_t x = P.X >> 4, y = P.Y >> 4;
+    const int64_t dx = (Q.X >> 4) - x, dy = (Q.Y >> 4) - y;
+    const int64_t n = std::min<int64_t>(std::max(std::llabs(dx), std::llabs(dy)), 64);
+    if (n == 0)
+        return;
+    // 65536 / n from a table: a hint needs no exact division.
+    static constexpr auto reciprocal = [] {
+        std::array<int32_t, 65> r{};
+        for (int32_t i = 1; i <= 64; ++i)
+            r[size_t(i)] = 65536 / i;
+        return r;
+    }();
+    const int64_t sx = dx * reciprocal[size_t(n)], sy = dy * reciprocal[size_t(n)];
+    int64_t fx = x * 65536 + 32768, fy = y * 65536 + 32768;
+    const uintptr_t base = reinterpret_cast<uintptr_t>(f.PixelBase);
+    const int64_t pitch = f.Pitch;
+    for (int64_t k = 0; k <= n; ++k, fx += sx, fy += sy) {
+        const uintptr_t at = base + uintptr_t((fy >> 16) * pitch + (fx >> 16) * 4);
+        __builtin_prefetch(reinterpret_cast<const void*>(at - uintptr_t(pitch) - 4), 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(at + uintptr_t(pitch) + 4), 1);
+    }
 }
 
 void vcSWLineStart()

@@ -60,6 +60,11 @@ void vcSWRasterLine2StippledClipped(const vcTVector2i& P, const vcTVector2i& Q, 
 void vcSWRasterLine(const vcTScreenVertex& V0, const vcTScreenVertex& V1);
 void vcSWRasterLineStippled(const vcTScreenVertex& V0, const vcTScreenVertex& V1);
 
+// Asks the processor to fetch the pixels near the 2D segment P-Q (28.4, both
+// inside the surface) ahead of its walk; draws nothing. A polyline's next
+// segment lies in rows the walk of the current one has not reached.
+void vcSWPrefetchLine2(const vcTVector2i& P, const vcTVector2i& Q);
+
 // Position the loaded line and run the walker of the 2D or 3D slot.
 void vcSWLineStart();
 void vcSWLineStart3();

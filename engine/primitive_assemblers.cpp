@@ -179,6 +179,11 @@ void Lines()
             bad = true;
             continue;
         }
+        if constexpr (Mode == ModeStrip && F == vcTFetch::Direct) {
+            // The next segment's pixels are on their way while this one is drawn.
+            if (n >= 1 && (*oc | *(oc + a.OutcodeStep)) == 0)
+                vcSWPrefetchLine2(q, Read(src + a.PositionStep));
+        }
         if constexpr (Stippled) {
             // Lines outside still carry the pattern along.
             if (c.And != 0 || c.Or != 0)

@@ -1212,6 +1212,21 @@ std::string TDrawingLine::ObjectName(bool Plural, const TFloatData&) const
 
 // ---- stream ------------------------------------------------------------------------------
 
+namespace {
+
+// The vertex records of one polyline, kept from line to line (model objects
+// live on the main thread).
+std::vector<char>& VertexRecordBuffer(int32_t Vertices)
+{
+    static std::vector<char> bytes;
+    const size_t size = static_cast<size_t>(Vertices) * TDrawingVertexR::RecordBytes;
+    if (bytes.size() < size)
+        bytes.resize(size);
+    return bytes;
+}
+
+}  // namespace
+
 void TDrawingLine::SaveToStream(TStream& St) const
 {
     TFieldWriter w(St);
@@ -1223,8 +1238,15 @@ void TDrawingLine::SaveToStream(TStream& St) const
     w.Bool(Closed);
     StreamEndRecord(St);
     StreamBeginMultiRecord(St);
-    for (const auto& v : Items)
-        v->SaveToStream(St);
+    // All the vertex records in one call where the stream takes them so
+    // (the same bytes), else one by one.
+    const int32_t n = Count();
+    std::vector<char>& bytes = VertexRecordBuffer(n);
+    for (int32_t i = 0; i < n; ++i)
+        Items[static_cast<size_t>(i)]->ToRecord(bytes.data() + ptrdiff_t(i) * TDrawingVertexR::RecordBytes);
+    if (n == 0 || StreamWriteElements(St, bytes.data(), n, TDrawingVertexR::RecordBytes) != n)
+        for (const auto& v : Items)
+            v->SaveToStream(St);
     StreamEndMultiRecord(St);
 }
 
@@ -1245,8 +1267,20 @@ void TDrawingLine::LoadFromStream(TStream& St)
     const int32_t elements = StreamReadMultiRecord(St);
     // The multi-record's count is checked against its bytes; the stored
     // count never takes more elements than it holds.
-    Items.reserve(static_cast<size_t>(std::max(0, std::min(count, elements))));
-    for (int32_t i = 0; i < elements; ++i) {
+    const int32_t wanted = std::max(0, std::min(count, elements));
+    Items.reserve(static_cast<size_t>(wanted));
+    // The records of the usual size in one call, the rest one by one.
+    int32_t i = 0;
+    if (wanted > 0) {
+        std::vector<char>& bytes = VertexRecordBuffer(wanted);
+        const int32_t got = StreamReadElements(St, bytes.data(), wanted, TDrawingVertexR::RecordBytes);
+        for (; i < got; ++i) {
+            auto v = std::make_unique<TDrawingVertexR>(this);
+            v->FromRecord(bytes.data() + ptrdiff_t(i) * TDrawingVertexR::RecordBytes, TDrawingVertexR::RecordBytes);
+            Items.push_back(std::move(v));
+        }
+    }
+    for (; i < elements; ++i) {
         if (i < count) {
             auto v = std::make_unique<TDrawingVertexR>(this);
             v->LoadFromStream(St);

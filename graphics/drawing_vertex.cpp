@@ -69,24 +69,36 @@ void TDrawingVertex::LoadFromStream(TStream& St)
     StreamEndRecord(St);
 }
 
-namespace {
+void TDrawingVertexR::ToRecord(char* Bytes) const
+{
+    std::memcpy(Bytes, &_x, 8);
+    std::memcpy(Bytes + 8, &_y, 8);
+    std::memcpy(Bytes + 16, &_z, 8);
+    Bytes[24] = _PenUp ? 1 : 0;
+    std::memcpy(Bytes + 25, &_bulge, 8);
+}
 
-// The polyline vertex record's fields end to end: x, y, z, PenUp, bulge.
-constexpr int32_t VertexRBytes = 8 * 3 + 1 + 8;
-
-}  // namespace
+void TDrawingVertexR::FromRecord(const char* Bytes, int32_t Got)
+{
+    if (Got >= 8)
+        std::memcpy(&_x, Bytes, 8);
+    if (Got >= 16)
+        std::memcpy(&_y, Bytes + 8, 8);
+    if (Got >= 24)
+        std::memcpy(&_z, Bytes + 16, 8);
+    if (Got >= 25)
+        _PenUp = Bytes[24] != 0;
+    if (Got >= 33)
+        std::memcpy(&_bulge, Bytes + 25, 8);
+}
 
 void TDrawingVertexR::SaveToStream(TStream& St) const
 {
     // One write of the whole record: polylines hold millions of vertices.
-    char b[VertexRBytes];
-    std::memcpy(b, &_x, 8);
-    std::memcpy(b + 8, &_y, 8);
-    std::memcpy(b + 16, &_z, 8);
-    b[24] = _PenUp ? 1 : 0;
-    std::memcpy(b + 25, &_bulge, 8);
+    char b[RecordBytes];
+    ToRecord(b);
     StreamBeginRecord(St);
-    St.WriteBuffer(b, VertexRBytes);
+    St.WriteBuffer(b, RecordBytes);
     StreamEndRecord(St);
 }
 
@@ -95,19 +107,8 @@ void TDrawingVertexR::LoadFromStream(TStream& St)
     const int32_t length = StreamReadRecord(St);
     if (length < 0)
         return;
-    char b[VertexRBytes];
-    const int32_t got = St.Read(b, std::min(length, VertexRBytes));
-    // Fields a shorter record lacks keep their values.
-    if (got >= 8)
-        std::memcpy(&_x, b, 8);
-    if (got >= 16)
-        std::memcpy(&_y, b + 8, 8);
-    if (got >= 24)
-        std::memcpy(&_z, b + 16, 8);
-    if (got >= 25)
-        _PenUp = b[24] != 0;
-    if (got >= 33)
-        std::memcpy(&_bulge, b + 25, 8);
+    char b[RecordBytes];
+    FromRecord(b, St.Read(b, std::min(length, RecordBytes)));
     StreamEndRecord(St);
 }
 

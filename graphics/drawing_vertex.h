@@ -78,6 +78,12 @@ public:
 
     void LoadFromStream(TStream& St) override;
     void SaveToStream(TStream& St) const override;
+    // The stored record: x, y, z, PenUp, bulge end to end (RecordBytes);
+    // FromRecord takes the fields whole in the first Got bytes, the others
+    // keep their values.
+    static constexpr int32_t RecordBytes = 8 * 3 + 1 + 8;
+    void ToRecord(char* Bytes) const;
+    void FromRecord(const char* Bytes, int32_t Got);
 
     // Polylines hold millions of vertices: they come from a pool of blocks
     // of their size (plain allocation under the address sanitizer, so that

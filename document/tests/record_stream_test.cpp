@@ -121,6 +121,73 @@ TEST_F(RecordStreamTest, MultiRecordOfThreeElements)
     EXPECT_EQ(r.rec, nullptr);
 }
 
+// Elements written and read at once (the polyline vertices) must lie in the
+// block exactly as elements one by one, in a block and inside a record, and
+// leave the reader where the one by one reader would be.
+TEST_F(RecordStreamTest, ElementsAtOnceLieAsElementsOneByOne)
+{
+    const int32_t values[8] = {1, 10, 2, 20, 3, 30, 4, 40};
+    auto oneByOne = [](TRecordStream& s, const int32_t* v, int n) {
+        for (int i = 0; i < n; ++i) {
+            StreamBeginRecord(s);
+            WriteInt(s, v[2 * i]);
+            WriteInt(s, v[2 * i + 1]);
+            StreamEndRecord(s);
+        }
+    };
+    for (const bool nested : {false, true}) {
+        auto write = [&](bool atOnce) {
+            return Written([&](TRecordStream& s) {
+                if (nested)
+                    StreamBeginRecord(s);
+                StreamBeginMultiRecord(s);
+                if (atOnce) {
+                    oneByOne(s, values, 1);
+                    EXPECT_EQ(StreamWriteElements(s, values + 2, 2, 8), 2);
+                    oneByOne(s, values + 6, 1);
+                } else {
+                    oneByOne(s, values, 4);
+                }
+                EXPECT_EQ(StreamEndMultiRecord(s), 4);
+                if (nested)
+                    StreamEndRecord(s);
+            });
+        };
+        const std::string expected = write(false);
+        EXPECT_EQ(write(true), expected) << nested;
+
+        TRecordStream r(*Arc, "B");
+        if (nested)
+            EXPECT_EQ(StreamReadRecord(r), 40);
+        EXPECT_EQ(StreamReadMultiRecord(r), 4);
+        int32_t got[8] = {};
+        EXPECT_EQ(StreamReadElements(r, got, 1, 4), 0) << "another element size";
+        EXPECT_EQ(StreamReadRecord(r), 8);
+        EXPECT_EQ(ReadInt(r), 1);
+        StreamEndRecord(r);
+        // More asked than the multi-record holds: its three.
+        EXPECT_EQ(StreamReadElements(r, got, 8, 8), 3);
+        EXPECT_EQ(std::vector<int32_t>(got, got + 6), std::vector<int32_t>(values + 2, values + 8));
+        EXPECT_EQ(StreamReadRecord(r), -1);
+        EXPECT_EQ(StreamEndMultiRecord(r), 0);
+        if (nested)
+            EXPECT_EQ(StreamEndRecord(r), 0);
+        EXPECT_EQ(r.rec, nullptr);
+    }
+
+    // Outside a multi-record, and on a stream that is no record stream,
+    // nothing moves.
+    TRecordStream s = TRecordStream::CreateNew(*Arc, "C");
+    EXPECT_EQ(StreamWriteElements(s, values, 4, 8), 0);
+    TMemoryStream m;
+    EXPECT_EQ(StreamWriteElements(m, values, 4, 8), 0);
+    EXPECT_EQ(m.Size(), 0);
+    // Elements of unequal size cannot be stored.
+    StreamBeginMultiRecord(s);
+    oneByOne(s, values, 1);
+    EXPECT_THROW(StreamWriteElements(s, values, 2, 4), ERecordStreamError);
+}
+
 TEST_F(RecordStreamTest, MultiRecordEndedWhileElementsRemainStaysOpen)
 {
     Written([](TRecordStream& s) {
