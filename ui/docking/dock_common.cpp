@@ -2,6 +2,7 @@
 
 #include "engine/rounding.h"
 #include "engine/surface.h"
+#include "ui/docking/dockable_form_base.h"
 #include "ui/icons/image_manager.h"
 
 #include <QPainter>
@@ -163,6 +164,40 @@ void TDockButton::SetBoundsRect(const QRect& R)
     Top = R.top();
     Width = R.width();
     Height = R.height();
+}
+
+namespace {
+
+// The zone of a title button's docked form, null for other buttons.
+TDockZoneEx* ButtonZone(const QWidget* Control)
+{
+    const auto* form = dynamic_cast<const TDockableFormBase*>(Control);
+    return form ? form->GetZone() : nullptr;
+}
+
+}  // namespace
+
+QPoint TDockButton::ClientToScreen(const QPoint& P) const
+{
+    const QPoint site = QPoint(Left, Top) + P;
+    if (const TDockZoneEx* zone = ButtonZone(Control)) {
+        // The zone converts points relative to its own top-left.
+        const TDockPoint s = zone->ClientToScreen({site.x() - zone->Left(), site.y() - zone->Top()});
+        return QPoint(s.X, s.Y);
+    }
+    return Control ? Control->mapToGlobal(site) : site;
+}
+
+QPoint TDockButton::ScreenToClient(const QPoint& P) const
+{
+    QPoint site = P;
+    if (const TDockZoneEx* zone = ButtonZone(Control)) {
+        const TDockPoint z = zone->ScreenToClient({P.x(), P.y()});
+        site = QPoint(z.X + zone->Left(), z.Y + zone->Top());
+    } else if (Control) {
+        site = Control->mapFromGlobal(P);
+    }
+    return site - QPoint(Left, Top);
 }
 
 int32_t TDockButton::GetState() const

@@ -95,6 +95,11 @@ public:
     void SetBoundsRect(const QRect& R);
     bool GetHot() const { return HotInfo.Hot; }
     int32_t GetState() const;
+    // A point relative to the button's top-left on the screen and back: a
+    // title button's bounds are dock-site points, converted through the
+    // zone of its docked form; any other button's are points of Control.
+    QPoint ClientToScreen(const QPoint& P) const;
+    QPoint ScreenToClient(const QPoint& P) const;
     void Draw(QPainter& Canvas) const;
 };
 

@@ -255,26 +255,51 @@ bool TDockPanel::DockOver(TDockableFormBase& Form, const QPoint& Global, QRect& 
         return false;
     // The site's influence: its rectangle widened by 10 pixels (a collapsed
     // panel is reached at its edge).
-    const QPoint p = mapFromGlobal(Global);
+    const TDockPoint c = SiteScreenToClient({Global.x(), Global.y()});
+    const QPoint p(c.X, c.Y);
     if (!rect().adjusted(-10, -10, 10, 10).contains(p) && !QRect(-10, -10, width() + 20, height() + 20).contains(p))
         return false;
+    // The tree's proposal: beside the docked window under the pointer.
+    int32_t flag = 0, code = -1;
+    TDockZoneEx* zone = FTree->DoHitTest(p.x(), p.y(), flag, code);
+    TDockableFormBase* on = zone ? dynamic_cast<TDockableFormBase*>(zone->ChildControl()) : nullptr;
+    if (on == &Form)
+        on = nullptr;
+    const auto* dockable = dynamic_cast<const TDockableForm*>(on);
+    FDragDropOn = on;
+    FDragDropAlign = dockable ? dockable->GetDockEdge(p - on->pos()) : GetDockEdge(p);
+    const TDockRect proposed = FTree->PositionDockRect(Form, on, FDragDropAlign);
+    FDragDockRect = QRect(proposed.Left, proposed.Top, proposed.Width(), proposed.Height());
     QRect r;
     if (!PanelDockOver(Form, p, r))
         return false;
-    ScreenRect = QRect(mapToGlobal(r.topLeft()), r.size());
+    const TDockPoint tl = SiteClientToScreen({r.left(), r.top()});
+    FDragDockRect = QRect(QPoint(tl.X, tl.Y), r.size());
+    ScreenRect = FDragDockRect;
     return true;
 }
 
 void TDockPanel::DockDrop(TDockableFormBase& Form)
 {
     try {
-        DockClient(Form);
+        // Placed by the panel's own drop area (DockAlign) or, without one,
+        // beside the drag's drop window at its side.
+        TDockableFormBase* on = FDragDropOn;
+        if (on && std::find(FDockClients.begin(), FDockClients.end(), on) == FDockClients.end())
+            on = nullptr;
+        const QRect rect = FDragDockRect;
+        if (DockAlign == alNone)
+            DockClient(Form, FDragDropAlign, on, &rect);
+        else
+            DockClient(Form, alNone, nullptr, &rect);
     } catch (const std::exception& e) {
         LogLine(std::string("Dock panel drop: ") + e.what());
     }
+    FDragDropOn = nullptr;
+    FDragDropAlign = alNone;
 }
 
-void TDockPanel::DockClient(TDockableFormBase& Form, TAlign Align, TDockableFormBase* DropOn)
+void TDockPanel::DockClient(TDockableFormBase& Form, TAlign Align, TDockableFormBase* DropOn, const QRect* ScreenRect)
 {
     const TAlign how = DockAlign;
     DockAlign = alNone;
@@ -309,6 +334,11 @@ void TDockPanel::DockClient(TDockableFormBase& Form, TAlign Align, TDockableForm
         Form.removeEventFilter(this);
         if (Form.parentWidget() != this)
             Form.setParent(this);
+        if (ScreenRect && ScreenRect->isValid()) {
+            // The drag's rectangle in panel coordinates.
+            const TDockPoint tl = SiteScreenToClient({ScreenRect->left(), ScreenRect->top()});
+            Form.SetDockBounds({tl.X, tl.Y, tl.X + ScreenRect->width(), tl.Y + ScreenRect->height()});
+        }
         FDockClients.push_back(&Form);
         disconnect(&Form, &QObject::destroyed, this, nullptr);
         connect(&Form, &QObject::destroyed, this, [this](QObject* o) {

@@ -15,6 +15,7 @@
 #include "ui/docking/dockable_form_base.h"
 #include "ui/docking/splitter_ex.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -80,8 +81,10 @@ public:
     // every drop area.
     bool PanelDockOver(const TDockableFormBase& Source, const QPoint& P, QRect& DockRect);
     bool PanelUndock(const TDockableFormBase& Client) const;
-    // Docks the form by DockAlign (alNone: beside DropOn with Align).
-    void DockClient(TDockableFormBase& Form, TAlign Align = alNone, TDockableFormBase* DropOn = nullptr);
+    // Docks the form by DockAlign (alNone: beside DropOn with Align); a
+    // ScreenRect gives the form its bounds until the tree lays it out.
+    void DockClient(TDockableFormBase& Form, TAlign Align = alNone, TDockableFormBase* DropOn = nullptr,
+                    const QRect* ScreenRect = nullptr);
     // The program's ManualDock into the panel.
     void ManualDock(TDockableFormBase& Form, TAlign Align);
 
@@ -114,14 +117,22 @@ public:
     // IDockSite
     TDockRect DockClientRect() const override;
     void InvalidateSite() override { update(); }
+    TDockPoint SiteClientToScreen(const TDockPoint& P) const override { return WidgetClientToScreen(*this, P); }
+    TDockPoint SiteScreenToClient(const TDockPoint& P) const override { return WidgetScreenToClient(*this, P); }
     // IDockFormSite
     TDockTreeEx& SiteDockTree() override { return *FTree; }
     QWidget* SiteWidget() override { return this; }
     void InvalidateSiteRect(const QRect& R) override { update(R); }
     void UndockForm(TDockableFormBase& Form) override;
-    // IDockDropTarget
+    // IDockDropTarget. A dock-over first proposes the tree's place beside
+    // the docked window under the pointer, at its edge nearer the pointer
+    // (PositionDockRect); the panel's own drop areas then replace it.
     bool DockOver(TDockableFormBase& Form, const QPoint& Global, QRect& ScreenRect) override;
     void DockDrop(TDockableFormBase& Form) override;
+    // The last dock-over's drop window, its side and the rectangle proposed (screen).
+    TDockableFormBase* DragDropOn() const { return FDragDropOn; }
+    TAlign DragDropAlign() const { return FDragDropAlign; }
+    const QRect& DragDockRect() const { return FDragDockRect; }
 
 protected:
     bool event(QEvent* E) override;
@@ -139,6 +150,9 @@ private:
     std::unique_ptr<TDockTreeEx> FTree;
     std::unique_ptr<TDockSiteHandler> FHandler;
     std::vector<TDockableFormBase*> FDockClients;
+    QPointer<TDockableFormBase> FDragDropOn;
+    TAlign FDragDropAlign = alNone;
+    QRect FDragDockRect;
     QTimer FHotTimer;
     int32_t FStoredSize = 0;
     bool FCollapsed = false;

@@ -50,6 +50,18 @@ QString EllipsizeText(const QFontMetrics& Metrics, const QString& S, int MaxWidt
     return s + "...";
 }
 
+TDockPoint WidgetClientToScreen(const QWidget& Site, const TDockPoint& P)
+{
+    const QPoint s = Site.mapToGlobal(QPoint(P.X, P.Y));
+    return {s.x(), s.y()};
+}
+
+TDockPoint WidgetScreenToClient(const QWidget& Site, const TDockPoint& P)
+{
+    const QPoint c = Site.mapFromGlobal(QPoint(P.X, P.Y));
+    return {c.x(), c.y()};
+}
+
 QFont DockCaptionFont(bool Bold)
 {
     QFont f("DejaVu Sans");
@@ -344,9 +356,12 @@ void TDockSiteHandler::UpdateDrag(const QPoint& P)
             QRect zone;
             const TAlign align = GetZoneDockAlign(g.size(), P - g.topLeft(), zone);
             if (align != alNone && align != alClient && DockableFormAcceptsDrop(*f, *FDragForm, false, true, align)) {
+                // The preview shows where the tree would put the form: the
+                // half of the form dropped on at that side.
                 FDropTarget = f;
                 FDropAlign = align;
-                FPreview->setGeometry(QRect(FSite.mapToGlobal(g.topLeft() + zone.topLeft()), zone.size()));
+                const TDockRect r = FTree.PositionDockRect(*FDragForm, f, align);
+                FPreview->setGeometry(QRect(r.Left, r.Top, r.Width(), r.Height()));
                 FPreview->show();
                 return;
             }

@@ -49,6 +49,10 @@ IDockDropTarget* FindDockDropTarget(TDockableFormBase& Form, const QPoint& Globa
 // character is kept. S itself when it fits or has at most one character.
 QString EllipsizeText(const QFontMetrics& Metrics, const QString& S, int MaxWidth);
 
+// A site widget's client point on the screen and back (for IDockSite).
+TDockPoint WidgetClientToScreen(const QWidget& Site, const TDockPoint& P);
+TDockPoint WidgetScreenToClient(const QWidget& Site, const TDockPoint& P);
+
 // The caption font: DejaVu Sans, 8 points at the metrics' pixels per inch.
 QFont DockCaptionFont(bool Bold);
 
@@ -78,6 +82,8 @@ public:
 
     std::vector<TDockableFormBase*> DockedForms() const;
     TDockableFormBase* FormOf(TDockZoneEx* Zone) const;
+    // The drag preview (null before the first drag).
+    const TDragPreviewForm* Preview() const { return FPreview.get(); }
 
 private:
     void DropGesture();

@@ -72,6 +72,17 @@ int32_t TDockZoneEx::GetHeightWidth(TDockOrientation Orient) const
     return Orient == top->FOrientation ? FTree->FTopXYLimit : top->ZoneLimit();
 }
 
+TDockPoint TDockZoneEx::ClientToScreen(const TDockPoint& P) const
+{
+    return FTree->FSite.SiteClientToScreen({P.X + Left(), P.Y + Top()});
+}
+
+TDockPoint TDockZoneEx::ScreenToClient(const TDockPoint& P) const
+{
+    const TDockPoint c = FTree->FSite.SiteScreenToClient(P);
+    return {c.X - Left(), c.Y - Top()};
+}
+
 TDockOrientation TDockZoneEx::OwnAxis() const { return FParentZone ? FParentZone->FOrientation : FOrientation; }
 
 int32_t TDockZoneEx::LimitBegin() const
@@ -694,6 +705,46 @@ TDockRect TDockTreeEx::GetControlBounds(IDockClient& Control) const
     if (!z)
         return {};
     return {z->Left(), z->Top(), z->Left() + z->Width(), z->Top() + z->Height()};
+}
+
+int32_t TDockTreeEx::VisibleDockClientCount() const
+{
+    int32_t count = 0;
+    ForEachAt(nullptr, [&](TDockZoneEx& z) { count += z.FChildControl && z.FChildControl->DockVisible() ? 1 : 0; });
+    return count;
+}
+
+TDockRect TDockTreeEx::PositionDockRect(IDockClient& /*Client*/, IDockClient* DropCtl, TAlign DropAlign) const
+{
+    const int32_t visible = VisibleDockClientCount();
+    TDockRect r;
+    if (DropCtl && DropCtl->DockOrientation() != doNoOrient && visible > 1) {
+        // The half of the window dropped on, on the drop side.
+        r = DropCtl->DockBounds();
+        const int32_t halfW = r.Width() / 2, halfH = r.Height() / 2;
+        switch (DropAlign) {
+        case alLeft: r.Right = r.Left + halfW; break;
+        case alRight: r.Left = r.Right - halfW; break;
+        case alTop: r.Bottom = r.Top + halfH; break;
+        case alBottom: r.Top = r.Bottom - halfH; break;
+        default: break;
+        }
+    } else {
+        // The site's client area (inside its margins), its half on the drop
+        // side beside a shown window.
+        r = ClientRect();
+        const int32_t midX = r.Left + r.Width() / 2, midY = r.Top + r.Height() / 2;
+        if (visible > 0)
+            switch (DropAlign) {
+            case alLeft: r.Right = midX; break;
+            case alRight: r.Left = midX; break;
+            case alTop: r.Bottom = midY; break;
+            case alBottom: r.Top = midY; break;
+            default: break;
+            }
+    }
+    const TDockPoint tl = FSite.SiteClientToScreen({r.Left, r.Top});
+    return {tl.X, tl.Y, tl.X + r.Width(), tl.Y + r.Height()};
 }
 
 void TDockTreeEx::SetReplacingControl(IDockClient* Control) { FReplacementZone = FindControlZone(Control); }

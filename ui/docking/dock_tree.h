@@ -22,6 +22,11 @@ struct TDockRect {
     friend bool operator==(const TDockRect&, const TDockRect&) = default;
 };
 
+struct TDockPoint {
+    int32_t X = 0, Y = 0;
+    friend bool operator==(const TDockPoint&, const TDockPoint&) = default;
+};
+
 enum TDockOrientation : int32_t { doNoOrient = 0, doHorizontal = 1, doVertical = 2 };
 enum TAlign : int32_t { alNone = 0, alTop = 1, alBottom = 2, alLeft = 3, alRight = 4, alClient = 5, alCustom = 6 };
 
@@ -40,7 +45,10 @@ public:
     virtual bool DockVisible() const = 0;
     virtual TDockRect DockBounds() const = 0;
     virtual void SetDockBounds(const TDockRect& R) = 0;
+    // The orientation of the zone list the client sits in (doNoOrient while
+    // it is alone or not docked), as the tree last set it.
     virtual void SetDockOrientation(TDockOrientation) {}
+    virtual TDockOrientation DockOrientation() const { return doNoOrient; }
     // The zone was laid out: place the title buttons (its title rectangle is set).
     virtual void UpdateDockBounds(TDockZoneEx&) {}
     // The tag of the visible title button at a site point, -1 when none.
@@ -54,6 +62,10 @@ public:
     // The client rectangle shrunk by the site's inner margins.
     virtual TDockRect DockClientRect() const = 0;
     virtual void InvalidateSite() {}
+    // A site client point on the screen and back (a site without a screen:
+    // the same point).
+    virtual TDockPoint SiteClientToScreen(const TDockPoint& P) const { return P; }
+    virtual TDockPoint SiteScreenToClient(const TDockPoint& P) const { return P; }
 };
 
 class TDockZoneEx {
@@ -93,6 +105,10 @@ public:
     void ResetZoneLimits();
     bool HasSplitter() const;
     void Update();
+    // A point relative to the zone's top-left on the screen, and a screen
+    // point relative to the zone's top-left.
+    TDockPoint ClientToScreen(const TDockPoint& P) const;
+    TDockPoint ScreenToClient(const TDockPoint& P) const;
 
     bool IsMaximized() const;
     bool IsMinimized() const;
@@ -151,6 +167,13 @@ public:
     void RemoveControl(IDockClient& Control);
     void ResetBounds(bool Force);
     TDockRect GetControlBounds(IDockClient& Control) const;
+    // Where Client would dock when dropped on DropCtl (null: on the site) at
+    // its DropAlign side, in screen coordinates: the half of DropCtl's
+    // bounds on that side when DropCtl sits in a zone list (has a dock
+    // orientation) and the site shows more than one client; else the site's
+    // client area, halved on that side when the site shows a client.
+    TDockRect PositionDockRect(IDockClient& Client, IDockClient* DropCtl, TAlign DropAlign) const;
+    int32_t VisibleDockClientCount() const;
     void SetReplacingControl(IDockClient* Control);
     TDockZoneEx* GetZoneFromControl(IDockClient* Control) const { return FindControlZone(Control); }
     void ControlVisibilityChanged(IDockClient& Control, bool Visible);
@@ -181,6 +204,7 @@ public:
     }
     void UpdateAll();
     TDockRect ClientRect() const { return FSite.DockClientRect(); }
+    const IDockSite& Site() const { return FSite; }
 
 private:
     friend class TDockZoneEx;

@@ -6,6 +6,7 @@
 #include "ui/docking/dockable_tab_host_form.h"
 #include "ui/docking/dockable_window_manager.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 
 #include <QMenu>
@@ -20,10 +21,24 @@ constexpr int32_t TagSystem = 0, TagClose = 1, TagMaximize = 2, TagMinimize = 3,
 
 void IDockFormSite::UndockForm(TDockableFormBase& Form) { SiteDockTree().RemoveControl(Form); }
 
-TDockableFormBase::TDockableFormBase(QWidget* Parent) : QWidget(Parent) {}
+TDockableFormBase::TDockableFormBase(QWidget* Parent) : QWidget(Parent)
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        FFocusConnection = connect(app, &QApplication::focusChanged, this, &TDockableFormBase::FocusChanged);
+}
+
+void TDockableFormBase::FocusChanged(QWidget* Old, QWidget* Now)
+{
+    auto inside = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+    const bool was = inside(Old), is = inside(Now);
+    if (is != was)
+        SetDockActive(is);
+}
 
 TDockableFormBase::~TDockableFormBase()
 {
+    // The widget's own destruction moves the focus: no longer this form's concern.
+    disconnect(FFocusConnection);
     // A docked form that goes away leaves its zone first.
     try {
         if (IDockFormSite* site = HostSite())
@@ -344,7 +359,7 @@ void TDockableForm::dbSystemClick(TDockButton& Button)
     if (!site)
         return;
     bool right = false;
-    QPoint p = site->SiteWidget()->mapToGlobal(SystemMenuPoint(Button, right));
+    QPoint p = Button.ClientToScreen(SystemMenuPoint(Button, right) - Button.BoundsRect().topLeft());
     if (right)
         p.rx() -= FSystemMenu->sizeHint().width();
     FSystemMenu->popup(p);

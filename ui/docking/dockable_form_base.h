@@ -69,6 +69,9 @@ public:
     void UpdateDockButtonState(const QPoint& MousePos);
     void ClearDockButtonState();
     void DoHotTimer();
+    // The title shows the form active (bold caption) or not, the hover
+    // fade cleared, the host site repainted. The focus entering the form
+    // activates it, leaving it deactivates it.
     void SetDockActive(bool Active);
 
     // The site that holds the form, or null when floating.
@@ -89,6 +92,8 @@ public:
     bool DockVisible() const override { return !isHidden(); }
     TDockRect DockBounds() const override;
     void SetDockBounds(const TDockRect& R) override;
+    void SetDockOrientation(TDockOrientation Value) override { FDockOrientation = Value; }
+    TDockOrientation DockOrientation() const override { return FDockOrientation; }
     void UpdateDockBounds(TDockZoneEx& Zone) override;
     int32_t DockButtonAt(int32_t X, int32_t Y) const override;
 
@@ -113,8 +118,11 @@ public:
     virtual void dbMaximizePanelClick(TDockButton&) {}
 
 private:
+    void FocusChanged(QWidget* Old, QWidget* Now);
     void InvalidateTitle(const QRect& R);
     TDockButtonTags FDockButtonTags;
+    TDockOrientation FDockOrientation = doNoOrient;
+    QMetaObject::Connection FFocusConnection;
 };
 
 // DockingStarts of a form on creation, DockingEnds when the scope is left

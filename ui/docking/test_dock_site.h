@@ -28,6 +28,8 @@ public:
     // IDockSite
     TDockRect DockClientRect() const override;
     void InvalidateSite() override { update(); }
+    TDockPoint SiteClientToScreen(const TDockPoint& P) const override { return WidgetClientToScreen(*this, P); }
+    TDockPoint SiteScreenToClient(const TDockPoint& P) const override { return WidgetScreenToClient(*this, P); }
     // IDockFormSite
     TDockTreeEx& SiteDockTree() override { return *FTree; }
     QWidget* SiteWidget() override { return this; }

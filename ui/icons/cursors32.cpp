@@ -58,7 +58,7 @@ void TCursors32::Outlined(const std::vector<TPointList>& Contours)
     DrawContours(closed, White, Edge, Black);
 }
 
-void TCursors32::OutlinedStroke(const TPointList& Points, double Width, TThickLineCap Cap)
+void TCursors32::OutlinedStroke(const TPointList& Points, double Width, polyra::TThickLineCapStyle Cap)
 {
     StrokePolyline(Points, Width + 2, Cap, Black);
     StrokePolyline(Points, Width, Cap, White);
@@ -85,7 +85,7 @@ void TCursors32::RotationArrow(double RX, double RY, double From, double To)
         const double a = From + (To - From) * i / steps;
         arc.push_back(P(cx + RX * std::cos(a), cy - RY * std::sin(a)));
     }
-    OutlinedStroke(arc, 2.5, TThickLineCap::Butt);
+    OutlinedStroke(arc, 2.5, polyra::csButt);
     // The head: along the arc's direction at its end.
     const double ex = cx + RX * std::cos(To), ey = cy - RY * std::sin(To);
     double tx = -RX * std::sin(To), ty = -RY * std::cos(To);
@@ -112,9 +112,9 @@ TCursorPicture TCursors32::Draw(std::string_view Name)
             hotX = hotY = 1;
         } else if (name == "RES_ZOOM") {
             // A magnifying glass acting at the middle of its lens.
-            StrokeSegment(18, CursorSize - 18, 27.5, CursorSize - 27.5, 6, TThickLineCap::Round, Black);
-            StrokeSegment(18, CursorSize - 18, 27.5, CursorSize - 27.5, 3, TThickLineCap::Round, White);
-            StrokeSegment(19, CursorSize - 19, 26.5, CursorSize - 26.5, 2.5, TThickLineCap::Round, Black);
+            StrokeSegment(18, CursorSize - 18, 27.5, CursorSize - 27.5, 6, polyra::csRound, Black);
+            StrokeSegment(18, CursorSize - 18, 27.5, CursorSize - 27.5, 3, polyra::csRound, White);
+            StrokeSegment(19, CursorSize - 19, 26.5, CursorSize - 26.5, 2.5, polyra::csRound, Black);
             Outlined({CirclePolygon(11.5, CursorSize - 11.5, 8.5, 48)});
             DrawPolygon(CirclePolygon(11.5, CursorSize - 11.5, 6, 48), {0.82, 0.9, 1});
             hotX = hotY = 11;
@@ -123,8 +123,8 @@ TCursorPicture TCursors32::Draw(std::string_view Name)
             const double fingers[4][3] = {{10, 7.5, 16}, {13.5, 4.5, 16}, {17, 5, 16}, {20.5, 8, 17}};
             const auto shapes = [&](double grow, const vcTColor3& c) {
                 for (const auto& f : fingers)
-                    StrokeSegment(f[0], CursorSize - f[1], f[0], CursorSize - f[2], 3.2 + grow, TThickLineCap::Round, c);
-                StrokeSegment(9, CursorSize - 21, 4.5, CursorSize - 15.5, 3.4 + grow, TThickLineCap::Round, c);
+                    StrokeSegment(f[0], CursorSize - f[1], f[0], CursorSize - f[2], 3.2 + grow, polyra::csRound, c);
+                StrokeSegment(9, CursorSize - 21, 4.5, CursorSize - 15.5, 3.4 + grow, polyra::csRound, c);
                 DrawPolygon(RoundedRectanglePolygon(8.2 - grow / 2, CursorSize - 27.5 - grow / 2, 22.3 + grow / 2,
                                                     CursorSize - 14 + grow / 2, 3, 3),
                             c);
@@ -134,27 +134,27 @@ TCursorPicture TCursors32::Draw(std::string_view Name)
             // The gaps between the fingers.
             for (int i = 0; i < 3; ++i) {
                 const double x = (fingers[i][0] + fingers[i + 1][0]) / 2;
-                StrokeSegment(x, CursorSize - 10, x, CursorSize - 15, 0.8, TThickLineCap::Butt, Black);
+                StrokeSegment(x, CursorSize - 10, x, CursorSize - 15, 0.8, polyra::csButt, Black);
             }
         } else if (name == "RES_INSERT") {
             // A cross hair with an open middle.
             const double c = 15.5;
             for (const auto& [x1, y1, x2, y2] : {std::array<double, 4>{c, 1, c, 12}, {c, 19, c, 30},
                                                  {1, c, 12, c}, {19, c, 30, c}})
-                StrokeSegment(x1, CursorSize - y1, x2, CursorSize - y2, 3, TThickLineCap::Butt, White);
+                StrokeSegment(x1, CursorSize - y1, x2, CursorSize - y2, 3, polyra::csButt, White);
             for (const auto& [x1, y1, x2, y2] : {std::array<double, 4>{c, 1.5, c, 11.5}, {c, 19.5, c, 29.5},
                                                  {1.5, c, 11.5, c}, {19.5, c, 29.5, c}})
-                StrokeSegment(x1, CursorSize - y1, x2, CursorSize - y2, 1, TThickLineCap::Butt, Black);
+                StrokeSegment(x1, CursorSize - y1, x2, CursorSize - y2, 1, polyra::csButt, Black);
         } else if (name == "RES_SELECTOBJECT") {
             // The pick box: a square around the point, with short ticks outward.
             const TPointList box = Closed(Points({{10.5, 10.5}, {20.5, 10.5}, {20.5, 20.5}, {10.5, 20.5}}));
-            StrokePolyline(box, 3, TThickLineCap::Butt, White);
-            StrokePolyline(box, 1, TThickLineCap::Butt, Black);
+            StrokePolyline(box, 3, polyra::csButt, White);
+            StrokePolyline(box, 1, polyra::csButt, Black);
             const double c = 15.5;
             for (const auto& [x1, y1, x2, y2] : {std::array<double, 4>{c, 3, c, 9}, {c, 22, c, 28},
                                                  {3, c, 9, c}, {22, c, 28, c}}) {
-                StrokeSegment(x1, CursorSize - y1, x2, CursorSize - y2, 3, TThickLineCap::Butt, White);
-                StrokeSegment(x1, CursorSize - y1, x2, CursorSize - y2, 1, TThickLineCap::Butt, Black);
+                StrokeSegment(x1, CursorSize - y1, x2, CursorSize - y2, 3, polyra::csButt, White);
+                StrokeSegment(x1, CursorSize - y1, x2, CursorSize - y2, 1, polyra::csButt, Black);
             }
             DrawDot(c, CursorSize - c, 1.2, Black);
         } else if (name == "RES_ONITEMSMALL") {
@@ -169,12 +169,12 @@ TCursorPicture TCursors32::Draw(std::string_view Name)
             DrawDot(15.5, CursorSize - 15.5, 2, Black);
         } else if (name == "RES_ROTATEPHI") {
             // About the upright axis: a flat ellipse around a vertical line.
-            OutlinedStroke(Points({{15.5, 2}, {15.5, 29}}), 1.5, TThickLineCap::Butt);
+            OutlinedStroke(Points({{15.5, 2}, {15.5, 29}}), 1.5, polyra::csButt);
             RotationArrow(13, 5.5, Pi * 0.62, Pi * 2.3);
         } else {
             // RES_ROTATETHETA, about the level axis: a tall ellipse around a
             // horizontal line.
-            OutlinedStroke(Points({{2, 15.5}, {29, 15.5}}), 1.5, TThickLineCap::Butt);
+            OutlinedStroke(Points({{2, 15.5}, {29, 15.5}}), 1.5, polyra::csButt);
             RotationArrow(5.5, 13, Pi * 0.12, Pi * 1.8);
         }
     });

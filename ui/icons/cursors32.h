@@ -36,7 +36,7 @@ private:
     // Outlined shapes: each contour filled white inside a black line.
     void Outlined(const std::vector<TPointList>& Contours);
     // A stroke of white inside a black edge of one pixel each side.
-    void OutlinedStroke(const TPointList& Points, double Width, TThickLineCap Cap);
+    void OutlinedStroke(const TPointList& Points, double Width, polyra::TThickLineCapStyle Cap);
     void Arrow(double X, double Y, double Scale);
     void RotationArrow(double RX, double RY, double From, double To);
 };

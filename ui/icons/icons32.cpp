@@ -6,7 +6,9 @@
 #include "engine/rounding.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
+#include "engine/styled_thick_line.h"
 #include "engine/surface.h"
+#include "engine/thick_line.h"
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
 #include "engine/vector_font_outlines.h"
@@ -273,76 +275,30 @@ void TIcons32::DrawContours(const std::vector<TPointList>& Contours, const vcTCo
     vcEndComplexPolygon();
     if (OutlineWidth > 0)
         for (const TPointList& c : Contours)
-            StrokePolyline(c, OutlineWidth, TThickLineCap::Butt, Outline);
+            StrokePolyline(c, OutlineWidth, polyra::csButt, Outline);
 }
 
-void TIcons32::StrokeSegment(double X1, double Y1, double X2, double Y2, double Width, TThickLineCap Cap,
+void TIcons32::StrokeSegment(double X1, double Y1, double X2, double Y2, double Width, TThickLineCapStyle Cap,
                              const vcTColor3& Color)
 {
-    StrokePolyline({{{{X1, Y1}}}, {{{X2, Y2}}}}, Width, Cap, Color);
+    vcSetColor(Argb(Color));
+    DrawThickSegment(Width, Cap, X1, Y1, X2, Y2, false);
 }
 
-// A stroke is the union of one quadrilateral per segment and a disc at each
-// joint (rounded joins), with the caps added at the two ends of an open line.
-void TIcons32::StrokePolyline(const TPointList& Input, double Width, TThickLineCap Cap, const vcTColor3& Color)
+void TIcons32::StrokePolyline(const TPointList& Points, double Width, TThickLineCapStyle Cap, const vcTColor3& Color)
 {
-    TPointList pts;
-    for (const vcTVector2& p : Input)
-        if (pts.empty() || pts.back().X != p.X || pts.back().Y != p.Y)
-            pts.push_back(p);
-    bool closed = false;
-    if (pts.size() > 2 && pts.front().X == pts.back().X && pts.front().Y == pts.back().Y) {
-        closed = true;
-        pts.pop_back();
-    }
-    if (pts.size() < 2)
-        return;
-    const uint32_t color = Argb(Color);
-    const double hw = Width / 2;
-    const size_t n = pts.size();
-    const size_t segments = closed ? n : n - 1;
-    for (size_t i = 0; i < segments; ++i) {
-        vcTVector2 a = pts[i], b = pts[(i + 1) % n];
-        const double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
-        const double nx = -dy / len * hw, ny = dx / len * hw;
-        TPointList quad = {{{{a.X + nx, a.Y + ny}}}, {{{b.X + nx, b.Y + ny}}}, {{{b.X - nx, b.Y - ny}}}, {{{a.X - nx, a.Y - ny}}}};
-        if (!closed && Cap == TThickLineCap::AxisAligned) {
-            // Ends cut along the minor axis through the end point.
-            const bool majorX = std::fabs(dx) >= std::fabs(dy);
-            auto cut = [&](vcTVector2& corner, const vcTVector2& end) {
-                const double t = majorX ? (end.X - corner.X) / dx : (end.Y - corner.Y) / dy;
-                corner.X += t * dx;
-                corner.Y += t * dy;
-            };
-            if (i == 0) {
-                cut(quad[0], a);
-                cut(quad[3], a);
-            }
-            if (i == segments - 1) {
-                cut(quad[1], b);
-                cut(quad[2], b);
-            }
-        }
-        FillSamples(quad, color);
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const bool end = !closed && (i == 0 || i == n - 1);
-        if (!end || Cap == TThickLineCap::Round)
-            Disc(pts[i].X, pts[i].Y, hw, color, 32);
-    }
+    TListOfVector2 list;
+    for (const vcTVector2& p : Points)
+        list.Add(p.X, p.Y);
+    vcSetColor(Argb(Color));
+    DrawThickPolyline(Width, false, jsRound, Cap, list, false);
 }
 
 void TIcons32::StrokeDashed(double X1, double Y1, double X2, double Y2, double Width, double Dash, double Gap,
                             const vcTColor3& Color)
 {
-    const double len = std::hypot(X2 - X1, Y2 - Y1);
-    if (len <= 0)
-        return;
-    const double ux = (X2 - X1) / len, uy = (Y2 - Y1) / len;
-    for (double s = 0; s < len; s += Dash + Gap) {
-        const double e = std::min(len, s + Dash);
-        StrokeSegment(X1 + ux * s, Y1 + uy * s, X1 + ux * e, Y1 + uy * e, Width, TThickLineCap::Butt, Color);
-    }
+    vcSetColor(Argb(Color));
+    DrawStyledThickSegment(Width, lsContinuous, StyledThickLinePattern({Dash, Gap}), csButt, X1, Y1, X2, Y2, false);
 }
 
 double TIcons32::DrawText(double X, double Y, double Scale, const std::string& Text, const vcTColor3& Fill,

@@ -9,6 +9,7 @@
 // pixels (multiplied by Samples when drawn). With the centred origin (0, 0)
 // is the icon's centre.
 #include "engine/colors.h"
+#include "engine/thick_line.h"
 #include "engine/vector_types.h"
 
 #include <cstdint>
@@ -24,8 +25,6 @@ class vcTViewport;
 namespace vialtro {
 
 using TPointList = std::vector<polyra::vcTVector2>;
-
-enum class TThickLineCap { Butt, Round, AxisAligned };
 
 // The button states of the docking icons: disabled 1, hot 2, down 4.
 constexpr int32_t bsfDisabled = 1, bsfHot = 2, bsfDown = 4;
@@ -86,12 +85,13 @@ protected:
     void DrawPolygon(const TPointList& Points, const polyra::vcTColor3& Color);
     void DrawContours(const std::vector<TPointList>& Contours, const polyra::vcTColor3& Fill, double OutlineWidth,
                       const polyra::vcTColor3& Outline);
-    // A thick polyline with rounded joins; a list whose last point equals its
-    // first is stroked closed.
-    void StrokePolyline(const TPointList& Points, double Width, TThickLineCap Cap, const polyra::vcTColor3& Color);
-    void StrokeSegment(double X1, double Y1, double X2, double Y2, double Width, TThickLineCap Cap,
+    // The engine's thick polyline with rounded joins; a list whose last point
+    // equals its first is stroked closed.
+    void StrokePolyline(const TPointList& Points, double Width, polyra::TThickLineCapStyle Cap, const polyra::vcTColor3& Color);
+    void StrokeSegment(double X1, double Y1, double X2, double Y2, double Width, polyra::TThickLineCapStyle Cap,
                        const polyra::vcTColor3& Color);
-    // Butt-capped dashes of Dash pixels with gaps of Gap pixels.
+    // The engine's dashed thick segment: butt-capped dashes of Dash pixels
+    // with gaps of Gap pixels, from (X1, Y1) on.
     void StrokeDashed(double X1, double Y1, double X2, double Y2, double Width, double Dash, double Gap,
                       const polyra::vcTColor3& Color);
     void DrawDot(double X, double Y, double Radius, const polyra::vcTColor3& Color, int32_t Segments = 32);

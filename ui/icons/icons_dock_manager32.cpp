@@ -38,7 +38,7 @@ void TIconsDockManager32::DrawChevronSymbol(bool Up)
 {
     const double w = (IconWidth - 2) / 2.0, h = (IconWidth - 2) / 4.0;
     const double s = Up ? 1 : -1;
-    StrokePolyline({{{{-w / 2, -s * h / 2}}}, {{{0, s * h / 2}}}, {{{w / 2, -s * h / 2}}}}, 2, TThickLineCap::Round,
+    StrokePolyline({{{{-w / 2, -s * h / 2}}}, {{{0, s * h / 2}}}, {{{w / 2, -s * h / 2}}}}, 2, polyra::csRound,
                    White);
 }
 
@@ -51,8 +51,8 @@ TIconsDockManager32::TSurfacePtr TIconsDockManager32::CreateIconClose(int32_t St
         DrawPolygon(RoundedRectanglePolygon(-Width / 2.0 + 1, -Height / 2.0 + 1, Width / 2.0 - 1, Height / 2.0 - 1, r, r),
                     DockOrange(State));
         const double k = std::min((Width - 2) / 2.0, (Height - 2) / 2.0) / 2;
-        StrokeSegment(-k, -k, k, k, 2, TThickLineCap::Round, White);
-        StrokeSegment(-k, k, k, -k, 2, TThickLineCap::Round, White);
+        StrokeSegment(-k, -k, k, k, 2, polyra::csRound, White);
+        StrokeSegment(-k, k, k, -k, 2, polyra::csRound, White);
     });
 }
 
@@ -61,7 +61,7 @@ TIconsDockManager32::TSurfacePtr TIconsDockManager32::CreateIconDash(int32_t Sta
     return DrawSizedIcon(Width, Height, true, [&] {
         DrawButtonDisc(State);
         const double d = (Width - 2) / 6.0;
-        StrokeSegment(-d, 0, d, 0, 2, TThickLineCap::Round, White);
+        StrokeSegment(-d, 0, d, 0, 2, polyra::csRound, White);
     });
 }
 
@@ -72,7 +72,7 @@ TIconsDockManager32::TSurfacePtr TIconsDockManager32::CreateIconCarets(int32_t S
         const double w = (Width - 2) / 3.0, h = (Width - 2) / 6.0, tip = (Width - 2) / 4.0;
         for (const double s : {1.0, -1.0})
             StrokePolyline({{{{-w / 2, s * (tip - h)}}}, {{{0, s * tip}}}, {{{w / 2, s * (tip - h)}}}}, 2,
-                           TThickLineCap::AxisAligned, White);
+                           polyra::csAxisAligned, White);
     });
 }
 
@@ -138,7 +138,7 @@ TIconsDockManager32::TSurfacePtr TIconsDockManager32::CreateIconSplitter(int32_t
         const TPointList frame =
             RoundedRectanglePolygon(-Width / 2.0 + 1, -Height / 2.0 + 1, Width / 2.0 - 1, Height / 2.0 - 1, r, r);
         DrawPolygon(frame, ButtonStateColors(State, normal, hot));
-        StrokePolyline(Closed(frame), 2, TThickLineCap::Butt, hot);
+        StrokePolyline(Closed(frame), 2, polyra::csButt, hot);
         // An equilateral triangle of side 8, centred on its centroid.
         const double side = 8, height = side * std::sqrt(3.0) / 2;
         const double tipD = height * 2 / 3, baseD = height / 3;

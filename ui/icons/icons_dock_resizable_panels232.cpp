@@ -64,7 +64,7 @@ void TIconsDockResizablePanels232::RenderCorner(int32_t State, double X1, double
         break;
     }
     DrawPolygon(path, TitleFill(State));
-    StrokePolyline(path, 2, TThickLineCap::Butt, TitleBorder(State));
+    StrokePolyline(path, 2, polyra::csButt, TitleBorder(State));
 }
 
 void TIconsDockResizablePanels232::RenderMiddle(int32_t State, double X1, double Y1, double X2, double Y2, bool Horizontal)
@@ -72,11 +72,11 @@ void TIconsDockResizablePanels232::RenderMiddle(int32_t State, double X1, double
     DrawPolygon(RectanglePolygon(X1, Y1, X2, Y2), TitleFill(State));
     const vcTColor3 border = TitleBorder(State);
     if (Horizontal) {
-        StrokeSegment(X1, Y1, X2, Y1, 2, TThickLineCap::Butt, border);
-        StrokeSegment(X1, Y2, X2, Y2, 2, TThickLineCap::Butt, border);
+        StrokeSegment(X1, Y1, X2, Y1, 2, polyra::csButt, border);
+        StrokeSegment(X1, Y2, X2, Y2, 2, polyra::csButt, border);
     } else {
-        StrokeSegment(X1, Y1, X1, Y2, 2, TThickLineCap::Butt, border);
-        StrokeSegment(X2, Y1, X2, Y2, 2, TThickLineCap::Butt, border);
+        StrokeSegment(X1, Y1, X1, Y2, 2, polyra::csButt, border);
+        StrokeSegment(X2, Y1, X2, Y2, 2, polyra::csButt, border);
     }
 }
 

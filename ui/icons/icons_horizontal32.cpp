@@ -59,7 +59,7 @@ TIconsHorizontal32::TSurfacePtr TIconsHorizontal32::CreateIconNewDrawingLine()
 {
     return DrawIcon(true, [&] {
         const double x = (IconWidth - 8) / 2.0, y = (IconHeight - 8) / 2.0;
-        StrokeSegment(-x, -y, x, y, OutlineWidth, TThickLineCap::Butt, Outline());
+        StrokeSegment(-x, -y, x, y, OutlineWidth, polyra::csButt, Outline());
         DrawDot(-x, -y, DotRadius, VertexDot());
         DrawDot(x, y, DotRadius, VertexDot());
     });
@@ -72,7 +72,7 @@ void TIconsHorizontal32::DrawArcSector(double RX, double RY)
     TPointList sector = arc;
     sector.push_back({{{cx, cy}}});
     DrawPolygon(sector, Fill());
-    StrokePolyline(arc, OutlineWidth, TThickLineCap::Butt, Outline());
+    StrokePolyline(arc, OutlineWidth, polyra::csButt, Outline());
     DrawDot(arc.front().X, arc.front().Y, DotRadius, VertexDot());
     DrawDot(arc.back().X, arc.back().Y, DotRadius, VertexDot());
 }
@@ -139,7 +139,7 @@ TIconsHorizontal32::TSurfacePtr TIconsHorizontal32::CreateIconNewDrawingImage()
             for (int col = -2; col < 2; ++col)
                 DrawPolygon(RectanglePolygon(col * cw, row * ch, col * cw + cw - 1, row * ch + ch - 1),
                             tiles[(col + 4 * row + 10) % 3]);
-        StrokePolyline(Closed(frame), OutlineWidth, TThickLineCap::Butt, Outline());
+        StrokePolyline(Closed(frame), OutlineWidth, polyra::csButt, Outline());
     });
 }
 
@@ -165,7 +165,7 @@ TIconsHorizontal32::TSurfacePtr TIconsHorizontal32::CreateIconNewTerrainBreaklin
 {
     return DrawIcon(true, [&] {
         const double x = (IconWidth - 8) / 2.0, y = (IconHeight - 8) / 2.0;
-        StrokeSegment(-x, -y, x, y, OutlineWidth, TThickLineCap::Butt, TerrainLine());
+        StrokeSegment(-x, -y, x, y, OutlineWidth, polyra::csButt, TerrainLine());
         DrawDot(-x, -y, DotRadius, TerrainLine());
         DrawDot(x, y, DotRadius, TerrainLine());
     });
@@ -185,7 +185,7 @@ TIconsHorizontal32::TSurfacePtr TIconsHorizontal32::CreateIconNewTerrainOasis()
 {
     return DrawIcon(true, [&] {
         const TPointList p = Pentagon((std::min(IconWidth, IconHeight) - 8) / 2.0);
-        StrokePolyline(Closed(p), OutlineWidth, TThickLineCap::Butt, TerrainLine());
+        StrokePolyline(Closed(p), OutlineWidth, polyra::csButt, TerrainLine());
         for (const auto& v : p)
             DrawDot(v.X, v.Y, DotRadius, TerrainLine());
     });
@@ -201,7 +201,7 @@ TIconsHorizontal32::TSurfacePtr TIconsHorizontal32::CreateIconNewRoadCSection()
     return DrawIcon(true, [&] {
         DrawRoadBand(0, true);
         const double l = (IconWidth - 8) / 2.0;
-        StrokeSegment(-l, 0, l, 0, 2, TThickLineCap::Butt, RoadAddition());
+        StrokeSegment(-l, 0, l, 0, 2, polyra::csButt, RoadAddition());
     });
 }
 
@@ -302,9 +302,9 @@ TIconsHorizontal32::TSurfacePtr TIconsHorizontal32::CreateIconNewRoadSweptPath()
         outer.insert(outer.end(), inner.begin(), inner.end());
         DrawPolygon(outer, RoadAddition());
         StrokePolyline(ArcPolygon(r - IconWidth * 0.25, -h, r * 0.9, r * 0.9, Pi, Pi / 2, 8), 1,
-                       TThickLineCap::Butt, SweptLine());
+                       polyra::csButt, SweptLine());
         StrokePolyline(ArcPolygon(r - IconWidth * 0.25, -h, r * 0.65, r * 0.65, Pi, Pi / 2, 8), 1,
-                       TThickLineCap::Butt, SweptLine());
+                       polyra::csButt, SweptLine());
     });
 }
 
@@ -342,7 +342,7 @@ TIconsHorizontal32::TSurfacePtr TIconsHorizontal32::CreateIconNewPrintPage()
         const double w = IconWidth - 12, h = IconHeight - 4, f = IconWidth * 0.1875;
         DrawContours({Closed(Sheet(w, h, f))}, White, 1, PageOutline());
         StrokePolyline({{{{w / 2 - f, h / 2}}}, {{{w / 2 - f, h / 2 - f}}}, {{{w / 2, h / 2 - f}}}}, 0.5,
-                       TThickLineCap::Butt, PageOutline());
+                       polyra::csButt, PageOutline());
     });
 }
 
@@ -352,7 +352,7 @@ TIconsHorizontal32::TSurfacePtr TIconsHorizontal32::CreateIconNewPrintPageSnappe
         const double w = IconWidth - 12, h = IconHeight - 4, f = IconWidth * 0.1875;
         DrawContours({Closed(Sheet(w, h, f))}, White, 1, PageOutline());
         StrokePolyline({{{{w / 2 - f, h / 2}}}, {{{w / 2 - f, h / 2 - f}}}, {{{w / 2, h / 2 - f}}}}, 0.5,
-                       TThickLineCap::Butt, PageOutline());
+                       polyra::csButt, PageOutline());
         StrokeDashed(-w / 2, -h / 6, w / 2, -h / 6, 0.5, 2, 2, PageOutline());
         StrokeDashed(-w / 6, -h / 2, -w / 6, h / 2, 0.5, 2, 2, PageOutline());
     });

@@ -41,7 +41,7 @@ void TIconsWorkspaces32::DrawGround(const TPointList& Line)
     area.push_back({{{Line.back().X, bottom}}});
     area.push_back({{{Line.front().X, bottom}}});
     DrawPolygon(area, WorkspaceFill());
-    StrokePolyline(Line, LineWidth, TThickLineCap::Butt, WorkspaceOutline());
+    StrokePolyline(Line, LineWidth, polyra::csButt, WorkspaceOutline());
 }
 
 TIconsWorkspaces32::TSurfacePtr TIconsWorkspaces32::CreateIconPlan()
@@ -75,7 +75,7 @@ TIconsWorkspaces32::TSurfacePtr TIconsWorkspaces32::CreateIconProfile()
                 if (on) {
                     const double t0 = t / len, t1 = (t + step) / len;
                     StrokeSegment(a.X + (b.X - a.X) * t0, a.Y + (b.Y - a.Y) * t0, a.X + (b.X - a.X) * t1,
-                                  a.Y + (b.Y - a.Y) * t1, LineWidth, TThickLineCap::Butt, WorkspaceOutline());
+                                  a.Y + (b.Y - a.Y) * t1, LineWidth, polyra::csButt, WorkspaceOutline());
                 }
                 t += step;
                 carry += step;

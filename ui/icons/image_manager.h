@@ -2,8 +2,8 @@
 // The program's icons by name: a list of named surfaces that every window
 // takes its icons from, and the start-up step that fills it, from the icon
 // pack "ResourcesR2.dat" in the common resources folder or, when that pack
-// is missing, of another version or damaged, by drawing every icon and
-// writing the pack anew.
+// is missing, of another version (another drawing) or damaged, by drawing
+// every icon and writing the pack anew.
 //
 // Icon names are a base name and a variant in brackets: "[]" normal,
 // "[Disabled]" grey; the docking icons also have "[Hot]" and "[Down]".
@@ -51,7 +51,12 @@ extern std::unique_ptr<TImageManager> ImageManager;
 // "[" + "Disabled" (flag 1) or else "Hot" (2) or else "Down" (4) + "]".
 std::string ButtonStateSuffix(int32_t State);
 
-constexpr int32_t ProgramIconsVersion = 20211021;
+// The revision of the icons' drawing, written as the pack's version: a pack
+// of any other revision holds icons of another drawing and is drawn again.
+// Raise it (a date) whenever a drawing changes; the icon tests pin the
+// drawing's fingerprint to it. 20211021 was the drawing with the icon kit's
+// own stroker.
+constexpr int32_t ProgramIconsVersion = 20261217;
 inline constexpr const char* ProgramIconsPackName = "ResourcesR2.dat";
 
 // The start-up step, with the pack in Folder (CommonResourcesFolder when

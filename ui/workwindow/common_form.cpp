@@ -464,7 +464,7 @@ void TCommonForm::bnWorkspaceClick()
     } else {
         p = QPoint(TitleRect.left() + TitleRect.width(), bnWorkspace->Top);
     }
-    p = site->SiteWidget()->mapToGlobal(p);
+    p = bnWorkspace->ClientToScreen(p - bnWorkspace->BoundsRect().topLeft());
     if (alignRight)
         p.rx() -= pmWorkspace->sizeHint().width();
     pmWorkspace->popup(p);

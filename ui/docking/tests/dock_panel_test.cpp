@@ -149,6 +149,35 @@ TEST(DockPanel, AWindowOfAnotherMainWindowIsRefusedAndAPointOutsideEveryAreaToo)
     EXPECT_FALSE(f.Left->PanelDockOver(mine, QPoint(10, 5000), r));  // no error mid-drag
 }
 
+TEST(DockPanel, ADockOverNamesTheWindowUnderThePointerAndADropWithoutAnAreaGoesBesideIt)
+{
+    Frame f;
+    TForm a("A"), b("B"), c("C");
+    f.Left->ManualDock(a, alTop);
+    f.Left->DockClient(b, alBottom, &a);
+    Pump();
+    const QRect bg = b.geometry();
+    ASSERT_GT(bg.top(), f.Left->height() / 3);
+    // Just inside B's top: B is the drop window, its upper side the drop side,
+    // and the panel's own area (the lower half) the place proposed.
+    const QPoint p = bg.topLeft() + QPoint(bg.width() / 2, 5);
+    QRect r;
+    ASSERT_TRUE(f.Left->DockOver(c, f.Left->mapToGlobal(p), r));
+    EXPECT_EQ(f.Left->DragDropOn(), &b);
+    EXPECT_EQ(f.Left->DragDropAlign(), alTop);
+    EXPECT_EQ(f.Left->DockAlign, alBottom);
+    EXPECT_EQ(r, f.Left->DragDockRect());
+    EXPECT_EQ(r.top(), f.Left->mapToGlobal(QPoint(0, f.Left->height() / 2)).y());
+    // A drop that no area of the panel placed goes where the drag named: above B.
+    f.Left->DockAlign = alNone;
+    f.Left->DockDrop(c);
+    Pump();
+    std::vector<IDockClient*> order;
+    for (auto* z = f.Left->Tree().TopZone()->FirstChild(); z; z = z->NextSibling())
+        order.push_back(z->ChildControl());
+    EXPECT_EQ(order, (std::vector<IDockClient*>{&a, &c, &b}));
+}
+
 TEST(DockPanel, TheMiddleThirdMakesATabHostHoldingBothWindows)
 {
     Frame f;

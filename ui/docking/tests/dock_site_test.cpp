@@ -4,6 +4,7 @@
 #include "ui/docking/dock_common.h"
 #include "ui/docking/dock_site_handler.h"
 #include "ui/docking/dockable_form_base.h"
+#include "ui/docking/drag_preview_form.h"
 #include "ui/docking/test_dock_site.h"
 
 #include "core/error.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyleFactory>
 
@@ -327,10 +329,57 @@ TEST_F(DockSite, DraggingACaptionOntoAnotherFormsTopFifthDocksItAbove)
     h.MouseDown(Qt::LeftButton, from, false);
     h.MouseMove(from + QPoint(0, -20), Qt::LeftButton);
     h.MouseMove(to, Qt::LeftButton);
+    // The preview shows the upper half of A, where C will land.
+    ASSERT_NE(h.Preview(), nullptr);
+    const QRect ag = a.geometry();
+    EXPECT_EQ(h.Preview()->geometry(), QRect(site.mapToGlobal(ag.topLeft()), QSize(ag.width(), ag.height() / 2)));
     h.MouseUp(Qt::LeftButton, to);
     std::vector<IDockClient*> order;
     for (auto* z = site.Tree().TopZone()->FirstChild(); z; z = z->NextSibling())
         order.push_back(z->ChildControl());
     EXPECT_EQ(order, (std::vector<IDockClient*>{&c, &a, &b}));
     EXPECT_EQ(site.Tree().GetZoneFromControl(&c)->LimitSize(), 100);
+}
+
+TEST_F(DockSite, ATitleButtonConvertsThroughItsZoneCountingTheZoneOnce)
+{
+    // The third zone sits 200 pixels down: its buttons' site points already
+    // hold that offset, so the screen point must not add it again.
+    TStacked3 s3;
+    s3.Site.move(30, 40);
+    const TDockButton& close = *s3.C.bnClose;
+    ASSERT_GT(s3.Site.Tree().GetZoneFromControl(&s3.C)->Top(), 0);
+    const QPoint screen = s3.Site.mapToGlobal(close.BoundsRect().topLeft() + QPoint(3, 4));
+    EXPECT_EQ(close.ClientToScreen(QPoint(3, 4)), screen);
+    EXPECT_EQ(close.ScreenToClient(screen), QPoint(3, 4));
+    // A floating form's buttons convert through the form itself.
+    TColouredForm loose("L", Qt::white);
+    loose.move(300, 200);
+    ASSERT_TRUE(loose.bnClose);
+    EXPECT_EQ(loose.bnClose->ClientToScreen(QPoint(0, 0)), loose.mapToGlobal(loose.bnClose->BoundsRect().topLeft()));
+}
+
+TEST_F(DockSite, TheFocusEnteringADockedFormMakesItsTitleActive)
+{
+    TStacked3 s3;
+    auto* editA = new QLineEdit(&s3.A);
+    auto* editB = new QLineEdit(&s3.B);
+    s3.Site.show();
+    s3.Site.activateWindow();
+    QApplication::setActiveWindow(&s3.Site);
+    editA->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(editA->hasFocus());
+    EXPECT_TRUE(s3.A.DockActive);
+    EXPECT_FALSE(s3.B.DockActive);
+    editB->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(s3.A.DockActive);
+    EXPECT_TRUE(s3.B.DockActive);
+    // Focus moving within a form leaves it active.
+    auto* editB2 = new QLineEdit(&s3.B);
+    editB2->show();
+    editB2->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(s3.B.DockActive);
 }

@@ -13,16 +13,22 @@ namespace {
 
 struct TSite : IDockSite {
     TDockRect Client{0, 0, 400, 300};
+    TDockPoint Origin{1000, 500};  // the site's client origin on the screen
     int Invalidations = 0;
     TDockRect DockClientRect() const override { return Client; }
     void InvalidateSite() override { ++Invalidations; }
+    TDockPoint SiteClientToScreen(const TDockPoint& P) const override { return {P.X + Origin.X, P.Y + Origin.Y}; }
+    TDockPoint SiteScreenToClient(const TDockPoint& P) const override { return {P.X - Origin.X, P.Y - Origin.Y}; }
 };
 
 struct TClient : IDockClient {
     bool Shown = true;
     TDockRect Bounds;
     TDockRect ButtonRect{-1, -1, -1, -1};
+    TDockOrientation Orientation = doNoOrient;
     bool DockVisible() const override { return Shown; }
+    void SetDockOrientation(TDockOrientation O) override { Orientation = O; }
+    TDockOrientation DockOrientation() const override { return Orientation; }
     TDockRect DockBounds() const override { return Bounds; }
     void SetDockBounds(const TDockRect& R) override { Bounds = R; }
     int32_t DockButtonAt(int32_t X, int32_t Y) const override { return ButtonRect.Contains(X, Y) ? 3 : -1; }
@@ -227,4 +233,59 @@ TEST_F(DockTree, RemovingTheMiddleOfThreeGivesItsRoomToTheFirst)
     Tree.RemoveControl(A);
     Tree.RemoveControl(C);
     EXPECT_EQ(Tree.TopZone()->FirstChild(), nullptr);
+}
+
+TEST_F(DockTree, TheProposedDockRectIsTheHalfOfTheWindowDroppedOnOrOfTheSiteOnTheScreen)
+{
+    TClient D;
+    auto screen = [](TDockRect R) { return TDockRect{R.Left + 1000, R.Top + 500, R.Right + 1000, R.Bottom + 500}; };
+    // An empty site offers its whole client area, whatever the side.
+    EXPECT_EQ(Tree.PositionDockRect(D, nullptr, alLeft), screen({0, 0, 400, 300}));
+    // One window, alone in the site (no orientation): the site's half on the drop side.
+    Tree.InsertControl(A, alTop, nullptr);
+    Tree.ResetBounds(true);
+    EXPECT_EQ(A.Orientation, doNoOrient);
+    const struct {
+        TAlign Align;
+        TDockRect Site;
+    } alone[] = {{alTop, {0, 0, 400, 150}},
+                 {alBottom, {0, 150, 400, 300}},
+                 {alLeft, {0, 0, 200, 300}},
+                 {alRight, {200, 0, 400, 300}},
+                 {alClient, {0, 0, 400, 300}}};
+    for (const auto& c : alone)
+        EXPECT_EQ(Tree.PositionDockRect(D, &A, c.Align), screen(c.Site)) << c.Align;
+    // Three stacked windows: the half of the one dropped on (B's bounds are
+    // 0,124 to 400,184 below its title, above its splitter).
+    Tree.InsertControl(B, alBottom, &A);
+    Tree.InsertControl(C, alBottom, &B);
+    Tree.ResetBounds(true);
+    ASSERT_EQ(B.Bounds, (TDockRect{0, 124, 400, 184}));
+    EXPECT_EQ(B.Orientation, doHorizontal);
+    const struct {
+        TAlign Align;
+        TDockRect Half;
+    } stacked[] = {{alTop, {0, 124, 400, 154}},
+                   {alBottom, {0, 154, 400, 184}},
+                   {alLeft, {0, 124, 200, 184}},
+                   {alRight, {200, 124, 400, 184}},
+                   {alNone, {0, 124, 400, 184}}};
+    for (const auto& c : stacked)
+        EXPECT_EQ(Tree.PositionDockRect(D, &B, c.Align), screen(c.Half)) << c.Align;
+    // No window dropped on: the site's half beside the shown ones.
+    EXPECT_EQ(Tree.PositionDockRect(D, nullptr, alBottom), screen({0, 150, 400, 300}));
+    // With only one of them still shown, B's own orientation no longer counts.
+    A.Shown = C.Shown = false;
+    EXPECT_EQ(Tree.VisibleDockClientCount(), 1);
+    EXPECT_EQ(Tree.PositionDockRect(D, &B, alTop), screen({0, 0, 400, 150}));
+}
+
+TEST_F(DockTree, ZonePointsConvertThroughTheSiteRelativeToTheZonesTopLeft)
+{
+    Stack3();
+    const TDockZoneEx* b = Tree.GetZoneFromControl(&B);
+    ASSERT_EQ(b->Top(), 100);
+    EXPECT_EQ(b->ClientToScreen({5, 6}), (TDockPoint{1005, 606}));
+    EXPECT_EQ(b->ScreenToClient({1005, 606}), (TDockPoint{5, 6}));
+    EXPECT_EQ(Tree.GetZoneFromControl(&A)->ClientToScreen({0, 0}), (TDockPoint{1000, 500}));
 }

@@ -48,6 +48,29 @@ public:
 
 uint32_t A(uint32_t p) { return p >> 24; }
 
+// FNV-1a over the names, sizes and pixels of the image manager's icons.
+uint64_t IconsFingerprint(const TImageManager& Icons)
+{
+    uint64_t h = 14695981039346656037ull;
+    auto add = [&h](uint32_t v) {
+        for (int k = 0; k < 4; ++k) {
+            h ^= (v >> (8 * k)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    for (int i = 0; i < Icons.Count(); ++i) {
+        const TImageManagerObject& o = Icons.Item(i);
+        for (const char c : o.Name)
+            add(static_cast<uint8_t>(c));
+        add(static_cast<uint32_t>(o.Surface->Width));
+        add(static_cast<uint32_t>(o.Surface->Height));
+        for (int y = 0; y < o.Surface->Height; ++y)
+            for (int x = 0; x < o.Surface->Width; ++x)
+                add(o.Surface->GetPixel(x, y));
+    }
+    return h;
+}
+
 // The icons drawn once for all tests of this program.
 class ProgramIcons : public ::testing::Test {
 protected:
@@ -170,7 +193,7 @@ TEST_F(ProgramIcons, AFirstStartDrawsAndWritesThePackAndASecondLoadsIt)
         names.push_back(ImageManager->Item(i).Name);
     {
         TResourceStream pack(Folder->Path / "ResourcesR2.dat", TFileMode::fmRead);
-        EXPECT_EQ(pack.Version, 20211021);
+        EXPECT_EQ(pack.Version, ProgramIconsVersion);
         const auto files = pack.GetFiles();
         ASSERT_EQ(files.size(), 146u);
         EXPECT_EQ(files[10].Name, names[10] + ".tga");
@@ -278,7 +301,7 @@ TEST_F(ProgramIcons, ADamagedOrOlderPackIsDrawnAgain)
     EXPECT_EQ(ImageManager->Count(), 146);
     {
         TResourceStream again(pack, TFileMode::fmRead);
-        EXPECT_EQ(again.Version, 20211021);
+        EXPECT_EQ(again.Version, ProgramIconsVersion);
     }
     // A pack cut short: the right version, its entries past the end.
     std::string bytes = ReadFile(pack);
@@ -287,4 +310,47 @@ TEST_F(ProgramIcons, ADamagedOrOlderPackIsDrawnAgain)
     EXPECT_EQ(ImageManager->Count(), 146);
     EXPECT_EQ(ReadFile(pack), bytes);
     ImageManager = std::move(kept);
+}
+
+TEST_F(ProgramIcons, APackOfAnEarlierDrawingIsDrawnAgain)
+{
+    // A pack as the earlier drawing wrote it: every name, other pixels.
+    TempFolder other;
+    const auto packPath = other.Path / "ResourcesR2.dat";
+    {
+        TResourceStream old(packPath, TFileMode::fmWrite);
+        old.Version = 20211021;
+        for (int i = 0; i < ImageManager->Count(); ++i) {
+            const vcTSurface& icon = *ImageManager->Item(i).Surface;
+            vcTSurface stale(icon.Width, icon.Height, 32, true);
+            stale.Fill(0x80FF00FFu, 1);
+            SaveSurfaceToPack(old, ImageManager->Item(i).Name + ".tga", stale);
+        }
+        old.Close();
+    }
+    std::unique_ptr<TImageManager> kept = std::move(ImageManager);
+    EXPECT_TRUE(RegisterProgramIcons(other.Path));
+    ASSERT_EQ(ImageManager->Count(), kept->Count());
+    EXPECT_EQ(IconsFingerprint(*ImageManager), IconsFingerprint(*kept));
+    {
+        TResourceStream again(packPath, TFileMode::fmRead);
+        EXPECT_EQ(again.Version, ProgramIconsVersion);
+    }
+    // The pack written anew is then loaded with the new icons.
+    EXPECT_FALSE(RegisterProgramIcons(other.Path));
+    EXPECT_EQ(IconsFingerprint(*ImageManager), IconsFingerprint(*kept));
+    ImageManager = std::move(kept);
+}
+
+TEST_F(ProgramIcons, AChangedDrawingRaisesThePackVersion)
+{
+    // A pack keeps icons while its version matches, so a drawing that
+    // changes without a new version leaves every existing pack with the
+    // old icons. Each version is pinned to the fingerprint of its drawing.
+    constexpr uint64_t Fingerprint20261217 = 0x8f62b65b748cdfcdull;
+    ASSERT_EQ(ProgramIconsVersion, 20261217)
+        << "a new version: pin its drawing's fingerprint here in place of the last one";
+    EXPECT_EQ(IconsFingerprint(*ImageManager), Fingerprint20261217)
+        << std::hex << IconsFingerprint(*ImageManager)
+        << ": the icons changed; raise ProgramIconsVersion so that existing packs are drawn again";
 }
