@@ -304,9 +304,9 @@ void TAnimationTrack::Close()
         (rendering ? ReqGraphics3dRendering : ReqGraphics3dEditor) = true;
     }
     if (ReqGraphics3dEditor)
-        FileSections.Include(fs3DEditor);
+        FileSections.Editor3D = true;
     if (ReqGraphics3dRendering)
-        FileSections.Include(fs3DRendering);
+        FileSections.Rendering3D = true;
     if (Owner)
         Owner->TotalDuration += CurrentDuration;
 }

@@ -9,6 +9,7 @@
 // The project and its views live above this library: a track reaches them
 // through TAnimationTrackViews, which the program registers on the list
 // (and tests fake). Nothing here is stored in files. Main thread only.
+#include "document/project.h"
 #include "engine/vector_types.h"
 #include "visuals/animation_input.h"
 
@@ -63,13 +64,6 @@ struct TSidebarAppearance {
     void SetDefaults() { *this = TSidebarAppearance{}; }
 };
 
-// The parts of a project file a track loads.
-enum TProjectFileSection : uint8_t { fsDrawing, fsRoad, fs3DEditor, fs3DRendering };
-struct TProjectFileSectionSet {
-    uint8_t Bits = 0;
-    bool Contains(TProjectFileSection S) const { return (Bits >> S) & 1; }
-    void Include(TProjectFileSection S) { Bits = uint8_t(Bits | (1 << S)); }
-};
 
 class TAnimationTrack;
 class TAnimationTrackList;

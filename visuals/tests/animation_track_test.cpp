@@ -50,7 +50,7 @@ TEST(AnimationTrack, NodesTileTheTimelineAndCrossfadeFromTheirPredecessor)
     EXPECT_TRUE(track->ReqGraphics2d);
     EXPECT_TRUE(track->ReqGraphics3dEditor);
     EXPECT_FALSE(track->ReqGraphics3dRendering);
-    EXPECT_TRUE(track->FileSections.Contains(fs3DEditor));
+    EXPECT_TRUE(track->FileSections.Has(TProjectFileSections::fs3DEditor));
 
     TAnimationNode *prev, *curr;
     double u = 0;
