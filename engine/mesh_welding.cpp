@@ -39,7 +39,8 @@ uint64_t Hash(const TCell& C)
 template <class TCellOf>
 class TCellTable {
 public:
-    TCellTable(TCellOf CellOf, size_t Capacity) : CellOf(CellOf)
+    TCellTable(TCellOf CellOf, size_t Capacity)
+        : RecentShift(64 - RecentBits(Capacity)), Recent(size_t(1) << (64 - RecentShift), TSlot{}), CellOf(CellOf)
     {
         size_t n = 1024;
         while (n < Capacity)
@@ -118,8 +119,16 @@ private:
     // as in Slots (Push writes both): most meetings of a cell in a mesh
     // given face by face come soon after the one before, and this small
     // table stays in the processor's cache.
-    static constexpr int RecentShift = 64 - 14;
-    vcTScratchArray<TSlot> Recent = vcTScratchArray<TSlot>(size_t(1) << (64 - RecentShift), TSlot{});
+    // 2^10 to 2^14 of them, as the mesh is small or large.
+    static int RecentBits(size_t Capacity)
+    {
+        int bits = 10;
+        while (bits < 14 && (size_t(1) << bits) < Capacity)
+            ++bits;
+        return bits;
+    }
+    const int RecentShift;
+    vcTScratchArray<TSlot> Recent;
     TCellOf CellOf;
     std::unique_ptr<vcTScratchArray<TSlot>> Slots;
     size_t Mask;
