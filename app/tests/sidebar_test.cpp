@@ -10,6 +10,8 @@
 #include "engine/surface.h"
 #include "visuals/animation_track.h"
 
+#include "welcome_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,25 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TTemp {
-    fs::path Path;
-    TTemp()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vialtro-sidebar-XXXXXX").string();
-        Path = ::mkdtemp(pattern.data());
-    }
-    ~TTemp() { fs::remove_all(Path); }
-};
+using TTemp = vialtro::testing::TWelcomeTemp;
+using vialtro::testing::TCurrentContext;
 
-struct TCurrentContext {
-    polyra::vcTOffScreen Context;
-    TCurrentContext(int32_t W, int32_t H) : Context(W, H)
-    {
-        polyra::vcPushState(polyra::vcsmContext);
-        polyra::vcSetContext(&Context);
-    }
-    ~TCurrentContext() { polyra::vcPopState(); }
-};
 
 }  // namespace
 

@@ -28,6 +28,8 @@
 #include "ui/tests/widget_golden.h"
 #include "visuals/startup_textures.h"
 
+#include "welcome_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -51,15 +53,8 @@ namespace {
 // The block every save writes its thumbnail into.
 constexpr const char* ThumbnailBlockName = "Thumbnail (2008-10-29)";
 
-struct TTemp {
-    fs::path Path;
-    TTemp()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vialtro-welcome-XXXXXX").string();
-        Path = ::mkdtemp(pattern.data());
-    }
-    ~TTemp() { fs::remove_all(Path); }
-};
+using TTemp = vialtro::testing::TWelcomeTemp;
+using vialtro::testing::TCurrentContext;
 
 std::string Le32(int32_t v)
 {
@@ -114,16 +109,6 @@ bool SamePixels(const polyra::vcTSurface& a, const polyra::vcTSurface& b)
     return true;
 }
 
-// An off-screen engine context of that size made current while it lives.
-struct TCurrentContext {
-    polyra::vcTOffScreen Context;
-    TCurrentContext(int32_t W, int32_t H) : Context(W, H)
-    {
-        polyra::vcPushState(polyra::vcsmContext);
-        polyra::vcSetContext(&Context);
-    }
-    ~TCurrentContext() { polyra::vcPopState(); }
-};
 
 }  // namespace
 
