@@ -7,6 +7,8 @@
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/viewport.h"
+#include "engine/surface.h"
+#include "visuals/animation_track.h"
 #include "visuals/surface_blits.h"
 
 #include <algorithm>
@@ -53,10 +55,19 @@ double SidebarIdleAfterRelease(double SidebarTime, double DelayPeriod)
 TSidebar::TSidebar(double AScale) : ScaleFactor(AScale)
 {
     StaticMode = !Presentation;
+    SlideshowMode = !PresentationAnimated;
     Reset();
 }
 
-TSidebar::~TSidebar() = default;
+TSidebar::~TSidebar()
+{
+    try {
+        if (AnimationTrackList)
+            AnimationTrackList->Reset();
+    } catch (const std::exception& e) {
+        LogLine(std::string("Sidebar track not finalised: ") + e.what());
+    }
+}
 
 int32_t TSidebar::Scale(double Value) const { return static_cast<int32_t>(std::lround(Value * ScaleFactor)); }
 
@@ -71,16 +82,19 @@ void TSidebar::Resize(int32_t AWidth, int32_t AHeight)
 
 void TSidebar::Reset()
 {
-    AnimationTrack.reset();
+    if (AnimationTrackList)
+        AnimationTrackList->Reset();
+    AnimationTrack = nullptr;
+    TrackPaused = false;
     Paused = StartReq = false;
     PreviousTime = TrackPreviousTime = SidebarTime = 0;
 }
 
-void TSidebar::Pause() { Paused = true; }
+void TSidebar::Pause() { Paused = TrackPaused = true; }
 
 void TSidebar::Resume()
 {
-    Paused = false;
+    Paused = TrackPaused = false;
     PreviousTime = TrackPreviousTime = 0;
 }
 
@@ -137,10 +151,32 @@ void TSidebar::DrawStaticBand()
     DrawShadowsExtruded(1);
 }
 
+std::string TSidebar::TrackTimeText() const
+{
+    if (!AnimationTrack)
+        return {};
+    return SidebarTrackTimeText(AnimationTrack->FrameTime, AnimationTrack->CurrentDuration, TrackSpeedIndex);
+}
+
+void TSidebar::FailTrack(const std::exception& Error)
+{
+    // A broken track would raise on every frame: logged once, not played again.
+    LogLine("Sidebar track " + std::to_string(AnimationTrackIndex) + " left out: " + Error.what());
+    if (FFailed.size() > static_cast<size_t>(AnimationTrackIndex))
+        FFailed[static_cast<size_t>(AnimationTrackIndex)] = true;
+    AnimationTrack = nullptr;
+    try {
+        if (AnimationTrackList)
+            AnimationTrackList->Reset();
+    } catch (const std::exception& e) {
+        LogLine(std::string("Sidebar track not finalised: ") + e.what());
+    }
+}
+
 void TSidebar::LoadNextTrack()
 {
-    const int32_t count = AnimationTrackList ? AnimationTrackList->Count() : 0;
-    AnimationTrack.reset();
+    AnimationTrack = nullptr;
+    const int32_t count = AnimationTrackList ? static_cast<int32_t>(AnimationTrackList->Tracks.size()) : 0;
     // Without tracks there is nothing to load (and no index to count on).
     if (count <= 0)
         return;
@@ -153,11 +189,38 @@ void TSidebar::LoadNextTrack()
         try {
             AnimationTrack = AnimationTrackList->LoadTrack(AnimationTrackIndex);
         } catch (const std::exception& e) {
-            LogLine("Sidebar track " + std::to_string(AnimationTrackIndex) + " not loaded: " + e.what());
-            FFailed[static_cast<size_t>(AnimationTrackIndex)] = true;
+            FailTrack(e);
         }
     }
     TrackStartTime = TrackPreviousTime = 0;
+}
+
+void TSidebar::RenderPlayingFrame(TAnimationNode* NodePrev, TAnimationNode* NodeCurr, double NodeU)
+{
+    const double d = (Now ? Now() : 0) - TrackStartTime, duration = AnimationTrack->CurrentDuration;
+    if (d < 4)
+        FrameIntensity = d / 4;
+    else if (duration - AnimationTrack->FrameTime < 4)
+        FrameIntensity = std::max(0.0, (duration - AnimationTrack->FrameTime) / 4);
+    else
+        FrameIntensity = 1;
+    DrawPaper();
+    // The node pictures: the current one, the previous blended over it
+    // while they cross-fade; the band's part of it from column and row 4.
+    vcTSurface* picture = NodeCurr ? NodeCurr->Render(0) : nullptr;
+    if (picture && NodeU < 1 && NodePrev && NodePrev != NodeCurr)
+        if (vcTSurface* previous = NodePrev->Render(1))
+            previous->BlendOn(*picture, 4, 4, Width, Height, 4, 4, 1 - NodeU);
+    if (picture)
+        picture->BlendOnFrameBuffer(4, 4, Width, Height, 0, 0, FrameIntensity * AnimationTrack->Appearance.Opacity);
+    if (AnimationTrack->Appearance.Gloss.Visible)
+        DrawGloss(FrameIntensity);
+    if (AnimationTrack->Appearance.Separated)
+        DrawDottedLine(1);
+    if (AnimationTrack->Appearance.Extruded)
+        DrawShadowsExtruded(1);
+    else
+        DrawShadowsFlat(1);
 }
 
 void TSidebar::RenderAnimationState()
@@ -169,28 +232,33 @@ void TSidebar::RenderAnimationState()
         return;
     }
     const double now = Now ? Now() : 0;
-    if (TrackStartTime == 0)
+    TAnimationTrack& track = *AnimationTrack;
+    if (TrackStartTime == 0) {
         TrackStartTime = now;
-    else if (!Paused && TrackPreviousTime > 0)
-        AnimationTrack->FrameTime += SidebarSpeedFactor(TrackSpeedIndex) * (now - TrackPreviousTime);
-    DrawPaper();
-    const double d = now - TrackStartTime, duration = AnimationTrack->Duration();
-    double intensity = 1;
-    if (d < 4)
-        intensity = d / 4;
-    else if (duration - AnimationTrack->FrameTime < 4)
-        intensity = std::max(0.0, (duration - AnimationTrack->FrameTime) / 4);
-    bool going = false;
-    try {
-        going = AnimationTrack->RenderFrame(Width, Height, intensity);
-    } catch (const std::exception& e) {
-        // A broken track would raise on every frame: logged once, skipped.
-        LogLine("Sidebar track " + std::to_string(AnimationTrackIndex) + " failed: " + e.what());
-        FFailed[static_cast<size_t>(AnimationTrackIndex)] = true;
+    } else if (!TrackPaused && TrackPreviousTime > 0) {
+        track.FrameTime += SidebarSpeedFactor(TrackSpeedIndex) * (now - TrackPreviousTime);
+        // Fast or reverse playback stops at either end, paused at normal speed.
+        if (TrackSpeedIndex != 3 && (track.FrameTime < 0 || track.FrameTime > track.CurrentDuration)) {
+            track.FrameTime = std::clamp(track.FrameTime, 0.0, track.CurrentDuration);
+            TrackPaused = true;
+            TrackSpeedIndex = 3;
+        }
     }
-    if (!going)
-        AnimationTrack.reset();
-    DrawShadowsExtruded(1);
+    try {
+        TAnimationNode *prev = nullptr, *curr = nullptr;
+        double u = 1;
+        if (!track.GetNodes(prev, curr, u, SlideshowMode)) {
+            // Past the end: the next frame loads the next track.
+            AnimationTrackList->Reset();
+            AnimationTrack = nullptr;
+            DrawStaticBand();
+        } else {
+            RenderPlayingFrame(prev, curr, u);
+        }
+    } catch (const std::exception& e) {
+        FailTrack(e);
+        DrawStaticBand();
+    }
     TrackPreviousTime = now;
 }
 

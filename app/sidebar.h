@@ -3,7 +3,7 @@
 // an introduction (a glossy backdrop fading in, waiting, fading out) and
 // then plays demonstration tracks one after another. Without tracks, or
 // with the presentation switched off, it is a still band. A track that
-// raises while it loads or draws is logged once and skipped.
+// raises while it loads or draws is logged once and not played again.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +12,12 @@
 
 namespace polyra {
 class vcTSurface;
+}
+
+namespace vialtro {
+class TAnimationNode;
+class TAnimationTrack;
+class TAnimationTrackList;
 }
 
 namespace vialtro::welcome {
@@ -25,30 +31,12 @@ std::string SidebarTrackTimeText(double FrameTime, double Duration, int32_t Spee
 // between 5 and DelayPeriod + 1 goes back to 5.
 double SidebarIdleAfterRelease(double SidebarTime, double DelayPeriod);
 
-// A demonstration track as the sidebar plays it.
-class ISidebarTrack {
-public:
-    virtual ~ISidebarTrack() = default;
-    virtual std::string Name() const = 0;
-    virtual double Duration() const = 0;
-    double FrameTime = 0;
-    // Draws the frame at FrameTime into the band (Width x Height at the
-    // current context's origin) with the intensity; false past the end.
-    virtual bool RenderFrame(int32_t Width, int32_t Height, double Intensity) = 0;
-};
-
-// The tracks the sidebar can play, loaded one at a time.
-class ISidebarTrackList {
-public:
-    virtual ~ISidebarTrackList() = default;
-    virtual int32_t Count() const = 0;
-    virtual std::unique_ptr<ISidebarTrack> LoadTrack(int32_t Index) = 0;
-};
-
 class TSidebar {
 public:
     explicit TSidebar(double AScale);
     ~TSidebar();
+    TSidebar(const TSidebar&) = delete;
+    TSidebar& operator=(const TSidebar&) = delete;
 
     int32_t Scale(double Value) const;
     // The band width and the control height; nothing for the same size.
@@ -69,10 +57,17 @@ public:
     double StateU = 0;
     int32_t TrackSpeedIndex = 3;
     double ScaleFactor;
-    std::unique_ptr<ISidebarTrackList> AnimationTrackList;
-    std::unique_ptr<ISidebarTrack> AnimationTrack;
+    bool TrackPaused = false;
+    bool SlideshowMode = false;
+    double FrameIntensity = 1;
+    // The demonstration tracks (none until their views exist) and the one
+    // playing, null between tracks.
+    std::unique_ptr<TAnimationTrackList> AnimationTrackList;
+    TAnimationTrack* AnimationTrack = nullptr;
     int32_t AnimationTrackIndex = 0, NextTrackIndex = 0;
     double TrackStartTime = 0, TrackPreviousTime = 0;
+    // The track time text of the control row.
+    std::string TrackTimeText() const;
 
     // Seconds of the high-resolution clock; the paper tile (null: a plain
     // paper colour); the invalidation of the band. Set by the page; tests
@@ -89,7 +84,9 @@ private:
     void DrawShadowsFlat(double I);
     void DrawStaticBand();
     void RenderAnimationState();
+    void RenderPlayingFrame(TAnimationNode* NodePrev, TAnimationNode* NodeCurr, double NodeU);
     void LoadNextTrack();
+    void FailTrack(const std::exception& Error);
     std::vector<bool> FFailed;
 };
 

@@ -28,6 +28,8 @@
 #include "ui/tests/widget_golden.h"
 #include "visuals/startup_textures.h"
 
+#include "welcome_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -48,15 +50,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TTemp {
-    fs::path Path;
-    TTemp()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vialtro-welcome-XXXXXX").string();
-        Path = ::mkdtemp(pattern.data());
-    }
-    ~TTemp() { fs::remove_all(Path); }
-};
+// The block every save writes its thumbnail into.
+constexpr const char* ThumbnailBlockName = "Thumbnail (2008-10-29)";
+
+using TTemp = vialtro::testing::TWelcomeTemp;
+using vialtro::testing::TCurrentContext;
 
 std::string Le32(int32_t v)
 {
@@ -97,7 +95,7 @@ void WriteContainer(const fs::path& file, const std::vector<std::pair<std::strin
 void WriteProjectWithThumbnail(const fs::path& file, const TRgbImage& picture)
 {
     const std::string jpeg = EncodeJpeg(picture, 95);
-    WriteContainer(file, {{"Other", "x"}, {TProject::ThumbnailBlock, Le32(int32_t(jpeg.size())) + jpeg}});
+    WriteContainer(file, {{"Other", "x"}, {ThumbnailBlockName, Le32(int32_t(jpeg.size())) + jpeg}});
 }
 
 bool SamePixels(const polyra::vcTSurface& a, const polyra::vcTSurface& b)
@@ -111,16 +109,6 @@ bool SamePixels(const polyra::vcTSurface& a, const polyra::vcTSurface& b)
     return true;
 }
 
-// An off-screen engine context of that size made current while it lives.
-struct TCurrentContext {
-    polyra::vcTOffScreen Context;
-    TCurrentContext(int32_t W, int32_t H) : Context(W, H)
-    {
-        polyra::vcPushState(polyra::vcsmContext);
-        polyra::vcSetContext(&Context);
-    }
-    ~TCurrentContext() { polyra::vcPopState(); }
-};
 
 }  // namespace
 
@@ -147,7 +135,7 @@ TEST(FileEntry, PlaceholdersTellAMissingPictureFromAFileInUse)
                    held = t.Path / "held.qzw";
     WriteContainer(none, {{"Other", "x"}});
     std::ofstream(text) << "not a project";
-    WriteContainer(damaged, {{TProject::ThumbnailBlock, Le32(2000) + "\xFF\xD8 broken"}});
+    WriteContainer(damaged, {{ThumbnailBlockName, Le32(2000) + "\xFF\xD8 broken"}});
     WriteProjectWithThumbnail(held, Gradient(64, 48, 0));
     const auto missing = GetErrorBitmap("");
     const auto inUse = GetErrorBitmap("Το αρχείο χρησιμοποιείται");
@@ -208,24 +196,6 @@ TEST(FileEntry, ShrinkingAveragesTheSourceUnderEachPixel)
     EXPECT_EQ(half->GetPixel(255, 191), 0xFF7F7F7Fu);
     const auto small = entry.GetThumbnailAsSurface(128, 96);
     EXPECT_EQ(small->GetPixel(64, 48), 0xFF7F7F7Fu);
-}
-
-TEST(NetworkMounts, NetworkKindsAndTheLongestMountPointDecide)
-{
-    const std::string table = "/dev/vda / ext4 rw 0 0\n"
-                              "server:/export /mnt/nfs nfs4 rw 0 0\n"
-                              "//host/share /mnt/smb cifs rw 0 0\n"
-                              "me@host:/home /mnt/ssh fuse.sshfs rw 0 0\n"
-                              "/dev/vdb /mnt/nfs/local ext4 rw 0 0\n"
-                              "//host/x /mnt/with\\040blank cifs rw 0 0\n";
-    struct TCase {
-        const char* Path;
-        bool Network;
-    } cases[] = {{"/home/a.qzw", false},          {"/mnt/nfs/a.qzw", true},        {"/mnt/smb/b/c.qzw", true},
-                 {"/mnt/ssh/a.qzw", true},         {"/mnt/nfs/local/a.qzw", false}, {"/mnt/nfsx/a.qzw", false},
-                 {"/mnt/with blank/a.qzw", true}, {"/mnt/smb/../x.qzw", false}};
-    for (const TCase& c : cases)
-        EXPECT_EQ(platform::IsOnNetworkMount(c.Path, table), c.Network) << c.Path;
 }
 
 TEST(FileEntry, NetThumbnailsOffLeavesFilesOnNetworkMountsUnopened)
@@ -423,86 +393,6 @@ TEST(WelcomeLayout, SidebarWidthContentWidthAndTheOtherOptions)
         EXPECT_EQ(l.OtherOptionsVisible, c.Other) << c.W;
         EXPECT_EQ(l.ProjectsTop, ScaleBy(c.S, 400));
     }
-}
-
-// ---- sidebar ---------------------------------------------------------------------
-
-TEST(Sidebar, SpeedsClockAndTheIdleRule)
-{
-    const double speeds[] = {-16, -4, -1, 1, 4, 16};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(SidebarSpeedFactor(i), speeds[i]);
-    EXPECT_EQ(SidebarTrackTimeText(0, 65, 3), "00:00 / 01:05");
-    EXPECT_EQ(SidebarTrackTimeText(61.9, 65, 1), "01:01 / 01:05 (rev x4)");
-    EXPECT_EQ(SidebarTrackTimeText(3, 65, 5), "00:03 / 01:05 (x16)");
-    EXPECT_EQ(SidebarIdleAfterRelease(10, 15), 5);
-    EXPECT_EQ(SidebarIdleAfterRelease(17, 15), 17);
-    EXPECT_EQ(SidebarIdleAfterRelease(5, 15), 5);
-    EXPECT_EQ(SidebarIdleAfterRelease(3, 15), 3);
-}
-
-namespace {
-
-struct TFakeTrack : ISidebarTrack {
-    bool Throws;
-    int* Frames;
-    TFakeTrack(bool AThrows, int* AFrames) : Throws(AThrows), Frames(AFrames) {}
-    std::string Name() const override { return "Fake"; }
-    double Duration() const override { return 65; }
-    bool RenderFrame(int32_t, int32_t, double) override
-    {
-        ++*Frames;
-        if (Throws)
-            throw std::runtime_error("broken view");
-        return true;
-    }
-};
-
-struct TFakeList : ISidebarTrackList {
-    int Count_ = 2;
-    std::vector<int> Loads = std::vector<int>(2, 0);
-    int BadFrames = 0, GoodFrames = 0;
-    int32_t Count() const override { return Count_; }
-    std::unique_ptr<ISidebarTrack> LoadTrack(int32_t Index) override
-    {
-        ++Loads[size_t(Index)];
-        return std::make_unique<TFakeTrack>(Index == 0, Index == 0 ? &BadFrames : &GoodFrames);
-    }
-};
-
-}  // namespace
-
-TEST(Sidebar, ABrokenTrackIsSkippedAndNoTracksDrawTheStillBand)
-{
-    TCurrentContext context(400, 300);
-    const bool delay = PresentationDelay, presentation = Presentation;
-    PresentationDelay = false;
-    Presentation = true;
-    TSidebar sidebar(1);
-    double now = 100;
-    sidebar.Now = [&] { return now; };
-    sidebar.Resize(300, 300);
-    // Without any track the presentation is the still band, frame after frame.
-    for (int i = 0; i < 3; ++i)
-        sidebar.Render();
-    EXPECT_EQ(sidebar.AnimationTrack, nullptr);
-    const uint32_t still = context.Context.Surface->GetPixel(150, 290);
-    EXPECT_NE(still, 0u);
-
-    auto list = std::make_unique<TFakeList>();
-    TFakeList* fake = list.get();
-    sidebar.AnimationTrackList = std::move(list);
-    for (int i = 0; i < 5; ++i) {
-        now += 0.1;
-        sidebar.Render();
-    }
-    // The broken track raised once and was not tried again; the other plays.
-    EXPECT_EQ(fake->BadFrames, 1);
-    EXPECT_EQ(fake->Loads[0], 1);
-    EXPECT_GE(fake->GoodFrames, 4);
-    EXPECT_EQ(sidebar.AnimationTrackIndex, 1);
-    PresentationDelay = delay;
-    Presentation = presentation;
 }
 
 // ---- training videos ------------------------------------------------------------------
