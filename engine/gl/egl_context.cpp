@@ -59,6 +59,16 @@ EGLConfig ChooseConfig(EGLDisplay D, int32_t& Samples)
     }
 }
 
+bool HasPbufferConfig(EGLDisplay D)
+{
+    const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                 EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    return vcGL.eglChooseConfig(D, attributes, &config, 1, &count) == EGL_TRUE && count > 0;
+}
+
 EGLContext CreateContext(EGLDisplay D, EGLConfig Config, EGLContext Share)
 {
     const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
@@ -94,10 +104,13 @@ void* vcEGLDisplay()
         return TheDisplay;
     EGLDisplay d = DisplaySource ? static_cast<EGLDisplay>(DisplaySource()) : EGL_NO_DISPLAY;
     if (d != EGL_NO_DISPLAY) {
-        // The windowing system's display, initialised by its owner already;
-        // initialising it again only confirms it.
+        // The windowing system's display, initialised by its owner already
+        // (initialising it again only confirms it), when it offers the
+        // pbuffers of off-screen contexts; otherwise the engine keeps a
+        // display of its own, and contexts on windows share nothing with it.
         EGLint major = 0, minor = 0;
-        if (vcGL.eglInitialize(d, &major, &minor) == EGL_TRUE && vcGL.eglBindAPI(EGL_OPENGL_API) == EGL_TRUE) {
+        if (vcGL.eglInitialize(d, &major, &minor) == EGL_TRUE && vcGL.eglBindAPI(EGL_OPENGL_API) == EGL_TRUE &&
+            HasPbufferConfig(d)) {
             TheDisplay = d;
             return TheDisplay;
         }

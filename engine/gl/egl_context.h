@@ -43,8 +43,9 @@ public:
 bool vcInitializeOpenGL();
 // Where the windowing system's OpenGL contexts live: a function giving its
 // EGL display, or null when it has none (it does not run on EGL). Asked
-// once, when the process's display is first needed; set it before any
-// OpenGL context is made, since a display once chosen stays.
+// once, when the process's display is first needed, and taken when it
+// offers pbuffers; set it before any OpenGL context is made, since a
+// display once chosen stays.
 using vcTEGLDisplaySource = void* (*)();
 void vcSetEGLDisplaySource(vcTEGLDisplaySource Source);
 // The process's EGL display, initialised, with the OpenGL API bound.
