@@ -151,6 +151,18 @@ void TDockableFormBase::ManualFloat(const QRect& ScreenRect)
     show();
 }
 
+QRect TDockableFormBase::FloatRect() const
+{
+    // Where the form sits now: its zone (title included) when docked in a
+    // zone tree, else its own place; the size it floats with.
+    QPoint topLeft = parentWidget() ? parentWidget()->mapToGlobal(pos()) : pos();
+    if (const TDockZoneEx* zone = GetZone()) {
+        const TDockPoint p = zone->ClientToScreen({0, 0});
+        topLeft = QPoint(p.X, p.Y);
+    }
+    return QRect(topLeft, QSize(UndockWidth > 0 ? UndockWidth : width(), UndockHeight > 0 ? UndockHeight : height()));
+}
+
 TDockZoneEx* TDockableFormBase::GetZone() const
 {
     IDockFormSite* site = HostSite();
@@ -332,8 +344,8 @@ void TDockableForm::BuildSystemMenu()
             dbMinimizeClick(*bnMinimize);
     });
     item(TranslateText("Αποσύνδεση"), [this] {
-        if (IDockFormSite* site = HostSite())
-            ManualFloat(QRect(site->SiteWidget()->mapToGlobal(pos()), size()));
+        if (HostSite())
+            ManualFloat(FloatRect());
     });
     FSystemMenu->addSeparator();
     item(TranslateText("Κλείσιμο"), [this] {

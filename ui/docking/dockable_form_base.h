@@ -81,6 +81,9 @@ public:
     void Undock();
     // Undocks and shows the form as a floating tool window at that screen rectangle.
     void ManualFloat(const QRect& ScreenRect);
+    // The screen rectangle the form floats at when undocked from where it
+    // sits: the top-left of its zone, its undock size.
+    QRect FloatRect() const;
     bool Floating() const { return isWindow(); }
     // The window a floating form belongs to (null: none).
     virtual QWidget* FloatParent() const { return nullptr; }

@@ -383,3 +383,15 @@ TEST_F(DockSite, TheFocusEnteringADockedFormMakesItsTitleActive)
     QApplication::processEvents();
     EXPECT_TRUE(s3.B.DockActive);
 }
+
+TEST_F(DockSite, AnUndockedFormFloatsAtItsZonesScreenPlaceWithItsUndockSize)
+{
+    TStacked3 s3;
+    s3.Site.move(30, 40);
+    const TDockZoneEx* zone = s3.Site.Tree().GetZoneFromControl(&s3.B);
+    const QPoint zoneTopLeft = s3.Site.mapToGlobal(QPoint(zone->Left(), zone->Top()));
+    ASSERT_NE(zoneTopLeft, s3.Site.mapToGlobal(s3.B.pos()));  // the title lies above the form
+    s3.B.UndockWidth = 150;
+    s3.B.UndockHeight = 120;
+    EXPECT_EQ(s3.B.FloatRect(), QRect(zoneTopLeft, QSize(150, 120)));
+}
