@@ -12,7 +12,10 @@
 #include "platform/system_open.h"
 
 #include <QGuiApplication>
-#include <QProcess>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QStringList>
 #include <QUrl>
 
 namespace vialtro {
@@ -27,9 +30,10 @@ std::vector<fs::path> SampleProjectFiles() { return ListFiles(DocumentationFolde
 void ShowFileInFileManager(const fs::path& File)
 {
     const QString url = QUrl::fromLocalFile(QString::fromStdString(File.string())).toString();
-    QProcess::startDetached("dbus-send", {"--session", "--dest=org.freedesktop.FileManager1", "--type=method_call",
-                                          "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1.ShowItems",
-                                          "array:string:" + url, "string:"});
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                                       "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList{url} << QString();
+    QDBusConnection::sessionBus().asyncCall(call);
 }
 
 void CreateWelcomeScreen(TMainForm& Form)
