@@ -592,11 +592,7 @@ bool TOrizForm::PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift)
         return true;
     switch (Key) {
     case Qt::Key_Escape:
-        IdleAction();
-        if (FGrx && FGrx->SelectedCount() > 0) {
-            FGrx->ClearSelected();
-            SelectionChanged();
-        }
+        CancelCommandAndSelection();
         return true;
     case Qt::Key_Space:
         MouseStat = 1;

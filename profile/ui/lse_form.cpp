@@ -450,11 +450,7 @@ bool TLseForm::PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift)
         return true;
     switch (Key) {
     case Qt::Key_Escape:
-        IdleAction();
-        if (FGrx && FGrx->SelectedCount() > 0) {
-            FGrx->ClearSelected();
-            SelectionChanged();
-        }
+        CancelCommandAndSelection();
         return true;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:

@@ -267,6 +267,8 @@ public:
     void EndInsertItem();
     void ClearAction();
     virtual void IdleAction();
+    // Esc in a view: the running command ends and the selection is cleared.
+    void CancelCommandAndSelection();
     // The drawing that the drawing commands add to; none in the base.
     virtual TDrawing* GetDrawing() { return nullptr; }
     virtual TUndo* GetUndo() = 0;

@@ -48,6 +48,15 @@ std::string Fixed(double v, int decimals)
 
 TGrx* TCommonForm::Grx() const { return FormGrx ? FormGrx->Grx() : nullptr; }
 
+void TCommonForm::CancelCommandAndSelection()
+{
+    IdleAction();
+    if (TGrx* g = Grx(); g && g->SelectedCount() > 0) {
+        g->ClearSelected();
+        SelectionChanged();
+    }
+}
+
 void TCommonForm::StartPan(const QPoint& P)
 {
     if (TGrx* g = Grx())
