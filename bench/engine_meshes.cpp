@@ -3,7 +3,8 @@
 // drawing in wall time, llvmpipe drawing on threads of its own):
 //   Stroke: TThickLine.Compose of a 100,000-point polyline (width 3, miter
 //     joins, round caps) beside QPainterPathStroker::createStroke of the
-//     same path.
+//     same path, medians over the runs; StrokeFreshPages the same with
+//     every side writing pages fresh from the system.
 //   Finalize: a terrain of 999,698 triangles given as an unwelded soup (three
 //     vertices of its own per triangle): Finalize with smoothed normals, then
 //     GetEdges(π/4), beside meshoptimizer's vertex remap of the same soup
@@ -80,12 +81,21 @@ const std::vector<vcTVector2>& Points()
     return points;
 }
 
+double Median(std::vector<double> V)
+{
+    std::sort(V.begin(), V.end());
+    const size_t n = V.size();
+    return n == 0 ? 0 : n % 2 ? V[n / 2] : (V[n / 2 - 1] + V[n / 2]) / 2;
+}
+
+// Each run strokes with a fresh line, as DrawThickPolyline does, and the
+// peer makes a fresh path; what either frees is freed outside the timing.
+// FreshPages: before each side the allocator gives its free memory back to
+// the system, so that both write pages fresh from it (a long line drawn
+// once), instead of memory the process keeps.
+template <bool FreshPages>
 void Stroke(benchmark::State& State)
 {
-    TThickLine line;
-    line.SetWidth(3);
-    line.SetJoinStyle(jsMiter);
-    line.SetCapStyle(csRound);
     QPainterPath path;
     const auto& p = Points();
     path.moveTo(p[0].X, p[0].Y);
@@ -96,24 +106,33 @@ void Stroke(benchmark::State& State)
     stroker.setJoinStyle(Qt::MiterJoin);
     stroker.setMiterLimit(2);
     stroker.setCapStyle(Qt::RoundCap);
-    double engine = 0, qt = 0;
+    std::vector<double> engine, qt;
+    int32_t triangles = 0;
     for (auto _ : State) {
+        if (FreshPages)
+            malloc_trim(0);
+        auto line = std::make_unique<TThickLine>();
         const auto t0 = TClock::now();
-        line.Vertices = Points();
-        line.Invalidate();
-        line.Compose();
-        benchmark::DoNotOptimize(line.TriangleCount());
+        line->SetWidth(3);
+        line->SetJoinStyle(jsMiter);
+        line->SetCapStyle(csRound);
+        line->Vertices = Points();
+        line->Compose();
+        benchmark::DoNotOptimize(line->Triangles.data());
+        engine.push_back(ThreadMilliseconds(TClock::now() - t0));
+        triangles = line->TriangleCount();
+        line.reset();
+        if (FreshPages)
+            malloc_trim(0);
         const auto t1 = TClock::now();
         QPainterPath stroke = stroker.createStroke(path);
         benchmark::DoNotOptimize(stroke.elementCount());
-        qt += ThreadMilliseconds(TClock::now() - t1);
-        engine += ThreadMilliseconds(t1 - t0);
+        qt.push_back(ThreadMilliseconds(TClock::now() - t1));
     }
-    const double n = double(State.iterations());
-    State.counters["triangles"] = line.TriangleCount();
-    State.counters["engine_ms"] = engine / n;
-    State.counters["qpainter_ms"] = qt / n;
-    State.counters["qpainter_per_engine"] = qt / engine;
+    State.counters["triangles"] = triangles;
+    State.counters["engine_ms"] = Median(engine);
+    State.counters["qpainter_ms"] = Median(qt);
+    State.counters["qpainter_per_engine"] = Median(qt) / Median(engine);
 }
 
 // The terrain over 200 x 200 units in x-z, y up, as a soup.
@@ -160,13 +179,6 @@ void Fill(vcTTriangleMesh& M)
     M.Faces = s.Faces;
     M.FaceCount = int32_t(s.Faces.size());
     M.SmoothNormals = true;
-}
-
-double Median(std::vector<double> V)
-{
-    std::sort(V.begin(), V.end());
-    const size_t n = V.size();
-    return n == 0 ? 0 : n % 2 ? V[n / 2] : (V[n / 2 - 1] + V[n / 2]) / 2;
 }
 
 void Finalize(benchmark::State& State)
@@ -349,7 +361,8 @@ void Draw(benchmark::State& State)
 
 }  // namespace
 
-BENCHMARK(Stroke)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Stroke<false>)->Name("Stroke")->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(Stroke<true>)->Name("StrokeFreshPages")->Unit(benchmark::kMillisecond)->Iterations(11);
 BENCHMARK(Finalize)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Draw)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)

@@ -8,6 +8,8 @@
 //
 // Configure, add vertices and Compose; any change invalidates and the next
 // Compose rebuilds the whole output. The output arrays keep their capacity.
+// Texture coordinates are kept beside the records, only for a line with a
+// line texture: without one every coordinate would be not-a-number.
 #include "engine/list_of_vector2.h"
 #include "engine/vector_types.h"
 
@@ -25,13 +27,12 @@ enum TThickLineTextureMode : uint8_t { tmSingle, tmSeparate };
 struct TThickLineQuad {
     // 0 left start, 1 right start, 2 right end, 3 left end.
     std::array<int32_t, 4> Indices{};
-    std::array<vcTVector2, 4> TexCoords{};
 };
 
+// Sixteen bytes: a long line's triangles are most of what it writes.
 struct TThickLineTriangle {
     std::array<int32_t, 3> Indices{};
-    int32_t TexIndex = 0;  // 0 the line texture, 1 the round-join texture
-    std::array<vcTVector2, 3> TexCoords{};
+    uint8_t TexIndex = 0;  // 0 the line texture, 1 the round-join texture
     // Edge k, from corner k to corner (k + 1) mod 3, lies on the border.
     std::array<bool, 3> Edges{};
 };
@@ -117,6 +118,13 @@ public:
     std::vector<vcTVector2> MeshVertices;
     std::vector<TThickLineTriangle> Triangles;
     std::vector<TThickLineLine> Lines;
+    // The corners' texture coordinates of each quad and of each triangle,
+    // with a line texture; empty without one.
+    std::vector<std::array<vcTVector2, 4>> QuadTexCoords;
+    std::vector<std::array<vcTVector2, 3>> TriangleTexCoords;
+    // Whether the last composition had a line texture (TextureLine of a
+    // non-zero size), and so texture coordinates.
+    bool Textured() const { return FTextured; }
     int32_t VertexCount() const { return int32_t(Vertices.size()); }
     int32_t MeshVertexCount() const { return int32_t(MeshVertices.size()); }
     int32_t TriangleCount() const { return int32_t(Triangles.size()); }
@@ -128,15 +136,14 @@ private:
         vcTVector2 Pos, TexCoord;
     };
     std::vector<TArcVertex> ArcVertices;
+    bool FTextured = false;
+
+    // The composition after the texture parameters and the duplicates, with
+    // or without texture coordinates.
+    template <bool WithTexture>
+    class TComposer;
 
     void ComposeTextureParameters();
-    int32_t AddMeshVertex(const vcTVector2& P);
-    void Join(int32_t I);
-    void Caps();
-    void AxisAlignedCap(bool AtStart);
-    void RoundFan(const vcTVector2& Centre, double Radius, double A0, double A1, bool CounterClockwise,
-                  bool CentreIncluded, bool LineTexture, const vcTVector2& StartTex, double StartV);
-    void Segments();
 };
 
 // Triangles in the current colour, and the outline as lines.

@@ -210,3 +210,41 @@ TEST(ThickLine, DrawingLeavesTheCallersListAlone)
     DrawThickPolyline(2, false, jsMiter, csButt, ring, true);
     EXPECT_EQ(ring.Count(), 4);
 }
+
+TEST(ThickLine, TextureCoordinatesFollowTheLineTextureAndGoWithIt)
+{
+    TThickLine l;
+    l.SetWidth(2);
+    l.SetCapStyle(csButt);
+    // U 0 .. 1 across the width 2, V one per unit along it.
+    l.SetTextureLine({64, 32, vcVector2i(0, 0), vcVector2i(64, 32)});
+    l.SetTextureJoinRound({32, 32, vcVector2i(0, 0), vcVector2i(32, 32)});
+    for (const vcTVector2& p : {vcVector2(0, 0), vcVector2(10, 0), vcVector2(10, 10)})
+        l.AddVertex(p);
+    l.Compose();
+    ASSERT_TRUE(l.Textured());
+    ASSERT_EQ(l.TriangleTexCoords.size(), size_t(l.TriangleCount()));
+    ASSERT_EQ(l.QuadTexCoords.size(), size_t(l.QuadCount()));
+    // The left turn's miter triangles come first: (Ao, c, o) and (c, Bo, o),
+    // the outer point one unit past the corners along the border.
+    struct TCase {
+        int Triangle, Corner;
+        double U, V;
+    };
+    for (const TCase& c : {TCase{0, 0, 1, 10}, TCase{0, 1, 0.5, 10}, TCase{0, 2, 1, 11}, TCase{1, 0, 0.5, 10},
+                           TCase{1, 1, 1, 10}, TCase{1, 2, 1, 9}}) {
+        const vcTVector2 t = l.TriangleTexCoords[size_t(c.Triangle)][size_t(c.Corner)];
+        EXPECT_DOUBLE_EQ(t.X, c.U) << c.Triangle << " " << c.Corner;
+        EXPECT_DOUBLE_EQ(t.Y, c.V) << c.Triangle << " " << c.Corner;
+    }
+    // The incoming quad's inner end corner moved back to the inner point.
+    EXPECT_NEAR(l.QuadTexCoords[0][3].Y, 9, 1e-12);
+    EXPECT_EQ(l.QuadTexCoords[0][1].X, 1);
+    // Without a line texture no coordinates are kept, nor stale ones.
+    l.SetTextureLine({});
+    l.Compose();
+    EXPECT_FALSE(l.Textured());
+    EXPECT_TRUE(l.TriangleTexCoords.empty());
+    EXPECT_TRUE(l.QuadTexCoords.empty());
+    EXPECT_GT(l.TriangleCount(), 0);
+}
