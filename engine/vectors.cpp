@@ -45,14 +45,6 @@ bool vcVector4Same(const vcTVector4& A, const vcTVector4& B, double Epsilon)
         && vcSameReal(A.W, B.W, Epsilon);
 }
 
-vcTVector3 vcVector3SafeNormalize(const vcTVector3& V)
-{
-    double l = vcVector3Length(V);
-    if (l > 0)
-        return vcVector3(V.X / l, V.Y / l, V.Z / l);
-    return V;
-}
-
 void vcVector4Normalize3(const vcTVector4& V, vcTVector4& Dest)
 {
     double l = vcVector4Length3(V);

@@ -169,7 +169,13 @@ inline vcTVector3 vcVector3Normalize(const vcTVector3& V)
     return vcVector3(V.X / l, V.Y / l, V.Z / l);
 }
 // V divided by its length when that is above 0, else V unchanged.
-vcTVector3 vcVector3SafeNormalize(const vcTVector3& V);
+inline vcTVector3 vcVector3SafeNormalize(const vcTVector3& V)
+{
+    const double l = vcVector3Length(V);
+    if (l > 0)
+        return vcVector3(V.X / l, V.Y / l, V.Z / l);
+    return V;
+}
 // Divides X, Y, Z of V by their 3D length into Dest; Dest.W is not written.
 void vcVector4Normalize3(const vcTVector4& V, vcTVector4& Dest);
 
