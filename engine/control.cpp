@@ -31,8 +31,12 @@ vcTControl::vcTControl(vcTControlHost* AControl, int32_t, int32_t, int32_t, int3
     GraphicsMode = 1;
     FParent = Control->Windowed() ? Control : Control->ParentHost();
     vcRegisterControl(this, FParent);
+    bool counted = false;
     try {
-        if (!vcGetApplication().InitializeOpenGL() || !vcInitializeEngineOpenGL() || !FParent)
+        if (!vcGetApplication().InitializeOpenGL())
+            throw EPolyraOpenGLInitializationFailed();
+        counted = true;
+        if (!vcInitializeEngineOpenGL() || !FParent)
             throw EPolyraOpenGLInitializationFailed();
         FOpenGL = FParent->CreateOpenGL(Samples);
         if (!FOpenGL)
@@ -45,6 +49,8 @@ vcTControl::vcTControl(vcTControlHost* AControl, int32_t, int32_t, int32_t, int3
         if (FOpenGL && textures.ContextRegistered(FOpenGL->Context()))
             textures.UnregisterContext(FOpenGL->Context());
         FOpenGL.reset();
+        if (counted)
+            vcGetApplication().FinalizeOpenGL();
         vcUnregisterControl(this, FParent);
         throw;
     }

@@ -176,19 +176,24 @@ vcTWindow::vcTWindow()
 vcTWindow::vcTWindow(int32_t, int32_t, int32_t, int32_t Samples, bool)
 {
     GraphicsMode = 1;
-    if (!vcGetApplication().InitializeOpenGL() || !vcInitializeEngineOpenGL())
-        throw EPolyraOpenGLInitializationFailed();
-    UseQtEGLDisplay();
-    FWindow = std::make_unique<TPlatformWindow>(this);
-    FOpenGL = vcCreateQtOpenGL(FWindow.get(), Samples);
-    if (!FOpenGL)
+    if (!vcGetApplication().InitializeOpenGL())
         throw EPolyraOpenGLInitializationFailed();
     vcTTextureManager& textures = *vcGetApplication().TextureManager;
     try {
+        if (!vcInitializeEngineOpenGL())
+            throw EPolyraOpenGLInitializationFailed();
+        UseQtEGLDisplay();
+        FWindow = std::make_unique<TPlatformWindow>(this);
+        FOpenGL = vcCreateQtOpenGL(FWindow.get(), Samples);
+        if (!FOpenGL)
+            throw EPolyraOpenGLInitializationFailed();
         textures.RegisterContext(FOpenGL->Context());
     } catch (...) {
-        if (textures.ContextRegistered(FOpenGL->Context()))
+        if (FOpenGL && textures.ContextRegistered(FOpenGL->Context()))
             textures.UnregisterContext(FOpenGL->Context());
+        FOpenGL.reset();
+        FWindow.reset();
+        vcGetApplication().FinalizeOpenGL();
         throw;
     }
     Create();
