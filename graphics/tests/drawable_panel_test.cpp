@@ -459,6 +459,36 @@ TEST(DrawablePanelManager, MarkingFollowsTheClientAreaGrownByThirtyTwo)
     EXPECT_FALSE(p.Marked);
 }
 
+// The view's hot timer is made disabled at 50 ms; ticking, it advances the
+// fade of a marked panel and redraws the view. A print job has none.
+TEST(DrawablePanelManager, TheHotTimerIsMadeDisabledAndItsTickAdvancesTheFade)
+{
+    TPanelFixture f;
+    TTestPanel& p = f.Add(200, 100, A::alTopLeft);
+    f.View->ChangeWorld();
+    f.Paint(*f.View);
+    auto* timer = dynamic_cast<TManualOverlayTimer*>(f.M().HotTimer.get());
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->Enabled());
+    EXPECT_EQ(timer->Interval(), 50u);
+    uint32_t now = 1000;
+    auto& services = GrxServices();
+    const auto previous = services.TickCount;
+    services.TickCount = [&] { return now; };
+    ASSERT_TRUE(f.M().MarkPanels(64 + 100, 150));
+    timer->SetEnabled(true);
+    f.View->Changed = false;
+    now += 250;
+    timer->Advance(50);
+    EXPECT_GT(p.HotInfo.ChangeFactor, 0.4);
+    EXPECT_LT(p.HotInfo.ChangeFactor, 0.6);
+    EXPECT_TRUE(f.View->Changed);
+    services.TickCount = previous;
+    TTestPrintJob job;
+    TDrawablePanelManager paper(&job);
+    EXPECT_EQ(paper.HotTimer, nullptr);
+}
+
 TEST(DrawablePanelManager, OnPaperPanelsDockSixteenFromTheTenfoldPage)
 {
     TTestPrintJob job;
