@@ -4,8 +4,10 @@
 // of 64 KiB, beside QPainter::drawImage of the same image into the same
 // widget's paint event, timed in the same run. Run on the offscreen
 // platform; the counters engine_ms and qpainter_ms are the times of 100
-// presents, qpainter_per_engine their ratio. The gamma present is also
-// timed with the mapping ways of processors without byte permutes.
+// presents, qpainter_per_engine their ratio. The gamma present maps the
+// rows straight into the widget's backing store (the widget is painted
+// whole onto an RGB32 image); it is also timed with the mapping ways of
+// processors without byte permutes.
 #include "engine/context.h"
 #include "engine/control.h"
 #include "engine/pixel_rows.h"

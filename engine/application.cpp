@@ -151,7 +151,11 @@ bool vcTApplication::InitializeOpenGL()
     return true;
 }
 
-void vcTApplication::FinalizeOpenGL() {}
+void vcTApplication::FinalizeOpenGL()
+{
+    if (RefCountOpenGL > 0)
+        --RefCountOpenGL;
+}
 
 vcTApplication& vcGetApplication()
 {

@@ -64,6 +64,8 @@ public:
     std::function<void()> MessagePump;
     std::string ExeName;
     std::vector<std::string> ParamStr;
+    // The OpenGL users alive: successful InitializeOpenGL calls not yet
+    // ended by FinalizeOpenGL.
     int32_t RefCountOpenGL = 0;
 
     // Reads the command line again from a text (the program path first).
@@ -79,7 +81,9 @@ public:
     // Loads the OpenGL libraries on the first call; true (and one more
     // count) when they are available.
     bool InitializeOpenGL();
-    // Nothing: the libraries stay loaded and the count is not lowered.
+    // One count less, for a context that called InitializeOpenGL going
+    // away (never below 0). The libraries stay loaded for the process: the
+    // window system's own contexts keep using them.
     void FinalizeOpenGL();
 
 private:

@@ -31,8 +31,12 @@ vcTControl::vcTControl(vcTControlHost* AControl, int32_t, int32_t, int32_t, int3
     GraphicsMode = 1;
     FParent = Control->Windowed() ? Control : Control->ParentHost();
     vcRegisterControl(this, FParent);
+    bool counted = false;
     try {
-        if (!vcGetApplication().InitializeOpenGL() || !vcInitializeEngineOpenGL() || !FParent)
+        if (!vcGetApplication().InitializeOpenGL())
+            throw EPolyraOpenGLInitializationFailed();
+        counted = true;
+        if (!vcInitializeEngineOpenGL() || !FParent)
             throw EPolyraOpenGLInitializationFailed();
         FOpenGL = FParent->CreateOpenGL(Samples);
         if (!FOpenGL)
@@ -45,6 +49,8 @@ vcTControl::vcTControl(vcTControlHost* AControl, int32_t, int32_t, int32_t, int3
         if (FOpenGL && textures.ContextRegistered(FOpenGL->Context()))
             textures.UnregisterContext(FOpenGL->Context());
         FOpenGL.reset();
+        if (counted)
+            vcGetApplication().FinalizeOpenGL();
         vcUnregisterControl(this, FParent);
         throw;
     }
@@ -144,10 +150,22 @@ void vcTControl::CopyToHost(const vcTSurface& SrcSurface, int32_t SrcX, int32_t 
     int32_t rows = Height;
     if (BlockUpdate)
         rows = std::clamp(static_cast<int32_t>(BlockSize / (int64_t(Width) * 4)), 1, Height);
+    const int32_t end = SrcY + Height;
+    // A window whose pixels can be written in place gets the mapped rows
+    // there, block by block, without the round trip through the scratch
+    // surface.
+    int64_t targetPitch = 0;
+    if (uint8_t* target = Target.DirectRows(DstX, DstY, Width, Height, targetPitch)) {
+        for (int32_t y = SrcY; y < end; y += rows) {
+            rows = std::min(rows, end - y);
+            vcCopyPixelRowsMapped(Width, rows, SrcSurface.GetPixelOffset(SrcX, y), pitch,
+                                  target + (y - SrcY) * targetPitch, targetPitch, GammaRamp32);
+        }
+        return;
+    }
     vcTSurface& scratch = vcScratchSurface();
     if (scratch.Width < Width || scratch.Height < rows)
         scratch.Resize(Width, rows);
-    const int32_t end = SrcY + Height;
     for (int32_t y = SrcY; y < end; y += rows) {
         rows = std::min(rows, end - y);
         vcCopyPixelRowsMapped(Width, rows, SrcSurface.GetPixelOffset(SrcX, y), pitch, scratch.GetPixelOffset(0, 0),

@@ -53,6 +53,17 @@ public:
     virtual void PaintRows(const uint8_t* Pixels, int64_t Pitch, int32_t Width, int32_t Rows, int32_t DstX,
                            int32_t DstY) = 0;
     virtual bool EndPaint() = 0;
+    // Where the present under way may write the rectangle's pixels itself:
+    // the address of the pixel at X, Y and the pitch, when the whole
+    // rectangle is visible and the window's pixels are plain 32-bit rows in
+    // memory with nothing drawn over them; null otherwise (the rows then go
+    // through PaintRows). Writing there is the same as PaintRows of the
+    // same rows.
+    virtual uint8_t* DirectRows(int32_t X, int32_t Y, int32_t Width, int32_t Height, int64_t& Pitch)
+    {
+        (void)X, (void)Y, (void)Width, (void)Height, (void)Pitch;
+        return nullptr;
+    }
 
     // An OpenGL context on this window with up to Samples samples, current
     // on return; null when the window offers none.

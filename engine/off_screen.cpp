@@ -33,21 +33,24 @@ vcTOffScreen::vcTOffScreen(int32_t AWidth, int32_t AHeight, int32_t, int32_t, in
 {
     GraphicsMode = 1;
     Resize(AWidth, AHeight);
-    if (!vcGetApplication().InitializeOpenGL() || !vcInitializeEngineOpenGL())
+    if (!vcGetApplication().InitializeOpenGL())
         throw EPolyraOpenGLInitializationFailed();
-    if (!vcPbufferSupport())
-        throw EPolyraExtensionNotSupported();
-    // The EGL context cleans up after itself when its set-up fails.
-    FEGL = std::make_unique<vcTEGLContext>(AWidth, AHeight, Samples);
     try {
+        if (!vcInitializeEngineOpenGL())
+            throw EPolyraOpenGLInitializationFailed();
+        if (!vcPbufferSupport())
+            throw EPolyraExtensionNotSupported();
+        // The EGL context cleans up after itself when its set-up fails.
+        FEGL = std::make_unique<vcTEGLContext>(AWidth, AHeight, Samples);
         vcGetApplication().TextureManager->RegisterContext(FEGL->Context());
     } catch (...) {
         // The manager keeps a context it could not share: it goes before
         // the context does.
         vcTTextureManager& textures = *vcGetApplication().TextureManager;
-        if (textures.ContextRegistered(FEGL->Context()))
+        if (FEGL && textures.ContextRegistered(FEGL->Context()))
             textures.UnregisterContext(FEGL->Context());
         FEGL.reset();
+        vcGetApplication().FinalizeOpenGL();
         throw;
     }
 }

@@ -4,6 +4,38 @@
 
 namespace polyra {
 
+vcTWindowStyles vcWindowStyles(int32_t Style, vcTBorderIcons Icons, bool StayOnTop, bool Visible, int32_t State,
+                               const vcTWindowStyles& Last)
+{
+    vcTWindowStyles s;
+    if (State == 1 || State == 2)
+        return Last;
+    if (State == 3) {
+        s.ExStyle = WS_EX_TOPMOST;
+        s.Style = WS_POPUP | WS_VISIBLE;
+        return s;
+    }
+    s.ExStyle = Style >= 0 && Style <= 2 ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
+    if (StayOnTop)
+        s.ExStyle |= WS_EX_TOPMOST;
+    s.Style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    if (Style == 1 || Style == 3)
+        s.Style |= WS_BORDER;
+    if (Style == 2 || Style == 4)
+        s.Style |= WS_THICKFRAME;
+    if (Icons & vcbiCaption)
+        s.Style |= WS_CAPTION;
+    if (Icons & vcbiSystemMenu)
+        s.Style |= WS_SYSMENU;
+    if (Icons & vcbiMinimize)
+        s.Style |= WS_MINIMIZEBOX;
+    if (Icons & vcbiMaximize)
+        s.Style |= WS_MAXIMIZEBOX;
+    if (Visible)
+        s.Style |= WS_VISIBLE;
+    return s;
+}
+
 vcTBorderIcons vcCompleteBorderIcons(vcTBorderIcons Icons)
 {
     if (Icons & (vcbiMinimize | vcbiMaximize))

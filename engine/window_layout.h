@@ -23,6 +23,35 @@ using vcTBorderIcons = uint32_t;
 // Minimize or Maximize brings the system menu, the system menu the caption.
 vcTBorderIcons vcCompleteBorderIcons(vcTBorderIcons Icons);
 
+// The window styles an engine window is made with (the numbers of the
+// window system of the original), and what the window system here is asked
+// for from them.
+constexpr uint32_t WS_POPUP = 0x80000000u;
+constexpr uint32_t WS_VISIBLE = 0x10000000u;
+constexpr uint32_t WS_CLIPSIBLINGS = 0x04000000u;
+constexpr uint32_t WS_CLIPCHILDREN = 0x02000000u;
+constexpr uint32_t WS_CAPTION = 0x00C00000u;
+constexpr uint32_t WS_BORDER = 0x00800000u;
+constexpr uint32_t WS_SYSMENU = 0x00080000u;
+constexpr uint32_t WS_THICKFRAME = 0x00040000u;
+constexpr uint32_t WS_MINIMIZEBOX = 0x00020000u;
+constexpr uint32_t WS_MAXIMIZEBOX = 0x00010000u;
+constexpr uint32_t WS_EX_TOPMOST = 0x00000008u;
+constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080u;
+constexpr uint32_t WS_EX_APPWINDOW = 0x00040000u;
+
+struct vcTWindowStyles {
+    uint32_t Style = 0, ExStyle = 0;
+};
+
+// The styles of a window of Style (0 plain popup, 1 border, 2 sizing frame
+// as application windows, 3 border and 4 sizing frame as tool windows,
+// others a plain tool window) with Icons, in State 0 (normal) or 3 (full
+// screen: a visible topmost popup); the states 1 and 2 keep the styles of
+// the last creation (Last).
+vcTWindowStyles vcWindowStyles(int32_t Style, vcTBorderIcons Icons, bool StayOnTop, bool Visible, int32_t State,
+                               const vcTWindowStyles& Last);
+
 // The system commands a window receives (the values the window system of
 // the original numbers them with).
 constexpr int32_t SC_MINIMIZE = 0xF020;

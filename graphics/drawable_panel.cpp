@@ -11,6 +11,10 @@
 #include "engine/state_stack.h"
 #include "engine/text_output.h"
 #include "engine/text_placement.h"
+#include "engine/surface.h"
+#include "engine/viewport.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -36,8 +40,12 @@ TDrawablePanel::TDrawablePanel(TGrx* ARenderer) : View(ARenderer)
     DPIScale = ARenderer ? ARenderer->DPIScale : 1;
     ColorB = {0, 0, 0};
     ColorF = {1, 1, 1};
+    vcCreateSurfaceViewport(SurfaceColor, 1, 1, ViewportColor);
+    vcCreateSurfaceViewport(SurfaceAlpha, 1, 1, ViewportAlpha);
     TDrawablePanel::SetDefaults();
 }
+
+TDrawablePanel::~TDrawablePanel() = default;
 
 TDrawablePanel::TDrawablePanel(IPanelPrintJob* ARenderer) : PrintJob(ARenderer)
 {
@@ -257,12 +265,6 @@ void TDrawablePanel::DrawPanel()
         const double bar = CaptionBarHeight();
         SetColor(1, 0.5, 0, 1);
         DrawRectF(Left, Top, Left + Width, Top + bar);
-        // The client area: dark, half transparent at rest and clear when the
-        // pointer is near it.
-        if (!Collapsed) {
-            SetColor(ColorB.R, ColorB.G, ColorB.B, (1 - HotInfo.ChangeFactor) * 0.5);
-            DrawRectF(Left, Top + bar, Left + Width, Top + Height);
-        }
         SetColor(ColorB);
         return;
     }
@@ -306,6 +308,71 @@ void TDrawablePanel::DrawCaption()
 }
 
 void TDrawablePanel::Draw()
+{
+    if (OnView())
+        Compose();
+    else
+        DrawParts();
+}
+
+// The panel drawn at 0, 0 of its colour image under the drawing state of
+// the view, its opacity image made, and the colour image laid over the
+// view's surface at the panel's place by that opacity.
+void TDrawablePanel::Compose()
+{
+    vcTViewport* view = vcGetViewport();
+    if (!view || !view->Surface)
+        return;
+    const int32_t w = std::max(1, static_cast<int32_t>(std::nearbyint(Width)));
+    const int32_t h = std::max(1, static_cast<int32_t>(std::nearbyint(Height)));
+    const int32_t x = view->FX + static_cast<int32_t>(std::nearbyint(Left));
+    const int32_t y = view->FY + static_cast<int32_t>(std::nearbyint(Top));
+    {
+        // The view's drawing state goes with the panel into its own
+        // viewport (not the view's mapping and scissor); the panel draws at
+        // 0, 0 there. Place and viewport come back however the drawing ends.
+        vcTState carried;
+        carried.Load(vcsmAll & ~(vcsmMatrix | vcsmScissor | vcsmRaster));
+        struct TRestore {
+            TDrawablePanel& Panel;
+            double Left, Top;
+            ~TRestore()
+            {
+                Panel.Left = Left;
+                Panel.Top = Top;
+                vcPopState();
+            }
+        };
+        vcPushState(vcsmViewport);
+        const TRestore restore{*this, Left, Top};
+        vcSetViewport(ViewportColor);
+        carried.Store();
+        if (SurfaceColor->Width != w || SurfaceColor->Height != h)
+            vcResizeSurface(*SurfaceColor, w, h);
+        Left = Top = 0;
+        SurfaceColor->Fill(PackColor(ColorB.R, ColorB.G, ColorB.B, 1), 1);
+        DrawParts();
+    }
+    // The opacity in the blue byte: the caption bar white, the client area
+    // grey (1 - hot) x 0.5 unless collapsed, the rest black.
+    if (SurfaceAlpha->Width != w || SurfaceAlpha->Height != h)
+        vcResizeSurface(*SurfaceAlpha, w, h);
+    SurfaceAlpha->Fill(0xFF000000u, 1);
+    const int32_t bar = std::clamp(static_cast<int32_t>(std::nearbyint(CaptionBarHeight())), 0, h);
+    SurfaceAlpha->Fill(0xFFFFFFFFu, 1, 0, 0, w, bar);
+    if (!Collapsed && bar < h) {
+        const double g = (1 - std::clamp(HotInfo.ChangeFactor, 0.0, 1.0)) * 0.5;
+        SurfaceAlpha->Fill(PackColor(g, g, g, 1), 1, 0, bar, w, h - bar);
+    }
+    SurfaceColor->SetAlphaFromSurface(*SurfaceAlpha, 0);
+    // Laid over by its opacity (op 9: every channel, alpha too).
+    vcPushState(vcsmSurfaceShader);
+    vcSetSurfaceShaderOp(9);
+    SurfaceColor->ApplyTo(*view->Surface, x, y);
+    vcPopState();
+}
+
+void TDrawablePanel::DrawParts()
 {
     vcPushState(vcsmAll);
     vcSetTransformation(false);

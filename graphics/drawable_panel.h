@@ -9,6 +9,11 @@
 // caption (DrawClientArea) through the primitives here, which hide the
 // difference between the two targets.
 //
+// On a view the panel draws into a colour image of its own (over its
+// background colour) and an opacity image (the caption opaque, the client
+// area half transparent, clear when the panel is fully hot, anything else
+// clear), and the colour image is laid over the view by that opacity.
+//
 // Lengths are device pixels on screen and page units on paper (DevScale
 // device units each); every rounding goes to the nearest integer, halves to
 // even.
@@ -17,8 +22,14 @@
 #include "engine/state.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace polyra {
+class vcTSurface;
+class vcTViewport;
+}
 
 namespace vialtro {
 
@@ -65,7 +76,7 @@ public:
     // paper: scale 1, white background, black foreground. Then SetDefaults.
     explicit TDrawablePanel(TGrx* ARenderer);
     explicit TDrawablePanel(IPanelPrintJob* ARenderer);
-    virtual ~TDrawablePanel() = default;
+    virtual ~TDrawablePanel();
     TDrawablePanel(const TDrawablePanel&) = delete;
     TDrawablePanel& operator=(const TDrawablePanel&) = delete;
 
@@ -142,8 +153,16 @@ public:
 protected:
     polyra::vcTColor3 ColorB{0, 0, 0}, ColorF{1, 1, 1};
     double CaptionWidth = 0, CaptionHeight = 0, ClientHeight = 0, TitleWidth = 0, SubtitleWidth = 0;
+    // On a view: the panel's colour and opacity images, each with a
+    // viewport over it; resized only when the panel's rounded size changes.
+    std::unique_ptr<polyra::vcTSurface> SurfaceColor, SurfaceAlpha;
+    polyra::vcTViewport *ViewportColor = nullptr, *ViewportAlpha = nullptr;
 
 private:
+    // The frame, buttons, caption and content at Left, Top of the current
+    // viewport (on paper, of the page).
+    void DrawParts();
+    void Compose();
     void Filled(bool Fill, std::initializer_list<double> Points);
 };
 

@@ -57,9 +57,24 @@ TDrawablePanelAlign NextDrawablePanelAlign(TDrawablePanelAlign Align)
     return Align == A::alMiddleLeft ? A::alNone : static_cast<A>(static_cast<uint8_t>(Align) + 1);
 }
 
-TDrawablePanelManager::TDrawablePanelManager(TGrx* AOwner) : View(AOwner) { SetDefaults(); }
+TDrawablePanelManager::TDrawablePanelManager(TGrx* AOwner) : View(AOwner)
+{
+    HotTimer = NewOverlayTimer();
+    HotTimer->SetEnabled(false);
+    HotTimer->SetInterval(50);
+    HotTimer->SetHandler([this] { DoHotTimer(); });
+    SetDefaults();
+}
 
 TDrawablePanelManager::TDrawablePanelManager(IPanelPrintJob* AOwner) : PrintJob(AOwner) { SetDefaults(); }
+
+TDrawablePanelManager::~TDrawablePanelManager()
+{
+    if (HotTimer) {
+        HotTimer->SetEnabled(false);
+        HotTimer->SetHandler(nullptr);
+    }
+}
 
 void TDrawablePanelManager::SetDefaults()
 {

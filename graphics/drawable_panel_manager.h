@@ -7,13 +7,16 @@
 // redraws only the panel and the corner it would snap to, and the drop
 // docks it there or leaves it free. It also marks the panels near the
 // pointer, whose client areas then fade out (DoHotTimer advances the fade;
-// the view's window may call it on a 50 ms timer).
+// a view's manager has a 50 ms timer for it, HotTimer, made disabled).
 //
 // Every view and every print job owns one. The panels belong to their
 // owners; the manager forgets them at each GetVisiblePanels.
 #include "graphics/drawable_panel.h"
 
+#include "graphics/overlay_timer.h"
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vialtro {
@@ -27,8 +30,13 @@ class TDrawablePanelManager {
 public:
     explicit TDrawablePanelManager(TGrx* AOwner);
     explicit TDrawablePanelManager(IPanelPrintJob* AOwner);
+    ~TDrawablePanelManager();
     TDrawablePanelManager(const TDrawablePanelManager&) = delete;
     TDrawablePanelManager& operator=(const TDrawablePanelManager&) = delete;
+
+    // In a view: every 50 ms DoHotTimer while enabled (it is made
+    // disabled); null on paper.
+    std::unique_ptr<IOverlayTimer> HotTimer;
 
     // Docking distance 64 and guard 32 (at the DPI scale) in a view, 16 and
     // 8 on paper; snapping within 32.

@@ -15,10 +15,12 @@
 #include "engine/utils.h"
 
 #include <QBackingStore>
+#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -77,8 +79,12 @@ public:
     explicit TPlatformWindow(vcTWindow* AOwner) : Owner(AOwner)
     {
         QObject::connect(this, &QWindow::windowStateChanged, this, [this] { Owner->StateChangedBySystem(); });
+        Quiet.setSingleShot(true);
+        QObject::connect(&Quiet, &QTimer::timeout, this, [this] { Owner->EndSizeMove(); });
     }
     vcTWindow* Owner;
+    // Runs out when a move or resize by the user has ended.
+    QTimer Quiet;
 
 protected:
     bool event(QEvent* E) override
@@ -95,7 +101,7 @@ protected:
             if (isExposed()) {
                 if (Owner->OnPaint)
                     Owner->OnPaint();
-                else
+                else if (!Owner->Resizing)
                     Owner->Update(0);
             }
             return QWindow::event(E);
@@ -109,25 +115,22 @@ protected:
         default: return QWindow::event(E);
         }
     }
+    // The window system may tell of a change the engine made only later:
+    // a change to where the engine last put the window is its own.
+    bool Own() const { return Owner->FApplying || geometry() == Owner->FApplied; }
     void moveEvent(QMoveEvent*) override
     {
-        if (Owner->FApplying)
-            return;
-        // Moved by the user: the window docks where it was let go.
-        Owner->ReadRects();
-        if (Owner->DockSite.Docks() && Owner->FState == 0) {
-            Owner->FClientPos = false;
-            Owner->FClientSize = false;
-            Owner->ApplyRect();
-        }
+        if (!Own())
+            Owner->MovedBySystem(false);
     }
     void resizeEvent(QResizeEvent*) override
     {
         if (Owner->FStore)
             Owner->FStore->resize(size());
-        if (!Owner->FApplying)
-            Owner->ReadRects();
-        Owner->Resize();
+        if (Own())
+            Owner->Resize();
+        else
+            Owner->MovedBySystem(true);
     }
     void keyPressEvent(QKeyEvent* E) override
     {
@@ -176,19 +179,24 @@ vcTWindow::vcTWindow()
 vcTWindow::vcTWindow(int32_t, int32_t, int32_t, int32_t Samples, bool)
 {
     GraphicsMode = 1;
-    if (!vcGetApplication().InitializeOpenGL() || !vcInitializeEngineOpenGL())
-        throw EPolyraOpenGLInitializationFailed();
-    UseQtEGLDisplay();
-    FWindow = std::make_unique<TPlatformWindow>(this);
-    FOpenGL = vcCreateQtOpenGL(FWindow.get(), Samples);
-    if (!FOpenGL)
+    if (!vcGetApplication().InitializeOpenGL())
         throw EPolyraOpenGLInitializationFailed();
     vcTTextureManager& textures = *vcGetApplication().TextureManager;
     try {
+        if (!vcInitializeEngineOpenGL())
+            throw EPolyraOpenGLInitializationFailed();
+        UseQtEGLDisplay();
+        FWindow = std::make_unique<TPlatformWindow>(this);
+        FOpenGL = vcCreateQtOpenGL(FWindow.get(), Samples);
+        if (!FOpenGL)
+            throw EPolyraOpenGLInitializationFailed();
         textures.RegisterContext(FOpenGL->Context());
     } catch (...) {
-        if (textures.ContextRegistered(FOpenGL->Context()))
+        if (FOpenGL && textures.ContextRegistered(FOpenGL->Context()))
             textures.UnregisterContext(FOpenGL->Context());
+        FOpenGL.reset();
+        FWindow.reset();
+        vcGetApplication().FinalizeOpenGL();
         throw;
     }
     Create();
@@ -198,6 +206,14 @@ void vcTWindow::Create()
 {
     OnSysCommand = [this](int32_t Command) { return DefOnSysCommand(Command); };
     OnActivate = [this](bool Minimised) { DefOnActivate(Minimised); };
+    OnWindowPosChanging = [this](vcTRectanglei& Proposed) { DefOnWindowPosChanging(Proposed); };
+    OnSize = [this](int32_t Kind) { DefOnSize(Kind); };
+    OnMoving = [this] { DefOnMoving(); };
+    OnSizing = [this] { DefOnSizing(); };
+    OnEnterSizeMove = [this] { DefOnEnterSizeMove(); };
+    OnExitSizeMove = [this] { DefOnExitSizeMove(); };
+    OnGetMinMaxInfo = [this](vcTMinMaxInfo& Info) { DefOnGetMinMaxInfo(Info); };
+    OnMeasureItem = [this](int32_t& Width, int32_t& Height) { DefOnMeasureItem(Width, Height); };
     Constraints.FMaxWidth = Constraints.FMaxHeight = LargestSize;
     ClientConstraints.FMaxWidth = ClientConstraints.FMaxHeight = LargestSize;
     if (vcTDisplayAdapter* adapter = vcGetApplication().DisplayAdapter.get())
@@ -258,6 +274,118 @@ void vcTWindow::DefOnActivate(bool Minimised) { vcGetApplication().Active = !Min
 
 bool vcTWindow::SysCommand(int32_t Command) { return OnSysCommand ? OnSysCommand(Command) : DefOnSysCommand(Command); }
 
+void vcTWindow::DefOnWindowPosChanging(vcTRectanglei& Proposed)
+{
+    if (DockSite.Docks()) {
+        std::vector<vcTDockNeighbour> others;
+        for (vcTWindow* w : vcWindows())
+            if (w != this)
+                others.push_back({w->FRect, &w->DockSite});
+        vcDockRect(Proposed, DockSite, others);
+    }
+    if (Proposed.Right - Proposed.Left > PreviousWidth || Proposed.Bottom - Proposed.Top > PreviousHeight) {
+        NeedsUpdate = true;
+    } else if (NeedsUpdate) {
+        FWindow->requestUpdate();
+        NeedsUpdate = false;
+    }
+}
+
+void vcTWindow::DefOnSize(int32_t Kind)
+{
+    if (Resizing)
+        return;
+    ReadRects();
+    if (Kind == SIZE_RESTORED || Kind == SIZE_MAXIMIZED)
+        Resize();
+}
+
+void vcTWindow::DefOnMoving() { ReadRects(); }
+
+void vcTWindow::DefOnSizing()
+{
+    ReadRects();
+    Resize();
+}
+
+void vcTWindow::DefOnGetMinMaxInfo(vcTMinMaxInfo& Info)
+{
+    Info.MinTrackWidth = Constraints.MinWidth();
+    Info.MinTrackHeight = Constraints.MinHeight();
+    Info.MaxTrackWidth = Constraints.MaxWidth();
+    Info.MaxTrackHeight = Constraints.MaxHeight();
+}
+
+void vcTWindow::DefOnMeasureItem(int32_t& Width, int32_t& Height)
+{
+    Width = 80;
+    Height = 32;
+}
+
+void vcTWindow::DefOnEnterSizeMove()
+{
+    Resizing = true;
+    PreviousWidth = GetWidth();
+    PreviousHeight = GetHeight();
+}
+
+void vcTWindow::DefOnExitSizeMove()
+{
+    Resizing = false;
+    ReadRects();
+    if (GetWidth() != PreviousWidth || GetHeight() != PreviousHeight)
+        Resize();
+}
+
+// The window system moved or resized the window (the user, or the window
+// manager placing it): a move or resize starts unless one is under way,
+// the new rectangle goes through OnWindowPosChanging and the window is put
+// where the handler says.
+void vcTWindow::MovedBySystem(bool Sized)
+{
+    if (!FInSizeMove) {
+        FInSizeMove = true;
+        if (OnEnterSizeMove)
+            OnEnterSizeMove();
+    }
+    FWindow->Quiet.start(std::max(0, SizeMoveQuiet));
+    const QMargins m = ReadFrame();
+    const vcTRectanglei proposed = FromQRect(FWindow->geometry().marginsAdded(m));
+    vcTRectanglei r = proposed;
+    if (OnWindowPosChanging)
+        OnWindowPosChanging(r);
+    if (FState == 0 && !SameRect(r, proposed)) {
+        FApplying = true;
+        FApplied = ToQRect(r).marginsRemoved(m);
+        FWindow->setGeometry(FApplied);
+        FApplying = false;
+    }
+    if (Sized) {
+        if (OnSizing)
+            OnSizing();
+        const Qt::WindowStates s = FWindow->windowState();
+        const int32_t kind = s & Qt::WindowMinimized ? SIZE_MINIMIZED
+                             : s & Qt::WindowMaximized ? SIZE_MAXIMIZED
+                                                       : SIZE_RESTORED;
+        if (OnSize)
+            OnSize(kind);
+    } else if (OnMoving) {
+        OnMoving();
+    }
+}
+
+void vcTWindow::EndSizeMove()
+{
+    FWindow->Quiet.stop();
+    if (!FInSizeMove)
+        return;
+    FInSizeMove = false;
+    if (OnExitSizeMove)
+        OnExitSizeMove();
+}
+
+void vcTWindow::SetCursor(const QCursor& Cursor) { FWindow->setCursor(Cursor); }
+
 void vcTWindow::StateChangedBySystem()
 {
     if (FApplying || FState == 3)
@@ -306,28 +434,25 @@ bool vcTWindow::Visible() const { return FWindow->isVisible(); }
 // placed, limited and shown as the state says.
 void vcTWindow::RecreateWindow()
 {
-    Qt::WindowFlags flags;
-    if (FState == 3) {
-        flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    // The styles, then the window system's hints for them.
+    FStyles = vcWindowStyles(FStyle, FIcons, FStayOnTop, FVisible, FState, FStyles);
+    const uint32_t style = FStyles.Style, ex = FStyles.ExStyle;
+    Qt::WindowFlags flags = ex & WS_EX_TOOLWINDOW ? Qt::Tool : Qt::Window;
+    if (!(style & (WS_BORDER | WS_THICKFRAME))) {
+        flags |= Qt::FramelessWindowHint;
     } else {
-        flags = FStyle >= 0 && FStyle <= 2 ? Qt::Window : Qt::Tool;
-        const bool framed = (FStyle >= 1 && FStyle <= 4) || (FIcons & vcbiCaption);
-        if (!framed) {
-            flags |= Qt::FramelessWindowHint;
-        } else {
-            flags |= Qt::CustomizeWindowHint;
-            if (FIcons & vcbiCaption)
-                flags |= Qt::WindowTitleHint;
-            if (FIcons & vcbiSystemMenu)
-                flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-            if (FIcons & vcbiMinimize)
-                flags |= Qt::WindowMinimizeButtonHint;
-            if (FIcons & vcbiMaximize)
-                flags |= Qt::WindowMaximizeButtonHint;
-        }
-        if (FStayOnTop)
-            flags |= Qt::WindowStaysOnTopHint;
+        flags |= Qt::CustomizeWindowHint;
+        if ((style & WS_CAPTION) == WS_CAPTION)
+            flags |= Qt::WindowTitleHint;
+        if (style & WS_SYSMENU)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (style & WS_MINIMIZEBOX)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (style & WS_MAXIMIZEBOX)
+            flags |= Qt::WindowMaximizeButtonHint;
     }
+    if (ex & WS_EX_TOPMOST)
+        flags |= Qt::WindowStaysOnTopHint;
     FApplying = true;
     FWindow->setFlags(flags);
     FWindow->setTitle(QString::fromStdString(FTitle));
@@ -393,25 +518,24 @@ void vcTWindow::UpdateRects()
 void vcTWindow::ApplyRect()
 {
     UpdateRects();
-    if (DockSite.Docks()) {
-        std::vector<vcTDockNeighbour> others;
-        for (vcTWindow* w : vcWindows())
-            if (w != this)
-                others.push_back({w->FRect, &w->DockSite});
-        vcTRectanglei r = FRect;
-        vcDockRect(r, DockSite, others);
-        const int32_t dx = r.Left - FRect.Left, dy = r.Top - FRect.Top;
+    // The rectangle as the handler takes it (docked by the default); the
+    // client area keeps its place in the window.
+    vcTRectanglei r = FRect;
+    if (OnWindowPosChanging)
+        OnWindowPosChanging(r);
+    if (!SameRect(r, FRect)) {
+        FClientRect.Left += r.Left - FRect.Left;
+        FClientRect.Top += r.Top - FRect.Top;
+        FClientRect.Right += r.Right - FRect.Right;
+        FClientRect.Bottom += r.Bottom - FRect.Bottom;
         FRect = r;
-        FClientRect.Left += dx;
-        FClientRect.Right += dx;
-        FClientRect.Top += dy;
-        FClientRect.Bottom += dy;
     }
     UpdateConstraints();
     if (FState == 0) {
         FApplying = true;
-        if (FWindow->geometry() != ToQRect(FClientRect))
-            FWindow->setGeometry(ToQRect(FClientRect));
+        FApplied = ToQRect(FClientRect);
+        if (FWindow->geometry() != FApplied)
+            FWindow->setGeometry(FApplied);
         FApplying = false;
     }
     if (FStore)
@@ -429,9 +553,16 @@ void vcTWindow::ReadRects()
 void vcTWindow::UpdateConstraints()
 {
     vcUpdateConstraints(Constraints, ClientConstraints, FClientLimits, FNonClientSize);
-    auto limit = [](int32_t V) { return std::clamp(V, 0, LargestSize); };
-    FWindow->setMinimumSize(QSize(limit(ClientConstraints.MinWidth()), limit(ClientConstraints.MinHeight())));
-    FWindow->setMaximumSize(QSize(limit(ClientConstraints.MaxWidth()), limit(ClientConstraints.MaxHeight())));
+    // The window system limits the client area: the handler's window
+    // limits less the frame.
+    vcTMinMaxInfo info;
+    DefOnGetMinMaxInfo(info);
+    if (OnGetMinMaxInfo)
+        OnGetMinMaxInfo(info);
+    const int32_t h = FNonClientSize.Left + FNonClientSize.Right, v = FNonClientSize.Top + FNonClientSize.Bottom;
+    auto limit = [](int64_t V) { return int32_t(std::clamp<int64_t>(V, 0, LargestSize)); };
+    FWindow->setMinimumSize(QSize(limit(int64_t(info.MinTrackWidth) - h), limit(int64_t(info.MinTrackHeight) - v)));
+    FWindow->setMaximumSize(QSize(limit(int64_t(info.MaxTrackWidth) - h), limit(int64_t(info.MaxTrackHeight) - v)));
 }
 
 void vcTWindow::ConstraintsChanged(int32_t Index, int32_t Mask)

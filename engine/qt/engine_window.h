@@ -21,8 +21,17 @@
 // the window system gives (minimise, maximise, restore by the user) arrive
 // as SC_MINIMIZE, SC_MAXIMIZE and SC_RESTORE after the fact: a handler
 // that refuses one puts the window back.
+//
+// A move or resize by the user reaches the window after the fact as well,
+// and the window system tells neither its start nor its end: the first
+// change not made by the engine starts one (OnEnterSizeMove), and it ends
+// (OnExitSizeMove) when no change has come for SizeMoveQuiet milliseconds.
+// Each change goes through OnWindowPosChanging, which may move the proposed
+// rectangle (docking); the window is then put where the handler says.
 #include "engine/context.h"
 #include "engine/window_layout.h"
+
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -30,12 +39,21 @@
 #include <vector>
 
 class QBackingStore;
+class QCursor;
 class QMargins;
 class QWindow;
 
 namespace polyra {
 
 class vcTOnScreenOpenGL;
+
+// The limits of the window rectangle while the user resizes it.
+struct vcTMinMaxInfo {
+    int32_t MinTrackWidth = 0, MinTrackHeight = 0, MaxTrackWidth = 0, MaxTrackHeight = 0;
+};
+
+// What a size change made the window: OnSize's Kind.
+constexpr int32_t SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
 
 class vcTWindow : public vcTContext, public vcTConstraintsOwner {
 public:
@@ -64,6 +82,55 @@ public:
     void DefOnActivate(bool Minimised);
     // Hands a system command to OnSysCommand.
     bool SysCommand(int32_t Command);
+
+    // The handlers of moving and sizing, each first the default of the same
+    // name (DefOn...), which a replacement may call.
+    // Proposed is the window rectangle about to be taken, which the handler
+    // may change.
+    std::function<void(vcTRectanglei& Proposed)> OnWindowPosChanging;
+    // After a size change; Kind SIZE_RESTORED, SIZE_MINIMIZED or
+    // SIZE_MAXIMIZED.
+    std::function<void(int32_t Kind)> OnSize;
+    // Each step of a move, of a resize by the user; the start and end of one.
+    std::function<void()> OnMoving, OnSizing, OnEnterSizeMove, OnExitSizeMove;
+    // The limits of the window rectangle the user may resize to.
+    std::function<void(vcTMinMaxInfo& Info)> OnGetMinMaxInfo;
+    // The size of an owner-drawn item of the window (it has none of its own).
+    std::function<void(int32_t& Width, int32_t& Height)> OnMeasureItem;
+
+    // Docks the proposed rectangle when the dock site docks; marks the
+    // window for a repaint when it grew beyond its size at the start of the
+    // move or resize, else repaints a window so marked.
+    void DefOnWindowPosChanging(vcTRectanglei& Proposed);
+    // Unless resizing: the rectangles read again, and the surface resized
+    // unless minimised.
+    void DefOnSize(int32_t Kind);
+    // The rectangles read again.
+    void DefOnMoving();
+    // The rectangles read again and the surface resized.
+    void DefOnSizing();
+    // The window limits of Constraints.
+    void DefOnGetMinMaxInfo(vcTMinMaxInfo& Info);
+    // 80 x 32.
+    void DefOnMeasureItem(int32_t& Width, int32_t& Height);
+    // Resizing, and the window size noted.
+    void DefOnEnterSizeMove();
+    // Not resizing; the rectangles read again, the surface resized when the
+    // window size changed.
+    void DefOnExitSizeMove();
+
+    // Inside a move or resize by the user; the window grew during one and
+    // is to be repainted; the window size when it began.
+    bool Resizing = false, NeedsUpdate = false;
+    int32_t PreviousWidth = 0, PreviousHeight = 0;
+    // Milliseconds without a change that end a move or resize.
+    int32_t SizeMoveQuiet = 200;
+
+    // The cursor over the window.
+    void SetCursor(const QCursor& Cursor);
+    // The styles the window was last made with (WS_... and WS_EX_...).
+    uint32_t GDIStyle() const { return FStyles.Style; }
+    uint32_t GDIExStyle() const { return FStyles.ExStyle; }
 
     void SetTitle(const std::string& Title);
     const std::string& Title() const { return FTitle; }
@@ -151,6 +218,9 @@ private:
     void EnterFullScreen(int32_t Width, int32_t Height);
     void LeaveFullScreen();
     void StateChangedBySystem();
+    // A move or resize not made by the engine.
+    void MovedBySystem(bool Sized);
+    void EndSizeMove();
 
     std::unique_ptr<TPlatformWindow> FWindow;
     std::unique_ptr<QBackingStore> FStore;
@@ -166,6 +236,10 @@ private:
     int32_t FStoredState = 0;
     vcTRectanglei FStoredRect{};
     bool FApplying = false;
+    bool FInSizeMove = false;
+    // Where the engine last put the client area.
+    QRect FApplied;
+    vcTWindowStyles FStyles;
 };
 
 std::vector<vcTWindow*>& vcWindows();

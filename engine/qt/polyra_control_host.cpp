@@ -8,13 +8,35 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QOpenGLContext>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QtGui/qopenglcontext_platform.h>
 #include <QWidget>
 #include <QWindow>
 
+#include <cmath>
+
 namespace polyra {
+
+namespace {
+
+// The painter draws into pixels that keep an alpha channel.
+bool TargetHasAlpha(QPainter& P)
+{
+    QPaintEngine* engine = P.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : P.device();
+    if (!device)
+        return false;
+    if (device->devType() == QInternal::Image)
+        return static_cast<QImage*>(device)->hasAlphaChannel();
+    if (device->devType() == QInternal::Pixmap)
+        return static_cast<QPixmap*>(device)->hasAlphaChannel();
+    return false;
+}
+
+}  // namespace
 
 int32_t TPolyraControlHost::Left() const { return Widget->x(); }
 int32_t TPolyraControlHost::Top() const { return Widget->y(); }
@@ -39,9 +61,44 @@ void TPolyraControlHost::PaintRows(const uint8_t* Pixels, int64_t Pitch, int32_t
         return;
     }
     // The rows as they are: the alpha byte is not shown (a gamma-mapped row
-    // carries 0 there).
+    // carries 0 there). Qt copies RGB32 rows into an image with alpha
+    // unchanged, so there they are made opaque first.
     const QImage rows(Pixels, Width, Rows, static_cast<qsizetype>(Pitch), QImage::Format_RGB32);
-    Painter->drawImage(DstX, DstY, rows);
+    if (TargetHasAlpha(*Painter))
+        Painter->drawImage(DstX, DstY, rows.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    else
+        Painter->drawImage(DstX, DstY, rows);
+}
+
+uint8_t* TPolyraControlHost::DirectRows(int32_t X, int32_t Y, int32_t Width, int32_t Height, int64_t& Pitch)
+{
+    if (!Painter || Width <= 0 || Height <= 0 || Painter->hasClipping() || Painter->opacity() != 1.0 ||
+        Painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    QPaintEngine* engine = Painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return nullptr;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    // A shared image would be copied on writing, behind the painter's back.
+    if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != 1.0 || !image->isDetached())
+        return nullptr;
+    const QTransform& t = Painter->deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return nullptr;
+    const QRect target(X + int(t.dx()), Y + int(t.dy()), Width, Height);
+    if (!image->rect().contains(target))
+        return nullptr;
+    // The part of the backing store this paint event may touch.
+    const QRegion allowed = engine->systemClip();
+    if (!allowed.isEmpty() && !allowed.contains(target))
+        return nullptr;
+    if (allowed.isEmpty() && !Widget->visibleRegion().translated(int(t.dx()), int(t.dy())).contains(target))
+        return nullptr;
+    Pitch = image->bytesPerLine();
+    return image->bits() + int64_t(target.y()) * Pitch + int64_t(target.x()) * 4;
 }
 
 namespace {

@@ -49,6 +49,11 @@ public:
     void PaintRows(const uint8_t* Pixels, int64_t Pitch, int32_t Width, int32_t Rows, int32_t DstX,
                    int32_t DstY) override;
     bool EndPaint() override { return true; }
+    // Inside the paint event, the widget's pixels in the backing store
+    // when the painter draws straight onto an RGB32 image with only a
+    // translation, no clipping of its own, plain source-over at full
+    // opacity, and the rectangle lies wholly inside the area being painted.
+    uint8_t* DirectRows(int32_t X, int32_t Y, int32_t Width, int32_t Height, int64_t& Pitch) override;
     std::unique_ptr<vcTOnScreenOpenGL> CreateOpenGL(int32_t Samples) override;
 };
 

@@ -326,15 +326,19 @@ TEST_F(Contexts, OnScreenContextThatDoesNotShareFailsBesideAnOffScreenOne)
     const size_t contexts = textures.Contexts.size();
     TFakeGLHost host(16, 8);
     host.Shares = false;
+    const int32_t users = vcGetApplication().RefCountOpenGL;
     EXPECT_THROW(vcTControl(&host, 32, 24, 8, 0, false), EPolyraResourceSharingFailed);
     EXPECT_EQ(textures.Contexts.size(), contexts);
     EXPECT_EQ(vcFindWinControl(&host), nullptr);
+    EXPECT_EQ(vcGetApplication().RefCountOpenGL, users);
     host.Shares = true;
     {
         vcTControl c(&host, 32, 24, 8, 0, false);
         EXPECT_EQ(textures.Contexts.size(), contexts + 1);
+        EXPECT_EQ(vcGetApplication().RefCountOpenGL, users + 1);
     }
     EXPECT_EQ(textures.Contexts.size(), contexts);
+    EXPECT_EQ(vcGetApplication().RefCountOpenGL, users);
 }
 
 TEST_F(Contexts, OffScreenWithoutPbuffersFailsEvenWithoutStrictMatch)
@@ -342,6 +346,7 @@ TEST_F(Contexts, OffScreenWithoutPbuffersFailsEvenWithoutStrictMatch)
     const vcTPbufferSupport previous = vcPbufferSupport;
     vcPbufferSupport = [] { return false; };
     const size_t contexts = vcGetApplication().TextureManager->Contexts.size();
+    const int32_t users = vcGetApplication().RefCountOpenGL;
     try {
         vcTOffScreen c(8, 8, 32, 24, 8, 0, false);
         ADD_FAILURE() << "no error";
@@ -350,6 +355,8 @@ TEST_F(Contexts, OffScreenWithoutPbuffersFailsEvenWithoutStrictMatch)
     }
     vcPbufferSupport = previous;
     EXPECT_EQ(vcGetApplication().TextureManager->Contexts.size(), contexts);
+    // The failed context is no OpenGL user.
+    EXPECT_EQ(vcGetApplication().RefCountOpenGL, users);
 }
 
 // A CPUID of made-up leaves.
@@ -409,14 +416,20 @@ TEST(Application, CommandLineSplitsAtBlanksAndQuotes)
     EXPECT_FALSE(vcGetApplication().ExeName.empty());
 }
 
-TEST(Application, InitializeOpenGLCountsEachSuccess)
+TEST(Application, InitializeOpenGLCountsEachSuccessAndFinalizeEndsOne)
 {
     vcTApplication app;
     ASSERT_TRUE(app.InitializeOpenGL());
     ASSERT_TRUE(app.InitializeOpenGL());
     EXPECT_EQ(app.RefCountOpenGL, 2);
     app.FinalizeOpenGL();
-    EXPECT_EQ(app.RefCountOpenGL, 2);
+    EXPECT_EQ(app.RefCountOpenGL, 1);
+    app.FinalizeOpenGL();
+    app.FinalizeOpenGL();
+    EXPECT_EQ(app.RefCountOpenGL, 0);
+    // Loaded still: the next user counts again.
+    ASSERT_TRUE(app.InitializeOpenGL());
+    EXPECT_EQ(app.RefCountOpenGL, 1);
 }
 
 TEST(Application, TerminateEndsRunAfterThePassThatReceivesIt)

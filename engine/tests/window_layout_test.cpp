@@ -41,6 +41,42 @@ vcTRectanglei Frame(int32_t L, int32_t T, int32_t R, int32_t B)
 
 // A client limit set last survives a change of the frame (another style)
 // and the window limit moves; a window limit set last holds the other way.
+TEST(WindowLayout, StylesFollowTheKindTheIconsAndTheState)
+{
+    const uint32_t base = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    struct Case {
+        int32_t Style;
+        vcTBorderIcons Icons;
+        bool StayOnTop, Visible;
+        uint32_t Expected, ExpectedEx;
+    };
+    const Case cases[] = {
+        {0, 0, false, false, base, WS_EX_APPWINDOW},
+        {1, 0, false, true, base | WS_BORDER | WS_VISIBLE, WS_EX_APPWINDOW},
+        {2, vcCompleteBorderIcons(vcbiMaximize), false, false,
+         base | WS_THICKFRAME | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, WS_EX_APPWINDOW},
+        {3, vcbiMinimize, true, false, base | WS_BORDER | WS_MINIMIZEBOX, WS_EX_TOOLWINDOW | WS_EX_TOPMOST},
+        {4, 0, false, false, base | WS_THICKFRAME, WS_EX_TOOLWINDOW},
+        {7, 0, false, false, base, WS_EX_TOOLWINDOW},
+    };
+    for (const Case& k : cases) {
+        const vcTWindowStyles s = vcWindowStyles(k.Style, k.Icons, k.StayOnTop, k.Visible, 0, {});
+        EXPECT_EQ(s.Style, k.Expected) << k.Style;
+        EXPECT_EQ(s.ExStyle, k.ExpectedEx) << k.Style;
+    }
+    // Full screen: a visible topmost popup; minimised and maximised keep
+    // the styles of the last creation.
+    const vcTWindowStyles full = vcWindowStyles(2, vcbiCaption, false, false, 3, {});
+    EXPECT_EQ(full.Style, WS_POPUP | WS_VISIBLE);
+    EXPECT_EQ(full.ExStyle, WS_EX_TOPMOST);
+    const vcTWindowStyles last{base | WS_BORDER, WS_EX_APPWINDOW};
+    for (int32_t state : {1, 2}) {
+        const vcTWindowStyles kept = vcWindowStyles(4, 0, true, true, state, last);
+        EXPECT_EQ(kept.Style, last.Style);
+        EXPECT_EQ(kept.ExStyle, last.ExStyle);
+    }
+}
+
 TEST(WindowLayout, TheLimitSetLastHoldsWhenTheFrameChanges)
 {
     TOwner owner;

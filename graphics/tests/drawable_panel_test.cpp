@@ -187,6 +187,47 @@ TEST(DrawablePanel, OnPaperTheShadowPanelAndFrameGoToTheOutput)
     ASSERT_FALSE(job.Out.Lines.empty());
 }
 
+// On a view the panel is laid over what is beneath by its opacity image:
+// the caption opaque, the client area (content included) half transparent
+// at rest and clear when fully hot, nothing of a collapsed panel's client
+// area, nothing outside the panel; the panel's place comes back.
+TEST(DrawablePanel, OnAViewTheCaptionIsOpaqueAndTheClientAreaHalfTransparent)
+{
+    TPanelFixture f(200, 160);
+    polyra::vcTSurface& s = *f.Off->Surface;
+    TTestPanel p(f.View, 100, 80);
+    p.Left = 20;
+    p.Top = 10;
+    p.CalculateSize();
+    auto draw = [&](double Hot, bool Collapsed) {
+        s.Fill(0xFFFFFFFFu, 1);
+        p.HotInfo.ChangeFactor = Hot;
+        p.Collapsed = Collapsed;
+        p.Draw();
+        EXPECT_EQ(p.Left, 20);
+        EXPECT_EQ(p.Top, 10);
+    };
+    auto at = [&](int32_t X, int32_t Y) { return s.GetPixel(X, Y) & 0xFFFFFFu; };
+    const int32_t bar = int32_t(p.CaptionBarHeight());
+    draw(0, false);
+    // The caption's orange, 255 of 256 of the way from the white beneath.
+    EXPECT_EQ(at(22, 10 + 2), 0xFE7F00u);
+    // The client area's black background at opacity 128 over white: 255 +
+    // floor(-255 x 128 / 256).
+    EXPECT_EQ(at(20 + 90, 10 + bar + 2), 0x7F7F7Fu);
+    // The ramp's first cell (no red) at that opacity too.
+    EXPECT_EQ(at(20 + 12, 10 + bar + 10) >> 16, 0x7Fu);
+    EXPECT_EQ(at(10, 5), 0xFFFFFFu);
+    EXPECT_EQ(at(130, 60), 0xFFFFFFu);
+    draw(1, false);
+    EXPECT_EQ(at(20 + 90, 10 + bar + 2), 0xFFFFFFu);
+    EXPECT_EQ(at(20 + 12, 10 + bar + 10), 0xFFFFFFu);
+    EXPECT_EQ(at(22, 10 + 2), 0xFE7F00u);
+    draw(0, true);
+    EXPECT_EQ(at(20 + 90, 10 + bar + 2), 0xFFFFFFu);
+    EXPECT_EQ(p.ClientDraws, 2);
+}
+
 TEST(DrawablePanel, CaptionButtonsAreCountedFromTheRight)
 {
     TPanelFixture f;
@@ -416,6 +457,36 @@ TEST(DrawablePanelManager, MarkingFollowsTheClientAreaGrownByThirtyTwo)
     EXPECT_FALSE(f.M().MarkPanels(64 - 32, 150));
     EXPECT_TRUE(f.M().MarkPanels(64 - 33, 150));
     EXPECT_FALSE(p.Marked);
+}
+
+// The view's hot timer is made disabled at 50 ms; ticking, it advances the
+// fade of a marked panel and redraws the view. A print job has none.
+TEST(DrawablePanelManager, TheHotTimerIsMadeDisabledAndItsTickAdvancesTheFade)
+{
+    TPanelFixture f;
+    TTestPanel& p = f.Add(200, 100, A::alTopLeft);
+    f.View->ChangeWorld();
+    f.Paint(*f.View);
+    auto* timer = dynamic_cast<TManualOverlayTimer*>(f.M().HotTimer.get());
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->Enabled());
+    EXPECT_EQ(timer->Interval(), 50u);
+    uint32_t now = 1000;
+    auto& services = GrxServices();
+    const auto previous = services.TickCount;
+    services.TickCount = [&] { return now; };
+    ASSERT_TRUE(f.M().MarkPanels(64 + 100, 150));
+    timer->SetEnabled(true);
+    f.View->Changed = false;
+    now += 250;
+    timer->Advance(50);
+    EXPECT_GT(p.HotInfo.ChangeFactor, 0.4);
+    EXPECT_LT(p.HotInfo.ChangeFactor, 0.6);
+    EXPECT_TRUE(f.View->Changed);
+    services.TickCount = previous;
+    TTestPrintJob job;
+    TDrawablePanelManager paper(&job);
+    EXPECT_EQ(paper.HotTimer, nullptr);
 }
 
 TEST(DrawablePanelManager, OnPaperPanelsDockSixteenFromTheTenfoldPage)

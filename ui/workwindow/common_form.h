@@ -218,6 +218,20 @@ public:
     void SetMouseFunc(int32_t mf);
     void AddMsg(const std::string& s, int32_t Panel, int32_t ImgIndex = -1);
     void ClearMsg(int32_t Panel);
+
+    // The view's selection is not empty and every selected item is a T (or
+    // derives from it).
+    template <class T>
+    bool SelectedItemsAre() const
+    {
+        return SelectionTest([](const TGrxItem* Item) { return dynamic_cast<const T*>(Item) != nullptr; }, true);
+    }
+    // No selected item is a T (true for an empty selection).
+    template <class T>
+    bool SelectedItemsAreNot() const
+    {
+        return SelectionTest([](const TGrxItem* Item) { return dynamic_cast<const T*>(Item) != nullptr; }, false);
+    }
     void ShowHintWindow(const std::string& Hint);
     void HideHintWindow();
     TAlphaHintWindow* HintWindow() const { return FHintWindow.get(); }
@@ -245,6 +259,9 @@ public:
     // ---- the mouse functions and the insertion protocol ----
     // The view object of FormGrx, none without one.
     TGrx* Grx() const;
+    // All selected items pass Test (Every), or none does (not Every); an
+    // empty selection passes only the second.
+    bool SelectionTest(const std::function<bool(const TGrxItem*)>& Test, bool Every) const;
     // The cursor of MouseStat and MouseFunc (1 normal, 2 zoom, 3 pan,
     // 4 insert, 5 zoom box, 6 select object, 7 on a small item).
     void UpdateCursor();

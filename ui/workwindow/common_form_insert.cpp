@@ -48,6 +48,17 @@ std::string Fixed(double v, int decimals)
 
 TGrx* TCommonForm::Grx() const { return FormGrx ? FormGrx->Grx() : nullptr; }
 
+bool TCommonForm::SelectionTest(const std::function<bool(const TGrxItem*)>& Test, bool Every) const
+{
+    const TGrx* view = Grx();
+    if (!view || view->SelectedItems.empty())
+        return !Every;
+    for (const TGrxItem* item : view->SelectedItems)
+        if (Test(item) != Every)
+            return false;
+    return true;
+}
+
 void TCommonForm::CancelCommandAndSelection()
 {
     IdleAction();

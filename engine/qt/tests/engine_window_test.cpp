@@ -8,6 +8,7 @@
 #include "engine/window_layout.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,6 +17,9 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace polyra {
 namespace {
@@ -81,6 +85,78 @@ TEST(EngineWindow, StylesAndIconsBecomeTheWindowSystemsHints)
     EXPECT_TRUE(w.Window()->flags() & Qt::WindowStaysOnTopHint);
     w.SetTitle("Polyra");
     EXPECT_EQ(w.Window()->title(), "Polyra");
+    EXPECT_EQ(w.GDIExStyle(), WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+    EXPECT_TRUE(w.GDIStyle() & WS_THICKFRAME);
+    EXPECT_TRUE(w.GDIStyle() & WS_MAXIMIZEBOX);
+}
+
+// A move or resize by the window system: it starts, each change goes
+// through OnWindowPosChanging (whose rectangle is taken) and the sizing
+// handlers, and it ends after a quiet spell with the surface at the new
+// size; a window grown during it is marked for a repaint.
+TEST(EngineWindow, AResizeByTheSystemRunsTheSizeMoveHandlersInOrder)
+{
+    vcTWindow w;
+    w.SizeMoveQuiet = 30;
+    w.SetClientRect({{{50, 40, 250, 190}}});
+    w.SetVisible(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.Window()));
+    QTest::qWait(100);
+    ASSERT_FALSE(w.Resizing);
+    w.SizeMoveQuiet = 300;
+    std::vector<std::string> calls;
+    w.OnEnterSizeMove = [&] { calls.push_back("enter"), w.DefOnEnterSizeMove(); };
+    w.OnExitSizeMove = [&] { calls.push_back("exit"), w.DefOnExitSizeMove(); };
+    w.OnSizing = [&] { calls.push_back("sizing"), w.DefOnSizing(); };
+    w.OnMoving = [&] { calls.push_back("moving"), w.DefOnMoving(); };
+    w.OnSize = [&](int32_t Kind) { calls.push_back("size " + std::to_string(Kind)), w.DefOnSize(Kind); };
+    // The handler keeps the window 300 wide at most.
+    w.OnWindowPosChanging = [&](vcTRectanglei& R) {
+        calls.push_back("changing");
+        R.Right = std::min(R.Right, R.Left + 300);
+        w.DefOnWindowPosChanging(R);
+    };
+    w.Window()->setGeometry(QRect(50, 40, 400, 250));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter", "changing", "sizing", "size 0"}));
+    EXPECT_TRUE(w.Resizing);
+    EXPECT_TRUE(w.NeedsUpdate);
+    EXPECT_EQ(w.PreviousWidth, 200 + w.NonClientSize().Left + w.NonClientSize().Right);
+    EXPECT_EQ(w.Window()->width(), 300 - w.NonClientSize().Left - w.NonClientSize().Right);
+    calls.clear();
+    w.Window()->setPosition(60, 45);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, (std::vector<std::string>{"changing", "moving"}));
+    calls.clear();
+    QTest::qWait(600);
+    EXPECT_EQ(calls, std::vector<std::string>{"exit"});
+    EXPECT_FALSE(w.Resizing);
+    EXPECT_EQ(w.Surface->Width, w.Window()->width());
+    EXPECT_EQ(w.Surface->Height, 250);
+    EXPECT_EQ(w.ClientRect().Left, 60);
+}
+
+// The window system's limits come from OnGetMinMaxInfo (the window limits
+// by default) less the frame; an item measures 80 x 32; the cursor is the
+// window's.
+TEST(EngineWindow, MinMaxInfoMeasureItemAndCursor)
+{
+    vcTWindow w;
+    w.Constraints.SetMinSize(120, 90);
+    const int32_t h = w.NonClientSize().Left + w.NonClientSize().Right;
+    EXPECT_EQ(w.Window()->minimumWidth(), 120 - h);
+    w.OnGetMinMaxInfo = [&](vcTMinMaxInfo& Info) {
+        w.DefOnGetMinMaxInfo(Info);
+        Info.MaxTrackWidth = 640;
+    };
+    w.Constraints.SetMaxHeight(5000);
+    EXPECT_EQ(w.Window()->maximumWidth(), 640 - h);
+    int32_t width = 0, height = 0;
+    w.OnMeasureItem(width, height);
+    EXPECT_EQ(width, 80);
+    EXPECT_EQ(height, 32);
+    w.SetCursor(QCursor(Qt::CrossCursor));
+    EXPECT_EQ(w.Window()->cursor().shape(), Qt::CrossCursor);
 }
 
 TEST(EngineWindow, ClientLimitsReachTheWindowAndTheDefaultsAre16383)
@@ -182,6 +258,15 @@ TEST(EngineWindow, APlacedWindowDocksToTheEdgeOfAnother)
     EXPECT_EQ(b.Rect().Left, a.Rect().Right);
     EXPECT_EQ(b.Rect().Top, a.Rect().Top);
     EXPECT_EQ(b.Window()->framePosition(), QPoint(b.Rect().Left, b.Rect().Top));
+    // Moved by the user near the other edge, it docks there too.
+    a.SetVisible(true);
+    b.SetVisible(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(b.Window()));
+    const int32_t bw = b.GetWidth();
+    b.Window()->setFramePosition(QPoint(a.Rect().Left - bw - 7, a.Rect().Top + 5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b.Rect().Right, a.Rect().Left);
+    EXPECT_EQ(b.Rect().Top, a.Rect().Top);
 }
 
 }  // namespace

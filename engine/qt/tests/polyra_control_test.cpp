@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,55 @@ TEST_F(PolyraControl, PresentsTheSceneInItsPaintEventPlainAndWithSoftwareGamma)
         EXPECT_TRUE(MatchesGolden(picture, gamma ? "control_gamma" : "control_plain"));
         widget.OnPaint = nullptr;
     }
+}
+
+// Gamma-mapped rows written straight into the painted image must be the
+// rows the block copies through the scratch surface give, at the control's
+// place in its window; a painter that clips or an image of another format
+// takes the block copies; rows drawn into an image with alpha are opaque
+// there.
+TEST_F(PolyraControl, GammaRowsWrittenInPlaceEqualTheBlockCopies)
+{
+    QWidget window;
+    window.resize(200, 160);
+    TPolyraControl widget(&window);
+    widget.setGeometry(10, 20, 160, 120);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    vcTControl context(widget.Host());
+    context.SetGamma(1 / 2.4);
+    context.BlockSize = 1000;  // less than a row: one row a block
+    bool clip = false;
+    std::vector<bool> direct;
+    widget.OnPaint = [&](TPolyraControl* W) {
+        if (clip)
+            W->Host()->Painter->setClipRect(0, 0, 160, 60);
+        int64_t pitch = 0;
+        direct.push_back(W->Host()->DirectRows(0, 0, 160, 120, pitch) != nullptr);
+        vcSetContext(&context);
+        DrawScene();
+        vcUpdate(0);
+    };
+    auto render = [&](QImage::Format Format) {
+        QImage image(200, 160, Format);
+        image.fill(Qt::black);
+        window.render(&image);
+        return image.convertToFormat(QImage::Format_RGB32).copy(10, 20, 160, 60);
+    };
+    const QImage inPlace = render(QImage::Format_RGB32);
+    const QImage premultiplied = render(QImage::Format_ARGB32_Premultiplied);
+    clip = true;
+    const QImage clipped = render(QImage::Format_RGB32);
+    ASSERT_EQ(direct, (std::vector<bool>{true, false, false}));
+    auto rgb = [](const QImage& I, int X, int Y) { return I.pixel(X, Y) & 0xFFFFFFu; };
+    int differing = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 160; ++x)
+            differing += rgb(inPlace, x, y) != rgb(premultiplied, x, y) || rgb(inPlace, x, y) != rgb(clipped, x, y);
+    EXPECT_EQ(differing, 0);
+    // The scene is there, not the black the image was filled with.
+    EXPECT_NE(rgb(inPlace, 5, 5), 0u);
+    widget.OnPaint = nullptr;
 }
 
 TEST_F(PolyraControl, PresentOutsideThePaintEventAsksForARepaintOfItsRectangle)

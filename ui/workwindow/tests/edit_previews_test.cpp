@@ -213,6 +213,27 @@ TEST_F(EditingWindow, AClipListItemWithoutItsLayerIsSkipped)
     EXPECT_EQ(Drawing().GetDefaultLayer()->Count(), 0);
 }
 
+// Of a class means of it or derived from it; an empty selection is of no
+// class and not of any.
+TEST_F(EditingWindow, SelectedItemsAreOfAClassOnlyWhenThereAreSome)
+{
+    EXPECT_FALSE(Form->SelectedItemsAre<TDrawingLine>());
+    EXPECT_TRUE(Form->SelectedItemsAreNot<TDrawingLine>());
+    TDrawingLine& line = AddLine(Drawing(), {{0, 0}, {10, 0}});
+    Grx().SelectedItems = {&line};
+    EXPECT_TRUE(Form->SelectedItemsAre<TDrawingLine>());
+    EXPECT_TRUE(Form->SelectedItemsAre<TDrawingItem>());
+    EXPECT_FALSE(Form->SelectedItemsAreNot<TDrawingItem>());
+    TScriptedItem& other = AddScripted(5, 5);
+    Grx().SelectedItems = {&line, &other};
+    EXPECT_FALSE(Form->SelectedItemsAre<TDrawingLine>());
+    EXPECT_FALSE(Form->SelectedItemsAreNot<TDrawingLine>());
+    EXPECT_TRUE(Form->SelectedItemsAre<TDrawingItem>());
+    Grx().SelectedItems = {&other};
+    EXPECT_TRUE(Form->SelectedItemsAreNot<TDrawingLine>());
+    Grx().SelectedItems.clear();
+}
+
 TEST_F(EditingWindow, PreviewGoldens)
 {
     AddLine(Drawing(), {{-20, -10}, {0, 5}, {20, -10}}).SelectItem();
