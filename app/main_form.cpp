@@ -294,7 +294,10 @@ void TMainForm::CreateMenus()
     AddCommand(edit, "mi_Undo", "Undo", "Ctrl+Z", 0, [this] { ActUndo(); })->setEnabled(false);
     AddCommand(edit, "mi_Redo", "Redo", "Ctrl+Shift+Z", 0, [this] { ActRedo(); })->setEnabled(false);
     AddMenuSeparator(edit, 0);
+    AddCommand(edit, "mi_SelectAll", Q(TranslateText("Επιλογή Όλων")), "Ctrl+Shift+A", 0, [this] { mi_SelectAllClick(); });
     AddCommand(edit, "mi_MassSelect", Q(TranslateText("Μαζική Επιλογή")), "Ctrl+A", 0, [this] { MassSelectCommand(*this); });
+    AddCommand(edit, "mi_Deselect", Q(TranslateText("Αποεπιλογή")), "Ctrl+Shift+N", 0, [this] { mi_DeselectClick(); });
+    AddMenuSeparator(edit, 0);
 
     // View
     QAction* view = top("m_View", Q(TranslateText("Εμφάνιση#View#")), 30);
@@ -1812,6 +1815,25 @@ void TMainForm::mi_CenterXYClick()
     form.Y = grx->ViewY;
     if (form.exec() == QDialog::Accepted)
         grx->MoveWorldAbsolute(form.X, form.Y);
+}
+
+void TMainForm::mi_SelectAllClick()
+{
+    TGrx* grx = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr;
+    if (!grx)
+        return;
+    grx->ClearSelected();
+    grx->SelectAll();
+    FCurrentWorkspace->SelectionChanged();
+}
+
+void TMainForm::mi_DeselectClick()
+{
+    TGrx* grx = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr;
+    if (!grx)
+        return;
+    grx->ClearSelected();
+    FCurrentWorkspace->SelectionChanged();
 }
 
 void TMainForm::mi_ErgoPrefsClick()

@@ -200,6 +200,10 @@ public:
     void mi_ZoomExtentsClick();
     void mi_ZoomWindowClick();
     void mi_CenterXYClick();
+    // "Επιλογή Όλων" (the drawing items of the selectable layers) and
+    // "Αποεπιλογή" in the current view.
+    void mi_SelectAllClick();
+    void mi_DeselectClick();
     // Project > "Γενικές Προδιαγραφές": the project's preferences dialog.
     void mi_ErgoPrefsClick();
     // "Περιεχόμενα" (F1): the help topic of the current item, else of the

@@ -56,6 +56,10 @@ void StartStartupVersionCheck()
     hooks.Post = PostToMainThread;
     hooks.StartPageShown = [] { return TheWelcomeScreen && TheWelcomeScreen->Visible(); };
     hooks.ShowMessage = [](const std::string& text) { ShowMessageBox(text, TMsgKind::Information); };
+    hooks.UpdateStartPage = [] {
+        if (TheWelcomeScreen)
+            TheWelcomeScreen->UpdateSectionProjects();
+    };
     StartVersionCheck(std::move(hooks));
 }
 

@@ -146,6 +146,8 @@ void StartVersionCheck(TVersionCheckHooks Hooks)
     auto post = Hooks.Post;
     RunVersionCheckInBackground(std::move(post), [Hooks = std::move(Hooks)](const TLatestVersionInfo& info) {
         const bool page = Hooks.StartPageShown && Hooks.StartPageShown();
+        if (page && Hooks.UpdateStartPage)
+            Hooks.UpdateStartPage();
         if (!page && IsNewerVersion(info) && Hooks.ShowMessage)
             Hooks.ShowMessage(NewerVersionMessageText(info));
     });

@@ -65,6 +65,8 @@ struct TVersionCheckHooks {
     std::function<void(std::function<void()>)> Post;
     std::function<bool()> StartPageShown;
     std::function<void(const std::string&)> ShowMessage;
+    // The start page shows the result: it redraws its text (may be empty).
+    std::function<void()> UpdateStartPage;
 };
 // Runs the check on a detached thread with the setting's server (read
 // now, on the calling thread). Through Post, on the main thread, the result

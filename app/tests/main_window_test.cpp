@@ -53,6 +53,7 @@
 #include "ui/shell/general_options_frames.h"
 #include "graphics/drawing.h"
 #include "graphics/grx.h"
+#include "graphics/grx_item.h"
 #include "properties/inspector_presenter.h"
 #include "properties/inspector_view.h"
 #include "road/horiz.h"
@@ -1038,6 +1039,14 @@ TEST_F(MainWindow, ViewAndToolsCommandsActOnThePlanView)
     form->Action("mi_CenterXY")->trigger();
     EXPECT_DOUBLE_EQ(grx->ViewX, 1234.5);
     EXPECT_DOUBLE_EQ(grx->ViewY, -678);
+
+    form->Action("mi_SelectAll")->trigger();
+    const size_t drawingItems = grx->SelectedItems.size();
+    EXPECT_GT(drawingItems, 0u) << "the sample's plan drawing";
+    for (TGrxItem* item : grx->SelectedItems)
+        EXPECT_TRUE(item->IsDrawingItem());
+    form->Action("mi_Deselect")->trigger();
+    EXPECT_TRUE(grx->SelectedItems.empty());
 
     form->Action("mi_ZoomWindow")->trigger();
     EXPECT_EQ(plan->MouseFunc(), 101);

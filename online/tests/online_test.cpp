@@ -188,6 +188,8 @@ TEST(Download, StartUpCheckHandsItsResultToTheMainThreadAndAsksNoBoxWhileThePage
         hooks.StartPageShown = [page] { return page; };
         std::string shown;
         hooks.ShowMessage = [&](const std::string& Text) { shown = Text; };
+        bool pageUpdated = false;
+        hooks.UpdateStartPage = [&] { pageUpdated = true; };
         LatestVersionInfo = {};
         StartVersionCheck(hooks);
         std::unique_lock lock(m);
@@ -196,6 +198,7 @@ TEST(Download, StartUpCheckHandsItsResultToTheMainThreadAndAsksNoBoxWhileThePage
         posted();
         EXPECT_EQ(LatestVersionInfo.Code, lvSuccess);
         EXPECT_EQ(shown.empty(), page);
+        EXPECT_EQ(pageUpdated, page) << "the page shows the result itself";
     }
     VersionCheckServer = savedServer;
 }
