@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include "app/about_form.h"
 #include "app/file_dialogs.h"
 #include "app/main_form_welcome.h"
 #include "app/screencasts_form.h"
@@ -8,6 +9,7 @@
 #include "app/recent_files.h"
 #include "app/shell_commands.h"
 #include "app/toolbar_images.h"
+#include "app/version_check_runner.h"
 #include "app/welcome_screen.h"
 #include "app/window_bounds.h"
 
@@ -29,6 +31,10 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "graphics/grx.h"
+#include "graphics/grx_item.h"
+#include "profile/model/lse.h"
+#include "plan/ui/prefs_form.h"
+#include "profile/ui/lse_form.h"
 #include "graphics/ui/resource_builder_form.h"
 #include "ui/cursors.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
@@ -40,7 +46,9 @@
 #include "ui/inspector/inspector2_form.h"
 #include "ui/layers/drawing_layers_form.h"
 #include "ui/form_translation.h"
+#include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/common_form.h"
+#include "ui/workwindow/input_dialogs.h"
 #include "ui/workwindow/menu_tools.h"
 #include "ui/workwindow/workspaces.h"
 
@@ -152,6 +160,8 @@ TMainForm::TMainForm()
     LogLine("Creating form components");
     RecentFiles = std::make_unique<TRecentFiles>();
     LoadResourceCursors();
+    Replay = new TCommandReplay(this);
+    Replay->ClientForm = [this] { return FCurrentWorkspace; };
     CreateMenus();
     WorkWindowHooks().OwnerDrawPopup = [](QMenu& Menu) { SetMenuOwnerDraw(&Menu); };
     CreateToolBars();
@@ -284,17 +294,29 @@ void TMainForm::CreateMenus()
     AddCommand(edit, "mi_Undo", "Undo", "Ctrl+Z", 0, [this] { ActUndo(); })->setEnabled(false);
     AddCommand(edit, "mi_Redo", "Redo", "Ctrl+Shift+Z", 0, [this] { ActRedo(); })->setEnabled(false);
     AddMenuSeparator(edit, 0);
+    AddCommand(edit, "mi_SelectAll", Q(TranslateText("Επιλογή Όλων")), "Ctrl+Shift+A", 0, [this] { mi_SelectAllClick(); });
     AddCommand(edit, "mi_MassSelect", Q(TranslateText("Μαζική Επιλογή")), "Ctrl+A", 0, [this] { MassSelectCommand(*this); });
+    AddCommand(edit, "mi_Deselect", Q(TranslateText("Αποεπιλογή")), "Ctrl+Shift+N", 0, [this] { mi_DeselectClick(); });
+    AddMenuSeparator(edit, 0);
 
     // View
     QAction* view = top("m_View", Q(TranslateText("Εμφάνιση#View#")), 30);
+    AddCommand(view, "mi_ShowOriz", Q(TranslateText("Οριζοντιογραφία")), {}, 0,
+               [this] { ShowWorkspace(WorkspacePlan); });
+    AddCommand(view, "mi_ShowLse", Q(TranslateText("Μηκοτομή")), {}, 0, [this] { ShowWorkspace(WorkspaceProfile); });
+    AddMenuSeparator(view, 0);
+    AddCommand(view, "mi_QuickSettings", Q(TranslateText("Επιλογές")), "F2", 0, [this] {
+        if (FCurrentWorkspace)
+            FCurrentWorkspace->miQuickSettingsClick();
+    });
     AddCommand(view, "mi_Properties", Q(TranslateText("Ιδιότητες")), "F11", 0, [this] { mi_PropertiesClick(); });
     AddCommand(view, "mi_Messages", Q(TranslateText("Μηνύματα")), {}, 0, [this] {
         FMessagesForm->show();
         FMessagesForm->raise();
     });
-    AddCommand(view, "mi_ShowOriz", Q(TranslateText("Οριζοντιογραφία")), {}, 0,
-               [this] { ShowWorkspace(WorkspacePlan); });
+    QAction* others = AddCommand(view, "mi_OtherWindows", Q(TranslateText("Άλλα Παράθυρα")), {}, 10, nullptr);
+    AddCommand(others, "mi_DrawingManager", Q(TranslateText("Ενότητες Σχεδίου")), "F9", 10,
+               [this] { mi_DrawingManagerClick(); });
     AddMenuSeparator(view, 30);
     QAction* apply = AddCommand(view, "mi_ApplyConfiguration", Q(TranslateText("Εφαρμογή Διάταξης")), {}, 30, nullptr);
     apply->setMenu(new QMenu(FVialtroMenu));
@@ -302,9 +324,17 @@ void TMainForm::CreateMenus()
                [this] { StoreDockSettings(); });
     AddCommand(view, "mi_ManageConfigurations", Q(TranslateText("Διαχείριση Διατάξεων...")), {}, 30,
                [this] { GeneralOptionsCommand(*this, false); });
+    AddMenuSeparator(view, 100);
+    AddCommand(view, "mi_ZoomExtents", Q(TranslateText("Zoom στα Όρια")), "F4", 100, [this] { mi_ZoomExtentsClick(); });
+    AddCommand(view, "mi_ZoomWindow", Q(TranslateText("Zoom Παράθυρο")), "Alt+Z", 100, [this] { mi_ZoomWindowClick(); });
+    AddCommand(view, "mi_CenterXY", Q(TranslateText("Εύρεση Συντεταγμένων")), {}, 100, [this] { mi_CenterXYClick(); });
 
     // Tools
     QAction* tools = top("m_Tools", Q(TranslateText("Εργαλεία")), 40);
+    SetGroupIndex(*Replay->mi_ReplayLastCommand, 0);
+    TopMenu("m_Tools")->addAction(Replay->mi_ReplayLastCommand);
+    FActions["mi_ReplayLastCommand"] = Replay->mi_ReplayLastCommand;
+    AddMenuSeparator(tools, 10);
     AddCommand(tools, "mi_SafeOpenFle", Q(TranslateText("Άνοιγμα Αρχείου (Safe Mode)")), {}, 10, [this] {
         SafeOpenMode = true;
         try {
@@ -319,6 +349,10 @@ void TMainForm::CreateMenus()
                [] { OpenWithSystem((DocumentsFolder / "Projects").string()); });
     AddCommand(tools, "mi_OpenLibDir", Q(TranslateText("Άνοιγμα Φακέλου Βιβλιοθήκης")), {}, 10,
                [] { OpenWithSystem(LibraryFolder.string()); });
+    AddCommand(tools, "mi_CalcDist", Q(TranslateText("Μέτρηση Απόστασης")), "Alt+W", 100, [this] {
+        if (FCurrentWorkspace)
+            FCurrentWorkspace->StartMeasure();
+    });
     AddMenuSeparator(tools, 150);
     QAction* dump = AddCommand(tools, "mi_DebugOldFile", "Dump OldFile Structure (*)", {}, 150, [this] {
         TFileDialogRequest request;
@@ -351,6 +385,11 @@ void TMainForm::CreateMenus()
     AddCommand(tools, "mi_ViewPrefs", Q(TranslateText("Γενικές Επιλογές")), {}, 200,
                [this] { GeneralOptionsCommand(*this, true); });
 
+    // Project
+    QAction* ergo = top("m_Ergo", Q(TranslateText("Έργο")), 90);
+    AddMenuSeparator(ergo, 200);
+    AddCommand(ergo, "mi_ErgoPrefs", Q(TranslateText("Γενικές Προδιαγραφές")), {}, 200, [this] { mi_ErgoPrefsClick(); });
+
     // Script
     QAction* script = top("mi_Script", "Script", 250);
     AddCommand(script, "mi_ScriptViewProgramFolder", Q(TranslateText("Άνοιγμα Φακέλου Προγραμμάτων")), {}, 0,
@@ -358,9 +397,16 @@ void TMainForm::CreateMenus()
 
     // Help
     QAction* help = top("m_Help", Q(TranslateText("Βοήθεια")), 250);
-    AddCommand(help, "mi_Help", Q(TranslateText("Περιεχόμενα")), "F1", 0, [] { ShowHelpTopic(0); });
+    AddCommand(help, "mi_Help", Q(TranslateText("Περιεχόμενα")), "F1", 0, [this] { ShowHelpTopic(ContextHelpId()); });
     AddCommand(help, "mi_Screencasts", Q(TranslateText("Εμφάνιση εκπαιδευτικών βίντεο")), {}, 0,
                [this] { ShowScreencasts(this); });
+    AddCommand(help, "mi_ScreencastsOnline", Q(TranslateText("Εκπαιδευτικά Video Online")), {}, 0,
+               [] { OpenScreencastsOnline(); });
+    AddCommand(help, "mi_CheckVersion", Q(TranslateText("Έλεγχος για νέα έκδοση")), {}, 0,
+               [this] { mi_CheckVersionClick(); });
+    AddMenuSeparator(help, 0);
+    AddCommand(help, "mi_About", Q(TranslateText("Περί")), {}, 0, [this] { ShowAboutBox(this); });
+    AddMenuSeparator(help, 0);
 
     // The pop-up menus of the form.
     FRecentFilesPopup = new QMenu(this);
@@ -386,8 +432,14 @@ QAction* TMainForm::AddButton(QToolBar* bar, const char* name, const QString& hi
     action->setToolTip(hint);
     action->setText(hint);
     action->setIcon(ToolBarImage(image, side, devicePixelRatioF()));
+    // The command is remembered by the button's hint before it runs.
     if (onClick)
-        connect(action, &QAction::triggered, this, [onClick] { onClick(); });
+        connect(action, &QAction::triggered, this, [bar, action, onClick] {
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+                TCommandReplay::ToolButtonClick(*button, onClick);
+            else
+                onClick();
+        });
     bar->addAction(action);
     if (dropDown) {
         action->setMenu(dropDown);
@@ -410,6 +462,8 @@ void TMainForm::CreateToolBars()
               [this] { OpenFile(); }, FRecentFilesPopup);
     AddButton(FMainToolBar, "b_SaveFile", Q(TranslateText("Αποθήκευση αρχείου")), "02_zivurod_save", 22,
               [this] { SaveFile(); })->setEnabled(false);
+    AddButton(FMainToolBar, "b_ErgoPrefs", Q(TranslateText("Γενικές Προδιαγραφές Έργου")), "09_zivurod_genpref", 22,
+              [this] { mi_ErgoPrefsClick(); })->setEnabled(false);
     FMainToolBar->addSeparator();
     AddButton(FMainToolBar, "bUndo", {}, "03_zivurod_undo", 22, [this] {
         if (Project)
@@ -421,6 +475,20 @@ void TMainForm::CreateToolBars()
     }, FRedoPop)->setEnabled(false);
 
     FMainToolBar->addSeparator();
+    AddButton(FMainToolBar, "mi_PrevItem", Q(TranslateText("Προηγούμενο στοιχείο")), "17_zivurod_left2", 22,
+              [this] { PrevItem(); })->setEnabled(false);
+    AddButton(FMainToolBar, "mi_NextItem", Q(TranslateText("Επόμενο στοιχείο")), "18_zivurod_right2", 22,
+              [this] { NextItem(); })->setEnabled(false);
+    FMainToolBar->addSeparator();
+    AddButton(FMainToolBar, "b_CalcDist", Q(TranslateText("Μέτρηση απόστασης")), "11_zivurod_measure", 22, [this] {
+        if (FCurrentWorkspace)
+            FCurrentWorkspace->StartMeasure();
+    })->setEnabled(false);
+    AddButton(FMainToolBar, "b_ZoomExtents", Q(TranslateText("Zoom στα όρια του έργου")), "12_zivurod_zoomextents", 22,
+              [this] { mi_ZoomExtentsClick(); })->setEnabled(false);
+    AddButton(FMainToolBar, "b_ZoomWindow", Q(TranslateText("Zoom παράθυρο")), "13_zivurod_zoomwindow", 22,
+              [this] { mi_ZoomWindowClick(); })->setEnabled(false);
+    FMainToolBar->addSeparator();
     FDockSettingsPopup = new QMenu(this);
     FDockSettingsPopup->setObjectName("pmDockSettings");
     SetMenuOwnerDraw(FDockSettingsPopup);
@@ -429,6 +497,18 @@ void TMainForm::CreateToolBars()
         if (AppliedDockSettings)
             ApplyDockLayout(*AppliedDockSettings);
     }, FDockSettingsPopup)->setEnabled(false);
+    FMainToolBar->addSeparator();
+    AddButton(FMainToolBar, "b_Properties", Q(TranslateText("Ιδιότητες αντικειμένου")), "21_zivurod_obj_prop", 22,
+              [this] { mi_PropertiesClick(); });
+    FMainToolBar->addSeparator();
+    Replay->b_ReplayButton->setIcon(ToolBarImage("25_zivurod_repeat_ALT", 22, devicePixelRatioF()));
+    Replay->b_ReplayButton->setIconSize(QSize(22, 22));
+    Replay->b_ReplayButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The replay keeps its button hidden until a window takes it; the tool
+    // bar's entry would inherit that.
+    QAction* replayButton = FMainToolBar->addWidget(Replay->b_ReplayButton);
+    replayButton->setObjectName("b_ReplayButton");
+    replayButton->setVisible(true);
 
     FStartToolBar = new QToolBar(this);
     FStartToolBar->setObjectName("tbVialtroStart");
@@ -442,6 +522,11 @@ void TMainForm::CreateToolBars()
     FStartToolBar->addSeparator();
     AddButton(FStartToolBar, "tbShowHelp", Q(TranslateText("Εμφάνιση βοήθειας")), "02_vialtromain_help", 28,
               [] { ShowHelpTopic(2190); });
+    AddButton(FStartToolBar, "tbShowTutorials", Q(TranslateText("Εμφάνιση εκπαιδευτικών βίντεο")),
+              "03_vialtromain_edu_video", 28, [this] { ShowScreencasts(this); });
+    FStartToolBar->addSeparator();
+    AddButton(FStartToolBar, "tbShowOptions", Q(TranslateText("Γενικές επιλογές")), "06_vialtromain_settings", 28,
+              [this] { GeneralOptionsCommand(*this, true); });
 
     // The workspace buttons, under the work windows.
     FWorkspaceToolBar = new QToolBar(this);
@@ -480,7 +565,7 @@ void TMainForm::ShowStartToolBar(bool show)
 
 void TMainForm::SetProjectMenusVisible(bool visible)
 {
-    for (const char* name : {"m_Edit", "m_View"}) {
+    for (const char* name : {"m_Edit", "m_View", "m_Ergo", "mi_CalcDist"}) {
         QAction* item = Action(name);
         item->setVisible(visible);
         item->setEnabled(visible);
@@ -587,7 +672,8 @@ void TMainForm::EnableProjectCommands()
 {
     SetProjectMenusVisible(true);
     for (const char* name : {"mi_CloseFile", "mi_ReloadFile", "mi_SaveFile", "mi_SaveFileAs", "b_SaveFile",
-                             "tbDockSettings"})
+                             "tbDockSettings", "mi_PrevItem", "mi_NextItem", "b_CalcDist", "b_ZoomExtents",
+                             "b_ZoomWindow", "b_ErgoPrefs"})
         Action(name)->setEnabled(true);
     ShowStartToolBar(false);
     UpdateMainMenu();
@@ -597,7 +683,8 @@ void TMainForm::DisableProjectCommands()
 {
     SetProjectMenusVisible(false);
     for (const char* name : {"mi_SaveFile", "mi_SaveFileAs", "mi_CloseFile", "mi_ReloadFile", "b_SaveFile", "bUndo",
-                             "bRedo", "mi_Undo", "mi_Redo", "tbDockSettings"})
+                             "bRedo", "mi_Undo", "mi_Redo", "tbDockSettings", "mi_PrevItem", "mi_NextItem",
+                             "b_CalcDist", "b_ZoomExtents", "b_ZoomWindow", "b_ErgoPrefs"})
         Action(name)->setEnabled(false);
     FMainToolBar->hide();
     FStartToolBar->setVisible(MainFormList.size() == 1);
@@ -832,6 +919,9 @@ TUndo* TMainForm::ActiveUndo()
 
 void TMainForm::ActUndo()
 {
+    // A command remembered before the history moved is not replayed after.
+    if (Replay)
+        Replay->ClearLastCommand();
     if (TUndo* undo = ActiveUndo())
         undo->UndoAction();
     // The profile's history is not the project's: its window redraws itself.
@@ -843,6 +933,9 @@ void TMainForm::ActUndo()
 
 void TMainForm::ActRedo()
 {
+    // A command remembered before the history moved is not replayed after.
+    if (Replay)
+        Replay->ClearLastCommand();
     if (TUndo* undo = ActiveUndo())
         undo->RedoAction();
     // The profile's history is not the project's: its window redraws itself.
@@ -1690,14 +1783,107 @@ void TMainForm::ShowDrawingLayers()
         DrawingLayersForm->Window->Show();
 }
 
+void TMainForm::mi_DrawingManagerClick()
+{
+    if (!DrawingLayersForm || !DrawingLayersForm->Drawing())
+        return;
+    DrawingLayersForm->FillLayerGrid();
+    ShowDrawingLayers();
+}
+
+void TMainForm::mi_ZoomExtentsClick()
+{
+    if (TGrx* grx = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr)
+        grx->ZoomExtents();
+}
+
+void TMainForm::mi_ZoomWindowClick()
+{
+    if (!FCurrentWorkspace)
+        return;
+    FCurrentWorkspace->ZoomBox = {};
+    FCurrentWorkspace->SetMouseFunc(101);
+}
+
+void TMainForm::mi_CenterXYClick()
+{
+    TGrx* grx = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr;
+    if (!grx)
+        return;
+    TInpXYForm form(this);
+    form.X = grx->ViewX;
+    form.Y = grx->ViewY;
+    if (form.exec() == QDialog::Accepted)
+        grx->MoveWorldAbsolute(form.X, form.Y);
+}
+
+void TMainForm::mi_SelectAllClick()
+{
+    TGrx* grx = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr;
+    if (!grx)
+        return;
+    grx->ClearSelected();
+    grx->SelectAll();
+    FCurrentWorkspace->SelectionChanged();
+}
+
+void TMainForm::mi_DeselectClick()
+{
+    TGrx* grx = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr;
+    if (!grx)
+        return;
+    grx->ClearSelected();
+    FCurrentWorkspace->SelectionChanged();
+}
+
+void TMainForm::mi_ErgoPrefsClick()
+{
+    TPrefsForm form(this);
+    form.Grx = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr;
+    if (form.SetDataToForm(Project.get()))
+        form.exec();
+}
+
+int TMainForm::ContextHelpId() const
+{
+    if (!FCurrentWorkspace)
+        return 0;
+    if (TGrx* grx = Project ? FCurrentWorkspace->Grx() : nullptr)
+        if (const TGrxItem* item = grx->CurrentItem(); item && item->GetHelpId() != -1)
+            return item->GetHelpId();
+    if (FCurrentWorkspace->IsPlanWindow())
+        return 1280;
+    if (FCurrentWorkspace->IsProfileWindow()) {
+        const auto* profile = dynamic_cast<const TLseForm*>(FCurrentWorkspace);
+        return profile && profile->Lse && profile->Lse->LseMode == 1 ? 1890 : 1810;
+    }
+    return 0;
+}
+
+void TMainForm::mi_CheckVersionClick()
+{
+    RunVersionCheck([](const TLatestVersionInfo& info) {
+        ShowMessageBox(LatestVersionInfoText(info), TMsgKind::Information);
+    });
+}
+
 void TMainForm::mi_PropertiesClick()
 {
     if (TInspector2Form* inspector = FCurrentWorkspace ? FCurrentWorkspace->GetInspectorForm() : nullptr)
         inspector->ShowExplicitly();
 }
 
+void TMainForm::ReplayLastCommand()
+{
+    if (Replay)
+        Replay->mi_ReplayLastCommandClick();
+}
+
 void TMainForm::FreeWorkspaces()
 {
+    // A command of a work window about to go is not replayed on another.
+    if (Replay && !FWorkspaceForms.empty())
+        Replay->ClearLastCommand();
     FCurrentWorkspace = nullptr;
     FActiveControl = nullptr;
     // The work windows' menus leave the menu bar before the windows go.

@@ -30,6 +30,7 @@ class QToolButton;
 
 namespace vialtro {
 
+class TCommandReplay;
 class TDockPanel;
 class TDockableFormHost;
 class TInspector2Form;
@@ -152,6 +153,10 @@ public:
     QProgressBar* LoadingBar() const { return FLoading; }
     TMainMessagesForm* MessagesForm() const { return FMessagesForm; }
 
+    // The last menu or tool-bar command of this window and of its work
+    // windows ("Επανάληψη τελευταίας εντολής", the repeat button).
+    TCommandReplay* Replay = nullptr;
+
     // ---- workspaces ------------------------------------------------------------
     // The road-set pop-ups of the profile and section buttons, rebuilt from
     // the project's road sets in natural order of their names.
@@ -186,6 +191,28 @@ public:
     // "Ιδιότητες" (F11): the current work window's inspector explicitly
     // shown, opaque, its fade stopped.
     void mi_PropertiesClick();
+    // "Ενότητες Σχεδίου" (F9): the layers window of the current drawing,
+    // refilled and shown.
+    void mi_DrawingManagerClick();
+    // "Zoom στα Όρια" (F4), "Zoom Παράθυρο" (Alt+Z, the box drawn next) and
+    // "Εύρεση Συντεταγμένων" (the view centred on a typed point), on the
+    // current work window's view.
+    void mi_ZoomExtentsClick();
+    void mi_ZoomWindowClick();
+    void mi_CenterXYClick();
+    // "Επιλογή Όλων" (the drawing items of the selectable layers) and
+    // "Αποεπιλογή" in the current view.
+    void mi_SelectAllClick();
+    void mi_DeselectClick();
+    // Project > "Γενικές Προδιαγραφές": the project's preferences dialog.
+    void mi_ErgoPrefsClick();
+    // "Περιεχόμενα" (F1): the help topic of the current item, else of the
+    // current work window (plan 1280, profile 1810, a profile in mode 1
+    // 1890), else 0.
+    int ContextHelpId() const;
+    // "Έλεγχος για νέα έκδοση": the version check off the main thread, its
+    // message shown when it ends.
+    void mi_CheckVersionClick();
 
     // ---- dock sites and layouts ---------------------------------------------
     // The central site of the work windows and the four side sites, in the
@@ -224,7 +251,9 @@ public:
 
     // ---- ICommonFormHost -------------------------------------------------------
     void SwitchToWorkspace(bool Shift) override;
-    void ReplayLastCommand() override {}
+    // Enter in a work window with no mouse function, the repeat entry and
+    // the repeat button: the last command of this window again.
+    void ReplayLastCommand() override;
     // The previous and next item: the current sub-item of the view's
     // current item, wrapping where the item says so; also the plan
     // inspector's Ctrl+Left and Ctrl+Right.

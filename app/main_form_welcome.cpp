@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/recent_files.h"
+#include "app/version_check_runner.h"
 #include "app/welcome_screen.h"
 #include "core/folders.h"
 #include "core/log.h"
@@ -25,6 +26,8 @@ using namespace welcome;
 
 TWelcomeScreen* TheWelcomeScreen = nullptr;
 
+void OpenScreencastsOnline() { platform::SystemOpen("https://" + std::string(MakerWebSite) + "/?s=screencasts"); }
+
 std::vector<fs::path> SampleProjectFiles() { return ListFiles(DocumentationFolder / "Samples", "*.QZW"); }
 
 void ShowFileInFileManager(const fs::path& File)
@@ -44,12 +47,13 @@ void CreateWelcomeScreen(TMainForm& Form)
     commands.NewProject = [&Form] { Form.NewFileOriz(); };
     commands.OpenProject = [&Form] { Form.OpenFile(); };
     commands.QuickStart = [] { ShowHelpTopic(2190); };
-    commands.TrainingVideos = [] { platform::SystemOpen("https://" + std::string(MakerWebSite) + "/?s=screencasts"); };
-    // The check at once, on the main thread; the next render shows its text.
+    commands.TrainingVideos = OpenScreencastsOnline;
+    // The check off the main thread; its text shows once it ends.
     commands.CheckForUpdates = [] {
-        LatestVersionInfo = CheckLatestVersion();
-        if (TheWelcomeScreen)
-            TheWelcomeScreen->UpdateSectionProjects();
+        RunVersionCheck([](const TLatestVersionInfo&) {
+            if (TheWelcomeScreen)
+                TheWelcomeScreen->UpdateSectionProjects();
+        });
     };
     commands.VersionCheckText = [] { return LatestVersionInfoText(LatestVersionInfo); };
     auto* page = new TWelcomeScreen(Form.centralWidget(), std::move(commands));

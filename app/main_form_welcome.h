@@ -32,6 +32,8 @@ void ShowWelcomeScreen(TMainForm& Form);
 // Around modal dialogs.
 void PauseWelcomeScreen();
 void ResumeWelcomeScreen();
+// The maker's page of training videos in the browser.
+void OpenScreencastsOnline();
 // Shows the file in the file manager, selected (D-Bus FileManager1).
 void ShowFileInFileManager(const std::filesystem::path& File);
 

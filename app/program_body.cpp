@@ -7,9 +7,11 @@
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
 #include "ui/message_form.h"
+#include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/typed_editor_registration.h"
 #include "app/shared_forms.h"
 #include "app/startup_checks.h"
+#include "app/version_check_runner.h"
 #include "core/beep.h"
 #include "core/dde_service.h"
 #include "core/file_filters.h"
@@ -138,6 +140,10 @@ void InitializeGlobals(TScreenSize screen)
     RegisterTerrainValidationWindow();
     // The inspector's typed editors reach their dialogs and tables.
     RegisterTypedEditors([] { return QApplication::activeWindow(); });
+    // Every menu item remembers its command for "Επανάληψη τελευταίας εντολής".
+    InstallCommandReplay();
+    // The version check of the start, in the background.
+    SetVersionCheckStarter(StartStartupVersionCheck);
     LogLine("Initializating procedural images");
     RegisterProgramIcons();
     SetPINamePrefix();
@@ -409,11 +415,13 @@ int RunProgram(int argc, char** argv)
             MainFormList.front()->LoadFile(file);
 
     if (VersionCheckStarter &&
-        VersionCheckDue(AutomaticVersionCheck, AutomaticVersionCheckInterval, LastCheckedVersion, DateTimeNow()))
+        VersionCheckDue(DateTimeNow(), AutomaticVersionCheck, AutomaticVersionCheckInterval, LastCheckedVersion))
         VersionCheckStarter();
 
     LogLine("Application running");
     const int rc = QuitRequested ? 0 : QApplication::exec();
+    // A check still running hands its result to nobody.
+    ClosePostsToMainThread();
 
     // Main windows that are still open (the session ended the program) go
     // before the application object; the first keeps its place for the

@@ -25,11 +25,6 @@ bool SettingsFolderWritable(const fs::path& folder)
     return ok;
 }
 
-bool VersionCheckDue(bool enabled, int intervalDays, TDateTime lastChecked, TDateTime now)
-{
-    return enabled && now - lastChecked >= static_cast<double>(intervalDays);
-}
-
 fs::path InstanceLockPath(const fs::path& runtimeFolder) { return runtimeFolder / (ProgramTitle + ".lock"); }
 
 TInstanceCheckResult CheckRunningInstance(const fs::path& runtimeFolder, const std::vector<fs::path>& files)

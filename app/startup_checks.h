@@ -13,10 +13,6 @@ namespace vialtro {
 // and deletes it. False when creating, writing or closing fails.
 bool SettingsFolderWritable(const std::filesystem::path& folder);
 
-// Whether the automatic version check is due: it is on, and at least
-// intervalDays have passed since the last check.
-bool VersionCheckDue(bool enabled, int intervalDays, TDateTime lastChecked, TDateTime now);
-
 // The single-instance lock, in the user's runtime folder, named after the
 // program title.
 std::filesystem::path InstanceLockPath(const std::filesystem::path& runtimeFolder);

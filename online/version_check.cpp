@@ -1,5 +1,6 @@
 #include "online/version_check.h"
 
+#include "core/log.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
 #include "online/get_inet_file.h"
@@ -119,23 +120,37 @@ bool VersionCheckDue(TDateTime Now, bool Automatic, int32_t IntervalDays, TDateT
     return Automatic && Now - LastChecked >= IntervalDays;
 }
 
-void StartVersionCheck(TVersionCheckHooks Hooks)
+void RunVersionCheckInBackground(std::function<void(std::function<void()>)> Post,
+                                 std::function<void(const TLatestVersionInfo&)> Done)
 {
+    if (!Post)
+        return;
     const std::string server = VersionCheckServer;
-    std::thread([Hooks = std::move(Hooks), server] {
+    std::thread([Post = std::move(Post), Done = std::move(Done), server] {
         TLatestVersionInfo info = DownloadLatestVersionInfo(server);
         const TDateTime checked = DateTimeNow();
-        if (!Hooks.Post)
-            return;
-        Hooks.Post([Hooks, info, checked] {
+        Post([Done, info, checked] {
             LatestVersionInfo = info;
             if (info.Code == lvSuccess)
                 LastCheckedVersion = checked;
-            const bool page = Hooks.StartPageShown && Hooks.StartPageShown();
-            if (!page && IsNewerVersion(info) && Hooks.ShowMessage)
-                Hooks.ShowMessage(NewerVersionMessageText(info));
+            static constexpr const char* Names[] = {"none", "success", "could not connect", "build kind not found"};
+            LogLine(std::string("Version check: ") + Names[info.Code]);
+            if (Done)
+                Done(info);
         });
     }).detach();
+}
+
+void StartVersionCheck(TVersionCheckHooks Hooks)
+{
+    auto post = Hooks.Post;
+    RunVersionCheckInBackground(std::move(post), [Hooks = std::move(Hooks)](const TLatestVersionInfo& info) {
+        const bool page = Hooks.StartPageShown && Hooks.StartPageShown();
+        if (page && Hooks.UpdateStartPage)
+            Hooks.UpdateStartPage();
+        if (!page && IsNewerVersion(info) && Hooks.ShowMessage)
+            Hooks.ShowMessage(NewerVersionMessageText(info));
+    });
 }
 
 }  // namespace vialtro

@@ -65,7 +65,15 @@ struct TVersionCheckHooks {
     std::function<void(std::function<void()>)> Post;
     std::function<bool()> StartPageShown;
     std::function<void(const std::string&)> ShowMessage;
+    // The start page shows the result: it redraws its text (may be empty).
+    std::function<void()> UpdateStartPage;
 };
+// Runs the check on a detached thread with the setting's server (read
+// now, on the calling thread). Through Post, on the main thread, the result
+// becomes LatestVersionInfo, a success sets "Last Checked Version", and
+// Done gets it. Without Post nothing is checked.
+void RunVersionCheckInBackground(std::function<void(std::function<void()>)> Post,
+                                 std::function<void(const TLatestVersionInfo&)> Done);
 // Starts the check on a detached thread with the setting's server. The
 // result reaches LatestVersionInfo and "Last Checked Version" (on success)
 // on the main thread through Post; then, without a start page, a newer

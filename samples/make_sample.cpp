@@ -3,12 +3,14 @@
 // The sample holds what a project holds today: road sets with their plan
 // roads (clothoid curve groups), preferences, custom colours and line
 // widths, the colour scales, a triangulated terrain under the roads and a
-// plan drawing. Run it again (the
-// build target sample_project does) whenever the project format grows.
-// --thumbnail adds a test picture as the thumbnail, for the fuzz corpus.
+// plan drawing, and a thumbnail of the plan drawn by the plan view as the
+// program draws it when it saves. Run it again (the build target
+// sample_project does) whenever the project format grows.
+// --thumbnail puts a test picture in place of the plan's, for the fuzz corpus.
 #include "document/manager.h"
 #include "document/prefs.h"
 #include "document/project.h"
+#include "core/program_globals.h"
 #include "core/translate.h"
 #include "geometry/clothoid.h"
 #include "geometry/cycle_element.h"
@@ -18,9 +20,12 @@
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_vertex.h"
+#include "graphics/graphics_start.h"
+#include "graphics/screen_drawing.h"
 #include "graphics/line_type.h"
 #include "graphics/polygon_pattern_library.h"
 #include "graphics/project_polygon_patterns.h"
+#include "plan/grx_oriz.h"
 #include "profile/model/lse.h"
 #include "profile/model/lse_project_model.h"
 #include "road/horiz.h"
@@ -58,6 +63,33 @@ TRgbImage TestPicture()
             p[2] = static_cast<uint8_t>(128);
         }
     return image;
+}
+
+// The plan as the program pictures it for the thumbnail when it saves: a
+// copy of the project written, opened again with a plan view, and that
+// view's picture of the whole plan. The plan view is registered only for
+// this, so that the sample itself stores no views. Empty when no plan view
+// can be made.
+TRgbImage PlanThumbnail(TProject& project, const std::filesystem::path& scratch)
+{
+    std::filesystem::remove(scratch);
+    project.SaveToFile(scratch, true, nullptr);
+    TRgbImage picture;
+    const TProjectModelRegistry saved = ProjectModelRegistry();
+    RegisterGraphicsModels(ProjectModelRegistry());
+    RegisterPlanView(ProjectModelRegistry());
+    {
+        TProject opened;
+        if (opened.LoadFromFile(scratch))
+            if (auto* plan = dynamic_cast<TGrxOriz*>(opened.FindOrCreateGrxOriz())) {
+                opened.GrxInProject = plan;
+                if (auto drawn = plan->ThumbnailPicture(TProject::ThumbnailWidth, TProject::ThumbnailHeight))
+                    picture = std::move(*drawn);
+            }
+    }
+    ProjectModelRegistry() = saved;
+    std::filesystem::remove(scratch);
+    return picture;
 }
 
 // One vertex of a sample road: its position and, for an inner vertex, its
@@ -279,6 +311,9 @@ int main(int argc, char** argv)
         RegisterPlanDrawing(ProjectModelRegistry());
         RegisterPlanNetwork(ProjectModelRegistry());
         RegisterProfileModel(ProjectModelRegistry());
+        // The plan view's drawing of the thumbnail.
+        BuildGammaTable();
+        LoadMarkerImages();
         TProject project;
         TRoadSet* main = project.Manager->AddRoadSet(-1);
         main->Name = "Κεντρικός άξονας";
@@ -336,10 +371,13 @@ int main(int argc, char** argv)
         project.AddCustomColor(0x404040, "Άσφαλτος");
         for (double width : {0.18, 0.35, 0.5})
             project.AddCustomLineWidth(width);
-        if (thumbnail)
-            project.Thumbnail = TestPicture();
         if (auto* drawing = dynamic_cast<TDrawing*>(project.PlanDrawing.get()))
             FillSampleDrawing(*drawing);
+        project.Thumbnail = thumbnail ? TestPicture() : PlanThumbnail(project, file.string() + ".plan.qzw");
+        if (project.Thumbnail.Empty()) {
+            std::fprintf(stderr, "%s: the plan view drew no thumbnail\n", file.c_str());
+            return 1;
+        }
 
         // A fresh file: the sample has no numbered backups.
         std::filesystem::remove(file);

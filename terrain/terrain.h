@@ -638,6 +638,11 @@ public:
 private:
     void BuildPointFans();
     std::unordered_map<uint64_t, std::unique_ptr<TTerrainElementItem>> FElementItems;
+    // The point items by index (a selection of many points walks them in
+    // order, where the map's lookups missed the cache at every point).
+    std::vector<std::unique_ptr<TTerrainElementItem>> FPointItems;
+    // Point items in the map (of indexes past the points when made).
+    int32_t FMapPointItems = 0;
     bool FFansValid = false;
     std::vector<int32_t> FFanRow;     // point -> row
     std::vector<int32_t> FFanStart;   // row -> first entry (row count + 1)

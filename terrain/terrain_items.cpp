@@ -117,9 +117,30 @@ void LineVertices(const TTerrain& t, const TTerrainLine& l, bool repeatFirst)
 
 TTerrainElementItem& TTerrain::ElementItem(TTerrainElementKind AKind, int32_t AIndex)
 {
-    const uint64_t key = (static_cast<uint64_t>(AKind) << 32) | static_cast<uint32_t>(AIndex);
-    auto& slot = FElementItems[key];
+    const auto keyOf = [](TTerrainElementKind kind, int32_t index) {
+        return (static_cast<uint64_t>(kind) << 32) | static_cast<uint32_t>(index);
+    };
+    const size_t at = static_cast<size_t>(AIndex);
+    if (AKind == TTerrainElementKind::tePoint && AIndex >= 0 && (at < FPointItems.size() || AIndex < PointCount())) {
+        if (FPointItems.size() <= at) {
+            const size_t before = FPointItems.size();
+            FPointItems.resize(std::max(static_cast<size_t>(PointCount()), at + 1));
+            // Items of points past the end, made before, keep their identity.
+            for (size_t i = before; FMapPointItems > 0 && i < FPointItems.size(); ++i)
+                if (auto it = FElementItems.find(keyOf(AKind, static_cast<int32_t>(i))); it != FElementItems.end()) {
+                    FPointItems[i] = std::move(it->second);
+                    FElementItems.erase(it);
+                    --FMapPointItems;
+                }
+        }
+        auto& slot = FPointItems[at];
+        if (!slot)
+            slot = std::make_unique<TTerrainPointItem>(*this, AIndex);
+        return *slot;
+    }
+    auto& slot = FElementItems[keyOf(AKind, AIndex)];
     if (!slot) {
+        FMapPointItems += AKind == TTerrainElementKind::tePoint;
         // Points have an item class of their own: the inspector groups and
         // reads items by class.
         if (AKind == TTerrainElementKind::tePoint)

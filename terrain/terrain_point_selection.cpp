@@ -10,7 +10,11 @@
 
 namespace vialtro {
 
-bool PointMeetsConditions(const TTerrainPoint& Point, const std::vector<TPointCondition>& Conditions)
+namespace {
+
+// Inlined into the scan of every point.
+[[gnu::always_inline]] inline bool MeetsConditions(const TTerrainPoint& Point,
+                                                   const std::vector<TPointCondition>& Conditions)
 {
     if (Conditions.empty())
         return false;
@@ -25,6 +29,13 @@ bool PointMeetsConditions(const TTerrainPoint& Point, const std::vector<TPointCo
     return true;
 }
 
+}  // namespace
+
+bool PointMeetsConditions(const TTerrainPoint& Point, const std::vector<TPointCondition>& Conditions)
+{
+    return MeetsConditions(Point, Conditions);
+}
+
 std::vector<int32_t> FindTerrainPoints(const TTerrain& Terrain, const std::string& NamePart,
                                        const std::vector<TPointCondition>& Conditions)
 {
@@ -34,7 +45,7 @@ std::vector<int32_t> FindTerrainPoints(const TTerrain& Terrain, const std::strin
     for (int32_t i = 0; i < count; ++i) {
         const TTerrainPoint& p = Terrain.PointList[static_cast<size_t>(i)];
         if ((!part.empty() && !p.FName.empty() && FoldCase(p.FName).find(part) != std::string::npos) ||
-            PointMeetsConditions(p, Conditions))
+            MeetsConditions(p, Conditions))
             found.push_back(i);
     }
     return found;
@@ -51,12 +62,17 @@ void SelectTerrainPoints(TTerrain& Terrain, const std::vector<int32_t>& Points, 
         if (!grx || grx->PreItem)
             return;
         grx->SelectedItems.reserve(grx->SelectedItems.size() + Points.size());
+        const int32_t count = Terrain.PointCount();
         for (int32_t i : Points) {
             TTerrainElementItem& item = Terrain.ElementItem(TTerrainElementKind::tePoint, i);
             grx->SetCurrentItem(&item);
-            if (item.GetSelected())
+            // The item's selection is its point's flag: read and set there.
+            if (i < 0 || i >= count)
                 continue;
-            item.SetSelected(true);
+            TTerrainPoint& point = Terrain.PointList[static_cast<size_t>(i)];
+            if (point.GetSelected())
+                continue;
+            point.SetSelected(true);
             grx->SelectedItems.push_back(&item);
             TCurrentData& data = grx->CurrentData;
             data.SelMode = 0;

@@ -9,6 +9,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
 endif()
 foreach(f bin/vialtro share/vialtro/Resources/Common/i18n.alf share/vialtro/Resources/Common/Kestomar.pat
+          share/vialtro/Resources/Common/ResourcesS1.dat
           share/applications/vialtro.desktop share/mime/packages/vialtro.xml
           share/icons/hicolor/scalable/apps/vialtro.svg)
   if(NOT EXISTS ${PREFIX}/${f})
@@ -25,6 +26,8 @@ file(MAKE_DIRECTORY ${home} ${PREFIX}/runtime)
 file(CHMOD ${PREFIX}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 file(COPY ${SAMPLE} DESTINATION ${home})
 get_filename_component(sample_name ${SAMPLE} NAME)
+# The test reaches no server: the automatic version check is off.
+file(WRITE "${home}/.local/share/Kestomar Vialtro/Vialtro.ini" "[Startup Settings]\r\nAutomatic Version Check=0\r\n")
 # The program stops on SIGTERM as at a normal exit, writing its settings.
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_CONFIG_HOME --unset=XDG_CACHE_HOME
@@ -61,7 +64,7 @@ endif()
 # Nothing was written beside the program.
 file(GLOB_RECURSE written RELATIVE ${PREFIX} ${PREFIX}/bin/* ${PREFIX}/share/vialtro/*)
 list(REMOVE_ITEM written bin/vialtro bin/qzwloader share/vialtro/Resources/Common/i18n.alf
-  share/vialtro/Resources/Common/Kestomar.pat)
+  share/vialtro/Resources/Common/Kestomar.pat share/vialtro/Resources/Common/ResourcesS1.dat)
 if(written)
   message(FATAL_ERROR "the program wrote into its installation: ${written}")
 endif()

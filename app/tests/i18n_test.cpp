@@ -79,6 +79,15 @@ struct ProgramTable : ::testing::Test {
         std::set<std::string> keys;
         for (const TGroupEntry& e : Table.Entries)
             keys.insert(e.Texts[GreekLanguageIndex]);
+        // New texts wait in resources/i18n/new-*.tsv (Greek, then the other
+        // languages, tab-separated) until they are folded into the table.
+        for (const auto& entry : fs::directory_iterator(TableSource.parent_path()))
+            if (entry.path().filename().string().rfind("new-", 0) == 0 && entry.path().extension() == ".tsv") {
+                std::istringstream lines(ReadFile(entry.path()));
+                for (std::string line; std::getline(lines, line);)
+                    if (const size_t tab = line.find('\t'); tab != std::string::npos && tab > 0)
+                        keys.insert(line.substr(0, tab));
+            }
         return keys;
     }
 };

@@ -8,6 +8,7 @@
 #include "app/menu_painting.h"
 #include "app/program_data.h"
 #include "app/recent_files.h"
+#include "app/version_check_runner.h"
 
 #include "core/error.h"
 #include "core/folders.h"
@@ -31,6 +32,9 @@
 #include "profile/ui/lse_workspace.h"
 #include "engine/qt/polyra_control.h"
 #include "ui/cursors.h"
+#include "ui/workwindow/command_replay.h"
+#include "ui/workwindow/input_dialogs.h"
+#include "ui/workwindow/menu_tools.h"
 #include "ui/workwindow/workspaces.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/font_manager_form.h"
@@ -48,6 +52,8 @@
 #include "ui/shell/general_options_form.h"
 #include "ui/shell/general_options_frames.h"
 #include "graphics/drawing.h"
+#include "graphics/grx.h"
+#include "graphics/grx_item.h"
 #include "properties/inspector_presenter.h"
 #include "properties/inspector_view.h"
 #include "road/horiz.h"
@@ -57,6 +63,7 @@
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
 #include "ui/tests/widget_golden.h"
+#include "online/tests/local_server.h"
 
 #include <gtest/gtest.h>
 
@@ -76,11 +83,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <sys/stat.h>
 
 using namespace vialtro;
@@ -885,8 +895,8 @@ TEST_F(MainWindow, ThePlanWindowsMenuJoinsTheMenuBarWhileThePlanShows)
         if (a->isVisible())
             tops.push_back(a->text().toStdString());
     std::vector<std::string> expected;
-    for (const char* t : {"Αρχείο", "Επεξεργασία", "Εμφάνιση#View#", "Εργαλεία", "Σχέδιο", "Έδαφος", "Χάραξη",
-                          "Script", "Βοήθεια"})
+    for (const char* t : {"Αρχείο", "Επεξεργασία", "Εμφάνιση#View#", "Εργαλεία", "Έργο", "Σχέδιο", "Έδαφος",
+                          "Χάραξη", "Script", "Βοήθεια"})
         expected.push_back(TranslateText(t));
     EXPECT_EQ(tops, expected);
     // One menu of each name: the two "Εμφάνιση" and "Εργαλεία" became one,
@@ -930,6 +940,154 @@ TEST_F(MainWindow, ThePlanWindowsMenuJoinsTheMenuBarWhileThePlanShows)
     EXPECT_EQ(form->ShownMenu(), form->VialtroMenu());
     EXPECT_EQ(form->menuBar(), form->VialtroMenu());
     EXPECT_TRUE(form->VialtroMenu()->isVisible());
+}
+
+// The repeat entry of the Tools menu, the repeat button and Enter in a work
+// window with no mouse function run the last command again: a main menu
+// entry, an entry of the work window's workspace menu, a tool button. The
+// main window had no replay object, so none of them was remembered.
+TEST_F(MainWindow, TheLastCommandOfMenusWorkspaceMenuAndToolBarRepeatsOnEnter)
+{
+    InstallCommandReplay();
+    TPlanRegistration registration;
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    QAction* repeat = form->Action("mi_ReplayLastCommand");
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_TRUE(form->TopMenu("m_Tools")->actions().contains(repeat));
+    EXPECT_FALSE(repeat->isEnabled());
+    QToolButton* button = form->Replay->b_ReplayButton;
+    EXPECT_NE(form->MainToolBar()->widgetForAction(form->MainToolBar()->actions().back()), nullptr);
+    EXPECT_EQ(button->parentWidget(), form->MainToolBar());
+    QApplication::processEvents();
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_GT(button->width(), 20);
+
+    form->Action("mi_Messages")->trigger();
+    EXPECT_TRUE(repeat->isEnabled());
+    EXPECT_NE(repeat->text().indexOf(QString::fromStdString(TranslateText("Μηνύματα"))), -1);
+    form->MessagesForm()->hide();
+    plan->PolyraControlKeyDown(Qt::Key_Return, {});
+    EXPECT_TRUE(form->MessagesForm()->isVisible());
+    form->MessagesForm()->hide();
+    button->click();
+    EXPECT_TRUE(form->MessagesForm()->isVisible());
+
+    plan->bnWorkspaceClick();
+    plan->pmWorkspace->hide();
+    ASSERT_EQ(plan->pmWorkspace->actions().size(), 4);
+    QAction* planEntry = plan->pmWorkspace->actions().front();
+    planEntry->trigger();
+    EXPECT_EQ(button->text().toStdString(), TranslateText("Οριζοντιογραφία"));
+    // Opened again, the menu keeps its entries, so the remembered one lives.
+    plan->bnWorkspaceClick();
+    plan->pmWorkspace->hide();
+    EXPECT_EQ(plan->pmWorkspace->actions().front(), planEntry);
+    EXPECT_TRUE(repeat->isEnabled());
+
+    form->Action("b_SaveFile")->trigger();
+    EXPECT_EQ(button->text().toStdString(), TranslateText("Αποθήκευση αρχείου"));
+    const auto backups = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(ProjectsFolder / "Backup"))
+            n += e.is_regular_file();
+        return n;
+    };
+    const int before = backups();
+    form->ReplayLastCommand();
+    EXPECT_EQ(backups(), before + 1);
+
+    // A closed project's commands are not repeated on the next one.
+    form->CloseFile(false);
+    EXPECT_FALSE(repeat->isEnabled());
+    MenuItemClickHook() = nullptr;
+}
+
+// The View and Tools commands act on the current work window's view: zoom
+// to the extents, a zoom box drawn next, centring on typed coordinates, the
+// distance measure; F1 asks for the plan's help topic.
+TEST_F(MainWindow, ViewAndToolsCommandsActOnThePlanView)
+{
+    TPlanRegistration registration;
+    auto* form = new TMainForm();
+    EXPECT_EQ(form->ContextHelpId(), 0);
+    EXPECT_FALSE(form->Action("mi_CalcDist")->isVisible());
+    delete form;
+    form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    TGrx* grx = plan->Grx();
+    ASSERT_NE(grx, nullptr);
+    EXPECT_TRUE(form->Action("mi_CalcDist")->isVisible());
+    for (const char* name : {"mi_PrevItem", "mi_NextItem", "b_CalcDist", "b_ZoomExtents", "b_ZoomWindow"})
+        EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
+    EXPECT_EQ(form->Action("mi_ZoomExtents")->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(form->Action("mi_DrawingManager")->shortcut(), QKeySequence(Qt::Key_F9));
+
+    grx->MoveWorldAbsolute(1e7, 1e7);
+    form->Action("mi_ZoomExtents")->trigger();
+    EXPECT_LT(std::abs(grx->ViewX), 1e6);
+
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<TInpXYForm*>(QApplication::activeModalWidget())) {
+            box->edtX->setText("1234.5");
+            box->edtY->setText("-678");
+            box->accept();
+        }
+    });
+    form->Action("mi_CenterXY")->trigger();
+    EXPECT_DOUBLE_EQ(grx->ViewX, 1234.5);
+    EXPECT_DOUBLE_EQ(grx->ViewY, -678);
+
+    form->Action("mi_SelectAll")->trigger();
+    const size_t drawingItems = grx->SelectedItems.size();
+    EXPECT_GT(drawingItems, 0u) << "the sample's plan drawing";
+    for (TGrxItem* item : grx->SelectedItems)
+        EXPECT_TRUE(item->IsDrawingItem());
+    form->Action("mi_Deselect")->trigger();
+    EXPECT_TRUE(grx->SelectedItems.empty());
+
+    form->Action("mi_ZoomWindow")->trigger();
+    EXPECT_EQ(plan->MouseFunc(), 101);
+    plan->SetMouseFunc(0);
+    form->Action("mi_CalcDist")->trigger();
+    EXPECT_EQ(plan->MouseFunc(), 170);
+    plan->SetMouseFunc(0);
+    EXPECT_EQ(form->ContextHelpId(), 1280);
+    form->CloseFile(false);
+    EXPECT_FALSE(form->Action("b_ZoomExtents")->isEnabled());
+}
+
+// Help > "Έλεγχος για νέα έκδοση" asks the (stand-in) server off the main
+// thread: the window goes on at once, the result arrives through the event
+// loop and is told; a second request while one runs is ignored. The check
+// used to run on the main thread, which waited for the server.
+TEST_F(MainWindow, TheVersionCheckOnRequestRunsOffTheMainThreadAndTellsItsResult)
+{
+    vialtro::testing::TLocalServer server({{"/download/VialtroVersion.txt", {200, "EN,Vialtro64,3.9.2,2026.05.21\n"}}});
+    const std::string savedServer = VersionCheckServer;
+    const TDateTime savedChecked = LastCheckedVersion;
+    VersionCheckServer = server.Address();
+    LatestVersionInfo = {};
+    auto* form = new TMainForm();
+    form->Action("mi_CheckVersion")->trigger();
+    EXPECT_TRUE(VersionCheckRunning());
+    EXPECT_FALSE(RunVersionCheck(nullptr));
+    EXPECT_EQ(LatestVersionInfo.Code, lvNone);
+    EXPECT_TRUE(Messages.empty());
+    for (int i = 0; i < 400 && Messages.empty(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("3.9.2"), std::string::npos) << Messages[0];
+    EXPECT_EQ(LatestVersionInfo.Code, lvSuccess);
+    EXPECT_FALSE(VersionCheckRunning());
+    EXPECT_EQ(server.Requests(), 1);
+    VersionCheckServer = savedServer;
+    LastCheckedVersion = savedChecked;
+    LatestVersionInfo = {};
 }
 
 // The profile workspace button opens the profile window of the road set it

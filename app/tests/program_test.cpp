@@ -1,6 +1,8 @@
 // The program itself, started as the user starts it: in an installation of
 // its own (a hard link of the built program beside a "Development" folder),
 // on the offscreen platform, with a runtime folder of its own.
+#include "online/tests/local_server.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +70,16 @@ struct Installation {
         for (const char* file : {"i18n.alf", "Kestomar.pat"})
             fs::copy_file(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / file,
                           Settings / "Resources" / "Common" / file);
+        // No test reaches the maker's server: the automatic version check is
+        // off, or asks the stand-in server of the test that turns it on.
+        UseVersionServer("");
+    }
+    // The start-up check on, asking Server ("" turns it off).
+    void UseVersionServer(const std::string& Server) const
+    {
+        std::ofstream(Settings / "Vialtro.ini", std::ios::binary)
+            << "[Startup Settings]\r\nAutomatic Version Check=" << (Server.empty() ? 0 : 1)
+            << "\r\nVersion Check Server=" << (Server.empty() ? std::string("http://127.0.0.1:9") : Server) << "\r\n";
     }
     ~Installation() { fs::remove_all(Root); }
 
@@ -244,6 +256,38 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
     ::kill(first, SIGTERM);
     EXPECT_EQ(WaitExit(first), 0);
     EXPECT_NE(ReadFile(inst.Root / "Vialtro.ini").find("[Interface Settings]"), std::string::npos);
+}
+
+// The start-up check runs in the background once the window shows: the
+// stand-in server is asked once, the program runs meanwhile, and only the
+// success is kept as the time of the last check.
+TEST(Program, TheStartUpVersionCheckAsksTheServerInTheBackgroundAndKeepsItsTime)
+{
+    vialtro::testing::TLocalServer server({{"/download/VialtroVersion.txt", {200, "EN,Vialtro64,3.9.1,2026.05.20\r\n"}}});
+    Installation inst;
+    inst.UseVersionServer(server.Address());
+    pid_t pid = inst.Start({});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(inst.WaitForLogLine("Version check: success")) << ReadFile(inst.Log());
+    const std::string log = ReadFile(inst.Log());
+    EXPECT_LT(log.find("Starting version check"), log.find("Application running"));
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_NE(server.LastRequest().find("GET /download/VialtroVersion.txt"), std::string::npos);
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid), 0);
+    const std::string settings = ReadFile(inst.Root / "Vialtro.ini");
+    EXPECT_EQ(settings.find("Last Checked Version=1899-12-30\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Last Checked Version=20"), std::string::npos) << settings;
+
+    // A server that cannot be reached leaves the time as it was.
+    Installation other;
+    other.UseVersionServer("http://127.0.0.1:9");
+    pid = other.Start({});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(other.WaitForLogLine("Version check: could not connect")) << ReadFile(other.Log());
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid), 0);
+    EXPECT_NE(ReadFile(other.Root / "Vialtro.ini").find("Last Checked Version=1899-12-30\r\n"), std::string::npos);
 }
 
 // A start-up that cannot finish (here: the program's hatch patterns are

@@ -2,6 +2,7 @@
 #include "app/startup_checks.h"
 #include "core/dde_service.h"
 #include "core/log.h"
+#include "online/version_check.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST(VersionCheck, DueAfterIntervalOnlyWhenOn)
     };
     for (Case c : {Case{true, 30, now - 30, true}, Case{true, 30, now - 29.999, false}, Case{true, 30, 0, true},
                    Case{false, 30, 0, false}, Case{false, 0, now, false}, Case{true, 0, now, true}})
-        EXPECT_EQ(VersionCheckDue(c.Enabled, c.Interval, c.Last, now), c.Due)
+        EXPECT_EQ(VersionCheckDue(now, c.Enabled, c.Interval, c.Last), c.Due)
             << c.Enabled << " " << c.Interval << " " << c.Last;
 }
 

@@ -1,5 +1,6 @@
 #include "online/get_inet_file.h"
 #include "online/version_check.h"
+#include "online/tests/local_server.h"
 
 #include "core/program_settings.h"
 #include "document/memory_stream.h"
@@ -24,80 +25,7 @@ namespace vialtro {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A local HTTP server: one reply per path, every request kept.
-class TLocalServer {
-public:
-    explicit TLocalServer(std::map<std::string, std::pair<int, std::string>> Replies) : FReplies(std::move(Replies))
-    {
-        FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(FSocket, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t n = sizeof a;
-        ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&a), &n);
-        Port = ntohs(a.sin_port);
-        ::listen(FSocket, 8);
-        FThread = std::thread([this] { Serve(); });
-    }
-    ~TLocalServer()
-    {
-        FStop = true;
-        ::shutdown(FSocket, SHUT_RDWR);
-        ::close(FSocket);
-        FThread.join();
-    }
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(Port); }
-    std::string LastRequest()
-    {
-        std::lock_guard lock(FMutex);
-        return FLast;
-    }
-    int Port = 0;
-
-private:
-    void Serve()
-    {
-        while (!FStop) {
-            const int c = ::accept(FSocket, nullptr, nullptr);
-            if (c < 0)
-                return;
-            std::string request;
-            char buffer[4096];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t r = ::recv(c, buffer, sizeof buffer, 0);
-                if (r <= 0)
-                    break;
-                request.append(buffer, size_t(r));
-            }
-            {
-                std::lock_guard lock(FMutex);
-                FLast = request;
-            }
-            const size_t s = request.find(' '), e = request.find(' ', s + 1);
-            const std::string path = s == std::string::npos ? "" : request.substr(s + 1, e - s - 1);
-            auto it = FReplies.find(path);
-            const int status = it == FReplies.end() ? 404 : it->second.first;
-            const std::string body = it == FReplies.end() ? "none" : it->second.second;
-            const std::string reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-                                      std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-            for (size_t done = 0; done < reply.size();) {
-                const ssize_t w = ::send(c, reply.data() + done, reply.size() - done, MSG_NOSIGNAL);
-                if (w <= 0)
-                    break;
-                done += size_t(w);
-            }
-            ::close(c);
-        }
-    }
-    std::map<std::string, std::pair<int, std::string>> FReplies;
-    int FSocket = -1;
-    std::atomic<bool> FStop{false};
-    std::thread FThread;
-    std::mutex FMutex;
-    std::string FLast;
-};
+using testing::TLocalServer;
 
 std::string ReadAll(const fs::path& File)
 {
@@ -260,6 +188,8 @@ TEST(Download, StartUpCheckHandsItsResultToTheMainThreadAndAsksNoBoxWhileThePage
         hooks.StartPageShown = [page] { return page; };
         std::string shown;
         hooks.ShowMessage = [&](const std::string& Text) { shown = Text; };
+        bool pageUpdated = false;
+        hooks.UpdateStartPage = [&] { pageUpdated = true; };
         LatestVersionInfo = {};
         StartVersionCheck(hooks);
         std::unique_lock lock(m);
@@ -268,6 +198,7 @@ TEST(Download, StartUpCheckHandsItsResultToTheMainThreadAndAsksNoBoxWhileThePage
         posted();
         EXPECT_EQ(LatestVersionInfo.Code, lvSuccess);
         EXPECT_EQ(shown.empty(), page);
+        EXPECT_EQ(pageUpdated, page) << "the page shows the result itself";
     }
     VersionCheckServer = savedServer;
 }

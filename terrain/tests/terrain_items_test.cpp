@@ -174,3 +174,22 @@ TEST(TerrainItems, NamesAndIdentifiers)
     EXPECT_EQ(f.Item(Kind::tePoint, 0).ObjectIdentifier(), "Terrain point");
     EXPECT_EQ(f.Item(Kind::teLine, 0).ObjectIdentifier(), "Terrain line");
 }
+
+// A point keeps one item: asked for before its point existed, while the
+// points grow, and after; a selection made through one is seen through the
+// other.
+TEST(TerrainItems, APointHasOneItemWhicheverWayItWasFirstAskedFor)
+{
+    TFixture f;
+    TTerrainElementItem* early = &f.Item(Kind::tePoint, 5);
+    TTerrainElementItem* first = &f.Item(Kind::tePoint, 0);
+    EXPECT_EQ(&f.Item(Kind::tePoint, 0), first);
+    AddPoints(*f.Terrain, {{20, 0, 1}, {20, 10, 2}, {30, 0, 3}});
+    EXPECT_EQ(&f.Item(Kind::tePoint, 5), early);
+    EXPECT_EQ(&f.Item(Kind::tePoint, 0), first);
+    EXPECT_EQ(f.Item(Kind::tePoint, 5).Index, 5);
+    early->SetSelected(true);
+    EXPECT_TRUE(f.Item(Kind::tePoint, 5).GetSelected());
+    EXPECT_NE(&f.Item(Kind::tePoint, 6), early);
+    EXPECT_NE(&f.Item(Kind::teTriangle, 0), static_cast<TTerrainElementItem*>(first));
+}

@@ -442,14 +442,15 @@ void TCommonForm::miQuickSettingsClick()
 
 void TCommonForm::bnWorkspaceClick()
 {
-    pmWorkspace->clear();
+    // Made once and kept, so that a remembered entry can be replayed.
     const char* captions[] = {"Οριζοντιογραφία", "Μηκοτομή", "Διατομές"};
-    for (int32_t tag = 0; tag < 4; ++tag) {
+    for (int32_t tag = pmWorkspace->isEmpty() ? 0 : 4; tag < 4; ++tag) {
         const QString text = QString::fromStdString(tag < 3 ? TranslateText(captions[tag]) : std::string("3D"));
-        pmWorkspace->addAction(text, this, [this, tag] {
+        // The program's own items: the command replay remembers them.
+        AddPopupMenuItem(pmWorkspace, text, [this, tag] {
             if (Host)
                 Host->ShowWorkspace(tag);
-        });
+        }, QString(), 0);
     }
     IDockFormSite* site = HostSite();
     TDockZoneEx* zone = GetZone();
