@@ -3,6 +3,7 @@
 
 #include "geometry/data_structures.h"
 #include "geometry/space_helpers.h"
+#include "graphics/grx.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -166,6 +167,16 @@ int32_t StraightWalk(const TTerrain& T, double X, double Y, int32_t t)
 constexpr double SingleMax = 3.4028234663852886e38;
 
 }  // namespace
+
+TQuadTreeSearch::TQuadTreeSearch(TGrx& Grx)
+{
+    double l = 0, r = 0, b = 0, t = 0;
+    Grx.GetExtents(l, r, b, t);
+    FX1 = std::min(l, r);
+    FX2 = std::max(l, r);
+    FY1 = std::min(b, t);
+    FY2 = std::max(b, t);
+}
 
 double TTerrain::GetZFromTriangle(double X, double Y, int32_t T) const
 {
