@@ -12,12 +12,16 @@
 //   Along a line: 1,000,000 points 0.1 m apart along a winding polyline,
 //     each located by GetTriangleFromXY seeded with the previous triangle
 //     and given its height; beside them CGAL's locate with the previous face
-//     as the hint.
+//     as the hint, alone and with the height from the face's vertices. The
+//     pair runs on the points numbered as made and numbered along strips.
 //   Path: one Close of that polyline (1,000,000 vertices) by the terrain's path.
 //   Deletion: one PerformDelete of 100,000 marked points (the terrain is
 //     copied outside the timing).
+#include "geometry/space_helpers.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_path.h"
+#include "thread_clock.h"
+#include "thread_clock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +31,9 @@
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 #endif
 
+#include <algorithm>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -42,7 +49,12 @@ constexpr double X0 = 400000, Y0 = 4400000, Side = 2000;
 
 #if VIALTRO_HAVE_CGAL
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-using Vb = CGAL::Triangulation_vertex_base_with_info_2<int32_t, K>;
+// The point's index and height.
+struct TCgalInfo {
+    int32_t Index = -1;
+    double Z = 0;
+};
+using Vb = CGAL::Triangulation_vertex_base_with_info_2<TCgalInfo, K>;
 using Tds = CGAL::Triangulation_data_structure_2<Vb>;
 using Delaunay = CGAL::Delaunay_triangulation_2<K, Tds>;
 #endif
@@ -78,45 +90,67 @@ std::vector<std::pair<double, double>> WindingLine()
     return line;
 }
 
+// The points are numbered as made (at random) or, with strips, along 20 m
+// strips across the square, back and forth, as a survey or a scan delivers
+// them. CGAL orders its vertices along a space-filling curve either way.
+TScene* MakeScene(bool strips)
+{
+    auto* s = new TScene;
+    std::mt19937_64 rng(20261217);
+    std::uniform_real_distribution<double> ux(X0, X0 + Side), uy(Y0, Y0 + Side), uz(300, 420);
+    std::vector<std::array<double, 3>> raw(Points);
+    for (auto& r : raw)
+        r = {ux(rng), uy(rng), uz(rng)};
+    if (strips)
+        std::sort(raw.begin(), raw.end(), [](const auto& a, const auto& b) {
+            const int sa = static_cast<int>((a[1] - Y0) / 20), sb = static_cast<int>((b[1] - Y0) / 20);
+            if (sa != sb)
+                return sa < sb;
+            return sa % 2 == 0 ? a[0] < b[0] : a[0] > b[0];
+        });
+    s->Terrain = std::make_unique<TTerrain>(nullptr);
+    TTerrain& t = *s->Terrain;
+    t.Settings.PointNaming = false;
+    t.PointList.reserve(Points);
+    for (const auto& r : raw) {
+        TTerrainPoint& p = t.NewPoint();
+        p.FX = r[0];
+        p.FY = r[1];
+        p.FZ = r[2];
+    }
+#if VIALTRO_HAVE_CGAL
+    std::vector<std::pair<K::Point_2, TCgalInfo>> input;
+    input.reserve(Points);
+    for (const TTerrainPoint& p : t.PointList)
+        input.push_back({K::Point_2(p.FX, p.FY), TCgalInfo{p.Index, p.FZ}});
+    s->Dt.insert(input.begin(), input.end());
+    t.TriangleList.reserve(static_cast<size_t>(s->Dt.number_of_faces()));
+    for (auto f = s->Dt.finite_faces_begin(); f != s->Dt.finite_faces_end(); ++f)
+        t.NewTriangle().Points = {f->vertex(0)->info().Index, f->vertex(1)->info().Index, f->vertex(2)->info().Index};
+#endif
+    t.SetVertexOrder();
+    t.LinkTriangles();
+    t.LinkPointsToTriangles();
+    t.GenerateNormals();
+    t.CalculateExtents();
+    t.UpdateTriangleTree();
+    std::mt19937_64 q(7);
+    s->Random.reserve(Queries);
+    for (int32_t i = 0; i < Queries; ++i)
+        s->Random.push_back({ux(q), uy(q)});
+    s->Line = WindingLine();
+    return s;
+}
+
 TScene& Scene()
 {
-    static TScene* scene = [] {
-        auto* s = new TScene;
-        std::mt19937_64 rng(20261217);
-        std::uniform_real_distribution<double> ux(X0, X0 + Side), uy(Y0, Y0 + Side), uz(300, 420);
-        s->Terrain = std::make_unique<TTerrain>(nullptr);
-        TTerrain& t = *s->Terrain;
-        t.Settings.PointNaming = false;
-        t.PointList.reserve(Points);
-        for (int32_t i = 0; i < Points; ++i) {
-            TTerrainPoint& p = t.NewPoint();
-            p.FX = ux(rng);
-            p.FY = uy(rng);
-            p.FZ = uz(rng);
-        }
-#if VIALTRO_HAVE_CGAL
-        std::vector<std::pair<K::Point_2, int32_t>> input;
-        input.reserve(Points);
-        for (const TTerrainPoint& p : t.PointList)
-            input.push_back({K::Point_2(p.FX, p.FY), p.Index});
-        s->Dt.insert(input.begin(), input.end());
-        t.TriangleList.reserve(static_cast<size_t>(s->Dt.number_of_faces()));
-        for (auto f = s->Dt.finite_faces_begin(); f != s->Dt.finite_faces_end(); ++f)
-            t.NewTriangle().Points = {f->vertex(0)->info(), f->vertex(1)->info(), f->vertex(2)->info()};
-#endif
-        t.SetVertexOrder();
-        t.LinkTriangles();
-        t.LinkPointsToTriangles();
-        t.GenerateNormals();
-        t.CalculateExtents();
-        t.UpdateTriangleTree();
-        std::mt19937_64 q(7);
-        s->Random.reserve(Queries);
-        for (int32_t i = 0; i < Queries; ++i)
-            s->Random.push_back({ux(q), uy(q)});
-        s->Line = WindingLine();
-        return s;
-    }();
+    static TScene* scene = MakeScene(false);
+    return *scene;
+}
+
+TScene& StripScene()
+{
+    static TScene* scene = MakeScene(true);
     return *scene;
 }
 
@@ -229,6 +263,76 @@ void BM_CgalLocateLineWithHint(benchmark::State& state)
     state.counters["found"] = static_cast<double>(finite);
 }
 
+// Heights along the line: ours by the seeded search and the triangle's
+// plane, CGAL's by its hinted locate (the peer, cgal_ms) and by the
+// hinted locate and the plane of the face's three vertices
+// (cgal_height_ms), in turns within one run (the machine is shared): five
+// rounds, the fastest of each.
+void LineHeightsBesideCgal(benchmark::State& state, TScene& s)
+{
+    using bench::TThreadClock;
+    using bench::ThreadMilliseconds;
+    double oursMs = 1e300, cgalMs = 1e300, cgalHeightMs = 1e300;
+    int64_t found = 0, finite = 0, moves = 0;
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            auto t0 = TThreadClock::now();
+            Delaunay::Face_handle hint;
+            finite = 0;
+            for (const auto& [x, y] : s.Line) {
+                hint = s.Dt.locate(K::Point_2(x, y), hint);
+                finite += !s.Dt.is_infinite(hint);
+            }
+            auto t1 = TThreadClock::now();
+            cgalMs = std::min(cgalMs, ThreadMilliseconds(t1 - t0));
+
+            hint = Delaunay::Face_handle();
+            theirs = 0;
+            for (const auto& [x, y] : s.Line) {
+                hint = s.Dt.locate(K::Point_2(x, y), hint);
+                if (s.Dt.is_infinite(hint))
+                    continue;
+                const auto& a = hint->vertex(0)->point();
+                const auto& b = hint->vertex(1)->point();
+                const auto& c = hint->vertex(2)->point();
+                theirs += InterpolateZInTriangle(x, y, a.x(), a.y(), hint->vertex(0)->info().Z, b.x(), b.y(),
+                                                 hint->vertex(1)->info().Z, c.x(), c.y(), hint->vertex(2)->info().Z);
+            }
+            auto t2 = TThreadClock::now();
+            cgalHeightMs = std::min(cgalHeightMs, ThreadMilliseconds(t2 - t1));
+
+            int32_t seed = s.Terrain->GetTriangleFromXYWithTree(s.Line[0].first, s.Line[0].second);
+            ours = 0;
+            found = moves = 0;
+            for (const auto& [x, y] : s.Line) {
+                const int32_t t = s.Terrain->GetTriangleFromXY(x, y, seed);
+                if (t >= 0) {
+                    ours += s.Terrain->GetZFromTriangle(x, y, t);
+                    moves += t != seed;
+                    seed = t;
+                    ++found;
+                }
+            }
+            oursMs = std::min(oursMs, ThreadMilliseconds(TThreadClock::now() - t2));
+        }
+    }
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["cgal_found"] = static_cast<double>(finite);
+    state.counters["triangle_changes"] = static_cast<double>(moves);
+    state.counters["height_sum_difference"] = ours - theirs;
+    state.counters["cgal_ms"] = cgalMs;
+    state.counters["cgal_height_ms"] = cgalHeightMs;
+    state.counters["seeded_walk_ms"] = oursMs;
+    state.counters["cgal_per_seeded_walk"] = cgalMs / oursMs;
+    state.counters["cgal_height_per_seeded_walk"] = cgalHeightMs / oursMs;
+}
+
+void BM_LineHeightsBesideCgal(benchmark::State& state) { LineHeightsBesideCgal(state, Scene()); }
+void BM_LineHeightsBesideCgalStripNumbering(benchmark::State& state) { LineHeightsBesideCgal(state, StripScene()); }
+
+BENCHMARK(BM_LineHeightsBesideCgal)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LineHeightsBesideCgalStripNumbering)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CgalLocateRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CgalLocateLineWithHint)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif

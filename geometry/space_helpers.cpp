@@ -211,11 +211,6 @@ bool CircleFrom3Points(double x1, double y1, double x2, double y2, double x3, do
     return true;
 }
 
-double CrossProduct3Points(double x1, double y1, double x2, double y2, double x3, double y3)
-{
-    return (x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1);
-}
-
 double TriangleArea2D(double x1, double y1, double x2, double y2, double x3, double y3)
 {
     return std::abs(CrossProduct3Points(x1, y1, x2, y2, x3, y3)) / 2;
@@ -231,16 +226,6 @@ bool PointInTriangleTol(double px, double py, double x1, double y1, double x2, d
     const double b2 = CrossProduct3Points(x1, y1, px, py, x3, y3) / D;
     const double b3 = CrossProduct3Points(x1, y1, x2, y2, px, py) / D;
     return b1 >= -e && b2 >= -e && b3 >= -e;
-}
-
-double InterpolateZInTriangle(double px, double py, double x1, double y1, double z1, double x2, double y2, double z2,
-                              double x3, double y3, double z3)
-{
-    const double D = CrossProduct3Points(x1, y1, x2, y2, x3, y3);
-    const double w1 = CrossProduct3Points(px, py, x2, y2, x3, y3);
-    const double w2 = CrossProduct3Points(x1, y1, px, py, x3, y3);
-    const double w3 = CrossProduct3Points(x1, y1, x2, y2, px, py);
-    return (w1 * z1 + w2 * z2 + w3 * z3) / D;
 }
 
 double PlaneHeightAt(double x, double y, double A, double B, double C, double D) { return -(A * x + B * y + D) / C; }

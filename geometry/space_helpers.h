@@ -69,14 +69,24 @@ double SignedDistanceToLine(double px, double py, double x1, double y1, double x
 bool CircleFrom3Points(double x1, double y1, double x2, double y2, double x3, double y3, double& cx, double& cy,
                        double& r);
 // Twice the signed area, positive counter-clockwise.
-double CrossProduct3Points(double x1, double y1, double x2, double y2, double x3, double y3);
+inline double CrossProduct3Points(double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    return (x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1);
+}
 double TriangleArea2D(double x1, double y1, double x2, double y2, double x3, double y3);
 // (tol) false for a degenerate triangle; else whether every barycentric
 // coordinate of the point is at least -tolerance.
 bool PointInTriangleTol(double px, double py, double x1, double y1, double x2, double y2, double x3, double y3);
 // z at (px, py) on the plane of the triangle (not degenerate in plan).
-double InterpolateZInTriangle(double px, double py, double x1, double y1, double z1, double x2, double y2, double z2,
-                              double x3, double y3, double z3);
+inline double InterpolateZInTriangle(double px, double py, double x1, double y1, double z1, double x2, double y2,
+                                     double z2, double x3, double y3, double z3)
+{
+    const double D = CrossProduct3Points(x1, y1, x2, y2, x3, y3);
+    const double w1 = CrossProduct3Points(px, py, x2, y2, x3, y3);
+    const double w2 = CrossProduct3Points(x1, y1, px, py, x3, y3);
+    const double w3 = CrossProduct3Points(x1, y1, x2, y2, px, py);
+    return (w1 * z1 + w2 * z2 + w3 * z3) / D;
+}
 // -(A x + B y + D) / C: z on the plane A x + B y + C z + D = 0.
 double PlaneHeightAt(double x, double y, double A, double B, double C, double D);
 

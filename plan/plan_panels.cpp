@@ -27,7 +27,8 @@ using TPath = std::vector<std::pair<double, double>>;
 // Appends an open polyline (or a closed one) to the mesh.
 void AddPath(vcTLineMesh& m, const TPath& path, bool closed)
 {
-    const int32_t first = static_cast<int32_t>(m.Vertices.size());
+    // The vertex array grows ahead of the count: new vertices follow the count.
+    const int32_t first = m.VertexCount;
     for (auto [x, y] : path)
         m.AddVertex(x, y, 0);
     const int32_t n = static_cast<int32_t>(path.size());
@@ -61,7 +62,8 @@ TPath Moved(TPath p, double dx, double dy)
 void Finish(vcTLineMesh& m, bool turn)
 {
     if (turn)
-        for (vcTVector3& v : m.Vertices) {
+        for (int32_t i = 0; i < m.VertexCount; ++i) {
+            vcTVector3& v = m.Vertices[static_cast<size_t>(i)];
             v.X = -v.X;
             v.Y = -v.Y;
         }
@@ -129,10 +131,11 @@ std::string Formatted(std::string_view format, double v)
 
 void DrawPanelMesh(const vcTLineMesh& Mesh, double x, double y, double s)
 {
-    if (Mesh.Lines.empty())
+    if (Mesh.LineCount <= 0)
         return;
     vcBegin(vcpmLines);
-    for (const vcTLine3& l : Mesh.Lines) {
+    for (int32_t i = 0; i < Mesh.LineCount; ++i) {
+        const vcTLine3& l = Mesh.Lines[static_cast<size_t>(i)];
         const vcTVector3& a = Mesh.Vertices[static_cast<size_t>(l.V[0])];
         const vcTVector3& b = Mesh.Vertices[static_cast<size_t>(l.V[1])];
         vcVertex2(x + s * a.X, y + s * a.Y);

@@ -12,6 +12,7 @@
 // (RegisterPlanNetwork); a road's owner is its plan, which is also how the
 // road reaches the other roads (TRoadPlanLinks) and the creators of its
 // widenings (TDiaplatCreators).
+#include "core/real_point.h"
 #include "document/project_models.h"
 #include "document/undo_client.h"
 #include "road/diaplat.h"
@@ -149,6 +150,13 @@ public:
     void ResetDstOptions(const TInterchange& inter);
     // The widenings an intersection made on its main and secondary roads.
     void ResetIntersection(TIntersection& intersection);
+    // Takes an interchange's widenings off its roads and recomputes theirs;
+    // with deleteDivRoad the diverging road goes as well (the main road's
+    // widenings cleared, the egg curve dropped, the road deleted).
+    void ResetDiverge(TInterchange& inter, bool deleteDivRoad);
+    // Moves every road of the plan in plan (the height offset is not
+    // passed on).
+    void Translate(double XOff, double YOff, double ZOff);
 
     // ---- ramp ends ----
     // Places the end vertex of a ramp on the end line (the line aID of the
@@ -227,6 +235,26 @@ public:
 // K2 and K3 into the diverge record: the deflection, the radius and the two
 // clothoid parameters (an egg combination read from its own elements).
 void ReadBackDivergeCurve(TInterchange& inter, const TRoadPI& K2, const TRoadPI& K3);
+
+// The vertices of an interchange's diverging road: K1 the end on the main
+// road, K2 and K3 the curve's vertices (K4 the far one of an egg curve).
+struct TDivergeVertices {
+    TRoadPI* K1 = nullptr;
+    TRoadPI* K2 = nullptr;
+    TRoadPI* K3 = nullptr;
+    TRoadPI* K4 = nullptr;
+};
+
+// Lays out the diverging road's vertices and curve groups from the
+// interchange's diverge record: a clothoid-arc-clothoid group at K2, or with
+// UseEgg an egg group (first arc radius firstR, then DstRadius) over two
+// vertices. newRoad appends the vertices to the diverging road and places
+// K2, K3 (and K4) at their targets; otherwise only the vertices the case
+// allows move, eggShift adding a new end vertex, and k1OnPoint telling that
+// K1 was placed on a point of its own.
+void LayoutDivergeVertices(bool newRoad, bool eggShift, bool k1OnPoint, TInterchange& inter, double firstR,
+                           const TRealPoint& K2At, const TRealPoint& K3At, const TRealPoint& K4At,
+                           TDivergeVertices& v);
 
 // Sets the project model registry's plan network to THoriz.
 void RegisterPlanNetwork(TProjectModelRegistry& registry);

@@ -1,7 +1,9 @@
 // THoriz: the end vertices of ramps on the edge lines of the roads they
 // join, the main road's curve at a ramp end, and the widths of lines before
 // a junction widened them.
+#include "geometry/clothoid.h"
 #include "geometry/cycle_element.h"
+#include "geometry/egg_element.h"
 #include "geometry/kloth_element.h"
 #include "geometry/kor_element.h"
 #include "geometry/plane_geometry.h"
@@ -197,6 +199,154 @@ void ReadBackDivergeCurve(TInterchange& inter, const TRoadPI& K2, const TRoadPI&
     } else {
         ReadParameter(K2, 0, d.DstParam);
         ReadParameter(K2, -1, d.DstParam2);
+    }
+}
+
+namespace {
+
+void SetTransition(TRoadPI& pi, int i, double A, double L, double e)
+{
+    if (auto* t = dynamic_cast<TTransitionFields*>(pi.Element(i))) {
+        t->A = A;
+        t->L = L;
+        t->e = e;
+    }
+}
+
+void SetRadius(TRoadPI& pi, int i, double R)
+{
+    if (auto* arc = dynamic_cast<TCycleElement*>(pi.Element(i)))
+        arc->R = R;
+}
+
+// The length and shift of the clothoid of parameter A on R.
+void Kloth(double R, double A, double& L, double& e)
+{
+    L = e = 0;
+    KlothParams(R, A, L, e, 0);
+}
+
+void CurveKind(TRoadPI* pi, int32_t korType)
+{
+    if (!pi)
+        return;
+    pi->KorType = korType;
+    pi->DefaultElements();
+}
+
+void MoveTo(TRoadPI* pi, const TRealPoint& at)
+{
+    if (!pi)
+        return;
+    pi->X = at.xi;
+    pi->Y = at.yi;
+}
+
+}  // namespace
+
+void LayoutDivergeVertices(bool newRoad, bool eggShift, bool k1OnPoint, TInterchange& inter, double firstR,
+                           const TRealPoint& K2At, const TRealPoint& K3At, const TRealPoint& K4At,
+                           TDivergeVertices& v)
+{
+    TRoad* road = inter.DivergeRoad();
+    if (newRoad && !road)
+        return;
+    const TDivergeRec& d = inter.DivergeRec;
+    if (newRoad)
+        v.K1 = road->NewPI();
+    CurveKind(v.K1, KorClassic);
+
+    TRoadPI* G = nullptr;
+    TRoadPI* H = nullptr;
+    if (!d.UseEgg) {
+        if (newRoad) {
+            v.K2 = road->NewPI();
+            CurveKind(v.K2, KorClassic);
+            v.K3 = road->NewPI();
+            CurveKind(v.K3, KorClassic);
+        }
+        const int entry = d.DstInversed ? 2 : 0, exit = d.DstInversed ? 0 : 2;
+        double L1, e1, L2, e2;
+        Kloth(d.DstRadius, d.DstParam, L1, e1);
+        Kloth(d.DstRadius, d.DstParam2, L2, e2);
+        if (v.K2 && v.K2->KorType == KorClassic) {
+            SetTransition(*v.K2, entry, d.DstParam, L1, e1);
+            SetRadius(*v.K2, 1, d.DstRadius);
+            SetTransition(*v.K2, exit, d.DstParam2, L2, e2);
+        }
+    } else {
+        if (newRoad) {
+            v.K2 = road->NewPI();
+            v.K3 = road->NewPI();
+            v.K4 = road->NewPI();
+            CurveKind(v.K4, KorClassic);
+        }
+        if (!eggShift) {
+            G = d.DstInversed ? v.K3 : v.K2;
+            H = d.DstInversed ? v.K2 : v.K3;
+        } else {
+            G = d.DstInversed ? v.K2 : v.K1;
+            H = d.DstInversed ? v.K1 : v.K2;
+        }
+        if (G) {
+            CurveKind(G, KorEgg);
+            // The group read from its far end when the road runs inversed.
+            auto at = [&](int i) { return d.DstInversed ? 4 - i : i; };
+            SetTransition(*G, at(0), 0, 0, 0);
+            SetRadius(*G, at(1), firstR);
+            double L2, e2;
+            Kloth(d.DstRadius, d.DstParam2, L2, e2);
+            if (auto* egg = dynamic_cast<TEggElement*>(G->Element(at(2)))) {
+                egg->R1 = d.DstInversed ? d.DstRadius : firstR;
+                egg->R2 = d.DstInversed ? firstR : d.DstRadius;
+            }
+            if (auto* arc = dynamic_cast<TCycleElement*>(G->Element(at(3)))) {
+                arc->R = d.DstRadius;
+                (d.DstInversed ? arc->e1 : arc->e2) = e2;
+            }
+            SetTransition(*G, at(4), d.DstParam2, L2, e2);
+        }
+        CurveKind(H, KorAuxiliary);
+    }
+
+    if (newRoad) {
+        MoveTo(v.K2, K2At);
+        MoveTo(v.K3, K3At);
+        if (d.UseEgg)
+            MoveTo(v.K4, K4At);
+        return;
+    }
+    const bool M = k1OnPoint && v.K1 && std::hypot(v.K1->X - inter.X, v.K1->Y - inter.Y) > 0.001;
+    if (!M && !eggShift) {
+        if (d.UseEgg) {
+            MoveTo(v.K2, K2At);
+            MoveTo(v.K3, K3At);
+        }
+    } else if (!d.UseEgg) {
+        MoveTo(v.K2, K2At);
+        if (inter.AllowEditFields() && d.DetectedOrMoved)
+            MoveTo(v.K3, K3At);
+    } else {
+        if (eggShift && road) {
+            TRoadPI* added = nullptr;
+            if (!d.DstInversed) {
+                added = road->NewPI(0);
+                v.K2 = G;
+                v.K3 = H;
+                if (v.K2)
+                    added->TopLabel = v.K2->TopLabel;
+                road->RenumberTopLabels(1, true);
+            } else {
+                added = road->NewPI();
+                v.K2 = H;
+                v.K3 = G;
+                road->RenumberTopLabels(road->PICount() - 1, true);
+            }
+            v.K1 = added;
+            CurveKind(v.K1, KorClassic);
+            MoveTo(v.K2, K2At);
+        }
+        MoveTo(v.K3, K3At);
     }
 }
 

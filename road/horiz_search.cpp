@@ -422,4 +422,30 @@ void THoriz::ResetIntersection(TIntersection& intersection)
     intersection.ClearDiaplats(intersection.SecRoad());
 }
 
+void THoriz::ResetDiverge(TInterchange& inter, bool deleteDivRoad)
+{
+    if (TRoad* diverge = inter.DivergeRoad(); deleteDivRoad && diverge) {
+        inter.DivergeRec.UseEgg = false;
+        inter.ClearDiaplats(inter.MainRoad());
+        // Taken out of the plan and freed.
+        ExtractItem(diverge);
+        inter.DivergeRoadId = -1;
+    } else {
+        inter.ClearDiaplats(inter.MainRoad());
+        inter.ClearDiaplats(diverge);
+    }
+    if (TRoad* diverge = inter.DivergeRoad()) {
+        diverge->DiaplatChanged();
+        diverge->CalculateEpiklDiagrams(0);
+    }
+    if (TRoad* main = inter.MainRoad())
+        main->DiaplatChanged();
+}
+
+void THoriz::Translate(double XOff, double YOff, double)
+{
+    for (const auto& road : RoadList)
+        road->Translate(XOff, YOff, 0);
+}
+
 }  // namespace vialtro

@@ -115,6 +115,15 @@ void TPlanJunction::DeleteItem()
 
 TInterchange::TInterchange(THoriz* aOwner) : TPlanJunction(aOwner) { Name = InterchangePrefix(); }
 
+bool TInterchange::AllowEditFields() const
+{
+    const TRoad* road = DivergeRoad();
+    const THoriz* plan = Plan();
+    if (!road || !plan || DivergeRec.DivLock)
+        return false;
+    return road->PICount() <= (DivergeRec.UseEgg ? 4 : 3) && plan->CountInterchangesWithRoad(road) <= 1;
+}
+
 void TInterchange::SetDefaultName()
 {
     if (THoriz* plan = Plan())

@@ -145,6 +145,10 @@ public:
     // Weaves are found by the interchange design code, which overrides this;
     // until then no interchange is part of one.
     virtual bool IsInvolvedAsFirst() const { return false; }
+    // Whether the diverging road's vertices follow the record's fields: it
+    // has at most three vertices (four with UseEgg), belongs to no other
+    // interchange and DivLock is off.
+    bool AllowEditFields() const;
     // Where the interchange's influence typically starts and ends.
     double TypicalStartXth() const;
     double TypicalEndXth() const;

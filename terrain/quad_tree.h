@@ -40,6 +40,8 @@
 
 namespace vialtro {
 
+class TGrx;
+
 // The box filter of tree walks. In containment mode an item must lie inside
 // the box, otherwise it must only meet it; borders count. Nodes smaller than
 // MinD (FMinD) are thinned: a node with halfSpan in [FMinD, FMinD10) offers
@@ -52,6 +54,8 @@ struct TQuadTreeSearch {
 
     TQuadTreeSearch() = default;
     TQuadTreeSearch(double X1, double Y1, double X2, double Y2) : FX1(X1), FY1(Y1), FX2(X2), FY2(Y2) {}
+    // The view's visible world window, items inside it.
+    explicit TQuadTreeSearch(TGrx& Grx);
     void SetMinD(double x)
     {
         FMinD = x;

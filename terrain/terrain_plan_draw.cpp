@@ -385,10 +385,7 @@ void TTerrain::DrawPoints()
         UpdatePointTree();
         if (PointTree) {
             const TTerrainPlanStreams& S = *Streams2;
-            double l, r, b, t;
-            grx.GetExtents(l, r, b, t);
-            TQuadTreeSearch search(std::min(l, r), std::min(b, t), std::max(l, r), std::max(b, t));
-            search.FContain = false;
+            TQuadTreeSearch search(grx);
             search.SetMinD(vcInverseTransformDistance(0.25, 0.25));
             vcBeginFormat(vcpmPoints, vcvfVertex2d | vcvfColor);
             const size_t visible = S.PointVisible.size();

@@ -242,8 +242,10 @@ void TTerrain::CreateStreams2(TTerrainViewSettings& VS, const TTerrainSetShading
 
     CalculateColors(VS, Shading);
     const int32_t nt = TriangleCount();
-    S.ColorIndexAttributeL = std::make_unique<vcTVertexAttribute>(
-        polyra::vcvfColor, (BlueRamp ? TerrainBlueRamp() : TerrainGreyRamp()).data(), 0, 4, 255);
+    // All 256 entries: a fully lit triangle reads entry 255.
+    const auto& ramp = BlueRamp ? TerrainBlueRamp() : TerrainGreyRamp();
+    S.ColorIndexAttributeL = std::make_unique<vcTVertexAttribute>(polyra::vcvfColor, ramp.data(), 0, 4,
+                                                                  static_cast<int32_t>(ramp.size()));
     S.ColorAttributeC = std::make_unique<vcTVertexAttribute>(polyra::vcvfColor, S.ColorsC.data(), 0, 4, nt);
     S.ColorAttributeCL = std::make_unique<vcTVertexAttribute>(polyra::vcvfColor, S.ColorsCL.data(), 0, 4, nt);
     S.ColorAttributeS = std::make_unique<vcTVertexAttribute>(polyra::vcvfColor, S.ColorsS.data(), 0, 4, nt);

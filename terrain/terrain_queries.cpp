@@ -3,6 +3,7 @@
 
 #include "geometry/data_structures.h"
 #include "geometry/space_helpers.h"
+#include "graphics/grx.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -23,9 +24,9 @@ const TTerrainPoint& Corner(const TTerrain& T, const TTerrainTriangle& t, size_t
 bool Barycentric(const TTerrain& T, int32_t tri, double X, double Y, std::array<double, 3>& w)
 {
     const TTerrainTriangle& t = T.TriangleList[static_cast<size_t>(tri)];
-    const int32_t n = T.PointCount();
+    const size_t n = T.PointList.size();
     for (int32_t v : t.Points)
-        if (v < 0 || v >= n)
+        if (static_cast<size_t>(v) >= n)  // a negative index too
             return false;
     const TTerrainPoint& a = Corner(T, t, 0);
     const TTerrainPoint& b = Corner(T, t, 1);
@@ -45,6 +46,26 @@ double InsideMargin()
     return tolerance == 0.0 ? -1e-12 : -tolerance;
 }
 
+// Inside without dividing: the three cross products take the sign of the
+// doubled area, so every barycentric coordinate is at least 0. False says
+// nothing.
+bool ClearlyContains(const TTerrain& T, int32_t tri, double X, double Y)
+{
+    const TTerrainTriangle& t = T.TriangleList[static_cast<size_t>(tri)];
+    const size_t n = T.PointList.size();
+    if (static_cast<size_t>(t.Points[0]) >= n || static_cast<size_t>(t.Points[1]) >= n ||
+        static_cast<size_t>(t.Points[2]) >= n)
+        return false;
+    const TTerrainPoint& a = Corner(T, t, 0);
+    const TTerrainPoint& b = Corner(T, t, 1);
+    const TTerrainPoint& c = Corner(T, t, 2);
+    const double D = CrossProduct3Points(a.FX, a.FY, b.FX, b.FY, c.FX, c.FY);
+    const double c0 = CrossProduct3Points(X, Y, b.FX, b.FY, c.FX, c.FY);
+    const double c1 = CrossProduct3Points(a.FX, a.FY, X, Y, c.FX, c.FY);
+    const double c2 = CrossProduct3Points(a.FX, a.FY, b.FX, b.FY, X, Y);
+    return (D > 1e-9 && c0 >= 0 && c1 >= 0 && c2 >= 0) || (D < -1e-9 && c0 <= 0 && c1 <= 0 && c2 <= 0);
+}
+
 // Each barycentric coordinate at least minus the geometry tolerance, as
 // PointInTriangleTol; but only a triangle whose doubled area lies within
 // 1e-9 of 0 holds nothing, also while a path raises the tolerance to 1e-5:
@@ -52,6 +73,8 @@ double InsideMargin()
 // it, so a walk can end there.
 bool Contains(const TTerrain& T, int32_t tri, double X, double Y)
 {
+    if (ClearlyContains(T, tri, X, Y))
+        return true;
     std::array<double, 3> w;
     const double m = InsideMargin();
     return Barycentric(T, tri, X, Y, w) && w[0] >= m && w[1] >= m && w[2] >= m;
@@ -73,9 +96,87 @@ void ClearWalkMarks(TTerrain& T, TQueue& queue, TStack& stack)
     }
 }
 
+// A straight walk from triangle t towards (X, Y), t answering when it holds
+// the point within the tolerance: from each triangle it crosses the edge
+// facing the point (opposite the corner of the least barycentric
+// coordinate), touching one new point per step. Another triangle answers
+// only when the point lies clearly inside it (every coordinate above 1e-6,
+// or a hundred tolerances), where no other triangle of a sound network holds
+// it; near an edge or corner, off the network, over a thin or broken
+// triangle, or after too many steps the walk answers -1 and the
+// breadth-first walk decides. The coordinates are compared as cross
+// products against the doubled area, without dividing.
+int32_t StraightWalk(const TTerrain& T, double X, double Y, int32_t t)
+{
+    constexpr int32_t MaxSteps = 4096;
+    const int32_t nt = T.TriangleCount(), ne = T.TriangleLineCount();
+    const size_t np = T.PointList.size();
+    const double margin = InsideMargin();
+    const double inside = std::max(1e-6, -100 * margin);
+    const double band = 2 * std::max(inside, -margin);
+    for (int32_t step = 0; step < MaxSteps; ++step) {
+        const TTerrainTriangle& tri = T.TriangleList[static_cast<size_t>(t)];
+        if (static_cast<size_t>(tri.Points[0]) >= np || static_cast<size_t>(tri.Points[1]) >= np ||
+            static_cast<size_t>(tri.Points[2]) >= np)
+            return -1;
+        const TTerrainPoint& a = Corner(T, tri, 0);
+        const TTerrainPoint& b = Corner(T, tri, 1);
+        const TTerrainPoint& c = Corner(T, tri, 2);
+        double D = CrossProduct3Points(a.FX, a.FY, b.FX, b.FY, c.FX, c.FY);
+        if (!(std::fabs(D) > 1e-9))
+            return -1;
+        std::array<double, 3> w = {CrossProduct3Points(X, Y, b.FX, b.FY, c.FX, c.FY),
+                                   CrossProduct3Points(a.FX, a.FY, X, Y, c.FX, c.FY),
+                                   CrossProduct3Points(a.FX, a.FY, b.FX, b.FY, X, Y)};
+        if (D < 0) {
+            D = -D;
+            w = {-w[0], -w[1], -w[2]};
+        }
+        const size_t k = w[0] <= w[1] ? (w[0] <= w[2] ? 0 : 2) : (w[1] <= w[2] ? 1 : 2);
+        if (w[k] > inside * D)
+            return t;
+        // The start answers whenever it holds the point, as the
+        // breadth-first walk tests it first.
+        if (step == 0 && w[k] >= -band * D)
+            return Contains(T, t, X, Y) ? t : -1;
+        if (step > 0 && w[k] >= -inside * D)
+            return -1;
+        // The edge between the two other corners; linked networks keep it in
+        // slot k + 1, others are searched.
+        const int32_t u = tri.Points[(k + 1) % 3], v = tri.Points[(k + 2) % 3];
+        int32_t across = -1;
+        for (size_t s = 0; s < 3 && across < 0; ++s) {
+            const int32_t e = tri.Lines[(k + 1 + s) % 3];
+            if (e < 0 || e >= ne)
+                continue;
+            const TTerrainTriangleEdge& edge = T.TriangleEdgeList[static_cast<size_t>(e)];
+            if (!((edge.Points[0] == u && edge.Points[1] == v) || (edge.Points[0] == v && edge.Points[1] == u)))
+                continue;
+            const auto& sides = edge.Triangles;
+            across = sides[0] == t ? sides[1] : sides[0];
+            if (across == t)
+                return -1;
+        }
+        if (across < 0 || across >= nt)
+            return -1;
+        t = across;
+    }
+    return -1;
+}
+
 constexpr double SingleMax = 3.4028234663852886e38;
 
 }  // namespace
+
+TQuadTreeSearch::TQuadTreeSearch(TGrx& Grx)
+{
+    double l = 0, r = 0, b = 0, t = 0;
+    Grx.GetExtents(l, r, b, t);
+    FX1 = std::min(l, r);
+    FX2 = std::max(l, r);
+    FY1 = std::min(b, t);
+    FY2 = std::max(b, t);
+}
 
 double TTerrain::GetZFromTriangle(double X, double Y, int32_t T) const
 {
@@ -164,8 +265,13 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed)
         return GetTriangleFromXY(X, Y);
     // The walk tests the seed first: a seed that holds the point answers
     // without touching the queue.
-    if (Contains(*this, Seed, X, Y))
+    if (ClearlyContains(*this, Seed, X, Y))
         return Seed;
+    // The straight walk answers the seed when it holds the point, and where
+    // the breadth-first walk has but one answer; the breadth-first walk is
+    // the fallback.
+    if (const int32_t t = StraightWalk(*this, X, Y, Seed); t >= 0)
+        return t;
     TQueue& queue = TerrainWorkQueue();
     TStack& stack = TerrainWorkStack();
     queue.Clear();

@@ -1,6 +1,7 @@
 // The section preview and statistics panels of the plan view: when they
 // show, their sizes and places, their lines and buttons.
 #include "drawing_test_support.h"
+#include "engine_test_support.h"
 #include "plan_test_support.h"
 
 #include "plan/plan_panels.h"
@@ -109,6 +110,26 @@ TEST(PlanViewPanels, PanelSizesAndPlaces)
     EXPECT_TRUE(sec.GetPanelButtonFromPoint(sec.Left + sec.Width - sec.TitleBorder - c - sec.TitleBorder - c / 2,
                                             sec.Top + sec.TitleBorder + 1, button));
     EXPECT_EQ(button, 1);
+}
+
+// The icons' vertices follow one another in a mesh whose vertex array grows
+// ahead of its count: a path that started at the array's size named vertices
+// not there, and its lines were dropped.
+TEST(PlanViewPanels, CaptionIconsKeepEveryLineOfTheirOutlines)
+{
+    polyra::testing::TDebugCapture debug;
+    TStationScene s;
+    const TSecPanel& sec = *s.f.View->SecPanel;
+    EXPECT_FALSE(debug.Saw("Line mesh: vertex index out of range"));
+    // The section: a closed outline of 16 points and four closed boxes.
+    EXPECT_EQ(sec.CSecMesh.VertexCount, 32);
+    EXPECT_EQ(sec.CSecMesh.LineCount, 32);
+    // The closed lock: a box of four sides, two posts and a half circle of 24 segments.
+    EXPECT_EQ(sec.LockOnMesh.LineCount, 4 + 1 + 1 + 24);
+    for (const polyra::vcTLineMesh* m : {&sec.CSecMesh, &sec.ZoomMesh, &sec.LockOnMesh, &sec.LockOffMesh})
+        for (int32_t i = 0; i < m->LineCount; ++i)
+            for (int32_t v : m->Lines[static_cast<size_t>(i)].V)
+                EXPECT_TRUE(v >= 0 && v < m->VertexCount);
 }
 
 TEST(PlanViewPanels, TheStatisticsPanelNeedsTheInternalFeatures)

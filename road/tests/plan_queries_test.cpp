@@ -8,6 +8,7 @@
 #include "document/project.h"
 #include "geometry/clothoid.h"
 #include "geometry/cycle_element.h"
+#include "geometry/egg_element.h"
 #include "geometry/kloth_element.h"
 #include "geometry/plane_geometry.h"
 #include "road/dia_place.h"
@@ -520,6 +521,237 @@ TEST(PlanRamps, DivergingCurveIsReadBackFromTheRoad)
     ReadBackDivergeCurve(inter, *ramp->iPI(1), *ramp->iPI(0));
     EXPECT_EQ(inter.DivergeRec.DstParam, 45);
     EXPECT_EQ(inter.DivergeRec.DstParam2, 40);
+}
+
+// ---- junction resets, moving the plan, the diverging road's vertices ----
+
+TEST(PlanResets, ResetDivergeClearsTheWideningsAndCanTakeTheDivergingRoad)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* main = AddRoad(plan, {{0, 0}, {1000, 0}});
+    TRoad* ramp = AddRoad(plan, {{300, 0}, {500, 100}, {600, 300}});
+    TRoad* other = AddRoad(plan, {{0, 500}, {1000, 500}});
+    TInterchange* inter = plan.NewInterchange();
+    inter->MainRoadId = main->RoadSetID;
+    inter->DivergeRoadId = ramp->RoadSetID;
+    inter->DivergeRec.UseEgg = true;
+    auto widen = [&](TRoad* road, TCloneable* by) {
+        road->NewDiaplat(51, 100, 3.75, 60, 0, 0, 2, nullptr)->CreatedBy = by;
+    };
+    widen(main, inter);
+    widen(ramp, inter);
+    widen(main, nullptr);  // the user's own
+    widen(other, inter);   // not on the interchange's roads: stays
+
+    plan.ResetDiverge(*inter, false);
+    EXPECT_EQ(main->DiaplatList.size(), 1u);
+    EXPECT_EQ(main->DiaplatList[0]->CreatedBy, nullptr);
+    EXPECT_TRUE(ramp->DiaplatList.empty());
+    EXPECT_EQ(other->DiaplatList.size(), 1u);
+    EXPECT_EQ(plan.Count(), 3);
+    EXPECT_TRUE(inter->DivergeRec.UseEgg);
+
+    widen(main, inter);
+    widen(ramp, inter);
+    plan.ResetDiverge(*inter, true);
+    EXPECT_EQ(plan.Count(), 2);
+    EXPECT_EQ(plan.IndexOfRoad(main), 0);
+    EXPECT_EQ(inter->DivergeRoadId, -1);
+    EXPECT_FALSE(inter->DivergeRec.UseEgg);
+    EXPECT_EQ(main->DiaplatList.size(), 1u);
+
+    // Without a diverging road, deleting it only clears the widenings.
+    widen(main, inter);
+    inter->DivergeRec.UseEgg = true;
+    plan.ResetDiverge(*inter, true);
+    EXPECT_EQ(main->DiaplatList.size(), 1u);
+    EXPECT_TRUE(inter->DivergeRec.UseEgg);
+    EXPECT_EQ(plan.Count(), 2);
+}
+
+TEST(PlanResets, TranslateMovesEveryRoadInPlanOnly)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* road = AddRoad(plan, {{0, 0}, {200, 0, 60, 40}, {300, 150}});
+    TRoad* ring = AddRoad(plan, {{0, 500}, {100, 500}});
+    ring->GradeOptions.Center = {50, 520};
+    road->NewDiaplat(51, 20, 3.75, 30, 0, 0, 2, nullptr);
+    road->Calculate();
+    ASSERT_TRUE(road->Calculated);
+    ASSERT_FALSE(road->DiaPlaceList.empty());
+    ASSERT_FALSE(road->ParLinesList.empty());
+    const double length = road->EndXth(), kx = road->iPI(1)->XKT, ky = road->iPI(1)->YKT;
+    road->PranhTickCountL = 3;
+
+    plan.Translate(1000, -200, 7);
+    EXPECT_EQ(road->iPI(0)->X, 1000);
+    EXPECT_EQ(road->iPI(0)->Y, -200);
+    EXPECT_EQ(road->iPI(2)->X, 1300);
+    EXPECT_EQ(road->iPI(2)->Y, -50);
+    EXPECT_EQ(ring->GradeOptions.Center.xi, 1050);
+    EXPECT_EQ(ring->GradeOptions.Center.yi, 320);
+    EXPECT_EQ(road->GradeOptions.Center.xi, Undefined) << "an undefined centre stays undefined";
+    // Calculated again at the new place: the same curve, moved.
+    EXPECT_TRUE(road->Calculated);
+    EXPECT_NEAR(road->EndXth(), length, 1e-9);
+    EXPECT_NEAR(road->iPI(1)->XKT, kx + 1000, 1e-6);
+    EXPECT_NEAR(road->iPI(1)->YKT, ky - 200, 1e-6);
+    EXPECT_EQ(road->PranhTickCountL, 0);
+    double x = 0, y = 0;
+    road->ExtPointPerpToAxis(road->DiaPlaceList[0]->KiloPos, 0, x, y);
+    EXPECT_NEAR(road->DiaPlaceList[0]->X, x, 1e-6);
+    EXPECT_NEAR(road->DiaPlaceList[0]->Y, y, 1e-6);
+}
+
+namespace {
+
+struct TDivergeScene {
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* ramp = plan.NewRoad(true);
+    TInterchange* inter = plan.NewInterchange();
+    TDivergeVertices v;
+    TDivergeScene(bool useEgg, bool inversed)
+    {
+        inter->DivergeRoadId = ramp->RoadSetID;
+        inter->DivergeRec.UseEgg = useEgg;
+        inter->DivergeRec.DstInversed = inversed;
+        inter->DivergeRec.DstRadius = 80;
+        inter->DivergeRec.DstParam = 40;
+        inter->DivergeRec.DstParam2 = 50;
+    }
+};
+
+const TTransitionFields& Transition(const TRoadPI* pi, int i)
+{
+    return *dynamic_cast<const TTransitionFields*>(pi->Element(i));
+}
+
+double ArcRadius(const TRoadPI* pi, int i) { return dynamic_cast<const TCycleElement*>(pi->Element(i))->R; }
+
+}  // namespace
+
+TEST(PlanRamps, DivergingRoadVerticesWithAClothoidArcClothoidGroup)
+{
+    for (bool inversed : {false, true}) {
+        TDivergeScene s(false, inversed);
+        LayoutDivergeVertices(true, false, false, *s.inter, 0, {10, 20}, {30, 40}, {50, 60}, s.v);
+        ASSERT_EQ(s.ramp->PICount(), 3);
+        EXPECT_EQ(s.v.K1, s.ramp->iPI(0));
+        EXPECT_EQ(s.v.K3, s.ramp->iPI(2));
+        EXPECT_EQ(s.v.K4, nullptr);
+        for (const TRoadPI* pi : {s.v.K1, s.v.K2, s.v.K3})
+            EXPECT_EQ(pi->KorType, KorClassic);
+        EXPECT_EQ(s.v.K2->X, 10);
+        EXPECT_EQ(s.v.K3->Y, 40);
+        double L1 = 0, e1 = 0, L2 = 0, e2 = 0, a = 40, b = 50;
+        KlothParams(80, a, L1, e1, 0);
+        KlothParams(80, b, L2, e2, 0);
+        // The entry clothoid first, or last on an inversed road.
+        const TTransitionFields& entry = Transition(s.v.K2, inversed ? 2 : 0);
+        const TTransitionFields& exit = Transition(s.v.K2, inversed ? 0 : 2);
+        EXPECT_EQ(entry.A, 40);
+        EXPECT_EQ(entry.L, L1);
+        EXPECT_EQ(entry.e, e1);
+        EXPECT_EQ(exit.A, 50);
+        EXPECT_EQ(exit.L, L2);
+        EXPECT_EQ(exit.e, e2);
+        EXPECT_EQ(ArcRadius(s.v.K2, 1), 80);
+    }
+}
+
+TEST(PlanRamps, DivergingRoadVerticesWithAnEggGroupAddressedFromTheEndWhenInversed)
+{
+    for (bool inversed : {false, true}) {
+        TDivergeScene s(true, inversed);
+        LayoutDivergeVertices(true, false, false, *s.inter, 150, {10, 20}, {30, 40}, {50, 60}, s.v);
+        ASSERT_EQ(s.ramp->PICount(), 4);
+        EXPECT_EQ(s.v.K4->KorType, KorClassic);
+        EXPECT_EQ(s.v.K4->X, 50);
+        const TRoadPI* G = inversed ? s.v.K3 : s.v.K2;
+        const TRoadPI* H = inversed ? s.v.K2 : s.v.K3;
+        ASSERT_EQ(G->KorType, KorEgg);
+        EXPECT_EQ(H->KorType, KorAuxiliary);
+        ASSERT_EQ(G->ElementCount(), 5);
+        auto at = [&](int i) { return inversed ? 4 - i : i; };
+        EXPECT_EQ(Transition(G, at(0)).A, 0);
+        EXPECT_EQ(ArcRadius(G, at(1)), 150);
+        const auto* egg = dynamic_cast<const TEggElement*>(G->Element(2));
+        ASSERT_NE(egg, nullptr);
+        EXPECT_EQ(egg->R1, inversed ? 80 : 150);
+        EXPECT_EQ(egg->R2, inversed ? 150 : 80);
+        double L2 = 0, e2 = 0, b = 50;
+        KlothParams(80, b, L2, e2, 0);
+        const auto* second = dynamic_cast<const TCycleElement*>(G->Element(at(3)));
+        EXPECT_EQ(second->R, 80);
+        EXPECT_EQ(inversed ? second->e1 : second->e2, e2);
+        EXPECT_EQ(Transition(G, at(4)).A, 50);
+        EXPECT_EQ(Transition(G, at(4)).L, L2);
+    }
+}
+
+TEST(PlanRamps, AnEggShiftAddsANewEndVertex)
+{
+    for (bool inversed : {false, true}) {
+        TDivergeScene s(true, inversed);
+        for (int k = 0; k < 4; ++k)
+            s.ramp->NewPI()->X = 100.0 * k;
+        s.v = {s.ramp->iPI(0), s.ramp->iPI(1), s.ramp->iPI(2), s.ramp->iPI(3)};
+        TRoadPI* oldK1 = s.v.K1;
+        TRoadPI* oldK2 = s.v.K2;
+        const std::string firstLabel = s.ramp->iPI(0)->TopLabel;
+        LayoutDivergeVertices(false, true, false, *s.inter, 150, {10, 20}, {30, 40}, {50, 60}, s.v);
+        ASSERT_EQ(s.ramp->PICount(), 5);
+        EXPECT_EQ(s.v.K1->KorType, KorClassic);
+        if (!inversed) {
+            // The new end vertex comes first with the first label; the egg
+            // group moves to the old end vertex.
+            EXPECT_EQ(s.v.K1, s.ramp->iPI(0));
+            EXPECT_EQ(s.ramp->iPI(0)->TopLabel, firstLabel);
+            EXPECT_EQ(s.v.K2, oldK1);
+            EXPECT_EQ(s.v.K3, oldK2);
+            EXPECT_EQ(oldK1->KorType, KorEgg);
+            EXPECT_EQ(oldK2->KorType, KorAuxiliary);
+            EXPECT_NE(s.ramp->iPI(1)->TopLabel, firstLabel);
+        } else {
+            EXPECT_EQ(s.v.K1, s.ramp->iPI(4));
+            EXPECT_EQ(s.v.K2, oldK1);
+            EXPECT_EQ(s.v.K3, oldK2);
+            EXPECT_EQ(oldK2->KorType, KorEgg);
+        }
+        EXPECT_EQ(s.v.K2->X, 10);
+        EXPECT_EQ(s.v.K3->X, 30);
+    }
+}
+
+TEST(PlanRamps, OnAnExistingRoadOnlyTheCaseAllowsVerticesToMove)
+{
+    TDivergeScene s(false, false);
+    for (int k = 0; k < 3; ++k)
+        s.ramp->NewPI()->X = 100.0 * k;
+    s.v = {s.ramp->iPI(0), s.ramp->iPI(1), s.ramp->iPI(2), nullptr};
+    s.inter->X = 0;
+    // K1 at the interchange point, no egg shift: nothing moves.
+    LayoutDivergeVertices(false, false, true, *s.inter, 0, {10, 20}, {30, 40}, {}, s.v);
+    EXPECT_EQ(s.v.K2->X, 100);
+    EXPECT_EQ(s.v.K3->X, 200);
+    // K1 placed off the interchange point: K2 moves; K3 too once the
+    // interchange was moved and its fields may be edited.
+    s.v.K1->X = 5;
+    LayoutDivergeVertices(false, false, true, *s.inter, 0, {10, 20}, {30, 40}, {}, s.v);
+    EXPECT_EQ(s.v.K2->X, 10);
+    EXPECT_EQ(s.v.K3->X, 200);
+    s.inter->DivergeRec.DetectedOrMoved = true;
+    ASSERT_TRUE(s.inter->AllowEditFields());
+    LayoutDivergeVertices(false, false, true, *s.inter, 0, {11, 20}, {30, 40}, {}, s.v);
+    EXPECT_EQ(s.v.K3->X, 30);
+    s.inter->DivergeRec.DivLock = true;
+    EXPECT_FALSE(s.inter->AllowEditFields());
+    s.inter->DivergeRec.DivLock = false;
+    s.ramp->NewPI();
+    EXPECT_FALSE(s.inter->AllowEditFields()) << "four vertices without an egg curve";
 }
 
 // ---- the built-in options ----

@@ -89,6 +89,24 @@ void LineOf(TTerrain& t, int32_t kind, std::initializer_list<int32_t> points, in
 
 }  // namespace
 
+// The ramp attribute held 255 of the ramp's 256 colours, so a fully lit
+// triangle (index 255) read past it and the drawing reported a vertex index
+// out of range.
+TEST(TerrainPlanStreams, AFullyLitTriangleReadsInsideTheIntensityRamp)
+{
+    Fixture f;
+    AddPoints(f.t, {{0, 0, 5}, {0, 10, 5}, {10, 0, 5}});
+    AddTriangles(f.t, {{0, 1, 2}});
+    Relink(f.t);
+    f.sh.Triangles.Lighting.Ambient = 1;
+    for (bool blue : {false, true}) {
+        f.t.CreateStreams2(f.vs, f.sh, blue);
+        const TTerrainPlanStreams& s = *f.t.Streams2;
+        ASSERT_EQ(s.ColorIndicesL[0], 255);
+        EXPECT_EQ(s.ColorIndexAttributeL->Length, 256);
+    }
+}
+
 TEST(TerrainPlanStreams, IndexWidthSwitchesAt65536Points)
 {
     for (int32_t n : {65535, 65536}) {

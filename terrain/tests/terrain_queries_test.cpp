@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <random>
 #include <set>
+#include <vector>
 
 using namespace vialtro;
 using namespace vialtro::terrain_test;
@@ -63,6 +66,78 @@ TEST(TerrainQueries, SeededWalkMatchesTheScanAndClearsItsMarks)
         EXPECT_FALSE(AnyVisited(t));
     }
     EXPECT_EQ(t.GetTriangleFromXY(33.3, 47.1), t.GetTriangleFromXYWithTree(33.3, 47.1));
+}
+
+namespace {
+
+// The breadth-first walk over neighbouring triangles from the seed, as the
+// terrain defines its seeded search, written out plainly.
+int32_t BreadthFirstWalk(const TTerrain& t, double x, double y, int32_t seed)
+{
+    std::vector<bool> seen(t.TriangleList.size());
+    std::vector<int32_t> queue{seed};
+    seen[static_cast<size_t>(seed)] = true;
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int32_t k = queue[head];
+        const TTerrainTriangle& tri = t.TriangleList[static_cast<size_t>(k)];
+        const auto& a = t.PointList[static_cast<size_t>(tri.Points[0])];
+        const auto& b = t.PointList[static_cast<size_t>(tri.Points[1])];
+        const auto& c = t.PointList[static_cast<size_t>(tri.Points[2])];
+        if (PointInTriangleTol(x, y, a.FX, a.FY, b.FX, b.FY, c.FX, c.FY))
+            return k;
+        for (int32_t e : tri.Lines) {
+            const auto& sides = t.TriangleEdgeList[static_cast<size_t>(e)].Triangles;
+            const int32_t across = (sides[0] == -1 || sides[0] == k) ? sides[1] : sides[0];
+            if (across >= 0 && !seen[static_cast<size_t>(across)]) {
+                seen[static_cast<size_t>(across)] = true;
+                queue.push_back(across);
+            }
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+// The seeded search goes straight towards the point where it can; it must
+// still answer the breadth-first walk's triangle everywhere: across a hole
+// the straight way cannot pass, on shared edges and corners, off the
+// network, and with edge slots in another order than the relinking gives.
+TEST(TerrainQueries, SeededSearchAnswersTheBreadthFirstWalksTriangle)
+{
+    TTerrain t(nullptr);
+    // A U-shaped network: the cells of columns 4-7 above row 2 are missing.
+    GridNetwork(t, 12, 10.0, Plane, [](int i, int j) { return i >= 4 && i <= 7 && j >= 2; });
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(-5, 115);
+    std::vector<std::array<double, 2>> points;
+    for (int k = 0; k < 300; ++k)
+        points.push_back({u(rng), u(rng)});
+    for (int k = 0; k < 60; ++k) {
+        const double a = std::floor(u(rng) / 10) * 10, b = u(rng);
+        points.push_back({a, b});  // on a grid line
+        points.push_back({b, a});
+        points.push_back({a, std::floor(b / 10) * 10});  // on a corner
+        points.push_back({a + std::fmod(std::fabs(b), 10), std::floor(b / 10) * 10 + std::fmod(std::fabs(b), 10)});  // on a diagonal
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            for (TTerrainTriangle& tri : t.TriangleList)
+                std::rotate(tri.Lines.begin(), tri.Lines.begin() + 1, tri.Lines.end());
+        std::uniform_int_distribution<int32_t> seeds(0, t.TriangleCount() - 1);
+        for (const auto& p : points) {
+            const int32_t seed = seeds(rng);
+            const int32_t expected = BreadthFirstWalk(t, p[0], p[1], seed);
+            ASSERT_EQ(t.GetTriangleFromXY(p[0], p[1], seed), expected) << p[0] << " " << p[1] << " from " << seed;
+        }
+        EXPECT_FALSE(AnyVisited(t));
+        // From the top of the left arm to the top of the right one: only
+        // the way round the bottom of the U gets there.
+        const int32_t left = t.GetTriangleFromXY(5, 105), right = t.GetTriangleFromXY(104, 106);
+        ASSERT_GE(left, 0);
+        EXPECT_EQ(t.GetTriangleFromXY(104, 106, left), right);
+        EXPECT_EQ(t.GetTriangleFromXY(55, 105, left), -1) << "over the hole";
+    }
 }
 
 // Overlapping triangles: the slope query answers what the scan answers,
