@@ -236,6 +236,8 @@ void TTerrain::ExchangeTriangles(int32_t I, int32_t A)
         inA = TriangleTree->Remove(A);
     }
     std::swap(TriangleList.at(static_cast<size_t>(I)), TriangleList.at(static_cast<size_t>(A)));
+    if (static_cast<size_t>(std::max(I, A)) < TriangleShading.size())
+        std::swap(TriangleShading[static_cast<size_t>(I)], TriangleShading[static_cast<size_t>(A)]);
     ExchangePending(TriangleTreeInvalid.get(), I, A);
     if (FFansValid) {
         // The fans of the vertices of both triangles name I and A the other way round.
@@ -274,6 +276,8 @@ void TTerrain::ForgetLastTriangle()
     if (TriangleList.empty())
         return;
     const int32_t last = TriangleCount() - 1;
+    if (TriangleShading.size() > static_cast<size_t>(last))
+        TriangleShading.resize(static_cast<size_t>(last));
     if (TriangleTree)
         TriangleTree->Remove(last);
     if (TriangleTreeInvalid)

@@ -151,6 +151,9 @@ public:
     std::vector<TTerrainPoint> PointList;
     std::vector<TTerrainTriangle> TriangleList;
     std::vector<TTerrainTriangleEdge> TriangleEdgeList;
+    // The corner shading of the triangles, made by the 3D shading passes
+    // (EnsureTriangleShading); empty until then.
+    std::vector<TTerrainTriangleShading> TriangleShading;
     std::vector<TTerrainLine> POBList;
     // Contours in order, and the copies kept while contours are clipped for output.
     std::vector<std::unique_ptr<TTerrainContour>> ContourList;
@@ -312,6 +315,14 @@ public:
     void GenerateVertexConnectivity();
     // The smooth normal at point V seen from triangle T (3D scene coordinates).
     polyra::vcTVector3 GetVertexNormal(int32_t V, int32_t T, double Threshold) const;
+    // Gives every triangle its corner shading entry (new ones zero).
+    void EnsureTriangleShading();
+    // Triangle i's corner shading; all zero before the shading passes.
+    const TTerrainTriangleShading& ShadingOf(size_t i) const
+    {
+        static const TTerrainTriangleShading none{};
+        return i < TriangleShading.size() ? TriangleShading[i] : none;
+    }
     void GenerateNormalsE(bool Smooth);
     void GenerateNormalsR();
     // Every triangle's CalculateLighting with the direction and ambient level.

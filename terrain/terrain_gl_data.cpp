@@ -90,7 +90,7 @@ void GenerateTexWeights(TTerrain& T, TTerrainGLStreams& S, const TTerrainTexture
         TTerrainTriangleGL& g = S.Triangles[i];
         bool flat = true;
         for (size_t k = 0; k < 3; ++k) {
-            const double c = std::clamp(-static_cast<double>(t.NormalsR[k].Y), 0.0, 1.0);
+            const double c = std::clamp(-static_cast<double>(T.ShadingOf(i).NormalsR[k].Y), 0.0, 1.0);
             const double s = std::acos(c) * 2 / std::numbers::pi;
             const float e = s < threshold ? 0.0f : 1.0f;
             g.TexSlopes[k] = e;
@@ -144,7 +144,7 @@ void BuildMultipassTriangleLists(TTerrain& T, TTerrainGLStreams& S, const vcTVec
             r.Indices = t.Points;
             for (size_t k = 0; k < 3; ++k) {
                 r.TexCoords[k] = {{{g.TexCoords[k][0] * scale, g.TexCoords[k][1] * scale}}};
-                const double I = t.IntensitiesR[k];
+                const double I = T.ShadingOf(i).IntensitiesR[k];
                 r.Colors[k] = {Light.R * I, Light.G * I, Light.B * I, d[k] * w[k]};
             }
         }

@@ -19,6 +19,7 @@ void TTerrain::CopyElementsFrom(TTerrain& Other)
     ClearPointTree();
     ClearTriangleTree();
     TriangleList.clear();
+    TriangleShading.clear();
     TriangleEdgeList.clear();
     POBList.clear();
     ContourList.clear();

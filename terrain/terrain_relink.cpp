@@ -239,6 +239,12 @@ vcTVector3 TTerrain::GetVertexNormal(int32_t V, int32_t T, double Threshold) con
     return Unit(sum);
 }
 
+void TTerrain::EnsureTriangleShading()
+{
+    if (TriangleShading.size() != TriangleList.size())
+        TriangleShading.resize(TriangleList.size());
+}
+
 void TTerrain::GenerateNormalsE(bool Smooth)
 {
     const int32_t n = std::min(PointCount(), static_cast<int32_t>(T3dVertices.size()));
@@ -268,10 +274,13 @@ void TTerrain::GenerateNormalsE(bool Smooth)
             p.SetNormalE(*this, Narrow(GetVertexNormal(p.Index, t, -1.0)));
     }
     const double threshold = std::cos(45.0 * std::acos(-1.0) / 180.0);
-    for (TTerrainTriangle& t : TriangleList)
+    EnsureTriangleShading();
+    for (size_t k = 0; k < TriangleList.size(); ++k) {
+        const TTerrainTriangle& t = TriangleList[k];
         for (size_t i = 0; i < 3; ++i)
             if (t.Points[i] >= 0 && t.Points[i] < n)
-                t.NormalsE[i] = Narrow(GetVertexNormal(t.Points[i], t.Index, threshold));
+                TriangleShading[k].NormalsE[i] = Narrow(GetVertexNormal(t.Points[i], t.Index, threshold));
+    }
 }
 
 void TTerrain::GenerateNormalsR()
@@ -280,10 +289,13 @@ void TTerrain::GenerateNormalsR()
     GenerateVertexConnectivity();
     const int32_t n = std::min(PointCount(), static_cast<int32_t>(T3dVertices.size()));
     const double threshold = std::cos(90.0 * std::acos(-1.0) / 180.0);
-    for (TTerrainTriangle& t : TriangleList)
+    EnsureTriangleShading();
+    for (size_t k = 0; k < TriangleList.size(); ++k) {
+        const TTerrainTriangle& t = TriangleList[k];
         for (size_t i = 0; i < 3; ++i)
             if (t.Points[i] >= 0 && t.Points[i] < n)
-                t.NormalsR[i] = Narrow(GetVertexNormal(t.Points[i], t.Index, threshold));
+                TriangleShading[k].NormalsR[i] = Narrow(GetVertexNormal(t.Points[i], t.Index, threshold));
+    }
 }
 
 void TTerrain::Light(const vcTVector3& Direction, double Ambient)
@@ -300,27 +312,32 @@ void TTerrain::LightE(const vcTVector3& Direction, double Ambient)
             if (d)
                 d->IntensityE = LightOf(Widen(d->NormalE), Direction, Ambient);
         }
-    for (TTerrainTriangle& t : TriangleList) {
+    EnsureTriangleShading();
+    for (size_t k = 0; k < TriangleList.size(); ++k) {
+        TTerrainTriangle& t = TriangleList[k];
+        TTerrainTriangleShading& s = TriangleShading[k];
         t.IntensityE = LightOf(Widen(t.NormalE), Direction, Ambient);
         for (size_t i = 0; i < 3; ++i)
-            t.IntensitiesE[i] = LightOf(Widen(t.NormalsE[i]), Direction, Ambient);
+            s.IntensitiesE[i] = LightOf(Widen(s.NormalsE[i]), Direction, Ambient);
     }
 }
 
 void TTerrain::LightRAmbient(double Intensity)
 {
-    for (TTerrainTriangle& t : TriangleList)
-        t.IntensitiesR.fill(static_cast<float>(Intensity));
+    EnsureTriangleShading();
+    for (TTerrainTriangleShading& s : TriangleShading)
+        s.IntensitiesR.fill(static_cast<float>(Intensity));
 }
 
 void TTerrain::LightRDirectional(const vcTVector3& Direction, double Intensity)
 {
-    for (TTerrainTriangle& t : TriangleList)
+    EnsureTriangleShading();
+    for (TTerrainTriangleShading& s : TriangleShading)
         for (size_t i = 0; i < 3; ++i) {
-            const double d = Dot(Widen(t.NormalsR[i]), Direction);
+            const double d = Dot(Widen(s.NormalsR[i]), Direction);
             if (d > 0)
-                t.IntensitiesR[i] =
-                    static_cast<float>(std::clamp(static_cast<double>(t.IntensitiesR[i]) + Intensity * d, 0.0, 1.0));
+                s.IntensitiesR[i] =
+                    static_cast<float>(std::clamp(static_cast<double>(s.IntensitiesR[i]) + Intensity * d, 0.0, 1.0));
         }
 }
 

@@ -124,7 +124,7 @@ void DiagnosticH(TTerrain& T, int32_t Mode)
                 r = f;
                 gr = 1 - f;
             }
-            const double I = t.IntensitiesR[k];
+            const double I = T.ShadingOf(i).IntensitiesR[k];
             vcGL.glColor3d(r * I, gr * I, b * I);
             Vertex(T, t.Points[k]);
         }

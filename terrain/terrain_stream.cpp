@@ -151,6 +151,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     PointList.clear();
     PointPOBData.clear();
     TriangleList.clear();
+    TriangleShading.clear();
     TriangleEdgeList.clear();
     POBList.clear();
     ContourList.clear();

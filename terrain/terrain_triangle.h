@@ -27,6 +27,17 @@ namespace vialtro {
 
 class TTerrain;
 
+// The shading of a triangle's corners for 3D rendering: vertex normals and
+// the light at each corner. Only the 3D renderers use it, so it is kept
+// beside the triangle list (TTerrain::TriangleShading, entry i for triangle
+// i) and made when they first shade, not carried in every triangle.
+struct TTerrainTriangleShading {
+    std::array<TVector3pack, 3> NormalsE{};
+    std::array<TVector3pack, 3> NormalsR{};
+    std::array<float, 3> IntensitiesE{};
+    std::array<float, 3> IntensitiesR{};
+};
+
 class TTerrainTriangle {
 public:
     int32_t Index = -1;
@@ -35,11 +46,7 @@ public:
     uint32_t FColor = 0xFFFFFF;
     TVector3pack Normal;
     TVector3pack NormalE;
-    std::array<TVector3pack, 3> NormalsE{};
-    std::array<TVector3pack, 3> NormalsR{};
-    std::array<float, 3> IntensitiesE{};
     float Intensity = 0;
-    std::array<float, 3> IntensitiesR{};
     float IntensityE = 0;
     float Slope = 0;  // tangent of the inclination, never negative
     TTerrainFlags Flags;

@@ -49,7 +49,7 @@ void TT3dVegetationBlock::Populate(const std::vector<TVegetationTriangle>& Leaf)
         const int64_t n = static_cast<int64_t>(std::ceil(area));
         std::array<double, 3> w{};
         for (size_t k = 0; k < 3; ++k)
-            w[k] = std::min(1.0, 2.0 * t.IntensitiesR[k]);
+            w[k] = std::min(1.0, 2.0 * Ground.ShadingOf(static_cast<size_t>(r.ItemId)).IntensitiesR[k]);
         for (int64_t i = 0; i < n; ++i) {
             double p = NextReal(), q = NextReal();
             if (p + q > 1) {

@@ -6,25 +6,72 @@
 #include "plan/ui/oriz_form.h"
 #include "terrain/simplification/terrain_boundary_calculator.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_items.h"
 #include "terrain/terrain_set.h"
+#include "terrain/ui/view_progress.h"
 
 #include <QAction>
 #include <QMenu>
 
+#include <memory>
 #include <string>
 
 namespace vialtro {
 
-void DetectTerrainBoundaries(TOrizForm& Form, int Mode)
+namespace {
+
+TTerrain* CurrentTerrainOf(const TOrizForm& Form)
 {
     auto* set = Form.Project ? dynamic_cast<TTerrainSet*>(Form.Project->TerrainSet.get()) : nullptr;
-    if (!set || !set->CurrentTerrain)
+    return set ? set->CurrentTerrain : nullptr;
+}
+
+}  // namespace
+
+bool SelectedAreTerrainTriangles(const TOrizForm& Form)
+{
+    const TGrx* g = Form.Grx();
+    const TTerrain* terrain = CurrentTerrainOf(Form);
+    if (!g || !terrain || g->SelectedCount() == 0)
+        return false;
+    for (TGrxItem* item : g->SelectedItems) {
+        auto* e = dynamic_cast<const TTerrainElementItem*>(item);
+        if (!e || e->Kind != TTerrainElementKind::teTriangle || &e->Terrain != terrain)
+            return false;
+    }
+    return true;
+}
+
+void DetectTerrainBoundaries(TOrizForm& Form, int Mode)
+{
+    TTerrain* current = CurrentTerrainOf(Form);
+    if (!current)
         return;
-    TTerrain& terrain = *set->CurrentTerrain;
+    TTerrain& terrain = *current;
     TTerrainBoundaryCalculator c;
     c.Terrain = &terrain;
     c.Grx = Form.Grx();
-    c.UseAllTriangles();
+    if (Mode == 3) {
+        if (!SelectedAreTerrainTriangles(Form))
+            return;
+        for (TGrxItem* item : Form.Grx()->SelectedItems) {
+            const int32_t t = static_cast<const TTerrainElementItem*>(item)->Index;
+            if (t >= 0 && t < terrain.TriangleCount())
+                c.Triangles.push_back(t);
+        }
+    } else {
+        c.UseAllTriangles();
+    }
+    // The progress box in the view's corner, made again for each caption.
+    std::unique_ptr<TViewProgress> progress;
+    std::string caption;
+    c.Progress = [&](const std::string& Caption, double Fraction) {
+        if (!progress || Caption != caption) {
+            caption = Caption;
+            progress = std::make_unique<TViewProgress>(c.Grx ? c.Grx->RenderTarget() : nullptr, Caption);
+        }
+        progress->Set(Fraction);
+    };
     c.GetBoundaries();
     c.ClassifyBoundaries();
     const int strips = static_cast<int>(c.LineStrips.size());
@@ -59,6 +106,13 @@ void DetectTerrainBoundaries(TOrizForm& Form, int Mode)
         g->ZSearchSeed = -1;
         g->ChangeWorld();
     }
+}
+
+void SelectionBoundaries(TOrizForm& Form)
+{
+    Form.IdleAction();
+    DetectTerrainBoundaries(Form, 3);
+    Form.SelectionChanged();
 }
 
 void AddTerrainGapMenu(TOrizForm& Form, QMenu& Terrain)

@@ -10,8 +10,15 @@ namespace vialtro {
 class TOrizForm;
 
 // Mode 0 drawing lines, 1 perimeters of the simple gaps, 2 the simple gaps
-// filled with triangles.
+// filled with triangles, 3 perimeters of every rim of the view's selected
+// triangles.
 void DetectTerrainBoundaries(TOrizForm& Form, int Mode);
+// Whether something is selected and every selected item is a triangle of
+// the current terrain.
+bool SelectedAreTerrainTriangles(const TOrizForm& Form);
+// "Υπολογισμός ορίων επιλογής": the rims of the selected triangles become
+// perimeters of the current terrain.
+void SelectionBoundaries(TOrizForm& Form);
 // The submenu with its three commands, under the terrain menu.
 void AddTerrainGapMenu(TOrizForm& Form, QMenu& Terrain);
 

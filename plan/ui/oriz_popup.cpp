@@ -6,6 +6,7 @@
 
 #include "plan/line_merge.h"
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_form_terrain_gaps.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -199,6 +200,9 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add(id(430) + Tr("Επέκταση προς αρχή"));
             add(id(440) + Tr("Επέκταση προς τέλος"));
         }
+        // Terrain triangles.
+        if (SelectedAreTerrainTriangles(*this))
+            add(id(840) + Tr("Υπολογισμός ορίων επιλογής"));
         // Drawing order.
         if (SelectedAreOrderable()) {
             std::string prefix;
@@ -357,6 +361,7 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
                                     dynamic_cast<TRoad*>(g.SelectedAt(2)));
         break;
     case 449: mi_RoadPropertiesClick(); break;
+    case 840: SelectionBoundaries(*this); break;
     case 400:
         if (QAction* a = Command("mi_Del"))
             a->trigger();

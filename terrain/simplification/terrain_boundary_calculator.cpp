@@ -1,5 +1,7 @@
 #include "terrain/simplification/terrain_boundary_calculator.h"
 
+#include "core/translate.h"
+
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
@@ -246,7 +248,10 @@ void TTerrainBoundaryCalculator::ClassifyBoundaries()
                                           col(cx[static_cast<size_t>(t)])]++)] = t;
     }
     std::vector<double> xs, ys;
-    for (auto& s : LineStrips) {
+    const std::string caption = TranslateText("Ανίχνευση περιμέτρων");
+    if (Progress) Progress(caption, 0);
+    for (size_t k = 0; k < LineStrips.size(); ++k) {
+        TTerrainLineStrip* s = LineStrips[k].get();
         s->Simple = true;
         s->Complex = false;
         for (int32_t p : s->Points)
@@ -286,6 +291,7 @@ void TTerrainBoundaryCalculator::ClassifyBoundaries()
         CountSimple += s->Simple;
         CountComplex += s->Complex;
         CountEmpty += s->Empty;
+        if (Progress) Progress(caption, static_cast<double>(k) / static_cast<double>(LineStrips.size()));
     }
 }
 
@@ -318,14 +324,19 @@ void TTerrainBoundaryCalculator::ConvertLineStripsToBoundaries(bool Check) const
 int32_t TTerrainBoundaryCalculator::TriangulateLineStrips()
 {
     int32_t count = 0;
-    for (const auto& s : LineStrips) {
-        if (!(s->Simple && s->Empty)) continue;
-        const int32_t li = Terrain->NewLine(pobPerimeter).Index;
-        for (int32_t p : s->Points) Terrain->GetLine(li).NewPoint(*Terrain, p);
-        Terrain->GetLine(li).Flags.SetExcluded(true);
-        if (TriangulateBoundary(*Terrain, Terrain->GetLine(li), nullptr, true)) ++count;
-        Terrain->GetLine(li).Flags.SetDeleted(true);
-        Terrain->PerformDelete();
+    const std::string caption = TranslateText("Υπολογισμός τριγώνων");
+    if (Progress) Progress(caption, 0);
+    for (size_t k = 0; k < LineStrips.size(); ++k) {
+        const TTerrainLineStrip* s = LineStrips[k].get();
+        if (s->Simple && s->Empty) {
+            const int32_t li = Terrain->NewLine(pobPerimeter).Index;
+            for (int32_t p : s->Points) Terrain->GetLine(li).NewPoint(*Terrain, p);
+            Terrain->GetLine(li).Flags.SetExcluded(true);
+            if (TriangulateBoundary(*Terrain, Terrain->GetLine(li), nullptr, true)) ++count;
+            Terrain->GetLine(li).Flags.SetDeleted(true);
+            Terrain->PerformDelete();
+        }
+        if (Progress) Progress(caption, static_cast<double>(k) / static_cast<double>(LineStrips.size()));
     }
     Terrain->SetVertexOrder();
     Terrain->LinkTriangles();

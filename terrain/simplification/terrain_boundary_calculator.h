@@ -9,7 +9,9 @@
 // Use: set Terrain and Triangles, GetBoundaries, ClassifyBoundaries, then
 // one conversion.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vialtro {
@@ -43,6 +45,9 @@ class TTerrainBoundaryCalculator {
 public:
     TTerrain* Terrain = nullptr;
     TGrx* Grx = nullptr;                 // stored only
+    // The one-stage progress display of the classification and the gap
+    // filling: the caption (translated) and the fraction done, 0 to 1.
+    std::function<void(const std::string& Caption, double Fraction)> Progress;
     std::vector<int32_t> Triangles;      // indexes of the triangles examined
     std::vector<std::unique_ptr<TTerrainLineStrip>> LineStrips;
     int32_t CountClosed = 0, CountSimple = 0, CountComplex = 0, CountEmpty = 0;

@@ -49,13 +49,14 @@ TEST(TerrainNormals, SixtyDegreeNeighbourJoinsTheRButNotTheECornerNormal)
     EXPECT_NEAR(Angle(t.TriangleList[0].NormalE, t.TriangleList[1].NormalE), 60, 1e-4);
     t.GenerateNormalsR();
     const TTerrainTriangle& flat = t.TriangleList[0];
+    const TTerrainTriangleShading& corners = t.ShadingOf(0);
     for (int k = 0; k < 3; ++k) {
         const int32_t v = flat.Points[static_cast<size_t>(k)];
-        EXPECT_NEAR(Angle(flat.NormalsE[static_cast<size_t>(k)], flat.NormalE), 0, 1e-3) << "E corner " << v;
+        EXPECT_NEAR(Angle(corners.NormalsE[static_cast<size_t>(k)], flat.NormalE), 0, 1e-3) << "E corner " << v;
         if (v == 0 || v == 1)
-            EXPECT_NEAR(Angle(flat.NormalsR[static_cast<size_t>(k)], flat.NormalE), 30, 1e-3) << "R corner " << v;
+            EXPECT_NEAR(Angle(corners.NormalsR[static_cast<size_t>(k)], flat.NormalE), 30, 1e-3) << "R corner " << v;
         else
-            EXPECT_NEAR(Angle(flat.NormalsR[static_cast<size_t>(k)], flat.NormalE), 0, 1e-3) << "R corner " << v;
+            EXPECT_NEAR(Angle(corners.NormalsR[static_cast<size_t>(k)], flat.NormalE), 0, 1e-3) << "R corner " << v;
     }
 }
 
@@ -115,7 +116,7 @@ TEST(TerrainLighting, FacingAwayGivesExactlyTheAmbientLevel)
     const vcTVector3 away{{{-n.X * 2.0, -n.Y * 2.0, -n.Z * 2.0}}};
     t.LightE(away, 0.35);
     EXPECT_EQ(t.TriangleList[0].IntensityE, 0.35f);
-    for (float i : t.TriangleList[0].IntensitiesE)
+    for (float i : t.ShadingOf(0).IntensitiesE)
         EXPECT_EQ(i, 0.35f);
     EXPECT_EQ(t.PointList[0].GetIntensityE(t), 0.35f);
     const vcTVector3 towards{{{n.X * 2.0, n.Y * 2.0, n.Z * 2.0}}};  // not normalised: clamped to 1
@@ -125,9 +126,9 @@ TEST(TerrainLighting, FacingAwayGivesExactlyTheAmbientLevel)
     t.GenerateNormalsR();
     t.LightRAmbient(0.2);
     t.LightRDirectional(away, 0.5);
-    EXPECT_EQ(t.TriangleList[0].IntensitiesR[0], 0.2f) << "corners facing away keep the ambient level";
+    EXPECT_EQ(t.ShadingOf(0).IntensitiesR[0], 0.2f) << "corners facing away keep the ambient level";
     t.LightRDirectional(vcTVector3{{{n.X, n.Y, n.Z}}}, 0.5);
-    EXPECT_NEAR(t.TriangleList[0].IntensitiesR[0], 0.7f, 1e-6);
+    EXPECT_NEAR(t.ShadingOf(0).IntensitiesR[0], 0.7f, 1e-6);
 
     t.Light(vcTVector3{{{0, 0, 1}}}, 0.4);
     EXPECT_EQ(t.TriangleList[0].Intensity, 0.4f) << "the plan normal points down";

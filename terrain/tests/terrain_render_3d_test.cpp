@@ -308,10 +308,11 @@ TEST(TerrainVegetation, BladesPerSurfaceOnFlatTrianglesOnlyAndTheSameEveryTime)
     AddPoints(t, {{0, 0}, {1, 0}, {0, 0.6}, {2, 0}, {0, 2}});
     AddTriangles(t, {{0, 1, 2}, {0, 3, 4}, {0, 1, 4}});
     Relink(t);
-    for (TTerrainTriangle& tri : t.TriangleList) {
+    t.EnsureTriangleShading();
+    for (TTerrainTriangle& tri : t.TriangleList)
         tri.Flags.Set(TTerrainFlags::Flat, true);
-        tri.IntensitiesR = {0.5f, 0.6f, 0.9f};
-    }
+    for (TTerrainTriangleShading& s : t.TriangleShading)
+        s.IntensitiesR = {0.5f, 0.6f, 0.9f};
     t.TriangleList[2].Flags.Set(TTerrainFlags::Flat, false);
     auto v = [](double x, double y) { return polyra::vcTVector3{{{x, 0, y}}}; };
     const std::vector<TVegetationTriangle> leaf = {

@@ -14,6 +14,7 @@
 #include "terrain/validation/validate_terrain.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -271,35 +272,46 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
         }
     }
     T.TriangleList.clear();
+    T.TriangleShading.clear();
     T.TriangleEdgeList.clear();
     // The two lists are large and mostly fresh: huge pages fill them with
     // far fewer page faults.
     platform::ReserveAdvised(T.TriangleList, static_cast<size_t>(kept));
-    platform::ReserveAdvised(T.TriangleEdgeList, static_cast<size_t>(edges));
     T.TriangleList.resize(static_cast<size_t>(kept));
-    T.TriangleEdgeList.resize(static_cast<size_t>(edges));
-    for (size_t e = 0; e < T.TriangleEdgeList.size(); ++e) T.TriangleEdgeList[e].Index = static_cast<int32_t>(e);
-    std::vector<uint8_t> edgeSeen(static_cast<size_t>(edges), 0);
     for (size_t t = 0; t < tris.size(); ++t) {
         if (!keep[t]) continue;
         const TDelaunayMesh::TTri& r = tris[t];
-        int32_t e[3];
-        for (int32_t i = 0; i < 3; ++i) {
-            const int32_t slot = sideEdge[t * 3 + i];
-            TTerrainTriangleEdge& E = T.TriangleEdgeList[static_cast<size_t>(slot)];
-            if (!edgeSeen[static_cast<size_t>(slot)]) {
-                edgeSeen[static_cast<size_t>(slot)] = 1;
-                E.Points = {r.V[i], r.V[(i + 1) % 3]};
-                E.Triangles = {terrainTri[t], -1};
-            } else {
-                E.Triangles[1] = terrainTri[t];
-            }
-            e[i] = slot;
-        }
         TTerrainTriangle& tt = T.TriangleList[static_cast<size_t>(terrainTri[t])];
         tt.Index = terrainTri[t];
         tt.Points = {r.V[2], r.V[1], r.V[0]};
-        tt.Lines = {e[1], e[0], e[2]};
+        tt.Lines = {sideEdge[t * 3 + 1], sideEdge[t * 3], sideEdge[t * 3 + 2]};
+    }
+    // The triangles now hold all the edge list needs: the working mesh goes
+    // first, so that the edge list takes its memory.
+    mesh = TDelaunayMesh{};
+    sideEdge = {};
+    terrainTri = {};
+    keep = {};
+    platform::ReserveAdvised(T.TriangleEdgeList, static_cast<size_t>(edges));
+    T.TriangleEdgeList.resize(static_cast<size_t>(edges));
+    for (size_t e = 0; e < T.TriangleEdgeList.size(); ++e) T.TriangleEdgeList[e].Index = static_cast<int32_t>(e);
+    std::vector<uint8_t> edgeSeen(static_cast<size_t>(edges), 0);
+    for (const TTerrainTriangle& tt : T.TriangleList) {
+        // The mesh's sides 0, 1, 2 in turn: Points[2] to Points[1], Points[1]
+        // to Points[0], Points[0] to Points[2].
+        const std::array<int32_t, 3> slot{tt.Lines[1], tt.Lines[0], tt.Lines[2]};
+        const std::array<int32_t, 3> from{tt.Points[2], tt.Points[1], tt.Points[0]};
+        const std::array<int32_t, 3> to{tt.Points[1], tt.Points[0], tt.Points[2]};
+        for (size_t i = 0; i < 3; ++i) {
+            TTerrainTriangleEdge& E = T.TriangleEdgeList[static_cast<size_t>(slot[i])];
+            if (!edgeSeen[static_cast<size_t>(slot[i])]) {
+                edgeSeen[static_cast<size_t>(slot[i])] = 1;
+                E.Points = {from[i], to[i]};
+                E.Triangles = {tt.Index, -1};
+            } else {
+                E.Triangles[1] = tt.Index;
+            }
+        }
     }
     T.InvalidatePointFans();
     T.InvalidateStreams();

@@ -1,17 +1,18 @@
 #include "terrain/ui/terrain_slope_command.h"
 
 #include "core/translate.h"
+#include "graphics/grx.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/triangulation/triangulate_terrain.h"
 #include "terrain/ui/select_slopes_form.h"
 #include "terrain/ui/terrain_analyzer_form.h"
+#include "terrain/ui/view_progress.h"
 #include "terrain/validation/terrain_progress_panel.h"
 #include "terrain/validation/validate_terrain.h"
 
 #include <QApplication>
 #include <QInputDialog>
-#include <QProgressDialog>
 
 #include <cstdio>
 #include <memory>
@@ -77,11 +78,9 @@ TTerrain* CreateTerrainFromLineSlope(std::vector<TSlopeLineVertex> Line, const T
     }
 
     {
-        QProgressDialog progress(QString::fromStdString(TranslateText("Γίνεται δημιουργία εδάφους.")), QString(), 0,
-                                 1000, Host.Owner);
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(500);
-        b.Progress = [&](double f) { progress.setValue(static_cast<int>(f * 1000)); };
+        TViewProgress progress(Host.Grx ? Host.Grx->RenderTarget() : nullptr,
+                               TranslateText("Γίνεται δημιουργία εδάφους."));
+        b.Progress = [&](double f) { progress.Set(f); };
         const bool cast = b.CastRays();
         b.Progress = nullptr;
         if (!cast) {

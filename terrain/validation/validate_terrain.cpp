@@ -655,6 +655,181 @@ void FetchAhead(gdTGrid2D& g, const std::vector<int32_t>& spatial, size_t k)
     }
 }
 
+// The grid's points, copied cell by cell into flat arrays (rows from the
+// bottom; in a cell the higher index first, the order of the grid's own cell
+// lists). The point stages read them instead of the grid's general searches:
+// the same cells, candidates and order, with far less to read per point, and
+// they walk the points in this order, where neighbours lie side by side.
+class TPointCells {
+public:
+    TPointCells(const gdTGrid2D& g, int32_t np) : G(g)
+    {
+        const size_t cells = static_cast<size_t>(g.CellCountX) * static_cast<size_t>(g.CellCountY);
+        Start.assign(cells + 1, 0);
+        std::vector<int32_t> cellOf(static_cast<size_t>(np), -1);
+        for (int32_t i = 0; i < np; ++i) {
+            const tnTPoint& p = Data.Points[static_cast<size_t>(i)];
+            if (!p.Active) continue;
+            // The grid's cell of a point; the grid refuses a point outside its
+            // cells (a coordinate that is not finite) in the same way.
+            const double fx = (p.X - g.Left) / g.CellWidth, fy = (p.Y - g.Bottom) / g.CellHeight;
+            if (!(fx >= 0 && fx < g.CellCountX && fy >= 0 && fy < g.CellCountY))
+                throw EContainerError("Item outside grid");
+            cellOf[static_cast<size_t>(i)] = static_cast<int32_t>(fy) * g.CellCountX + static_cast<int32_t>(fx);
+            ++Start[static_cast<size_t>(cellOf[static_cast<size_t>(i)]) + 1];
+        }
+        for (size_t c = 0; c < cells; ++c) Start[c + 1] += Start[c];
+        const size_t n = static_cast<size_t>(Start[cells]);
+        X.resize(n);
+        Y.resize(n);
+        Id.resize(n);
+        std::vector<int32_t> fill(Start.begin() + 1, Start.end());
+        for (int32_t i = 0; i < np; ++i) {
+            const int32_t c = cellOf[static_cast<size_t>(i)];
+            if (c < 0) continue;
+            const size_t at = static_cast<size_t>(--fill[static_cast<size_t>(c)]);
+            X[at] = Data.Points[static_cast<size_t>(i)].X;
+            Y[at] = Data.Points[static_cast<size_t>(i)].Y;
+            Id[at] = i;
+        }
+    }
+
+    // For every point: the points of its cell closer to it than the grid's
+    // tolerance, as the grid's meeting search reports them. Begin(i),
+    // Hit(i, x, y, b) for each (x, y: point i), End(i).
+    template <class TBegin, class THit, class TEnd>
+    void Coincident(TBegin begin, THit hit, TEnd end) const
+    {
+        const size_t cells = Start.size() - 1;
+        for (size_t c = 0; c < cells; ++c) {
+            const int32_t s = Start[c], e = Start[c + 1];
+            for (int32_t k = s; k < e; ++k) {
+                const int32_t i = Id[static_cast<size_t>(k)];
+                const double x = X[static_cast<size_t>(k)], y = Y[static_cast<size_t>(k)];
+                begin(i);
+                for (int32_t m = s; m < e; ++m)
+                    if (m != k && gdDistance(x, y, X[static_cast<size_t>(m)], Y[static_cast<size_t>(m)]) < G.Epsilon)
+                        hit(i, x, y, Id[static_cast<size_t>(m)]);
+                end(i);
+            }
+        }
+    }
+
+    // For every point that Active(i) keeps: its nearest other point, found
+    // ring by ring of cells around its own; Found(i, x, y, bx, by) with
+    // point i's and that point's positions, nothing when there is none.
+    template <class TActive, class TFound>
+    void Nearest(TActive active, TFound found) const
+    {
+        for (int32_t cy = 0; cy < G.CellCountY; ++cy)
+            for (int32_t cx = 0; cx < G.CellCountX; ++cx) {
+                const size_t c = static_cast<size_t>(cy) * static_cast<size_t>(G.CellCountX) + static_cast<size_t>(cx);
+                for (int32_t k = Start[c]; k < Start[c + 1]; ++k) {
+                    const int32_t i = Id[static_cast<size_t>(k)];
+                    if (!active(i)) continue;
+                    double bx = 0, by = 0;
+                    if (NearestOf(i, X[static_cast<size_t>(k)], Y[static_cast<size_t>(k)], cx, cy, bx, by))
+                        found(i, X[static_cast<size_t>(k)], Y[static_cast<size_t>(k)], bx, by);
+                }
+            }
+    }
+
+    // For every point that Active(i) keeps: the other points within R of
+    // it, as the grid's circle search reports them (the cells of the
+    // circle's box row by row, each cell in its order). Begin(i), Hit(i, b)
+    // for each, End(i).
+    template <class TActive, class TBegin, class THit, class TEnd>
+    void Within(double R, TActive active, TBegin begin, THit hit, TEnd end) const
+    {
+        const size_t n = Id.size();
+        for (size_t k = 0; k < n; ++k) {
+            const int32_t i = Id[k];
+            if (!active(i)) continue;
+            const double x = X[k], y = Y[k];
+            const int32_t x1 = CellX(x - R), x2 = CellX(x + R), y1 = CellY(y - R), y2 = CellY(y + R);
+            begin(i);
+            for (int32_t yy = y1; yy <= y2; ++yy) {
+                const size_t row = static_cast<size_t>(yy) * static_cast<size_t>(G.CellCountX);
+                const int32_t e = Start[row + static_cast<size_t>(x2) + 1];
+                for (int32_t m = Start[row + static_cast<size_t>(x1)]; m < e; ++m)
+                    if (gdDistance(X[static_cast<size_t>(m)], Y[static_cast<size_t>(m)], x, y) <= R &&
+                        Id[static_cast<size_t>(m)] != i)
+                        hit(i, Id[static_cast<size_t>(m)]);
+            }
+            end(i);
+        }
+    }
+
+private:
+    // The grid's clamped cell column and row of a coordinate.
+    int32_t CellX(double x) const
+    {
+        const double f = std::trunc((x - G.Left) / G.CellWidth);
+        if (!(f >= 0)) return 0;
+        return f >= G.CellCountX - 1 ? G.CellCountX - 1 : static_cast<int32_t>(f);
+    }
+    int32_t CellY(double y) const
+    {
+        const double f = std::trunc((y - G.Bottom) / G.CellHeight);
+        if (!(f >= 0)) return 0;
+        return f >= G.CellCountY - 1 ? G.CellCountY - 1 : static_cast<int32_t>(f);
+    }
+
+    bool NearestOf(int32_t i, double x, double y, int32_t cx, int32_t cy, double& Bx, double& By) const
+    {
+        const int32_t rings = std::max({cx, cy, G.CellCountX - 1 - cx, G.CellCountY - 1 - cy});
+        double best = HUGE_VAL, best2 = HUGE_VAL;
+        bool found = false;
+        auto scan = [&](int32_t xx, int32_t yy) {
+            if (xx < 0 || xx >= G.CellCountX || yy < 0 || yy >= G.CellCountY) return;
+            // A cell whose box lies clearly farther than the best holds no nearer point.
+            if (found) {
+                const double l = G.Left + xx * G.CellWidth, b = G.Bottom + yy * G.CellHeight;
+                const double dx = std::max({l - x, x - (l + G.CellWidth), 0.0});
+                const double dy = std::max({b - y, y - (b + G.CellHeight), 0.0});
+                if (dx * dx + dy * dy > best2 * (1 + 1e-9)) return;
+            }
+            const size_t c = static_cast<size_t>(yy) * static_cast<size_t>(G.CellCountX) + static_cast<size_t>(xx);
+            for (int32_t k = Start[c]; k < Start[c + 1]; ++k) {
+                // The square root only for a point that may be nearer.
+                const double dx = x - X[static_cast<size_t>(k)], dy = y - Y[static_cast<size_t>(k)];
+                if (!(dx * dx + dy * dy <= best2)) continue;
+                const double d = gdDistance(X[static_cast<size_t>(k)], Y[static_cast<size_t>(k)], x, y);
+                if (d < best && Id[static_cast<size_t>(k)] != i) {
+                    best = d;
+                    best2 = dx * dx + dy * dy;
+                    Bx = X[static_cast<size_t>(k)];
+                    By = Y[static_cast<size_t>(k)];
+                    found = true;
+                }
+            }
+        };
+        scan(cx, cy);
+        for (int32_t r = 1; r <= rings; ++r) {
+            // Every cell of ring r lies outside the block of the rings
+            // inside it, at least as far as that block's nearest side.
+            const double inner = std::min({x - (G.Left + (cx - r + 1) * G.CellWidth),
+                                           G.Left + (cx + r) * G.CellWidth - x,
+                                           y - (G.Bottom + (cy - r + 1) * G.CellHeight),
+                                           G.Bottom + (cy + r) * G.CellHeight - y});
+            if (found && best < inner * (1 - 1e-9)) break;
+            for (int32_t xx = cx - r; xx <= cx + r; ++xx) {
+                scan(xx, cy - r);
+                scan(xx, cy + r);
+            }
+            for (int32_t yy = cy - r + 1; yy <= cy + r - 1; ++yy) {
+                scan(cx - r, yy);
+                scan(cx + r, yy);
+            }
+        }
+        return found;
+    }
+
+    const gdTGrid2D& G;
+    std::vector<int32_t> Start, Id;
+    std::vector<double> X, Y;
+};
+
 // The results of one search per point, kept to be taken in index order.
 class TPointHits {
 public:
@@ -665,6 +840,13 @@ public:
         Hits.clear();
     }
     // The grid's current results for point i that pass the filter.
+    // Results for point i given one by one.
+    void Begin(int32_t i) { First[static_cast<size_t>(i)] = static_cast<int32_t>(Hits.size()); }
+    void Add(const gdTResult& r) { Hits.push_back(r); }
+    void End(int32_t i)
+    {
+        Count[static_cast<size_t>(i)] = static_cast<int32_t>(Hits.size()) - First[static_cast<size_t>(i)];
+    }
     template <class TFilter>
     void Keep(int32_t i, const gdTGrid2D& g, TFilter keep)
     {
@@ -737,7 +919,11 @@ void CheckGeometry()
     g.Calibrate();
     g.SearchGrid();
     g.Search.Options.ItemClass = -1;
-    g.InsertAll();
+    // Only edges and line segments are looked for in the grid itself; the
+    // point stages read their own copy of its cells.
+    const bool gridSearched = !ids.Breakline.empty() || !ids.Boundary.empty() ||
+                              std::find(edgeInGrid.begin(), edgeInGrid.end(), 1) != edgeInGrid.end();
+    if (gridSearched) g.InsertAll();
     SetStage(1, 1);
 
     auto namedKey = [&](const gdTResult& res) -> int64_t {
@@ -748,20 +934,19 @@ void CheckGeometry()
     // The searches of the point stages change nothing in the grid: they run
     // in the order of the grid's cells, where neighbouring points read
     // neighbouring memory, and their findings are taken in index order.
-    const std::vector<int32_t> spatial = PointsInCellOrder(g, np);
+    const std::vector<int32_t> spatial = gridSearched ? PointsInCellOrder(g, np) : std::vector<int32_t>{};
     TPointHits hits(np);
 
     // Coincident points: the lower index names the higher, which drops out.
     SetStage(2, 0);
-    g.Search.Options.ItemClass = icPoint;
-    for (size_t k = 0; k < spatial.size(); ++k) {
-        if (k % ProgressStep == 0 && k > 0) SetStage(2, static_cast<double>(k) / np);
-        FetchAhead(g, spatial, k);
-        const int32_t i = spatial[k];
-        if (!d.Points[static_cast<size_t>(i)].Active) continue;
-        Meeting(g, i, icPoint);
-        hits.Keep(i, g, [](const gdTResult&) { return true; });
-    }
+    const TPointCells cells(g, np);
+    int32_t done = 0;
+    cells.Coincident([&](int32_t i) { hits.Begin(i); },
+                     [&](int32_t, double x, double y, int32_t b) { hits.Add(gdTResult{b, icPoint, x, y}); },
+                     [&](int32_t i) {
+                         hits.End(i);
+                         if (++done % ProgressStep == 0) SetStage(2, static_cast<double>(done) / np);
+                     });
     for (int32_t i = 0; i < np; ++i) {
         if (!d.Points[static_cast<size_t>(i)].Active) continue;
         for (const gdTResult& res : hits.Of(i)) {
@@ -837,46 +1022,54 @@ void CheckGeometry()
 
     // Points far from all others, and points near a point or segment.
     SetStage(5, 0);
-    g.Search.Options.ItemClass = icPoint;
     g.SearchGrid();
     // The distance of each active point to its nearest other point, -1 for none.
     std::vector<double> nearestOf(static_cast<size_t>(np), -1);
-    for (size_t k = 0; k < spatial.size(); ++k) {
-        if (k % ProgressStep == 0 && k > 0) SetStage(5, static_cast<double>(k) / (2.0 * np));
-        FetchAhead(g, spatial, k);
-        const int32_t i = spatial[k];
-        if (!d.Points[static_cast<size_t>(i)].Active) continue;
-        g.GetClosestItemIndex(i, icPoint);
-        if (g.SearchResultCount == 0) continue;
-        // The result carries the nearest point's position: its record is not read.
-        const tnTPoint& a = d.Points[static_cast<size_t>(i)];
-        const gdTResult& b = g.SearchResult[0];
-        nearestOf[static_cast<size_t>(i)] = std::hypot(b.EventX - a.X, b.EventY - a.Y);
-    }
-    std::vector<std::pair<int32_t, double>> nearest;
-    nearest.reserve(static_cast<size_t>(np));
+    std::vector<uint8_t> active(static_cast<size_t>(np));
+    for (int32_t i = 0; i < np; ++i) active[static_cast<size_t>(i)] = d.Points[static_cast<size_t>(i)].Active;
+    done = 0;
+    cells.Nearest([&](int32_t i) { return active[static_cast<size_t>(i)] != 0; },
+                  [&](int32_t i, double x, double y, double bx, double by) {
+                      nearestOf[static_cast<size_t>(i)] = std::hypot(bx - x, by - y);
+                      if (++done % ProgressStep == 0) SetStage(5, static_cast<double>(done) / (2.0 * np));
+                  });
     double sum = 0;
+    size_t counted = 0;
     for (int32_t i = 0; i < np; ++i) {
         const double dist = nearestOf[static_cast<size_t>(i)];
         if (dist != -1 && dist != 0) {
-            nearest.emplace_back(i, dist);
             sum += dist;
+            ++counted;
         }
     }
-    const double M = nearest.empty() ? 0 : sum / static_cast<double>(nearest.size());
-    for (const auto& [i, dist] : nearest)
-        if (dist >= 100 * M) AddEvent(i, icPoint, evRejected, 202, true);
+    const double M = counted == 0 ? 0 : sum / static_cast<double>(counted);
+    for (int32_t i = 0; i < np; ++i) {
+        const double dist = nearestOf[static_cast<size_t>(i)];
+        if (dist != -1 && dist != 0 && dist >= 100 * M) AddEvent(i, icPoint, evRejected, 202, true);
+    }
     g.Search.Options.ItemClass = icPoint | icBreakline | icBoundary;
     const double r = std::min(0.01, M / 100);
     hits.Clear();
-    for (size_t k = 0; k < spatial.size(); ++k) {
-        if (k % ProgressStep == 0 && k > 0) SetStage(5, static_cast<double>(k + np) / (2.0 * np));
-        FetchAhead(g, spatial, k);
-        const int32_t i = spatial[k];
-        if (!d.Points[static_cast<size_t>(i)].Active) continue;
-        g.SearchCircleIndex(i, icPoint, r);
-        g.GetItems();
-        hits.Keep(i, g, [i](const gdTResult& res) { return res.ItemClass != icPoint || res.ItemId != i; });
+    if (ids.Breakline.empty() && ids.Boundary.empty()) {
+        // No line segment in the grid: the flat cells hold all it would report.
+        done = 0;
+        cells.Within(r, [&](int32_t i) { return active[static_cast<size_t>(i)] != 0; },
+                     [&](int32_t i) { hits.Begin(i); },
+                     [&](int32_t, int32_t b) { hits.Add(gdTResult{b, icPoint, 0, 0}); },
+                     [&](int32_t i) {
+                         hits.End(i);
+                         if (++done % ProgressStep == 0) SetStage(5, static_cast<double>(done + np) / (2.0 * np));
+                     });
+    } else {
+        for (size_t k = 0; k < spatial.size(); ++k) {
+            if (k % ProgressStep == 0 && k > 0) SetStage(5, static_cast<double>(k + np) / (2.0 * np));
+            FetchAhead(g, spatial, k);
+            const int32_t i = spatial[k];
+            if (!d.Points[static_cast<size_t>(i)].Active) continue;
+            g.SearchCircleIndex(i, icPoint, r);
+            g.GetItems();
+            hits.Keep(i, g, [i](const gdTResult& res) { return res.ItemClass != icPoint || res.ItemId != i; });
+        }
     }
     for (int32_t i = 0; i < np; ++i) {
         if (!d.Points[static_cast<size_t>(i)].Active) continue;

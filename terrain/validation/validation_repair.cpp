@@ -499,6 +499,7 @@ void TValidationRepair::Relink()
     for (const tnTBoundary& b : d.Boundaries) brokenR.push_back(broken(b));
 
     Ground.TriangleList.clear();
+    Ground.TriangleShading.clear();
     Ground.TriangleEdgeList.clear();
     Ground.POBList.clear();
     for (tnTTriangle& r : d.Triangles) {

@@ -10,6 +10,7 @@
 #include "graphics/grx.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
+#include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_triangle.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -214,6 +216,53 @@ TEST_F(OrizTerrainCommands, TheDeleteToolRemovesTheTriangleUnderTheClick)
     // Outside the terrain nothing happens.
     Form->TriangleToolClick(-1e9, -1e9);
     EXPECT_EQ(t.TriangleCount(), triangles - 1);
+}
+
+// "Υπολογισμός ορίων επιλογής" is offered when only triangles of the current
+// terrain are selected, and makes the rim of the selection a perimeter: two
+// triangles sharing an edge give one ring of their four corners.
+TEST_F(OrizTerrainCommands, TheRimOfSelectedTrianglesBecomesAPerimeter)
+{
+    TTerrain& t = Terrain();
+    TGrx& g = *Form->Grx();
+    int32_t a = -1, b = -1;
+    for (int32_t i = 0; i < t.TriangleCount() && a < 0; ++i)
+        for (int32_t e : t.TriangleList[static_cast<size_t>(i)].Lines) {
+            const auto& sides = t.GetTriangleEdge(e).Triangles;
+            if (sides[0] >= 0 && sides[1] >= 0) {
+                a = sides[0];
+                b = sides[1];
+                break;
+            }
+        }
+    ASSERT_GE(a, 0);
+    auto offered = [&] {
+        const TTerrainTriangle& tr = t.TriangleList[static_cast<size_t>(a)];
+        Form->BuildOrizPopupMenu(t.GetPoint(tr.Points[0]).X(), t.GetPoint(tr.Points[0]).Y());
+        for (QAction* q : Form->Generalpopup->actions())
+            if (q->property("vialtroTag").toInt() == 840)
+                return q->text().toStdString();
+        return std::string();
+    };
+    g.ClearSelected();
+    t.ElementItem(TTerrainElementKind::teTriangle, a).SelectItem();
+    t.ElementItem(TTerrainElementKind::teTriangle, b).SelectItem();
+    EXPECT_EQ(offered(), TranslateText("Υπολογισμός ορίων επιλογής"));
+    const int32_t lines = t.POBCount();
+    Form->PopupClicked(nullptr, 840, 0, 0);
+    ASSERT_EQ(t.POBCount(), lines + 1);
+    const TTerrainLine& rim = t.GetLine(lines);
+    EXPECT_EQ(rim.FPOBType, pobPerimeter);
+    std::vector<int32_t> got(rim.POBPointList.begin(), rim.POBPointList.end()), want;
+    for (int32_t i : {a, b})
+        for (int32_t p : t.TriangleList[static_cast<size_t>(i)].Points) want.push_back(p);
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    want.erase(std::unique(want.begin(), want.end()), want.end());
+    EXPECT_EQ(got, want);
+    // A road in the selection: not offered.
+    Horiz().RoadList.at(0)->SelectItem();
+    EXPECT_EQ(offered(), "");
 }
 
 }  // namespace
