@@ -23,14 +23,18 @@
 #include "plan/ui/oriz_form.h"
 
 #include "plan/ui/tests/oriz_sample_fixture.h"
+#include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QInputDialog>
+#include <QLabel>
+#include <QPainter>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,6 +124,27 @@ TEST_F(OrizFileCommands, TheFileMenuHoldsTheDrawingImportsAndExportsUnderItsGrou
             names.push_back(a->objectName().toStdString());
     EXPECT_EQ(names, (std::vector<std::string>{"mi_LoadASCIIDrawing", "mi_ImportSHP", "mi_SaveASCIIDrawing",
                                                "mi_SaveAsciiMesostathmikes"}));
+}
+
+// The two sub-menus as the main window's File menu shows them, side by side.
+TEST_F(OrizFileCommands, TheImportAndExportSubMenusLookAsTheirGolden)
+{
+    auto* import = Form->findChild<QMenu*>("mi_LoadASCII");
+    auto* exportMenu = Form->findChild<QMenu*>("mi_SaveASCII");
+    ASSERT_NE(import, nullptr);
+    ASSERT_NE(exportMenu, nullptr);
+    const QPixmap a = import->grab(), b = exportMenu->grab();
+    QImage picture(a.width() + b.width() + 8, std::max(a.height(), b.height()), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        p.drawPixmap(0, 0, a);
+        p.drawPixmap(a.width() + 8, 0, b);
+    }
+    QLabel view;
+    view.setPixmap(QPixmap::fromImage(picture));
+    view.resize(picture.size());
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(view, "oriz_file_menus"));
 }
 
 TEST_F(OrizFileCommands, LinesWrittenByTheExportComeBackByTheImport)
