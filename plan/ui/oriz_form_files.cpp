@@ -10,7 +10,10 @@
 #include "graphics/drawing_view.h"
 #include "graphics/grx.h"
 #include "plan/plan_drape.h"
+#include "engine/context.h"
+#include "engine/state_stack.h"
 #include "ui/workwindow/menu_tools.h"
+#include "ui/workwindow/progress_bar.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -54,6 +57,33 @@ public:
 
 private:
     std::function<bool(const std::vector<double>&, std::vector<double>&)> FOld;
+};
+
+// The import's progress box in the window's engine control while a vector
+// file is read, and the progress before it again afterwards.
+class TImportProgressScope {
+public:
+    explicit TImportProgressScope(TGrx* Grx) : FOld(TDrawing::ImportProgress), FBar(1)
+    {
+        FBar.Caption = TranslateText("Γίνεται εισαγωγή.");
+        TDrawing::ImportProgress = [this, Grx](double Fraction) {
+            polyra::vcTContext* context = Grx ? Grx->GetContext() : nullptr;
+            if (!context)
+                return;
+            polyra::vcTContext* current = polyra::vcGetContext();
+            polyra::vcSetContext(context);
+            FBar.SetProgress(Fraction);
+            FBar.ShowProgress();
+            polyra::vcSetContext(current);
+        };
+    }
+    ~TImportProgressScope() { TDrawing::ImportProgress = std::move(FOld); }
+    TImportProgressScope(const TImportProgressScope&) = delete;
+    TImportProgressScope& operator=(const TImportProgressScope&) = delete;
+
+private:
+    std::function<void(double)> FOld;
+    TVProgressBar FBar;
 };
 
 }  // namespace
@@ -130,6 +160,7 @@ void TOrizForm::mi_ImportSHPClick()
     if (file.empty())
         return;
     IdleAction();
+    const TImportProgressScope progress(FGrx);
     try {
         drawing->ImportFromSHP(file, true);
     } catch (const std::exception& e) {
