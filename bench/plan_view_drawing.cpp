@@ -217,10 +217,13 @@ struct TScene {
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// Made once and left to the end of the process: the engine's memory pool,
+// a static of its own, may be gone before a static scene would free its
+// terrain's streams into it.
 TScene& Scene()
 {
-    static TScene scene;
-    return scene;
+    static TScene* scene = new TScene;
+    return *scene;
 }
 
 // Frames moved by `step` pixels each (a pan) at `zoom` times the extents.

@@ -157,6 +157,10 @@ public:
     // The heights of the current terrain along the polyline through the
     // points (x, y, z each); the terrain installs it. False for no drape.
     static std::function<bool(const std::vector<double>& Points, std::vector<double>& Draped)> DrapeOnTerrain;
+    // The progress of ImportFromSHP (0 to 1): 0 before the first layer,
+    // then every 100th feature of a layer that tells its feature count.
+    // The program installs it; nothing shows without it.
+    static std::function<void(double Fraction)> ImportProgress;
 
     // ---- symbol definitions ----
     std::vector<std::unique_ptr<TSymbolComponent>> SymbolList;

@@ -24,6 +24,7 @@
 #include "platform/atomic_file.h"
 #include "platform/gdal_library.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -36,6 +37,7 @@ namespace fs = std::filesystem;
 
 std::function<void(const std::string&, const std::string&)> TDrawing::ShowInfo;
 std::function<bool(const std::vector<double>&, std::vector<double>&)> TDrawing::DrapeOnTerrain;
+std::function<void(double)> TDrawing::ImportProgress;
 
 namespace {
 
@@ -351,6 +353,8 @@ void TDrawing::ImportFromSHP(const std::string& FileName, bool DoReadAttribs)
     for (int i = 0; i < layers; ++i)
         dsLayers.push_back(g.GDALDatasetGetLayer(ds, i));
     bool attached = false;
+    if (ImportProgress)
+        ImportProgress(0);
     for (int i = 0; i < layers; ++i) {
         void* lay = dsLayers[static_cast<size_t>(i)];
         void* defn = g.OGR_L_GetLayerDefn(lay);
@@ -382,6 +386,8 @@ void TDrawing::ImportFromSHP(const std::string& FileName, bool DoReadAttribs)
                                                       {kml ? source : std::string(), ProjectCrs}));
         }
         const TImport im{g, tr.get(), axisOrder};
+        const long long total = ImportProgress ? g.OGR_L_GetFeatureCount(lay, 0) : 0;
+        long long count = 0;
         g.OGR_L_ResetReading(lay);
         TDrawingLayer* target = nullptr;
         while (void* feature = g.OGR_L_GetNextFeature(lay)) {
@@ -416,6 +422,8 @@ void TDrawing::ImportFromSHP(const std::string& FileName, bool DoReadAttribs)
                         attached = true;
                     }
             }
+            if (++count % 100 == 0 && total > 0 && ImportProgress)
+                ImportProgress(std::min(1.0, static_cast<double>(count) / static_cast<double>(total)));
             g.OGR_F_Destroy(feature);
         }
     }

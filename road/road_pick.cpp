@@ -10,7 +10,9 @@
 #include "road/road_pi.h"
 #include "road/road_services.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vialtro {
 
@@ -122,14 +124,34 @@ TDiaPlace* TRoad::DiaplaceNearXth(double Xth, double MaxDist) const
     return DiaPlaceList[best].get();
 }
 
-double DistanceFromDiaplaceLine(const TRoad& road, const TDiaPlace& st, double xi, double yi)
+namespace {
+
+// The station's Azimuth(0, 0) with the vertex search of its road started
+// at Hint. Stations asked in ascending chainage may pass the vertex found
+// for one as the hint of the next: every vertex before it ends at or before
+// that chainage, so the search from the start would pass them all too and
+// the answer is the same. Hint is left alone when no search ran.
+double StationAzimuth(const TDiaPlace& st, int& Hint)
+{
+    const TRoad* road = st.Road();
+    if (!road)
+        return Undefined;
+    double x = 0, y = 0;
+    int koryfi = 0, element = -1;
+    const double az = road->ExtItemsofAxis(st.KiloPos, x, y, koryfi, element, Hint);
+    if (road->PICount() > 1 && st.KiloPos >= road->iPI(0)->KKiloPos && st.KiloPos <= road->iPI(-1)->KKiloPos &&
+        koryfi >= 0)
+        Hint = koryfi;
+    return az == Undefined ? Undefined : NormalizeAngle360(az + 90 - st.Angle);
+}
+
+double DistanceFromDiaplaceLine(const TRoad& road, const TDiaPlace& st, double xi, double yi, double az)
 {
     double wl = road.Options.DiaZoneWidthLeft, wr = road.Options.DiaZoneWidthRight;
     if (st.Code == 11 || st.Code == 12) {
         wl /= 2;
         wr /= 2;
     }
-    const double az = st.Azimuth(0, 0);
     if (az == Undefined)
         return Undefined;
     const double a = DegToRad(az);
@@ -160,6 +182,13 @@ double DistanceFromDiaplaceLine(const TRoad& road, const TDiaPlace& st, double x
         }
     }
     return SignedDistToSegmentXY(p1.xi, p1.yi, p2.xi, p2.yi, xi, yi);
+}
+
+}  // namespace
+
+double DistanceFromDiaplaceLine(const TRoad& road, const TDiaPlace& st, double xi, double yi)
+{
+    return DistanceFromDiaplaceLine(road, st, xi, yi, st.Azimuth(0, 0));
 }
 
 double RoadDistFromItem(TRoad& road, TRoadPickView& view, double xi, double yi, TFloatData& fd)
@@ -214,9 +243,29 @@ double RoadDistFromItem(TRoad& road, TRoadPickView& view, double xi, double yi, 
             }
     }
     if (vis.SecVisible && !found) {
+        // A station line lies within this reach of its station (its ends and
+        // the middle point that dependent stations and stations of code 12
+        // draw to are no farther): a station farther than that and
+        // the pick distance is near neither its line nor its point, and its
+        // line's direction is not needed.
+        const double reach =
+            std::max(std::fabs(road.Options.DiaZoneWidthLeft), std::fabs(road.Options.DiaZoneWidthRight));
+        int hint = 0;
+        double lastKilo = -std::numeric_limits<double>::infinity();
         for (int k = 0; k < static_cast<int>(road.DiaPlaceList.size()); ++k) {
             const TDiaPlace& st = *road.iDiaPlace(k);
-            const double a = vis.SecLinesVisible ? DistanceFromDiaplaceLine(road, st, xi, yi) : Undefined;
+            const bool middle = st.Dependence == 2 || st.Dependence == 3 || st.Code == 12;
+            const double far =
+                std::max(reach, middle ? Distance2D(st.X, st.Y, st.IntermedX, st.IntermedY) : 0.0) + 1.5 * b + 1e-3;
+            if (std::fabs(xi - st.X) > far || std::fabs(yi - st.Y) > far)
+                continue;
+            double a = Undefined;
+            if (vis.SecLinesVisible) {
+                if (!(st.KiloPos >= lastKilo))
+                    hint = 0;
+                lastKilo = st.KiloPos;
+                a = DistanceFromDiaplaceLine(road, st, xi, yi, StationAzimuth(st, hint));
+            }
             if (a != Undefined && std::fabs(a) < b) {
                 result = std::fabs(a);
                 fd.SelMode = 1;

@@ -272,4 +272,26 @@ TEST_F(DrawingExchange, PointsMakeNoLayerAndAttributesAttachToTheFirstItem)
     EXPECT_FALSE(Boxes.empty()) << "a file GDAL cannot open is reported";
 }
 
+TEST_F(DrawingExchange, TheImportReportsItsProgressFromNoneByEveryHundredFeatures)
+{
+    ASSERT_TRUE(platform::LoadGdal());
+    platform::Gdal().GDALAllRegister();
+    const fs::path file = Folder.Path / "lines.geojson";
+    {
+        std::ofstream out(file);
+        out << R"({"type": "FeatureCollection", "features": [)";
+        for (int i = 0; i < 250; ++i)
+            out << (i ? "," : "") << R"({"type": "Feature", "properties": {}, "geometry": {"type": "LineString", )"
+                << R"("coordinates": [[)" << i << ", 0], [" << i << ", 1]]}}";
+        out << "]}";
+    }
+    std::vector<double> steps;
+    TDrawing::ImportProgress = [&steps](double f) { steps.push_back(f); };
+    P.Drawing->ImportFromSHP(file.string(), false);
+    TDrawing::ImportProgress = nullptr;
+    EXPECT_EQ(steps, (std::vector<double>{0, 0.4, 0.8}));
+    ASSERT_EQ(P.Drawing->Count(), 2);
+    EXPECT_EQ(P.Drawing->Layer(1)->Count(), 250);
+}
+
 #endif

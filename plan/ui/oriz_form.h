@@ -283,6 +283,26 @@ public:
     // reported with the reason and leaves no item.
     bool LoadGeoImage(const std::string& FileName);
 
+    // ---- file commands ----
+    // "Εισαγωγή" > "Στοιχείων Σχεδίου": drawing lines read from a text
+    // file into the plan drawing.
+    void mi_LoadAsciiDrawingClick();
+    // "Εισαγωγή" > "Σχεδίου από .shp, .json, .kml κ.α.": the layers of a
+    // vector file (through GDAL) as new drawing layers, with the features'
+    // attributes.
+    void mi_ImportSHPClick();
+    // "Εξαγωγή" > "Στοιχείων Σχεδίου": every drawing line written to a text
+    // file.
+    void mi_SaveASCIIDrawingClick();
+    // "Εξαγωγή" > "Μεσοσταθμικών Κλίσεων": the weighted gradients of the
+    // selected drawing lines, along their own heights and along the current
+    // terrain under them, up to a typed gradient limit.
+    void mi_SaveAsciiMesostathmikesClick();
+    // The file of a file command: the open or save dialog, or what a test
+    // puts in ChooseFile. Empty on Cancel.
+    std::function<std::string(bool Save, const std::string& Filter, const std::string& DefaultExt)> ChooseFile;
+    std::string ChooseCommandFile(bool Save, const std::string& Filter, const std::string& DefaultExt);
+
     // ---- road commands ----
     // "Νέος Δρόμος": a new road with its road set, drawn vertex by vertex.
     void mi_NewRoadClick();
@@ -351,6 +371,7 @@ private:
     void CreateMessageTree();
     void BuildToolBars();
     void BuildMenus();
+    void BuildFileMenu();
     QPoint PressPos;
     std::unique_ptr<ICommonFormView> FView;
     // The accessors of the default item's rows, one set per inspector that

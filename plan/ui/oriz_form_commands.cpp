@@ -123,6 +123,7 @@ void TOrizForm::BuildMenus()
     OrizMenu->setObjectName("OrizMenu");
     OrizMenu->setNativeMenuBar(false);
     OrizMenu->hide();
+    BuildFileMenu();
     const auto top = [this](const char* name, const QString& caption, uint8_t group) {
         QMenu* m = OrizMenu->addMenu(caption);
         m->setObjectName(name);

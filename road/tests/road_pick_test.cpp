@@ -1,14 +1,18 @@
 // Picking a road and its sub-items through a stand-in of the view.
 #include "graphics/grx_item.h"
 #include "road/dia_place.h"
+#include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_insert.h"
 #include "road/road_pi.h"
 #include "road/road_pick.h"
+#include "road/tests/test_road_builder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace vialtro;
 
@@ -162,3 +166,58 @@ TEST(RoadPick, StationNearestToAStationValue)
 }
 
 }  // namespace
+
+// The station search of a pick skips far stations and carries the vertex
+// found for one station into the next: on a curved road with many stations
+// it must answer as asking every station from the road's start does.
+TEST(RoadPick, StationPickAlongACurvedRoadAnswersAsEveryStationAskedFromTheStart)
+{
+    TRoad road;
+    test_road::BuildAccuracyRoad(road, 20261217, 40);
+    road.Options.DiaZoneWidthLeft = 25;
+    road.Options.DiaZoneWidthRight = 15;
+    road.Calculate();
+    ASSERT_TRUE(road.Calculated);
+    ASSERT_GT(road.DiaPlaceList.size(), 100u);
+    // Without lines beside the axis the stations' own search alone answers.
+    road.ParLinesList.clear();
+    TFakeView view;
+    view.Vis.PolyLineVisible = false;
+    // The first station in list order whose line or point is within the
+    // tolerance, as the pick takes it.
+    const auto expected = [&](double x, double y, double b) {
+        for (int k = 0; k < static_cast<int>(road.DiaPlaceList.size()); ++k) {
+            const TDiaPlace& st = *road.iDiaPlace(k);
+            const double a = DistanceFromDiaplaceLine(road, st, x, y);
+            if (a != Undefined && std::fabs(a) < b)
+                return std::pair{k, std::fabs(a)};
+            if (std::fabs(x - st.X) < b && std::fabs(y - st.Y) < b)
+                return std::pair{k, std::max(std::fabs(x - st.X), std::fabs(y - st.Y))};
+        }
+        return std::pair{-1, 0.0};
+    };
+    int checked = 0;
+    for (double b : {0.5, 4.0, 30.0}) {
+        view.NearX = view.NearY = b;
+        for (int k = 0; k < static_cast<int>(road.DiaPlaceList.size()); k += 7) {
+            const TDiaPlace& st = *road.iDiaPlace(k);
+            const TRealPoint l = st.LeftPoint(), r = st.RightPoint();
+            // Beside the station, near its line's ends and just past them.
+            for (const TRealPoint& p : {TRealPoint{st.X + 0.3, st.Y - 0.2}, l, r,
+                                        TRealPoint{l.xi + (l.xi - st.X) * 0.05, l.yi + (l.yi - st.Y) * 0.05},
+                                        TRealPoint{r.xi + 1.7, r.yi - 0.9}}) {
+                const auto [station, distance] = expected(p.xi, p.yi, b);
+                if (station < 0)
+                    continue;
+                TFloatData fd;
+                view.State = {};
+                const double got = RoadDistFromItem(road, view, p.xi, p.yi, fd);
+                EXPECT_EQ(got, distance);
+                EXPECT_EQ(fd.SelMode, 1);
+                EXPECT_EQ(fd.Item, station) << "b " << b << " at station " << k;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
+}

@@ -1,0 +1,213 @@
+// The plan window's file commands: the plan drawing read from and written
+// to files.
+#include "plan/ui/oriz_form.h"
+
+#include "core/file_filters.h"
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_view.h"
+#include "graphics/grx.h"
+#include "plan/plan_drape.h"
+#include "engine/context.h"
+#include "engine/state_stack.h"
+#include "ui/workwindow/menu_tools.h"
+#include "ui/workwindow/progress_bar.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <exception>
+
+namespace vialtro {
+
+namespace {
+
+QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
+
+std::string DrawingFilter(bool Save)
+{
+    return TranslateText("Αρχεία σχεδίου") + (Save ? " (*.RLN)|*.RLN|" : "|*.RLN|") + FilterCsv;
+}
+
+// The vector formats GDAL reads most often, then every file.
+std::string VectorFilter()
+{
+    return TranslateText("Διανυσματικά αρχεία") +
+           " (*.shp, *.json, *.kml ...)|*.shp;*.json;*.geojson;*.kml;*.kmz;*.gpkg;*.gml;*.tab;*.mif;*.dgn|" +
+           TranslateText("Όλα τα αρχεία") + " (*.*)|*.*";
+}
+
+// The drape of TDrawing on this project's terrain while a report is
+// written, and the one before it again afterwards.
+class TDrapeScope {
+public:
+    explicit TDrapeScope(const TProject& Project) : FOld(TDrawing::DrapeOnTerrain)
+    {
+        TDrawing::DrapeOnTerrain = [&Project](const std::vector<double>& Points, std::vector<double>& Draped) {
+            return DrapeOnTerrain(Project, Points, Draped);
+        };
+    }
+    ~TDrapeScope() { TDrawing::DrapeOnTerrain = std::move(FOld); }
+    TDrapeScope(const TDrapeScope&) = delete;
+    TDrapeScope& operator=(const TDrapeScope&) = delete;
+
+private:
+    std::function<bool(const std::vector<double>&, std::vector<double>&)> FOld;
+};
+
+// The import's progress box in the window's engine control while a vector
+// file is read, and the progress before it again afterwards.
+class TImportProgressScope {
+public:
+    explicit TImportProgressScope(TGrx* Grx) : FOld(TDrawing::ImportProgress), FBar(1)
+    {
+        FBar.Caption = TranslateText("Γίνεται εισαγωγή.");
+        TDrawing::ImportProgress = [this, Grx](double Fraction) {
+            polyra::vcTContext* context = Grx ? Grx->GetContext() : nullptr;
+            if (!context)
+                return;
+            polyra::vcTContext* current = polyra::vcGetContext();
+            polyra::vcSetContext(context);
+            FBar.SetProgress(Fraction);
+            FBar.ShowProgress();
+            polyra::vcSetContext(current);
+        };
+    }
+    ~TImportProgressScope() { TDrawing::ImportProgress = std::move(FOld); }
+    TImportProgressScope(const TImportProgressScope&) = delete;
+    TImportProgressScope& operator=(const TImportProgressScope&) = delete;
+
+private:
+    std::function<void(double)> FOld;
+    TVProgressBar FBar;
+};
+
+}  // namespace
+
+void TOrizForm::BuildFileMenu()
+{
+    // Group 1: after the main menu's opening and saving, before its exit.
+    QMenu* file = OrizMenu->addMenu(Tr("Αρχείο"));
+    file->setObjectName("m_File");
+    file->menuAction()->setObjectName("m_File");
+    SetGroupIndex(*file->menuAction(), 10);
+    const auto sub = [file](const char* name, const QString& caption) {
+        QMenu* m = file->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        SetGroupIndex(*m->menuAction(), 1);
+        return m;
+    };
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption, auto onClick) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, onClick);
+        return a;
+    };
+    QMenu* import = sub("mi_LoadASCII", Tr("Εισαγωγή#File Import#"));
+    item(import, "mi_LoadASCIIDrawing", Tr("Στοιχείων Σχεδίου"), [this] { mi_LoadAsciiDrawingClick(); });
+    item(import, "mi_ImportSHP", Tr("Σχεδίου από .shp, .json, .kml κ.α."), [this] { mi_ImportSHPClick(); });
+    QMenu* exportMenu = sub("mi_SaveASCII", Tr("Εξαγωγή"));
+    item(exportMenu, "mi_SaveASCIIDrawing", Tr("Στοιχείων Σχεδίου"), [this] { mi_SaveASCIIDrawingClick(); });
+    item(exportMenu, "mi_SaveAsciiMesostathmikes", Tr("Μεσοσταθμικών Κλίσεων"),
+         [this] { mi_SaveAsciiMesostathmikesClick(); });
+}
+
+std::string TOrizForm::ChooseCommandFile(bool Save, const std::string& Filter, const std::string& DefaultExt)
+{
+    if (ChooseFile)
+        return ChooseFile(Save, Filter, DefaultExt);
+    QFileDialog dialog(ParentForm ? ParentForm : this, QString(), QString(),
+                       QString::fromStdString(QtFilterText(Filter)));
+    dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front().toStdString();
+}
+
+void TOrizForm::mi_LoadAsciiDrawingClick()
+{
+    TDrawing* drawing = GetDrawing();
+    if (!drawing || !FGrx)
+        return;
+    const std::string file = ChooseCommandFile(false, DrawingFilter(false), "RLN");
+    if (file.empty())
+        return;
+    IdleAction();
+    try {
+        drawing->LoadFromASCII(file);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+    if (Project)
+        Project->Change();
+    FGrx->ReCalcLimits(true);
+    FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_ImportSHPClick()
+{
+    TDrawing* drawing = GetDrawing();
+    if (!drawing || !FGrx)
+        return;
+    const std::string file = ChooseCommandFile(false, VectorFilter(), "");
+    if (file.empty())
+        return;
+    IdleAction();
+    const TImportProgressScope progress(FGrx);
+    try {
+        drawing->ImportFromSHP(file, true);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+    if (Project)
+        Project->Change();
+    // The new layers in the layers window.
+    if (Host)
+        Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());
+    FGrx->ReCalcLimits(true);
+    FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_SaveASCIIDrawingClick()
+{
+    TDrawing* drawing = GetDrawing();
+    if (!drawing)
+        return;
+    const std::string file = ChooseCommandFile(true, DrawingFilter(true), "RLN");
+    if (file.empty())
+        return;
+    try {
+        drawing->SaveToASCII(file);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+}
+
+void TOrizForm::mi_SaveAsciiMesostathmikesClick()
+{
+    TDrawing* drawing = GetDrawing();
+    auto* view = dynamic_cast<IDrawingView*>(FGrx);
+    if (!drawing || !view || !Project)
+        return;
+    const auto limit = AskNumber("Μεσοσταθμικές Κλίσεις", "Μέγιστη κλίση (%)", "10");
+    if (!limit)
+        return;
+    const std::string file = ChooseCommandFile(true, FilterTextCsvAll, "txt");
+    if (file.empty())
+        return;
+    const TDrapeScope drape(*Project);
+    try {
+        drawing->SaveToASCIIMesostathmikes(file, *limit, *view);
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+}
+
+}  // namespace vialtro

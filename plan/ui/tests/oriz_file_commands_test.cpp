@@ -1,0 +1,228 @@
+// The plan window's file commands on the sample: the drawing's lines
+// written and read back, the weighted gradient report along the lines and
+// along the terrain under them, and the file menu they sit in.
+// The road headers come before Qt's, whose "emit" they use as a name.
+#include "road/road_pi.h"
+#include "road/road.h"
+
+#include "core/message_box.h"
+#include "core/tests/test_folders.h"
+#include "document/prefs.h"
+#include "document/project.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/grx.h"
+#include "plan/plan_drape.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_set.h"
+#include "terrain/terrain_triangle.h"
+#include "ui/workwindow/menu_tools.h"
+
+#include "plan/ui/oriz_form.h"
+
+#include "plan/ui/tests/oriz_sample_fixture.h"
+#include "ui/tests/widget_golden.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+
+namespace {
+
+class OrizFileCommands : public vialtro::testing::TOrizSampleTest {
+protected:
+    void SetUp() override
+    {
+        TOrizSampleTest::SetUp();
+        Old = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Boxes.push_back(r.Text);
+            return mrOk;
+        });
+        Form->ChooseFile = [this](bool Save, const std::string&, const std::string&) {
+            Saves.push_back(Save);
+            return Chosen;
+        };
+        Form->ExecDialog = [this](QDialog& d) {
+            if (auto* input = qobject_cast<QInputDialog*>(&d))
+                input->setTextValue(QString::fromStdString(Typed));
+            return int(QDialog::Accepted);
+        };
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(Old);
+        TOrizSampleTest::TearDown();
+    }
+    TTerrain& Terrain() { return *dynamic_cast<TTerrainSet&>(*Project->TerrainSet).CurrentTerrain; }
+    TDrawing& Drawing() { return *Form->GetDrawing(); }
+    // The centre of a terrain triangle.
+    std::pair<double, double> Centre(int32_t Triangle)
+    {
+        const TTerrain& t = Terrain();
+        double x = 0, y = 0;
+        for (int32_t p : t.TriangleList.at(static_cast<size_t>(Triangle)).Points) {
+            x += t.GetPoint(p).X() / 3;
+            y += t.GetPoint(p).Y() / 3;
+        }
+        return {x, y};
+    }
+    // A drawing line of two vertices at height 0 across the terrain,
+    // selected.
+    TDrawingLine& LineAcrossTheTerrain()
+    {
+        TDrawingLine* line = Drawing().GetDefaultLayer()->NewLine();
+        const auto [x1, y1] = Centre(0);
+        const auto [x2, y2] = Centre(Terrain().TriangleCount() / 2);
+        line->AddPoint(-1, x1, y1, 0, false);
+        line->AddPoint(-1, x2, y2, 0, false);
+        Form->Grx()->ClearSelected();
+        line->SelectItem();
+        Form->SelectionChanged();
+        return *line;
+    }
+    int CountLines()
+    {
+        int n = 0;
+        for (int i = 0; i < Drawing().Count(); ++i)
+            for (const auto& item : Drawing().Layer(i)->List)
+                n += dynamic_cast<const TDrawingLine*>(item.get()) != nullptr;
+        return n;
+    }
+    TMessageBoxHandler Old = nullptr;
+    std::vector<std::string> Boxes;
+    std::vector<bool> Saves;
+    std::string Chosen;
+    std::string Typed = "10";
+    vialtro::testing::TempFolder Folder;
+};
+
+TEST_F(OrizFileCommands, TheFileMenuHoldsTheDrawingImportsAndExportsUnderItsGroup)
+{
+    auto* file = Form->findChild<QMenu*>("m_File");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(GroupIndex(*file->menuAction()), 10);
+    auto* import = Form->findChild<QMenu*>("mi_LoadASCII");
+    auto* exportMenu = Form->findChild<QMenu*>("mi_SaveASCII");
+    ASSERT_NE(import, nullptr);
+    ASSERT_NE(exportMenu, nullptr);
+    std::vector<std::string> names;
+    for (QMenu* m : {import, exportMenu})
+        for (QAction* a : m->actions())
+            names.push_back(a->objectName().toStdString());
+    EXPECT_EQ(names, (std::vector<std::string>{"mi_LoadASCIIDrawing", "mi_ImportSHP", "mi_SaveASCIIDrawing",
+                                               "mi_SaveAsciiMesostathmikes"}));
+}
+
+// The two sub-menus as the main window's File menu shows them, side by side.
+TEST_F(OrizFileCommands, TheImportAndExportSubMenusLookAsTheirGolden)
+{
+    auto* import = Form->findChild<QMenu*>("mi_LoadASCII");
+    auto* exportMenu = Form->findChild<QMenu*>("mi_SaveASCII");
+    ASSERT_NE(import, nullptr);
+    ASSERT_NE(exportMenu, nullptr);
+    const QPixmap a = import->grab(), b = exportMenu->grab();
+    QImage picture(a.width() + b.width() + 8, std::max(a.height(), b.height()), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        p.drawPixmap(0, 0, a);
+        p.drawPixmap(a.width() + 8, 0, b);
+    }
+    QLabel view;
+    view.setPixmap(QPixmap::fromImage(picture));
+    view.resize(picture.size());
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(view, "oriz_file_menus"));
+}
+
+TEST_F(OrizFileCommands, LinesWrittenByTheExportComeBackByTheImport)
+{
+    LineAcrossTheTerrain();
+    const int before = CountLines();
+    ASSERT_GT(before, 0);
+    Chosen = (Folder.Path / "lines.rln").string();
+    Form->Command("mi_SaveASCIIDrawing")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(Chosen));
+    Form->Command("mi_LoadASCIIDrawing")->trigger();
+    EXPECT_EQ(CountLines(), 2 * before);
+    EXPECT_EQ(Saves, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(OrizFileCommands, CancellingTheFileDialogWritesAndReadsNothing)
+{
+    LineAcrossTheTerrain();
+    const int before = CountLines();
+    Chosen.clear();
+    Form->Command("mi_LoadASCIIDrawing")->trigger();
+    Form->Command("mi_SaveAsciiMesostathmikes")->trigger();
+    EXPECT_EQ(CountLines(), before);
+    EXPECT_TRUE(std::filesystem::is_empty(Folder.Path));
+}
+
+TEST_F(OrizFileCommands, TheGradientReportFollowsTheTerrainUnderTheLineOnlyWhileTrianglesAreUsed)
+{
+    LineAcrossTheTerrain();
+    Chosen = (Folder.Path / "gradients.txt").string();
+    Form->Command("mi_SaveAsciiMesostathmikes")->trigger();
+    const std::string withTerrain = vialtro::testing::ReadFile(Chosen);
+    EXPECT_NE(withTerrain.find("Type 1 Calculation"), std::string::npos);
+    EXPECT_NE(withTerrain.find("Type 2 Calculation"), std::string::npos);
+
+    Project->Prefs->UseTriangles = false;
+    Form->Command("mi_SaveAsciiMesostathmikes")->trigger();
+    const std::string without = vialtro::testing::ReadFile(Chosen);
+    EXPECT_NE(without.find("Type 1 Calculation"), std::string::npos);
+    EXPECT_EQ(without.find("Type 2 Calculation"), std::string::npos);
+    // The drape is the project's only while the report is written.
+    EXPECT_FALSE(TDrawing::DrapeOnTerrain);
+}
+
+TEST_F(OrizFileCommands, AGradientLimitThatIsNoNumberWritesNoReport)
+{
+    LineAcrossTheTerrain();
+    Chosen = (Folder.Path / "gradients.txt").string();
+    for (const char* typed : {"1,5", "INF", ""}) {
+        Typed = typed;
+        Form->Command("mi_SaveAsciiMesostathmikes")->trigger();
+        EXPECT_FALSE(std::filesystem::exists(Chosen)) << typed;
+    }
+    EXPECT_EQ(Boxes.size(), 3u);
+}
+
+TEST_F(OrizFileCommands, TheDrapeRunsOnTheTerrainFromEndToEndWithItsHeights)
+{
+    const TDrawingLine& line = LineAcrossTheTerrain();
+    const std::vector<double> points{line.GetPointX(0), line.GetPointY(0), 0, line.GetPointX(1), line.GetPointY(1), 0};
+    std::vector<double> draped;
+    ASSERT_TRUE(DrapeOnTerrain(*Project, points, draped));
+    ASSERT_GT(draped.size() / 3, 2u);  // the edges crossed between the ends
+    EXPECT_NEAR(draped[0], points[0], 1e-6);
+    EXPECT_NEAR(draped[1], points[1], 1e-6);
+    EXPECT_NEAR(draped[draped.size() - 3], points[3], 1e-6);
+    EXPECT_NEAR(draped[draped.size() - 2], points[4], 1e-6);
+    double z = 0;
+    ASSERT_TRUE(Terrain().GetZFromXY(points[0], points[1], z));
+    EXPECT_NEAR(draped[2], z, 1e-6);
+
+    // One point, or the triangles not used: nothing, the result untouched.
+    std::vector<double> kept{1, 2, 3};
+    EXPECT_FALSE(DrapeOnTerrain(*Project, {points[0], points[1], 0}, kept));
+    Project->Prefs->UseTriangles = false;
+    EXPECT_FALSE(DrapeOnTerrain(*Project, points, kept));
+    EXPECT_EQ(kept, (std::vector<double>{1, 2, 3}));
+}
+
+}  // namespace
