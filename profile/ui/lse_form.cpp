@@ -14,6 +14,7 @@
 #include "profile/grx_lse.h"
 #include "profile/model/lse.h"
 #include "profile/model/pi_flag.h"
+#include "profile/ui/lse_quick_settings_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/quicksettings/quick_settings_form.h"
 #include "ui/workwindow/grx_form_view.h"
@@ -82,9 +83,10 @@ TLseForm::TLseForm(QWidget* Parent) : TCommonForm(Parent)
     setWindowTitle(QString::fromStdString(TranslateText("Μηκοτομή")));
     BuildToolBars();
     BuildMenus();
-    // The profile's quick-settings panel comes with its own command
-    // ("bt_lseLayout"), which binds its OnSettingsChanged to
-    // QuickSettingsChanged.
+    auto* settings = new TLseQuickSettingsForm(this);
+    settings->hide();
+    settings->OnSettingsChanged = [this](TQuickSettingsForm& Sender) { QuickSettingsChanged(Sender); };
+    QuickSettingsForm = settings;
     PolyraControl->setCursor(Qt::ArrowCursor);
 }
 
@@ -103,6 +105,10 @@ void TLseForm::SetView(TGrxLse* View)
     FView.reset();
     FormGrx = nullptr;
     Lse = View ? View->Lse() : nullptr;
+    if (auto* settings = dynamic_cast<TLseQuickSettingsForm*>(QuickSettingsForm)) {
+        settings->GrxLse = View;
+        settings->Lse = Lse;
+    }
     if (!View)
         return;
     // The Delete key: the selection deleted in the profile's history.
@@ -421,6 +427,8 @@ void TLseForm::SelectionChanged()
 void TLseForm::QuickSettingsChanged(TQuickSettingsForm&)
 {
     DoChange();
+    if (Project)
+        Project->Change();
     UpdateControls();
 }
 
