@@ -404,6 +404,42 @@ TEST_F(LseFormSample, GroundPointClickStartsTheGroundEditAndCtrlClickDeselects)
     EXPECT_EQ(G().SelectedCount(), 0);
 }
 
+TEST_F(LseFormSample, DeletingAGroundPointTakesItsStationFromEveryLineAndOneUndoPutsThemBack)
+{
+    TMhkoLine* ground = Lse->Fys();
+    ASSERT_NE(ground, nullptr);
+    ASSERT_GE(Lse->MLines.Count(), 2);
+    const int k = 2;
+    const int64_t stations = Lse->Sections.Count();
+    const std::string name = Lse->Sections[k]->Name;
+    std::vector<std::vector<double>> before;
+    for (const auto& line : Lse->MLines) {
+        std::vector<double>& ys = before.emplace_back();
+        for (const auto& p : line->Points)
+            ys.push_back(p->y);
+    }
+    Click(PixelOf(Lse->Sections[k]->x, ground->Points[k]->y));
+    ASSERT_EQ(G().CurrentItem(), ground);
+    ASSERT_EQ(G().CurrentData.Item, k);
+    Form->PopupClicked(nullptr, 410, 0, 0);
+    ASSERT_EQ(Lse->Sections.Count(), stations - 1);
+    for (const auto& line : Lse->MLines)
+        EXPECT_EQ(line->Points.Count(), stations - 1);
+    EXPECT_EQ(Lse->LseUndo->UndoCaptions().front(), "Διαγραφή σημείου μηκοτομής");
+    ASSERT_TRUE(Lse->LseUndo->UndoAction());
+    ASSERT_EQ(Lse->Sections.Count(), stations);
+    EXPECT_EQ(Lse->Sections[k]->Name, name);
+    for (int64_t g = 0; g < Lse->MLines.Count(); ++g) {
+        ASSERT_EQ(Lse->MLines[g]->Points.Count(), stations) << g;
+        for (int64_t i = 0; i < stations; ++i)
+            EXPECT_EQ(Lse->MLines[g]->Points[i]->y, before[static_cast<size_t>(g)][static_cast<size_t>(i)]) << g;
+    }
+    // Redo takes the station out again.
+    ASSERT_TRUE(Lse->LseUndo->RedoAction());
+    EXPECT_EQ(Lse->Sections.Count(), stations - 1);
+    EXPECT_EQ(Lse->MLines[1]->Points.Count(), stations - 1);
+}
+
 TEST_F(LseFormSample, RightPressPansOnlyAfterMovingMoreThanSixPixels)
 {
     const QPoint p(500, 100);
