@@ -30,6 +30,8 @@
 
 #include "profile_bench_profile.h"
 
+#include "thread_clock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -51,8 +53,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-double Ms(TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+// The thread's processor time: the machine is shared, and waiting for a
+// processor would count against whichever side waited.
+using TClock = bench::TThreadClock;
+double Ms(TClock::duration d) { return bench::ThreadMilliseconds(d); }
 
 constexpr int32_t Width = 1920, Height = 1080;
 
