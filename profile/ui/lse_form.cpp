@@ -116,11 +116,7 @@ void TLseForm::SetView(TGrxLse* View)
     FormGrx = FView.get();
     if (!View->GetContext())
         View->CreateContext(PolyraControl->Host());
-    // The grade line's messages while it is dragged go to panel 0.
-    if (Lse) {
-        EditMessageForm = this;
-        TPolyLine::EditMessage = [this](const std::string& s) { MyAddMsg(s); };
-    }
+    HearEditMessages();
     ResetModeButton();
     FixNormalModeToolbar();
 }
@@ -588,9 +584,20 @@ void TLseForm::UpdateForms()
 
 void TLseForm::FinalizeForms() { TCommonForm::FinalizeForms(); }
 
+void TLseForm::HearEditMessages()
+{
+    // The grade line's messages while it is dragged go to panel 0 of the
+    // profile window shown.
+    if (Lse) {
+        EditMessageForm = this;
+        TPolyLine::EditMessage = [this](const std::string& s) { MyAddMsg(s); };
+    }
+}
+
 void TLseForm::WorkspaceSet()
 {
     TCommonForm::WorkspaceSet();
+    HearEditMessages();
     if (FGrx && Project)
         Project->GrxInProject = FGrx;
     FixNormalModeToolbar();
