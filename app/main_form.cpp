@@ -957,6 +957,11 @@ void TMainForm::DelLseFormGrx(int32_t roadSetId)
         if (view && view->RoadSetId() == roadSetId)
             FreeWorkspaceForm(WorkspaceProfile);
     }
+    if (const auto kept = FOtherLseForms.find(roadSetId); kept != FOtherLseForms.end()) {
+        TCommonForm* form = kept->second;
+        FOtherLseForms.erase(kept);
+        DisposeWorkspaceForm(form);
+    }
     auto& views = Project->ListOfGrx;
     for (size_t i = views.size(); i-- > 0;)
         if (views[i]->ViewType() == ViewTypeProfile && views[i]->RoadSetId() == roadSetId) {
@@ -1674,13 +1679,30 @@ namespace vialtro {
 TCommonForm* TMainForm::WorkspaceForm(int32_t Workspace)
 {
     if (const auto it = FWorkspaceForms.find(Workspace); it != FWorkspaceForms.end()) {
-        // The profile window shows one road set: another one gets a window
-        // of its own in place of it.
+        // The profile window shows one road set: another one's window takes
+        // its place, and this one waits hidden for its road set.
         const auto* view = dynamic_cast<const TProjectView*>(it->second->Grx());
         if (Workspace != WorkspaceProfile || (view && view->RoadSetId() == tlbLseTag))
             return it->second;
-        FreeWorkspaceForm(Workspace);
+        if (view) {
+            TCommonForm* shown = it->second;
+            FWorkspaceForms.erase(it);
+            shown->HideForms();
+            shown->hide();
+            if (FCurrentWorkspace == shown)
+                FCurrentWorkspace = nullptr;
+            FOtherLseForms[view->RoadSetId()] = shown;
+        } else {
+            FreeWorkspaceForm(Workspace);
+        }
     }
+    if (Workspace == WorkspaceProfile)
+        if (const auto kept = FOtherLseForms.find(tlbLseTag); kept != FOtherLseForms.end()) {
+            TCommonForm* form = kept->second;
+            FOtherLseForms.erase(kept);
+            FWorkspaceForms[Workspace] = form;
+            return form;
+        }
     if (!Project || !MainPanel)
         return nullptr;
     const auto factory = WorkspaceFactories().find(Workspace);
@@ -1702,13 +1724,18 @@ void TMainForm::FreeWorkspaceForm(int32_t Workspace)
         return;
     TCommonForm* form = it->second;
     FWorkspaceForms.erase(it);
-    if (FCurrentWorkspace == form)
+    DisposeWorkspaceForm(form);
+}
+
+void TMainForm::DisposeWorkspaceForm(TCommonForm* Form)
+{
+    if (FCurrentWorkspace == Form)
         FCurrentWorkspace = nullptr;
-    form->HideForms();
-    if (form->FormsInitialized)
-        form->FinalizeForms();
-    form->FinalizeForm();
-    delete form;
+    Form->HideForms();
+    if (Form->FormsInitialized)
+        Form->FinalizeForms();
+    Form->FinalizeForm();
+    delete Form;
 }
 
 void TMainForm::ShowWorkspace(int32_t Workspace)
@@ -1888,15 +1915,13 @@ void TMainForm::FreeWorkspaces()
     FActiveControl = nullptr;
     // The work windows' menus leave the menu bar before the windows go.
     ShowMenuBar(FVialtroMenu);
-    std::map<int32_t, TCommonForm*> forms;
+    std::map<int32_t, TCommonForm*> forms, others;
     forms.swap(FWorkspaceForms);
-    for (auto& [type, form] : forms) {
-        form->HideForms();
-        if (form->FormsInitialized)
-            form->FinalizeForms();
-        form->FinalizeForm();
-        delete form;
-    }
+    others.swap(FOtherLseForms);
+    for (auto& [type, form] : forms)
+        DisposeWorkspaceForm(form);
+    for (auto& [roadSet, form] : others)
+        DisposeWorkspaceForm(form);
 }
 
 void TMainForm::SwitchToWorkspace(bool Shift)

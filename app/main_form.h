@@ -176,6 +176,8 @@ public:
     void FreeWorkspaces();
     // The window of a workspace type freed (hidden and let go of first).
     void FreeWorkspaceForm(int32_t Workspace);
+    // Takes a work window's companions down and frees it.
+    void DisposeWorkspaceForm(TCommonForm* Form);
     QMenu* SecPopup() const { return FSecPopup; }
 
     // ---- inspectors ----
@@ -320,6 +322,9 @@ private:
     bool FLayoutApplied = false;
     bool FAutoSaveFailureReported = false;
     std::map<int32_t, TCommonForm*> FWorkspaceForms;
+    // The profile windows of the road sets not shown now, hidden, by road
+    // set id: each road set keeps its window.
+    std::map<int32_t, TCommonForm*> FOtherLseForms;
     TCommonForm* FCurrentWorkspace = nullptr;
     // The work window the drawing layers window is bound to.
     QPointer<TCommonForm> FDrawingLayersParent;

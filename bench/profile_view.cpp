@@ -3,9 +3,10 @@
 // 300 PIs, every band row shown and interpolated every 5 m, drawn whole on a
 // 1920 x 1080 software surface, beside Qt's raster QPainter drawing the
 // same polylines (the ground lines' points and the grade lines' curve
-// points, at the view's scale) and as many texts as the band rows hold
-// (one at each 15-pixel step of each text row, turned upright as the rows
-// write them). Then a profile of 10^5 stations with 3 ground lines saved
+// points, at the view's scale), the square the view marks every ground
+// point with (outlined, then filled), and as many texts as the band rows
+// hold (one at each 15-pixel step of each text row, turned upright as the
+// rows write them). Then a profile of 10^5 stations with 3 ground lines saved
 // to and loaded from a project container, beside a plain file of the same
 // doubles written and read with stdio.
 #include "profile/grx_lse.h"
@@ -29,6 +30,8 @@
 
 #include "profile_bench_profile.h"
 
+#include "thread_clock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -50,8 +53,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-double Ms(TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+// The thread's processor time: the machine is shared, and waiting for a
+// processor would count against whichever side waited.
+using TClock = bench::TThreadClock;
+double Ms(TClock::duration d) { return bench::ThreadMilliseconds(d); }
 
 constexpr int32_t Width = 1920, Height = 1080;
 
@@ -62,6 +67,7 @@ struct TViewScene {
     TGrxLse* View = nullptr;
     QImage Image{Width, Height, QImage::Format_ARGB32_Premultiplied};
     std::vector<QPolygonF> Lines;
+    std::vector<QPointF> Markers;
     std::vector<QPointF> TextAt;
 
     TViewScene()
@@ -108,6 +114,7 @@ struct TViewScene {
             for (int64_t i = 0; i < m.Points.Count(); ++i)
                 line << pixel(Lse->Sections[i]->x, m.Points[i]->y);
             Lines.push_back(line);
+            Markers.insert(Markers.end(), line.begin(), line.end());
         }
         for (int64_t p = 0; p < Lse->PLines.Count(); ++p) {
             QPolygonF line;
@@ -148,6 +155,13 @@ struct TViewScene {
         p.setPen(QPen(QColor(120, 80, 40), 0));
         for (const QPolygonF& line : Lines)
             p.drawPolyline(line);
+        // The ground points' squares, 2 pixels about each point.
+        const QColor marker(120, 80, 40);
+        for (const QPointF& at : Markers) {
+            const QRectF square(at.x() - 2, at.y() - 2, 4, 4);
+            p.drawRect(square);
+            p.fillRect(square, marker);
+        }
         p.setFont(QFont("DejaVu Sans", 7));
         p.setPen(Qt::black);
         const QString text = QStringLiteral("102.345");
@@ -180,6 +194,7 @@ void BM_ProfileViewFrame(benchmark::State& state)
     state.counters["qpainter_ms"] = qt / n;
     state.counters["qpainter_per_engine"] = engine > 0 ? qt / engine : 0;
     state.counters["texts"] = static_cast<double>(scene.TextAt.size());
+    state.counters["markers"] = static_cast<double>(scene.Markers.size());
 }
 BENCHMARK(BM_ProfileViewFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -23,6 +23,8 @@
 
 #include "profile_bench_profile.h"
 
+#include "thread_clock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -41,8 +43,10 @@ using namespace vialtro;
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-double Ms(TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+// The thread's processor time: the machine is shared, and waiting for a
+// processor would count against whichever side waited.
+using TClock = bench::TThreadClock;
+double Ms(TClock::duration d) { return bench::ThreadMilliseconds(d); }
 
 constexpr int Width = 1920, Height = 1080;
 

@@ -1135,6 +1135,57 @@ TEST_F(MainWindow, TheProfileButtonOpensTheRoadSetsProfileWindowWithItsOwnHistor
     ProjectModelRegistry() = saved;
 }
 
+// Each road set keeps its own profile window: showing another road set's
+// profile hides the window shown and brings back that road set's own, and
+// deleting a profile frees its window, shown or not.
+TEST_F(MainWindow, EachRoadSetKeepsItsProfileWindowWhileAnotherShows)
+{
+    TPlanRegistration plan;
+    const auto saved = ProjectModelRegistry();
+    RegisterProfile(ProjectModelRegistry());
+    RegisterLseWorkspace();
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    ASSERT_FALSE(form->Project->LseList.empty());
+    const int32_t first = form->Project->LseList[0]->RoadSetId();
+    TRoadSet* other = nullptr;
+    for (const auto& set : form->Project->Manager->RoadSets)
+        if (set->Id != first)
+            other = set.get();
+    ASSERT_NE(other, nullptr) << "the sample holds more than one road set";
+    other->LseExists = true;
+    auto model = ProjectModelRegistry().Profile(*form->Project);
+    model->SetRoadSetId(other->Id);
+    form->Project->LseList.push_back(std::move(model));
+
+    form->tlbLseTag = first;
+    form->ShowWorkspace(WorkspaceProfile);
+    auto* a = dynamic_cast<TLseForm*>(form->CurrentWorkspace());
+    ASSERT_NE(a, nullptr);
+    form->tlbLseTag = other->Id;
+    form->ShowWorkspace(WorkspaceProfile);
+    auto* b = dynamic_cast<TLseForm*>(form->CurrentWorkspace());
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(form->ActiveUndo(), dynamic_cast<TLse*>(form->Project->LseList.back().get())->LseUndo.get());
+    form->tlbLseTag = first;
+    form->ShowWorkspace(WorkspaceProfile);
+    EXPECT_EQ(form->CurrentWorkspace(), a) << "the first road set's own window again";
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_FALSE(b->isVisible());
+    // The hidden window goes with its profile; so does the shown one.
+    QPointer<QWidget> hidden(b);
+    form->DelLseFormGrx(other->Id);
+    EXPECT_TRUE(hidden.isNull());
+    EXPECT_EQ(form->CurrentWorkspace(), a);
+    form->DelLseFormGrx(first);
+    EXPECT_EQ(form->CurrentWorkspace(), nullptr);
+    form->CloseFile(false);
+    ProjectModelRegistry() = saved;
+}
+
 // Selecting a road in the plan window and pressing F11 shows the plan
 // inspector with the road; the inspector follows the plan view's selection.
 TEST_F(MainWindow, PropertiesShowsThePlanInspectorBoundToThePlanSelection)

@@ -9,6 +9,7 @@
 #include "document/undo_client.h"
 #include "profile/model/line_header.h"
 #include "profile/model/lse_printing.h"
+#include "profile/model/lse_stations_state.h"
 #include "profile/model/lse_stripes.h"
 #include "profile/model/mandatory_point.h"
 #include "profile/model/mhko_line.h"
@@ -238,6 +239,8 @@ public:
     double DefaultArcRadius = 300.0;
     int32_t AbsolutePLineCount = -1;
     std::unique_ptr<TUndo> LseUndo;
+    // The stations and the ground lines' points as one object of LseUndo.
+    TLseStationsState StationsState{this};
     int32_t CurrentMhko = -1;
     bool Interpolate = false;
     double Interp_Interval = 20.0;

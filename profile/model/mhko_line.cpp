@@ -4,6 +4,7 @@
 #include "core/real_point.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
+#include "document/record_stream.h"
 #include "document/stream_helpers.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/segment_offset.h"
@@ -14,9 +15,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <string>
 
 namespace vialtro {
+
+namespace {
+
+// A point's record: its packed size, the elevation and the valid flag.
+constexpr int32_t PointRecordSize = 9;
+constexpr int32_t PointRunSize = 4 + PointRecordSize;
+
+void PutUInt32LE(uint8_t* at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint32_t GetUInt32LE(const uint8_t* at)
+{
+    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+void PutPointRecord(uint8_t* at, uint32_t header, const TMhkoPoint& p)
+{
+    PutUInt32LE(at, header);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &p.y, sizeof bits);
+    for (int i = 0; i < 8; ++i)
+        at[4 + i] = static_cast<uint8_t>(bits >> (8 * i));
+    at[12] = p.Valid ? 1 : 0;
+}
+
+}  // namespace
+
 
 namespace {
 
@@ -186,8 +219,26 @@ void TMhkoLine::SaveToStream(TStream& St) const
     w.Double(_DistanceFirst);
     w.Int32(static_cast<int32_t>(Points.Count()));
     StreamEndRecord(St);
-    for (const auto& p : Points)
-        p->SaveToStream(St);
+    // A point is a record of 9 bytes. Outside any open record, records lie
+    // in the block as their packed size and bytes, so the points go as one
+    // run of the same bytes.
+    auto* rs = dynamic_cast<TRecordStream*>(&St);
+    if (!rs || rs->rec || rs->BlockVersion() < 0) {
+        for (const auto& p : Points)
+            p->SaveToStream(St);
+        return;
+    }
+    const uint32_t header = TRecordStream::PackRecSize(PointRecordSize, 0, rs->BlockVersion());
+    std::vector<uint8_t> run;
+    const int64_t chunk = 4096;
+    for (int64_t first = 0; first < Points.Count(); first += chunk) {
+        const int64_t last = std::min(Points.Count(), first + chunk);
+        run.resize(static_cast<size_t>(last - first) * PointRunSize);
+        uint8_t* at = run.data();
+        for (int64_t i = first; i < last; ++i, at += PointRunSize)
+            PutPointRecord(at, header, *Points[i]);
+        St.WriteBuffer(run.data(), static_cast<int32_t>(run.size()));
+    }
 }
 
 void TMhkoLine::LoadFromStream(TStream& St)
@@ -202,12 +253,54 @@ void TMhkoLine::LoadFromStream(TStream& St)
         r.Int32(n);
         StreamEndRecord(St);
     }
-    for (int32_t i = 0; i < n; ++i) {
+    int32_t i = LoadPointRun(St, n);
+    for (; i < n; ++i) {
         auto p = std::make_unique<TMhkoPoint>(this);
         if (!p->LoadFromStream(St))
             break;
         Points.Add(std::move(p));
     }
+}
+
+int32_t TMhkoLine::LoadPointRun(TStream& St, int32_t n)
+{
+    // The points' records read in runs while each is a plain record of
+    // 9 bytes; from the first that is not (or that the block cuts short)
+    // the caller reads record by record, as a reader of any record does.
+    auto* rs = dynamic_cast<TRecordStream*>(&St);
+    if (!rs || rs->rec || rs->BlockVersion() < 0 || n <= 0)
+        return 0;
+    const uint32_t header = TRecordStream::PackRecSize(PointRecordSize, 0, rs->BlockVersion());
+    std::vector<uint8_t> run;
+    int32_t done = 0;
+    while (done < n) {
+        const int32_t want = std::min<int32_t>(n - done, 4096);
+        run.resize(static_cast<size_t>(want) * PointRunSize);
+        const int32_t got = St.Read(run.data(), static_cast<int32_t>(run.size()));
+        int32_t whole = 0;
+        const uint8_t* at = run.data();
+        for (; whole < got / PointRunSize; ++whole, at += PointRunSize) {
+            if (GetUInt32LE(at) != header)
+                break;
+            auto p = std::make_unique<TMhkoPoint>(this);
+            uint64_t bits = 0;
+            for (int b = 7; b >= 0; --b)
+                bits = bits << 8 | at[4 + b];
+            double y = 0;
+            std::memcpy(&y, &bits, sizeof y);
+            p->y = std::isfinite(y) ? y : Undefined;
+            p->Valid = at[12] != 0;
+            Points.Add(std::move(p));
+        }
+        done += whole;
+        const int32_t unread = got - whole * PointRunSize;
+        if (unread > 0 || got < static_cast<int32_t>(run.size())) {
+            if (unread > 0)
+                St.Seek(-unread, TSeekOrigin::soCurrent);
+            break;
+        }
+    }
+    return done;
 }
 
 void TMhkoLine::DeleteItem()

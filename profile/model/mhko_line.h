@@ -93,6 +93,9 @@ private:
     bool IsFirstLine() const;
     bool IsCurrentLine() const;
     void RefreshLimits();
+    // Up to n point records read at once while they are plain 9-byte
+    // records; the points read.
+    int32_t LoadPointRun(TStream& St, int32_t n);
 };
 
 }  // namespace vialtro

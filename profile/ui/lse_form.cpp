@@ -14,6 +14,7 @@
 #include "profile/grx_lse.h"
 #include "profile/model/lse.h"
 #include "profile/model/pi_flag.h"
+#include "profile/ui/lse_quick_settings_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/quicksettings/quick_settings_form.h"
 #include "ui/workwindow/grx_form_view.h"
@@ -82,9 +83,10 @@ TLseForm::TLseForm(QWidget* Parent) : TCommonForm(Parent)
     setWindowTitle(QString::fromStdString(TranslateText("Μηκοτομή")));
     BuildToolBars();
     BuildMenus();
-    // The profile's quick-settings panel comes with its own command
-    // ("bt_lseLayout"), which binds its OnSettingsChanged to
-    // QuickSettingsChanged.
+    auto* settings = new TLseQuickSettingsForm(this);
+    settings->hide();
+    settings->OnSettingsChanged = [this](TQuickSettingsForm& Sender) { QuickSettingsChanged(Sender); };
+    QuickSettingsForm = settings;
     PolyraControl->setCursor(Qt::ArrowCursor);
 }
 
@@ -103,6 +105,10 @@ void TLseForm::SetView(TGrxLse* View)
     FView.reset();
     FormGrx = nullptr;
     Lse = View ? View->Lse() : nullptr;
+    if (auto* settings = dynamic_cast<TLseQuickSettingsForm*>(QuickSettingsForm)) {
+        settings->GrxLse = View;
+        settings->Lse = Lse;
+    }
     if (!View)
         return;
     // The Delete key: the selection deleted in the profile's history.
@@ -110,11 +116,7 @@ void TLseForm::SetView(TGrxLse* View)
     FormGrx = FView.get();
     if (!View->GetContext())
         View->CreateContext(PolyraControl->Host());
-    // The grade line's messages while it is dragged go to panel 0.
-    if (Lse) {
-        EditMessageForm = this;
-        TPolyLine::EditMessage = [this](const std::string& s) { MyAddMsg(s); };
-    }
+    HearEditMessages();
     ResetModeButton();
     FixNormalModeToolbar();
 }
@@ -421,6 +423,8 @@ void TLseForm::SelectionChanged()
 void TLseForm::QuickSettingsChanged(TQuickSettingsForm&)
 {
     DoChange();
+    if (Project)
+        Project->Change();
     UpdateControls();
 }
 
@@ -580,9 +584,20 @@ void TLseForm::UpdateForms()
 
 void TLseForm::FinalizeForms() { TCommonForm::FinalizeForms(); }
 
+void TLseForm::HearEditMessages()
+{
+    // The grade line's messages while it is dragged go to panel 0 of the
+    // profile window shown.
+    if (Lse) {
+        EditMessageForm = this;
+        TPolyLine::EditMessage = [this](const std::string& s) { MyAddMsg(s); };
+    }
+}
+
 void TLseForm::WorkspaceSet()
 {
     TCommonForm::WorkspaceSet();
+    HearEditMessages();
     if (FGrx && Project)
         Project->GrxInProject = FGrx;
     FixNormalModeToolbar();

@@ -197,6 +197,8 @@ public:
     int64_t PaintCount = 0;
 
 private:
+    // Binds the grade line's drag messages to this window.
+    void HearEditMessages();
     void BuildToolBars();
     void BuildMenus();
     // Enables an entry or button by name; an entry of a command that is not

@@ -158,7 +158,7 @@ void TLseForm::BuildToolBars()
     button(tlbLseView, "bt_lseZoomIn", "Μεγέθυνση", [this] { ZoomInClick(); });
     button(tlbLseView, "bt_lseZoomRatio", "Λόγος κλιμάκων ίδιος με την εκτύπωση", [this] { SameRatioAsPrintClick(); });
     button(tlbLseView, "b_Layers", "Επιλογές ενοτήτων", [this] { mi_LayersClick(); });
-    registered(tlbLseView, "bt_lseLayout", "Επιλογές εμφάνισης");
+    button(tlbLseView, "bt_lseLayout", "Επιλογές εμφάνισης", [this] { miQuickSettingsClick(); });
     p2->addWidget(barStates);
     p2->addWidget(tlbLseView);
     p2->addStretch(1);

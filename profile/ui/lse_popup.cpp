@@ -202,10 +202,15 @@ void TLseForm::DeletePickedPoint(const char* Caption)
         }
         grade->DeletePoint(i);
     } else if (auto* ground = dynamic_cast<TMhkoLine*>(item)) {
-        // The station goes with the point, from every ground line; the
-        // history keeps lines, not stations, so this one is not recorded.
+        // The station goes with the point, from every ground line: the
+        // history keeps the stations with all the lines' points.
         if (i >= ground->Points.Count())
             return;
+        if (undo && Lse) {
+            undo->NewBlock(TranslateText(Caption));
+            undo->AddAction(atModified, &Lse->StationsState);
+            undo->BlockDone();
+        }
         ground->DeletePoint(i);
     } else if (auto* line = dynamic_cast<TDrawingLine*>(item)) {
         if (i >= line->Count() || line->Count() < 2)

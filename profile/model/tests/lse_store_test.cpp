@@ -606,3 +606,52 @@ TEST(ProfileStorage, SampleProfileBlockIsTheGoldenAndIsWrittenAgainByteForByte)
     EXPECT_TRUE(BlockBytes(folder.Path / "again.qzw", lse.LseDescriptor) == stored);
     registry = saved;
 }
+
+// Ground points are read in runs of plain records; a point record of another
+// size (a later writer's) or a block that ends inside the points is read
+// record by record from there, with the same result as reading every point
+// one at a time.
+TEST(ProfileStorage, GroundPointsOfAnotherRecordSizeOrCutShortReadAsRecordByRecord)
+{
+    TStoredProfile t;
+    auto [p, lse, file] = t.Parts();
+    const double marked = 1234.5678;
+    lse->MLines[0]->Points[5]->y = marked;
+    lse->MLines[1]->Points[2]->y = std::numeric_limits<double>::infinity();
+    SaveProfile(*lse, file);
+    std::string bytes = BlockBytes(file, lse->LseDescriptor);
+
+    // Point 5 of the first line becomes a record of 13 bytes.
+    std::string record(4 + 9, '\0');
+    Put(record, 0, uint32_t{9});
+    std::memcpy(&record[4], &marked, 8);
+    record[12] = 1;
+    const size_t at = bytes.find(record);
+    ASSERT_NE(at, std::string::npos);
+    std::string longer = bytes;
+    Put(longer, static_cast<int>(at), uint32_t{13});
+    longer.insert(at + record.size(), std::string("\x7F\x7F\x7F\x7F", 4));
+    WriteBlock(file, lse->LseDescriptor, longer);
+    TLoaded b = LoadProfile(p, file);
+    ASSERT_TRUE(b.Result);
+    EXPECT_FALSE(b.Corrupt);
+    ASSERT_EQ(b.Lse->MLines.Count(), 2);
+    for (int64_t g = 0; g < 2; ++g) {
+        ASSERT_EQ(b.Lse->MLines[g]->Points.Count(), lse->MLines[g]->Points.Count()) << g;
+        for (int64_t i = 0; i < lse->MLines[g]->Points.Count(); ++i) {
+            const double want = std::isfinite(lse->MLines[g]->Points[i]->y) ? lse->MLines[g]->Points[i]->y : -98765.0;
+            EXPECT_EQ(b.Lse->MLines[g]->Points[i]->y, want) << g << " " << i;
+            EXPECT_EQ(b.Lse->MLines[g]->Points[i]->Valid, lse->MLines[g]->Points[i]->Valid) << g << " " << i;
+        }
+    }
+    EXPECT_EQ(b.Lse->PLines.Count(), 1);
+    EXPECT_EQ(b.Lse->MandatoryPoints.Count(), 1);
+
+    // The block ends in the middle of point 5: the profile is refused whole.
+    std::string cut = bytes.substr(0, at + 7);
+    WriteBlock(file, lse->LseDescriptor, cut);
+    TLoaded c = LoadProfile(p, file);
+    EXPECT_FALSE(c.Result);
+    EXPECT_TRUE(c.Corrupt);
+    EXPECT_TRUE(c.Lse->MLines.Empty());
+}

@@ -6,6 +6,7 @@
 #include "road/horiz.h"
 
 #include "profile/ui/lse_form.h"
+#include "profile/ui/lse_quick_settings_form.h"
 #include "profile/ui/lse_workspace.h"
 
 #include "core/global_texts.h"
@@ -403,6 +404,42 @@ TEST_F(LseFormSample, GroundPointClickStartsTheGroundEditAndCtrlClickDeselects)
     EXPECT_EQ(G().SelectedCount(), 0);
 }
 
+TEST_F(LseFormSample, DeletingAGroundPointTakesItsStationFromEveryLineAndOneUndoPutsThemBack)
+{
+    TMhkoLine* ground = Lse->Fys();
+    ASSERT_NE(ground, nullptr);
+    ASSERT_GE(Lse->MLines.Count(), 2);
+    const int k = 2;
+    const int64_t stations = Lse->Sections.Count();
+    const std::string name = Lse->Sections[k]->Name;
+    std::vector<std::vector<double>> before;
+    for (const auto& line : Lse->MLines) {
+        std::vector<double>& ys = before.emplace_back();
+        for (const auto& p : line->Points)
+            ys.push_back(p->y);
+    }
+    Click(PixelOf(Lse->Sections[k]->x, ground->Points[k]->y));
+    ASSERT_EQ(G().CurrentItem(), ground);
+    ASSERT_EQ(G().CurrentData.Item, k);
+    Form->PopupClicked(nullptr, 410, 0, 0);
+    ASSERT_EQ(Lse->Sections.Count(), stations - 1);
+    for (const auto& line : Lse->MLines)
+        EXPECT_EQ(line->Points.Count(), stations - 1);
+    EXPECT_EQ(Lse->LseUndo->UndoCaptions().front(), "Διαγραφή σημείου μηκοτομής");
+    ASSERT_TRUE(Lse->LseUndo->UndoAction());
+    ASSERT_EQ(Lse->Sections.Count(), stations);
+    EXPECT_EQ(Lse->Sections[k]->Name, name);
+    for (int64_t g = 0; g < Lse->MLines.Count(); ++g) {
+        ASSERT_EQ(Lse->MLines[g]->Points.Count(), stations) << g;
+        for (int64_t i = 0; i < stations; ++i)
+            EXPECT_EQ(Lse->MLines[g]->Points[i]->y, before[static_cast<size_t>(g)][static_cast<size_t>(i)]) << g;
+    }
+    // Redo takes the station out again.
+    ASSERT_TRUE(Lse->LseUndo->RedoAction());
+    EXPECT_EQ(Lse->Sections.Count(), stations - 1);
+    EXPECT_EQ(Lse->MLines[1]->Points.Count(), stations - 1);
+}
+
 TEST_F(LseFormSample, RightPressPansOnlyAfterMovingMoreThanSixPixels)
 {
     const QPoint p(500, 100);
@@ -553,9 +590,10 @@ TEST_F(LseFormSample, DeletingAllMandatoryPointsIsOneUndoableBlock)
 TEST_F(LseFormSample, UnregisteredCommandsAreDisabledAndARegisteredOneRuns)
 {
     for (const char* name : {"mi_EditCurves", "mi_ShowLseData", "mi_EditMPoints", "mi_LseToSec", "mi_InsertDXF",
-                             "bt_LseNewTexniko", "bt_lseLayout", "mi_lsePrintPreview"})
+                             "bt_LseNewTexniko", "mi_lsePrintPreview"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
-    for (const char* name : {"mi_lseNewPolyLine", "mi_lseOptions", "mi_DelAllMandatoryPoints", "mi_lseZoomRatio"})
+    for (const char* name :
+         {"mi_lseNewPolyLine", "mi_lseOptions", "mi_DelAllMandatoryPoints", "mi_lseZoomRatio", "bt_lseLayout"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
     // The hidden entries are hidden and disabled.
     for (const char* name : {"mi_BrucknerToPoly", "mi_ImportLinePatterns", "mi_ExportPolygonPatterns"}) {
@@ -654,3 +692,165 @@ TEST_F(LseFormSample, TypedPointOfAnInsertionRefusesWhatIsNotANumber)
 }
 
 }  // namespace
+
+// ---- the quick-settings panel ----
+
+namespace {
+
+QTreeWidgetItem* Node(TQuickSettingsTreeView& T, const std::string& Caption)
+{
+    for (QTreeWidgetItem* i : T.Nodes())
+        if (i->text(0).toStdString() == Caption)
+            return i;
+    ADD_FAILURE() << "no node " << Caption;
+    return nullptr;
+}
+
+std::vector<std::string> Captions(TQuickSettingsTreeView& T, bool TopOnly)
+{
+    std::vector<std::string> out;
+    for (QTreeWidgetItem* i : T.Nodes())
+        if (!TopOnly || !i->parent())
+            out.push_back(i->text(0).toStdString());
+    return out;
+}
+
+// The panel's mapping reached from the tests.
+class TOpenLseSettings : public TLseQuickSettingsForm {
+public:
+    using TLseQuickSettingsForm::DataToState;
+    using TLseQuickSettingsForm::StateToData;
+    using TLseQuickSettingsForm::TextToData;
+};
+
+}  // namespace
+
+class LseQuickSettings : public LseFormSample {
+protected:
+    TLseQuickSettingsForm& Settings() { return dynamic_cast<TLseQuickSettingsForm&>(*Form->QuickSettingsForm); }
+    TOpenLseSettings& Open() { return static_cast<TOpenLseSettings&>(Settings()); }
+    void Bind()
+    {
+        Form->InitializeForms();
+        Settings().resize(480, 420);
+        Settings().UpdateControls();
+        Settings().show();
+        Pump();
+    }
+    TQuickSettingsTreeView& Left() { return *Settings().TreeViewL; }
+    TQuickSettingsTreeView& Right() { return *Settings().TreeViewR; }
+    void Choose(const std::string& Caption)
+    {
+        Left().setCurrentItem(Node(Left(), Caption), 0, QItemSelectionModel::ClearAndSelect);
+        Pump();
+    }
+};
+
+TEST_F(LseQuickSettings, TheProfileTreeListsItsAreasInOrderAndTheWindowRedrawsOnAChange)
+{
+    Bind();
+    EXPECT_EQ(Settings().windowTitle().toStdString(), "Επιλογές Μηκοτομής");
+    EXPECT_EQ(Captions(Left(), true),
+              (std::vector<std::string>{"Γενικά", "Σχέδιο", "Στοιχεία πινάκων", "Διαγράμματα", "Εδάφη", "Ερυθρές",
+                                        "Τεχνικά", "Υποχρεωτικά σημεία", "Προσέγγιση"}));
+    int changes = 0;
+    Project->OnChange = [&] { ++changes; };
+    Choose("Γενικά");
+    G().ViewVars.GridVisible = false;
+    Settings().ToggleNode(Right(), Node(Right(), "Κάνναβος"));
+    EXPECT_TRUE(G().ViewVars.GridVisible);
+    EXPECT_EQ(changes, 1) << "a change marks the project changed";
+    Project->OnChange = nullptr;
+    Choose("Προσέγγιση");
+    Settings().ToggleNode(Right(), Node(Right(), "Σε Χ.Θ. διατομής"));
+    EXPECT_TRUE(G().ViewVars.SnapToSec);
+    Settings().ToggleNode(Right(), Node(Right(), "Σε κάθετο"));
+    EXPECT_TRUE(G().ViewVars.SnapPerp);
+}
+
+TEST_F(LseQuickSettings, BandRowRadiosSetInterpolationAndTheIntervalShowsThreeDecimals)
+{
+    Lse->Interp_Interval = 10;
+    Lse->Interpolate = false;
+    Bind();
+    Choose("Στοιχεία πινάκων");
+    ASSERT_TRUE(Lse->Stripes);
+    EXPECT_NE(Node(Right(), Lse->Stripes->iStripe(0)->Caption), nullptr);
+    QTreeWidgetItem* interval = Node(Right(), "10.000");
+    ASSERT_NE(interval, nullptr);
+    EXPECT_EQ(TQuickSettingsTreeView::StateIndex(Node(Right(), "Ανά διατομή")), 7);
+    Settings().ToggleNode(Right(), Node(Right(), "Με παρεμβολή ανά (m)"));
+    EXPECT_TRUE(Lse->Interpolate);
+    Settings().ToggleNode(Right(), Node(Right(), "Ανά διατομή"));
+    EXPECT_FALSE(Lse->Interpolate);
+    // The band rows step by the interval: what is not above zero is refused.
+    for (const char* refused : {"0", "-2", "abc"}) {
+        Open().TextToData(11, -1, -1, 0, refused);
+        EXPECT_EQ(Lse->Interp_Interval, 10) << refused;
+    }
+    Open().TextToData(11, -1, -1, 0, "2.5");
+    EXPECT_EQ(Lse->Interp_Interval, 2.5);
+}
+
+TEST_F(LseQuickSettings, EachGradeLineHasThreeChecksAndTheRadiosPickTheCurrentLines)
+{
+    Bind();
+    ASSERT_GE(Lse->PLines.Count(), 1);
+    ASSERT_GE(Lse->MLines.Count(), 2);
+    Choose("Ερυθρές");
+    QTreeWidgetItem* line = Node(Right(), Lse->PLines[0]->KoryfesProps.Name);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->childCount(), 2);
+    EXPECT_EQ(line->child(0)->text(0).toStdString(), "Πολυγωνική");
+    EXPECT_EQ(line->child(1)->text(0).toStdString(), "Καμπύλη");
+    Settings().ToggleNode(Right(), line->child(1));
+    EXPECT_FALSE(Lse->PLines[0]->CurveProps.Visible);
+    EXPECT_EQ(Open().DataToState(27, -1, -1, Lse->CurrentPoly()), 7);
+
+    Choose("Εδάφη");
+    QTreeWidgetItem* current = Node(Right(), "Τρέχον έδαφος");
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(current->childCount(), Lse->MLines.Count());
+    Settings().ToggleNode(Right(), current->child(1));
+    EXPECT_EQ(Lse->CurrentMhko, 1);
+    EXPECT_EQ(TQuickSettingsTreeView::StateIndex(current->child(1)), 7);
+    EXPECT_EQ(TQuickSettingsTreeView::StateIndex(current->child(0)), 6);
+}
+
+TEST_F(LseQuickSettings, ANodeTheTreeLacksRaisesAndTheMassHaulTreeActsOnItsOwnSettings)
+{
+    Bind();
+    try {
+        Open().DataToState(99, -1, -1, 0);
+        ADD_FAILURE() << "no error";
+    } catch (const EVialtroError& e) {
+        EXPECT_STREQ(e.what(), "Unknown node id: 99");
+    }
+    EXPECT_THROW(Open().StateToData(99, 4, -1, -1, 0), EVialtroError);
+    EXPECT_THROW(Open().TextToData(12, -1, -1, 0, "1"), EVialtroError);
+
+    Lse->LseMode = 3;
+    Settings().UpdateControls();
+    Pump();
+    EXPECT_EQ(Captions(Left(), true), (std::vector<std::string>{"Γενικά", "Στοιχεία πινάκων"}));
+    const bool profileGrid = G().ViewVars.GridVisible;
+    Open().StateToData(1, 4, -1, -1, 0);
+    EXPECT_TRUE(G().BrucknerViewVars.GridVisible);
+    EXPECT_EQ(G().ViewVars.GridVisible, profileGrid);
+    EXPECT_THROW(Open().DataToState(14, -1, -1, 0), EVialtroError);
+    // The areas tree answers an empty state for a node it lacks.
+    Lse->LseMode = 2;
+    EXPECT_EQ(Open().DataToState(14, -1, -1, 0), 0);
+    Open().StateToData(6, 3, -1, -1, 0);
+    EXPECT_FALSE(G().SurfViewVars.CarpetVisible);
+    Lse->LseMode = 7;
+    EXPECT_THROW(Open().DataToState(1, -1, -1, 0), EVialtroError);
+    Lse->LseMode = 0;
+}
+
+TEST_F(LseQuickSettings, ThePanelOverTheSampleDrawsAsTheGolden)
+{
+    Bind();
+    Choose("Στοιχεία πινάκων");
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(Settings(), "lse_quick_settings"));
+}
