@@ -12,6 +12,7 @@
 #include "ui/inspector/hatch_form.h"
 #include "ui/inspector/kloth_form.h"
 #include "ui/workwindow/common_form.h"
+#include "ui/workwindow/point_list_form.h"
 
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -59,6 +60,7 @@ void RegisterTypedEditors(std::function<QWidget*()> DialogParent)
         fileName = dialog.selectedFiles().front().toStdString();
         return true;
     };
+    RegisterPointListWindow(parent);
     TStyleComboClasses& combos = StyleComboClasses();
     combos.Color = PropertyClassOf<TColorProperty>();
     combos.LineType = PropertyClassOf<TLineTypeProperty>();
