@@ -2,10 +2,14 @@
 // the mouse, wheel and keys driven with QTest (panning, zooming about
 // the pointer, the selection box, click selection with Ctrl, Shift and Alt,
 // the status text).
+// The model headers come before Qt's, whose "emit" they use as a name.
+#include "road/road_insert.h"
+#include "road/road_pi.h"
 #include "plan/ui/oriz_form.h"
 
 #include "plan/ui/oriz_plan_link.h"
 #include "plan/ui/quick_search_form.h"
+#include "plan/ui/ring_form.h"
 #include "plan/ui/select_road_form.h"
 #include "plan/ui/tests/plan_stand_in.h"
 
@@ -20,6 +24,7 @@
 #include "properties/inspector_reader.h"
 #include "properties/property_editor.h"
 #include "road/road.h"
+#include "document/undo.h"
 #include "road/road_services.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_point.h"
@@ -711,6 +716,65 @@ TEST_F(OrizForm, TheRoadSelectionListsVisibleRoadsInNaturalOrderAndPreviewsTheOn
     EXPECT_TRUE(third.SelectedRoad().AllRoads);
     third.reject();
     Form->LastRoadSelected = nullptr;
+}
+
+TEST_F(OrizForm, TheRingCorrectionRebuildsAChangedRingInOneUndoBlockAndLeavesAnUnchangedOneAlone)
+{
+    TProject& project = *Plan->Project;
+    double x, y;
+    Plan->View->GetViewPosition(x, y);
+    TRoad ring(&project);
+    ring.Options.RightTrafficDirection = true;
+    TRoadEditState drawn;
+    drawn.PrePnt = {{x, y}, {x + 30, y}};
+    CreateCircularPIs(ring, drawn, false, Undefined, false);
+    ring.Calculate();
+    TRealPoint centre;
+    ASSERT_TRUE(ring.IsCircularRoad(centre));
+    const auto radius = [&] { return std::hypot(ring.iPI(0)->X - centre.xi, ring.iPI(0)->Y - centre.yi); };
+    const double r0 = radius();
+    TUndo& undo = *Form->GetUndo();
+    const size_t blocks = undo.UndoCaptions().size();
+
+    // Cancel, and OK without a change: nothing happens.
+    Form->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    EXPECT_FALSE(FixRing(*Form, ring));
+    Form->ExecDialog = [](QDialog&) { return int(QDialog::Accepted); };
+    EXPECT_FALSE(FixRing(*Form, ring));
+    EXPECT_EQ(undo.UndoCaptions().size(), blocks);
+    EXPECT_NEAR(radius(), r0, 1e-9);
+
+    // A new apron alone widens the inner shoulder (the left one for
+    // right-hand traffic) and keeps the vertices.
+    const double firstX = ring.iPI(0)->X;
+    Form->ExecDialog = [](QDialog& d) {
+        static_cast<TInpRoundRoadForm&>(d).lblApron->setText("2.5");
+        return int(QDialog::Accepted);
+    };
+    EXPECT_TRUE(FixRing(*Form, ring));
+    EXPECT_EQ(ring.Options.ErismaLeft, 2.5);
+    EXPECT_EQ(ring.iPI(0)->X, firstX);
+    ASSERT_EQ(undo.UndoCaptions().size(), blocks + 1);
+    EXPECT_EQ(undo.UndoCaptions().front(), "Διόρθωση δακτυλίου");
+
+    // A larger diameter builds the ring again about its centre.
+    const double icd = 2 * (r0 - 0.0004 + ring.Options.PlatosRight);
+    Form->ExecDialog = [icd](QDialog& d) {
+        static_cast<TInpRoundRoadForm&>(d).lblICD->setText(QString::number(icd + 20, 'f', 3));
+        return int(QDialog::Accepted);
+    };
+    EXPECT_TRUE(FixRing(*Form, ring));
+    TRealPoint after;
+    ASSERT_TRUE(ring.IsCircularRoad(after));
+    EXPECT_NEAR(after.xi, centre.xi, 1e-3);
+    EXPECT_NEAR(after.yi, centre.yi, 1e-3);
+    EXPECT_GT(radius(), r0 + 5);
+    ASSERT_EQ(undo.UndoCaptions().size(), blocks + 2);
+    // Undo gives the ring its old size back.
+    ASSERT_TRUE(undo.UndoAction());
+    ring.Calculate();
+    EXPECT_NEAR(radius(), r0, 1e-6);
+    Form->ExecDialog = nullptr;
 }
 
 TEST_F(OrizForm, CentringOnAnItemTakesThirtyRepaints)
