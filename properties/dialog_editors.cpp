@@ -145,6 +145,12 @@ int32_t TObjectListProperty::GetIntegerValue(int idx)
 bool TObjectListProperty::Edit()
 {
     auto* owner = dynamic_cast<IPointListOwner*>(OwnerObject());
+    std::unique_ptr<IPointListOwner> adapted;
+    if (!owner && OwnerObject())
+        if (const auto& of = TypedEditorServices().PointListOwnerOf) {
+            adapted = of(*OwnerObject());
+            owner = adapted.get();
+        }
     if (!owner || !owner->SoleSelection())
         return false;
     const int32_t kind = owner->PointListKind();

@@ -90,8 +90,9 @@ public:
 };
 
 // An item whose points the point-list window edits; the window is the
-// layer above's (TTypedEditorServices has no entry for it: the item's view
-// registers it).
+// layer above's. An owner above the model implements it; for objects below
+// (drawing lines) the window's layer answers through
+// TTypedEditorServices::PointListOwnerOf.
 class IPointListOwner {
 public:
     virtual ~IPointListOwner() = default;

@@ -88,8 +88,17 @@ void TDrawingPropertyBridge::Add(TDrawingProperty Property)
         FInspector.AddBoolean(caption, BridgeGetter<bool>(p), BridgeSetter<bool>(p));
         break;
     case K::Integer:
-    case K::ParabolaType:
         FInspector.AddInteger(caption, BridgeGetter<int32_t>(p), BridgeSetter<int32_t>(p));
+        break;
+    case K::ParabolaType:
+        // The list of the five type names, the value its position.
+        if (auto* list = dynamic_cast<TListProperty*>(FInspector.Add(
+                caption, PropertyClassOf<TListProperty>(), BridgeGetter<int32_t>(p), BridgeSetter<int32_t>(p)))) {
+            std::vector<std::string> names;
+            for (int32_t t = 0; t <= MaxParabolaType; ++t)
+                names.push_back(TranslateText(ParabolaTypeName(t)));
+            list->SetStrings(std::move(names));
+        }
         break;
     case K::Color:
         AddTypedRow<int32_t, TColorProperty>(caption, p);
@@ -128,7 +137,8 @@ void TDrawingPropertyBridge::Add(TDrawingProperty Property)
         AddTypedRow<std::string, TImageLoadProperty>(caption, p);
         break;
     case K::PointList:
-        FProperties.pop_back();
+        // The count; its button opens the point-list window.
+        AddTypedRow<int32_t, TObjectListProperty>(caption, p);
         break;
     case K::Dialog:
         // A drawing clothoid's parameters open the clothoid dialog; any

@@ -5,7 +5,8 @@
 // reals and truth values become properties of those kinds; colours, widths,
 // line types, alignments, layers, fonts, patterns, pictures and dialog rows
 // become their typed editors (a clothoid's parameters the clothoid
-// editor); parabola types stay integer rows and a vertex grid has no row.
+// editor, a parabola type the list of the type names, a line's points the
+// point-list row).
 //
 // The bridge keeps the registered accessors; it must outlive the merge that
 // holds the properties (the reader keeps one per read).

@@ -7,11 +7,13 @@
 // report false.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vialtro {
 
+class IPointListOwner;
 class TCloneable;
 class TDrawingKloth;
 class TPolygonPattern;
@@ -33,6 +35,10 @@ struct TTypedEditorServices {
     std::function<bool(TDrawingKloth& Item)> EditKloth;
     // The picture open dialog; false when cancelled.
     std::function<bool(std::string& FileName)> ChooseImageFile;
+    // The point-list window's view of an inspected object that is no
+    // IPointListOwner itself (a drawing line lies below the model); none
+    // for an object the window cannot take.
+    std::function<std::unique_ptr<IPointListOwner>(TCloneable& Object)> PointListOwnerOf;
 };
 
 TTypedEditorServices& TypedEditorServices();

@@ -780,4 +780,10 @@ void RegisterPlanNetwork(TProjectModelRegistry& registry)
     };
 }
 
+void THoriz::Translate(double XOff, double YOff, double)
+{
+    for (const auto& road : RoadList)
+        road->Translate(XOff, YOff, 0);
+}
+
 }  // namespace vialtro

@@ -68,6 +68,8 @@ public:
     // The road at index i; nothing outside 0 .. Count() - 1.
     TRoad* Road(int i) const;
     int Count() const { return static_cast<int>(RoadList.size()); }
+    // Every road moved by (XOff, YOff); the height offset is not passed on.
+    void Translate(double XOff, double YOff, double ZOff);
     int IndexOfRoad(const TRoad* road) const;
     // The first road with the road-set id; nothing when none.
     TRoad* RoadByRoadSetID(int32_t id) const;

@@ -167,6 +167,30 @@ void TRoad::GetKorAngles(int iKor, double& Alpha, double& Delta, double& Beta, d
     }
 }
 
+// ---- transforms ----
+
+void TRoad::Translate(double XOff, double YOff, double ZOff)
+{
+    TBoundedGrxItem::Translate(XOff, YOff, ZOff);
+    if (GradeOptions.Center.xi != Undefined && GradeOptions.Center.yi != Undefined) {
+        GradeOptions.Center.xi += XOff;
+        GradeOptions.Center.yi += YOff;
+    }
+    for (const auto& pi : PIList)
+        pi->Translate(XOff, YOff, ZOff);
+    for (const auto& line : ParLinesList)
+        line->Translate(XOff, YOff, ZOff);
+    for (const auto& place : DiaPlaceList)
+        place->Translate(XOff, YOff, ZOff);
+    for (const auto& widening : DiaplatList)
+        widening->Translate(XOff, YOff, ZOff);
+    for (const auto& structure : Texnika)
+        if (auto* item = dynamic_cast<TGrxItem*>(structure.get()))
+            item->Translate(XOff, YOff, ZOff);
+    PranhTickCountL = PranhTickCountR = 0;
+    Calculate(false);
+}
+
 // ---- road set ----
 
 TRoadSet* TRoad::GetRoadSet() const

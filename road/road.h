@@ -186,6 +186,9 @@ public:
 
     // The vertex polygon, and the axis once calculated (road_draw.cpp).
     void Draw() override;
+    // Moves the ring centre (when set) and every vertex, parallel line,
+    // station, widening and structure, then calculates the road again.
+    void Translate(double XOff, double YOff, double ZOff) override;
 
     // ---- in the view (road_grx.cpp): creation, editing and picking ----
     int PreCreate(int mode) override;

@@ -19,7 +19,11 @@ void TRoad::Draw()
     if (PIList.empty())
         return;
     polyra::vcPushState(polyra::vcsmColor | polyra::vcsmLine);
-    polyra::vcSetColor4f(0.55f, 0.55f, 0.55f, 1);
+    // A road previewed by a road selection dialog stands out in light blue.
+    if (PreviewDraw)
+        polyra::vcSetColor4f(0.85f, 0.95f, 1, 1);
+    else
+        polyra::vcSetColor4f(0.55f, 0.55f, 0.55f, 1);
     polyra::vcBegin(polyra::vcpmLineStrip);
     for (const auto& pi : PIList)
         polyra::vcVertex2(pi->X, pi->Y);
@@ -31,7 +35,10 @@ void TRoad::Draw()
         if (!std::isfinite(step) || step <= 0)
             step = end / 1000;
         step = std::max(step, end / 20000);
-        polyra::vcSetColor4f(1, 1, 0.25f, 1);
+        if (PreviewDraw)
+            polyra::vcSetColor4f(0.3f, 0.8f, 1, 1);
+        else
+            polyra::vcSetColor4f(1, 1, 0.25f, 1);
         polyra::vcBegin(polyra::vcpmLineStrip);
         int vertex = 0, element = -1;
         const int steps = static_cast<int>(std::ceil(end / step));

@@ -1,6 +1,7 @@
 // The plan window's tool bars, its main menu and the lock states of its
 // four kinds of content.
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/small_plan_dialogs.h"
 #include "plan/ui/oriz_form_slope_terrain.h"
 #include "plan/ui/oriz_form_terrain_clip.h"
 #include "plan/ui/oriz_form_terrain_simplify.h"
@@ -145,6 +146,13 @@ void TOrizForm::BuildMenus()
     });
     QMenu* tools = top("m_Tools", Tr("Εργαλεία"), 40);
     item(tools, "mi_OrizStats", Tr("Στατιστικά Οριζοντιογραφίας"), 50, [this] { mi_OrizStatsClick(); });
+    item(tools, "mi_Offset", Tr("Μετατόπιση Στοιχείων Έργου"), 50, [this] {
+        TTranslateProjectForm form(this);
+        if (ShowModal(form) == QDialog::Accepted && Project)
+            ApplyProjectTranslation(form, *Project);
+        if (FGrx)
+            FGrx->ChangeWorld();
+    });
     item(tools, "mi_QuickFind", Tr("Γρήγορη Εύρεση"), 50, [this] { mi_QuickFindClick(); });
     item(tools, "mi_Prefs", Tr("Γενικές Προδιαγραφές"), 50, [this] { mi_PrefsClick(); });
     // The drawing menu of the work-window base, after the main menu's.

@@ -3,10 +3,12 @@
 // stay the same from one version to the next (the repeat command replays
 // them), and the dispatcher of those ids.
 #include "road/road.h"
+#include "road/road_pi.h"
 
 #include "plan/line_merge.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
+#include "plan/ui/ring_form.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -144,6 +146,17 @@ void TOrizForm::PutInFrontOf(TGrxItem& Front, TGrxItem& Reference)
     FGrx->ChangeWorld();
 }
 
+namespace {
+
+// A ring: the first and the last vertex at one place.
+bool IsClosedRoad(const TRoad& Road)
+{
+    const int n = Road.PICount();
+    return n > 2 && Road.iPI(0)->X == Road.iPI(n - 1)->X && Road.iPI(0)->Y == Road.iPI(n - 1)->Y;
+}
+
+}  // namespace
+
 void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
 {
     MouseStat = 0;
@@ -231,9 +244,14 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
                                                   dynamic_cast<TRoad*>(g.SelectedAt(1)),
                                                   dynamic_cast<TRoad*>(g.SelectedAt(2)), false))
                 add(id(443) + Tr("Νέα συγχώνευση"));
-        // The road's specifications.
-        if (dynamic_cast<TRoad*>(current) && selected == 1)
+        // The ring road and the road's specifications.
+        if (auto* road = dynamic_cast<TRoad*>(current); road && selected == 1) {
+            if (IsClosedRoad(*road)) {
+                add("-");
+                add(id(452) + "@B" + Tr("Διόρθωση δακτυλίου"));
+            }
             add(id(449) + "@B" + Tr("Προδιαγραφές δρόμου"));
+        }
         // Delete and properties, through the main window's commands.
         QAction* del = Command("mi_Del");
         QAction* properties = Command("mi_Properties");
@@ -362,6 +380,10 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         break;
     case 449: mi_RoadPropertiesClick(); break;
     case 840: SelectionBoundaries(*this); break;
+    case 452:
+        if (TRoad* road = CurrentRoad(); road && IsClosedRoad(*road))
+            FixRing(*this, *road);
+        break;
     case 400:
         if (QAction* a = Command("mi_Del"))
             a->trigger();

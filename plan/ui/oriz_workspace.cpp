@@ -5,6 +5,7 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_plan_view_link.h"
 #include "plan/ui/quick_search_form.h"
+#include "plan/ui/select_road_form.h"
 #include "ui/workwindow/workspaces.h"
 
 #include <QPointer>
@@ -32,6 +33,9 @@ TOrizForm* NewOrizForm(TProject& Project, ICommonFormHost* Host, QWidget* Parent
     form->Host = Host;
     form->ParentForm = ParentForm;
     form->QuickSearchForm = SharedQuickSearch(ParentForm);
+    form->SelectRoad = [form](const std::vector<TRoad*>& Roads, bool AllRoadsOption) {
+        return SelectRoadInDialog(*form, Roads, AllRoadsOption);
+    };
     TProjectView* view = Project.FindOrCreateGrxOriz();
     if (auto* oriz = dynamic_cast<TGrxOriz*>(view)) {
         form->OwnedLink = std::make_unique<TOrizPlanViewLink>(Project, *oriz);

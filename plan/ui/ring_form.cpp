@@ -1,6 +1,12 @@
 // The ring dialog and the three small road dialogs: their controls, the
 // ring's dimensions from a radius or the road, and the limits on storing.
+#include "geometry/plane_geometry.h"
+#include "graphics/grx.h"
 #include "road/road.h"
+#include "road/road_hooks.h"
+#include "road/road_insert.h"
+#include "road/road_pi.h"
+#include "road/road_services.h"
 
 #include "plan/ui/ring_form.h"
 
@@ -10,6 +16,8 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "road/horiz.h"
+#include "document/undo.h"
+#include "plan/ui/oriz_form.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -139,21 +147,25 @@ bool TInpRoundRoadForm::eventFilter(QObject* Watched, QEvent* Event)
     return QDialog::eventFilter(Watched, Event);
 }
 
+void DefaultRoundAboutData(TGradeOptions& g, double R, const TRoadOptions& o)
+{
+    // The inner side is the left one for right-hand traffic.
+    const bool right = o.RightTrafficDirection;
+    const double platosOuter = right ? o.PlatosRight : o.PlatosLeft;
+    g.ICD = 2 * (R + platosOuter);
+    g.Apron = right ? o.ErismaLeft : o.ErismaRight;
+    g.InnMargin = right ? o.LeaLeft : o.LeaRight;
+    g.RingWidth = o.PlatosLeft + o.PlatosRight - o.LeaLeft - o.LeaRight;
+    g.Margin = right ? o.LeaRight : o.LeaLeft;
+    g.Shoulder = right ? o.ErismaRight : o.ErismaLeft;
+}
+
 void TInpRoundRoadForm::FillFormData(double R, const TRoad& Road)
 {
     TGradeOptions g = Road.GradeOptions;
     const TRoadOptions& o = Road.Options;
-    if (R != Undefined) {
-        // The inner side is the left one for right-hand traffic.
-        const bool right = o.RightTrafficDirection;
-        const double platosOuter = right ? o.PlatosRight : o.PlatosLeft;
-        g.ICD = 2 * (R + platosOuter);
-        g.Apron = right ? o.ErismaLeft : o.ErismaRight;
-        g.InnMargin = right ? o.LeaLeft : o.LeaRight;
-        g.RingWidth = o.PlatosLeft + o.PlatosRight - o.LeaLeft - o.LeaRight;
-        g.Margin = right ? o.LeaRight : o.LeaLeft;
-        g.Shoulder = right ? o.ErismaRight : o.ErismaLeft;
-    }
+    if (R != Undefined)
+        DefaultRoundAboutData(g, R, o);
     SetEditReal(lblICD, g.ICD);
     SetEditReal(lblApron, g.Apron);
     SetEditReal(lblInnMargin, g.InnMargin);
@@ -271,6 +283,69 @@ void TRoundAboutProfileForm::StoreFormData(TGradeOptions& G) const
     G.Slope1 = std::fabs(EditReal(EdSlope1));
     G.Slope2 = std::fabs(EditReal(edSlope2));
     G.SlopeCount = chkEnabled->isChecked() ? 2 : 1;
+}
+
+}  // namespace vialtro
+
+namespace vialtro {
+
+bool FixRing(TOrizForm& Plan, TRoad& Road)
+{
+    TRealPoint center;
+    if (Road.PICount() < 1 || !Road.IsCircularRoad(center))
+        return false;
+    const TRoadPI& first = *Road.iPI(0);
+    const double radius = std::hypot(first.X - center.xi, first.Y - center.yi) - 0.0004;
+    TInpRoundRoadForm form(&Plan);
+    form.FillFormData(radius, Road);
+    if (Plan.ShowModal(form) != QDialog::Accepted)
+        return false;
+    // The ring's dimensions as its geometry and widths give them, kept to
+    // tell what the dialog changed.
+    DefaultRoundAboutData(Road.GradeOptions, radius, Road.Options);
+    const TGradeOptions before = Road.GradeOptions;
+    const bool rightBefore = Road.Options.RightTrafficDirection, pranhBefore = Road.Options.FullHelpPrani;
+    form.StoreFormData(Road);
+    const TGradeOptions& g = Road.GradeOptions;
+    const bool butApron = std::fabs(g.ICD - before.ICD) <= 5e-4 && g.InnMargin == before.InnMargin &&
+                          g.RingWidth == before.RingWidth && g.Margin == before.Margin &&
+                          g.Shoulder == before.Shoulder && g.StationStep == before.StationStep;
+    const bool all = butApron && g.Apron == before.Apron;
+    const bool sameSide = Road.Options.RightTrafficDirection == rightBefore;
+    if (all && sameSide && Road.Options.FullHelpPrani == pranhBefore)
+        return false;
+    Plan.StartOrizSession();
+    TUndo* undo = Plan.GetUndo();
+    if (undo) {
+        undo->NewBlock(TranslateText("Διόρθωση δακτυλίου"));
+        undo->AddAction(3, &Road);
+    }
+    if (all && sameSide) {
+        // Only where the accesses' slopes start: the stored choice is what
+        // the accesses' edge lines and islands are built from.
+    } else if (butApron && sameSide) {
+        (Road.Options.RightTrafficDirection ? Road.Options.ErismaLeft : Road.Options.ErismaRight) = g.Apron;
+        Road.CalculateParlines();
+        if (const auto& widths = RoadHooks().CalculateWidthDiagrams)
+            widths(Road, 0);
+    } else {
+        Road.GradeOptions.Center = center;
+        const double bearing = PointBearing(center, TRealPoint{first.X, first.Y});
+        for (int i = Road.PICount(); i-- > 0;)
+            Road.DeletePI(i);
+        TRoadEditState state;
+        CreateCircularPIs(Road, state, true, bearing, !sameSide);
+        Road.Calculate();
+        if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
+            mark(Road);
+    }
+    if (undo)
+        undo->BlockDone();
+    Plan.EndOrizSession();
+    if (TGrx* view = Plan.Grx())
+        view->ChangeWorld();
+    Plan.SelectionChanged();
+    return true;
 }
 
 }  // namespace vialtro

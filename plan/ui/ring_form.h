@@ -21,8 +21,23 @@ class QRadioButton;
 
 namespace vialtro {
 
+class TOrizForm;
 class TRoad;
 struct TGradeOptions;
+struct TRoadOptions;
+
+// The six ring dimensions a ring of radius R gets from the road's widths
+// (the inner side is the left one for right-hand traffic).
+void DefaultRoundAboutData(TGradeOptions& G, double R, const TRoadOptions& O);
+
+// Entry 452 "Διόρθωση δακτυλίου" of a closed road: the ring dialog filled
+// from the ring's radius; on OK the road's ring data as the dialog left
+// them. An unchanged ring changes nothing; a new apron alone widens the
+// inner shoulder; any other change builds the ring again around its centre
+// from its first vertex's bearing. One undo block, inside a plan
+// calculation run. False when nothing changed (Cancel, no ring, the same
+// values).
+bool FixRing(TOrizForm& Plan, TRoad& Road);
 
 // The limits of the ring's dimensions, in this order: negative inner extra
 // width, paved shoulder, apron and outer shoulder become 0; the station step

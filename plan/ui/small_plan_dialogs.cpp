@@ -1,12 +1,18 @@
 // The small plan dialogs: their controls and the one rule between the
 // land-take options.
+#include "road/horiz.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
 #include "plan/ui/small_plan_dialogs.h"
 
 #include "plan/ui/dialog_buttons.h"
+#include "plan/ui/line_edit_numbers.h"
 
 #include "core/translate.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
+#include "document/project.h"
+#include "document/undo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,6 +87,33 @@ TTranslateProjectForm::TTranslateProjectForm(QWidget* Parent) : QDialog(Parent)
     layout->addWidget(what);
     layout->addWidget(by);
     AddDialogButtons(this, layout);
+}
+
+void ApplyProjectTranslation(const TTranslateProjectForm& Form, TProject& Project)
+{
+    const double dx = EditReal(Form.edXOfs), dy = EditReal(Form.edYOfs), dz = EditReal(Form.edZOfs);
+    auto* horiz = dynamic_cast<THoriz*>(Project.Horiz.get());
+    bool moved = false;
+    if (Form.chkDesign->isChecked() && horiz && horiz->Drawing()) {
+        horiz->Drawing()->Translate(dx, dy, dz);
+        moved = true;
+    }
+    if (Form.chkHoriz->isChecked() && horiz) {
+        horiz->Translate(dx, dy, dz);
+        moved = true;
+    }
+    if (auto* terrains = dynamic_cast<TTerrainSet*>(Project.TerrainSet.get());
+        Form.chkTerrain->isChecked() && terrains && terrains->CurrentTerrain) {
+        terrains->CurrentTerrain->Translate(dx, dy, dz);
+        moved = true;
+    }
+    if (moved && (dx != 0 || dy != 0 || dz != 0)) {
+        if (Project.OrizUndo)
+            Project.OrizUndo->Reset();
+        // With the history gone the shift alone says the project needs saving.
+        Project.ForceSave = true;
+        Project.Change();
+    }
 }
 
 TSelectLayerForm::TSelectLayerForm(QWidget* Parent) : QDialog(Parent)

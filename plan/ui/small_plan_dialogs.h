@@ -13,6 +13,7 @@ class QLineEdit;
 namespace vialtro {
 
 class TDrawing;
+class TProject;
 class TDrawingLayer;
 
 // "Νέα παράλληλη": the chainages of its start and end and its distance.
@@ -39,6 +40,14 @@ public:
     QLineEdit* edYOfs;
     QLineEdit* edZOfs;
 };
+
+// The shift the form asks for (a text that is no number reads as 0), in
+// this order: the plan drawing by (dx, dy, dz), every road by (dx, dy), the
+// current terrain by (dx, dy, dz), each as ticked. The plan's undo history
+// is emptied after a shift (its records hold places from before it, and
+// undoing one would put an object back beside everything else moved) and
+// the project is marked for saving.
+void ApplyProjectTranslation(const TTranslateProjectForm& Form, TProject& Project);
 
 // "Επιλογή Layer": one layer of a drawing.
 class TSelectLayerForm : public QDialog {

@@ -29,12 +29,16 @@ void TPolyLine::SetName(const std::string& v) { KoryfesProps.Name = v; }
 
 int TPolyLine::RegisterMultiProperties(TObjectInspector& inspector)
 {
+    // A grid row per vertex: each registers its own property of a column.
     inspector.Start();
-    inspector.AddIndexProperty(PropertyType(ptProfileDistance), MakeGetter<&TPolyLine::GetPIX>(this),
-                               MakeSetter<&TPolyLine::SetPIX>(this), PropertyClassOf<TRealProperty>(), this);
-    inspector.AddIndexProperty(PropertyType(ptProfileHeight), MakeGetter<&TPolyLine::GetPIY>(this),
-                               MakeSetter<&TPolyLine::SetPIY>(this), PropertyClassOf<TRealProperty>(), this);
-    return static_cast<int>(PIList.Count());
+    const int n = static_cast<int>(PIList.Count());
+    for (int i = 0; i < n; ++i) {
+        inspector.AddIndexProperty(PropertyType(ptProfileDistance), MakeGetter<&TPolyLine::GetPIX>(this),
+                                   MakeSetter<&TPolyLine::SetPIX>(this), PropertyClassOf<TRealProperty>(), this);
+        inspector.AddIndexProperty(PropertyType(ptProfileHeight), MakeGetter<&TPolyLine::GetPIY>(this),
+                                   MakeSetter<&TPolyLine::SetPIY>(this), PropertyClassOf<TRealProperty>(), this);
+    }
+    return n;
 }
 
 void TPolyLine::RegisterProperties(TObjectInspector& oi)
@@ -107,11 +111,14 @@ void TMhkoLine::SetCurrentY(double v) { SetPointY(GetGrx() ? GetGrx()->CurrentDa
 int TMhkoLine::RegisterMultiProperties(TObjectInspector& inspector)
 {
     inspector.Start();
-    inspector.AddIndexProperty(PropertyType(ptProfileDistance), MakeGetter<&TMhkoLine::GetPointX>(this),
-                               MakeSetter<&TMhkoLine::SetPointX>(this), PropertyClassOf<TRealProperty>(), this);
-    inspector.AddIndexProperty(PropertyType(ptProfileHeight), MakeGetter<&TMhkoLine::GetPointY>(this),
-                               MakeSetter<&TMhkoLine::SetPointY>(this), PropertyClassOf<TRealProperty>(), this);
-    return static_cast<int>(Points.Count());
+    const int n = static_cast<int>(Points.Count());
+    for (int i = 0; i < n; ++i) {
+        inspector.AddIndexProperty(PropertyType(ptProfileDistance), MakeGetter<&TMhkoLine::GetPointX>(this),
+                                   MakeSetter<&TMhkoLine::SetPointX>(this), PropertyClassOf<TRealProperty>(), this);
+        inspector.AddIndexProperty(PropertyType(ptProfileHeight), MakeGetter<&TMhkoLine::GetPointY>(this),
+                                   MakeSetter<&TMhkoLine::SetPointY>(this), PropertyClassOf<TRealProperty>(), this);
+    }
+    return n;
 }
 
 void TMhkoLine::RegisterProperties(TObjectInspector& oi)

@@ -16,7 +16,8 @@ class TProject;
 // to show. Nothing when the road set has no profile.
 TLseForm* NewLseForm(TProject& Project, int32_t RoadSetId, ICommonFormHost* Host, QWidget* ParentForm, QWidget* Parent);
 
-// Registers the factory of the profile window with the main window.
+// Registers the factory of the profile window with the main window, and the
+// profile lines with the point-list window.
 void RegisterLseWorkspace();
 
 }  // namespace vialtro

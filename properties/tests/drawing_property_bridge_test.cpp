@@ -1,9 +1,12 @@
 // The drawing's registrations as inspector properties: each kind becomes a
 // row of its value type, read and written through the registered
-// accessors; read-only entries get no setter, vertex grids no row.
+// accessors; read-only entries get no setter; a vertex grid is the point
+// list's row and a parabola type the list of the type names.
 #include "properties/drawing_property_bridge.h"
 
 #include "core/shared_tools.h"
+#include "core/translate.h"
+#include "graphics/drawing_kloth.h"
 #include "properties/general_property.h"
 #include "properties/object_inspector.h"
 #include "properties/property_editor.h"
@@ -20,6 +23,7 @@ struct TItemValues {
     double Scale = 1.5;
     bool Invert = false;
     std::string Note = "σημείωση";
+    int32_t Parabola = 2;
 };
 
 TEST(DrawingPropertyBridge, EachKindBecomesARowOfItsValueTypeOverTheAccessors)
@@ -43,13 +47,15 @@ TEST(DrawingPropertyBridge, EachKindBecomesARowOfItsValueTypeOverTheAccessors)
     bridge.Add({"Αντιστροφή", K::Boolean, [&] { return V(item.Invert); },
                 [&](const V& v) { item.Invert = std::get<bool>(v); }, nullptr, nullptr});
     bridge.Add({"Σημείωση", K::String, [&] { return V(item.Note); }, nullptr, nullptr, nullptr});
-    bridge.Add({"Κορυφές", K::PointList, [&] { return V(std::string()); }, nullptr, nullptr, nullptr});
+    bridge.Add({"Κορυφές", K::PointList, [&] { return V(int32_t(4)); }, nullptr, nullptr, nullptr});
+    bridge.Add({"Τύπος Καμπύλης", K::ParabolaType, [&] { return V(item.Parabola); },
+                [&](const V& v) { item.Parabola = std::get<int32_t>(v); }, nullptr, nullptr});
     bridge.Close(true);
     bridge.ClosePage();
     oi.EndBlock();
     oi.EndMerge();
 
-    ASSERT_EQ(oi.PropertyEditors.size(), 5u);  // no row for the vertex grid
+    ASSERT_EQ(oi.PropertyEditors.size(), 7u);
     const auto editor = [&](const std::string& name) -> TPropertyEditor& {
         for (auto& e : oi.PropertyEditors)
             if (e->GetProperty()->Name == name)
@@ -67,6 +73,14 @@ TEST(DrawingPropertyBridge, EachKindBecomesARowOfItsValueTypeOverTheAccessors)
     EXPECT_TRUE(editor("Χρώμα").SetValue("[0, 0, 255]", nullptr));
     EXPECT_EQ(item.Color, 255);
     EXPECT_TRUE(editor("Σημείωση").GetProperty()->ReadOnly);
+    // The vertices: their count, the button opening the point-list window.
+    EXPECT_EQ(editor("Κορυφές").GetProperty()->GetClassIdentifier(), "TObjectListProperty");
+    EXPECT_EQ(editor("Κορυφές").GetValue(-1), "4");
+    // The parabola type shows its name and takes another by name.
+    EXPECT_EQ(editor("Τύπος Καμπύλης").GetValue(-1), TranslateText(ParabolaTypeName(2)));
+    EXPECT_EQ(editor("Τύπος Καμπύλης").GetProperty()->GetListValue(4), TranslateText(ParabolaTypeName(4)));
+    EXPECT_TRUE(editor("Τύπος Καμπύλης").SetValue(TranslateText(ParabolaTypeName(4)), nullptr));
+    EXPECT_EQ(item.Parabola, 4);
     // The group asked for the previous and next buttons.
     ASSERT_FALSE(oi.PropertyPages.empty());
     auto* group = dynamic_cast<TPropertyGroup*>(oi.PropertyPages.front()->Properties.front());

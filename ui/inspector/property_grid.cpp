@@ -282,6 +282,14 @@ void TPropertyGrid::SetCurrentCell(int32_t ACol, int32_t ARow)
     setCurrentIndex(FModel->index(ARow - 1, ACol - 1));
 }
 
+void TPropertyGrid::LeaveEditMode()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 int32_t TPropertyGrid::SelectionTop() const
 {
     int32_t top = Row();

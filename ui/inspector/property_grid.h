@@ -42,6 +42,8 @@ public:
     int32_t Col() const;
     int32_t Row() const;
     void SetCurrentCell(int32_t ACol, int32_t ARow);
+    // Closes an open cell editor without writing its text.
+    void LeaveEditMode();
     // The selected rows of the current column, top and bottom (1-based).
     int32_t SelectionTop() const;
     int32_t SelectionBottom() const;

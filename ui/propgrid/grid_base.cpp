@@ -1123,8 +1123,31 @@ void TCustomGrid::keyPressEvent(QKeyEvent* e)
 {
     if (KeyDown(*e))
         e->accept();
-    else
+    else if (!ShowEditorChar(*e))
         QAbstractScrollArea::keyPressEvent(e);
+}
+
+bool TCustomGrid::ShowEditorChar(QKeyEvent& e)
+{
+    // Backspace and the characters from 32 to 255; a character beyond
+    // opens nothing.
+    const QString text = e.text();
+    if (!(FOptions & goEditing) || text.size() != 1 || (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const char16_t ch = text.front().unicode();
+    if (ch != 8 && (ch < 32 || ch > 255))
+        return false;
+    if (!FEditorMode)
+        SetEditorMode(true);
+    else
+        UpdateEdit();
+    if (!FEditor || !FEditor->isVisible())
+        return false;
+    FEditor->setFocus();
+    QKeyEvent typed(QEvent::KeyPress, e.key(), e.modifiers(), text);
+    QApplication::sendEvent(FEditor, &typed);
+    e.accept();
+    return true;
 }
 
 }  // namespace vialtro::propgrid

@@ -277,6 +277,11 @@ protected:
     void SetState(TGridState state) { FState = state; }
     // Places the editor and gives it the focus when it shows.
     void ShowEditorFocused();
+    // A character typed on the grid itself (not in its editor): with
+    // goEditing, Backspace or a character from 32 to 255 switches the
+    // editor on and types the character into it (replacing the selected
+    // text); true when the editor took it.
+    bool ShowEditorChar(QKeyEvent& e);
     // Told after a column width changed.
     virtual void ColWidthsChanged() {}
     // Frees the editor without writing its text anywhere.

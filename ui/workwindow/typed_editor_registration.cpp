@@ -1,5 +1,8 @@
 // The model headers come before Qt's, whose "emit" they use as a name.
+#include "document/prefs.h"
+#include "document/project.h"
 #include "graphics/drawing_kloth.h"
+#include "graphics/drawing_string.h"
 #include "ui/workwindow/typed_editor_registration.h"
 
 #include "core/file_filters.h"
@@ -12,6 +15,7 @@
 #include "ui/inspector/hatch_form.h"
 #include "ui/inspector/kloth_form.h"
 #include "ui/workwindow/common_form.h"
+#include "ui/workwindow/point_list_form.h"
 
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -58,6 +62,20 @@ void RegisterTypedEditors(std::function<QWidget*()> DialogParent)
             return false;
         fileName = dialog.selectedFiles().front().toStdString();
         return true;
+    };
+    RegisterPointListWindow(parent);
+    // A new parabola is a clothoid item made cubic, of the project's
+    // parabola type; a new text says so.
+    WorkWindowHooks().SetUpNewItem = [](TCommonForm& form, TGrxItem& item, TNewItemSetUp what) {
+        if (what == TNewItemSetUp::Cubic) {
+            if (auto* kloth = dynamic_cast<TDrawingKloth*>(&item)) {
+                kloth->Cubic = true;
+                kloth->SetCubicAccuracy(form.Project && form.Project->Prefs ? form.Project->Prefs->DefaultParabolaType
+                                                                            : 0);
+            }
+        } else if (auto* text = dynamic_cast<TDrawingString*>(&item)) {
+            text->SetText(TranslateText("Νέο κείμενο"));
+        }
     };
     TStyleComboClasses& combos = StyleComboClasses();
     combos.Color = PropertyClassOf<TColorProperty>();

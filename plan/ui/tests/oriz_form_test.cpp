@@ -2,21 +2,29 @@
 // the mouse, wheel and keys driven with QTest (panning, zooming about
 // the pointer, the selection box, click selection with Ctrl, Shift and Alt,
 // the status text).
+// The model headers come before Qt's, whose "emit" they use as a name.
+#include "road/road_insert.h"
+#include "road/road_pi.h"
 #include "plan/ui/oriz_form.h"
 
 #include "plan/ui/oriz_plan_link.h"
 #include "plan/ui/quick_search_form.h"
+#include "plan/ui/ring_form.h"
+#include "plan/ui/select_road_form.h"
 #include "plan/ui/tests/plan_stand_in.h"
 
 #include "core/global_texts.h"
 #include "core/message_box.h"
 #include "core/msg_event.h"
 #include "core/translate.h"
+#include "document/manager.h"
+#include "document/road_set.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_item.h"
 #include "properties/inspector_reader.h"
 #include "properties/property_editor.h"
 #include "road/road.h"
+#include "document/undo.h"
 #include "road/road_services.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_point.h"
@@ -36,6 +44,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -645,6 +655,126 @@ TEST_F(OrizForm, TheCurrentRoadIsTheOneVisibleRoadAndNoneVisibleWarns)
     s = Form->CurrentRoadOrSelect(true);
     EXPECT_EQ(s.Road, nullptr) << "Cancel gives no road though one was current";
     SetMessageBoxHandler(old);
+}
+
+TEST_F(OrizForm, TheRoadSelectionListsVisibleRoadsInNaturalOrderAndPreviewsTheOneInQuestion)
+{
+    TProject& project = *Plan->Project;
+    if (!project.Manager)
+        project.Manager = std::make_unique<TManager>(&project);
+    // Three roads with boxes in the middle of the plan, one hidden.
+    std::vector<std::unique_ptr<TRoad>> roads;
+    const char* names[] = {"Δρόμος 10", "δρόμος 2", "Κρυφός"};
+    double x, y;
+    Plan->View->GetViewPosition(x, y);
+    for (int i = 0; i < 3; ++i) {
+        TRoadSet* set = project.Manager->AddRoadSet(-1);
+        set->Name = names[i];
+        auto road = std::make_unique<TRoad>(&project);
+        road->RoadSetID = set->Id;
+        road->SetminX(x - 10 - i), road->SetmaxX(x + 10), road->SetminY(y - 10), road->SetmaxY(y + 10);
+        roads.push_back(std::move(road));
+    }
+    TSelectRoadForm form(Form.get());
+    form.FillForm({roads[0].get(), roads[1].get(), roads[2].get()}, {true, true, false}, false, Form.get());
+    ASSERT_EQ(form.ComboBox1->count(), 2);
+    EXPECT_EQ(form.ComboBox1->itemText(0).toStdString(), "δρόμος 2");  // 2 before 10, case ignored
+    EXPECT_EQ(form.ComboBox1->itemText(1).toStdString(), "Δρόμος 10");
+    EXPECT_TRUE(form.chkAllRoads->isHidden());
+    // Nothing picked before: the first road in view (plan order) is previewed.
+    EXPECT_EQ(form.PrevRoad, roads[0].get());
+    EXPECT_TRUE(roads[0]->PreviewDraw);
+    EXPECT_EQ(form.SelectedRoad().Road, roads[0].get());
+    form.adjustSize();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "select_road_form"));
+
+    // Moving through the list moves the preview and remembers the road.
+    form.ComboBox1->setCurrentIndex(0);
+    form.ComboBox1Change();
+    EXPECT_FALSE(roads[0]->PreviewDraw);
+    EXPECT_TRUE(roads[1]->PreviewDraw);
+    EXPECT_EQ(LastChosenRoad(), roads[1].get());
+    form.reject();
+    EXPECT_FALSE(roads[1]->PreviewDraw) << "the preview ends with the dialog";
+
+    // A second dialog starts at the road chosen last; the window's own last
+    // road wins over it; the all-roads box disables the list. (The roads
+    // have no points: centring on one went elsewhere.)
+    Plan->View->SetViewPosition(x, y);
+    TSelectRoadForm again(Form.get());
+    again.FillForm({roads[0].get(), roads[1].get(), roads[2].get()}, {true, true, false}, true, Form.get());
+    EXPECT_EQ(again.SelectedRoad().Road, roads[1].get());
+    again.reject();
+    Form->LastRoadSelected = roads[0].get();
+    Plan->View->SetViewPosition(x, y);
+    TSelectRoadForm third(Form.get());
+    third.FillForm({roads[0].get(), roads[1].get(), roads[2].get()}, {true, true, false}, true, Form.get());
+    EXPECT_EQ(third.SelectedRoad().Road, roads[0].get());
+    EXPECT_FALSE(third.chkAllRoads->isHidden());
+    third.chkAllRoads->setChecked(true);
+    EXPECT_FALSE(third.ComboBox1->isEnabled());
+    EXPECT_TRUE(third.SelectedRoad().AllRoads);
+    third.reject();
+    Form->LastRoadSelected = nullptr;
+}
+
+TEST_F(OrizForm, TheRingCorrectionRebuildsAChangedRingInOneUndoBlockAndLeavesAnUnchangedOneAlone)
+{
+    TProject& project = *Plan->Project;
+    double x, y;
+    Plan->View->GetViewPosition(x, y);
+    TRoad ring(&project);
+    ring.Options.RightTrafficDirection = true;
+    TRoadEditState drawn;
+    drawn.PrePnt = {{x, y}, {x + 30, y}};
+    CreateCircularPIs(ring, drawn, false, Undefined, false);
+    ring.Calculate();
+    TRealPoint centre;
+    ASSERT_TRUE(ring.IsCircularRoad(centre));
+    const auto radius = [&] { return std::hypot(ring.iPI(0)->X - centre.xi, ring.iPI(0)->Y - centre.yi); };
+    const double r0 = radius();
+    TUndo& undo = *Form->GetUndo();
+    const size_t blocks = undo.UndoCaptions().size();
+
+    // Cancel, and OK without a change: nothing happens.
+    Form->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    EXPECT_FALSE(FixRing(*Form, ring));
+    Form->ExecDialog = [](QDialog&) { return int(QDialog::Accepted); };
+    EXPECT_FALSE(FixRing(*Form, ring));
+    EXPECT_EQ(undo.UndoCaptions().size(), blocks);
+    EXPECT_NEAR(radius(), r0, 1e-9);
+
+    // A new apron alone widens the inner shoulder (the left one for
+    // right-hand traffic) and keeps the vertices.
+    const double firstX = ring.iPI(0)->X;
+    Form->ExecDialog = [](QDialog& d) {
+        static_cast<TInpRoundRoadForm&>(d).lblApron->setText("2.5");
+        return int(QDialog::Accepted);
+    };
+    EXPECT_TRUE(FixRing(*Form, ring));
+    EXPECT_EQ(ring.Options.ErismaLeft, 2.5);
+    EXPECT_EQ(ring.iPI(0)->X, firstX);
+    ASSERT_EQ(undo.UndoCaptions().size(), blocks + 1);
+    EXPECT_EQ(undo.UndoCaptions().front(), "Διόρθωση δακτυλίου");
+
+    // A larger diameter builds the ring again about its centre.
+    const double icd = 2 * (r0 - 0.0004 + ring.Options.PlatosRight);
+    Form->ExecDialog = [icd](QDialog& d) {
+        static_cast<TInpRoundRoadForm&>(d).lblICD->setText(QString::number(icd + 20, 'f', 3));
+        return int(QDialog::Accepted);
+    };
+    EXPECT_TRUE(FixRing(*Form, ring));
+    TRealPoint after;
+    ASSERT_TRUE(ring.IsCircularRoad(after));
+    EXPECT_NEAR(after.xi, centre.xi, 1e-3);
+    EXPECT_NEAR(after.yi, centre.yi, 1e-3);
+    EXPECT_GT(radius(), r0 + 5);
+    ASSERT_EQ(undo.UndoCaptions().size(), blocks + 2);
+    // Undo gives the ring its old size back.
+    ASSERT_TRUE(undo.UndoAction());
+    ring.Calculate();
+    EXPECT_NEAR(radius(), r0, 1e-6);
+    Form->ExecDialog = nullptr;
 }
 
 TEST_F(OrizForm, CentringOnAnItemTakesThirtyRepaints)

@@ -1,6 +1,8 @@
 // The plan window's right-click menu over the sample project: what each
 // selection offers, the stable ids, the items under the pointer and the
 // drawing order's limits.
+// The model headers come before Qt's, whose "emit" they use as a name.
+#include "road/road_insert.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
 #include "core/message_box.h"
@@ -11,6 +13,7 @@
 #include "document/undo.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 
 #include <string>
@@ -105,8 +108,10 @@ TEST_F(OrizPopup, ASelectedRoadOffersDeselectOrderAndItsSpecificationsInBold)
     EXPECT_TRUE(Has(menu, 280));
     EXPECT_TRUE(Has(menu, 281));
     EXPECT_TRUE(Has(menu, 449));
-    // The drawing-item transformations are not offered for a road.
+    // The drawing-item transformations are not offered for a road, nor the
+    // ring correction for an open one.
     EXPECT_FALSE(Has(menu, 250));
+    EXPECT_FALSE(Has(menu, 452));
     for (const TEntry& e : menu) {
         if (e.Id == 449) {
             EXPECT_EQ(e.Path, "@BΠροδιαγραφές δρόμου");
@@ -118,6 +123,33 @@ TEST_F(OrizPopup, ASelectedRoadOffersDeselectOrderAndItsSpecificationsInBold)
     // "Αποεπιλογή" empties the selection.
     Form->PopupClicked(nullptr, 200, x, y);
     EXPECT_EQ(Form->Grx()->SelectedCount(), 0);
+}
+
+TEST_F(OrizPopup, AClosedRoadOffersTheRingCorrectionInBold)
+{
+    TGrx& g = *Form->Grx();
+    TRoad& ring = *Horiz().NewRoad(true);
+    TRoadEditState drawn;
+    const double cx = (g.minX + g.maxX) / 2, cy = (g.minY + g.maxY) / 2;
+    drawn.PrePnt = {{cx, cy}, {cx + 40, cy}};
+    CreateCircularPIs(ring, drawn, false, Undefined, false);
+    ring.Calculate();
+    const auto [x, y] = OnRoad(ring);
+    g.ClearSelected();
+    ASSERT_TRUE(ring.SelectItemAt(x, y) || ring.ItemSelected());
+    const std::vector<TEntry> menu = MenuAt(x, y);
+    const auto it = std::find_if(menu.begin(), menu.end(), [](const TEntry& e) { return e.Id == 452; });
+    ASSERT_NE(it, menu.end());
+    EXPECT_EQ(it->Path, "@BΔιόρθωση δακτυλίου");
+    // The entry opens the ring dialog ("Διόρθωση δακτυλίου").
+    std::string caption;
+    Form->ExecDialog = [&](QDialog& d) {
+        caption = d.windowTitle().toStdString();
+        return int(QDialog::Rejected);
+    };
+    Form->PopupClicked(nullptr, 452, x, y);
+    EXPECT_EQ(caption, "Διόρθωση δακτυλίου");
+    Form->ExecDialog = nullptr;
 }
 
 TEST_F(OrizPopup, TwoRoadsOfferToPutEachInFrontOfTheOther)

@@ -80,9 +80,11 @@ TEST(ProfileInspector, SelectedPIShowsItsRadiusAndTheMinimumOfItsKind)
 
     BuildPropertyTypes();
     TObjectInspector grid;
+    // One property a vertex and column: the grid's Finish keeps both columns.
     EXPECT_EQ(line->RegisterMultiProperties(grid), 4);
-    grid.Finish(1);
+    grid.Finish(4);
     ASSERT_EQ(grid.PropEditors.size(), 2u);
+    EXPECT_EQ(grid.PropEditors[0]->Properties.size(), 4u);
     EXPECT_EQ(grid.PropEditors[0]->GUID, ptProfileDistance);
     EXPECT_TRUE(grid.PropertyEditor(1)->Properties[0]->SetValue(3, "111"));
     EXPECT_EQ(line->PIList[3]->y, 111);

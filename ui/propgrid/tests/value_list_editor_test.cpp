@@ -452,5 +452,32 @@ TEST_F(ValueListEditor, TypingInAnOpenPickListChoosesTheEntryThatStartsWithTheTe
     EXPECT_EQ(Grid.Cell(1, Rows["Είδος"]), "Β");
 }
 
+TEST_F(ValueListEditor, ACharacterTypedOnTheGridGoesIntoTheEditorAndOneBeyond255OpensNothing)
+{
+    Fill();
+    const int count = Rows["Πλήθος"];
+    Grid.SetRow(count);
+    ASSERT_TRUE(Editor());
+    // The grid has the keyboard (a move by keys leaves it there).
+    Grid.setFocus();
+    QTest::keyClick(&Grid, Qt::Key_4);
+    ASSERT_TRUE(Editor());
+    EXPECT_EQ(Editor()->text(), "4");  // the selected text was replaced
+    EXPECT_TRUE(Editor()->Modified());
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    EXPECT_EQ(Grid.Cell(1, count), "4");
+
+    // A Greek letter on the grid opens nothing and leaves the text alone.
+    Grid.setFocus();
+    const QString before = Editor()->text();
+    QKeyEvent alpha(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("α"));
+    QApplication::sendEvent(&Grid, &alpha);
+    EXPECT_EQ(Editor()->text(), before);
+    // Nor does a control character other than Backspace.
+    QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    QApplication::sendEvent(&Grid, &ctrl);
+    EXPECT_EQ(Editor()->text(), before);
+}
+
 }  // namespace
 }  // namespace vialtro

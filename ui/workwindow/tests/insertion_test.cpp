@@ -1,12 +1,17 @@
 // The mouse functions and the insertion protocol of the work-window base:
 // cursors, the common mouse-down routine, the answers of an item steering
 // its undo blocks, and the commands of the drawing menu.
+// The model headers come before Qt's, whose "emit" they use as a name.
+#include "graphics/drawing_kloth.h"
 #include "editing_test_support.h"
 
 #include "engine/qt/polyra_control.h"
 #include "graphics/drawable_panel_manager.h"
 #include "ui/cursors.h"
+#include "document/prefs.h"
+#include "graphics/drawing_string.h"
 #include "ui/workwindow/common_form.h"
+#include "ui/workwindow/typed_editor_registration.h"
 
 #include <QPixmap>
 
@@ -291,4 +296,26 @@ TEST_F(EditingWindow, TheDrawingMenuHidesKindsTheDrawingLacks)
     Form->UpdateDrawingMenu();
     EXPECT_TRUE(visible("mi_Ellipse"));
     EXPECT_FALSE(visible("mi_NewImage"));  // no image loader yet
+}
+
+TEST_F(EditingWindow, ANewParabolaIsACubicOfTheProjectsTypeAndANewTextSaysSo)
+{
+    RegisterTypedEditors();
+    ASSERT_TRUE(Form->OwnProject && Form->OwnProject->Prefs);
+    Form->OwnProject->Prefs->DefaultParabolaType = 3;
+    Form->mi_NewCubicClick();
+    auto* kloth = dynamic_cast<TDrawingKloth*>(Grx().CurrentItem());
+    ASSERT_NE(kloth, nullptr);
+    EXPECT_TRUE(kloth->Cubic);
+    EXPECT_EQ(kloth->CubicAccuracy, 3);
+    Form->ClearAction();
+    Form->mi_NewKlothClick();
+    kloth = dynamic_cast<TDrawingKloth*>(Grx().CurrentItem());
+    ASSERT_NE(kloth, nullptr);
+    EXPECT_FALSE(kloth->Cubic) << "a clothoid stays a clothoid";
+    Form->ClearAction();
+    Form->mi_NewTextClick();
+    auto* text = dynamic_cast<TDrawingString*>(Grx().CurrentItem());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text, "Νέο κείμενο");
 }
