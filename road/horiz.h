@@ -156,9 +156,6 @@ public:
     // with deleteDivRoad the diverging road goes as well (the main road's
     // widenings cleared, the egg curve dropped, the road deleted).
     void ResetDiverge(TInterchange& inter, bool deleteDivRoad);
-    // Moves every road of the plan in plan (the height offset is not
-    // passed on).
-    void Translate(double XOff, double YOff, double ZOff);
 
     // ---- ramp ends ----
     // Places the end vertex of a ramp on the end line (the line aID of the

@@ -442,10 +442,4 @@ void THoriz::ResetDiverge(TInterchange& inter, bool deleteDivRoad)
         main->DiaplatChanged();
 }
 
-void THoriz::Translate(double XOff, double YOff, double)
-{
-    for (const auto& road : RoadList)
-        road->Translate(XOff, YOff, 0);
-}
-
 }  // namespace vialtro

@@ -79,9 +79,6 @@ public:
     // "Δρόμοι", or "Δρόμος (name)" with the vertex picked.
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
     void ReCalcLimits() override;
-    // Moves the road with its vertices, lines, stations and widenings (and a
-    // round road's centre), drops its slope ticks and calculates it again.
-    void Translate(double XOff, double YOff, double ZOff) override;
     // The axis point at half the road's length.
     TRealPoint GetBarycenter() const override;
     // The road itself registers nothing; selected alone with a current
