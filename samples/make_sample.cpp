@@ -1,12 +1,13 @@
 // Writes the sample project of the repository with the program's own code:
-//   vialtro_make_sample <file.qzw> [--thumbnail]
+//   vialtro_make_sample <file.qzw> [--thumbnail | --no-thumbnail]
 // The sample holds what a project holds today: road sets with their plan
 // roads (clothoid curve groups), preferences, custom colours and line
 // widths, the colour scales, a triangulated terrain under the roads and a
 // plan drawing, and a thumbnail of the plan drawn by the plan view as the
 // program draws it when it saves. Run it again (the build target
 // sample_project does) whenever the project format grows.
-// --thumbnail puts a test picture in place of the plan's, for the fuzz corpus.
+// --thumbnail puts a test picture in place of the plan's, for the fuzz corpus;
+// --no-thumbnail leaves it out, for the tests of files without one.
 #include "document/manager.h"
 #include "document/prefs.h"
 #include "document/project.h"
@@ -295,11 +296,12 @@ bool FillSampleProfile(TLse& lse, const TRoad& road, TTerrain& terrain)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <file.qzw> [--thumbnail]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <file.qzw> [--thumbnail | --no-thumbnail]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path file = argv[1];
     const bool thumbnail = argc > 2 && std::strcmp(argv[2], "--thumbnail") == 0;
+    const bool noThumbnail = argc > 2 && std::strcmp(argv[2], "--no-thumbnail") == 0;
     try {
         // Texts as the program gives them in Greek: without their context
         // tags.
@@ -373,8 +375,9 @@ int main(int argc, char** argv)
             project.AddCustomLineWidth(width);
         if (auto* drawing = dynamic_cast<TDrawing*>(project.PlanDrawing.get()))
             FillSampleDrawing(*drawing);
-        project.Thumbnail = thumbnail ? TestPicture() : PlanThumbnail(project, file.string() + ".plan.qzw");
-        if (project.Thumbnail.Empty()) {
+        if (!noThumbnail)
+            project.Thumbnail = thumbnail ? TestPicture() : PlanThumbnail(project, file.string() + ".plan.qzw");
+        if (!noThumbnail && project.Thumbnail.Empty()) {
             std::fprintf(stderr, "%s: the plan view drew no thumbnail\n", file.c_str());
             return 1;
         }

@@ -61,12 +61,15 @@ TEST(QzwloaderCommand, ProjectSavedByTheProgramGivesItsThumbnail)
 TEST(QzwloaderCommand, FileWithoutThumbnailGivesThePlaceholderWithItsName)
 {
     TTempFolder folder;
+    // The sample without its thumbnail.
+    const fs::path bare = folder / "Sample.qzw";
+    ASSERT_EQ(RunProgram(QZWLOADER_SAMPLE_MAKER, {bare.string(), "--no-thumbnail"}), 0);
     const struct {
         fs::path Input;
         int Size;
         const char* Golden;
     } cases[] = {
-        {QZWLOADER_SAMPLE, 256, "placeholder_256"},
+        {bare, 256, "placeholder_256"},
         {folder / "Οδός Αθηνών – Λαμίας, τμήμα 3.qzw", 64, "placeholder_missing_64"},
     };
     for (const auto& c : cases) {
