@@ -67,8 +67,10 @@ int main(int argc, char** argv)
         }
         if (quitAfter > 0)
             QTimer::singleShot(quitAfter * 1000, &window, [&] { window.close(); });
+        // The window took its layout when it was closed; taken again here,
+        // after the floating tool windows went hidden with it, they would be
+        // written as hidden.
         result = app.exec();
-        window.TakeCurrentLayout();
         try {
             WriteProgramSettings(ini);
         } catch (const std::exception& e) {
