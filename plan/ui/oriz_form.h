@@ -298,10 +298,6 @@ public:
     // selected drawing lines, along their own heights and along the current
     // terrain under them, up to a typed gradient limit.
     void mi_SaveAsciiMesostathmikesClick();
-    // The file of a file command: the open or save dialog, or what a test
-    // puts in ChooseFile. Empty on Cancel.
-    std::function<std::string(bool Save, const std::string& Filter, const std::string& DefaultExt)> ChooseFile;
-    std::string ChooseCommandFile(bool Save, const std::string& Filter, const std::string& DefaultExt);
 
     // ---- road commands ----
     // "Νέος Δρόμος": a new road with its road set, drawn vertex by vertex.

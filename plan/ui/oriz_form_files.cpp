@@ -16,7 +16,6 @@
 #include "ui/workwindow/progress_bar.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -115,20 +114,6 @@ void TOrizForm::BuildFileMenu()
     item(exportMenu, "mi_SaveASCIIDrawing", Tr("Στοιχείων Σχεδίου"), [this] { mi_SaveASCIIDrawingClick(); });
     item(exportMenu, "mi_SaveAsciiMesostathmikes", Tr("Μεσοσταθμικών Κλίσεων"),
          [this] { mi_SaveAsciiMesostathmikesClick(); });
-}
-
-std::string TOrizForm::ChooseCommandFile(bool Save, const std::string& Filter, const std::string& DefaultExt)
-{
-    if (ChooseFile)
-        return ChooseFile(Save, Filter, DefaultExt);
-    QFileDialog dialog(ParentForm ? ParentForm : this, QString(), QString(),
-                       QString::fromStdString(QtFilterText(Filter)));
-    dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front().toStdString();
 }
 
 void TOrizForm::mi_LoadAsciiDrawingClick()

@@ -182,8 +182,6 @@ public:
     // The scale-ratio box: the answer (Cancel returns the default).
     std::function<std::string(const std::string& Caption, const std::string& Prompt, const std::string& Default)>
         InputQuery;
-    // The file dialogs: the chosen file, empty when cancelled.
-    std::function<std::string(bool Save, const std::string& Filter, const std::string& DefaultExt)> ChooseFile;
 
     // ---- controls ----
     QMenuBar* LseMenu = nullptr;

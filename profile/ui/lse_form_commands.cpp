@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
@@ -579,10 +578,7 @@ void TLseForm::LoadDrawingClick()
     TDrawing* drawing = GetDrawing();
     if (!drawing)
         return;
-    const std::string file = ChooseFile ? ChooseFile(false, DrawingFilter(false), "RLN")
-                                        : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                                       QString::fromStdString(QtFilterText(DrawingFilter(false))))
-                                              .toStdString();
+    const std::string file = ChooseCommandFile(false, DrawingFilter(false), "RLN");
     if (file.empty())
         return;
     try {
@@ -599,16 +595,7 @@ void TLseForm::SaveDrawingClick()
     TDrawing* drawing = GetDrawing();
     if (!drawing)
         return;
-    std::string file;
-    if (ChooseFile) {
-        file = ChooseFile(true, DrawingFilter(true), "RLN");
-    } else {
-        QFileDialog dialog(this, QString(), QString(), QString::fromStdString(QtFilterText(DrawingFilter(true))));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix("RLN");
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            file = dialog.selectedFiles().front().toStdString();
-    }
+    const std::string file = ChooseCommandFile(true, DrawingFilter(true), "RLN");
     if (file.empty())
         return;
     try {
@@ -626,16 +613,7 @@ void TLseForm::SaveLineClick(int32_t What)
         return;
     const std::string filter = What == 2 ? FilterProfile : FilterTextCsvAll;
     const std::string ext = What == 2 ? "s02" : "txt";
-    std::string file;
-    if (ChooseFile) {
-        file = ChooseFile(true, filter, ext);
-    } else {
-        QFileDialog dialog(this, QString(), QString(), QString::fromStdString(QtFilterText(filter)));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QString::fromStdString(ext));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            file = dialog.selectedFiles().front().toStdString();
-    }
+    const std::string file = ChooseCommandFile(true, filter, ext);
     if (file.empty())
         return;
     try {

@@ -1,5 +1,6 @@
 #include "ui/workwindow/common_form.h"
 
+#include "core/file_filters.h"
 #include "core/log.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -469,6 +471,20 @@ void TCommonForm::bnWorkspaceClick()
     if (alignRight)
         p.rx() -= pmWorkspace->sizeHint().width();
     pmWorkspace->popup(p);
+}
+
+std::string TCommonForm::ChooseCommandFile(bool Save, const std::string& Filter, const std::string& DefaultExt)
+{
+    if (ChooseFile)
+        return ChooseFile(Save, Filter, DefaultExt);
+    QFileDialog dialog(ParentForm ? ParentForm : this, QString(), QString(),
+                       QString::fromStdString(QtFilterText(Filter)));
+    dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front().toStdString();
 }
 
 }  // namespace vialtro

@@ -245,6 +245,11 @@ public:
     TProject* Project = nullptr;
     ICommonFormView* FormGrx = nullptr;
     QWidget* ParentForm = nullptr;
+    // The file of a file command: the open or save dialog (a save adds
+    // DefaultExt when none is typed), or what a test puts in ChooseFile.
+    // Empty on Cancel.
+    std::function<std::string(bool Save, const std::string& Filter, const std::string& DefaultExt)> ChooseFile;
+    std::string ChooseCommandFile(bool Save, const std::string& Filter, const std::string& DefaultExt);
     ICommonFormHost* Host = nullptr;
     bool Closing = false;
     int32_t InsertPhase = 0;
