@@ -1,26 +1,50 @@
 #pragma once
 // A file of this fuzz process for readers that take a file name: each input
 // is written to it before it is read. The file is removed at exit.
+//
+// The paths removed at exit are kept on the heap and never destroyed: a
+// function-local static would be destroyed before an exit handler that was
+// registered while it was being made, and the handler would read a dead path.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace vialtro::fuzz {
 
+// Removes `path` and everything under it when the process exits normally.
+inline const std::filesystem::path& RemoveAtExit(std::filesystem::path path)
+{
+    static std::vector<std::filesystem::path>* paths = nullptr;
+    if (!paths) {
+        paths = new std::vector<std::filesystem::path>;
+        std::atexit([] {
+            std::error_code ec;
+            for (const auto& p : *paths)
+                std::filesystem::remove_all(p, ec);
+        });
+    }
+    paths->push_back(std::move(path));
+    return paths->back();
+}
+
+inline std::filesystem::path TempFolder()
+{
+    const char* dir = std::getenv("TMPDIR");
+    return std::filesystem::path(dir && *dir ? dir : "/tmp");
+}
+
 inline const std::filesystem::path& TempFilePath(const char* name)
 {
-    static const std::filesystem::path path = [name] {
-        const char* dir = std::getenv("TMPDIR");
-        auto p = std::filesystem::path(dir && *dir ? dir : "/tmp") /
-                 ("vialtro-fuzz-" + std::to_string(::getpid()) + "-" + name);
-        std::atexit([] { std::remove(TempFilePath(nullptr).c_str()); });
-        return p;
-    }();
-    return path;
+    static const std::filesystem::path* path =
+        new std::filesystem::path(RemoveAtExit(TempFolder() / ("vialtro-fuzz-" + std::to_string(::getpid()) + "-" + name)));
+    return *path;
 }
 
 inline const std::filesystem::path& WriteTempFile(const char* name, const uint8_t* data, size_t size)

@@ -21,12 +21,11 @@ const fs::path& Installation()
 {
     static const fs::path root = [] {
         std::string pattern = (fs::temp_directory_path() / "vialtro-fuzz-project-XXXXXX").string();
-        fs::path p = ::mkdtemp(pattern.data());
+        fs::path p = fuzz::RemoveAtExit(::mkdtemp(pattern.data()));
         fs::create_directories(p / "Development");
         TFolderSources sources;
         sources.ExecutablePath = p / "vialtro";
         BuildProgramFolders(sources);
-        std::atexit([] { fs::remove_all(Installation()); });
         return p;
     }();
     return root;

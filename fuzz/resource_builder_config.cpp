@@ -3,6 +3,7 @@
 // reported error, never writes outside the target folder and never reads
 // outside the source folder.
 #include "graphics/resource_builder.h"
+#include "fuzz_temp_file.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -17,15 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 16))
         return 0;
     static const fs::path root = [] {
-        const char* dir = std::getenv("TMPDIR");
-        fs::path p = fs::path(dir && *dir ? dir : "/tmp") / ("vialtro-fuzz-builder-" + std::to_string(::getpid()));
+        fs::path p = fuzz::RemoveAtExit(fuzz::TempFolder() / ("vialtro-fuzz-builder-" + std::to_string(::getpid())));
         fs::create_directories(p / "dev" / "sub");
         std::ofstream(p / "dev" / "a.txt") << "a";
         std::ofstream(p / "dev" / "sub" / "b.txt") << "bb";
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(root, ec);
-        });
         return p;
     }();
     std::error_code ec;
