@@ -1116,7 +1116,14 @@ TEST_F(MainWindow, EditCommandsDeleteCutCopyAndPasteThePlanSelectionUnderUndo)
     ASSERT_EQ(undo.UndoCaptions().size(), blocks + 1);
     EXPECT_EQ(undo.UndoCaptions().front(),
               TranslateText("Διαγραφή αντικειμένου ") + "\"" + line->ObjectName(false, TFloatData{}) + "\"");
+    // Undo ends the running command and clears the selection first.
+    select(road);
+    form->Action("mi_ZoomWindow")->trigger();
+    ASSERT_EQ(plan->MouseFunc(), 101);
     form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(plan->MouseFunc(), 0);
+    EXPECT_TRUE(grx->SelectedItems.empty());
+    EXPECT_FALSE(edit("mi_Del"));
     EXPECT_TRUE(inLayer(line));
     EXPECT_EQ(undo.UndoCaptions().size(), blocks);
 
@@ -1206,6 +1213,31 @@ TEST_F(MainWindow, EditCommandsDeleteCutCopyAndPasteThePlanSelectionUnderUndo)
     for (const auto& l : ClipList().LayerList)
         EXPECT_EQ(l->Owner, nullptr);
     ClipList().Clear();
+}
+
+// The owner-drawn menus keep the keyboard: the arrows step over the
+// separator and Return runs the entry (Help > "Περί", the about box).
+TEST_F(MainWindow, ArrowsAndReturnInTheOwnerDrawnHelpMenuOpenTheAboutBox)
+{
+    auto* form = new TMainForm();
+    form->show();
+    QMenu* help = form->TopMenu("m_Help");
+    ASSERT_NE(help, nullptr);
+    help->popup(form->mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(help, Qt::Key_Down);
+    EXPECT_EQ(help->activeAction(), form->Action("mi_About"));
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            shown = box->metaObject()->className();
+            box->close();
+        }
+    });
+    QTest::keyClick(help, Qt::Key_Return);
+    EXPECT_EQ(shown, "vialtro::TAboutForm");
+    EXPECT_FALSE(help->isVisible());
 }
 
 // Help > "Έλεγχος για νέα έκδοση" asks the (stand-in) server off the main

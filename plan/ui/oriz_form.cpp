@@ -558,6 +558,7 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
         if (left) {
             SnapOnItems(x, y);
             PasteAt(DownPos.X, DownPos.Y);
+            ClearMsg(-1);
             FGrx->ChangeWorld();
         } else if (right) {
             IdleAction();
