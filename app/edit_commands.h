@@ -21,6 +21,7 @@ public:
     void DeselectItem(TGrxItem* item) override;
     void ClearZSearchSeed() override;
     void UpdateForms() override;
+    TCurrentData* CurrentData() override;
 
 private:
     TCommonForm& F;

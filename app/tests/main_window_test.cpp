@@ -1183,6 +1183,34 @@ TEST_F(MainWindow, EditCommandsDeleteCutCopyAndPasteThePlanSelectionUnderUndo)
     form->Action("mi_Undo")->trigger();
     EXPECT_TRUE(inLayer(line));
 
+    // Alt+Delete takes the picked point of the current line, and the
+    // picked vertex of the current road; undo gives them back.
+    const int32_t points = line->Count();
+    ASSERT_GT(points, 2);
+    grx->ClearSelected();
+    line->SelectItemAt(line->GetPointX(1), line->GetPointY(1));
+    plan->SelectionChanged();
+    ASSERT_EQ(grx->CurrentItem(), line);
+    ASSERT_EQ(grx->CurrentData.Count, points);
+    grx->CurrentData.Item = 1;  // the second point picked
+    plan->PolyraControlKeyDown(Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(line->Count(), points - 1);
+    EXPECT_EQ(grx->CurrentData.Item, 0);
+    EXPECT_EQ(undo.UndoCaptions().front(), TranslateText("Διαγραφή σημείου"));
+    form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(line->Count(), points);
+    select(road);
+    const int vertices = road->PICount();
+    ASSERT_GT(vertices, 2);
+    grx->CurrentData.SelMode = 0;
+    grx->CurrentData.Item = 1;
+    grx->CurrentData.Count = vertices;
+    plan->PolyraControlKeyDown(Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(road->PICount(), vertices - 1);
+    EXPECT_EQ(undo.UndoCaptions().front(), TranslateText("Διαγραφή κορυφής"));
+    form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(road->PICount(), vertices);
+
     // A road leaves the plan and comes back with undo.
     auto& roads = dynamic_cast<THoriz&>(*form->Project->Horiz);
     const int count = roads.Count();
