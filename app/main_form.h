@@ -88,7 +88,8 @@ public:
     // Closes the project (asking to save it when Confirm); the only main
     // window stays open, any other closes. False when the user kept it.
     bool CloseFile(bool Confirm);
-    // Ends the program without asking about any project (scripts).
+    // Ends the program (scripts): every window is asked about its project
+    // first, and one the user keeps keeps the program; false then.
     bool CloseApplication(bool Confirm);
     // Yes when the window may close: unchanged, or saved, or not to save.
     bool AskSaveProject();

@@ -325,6 +325,28 @@ TEST_F(MainWindow, YesThenCancelInTheSaveDialogKeepsTheWindow)
     EXPECT_EQ(MainFormList.size(), 1u);  // the only window stays
 }
 
+// Ending the program asks every window about its project (it asked
+// none): Cancel in the second keeps the program and both projects.
+TEST_F(MainWindow, EndingTheProgramAsksEveryWindowAndCancelKeepsThemAll)
+{
+    auto* first = new TMainForm();
+    first->NewFileMhk();
+    TMainForm* second = first->NewFileMhk();
+    ASSERT_NE(second, first);
+    Answers = {mrNo, mrCancel};
+    EXPECT_FALSE(first->CloseApplication(true));
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Να σωθεί το αρχείο;", "Να σωθεί το αρχείο;"}));
+    ASSERT_EQ(MainFormList.size(), 2u);
+    EXPECT_NE(first->Project, nullptr);
+    EXPECT_NE(second->Project, nullptr);
+    Messages.clear();
+    Answers = {mrNo, mrNo};
+    EXPECT_TRUE(first->CloseApplication(true));
+    EXPECT_EQ(Messages.size(), 2u);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(MainFormList.empty());
+}
+
 // A save that fails keeps the window open with its project, and the file
 // on disk as it was.
 TEST_F(MainWindow, AFailedSaveDoesNotCloseTheWindow)
