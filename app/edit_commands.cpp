@@ -38,11 +38,11 @@ TCurrentData* TWorkWindowDeleteView::CurrentData() { return &G.CurrentData; }
 
 namespace {
 
-void OpenBlock(TUndo* Undo, const char* Caption, TCloneable& Changed)
+void OpenBlock(TUndo* Undo, const std::string& Caption, TCloneable& Changed)
 {
     if (!Undo)
         return;
-    Undo->NewBlock(TranslateText(Caption));
+    Undo->NewBlock(Caption);
     Undo->AddAction(atModified, &Changed);
 }
 
@@ -57,7 +57,7 @@ void CloseBlock(TUndo* Undo)
 // fewer than two vertices goes in the same block.
 void DeleteRoadVertex(TRoad& Road, int32_t Item, TUndo* Undo)
 {
-    OpenBlock(Undo, "Διαγραφή κορυφής", Road);
+    OpenBlock(Undo, TranslateText("Διαγραφή κορυφής"), Road);
     Road.DeletePI(Item);
     if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
         mark(Road);
@@ -77,7 +77,7 @@ void DeleteRoadVertex(TRoad& Road, int32_t Item, TUndo* Undo)
 // renumbered.
 void DeleteRoadStation(TRoad& Road, int32_t Item, TUndo* Undo, IDeleteView& Grx)
 {
-    OpenBlock(Undo, "Διαγραφή διατομής", Road);
+    OpenBlock(Undo, TranslateText("Διαγραφή διατομής"), Road);
     const int32_t code = Road.DiaPlaceList[static_cast<size_t>(Item)]->Code;
     Road.DeleteDiaplace(Item);
     if (Item < static_cast<int32_t>(Road.DiaPlaceList.size()))
@@ -103,7 +103,7 @@ bool DeleteCurrentItem(TProject& Project, IDeleteView& Grx, TUndo* Undo)
         if (line) {
             if (i < 0 || i >= line->Count())
                 return false;
-            OpenBlock(Undo, "Διαγραφή σημείου", *line);
+            OpenBlock(Undo, TranslateText("Διαγραφή σημείου"), *line);
             line->DeletePoint(i);
             CloseBlock(Undo);
         } else if (d->SelMode == 0) {
