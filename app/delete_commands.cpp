@@ -70,10 +70,10 @@ bool Do_Delete(TProject& Project, int Mode, IDeleteView& Grx, TUndo* Undo)
         return false;
     std::vector<TGrxItem*> selection = Grx.Selection();
     const bool selectionDeletion = Mode >= 0 || selection.size() != 1 || !Grx.CurrentItem();
-    // The point deletions of the current item come with the line, road and
-    // parcel classes.
-    if (!selectionDeletion)
-        return false;
+    if (!selectionDeletion) {
+        const auto& current = DeleteCommands().DeleteCurrentItem;
+        return current && current(Project, Grx, Undo);
+    }
     if (selection.empty() && Mode <= 0)
         return false;
     const bool cut = Mode == 2;

@@ -20,6 +20,7 @@ namespace vialtro {
 
 class TCloneable;
 class TGrxItem;
+struct TCurrentData;
 class TProject;
 class TUndo;
 
@@ -41,12 +42,19 @@ public:
     virtual void ClearZSearchSeed() = 0;
     // The work window refreshes its panels.
     virtual void UpdateForms() {}
+    // The current item's picked point (Item) and points picked (Count);
+    // none in views without one.
+    virtual TCurrentData* CurrentData() { return nullptr; }
 };
 
 struct TDeleteCommands {
     std::function<bool(const TGrxItem&)> IsDrawingItem;
     // True stops the deletion of that item; the others still go.
     std::function<bool(TGrxItem&)> RefuseDeletion;
+    // The deletion of the current point, or of the whole current item, when
+    // it is the only one selected and the mode asks for its point: false
+    // when the item is of no class that has one.
+    std::function<bool(TProject&, IDeleteView&, TUndo*)> DeleteCurrentItem;
 };
 TDeleteCommands& DeleteCommands();
 

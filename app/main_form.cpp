@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "app/about_form.h"
+#include "app/edit_commands.h"
 #include "app/file_dialogs.h"
 #include "app/main_form_welcome.h"
 #include "app/screencasts_form.h"
@@ -30,9 +31,12 @@
 #include "document/project.h"
 #include "document/road_set.h"
 #include "document/undo.h"
+#include "graphics/clip_list.h"
+#include "graphics/drawing_layer.h"
 #include "graphics/grx.h"
 #include "graphics/grx_item.h"
 #include "profile/model/lse.h"
+#include "plan/ui/oriz_form.h"
 #include "plan/ui/prefs_form.h"
 #include "profile/ui/lse_form.h"
 #include "graphics/ui/resource_builder_form.h"
@@ -136,6 +140,14 @@ bool IsRegularFile(const fs::path& file)
 
 }  // namespace
 
+// The clipboard outlives the project its items were last placed in.
+static void DetachClipboard(const TProject* project)
+{
+    for (const auto& layer : ClipList().LayerList)
+        if (layer->Owner == project)
+            layer->Owner = nullptr;
+}
+
 std::vector<int> PopupColumnBreaks(int n)
 {
     std::vector<int> breaks;
@@ -164,6 +176,17 @@ TMainForm::TMainForm()
     Replay->ClientForm = [this] { return FCurrentWorkspace; };
     CreateMenus();
     WorkWindowHooks().OwnerDrawPopup = [](QMenu& Menu) { SetMenuOwnerDraw(&Menu); };
+    // The plan windows' Delete key and copy with a base point go through
+    // the main window that holds them.
+    RegisterDeleteRules();
+    OrizEditHooks().Delete = [](TOrizForm& Form, int32_t Mode) {
+        if (auto* main = dynamic_cast<TMainForm*>(Form.Host))
+            main->DeleteInWorkWindow(Form, Mode);
+    };
+    OrizEditHooks().CopyWithBasePoint = [](TOrizForm& Form) {
+        if (auto* main = dynamic_cast<TMainForm*>(Form.Host))
+            main->CopyInWorkWindow(Form, true);
+    };
     CreateToolBars();
     CreateStatusBar();
 
@@ -230,6 +253,7 @@ TMainForm::~TMainForm()
     if (Project) {
         ProjectList.erase(std::remove(ProjectList.begin(), ProjectList.end(), Project.get()), ProjectList.end());
         Project->MainForm = nullptr;
+        DetachClipboard(Project.get());
     }
     Project.reset();
     MainFormList.erase(std::remove(MainFormList.begin(), MainFormList.end(), this), MainFormList.end());
@@ -289,10 +313,19 @@ void TMainForm::CreateMenus()
     AddMenuSeparator(file, 100);
     AddCommand(file, "mi_Exit", Q(TranslateText("Έξοδος")), "Alt+F4", 100, [this] { close(); });
 
-    // Edit: the commands of the selection come with the work windows.
+    // Edit: the work windows enable the commands of the selection.
     QAction* edit = top("m_Edit", Q(TranslateText("Επεξεργασία")), 20);
     AddCommand(edit, "mi_Undo", "Undo", "Ctrl+Z", 0, [this] { ActUndo(); })->setEnabled(false);
     AddCommand(edit, "mi_Redo", "Redo", "Ctrl+Shift+Z", 0, [this] { ActRedo(); })->setEnabled(false);
+    AddMenuSeparator(edit, 0);
+    AddCommand(edit, "mi_Cut", Q(TranslateText("Αποκοπή")), "Ctrl+X", 0, [this] { mi_CutClick(); })->setEnabled(false);
+    AddCommand(edit, "mi_Copy", Q(TranslateText("Αντιγραφή")), "Ctrl+C", 0, [this] { mi_CopyClick(); })
+        ->setEnabled(false);
+    AddCommand(edit, "mi_CopyBase", Q(TranslateText("Αντιγραφή με Κέντρο")), {}, 0, [this] { mi_CopyBaseClick(); })
+        ->setEnabled(false);
+    AddCommand(edit, "mi_Paste", Q(TranslateText("Επικόλληση")), "Ctrl+V", 0, [this] { mi_PasteClick(); })
+        ->setEnabled(false);
+    AddCommand(edit, "mi_Del", Q(TranslateText("Διαγραφή")), {}, 0, [this] { mi_DelClick(); })->setEnabled(false);
     AddMenuSeparator(edit, 0);
     AddCommand(edit, "mi_SelectAll", Q(TranslateText("Επιλογή Όλων")), "Ctrl+Shift+A", 0, [this] { mi_SelectAllClick(); });
     AddCommand(edit, "mi_MassSelect", Q(TranslateText("Μαζική Επιλογή")), "Ctrl+A", 0, [this] { MassSelectCommand(*this); });
@@ -473,6 +506,15 @@ void TMainForm::CreateToolBars()
         if (Project)
             ActRedo();
     }, FRedoPop)->setEnabled(false);
+    FMainToolBar->addSeparator();
+    AddButton(FMainToolBar, "bCut", Q(TranslateText("Αποκοπή")), "05_zivurod_cut", 22, [this] { mi_CutClick(); })
+        ->setEnabled(false);
+    AddButton(FMainToolBar, "bCopy", Q(TranslateText("Αντιγραφή")), "06_zivurod_copy", 22, [this] { mi_CopyClick(); })
+        ->setEnabled(false);
+    AddButton(FMainToolBar, "bPaste", Q(TranslateText("Επικόλληση")), "07_zivurod_paste", 22,
+              [this] { mi_PasteClick(); })->setEnabled(false);
+    AddButton(FMainToolBar, "bDel", Q(TranslateText("Διαγραφή")), "08_zivurod_delete", 22, [this] { mi_DelClick(); })
+        ->setEnabled(false);
 
     FMainToolBar->addSeparator();
     AddButton(FMainToolBar, "mi_PrevItem", Q(TranslateText("Προηγούμενο στοιχείο")), "17_zivurod_left2", 22,
@@ -675,6 +717,7 @@ void TMainForm::EnableProjectCommands()
                              "tbDockSettings", "mi_PrevItem", "mi_NextItem", "b_CalcDist", "b_ZoomExtents",
                              "b_ZoomWindow", "b_ErgoPrefs"})
         Action(name)->setEnabled(true);
+    EnablePaste();
     ShowStartToolBar(false);
     UpdateMainMenu();
 }
@@ -684,7 +727,8 @@ void TMainForm::DisableProjectCommands()
     SetProjectMenusVisible(false);
     for (const char* name : {"mi_SaveFile", "mi_SaveFileAs", "mi_CloseFile", "mi_ReloadFile", "b_SaveFile", "bUndo",
                              "bRedo", "mi_Undo", "mi_Redo", "tbDockSettings", "mi_PrevItem", "mi_NextItem",
-                             "b_CalcDist", "b_ZoomExtents", "b_ZoomWindow", "b_ErgoPrefs"})
+                             "b_CalcDist", "b_ZoomExtents", "b_ZoomWindow", "b_ErgoPrefs", "bCut", "bCopy", "bPaste",
+                             "bDel"})
         Action(name)->setEnabled(false);
     FMainToolBar->hide();
     FStartToolBar->setVisible(MainFormList.size() == 1);
@@ -917,33 +961,31 @@ TUndo* TMainForm::ActiveUndo()
     return Project ? Project->OrizUndo.get() : nullptr;
 }
 
-void TMainForm::ActUndo()
+void TMainForm::StepHistory(bool Undo)
 {
-    // A command remembered before the history moved is not replayed after.
+    // A command remembered before the history moved is not replayed after;
+    // a running command ends and nothing stays selected, since the items
+    // the selection names may leave the view.
     if (Replay)
         Replay->ClearLastCommand();
-    if (TUndo* undo = ActiveUndo())
-        undo->UndoAction();
-    // The profile's history is not the project's: its window redraws itself.
-    if (FCurrentWorkspace && FCurrentWorkspace->IsProfileWindow())
+    if (FCurrentWorkspace) {
+        FCurrentWorkspace->SetMouseFunc(0);
+        FCurrentWorkspace->ClearAction();
+        if (TGrx* grx = FCurrentWorkspace->Grx())
+            grx->ClearSelected();
+    }
+    TUndo* undo = ActiveUndo();
+    if (!undo || !(Undo ? undo->UndoAction() : undo->RedoAction()))
+        return;
+    if (FCurrentWorkspace)
         FCurrentWorkspace->SelectionChanged();
     if (DrawingLayersForm && DrawingLayersForm->isVisible())
         DrawingLayersForm->FillLayerGrid();
 }
 
-void TMainForm::ActRedo()
-{
-    // A command remembered before the history moved is not replayed after.
-    if (Replay)
-        Replay->ClearLastCommand();
-    if (TUndo* undo = ActiveUndo())
-        undo->RedoAction();
-    // The profile's history is not the project's: its window redraws itself.
-    if (FCurrentWorkspace && FCurrentWorkspace->IsProfileWindow())
-        FCurrentWorkspace->SelectionChanged();
-    if (DrawingLayersForm && DrawingLayersForm->isVisible())
-        DrawingLayersForm->FillLayerGrid();
-}
+void TMainForm::ActUndo() { StepHistory(true); }
+
+void TMainForm::ActRedo() { StepHistory(false); }
 
 void TMainForm::UpdateRoads() { UpdateWorkspaceButtons(); }
 
@@ -1494,6 +1536,7 @@ void TMainForm::CloseProject()
     for (TDockableForm* form : std::initializer_list<TDockableForm*>{QuickSettingsHostForm, FMessagesForm})
         form->hide();
     RecentFiles->AddToRecent(Project->FName.string());
+    DetachClipboard(Project.get());
     ProjectList.erase(std::remove(ProjectList.begin(), ProjectList.end(), Project.get()), ProjectList.end());
     Project.reset();
     UpdateCaption();
@@ -1861,6 +1904,72 @@ void TMainForm::mi_DeselectClick()
         return;
     grx->ClearSelected();
     FCurrentWorkspace->SelectionChanged();
+}
+
+void TMainForm::EnablePaste()
+{
+    const bool filled = Project && !ClipList().Empty();
+    Action("mi_Paste")->setEnabled(filled);
+    Action("bPaste")->setEnabled(filled);
+}
+
+void TMainForm::DeleteInWorkWindow(TCommonForm& Form, int32_t Mode)
+{
+    DeleteInFormView(Form, Mode);
+    if (Mode == 2) {
+        EnablePaste();
+        UpdateMainMenu();
+    }
+    Form.SelectionChanged();
+}
+
+void TMainForm::CopyInWorkWindow(TCommonForm& Form, bool BasePointReady)
+{
+    if (!CopyFormSelection(Form, BasePointReady))
+        return;
+    EnablePaste();
+    UpdateMainMenu();
+}
+
+void TMainForm::mi_CutClick()
+{
+    if (FCurrentWorkspace)
+        DeleteInWorkWindow(*FCurrentWorkspace, 2);
+}
+
+void TMainForm::mi_CopyClick()
+{
+    if (FCurrentWorkspace)
+        CopyInWorkWindow(*FCurrentWorkspace, false);
+}
+
+void TMainForm::mi_CopyBaseClick()
+{
+    if (!FCurrentWorkspace)
+        return;
+    FCurrentWorkspace->SetMouseFunc(171);
+    FCurrentWorkspace->AddMsg(TranslateText("Δώστε το σημείο αναφοράς."), 2);
+    FCurrentWorkspace->AddMsg(TranslateText("Φόρμα εισαγωγής"), 1, 0);
+    FCurrentWorkspace->InsertPhase = -1;
+}
+
+void TMainForm::mi_PasteClick()
+{
+    if (!FCurrentWorkspace || !Project)
+        return;
+    // The copied items belong to this project while they are placed.
+    for (const auto& layer : ClipList().LayerList)
+        layer->Owner = Project.get();
+    FCurrentWorkspace->SetMouseFunc(109);
+    FCurrentWorkspace->InsertPhase = 0;
+}
+
+void TMainForm::mi_DelClick()
+{
+    if (!FCurrentWorkspace)
+        return;
+    FCurrentWorkspace->IdleAction();
+    DeleteInWorkWindow(*FCurrentWorkspace, 1);
 }
 
 void TMainForm::mi_ErgoPrefsClick()

@@ -88,7 +88,8 @@ public:
     // Closes the project (asking to save it when Confirm); the only main
     // window stays open, any other closes. False when the user kept it.
     bool CloseFile(bool Confirm);
-    // Ends the program without asking about any project (scripts).
+    // Ends the program (scripts): every window is asked about its project
+    // first, and one the user keeps keeps the program; false then.
     bool CloseApplication(bool Confirm);
     // Yes when the window may close: unchanged, or saved, or not to save.
     bool AskSaveProject();
@@ -202,6 +203,22 @@ public:
     void mi_ZoomExtentsClick();
     void mi_ZoomWindowClick();
     void mi_CenterXYClick();
+    // Edit > "Αποκοπή", "Αντιγραφή", "Αντιγραφή με Κέντρο" (the base point
+    // given next in the view), "Επικόλληση" (placed at the point given next)
+    // and "Διαγραφή", on the current work window's selection; the tool
+    // buttons bCut, bCopy, bPaste and bDel.
+    void mi_CutClick();
+    void mi_CopyClick();
+    void mi_CopyBaseClick();
+    void mi_PasteClick();
+    void mi_DelClick();
+    // A work window's delete (its Delete key: 2 cut, 1 delete, -1 the
+    // current point), then its selection-changed reaction.
+    void DeleteInWorkWindow(TCommonForm& Form, int32_t Mode);
+    // A work window's selection copied to the clipboard.
+    void CopyInWorkWindow(TCommonForm& Form, bool BasePointReady);
+    // "Επικόλληση" and bPaste enabled exactly while the clipboard holds items.
+    void EnablePaste();
     // "Επιλογή Όλων" (the drawing items of the selectable layers) and
     // "Αποεπιλογή" in the current view.
     void mi_SelectAllClick();
@@ -240,6 +257,9 @@ public:
     void RefreshDockConfigurations();
 
     // ---- undo -----------------------------------------------------------------
+    // One block of the current work window's history undone or redone:
+    // the replayed command forgotten, the window's command ended and its
+    // selection cleared first; its selection-changed reaction after.
     void ActUndo();
     void ActRedo();
 
@@ -293,6 +313,7 @@ private:
     void ShowStartToolBar(bool show);
     void ShowMenuBar(QMenuBar* bar);
     void SetProjectMenusVisible(bool visible);
+    void StepHistory(bool Undo);
     void FillUndoPopup(QMenu* popup, const std::vector<std::string>& captions, bool undo);
     QAction* AddCommand(QObject* owner, const char* name, const QString& caption, const QString& shortcut,
                         uint8_t group, std::function<void()> onClick);

@@ -41,6 +41,7 @@
 #include "ui/layers/drawing_layers_form.h"
 #include "app/multi_select_form.h"
 #include "app/shell_commands.h"
+#include "graphics/clip_list.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_string.h"
@@ -322,6 +323,28 @@ TEST_F(MainWindow, YesThenCancelInTheSaveDialogKeepsTheWindow)
     EXPECT_TRUE(form->CloseFile(true));
     EXPECT_EQ(form->Project, nullptr);
     EXPECT_EQ(MainFormList.size(), 1u);  // the only window stays
+}
+
+// Ending the program asks every window about its project (it asked
+// none): Cancel in the second keeps the program and both projects.
+TEST_F(MainWindow, EndingTheProgramAsksEveryWindowAndCancelKeepsThemAll)
+{
+    auto* first = new TMainForm();
+    first->NewFileMhk();
+    TMainForm* second = first->NewFileMhk();
+    ASSERT_NE(second, first);
+    Answers = {mrNo, mrCancel};
+    EXPECT_FALSE(first->CloseApplication(true));
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Να σωθεί το αρχείο;", "Να σωθεί το αρχείο;"}));
+    ASSERT_EQ(MainFormList.size(), 2u);
+    EXPECT_NE(first->Project, nullptr);
+    EXPECT_NE(second->Project, nullptr);
+    Messages.clear();
+    Answers = {mrNo, mrNo};
+    EXPECT_TRUE(first->CloseApplication(true));
+    EXPECT_EQ(Messages.size(), 2u);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(MainFormList.empty());
 }
 
 // A save that fails keeps the window open with its project, and the file
@@ -1059,6 +1082,214 @@ TEST_F(MainWindow, ViewAndToolsCommandsActOnThePlanView)
     EXPECT_FALSE(form->Action("b_ZoomExtents")->isEnabled());
 }
 
+// The Edit menu's delete, cut, copy and paste and the plan's Delete key on
+// the sample's plan: nothing connected them to the plan view, so the plan's
+// Delete key and its pop-up "Διαγραφή" did nothing.
+TEST_F(MainWindow, EditCommandsDeleteCutCopyAndPasteThePlanSelectionUnderUndo)
+{
+    TPlanRegistration registration;
+    ClipList().Clear();
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    TGrx* grx = plan->Grx();
+    ASSERT_NE(grx, nullptr);
+    TUndo& undo = *form->Project->OrizUndo;
+    grx->FillGrxList(GrxAllItems);
+    TDrawingLine* line = nullptr;
+    TRoad* road = nullptr;
+    for (TGrxItem* item : grx->GrxList) {
+        if (!line)
+            line = dynamic_cast<TDrawingLine*>(item);
+        if (!road)
+            road = dynamic_cast<TRoad*>(item);
+    }
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(road, nullptr);
+    auto* layer = dynamic_cast<TDrawingLayer*>(line->Owner);
+    ASSERT_NE(layer, nullptr);
+    const auto inLayer = [&](const TCloneable* item) {
+        return std::any_of(layer->List.begin(), layer->List.end(), [&](const auto& i) { return i.get() == item; });
+    };
+    const auto edit = [&](const char* name) { return form->Action(name)->isEnabled(); };
+    const auto select = [&](TGrxItem* item) {
+        grx->ClearSelected();
+        item->SelectItem();
+        plan->SelectionChanged();
+    };
+    // Nothing selected: only paste could run, and the clipboard is empty.
+    plan->SelectionChanged();
+    for (const char* name : {"mi_Cut", "mi_Copy", "mi_CopyBase", "mi_Paste", "mi_Del", "bCut", "bCopy", "bPaste", "bDel"})
+        EXPECT_FALSE(edit(name)) << name;
+    EXPECT_TRUE(edit("mi_SelectAll"));
+    EXPECT_EQ(form->Action("mi_Cut")->shortcut(), QKeySequence("Ctrl+X"));
+    EXPECT_EQ(form->Action("mi_Paste")->shortcut(), QKeySequence("Ctrl+V"));
+
+    // Edit > "Διαγραφή" on a drawing line, then undo brings it back.
+    select(line);
+    for (const char* name : {"mi_Cut", "mi_Copy", "mi_CopyBase", "mi_Del", "bCut", "bCopy", "bDel"})
+        EXPECT_TRUE(edit(name)) << name;
+    const size_t blocks = undo.UndoCaptions().size();
+    form->Action("mi_Del")->trigger();
+    EXPECT_FALSE(inLayer(line));
+    EXPECT_TRUE(grx->SelectedItems.empty());
+    EXPECT_FALSE(edit("bDel"));
+    ASSERT_EQ(undo.UndoCaptions().size(), blocks + 1);
+    EXPECT_EQ(undo.UndoCaptions().front(),
+              TranslateText("Διαγραφή αντικειμένου ") + "\"" + line->ObjectName(false, TFloatData{}) + "\"");
+    // Undo ends the running command and clears the selection first.
+    select(road);
+    form->Action("mi_ZoomWindow")->trigger();
+    ASSERT_EQ(plan->MouseFunc(), 101);
+    form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(plan->MouseFunc(), 0);
+    EXPECT_TRUE(grx->SelectedItems.empty());
+    EXPECT_FALSE(edit("mi_Del"));
+    EXPECT_TRUE(inLayer(line));
+    EXPECT_EQ(undo.UndoCaptions().size(), blocks);
+
+    // The plan's Delete key deletes too; redo repeats a deletion.
+    select(line);
+    plan->PolyraControlKeyDown(Qt::Key_Delete, {});
+    EXPECT_FALSE(inLayer(line));
+    form->Action("mi_Undo")->trigger();
+    form->Action("mi_Redo")->trigger();
+    EXPECT_FALSE(inLayer(line));
+    form->Action("mi_Undo")->trigger();
+    ASSERT_TRUE(inLayer(line));
+
+    // Copy, then paste at a clicked point: a clone of the line in its layer.
+    select(line);
+    form->Action("mi_Copy")->trigger();
+    ASSERT_EQ(ClipList().ItemList.size(), 1u);
+    EXPECT_TRUE(edit("mi_Paste"));
+    EXPECT_TRUE(edit("bPaste"));
+    const size_t before = layer->List.size();
+    form->Action("bPaste")->trigger();
+    EXPECT_EQ(plan->MouseFunc(), 109);
+    QWidget* control = plan->PolyraControl;
+    const QPointF at(control->width() / 2.0, control->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, control->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, control->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    plan->PolyraControlMouseDown(&press);
+    plan->PolyraControlMouseUp(&release);
+    EXPECT_EQ(plan->MouseFunc(), 0);
+    ASSERT_EQ(layer->List.size(), before + 1);
+    auto* pasted = dynamic_cast<TDrawingLine*>(layer->List.back().get());
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_NE(pasted, line);
+    EXPECT_EQ(pasted->Count(), line->Count());
+    EXPECT_EQ(undo.UndoCaptions().front(), TranslateText("Επικόλληση αντικειμένων"));
+    form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(layer->List.size(), before);
+
+    // A cut of a selection holding a road changes nothing; a cut of the
+    // line puts it on the clipboard, out of its layer.
+    grx->ClearSelected();
+    road->SelectItem();
+    line->SelectItem();
+    plan->SelectionChanged();
+    EXPECT_FALSE(edit("mi_Cut"));
+    EXPECT_TRUE(edit("mi_Del"));
+    const size_t cutBlocks = undo.UndoCaptions().size();
+    form->mi_CutClick();
+    EXPECT_TRUE(inLayer(line));
+    EXPECT_EQ(undo.UndoCaptions().size(), cutBlocks);
+    select(line);
+    form->Action("bCut")->trigger();
+    EXPECT_FALSE(inLayer(line));
+    EXPECT_EQ(undo.UndoCaptions().front(), TranslateText("Αποκοπή αντικειμένων"));
+    EXPECT_EQ(ClipList().ItemList.size(), 1u);
+    EXPECT_TRUE(edit("bPaste"));
+    form->Action("mi_Undo")->trigger();
+    EXPECT_TRUE(inLayer(line));
+
+    // Alt+Delete takes the picked point of the current line, and the
+    // picked vertex of the current road; undo gives them back.
+    const int32_t points = line->Count();
+    ASSERT_GT(points, 2);
+    grx->ClearSelected();
+    line->SelectItemAt(line->GetPointX(1), line->GetPointY(1));
+    plan->SelectionChanged();
+    ASSERT_EQ(grx->CurrentItem(), line);
+    ASSERT_EQ(grx->CurrentData.Count, points);
+    grx->CurrentData.Item = 1;  // the second point picked
+    plan->PolyraControlKeyDown(Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(line->Count(), points - 1);
+    EXPECT_EQ(grx->CurrentData.Item, 0);
+    EXPECT_EQ(undo.UndoCaptions().front(), TranslateText("Διαγραφή σημείου"));
+    form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(line->Count(), points);
+    select(road);
+    const int vertices = road->PICount();
+    ASSERT_GT(vertices, 2);
+    grx->CurrentData.SelMode = 0;
+    grx->CurrentData.Item = 1;
+    grx->CurrentData.Count = vertices;
+    plan->PolyraControlKeyDown(Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(road->PICount(), vertices - 1);
+    EXPECT_EQ(undo.UndoCaptions().front(), TranslateText("Διαγραφή κορυφής"));
+    form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(road->PICount(), vertices);
+
+    // A road leaves the plan and comes back with undo.
+    auto& roads = dynamic_cast<THoriz&>(*form->Project->Horiz);
+    const int count = roads.Count();
+    select(road);
+    form->Action("mi_Del")->trigger();
+    EXPECT_EQ(roads.Count(), count - 1);
+    form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(roads.Count(), count);
+
+    // Copy with a base point: the point clicked next is the clipboard's base.
+    select(line);
+    form->Action("mi_CopyBase")->trigger();
+    EXPECT_EQ(plan->MouseFunc(), 171);
+    EXPECT_EQ(plan->InsertPhase, -1);
+    plan->PolyraControlMouseDown(&press);
+    plan->PolyraControlMouseUp(&release);
+    EXPECT_EQ(plan->MouseFunc(), 0);
+    double wx = 0, wy = 0;
+    grx->PixelToWorld(static_cast<int>(at.x()), static_cast<int>(at.y()), wx, wy);
+    EXPECT_EQ(ClipList().ItemList.size(), 1u);
+    EXPECT_NEAR(ClipList().BaseX, wx, std::abs(wx) * 1e-9 + 1e-6);
+
+    // Without a project nothing of it can run; the clipboard keeps no link
+    // to the closed project.
+    form->CloseFile(false);
+    for (const char* name : {"bCut", "bCopy", "bPaste", "bDel"})
+        EXPECT_FALSE(edit(name)) << name;
+    for (const auto& l : ClipList().LayerList)
+        EXPECT_EQ(l->Owner, nullptr);
+    ClipList().Clear();
+}
+
+// The owner-drawn menus keep the keyboard: the arrows step over the
+// separator and Return runs the entry (Help > "Περί", the about box).
+TEST_F(MainWindow, ArrowsAndReturnInTheOwnerDrawnHelpMenuOpenTheAboutBox)
+{
+    auto* form = new TMainForm();
+    form->show();
+    QMenu* help = form->TopMenu("m_Help");
+    ASSERT_NE(help, nullptr);
+    help->popup(form->mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(help, Qt::Key_Down);
+    EXPECT_EQ(help->activeAction(), form->Action("mi_About"));
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            shown = box->metaObject()->className();
+            box->close();
+        }
+    });
+    QTest::keyClick(help, Qt::Key_Return);
+    EXPECT_EQ(shown, "vialtro::TAboutForm");
+    EXPECT_FALSE(help->isVisible());
+}
+
 // Help > "Έλεγχος για νέα έκδοση" asks the (stand-in) server off the main
 // thread: the window goes on at once, the result arrives through the event
 // loop and is told; a second request while one runs is ignored. The check
@@ -1125,8 +1356,14 @@ TEST_F(MainWindow, TheProfileButtonOpensTheRoadSetsProfileWindowWithItsOwnHistor
     form->Action("mi_Undo")->trigger();
     EXPECT_EQ(lse->MandatoryPoints.Count(), points);
     EXPECT_EQ(form->Project->OrizUndo->UndoCaptions().size(), projectBlocks);
+    // The profile turns the select-all entries off; the plan shown again
+    // turns them back on (they stayed off).
+    EXPECT_FALSE(form->Action("mi_SelectAll")->isEnabled());
+    EXPECT_FALSE(form->Action("mi_MassSelect")->isEnabled());
     // The plan again, then the profile: the same window.
     form->Action("tlbOriz")->trigger();
+    EXPECT_TRUE(form->Action("mi_SelectAll")->isEnabled());
+    EXPECT_TRUE(form->Action("mi_MassSelect")->isEnabled());
     EXPECT_EQ(form->ActiveUndo(), form->Project->OrizUndo.get());
     button->trigger();
     EXPECT_EQ(form->CurrentWorkspace(), profile);

@@ -8,6 +8,7 @@
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/transforms_2d.h"
+#include "graphics/clip_list.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_item.h"
@@ -27,6 +28,7 @@
 #include "ui/workwindow/grx_form_view.h"
 #include "ui/workwindow/workspaces.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -105,7 +107,10 @@ void TOrizForm::SetView(TGrx* View, IOrizPlanLink* Link)
         return;
     if (auto* settings = dynamic_cast<THorQuickSettingsForm*>(QuickSettingsForm))
         settings->Oriz = dynamic_cast<TGrxOriz*>(View);
-    FView = std::make_unique<TGrxFormView>(*View);
+    FView = std::make_unique<TGrxFormView>(*View, [this](int32_t Mode) {
+        if (const auto& remove = OrizEditHooks().Delete)
+            remove(*this, Mode);
+    });
     FormGrx = FView.get();
     if (!View->GetContext())
         View->CreateContext(PolyraControl->Host());
@@ -238,6 +243,12 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
     case 108:
     case 110:
     case 111: DrawPreviewFrame(); break;
+    case 109:
+    case 171:
+        // The paste and the base point of a copy snap on the items.
+        SnapOnItems(x, y);
+        DrawPreviewFrame();
+        break;
     case 102:
     case 105:
         ZoomBox.X2 = x;
@@ -256,6 +267,19 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
     }
     default: break;
     }
+}
+
+void TOrizForm::SnapOnItems(double X, double Y)
+{
+    double sx = X, sy = Y;
+    FGrx->CurrentData.PreSnap = SnapNone;
+    if (FGrx->SnapOnItem(X, Y, sx, sy) == Undefined) {
+        sx = X;
+        sy = Y;
+        FGrx->CurrentData.PreSnap = SnapNone;
+    }
+    DownPos.X = sx;
+    DownPos.Y = sy;
 }
 
 std::string TOrizForm::NameWithOwner(TGrxItem& Item, double X, double Y)
@@ -529,6 +553,32 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
         else if (right)
             IdleAction();
         break;
+    case 109:
+        // The main window's paste: the clipboard's items at the point.
+        if (left) {
+            SnapOnItems(x, y);
+            PasteAt(DownPos.X, DownPos.Y);
+            ClearMsg(-1);
+            FGrx->ChangeWorld();
+        } else if (right) {
+            IdleAction();
+        }
+        break;
+    case 171:
+        // The main window's copy with a base point: the point given, the
+        // selection is copied from it.
+        if (left) {
+            SnapOnItems(x, y);
+            ClipList().BaseX = DownPos.X;
+            ClipList().BaseY = DownPos.Y;
+            SetMouseFunc(0);
+            ClearMsg(-1);
+            if (const auto& copy = OrizEditHooks().CopyWithBasePoint)
+                copy(*this);
+        } else if (right) {
+            IdleAction();
+        }
+        break;
     case 106:
     case 107:
     case 108:
@@ -674,10 +724,46 @@ void TOrizForm::IdleAction()
     TCommonForm::IdleAction();
 }
 
+TOrizEditHooks& OrizEditHooks()
+{
+    static TOrizEditHooks hooks;
+    return hooks;
+}
+
+void EnableMainEditCommands(TOrizForm& Form)
+{
+    TGrx* grx = Form.Grx();
+    if (!grx)
+        return;
+    const bool any = grx->SelectedCount() > 0;
+    const bool drawingOnly = any && std::all_of(grx->SelectedItems.begin(), grx->SelectedItems.end(),
+                                                [](const TGrxItem* i) { return i->IsDrawingItem(); });
+    const auto enable = [&Form](const char* name, bool on) {
+        if (QAction* a = Form.Host ? Form.Host->MainAction(name) : nullptr)
+            a->setEnabled(on);
+    };
+    for (const char* name : {"mi_Cut", "mi_Copy", "mi_CopyBase"})
+        enable(name, drawingOnly);
+    enable("mi_SelectAll", true);
+    enable("mi_MassSelect", true);
+    enable("mi_Deselect", any);
+    enable("mi_Del", any);
+    if (!Form.Host)
+        return;
+    for (auto [button, entry] : {std::pair{"bCut", "mi_Cut"}, {"bCopy", "mi_Copy"}, {"bPaste", "mi_Paste"},
+                                 {"bDel", "mi_Del"}}) {
+        QAction* b = Form.Host->MainAction(button);
+        QAction* e = Form.Host->MainAction(entry);
+        if (b && e)
+            b->setEnabled(e->isEnabled());
+    }
+}
+
 void TOrizForm::SelectionChanged()
 {
     if (!FGrx)
         return;
+    EnableMainEditCommands(*this);
     UpdateControls();
     TCommonForm::SelectionChanged();
     FGrx->SelectionChanged();

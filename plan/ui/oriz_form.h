@@ -41,6 +41,7 @@ class ICommonFormView;
 class TQuickSearchForm;
 class TDrawingPropertyBridge;
 class TObjectInspector;
+class TOrizForm;
 class TRoad;
 class THoriz;
 class TTerrain;
@@ -54,6 +55,20 @@ struct TRoadSelection {
 
 // A circular road's widths from its roundabout options.
 void SetCircularRoadWidths(TRoad& Road);
+
+// The project's delete, cut and copy in a plan window, which the main
+// window provides: the Delete key (2 cut, 1 delete, -1 the current point)
+// and the copy once the user has given its base point.
+struct TOrizEditHooks {
+    std::function<void(TOrizForm&, int32_t Mode)> Delete;
+    std::function<void(TOrizForm&)> CopyWithBasePoint;
+};
+TOrizEditHooks& OrizEditHooks();
+
+// The main window's edit entries by a plan view's selection: delete and
+// deselect with any selection, cut and copy when it holds drawing items
+// only, select all always; its tool buttons follow the entries.
+void EnableMainEditCommands(TOrizForm& Form);
 
 class TOrizForm : public TCommonForm {
     Q_OBJECT
@@ -363,6 +378,8 @@ private:
     // The current item takes the point; a road is calculated again.
     void TakePoint(double X, double Y);
     std::string NameWithOwner(TGrxItem& Item, double X, double Y);
+    // The pointer snapped on the items into DownPos.
+    void SnapOnItems(double X, double Y);
     void WheelStep(QWheelEvent* E, bool Down);
     void CreateMessageTree();
     void BuildToolBars();

@@ -327,6 +327,9 @@ void TOrizForm::WorkspaceSet()
     TCommonForm::WorkspaceSet();
     if (auto* view = dynamic_cast<TProjectView*>(FGrx); view && Project)
         Project->GrxInProject = view;
+    // The main window's edit entries are the current window's: another
+    // window may have turned them off.
+    EnableMainEditCommands(*this);
 }
 
 void TOrizForm::HideForms()
