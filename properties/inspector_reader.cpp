@@ -282,7 +282,7 @@ void TInspectorReader::ReadDefaultProperties()
     ObjectInspector.AddString(TranslateText("Όνομα"), MakeGetter<&TProjectTexts::Name>(&texts), TSetProcType{});
     ObjectInspector.AddString(TranslateText("Άνοιγμα"), MakeGetter<&TProjectTexts::OpenedOn>(&texts),
                               TSetProcType{});
-    ObjectInspector.AddString(TranslateText("Αποθήκευση"), MakeGetter<&TProjectTexts::SavedOn>(&texts),
+    ObjectInspector.AddString(TranslateText("Αποθήκευση#Saved on#"), MakeGetter<&TProjectTexts::SavedOn>(&texts),
                               TSetProcType{});
     ObjectInspector.Close();
     ObjectInspector.ClosePage();

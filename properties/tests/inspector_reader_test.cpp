@@ -179,7 +179,7 @@ TEST(InspectorReader, NothingSelectedReadsTheDefaultProperties)
     ASSERT_EQ(group->Properties.size(), 3u);
     EXPECT_EQ(group->Properties[0]->Name, TranslateText("Όνομα"));
     EXPECT_EQ(group->Properties[1]->Name, TranslateText("Άνοιγμα"));
-    EXPECT_EQ(group->Properties[2]->Name, TranslateText("Αποθήκευση"));
+    EXPECT_EQ(group->Properties[2]->Name, TranslateText("Αποθήκευση#Saved on#"));
     EXPECT_TRUE(static_cast<TGeneralProperty*>(group->Properties[0])->ReadOnly);
     EXPECT_EQ(static_cast<TGeneralProperty*>(group->Properties[0])->GetValue(-1), "");
 }
