@@ -348,3 +348,47 @@ TEST_F(WorkFrame, ADraggedTitleDocksBesideTabsOrFloats)
     Pump();
     EXPECT_GT(left.width(), 0);
 }
+
+TEST_F(WorkFrame, ATitleDroppedOnTheOnlyVisibleWindowOfAColumnWithHiddenOnesTabsWithIt)
+{
+    // In "Default Large 2" the right column shows the 3D window and holds
+    // three hidden ones.
+    Window->ApplyLayout(*MakeDefaultDockSettings("Default Large 2"));
+    Pump();
+    TDockPanel& right = *Window->DockPanelRight;
+    ASSERT_EQ(Window->DockableWindowManager.GetDockingString(right),
+              "HorRoadProfile,HorRoadCrossSection,T3dView,SecInspector");
+    ASSERT_EQ(right.VisibleDockClientCount(), 1);
+    const std::string visible = Window->DockableWindowManager.GetVisibilityString();
+    TDockableForm& insp = *Window->ToolForm("HorInspector");
+    DragTitle(*Window->DockPanelLeft, insp, right, QPoint(right.width() / 2, right.height() / 2));
+    ASSERT_TRUE(right.HostsTabHost());
+    EXPECT_EQ(Window->DockableWindowManager.GetDockingString(right),
+              "HorRoadProfile,HorRoadCrossSection,T3dView,SecInspector,HorInspector");
+    EXPECT_EQ(right.TabHost()->PageControl->VisibleDockClientCount(), 2);
+    EXPECT_TRUE(Window->ToolForm("SecInspector")->isHidden());
+    EXPECT_EQ(Window->DockableWindowManager.GetVisibilityString(), visible);
+
+    // The tabs come back from the settings file.
+    Window->TakeCurrentLayout();
+    EXPECT_TRUE(CurrentDockSettings->Sites[1].TabHost);
+    TMyIniFile ini("/dev/null/none.ini", "");
+    WriteDockSettings(ini);
+    const std::string text = ini.Text();
+    Window.reset();
+    FreeDockSettingsList();
+    BuildDockSettingsList(1366, 768);
+    ReadDockSettings(TMyIniFile("/dev/null/again.ini", text));
+    Window = std::make_unique<TTestMainWindow>();
+    Window->resize(1000, 680);
+    Window->show();
+    Window->ApplyLayout(*AppliedDockSettings);
+    Pump();
+    TDockPanel& again = *Window->DockPanelRight;
+    ASSERT_TRUE(again.HostsTabHost());
+    EXPECT_EQ(Window->DockableWindowManager.GetDockingString(again),
+              "HorRoadProfile,HorRoadCrossSection,T3dView,SecInspector,HorInspector");
+    EXPECT_EQ(again.TabHost()->PageControl->VisibleDockClientCount(), 2);
+    EXPECT_EQ(Window->DockableWindowManager.GetVisibilityString(), visible);
+    EXPECT_GT(again.width(), 0);
+}
