@@ -68,6 +68,23 @@ protected:
         Window.reset();
         FreeDockSettingsList();
     }
+    // The layouts go through the settings file into the next start, which
+    // applies the current one.
+    void Restart()
+    {
+        TMyIniFile ini("/dev/null/none.ini", "");
+        WriteDockSettings(ini);
+        const std::string text = ini.Text();
+        Window.reset();
+        FreeDockSettingsList();
+        BuildDockSettingsList(1366, 768);
+        ReadDockSettings(TMyIniFile("/dev/null/again.ini", text));
+        Window = std::make_unique<TTestMainWindow>();
+        Window->resize(1000, 680);
+        Window->show();
+        Window->ApplyLayout(*AppliedDockSettings);
+        Pump();
+    }
     TTestWorkForm& Work() { return *Window->ClientForm; }
     bool Key(int K, Qt::KeyboardModifiers M = Qt::NoModifier) { return Work().PolyraControlKeyDown(K, M); }
     static inline vialtro::testing::TempFolder* Icons = nullptr;
@@ -179,20 +196,8 @@ TEST_F(WorkFrame, ALayoutStoredInTheSettingsFileComesBackAfterARestart)
     const std::string visible = CurrentDockSettings->Visible;
     EXPECT_EQ(visible, "HorInspector,Messages,QuickSettings");
 
-    TMyIniFile ini("/dev/null/none.ini", "");
-    WriteDockSettings(ini);
-    const std::string text = ini.Text();
-    // The next start.
-    Window.reset();
-    FreeDockSettingsList();
-    BuildDockSettingsList(1366, 768);
-    ReadDockSettings(TMyIniFile("/dev/null/again.ini", text));
+    Restart();
     ASSERT_NE(FindDockSettings("Configuration 1"), nullptr);
-    Window = std::make_unique<TTestMainWindow>();
-    Window->resize(1000, 680);
-    Window->show();
-    Window->ApplyLayout(*AppliedDockSettings);
-    Pump();
     EXPECT_EQ(Window->DockableWindowManager.GetVisibilityString(), visible);
     EXPECT_EQ(Window->DockableWindowManager.GetDockingString(*Window->DockPanelBottom), "Messages,ScriptInteractive");
     EXPECT_TRUE(Window->DockPanelBottom->HostsTabHost());
@@ -372,18 +377,7 @@ TEST_F(WorkFrame, ATitleDroppedOnTheOnlyVisibleWindowOfAColumnWithHiddenOnesTabs
     // The tabs come back from the settings file.
     Window->TakeCurrentLayout();
     EXPECT_TRUE(CurrentDockSettings->Sites[1].TabHost);
-    TMyIniFile ini("/dev/null/none.ini", "");
-    WriteDockSettings(ini);
-    const std::string text = ini.Text();
-    Window.reset();
-    FreeDockSettingsList();
-    BuildDockSettingsList(1366, 768);
-    ReadDockSettings(TMyIniFile("/dev/null/again.ini", text));
-    Window = std::make_unique<TTestMainWindow>();
-    Window->resize(1000, 680);
-    Window->show();
-    Window->ApplyLayout(*AppliedDockSettings);
-    Pump();
+    Restart();
     TDockPanel& again = *Window->DockPanelRight;
     ASSERT_TRUE(again.HostsTabHost());
     EXPECT_EQ(Window->DockableWindowManager.GetDockingString(again),
