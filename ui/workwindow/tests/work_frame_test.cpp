@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyleFactory>
 
 using namespace vialtro;
@@ -385,4 +386,62 @@ TEST_F(WorkFrame, ATitleDroppedOnTheOnlyVisibleWindowOfAColumnWithHiddenOnesTabs
     EXPECT_EQ(again.TabHost()->PageControl->VisibleDockClientCount(), 2);
     EXPECT_EQ(Window->DockableWindowManager.GetVisibilityString(), visible);
     EXPECT_GT(again.width(), 0);
+}
+
+namespace {
+
+// What the screen shows: the main window with the floating tool windows
+// over it, in the main window's coordinates.
+QImage ScreenOf(TTestMainWindow& W)
+{
+    QImage image(W.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.drawPixmap(0, 0, W.grab());
+    for (const auto& f : W.ToolForms)
+        if (f->Floating() && f->isVisible())
+            p.drawPixmap(f->geometry().topLeft() - W.geometry().topLeft(), f->grab());
+    return image;
+}
+
+// A layout does not record which tab is in front: the first one is brought there.
+void FirstTabToFront(TDockPanel& Panel)
+{
+    if (TDockableTabHostForm* host = Panel.TabHost())
+        host->PageControl->setCurrentIndex(host->PageControl->GetPageIndexFromTabIndex(0));
+    Pump();
+}
+
+}  // namespace
+
+TEST_F(WorkFrame, DockedFloatingTabbedAndRestoredLookAsBefore)
+{
+    Window->ApplyLayout(*MakeDefaultDockSettings("Default Large 1"));
+    Pump();
+    TDockPanel& left = *Window->DockPanelLeft;
+    TDockPanel& right = *Window->DockPanelRight;
+    TDockableForm& options = *Window->ToolForm("QuickSettings");
+    TDockableForm& insp = *Window->ToolForm("HorInspector");
+    // Docked above the 3D window.
+    DragTitle(left, options, right, QPoint(right.width() / 2, right.height() / 6));
+    ASSERT_EQ(options.parentWidget(), &right);
+    ASSERT_LT(options.y(), Window->ToolForm("T3dView")->y());
+    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(ScreenOf(*Window), "work_frame_docked"));
+    // Floating over the work area.
+    DragTitle(left, insp, *Window->MainPanel, QPoint(150, 120));
+    ASSERT_TRUE(insp.Floating());
+    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(ScreenOf(*Window), "work_frame_floating"));
+    // A tab beside "Κενό", the only window left showing in the left column.
+    DragTitle(right, options, left, QPoint(left.width() / 2, left.height() / 2));
+    ASSERT_TRUE(left.HostsTabHost());
+    FirstTabToFront(left);
+    const QImage tabbed = ScreenOf(*Window);
+    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(tabbed, "work_frame_tabbed"));
+    // The next start shows the same.
+    Window->TakeCurrentLayout();
+    Restart();
+    FirstTabToFront(*Window->DockPanelLeft);
+    const QImage restored = ScreenOf(*Window);
+    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(restored, "work_frame_restored"));
+    EXPECT_EQ(restored, tabbed);
 }
