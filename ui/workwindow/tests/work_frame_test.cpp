@@ -211,8 +211,9 @@ namespace {
 class TBrokenLayout : public TDockSettings {};
 }  // namespace
 
-TEST_F(WorkFrame, ALayoutThatFailsGivesTheScreensDefault)
+TEST_F(WorkFrame, ALayoutThatFailsGivesTheScreensDefaultAndOneLogLine)
 {
+    vialtro::testing::PortableInstallation installation;  // a log of its own
     TBrokenLayout broken;
     broken.Visible = "Messages";
     Window->ApplyLayout(broken);
@@ -220,6 +221,10 @@ TEST_F(WorkFrame, ALayoutThatFailsGivesTheScreensDefault)
     // "Default Normal 2" for the 1366 x 768 screen of the offscreen platform, or the default of its size.
     EXPECT_FALSE(Window->DockableWindowManager.GetVisibilityString().empty());
     EXPECT_NE(Window->DockableWindowManager.GetVisibilityString(), "Messages");
+    const std::vector<std::string> lines = installation.LogLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("dock layout") != std::string::npos; }),
+              1);
 }
 
 TEST_F(WorkFrame, TheTestMainWindowLooksAsBefore)
