@@ -307,8 +307,13 @@ void TDockPanel::DockClient(TDockableFormBase& Form, TAlign Align, TDockableForm
     DockAlign = alNone;
     if (how == alCustom) {
         if (TDockableTabHostForm* host = TabHost()) {
+            // A tab host whose tabs were all closed stays hidden in its
+            // collapsed panel: the window dropped there opens both again.
+            const bool reopen = host->isHidden();
             Form.Undock();
             host->DockToPageControl(Form);
+            if (reopen)
+                UpdatePanelState(true, host);
         } else {
             // The windows already docked go into the new tab host in their
             // order, the hidden ones as hidden tabs, so that the panel keeps

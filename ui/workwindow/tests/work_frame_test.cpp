@@ -450,3 +450,20 @@ TEST_F(WorkFrame, DockedFloatingTabbedAndRestoredLookAsBefore)
     EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(restored, "work_frame_restored"));
     EXPECT_EQ(restored, tabbed);
 }
+
+TEST_F(WorkFrame, ATitleDroppedOnACollapsedPanelWithAHiddenTabHostOpensItWithTheWindowAsATab)
+{
+    Window->ApplyLayout(DockSettingsByIndex(1));  // "Basic 1": the bottom tabs hidden
+    Pump();
+    TDockPanel& bottom = *Window->DockPanelBottom;
+    ASSERT_TRUE(bottom.HostsTabHost());
+    ASSERT_TRUE(bottom.TabHost()->isHidden());
+    ASSERT_EQ(bottom.height(), 0);
+    TDockableForm& insp = *Window->ToolForm("HorInspector");
+    DragTitle(*Window->DockPanelLeft, insp, bottom, QPoint(bottom.width() / 2, -5));
+    ASSERT_TRUE(bottom.HostsTabHost());
+    EXPECT_EQ(Window->DockableWindowManager.GetDockingString(bottom), "Messages,ScriptInteractive,HorInspector");
+    EXPECT_FALSE(bottom.TabHost()->isHidden());
+    EXPECT_GT(bottom.height(), 0);
+    EXPECT_TRUE(insp.isVisible());
+}
