@@ -470,6 +470,8 @@ void TDockPanel::Minimize()
         FStoredSize = Extent();
         SetExtent(0);
     }
+    if (DockSplitter)
+        DockSplitter->UpdateDockBounds();  // its button now restores
 }
 
 void TDockPanel::Restore()
@@ -487,6 +489,8 @@ void TDockPanel::Restore()
             Realign();
         }
     }
+    if (DockSplitter)
+        DockSplitter->UpdateDockBounds();
     if (OnRestore)
         OnRestore(*this);
 }

@@ -261,6 +261,21 @@ TEST(DockPanel, MinimiseRestoreAndTheCentrePanelMaximising)
     EXPECT_EQ(f.Centre->GetDockEdge(QPoint(10, 10)), alNone);
 }
 
+TEST(DockPanel, ANeighbourMinimisedByTheCentreIsRestoredByItsSplittersButton)
+{
+    Frame f;
+    TForm a("A");
+    f.Left->ManualDock(a, alBottom);
+    Pump();
+    ASSERT_EQ(f.Left->DockSplitter->bnMinimize.Hint, "Minimize");
+    f.Centre->MaximizeRestore();
+    ASSERT_TRUE(f.Left->IsMinimized());
+    EXPECT_EQ(f.Left->DockSplitter->bnMinimize.Hint, "Restore");
+    f.Left->DockSplitter->bnMinimize.OnClick(f.Left->DockSplitter->bnMinimize);
+    EXPECT_EQ(f.Left->width(), 250);
+    EXPECT_EQ(f.Left->DockSplitter->bnMinimize.Hint, "Minimize");
+}
+
 TEST(DockPanel, TheSplitterIsScaledTwiceOnAWideScreen)
 {
     const TDockMetrics saved = DockMetrics;

@@ -9,7 +9,9 @@
 #   4 tabbed    "Επιλογές εμφάνισης" dragged from the right column onto the
 #               middle of "Κενό", the only window left showing in the left
 #               column, becomes a tab beside it;
-#   5 restored  after Ctrl+Q and a new start the same arrangement is back.
+#   5 restored  after Ctrl+Q and a new start the same arrangement is back;
+#   6 collapsed the left splitter's button collapses the left column,
+#   7 reopened  and pressed again opens it as it was.
 # The layout stored at the second exit must equal the one of the first, and
 # the restored screen the tabbed one (in both the first tab is brought to
 # the front, since a layout does not record the active tab).
@@ -27,7 +29,7 @@ if [ -z "${WORK_FRAME_LOOK_INNER:-}" ]; then
   out=$(realpath -m "${2:-/tmp/work-frame-look}")
   # Only what an earlier run left there is removed.
   rm -rf "$out/home" "$out/runtime" "$out/folder"
-  rm -f "$out"/[1-5]-*.png "$out/restored-diff.png" "$out"/layout-[12].txt "$out/log.txt"
+  rm -f "$out"/[1-7]-*.png "$out/restored-diff.png" "$out/reopened-diff.png" "$out"/layout-[12].txt "$out/log.txt"
   mkdir -p "$out/home" "$out/runtime" "$out/folder"
   chmod 700 "$out/runtime"
   export WORK_FRAME_LOOK_INNER=1 PROGRAM="$program" OUT="$out"
@@ -41,11 +43,20 @@ pid=
 start() {
   "$PROGRAM" "$OUT/folder" >>"$OUT/log.txt" 2>&1 &
   pid=$!
-  xdotool search --sync --onlyvisible --name '^Vialtro$' >/dev/null
+  # A window that goes away while xdotool walks the tree fails the search:
+  # it is tried again.
+  for i in $(seq 100); do
+    if xdotool search --onlyvisible --name '^Vialtro$' >/dev/null 2>&1; then
+      break
+    fi
+    sleep 0.2
+  done
   sleep 2
 }
 
+# The pointer rests off the window first, so that no button or tab is hot.
 shot() {
+  xdotool mousemove 1590 990
   sleep 1
   import -window root "$OUT/$1.png"
   echo "screenshot $OUT/$1.png"
@@ -63,6 +74,16 @@ drag() {
     sleep 0.05
   done
   sleep 0.3
+  xdotool mouseup 1
+  sleep 0.5
+}
+
+# A click of the left button at a point, the pointer resting there first.
+press() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.5
+  xdotool mousedown 1
+  sleep 0.2
   xdotool mouseup 1
   sleep 0.5
 }
@@ -104,6 +125,10 @@ current_layout >"$OUT/layout-1.txt"
 start
 xdotool mousemove 25 55 click 1
 shot 5-restored
+press 282 369
+shot 6-collapsed
+press 8 369
+shot 7-reopened
 quit
 current_layout >"$OUT/layout-2.txt"
 
@@ -115,6 +140,11 @@ if ! cmp -s "$OUT/layout-1.txt" "$OUT/layout-2.txt"; then
 fi
 differing=$(compare -metric AE "$OUT/4-tabbed.png" "$OUT/5-restored.png" "$OUT/restored-diff.png" 2>&1 || true)
 echo "pixels differing between the tabbed and the restored screen: $differing"
+if [ "$differing" != "0" ]; then
+  status=1
+fi
+differing=$(compare -metric AE "$OUT/5-restored.png" "$OUT/7-reopened.png" "$OUT/reopened-diff.png" 2>&1 || true)
+echo "pixels differing between the restored and the reopened screen: $differing"
 if [ "$differing" != "0" ]; then
   status=1
 fi
