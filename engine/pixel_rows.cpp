@@ -143,6 +143,26 @@ VIALTRO_AVX512BW TByteTable ByteTable(const uint8_t* Bytes)
     return t;
 }
 
+// The byte tables of a ramp whose entries each hold only their channel's
+// byte; false for any other.
+struct TChannelTables {
+    TByteTable Red, Green, Blue;
+    bool Alike;  // one table for all three channels
+};
+
+VIALTRO_AVX512BW bool ChannelTables(const vcTGammaRamp32& Table, TChannelTables& T)
+{
+    uint8_t bytes[3][256];
+    if (!ChannelBytes(Table.Red, 16, bytes[0]) || !ChannelBytes(Table.Green, 8, bytes[1]) ||
+        !ChannelBytes(Table.Blue, 0, bytes[2]))
+        return false;
+    T.Red = ByteTable(bytes[0]);
+    T.Green = ByteTable(bytes[1]);
+    T.Blue = ByteTable(bytes[2]);
+    T.Alike = std::memcmp(bytes[0], bytes[1], 256) == 0 && std::memcmp(bytes[0], bytes[2], 256) == 0;
+    return true;
+}
+
 constexpr __mmask64 BlueBytes = 0x1111111111111111ull, GreenBytes = BlueBytes << 1, RedBytes = BlueBytes << 2;
 
 // Sixteen pixels, each byte from its channel's table, the alpha byte 0.
@@ -167,12 +187,11 @@ VIALTRO_VBMI inline __m512i MapSixteenAlike(__m512i P, const TByteTable& Table)
 VIALTRO_VBMI bool CopyRowsMappedVBMI(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
                                      uint8_t* Destination, int64_t DestinationPitch, const vcTGammaRamp32& Table)
 {
-    uint8_t bytes[3][256];
-    if (!ChannelBytes(Table.Red, 16, bytes[0]) || !ChannelBytes(Table.Green, 8, bytes[1]) ||
-        !ChannelBytes(Table.Blue, 0, bytes[2]))
+    TChannelTables t;
+    if (!ChannelTables(Table, t))
         return false;
-    const TByteTable red = ByteTable(bytes[0]), green = ByteTable(bytes[1]), blue = ByteTable(bytes[2]);
-    const bool alike = std::memcmp(bytes[0], bytes[1], 256) == 0 && std::memcmp(bytes[0], bytes[2], 256) == 0;
+    const TByteTable &red = t.Red, &green = t.Green, &blue = t.Blue;
+    const bool alike = t.Alike;
     for (int32_t y = 0; y < Rows; ++y) {
         const uint32_t* s = PixelRow(Source, SourcePitch, y);
         uint32_t* d = PixelRow(Destination, DestinationPitch, y);
@@ -248,12 +267,11 @@ VIALTRO_AVX512BW bool CopyRowsMappedWords(int32_t Width, int32_t Rows, const uin
                                           uint8_t* Destination, int64_t DestinationPitch,
                                           const vcTGammaRamp32& Table)
 {
-    uint8_t bytes[3][256];
-    if (!ChannelBytes(Table.Red, 16, bytes[0]) || !ChannelBytes(Table.Green, 8, bytes[1]) ||
-        !ChannelBytes(Table.Blue, 0, bytes[2]))
+    TChannelTables t;
+    if (!ChannelTables(Table, t))
         return false;
-    const TByteTable red = ByteTable(bytes[0]), green = ByteTable(bytes[1]), blue = ByteTable(bytes[2]);
-    const bool alike = std::memcmp(bytes[0], bytes[1], 256) == 0 && std::memcmp(bytes[0], bytes[2], 256) == 0;
+    const TByteTable &red = t.Red, &green = t.Green, &blue = t.Blue;
+    const bool alike = t.Alike;
     for (int32_t y = 0; y < Rows; ++y) {
         const uint32_t* s = PixelRow(Source, SourcePitch, y);
         uint32_t* d = PixelRow(Destination, DestinationPitch, y);
