@@ -7,7 +7,7 @@
 // presents, qpainter_per_engine their ratio. The gamma present maps the
 // rows straight into the widget's backing store (the widget is painted
 // whole onto an RGB32 image); it is also timed with the mapping ways of
-// processors without byte permutes.
+// processors without byte permutes (word permutes, gathers, lookups).
 #include "engine/context.h"
 #include "engine/control.h"
 #include "engine/pixel_rows.h"
@@ -97,11 +97,13 @@ void Run(benchmark::State& State, bool Gamma, vcTMappingPath Path = vcTMappingPa
 void BM_EnginePresentPlain(benchmark::State& State) { Run(State, false); }
 void BM_EnginePresentGamma(benchmark::State& State) { Run(State, true); }
 // The mapping ways of processors without byte permutes.
+void BM_EnginePresentGammaWordPermutes(benchmark::State& State) { Run(State, true, vcTMappingPath::AVX512BW); }
 void BM_EnginePresentGammaGathers(benchmark::State& State) { Run(State, true, vcTMappingPath::AVX2); }
 void BM_EnginePresentGammaLookups(benchmark::State& State) { Run(State, true, vcTMappingPath::Plain); }
 
 BENCHMARK(BM_EnginePresentPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnginePresentGamma)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnginePresentGammaWordPermutes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnginePresentGammaGathers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnginePresentGammaLookups)->Unit(benchmark::kMillisecond);
 

@@ -103,6 +103,7 @@ __attribute__((target("avx2"))) void CopyRowsMappedAVX2(int32_t Width, int32_t R
     }
 }
 
+#define VIALTRO_AVX512BW __attribute__((target("avx512f,avx512bw")))
 #define VIALTRO_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
 // The 256 bytes of one channel's table as four registers.
@@ -120,7 +121,7 @@ VIALTRO_VBMI inline __m512i LookUpBytes(const TByteTable& T, __m512i Index)
 
 // The channel's bytes when every entry holds only its channel's byte (at
 // Shift); false otherwise.
-VIALTRO_VBMI bool ChannelBytes(const uint32_t* Entries, int Shift, uint8_t* Bytes)
+VIALTRO_AVX512BW bool ChannelBytes(const uint32_t* Entries, int Shift, uint8_t* Bytes)
 {
     const __m512i others = _mm512_set1_epi32(~(255 << Shift));
     const __m128i shift = _mm_cvtsi32_si128(Shift);
@@ -134,12 +135,32 @@ VIALTRO_VBMI bool ChannelBytes(const uint32_t* Entries, int Shift, uint8_t* Byte
     return true;
 }
 
-VIALTRO_VBMI TByteTable ByteTable(const uint8_t* Bytes)
+VIALTRO_AVX512BW TByteTable ByteTable(const uint8_t* Bytes)
 {
     TByteTable t;
     for (int k = 0; k < 4; ++k)
         t.Part[k] = _mm512_loadu_si512(Bytes + 64 * k);
     return t;
+}
+
+// The byte tables of a ramp whose entries each hold only their channel's
+// byte; false for any other.
+struct TChannelTables {
+    TByteTable Red, Green, Blue;
+    bool Alike;  // one table for all three channels
+};
+
+VIALTRO_AVX512BW bool ChannelTables(const vcTGammaRamp32& Table, TChannelTables& T)
+{
+    uint8_t bytes[3][256];
+    if (!ChannelBytes(Table.Red, 16, bytes[0]) || !ChannelBytes(Table.Green, 8, bytes[1]) ||
+        !ChannelBytes(Table.Blue, 0, bytes[2]))
+        return false;
+    T.Red = ByteTable(bytes[0]);
+    T.Green = ByteTable(bytes[1]);
+    T.Blue = ByteTable(bytes[2]);
+    T.Alike = std::memcmp(bytes[0], bytes[1], 256) == 0 && std::memcmp(bytes[0], bytes[2], 256) == 0;
+    return true;
 }
 
 constexpr __mmask64 BlueBytes = 0x1111111111111111ull, GreenBytes = BlueBytes << 1, RedBytes = BlueBytes << 2;
@@ -166,12 +187,11 @@ VIALTRO_VBMI inline __m512i MapSixteenAlike(__m512i P, const TByteTable& Table)
 VIALTRO_VBMI bool CopyRowsMappedVBMI(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
                                      uint8_t* Destination, int64_t DestinationPitch, const vcTGammaRamp32& Table)
 {
-    uint8_t bytes[3][256];
-    if (!ChannelBytes(Table.Red, 16, bytes[0]) || !ChannelBytes(Table.Green, 8, bytes[1]) ||
-        !ChannelBytes(Table.Blue, 0, bytes[2]))
+    TChannelTables t;
+    if (!ChannelTables(Table, t))
         return false;
-    const TByteTable red = ByteTable(bytes[0]), green = ByteTable(bytes[1]), blue = ByteTable(bytes[2]);
-    const bool alike = std::memcmp(bytes[0], bytes[1], 256) == 0 && std::memcmp(bytes[0], bytes[2], 256) == 0;
+    const TByteTable &red = t.Red, &green = t.Green, &blue = t.Blue;
+    const bool alike = t.Alike;
     for (int32_t y = 0; y < Rows; ++y) {
         const uint32_t* s = PixelRow(Source, SourcePitch, y);
         uint32_t* d = PixelRow(Destination, DestinationPitch, y);
@@ -206,12 +226,83 @@ VIALTRO_VBMI bool CopyRowsMappedVBMI(int32_t Width, int32_t Rows, const uint8_t*
     return true;
 }
 
+// Processors with AVX-512 but without byte permutes look the bytes up by
+// word permutes: a table's 256 bytes are 128 words in four registers; a
+// byte's word is its index halved, its half the index's lowest bit.
+
+// The byte at the index in the low byte of each word (its high byte 0), in
+// the low byte of the word.
+VIALTRO_AVX512BW inline __m512i LookUpWordBytes(const TByteTable& T, __m512i Index)
+{
+    const __m512i word = _mm512_srli_epi16(Index, 1);
+    const __m512i low = _mm512_permutex2var_epi16(T.Part[0], word, T.Part[1]);
+    const __m512i high = _mm512_permutex2var_epi16(T.Part[2], word, T.Part[3]);
+    const __m512i both = _mm512_mask_blend_epi16(_mm512_test_epi16_mask(Index, _mm512_set1_epi16(0x80)), low, high);
+    const __m512i half = _mm512_slli_epi16(_mm512_and_si512(Index, _mm512_set1_epi16(1)), 3);
+    return _mm512_and_si512(_mm512_srlv_epi16(both, half), _mm512_set1_epi16(0xFF));
+}
+
+// Sixteen pixels: the low byte of each pixel's low word is blue, of its high
+// word red; the high byte of the low word is green. The alpha byte is 0.
+VIALTRO_AVX512BW inline __m512i MapSixteenByWords(__m512i P, const TByteTable& Red, const TByteTable& Green,
+                                                  const TByteTable& Blue)
+{
+    const __m512i lowBytes = _mm512_and_si512(P, _mm512_set1_epi16(0xFF));
+    const __m512i blueRed = _mm512_mask_blend_epi16(0xAAAAAAAAu, LookUpWordBytes(Blue, lowBytes),
+                                                    LookUpWordBytes(Red, lowBytes));
+    const __m512i green = LookUpWordBytes(Green, _mm512_srli_epi16(P, 8));
+    return _mm512_and_si512(_mm512_or_si512(blueRed, _mm512_slli_epi16(green, 8)), _mm512_set1_epi32(0x00FFFFFF));
+}
+
+// The same when the three channels share one table.
+VIALTRO_AVX512BW inline __m512i MapSixteenAlikeByWords(__m512i P, const TByteTable& Table)
+{
+    const __m512i low = LookUpWordBytes(Table, _mm512_and_si512(P, _mm512_set1_epi16(0xFF)));
+    const __m512i high = LookUpWordBytes(Table, _mm512_srli_epi16(P, 8));
+    return _mm512_and_si512(_mm512_or_si512(low, _mm512_slli_epi16(high, 8)), _mm512_set1_epi32(0x00FFFFFF));
+}
+
+// As CopyRowsMappedVBMI, by word permutes.
+VIALTRO_AVX512BW bool CopyRowsMappedWords(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
+                                          uint8_t* Destination, int64_t DestinationPitch,
+                                          const vcTGammaRamp32& Table)
+{
+    TChannelTables t;
+    if (!ChannelTables(Table, t))
+        return false;
+    const TByteTable &red = t.Red, &green = t.Green, &blue = t.Blue;
+    const bool alike = t.Alike;
+    for (int32_t y = 0; y < Rows; ++y) {
+        const uint32_t* s = PixelRow(Source, SourcePitch, y);
+        uint32_t* d = PixelRow(Destination, DestinationPitch, y);
+        int32_t x = 0;
+        if (alike) {
+            for (; x + 32 <= Width; x += 32) {
+                const __m512i a = _mm512_loadu_si512(s + x), b = _mm512_loadu_si512(s + x + 16);
+                _mm512_storeu_si512(d + x, MapSixteenAlikeByWords(a, red));
+                _mm512_storeu_si512(d + x + 16, MapSixteenAlikeByWords(b, red));
+            }
+        }
+        for (; x + 16 <= Width; x += 16)
+            _mm512_storeu_si512(d + x, MapSixteenByWords(_mm512_loadu_si512(s + x), red, green, blue));
+        if (x < Width) {
+            const __mmask16 rest = static_cast<__mmask16>((1u << (Width - x)) - 1);
+            _mm512_mask_storeu_epi32(d + x, rest,
+                                     MapSixteenByWords(_mm512_maskz_loadu_epi32(rest, s + x), red, green, blue));
+        }
+    }
+    return true;
+}
+
+bool HasAVX512BW() { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"); }
+
 vcTMappingPath BestMappingPath()
 {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vbmi"))
+    if (HasAVX512BW() && __builtin_cpu_supports("avx512vbmi"))
         return vcTMappingPath::AVX512VBMI;
+    if (HasAVX512BW())
+        return vcTMappingPath::AVX512BW;
     // AMD's gathers are slower than plain lookups (measured on Zen 4).
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_is("intel"))
         return vcTMappingPath::AVX2;
@@ -233,6 +324,8 @@ vcTMappingPath vcSetMappingPath(vcTMappingPath Path)
     __builtin_cpu_init();
     if (Path == vcTMappingPath::AVX2 && !__builtin_cpu_supports("avx2"))
         Path = vcTMappingPath::Plain;
+    if (Path == vcTMappingPath::AVX512BW && !HasAVX512BW())
+        Path = BestMappingPath();
     if (Path == vcTMappingPath::AVX512VBMI && BestMappingPath() != vcTMappingPath::AVX512VBMI)
         Path = BestMappingPath();
     ChosenMappingPath() = Path;
@@ -247,6 +340,11 @@ void vcCopyPixelRowsMapped(int32_t Width, int32_t Rows, const uint8_t* Source, i
     switch (ChosenMappingPath()) {
     case vcTMappingPath::AVX512VBMI:
         if (CopyRowsMappedVBMI(Width, Rows, Source, SourcePitch, Destination, DestinationPitch, Table))
+            return;
+        CopyRowsMappedAVX2(Width, Rows, Source, SourcePitch, Destination, DestinationPitch, Table);
+        return;
+    case vcTMappingPath::AVX512BW:
+        if (CopyRowsMappedWords(Width, Rows, Source, SourcePitch, Destination, DestinationPitch, Table))
             return;
         [[fallthrough]];
     case vcTMappingPath::AVX2:

@@ -28,12 +28,13 @@ void vcCopyByteRows(int32_t WidthInBytes, int32_t Rows, const uint8_t* Source, i
 void vcCopyPixelRows(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch, uint8_t* Destination,
                      int64_t DestinationPitch);
 // The instruction sets the mapped copy uses, chosen once from the
-// processor: byte permutes (AVX-512 VBMI) for tables whose entries each hold
-// only their channel's byte, else gathers (AVX2, on Intel processors: on
-// AMD's they are slower than lookups), else unrolled lookups. Every way
-// gives the same pixels. Setting a path (tests, benchmarks) keeps it within
-// what the processor can run and returns the one in force.
-enum class vcTMappingPath { Plain, AVX2, AVX512VBMI };
+// processor: for tables whose entries each hold only their channel's byte,
+// byte permutes (AVX-512 VBMI) or, without them, word permutes (AVX-512
+// BW); else gathers (AVX2, on Intel processors: on AMD's they are slower
+// than lookups), else unrolled lookups. Every way gives the same pixels.
+// Setting a path (tests, benchmarks) keeps it within what the processor can
+// run and returns the one in force.
+enum class vcTMappingPath { Plain, AVX2, AVX512VBMI, AVX512BW };
 vcTMappingPath vcMappingPath();
 vcTMappingPath vcSetMappingPath(vcTMappingPath Path);
 // Destination pixel = the mapped source pixel (the source alpha is not kept).

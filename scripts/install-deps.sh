@@ -17,7 +17,7 @@ PACKAGES="
  libxkbcommon-dev
  libgeos-dev
  libxlsxwriter-dev
- xvfb xauth xdg-utils shared-mime-info
+ xvfb xauth xdg-utils shared-mime-info xdotool imagemagick
  python3
 "
 

@@ -60,8 +60,8 @@ TEST(PixelBlocks, MappingWithTheIdentityRamp)
     EXPECT_EQ(d.At(4, 1), 0x00FF4020u);  // the table carries no alpha
 }
 
-// The fast ways of the mapped copy (byte permutes, gathers, unrolled
-// lookups) must give exactly the plain lookups' pixels, for every width
+// The fast ways of the mapped copy (byte and word permutes, gathers,
+// unrolled lookups) must give exactly the plain lookups' pixels, for every width
 // about their steps, with tables that keep to their channels (the ramp),
 // one table for all three channels, and tables that do not, and write
 // nothing past the block.
@@ -92,7 +92,7 @@ TEST(PixelBlocks, MappedCopyGivesTheSamePixelsOnEveryPath)
             vcSetMappingPath(vcTMappingPath::Plain);
             TBlock plain(w, 3, w + 5, 0);
             vcCopyPixelRowsMapped(w, 3, s.Bytes(), s.Pitch(), plain.Bytes(), plain.Pitch(), *table);
-            for (vcTMappingPath path : {vcTMappingPath::AVX2, vcTMappingPath::AVX512VBMI}) {
+            for (vcTMappingPath path : {vcTMappingPath::AVX2, vcTMappingPath::AVX512VBMI, vcTMappingPath::AVX512BW}) {
                 const vcTMappingPath used = vcSetMappingPath(path);
                 TBlock fast(w, 3, w + 5, 0);
                 vcCopyPixelRowsMapped(w, 3, s.Bytes(), s.Pitch(), fast.Bytes(), fast.Pitch(), *table);

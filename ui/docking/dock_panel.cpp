@@ -227,7 +227,9 @@ TAlign TDockPanel::ComputeDockingRect(QRect& DockRect, const QPoint& MousePos) c
         default: break;
         }
     }
-    return ComputeDockingArea(a, B, static_cast<int32_t>(FDockClients.size()), HostsTabHost(), MousePos, DockRect);
+    // Windows docked here but hidden take no room: the user sees and drops
+    // onto the visible ones only.
+    return ComputeDockingArea(a, B, VisibleDockClientCount(), HostsTabHost(), MousePos, DockRect);
 }
 
 bool TDockPanel::PanelDockOver(const TDockableFormBase& Source, const QPoint& P, QRect& DockRect)
@@ -305,14 +307,29 @@ void TDockPanel::DockClient(TDockableFormBase& Form, TAlign Align, TDockableForm
     DockAlign = alNone;
     if (how == alCustom) {
         if (TDockableTabHostForm* host = TabHost()) {
+            // A tab host whose tabs were all closed stays hidden in its
+            // collapsed panel: the window dropped there opens both again.
+            const bool reopen = host->isHidden();
             Form.Undock();
             host->DockToPageControl(Form);
+            if (reopen)
+                UpdatePanelState(true, host);
         } else {
-            TDockableFormBase* first = FDockClients.empty() ? nullptr : FDockClients.front();
+            // The windows already docked go into the new tab host in their
+            // order, the hidden ones as hidden tabs, so that the panel keeps
+            // them all and holds nothing but the tab host.
+            std::vector<TDockableFormBase*> docked;
+            for (TDockableFormBase* f : FDockClients)
+                if (f != &Form)
+                    docked.push_back(f);
             TDockableTabHostForm* newHost = CreateTabHostForm(Form);
             DockClient(*newHost);
-            if (first && first != &Form)
-                newHost->DockToPageControl(*first);
+            for (TDockableFormBase* f : docked) {
+                const bool hidden = f->isHidden();
+                newHost->DockToPageControl(*f);
+                if (hidden)
+                    newHost->PageControl->HideTab(*f);
+            }
             Form.Undock();
             newHost->DockToPageControl(Form);
         }
@@ -453,6 +470,8 @@ void TDockPanel::Minimize()
         FStoredSize = Extent();
         SetExtent(0);
     }
+    if (DockSplitter)
+        DockSplitter->UpdateDockBounds();  // its button now restores
 }
 
 void TDockPanel::Restore()
@@ -470,6 +489,8 @@ void TDockPanel::Restore()
             Realign();
         }
     }
+    if (DockSplitter)
+        DockSplitter->UpdateDockBounds();
     if (OnRestore)
         OnRestore(*this);
 }

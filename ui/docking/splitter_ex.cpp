@@ -347,16 +347,20 @@ void TDockSplitter::UpdateDockBounds()
     update(bnMinimize.BoundsRect());
 }
 
+// The panel's size changes but not the splitter's: the button turns round
+// here, so that the next click undoes this one.
 void TDockSplitter::PanelMinimizeClick()
 {
     if (Panel)
         Panel->Minimize();
+    UpdateDockBounds();
 }
 
 void TDockSplitter::PanelRestoreClick()
 {
     if (Panel)
         Panel->Restore();
+    UpdateDockBounds();
 }
 
 void TDockSplitter::paintEvent(QPaintEvent* E)

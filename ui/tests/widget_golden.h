@@ -1,8 +1,8 @@
 #pragma once
-// Golden images of widgets for the widget tests: the widget is grabbed on the
-// offscreen platform, saved as PNG beside the build and compared byte for
-// byte with tests/data/<Name>.png; with VIALTRO_UPDATE_GOLDEN=1 the drawn
-// image becomes the golden one.
+// Golden images of widgets for the widget tests: the widget (or an image
+// drawn from several) is grabbed on the offscreen platform, saved as PNG
+// beside the build and compared byte for byte with tests/data/<Name>.png;
+// with VIALTRO_UPDATE_GOLDEN=1 the drawn image becomes the golden one.
 #include "core/tests/test_folders.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +16,9 @@
 
 namespace vialtro::testing {
 
-inline ::testing::AssertionResult WidgetMatchesGolden(QWidget& W, const std::string& Name)
+inline ::testing::AssertionResult ImageMatchesGolden(const QImage& Drawn, const std::string& Name)
 {
-    const QImage image = W.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = Drawn.convertToFormat(QImage::Format_RGB32);
     const auto drawn = std::filesystem::path(VIALTRO_BINARY_DIR) / (Name + ".png");
     image.save(QString::fromStdString(drawn.string()), "PNG");
     const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / (Name + ".png");
@@ -27,6 +27,11 @@ inline ::testing::AssertionResult WidgetMatchesGolden(QWidget& W, const std::str
     if (ReadFile(drawn) != ReadFile(golden))
         return ::testing::AssertionFailure() << Name << " differs from its golden image; the drawn one is " << drawn;
     return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult WidgetMatchesGolden(QWidget& W, const std::string& Name)
+{
+    return ImageMatchesGolden(W.grab().toImage(), Name);
 }
 
 }  // namespace vialtro::testing

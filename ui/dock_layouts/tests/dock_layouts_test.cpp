@@ -110,6 +110,25 @@ TEST_F(DockLayouts, StoredLayoutsRoundTripAndBuiltInsAreNeverWritten)
     EXPECT_EQ(ini.ReadString("Docking Configuration Y", "HorInspector Left", ""), "0");
 }
 
+TEST_F(DockLayouts, ALayoutsKeysAreWrittenNameVisibleSitesThenFramesInRegistrationOrder)
+{
+    TMyIniFile ini("/dev/null/none.ini", "");
+    WriteDockSettings(ini);
+    const std::vector<std::string> keys = ini.ReadSection("Current Docking Configuration");
+    ASSERT_EQ(keys.size(), 2u + 4 * 3 + 4 * CurrentDockSettings->Frames.size());
+    EXPECT_EQ(keys[0], "Name");
+    EXPECT_EQ(keys[1], "Visible");
+    EXPECT_EQ(keys[2], "Site 0 Tabbed");
+    EXPECT_EQ(keys[3], "Site 0 Size");
+    EXPECT_EQ(keys[4], "Site 0 Docked");
+    EXPECT_EQ(keys[13], "Site 3 Docked");
+    EXPECT_EQ(keys[14], "HorInspector Left");
+    EXPECT_EQ(keys[15], "HorInspector Top");
+    EXPECT_EQ(keys[16], "HorInspector Width");
+    EXPECT_EQ(keys[17], "HorInspector Height");
+    EXPECT_EQ(keys.back(), CurrentDockSettings->Frames.back().Name + " Height");
+}
+
 TEST_F(DockLayouts, NamesWithBracketsAndLineEndsReadBackEqual)
 {
     // A byte of no UTF-8 sequence (from "\x8D" in a stored name) was written

@@ -203,6 +203,40 @@ TEST(DockPanel, TheMiddleThirdMakesATabHostHoldingBothWindows)
     EXPECT_EQ(f.Left->width(), 0);
 }
 
+TEST(DockPanel, HiddenWindowsOfAPanelDoNotTurnItsMiddleThirdIntoAHalf)
+{
+    // One visible window and two hidden ones, as a layout leaves a column.
+    Frame f;
+    TForm a("A"), b("B"), c("C"), d("D");
+    f.Left->ManualDock(a, alBottom);
+    f.Left->ManualDock(b, alBottom);
+    f.Left->ManualDock(c, alBottom);
+    a.hide();
+    c.hide();
+    Pump();
+    ASSERT_EQ(f.Left->VisibleDockClientCount(), 1);
+    QRect r;
+    ASSERT_TRUE(f.Left->PanelDockOver(d, QPoint(100, f.Left->height() / 2), r));
+    EXPECT_EQ(f.Left->DockAlign, alCustom);
+    f.Left->DockDrop(d);
+    Pump();
+    // The panel keeps every window, the hidden ones as hidden tabs.
+    ASSERT_TRUE(f.Left->HostsTabHost());
+    TDockablePageControl& pages = *f.Left->TabHost()->PageControl;
+    ASSERT_EQ(pages.DockClientCount(), 4);
+    EXPECT_EQ(pages.DockClient(0), &a);
+    EXPECT_EQ(pages.DockClient(1), &b);
+    EXPECT_EQ(pages.DockClient(2), &c);
+    EXPECT_EQ(pages.DockClient(3), &d);
+    EXPECT_FALSE(pages.isTabVisible(0));
+    EXPECT_TRUE(pages.isTabVisible(1));
+    EXPECT_FALSE(pages.isTabVisible(2));
+    EXPECT_EQ(pages.currentWidget(), &d);
+    EXPECT_EQ(pages.VisibleDockClientCount(), 2);
+    f.Left->UndockControls();
+    Pump();
+}
+
 TEST(DockPanel, MinimiseRestoreAndTheCentrePanelMaximising)
 {
     Frame f;
@@ -225,6 +259,21 @@ TEST(DockPanel, MinimiseRestoreAndTheCentrePanelMaximising)
     EXPECT_EQ(f.Left->GetDockEdge(QPoint(10, f.Left->height() - 10)), alBottom);
     EXPECT_EQ(f.Bottom->GetDockEdge(QPoint(10, 10)), alLeft);
     EXPECT_EQ(f.Centre->GetDockEdge(QPoint(10, 10)), alNone);
+}
+
+TEST(DockPanel, ANeighbourMinimisedByTheCentreIsRestoredByItsSplittersButton)
+{
+    Frame f;
+    TForm a("A");
+    f.Left->ManualDock(a, alBottom);
+    Pump();
+    ASSERT_EQ(f.Left->DockSplitter->bnMinimize.Hint, "Minimize");
+    f.Centre->MaximizeRestore();
+    ASSERT_TRUE(f.Left->IsMinimized());
+    EXPECT_EQ(f.Left->DockSplitter->bnMinimize.Hint, "Restore");
+    f.Left->DockSplitter->bnMinimize.OnClick(f.Left->DockSplitter->bnMinimize);
+    EXPECT_EQ(f.Left->width(), 250);
+    EXPECT_EQ(f.Left->DockSplitter->bnMinimize.Hint, "Minimize");
 }
 
 TEST(DockPanel, TheSplitterIsScaledTwiceOnAWideScreen)

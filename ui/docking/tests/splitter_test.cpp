@@ -160,3 +160,22 @@ TEST_F(Splitters, TheButtonCollapsesThePanelAndPressingItAndDraggingOffDoesNothi
     EXPECT_EQ(s.bnMinimize.Hint, "Restore");
     EXPECT_EQ(s.bnMinimize.Images.None.Surface, DockImageSets[12].None.Surface);  // the arrow points right
 }
+
+TEST_F(Splitters, TheButtonPressedAgainRestoresThePanelItCollapsed)
+{
+    THost h;
+    TDockSplitter& s = *h.Splitter;
+    const auto click = [&] {
+        const QPoint button = s.GetButtonRect().center();
+        Send(s, QEvent::MouseButtonPress, button, Qt::LeftButton, Qt::LeftButton);
+        Send(s, QEvent::MouseButtonRelease, button, Qt::LeftButton, Qt::NoButton);
+    };
+    click();
+    ASSERT_EQ(h.Panel->width(), 0);
+    EXPECT_EQ(s.bnMinimize.Hint, "Restore");
+    EXPECT_EQ(s.bnMinimize.Images.None.Surface, DockImageSets[12].None.Surface);
+    click();
+    EXPECT_EQ(h.Panel->width(), 100);
+    EXPECT_EQ(s.bnMinimize.Hint, "Minimize");
+    EXPECT_EQ(s.bnMinimize.Images.None.Surface, DockImageSets[11].None.Surface);
+}

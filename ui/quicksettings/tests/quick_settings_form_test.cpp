@@ -177,6 +177,30 @@ TEST_F(QuickSettings, AnOptionThatDiffersShowsMixedAndAClickChecksItForAll)
     EXPECT_EQ(Form.Changes, 1);
 }
 
+TEST_F(QuickSettings, ARadioThatDiffersShowsMixedAndUnderAMixedParentIsDisabledAsWell)
+{
+    Settings.Roads[0].Axis = true;
+    Settings.Roads[1].Style = 1;
+    SelectRoads({"Οδός 1", "Οδός 2"});
+    EXPECT_EQ(State(*Form.TreeViewR, "Συνεχής"), 8);
+    EXPECT_EQ(State(*Form.TreeViewR, "Διακεκομμένη"), 8);
+    Form.TreeViewR->setCurrentItem(Find(*Form.TreeViewR, "Συνεχής"));
+    Form.ToggleNode(*Form.TreeViewR, Find(*Form.TreeViewR, "Συνεχής"));
+    EXPECT_EQ(Settings.Roads[0].Style, 0);
+    EXPECT_EQ(Settings.Roads[1].Style, 0);
+    EXPECT_EQ(State(*Form.TreeViewR, "Συνεχής"), 7);
+    EXPECT_EQ(State(*Form.TreeViewR, "Διακεκομμένη"), 6);
+    // A mixed check above disables what lies under it: a mixed radio becomes 8 + 8.
+    Settings.Roads[0].Axis = false;
+    Settings.Roads[1].Style = 1;
+    SelectRoads({"Οδός 3"});
+    SelectRoads({"Οδός 1", "Οδός 2"});
+    EXPECT_EQ(State(*Form.TreeViewR, "Άξονας"), 5);
+    EXPECT_EQ(State(*Form.TreeViewR, "Γραμμή"), 9);
+    EXPECT_EQ(State(*Form.TreeViewR, "Συνεχής"), 16);
+    EXPECT_EQ(State(*Form.TreeViewR, "Διακεκομμένη"), 16);
+}
+
 TEST_F(QuickSettings, ClickingTheSelectedRadioStillWritesAndReports)
 {
     SelectRoads({"Γενικά"});

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyleFactory>
 
 using namespace vialtro;
@@ -67,6 +68,23 @@ protected:
     {
         Window.reset();
         FreeDockSettingsList();
+    }
+    // The layouts go through the settings file into the next start, which
+    // applies the current one.
+    void Restart()
+    {
+        TMyIniFile ini("/dev/null/none.ini", "");
+        WriteDockSettings(ini);
+        const std::string text = ini.Text();
+        Window.reset();
+        FreeDockSettingsList();
+        BuildDockSettingsList(1366, 768);
+        ReadDockSettings(TMyIniFile("/dev/null/again.ini", text));
+        Window = std::make_unique<TTestMainWindow>();
+        Window->resize(1000, 680);
+        Window->show();
+        Window->ApplyLayout(*AppliedDockSettings);
+        Pump();
     }
     TTestWorkForm& Work() { return *Window->ClientForm; }
     bool Key(int K, Qt::KeyboardModifiers M = Qt::NoModifier) { return Work().PolyraControlKeyDown(K, M); }
@@ -179,20 +197,8 @@ TEST_F(WorkFrame, ALayoutStoredInTheSettingsFileComesBackAfterARestart)
     const std::string visible = CurrentDockSettings->Visible;
     EXPECT_EQ(visible, "HorInspector,Messages,QuickSettings");
 
-    TMyIniFile ini("/dev/null/none.ini", "");
-    WriteDockSettings(ini);
-    const std::string text = ini.Text();
-    // The next start.
-    Window.reset();
-    FreeDockSettingsList();
-    BuildDockSettingsList(1366, 768);
-    ReadDockSettings(TMyIniFile("/dev/null/again.ini", text));
+    Restart();
     ASSERT_NE(FindDockSettings("Configuration 1"), nullptr);
-    Window = std::make_unique<TTestMainWindow>();
-    Window->resize(1000, 680);
-    Window->show();
-    Window->ApplyLayout(*AppliedDockSettings);
-    Pump();
     EXPECT_EQ(Window->DockableWindowManager.GetVisibilityString(), visible);
     EXPECT_EQ(Window->DockableWindowManager.GetDockingString(*Window->DockPanelBottom), "Messages,ScriptInteractive");
     EXPECT_TRUE(Window->DockPanelBottom->HostsTabHost());
@@ -205,8 +211,9 @@ namespace {
 class TBrokenLayout : public TDockSettings {};
 }  // namespace
 
-TEST_F(WorkFrame, ALayoutThatFailsGivesTheScreensDefault)
+TEST_F(WorkFrame, ALayoutThatFailsGivesTheScreensDefaultAndOneLogLine)
 {
+    vialtro::testing::PortableInstallation installation;  // a log of its own
     TBrokenLayout broken;
     broken.Visible = "Messages";
     Window->ApplyLayout(broken);
@@ -214,6 +221,10 @@ TEST_F(WorkFrame, ALayoutThatFailsGivesTheScreensDefault)
     // "Default Normal 2" for the 1366 x 768 screen of the offscreen platform, or the default of its size.
     EXPECT_FALSE(Window->DockableWindowManager.GetVisibilityString().empty());
     EXPECT_NE(Window->DockableWindowManager.GetVisibilityString(), "Messages");
+    const std::vector<std::string> lines = installation.LogLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("dock layout") != std::string::npos; }),
+              1);
 }
 
 TEST_F(WorkFrame, TheTestMainWindowLooksAsBefore)
@@ -347,4 +358,112 @@ TEST_F(WorkFrame, ADraggedTitleDocksBesideTabsOrFloats)
     sec.show();
     Pump();
     EXPECT_GT(left.width(), 0);
+}
+
+TEST_F(WorkFrame, ATitleDroppedOnTheOnlyVisibleWindowOfAColumnWithHiddenOnesTabsWithIt)
+{
+    // In "Default Large 2" the right column shows the 3D window and holds
+    // three hidden ones.
+    Window->ApplyLayout(*MakeDefaultDockSettings("Default Large 2"));
+    Pump();
+    TDockPanel& right = *Window->DockPanelRight;
+    ASSERT_EQ(Window->DockableWindowManager.GetDockingString(right),
+              "HorRoadProfile,HorRoadCrossSection,T3dView,SecInspector");
+    ASSERT_EQ(right.VisibleDockClientCount(), 1);
+    const std::string visible = Window->DockableWindowManager.GetVisibilityString();
+    TDockableForm& insp = *Window->ToolForm("HorInspector");
+    DragTitle(*Window->DockPanelLeft, insp, right, QPoint(right.width() / 2, right.height() / 2));
+    ASSERT_TRUE(right.HostsTabHost());
+    EXPECT_EQ(Window->DockableWindowManager.GetDockingString(right),
+              "HorRoadProfile,HorRoadCrossSection,T3dView,SecInspector,HorInspector");
+    EXPECT_EQ(right.TabHost()->PageControl->VisibleDockClientCount(), 2);
+    EXPECT_TRUE(Window->ToolForm("SecInspector")->isHidden());
+    EXPECT_EQ(Window->DockableWindowManager.GetVisibilityString(), visible);
+
+    // The tabs come back from the settings file.
+    Window->TakeCurrentLayout();
+    EXPECT_TRUE(CurrentDockSettings->Sites[1].TabHost);
+    Restart();
+    TDockPanel& again = *Window->DockPanelRight;
+    ASSERT_TRUE(again.HostsTabHost());
+    EXPECT_EQ(Window->DockableWindowManager.GetDockingString(again),
+              "HorRoadProfile,HorRoadCrossSection,T3dView,SecInspector,HorInspector");
+    EXPECT_EQ(again.TabHost()->PageControl->VisibleDockClientCount(), 2);
+    EXPECT_EQ(Window->DockableWindowManager.GetVisibilityString(), visible);
+    EXPECT_GT(again.width(), 0);
+}
+
+namespace {
+
+// What the screen shows: the main window with the floating tool windows
+// over it, in the main window's coordinates.
+QImage ScreenOf(TTestMainWindow& W)
+{
+    QImage image(W.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.drawPixmap(0, 0, W.grab());
+    for (const auto& f : W.ToolForms)
+        if (f->Floating() && f->isVisible())
+            p.drawPixmap(f->geometry().topLeft() - W.geometry().topLeft(), f->grab());
+    return image;
+}
+
+// A layout does not record which tab is in front: the first one is brought there.
+void FirstTabToFront(TDockPanel& Panel)
+{
+    if (TDockableTabHostForm* host = Panel.TabHost())
+        host->PageControl->setCurrentIndex(host->PageControl->GetPageIndexFromTabIndex(0));
+    Pump();
+}
+
+}  // namespace
+
+TEST_F(WorkFrame, DockedFloatingTabbedAndRestoredLookAsBefore)
+{
+    Window->ApplyLayout(*MakeDefaultDockSettings("Default Large 1"));
+    Pump();
+    TDockPanel& left = *Window->DockPanelLeft;
+    TDockPanel& right = *Window->DockPanelRight;
+    TDockableForm& options = *Window->ToolForm("QuickSettings");
+    TDockableForm& insp = *Window->ToolForm("HorInspector");
+    // Docked above the 3D window.
+    DragTitle(left, options, right, QPoint(right.width() / 2, right.height() / 6));
+    ASSERT_EQ(options.parentWidget(), &right);
+    ASSERT_LT(options.y(), Window->ToolForm("T3dView")->y());
+    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(ScreenOf(*Window), "work_frame_docked"));
+    // Floating over the work area.
+    DragTitle(left, insp, *Window->MainPanel, QPoint(150, 120));
+    ASSERT_TRUE(insp.Floating());
+    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(ScreenOf(*Window), "work_frame_floating"));
+    // A tab beside "Κενό", the only window left showing in the left column.
+    DragTitle(right, options, left, QPoint(left.width() / 2, left.height() / 2));
+    ASSERT_TRUE(left.HostsTabHost());
+    FirstTabToFront(left);
+    const QImage tabbed = ScreenOf(*Window);
+    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(tabbed, "work_frame_tabbed"));
+    // The next start shows the same.
+    Window->TakeCurrentLayout();
+    Restart();
+    FirstTabToFront(*Window->DockPanelLeft);
+    const QImage restored = ScreenOf(*Window);
+    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(restored, "work_frame_restored"));
+    EXPECT_EQ(restored, tabbed);
+}
+
+TEST_F(WorkFrame, ATitleDroppedOnACollapsedPanelWithAHiddenTabHostOpensItWithTheWindowAsATab)
+{
+    Window->ApplyLayout(DockSettingsByIndex(1));  // "Basic 1": the bottom tabs hidden
+    Pump();
+    TDockPanel& bottom = *Window->DockPanelBottom;
+    ASSERT_TRUE(bottom.HostsTabHost());
+    ASSERT_TRUE(bottom.TabHost()->isHidden());
+    ASSERT_EQ(bottom.height(), 0);
+    TDockableForm& insp = *Window->ToolForm("HorInspector");
+    DragTitle(*Window->DockPanelLeft, insp, bottom, QPoint(bottom.width() / 2, -5));
+    ASSERT_TRUE(bottom.HostsTabHost());
+    EXPECT_EQ(Window->DockableWindowManager.GetDockingString(bottom), "Messages,ScriptInteractive,HorInspector");
+    EXPECT_FALSE(bottom.TabHost()->isHidden());
+    EXPECT_GT(bottom.height(), 0);
+    EXPECT_TRUE(insp.isVisible());
 }
