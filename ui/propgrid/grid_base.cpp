@@ -1178,14 +1178,20 @@ void TCustomGrid::NearestScrollingCell(const QPoint& p, int& c, int& r) const
 
 void TCustomGrid::ScrollTowards(const QPoint& p, bool rows, bool cols)
 {
+    // Over the fixed cells counts as before the scrolling ones.
+    int fixedWidth = 0, fixedHeight = 0;
+    for (int i = 0; i < FFixedCols; ++i)
+        fixedWidth += FColWidths[size_t(i)] + LineWidthX(i);
+    for (int i = 0; i < FFixedRows; ++i)
+        fixedHeight += FRowHeights[size_t(i)] + LineWidthY(i);
     if (rows) {
-        if (p.y() < 0 && FTopRow > FFixedRows)
+        if (p.y() < fixedHeight && FTopRow > FFixedRows)
             SetTopRow(FTopRow - 1);
         else if (p.y() >= viewport()->height() && FTopRow < RowCount() - 1)
             SetTopRow(FTopRow + 1);
     }
     if (cols) {
-        if (p.x() < 0 && FLeftCol > FFixedCols)
+        if (p.x() < fixedWidth && FLeftCol > FFixedCols)
             SetLeftCol(FLeftCol - 1);
         else if (p.x() >= viewport()->width() && FLeftCol < ColCount() - 1)
             SetLeftCol(FLeftCol + 1);
