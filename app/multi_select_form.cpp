@@ -305,7 +305,7 @@ bool TMultiSelectForm::RunTerrainSelection()
         conditions.push_back({static_cast<TPointProperty>(line->aProperty),
                               static_cast<TPointComparison>(line->aComparison), line->aValue});
     const std::string name = chkName->isChecked() ? edName->text().toStdString() : std::string();
-    SelectTerrainPoints(*Terrain, FindTerrainPoints(*Terrain, name, conditions), chkRemoveItems->isChecked());
+    SelectTerrainPointsWhere(*Terrain, name, conditions, chkRemoveItems->isChecked());
     return true;
 }
 

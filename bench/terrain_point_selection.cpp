@@ -69,7 +69,7 @@ void BM_SelectTerrainPointsByHeight(benchmark::State& state)
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         grx->ClearSelected();
-        SelectTerrainPoints(terrain, FindTerrainPoints(terrain, "", conditions), false);
+        SelectTerrainPointsWhere(terrain, "", conditions, false);
         const auto t1 = std::chrono::steady_clock::now();
         std::vector<int32_t> plain;
         for (int32_t i = 0; i < terrain.PointCount(); ++i)

@@ -271,8 +271,14 @@ void TDrawing::USetLayerName(int32_t i, const std::string& Value)
 
 void TDrawing::SetLayerPrintable(int32_t i, bool Value)
 {
-    if (TDrawingLayer* l = Layer(i))
+    // Stored with the drawing, so undone like the layer's other settings
+    // (the layers window's grid holds the block).
+    if (TDrawingLayer* l = Layer(i)) {
+        if (l->Printable == Value)
+            return;
+        RecordModified(*l);
         l->SetPrintable(Value);
+    }
 }
 
 // ---- storage ----------------------------------------------------------------------

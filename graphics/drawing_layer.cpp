@@ -344,6 +344,7 @@ void TDrawingLayer::AssignTo(TCloneable& clone) const
     c->Color = Color;
     c->LWidth = LWidth;
     c->Pattern = Pattern;
+    c->Printable = Printable;
 }
 
 TDrawingSymbol* TDrawingLayer::InsertSymbol(int32_t SymbolIdx)

@@ -507,14 +507,6 @@ void TGrx::ReCalcLimits(bool force)
         ReCalcLimits();
 }
 
-void TGrx::SetCurrentItem(TGrxItem* Value)
-{
-    if (Value != _CurrentItem) {
-        _CurrentItem = Value;
-        CurrentData.Item = 0;
-    }
-}
-
 void TGrx::SelectAll()
 {
     FillGrxList(GrxAllItems | GrxSelectableLayers);
@@ -527,8 +519,19 @@ void TGrx::SelectAll()
 
 void TGrx::ClearSelected()
 {
-    for (TGrxItem* item : SelectedItems)
-        item->SetSelected(false);
+    // Items of a big selection lie all over memory: each is fetched a few
+    // items ahead of its turn.
+    constexpr size_t Ahead = 8;
+    const size_t count = SelectedItems.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count) {
+            // An item's own fields follow the base's, a line further on.
+            const char* next = reinterpret_cast<const char*>(SelectedItems[i + Ahead]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
+        SelectedItems[i]->SetSelected(false);
+    }
     SelectedItems.clear();
     SetCurrentItem(nullptr);
     CurrentData.Item = -1;

@@ -233,7 +233,13 @@ public:
     virtual double SnapOnItem(double xi, double yi, double& sX, double& sY) = 0;
     TGrxItem* CurrentItem() const { return _CurrentItem; }
     // Stores a different current item and sets CurrentData.Item to 0.
-    void SetCurrentItem(TGrxItem* Value);
+    void SetCurrentItem(TGrxItem* Value)
+    {
+        if (Value != _CurrentItem) {
+            _CurrentItem = Value;
+            CurrentData.Item = 0;
+        }
+    }
     void SelectAll();
     void ClearSelected() override;
     void ClearZSearchSeed() override { ZSearchSeed = -1; }

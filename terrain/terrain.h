@@ -41,6 +41,7 @@
 #include "terrain/terrain_contour.h"
 #include "terrain/quad_tree.h"
 #include "terrain/terrain_dem2.h"
+#include "terrain/terrain_element_kind.h"
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
@@ -73,7 +74,6 @@ class TStack;
 class TStream;
 class TTerrainSet;
 class TTerrainElementItem;
-enum class TTerrainElementKind : uint8_t;
 class TTerrainPath;
 struct TTerrainSetShading;
 class TGrx;
@@ -443,7 +443,15 @@ public:
     // The item of an element for views' lists, picking and selection: made
     // on the first request and kept, at a stable address, while the terrain
     // lives (see TTerrainElementItem).
-    TTerrainElementItem& ElementItem(TTerrainElementKind Kind, int32_t Index);
+    TTerrainElementItem& ElementItem(TTerrainElementKind Kind, int32_t Index)
+    {
+        // A point's item made before: at once (a million points are
+        // selected through here).
+        if (Kind == TTerrainElementKind::tePoint && static_cast<size_t>(Index) < FPointItems.size())
+            if (TTerrainElementItem* item = FPointItems[static_cast<size_t>(Index)].get())
+                return *item;
+        return MakeElementItem(Kind, Index);
+    }
 
     // ---- plan drawing ----
     // The view's settings of this terrain and the view's terrain shading
@@ -648,6 +656,8 @@ public:
 
 private:
     void BuildPointFans();
+    // ElementItem's way when the item is not made yet, or not a point's.
+    TTerrainElementItem& MakeElementItem(TTerrainElementKind Kind, int32_t Index);
     std::unordered_map<uint64_t, std::unique_ptr<TTerrainElementItem>> FElementItems;
     // The point items by index (a selection of many points walks them in
     // order, where the map's lookups missed the cache at every point).

@@ -115,7 +115,7 @@ void LineVertices(const TTerrain& t, const TTerrainLine& l, bool repeatFirst)
 
 }  // namespace
 
-TTerrainElementItem& TTerrain::ElementItem(TTerrainElementKind AKind, int32_t AIndex)
+TTerrainElementItem& TTerrain::MakeElementItem(TTerrainElementKind AKind, int32_t AIndex)
 {
     const auto keyOf = [](TTerrainElementKind kind, int32_t index) {
         return (static_cast<uint64_t>(kind) << 32) | static_cast<uint32_t>(index);

@@ -11,6 +11,7 @@
 // takes items again through TTerrain::ElementItem when it rebuilds its
 // list.
 #include "graphics/grx_item.h"
+#include "terrain/terrain_element_kind.h"
 
 #include <cstdint>
 #include <string>
@@ -18,8 +19,6 @@
 namespace vialtro {
 
 class TTerrain;
-
-enum class TTerrainElementKind : uint8_t { tePoint, teTriangle, teEdge, teLine };
 
 // The snap codes of a terrain point and of a triangle edge.
 inline constexpr int SnapTerrainPoint = 155;

@@ -36,53 +36,58 @@ bool PointMeetsConditions(const TTerrainPoint& Point, const std::vector<TPointCo
     return MeetsConditions(Point, Conditions);
 }
 
-std::vector<int32_t> FindTerrainPoints(const TTerrain& Terrain, const std::string& NamePart,
-                                       const std::vector<TPointCondition>& Conditions)
+namespace {
+
+// Whether the point's name contains the folded part (when there is one) or
+// the point meets the conditions.
+[[gnu::always_inline]] inline bool Matches(const TTerrainPoint& p, const std::string& foldedPart,
+                                           const std::vector<TPointCondition>& Conditions)
 {
-    const std::string part = FoldCase(NamePart);
-    std::vector<int32_t> found;
-    const int32_t count = Terrain.PointCount();
-    for (int32_t i = 0; i < count; ++i) {
-        const TTerrainPoint& p = Terrain.PointList[static_cast<size_t>(i)];
-        if ((!part.empty() && !p.FName.empty() && FoldCase(p.FName).find(part) != std::string::npos) ||
-            MeetsConditions(p, Conditions))
-            found.push_back(i);
-    }
-    return found;
+    return (!foldedPart.empty() && !p.FName.empty() && FoldCase(p.FName).find(foldedPart) != std::string::npos) ||
+           MeetsConditions(p, Conditions);
 }
 
-void SelectTerrainPoints(TTerrain& Terrain, const std::vector<int32_t>& Points, bool Remove)
-{
-    if (Points.empty())
-        return;
-    if (!Remove) {
-        // Every point lies in the same view: what each point's own selection
-        // does, with the view looked up once.
-        TGrx* grx = Terrain.ElementItem(TTerrainElementKind::tePoint, Points.front()).GetGrx();
-        if (!grx || grx->PreItem)
-            return;
-        grx->SelectedItems.reserve(grx->SelectedItems.size() + Points.size());
-        const int32_t count = Terrain.PointCount();
-        for (int32_t i : Points) {
-            TTerrainElementItem& item = Terrain.ElementItem(TTerrainElementKind::tePoint, i);
-            grx->SetCurrentItem(&item);
-            // The item's selection is its point's flag: read and set there.
-            if (i < 0 || i >= count)
-                continue;
-            TTerrainPoint& point = Terrain.PointList[static_cast<size_t>(i)];
-            if (point.GetSelected())
-                continue;
-            point.SetSelected(true);
-            grx->SelectedItems.push_back(&item);
-            TCurrentData& data = grx->CurrentData;
-            data.SelMode = 0;
-            data.Item = -1;
-            data.Count = -1;
-            data.Wrap = false;
-            data.PreMode = -1;
+// What each point's own selection does, with the view looked up once: the
+// item becomes the view's current one and, unless already selected, joins
+// the selection. The item's selection is its point's flag, read and set
+// there.
+class TPointSelector {
+public:
+    explicit TPointSelector(TTerrain& terrain) : FTerrain(terrain), FCount(terrain.PointCount()) {}
+    // False once the view is known not to take selections.
+    bool Select(int32_t i)
+    {
+        TTerrainElementItem& item = FTerrain.ElementItem(TTerrainElementKind::tePoint, i);
+        if (!FGrx) {
+            FGrx = item.GetGrx();
+            if (!FGrx || FGrx->PreItem)
+                return false;
         }
-        return;
+        FGrx->SetCurrentItem(&item);
+        if (i < 0 || i >= FCount)
+            return true;
+        TTerrainPoint& point = FTerrain.PointList[static_cast<size_t>(i)];
+        if (point.GetSelected())
+            return true;
+        point.SetSelected(true);
+        FGrx->SelectedItems.push_back(&item);
+        TCurrentData& data = FGrx->CurrentData;
+        data.SelMode = 0;
+        data.Item = -1;
+        data.Count = -1;
+        data.Wrap = false;
+        data.PreMode = -1;
+        return true;
     }
+
+private:
+    TTerrain& FTerrain;
+    const int32_t FCount;
+    TGrx* FGrx = nullptr;
+};
+
+void DeselectPoints(TTerrain& Terrain, const std::vector<int32_t>& Points)
+{
     TGrx* grx = nullptr;
     for (int32_t i : Points) {
         TTerrainElementItem& item = Terrain.ElementItem(TTerrainElementKind::tePoint, i);
@@ -95,6 +100,53 @@ void SelectTerrainPoints(TTerrain& Terrain, const std::vector<int32_t>& Points, 
     std::erase_if(grx->SelectedItems, [](TGrxItem* item) { return !item->GetSelected(); });
     if (grx->CurrentItem() && !grx->CurrentItem()->GetSelected())
         grx->SetCurrentItem(nullptr);
+}
+
+}  // namespace
+
+std::vector<int32_t> FindTerrainPoints(const TTerrain& Terrain, const std::string& NamePart,
+                                       const std::vector<TPointCondition>& Conditions)
+{
+    const std::string part = FoldCase(NamePart);
+    std::vector<int32_t> found;
+    const int32_t count = Terrain.PointCount();
+    for (int32_t i = 0; i < count; ++i)
+        if (Matches(Terrain.PointList[static_cast<size_t>(i)], part, Conditions))
+            found.push_back(i);
+    return found;
+}
+
+void SelectTerrainPoints(TTerrain& Terrain, const std::vector<int32_t>& Points, bool Remove)
+{
+    if (Points.empty())
+        return;
+    if (Remove) {
+        DeselectPoints(Terrain, Points);
+        return;
+    }
+    TGrx* grx = Terrain.ElementItem(TTerrainElementKind::tePoint, Points.front()).GetGrx();
+    if (grx && !grx->PreItem)
+        grx->SelectedItems.reserve(grx->SelectedItems.size() + Points.size());
+    TPointSelector selector(Terrain);
+    for (int32_t i : Points)
+        if (!selector.Select(i))
+            return;
+}
+
+void SelectTerrainPointsWhere(TTerrain& Terrain, const std::string& NamePart,
+                              const std::vector<TPointCondition>& Conditions, bool Remove)
+{
+    if (Remove) {
+        DeselectPoints(Terrain, FindTerrainPoints(Terrain, NamePart, Conditions));
+        return;
+    }
+    // One pass: each point is selected as soon as it is found.
+    const std::string part = FoldCase(NamePart);
+    TPointSelector selector(Terrain);
+    const int32_t count = Terrain.PointCount();
+    for (int32_t i = 0; i < count; ++i)
+        if (Matches(Terrain.PointList[static_cast<size_t>(i)], part, Conditions) && !selector.Select(i))
+            return;
 }
 
 }  // namespace vialtro

@@ -35,4 +35,9 @@ std::vector<int32_t> FindTerrainPoints(const TTerrain& Terrain, const std::strin
 // of its selection (Remove).
 void SelectTerrainPoints(TTerrain& Terrain, const std::vector<int32_t>& Points, bool Remove);
 
+// SelectTerrainPoints of the points FindTerrainPoints finds, selecting each
+// point as the scan finds it.
+void SelectTerrainPointsWhere(TTerrain& Terrain, const std::string& NamePart,
+                              const std::vector<TPointCondition>& Conditions, bool Remove);
+
 }  // namespace vialtro

@@ -125,6 +125,28 @@ TEST_F(DrawingModel, DefaultLayerNameCannotBeChangedThroughTheWindowAccessor)
     EXPECT_EQ(d.GetLayerColor(1), 0xFFFFFF);
 }
 
+TEST_F(DrawingModel, APrintableToggleIsUndoneAndRedone)
+{
+    TDrawing& d = *P.Drawing;
+    d.NewLayer("roads");
+    TUndo& undo = *P.Project.OrizUndo;
+    ASSERT_TRUE(d.GetLayerPrintable(1));
+    undo.NewBlock("print");
+    d.SetLayerPrintable(1, false);
+    undo.BlockDone();
+    EXPECT_FALSE(d.GetLayerPrintable(1));
+    EXPECT_TRUE(undo.UndoAction());
+    EXPECT_TRUE(d.GetLayerPrintable(1));
+    EXPECT_TRUE(undo.RedoAction());
+    EXPECT_FALSE(d.GetLayerPrintable(1));
+    // Setting the value it has records nothing.
+    const int blocks = undo.BlockCount();
+    undo.NewBlock("print");
+    d.SetLayerPrintable(1, false);
+    undo.BlockDone();
+    EXPECT_EQ(undo.BlockCount(), blocks);
+}
+
 TEST_F(DrawingModel, DeletingTheCurrentLayerMakesTheDefaultLayerCurrent)
 {
     TDrawing& d = *P.Drawing;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace vialtro;
 using namespace vialtro::terrain_test;
 
@@ -72,6 +74,87 @@ TEST(TerrainPointSelection, SelectedPointsJoinTheViewAndLeaveItInOnePass)
     EXPECT_FALSE(f.Terrain->GetPoint(4).GetSelected());
     // The current item went with its point.
     EXPECT_NE(f.View->CurrentItem(), &f.Terrain->ElementItem(TTerrainElementKind::tePoint, 4));
+}
+
+// What the view holds of a selection: each point's flag, the list in its
+// order, the current item and the state of its sub-items.
+struct TSelectionState {
+    std::vector<bool> Flags;
+    std::vector<const TGrxItem*> Listed;
+    const TGrxItem* Current = nullptr;
+    int32_t SelMode = 0, Item = 0, Count = 0, PreMode = 0;
+    bool Wrap = false;
+    bool operator==(const TSelectionState&) const = default;
+};
+
+TSelectionState StateOf(TFixture& f)
+{
+    TSelectionState s;
+    for (int32_t i = 0; i < f.Terrain->PointCount(); ++i)
+        s.Flags.push_back(f.Terrain->GetPoint(i).GetSelected());
+    for (int i = 0; i < f.View->SelectedCount(); ++i)
+        s.Listed.push_back(f.View->SelectedAt(i));
+    s.Current = f.View->CurrentItem();
+    const TCurrentData& d = f.View->CurrentData;
+    s.SelMode = d.SelMode;
+    s.Item = d.Item;
+    s.Count = d.Count;
+    s.PreMode = d.PreMode;
+    s.Wrap = d.Wrap;
+    return s;
+}
+
+TEST(TerrainPointSelection, SelectingWhileScanningLeavesTheSameSelectionAsFindingThenSelecting)
+{
+    struct Case {
+        std::vector<int32_t> Before;  // selected first
+        bool Clear;                   // the view's selection cleared first
+        std::string Name;
+        std::vector<TPointCondition> Conditions;
+        bool Remove;
+    } cases[] = {
+        {{}, true, "", {{P::Z, C::Greater, 11}}, false},
+        {{3}, false, "", {{P::Z, C::Greater, 11}}, false},      // one already selected
+        {{0, 4}, false, "tree", {}, false},                      // kept and added
+        {{0, 2, 3}, true, "", {{P::Z, C::Equal, 12.5}}, false},  // cleared, then the last point
+        {{0, 2, 3, 4}, false, "", {{P::Z, C::Greater, 11.5}}, true},
+        {{1}, false, "nothing", {}, false},
+    };
+    for (const Case& c : cases) {
+        TFixture found, scanned;
+        for (TFixture* f : {&found, &scanned}) {
+            SelectTerrainPoints(*f->Terrain, c.Before, false);
+            // The view's state is made to differ from what a selection sets.
+            f->View->CurrentData.Item = 7;
+            f->View->CurrentData.SelMode = 3;
+            if (c.Clear)
+                f->View->ClearSelected();
+        }
+        SelectTerrainPoints(*found.Terrain, FindTerrainPoints(*found.Terrain, c.Name, c.Conditions), c.Remove);
+        SelectTerrainPointsWhere(*scanned.Terrain, c.Name, c.Conditions, c.Remove);
+        TSelectionState a = StateOf(found), b = StateOf(scanned);
+        // The items differ by fixture: compare them as point indexes.
+        const auto indexes = [](TFixture& f, TSelectionState& s) {
+            std::vector<const TGrxItem*> items;
+            for (int32_t i = 0; i < f.Terrain->PointCount(); ++i)
+                items.push_back(&f.Terrain->ElementItem(TTerrainElementKind::tePoint, i));
+            std::vector<int> at;
+            for (const TGrxItem* item : s.Listed)
+                at.push_back(static_cast<int>(std::find(items.begin(), items.end(), item) - items.begin()));
+            const int current = s.Current ? static_cast<int>(std::find(items.begin(), items.end(), s.Current) -
+                                                             items.begin())
+                                          : -1;
+            s.Listed.clear();
+            s.Current = nullptr;
+            return std::make_pair(at, current);
+        };
+        EXPECT_EQ(indexes(found, a), indexes(scanned, b)) << c.Name;
+        EXPECT_EQ(a, b) << c.Name;
+        // Whatever was selected, clearing leaves no point flagged.
+        scanned.View->ClearSelected();
+        EXPECT_EQ(StateOf(scanned).Flags, std::vector<bool>(5, false));
+        EXPECT_EQ(scanned.View->SelectedCount(), 0);
+    }
 }
 
 }  // namespace

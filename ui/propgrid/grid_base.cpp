@@ -359,14 +359,18 @@ TCustomGrid::TCustomGrid(QWidget* parent) : QAbstractScrollArea(parent)
     FScrollTimer = new QTimer(this);
     FScrollTimer->setInterval(60);
     connect(FScrollTimer, &QTimer::timeout, this, [this] {
-        // Scrolls a row towards the pointer while it is above or below.
-        if (FState != gsRowMoving)
-            return;
-        if (FMovePoint.y() < 0 && FTopRow > FFixedRows)
-            SetTopRow(FTopRow - 1);
-        else if (FMovePoint.y() >= viewport()->height() && FTopRow < RowCount() - 1)
-            SetTopRow(FTopRow + 1);
-        TrackRowMove(FMovePoint);
+        // Scrolls a row or a column towards the pointer while it is
+        // outside the view.
+        if (FState == gsRowMoving) {
+            ScrollTowards(FMovePoint, true, false);
+            TrackRowMove(FMovePoint);
+        } else if (FState == gsColMoving) {
+            ScrollTowards(FMovePoint, false, true);
+            TrackColumnMove(FMovePoint);
+        } else if (FState == gsSelecting) {
+            ScrollTowards(FMovePoint, true, true);
+            TrackSelecting(FMovePoint);
+        }
     });
     UpdateScrollBars();
 }
@@ -648,8 +652,14 @@ bool TCustomGrid::SizingColumnAt(const QPoint& p, int& c) const
 
 void TCustomGrid::DrawCell(int c, int r, QPainter& p, const QRect& rect, TGridDrawStates state)
 {
-    if (DefaultDrawing)
-        p.fillRect(rect, (state & gdFixed) ? FixedColor : Color);
+    if (DefaultDrawing) {
+        // A selected cell in the highlight colour, the focused one only
+        // with goDrawFocusSelected or goRowSelect.
+        const bool highlight = (state & gdSelected) &&
+                               (!(state & gdFocused) || (FOptions & (goDrawFocusSelected | goRowSelect)));
+        p.fillRect(rect, (state & gdFixed) ? FixedColor : highlight ? palette().color(QPalette::Highlight) : Color);
+        p.setPen(highlight ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::Text));
+    }
     if (OnDrawCell)
         OnDrawCell(*this, c, r, rect, state);
 }
@@ -717,6 +727,7 @@ void TCustomGrid::paintEvent(QPaintEvent* e)
                 p.fillRect(QRect(fixedRight, ly, right - fixedRight, FGridLineWidth), fixedRow ? fixedLine : line);
         }
     // The cells.
+    const TGridRect selection = Selection();
     for (const auto& [r, top] : rows)
         for (const auto& [c, left] : cols) {
             const QRect cell(left, top, FColWidths[size_t(c)], FRowHeights[size_t(r)]);
@@ -725,8 +736,12 @@ void TCustomGrid::paintEvent(QPaintEvent* e)
             TGridDrawStates state = 0;
             if (r < FFixedRows || c < FFixedCols)
                 state |= gdFixed;
-            else if (c == FCol && r == FRow)
-                state |= gdSelected | (hasFocus() ? gdFocused : 0);
+            else {
+                if (selection.Contains(c, r))
+                    state |= gdSelected;
+                if (c == FCol && r == FRow && hasFocus())
+                    state |= gdFocused;
+            }
             p.save();
             p.setClipRect(cell);
             DrawCell(c, r, p, cell, state);
@@ -736,6 +751,15 @@ void TCustomGrid::paintEvent(QPaintEvent* e)
         QPen pen(Qt::black, 1, Qt::DotLine);
         p.setPen(pen);
         p.drawLine(FSizingPos, 0, FSizingPos, vh);
+    }
+    if (FState == gsColMoving && FMovePos >= 0) {
+        // The moved column goes left of the target column, or right of it
+        // when the target lies further right.
+        const QRect target = CellRect(FMovePos, 0);
+        if (!target.isEmpty()) {
+            const int x = FMovePos > FMoveIndex ? target.right() + 1 : target.left();
+            p.fillRect(QRect(x - 1, 0, 3, vh), Qt::black);
+        }
     }
     if (FState == gsRowMoving && FMovePos >= 0) {
         // The moved row goes above the target row, or below it when the
@@ -825,9 +849,18 @@ void TCustomGrid::MoveCurrent(int c, int r, bool show)
     CheckIndex(c, r);
     if ((FOptions & goRowSelectEx) && c == 0 && ColCount() > 1)
         c = 1;
+    if (FOptions & goRowSelect)
+        c = FFixedCols;
     if (c < FFixedCols || r < FFixedRows)
         throw EInvalidGridOperation("Grid index out of range");
+    const int anchorCol = (FOptions & goRowSelect) ? ColCount() - 1 : c;
     if (c == FCol && r == FRow) {
+        if (FAnchorCol != anchorCol || FAnchorRow != r) {
+            const TGridRect old = Selection();
+            FAnchorCol = anchorCol;
+            FAnchorRow = r;
+            SelectionMoved(old);
+        }
         if (show)
             ScrollIntoView(c, r);
         UpdateEdit();
@@ -837,10 +870,13 @@ void TCustomGrid::MoveCurrent(int c, int r, bool show)
     if (!SelectCell(c, r) || c >= ColCount() || r >= RowCount())
         return;
     const int oldCol = FCol, oldRow = FRow;
-    FCol = FAnchorCol = c;
+    const TGridRect oldSelection = Selection();
+    FCol = c;
+    FAnchorCol = anchorCol;
     FRow = FAnchorRow = r;
     if (show)
         ScrollIntoView(c, r);
+    SelectionMoved(oldSelection);
     // The old and the new cell (or their whole rows), and the titles of
     // both columns.
     if (FRepaintWholeRows) {
@@ -856,15 +892,94 @@ void TCustomGrid::MoveCurrent(int c, int r, bool show)
     UpdateEdit();
 }
 
+TGridRect TCustomGrid::Selection() const
+{
+    return {std::min(FCol, FAnchorCol), std::min(FRow, FAnchorRow), std::max(FCol, FAnchorCol),
+            std::max(FRow, FAnchorRow)};
+}
+
+void TCustomGrid::SetSelection(const TGridRect& rect)
+{
+    CheckIndex(rect.Left, rect.Top);
+    CheckIndex(rect.Right, rect.Bottom);
+    if (rect.Left < FFixedCols || rect.Top < FFixedRows)
+        throw EInvalidGridOperation("Grid index out of range");
+    MoveCurrent(rect.Left, rect.Top, false);
+    if (FCol != rect.Left && !(FOptions & goRowSelect))
+        return;
+    if (FRow != rect.Top)
+        return;
+    const TGridRect old = Selection();
+    FAnchorCol = (FOptions & goRowSelect) ? ColCount() - 1 : rect.Right;
+    FAnchorRow = rect.Bottom;
+    SelectionMoved(old);
+}
+
+void TCustomGrid::MoveAnchor(int c, int r)
+{
+    CheckIndex(c, r);
+    if ((FOptions & (goRangeSelect | goEditing)) != goRangeSelect) {
+        if (CanMoveCurrent(c, r))
+            MoveCurrent(c, r, true);
+        return;
+    }
+    if (c < FFixedCols || r < FFixedRows)
+        throw EInvalidGridOperation("Grid index out of range");
+    const TGridRect old = Selection();
+    FAnchorCol = (FOptions & goRowSelect) ? ColCount() - 1 : c;
+    FAnchorRow = r;
+    ScrollIntoView((FOptions & goRowSelect) ? FCol : c, r);
+    SelectionMoved(old);
+}
+
+QRect TCustomGrid::BlockPixels(const TGridRect& rect) const
+{
+    QRect pixels;
+    // The block's first and last shown cells in each direction.
+    const int c0 = std::max(rect.Left, rect.Left < FFixedCols ? rect.Left : FLeftCol);
+    const int r0 = std::max(rect.Top, rect.Top < FFixedRows ? rect.Top : FTopRow);
+    int c1 = -1, r1 = -1;
+    for (int c = c0; c <= rect.Right && !CellRect(c, r0 < RowCount() ? r0 : 0).isEmpty(); ++c)
+        c1 = c;
+    for (int r = r0; r <= rect.Bottom && !CellRect(c0 < ColCount() ? c0 : 0, r).isEmpty(); ++r)
+        r1 = r;
+    if (c1 < 0 || r1 < 0)
+        return pixels;
+    pixels = CellRect(c0, r0).united(CellRect(c1, r1));
+    return pixels.adjusted(0, 0, FGridLineWidth, FGridLineWidth);
+}
+
+void TCustomGrid::SelectionMoved(const TGridRect& old)
+{
+    const TGridRect now = Selection();
+    if (now == old)
+        return;
+    if (FRepaintWholeRows) {
+        for (const TGridRect& block : {old, now})
+            for (int r = block.Top; r <= block.Bottom && r < RowCount(); ++r)
+                InvalidateRow(r);
+        return;
+    }
+    // Only where the two blocks differ.
+    const QRegion changed = QRegion(BlockPixels(old)).xored(QRegion(BlockPixels(now)));
+    if (!changed.isEmpty())
+        viewport()->update(changed);
+}
+
 bool TCustomGrid::FocusCell(int c, int r, bool moveAnchor)
 {
     if (!CanMoveCurrent(c, r))
         return false;
-    const int oldCol = FCol, oldRow = FRow;
+    // Without moving the anchor (Shift held) a range grid keeps it, so the
+    // selection stretches from it to the new cell.
+    const int anchorCol = FAnchorCol, anchorRow = FAnchorRow;
     MoveCurrent(c, r, true);
-    if (!moveAnchor) {
-        FAnchorCol = oldCol;
-        FAnchorRow = oldRow;
+    if (!moveAnchor && (FOptions & goRangeSelect) && !(FOptions & goEditing) &&
+        (anchorCol != FAnchorCol || anchorRow != FAnchorRow)) {
+        const TGridRect old = Selection();
+        FAnchorCol = anchorCol;
+        FAnchorRow = anchorRow;
+        SelectionMoved(old);
     }
     if (OnClick)
         OnClick();
@@ -985,8 +1100,12 @@ void TCustomGrid::mousePressEvent(QMouseEvent* e)
         viewport()->update();
         return;
     }
-    if (StartRowMove(pos))
+    if (StartRowMove(pos) || StartColumnMove(pos))
         return;
+    if (!(FOptions & goEditing)) {
+        StartSelecting(pos, e->modifiers() & Qt::ShiftModifier);
+        return;
+    }
     int r = -1;
     if (MouseCoord(pos, c, r) && c >= FFixedCols && r >= FFixedRows) {
         if (c != FCol || r != FRow) {
@@ -997,6 +1116,86 @@ void TCustomGrid::mousePressEvent(QMouseEvent* e)
     }
     if (OnClick)
         OnClick();
+}
+
+bool TCustomGrid::StartSelecting(const QPoint& p, bool extend)
+{
+    int c = -1, r = -1;
+    if (!MouseCoord(p, c, r) || c < FFixedCols || r < FFixedRows)
+        return false;
+    FState = gsSelecting;
+    FMovePoint = p;
+    FScrollTimer->start();
+    if (extend)
+        MoveAnchor(c, r);
+    else if (CanMoveCurrent(c, r))
+        MoveCurrent(c, r, true);
+    return true;
+}
+
+void TCustomGrid::TrackSelecting(const QPoint& p)
+{
+    FMovePoint = p;
+    int c = -1, r = -1;
+    NearestScrollingCell(p, c, r);
+    if (c >= 0 && r >= 0 && (c != FAnchorCol || r != FAnchorRow))
+        MoveAnchor(c, r);
+}
+
+void TCustomGrid::FinishSelecting(const QPoint& p)
+{
+    TrackSelecting(p);
+    FScrollTimer->stop();
+    FState = gsNormal;
+    UpdateEdit();
+    if (OnClick)
+        OnClick();
+}
+
+void TCustomGrid::NearestScrollingCell(const QPoint& p, int& c, int& r) const
+{
+    c = r = -1;
+    // Held inside the scrolling area: past an edge counts as the cell at it.
+    int fixedWidth = 0, fixedHeight = 0;
+    for (int i = 0; i < FFixedCols; ++i)
+        fixedWidth += FColWidths[size_t(i)] + LineWidthX(i);
+    for (int i = 0; i < FFixedRows; ++i)
+        fixedHeight += FRowHeights[size_t(i)] + LineWidthY(i);
+    const QPoint inside(std::clamp(p.x(), fixedWidth, std::max(fixedWidth, viewport()->width() - 1)),
+                        std::clamp(p.y(), fixedHeight, std::max(fixedHeight, viewport()->height() - 1)));
+    int cc = -1, rr = -1;
+    MouseCoord(inside, cc, rr);
+    // Right of the last column or below the last row: the last one.
+    if (cc < 0)
+        cc = ColCount() - 1;
+    if (rr < 0)
+        rr = RowCount() - 1;
+    if (cc >= FFixedCols && rr >= FFixedRows) {
+        c = cc;
+        r = rr;
+    }
+}
+
+void TCustomGrid::ScrollTowards(const QPoint& p, bool rows, bool cols)
+{
+    // Over the fixed cells counts as before the scrolling ones.
+    int fixedWidth = 0, fixedHeight = 0;
+    for (int i = 0; i < FFixedCols; ++i)
+        fixedWidth += FColWidths[size_t(i)] + LineWidthX(i);
+    for (int i = 0; i < FFixedRows; ++i)
+        fixedHeight += FRowHeights[size_t(i)] + LineWidthY(i);
+    if (rows) {
+        if (p.y() < fixedHeight && FTopRow > FFixedRows)
+            SetTopRow(FTopRow - 1);
+        else if (p.y() >= viewport()->height() && FTopRow < RowCount() - 1)
+            SetTopRow(FTopRow + 1);
+    }
+    if (cols) {
+        if (p.x() < fixedWidth && FLeftCol > FFixedCols)
+            SetLeftCol(FLeftCol - 1);
+        else if (p.x() >= viewport()->width() && FLeftCol < ColCount() - 1)
+            SetLeftCol(FLeftCol + 1);
+    }
 }
 
 void TCustomGrid::ShowEditorFocused()
@@ -1018,6 +1217,14 @@ void TCustomGrid::mouseMoveEvent(QMouseEvent* e)
         TrackRowMove(pos);
         return;
     }
+    if (FState == gsColMoving) {
+        TrackColumnMove(pos);
+        return;
+    }
+    if (FState == gsSelecting) {
+        TrackSelecting(pos);
+        return;
+    }
     int c = -1;
     viewport()->setCursor((FOptions & goColSizing) && SizingColumnAt(pos, c) ? Qt::SplitHCursor : Qt::ArrowCursor);
     QAbstractScrollArea::mouseMoveEvent(e);
@@ -1025,8 +1232,15 @@ void TCustomGrid::mouseMoveEvent(QMouseEvent* e)
 
 void TCustomGrid::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (FState == gsSelecting) {
+        FinishSelecting(e->position().toPoint());
+        QAbstractScrollArea::mouseReleaseEvent(e);
+        return;
+    }
     if (FState == gsRowMoving)
         FinishRowMove();
+    if (FState == gsColMoving)
+        FinishColumnMove();
     if (FState == gsColSizing) {
         const QRect cell = CellRect(FSizingIndex, 0);
         const int width = FSizingPos + FSizingOffset - cell.left();
@@ -1110,6 +1324,79 @@ void TCustomGrid::RowMoved(int from, int to)
 {
     if (OnRowMoved)
         OnRowMoved(from, to);
+}
+
+bool TCustomGrid::StartColumnMove(const QPoint& p)
+{
+    int c = -1, r = -1;
+    if (!(FOptions & goColMoving) || !MouseCoord(p, c, r) || r >= FFixedRows || c < FFixedCols ||
+        !BeginColumnDrag(c))
+        return false;
+    HideEdit();
+    FState = gsColMoving;
+    FMoveIndex = FMovePos = c;
+    FMovePoint = p;
+    FScrollTimer->start();
+    viewport()->update();
+    return true;
+}
+
+void TCustomGrid::TrackColumnMove(const QPoint& p)
+{
+    FMovePoint = p;
+    int c = -1, r = -1;
+    NearestScrollingCell(QPoint(p.x(), viewport()->height()), c, r);
+    if (c < FFixedCols || c == FMovePos)
+        return;
+    if (CheckColumnDrag(FMoveIndex, c) && c >= FFixedCols && c < ColCount() && c != FMovePos) {
+        FMovePos = c;
+        viewport()->update();
+    }
+}
+
+void TCustomGrid::FinishColumnMove()
+{
+    FScrollTimer->stop();
+    FState = gsNormal;
+    const int from = FMoveIndex, to = FMovePos;
+    FMoveIndex = FMovePos = -1;
+    viewport()->update();
+    if (from >= FFixedCols && to >= FFixedCols && from != to && EndColumnDrag(from, to))
+        MoveColumn(from, to);
+}
+
+void TCustomGrid::MoveColumn(int from, int to)
+{
+    CheckIndex(from, 0);
+    CheckIndex(to, 0);
+    if (from == to)
+        return;
+    if (from < FFixedCols || to < FFixedCols)
+        throw EInvalidGridOperation("Grid index out of range");
+    const int width = FColWidths[size_t(from)];
+    FColWidths.erase(FColWidths.begin() + from);
+    FColWidths.insert(FColWidths.begin() + to, width);
+    const auto follow = [&](int& col) {
+        if (col == from)
+            col = to;
+        else if (from < to && col > from && col <= to)
+            --col;
+        else if (from > to && col >= to && col < from)
+            ++col;
+    };
+    HideEdit();
+    follow(FCol);
+    follow(FAnchorCol);
+    ColumnMoved(from, to);
+    UpdateScrollBars();
+    viewport()->update();
+    UpdateEdit();
+}
+
+void TCustomGrid::ColumnMoved(int from, int to)
+{
+    if (OnColumnMoved)
+        OnColumnMoved(from, to);
 }
 
 void TCustomGrid::mouseDoubleClickEvent(QMouseEvent* e)

@@ -63,6 +63,13 @@ using TGridDrawStates = uint8_t;
 enum TEditStyle : uint8_t { esSimple, esEllipsis, esPickList };
 enum TGridState : uint8_t { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
 
+// A block of cells, both corners included.
+struct TGridRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Contains(int c, int r) const { return c >= Left && c <= Right && r >= Top && r <= Bottom; }
+    bool operator==(const TGridRect&) const = default;
+};
+
 class TCustomGrid;
 
 // The incremental search of a drop-down list: typed characters build a
@@ -195,6 +202,18 @@ public:
     // commits and may refuse); the anchor moves with it.
     void MoveCurrent(int c, int r, bool show);
     void ScrollIntoView(int c, int r);
+    // The selected cells: the block between the current cell and the
+    // anchor (with goRowSelect whole rows).
+    TGridRect Selection() const;
+    // The current cell goes to the block's top-left corner, the anchor to
+    // its bottom-right; "Grid index out of range" beyond the scrolling cells.
+    void SetSelection(const TGridRect& rect);
+    int AnchorCol() const { return FAnchorCol; }
+    int AnchorRow() const { return FAnchorRow; }
+    // With goRangeSelect and without goEditing the anchor moves there and
+    // the selection stretches between it and the current cell; otherwise
+    // the current cell moves there.
+    void MoveAnchor(int c, int r);
 
     // ---- the editor ----
     bool EditorMode() const { return FEditorMode; }
@@ -213,6 +232,10 @@ public:
     // the current row follows its row. RowMoved is told.
     void MoveRow(int from, int to);
     std::function<void(int from, int to)> OnRowMoved;
+    // The same for columns; the fixed columns never move and no column
+    // moves in among them.
+    void MoveColumn(int from, int to);
+    std::function<void(int from, int to)> OnColumnMoved;
 
     // ---- what descendants and owners supply ----
     std::function<void(TCustomGrid& grid, int c, int r, const QRect& rect, TGridDrawStates state)> OnDrawCell;
@@ -233,6 +256,14 @@ public:
     // Whether a row move may start at the row, and end at to.
     virtual bool BeginRowDrag(int row) { return true; }
     virtual bool EndRowDrag(int from, int to) { return true; }
+    // A column was moved (its data goes with it); raises OnColumnMoved.
+    virtual void ColumnMoved(int from, int to);
+    // Whether a column move may start at the column; whether the pointer's
+    // column may be its target while dragging (to may be changed); whether
+    // it may end at to.
+    virtual bool BeginColumnDrag(int col) { return true; }
+    virtual bool CheckColumnDrag(int from, int& to) { return true; }
+    virtual bool EndColumnDrag(int from, int to) { return true; }
     // A key for the grid: true when it was taken. The editor asks this
     // first for every key typed in it.
     virtual bool KeyDown(QKeyEvent& e) { return false; }
@@ -246,6 +277,9 @@ public:
     // The painter of the current paint (for owners that measure on it).
     QPainter* Canvas() const { return FCanvas; }
     TGridState State() const { return FState; }
+    // The row or column being moved and its target, -1 when none.
+    int MoveIndex() const { return FMoveIndex; }
+    int MovePos() const { return FMovePos; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -272,8 +306,21 @@ protected:
     bool StartRowMove(const QPoint& p);
     void TrackRowMove(const QPoint& p);
     void FinishRowMove();
-    int MoveIndex() const { return FMoveIndex; }
-    int MovePos() const { return FMovePos; }
+    // Column moving, started by a press on a title (a fixed row) right of
+    // the fixed columns: the column under the pointer becomes the target,
+    // marked by a line; the release moves the column there. The view
+    // scrolls every 60 ms while the pointer is left or right of it.
+    bool StartColumnMove(const QPoint& p);
+    void TrackColumnMove(const QPoint& p);
+    void FinishColumnMove();
+    // Selecting by dragging, started by a press on a scrolling cell of a
+    // grid without goEditing: the press makes its cell current (with Shift
+    // it moves the anchor instead), every cell the pointer reaches moves
+    // the anchor, and the view scrolls every 60 ms while the pointer is
+    // outside it. The release raises OnClick.
+    bool StartSelecting(const QPoint& p, bool extend);
+    void TrackSelecting(const QPoint& p);
+    void FinishSelecting(const QPoint& p);
     void SetState(TGridState state) { FState = state; }
     // Places the editor and gives it the focus when it shows.
     void ShowEditorFocused();
@@ -296,6 +343,15 @@ protected:
     bool FRepaintWholeRows = false;
 
 private:
+    // Repaints where two selections differ (whole rows for the value grid).
+    void SelectionMoved(const TGridRect& old);
+    // The pixels of a block's shown cells, lines included.
+    QRect BlockPixels(const TGridRect& rect) const;
+    // The scrolling cell nearest a viewport point (the point held inside the
+    // scrolling area).
+    void NearestScrollingCell(const QPoint& p, int& c, int& r) const;
+    // One step of scrolling towards the pointer while it is outside the view.
+    void ScrollTowards(const QPoint& p, bool rows, bool cols);
     void UpdateScrollBars();
     void ClampTopLeft();
     int LineWidthX(int c) const;

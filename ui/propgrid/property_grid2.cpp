@@ -319,6 +319,32 @@ void TPropertyGrid2::RowMoved(int from, int to)
     TCustomGrid::RowMoved(from, to);
 }
 
+void TPropertyGrid2::ColumnMoved(int from, int to)
+{
+    // The grid's columns are the property columns one for one.
+    const auto move = [&](auto& list) {
+        const size_t f = static_cast<size_t>(from), t = static_cast<size_t>(to);
+        if (f >= list.size() || t >= list.size())
+            return;
+        auto value = std::move(list[f]);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(f));
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(t), std::move(value));
+    };
+    move(Columns);
+    move(Cells);
+    FColumnIndex.clear();
+    for (size_t c = 0; c < Columns.size(); ++c)
+        FColumnIndex.emplace(Columns[c]->Identifier, static_cast<int>(c));
+    // The sort mark stays on its column.
+    if (SortColumn == from)
+        SortColumn = to;
+    else if (from < to && SortColumn > from && SortColumn <= to)
+        --SortColumn;
+    else if (from > to && SortColumn >= to && SortColumn < from)
+        ++SortColumn;
+    TCustomGrid::ColumnMoved(from, to);
+}
+
 int TPropertyGrid2::CompareRows(int col, int rowIndex1, int rowIndex2) const
 {
     TGeneralProperty* p = Cells[static_cast<size_t>(col)][static_cast<size_t>(rowIndex1)];
@@ -749,9 +775,16 @@ void TPropertyGrid2::mouseMoveEvent(QMouseEvent* e)
 
 void TPropertyGrid2::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && State() == gsNormal)
+    // A press on a title button of a grid that moves its columns starts a
+    // move too; released on the same column it is still a click.
+    const bool stayed = State() == gsColMoving && MovePos() == MoveIndex();
+    if (e->button() == Qt::LeftButton && (State() == gsNormal || stayed))
         if (TPropertyGridColumn* column = TitleColumnAt(e->position().toPoint()))
             column->MouseUp(e->position().toPoint());
+    if (State() == gsColMoving && !stayed)
+        for (const auto& column : Columns)
+            for (const auto& b : column->Buttons)
+                b->Pressed = false;
     TCustomGrid::mouseReleaseEvent(e);
 }
 

@@ -172,6 +172,9 @@ public:
     bool EditorOpensListOnPress() override;
     // A moved row takes its item and cells with it.
     void RowMoved(int from, int to) override;
+    // A moved column takes its property column, its cells and the sort
+    // mark with it.
+    void ColumnMoved(int from, int to) override;
     bool CanEditModify() const;
     // The property the editor was last placed on.
     TGeneralProperty* EditorProperty() const { return FEditorProperty; }

@@ -944,9 +944,9 @@ void TValueListEditor::mousePressEvent(QMouseEvent* e)
             if (OnClick)
                 OnClick();
         }
-    } else if (r >= FixedRows() && c >= FixedCols()) {
+    } else if (r >= FixedRows() && c >= FixedCols() && !(Options() & goEditing)) {
         FNoCurrent = false;
-        FocusCell(c, r, !(e->modifiers() & Qt::ShiftModifier));
+        StartSelecting(pos, e->modifiers() & Qt::ShiftModifier);
     }
     // Row 0 is the one-pixel dummy row: its buttons are never pressed.
     if (r > 0 && r < GetRowCount())
@@ -974,6 +974,8 @@ void TValueListEditor::mouseMoveEvent(QMouseEvent* e)
         TrackRowMove(pos);
         return;
     }
+    if (State() == gsSelecting)
+        TrackSelecting(pos);
     int index = -1, sizingPos = 0, sizingOfs = 0;
     const TGridState s = CalcSizingState(pos, index, sizingPos, sizingOfs);
     viewport()->setCursor(s == gsColSizing ? Qt::SplitHCursor : s == gsRowSizing ? Qt::SplitVCursor : Qt::ArrowCursor);
@@ -996,6 +998,8 @@ void TValueListEditor::mouseReleaseEvent(QMouseEvent* e)
         UpdateEdit();
         return;
     }
+    if (State() == gsSelecting)
+        FinishSelecting(pos);
     const TGridState sizing = FSizing;
     FSizing = gsNormal;
     SetState(gsNormal);

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace vialtro {
 namespace {
 
@@ -423,6 +425,205 @@ TEST_F(PropertyGrid2, APickListShorterThanItsDropDownRowsIsExactlyAsHighAsItsEnt
     Editor().CloseUp(true);
     EXPECT_EQ(a.Kind, "Γ");
     EXPECT_FALSE(Editor().ListVisible());
+}
+
+// A drag by the left button: press, moves through the points, release at
+// the last.
+void Drag(QWidget* w, const QPoint& from, const std::vector<QPoint>& through, Qt::KeyboardModifiers mods = {})
+{
+    QTest::mousePress(w, Qt::LeftButton, mods, from);
+    for (const QPoint& p : through) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::LeftButton,
+                         mods);
+        QApplication::sendEvent(w, &move);
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, mods, through.empty() ? from : through.back());
+}
+
+// The cells painted selected in the last paint of the grid.
+std::set<std::pair<int, int>> SelectedCells(TPropertyGrid2& grid)
+{
+    std::set<std::pair<int, int>> cells;
+    grid.OnDrawCell = [&](TCustomGrid&, int c, int r, const QRect&, TGridDrawStates state) {
+        if (state & gdSelected)
+            cells.emplace(c, r);
+    };
+    QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+    grid.viewport()->render(&image);
+    grid.OnDrawCell = [](TCustomGrid&, int, int, const QRect&, TGridDrawStates) {};
+    return cells;
+}
+
+TEST_F(PropertyGrid2, ADragOverCellsSelectsTheirBlockAndOnlyTheReleaseClicks)
+{
+    for (const char* name : {"a", "b", "c", "d"})
+        Objects.Add(name, 1);
+    Fill();
+    Grid.SetOptions(OwnerOptions & ~(goEditing | goAlwaysShowEditor) | goRangeSelect);
+    int clicks = 0;
+    Grid.OnClick = [&] { ++clicks; };
+    // From (0, 1) through (1, 2) to (2, 3): the current cell stays where the
+    // press was, the anchor follows the pointer.
+    Drag(Grid.viewport(), Grid.CellRect(0, 1).center(), {Grid.CellRect(1, 2).center(), Grid.CellRect(2, 3).center()});
+    EXPECT_EQ(Grid.State(), gsNormal);
+    EXPECT_EQ(Grid.Col(), 0);
+    EXPECT_EQ(Grid.Row(), 1);
+    EXPECT_EQ(Grid.Selection(), (TGridRect{0, 1, 2, 3}));
+    EXPECT_EQ(clicks, 1);
+    std::set<std::pair<int, int>> block;
+    for (int c = 0; c <= 2; ++c)
+        for (int r = 1; r <= 3; ++r)
+            block.emplace(c, r);
+    EXPECT_EQ(SelectedCells(Grid), block);
+
+    // Dragging back shrinks the block; Shift with a press stretches it from
+    // the current cell.
+    Drag(Grid.viewport(), Grid.CellRect(3, 4).center(), {Grid.CellRect(3, 3).center()});
+    EXPECT_EQ(Grid.Selection(), (TGridRect{3, 3, 3, 4}));
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, Grid.CellRect(1, 1).center());
+    EXPECT_EQ(Grid.Selection(), (TGridRect{1, 1, 3, 4}));
+    EXPECT_EQ(Grid.Col(), 3);
+    EXPECT_EQ(Grid.Row(), 4);
+
+    // Whole rows with goRowSelect.
+    Grid.SetOptions(Grid.Options() | goRowSelect);
+    Drag(Grid.viewport(), Grid.CellRect(2, 2).center(), {Grid.CellRect(1, 3).center()});
+    EXPECT_EQ(Grid.Selection(), (TGridRect{0, 2, Grid.ColCount() - 1, 3}));
+}
+
+TEST_F(PropertyGrid2, ADragPastTheBottomScrollsAndStretchesTheBlockButAnEditingGridSelectsOneCell)
+{
+    for (int i = 0; i < 40; ++i)
+        Objects.Add("o" + std::to_string(i), i);
+    Fill();
+    Grid.SetOptions(OwnerOptions & ~(goEditing | goAlwaysShowEditor) | goRangeSelect);
+    const QPoint press = Grid.CellRect(1, 2).center();
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, press);
+    const QPoint below(press.x(), Grid.viewport()->height() + 20);
+    QMouseEvent move(QEvent::MouseMove, QPointF(below), Grid.viewport()->mapToGlobal(QPointF(below)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Grid.viewport(), &move);
+    const int lastShown = Grid.AnchorRow();
+    EXPECT_GT(lastShown, 2);
+    // The 60 ms timer scrolls while the pointer stays below.
+    QTest::qWait(400);
+    EXPECT_GT(Grid.TopRow(), 1);
+    EXPECT_GT(Grid.AnchorRow(), lastShown);
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(Grid.Selection().Top, 2);
+    EXPECT_EQ(Grid.Selection().Bottom, Grid.AnchorRow());
+    const int top = Grid.TopRow();
+    QTest::qWait(200);
+    EXPECT_EQ(Grid.TopRow(), top) << "the release stops the scrolling";
+
+    // With goEditing a press moves the current cell and a drag selects
+    // nothing more.
+    Grid.SetOptions(OwnerOptions | goRangeSelect);
+    Grid.SetTopRow(1);
+    Drag(Grid.viewport(), Grid.CellRect(0, 1).center(), {Grid.CellRect(2, 3).center()});
+    EXPECT_EQ(Grid.Selection(), (TGridRect{0, 1, 0, 1}));
+}
+
+TEST_F(PropertyGrid2, DraggingATitleMovesTheColumnWithItsCellsWidthAndSortMark)
+{
+    TGridObject& a = Objects.Add("a", 1);
+    Objects.Add("b", 2);
+    Fill();
+    Grid.SetOptions(OwnerOptions | goColMoving);
+    Grid.SetColWidth(0, 90);
+    Grid.SortColumn = 0;
+    const std::string moved = Grid.Columns[0]->Identifier;
+    TGeneralProperty* cell = Grid.CellProperty(0, 1);
+    Grid.SetCurrentCell(0, 1);
+    std::vector<std::pair<int, int>> told;
+    Grid.OnColumnMoved = [&](int from, int to) { told.emplace_back(from, to); };
+
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, Grid.CellRect(0, 0).center());
+    EXPECT_EQ(Grid.State(), gsColMoving);
+    EXPECT_FALSE(Editor().isVisible()) << "hidden while the column moves";
+    for (int c : {1, 2}) {
+        const QPointF at(Grid.CellRect(c, 0).center());
+        QMouseEvent move(QEvent::MouseMove, at, Grid.viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(Grid.viewport(), &move);
+    }
+    EXPECT_EQ(Grid.MovePos(), 2);
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, Grid.CellRect(2, 0).center());
+    EXPECT_EQ(Grid.State(), gsNormal);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], std::make_pair(0, 2));
+    EXPECT_EQ(Grid.Columns[2]->Identifier, moved);
+    EXPECT_EQ(Grid.FindColumn(moved), 2);
+    EXPECT_EQ(Grid.CellProperty(2, 1), cell);
+    EXPECT_EQ(Grid.ColWidth(2), 90);
+    EXPECT_EQ(Grid.SortColumn, 2);
+    EXPECT_EQ(Grid.Col(), 2) << "the current cell goes with its column";
+    // The editor is back on the current cell, bound to the moved cell.
+    EXPECT_EQ(Grid.EditorProperty(), cell);
+    Grid.SetEditText(2, 1, "z");
+    EXPECT_EQ(a.Name, "z");
+    // The delimited text follows the new order.
+    EXPECT_EQ(Grid.GetCommaSeparatedValues(false).find(Grid.Columns[0]->Identifier), 0u);
+
+    // A press on a data cell, or without goColMoving, moves nothing.
+    Drag(Grid.viewport(), Grid.CellRect(1, 1).center(), {Grid.CellRect(3, 1).center()});
+    Grid.SetOptions(OwnerOptions);
+    Drag(Grid.viewport(), Grid.CellRect(1, 0).center(), {Grid.CellRect(3, 0).center()});
+    EXPECT_EQ(told.size(), 1u);
+}
+
+TEST_F(PropertyGrid2, ATitleButtonOfAMovingGridStillClicksAndAMovedOneIsReleased)
+{
+    Objects.Add("a", 1);
+    Fill();
+    Grid.SetOptions(OwnerOptions | goColMoving);
+    Grid.ButtonWidth = Grid.ButtonHeight = 16;
+    TPropertyGridColumn& column = *Grid.Columns[0];
+    TPropertyGridColumnButton& b = column.AddButton();
+    b.Visible = true;
+    int clicks = 0;
+    b.OnClick = [&](TPropertyGridColumn&) { ++clicks; };
+    {
+        QImage image(600, 300, QImage::Format_RGB32);
+        QPainter p(&image);
+        column.DrawButtons(p, Grid.CellRect(0, 0));
+    }
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, b.Bounds.center());
+    EXPECT_EQ(clicks, 1);
+    Drag(Grid.viewport(), b.Bounds.center(), {Grid.CellRect(1, 0).center()});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(b.Pressed);
+    EXPECT_EQ(Grid.Columns[1].get(), &column);
+}
+
+// A plain grid of the base with a fixed column: the fixed column neither
+// moves nor takes a moved column.
+TEST(GridBase, AFixedColumnNeitherMovesNorTakesAMovedColumn)
+{
+    TCustomGrid grid;
+    grid.resize(500, 200);
+    grid.SetColCount(4);
+    grid.SetRowCount(3);
+    grid.SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColMoving);
+    for (int c = 0; c < 4; ++c)
+        grid.SetColWidth(c, 60 + 10 * c);
+    grid.show();
+    std::vector<std::pair<int, int>> told;
+    grid.OnColumnMoved = [&](int from, int to) { told.emplace_back(from, to); };
+    Drag(grid.viewport(), grid.CellRect(0, 0).center(), {grid.CellRect(2, 0).center()});
+    EXPECT_TRUE(told.empty());
+    Drag(grid.viewport(), grid.CellRect(3, 0).center(), {grid.CellRect(0, 0).center()});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], std::make_pair(3, 1));
+    EXPECT_EQ(grid.ColWidth(0), 60);
+    EXPECT_EQ(grid.ColWidth(1), 90);
+    EXPECT_EQ(grid.ColWidth(2), 70);
+    try {
+        grid.MoveColumn(1, 0);
+        ADD_FAILURE();
+    } catch (const EInvalidGridOperation& e) {
+        EXPECT_STREQ(e.what(), "Grid index out of range");
+    }
 }
 
 }  // namespace
