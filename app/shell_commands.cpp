@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/main_form_welcome.h"
 #include "app/multi_select_form.h"
+#include "app/terrain_manager_form.h"
 #include "core/outside_programs.h"
 #include "document/project.h"
 #include "graphics/drawing.h"
@@ -47,8 +48,34 @@ void GeneralOptionsCommand(TMainForm& Form, bool Full)
     Form.RefreshDockConfigurations();
 }
 
+void TerrainManagerCommand(TMainForm& Form)
+{
+    TCommonForm* work = Form.CurrentWorkspace();
+    if (!Form.Project)
+        return;
+    TTerrainManagerForm2 dialog(&Form);
+    dialog.AlignDecimalNumbers = true;
+    dialog.IndicateApproximation = 1;
+    dialog.ParentForm = work;
+    dialog.Project = Form.Project.get();
+    dialog.Grx = ViewOf(work);
+    if (auto* plan = dynamic_cast<TGrxOriz*>(dialog.Grx))
+        dialog.TerrainSetViewSettings = plan->ViewVars.TerrainSet.get();
+    dialog.UpdateTerrains();
+    dialog.exec();
+    if (work)
+        work->UpdateForms();
+}
+
 void RegisterShellViewServices()
 {
+    TOrizForm::TerrainManagerCommand = [](TOrizForm& Plan) {
+        for (TMainForm* form : MainFormList)
+            if (form->CurrentWorkspace() == &Plan) {
+                TerrainManagerCommand(*form);
+                return;
+            }
+    };
     TMultiSelectForm::DrawingPickableIn = [](TProjectView* View) {
         if (auto* plan = dynamic_cast<TGrxOriz*>(View))
             return plan->ViewVars.DrawingSelectable && plan->ViewVars.DrawingVisible;
