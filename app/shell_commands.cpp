@@ -2,11 +2,20 @@
 
 #include "app/main_form.h"
 #include "app/main_form_welcome.h"
+#include "app/ergo_admin_form.h"
 #include "app/multi_select_form.h"
 #include "app/terrain_manager_form.h"
+#include "core/message_box.h"
 #include "core/outside_programs.h"
+#include "core/translate.h"
+#include "document/manager.h"
+#include "document/road_set.h"
+#include "profile/model/lse.h"
+#include "road/road.h"
+#include "ui/quicksettings/quick_settings_form.h"
 #include "document/project.h"
 #include "graphics/drawing.h"
+#include "graphics/grx.h"
 #include "plan/grx_oriz.h"
 #include "profile/grx_lse.h"
 #include "terrain/terrain_set.h"
@@ -67,8 +76,58 @@ void TerrainManagerCommand(TMainForm& Form)
         work->UpdateForms();
 }
 
+void ErgoAdminCommand(TMainForm& Form)
+{
+    TCommonForm* work = Form.CurrentWorkspace();
+    TErgoAdminForm dialog(&Form);
+    dialog.Project = Form.Project.get();
+    dialog.ClientForm = work;
+    dialog.UpdateWorkspaceButtons = [&Form] { Form.UpdateWorkspaceButtons(); };
+    if (work) {
+        work->SetMouseFunc(0);
+        work->ClearAction();
+    }
+    dialog.exec();
+    // The dialog may have removed the window's road set.
+    work = Form.CurrentWorkspace();
+    if (!work)
+        return;
+    if (work->QuickSettingsForm)
+        work->QuickSettingsForm->UpdateControls();
+    if (TGrx* view = ViewOf(work))
+        view->ChangeWorld();
+}
+
+bool UpdatePlanFromProfile(TProject& Project, int32_t RoadSetId, bool GradeLine, bool, bool Structures)
+{
+    auto* road = Project.Horiz ? dynamic_cast<TRoad*>(Project.Horiz->RoadByRoadSetId(RoadSetId)) : nullptr;
+    if (!road) {
+        ShowMessageBox(TranslateTextFmt("Δεν βρέθηκε δρόμος με id %s", {std::to_string(RoadSetId)}), TMsgKind::Error);
+        return false;
+    }
+    if (road->DiaPlaceList.empty()) {
+        ShowMessageBox(TranslateText("Ο επιλεγμένος δρόμος δεν έχει διατομές."), TMsgKind::Error);
+        return false;
+    }
+    TRoadSet* set = Project.Manager ? Project.Manager->RoadSetById(RoadSetId) : nullptr;
+    auto* lse = set && set->LseExists ? dynamic_cast<TLse*>(Project.LseByRoadSetId(RoadSetId)) : nullptr;
+    if (!lse)
+        return false;
+    if (GradeLine && !lse->PLines.Empty()) {
+        road->BuildInfo.LseBuildNo = lse->BuildInfo.LseBuildNo;
+        road->BuildInfo.LseBuildDate = lse->BuildInfo.LseBuildDate;
+        Project.ForceSave = true;
+    }
+    // The profile keeps no structures of its own yet: there is nothing to
+    // carry onto the road.
+    (void)Structures;
+    return true;
+}
+
 void RegisterShellViewServices()
 {
+    if (!ErgoAdminServices().UpdatePlanFromProfile)
+        ErgoAdminServices().UpdatePlanFromProfile = UpdatePlanFromProfile;
     TOrizForm::TerrainManagerCommand = [](TOrizForm& Plan) {
         for (TMainForm* form : MainFormList)
             if (form->CurrentWorkspace() == &Plan) {

@@ -1,9 +1,8 @@
 // The terrain manager: reached from the plan window's Terrain menu on the
 // sample, its grids of terrains and layers, its edits, its commands and the
 // layer export.
-#include "app/main_form.h"
-#include "app/shell_commands.h"
 #include "app/terrain_manager_form.h"
+#include "sample_window_fixture.h"
 
 #include "core/folders.h"
 #include "core/log.h"
@@ -49,8 +48,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path SourceRoot = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
-
 std::string ReadText(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -71,69 +68,12 @@ QAction* FindAction(const QList<QAction*>& actions, const QString& name)
     return nullptr;
 }
 
-struct TerrainManager : ::testing::Test {
-    fs::path Root;
-    std::vector<std::string> Messages;
-    std::deque<int> Answers;
-    TMessageBoxHandler Old;
-    TProjectModelRegistry SavedModels = ProjectModelRegistry();
-    TMainForm* Form = nullptr;
-    TOrizForm* Plan = nullptr;
+struct TerrainManager : vialtro::testing::SampleWindow {
     TTerrainSet* Set = nullptr;
 
-    static void SetUpTestSuite()
-    {
-        QApplication::setStyle(QStyleFactory::create("Fusion"));
-        QApplication::setFont(QFont("DejaVu Sans", 9));
-    }
-    TerrainManager()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vialtro-terrains-XXXXXX").string();
-        Root = ::mkdtemp(pattern.data());
-        fs::create_directories(Root / "Development");
-        TFolderSources sources;
-        sources.ExecutablePath = Root / "vialtro";
-        WelcomeScreen = false;
-        log_internal::Restart();
-        BuildProgramFolders(sources);
-        fs::create_directories(ProjectsFolder / "Backup");
-        Old = SetMessageBoxHandler([this](const TMessageRequest& r) {
-            Messages.push_back(r.Text);
-            if (Answers.empty())
-                return static_cast<int>(mrOk);
-            const int a = Answers.front();
-            Answers.pop_front();
-            return a;
-        });
-        RegisterGraphicsModels(ProjectModelRegistry());
-        RegisterTerrainModels(ProjectModelRegistry());
-        RegisterPlanNetwork(ProjectModelRegistry());
-        RegisterPlanView(ProjectModelRegistry());
-        RegisterOrizWorkspace();
-        RegisterShellViewServices();
-    }
-    ~TerrainManager() override
-    {
-        while (!MainFormList.empty())
-            delete MainFormList.back();
-        WorkspaceFactories().clear();
-        ProjectModelRegistry() = SavedModels;
-        TOrizForm::TerrainManagerCommand = nullptr;
-        SetMessageBoxHandler(Old);
-        log_internal::Restart();
-        fs::remove_all(Root);
-    }
     void OpenSample()
     {
-        const fs::path file = Root / "Sample.qzw";
-        fs::copy_file(SourceRoot / "samples" / "Sample.qzw", file);
-        Form = new TMainForm();
-        Form->show();
-        ASSERT_TRUE(Form->DoLoadFile(file));
-        Form->InitializeProject();
-        Form->Action("mi_ShowOriz")->trigger();
-        Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
-        ASSERT_NE(Plan, nullptr);
+        SampleWindow::OpenSample();
         Set = dynamic_cast<TTerrainSet*>(Form->Project->TerrainSet.get());
         ASSERT_TRUE(Set && Set->Count() > 0);
     }
@@ -283,7 +223,7 @@ TEST_F(TerrainManager, EditsReachTheRowBeingEditedAndTheViewSettings)
     EXPECT_EQ(first->Layers.size(), layers + 1);
     dialog->tbDeleteTerrainLayerClick();
     EXPECT_EQ(first->Layers.size(), layers);
-    EXPECT_EQ(Messages.back().rfind("Να διαγραφεί η ενότητα", 0), 0u) << Messages.back();
+    EXPECT_EQ(Messages.back().Text.rfind("Να διαγραφεί η ενότητα", 0), 0u) << Messages.back().Text;
     EXPECT_EQ(Plan->Grx()->SelectedCount(), 0) << "the plan's selection goes before a layer";
 }
 
@@ -381,7 +321,7 @@ TEST_F(TerrainManager, TheExportReplacesTheFileSafelyAndReportsAFailure)
     const fs::path nowhere = Root / "missing" / "layer.txt";
     EXPECT_FALSE(dialog->ExportTerrainLayer(nowhere));
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_NE(Messages[0].find(nowhere.string()), std::string::npos);
+    EXPECT_NE(Messages[0].Text.find(nowhere.string()), std::string::npos);
     EXPECT_FALSE(fs::exists(nowhere));
     // Cancel in the save dialog writes nothing.
     dialog->ChooseExportFile = [] { return std::optional<fs::path>(); };
