@@ -232,6 +232,7 @@ TErgoAdminForm::TErgoAdminForm(QWidget* Owner) : QDialog(Owner)
     connect(bCreateOrUpdateT3dObject, &QPushButton::clicked, this, [this] { bCreateOrUpdateT3dObjectClick(); });
     updateGrid->addWidget(quick, 0, 2, 4, 1);
     updateGrid->setColumnStretch(1, 1);
+    ListOptions->setMinimumWidth(220);
     pcPages->addTab(updates, Tr("Ενημερώσεις"));
 
     auto* automations = new QWidget();
@@ -263,7 +264,7 @@ TErgoAdminForm::TErgoAdminForm(QWidget* Owner) : QDialog(Owner)
 
     TranslateForm(this);
     pcPages->setCurrentIndex(0);
-    resize(640, 560);
+    resize(820, 620);
 }
 
 TErgoAdminForm::~TErgoAdminForm() = default;

@@ -178,7 +178,7 @@ TEST_F(ErgoAdmin, TheProjectMenuOpensItWithTheRoadSetsInNaturalOrderAsTheGoldenS
         EXPECT_EQ(dialog->SelectedDestination(), 1) << "plan to profile first";
         EXPECT_TRUE(dialog->IsUpdateOptionChecked(0));
         EXPECT_FALSE(dialog->IsUpdateOptionChecked(12));
-        dialog->resize(760, 600);
+        dialog->resize(820, 620);
         EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*dialog, "ergo_admin"));
         dialog->accept();
     });
@@ -359,6 +359,13 @@ TEST_F(ErgoAdmin, ThePlanTakesTheProfilesGradeLineStampAndTheInfoListsTellTheVer
     dialog->ErgoToForm();
     for (int i = 0; i < dialog->ListView->topLevelItemCount(); ++i)
         EXPECT_FALSE(dialog->ListView->topLevelItem(i)->text(1).startsWith("* "));
+
+    // A rename takes the edited text unchanged, an empty one too.
+    QTreeWidgetItem* item = dialog->ListView->selectedItems().front();
+    item->setText(0, "");
+    EXPECT_EQ(withProfile->Name, "");
+    item->setText(0, "Δρόμος 7 ");
+    EXPECT_EQ(withProfile->Name, "Δρόμος 7 ");
 
     // The automation checks write the first selected road set's switches.
     withProfile->AutoUpdateOrizToSec = true;
