@@ -4,14 +4,9 @@
 #include "app/main_form_welcome.h"
 #include "app/ergo_admin_form.h"
 #include "app/multi_select_form.h"
+#include "app/profile_plan_updates.h"
 #include "app/terrain_manager_form.h"
-#include "core/message_box.h"
 #include "core/outside_programs.h"
-#include "core/translate.h"
-#include "document/manager.h"
-#include "document/road_set.h"
-#include "profile/model/lse.h"
-#include "road/road.h"
 #include "ui/quicksettings/quick_settings_form.h"
 #include "document/project.h"
 #include "graphics/drawing.h"
@@ -98,36 +93,15 @@ void ErgoAdminCommand(TMainForm& Form)
         view->ChangeWorld();
 }
 
-bool UpdatePlanFromProfile(TProject& Project, int32_t RoadSetId, bool GradeLine, bool, bool Structures)
-{
-    auto* road = Project.Horiz ? dynamic_cast<TRoad*>(Project.Horiz->RoadByRoadSetId(RoadSetId)) : nullptr;
-    if (!road) {
-        ShowMessageBox(TranslateTextFmt("Δεν βρέθηκε δρόμος με id %s", {std::to_string(RoadSetId)}), TMsgKind::Error);
-        return false;
-    }
-    if (road->DiaPlaceList.empty()) {
-        ShowMessageBox(TranslateText("Ο επιλεγμένος δρόμος δεν έχει διατομές."), TMsgKind::Error);
-        return false;
-    }
-    TRoadSet* set = Project.Manager ? Project.Manager->RoadSetById(RoadSetId) : nullptr;
-    auto* lse = set && set->LseExists ? dynamic_cast<TLse*>(Project.LseByRoadSetId(RoadSetId)) : nullptr;
-    if (!lse)
-        return false;
-    if (GradeLine && !lse->PLines.Empty()) {
-        road->BuildInfo.LseBuildNo = lse->BuildInfo.LseBuildNo;
-        road->BuildInfo.LseBuildDate = lse->BuildInfo.LseBuildDate;
-        Project.ForceSave = true;
-    }
-    // The profile keeps no structures of its own yet: there is nothing to
-    // carry onto the road.
-    (void)Structures;
-    return true;
-}
-
 void RegisterShellViewServices()
 {
-    if (!ErgoAdminServices().UpdatePlanFromProfile)
-        ErgoAdminServices().UpdatePlanFromProfile = UpdatePlanFromProfile;
+    TErgoAdminServices& updates = ErgoAdminServices();
+    if (!updates.UpdatePlanFromProfile)
+        updates.UpdatePlanFromProfile = UpdatePlanFromProfile;
+    if (!updates.UpdateProfileFromPlan)
+        updates.UpdateProfileFromPlan = [](TProject& Project, int32_t RoadSetId, uint32_t Options) {
+            return UpdateProfileFromPlan(Project, RoadSetId, Options);
+        };
     TOrizForm::TerrainManagerCommand = [](TOrizForm& Plan) {
         for (TMainForm* form : MainFormList)
             if (form->CurrentWorkspace() == &Plan) {

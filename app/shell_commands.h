@@ -1,11 +1,8 @@
 #pragma once
 // The main window's commands that open the shell's own dialogs.
-#include <cstdint>
-
 namespace vialtro {
 
 class TMainForm;
-class TProject;
 
 // "Γενικές Επιλογές" (Full) and "Διαχείριση Διατάξεων..." (the same dialog
 // without the map-image step), for the window's project and the view of its
@@ -24,11 +21,6 @@ void TerrainManagerCommand(TMainForm& Form);
 // is first taken out of its mouse function and action, and afterwards its
 // quick settings and its view's world are refreshed.
 void ErgoAdminCommand(TMainForm& Form);
-// The plan from a road set's profile: with GradeLine and a profile that has
-// grade lines the road takes the profile's grade-line stamp and the project
-// is to be saved. False without a road, without section places on it or
-// without a profile; the first two say so.
-bool UpdatePlanFromProfile(TProject& Project, int32_t RoadSetId, bool GradeLine, bool Unused, bool Structures);
 // Registers what the shell's dialogs ask of the plan and profile views.
 void RegisterShellViewServices();
 
