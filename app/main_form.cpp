@@ -420,6 +420,7 @@ void TMainForm::CreateMenus()
 
     // Project
     QAction* ergo = top("m_Ergo", Q(TranslateText("Έργο")), 90);
+    AddCommand(ergo, "mi_ErgoAdmin", Q(TranslateText("Διαχείριση")), {}, 100, [this] { ErgoAdminCommand(*this); });
     AddMenuSeparator(ergo, 200);
     AddCommand(ergo, "mi_ErgoPrefs", Q(TranslateText("Γενικές Προδιαγραφές")), {}, 200, [this] { mi_ErgoPrefsClick(); });
 
@@ -497,6 +498,8 @@ void TMainForm::CreateToolBars()
               [this] { SaveFile(); })->setEnabled(false);
     AddButton(FMainToolBar, "b_ErgoPrefs", Q(TranslateText("Γενικές Προδιαγραφές Έργου")), "09_zivurod_genpref", 22,
               [this] { mi_ErgoPrefsClick(); })->setEnabled(false);
+    AddButton(FMainToolBar, "b_ErgoAdmin", Q(TranslateText("Διαχείριση Έργου")), "10_zivurod_ergoadmin", 22,
+              [this] { ErgoAdminCommand(*this); })->setEnabled(false);
     FMainToolBar->addSeparator();
     AddButton(FMainToolBar, "bUndo", {}, "03_zivurod_undo", 22, [this] {
         if (Project)
@@ -715,7 +718,7 @@ void TMainForm::EnableProjectCommands()
     SetProjectMenusVisible(true);
     for (const char* name : {"mi_CloseFile", "mi_ReloadFile", "mi_SaveFile", "mi_SaveFileAs", "b_SaveFile",
                              "tbDockSettings", "mi_PrevItem", "mi_NextItem", "b_CalcDist", "b_ZoomExtents",
-                             "b_ZoomWindow", "b_ErgoPrefs"})
+                             "b_ZoomWindow", "b_ErgoPrefs", "b_ErgoAdmin"})
         Action(name)->setEnabled(true);
     EnablePaste();
     ShowStartToolBar(false);
@@ -727,8 +730,8 @@ void TMainForm::DisableProjectCommands()
     SetProjectMenusVisible(false);
     for (const char* name : {"mi_SaveFile", "mi_SaveFileAs", "mi_CloseFile", "mi_ReloadFile", "b_SaveFile", "bUndo",
                              "bRedo", "mi_Undo", "mi_Redo", "tbDockSettings", "mi_PrevItem", "mi_NextItem",
-                             "b_CalcDist", "b_ZoomExtents", "b_ZoomWindow", "b_ErgoPrefs", "bCut", "bCopy", "bPaste",
-                             "bDel"})
+                             "b_CalcDist", "b_ZoomExtents", "b_ZoomWindow", "b_ErgoPrefs", "b_ErgoAdmin", "bCut",
+                             "bCopy", "bPaste", "bDel"})
         Action(name)->setEnabled(false);
     FMainToolBar->hide();
     FStartToolBar->setVisible(MainFormList.size() == 1);

@@ -1,4 +1,5 @@
 #include "app/program_body.h"
+#include "app/shell_commands.h"
 
 #include "app/exception_handler.h"
 #include "app/hidden_main_form.h"
@@ -136,6 +137,8 @@ void InitializeGlobals(TScreenSize screen)
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();
+    // The shell's dialogs the plan and profile windows open.
+    RegisterShellViewServices();
     // The terrain check window the triangulation opens on a failed pre-check.
     RegisterTerrainValidationWindow();
     // The inspector's typed editors reach their dialogs and tables.

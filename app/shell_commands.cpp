@@ -2,10 +2,15 @@
 
 #include "app/main_form.h"
 #include "app/main_form_welcome.h"
+#include "app/ergo_admin_form.h"
 #include "app/multi_select_form.h"
+#include "app/profile_plan_updates.h"
+#include "app/terrain_manager_form.h"
 #include "core/outside_programs.h"
+#include "ui/quicksettings/quick_settings_form.h"
 #include "document/project.h"
 #include "graphics/drawing.h"
+#include "graphics/grx.h"
 #include "plan/grx_oriz.h"
 #include "profile/grx_lse.h"
 #include "terrain/terrain_set.h"
@@ -47,8 +52,63 @@ void GeneralOptionsCommand(TMainForm& Form, bool Full)
     Form.RefreshDockConfigurations();
 }
 
+void TerrainManagerCommand(TMainForm& Form)
+{
+    TCommonForm* work = Form.CurrentWorkspace();
+    if (!Form.Project)
+        return;
+    TTerrainManagerForm2 dialog(&Form);
+    dialog.AlignDecimalNumbers = true;
+    dialog.IndicateApproximation = 1;
+    dialog.ParentForm = work;
+    dialog.Project = Form.Project.get();
+    dialog.Grx = ViewOf(work);
+    if (auto* plan = dynamic_cast<TGrxOriz*>(dialog.Grx))
+        dialog.TerrainSetViewSettings = plan->ViewVars.TerrainSet.get();
+    dialog.UpdateTerrains();
+    dialog.exec();
+    if (work)
+        work->UpdateForms();
+}
+
+void ErgoAdminCommand(TMainForm& Form)
+{
+    TCommonForm* work = Form.CurrentWorkspace();
+    TErgoAdminForm dialog(&Form);
+    dialog.Project = Form.Project.get();
+    dialog.ClientForm = work;
+    dialog.UpdateWorkspaceButtons = [&Form] { Form.UpdateWorkspaceButtons(); };
+    if (work) {
+        work->SetMouseFunc(0);
+        work->ClearAction();
+    }
+    dialog.exec();
+    // The dialog may have removed the window's road set.
+    work = Form.CurrentWorkspace();
+    if (!work)
+        return;
+    if (work->QuickSettingsForm)
+        work->QuickSettingsForm->UpdateControls();
+    if (TGrx* view = ViewOf(work))
+        view->ChangeWorld();
+}
+
 void RegisterShellViewServices()
 {
+    TErgoAdminServices& updates = ErgoAdminServices();
+    if (!updates.UpdatePlanFromProfile)
+        updates.UpdatePlanFromProfile = UpdatePlanFromProfile;
+    if (!updates.UpdateProfileFromPlan)
+        updates.UpdateProfileFromPlan = [](TProject& Project, int32_t RoadSetId, uint32_t Options) {
+            return UpdateProfileFromPlan(Project, RoadSetId, Options);
+        };
+    TOrizForm::TerrainManagerCommand = [](TOrizForm& Plan) {
+        for (TMainForm* form : MainFormList)
+            if (form->CurrentWorkspace() == &Plan) {
+                TerrainManagerCommand(*form);
+                return;
+            }
+    };
     TMultiSelectForm::DrawingPickableIn = [](TProjectView* View) {
         if (auto* plan = dynamic_cast<TGrxOriz*>(View))
             return plan->ViewVars.DrawingSelectable && plan->ViewVars.DrawingVisible;

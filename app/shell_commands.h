@@ -13,6 +13,14 @@ void GeneralOptionsCommand(TMainForm& Form, bool Full);
 // view, the plan drawing and, from the plan window, its current terrain;
 // the work window then reacts to the new selection.
 void MassSelectCommand(TMainForm& Form);
+// "Διαχείριση Εδάφους": the terrain manager on the project and the current
+// work window's view, with the plan view's terrain settings; the work
+// window then refreshes its companion windows.
+void TerrainManagerCommand(TMainForm& Form);
+// "Διαχείριση": the roads manager on the project; the current work window
+// is first taken out of its mouse function and action, and afterwards its
+// quick settings and its view's world are refreshed.
+void ErgoAdminCommand(TMainForm& Form);
 // Registers what the shell's dialogs ask of the plan and profile views.
 void RegisterShellViewServices();
 

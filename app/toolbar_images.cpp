@@ -125,6 +125,15 @@ const std::map<QString, TDraw>& Pictures()
         {"01_zivurod_openfile", [](QPainter& p) { Folder(p); }},
         {"02_zivurod_save", [](QPainter& p) { Floppy(p); }},
         {"09_zivurod_genpref", [](QPainter& p) { Page(p, 4, 4); Gear(p, Accent); }},
+        {"10_zivurod_ergoadmin",
+         [](QPainter& p) {
+             Page(p, 4, 3);
+             p.setPen(QPen(Blue, 2));
+             for (int y = 8; y <= 17; y += 3)
+                 p.drawLine(8, y, 16, y);
+             p.setPen(QPen(Accent, 2));
+             p.drawLine(17, 14, 21, 20);
+         }},
         {"03_zivurod_undo", [](QPainter& p) { Arrow(p, {19, 15}, {6, 10}, Blue); }},
         {"04_zivurod_redo", [](QPainter& p) { Arrow(p, {5, 15}, {18, 10}, Blue); }},
         {"05_zivurod_cut",

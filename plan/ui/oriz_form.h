@@ -157,6 +157,11 @@ public:
     void tbCurrentTerrainClick();
     // "Νέο Έδαφος": a new terrain of the set, made current.
     void mi_NewTerrainClick();
+    // "Διαχείριση Εδάφους" (the Terrain menu and the terrain tool bar): the
+    // main window's terrain manager, which the program registers here;
+    // nothing happens without it.
+    static std::function<void(TOrizForm& Form)> TerrainManagerCommand;
+    void mi_TerrainManagerClick();
     // The weighted centroid of the current terrain's triangles as a new
     // point "Centroid" (red triangles weigh negative); no point when the
     // weights cancel.

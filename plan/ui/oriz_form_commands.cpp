@@ -88,6 +88,7 @@ void TOrizForm::BuildToolBars()
         connect(a, &QAction::triggered, this, onClick);
         return a;
     };
+    tool("tbTerrainManager", Tr("Διαχείριση εδάφους"), [this] { mi_TerrainManagerClick(); });
     tool("tbValidateTerrain", Tr("Έλεγχος εδάφους"), [this] { mi_ValidateTerrainClick(); });
     tool("tbCalculateTriangles", Tr("Υπολογισμός τριγώνων"), [this] { mi_CalculateTriangulationClick(); });
     tool("tbDeleteTriangles", Tr("Διαγραφή τριγώνων"), [this] { mi_DeleteTrianglesClick(); });
@@ -176,6 +177,8 @@ void TOrizForm::BuildMenus()
         item(all, "mi_DeleteEmptyLayers", Tr("Κενών Ενοτήτων"), 0, [this] { mi_DeleteEmptyLayersClick(); });
     }
     QMenu* terrain = top("m_Terrain", Tr("Έδαφος"), 100);
+    item(terrain, "mi_TerrainManager2", Tr("Διαχείριση Εδάφους"), 0, [this] { mi_TerrainManagerClick(); });
+    terrain->addSeparator();
     item(terrain, "mi_ValidateTerrain", Tr("Έλεγχος Εδάφους"), 0, [this] { mi_ValidateTerrainClick(); });
     item(terrain, "mi_NewTerrain", Tr("Νέο Έδαφος"), 0, [this] { mi_NewTerrainClick(); });
     item(terrain, "mi_CreateTerrainSlope", Tr("Νέο Έδαφος με Πρανή"), 0, [this] { CreateTerrainSlope(*this); });
@@ -283,6 +286,14 @@ bool TOrizForm::LoadGeoImage(const std::string& FileName)
         Project->Change();
     FGrx->ChangeWorld();
     return true;
+}
+
+std::function<void(TOrizForm&)> TOrizForm::TerrainManagerCommand;
+
+void TOrizForm::mi_TerrainManagerClick()
+{
+    if (TerrainManagerCommand)
+        TerrainManagerCommand(*this);
 }
 
 void TOrizForm::mi_ValidateTerrainClick()

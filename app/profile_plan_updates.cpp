@@ -1,0 +1,377 @@
+#include "app/profile_plan_updates.h"
+
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/manager.h"
+#include "document/prefs.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
+#include "profile/model/section.h"
+#include "road/dia_place.h"
+#include "road/road.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_path.h"
+#include "terrain/terrain_set.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace vialtro {
+
+namespace {
+
+constexpr uint32_t ppGround = 1u << 2, ppGrade = 1u << 5, ppPavementEdges = 1u << 6, ppDeckEdges = 1u << 7,
+                   ppStructures = 1u << 10, ppSilent = 1u << 12, ppNewGroundLine = 1u << 16;
+
+void ReportUpdateMessage(const std::string& Text, std::vector<std::string>* Messages, TMsgKind Kind)
+{
+    if (Messages)
+        Messages->push_back(Text);
+    else
+        ShowMessageBoxEx(Text, Kind, MsgButtons({TMsgButton::OK}));
+}
+
+// The names of an edge line, as its header carries them.
+struct TEdgeNames {
+    const char* Name;
+    const char* AxisName;
+    const char* Layer;
+    const char* AxisLayer;
+};
+const TEdgeNames PavementLeft{"Αριστ. Οριογραμμή Οδ.", "Υψόμ. Αριστ. Οριογρ. Οδ.", "ODO_BOUNDARY_L",
+                              "ODO_BOUNDARY_L_AXIS"};
+const TEdgeNames PavementRight{"Δεξιά Οριογραμμή Οδ.", "Υψόμ. Δεξ. Οριογρ. Οδ.", "ODO_BOUNDARY_R",
+                               "ODO_BOUNDARY_R_AXIS"};
+const TEdgeNames DeckLeft{"Αριστ. Οριογραμμή Κατ.", "Υψόμ. Αριστ. Οριογρ. Κατ.", "KAT_BOUNDARY_L",
+                          "KAT_BOUNDARY_L_AXIS"};
+const TEdgeNames DeckRight{"Δεξιά Οριογραμμή Κατ.", "Υψόμ. Δεξ. Οριογρ. Κατ.", "KAT_BOUNDARY_R",
+                           "KAT_BOUNDARY_R_AXIS"};
+
+void Name(TMhkoLine& Line, const TEdgeNames& Names)
+{
+    Line.Props.Name = TranslateText(Names.Name);
+    Line.Props.AxisName = TranslateText(Names.AxisName);
+    Line.Props.Layer = Names.Layer;
+    Line.Props.AxisLayer = Names.AxisLayer;
+}
+
+// Deletes every ground line but the new ones whose name is one of the two.
+void DeleteNamed(TLse& Lse, const TEdgeNames& A, const TEdgeNames& B, const TMhkoLine* KeepA,
+                 const TMhkoLine* KeepB)
+{
+    const std::string a = TranslateText(A.Name), b = TranslateText(B.Name);
+    for (int64_t i = Lse.MLines.Count(); i-- > 0;) {
+        TMhkoLine* line = Lse.MLines[i];
+        if (line == KeepA || line == KeepB || (line->Props.Name != a && line->Props.Name != b))
+            continue;
+        Lse.MLines.Delete(i);
+        if (Lse.CurrentMhko > i)
+            --Lse.CurrentMhko;
+        else if (Lse.CurrentMhko == i)
+            Lse.CurrentMhko = Lse.MLines.Count() > 0 ? 0 : -1;
+    }
+}
+
+// The ground of one line at its stations, with the last good height carried
+// over a station without terrain.
+struct TSampler {
+    TTerrain* Terrain = nullptr;
+    int32_t SeedTriangle = -1;
+
+    bool AtPoint(double X, double Y, TMhkoLine* Line, double& Carry)
+    {
+        if (!Line)
+            return true;
+        double z = 0;
+        bool found = false;
+        if (Terrain && Terrain->TerrainMode != 0) {
+            found = Terrain->DEM2.GetZFromXY(X, Y, z);
+        } else if (Terrain) {
+            const int32_t t = Terrain->GetTriangleFromXYWithTree(X, Y, SeedTriangle);
+            if (t >= 0) {
+                SeedTriangle = t;
+                z = Terrain->GetZFromTriangle(X, Y, t);
+                found = true;
+            }
+        }
+        if (found)
+            Carry = z;
+        Line->Addpoint(-1, found ? z : Carry, found);
+        return found;
+    }
+
+    // At parameter T along the projected points of the terrain's path.
+    static bool Projected(const TTerrainPath& Path, double T, TMhkoLine* Line, double& Carry)
+    {
+        if (!Line)
+            return true;
+        bool found = false;
+        double z = 0;
+        const int32_t n = Path.PointCount;
+        if (n == 1) {
+            if (std::fabs(Path.Point[0].U - T) <= 0.00001)
+                found = true, z = Path.Point[0].Z;
+        } else {
+            for (int32_t i = 0; i + 1 < n && !found; ++i) {
+                const TTerrainPathPoint& b = Path.Point[size_t(i)];
+                const TTerrainPathPoint& c = Path.Point[size_t(i + 1)];
+                if (std::fabs(b.U - T) <= 0.00001)
+                    found = true, z = b.Z;
+                else if (std::fabs(c.U - T) <= 0.00001)
+                    found = true, z = c.Z;
+                else if (b.U < T && T < c.U)
+                    found = true, z = b.Z + (c.Z - b.Z) * (T - b.U) / (c.U - b.U);
+            }
+        }
+        if (found)
+            Carry = z;
+        Line->Addpoint(-1, found ? z : Carry, found);
+        return found;
+    }
+};
+
+double Radians(double Degrees) { return Degrees * std::numbers::pi / 180.0; }
+
+}  // namespace
+
+bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Options, std::vector<std::string>* Messages)
+{
+    if (Options == 0)
+        return false;
+    TRoadSet* set = Project.Manager ? Project.Manager->RoadSetById(RoadSetId) : nullptr;
+    if (!set) {
+        ReportUpdateMessage(TranslateTextFmt("Δεν βρέθηκε RoadSet με RoadSetid = %s", {std::to_string(RoadSetId)}),
+                            Messages, TMsgKind::Error);
+        return false;
+    }
+    auto* road = Project.Horiz ? dynamic_cast<TRoad*>(Project.Horiz->RoadByRoadSetId(RoadSetId)) : nullptr;
+    if (!road) {
+        ReportUpdateMessage(TranslateTextFmt("Δεν βρέθηκε δρόμος με id %s", {std::to_string(RoadSetId)}), Messages,
+                            TMsgKind::Error);
+        return false;
+    }
+    if (road->DiaPlaceList.empty()) {
+        ReportUpdateMessage(TranslateText("Ο επιλεγμένος δρόμος δεν έχει διατομές."), Messages, TMsgKind::Error);
+        return false;
+    }
+    bool ground = Options & (ppGround | ppNewGroundLine);
+    bool grade = Options & ppGrade;
+    const bool pavement = Options & ppPavementEdges, deck = Options & ppDeckEdges;
+    const bool structures = Options & ppStructures, newLine = Options & ppNewGroundLine;
+
+    auto* lse = set->LseExists ? dynamic_cast<TLse*>(Project.LseByRoadSetId(RoadSetId)) : nullptr;
+    bool stationsDiffer = true;
+    if (lse) {
+        stationsDiffer = static_cast<int64_t>(road->DiaPlaceList.size()) != lse->Sections.Count();
+        for (size_t i = 0; !stationsDiffer && i < road->DiaPlaceList.size(); ++i) {
+            const TDiaPlace& p = *road->DiaPlaceList[i];
+            const TSection& s = *lse->Sections[int64_t(i)];
+            stationsDiffer = std::fabs(p.KiloPos - s.x) > 0.0005 || p.Name != s.Name;
+        }
+    } else {
+        ground = grade = true;
+    }
+    if (stationsDiffer && !ground) {
+        ReportUpdateMessage(TranslateText("Η Οριζοντιογραφία με την Μηκοτομή δεν έχουν τις ίδιες διατομές.#13Πρέπει "
+                                          "να επιλέξετε και την ενημέρωση εδάφους."),
+                            Messages, TMsgKind::Error);
+        return false;
+    }
+    if (!(Options & ppSilent)) {
+        std::string question = TranslateTextFmt("Θέλετε να γίνει ενημέρωση της Μηκοτομής του δρόμου \"%s\"#13με",
+                                                {road->Name()});
+        const std::pair<bool, const char*> parts[] = {{ground, "έδαφος"},
+                                                      {grade, "πολυγωνική"},
+                                                      {pavement, "έδαφος οριογρ. οδοστρώματος"},
+                                                      {deck, "έδαφος οριογρ. καταστρώματος"},
+                                                      {structures, "τεχνικά"}};
+        for (const auto& [on, word] : parts)
+            if (on)
+                question += " " + TranslateText(word) + ",";
+        // The Greek question mark in place of the last character.
+        if (!question.empty()) {
+            size_t last = question.size() - 1;
+            while (last > 0 && (static_cast<unsigned char>(question[last]) & 0xC0) == 0x80)
+                --last;
+            question.erase(last);
+            question += ";";
+        }
+        if (ShowMessageBoxEx(question, TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+            return false;
+    }
+
+    auto* terrains = dynamic_cast<TTerrainSet*>(Project.TerrainSet.get());
+    TTerrain* terrain = terrains ? terrains->CurrentTerrain : nullptr;
+    TMhkoLine* groundLine = nullptr;
+    TMhkoLine *pavementL = nullptr, *pavementR = nullptr, *deckL = nullptr, *deckR = nullptr;
+    if (lse) {
+        if (ground) {
+            if (!newLine || stationsDiffer) {
+                if (lse->CurrentMhko < 0 || lse->CurrentMhko >= lse->MLines.Count()) {
+                    groundLine = lse->NewMLine();
+                    lse->CurrentMhko = static_cast<int32_t>(lse->MLines.Count() - 1);
+                } else {
+                    groundLine = lse->MLines[lse->CurrentMhko];
+                    groundLine->Points.Clear();
+                }
+            } else {
+                groundLine = lse->NewMLine();
+                if (terrain)
+                    groundLine->Props.Name = terrain->Name;
+                lse->CurrentMhko = static_cast<int32_t>(lse->MLines.Count() - 1);
+            }
+        }
+        if (ground && stationsDiffer) {
+            lse->Sections.Clear();
+            for (int64_t i = lse->MLines.Count(); i-- > 0;)
+                if (lse->MLines[i] != groundLine)
+                    lse->MLines.Delete(i);
+            lse->CurrentMhko = 0;
+            for (int64_t i = 0; i < lse->MLines.Count(); ++i)
+                lse->MLines[i]->Points.Clear();
+        }
+        if (pavement) {
+            pavementL = lse->NewMLine();
+            pavementR = lse->NewMLine();
+            DeleteNamed(*lse, PavementLeft, PavementRight, pavementL, pavementR);
+        }
+        if (deck) {
+            deckL = lse->NewMLine();
+            deckR = lse->NewMLine();
+            DeleteNamed(*lse, DeckLeft, DeckRight, deckL, deckR);
+        }
+    } else {
+        const TProjectModelRegistry& registry = ProjectModelRegistry();
+        if (!registry.Profile)
+            return false;
+        std::unique_ptr<TProfileModel> made = registry.Profile(Project);
+        made->SetRoadSetId(RoadSetId);
+        lse = dynamic_cast<TLse*>(made.get());
+        if (!lse)
+            return false;
+        Project.LseList.push_back(std::move(made));
+        set->LseExists = true;
+        groundLine = lse->NewMLine();
+        lse->CurrentMhko = 0;
+        if (pavement) {
+            pavementL = lse->NewMLine();
+            pavementR = lse->NewMLine();
+        }
+        if (deck) {
+            deckL = lse->NewMLine();
+            deckR = lse->NewMLine();
+        }
+    }
+    // The edge lines take their names.
+    for (const auto& [line, names] : {std::pair{pavementL, &PavementLeft}, std::pair{pavementR, &PavementRight},
+                                      std::pair{deckL, &DeckLeft}, std::pair{deckR, &DeckRight}})
+        if (line)
+            Name(*line, *names);
+    for (const auto& view : Project.ListOfGrx)
+        if (view->ViewType() == ViewTypeProfile && view->RoadSetId() == RoadSetId)
+            view->ClearSelected();
+
+    const TRoadOptions& o = road->Options;
+    lse->Options.PlatosCircLeft = o.PlatosCircLeft;
+    lse->Options.PlatosCircRight = o.PlatosCircRight;
+    lse->Options.EpNormLeft = o.EpNormLeft;
+    lse->Options.EpNormRight = o.EpNormRight;
+    lse->Options.EpErismaLeft = o.EpErismaLeft;
+    lse->Options.EpErismaRight = o.EpErismaRight;
+    lse->Options.DesignSpeed = o.DesignSpeed;
+    lse->Options.V85Speed = o.DesignSpeed;
+    if (lse->Options.CorridorType != o.CorridorType)
+        lse->Options.PerMilSlopes = o.CorridorType == 1;
+    lse->Options.CorridorType = o.CorridorType;
+
+    int misses = 0;
+    if (ground || pavement || deck) {
+        double carry[5] = {0, 0, 0, 0, 0};
+        TSampler sampler{terrain};
+        TMhkoLine* lines[5] = {ground ? groundLine : nullptr, pavementL, pavementR, deckL, deckR};
+        const bool triangles = !Project.Prefs || Project.Prefs->UseTriangles || !terrain || terrain->TerrainMode != 0;
+        TTerrainPath* path = terrain && !triangles ? terrain->Path.get() : nullptr;
+        if (path)
+            path->ProjectionBegin();
+        for (const auto& place : road->DiaPlaceList) {
+            const TDiaPlace& p = *place;
+            const double g = p.DiaAngle() - 90 - p.Angle;
+            if (stationsDiffer) {
+                TSection* s = lse->NewSection(-1);
+                s->x = p.KiloPos;
+                s->Name = p.Name;
+            }
+            if (!path) {
+                const auto at = [&](double angle, double width, int k) {
+                    const double a = Radians(g + angle);
+                    sampler.AtPoint(p.X + std::cos(a) * width, p.Y + std::sin(a) * width, lines[k], carry[k]);
+                };
+                if (lines[0] && !sampler.AtPoint(p.X, p.Y, lines[0], carry[0]))
+                    ++misses;
+                at(90, p.OdoPlatosLeft, 1);
+                at(-90, p.OdoPlatosRight, 2);
+                at(90, p.KatPlatosLeft, 3);
+                at(-90, p.KatPlatosRight, 4);
+            } else {
+                const double wl = o.DiaZoneWidthLeft, wr = o.DiaZoneWidthRight, f = wl + wr;
+                const double l = Radians(g + 90), r = Radians(g - 90);
+                path->ProjectionGetZone(p.X + std::cos(l) * wl, p.Y + std::sin(l) * wl, p.X + std::cos(r) * wr,
+                                        p.Y + std::sin(r) * wr, o.DiaZoneLength / 2, o.DiaZoneLength / 2);
+                const double ts[5] = {wl / f, (wl - p.OdoPlatosLeft) / f, (wl + p.OdoPlatosRight) / f,
+                                      (wl - p.KatPlatosLeft) / f, (wl + p.KatPlatosRight) / f};
+                for (int k = 0; k < 5; ++k)
+                    if (!TSampler::Projected(*path, f > 0 ? ts[k] : 0.5, lines[k], carry[k]) && k == 0 && lines[0])
+                        ++misses;
+            }
+        }
+        if (path)
+            path->ProjectionEnd();
+    }
+    // The grade line comes from the road set's grade diagram, which only a
+    // diagram model keeps: without one there is no diagram to follow.
+    (void)grade;
+
+    lse->BuildInfo.RoadBuildNo = road->BuildInfo.RoadBuildNo;
+    lse->BuildInfo.RoadBuildDate = road->BuildInfo.RoadBuildDate;
+    road->BuildInfo.LseBuildNo = lse->BuildInfo.LseBuildNo;
+    Project.ForceSave = true;
+    if (ground && misses == 1)
+        ReportUpdateMessage(TranslateText("Δεν βρέθηκε έδαφος για 1 διατομή."), Messages, TMsgKind::Warning);
+    else if (ground && misses > 1)
+        ReportUpdateMessage(TranslateTextFmt("Δεν βρέθηκε έδαφος για %s διατομές.", {std::to_string(misses)}),
+                            Messages, TMsgKind::Warning);
+    // Structures: the profile keeps none of its own yet (see TLse), so
+    // there is nothing to carry.
+    (void)structures;
+    return true;
+}
+
+bool UpdatePlanFromProfile(TProject& Project, int32_t RoadSetId, bool GradeLine, bool, bool Structures)
+{
+    auto* road = Project.Horiz ? dynamic_cast<TRoad*>(Project.Horiz->RoadByRoadSetId(RoadSetId)) : nullptr;
+    if (!road) {
+        ShowMessageBox(TranslateTextFmt("Δεν βρέθηκε δρόμος με id %s", {std::to_string(RoadSetId)}), TMsgKind::Error);
+        return false;
+    }
+    if (road->DiaPlaceList.empty()) {
+        ShowMessageBox(TranslateText("Ο επιλεγμένος δρόμος δεν έχει διατομές."), TMsgKind::Error);
+        return false;
+    }
+    TRoadSet* set = Project.Manager ? Project.Manager->RoadSetById(RoadSetId) : nullptr;
+    auto* lse = set && set->LseExists ? dynamic_cast<TLse*>(Project.LseByRoadSetId(RoadSetId)) : nullptr;
+    if (!lse)
+        return false;
+    if (GradeLine && !lse->PLines.Empty()) {
+        road->BuildInfo.LseBuildNo = lse->BuildInfo.LseBuildNo;
+        road->BuildInfo.LseBuildDate = lse->BuildInfo.LseBuildDate;
+        Project.ForceSave = true;
+    }
+    // The profile keeps no structures of its own yet: there is nothing to
+    // carry onto the road.
+    (void)Structures;
+    return true;
+}
+
+}  // namespace vialtro

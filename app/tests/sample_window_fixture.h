@@ -1,0 +1,105 @@
+#pragma once
+// A main window over a copy of the sample, in folders of its own, with the
+// plan shown and scripted message-box answers (OK after the scripted ones):
+// the fixture of the shell dialogs' tests.
+#include "app/main_form.h"
+#include "app/shell_commands.h"
+
+#include "core/folders.h"
+#include "core/log.h"
+#include "core/message_box.h"
+#include "core/program_settings.h"
+#include "document/project.h"
+#include "graphics/graphics_start.h"
+#include "plan/grx_oriz.h"
+#include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_workspace.h"
+#include "profile/grx_lse.h"
+#include "road/horiz.h"
+#include "terrain/terrain_start.h"
+#include "ui/workwindow/workspaces.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QStyleFactory>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+namespace vialtro::testing {
+
+struct SampleWindow : ::testing::Test {
+    std::filesystem::path Root;
+    std::vector<TMessageRequest> Messages;
+    std::deque<int> Answers;
+    TMessageBoxHandler Old;
+    TProjectModelRegistry SavedModels = ProjectModelRegistry();
+    TMainForm* Form = nullptr;
+    TOrizForm* Plan = nullptr;
+
+    static void SetUpTestSuite()
+    {
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QApplication::setFont(QFont("DejaVu Sans", 9));
+    }
+    SampleWindow()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vialtro-shell-XXXXXX").string();
+        Root = ::mkdtemp(pattern.data());
+        std::filesystem::create_directories(Root / "Development");
+        TFolderSources sources;
+        sources.ExecutablePath = Root / "vialtro";
+        WelcomeScreen = false;
+        log_internal::Restart();
+        BuildProgramFolders(sources);
+        std::filesystem::create_directories(ProjectsFolder / "Backup");
+        Old = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Messages.push_back(r);
+            if (Answers.empty())
+                return static_cast<int>(mrOk);
+            const int a = Answers.front();
+            Answers.pop_front();
+            return a;
+        });
+        RegisterGraphicsModels(ProjectModelRegistry());
+        RegisterTerrainModels(ProjectModelRegistry());
+        RegisterPlanNetwork(ProjectModelRegistry());
+        RegisterPlanView(ProjectModelRegistry());
+        RegisterProfile(ProjectModelRegistry());
+        RegisterOrizWorkspace();
+        RegisterShellViewServices();
+    }
+    ~SampleWindow() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        WorkspaceFactories().clear();
+        ProjectModelRegistry() = SavedModels;
+        TOrizForm::TerrainManagerCommand = nullptr;
+        SetMessageBoxHandler(Old);
+        log_internal::Restart();
+        std::filesystem::remove_all(Root);
+    }
+    // The sample in the main window, the plan current.
+    void OpenSample()
+    {
+        const auto sourceRoot = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
+        const std::filesystem::path file = Root / "Sample.qzw";
+        std::filesystem::copy_file(sourceRoot / "samples" / "Sample.qzw", file);
+        Form = new TMainForm();
+        Form->show();
+        ASSERT_TRUE(Form->DoLoadFile(file));
+        Form->InitializeProject();
+        Form->Action("mi_ShowOriz")->trigger();
+        Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(Plan, nullptr);
+    }
+};
+
+}  // namespace vialtro::testing

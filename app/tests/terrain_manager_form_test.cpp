@@ -1,0 +1,333 @@
+// The terrain manager: reached from the plan window's Terrain menu on the
+// sample, its grids of terrains and layers, its edits, its commands and the
+// layer export.
+#include "app/terrain_manager_form.h"
+#include "sample_window_fixture.h"
+
+#include "core/folders.h"
+#include "core/log.h"
+#include "core/message_box.h"
+#include "core/program_globals.h"
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "graphics/graphics_start.h"
+#include "graphics/grx.h"
+#include "plan/grx_oriz.h"
+#include "plan/terrain_set_view_settings.h"
+#include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_workspace.h"
+#include "platform/file_faults.h"
+#include "properties/general_property.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_layer.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_set.h"
+#include "terrain/terrain_start.h"
+#include "ui/propgrid/property_grid2.h"
+#include "ui/tests/widget_golden.h"
+#include "ui/workwindow/workspaces.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QToolBar>
+
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+using namespace vialtro;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+QAction* FindAction(const QList<QAction*>& actions, const QString& name)
+{
+    for (QAction* a : actions) {
+        if (a->objectName() == name)
+            return a;
+        if (a->menu())
+            if (QAction* found = FindAction(a->menu()->actions(), name))
+                return found;
+    }
+    return nullptr;
+}
+
+struct TerrainManager : vialtro::testing::SampleWindow {
+    TTerrainSet* Set = nullptr;
+
+    void OpenSample()
+    {
+        SampleWindow::OpenSample();
+        Set = dynamic_cast<TTerrainSet*>(Form->Project->TerrainSet.get());
+        ASSERT_TRUE(Set && Set->Count() > 0);
+    }
+    // The dialog as the main window's command sets it up, not shown.
+    std::unique_ptr<TTerrainManagerForm2> NewDialog()
+    {
+        auto dialog = std::make_unique<TTerrainManagerForm2>(Form);
+        dialog->AlignDecimalNumbers = true;
+        dialog->IndicateApproximation = 1;
+        dialog->ParentForm = Plan;
+        dialog->Project = Form->Project.get();
+        dialog->Grx = Plan->Grx();
+        dialog->TerrainSetViewSettings = dynamic_cast<TGrxOriz*>(Plan->Grx())->ViewVars.TerrainSet.get();
+        dialog->resize(720, 420);
+        dialog->UpdateTerrains();
+        return dialog;
+    }
+    static int Column(TPropertyGrid2& Grid, const std::string& Name)
+    {
+        for (size_t c = 0; c < Grid.Columns.size(); ++c)
+            if (Grid.Columns[c]->Names.back() == Name)
+                return static_cast<int>(c);
+        return -1;
+    }
+    static int RowOf(TPropertyGrid2& Grid, const std::string& Name)
+    {
+        const int c = Column(Grid, "Όνομα");
+        for (int r = 1; r < Grid.RowCount(); ++r)
+            if (TGeneralProperty* p = Grid.CellProperty(c, r); p && p->GetValue(-1) == Name)
+                return r;
+        return -1;
+    }
+};
+
+TEST_F(TerrainManager, ThePlanWindowsTerrainMenuOpensItOverTheSampleAsTheGoldenShows)
+{
+    OpenSample();
+    QAction* entry = FindAction(Form->menuBar()->actions(), "mi_TerrainManager2");
+    ASSERT_NE(entry, nullptr) << "the Terrain menu of the plan merges into the main menu";
+    EXPECT_EQ(entry->text().toStdString(), "Διαχείριση Εδάφους");
+    ASSERT_NE(Plan->findChild<QAction*>("tbTerrainManager"), nullptr);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TTerrainManagerForm2*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->pgTerrains->Items.size(), size_t(Set->Count()));
+        EXPECT_NE(dialog->CurrentTerrain, nullptr);
+        dialog->resize(760, 440);
+        EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*dialog, "terrain_manager"));
+        dialog->accept();
+    });
+    entry->trigger();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(TerrainManager, TheGridsShowEveryTerrainAndTheCurrentTerrainsLayersAndADemHidesTheLayers)
+{
+    OpenSample();
+    auto dialog = NewDialog();
+    TPropertyGrid2& terrains = *dialog->pgTerrains;
+    std::vector<std::string> titles;
+    for (const auto& c : terrains.Columns)
+        titles.push_back(FinishText(c->Names.back()));
+    // Without a print job's settings the printable column is left out.
+    EXPECT_EQ(titles, (std::vector<std::string>{"Id", "Όνομα", "Ορατό", "Επιλέξιμο", "Χρώμα", "Σημεία", "Ελάχιστο Z",
+                                                "Μέγιστο Z", "Εμβαδό", "Επιφάνεια"}));
+    EXPECT_EQ(terrains.RowCount(), Set->Count() + 1);
+    ASSERT_NE(dialog->CurrentTerrain, nullptr);
+    TTerrain& terrain = *dialog->CurrentTerrain;
+    EXPECT_EQ(dialog->pgTerrainLayers->Items.size(), terrain.Layers.size());
+    EXPECT_EQ(dialog->lbTerrainLayers->text().toStdString(), "Ενότητες - " + terrain.Name);
+    EXPECT_FALSE(dialog->pnTerrainLayers->isHidden());
+    // The sort button sits on "Id" while the grid sorts by name, and moves
+    // to the name column after a click.
+    EXPECT_EQ(terrains.SortColumn, 1);
+    ASSERT_EQ(terrains.Columns[0]->Buttons.size(), 1u);
+    EXPECT_TRUE(terrains.Columns[1]->Buttons.empty());
+    terrains.Columns[0]->Buttons[0]->OnClick(*terrains.Columns[0]);
+    EXPECT_EQ(terrains.SortColumn, 0);
+    EXPECT_TRUE(terrains.Columns[0]->Buttons.empty());
+    ASSERT_EQ(terrains.Columns[1]->Buttons.size(), 1u);
+
+    // A grid (DEM) terrain shows no layers.
+    const int32_t mode = terrain.TerrainMode;
+    terrain.TerrainMode = 1;
+    dialog->UpdateTerrainLayers();
+    EXPECT_TRUE(dialog->pnTerrainLayers->isHidden());
+    EXPECT_TRUE(dialog->tbTerrainLayers->isHidden());
+    EXPECT_TRUE(dialog->lbTerrainLayers->isHidden());
+    terrain.TerrainMode = mode;
+    dialog->UpdateTerrainLayers();
+    EXPECT_FALSE(dialog->pnTerrainLayers->isHidden());
+}
+
+TEST_F(TerrainManager, EditsReachTheRowBeingEditedAndTheViewSettings)
+{
+    OpenSample();
+    auto dialog = NewDialog();
+    TPropertyGrid2& g = *dialog->pgTerrains;
+    TTerrain* first = dialog->CurrentTerrain;
+    ASSERT_NE(first, nullptr);
+    const int row = RowOf(g, first->Name);
+    ASSERT_GE(row, 1);
+    // The name, through the grid's editor on its cell.
+    g.SetCurrentCell(Column(g, "Όνομα"), row);
+    ASSERT_EQ(dialog->GetCurrentTerrain(), first);
+    g.SetEditText(Column(g, "Όνομα"), row, "Βουνό");
+    EXPECT_EQ(first->Name, "Βουνό");
+    EXPECT_EQ(dialog->lbTerrainLayers->text().toStdString(), "Ενότητες - Βουνό");
+    // Visibility and selectability go into the plan view's settings; the
+    // select command follows selectability.
+    TTerrainViewSettings& settings = dialog->TerrainSetViewSettings->Terrain.GetViewSettings(first);
+    const int visible = Column(g, "Ορατό");
+    g.SetCurrentCell(visible, row);
+    g.SetEditText(visible, row, "Όχι");
+    EXPECT_FALSE(settings.Visible);
+    g.OnToggleProperty(visible, row);
+    EXPECT_TRUE(settings.Visible) << "a toggle takes the next value of the list";
+    const int selectable = Column(g, "Επιλέξιμο");
+    g.SetCurrentCell(selectable, row);
+    g.SetEditText(selectable, row, "Όχι");
+    EXPECT_FALSE(settings.Selectable);
+    EXPECT_FALSE(dialog->tbSelectTerrain->isEnabled());
+    EXPECT_FALSE(dialog->tbSelectTerrainLayer->isEnabled());
+    g.SetEditText(selectable, row, "Ναι");
+    EXPECT_TRUE(dialog->tbSelectTerrain->isEnabled());
+
+    // Selecting the terrain's points in the plan.
+    dialog->tbSelectTerrainClick();
+    EXPECT_EQ(Plan->Grx()->SelectedCount(), first->PointCount());
+
+    // A layer: made, named "Ενότητα %d", then deleted after the question;
+    // Cancel keeps it.
+    const size_t layers = first->Layers.size();
+    dialog->tbNewTerrainLayerClick();
+    ASSERT_EQ(first->Layers.size(), layers + 1);
+    EXPECT_EQ(dialog->pgTerrainLayers->Items.size(), layers + 1);
+    EXPECT_TRUE(dialog->tbDeleteTerrainLayer->isEnabled());
+    TPropertyGrid2& l = *dialog->pgTerrainLayers;
+    const int fresh = RowOf(l, first->Layers.back()->Name);
+    ASSERT_GE(fresh, 1);
+    l.SetCurrentCell(Column(l, "Όνομα"), fresh);
+    EXPECT_EQ(dialog->CurrentTerrainLayer, first->Layers.back().get());
+    Answers = {mrCancel};
+    dialog->tbDeleteTerrainLayerClick();
+    EXPECT_EQ(first->Layers.size(), layers + 1);
+    dialog->tbDeleteTerrainLayerClick();
+    EXPECT_EQ(first->Layers.size(), layers);
+    EXPECT_EQ(Messages.back().Text.rfind("Να διαγραφεί η ενότητα", 0), 0u) << Messages.back().Text;
+    EXPECT_EQ(Plan->Grx()->SelectedCount(), 0) << "the plan's selection goes before a layer";
+}
+
+TEST_F(TerrainManager, TerrainsAreMadeCopiedAndDeletedButNeverTheLast)
+{
+    OpenSample();
+    auto dialog = NewDialog();
+    const int32_t count = Set->Count();
+    dialog->tbNewTerrainClick();
+    ASSERT_EQ(Set->Count(), count + 1);
+    EXPECT_EQ(dialog->pgTerrains->RowCount(), count + 2);
+    EXPECT_TRUE(dialog->tbDeleteTerrain->isEnabled());
+    TTerrain* source = Set->GetTerrain(0);
+    dialog->CurrentTerrain = source;
+    Answers = {mrCancel};
+    dialog->tbCopyTerrainClick();
+    EXPECT_EQ(Set->Count(), count + 1);
+    dialog->CurrentTerrain = source;
+    dialog->tbCopyTerrainClick();
+    ASSERT_EQ(Set->Count(), count + 2);
+    EXPECT_EQ(Set->GetTerrain(count + 1)->PointCount(), source->PointCount());
+    // Delete every terrain but one: the last one's button is disabled.
+    while (Set->Count() > 1) {
+        dialog->CurrentTerrain = Set->GetTerrain(Set->Count() - 1);
+        dialog->tbDeleteTerrainClick();
+    }
+    EXPECT_FALSE(dialog->tbDeleteTerrain->isEnabled());
+    EXPECT_EQ(Set->CurrentTerrain, Set->GetTerrain(0));
+    EXPECT_EQ(dialog->pgTerrains->Items.size(), 1u);
+    dialog->tbDeleteTerrainClick();
+    EXPECT_EQ(Set->Count(), 1);
+}
+
+// The export writes 3 decimals, ", " or for ".csv" in any letter case the
+// list separator and a space, UTF-8, names quoted where they hold the
+// separator, a quote or a line end; an empty layer gives an empty file.
+TEST_F(TerrainManager, TheLayerExportQuotesNamesInUtf8WithTheSeparatorOfItsExtension)
+{
+    TTerrainSet set;
+    TTerrain& terrain = *set.NewTerrain();
+    TTerrainLayer* layer = terrain.CurrentLayer;
+    TTerrainLayer* other = terrain.NewLayer();
+    terrain.RegisterLayer(other);
+    const auto add = [&](double x, double y, double z, const std::string& name, TTerrainLayer* in) {
+        TTerrainPoint p;
+        p.FX = x, p.FY = y, p.FZ = z;
+        p.FName = name;
+        p.FLayer = in;
+        terrain.PointList.push_back(p);
+    };
+    add(1.23456, -2.5, 100, "Σ1", layer);
+    add(7, 8, 9, "skip", other);
+    add(1e6 + 0.0006, 0, -0.25, "a,b", layer);
+    add(0, 0, 0, "say \"x\"", layer);
+    add(0, 0, 0, "two\nlines", layer);
+    add(0, 0, 0, "x;y", layer);
+    const char saved = CsvSeparator;
+    CsvSeparator = ';';
+    const std::string txt = TerrainLayerExportText(terrain, layer, "points.txt");
+    EXPECT_EQ(txt, "1.235, -2.500, 100.000, Σ1\r\n"
+                   "1000000.001, 0.000, -0.250, \"a,b\"\r\n"
+                   "0.000, 0.000, 0.000, \"say \"\"x\"\"\"\r\n"
+                   "0.000, 0.000, 0.000, \"two\nlines\"\r\n"
+                   "0.000, 0.000, 0.000, x;y\r\n");
+    for (const char* name : {"points.csv", "POINTS.CSV", "p.Csv"}) {
+        const std::string csv = TerrainLayerExportText(terrain, layer, name);
+        EXPECT_EQ(csv, "1.235; -2.500; 100.000; Σ1\r\n"
+                       "1000000.001; 0.000; -0.250; a,b\r\n"
+                       "0.000; 0.000; 0.000; \"say \"\"x\"\"\"\r\n"
+                       "0.000; 0.000; 0.000; \"two\nlines\"\r\n"
+                       "0.000; 0.000; 0.000; \"x;y\"\r\n")
+            << name;
+    }
+    CsvSeparator = saved;
+    TTerrainLayer* empty = terrain.NewLayer();
+    terrain.RegisterLayer(empty);
+    EXPECT_EQ(TerrainLayerExportText(terrain, empty, "e.txt"), "");
+}
+
+// The export goes through the dialog's save choice and replaces the file
+// whole; a file that cannot be written is reported and the old one stays.
+TEST_F(TerrainManager, TheExportReplacesTheFileSafelyAndReportsAFailure)
+{
+    OpenSample();
+    auto dialog = NewDialog();
+    ASSERT_NE(dialog->CurrentTerrainLayer, nullptr);
+    const fs::path file = Root / "layer.txt";
+    std::ofstream(file) << "old";
+    dialog->ChooseExportFile = [&] { return std::optional<fs::path>(file); };
+    dialog->tbExportTerrainLayerClick();
+    EXPECT_EQ(ReadText(file), TerrainLayerExportText(*dialog->CurrentTerrain, dialog->CurrentTerrainLayer, file));
+    EXPECT_NE(ReadText(file), "old");
+    EXPECT_TRUE(Messages.empty());
+    // A folder that does not exist.
+    const fs::path nowhere = Root / "missing" / "layer.txt";
+    EXPECT_FALSE(dialog->ExportTerrainLayer(nowhere));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].Text.find(nowhere.string()), std::string::npos);
+    EXPECT_FALSE(fs::exists(nowhere));
+    // Cancel in the save dialog writes nothing.
+    dialog->ChooseExportFile = [] { return std::optional<fs::path>(); };
+    std::ofstream(file) << "kept";
+    dialog->tbExportTerrainLayerClick();
+    EXPECT_EQ(ReadText(file), "kept");
+}
+
+}  // namespace
