@@ -648,6 +648,12 @@ public:
 
 private:
     void BuildPointFans();
+    // SetVertexOrder, gathering the least and the largest of what each
+    // ordered triangle's CalculateNormals answers (a skipped triangle
+    // counts with its normal as it is).
+    void SetVertexOrder(double& MinimumTangent, double& MaximumTangent);
+    // The slope extents from those, announced to the set.
+    bool SetExtentsSlope(double MinimumTangent, double MaximumTangent);
     std::unordered_map<uint64_t, std::unique_ptr<TTerrainElementItem>> FElementItems;
     // The point items by index (a selection of many points walks them in
     // order, where the map's lookups missed the cache at every point).
