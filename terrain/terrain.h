@@ -648,6 +648,14 @@ public:
 
 private:
     void BuildPointFans();
+    // While the points asked of GetTriangleFromXY stay in its seed, each
+    // call brings one more ring of what the walk out of it reads towards the
+    // cache: the seed's edges, the triangles across them, their points. Only
+    // memory hints: no answer depends on them.
+    void PrefetchAround(int32_t T);
+    int32_t FAheadTriangle = -1;
+    int32_t FAheadStage = 0;
+    std::array<int32_t, 3> FAheadAcross{-1, -1, -1};
     // SetVertexOrder, gathering the least and the largest of what each
     // ordered triangle's CalculateNormals answers (a skipped triangle
     // counts with its normal as it is).
