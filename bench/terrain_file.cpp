@@ -12,8 +12,12 @@
 
 #include "document/kes_file.h"
 
-#include <benchmark/benchmark.h>
+#include "thread_clock.h"
 
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -134,22 +138,92 @@ void BM_PlainFileWrite(benchmark::State& state)
 }
 BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PlainFileRead(benchmark::State& state)
+bool ReadPlainFile(TPlain& plain)
 {
-    for (auto _ : state) {
-        FILE* f = std::fopen(TempPath("bench_terrain.bin").c_str(), "rb");
-        uint64_t counts[2] = {0, 0};
-        if (std::fread(counts, sizeof counts, 1, f) != 1)
-            state.SkipWithError("no plain file");
-        TPlain plain;
+    FILE* f = std::fopen(TempPath("bench_terrain.bin").c_str(), "rb");
+    if (!f)
+        return false;
+    uint64_t counts[2] = {0, 0};
+    const bool ok = std::fread(counts, sizeof counts, 1, f) == 1;
+    if (ok) {
         plain.Points.resize(counts[0] * 3);
         plain.Triangles.resize(counts[1] * 3);
         benchmark::DoNotOptimize(std::fread(plain.Points.data(), sizeof(double), plain.Points.size(), f));
         benchmark::DoNotOptimize(std::fread(plain.Triangles.data(), sizeof(int32_t), plain.Triangles.size(), f));
-        std::fclose(f);
-        benchmark::DoNotOptimize(plain.Points.data());
+    }
+    std::fclose(f);
+    benchmark::DoNotOptimize(plain.Points.data());
+    return ok;
+}
+
+void BM_PlainFileRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TPlain plain;
+        if (!ReadPlainFile(plain))
+            state.SkipWithError("no plain file");
     }
 }
 BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+
+// Open and the plain read in turns, the heap trimmed before each side so that
+// both fill fresh memory pages, as a program opening a file does. The
+// counters are the medians of the rounds (processor time of the thread), and
+// the first round's open, which also waits for the system to make room for
+// its memory.
+void BM_TerrainOpenBesidePlainRead(benchmark::State& state)
+{
+    {
+        auto arc = TKesFile::Rewrite(TempPath("bench_terrain.qzw"));
+        Set().Save(*arc);
+        arc->Close();
+        const TTerrain& t = *Set().GetTerrain(0);
+        TPlain plain;
+        for (const TTerrainPoint& p : t.PointList)
+            plain.Points.insert(plain.Points.end(), {p.FX, p.FY, p.FZ});
+        for (const TTerrainTriangle& x : t.TriangleList)
+            plain.Triangles.insert(plain.Triangles.end(), x.Points.begin(), x.Points.end());
+        FILE* f = std::fopen(TempPath("bench_terrain.bin").c_str(), "wb");
+        const uint64_t counts[2] = {t.PointList.size(), t.TriangleList.size()};
+        std::fwrite(counts, sizeof counts, 1, f);
+        std::fwrite(plain.Points.data(), sizeof(double), plain.Points.size(), f);
+        std::fwrite(plain.Triangles.data(), sizeof(int32_t), plain.Triangles.size(), f);
+        std::fclose(f);
+    }
+    std::vector<double> ours, peer;
+    for (auto _ : state) {
+        malloc_trim(0);
+        auto t0 = bench::TThreadClock::now();
+        {
+            TPlain plain;
+            if (!ReadPlainFile(plain))
+                state.SkipWithError("no plain file");
+        }
+        auto t1 = bench::TThreadClock::now();
+        malloc_trim(0);
+        t1 = bench::TThreadClock::now();
+        {
+            TTerrainSet set;
+            auto arc = TKesFile::CreateRead(TempPath("bench_terrain.qzw"));
+            set.Load(*arc);
+            benchmark::DoNotOptimize(set.GetTerrain(0)->TriangleLineCount());
+        }
+        auto t2 = bench::TThreadClock::now();
+        peer.push_back(bench::ThreadMilliseconds(t1 - t0));
+        ours.push_back(bench::ThreadMilliseconds(t2 - t1));
+    }
+    const double first = ours.front();
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double o = median(ours), p = median(peer);
+    state.counters["plain_ms"] = p;
+    state.counters["open_ms"] = o;
+    state.counters["plain_per_open"] = p / o;
+    state.counters["first_open_ms"] = first;
+}
+BENCHMARK(BM_TerrainOpenBesidePlainRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

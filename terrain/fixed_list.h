@@ -6,13 +6,19 @@
 //
 // Record i lives in block i / 4096 at position i % 4096. Only records below
 // Count are meaningful; a new block is taken from the heap uncleared, and
-// writing Count clears the records it adds.
+// writing Count clears the records it adds. Blocks added together (a
+// capacity or count written at once) share one allocation, advised for huge
+// pages, which is freed when its last block goes; until then a block dropped
+// from it stays as room for the next one.
 // Invariant: Count <= Capacity = blocks * 4096.
 #include "terrain/terrain_exception.h"
+
+#include "platform/memory_advice.h"
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -20,7 +26,8 @@ namespace vialtro {
 
 template <class T>
 class TFixedList {
-    static_assert(std::is_trivially_copyable_v<T>, "records of a block list are plain data");
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                  "records of a block list are plain data");
 
 public:
     static constexpr int32_t BlockSize = 4096;
@@ -51,16 +58,16 @@ public:
     {
         if (value < FCount)
             return;
-        while (Capacity() < value)
-            FItems.push_back(std::make_unique_for_overwrite<T[]>(BlockSize));
+        if (Capacity() < value)
+            AddBlocks(static_cast<int32_t>((static_cast<int64_t>(value) - Capacity() + BlockSize - 1) / BlockSize));
         while (!FItems.empty() && (static_cast<int64_t>(FItems.size()) - 1) * BlockSize >= value)
-            FItems.pop_back();
+            DropBlock();
     }
 
     void Add(const T& value)
     {
         if (FCount == Capacity())
-            FItems.push_back(std::make_unique_for_overwrite<T[]>(BlockSize));
+            AddBlocks(1);
         *Slot(FCount) = value;
         ++FCount;
     }
@@ -83,7 +90,7 @@ public:
         --FCount;
         value = *Slot(FCount);
         if (static_cast<int64_t>(FCount) <= (static_cast<int64_t>(FItems.size()) - 2) * BlockSize)
-            FItems.pop_back();
+            DropBlock();
         return true;
     }
 
@@ -98,6 +105,7 @@ public:
     void Clear()
     {
         FItems.clear();
+        FChunks.clear();
         FCount = 0;
     }
 
@@ -120,7 +128,48 @@ private:
         return &FItems[static_cast<size_t>(index / BlockSize)][static_cast<size_t>(index % BlockSize)];
     }
 
-    std::vector<std::unique_ptr<T[]>> FItems;
+    // Count blocks at the end: first the room left in the last allocation,
+    // then one new allocation for the rest.
+    void AddBlocks(int32_t count)
+    {
+        while (count > 0 && !FChunks.empty() &&
+               static_cast<int32_t>(FItems.size()) < FChunks.back().FirstBlock + FChunks.back().Blocks) {
+            const auto& chunk = FChunks.back();
+            FItems.push_back(chunk.Data.get() +
+                             static_cast<size_t>(static_cast<int32_t>(FItems.size()) - chunk.FirstBlock) * BlockSize);
+            --count;
+        }
+        if (count <= 0)
+            return;
+        // Plain memory, untouched until records are written: the advice
+        // comes before the first page is.
+        const size_t records = static_cast<size_t>(count) * BlockSize;
+        TChunk chunk{std::unique_ptr<T, TRelease>(static_cast<T*>(::operator new(records * sizeof(T)))),
+                     static_cast<int32_t>(FItems.size()), count};
+        if (count > 1)
+            platform::AdviseHugePages(chunk.Data.get(), records * sizeof(T));
+        for (int32_t k = 0; k < count; ++k)
+            FItems.push_back(chunk.Data.get() + static_cast<size_t>(k) * BlockSize);
+        FChunks.push_back(std::move(chunk));
+    }
+    void DropBlock()
+    {
+        FItems.pop_back();
+        while (!FChunks.empty() && FChunks.back().FirstBlock >= static_cast<int32_t>(FItems.size()))
+            FChunks.pop_back();
+    }
+
+    // An allocation of Blocks whole blocks, the first of them FirstBlock.
+    struct TRelease {
+        void operator()(T* p) const { ::operator delete(p); }
+    };
+    struct TChunk {
+        std::unique_ptr<T, TRelease> Data;
+        int32_t FirstBlock = 0;
+        int32_t Blocks = 0;
+    };
+    std::vector<T*> FItems;  // the blocks, each inside an allocation below
+    std::vector<TChunk> FChunks;
     int32_t FCount = 0;
 };
 

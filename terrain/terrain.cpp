@@ -670,14 +670,20 @@ bool TTerrain::CalculateExtentsPosition()
 
 bool TTerrain::CalculateExtentsSlope()
 {
-    MinimumSlope = DBL_MAX;
-    MaximumSlope = -DBL_MAX;
-    ValidExtentsSlope = !TriangleList.empty();
+    double least = DBL_MAX, largest = -DBL_MAX;
     for (const TTerrainTriangle& t : TriangleList) {
         const double s = std::tan(std::acos(-static_cast<double>(t.Normal.Z)));
-        MinimumSlope = std::min(MinimumSlope, s);
-        MaximumSlope = std::max(MaximumSlope, s);
+        least = std::min(least, s);
+        largest = std::max(largest, s);
     }
+    return SetExtentsSlope(least, largest);
+}
+
+bool TTerrain::SetExtentsSlope(double MinimumTangent, double MaximumTangent)
+{
+    MinimumSlope = MinimumTangent;
+    MaximumSlope = MaximumTangent;
+    ValidExtentsSlope = !TriangleList.empty();
     if (TTerrainSet* set = OwnerSet())
         set->UpdateExtentsSlope();
     return ValidExtentsSlope;

@@ -658,6 +658,20 @@ private:
     void BuildPointFans();
     // ElementItem's way when the item is not made yet, or not a point's.
     TTerrainElementItem& MakeElementItem(TTerrainElementKind Kind, int32_t Index);
+    // While the points asked of GetTriangleFromXY stay in its seed, each
+    // call brings one more ring of what the walk out of it reads towards the
+    // cache: the seed's edges, the triangles across them, their points. Only
+    // memory hints: no answer depends on them.
+    void PrefetchAround(int32_t T);
+    int32_t FAheadTriangle = -1;
+    int32_t FAheadStage = 0;
+    std::array<int32_t, 3> FAheadAcross{-1, -1, -1};
+    // SetVertexOrder, gathering the least and the largest of what each
+    // ordered triangle's CalculateNormals answers (a skipped triangle
+    // counts with its normal as it is).
+    void SetVertexOrder(double& MinimumTangent, double& MaximumTangent);
+    // The slope extents from those, announced to the set.
+    bool SetExtentsSlope(double MinimumTangent, double MaximumTangent);
     std::unordered_map<uint64_t, std::unique_ptr<TTerrainElementItem>> FElementItems;
     // The point items by index (a selection of many points walks them in
     // order, where the map's lookups missed the cache at every point).

@@ -265,13 +265,17 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed)
         return GetTriangleFromXY(X, Y);
     // The walk tests the seed first: a seed that holds the point answers
     // without touching the queue.
-    if (ClearlyContains(*this, Seed, X, Y))
+    if (ClearlyContains(*this, Seed, X, Y)) {
+        PrefetchAround(Seed);
         return Seed;
+    }
     // The straight walk answers the seed when it holds the point, and where
     // the breadth-first walk has but one answer; the breadth-first walk is
     // the fallback.
-    if (const int32_t t = StraightWalk(*this, X, Y, Seed); t >= 0)
+    if (const int32_t t = StraightWalk(*this, X, Y, Seed); t >= 0) {
+        PrefetchAround(t);
         return t;
+    }
     TQueue& queue = TerrainWorkQueue();
     TStack& stack = TerrainWorkStack();
     queue.Clear();
@@ -302,6 +306,49 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed)
     }
     ClearWalkMarks(*this, queue, stack);
     return result;
+}
+
+void TTerrain::PrefetchAround(int32_t T)
+{
+    if (T != FAheadTriangle) {
+        FAheadTriangle = T;
+        FAheadStage = 0;
+    }
+    const TTerrainTriangle& t = TriangleList[static_cast<size_t>(T)];
+    const int32_t edges = TriangleLineCount(), triangles = TriangleCount();
+    const size_t points = PointList.size();
+    switch (FAheadStage) {
+    case 0:
+        for (int32_t e : t.Lines)
+            if (e >= 0 && e < edges)
+                __builtin_prefetch(&TriangleEdgeList[static_cast<size_t>(e)]);
+        break;
+    case 1:
+        for (size_t k = 0; k < 3; ++k) {
+            const int32_t e = t.Lines[k];
+            FAheadAcross[k] = -1;
+            if (e < 0 || e >= edges)
+                continue;
+            const auto& sides = TriangleEdgeList[static_cast<size_t>(e)].Triangles;
+            const int32_t across = sides[0] == T ? sides[1] : sides[0];
+            if (across < 0 || across >= triangles)
+                continue;
+            FAheadAcross[k] = across;
+            __builtin_prefetch(&TriangleList[static_cast<size_t>(across)]);
+        }
+        break;
+    case 2:
+        for (int32_t across : FAheadAcross) {
+            if (across < 0 || across >= triangles)
+                continue;
+            for (int32_t p : TriangleList[static_cast<size_t>(across)].Points)
+                if (static_cast<size_t>(p) < points)
+                    __builtin_prefetch(&PointList[static_cast<size_t>(p)].FX);
+        }
+        break;
+    default: return;
+    }
+    ++FAheadStage;
 }
 
 int32_t TTerrain::GetTriangleFromXYWithTree(double X, double Y, int32_t Seed)

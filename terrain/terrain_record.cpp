@@ -23,16 +23,6 @@ void Put(std::vector<uint8_t>& bytes, T value)
     }
 }
 
-template <typename T>
-T Get(const uint8_t* bytes)
-{
-    using U = std::make_unsigned_t<T>;
-    U u = 0;
-    for (size_t i = sizeof(T); i-- > 0;)
-        u = static_cast<U>((u << 8) | bytes[i]);
-    return static_cast<T>(u);
-}
-
 }  // namespace
 
 void TTerrainRecordOut::Int32(int32_t v) { Put(FBytes, v); }
@@ -123,8 +113,6 @@ void TTerrainRecordIn::Close()
     }
 }
 
-int64_t TTerrainRecordIn::Remaining() const { return FAvailable > FPos ? FAvailable - FPos : 0; }
-
 bool TTerrainRecordIn::Take(void* data, int64_t count)
 {
     if (FFailed || count < 0 || count > Remaining()) {
@@ -142,55 +130,6 @@ bool TTerrainRecordIn::Take(void* data, int64_t count)
     FPos += count;
     return true;
 }
-
-bool TTerrainRecordIn::Int32(int32_t& v)
-{
-    uint8_t b[4];
-    if (!Take(b, 4))
-        return false;
-    v = Get<int32_t>(b);
-    return true;
-}
-
-bool TTerrainRecordIn::UInt32(uint32_t& v)
-{
-    uint8_t b[4];
-    if (!Take(b, 4))
-        return false;
-    v = Get<uint32_t>(b);
-    return true;
-}
-
-bool TTerrainRecordIn::Int64(int64_t& v)
-{
-    uint8_t b[8];
-    if (!Take(b, 8))
-        return false;
-    v = Get<int64_t>(b);
-    return true;
-}
-
-bool TTerrainRecordIn::Double(double& v)
-{
-    uint8_t b[8];
-    if (!Take(b, 8))
-        return false;
-    const uint64_t bits = Get<uint64_t>(b);
-    std::memcpy(&v, &bits, sizeof v);
-    return true;
-}
-
-bool TTerrainRecordIn::Float(float& v)
-{
-    uint8_t b[4];
-    if (!Take(b, 4))
-        return false;
-    const uint32_t bits = Get<uint32_t>(b);
-    std::memcpy(&v, &bits, sizeof v);
-    return true;
-}
-
-bool TTerrainRecordIn::Byte(uint8_t& v) { return Take(&v, 1); }
 
 bool TTerrainRecordIn::Text(std::string& v)
 {

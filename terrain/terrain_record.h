@@ -11,8 +11,10 @@
 // whole is not read: the target keeps its value and the reader reports
 // false. Counts are bounded by the bytes that remain.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace vialtro {
@@ -54,24 +56,41 @@ public:
     // False, with nothing to read, when no record follows (never when direct).
     bool Open();
 
-    bool Int32(int32_t& v);
-    bool UInt32(uint32_t& v);
-    bool Int64(int64_t& v);
-    bool Double(double& v);
-    bool Float(float& v);
-    bool Byte(uint8_t& v);
+    bool Int32(int32_t& v) { return Field(v); }
+    bool UInt32(uint32_t& v) { return Field(v); }
+    bool Int64(int64_t& v) { return Field(v); }
+    bool Double(double& v) { return Field(v); }
+    bool Float(float& v) { return Field(v); }
+    bool Byte(uint8_t& v) { return Field(v); }
     // Text: UTF-8 from the ANSI bytes; empty when the count cannot be read,
     // the bytes that remain when it is cut off.
     bool Text(std::string& v);
     // A count of elements of elementSize bytes each that fits in the bytes
     // that remain; -1 otherwise (and nothing more is read).
     int32_t Count(int32_t elementSize);
-    int64_t Remaining() const;
+    int64_t Remaining() const { return FAvailable > FPos ? FAvailable - FPos : 0; }
     // Closes the record taken from a record stream (skipping what is left).
     void Close();
 
 private:
     bool Take(void* data, int64_t count);
+    // A little-endian field: from a record's bytes in place, else by Take.
+    template <class T>
+    bool Field(T& v)
+    {
+        uint8_t b[sizeof(T)];
+        if (!FDirect && !FFailed && FPos + static_cast<int64_t>(sizeof(T)) <= FAvailable) {
+            std::memcpy(b, FBytes + FPos, sizeof(T));
+            FPos += static_cast<int64_t>(sizeof(T));
+        } else if (!Take(b, sizeof(T))) {
+            return false;
+        }
+        std::conditional_t<sizeof(T) == 1, uint8_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>> u = 0;
+        for (size_t i = sizeof(T); i-- > 0;)
+            u = static_cast<decltype(u)>((u << 8) | b[i]);
+        std::memcpy(&v, &u, sizeof(T));
+        return true;
+    }
 
     TStream& FStream;
     bool FDirect;

@@ -4,8 +4,10 @@
 
 #include "core/log.h"
 #include "engine/vector_types.h"
+#include "platform/memory_advice.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -59,16 +61,19 @@ float LightOf(const vcTVector3& n, const vcTVector3& Direction, double Ambient)
 // so its slots are counted once before linking, and every lookup reads a few
 // neighbouring slots instead of a table the size of the network.
 struct TTerrainEdgeTable {
+    struct TSlot {
+        int32_t To;    // end point of the pair
+        int32_t Edge;  // the edge the pair names
+    };
     std::vector<int32_t> Start;  // point -> its first slot (point count + 1)
     std::vector<int32_t> End;    // point -> past its last used slot
-    std::vector<int32_t> To;     // slot -> end point of the pair
-    std::vector<int32_t> Edge;   // slot -> the edge the pair names
+    std::vector<TSlot> Slots;
 
     bool Query(int32_t a, int32_t b, int32_t& e) const
     {
         for (int32_t k = Start[static_cast<size_t>(a)], n = End[static_cast<size_t>(a)]; k < n; ++k)
-            if (To[static_cast<size_t>(k)] == b) {
-                e = Edge[static_cast<size_t>(k)];
+            if (Slots[static_cast<size_t>(k)].To == b) {
+                e = Slots[static_cast<size_t>(k)].Edge;
                 return true;
             }
         return false;
@@ -78,26 +83,37 @@ struct TTerrainEdgeTable {
     {
         int32_t k = Start[static_cast<size_t>(a)];
         const int32_t n = End[static_cast<size_t>(a)];
-        while (k < n && To[static_cast<size_t>(k)] != b)
+        while (k < n && Slots[static_cast<size_t>(k)].To != b)
             ++k;
         if (k == n)
             End[static_cast<size_t>(a)]++;
-        To[static_cast<size_t>(k)] = b;
-        Edge[static_cast<size_t>(k)] = e;
+        Slots[static_cast<size_t>(k)] = TSlot{b, e};
     }
 };
 
 void TTerrain::SetVertexOrder()
 {
+    double least = 0, largest = 0;
+    SetVertexOrder(least, largest);
+}
+
+void TTerrain::SetVertexOrder(double& MinimumTangent, double& MaximumTangent)
+{
+    MinimumTangent = DBL_MAX;
+    MaximumTangent = -DBL_MAX;
     const int32_t n = PointCount();
     for (TTerrainTriangle& t : TriangleList) {
+        double s;
         if (VerticesInList(*this, t)) {
-            t.SetVertexOrder(*this);
-            continue;
+            s = t.SetVertexOrder(*this);
+        } else {
+            LogLine("Terrain triangle " + std::to_string(t.Index) + " names a point outside the point list (" +
+                    std::to_string(t.Points[0]) + " " + std::to_string(t.Points[1]) + " " +
+                    std::to_string(t.Points[2]) + ", " + std::to_string(n) + " points)");
+            s = std::tan(std::acos(-static_cast<double>(t.Normal.Z)));
         }
-        LogLine("Terrain triangle " + std::to_string(t.Index) + " names a point outside the point list (" +
-                std::to_string(t.Points[0]) + " " + std::to_string(t.Points[1]) + " " + std::to_string(t.Points[2]) +
-                ", " + std::to_string(n) + " points)");
+        MinimumTangent = std::min(MinimumTangent, s);
+        MaximumTangent = std::max(MaximumTangent, s);
     }
 }
 
@@ -120,10 +136,13 @@ int32_t TTerrain::LinkEdge(TTerrainEdgeTable& Table, int32_t T, int32_t P1, int3
 void TTerrain::LinkTriangles()
 {
     TriangleEdgeList.clear();
-    // Three edges per triangle at most, about 1.5 in a network.
-    TriangleEdgeList.reserve(TriangleList.size() * 3 / 2 + 16);
     const size_t n = PointList.size();
+    // A network of T triangles with B boundary edges has (3T + B) / 2 edges,
+    // and its boundary edges are fewer than its points. Room that is never
+    // filled takes no memory pages.
+    platform::ReserveAdvised(TriangleEdgeList, (TriangleList.size() * 3 + n) / 2 + 16);
     TTerrainEdgeTable table;
+    platform::ReserveAdvised(table.Start, n + 1);
     table.Start.assign(n + 1, 0);
     for (const TTerrainTriangle& t : TriangleList)
         if (VerticesInList(*this, t))
@@ -131,9 +150,10 @@ void TTerrain::LinkTriangles()
                 table.Start[static_cast<size_t>(v) + 1]++;
     for (size_t i = 0; i < n; ++i)
         table.Start[i + 1] += table.Start[i];
+    platform::ReserveAdvised(table.End, n);
     table.End.assign(table.Start.begin(), table.Start.end() - 1);
-    table.To.resize(static_cast<size_t>(table.Start[n]));
-    table.Edge.resize(static_cast<size_t>(table.Start[n]));
+    platform::ReserveAdvised(table.Slots, static_cast<size_t>(table.Start[n]));
+    table.Slots.resize(static_cast<size_t>(table.Start[n]));
     for (TTerrainTriangle& t : TriangleList) {
         if (!VerticesInList(*this, t)) {
             t.Lines = {-1, -1, -1};

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "document/stream.h"
 #include "document/stream_helpers.h"
+#include "platform/memory_advice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,12 +194,13 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     const int32_t points = intact ? BoundCount(St, pointCount, 4) : 0;
     if (points != pointCount)
         whole = false;
-    PointList.reserve(static_cast<size_t>(points));
-    PointPOBData.reserve(static_cast<size_t>(points));
-    LoadedLayerIndexes.reserve(static_cast<size_t>(points));
+    // The lists are filled in place and the point side lists sized once
+    // after the loop, as PointListAdd would leave them point by point.
+    platform::ReserveAdvised(PointList, static_cast<size_t>(points));
+    platform::ReserveAdvised(LoadedLayerIndexes, static_cast<size_t>(points));
     // The position of every point read in the list, -1 for a dropped one.
     std::vector<int32_t> remap;
-    remap.reserve(static_cast<size_t>(points));
+    platform::ReserveAdvised(remap, static_cast<size_t>(points));
     int32_t droppedPoints = 0;
     for (int32_t i = 0; i < points && intact; ++i) {
         TTerrainRecordIn r(St, direct);
@@ -206,7 +208,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             whole = intact = false;
             break;
         }
-        TTerrainPoint p;
+        TTerrainPoint& p = PointList.emplace_back();
         r.Text(p.FName);
         r.Double(p.FX);
         r.Double(p.FY);
@@ -218,13 +220,21 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         r.Int32(layer);
         r.UInt32(p.FColor);
         if (!std::isfinite(p.FX) || !std::isfinite(p.FY) || !std::isfinite(p.FZ)) {
+            PointList.pop_back();
             remap.push_back(-1);
             ++droppedPoints;
             continue;
         }
-        remap.push_back(PointListAdd(p));
+        p.Index = PointCount() - 1;
+        remap.push_back(p.Index);
         LoadedLayerIndexes.push_back(layer);
     }
+    platform::ReserveAdvised(PointPOBData, PointList.size());
+    PointPOBData.resize(PointList.size());
+    if (PointTriangleData)
+        PointTriangleData->SetCount(PointCount());
+    if (PointTextLabelData)
+        PointTextLabelData->SetCount(PointCount());
     if (droppedPoints > 0)
         LogLine("Terrain points with a non-finite coordinate dropped: " + std::to_string(droppedPoints));
     auto mapped = [&](int32_t p) { return p >= 0 && p < static_cast<int32_t>(remap.size()) ? remap[static_cast<size_t>(p)] : -1; };
@@ -232,7 +242,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     const int32_t triangles = intact ? BoundCount(St, triangleCount, 4) : 0;
     if (triangles != triangleCount)
         whole = false;
-    TriangleList.reserve(static_cast<size_t>(triangles));
+    platform::ReserveAdvised(TriangleList, static_cast<size_t>(triangles));
     for (int32_t i = 0; i < triangles && intact; ++i) {
         TTerrainRecordIn r(St, direct);
         if (!r.Open()) {
@@ -340,12 +350,16 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
 
     PointsChanged = true;
     ContoursChanged = true;
-    SetVertexOrder();
+    // Ordering computes every triangle's normal and slope, and with them the
+    // slope extents: CalculateExtents without its second pass.
+    double leastTangent = 0, largestTangent = 0;
+    SetVertexOrder(leastTangent, largestTangent);
     LinkTriangles();
     LinkPointsToTriangles();
     LinkPointsToLines();
-    CalculateExtents();
-    GenerateNormals();
+    CalculateExtentsPosition();
+    SetExtentsSlope(leastTangent, largestTangent);
+    ReCalcLimits();
     InvalidateStreams();
     return whole;
 }

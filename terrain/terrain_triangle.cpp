@@ -53,7 +53,7 @@ void TTerrainTriangle::SetColor(TTerrain& T, uint32_t AColor)
     T.InvalidateStreams();
 }
 
-void TTerrainTriangle::SetVertexOrder(TTerrain& T)
+double TTerrainTriangle::SetVertexOrder(TTerrain& T)
 {
     const TTerrainPoint& a = Vertex(T, *this, 0);
     const TTerrainPoint& b = Vertex(T, *this, 1);
@@ -63,11 +63,12 @@ void TTerrainTriangle::SetVertexOrder(TTerrain& T)
         std::swap(Points[0], Points[2]);
         std::swap(Lines[0], Lines[1]);
     }
-    CalculateNormals(T);
+    const double slope = CalculateNormals(T);
     T.InvalidateStreams();
+    return slope;
 }
 
-void TTerrainTriangle::CalculateNormals(const TTerrain& T)
+double TTerrainTriangle::CalculateNormals(const TTerrain& T)
 {
     const TTerrainPoint& p0 = Vertex(T, *this, 0);
     const TTerrainPoint& p1 = Vertex(T, *this, 1);
@@ -78,8 +79,10 @@ void TTerrainTriangle::CalculateNormals(const TTerrain& T)
     Normal.X = static_cast<float>(nx);
     Normal.Y = static_cast<float>(ny);
     Normal.Z = std::clamp(static_cast<float>(nz), -1.0f, 1.0f);
-    const float slope = static_cast<float>(std::tan(std::acos(-static_cast<double>(Normal.Z))));
+    const double tangent = std::tan(std::acos(-static_cast<double>(Normal.Z)));
+    const float slope = static_cast<float>(tangent);
     Slope = slope < 0 ? 0.0f : slope;
+    return tangent;
 }
 
 void TTerrainTriangle::CalculateLighting(const polyra::vcTVector3& Direction, double Ambient)

@@ -68,11 +68,13 @@ public:
     void SetColor(TTerrain& T, uint32_t AColor);
     // Makes the order clockwise (a counter-clockwise triangle exchanges
     // Points[0] with Points[2] and Lines[0] with Lines[1]; a nearly collinear
-    // one stays), then CalculateNormals and the stream invalidation.
-    void SetVertexOrder(TTerrain& T);
+    // one stays), then CalculateNormals and the stream invalidation. Answers
+    // what CalculateNormals answers.
+    double SetVertexOrder(TTerrain& T);
     // Normal (unit, Z clamped to [-1, 1]; zero for a degenerate triangle) and
-    // Slope = tan(arccos(-Normal.Z)), 0 when that is negative.
-    void CalculateNormals(const TTerrain& T);
+    // Slope = tan(arccos(-Normal.Z)), 0 when that is negative. Answers
+    // tan(arccos(-Normal.Z)) unclamped, the measure of the slope extents.
+    double CalculateNormals(const TTerrain& T);
     // Intensity := Ambient facing away, else Ambient + (1 - Ambient) d.
     void CalculateLighting(const polyra::vcTVector3& Direction, double Ambient);
     // Slope in per cent.

@@ -102,7 +102,8 @@ int32_t BreadthFirstWalk(const TTerrain& t, double x, double y, int32_t seed)
 // The seeded search goes straight towards the point where it can; it must
 // still answer the breadth-first walk's triangle everywhere: across a hole
 // the straight way cannot pass, on shared edges and corners, off the
-// network, and with edge slots in another order than the relinking gives.
+// network, with edge slots in another order than the relinking gives, and
+// along a line where each search starts from the answer before.
 TEST(TerrainQueries, SeededSearchAnswersTheBreadthFirstWalksTriangle)
 {
     TTerrain t(nullptr);
@@ -129,6 +130,17 @@ TEST(TerrainQueries, SeededSearchAnswersTheBreadthFirstWalksTriangle)
             const int32_t seed = seeds(rng);
             const int32_t expected = BreadthFirstWalk(t, p[0], p[1], seed);
             ASSERT_EQ(t.GetTriangleFromXY(p[0], p[1], seed), expected) << p[0] << " " << p[1] << " from " << seed;
+        }
+        // Along a winding line, each search seeded with the answer before
+        // (the seed holds most points, as a profile asks).
+        int32_t seed = 0;
+        for (int k = 0; k < 3000; ++k) {
+            const double x = 57 + 52 * std::sin(k * 0.0021 * 3), y = 57 + 52 * std::cos(k * 0.0021 * 2);
+            const int32_t expected = BreadthFirstWalk(t, x, y, seed);
+            const int32_t found = t.GetTriangleFromXY(x, y, seed);
+            ASSERT_EQ(found, expected) << x << " " << y << " from " << seed;
+            if (found >= 0)
+                seed = found;
         }
         EXPECT_FALSE(AnyVisited(t));
         // From the top of the left arm to the top of the right one: only
