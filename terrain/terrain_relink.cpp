@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "engine/vector_types.h"
+#include "platform/memory_advice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,10 +134,18 @@ int32_t TTerrain::LinkEdge(TTerrainEdgeTable& Table, int32_t T, int32_t P1, int3
 void TTerrain::LinkTriangles()
 {
     TriangleEdgeList.clear();
-    // Three edges per triangle at most, about 1.5 in a network.
-    TriangleEdgeList.reserve(TriangleList.size() * 3 / 2 + 16);
+    // Three edges per triangle at most, about 1.5 in a network and a half
+    // more per boundary edge. Room for three, so that the list never moves
+    // while it is filled: only the pages that are written are taken. The
+    // edge list and the table are large and fresh for a large network: huge
+    // pages fill them with far fewer page faults.
+    platform::ReserveAdvised(TriangleEdgeList, TriangleList.size() * 3 + 16);
     const size_t n = PointList.size();
     TTerrainEdgeTable table;
+    platform::ReserveAdvised(table.Start, n + 1);
+    platform::ReserveAdvised(table.End, n);
+    platform::ReserveAdvised(table.To, TriangleList.size() * 3);
+    platform::ReserveAdvised(table.Edge, TriangleList.size() * 3);
     table.Start.assign(n + 1, 0);
     for (const TTerrainTriangle& t : TriangleList)
         if (VerticesInList(*this, t))
