@@ -15,7 +15,9 @@
 // Counters: clip_ms, geos_ms, geos_per_clip (GEOS time over ours). The
 // simplifier (radius 1) and the boundary calculator (1,000 holes) are timed
 // on the same terrain, without a peer. With
-// CLIP_STAGES set, the time of each stage of our clip goes to stderr.
+// CLIP_STAGES set, the time of each stage of our clip goes to stderr; with
+// TERRAIN_DIGEST set, the digest of the clipped terrain.
+#include "terrain_digest.h"
 #include "thread_clock.h"
 #include "terrain/clipping/terrain_clip.h"
 #include "terrain/simplification/terrain_boundary_calculator.h"
@@ -143,6 +145,7 @@ double ClipOurs(TTerrain& src, double& ms)
         last = now;
     });
     ms = ThreadMilliseconds(TThreadClock::now() - t0);
+    bench::ReportTerrainDigest("clip", target);
     return KeptAreaOurs(target);
 }
 

@@ -3,6 +3,9 @@
 // (a) 1M uniform points in 2 km, (b) the same at offsets (5e5, 5e6),
 // (c) 900k points with 100 breaklines of 1000 vertices each. Times are CPU
 // milliseconds of the process (the machine is shared), medians of three.
+// With TERRAIN_DIGEST set, the digest of each whole run's terrain and of
+// each core run's triangles goes to stderr.
+#include "terrain_digest.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -107,6 +111,7 @@ double CoreMs(const TCase& c)
     std::vector<int32_t> all(X.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int32_t>(i);
     const double t0 = CpuMs();
+    double digestMs = 0;
     {
         TDelaunayMesh m;
         m.Reset(X, Y);
@@ -115,8 +120,21 @@ double CoreMs(const TCase& c)
         m.RestoreHull();
         for (auto [a, b] : c.Segs) m.ForceSegment(a, b);
         benchmark::DoNotOptimize(m.Triangles().size());
+        static const bool digest = std::getenv("TERRAIN_DIGEST") != nullptr;
+        if (digest) {
+            const double d0 = CpuMs();
+            // The live triangles without a super-triangle vertex, in order.
+            bench::TDigest d;
+            for (const TDelaunayMesh::TTri& r : m.Triangles())
+                if (!r.Dead && !m.IsSuper(r.V[0]) && !m.IsSuper(r.V[1]) && !m.IsSuper(r.V[2])) {
+                    d.Value(r.V);
+                    d.Value(r.C);
+                }
+            std::fprintf(stderr, "digest core %zu: %016llx\n", c.X.size(), static_cast<unsigned long long>(d.H));
+            digestMs = CpuMs() - d0;
+        }
     }
-    return CpuMs() - t0;
+    return CpuMs() - t0 - digestMs;
 }
 
 // The validation pre-check alone, measured before each whole run.
@@ -146,6 +164,7 @@ double TerrainMs(const TCase& c)
     const bool ok = TriangulateTerrain(*T, nullptr, false);
     const double t = CpuMs() - t0;
     if (!ok) std::abort();
+    bench::ReportTerrainDigest(c.Segs.empty() ? "whole" : "whole with breaklines", *T);
     return t;
 }
 

@@ -102,7 +102,20 @@ void TTerrain::SetVertexOrder(double& MinimumTangent, double& MaximumTangent)
     MinimumTangent = DBL_MAX;
     MaximumTangent = -DBL_MAX;
     const int32_t n = PointCount();
-    for (TTerrainTriangle& t : TriangleList) {
+    const size_t count = TriangleList.size();
+    // The points of a large network are scattered over memory: each
+    // triangle asks for the points of one a few places on before it reads
+    // its own.
+    constexpr size_t ahead = 8;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            for (int32_t v : TriangleList[i + ahead].Points)
+                if (v >= 0 && v < n) {
+                    const TTerrainPoint& p = PointList[static_cast<size_t>(v)];
+                    __builtin_prefetch(&p.FX);
+                    __builtin_prefetch(&p.FZ);
+                }
+        TTerrainTriangle& t = TriangleList[i];
         double s;
         if (VerticesInList(*this, t)) {
             s = t.SetVertexOrder(*this);

@@ -125,22 +125,33 @@ struct TClipState {
     std::vector<std::array<int32_t, 3>> Triangles;
     std::vector<int32_t> ClipPoly;  // the refined clip polygon's vertices
 
+    // The terrain edges and their crossings, once every triangle is split.
+    void ReleaseTerrainEdges()
+    {
+        TerrainEdgeEnds.clear();
+        TerrainEdgeEnds.shrink_to_fit();
+        TerrainEdgeSlot.clear();
+        TerrainEdgeSlot.shrink_to_fit();
+        CrossedEdges.clear();
+        CrossedEdges.shrink_to_fit();
+    }
+    // The split pieces, once they are tessellated.
+    void ReleaseSubjects()
+    {
+        Subjects.clear();
+        Subjects.shrink_to_fit();
+        Rings.clear();
+        Rings.shrink_to_fit();
+    }
     void Release()
     {
         WorkVertices.clear();
         WorkVertices.shrink_to_fit();
         ClipVertexIndex.clear();
         ClipEdges.clear();
-        TerrainEdgeEnds.clear();
-        TerrainEdgeEnds.shrink_to_fit();
-        TerrainEdgeSlot.clear();
-        TerrainEdgeSlot.shrink_to_fit();
-        CrossedEdges.clear();
+        ReleaseTerrainEdges();
         POBLines.clear();
-        Subjects.clear();
-        Subjects.shrink_to_fit();
-        Rings.clear();
-        Rings.shrink_to_fit();
+        ReleaseSubjects();
         Triangles.clear();
         Triangles.shrink_to_fit();
         ClipPoly.clear();
@@ -854,6 +865,13 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
         SplitTriangle(tri, visited, ring);
     }
 
+    // The working memory goes as soon as it has served, so that the
+    // target's lists take pages that were just written instead of fresh ones
+    // (much cheaper to fill).
+    st.ReleaseTerrainEdges();
+    ClipIndex().Release();
+    VertexHash().Release();
+
     // 15. Tessellation.
     step(15);
     st.Triangles.clear();
@@ -861,6 +879,7 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     OfferLargePages(st.Triangles);
     for (const TSubject& s : st.Subjects)
         if (s.RingCount > 0) Tesselate(st.Rings.data() + s.RingStart, s.RingCount, 1, ring);
+    st.ReleaseSubjects();
 
     // 16. Target elements.
     step(16);
@@ -875,7 +894,7 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     Target.PointList.reserve(Target.PointList.size() + W.size());
     Target.PointPOBData.reserve(Target.PointList.size() + W.size());
     Target.TriangleList.reserve(Target.TriangleList.size() + st.Triangles.size());
-    Target.TriangleEdgeList.reserve(Target.TriangleList.capacity() * 3 / 2 + 16);
+    Target.TriangleEdgeList.reserve(Target.TriangleList.capacity() * 3 + 16);
     OfferLargePages(Target.PointList);
     OfferLargePages(Target.PointPOBData);
     OfferLargePages(Target.TriangleList);
@@ -908,7 +927,16 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     }
     Target.Settings.PointNaming = naming;
     const int32_t firstTriangle = Target.TriangleCount();
-    for (const auto& t : st.Triangles) Target.NewTriangle().Points = t;
+    // The new triangles in one pass, as NewTriangle makes them one by one.
+    for (const auto& t : st.Triangles) {
+        TTerrainTriangle& tt = Target.TriangleList.emplace_back();
+        tt.Index = Target.TriangleCount() - 1;
+        tt.Points = t;
+    }
+    if (Target.TriangleTree)
+        for (int32_t i = firstTriangle; i < Target.TriangleCount(); ++i) Target.InvalidateTriangle(i, true);
+    Target.InvalidatePointFans();
+    Target.InvalidateStreams();
     std::vector<int32_t> madeLines;
     for (TPOBLine& l : st.POBLines) {
         GetVertices(l);
@@ -929,13 +957,24 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     std::erase_if(Target.POBList, [](const TTerrainLine& l) { return l.Count() < l.MinimumCount(); });
     for (int32_t i = 0; i < Target.POBCount(); ++i) Target.POBList[static_cast<size_t>(i)].Index = i;
 
+    // The working state has served: its memory goes to the linking.
+    hasPoint = {};
+    st.Release();
+
     // 19. Linking.
     step(19);
     Target.SetVertexOrder();
     Target.LinkTriangles();
     Target.LinkPointsToTriangles();
     Target.LinkPointsToLines();
-    Target.GenerateNormals();
+    // SetVertexOrder has given every triangle with its points in the list
+    // its normal; one that names a point outside the list has none.
+    const int32_t targetPoints = Target.PointCount();
+    for (TTerrainTriangle& t : Target.TriangleList)
+        if (std::any_of(t.Points.begin(), t.Points.end(), [&](int32_t p) { return p < 0 || p >= targetPoints; })) {
+            t.Normal = TVector3pack{};
+            t.Slope = 0;
+        }
     Target.CalculateExtents();
 
     // 20. Release.

@@ -4,6 +4,7 @@
 #include "terrain/triangulation/robust_predicates.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vialtro {
@@ -12,24 +13,74 @@ namespace {
 constexpr int32_t Next[3] = {1, 2, 0};
 constexpr int32_t Prev[3] = {2, 0, 1};
 
-// Position of (x, y) on a Hilbert curve over a 65536 x 65536 grid.
-uint64_t HilbertKey(uint32_t x, uint32_t y) {
-    uint64_t d = 0;
-    for (uint32_t s = 1u << 15; s > 0; s >>= 1) {
-        uint32_t rx = (x & s) ? 1 : 0;
-        uint32_t ry = (y & s) ? 1 : 0;
-        d += static_cast<uint64_t>(s) * s * ((3 * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = (s - 1) - (x & (s - 1)) + (x & ~(s - 1));
-                y = (s - 1) - (y & (s - 1)) + (y & ~(s - 1));
-                x &= 0xFFFF;
-                y &= 0xFFFF;
-            }
-            std::swap(x, y);
-        }
+// Position of (x, y) on a Hilbert curve over a 65536 x 65536 grid: two bits
+// per level from the top, the lower levels seen through the curve's turn so
+// far (an exchange of x and y, a complement of both: four states). A table
+// takes four levels at a time.
+struct THilbertTable {
+    // Index: state << 8 | four x bits << 4 | four y bits; entry: the four
+    // levels' digits << 2 | the state after them.
+    std::array<uint16_t, 1024> Entry{};
+    THilbertTable()
+    {
+        for (uint32_t state = 0; state < 4; ++state)
+            for (uint32_t xb = 0; xb < 16; ++xb)
+                for (uint32_t yb = 0; yb < 16; ++yb) {
+                    uint32_t swap = state & 1, complement = state >> 1, digits = 0;
+                    for (int32_t b = 3; b >= 0; --b) {
+                        uint32_t rx = xb >> b & 1, ry = yb >> b & 1;
+                        if (swap) std::swap(rx, ry);
+                        rx ^= complement;
+                        ry ^= complement;
+                        digits = digits << 2 | ((3 * rx) ^ ry);
+                        if (ry == 0) {
+                            complement ^= rx;
+                            swap ^= 1;
+                        }
+                    }
+                    Entry[state << 8 | xb << 4 | yb] = static_cast<uint16_t>(digits << 2 | complement << 1 | swap);
+                }
+    }
+};
+
+uint32_t HilbertKey(uint32_t x, uint32_t y)
+{
+    static const THilbertTable table;
+    uint32_t state = 0, d = 0;
+    for (int32_t shift = 12; shift >= 0; shift -= 4) {
+        const uint32_t e = table.Entry[state << 8 | (x >> shift & 15) << 4 | (y >> shift & 15)];
+        d = d << 8 | e >> 2;
+        state = e & 3;
     }
     return d;
+}
+
+// A point's place on the curve and its number.
+struct TKeyed {
+    uint32_t Key;
+    int32_t Point;
+};
+
+// Sorts by key, equal keys keeping their order (three stable passes of 11
+// bits).
+void RadixSort(std::vector<TKeyed>& v)
+{
+    std::vector<TKeyed> tmp;
+    platform::ReserveAdvised(tmp, v.size());
+    tmp.resize(v.size());
+    std::array<uint32_t, 2048> count;
+    for (int32_t shift = 0; shift < 32; shift += 11) {
+        count.fill(0);
+        for (const TKeyed& k : v) ++count[k.Key >> shift & 2047];
+        uint32_t sum = 0;
+        for (uint32_t& c : count) {
+            const uint32_t n = c;
+            c = sum;
+            sum += n;
+        }
+        for (const TKeyed& k : v) tmp[count[k.Key >> shift & 2047]++] = k;
+        v.swap(tmp);
+    }
 }
 
 }  // namespace
@@ -337,14 +388,20 @@ bool TDelaunayMesh::InsertAll(const std::vector<int32_t>& Points, int32_t& Faile
     }
     const double sx = x1 > x0 ? 65535.0 / (x1 - x0) : 0.0;
     const double sy = y1 > y0 ? 65535.0 / (y1 - y0) : 0.0;
-    std::vector<std::pair<uint64_t, int32_t>> order;
+    // By curve position, equal positions by point number.
+    std::vector<TKeyed> order;
     platform::ReserveAdvised(order, Points.size());
     for (int32_t p : Points) {
         const auto hx = static_cast<uint32_t>((FX[p] - x0) * sx);
         const auto hy = static_cast<uint32_t>((FY[p] - y0) * sy);
-        order.emplace_back(HilbertKey(hx, hy), p);
+        order.push_back({HilbertKey(hx, hy), p});
     }
-    std::sort(order.begin(), order.end());
+    if (std::is_sorted(Points.begin(), Points.end()))
+        RadixSort(order);
+    else
+        std::sort(order.begin(), order.end(), [](const TKeyed& a, const TKeyed& b) {
+            return a.Key < b.Key || (a.Key == b.Key && a.Point < b.Point);
+        });
     // Large fresh buffers are backed by huge pages where the system allows:
     // filling them then costs far fewer page faults.
     platform::ReserveAdvised(FTris, 2 * Points.size() + 8);
@@ -361,7 +418,8 @@ bool TDelaunayMesh::InsertAll(const std::vector<int32_t>& Points, int32_t& Faile
     // points' own numbers back at the end.
     const size_t m = order.size();
     if (FTris.size() != 1 || !FFree.empty() || m > static_cast<size_t>(FPointCount)) {
-        for (const auto& [key, p] : order) {
+        for (const TKeyed& k : order) {
+            const int32_t p = k.Point;
             if (!Insert(p)) {
                 Failed = p;
                 return false;
@@ -381,7 +439,7 @@ bool TDelaunayMesh::InsertAll(const std::vector<int32_t>& Points, int32_t& Faile
     FX.assign(ownX.size(), 0);
     FY.assign(ownY.size(), 0);
     for (size_t k = 0; k < m; ++k) {
-        own[k] = order[k].second;
+        own[k] = order[k].Point;
         FX[k] = ownX[static_cast<size_t>(own[k])];
         FY[k] = ownY[static_cast<size_t>(own[k])];
     }

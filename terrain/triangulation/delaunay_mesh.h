@@ -17,7 +17,8 @@ class TDelaunayMesh {
 public:
     // Counter-clockwise triangle: V[i] to V[(i+1) mod 3] is side i, N[i] the
     // triangle across side i (-1 none), C bit i marks side i constrained.
-    struct TTri {
+    // 32 bytes, so that a triangle never straddles two cache lines.
+    struct alignas(32) TTri {
         int32_t V[3];
         int32_t N[3];
         uint8_t C;

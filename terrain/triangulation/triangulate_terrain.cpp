@@ -256,7 +256,16 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     platform::ReserveAdvised(sideEdge, tris.size() * 3);
     sideEdge.assign(tris.size() * 3, -1);
     int32_t edges = 0;
+    // A triangle's neighbours lie anywhere in the mesh: each triangle asks
+    // for those of one a few places on before it reads its own.
+    constexpr size_t ahead = 8;
     for (size_t t = 0; t < tris.size(); ++t) {
+        if (t + ahead < tris.size())
+            for (int32_t u : tris[t + ahead].N)
+                if (u >= 0) {
+                    __builtin_prefetch(&tris[static_cast<size_t>(u)]);
+                    __builtin_prefetch(&sideEdge[static_cast<size_t>(u) * 3], 1);
+                }
         if (!keep[t]) continue;
         const TDelaunayMesh::TTri& r = tris[t];
         for (int32_t i = 0; i < 3; ++i) {

@@ -138,6 +138,41 @@ TEST(TriangulateTerrain, SegmentThroughAVertexIsSplitThere)
     EXPECT_FALSE(edges.count({a, a + 2}));
 }
 
+// The insertion order, and with it every triangle's place in the mesh, is
+// the points' order along the curve, equal places by point number: the
+// same however the points are listed. Clusters of points far closer than
+// the curve's cells tie on their places.
+TEST(TriangulateTerrain, InsertionOrderDoesNotDependOnHowThePointsAreListed)
+{
+    std::mt19937_64 rng(57);
+    std::uniform_real_distribution<double> u(0, 1000), near(0, 1e-6);
+    std::vector<double> X, Y;
+    for (int32_t i = 0; i < 3000; ++i) {
+        const double x = u(rng), y = u(rng);
+        for (int32_t k = 0; k < (i % 3 == 0 ? 3 : 1); ++k) {
+            X.push_back(x + near(rng));
+            Y.push_back(y + near(rng));
+        }
+    }
+    std::vector<int32_t> ascending(X.size());
+    for (size_t i = 0; i < ascending.size(); ++i) ascending[i] = static_cast<int32_t>(i);
+    std::vector<int32_t> shuffled = ascending;
+    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+    auto triangles = [&](const std::vector<int32_t>& points) {
+        TDelaunayMesh mesh;
+        mesh.Reset(X, Y);
+        int32_t failed = -1;
+        EXPECT_TRUE(mesh.InsertAll(points, failed));
+        std::vector<std::array<int32_t, 8>> out;
+        for (const TDelaunayMesh::TTri& t : mesh.Triangles())
+            out.push_back({t.V[0], t.V[1], t.V[2], t.N[0], t.N[1], t.N[2], t.C, t.Dead});
+        return out;
+    };
+    const auto a = triangles(ascending), b = triangles(shuffled);
+    ASSERT_GT(a.size(), 2 * X.size() - 10);
+    EXPECT_TRUE(a == b) << "the listing of the points changed the mesh";
+}
+
 // A perimeter square 0..100 with an oasis 40..60, points everywhere.
 void RingTerrain(TTerrain& T, bool withOasis)
 {
