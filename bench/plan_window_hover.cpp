@@ -2,7 +2,7 @@
 // 10,000 alignment elements) in a 1920 x 1080 engine control: 1,000 pointer
 // moves in mode 0 (the hover list with its names and the status text), and
 // the frames of a road vertex being dragged beside a full redraw of the
-// same window in the same run.
+// same window at the same place in the same run (preview_per_redraw).
 #include "road/road_pi.h"
 
 #include "plan/ui/oriz_form.h"
@@ -19,6 +19,7 @@
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/tests/test_road_builder.h"
+#include "bench/thread_clock.h"
 #include "terrain/terrain_start.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
@@ -177,12 +178,29 @@ void BM_VertexDragPreview(benchmark::State& state)
         return;
     }
     int k = 0;
+    bench::TThreadClock::duration preview{};
     for (auto _ : state) {
+        const auto start = bench::TThreadClock::now();
         w.Move(p + QPoint(k % 40, (k / 40) % 40));
         w.Paint();
+        preview += bench::TThreadClock::now() - start;
         ++k;
     }
+    // The same window drawn whole at the same place, once the vertex is let
+    // go, in processor time as the frames above.
     w.Form->IdleAction();
+    w.Paint();
+    constexpr int Redraws = 20;
+    const auto start = bench::TThreadClock::now();
+    for (int i = 0; i < Redraws; ++i) {
+        w.Form->Grx()->ChangeWorld();
+        w.Paint();
+    }
+    const double redraw = bench::ThreadMilliseconds(bench::TThreadClock::now() - start) / Redraws;
+    const double frame = k > 0 ? bench::ThreadMilliseconds(preview) / k : 0;
+    state.counters["redraw_ms"] = redraw;
+    state.counters["preview_ms"] = frame;
+    state.counters["preview_per_redraw"] = redraw > 0 ? frame / redraw : 0;
     w.Form->Grx()->ZoomExtents();
     w.Paint();
 }

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -178,9 +179,25 @@ public:
     static TTerrainElementItem* TerrainItem(TTerrain& Terrain, TTerrainElementKind Kind, int32_t Index);
 
     // ---- drawing ----
+    // While a vertex of a road, or its radius, is dragged (the road is the
+    // insertion item, its mode moves a vertex or sets a radius, and the
+    // world is cached), the road with its lines, widenings and structures
+    // stays out of the cached world. Each later frame restores from the
+    // cache only the part of the window where the road changed since the
+    // frame before and draws the road and its preview there, over the rest.
+    void RenderSceneDefault() override;
+    // The road being dragged as above, or nothing.
+    TRoad* DraggedRoad() const;
+    // Runs Move, a move of the dragged road: the changes of the world it
+    // reports are the road's own and are drawn by the next drag frame.
+    void MoveDraggedRoad(const std::function<void()>& Move);
+    // During a move of the dragged road, a request for the preview.
+    void ChangeWorld() override;
     void Draw() override;
     void DrawDemonstration() override;
     void DrawZIndexedItems();
+    // The number of times the whole world was drawn.
+    int64_t WorldDrawCount = 0;
     void DrawOverlay() override;
     void DrawTerrainMark();
     void DrawCurrentError();
@@ -278,6 +295,31 @@ private:
     int PolylineCrossingSnap(double xi, double yi, double& sX, double& sY);
     // Tries one candidate of SnapOnItem.
     void TrySnap(TGrxItem& Item, double xi, double yi, double& Best, double& sX, double& sY, int& Result);
+
+    // Which items a world pass draws while a road is dragged.
+    enum class TDragPart { Everything, WithoutRoad, RoadOnly };
+    void DrawZIndexedItems(TDragPart Part);
+    void DrawSelectedItems(TDragPart Part);
+    // Item is the dragged road or hangs on it.
+    bool OfDraggedRoad(const TGrxItem& Item) const;
+    // One drag frame's road over the cached world.
+    void DrawDragFrame(TRoad& Road, bool WholeWindow);
+    // The dragged road as the last frame drew it: per vertex its position
+    // and the ends and length of each of its elements; the points of each
+    // of its lines; the boxes of its widenings and structures; the pointer.
+    struct TDragShape {
+        bool Valid = false, Calculated = false;
+        std::vector<std::vector<double>> Vertices;
+        std::vector<std::vector<double>> Lines;
+        std::vector<std::array<double, 4>> Boxes;
+        double PreX = 0, PreY = 0;
+        bool ExtSnaps = false;
+    };
+    TDragShape DragShapeOf(TRoad& Road);
+    TDragShape FDragShape;
+    TRoad* FDraggedRoad = nullptr;  // set while a pass leaves it out or draws it alone
+    int FRoadMoves = 0;             // moves and drag frames under way
+    TDragPart FDragPart = TDragPart::Everything;
 
     std::unique_ptr<TPlanContents> FContents;
 };

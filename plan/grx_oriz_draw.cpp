@@ -56,11 +56,12 @@ bool ItemInSight(TGrx& view, const TGrxItem& item)
 
 void TGrxOriz::Draw()
 {
+    ++WorldDrawCount;
     ReCalcLimits();
     // The web map background comes with the map download; nothing lies
     // under the plan until then.
-    DrawZIndexedItems();
-    DrawSelected();
+    DrawZIndexedItems(FDragPart);
+    DrawSelectedItems(FDragPart);
     DrawExtMarks();
     if (MarkVisible)
         DrawTerrainMark();
@@ -80,9 +81,50 @@ void TGrxOriz::Draw()
     }
 }
 
-void TGrxOriz::DrawZIndexedItems()
+void TGrxOriz::DrawZIndexedItems() { DrawZIndexedItems(TDragPart::Everything); }
+
+void TGrxOriz::DrawSelectedItems(TDragPart Part)
 {
+    if (Part == TDragPart::Everything) {
+        DrawSelected();
+        return;
+    }
+    if (LimitsEmpty())
+        return;
+    // As DrawSelected, with or without the dragged road's items.
+    const bool road = Part == TDragPart::RoadOnly;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = SelectedItems.size(); i-- > 0;) {
+            TGrxItem* item = SelectedItems[i];
+            if (item->IsDrawingImage() != (pass == 1) || OfDraggedRoad(*item) != road)
+                continue;
+            if (AbsBoxInWorld(item->minX(), item->minY(), item->maxX(), item->maxY()))
+                item->DrawSelected();
+        }
+}
+
+void TGrxOriz::DrawZIndexedItems(TDragPart Part)
+{
+    // The dragged road alone: its items in their order among themselves.
+    const bool roadOnly = Part == TDragPart::RoadOnly;
+    const auto skip = [this, Part](const TGrxItem& item) {
+        return Part != TDragPart::Everything && OfDraggedRoad(item) != (Part == TDragPart::RoadOnly);
+    };
     std::vector<TZEntry> list;
+    if (roadOnly) {
+        FillGrxList(optDraw | optHolders);
+        for (size_t i = 0; i < GrxList.size(); ++i)
+            if (!skip(*GrxList[i]))
+                list.push_back({{}, GrxList[i], GrxKinds[i]});
+        SortByZ(list);
+        for (const TZEntry& e : list)
+            if (ItemInSight(*this, *e.Item))
+                e.Item->Draw();
+        for (const TZEntry& e : list)
+            if (ItemInSight(*this, *e.Item))
+                e.Item->DrawOnTopItems();
+        return;
+    }
     VisibleMinX = VisibleMinY = DBL_MAX;
     VisibleMaxX = VisibleMaxY = -DBL_MAX;
     auto widen = [this](double x0, double y0, double x1, double y1) {
@@ -115,13 +157,13 @@ void TGrxOriz::DrawZIndexedItems()
             t->Draw(*this);
             widen(t->MinimumX, t->MinimumY, t->MaximumX, t->MaximumY);
             ++count;
-        } else if (ItemInSight(*this, *e.Item)) {
+        } else if (!skip(*e.Item) && ItemInSight(*this, *e.Item)) {
             e.Item->Draw();
             ++count;
         }
     }
     for (const TZEntry& e : list)
-        if (e.Kind != TPlanItemKind::Terrain && ItemInSight(*this, *e.Item))
+        if (e.Kind != TPlanItemKind::Terrain && !skip(*e.Item) && ItemInSight(*this, *e.Item))
             e.Item->DrawOnTopItems();
     StatsDrawCount = count;
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vialtro {
@@ -183,6 +184,9 @@ public:
 
     // The vertex polygon, and the axis once calculated (road_draw.cpp).
     void Draw() override;
+    // The stretches of the axis (from, to; ascending) that can reach the
+    // current scissor's pixels; everything without a scissor.
+    std::vector<std::pair<double, double>> ShownAxisStretches() const;
     // Moves the ring centre (when set) and every vertex, parallel line,
     // station, widening and structure, then calculates the road again.
     void Translate(double XOff, double YOff, double ZOff) override;

@@ -262,7 +262,11 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
     case 401: {
         double sx, sy;
         InsertionSnap(x, y, sx, sy);
-        ActionFloat(sx, sy);
+        // A dragged road's own changes are drawn over the cached world.
+        if (auto* oriz = dynamic_cast<TGrxOriz*>(FGrx); oriz && oriz->DraggedRoad())
+            oriz->MoveDraggedRoad([&] { ActionFloat(sx, sy); });
+        else
+            ActionFloat(sx, sy);
         break;
     }
     default: break;

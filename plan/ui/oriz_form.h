@@ -45,6 +45,8 @@ class TOrizForm;
 class TRoad;
 class THoriz;
 class TTerrain;
+class TTerrainLine;
+class TTerrainWorkView;
 struct TOrizMessage;
 
 // The road a command works on, or every road.
@@ -178,12 +180,28 @@ public:
     bool SelectionIsPointsOrBreaklines() const;
     bool SelectionIsTerrainLinesOf(std::initializer_list<int32_t> Kinds) const;
     // "Υπολογισμός Τριγώνων": the whole current terrain with nothing
-    // selected (asking first when it has triangles), inside each selected
-    // perimeter with only perimeters selected; the wait cursor and the
-    // view's progress panel while it runs.
+    // selected (asking first when it has triangles), inside the hull of the
+    // selected points with points and breaklines selected, inside each
+    // selected perimeter with only perimeters selected; the wait cursor and
+    // the view's progress panel while it runs.
     void mi_CalculateTriangulationClick();
     void CalculateTriangulationAll();
+    void CalculateTriangulationPoints();
     void CalculateTriangulationBoundary();
+    // Checks a perimeter against the terrain (the message for a crossed
+    // triangle or breakline) and triangulates inside it when it is sound.
+    void TriangulateInside(TTerrain& T, const TTerrainLine& Perimeter, TTerrainWorkView& View,
+                           const char* CrossesTriangles, const char* CrossesBreaklines);
+    // "Υπολογισμός Κυρτής Περιμέτρου": the convex hull of the selected
+    // points (with points and breaklines selected) or of every enabled
+    // point of the current terrain, as a new perimeter.
+    void mi_CalculateConvexHullClick();
+    // "Υπολογισμός Προσαρμοσμένης Περιμέτρου": the hull of the selected
+    // points as a new perimeter, adjusted to run along the triangles.
+    void mi_CalculateAdjustedHullClick();
+    // "Αυτόματη Προσαρμογή Ορίου": each selected terrain line adjusted to
+    // run along the triangles of its terrain.
+    void mi_AutoAdjustBoundaryClick();
     // "Υπολογισμός Εμβαδού": the plan area and the surface of the current
     // terrain as messages.
     void mi_CalculateAreaClick();
@@ -368,6 +386,8 @@ private:
     // nothing for a road not calculated.
     TRoad* CalculatedRoadOrSelect();
     TTerrain* CurrentTerrainOfSet() const;
+    // The terrain of the first selected terrain element, else the current one.
+    TTerrain* SelectionTerrain() const;
     int32_t TriangleUnder(TTerrain& T, double X, double Y);
     void RefreshTerrainView();
     void PanTo(const QPoint& P);

@@ -184,8 +184,14 @@ void TOrizForm::BuildMenus()
     item(terrain, "mi_CreateTerrainSlope", Tr("Νέο Έδαφος με Πρανή"), 0, [this] { CreateTerrainSlope(*this); });
     item(terrain, "mi_ClipTerrain", Tr("Αποκοπή Εδάφους"), 0, [this] { ClipTerrain(*this); });
     item(terrain, "mi_SimplifyTerrain", Tr("Απλοποίηση Εδάφους"), 0, [this] { SimplifyTerrain(*this); });
+    item(terrain, "mi_AutoAdjustBoundary", Tr("Αυτόματη Προσαρμογή Ορίου"), 0,
+         [this] { mi_AutoAdjustBoundaryClick(); });
     AddTerrainGapMenu(*this, *terrain);
     terrain->addSeparator();
+    item(terrain, "mi_CalculateConvexHull", Tr("Υπολογισμός Κυρτής Περιμέτρου"), 0,
+         [this] { mi_CalculateConvexHullClick(); });
+    item(terrain, "mi_CalculateAdjustedHull", Tr("Υπολογισμός Προσαρμοσμένης Περιμέτρου"), 0,
+         [this] { mi_CalculateAdjustedHullClick(); });
     item(terrain, "mi_CalculateTriangulation", Tr("Υπολογισμός Τριγώνων"), 0,
          [this] { mi_CalculateTriangulationClick(); });
     item(terrain, "mi_CalculateArea", Tr("Υπολογισμός Εμβαδού"), 0, [this] { mi_CalculateAreaClick(); });

@@ -7,6 +7,8 @@
 #include "geometry/kor_element.h"
 #include "graphics/grx.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_hull.h"
+#include "terrain/terrain_line.h"
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
@@ -63,6 +65,17 @@ std::vector<TTerrainElementItem*> SelectedTerrainElements(TGrx& G)
     return items;
 }
 
+// Takes one line out of a terrain with nothing else: the terrain's marks are
+// cleared, the line alone marked deleted.
+void DeleteTerrainLine(TTerrain& T, int32_t Index)
+{
+    if (Index < 0 || Index >= T.POBCount())
+        return;
+    T.ClearFlags();
+    T.GetLine(Index).Flags.SetDeleted(true);
+    T.PerformDelete();
+}
+
 }  // namespace
 
 bool TOrizForm::SelectionIsPointsOrBreaklines() const
@@ -113,10 +126,127 @@ void TOrizForm::mi_CalculateTriangulationClick()
         return;
     if (FGrx->SelectedCount() == 0)
         CalculateTriangulationAll();
+    else if (SelectionIsPointsOrBreaklines())
+        CalculateTriangulationPoints();
     else if (SelectionIsTerrainLinesOf({pobPerimeter}))
         CalculateTriangulationBoundary();
-    // Points and breaklines are triangulated inside their hull, which comes
-    // with the hull tools; any other selection runs nothing.
+    // Any other selection runs nothing.
+}
+
+TTerrain* TOrizForm::SelectionTerrain() const
+{
+    if (FGrx)
+        for (TTerrainElementItem* e : SelectedTerrainElements(*FGrx))
+            return &e->Terrain;
+    return CurrentTerrainOfSet();
+}
+
+void TOrizForm::TriangulateInside(TTerrain& T, const TTerrainLine& Perimeter, TTerrainWorkView& View,
+                                  const char* CrossesTriangles, const char* CrossesBreaklines)
+{
+    switch (T.ValidateBoundary(Perimeter)) {
+    case 1: AddOrizMessage(TerrainMessage(T, TranslateText(CrossesTriangles)), nullptr, true); break;
+    case 2: AddOrizMessage(TerrainMessage(T, TranslateText(CrossesBreaklines)), nullptr, true); break;
+    default:
+        if (!TriangulateBoundary(T, Perimeter, &View, false))
+            AddOrizMessage(TerrainMessage(T, TranslateText("Παρουσιάστηκε πρόβλημα κατά τον αυτόματο έλεγχο έδαφους.")),
+                           nullptr, true);
+        break;
+    }
+}
+
+void TOrizForm::CalculateTriangulationPoints()
+{
+    if (!FGrx)
+        return;
+    IdleAction();
+    TTerrain* t = SelectionTerrain();
+    TTerrainHull hull;
+    if (!t || !hull.CollectHullPoints(*t, true)) {
+        UpdateCursor();
+        return;
+    }
+    {
+        TBusyCursor busy;
+        hull.CalculateConvexHull();
+        // A perimeter of the hull for this run only: neither drawn nor
+        // streamed, and gone at the end.
+        TTerrainLine& made = hull.CreateHullBoundaryLine();
+        made.Flags.SetExcluded(true);
+        const int32_t index = made.Index;
+        TTerrainLine& perimeter = t->GetLine(index);
+        if (!t->ExpandBoundary(perimeter)) {
+            AddOrizMessage(TerrainMessage(*t, TranslateText("Η αυτόματη προσαρμογή δεν είναι δυνατή.")), nullptr, true);
+        } else {
+            TGrxTerrainWorkView view(*FGrx);
+            const TTerrainLine copy = perimeter;
+            TriangulateInside(*t, copy, view, "Η περίμετρος που προκύπτει τέμνεται από ένα ή περισσότερα τρίγωνα.",
+                              "Η περίμετρος που προκύπτει τέμνεται από μία ή περισσότερες ΓΑΚ.");
+        }
+        DeleteTerrainLine(*t, index);
+    }
+    UpdateCursor();
+    RefreshTerrainView();
+}
+
+void TOrizForm::mi_CalculateConvexHullClick()
+{
+    IdleAction();
+    const bool selected = SelectionIsPointsOrBreaklines();
+    TTerrain* t = selected ? SelectionTerrain() : CurrentTerrainOfSet();
+    if (!t)
+        return;
+    try {
+        TTerrainHull hull;
+        if (hull.CollectHullPoints(*t, selected)) {
+            hull.CalculateConvexHull();
+            hull.CreateHullBoundaryLine();
+            if (Project)
+                Project->Change();
+            RefreshTerrainView();
+        }
+    } catch (const std::exception&) {
+        ShowMessageBox(TranslateText("Πρόβλημα στον υπολογισμό. Προτείνεται να γίνει έλεγχος εδάφους."), TMsgKind::Warning);
+    }
+}
+
+void TOrizForm::mi_CalculateAdjustedHullClick()
+{
+    IdleAction();
+    TTerrain* t = SelectionTerrain();
+    TTerrainHull hull;
+    if (!t || !hull.CollectHullPoints(*t, true))
+        return;
+    {
+        TBusyCursor busy;
+        hull.CalculateConvexHull();
+        TTerrainLine& perimeter = hull.CreateHullBoundaryLine();
+        if (!t->ExpandBoundary(perimeter))
+            AddOrizMessage(TerrainMessage(*t, TranslateText("Η αυτόματη προσαρμογή δεν είναι δυνατή.")), nullptr, true);
+    }
+    if (Project)
+        Project->Change();
+    RefreshTerrainView();
+}
+
+void TOrizForm::mi_AutoAdjustBoundaryClick()
+{
+    if (!FGrx)
+        return;
+    IdleAction();
+    std::vector<std::pair<TTerrain*, int32_t>> lines;
+    for (TTerrainElementItem* e : SelectedTerrainElements(*FGrx))
+        if (e->Kind == TTerrainElementKind::teLine)
+            lines.emplace_back(&e->Terrain, e->Index);
+    {
+        TBusyCursor busy;
+        for (auto [terrain, index] : lines)
+            if (index >= 0 && index < terrain->POBCount() && !terrain->ExpandBoundary(terrain->GetLine(index)))
+                AddOrizError(TerrainMessage(*terrain, TranslateText("Η αυτόματη προσαρμογή δεν είναι δυνατή.")));
+    }
+    if (Project && !lines.empty())
+        Project->Change();
+    RefreshTerrainView();
 }
 
 void TOrizForm::CalculateTriangulationAll()
@@ -155,21 +285,8 @@ void TOrizForm::CalculateTriangulationBoundary()
             if (index < 0 || index >= terrain->POBCount())
                 continue;
             const TTerrainLine perimeter = terrain->GetLine(index);
-            switch (terrain->ValidateBoundary(perimeter)) {
-            case 1:
-                AddOrizMessage(TerrainMessage(*terrain, TranslateText("Η επιλεγμένη περίμετρος τέμνεται από ένα ή περισσότερα τρίγωνα.")),
-                               nullptr, true);
-                break;
-            case 2:
-                AddOrizMessage(TerrainMessage(*terrain, TranslateText("Η επιλεγμένη περίμετρος τέμνεται από μία ή περισσότερες ΓΑΚ.")),
-                               nullptr, true);
-                break;
-            default:
-                if (!TriangulateBoundary(*terrain, perimeter, &view, false))
-                    AddOrizMessage(TerrainMessage(*terrain, TranslateText("Παρουσιάστηκε πρόβλημα κατά τον αυτόματο έλεγχο έδαφους.")),
-                                   nullptr, true);
-                break;
-            }
+            TriangulateInside(*terrain, perimeter, view, "Η επιλεγμένη περίμετρος τέμνεται από ένα ή περισσότερα τρίγωνα.",
+                              "Η επιλεγμένη περίμετρος τέμνεται από μία ή περισσότερες ΓΑΚ.");
         }
     }
     UpdateCursor();
@@ -298,6 +415,12 @@ void TOrizForm::UpdateControls()
     for (const char* name : {"tbCalculateTriangles", "tbDeleteTriangles", "tbFlipTriangles"})
         if (QAction* a = Command(name))
             a->setEnabled(!grid);
+    // By the selection: the boundary adjustment for one oasis or perimeter,
+    // the adjusted hull for terrain points and breaklines.
+    if (QAction* a = Command("mi_AutoAdjustBoundary"))
+        a->setEnabled(FGrx && FGrx->SelectedCount() == 1 && SelectionIsTerrainLinesOf({pobOasis, pobPerimeter}));
+    if (QAction* a = Command("mi_CalculateAdjustedHull"))
+        a->setEnabled(SelectionIsPointsOrBreaklines());
     if (pmCurrentTerrain) {
         pmCurrentTerrain->clear();
         if (set)

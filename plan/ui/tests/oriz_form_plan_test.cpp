@@ -31,6 +31,7 @@
 #include <QStyleFactory>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -175,6 +176,87 @@ TEST_F(OrizFormPlan, ADraggedVertexCommitsInOneBlockAndARightClickRestoresIt)
     EXPECT_NEAR(road.iPI(1)->Y, wy, 0.5 / Form->Grx()->ViewScaleY + 1e-6);
     EXPECT_NE(road.iPI(1)->X, x0);
     (void)length;
+}
+
+// The largest difference of one colour channel between two frames, and how
+// many pixels differ at all.
+std::pair<int, int> FrameDifference(const QImage& A, const QImage& B)
+{
+    int most = 0, count = 0;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x) {
+            const QRgb a = A.pixel(x, y), b = B.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            most = std::max(most, d);
+            count += d > 0;
+        }
+    return {most, count};
+}
+
+TEST_F(OrizFormPlan, DragFramesDrawTheRoadWhereItIsDraggedWithoutGhostsOrAWorldRedraw)
+{
+    ASSERT_GE(Horiz().Count(), 1);
+    TRoad& road = *Horiz().RoadList.front();
+    ASSERT_GE(road.PICount(), 3);
+    auto& view = dynamic_cast<TGrxOriz&>(*Form->Grx());
+    QWidget* control = Form->PolyraControl;
+    Form->show();
+    Pump();
+    const auto frame = [&] { return control->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto move = [&](QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &e);
+    };
+    QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
+    QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
+    double px, py;
+    view.WorldToPixel(road.iPI(1)->X, road.iPI(1)->Y, px, py);
+    const QPoint p(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+    move(p);
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    const QImage before = frame();
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    ASSERT_EQ(Form->MouseFunc(), 400);
+    ASSERT_EQ(view.DraggedRoad(), &road);
+    // The first frame draws the world once without the road; the moves after
+    // it draw only the road where it changed.
+    move(p + QPoint(10, 5));
+    const QImage first = frame();
+    int64_t worlds = view.WorldDrawCount;
+    for (const QPoint d : {QPoint(40, 25), QPoint(-20, 35), QPoint(30, -30)}) {
+        move(p + d);
+        const QImage dragged = frame();
+        EXPECT_EQ(view.WorldDrawCount, worlds) << "a drag frame drew the whole world";
+        double wx, wy;
+        view.PixelToWorld(p.x() + d.x(), p.y() + d.y(), wx, wy);
+        EXPECT_NEAR(road.iPI(1)->X, wx, 1 / view.ViewScaleX);
+        EXPECT_NEAR(road.iPI(1)->Y, wy, 1 / view.ViewScaleY);
+        // The same frame drawn whole: the road as dragged over the world
+        // without it. The frame restored in part leaves nothing of the road
+        // where it was.
+        view.ChangeWorld();
+        const QImage whole = frame();
+        worlds = view.WorldDrawCount;
+        // Round the moved vertex and its neighbours, before and after, the
+        // frames agree pixel for pixel. Further on, the axis is sampled at
+        // stations that moved along it by the change in length: the same
+        // line a fraction of a pixel apart.
+        QRect around = QRect(p, p + d).normalized();
+        for (int i : {0, 2}) {
+            view.WorldToPixel(road.iPI(i)->X, road.iPI(i)->Y, px, py);
+            around |= QRect(QPoint(static_cast<int>(px), static_cast<int>(py)), QSize(1, 1));
+        }
+        around = around.adjusted(-24, -24, 24, 24) & dragged.rect();
+        EXPECT_EQ(FrameDifference(dragged.copy(around), whole.copy(around)), std::make_pair(0, 0))
+            << "at " << d.x() << ", " << d.y();
+        EXPECT_LE(FrameDifference(dragged, whole).second, dragged.width() * dragged.height() / 200);
+        EXPECT_GT(FrameDifference(dragged, first).second, 0) << "the road did not follow the pointer";
+    }
+    // Let go: the window as before the pick-up, pixel for pixel.
+    QTest::keyClick(control, Qt::Key_Escape);
+    EXPECT_EQ(view.DraggedRoad(), nullptr);
+    EXPECT_EQ(FrameDifference(frame(), before), std::make_pair(0, 0));
 }
 
 }  // namespace

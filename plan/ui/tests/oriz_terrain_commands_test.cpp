@@ -65,6 +65,20 @@ protected:
         std::sort(p.begin(), p.end());
         return p;
     }
+    // The two triangles of the first edge that has two.
+    void TwoNeighbours(int32_t& A, int32_t& B)
+    {
+        const TTerrain& t = Terrain();
+        for (int32_t i = 0; i < t.TriangleCount(); ++i)
+            for (int32_t e : t.TriangleList[static_cast<size_t>(i)].Lines) {
+                const auto& sides = t.GetTriangleEdge(e).Triangles;
+                if (sides[0] >= 0 && sides[1] >= 0) {
+                    A = sides[0];
+                    B = sides[1];
+                    return;
+                }
+            }
+    }
     // A point inside the triangle, near the middle of the edge.
     void NearEdge(int32_t Triangle, const TTerrainTriangleEdge& E, double& X, double& Y)
     {
@@ -226,15 +240,7 @@ TEST_F(OrizTerrainCommands, TheRimOfSelectedTrianglesBecomesAPerimeter)
     TTerrain& t = Terrain();
     TGrx& g = *Form->Grx();
     int32_t a = -1, b = -1;
-    for (int32_t i = 0; i < t.TriangleCount() && a < 0; ++i)
-        for (int32_t e : t.TriangleList[static_cast<size_t>(i)].Lines) {
-            const auto& sides = t.GetTriangleEdge(e).Triangles;
-            if (sides[0] >= 0 && sides[1] >= 0) {
-                a = sides[0];
-                b = sides[1];
-                break;
-            }
-        }
+    TwoNeighbours(a, b);
     ASSERT_GE(a, 0);
     auto offered = [&] {
         const TTerrainTriangle& tr = t.TriangleList[static_cast<size_t>(a)];
@@ -263,6 +269,130 @@ TEST_F(OrizTerrainCommands, TheRimOfSelectedTrianglesBecomesAPerimeter)
     // A road in the selection: not offered.
     Horiz().RoadList.at(0)->SelectItem();
     EXPECT_EQ(offered(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrizTerrainCommands, TheHullOfSelectedPointsBecomesAPerimeterAndTheAdjustedHullRunsAlongTriangles)
+{
+    TTerrain& t = Terrain();
+    TGrx& g = *Form->Grx();
+    // Two triangles sharing an edge: their four corners.
+    int32_t a = -1, b = -1;
+    TwoNeighbours(a, b);
+    ASSERT_GE(a, 0);
+    std::vector<int32_t> corners;
+    for (int32_t i : {a, b})
+        for (int32_t p : t.TriangleList[static_cast<size_t>(i)].Points)
+            if (std::find(corners.begin(), corners.end(), p) == corners.end())
+                corners.push_back(p);
+    ASSERT_EQ(corners.size(), 4u);
+    QAction* convex = Form->Command("mi_CalculateConvexHull");
+    QAction* adjusted = Form->Command("mi_CalculateAdjustedHull");
+    ASSERT_NE(convex, nullptr);
+    ASSERT_NE(adjusted, nullptr);
+    // The adjusted hull wants terrain points or breaklines selected.
+    g.ClearSelected();
+    Form->SelectionChanged();
+    EXPECT_FALSE(adjusted->isEnabled());
+    for (int32_t p : corners)
+        t.ElementItem(TTerrainElementKind::tePoint, p).SelectItem();
+    Form->SelectionChanged();
+    EXPECT_TRUE(adjusted->isEnabled());
+    const int32_t lines = t.POBCount();
+    convex->trigger();
+    ASSERT_EQ(t.POBCount(), lines + 1);
+    const TTerrainLine& hull = t.GetLine(lines);
+    EXPECT_EQ(hull.FPOBType, pobPerimeter);
+    std::vector<int32_t> got = hull.POBPointList, want = corners;
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    // The hull of two triangles' corners is their four corners, or three
+    // of them where the fourth lies inside.
+    for (int32_t p : got)
+        EXPECT_NE(std::find(want.begin(), want.end(), p), want.end()) << p;
+    EXPECT_GE(got.size(), 3u);
+    // The adjusted hull runs along triangle edges: the terrain finds it sound.
+    adjusted->trigger();
+    ASSERT_EQ(t.POBCount(), lines + 2);
+    EXPECT_EQ(t.ValidateBoundary(t.GetLine(lines + 1)), 0);
+    EXPECT_EQ(Form->MessagesText().find(TranslateText("Η αυτόματη προσαρμογή δεν είναι δυνατή.")), std::string::npos)
+        << Form->MessagesText();
+}
+
+TEST_F(OrizTerrainCommands, SelectedPointsAreTriangulatedInsideTheirHullAndTheHullLeavesNoLine)
+{
+    TTerrain& t = Terrain();
+    TGrx& g = *Form->Grx();
+    // A hole of one triangle: its three corners selected fill it again,
+    // without the whole-terrain question.
+    const std::array<int32_t, 3> corners = t.TriangleList.front().Points;
+    t.DeleteTriangle(0);
+    ASSERT_LT(t.GetTriangleFromVertices(corners[0], corners[1], corners[2]), 0);
+    const int32_t lines = t.POBCount(), triangles = t.TriangleCount();
+    Answer(mrNo);
+    g.ClearSelected();
+    for (int32_t p : corners)
+        t.ElementItem(TTerrainElementKind::tePoint, p).SelectItem();
+    ASSERT_TRUE(Form->SelectionIsPointsOrBreaklines());
+    Form->mi_CalculateTriangulationClick();
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_GE(t.GetTriangleFromVertices(corners[0], corners[1], corners[2]), 0) << Form->MessagesText();
+    EXPECT_EQ(t.TriangleCount(), triangles + 1);
+    EXPECT_EQ(t.POBCount(), lines) << "the hull's perimeter was for the run only";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Two points make no hull: nothing happens.
+    g.ClearSelected();
+    for (int32_t p : {corners[0], corners[1]})
+        t.ElementItem(TTerrainElementKind::tePoint, p).SelectItem();
+    Form->mi_CalculateTriangulationClick();
+    EXPECT_EQ(t.TriangleCount(), triangles + 1);
+    EXPECT_EQ(t.POBCount(), lines);
+}
+
+TEST_F(OrizTerrainCommands, AutoAdjustingAPerimeterMakesItRunAlongTheTriangles)
+{
+    TTerrain& t = Terrain();
+    TGrx& g = *Form->Grx();
+    // A small perimeter inside one triangle: adjusted, it takes the
+    // triangle's corners.
+    const std::array<int32_t, 3> corners = t.TriangleList.front().Points;
+    double cx = 0, cy = 0;
+    for (int32_t p : corners) {
+        cx += t.GetPoint(p).X() / 3;
+        cy += t.GetPoint(p).Y() / 3;
+    }
+    const int32_t first = t.PointCount();
+    for (auto [dx, dy] : {std::pair{-0.01, -0.01}, {0.01, -0.01}, {0.0, 0.01}}) {
+        TTerrainPoint& p = t.NewPoint();
+        p.FX = cx + dx;
+        p.FY = cy + dy;
+    }
+    TTerrainLine& perimeter = t.NewLine(pobPerimeter);
+    for (int32_t p = first; p < first + 3; ++p)
+        perimeter.NewPoint(t, p);
+    const int32_t line = t.POBCount() - 1;
+    g.ClearSelected();
+    t.ElementItem(TTerrainElementKind::teLine, line).SelectItem();
+    Form->SelectionChanged();
+    QAction* adjust = Form->Command("mi_AutoAdjustBoundary");
+    ASSERT_NE(adjust, nullptr);
+    EXPECT_TRUE(adjust->isEnabled());
+    adjust->trigger();
+    std::vector<int32_t> got = t.GetLine(line).POBPointList, want(corners.begin(), corners.end());
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want) << Form->MessagesText();
+    // A breakline is no boundary to adjust.
+    TTerrainLine& breakline = t.NewLine(pobBreakline);
+    breakline.NewPoint(t, corners[0]);
+    breakline.NewPoint(t, corners[1]);
+    g.ClearSelected();
+    t.ElementItem(TTerrainElementKind::teLine, t.POBCount() - 1).SelectItem();
+    Form->SelectionChanged();
+    EXPECT_FALSE(adjust->isEnabled());
 }
 
 }  // namespace
