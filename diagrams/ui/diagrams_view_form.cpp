@@ -112,7 +112,7 @@ TDiagramsViewForm::TDiagramsViewForm(QWidget* Parent) : TDockableForm(Parent)
     };
     CreateYToXRatioMenu();
     Settings.SetDefaults();
-    tbTranslucent->hide();
+    tbControls3->findChild<QAction*>("tbTranslucentAction")->setVisible(false);
     UpdateControls();
 }
 
@@ -174,7 +174,8 @@ void TDiagramsViewForm::CreateControls()
     tbTranslucent->setObjectName("tbTranslucent");
     tbTranslucent->setIcon(options);
     connect(tbTranslucent, &QToolButton::clicked, this, [this] { tbTranslucentClick(); });
-    tbControls3->addWidget(tbTranslucent);
+    // A bar shows or hides its widgets through their actions.
+    tbControls3->addWidget(tbTranslucent)->setObjectName("tbTranslucentAction");
     tbQuickSettings = new QToolButton(tbControls3);
     tbQuickSettings->setObjectName("tbQuickSettings");
     tbQuickSettings->setToolTip(Q(TranslateText("Επιλογές")));
