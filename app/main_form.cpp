@@ -1860,6 +1860,10 @@ void TMainForm::mi_DiagramsWindowClick()
 
 void TMainForm::mi_ZoomExtentsClick()
 {
+    if (DiagramsViewForm && DiagramsViewForm->DockActive && DiagramsViewForm->isVisible()) {
+        DiagramsViewForm->ZoomExtents();
+        return;
+    }
     if (TGrx* grx = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr)
         grx->ZoomExtents();
 }

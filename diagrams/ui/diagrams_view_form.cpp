@@ -650,6 +650,13 @@ void TDiagramsViewForm::wheelEvent(QWheelEvent* E)
     E->accept();
 }
 
+void TDiagramsViewForm::changeEvent(QEvent* E)
+{
+    TDockableForm::changeEvent(E);
+    if (E->type() == QEvent::ActivationChange && isActiveWindow() && Floating())
+        ActivatePanel();
+}
+
 bool TDiagramsViewForm::ViewKeyDown(int Key, Qt::KeyboardModifiers Shift)
 {
     const int32_t step = Shift & Qt::ShiftModifier ? 64 : 32;

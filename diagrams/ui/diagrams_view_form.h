@@ -259,6 +259,8 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* E) override;
+    // A floating window activated makes its panel the host's active one.
+    void changeEvent(QEvent* E) override;
 
 private:
     void CreateViewControl();

@@ -517,3 +517,34 @@ TEST_F(DiagramsView, TheFrameOfTheFixtureRoadDrawsAsTheGoldenImages)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DiagramsView, WithoutAPlanRoadOrARoadSetOnlyTheNoticeAndTheOverlayAreDrawn)
+{
+    Open(800, 600);
+    // The road set's plan road gone: the overlay, the status row and the
+    // notice, no table.
+    static_cast<THoriz&>(*Project->Horiz).RoadList.clear();
+    Road = nullptr;
+    Form->SetRoadSetId(RoadSet->Id);
+    Form->InvalidateContext();
+    Repaint();
+    EXPECT_EQ(Form->RoadHor, nullptr);
+    EXPECT_FALSE(Form->DisplayTable);
+    int lit = 0;
+    for (int x = 300; x < 500; ++x)
+        lit += Pixel(x, 300) != 0;
+    EXPECT_GT(lit, 0) << "the notice in the middle";
+    // No road set: the notice alone.
+    Form->pmCurrentRoadClick(-1);
+    Repaint();
+    EXPECT_EQ(Form->RoadSet, nullptr);
+    int elsewhere = 0;
+    for (int y = 0; y < 600; y += 7)
+        for (int x = 0; x < 800; x += 7)
+            elsewhere += (y < 280 || y > 320) && Pixel(x, y) != 0;
+    EXPECT_EQ(elsewhere, 0) << "no ruler, no status row";
+}
+
+}  // namespace
