@@ -5,7 +5,8 @@
 // frame shows: the superelevation sides as thick segments with a dot at
 // every point, the radius as a polyline with its dots, the segment texts
 // that fit in their boxes, the level lines, and the table's caption and
-// accepted columns with their cells and texts.
+// accepted columns with their cells and texts; the painter's lines and
+// dots with antialiasing and without.
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -156,7 +157,7 @@ struct TScene {
     }
 
     // What the frame shows, through the painter.
-    int64_t Paint()
+    int64_t Paint(bool Antialiased)
     {
         const TDiagramsViewForm& f = *Form;
         const TRoadSet& set = *f.RoadSet;
@@ -164,7 +165,7 @@ struct TScene {
         int64_t texts = 0;
         Image.fill(Qt::black);
         QPainter p(&Image);
-        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::Antialiasing, Antialiased);
         const double a = std::clamp(f.Camera.Scale + 0.25, 0.5, 2.0);
         QFont font("DejaVu Sans");
         font.setPixelSize(8);
@@ -251,7 +252,7 @@ void BM_DiagramsViewFrame(benchmark::State& state)
         const auto t0 = TClock::now();
         scene.Form->RenderFrame();
         const auto t1 = TClock::now();
-        texts = scene.Paint();
+        texts = scene.Paint(state.range(0) != 0);
         const auto t2 = TClock::now();
         engine += Ms(t1 - t0);
         qt += Ms(t2 - t1);
@@ -265,6 +266,7 @@ void BM_DiagramsViewFrame(benchmark::State& state)
     state.counters["columns"] = static_cast<double>(std::count_if(
         scene.Form->SecMarkerData.begin(), scene.Form->SecMarkerData.end(), [](const TSecMarkerData& m) { return m.Accepted; }));
 }
-BENCHMARK(BM_DiagramsViewFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+// The painter's diagrams with antialiasing (1) and without (0).
+BENCHMARK(BM_DiagramsViewFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
