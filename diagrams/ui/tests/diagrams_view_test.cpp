@@ -548,3 +548,30 @@ TEST_F(DiagramsView, WithoutAPlanRoadOrARoadSetOnlyTheNoticeAndTheOverlayAreDraw
 }
 
 }  // namespace
+
+namespace {
+
+// The zoom frames what is drawn: the superelevation at its plotted height
+// (ratio applied), the radius by its stations only (its line lies about the
+// axis band, whatever its radii).
+TEST_F(DiagramsView, ZoomExtentsFramesThePlottedDiagramsAndNotTheRadii)
+{
+    Diagrams->Diagrams[-4] = {{0, 1}, {Ts, 1}, {Sc, 7}, {Cs, 7}, {St, 1}, {End - 50, 1}};
+    Diagrams->Diagrams[4] = {{0, 1}, {Ts, 1}, {Sc, -6}, {Cs, -6}, {St, 1}, {End, 1}};
+    Diagrams->Diagrams[15] = {{0, 0}, {Sc, 250}, {End, 0}};
+    Open(800, 600);
+    const int h = Form->PolyraControl->height();
+    EXPECT_DOUBLE_EQ(Form->Camera.Position.X, 1000 + End / 2);
+    EXPECT_DOUBLE_EQ(Form->Camera.Position.Y, 10 * (-6 + 7) / 2.0) << "the left side's 7 and the right side's -6";
+    EXPECT_DOUBLE_EQ(Form->Camera.Scale, std::min(800 / End, h / (10 * 13.0)));
+    double minX, maxX, minY, maxY;
+    ASSERT_TRUE(Form->GetDiagramsLimits(minX, maxX, minY, maxY));
+    EXPECT_DOUBLE_EQ(maxY, 70);
+    // With another ratio the same diagrams give other heights.
+    Form->miYToXRatioClick(20);
+    ASSERT_TRUE(Form->GetDiagramsLimits(minX, maxX, minY, maxY));
+    EXPECT_DOUBLE_EQ(maxY, 140);
+    EXPECT_DOUBLE_EQ(minY, -120);
+}
+
+}  // namespace
