@@ -14,6 +14,9 @@
 #include "app/welcome_screen.h"
 #include "app/window_bounds.h"
 
+#include "diagrams/ui/diagrams_view_form.h"
+#include "diagrams/ui/workspace_road_set.h"
+
 #include "core/case_fold.h"
 #include "core/file_filters.h"
 #include "core/folders.h"
@@ -245,6 +248,7 @@ TMainForm::~TMainForm()
             p->UndockControls();
     FDockableWindowManager.reset();
     delete FMessagesForm;
+    delete DiagramsViewForm;  // before the host of its quick settings
     delete QuickSettingsHostForm;
     delete SecControlsHostForm;
     for (TInspector2Form* inspector : {HorInspectorForm, LseInspectorForm, SecInspectorForm, T3dInspectorForm})
@@ -350,6 +354,9 @@ void TMainForm::CreateMenus()
     QAction* others = AddCommand(view, "mi_OtherWindows", Q(TranslateText("Άλλα Παράθυρα")), {}, 10, nullptr);
     AddCommand(others, "mi_DrawingManager", Q(TranslateText("Ενότητες Σχεδίου")), "F9", 10,
                [this] { mi_DrawingManagerClick(); });
+    AddMenuSeparator(others, 20);
+    AddCommand(others, "mi_DiagramsWindow", Q(TranslateText("Παράθυρο Διαγραμμάτων")), {}, 30,
+               [this] { mi_DiagramsWindowClick(); });
     AddMenuSeparator(view, 30);
     QAction* apply = AddCommand(view, "mi_ApplyConfiguration", Q(TranslateText("Εφαρμογή Διάταξης")), {}, 30, nullptr);
     apply->setMenu(new QMenu(FVialtroMenu));
@@ -545,6 +552,8 @@ void TMainForm::CreateToolBars()
     FMainToolBar->addSeparator();
     AddButton(FMainToolBar, "b_Properties", Q(TranslateText("Ιδιότητες αντικειμένου")), "21_zivurod_obj_prop", 22,
               [this] { mi_PropertiesClick(); });
+    AddButton(FMainToolBar, "tbDiagramsWindow", Q(TranslateText("Εμφάνιση παραθύρου Διαγραμμάτων")), "23_zivurod_diagr",
+              22, [this] { mi_DiagramsWindowClick(); });
     FMainToolBar->addSeparator();
     Replay->b_ReplayButton->setIcon(ToolBarImage("25_zivurod_repeat_ALT", 22, devicePixelRatioF()));
     Replay->b_ReplayButton->setIconSize(QSize(22, 22));
@@ -818,13 +827,20 @@ void TMainForm::InitializeDocking(QWidget* host)
     DrawingLayersForm = new TDrawingLayersForm();
     DrawingLayersForm->setObjectName("DrawingLayers");
     named(DrawingLayersForm, "DrawingLayers");
+    DiagramsViewForm = new TDiagramsViewForm();
+    DiagramsViewForm->setObjectName("DiagramsView");
+    named(DiagramsViewForm, "DiagramsView");
+    DiagramsViewForm->QuickSettingsHost = QuickSettingsHostForm;
+    // Floating until a layout docks it: wide enough for a stretch of road,
+    // high enough for its table.
+    DiagramsViewForm->resize(960, 420);
     if (AppliedDockSettings)
         ApplyDockLayout(*AppliedDockSettings);
     // The tool windows of a project show with the project (the inspectors
     // with their work windows).
     for (TDockableForm* form : std::initializer_list<TDockableForm*>{FMessagesForm, QuickSettingsHostForm, SecControlsHostForm,
                                                                    HorInspectorForm, LseInspectorForm, SecInspectorForm,
-                                                                   T3dInspectorForm, DrawingLayersForm})
+                                                                   T3dInspectorForm, DrawingLayersForm, DiagramsViewForm})
         form->hide();
 }
 
@@ -990,7 +1006,12 @@ void TMainForm::ActUndo() { StepHistory(true); }
 
 void TMainForm::ActRedo() { StepHistory(false); }
 
-void TMainForm::UpdateRoads() { UpdateWorkspaceButtons(); }
+void TMainForm::UpdateRoads()
+{
+    UpdateWorkspaceButtons();
+    if (DiagramsViewForm && DiagramsViewForm->Project)
+        DiagramsViewForm->UpdateRoads();
+}
 
 void TMainForm::DelLseFormGrx(int32_t roadSetId)
 {
@@ -1191,8 +1212,11 @@ void TMainForm::InitializeProject()
     FWorkspaceToolBar->setVisible(Action("tlbOriz")->isVisible() || Action("tlbLse")->isVisible() ||
                                   Action("tlbSec")->isVisible());
     InitializeWorkspace();
+    DiagramsViewForm->Project = Project.get();
+    DiagramsViewForm->Initialize();
+    DiagramsViewForm->ZoomExtents();
     // The project's tool windows that the layout shows.
-    for (const char* name : {"QuickSettings", "Messages"})
+    for (const char* name : {"QuickSettings", "Messages", "DiagramsView"})
         if (TDockableWindow* w = FDockableWindowManager->GetWindow(name); w && w->Form && w->Visible)
             w->Form->show();
     UpdateCaption();
@@ -1536,7 +1560,8 @@ void TMainForm::CloseProject()
     if (LockFiles && Project->HoldsLock())
         Project->DoUnLockFile();
     FWorkspaceToolBar->hide();
-    for (TDockableForm* form : std::initializer_list<TDockableForm*>{QuickSettingsHostForm, FMessagesForm})
+    DiagramsViewForm->Finalize();
+    for (TDockableForm* form : std::initializer_list<TDockableForm*>{QuickSettingsHostForm, FMessagesForm, DiagramsViewForm})
         form->hide();
     RecentFiles->AddToRecent(Project->FName.string());
     DetachClipboard(Project.get());
@@ -1864,8 +1889,27 @@ void TMainForm::mi_DrawingManagerClick()
     ShowDrawingLayers();
 }
 
+void TMainForm::mi_DiagramsWindowClick()
+{
+    if (!Project || !DiagramsViewForm)
+        return;
+    const int32_t roadSetId = WorkspaceRoadSetId(FCurrentWorkspace);
+    if (roadSetId < 0)
+        return;
+    DiagramsViewForm->SetRoadSetId(roadSetId);
+    DiagramsViewForm->UpdateControls();
+    DiagramsViewForm->ZoomExtents();
+    if (DiagramsViewForm->Window)
+        DiagramsViewForm->Window->Show();
+    DiagramsViewForm->View();
+}
+
 void TMainForm::mi_ZoomExtentsClick()
 {
+    if (DiagramsViewForm && DiagramsViewForm->DockActive && DiagramsViewForm->isVisible()) {
+        DiagramsViewForm->ZoomExtents();
+        return;
+    }
     if (TGrx* grx = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr)
         grx->ZoomExtents();
 }

@@ -35,6 +35,7 @@ class TDockPanel;
 class TDockableFormHost;
 class TInspector2Form;
 class TDrawingLayersForm;
+class TDiagramsViewForm;
 class TDockableWindowManager;
 class TMainMessagesForm;
 class TVialtroDockSettings;
@@ -197,6 +198,12 @@ public:
     // "Ενότητες Σχεδίου" (F9): the layers window of the current drawing,
     // refilled and shown.
     void mi_DrawingManagerClick();
+    // The dockable window "DiagramsView" of the project's diagrams.
+    TDiagramsViewForm* DiagramsViewForm = nullptr;
+    // "Παράθυρο Διαγραμμάτων": the road set of the current work window (in
+    // the plan the current road, or one chosen) shown in the diagrams
+    // window; nothing without one.
+    void mi_DiagramsWindowClick();
     // "Zoom στα Όρια" (F4), "Zoom Παράθυρο" (Alt+Z, the box drawn next) and
     // "Εύρεση Συντεταγμένων" (the view centred on a typed point), on the
     // current work window's view.

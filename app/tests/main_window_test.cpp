@@ -9,6 +9,7 @@
 #include "app/program_data.h"
 #include "app/recent_files.h"
 #include "app/version_check_runner.h"
+#include "diagrams/ui/diagrams_view_form.h"
 
 #include "core/error.h"
 #include "core/folders.h"
@@ -1724,3 +1725,39 @@ TEST_F(Golden, WithTheFileMenuOpen)
 }
 
 }  // namespace
+
+// View > "Άλλα Παράθυρα" > "Παράθυρο Διαγραμμάτων" (and its tool button)
+// shows the diagrams window of the plan's current road; without a diagram
+// model it shows the road's axis and stations and no diagrams.
+TEST_F(MainWindow, TheDiagramsWindowShowsTheCurrentRoadOfThePlan)
+{
+    TPlanRegistration registration;
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    TDiagramsViewForm* view = form->DiagramsViewForm;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Project, form->Project.get()) << "bound with the project";
+    ASSERT_NE(form->Action("tbDiagramsWindow"), nullptr);
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    TGrx* grx = plan->Grx();
+    grx->FillGrxList(GrxAllItems);
+    TRoad* road = nullptr;
+    for (TGrxItem* item : grx->GrxList)
+        if (auto* r = dynamic_cast<TRoad*>(item))
+            road = r;
+    ASSERT_NE(road, nullptr);
+    road->SelectItem();
+    grx->SetCurrentItem(road);
+    form->Action("mi_DiagramsWindow")->trigger();
+    EXPECT_EQ(view->RoadSetId, road->RoadSetID);
+    EXPECT_EQ(view->RoadHor, road);
+    EXPECT_TRUE(view->isVisible());
+    view->PolyraControl->repaint();
+    QApplication::processEvents();
+    EXPECT_GT(view->FramePaints, 0);
+    EXPECT_EQ(view->RoadSetDiagrams, nullptr);
+    EXPECT_EQ(view->SecMarkerData.size(), road->DiaPlaceList.size()) << "the road's stations fill the table";
+    form->CloseFile(false);
+    EXPECT_EQ(view->Project, nullptr);
+}
