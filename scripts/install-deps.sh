@@ -13,7 +13,7 @@ PACKAGES="
  zlib1g-dev libjpeg62-turbo-dev libpng-dev libpcre2-dev libhpdf-dev libgdal-dev
  libcurl4-openssl-dev libssl-dev libfreetype-dev libfontconfig-dev libpugixml-dev nlohmann-json3-dev
  libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
- fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-liberation2
+ fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-liberation2 fonts-symbola
  libxkbcommon-dev
  libgeos-dev
  libxlsxwriter-dev
