@@ -10,6 +10,7 @@
 #include "app/recent_files.h"
 #include "app/version_check_runner.h"
 #include "diagrams/ui/diagrams_view_form.h"
+#include "ui/docking/dockable_form_host.h"
 
 #include "core/error.h"
 #include "core/folders.h"
@@ -1738,6 +1739,10 @@ TEST_F(MainWindow, TheDiagramsWindowShowsTheCurrentRoadOfThePlan)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Project, form->Project.get()) << "bound with the project";
     ASSERT_NE(form->Action("tbDiagramsWindow"), nullptr);
+    int pairs = 0;
+    for (int32_t i = 0; i < form->QuickSettingsHostForm->HostedControlPairCount(); ++i)
+        pairs += form->QuickSettingsHostForm->GetHostedControlPair(i).ControlOwner == view;
+    EXPECT_EQ(pairs, 1) << "its quick settings hosted once, though the project's windows were initialised twice";
     auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
     ASSERT_NE(plan, nullptr);
     TGrx* grx = plan->Grx();

@@ -238,7 +238,8 @@ void TDiagramsViewForm::Initialize()
         QuickSettingsForm->hide();
     }
     QuickSettingsForm->OnSettingsChanged = [this](TQuickSettingsForm&) { QuickSettingsChanged(); };
-    if (QuickSettingsHost)
+    // Bound again (a project's windows initialised twice): one pair only.
+    if (QuickSettingsHost && !QuickSettingsHost->GetHostedControlPairByControlOwner(this))
         QuickSettingsHost->AddHostedControlPair(this, QuickSettingsForm);
     ReadRoadsFromProject();
     const TManager* manager = Project ? Project->Manager.get() : nullptr;
@@ -362,6 +363,8 @@ void TDiagramsViewForm::InvalidateContext()
 
 void TDiagramsViewForm::InitializeContext()
 {
+    if (Context && vcGetContext() == Context.get())
+        vcSetContext(nullptr);
     Context = std::make_unique<vcTControl>(PolyraControl->Host());
     Context->Resize();
     vcPushState(vcsmContext);
