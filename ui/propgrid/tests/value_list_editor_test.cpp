@@ -412,6 +412,27 @@ TEST_F(ValueListEditor, AMovedRowTakesItsRecordAndLineAndTheCurrentRowFollows)
     EXPECT_EQ(told[1], std::make_pair(count, 2));
 }
 
+TEST_F(ValueListEditor, WithoutEditingADragSelectsTheRowsBetweenAndTheReleaseClicksOnce)
+{
+    Fill();
+    Grid.SetOptions((InspectorOptions & ~(goEditing | goAlwaysShowEditor)) | goRangeSelect);
+    int clicks = 0;
+    Grid.OnClick = [&] { ++clicks; };
+    const int from = Rows["Όνομα"], to = Rows["Πλήθος"];
+    // Pressed on the name column: the value column is the current one.
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, Center(0, from));
+    EXPECT_EQ(Grid.State(), gsSelecting);
+    const QPointF at(Center(1, to));
+    QMouseEvent move(QEvent::MouseMove, at, Grid.viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(Grid.viewport(), &move);
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, Center(1, to));
+    EXPECT_EQ(Grid.State(), gsNormal);
+    EXPECT_EQ(Grid.Row(), from);
+    EXPECT_EQ(Grid.Selection(), (TGridRect{1, from, 1, to}));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(PopupSearch, TypedCharactersFindTheFirstEntryAndAPauseStartsAgain)
 {
     TPopupSearch s;
