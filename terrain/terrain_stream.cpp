@@ -171,11 +171,10 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     int32_t pointCount = 0, triangleCount = 0, lineCount = 0, contourCount = 0;
     {
         TTerrainRecordIn h(St, direct);
-        if (h.Open()) {
-            h.Int32(pointCount);
-            h.Int32(triangleCount);
-            h.Int32(lineCount);
-            h.Int32(contourCount);
+        // A header without its four counts is damaged in every layout: read
+        // on, it would pass for an empty terrain read whole.
+        if (h.Open() && h.Int32(pointCount) && h.Int32(triangleCount) && h.Int32(lineCount) &&
+            h.Int32(contourCount)) {
             uint32_t color = 0;
             for (int i = 0; i < 6; ++i)
                 h.UInt32(color);

@@ -312,6 +312,9 @@ TEST(TerrainFileRead, ARecordCutShortAnywhereLoadsAsItsPartBuiltTheLongWay)
         const bool complete = got.ReadTerrainRecord(m);
         if (cut == size)
             EXPECT_TRUE(complete);
+        // Cut inside the header's four counts: no terrain, and not read whole.
+        if (cut < 16)
+            EXPECT_FALSE(complete) << "cut at " << cut;
         if (got.TriangleCount() > 0)
             ++withTriangles;
         const auto want = TheLongWay(SourceOf(got));
