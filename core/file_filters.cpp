@@ -13,6 +13,7 @@ std::string FilterProfile, FilterSectionDataCsv, FilterSuperelevation, FilterWid
 std::string FilterSectionLinesCsv, FilterSectionDrawings, FilterSectionDrawingsCsv;
 std::string FilterSectionDiagramsCsv, FilterSectionPercentagesCsv, FilterProfileAscii;
 std::string FilterXml, FilterResourceConfig;
+std::string FilterDrawingAsciiSave, FilterDrawingAsciiOpen;
 std::string FilterDxf, FilterPdf, FilterObj, FilterGltf, FilterKml, FilterHatchPatterns;
 std::string FilterBitmap, FilterImages;
 std::string FilterVideoStates, FilterVideoFrames, FilterVideo, FilterLanguage;
@@ -25,6 +26,8 @@ void BuildFileFilters()
 
     FilterText = tr("Αρχεία κειμένου ASCII") + " (*.txt)|*.txt";
     FilterCsv = tr("Αρχεία CSV") + " (*.csv)|*.csv";
+    FilterDrawingAsciiSave = tr("Αρχεία σχεδίου") + " (*.RLN)|*.RLN|" + FilterCsv;
+    FilterDrawingAsciiOpen = tr("Αρχεία σχεδίου") + "|*.RLN|" + FilterCsv;
     FilterExcel = tr("Αρχεία Excel") + " (*.xls;*.xlsx)|*.xls;*.xlsx";
     FilterTextCsvAll = FilterText + "|" + FilterCsv + "|" + all;
     FilterTextAll = FilterText + "|" + all;

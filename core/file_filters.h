@@ -17,6 +17,9 @@ extern std::string FilterProfile, FilterSectionDataCsv, FilterSuperelevation, Fi
 extern std::string FilterSectionLinesCsv, FilterSectionDrawings, FilterSectionDrawingsCsv;
 extern std::string FilterSectionDiagramsCsv, FilterSectionPercentagesCsv, FilterProfileAscii;
 extern std::string FilterXml, FilterResourceConfig;
+// The drawing's ASCII files for the save dialog and for the open dialog
+// (whose description names no pattern), each with CSV as a second entry.
+extern std::string FilterDrawingAsciiSave, FilterDrawingAsciiOpen;
 // The first entry of FilterDxf is the 2007 flavour, the second the 2000 one.
 extern std::string FilterDxf, FilterPdf, FilterObj, FilterGltf, FilterKml, FilterHatchPatterns;
 extern std::string FilterBitmap, FilterImages;

@@ -434,4 +434,16 @@ void vcGetWindow(double& Left, double& Right, double& Bottom, double& Top)
         v->GetWindow(Left, Right, Bottom, Top);
 }
 
+void vcSetCentredViewport(vcTContext& Context)
+{
+    vcPushState(vcsmContext);
+    vcSetContext(&Context);
+    const double w = Context.GetClientWidth(), h = Context.GetClientHeight();
+    vcSetAspectLock(3, vcTRectSideSet{vcrsLeft, vcrsTop, vcrsRight, vcrsBottom});
+    vcSetResizeMode(vcTRectSideSet{vcrsLeft, vcrsTop, vcrsRight, vcrsBottom});
+    vcSetAnchors(1, 2, 3, 4);
+    vcSetWindow(-w / 2, w / 2, -h / 2, h / 2);
+    vcPopState();
+}
+
 }  // namespace polyra

@@ -147,4 +147,10 @@ void vcGetScissor(int32_t& X1, int32_t& Y1, int32_t& X2, int32_t& Y2);
 void vcSetWindow(double Left, double Right, double Bottom, double Top);
 void vcGetWindow(double& Left, double& Right, double& Bottom, double& Top);
 
+class vcTContext;
+// The viewport of a new context: follows its control on every side, locked
+// aspect, the world window centred on 0, 0 in pixels. The current context
+// is left as it was.
+void vcSetCentredViewport(vcTContext& Context);
+
 }  // namespace polyra

@@ -34,20 +34,6 @@ TGrxServices& GrxServices()
 
 namespace {
 
-// The viewport of a new context: follows its control on every side, locked
-// aspect, the world window centred on 0, 0 in pixels.
-void PrepareViewport(vcTContext& Context)
-{
-    vcPushState(vcsmContext);
-    vcSetContext(&Context);
-    const double w = Context.GetClientWidth(), h = Context.GetClientHeight();
-    vcSetAspectLock(3, vcTRectSideSet{vcrsLeft, vcrsTop, vcrsRight, vcrsBottom});
-    vcSetResizeMode(vcTRectSideSet{vcrsLeft, vcrsTop, vcrsRight, vcrsBottom});
-    vcSetAnchors(1, 2, 3, 4);
-    vcSetWindow(-w / 2, w / 2, -h / 2, h / 2);
-    vcPopState();
-}
-
 double ClampScale(double s) { return std::clamp(s, MinViewScale, MaxViewScale); }
 
 }  // namespace
@@ -87,13 +73,13 @@ vcTContext* TGrx::GetContext() { return ContextW.get(); }
 void TGrx::CreateContext(vcTControlHost* Control)
 {
     ContextW = std::make_unique<vcTControl>(Control);
-    PrepareViewport(*ContextW);
+    vcSetCentredViewport(*ContextW);
 }
 
 void TGrx::CreateDemonstrationContext(int32_t Width, int32_t Height)
 {
     ContextD = std::make_unique<vcTOffScreen>(Width, Height);
-    PrepareViewport(*ContextD);
+    vcSetCentredViewport(*ContextD);
 }
 
 vcTContext* TGrx::RenderTarget()

@@ -367,14 +367,7 @@ void TDiagramsViewForm::InitializeContext()
         vcSetContext(nullptr);
     Context = std::make_unique<vcTControl>(PolyraControl->Host());
     Context->Resize();
-    vcPushState(vcsmContext);
-    vcSetContext(Context.get());
-    vcSetAspectLock(3, vcTRectSideSet{vcrsLeft, vcrsTop, vcrsRight, vcrsBottom});
-    vcSetResizeMode(vcTRectSideSet{vcrsLeft, vcrsTop, vcrsRight, vcrsBottom});
-    vcSetAnchors(1, 2, 3, 4);
-    const double w = Context->GetClientWidth(), h = Context->GetClientHeight();
-    vcSetWindow(-w / 2, w / 2, -h / 2, h / 2);
-    vcPopState();
+    vcSetCentredViewport(*Context);
     if (DisplayGamma > 0 && std::isfinite(DisplayGamma))
         Context->SetGamma(1 / DisplayGamma);
     StatusRowMaxWidth = Scaled(512, DPIScale);

@@ -27,11 +27,6 @@ namespace {
 
 QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
 
-std::string DrawingFilter(bool Save)
-{
-    return TranslateText("Αρχεία σχεδίου") + (Save ? " (*.RLN)|*.RLN|" : "|*.RLN|") + FilterCsv;
-}
-
 // The vector formats GDAL reads most often, then every file.
 std::string VectorFilter()
 {
@@ -121,7 +116,7 @@ void TOrizForm::mi_LoadAsciiDrawingClick()
     TDrawing* drawing = GetDrawing();
     if (!drawing || !FGrx)
         return;
-    const std::string file = ChooseCommandFile(false, DrawingFilter(false), "RLN");
+    const std::string file = ChooseCommandFile(false, FilterDrawingAsciiOpen, "RLN");
     if (file.empty())
         return;
     IdleAction();
@@ -165,7 +160,7 @@ void TOrizForm::mi_SaveASCIIDrawingClick()
     TDrawing* drawing = GetDrawing();
     if (!drawing)
         return;
-    const std::string file = ChooseCommandFile(true, DrawingFilter(true), "RLN");
+    const std::string file = ChooseCommandFile(true, FilterDrawingAsciiSave, "RLN");
     if (file.empty())
         return;
     try {

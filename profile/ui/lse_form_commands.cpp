@@ -564,21 +564,12 @@ void TLseForm::FlagsShowAllClick(bool Show)
     DoChange();
 }
 
-namespace {
-
-std::string DrawingFilter(bool Save)
-{
-    return TranslateText("Αρχεία σχεδίου") + (Save ? " (*.RLN)|*.RLN|" : "|*.RLN|") + FilterCsv;
-}
-
-}  // namespace
-
 void TLseForm::LoadDrawingClick()
 {
     TDrawing* drawing = GetDrawing();
     if (!drawing)
         return;
-    const std::string file = ChooseCommandFile(false, DrawingFilter(false), "RLN");
+    const std::string file = ChooseCommandFile(false, FilterDrawingAsciiOpen, "RLN");
     if (file.empty())
         return;
     try {
@@ -595,7 +586,7 @@ void TLseForm::SaveDrawingClick()
     TDrawing* drawing = GetDrawing();
     if (!drawing)
         return;
-    const std::string file = ChooseCommandFile(true, DrawingFilter(true), "RLN");
+    const std::string file = ChooseCommandFile(true, FilterDrawingAsciiSave, "RLN");
     if (file.empty())
         return;
     try {
