@@ -225,21 +225,40 @@ void TManager::Load(TKesFile& archive)
             FProject->RegisterRoadSet(set.get());
 }
 
+namespace {
+
+// Each flag follows its model. Where a model's subsystem is absent from the
+// program, the flag read from the file stands.
+void UpdateModelFlags(TProject* project, TRoadSet& set)
+{
+    const TProjectModelRegistry& registry = ProjectModelRegistry();
+    if (project && registry.Profile)
+        set.LseExists = project->LseByRoadSetId(set.Id);
+    if (project && registry.SectionSet) {
+        set.SecExists = project->SecByRoadSetId(set.Id, false);
+        set.CompSecExists = project->SecByRoadSetId(set.Id, true);
+    }
+}
+
+}  // namespace
+
+TRoadSet* TManager::RoadSetOnlyOfRoad(int32_t id) const
+{
+    TRoadSet* set = RoadSetById(id);
+    if (!set || !FProject || !FProject->Horiz)
+        return nullptr;
+    UpdateModelFlags(FProject, *set);
+    return set->LseExists || set->SecExists || set->CompSecExists ? nullptr : set;
+}
+
 void TManager::FixIntegrity()
 {
-    // Each flag follows its model. Where a model's subsystem is absent from
-    // the program, the flag read from the file stands, and without the plan
-    // network nobody can tell that a road is gone: no road set is removed.
-    const TProjectModelRegistry& registry = ProjectModelRegistry();
+    // Without the plan network nobody can tell that a road is gone: no road
+    // set is removed.
     TPlanNetworkModel* plan = FProject ? FProject->Horiz.get() : nullptr;
     for (size_t i = RoadSets.size(); i-- > 0;) {
         TRoadSet& set = *RoadSets[i];
-        if (FProject && registry.Profile)
-            set.LseExists = FProject->LseByRoadSetId(set.Id);
-        if (FProject && registry.SectionSet) {
-            set.SecExists = FProject->SecByRoadSetId(set.Id, false);
-            set.CompSecExists = FProject->SecByRoadSetId(set.Id, true);
-        }
+        UpdateModelFlags(FProject, set);
         if (!plan || set.LseExists || set.SecExists || set.CompSecExists || plan->RoadByRoadSetId(set.Id))
             continue;
         std::unique_ptr<TRoadSet> gone = std::move(RoadSets[i]);

@@ -50,6 +50,10 @@ public:
     // Sets each road set's flags from the models, removes the road sets of
     // which nothing remains and adds one for every plan road without.
     void FixIntegrity();
+    // The road set of the plan road with this id when nothing but that road
+    // holds it (no profile, no section set): the road set that goes with
+    // the road. Nothing without a plan network.
+    TRoadSet* RoadSetOnlyOfRoad(int32_t id) const;
 
     void DeleteRoad(int32_t id, bool askUser);
     void DeleteLse(int32_t id);

@@ -9,6 +9,7 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "document/undo.h"
 #include "geometry/cycle_element.h"
 #include "geometry/egg_element.h"
 #include "geometry/plane_geometry.h"
@@ -55,6 +56,14 @@ TRoad::TRoad(TCloneable* aOwner) : TBoundedGrxItem(aOwner)
 }
 
 TRoad::~TRoad() = default;
+
+TCloneable* TRoad::UndoCompanion(int actType)
+{
+    if (actType != atDeleted)
+        return nullptr;
+    TProject* project = Project();
+    return project && project->Manager ? project->Manager->RoadSetOnlyOfRoad(RoadSetID) : nullptr;
+}
 
 // ---- vertices ----
 

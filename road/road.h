@@ -76,6 +76,9 @@ public:
     ~TRoad() override;
 
     bool Undoable() const override { return true; }
+    // A deleted road takes its road set along when nothing else holds it,
+    // so that undo brings both back as they were.
+    TCloneable* UndoCompanion(int actType) override;
     std::string ObjectIdentifier() const override { return "Road"; }
     // "Δρόμοι", or "Δρόμος (name)" with the vertex picked.
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;

@@ -1267,6 +1267,61 @@ TEST_F(MainWindow, EditCommandsDeleteCutCopyAndPasteThePlanSelectionUnderUndo)
     ClipList().Clear();
 }
 
+// Deleting a road whose road set holds nothing else took the road set out
+// outside the history: undo brought the road back without it, and the next
+// repair gave the road a new road set with a default name.
+TEST_F(MainWindow, UndoingARoadsDeletionBringsItsRoadSetBackAsItWas)
+{
+    TPlanRegistration registration;
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    TGrx* grx = plan->Grx();
+    TManager& manager = *form->Project->Manager;
+    auto& roads = dynamic_cast<THoriz&>(*form->Project->Horiz);
+    TRoad* road = nullptr;
+    for (int i = 0; i < roads.Count() && !road; ++i)
+        if (manager.RoadSetOnlyOfRoad(roads.Road(i)->RoadSetID))
+            road = roads.Road(i);
+    ASSERT_NE(road, nullptr);
+    const int32_t id = road->RoadSetID;
+    TRoadSet* set = manager.RoadSetById(id);
+    set->Name = "Παράκαμψη";
+    set->AutoUpdateOrizToSec = !set->AutoUpdateOrizToSec;
+    const bool toSec = set->AutoUpdateOrizToSec;
+    const size_t sets = manager.RoadSets.size();
+    const auto restored = [&] {
+        TRoadSet* back = manager.RoadSetById(id);
+        return back == set && back->Name == "Παράκαμψη" && back->AutoUpdateOrizToSec == toSec &&
+               manager.RoadSets.size() == sets;
+    };
+
+    // Edit > "Διαγραφή", undo, the repair of a later edit, redo, undo.
+    grx->ClearSelected();
+    road->SelectItem();
+    plan->SelectionChanged();
+    form->Action("mi_Del")->trigger();
+    EXPECT_EQ(manager.RoadSetById(id), nullptr);
+    form->Action("mi_Undo")->trigger();
+    EXPECT_TRUE(restored());
+    manager.FixIntegrity();
+    EXPECT_TRUE(restored());
+    form->Action("mi_Redo")->trigger();
+    EXPECT_EQ(manager.RoadSetById(id), nullptr);
+    EXPECT_EQ(manager.RoadSets.size(), sets - 1);
+    form->Action("mi_Undo")->trigger();
+    EXPECT_TRUE(restored());
+
+    // The road-set manager's own deletion of the road (Alt+Delete on a road
+    // with one vertex picked).
+    manager.DeleteRoad(id, false);
+    EXPECT_EQ(manager.RoadSetById(id), nullptr);
+    form->Action("mi_Undo")->trigger();
+    EXPECT_TRUE(restored());
+    form->CloseFile(false);
+}
+
 // The owner-drawn menus keep the keyboard: the arrows step over the
 // separator and Return runs the entry (Help > "Περί", the about box).
 TEST_F(MainWindow, ArrowsAndReturnInTheOwnerDrawnHelpMenuOpenTheAboutBox)
