@@ -159,7 +159,11 @@ std::unique_ptr<TMessageForm> BuildMessageDialog(const std::string& text, TMsgKi
     const QSize screen = PrimaryScreenSize();
     m.ScreenWidth = screen.width();
     m.ScreenHeight = screen.height();
-    const QString message = QString::fromStdString(text);
+    // A translated text breaks its lines with carriage returns ("#13"),
+    // which Qt's text layout reads as blanks.
+    QString message = QString::fromStdString(text);
+    message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    message.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QRect textRect = fm.boundingRect(QRect(0, 0, screen.width() / 2, 0),
                                            Qt::TextWordWrap | Qt::TextExpandTabs | Qt::AlignLeft, message);
     m.TextWidth = textRect.width();

@@ -112,6 +112,18 @@ TEST(MessageForm, LongTextWrapsAtHalfTheScreenAndCustomHasNoIcon)
     EXPECT_GE(small->Buttons.front()->x(), 0);
 }
 
+TEST(MessageForm, ALineBreakOfATranslatedTextBreaksTheMessagesLine)
+{
+    // "#13" of a translated text is a carriage return: a line of its own,
+    // as a new line is.
+    auto broken = BuildMessageDialog("Πρώτη γραμμή\rΔεύτερη γραμμή", TMsgKind::Warning, MsgButtons({TMsgButton::OK}), -1);
+    auto oneLine = BuildMessageDialog("Πρώτη γραμμή", TMsgKind::Warning, MsgButtons({TMsgButton::OK}), -1);
+    EXPECT_EQ(broken->Message->text().toStdString(), "Πρώτη γραμμή\nΔεύτερη γραμμή");
+    EXPECT_GE(broken->Message->height(), 2 * oneLine->Message->height());
+    auto windowsBreak = BuildMessageDialog("α\r\nβ", TMsgKind::Warning, MsgButtons({TMsgButton::OK}), -1);
+    EXPECT_EQ(windowsBreak->Message->text().toStdString(), "α\nβ");
+}
+
 TEST(MessageForm, CtrlCCopiesTheDialog)
 {
     auto form = BuildMessageDialog("Κείμενο", TMsgKind::Error, MsgButtons({TMsgButton::OK}), -1);
