@@ -28,6 +28,19 @@ std::string WithoutAccelerator(const QString& text)
 
 }  // namespace
 
+QString ShownReplayCaption(const QString& caption, const QFont& font)
+{
+    constexpr char32_t arrow = 0x2B9E;
+    if (!caption.contains(QString::fromUcs4(&arrow, 1)))
+        return caption;
+    const QFontMetrics fm(font);
+    if (fm.inFontUcs4(arrow))
+        return caption;
+    QString shown = caption;
+    shown.replace(QString::fromUcs4(&arrow, 1), fm.inFontUcs4(0x25BA) ? QString(QChar(0x25BA)) : QStringLiteral(">"));
+    return shown;
+}
+
 TCommandReplay::TCommandReplay(QWidget* MainWindow) : QObject(MainWindow)
 {
     setObjectName("LastCommand");
@@ -47,9 +60,10 @@ void TCommandReplay::UpdateControls()
 {
     const bool can = static_cast<bool>(LastCommand.Event);
     const std::string caption = LastCommand.Event || !LastCommand.Caption.empty() ? LastCommand.Caption : "-";
-    mi_ReplayLastCommand->setText(QString::fromStdString(TranslateText("Επανάληψη#Redo#") + ": " + caption));
+    mi_ReplayLastCommand->setText(ShownReplayCaption(
+        QString::fromStdString(TranslateText("Επανάληψη#Redo#") + ": " + caption), mi_ReplayLastCommand->font()));
     mi_ReplayLastCommand->setEnabled(can);
-    b_ReplayButton->setText(QString::fromStdString(LastCommand.Caption));
+    b_ReplayButton->setText(ShownReplayCaption(QString::fromStdString(LastCommand.Caption), b_ReplayButton->font()));
     b_ReplayButton->setEnabled(can);
     const QWidget* w = qobject_cast<QWidget*>(parent());
     const double ppi = w ? w->logicalDpiX() : 96;
@@ -61,6 +75,7 @@ void TCommandReplay::RememberCommand(std::function<void()> Event, const std::str
                                      bool InPopup)
 {
     std::string caption = Caption;
+    bool onItem = false;
     if (InPopup) {
         auto* item = qobject_cast<TMenuItem*>(Component);
         if (item && MenuTag(*item) > 0 && ClientForm && ClientForm()) {
@@ -69,6 +84,7 @@ void TCommandReplay::RememberCommand(std::function<void()> Event, const std::str
                 if (TCommonForm* form = ClientForm ? ClientForm() : nullptr)
                     form->PopupClickFromReplay(*this);
             };
+            onItem = true;
         } else {
             Event = nullptr;
             caption = "-";
@@ -80,12 +96,14 @@ void TCommandReplay::RememberCommand(std::function<void()> Event, const std::str
     LastCommand.Control = Component;
     LastCommand.SelectedItem = nullptr;
     LastCommand.SelectedClass = typeid(void);
+    LastCommand.OnSelectedItem = false;
     if (TCommonForm* form = ClientForm ? ClientForm() : nullptr)
         if (TGrx* grx = form->Grx()) {
             LastCommand.SelectedItem = grx->CurrentItem();
             if (grx->CurrentItem())
                 LastCommand.SelectedClass = typeid(*grx->CurrentItem());
             LastCommand.SelectedItemPoint = grx->CurrentData.Item;
+            LastCommand.OnSelectedItem = onItem && LastCommand.SelectedItem;
         }
     UpdateControls();
 }
@@ -96,6 +114,12 @@ void TCommandReplay::ClearLastCommand()
     LastCommand.Caption.clear();
     LastCommand.Control = nullptr;
     UpdateControls();
+}
+
+void TCommandReplay::ForgetCommandOn(const TGrxItem* Item)
+{
+    if (Item && LastCommand.Event && LastCommand.OnSelectedItem && LastCommand.SelectedItem == Item)
+        ClearLastCommand();
 }
 
 void TCommandReplay::mi_ReplayLastCommandClick()

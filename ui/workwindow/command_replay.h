@@ -16,6 +16,8 @@
 #include <typeindex>
 
 class QAction;
+class QFont;
+class QString;
 class QToolButton;
 class QWidget;
 
@@ -34,6 +36,9 @@ struct TLastCommand {
     const TGrxItem* SelectedItem = nullptr;
     std::type_index SelectedClass = typeid(void);
     int32_t SelectedItemPoint = -1;
+    // The command works on that item (a work window's popup command, which
+    // is replayed against it).
+    bool OnSelectedItem = false;
 };
 
 class TCommandReplay : public QObject {
@@ -51,6 +56,8 @@ public:
     // The command store: the item's or button's command, its caption.
     void RememberCommand(std::function<void()> Event, const std::string& Caption, QObject* Component, bool InPopup);
     void ClearLastCommand();
+    // Forgets the command when it works on the item (deleted or about to be).
+    void ForgetCommandOn(const TGrxItem* Item);
     // The repeat entry's command.
     void mi_ReplayLastCommandClick();
     // The replay object of the window that owns the component (through a
@@ -66,6 +73,11 @@ public:
 private:
     void UpdateControls();
 };
+
+// A remembered caption as the repeat entry and button show it: the
+// sub-menu sign " ⮞ " becomes "►" (or ">") where no font of the system
+// draws it, in place of a missing-glyph box.
+QString ShownReplayCaption(const QString& caption, const QFont& font);
 
 // Installs the menu-item hook of the command replay (at start-up).
 void InstallCommandReplay();

@@ -133,3 +133,48 @@ TEST_F(CommandReplay, PopupCommandsReplayOnAnItemOfTheSameClassOnly)
     EXPECT_EQ(Form->MouseFunc(), 0);
     EXPECT_EQ(Form->Messages.size(), 2u);
 }
+
+// A deletion forgets a popup command remembered on the item it deletes (a
+// new item at the same address would take the command); a menu command
+// stays, and so does a popup command remembered on another item.
+TEST_F(CommandReplay, APopupCommandOnTheDeletedItemIsForgotten)
+{
+    TScriptedItem& item = AddScripted(0, 0);
+    TScriptedItem& other = AddScripted(5, 5);
+    item.SelectItem();
+    Form->FillEditPopup();
+    QAction* mirror = nullptr;
+    for (QAction* a : Form->Generalpopup->findChildren<QAction*>())
+        if (a->property("vialtroTag").toInt() == 5)
+            mirror = a;
+    ASSERT_NE(mirror, nullptr);
+    mirror->trigger();
+    ASSERT_TRUE(Replay->LastCommand.Event);
+    Replay->ForgetCommandOn(&other);
+    EXPECT_TRUE(Replay->LastCommand.Event);
+    Replay->ForgetCommandOn(&item);
+    EXPECT_FALSE(Replay->LastCommand.Event);
+    EXPECT_FALSE(Replay->mi_ReplayLastCommand->isEnabled());
+
+    TMenuItem* entry = InsertMenuItem(Bar, -1, 0, "Εντολή", [] {}, "", 0);
+    entry->trigger();
+    ASSERT_EQ(Replay->LastCommand.SelectedItem, &item);
+    Replay->ForgetCommandOn(&item);
+    EXPECT_TRUE(Replay->LastCommand.Event);
+}
+
+// The repeat button showed the sub-menu sign of a caption as a box where
+// no font of the system has it.
+TEST_F(CommandReplay, TheSubMenuSignIsShownWithAGlyphTheFontHas)
+{
+    QFont plain("DejaVu Sans");
+    plain.setStyleStrategy(QFont::NoFontMerging);
+    ASSERT_FALSE(QFontMetrics(plain).inFontUcs4(0x2B9E));
+    EXPECT_EQ(ShownReplayCaption(QString::fromUtf8("Σχέδιο ⮞ Νέα γραμμή"), plain), QString::fromUtf8("Σχέδιο ► Νέα γραμμή"));
+    EXPECT_EQ(ShownReplayCaption(QString::fromUtf8("Νέα γραμμή"), plain), QString::fromUtf8("Νέα γραμμή"));
+    // A font that draws it, through the system's fallback fonts, keeps it.
+    QFont merged("DejaVu Sans");
+    if (QFontMetrics(merged).inFontUcs4(0x2B9E))
+        EXPECT_EQ(ShownReplayCaption(QString::fromUtf8("Σχέδιο ⮞ Νέα γραμμή"), merged),
+                  QString::fromUtf8("Σχέδιο ⮞ Νέα γραμμή"));
+}
