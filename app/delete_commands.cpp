@@ -65,13 +65,17 @@ bool Do_Delete(TProject& Project, int Mode, IDeleteView& Grx, TUndo* Undo)
 {
     if (Grx.PreviewMode())
         return false;
+    Grx.ForgetCommandOnCurrentItem();
     // The cross-section view's own deletions come with its model.
     if (Grx.Kind() == IDeleteView::TKind::Sections)
         return false;
+    const TDeleteCommands& commands = DeleteCommands();
+    if (Grx.Kind() == IDeleteView::TKind::Profile && commands.ModeDelete && commands.ModeDelete(Project, Grx))
+        return true;
     std::vector<TGrxItem*> selection = Grx.Selection();
     const bool selectionDeletion = Mode >= 0 || selection.size() != 1 || !Grx.CurrentItem();
     if (!selectionDeletion) {
-        const auto& current = DeleteCommands().DeleteCurrentItem;
+        const auto& current = commands.DeleteCurrentItem;
         return current && current(Project, Grx, Undo);
     }
     if (selection.empty() && Mode <= 0)
@@ -99,6 +103,7 @@ bool Do_Delete(TProject& Project, int Mode, IDeleteView& Grx, TUndo* Undo)
             Undo->NewBlock(TranslateText("Διαγραφή αντικειμένων"));
     }
     Grx.ClearSelected();
+    std::vector<TCloneable*> holders;
     for (auto it = selection.rbegin(); it != selection.rend(); ++it) {
         TGrxItem* item = *it;
         if (cut) {
@@ -109,6 +114,12 @@ bool Do_Delete(TProject& Project, int Mode, IDeleteView& Grx, TUndo* Undo)
             continue;
         }
         Grx.DeselectItem(item);
+        if (TCloneable* holder = commands.HolderState ? commands.HolderState(*item) : nullptr;
+            holder && std::find(holders.begin(), holders.end(), holder) == holders.end()) {
+            holders.push_back(holder);
+            if (Undo)
+                Undo->AddAction(atModified, holder);
+        }
         if (Undo)
             Undo->AddAction(atDeleted, item);
         else
@@ -119,6 +130,9 @@ bool Do_Delete(TProject& Project, int Mode, IDeleteView& Grx, TUndo* Undo)
     Grx.UpdateForms();
     if (Undo)
         Undo->BlockDone();
+    if (commands.FinishHolder)
+        for (TCloneable* holder : holders)
+            commands.FinishHolder(*holder);
     Project.Change();
     Grx.ClearZSearchSeed();
     return true;

@@ -45,6 +45,9 @@ public:
     // The current item's picked point (Item) and points picked (Count);
     // none in views without one.
     virtual TCurrentData* CurrentData() { return nullptr; }
+    // The command kept for replay is forgotten when it works on the current
+    // item (a view without a main window keeps none).
+    virtual void ForgetCommandOnCurrentItem() {}
 };
 
 struct TDeleteCommands {
@@ -55,6 +58,16 @@ struct TDeleteCommands {
     // it is the only one selected and the mode asks for its point: false
     // when the item is of no class that has one.
     std::function<bool(TProject&, IDeleteView&, TUndo*)> DeleteCurrentItem;
+    // A view whose mode gives the Delete key a meaning of its own (the
+    // profile's drawing breaks): true when it took the command.
+    std::function<bool(TProject&, IDeleteView&)> ModeDelete;
+    // The state of the container of an item that cannot be recorded by
+    // itself (a terrain's element): recorded as modified once per command,
+    // before the first of its items goes; nothing for other items.
+    std::function<TCloneable*(TGrxItem&)> HolderState;
+    // After the block: the container removes what its items marked (the
+    // terrain's deletion pass).
+    std::function<void(TCloneable&)> FinishHolder;
 };
 TDeleteCommands& DeleteCommands();
 

@@ -7,10 +7,18 @@
 #include "graphics/drawing_line.h"
 #include "graphics/grx.h"
 #include "graphics/grx_item.h"
+#include "profile/grx_lse.h"
+#include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
+#include "profile/model/poly_line.h"
 #include "road/horiz.h"
 #include "road/dia_place.h"
 #include "road/road.h"
 #include "road/road_services.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_items.h"
+#include "terrain/terrain_undo_state.h"
+#include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/common_form.h"
 
 namespace vialtro {
@@ -35,6 +43,14 @@ void TWorkWindowDeleteView::ClearZSearchSeed() { G.ClearZSearchSeed(); }
 void TWorkWindowDeleteView::UpdateForms() { F.UpdateForms(); }
 
 TCurrentData* TWorkWindowDeleteView::CurrentData() { return &G.CurrentData; }
+
+void TWorkWindowDeleteView::ForgetCommandOnCurrentItem()
+{
+    if (!F.ParentForm)
+        return;
+    if (auto* replay = F.ParentForm->findChild<TCommandReplay*>("LastCommand", Qt::FindDirectChildrenOnly))
+        replay->ForgetCommandOn(G.CurrentItem());
+}
 
 namespace {
 
@@ -87,34 +103,96 @@ void DeleteRoadStation(TRoad& Road, int32_t Item, TUndo* Undo, IDeleteView& Grx)
         Grx.ClearSelected();
 }
 
+// The point Item of a line of points, in a block of its own with the line
+// recorded as modified; false when Item is not one of its points.
+template <class TLine>
+bool DeleteLinePoint(TLine& Line, int32_t Item, int32_t Count, const char* Caption, TUndo* Undo)
+{
+    if (Item < 0 || Item >= Count)
+        return false;
+    OpenBlock(Undo, TranslateText(Caption), Line);
+    Line.DeletePoint(Item);
+    CloseBlock(Undo);
+    return true;
+}
+
+// A whole item in a block of its own, recorded as deleted.
+void DeleteWholeItem(TGrxItem& Item, const char* Caption, TUndo* Undo)
+{
+    if (!Undo) {
+        Item.DeleteItem();
+        return;
+    }
+    Undo->NewBlock(TranslateText(Caption));
+    Undo->AddAction(atDeleted, &Item);
+    Undo->BlockDone();
+}
+
+int32_t PointCount(const TPolyLine& Line) { return static_cast<int32_t>(Line.PIList.Count()); }
+int32_t PointCount(const TMhkoLine& Line) { return static_cast<int32_t>(Line.Points.Count()); }
+
+// The profile view: the current item's picked point, whatever the number
+// of points picked; an item of another class keeps its points. A ground
+// line's point is its profile's station, which the history does not hold:
+// it stays.
+bool DeleteProfilePoint(IDeleteView& Grx, TUndo* Undo)
+{
+    TGrxItem* item = Grx.CurrentItem();
+    TCurrentData* d = Grx.CurrentData();
+    if (!d)
+        return false;
+    bool done = false;
+    if (auto* line = dynamic_cast<TDrawingLine*>(item))
+        done = DeleteLinePoint(*line, d->Item, line->Count(), "Διαγραφή σημείου σχεδίου", Undo);
+    else if (auto* poly = dynamic_cast<TPolyLine*>(item))
+        done = DeleteLinePoint(*poly, d->Item, PointCount(*poly), "Διαγραφή σημείου πολυγωνικής", Undo);
+    if (!done)
+        return false;
+    if (d->Item > 0)
+        --d->Item;
+    --d->Count;
+    return true;
+}
+
 // The current item alone, its point asked for: its point (a line's point,
 // a road's vertex or section station) when several are picked, else the
 // whole item.
 bool DeleteCurrentItem(TProject& Project, IDeleteView& Grx, TUndo* Undo)
 {
+    if (Grx.Kind() == IDeleteView::TKind::Profile)
+        return DeleteProfilePoint(Grx, Undo);
     TGrxItem* item = Grx.CurrentItem();
     TCurrentData* d = Grx.CurrentData();
     auto* line = dynamic_cast<TDrawingLine*>(item);
     auto* road = dynamic_cast<TRoad*>(item);
-    if (!d || (!line && !road))
+    auto* poly = dynamic_cast<TPolyLine*>(item);
+    auto* ground = dynamic_cast<TMhkoLine*>(item);
+    if (!d || (!line && !road && !poly && !ground))
         return false;
     if (d->Count != 1 || (road && d->SelMode == 1)) {
         const int32_t i = d->Item;
+        bool done = false;
         if (line) {
-            if (i < 0 || i >= line->Count())
-                return false;
-            OpenBlock(Undo, TranslateText("Διαγραφή σημείου"), *line);
-            line->DeletePoint(i);
-            CloseBlock(Undo);
+            done = DeleteLinePoint(*line, i, line->Count(), "Διαγραφή σημείου", Undo);
+        } else if (poly) {
+            done = DeleteLinePoint(*poly, i, PointCount(*poly), "Διαγραφή σημείου πολυγωνικής", Undo);
+        } else if (ground) {
+            // Its profile's station goes with it, outside what the history
+            // holds: the point stays.
+            return false;
         } else if (d->SelMode == 0) {
             if (i < 0 || i >= road->PICount())
                 return false;
             DeleteRoadVertex(*road, i, Undo);
+            done = true;
         } else {
             if (i < 0 || i >= static_cast<int32_t>(road->DiaPlaceList.size()))
                 return false;
             DeleteRoadStation(*road, i, Undo, Grx);
+            done = true;
         }
+        if (!done)
+            return false;
         Project.Change();
         if (d->Item > 0)
             --d->Item;
@@ -124,17 +202,46 @@ bool DeleteCurrentItem(TProject& Project, IDeleteView& Grx, TUndo* Undo)
         return true;
     }
     Grx.ClearSelected();
-    if (line && Undo) {
-        Undo->NewBlock(TranslateText("Διαγραφή γραμμής"));
-        Undo->AddAction(atDeleted, line);
-        Undo->BlockDone();
-    } else if (line) {
-        line->DeleteItem();
-    } else if (Project.Manager) {
+    if (line)
+        DeleteWholeItem(*line, "Διαγραφή γραμμής", Undo);
+    else if (poly)
+        DeleteWholeItem(*poly, "Διαγραφή πολυγωνικής", Undo);
+    else if (ground)
+        DeleteWholeItem(*ground, "Διαγραφή μηκοτομής", Undo);
+    else if (Project.Manager)
         Project.Manager->DeleteRoad(road->RoadSetID, true);
-    }
     Project.Change();
     return true;
+}
+
+// The profile in its drawing mode: Delete on a ground line removes the
+// drawing break at its picked point, nothing else.
+bool ProfileModeDelete(TProject&, IDeleteView& Grx)
+{
+    auto* ground = dynamic_cast<TMhkoLine*>(Grx.CurrentItem());
+    TLse* lse = ground ? ground->Lse() : nullptr;
+    TCurrentData* d = Grx.CurrentData();
+    if (!lse || lse->LseMode != 1 || !d)
+        return false;
+    lse->UnLock(d->Item);
+    return true;
+}
+
+// A terrain's points, triangles and lines are records of the terrain: the
+// terrain's elements are recorded, the items marked, and the terrain's
+// deletion pass removes them. Edges go with their triangles only.
+TCloneable* TerrainOfElement(TGrxItem& Item)
+{
+    auto* element = dynamic_cast<TTerrainElementItem*>(&Item);
+    if (!element || !element->Valid() || element->Kind == TTerrainElementKind::teEdge)
+        return nullptr;
+    return &element->Terrain.ElementsUndoState();
+}
+
+void RemoveMarkedElements(TCloneable& State)
+{
+    if (auto* state = dynamic_cast<TTerrainElementsState*>(&State); state && state->Live)
+        state->Live->PerformDelete();
 }
 
 }  // namespace
@@ -147,9 +254,15 @@ void RegisterDeleteRules()
     commands.RefuseDeletion = [](TGrxItem& item) {
         auto* road = dynamic_cast<TRoad*>(&item);
         auto* plan = road ? dynamic_cast<THoriz*>(road->Owner) : nullptr;
-        return plan && plan->DeletingRoad(*road, true);
+        if (plan)
+            return plan->DeletingRoad(*road, true);
+        auto* element = dynamic_cast<TTerrainElementItem*>(&item);
+        return element && element->Kind == TTerrainElementKind::teEdge;
     };
     commands.DeleteCurrentItem = DeleteCurrentItem;
+    commands.ModeDelete = ProfileModeDelete;
+    commands.HolderState = TerrainOfElement;
+    commands.FinishHolder = RemoveMarkedElements;
 }
 
 bool DeleteInFormView(TCommonForm& Form, int32_t Mode)

@@ -22,6 +22,7 @@ public:
     void ClearZSearchSeed() override;
     void UpdateForms() override;
     TCurrentData* CurrentData() override;
+    void ForgetCommandOnCurrentItem() override;
 
 private:
     TCommonForm& F;

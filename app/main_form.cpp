@@ -186,6 +186,12 @@ TMainForm::TMainForm()
         if (auto* main = dynamic_cast<TMainForm*>(Form.Host))
             main->DeleteInWorkWindow(Form, Mode);
     };
+    LseEditHooks().Delete = [](TLseForm& Form, int32_t Mode) {
+        auto* main = dynamic_cast<TMainForm*>(Form.Host);
+        if (main)
+            main->DeleteInWorkWindow(Form, Mode);
+        return main != nullptr;
+    };
     OrizEditHooks().CopyWithBasePoint = [](TOrizForm& Form) {
         if (auto* main = dynamic_cast<TMainForm*>(Form.Host))
             main->CopyInWorkWindow(Form, true);
@@ -2009,6 +2015,9 @@ void TMainForm::mi_PasteClick()
         layer->Owner = Project.get();
     FCurrentWorkspace->SetMouseFunc(109);
     FCurrentWorkspace->InsertPhase = 0;
+    Pnt1 = MakeRealPoint(0, 0);
+    FCurrentWorkspace->DownPos.X = Pnt1.xi;
+    FCurrentWorkspace->DownPos.Y = Pnt1.yi;
 }
 
 void TMainForm::mi_DelClick()

@@ -158,6 +158,9 @@ public:
     // The last menu or tool-bar command of this window and of its work
     // windows ("Επανάληψη τελευταίας εντολής", the repeat button).
     TCommandReplay* Replay = nullptr;
+    // The base point of a paste: 0, 0 when a paste starts, where the work
+    // window's placement starts from.
+    TRealPoint Pnt1{};
 
     // ---- workspaces ------------------------------------------------------------
     // The road-set pop-ups of the profile and section buttons, rebuilt from

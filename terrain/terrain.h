@@ -452,6 +452,9 @@ public:
                 return *item;
         return MakeElementItem(Kind, Index);
     }
+    // The elements as the undo history records them: a state bound to this
+    // terrain, made on the first request (see terrain_undo_state.h).
+    TCloneable& ElementsUndoState();
 
     // ---- plan drawing ----
     // The view's settings of this terrain and the view's terrain shading
@@ -678,6 +681,7 @@ private:
     std::vector<std::unique_ptr<TTerrainElementItem>> FPointItems;
     // Point items in the map (of indexes past the points when made).
     int32_t FMapPointItems = 0;
+    std::unique_ptr<TCloneable> FElementsUndoState;
     bool FFansValid = false;
     std::vector<int32_t> FFanRow;     // point -> row
     std::vector<int32_t> FFanStart;   // row -> first entry (row count + 1)

@@ -158,6 +158,14 @@ TTerrainElementItem::TTerrainElementItem(TTerrain& ATerrain, TTerrainElementKind
 
 bool TTerrainElementItem::Valid() const { return Flags(Terrain, Kind, Index) != nullptr; }
 
+void TTerrainElementItem::DeleteItem()
+{
+    if (Kind == TTerrainElementKind::teEdge)
+        return;
+    if (TTerrainFlags* f = Flags(Terrain, Kind, Index))
+        f->SetDeleted(true);
+}
+
 bool TTerrainElementItem::GetSelected() const
 {
     const TTerrainFlags* f = Flags(Terrain, Kind, Index);

@@ -79,6 +79,11 @@ public:
     // can be exchanged (flip status 0), in red otherwise.
     void DrawFlipState();
 
+    // Points, triangles and lines get their deletion mark; the terrain's
+    // deletion pass removes them (a line at once would move another line
+    // into its index). Edges go only with their triangles.
+    void DeleteItem() override;
+
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
     std::string ObjectIdentifier() const override;
 };

@@ -69,6 +69,41 @@ struct TFakeView : IDeleteView {
     void ClearSelected() override { Selected.clear(); }
     void DeselectItem(TGrxItem* item) override { std::erase(Selected, item); }
     void ClearZSearchSeed() override {}
+    void ForgetCommandOnCurrentItem() override { ++Forgotten; }
+    int Forgotten = 0;
+};
+
+// The state of a container whose items cannot be recorded one by one: a
+// copy of the marks of its items.
+class TFakeHolderState : public TCloneable {
+public:
+    explicit TFakeHolderState(std::vector<bool>* live) : Live(live) {}
+    bool Undoable() const override { return true; }
+    std::vector<bool>* Live;
+    std::vector<bool> Held;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable*) const override { return std::make_unique<TFakeHolderState>(nullptr); }
+    void AssignTo(TCloneable& clone) const override
+    {
+        auto& c = static_cast<TFakeHolderState&>(clone);
+        const std::vector<bool>& from = Live ? *Live : Held;
+        if (c.Live)
+            *c.Live = from;
+        else
+            c.Held = from;
+    }
+};
+
+// An item of such a container: its deletion marks it.
+class TFakeRecord : public TBoundedGrxItem {
+public:
+    TFakeRecord(std::vector<bool>& marks, size_t index) : TBoundedGrxItem(nullptr), Marks(marks), Index(index) {}
+    void DeleteItem() override { Marks[Index] = true; }
+    std::string ObjectName(bool, const TFloatData&) const override { return "σημείο"; }
+    std::string ObjectIdentifier() const override { return "Record"; }
+    std::vector<bool>& Marks;
+    size_t Index;
 };
 
 struct DeleteCommandsTest : ::testing::Test {
@@ -122,6 +157,54 @@ TEST_F(DeleteCommandsTest, ThreeItemsOneRefusedGiveTwoDeletionsInOneBlock)
     // Undone, both come back.
     EXPECT_TRUE(Project.OrizUndo->UndoAction());
     EXPECT_EQ(Layer->Items.size(), 3u);
+}
+
+TEST_F(DeleteCommandsTest, TheReplayIsAskedToForgetACommandOnTheCurrentItemBeforeAnyDeletion)
+{
+    TFakeItem* item = Add("Γραμμή", true);
+    View.Current = item;
+    View.Preview = true;
+    EXPECT_FALSE(Do_Delete(Project, 1, View, Project.OrizUndo.get()));
+    EXPECT_EQ(View.Forgotten, 0);
+    View.Preview = false;
+    EXPECT_TRUE(Do_Delete(Project, 1, View, Project.OrizUndo.get()));
+    EXPECT_EQ(View.Forgotten, 1);
+    View.Selected.clear();
+    EXPECT_FALSE(Do_Delete(Project, 0, View, Project.OrizUndo.get()));
+    EXPECT_EQ(View.Forgotten, 2);
+}
+
+TEST_F(DeleteCommandsTest, ItemsOfOneContainerRecordItsStateOnceAndItsPassRunsAfterTheBlock)
+{
+    std::vector<bool> marks(4, false);
+    TFakeHolderState live(&marks);
+    std::vector<std::unique_ptr<TFakeRecord>> records;
+    for (size_t i : {0u, 2u, 3u}) {
+        records.push_back(std::make_unique<TFakeRecord>(marks, i));
+        View.Selected.push_back(records.back().get());
+    }
+    int passes = 0;
+    std::vector<bool> marksAtPass;
+    DeleteCommands().RefuseDeletion = [](TGrxItem&) { return false; };
+    DeleteCommands().HolderState = [&](TGrxItem& item) -> TCloneable* {
+        return dynamic_cast<TFakeRecord*>(&item) ? &live : nullptr;
+    };
+    DeleteCommands().FinishHolder = [&](TCloneable& state) {
+        EXPECT_EQ(&state, &live);
+        EXPECT_FALSE(Project.OrizUndo->StartedBlock());
+        marksAtPass = marks;
+        ++passes;
+    };
+    EXPECT_TRUE(Do_Delete(Project, 1, View, Project.OrizUndo.get()));
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(marksAtPass, (std::vector<bool>{true, false, true, true}));
+    int modified = 0;
+    for (const auto& act : Project.OrizUndo->ActList())
+        modified += act->ActType == atModified;
+    EXPECT_EQ(modified, 1);
+    // Undone, the container is as it was before the first mark.
+    EXPECT_TRUE(Project.OrizUndo->UndoAction());
+    EXPECT_EQ(marks, std::vector<bool>(4, false));
 }
 
 TEST_F(DeleteCommandsTest, OneItemNamesItselfInTheBlock)

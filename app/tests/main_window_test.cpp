@@ -30,6 +30,7 @@
 #include "plan/ui/oriz_workspace.h"
 #include "profile/grx_lse.h"
 #include "profile/model/lse.h"
+#include "profile/model/poly_line.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_workspace.h"
 #include "engine/qt/polyra_control.h"
@@ -51,6 +52,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_start.h"
 #include "terrain/terrain_set.h"
+#include "terrain/terrain_items.h"
 #include "ui/controls/vialtro_selectors.h"
 #include "ui/shell/general_options_form.h"
 #include "ui/shell/general_options_frames.h"
@@ -1168,8 +1170,14 @@ TEST_F(MainWindow, EditCommandsDeleteCutCopyAndPasteThePlanSelectionUnderUndo)
     EXPECT_TRUE(edit("mi_Paste"));
     EXPECT_TRUE(edit("bPaste"));
     const size_t before = layer->List.size();
+    plan->DownPos.X = plan->DownPos.Y = 12.5;  // where an earlier click was
     form->Action("bPaste")->trigger();
     EXPECT_EQ(plan->MouseFunc(), 109);
+    // The placement starts from the paste's base point, 0, 0.
+    EXPECT_EQ(form->Pnt1.xi, 0.0);
+    EXPECT_EQ(form->Pnt1.yi, 0.0);
+    EXPECT_EQ(plan->DownPos.X, 0.0);
+    EXPECT_EQ(plan->DownPos.Y, 0.0);
     QWidget* control = plan->PolyraControl;
     const QPointF at(control->width() / 2.0, control->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, control->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
@@ -1322,6 +1330,101 @@ TEST_F(MainWindow, UndoingARoadsDeletionBringsItsRoadSetBackAsItWas)
     form->CloseFile(false);
 }
 
+// Edit > "Διαγραφή" and the Delete key on terrain points and lines: the
+// terrain's deletion pass removes them with their triangles, and undo puts
+// the terrain back element for element.
+TEST_F(MainWindow, DeletedTerrainPointsAndLinesComeBackWithTheirTrianglesOnUndo)
+{
+    const TProjectModelRegistry savedModels = ProjectModelRegistry();
+    RegisterTerrainModels(ProjectModelRegistry());
+    struct TRestore {
+        const TProjectModelRegistry& Saved;
+        ~TRestore() { ProjectModelRegistry() = Saved; }
+    } restore{savedModels};
+    TPlanRegistration registration;
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    TGrx* grx = plan->Grx();
+    auto* set = dynamic_cast<TTerrainSet*>(form->Project->TerrainSet.get());
+    ASSERT_TRUE(set && set->Count() > 0);
+    TTerrain* richest = set->GetTerrain(0);
+    for (int32_t i = 1; i < set->Count(); ++i)
+        if (set->GetTerrain(i)->TriangleCount() > richest->TriangleCount())
+            richest = set->GetTerrain(i);
+    TTerrain& t = *richest;
+    ASSERT_GT(t.TriangleCount(), 10);
+    // A breakline through three points, so that a line is there to delete.
+    TTerrainLine& made = t.NewLine(pobBreakline);
+    for (int32_t p : {0, 1, 2})
+        made.NewPoint(t, p);
+    t.LinkPointsToLines();
+
+    struct TElements {
+        std::vector<std::tuple<double, double, double, std::string>> Points;
+        std::vector<std::array<int32_t, 3>> Triangles;
+        std::vector<std::vector<int32_t>> Lines;
+        size_t Edges = 0;
+        bool operator==(const TElements&) const = default;
+    };
+    const auto elements = [&] {
+        TElements e;
+        for (const TTerrainPoint& p : t.PointList)
+            e.Points.emplace_back(p.FX, p.FY, p.FZ, p.FName);
+        for (const TTerrainTriangle& tr : t.TriangleList)
+            e.Triangles.push_back({tr.Points[0], tr.Points[1], tr.Points[2]});
+        for (const TTerrainLine& l : t.POBList)
+            e.Lines.push_back(l.POBPointList);
+        e.Edges = t.TriangleEdgeList.size();
+        return e;
+    };
+    const TElements before = elements();
+    TUndo& undo = *form->Project->OrizUndo;
+    const auto select = [&](std::initializer_list<std::pair<TTerrainElementKind, int32_t>> items) {
+        grx->ClearSelected();
+        for (const auto& [kind, index] : items)
+            t.ElementItem(kind, index).SelectItem();
+        plan->SelectionChanged();
+    };
+
+    // Three points of the middle of the list.
+    const int32_t n = t.PointCount();
+    select({{TTerrainElementKind::tePoint, n / 2},
+            {TTerrainElementKind::tePoint, n / 2 + 1},
+            {TTerrainElementKind::tePoint, n / 3}});
+    ASSERT_EQ(grx->SelectedCount(), 3);
+    EXPECT_TRUE(form->Action("mi_Del")->isEnabled());
+    const size_t blocks = undo.UndoCaptions().size();
+    form->Action("mi_Del")->trigger();
+    EXPECT_EQ(t.PointCount(), n - 3);
+    EXPECT_LT(t.TriangleCount(), static_cast<int32_t>(before.Triangles.size()));
+    ASSERT_EQ(undo.UndoCaptions().size(), blocks + 1);
+    EXPECT_EQ(undo.UndoCaptions().front(), TranslateText("Διαγραφή αντικειμένων"));
+    const TElements after = elements();
+    form->Action("mi_Undo")->trigger();
+    EXPECT_TRUE(elements() == before);
+    form->Action("mi_Redo")->trigger();
+    EXPECT_TRUE(elements() == after);
+    form->Action("mi_Undo")->trigger();
+    EXPECT_TRUE(elements() == before);
+
+    // The breakline by the plan's Delete key: its points stay.
+    const int32_t line = t.POBCount() - 1;
+    select({{TTerrainElementKind::teLine, line}});
+    plan->PolyraControlKeyDown(Qt::Key_Delete, {});
+    EXPECT_EQ(t.POBCount(), line);
+    EXPECT_EQ(t.PointCount(), n);
+    form->Action("mi_Undo")->trigger();
+    EXPECT_TRUE(elements() == before);
+
+    // An edge is not deleted by itself.
+    select({{TTerrainElementKind::teEdge, 0}});
+    form->Action("mi_Del")->trigger();
+    EXPECT_TRUE(elements() == before);
+    form->CloseFile(false);
+}
+
 // The owner-drawn menus keep the keyboard: the arrows step over the
 // separator and Return runs the entry (Help > "Περί", the about box).
 TEST_F(MainWindow, ArrowsAndReturnInTheOwnerDrawnHelpMenuOpenTheAboutBox)
@@ -1426,6 +1529,42 @@ TEST_F(MainWindow, TheProfileButtonOpensTheRoadSetsProfileWindowWithItsOwnHistor
     EXPECT_EQ(form->CurrentWorkspace(), profile);
     form->CloseFile(false);
     EXPECT_EQ(form->CurrentWorkspace(), nullptr);
+    ProjectModelRegistry() = saved;
+}
+
+// The profile window's Delete key goes through the project's delete: with
+// Alt the picked vertex of the grade line, in the profile's own history.
+TEST_F(MainWindow, TheProfilesDeleteKeyTakesThePickedPointOfTheGradeLineUnderItsHistory)
+{
+    TPlanRegistration plan;
+    const auto saved = ProjectModelRegistry();
+    RegisterProfile(ProjectModelRegistry());
+    RegisterLseWorkspace();
+    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    ASSERT_FALSE(form->Project->LseList.empty());
+    auto* lse = dynamic_cast<TLse*>(form->Project->LseList[0].get());
+    ASSERT_NE(lse, nullptr);
+    form->Action("tlbLse")->trigger();
+    auto* profile = dynamic_cast<TLseForm*>(form->CurrentWorkspace());
+    ASSERT_NE(profile, nullptr);
+    TPolyLine* grade = lse->Tex();
+    ASSERT_NE(grade, nullptr);
+    const int64_t vertices = grade->PIList.Count();
+    ASSERT_GT(vertices, 2);
+    TGrx* grx = profile->Grx();
+    grx->ClearSelected();
+    grade->SelectItem();
+    grx->CurrentData.Item = 1;
+    grx->CurrentData.Count = static_cast<int32_t>(vertices);
+    profile->PolyraControlKeyDown(Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(grade->PIList.Count(), vertices - 1);
+    EXPECT_EQ(grx->CurrentData.Item, 0);
+    ASSERT_FALSE(lse->LseUndo->UndoCaptions().empty());
+    EXPECT_EQ(lse->LseUndo->UndoCaptions().front(), TranslateText("Διαγραφή σημείου πολυγωνικής"));
+    form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(lse->Tex()->PIList.Count(), vertices);
+    form->CloseFile(false);
     ProjectModelRegistry() = saved;
 }
 
@@ -1665,6 +1804,23 @@ TEST_F(MainWindow, MenusSpeakTheLanguageOfTheRun)
     EXPECT_EQ(bar, (std::vector<QString>{"File", "Tools", "Script", "Help"}));
     EXPECT_EQ(form->Action("mi_OpenFile")->text(), "Open");
     EXPECT_EQ(form->Action("mi_OpenRecentFile")->text(), "Open Recent");
+    delete form;
+    SetTranslationLanguages("EL", saved);
+    FreeTranslations();
+}
+
+// File > "Αποθήκευση" read "Saved" in English, the text of the inspector's
+// saved-on row, which shares the Greek word under a context tag.
+TEST_F(MainWindow, TheFileMenusSaveIsNotTheInspectorsSavedOnInEnglish)
+{
+    const TTranslationFile table = ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+    SetTranslations(table.Entries, table.Present);
+    const std::string saved = CurrentLanguage;
+    SetTranslationLanguages("EL", "EN");
+    auto* form = new TMainForm();
+    EXPECT_EQ(form->Action("mi_SaveFile")->text(), "Save");
+    EXPECT_EQ(form->Action("mi_SaveFileAs")->text(), "Save As");
+    EXPECT_EQ(TranslateText("Αποθήκευση#Saved on#"), "Saved");
     delete form;
     SetTranslationLanguages("EL", saved);
     FreeTranslations();

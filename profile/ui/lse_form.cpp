@@ -77,6 +77,12 @@ std::map<std::string, TLseCommand>& LseCommands()
     return commands;
 }
 
+TLseEditHooks& LseEditHooks()
+{
+    static TLseEditHooks hooks;
+    return hooks;
+}
+
 TLseForm::TLseForm(QWidget* Parent) : TCommonForm(Parent)
 {
     setObjectName("LseForm");
@@ -112,7 +118,11 @@ void TLseForm::SetView(TGrxLse* View)
     if (!View)
         return;
     // The Delete key: the selection deleted in the profile's history.
-    FView = std::make_unique<TGrxFormView>(*View, [this](int32_t) { DeleteSelectedItems(); });
+    FView = std::make_unique<TGrxFormView>(*View, [this](int32_t Mode) {
+        const auto& project = LseEditHooks().Delete;
+        if (!project || !project(*this, Mode))
+            DeleteSelectedItems();
+    });
     FormGrx = FView.get();
     if (!View->GetContext())
         View->CreateContext(PolyraControl->Host());

@@ -50,6 +50,14 @@ class TPolyLine;
 using TLseCommand = std::function<void(TLseForm&)>;
 std::map<std::string, TLseCommand>& LseCommands();
 
+// The project's delete for the window's Delete key (2 cut, 1 delete, -1 the
+// current point), which the main window holding it provides; false when
+// there is none (the window then deletes its selection itself).
+struct TLseEditHooks {
+    std::function<bool(TLseForm&, int32_t Mode)> Delete;
+};
+TLseEditHooks& LseEditHooks();
+
 class TLseForm : public TCommonForm {
     Q_OBJECT
 public:

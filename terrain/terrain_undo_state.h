@@ -1,0 +1,56 @@
+#pragma once
+// TTerrainElementsState: a terrain's elements as the undo history records
+// them. The terrain's own state object (TTerrain::ElementsUndoState) is
+// bound to the live terrain; a copy of it holds the points, triangles,
+// edges, lines and their per-point tables. Copying a held state into the
+// live one puts the terrain back as it was: the same elements at the same
+// indexes, so that the triangulation needs no new calculation.
+//
+// Points, triangles and lines are records of the terrain and cannot be
+// recorded one by one; a command that deletes some of them records the
+// terrain's state once as modified, marks the elements and runs the
+// terrain's deletion pass.
+#include "document/cloneable.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_triangle.h"
+#include "terrain/terrain_triangle_edge.h"
+
+#include <vector>
+
+namespace vialtro {
+
+class TTerrain;
+
+class TTerrainElementsState : public TCloneable {
+public:
+    // Bound to the live terrain (its owner), or a held copy (no terrain).
+    explicit TTerrainElementsState(TTerrain* aLive);
+
+    bool Undoable() const override { return true; }
+
+    TTerrain* const Live;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable*) const override;
+    void AssignTo(TCloneable& clone) const override;
+
+private:
+    struct TElements {
+        std::vector<TTerrainPoint> Points;
+        std::vector<TTerrainPointPOBdata> PointLines;
+        bool HasPointTriangles = false;
+        std::vector<TTerrainPointTriangleData> PointTriangles;
+        bool HasPointTexts = false;
+        std::vector<TTerrainPointTextData> PointTexts;
+        std::vector<TTerrainTriangle> Triangles;
+        std::vector<TTerrainTriangleShading> Shading;
+        std::vector<TTerrainTriangleEdge> Edges;
+        std::vector<TTerrainLine> Lines;
+    };
+    static TElements Read(const TTerrain& T);
+    static void Write(const TElements& E, TTerrain& T);
+    TElements Held;
+};
+
+}  // namespace vialtro
