@@ -3,6 +3,9 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_contour.h"
 #include "terrain/terrain_dem2.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_triangle.h"
+#include "terrain/terrain_triangle_edge.h"
 
 #include "core/log.h"
 #include "core/translate.h"
@@ -20,6 +23,7 @@ namespace {
 constexpr double OnLevel = 1e-5;
 constexpr uint32_t EdgeKind = 0x80000000u;
 constexpr uint32_t IdMask = 0x7FFFFFFFu;
+constexpr uint32_t NoEnd = 0xFFFFFFFFu;
 constexpr int64_t MaxDemLevels = 100000;
 constexpr double ThinTolerance = 0.1;
 // Drawing colours "Πορτοκαλί" and "Καφέ", opaque.
@@ -126,35 +130,26 @@ void TTerrainContouring::PrepareTinContouring(TTerrain& Terrain)
     FSegments.clear();
     FLevelCount = 0;
     FLimits.clear();
-    const int32_t np = Terrain.PointCount();
-    FPoints.resize(static_cast<size_t>(np));
-    for (int32_t i = 0; i < np; ++i) {
-        const TTerrainPoint& p = Terrain.PointList[static_cast<size_t>(i)];
-        FPoints[static_cast<size_t>(i)] = {p.X(), p.Y(), p.Z(), false};
-    }
-    FEdges.resize(Terrain.TriangleEdgeList.size());
-    for (size_t i = 0; i < FEdges.size(); ++i)
-        FEdges[i] = Terrain.TriangleEdgeList[i].Points;
-    // A triangle naming a point or an edge that does not exist is left out.
-    const auto validPoint = [np](int32_t p) { return p >= 0 && p < np; };
-    const auto validEdge = [this](int32_t e) {
-        return e >= 0 && e < static_cast<int32_t>(FEdges.size()) && FEdges[static_cast<size_t>(e)][0] >= 0 &&
-               FEdges[static_cast<size_t>(e)][0] < static_cast<int32_t>(FPoints.size()) &&
-               FEdges[static_cast<size_t>(e)][1] >= 0 &&
-               FEdges[static_cast<size_t>(e)][1] < static_cast<int32_t>(FPoints.size());
-    };
-    FTriangles.clear();
-    FTriangles.reserve(Terrain.TriangleList.size());
-    for (const TTerrainTriangle& t : Terrain.TriangleList) {
-        bool ok = true;
-        for (int k = 0; k < 3; ++k)
-            ok = ok && validPoint(t.Points[static_cast<size_t>(k)]) && validEdge(t.Lines[static_cast<size_t>(k)]);
-        if (!ok)
-            continue;
-        FTriangles.push_back({t.Points[0], t.Points[1], t.Points[2], t.Lines[0], t.Lines[1], t.Lines[2]});
-        for (int k = 0; k < 3; ++k)
-            FPoints[static_cast<size_t>(t.Points[static_cast<size_t>(k)])].InUse = true;
-    }
+    // The heights side by side and whether each point belongs to a
+    // triangle; the triangles and edges are read from the terrain, which
+    // does not change until Build.
+    const size_t np = Terrain.PointList.size();
+    FZ.resize(np);
+    for (size_t i = 0; i < np; ++i)
+        FZ[i] = Terrain.PointList[i].Z();
+    FInUse.assign(np, 0);
+    for (const TTerrainTriangle& t : Terrain.TriangleList)
+        if (ValidPoints(t))
+            for (int32_t p : t.Points)
+                FInUse[static_cast<size_t>(p)] = 1;
+}
+
+bool TTerrainContouring::ValidPoints(const TTerrainTriangle& T) const
+{
+    for (int32_t p : T.Points)
+        if (p < 0 || static_cast<size_t>(p) >= FZ.size())
+            return false;
+    return true;
 }
 
 void TTerrainContouring::PrepareDemContouring(TTerrain& Terrain, bool Automatic, int32_t Step)
@@ -163,9 +158,8 @@ void TTerrainContouring::PrepareDemContouring(TTerrain& Terrain, bool Automatic,
     FRaster = true;
     FStep = Automatic ? AutomaticDemStep(Terrain.DEM2) : std::max(Step, 1);
     LogInt("Iso DEM LodStep", FStep);
-    FPoints.clear();
-    FEdges.clear();
-    FTriangles.clear();
+    FZ.clear();
+    FInUse.clear();
     FSegments.clear();
     FLevelCount = 0;
     FLimits.clear();
@@ -208,11 +202,11 @@ void TTerrainContouring::ComputeTinContourCrossings()
         return;
     double zmin = std::numeric_limits<double>::infinity(), zmax = -zmin;
     bool any = false;
-    for (const TPoint& p : FPoints)
-        if (p.InUse) {
+    for (size_t i = 0; i < FZ.size(); ++i)
+        if (FInUse[i]) {
             any = true;
-            zmin = std::min(zmin, p.Z);
-            zmax = std::max(zmax, p.Z);
+            zmin = std::min(zmin, FZ[i]);
+            zmax = std::max(zmax, FZ[i]);
         }
     FSegments.clear();
     FLimits.clear();
@@ -299,18 +293,37 @@ void TTerrainContouring::TinCrossings()
     if (FLevelCount == 0)
         return;
     const bool sorted = std::is_sorted(FLimits.begin(), FLimits.end());
-    for (const auto& t : FTriangles) {
-        const TPoint& a = FPoints[static_cast<size_t>(t[0])];
-        const TPoint& b = FPoints[static_cast<size_t>(t[1])];
-        const TPoint& c = FPoints[static_cast<size_t>(t[2])];
-        const double lo = std::min({a.Z, b.Z, c.Z}), hi = std::max({a.Z, b.Z, c.Z});
+    const std::vector<TTerrainTriangleEdge>& edges = FTerrain->TriangleEdgeList;
+    const size_t np = FZ.size();
+    // A triangle naming a point or an edge that does not exist is left out.
+    const auto validEdge = [&](int32_t e) {
+        if (e < 0 || static_cast<size_t>(e) >= edges.size())
+            return false;
+        const auto& p = edges[static_cast<size_t>(e)].Points;
+        return p[0] >= 0 && static_cast<size_t>(p[0]) < np && p[1] >= 0 && static_cast<size_t>(p[1]) < np;
+    };
+    for (const TTerrainTriangle& t : FTerrain->TriangleList) {
+        if (!ValidPoints(t))
+            continue;
+        const double za = FZ[static_cast<size_t>(t.Points[0])], zb = FZ[static_cast<size_t>(t.Points[1])],
+                     zc = FZ[static_cast<size_t>(t.Points[2])];
+        const double lo = std::min({za, zb, zc}), hi = std::max({za, zb, zc});
         if (!std::isfinite(lo) || !std::isfinite(hi))
             continue;
-        const TCorner corners[3] = {{a.Z, VertexEnd(t[0])}, {b.Z, VertexEnd(t[1])}, {c.Z, VertexEnd(t[2])}};
+        // Triangles wholly between two levels are the most.
+        if (FLimits.empty() && std::floor((lo - FFirst) / FStepZ) == std::floor((hi - FFirst) / FStepZ) &&
+            std::fabs(lo - FFirst - FStepZ * std::round((lo - FFirst) / FStepZ)) > 2 * OnLevel &&
+            std::fabs(hi - FFirst - FStepZ * std::round((hi - FFirst) / FStepZ)) > 2 * OnLevel)
+            continue;
+        if (!validEdge(t.Lines[0]) || !validEdge(t.Lines[1]) || !validEdge(t.Lines[2]))
+            continue;
+        const TCorner corners[3] = {{za, VertexEnd(t.Points[0])}, {zb, VertexEnd(t.Points[1])},
+                                    {zc, VertexEnd(t.Points[2])}};
         TSide sides[3];
         for (int k = 0; k < 3; ++k) {
-            const auto& e = FEdges[static_cast<size_t>(t[3 + k])];
-            sides[k] = {FPoints[static_cast<size_t>(e[0])].Z, FPoints[static_cast<size_t>(e[1])].Z, EdgeEnd(t[3 + k])};
+            const auto& e = edges[static_cast<size_t>(t.Lines[static_cast<size_t>(k)])].Points;
+            sides[k] = {FZ[static_cast<size_t>(e[0])], FZ[static_cast<size_t>(e[1])],
+                        EdgeEnd(t.Lines[static_cast<size_t>(k)])};
         }
         AddTriangleSegments(corners, sides, lo, hi, sorted);
     }
@@ -396,16 +409,17 @@ bool TTerrainContouring::EndPosition(uint32_t End, double Z, double& X, double& 
 {
     const uint32_t id = End & IdMask;
     if (!FRaster) {
+        const std::vector<TTerrainPoint>& points = FTerrain->PointList;
         if (!(End & EdgeKind)) {
-            const TPoint& p = FPoints[id];
-            X = p.X, Y = p.Y;
+            const TTerrainPoint& p = points[id];
+            X = p.X(), Y = p.Y();
             return true;
         }
-        const auto& e = FEdges[id];
-        const TPoint& p0 = FPoints[static_cast<size_t>(e[0])];
-        const TPoint& p1 = FPoints[static_cast<size_t>(e[1])];
-        const double t = (Z - p0.Z) / (p1.Z - p0.Z);
-        X = p0.X + t * (p1.X - p0.X), Y = p0.Y + t * (p1.Y - p0.Y);
+        const auto& e = FTerrain->TriangleEdgeList[id].Points;
+        const TTerrainPoint& p0 = points[static_cast<size_t>(e[0])];
+        const TTerrainPoint& p1 = points[static_cast<size_t>(e[1])];
+        const double t = (Z - p0.Z()) / (p1.Z() - p0.Z());
+        X = p0.X() + t * (p1.X() - p0.X()), Y = p0.Y() + t * (p1.Y() - p0.Y());
         return true;
     }
     const TTerrainDEM2& D = FTerrain->DEM2;
@@ -434,35 +448,45 @@ bool TTerrainContouring::EndPosition(uint32_t End, double Z, double& X, double& 
     return true;
 }
 
-void TTerrainContouring::BuildContours() { Build(false, nullptr); }
+void TTerrainContouring::BuildContours() { Build(false, nullptr, nullptr); }
 
-void TTerrainContouring::BuildBandContours(const std::vector<double>& Limits) { Build(true, &Limits); }
+void TTerrainContouring::BuildBandContours(const std::vector<double>& Limits) { Build(true, &Limits, nullptr); }
 
-void TTerrainContouring::Build(bool Band, const std::vector<double>* Limits)
+void TTerrainContouring::BuildBandContours(const std::vector<double>& Limits,
+                                           std::vector<std::unique_ptr<TTerrainContour>>& Out)
+{
+    Build(true, &Limits, &Out);
+}
+
+void TTerrainContouring::Build(bool Band, const std::vector<double>* Limits,
+                               std::vector<std::unique_ptr<TTerrainContour>>* Out)
 {
     if (!FTerrain)
         return;
     TTerrain& T = *FTerrain;
+    const bool own = !Out;
+    std::vector<std::unique_ptr<TTerrainContour>>& list = own ? T.ContourList : *Out;
     const bool progress = !Band && FRaster && Progress;
     const std::string caption = TranslateText("Αποθήκευση ισοϋψών.");
     if (progress)
         Progress(caption, 0);
-    T.ContourList.clear();
-    T.ContoursChanged = true;
-    T.InvalidateStreams();
-    // The segments by level, keeping their order within each level.
+    list.clear();
+    if (own) {
+        T.ContoursChanged = true;
+        T.InvalidateStreams();
+    }
+    // The segments by level, keeping their order within each level: one
+    // scattering pass, so that each level is then read in one piece.
     const int64_t levels = FLevelCount;
     std::vector<TSegment> byLevel(FSegments.size());
-    std::vector<int64_t> start;
     if (levels <= static_cast<int64_t>(FSegments.size()) * 4 + 1024) {
-        start.assign(static_cast<size_t>(levels) + 1, 0);
+        std::vector<size_t> at(static_cast<size_t>(levels) + 1, 0);
         for (const TSegment& s : FSegments)
-            ++start[static_cast<size_t>(s.Level) + 1];
+            ++at[static_cast<size_t>(s.Level) + 1];
         for (int64_t i = 0; i < levels; ++i)
-            start[static_cast<size_t>(i) + 1] += start[static_cast<size_t>(i)];
-        std::vector<int64_t> at(start.begin(), start.end() - 1);
+            at[static_cast<size_t>(i) + 1] += at[static_cast<size_t>(i)];
         for (const TSegment& s : FSegments)
-            byLevel[static_cast<size_t>(at[static_cast<size_t>(s.Level)]++)] = s;
+            byLevel[at[static_cast<size_t>(s.Level)]++] = s;
     } else {
         byLevel = FSegments;
         std::stable_sort(byLevel.begin(), byLevel.end(),
@@ -473,6 +497,7 @@ void TTerrainContouring::Build(bool Band, const std::vector<double>* Limits)
     const double major = T.Settings.MajorContourStep;
     std::vector<std::array<uint32_t, 2>> segs;
     std::vector<uint64_t> index;
+    std::vector<uint32_t> runKeys, runStart;
     std::vector<uint32_t> leadingTaken;
     std::vector<char> taken;
     std::vector<uint32_t> forward, backward;
@@ -481,11 +506,9 @@ void TTerrainContouring::Build(bool Band, const std::vector<double>* Limits)
     while (from < byLevel.size()) {
         const int32_t level = byLevel[from].Level;
         size_t to = from;
-        while (to < byLevel.size() && byLevel[to].Level == level)
-            ++to;
         segs.clear();
-        for (size_t i = from; i < to; ++i)
-            segs.push_back({byLevel[i].A, byLevel[i].B});
+        for (; to < byLevel.size() && byLevel[to].Level == level; ++to)
+            segs.push_back({byLevel[to].A, byLevel[to].B});
         from = to;
         // Duplicates: the level's last segment takes the place of one seen before.
         {
@@ -508,15 +531,36 @@ void TTerrainContouring::Build(bool Band, const std::vector<double>* Limits)
             index[2 * i + 1] = (static_cast<uint64_t>(segs[i][1]) << 32) | i;
         }
         std::sort(index.begin(), index.end());
+        // Where each end's run of the index starts, by an open-addressed
+        // table (no end key is all ones: identifiers stay below 2^31 - 1).
+        size_t slots = 64;
+        while (slots < index.size() * 2)
+            slots <<= 1;
+        runKeys.assign(slots, NoEnd);
+        runStart.resize(slots);
+        const size_t mask = slots - 1;
+        const auto slotOf = [&](uint32_t End) {
+            size_t i = (static_cast<size_t>(End) * 0x9E3779B1u) & mask;
+            while (runKeys[i] != NoEnd && runKeys[i] != End)
+                i = (i + 1) & mask;
+            return i;
+        };
+        for (size_t k = 0; k < index.size(); ++k) {
+            const uint32_t end = static_cast<uint32_t>(index[k] >> 32);
+            if (k == 0 || static_cast<uint32_t>(index[k - 1] >> 32) != end) {
+                const size_t i = slotOf(end);
+                runKeys[i] = end;
+                runStart[i] = static_cast<uint32_t>(k);
+            }
+        }
         leadingTaken.assign(index.size(), 0);
         taken.assign(n, 0);
         // The lowest-placed free segment with an end End, or n.
         const auto next = [&](uint32_t End) -> size_t {
-            const uint64_t key = static_cast<uint64_t>(End) << 32;
-            const size_t head =
-                static_cast<size_t>(std::lower_bound(index.begin(), index.end(), key) - index.begin());
-            if (head == index.size())
+            const size_t i = slotOf(End);
+            if (runKeys[i] == NoEnd)
                 return n;
+            const size_t head = runStart[i];
             // Entries at the front of the run known to be taken are skipped.
             for (size_t k = head + leadingTaken[head]; k < index.size() && (index[k] >> 32) == End; ++k) {
                 const size_t pos = static_cast<size_t>(index[k] & 0xFFFFFFFFu);
@@ -581,7 +625,7 @@ void TTerrainContouring::Build(bool Band, const std::vector<double>* Limits)
             contour->Z = z;
             contour->Major = isMajor;
             contour->Color = isMajor ? MajorColor : MinorColor;
-            contour->Index = static_cast<int32_t>(T.ContourList.size());
+            contour->Index = static_cast<int32_t>(list.size());
             if (!FRaster) {
                 contour->PointList.reserve(positions.size());
                 for (const auto& p : positions)
@@ -609,12 +653,13 @@ void TTerrainContouring::Build(bool Band, const std::vector<double>* Limits)
                     contour->NewPoint(-1, positions[count - 1][0], positions[count - 1][1]);
             }
             contour->ReCalcLimits();
-            T.ContourList.push_back(std::move(contour));
+            list.push_back(std::move(contour));
         }
         if (progress && levels > 0)
             Progress(caption, static_cast<double>(level) / static_cast<double>(levels));
     }
-    T.InvalidateStreams();
+    if (own)
+        T.InvalidateStreams();
 }
 
 }  // namespace vialtro

@@ -5,8 +5,8 @@
 // contour list: one TTerrainContour per connected polyline, straight.
 //
 // A run is Prepare, then Compute, then Build, on one terrain and one
-// contouring object. Prepare copies what it needs (the point, edge and
-// triangle tables of a network, or the sampling step of a raster); Compute
+// contouring object. Prepare takes what it needs (the heights of a network's
+// points and which belong to triangles, or the sampling step of a raster); Compute
 // finds every level's segments, each joining two ends: a vertex on the level
 // (kind 0: a point index, or a raster node index y XCount + x) or an edge
 // crossed by the level (kind 1: an edge index, or for a raster the node index
@@ -23,12 +23,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vialtro {
 
 class TTerrain;
+class TTerrainContour;
+class TTerrainTriangle;
 class TTerrainDEM2;
 
 class TTerrainContouring {
@@ -44,8 +47,9 @@ public:
     // max(1, floor(cells / 4,000,000)): the step of the automatic sampling.
     static int32_t AutomaticDemStep(const TTerrainDEM2& DEM);
 
-    // Makes the terrain current and copies its points (with whether each
-    // belongs to a triangle), edges and triangles.
+    // Makes the terrain current and copies its heights (with whether each
+    // point belongs to a triangle); its points, triangles and edges are read
+    // in place, so the terrain must not change until Build.
     void PrepareTinContouring(TTerrain& Terrain);
     // Makes the raster terrain current with the sampling step (the given one,
     // at least 1, or the automatic one) and logs it.
@@ -66,6 +70,9 @@ public:
     void BuildContours();
     // As BuildContours with the elevation of each level's limit, none major.
     void BuildBandContours(const std::vector<double>& Limits);
+    // The same into a list of the caller's: the terrain and its contours
+    // stay as they are (the contours name the terrain as their owner).
+    void BuildBandContours(const std::vector<double>& Limits, std::vector<std::unique_ptr<TTerrainContour>>& Out);
 
     TTerrain* Terrain() const { return FTerrain; }
     int32_t SamplingStep() const { return FStep; }
@@ -92,25 +99,21 @@ public:
     };
 
 private:
-    struct TPoint {
-        double X, Y, Z;
-        bool InUse;
-    };
 
     void LevelsFromStep(double ZMin, double ZMax, bool Bounded);
     void LevelsFromLimits(const std::vector<double>& Limits);
+    bool ValidPoints(const TTerrainTriangle& T) const;
     void TinCrossings();
     void AddTriangleSegments(const TCorner (&C)[3], const TSide (&S)[3], double Lo, double Hi, bool Sorted);
     void DemCrossings(bool ShowProgress);
-    void Build(bool Band, const std::vector<double>* Limits);
+    void Build(bool Band, const std::vector<double>* Limits, std::vector<std::unique_ptr<TTerrainContour>>* Out);
     bool EndPosition(uint32_t End, double Z, double& X, double& Y) const;
 
     TTerrain* FTerrain = nullptr;
     bool FRaster = false;
     int32_t FStep = 1;
-    std::vector<TPoint> FPoints;
-    std::vector<std::array<int32_t, 2>> FEdges;
-    std::vector<std::array<int32_t, 6>> FTriangles;
+    std::vector<double> FZ;
+    std::vector<uint8_t> FInUse;
     double FFirst = 0, FStepZ = 0;
     int64_t FLevelCount = 0;
     std::vector<double> FLimits;

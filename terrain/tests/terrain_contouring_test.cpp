@@ -4,6 +4,8 @@
 #include "terrain/terrain_contour.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_triangle_edge.h"
+#include "terrain/terrain_view_settings.h"
+#include "terrain_plan_draw_support.h"
 #include "terrain_test_support.h"
 
 #include <gtest/gtest.h>
@@ -439,6 +441,52 @@ TEST(TerrainContouring, TheAutomaticRasterStepGrowsOnePerFourMillionCellsAndTooM
     t.NewContour();
     ContourDem(t, 1);
     EXPECT_EQ(t.ContourCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TerrainContouring, ElevationBoundariesAreTheContoursAtTheScaleLimitsAndLeaveTheTerrainAsItWas)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const TFixedScale scale({-inf, 100, 200, inf}, {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}});
+    TTerrain t(nullptr);
+    t.Settings.ContourStep = 10;
+    AddPoints(t, {{0, 0, 50}, {100, 0, 250}, {0, 100, 150}});
+    AddTriangles(t, {{0, 1, 2}});
+    Relink(t);
+    TTerrainContour& own = t.NewContour();
+    own.Z = 7;
+    t.ContoursChanged = false;
+    t.UpdateStreams2 = t.UpdateStreamsC = t.UpdateStreamsE = t.UpdateStreamsR = false;
+    TTerrainViewSettings vs;
+    vs.Terrain = &t;
+    vs.UpdateElevationBoundaries(&scale);
+    ASSERT_EQ(vs.ElevationBoundaries.size(), 2u);
+    EXPECT_EQ(vs.ElevationBoundaries[0].Z, 100);
+    EXPECT_EQ(vs.ElevationBoundaries[1].Z, 200);
+    EXPECT_EQ(vs.ElevationBoundaries[0].VertexCount, 2);
+    ASSERT_EQ(t.ContourCount(), 1);
+    EXPECT_EQ(t.ContourList[0].get(), &own);
+    EXPECT_FALSE(t.ContoursChanged || t.UpdateStreams2 || t.UpdateStreamsC || t.UpdateStreamsE || t.UpdateStreamsR);
+    // A raster too large to contour keeps the old boundaries.
+    TTerrain r(nullptr);
+    r.TerrainMode = 1;
+    r.DEM2.XCount = r.DEM2.YCount = 27000;
+    vs.Terrain = &r;
+    vs.UpdateElevationBoundaries(&scale);
+    EXPECT_EQ(vs.ElevationBoundaries.size(), 2u);
+    // A raster of the plane is banded too.
+    TTerrain p(nullptr);
+    Raster(p, 11, 11, [](int i, int j) { return 50 + 10 * i + 10 * j; });
+    vs.Terrain = &p;
+    vs.UpdateElevationBoundaries(&scale);
+    ASSERT_EQ(vs.ElevationBoundaries.size(), 2u);
+    EXPECT_EQ(vs.ElevationBoundaries[1].Z, 200);
+    // No scale, no bands.
+    vs.UpdateElevationBoundaries(nullptr);
+    EXPECT_TRUE(vs.ElevationBoundaries.empty());
 }
 
 }  // namespace
