@@ -273,6 +273,17 @@ static TLevelRange LevelsWithin(double Lo, double Hi, double First, double Step,
     return {f, e};
 }
 
+bool TTerrainContouring::AnyLevelWithin(double Lo, double Hi, bool Sorted) const
+{
+    const TLevelRange r = LevelsWithin(Lo, Hi, FFirst, FStepZ, FLevelCount, FLimits, Sorted);
+    for (int64_t i = r.First; i < r.End; ++i) {
+        const double v = Level(i);
+        if (v >= Lo && v <= Hi)
+            return true;
+    }
+    return false;
+}
+
 // The segments of one triangle of heights within [Lo, Hi] at every level it meets.
 void TTerrainContouring::AddTriangleSegments(const TCorner (&C)[3], const TSide (&S)[3], double Lo, double Hi,
                                              bool Sorted)
@@ -311,9 +322,7 @@ void TTerrainContouring::TinCrossings()
         if (!std::isfinite(lo) || !std::isfinite(hi))
             continue;
         // Triangles wholly between two levels are the most.
-        if (FLimits.empty() && std::floor((lo - FFirst) / FStepZ) == std::floor((hi - FFirst) / FStepZ) &&
-            std::fabs(lo - FFirst - FStepZ * std::round((lo - FFirst) / FStepZ)) > 2 * OnLevel &&
-            std::fabs(hi - FFirst - FStepZ * std::round((hi - FFirst) / FStepZ)) > 2 * OnLevel)
+        if (!AnyLevelWithin(lo, hi, sorted))
             continue;
         if (!validEdge(t.Lines[0]) || !validEdge(t.Lines[1]) || !validEdge(t.Lines[2]))
             continue;
@@ -373,6 +382,10 @@ void TTerrainContouring::DemCrossings(bool ShowProgress)
             c.Has2 = h10 != noData && h11 != noData && h01 != noData && std::isfinite(h10) && std::isfinite(h11) &&
                      std::isfinite(h01);
             if (!c.Has1 && !c.Has2)
+                continue;
+            // Cells wholly between two levels are the most.
+            if (c.Has1 && c.Has2 &&
+                !AnyLevelWithin(std::min({h00, h10, h01, h11}), std::max({h00, h10, h01, h11}), sorted))
                 continue;
             c.C1[0] = {h00, VertexEnd(n00)}, c.C1[1] = {h10, VertexEnd(n10)}, c.C1[2] = {h01, VertexEnd(n01)};
             c.S1[0] = {h00, h10, bottom}, c.S1[1] = {h10, h01, diagonal}, c.S1[2] = {h01, h00, left};

@@ -103,6 +103,7 @@ private:
     void LevelsFromStep(double ZMin, double ZMax, bool Bounded);
     void LevelsFromLimits(const std::vector<double>& Limits);
     bool ValidPoints(const TTerrainTriangle& T) const;
+    bool AnyLevelWithin(double Lo, double Hi, bool Sorted) const;
     void TinCrossings();
     void AddTriangleSegments(const TCorner (&C)[3], const TSide (&S)[3], double Lo, double Hi, bool Sorted);
     void DemCrossings(bool ShowProgress);
