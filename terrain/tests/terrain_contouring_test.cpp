@@ -490,3 +490,45 @@ TEST(TerrainContouring, ElevationBoundariesAreTheContoursAtTheScaleLimitsAndLeav
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerrainContouring, ARastersPassesReportTheirProgressUnderTheirCaptions)
+{
+    TTerrain t(nullptr);
+    t.Settings.ContourStep = 1;
+    Raster(t, 20, 20, [](int i, int j) { return 0.5 * i + 0.25 * j; });
+    TTerrainContouring c;
+    std::vector<std::pair<std::string, double>> seen;
+    c.Progress = [&](const std::string& Caption, double Fraction) { seen.emplace_back(Caption, Fraction); };
+    c.PrepareDemContouring(t, false, 1);
+    c.ComputeDemContourCrossings();
+    c.BuildContours();
+    ASSERT_FALSE(seen.empty());
+    std::vector<std::string> captions;
+    double last = -1;
+    for (const auto& [caption, fraction] : seen) {
+        if (captions.empty() || captions.back() != caption) {
+            captions.push_back(caption);
+            last = -1;
+        }
+        EXPECT_GE(fraction, last);
+        EXPECT_LE(fraction, 1);
+        last = fraction;
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Υπολογισμός ισοϋψών.", "Αποθήκευση ισοϋψών."}));
+    // A network reports nothing.
+    TTerrain n(nullptr);
+    n.Settings.ContourStep = 1;
+    AddPoints(n, {{0, 0, 0.5}, {10, 0, 3.5}, {0, 10, 2}});
+    AddTriangles(n, {{0, 1, 2}});
+    Relink(n);
+    seen.clear();
+    c.PrepareTinContouring(n);
+    c.ComputeTinContourCrossings();
+    c.BuildContours();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(n.ContourCount(), 3);
+}
+
+}  // namespace
