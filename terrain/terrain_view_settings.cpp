@@ -1,6 +1,9 @@
 #include "terrain/terrain_view_settings.h"
 
 #include "terrain/terrain.h"
+#include "terrain/terrain_contouring.h"
+
+#include "core/log.h"
 #include "terrain/terrain_scale_colors.h"
 
 #include "engine/surface.h"
@@ -94,6 +97,34 @@ polyra::vcTSurface* TTerrainSetColorMappingElevation::GetTexture() const
     return FTexture.get();
 }
 
-void TTerrainViewSettings::UpdateElevationBoundaries(const TColorScale2*) {}
+void TTerrainViewSettings::UpdateElevationBoundaries(const TColorScale2* ColorScale)
+{
+    if (!Terrain || !ColorScale) {
+        ElevationBoundaries.clear();
+        return;
+    }
+    // Contouring only reads the terrain; the band contours go to a list of
+    // their own, so the terrain's contours and change flags stay untouched.
+    TTerrain& terrain = const_cast<TTerrain&>(*Terrain);
+    TTerrainContouring contouring;
+    const std::vector<double> limits = ColorScale->GetLimits();
+    if (terrain.TerrainMode != 0) {
+        if (TTerrainContouring::DemTooLarge(terrain.DEM2)) {
+            LogLine("Cannot contour. DEM width/height bigger than 26754.");
+            return;
+        }
+        contouring.PrepareDemContouring(terrain, true, 0);
+        contouring.ComputeDemBandCrossings(limits);
+    } else {
+        contouring.PrepareTinContouring(terrain);
+        contouring.ComputeTinBandCrossings(limits);
+    }
+    std::vector<std::unique_ptr<TTerrainContour>> bands;
+    contouring.BuildBandContours(limits, bands);
+    ElevationBoundaries.clear();
+    ElevationBoundaries.reserve(bands.size());
+    for (const auto& c : bands)
+        ElevationBoundaries.emplace_back().CopyFrom(*c);
+}
 
 }  // namespace vialtro

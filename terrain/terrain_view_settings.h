@@ -60,6 +60,9 @@ public:
     virtual int32_t GetCount() const = 0;
     // The shade of interval i.
     virtual polyra::vcTColor3 GetShadeColor(int32_t i) const = 0;
+    // Every limit in order, infinite ones included; a scale that does not
+    // list them gives no elevation bands.
+    virtual std::vector<double> GetLimits() const { return {}; }
 };
 
 struct TTerrainSetShadingCommon {
@@ -159,8 +162,11 @@ public:
     TTerrainLayerSettings& GetLayerSettings(const TTerrainLayer* Layer);
     const TTerrainLayerSettings& GetLayerSettings(const TTerrainLayer* Layer) const;
     TTerrainLayerSettings& InsertLayer(const TTerrainLayer* Layer);
-    // Keeps the elevation boundaries for the scale's limits. The contour
-    // generator traces them; until it exists this leaves them as they are.
+    // The elevation boundaries made anew: the terrain's contours at the
+    // scale's limits (a raster sampled automatically), one boundary per
+    // contour; none without a scale or a terrain. A raster too large to
+    // contour is logged and keeps the old boundaries. The terrain and its
+    // own contours stay as they are.
     void UpdateElevationBoundaries(const TColorScale2* ColorScale);
 };
 

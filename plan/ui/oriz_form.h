@@ -205,6 +205,10 @@ public:
     // "Υπολογισμός Εμβαδού": the plan area and the surface of the current
     // terrain as messages.
     void mi_CalculateAreaClick();
+    // "Υπολογισμός Ισοϋψών": the current terrain's contours made anew (a
+    // raster sampled every n-th node, n asked when its cells call for it)
+    // and clipped by the drawing lines that clip contours.
+    void mi_CalculateContoursClick();
     // "Διόρθωση Τριγώνων" (mode 500: a click exchanges the diagonal under
     // the pointer where the two triangles make a convex quadrilateral) and
     // "Διαγραφή Τριγώνων" (mode 505: a click deletes the triangle under the

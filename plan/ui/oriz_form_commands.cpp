@@ -91,6 +91,7 @@ void TOrizForm::BuildToolBars()
     tool("tbTerrainManager", Tr("Διαχείριση εδάφους"), [this] { mi_TerrainManagerClick(); });
     tool("tbValidateTerrain", Tr("Έλεγχος εδάφους"), [this] { mi_ValidateTerrainClick(); });
     tool("tbCalculateTriangles", Tr("Υπολογισμός τριγώνων"), [this] { mi_CalculateTriangulationClick(); });
+    tool("tbCalculateContours", Tr("Υπολογισμός ισοϋψών"), [this] { mi_CalculateContoursClick(); });
     tool("tbDeleteTriangles", Tr("Διαγραφή τριγώνων"), [this] { mi_DeleteTrianglesClick(); });
     tool("tbFlipTriangles", Tr("Διόρθωση τριγώνων"), [this] { mi_FlipTrianglesClick(); });
     tbTerrainAux = new QToolBar(this);
@@ -194,6 +195,7 @@ void TOrizForm::BuildMenus()
          [this] { mi_CalculateAdjustedHullClick(); });
     item(terrain, "mi_CalculateTriangulation", Tr("Υπολογισμός Τριγώνων"), 0,
          [this] { mi_CalculateTriangulationClick(); });
+    item(terrain, "mi_CalculateContours", Tr("Υπολογισμός Ισοϋψών"), 0, [this] { mi_CalculateContoursClick(); });
     item(terrain, "mi_CalculateArea", Tr("Υπολογισμός Εμβαδού"), 0, [this] { mi_CalculateAreaClick(); });
     terrain->addSeparator();
     item(terrain, "mi_DeleteTriangles", Tr("Διαγραφή Τριγώνων"), 0, [this] { mi_DeleteTrianglesClick(); });

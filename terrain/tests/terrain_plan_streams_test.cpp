@@ -59,6 +59,7 @@ public:
         return 0;
     }
     int32_t GetCount() const override { return static_cast<int32_t>(Limits.size()) - 1; }
+    std::vector<double> GetLimits() const override { return Limits; }
     polyra::vcTColor3 GetShadeColor(int32_t i) const override
     {
         const double g = (i + 1) / 10.0;

@@ -1,0 +1,106 @@
+// The plan window's contour command: the current terrain's contours made
+// anew and clipped by the drawing's clipping lines.
+#include "plan/ui/oriz_form.h"
+
+#include "core/log.h"
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "geometry/kor_element.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/drawing_vertex.h"
+#include "graphics/grx.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_clipper.h"
+#include "terrain/terrain_contouring.h"
+#include "terrain/ui/view_progress.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace vialtro {
+
+namespace {
+
+// Every line of the drawing that clips contours, layer by layer, becomes a
+// clipper of the terrain; then the clippers cut its contours.
+void ClipContoursByDrawing(TTerrain& T, TDrawing* Drawing)
+{
+    T.ClipperList.clear();
+    if (Drawing)
+        for (int32_t l = 0; l < Drawing->Count(); ++l) {
+            const TDrawingLayer* layer = Drawing->Layer(l);
+            for (int32_t i = 0; layer && i < layer->Count(); ++i) {
+                const auto* line = dynamic_cast<const TDrawingLine*>(layer->Item(i));
+                if (!line || !line->ContourClipping)
+                    continue;
+                TTerrainClipper& clipper = T.NewClipper(ClipContoursMode);
+                for (const auto& v : line->Items)
+                    clipper.Vertex(v->x(), v->y());
+            }
+        }
+    T.ApplyClippers();
+    T.InvalidateStreams();
+}
+
+}  // namespace
+
+void TOrizForm::mi_CalculateContoursClick()
+{
+    TTerrain* t = CurrentTerrainOfSet();
+    if (!t || !FGrx)
+        return;
+    IdleAction();
+    TTerrainContouring contouring;
+    std::unique_ptr<TViewProgress> progress;
+    std::string shown;
+    contouring.Progress = [&](const std::string& Caption, double Fraction) {
+        if (!progress || Caption != shown) {
+            shown = Caption;
+            progress = std::make_unique<TViewProgress>(FGrx->RenderTarget(), Caption);
+        }
+        progress->Set(Fraction);
+    };
+    if (t->TerrainMode == 1) {
+        const TTerrainDEM2& dem = t->DEM2;
+        if (TTerrainContouring::DemTooLarge(dem)) {
+            LogLine("Cannot contour. DEM width/height bigger than 26754.");
+            ShowMessageBox(TranslateText("Δεν μπορούν να γίνουν ισοϋψείς."), TMsgKind::Error);
+            return;
+        }
+        const double cells = static_cast<double>(dem.XCount) * static_cast<double>(dem.YCount);
+        double factor = std::nearbyint(cells / 16000000.0);
+        if (factor > 1) {
+            const std::string caption = TranslateText("Υπολογισμός ισοϋψών") + " - " +
+                                        TranslateText("Τρέχουσα πυκνότητα Χ") + ": " + FixedText(dem.XDistance, 2) +
+                                        "m";
+            const std::string prompt = TranslateText("Ανάλυση DEM") + ": " + TranslateText("Μείωση κατά (φορές)");
+            const std::optional<double> typed = AskNumber(caption, prompt, FixedText(factor, 0));
+            if (!typed)
+                return;
+            // A whole number of nodes, or nothing is computed.
+            if (*typed != std::floor(*typed)) {
+                ShowMessageBox(TranslateText("Μη αποδεκτός αριθμός."), TMsgKind::Error);
+                return;
+            }
+            factor = *typed;
+        }
+        const int32_t step =
+            factor < 1 ? 1 : static_cast<int32_t>(std::min<double>(factor, std::numeric_limits<int32_t>::max()));
+        contouring.PrepareDemContouring(*t, false, step);
+        contouring.ComputeDemContourCrossings();
+    } else {
+        contouring.PrepareTinContouring(*t);
+        contouring.ComputeTinContourCrossings();
+    }
+    contouring.BuildContours();
+    ClipContoursByDrawing(*t, GetDrawing());
+    FGrx->ZSearchSeed = -1;
+    FGrx->ChangeWorld();
+    UpdateCursor();
+}
+
+}  // namespace vialtro
