@@ -111,7 +111,18 @@ int32_t TRecordStream::PackedRecSize(uint32_t pck, int32_t version)
 
 PBlockRecord TRecordStream::Push(int32_t mode)
 {
-    auto record = std::make_unique<RBlockRecord>();
+    std::unique_ptr<RBlockRecord> record;
+    if (FSpareRecords.empty()) {
+        record = std::make_unique<RBlockRecord>();
+    } else {
+        record = std::move(FSpareRecords.back());
+        FSpareRecords.pop_back();
+        // As new, keeping the memory of its bytes.
+        TRecordData bytes;
+        bytes.swap(record->RecData);
+        *record = RBlockRecord{};
+        record->RecData.swap(bytes);
+    }
     record->RecMode = mode;
     record->RecParent = rec;
     record->RecData.swap(FSpareData);
@@ -127,6 +138,7 @@ void TRecordStream::Pop()
         return;
     rec->RecMode = rmFinished;
     FSpareData.swap(rec->RecData);
+    FSpareRecords.push_back(std::move(FRecords.back()));
     FRecords.pop_back();
     rec = FRecords.empty() ? nullptr : FRecords.back().get();
 }

@@ -155,6 +155,9 @@ private:
 
     std::vector<std::unique_ptr<RBlockRecord>> FRecords;
     TRecordData FSpareData;  // the bytes of the last closed record, kept for their memory
+    // Closed records kept for reuse: a block of a million small records
+    // would otherwise take and give back a record at each one.
+    std::vector<std::unique_ptr<RBlockRecord>> FSpareRecords;
 };
 
 }  // namespace vialtro

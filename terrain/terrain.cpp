@@ -230,6 +230,7 @@ void TTerrain::ExchangePoints(int32_t I, int32_t A)
 
 void TTerrain::ExchangeTriangles(int32_t I, int32_t A)
 {
+    ForgetAcross();
     bool inI = false, inA = false;
     if (TriangleTree) {
         inI = TriangleTree->Remove(I);
@@ -273,6 +274,7 @@ void TTerrain::ExchangeTriangles(int32_t I, int32_t A)
 
 void TTerrain::ForgetLastTriangle()
 {
+    ForgetAcross();
     if (TriangleList.empty())
         return;
     const int32_t last = TriangleCount() - 1;
@@ -593,6 +595,7 @@ void TTerrain::InvalidatePoint(int32_t Point, bool isnew)
 
 void TTerrain::InvalidateTriangle(int32_t Triangle, bool isnew)
 {
+    ForgetAcross();
     InvalidateItem(TriangleTree.get(), TriangleTreeInvalid, Triangle, isnew);
 }
 
@@ -604,6 +607,7 @@ void TTerrain::ClearPointTree()
 
 void TTerrain::ClearTriangleTree()
 {
+    ForgetAcross();
     TriangleTree.reset();
     TriangleTreeInvalid.reset();
 }

@@ -562,6 +562,19 @@ public:
     // unit's work queue and stack; -1 when the seed's part of the network does
     // not hold the point. The walk's marks are cleared before it returns.
     int32_t GetTriangleFromXY(double X, double Y, int32_t Seed);
+    // The triangle across the side of triangle T facing its corner K (the
+    // side joining Points[(K + 1) % 3] and Points[(K + 2) % 3]), as the edge
+    // list names it; -1 at the boundary, when no edge of T joins those
+    // corners, or when the edge names T on both sides. Answers are kept in a
+    // table beside the triangle list and checked on every read (the triangle
+    // kept must still be another one with both corners of the side), so a
+    // network changed without ForgetAcross costs a search, never a wrong
+    // answer.
+    int32_t TriangleAcross(int32_t T, size_t K);
+    // Drops the table of triangles across sides; every change of the network
+    // calls it (new, moved and removed triangles, relinking, the quadtree's
+    // reset).
+    void ForgetAcross() { FAcross.clear(); }
     // The first triangle the quadtree visits that contains the point.
     int32_t GetTriangleFromXYWithTree(double X, double Y, int32_t Seed = -1);
     // Method 0 minimum, 1 maximum, 2 average, 3 median of the point elevations
@@ -669,6 +682,9 @@ private:
     int32_t FAheadTriangle = -1;
     int32_t FAheadStage = 0;
     std::array<int32_t, 3> FAheadAcross{-1, -1, -1};
+    // TriangleAcross's table: entry 3 T + K, -2 where not asked yet, three
+    // entries per triangle or none.
+    std::vector<int32_t> FAcross;
     // SetVertexOrder, gathering the least and the largest of what each
     // ordered triangle's CalculateNormals answers (a skipped triangle
     // counts with its normal as it is).

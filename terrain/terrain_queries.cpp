@@ -106,10 +106,9 @@ void ClearWalkMarks(TTerrain& T, TQueue& queue, TStack& stack)
 // triangle, or after too many steps the walk answers -1 and the
 // breadth-first walk decides. The coordinates are compared as cross
 // products against the doubled area, without dividing.
-int32_t StraightWalk(const TTerrain& T, double X, double Y, int32_t t)
+int32_t StraightWalk(TTerrain& T, double X, double Y, int32_t t)
 {
     constexpr int32_t MaxSteps = 4096;
-    const int32_t nt = T.TriangleCount(), ne = T.TriangleLineCount();
     const size_t np = T.PointList.size();
     const double margin = InsideMargin();
     const double inside = std::max(1e-6, -100 * margin);
@@ -141,23 +140,9 @@ int32_t StraightWalk(const TTerrain& T, double X, double Y, int32_t t)
             return Contains(T, t, X, Y) ? t : -1;
         if (step > 0 && w[k] >= -inside * D)
             return -1;
-        // The edge between the two other corners; linked networks keep it in
-        // slot k + 1, others are searched.
-        const int32_t u = tri.Points[(k + 1) % 3], v = tri.Points[(k + 2) % 3];
-        int32_t across = -1;
-        for (size_t s = 0; s < 3 && across < 0; ++s) {
-            const int32_t e = tri.Lines[(k + 1 + s) % 3];
-            if (e < 0 || e >= ne)
-                continue;
-            const TTerrainTriangleEdge& edge = T.TriangleEdgeList[static_cast<size_t>(e)];
-            if (!((edge.Points[0] == u && edge.Points[1] == v) || (edge.Points[0] == v && edge.Points[1] == u)))
-                continue;
-            const auto& sides = edge.Triangles;
-            across = sides[0] == t ? sides[1] : sides[0];
-            if (across == t)
-                return -1;
-        }
-        if (across < 0 || across >= nt)
+        // Across the side between the two other corners.
+        const int32_t across = T.TriangleAcross(t, k);
+        if (across < 0)
             return -1;
         t = across;
     }
@@ -266,7 +251,8 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed)
     // The walk tests the seed first: a seed that holds the point answers
     // without touching the queue.
     if (ClearlyContains(*this, Seed, X, Y)) {
-        PrefetchAround(Seed);
+        if (Seed != FAheadTriangle || FAheadStage < 3)
+            PrefetchAround(Seed);
         return Seed;
     }
     // The straight walk answers the seed when it holds the point, and where
@@ -308,6 +294,44 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed)
     return result;
 }
 
+int32_t TTerrain::TriangleAcross(int32_t T, size_t K)
+{
+    constexpr int32_t Unknown = -2;
+    const int32_t nt = TriangleCount();
+    const TTerrainTriangle& tri = TriangleList[static_cast<size_t>(T)];
+    const int32_t u = tri.Points[(K + 1) % 3], v = tri.Points[(K + 2) % 3];
+    const size_t slot = 3 * static_cast<size_t>(T) + K;
+    if (FAcross.size() != 3 * static_cast<size_t>(nt))
+        FAcross.assign(3 * static_cast<size_t>(nt), Unknown);
+    if (const int32_t kept = FAcross[slot]; kept >= 0 && kept < nt && kept != T) {
+        const auto& p = TriangleList[static_cast<size_t>(kept)].Points;
+        if ((p[0] == u || p[1] == u || p[2] == u) && (p[0] == v || p[1] == v || p[2] == v))
+            return kept;
+    }
+    // The edge joining the two corners: linked networks keep it in slot
+    // K + 1, others are searched.
+    const int32_t ne = TriangleLineCount();
+    int32_t across = -1;
+    for (size_t s = 0; s < 3 && across < 0; ++s) {
+        const int32_t e = tri.Lines[(K + 1 + s) % 3];
+        if (e < 0 || e >= ne)
+            continue;
+        const TTerrainTriangleEdge& edge = TriangleEdgeList[static_cast<size_t>(e)];
+        if (!edge.SameVertices(u, v))
+            continue;
+        const auto& sides = edge.Triangles;
+        across = sides[0] == T ? sides[1] : sides[0];
+        if (across == T) {
+            across = -1;
+            break;
+        }
+    }
+    if (across >= nt)
+        across = -1;
+    FAcross[slot] = across;
+    return across;
+}
+
 void TTerrain::PrefetchAround(int32_t T)
 {
     if (T != FAheadTriangle) {
@@ -317,24 +341,31 @@ void TTerrain::PrefetchAround(int32_t T)
     const TTerrainTriangle& t = TriangleList[static_cast<size_t>(T)];
     const int32_t edges = TriangleLineCount(), triangles = TriangleCount();
     const size_t points = PointList.size();
+    const bool table = FAcross.size() == 3 * static_cast<size_t>(triangles);
     switch (FAheadStage) {
     case 0:
-        for (int32_t e : t.Lines)
+        // The triangles across that the table knows, else the edges that
+        // name them.
+        for (size_t k = 0; k < 3; ++k) {
+            const int32_t across = table ? FAcross[3 * static_cast<size_t>(T) + k] : -2;
+            FAheadAcross[k] = across;
+            if (across >= 0 && across < triangles) {
+                __builtin_prefetch(&TriangleList[static_cast<size_t>(across)]);
+                continue;
+            }
+            const int32_t e = t.Lines[(k + 1) % 3];
             if (e >= 0 && e < edges)
                 __builtin_prefetch(&TriangleEdgeList[static_cast<size_t>(e)]);
+        }
         break;
     case 1:
         for (size_t k = 0; k < 3; ++k) {
-            const int32_t e = t.Lines[k];
-            FAheadAcross[k] = -1;
-            if (e < 0 || e >= edges)
+            if (FAheadAcross[k] >= 0)
                 continue;
-            const auto& sides = TriangleEdgeList[static_cast<size_t>(e)].Triangles;
-            const int32_t across = sides[0] == T ? sides[1] : sides[0];
-            if (across < 0 || across >= triangles)
-                continue;
+            const int32_t across = TriangleAcross(T, k);
             FAheadAcross[k] = across;
-            __builtin_prefetch(&TriangleList[static_cast<size_t>(across)]);
+            if (across >= 0)
+                __builtin_prefetch(&TriangleList[static_cast<size_t>(across)]);
         }
         break;
     case 2:

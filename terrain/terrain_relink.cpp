@@ -99,6 +99,8 @@ void TTerrain::SetVertexOrder()
 
 void TTerrain::SetVertexOrder(double& MinimumTangent, double& MaximumTangent)
 {
+    // Exchanged corners turn the sides the table is kept by.
+    ForgetAcross();
     MinimumTangent = DBL_MAX;
     MaximumTangent = -DBL_MAX;
     const int32_t n = PointCount();
@@ -148,6 +150,7 @@ int32_t TTerrain::LinkEdge(TTerrainEdgeTable& Table, int32_t T, int32_t P1, int3
 
 void TTerrain::LinkTriangles()
 {
+    ForgetAcross();
     TriangleEdgeList.clear();
     const size_t n = PointList.size();
     // A network of T triangles with B boundary edges has (3T + B) / 2 edges,

@@ -935,6 +935,7 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     }
     if (Target.TriangleTree)
         for (int32_t i = firstTriangle; i < Target.TriangleCount(); ++i) Target.InvalidateTriangle(i, true);
+    Target.ForgetAcross();
     Target.InvalidatePointFans();
     Target.InvalidateStreams();
     std::vector<int32_t> madeLines;

@@ -2,6 +2,7 @@
 
 #include "terrain_test_support.h"
 
+#include "engine/vector_types.h"
 #include "geometry/space_helpers.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,80 @@ TEST(TerrainQueries, SeededSearchAnswersTheBreadthFirstWalksTriangle)
         ASSERT_GE(left, 0);
         EXPECT_EQ(t.GetTriangleFromXY(104, 106, left), right);
         EXPECT_EQ(t.GetTriangleFromXY(55, 105, left), -1) << "over the hole";
+    }
+}
+
+namespace {
+
+// The other triangle holding both corners of the side of tri facing its
+// corner k, found by a scan of the list; -1 when there is none.
+int32_t AcrossByScan(const TTerrain& t, int32_t tri, size_t k)
+{
+    const auto& p = t.TriangleList[static_cast<size_t>(tri)].Points;
+    const int32_t u = p[(k + 1) % 3], v = p[(k + 2) % 3];
+    for (int32_t o = 0; o < t.TriangleCount(); ++o) {
+        const auto& q = t.TriangleList[static_cast<size_t>(o)].Points;
+        if (o != tri && std::count(q.begin(), q.end(), u) && std::count(q.begin(), q.end(), v))
+            return o;
+    }
+    return -1;
+}
+
+void ExpectAcrossAsTheNetworkHasIt(TTerrain& t, const char* when)
+{
+    for (int32_t tri = 0; tri < t.TriangleCount(); ++tri)
+        for (size_t k = 0; k < 3; ++k)
+            ASSERT_EQ(t.TriangleAcross(tri, k), AcrossByScan(t, tri, k)) << when << ": triangle " << tri << " side " << k;
+}
+
+}  // namespace
+
+// The triangles across the sides are kept beside the list once asked; after
+// every change of the network, told or made straight in the lists, they
+// must be those of the network as it is, and the walk must still answer the
+// breadth-first walk's triangle.
+TEST(TerrainQueries, TrianglesAcrossSidesFollowEveryChangeOfTheNetwork)
+{
+    TTerrain t(nullptr);
+    PlaneGrid(t, 8);
+    ExpectAcrossAsTheNetworkHasIt(t, "first asked");
+    ExpectAcrossAsTheNetworkHasIt(t, "asked again");
+
+    // Renumbered straight in the lists, nothing told.
+    std::reverse(t.TriangleList.begin(), t.TriangleList.end());
+    const int32_t n = t.TriangleCount();
+    for (int32_t i = 0; i < n; ++i)
+        t.TriangleList[static_cast<size_t>(i)].Index = i;
+    for (TTerrainTriangleEdge& e : t.TriangleEdgeList)
+        for (int32_t& side : e.Triangles)
+            if (side >= 0)
+                side = n - 1 - side;
+    t.LinkPointsToTriangles();
+    ExpectAcrossAsTheNetworkHasIt(t, "renumbered untold");
+
+    // An edge flipped, two triangles exchanged, one removed.
+    int32_t inner = -1;
+    for (const TTerrainTriangleEdge& e : t.TriangleEdgeList)
+        if (e.Triangles[0] >= 0 && e.Triangles[1] >= 0 && e.GetFlipStatus(t) == 0) {
+            inner = e.Index;
+            break;
+        }
+    ASSERT_GE(inner, 0);
+    t.TriangleEdgeList[static_cast<size_t>(inner)].Flip(t, polyra::vcTVector3{{{0, 0, -1}}}, 0.25);
+    ExpectAcrossAsTheNetworkHasIt(t, "flipped");
+    t.TriangleList[3].SwapWith(t, 40);
+    ExpectAcrossAsTheNetworkHasIt(t, "exchanged");
+    TTerrainTriangle::QuickDelete(t, 17);
+    t.LinkPointsToTriangles();
+    ExpectAcrossAsTheNetworkHasIt(t, "removed");
+
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(0, 70);
+    std::uniform_int_distribution<int32_t> seeds(0, t.TriangleCount() - 1);
+    for (int k = 0; k < 200; ++k) {
+        const double x = u(rng), y = u(rng);
+        const int32_t seed = seeds(rng);
+        ASSERT_EQ(t.GetTriangleFromXY(x, y, seed), BreadthFirstWalk(t, x, y, seed)) << x << " " << y;
     }
 }
 

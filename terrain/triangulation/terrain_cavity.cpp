@@ -179,6 +179,11 @@ bool TTerrainCavity::PlanSide(const TTerrain& Terrain, int32_t SideIndex)
 
 void TTerrainCavity::Apply(TTerrain& Terrain, int32_t P1, int32_t P2, int32_t State)
 {
+    // The crossed triangles' slots take the cavity's triangles: out of the
+    // triangle quadtree while their boxes are still the old ones (back in
+    // on its next use), and the triangles known across sides forgotten.
+    for (int32_t c : FTriangles)
+        Terrain.InvalidateTriangle(c, false);
     struct TBoundary {
         int32_t E, S;
     };

@@ -283,6 +283,7 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     T.TriangleList.clear();
     T.TriangleShading.clear();
     T.TriangleEdgeList.clear();
+    T.ForgetAcross();
     // The two lists are large and mostly fresh: huge pages fill them with
     // far fewer page faults.
     platform::ReserveAdvised(T.TriangleList, static_cast<size_t>(kept));

@@ -501,6 +501,7 @@ void TValidationRepair::Relink()
     Ground.TriangleList.clear();
     Ground.TriangleShading.clear();
     Ground.TriangleEdgeList.clear();
+    Ground.ForgetAcross();
     Ground.POBList.clear();
     for (tnTTriangle& r : d.Triangles) {
         TTerrainTriangle& t = Ground.NewTriangle();

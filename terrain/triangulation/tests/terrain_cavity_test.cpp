@@ -99,6 +99,44 @@ TEST(TerrainCavity, ForcedSegmentsGiveCgalsConstrainedTriangulation)
     EXPECT_GT(forced, 30);
 }
 
+// The cavity's triangles take the slots of the crossed ones: the triangle
+// quadtree and the triangles known across their sides must follow, so that
+// a height asked after the forcing finds the triangle that holds it.
+TEST(TerrainCavity, QueriesAfterForcingFindTheNewTriangles)
+{
+    for (int32_t state : {CavityApply, CavityBulk}) {
+        std::unique_ptr<TTerrain> h;
+        Build(h, 6000, 77);
+        TTerrain& T = *h;
+        int32_t a = 0, b = 0;
+        for (int32_t i = 0; i < T.PointCount(); ++i) {
+            if (T.GetPoint(i).FX + T.GetPoint(i).FY < T.GetPoint(a).FX + T.GetPoint(a).FY) a = i;
+            if (T.GetPoint(i).FX + T.GetPoint(i).FY > T.GetPoint(b).FX + T.GetPoint(b).FY) b = i;
+        }
+        ASSERT_LT(T.GetEdge(a, b), 0);
+        const auto centre = [&](int32_t t, double& x, double& y) {
+            const auto& p = T.GetTriangle(t).Points;
+            x = (T.GetPoint(p[0]).FX + T.GetPoint(p[1]).FX + T.GetPoint(p[2]).FX) / 3;
+            y = (T.GetPoint(p[0]).FY + T.GetPoint(p[1]).FY + T.GetPoint(p[2]).FY) / 3;
+        };
+        // The quadtree and the walk's table made before the forcing.
+        for (int32_t t = 0; t < T.TriangleCount(); ++t) {
+            double x, y;
+            centre(t, x, y);
+            ASSERT_EQ(T.GetTriangleFromXYWithTree(x, y), t);
+            ASSERT_EQ(T.GetTriangleFromXY(x, y, 0), t);
+        }
+        TTerrainCavity cavity;
+        ASSERT_EQ(cavity.ConstructCavity(T, a, b, state), CavityDone);
+        for (int32_t t = 0; t < T.TriangleCount(); ++t) {
+            double x, y;
+            centre(t, x, y);
+            EXPECT_EQ(T.GetTriangleFromXYWithTree(x, y), t) << "quadtree, triangle " << t;
+            EXPECT_EQ(T.GetTriangleFromXY(x, y, 0), t) << "walk, triangle " << t;
+        }
+    }
+}
+
 TEST(TerrainCavity, OneCrossedEdgeIsAFlipAndAnExistingEdgeChangesNothing)
 {
     std::unique_ptr<TTerrain> h;
