@@ -7,10 +7,13 @@
 // all computed before the pass as the terrain's render streams are. Each
 // engine frame is the whole plan view frame: limits, item lists (the
 // triangles listed for the limits pass), z-order sort, items and overlay.
-// A third case times FindItemNear at random points of the plan.
+// A third case times FindItemNear at random points of the plan. Frames are
+// timed in the thread's processor time, so that both sides keep their
+// figures on a loaded machine.
 #include "plan/grx_oriz.h"
 #include "plan/plan_contents.h"
 
+#include "bench/thread_clock.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/tests/test_road_builder.h"
@@ -34,7 +37,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -215,8 +217,6 @@ struct TScene {
     }
 };
 
-double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
 // Made once and left to the end of the process: the engine's memory pool,
 // a static of its own, may be gone before a static scene would free its
 // terrain's streams into it.
@@ -239,13 +239,13 @@ void Frames(benchmark::State& state, double zoom, double step)
     int frame = 0;
     for (auto _ : state) {
         scene.View->MoveWorldPixels((frame++ % 20 < 10 ? 1 : -1) * step, 0);
-        auto t0 = std::chrono::steady_clock::now();
+        auto t0 = bench::TThreadClock::now();
         scene.Render();
-        auto t1 = std::chrono::steady_clock::now();
+        auto t1 = bench::TThreadClock::now();
         scene.Paint(axes, polygons);
-        auto t2 = std::chrono::steady_clock::now();
-        engine += Ms(t1 - t0);
-        qt += Ms(t2 - t1);
+        auto t2 = bench::TThreadClock::now();
+        engine += bench::ThreadMilliseconds(t1 - t0);
+        qt += bench::ThreadMilliseconds(t2 - t1);
         benchmark::DoNotOptimize(scene.Off.Surface->PixelBuffer.Offset);
         benchmark::DoNotOptimize(scene.Image.constBits());
     }

@@ -252,7 +252,9 @@ void WalkLoop(const TBounds& B)
                 continue;
         }
         const int64_t m0 = (e + offset) >> 16;
-        fetch(std::min<int32_t>(k + Ahead, r.Steps - 1));
+        // The last steps were asked for with the first ones or on the way.
+        if (k + Ahead < r.Steps)
+            fetch(k + Ahead);
         uint8_t* row = base + major * majorStep;
         if constexpr (Depth) {
             bool readable = !Checked || (m0 >= B.MinorLo && m0 <= B.MinorHi);

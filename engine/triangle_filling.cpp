@@ -53,18 +53,24 @@ struct TEdge {
     int64_t VAt(int64_t R) const { return V + (R - Row) * DV; }
 };
 
+// A flat fill takes only the x of its edges.
+template <bool Coordinates = true>
 TEdge MakeEdge(const TVertex& A, const TVertex& B, const int32_t* R)
 {
     TEdge e;
     int64_t r = Reciprocal(R, B.Y - A.Y);
     e.DX = MulShift(B.X - A.X, r, 14);
-    e.DU = MulShift(B.U - A.U, r, 26);
-    e.DV = MulShift(B.V - A.V, r, 26);
     int64_t pre = (-A.Y) & 15;
     e.X = A.X * 4096 + ((pre * e.DX) >> 4);
-    e.U = A.U + ((pre * e.DU) >> 4);
-    e.V = A.V + ((pre * e.DV) >> 4);
     e.Row = (A.Y + 15) >> 4;
+    if constexpr (Coordinates) {
+        e.DU = MulShift(B.U - A.U, r, 26);
+        e.DV = MulShift(B.V - A.V, r, 26);
+        e.U = A.U + ((pre * e.DU) >> 4);
+        e.V = A.V + ((pre * e.DV) >> 4);
+    } else {
+        e.U = e.V = e.DU = e.DV = 0;
+    }
     return e;
 }
 
@@ -84,22 +90,6 @@ inline bool RowSpan(const TSpanRow& Row, const vcTRectanglei& W, int64_t& A, int
     B = std::min<int64_t>(b, int64_t(W.Right) + 1);
     Skip = A - a;
     return A < B;
-}
-
-void FlatSpans(const TSpanRow* Rows, int64_t R0, int64_t R1, uint32_t Color)
-{
-    const vcTRasterFrame& f = vcRasterFrame;
-    const bool solid = f.FlatSpans == vcTFlatSpans::FillSpansSolid;
-    for (int64_t r = R0; r < R1; ++r) {
-        int64_t a, b, skip;
-        if (!RowSpan(Rows[r - R0], f.WriteRect, a, b, skip))
-            continue;
-        uint32_t* d = reinterpret_cast<uint32_t*>(f.PixelBase + r * f.Pitch) + a;
-        if (solid)
-            std::fill_n(d, b - a, Color);
-        else
-            f.SurfaceCombinerSpan(d, Color, int32_t(b - a));
-    }
 }
 
 template <vcTSampler S, int Mode, bool TwoD>
@@ -223,18 +213,38 @@ void FillTriangle(TVertex A, TVertex B, TVertex C)
     if (r0 >= r1)
         return;
     const int32_t* R = vcSWReciprocalTable();
-    const TEdge e1 = MakeEdge(*top, *mid, R), e2 = MakeEdge(*mid, *bot, R), e3 = MakeEdge(*top, *bot, R);
-
-    std::vector<TSpanRow>& table = SpanTable();
-    if (table.size() < size_t(r1 - r0))
-        table.resize(size_t(r1 - r0));
+    constexpr bool coordinates = Kind != KindFlat;
+    const TEdge e1 = MakeEdge<coordinates>(*top, *mid, R), e2 = MakeEdge<coordinates>(*mid, *bot, R),
+                e3 = MakeEdge<coordinates>(*top, *bot, R);
     const int near = side1 ? 1 : 0, far = 1 - near;
-    for (int64_t r = r0; r < r1; ++r) {
-        TSpanRow& row = table[r - r0];
-        const TEdge& e = r < middle ? e1 : e2;
-        row.X[near] = e.XAt(r);
-        row.X[far] = e3.XAt(r);
-        if constexpr (Kind != KindFlat) {
+    const uint32_t color = f.PrimitiveColor;
+    if constexpr (Kind == KindFlat) {
+        // The rows straight from the edges, as a span table would hold them.
+        const vcTRectanglei& w = f.WriteRect;
+        const bool solid = f.FlatSpans == vcTFlatSpans::FillSpansSolid;
+        uint8_t* line = f.PixelBase + r0 * f.Pitch;
+        for (int64_t r = r0; r < r1; ++r, line += f.Pitch) {
+            const TEdge& e = r < middle ? e1 : e2;
+            const int64_t left = near == 0 ? e.XAt(r) : e3.XAt(r), right = near == 0 ? e3.XAt(r) : e.XAt(r);
+            const int64_t a = std::max<int64_t>(left >> 16, w.Left);
+            const int64_t b = std::min<int64_t>(right >> 16, int64_t(w.Right) + 1);
+            if (a >= b)
+                continue;
+            uint32_t* d = reinterpret_cast<uint32_t*>(line) + a;
+            if (solid)
+                std::fill_n(d, b - a, color);
+            else
+                f.SurfaceCombinerSpan(d, color, int32_t(b - a));
+        }
+    } else {
+        std::vector<TSpanRow>& table = SpanTable();
+        if (table.size() < size_t(r1 - r0))
+            table.resize(size_t(r1 - r0));
+        for (int64_t r = r0; r < r1; ++r) {
+            TSpanRow& row = table[r - r0];
+            const TEdge& e = r < middle ? e1 : e2;
+            row.X[near] = e.XAt(r);
+            row.X[far] = e3.XAt(r);
             row.U[near] = e.UAt(r);
             row.U[far] = e3.UAt(r);
             if constexpr (Kind == KindTextured) {
@@ -242,11 +252,6 @@ void FillTriangle(TVertex A, TVertex B, TVertex C)
                 row.V[far] = e3.VAt(r);
             }
         }
-    }
-    const uint32_t color = f.PrimitiveColor;
-    if constexpr (Kind == KindFlat) {
-        FlatSpans(table.data(), r0, r1, color);
-    } else {
         // The gradients across, taken at the middle row.
         const int64_t dy = mid->Y - top->Y;
         const int64_t longX = top->X + MulShift(e3.DX, dy, 16);

@@ -21,11 +21,62 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace vialtro {
 
 bool IsEntryCode(int code) { return code == ParArcIn || code == ParQuadIn || code == ParCubicIn || code == ParBlend; }
 bool IsExitCode(int code) { return code == ParArcOut || code == ParQuadOut || code == ParCubicOut; }
+
+// ---- spare points ----
+
+namespace {
+
+// The points of cleared lines, kept for the next points of any line of this
+// thread: a road's lines are cleared and made again on every calculation
+// (each pointer move while a vertex is dragged), and so allocate nothing.
+constexpr size_t MaxSpareParPoints = 1 << 15;
+
+// Lines cleared while the thread ends (after the list is gone) keep nothing.
+thread_local bool SparesGone = false;
+
+struct TSpareParPoints {
+    std::vector<std::unique_ptr<TParPoint>> Points;
+    ~TSpareParPoints() { SparesGone = true; }
+};
+
+std::vector<std::unique_ptr<TParPoint>>* SpareParPoints()
+{
+    if (SparesGone)
+        return nullptr;
+    static thread_local TSpareParPoints spares;
+    return &spares.Points;
+}
+
+// A new point of Line: a kept one made afresh in its place, or a new one.
+std::unique_ptr<TParPoint> NewParPoint(TParLine* Line)
+{
+    std::vector<std::unique_ptr<TParPoint>>* spares = SpareParPoints();
+    if (!spares || spares->empty())
+        return std::make_unique<TParPoint>(Line);
+    TParPoint* at = spares->back().release();
+    spares->pop_back();
+    at->~TParPoint();
+    return std::unique_ptr<TParPoint>(new (at) TParPoint(Line));
+}
+
+void KeepSpareParPoints(std::vector<std::unique_ptr<TParPoint>>& Points)
+{
+    if (std::vector<std::unique_ptr<TParPoint>>* spares = SpareParPoints())
+        for (auto& p : Points)
+            if (p && spares->size() < MaxSpareParPoints)
+                spares->push_back(std::move(p));
+    Points.clear();
+}
+
+}  // namespace
 
 // ---- TParPoint ----
 
@@ -374,7 +425,7 @@ TParPoint* TParLine::iPoint(int i) const
 
 TParPoint* TParLine::AddPoint(int at, bool oldMethod, bool followAxis)
 {
-    auto owned = std::make_unique<TParPoint>(this);
+    std::unique_ptr<TParPoint> owned = NewParPoint(this);
     TParPoint* p = owned.get();
     if (at < 0)
         ParPoints.push_back(std::move(owned));
@@ -423,6 +474,7 @@ void TParLine::DeletePoint(int i)
 
 void TParLine::Clear()
 {
+    KeepSpareParPoints(ParPoints);
     ParPoints.clear();
     ResetDrawing();
     FAxisHint = 0;

@@ -162,6 +162,8 @@ void TRoad::UnCalculate()
         pi->ClearCachedItems();
     if (!NeedRecalc) {
         DiaPlaceList.clear();
+        for (const auto& line : ParLinesList)
+            line->Clear();
         ParLinesList.clear();
     }
     PranhTickCountL = PranhTickCountR = 0;

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace vialtro {
 
@@ -22,18 +21,26 @@ double TRoad::PerpToAxisShared(double CurKilo, double Dist, double& x, double& y
     int element = -1;
     if (!FAxisCache)
         return PointPerpToAxis(CurKilo, Dist, x, y, Koryfi, element, KoryfiHint);
-    auto [it, fresh] = FAxisCache->Points.try_emplace(CurKilo);
-    TAxisCache::TEntry& e = it->second;
+    bool fresh = false;
+    TAxisCache::TEntry uncached{};
+    TAxisCache::TEntry* found = FAxisCache->Find(CurKilo, fresh);
+    if (!found)
+        fresh = true;
+    TAxisCache::TEntry& e = found ? *found : uncached;
     if (fresh) {
         e.X = e.Y = 0;
         e.Az = ExtItemsofAxis(CurKilo, e.X, e.Y, e.Koryfi, element, KoryfiHint);
+        if (e.Koryfi >= 0 && e.Az != Undefined) {
+            const double n = DegToRad(e.Az - 90);
+            e.NormalCos = std::cos(n);
+            e.NormalSin = std::sin(n);
+        }
     }
     Koryfi = e.Koryfi;
     if (Koryfi < 0 || e.Az == Undefined)
         return e.Az;
-    const double n = DegToRad(e.Az - 90);
-    x = e.X + Dist * std::cos(n);
-    y = e.Y + Dist * std::sin(n);
+    x = e.X + Dist * e.NormalCos;
+    y = e.Y + Dist * e.NormalSin;
     return e.Az;
 }
 
@@ -335,8 +342,7 @@ void TRoad::CalculateParlines()
     if (PICount() == 0)
         return;
     // The lines share most of their stations: each axis point is found once.
-    FAxisCache = std::make_unique<TAxisCache>();
-    FAxisCache->Points.reserve(static_cast<size_t>(4 * PICount()) + 4 * DiaplatList.size() + 8);
+    FAxisCache = std::make_unique<TAxisCache>(static_cast<size_t>(4 * PICount()) + 4 * DiaplatList.size() + 8);
     struct TDrop {
         std::unique_ptr<TAxisCache>& Cache;
         ~TDrop() { Cache.reset(); }

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 using namespace vialtro;
 
@@ -677,3 +678,78 @@ TEST(WideningLaws, OnTheTestRoadEachTypeGainsItsWidthAlongTheCurves)
 }
 
 }  // namespace
+
+namespace {
+
+// Every field of every point of every line, in order.
+std::vector<std::vector<double>> LineState(const TRoad& road)
+{
+    std::vector<std::vector<double>> out;
+    for (int i = 0; i < road.ParLinesCount(); ++i) {
+        const TParLine& line = *road.ParLine(i);
+        std::vector<double> v{double(line.ID), double(line.Count())};
+        for (int k = 0; k < line.Count(); ++k) {
+            const TParPoint& p = *line.iPoint(k);
+            v.insert(v.end(), {p._X, p._Y, p._Xth, p._W, p._R, p._StartW, p._StopW, p._Ld, double(p._FixNext),
+                               double(p._PenUp), double(p._ID1), double(p._ID2), double(p.Top), double(p.OldMethod),
+                               double(p.FollowAxis), double(p.Color), double(p.lType), p.DistFromPrev});
+            EXPECT_EQ(p.Line(), &line);
+        }
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ParLineRebuild, LinesMadeFromKeptPointsOfOtherLinesEqualLinesMadeFromNewPoints)
+{
+    // A road's lines are made again on every calculation from the points of
+    // the lines cleared before (kept per thread): nothing of their old state
+    // may show. The same calculations in a new thread take new points.
+    auto history = [] {
+        TRoad road;
+        test_road::BuildAccuracyRoad(road, 20261217, 40);
+        PlainOptions(road);
+        road.NewDiaplat(-51, 700, -1.25, 40, 6, 9, 0, nullptr);
+        road.NewDiaplat(101, 1500, 2, 30, 0, 0, 2, nullptr);
+        road.NewDiaplat(-245, 900, 1, 30, 0, 0, 2, nullptr);
+        road.Calculate();
+        TRoadPI& pi = *road.iPI(20);
+        pi.X += 4;
+        road.Calculate(true);
+        pi.Y -= 3;
+        road.Calculate(true);
+        road.Calculate();
+        return LineState(road);
+    };
+    std::vector<std::vector<double>> fresh;
+    std::thread([&] { fresh = history(); }).join();
+    {
+        // Points left with every field changed, kept for the next lines.
+        TRoad other;
+        test_road::BuildAccuracyRoad(other, 7, 60);
+        PlainOptions(other);
+        other.Calculate();
+        ASSERT_GT(other.ParLinesCount(), 0);
+        for (int i = 0; i < other.ParLinesCount(); ++i)
+            for (int k = 0; k < other.ParLine(i)->Count(); ++k) {
+                TParPoint& p = *other.ParLine(i)->iPoint(k);
+                p._X = p._Y = p._Xth = p._W = p._R = p._StartW = p._StopW = p._Ld = p.DistFromPrev = 12345;
+                p._FixNext = p.OldMethod = true;
+                p.FollowAxis = false;
+                p._PenUp = p._ID1 = p._ID2 = p.idd1 = p.idd2 = p.Code = p.Color = 7;
+                p.Top = p.lType = 9;
+            }
+        other.UnCalculate();
+    }
+    const auto kept = history();
+    ASSERT_FALSE(fresh.empty());
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        ASSERT_EQ(kept[i].size(), fresh[i].size()) << i;
+        for (size_t k = 0; k < fresh[i].size(); ++k)
+            if (!(std::isnan(kept[i][k]) && std::isnan(fresh[i][k])))
+                ASSERT_EQ(kept[i][k], fresh[i][k]) << "line " << i << " value " << k;
+    }
+}
