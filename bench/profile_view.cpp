@@ -40,6 +40,7 @@
 #include <QPolygonF>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -218,7 +219,13 @@ void BM_ProfileSaveLoad(benchmark::State& state)
     TStoreScene scene;
     const fs::path container = scene.Folder / "profile.qzw";
     const fs::path plain = scene.Folder / "plain.bin";
-    double profile = 0, stdio = 0;
+    // The shortest of the runs, each side's: the machine's other load only
+    // ever adds time.
+    double profile = 1e100, stdio = 1e100, save = 1e100, load = 1e100;
+    // The plain side's buffers are made once: fresh memory is slow to touch
+    // on some machines, and that cost is not the file's.
+    const size_t doubles = static_cast<size_t>(scene.Lse.Sections.Count() * (1 + scene.Lse.MLines.Count()));
+    std::vector<double> values(doubles, 0.0), back(doubles, 0.0);
     for (auto _ : state) {
         const auto t0 = TClock::now();
         {
@@ -226,6 +233,7 @@ void BM_ProfileSaveLoad(benchmark::State& state)
             scene.Lse.Save(*file);
             file->Close();
         }
+        const auto saved = TClock::now();
         TLse loaded(&scene.Project);
         loaded.SetRoadSetId(scene.Lse.RoadSetId());
         {
@@ -234,19 +242,18 @@ void BM_ProfileSaveLoad(benchmark::State& state)
                 state.SkipWithError("the profile did not load");
         }
         const auto t1 = TClock::now();
-        // The same doubles: each station and its three elevations.
+        // The same doubles: each station and its three elevations, gathered
+        // from the profile, written, and read back into a buffer.
         {
-            std::vector<double> values;
-            values.reserve(static_cast<size_t>(scene.Lse.Sections.Count()) * 4);
+            double* at = values.data();
             for (int64_t i = 0; i < scene.Lse.Sections.Count(); ++i) {
-                values.push_back(scene.Lse.Sections[i]->x);
+                *at++ = scene.Lse.Sections[i]->x;
                 for (int64_t g = 0; g < scene.Lse.MLines.Count(); ++g)
-                    values.push_back(scene.Lse.MLines[g]->Points[i]->y);
+                    *at++ = scene.Lse.MLines[g]->Points[i]->y;
             }
             FILE* out = std::fopen(plain.c_str(), "wb");
             std::fwrite(values.data(), sizeof(double), values.size(), out);
             std::fclose(out);
-            std::vector<double> back(values.size());
             FILE* in = std::fopen(plain.c_str(), "rb");
             const size_t read = std::fread(back.data(), sizeof(double), back.size(), in);
             std::fclose(in);
@@ -254,14 +261,17 @@ void BM_ProfileSaveLoad(benchmark::State& state)
             benchmark::DoNotOptimize(back.data());
         }
         const auto t2 = TClock::now();
-        profile += Ms(t1 - t0);
-        stdio += Ms(t2 - t1);
+        profile = std::min(profile, Ms(t1 - t0));
+        save = std::min(save, Ms(saved - t0));
+        load = std::min(load, Ms(t1 - saved));
+        stdio = std::min(stdio, Ms(t2 - t1));
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["profile_ms"] = profile / n;
-    state.counters["plain_ms"] = stdio / n;
+    state.counters["profile_ms"] = profile;
+    state.counters["save_ms"] = save;
+    state.counters["load_ms"] = load;
+    state.counters["plain_ms"] = stdio;
     state.counters["plain_per_profile"] = profile > 0 ? stdio / profile : 0;
 }
-BENCHMARK(BM_ProfileSaveLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ProfileSaveLoad)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

@@ -300,6 +300,16 @@ public:
     // shrinks (of two equally near the first); nothing when there is none
     // or, for MaxDist > 0, when it lies farther.
     TDiaPlace* DiaplaceNearXth(double Xth, double MaxDist) const;
+    // +1 when the signed axis distance of (X2, Y2) is at least that of
+    // (X1, Y1), else -1: going from the first point to the second moves to
+    // the right of this road (+1) or to its left (-1).
+    double CrossingSense(double X1, double Y1, double X2, double Y2) const;
+    // The station of this road where the section line of a station of
+    // another road (the main road) crosses it, found by walking along that
+    // line from its nearer end; -98765 when the walk leaves this road.
+    // SignDist is the sense in which the section line, from its left end to
+    // its right end, crosses this road.
+    double KmPosOfMainRoadDiaplace(const TDiaPlace& MainDiaplace, double& SignDist) const;
     TDiaPlace* iDiaPlace(int i) const;
     int IndexOfDiaPlace(const TDiaPlace* d) const;
     void DeleteDiaplace(int i);

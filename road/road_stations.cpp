@@ -19,6 +19,43 @@
 
 namespace vialtro {
 
+double TRoad::CrossingSense(double X1, double Y1, double X2, double Y2) const
+{
+    double a1 = 0, a2 = 0;
+    KmPosOfPoint(TRealPoint{X1, Y1}, a1);
+    KmPosOfPoint(TRealPoint{X2, Y2}, a2);
+    return a2 >= a1 ? 1 : -1;
+}
+
+double TRoad::KmPosOfMainRoadDiaplace(const TDiaPlace& MainDiaplace, double& SignDist) const
+{
+    double d = MainDiaplace.DiaAngle();
+    if (d != Undefined)
+        d -= MainDiaplace.Angle;
+    const double ux = std::cos(DegToRad(d)), uy = std::sin(DegToRad(d));
+    const TRealPoint P{MainDiaplace.X, MainDiaplace.Y};
+    const auto sense = [&](const TRealPoint& Q) { return CrossingSense(Q.xi + ux, Q.yi + uy, Q.xi - ux, Q.yi - uy); };
+    SignDist = sense(P);
+    const TRealPoint P1{P.xi + 7 * ux, P.yi + 7 * uy}, P2{P.xi - 7 * ux, P.yi - 7 * uy};
+    double a1 = 0, a2 = 0;
+    const double k1 = KmPosOfPoint(P1, a1), k2 = KmPosOfPoint(P2, a2);
+    TRealPoint Q = P;
+    if (k1 != Undefined || k2 != Undefined) {
+        Q = k1 == Undefined || std::fabs(a1) > std::fabs(a2) ? P2 : P1;
+        SignDist = sense(Q);
+    }
+    for (int step = 0; step < 100; ++step) {
+        double a = 0;
+        if (KmPosOfPoint(Q, a) == Undefined)
+            return Undefined;
+        Q = TRealPoint{Q.xi + SignDist * a * ux, Q.yi + SignDist * a * uy};
+        if (std::fabs(a) <= 1e-6)
+            break;
+    }
+    double a = 0;
+    return KmPosOfPoint(Q, a);
+}
+
 // The least spacing of the densification: below the distance within which
 // a station is reused, a step would place nothing new.
 static constexpr double MinDiaStep = 0.01;

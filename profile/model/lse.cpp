@@ -147,10 +147,9 @@ TPolyLine* TLse::Tex() const
 
 TSection* TLse::NewSection(int Idx)
 {
-    auto s = std::make_unique<TSection>(this);
     if (Idx == -1 || Idx >= Sections.Count())
-        return Sections.Add(std::move(s));
-    return Sections.Insert(Idx, std::move(s));
+        return Sections.Add(this);
+    return Sections.Insert(Idx, this);
 }
 
 TMhkoLine* TLse::NewMLine()
@@ -230,10 +229,12 @@ std::unique_ptr<TCloneable> TLse::AddItem(std::unique_ptr<TCloneable> Item)
     if (auto* m = dynamic_cast<TMhkoLine*>(Item.get())) {
         if (CurrentMhko == -1) {
             Sections.Clear();
-            for (const auto& p : m->Points) {
+            for (int64_t i = 0; i < m->Points.Count(); ++i) {
                 TSection* s = NewSection(-1);
-                s->x = p->StoredX;
-                s->Name = p->StoredN;
+                if (i < static_cast<int64_t>(m->StoredStations.size())) {
+                    s->x = m->StoredStations[static_cast<size_t>(i)].x;
+                    s->Name = m->StoredStations[static_cast<size_t>(i)].Name;
+                }
             }
             CurrentMhko = static_cast<int32_t>(MLines.Count());
         }

@@ -29,6 +29,7 @@ class TDrawing;
 class TGrx;
 class TKesFile;
 class TStream;
+class TRoad;
 class TRoadSet;
 class TUndo;
 
@@ -144,6 +145,13 @@ public:
     bool MergePolyPoints(TPolyLine* Poly, int n);
     // Mirrors the current grade line about EndKmPos; false without one.
     bool InvertLines(double EndKmPos);
+    // A new grade line with a PI at every section station of this road set's
+    // plan road, of the elevation across from it on another profile's
+    // current grade line (ALse, a profile) or on the grade-line diagram of
+    // another plan road's road set (Dromos, a plan road); radii 0. Nothing,
+    // after a warning, when a road, the grade line or the diagram is missing.
+    TPolyLine* NewPLineFromLseRoad(TCloneable* ALse);
+    TPolyLine* NewPLineFromOrzRoad(TCloneable* Dromos);
     // The two pavement-edge ground lines ("_Left", "_Right") made again
     // from Poly at the section stations of Road, a plan road.
     void UpdateOdostrLinesForHorizRoad(TPolyLine* Poly, TCloneable* Road);
@@ -274,6 +282,9 @@ private:
     // Reads the record; an empty text when it was read, else why not.
     std::string LoadRecord(TKesFile& AF, bool& unsupported);
     void RestoreNew(const TLoadState& state);
+    // A new grade line of the values valueAt gives (-98765 for none) at the
+    // stations of other across from road's section stations.
+    TPolyLine* ProjectedPLine(const TRoad& road, const TRoad& other, const std::function<double(double)>& valueAt);
     // The bytes of a refused record, written back unchanged while the
     // profile stays empty.
     struct TKeptRecord {

@@ -7,6 +7,7 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/road_set.h"
 #include "document/undo.h"
 #include "geometry/plane_geometry.h"
 #include "profile/model/pi_flag.h"
@@ -151,6 +152,78 @@ bool TLse::InvertLines(double EndKmPos)
     _CurrentPoly = current;
     line->CalcAllPIs();
     return true;
+}
+
+namespace {
+
+TRoad* PlanRoadOf(const TProject* project, int32_t roadSetId)
+{
+    return project && project->Horiz ? dynamic_cast<TRoad*>(project->Horiz->RoadByRoadSetId(roadSetId)) : nullptr;
+}
+
+}  // namespace
+
+TPolyLine* TLse::ProjectedPLine(const TRoad& road, const TRoad& other, const std::function<double(double)>& valueAt)
+{
+    TPolyLine* line = NewPLine();
+    for (const auto& place : road.DiaPlaceList) {
+        double sign = 0;
+        const double s = other.KmPosOfMainRoadDiaplace(*place, sign);
+        if (s == Undefined)
+            continue;
+        const double y = valueAt(s);
+        if (y != Undefined)
+            line->Addpoint(-1, place->KiloPos, y);
+    }
+    for (const auto& pi : line->PIList)
+        pi->SetRadius(0);
+    line->CalcAllPIs();
+    return line;
+}
+
+TPolyLine* TLse::NewPLineFromLseRoad(TCloneable* ALse)
+{
+    const TRoad* road = PlanRoadOf(Project(), _RoadSetId);
+    if (!road) {
+        ShowMessageBox(TranslateText("Δεν βρέθηκε ο τρέχων δρόμος στην οριζοντιογραφία"), TMsgKind::Warning);
+        return nullptr;
+    }
+    auto* other = dynamic_cast<TLse*>(ALse);
+    const TRoad* otherRoad = other ? PlanRoadOf(Project(), other->RoadSetId()) : nullptr;
+    if (!otherRoad) {
+        ShowMessageBox(TranslateText("Δεν βρέθηκε ο δρόμος για την επιλεγμένη Μηκοτομή στην οριζοντιογραφία"),
+                       TMsgKind::Warning);
+        return nullptr;
+    }
+    TPolyLine* grade = other->Tex();
+    if (!grade) {
+        ShowMessageBox(TranslateTextFmt("Δεν υπάρχει τρέχουσα πολυγωνική για τον δρόμο \"%s\"", {otherRoad->Name()}),
+                       TMsgKind::Warning);
+        return nullptr;
+    }
+    return ProjectedPLine(*road, *otherRoad, [grade](double s) {
+        double y = Undefined;
+        return grade->Curve.YatX(s, y) != -1 ? y : Undefined;
+    });
+}
+
+TPolyLine* TLse::NewPLineFromOrzRoad(TCloneable* Dromos)
+{
+    const TRoad* road = PlanRoadOf(Project(), _RoadSetId);
+    if (!road) {
+        ShowMessageBox(TranslateText("Δεν βρέθηκε ο τρέχων δρόμος στην οριζοντιογραφία"), TMsgKind::Warning);
+        return nullptr;
+    }
+    const auto* other = dynamic_cast<const TRoad*>(Dromos);
+    const TRoadSet* set = other ? other->GetRoadSet() : nullptr;
+    const auto* diagrams = set ? dynamic_cast<const ILseDiagrams*>(set->Diagrammata.get()) : nullptr;
+    if (!other || !diagrams || !diagrams->HasDiagram(0)) {
+        ShowMessageBox(TranslateTextFmt("Δεν βρέθηκε το διάγραμμα μηκοτομής για το δρόμο \"%s\" στην οριζοντιογραφία",
+                                        {other ? other->Name() : std::string()}),
+                       TMsgKind::Warning);
+        return nullptr;
+    }
+    return ProjectedPLine(*road, *other, [diagrams](double s) { return diagrams->ValueAt(0, s); });
 }
 
 void TLse::UpdateOdostrLinesForHorizRoad(TPolyLine* Poly, TCloneable* Road)

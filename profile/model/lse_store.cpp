@@ -226,8 +226,7 @@ void TLse::Save(TKesFile& AF)
     w.Bool(PlotLabelsInEveryPage);
     StreamEndRecord(s);
 
-    for (const auto& section : Sections)
-        section->SaveToStream(s);
+    Sections.SaveToStream(s);
     for (const auto& line : MLines)
         line->SaveToStream(s);
     for (const auto& line : PLines)
@@ -439,7 +438,9 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
         }
         return true;
     };
-    if (!fits(S) || !readEach(S, [&] { NewSection(-1)->LoadFromStream(s); }))
+    if (fits(S))
+        Sections.Reserve(S);
+    if (!fits(S) || !readEach(S - Sections.LoadRun(s, S, this), [&] { NewSection(-1)->LoadFromStream(s); }))
         return "stations cut short";
     const int32_t currentMhko = CurrentMhko;
     if (!fits(M) || !readEach(M, [&] { NewMLine()->LoadFromStream(s); }))

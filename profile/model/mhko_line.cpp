@@ -98,8 +98,7 @@ bool TMhkoLine::IsCurrentLine() const
 
 TMhkoPoint* TMhkoLine::Addpoint(int Idx, double y, bool Valid)
 {
-    auto p = std::make_unique<TMhkoPoint>(this);
-    TMhkoPoint* point = Idx == -1 || Idx >= Points.Count() ? Points.Add(std::move(p)) : Points.Insert(Idx, std::move(p));
+    TMhkoPoint* point = Idx == -1 || Idx >= Points.Count() ? Points.Add(this) : Points.Insert(Idx, this);
     point->SetY(y);
     point->Valid = Valid;
     return point;
@@ -128,11 +127,10 @@ bool TMhkoLine::isEmptyLine() const
 void TMhkoLine::StoreX()
 {
     const TLse* lse = Lse();
+    StoredStations.resize(static_cast<size_t>(Points.Count()));
     for (int64_t i = 0; i < Points.Count(); ++i)
-        if (lse && i < lse->Sections.Count()) {
-            Points[i]->StoredX = lse->Sections[i]->x;
-            Points[i]->StoredN = lse->Sections[i]->Name;
-        }
+        if (lse && i < lse->Sections.Count())
+            StoredStations[static_cast<size_t>(i)] = {lse->Sections[i]->x, lse->Sections[i]->Name};
 }
 
 void TMhkoLine::SetColor(int32_t aColor)
@@ -253,12 +251,16 @@ void TMhkoLine::LoadFromStream(TStream& St)
         r.Int32(n);
         StreamEndRecord(St);
     }
+    // Each point takes at least a record's packed size in the block.
+    if (n > 0)
+        Points.Reserve(Points.Count() + std::min<int64_t>(n, std::max<int64_t>(0, St.Size() - St.Position()) / 4));
     int32_t i = LoadPointRun(St, n);
     for (; i < n; ++i) {
-        auto p = std::make_unique<TMhkoPoint>(this);
-        if (!p->LoadFromStream(St))
+        TMhkoPoint* p = Points.Add(this);
+        if (!p->LoadFromStream(St)) {
+            Points.Delete(Points.Count() - 1);
             break;
-        Points.Add(std::move(p));
+        }
     }
 }
 
@@ -282,7 +284,7 @@ int32_t TMhkoLine::LoadPointRun(TStream& St, int32_t n)
         for (; whole < got / PointRunSize; ++whole, at += PointRunSize) {
             if (GetUInt32LE(at) != header)
                 break;
-            auto p = std::make_unique<TMhkoPoint>(this);
+            TMhkoPoint* p = Points.Add(this);
             uint64_t bits = 0;
             for (int b = 7; b >= 0; --b)
                 bits = bits << 8 | at[4 + b];
@@ -290,7 +292,6 @@ int32_t TMhkoLine::LoadPointRun(TStream& St, int32_t n)
             std::memcpy(&y, &bits, sizeof y);
             p->y = std::isfinite(y) ? y : Undefined;
             p->Valid = at[12] != 0;
-            Points.Add(std::move(p));
         }
         done += whole;
         const int32_t unread = got - whole * PointRunSize;

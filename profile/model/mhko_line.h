@@ -8,6 +8,9 @@
 #include "profile/model/line_header.h"
 #include "profile/model/mhko_point.h"
 
+#include <string>
+#include <vector>
+
 namespace vialtro {
 
 class TLse;
@@ -27,7 +30,8 @@ public:
     // ground line.
     void DeletePoint(int i);
     bool isEmptyLine() const;
-    // Remembers the station and name of each point's station in the point.
+    // Remembers the station and name of each point's station, for the line
+    // to bring its stations back when it returns to a profile without any.
     void StoreX();
     void SetColor(int32_t aColor);
     // The drawing offset at point i: 0 when asked in a mode that draws
@@ -83,6 +87,13 @@ public:
     double _DistanceFirst = 0;
     TLineHeader Props;
     TMhkoPointList Points;
+    struct TStoredStation {
+        double x = 0;
+        std::string Name;
+    };
+    // The stations of the points while the line is out of its profile, one
+    // per point as StoreX found them.
+    std::vector<TStoredStation> StoredStations;
 
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;

@@ -94,8 +94,6 @@ void TMhkoPoint::AssignTo(TCloneable& clone) const
     auto& c = dynamic_cast<TMhkoPoint&>(clone);
     c.y = y;
     c.Valid = Valid;
-    c.StoredX = StoredX;
-    c.StoredN = StoredN;
 }
 
 void TMhkoPoint::SaveToStream(TStream& St) const

@@ -4,9 +4,8 @@
 // horizontally moves that station (for every ground line of the profile).
 // TMhkoPointList: the points of a ground line, with the elevation lookup.
 #include "document/cloneable.h"
-#include "profile/model/owning_list.h"
+#include "profile/model/pooled_list.h"
 
-#include <string>
 
 namespace vialtro {
 
@@ -38,8 +37,6 @@ public:
 
     double y = -98765.0;
     bool Valid = true;
-    double StoredX = 0;  // the station while the line is out of the profile
-    std::string StoredN;
 
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
@@ -50,7 +47,7 @@ private:
     mutable int FIndex = -1;
 };
 
-class TMhkoPointList : public TOwningList<TMhkoPoint> {
+class TMhkoPointList : public TPooledList<TMhkoPoint> {
 public:
     // The points lie at these stations (those of the line's profile).
     explicit TMhkoPointList(const TSectionList* sections = nullptr) : FSections(sections) {}

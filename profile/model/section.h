@@ -3,7 +3,7 @@
 // TSectionList: the stations of a profile in station order, with the
 // lookups of the station interval and of the drawing offset at a station.
 #include "document/cloneable.h"
-#include "profile/model/owning_list.h"
+#include "profile/model/pooled_list.h"
 
 #include <string>
 
@@ -34,7 +34,7 @@ protected:
     void AssignTo(TCloneable& clone) const override;
 };
 
-class TSectionList : public TOwningList<TSection> {
+class TSectionList : public TPooledList<TSection> {
 public:
     // The interval that holds ax (its right station's index), 0 before the
     // first station, -1 when empty or after the last.
@@ -42,6 +42,15 @@ public:
     // The dy of the first station at or after KmPos (within 0.0005), the
     // last station's beyond them, -98765 for an empty list.
     double SectionDy(double KmPos, bool ZeroInNormalMode = false) const;
+
+    // Every station's record, as each station writes its own. Outside an
+    // open record they go as runs of the same bytes.
+    void SaveToStream(TStream& St) const;
+    // Up to n stations of owner read at once while their records are plain
+    // ones of the layout written now, appended; the stations read. From the
+    // first record that is not (or that the block cuts short) the caller
+    // reads record by record.
+    int32_t LoadRun(TStream& St, int32_t n, TCloneable* owner);
 };
 
 // The binary search of the station lookups over n ascending stations read

@@ -151,6 +151,9 @@ public:
     void StartInsertion(TGrxItem& Item, int32_t Kind, const std::string& Caption);
     void NewMhkoLineClick(bool Offset);
     void NewPolyLineClick();
+    // "Νέα Πολυγωνική από Προβολή": a grade line projected from another
+    // road's profile, chosen in "Πολυγωνική από Προβολή"; one undo block.
+    void InsertPolyLineFromRoadClick();
     void NewMandatoryPointClick();
     void DrawingToolClick(int32_t Tool);
     // Every mandatory point deleted in one undo block of the profile.

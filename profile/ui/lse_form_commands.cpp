@@ -11,6 +11,7 @@
 #include "profile/model/lse.h"
 #include "profile/model/pi_flag.h"
 #include "profile/ui/lse_options_form.h"
+#include "profile/ui/select_road_form.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
 #include "ui/inspector/inspector2_form.h"
@@ -260,7 +261,7 @@ void TLseForm::BuildMenus()
     item(lse, "mi_lseNewMhkoLine", "Νέο Έδαφος", [this] { NewMhkoLineClick(false); });
     item(lse, "mi_lseNewMhkoLineOffset", "Νέο Έδαφος με Μετατόπιση", [this] { NewMhkoLineClick(true); });
     item(lse, "mi_lseNewPolyLine", "Νέα Πολυγωνική", [this] { NewPolyLineClick(); });
-    registered(lse, "mi_InsertPolyLineFromRoad", "Νέα Πολυγωνική από Προβολή");
+    item(lse, "mi_InsertPolyLineFromRoad", "Νέα Πολυγωνική από Προβολή", [this] { InsertPolyLineFromRoadClick(); });
     item(lse, "mi_InsertMandatoryPoint", "Νέο Υποχρεωτικό Σημείο", [this] { NewMandatoryPointClick(); });
     registered(lse, "mi_InsertTexniko", "Νέο Τεχνικό");
     lse->addSeparator();
@@ -402,6 +403,26 @@ void TLseForm::NewPolyLineClick()
         return;
     EndRunningCommand();
     StartInsertion(*Lse->NewPLine(), 0, "Νέα πολυγωνική");
+}
+
+void TLseForm::InsertPolyLineFromRoadClick()
+{
+    if (!Lse)
+        return;
+    EndRunningCommand();
+    TfrmSelectRoad form(this);
+    form.Ergo = Lse->Project();
+    form.Lse = Lse;
+    const int64_t before = Lse->PLines.Count();
+    if (ShowModal(form) != QDialog::Accepted || Lse->PLines.Count() == before)
+        return;
+    if (TUndo* undo = GetUndo()) {
+        undo->NewBlock(TranslateText("Νέα Πολυγωνική από Προβολή"));
+        undo->AddAction(atCreated, Lse->PLines.Last());
+        undo->BlockDone();
+    }
+    DoChange();
+    SelectionChanged();
 }
 
 void TLseForm::NewMandatoryPointClick()

@@ -655,3 +655,61 @@ TEST(ProfileStorage, GroundPointsOfAnotherRecordSizeOrCutShortReadAsRecordByReco
     EXPECT_TRUE(c.Corrupt);
     EXPECT_TRUE(c.Lse->MLines.Empty());
 }
+
+// The stations are written and read in runs of their records: a name too
+// long for a run, and a station whose record is longer than the layout
+// written now, are read record by record from there with the same result;
+// a block that ends inside a station refuses the profile whole.
+TEST(ProfileStorage, StationsOfALongNameOrAnotherRecordSizeOrCutShortReadAsRecordByRecord)
+{
+    TStoredProfile t;
+    auto [p, lse, file] = t.Parts();
+    lse->Sections[3]->Name = std::string(5000, 'x');
+    lse->Sections[6]->dy = 2.25;
+    lse->Sections[6]->BreakPoint = true;
+    lse->Sections[7]->Frozen = true;
+    SaveProfile(*lse, file);
+    const auto expectSameStations = [&](const TLse& b) {
+        ASSERT_EQ(b.Sections.Count(), lse->Sections.Count());
+        for (int64_t i = 0; i < lse->Sections.Count(); ++i) {
+            const TSection& want = *lse->Sections[i];
+            const TSection& got = *b.Sections[i];
+            EXPECT_EQ(got.x, want.x) << i;
+            EXPECT_EQ(got.Name, want.Name) << i;
+            EXPECT_EQ(got.dy, want.dy) << i;
+            EXPECT_EQ(got.BreakPoint, want.BreakPoint) << i;
+            EXPECT_EQ(got.Frozen, want.Frozen) << i;
+        }
+        EXPECT_EQ(b.MLines.Count(), 2);
+        EXPECT_EQ(b.PLines.Count(), 1);
+    };
+    TLoaded a = LoadProfile(p, file);
+    ASSERT_TRUE(a.Result);
+    EXPECT_FALSE(a.Corrupt);
+    expectSameStations(*a.Lse);
+
+    // Station 8 ("Σ8", 2 bytes in the ANSI code page) gets four bytes more.
+    std::string bytes = BlockBytes(file, lse->LseDescriptor);
+    std::string record(4 + 8 + 4, '\0');
+    Put(record, 0, uint32_t{22 + 2});
+    const double x8 = lse->Sections[8]->x;
+    std::memcpy(&record[4], &x8, 8);
+    Put(record, 12, uint32_t{2});
+    const size_t at = bytes.find(record);
+    ASSERT_NE(at, std::string::npos);
+    std::string longer = bytes;
+    Put(longer, static_cast<int>(at), uint32_t{22 + 2 + 4});
+    longer.insert(at + 4 + 22 + 2, std::string("\x7F\x7F\x7F\x7F", 4));
+    WriteBlock(file, lse->LseDescriptor, longer);
+    TLoaded b = LoadProfile(p, file);
+    ASSERT_TRUE(b.Result);
+    EXPECT_FALSE(b.Corrupt);
+    expectSameStations(*b.Lse);
+
+    // The block ends in the middle of station 8.
+    WriteBlock(file, lse->LseDescriptor, bytes.substr(0, at + 10));
+    TLoaded c = LoadProfile(p, file);
+    EXPECT_FALSE(c.Result);
+    EXPECT_TRUE(c.Corrupt);
+    EXPECT_TRUE(c.Lse->Sections.Empty());
+}

@@ -4,10 +4,15 @@
 // profile's history, the status texts, the pop-up menu and the commands.
 // The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/horiz.h"
+#include "road/dia_place.h"
+#include "road/road.h"
+#include "document/project_models.h"
+#include "profile/model/lse_poly_pi.h"
 
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_quick_settings_form.h"
 #include "profile/ui/lse_workspace.h"
+#include "profile/ui/select_road_form.h"
 
 #include "core/global_texts.h"
 #include "core/message_box.h"
@@ -41,6 +46,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -663,6 +669,98 @@ TEST_F(LseFormSample, InThePrintLayoutAGroundPointIsPickedButNeverMoved)
     Click(at);
     Click(at);
     EXPECT_EQ(Form->MouseFunc(), 0);
+}
+
+// "Νέα Πολυγωνική από Προβολή" offers the other road sets that have their
+// plan road, warns and stays open without a choice, and makes the grade line
+// projected from the chosen road's profile in one undoable block.
+TEST_F(LseFormSample, GradeLineProjectedFromAnotherRoadIsOfferedMadeAndUndoneInOneStep)
+{
+    TMessages messages;
+    ASSERT_GE(Project->Manager->RoadSets.size(), 3u);
+    const TRoadSet& other = *Project->Manager->RoadSets[1];
+    TLse* otherLse = dynamic_cast<TLse*>(Project->LseByRoadSetId(other.Id));
+    if (!otherLse) {
+        Project->LseList.push_back(ProjectModelRegistry().Profile(*Project));
+        Project->LseList.back()->SetRoadSetId(other.Id);
+        otherLse = dynamic_cast<TLse*>(Project->LseList.back().get());
+    }
+    ASSERT_NE(otherLse, nullptr);
+    auto* otherRoad = dynamic_cast<TRoad*>(Project->Horiz->RoadByRoadSetId(other.Id));
+    auto* road = dynamic_cast<TRoad*>(Project->Horiz->RoadByRoadSetId(Lse->RoadSetId()));
+    ASSERT_NE(otherRoad, nullptr);
+    ASSERT_NE(road, nullptr);
+    TPolyLine* otherGrade = otherLse->NewPLine();
+    otherGrade->Addpoint(-1, -1000, 100);
+    otherGrade->Addpoint(-1, otherRoad->EndXth() + 1000, 200);
+    otherGrade->CalcAllPIs();
+
+    // The elevations the projection must give, station by station.
+    std::vector<std::pair<double, double>> want;
+    for (const auto& place : road->DiaPlaceList) {
+        double sign = 0, y = 0;
+        const double s = otherRoad->KmPosOfMainRoadDiaplace(*place, sign);
+        if (s != Undefined && otherGrade->Curve.YatX(s, y) != -1)
+            want.emplace_back(place->KiloPos, y);
+    }
+    ASSERT_FALSE(want.empty());
+
+    const int64_t before = Lse->PLines.Count();
+    std::vector<std::string> offered;
+    bool choose = false;
+    Form->ExecDialog = [&](QDialog& d) {
+        auto* form = dynamic_cast<TfrmSelectRoad*>(&d);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(form->windowTitle().toStdString(), "Πολυγωνική από Προβολή");
+        form->FormShow();
+        offered.clear();
+        for (int i = 0; i < form->ListBox1->count(); ++i)
+            offered.push_back(form->ListBox1->item(i)->text().toStdString());
+        form->cmdOkClick();
+        EXPECT_EQ(form->result(), 0);  // still open
+        if (!choose)
+            return int(QDialog::Rejected);
+        form->ListBox1->setCurrentRow(0);
+        form->cmdOkClick();
+        return form->result();
+    };
+    Action("mi_InsertPolyLineFromRoad")->trigger();
+    std::vector<std::string> names;
+    for (size_t i = 0; i < Project->Manager->RoadSets.size(); ++i)
+        if (Project->Manager->RoadSets[i]->Id != Lse->RoadSetId() && Project->Manager->RoadSets[i]->RoadExists())
+            names.push_back(Project->Manager->RoadSets[i]->Name);
+    EXPECT_EQ(offered, names);
+    EXPECT_EQ(Lse->PLines.Count(), before);
+    ASSERT_FALSE(messages.Texts.empty());
+    EXPECT_EQ(messages.Texts.back(), "Δεν έχετε επιλέξει δρόμο.");
+
+    choose = true;
+    Action("mi_InsertPolyLineFromRoad")->trigger();
+    ASSERT_EQ(Lse->PLines.Count(), before + 1);
+    const TPolyLine& made = *Lse->PLines.Last();
+    ASSERT_EQ(made.PIList.Count(), static_cast<int64_t>(want.size()));
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(made.PIList[static_cast<int64_t>(i)]->x, want[i].first, 1e-9) << i;
+        EXPECT_NEAR(made.PIList[static_cast<int64_t>(i)]->y, want[i].second, 1e-9) << i;
+    }
+    ASSERT_TRUE(Lse->GetUndo()->UndoAction());
+    EXPECT_EQ(Lse->PLines.Count(), before);
+    ASSERT_TRUE(Lse->GetUndo()->RedoAction());
+    EXPECT_EQ(Lse->PLines.Count(), before + 1);
+}
+
+// The road choice of the projection as committed.
+TEST_F(LseFormSample, ProjectionRoadChoiceLooksAsCommitted)
+{
+    TfrmSelectRoad form;
+    form.Ergo = Project.get();
+    form.Lse = Lse;
+    form.resize(320, 300);
+    form.show();
+    Pump();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "select_road_form"));
 }
 
 TEST_F(LseFormSample, TypedPointOfAnInsertionRefusesWhatIsNotANumber)
