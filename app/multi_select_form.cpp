@@ -298,14 +298,16 @@ bool TMultiSelectForm::RunTerrainSelection()
             lines.push_back(&line);
         }
     }
-    if (!chkKeepSelection->isChecked() && !chkRemoveItems->isChecked())
-        Grx->ClearSelected();
     std::vector<TPointCondition> conditions;
     for (const TCommandLine* line : lines)
         conditions.push_back({static_cast<TPointProperty>(line->aProperty),
                               static_cast<TPointComparison>(line->aComparison), line->aValue});
     const std::string name = chkName->isChecked() ? edName->text().toStdString() : std::string();
-    SelectTerrainPointsWhere(*Terrain, name, conditions, chkRemoveItems->isChecked());
+    // A new selection replaces the old one in the same pass over the points.
+    if (!chkKeepSelection->isChecked() && !chkRemoveItems->isChecked())
+        SelectOnlyTerrainPointsWhere(*Grx, *Terrain, name, conditions);
+    else
+        SelectTerrainPointsWhere(*Terrain, name, conditions, chkRemoveItems->isChecked());
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "properties/typed_editors.h"
 #include "properties/value_kinds.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_copy_objects.h"
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_point_selection.h"
@@ -46,8 +47,6 @@
 namespace vialtro {
 
 std::function<void(TProject&, TTerrain&)> TTerrainManagerForm2::RenameTerrain3dObject;
-std::function<void(TProject&, TGrx&, TTerrain&)> TTerrainManagerForm2::CopyTerrainObjectsToTerrain;
-std::function<bool(TTerrain&, TTerrainLayer&)> TTerrainManagerForm2::ImportTerrainPointsFromASCII;
 
 // A row of one of the grids: the terrain, or a layer of it, that owns the
 // row's cells. The getters read the plan view's and the print job's
@@ -468,8 +467,6 @@ void TTerrainManagerForm2::UpdateControls()
     tbDeleteTerrainLayer->setEnabled(terrain && terrain->Layers.size() > 1);
     tbSelectTerrainLayer->setEnabled(terrain && CurrentTerrainLayer && selectable(nullptr) &&
                                      selectable(CurrentTerrainLayer));
-    tbCopySelected->setEnabled(static_cast<bool>(CopyTerrainObjectsToTerrain));
-    tbImportTerrainLayer->setEnabled(static_cast<bool>(ImportTerrainPointsFromASCII));
 }
 
 namespace {
@@ -762,8 +759,15 @@ void TTerrainManagerForm2::tbSelectTerrainClick()
 
 void TTerrainManagerForm2::tbCopySelectedClick()
 {
-    if (CopyTerrainObjectsToTerrain && Project && Grx && CurrentTerrain)
-        CopyTerrainObjectsToTerrain(*Project, *Grx, *CurrentTerrain);
+    if (!Grx || !CurrentTerrain)
+        return;
+    if (CopyTerrainObjectsToTerrain(Grx->SelectedItems, *CurrentTerrain)) {
+        // The target's counts and statistics changed.
+        pgTerrains->viewport()->update();
+        pgTerrainLayers->viewport()->update();
+        ChangeWorld();
+        ParentUpdateControls();
+    }
 }
 
 void TTerrainManagerForm2::tbNewTerrainLayerClick()
@@ -818,9 +822,20 @@ void TTerrainManagerForm2::tbSelectTerrainLayerClick()
 
 void TTerrainManagerForm2::tbImportTerrainLayerClick()
 {
-    if (!ImportTerrainPointsFromASCII || !CurrentTerrain || !CurrentTerrainLayer)
+    if (!CurrentTerrain || !CurrentTerrainLayer)
         return;
-    if (ImportTerrainPointsFromASCII(*CurrentTerrain, *CurrentTerrainLayer)) {
+    TTerrainPointImportCalls calls = ImportCalls;
+    if (!calls.ChooseFile)
+        calls.ChooseFile = [this](const std::string& Filter, const std::string&) {
+            TFileDialogRequest request;
+            request.Filter = Filter;
+            const std::optional<std::filesystem::path> file = FileDialogs().Open(this, request);
+            return file ? file->string() : std::string();
+        };
+    if (!calls.ProgressTarget && Grx)
+        calls.ProgressTarget = Grx->GetContext();
+    double minX, maxX, minY, maxY;
+    if (ImportTerrainPointsFromASCII(this, *CurrentTerrain, *CurrentTerrainLayer, minX, maxX, minY, maxY, calls)) {
         pgTerrains->viewport()->update();
         pgTerrainLayers->viewport()->update();
         ChangeWorld();

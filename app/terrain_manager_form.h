@@ -15,6 +15,8 @@
 // UTF-8 with CR LF line ends, a name holding the separator, a quote or a
 // line end is quoted as the grids' delimited exports quote it, and the file
 // is replaced atomically.
+#include "terrain/ui/terrain_point_import_form.h"
+
 #include <QDialog>
 
 #include <filesystem>
@@ -71,15 +73,11 @@ public:
     // Gives the 3D scene object that shows only this terrain, when there is
     // one, the terrain's name.
     static std::function<void(TProject& Project, TTerrain& Terrain)> RenameTerrain3dObject;
-    // Copies the plan view's selected terrain points, lines and triangles
-    // into the terrain (asking first); the button is disabled without it.
-    static std::function<void(TProject& Project, TGrx& View, TTerrain& Terrain)> CopyTerrainObjectsToTerrain;
-    // Reads points from a text file chosen by the user into the layer;
-    // true when it imported any. The button is disabled without it.
-    static std::function<bool(TTerrain& Terrain, TTerrainLayer& Layer)> ImportTerrainPointsFromASCII;
-
     // The export's file; the save dialog unless set (tests).
     std::function<std::optional<std::filesystem::path>()> ChooseExportFile;
+    // The import's file and dialogs; the open dialog and modal dialogs
+    // unless set (tests). The progress is drawn in Grx's frame.
+    TTerrainPointImportCalls ImportCalls;
 
     TTerrain* CurrentTerrain = nullptr;
     TTerrainLayer* CurrentTerrainLayer = nullptr;

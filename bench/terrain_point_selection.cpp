@@ -1,6 +1,7 @@
 // Selecting the points of a 1,000,000-point terrain by a height condition,
-// the way the multi-select dialog does (the old selection cleared, the
-// points found, each point's item selected in the view), beside a plain
+// the way the multi-select dialog does (the old selection replaced in the
+// same pass that finds the points, each point's item selected in the view),
+// beside a plain
 // scan that tests the same condition on the same points and keeps their
 // indexes, in the same run.
 #include "terrain/terrain_point_selection.h"
@@ -64,12 +65,11 @@ void BM_SelectTerrainPointsByHeight(benchmark::State& state)
         p.FName = "P" + std::to_string(i);
     }
     const std::vector<TPointCondition> conditions = {{TPointProperty::Z, TPointComparison::Greater, 200}};
-    double oursMs = 0, plainMs = 0, firstMs = 0;
+    double oursMs = 0, plainMs = 0, firstMs = 0, separateMs = 0;
     int64_t selected = 0, scanned = 0, n = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        grx->ClearSelected();
-        SelectTerrainPointsWhere(terrain, "", conditions, false);
+        SelectOnlyTerrainPointsWhere(*grx, terrain, "", conditions);
         const auto t1 = std::chrono::steady_clock::now();
         std::vector<int32_t> plain;
         for (int32_t i = 0; i < terrain.PointCount(); ++i)
@@ -77,6 +77,11 @@ void BM_SelectTerrainPointsByHeight(benchmark::State& state)
                 plain.push_back(i);
         benchmark::DoNotOptimize(plain.data());
         const auto t2 = std::chrono::steady_clock::now();
+        // The way before: the old selection cleared item by item, then the
+        // points selected.
+        grx->ClearSelected();
+        SelectTerrainPointsWhere(terrain, "", conditions, false);
+        const auto t3 = std::chrono::steady_clock::now();
         // The first run also makes the points' view items, which later runs
         // find again: it is reported apart.
         if (n == 0)
@@ -84,6 +89,7 @@ void BM_SelectTerrainPointsByHeight(benchmark::State& state)
         else {
             oursMs += Ms(t1 - t0);
             plainMs += Ms(t2 - t1);
+            separateMs += Ms(t3 - t2);
         }
         selected = grx->SelectedCount();
         scanned = static_cast<int64_t>(plain.size());
@@ -97,6 +103,7 @@ void BM_SelectTerrainPointsByHeight(benchmark::State& state)
     state.counters["first_multiselect_ms"] = firstMs;
     state.counters["multiselect_ms"] = oursMs / runs;
     state.counters["scan_ms"] = plainMs / runs;
+    state.counters["clear_then_select_ms"] = separateMs / runs;
     state.counters["scan_per_multiselect"] = oursMs > 0 ? plainMs / oursMs : 0;
 }
 

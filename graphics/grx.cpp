@@ -518,6 +518,11 @@ void TGrx::ClearSelected()
         }
         SelectedItems[i]->SetSelected(false);
     }
+    SelectionCleared();
+}
+
+void TGrx::SelectionCleared()
+{
     SelectedItems.clear();
     SetCurrentItem(nullptr);
     CurrentData.Item = -1;

@@ -242,6 +242,16 @@ public:
     }
     void SelectAll();
     void ClearSelected() override;
+    // ClearSelected, leaving the marks of the items Leave accepts to their
+    // owner, which resets them in its own storage.
+    template <class TLeave>
+    void ClearSelectedLeaving(TLeave&& Leave)
+    {
+        for (TGrxItem* item : SelectedItems)
+            if (!Leave(item))
+                item->SetSelected(false);
+        SelectionCleared();
+    }
     void ClearZSearchSeed() override { ZSearchSeed = -1; }
     // Keeps the current sub-object of the first selected item in sight.
     virtual void GetSelectedSubItemInScreen() {}
@@ -304,6 +314,9 @@ public:
     std::array<std::vector<TGrxItem*>, 5> GrxLists;
     // The view's Selected list, in selection order.
     std::vector<TGrxItem*> SelectedItems;
+    // The end of clearing the selection: the list emptied, no current item,
+    // the world to be drawn again.
+    void SelectionCleared();
     bool Grid = false;
     int MouseState = 0, MouseArg = 0;
     bool Recording = false, FullScreen = false, Demonstration = false;

@@ -45,6 +45,7 @@
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
+#include "terrain/terrain_point_item_blocks.h"
 #include "terrain/terrain_settings.h"
 #include "terrain/terrain_text_label.h"
 #include "terrain/terrain_triangle.h"
@@ -448,13 +449,16 @@ public:
         // A point's item made before: at once (a million points are
         // selected through here).
         if (Kind == TTerrainElementKind::tePoint && static_cast<size_t>(Index) < FPointItems.size())
-            if (TTerrainElementItem* item = FPointItems[static_cast<size_t>(Index)].get())
+            if (TTerrainElementItem* item = FPointItems[static_cast<size_t>(Index)])
                 return *item;
         return MakeElementItem(Kind, Index);
     }
     // The elements as the undo history records them: a state bound to this
     // terrain, made on the first request (see terrain_undo_state.h).
     TCloneable& ElementsUndoState();
+    // The point whose item is at this address, told from the address alone
+    // (the item is not read); -1 for any other item.
+    int32_t PointOfItem(const TGrxItem* Item) const { return FPointItemBlocks.PointOf(Item); }
 
     // ---- plan drawing ----
     // The view's settings of this terrain and the view's terrain shading
@@ -693,8 +697,12 @@ private:
     bool SetExtentsSlope(double MinimumTangent, double MaximumTangent);
     std::unordered_map<uint64_t, std::unique_ptr<TTerrainElementItem>> FElementItems;
     // The point items by index (a selection of many points walks them in
-    // order, where the map's lookups missed the cache at every point).
-    std::vector<std::unique_ptr<TTerrainElementItem>> FPointItems;
+    // order, where the map's lookups missed the cache at every point), made
+    // in the point's slot of the blocks; items of points past the end, made
+    // before in the map, are kept in FMovedPointItems.
+    TTerrainPointItemBlocks FPointItemBlocks;
+    std::vector<std::unique_ptr<TTerrainElementItem>> FMovedPointItems;
+    std::vector<TTerrainElementItem*> FPointItems;
     // Point items in the map (of indexes past the points when made).
     int32_t FMapPointItems = 0;
     std::unique_ptr<TCloneable> FElementsUndoState;

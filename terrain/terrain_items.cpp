@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <numbers>
 
 namespace vialtro {
@@ -128,14 +129,18 @@ TTerrainElementItem& TTerrain::MakeElementItem(TTerrainElementKind AKind, int32_
             // Items of points past the end, made before, keep their identity.
             for (size_t i = before; FMapPointItems > 0 && i < FPointItems.size(); ++i)
                 if (auto it = FElementItems.find(keyOf(AKind, static_cast<int32_t>(i))); it != FElementItems.end()) {
-                    FPointItems[i] = std::move(it->second);
+                    FPointItems[i] = it->second.get();
+                    FMovedPointItems.push_back(std::move(it->second));
                     FElementItems.erase(it);
                     --FMapPointItems;
                 }
         }
-        auto& slot = FPointItems[at];
-        if (!slot)
-            slot = std::make_unique<TTerrainPointItem>(*this, AIndex);
+        static_assert(alignof(TTerrainPointItem) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        TTerrainElementItem*& slot = FPointItems[at];
+        if (!slot) {
+            slot = new (FPointItemBlocks.Slot(AIndex, sizeof(TTerrainPointItem))) TTerrainPointItem(*this, AIndex);
+            FPointItemBlocks.Made(AIndex, slot);
+        }
         return *slot;
     }
     auto& slot = FElementItems[keyOf(AKind, AIndex)];

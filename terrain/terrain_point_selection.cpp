@@ -54,8 +54,9 @@ namespace {
 class TPointSelector {
 public:
     explicit TPointSelector(TTerrain& terrain) : FTerrain(terrain), FCount(terrain.PointCount()) {}
-    // False once the view is known not to take selections.
-    bool Select(int32_t i)
+    // False once the view is known not to take selections. A point of
+    // the view's old selection left marked (Again) joins the new one as well.
+    bool Select(int32_t i, bool Again = false)
     {
         TTerrainElementItem& item = FTerrain.ElementItem(TTerrainElementKind::tePoint, i);
         if (!FGrx) {
@@ -67,7 +68,7 @@ public:
         if (i < 0 || i >= FCount)
             return true;
         TTerrainPoint& point = FTerrain.PointList[static_cast<size_t>(i)];
-        if (point.GetSelected())
+        if (point.GetSelected() && !Again)
             return true;
         point.SetSelected(true);
         FGrx->SelectedItems.push_back(&item);
@@ -147,6 +148,39 @@ void SelectTerrainPointsWhere(TTerrain& Terrain, const std::string& NamePart,
     for (int32_t i = 0; i < count; ++i)
         if (Matches(Terrain.PointList[static_cast<size_t>(i)], part, Conditions) && !selector.Select(i))
             return;
+}
+
+void SelectOnlyTerrainPointsWhere(TGrx& View, TTerrain& Terrain, const std::string& NamePart,
+                                  const std::vector<TPointCondition>& Conditions)
+{
+    const int32_t count = Terrain.PointCount();
+    // Only where the points' items select in this view.
+    if (count == 0 || View.PreItem || Terrain.ElementItem(TTerrainElementKind::tePoint, 0).GetGrx() != &View) {
+        View.ClearSelected();
+        SelectTerrainPointsWhere(Terrain, NamePart, Conditions, false);
+        return;
+    }
+    // The old selection: every other item is deselected; the terrain's
+    // points in it are noted, their marks left to the scan.
+    std::vector<uint64_t> old((static_cast<size_t>(count) + 63) / 64, 0);
+    const auto wasSelected = [&old](int32_t i) { return (old[static_cast<size_t>(i) >> 6] >> (i & 63)) & 1; };
+    View.ClearSelectedLeaving([&](const TGrxItem* item) {
+        const int32_t p = Terrain.PointOfItem(item);
+        if (p < 0 || p >= count)
+            return false;
+        old[static_cast<size_t>(p) >> 6] |= uint64_t{1} << (p & 63);
+        return true;
+    });
+    const std::string part = FoldCase(NamePart);
+    TPointSelector selector(Terrain);
+    bool selecting = true;
+    for (int32_t i = 0; i < count; ++i) {
+        TTerrainPoint& p = Terrain.PointList[static_cast<size_t>(i)];
+        if (selecting && Matches(p, part, Conditions) && (selecting = selector.Select(i, wasSelected(i))))
+            continue;
+        if (wasSelected(i))
+            p.SetSelected(false);
+    }
 }
 
 }  // namespace vialtro

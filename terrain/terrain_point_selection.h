@@ -10,6 +10,7 @@
 
 namespace vialtro {
 
+class TGrx;
 class TTerrain;
 class TTerrainPoint;
 
@@ -39,5 +40,13 @@ void SelectTerrainPoints(TTerrain& Terrain, const std::vector<int32_t>& Points, 
 // point as the scan finds it.
 void SelectTerrainPointsWhere(TTerrain& Terrain, const std::string& NamePart,
                               const std::vector<TPointCondition>& Conditions, bool Remove);
+
+// View's selection cleared and replaced by the points FindTerrainPoints
+// finds, as View.ClearSelected() then SelectTerrainPointsWhere would leave
+// it, with one redraw. The terrain's own point items of the old selection
+// are told by their addresses and their marks set anew in the scan of the
+// points, so that a large old selection costs no visit of its items.
+void SelectOnlyTerrainPointsWhere(TGrx& View, TTerrain& Terrain, const std::string& NamePart,
+                                  const std::vector<TPointCondition>& Conditions);
 
 }  // namespace vialtro

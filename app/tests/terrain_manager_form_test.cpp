@@ -24,6 +24,8 @@
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
+#include "terrain/terrain_items.h"
+#include "ui/controls/import_ascii_form.h"
 #include "ui/propgrid/property_grid2.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/workspaces.h"
@@ -331,3 +333,50 @@ TEST_F(TerrainManager, TheExportReplacesTheFileSafelyAndReportsAFailure)
 }
 
 }  // namespace
+
+TEST_F(TerrainManager, SelectedTerrainObjectsAreCopiedIntoTheChosenTerrainAfterTheQuestion)
+{
+    OpenSample();
+    auto dialog = NewDialog();
+    TTerrain* source = Set->GetTerrain(0);
+    ASSERT_GT(source->TriangleCount(), 0);
+    dialog->tbNewTerrainClick();
+    TTerrain* target = Set->GetTerrain(Set->Count() - 1);
+    Plan->Grx()->ClearSelected();
+    source->ElementItem(TTerrainElementKind::teTriangle, 0).SelectItem();
+    dialog->CurrentTerrain = target;
+    Messages.clear();
+    Answers = {mrCancel};
+    dialog->tbCopySelectedClick();
+    EXPECT_EQ(target->PointCount(), 0);
+    dialog->tbCopySelectedClick();
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_NE(Messages[1].Text.find("    3 σημεία\n    1 τρίγωνο\n"), std::string::npos) << Messages[1].Text;
+    EXPECT_EQ(target->PointCount(), 3);
+    EXPECT_EQ(target->TriangleCount(), 1);
+    EXPECT_EQ(target->GetPoint(0).FX, source->GetPoint(source->TriangleList[0].Points[0]).FX);
+}
+
+TEST_F(TerrainManager, PointsImportedFromATextFileJoinTheCurrentLayerAndTheCountsFollow)
+{
+    OpenSample();
+    auto dialog = NewDialog();
+    TTerrain* terrain = dialog->CurrentTerrain;
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_NE(dialog->CurrentTerrainLayer, nullptr);
+    const fs::path file = Root / "more.txt";
+    std::ofstream(file, std::ios::binary) << "1,2,3,N1\n4,5,6,N2\n";
+    AsciiDelimiters = ",";
+    AsciiDelimiters2.clear();
+    dialog->ImportCalls.ChooseFile = [&](const std::string&, const std::string&) { return file.string(); };
+    dialog->ImportCalls.RunColumns = [](TImportASCIIForm& Columns) {
+        Columns.ReadOptions();
+        return int(QDialog::Accepted);
+    };
+    const int32_t before = terrain->PointCount(), inLayer = dialog->CurrentTerrainLayer->PointCount;
+    ASSERT_TRUE(dialog->tbImportTerrainLayer->isEnabled());
+    dialog->tbImportTerrainLayer->trigger();
+    EXPECT_EQ(terrain->PointCount(), before + 2);
+    EXPECT_EQ(dialog->CurrentTerrainLayer->PointCount, inLayer + 2);
+    EXPECT_EQ(terrain->GetPoint(before).FName, "N1");
+}

@@ -333,6 +333,9 @@ public:
     // vector file (through GDAL) as new drawing layers, with the features'
     // attributes.
     void mi_ImportSHPClick();
+    // File > Import > "Σημείων Εδάφους": ground points from a text file into
+    // the current terrain's current layer, then the view fits them.
+    void mi_LoadASCIIGroundPointsClick();
     // "Εξαγωγή" > "Στοιχείων Σχεδίου": every drawing line written to a text
     // file.
     void mi_SaveASCIIDrawingClick();

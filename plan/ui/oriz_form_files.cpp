@@ -10,6 +10,11 @@
 #include "graphics/drawing_view.h"
 #include "graphics/grx.h"
 #include "plan/plan_drape.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+#include "terrain/ui/terrain_point_import_form.h"
+#include "terrain/ui/terrain_simplify_form2.h"
+#include "ui/controls/import_ascii_form.h"
 #include "engine/context.h"
 #include "engine/state_stack.h"
 #include "ui/workwindow/menu_tools.h"
@@ -103,6 +108,7 @@ void TOrizForm::BuildFileMenu()
         return a;
     };
     QMenu* import = sub("mi_LoadASCII", Tr("Εισαγωγή#File Import#"));
+    item(import, "mi_LoadASCIIGroundPoints", Tr("Σημείων Εδάφους"), [this] { mi_LoadASCIIGroundPointsClick(); });
     item(import, "mi_LoadASCIIDrawing", Tr("Στοιχείων Σχεδίου"), [this] { mi_LoadAsciiDrawingClick(); });
     item(import, "mi_ImportSHP", Tr("Σχεδίου από .shp, .json, .kml κ.α."), [this] { mi_ImportSHPClick(); });
     QMenu* exportMenu = sub("mi_SaveASCII", Tr("Εξαγωγή"));
@@ -128,6 +134,30 @@ void TOrizForm::mi_LoadAsciiDrawingClick()
     if (Project)
         Project->Change();
     FGrx->ReCalcLimits(true);
+    FGrx->ChangeWorld();
+}
+
+void TOrizForm::mi_LoadASCIIGroundPointsClick()
+{
+    auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+    TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
+    if (!terrain || !terrain->CurrentLayer || !FGrx)
+        return;
+    IdleAction();
+    TTerrainPointImportCalls calls;
+    calls.ChooseFile = [this](const std::string& Filter, const std::string& Ext) {
+        return ChooseCommandFile(false, Filter, Ext);
+    };
+    calls.RunColumns = [this](TImportASCIIForm& Dialog) { return ShowModal(Dialog); };
+    calls.RunSimplify = [this](TTerrainSimplifyForm2& Dialog) { return ShowModal(Dialog); };
+    calls.ProgressTarget = FGrx->GetContext();
+    double minX, maxX, minY, maxY;
+    if (!ImportTerrainPointsFromASCII(this, *terrain, *terrain->CurrentLayer, minX, maxX, minY, maxY, calls)) {
+        FGrx->ChangeWorld();
+        return;
+    }
+    FGrx->ReCalcLimits(true);
+    FGrx->SetExtents(minX, maxX, minY, maxY);
     FGrx->ChangeWorld();
 }
 

@@ -157,4 +157,88 @@ TEST(TerrainPointSelection, SelectingWhileScanningLeavesTheSameSelectionAsFindin
     }
 }
 
+// The old selection may hold the terrain's points, its triangles, items
+// of points past the end of its list and other terrains' points; the one
+// pass leaves what clearing and then selecting leaves.
+TEST(TerrainPointSelection, ReplacingTheSelectionInOnePassLeavesWhatClearingThenSelectingLeaves)
+{
+    struct Case {
+        std::vector<int32_t> Before;
+        bool OtherItems;
+        std::string Name;
+        std::vector<TPointCondition> Conditions;
+    } cases[] = {
+        {{}, false, "", {{P::Z, C::Greater, 11}}},
+        {{3}, false, "", {{P::Z, C::Greater, 11}}},            // kept in the new selection
+        {{0, 1}, false, "", {{P::Z, C::Greater, 11}}},         // both leave
+        {{0, 2, 3, 4}, true, "tree", {}},
+        {{1, 4}, true, "nothing", {}},                         // nothing new: all leave
+        {{0, 1, 2, 3, 4}, true, "", {{P::Z, C::Equal, 12}}},
+    };
+    for (const Case& c : cases) {
+        TFixture cleared, replaced;
+        std::vector<TTerrain*> others;
+        std::vector<std::unique_ptr<TTerrain>> keep;
+        for (TFixture* f : {&cleared, &replaced}) {
+            AddTriangles(*f->Terrain, {{0, 1, 2}});
+            SelectTerrainPoints(*f->Terrain, c.Before, false);
+            if (c.OtherItems) {
+                f->Terrain->ElementItem(TTerrainElementKind::teTriangle, 0).SelectItem();
+                // A point item made past the end of the list, and another terrain's point.
+                f->Terrain->ElementItem(TTerrainElementKind::tePoint, 9).SelectItem();
+                auto other = std::make_unique<TTerrain>(nullptr);
+                other->Owner = &f->Project;
+                other->CurrentLayer = other->NewLayer();
+                AddPoints(*other, {{1, 1, 1}});
+                SelectTerrainPoints(*other, {0}, false);
+                others.push_back(other.get());
+                keep.push_back(std::move(other));
+            }
+            f->View->CurrentData.Item = 7;
+        }
+        cleared.View->ClearSelected();
+        SelectTerrainPointsWhere(*cleared.Terrain, c.Name, c.Conditions, false);
+        replaced.View->Changed = false;
+        SelectOnlyTerrainPointsWhere(*replaced.View, *replaced.Terrain, c.Name, c.Conditions);
+        EXPECT_TRUE(replaced.View->Changed) << "the world is to be drawn again";
+        TSelectionState a = StateOf(cleared), b = StateOf(replaced);
+        const auto indexes = [](TFixture& f, TSelectionState& s) {
+            std::vector<int> at;
+            for (const TGrxItem* item : s.Listed)
+                at.push_back(f.Terrain->PointOfItem(item));
+            const int current = f.Terrain->PointOfItem(s.Current);
+            s.Listed.clear();
+            s.Current = nullptr;
+            return std::make_pair(at, current);
+        };
+        EXPECT_EQ(indexes(cleared, a), indexes(replaced, b)) << c.Name;
+        EXPECT_EQ(a, b) << c.Name;
+        EXPECT_FALSE(replaced.Terrain->GetTriangle(0).GetSelected()) << c.Name;
+        for (TTerrain* other : others)
+            EXPECT_FALSE(other->GetPoint(0).GetSelected()) << c.Name;
+    }
+}
+
+TEST(TerrainPointSelection, APointItemIsToldFromItsAddressAndNoOtherItemIs)
+{
+    TFixture f;
+    AddTriangles(*f.Terrain, {{0, 1, 2}});
+    for (int32_t i : {4, 0, 3})
+        EXPECT_EQ(f.Terrain->PointOfItem(&f.Terrain->ElementItem(TTerrainElementKind::tePoint, i)), i);
+    EXPECT_EQ(f.Terrain->PointOfItem(&f.Terrain->ElementItem(TTerrainElementKind::teTriangle, 0)), -1);
+    EXPECT_EQ(f.Terrain->PointOfItem(nullptr), -1);
+    // Inside a point's item, and past the end of the list.
+    const auto* inside = reinterpret_cast<const char*>(&f.Terrain->ElementItem(TTerrainElementKind::tePoint, 0)) + 8;
+    EXPECT_EQ(f.Terrain->PointOfItem(reinterpret_cast<const TGrxItem*>(inside)), -1);
+    EXPECT_EQ(f.Terrain->PointOfItem(&f.Terrain->ElementItem(TTerrainElementKind::tePoint, 9)), -1);
+    // Point 1's slot has no item yet.
+    const auto* slot1 = reinterpret_cast<const char*>(&f.Terrain->ElementItem(TTerrainElementKind::tePoint, 0)) +
+                        (reinterpret_cast<const char*>(&f.Terrain->ElementItem(TTerrainElementKind::tePoint, 3)) -
+                         reinterpret_cast<const char*>(&f.Terrain->ElementItem(TTerrainElementKind::tePoint, 0))) / 3;
+    EXPECT_EQ(f.Terrain->PointOfItem(reinterpret_cast<const TGrxItem*>(slot1)), -1);
+    // Once made, its item is in that slot.
+    EXPECT_EQ(reinterpret_cast<const char*>(&f.Terrain->ElementItem(TTerrainElementKind::tePoint, 1)), slot1);
+    EXPECT_EQ(f.Terrain->PointOfItem(&f.Terrain->ElementItem(TTerrainElementKind::tePoint, 1)), 1);
+}
+
 }  // namespace

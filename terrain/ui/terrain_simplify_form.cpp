@@ -2,6 +2,7 @@
 
 #include "core/translate.h"
 #include "terrain/terrain.h"
+#include "terrain/ui/simplify_form_controls.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -28,11 +29,9 @@ namespace vialtro {
 
 namespace {
 
-// Translated, with a disambiguation suffix dropped also before the
-// translations are loaded.
-QString Tr(const char* s) { return QString::fromStdString(FinishText(TranslateText(s))); }
+QString Tr(const char* s) { return SimplifyText(s); }
 
-QString NumberText(double V) { return QString::number(V, 'g', 15); }
+QString NumberText(double V) { return SimplifyNumberText(V); }
 
 // A number in either decimal separator; false when the text holds none.
 bool NumberOf(const QLineEdit* E, double& V)
@@ -127,32 +126,15 @@ TTerrainSimplifyForm::TTerrainSimplifyForm(QWidget* Parent) : QDialog(Parent)
 {
     setWindowTitle(Tr("Απλοποίηση Εδάφους"));
     gbOptions = new QGroupBox(Tr("Επιλογές"), this);
-    lbDescription = new QLabel(
-        Tr("Για κάθε σημείο, διαγραφή όλων των γειτονικών του που περιέχονται σε ένα στερεό οριοθέτησης."), gbOptions);
-    lbDescription->setWordWrap(true);
-    rbUseSphere = new QRadioButton(Tr("Χρήση σφαίρας"), gbOptions);
-    edSphereRadius = new QLineEdit(gbOptions);
-    rbUseCylinder = new QRadioButton(Tr("Χρήση κυλίνδρου"), gbOptions);
-    edCylinderRadius = new QLineEdit(gbOptions);
-    edCylinderHeight = new QLineEdit(gbOptions);
+    QGridLayout* shapeRows = MakeSimplifyShapeControls(
+        *gbOptions, {lbDescription, rbUseSphere, edSphereRadius, rbUseCylinder, edCylinderRadius, edCylinderHeight});
     cbPreserveLinePoints = new QCheckBox(Tr("Διατήρηση γραμμών εδάφους"), gbOptions);
     cbPreserveTerrainCloseToRoads = new QCheckBox(Tr("Διατήρηση εδάφους κοντά στους δρόμους"), gbOptions);
     edMinDistanceFromRoads = new QLineEdit(gbOptions);
     bnRun = new QPushButton(Tr("Εκτέλεση"), gbOptions);
-
-    auto* og = new QGridLayout;
-    int row = 0;
-    og->addWidget(rbUseSphere, row++, 0, 1, 2);
-    og->addWidget(new QLabel(Tr("Ακτίνα"), gbOptions), row, 0);
-    og->addWidget(edSphereRadius, row++, 1);
-    og->addWidget(rbUseCylinder, row++, 0, 1, 2);
-    og->addWidget(new QLabel(Tr("Ακτίνα"), gbOptions), row, 0);
-    og->addWidget(edCylinderRadius, row++, 1);
-    og->addWidget(new QLabel(Tr("Ύψος#Height#"), gbOptions), row, 0);
-    og->addWidget(edCylinderHeight, row++, 1);
     auto* ol = new QVBoxLayout(gbOptions);
     ol->addWidget(lbDescription);
-    ol->addLayout(og);
+    ol->addLayout(shapeRows);
     ol->addWidget(cbPreserveLinePoints);
     ol->addWidget(cbPreserveTerrainCloseToRoads);
     auto* dl = new QHBoxLayout;
@@ -171,16 +153,7 @@ TTerrainSimplifyForm::TTerrainSimplifyForm(QWidget* Parent) : QDialog(Parent)
 
     bnOk = new QPushButton(Tr("Εντάξει"), this);
     bnCancel = new QPushButton(Tr("Άκυρο"), this);
-    sbStatusBar = new QStatusBar(this);
-    sbStatusBar->setSizeGripEnabled(false);
-    for (QLabel*& l : lbPanels) {
-        l = new QLabel(sbStatusBar);
-        l->setFixedWidth(128);
-        sbStatusBar->addWidget(l);
-    }
-    pbProgress = new QProgressBar(sbStatusBar);
-    pbProgress->setRange(0, 100);
-    sbStatusBar->addWidget(pbProgress, 1);
+    sbStatusBar = MakeSimplifyStatusBar(*this, lbPanels, pbProgress);
 
     auto* top = new QHBoxLayout;
     top->addWidget(gbOptions);

@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "document/stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -78,6 +79,9 @@ TDelimitedTextFile::TDelimitedTextFile(const std::string& fileName, bool utf8) :
         const int err = errno;
         throw EStreamError("Cannot open file \"" + fileName + "\". " + std::generic_category().message(err), err);
     }
+    FIn.seekg(0, std::ios::end);
+    FSize = std::max<int64_t>(0, static_cast<int64_t>(FIn.tellg()));
+    FIn.seekg(0);
 }
 
 bool TDelimitedTextFile::ReadRaw(std::string& line)
@@ -89,11 +93,16 @@ bool TDelimitedTextFile::ReadRaw(std::string& line)
         return false;
     for (;;) {
         c = buf->sbumpc();
-        if (c == std::char_traits<char>::eof() || c == '\n')
+        if (c == std::char_traits<char>::eof())
+            break;
+        ++FBytesRead;
+        if (c == '\n')
             break;
         if (c == '\r') {
-            if (buf->sgetc() == '\n')
+            if (buf->sgetc() == '\n') {
                 buf->sbumpc();
+                ++FBytesRead;
+            }
             break;
         }
         if (line.size() >= MaxLineBytes)

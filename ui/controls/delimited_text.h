@@ -36,12 +36,16 @@ public:
     bool ReadLine(std::string& line);
     // Physical lines read so far.
     int64_t LineNumber() const { return FLineNumber; }
+    // Bytes taken from the file so far, and its size when opened.
+    int64_t BytesRead() const { return FBytesRead; }
+    int64_t Size() const { return FSize; }
 
 private:
     bool ReadRaw(std::string& line);
     std::ifstream FIn;
     bool FUtf8;
     int64_t FLineNumber = 0;
+    int64_t FBytesRead = 0, FSize = 0;
 };
 
 }  // namespace vialtro

@@ -330,6 +330,15 @@ void TImportASCIIForm::ImportEnd()
     Column.clear();
 }
 
+double TImportASCIIForm::ImportFraction() const
+{
+    if (!Reader || Reader->Size() <= 0)
+        return 0;
+    return std::min(1.0, static_cast<double>(Reader->BytesRead()) / static_cast<double>(Reader->Size()));
+}
+
+int64_t TImportASCIIForm::ImportLineNumber() const { return Reader ? Reader->LineNumber() : 0; }
+
 std::string TImportASCIIForm::FieldValue(size_t K, bool& Present) const
 {
     Present = K < ColIndex.size() && ColIndex[K] >= 0 && static_cast<size_t>(ColIndex[K]) < Column.size();

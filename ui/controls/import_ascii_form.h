@@ -68,6 +68,10 @@ public:
     void ImportBegin();
     bool ImportLine();
     void ImportEnd();
+    // The share of the file read by ImportLine so far, 0 to 1.
+    double ImportFraction() const;
+    // The file's line number of the current line.
+    int64_t ImportLineNumber() const;
     // The value of field K on the current line; Present false when unmapped.
     std::string FieldValue(size_t K, bool& Present) const;
 

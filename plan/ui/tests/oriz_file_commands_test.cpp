@@ -6,6 +6,7 @@
 #include "road/road.h"
 
 #include "core/message_box.h"
+#include "core/program_settings.h"
 #include "core/tests/test_folders.h"
 #include "document/prefs.h"
 #include "document/project.h"
@@ -18,6 +19,7 @@
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_triangle.h"
+#include "ui/controls/import_ascii_form.h"
 #include "ui/workwindow/menu_tools.h"
 
 #include "plan/ui/oriz_form.h"
@@ -35,6 +37,7 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -122,7 +125,7 @@ TEST_F(OrizFileCommands, TheFileMenuHoldsTheDrawingImportsAndExportsUnderItsGrou
     for (QMenu* m : {import, exportMenu})
         for (QAction* a : m->actions())
             names.push_back(a->objectName().toStdString());
-    EXPECT_EQ(names, (std::vector<std::string>{"mi_LoadASCIIDrawing", "mi_ImportSHP", "mi_SaveASCIIDrawing",
+    EXPECT_EQ(names, (std::vector<std::string>{"mi_LoadASCIIGroundPoints", "mi_LoadASCIIDrawing", "mi_ImportSHP", "mi_SaveASCIIDrawing",
                                                "mi_SaveAsciiMesostathmikes"}));
 }
 
@@ -226,3 +229,32 @@ TEST_F(OrizFileCommands, TheDrapeRunsOnTheTerrainFromEndToEndWithItsHeights)
 }
 
 }  // namespace
+
+TEST_F(OrizFileCommands, GroundPointsFromATextFileJoinTheCurrentLayerAndTheViewFitsThem)
+{
+    const auto file = Folder.Path / "ground.csv";
+    std::ofstream(file, std::ios::binary) << "1000,2000,10,G1\n1010,2020,11,G2\nbad,line\n";
+    Chosen = file.string();
+    AsciiDelimiters = ",";
+    AsciiDelimiters2.clear();
+    AsciiMergeDelimiters = false;
+    Form->ExecDialog = [](QDialog& d) {
+        if (auto* columns = dynamic_cast<TImportASCIIForm*>(&d))
+            columns->ReadOptions();
+        return int(QDialog::Accepted);
+    };
+    TTerrain& t = Terrain();
+    const int32_t before = t.PointCount();
+    Form->Command("mi_LoadASCIIGroundPoints")->trigger();
+    ASSERT_EQ(t.PointCount(), before + 2);
+    EXPECT_EQ(t.GetPoint(before + 1).FName, "G2");
+    EXPECT_EQ(t.GetPoint(before + 1).FLayer, t.CurrentLayer);
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Δεν μπόρεσε να διαβαστεί 1 γραμμή του αρχείου.\nΓραμμές: 3"}));
+    double l, r, b, top;
+    Form->Grx()->GetExtents(l, r, b, top);
+    EXPECT_LE(l, 1000 + 1e-6);
+    EXPECT_GE(r, 1010 - 1e-6);
+    EXPECT_LE(b, 2000 + 1e-6);
+    EXPECT_GE(top, 2020 - 1e-6);
+    EXPECT_LT(r - l, 100);  // fitted to the new points, not to the whole sample
+}

@@ -1,0 +1,117 @@
+#include "terrain/terrain_point_import.h"
+
+#include "terrain/terrain.h"
+#include "terrain/terrain_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+
+using namespace vialtro;
+
+namespace {
+
+struct TLine {
+    std::string X, Y;
+    std::optional<std::string> Z, Name;
+};
+
+// Feeds the lines (numbered from 1) into a fresh terrain's second layer.
+struct TImportRun {
+    TTerrain Terrain{nullptr};
+    TTerrainLayer* Layer;
+    std::optional<TTerrainPointImporter> Importer;
+
+    TImportRun(const std::vector<TLine>& Lines, bool Invert)
+    {
+        Terrain.CurrentLayer = Terrain.NewLayer();
+        Layer = Terrain.NewLayer();
+        Importer.emplace(Terrain, *Layer, Invert);
+        int64_t number = 0;
+        for (const TLine& l : Lines) {
+            std::string_view z, name;
+            TTerrainPointFields f{l.X, l.Y};
+            if (l.Z) f.Z = &(z = *l.Z);
+            if (l.Name) f.Name = &(name = *l.Name);
+            Importer->AddLine(++number, f);
+        }
+    }
+};
+
+}  // namespace
+
+TEST(TerrainPointImport, MappedFieldsBecomePointsOfTheLayerAndUnmappedOnesZeroAndEmpty)
+{
+    TImportRun run({{"100", "200", "5.5", std::string("P1")}, {"1.25", "-3", std::nullopt, std::nullopt}}, false);
+    ASSERT_EQ(run.Terrain.PointCount(), 2);
+    EXPECT_EQ(run.Importer->Added(), 2);
+    const TTerrainPoint& a = run.Terrain.GetPoint(0);
+    const TTerrainPoint& b = run.Terrain.GetPoint(1);
+    EXPECT_EQ(a.FName, "P1");
+    EXPECT_DOUBLE_EQ(a.FZ, 5.5);
+    // An automatic name is not given when no name column is mapped.
+    EXPECT_EQ(b.FName, "");
+    EXPECT_EQ(b.FZ, 0);
+    EXPECT_EQ(a.FLayer, run.Layer);
+    EXPECT_EQ(run.Layer->PointCount, 2);
+    EXPECT_EQ(run.Importer->MinX, 1.25);
+    EXPECT_EQ(run.Importer->MaxX, 100);
+    EXPECT_EQ(run.Importer->MinY, -3);
+    EXPECT_EQ(run.Importer->MaxY, 200);
+}
+
+TEST(TerrainPointImport, InvertedSignsAreTakenBeforeTheExtents)
+{
+    TImportRun run({{"100", "200", std::string("5"), std::nullopt}}, true);
+    ASSERT_EQ(run.Terrain.PointCount(), 1);
+    EXPECT_EQ(run.Terrain.GetPoint(0).FX, -100);
+    EXPECT_EQ(run.Terrain.GetPoint(0).FY, -200);
+    EXPECT_EQ(run.Terrain.GetPoint(0).FZ, 5);
+    EXPECT_EQ(run.Importer->MinX, -100);
+    EXPECT_EQ(run.Importer->MaxX, -100);
+    EXPECT_EQ(run.Importer->MaxY, -200);
+}
+
+TEST(TerrainPointImport, ALineWithAnyFieldNotAFiniteNumberAddsNothingAndIsCountedByItsNumber)
+{
+    const std::vector<TLine> lines = {
+        {"1", "1", std::string("1"), std::nullopt},        // 1 good
+        {"1", "1", std::string("abc"), std::nullopt},      // 2 text in the optional Z
+        {"", "1", std::nullopt, std::nullopt},             // 3 empty X
+        {"1,5", "1", std::nullopt, std::nullopt},          // 4 comma decimal
+        {"nan", "1", std::nullopt, std::nullopt},          // 5
+        {"1", "inf", std::nullopt, std::nullopt},          // 6
+        {"1e999", "1", std::nullopt, std::nullopt},        // 7 overflows to infinity
+        {"2", "3", std::string("4"), std::string("ok")},   // 8 good
+        {" 2", "3", std::nullopt, std::nullopt},           // 9 a leading space reads
+    };
+    TImportRun run(lines, false);
+    EXPECT_EQ(run.Terrain.PointCount(), 3);
+    EXPECT_EQ(run.Importer->Unreadable(), 6);
+    EXPECT_EQ(run.Importer->BadLines(), (std::vector<int64_t>{2, 3, 4, 5, 6, 7}));
+    for (int32_t i = 0; i < run.Terrain.PointCount(); ++i)
+        EXPECT_TRUE(std::isfinite(run.Terrain.GetPoint(i).FX));
+    EXPECT_EQ(run.Layer->PointCount, 3);
+}
+
+TEST(TerrainPointImport, TheMessageIsSingularForOneLinePluralForMoreAndNamesTheFirstLines)
+{
+    EXPECT_EQ(UnreadableLinesMessage(0, {}), "");
+    EXPECT_EQ(UnreadableLinesMessage(1, {7}), "Δεν μπόρεσε να διαβαστεί 1 γραμμή του αρχείου.\nΓραμμές: 7");
+    EXPECT_EQ(UnreadableLinesMessage(2, {3, 9}), "Δεν μπόρεσαν να διαβαστούν 2 γραμμές του αρχείου.\nΓραμμές: 3, 9");
+    std::vector<int64_t> ten;
+    for (int i = 1; i <= 10; ++i) ten.push_back(i);
+    EXPECT_EQ(UnreadableLinesMessage(12, ten),
+              "Δεν μπόρεσαν να διαβαστούν 12 γραμμές του αρχείου.\nΓραμμές: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, ...");
+}
+
+TEST(TerrainPointImport, OnlyTheFirstBadLinesAreKeptHoweverManyThereAre)
+{
+    std::vector<TLine> lines(1000, TLine{"x", "1", std::nullopt, std::nullopt});
+    TImportRun run(lines, false);
+    EXPECT_EQ(run.Importer->Unreadable(), 1000);
+    EXPECT_EQ(run.Importer->BadLines().size(), TTerrainPointImporter::ListedBadLines);
+    EXPECT_EQ(run.Terrain.PointCount(), 0);
+    EXPECT_EQ(run.Importer->MinX, 1e100);
+}
