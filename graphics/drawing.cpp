@@ -281,6 +281,22 @@ void TDrawing::SetLayerPrintable(int32_t i, bool Value)
     }
 }
 
+void TDrawing::USetLayerVisible(int32_t i, bool Value, TProjectView* Grx)
+{
+    if (TDrawingLayer* l = Layer(i); l && l->GetVisible(Grx) != Value) {
+        RecordModified(*l);
+        l->SetVisible(Value, Grx);
+    }
+}
+
+void TDrawing::USetLayerSelectable(int32_t i, bool Value, TProjectView* Grx)
+{
+    if (TDrawingLayer* l = Layer(i); l && l->GetSelectable(Grx) != Value) {
+        RecordModified(*l);
+        l->SetSelectable(Value, Grx);
+    }
+}
+
 // ---- storage ----------------------------------------------------------------------
 
 void TDrawing::Save(TKesFile& AF)

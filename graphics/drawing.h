@@ -92,6 +92,10 @@ public:
     // Not for the default layer nor to its name.
     void USetLayerName(int32_t i, const std::string& Value);
     void SetLayerPrintable(int32_t i, bool Value);
+    // Layer i's visibility and selectability in a view, recorded as a change
+    // of the layer (its copy keeps every view's settings) when they change.
+    void USetLayerVisible(int32_t i, bool Value, TProjectView* Grx);
+    void USetLayerSelectable(int32_t i, bool Value, TProjectView* Grx);
 
     // ---- storage ----
     void Load(TKesFile& AF) override;

@@ -345,6 +345,39 @@ void TDrawingLayer::AssignTo(TCloneable& clone) const
     c->LWidth = LWidth;
     c->Pattern = Pattern;
     c->Printable = Printable;
+    c->SetViewSettings(ViewSettings());
+}
+
+std::vector<TDrawingLayer::TKeptViewSettings> TDrawingLayer::ViewSettings() const
+{
+    std::vector<TKeptViewSettings> kept;
+    bool known = false;
+    if (TProject* project = Project())
+        for (auto& view : project->ListOfGrx)
+            if (auto* dv = dynamic_cast<IDrawingView*>(view.get()))
+                if (const TLayerViewVars* vv = dv->LayerViewVars(*this)) {
+                    known = true;
+                    kept.push_back({dv, vv->Visible, vv->Selectable});
+                }
+    return known ? kept : TakenOutViewSettings;
+}
+
+void TDrawingLayer::SetViewSettings(const std::vector<TKeptViewSettings>& Kept)
+{
+    bool known = false;
+    if (TProject* project = Project())
+        for (auto& view : project->ListOfGrx)
+            if (auto* dv = dynamic_cast<IDrawingView*>(view.get()))
+                if (TLayerViewVars* vv = dv->LayerViewVars(*this)) {
+                    known = true;
+                    for (const TKeptViewSettings& k : Kept)
+                        if (k.View == dv) {
+                            vv->Visible = k.Visible;
+                            vv->Selectable = k.Selectable;
+                        }
+                }
+    if (!known)
+        TakenOutViewSettings = Kept;
 }
 
 TDrawingSymbol* TDrawingLayer::InsertSymbol(int32_t SymbolIdx)

@@ -117,10 +117,16 @@ public:
 
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
-    // Name (unchecked), LType, Color, LWidth and Pattern.
+    // Name (unchecked), LType, Color, LWidth, Pattern, Printable and the
+    // settings each view keeps of the layer (a copy holds them as
+    // TakenOutViewSettings; a layer in its drawing gives them to the views).
     void AssignTo(TCloneable& clone) const override;
 
 private:
+    // The settings the views keep of this layer; those held while no view
+    // knows it.
+    std::vector<TKeptViewSettings> ViewSettings() const;
+    void SetViewSettings(const std::vector<TKeptViewSettings>& Kept);
     void Notify() const;
     template <class T>
     T* NewItem();

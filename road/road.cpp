@@ -42,6 +42,14 @@ void InitRoadOptions(TRoad& road)
     }
 }
 
+void TRoad::CopyFromGeneralPrintOptions()
+{
+    PrintOptions = GeneralPrintOptions();
+    PinakakiMetricsReady = false;
+}
+
+void TRoad::CopyToGeneralPrintOptions() const { GeneralPrintOptions() = PrintOptions; }
+
 TRoad::TRoad(TCloneable* aOwner) : TBoundedGrxItem(aOwner)
 {
     InitRoadOptions(*this);

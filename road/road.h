@@ -108,6 +108,13 @@ public:
     // The angles of vertex iKor from its neighbours.
     void GetKorAngles(int iKor, double& Alpha, double& Delta, double& Beta, double& Lamda) const;
 
+    // ---- print options ----
+    // The road's print options := the program-wide defaults (its vertex
+    // tables are measured again).
+    void CopyFromGeneralPrintOptions();
+    // The program-wide defaults := the road's print options.
+    void CopyToGeneralPrintOptions() const;
+
     // ---- road set ----
     std::string Name() const;
     TRoadSet* GetRoadSet() const;
@@ -346,6 +353,9 @@ public:
     TRoadOptions Options;
     TGradeOptions GradeOptions;
     TRoadPrintOptions PrintOptions;
+    // The cached measurements of the vertex tables are valid; cleared when
+    // their symbols or the print preferences change.
+    bool PinakakiMetricsReady = false;
     TBuildInfo BuildInfo;
     int32_t PranhTickCountL = 0, PranhTickCountR = 0;
     std::vector<TRoadMessage> RoadMsg;

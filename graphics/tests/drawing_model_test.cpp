@@ -147,6 +147,53 @@ TEST_F(DrawingModel, APrintableToggleIsUndoneAndRedone)
     EXPECT_EQ(undo.BlockCount(), blocks);
 }
 
+TEST_F(DrawingModel, VisibleAndSelectableTogglesInEachViewAreUndoneAndRedone)
+{
+    // A second view keeps settings of its own for every layer.
+    auto second = std::make_unique<vialtro::testing::TTestDrawingView>();
+    vialtro::testing::TTestDrawingView* other = second.get();
+    P.Project.ListOfGrx.push_back(std::move(second));
+    TDrawing& d = *P.Drawing;
+    TDrawingLayer* roads = d.NewLayer("roads");
+    TUndo& undo = *P.Project.OrizUndo;
+    ASSERT_TRUE(roads->GetVisible(P.View));
+    ASSERT_TRUE(roads->GetSelectable(other));
+    undo.NewBlock("hide");
+    d.USetLayerVisible(1, false, P.View);
+    undo.BlockDone();
+    undo.NewBlock("lock");
+    d.USetLayerSelectable(1, false, other);
+    undo.BlockDone();
+    EXPECT_FALSE(roads->GetVisible(P.View));
+    EXPECT_TRUE(roads->GetVisible(other)) << "each view keeps its own";
+    EXPECT_FALSE(roads->GetSelectable(other));
+    EXPECT_TRUE(undo.UndoAction());
+    EXPECT_TRUE(roads->GetSelectable(other));
+    EXPECT_FALSE(roads->GetVisible(P.View)) << "the earlier block stays";
+    EXPECT_TRUE(undo.UndoAction());
+    EXPECT_TRUE(roads->GetVisible(P.View));
+    EXPECT_TRUE(undo.RedoAction());
+    EXPECT_FALSE(roads->GetVisible(P.View));
+    EXPECT_TRUE(roads->GetSelectable(other));
+    EXPECT_TRUE(undo.RedoAction());
+    EXPECT_FALSE(roads->GetSelectable(other));
+    // The value a layer already has records nothing.
+    const int blocks = undo.BlockCount();
+    undo.NewBlock("hide");
+    d.USetLayerVisible(1, false, P.View);
+    undo.BlockDone();
+    EXPECT_EQ(undo.BlockCount(), blocks);
+    // A colour change undone leaves the views' settings as they are.
+    undo.NewBlock("colour");
+    d.USetLayerColor(1, 0x00FF00);
+    undo.BlockDone();
+    EXPECT_TRUE(undo.UndoAction());
+    EXPECT_FALSE(roads->GetVisible(P.View));
+    EXPECT_FALSE(roads->GetSelectable(other));
+    undo.Reset();
+    P.Project.ListOfGrx.pop_back();
+}
+
 TEST_F(DrawingModel, DeletingTheCurrentLayerMakesTheDefaultLayerCurrent)
 {
     TDrawing& d = *P.Drawing;

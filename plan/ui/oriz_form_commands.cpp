@@ -16,6 +16,8 @@
 #include "graphics/drawing_layer.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_plan_link.h"
+#include "plan/ui/print_prefs_form.h"
+#include "plan/ui/print_road_prefs_form.h"
 #include "plan/ui/quick_search_form.h"
 #include "terrain/terrain_set.h"
 #include "terrain/ui/terrain_analyzer_form.h"
@@ -222,6 +224,9 @@ void TOrizForm::BuildMenus()
     item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"), 0,
          [this] { mi_RoadDefaultPropertiesClick(); });
     item(road, "mi_RoadProperties", Tr("Προδιαγραφές Δρόμου"), 0, [this] { mi_RoadPropertiesClick(); });
+    QMenu* print = top("m_Print", Tr("Εκτύπωση"), 240);
+    item(print, "mi_PrintPrefs", Tr("Προδιαγραφές Εκτύπωσης"), 0, [this] { ShowPrintPrefs(*this); });
+    item(print, "mi_RoadPrintPrefs", Tr("Προδιαγραφές Εκτύπωσης Δρόμων"), 0, [this] { ShowRoadPrintPrefs(*this); });
 }
 
 void TOrizForm::mi_DeleteDrawingItemsClick()
@@ -408,9 +413,14 @@ void TOrizForm::LockStateSet()
                 for (QAction* a : bar->actions())
                     a->setEnabled(on);
             }
-        for (const char* name : kind.Menus)
-            if (QAction* menu = Command(name))
+        // The window's own menu and the main window's of the same name,
+        // which the merged menu bar follows.
+        for (const char* name : kind.Menus) {
+            if (QAction* menu = findChild<QAction*>(name))
                 menu->setEnabled(on);
+            if (QAction* menu = Host ? Host->MainAction(name) : nullptr)
+                menu->setEnabled(on);
+        }
     };
     const bool drawing = bStateDrawing->isChecked(), terrain = bStateEdafos->isChecked(),
                road = bStateXaraji->isChecked(), print = bStatePrint->isChecked();

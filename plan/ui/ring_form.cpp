@@ -10,6 +10,11 @@
 
 #include "plan/ui/ring_form.h"
 
+#include "core/folders.h"
+#include "graphics/layer_view_vars.h"
+#include "plan/grx_oriz.h"
+#include "plan/ui/dxf_viewer.h"
+
 #include "plan/ui/line_edit_numbers.h"
 #include "plan/ui/dialog_buttons.h"
 
@@ -127,6 +132,15 @@ TInpRoundRoadForm::TInpRoundRoadForm(QWidget* Parent) : QDialog(Parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     AddDialogButtons(this, layout);
+    DxfViewer = new TDxfViewer(this, Panel1);
+    DxfViewer->LoadQzw(CommonResourcesFolder / "FormFigures" / "InpRoundRoad_Demo.Qzw");
+    DxfViewer->Camera.Scale *= 1.75;
+    if (auto* view = dynamic_cast<TGrxOriz*>(DxfViewer->GetGrx()))
+        if (TRoadLayerViewVars* road = view->RoadSettings(0))
+            road->RoadHelpersVisible = false;
+    OnHighlightLayer = [this](const std::string& Layer, bool Undo) {
+        DxfViewer->HighLightLayer(Layer, "", Undo, 0x0000FF);
+    };
 }
 
 std::string TInpRoundRoadForm::LayerOfEdit(const QObject* Edit) const

@@ -21,6 +21,7 @@ class QRadioButton;
 
 namespace vialtro {
 
+class TDxfViewer;
 class TOrizForm;
 class TRoad;
 struct TGradeOptions;
@@ -78,8 +79,11 @@ public:
     QGroupBox* radCircPrani;
     QRadioButton* radCircPraniTransition;
     QRadioButton* radCircPraniHelper;
-    // Hosts the sample figure.
+    // Hosts the sample figure, "FormFigures/InpRoundRoad_Demo.Qzw" of the
+    // common resources, shown by DxfViewer; hovering an edit colours its
+    // layer blue.
     QFrame* Panel1;
+    TDxfViewer* DxfViewer;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

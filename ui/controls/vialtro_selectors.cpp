@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QStylePainter>
+#include <QStyleOptionComboBox>
 
 #include <charconv>
 #include <cmath>
@@ -119,6 +121,20 @@ double TStyleSelector::DPIScale() const
 {
     const QScreen* s = screen();
     return s ? s->logicalDotsPerInch() / 96.0 : 1.0;
+}
+
+void TStyleSelector::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0)
+        return;
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    painter.setClipRect(field);
+    DrawRow(painter, currentIndex(), field, false);
 }
 
 void TStyleSelector::SyncItems(int32_t Count)

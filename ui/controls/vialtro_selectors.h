@@ -79,6 +79,8 @@ public:
 protected:
     // Rebuilds the list items after the rows changed.
     void SyncItems(int32_t Count);
+    // The closed picker shows its chosen row's sample and name.
+    void paintEvent(QPaintEvent* Event) override;
 };
 
 class TColorSelector : public TStyleSelector {

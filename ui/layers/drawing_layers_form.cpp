@@ -22,6 +22,7 @@
 #include <QItemSelectionModel>
 #include <QImage>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QPainter>
 #include <QToolButton>
 
@@ -291,8 +292,9 @@ bool TDrawingLayersForm::GetLayerVisibleInView(int i)
 
 void TDrawingLayersForm::SetLayerVisibleInView(int i, bool value)
 {
-    if (TDrawingLayer* layer = FDrawing ? FDrawing->Layer(i) : nullptr)
-        layer->SetVisible(value, FGrx);
+    // Recorded inside the grid's undo block, like the layer's other settings.
+    if (FDrawing)
+        FDrawing->USetLayerVisible(i, value, FGrx);
 }
 
 bool TDrawingLayersForm::GetLayerSelectableInView(int i)
@@ -303,8 +305,25 @@ bool TDrawingLayersForm::GetLayerSelectableInView(int i)
 
 void TDrawingLayersForm::SetLayerSelectableInView(int i, bool value)
 {
-    if (TDrawingLayer* layer = FDrawing ? FDrawing->Layer(i) : nullptr)
-        layer->SetSelectable(value, FGrx);
+    if (FDrawing)
+        FDrawing->USetLayerSelectable(i, value, FGrx);
+}
+
+int TDrawingLayersForm::ColumnsWidth() const
+{
+    const QTableView& g = *FLayerGrid;
+    int w = 2 * g.frameWidth() + (g.verticalHeader()->isVisible() ? g.verticalHeader()->width() : 0) +
+            g.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g);
+    for (int c = 0; c < g.model()->columnCount(); ++c)
+        w += g.columnWidth(c);
+    return w;
+}
+
+void TDrawingLayersForm::showEvent(QShowEvent* event)
+{
+    TDockableForm::showEvent(event);
+    if (Floating() && width() < ColumnsWidth())
+        resize(ColumnsWidth(), height());
 }
 
 void TDrawingLayersForm::keyPressEvent(QKeyEvent* event)

@@ -50,6 +50,9 @@ public:
     // controls.
     std::function<void()> OnLayersChanged;
 
+    // The width that shows every column of the grid whole.
+    int ColumnsWidth() const;
+
     // ---- the columns' accessors (drawing indexes) ----
     bool GetLayerVisibleInView(int i);
     void SetLayerVisibleInView(int i, bool value);
@@ -57,6 +60,8 @@ public:
     void SetLayerSelectableInView(int i, bool value);
 
 protected:
+    // A floating window opens wide enough for its seven columns.
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -224,6 +224,44 @@ TEST_F(DrawingLayersForm, TheDefaultLayerKeepsItsNameAndNoOtherTakesIt)
     EXPECT_EQ(P.Drawing->Layer(1)->Name, "a");
 }
 
+TEST_F(DrawingLayersForm, VisibleAndSelectableTogglesAreUndoSteps)
+{
+    TDrawingLayer* roads = P.Drawing->NewLayer("Roads");
+    Bind();
+    TUndo& undo = *P.Project.OrizUndo;
+    TPropertyGrid& g = Form->LayerGrid();
+    // Column 5 is the visibility bulb, 6 the pen; row 2 is "Roads".
+    SelectRows(5, 2, 2);
+    g.ToggleSelected();
+    EXPECT_FALSE(roads->GetVisible(P.View));
+    SelectRows(6, 2, 2);
+    g.ToggleSelected();
+    EXPECT_FALSE(roads->GetSelectable(P.View));
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_TRUE(roads->GetSelectable(P.View));
+    EXPECT_FALSE(roads->GetVisible(P.View));
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_TRUE(roads->GetVisible(P.View));
+    ASSERT_TRUE(undo.RedoAction());
+    EXPECT_FALSE(roads->GetVisible(P.View));
+}
+
+TEST_F(DrawingLayersForm, AFloatingWindowOpensWideEnoughForItsSevenColumns)
+{
+    P.Drawing->NewLayer("Roads");
+    Bind();
+    Form->resize(300, 200);
+    ASSERT_TRUE(Form->isWindow());
+    Form->show();
+    EXPECT_GE(Form->width(), Form->ColumnsWidth());
+    EXPECT_GT(Form->ColumnsWidth(), 48 + 52 + 64);
+    TPropertyGrid& g = Form->LayerGrid();
+    int right = 0;
+    for (int c = 0; c < g.model()->columnCount(); ++c)
+        right = std::max(right, g.columnViewportPosition(c) + g.columnWidth(c));
+    EXPECT_LE(right, g.viewport()->width()) << "the last column, printable, is whole";
+}
+
 TEST_F(DrawingLayersForm, TheWindowMatchesItsGolden)
 {
     TDrawingLayer* roads = P.Drawing->NewLayer("Roads");
