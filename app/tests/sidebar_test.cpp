@@ -8,7 +8,11 @@
 #include "engine/state.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
+#include "engine/viewport.h"
+#include "visuals/animation_input.h"
 #include "visuals/animation_track.h"
+#include "visuals/input_manager.h"
+#include "ui/tests/widget_golden.h"
 
 #include "welcome_test_support.h"
 
@@ -16,6 +20,8 @@
 
 #include <filesystem>
 #include <fstream>
+
+#include <QImage>
 
 using namespace vialtro;
 using namespace vialtro::welcome;
@@ -127,3 +133,91 @@ TEST(Sidebar, ABrokenTrackIsSkippedAndNoTracksDrawTheStillBand)
     Presentation = presentation;
 }
 
+
+namespace {
+
+QImage ImageOf(const polyra::vcTSurface& s)
+{
+    QImage image(s.Width, s.Height, QImage::Format_RGB32);
+    for (int32_t y = 0; y < s.Height; ++y)
+        for (int32_t x = 0; x < s.Width; ++x)
+            image.setPixel(x, y, s.GetPixel(x, y) | 0xFF000000u);
+    return image;
+}
+
+}  // namespace
+
+TEST(Sidebar, TheStartButtonTakesAClickOnlyWhileTheIntroductionWaitsAndThenFadesOut)
+{
+    TCurrentContext context(320, 600);
+    polyra::vcSetWindow(0, 320, 600, 0);  // the page's pixels, y down
+    const bool delay = PresentationDelay, presentation = Presentation;
+    const int period = PresentationDelayPeriod;
+    PresentationDelay = Presentation = true;
+    PresentationDelayPeriod = 15;
+    TInputManager input;
+    double now = 100;
+    {
+        TSidebar sidebar(1, &input);
+        sidebar.Now = [&] { return now; };
+        sidebar.Resize(304, 600);
+        const TAnimationInput2& start = *sidebar.AnimationInput2;
+        const int32_t cx = start.Position.X + 32, cy = start.Position.Y + 32;
+        EXPECT_EQ(cx, 152) << "centred across the band";
+        auto click = [&] {
+            bool handled = false;
+            input.MouseMove({}, cx, cy, handled);
+            input.MouseDown(TMouseButton::mbLeft, {}, cx, cy, handled);
+            input.MouseUp(TMouseButton::mbLeft, {}, cx, cy, handled);
+        };
+        sidebar.Render();
+        EXPECT_EQ(sidebar.State, 0);
+        click();
+        EXPECT_FALSE(sidebar.StartReq) << "no click during the fade-in";
+        // Waiting, half way through the countdown: the ring half gone, the
+        // overlay picture in the corner.
+        now += 10.5;
+        sidebar.Render();
+        EXPECT_EQ(sidebar.State, 1);
+        EXPECT_DOUBLE_EQ(start.Progress, 0.5);
+        EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(ImageOf(*context.Context.Surface), "sidebar_waiting"));
+        click();
+        EXPECT_TRUE(sidebar.StartReq);
+        now += 0.1;
+        sidebar.Render();
+        EXPECT_EQ(sidebar.State, 2) << "the fade-out starts at once";
+        EXPECT_DOUBLE_EQ(sidebar.SidebarTime, 16);
+        now += 0.5;
+        sidebar.Render();
+        click();
+        EXPECT_FALSE(sidebar.StartReq) << "no click during the fade-out";
+    }
+    EXPECT_TRUE(input.WaitingObjects.empty()) << "the sidebar unregisters its button";
+    PresentationDelay = delay;
+    Presentation = presentation;
+    PresentationDelayPeriod = period;
+}
+
+TEST(Sidebar, EachLoadingStageIsListedAndPresentedWhileTheTrackLoads)
+{
+    TCurrentContext context(320, 300);
+    polyra::vcSetWindow(0, 320, 300, 0);
+    TSidebar sidebar(1);
+    sidebar.Resize(304, 300);
+    std::vector<size_t> shown;
+    sidebar.OnPresentLoadingStage = [&] {
+        sidebar.DrawLoadingStages();
+        shown.push_back(sidebar.Tasks.size());
+    };
+    sidebar.AnimationTrackListInitializing(0, "Φόρτωση έργου");
+    sidebar.AnimationTrackListInitializing(1, "Έδαφος");
+    EXPECT_EQ(shown, (std::vector<size_t>{1, 2}));
+    ASSERT_EQ(sidebar.Tasks.size(), 2u);
+    EXPECT_EQ(sidebar.Tasks[1].Level, 1);
+    // The list's rows: text in the band below the title's underline.
+    int32_t dark = 0;
+    for (int32_t y = 60; y < 110; ++y)
+        for (int32_t x = 16; x < 200; ++x)
+            dark += (context.Context.Surface->GetPixel(x, y) & 0xFF) < 150;
+    EXPECT_GT(dark, 20);
+}
