@@ -157,6 +157,7 @@ void TSidebar::Resize(int32_t AWidth, int32_t AHeight)
     Width = AWidth;
     Height = AHeight;
     TotalWidth = AWidth + 16;
+    DropCachedPictures();
     // The start panel: centred across, a little above the middle.
     TAnimationInput2& start = *AnimationInput2;
     const int32_t w = start.BoundingRect.Right - start.BoundingRect.Left + 1;
@@ -377,6 +378,123 @@ void TSidebar::LoadNextTrack()
         }
     }
     TrackStartTime = TrackPreviousTime = 0;
+    DropCachedPictures();
+}
+
+namespace {
+
+using TPost = TAnimationNodePostProcessing;
+
+// The post-processing steps of Flags that Skip does not have, in order:
+// gamma, grey, upside down.
+void PostProcess(vcTSurface& Picture, const TPost& Flags, const TPost& Skip = {})
+{
+    if (Flags.ApplyGamma && !Skip.ApplyGamma)
+        Picture.ApplyGamma(1 / (DisplayGamma > 0 ? DisplayGamma : 2.2));
+    if (Flags.ConvertToGrayscale && !Skip.ConvertToGrayscale)
+        Picture.ConvertToGrayScale(0.299, 0.587, 0.114);
+    if (Flags.FlipVertical && !Skip.FlipVertical)
+        Picture.FlipVertical();
+}
+
+TPost Shared(const TPost& A, const TPost& B)
+{
+    return {A.ApplyGamma && B.ApplyGamma, A.ConvertToGrayscale && B.ConvertToGrayscale,
+            A.FlipVertical && B.FlipVertical};
+}
+
+// The rows the previous picture is read from and the current one written
+// at, by which of the two are upside down.
+void BlendRows(bool PrevFlipped, bool CurrFlipped, int32_t& From, int32_t& To)
+{
+    if (PrevFlipped && CurrFlipped)
+        From = To = 0;
+    else {
+        From = PrevFlipped ? 8 : 4;
+        To = CurrFlipped ? 8 : 4;
+    }
+}
+
+}  // namespace
+
+vcTSurface* TSidebar::CachedNodePicture(TAnimationNode* Node, int32_t Buffer)
+{
+    TAnimationNode*& last = Buffer == 0 ? NodeCurrLast : NodePrevLast;
+    std::unique_ptr<vcTSurface>& cached = Buffer == 0 ? SurfaceCurrLast : SurfacePrevLast;
+    if (Node == last && cached)
+        return cached.get();
+    // A new current node: the one it replaces is the previous node of the
+    // cross-fade that follows, so it moves to that place.
+    if (Buffer == 0 && last && cached && last != Node) {
+        NodePrevLast = last;
+        SurfacePrevLast = std::move(cached);
+        last = nullptr;
+    }
+    // The other buffer may hold this node already (the current node of the
+    // last frame is the previous one now).
+    TAnimationNode*& other = Buffer == 0 ? NodePrevLast : NodeCurrLast;
+    std::unique_ptr<vcTSurface>& otherCached = Buffer == 0 ? SurfacePrevLast : SurfaceCurrLast;
+    if (Node == other && otherCached) {
+        cached = otherCached->Clone();
+    } else {
+        vcTSurface* picture = Node->Render(Buffer);
+        if (!picture)
+            return nullptr;
+        PostProcess(*picture, Node->PostProcessing);
+        cached = picture->Clone();
+        ++SlideRenders;
+    }
+    last = Node;
+    return cached.get();
+}
+
+void TSidebar::DropCachedPictures()
+{
+    NodePrevLast = NodeCurrLast = nullptr;
+    SurfacePrevLast.reset();
+    SurfaceCurrLast.reset();
+}
+
+void TSidebar::DrawNodePictures(TAnimationNode* NodePrev, TAnimationNode* NodeCurr, double NodeU)
+{
+    if (!NodeCurr)
+        return;
+    const bool fading = NodeU < 1 && NodePrev && NodePrev != NodeCurr;
+    vcTSurface* picture = nullptr;
+    std::unique_ptr<vcTSurface> mixed;
+    if (SlideshowMode) {
+        picture = CachedNodePicture(NodeCurr, 0);
+        if (picture && fading)
+            if (vcTSurface* previous = CachedNodePicture(NodePrev, 1)) {
+                mixed = picture->Clone();
+                int32_t from, to;
+                BlendRows(NodePrev->PostProcessing.FlipVertical, NodeCurr->PostProcessing.FlipVertical, from, to);
+                previous->BlendOn(*mixed, 4, from, Width, Height, 4, to, 1 - NodeU);
+                picture = mixed.get();
+            }
+    } else if (fading) {
+        picture = NodeCurr->Render(0);
+        vcTSurface* previous = picture ? NodePrev->Render(1) : nullptr;
+        if (previous) {
+            const TPost shared = Shared(NodePrev->PostProcessing, NodeCurr->PostProcessing);
+            PostProcess(*picture, NodeCurr->PostProcessing, shared);
+            PostProcess(*previous, NodePrev->PostProcessing, shared);
+            int32_t from, to;
+            BlendRows(NodePrev->PostProcessing.FlipVertical && !shared.FlipVertical,
+                      NodeCurr->PostProcessing.FlipVertical && !shared.FlipVertical, from, to);
+            previous->BlendOn(*picture, 4, from, Width, Height, 4, to, 1 - NodeU);
+            PostProcess(*picture, shared);
+        } else if (picture) {
+            PostProcess(*picture, NodeCurr->PostProcessing);
+        }
+    } else {
+        picture = NodeCurr->Render(0);
+        if (picture)
+            PostProcess(*picture, NodeCurr->PostProcessing);
+    }
+    if (picture)
+        picture->BlendOnFrameBuffer(4, NodeCurr->PostProcessing.FlipVertical ? 8 : 4, Width, Height, 0, 0,
+                                    FrameIntensity * AnimationTrack->Appearance.Opacity);
 }
 
 void TSidebar::RenderPlayingFrame(TAnimationNode* NodePrev, TAnimationNode* NodeCurr, double NodeU)
@@ -389,14 +507,7 @@ void TSidebar::RenderPlayingFrame(TAnimationNode* NodePrev, TAnimationNode* Node
     else
         FrameIntensity = 1;
     DrawPaper();
-    // The node pictures: the current one, the previous blended over it
-    // while they cross-fade; the band's part of it from column and row 4.
-    vcTSurface* picture = NodeCurr ? NodeCurr->Render(0) : nullptr;
-    if (picture && NodeU < 1 && NodePrev && NodePrev != NodeCurr)
-        if (vcTSurface* previous = NodePrev->Render(1))
-            previous->BlendOn(*picture, 4, 4, Width, Height, 4, 4, 1 - NodeU);
-    if (picture)
-        picture->BlendOnFrameBuffer(4, 4, Width, Height, 0, 0, FrameIntensity * AnimationTrack->Appearance.Opacity);
+    DrawNodePictures(NodePrev, NodeCurr, NodeU);
     if (d < 4)
         DrawTaskList("Ανάγνωση", 1 - FrameIntensity);
     if (AnimationTrack->Appearance.Gloss.Visible)

@@ -80,6 +80,11 @@ public:
     TAnimationTrack* AnimationTrack = nullptr;
     int32_t AnimationTrackIndex = 0, NextTrackIndex = 0;
     double TrackStartTime = 0, TrackPreviousTime = 0;
+    // Slideshow mode: the nodes whose pictures are kept, the pictures, and
+    // how many node pictures were rendered for the cache.
+    TAnimationNode *NodePrevLast = nullptr, *NodeCurrLast = nullptr;
+    std::unique_ptr<polyra::vcTSurface> SurfacePrevLast, SurfaceCurrLast;
+    int32_t SlideRenders = 0;
     // The track time text of the control row.
     std::string TrackTimeText() const;
 
@@ -118,6 +123,11 @@ private:
     void DrawTaskList(const std::string& Title, double I);
     void RenderAnimationState();
     void RenderPlayingFrame(TAnimationNode* NodePrev, TAnimationNode* NodeCurr, double NodeU);
+    void DrawNodePictures(TAnimationNode* NodePrev, TAnimationNode* NodeCurr, double NodeU);
+    // The post-processed picture of a node in buffer 0 (current) or 1
+    // (previous), rendered only when another node takes that place.
+    polyra::vcTSurface* CachedNodePicture(TAnimationNode* Node, int32_t Buffer);
+    void DropCachedPictures();
     void LoadNextTrack();
     void FailTrack(const std::exception& Error);
     std::vector<bool> FFailed;

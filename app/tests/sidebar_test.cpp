@@ -221,3 +221,56 @@ TEST(Sidebar, EachLoadingStageIsListedAndPresentedWhileTheTrackLoads)
             dark += (context.Context.Surface->GetPixel(x, y) & 0xFF) < 150;
     EXPECT_GT(dark, 20);
 }
+
+TEST(Sidebar, ASlideshowRendersEachNodeOnceAndPostProcessesItsPicture)
+{
+    TTemp t;
+    TCurrentContext context(400, 300);
+    const bool delay = PresentationDelay, presentation = Presentation;
+    PresentationDelay = false;
+    Presentation = true;
+    TFakeViews views;  // outlives the sidebar, which finalises its track
+    TSidebar sidebar(1);
+    sidebar.SlideshowMode = true;
+    double now = 100;
+    sidebar.Now = [&] { return now; };
+    sidebar.Resize(300, 300);
+    sidebar.AnimationTrackList = std::make_unique<TAnimationTrackList>();
+    sidebar.AnimationTrackList->Views = &views;
+    const fs::path file = t.Path / "slides.qzw";
+    std::ofstream(file) << "x";
+    TAnimationTrack* track = sidebar.AnimationTrackList->AddTrack(file.string());
+    track->Name = "slides";
+    track->AddNode2d(30, fmSeparate)->PostProcessing.ConvertToGrayscale = true;
+    track->AddNode2d(35, fmSeparate);
+    track->Close();
+    for (int i = 0; i < 10; ++i) {
+        now += 0.5;
+        sidebar.Render();
+    }
+    ASSERT_NE(sidebar.AnimationTrack, nullptr);
+    EXPECT_EQ(views.GoodRenders, 1) << "the first node's picture is rendered once";
+    ASSERT_NE(sidebar.SurfaceCurrLast, nullptr);
+    const uint32_t grey = sidebar.SurfaceCurrLast->GetPixel(100, 100);
+    EXPECT_EQ((grey >> 16) & 255, grey & 255) << "the node's picture turned grey";
+    EXPECT_EQ((grey >> 8) & 255, grey & 255);
+    // Into the cross-fade and past it: the second node once more, the first
+    // not again.
+    sidebar.AnimationTrack->FrameTime = 29.5;
+    for (int i = 0; i < 10; ++i) {
+        now += 0.5;
+        sidebar.Render();
+    }
+    EXPECT_EQ(views.GoodRenders, 2);
+    EXPECT_EQ(sidebar.SlideRenders, 2);
+    sidebar.Resize(300, 300);
+    now += 0.5;
+    sidebar.Render();
+    EXPECT_EQ(views.GoodRenders, 2) << "the same size keeps the pictures";
+    sidebar.Resize(320, 300);
+    now += 0.5;
+    sidebar.Render();
+    EXPECT_EQ(views.GoodRenders, 3) << "a new size renders again";
+    PresentationDelay = delay;
+    Presentation = presentation;
+}
