@@ -73,15 +73,30 @@ struct TFakeViews : TAnimationTrackViews {
     }
 };
 
+// The presentation settings of a test, given back at its end.
+struct TPresentationSettings {
+    bool Delay = PresentationDelay, Shown = Presentation;
+    int Period = PresentationDelayPeriod;
+    TPresentationSettings(bool ADelay, bool AShown)
+    {
+        PresentationDelay = ADelay;
+        Presentation = AShown;
+    }
+    ~TPresentationSettings()
+    {
+        PresentationDelay = Delay;
+        Presentation = Shown;
+        PresentationDelayPeriod = Period;
+    }
+};
+
 }  // namespace
 
 TEST(Sidebar, ABrokenTrackIsSkippedAndNoTracksDrawTheStillBand)
 {
     TTemp t;
     TCurrentContext context(400, 300);
-    const bool delay = PresentationDelay, presentation = Presentation;
-    PresentationDelay = false;
-    Presentation = true;
+    TPresentationSettings settings(false, true);
     TSidebar sidebar(1);
     double now = 100;
     sidebar.Now = [&] { return now; };
@@ -129,8 +144,6 @@ TEST(Sidebar, ABrokenTrackIsSkippedAndNoTracksDrawTheStillBand)
     EXPECT_EQ(sidebar.TrackSpeedIndex, 3);
     sidebar.Reset();
     EXPECT_EQ(sidebar.AnimationTrack, nullptr);
-    PresentationDelay = delay;
-    Presentation = presentation;
 }
 
 
@@ -151,9 +164,7 @@ TEST(Sidebar, TheStartButtonTakesAClickOnlyWhileTheIntroductionWaitsAndThenFades
 {
     TCurrentContext context(320, 600);
     polyra::vcSetWindow(0, 320, 600, 0);  // the page's pixels, y down
-    const bool delay = PresentationDelay, presentation = Presentation;
-    const int period = PresentationDelayPeriod;
-    PresentationDelay = Presentation = true;
+    TPresentationSettings settings(true, true);
     PresentationDelayPeriod = 15;
     TInputManager input;
     double now = 100;
@@ -193,9 +204,6 @@ TEST(Sidebar, TheStartButtonTakesAClickOnlyWhileTheIntroductionWaitsAndThenFades
         EXPECT_FALSE(sidebar.StartReq) << "no click during the fade-out";
     }
     EXPECT_TRUE(input.WaitingObjects.empty()) << "the sidebar unregisters its button";
-    PresentationDelay = delay;
-    Presentation = presentation;
-    PresentationDelayPeriod = period;
 }
 
 TEST(Sidebar, EachLoadingStageIsListedAndPresentedWhileTheTrackLoads)
@@ -226,9 +234,7 @@ TEST(Sidebar, ASlideshowRendersEachNodeOnceAndPostProcessesItsPicture)
 {
     TTemp t;
     TCurrentContext context(400, 300);
-    const bool delay = PresentationDelay, presentation = Presentation;
-    PresentationDelay = false;
-    Presentation = true;
+    TPresentationSettings settings(false, true);
     TFakeViews views;  // outlives the sidebar, which finalises its track
     TSidebar sidebar(1);
     sidebar.SlideshowMode = true;
@@ -271,6 +277,4 @@ TEST(Sidebar, ASlideshowRendersEachNodeOnceAndPostProcessesItsPicture)
     now += 0.5;
     sidebar.Render();
     EXPECT_EQ(views.GoodRenders, 3) << "a new size renders again";
-    PresentationDelay = delay;
-    Presentation = presentation;
 }
