@@ -3,12 +3,17 @@
 #include "app/start_page_drawing.h"
 #include "core/log.h"
 #include "core/program_settings.h"
+#include "core/translate.h"
 #include "engine/immediate_2d.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/viewport.h"
 #include "engine/surface.h"
+#include "engine/transforms_2d.h"
+#include "visuals/animation_input.h"
 #include "visuals/animation_track.h"
+#include "visuals/input_manager.h"
+#include "visuals/vector_shapes.h"
 #include "visuals/surface_blits.h"
 
 #include <algorithm>
@@ -32,6 +37,57 @@ std::string Clock(double Seconds)
     return text;
 }
 
+// The overlay picture: a road winding through a rounded frame, fitted into
+// 1.5 by 1 about the origin. Built once from the shape text.
+const TShapeList& OverlayShapes()
+{
+    static const TShapeList shapes = [] {
+        std::vector<std::string> text;
+        auto point = [&](double x, double y) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%.4f,%.4f", x, y);
+            text.emplace_back(line);
+        };
+        auto centre = [](double x) { return 0.32 * std::sin(M_PI * x * 0.9); };
+        // The frame.
+        text.emplace_back("*");
+        text.emplace_back("+");
+        for (const auto& [x, y] : {std::pair{-1.5, -1.0}, {1.5, -1.0}, {1.5, 1.0}, {-1.5, 1.0}, {-1.5, -1.0}})
+            point(x, y);
+        // The road's two edges, out along one and back along the other.
+        text.emplace_back("*");
+        text.emplace_back("+");
+        constexpr int steps = 24;
+        for (int i = 0; i <= steps; ++i) {
+            const double x = -1.35 + 2.7 * i / steps;
+            point(x, centre(x) - 0.2);
+        }
+        for (int i = steps; i >= 0; --i) {
+            const double x = -1.35 + 2.7 * i / steps;
+            point(x, centre(x) + 0.2);
+        }
+        point(-1.35, centre(-1.35) - 0.2);
+        // The centre line's dashes.
+        for (int d = 0; d < 7; ++d) {
+            const double x0 = -1.2 + 0.38 * d, x1 = x0 + 0.2;
+            text.emplace_back("*");
+            text.emplace_back("+");
+            point(x0, centre(x0) - 0.025);
+            point(x1, centre(x1) - 0.025);
+            point(x1, centre(x1) + 0.025);
+            point(x0, centre(x0) + 0.025);
+            point(x0, centre(x0) - 0.025);
+        }
+        TShapeList list;
+        list.LoadFromStringList(text);
+        list.Aspect = 1.5;
+        list.Height = 1;
+        list.Process();
+        return list;
+    }();
+    return shapes;
+}
+
 }  // namespace
 
 double SidebarSpeedFactor(int32_t SpeedIndex) { return SpeedTable[static_cast<size_t>(std::clamp(SpeedIndex, 0, 5))]; }
@@ -52,8 +108,29 @@ double SidebarIdleAfterRelease(double SidebarTime, double DelayPeriod)
     return SidebarTime > 5 && SidebarTime < DelayPeriod + 1 ? 5 : SidebarTime;
 }
 
-TSidebar::TSidebar(double AScale) : ScaleFactor(AScale)
+TSidebar::TSidebar(double AScale, TInputManager* AInputManager) : ScaleFactor(AScale)
 {
+    // The start panel: no blur, always fully visible, one round button.
+    AnimationInput2 = std::make_unique<TAnimationInput2>();
+    TAnimationInput2& start = *AnimationInput2;
+    start.VisibilityConstant = true;
+    start.Visibility = 1;
+    start.StylePrev = start.StyleCurr = AnimationInputStyleOrange;
+    start.StyleU = 0;
+    start.TargetHotFactor = 0.75;
+    bnStart = start.CreateButtonIcon();
+    bnStart->Position = {{{0, 0}}};
+    bnStart->Size = {{{Scale(64), Scale(64)}}};
+    bnStart->Pressable = true;
+    bnStart->Hint = "Start animation";
+    bnStart->OnClick = [this](TAnimationButton&) { AnimationStartClick(); };
+    start.AfterCreate();
+    start.InvalidateProc = [this] { InvalidateContext(); };
+    start.Clock = [this] { return Now ? Now() : 0.0; };
+    if (AInputManager) {
+        start.RegisterWithInputManager(*AInputManager);
+        start.InputObject->SetEnabled(false);
+    }
     StaticMode = !Presentation;
     SlideshowMode = !PresentationAnimated;
     Reset();
@@ -61,6 +138,8 @@ TSidebar::TSidebar(double AScale) : ScaleFactor(AScale)
 
 TSidebar::~TSidebar()
 {
+    if (AnimationInput2)
+        AnimationInput2->Unregister();
     try {
         if (AnimationTrackList)
             AnimationTrackList->Reset();
@@ -78,6 +157,106 @@ void TSidebar::Resize(int32_t AWidth, int32_t AHeight)
     Width = AWidth;
     Height = AHeight;
     TotalWidth = AWidth + 16;
+    DropCachedPictures();
+    // The start panel: centred across, a little above the middle.
+    TAnimationInput2& start = *AnimationInput2;
+    const int32_t w = start.BoundingRect.Right - start.BoundingRect.Left + 1;
+    const int32_t h = start.BoundingRect.Bottom - start.BoundingRect.Top + 1;
+    start.Position = {{{(Width - w) / 2, (Height - h - 96) / 2}}};
+}
+
+void TSidebar::AnimationStartClick()
+{
+    if (AnimationTrack)
+        Reset();
+    else
+        StartReq = true;
+    InvalidateContext();
+}
+
+void TSidebar::DrawStartPanel(double I)
+{
+    TAnimationInput2& start = *AnimationInput2;
+    if (!start.Clock)
+        start.Clock = [this] { return Now ? Now() : 0.0; };
+    start.Render(I);
+}
+
+void TSidebar::DrawOverlayPicture(TSidebarLogo Kind, double I)
+{
+    if (Kind == TSidebarLogo::None || I <= 0)
+        return;
+    // 1.5 x 160 by 160 scaled units, a margin of 16 from the band's corner.
+    const double h = Scale(160), w = 1.5 * h;
+    const double cx = Width - Scale(16) - w / 2, cy = Height - Scale(16) - h / 2;
+    if (cx - w / 2 < 0)
+        return;  // a band too narrow for it
+    TBlender saved = ShapeBlender;
+    ShapeBlender.Initialize(bmSingle);
+    const vcTColor3 ink{0, 0.25, 0.5};
+    if (Kind == TSidebarLogo::Solid) {
+        ShapeBlender.Brush.SetColor(ink, 0.12 * I);
+        ShapeBlender.Pen.SetColor(ink, 0.35 * I);
+    } else {
+        ShapeBlender.Brush.SetStyle(bsClear);
+        ShapeBlender.Pen.SetColor(ink, 0.35 * I);
+        ShapeBlender.Pen.SetStyle(0xF0F0F0F0u, 1);
+    }
+    vcPushMatrix();
+    vcTranslate(cx, cy);
+    vcScale(h, h);
+    OverlayShapes().Draw(0, 1);
+    vcPopMatrix();
+    ShapeBlender = saved;
+}
+
+void TSidebar::DrawTaskList(const std::string& Title, double I)
+{
+    if (I <= 0)
+        return;
+    TTextStyle title;
+    title.Height = 16;
+    title.Italics = true;
+    title.Color = {0, 0, 0, static_cast<float>(0.5 * I)};
+    DrawText(Scale(16), Scale(48), TranslateText(Title), title);
+    int32_t y = Scale(72);
+    for (const TSidebarTask& t : Tasks) {
+        TTextStyle style;
+        style.Height = 8;
+        style.Bold = t.Level == 0;
+        style.Color = {0, 0, 0, static_cast<float>(0.5 * I)};
+        y += Scale(8);
+        DrawText(Scale(16) + Scale(8) * std::clamp(t.Level, 0, 3), y, t.Description + "...", style);
+        y += Scale(4);
+    }
+    // The orange underline, fading to nothing at its right end.
+    const int32_t x0 = Scale(16), x1 = Width - Scale(8) - Scale(1);
+    if (x1 <= x0)
+        return;
+    const int32_t length = x1 - x0, solid = std::min(64, length);
+    for (int32_t row = 0; row < 2; ++row) {
+        const double y0 = Scale(56) + row * Scale(1);
+        FillRect(x0, y0, x0 + solid, y0 + 1, {1, 0.5f, 0, static_cast<float>(I)});
+        if (length > solid)
+            FillRectGradient(x0 + solid, y0, x1, y0 + 1, x0 + solid, 0, x1, 0, {1, 0.5f, 0, static_cast<float>(I)},
+                             {1, 0.5f, 0, 0});
+    }
+}
+
+void TSidebar::DrawLoadingStages()
+{
+    DrawPaper();
+    DrawTaskList("Ανάγνωση", 1);
+    DrawOverlayPicture(TSidebarLogo::Hatched, 1);
+    DrawDottedLine(1);
+    DrawShadowsFlat(1);
+}
+
+void TSidebar::AnimationTrackListInitializing(int32_t TaskLevel, const std::string& TaskDescription)
+{
+    Tasks.push_back({TaskLevel, TaskDescription});
+    if (OnPresentLoadingStage)
+        OnPresentLoadingStage();
 }
 
 void TSidebar::Reset()
@@ -148,6 +327,7 @@ void TSidebar::DrawStaticBand()
 {
     DrawPaper();
     DrawGloss(1);
+    DrawOverlayPicture(TSidebarLogo::Solid, 1);
     DrawShadowsExtruded(1);
 }
 
@@ -181,6 +361,11 @@ void TSidebar::LoadNextTrack()
     if (count <= 0)
         return;
     FFailed.resize(static_cast<size_t>(count), false);
+    Tasks.clear();
+    if (!AnimationTrackList->OnInitializing)
+        AnimationTrackList->OnInitializing = [this](int32_t Level, const std::string& Description) {
+            AnimationTrackListInitializing(Level, Description);
+        };
     for (int32_t tries = 0; tries < count && !AnimationTrack; ++tries) {
         AnimationTrackIndex = std::clamp(NextTrackIndex, 0, count - 1);
         NextTrackIndex = count == 1 ? 0 : (AnimationTrackIndex + 1) % count;
@@ -193,6 +378,123 @@ void TSidebar::LoadNextTrack()
         }
     }
     TrackStartTime = TrackPreviousTime = 0;
+    DropCachedPictures();
+}
+
+namespace {
+
+using TPost = TAnimationNodePostProcessing;
+
+// The post-processing steps of Flags that Skip does not have, in order:
+// gamma, grey, upside down.
+void PostProcess(vcTSurface& Picture, const TPost& Flags, const TPost& Skip = {})
+{
+    if (Flags.ApplyGamma && !Skip.ApplyGamma)
+        Picture.ApplyGamma(1 / (DisplayGamma > 0 ? DisplayGamma : 2.2));
+    if (Flags.ConvertToGrayscale && !Skip.ConvertToGrayscale)
+        Picture.ConvertToGrayScale(0.299, 0.587, 0.114);
+    if (Flags.FlipVertical && !Skip.FlipVertical)
+        Picture.FlipVertical();
+}
+
+TPost Shared(const TPost& A, const TPost& B)
+{
+    return {A.ApplyGamma && B.ApplyGamma, A.ConvertToGrayscale && B.ConvertToGrayscale,
+            A.FlipVertical && B.FlipVertical};
+}
+
+// The rows the previous picture is read from and the current one written
+// at, by which of the two are upside down.
+void BlendRows(bool PrevFlipped, bool CurrFlipped, int32_t& From, int32_t& To)
+{
+    if (PrevFlipped && CurrFlipped)
+        From = To = 0;
+    else {
+        From = PrevFlipped ? 8 : 4;
+        To = CurrFlipped ? 8 : 4;
+    }
+}
+
+}  // namespace
+
+vcTSurface* TSidebar::CachedNodePicture(TAnimationNode* Node, int32_t Buffer)
+{
+    TAnimationNode*& last = Buffer == 0 ? NodeCurrLast : NodePrevLast;
+    std::unique_ptr<vcTSurface>& cached = Buffer == 0 ? SurfaceCurrLast : SurfacePrevLast;
+    if (Node == last && cached)
+        return cached.get();
+    // A new current node: the one it replaces is the previous node of the
+    // cross-fade that follows, so it moves to that place.
+    if (Buffer == 0 && last && cached && last != Node) {
+        NodePrevLast = last;
+        SurfacePrevLast = std::move(cached);
+        last = nullptr;
+    }
+    // The other buffer may hold this node already (the current node of the
+    // last frame is the previous one now).
+    TAnimationNode*& other = Buffer == 0 ? NodePrevLast : NodeCurrLast;
+    std::unique_ptr<vcTSurface>& otherCached = Buffer == 0 ? SurfacePrevLast : SurfaceCurrLast;
+    if (Node == other && otherCached) {
+        cached = otherCached->Clone();
+    } else {
+        vcTSurface* picture = Node->Render(Buffer);
+        if (!picture)
+            return nullptr;
+        PostProcess(*picture, Node->PostProcessing);
+        cached = picture->Clone();
+        ++SlideRenders;
+    }
+    last = Node;
+    return cached.get();
+}
+
+void TSidebar::DropCachedPictures()
+{
+    NodePrevLast = NodeCurrLast = nullptr;
+    SurfacePrevLast.reset();
+    SurfaceCurrLast.reset();
+}
+
+void TSidebar::DrawNodePictures(TAnimationNode* NodePrev, TAnimationNode* NodeCurr, double NodeU)
+{
+    if (!NodeCurr)
+        return;
+    const bool fading = NodeU < 1 && NodePrev && NodePrev != NodeCurr;
+    vcTSurface* picture = nullptr;
+    std::unique_ptr<vcTSurface> mixed;
+    if (SlideshowMode) {
+        picture = CachedNodePicture(NodeCurr, 0);
+        if (picture && fading)
+            if (vcTSurface* previous = CachedNodePicture(NodePrev, 1)) {
+                mixed = picture->Clone();
+                int32_t from, to;
+                BlendRows(NodePrev->PostProcessing.FlipVertical, NodeCurr->PostProcessing.FlipVertical, from, to);
+                previous->BlendOn(*mixed, 4, from, Width, Height, 4, to, 1 - NodeU);
+                picture = mixed.get();
+            }
+    } else if (fading) {
+        picture = NodeCurr->Render(0);
+        vcTSurface* previous = picture ? NodePrev->Render(1) : nullptr;
+        if (previous) {
+            const TPost shared = Shared(NodePrev->PostProcessing, NodeCurr->PostProcessing);
+            PostProcess(*picture, NodeCurr->PostProcessing, shared);
+            PostProcess(*previous, NodePrev->PostProcessing, shared);
+            int32_t from, to;
+            BlendRows(NodePrev->PostProcessing.FlipVertical && !shared.FlipVertical,
+                      NodeCurr->PostProcessing.FlipVertical && !shared.FlipVertical, from, to);
+            previous->BlendOn(*picture, 4, from, Width, Height, 4, to, 1 - NodeU);
+            PostProcess(*picture, shared);
+        } else if (picture) {
+            PostProcess(*picture, NodeCurr->PostProcessing);
+        }
+    } else {
+        picture = NodeCurr->Render(0);
+        if (picture)
+            PostProcess(*picture, NodeCurr->PostProcessing);
+    }
+    if (picture)
+        picture->BlendOnFrameBuffer(4, NodeCurr->PostProcessing.FlipVertical ? 8 : 4, Width, Height, 0, 0,
+                                    FrameIntensity * AnimationTrack->Appearance.Opacity);
 }
 
 void TSidebar::RenderPlayingFrame(TAnimationNode* NodePrev, TAnimationNode* NodeCurr, double NodeU)
@@ -205,16 +507,24 @@ void TSidebar::RenderPlayingFrame(TAnimationNode* NodePrev, TAnimationNode* Node
     else
         FrameIntensity = 1;
     DrawPaper();
-    // The node pictures: the current one, the previous blended over it
-    // while they cross-fade; the band's part of it from column and row 4.
-    vcTSurface* picture = NodeCurr ? NodeCurr->Render(0) : nullptr;
-    if (picture && NodeU < 1 && NodePrev && NodePrev != NodeCurr)
-        if (vcTSurface* previous = NodePrev->Render(1))
-            previous->BlendOn(*picture, 4, 4, Width, Height, 4, 4, 1 - NodeU);
-    if (picture)
-        picture->BlendOnFrameBuffer(4, 4, Width, Height, 0, 0, FrameIntensity * AnimationTrack->Appearance.Opacity);
+    DrawNodePictures(NodePrev, NodeCurr, NodeU);
+    if (d < 4)
+        DrawTaskList("Ανάγνωση", 1 - FrameIntensity);
     if (AnimationTrack->Appearance.Gloss.Visible)
         DrawGloss(FrameIntensity);
+    // The overlay of the nodes' kinds, cross-faded between them.
+    auto logo = [](const TAnimationNode* Node) {
+        switch (Node ? Node->GetLogoKind() : lkNone) {
+        case lkSolid: return TSidebarLogo::Solid;
+        case lkHatched: return TSidebarLogo::Hatched;
+        default: return TSidebarLogo::None;
+        }
+    };
+    if (NodeU < 1 && NodePrev != NodeCurr)
+        DrawOverlayPicture(logo(NodePrev), FrameIntensity * (1 - NodeU));
+    DrawOverlayPicture(logo(NodeCurr), FrameIntensity * (NodeU < 1 && NodePrev != NodeCurr ? NodeU : 1));
+    if (FrameIntensity < 1)
+        DrawOverlayPicture(TSidebarLogo::Hatched, 1 - FrameIntensity);
     if (AnimationTrack->Appearance.Separated)
         DrawDottedLine(1);
     if (AnimationTrack->Appearance.Extruded)
@@ -300,10 +610,35 @@ void TSidebar::Render()
             StateU = 1;
         }
     }
+    // The start button takes clicks only while the introduction waits; its
+    // ring counts down the wait.
+    TAnimationInput2& start = *AnimationInput2;
+    if (start.InputObject)
+        start.InputObject->SetEnabled(State == 1);
+    switch (State) {
+    case 0:
+        start.SelfIntensity = 0;
+        start.Progress = 0;
+        break;
+    case 1:
+        start.SelfIntensity = std::clamp((SidebarTime - 3) / 2, 0.0, 1.0);
+        start.Progress = D > 4 ? std::clamp((SidebarTime - 5) / (D - 4), 0.0, 1.0) : 1;
+        break;
+    case 2:
+        start.SelfIntensity = 1;
+        start.Progress = 1;
+        break;
+    default:
+        start.SelfIntensity = 0;
+        start.Progress = 1;
+        break;
+    }
     switch (State) {
     case 0:
         DrawPaper();
         DrawGloss(StateU);
+        DrawStartPanel(StateU);
+        DrawOverlayPicture(TSidebarLogo::Solid, StateU);
         DrawShadowsExtruded(StateU);
         if (StateU < 1)
             DrawShadowsFlat(1 - StateU);
@@ -311,13 +646,18 @@ void TSidebar::Render()
     case 1:
         DrawPaper();
         DrawGloss(1);
+        DrawStartPanel(1);
+        DrawOverlayPicture(TSidebarLogo::Solid, 1);
         DrawShadowsExtruded(1);
         break;
     case 2:
         DrawPaper();
         DrawGloss(1 - StateU);
+        DrawStartPanel(1 - StateU);
+        DrawOverlayPicture(TSidebarLogo::Solid, 1 - StateU);
         DrawShadowsExtruded(1 - StateU);
         DrawDottedLine(StateU);
+        DrawOverlayPicture(TSidebarLogo::Hatched, StateU);
         DrawShadowsFlat(StateU);
         break;
     default: RenderAnimationState(); break;

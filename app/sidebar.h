@@ -15,9 +15,12 @@ class vcTSurface;
 }
 
 namespace vialtro {
+class TAnimationButtonIcon;
+class TAnimationInput2;
 class TAnimationNode;
 class TAnimationTrack;
 class TAnimationTrackList;
+class TInputManager;
 }
 
 namespace vialtro::welcome {
@@ -31,9 +34,20 @@ std::string SidebarTrackTimeText(double FrameTime, double Duration, int32_t Spee
 // between 5 and DelayPeriod + 1 goes back to 5.
 double SidebarIdleAfterRelease(double SidebarTime, double DelayPeriod);
 
+// A loading stage of a track: its indentation (0..3) and text.
+struct TSidebarTask {
+    int32_t Level = 0;
+    std::string Description;
+};
+
+// The overlay picture of the band's lower right corner.
+enum class TSidebarLogo { None, Solid, Hatched };
+
 class TSidebar {
 public:
-    explicit TSidebar(double AScale);
+    // The start button registers with the page's input manager (none: the
+    // button is drawn but takes no clicks).
+    explicit TSidebar(double AScale, TInputManager* AInputManager = nullptr);
     ~TSidebar();
     TSidebar(const TSidebar&) = delete;
     TSidebar& operator=(const TSidebar&) = delete;
@@ -66,8 +80,29 @@ public:
     TAnimationTrack* AnimationTrack = nullptr;
     int32_t AnimationTrackIndex = 0, NextTrackIndex = 0;
     double TrackStartTime = 0, TrackPreviousTime = 0;
+    // Slideshow mode: the nodes whose pictures are kept, the pictures, and
+    // how many node pictures were rendered for the cache.
+    TAnimationNode *NodePrevLast = nullptr, *NodeCurrLast = nullptr;
+    std::unique_ptr<polyra::vcTSurface> SurfacePrevLast, SurfaceCurrLast;
+    int32_t SlideRenders = 0;
     // The track time text of the control row.
     std::string TrackTimeText() const;
+
+    // The introduction's start button: pressed while the introduction
+    // waits it starts the fade-out at once; while a track plays it restarts
+    // the introduction.
+    std::unique_ptr<TAnimationInput2> AnimationInput2;
+    TAnimationButtonIcon* bnStart = nullptr;
+    void AnimationStartClick();
+
+    // The loading stages of the track being loaded. Each stage is appended
+    // and the band showing the list is drawn and presented at once, through
+    // OnPresentLoadingStage (which makes the page's context current, calls
+    // DrawLoadingStages and presents the frame).
+    std::vector<TSidebarTask> Tasks;
+    void AnimationTrackListInitializing(int32_t TaskLevel, const std::string& TaskDescription);
+    void DrawLoadingStages();
+    std::function<void()> OnPresentLoadingStage;
 
     // Seconds of the high-resolution clock; the paper tile (null: a plain
     // paper colour); the invalidation of the band. Set by the page; tests
@@ -83,8 +118,16 @@ private:
     void DrawShadowsExtruded(double I);
     void DrawShadowsFlat(double I);
     void DrawStaticBand();
+    void DrawStartPanel(double I);
+    void DrawOverlayPicture(TSidebarLogo Kind, double I);
+    void DrawTaskList(const std::string& Title, double I);
     void RenderAnimationState();
     void RenderPlayingFrame(TAnimationNode* NodePrev, TAnimationNode* NodeCurr, double NodeU);
+    void DrawNodePictures(TAnimationNode* NodePrev, TAnimationNode* NodeCurr, double NodeU);
+    // The post-processed picture of a node in buffer 0 (current) or 1
+    // (previous), rendered only when another node takes that place.
+    polyra::vcTSurface* CachedNodePicture(TAnimationNode* Node, int32_t Buffer);
+    void DropCachedPictures();
     void LoadNextTrack();
     void FailTrack(const std::exception& Error);
     std::vector<bool> FFailed;

@@ -13,6 +13,7 @@
 #include "engine/surface.h"
 #include "engine/viewport.h"
 #include "engine/qt/polyra_control.h"
+#include "visuals/input_manager.h"
 #include "visuals/startup_textures.h"
 #include "visuals/surface_blits.h"
 
@@ -81,7 +82,8 @@ TWelcomeScreen::TWelcomeScreen(QWidget* AParent, TStartPageCommands ACommands)
     const int32_t s64 = ScaleBy(ScaleFactor, 64), s32 = ScaleBy(ScaleFactor, 32), s16 = ScaleBy(ScaleFactor, 16);
     pnOpenLink = std::make_unique<TStartPageButton>(s64, s32, s16, ScaleFactor, TStartPageButton::Orange,
                                                     TStartPageButton::ArrowRight);
-    Sidebar = std::make_unique<TSidebar>(ScaleFactor);
+    InputManager = std::make_unique<TInputManager>();
+    Sidebar = std::make_unique<TSidebar>(ScaleFactor, InputManager.get());
     Sidebar->Paper = PaperTexture.get();
     Sidebar->Now = [] {
         using namespace std::chrono;
@@ -89,6 +91,19 @@ TWelcomeScreen::TWelcomeScreen(QWidget* AParent, TStartPageCommands ACommands)
     };
     Sidebar->OnInvalidate = [this](int32_t X, int32_t Y, int32_t W, int32_t H) {
         Control->update(X, Y, W, H);
+    };
+    // A track's loading stage is shown at once, while the load runs.
+    Sidebar->OnPresentLoadingStage = [this] {
+        if (!Context)
+            return;
+        vcPushState(vcsmContext);
+        vcSetContext(Context.get());
+        vcPushState(vcsmAll);
+        vcSetWindow(0, Control->width(), Control->height(), 0);
+        Sidebar->DrawLoadingStages();
+        vcPopState();
+        vcUpdate(0);
+        vcPopState();
     };
 
     auto howToStart = std::make_unique<THowToStartSection>(ScaleFactor);
@@ -271,6 +286,10 @@ void TWelcomeScreen::Render()
 
 void TWelcomeScreen::MouseMove(int32_t X, int32_t Y)
 {
+    FMouseX = X;
+    FMouseY = Y;
+    bool handled = false;
+    InputManager->MouseMove({}, X, Y, handled);
     HitActiveArea = nullptr;
     bool changed = false;
     for (const auto& s : Sections)
@@ -283,6 +302,10 @@ void TWelcomeScreen::MouseMove(int32_t X, int32_t Y)
 
 void TWelcomeScreen::MouseDown()
 {
+    bool handled = false;
+    InputManager->MouseDown(TMouseButton::mbLeft, {}, FMouseX, FMouseY, handled);
+    if (handled)
+        return;
     if (!HitActiveArea)
         return;
     HitActiveArea->Down = true;
@@ -292,7 +315,9 @@ void TWelcomeScreen::MouseDown()
 
 void TWelcomeScreen::MouseUp()
 {
-    if (HitActiveArea) {
+    bool handled = false;
+    InputManager->MouseUp(TMouseButton::mbLeft, {}, FMouseX, FMouseY, handled);
+    if (HitActiveArea && !handled) {
         TActiveArea* area = HitActiveArea;
         area->Down = false;
         Changed = true;

@@ -19,6 +19,10 @@ class vcTSurface;
 class TPolyraControl;
 }
 
+namespace vialtro {
+class TInputManager;
+}
+
 namespace vialtro::welcome {
 
 class TSidebar;
@@ -65,6 +69,9 @@ public:
     std::unique_ptr<polyra::vcTSurface> CacheData;
     double ScaleFactor = 1;
     QWidget* Parent;
+    // The sidebar's controls take the pointer through it first (it outlives
+    // the sidebar, which unregisters from it).
+    std::unique_ptr<TInputManager> InputManager;
     std::unique_ptr<TSidebar> Sidebar;
     int32_t RenderMode = 0;
     THowToStartSection* HowToStart = nullptr;
@@ -85,6 +92,7 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    int32_t FMouseX = 0, FMouseY = 0;
     void Paint();
     void Render();
     void FitToParent();

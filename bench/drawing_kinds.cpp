@@ -338,22 +338,35 @@ void BM_ExternalRaster(benchmark::State& state)
         for (int k = 0; k < 100; ++k) {
             PanView(view, k);
             view.Apply();
-            const int64_t before = scene.Image->RasterReads();
-            auto t0 = std::chrono::steady_clock::now();
-            scene.Image->Draw();
-            auto t1 = std::chrono::steady_clock::now();
-            reads += scene.Image->RasterReads() - before;
             // The same window and output size as the item's read.
             const int x0 = int(std::floor((view.Left - OriginX) / det)), x1 = int(std::ceil((view.Right - OriginX) / det));
             const int y0 = int(std::floor((OriginY - view.Top) / det)), y1 = int(std::ceil((OriginY - view.Bottom) / det));
             const int outW = int(std::lround((x1 - x0) / PanScale)), outH = int(std::lround((y1 - y0) / PanScale));
-            int bands[3] = {3, 2, 1};
-            if (GDALDatasetRasterIO(peer, GF_Read, x0, y0, x1 - x0, y1 - y0, buffer.data(), outW, outH, GDT_Byte, 3,
-                                    bands, 4, outW * 4, 1) != CE_None)
-                state.SkipWithError("GDAL's read failed");
-            auto t2 = std::chrono::steady_clock::now();
-            oursMs += bench::Milliseconds(t1 - t0);
-            gdalMs += bench::Milliseconds(t2 - t1);
+            auto ours = [&] {
+                const int64_t before = scene.Image->RasterReads();
+                auto t0 = std::chrono::steady_clock::now();
+                scene.Image->Draw();
+                oursMs += bench::Milliseconds(std::chrono::steady_clock::now() - t0);
+                reads += scene.Image->RasterReads() - before;
+            };
+            auto gdal = [&] {
+                int bands[3] = {3, 2, 1};
+                auto t0 = std::chrono::steady_clock::now();
+                if (GDALDatasetRasterIO(peer, GF_Read, x0, y0, x1 - x0, y1 - y0, buffer.data(), outW, outH, GDT_Byte,
+                                        3, bands, 4, outW * 4, 1) != CE_None)
+                    state.SkipWithError("GDAL's read failed");
+                gdalMs += bench::Milliseconds(std::chrono::steady_clock::now() - t0);
+            };
+            // Whichever reads a window first pays for the tiles that come
+            // into it (GDAL's block cache is shared): each goes first on
+            // every other frame.
+            if (k % 2 == 0) {
+                ours();
+                gdal();
+            } else {
+                gdal();
+                ours();
+            }
         }
         // The view did not change: the item draws what it read.
         const int64_t before = scene.Image->RasterReads();

@@ -3,7 +3,8 @@
 // table resampler, beside QImage::scaled with Qt::SmoothTransformation on
 // the same pixels (opaque RGB32, Qt's fastest smooth path). One table buffer
 // serves the whole batch, as a file list does. Counters: resampler_ms and
-// qimage_ms per batch, and qimage_per_resampler.
+// qimage_ms per batch, and qimage_per_resampler. Wall time: Qt shares a
+// source of this size among three threads of its pool.
 #include "engine/surface.h"
 #include "visuals/image_resampler.h"
 

@@ -7,16 +7,20 @@
 #include "document/field_stream.h"
 #include "document/project.h"
 #include "document/stream_helpers.h"
+#include "engine/current_state.h"
 #include "engine/curves.h"
 #include "engine/image.h"
 #include "engine/immediate_2d.h"
 #include "engine/mouse_state.h"
+#include "engine/pixel_rows.h"
+#include "engine/rounding.h"
 #include "engine/polyra_exception.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "engine/text_placement.h"
 #include "engine/transforms_2d.h"
+#include "engine/viewport.h"
 #include "geometry/plane_geometry.h"
 #include "graphics/drawing_view.h"
 #include "graphics/gamma_colors.h"
@@ -134,9 +138,15 @@ bool LocalRegularFile(const std::string& name)
 
 }  // namespace
 
+// The window read last: its pixels as the file gives them (blue, green,
+// red, alpha; the alpha byte unset for fewer than four bands), kept for the
+// next read of the same size, and the linear picture for the textured quad,
+// made only when a draw needs it.
 struct TDrawingImage::TRasterCache {
     int32_t X0 = 0, Y0 = 0, W = 0, H = 0, OutW = 0, OutH = 0;
-    polyra::vcTQuad Quad{};
+    int32_t Bands = 0;
+    bool Valid = false;
+    std::unique_ptr<polyra::vcTSurface> Raw;
     std::unique_ptr<polyra::vcTImage> Image;
 };
 
@@ -390,11 +400,10 @@ void TDrawingImage::LoadImageFromGDAL(const std::string& FileName, std::string& 
     }
 }
 
-std::unique_ptr<polyra::vcTSurface> TDrawingImage::ReadRaster(int32_t x0, int32_t y0, int32_t w, int32_t h,
-                                                             int32_t outW, int32_t outH)
+bool TDrawingImage::ReadRasterInto(polyra::vcTSurface& Surface, int32_t x0, int32_t y0, int32_t w, int32_t h)
 {
     const platform::TGdalApi& g = platform::Gdal();
-    const int32_t bands = std::clamp(g.GDALGetRasterCount(hDataset), 0, 4);
+    const int32_t bands = RasterBands();
     // The surface holds blue, green, red, alpha: the band of each byte.
     int map[4];
     for (int32_t i = 0; i < bands; ++i) {
@@ -410,19 +419,59 @@ std::unique_ptr<polyra::vcTSurface> TDrawingImage::ReadRaster(int32_t x0, int32_
         }
         map[i] = std::min(mapped, bands);
     }
-    auto surface = std::make_unique<polyra::vcTSurface>(outW, outH, 32, true);
-    const int line = outH > 1 ? int(surface->GetScanlineOffset(1) - surface->GetScanlineOffset(0)) : outW * 4;
+    const int32_t outW = Surface.Width, outH = Surface.Height;
+    const int line = outH > 1 ? int(Surface.GetScanlineOffset(1) - Surface.GetScanlineOffset(0)) : outW * 4;
     ++FRasterReads;
-    if (g.GDALDatasetRasterIO(hDataset, 0, x0, y0, w, h, surface->GetScanlineOffset(0), outW, outH, 1, bands, map, 4,
-                              line, 1) != 0)
-        return nullptr;
-    if (bands < 4)
-        for (int32_t y = 0; y < outH; ++y) {
-            uint8_t* row = surface->GetScanlineOffset(y);
-            for (int32_t x = 0; x < outW; ++x)
+    return g.GDALDatasetRasterIO(hDataset, 0, x0, y0, w, h, Surface.GetScanlineOffset(0), outW, outH, 1, bands, map,
+                                 4, line, 1) == 0;
+}
+
+int32_t TDrawingImage::RasterBands() const
+{
+    return std::clamp(platform::Gdal().GDALGetRasterCount(hDataset), 0, 4);
+}
+
+namespace {
+
+// A picture as read (alpha unset below four bands) made linear, opaque
+// below four bands.
+void MakeLinear(polyra::vcTSurface& Surface, int32_t Bands)
+{
+    if (Bands < 4)
+        for (int32_t y = 0; y < Surface.Height; ++y) {
+            uint8_t* row = Surface.GetScanlineOffset(y);
+            for (int32_t x = 0; x < Surface.Width; ++x)
                 row[x * 4 + 3] = 255;
         }
-    surface->ConvertToLinearRGB(1 / 2.2);
+    Surface.ConvertToLinearRGB(1 / 2.2);
+}
+
+// The linear values of ConvertToLinearRGB(1 / 2.2), opaque: the pixels of an
+// upright raster put straight onto the frame.
+const polyra::vcTGammaRamp32& OpaqueLinearRamp()
+{
+    static const polyra::vcTGammaRamp32 ramp = [] {
+        polyra::vcTGammaRamp32 r{};
+        for (int i = 0; i < 256; ++i) {
+            const uint32_t t = uint32_t(std::clamp(polyra::vcRoundToInt32(std::pow(i / 255.0, 2.2) * 255), 0, 255));
+            r.Red[i] = t << 16;
+            r.Green[i] = t << 8;
+            r.Blue[i] = t | 0xFF000000u;
+        }
+        return r;
+    }();
+    return ramp;
+}
+
+}  // namespace
+
+std::unique_ptr<polyra::vcTSurface> TDrawingImage::ReadRaster(int32_t x0, int32_t y0, int32_t w, int32_t h,
+                                                             int32_t outW, int32_t outH)
+{
+    auto surface = std::make_unique<polyra::vcTSurface>(outW, outH, 32, true);
+    if (!ReadRasterInto(*surface, x0, y0, w, h))
+        return nullptr;
+    MakeLinear(*surface, RasterBands());
     return surface;
 }
 
@@ -533,11 +582,23 @@ void TDrawingImage::DrawExternalRaster()
     if (!FCache)
         FCache = std::make_unique<TRasterCache>();
     TRasterCache& c = *FCache;
-    if (!c.Image || c.X0 != x0 || c.Y0 != y0 || c.W != x1 - x0 || c.H != y1 - y0 || c.OutW != outW ||
+    if (!c.Valid || c.X0 != x0 || c.Y0 != y0 || c.W != x1 - x0 || c.H != y1 - y0 || c.OutW != outW ||
         c.OutH != outH) {
+        c.Valid = false;
         c.Image.reset();
-        std::unique_ptr<polyra::vcTSurface> s = ReadRaster(x0, y0, x1 - x0, y1 - y0, outW, outH);
-        if (!s) {
+        bool read = false;
+        try {
+            if (!c.Raw || c.Raw->Width != outW || c.Raw->Height != outH) {
+                c.Raw.reset();
+                c.Raw = std::make_unique<polyra::vcTSurface>(outW, outH, 32, false);
+            }
+            read = ReadRasterInto(*c.Raw, x0, y0, x1 - x0, y1 - y0);
+        } catch (const polyra::EPolyraException& e) {
+            c.Raw.reset();
+            LogLine(std::string("gxDrawExternalImage: ") + e.what());
+            return;
+        }
+        if (!read) {
             const char* msg = g.CPLGetLastErrorMsg();
             const std::string text = msg ? msg : "";
             view->AddFormMessage(text.find("GDAL_ALLOW_LARGE_LIBJPEG_MEM_ALLOC") != std::string::npos
@@ -546,22 +607,77 @@ void TDrawingImage::DrawExternalRaster()
             LogLine(text);
             return;
         }
+        c.X0 = x0;
+        c.Y0 = y0;
+        c.W = x1 - x0;
+        c.H = y1 - y0;
+        c.OutW = outW;
+        c.OutH = outH;
+        c.Bands = RasterBands();
+        c.Valid = true;
+    }
+    if (PutRasterOnFrame(c, q))
+        return;
+    if (!c.Image) {
         try {
             polyra::vcCreateImage(c.Image, outW, outH);
-            s->CopyTo(*c.Image->Surface);
+            c.Raw->CopyTo(*c.Image->Surface);
+            MakeLinear(*c.Image->Surface, c.Bands);
         } catch (const polyra::EPolyraException& e) {
             c.Image.reset();
             LogLine(std::string("gxDrawExternalImage: ") + e.what());
             return;
         }
-        c = {x0, y0, x1 - x0, y1 - y0, outW, outH, q, std::move(c.Image)};
     }
     DrawImageQuad(*c.Image, q);
 }
 
+// An opaque upright raster read at the view's own pixels needs no texture:
+// its rows go onto the frame, made linear on the way, cut by the scissor.
+// False (nothing drawn) when the picture is translucent, has an alpha band,
+// or does not fall pixel for pixel on the frame.
+bool TDrawingImage::PutRasterOnFrame(const TRasterCache& c, const polyra::vcTQuad& q) const
+{
+    if (Alpha < 1 || c.Bands >= 4 || !c.Raw)
+        return false;
+    const polyra::vcTViewport* viewport = polyra::vcCurrentState.Viewport;
+    polyra::vcTSurface* frame = viewport ? viewport->Surface : nullptr;
+    if (!frame || frame->BitsPerPixel != 32 || !frame->PixelBuffer.Offset)
+        return false;
+    // The corners on the frame: top-left (P4), top-right (P3), bottom-right (P2).
+    const double lx = polyra::vcTransformX(q.X4, q.Y4), ty = polyra::vcTransformY(q.X4, q.Y4);
+    const double rx = polyra::vcTransformX(q.X2, q.Y2), by = polyra::vcTransformY(q.X2, q.Y2);
+    const double trx = polyra::vcTransformX(q.X3, q.Y3), try_ = polyra::vcTransformY(q.X3, q.Y3);
+    const double blx = polyra::vcTransformX(q.X1, q.Y1), bly = polyra::vcTransformY(q.X1, q.Y1);
+    constexpr double eps = 1e-3;
+    if (!(std::fabs(trx - rx) < eps && std::fabs(try_ - ty) < eps && std::fabs(blx - lx) < eps &&
+          std::fabs(bly - by) < eps))
+        return false;  // turned on the frame
+    if (!(rx > lx && by > ty) || std::fabs((rx - lx) - c.OutW) > 0.5 || std::fabs((by - ty) - c.OutH) > 0.5)
+        return false;  // mirrored, or not one raster pixel a frame pixel
+    if (!(std::fabs(lx) < 1e9 && std::fabs(ty) < 1e9))
+        return false;
+    const int64_t left = std::llround(lx), top = std::llround(ty);
+    const polyra::vcTRectanglei& s = polyra::vcCurrentState.CurrentScissor;
+    int64_t cl = std::max<int64_t>(0, left), ct = std::max<int64_t>(0, top);
+    int64_t cr = std::min<int64_t>(frame->Width, left + c.OutW), cb = std::min<int64_t>(frame->Height, top + c.OutH);
+    if (s.Left <= s.Right && s.Top <= s.Bottom) {
+        cl = std::max<int64_t>(cl, s.Left);
+        ct = std::max<int64_t>(ct, s.Top);
+        cr = std::min<int64_t>(cr, int64_t(s.Right) + 1);
+        cb = std::min<int64_t>(cb, int64_t(s.Bottom) + 1);
+    }
+    if (cl < cr && ct < cb)
+        polyra::vcCopyPixelRowsMapped(int32_t(cr - cl), int32_t(cb - ct),
+                                      c.Raw->GetScanlineOffset(int32_t(ct - top)) + (cl - left) * 4,
+                                      c.Raw->PixelBuffer.Pitch, frame->GetScanlineOffset(int32_t(ct)) + cl * 4,
+                                      frame->PixelBuffer.Pitch, OpaqueLinearRamp());
+    return true;
+}
+
 TDrawingImage::TRasterWindow TDrawingImage::LastRasterWindow() const
 {
-    if (!FCache || !FCache->Image)
+    if (!FCache || !FCache->Valid)
         return {};
     return {FCache->X0, FCache->Y0, FCache->W, FCache->H, FCache->OutW, FCache->OutH};
 }

@@ -140,15 +140,22 @@ private:
     void MakeRasterPreview();
     void DrawMissingImage();
     void DrawExternalRaster();
-    // The 8-bit read of a source window into a new surface of that size.
+    // The 8-bit read of a source window into a new surface of that size,
+    // made linear.
     std::unique_ptr<polyra::vcTSurface> ReadRaster(int32_t x0, int32_t y0, int32_t w, int32_t h, int32_t outW,
                                                    int32_t outH);
+    // One read of a source window at the surface's size, the bytes as the
+    // file gives them (the alpha byte unset below four bands); false when
+    // GDAL fails.
+    bool ReadRasterInto(polyra::vcTSurface& Surface, int32_t x0, int32_t y0, int32_t w, int32_t h);
+    int32_t RasterBands() const;
 
     // The picture when no image set is at hand (an item outside a project).
     std::unique_ptr<polyra::vcTImage> FOwnImage;
     // The last window read from the external raster and its picture.
     struct TRasterCache;
     std::unique_ptr<TRasterCache> FCache;
+    bool PutRasterOnFrame(const TRasterCache& c, const polyra::vcTQuad& q) const;
     int64_t FRasterReads = 0;
 };
 

@@ -43,31 +43,54 @@ void BuildRow(const uint8_t* P, const TSums* Above, TSums* Row, int32_t Width)
 }
 
 #if defined(__SSE2__)
-// The same four lanes at a time (blue, green, red and a fourth that is
-// never stored alone): each entry is written as 16 bytes whose last four
-// the next entry overwrites, so the last entry of a row is done singly.
+// Four pixels a step: their bytes widened to four 32-bit lanes each (blue,
+// green, red and alpha, which is summed but never stored), the running sums
+// of the four, packed to four 12-byte entries in three 16-byte vectors, plus
+// the four entries above. The pixels left over at the row's end go singly.
+template <bool HasAbove>
 void BuildRow32(const uint8_t* P, const TSums* Above, TSums* Row, int32_t Width)
 {
     const __m128i zero = _mm_setzero_si128();
+    const __m128i low3 = _mm_set_epi32(0, -1, -1, -1), low2 = _mm_set_epi32(0, 0, -1, -1),
+                  low1 = _mm_set_epi32(0, 0, 0, -1);
     __m128i run = zero;
     auto* out = reinterpret_cast<uint8_t*>(Row);
     const auto* above = reinterpret_cast<const uint8_t*>(Above);
-    const int32_t wide = Width - 1;
-    for (int32_t x = 0; x < wide; ++x, P += 4) {
-        uint32_t pixel;
-        std::memcpy(&pixel, P, 4);
-        const __m128i bytes = _mm_cvtsi32_si128(int32_t(pixel));
-        run = _mm_add_epi32(run, _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
-        __m128i entry = run;
-        if (above)
-            entry = _mm_add_epi32(entry, _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + 12 * x)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12 * x), entry);
+    int32_t x = 0;
+    for (; x + 4 <= Width; x += 4, P += 16) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        const __m128i lo = _mm_unpacklo_epi8(px, zero), hi = _mm_unpackhi_epi8(px, zero);
+        const __m128i s0 = _mm_add_epi32(run, _mm_unpacklo_epi16(lo, zero));
+        const __m128i s1 = _mm_add_epi32(s0, _mm_unpackhi_epi16(lo, zero));
+        const __m128i s2 = _mm_add_epi32(s1, _mm_unpacklo_epi16(hi, zero));
+        const __m128i s3 = _mm_add_epi32(s2, _mm_unpackhi_epi16(hi, zero));
+        run = s3;
+        __m128i v0 = _mm_or_si128(_mm_and_si128(s0, low3), _mm_slli_si128(s1, 12));
+        __m128i v1 = _mm_or_si128(_mm_and_si128(_mm_srli_si128(s1, 4), low2), _mm_slli_si128(s2, 8));
+        __m128i v2 = _mm_or_si128(_mm_and_si128(_mm_srli_si128(s2, 8), low1), _mm_slli_si128(s3, 4));
+        uint8_t* o = out + 12 * int64_t(x);
+        if constexpr (HasAbove) {
+            const uint8_t* a = above + 12 * int64_t(x);
+            v0 = _mm_add_epi32(v0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)));
+            v1 = _mm_add_epi32(v1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16)));
+            v2 = _mm_add_epi32(v2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 32)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), v1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32), v2);
     }
     alignas(16) uint32_t lanes[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), run);
-    const uint32_t b = lanes[0] + P[0], g = lanes[1] + P[1], r = lanes[2] + P[2];
-    const int32_t x = wide;
-    Row[x] = Above ? TSums{{Above[x].C[0] + b, Above[x].C[1] + g, Above[x].C[2] + r}} : TSums{{b, g, r}};
+    uint32_t b = lanes[0], g = lanes[1], r = lanes[2];
+    for (; x < Width; ++x, P += 4) {
+        b += P[0];
+        g += P[1];
+        r += P[2];
+        if constexpr (HasAbove)
+            Row[x] = TSums{{Above[x].C[0] + b, Above[x].C[1] + g, Above[x].C[2] + r}};
+        else
+            Row[x] = TSums{{b, g, r}};
+    }
 }
 #endif
 
@@ -78,9 +101,12 @@ void BuildTable(const uint8_t* Pixels, int64_t Pitch, int32_t Width, int32_t Hei
     for (int32_t y = 0; y < Height; ++y) {
         TSums* row = Row(Table, TablePitch, y);
 #if defined(__SSE2__)
-        if constexpr (BytesPerPixel == 4)
-            BuildRow32(Pixels + y * Pitch, above, row, Width);
-        else
+        if constexpr (BytesPerPixel == 4) {
+            if (above)
+                BuildRow32<true>(Pixels + y * Pitch, above, row, Width);
+            else
+                BuildRow32<false>(Pixels + y * Pitch, above, row, Width);
+        } else
 #endif
             BuildRow<BytesPerPixel>(Pixels + y * Pitch, above, row, Width);
         above = row;
@@ -179,23 +205,32 @@ inline __m128i LoadSums(const TSums* Row, int32_t Index)
 }
 
 // The columns whose footprints end before the source's last column (a
-// 16-byte read of a last entry could pass the table's end), four table
-// reads of 16 bytes per pixel; the fourth lane is not used.
+// 16-byte read of a last entry could pass the table's end). A footprint's
+// sum is the column difference D(last) - D(before), D the table row below
+// less the row above; where footprints tile (before is the previous
+// footprint's last) the previous D serves, so most pixels read two entries.
+// The fourth lane is not used.
 template <bool HasAbove>
 void ResampleVector(const TSums* Below, const TSums* Above, const int32_t* Before, const int32_t* Last,
                     const double* Inverse, int32_t To, uint8_t* Out)
 {
     const __m128d bias = _mm_set1_pd(1.0 / 16777216.0);
-    for (int32_t i = 0; i < To; ++i, Out += 4) {
-        __m128i sum = LoadSums(Below, Last[i]);
+    auto column = [&](int32_t c) {
+        __m128i d = LoadSums(Below, c);
         if constexpr (HasAbove)
-            sum = _mm_sub_epi32(sum, LoadSums(Above, Last[i]));
+            d = _mm_sub_epi32(d, LoadSums(Above, c));
+        return d;
+    };
+    __m128i previous = _mm_setzero_si128();
+    int32_t previousColumn = -1;
+    for (int32_t i = 0; i < To; ++i, Out += 4) {
+        const __m128i d = column(Last[i]);
         const int32_t before = Before[i];
-        if (before >= 0) {
-            sum = _mm_sub_epi32(sum, LoadSums(Below, before));
-            if constexpr (HasAbove)
-                sum = _mm_add_epi32(sum, LoadSums(Above, before));
-        }
+        __m128i sum = d;
+        if (before >= 0)
+            sum = _mm_sub_epi32(d, before == previousColumn ? previous : column(before));
+        previous = d;
+        previousColumn = Last[i];
         // The sums of these footprints are below 2^28: signed conversion.
         const __m128d inverse = _mm_set1_pd(Inverse[i]);
         const __m128d low = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(sum), inverse), bias);

@@ -352,17 +352,18 @@ TEST_F(ExternalRaster, PlacedByItsGeotransformWithAPreview)
 
 namespace {
 
-// A view of 160 x 120 world units at two pixels a unit.
+// A view of 160 x 120 world units (unless told otherwise) at two pixels a
+// unit.
 struct TWindowView : vialtro::testing::TTestDrawingView {
     bool GetExtents(double& l, double& r, double& b, double& t) const override
     {
         l = L;
-        r = L + 160;
+        r = L + W;
         b = B;
-        t = B + 120;
+        t = B + H;
         return true;
     }
-    double L = 1100, B = 1100;
+    double L = 1100, B = 1100, W = 160, H = 120;
 };
 
 }  // namespace
@@ -428,6 +429,85 @@ TEST_F(ExternalRaster, OneReadOfTheVisibleWindowPerChangedView)
     view->L = 1120;
     img->Draw();
     EXPECT_EQ(img->RasterReads(), before + 2);
+}
+
+
+namespace {
+
+// Bytes that differ from each neighbour, so that a shift by one pixel shows.
+uint8_t Texel(int x, int y, int band) { return static_cast<uint8_t>((x * 7 + y * 13) * (band + 1)); }
+
+}  // namespace
+
+TEST_F(ExternalRaster, AnUprightRasterAtTheViewsPixelsLandsPixelForPixelAndLinear)
+{
+    GDALAllRegister();
+    const int w = 400, h = 300;
+    const std::string file = (Folder.Path / "sharp.tif").string();
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), file.c_str(), w, h, 3, GDT_Byte, nullptr);
+    double gt[6] = {1000, 2, 0, 2000, 0, -2};
+    GDALSetGeoTransform(ds, gt);
+    std::vector<uint8_t> band(size_t(w) * h);
+    for (int b = 0; b < 3; ++b) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                band[size_t(y) * w + x] = Texel(x, y, b);
+        GDALRasterBandH rb = GDALGetRasterBand(ds, b + 1);
+        GDALSetRasterColorInterpretation(rb, GDALColorInterp(GCI_RedBand + b));
+        ASSERT_EQ(GDALRasterIO(rb, GF_Write, 0, 0, w, h, band.data(), w, h, GDT_Byte, 0, 0), CE_None);
+    }
+    GDALClose(ds);
+
+    // 640 x 480 world units at half a pixel a unit: one raster pixel (2 x 2
+    // units) is one pixel of the 320 x 240 frame.
+    auto owned = std::make_unique<TWindowView>();
+    TWindowView* view = owned.get();
+    P->Project.ListOfGrx.push_back(std::move(owned));
+    P->Project.GrxInProject = view;
+    view->B = 1000;
+    view->W = 640;
+    view->H = 480;
+    view->ScaleX = view->ScaleY = 0.5;
+    // The raster's right part and its foot: columns 50.. and rows 260..299.
+    polyra::vcSetWindow(view->L, view->L + 640, view->B, view->B + 480);
+    TDrawingImage* img = New();
+    img->ExternalFile = true;
+    std::string error;
+    img->LoadImageFromGDAL(file, error);
+    ASSERT_FALSE(img->LoadImageFailed) << error;
+    img->Draw();
+    const TDrawingImage::TRasterWindow read = img->LastRasterWindow();
+    EXPECT_EQ(read.X0, 50);
+    EXPECT_EQ(read.Y0, 260);
+    EXPECT_EQ(read.OutW, read.W) << "read at the view's own pixels";
+    auto linear = [](uint8_t v) {
+        return uint32_t(std::clamp(int(std::lround(std::pow(v / 255.0, 2.2) * 255)), 0, 255));
+    };
+    int wrong = 0;
+    for (int sy = 0; sy < 240; ++sy)
+        for (int sx = 0; sx < 320; ++sx) {
+            const int col = 50 + sx, row = 260 + sy;
+            const uint32_t want = col < w && row < h ? 0xFF000000u | linear(Texel(col, row, 0)) << 16 |
+                                                           linear(Texel(col, row, 1)) << 8 | linear(Texel(col, row, 2))
+                                                     : 0xFF000000u;
+            wrong += Pixel(sx, sy) != want;
+        }
+    EXPECT_EQ(wrong, 0) << "every pixel the raster's own, made linear, and the background beyond it untouched";
+    // The same place through the textured quad (a translucent picture).
+    Surface->Fill(0xFF000000u, 1);
+    img->Alpha = 0.99;
+    img->Draw();
+    // The mean red difference from the raster moved by (dx, dy) pixels.
+    auto offBy = [&](int dx, int dy) {
+        double sum = 0;
+        for (int sy = 1; sy < 39; ++sy)
+            for (int sx = 1; sx < 319; ++sx)
+                sum += std::abs(int((Pixel(sx, sy) >> 16) & 255) - int(linear(Texel(50 + sx + dx, 260 + sy + dy, 0))));
+        return sum / (318 * 38);
+    };
+    // The filtered quad lands within half a pixel up and left of the rows put
+    // straight, never a whole pixel beside them.
+    EXPECT_LT(std::max({offBy(-1, 0), offBy(0, -1), offBy(0, 0)}), std::min({offBy(1, 0), offBy(0, 1), offBy(1, 1)}));
 }
 
 #endif

@@ -508,8 +508,11 @@ void TCommonForm::mi_InsertSymbolClick()
     TGrxItem* instance = nullptr;
     if (!pick(*this, *layer, [this] { PrepareNewDrawingItem(); }, instance))
         return;
-    if (!instance)
+    if (!instance) {
+        // An empty cell was chosen: nothing to place, so leave insert mode.
+        SetMouseFunc(0);
         return;
+    }
     instance->SelectItem();
     BeginInsertItem(0, TranslateText("Νέο σύμβολο"));
 }

@@ -16,6 +16,7 @@
 #include "ui/inspector/kloth_form.h"
 #include "ui/workwindow/common_form.h"
 #include "ui/workwindow/point_list_form.h"
+#include "ui/workwindow/symbol_insertion.h"
 
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -64,6 +65,7 @@ void RegisterTypedEditors(std::function<QWidget*()> DialogParent)
         return true;
     };
     RegisterPointListWindow(parent);
+    RegisterSymbolInsertion(parent);
     // A new parabola is a clothoid item made cubic, of the project's
     // parabola type; a new text says so.
     WorkWindowHooks().SetUpNewItem = [](TCommonForm& form, TGrxItem& item, TNewItemSetUp what) {
