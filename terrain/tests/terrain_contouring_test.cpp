@@ -532,3 +532,24 @@ TEST(TerrainContouring, ARastersPassesReportTheirProgressUnderTheirCaptions)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerrainContouring, TrianglesNamingMissingPointsOrEdgesAndHeightsThatAreNotFiniteAreLeftOut)
+{
+    TTerrain t(nullptr);
+    t.Settings.ContourStep = 1;
+    AddPoints(t, {{0, 0, 0.5}, {10, 0, 3.5}, {0, 10, 2}, {10, 10, std::nan("")}});
+    AddTriangles(t, {{0, 1, 2}, {1, 3, 2}});
+    Relink(t);
+    ContourTin(t);
+    // The triangle with the height that is not a number gives nothing.
+    EXPECT_EQ(t.ContourCount(), 3);
+    // Indexes out of range, as a damaged network could hold them.
+    t.TriangleList[0].Points[1] = 99;
+    t.TriangleList[1].Lines[2] = 1000;
+    ContourTin(t);
+    EXPECT_EQ(t.ContourCount(), 0);
+}
+
+}  // namespace
