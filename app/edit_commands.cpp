@@ -129,12 +129,22 @@ void DeleteWholeItem(TGrxItem& Item, const char* Caption, TUndo* Undo)
 }
 
 int32_t PointCount(const TPolyLine& Line) { return static_cast<int32_t>(Line.PIList.Count()); }
-int32_t PointCount(const TMhkoLine& Line) { return static_cast<int32_t>(Line.Points.Count()); }
+
+// A ground line's point is its profile's station, which goes from every
+// ground line: the history keeps the stations with all the lines' points.
+bool DeleteGroundPoint(TMhkoLine& Line, int32_t Item, TUndo* Undo)
+{
+    TLse* lse = Line.Lse();
+    if (!lse || Item < 0 || Item >= static_cast<int32_t>(Line.Points.Count()))
+        return false;
+    OpenBlock(Undo, TranslateText("Διαγραφή σημείου μηκοτομής"), lse->StationsState);
+    Line.DeletePoint(Item);
+    CloseBlock(Undo);
+    return true;
+}
 
 // The profile view: the current item's picked point, whatever the number
-// of points picked; an item of another class keeps its points. A ground
-// line's point is its profile's station, which the history does not hold:
-// it stays.
+// of points picked; an item of another class keeps its points.
 bool DeleteProfilePoint(IDeleteView& Grx, TUndo* Undo)
 {
     TGrxItem* item = Grx.CurrentItem();
@@ -146,6 +156,8 @@ bool DeleteProfilePoint(IDeleteView& Grx, TUndo* Undo)
         done = DeleteLinePoint(*line, d->Item, line->Count(), "Διαγραφή σημείου σχεδίου", Undo);
     else if (auto* poly = dynamic_cast<TPolyLine*>(item))
         done = DeleteLinePoint(*poly, d->Item, PointCount(*poly), "Διαγραφή σημείου πολυγωνικής", Undo);
+    else if (auto* ground = dynamic_cast<TMhkoLine*>(item))
+        done = DeleteGroundPoint(*ground, d->Item, Undo);
     if (!done)
         return false;
     if (d->Item > 0)
@@ -177,9 +189,7 @@ bool DeleteCurrentItem(TProject& Project, IDeleteView& Grx, TUndo* Undo)
         } else if (poly) {
             done = DeleteLinePoint(*poly, i, PointCount(*poly), "Διαγραφή σημείου πολυγωνικής", Undo);
         } else if (ground) {
-            // Its profile's station goes with it, outside what the history
-            // holds: the point stays.
-            return false;
+            done = DeleteGroundPoint(*ground, i, Undo);
         } else if (d->SelMode == 0) {
             if (i < 0 || i >= road->PICount())
                 return false;

@@ -31,6 +31,7 @@
 #include "profile/grx_lse.h"
 #include "profile/model/lse.h"
 #include "profile/model/poly_line.h"
+#include "profile/model/mhko_line.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_workspace.h"
 #include "engine/qt/polyra_control.h"
@@ -1564,6 +1565,44 @@ TEST_F(MainWindow, TheProfilesDeleteKeyTakesThePickedPointOfTheGradeLineUnderIts
     EXPECT_EQ(lse->LseUndo->UndoCaptions().front(), TranslateText("Διαγραφή σημείου πολυγωνικής"));
     form->Action("mi_Undo")->trigger();
     EXPECT_EQ(lse->Tex()->PIList.Count(), vertices);
+
+    // A ground line's point takes its station from every ground line; undo
+    // puts them back.
+    TMhkoLine* ground = lse->Fys();
+    ASSERT_NE(ground, nullptr);
+    const int64_t stations = lse->Sections.Count();
+    const double second = ground->Points[1]->y;
+    grx->ClearSelected();
+    ground->SelectItem();
+    grx->CurrentData.Item = 1;
+    grx->CurrentData.Count = static_cast<int32_t>(stations);
+    profile->PolyraControlKeyDown(Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(lse->Sections.Count(), stations - 1);
+    EXPECT_EQ(ground->Points.Count(), stations - 1);
+    EXPECT_EQ(lse->LseUndo->UndoCaptions().front(), TranslateText("Διαγραφή σημείου μηκοτομής"));
+    form->Action("mi_Undo")->trigger();
+    ASSERT_EQ(lse->Sections.Count(), stations);
+    EXPECT_EQ(lse->Fys()->Points[1]->y, second);
+    ground = lse->Fys();
+
+    // In the drawing mode the Delete key on the ground line takes away the
+    // drawing break at its picked point, and nothing else.
+    ASSERT_GT(lse->SectionsCount(), 4);
+    lse->Lock(2);
+    ASSERT_TRUE(lse->Sections[2]->BreakPoint);
+    const uint8_t mode = lse->LseMode;
+    lse->LseMode = 1;
+    grx->ClearSelected();
+    ground->SelectItem();
+    grx->CurrentData.Item = 1;
+    const int64_t points = ground->Points.Count();
+    const size_t blocks = lse->LseUndo->UndoCaptions().size();
+    profile->PolyraControlKeyDown(Qt::Key_Delete, {});
+    EXPECT_FALSE(lse->Sections[2]->BreakPoint);
+    EXPECT_FALSE(lse->Sections[0]->Frozen);
+    EXPECT_EQ(ground->Points.Count(), points);
+    EXPECT_EQ(lse->LseUndo->UndoCaptions().size(), blocks);
+    lse->LseMode = mode;
     form->CloseFile(false);
     ProjectModelRegistry() = saved;
 }
