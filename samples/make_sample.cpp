@@ -241,6 +241,69 @@ void FillSampleDrawing(TDrawing& drawing)
     roundabout->SetRad(25);
 }
 
+// The ring dialog's figure: a roundabout's cross section as concentric
+// rings around the origin, each dimension of the dialog on the layer of its
+// name (outer shoulder, clearance from the wheels, circulatory roadway,
+// inner clearance, apron), and the inscribed circle's diameter as a line
+// across it.
+void FillRingFigure(TDrawing& drawing)
+{
+    struct TRing {
+        const char* Layer;
+        int32_t Color;
+        double Inner, Outer;
+    };
+    constexpr TRing Rings[] = {
+        {"Outer_shoulder_width", 0x808080, 20.0, 20.75},   {"Clearance_from_wheels", 0x404040, 19.0, 20.0},
+        {"Circulatory_roadway_width", 0x202020, 13.5, 19.0}, {"Inner_clearance", 0x404040, 13.0, 13.5},
+        {"Apron", 0x806040, 11.5, 13.0},
+    };
+    for (const TRing& r : Rings) {
+        TDrawingLayer& layer = *drawing.NewLayer(r.Layer);
+        layer.SetColor(r.Color);
+        for (double radius : {r.Inner, r.Outer}) {
+            TDrawingCircle* c = layer.NewArc();
+            c->SetClosed(true);
+            c->SetPoint(0, {0.0, 0.0});
+            c->SetRad(radius);
+        }
+    }
+    // Four approaches, their edges 4 m either side of the axes.
+    for (auto [dx, dy] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}})
+        for (double side : {-4.0, 4.0}) {
+            TDrawingLine* edge = drawing.GetDefaultLayer()->NewLine();
+            const double from = std::sqrt(20.75 * 20.75 - side * side);
+            edge->AddPoint(-1, dx * from - dy * side, dy * from + dx * side, 0, false);
+            edge->AddPoint(-1, dx * 40 - dy * side, dy * 40 + dx * side, 0, false);
+        }
+    TDrawingLayer& icd = *drawing.NewLayer("Inscribed_circle_diameter");
+    icd.SetColor(0x000000);
+    TDrawingLine* diameter = icd.NewLine();
+    diameter->AddPoint(-1, -20.0, 0.0, 0, false);
+    diameter->AddPoint(-1, 20.0, 0.0, 0, false);
+}
+
+int MakeRingFigure(const std::filesystem::path& file)
+{
+    try {
+        CreateLineTypes();
+        RegisterTerrainModels(ProjectModelRegistry());
+        RegisterPolygonPatterns(ProjectModelRegistry());
+        RegisterPlanDrawing(ProjectModelRegistry());
+        RegisterPlanNetwork(ProjectModelRegistry());
+        TProject project;
+        if (auto* drawing = dynamic_cast<TDrawing*>(project.PlanDrawing.get()))
+            FillRingFigure(*drawing);
+        std::filesystem::create_directories(file.parent_path());
+        std::filesystem::remove(file);
+        project.SaveToFile(file, false, nullptr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), e.what());
+        return 1;
+    }
+    return 0;
+}
+
 // The profile of the main road: its cross-section stations, the terrain
 // under them as the ground line and a rock line 1.5 m below, a grade line of
 // four vertices with two vertical curves and a mandatory point over it.
@@ -296,9 +359,12 @@ bool FillSampleProfile(TLse& lse, const TRoad& road, TTerrain& terrain)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <file.qzw> [--thumbnail | --no-thumbnail]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <file.qzw> [--thumbnail | --no-thumbnail] | --ring-figure <file.qzw>\n",
+                     argv[0]);
         return 2;
     }
+    if (std::strcmp(argv[1], "--ring-figure") == 0)
+        return argc > 2 ? MakeRingFigure(argv[2]) : 2;
     const std::filesystem::path file = argv[1];
     const bool thumbnail = argc > 2 && std::strcmp(argv[2], "--thumbnail") == 0;
     const bool noThumbnail = argc > 2 && std::strcmp(argv[2], "--no-thumbnail") == 0;

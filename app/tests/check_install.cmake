@@ -10,6 +10,7 @@ if(NOT rc EQUAL 0)
 endif()
 foreach(f bin/vialtro share/vialtro/Resources/Common/i18n.alf share/vialtro/Resources/Common/Kestomar.pat
           share/vialtro/Resources/Common/ResourcesS1.dat
+          share/vialtro/Resources/Common/FormFigures/InpRoundRoad_Demo.Qzw
           share/applications/vialtro.desktop share/mime/packages/vialtro.xml
           share/icons/hicolor/scalable/apps/vialtro.svg)
   if(NOT EXISTS ${PREFIX}/${f})
@@ -64,7 +65,8 @@ endif()
 # Nothing was written beside the program.
 file(GLOB_RECURSE written RELATIVE ${PREFIX} ${PREFIX}/bin/* ${PREFIX}/share/vialtro/*)
 list(REMOVE_ITEM written bin/vialtro bin/qzwloader share/vialtro/Resources/Common/i18n.alf
-  share/vialtro/Resources/Common/Kestomar.pat share/vialtro/Resources/Common/ResourcesS1.dat)
+  share/vialtro/Resources/Common/Kestomar.pat share/vialtro/Resources/Common/ResourcesS1.dat
+  share/vialtro/Resources/Common/FormFigures/InpRoundRoad_Demo.Qzw)
 if(written)
   message(FATAL_ERROR "the program wrote into its installation: ${written}")
 endif()

@@ -135,16 +135,41 @@ TEST_F(DxfViewer, TheSampleProjectPreviewLooksAsBefore)
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Viewer->PolyraControl, "dxf_viewer_sample"));
 }
 
-TEST_F(DxfViewer, TheRingDialogPreviewsItsFigureOrTheGreySheet)
+TEST_F(DxfViewer, TheRingDialogLoadsItsFigureFromTheCommonResources)
 {
     TInpRoundRoadForm f;
     ASSERT_NE(f.DxfViewer, nullptr);
     EXPECT_EQ(f.DxfViewer->PolyraControl->parentWidget(), f.Panel1);
-    // No figure installed beside the tests: the grey sheet, and a hover
-    // changes nothing.
-    EXPECT_EQ(f.DxfViewer->GetProject(), nullptr);
-    QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(f.lblApron, &enter);
+    ASSERT_NE(f.DxfViewer->GetProject(), nullptr) << "the build's figure beside the test programs";
+    EXPECT_NE(dynamic_cast<TDrawing&>(*f.DxfViewer->GetProject()->PlanDrawing).LayerByName("Apron"), nullptr);
+}
+
+TEST_F(DxfViewer, TheRingFigureNamesEveryDimensionsLayerAndTheHoveredOneTurnsBlue)
+{
+    // The figure the build writes into its common resources, beside the
+    // test programs.
+    const std::filesystem::path figure = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+                                         "Resources" / "Common" / "FormFigures" / "InpRoundRoad_Demo.Qzw";
+    ASSERT_TRUE(std::filesystem::exists(figure)) << figure;
+    TInpRoundRoadForm f;
+    f.resize(700, 420);
+    f.show();
+    vialtro::testing::Pump();
+    f.DxfViewer->LoadQzw(figure);
+    ASSERT_NE(f.DxfViewer->GetProject(), nullptr);
+    f.DxfViewer->Camera.Scale *= 1.75;
+    auto& drawing = dynamic_cast<TDrawing&>(*f.DxfViewer->GetProject()->PlanDrawing);
+    for (QLineEdit* e : {f.lblICD, f.lblApron, f.lblInnMargin, f.lblRingWidth, f.lblMargin, f.lblShoulder})
+        EXPECT_NE(drawing.LayerByName(f.LayerOfEdit(e)), nullptr) << f.LayerOfEdit(e);
+    TDrawingLayer* ring = drawing.LayerByName("Circulatory_roadway_width");
+    const int own = ring->Color;
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QCoreApplication::sendEvent(f.lblRingWidth, &enter);
+    EXPECT_EQ(ring->Color, 0x0000FF);
+    vialtro::testing::Pump();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(f, "ring_form_figure"));
+    QCoreApplication::sendEvent(f.lblRingWidth, &leave);
+    EXPECT_EQ(ring->Color, own);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "grid_objects.h"
 #include "properties/general_property.h"
 #include "ui/propgrid/inspector_drawing.h"
+#include "ui/tests/widget_golden.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -475,6 +476,9 @@ TEST_F(PropertyGrid2, ADragOverCellsSelectsTheirBlockAndOnlyTheReleaseClicks)
         for (int r = 1; r <= 3; ++r)
             block.emplace(c, r);
     EXPECT_EQ(SelectedCells(Grid), block);
+    Grid.DefaultDrawing = true;
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(Grid, "property_grid2_range_selection"));
+    Grid.DefaultDrawing = false;
 
     // Dragging back shrinks the block; Shift with a press stretches it from
     // the current cell.
@@ -548,6 +552,10 @@ TEST_F(PropertyGrid2, DraggingATitleMovesTheColumnWithItsCellsWidthAndSortMark)
         QApplication::sendEvent(Grid.viewport(), &move);
     }
     EXPECT_EQ(Grid.MovePos(), 2);
+    // The target bar where the column would go.
+    Grid.DefaultDrawing = true;
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(Grid, "property_grid2_column_move_bar"));
+    Grid.DefaultDrawing = false;
     QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, Grid.CellRect(2, 0).center());
     EXPECT_EQ(Grid.State(), gsNormal);
     ASSERT_EQ(told.size(), 1u);
