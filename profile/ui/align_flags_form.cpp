@@ -1,6 +1,7 @@
 #include "profile/ui/align_flags_form.h"
 
 #include "core/translate.h"
+#include "profile/ui/dialog_buttons.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -35,21 +36,12 @@ TL_AlignFlagsForm::TL_AlignFlagsForm(QWidget* Parent) : QDialog(Parent)
         boxLayout->addWidget(Items[i]);
     }
     Items[0]->setChecked(true);
-    OKBtn = new QPushButton(Tr("Εντάξει"), this);
-    OKBtn->setObjectName("OKBtn");
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(Tr("Άκυρο"), this);
-    CancelBtn->setObjectName("CancelBtn");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    QHBoxLayout* buttons = OkCancelRow(*this, OKBtn, "OKBtn", CancelBtn, "CancelBtn");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(box);
     layout->addLayout(buttons);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
