@@ -804,6 +804,15 @@ TEST_F(LseFormSample, ProjectionRoadChoiceLooksAsCommitted)
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "select_road_form"));
 }
 
+// The flag alignment dialog as committed.
+TEST_F(LseFormSample, FlagAlignmentDialogLooksAsCommitted)
+{
+    TL_AlignFlagsForm form;
+    form.show();
+    Pump();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "align_flags_form"));
+}
+
 TEST_F(LseFormSample, TypedPointOfAnInsertionRefusesWhatIsNotANumber)
 {
     TMessages messages;
