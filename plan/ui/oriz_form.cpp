@@ -25,7 +25,6 @@
 #include "properties/object_inspector.h"
 #include "ui/cursors.h"
 #include "ui/docking/dock_common.h"
-#include "ui/workwindow/grx_form_view.h"
 #include "ui/workwindow/workspaces.h"
 
 #include <QAction>
@@ -101,19 +100,14 @@ void TOrizForm::SetView(TGrx* View, IOrizPlanLink* Link)
 {
     FGrx = View;
     FLink = Link;
-    FView.reset();
-    FormGrx = nullptr;
+    AttachView(View, [this](int32_t Mode) {
+        if (const auto& remove = OrizEditHooks().Delete)
+            remove(*this, Mode);
+    });
     if (!View)
         return;
     if (auto* settings = dynamic_cast<THorQuickSettingsForm*>(QuickSettingsForm))
         settings->Oriz = dynamic_cast<TGrxOriz*>(View);
-    FView = std::make_unique<TGrxFormView>(*View, [this](int32_t Mode) {
-        if (const auto& remove = OrizEditHooks().Delete)
-            remove(*this, Mode);
-    });
-    FormGrx = FView.get();
-    if (!View->GetContext())
-        View->CreateContext(PolyraControl->Host());
     View->ChangeWorld();
 }
 

@@ -418,7 +418,6 @@ private:
     void BuildMenus();
     void BuildFileMenu();
     QPoint PressPos;
-    std::unique_ptr<ICommonFormView> FView;
     // The accessors of the default item's rows, one set per inspector that
     // read them (the inspector and its visibility menu's full read).
     std::vector<std::pair<TObjectInspector*, std::unique_ptr<TDrawingPropertyBridge>>> FDefaultPropertyBridges;

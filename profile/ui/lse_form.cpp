@@ -17,7 +17,6 @@
 #include "profile/ui/lse_quick_settings_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/quicksettings/quick_settings_form.h"
-#include "ui/workwindow/grx_form_view.h"
 #include "ui/workwindow/workspaces.h"
 
 #include <QAction>
@@ -108,8 +107,12 @@ TLseForm::~TLseForm()
 void TLseForm::SetView(TGrxLse* View)
 {
     FGrx = View;
-    FView.reset();
-    FormGrx = nullptr;
+    // The Delete key: the selection deleted in the profile's history.
+    AttachView(View, [this](int32_t Mode) {
+        const auto& project = LseEditHooks().Delete;
+        if (!project || !project(*this, Mode))
+            DeleteSelectedItems();
+    });
     Lse = View ? View->Lse() : nullptr;
     if (auto* settings = dynamic_cast<TLseQuickSettingsForm*>(QuickSettingsForm)) {
         settings->GrxLse = View;
@@ -117,15 +120,6 @@ void TLseForm::SetView(TGrxLse* View)
     }
     if (!View)
         return;
-    // The Delete key: the selection deleted in the profile's history.
-    FView = std::make_unique<TGrxFormView>(*View, [this](int32_t Mode) {
-        const auto& project = LseEditHooks().Delete;
-        if (!project || !project(*this, Mode))
-            DeleteSelectedItems();
-    });
-    FormGrx = FView.get();
-    if (!View->GetContext())
-        View->CreateContext(PolyraControl->Host());
     HearEditMessages();
     ResetModeButton();
     FixNormalModeToolbar();

@@ -154,6 +154,9 @@ public:
     // "Νέα Πολυγωνική από Προβολή": a grade line projected from another
     // road's profile, chosen in "Πολυγωνική από Προβολή"; one undo block.
     void InsertPolyLineFromRoadClick();
+    // "Ευθυγράμμιση": the flags of the grade line of the current PI flag
+    // aligned as chosen in the dialog of that name.
+    void AlignFlagsClick();
     void NewMandatoryPointClick();
     void DrawingToolClick(int32_t Tool);
     // Every mandatory point deleted in one undo block of the profile.
@@ -226,7 +229,6 @@ private:
     void EndRunningCommand();
     void DeletePickedPoint(const char* Caption);
     QPoint PressPos;
-    std::unique_ptr<ICommonFormView> FView;
     TGrxLse* FGrx = nullptr;
     double FPopupX = 0, FPopupY = 0;
 };

@@ -10,6 +10,7 @@
 #include "profile/grx_lse.h"
 #include "profile/model/lse.h"
 #include "profile/model/pi_flag.h"
+#include "profile/ui/align_flags_form.h"
 #include "profile/ui/lse_options_form.h"
 #include "profile/ui/select_road_form.h"
 #include "ui/docking/dock_common.h"
@@ -113,7 +114,7 @@ void TLseForm::BuildToolBars()
     button(LsePrintModeToolBar, "bt_UnLock", "Ξεπάγωμα τμήματος", [this] { LockSegClick(false); });
     button(LsePrintModeToolBar, "bt_UnLockAll", "Ξεπάγωμα όλων", [this] { UnLockAllClick(); });
     button(LsePrintModeToolBar, "bt_Print", "Προεπισκόπιση / Εκτύπωση", [this] { PrintCommand("mi_lsePrintPreview"); });
-    registered(LsePrintModeToolBar, "bt_FlagsAllign", "Ευθυγράμμιση σημαιών");
+    button(LsePrintModeToolBar, "bt_FlagsAllign", "Ευθυγράμμιση σημαιών", [this] { AlignFlagsClick(); });
     button(LsePrintModeToolBar, "btKatUp", "Μετακίνηση πάνω", [this] { ShiftDrawing(true, 30); });
     button(LsePrintModeToolBar, "btKatDown", "Μετακίνηση κάτω", [this] { ShiftDrawing(false, 30); });
     LseNormalModeTooBar = bar(Panel1, "LseNormalModeTooBar");
@@ -284,7 +285,7 @@ void TLseForm::BuildMenus()
     item(print, "mi_LseUnLockSeg", "Ξεπάγωμα Τμήματος", [this] { LockSegClick(false); });
     item(print, "mi_LseUnLockAll", "Ξεπάγωμα Όλων", [this] { UnLockAllClick(); });
     QMenu* flags = sub(print, "mi_LseFlags", "Σημαίες");
-    registered(flags, "mi_LseFlagsAllign", "Ευθυγράμμιση");
+    item(flags, "mi_LseFlagsAllign", "Ευθυγράμμιση", [this] { AlignFlagsClick(); });
     item(flags, "mi_LseFlagsDelete", "Διαγραφή Όλων", [this] { FlagsShowAllClick(false); });
     item(flags, "mi_LseFlagsAdd", "Επαναφορά Όλων", [this] { FlagsShowAllClick(true); });
     print->addSeparator();
@@ -403,6 +404,22 @@ void TLseForm::NewPolyLineClick()
         return;
     EndRunningCommand();
     StartInsertion(*Lse->NewPLine(), 0, "Νέα πολυγωνική");
+}
+
+void TLseForm::AlignFlagsClick()
+{
+    auto* flag = FGrx ? dynamic_cast<TPIFlag*>(FGrx->CurrentItem()) : nullptr;
+    TPolyLine* grade = flag ? flag->Line() : nullptr;
+    if (!grade)
+        return;
+    TL_AlignFlagsForm form(this);
+    if (ShowModal(form) != QDialog::Accepted)
+        return;
+    const int i = form.ItemIndex();
+    grade->AllignFlags(i == 1 ? flalMode::KmH : i == 2 ? flalMode::KmDy : flalMode::Km, flag->_dy,
+                       flag->y() + flag->Dy());
+    DoChange();
+    FGrx->ChangeWorld();
 }
 
 void TLseForm::InsertPolyLineFromRoadClick()

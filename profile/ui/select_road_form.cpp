@@ -6,6 +6,7 @@
 #include "document/project.h"
 #include "document/road_set.h"
 #include "profile/model/lse.h"
+#include "profile/ui/dialog_buttons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,21 +32,12 @@ TfrmSelectRoad::TfrmSelectRoad(QWidget* Parent) : QDialog(Parent)
     Label1 = new QLabel(Tr("Δρόμος για προβολή υψομέτρων ερυθράς:"), this);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
-    cmdOk = new QPushButton(Tr("Εντάξει"), this);
-    cmdOk->setObjectName("cmdOk");
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton(Tr("Άκυρο"), this);
-    cmdCancel->setObjectName("cmdCancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons = OkCancelRow(*this, cmdOk, "cmdOk", cmdCancel, "cmdCancel");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(ListBox1);
     layout->addLayout(buttons);
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOkClick(); });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { cmdOkClick(); });
     resize(320, 300);
 }

@@ -406,6 +406,12 @@ public:
     polyra::vcTRectangle ZoomBox{};
     double MouseX = 0, MouseY = 0;
 
+    // The window shows View: FormGrx goes to it, its Delete key runs
+    // OnDelete with the delete mode, and it gets a drawing context on the
+    // engine control when it has none. Without a view FormGrx is none.
+    void AttachView(TGrx* View, std::function<void(int32_t)> OnDelete);
+    std::unique_ptr<ICommonFormView> FView;
+
     // Binds the window once FormGrx and Project are set.
     virtual void InitializeForm();
     virtual void FinalizeForm();

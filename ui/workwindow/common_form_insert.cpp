@@ -18,6 +18,7 @@
 #include "graphics/world_overlay2d_input_manager.h"
 #include "ui/cursors.h"
 #include "ui/docking/dock_common.h"
+#include "ui/workwindow/grx_form_view.h"
 #include "ui/workwindow/menu_tools.h"
 
 #include <QFileDialog>
@@ -47,6 +48,18 @@ std::string Fixed(double v, int decimals)
 }  // namespace
 
 TGrx* TCommonForm::Grx() const { return FormGrx ? FormGrx->Grx() : nullptr; }
+
+void TCommonForm::AttachView(TGrx* View, std::function<void(int32_t)> OnDelete)
+{
+    FormGrx = nullptr;
+    FView.reset();
+    if (!View)
+        return;
+    FView = std::make_unique<TGrxFormView>(*View, std::move(OnDelete));
+    FormGrx = FView.get();
+    if (!View->GetContext())
+        View->CreateContext(PolyraControl->Host());
+}
 
 bool TCommonForm::SelectionTest(const std::function<bool(const TGrxItem*)>& Test, bool Every) const
 {

@@ -4,6 +4,7 @@
 // the view; the Delete key goes to the window's own deletion.
 #include "engine/context.h"
 #include "engine/state_setters.h"
+#include "engine/state_stack.h"
 #include "graphics/grx.h"
 #include "ui/workwindow/common_form.h"
 

@@ -11,6 +11,7 @@
 
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_quick_settings_form.h"
+#include "profile/ui/align_flags_form.h"
 #include "profile/ui/lse_workspace.h"
 #include "profile/ui/select_road_form.h"
 
@@ -31,6 +32,7 @@
 #include "plan/grx_oriz.h"
 #include "profile/grx_lse.h"
 #include "profile/model/lse.h"
+#include "profile/model/pi_flag.h"
 #include "terrain/terrain_start.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
@@ -751,6 +753,45 @@ TEST_F(LseFormSample, GradeLineProjectedFromAnotherRoadIsOfferedMadeAndUndoneInO
     EXPECT_EQ(Lse->PLines.Count(), before + 1);
 }
 
+// "Ευθυγράμμιση" in the print layout opens its dialog for the current PI flag
+// only, and its first item puts every flag of that grade line at its PI's
+// station; Cancel changes nothing.
+TEST_F(LseFormSample, AligningFlagsAtThePIStationsMovesEveryFlagOfTheGradeLine)
+{
+    TPolyLine* grade = Lse->Tex();
+    ASSERT_NE(grade, nullptr);
+    ASSERT_GE(grade->PIList.Count(), 2);
+    Form->bt_PrintState->trigger();
+    for (const auto& pi : grade->PIList)
+        pi->Flag->SetX(pi->x + 7);
+    int shown = 0;
+    int answer = QDialog::Rejected;
+    Form->ExecDialog = [&](QDialog& d) {
+        auto* form = dynamic_cast<TL_AlignFlagsForm*>(&d);
+        EXPECT_NE(form, nullptr);
+        ++shown;
+        if (form) {
+            EXPECT_EQ(form->ItemIndex(), 0);
+            EXPECT_EQ(form->windowTitle().toStdString(), "Ευθυγράμμιση");
+        }
+        return answer;
+    };
+    G().SetCurrentItem(nullptr);
+    Form->AlignFlagsClick();
+    EXPECT_EQ(shown, 0);
+    G().SetCurrentItem(grade->PIList[1]->Flag.get());
+    Form->UpdateControls();
+    EXPECT_TRUE(Action("mi_LseFlagsAllign")->isEnabled());
+    Action("mi_LseFlagsAllign")->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_DOUBLE_EQ(grade->PIList[0]->Flag->x(), grade->PIList[0]->x + 7);
+    answer = QDialog::Accepted;
+    Action("bt_FlagsAllign")->trigger();
+    EXPECT_EQ(shown, 2);
+    for (const auto& pi : grade->PIList)
+        EXPECT_DOUBLE_EQ(pi->Flag->x(), pi->x);
+}
+
 // The road choice of the projection as committed.
 TEST_F(LseFormSample, ProjectionRoadChoiceLooksAsCommitted)
 {
@@ -761,6 +802,15 @@ TEST_F(LseFormSample, ProjectionRoadChoiceLooksAsCommitted)
     form.show();
     Pump();
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "select_road_form"));
+}
+
+// The flag alignment dialog as committed.
+TEST_F(LseFormSample, FlagAlignmentDialogLooksAsCommitted)
+{
+    TL_AlignFlagsForm form;
+    form.show();
+    Pump();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "align_flags_form"));
 }
 
 TEST_F(LseFormSample, TypedPointOfAnInsertionRefusesWhatIsNotANumber)
