@@ -1482,20 +1482,38 @@ TEST_F(MainWindow, TheVersionCheckOnRequestRunsOffTheMainThreadAndTellsItsResult
     LatestVersionInfo = {};
 }
 
+// The plan and the profile registered for one test; the registry is given
+// back however the test ends.
+struct TProfileRegistration {
+    TProfileRegistration()
+    {
+        RegisterProfile(ProjectModelRegistry());
+        RegisterLseWorkspace();
+    }
+    ~TProfileRegistration() { ProjectModelRegistry() = Saved; }
+    TPlanRegistration Plan;
+    std::remove_reference_t<decltype(ProjectModelRegistry())> Saved = ProjectModelRegistry();
+};
+
+// The file open in the plan, with the profile of its first road set.
+void OpenWithItsProfile(const fs::path& File, TMainForm*& Form, TLse*& Lse)
+{
+    Form = OpenInThePlan(File);
+    ASSERT_NE(Form->Project, nullptr);
+    ASSERT_FALSE(Form->Project->LseList.empty());
+    Lse = dynamic_cast<TLse*>(Form->Project->LseList[0].get());
+    ASSERT_NE(Lse, nullptr);
+}
+
 // The profile workspace button opens the profile window of the road set it
 // names; its edits are undone from the profile's own history by the main
 // window's undo, not from the project's.
 TEST_F(MainWindow, TheProfileButtonOpensTheRoadSetsProfileWindowWithItsOwnHistory)
 {
-    TPlanRegistration plan;
-    const auto saved = ProjectModelRegistry();
-    RegisterProfile(ProjectModelRegistry());
-    RegisterLseWorkspace();
-    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
-    ASSERT_NE(form->Project, nullptr);
-    ASSERT_FALSE(form->Project->LseList.empty());
-    auto* lse = dynamic_cast<TLse*>(form->Project->LseList[0].get());
-    ASSERT_NE(lse, nullptr);
+    TProfileRegistration registration;
+    TMainForm* form = nullptr;
+    TLse* lse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenWithItsProfile(CopyOfSample("Sample.qzw"), form, lse));
     TRoadSet* set = form->Project->Manager->RoadSetById(lse->RoadSetId());
     ASSERT_NE(set, nullptr);
     QAction* button = form->Action("tlbLse");
@@ -1530,22 +1548,16 @@ TEST_F(MainWindow, TheProfileButtonOpensTheRoadSetsProfileWindowWithItsOwnHistor
     EXPECT_EQ(form->CurrentWorkspace(), profile);
     form->CloseFile(false);
     EXPECT_EQ(form->CurrentWorkspace(), nullptr);
-    ProjectModelRegistry() = saved;
 }
 
 // The profile window's Delete key goes through the project's delete: with
 // Alt the picked vertex of the grade line, in the profile's own history.
 TEST_F(MainWindow, TheProfilesDeleteKeyTakesThePickedPointOfTheGradeLineUnderItsHistory)
 {
-    TPlanRegistration plan;
-    const auto saved = ProjectModelRegistry();
-    RegisterProfile(ProjectModelRegistry());
-    RegisterLseWorkspace();
-    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
-    ASSERT_NE(form->Project, nullptr);
-    ASSERT_FALSE(form->Project->LseList.empty());
-    auto* lse = dynamic_cast<TLse*>(form->Project->LseList[0].get());
-    ASSERT_NE(lse, nullptr);
+    TProfileRegistration registration;
+    TMainForm* form = nullptr;
+    TLse* lse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenWithItsProfile(CopyOfSample("Sample.qzw"), form, lse));
     form->Action("tlbLse")->trigger();
     auto* profile = dynamic_cast<TLseForm*>(form->CurrentWorkspace());
     ASSERT_NE(profile, nullptr);
@@ -1604,7 +1616,6 @@ TEST_F(MainWindow, TheProfilesDeleteKeyTakesThePickedPointOfTheGradeLineUnderIts
     EXPECT_EQ(lse->LseUndo->UndoCaptions().size(), blocks);
     lse->LseMode = mode;
     form->CloseFile(false);
-    ProjectModelRegistry() = saved;
 }
 
 // Each road set keeps its own profile window: showing another road set's
@@ -1612,10 +1623,7 @@ TEST_F(MainWindow, TheProfilesDeleteKeyTakesThePickedPointOfTheGradeLineUnderIts
 // deleting a profile frees its window, shown or not.
 TEST_F(MainWindow, EachRoadSetKeepsItsProfileWindowWhileAnotherShows)
 {
-    TPlanRegistration plan;
-    const auto saved = ProjectModelRegistry();
-    RegisterProfile(ProjectModelRegistry());
-    RegisterLseWorkspace();
+    TProfileRegistration registration;
     auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
     ASSERT_NE(form->Project, nullptr);
     ASSERT_FALSE(form->Project->LseList.empty());
@@ -1655,7 +1663,6 @@ TEST_F(MainWindow, EachRoadSetKeepsItsProfileWindowWhileAnotherShows)
     form->DelLseFormGrx(first);
     EXPECT_EQ(form->CurrentWorkspace(), nullptr);
     form->CloseFile(false);
-    ProjectModelRegistry() = saved;
 }
 
 // Selecting a road in the plan window and pressing F11 shows the plan
