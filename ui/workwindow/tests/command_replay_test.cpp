@@ -21,6 +21,15 @@ namespace {
 
 class CommandReplay : public EditingWindow {
 protected:
+    // The edit pop-up filled for the selection, and its entry of this tag.
+    QAction* EditPopupAction(int Tag)
+    {
+        Form->FillEditPopup();
+        for (QAction* a : Form->Generalpopup->findChildren<QAction*>())
+            if (a->property("vialtroTag").toInt() == Tag)
+                return a;
+        return nullptr;
+    }
     void SetUp() override
     {
         EditingWindow::SetUp();
@@ -93,11 +102,7 @@ TEST_F(CommandReplay, PopupCommandsReplayOnAnItemOfTheSameClassOnly)
 {
     TScriptedItem& item = AddScripted(0, 0);
     item.SelectItem();
-    Form->FillEditPopup();
-    QAction* mirror = nullptr;
-    for (QAction* a : Form->Generalpopup->findChildren<QAction*>())
-        if (a->property("vialtroTag").toInt() == 5)
-            mirror = a;
+    QAction* mirror = EditPopupAction(5);
     ASSERT_NE(mirror, nullptr);
     mirror->trigger();
     ASSERT_TRUE(Replay->LastCommand.Event);
@@ -142,11 +147,7 @@ TEST_F(CommandReplay, APopupCommandOnTheDeletedItemIsForgotten)
     TScriptedItem& item = AddScripted(0, 0);
     TScriptedItem& other = AddScripted(5, 5);
     item.SelectItem();
-    Form->FillEditPopup();
-    QAction* mirror = nullptr;
-    for (QAction* a : Form->Generalpopup->findChildren<QAction*>())
-        if (a->property("vialtroTag").toInt() == 5)
-            mirror = a;
+    QAction* mirror = EditPopupAction(5);
     ASSERT_NE(mirror, nullptr);
     mirror->trigger();
     ASSERT_TRUE(Replay->LastCommand.Event);
