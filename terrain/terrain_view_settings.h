@@ -60,9 +60,9 @@ public:
     virtual int32_t GetCount() const = 0;
     // The shade of interval i.
     virtual polyra::vcTColor3 GetShadeColor(int32_t i) const = 0;
-    // Every limit in order, infinite ones included; a scale that does not
-    // list them gives no elevation bands.
-    virtual std::vector<double> GetLimits() const { return {}; }
+    // Every limit in order, infinite ones included (the elevation bands are
+    // traced at them).
+    virtual std::vector<double> GetLimits() const = 0;
 };
 
 struct TTerrainSetShadingCommon {
