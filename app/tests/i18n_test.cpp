@@ -173,6 +173,9 @@ struct TableFiles : ::testing::Test {
     TMessageBoxHandler Saved;
     TableFiles()
     {
+        // The program reads its table once, before any window: start from
+        // there, not from the loaded empty table every widget test gets.
+        FreeTranslations();
         fs::remove_all(Folder);
         fs::create_directories(Folder);
         Saved = SetMessageBoxHandler([this](const TMessageRequest& r) {

@@ -127,6 +127,7 @@ TEST(TranslateForm, KeysOfFormComponentAndProperty)
 
 TEST(TranslateForm, UntranslatedTextsLoseTheirTagsAndNothingHappensBeforeLoading)
 {
+    FreeTranslations();  // as before the program has read its table
     TPointsDialog form;
     TranslateForm(&form);  // no table: left as it is
     EXPECT_EQ(form.Ok->toolTip(), "Κλείσιμο#close#");
