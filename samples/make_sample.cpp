@@ -33,6 +33,7 @@
 #include "road/dia_place.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_print_options.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
@@ -373,6 +374,9 @@ int main(int argc, char** argv)
         // tags.
         SetTranslations({}, {true, false, false, false});
         SetTranslationLanguages("EL", "EL");
+        // The roads take the program's default print options, as a road
+        // made in the running program does.
+        InitHorizontalLineDefaults();
         RegisterTerrainModels(ProjectModelRegistry());
         CreateLineTypes();
         RegisterPolygonPatterns(ProjectModelRegistry());

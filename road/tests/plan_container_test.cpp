@@ -9,6 +9,7 @@
 #include "road/diaplat.h"
 #include "road/horiz.h"
 #include "road/road.h"
+#include "road/road_print_options.h"
 #include "road/road_pi.h"
 #include "test_road_builder.h"
 
@@ -561,6 +562,9 @@ TEST(PlanBlock, SampleProjectPlanReadsAndWritesBackUnchanged)
         b.Read(stored.data(), static_cast<int32_t>(stored.size()));
     }
     CheckGolden(stored, "plan_sample.bin");
+    // The program sets its print defaults before it reads a project: the
+    // stored vertex-table labels are read into lists of the defaults' length.
+    InitHorizontalLineDefaults();
     TPlanProject p;
     ASSERT_TRUE(p.Project->ReadDocument(sample));
     THoriz& plan = p.Plan();
