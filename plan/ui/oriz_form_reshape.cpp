@@ -60,7 +60,11 @@ void DetourRoad(TOrizForm& Plan)
     if (TGrx* g = Plan.Grx())
         g->ClearSelected();
     Plan.SelectionChanged();
+    // Inside a calculation run, so that a road the new curves leave
+    // uncalculated says so in the messages.
+    Plan.StartOrizSession();
     CreateConnectedBreak(*road, xth, radius, shift, false, nullptr);
+    Plan.EndOrizSession();
     Refresh(Plan);
 }
 
@@ -90,7 +94,9 @@ void RotateNextTangentCommand(TOrizForm& Plan)
     }
     if (Plan.ShowModal(form) != QDialog::Accepted)
         return;
+    Plan.StartOrizSession();
     RotateNextTangent(*road, k, EditReal(form.edAngle), form.RotateFrom());
+    Plan.EndOrizSession();
     Refresh(Plan);
 }
 

@@ -416,6 +416,29 @@ TEST_F(OrizPopup, TheRoadMenusDeflectionShiftsTheRoadOnAStraightInOneUndoStep)
     Form->ExecDialog = nullptr;
 }
 
+TEST_F(OrizPopup, ADeflectionThatLeavesTheRoadUncalculatedSaysSoInTheMessages)
+{
+    // The middle of the first road lies on a short straight between two
+    // curves: a single new curve with a 30 m shift does not fit there.
+    TRoad& road = Road(0);
+    TGrx& g = *Form->Grx();
+    g.ClearSelected();
+    road.SelectItem();
+    Form->SelectionChanged();
+    Form->ExecDialog = [](QDialog& d) {
+        static_cast<TRoadDeflectionForm&>(d).edDeflection->setText("30");
+        return int(QDialog::Accepted);
+    };
+    Form->Command("mi_CreateConnectedBreak")->trigger();
+    EXPECT_FALSE(road.Calculated);
+    EXPECT_NE(Form->MessagesText().find("δεν μπορεί να υπολογιστεί"), std::string::npos) << Form->MessagesText();
+    // One undo brings the road back as it was.
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    road.Calculate();
+    EXPECT_TRUE(road.Calculated);
+    Form->ExecDialog = nullptr;
+}
+
 TEST_F(OrizPopup, ARoadLineOffersANewParallelBesideItOrTheAxisWithTheRightSignAndStations)
 {
     TGrx& g = *Form->Grx();
