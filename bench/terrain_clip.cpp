@@ -12,7 +12,9 @@
 // for every triangle a polygon, the prepared intersects and contains tests,
 // and the difference of each crossed triangle with the band. Both sums of
 // kept plan area must agree (to 1e-6 relative) or the run fails.
-// Counters: clip_ms, geos_ms, geos_per_clip (GEOS time over ours). The
+// Counters: clip_ms, geos_ms (the fastest of six runs each, thread CPU
+// time), geos_per_clip (GEOS time over ours), and the slowest run of each
+// (clip_worst_ms, geos_worst_ms). The
 // simplifier (radius 1) and the boundary calculator (1,000 holes) are timed
 // on the same terrain, without a peer. With
 // CLIP_STAGES set, the time of each stage of our clip goes to stderr; with
@@ -27,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -201,23 +204,35 @@ double ClipGeos(const TTerrain& src, double& ms)
     return kept;
 }
 
+// Each iteration runs both, ours first in even iterations and GEOS first in
+// odd ones; each side reports its fastest run, since on a shared machine the
+// slower runs measure the other work on it.
 void BM_ClipTerrainByRoadBand(benchmark::State& state)
 {
     TTerrain& src = Source();
-    double ours = 0, geos = 0;
+    double ours = 1e300, geos = 1e300, oursWorst = 0, geosWorst = 0;
+    int64_t k = 0;
     for (auto _ : state) {
-        double a = 0, b = 0;
-        const double ka = ClipOurs(src, a);
-        const double kb = ClipGeos(src, b);
+        double a = 0, b = 0, ka = 0, kb = 0;
+        if (k++ % 2 == 0) {
+            ka = ClipOurs(src, a);
+            kb = ClipGeos(src, b);
+        } else {
+            kb = ClipGeos(src, b);
+            ka = ClipOurs(src, a);
+        }
         if (std::abs(ka - kb) > 1e-6 * kb) state.SkipWithError("the kept areas differ");
-        ours += a;
-        geos += b;
+        ours = std::min(ours, a);
+        geos = std::min(geos, b);
+        oursWorst = std::max(oursWorst, a);
+        geosWorst = std::max(geosWorst, b);
         state.counters["kept_km2"] = ka / 1e6;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["clip_ms"] = ours / n;
-    state.counters["geos_ms"] = geos / n;
+    state.counters["clip_ms"] = ours;
+    state.counters["geos_ms"] = geos;
     state.counters["geos_per_clip"] = ours > 0 ? geos / ours : 0;
+    state.counters["clip_worst_ms"] = oursWorst;
+    state.counters["geos_worst_ms"] = geosWorst;
 }
 
 // The terrain-driven simplifier with a sphere of radius 1 on the same
@@ -267,4 +282,4 @@ void BM_BoundariesThousandHoles(benchmark::State& state)
 
 BENCHMARK(BM_BoundariesThousandHoles)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SimplifyRadiusOne)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ClipTerrainByRoadBand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClipTerrainByRoadBand)->Unit(benchmark::kMillisecond)->Iterations(6);

@@ -7,9 +7,11 @@
 #include "platform/memory_advice.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -56,38 +58,36 @@ float LightOf(const vcTVector3& n, const vcTVector3& Direction, double Ambient)
 
 }  // namespace
 
-// The directed point pairs of LinkTriangles, each listed at its start point
-// with the edge it names. A point starts at most one pair per triangle corner,
-// so its slots are counted once before linking, and every lookup reads a few
-// neighbouring slots instead of a table the size of the network.
+// The edges of LinkTriangles, each chained at the lesser of its two points,
+// newest first: a directed point pair names the newest edge made with that
+// direction. A point heads a chain of a few edges, so a lookup reads a few
+// edges just made instead of a table the size of the network, and the whole
+// index is one number per point and one per edge.
 struct TTerrainEdgeTable {
-    struct TSlot {
-        int32_t To;    // end point of the pair
-        int32_t Edge;  // the edge the pair names
-    };
-    std::vector<int32_t> Start;  // point -> its first slot (point count + 1)
-    std::vector<int32_t> End;    // point -> past its last used slot
-    std::vector<TSlot> Slots;
+    const std::vector<TTerrainTriangleEdge>* Edges = nullptr;
+    std::vector<int32_t> Head;  // point -> its newest edge, -1 for none
+    std::vector<int32_t> Next;  // edge -> the next older edge of its chain
 
     bool Query(int32_t a, int32_t b, int32_t& e) const
     {
-        for (int32_t k = Start[static_cast<size_t>(a)], n = End[static_cast<size_t>(a)]; k < n; ++k)
-            if (Slots[static_cast<size_t>(k)].To == b) {
-                e = Slots[static_cast<size_t>(k)].Edge;
+        const std::vector<TTerrainTriangleEdge>& E = *Edges;
+        for (int32_t k = Head[static_cast<size_t>(std::min(a, b))]; k >= 0; k = Next[static_cast<size_t>(k)]) {
+            const std::array<int32_t, 2>& p = E[static_cast<size_t>(k)].Points;
+            if (p[0] == a && p[1] == b) {
+                e = k;
                 return true;
             }
+        }
         return false;
     }
-    // A pair already present names the new edge.
+    // Edge e, just made from a to b.
     void Insert(int32_t a, int32_t b, int32_t e)
     {
-        int32_t k = Start[static_cast<size_t>(a)];
-        const int32_t n = End[static_cast<size_t>(a)];
-        while (k < n && Slots[static_cast<size_t>(k)].To != b)
-            ++k;
-        if (k == n)
-            End[static_cast<size_t>(a)]++;
-        Slots[static_cast<size_t>(k)] = TSlot{b, e};
+        int32_t& head = Head[static_cast<size_t>(std::min(a, b))];
+        if (static_cast<size_t>(e) >= Next.size())
+            Next.resize(static_cast<size_t>(e) + 1);
+        Next[static_cast<size_t>(e)] = head;
+        head = e;
     }
 };
 
@@ -156,20 +156,13 @@ void TTerrain::LinkTriangles()
     // A network of T triangles with B boundary edges has (3T + B) / 2 edges,
     // and its boundary edges are fewer than its points. Room that is never
     // filled takes no memory pages.
-    platform::ReserveAdvised(TriangleEdgeList, (TriangleList.size() * 3 + n) / 2 + 16);
+    const size_t edges = (TriangleList.size() * 3 + n) / 2 + 16;
+    platform::ReserveAdvised(TriangleEdgeList, edges);
     TTerrainEdgeTable table;
-    platform::ReserveAdvised(table.Start, n + 1);
-    table.Start.assign(n + 1, 0);
-    for (const TTerrainTriangle& t : TriangleList)
-        if (VerticesInList(*this, t))
-            for (int32_t v : t.Points)
-                table.Start[static_cast<size_t>(v) + 1]++;
-    for (size_t i = 0; i < n; ++i)
-        table.Start[i + 1] += table.Start[i];
-    platform::ReserveAdvised(table.End, n);
-    table.End.assign(table.Start.begin(), table.Start.end() - 1);
-    platform::ReserveAdvised(table.Slots, static_cast<size_t>(table.Start[n]));
-    table.Slots.resize(static_cast<size_t>(table.Start[n]));
+    table.Edges = &TriangleEdgeList;
+    platform::ReserveAdvised(table.Head, n);
+    table.Head.assign(n, -1);
+    platform::ReserveAdvised(table.Next, edges);
     for (TTerrainTriangle& t : TriangleList) {
         if (!VerticesInList(*this, t)) {
             t.Lines = {-1, -1, -1};

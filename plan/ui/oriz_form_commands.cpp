@@ -6,6 +6,7 @@
 #include "plan/ui/oriz_form_terrain_clip.h"
 #include "plan/ui/oriz_form_terrain_simplify.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
+#include "plan/ui/oriz_form_reshape.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -219,6 +220,8 @@ void TOrizForm::BuildMenus()
     QMenu* stations = sub(road, "mi_RoadSettingOut", Tr("Πύκνωση Διατομών"));
     item(stations, "mi_Pikn", Tr("Πύκνωση Διατομών#Command#"), 0, [this] { mi_PiknClick(); });
     item(stations, "mi_unPikn", Tr("Διαγραφή Διατομών#HOR#"), 0, [this] { mi_unPiknClick(); });
+    QMenu* roadTools = sub(road, "mi_RoadTools", Tr("Εργαλεία"));
+    item(roadTools, "mi_CreateConnectedBreak", Tr("Εκτροπή Δρόμου"), 0, [this] { DetourRoad(*this); });
     road->addSeparator();
     item(road, "mi_RoadKorifes", Tr("Πίνακας Κορυφών Δρόμου"), 0, [this] { mi_KoryfesListClick(); });
     item(road, "mi_RoadDefaultProperties", Tr("Προδιαγραφές Δρόμων (Εξ Ορισμού)"), 0,

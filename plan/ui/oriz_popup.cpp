@@ -2,11 +2,13 @@
 // current item and the items under the pointer, from path strings whose ids
 // stay the same from one version to the next (the repeat command replays
 // them), and the dispatcher of those ids.
+#include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 
 #include "plan/line_merge.h"
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_form_reshape.h"
 #include "plan/ui/oriz_form_terrain_gaps.h"
 #include "plan/ui/ring_form.h"
 
@@ -29,6 +31,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace vialtro {
@@ -213,6 +216,12 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add(id(430) + Tr("Επέκταση προς αρχή"));
             add(id(440) + Tr("Επέκταση προς τέλος"));
         }
+        // A parallel line: a user's line beside it or beside the axis.
+        if (auto* line = dynamic_cast<TParLine*>(current)) {
+            if (const int a = std::abs(line->ID); a == 51 || a == 101)
+                add(id(600) + Tr("Νέα παράλληλη σε αυτή"));
+            add(id(601) + Tr("Νέα παράλληλη στον άξονα"));
+        }
         // Terrain triangles.
         if (SelectedAreTerrainTriangles(*this))
             add(id(840) + Tr("Υπολογισμός ορίων επιλογής"));
@@ -246,6 +255,9 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
                 add(id(443) + Tr("Νέα συγχώνευση"));
         // The ring road and the road's specifications.
         if (auto* road = dynamic_cast<TRoad*>(current); road && selected == 1) {
+            add(id(611) + tools + Tr("Εκτροπή δρόμου"));
+            if (g.CurrentData.SelMode == 0 && g.CurrentData.Item >= 0 && g.CurrentData.Item + 1 < road->PICount())
+                add(id(612) + tools + Tr("Στροφή επόμενης ευθυγραμμίας"));
             if (IsClosedRoad(*road)) {
                 add("-");
                 add(id(452) + "@B" + Tr("Διόρθωση δακτυλίου"));
@@ -380,6 +392,10 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         break;
     case 449: mi_RoadPropertiesClick(); break;
     case 840: SelectionBoundaries(*this); break;
+    case 600: NewParLineDialog(*this, false); break;
+    case 601: NewParLineDialog(*this, true); break;
+    case 611: DetourRoad(*this); break;
+    case 612: RotateNextTangentCommand(*this); break;
     case 452:
         if (TRoad* road = CurrentRoad(); road && IsClosedRoad(*road))
             FixRing(*this, *road);

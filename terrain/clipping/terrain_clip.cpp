@@ -52,6 +52,7 @@ struct TVertex {
     int32_t Nodes[2] = {0, 0};
     int32_t UniqueId = 0;
     bool Used = false;
+    bool Kept = false;  // gets a target point
     int32_t SkipCount = 0;
 };
 
@@ -89,12 +90,6 @@ struct TPOBLine {
     std::vector<TEdge> E;
 };
 
-// A piece of a split triangle: a ring of working vertices in the flat ring
-// store, and its triangles in the flat triangle store.
-struct TSubject {
-    int32_t RingStart = 0, RingCount = 0;
-};
-
 // The module's working state, one set for the whole program.
 struct TClipState {
     std::vector<TPolygonVertex> ClipPolygonVertices;
@@ -104,44 +99,39 @@ struct TClipState {
     std::vector<int32_t> ClipVertexIndex;
     std::vector<TEdge> ClipEdges;     // edge list 0
     // Edge list 1, the terrain's triangle edges: their ends are read from the
-    // source; an edge that gets a crossing gets a slot in CrossedEdges.
-    std::vector<std::array<int32_t, 2>> TerrainEdgeEnds;
+    // source's edges; an edge that gets a crossing gets a slot in CrossedEdges.
+    const std::vector<TTerrainTriangleEdge>* TerrainEdges = nullptr;
     std::vector<int32_t> TerrainEdgeSlot;
     std::vector<TEdge> CrossedEdges;
+    const std::array<int32_t, 2>& TerrainEdgeEnds(int32_t e) const { return (*TerrainEdges)[static_cast<size_t>(e)].Points; }
+    int32_t TerrainEdgeCount() const { return TerrainEdges ? static_cast<int32_t>(TerrainEdges->size()) : 0; }
     TEdge& CrossedEdge(int32_t e)
     {
         int32_t& slot = TerrainEdgeSlot[static_cast<size_t>(e)];
         if (slot < 0) {
             slot = static_cast<int32_t>(CrossedEdges.size());
             TEdge& c = CrossedEdges.emplace_back();
-            c.A = TerrainEdgeEnds[static_cast<size_t>(e)][0];
-            c.B = TerrainEdgeEnds[static_cast<size_t>(e)][1];
+            c.A = TerrainEdgeEnds(e)[0];
+            c.B = TerrainEdgeEnds(e)[1];
         }
         return CrossedEdges[static_cast<size_t>(slot)];
     }
     std::vector<TPOBLine> POBLines;
-    std::vector<TSubject> Subjects;
-    std::vector<int32_t> Rings;
-    std::vector<std::array<int32_t, 3>> Triangles;
+    // The pieces of the split triangles are tessellated as they are traced,
+    // straight into the target's triangle list (working vertex indexes until
+    // the renumbering).
+    std::vector<TTerrainTriangle>* Triangles = nullptr;
+    std::vector<int32_t> TessRing;
     std::vector<int32_t> ClipPoly;  // the refined clip polygon's vertices
 
     // The terrain edges and their crossings, once every triangle is split.
     void ReleaseTerrainEdges()
     {
-        TerrainEdgeEnds.clear();
-        TerrainEdgeEnds.shrink_to_fit();
+        TerrainEdges = nullptr;
         TerrainEdgeSlot.clear();
         TerrainEdgeSlot.shrink_to_fit();
         CrossedEdges.clear();
         CrossedEdges.shrink_to_fit();
-    }
-    // The split pieces, once they are tessellated.
-    void ReleaseSubjects()
-    {
-        Subjects.clear();
-        Subjects.shrink_to_fit();
-        Rings.clear();
-        Rings.shrink_to_fit();
     }
     void Release()
     {
@@ -151,9 +141,9 @@ struct TClipState {
         ClipEdges.clear();
         ReleaseTerrainEdges();
         POBLines.clear();
-        ReleaseSubjects();
-        Triangles.clear();
-        Triangles.shrink_to_fit();
+        Triangles = nullptr;
+        TessRing.clear();
+        TessRing.shrink_to_fit();
         ClipPoly.clear();
     }
 };
@@ -473,12 +463,15 @@ TVertexHash& VertexHash()
     return h;
 }
 
+void Tesselate(const int32_t* Ring, int32_t Count, int32_t Direction, std::vector<int32_t>& L);
+
+// A piece of a split triangle: its ring of working vertices, clockwise,
+// tessellated at once. Rings of fewer than 3 vertices make nothing.
 void AddSubject(const std::vector<int32_t>& Ring)
 {
     TClipState& s = State();
-    if (!Ring.empty() && Ring.size() < 3) return;
-    s.Subjects.push_back({static_cast<int32_t>(s.Rings.size()), static_cast<int32_t>(Ring.size())});
-    s.Rings.insert(s.Rings.end(), Ring.begin(), Ring.end());
+    if (Ring.size() < 3) return;
+    Tesselate(Ring.data(), static_cast<int32_t>(Ring.size()), 1, s.TessRing);
 }
 
 // Splits the triangle ring Tri (working vertices, clockwise, its crossings
@@ -566,12 +559,19 @@ void Tesselate(const int32_t* Ring, int32_t Count, int32_t Direction, std::vecto
 {
     TClipState& st = State();
     const std::vector<TVertex>& W = st.WorkVertices;
+    std::vector<TTerrainTriangle>& out = *st.Triangles;
     auto emit = [&](int32_t a, int32_t b, int32_t c) {
+        TTerrainTriangle& t = out.emplace_back();
+        t.Index = static_cast<int32_t>(out.size()) - 1;
         if (Direction == 1)
-            st.Triangles.push_back({a, b, c});
+            t.Points = {a, b, c};
         else
-            st.Triangles.push_back({c, b, a});
+            t.Points = {c, b, a};
     };
+    if (Count == 3) {
+        emit(Ring[0], Ring[1], Ring[2]);
+        return;
+    }
     L.assign(Ring, Ring + Count);
     int32_t k = Count;
     while (k > 3) {
@@ -728,6 +728,7 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     } release{st};
     st.AnomalyCount = 0;
     std::vector<TVertex>& W = st.WorkVertices;
+    const int32_t firstTriangle = Target.TriangleCount();
 
     // 0. Source vertices: working index = source point index, then the clip vertices.
     step(0);
@@ -748,13 +749,13 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     for (int32_t i = 0; i < n; ++i)
         NewEdge(st.ClipEdges, st.ClipVertexIndex[static_cast<size_t>(i)],
                 st.ClipVertexIndex[static_cast<size_t>((i + 1) % n)]);
-    st.TerrainEdgeEnds.resize(Source.TriangleEdgeList.size());
-    OfferLargePages(st.TerrainEdgeEnds);
+    st.TerrainEdges = &Source.TriangleEdgeList;
+    st.TerrainEdgeSlot.clear();
+    st.TerrainEdgeSlot.reserve(Source.TriangleEdgeList.size());
+    OfferLargePages(st.TerrainEdgeSlot);
     st.TerrainEdgeSlot.assign(Source.TriangleEdgeList.size(), -1);
     st.CrossedEdges.clear();
     const int32_t np = Source.PointCount();
-    for (size_t e = 0; e < Source.TriangleEdgeList.size(); ++e)
-        st.TerrainEdgeEnds[e] = Source.TriangleEdgeList[e].Points;
 
     // 2. Terrain lines.
     step(2);
@@ -777,8 +778,8 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     // 3. Terrain edges against clip edges.
     step(3);
     ClipIndex().Build(st.ClipEdges, W);
-    for (int32_t ei = 0; ei < static_cast<int32_t>(st.TerrainEdgeEnds.size()); ++ei) {
-        const auto [ea, eb] = st.TerrainEdgeEnds[static_cast<size_t>(ei)];
+    for (int32_t ei = 0; ei < st.TerrainEdgeCount(); ++ei) {
+        const auto [ea, eb] = st.TerrainEdgeEnds(ei);
         if (ea < 0 || ea >= np || eb < 0 || eb >= np) continue;
         const TVertex a = W[static_cast<size_t>(ea)], b = W[static_cast<size_t>(eb)];
         for (int32_t ci : ClipIndex().Candidates(a.X, a.Y, b.X, b.Y)) {
@@ -815,15 +816,15 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     step(7);
     for (int32_t i = 0; i < static_cast<int32_t>(st.ClipPoly.size()); ++i)
         W[static_cast<size_t>(st.ClipPoly[static_cast<size_t>(i)])].Nodes[1] = i;
-    st.Subjects.clear();
-    st.Rings.clear();
-    st.Subjects.reserve(Source.TriangleList.size() + 1024);
-    st.Rings.reserve(3 * Source.TriangleList.size() + 4096);
-    OfferLargePages(st.Subjects);
-    OfferLargePages(st.Rings);
+    // Every kept source triangle and the pieces of the split ones, each
+    // piece of k corners in k - 2 triangles: room for them all at once.
+    Target.TriangleList.reserve(Target.TriangleList.size() + Source.TriangleList.size() +
+                                4 * (W.size() - static_cast<size_t>(np)) + 1024);
+    OfferLargePages(Target.TriangleList);
+    st.Triangles = &Target.TriangleList;
     std::vector<int32_t> tri, ring;
     std::vector<uint8_t> visited;
-    const int32_t ne = static_cast<int32_t>(st.TerrainEdgeEnds.size());
+    const int32_t ne = st.TerrainEdgeCount();
     for (const TTerrainTriangle& t : Source.TriangleList) {
         tri.clear();
         bool broken = false;
@@ -834,7 +835,7 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
             for (int q = 0; q < 3 && found < 0; ++q) {
                 const int32_t e = t.Lines[static_cast<size_t>((k + q) % 3)];
                 if (e < 0 || e >= ne) continue;
-                const auto [ta, tb] = st.TerrainEdgeEnds[static_cast<size_t>(e)];
+                const auto [ta, tb] = st.TerrainEdgeEnds(e);
                 if (ta == a && tb == b) found = e;
                 else if (ta == b && tb == a) {
                     found = e;
@@ -872,40 +873,29 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     ClipIndex().Release();
     VertexHash().Release();
 
-    // 15. Tessellation.
+    // 15. Tessellation: done piece by piece above, in the same order.
     step(15);
-    st.Triangles.clear();
-    st.Triangles.reserve(st.Subjects.size() + 1024);
-    OfferLargePages(st.Triangles);
-    for (const TSubject& s : st.Subjects)
-        if (s.RingCount > 0) Tesselate(st.Rings.data() + s.RingStart, s.RingCount, 1, ring);
-    st.ReleaseSubjects();
 
     // 16. Target elements.
     step(16);
-    for (TVertex& v : W) v.Used = false;
-    for (const auto& t : st.Triangles)
-        for (int32_t v : t) W[static_cast<size_t>(v)].Used = true;
+    for (TVertex& v : W) v.Used = v.Kept = false;
+    for (size_t i = static_cast<size_t>(firstTriangle); i < Target.TriangleList.size(); ++i)
+        for (int32_t v : Target.TriangleList[i].Points) W[static_cast<size_t>(v)].Used = true;
     int32_t skip = 0;
-    std::vector<uint8_t> hasPoint(W.size(), 0);
     // Every target point is named below: no automatic names in between.
     const bool naming = Target.Settings.PointNaming;
     Target.Settings.PointNaming = false;
     Target.PointList.reserve(Target.PointList.size() + W.size());
     Target.PointPOBData.reserve(Target.PointList.size() + W.size());
-    Target.TriangleList.reserve(Target.TriangleList.size() + st.Triangles.size());
-    Target.TriangleEdgeList.reserve(Target.TriangleList.capacity() * 3 + 16);
     OfferLargePages(Target.PointList);
     OfferLargePages(Target.PointPOBData);
-    OfferLargePages(Target.TriangleList);
-    OfferLargePages(Target.TriangleEdgeList);
     for (int32_t i = 0; i < static_cast<int32_t>(W.size()); ++i) {
         TVertex& v = W[static_cast<size_t>(i)];
         if (v.Side == 1 || (v.Kind == vkClipPolygon && !v.Used)) {
             ++skip;
             continue;
         }
-        hasPoint[static_cast<size_t>(i)] = 1;
+        v.Kept = true;
         TTerrainPoint& p = Target.NewPoint();
         p.FX = v.X;
         p.FY = v.Y;
@@ -926,13 +916,8 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
         }
     }
     Target.Settings.PointNaming = naming;
-    const int32_t firstTriangle = Target.TriangleCount();
-    // The new triangles in one pass, as NewTriangle makes them one by one.
-    for (const auto& t : st.Triangles) {
-        TTerrainTriangle& tt = Target.TriangleList.emplace_back();
-        tt.Index = Target.TriangleCount() - 1;
-        tt.Points = t;
-    }
+    // The new triangles are in the list as NewTriangle would have made them
+    // one by one; what it does besides is done here once.
     if (Target.TriangleTree)
         for (int32_t i = firstTriangle; i < Target.TriangleCount(); ++i) Target.InvalidateTriangle(i, true);
     Target.ForgetAcross();
@@ -952,14 +937,13 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
         std::vector<int32_t>& pts = Target.GetLine(li).POBPointList;
         // A line point that got no target point (a clip vertex reused by a
         // line crossing but no triangle corner) is left out of the line.
-        std::erase_if(pts, [&](int32_t p) { return !hasPoint[static_cast<size_t>(p)]; });
+        std::erase_if(pts, [&](int32_t p) { return !W[static_cast<size_t>(p)].Kept; });
         for (int32_t& p : pts) p -= W[static_cast<size_t>(p)].SkipCount;
     }
     std::erase_if(Target.POBList, [](const TTerrainLine& l) { return l.Count() < l.MinimumCount(); });
     for (int32_t i = 0; i < Target.POBCount(); ++i) Target.POBList[static_cast<size_t>(i)].Index = i;
 
     // The working state has served: its memory goes to the linking.
-    hasPoint = {};
     st.Release();
 
     // 19. Linking.

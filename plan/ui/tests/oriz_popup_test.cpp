@@ -2,6 +2,8 @@
 // selection offers, the stable ids, the items under the pointer and the
 // drawing order's limits.
 // The model headers come before Qt's, whose "emit" they use as a name.
+#include "road/par_line.h"
+#include "road/par_point.h"
 #include "road/road_insert.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
@@ -11,10 +13,17 @@
 #include "graphics/drawing_line.h"
 #include "plan/line_merge.h"
 #include "document/undo.h"
+#include "geometry/plane_geometry.h"
+#include "plan/ui/ring_form.h"
+#include "plan/ui/small_plan_dialogs.h"
+#include "ui/tests/widget_golden.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 
 #include <string>
 #include <vector>
@@ -275,6 +284,240 @@ TEST_F(OrizPopup, SelectedDrawingLinesBecomeTheClosedOutlinesTheyEnclose)
     EXPECT_EQ(blue, 1);
     ASSERT_TRUE(Project->OrizUndo->UndoAction());
     EXPECT_EQ(layer.Count(), before + 5);
+}
+
+// A station of the road on a straight, 150 m from any curve and from its
+// ends; -1 when it has none.
+double StraightStation(const TRoad& R)
+{
+    for (double s = 200; s + 200 < R.EndXth(); s += 10) {
+        bool straight = true;
+        for (double t = s - 150; t <= s + 150 && straight; t += 5) {
+            double x, y;
+            int k, element;
+            R.ItemsofAxis(t, x, y, k, element, 0);
+            straight = k >= 0 && element < 0;
+        }
+        if (straight)
+            return s;
+    }
+    return -1;
+}
+
+TEST_F(OrizPopup, ARoadOffersItsDeflectionAndTheTurnOfTheSideAfterAVertexBeforeTheLast)
+{
+    TGrx& g = *Form->Grx();
+    TRoad& road = Road(0);
+    const auto [x, y] = OnRoad(road);
+    g.ClearSelected();
+    ASSERT_TRUE(road.SelectItemAt(x, y) || road.ItemSelected());
+    g.SetCurrentItem(&road);
+    g.CurrentData.SelMode = 0;
+    g.CurrentData.Item = 1;
+    std::vector<TEntry> menu = MenuAt(x, y);
+    const auto path = [&](int Id) {
+        const auto it = std::find_if(menu.begin(), menu.end(), [Id](const TEntry& e) { return e.Id == Id; });
+        return it == menu.end() ? std::string() : it->Path;
+    };
+    EXPECT_EQ(path(611), "Εργαλεία\\Εκτροπή δρόμου");
+    EXPECT_EQ(path(612), "Εργαλεία\\Στροφή επόμενης ευθυγραμμίας");
+    // At the last vertex there is no side after it.
+    g.CurrentData.Item = road.PICount() - 1;
+    menu = MenuAt(x, y);
+    EXPECT_TRUE(Has(menu, 611));
+    EXPECT_FALSE(Has(menu, 612));
+
+    // The turn about the side's middle, by 2 degrees, in one undo step.
+    g.CurrentData.Item = 1;
+    const TRealPoint p1{road.iPI(1)->X, road.iPI(1)->Y}, p2{road.iPI(2)->X, road.iPI(2)->Y};
+    TUndo& undo = *Form->GetUndo();
+    const size_t blocks = undo.UndoCaptions().size();
+    bool middleEnabled = false, firstEnabled = false;
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& f = static_cast<TRoadRotateTangentForm&>(d);
+        EXPECT_EQ(f.edAngle->text().toStdString(), "1");
+        EXPECT_EQ(f.RotateFrom(), 0);
+        firstEnabled = f.RotateFromItems[0]->isEnabled();
+        middleEnabled = f.RotateFromItems[2]->isEnabled();
+        f.adjustSize();
+        EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(f, "road_rotate_tangent_form"));
+        f.edAngle->setText("2");
+        f.SetRotateFrom(2);
+        return int(QDialog::Accepted);
+    };
+    Form->PopupClicked(nullptr, 612, x, y);
+    EXPECT_TRUE(firstEnabled);
+    EXPECT_TRUE(middleEnabled);
+    const TRealPoint n1{road.iPI(1)->X, road.iPI(1)->Y}, n2{road.iPI(2)->X, road.iPI(2)->Y};
+    EXPECT_NEAR(NormalizeAngle360(PointBearing(n1, n2) - PointBearing(p1, p2)), 2, 1e-9);
+    ASSERT_EQ(undo.UndoCaptions().size(), blocks + 1);
+    EXPECT_EQ(undo.UndoCaptions().front(), "Στροφή επόμενης ευθυγραμμίας");
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(road.iPI(1)->X, p1.xi);
+    EXPECT_EQ(road.iPI(2)->Y, p2.yi);
+
+    // At the first vertex the current curve's centre is not offered.
+    g.CurrentData.Item = 0;
+    int chosen = -2;
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& f = static_cast<TRoadRotateTangentForm&>(d);
+        firstEnabled = f.RotateFromItems[0]->isEnabled();
+        chosen = f.RotateFrom();
+        return int(QDialog::Rejected);
+    };
+    Form->PopupClicked(nullptr, 612, x, y);
+    EXPECT_FALSE(firstEnabled);
+    EXPECT_EQ(chosen, 1);
+    Form->ExecDialog = nullptr;
+}
+
+TEST_F(OrizPopup, TheRoadMenusDeflectionShiftsTheRoadOnAStraightInOneUndoStep)
+{
+    TGrx& g = *Form->Grx();
+    TRoad* road = nullptr;
+    double station = -1;
+    for (int i = 0; i < Horiz().Count() && station < 0; ++i) {
+        road = &Road(i);
+        station = StraightStation(*road);
+    }
+    ASSERT_GE(station, 0) << "the sample has a long straight";
+    g.ClearSelected();
+    road->SelectItem();
+    Form->SelectionChanged();
+    const int vertices = road->PICount();
+    TUndo& undo = *Form->GetUndo();
+    const size_t blocks = undo.UndoCaptions().size();
+    std::string shownXth, shownR, shownShift;
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& f = static_cast<TRoadDeflectionForm&>(d);
+        shownXth = f.edXth->text().toStdString();
+        shownR = f.edR->text().toStdString();
+        shownShift = f.edDeflection->text().toStdString();
+        f.edXth->setText("1000");
+        f.adjustSize();
+        EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(f, "road_deflection_form"));
+        f.edXth->setText(QString::number(station));
+        return int(QDialog::Accepted);
+    };
+    char middle[32];
+    std::snprintf(middle, sizeof middle, "%.3f", (road->iPI(0)->KKiloPos + road->iPI(-1)->KKiloPos) / 2);
+    QAction* command = Form->Command("mi_CreateConnectedBreak");
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    EXPECT_EQ(std::stod(shownXth), std::stod(middle));
+    EXPECT_EQ(shownR, "200");
+    EXPECT_EQ(shownShift, "7");
+    EXPECT_TRUE(Messages.empty()) << (Messages.empty() ? "" : Messages.front());
+    EXPECT_EQ(road->PICount(), vertices + 3);
+    ASSERT_EQ(undo.UndoCaptions().size(), blocks + 1);
+    EXPECT_EQ(undo.UndoCaptions().front(), "Εκτροπή δρόμου");
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(road->PICount(), vertices);
+    Form->ExecDialog = nullptr;
+}
+
+TEST_F(OrizPopup, ADeflectionThatLeavesTheRoadUncalculatedSaysSoInTheMessages)
+{
+    // The middle of the first road lies on a short straight between two
+    // curves: a single new curve with a 30 m shift does not fit there.
+    TRoad& road = Road(0);
+    TGrx& g = *Form->Grx();
+    g.ClearSelected();
+    road.SelectItem();
+    Form->SelectionChanged();
+    Form->ExecDialog = [](QDialog& d) {
+        static_cast<TRoadDeflectionForm&>(d).edDeflection->setText("30");
+        return int(QDialog::Accepted);
+    };
+    Form->Command("mi_CreateConnectedBreak")->trigger();
+    EXPECT_FALSE(road.Calculated);
+    EXPECT_NE(Form->MessagesText().find("δεν μπορεί να υπολογιστεί"), std::string::npos) << Form->MessagesText();
+    // One undo brings the road back as it was.
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    road.Calculate();
+    EXPECT_TRUE(road.Calculated);
+    Form->ExecDialog = nullptr;
+}
+
+TEST_F(OrizPopup, ARoadLineOffersANewParallelBesideItOrTheAxisWithTheRightSignAndStations)
+{
+    TGrx& g = *Form->Grx();
+    TRoad& road = Road(0);
+    TParLine* edge = road.ParLineByID(-51);
+    ASSERT_NE(edge, nullptr);
+    ASSERT_GT(edge->Count(), 1);
+    g.ClearSelected();
+    edge->SelectItem();
+    ASSERT_EQ(g.CurrentItem(), edge);
+    const auto [x, y] = OnRoad(road);
+    const std::vector<TEntry> menu = MenuAt(x, y);
+    EXPECT_TRUE(Has(menu, 600));
+    EXPECT_TRUE(Has(menu, 601));
+
+    // Beside the left pavement edge: -2 proposed, the line's own stations.
+    const double km = road.StartKilometer();
+    TUndo& undo = *Form->GetUndo();
+    const size_t blocks = undo.UndoCaptions().size();
+    const int lines = road.ParLinesCount();
+    std::string width, label, from, to;
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& f = static_cast<TNewParLineDlg&>(d);
+        width = f.edWidth->text().toStdString();
+        label = f.lblWidth->text().toStdString();
+        from = f.edXth1->text().toStdString();
+        to = f.edXth2->text().toStdString();
+        f.adjustSize();
+        EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(f, "new_par_line_beside"));
+        return int(QDialog::Accepted);
+    };
+    Form->PopupClicked(nullptr, 600, x, y);
+    EXPECT_EQ(width, "-2");
+    EXPECT_EQ(label, "Απόσταση από παράλληλη");
+    EXPECT_EQ(from, QString::number(edge->Xth1 + km, 'f', 3).toStdString());
+    EXPECT_EQ(to, QString::number(edge->iPoint(-1)->_Xth + km, 'f', 3).toStdString());
+    ASSERT_EQ(road.ParLinesCount(), lines + 1);
+    const TParLine* made = road.ParLine(lines);
+    EXPECT_EQ(made->ID, -150);
+    EXPECT_EQ(made->Parent, edge);
+    ASSERT_EQ(made->Count(), 2);
+    // Measured from its parent: the width times the parent's side.
+    EXPECT_EQ(made->iPoint(0)->_W, 2);
+    EXPECT_EQ(made->iPoint(0)->GetId1Integer(), 2);
+    EXPECT_DOUBLE_EQ(made->iPoint(0)->_Xth, std::stod(from) - km);
+    ASSERT_EQ(undo.UndoCaptions().size(), blocks + 1);
+    EXPECT_EQ(undo.UndoCaptions().front(), "Νέα παράλληλη");
+
+    // From the axis: the label says so, the road's own stations, and a
+    // positive width makes a right-hand line.
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& f = static_cast<TNewParLineDlg&>(d);
+        label = f.lblWidth->text().toStdString();
+        from = f.edXth1->text().toStdString();
+        f.edWidth->setText("3.5");
+        return int(QDialog::Accepted);
+    };
+    g.ClearSelected();
+    edge->SelectItem();
+    Form->PopupClicked(nullptr, 601, x, y);
+    EXPECT_EQ(label, "Απόσταση από άξονα");
+    EXPECT_EQ(from, QString::number(road.iPI(0)->KKiloPos + km, 'f', 3).toStdString());
+    ASSERT_EQ(road.ParLinesCount(), lines + 2);
+    EXPECT_EQ(road.ParLine(lines + 1)->ID, 150);
+    EXPECT_EQ(road.ParLine(lines + 1)->Parent, nullptr);
+    EXPECT_EQ(road.ParLine(lines + 1)->iPoint(1)->_W, 3.5);
+
+    // A width of 0 would make a second axis: refused, nothing made.
+    Form->ExecDialog = [&](QDialog& d) {
+        static_cast<TNewParLineDlg&>(d).edWidth->setText("0");
+        return int(QDialog::Accepted);
+    };
+    g.ClearSelected();
+    edge->SelectItem();
+    Form->PopupClicked(nullptr, 601, x, y);
+    EXPECT_EQ(road.ParLinesCount(), lines + 2);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back(), "Μη αποδεκτός αριθμός.");
+    Form->ExecDialog = nullptr;
 }
 
 }  // namespace
