@@ -11,11 +11,15 @@
 #include "terrain/terrain_set.h"
 
 #include "document/kes_file.h"
+#include "platform/memory_advice.h"
 
+#include "terrain_digest.h"
 #include "thread_clock.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -138,7 +142,9 @@ void BM_PlainFileWrite(benchmark::State& state)
 }
 BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-bool ReadPlainFile(TPlain& plain)
+// advised: the plain read's buffers get the huge page advice the terrain's
+// lists get, so that both pay the same for their first touch of memory.
+bool ReadPlainFile(TPlain& plain, bool advised = false)
 {
     FILE* f = std::fopen(TempPath("bench_terrain.bin").c_str(), "rb");
     if (!f)
@@ -146,6 +152,10 @@ bool ReadPlainFile(TPlain& plain)
     uint64_t counts[2] = {0, 0};
     const bool ok = std::fread(counts, sizeof counts, 1, f) == 1;
     if (ok) {
+        if (advised) {
+            platform::ReserveAdvised(plain.Points, counts[0] * 3);
+            platform::ReserveAdvised(plain.Triangles, counts[1] * 3);
+        }
         plain.Points.resize(counts[0] * 3);
         plain.Triangles.resize(counts[1] * 3);
         benchmark::DoNotOptimize(std::fread(plain.Points.data(), sizeof(double), plain.Points.size(), f));
@@ -166,64 +176,145 @@ void BM_PlainFileRead(benchmark::State& state)
 }
 BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-
-// Open and the plain read in turns, the heap trimmed before each side so that
-// both fill fresh memory pages, as a program opening a file does. The
-// counters are the medians of the rounds (processor time of the thread), and
-// the first round's open, which also waits for the system to make room for
-// its memory.
-void BM_TerrainOpenBesidePlainRead(benchmark::State& state)
+void WriteBothFiles()
 {
-    {
-        auto arc = TKesFile::Rewrite(TempPath("bench_terrain.qzw"));
-        Set().Save(*arc);
-        arc->Close();
-        const TTerrain& t = *Set().GetTerrain(0);
-        TPlain plain;
-        for (const TTerrainPoint& p : t.PointList)
-            plain.Points.insert(plain.Points.end(), {p.FX, p.FY, p.FZ});
-        for (const TTerrainTriangle& x : t.TriangleList)
-            plain.Triangles.insert(plain.Triangles.end(), x.Points.begin(), x.Points.end());
-        FILE* f = std::fopen(TempPath("bench_terrain.bin").c_str(), "wb");
-        const uint64_t counts[2] = {t.PointList.size(), t.TriangleList.size()};
-        std::fwrite(counts, sizeof counts, 1, f);
-        std::fwrite(plain.Points.data(), sizeof(double), plain.Points.size(), f);
-        std::fwrite(plain.Triangles.data(), sizeof(int32_t), plain.Triangles.size(), f);
-        std::fclose(f);
+    auto arc = TKesFile::Rewrite(TempPath("bench_terrain.qzw"));
+    Set().Save(*arc);
+    arc->Close();
+    const TTerrain& t = *Set().GetTerrain(0);
+    TPlain plain;
+    for (const TTerrainPoint& p : t.PointList)
+        plain.Points.insert(plain.Points.end(), {p.FX, p.FY, p.FZ});
+    for (const TTerrainTriangle& x : t.TriangleList)
+        plain.Triangles.insert(plain.Triangles.end(), x.Points.begin(), x.Points.end());
+    FILE* f = std::fopen(TempPath("bench_terrain.bin").c_str(), "wb");
+    const uint64_t counts[2] = {t.PointList.size(), t.TriangleList.size()};
+    std::fwrite(counts, sizeof counts, 1, f);
+    std::fwrite(plain.Points.data(), sizeof(double), plain.Points.size(), f);
+    std::fwrite(plain.Triangles.data(), sizeof(int32_t), plain.Triangles.size(), f);
+    std::fclose(f);
+}
+
+// On a virtual machine that gives freed memory back to its host, the first
+// touch of a page the host must back anew costs far more than of one the
+// system had in use a moment ago, and how much of each a side gets depends
+// on when the other side freed its own. Before each side the heap is trimmed
+// and the memory is brought to one state for both:
+//   warm: a buffer larger than either side needs is touched and given back,
+//         so that both draw on memory just in use;
+//   cold: a pause, in which the system gives what was freed to its host.
+enum class TMemoryState { Warm, Cold };
+
+void PrepareMemory(TMemoryState state)
+{
+    malloc_trim(0);
+    if (state == TMemoryState::Cold) {
+        sleep(5);
+        return;
     }
-    std::vector<double> ours, peer;
-    for (auto _ : state) {
-        malloc_trim(0);
-        auto t0 = bench::TThreadClock::now();
-        {
-            TPlain plain;
-            if (!ReadPlainFile(plain))
-                state.SkipWithError("no plain file");
-        }
-        auto t1 = bench::TThreadClock::now();
-        malloc_trim(0);
-        t1 = bench::TThreadClock::now();
-        {
+    constexpr size_t bytes = size_t{640} << 20;
+    void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
+        return;
+    platform::AdviseHugePages(m, bytes);
+    auto* b = static_cast<volatile char*>(m);
+    for (size_t i = 0; i < bytes; i += 4096)
+        b[i] = 1;
+    munmap(m, bytes);
+}
+
+// Open and the plain read in turns, each round in the other order, both
+// from the same memory state. The counters are the least of the rounds
+// (processor time of the thread, which takes in the kernel's page faults);
+// plain_advised_ms is the plain read into buffers given the huge page advice.
+void OpenBesidePlainRead(benchmark::State& state, TMemoryState memory)
+{
+    WriteBothFiles();
+    std::vector<double> ours, peer, peerAdvised;
+    bool oursFirst = false;
+    auto timed = [&](auto&& f) {
+        PrepareMemory(memory);
+        const auto t0 = bench::TThreadClock::now();
+        f();
+        return bench::ThreadMilliseconds(bench::TThreadClock::now() - t0);
+    };
+    auto open = [&] {
+        ours.push_back(timed([&] {
             TTerrainSet set;
             auto arc = TKesFile::CreateRead(TempPath("bench_terrain.qzw"));
             set.Load(*arc);
             benchmark::DoNotOptimize(set.GetTerrain(0)->TriangleLineCount());
-        }
-        auto t2 = bench::TThreadClock::now();
-        peer.push_back(bench::ThreadMilliseconds(t1 - t0));
-        ours.push_back(bench::ThreadMilliseconds(t2 - t1));
-    }
-    const double first = ours.front();
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
+        }));
     };
-    const double o = median(ours), p = median(peer);
+    auto plain = [&](bool advised, std::vector<double>& into) {
+        into.push_back(timed([&] {
+            TPlain p;
+            if (!ReadPlainFile(p, advised))
+                state.SkipWithError("no plain file");
+        }));
+    };
+    for (auto _ : state) {
+        if (oursFirst)
+            open();
+        plain(false, peer);
+        plain(true, peerAdvised);
+        if (!oursFirst)
+            open();
+        oursFirst = !oursFirst;
+    }
+    const double o = *std::min_element(ours.begin(), ours.end());
+    const double p = *std::min_element(peer.begin(), peer.end());
     state.counters["plain_ms"] = p;
     state.counters["open_ms"] = o;
     state.counters["plain_per_open"] = p / o;
-    state.counters["first_open_ms"] = first;
+    state.counters["plain_advised_ms"] = *std::min_element(peerAdvised.begin(), peerAdvised.end());
 }
-BENCHMARK(BM_TerrainOpenBesidePlainRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TerrainOpenBesidePlainRead(benchmark::State& state) { OpenBesidePlainRead(state, TMemoryState::Warm); }
+BENCHMARK(BM_TerrainOpenBesidePlainRead)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void BM_TerrainOpenBesidePlainReadCold(benchmark::State& state) { OpenBesidePlainRead(state, TMemoryState::Cold); }
+BENCHMARK(BM_TerrainOpenBesidePlainReadCold)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// With TERRAIN_DIGEST set: the digests of the saved file's bytes and of the
+// terrain opened from it, so that a change meant for speed can be checked
+// to leave both bit for bit.
+void BM_TerrainFileDigest(benchmark::State& state)
+{
+    static const bool wanted = std::getenv("TERRAIN_DIGEST") != nullptr;
+    for (auto _ : state) {
+        if (!wanted)
+            continue;
+        WriteBothFiles();
+        bench::TDigest file;
+        {
+            FILE* f = std::fopen(TempPath("bench_terrain.qzw").c_str(), "rb");
+            std::vector<unsigned char> buffer(1 << 20);
+            size_t n;
+            while (f && (n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0)
+                file.Bytes(buffer.data(), n);
+            if (f)
+                std::fclose(f);
+        }
+        std::fprintf(stderr, "digest saved file: %016llx\n", static_cast<unsigned long long>(file.H));
+        TTerrainSet set;
+        auto arc = TKesFile::CreateRead(TempPath("bench_terrain.qzw"));
+        set.Load(*arc);
+        const TTerrain& t = *set.GetTerrain(0);
+        bench::ReportTerrainDigest("opened terrain", t);
+        bench::TDigest rest;
+        for (const TTerrainPoint& p : t.PointList) {
+            rest.Value(p.FColor);
+            rest.Value(p.Index);
+            rest.Value(t.LayerIndex(p.FLayer));
+        }
+        for (double v : {t.MinimumX, t.MinimumY, t.MinimumZ, t.MaximumX, t.MaximumY, t.MaximumZ, t.MinimumSlope,
+                         t.MaximumSlope})
+            rest.Value(v);
+        std::fprintf(stderr, "digest opened points' layers and colours, extents: %016llx\n",
+                     static_cast<unsigned long long>(rest.H));
+    }
+}
+BENCHMARK(BM_TerrainFileDigest)->Iterations(1);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "terrain/terrain_record.h"
 
 #include "core/codepage.h"
+#include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "document/stream.h"
 #include "document/stream_helpers.h"
@@ -65,6 +66,93 @@ void TTerrainRecordOut::WriteBytes(TStream& stream)
     FBytes.clear();
 }
 
+namespace {
+
+constexpr size_t RunBufferSize = size_t{64} << 10;
+
+}  // namespace
+
+TTerrainRecordRun::TTerrainRecordRun(TStream& stream) : FStream(stream)
+{
+    auto* records = dynamic_cast<TRecordStream*>(&stream);
+    if (!records || records->rec || !records->HasBlock())
+        return;
+    FRecords = records;
+    FVersion = records->BlockVersion();
+}
+
+bool TTerrainRecordRun::Next(const uint8_t*& bytes, int32_t& size)
+{
+    // A record the stream could not read stays open on it: what follows is
+    // read inside that record, by the stream.
+    if (!FRecords || FRecords->rec)
+        return false;
+    for (;;) {
+        const size_t available = FEnd - FPos;
+        size_t need = 4;
+        if (available >= 4) {
+            const uint8_t* b = FBuffer.data() + FPos;
+            const uint32_t packed = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                                    static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+            int32_t length = 0;
+            int32_t flag = 0;
+            TRecordStream::UnpackRecSize(packed, length, flag, FVersion);
+            if (flag != 0 || length < 0)
+                break;
+            need = 4 + static_cast<size_t>(length);
+            if (need <= available) {
+                bytes = b + 4;
+                size = length;
+                FPos += need;
+                return true;
+            }
+        }
+        if (FBlockEnd)
+            break;
+        // The part of a record at the end moves to the front, and the rest
+        // of the buffer is filled from the block. A record larger than the
+        // buffer grows it, as far as the block can still hold the record.
+        if (FBuffer.empty())
+            FBuffer.resize(RunBufferSize);
+        std::memmove(FBuffer.data(), FBuffer.data() + FPos, available);
+        FPos = 0;
+        FEnd = available;
+        if (need > FBuffer.size()) {
+            const int64_t left = std::min(FStream.Size() - FStream.Position(), FRecords->Arc.FileSize());
+            if (static_cast<int64_t>(need - available) > left)
+                break;
+            FBuffer.resize(std::max(need, RunBufferSize));
+        }
+        const int32_t got = FStream.Read(FBuffer.data() + FEnd, static_cast<int32_t>(FBuffer.size() - FEnd));
+        if (got <= 0)
+            FBlockEnd = true;
+        else
+            FEnd += static_cast<size_t>(got);
+    }
+    // The record stream reads this record itself, from its start.
+    GiveBack();
+    return false;
+}
+
+void TTerrainRecordRun::GiveBack()
+{
+    const size_t ahead = FEnd - FPos;
+    if (ahead > 0) {
+        FStream.Seek(-static_cast<int64_t>(ahead), TSeekOrigin::soCurrent);
+        FRecords->Arc.BytesRead -= static_cast<int64_t>(ahead);
+    }
+    FPos = FEnd = 0;
+    FBlockEnd = false;
+}
+
+void TTerrainRecordRun::Finish()
+{
+    if (!FRecords)
+        return;
+    GiveBack();
+    FRecords = nullptr;
+}
+
 TTerrainRecordIn::TTerrainRecordIn(TStream& stream, bool direct) : FStream(stream), FDirect(direct)
 {
     if (!direct)
@@ -80,12 +168,24 @@ TTerrainRecordIn::TTerrainRecordIn(TStream& stream, bool direct) : FStream(strea
     }
 }
 
+TTerrainRecordIn::TTerrainRecordIn(TTerrainRecordRun& run) : FStream(run.Stream()), FRun(&run), FDirect(false) {}
+
 TTerrainRecordIn::~TTerrainRecordIn() { Close(); }
 
 bool TTerrainRecordIn::Open()
 {
     if (FDirect)
         return true;
+    if (FRun) {
+        const uint8_t* bytes = nullptr;
+        int32_t size = 0;
+        if (FRun->Next(bytes, size)) {
+            FBytes = bytes;
+            FAvailable = size;
+            FPos = 0;
+            return true;
+        }
+    }
     const int32_t length = StreamReadRecord(FStream);
     if (length < 0) {
         FFailed = true;

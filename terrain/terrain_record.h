@@ -20,6 +20,45 @@
 namespace vialtro {
 
 class TStream;
+class TRecordStream;
+
+// Records that follow each other at the top of a record stream (no record
+// open), taken from the block in reads of up to 64 KB instead of one by one.
+// It hands out the bytes of each well-formed record that lies whole in its
+// buffer. A record it cannot hand out so (a damaged header, a multi-record,
+// a record cut off at the block's end or larger than the buffer) it leaves
+// to the record stream at that record's position, so that every record
+// reads as it would one by one. Whatever it read ahead goes back to the
+// stream when it finishes: the position and the container's count of bytes
+// read are as after reading the records one by one. On any other stream it
+// hands out nothing.
+class TTerrainRecordRun {
+public:
+    explicit TTerrainRecordRun(TStream& stream);
+    ~TTerrainRecordRun() { Finish(); }
+    TTerrainRecordRun(const TTerrainRecordRun&) = delete;
+    TTerrainRecordRun& operator=(const TTerrainRecordRun&) = delete;
+    // The next record's bytes, valid until the next call; false when the
+    // stream must read the next record itself (it stands at its start).
+    bool Next(const uint8_t*& bytes, int32_t& size);
+    // Gives back what was read ahead; the run then hands out nothing more.
+    void Finish();
+    TStream& Stream() const { return FStream; }
+    // The bytes read ahead of the records handed out: the stream's position
+    // less these is where the records stand.
+    int64_t Ahead() const { return static_cast<int64_t>(FEnd - FPos); }
+
+private:
+    void GiveBack();
+
+    TStream& FStream;
+    TRecordStream* FRecords = nullptr;
+    int32_t FVersion = 0;
+    std::vector<uint8_t> FBuffer;
+    size_t FPos = 0;
+    size_t FEnd = 0;
+    bool FBlockEnd = false;
+};
 
 class TTerrainRecordOut {
 public:
@@ -50,6 +89,9 @@ public:
     // that holds nested records), bounded by the stream's end; otherwise
     // Open takes the next record of a record stream whole.
     TTerrainRecordIn(TStream& stream, bool direct);
+    // Open takes the next record from the run (or, where the run leaves it
+    // to the stream, from the record stream).
+    explicit TTerrainRecordIn(TTerrainRecordRun& run);
     ~TTerrainRecordIn();
     TTerrainRecordIn(const TTerrainRecordIn&) = delete;
     TTerrainRecordIn& operator=(const TTerrainRecordIn&) = delete;
@@ -93,6 +135,7 @@ private:
     }
 
     TStream& FStream;
+    TTerrainRecordRun* FRun = nullptr;
     bool FDirect;
     bool FOpen = false;
     // A record's bytes: small records (points, triangles, vertices) stay in

@@ -9,7 +9,9 @@
 #include "platform/memory_advice.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <numeric>
 
 namespace vialtro {
 
@@ -20,18 +22,13 @@ constexpr uint32_t HeaderColors[6] = {0xA8A8A8, 0xFF0000, 0x00A800, 0x00A800, 0x
 constexpr uint32_t ContourMajorColor = 0xFF8000;
 constexpr uint32_t ContourMinorColor = 0x804000;
 
-// Opens and closes an empty record (or, on a plain stream, nothing).
-bool SkipRecord(TStream& St, bool direct)
-{
-    TTerrainRecordIn r(St, direct);
-    return r.Open();
-}
 
 // The records the rest of the stream can hold at least minimumSize bytes
-// each: an upper bound for a count read from a header.
-int32_t BoundCount(TStream& St, int32_t count, int32_t minimumSize)
+// each: an upper bound for a count read from a header. ahead: bytes already
+// read from the stream that the records have not reached yet.
+int32_t BoundCount(TStream& St, int32_t count, int32_t minimumSize, int64_t ahead = 0)
 {
-    const int64_t left = std::max<int64_t>(0, St.Size() - St.Position());
+    const int64_t left = std::max<int64_t>(0, St.Size() - St.Position() + ahead);
     return static_cast<int32_t>(std::clamp<int64_t>(count, 0, left / minimumSize));
 }
 
@@ -169,8 +166,12 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     bool whole = true;
     bool intact = true;
     int32_t pointCount = 0, triangleCount = 0, lineCount = 0, contourCount = 0;
+    // From the header to the last triangle the records follow each other
+    // at the top of the block: on a record stream they come in runs.
+    TTerrainRecordRun run(St);
+    auto record = [&] { return direct ? TTerrainRecordIn(St, true) : TTerrainRecordIn(run); };
     {
-        TTerrainRecordIn h(St, direct);
+        TTerrainRecordIn h = record();
         // A header without its four counts is damaged in every layout: read
         // on, it would pass for an empty terrain read whole.
         if (h.Open() && h.Int32(pointCount) && h.Int32(triangleCount) && h.Int32(lineCount) &&
@@ -185,24 +186,31 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             whole = intact = false;
         }
     }
-    if (intact && (!SkipRecord(St, direct) || !SkipRecord(St, direct)))
-        whole = intact = false;
+    for (int k = 0; k < 2 && intact; ++k) {
+        TTerrainRecordIn empty = record();
+        if (!empty.Open())
+            whole = intact = false;
+    }
 
     // Every record takes at least 4 bytes (its header, or on a plain
     // stream its first field).
-    const int32_t points = intact ? BoundCount(St, pointCount, 4) : 0;
+    const int32_t points = intact ? BoundCount(St, pointCount, 4, run.Ahead()) : 0;
     if (points != pointCount)
         whole = false;
     // The lists are filled in place and the point side lists sized once
     // after the loop, as PointListAdd would leave them point by point.
     platform::ReserveAdvised(PointList, static_cast<size_t>(points));
-    platform::ReserveAdvised(LoadedLayerIndexes, static_cast<size_t>(points));
-    // The position of every point read in the list, -1 for a dropped one.
+    // The points' layers are kept from the first point of a layer other
+    // than the first; until then every point is in the first layer.
+    // remap: the position in the list of every point read, -1 for a dropped
+    // one; kept from the first dropped point, the identity until then.
     std::vector<int32_t> remap;
-    platform::ReserveAdvised(remap, static_cast<size_t>(points));
+    bool remapping = false;
+    bool layersKept = false;
+    int32_t pointsRead = 0;
     int32_t droppedPoints = 0;
     for (int32_t i = 0; i < points && intact; ++i) {
-        TTerrainRecordIn r(St, direct);
+        TTerrainRecordIn r = record();
         if (!r.Open()) {
             whole = intact = false;
             break;
@@ -218,15 +226,29 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         int32_t layer = 0;
         r.Int32(layer);
         r.UInt32(p.FColor);
+        ++pointsRead;
         if (!std::isfinite(p.FX) || !std::isfinite(p.FY) || !std::isfinite(p.FZ)) {
             PointList.pop_back();
+            if (!remapping) {
+                remapping = true;
+                platform::ReserveAdvised(remap, static_cast<size_t>(points));
+                remap.resize(static_cast<size_t>(pointsRead - 1));
+                std::iota(remap.begin(), remap.end(), 0);
+            }
             remap.push_back(-1);
             ++droppedPoints;
             continue;
         }
         p.Index = PointCount() - 1;
-        remap.push_back(p.Index);
-        LoadedLayerIndexes.push_back(layer);
+        if (remapping)
+            remap.push_back(p.Index);
+        if (layer != 0 && !layersKept) {
+            layersKept = true;
+            platform::ReserveAdvised(LoadedLayerIndexes, static_cast<size_t>(points));
+            LoadedLayerIndexes.resize(static_cast<size_t>(p.Index), 0);
+        }
+        if (layersKept)
+            LoadedLayerIndexes.push_back(layer);
     }
     platform::ReserveAdvised(PointPOBData, PointList.size());
     PointPOBData.resize(PointList.size());
@@ -236,14 +258,22 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         PointTextLabelData->SetCount(PointCount());
     if (droppedPoints > 0)
         LogLine("Terrain points with a non-finite coordinate dropped: " + std::to_string(droppedPoints));
-    auto mapped = [&](int32_t p) { return p >= 0 && p < static_cast<int32_t>(remap.size()) ? remap[static_cast<size_t>(p)] : -1; };
+    auto mapped = [&](int32_t p) {
+        if (p < 0 || p >= pointsRead)
+            return -1;
+        return remapping ? remap[static_cast<size_t>(p)] : p;
+    };
 
-    const int32_t triangles = intact ? BoundCount(St, triangleCount, 4) : 0;
+    const int32_t triangles = intact ? BoundCount(St, triangleCount, 4, run.Ahead()) : 0;
     if (triangles != triangleCount)
         whole = false;
     platform::ReserveAdvised(TriangleList, static_cast<size_t>(triangles));
+    // Each triangle is put in clockwise order with its normal and slope as
+    // it comes, while its points are at hand, and the slope extents are
+    // gathered on the way: what SetVertexOrder does over the whole list.
+    double leastTangent = DBL_MAX, largestTangent = -DBL_MAX;
     for (int32_t i = 0; i < triangles && intact; ++i) {
-        TTerrainRecordIn r(St, direct);
+        TTerrainRecordIn r = record();
         if (!r.Open()) {
             whole = intact = false;
             break;
@@ -262,7 +292,11 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         TTerrainTriangle& t = TriangleList.emplace_back();
         t.Index = TriangleCount() - 1;
         t.Points = {a, b, c};
+        const double tangent = t.SetVertexOrder(*this);
+        leastTangent = std::min(leastTangent, tangent);
+        largestTangent = std::max(largestTangent, tangent);
     }
+    run.Finish();
 
     const int32_t lines = intact ? BoundCount(St, lineCount, 8) : 0;
     if (lines != lineCount)
@@ -349,10 +383,8 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
 
     PointsChanged = true;
     ContoursChanged = true;
-    // Ordering computes every triangle's normal and slope, and with them the
-    // slope extents: CalculateExtents without its second pass.
-    double leastTangent = 0, largestTangent = 0;
-    SetVertexOrder(leastTangent, largestTangent);
+    // The triangles are in order with their normals and slopes, and the
+    // slope extents are known: CalculateExtents without its second pass.
     LinkTriangles();
     LinkPointsToTriangles();
     LinkPointsToLines();
