@@ -6,6 +6,7 @@
 #include <cstring>
 #include <emmintrin.h>
 #include <immintrin.h>
+#include <memory>
 
 namespace polyra {
 
@@ -77,6 +78,57 @@ void CopyRowMappedPlain(int32_t Width, const uint32_t* S, uint32_t* D, const vcT
     }
     for (; x < Width; ++x)
         D[x] = Mapped(S[x], Table);
+}
+
+// Large blocks look each pixel up in two tables of 65536 entries made from
+// the ramp: one indexed by the pixel's low 16 bits (green and blue), one by
+// its high 16 bits (alpha and red), so two loads a pixel instead of three
+// and no byte picking. They are made again whenever the ramp differs from
+// the one they were made of; that costs far more than mapping a small
+// block, so small blocks keep to the ramp's own tables.
+constexpr int64_t WideTablePixels = 4096;
+
+struct TWideTables {
+    vcTGammaRamp32 From;
+    std::unique_ptr<uint32_t[]> Entries;  // 65536 by the low half, then 65536 by the high half
+};
+
+const uint32_t* WideTables(const vcTGammaRamp32& Table)
+{
+    thread_local TWideTables wide;
+    if (wide.Entries && std::memcmp(&wide.From, &Table, sizeof Table) == 0)
+        return wide.Entries.get();
+    if (!wide.Entries)
+        wide.Entries = std::make_unique<uint32_t[]>(2 * 65536);
+    uint32_t* low = wide.Entries.get();
+    uint32_t* high = low + 65536;
+    for (uint32_t i = 0; i < 65536; ++i) {
+        low[i] = Table.Green[i >> 8] | Table.Blue[i & 255];
+        high[i] = Table.Red[i & 255];
+    }
+    wide.From = Table;
+    return low;
+}
+
+void CopyRowsMappedWide(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,
+                        uint8_t* Destination, int64_t DestinationPitch, const vcTGammaRamp32& Table)
+{
+    const uint32_t* low = WideTables(Table);
+    const uint32_t* high = low + 65536;
+    for (int32_t y = 0; y < Rows; ++y) {
+        const uint32_t* s = PixelRow(Source, SourcePitch, y);
+        uint32_t* d = PixelRow(Destination, DestinationPitch, y);
+        int32_t x = 0;
+        for (; x + 4 <= Width; x += 4) {
+            const uint32_t a = s[x], b = s[x + 1], c = s[x + 2], e = s[x + 3];
+            d[x] = low[a & 0xFFFF] | high[a >> 16];
+            d[x + 1] = low[b & 0xFFFF] | high[b >> 16];
+            d[x + 2] = low[c & 0xFFFF] | high[c >> 16];
+            d[x + 3] = low[e & 0xFFFF] | high[e >> 16];
+        }
+        for (; x < Width; ++x)
+            d[x] = low[s[x] & 0xFFFF] | high[s[x] >> 16];
+    }
 }
 
 // Eight pixels at a time, each table entry fetched by a gather.
@@ -352,6 +404,10 @@ void vcCopyPixelRowsMapped(int32_t Width, int32_t Rows, const uint8_t* Source, i
         return;
     case vcTMappingPath::Plain:
         break;
+    }
+    if (int64_t(Width) * Rows >= WideTablePixels) {
+        CopyRowsMappedWide(Width, Rows, Source, SourcePitch, Destination, DestinationPitch, Table);
+        return;
     }
     for (int32_t y = 0; y < Rows; ++y)
         CopyRowMappedPlain(Width, PixelRow(Source, SourcePitch, y), PixelRow(Destination, DestinationPitch, y),

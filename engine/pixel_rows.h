@@ -31,7 +31,9 @@ void vcCopyPixelRows(int32_t Width, int32_t Rows, const uint8_t* Source, int64_t
 // processor: for tables whose entries each hold only their channel's byte,
 // byte permutes (AVX-512 VBMI) or, without them, word permutes (AVX-512
 // BW); else gathers (AVX2, on Intel processors: on AMD's they are slower
-// than lookups), else unrolled lookups. Every way gives the same pixels.
+// than lookups), else lookups: in the ramp's three tables for small blocks,
+// and for large ones in two tables of 65536 entries made from it (by a
+// pixel's low and high 16 bits). Every way gives the same pixels.
 // Setting a path (tests, benchmarks) keeps it within what the processor can
 // run and returns the one in force.
 enum class vcTMappingPath { Plain, AVX2, AVX512VBMI, AVX512BW };

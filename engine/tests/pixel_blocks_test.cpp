@@ -60,8 +60,9 @@ TEST(PixelBlocks, MappingWithTheIdentityRamp)
     EXPECT_EQ(d.At(4, 1), 0x00FF4020u);  // the table carries no alpha
 }
 
-// The fast ways of the mapped copy (byte and word permutes, gathers,
-// unrolled lookups) must give exactly the plain lookups' pixels, for every width
+// Every way of the mapped copy (byte and word permutes, gathers, lookups in
+// the ramp's tables or, for large blocks, in the wide tables made from it)
+// must give each pixel exactly Red[r] | Green[g] | Blue[b], for every width
 // about their steps, with tables that keep to their channels (the ramp),
 // one table for all three channels, and tables that do not, and write
 // nothing past the block.
@@ -89,19 +90,43 @@ TEST(PixelBlocks, MappedCopyGivesTheSamePixelsOnEveryPath)
             for (int32_t y = 0; y < 3; ++y)
                 for (int32_t x = 0; x < w; ++x)
                     s.At(x, y) = next();
-            vcSetMappingPath(vcTMappingPath::Plain);
-            TBlock plain(w, 3, w + 5, 0);
-            vcCopyPixelRowsMapped(w, 3, s.Bytes(), s.Pitch(), plain.Bytes(), plain.Pitch(), *table);
-            for (vcTMappingPath path : {vcTMappingPath::AVX2, vcTMappingPath::AVX512VBMI, vcTMappingPath::AVX512BW}) {
+            for (vcTMappingPath path : {vcTMappingPath::Plain, vcTMappingPath::AVX2, vcTMappingPath::AVX512VBMI,
+                                        vcTMappingPath::AVX512BW}) {
                 const vcTMappingPath used = vcSetMappingPath(path);
-                TBlock fast(w, 3, w + 5, 0);
-                vcCopyPixelRowsMapped(w, 3, s.Bytes(), s.Pitch(), fast.Bytes(), fast.Pitch(), *table);
-                EXPECT_TRUE(fast.PaddingKept()) << w;
+                TBlock d(w, 3, w + 5, 0);
+                vcCopyPixelRowsMapped(w, 3, s.Bytes(), s.Pitch(), d.Bytes(), d.Pitch(), *table);
+                EXPECT_TRUE(d.PaddingKept()) << w;
                 for (int32_t y = 0; y < 3; ++y)
-                    for (int32_t x = 0; x < w; ++x)
-                        ASSERT_EQ(fast.At(x, y), plain.At(x, y)) << int(used) << " " << w << " " << x;
+                    for (int32_t x = 0; x < w; ++x) {
+                        const uint32_t p = s.At(x, y);
+                        ASSERT_EQ(d.At(x, y), table->Red[(p >> 16) & 255] | table->Green[(p >> 8) & 255] |
+                                                  table->Blue[p & 255])
+                            << int(used) << " " << w << " " << x;
+                    }
             }
         }
+    vcSetMappingPath(best);
+}
+
+// A ramp changed where it lies (as a context's is by a new gamma) must not
+// be mapped with what was made of it before.
+TEST(PixelBlocks, MappedCopyFollowsARampChangedInPlace)
+{
+    const vcTMappingPath best = vcMappingPath();
+    vcTGammaRamp32 ramp = vcIdentityGammaRamp32();
+    TBlock s(1920, 4, 1920, 0xFF102030u), d(1920, 4, 1920, 0);
+    for (vcTMappingPath path : {vcTMappingPath::Plain, vcTMappingPath::AVX2, vcTMappingPath::AVX512VBMI,
+                                vcTMappingPath::AVX512BW}) {
+        const vcTMappingPath used = vcSetMappingPath(path);
+        ramp = vcIdentityGammaRamp32();
+        vcCopyPixelRowsMapped(1920, 4, s.Bytes(), s.Pitch(), d.Bytes(), d.Pitch(), ramp);
+        EXPECT_EQ(d.At(1919, 3), 0x00102030u) << int(used);
+        ramp.Green[0x20] = 0x7700u;
+        ramp.Red[0x10] = 0x660000u;
+        vcCopyPixelRowsMapped(1920, 4, s.Bytes(), s.Pitch(), d.Bytes(), d.Pitch(), ramp);
+        EXPECT_EQ(d.At(0, 0), 0x00667730u) << int(used);
+        EXPECT_EQ(d.At(1919, 3), 0x00667730u) << int(used);
+    }
     vcSetMappingPath(best);
 }
 
