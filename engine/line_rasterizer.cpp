@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <emmintrin.h>
 
@@ -117,10 +118,12 @@ inline uint32_t Load32(const uint8_t* P)
 inline void Store32(uint8_t* P, uint32_t V) { std::memcpy(P, &V, 4); }
 
 // The mixing writer on the W (3 or 4) pixels across one step, Step bytes
-// apart, with weights of 0 to 256: all of them at once, the same values as
-// WritePixel one by one (a weight of 0 writes back what was read).
+// apart, with weights of 0 to 256 in the lanes of W01 (pixels 0 and 1) and
+// W23 (pixels 2 and 3, a zero weight for the fourth of three): all of them at
+// once, the same values as WritePixel one by one (a weight of 0 writes back
+// what was read).
 template <int W>
-inline void MixAcross(uint8_t* P, int64_t Step, const int32_t (&Weight)[4], __m128i S16)
+inline void MixAcross(uint8_t* P, int64_t Step, __m128i W01, __m128i W23, __m128i S16)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i d01 = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(Load32(P))),
@@ -128,14 +131,59 @@ inline void MixAcross(uint8_t* P, int64_t Step, const int32_t (&Weight)[4], __m1
     __m128i d23 = _mm_cvtsi32_si128(int32_t(Load32(P + 2 * Step)));
     if constexpr (W == 4)
         d23 = _mm_unpacklo_epi32(d23, _mm_cvtsi32_si128(int32_t(Load32(P + 3 * Step))));
-    const __m128i r01 = MixLanes(_mm_unpacklo_epi8(d01, zero), S16, WeightLanes(Weight[0], Weight[1]));
-    const __m128i r23 = MixLanes(_mm_unpacklo_epi8(d23, zero), S16, WeightLanes(Weight[2], Weight[3]));
+    const __m128i r01 = MixLanes(_mm_unpacklo_epi8(d01, zero), S16, W01);
+    const __m128i r23 = MixLanes(_mm_unpacklo_epi8(d23, zero), S16, W23);
     const __m128i r = _mm_packus_epi16(r01, r23);
     Store32(P, uint32_t(_mm_cvtsi128_si32(r)));
     Store32(P + Step, uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 4))));
     Store32(P + 2 * Step, uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 8))));
     if constexpr (W == 4)
         Store32(P + 3 * Step, uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 12))));
+}
+
+// The weights across a step of full coverage, (filter * 256 I) >> 24 for
+// the pixel at each of the 33 filter positions (t >> 11 below) of a W-wide
+// walker, in the lanes MixAcross takes: the steps between a line's two end
+// pixels read them instead of multiplying. Made for an intensity I and the
+// filter tables of one version.
+struct TAcrossWeights {
+    uint64_t Version = 0;  // of the filter tables; 0: nothing made yet
+    uint32_t Intensity = 0;
+    bool Mixable = false;  // every weight below a whole pixel
+    __m128i Lanes[33][2];
+};
+
+// The weights of the loaded line's intensity, kept two to each of the 33
+// slope classes of the intensity table (the intensity of a line comes from
+// its class and its colour's alpha), the last used first; none where a
+// weight reaches a whole pixel.
+template <int W>
+const TAcrossWeights* AcrossWeights(uint32_t Intensity, const int32_t* Filter)
+{
+    static TAcrossWeights cache[33][2];
+    const uint64_t version = vcRasterFrame.FilterTableVersion;
+    TAcrossWeights* ways = cache[std::min(32, vcSWLine.AbsSlope >> 11)];
+    auto fits = [&](const TAcrossWeights& T) { return T.Version == version && version != 0 && T.Intensity == Intensity; };
+    if (fits(ways[0]))
+        return ways[0].Mixable ? &ways[0] : nullptr;
+    std::swap(ways[0], ways[1]);
+    TAcrossWeights& t = ways[0];
+    if (!fits(t)) {
+        const uint64_t full = uint64_t(Intensity) * 256;
+        t.Mixable = true;
+        for (int32_t k = 0; k <= 32; ++k) {
+            int32_t w[4] = {};
+            for (int32_t i = 0; i < W; ++i) {
+                w[i] = int32_t((uint64_t(uint32_t(Filter[k + 32 * i])) * full) >> 24);
+                t.Mixable &= uint32_t(w[i]) < 256;
+            }
+            t.Lanes[k][0] = WeightLanes(w[0], w[1]);
+            t.Lanes[k][1] = WeightLanes(w[2], w[3]);
+        }
+        t.Version = version;
+        t.Intensity = Intensity;
+    }
+    return t.Mixable ? &t : nullptr;
 }
 
 inline uint32_t Coverage(int64_t X, const vcTLineRegisters& R, uint32_t I)
@@ -239,8 +287,33 @@ void WalkLoop(const TBounds& B)
     };
     for (int32_t k = 0; k < std::min(Ahead, r.Steps); ++k)
         fetch(k);
+    // The steps of full coverage, from StartPlus to EndMinus, take their
+    // weights across from the table of the intensity (when it has one).
+    constexpr bool Tabled = W >= 3 && !Checked && !Stippled && !Depth && Blend == BlendMix;
+    const TAcrossWeights* across = nullptr;
+    int64_t fullFirst = 0, fullLast = -1;
+    if constexpr (Tabled) {
+        across = AcrossWeights<W>(intensity, filter);
+        fullFirst = std::max<int64_t>(0, (r.StartPlus - x + 255) >> 8);
+        fullLast = std::min<int64_t>(r.Steps - 1, (r.EndMinus - x) >> 8);
+        if (!across)
+            fullLast = -1;
+    }
     for (int32_t k = 0; k < r.Steps;
          ++k, x += 256, ++major, e += slope, p += uint32_t(patternStep), depth += depthStep) {
+        if constexpr (Tabled) {
+            if (k >= fullFirst && k <= fullLast) {
+                constexpr int64_t back = W == 3 ? 32768 : 65536;
+                constexpr int64_t ahead = W == 3 ? 98304 : 131072;
+                if (k + Ahead < r.Steps)
+                    fetch(k + Ahead);
+                const int64_t t = ((e - back) & ~int64_t(0xFFFF)) - e + ahead;
+                const __m128i* lanes = across->Lanes[t >> 11];
+                MixAcross<W>(base + major * majorStep + ((e + offset) >> 16) * minorStep, minorStep, lanes[0],
+                             lanes[1], source16);
+                continue;
+            }
+        }
         uint32_t c = Checked ? Coverage(x, r, intensity) : CoverageSelected(x, r, intensity);
         if constexpr (Stippled) {
             c = linear ? PatternLinear(pattern, c, p) : PatternNearest(pattern, c, p);
@@ -300,7 +373,8 @@ void WalkLoop(const TBounds& B)
                 // Weights of a whole pixel or more come only from filter curves
                 // above 1; they take the writer one pixel at a time.
                 if (uint32_t(w[0] | w[1] | w[2] | w[3]) < 256) {
-                    MixAcross<W>(row + m0 * minorStep, minorStep, w, source16);
+                    MixAcross<W>(row + m0 * minorStep, minorStep, WeightLanes(w[0], w[1]), WeightLanes(w[2], w[3]),
+                                 source16);
                     continue;
                 }
             }

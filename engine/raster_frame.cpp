@@ -24,6 +24,12 @@ vcTRasterFrame::vcTRasterFrame()
 
 vcTRasterFrame vcRasterFrame;
 
+uint64_t vcNewFilterTableVersion()
+{
+    static uint64_t last = 0;
+    return ++last;
+}
+
 void vcSWLoadTargetRegisters()
 {
     vcTRasterFrame& f = vcRasterFrame;

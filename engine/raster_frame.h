@@ -144,6 +144,9 @@ struct vcTRasterFrame {
     std::array<double, 49> FilterTable3Curve = NotMadeYet<49>();
     std::array<double, 65> FilterTable4Curve = NotMadeYet<65>();
     const int32_t* ActiveFilterTable = nullptr;  // FilterTable3 or FilterTable4
+    // A number no other contents of the two filter tables had: what the line
+    // walker made from them is still good while it is the same.
+    uint64_t FilterTableVersion = 0;
     std::array<std::array<int32_t, 33>, 6> PatternWeights{};
     std::array<uint32_t, 6> PatternMasks{};
     int32_t PatternLevel = 0;
@@ -202,6 +205,8 @@ void vcSWLoadTargetRegisters();
 // Loads the three clip rectangles from a scissor in inclusive surface pixels;
 // Left > Right or Top > Bottom means the scissor is empty.
 void vcSWSetClipRectangles(const vcTRectanglei& Scissor);
+// A filter table version not given out before (from 1 on).
+uint64_t vcNewFilterTableVersion();
 
 // The lookup tables, built on first use and read-only afterwards:
 // R[0] = 0, R[i] = 2^30 div i (262,137 entries);

@@ -159,6 +159,7 @@ void vcSetLineFilterCurve(std::span<const double> Curve)
             std::copy(Curve.begin(), Curve.end(), R().FilterTable3Curve.begin());
             for (int i = 0; i <= 96; ++i)
                 R().FilterTable3[i] = vcRoundToInt32(Curve[std::abs(48 - i)] * 256);
+            R().FilterTableVersion = vcNewFilterTableVersion();
         }
     } else if (Curve.size() == 65) {
         std::copy(Curve.begin(), Curve.end(), S().LineFilterCurve4.begin());
@@ -166,6 +167,7 @@ void vcSetLineFilterCurve(std::span<const double> Curve)
             std::copy(Curve.begin(), Curve.end(), R().FilterTable4Curve.begin());
             for (int i = 0; i <= 128; ++i)
                 R().FilterTable4[i] = vcRoundToInt32(Curve[std::abs(64 - i)] * 256);
+            R().FilterTableVersion = vcNewFilterTableVersion();
         }
     } else {
         vcDebugOutput("An array of 49 or 65 elements was expected");

@@ -220,22 +220,31 @@ void FillTriangle(TVertex A, TVertex B, TVertex C)
     const uint32_t color = f.PrimitiveColor;
     if constexpr (Kind == KindFlat) {
         // The rows straight from the edges, as a span table would hold them.
-        const vcTRectanglei& w = f.WriteRect;
+        // The rows above the middle vertex take the first short edge, the
+        // rest the second; both sides step on by their slopes.
+        const int64_t lo = f.WriteRect.Left, hi = int64_t(f.WriteRect.Right) + 1;
         const bool solid = f.FlatSpans == vcTFlatSpans::FillSpansSolid;
-        uint8_t* line = f.PixelBase + r0 * f.Pitch;
-        for (int64_t r = r0; r < r1; ++r, line += f.Pitch) {
-            const TEdge& e = r < middle ? e1 : e2;
-            const int64_t left = near == 0 ? e.XAt(r) : e3.XAt(r), right = near == 0 ? e3.XAt(r) : e.XAt(r);
-            const int64_t a = std::max<int64_t>(left >> 16, w.Left);
-            const int64_t b = std::min<int64_t>(right >> 16, int64_t(w.Right) + 1);
-            if (a >= b)
-                continue;
-            uint32_t* d = reinterpret_cast<uint32_t*>(line) + a;
-            if (solid)
-                std::fill_n(d, b - a, color);
-            else
-                f.SurfaceCombinerSpan(d, color, int32_t(b - a));
-        }
+        auto rows = [&](int64_t From, int64_t To, const TEdge& E) {
+            if (From >= To)
+                return;
+            int64_t x = E.XAt(From), x3 = e3.XAt(From);
+            const int64_t dx = E.DX, dx3 = e3.DX;
+            uint8_t* line = f.PixelBase + From * f.Pitch;
+            for (int64_t r = From; r < To; ++r, line += f.Pitch, x += dx, x3 += dx3) {
+                const int64_t left = near == 0 ? x : x3, right = near == 0 ? x3 : x;
+                const int64_t a = std::max<int64_t>(left >> 16, lo);
+                const int64_t b = std::min<int64_t>(right >> 16, hi);
+                if (a >= b)
+                    continue;
+                uint32_t* d = reinterpret_cast<uint32_t*>(line) + a;
+                if (solid)
+                    std::fill_n(d, b - a, color);
+                else
+                    f.SurfaceCombinerSpan(d, color, int32_t(b - a));
+            }
+        };
+        rows(r0, std::min(middle, r1), e1);
+        rows(std::max(middle, r0), r1, e2);
     } else {
         std::vector<TSpanRow>& table = SpanTable();
         if (table.size() < size_t(r1 - r0))

@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace polyra {
 namespace {
 
+using testing::SurfacePixels;
 using testing::TDrawingTest;
 
 class LineTest : public TDrawingTest {
@@ -159,6 +163,98 @@ TEST_F(LineTest, BlendFunctions)
         EXPECT_EQ(Pixel(10, y), c.Expected) << c.Function << " " << std::hex << c.Destination;
         y += 3;
     }
+}
+
+// The filtered mixing walker, step by step from its registers: the end
+// coverage, the filter weights across and the mix of each lane. The walker
+// reads the weights of full-coverage steps from tables it keeps; this is
+// what they must give.
+std::vector<uint32_t> ReferenceWalk(std::vector<uint32_t> Before, int32_t Width, int32_t Height, int32_t W)
+{
+    const vcTLineRegisters& r = vcSWLine;
+    const vcTRasterFrame& f = vcRasterFrame;
+    const int32_t* filter = W == 4 ? f.FilterTable4.data() : f.FilterTable3.data();
+    const int64_t back = W == 3 ? 32768 : 65536, ahead = W == 3 ? 98304 : 131072;
+    const uint32_t intensity = (r.LineColor >> 24) * uint32_t(r.Intensity);
+    for (int32_t k = 0; k < r.Steps; ++k) {
+        const int64_t x = r.MajorPosition + 256 * int64_t(k), major = (r.MajorPosition >> 8) + k;
+        const int64_t e = r.MinorPosition + int64_t(k) * r.Slope;
+        const uint32_t c = vcSWLineEndCoverage(x, intensity);
+        const int64_t m0 = (e + r.FilterOffset) >> 16;
+        const int32_t* at = filter + ((((e - back) & ~int64_t(0xFFFF)) - e + ahead) >> 11);
+        for (int32_t i = 0; i < W; ++i) {
+            const int64_t px = r.YMajor ? m0 + i : major, py = r.YMajor ? major : m0 + i;
+            if (px < 0 || py < 0 || px >= Width || py >= Height)
+                continue;
+            const uint32_t w = uint32_t((uint64_t(uint32_t(at[32 * i])) * c) >> 24);
+            uint32_t& d = Before[size_t(py * Width + px)];
+            uint32_t mixed = 0;
+            for (int32_t lane = 0; lane < 32; lane += 8) {
+                const uint32_t a = (d >> lane) & 255, b = (r.LineColor >> lane) & 255;
+                mixed |= ((a * (256 - w) + b * w) >> 8) << lane;
+            }
+            d = mixed;
+        }
+    }
+    return Before;
+}
+
+// Lines of every slope, length and colour over a noisy background, with the
+// three- and four-pixel filters, each compared with the step formula; then
+// a new filter curve, which the walker must take up at once.
+TEST_F(LineTest, FilteredWalkerWeighsEveryStepAsItsFormulaDoes)
+{
+    constexpr int32_t width = 96, height = 64;
+    Open(width, height);
+    std::mt19937 random(40);
+    auto noise = [&] {
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                Surface->SetPixel(x, y, uint32_t(random()));
+    };
+    std::uniform_int_distribution<int32_t> xs(3 * 16, (width - 4) * 16), ys(3 * 16, (height - 4) * 16);
+    std::uniform_int_distribution<int32_t> shortLine(-5 * 16, 5 * 16);
+    auto run = [&](int32_t Filter, int32_t Lines) {
+        vcSetLineFilter(Filter);
+        vcSWLoadTargetRegisters();
+        const int32_t w = Filter + 2;
+        for (int32_t n = 0; n < Lines; ++n) {
+            vcTVector2i p{{{xs(random), ys(random)}}}, q;
+            if (n % 2 == 0) {
+                q = {{{xs(random), ys(random)}}};
+            } else {
+                q = {{{std::clamp(p.X + shortLine(random), 3 * 16, (width - 4) * 16),
+                       std::clamp(p.Y + shortLine(random), 3 * 16, (height - 4) * 16)}}};
+            }
+            // Opaque, translucent and the alpha of the terrain's edges.
+            const uint32_t alphas[] = {255, 128, 51, 1};
+            vcRasterFrame.PrimitiveColor = (uint32_t(random()) & 0x00FFFFFFu) | alphas[n % 4] << 24;
+            const std::vector<uint32_t> before = SurfacePixels(*Surface);
+            vcSWRasterLine2(p, q);
+            if (p.X == q.X && p.Y == q.Y)
+                continue;
+            ASSERT_EQ(SurfacePixels(*Surface), ReferenceWalk(before, width, height, w))
+                << "filter " << Filter << " line " << n << " (" << p.X << "," << p.Y << ")-(" << q.X << "," << q.Y
+                << ")";
+        }
+    };
+    vcSetLineSmoothing(true);
+    noise();
+    run(1, 300);
+    run(2, 300);
+    std::vector<double> narrow(49), wide(65);
+    for (size_t i = 0; i < narrow.size(); ++i)
+        narrow[i] = 0.9 - 0.018 * double(i);
+    for (size_t i = 0; i < wide.size(); ++i)
+        wide[i] = 0.7 - 0.01 * double(i);
+    const auto saved3 = vcCurrentState.LineFilterCurve3;
+    const auto saved4 = vcCurrentState.LineFilterCurve4;
+    vcSetLineFilterCurve(narrow);
+    vcSetLineFilterCurve(wide);
+    run(1, 100);
+    run(2, 100);
+    vcSetLineFilterCurve(saved3);
+    vcSetLineFilterCurve(saved4);
 }
 
 // 3D lines are not cut to the line clip rectangle: the pixels beside them
