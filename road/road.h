@@ -231,6 +231,17 @@ public:
 
     // ---- calculation ----
     void Calculate(bool Preview = false);
+    // A preview of vertex Item being moved, or its radius changed, as
+    // Calculate(true) gives it. After a preview of the same road where only
+    // that vertex has moved since, just the curve groups next to it are
+    // calculated again, the later vertices' stations move by the change of
+    // length and the standard lines are rebuilt along the changed groups
+    // only. Otherwise (the first preview, widenings, stations, groups over
+    // two vertices nearby, a failure) it is Calculate(true). Answers whether
+    // only the groups near the vertex were calculated.
+    bool CalculatePreviewOf(int Item);
+    // The next CalculatePreviewOf calculates the whole road.
+    void ForgetPreviewBase() { FPreviewBase.clear(); }
     int CalculateKorGeneral(int aNPoint);
     int CalculateKorClassic(int i);
     // The basket curve of vertex aNPoint: 0 when it fits, 3 when not.
@@ -420,6 +431,23 @@ private:
     bool TurnsLeft(int i) const;
 
     bool FPreviewing = false;  // a preview calculation runs: no messages
+    // The vertices as the last preview calculation found them (empty when
+    // the road's state is not one of a preview): what CalculatePreviewOf
+    // builds on.
+    struct TPreviewVertex {
+        double X, Y;
+        int32_t KorType;
+    };
+    std::vector<TPreviewVertex> FPreviewBase;
+    void KeepPreviewBase();
+    // CalculatePreviewOf's recalculation near Item; false, having changed
+    // nothing that Calculate(true) does not make again, where it cannot.
+    bool CalculateNear(int Item);
+    // Line's points of the inner vertices From..To replaced by new ones, the
+    // later points' stations moved by Delta; false (line untouched) when
+    // the line's points at the stations Was (two per vertex) are not there.
+    bool UpdateParLineSpan(TParLine& Line, const std::vector<double>& Was, int From, int To, double Delta,
+                           bool Start, bool End);
     bool FDiaplatBatch = false;  // the automatic widenings are being re-created
     bool FBatchDirty = false;    // ... and a widening changed since the last refresh
     struct TAxisCache;

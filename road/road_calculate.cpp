@@ -41,6 +41,7 @@ void TRoad::Calculate(bool Preview)
 {
     if (!AutoCalculate)
         return;
+    FPreviewBase.clear();
     if (Calculated)
         UnCalculate();
     OrizSession = PlanSessionCounter;
@@ -150,6 +151,8 @@ void TRoad::Calculate(bool Preview)
     }
     if (!Calculated && !Preview)
         SaveRoadMessage(1, TranslateTextFmt("Ο δρόμος (%s) δεν μπορεί να υπολογιστεί.", {Name()}));
+    if (Calculated && Preview && !NeedRecalc)
+        KeepPreviewBase();
     ReCalcLimits();
     if (services.ChangeWorld)
         services.ChangeWorld(*this);
@@ -158,6 +161,7 @@ void TRoad::Calculate(bool Preview)
 void TRoad::UnCalculate()
 {
     Calculated = false;
+    FPreviewBase.clear();
     for (const auto& pi : PIList)
         pi->ClearCachedItems();
     if (!NeedRecalc) {

@@ -100,6 +100,8 @@ private:
 int TRoad::PreCreate(int mode)
 {
     const int base = TBoundedGrxItem::PreCreate(mode);
+    // A drag starts from the road as it is.
+    ForgetPreviewBase();
     TGrx* grx = GetGrx();
     if (!grx)
         return base;

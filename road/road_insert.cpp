@@ -184,7 +184,7 @@ int RoadPreInsert(TRoad& road, TRoadEditState& s, double px, double py, bool fin
         } else {
             SetRadius(road, s.Item, px, py);
         }
-        road.Calculate(true);
+        road.CalculatePreviewOf(s.Item);
         break;
     default:
         break;

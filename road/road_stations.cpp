@@ -607,6 +607,8 @@ void TRoad::AssignTo(TCloneable& clone) const
     auto& c = dynamic_cast<TRoad&>(clone);
     c.RoadSetID = RoadSetID;
     c.Calculated = Calculated;
+    // The copy's lines and stations are not those of a preview.
+    c.FPreviewBase.clear();
     c.AutoCalculate = AutoCalculate;
     c.AutoDiaPlace = AutoDiaPlace;
     c.AutoCalcEpikl = AutoCalcEpikl;
