@@ -170,6 +170,9 @@ public:
     void FlagsShowAllClick(bool Show);
     void LoadDrawingClick();
     void SaveDrawingClick();
+    // Loads a ground line (Mhko) or grade line file into the line the line
+    // choice gives, or into a new one.
+    void LoadLineClick(bool Mhko);
     void SaveLineClick(int32_t What);
     // The print layout entered from modes 0 and 4 (print preferences and
     // the print command), then the registered command.
