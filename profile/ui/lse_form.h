@@ -224,7 +224,6 @@ private:
     void HoverHitTest(double X, double Y);
     void LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Shift);
     bool StartEdit(TGrxItem& Item, Qt::KeyboardModifiers Shift);
-    void InsertionSnap(double X, double Y, double& SX, double& SY, bool Extension);
     std::string GradeLineText(double X, double Y);
     std::string PointerText(double X, double Y);
     std::string NameOf(TGrxItem& Item, double X, double Y);
