@@ -50,8 +50,6 @@ namespace {
 constexpr double WheelZoomOut = 0.7142857142857143;
 constexpr double WheelZoomIn = 1.4;
 constexpr double WheelTurn = 0.06981316953897476;
-// A right press moved by more than this many pixels pans.
-constexpr int PanThreshold = 6;
 
 std::string Fixed(double v, int decimals)
 {
@@ -205,28 +203,8 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
     const bool queryTerrain = MouseStat == 0 && _MouseFunc != 401;
     if (_MouseFunc == 0 || _MouseFunc == 403 || _MouseFunc == 500 || _MouseFunc == 505)
         AddMsg(PointerStatusText(x, y, queryTerrain), 0);
-    if (MouseStat == 4) {
-        ActivityTimestamp = DockTickCount();
-        if (std::abs(p.x() - PanBox.Left) > PanThreshold || std::abs(p.y() - PanBox.Top) > PanThreshold) {
-            MouseStat = 1;
-            StartPan(p);
-        }
-    }
-    const Qt::MouseButtons held = E->buttons();
-    if (MouseStat == 1 && ((held & (Qt::MiddleButton | Qt::RightButton)) || SpaceDown))
-        PanTo(p);
-    else if (MouseStat == 1 && !SpaceDown)
-        MouseStat = 0;
-    if (MouseStat == 2)
-        MouseStat = 0;
-    if (MouseStat == 3) {
-        double bx, by;
-        FGrx->WorldToPixel(ZoomBox.X1, ZoomBox.Y1, bx, by);
-        if (std::max(std::fabs(p.x() - bx), std::fabs(p.y() - by)) > PanThreshold)
-            SetMouseFunc(105);
-    }
-    FGrx->SnapEnabled = !(E->modifiers() & Qt::ControlModifier);
-    if (MouseStat == 1)
+    // The space bar held keeps a pan going without a button.
+    if (TrackPanAndBox(p, E->buttons(), E->modifiers(), SpaceDown))
         return;
     switch (_MouseFunc) {
     case 0: HoverHitTest(x, y); break;
@@ -244,18 +222,13 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
         DrawPreviewFrame();
         break;
     case 102:
-    case 105:
-        ZoomBox.X2 = x;
-        ZoomBox.Y2 = y;
-        AddMsg("(" + XYText(ZoomBox.X1, ZoomBox.Y1) + ") --> (" + XYText(x, y) + ")", 0);
-        DrawPreviewFrame();
-        break;
+    case 105: FollowBoxCorner(x, y, "(" + XYText(ZoomBox.X1, ZoomBox.Y1) + ") --> (" + XYText(x, y) + ")"); break;
     case 301:
     case 302:
     case 400:
     case 401: {
         double sx, sy;
-        InsertionSnap(x, y, sx, sy);
+        SnapPointer(x, y, sx, sy);
         // A dragged road's own changes are drawn over the cached world.
         if (auto* oriz = dynamic_cast<TGrxOriz*>(FGrx); oriz && oriz->DraggedRoad())
             oriz->MoveDraggedRoad([&] { ActionFloat(sx, sy); });
@@ -434,28 +407,10 @@ bool TOrizForm::StartHandleDrag(TGrxItem& Item)
     return true;
 }
 
-void TOrizForm::InsertionSnap(double X, double Y, double& SX, double& SY)
-{
-    SX = X;
-    SY = Y;
-    int snap = SnapNone;
-    if (FGrx->PreviewMode && FGrx->CurrentItem())
-        snap = FGrx->CurrentItem()->PreSnap(X, Y, SX, SY);
-    if (snap == SnapNone && FGrx->SnapEnabled) {
-        snap = static_cast<int>(FGrx->SnapOnItem(X, Y, SX, SY));
-        if (snap == SnapNone || snap == SnapIntersection) {
-            const int ext = FGrx->SnapOnExtension(X, Y, SX, SY);
-            if (ext != SnapNone || snap == SnapNone)
-                snap = ext;
-        }
-    }
-    FGrx->CurrentData.PreSnap = snap;
-}
-
 void TOrizForm::PlaceClick(double X, double Y)
 {
     double sx, sy;
-    InsertionSnap(X, Y, sx, sy);
+    SnapPointer(X, Y, sx, sy);
     TakePoint(sx, sy);
 }
 
@@ -492,6 +447,11 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
         MouseStat = 0;
         return;
     }
+    if (ReleaseBox(left, x, y, E->modifiers())) {
+        MouseStat = 0;
+        UpdateCursor();
+        return;
+    }
     switch (_MouseFunc) {
     case 0:
         if (right) {
@@ -500,41 +460,6 @@ void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)
                 return;
         } else if (left) {
             LeftClickModeZero(x, y, E->modifiers());
-        }
-        break;
-    case 101:
-        if (left) {
-            ZoomBox.X1 = ZoomBox.X2 = x;
-            ZoomBox.Y1 = ZoomBox.Y2 = y;
-            SetMouseFunc(102);
-        } else if (right) {
-            SetMouseFunc(0);
-        }
-        break;
-    case 102:
-        if (left)
-            FocusZoomBox();
-        SetMouseFunc(0);
-        break;
-    case 105:
-        if (right) {
-            SetMouseFunc(0);
-        } else if (left) {
-            if (MouseStat == 3) {
-                // A box opened by a drag stays open until the next click.
-                MouseStat = 0;
-                if (!(E->modifiers() & Qt::ControlModifier) && FGrx->SelectedCount() > 0) {
-                    IdleAction();
-                    SetMouseFunc(105);
-                    FGrx->ClearSelected();
-                }
-            } else {
-                ZoomBox.X2 = x;
-                ZoomBox.Y2 = y;
-                FGrx->SelectItemsInBox(ZoomBox.X1, ZoomBox.Y1, ZoomBox.X2, ZoomBox.Y2);
-                SelectionChanged();
-                SetMouseFunc(0);
-            }
         }
         break;
     case 400:

@@ -397,7 +397,7 @@ private:
     TTerrain* SelectionTerrain() const;
     int32_t TriangleUnder(TTerrain& T, double X, double Y);
     void RefreshTerrainView();
-    void PanTo(const QPoint& P);
+    void PanTo(const QPoint& P) override;
     void HoverHitTest(double X, double Y);
     void LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Shift);
     void SelectClassOfItem(TGrxItem& Item, bool KeepSelection);
@@ -405,7 +405,6 @@ private:
     // item's class has no handle to drag).
     bool StartHandleDrag(TGrxItem& Item);
     // The snap of a placement: the item's own first, then the view's.
-    void InsertionSnap(double X, double Y, double& SX, double& SY);
     void PlaceClick(double X, double Y);
     // The current item takes the point; a road is calculated again.
     void TakePoint(double X, double Y);

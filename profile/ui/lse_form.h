@@ -170,6 +170,9 @@ public:
     void FlagsShowAllClick(bool Show);
     void LoadDrawingClick();
     void SaveDrawingClick();
+    // Loads a ground line (Mhko) or grade line file into the line the line
+    // choice gives, or into a new one.
+    void LoadLineClick(bool Mhko);
     void SaveLineClick(int32_t What);
     // The print layout entered from modes 0 and 4 (print preferences and
     // the print command), then the registered command.
@@ -221,7 +224,6 @@ private:
     void HoverHitTest(double X, double Y);
     void LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Shift);
     bool StartEdit(TGrxItem& Item, Qt::KeyboardModifiers Shift);
-    void InsertionSnap(double X, double Y, double& SX, double& SY, bool Extension);
     std::string GradeLineText(double X, double Y);
     std::string PointerText(double X, double Y);
     std::string NameOf(TGrxItem& Item, double X, double Y);

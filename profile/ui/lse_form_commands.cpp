@@ -12,6 +12,7 @@
 #include "profile/model/pi_flag.h"
 #include "profile/ui/align_flags_form.h"
 #include "profile/ui/lse_options_form.h"
+#include "profile/ui/select_line_form.h"
 #include "profile/ui/select_road_form.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
@@ -222,8 +223,8 @@ void TLseForm::BuildMenus()
     hidden(item(import, "mi_ImportLinePatterns", "Τύπων Γραμμής", [] {}));
     hidden(item(import, "mi_ImportPolygonPatterns", "Διαγραμμίσεων", [] {}));
     import->addSeparator();
-    registered(import, "mi_lseMhkLoad", "Μηκοτομής Εδάφους");
-    registered(import, "mi_lsePolLoad", "Πολυγωνικής");
+    item(import, "mi_lseMhkLoad", "Μηκοτομής Εδάφους", [this] { LoadLineClick(true); });
+    item(import, "mi_lsePolLoad", "Πολυγωνικής", [this] { LoadLineClick(false); });
     registered(import, "mi_LoadBruckner", "Διάγραμμα Bruckner");
     QMenu* exportMenu = sub(file, "N2", "Εξαγωγή");
     item(exportMenu, "mi_SaveASCIIDrawing", "Στοιχείων Σχεδίου", [this] { SaveDrawingClick(); });
@@ -632,6 +633,34 @@ void TLseForm::SaveDrawingClick()
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
+}
+
+void TLseForm::LoadLineClick(bool Mhko)
+{
+    if (!Lse)
+        return;
+    EndRunningCommand();
+    TL_SelectLineInOutForm form(this, Lse, true, Mhko);
+    if (ShowModal(form) != QDialog::Accepted)
+        return;
+    const int32_t line = form.ResultLine;
+    std::string filter = "Text Files (*.txt)|*.txt|" + FilterCsv;
+    if (!Mhko)
+        filter += "|" + FilterProfile;
+    const std::string file = ChooseCommandFile(false, filter, "txt");
+    if (file.empty())
+        return;
+    try {
+        if (!(Mhko ? Lse->LoadMhkoFromFile(file, line) : Lse->LoadPolyFromFile(file, line)))
+            return;
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+        return;
+    }
+    DoChange();
+    if (FGrx)
+        FGrx->ChangeWorld();
+    UpdateControls();
 }
 
 void TLseForm::SaveLineClick(int32_t What)

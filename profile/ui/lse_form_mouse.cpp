@@ -32,9 +32,6 @@ namespace vialtro {
 
 namespace {
 
-// A press moved by more than this many pixels pans or opens a box.
-constexpr int DragThreshold = 6;
-
 std::string Fixed2(double v)
 {
     char buf[64];
@@ -133,26 +130,6 @@ void TLseForm::HoverHitTest(double X, double Y)
     PolyraControl->setCursor(ScreenCursor(7));
 }
 
-void TLseForm::InsertionSnap(double X, double Y, double& SX, double& SY, bool Extension)
-{
-    SX = X;
-    SY = Y;
-    int snap = SnapNone;
-    if (FGrx->SnapEnabled) {
-        snap = static_cast<int>(FGrx->SnapOnItem(X, Y, SX, SY));
-        if (Extension && (snap == SnapNone || snap == 150)) {
-            double ex = X, ey = Y;
-            const int ext = FGrx->SnapOnExtension(X, Y, ex, ey);
-            if (ext != SnapNone) {
-                snap = ext;
-                SX = ex;
-                SY = ey;
-            }
-        }
-    }
-    FGrx->CurrentData.PreSnap = snap;
-}
-
 void TLseForm::PolyraControlMouseMove(QMouseEvent* E)
 {
     TCommonForm::PolyraControlMouseMove(E);
@@ -164,27 +141,7 @@ void TLseForm::PolyraControlMouseMove(QMouseEvent* E)
     MouseX = x;
     MouseY = y;
     UpdateCursor();
-    // Pan once the right press has moved far enough.
-    if (MouseStat == 4 &&
-        (std::abs(p.x() - PanBox.Left) > DragThreshold || std::abs(p.y() - PanBox.Top) > DragThreshold)) {
-        MouseStat = 1;
-        StartPan(p);
-    }
-    const Qt::MouseButtons held = E->buttons();
-    if (MouseStat == 1) {
-        if (held & (Qt::MiddleButton | Qt::RightButton))
-            PanTo(p);
-        else
-            MouseStat = 0;
-    }
-    if (MouseStat == 3) {
-        double bx, by;
-        FGrx->WorldToPixel(ZoomBox.X1, ZoomBox.Y1, bx, by);
-        if (std::max(std::fabs(p.x() - bx), std::fabs(p.y() - by)) > DragThreshold)
-            SetMouseFunc(105);
-    }
-    FGrx->SnapEnabled = !(E->modifiers() & Qt::ControlModifier);
-    if (MouseStat == 1)
+    if (TrackPanAndBox(p, E->buttons(), E->modifiers()))
         return;
     switch (_MouseFunc) {
     case 0:
@@ -192,19 +149,11 @@ void TLseForm::PolyraControlMouseMove(QMouseEvent* E)
         AddMsg(PointerText(x, y), 0);
         break;
     case 101: AddMsg(PointerText(x, y), 0); break;
-    case 102:
-        ZoomBox.X2 = x;
-        ZoomBox.Y2 = y;
-        AddMsg(PositionText(ZoomBox.X1, ZoomBox.Y1) + ") --> " + PositionText(x, y) + ")", 0);
-        DrawPreviewFrame();
-        break;
+    case 102: FollowBoxCorner(x, y, PositionText(ZoomBox.X1, ZoomBox.Y1) + ") --> " + PositionText(x, y) + ")"); break;
     case 105:
-        ZoomBox.X2 = x;
-        ZoomBox.Y2 = y;
-        AddMsg("(X=" + Fixed2(ZoomBox.X1) + "  " + "Y=" + Fixed2(ZoomBox.Y1) + ") --> " + "(X=" + Fixed2(x) + "  " +
-                   "Y=" + Fixed2(y) + ")",
-               0);
-        DrawPreviewFrame();
+        FollowBoxCorner(x, y,
+                        "(X=" + Fixed2(ZoomBox.X1) + "  " + "Y=" + Fixed2(ZoomBox.Y1) + ") --> " + "(X=" + Fixed2(x) +
+                            "  " + "Y=" + Fixed2(y) + ")");
         break;
     case 106:
     case 107:
@@ -217,7 +166,7 @@ void TLseForm::PolyraControlMouseMove(QMouseEvent* E)
         // The tools follow the snapped pointer; paste and copy with a
         // reference point snap without extensions.
         double sx, sy;
-        InsertionSnap(x, y, sx, sy, _MouseFunc != 109 && _MouseFunc != 171);
+        SnapPointer(x, y, sx, sy, _MouseFunc != 109 && _MouseFunc != 171);
         MouseX = sx;
         MouseY = sy;
         AddMsg(PositionText(sx, sy), 0);
@@ -227,7 +176,7 @@ void TLseForm::PolyraControlMouseMove(QMouseEvent* E)
     case 400:
     case 401: {
         double sx, sy;
-        InsertionSnap(x, y, sx, sy, true);
+        SnapPointer(x, y, sx, sy);
         if (TGrxItem* current = FGrx->CurrentItem()) {
             // The preview is drawn over the cached world.
             if (dynamic_cast<TPolyLine*>(current)) {
@@ -373,6 +322,11 @@ void TLseForm::PolyraControlMouseUp(QMouseEvent* E)
         ClearMsg(-1);
         FGrx->ClearExtMarks();
     };
+    if (ReleaseBox(left, x, y, E->modifiers())) {
+        MouseStat = 0;
+        UpdateCursor();
+        return;
+    }
     switch (_MouseFunc) {
     case 0:
         if (left) {
@@ -383,40 +337,6 @@ void TLseForm::PolyraControlMouseUp(QMouseEvent* E)
                 return;
         }
         break;
-    case 101:
-        if (left) {
-            ZoomBox.X1 = ZoomBox.X2 = x;
-            ZoomBox.Y1 = ZoomBox.Y2 = y;
-            SetMouseFunc(102);
-        } else {
-            SetMouseFunc(0);
-        }
-        break;
-    case 102:
-        if (left)
-            FocusZoomBox();
-        SetMouseFunc(0);
-        break;
-    case 105:
-        if (!left) {
-            SetMouseFunc(0);
-        } else if (MouseStat == 3) {
-            // A box opened by a drag stays open until the next click.
-            MouseStat = 0;
-            if (!(E->modifiers() & Qt::ControlModifier) && FGrx->SelectedCount() > 0) {
-                IdleAction();
-                SetMouseFunc(105);
-                FGrx->ClearSelected();
-                SelectionChanged();
-            }
-        } else {
-            ZoomBox.X2 = x;
-            ZoomBox.Y2 = y;
-            FGrx->SelectItemsInBox(ZoomBox.X1, ZoomBox.Y1, ZoomBox.X2, ZoomBox.Y2);
-            SelectionChanged();
-            SetMouseFunc(0);
-        }
-        break;
     case 106:
     case 107:
     case 108:
@@ -424,7 +344,7 @@ void TLseForm::PolyraControlMouseUp(QMouseEvent* E)
     case 111:
         if (left) {
             double sx, sy;
-            InsertionSnap(x, y, sx, sy, true);
+            SnapPointer(x, y, sx, sy);
             if (_MouseFunc == 106)
                 MoveSelectedClick(sx, sy);
             else if (_MouseFunc == 107)
@@ -439,7 +359,7 @@ void TLseForm::PolyraControlMouseUp(QMouseEvent* E)
     case 109:
         if (left) {
             double sx, sy;
-            InsertionSnap(x, y, sx, sy, false);
+            SnapPointer(x, y, sx, sy, false);
             PasteAt(sx, sy);
         } else {
             SetMouseFunc(0);
@@ -450,7 +370,7 @@ void TLseForm::PolyraControlMouseUp(QMouseEvent* E)
         if (left) {
             if (InsertPhase <= 98) {
                 double sx, sy;
-                InsertionSnap(x, y, sx, sy, true);
+                SnapPointer(x, y, sx, sy);
                 MeasureClick(true, sx, sy);
             }
         } else {
@@ -461,7 +381,7 @@ void TLseForm::PolyraControlMouseUp(QMouseEvent* E)
     case 401:
         if (left) {
             double sx, sy;
-            InsertionSnap(x, y, sx, sy, true);
+            SnapPointer(x, y, sx, sy);
             InsertItemPoint(sx, sy);
             FGrx->ChangeWorld();
         } else if (right) {

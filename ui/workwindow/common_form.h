@@ -274,9 +274,31 @@ public:
     // The common mouse-down routine the 2D windows call first.
     void HandleMouseDown(Qt::MouseButton Button, int32_t X, int32_t Y);
     // Panning with the pointer: StartPan keeps the view's place and the press
-    // point, PanTo moves the view by the drag since then.
+    // point, PanTo moves the view by the drag since then (a window may add to
+    // that: the plan clears its error marker).
     void StartPan(const QPoint& P);
-    void PanTo(const QPoint& P);
+    virtual void PanTo(const QPoint& P);
+    // What the pointer does to the pan and the boxes, the same in the 2D
+    // windows: a right press moved more than DragThreshold pixels along X or
+    // Y starts the pan, which goes on while the right or middle button (or
+    // KeepPanning) holds; a left press in function 0 moved as far opens the
+    // selection box (function 105); snapping is off while Ctrl is held. True
+    // while panning, when the move does nothing else.
+    static constexpr int DragThreshold = 6;
+    bool TrackPanAndBox(const QPoint& P, Qt::MouseButtons Held, Qt::KeyboardModifiers Mods, bool KeepPanning = false);
+    // The zoom or selection box's second corner follows the pointer, with
+    // Text in status panel 0.
+    void FollowBoxCorner(double X, double Y, const std::string& Text);
+    // The release in the zoom box's functions (101 first corner, 102 zoom)
+    // and the selection box's (105): a box opened by a drag stays open until
+    // the next click, which selects what is inside; any other button ends
+    // the function. False in other functions.
+    bool ReleaseBox(bool Left, double X, double Y, Qt::KeyboardModifiers Mods);
+    // The pointer snapped for an insertion or a tool: the current item's own
+    // snap while its preview runs, else the view's items and, with
+    // Extension, when they gave nothing or an intersection, the extensions
+    // of the marked vertices. The result is the view's PreSnap.
+    int SnapPointer(double X, double Y, double& SX, double& SY, bool Extension = true);
     // The pointer moves an overlay panel (mouse function 600): true when it
     // did, and the window's move handling stops there.
     bool HandlePanelMove(int32_t X, int32_t Y);

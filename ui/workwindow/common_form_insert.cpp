@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 namespace vialtro {
@@ -98,6 +99,113 @@ void TCommonForm::PanTo(const QPoint& P)
     PanBox.Bottom = P.y();
     g->MoveWorldAbsolute(PanX, PanY);
     g->MoveWorldPixels(PanBox.Left - P.x(), PanBox.Top - P.y());
+}
+
+bool TCommonForm::TrackPanAndBox(const QPoint& P, Qt::MouseButtons Held, Qt::KeyboardModifiers Mods,
+                                 bool KeepPanning)
+{
+    TGrx* g = Grx();
+    if (!g)
+        return false;
+    if (MouseStat == 4) {
+        ActivityTimestamp = DockTickCount();
+        if (std::abs(P.x() - PanBox.Left) > DragThreshold || std::abs(P.y() - PanBox.Top) > DragThreshold) {
+            MouseStat = 1;
+            StartPan(P);
+        }
+    }
+    if (MouseStat == 1) {
+        if ((Held & (Qt::MiddleButton | Qt::RightButton)) || KeepPanning)
+            PanTo(P);
+        else
+            MouseStat = 0;
+    }
+    if (MouseStat == 2)
+        MouseStat = 0;
+    if (MouseStat == 3) {
+        double bx, by;
+        g->WorldToPixel(ZoomBox.X1, ZoomBox.Y1, bx, by);
+        if (std::max(std::fabs(P.x() - bx), std::fabs(P.y() - by)) > DragThreshold)
+            SetMouseFunc(105);
+    }
+    g->SnapEnabled = !(Mods & Qt::ControlModifier);
+    return MouseStat == 1;
+}
+
+void TCommonForm::FollowBoxCorner(double X, double Y, const std::string& Text)
+{
+    ZoomBox.X2 = X;
+    ZoomBox.Y2 = Y;
+    AddMsg(Text, 0);
+    DrawPreviewFrame();
+}
+
+bool TCommonForm::ReleaseBox(bool Left, double X, double Y, Qt::KeyboardModifiers Mods)
+{
+    TGrx* g = Grx();
+    if (!g || (_MouseFunc != 101 && _MouseFunc != 102 && _MouseFunc != 105))
+        return false;
+    if (!Left) {
+        SetMouseFunc(0);
+        return true;
+    }
+    switch (_MouseFunc) {
+    case 101:
+        ZoomBox.X1 = ZoomBox.X2 = X;
+        ZoomBox.Y1 = ZoomBox.Y2 = Y;
+        SetMouseFunc(102);
+        break;
+    case 102:
+        FocusZoomBox();
+        SetMouseFunc(0);
+        break;
+    default:
+        if (MouseStat == 3) {
+            MouseStat = 0;
+            if (!(Mods & Qt::ControlModifier) && g->SelectedCount() > 0) {
+                IdleAction();
+                SetMouseFunc(105);
+                g->ClearSelected();
+                SelectionChanged();
+            }
+        } else {
+            ZoomBox.X2 = X;
+            ZoomBox.Y2 = Y;
+            g->SelectItemsInBox(ZoomBox.X1, ZoomBox.Y1, ZoomBox.X2, ZoomBox.Y2);
+            SelectionChanged();
+            SetMouseFunc(0);
+        }
+        break;
+    }
+    return true;
+}
+
+int TCommonForm::SnapPointer(double X, double Y, double& SX, double& SY, bool Extension)
+{
+    SX = X;
+    SY = Y;
+    TGrx* g = Grx();
+    if (!g)
+        return SnapNone;
+    int snap = SnapNone;
+    if (g->PreviewMode && g->CurrentItem())
+        snap = g->CurrentItem()->PreSnap(X, Y, SX, SY);
+    if (snap == SnapNone && g->SnapEnabled) {
+        snap = static_cast<int>(g->SnapOnItem(X, Y, SX, SY));
+        if (Extension && (snap == SnapNone || snap == SnapIntersection)) {
+            // The extension snap replaces the item snap only where it finds
+            // a point: an intersection found keeps its point otherwise.
+            double ex = SX, ey = SY;
+            const int ext = g->SnapOnExtension(X, Y, ex, ey);
+            if (ext != SnapNone) {
+                snap = ext;
+                SX = ex;
+                SY = ey;
+            }
+        }
+    }
+    g->CurrentData.PreSnap = snap;
+    return snap;
 }
 
 void TCommonForm::UpdateCursor()

@@ -13,8 +13,10 @@
 #include "profile/ui/lse_quick_settings_form.h"
 #include "profile/ui/align_flags_form.h"
 #include "profile/ui/lse_workspace.h"
+#include "profile/ui/select_line_form.h"
 #include "profile/ui/select_road_form.h"
 
+#include "core/file_filters.h"
 #include "core/global_texts.h"
 #include "core/message_box.h"
 #include "core/program_globals.h"
@@ -47,7 +49,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFont>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -811,6 +816,162 @@ TEST_F(LseFormSample, FlagAlignmentDialogLooksAsCommitted)
     form.show();
     Pump();
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "align_flags_form"));
+}
+
+// The line choice of a load: a new line when adding, else the picked one;
+// choosing an existing line clears the preselected current one, so OK warns
+// and stays open until a line is picked or "Όλες οι γραμμές" is ticked, which
+// alone enables "Από όλους τους δρόμους".
+TEST_F(LseFormSample, LineChoiceOfALoadGivesANewLineThePickedOneOrWarns)
+{
+    TMessages messages;
+    ASSERT_GE(Lse->MLines.Count(), 2);
+    for (const bool mhko : {true, false}) {
+        SCOPED_TRACE(mhko ? "ground lines" : "grade lines");
+        TL_SelectLineInOutForm form(nullptr, Lse, true, mhko);
+        EXPECT_EQ(form.windowTitle().toStdString(), "Επιλογή Γραμμής");
+        const int64_t count = mhko ? Lse->MLines.Count() : Lse->PLines.Count();
+        ASSERT_EQ(form.ListView1->rowCount(), count);
+        for (int64_t i = 0; i < count; ++i)
+            EXPECT_EQ(form.ListView1->item(static_cast<int>(i), 0)->text().toStdString(),
+                      mhko ? Lse->MLines[i]->Props.Name : Lse->PLines[i]->KoryfesProps.Name);
+        EXPECT_EQ(form.SelectedLine(), mhko ? Lse->CurrentMhko : Lse->CurrentPoly());
+        EXPECT_TRUE(form.rbNewLine->isChecked());
+        EXPECT_FALSE(form.ListView1->isEnabled());
+        EXPECT_FALSE(form.chkAllRoads->isEnabled());
+        form.btnOkClick();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.ResultLine, -1);
+
+        form.setResult(QDialog::Rejected);
+        form.rbChooseLine->click();
+        EXPECT_TRUE(form.ListView1->isEnabled());
+        EXPECT_EQ(form.SelectedLine(), -1);
+        messages.Texts.clear();
+        form.btnOkClick();
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        EXPECT_EQ(messages.Texts, std::vector<std::string>{"Παρακαλώ διαλέξτε μια γραμμή."});
+        form.ListView1->selectRow(static_cast<int>(count - 1));
+        form.btnOkClick();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.ResultLine, count - 1);
+
+        form.setResult(QDialog::Rejected);
+        form.ListView1->clearSelection();
+        form.chkAllLines->click();
+        EXPECT_TRUE(form.chkAllRoads->isEnabled());
+        form.chkAllRoads->click();
+        form.btnOkClick();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.ResultLine, -1);
+        form.chkAllLines->click();
+        EXPECT_FALSE(form.chkAllRoads->isEnabled());
+        EXPECT_FALSE(form.chkAllRoads->isChecked());
+    }
+}
+
+// "Μηκοτομής Εδάφους" and "Πολυγωνικής" under import load a file into a new
+// line or into the chosen one, with the filters of their kind; Cancel in the
+// line choice or the file dialog loads nothing.
+TEST_F(LseFormSample, LoadingALineFileGoesIntoANewLineOrTheChosenOne)
+{
+    BuildFileFilters();
+    TMessages messages;
+    TempFolder folder;
+    const std::string ground = (folder.Path / "ground.txt").string();
+    // The grade line in the ".S02" form, whose rows carry no labels.
+    const std::string grade = (folder.Path / "grade.s02").string();
+    ASSERT_TRUE(Lse->SaveMhkoToFile(ground, 0));
+    ASSERT_TRUE(Lse->SavePolyToFileS02(grade, Lse->CurrentPoly()));
+    TPolyLine* source = Lse->PLines[Lse->CurrentPoly()];
+    std::vector<double> groundHeights, pis;
+    for (const auto& p : Lse->MLines[0]->Points)
+        groundHeights.push_back(p->y);
+    for (const auto& pi : source->PIList)
+        pis.push_back(pi->y);
+
+    struct TCase {
+        const char* Command;
+        bool Mhko;
+        int Pick;  // -1 a new line, else the line chosen
+        bool CancelFile;
+    };
+    const TCase cases[] = {
+        {"mi_lseMhkLoad", true, -1, false},
+        {"mi_lseMhkLoad", true, 1, false},
+        {"mi_lsePolLoad", false, -1, false},
+        {"mi_lsePolLoad", false, 0, false},
+        {"mi_lseMhkLoad", true, -1, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Command) + " into " + std::to_string(c.Pick));
+        const int64_t mlines = Lse->MLines.Count(), plines = Lse->PLines.Count();
+        if (c.Pick >= 0 && c.Mhko)
+            for (auto& p : Lse->MLines[c.Pick]->Points)
+                p->y += 3;
+        if (c.Pick >= 0 && !c.Mhko)
+            Lse->PLines[c.Pick]->PIList[0]->SetY(Lse->PLines[c.Pick]->PIList[0]->y + 3);
+        Form->ExecDialog = [&](QDialog& d) {
+            auto* form = dynamic_cast<TL_SelectLineInOutForm*>(&d);
+            EXPECT_NE(form, nullptr);
+            if (!form)
+                return int(QDialog::Rejected);
+            if (c.Pick >= 0) {
+                form->rbChooseLine->click();
+                form->ListView1->selectRow(c.Pick);
+            }
+            form->btnOkClick();
+            return form->result();
+        };
+        std::string filter;
+        Form->ChooseFile = [&](bool save, const std::string& f, const std::string&) {
+            EXPECT_FALSE(save);
+            filter = f;
+            return c.CancelFile ? std::string() : c.Mhko ? ground : grade;
+        };
+        ASSERT_TRUE(Action(c.Command)->isEnabled());
+        Action(c.Command)->trigger();
+        EXPECT_EQ(filter.rfind("Text Files (*.txt)|*.txt|" + FilterCsv, 0), 0u) << filter;
+        EXPECT_EQ(filter.find(FilterProfile) != std::string::npos, !c.Mhko) << filter;
+        if (c.CancelFile) {
+            EXPECT_EQ(Lse->MLines.Count(), mlines);
+            continue;
+        }
+        EXPECT_EQ(Lse->MLines.Count(), mlines + (c.Mhko && c.Pick < 0 ? 1 : 0));
+        EXPECT_EQ(Lse->PLines.Count(), plines + (!c.Mhko && c.Pick < 0 ? 1 : 0));
+        if (c.Mhko) {
+            const TMhkoLine& loaded = *Lse->MLines[c.Pick < 0 ? Lse->MLines.Count() - 1 : c.Pick];
+            ASSERT_EQ(loaded.Points.Count(), static_cast<int64_t>(groundHeights.size()));
+            for (size_t i = 0; i < groundHeights.size(); ++i)
+                EXPECT_NEAR(loaded.Points[static_cast<int64_t>(i)]->y, groundHeights[i], 1e-3) << i;
+        } else {
+            const TPolyLine& loaded = *Lse->PLines[c.Pick < 0 ? Lse->PLines.Count() - 1 : c.Pick];
+            ASSERT_EQ(loaded.PIList.Count(), static_cast<int64_t>(pis.size()));
+            for (size_t i = 0; i < pis.size(); ++i)
+                EXPECT_NEAR(loaded.PIList[static_cast<int64_t>(i)]->y, pis[i], 1e-3) << i;
+        }
+    }
+    // Cancel in the line choice asks for no file.
+    bool asked = false;
+    Form->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    Form->ChooseFile = [&](bool, const std::string&, const std::string&) {
+        asked = true;
+        return ground;
+    };
+    const int64_t before = Lse->MLines.Count();
+    Action("mi_lseMhkLoad")->trigger();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(Lse->MLines.Count(), before);
+}
+
+// The line choice of a ground-line load over the sample, as committed.
+TEST_F(LseFormSample, LineChoiceDialogLooksAsCommitted)
+{
+    TL_SelectLineInOutForm form(nullptr, Lse, true, true);
+    form.resize(300, 320);
+    form.show();
+    Pump();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(form, "select_line_form"));
 }
 
 TEST_F(LseFormSample, TypedPointOfAnInsertionRefusesWhatIsNotANumber)
