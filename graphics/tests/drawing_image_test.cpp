@@ -510,4 +510,94 @@ TEST_F(ExternalRaster, AnUprightRasterAtTheViewsPixelsLandsPixelForPixelAndLinea
     EXPECT_LT(std::max({offBy(-1, 0), offBy(0, -1), offBy(0, 0)}), std::min({offBy(1, 0), offBy(0, 1), offBy(1, 1)}));
 }
 
+
+TEST_F(ExternalRaster, APanByWholePixelsReadsOnlyWhatCameIntoViewAndDrawsWhatAWholeReadDraws)
+{
+    GDALAllRegister();
+    const int w = 1000, h = 800;
+    const std::string file = (Folder.Path / "panned.tif").string();
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), file.c_str(), w, h, 3, GDT_Byte, nullptr);
+    double gt[6] = {1000, 2, 0, 2000, 0, -2};
+    GDALSetGeoTransform(ds, gt);
+    std::vector<uint8_t> band(size_t(w) * h);
+    for (int b = 0; b < 3; ++b) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                band[size_t(y) * w + x] = Texel(x, y, b);
+        GDALRasterBandH rb = GDALGetRasterBand(ds, b + 1);
+        GDALSetRasterColorInterpretation(rb, GDALColorInterp(GCI_RedBand + b));
+        ASSERT_EQ(GDALRasterIO(rb, GF_Write, 0, 0, w, h, band.data(), w, h, GDT_Byte, 0, 0), CE_None);
+    }
+    int levels[] = {2, 4};
+    ASSERT_EQ(GDALBuildOverviews(ds, "NEAREST", 2, levels, 0, nullptr, nullptr, nullptr), CE_None);
+    GDALClose(ds);
+
+    // Two raster pixels an output pixel: 1280 x 960 units on the 320 x 240 frame.
+    auto owned = std::make_unique<TWindowView>();
+    TWindowView* view = owned.get();
+    P->Project.ListOfGrx.push_back(std::move(owned));
+    P->Project.GrxInProject = view;
+    view->L = 1100;
+    view->B = 1000;
+    view->W = 1280;
+    view->H = 960;
+    view->ScaleX = view->ScaleY = 0.25;
+    auto open = [&] {
+        TDrawingImage* img = New();
+        img->ExternalFile = true;
+        std::string error;
+        img->LoadImageFromGDAL(file, error);
+        EXPECT_FALSE(img->LoadImageFailed) << error;
+        return img;
+    };
+    auto frame = [&](TDrawingImage& img) {
+        polyra::vcSetWindow(view->L, view->L + view->W, view->B, view->B + view->H);
+        Surface->Fill(0xFF000000u, 1);
+        img.Draw();
+        std::vector<uint32_t> pixels;
+        for (int sy = 0; sy < 240; ++sy)
+            for (int sx = 0; sx < 320; ++sx)
+                pixels.push_back(Pixel(sx, sy));
+        return pixels;
+    };
+    TDrawingImage* panned = open();
+    frame(*panned);
+    // Whole output pixels each way (strips read), then half a pixel (a
+    // whole read), then far (a whole read).
+    // A strip that wraps round the kept pixels is read in two parts: a
+    // diagonal pan reads at most six parts, a whole read one.
+    struct TPan {
+        double DX, DY;
+        bool Strips;
+    };
+    const TPan pans[] = {{12, -8, true},   {-20, 0, true}, {0, 28, true},  {-36, -44, true},
+                         {2, 0, false},    {12, 12, true}, {900, 0, false}};
+    for (const TPan& pan : pans) {
+        view->L += pan.DX;
+        view->B += pan.DY;
+        const int64_t before = panned->RasterReads();
+        const std::vector<uint32_t> kept = frame(*panned);
+        const int64_t reads = panned->RasterReads() - before;
+        if (pan.Strips) {
+            EXPECT_GE(reads, pan.DX != 0 && pan.DY != 0 ? 2 : 1) << pan.DX << ", " << pan.DY;
+            EXPECT_LE(reads, 6) << pan.DX << ", " << pan.DY;
+        } else {
+            EXPECT_EQ(reads, 1) << pan.DX << ", " << pan.DY;
+        }
+        TDrawingImage* whole = open();
+        EXPECT_EQ(frame(*whole), kept) << "the pan to " << view->L << ", " << view->B << " draws as a whole read";
+        EXPECT_EQ(whole->LastRasterWindow().X0, panned->LastRasterWindow().X0);
+        EXPECT_EQ(whole->LastRasterWindow().Y0, panned->LastRasterWindow().Y0);
+    }
+    // A translucent picture through the textured quad, from a cache that
+    // wrapped round.
+    view->L += 12;
+    view->B += 12;
+    frame(*panned);
+    panned->Alpha = 0.5;
+    TDrawingImage* whole = open();
+    whole->Alpha = 0.5;
+    EXPECT_EQ(frame(*panned), frame(*whole));
+}
+
 #endif
