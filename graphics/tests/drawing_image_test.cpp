@@ -437,13 +437,12 @@ namespace {
 // Bytes that differ from each neighbour, so that a shift by one pixel shows.
 uint8_t Texel(int x, int y, int band) { return static_cast<uint8_t>((x * 7 + y * 13) * (band + 1)); }
 
-}  // namespace
-
-TEST_F(ExternalRaster, AnUprightRasterAtTheViewsPixelsLandsPixelForPixelAndLinear)
+// A GeoTIFF of Texel's bytes made by GDAL: origin (1000, 2000), pixels of
+// 2 x 2 units, north up, with overviews of those levels.
+std::string SharpGeoTiff(const fs::path& folder, const std::string& name, int w, int h, std::vector<int> levels = {})
 {
     GDALAllRegister();
-    const int w = 400, h = 300;
-    const std::string file = (Folder.Path / "sharp.tif").string();
+    const std::string file = (folder / name).string();
     GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), file.c_str(), w, h, 3, GDT_Byte, nullptr);
     double gt[6] = {1000, 2, 0, 2000, 0, -2};
     GDALSetGeoTransform(ds, gt);
@@ -454,9 +453,21 @@ TEST_F(ExternalRaster, AnUprightRasterAtTheViewsPixelsLandsPixelForPixelAndLinea
                 band[size_t(y) * w + x] = Texel(x, y, b);
         GDALRasterBandH rb = GDALGetRasterBand(ds, b + 1);
         GDALSetRasterColorInterpretation(rb, GDALColorInterp(GCI_RedBand + b));
-        ASSERT_EQ(GDALRasterIO(rb, GF_Write, 0, 0, w, h, band.data(), w, h, GDT_Byte, 0, 0), CE_None);
+        EXPECT_EQ(GDALRasterIO(rb, GF_Write, 0, 0, w, h, band.data(), w, h, GDT_Byte, 0, 0), CE_None);
     }
+    if (!levels.empty())
+        EXPECT_EQ(GDALBuildOverviews(ds, "NEAREST", int(levels.size()), levels.data(), 0, nullptr, nullptr, nullptr),
+                  CE_None);
     GDALClose(ds);
+    return file;
+}
+
+}  // namespace
+
+TEST_F(ExternalRaster, AnUprightRasterAtTheViewsPixelsLandsPixelForPixelAndLinear)
+{
+    const int w = 400, h = 300;
+    const std::string file = SharpGeoTiff(Folder.Path, "sharp.tif", w, h);
 
     // 640 x 480 world units at half a pixel a unit: one raster pixel (2 x 2
     // units) is one pixel of the 320 x 240 frame.
@@ -513,24 +524,7 @@ TEST_F(ExternalRaster, AnUprightRasterAtTheViewsPixelsLandsPixelForPixelAndLinea
 
 TEST_F(ExternalRaster, APanByWholePixelsReadsOnlyWhatCameIntoViewAndDrawsWhatAWholeReadDraws)
 {
-    GDALAllRegister();
-    const int w = 1000, h = 800;
-    const std::string file = (Folder.Path / "panned.tif").string();
-    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), file.c_str(), w, h, 3, GDT_Byte, nullptr);
-    double gt[6] = {1000, 2, 0, 2000, 0, -2};
-    GDALSetGeoTransform(ds, gt);
-    std::vector<uint8_t> band(size_t(w) * h);
-    for (int b = 0; b < 3; ++b) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                band[size_t(y) * w + x] = Texel(x, y, b);
-        GDALRasterBandH rb = GDALGetRasterBand(ds, b + 1);
-        GDALSetRasterColorInterpretation(rb, GDALColorInterp(GCI_RedBand + b));
-        ASSERT_EQ(GDALRasterIO(rb, GF_Write, 0, 0, w, h, band.data(), w, h, GDT_Byte, 0, 0), CE_None);
-    }
-    int levels[] = {2, 4};
-    ASSERT_EQ(GDALBuildOverviews(ds, "NEAREST", 2, levels, 0, nullptr, nullptr, nullptr), CE_None);
-    GDALClose(ds);
+    const std::string file = SharpGeoTiff(Folder.Path, "panned.tif", 1000, 800, {2, 4});
 
     // Two raster pixels an output pixel: 1280 x 960 units on the 320 x 240 frame.
     auto owned = std::make_unique<TWindowView>();
