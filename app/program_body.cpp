@@ -43,6 +43,7 @@
 #include "engine/image_files.h"
 #include "engine/qt/polyra_control_host.h"
 #include "graphics/graphics_start.h"
+#include "visuals/animation_input.h"
 #include "visuals/startup_textures.h"
 #include "visuals/static_images.h"
 #include "graphics/ui/qt_overlay_timer.h"
@@ -198,6 +199,8 @@ void InitializeGlobals(TScreenSize screen)
     LogLine("Initializating textures");
     BuildGammaTable();
     InitializeStartupTextures(DisplayGamma);
+    // The icons of the start page's playback controls.
+    MakeAnimationIcons();
     LogLine("Getting dock images");
     QScreen* primary = QGuiApplication::primaryScreen();
     InitializeDockCommon(primary ? primary->logicalDotsPerInch() : 96);
@@ -235,6 +238,7 @@ void FinalizeGlobals()
     FreeProgramIcons();
     FreeStaticImages();
     FreeStartupTextures();
+    FreeAnimationIcons();
     polyra::vcStopEngine();
     StopGraphics();
 }

@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <random>
 
 namespace vialtro::welcome {
 
@@ -110,6 +111,7 @@ double SidebarIdleAfterRelease(double SidebarTime, double DelayPeriod)
 
 TSidebar::TSidebar(double AScale, TInputManager* AInputManager) : ScaleFactor(AScale)
 {
+    CreateAnimationInput(AInputManager);
     // The start panel: no blur, always fully visible, one round button.
     AnimationInput2 = std::make_unique<TAnimationInput2>();
     TAnimationInput2& start = *AnimationInput2;
@@ -138,6 +140,8 @@ TSidebar::TSidebar(double AScale, TInputManager* AInputManager) : ScaleFactor(AS
 
 TSidebar::~TSidebar()
 {
+    if (AnimationInput)
+        AnimationInput->Unregister();
     if (AnimationInput2)
         AnimationInput2->Unregister();
     try {
@@ -149,6 +153,208 @@ TSidebar::~TSidebar()
 }
 
 int32_t TSidebar::Scale(double Value) const { return static_cast<int32_t>(std::lround(Value * ScaleFactor)); }
+
+void TSidebar::CreateAnimationInput(TInputManager* AInputManager)
+{
+    AnimationInput = std::make_unique<TAnimationInput>();
+    TAnimationInput& panel = *AnimationInput;
+    panel.BlurBackground = true;
+    panel.StylePrev = panel.StyleCurr = AnimationInputStyleOrange;
+    panel.Clock = [this] { return Now ? Now() : 0.0; };
+    auto label = [&](int32_t X, int32_t Y, int32_t W, int32_t H, int32_t Size, bool Bold, const char* Text,
+                     const char* Hint) {
+        TAnimationButtonText* b = panel.CreateButtonText();
+        b->Position = {{{Scale(X), Scale(Y)}}};
+        b->Size = {{{Scale(W), Scale(H)}}};
+        b->TextSize = Scale(Size);
+        b->TextStyles = Bold ? uint8_t(1u << vcfsBold) : uint8_t(0);
+        b->TextJustify = jsLeft;
+        b->TextSlack = {{{Scale(4), Scale(4)}}};
+        b->Text = Text;
+        b->Hint = Hint;
+        return b;
+    };
+    auto button = [&](int32_t X, int32_t Y, const char* Hint, void (TSidebar::*Handler)()) {
+        TAnimationButtonIcon* b = panel.CreateButtonIcon();
+        b->Position = {{{Scale(X), Scale(Y)}}};
+        b->Size = {{{Scale(32), Scale(32)}}};
+        b->Pressable = true;
+        b->Hint = Hint;
+        if (Handler)
+            b->OnClick = [this, Handler](TAnimationButton&) { (this->*Handler)(); };
+        return b;
+    };
+    constexpr int32_t r = 20;  // the height of the first label
+    lbCurrentTrackName = label(0, 0, 128, 20, 12, true, "", "Track currently playing");
+    lbTrackControls = label(0, r + 4, 128, 16, 8, true, "Track controls", "");
+    lbTrackTime = label(16, r + 24, 64, 16, 8, false, "", "Track time / Track duration");
+    TAnimationButtonIcon** row[] = {&bnPause, &bnDecSpeed1, &bnIncSpeed1, &bnDecSpeed2, &bnIncSpeed2};
+    for (int32_t i = 0; i < 5; ++i)
+        *row[i] = button(16 + 36 * i, r + 44, "", nullptr);
+    lbNextTrack = label(0, r + 80, 128, 16, 8, true, "Next track", "");
+    lbNextTrackName = label(16, r + 100, 176, 16, 8, false, "", "Next track to be played");
+    bnPrevTrack = button(16, r + 120, "Select previous track", &TSidebar::AnimationPrevTrackClick);
+    bnNextTrack = button(52, r + 120, "Select next track", &TSidebar::AnimationNextTrackClick);
+    bnGotoTrack = button(88, r + 120, "Play selected track", &TSidebar::AnimationGotoTrackClick);
+    lbHint = label(0, r + 156, 128, 16, 8, false, "", "");
+    panel.AfterCreate();
+    panel.InvalidateProc = [this] { InvalidateContext(); };
+    if (AInputManager) {
+        panel.RegisterWithInputManager(*AInputManager);
+        panel.InputObject->SetEnabled(false);
+    }
+    UpdateAnimationInputControls();
+}
+
+namespace {
+
+// A track's name as shown: the part after the last path delimiter.
+std::string ShownTrackName(const std::string& Name)
+{
+    const size_t slash = Name.find_last_of("/\\");
+    return slash == std::string::npos ? Name : Name.substr(slash + 1);
+}
+
+}  // namespace
+
+void TSidebar::UpdateAnimationInputControls()
+{
+    if (!AnimationInput)
+        return;
+    auto set = [this](TAnimationButtonIcon* B, const vcTLineMesh* Icon, bool Enabled, const char* Hint,
+                      void (TSidebar::*Handler)()) {
+        B->Icon = Icon;
+        B->Enabled = Enabled;
+        if (!Enabled)
+            B->Hot = B->Pressed = false;
+        B->Hint = Hint;
+        B->OnClick = [this, Handler](TAnimationButton&) { (this->*Handler)(); };
+    };
+    const double time = AnimationTrack ? AnimationTrack->FrameTime : 0;
+    const double duration = AnimationTrack ? AnimationTrack->CurrentDuration : 0;
+    if (TrackPaused) {
+        set(bnPause, IconPlay, true, "Resume animation", &TSidebar::AnimationPlayClick);
+        set(bnDecSpeed1, IconBack1s, time > 0, "Move animation backward by 1 sec", &TSidebar::AnimationRev1Click);
+        set(bnIncSpeed1, IconForward1s, time < duration, "Move animation forward by 1 sec",
+            &TSidebar::AnimationFwd1Click);
+        set(bnDecSpeed2, IconBack10s, time > 0, "Move animation backward by 10 sec", &TSidebar::AnimationRev2Click);
+        set(bnIncSpeed2, IconForward10s, time < duration, "Move animation forward by 10 sec",
+            &TSidebar::AnimationFwd2Click);
+    } else {
+        if (TrackSpeedIndex == 3)
+            set(bnPause, IconPause, true, "Pause animation", &TSidebar::AnimationPauseClick);
+        else
+            set(bnPause, IconPlay, true, "Resume animation", &TSidebar::AnimationPlayClick);
+        set(bnDecSpeed1, IconPreviousNode, TrackSpeedIndex > 0, "Skip to previous animation node",
+            &TSidebar::AnimationDecSpeed1Click);
+        set(bnIncSpeed1, IconNextNode, TrackSpeedIndex < 5, "Skip to next animation node",
+            &TSidebar::AnimationIncSpeed1Click);
+        set(bnDecSpeed2, IconSlower, TrackSpeedIndex > 0, "Decrease playback speed",
+            &TSidebar::AnimationDecSpeed2Click);
+        set(bnIncSpeed2, IconFaster, TrackSpeedIndex < 5, "Increase playback speed",
+            &TSidebar::AnimationIncSpeed2Click);
+    }
+    bnPrevTrack->Icon = IconPreviousTrack;
+    bnNextTrack->Icon = IconNextTrack;
+    bnGotoTrack->Icon = IconGotoTrack;
+    lbTrackTime->Text = TrackTimeText();
+    lbCurrentTrackName->Text = AnimationTrack ? ShownTrackName(AnimationTrack->Name) : std::string();
+    const size_t count = AnimationTrackList ? AnimationTrackList->Tracks.size() : 0;
+    lbNextTrackName->Text = NextTrackIndex >= 0 && static_cast<size_t>(NextTrackIndex) < count
+                                ? ShownTrackName(AnimationTrackList->Tracks[static_cast<size_t>(NextTrackIndex)]->Name)
+                                : std::string();
+    lbHint->Text = AnimationInput->Hint;
+}
+
+void TSidebar::AnimationPauseClick() { Pause(); }
+
+void TSidebar::AnimationPlayClick()
+{
+    TrackSpeedIndex = 3;
+    Resume();
+}
+
+void TSidebar::ChangeTrackTime(double Step)
+{
+    if (AnimationTrack)
+        AnimationTrack->ChangeTime(Step);
+    UpdateAnimationInputControls();
+    InvalidateContext();
+}
+
+void TSidebar::AnimationRev1Click() { ChangeTrackTime(-1); }
+void TSidebar::AnimationFwd1Click() { ChangeTrackTime(1); }
+void TSidebar::AnimationRev2Click() { ChangeTrackTime(-10); }
+void TSidebar::AnimationFwd2Click() { ChangeTrackTime(10); }
+
+void TSidebar::AnimationDecSpeed1Click()
+{
+    if (AnimationTrack)
+        AnimationTrack->SkipToNode(-1);
+    UpdateAnimationInputControls();
+}
+
+void TSidebar::AnimationIncSpeed1Click()
+{
+    if (AnimationTrack)
+        AnimationTrack->SkipToNode(1);
+    UpdateAnimationInputControls();
+}
+
+void TSidebar::AnimationDecSpeed2Click()
+{
+    TrackSpeedIndex = std::max(TrackSpeedIndex - 1, 0);
+    UpdateAnimationInputControls();
+}
+
+void TSidebar::AnimationIncSpeed2Click()
+{
+    TrackSpeedIndex = std::min(TrackSpeedIndex + 1, 5);
+    UpdateAnimationInputControls();
+}
+
+void TSidebar::AnimationPrevTrackClick()
+{
+    const int32_t count = AnimationTrackList ? static_cast<int32_t>(AnimationTrackList->Tracks.size()) : 0;
+    if (count > 0)
+        NextTrackIndex = ((NextTrackIndex - 1) % count + count) % count;
+    UpdateAnimationInputControls();
+}
+
+void TSidebar::AnimationNextTrackClick()
+{
+    const int32_t count = AnimationTrackList ? static_cast<int32_t>(AnimationTrackList->Tracks.size()) : 0;
+    if (count > 0)
+        NextTrackIndex = ((NextTrackIndex + 1) % count + count) % count;
+    UpdateAnimationInputControls();
+}
+
+void TSidebar::AnimationGotoTrackClick()
+{
+    LoadNextTrack();
+    UpdateAnimationInputControls();
+}
+
+void TSidebar::SetTrackList(std::unique_ptr<TAnimationTrackList> AList, uint32_t Seed)
+{
+    if (AnimationTrack)
+        Reset();
+    AnimationTrackList = std::move(AList);
+    FFailed.clear();
+    NextTrackIndex = 0;
+    // The first track is drawn among those without rendered 3D frames; when
+    // every track has them, drawing until one qualifies would never end, so
+    // the first track plays.
+    std::vector<int32_t> candidates;
+    if (AnimationTrackList)
+        for (size_t i = 0; i < AnimationTrackList->Tracks.size(); ++i)
+            if (!AnimationTrackList->Tracks[i]->FileSections.Has(TProjectFileSections::fs3DRendering))
+                candidates.push_back(static_cast<int32_t>(i));
+    if (!candidates.empty())
+        NextTrackIndex = candidates[std::mt19937(Seed)() % candidates.size()];
+    TrackSpeedIndex = 3;
+    UpdateAnimationInputControls();
+}
 
 void TSidebar::Resize(int32_t AWidth, int32_t AHeight)
 {
@@ -163,6 +369,13 @@ void TSidebar::Resize(int32_t AWidth, int32_t AHeight)
     const int32_t w = start.BoundingRect.Right - start.BoundingRect.Left + 1;
     const int32_t h = start.BoundingRect.Bottom - start.BoundingRect.Top + 1;
     start.Position = {{{(Width - w) / 2, (Height - h - 96) / 2}}};
+    // The playback panel: centred.
+    TAnimationInput& panel = *AnimationInput;
+    const int32_t pw = panel.BoundingRect.Right - panel.BoundingRect.Left + 1;
+    const int32_t ph = panel.BoundingRect.Bottom - panel.BoundingRect.Top + 1;
+    panel.Position = {{{(Width - pw) / 2, (Height - ph) / 2}}};
+    if (AnimationTrackList)
+        AnimationTrackList->Resize();
 }
 
 void TSidebar::AnimationStartClick()
@@ -269,12 +482,19 @@ void TSidebar::Reset()
     PreviousTime = TrackPreviousTime = SidebarTime = 0;
 }
 
-void TSidebar::Pause() { Paused = TrackPaused = true; }
+void TSidebar::Pause()
+{
+    Paused = TrackPaused = true;
+    if (AnimationTrack)
+        UpdateAnimationInputControls();
+}
 
 void TSidebar::Resume()
 {
     Paused = TrackPaused = false;
     PreviousTime = TrackPreviousTime = 0;
+    if (AnimationTrack)
+        UpdateAnimationInputControls();
 }
 
 void TSidebar::InvalidateContext()
@@ -379,6 +599,7 @@ void TSidebar::LoadNextTrack()
     }
     TrackStartTime = TrackPreviousTime = 0;
     DropCachedPictures();
+    UpdateAnimationInputControls();
 }
 
 namespace {
@@ -506,10 +727,21 @@ void TSidebar::RenderPlayingFrame(TAnimationNode* NodePrev, TAnimationNode* Node
         FrameIntensity = std::max(0.0, (duration - AnimationTrack->FrameTime) / 4);
     else
         FrameIntensity = 1;
+    // The panel's colours follow the nodes, blended through a cross-fade.
+    TAnimationInput& panel = *AnimationInput;
+    if (NodeU < 1 && NodePrev && NodePrev != NodeCurr) {
+        panel.StylePrev = NodePrev->GetAnimationInputStyle();
+        panel.StyleCurr = NodeCurr->GetAnimationInputStyle();
+        panel.StyleU = NodeU;
+    } else if (NodeCurr) {
+        panel.StyleCurr = NodeCurr->GetAnimationInputStyle();
+        panel.StyleU = 1;
+    }
     DrawPaper();
     DrawNodePictures(NodePrev, NodeCurr, NodeU);
     if (d < 4)
         DrawTaskList("Ανάγνωση", 1 - FrameIntensity);
+    DrawPlaybackPanel();
     if (AnimationTrack->Appearance.Gloss.Visible)
         DrawGloss(FrameIntensity);
     // The overlay of the nodes' kinds, cross-faded between them.
@@ -533,6 +765,14 @@ void TSidebar::RenderPlayingFrame(TAnimationNode* NodePrev, TAnimationNode* Node
         DrawShadowsFlat(1);
 }
 
+void TSidebar::DrawPlaybackPanel()
+{
+    vcPushState(vcsmText);
+    vcSetTextFont(StartPageFont);
+    AnimationInput->Render();
+    vcPopState();
+}
+
 void TSidebar::RenderAnimationState()
 {
     if (!AnimationTrack)
@@ -553,6 +793,9 @@ void TSidebar::RenderAnimationState()
             TrackPaused = true;
             TrackSpeedIndex = 3;
         }
+        UpdateAnimationInputControls();
+    } else {
+        UpdateAnimationInputControls();
     }
     try {
         TAnimationNode *prev = nullptr, *curr = nullptr;
@@ -582,7 +825,9 @@ void TSidebar::Render()
     }
     const double now = Now ? Now() : 0;
     const double D = PresentationDelayPeriod;
-    if (!PresentationDelay) {
+    // The first run of the program, or no waiting asked for: the
+    // presentation plays at once.
+    if (!PresentationDelay || FirstTimeDemoRuns) {
         State = 3;
         StateU = 1;
     } else {
@@ -615,6 +860,7 @@ void TSidebar::Render()
     TAnimationInput2& start = *AnimationInput2;
     if (start.InputObject)
         start.InputObject->SetEnabled(State == 1);
+
     switch (State) {
     case 0:
         start.SelfIntensity = 0;
@@ -662,6 +908,10 @@ void TSidebar::Render()
         break;
     default: RenderAnimationState(); break;
     }
+    // The playback panel only while a track plays: in the still band its
+    // buttons are not drawn and take nothing.
+    if (AnimationInput->InputObject)
+        AnimationInput->InputObject->SetEnabled(State == 3 && AnimationTrack);
     PreviousTime = now;
 }
 

@@ -15,7 +15,10 @@ class vcTSurface;
 }
 
 namespace vialtro {
+class TAnimationButton;
 class TAnimationButtonIcon;
+class TAnimationButtonText;
+class TAnimationInput;
 class TAnimationInput2;
 class TAnimationNode;
 class TAnimationTrack;
@@ -88,6 +91,39 @@ public:
     // The track time text of the control row.
     std::string TrackTimeText() const;
 
+    // Installs the tracks and draws the first one to play at random among
+    // those that need no rendered 3D frames (the first when all do).
+    void SetTrackList(std::unique_ptr<TAnimationTrackList> AList, uint32_t Seed);
+
+    // The playback panel over a playing track: the track's name and time,
+    // pause or resume, seeking and skipping between nodes (while paused) or
+    // changing the speed (while playing), and the choice of the next track.
+    // It fades in while the pointer is over it and takes clicks only while
+    // a track plays.
+    std::unique_ptr<TAnimationInput> AnimationInput;
+    TAnimationButtonText *lbCurrentTrackName = nullptr, *lbTrackControls = nullptr, *lbTrackTime = nullptr;
+    TAnimationButtonIcon *bnPause = nullptr, *bnDecSpeed1 = nullptr, *bnIncSpeed1 = nullptr, *bnDecSpeed2 = nullptr,
+                         *bnIncSpeed2 = nullptr;
+    TAnimationButtonText *lbNextTrack = nullptr, *lbNextTrackName = nullptr;
+    TAnimationButtonIcon *bnPrevTrack = nullptr, *bnNextTrack = nullptr, *bnGotoTrack = nullptr;
+    TAnimationButtonText* lbHint = nullptr;
+    // Icons, hints, handlers and enabling of the control row after the
+    // track's state; the labels' texts.
+    void UpdateAnimationInputControls();
+    void AnimationPauseClick();
+    void AnimationPlayClick();
+    void AnimationRev1Click();
+    void AnimationFwd1Click();
+    void AnimationRev2Click();
+    void AnimationFwd2Click();
+    void AnimationDecSpeed1Click();
+    void AnimationIncSpeed1Click();
+    void AnimationDecSpeed2Click();
+    void AnimationIncSpeed2Click();
+    void AnimationPrevTrackClick();
+    void AnimationNextTrackClick();
+    void AnimationGotoTrackClick();
+
     // The introduction's start button: pressed while the introduction
     // waits it starts the fade-out at once; while a track plays it restarts
     // the introduction.
@@ -112,6 +148,9 @@ public:
     std::function<void(int32_t, int32_t, int32_t, int32_t)> OnInvalidate;
 
 private:
+    void CreateAnimationInput(TInputManager* AInputManager);
+    void ChangeTrackTime(double Step);
+    void DrawPlaybackPanel();
     void DrawPaper();
     void DrawGloss(double I);
     void DrawDottedLine(double I);

@@ -57,6 +57,7 @@ std::string ProjectCrs = "epsg:2100";
 std::string DemImportCrs;
 std::string WmsCrs = "epsg:4326";
 bool InternalFeaturesEnabled = false;
+bool FirstTimeDemoRuns = true;
 int MainFormLeft = -1, MainFormTop = -1;
 int MainFormWidth = 1024, MainFormHeight = 768;
 bool MainFormMaximized = false;
@@ -716,6 +717,7 @@ void ReadProgramSettings(const TMyIniFile& ini, TScreenSize screen)
     ReadKeys(ini, InterfaceSection, InterfaceFirstKeys());
     ReadKeys(ini, InterfaceSection, InterfaceMapKeys());
     InternalFeaturesEnabled = ini.ReadBool(InterfaceSection, "Enable Internal Features", false);
+    FirstTimeDemoRuns = ini.ReadBool(InterfaceSection, "First Time Demo Runs", true);
     LogLine("Setting country specifications");
     CountrySpecification = ini.ReadString(InterfaceSection, "Country Specifications", "");
     if (CountrySpecification.empty())
@@ -779,6 +781,8 @@ void WriteProgramSettings(const std::filesystem::path& fileName)
         ini.WriteBool(InterfaceSection, "Enable Internal Features", true);
     else
         ini.DeleteKey(InterfaceSection, "Enable Internal Features");
+    // The next start is no longer the first.
+    ini.WriteBool(InterfaceSection, "First Time Demo Runs", false);
     WriteKeys(ini, InterfaceSection, MainFormKeys(TScreenSize{}));
 
     WriteKeys(ini, PlotGridSection, PlotGridKeys());

@@ -67,6 +67,9 @@ extern std::string ProjectCrs;              // "Project CRS"
 extern std::string DemImportCrs;            // "DEM Import CRS"
 extern std::string WmsCrs;                  // "WMS CRS"
 extern bool InternalFeaturesEnabled;        // "Enable Internal Features"
+// True until the program first exits: read with the default true, always
+// written back as false ("First Time Demo Runs").
+extern bool FirstTimeDemoRuns;
 extern int MainFormLeft, MainFormTop;       // -1: no stored position
 extern int MainFormWidth, MainFormHeight;
 extern bool MainFormMaximized;

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -146,6 +147,10 @@ struct TDrawingImage::TRasterCache {
     int32_t X0 = 0, Y0 = 0, W = 0, H = 0, OutW = 0, OutH = 0;
     int32_t Bands = 0;
     bool Valid = false;
+    // Raw wraps round: output pixel (i, j) of the window lies at
+    // ((OriginX + i) mod OutW, (OriginY + j) mod OutH), so that a pan moves
+    // the origin instead of the pixels.
+    int32_t OriginX = 0, OriginY = 0;
     std::unique_ptr<polyra::vcTSurface> Raw;
     std::unique_ptr<polyra::vcTImage> Image;
 };
@@ -402,6 +407,14 @@ void TDrawingImage::LoadImageFromGDAL(const std::string& FileName, std::string& 
 
 bool TDrawingImage::ReadRasterInto(polyra::vcTSurface& Surface, int32_t x0, int32_t y0, int32_t w, int32_t h)
 {
+    const int32_t outW = Surface.Width, outH = Surface.Height;
+    const int64_t line = outH > 1 ? Surface.GetScanlineOffset(1) - Surface.GetScanlineOffset(0) : int64_t(outW) * 4;
+    return ReadRasterRect(Surface.GetScanlineOffset(0), line, x0, y0, w, h, outW, outH);
+}
+
+bool TDrawingImage::ReadRasterRect(uint8_t* Target, int64_t Pitch, int32_t x0, int32_t y0, int32_t w, int32_t h,
+                                   int32_t outW, int32_t outH)
+{
     const platform::TGdalApi& g = platform::Gdal();
     const int32_t bands = RasterBands();
     // The surface holds blue, green, red, alpha: the band of each byte.
@@ -419,12 +432,99 @@ bool TDrawingImage::ReadRasterInto(polyra::vcTSurface& Surface, int32_t x0, int3
         }
         map[i] = std::min(mapped, bands);
     }
-    const int32_t outW = Surface.Width, outH = Surface.Height;
-    const int line = outH > 1 ? int(Surface.GetScanlineOffset(1) - Surface.GetScanlineOffset(0)) : outW * 4;
     ++FRasterReads;
-    return g.GDALDatasetRasterIO(hDataset, 0, x0, y0, w, h, Surface.GetScanlineOffset(0), outW, outH, 1, bands, map,
-                                 4, line, 1) == 0;
+    return g.GDALDatasetRasterIO(hDataset, 0, x0, y0, w, h, Target, outW, outH, 1, bands, map, 4,
+                                 static_cast<int>(Pitch), 1) == 0;
 }
+
+namespace {
+
+// The wrapped places of the output span [I, I + N) for a cache of Size
+// pixels whose origin is Origin: one or two runs (start in the cache, start
+// in the output, length).
+struct TRun {
+    int32_t Cache, Output, Length;
+};
+int32_t WrappedRuns(int32_t Origin, int32_t I, int32_t N, int32_t Size, TRun (&Runs)[2])
+{
+    const int32_t start = (Origin + I) % Size;
+    const int32_t first = std::min(N, Size - start);
+    Runs[0] = {start, I, first};
+    if (first == N)
+        return 1;
+    Runs[1] = {0, I + first, N - first};
+    return 2;
+}
+
+int32_t Wrap(int32_t V, int32_t Size) { return ((V % Size) + Size) % Size; }
+
+}  // namespace
+
+bool TDrawingImage::ReadNewStrips(TRasterCache& c, int32_t x0, int32_t y0, int32_t w, int32_t h, int32_t outW,
+                                  int32_t outH)
+{
+    if (!c.Valid || !c.Raw || c.W != w || c.H != h || c.OutW != outW || c.OutH != outH)
+        return false;
+    // Whole raster pixels per output pixel, the same across and down: a
+    // strip read then samples the very pixels a read of the whole window
+    // would.
+    if (w % outW != 0 || h % outH != 0 || w / outW != h / outH)
+        return false;
+    const int32_t r = w / outW;
+    const int32_t dx = x0 - c.X0, dy = y0 - c.Y0;
+    if (dx % r != 0 || dy % r != 0)
+        return false;
+    const int32_t di = dx / r, dj = dy / r;
+    // More than half new: one read of the whole is no dearer.
+    if (2 * std::abs(di) > outW || 2 * std::abs(dj) > outH)
+        return false;
+    c.Valid = false;
+    c.Image.reset();
+    c.OriginX = Wrap(c.OriginX + di, outW);
+    c.OriginY = Wrap(c.OriginY + dj, outH);
+    c.X0 = x0;
+    c.Y0 = y0;
+    uint8_t* base = c.Raw->GetScanlineOffset(0);
+    const int64_t pitch = c.Raw->PixelBuffer.Pitch;
+    // The output rectangle [I, I + N) x [J, J + M), read into its wrapped places.
+    auto read = [&](int32_t I, int32_t N, int32_t J, int32_t M) {
+        TRun across[2], down[2];
+        const int32_t na = WrappedRuns(c.OriginX, I, N, outW, across), nd = WrappedRuns(c.OriginY, J, M, outH, down);
+        for (int32_t a = 0; a < na; ++a)
+            for (int32_t d = 0; d < nd; ++d)
+                if (!ReadRasterRect(base + down[d].Cache * pitch + int64_t(across[a].Cache) * 4, pitch,
+                                    x0 + across[a].Output * r, y0 + down[d].Output * r, across[a].Length * r,
+                                    down[d].Length * r, across[a].Length, down[d].Length))
+                    return false;
+        return true;
+    };
+    // The columns that came in (every row), then the rows that came in
+    // (the other columns).
+    const int32_t ci = di > 0 ? outW - di : 0, cn = std::abs(di);
+    const int32_t ri = dj > 0 ? outH - dj : 0, rn = std::abs(dj);
+    if (cn > 0 && !read(ci, cn, 0, outH))
+        return false;
+    if (rn > 0 && cn < outW && !read(di > 0 ? 0 : cn, outW - cn, ri, rn))
+        return false;
+    c.Valid = true;
+    return true;
+}
+
+namespace {
+
+// The window's pixels in output order from a wrapped cache into Target.
+void CopyUnwrapped(const polyra::vcTSurface& Raw, int32_t OriginX, int32_t OriginY, polyra::vcTSurface& Target)
+{
+    const int32_t w = Raw.Width, h = Raw.Height;
+    for (int32_t j = 0; j < h; ++j) {
+        const uint8_t* from = Raw.GetScanlineOffset((OriginY + j) % h);
+        uint8_t* to = Target.GetScanlineOffset(j);
+        std::memcpy(to, from + int64_t(OriginX) * 4, size_t(w - OriginX) * 4);
+        std::memcpy(to + int64_t(w - OriginX) * 4, from, size_t(OriginX) * 4);
+    }
+}
+
+}  // namespace
 
 int32_t TDrawingImage::RasterBands() const
 {
@@ -582,9 +682,11 @@ void TDrawingImage::DrawExternalRaster()
     if (!FCache)
         FCache = std::make_unique<TRasterCache>();
     TRasterCache& c = *FCache;
-    if (!c.Valid || c.X0 != x0 || c.Y0 != y0 || c.W != x1 - x0 || c.H != y1 - y0 || c.OutW != outW ||
-        c.OutH != outH) {
+    if ((!c.Valid || c.X0 != x0 || c.Y0 != y0 || c.W != x1 - x0 || c.H != y1 - y0 || c.OutW != outW ||
+         c.OutH != outH) &&
+        !(!turned && ReadNewStrips(c, x0, y0, x1 - x0, y1 - y0, outW, outH))) {
         c.Valid = false;
+        c.OriginX = c.OriginY = 0;
         c.Image.reset();
         bool read = false;
         try {
@@ -621,7 +723,7 @@ void TDrawingImage::DrawExternalRaster()
     if (!c.Image) {
         try {
             polyra::vcCreateImage(c.Image, outW, outH);
-            c.Raw->CopyTo(*c.Image->Surface);
+            CopyUnwrapped(*c.Raw, c.OriginX, c.OriginY, *c.Image->Surface);
             MakeLinear(*c.Image->Surface, c.Bands);
         } catch (const polyra::EPolyraException& e) {
             c.Image.reset();
@@ -667,11 +769,19 @@ bool TDrawingImage::PutRasterOnFrame(const TRasterCache& c, const polyra::vcTQua
         cr = std::min<int64_t>(cr, int64_t(s.Right) + 1);
         cb = std::min<int64_t>(cb, int64_t(s.Bottom) + 1);
     }
-    if (cl < cr && ct < cb)
-        polyra::vcCopyPixelRowsMapped(int32_t(cr - cl), int32_t(cb - ct),
-                                      c.Raw->GetScanlineOffset(int32_t(ct - top)) + (cl - left) * 4,
-                                      c.Raw->PixelBuffer.Pitch, frame->GetScanlineOffset(int32_t(ct)) + cl * 4,
-                                      frame->PixelBuffer.Pitch, OpaqueLinearRamp());
+    if (cl >= cr || ct >= cb)
+        return true;
+    // The output columns and rows shown, from their wrapped places.
+    TRun across[2], down[2];
+    const int32_t na = WrappedRuns(c.OriginX, int32_t(cl - left), int32_t(cr - cl), c.OutW, across);
+    const int32_t nd = WrappedRuns(c.OriginY, int32_t(ct - top), int32_t(cb - ct), c.OutH, down);
+    for (int32_t a = 0; a < na; ++a)
+        for (int32_t d = 0; d < nd; ++d)
+            polyra::vcCopyPixelRowsMapped(
+                across[a].Length, down[d].Length, c.Raw->GetScanlineOffset(down[d].Cache) + int64_t(across[a].Cache) * 4,
+                c.Raw->PixelBuffer.Pitch,
+                frame->GetScanlineOffset(int32_t(top + down[d].Output)) + (left + across[a].Output) * 4,
+                frame->PixelBuffer.Pitch, OpaqueLinearRamp());
     return true;
 }
 

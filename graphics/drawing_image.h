@@ -148,6 +148,10 @@ private:
     // file gives them (the alpha byte unset below four bands); false when
     // GDAL fails.
     bool ReadRasterInto(polyra::vcTSurface& Surface, int32_t x0, int32_t y0, int32_t w, int32_t h);
+    // The window (x0, y0, w, h) read into OutW x OutH pixels at Target, rows
+    // Pitch bytes apart.
+    bool ReadRasterRect(uint8_t* Target, int64_t Pitch, int32_t x0, int32_t y0, int32_t w, int32_t h, int32_t OutW,
+                        int32_t OutH);
     int32_t RasterBands() const;
 
     // The picture when no image set is at hand (an item outside a project).
@@ -156,6 +160,10 @@ private:
     struct TRasterCache;
     std::unique_ptr<TRasterCache> FCache;
     bool PutRasterOnFrame(const TRasterCache& c, const polyra::vcTQuad& q) const;
+    // A pan by whole output pixels at the same size and scale keeps what was
+    // read and reads only the strips that came into view. False (the cache
+    // left for a full read) when the new window is not such a pan.
+    bool ReadNewStrips(TRasterCache& c, int32_t x0, int32_t y0, int32_t w, int32_t h, int32_t OutW, int32_t OutH);
     int64_t FRasterReads = 0;
 };
 

@@ -73,20 +73,23 @@ struct TFakeViews : TAnimationTrackViews {
     }
 };
 
-// The presentation settings of a test, given back at its end.
+// The presentation settings of a test, given back at its end; not the
+// program's first run.
 struct TPresentationSettings {
-    bool Delay = PresentationDelay, Shown = Presentation;
+    bool Delay = PresentationDelay, Shown = Presentation, FirstRun = FirstTimeDemoRuns;
     int Period = PresentationDelayPeriod;
     TPresentationSettings(bool ADelay, bool AShown)
     {
         PresentationDelay = ADelay;
         Presentation = AShown;
+        FirstTimeDemoRuns = false;
     }
     ~TPresentationSettings()
     {
         PresentationDelay = Delay;
         Presentation = Shown;
         PresentationDelayPeriod = Period;
+        FirstTimeDemoRuns = FirstRun;
     }
 };
 
@@ -277,4 +280,193 @@ TEST(Sidebar, ASlideshowRendersEachNodeOnceAndPostProcessesItsPicture)
     now += 0.5;
     sidebar.Render();
     EXPECT_EQ(views.GoodRenders, 3) << "a new size renders again";
+}
+
+namespace {
+
+// Views whose pictures are a plain colour of the band's display size.
+struct TPlainViews : TAnimationTrackViews {
+    polyra::vcTSurface Picture{340, 620, 32, true};
+    void LoadProject(TAnimationTrack&) override {}
+    void InitializeGraphics(TAnimationTrack&) override {}
+    void Finalize(TAnimationTrack&) override {}
+    void Resize(TAnimationTrack&) override {}
+    polyra::vcTSurface* Render(TAnimationNode&, int32_t) override
+    {
+        Picture.Fill(0xFF5A8CB4u, 1);
+        return &Picture;
+    }
+};
+
+// A list of tracks of two nodes (30 and 35 seconds) over fake project files.
+std::unique_ptr<TAnimationTrackList> TwoNodeTracks(const fs::path& Folder, TAnimationTrackViews& Views,
+                                                   std::initializer_list<const char*> Names)
+{
+    auto list = std::make_unique<TAnimationTrackList>();
+    list->Views = &Views;
+    for (const char* name : Names) {
+        const fs::path file = Folder / (std::string(name) + ".qzw");
+        std::ofstream(file) << "x";
+        TAnimationTrack* track = list->AddTrack(file.string());
+        track->Name = "WelcomeScreen/" + std::string(name);
+        track->AddNode2d(30, fmSeparate);
+        track->AddNode2d(35, fmSeparate);
+        track->Close();
+    }
+    return list;
+}
+
+// The first-run setting of a test, given back at its end.
+struct TFirstRun {
+    bool Saved = FirstTimeDemoRuns;
+    explicit TFirstRun(bool Value) { FirstTimeDemoRuns = Value; }
+    ~TFirstRun() { FirstTimeDemoRuns = Saved; }
+};
+
+struct TIcons {
+    TIcons() { MakeAnimationIcons(); }
+    ~TIcons() { FreeAnimationIcons(); }
+};
+
+}  // namespace
+
+TEST(Sidebar, TheFirstRunOfTheProgramSkipsTheIntroductionAndLaterRunsWait)
+{
+    TCurrentContext context(320, 300);
+    polyra::vcSetWindow(0, 320, 300, 0);
+    TPresentationSettings settings(true, true);
+    double now = 100;
+    for (const bool first : {true, false}) {
+        TFirstRun run(first);
+        TSidebar sidebar(1);
+        sidebar.Now = [&] { return now; };
+        sidebar.Resize(304, 300);
+        sidebar.Render();
+        now += 2;
+        sidebar.Render();
+        EXPECT_EQ(sidebar.State, first ? 3 : 1) << (first ? "the first run plays at once" : "later runs wait");
+    }
+}
+
+TEST(Sidebar, ThePlaybackPanelPausesSeeksChangesSpeedAndChoosesTheNextTrack)
+{
+    TTemp t;
+    TIcons icons;
+    TCurrentContext context(320, 600);
+    polyra::vcSetWindow(0, 320, 600, 0);
+    TPresentationSettings settings(false, true);
+    TPlainViews views;  // outlives the sidebar, which finalises its track
+    TInputManager input;
+    double now = 100;
+    TSidebar sidebar(1, &input);
+    sidebar.Now = [&] { return now; };
+    sidebar.Resize(304, 600);
+    auto press = [&](const TAnimationButton& B) {
+        const int32_t x = sidebar.AnimationInput->Position.X + B.Position.X + 5;
+        const int32_t y = sidebar.AnimationInput->Position.Y + B.Position.Y + 5;
+        bool moved = false, down = false, up = false;
+        input.MouseMove({}, x, y, moved);
+        input.MouseDown(TMouseButton::mbLeft, {}, x, y, down);
+        input.MouseUp(TMouseButton::mbLeft, {}, x, y, up);
+        return down && up;
+    };
+    // The still band without tracks: the panel is neither drawn nor clicked.
+    sidebar.Render();
+    EXPECT_EQ(sidebar.State, 3);
+    EXPECT_FALSE(press(*sidebar.bnPause));
+
+    sidebar.AnimationTrackList = TwoNodeTracks(t.Path, views, {"First", "Second", "Third"});
+    const TAnimationInput& panel = *sidebar.AnimationInput;
+    EXPECT_EQ(panel.Position.X, (304 - 192) / 2) << "centred in the band";
+    EXPECT_EQ(panel.Position.Y, (600 - 192) / 2);
+    sidebar.Render();
+    ASSERT_NE(sidebar.AnimationTrack, nullptr);
+    EXPECT_EQ(sidebar.lbCurrentTrackName->Text, "First");
+    EXPECT_EQ(sidebar.lbNextTrackName->Text, "Second");
+    EXPECT_EQ(sidebar.lbTrackTime->Text, "00:00 / 01:05");
+    EXPECT_EQ(sidebar.bnPause->Hint, "Pause animation");
+
+    // Playing: faster up to 16 times, where the increase is disabled.
+    EXPECT_TRUE(press(*sidebar.bnIncSpeed2));
+    EXPECT_TRUE(press(*sidebar.bnIncSpeed2));
+    EXPECT_EQ(sidebar.TrackSpeedIndex, 5);
+    EXPECT_FALSE(sidebar.bnIncSpeed2->Enabled);
+    EXPECT_FALSE(press(*sidebar.bnIncSpeed2)) << "a disabled button takes no click";
+    EXPECT_EQ(sidebar.bnPause->Hint, "Resume animation") << "at another speed the first button resumes";
+    now += 0.5;
+    sidebar.Render();
+    EXPECT_DOUBLE_EQ(sidebar.AnimationTrack->FrameTime, 8);
+    EXPECT_EQ(sidebar.lbTrackTime->Text, "00:08 / 01:05 (x16)");
+    EXPECT_TRUE(press(*sidebar.bnPause));
+    EXPECT_EQ(sidebar.TrackSpeedIndex, 3) << "resumed at normal speed";
+    // Skipping to the next node while playing.
+    const double second = sidebar.AnimationTrack->Nodes[1]->Time;
+    EXPECT_TRUE(press(*sidebar.bnIncSpeed1));
+    EXPECT_DOUBLE_EQ(sidebar.AnimationTrack->FrameTime, second);
+
+    // Paused: the row seeks by 1 and 10 seconds instead.
+    EXPECT_TRUE(press(*sidebar.bnPause));
+    EXPECT_TRUE(sidebar.TrackPaused);
+    EXPECT_EQ(sidebar.bnPause->Hint, "Resume animation");
+    EXPECT_EQ(sidebar.bnIncSpeed2->Hint, "Move animation forward by 10 sec");
+    EXPECT_TRUE(press(*sidebar.bnIncSpeed2));
+    EXPECT_TRUE(press(*sidebar.bnDecSpeed1));
+    EXPECT_DOUBLE_EQ(sidebar.AnimationTrack->FrameTime, second + 9);
+    now += 5;
+    sidebar.Render();
+    EXPECT_DOUBLE_EQ(sidebar.AnimationTrack->FrameTime, second + 9) << "the paused track's time stands";
+    for (int i = 0; i < 5; ++i)
+        press(*sidebar.bnDecSpeed2);
+    EXPECT_DOUBLE_EQ(sidebar.AnimationTrack->FrameTime, 0);
+    EXPECT_FALSE(sidebar.bnDecSpeed2->Enabled) << "nothing before the start";
+    EXPECT_FALSE(sidebar.bnDecSpeed1->Enabled);
+
+    // The next track: back past the first wraps round to the last; the
+    // play button starts the chosen one at once.
+    EXPECT_TRUE(press(*sidebar.bnPrevTrack));
+    EXPECT_TRUE(press(*sidebar.bnPrevTrack));
+    EXPECT_EQ(sidebar.NextTrackIndex, 2);
+    EXPECT_EQ(sidebar.lbNextTrackName->Text, "Third");
+    EXPECT_TRUE(press(*sidebar.bnGotoTrack));
+    EXPECT_EQ(sidebar.lbCurrentTrackName->Text, "Third");
+    EXPECT_EQ(sidebar.NextTrackIndex, 0);
+    EXPECT_TRUE(press(*sidebar.bnPause));
+    EXPECT_FALSE(sidebar.TrackPaused);
+
+    // Seen: the panel over the playing track, the pointer on "next track".
+    sidebar.Render();
+    now += 6;
+    bool handled = false;
+    input.MouseMove({}, panel.Position.X + sidebar.bnNextTrack->Position.X + 8,
+                    panel.Position.Y + sidebar.bnNextTrack->Position.Y + 8, handled);
+    sidebar.Render();
+    EXPECT_EQ(sidebar.lbHint->Text, "Select next track");
+    EXPECT_DOUBLE_EQ(panel.Visibility, 1);
+    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(ImageOf(*context.Context.Surface), "sidebar_playback_panel"));
+    // Leaving the panel fades it out over a second.
+    input.MouseMove({}, 2, 2, handled);
+    now += 0.5;
+    sidebar.Render();
+    EXPECT_DOUBLE_EQ(panel.Visibility, 0.5);
+}
+
+TEST(Sidebar, TheFirstTrackIsDrawnAmongThoseWithoutRenderedFramesOrIsTheFirstWhenAllHaveThem)
+{
+    TTemp t;
+    TPlainViews views;
+    TSidebar sidebar(1);
+    for (uint32_t seed = 0; seed < 20; ++seed) {
+        auto list = TwoNodeTracks(t.Path, views, {"a", "b", "c", "d"});
+        list->Tracks[0]->FileSections.Rendering3D = true;
+        list->Tracks[2]->FileSections.Rendering3D = true;
+        sidebar.SetTrackList(std::move(list), seed);
+        EXPECT_TRUE(sidebar.NextTrackIndex == 1 || sidebar.NextTrackIndex == 3) << sidebar.NextTrackIndex;
+    }
+    auto list = TwoNodeTracks(t.Path, views, {"a", "b"});
+    for (auto& track : list->Tracks)
+        track->FileSections.Rendering3D = true;
+    sidebar.SetTrackList(std::move(list), 7);
+    EXPECT_EQ(sidebar.NextTrackIndex, 0);
+    sidebar.SetTrackList(nullptr, 7);
+    EXPECT_EQ(sidebar.NextTrackIndex, 0);
 }

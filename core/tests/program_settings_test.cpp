@@ -136,6 +136,26 @@ TEST_F(Settings, InternalFeaturesKeyIsWrittenOnlyWhenOn)
     EXPECT_EQ(Value("Interface Settings", "Enable Internal Features"), "1");
 }
 
+TEST_F(Settings, TheFirstRunsDemoKeyHoldsForTheRunAndIsWrittenBackAsFalse)
+{
+    // No key: the first start; it stays so for the run, the file says false.
+    Write("[Interface Settings]\n");
+    Read();
+    EXPECT_TRUE(FirstTimeDemoRuns);
+    WriteProgramSettings(File);
+    EXPECT_TRUE(FirstTimeDemoRuns);
+    EXPECT_EQ(Value("Interface Settings", "First Time Demo Runs"), "0");
+    Read();
+    EXPECT_FALSE(FirstTimeDemoRuns);
+    // A stored true (a reset by hand) is taken, and written back as false.
+    Write("[Interface Settings]\nFirst Time Demo Runs=1\n");
+    Read();
+    EXPECT_TRUE(FirstTimeDemoRuns);
+    WriteProgramSettings(File);
+    EXPECT_EQ(Value("Interface Settings", "First Time Demo Runs"), "0");
+    FirstTimeDemoRuns = true;
+}
+
 TEST_F(Settings, WritingKeepsUnknownSectionsAndOrdersNewOnes)
 {
     Write("[Startup Settings]\nWelcome Screen=0\n[My Own]\nA=b\n");

@@ -437,13 +437,12 @@ namespace {
 // Bytes that differ from each neighbour, so that a shift by one pixel shows.
 uint8_t Texel(int x, int y, int band) { return static_cast<uint8_t>((x * 7 + y * 13) * (band + 1)); }
 
-}  // namespace
-
-TEST_F(ExternalRaster, AnUprightRasterAtTheViewsPixelsLandsPixelForPixelAndLinear)
+// A GeoTIFF of Texel's bytes made by GDAL: origin (1000, 2000), pixels of
+// 2 x 2 units, north up, with overviews of those levels.
+std::string SharpGeoTiff(const fs::path& folder, const std::string& name, int w, int h, std::vector<int> levels = {})
 {
     GDALAllRegister();
-    const int w = 400, h = 300;
-    const std::string file = (Folder.Path / "sharp.tif").string();
+    const std::string file = (folder / name).string();
     GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), file.c_str(), w, h, 3, GDT_Byte, nullptr);
     double gt[6] = {1000, 2, 0, 2000, 0, -2};
     GDALSetGeoTransform(ds, gt);
@@ -454,9 +453,21 @@ TEST_F(ExternalRaster, AnUprightRasterAtTheViewsPixelsLandsPixelForPixelAndLinea
                 band[size_t(y) * w + x] = Texel(x, y, b);
         GDALRasterBandH rb = GDALGetRasterBand(ds, b + 1);
         GDALSetRasterColorInterpretation(rb, GDALColorInterp(GCI_RedBand + b));
-        ASSERT_EQ(GDALRasterIO(rb, GF_Write, 0, 0, w, h, band.data(), w, h, GDT_Byte, 0, 0), CE_None);
+        EXPECT_EQ(GDALRasterIO(rb, GF_Write, 0, 0, w, h, band.data(), w, h, GDT_Byte, 0, 0), CE_None);
     }
+    if (!levels.empty())
+        EXPECT_EQ(GDALBuildOverviews(ds, "NEAREST", int(levels.size()), levels.data(), 0, nullptr, nullptr, nullptr),
+                  CE_None);
     GDALClose(ds);
+    return file;
+}
+
+}  // namespace
+
+TEST_F(ExternalRaster, AnUprightRasterAtTheViewsPixelsLandsPixelForPixelAndLinear)
+{
+    const int w = 400, h = 300;
+    const std::string file = SharpGeoTiff(Folder.Path, "sharp.tif", w, h);
 
     // 640 x 480 world units at half a pixel a unit: one raster pixel (2 x 2
     // units) is one pixel of the 320 x 240 frame.
@@ -508,6 +519,79 @@ TEST_F(ExternalRaster, AnUprightRasterAtTheViewsPixelsLandsPixelForPixelAndLinea
     // The filtered quad lands within half a pixel up and left of the rows put
     // straight, never a whole pixel beside them.
     EXPECT_LT(std::max({offBy(-1, 0), offBy(0, -1), offBy(0, 0)}), std::min({offBy(1, 0), offBy(0, 1), offBy(1, 1)}));
+}
+
+
+TEST_F(ExternalRaster, APanByWholePixelsReadsOnlyWhatCameIntoViewAndDrawsWhatAWholeReadDraws)
+{
+    const std::string file = SharpGeoTiff(Folder.Path, "panned.tif", 1000, 800, {2, 4});
+
+    // Two raster pixels an output pixel: 1280 x 960 units on the 320 x 240 frame.
+    auto owned = std::make_unique<TWindowView>();
+    TWindowView* view = owned.get();
+    P->Project.ListOfGrx.push_back(std::move(owned));
+    P->Project.GrxInProject = view;
+    view->L = 1100;
+    view->B = 1000;
+    view->W = 1280;
+    view->H = 960;
+    view->ScaleX = view->ScaleY = 0.25;
+    auto open = [&] {
+        TDrawingImage* img = New();
+        img->ExternalFile = true;
+        std::string error;
+        img->LoadImageFromGDAL(file, error);
+        EXPECT_FALSE(img->LoadImageFailed) << error;
+        return img;
+    };
+    auto frame = [&](TDrawingImage& img) {
+        polyra::vcSetWindow(view->L, view->L + view->W, view->B, view->B + view->H);
+        Surface->Fill(0xFF000000u, 1);
+        img.Draw();
+        std::vector<uint32_t> pixels;
+        for (int sy = 0; sy < 240; ++sy)
+            for (int sx = 0; sx < 320; ++sx)
+                pixels.push_back(Pixel(sx, sy));
+        return pixels;
+    };
+    TDrawingImage* panned = open();
+    frame(*panned);
+    // Whole output pixels each way (strips read), then half a pixel (a
+    // whole read), then far (a whole read).
+    // A strip that wraps round the kept pixels is read in two parts: a
+    // diagonal pan reads at most six parts, a whole read one.
+    struct TPan {
+        double DX, DY;
+        bool Strips;
+    };
+    const TPan pans[] = {{12, -8, true},   {-20, 0, true}, {0, 28, true},  {-36, -44, true},
+                         {2, 0, false},    {12, 12, true}, {900, 0, false}};
+    for (const TPan& pan : pans) {
+        view->L += pan.DX;
+        view->B += pan.DY;
+        const int64_t before = panned->RasterReads();
+        const std::vector<uint32_t> kept = frame(*panned);
+        const int64_t reads = panned->RasterReads() - before;
+        if (pan.Strips) {
+            EXPECT_GE(reads, pan.DX != 0 && pan.DY != 0 ? 2 : 1) << pan.DX << ", " << pan.DY;
+            EXPECT_LE(reads, 6) << pan.DX << ", " << pan.DY;
+        } else {
+            EXPECT_EQ(reads, 1) << pan.DX << ", " << pan.DY;
+        }
+        TDrawingImage* whole = open();
+        EXPECT_EQ(frame(*whole), kept) << "the pan to " << view->L << ", " << view->B << " draws as a whole read";
+        EXPECT_EQ(whole->LastRasterWindow().X0, panned->LastRasterWindow().X0);
+        EXPECT_EQ(whole->LastRasterWindow().Y0, panned->LastRasterWindow().Y0);
+    }
+    // A translucent picture through the textured quad, from a cache that
+    // wrapped round.
+    view->L += 12;
+    view->B += 12;
+    frame(*panned);
+    panned->Alpha = 0.5;
+    TDrawingImage* whole = open();
+    whole->Alpha = 0.5;
+    EXPECT_EQ(frame(*panned), frame(*whole));
 }
 
 #endif

@@ -4,6 +4,8 @@
 #include "graphics/drawing.h"
 #include "graphics/drawing_kloth.h"
 #include "graphics/drawing_layer.h"
+#include "graphics/drawing_string.h"
+#include "properties/typed_editor_services.h"
 #include "properties/drawing_property_bridge.h"
 #include "properties/object_inspector.h"
 #include "properties/property_editor.h"
@@ -60,6 +62,65 @@ TEST(DrawingPropertyBridge, EachDrawnKindBecomesItsTypedEditor)
         const TGeneralProperty* p = e->GetProperty();
         EXPECT_EQ(p->GetClassIdentifier(), rows.at(p->Name).second) << p->Name;
     }
+}
+
+// A drawing text in the inspector: its text row runs the text dialog (one
+// line of the dialog per "\P" of the text) and its font row lists the
+// screen's fonts and sets the chosen one.
+TEST(DrawingPropertyBridge, ATextsTextRowRunsTheTextDialogAndItsFontRowSetsTheFont)
+{
+    TProject project;
+    TDrawing drawing(&project);
+    auto owned = std::make_unique<TDrawingString>(drawing.GetDefaultLayer());
+    TDrawingString& text = *owned;
+    drawing.GetDefaultLayer()->AddItem(std::move(owned));
+    text.SetText("Road A\\PNorth");
+    TObjectInspector oi;
+    TDrawingPropertyBridge bridge(oi);
+    oi.NewMerge();
+    oi.NewBlock("Text");
+    oi.PushOwnerObject(&text);
+    text.RegisterProperties(bridge);
+    oi.PopOwnerObject();
+    oi.EndBlock();
+    oi.EndMerge();
+    auto row = [&](const std::string& name) -> TGeneralProperty& {
+        for (const auto& e : oi.PropertyEditors)
+            if (e->GetProperty()->Name == name)
+                return *e->GetProperty();
+        throw std::runtime_error("no row " + name);
+    };
+    TGeneralProperty& textRow = row("Κείμενο");
+    EXPECT_EQ(textRow.GetClassIdentifier(), "TDialogProperty");
+    EXPECT_EQ(textRow.GetValue(-1), "Road A\\PNorth");
+    EXPECT_TRUE(textRow.GetAttributes() & paEditDialog);
+    EXPECT_TRUE(textRow.SetValue(-1, "typed")) << "typing stores nothing";
+    EXPECT_EQ(text.Text, "Road A\\PNorth");
+    std::string shown;
+    TDrawingString::EditTextDialog = [&](std::string& t) {
+        shown = t;
+        t = "Road B\r\nSouth";
+        return true;
+    };
+    textRow.Edit();
+    EXPECT_EQ(shown, "Road A\r\nNorth");
+    EXPECT_EQ(text.Text, "Road B\\PSouth");
+    TDrawingString::EditTextDialog = [](std::string& t) {
+        t = "changed";
+        return false;
+    };
+    textRow.Edit();
+    EXPECT_EQ(text.Text, "Road B\\PSouth") << "Cancel changes nothing";
+    TDrawingString::EditTextDialog = nullptr;
+
+    TypedEditorServices().ScreenFonts = [] { return std::vector<std::string>{"DejaVu Sans", "DejaVu Serif"}; };
+    TGeneralProperty& font = row("Όνομα");
+    EXPECT_EQ(font.GetClassIdentifier(), "TFontNameProperty2");
+    EXPECT_EQ(font.GetValue(-1), "Arial");
+    EXPECT_EQ(font.GetListValue(1), "DejaVu Serif");
+    EXPECT_TRUE(font.SetValue(-1, font.GetListValue(1)));
+    EXPECT_EQ(text.FontName, "DejaVu Serif");
+    TypedEditorServices() = {};
 }
 
 }  // namespace

@@ -28,10 +28,16 @@ public:
     {
         const bool selected = option.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
         p->fillRect(option.rect, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
-        TQtPropCanvas canvas(*p);
-        const QRect& r = option.rect;
-        FProperty.ListDrawValueAt(index.row(), canvas, TPropRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
-                                  true, true);
+        // An entry may change the painter's font and pen; the next one
+        // starts from the list's own.
+        p->save();
+        {
+            TQtPropCanvas canvas(*p);
+            const QRect& r = option.rect;
+            FProperty.ListDrawValueAt(index.row(), canvas,
+                                      TPropRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, true, true);
+        }
+        p->restore();
     }
 
 private:

@@ -28,6 +28,7 @@ TQtPropCanvas::TQtPropCanvas(QPainter& painter) : FPainter(painter)
 {
     const QFont f = painter.font();
     FBasePointSize = f.pointSize() > 0 ? f.pointSize() : 8;
+    FBaseFamily = f.family();
     FFont.SizePt = FBasePointSize;
     FFont.Bold = f.bold();
 }
@@ -57,8 +58,7 @@ void TQtPropCanvas::SetFont(const TPropFont& font)
 {
     FFont = font;
     QFont f = FPainter.font();
-    if (!font.Name.empty())
-        f.setFamily(QString::fromStdString(font.Name));
+    f.setFamily(font.Name.empty() ? FBaseFamily : QString::fromStdString(font.Name));
     f.setPointSize(font.SizePt > 0 ? font.SizePt : FBasePointSize);
     f.setBold(font.Bold);
     FPainter.setFont(f);

@@ -6,6 +6,7 @@
 #include "properties/prop_paint_canvas.h"
 
 #include <string>
+#include <QString>
 
 class QImage;
 class QPainter;
@@ -35,6 +36,9 @@ private:
     uint32_t FColor = 0;
     TPropFont FFont;
     int FBasePointSize = 8;
+    // The painter's face when the canvas was made: a font without a name
+    // goes back to it.
+    QString FBaseFamily;
     bool FFilled = false;
     uint32_t FLastFill = 0xFFFFFF;
 };

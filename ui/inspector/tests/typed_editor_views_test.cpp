@@ -184,6 +184,25 @@ TEST_F(EditorViews, OtherPatternEntryOpensTheHatchDialogAndOKStoresTheChosenPatt
     EXPECT_EQ(PatternValue, SystemPolygonPatterns()[4]->GetFullName());
 }
 
+TEST_F(EditorViews, FontDropDownWritesEveryNameInTheListsFaceBesideItsSampleInItsOwn)
+{
+    const std::vector<std::string> fonts{"DejaVu Sans Mono", "DejaVu Serif", "DejaVu Sans", "DejaVu Serif Condensed"};
+    TypedEditorServices().ScreenFonts = [fonts] { return fonts; };
+    TFontNameProperty2 p;
+    const int h = p.ListHeight();
+    const QImage list = DropDown(p, 0, 4, 320, h);
+    EXPECT_TRUE(SameAsGolden(list, "editor_font_list"));
+    // The name of a row is drawn as in a list of that row alone: the face
+    // of the row above's sample does not carry over into it.
+    for (int i = 0; i < 4; ++i) {
+        const QImage alone = DropDown(p, i, 1, 320, h);
+        const QImage row = list.copy(0, i * h, 160, h);
+        if (i == 1)
+            continue;  // the selected row has another background
+        EXPECT_EQ(row, alone.copy(0, 0, 160, h)) << fonts[size_t(i)];
+    }
+}
+
 TEST_F(EditorViews, ClothoidDialogComputesLiveAndWritesBackOnOK)
 {
     TDrawing drawing(Project.get());
