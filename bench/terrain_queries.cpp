@@ -21,7 +21,6 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_path.h"
 #include "thread_clock.h"
-#include "thread_clock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +30,6 @@
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 #endif
 
-#include <algorithm>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -266,8 +264,9 @@ void BM_CgalLocateLineWithHint(benchmark::State& state)
 // Heights along the line: ours by the seeded search and the triangle's
 // plane, CGAL's by its hinted locate (the peer, cgal_ms) and by the
 // hinted locate and the plane of the face's three vertices
-// (cgal_height_ms), in turns within one run (the machine is shared): five
-// rounds, the fastest of each.
+// (cgal_height_ms), in turns within one run (the machine is shared): eleven
+// rounds, which of the three runs first turning from round to round, the
+// fastest of each.
 void LineHeightsBesideCgal(benchmark::State& state, TScene& s)
 {
     using bench::TThreadClock;
@@ -275,46 +274,57 @@ void LineHeightsBesideCgal(benchmark::State& state, TScene& s)
     double oursMs = 1e300, cgalMs = 1e300, cgalHeightMs = 1e300;
     int64_t found = 0, finite = 0, moves = 0;
     double ours = 0, theirs = 0;
+    auto cgalLocate = [&] {
+        Delaunay::Face_handle hint;
+        finite = 0;
+        for (const auto& [x, y] : s.Line) {
+            hint = s.Dt.locate(K::Point_2(x, y), hint);
+            finite += !s.Dt.is_infinite(hint);
+        }
+    };
+    auto cgalHeights = [&] {
+        Delaunay::Face_handle hint;
+        theirs = 0;
+        for (const auto& [x, y] : s.Line) {
+            hint = s.Dt.locate(K::Point_2(x, y), hint);
+            if (s.Dt.is_infinite(hint))
+                continue;
+            const auto& a = hint->vertex(0)->point();
+            const auto& b = hint->vertex(1)->point();
+            const auto& c = hint->vertex(2)->point();
+            theirs += InterpolateZInTriangle(x, y, a.x(), a.y(), hint->vertex(0)->info().Z, b.x(), b.y(),
+                                             hint->vertex(1)->info().Z, c.x(), c.y(), hint->vertex(2)->info().Z);
+        }
+    };
+    auto oursHeights = [&] {
+        int32_t seed = s.Terrain->GetTriangleFromXYWithTree(s.Line[0].first, s.Line[0].second);
+        ours = 0;
+        found = moves = 0;
+        for (const auto& [x, y] : s.Line) {
+            const int32_t t = s.Terrain->GetTriangleFromXY(x, y, seed);
+            if (t >= 0) {
+                ours += s.Terrain->GetZFromTriangle(x, y, t);
+                moves += t != seed;
+                seed = t;
+                ++found;
+            }
+        }
+    };
     for (auto _ : state) {
-        for (int round = 0; round < 5; ++round) {
-            auto t0 = TThreadClock::now();
-            Delaunay::Face_handle hint;
-            finite = 0;
-            for (const auto& [x, y] : s.Line) {
-                hint = s.Dt.locate(K::Point_2(x, y), hint);
-                finite += !s.Dt.is_infinite(hint);
+        for (int round = 0; round < 11; ++round) {
+            for (int turn = 0; turn < 3; ++turn) {
+                const int which = (round + turn) % 3;
+                const auto t0 = TThreadClock::now();
+                if (which == 0)
+                    cgalLocate();
+                else if (which == 1)
+                    cgalHeights();
+                else
+                    oursHeights();
+                const double ms = ThreadMilliseconds(TThreadClock::now() - t0);
+                double& best = which == 0 ? cgalMs : which == 1 ? cgalHeightMs : oursMs;
+                best = std::min(best, ms);
             }
-            auto t1 = TThreadClock::now();
-            cgalMs = std::min(cgalMs, ThreadMilliseconds(t1 - t0));
-
-            hint = Delaunay::Face_handle();
-            theirs = 0;
-            for (const auto& [x, y] : s.Line) {
-                hint = s.Dt.locate(K::Point_2(x, y), hint);
-                if (s.Dt.is_infinite(hint))
-                    continue;
-                const auto& a = hint->vertex(0)->point();
-                const auto& b = hint->vertex(1)->point();
-                const auto& c = hint->vertex(2)->point();
-                theirs += InterpolateZInTriangle(x, y, a.x(), a.y(), hint->vertex(0)->info().Z, b.x(), b.y(),
-                                                 hint->vertex(1)->info().Z, c.x(), c.y(), hint->vertex(2)->info().Z);
-            }
-            auto t2 = TThreadClock::now();
-            cgalHeightMs = std::min(cgalHeightMs, ThreadMilliseconds(t2 - t1));
-
-            int32_t seed = s.Terrain->GetTriangleFromXYWithTree(s.Line[0].first, s.Line[0].second);
-            ours = 0;
-            found = moves = 0;
-            for (const auto& [x, y] : s.Line) {
-                const int32_t t = s.Terrain->GetTriangleFromXY(x, y, seed);
-                if (t >= 0) {
-                    ours += s.Terrain->GetZFromTriangle(x, y, t);
-                    moves += t != seed;
-                    seed = t;
-                    ++found;
-                }
-            }
-            oursMs = std::min(oursMs, ThreadMilliseconds(TThreadClock::now() - t2));
         }
     }
     state.counters["found"] = static_cast<double>(found);

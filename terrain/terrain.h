@@ -82,6 +82,7 @@ struct TColorScale;
 class TTerrainViewSettings;
 struct TTerrainPlanStreams;
 struct TTerrainEdgeTable;
+struct TSideWeights;
 
 enum class TTerrainMergePointName { mnKeep, mnReplace, mnReplaceOnEmpty, mnReplaceOnEmptyOrConcatenate };
 enum class TTerrainMergePointZ { mzKeep, mzReplace, mzReplaceOnZero, mzReplaceOnZeroOrSelect };
@@ -678,16 +679,24 @@ private:
     void BuildPointFans();
     // ElementItem's way when the item is not made yet, or not a point's.
     TTerrainElementItem& MakeElementItem(TTerrainElementKind Kind, int32_t Index);
-    // While the points asked of GetTriangleFromXY stay in its seed, each
-    // call brings one more ring of what the walk out of it reads towards the
-    // cache: the seed's edges, the triangles across them, their points. Only
-    // memory hints: no answer depends on them.
+    // While the points asked of GetTriangleFromXY stay in its seed, the
+    // first call brings what a step out of it reads towards the cache: the
+    // triangles across its sides, their corners off the sides and their
+    // entries of the table (the edges instead where the table does not know
+    // them yet, found on the next call). Only memory hints: no answer depends
+    // on them.
     void PrefetchAround(int32_t T);
+    // The seeded search past a seed that does not clearly hold the point: S
+    // the point's side weights in the seed, none when a corner index of the
+    // seed is outside the point list.
+    int32_t WalkFrom(double X, double Y, int32_t Seed, const TSideWeights* S);
     int32_t FAheadTriangle = -1;
     int32_t FAheadStage = 0;
     std::array<int32_t, 3> FAheadAcross{-1, -1, -1};
-    // TriangleAcross's table: entry 3 T + K, -2 where not asked yet, three
-    // entries per triangle or none.
+    // TriangleAcross's table, six entries per triangle or none: entry 6 T + K
+    // the triangle across side K (-2 where not asked yet), entry 6 T + 3 + K
+    // that triangle's corner off the side (a memory hint for PrefetchAround,
+    // never checked; -1 where unknown).
     std::vector<int32_t> FAcross;
     // SetVertexOrder, gathering the least and the largest of what each
     // ordered triangle's CalculateNormals answers (a skipped triangle

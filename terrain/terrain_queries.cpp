@@ -46,10 +46,21 @@ double InsideMargin()
     return tolerance == 0.0 ? -1e-12 : -tolerance;
 }
 
-// Inside without dividing: the three cross products take the sign of the
-// doubled area, so every barycentric coordinate is at least 0. False says
-// nothing.
-bool ClearlyContains(const TTerrain& T, int32_t tri, double X, double Y)
+}  // namespace
+
+// The doubled area of a triangle, made positive, and the cross products of
+// a plan point against its sides in the same sign: W[k] / D is the point's
+// barycentric coordinate of corner k.
+struct TSideWeights {
+    double D = 0;
+    std::array<double, 3> W{};
+};
+
+namespace {
+
+// The side weights of (X, Y) in triangle tri; false for a triangle with a
+// corner index outside the point list.
+bool SideWeights(const TTerrain& T, int32_t tri, double X, double Y, TSideWeights& s)
 {
     const TTerrainTriangle& t = T.TriangleList[static_cast<size_t>(tri)];
     const size_t n = T.PointList.size();
@@ -63,7 +74,21 @@ bool ClearlyContains(const TTerrain& T, int32_t tri, double X, double Y)
     const double c0 = CrossProduct3Points(X, Y, b.FX, b.FY, c.FX, c.FY);
     const double c1 = CrossProduct3Points(a.FX, a.FY, X, Y, c.FX, c.FY);
     const double c2 = CrossProduct3Points(a.FX, a.FY, b.FX, b.FY, X, Y);
-    return (D > 1e-9 && c0 >= 0 && c1 >= 0 && c2 >= 0) || (D < -1e-9 && c0 <= 0 && c1 <= 0 && c2 <= 0);
+    if (D < 0)
+        s = {-D, {-c0, -c1, -c2}};
+    else
+        s = {D, {c0, c1, c2}};
+    return true;
+}
+
+// Inside without dividing: every barycentric coordinate at least 0, in a
+// triangle whose doubled area is beyond 1e-9. False says nothing.
+bool ClearlyHolds(const TSideWeights& s) { return s.D > 1e-9 && s.W[0] >= 0 && s.W[1] >= 0 && s.W[2] >= 0; }
+
+bool ClearlyContains(const TTerrain& T, int32_t tri, double X, double Y)
+{
+    TSideWeights s;
+    return SideWeights(T, tri, X, Y, s) && ClearlyHolds(s);
 }
 
 // Each barycentric coordinate at least minus the geometry tolerance, as
@@ -105,32 +130,21 @@ void ClearWalkMarks(TTerrain& T, TQueue& queue, TStack& stack)
 // it; near an edge or corner, off the network, over a thin or broken
 // triangle, or after too many steps the walk answers -1 and the
 // breadth-first walk decides. The coordinates are compared as cross
-// products against the doubled area, without dividing.
-int32_t StraightWalk(TTerrain& T, double X, double Y, int32_t t)
+// products against the doubled area, without dividing. s holds the side
+// weights of the point in t.
+int32_t StraightWalk(TTerrain& T, double X, double Y, int32_t t, TSideWeights s)
 {
     constexpr int32_t MaxSteps = 4096;
-    const size_t np = T.PointList.size();
     const double margin = InsideMargin();
     const double inside = std::max(1e-6, -100 * margin);
     const double band = 2 * std::max(inside, -margin);
     for (int32_t step = 0; step < MaxSteps; ++step) {
-        const TTerrainTriangle& tri = T.TriangleList[static_cast<size_t>(t)];
-        if (static_cast<size_t>(tri.Points[0]) >= np || static_cast<size_t>(tri.Points[1]) >= np ||
-            static_cast<size_t>(tri.Points[2]) >= np)
+        if (step > 0 && !SideWeights(T, t, X, Y, s))
             return -1;
-        const TTerrainPoint& a = Corner(T, tri, 0);
-        const TTerrainPoint& b = Corner(T, tri, 1);
-        const TTerrainPoint& c = Corner(T, tri, 2);
-        double D = CrossProduct3Points(a.FX, a.FY, b.FX, b.FY, c.FX, c.FY);
-        if (!(std::fabs(D) > 1e-9))
+        const double D = s.D;
+        const std::array<double, 3>& w = s.W;
+        if (!(D > 1e-9))
             return -1;
-        std::array<double, 3> w = {CrossProduct3Points(X, Y, b.FX, b.FY, c.FX, c.FY),
-                                   CrossProduct3Points(a.FX, a.FY, X, Y, c.FX, c.FY),
-                                   CrossProduct3Points(a.FX, a.FY, b.FX, b.FY, X, Y)};
-        if (D < 0) {
-            D = -D;
-            w = {-w[0], -w[1], -w[2]};
-        }
         const size_t k = w[0] <= w[1] ? (w[0] <= w[2] ? 0 : 2) : (w[1] <= w[2] ? 1 : 2);
         if (w[k] > inside * D)
             return t;
@@ -250,18 +264,28 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed)
         return GetTriangleFromXY(X, Y);
     // The walk tests the seed first: a seed that holds the point answers
     // without touching the queue.
-    if (ClearlyContains(*this, Seed, X, Y)) {
+    TSideWeights s;
+    if (!SideWeights(*this, Seed, X, Y, s))
+        return WalkFrom(X, Y, Seed, nullptr);
+    if (ClearlyHolds(s)) {
         if (Seed != FAheadTriangle || FAheadStage < 3)
             PrefetchAround(Seed);
         return Seed;
     }
+    return WalkFrom(X, Y, Seed, &s);
+}
+
+// Out of line, so that the seed's test stays small.
+[[gnu::noinline]] int32_t TTerrain::WalkFrom(double X, double Y, int32_t Seed, const TSideWeights* S)
+{
     // The straight walk answers the seed when it holds the point, and where
     // the breadth-first walk has but one answer; the breadth-first walk is
     // the fallback.
-    if (const int32_t t = StraightWalk(*this, X, Y, Seed); t >= 0) {
-        PrefetchAround(t);
-        return t;
-    }
+    if (S)
+        if (const int32_t t = StraightWalk(*this, X, Y, Seed, *S); t >= 0) {
+            PrefetchAround(t);
+            return t;
+        }
     TQueue& queue = TerrainWorkQueue();
     TStack& stack = TerrainWorkStack();
     queue.Clear();
@@ -294,15 +318,32 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed)
     return result;
 }
 
+namespace {
+
+// Entries per triangle in the table of triangles across: three triangles,
+// then their corners off the shared sides.
+constexpr size_t AcrossStride = 6;
+
+// The corner of points p that is neither u nor v; -1 when there is none.
+int32_t CornerOff(const std::array<int32_t, 3>& p, int32_t u, int32_t v)
+{
+    for (int32_t c : p)
+        if (c != u && c != v)
+            return c;
+    return -1;
+}
+
+}  // namespace
+
 int32_t TTerrain::TriangleAcross(int32_t T, size_t K)
 {
     constexpr int32_t Unknown = -2;
     const int32_t nt = TriangleCount();
     const TTerrainTriangle& tri = TriangleList[static_cast<size_t>(T)];
     const int32_t u = tri.Points[(K + 1) % 3], v = tri.Points[(K + 2) % 3];
-    const size_t slot = 3 * static_cast<size_t>(T) + K;
-    if (FAcross.size() != 3 * static_cast<size_t>(nt))
-        FAcross.assign(3 * static_cast<size_t>(nt), Unknown);
+    const size_t slot = AcrossStride * static_cast<size_t>(T) + K;
+    if (FAcross.size() != AcrossStride * static_cast<size_t>(nt))
+        FAcross.assign(AcrossStride * static_cast<size_t>(nt), Unknown);
     if (const int32_t kept = FAcross[slot]; kept >= 0 && kept < nt && kept != T) {
         const auto& p = TriangleList[static_cast<size_t>(kept)].Points;
         if ((p[0] == u || p[1] == u || p[2] == u) && (p[0] == v || p[1] == v || p[2] == v))
@@ -329,6 +370,7 @@ int32_t TTerrain::TriangleAcross(int32_t T, size_t K)
     if (across >= nt)
         across = -1;
     FAcross[slot] = across;
+    FAcross[slot + 3] = across >= 0 ? CornerOff(TriangleList[static_cast<size_t>(across)].Points, u, v) : -1;
     return across;
 }
 
@@ -341,26 +383,38 @@ void TTerrain::PrefetchAround(int32_t T)
     const TTerrainTriangle& t = TriangleList[static_cast<size_t>(T)];
     const int32_t edges = TriangleLineCount(), triangles = TriangleCount();
     const size_t points = PointList.size();
-    const bool table = FAcross.size() == 3 * static_cast<size_t>(triangles);
+    const size_t row = AcrossStride * static_cast<size_t>(T);
+    const bool table = FAcross.size() == AcrossStride * static_cast<size_t>(triangles);
     switch (FAheadStage) {
-    case 0:
-        // The triangles across that the table knows, else the edges that
-        // name them.
+    case 0: {
+        // What the table knows, else the edges that name the triangles across.
+        int32_t unknown = 0;
         for (size_t k = 0; k < 3; ++k) {
-            const int32_t across = table ? FAcross[3 * static_cast<size_t>(T) + k] : -2;
+            const int32_t across = table ? FAcross[row + k] : -2;
             FAheadAcross[k] = across;
             if (across >= 0 && across < triangles) {
-                __builtin_prefetch(&TriangleList[static_cast<size_t>(across)]);
+                __builtin_prefetch(&TriangleList[static_cast<size_t>(across)].Points);
+                __builtin_prefetch(&FAcross[AcrossStride * static_cast<size_t>(across)]);
+                if (const int32_t far = FAcross[row + 3 + k]; far >= 0 && static_cast<size_t>(far) < points)
+                    __builtin_prefetch(&PointList[static_cast<size_t>(far)].FX);
                 continue;
             }
-            const int32_t e = t.Lines[(k + 1) % 3];
-            if (e >= 0 && e < edges)
-                __builtin_prefetch(&TriangleEdgeList[static_cast<size_t>(e)]);
+            if (across == -2) {
+                ++unknown;
+                const int32_t e = t.Lines[(k + 1) % 3];
+                if (e >= 0 && e < edges)
+                    __builtin_prefetch(&TriangleEdgeList[static_cast<size_t>(e)]);
+            }
         }
-        break;
+        // Nothing is left to find on later calls.
+        FAheadStage = unknown ? 1 : 3;
+        return;
+    }
     case 1:
+        // The sides the table did not know: found now, the triangles across
+        // them brought in; their corners off the sides on the next call.
         for (size_t k = 0; k < 3; ++k) {
-            if (FAheadAcross[k] >= 0)
+            if (FAheadAcross[k] != -2)
                 continue;
             const int32_t across = TriangleAcross(T, k);
             FAheadAcross[k] = across;
@@ -369,12 +423,10 @@ void TTerrain::PrefetchAround(int32_t T)
         }
         break;
     case 2:
-        for (int32_t across : FAheadAcross) {
-            if (across < 0 || across >= triangles)
-                continue;
-            for (int32_t p : TriangleList[static_cast<size_t>(across)].Points)
-                if (static_cast<size_t>(p) < points)
-                    __builtin_prefetch(&PointList[static_cast<size_t>(p)].FX);
+        for (size_t k = 0; k < 3; ++k) {
+            const int32_t far = FAcross.size() > row + 3 + k ? FAcross[row + 3 + k] : -1;
+            if (far >= 0 && static_cast<size_t>(far) < points)
+                __builtin_prefetch(&PointList[static_cast<size_t>(far)].FX);
         }
         break;
     default: return;
