@@ -254,6 +254,11 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     PointPOBData.resize(PointList.size());
     if (PointTriangleData)
         PointTriangleData->SetCount(PointCount());
+    // Each point's triangle is linked as the triangles are ordered (the
+    // last triangle that has the point, as LinkPointsToTriangles leaves it).
+    CreateTriangleData(true);
+    for (int32_t i = 0; i < PointCount(); ++i)
+        PointTriangleData->Items(i)->Triangle = -1;
     if (PointTextLabelData)
         PointTextLabelData->SetCount(PointCount());
     if (droppedPoints > 0)
@@ -268,10 +273,24 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     if (triangles != triangleCount)
         whole = false;
     platform::ReserveAdvised(TriangleList, static_cast<size_t>(triangles));
-    // Each triangle is put in clockwise order with its normal and slope as
-    // it comes, while its points are at hand, and the slope extents are
-    // gathered on the way: what SetVertexOrder does over the whole list.
+    // Each triangle is put in clockwise order with its normal and slope
+    // soon after it comes, and the slope extents are gathered on the way:
+    // what SetVertexOrder does over the whole list, in the same order. The
+    // points of a large network lie scattered over memory: a triangle asks
+    // for its points as it is read and is ordered a few triangles later.
     double leastTangent = DBL_MAX, largestTangent = -DBL_MAX;
+    constexpr size_t behind = 8;
+    size_t ordered = 0;
+    auto orderUpTo = [&](size_t end) {
+        for (; ordered < end; ++ordered) {
+            TTerrainTriangle& t = TriangleList[ordered];
+            const double tangent = t.SetVertexOrder(*this);
+            for (int32_t v : t.Points)
+                PointTriangleData->Items(v)->Triangle = t.Index;
+            leastTangent = std::min(leastTangent, tangent);
+            largestTangent = std::max(largestTangent, tangent);
+        }
+    };
     for (int32_t i = 0; i < triangles && intact; ++i) {
         TTerrainRecordIn r = record();
         if (!r.Open()) {
@@ -292,10 +311,15 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         TTerrainTriangle& t = TriangleList.emplace_back();
         t.Index = TriangleCount() - 1;
         t.Points = {a, b, c};
-        const double tangent = t.SetVertexOrder(*this);
-        leastTangent = std::min(leastTangent, tangent);
-        largestTangent = std::max(largestTangent, tangent);
+        for (int32_t v : t.Points) {
+            const TTerrainPoint& q = PointList[static_cast<size_t>(v)];
+            __builtin_prefetch(&q.FX);
+            __builtin_prefetch(&q.FZ);
+        }
+        if (TriangleList.size() > behind)
+            orderUpTo(TriangleList.size() - behind);
     }
+    orderUpTo(TriangleList.size());
     run.Finish();
 
     const int32_t lines = intact ? BoundCount(St, lineCount, 8) : 0;
@@ -383,10 +407,11 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
 
     PointsChanged = true;
     ContoursChanged = true;
-    // The triangles are in order with their normals and slopes, and the
-    // slope extents are known: CalculateExtents without its second pass.
+    // The triangles are in order with their normals and slopes, the points
+    // know a triangle each, and the slope extents are known: what is left
+    // is the edges, the lines and CalculateExtents without its second pass.
     LinkTriangles();
-    LinkPointsToTriangles();
+    InvalidatePointFans();
     LinkPointsToLines();
     CalculateExtentsPosition();
     SetExtentsSlope(leastTangent, largestTangent);
