@@ -48,24 +48,16 @@ void vcSWPlotCoverageBlock(uint32_t Alpha, uint32_t Color, int32_t FirstColumn, 
 {
     const vcTRasterFrame& f = vcRasterFrame;
     const uint32_t rgb = Color & 0x00FFFFFFu;
-    // Each row's pixels go through the row combiner, some at a time: the
-    // same values as the pixel combiner one by one, at one call a row.
-    constexpr int32_t chunk = 64;
-    uint32_t source[chunk];
     for (int32_t j = 0; j < Rows; ++j) {
         int64_t row = int64_t(FirstRow) + j;
         int64_t h = std::min(S.Bottom, row * 16 + 15) - std::max(S.Top, row * 16) + 1;
         uint32_t* d = reinterpret_cast<uint32_t*>(f.PixelBase + row * f.Pitch) + FirstColumn;
-        for (int32_t i0 = 0; i0 < Columns; i0 += chunk) {
-            const int32_t n = std::min(chunk, Columns - i0);
-            for (int32_t i = 0; i < n; ++i) {
-                int64_t column = int64_t(FirstColumn) + i0 + i;
-                int64_t w = std::min(S.Right, column * 16 + 15) - std::max(S.Left, column * 16) + 1;
-                int64_t overlap = std::max<int64_t>(w, 0) * std::max<int64_t>(h, 0);
-                uint32_t a = uint32_t((overlap * Alpha) >> 8) & 255;
-                source[i] = rgb | (a << 24);
-            }
-            f.SurfaceCombinerRow(d + i0, source, n);
+        for (int32_t i = 0; i < Columns; ++i) {
+            int64_t column = int64_t(FirstColumn) + i;
+            int64_t w = std::min(S.Right, column * 16 + 15) - std::max(S.Left, column * 16) + 1;
+            int64_t overlap = std::max<int64_t>(w, 0) * std::max<int64_t>(h, 0);
+            uint32_t a = uint32_t((overlap * Alpha) >> 8) & 255;
+            f.SurfaceCombiner(d + i, rgb | (a << 24), 255);
         }
     }
 }
