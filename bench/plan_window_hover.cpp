@@ -1,8 +1,9 @@
 // The plan window on a plan of 17 calculated roads of 200 vertices (about
 // 10,000 alignment elements) in a 1920 x 1080 engine control: 1,000 pointer
 // moves in mode 0 (the hover list with its names and the status text), and
-// the frames of a road vertex being dragged beside a full redraw of the
-// same window at the same place in the same run (preview_per_redraw).
+// the frames of a road vertex being dragged (a pointer move and the repaint
+// the window asks for, as the event loop gives it) beside a full redraw of
+// the same window at the same place in the same run (preview_per_redraw).
 #include "road/road_pi.h"
 
 #include "plan/ui/oriz_form.h"
@@ -93,6 +94,8 @@ struct TPlanWindow {
         Paint();
     }
     void Paint() { Form->PolyraControl->repaint(); }
+    // The repaints the window asked for, painted now.
+    void Flush() { QCoreApplication::sendPostedEvents(Form->window(), QEvent::UpdateRequest); }
     QPoint Pixel(double x, double y)
     {
         double px, py;
@@ -182,13 +185,14 @@ void BM_VertexDragPreview(benchmark::State& state)
     for (auto _ : state) {
         const auto start = bench::TThreadClock::now();
         w.Move(p + QPoint(k % 40, (k / 40) % 40));
-        w.Paint();
+        w.Flush();
         preview += bench::TThreadClock::now() - start;
         ++k;
     }
     // The same window drawn whole at the same place, once the vertex is let
     // go, in processor time as the frames above.
     w.Form->IdleAction();
+    w.Flush();
     w.Paint();
     constexpr int Redraws = 20;
     const auto start = bench::TThreadClock::now();

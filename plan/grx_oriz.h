@@ -188,9 +188,24 @@ public:
     void RenderSceneDefault() override;
     // The road being dragged as above, or nothing.
     TRoad* DraggedRoad() const;
+    // Pixels of the window, corners included.
+    struct TPixelRect {
+        int32_t X1 = 0, Y1 = 0, X2 = -1, Y2 = -1;
+        bool Empty() const { return X2 < X1 || Y2 < Y1; }
+        bool Contains(const TPixelRect& R) const
+        {
+            return R.Empty() || (R.X1 >= X1 && R.Y1 >= Y1 && R.X2 <= X2 && R.Y2 <= Y2);
+        }
+    };
     // Runs Move, a move of the dragged road: the changes of the world it
-    // reports are the road's own and are drawn by the next drag frame.
-    void MoveDraggedRoad(const std::function<void()>& Move);
+    // reports are the road's own and are drawn by the next drag frame. The
+    // move asks for no repaint itself; Dirty is the part of the window the
+    // next frame draws again, and the answer is false when that is the
+    // whole window (the world changed, or there is no frame before).
+    bool MoveDraggedRoad(const std::function<void()>& Move, TPixelRect& Dirty);
+    // The part of the window the last frame drew (all of it after a frame
+    // of the whole world).
+    const TPixelRect& LastFrameRect() const { return FFrameRect; }
     // During a move of the dragged road, a request for the preview.
     void ChangeWorld() override;
     void Draw() override;
@@ -316,7 +331,11 @@ private:
         bool ExtSnaps = false;
     };
     TDragShape DragShapeOf(TRoad& Road);
+    // The part of the window where the road drawn as Last differs from Now;
+    // false for the whole window.
+    bool DragRect(const TDragShape& Last, const TDragShape& Now, TPixelRect& Rect);
     TDragShape FDragShape;
+    TPixelRect FFrameRect;
     TRoad* FDraggedRoad = nullptr;  // set while a pass leaves it out or draws it alone
     int FRoadMoves = 0;             // moves and drag frames under way
     TDragPart FDragPart = TDragPart::Everything;

@@ -65,10 +65,33 @@ TRoad* TGrxOriz::DraggedRoad() const
     return dynamic_cast<TRoad*>(PreItem);
 }
 
-void TGrxOriz::MoveDraggedRoad(const std::function<void()>& Move)
+bool TGrxOriz::MoveDraggedRoad(const std::function<void()>& Move, TPixelRect& Dirty)
 {
+    Dirty = {0, 0, ContextWidth() - 1, ContextHeight() - 1};
+    {
+        // A preview request pending holds back the view's own repaint
+        // requests; the part that changed is asked for below.
+        const bool pending = Changed || PreChanged || CurrentChanged;
+        PreChanged = true;
+        TScopedValue<int> moving(FRoadMoves, FRoadMoves + 1);
+        try {
+            Move();
+        } catch (...) {
+            if (!pending) {
+                PreChanged = false;
+                TGrx::ChangePreview();  // the whole window, as before the move
+            }
+            throw;
+        }
+    }
+    TRoad* road = DraggedRoad();
+    if (Changed || !road || !FDragShape.Valid)
+        return false;
+    // As the frame will find them.
     TScopedValue<int> moving(FRoadMoves, FRoadMoves + 1);
-    Move();
+    for (const auto& d : road->DiaplatList)
+        TGrx::ReCalcLimits(*d);
+    return DragRect(FDragShape, DragShapeOf(*road), Dirty);
 }
 
 void TGrxOriz::ChangeWorld()
@@ -128,14 +151,15 @@ TGrxOriz::TDragShape TGrxOriz::DragShapeOf(TRoad& Road)
 void TGrxOriz::RenderSceneDefault()
 {
     TRoad* road = DraggedRoad();
+    // What this frame draws: nothing when nothing changed.
+    const bool any = Changed || PreChanged || CurrentChanged;
+    FFrameRect = any ? TPixelRect{0, 0, ContextWidth() - 1, ContextHeight() - 1} : TPixelRect{};
     if (!road) {
         FDragShape = {};
         TGrx2d::RenderSceneDefault();
         return;
     }
-    if (!Changed && !PreChanged && !CurrentChanged)
-        return TGrx2d::RenderSceneDefault();
-    if (ContextWidth() <= 0 || ContextHeight() <= 0)
+    if (!any || ContextWidth() <= 0 || ContextHeight() <= 0)
         return TGrx2d::RenderSceneDefault();
     // The base loads the transform and the pick tolerances; the layers are
     // drawn here.
@@ -168,6 +192,73 @@ void TGrxOriz::RenderSceneDefault()
     PreChanged = CurrentChanged = false;
 }
 
+bool TGrxOriz::DragRect(const TDragShape& Last, const TDragShape& Now, TPixelRect& Rect)
+{
+    const int32_t w = ContextWidth(), h = ContextHeight();
+    Rect = {0, 0, w - 1, h - 1};
+    if (!Last.Valid || !Now.Valid || Last.Calculated != Now.Calculated ||
+        Last.Vertices.size() != Now.Vertices.size() || Last.Lines.size() != Now.Lines.size() ||
+        Last.Boxes.size() != Now.Boxes.size() || Last.ExtSnaps || Now.ExtSnaps)
+        return false;
+    TPixelBox box;
+    const auto add = [this, &box](double x, double y) {
+        double px, py;
+        WorldToPixel(x, y, px, py);
+        box.Add(px, py);
+    };
+    // A vertex's elements lie between its neighbours' (a curve group stays
+    // inside the corner of its tangents), so the vertices next to each
+    // changed one bound what moved, before and after.
+    const auto vertexPoints = [&add](const std::vector<double>& v) {
+        add(v[0], v[1]);
+        for (size_t k = 2; k + 5 <= v.size(); k += 5) {
+            add(v[k], v[k + 1]);
+            add(v[k + 2], v[k + 3]);
+        }
+    };
+    const size_t n = Now.Vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (Last.Vertices[i] == Now.Vertices[i])
+            continue;
+        for (size_t j = i > 0 ? i - 1 : 0; j <= std::min(n - 1, i + 1); ++j) {
+            vertexPoints(Last.Vertices[j]);
+            vertexPoints(Now.Vertices[j]);
+        }
+    }
+    // A line runs between its points: the points next to each changed one,
+    // before and after; all of a line whose number of points changed.
+    for (size_t l = 0; l < Now.Lines.size(); ++l) {
+        const std::vector<double>& was = Last.Lines[l];
+        const std::vector<double>& is = Now.Lines[l];
+        if (was == is)
+            continue;
+        const bool same = was.size() == is.size();
+        for (size_t i = 0; i + 1 < std::max(was.size(), is.size()); i += 2) {
+            if (same && was[i] == is[i] && was[i + 1] == is[i + 1])
+                continue;
+            for (const std::vector<double>* v : {&was, &is})
+                for (size_t j = i >= 2 ? i - 2 : 0; j <= i + 2 && j + 1 < v->size(); j += 2)
+                    add((*v)[j], (*v)[j + 1]);
+        }
+    }
+    for (const TDragShape* s : {&Last, &Now}) {
+        for (const auto& b : s->Boxes) {
+            add(b[0], b[1]);
+            add(b[2], b[1]);
+            add(b[0], b[3]);
+            add(b[2], b[3]);
+        }
+        add(s->PreX, s->PreY);
+    }
+    if (box.Empty())
+        return false;
+    Rect.X1 = static_cast<int32_t>(std::clamp(std::floor(box.X1 - DragMargin), 0.0, double(w - 1)));
+    Rect.Y1 = static_cast<int32_t>(std::clamp(std::floor(box.Y1 - DragMargin), 0.0, double(h - 1)));
+    Rect.X2 = static_cast<int32_t>(std::clamp(std::ceil(box.X2 + DragMargin), 0.0, double(w - 1)));
+    Rect.Y2 = static_cast<int32_t>(std::clamp(std::ceil(box.Y2 + DragMargin), 0.0, double(h - 1)));
+    return true;
+}
+
 void TGrxOriz::DrawDragFrame(TRoad& Road, bool WorldDrawn)
 {
     TGrx::ReCalcLimits(Road);
@@ -176,75 +267,13 @@ void TGrxOriz::DrawDragFrame(TRoad& Road, bool WorldDrawn)
     for (const auto& d : Road.DiaplatList)
         TGrx::ReCalcLimits(*d);
     TDragShape now = DragShapeOf(Road);
-    const TDragShape& last = FDragShape;
-    const int32_t w = ContextWidth(), h = ContextHeight();
-    bool whole = WorldDrawn || !last.Valid || last.Calculated != now.Calculated ||
-                 last.Vertices.size() != now.Vertices.size() || last.Lines.size() != now.Lines.size() ||
-                 last.Boxes.size() != now.Boxes.size() ||
-                 last.ExtSnaps || now.ExtSnaps;
-    TPixelBox box;
-    const auto add = [this, &box](double x, double y) {
-        double px, py;
-        WorldToPixel(x, y, px, py);
-        box.Add(px, py);
-    };
-    if (!whole) {
-        // A vertex's elements lie between its neighbours' (a curve group
-        // stays inside the corner of its tangents), so the vertices next to
-        // each changed one bound what moved, before and after.
-        const auto vertexPoints = [&add](const std::vector<double>& v) {
-            add(v[0], v[1]);
-            for (size_t k = 2; k + 5 <= v.size(); k += 5) {
-                add(v[k], v[k + 1]);
-                add(v[k + 2], v[k + 3]);
-            }
-        };
-        const size_t n = now.Vertices.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (last.Vertices[i] == now.Vertices[i])
-                continue;
-            for (size_t j = i > 0 ? i - 1 : 0; j <= std::min(n - 1, i + 1); ++j) {
-                vertexPoints(last.Vertices[j]);
-                vertexPoints(now.Vertices[j]);
-            }
-        }
-        // A line runs between its points: the points next to each changed
-        // one, before and after; all of a line whose number of points changed.
-        for (size_t l = 0; l < now.Lines.size(); ++l) {
-            const std::vector<double>& was = last.Lines[l];
-            const std::vector<double>& is = now.Lines[l];
-            if (was == is)
-                continue;
-            const bool same = was.size() == is.size();
-            for (size_t i = 0; i + 1 < std::max(was.size(), is.size()); i += 2) {
-                if (same && was[i] == is[i] && was[i + 1] == is[i + 1])
-                    continue;
-                for (const std::vector<double>* v : {&was, &is})
-                    for (size_t j = i >= 2 ? i - 2 : 0; j <= i + 2 && j + 1 < v->size(); j += 2)
-                        add((*v)[j], (*v)[j + 1]);
-            }
-        }
-        for (const TDragShape* s : {&last, static_cast<const TDragShape*>(&now)}) {
-            for (const auto& b : s->Boxes) {
-                add(b[0], b[1]);
-                add(b[2], b[1]);
-                add(b[0], b[3]);
-                add(b[2], b[3]);
-            }
-            add(s->PreX, s->PreY);
-        }
-    }
-    int32_t x1 = 0, y1 = 0, x2 = w - 1, y2 = h - 1;
-    if (!whole && !box.Empty()) {
-        x1 = static_cast<int32_t>(std::clamp(std::floor(box.X1 - DragMargin), 0.0, double(w - 1)));
-        y1 = static_cast<int32_t>(std::clamp(std::floor(box.Y1 - DragMargin), 0.0, double(h - 1)));
-        x2 = static_cast<int32_t>(std::clamp(std::ceil(box.X2 + DragMargin), 0.0, double(w - 1)));
-        y2 = static_cast<int32_t>(std::clamp(std::ceil(box.Y2 + DragMargin), 0.0, double(h - 1)));
-    }
+    TPixelRect r;
+    if (WorldDrawn || !DragRect(FDragShape, now, r))
+        r = {0, 0, ContextWidth() - 1, ContextHeight() - 1};
     if (!WorldDrawn)
-        vcClearRect(x1, y1, x2 - x1 + 1, y2 - y1 + 1);  // the cached world there
+        vcClearRect(r.X1, r.Y1, r.X2 - r.X1 + 1, r.Y2 - r.Y1 + 1);  // the cached world there
     vcPushState(vcsmScissor);
-    vcSetScissor(x1, y1, x2, y2);
+    vcSetScissor(r.X1, r.Y1, r.X2, r.Y2);
     {
         TScopedValue<TRoad*> dragged(FDraggedRoad, &Road);
         DrawZIndexedItems(TDragPart::RoadOnly);
@@ -255,6 +284,7 @@ void TGrxOriz::DrawDragFrame(TRoad& Road, bool WorldDrawn)
     DrawCurrent();
     vcPopState();
     FDragShape = std::move(now);
+    FFrameRect = r;
 }
 
 }  // namespace vialtro

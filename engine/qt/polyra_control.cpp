@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -30,14 +31,22 @@ TPolyraControl::TPolyraControl(QWidget* Parent) : QWidget(Parent), FHost(this)
 
 TPolyraControl::~TPolyraControl() = default;
 
-void TPolyraControl::paintEvent(QPaintEvent*)
+void TPolyraControl::paintEvent(QPaintEvent* Event)
 {
     QPainter painter(this);
     FHost.Painter = &painter;
     FHost.Pending = QRegion();
+    FPaintRect = Event->rect();
+    struct TEnd {
+        TPolyraControl& Self;
+        ~TEnd()
+        {
+            Self.FHost.Painter = nullptr;
+            Self.FPaintRect = QRect();
+        }
+    } end{*this};
     if (OnPaint)
         OnPaint(this);
-    FHost.Painter = nullptr;
 }
 
 // Qt sends no leave to a widget when the mouse goes on into one of its

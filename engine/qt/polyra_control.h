@@ -36,6 +36,11 @@ public:
     // May change the tool tip's text and place.
     std::function<void(TPolyraControl*, QHelpEvent*, QString&)> OnHintShow;
 
+    // During a paint event, the bounding rectangle of what it paints (Qt
+    // keeps the rest of the widget as it was shown); the whole control
+    // outside a paint event.
+    QRect PaintRect() const { return FPaintRect.isNull() ? rect() : FPaintRect; }
+
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void leaveEvent(QEvent* Event) override;
@@ -54,6 +59,7 @@ protected:
 private:
     TPolyraControlHost FHost;
     bool FPressed = false;
+    QRect FPaintRect;
 };
 
 }  // namespace polyra

@@ -129,8 +129,26 @@ void TOrizForm::PolyraControlPaint()
         DrawModePreview();
         vcPopState();
     }
-    vcUpdate(0);
+    PresentFrame();
     vcPopState();
+}
+
+// A software frame presents only what the paint event asks for: the rest
+// of the window shows what it showed. A frame drawn beyond it is asked to
+// be painted again there.
+void TOrizForm::PresentFrame()
+{
+    using namespace polyra;
+    const QRect event = PolyraControl->PaintRect();
+    auto* oriz = dynamic_cast<TGrxOriz*>(FGrx);
+    if (!oriz || FGrx->GetContext()->GraphicsMode != 0 || event.isEmpty() || event.contains(PolyraControl->rect())) {
+        vcUpdate(0);
+        return;
+    }
+    vcUpdateRect(event.x(), event.y(), event.width(), event.height(), event.x(), event.y());
+    const TGrxOriz::TPixelRect& drawn = oriz->LastFrameRect();
+    if (!TGrxOriz::TPixelRect{event.left(), event.top(), event.right(), event.bottom()}.Contains(drawn))
+        PolyraControl->update(QRect(QPoint(drawn.X1, drawn.Y1), QPoint(drawn.X2, drawn.Y2)));
 }
 
 void TOrizForm::PolyraControlResize()
@@ -229,11 +247,17 @@ void TOrizForm::PolyraControlMouseMove(QMouseEvent* E)
     case 401: {
         double sx, sy;
         SnapPointer(x, y, sx, sy);
-        // A dragged road's own changes are drawn over the cached world.
-        if (auto* oriz = dynamic_cast<TGrxOriz*>(FGrx); oriz && oriz->DraggedRoad())
-            oriz->MoveDraggedRoad([&] { ActionFloat(sx, sy); });
-        else
+        // A dragged road's own changes are drawn over the cached world, and
+        // only the part of the window where it changed is painted again.
+        if (auto* oriz = dynamic_cast<TGrxOriz*>(FGrx); oriz && oriz->DraggedRoad()) {
+            TGrxOriz::TPixelRect dirty;
+            if (oriz->MoveDraggedRoad([&] { ActionFloat(sx, sy); }, dirty))
+                PolyraControl->update(QRect(QPoint(dirty.X1, dirty.Y1), QPoint(dirty.X2, dirty.Y2)));
+            else
+                PolyraControl->update();
+        } else {
             ActionFloat(sx, sy);
+        }
         break;
     }
     default: break;

@@ -116,6 +116,8 @@ public:
     void PolyraControlMouseWheelDown(QWheelEvent* E) override;
     void PolyraControlMouseWheelUp(QWheelEvent* E) override;
     void PolyraControlPaint() override;
+    // Presents the frame just drawn.
+    void PresentFrame();
     void PolyraControlResize() override;
     // The next resize to a real size zooms the view to its extents.
     bool ZoomExtentsWhenSized = false;

@@ -28,6 +28,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -257,6 +259,76 @@ TEST_F(OrizFormPlan, DragFramesDrawTheRoadWhereItIsDraggedWithoutGhostsOrAWorldR
     QTest::keyClick(control, Qt::Key_Escape);
     EXPECT_EQ(view.DraggedRoad(), nullptr);
     EXPECT_EQ(FrameDifference(frame(), before), std::make_pair(0, 0));
+}
+
+// The rectangles of the paint events a widget gets.
+class TPaintRects : public QObject {
+public:
+    std::vector<QRect> Rects;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            Rects.push_back(static_cast<QPaintEvent*>(e)->rect());
+        return false;
+    }
+};
+
+TEST_F(OrizFormPlan, ADragRepaintsOnlyWhereTheRoadChangedAndShowsTheWholeFrame)
+{
+    ASSERT_GE(Horiz().Count(), 1);
+    TRoad& road = *Horiz().RoadList.front();
+    ASSERT_GE(road.PICount(), 4);
+    auto& view = dynamic_cast<TGrxOriz&>(*Form->Grx());
+    QWidget* control = Form->PolyraControl;
+    Form->show();
+    Pump();
+    // What the window shows, and the same frame drawn whole.
+    const auto shown = [&] {
+        QScreen* screen = control->screen();
+        const QPoint at = control->mapTo(control->window(), QPoint(0, 0));
+        return screen->grabWindow(control->window()->winId(), at.x(), at.y(), control->width(), control->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [&] { return control->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto move = [&](QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &e);
+    };
+    QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
+    QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
+    // A little closer, the road running on out of the window.
+    view.MoveWorldAbsolute(road.iPI(1)->X, road.iPI(1)->Y);
+    view.SetViewScale(view.ViewScaleX * 1.5);
+    control->repaint();
+    Pump();
+    double px, py;
+    view.WorldToPixel(road.iPI(1)->X, road.iPI(1)->Y, px, py);
+    const QPoint p(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+    move(p);
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    ASSERT_EQ(Form->MouseFunc(), 400);
+    move(p + QPoint(4, 2));
+    Pump();
+    TPaintRects paints;
+    control->installEventFilter(&paints);
+    for (const QPoint d : {QPoint(6, 3), QPoint(-4, 7), QPoint(5, -6)}) {
+        paints.Rects.clear();
+        move(p + d);
+        Pump();
+        ASSERT_FALSE(paints.Rects.empty()) << "the move was not painted";
+        for (const QRect& r : paints.Rects)
+            EXPECT_LT(r.width() * r.height(), control->width() * control->height() / 2)
+                << "a move repainted most of the window at " << d.x() << ", " << d.y();
+        const QImage on = shown();
+        ASSERT_FALSE(on.isNull());
+        EXPECT_EQ(FrameDifference(on, whole()), std::make_pair(0, 0)) << "at " << d.x() << ", " << d.y();
+    }
+    control->removeEventFilter(&paints);
+    QTest::keyClick(control, Qt::Key_Escape);
+    Pump();
+    EXPECT_EQ(FrameDifference(shown(), whole()), std::make_pair(0, 0)) << "after letting go";
 }
 
 }  // namespace
