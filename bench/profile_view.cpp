@@ -7,8 +7,9 @@
 // point with (outlined, then filled), and as many texts as the band rows
 // hold (one at each 15-pixel step of each text row, turned upright as the
 // rows write them). Then a profile of 10^5 stations with 3 ground lines saved
-// to and loaded from a project container, beside a plain file of the same
-// doubles written and read with stdio.
+// to and loaded from a project container, beside a plain file of as many
+// bytes holding the same values, written with stdio and read back into
+// fresh memory as the load fills fresh model memory.
 #include "profile/grx_lse.h"
 
 #include "core/program_globals.h"
@@ -27,6 +28,7 @@
 #include "profile/model/curve_point.h"
 #include "profile/model/lse.h"
 #include "profile/model/lse_poly_pi.h"
+#include "platform/memory_advice.h"
 
 #include "profile_bench_profile.h"
 
@@ -44,8 +46,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -214,19 +220,116 @@ struct TStoreScene {
     ~TStoreScene() { fs::remove_all(Folder); }
 };
 
+// Fresh memory from the system for a plain read, advised for huge pages as
+// the profile's large blocks are: the load of a file fills memory it has
+// not touched yet, on both sides.
+struct TFreshBuffer {
+    explicit TFreshBuffer(size_t bytes) : Bytes(bytes)
+    {
+        if (Bytes == 0)
+            return;
+        void* p = ::mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        Data = p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+        if (Data)
+            platform::AdviseHugePages(Data, Bytes);
+    }
+    ~TFreshBuffer()
+    {
+        if (Data)
+            ::munmap(Data, Bytes);
+    }
+    size_t Bytes;
+    uint8_t* Data = nullptr;
+};
+
+// The page faults the process has taken so far.
+int64_t MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void BM_ProfileSaveLoad(benchmark::State& state)
 {
     TStoreScene scene;
     const fs::path container = scene.Folder / "profile.qzw";
     const fs::path plain = scene.Folder / "plain.bin";
+    {
+        auto file = TKesFile::Rewrite(container);
+        scene.Lse.Save(*file);
+        file->Close();
+    }
+    // The plain side writes and reads as many bytes as the project file
+    // holds: each station's values (its station, drawing offset, flags, name
+    // and each ground line's elevation and flag) gathered into one buffer,
+    // the rest of it as the container's own bookkeeping would be, written
+    // with stdio and read back into fresh memory.
+    const size_t bytes = static_cast<size_t>(fs::file_size(container));
+    std::vector<uint8_t> values(bytes, 0);
+    // Fresh memory on both sides (argument 1): the heap gives its free
+    // memory back to the system before each side runs, so the load fills
+    // pages it has not touched, as a project's first open does, and the
+    // plain read goes into a fresh mapping. Else (0) both reuse memory: the
+    // load the heap's freed memory of the run before, the plain read one
+    // buffer made once.
+    const bool fresh = state.range(0) != 0;
+    std::vector<uint8_t> reused(bytes, 0);
     // The shortest of the runs, each side's: the machine's other load only
     // ever adds time.
     double profile = 1e100, stdio = 1e100, save = 1e100, load = 1e100;
-    // The plain side's buffers are made once: fresh memory is slow to touch
-    // on some machines, and that cost is not the file's.
-    const size_t doubles = static_cast<size_t>(scene.Lse.Sections.Count() * (1 + scene.Lse.MLines.Count()));
-    std::vector<double> values(doubles, 0.0), back(doubles, 0.0);
+    int64_t n = 0, profileFaults = 0, plainFaults = 0;
     for (auto _ : state) {
+        // Which side runs first alternates, so that neither always finds the
+        // caches and the page cache warmed by the other.
+        const bool plainFirst = n++ % 2 == 1;
+        const auto runPlain = [&] {
+            if (fresh)
+                malloc_trim(0);
+            const int64_t faults = MinorFaults();
+            const auto t0 = TClock::now();
+            uint8_t* at = values.data();
+            uint8_t* const end = at + bytes;
+            const auto put = [&](const void* v, size_t size) {
+                if (at + size <= end) {
+                    std::memcpy(at, v, size);
+                    at += size;
+                }
+            };
+            for (int64_t i = 0; i < scene.Lse.Sections.Count(); ++i) {
+                const TSection& section = *scene.Lse.Sections[i];
+                put(&section.x, sizeof section.x);
+                put(&section.dy, sizeof section.dy);
+                const uint8_t flags[2] = {section.BreakPoint, section.Frozen};
+                put(flags, 2);
+                put(section.Name.data(), section.Name.size());
+                for (int64_t g = 0; g < scene.Lse.MLines.Count(); ++g) {
+                    const TMhkoPoint& p = *scene.Lse.MLines[g]->Points[i];
+                    put(&p.y, sizeof p.y);
+                    const uint8_t valid = p.Valid;
+                    put(&valid, 1);
+                }
+            }
+            FILE* out = std::fopen(plain.c_str(), "wb");
+            std::fwrite(values.data(), 1, bytes, out);
+            std::fclose(out);
+            TFreshBuffer back(fresh ? bytes : 0);
+            uint8_t* into = fresh ? back.Data : reused.data();
+            FILE* in = std::fopen(plain.c_str(), "rb");
+            const size_t read = into ? std::fread(into, 1, bytes, in) : 0;
+            std::fclose(in);
+            if (read != bytes)
+                state.SkipWithError("the plain file did not read back");
+            benchmark::DoNotOptimize(into);
+            const auto t1 = TClock::now();
+            stdio = std::min(stdio, Ms(t1 - t0));
+            plainFaults = MinorFaults() - faults;
+        };
+        if (plainFirst)
+            runPlain();
+        if (fresh)
+            malloc_trim(0);
+        const int64_t faults = MinorFaults();
         const auto t0 = TClock::now();
         {
             auto file = TKesFile::Rewrite(container);
@@ -234,44 +337,33 @@ void BM_ProfileSaveLoad(benchmark::State& state)
             file->Close();
         }
         const auto saved = TClock::now();
-        TLse loaded(&scene.Project);
-        loaded.SetRoadSetId(scene.Lse.RoadSetId());
         {
-            auto file = TKesFile::CreateRead(container);
-            if (!loaded.Load(*file) || loaded.Sections.Count() != scene.Lse.Sections.Count())
-                state.SkipWithError("the profile did not load");
-        }
-        const auto t1 = TClock::now();
-        // The same doubles: each station and its three elevations, gathered
-        // from the profile, written, and read back into a buffer.
-        {
-            double* at = values.data();
-            for (int64_t i = 0; i < scene.Lse.Sections.Count(); ++i) {
-                *at++ = scene.Lse.Sections[i]->x;
-                for (int64_t g = 0; g < scene.Lse.MLines.Count(); ++g)
-                    *at++ = scene.Lse.MLines[g]->Points[i]->y;
+            TLse loaded(&scene.Project);
+            loaded.SetRoadSetId(scene.Lse.RoadSetId());
+            {
+                auto file = TKesFile::CreateRead(container);
+                if (!loaded.Load(*file) || loaded.Sections.Count() != scene.Lse.Sections.Count())
+                    state.SkipWithError("the profile did not load");
             }
-            FILE* out = std::fopen(plain.c_str(), "wb");
-            std::fwrite(values.data(), sizeof(double), values.size(), out);
-            std::fclose(out);
-            FILE* in = std::fopen(plain.c_str(), "rb");
-            const size_t read = std::fread(back.data(), sizeof(double), back.size(), in);
-            std::fclose(in);
-            benchmark::DoNotOptimize(read);
-            benchmark::DoNotOptimize(back.data());
+            const auto t1 = TClock::now();
+            profile = std::min(profile, Ms(t1 - t0));
+            save = std::min(save, Ms(saved - t0));
+            load = std::min(load, Ms(t1 - saved));
+            profileFaults = MinorFaults() - faults;
         }
-        const auto t2 = TClock::now();
-        profile = std::min(profile, Ms(t1 - t0));
-        save = std::min(save, Ms(saved - t0));
-        load = std::min(load, Ms(t1 - saved));
-        stdio = std::min(stdio, Ms(t2 - t1));
+        if (!plainFirst)
+            runPlain();
     }
     state.counters["profile_ms"] = profile;
     state.counters["save_ms"] = save;
     state.counters["load_ms"] = load;
     state.counters["plain_ms"] = stdio;
     state.counters["plain_per_profile"] = profile > 0 ? stdio / profile : 0;
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+    // The page faults of the last run of each side.
+    state.counters["profile_faults"] = static_cast<double>(profileFaults);
+    state.counters["plain_faults"] = static_cast<double>(plainFaults);
 }
-BENCHMARK(BM_ProfileSaveLoad)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_ProfileSaveLoad)->Arg(0)->Arg(1)->ArgName("fresh")->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

@@ -439,7 +439,7 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
         return true;
     };
     if (fits(S))
-        Sections.Reserve(S);
+        Sections.Reserve(std::min<int64_t>(S, BytesLeft(s) / TSectionList::EmptyNameRecordBytes));
     if (!fits(S) || !readEach(S - Sections.LoadRun(s, S, this), [&] { NewSection(-1)->LoadFromStream(s); }))
         return "stations cut short";
     const int32_t currentMhko = CurrentMhko;

@@ -251,9 +251,12 @@ void TMhkoLine::LoadFromStream(TStream& St)
         r.Int32(n);
         StreamEndRecord(St);
     }
-    // Each point takes at least a record's packed size in the block.
+    // A point of the present layout takes a whole record in the block: no
+    // more are believed than the bytes left hold (more can still come, in
+    // blocks of their own).
     if (n > 0)
-        Points.Reserve(Points.Count() + std::min<int64_t>(n, std::max<int64_t>(0, St.Size() - St.Position()) / 4));
+        Points.Reserve(Points.Count() +
+                       std::min<int64_t>(n, std::max<int64_t>(0, St.Size() - St.Position()) / PointRunSize));
     int32_t i = LoadPointRun(St, n);
     for (; i < n; ++i) {
         TMhkoPoint* p = Points.Add(this);

@@ -5,7 +5,10 @@
 // objects per list. An item keeps its address while it is in the list, so
 // pointers to items stay good across insertions and deletions of others;
 // deleting an item destroys it and its place is reused.
+#include "platform/memory_advice.h"
+
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -13,6 +16,53 @@
 #include <vector>
 
 namespace vialtro {
+
+// Memory for the long lists of a profile. A request of HugeFrom bytes or
+// more takes whole 2 MiB pages, aligned, and asks the kernel to back them
+// with huge pages: a load fills such memory fresh, and each 4 KB page would
+// otherwise cost a fault of its own. What is rounded up stays unused room.
+struct TProfileMemory {
+    static constexpr std::size_t HugePage = std::size_t{1} << 21;
+    static constexpr std::size_t HugeFrom = std::size_t{1} << 19;
+    static std::size_t Rounded(std::size_t Bytes)
+    {
+        return Bytes < HugeFrom ? Bytes : (Bytes + HugePage - 1) / HugePage * HugePage;
+    }
+    static void* Allocate(std::size_t Bytes)
+    {
+        if (Bytes < HugeFrom)
+            return ::operator new(Bytes);
+        const std::size_t rounded = Rounded(Bytes);
+        void* p = ::operator new(rounded, std::align_val_t{HugePage});
+        platform::AdviseHugePages(p, rounded);
+        return p;
+    }
+    static void Free(void* P, std::size_t Bytes)
+    {
+        if (Bytes < HugeFrom)
+            ::operator delete(P, Bytes);
+        else
+            ::operator delete(P, Rounded(Bytes), std::align_val_t{HugePage});
+    }
+};
+
+// The allocator of a list's order: a long one on huge pages.
+template <class T>
+struct TProfileAllocator {
+    using value_type = T;
+    TProfileAllocator() = default;
+    template <class U>
+    TProfileAllocator(const TProfileAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(TProfileMemory::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { TProfileMemory::Free(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const TProfileAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
 
 template <class T>
 class TPooledList {
@@ -55,8 +105,18 @@ public:
         }
         return item;
     }
-    // Room in the order for n items in all.
-    void Reserve(int64_t n) { FItems.reserve(static_cast<size_t>(std::max<int64_t>(n, Count()))); }
+    // Room for n items in all: in the order, and for the items still to
+    // come one block, so that a load fills one run of memory; a large block
+    // is backed by huge pages where the system can, which takes its fresh
+    // pages in a few faults instead of one for each 4 KB.
+    void Reserve(int64_t n)
+    {
+        const size_t want = static_cast<size_t>(std::max<int64_t>(n, Count()));
+        FItems.reserve(want);
+        const size_t room = FFree.size() + (FBlocks.empty() ? 0 : FBlocks.back().Size - FBlocks.back().Used);
+        if (want > FItems.size() + room && want - FItems.size() - room > MaxBlock)
+            NewBlock(want - FItems.size() - FFree.size());
+    }
     void Delete(int64_t i)
     {
         T* item = FItems[static_cast<size_t>(i)];
@@ -71,7 +131,7 @@ public:
     void Clear()
     {
         // Emptied first, so that an item's destructor sees no half-freed list.
-        std::vector<T*> items;
+        TOrder items;
         items.swap(FItems);
         for (T* item : items)
             item->~T();
@@ -93,12 +153,17 @@ private:
         T* Items = nullptr;
         size_t Size = 0;
         size_t Used = 0;
+        size_t Asked = 0;  // the bytes the block was allocated for
     };
 
+    // A block of at least size items; one on huge pages holds as many as
+    // its whole pages can.
     void NewBlock(size_t size)
     {
         FBlocks.reserve(FBlocks.size() + 1);
-        FBlocks.push_back(TBlock{std::allocator<T>().allocate(size), size, 0});
+        const size_t bytes = TProfileMemory::Rounded(size * sizeof(T));
+        auto* items = static_cast<T*>(TProfileMemory::Allocate(size * sizeof(T)));
+        FBlocks.push_back(TBlock{items, bytes / sizeof(T), 0, size * sizeof(T)});
     }
 
     // Raw room for one item: a freed place, else the last block's next one,
@@ -121,14 +186,15 @@ private:
     void FreeBlocks()
     {
         for (const TBlock& block : FBlocks)
-            std::allocator<T>().deallocate(block.Items, block.Size);
+            TProfileMemory::Free(block.Items, block.Asked);
         FBlocks.clear();
         FFree.clear();
     }
 
     static constexpr size_t MaxBlock = std::max<size_t>(16, 65536 / sizeof(T));
 
-    std::vector<T*> FItems;  // the items in order
+    using TOrder = std::vector<T*, TProfileAllocator<T*>>;
+    TOrder FItems;  // the items in order
     std::vector<TBlock> FBlocks;
     std::vector<T*> FFree;  // places of deleted items
 };

@@ -36,6 +36,9 @@ protected:
 
 class TSectionList : public TPooledList<TSection> {
 public:
+    // The bytes of a station's record in a block with an empty name, its
+    // packed size included: no station of the present layout takes fewer.
+    static constexpr int64_t EmptyNameRecordBytes = 4 + 8 + 4 + 8 + 1 + 1;
     // The interval that holds ax (its right station's index), 0 before the
     // first station, -1 when empty or after the last.
     int SectionAfter(double ax) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -67,6 +68,43 @@ TEST(PooledList, ItemsKeepTheirAddressesAndAreDestroyedOnce)
         list.Delete(0);
         EXPECT_EQ(TCounted::Alive, 0);
         list.Add(4);
+    }
+    EXPECT_EQ(TCounted::Alive, 0);
+}
+
+// A reserved list of a load lies in one run of memory that starts on a huge
+// page, its later items still keep their addresses past the reserved room,
+// and both the large and the small blocks are given back whole (the
+// sanitizers check the sizes and alignments freed); a small reservation
+// stays on the heap's ordinary memory.
+TEST(PooledList, AReservedLoadFillsOneRunOfMemoryOnAHugePage)
+{
+    {
+        TPooledList<TCounted> list;
+        const int n = 50000;  // far above the rounding threshold
+        ASSERT_GE(n * sizeof(TCounted), TProfileMemory::HugeFrom);
+        list.Reserve(n);
+        std::vector<TCounted*> kept;
+        for (int i = 0; i < n; ++i)
+            kept.push_back(list.Add(i));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(kept[0]) % TProfileMemory::HugePage, 0u);
+        for (int i = 1; i < n; ++i)
+            ASSERT_EQ(kept[static_cast<size_t>(i)], kept[0] + i) << i;
+        // The whole pages' room goes on, then new blocks.
+        const int extra = static_cast<int>(TProfileMemory::HugePage / sizeof(TCounted));
+        for (int i = 0; i < extra; ++i)
+            kept.push_back(list.Add(n + i));
+        for (int i = 0; i < n + extra; ++i)
+            ASSERT_EQ(kept[static_cast<size_t>(i)]->Value, i);
+        list.Delete(10);
+        EXPECT_EQ(list.Add(-5), kept[10]);
+        EXPECT_EQ(TCounted::Alive, n + extra);
+        list.Clear();
+        EXPECT_EQ(TCounted::Alive, 0);
+        list.Reserve(100);
+        for (int i = 0; i < 100; ++i)
+            list.Add(i);
+        EXPECT_EQ(TCounted::Alive, 100);
     }
     EXPECT_EQ(TCounted::Alive, 0);
 }
