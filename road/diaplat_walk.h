@@ -13,6 +13,8 @@
 
 namespace vialtro {
 
+class TParLine;
+
 class TDiaplatWalk {
 public:
     TDiaplatWalk(const TRoad& road, int parId) : FRoad(road), FParId(parId), FSign(parId < 0 ? -1 : 1)
@@ -49,6 +51,12 @@ public:
         }
         return w;
     }
+
+    // Adds to the line the point at the start or end station of a curve
+    // group that follows the axis, with its offset, its widening code and
+    // the radius and widths of the point before it; a third point at the
+    // same station as the two before it is dropped again.
+    void AddCurveEndPoint(TParLine& line, double station);
 
 private:
     TDiaplat& At(size_t k) const { return *FRoad.DiaplatList[static_cast<size_t>(FList[k])]; }

@@ -304,37 +304,41 @@ TParLine* TRoad::UpdateParLine(int parId, TParLine* Parent, bool Force)
         const TKorElement* first = pi.Element(0);
         const TKorElement* last = pi.Element(-1);
         const double stations[2] = {first->Kilopos, last->Kilopos + last->Length};
-        for (int j = 0; j < 2; ++j) {
-            TParPoint* p = line->NewPoint();
-            p->FollowAxis = true;
-            p->_SetXth(stations[j]);
-            int iD = -1, c = 2;
-            p->_SetW(walk.Width(stations[j], iD, c));
-            const int k = line->IndexOfPoint(p);
-            const TParPoint* p1 = line->iPoint(k - 1);
-            const TParPoint* p2 = line->iPoint(k - 2);
-            const bool repeated = k > 1 && p1 && p2 && p1->_Xth == p->_Xth && p2->_Xth == p->_Xth;
-            p->_SetID1(static_cast<uint8_t>(c));
-            p->_SetID2(static_cast<uint8_t>(c));
-            if (p1 && k > 0) {
-                p->_SetR(p1->_R);
-                p->_StartW = p1->_StartW;
-                p->_StopW = p1->_StopW;
-            }
-            if (iD >= 0) {
-                const TDiaplat& d = *DiaplatList[static_cast<size_t>(iD)];
-                if (IsEntryCode(c))
-                    p->_Ld = stations[j] - d.Xth1;
-                else if (IsExitCode(c))
-                    p->_Ld = d.Xth2 - stations[j];
-            }
-            if (repeated)
-                line->DeletePoint(k);
-        }
+        for (double station : stations)
+            walk.AddCurveEndPoint(*line, station);
     }
     line->Quiet = false;
     line->Changed();
     return line;
+}
+
+void TDiaplatWalk::AddCurveEndPoint(TParLine& line, double station)
+{
+    TParPoint* p = line.NewPoint();
+    p->FollowAxis = true;
+    p->_SetXth(station);
+    int iD = -1, c = 2;
+    p->_SetW(Width(station, iD, c));
+    const int k = line.IndexOfPoint(p);
+    const TParPoint* p1 = line.iPoint(k - 1);
+    const TParPoint* p2 = line.iPoint(k - 2);
+    const bool repeated = k > 1 && p1 && p2 && p1->_Xth == p->_Xth && p2->_Xth == p->_Xth;
+    p->_SetID1(static_cast<uint8_t>(c));
+    p->_SetID2(static_cast<uint8_t>(c));
+    if (p1 && k > 0) {
+        p->_SetR(p1->_R);
+        p->_StartW = p1->_StartW;
+        p->_StopW = p1->_StopW;
+    }
+    if (iD >= 0) {
+        const TDiaplat& d = *FRoad.DiaplatList[static_cast<size_t>(iD)];
+        if (IsEntryCode(c))
+            p->_Ld = station - d.Xth1;
+        else if (IsExitCode(c))
+            p->_Ld = d.Xth2 - station;
+    }
+    if (repeated)
+        line.DeletePoint(k);
 }
 
 void TRoad::CalculateParlines()

@@ -223,26 +223,8 @@ bool TRoad::UpdateParLineSpan(TParLine& Line, const std::vector<double>& Was, in
         const TKorElement* first = pi.Element(0);
         const TKorElement* last = pi.Element(-1);
         const double stations[2] = {first->Kilopos, last->Kilopos + last->Length};
-        for (double station : stations) {
-            TParPoint* p = Line.NewPoint();
-            p->FollowAxis = true;
-            p->_SetXth(station);
-            int iD = -1, c = 2;
-            p->_SetW(walk.Width(station, iD, c));
-            const int k = Line.IndexOfPoint(p);
-            const TParPoint* p1 = Line.iPoint(k - 1);
-            const TParPoint* p2 = Line.iPoint(k - 2);
-            const bool repeated = k > 1 && p1 && p2 && p1->_Xth == p->_Xth && p2->_Xth == p->_Xth;
-            p->_SetID1(static_cast<uint8_t>(c));
-            p->_SetID2(static_cast<uint8_t>(c));
-            if (p1 && k > 0) {
-                p->_SetR(p1->_R);
-                p->_StartW = p1->_StartW;
-                p->_StopW = p1->_StopW;
-            }
-            if (repeated)
-                Line.DeletePoint(k);
-        }
+        for (double station : stations)
+            walk.AddCurveEndPoint(Line, station);
     }
     Line.Quiet = false;
     Line.ResetDrawing();

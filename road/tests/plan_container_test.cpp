@@ -564,6 +564,11 @@ TEST(PlanBlock, SampleProjectPlanReadsAndWritesBackUnchanged)
     CheckGolden(stored, "plan_sample.bin");
     // The program sets its print defaults before it reads a project: the
     // stored vertex-table labels are read into lists of the defaults' length.
+    // The defaults go back as they were, for the tests that run after this one.
+    struct TRestoreDefaults {
+        TRoadPrintOptions Saved = GeneralPrintOptions();
+        ~TRestoreDefaults() { GeneralPrintOptions() = Saved; }
+    } restoreDefaults;
     InitHorizontalLineDefaults();
     TPlanProject p;
     ASSERT_TRUE(p.Project->ReadDocument(sample));
