@@ -10,6 +10,7 @@
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_math.h"
 #include "graphics/drawing_view.h"
+#include "platform/memory_advice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,6 @@
 #include <new>
 #include <memory>
 #include <vector>
-
-#include <sys/mman.h>
 
 namespace vialtro {
 
@@ -158,9 +157,7 @@ struct TVertexPool {
             void* chunk = std::aligned_alloc(ChunkBytes, ChunkBytes);
             if (!chunk)
                 throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-            madvise(chunk, ChunkBytes, MADV_HUGEPAGE);
-#endif
+            platform::AdviseHugePages(chunk, ChunkBytes);
             Chunks.emplace_back(static_cast<TBlock*>(chunk));
             Unused = Chunks.back().get();
             UnusedEnd = Unused + ChunkBlocks;

@@ -2,14 +2,13 @@
 
 #include "geometry/space_helpers.h"
 #include "geometry/uniform_grid.h"
+#include "platform/memory_advice.h"
 #include "graphics/drawing_line.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_triangle.h"
 #include "terrain/terrain_triangle_edge.h"
-
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
@@ -153,14 +152,7 @@ struct TClipState {
 template <class T>
 void OfferLargePages(std::vector<T>& v)
 {
-#ifdef MADV_HUGEPAGE
-    constexpr uintptr_t Huge = uintptr_t{1} << 21;
-    const uintptr_t p = reinterpret_cast<uintptr_t>(v.data());
-    const uintptr_t a = (p + Huge - 1) & ~(Huge - 1), e = (p + v.capacity() * sizeof(T)) & ~(Huge - 1);
-    if (e > a) madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
-#else
-    (void)v;
-#endif
+    platform::AdviseHugePages(v.data(), v.capacity() * sizeof(T));
 }
 
 TClipState& State()
