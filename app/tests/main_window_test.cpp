@@ -14,6 +14,7 @@
 
 #include "core/error.h"
 #include "core/folders.h"
+#include "core/global_texts.h"
 #include "core/language.h"
 #include "core/log.h"
 #include "core/message_box.h"
@@ -697,6 +698,9 @@ TEST_F(MainWindow, TheFontManagerOpensModallyFromTheToolsMenuAndGoesWhenClosed)
 // and text items that ignore the line criteria.
 TEST_F(MainWindow, MassSelectionPicksByConditionsAndLeavesTextsToTheColourAlone)
 {
+    // The pickers' "by layer" row shows the text the program sets at start,
+    // whatever language an earlier test of the same process left behind.
+    SetGlobalTexts();
     const TProjectModelRegistry savedModels = ProjectModelRegistry();
     RegisterGraphicsModels(ProjectModelRegistry());
     RegisterTerrainModels(ProjectModelRegistry());
