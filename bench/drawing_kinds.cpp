@@ -7,9 +7,12 @@
 //   before the run) drawn as an external raster over 100 panned frames,
 //   beside GDAL's own GDALDatasetRasterIO of the same windows at the same
 //   output sizes; then frames of a view that did not change, which read
-//   nothing.
+//   nothing; then 100 frames zoomed a little further each time, each a read
+//   of the whole window, beside GDAL's read of the same windows.
+// The raster's times are the thread's processor time (the machine is shared).
 #include "drawing_bench_view.h"
 #include "painter_comparison.h"
+#include "thread_clock.h"
 
 #include "core/program_globals.h"
 #include "engine/image.h"
@@ -311,13 +314,17 @@ struct TRasterScene {
 // Frame k of the pan: a view of 1920 x 1080 pixels at four raster pixels a
 // screen pixel, moved 10 pixels right and 5 down each frame.
 constexpr double PanScale = 4;
-void PanView(TBenchView& v, int k)
+void PanView(TBenchView& v, int k, double Scale = PanScale)
 {
     v.Left = OriginX + 200 + k * 10 * PanScale;
-    v.Right = v.Left + Width * PanScale;
+    v.Right = v.Left + Width * Scale;
     v.Top = OriginY - 150 - k * 5 * PanScale;
-    v.Bottom = v.Top - Height * PanScale;
+    v.Bottom = v.Top - Height * Scale;
 }
+
+// Frame k of the zoom: the pan's place at a scale a little larger each
+// frame, so that every frame reads its whole window.
+void ZoomView(TBenchView& v, int k) { PanView(v, k, PanScale * (1 + 0.002 * (k + 1))); }
 
 void BM_ExternalRaster(benchmark::State& state)
 {
@@ -332,30 +339,39 @@ void BM_ExternalRaster(benchmark::State& state)
     const double det = 1;  // the geotransform above: one metre, north up
     bench::TEngineTarget target(Width, Height);
     std::vector<uint8_t> buffer(size_t(Width + 4) * (Height + 4) * 4);
-    double oursMs = 0, gdalMs = 0, sameMs = 0;
-    int64_t reads = 0, sameReads = 0;
-    for (auto _ : state) {
+    struct TSide {
+        double Ms = 0;
+        int64_t Reads = 0;
+    };
+    TSide pan, panPeer, zoom, zoomPeer;
+    double sameMs = 0;
+    int64_t sameReads = 0;
+    // 100 frames of the view that Place(view, k) gives, ours and GDAL's.
+    auto frames = [&](auto Place, TSide& Ours, TSide& Peer) {
         for (int k = 0; k < 100; ++k) {
-            PanView(view, k);
+            Place(view, k);
             view.Apply();
             // The same window and output size as the item's read.
             const int x0 = int(std::floor((view.Left - OriginX) / det)), x1 = int(std::ceil((view.Right - OriginX) / det));
             const int y0 = int(std::floor((OriginY - view.Top) / det)), y1 = int(std::ceil((OriginY - view.Bottom) / det));
-            const int outW = int(std::lround((x1 - x0) / PanScale)), outH = int(std::lround((y1 - y0) / PanScale));
+            const double scale = (view.Right - view.Left) / Width;
+            const int outW = std::min(Width + 2, int(std::lround((x1 - x0) / scale)));
+            const int outH = std::min(Height + 2, int(std::lround((y1 - y0) / scale)));
             auto ours = [&] {
                 const int64_t before = scene.Image->RasterReads();
-                auto t0 = std::chrono::steady_clock::now();
+                auto t0 = bench::TThreadClock::now();
                 scene.Image->Draw();
-                oursMs += bench::Milliseconds(std::chrono::steady_clock::now() - t0);
-                reads += scene.Image->RasterReads() - before;
+                Ours.Ms += bench::ThreadMilliseconds(bench::TThreadClock::now() - t0);
+                Ours.Reads += scene.Image->RasterReads() - before;
             };
             auto gdal = [&] {
                 int bands[3] = {3, 2, 1};
-                auto t0 = std::chrono::steady_clock::now();
+                auto t0 = bench::TThreadClock::now();
                 if (GDALDatasetRasterIO(peer, GF_Read, x0, y0, x1 - x0, y1 - y0, buffer.data(), outW, outH, GDT_Byte,
                                         3, bands, 4, outW * 4, 1) != CE_None)
                     state.SkipWithError("GDAL's read failed");
-                gdalMs += bench::Milliseconds(std::chrono::steady_clock::now() - t0);
+                Peer.Ms += bench::ThreadMilliseconds(bench::TThreadClock::now() - t0);
+                ++Peer.Reads;
             };
             // Whichever reads a window first pays for the tiles that come
             // into it (GDAL's block cache is shared): each goes first on
@@ -368,24 +384,31 @@ void BM_ExternalRaster(benchmark::State& state)
                 ours();
             }
         }
+    };
+    for (auto _ : state) {
+        frames([](TBenchView& v, int k) { PanView(v, k); }, pan, panPeer);
         // The view did not change: the item draws what it read.
         const int64_t before = scene.Image->RasterReads();
-        auto t0 = std::chrono::steady_clock::now();
+        auto t0 = bench::TThreadClock::now();
         for (int k = 0; k < 10; ++k)
             scene.Image->Draw();
-        sameMs += bench::Milliseconds(std::chrono::steady_clock::now() - t0) / 10;
+        sameMs += bench::ThreadMilliseconds(bench::TThreadClock::now() - t0) / 10;
         sameReads += scene.Image->RasterReads() - before;
+        frames(ZoomView, zoom, zoomPeer);
         benchmark::DoNotOptimize(buffer.data());
     }
     polyra::vcSetTransformation(false);
     GDALClose(peer);
     const double n = double(state.iterations());
-    state.counters["gdal_ms"] = gdalMs / n / 100;
-    state.counters["raster_ms"] = oursMs / n / 100;
-    state.counters["gdal_per_raster"] = oursMs > 0 ? gdalMs / oursMs : 0;
-    state.counters["reads_per_frame"] = double(reads) / n / 100;
+    state.counters["gdal_ms"] = panPeer.Ms / n / 100;
+    state.counters["raster_ms"] = pan.Ms / n / 100;
+    state.counters["gdal_per_raster"] = pan.Ms > 0 ? panPeer.Ms / pan.Ms : 0;
+    state.counters["reads_per_frame"] = double(pan.Reads) / n / 100;
     state.counters["unchanged_ms"] = sameMs / n;
     state.counters["unchanged_reads"] = double(sameReads);
+    state.counters["zoom_gdal_ms"] = zoomPeer.Ms / n / 100;
+    state.counters["zoom_raster_ms"] = zoom.Ms / n / 100;
+    state.counters["zoom_gdal_per_raster"] = zoom.Ms > 0 ? zoomPeer.Ms / zoom.Ms : 0;
     state.counters["make_ms"] = scene.MakeMs;
 }
 

@@ -139,10 +139,10 @@ bool LocalRegularFile(const std::string& name)
 
 }  // namespace
 
-// The window read last: its pixels as the file gives them (blue, green,
-// red, alpha; the alpha byte unset for fewer than four bands), kept for the
-// next read of the same size, and the linear picture for the textured quad,
-// made only when a draw needs it.
+// The window read last: its pixels made linear (blue, green, red, alpha;
+// opaque for fewer than four bands), each made linear once when it is read
+// and kept for the next read of the same size, and the picture for the
+// textured quad, made only when a draw needs it.
 struct TDrawingImage::TRasterCache {
     int32_t X0 = 0, Y0 = 0, W = 0, H = 0, OutW = 0, OutH = 0;
     int32_t Bands = 0;
@@ -405,6 +405,39 @@ void TDrawingImage::LoadImageFromGDAL(const std::string& FileName, std::string& 
     }
 }
 
+namespace {
+
+// The values of ConvertToLinearRGB(1 / 2.2) in the channels' places; the
+// opaque ramp's blue entries also carry a full alpha.
+polyra::vcTGammaRamp32 MakeLinearRamp(uint32_t Alpha)
+{
+    constexpr double Gamma = 1 / 2.2;
+    polyra::vcTGammaRamp32 r{};
+    for (int i = 0; i < 256; ++i) {
+        const auto t = uint32_t(std::clamp(polyra::vcRoundToInt32(std::pow(i / 255.0, 1.0 / Gamma) * 255), 0, 255));
+        r.Red[i] = t << 16;
+        r.Green[i] = t << 8;
+        r.Blue[i] = t | Alpha;
+    }
+    return r;
+}
+
+// Pixels as read (alpha unset below four bands) made linear in place,
+// opaque below four bands: what ConvertToLinearRGB(1 / 2.2) makes of them.
+void MakeLinear(uint8_t* Pixels, int64_t Pitch, int32_t W, int32_t H, int32_t Bands)
+{
+    static const polyra::vcTGammaRamp32 linear = MakeLinearRamp(0), opaque = MakeLinearRamp(0xFF000000u);
+    if (W > 0 && H > 0)
+        polyra::vcMapPixelRows(W, H, Pixels, Pitch, Bands < 4 ? opaque : linear);
+}
+
+void MakeLinear(polyra::vcTSurface& Surface, int32_t Bands)
+{
+    MakeLinear(Surface.GetScanlineOffset(0), Surface.PixelBuffer.Pitch, Surface.Width, Surface.Height, Bands);
+}
+
+}  // namespace
+
 bool TDrawingImage::ReadRasterInto(polyra::vcTSurface& Surface, int32_t x0, int32_t y0, int32_t w, int32_t h)
 {
     const int32_t outW = Surface.Width, outH = Surface.Height;
@@ -486,16 +519,19 @@ bool TDrawingImage::ReadNewStrips(TRasterCache& c, int32_t x0, int32_t y0, int32
     c.Y0 = y0;
     uint8_t* base = c.Raw->GetScanlineOffset(0);
     const int64_t pitch = c.Raw->PixelBuffer.Pitch;
-    // The output rectangle [I, I + N) x [J, J + M), read into its wrapped places.
+    // The output rectangle [I, I + N) x [J, J + M), read into its wrapped
+    // places and made linear there.
     auto read = [&](int32_t I, int32_t N, int32_t J, int32_t M) {
         TRun across[2], down[2];
         const int32_t na = WrappedRuns(c.OriginX, I, N, outW, across), nd = WrappedRuns(c.OriginY, J, M, outH, down);
         for (int32_t a = 0; a < na; ++a)
-            for (int32_t d = 0; d < nd; ++d)
-                if (!ReadRasterRect(base + down[d].Cache * pitch + int64_t(across[a].Cache) * 4, pitch,
-                                    x0 + across[a].Output * r, y0 + down[d].Output * r, across[a].Length * r,
-                                    down[d].Length * r, across[a].Length, down[d].Length))
+            for (int32_t d = 0; d < nd; ++d) {
+                uint8_t* at = base + down[d].Cache * pitch + int64_t(across[a].Cache) * 4;
+                if (!ReadRasterRect(at, pitch, x0 + across[a].Output * r, y0 + down[d].Output * r,
+                                    across[a].Length * r, down[d].Length * r, across[a].Length, down[d].Length))
                     return false;
+                MakeLinear(at, pitch, across[a].Length, down[d].Length, c.Bands);
+            }
         return true;
     };
     // The columns that came in (every row), then the rows that came in
@@ -524,46 +560,25 @@ void CopyUnwrapped(const polyra::vcTSurface& Raw, int32_t OriginX, int32_t Origi
     }
 }
 
+// The texture's margin beyond the picture (W x H of it used), opaque black
+// below four bands as the picture's own pixels are opaque; transparent with
+// an alpha band.
+void OpaqueMargin(polyra::vcTSurface& Texture, int32_t W, int32_t H, int32_t Bands)
+{
+    if (Bands >= 4)
+        return;
+    const int64_t pitch = Texture.PixelBuffer.Pitch;
+    polyra::vcFillPixelRows(0xFF000000u, Texture.Width - W, H, Texture.GetScanlineOffset(0) + int64_t(W) * 4, pitch);
+    if (Texture.Height > H)
+        polyra::vcFillPixelRows(0xFF000000u, Texture.Width, Texture.Height - H, Texture.GetScanlineOffset(H), pitch);
+}
+
 }  // namespace
 
 int32_t TDrawingImage::RasterBands() const
 {
     return std::clamp(platform::Gdal().GDALGetRasterCount(hDataset), 0, 4);
 }
-
-namespace {
-
-// A picture as read (alpha unset below four bands) made linear, opaque
-// below four bands.
-void MakeLinear(polyra::vcTSurface& Surface, int32_t Bands)
-{
-    if (Bands < 4)
-        for (int32_t y = 0; y < Surface.Height; ++y) {
-            uint8_t* row = Surface.GetScanlineOffset(y);
-            for (int32_t x = 0; x < Surface.Width; ++x)
-                row[x * 4 + 3] = 255;
-        }
-    Surface.ConvertToLinearRGB(1 / 2.2);
-}
-
-// The linear values of ConvertToLinearRGB(1 / 2.2), opaque: the pixels of an
-// upright raster put straight onto the frame.
-const polyra::vcTGammaRamp32& OpaqueLinearRamp()
-{
-    static const polyra::vcTGammaRamp32 ramp = [] {
-        polyra::vcTGammaRamp32 r{};
-        for (int i = 0; i < 256; ++i) {
-            const uint32_t t = uint32_t(std::clamp(polyra::vcRoundToInt32(std::pow(i / 255.0, 2.2) * 255), 0, 255));
-            r.Red[i] = t << 16;
-            r.Green[i] = t << 8;
-            r.Blue[i] = t | 0xFF000000u;
-        }
-        return r;
-    }();
-    return ramp;
-}
-
-}  // namespace
 
 std::unique_ptr<polyra::vcTSurface> TDrawingImage::ReadRaster(int32_t x0, int32_t y0, int32_t w, int32_t h,
                                                              int32_t outW, int32_t outH)
@@ -695,6 +710,8 @@ void TDrawingImage::DrawExternalRaster()
                 c.Raw = std::make_unique<polyra::vcTSurface>(outW, outH, 32, false);
             }
             read = ReadRasterInto(*c.Raw, x0, y0, x1 - x0, y1 - y0);
+            if (read)
+                MakeLinear(*c.Raw, RasterBands());
         } catch (const polyra::EPolyraException& e) {
             c.Raw.reset();
             LogLine(std::string("gxDrawExternalImage: ") + e.what());
@@ -724,7 +741,7 @@ void TDrawingImage::DrawExternalRaster()
         try {
             polyra::vcCreateImage(c.Image, outW, outH);
             CopyUnwrapped(*c.Raw, c.OriginX, c.OriginY, *c.Image->Surface);
-            MakeLinear(*c.Image->Surface, c.Bands);
+            OpaqueMargin(*c.Image->Surface, outW, outH, c.Bands);
         } catch (const polyra::EPolyraException& e) {
             c.Image.reset();
             LogLine(std::string("gxDrawExternalImage: ") + e.what());
@@ -735,7 +752,7 @@ void TDrawingImage::DrawExternalRaster()
 }
 
 // An opaque upright raster read at the view's own pixels needs no texture:
-// its rows go onto the frame, made linear on the way, cut by the scissor.
+// its rows, linear already, are copied onto the frame, cut by the scissor.
 // False (nothing drawn) when the picture is translucent, has an alpha band,
 // or does not fall pixel for pixel on the frame.
 bool TDrawingImage::PutRasterOnFrame(const TRasterCache& c, const polyra::vcTQuad& q) const
@@ -777,11 +794,11 @@ bool TDrawingImage::PutRasterOnFrame(const TRasterCache& c, const polyra::vcTQua
     const int32_t nd = WrappedRuns(c.OriginY, int32_t(ct - top), int32_t(cb - ct), c.OutH, down);
     for (int32_t a = 0; a < na; ++a)
         for (int32_t d = 0; d < nd; ++d)
-            polyra::vcCopyPixelRowsMapped(
+            polyra::vcCopyPixelRows(
                 across[a].Length, down[d].Length, c.Raw->GetScanlineOffset(down[d].Cache) + int64_t(across[a].Cache) * 4,
                 c.Raw->PixelBuffer.Pitch,
                 frame->GetScanlineOffset(int32_t(top + down[d].Output)) + (left + across[a].Output) * 4,
-                frame->PixelBuffer.Pitch, OpaqueLinearRamp());
+                frame->PixelBuffer.Pitch);
     return true;
 }
 

@@ -272,7 +272,8 @@ TEST_F(DrawingImage, PrintedPageOfTextsAndImages)
 namespace {
 
 // A GeoTIFF of that size and band count made by GDAL: origin (1000, 2000),
-// pixels of 2 x 2 world units, north up or turned by that many degrees.
+// pixels of 2 x 2 world units, north up or turned by that many degrees; a
+// fourth band is the alpha band.
 std::string GeoTiff(const fs::path& folder, const std::string& name, int w, int h, int bands, double turn = 0)
 {
     GDALAllRegister();
@@ -285,15 +286,35 @@ std::string GeoTiff(const fs::path& folder, const std::string& name, int w, int 
     for (int b = 1; b <= bands; ++b) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                band[size_t(y) * w + x] = static_cast<uint8_t>(b == 1 ? x * 255 / w : b == 2 ? y * 255 / h : 128);
+                band[size_t(y) * w + x] = static_cast<uint8_t>(b == 1   ? x * 255 / w
+                                                               : b == 2 ? y * 255 / h
+                                                               : b == 4 ? (x + y) * 255 / (w + h)
+                                                                        : 128);
         GDALRasterBandH rb = GDALGetRasterBand(ds, b);
         if (bands >= 3)
-            GDALSetRasterColorInterpretation(rb, b == 1 ? GCI_RedBand : b == 2 ? GCI_GreenBand : GCI_BlueBand);
+            GDALSetRasterColorInterpretation(rb, b == 1   ? GCI_RedBand
+                                                 : b == 2 ? GCI_GreenBand
+                                                 : b == 4 ? GCI_AlphaBand
+                                                          : GCI_BlueBand);
         EXPECT_EQ(GDALRasterIO(rb, GF_Write, 0, 0, w, h, band.data(), w, h, GDT_Byte, 0, 0), CE_None);
     }
     GDALClose(ds);
     return file;
 }
+
+// A view of 160 x 120 world units (unless told otherwise) at two pixels a
+// unit.
+struct TWindowView : vialtro::testing::TTestDrawingView {
+    bool GetExtents(double& l, double& r, double& b, double& t) const override
+    {
+        l = L;
+        r = L + W;
+        b = B;
+        t = B + H;
+        return true;
+    }
+    double L = 1100, B = 1100, W = 160, H = 120;
+};
 
 class ExternalRaster : public DrawingImage {
 protected:
@@ -301,6 +322,40 @@ protected:
     {
         DrawingImage::SetUp();
         ASSERT_TRUE(platform::LoadGdal());
+    }
+    // A view of W x H units from (L, B) at Scale pixels a unit, in place of
+    // the test view.
+    TWindowView& UseWindowView(double L, double B, double W, double H, double Scale)
+    {
+        auto owned = std::make_unique<TWindowView>();
+        TWindowView& view = *owned;
+        P->Project.ListOfGrx.push_back(std::move(owned));
+        P->Project.GrxInProject = &view;
+        view.L = L;
+        view.B = B;
+        view.W = W;
+        view.H = H;
+        view.ScaleX = view.ScaleY = Scale;
+        return view;
+    }
+    // The file opened as an external raster item of that opacity.
+    TDrawingImage* OpenRaster(const std::string& File, double Alpha = 1)
+    {
+        TDrawingImage* img = New();
+        img->ExternalFile = true;
+        std::string error;
+        img->LoadImageFromGDAL(File, error);
+        EXPECT_FALSE(img->LoadImageFailed) << error;
+        img->Alpha = Alpha;
+        return img;
+    }
+    // The frame cleared to black with the item drawn in the view.
+    std::vector<uint32_t> Frame(const TWindowView& View, TDrawingImage& Img)
+    {
+        polyra::vcSetWindow(View.L, View.L + View.W, View.B, View.B + View.H);
+        Surface->Fill(0xFF000000u, 1);
+        Img.Draw();
+        return polyra::testing::SurfacePixels(*Surface);
     }
 };
 
@@ -349,24 +404,6 @@ TEST_F(ExternalRaster, PlacedByItsGeotransformWithAPreview)
     EXPECT_EQ(c->Description, rgb);
     EXPECT_NE(c->hDataset, nullptr);
 }
-
-namespace {
-
-// A view of 160 x 120 world units (unless told otherwise) at two pixels a
-// unit.
-struct TWindowView : vialtro::testing::TTestDrawingView {
-    bool GetExtents(double& l, double& r, double& b, double& t) const override
-    {
-        l = L;
-        r = L + W;
-        b = B;
-        t = B + H;
-        return true;
-    }
-    double L = 1100, B = 1100, W = 160, H = 120;
-};
-
-}  // namespace
 
 TEST_F(ExternalRaster, ShiftReadsATurnedRasterWholeAtNoMorePixelsThanTheView)
 {
@@ -527,33 +564,9 @@ TEST_F(ExternalRaster, APanByWholePixelsReadsOnlyWhatCameIntoViewAndDrawsWhatAWh
     const std::string file = SharpGeoTiff(Folder.Path, "panned.tif", 1000, 800, {2, 4});
 
     // Two raster pixels an output pixel: 1280 x 960 units on the 320 x 240 frame.
-    auto owned = std::make_unique<TWindowView>();
-    TWindowView* view = owned.get();
-    P->Project.ListOfGrx.push_back(std::move(owned));
-    P->Project.GrxInProject = view;
-    view->L = 1100;
-    view->B = 1000;
-    view->W = 1280;
-    view->H = 960;
-    view->ScaleX = view->ScaleY = 0.25;
-    auto open = [&] {
-        TDrawingImage* img = New();
-        img->ExternalFile = true;
-        std::string error;
-        img->LoadImageFromGDAL(file, error);
-        EXPECT_FALSE(img->LoadImageFailed) << error;
-        return img;
-    };
-    auto frame = [&](TDrawingImage& img) {
-        polyra::vcSetWindow(view->L, view->L + view->W, view->B, view->B + view->H);
-        Surface->Fill(0xFF000000u, 1);
-        img.Draw();
-        std::vector<uint32_t> pixels;
-        for (int sy = 0; sy < 240; ++sy)
-            for (int sx = 0; sx < 320; ++sx)
-                pixels.push_back(Pixel(sx, sy));
-        return pixels;
-    };
+    TWindowView& view = UseWindowView(1100, 1000, 1280, 960, 0.25);
+    auto open = [&] { return OpenRaster(file); };
+    auto frame = [&](TDrawingImage& img) { return Frame(view, img); };
     TDrawingImage* panned = open();
     frame(*panned);
     // Whole output pixels each way (strips read), then half a pixel (a
@@ -567,8 +580,8 @@ TEST_F(ExternalRaster, APanByWholePixelsReadsOnlyWhatCameIntoViewAndDrawsWhatAWh
     const TPan pans[] = {{12, -8, true},   {-20, 0, true}, {0, 28, true},  {-36, -44, true},
                          {2, 0, false},    {12, 12, true}, {900, 0, false}};
     for (const TPan& pan : pans) {
-        view->L += pan.DX;
-        view->B += pan.DY;
+        view.L += pan.DX;
+        view.B += pan.DY;
         const int64_t before = panned->RasterReads();
         const std::vector<uint32_t> kept = frame(*panned);
         const int64_t reads = panned->RasterReads() - before;
@@ -579,19 +592,60 @@ TEST_F(ExternalRaster, APanByWholePixelsReadsOnlyWhatCameIntoViewAndDrawsWhatAWh
             EXPECT_EQ(reads, 1) << pan.DX << ", " << pan.DY;
         }
         TDrawingImage* whole = open();
-        EXPECT_EQ(frame(*whole), kept) << "the pan to " << view->L << ", " << view->B << " draws as a whole read";
+        EXPECT_EQ(frame(*whole), kept) << "the pan to " << view.L << ", " << view.B << " draws as a whole read";
         EXPECT_EQ(whole->LastRasterWindow().X0, panned->LastRasterWindow().X0);
         EXPECT_EQ(whole->LastRasterWindow().Y0, panned->LastRasterWindow().Y0);
     }
     // A translucent picture through the textured quad, from a cache that
     // wrapped round.
-    view->L += 12;
-    view->B += 12;
+    view.L += 12;
+    view.B += 12;
     frame(*panned);
     panned->Alpha = 0.5;
     TDrawingImage* whole = open();
     whole->Alpha = 0.5;
     EXPECT_EQ(frame(*panned), frame(*whole));
+}
+
+// The kept picture is made linear once, when it is read: drawing it again,
+// straight onto the frame or through the textured quad, must not pass it
+// through the gamma curve a second time, and a pan away and back draws the
+// very first frame again.
+TEST_F(ExternalRaster, TheKeptPictureIsMadeLinearOnceSoARedrawOrAPanAndBackDrawsTheSame)
+{
+    const std::string file = SharpGeoTiff(Folder.Path, "kept.tif", 1000, 800, {2, 4});
+    TWindowView& view = UseWindowView(1100, 1000, 1280, 960, 0.25);
+    for (const double alpha : {1.0, 0.5}) {
+        view.L = 1100;
+        view.B = 1000;
+        TDrawingImage* img = OpenRaster(file, alpha);
+        const std::vector<uint32_t> first = Frame(view, *img);
+        const int64_t reads = img->RasterReads();
+        EXPECT_EQ(Frame(view, *img), first) << "alpha " << alpha << ": the same view drawn again";
+        EXPECT_EQ(Frame(view, *img), first) << "alpha " << alpha << ": and a third time";
+        EXPECT_EQ(img->RasterReads(), reads) << "no read when the view did not change";
+        view.L += 24;
+        view.B -= 16;
+        Frame(view, *img);
+        view.L -= 24;
+        view.B += 16;
+        EXPECT_EQ(Frame(view, *img), first) << "alpha " << alpha << ": a pan away and back";
+        EXPECT_GT(img->RasterReads(), reads);
+    }
+}
+
+// Every way an external raster reaches the frame: an upright opaque raster
+// at the view's own pixels (its rows copied), an upright raster with an
+// alpha band and a turned translucent one (textured quads).
+TEST_F(ExternalRaster, UprightTurnedTranslucentAndAlphaBandRastersDrawAsTheGolden)
+{
+    // One raster pixel (2 x 2 units) is one pixel of the 320 x 240 frame.
+    TWindowView& view = UseWindowView(1000, 1500, 640, 480, 0.5);
+    polyra::vcSetWindow(view.L, view.L + view.W, view.B, view.B + view.H);
+    OpenRaster(SharpGeoTiff(Folder.Path, "opaque.tif", 400, 300))->Draw();
+    OpenRaster(GeoTiff(Folder.Path, "alpha.tif", 100, 80, 4))->Draw();
+    OpenRaster(GeoTiff(Folder.Path, "turned.tif", 120, 90, 3, -30), 0.6)->Draw();
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*Surface, "drawing_external_rasters"));
 }
 
 #endif
