@@ -1544,7 +1544,7 @@ bool TMainForm::ProjectModified() const
         return false;
     if (Project->ForceSave)
         return true;
-    return Project->OrizUndo && !Project->OrizUndo->AtSavedPos();
+    return Project->HistoriesModified();
 }
 
 bool TMainForm::AskSaveProject()

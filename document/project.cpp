@@ -115,6 +115,31 @@ void TProject::InitializeSec()
             sec->InitializeComposite();
 }
 
+std::vector<TUndo*> TProject::Histories() const
+{
+    std::vector<TUndo*> list;
+    if (OrizUndo)
+        list.push_back(OrizUndo.get());
+    for (const auto& lse : LseList)
+        if (TUndo* undo = lse->History())
+            list.push_back(undo);
+    return list;
+}
+
+bool TProject::HistoriesModified() const
+{
+    for (const TUndo* undo : Histories())
+        if (!undo->AtSavedPos())
+            return true;
+    return false;
+}
+
+void TProject::MarkHistoriesSaved()
+{
+    for (TUndo* undo : Histories())
+        undo->MarkSaved();
+}
+
 TProfileModel* TProject::LseByRoadSetId(int32_t roadSetId) const
 {
     for (const auto& lse : LseList)

@@ -69,6 +69,12 @@ public:
     ~TProject() override;
 
     TUndo* GetUndo() override { return OrizUndo.get(); }
+    // Every undo history of the project: the plan's, then each profile's.
+    std::vector<TUndo*> Histories() const;
+    // Any history off the position it had at the last save.
+    bool HistoriesModified() const;
+    // A save: every history's present position is the saved one.
+    void MarkHistoriesSaved();
 
     // ---- life cycle -------------------------------------------------------
     // Change notification: every view draws everything again at its next

@@ -567,9 +567,7 @@ bool TProject::SaveToFile(const fs::path& fileName, bool asCopy, TProjectView* g
         ShowMessageBox(TranslateText("Δεν είναι δυνατή η δημιουργία αντιγράφου."), TMsgKind::Warning);
 
     if (!asCopy) {
-        TUndo* undo = MainForm ? MainForm->ActiveUndo() : OrizUndo.get();
-        if (undo)
-            undo->MarkSaved();
+        MarkHistoriesSaved();
         ForceSave = false;
         if (LockFiles)
             DoLockFile(fileName);

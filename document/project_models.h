@@ -109,7 +109,12 @@ public:
 };
 
 // A road set's longitudinal profile.
-class TProfileModel : public TRoadSetModel {};
+class TProfileModel : public TRoadSetModel {
+public:
+    // The profile's own undo history, beside the project's; none when the
+    // profile keeps none.
+    virtual TUndo* History() { return nullptr; }
+};
 
 // A road set's ordinary or composite cross-section set.
 class TSectionSetModel : public TRoadSetModel {

@@ -1554,6 +1554,45 @@ TEST_F(MainWindow, TheProfileButtonOpensTheRoadSetsProfileWindowWithItsOwnHistor
     EXPECT_EQ(form->CurrentWorkspace(), nullptr);
 }
 
+// The project counts as changed while any of its histories is off the place
+// it had at the last save, the profile's too: a profile edit alone must not
+// close unasked. A save, from whichever window, marks every history.
+TEST_F(MainWindow, AProfileEditAloneAsksToSaveAndASaveFromTheProfileMarksThePlanToo)
+{
+    TProfileRegistration registration;
+    TMainForm* form = nullptr;
+    TLse* lse = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenWithItsProfile(CopyOfSample("Sample.qzw"), form, lse));
+    ASSERT_FALSE(form->ProjectModified());
+    form->Action("tlbLse")->trigger();
+    auto* profile = dynamic_cast<TLseForm*>(form->CurrentWorkspace());
+    ASSERT_NE(profile, nullptr);
+    ASSERT_GT(lse->MandatoryPoints.Count(), 0);
+    profile->DelAllMandatoryPointsClick();
+    form->Action("tlbOriz")->trigger();
+    EXPECT_TRUE(form->ProjectModified());
+    // Closing asks; Cancel keeps the window.
+    Answers = {mrCancel};
+    EXPECT_FALSE(form->AskSaveProject());
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back(), TranslateText("Να σωθεί το αρχείο;"));
+
+    // A plan edit, then a save while the profile shows: both histories are
+    // at their saved places, and an undo in either makes the project changed.
+    AddRoadSetUnderUndo(*form->Project);
+    form->Action("tlbLse")->trigger();
+    ASSERT_TRUE(form->SaveFile());
+    EXPECT_FALSE(form->ProjectModified());
+    form->Action("mi_Undo")->trigger();
+    EXPECT_TRUE(form->ProjectModified());
+    form->Action("mi_Redo")->trigger();
+    EXPECT_FALSE(form->ProjectModified());
+    form->Action("tlbOriz")->trigger();
+    form->Action("mi_Undo")->trigger();
+    EXPECT_TRUE(form->ProjectModified());
+    form->CloseFile(false);
+}
+
 // The profile window's Delete key goes through the project's delete: with
 // Alt the picked vertex of the grade line, in the profile's own history.
 TEST_F(MainWindow, TheProfilesDeleteKeyTakesThePickedPointOfTheGradeLineUnderItsHistory)

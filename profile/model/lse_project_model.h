@@ -16,6 +16,7 @@ public:
     int32_t RoadSetId() const override { return TLse::RoadSetId(); }
     void SetRoadSetId(int32_t roadSetId) override { TLse::SetRoadSetId(roadSetId); }
     TBuildInfo BuildInfo() const override { return TLse::BuildInfo; }
+    TUndo* History() override { return LseUndo.get(); }
     // The profile stations with their names, in order.
     std::vector<TSectionStation> SectionStations() const override;
 };
