@@ -10,7 +10,9 @@
 //
 // The profile lives above the road library: it registers the writer
 // (RoadServices().RoundAboutProfile) at start-up, and tests register their
-// own.
+// own. A writer makes its changes one step of the profile's history, which
+// ends when the writer goes; a writer made while another one's step is open
+// adds to that step.
 #include "core/real_point.h"
 
 #include <string>
@@ -54,6 +56,9 @@ public:
     // is recomputed, and each curve marked FitRadius that does not fit has
     // its radius reduced.
     virtual void ReplaceGradeLine(const std::vector<TRoundAboutGradeVertex>& Vertices) = 0;
+    // Every mandatory point of the profile goes (a ring whose length
+    // changed).
+    virtual void DeleteMandatoryPoints() = 0;
 };
 
 // The planes of a ring as the update uses them: the dividing direction H

@@ -94,6 +94,18 @@ public:
         FLse.Change();
     }
 
+    void DeleteMandatoryPoints() override
+    {
+        TUndo* undo = Recording();
+        for (int64_t i = FLse.MandatoryPoints.Count(); i-- > 0;) {
+            if (undo)
+                undo->AddAction(atDeleted, FLse.MandatoryPoints[i]);
+            else
+                FLse.RemoveItem(FLse.MandatoryPoints[i]);
+        }
+        FLse.Change();
+    }
+
 private:
     // Every line of the list but Keep whose name has the ending, last first:
     // into the history when it records, else removed.

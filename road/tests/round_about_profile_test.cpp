@@ -22,7 +22,7 @@ namespace {
 
 // What the update wrote into the stand-in profile.
 struct TWritten {
-    int GroundLines = 0, GradeLines = 0;
+    int GroundLines = 0, GradeLines = 0, MandatoryDeletes = 0;
     std::string GroundName;
     std::vector<TRoundAboutStationHeight> Ground;
     std::vector<TRoundAboutGradeVertex> Grade;
@@ -42,6 +42,7 @@ public:
         ++FW.GradeLines;
         FW.Grade = Vertices;
     }
+    void DeleteMandatoryPoints() override { ++FW.MandatoryDeletes; }
 
 private:
     TWritten& FW;

@@ -181,3 +181,30 @@ TEST(RoundAboutLse, AProfileWithoutStationsTakesTheRingsStations)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoundAboutLse, MandatoryPointsGoWithTheRingsUpdateInOneStep)
+{
+    TRingProject p;
+    p.Ring->GradeOptions.Height = 40;
+    p.Ring->GradeOptions.Slope1 = 2;
+    p.Lse->NewMandatoryPoint();
+    p.Lse->NewMandatoryPoint();
+    const int blocks = p.Lse->GetUndo()->BlockCount();
+    {
+        std::unique_ptr<TRoundAboutProfile> writer = RoadServices().RoundAboutProfile(*p.Ring);
+        ASSERT_TRUE(writer);
+        writer->DeleteMandatoryPoints();
+        p.Ring->UpdateRoundAboutProfile();
+    }
+    EXPECT_EQ(p.Lse->MandatoryPoints.Count(), 0);
+    EXPECT_EQ(p.GradeLines().size(), 1u);
+    EXPECT_EQ(p.Lse->GetUndo()->BlockCount(), blocks + 1);
+    ASSERT_TRUE(p.Lse->GetUndo()->UndoAction());
+    EXPECT_EQ(p.Lse->MandatoryPoints.Count(), 2);
+    EXPECT_TRUE(p.GradeLines().empty());
+    EXPECT_TRUE(p.GroundLines().empty());
+}
+
+}  // namespace
