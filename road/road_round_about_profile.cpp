@@ -216,7 +216,7 @@ void TRoad::UpdateRoundAboutProfile()
         const std::string text = TranslateText("Ασύμβατες κλίσεις - γωνίες. Δεν μπορεί να δημιουργηθεί ερυθρά.");
         const TRoadServices& services = RoadServices();
         if (TRoadMessagePane* pane = services.MessagePane ? services.MessagePane(*this) : nullptr)
-            pane->AddOrizMessage(text, nullptr, 0);
+            pane->AddOrizMessage(text, nullptr, 2);  // an error, without a place
         LogLine(text);
         return;
     }

@@ -40,6 +40,7 @@ class TRoadMessagePane {
 public:
     virtual ~TRoadMessagePane() = default;
     virtual void ClearOrizMessages() = 0;
+    // kind 2: an error, which the pane shows at once.
     virtual void AddOrizMessage(const std::string& text, const TMsgEvent* event, int kind) = 0;
 };
 

@@ -52,8 +52,13 @@ private:
 class TPane final : public TRoadMessagePane {
 public:
     void ClearOrizMessages() override { Texts.clear(); }
-    void AddOrizMessage(const std::string& text, const TMsgEvent*, int) override { Texts.push_back(text); }
+    void AddOrizMessage(const std::string& text, const TMsgEvent*, int kind) override
+    {
+        Texts.push_back(text);
+        Kinds.push_back(kind);
+    }
     std::vector<std::string> Texts;
+    std::vector<int> Kinds;
 };
 
 // A stand-in profile (present unless told otherwise), the message pane and
@@ -350,6 +355,7 @@ TEST(RoundAboutProfile, NoCentreNoProfileOrPlanesThatDoNotMeetChangeNoLine)
         EXPECT_EQ(s.Written.GroundLines + s.Written.GradeLines, 0);
         ASSERT_EQ(s.Pane.Texts.size(), 1u);
         EXPECT_EQ(s.Pane.Texts[0], "Ασύμβατες κλίσεις - γωνίες. Δεν μπορεί να δημιουργηθεί ερυθρά.");
+        EXPECT_EQ(s.Pane.Kinds[0], 2) << "an error";
         EXPECT_TRUE(s.Boxes.empty());
     }
 }
