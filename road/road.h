@@ -192,6 +192,15 @@ public:
     bool IsClosedRoadImperial();
     double GetMinRadiusOnKoryfh(int K) const;
 
+    // ---- the profile of a roundabout ring (road_round_about_profile.cpp) ----
+    // The ring's ground line and grade line in the road set's profile from
+    // the grade options; nothing without a centre, a message without a
+    // profile or for two planes that do not meet in a usable line.
+    void UpdateRoundAboutProfile();
+    // The grade line alone, from the dividing direction and the planes.
+    void UpdateRoundAboutProfilePoly(double PhiK, double Theta1, double Theta2, double Slope1, double Slope2,
+                                     bool SingleGrade);
+
     // The vertex polygon, and the axis once calculated (road_draw.cpp).
     void Draw() override;
     // The stretches of the axis (from, to; ascending) that can reach the

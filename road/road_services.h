@@ -22,6 +22,7 @@ class TDiaPlace;
 class TProject;
 class TRoad;
 class TRoadPI;
+class TRoundAboutProfile;
 
 // The plan-to-profile and plan-to-sections updates. Each answers whether it
 // updated anything and fills report with lines for the road's messages.
@@ -39,6 +40,7 @@ class TRoadMessagePane {
 public:
     virtual ~TRoadMessagePane() = default;
     virtual void ClearOrizMessages() = 0;
+    // kind 2: an error, which the pane shows at once.
     virtual void AddOrizMessage(const std::string& text, const TMsgEvent* event, int kind) = 0;
 };
 
@@ -121,6 +123,9 @@ struct TRoadServices {
     // plan's status line shows them.
     std::function<double(const TRoad&, double station, double offset)> SlopeAtXth;
     std::function<double(const TRoad&, double station, double offset)> ZAtXth;
+    // The road set's profile as a ring's profile update writes it; nothing
+    // when the road set has no profile.
+    std::function<std::unique_ptr<TRoundAboutProfile>(TRoad&)> RoundAboutProfile;
 };
 
 // The services registered for every road.

@@ -18,6 +18,8 @@
 #include "plan/ui/small_plan_dialogs.h"
 #include "road/horiz.h"
 #include "road/road_reshape.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +98,32 @@ void RotateNextTangentCommand(TOrizForm& Plan)
         return;
     Plan.StartOrizSession();
     RotateNextTangent(*road, k, EditReal(form.edAngle), form.RotateFrom());
+    Plan.EndOrizSession();
+    Refresh(Plan);
+}
+
+void RingProfile(TOrizForm& Plan)
+{
+    TRoad* road = Plan.CurrentRoadOrSelect(false).Road;
+    if (!road || road->PICount() < 1)
+        return;
+    TGradeOptions& g = road->GradeOptions;
+    double height = g.Height;
+    if (!g.RoundAbout) {
+        // A ring without its profile yet starts at the ground.
+        auto* terrains = Plan.Project ? dynamic_cast<TTerrainSet*>(Plan.Project->TerrainSet.get()) : nullptr;
+        double z = 0;
+        if (TTerrain* terrain = terrains ? terrains->CurrentTerrain : nullptr;
+            terrain && terrain->GetZFromXY(road->iPI(0)->X, road->iPI(0)->Y, z))
+            height = z;
+    }
+    TRoundAboutProfileForm form(&Plan);
+    form.FillFormData(g, height);
+    if (Plan.ShowModal(form) != QDialog::Accepted)
+        return;
+    form.StoreFormData(g);
+    Plan.StartOrizSession();
+    road->UpdateRoundAboutProfile();
     Plan.EndOrizSession();
     Refresh(Plan);
 }

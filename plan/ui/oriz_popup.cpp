@@ -261,6 +261,7 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             if (IsClosedRoad(*road)) {
                 add("-");
                 add(id(452) + "@B" + Tr("Διόρθωση δακτυλίου"));
+                add(id(613) + Tr("Υψομετρική διαμόρφωση δακτυλίου"));
             }
             add(id(449) + "@B" + Tr("Προδιαγραφές δρόμου"));
         }
@@ -399,6 +400,10 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 452:
         if (TRoad* road = CurrentRoad(); road && IsClosedRoad(*road))
             FixRing(*this, *road);
+        break;
+    case 613:
+        if (TRoad* road = CurrentRoad(); road && IsClosedRoad(*road))
+            RingProfile(*this);
         break;
     case 400:
         if (QAction* a = Command("mi_Del"))

@@ -1,3 +1,7 @@
+// The road headers come before Qt's, whose "emit" they use as a name.
+#include "road/road.h"
+#include "road/road_services.h"
+
 #include "plan/ui/oriz_workspace.h"
 
 #include "document/project.h"
@@ -8,6 +12,7 @@
 #include "plan/ui/select_road_form.h"
 #include "ui/workwindow/workspaces.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace vialtro {
@@ -24,7 +29,45 @@ TQuickSearchForm* SharedQuickSearch(QWidget* Owner)
     return form;
 }
 
+// The message pane of the plan window on a road's project.
+class TOrizMessagePane final : public TRoadMessagePane {
+public:
+    void ClearOrizMessages() override
+    {
+        if (Form)
+            Form->ClearOrizMessages();
+    }
+    // A message without a place that is an error (kind 2) is shown at once.
+    void AddOrizMessage(const std::string& text, const TMsgEvent* event, int kind) override
+    {
+        if (!Form)
+            return;
+        if (!event && kind == 2)
+            Form->AddOrizError(text);
+        else
+            Form->AddOrizMessage(text, event, false);
+    }
+    QPointer<TOrizForm> Form;
+};
+
 }  // namespace
+
+void RegisterOrizMessagePane()
+{
+    RoadServices().MessagePane = [](const TRoad& Road) -> TRoadMessagePane* {
+        static TOrizMessagePane pane;
+        pane.Form = nullptr;
+        const TProject* project = Road.Project();
+        if (!project)
+            return nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* form = qobject_cast<TOrizForm*>(w); form && form->Project == project) {
+                pane.Form = form;
+                return &pane;
+            }
+        return nullptr;
+    };
+}
 
 TOrizForm* NewOrizForm(TProject& Project, ICommonFormHost* Host, QWidget* ParentForm, QWidget* Parent)
 {
@@ -58,6 +101,7 @@ void RegisterOrizWorkspace()
             return nullptr;
         return NewOrizForm(*args.Project, args.Host, args.ParentForm, args.Parent);
     };
+    RegisterOrizMessagePane();
 }
 
 }  // namespace vialtro

@@ -13,7 +13,12 @@ class TProject;
 // and shares the program's quick-search window; bound and ready to show.
 TOrizForm* NewOrizForm(TProject& Project, ICommonFormHost* Host, QWidget* ParentForm, QWidget* Parent);
 
-// Registers the factory of the plan window with the main window.
+// Registers the factory of the plan window with the main window, and the
+// plan window's message pane as the one a road's messages go to.
 void RegisterOrizWorkspace();
+
+// A road's messages go to the pane of the plan window on its project
+// (RoadServices().MessagePane).
+void RegisterOrizMessagePane();
 
 }  // namespace vialtro

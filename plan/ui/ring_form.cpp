@@ -6,6 +6,7 @@
 #include "road/road_hooks.h"
 #include "road/road_insert.h"
 #include "road/road_pi.h"
+#include "road/road_round_about_profile.h"
 #include "road/road_services.h"
 
 #include "plan/ui/ring_form.h"
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace vialtro {
 
@@ -81,12 +83,6 @@ QGroupBox* RadioGroup(QWidget* owner, const char* name, const char* caption,
         l->addWidget(*out);
     }
     return g;
-}
-
-double Norm360(double a)
-{
-    a = std::fmod(a, 360.0);
-    return a < 0 ? a + 360.0 : a;
 }
 
 }  // namespace
@@ -292,8 +288,9 @@ void TRoundAboutProfileForm::FillFormData(const TGradeOptions& G, double Height)
 void TRoundAboutProfileForm::StoreFormData(TGradeOptions& G) const
 {
     G.Height = EditReal(edHeight);
-    G.Direction1 = Norm360(EditReal(edAngle1));
-    G.Direction2 = Norm360(EditReal(edAngle2));
+    // A small negative angle would come to 360 itself by adding a turn.
+    G.Direction1 = NormalizeAngle360(EditReal(edAngle1));
+    G.Direction2 = NormalizeAngle360(EditReal(edAngle2));
     G.Slope1 = std::fabs(EditReal(EdSlope1));
     G.Slope2 = std::fabs(EditReal(edSlope2));
     G.SlopeCount = chkEnabled->isChecked() ? 2 : 1;
@@ -345,11 +342,22 @@ bool FixRing(TOrizForm& Plan, TRoad& Road)
     } else {
         Road.GradeOptions.Center = center;
         const double bearing = PointBearing(center, TRealPoint{first.X, first.Y});
+        const double endBefore = Road.EndXth();
         for (int i = Road.PICount(); i-- > 0;)
             Road.DeletePI(i);
         TRoadEditState state;
         CreateCircularPIs(Road, state, true, bearing, !sameSide);
         Road.Calculate();
+        // A ring of another length: its profile follows, and the profile's
+        // mandatory points no longer stand (one step of the profile's
+        // history with the new lines).
+        if (Road.GradeOptions.RoundAbout && std::fabs(Road.EndXth() - endBefore) > 1e-6) {
+            const auto& find = RoadServices().RoundAboutProfile;
+            std::unique_ptr<TRoundAboutProfile> profile = find ? find(Road) : nullptr;
+            if (profile)
+                profile->DeleteMandatoryPoints();
+            Road.UpdateRoundAboutProfile();
+        }
         if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
             mark(Road);
     }

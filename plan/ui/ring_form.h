@@ -35,8 +35,9 @@ void DefaultRoundAboutData(TGradeOptions& G, double R, const TRoadOptions& O);
 // from the ring's radius; on OK the road's ring data as the dialog left
 // them. An unchanged ring changes nothing; a new apron alone widens the
 // inner shoulder; any other change builds the ring again around its centre
-// from its first vertex's bearing. One undo block, inside a plan
-// calculation run. False when nothing changed (Cancel, no ring, the same
+// from its first vertex's bearing, and a ring with a profile that changed
+// length gets its profile again, without the profile's mandatory points.
+// One undo block, inside a plan calculation run. False when nothing changed (Cancel, no ring, the same
 // values).
 bool FixRing(TOrizForm& Plan, TRoad& Road);
 

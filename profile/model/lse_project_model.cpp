@@ -18,6 +18,7 @@ std::vector<TSectionStation> TLseProjectModel::SectionStations() const
 void RegisterProfileModel(TProjectModelRegistry& registry)
 {
     registry.Profile = [](TProject& project) { return std::make_unique<TLseProjectModel>(&project); };
+    RegisterRoundAboutProfile();
 }
 
 }  // namespace vialtro

@@ -21,7 +21,12 @@ public:
     std::vector<TSectionStation> SectionStations() const override;
 };
 
-// The profile of a project's road set (ProjectModelRegistry().Profile).
+// The profile of a project's road set (ProjectModelRegistry().Profile),
+// and the writer of a ring road's profile (RegisterRoundAboutProfile).
 void RegisterProfileModel(TProjectModelRegistry& registry);
+
+// Lets a ring road's profile update write into its road set's profile
+// (RoadServices().RoundAboutProfile).
+void RegisterRoundAboutProfile();
 
 }  // namespace vialtro

@@ -38,6 +38,7 @@
 #include "ui/cursors.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
+#include "plan/ui/tests/ring_profile_stand_in.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/common_status_bar.h"
 
@@ -718,17 +719,24 @@ TEST_F(OrizForm, TheRoadSelectionListsVisibleRoadsInNaturalOrderAndPreviewsTheOn
     Form->LastRoadSelected = nullptr;
 }
 
-TEST_F(OrizForm, TheRingCorrectionRebuildsAChangedRingInOneUndoBlockAndLeavesAnUnchangedOneAlone)
+// A ring of radius 30 for right-hand traffic drawn at the view's position,
+// calculated.
+template <class TView>
+void DrawRingAtView(TRoad& Ring, TView& View)
 {
-    TProject& project = *Plan->Project;
     double x, y;
-    Plan->View->GetViewPosition(x, y);
-    TRoad ring(&project);
-    ring.Options.RightTrafficDirection = true;
+    View.GetViewPosition(x, y);
+    Ring.Options.RightTrafficDirection = true;
     TRoadEditState drawn;
     drawn.PrePnt = {{x, y}, {x + 30, y}};
-    CreateCircularPIs(ring, drawn, false, Undefined, false);
-    ring.Calculate();
+    CreateCircularPIs(Ring, drawn, false, Undefined, false);
+    Ring.Calculate();
+}
+
+TEST_F(OrizForm, TheRingCorrectionRebuildsAChangedRingInOneUndoBlockAndLeavesAnUnchangedOneAlone)
+{
+    TRoad ring(Plan->Project.get());
+    DrawRingAtView(ring, *Plan->View);
     TRealPoint centre;
     ASSERT_TRUE(ring.IsCircularRoad(centre));
     const auto radius = [&] { return std::hypot(ring.iPI(0)->X - centre.xi, ring.iPI(0)->Y - centre.yi); };
@@ -774,6 +782,40 @@ TEST_F(OrizForm, TheRingCorrectionRebuildsAChangedRingInOneUndoBlockAndLeavesAnU
     ASSERT_TRUE(undo.UndoAction());
     ring.Calculate();
     EXPECT_NEAR(radius(), r0, 1e-6);
+    Form->ExecDialog = nullptr;
+}
+
+TEST_F(OrizForm, TheRingCorrectionRemakesTheProfileOfARingThatChangedLength)
+{
+    TRoad ring(Plan->Project.get());
+    DrawRingAtView(ring, *Plan->View);
+    ring.GradeOptions.RoundAbout = true;
+    ring.GradeOptions.Slope1 = 2;
+    vialtro::testing::TRingProfileStandIn profile;
+    // A new apron alone keeps the ring's length: the profile stays.
+    Form->ExecDialog = [](QDialog& d) {
+        static_cast<TInpRoundRoadForm&>(d).lblApron->setText("2.5");
+        return int(QDialog::Accepted);
+    };
+    EXPECT_TRUE(FixRing(*Form, ring));
+    EXPECT_EQ(profile.Written.GroundLines, 0);
+    // A larger ring: the profile again, without its mandatory points.
+    const double length = ring.EndXth();
+    Form->ExecDialog = [](QDialog& d) {
+        auto& f = static_cast<TInpRoundRoadForm&>(d);
+        f.lblICD->setText(QString::number(f.lblICD->text().toDouble() + 20, 'f', 3));
+        return int(QDialog::Accepted);
+    };
+    EXPECT_TRUE(FixRing(*Form, ring));
+    EXPECT_GT(ring.EndXth(), length + 10);
+    EXPECT_EQ(profile.Written.MandatoryDeletes, 1);
+    EXPECT_EQ(profile.Written.GroundLines, 1);
+    EXPECT_EQ(profile.Written.GradeLines, 1);
+    EXPECT_EQ(profile.Written.Ground.size(), ring.DiaPlaceList.size());
+    // A ring without a profile of its own is rebuilt and nothing more.
+    ring.GradeOptions.RoundAbout = false;
+    EXPECT_TRUE(FixRing(*Form, ring));
+    EXPECT_EQ(profile.Written.GroundLines, 1);
     Form->ExecDialog = nullptr;
 }
 

@@ -15,10 +15,15 @@
 #include "document/undo.h"
 #include "geometry/plane_geometry.h"
 #include "plan/ui/ring_form.h"
+#include "plan/ui/oriz_workspace.h"
 #include "plan/ui/small_plan_dialogs.h"
+#include "plan/ui/tests/ring_profile_stand_in.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
 #include "ui/tests/widget_golden.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +164,114 @@ TEST_F(OrizPopup, AClosedRoadOffersTheRingCorrectionInBold)
     Form->PopupClicked(nullptr, 452, x, y);
     EXPECT_EQ(caption, "Διόρθωση δακτυλίου");
     Form->ExecDialog = nullptr;
+}
+
+// A ring of radius 40 at the middle of the sample, selected.
+TRoad& SelectedRing(TGrx& g, THoriz& Horiz, std::pair<double, double>& At)
+{
+    TRoad& ring = *Horiz.NewRoad(true);
+    TRoadEditState drawn;
+    const double cx = (g.minX + g.maxX) / 2, cy = (g.minY + g.maxY) / 2;
+    drawn.PrePnt = {{cx, cy}, {cx + 40, cy}};
+    CreateCircularPIs(ring, drawn, false, Undefined, false);
+    ring.Calculate();
+    At = {(ring.iPI(0)->X + ring.iPI(1)->X) / 2, (ring.iPI(0)->Y + ring.iPI(1)->Y) / 2};
+    g.ClearSelected();
+    if (!ring.SelectItemAt(At.first, At.second))
+        ring.SelectItem();
+    return ring;
+}
+
+TEST_F(OrizPopup, TheRingProfileEntryStartsAtTheGroundAndRemakesTheRingsProfile)
+{
+    TGrx& g = *Form->Grx();
+    std::pair<double, double> at;
+    TRoad& ring = SelectedRing(g, Horiz(), at);
+    const auto [x, y] = at;
+    const std::vector<TEntry> menu = MenuAt(x, y);
+    const auto ring452 = std::find_if(menu.begin(), menu.end(), [](const TEntry& e) { return e.Id == 452; });
+    ASSERT_NE(ring452, menu.end());
+    ASSERT_NE(ring452 + 1, menu.end());
+    EXPECT_EQ((ring452 + 1)->Id, 613);
+    EXPECT_EQ((ring452 + 1)->Path, "Υψομετρική διαμόρφωση δακτυλίου");
+
+    // A ring without its profile starts at the terrain's height under its
+    // first vertex. Cancel changes nothing.
+    auto* terrains = dynamic_cast<TTerrainSet*>(Form->Project->TerrainSet.get());
+    ASSERT_TRUE(terrains && terrains->CurrentTerrain);
+    double ground = 0;
+    ASSERT_TRUE(terrains->CurrentTerrain->GetZFromXY(ring.iPI(0)->X, ring.iPI(0)->Y, ground));
+    vialtro::testing::TRingProfileStandIn profile;
+    std::string caption;
+    double shown = 0;
+    Form->ExecDialog = [&](QDialog& d) {
+        caption = d.windowTitle().toStdString();
+        shown = static_cast<TRoundAboutProfileForm&>(d).edHeight->text().toDouble();
+        return int(QDialog::Rejected);
+    };
+    Form->PopupClicked(nullptr, 613, x, y);
+    EXPECT_EQ(caption, "Μηκοτομή δακτυλίου");
+    EXPECT_NEAR(shown, ground, 0.0005);
+    EXPECT_FALSE(ring.GradeOptions.RoundAbout);
+    EXPECT_EQ(profile.Written.GroundLines, 0);
+
+    // OK: the values as the dialog reads them, and the profile made again.
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& f = static_cast<TRoundAboutProfileForm&>(d);
+        f.edHeight->setText("212.5");
+        f.edAngle1->setText("-30");
+        f.EdSlope1->setText("-2");
+        f.edAngle2->setText("150");
+        f.edSlope2->setText("3");
+        f.chkEnabled->setChecked(false);
+        f.adjustSize();
+        EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(f, "ring_profile_form"));
+        return int(QDialog::Accepted);
+    };
+    Form->PopupClicked(nullptr, 613, x, y);
+    const TGradeOptions& o = ring.GradeOptions;
+    EXPECT_TRUE(o.RoundAbout);
+    EXPECT_EQ(o.Height, 212.5);
+    EXPECT_EQ(o.Direction1, 330);
+    EXPECT_EQ(o.Slope1, 2);
+    EXPECT_EQ(o.SlopeCount, 1);
+    EXPECT_EQ(profile.Written.GroundLines, 1);
+    EXPECT_EQ(profile.Written.GradeLines, 1);
+    ASSERT_EQ(profile.Written.Ground.size(), ring.DiaPlaceList.size());
+    // Now a ring with a profile: its own height is shown.
+    Form->ExecDialog = [&](QDialog& d) {
+        shown = static_cast<TRoundAboutProfileForm&>(d).edHeight->text().toDouble();
+        return int(QDialog::Rejected);
+    };
+    Form->PopupClicked(nullptr, 613, x, y);
+    EXPECT_EQ(shown, 212.5);
+    Form->ExecDialog = nullptr;
+}
+
+TEST_F(OrizPopup, TwoRingSlopesThatCannotMeetSayItInThePlanMessages)
+{
+    RegisterOrizMessagePane();
+    TGrx& g = *Form->Grx();
+    std::pair<double, double> at;
+    TRoad& ring = SelectedRing(g, Horiz(), at);
+    vialtro::testing::TRingProfileStandIn profile;
+    Form->ExecDialog = [](QDialog& d) {
+        auto& f = static_cast<TRoundAboutProfileForm&>(d);
+        f.edAngle1->setText("0");
+        f.EdSlope1->setText("1");
+        f.edAngle2->setText("60");
+        f.edSlope2->setText("4");
+        f.chkEnabled->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    Form->PopupClicked(nullptr, 613, at.first, at.second);
+    Form->ExecDialog = nullptr;
+    RoadServices().MessagePane = nullptr;
+    EXPECT_EQ(ring.GradeOptions.SlopeCount, 2);
+    EXPECT_EQ(profile.Written.GroundLines + profile.Written.GradeLines, 0);
+    EXPECT_NE(Form->MessagesText().find("Ασύμβατες κλίσεις - γωνίες. Δεν μπορεί να δημιουργηθεί ερυθρά."),
+              std::string::npos)
+        << Form->MessagesText();
 }
 
 TEST_F(OrizPopup, TwoRoadsOfferToPutEachInFrontOfTheOther)

@@ -166,4 +166,39 @@ TEST(SmallRoadDialogs, ShowTheirTextsAndReadBack)
     EXPECT_EQ(g.SlopeCount, 2);
 }
 
+TEST(SmallRoadDialogs, TheRingProfileStoresDirectionsBelow360AbsoluteSlopesAndTheSlopeCount)
+{
+    struct TCase {
+        const char *angle1, *angle2, *slope1, *slope2;
+        bool two;
+        double direction1, direction2, s1, s2;
+    };
+    const TCase cases[] = {
+        {"360", "720", "2", "-3", false, 0, 0, 2, 3},
+        {"-0.00000000000000000001", "-360", "-1.5", "0", true, 0, 0, 1.5, 0},
+        {"359.999", "-0.5", "4", "2", true, 359.999, 359.5, 4, 2},
+        {"1080.25", "90", "abc", "1,5", false, 0.25, 90, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        TRoundAboutProfileForm p;
+        TGradeOptions g;
+        p.FillFormData(g, 0);
+        Type(p.edHeight, "55.125");
+        Type(p.edAngle1, c.angle1);
+        Type(p.edAngle2, c.angle2);
+        Type(p.EdSlope1, c.slope1);
+        Type(p.edSlope2, c.slope2);
+        p.chkEnabled->setChecked(c.two);
+        p.StoreFormData(g);
+        EXPECT_EQ(g.Height, 55.125) << c.angle1;
+        EXPECT_DOUBLE_EQ(g.Direction1, c.direction1) << c.angle1;
+        EXPECT_DOUBLE_EQ(g.Direction2, c.direction2) << c.angle2;
+        EXPECT_LT(g.Direction1, 360) << c.angle1;
+        EXPECT_LT(g.Direction2, 360) << c.angle2;
+        EXPECT_EQ(g.Slope1, c.s1) << c.slope1;
+        EXPECT_EQ(g.Slope2, c.s2) << c.slope2;
+        EXPECT_EQ(g.SlopeCount, c.two ? 2 : 1);
+    }
+}
+
 }  // namespace
