@@ -4,7 +4,9 @@
 // The network: 1,000,000 random points in a 2 km square at UTM-like offsets
 // (x from 400,000, y from 4,400,000), triangulated once in the set-up by
 // CGAL's Delaunay triangulation (benchmark only) and copied into a terrain,
-// which then builds its triangle quadtree. Fixed seeds.
+// which then builds its triangle quadtree. Fixed seeds. The point and
+// triangle lists are reserved with the huge-page advice, as the terrain's
+// file read reserves them.
 //   Random heights: 1,000,000 random GetZFromXY; beside them CGAL's locate
 //     of the same points without a hint, of which only the first 10,000 are
 //     timed (a walk from no hint crosses much of the network each time);
@@ -17,9 +19,12 @@
 //   Path: one Close of that polyline (1,000,000 vertices) by the terrain's path.
 //   Deletion: one PerformDelete of 100,000 marked points (the terrain is
 //     copied outside the timing).
+// With TERRAIN_DIGEST set the line cases print the digests of the answers.
 #include "geometry/space_helpers.h"
+#include "platform/memory_advice.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_path.h"
+#include "terrain_digest.h"
 #include "thread_clock.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +38,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -109,7 +116,7 @@ TScene* MakeScene(bool strips)
     s->Terrain = std::make_unique<TTerrain>(nullptr);
     TTerrain& t = *s->Terrain;
     t.Settings.PointNaming = false;
-    t.PointList.reserve(Points);
+    platform::ReserveAdvised(t.PointList, Points);
     for (const auto& r : raw) {
         TTerrainPoint& p = t.NewPoint();
         p.FX = r[0];
@@ -122,7 +129,7 @@ TScene* MakeScene(bool strips)
     for (const TTerrainPoint& p : t.PointList)
         input.push_back({K::Point_2(p.FX, p.FY), TCgalInfo{p.Index, p.FZ}});
     s->Dt.insert(input.begin(), input.end());
-    t.TriangleList.reserve(static_cast<size_t>(s->Dt.number_of_faces()));
+    platform::ReserveAdvised(t.TriangleList, static_cast<size_t>(s->Dt.number_of_faces()));
     for (auto f = s->Dt.finite_faces_begin(); f != s->Dt.finite_faces_end(); ++f)
         t.NewTriangle().Points = {f->vertex(0)->info().Index, f->vertex(1)->info().Index, f->vertex(2)->info().Index};
 #endif
@@ -150,6 +157,37 @@ TScene& StripScene()
 {
     static TScene* scene = MakeScene(true);
     return *scene;
+}
+
+// With TERRAIN_DIGEST set, after the timing: the digest of every answer
+// (triangle and height of each point along the line, found and height of
+// each random point) and of the terrain the queries leave, so that a change
+// meant for speed can be checked to leave them bit for bit.
+void ReportAnswerDigests(const char* Label, TScene& s)
+{
+    static const bool wanted = std::getenv("TERRAIN_DIGEST") != nullptr;
+    if (!wanted)
+        return;
+    TTerrain& t = *s.Terrain;
+    bench::TDigest line;
+    int32_t seed = t.GetTriangleFromXYWithTree(s.Line[0].first, s.Line[0].second);
+    for (const auto& [x, y] : s.Line) {
+        const int32_t found = t.GetTriangleFromXY(x, y, seed);
+        line.Value(found);
+        if (found >= 0) {
+            line.Value(t.GetZFromTriangle(x, y, found));
+            seed = found;
+        }
+    }
+    bench::TDigest random;
+    for (const auto& [x, y] : s.Random) {
+        double z = 0;
+        random.Value(t.GetZFromXY(x, y, z));
+        random.Value(z);
+    }
+    std::fprintf(stderr, "digest %s line answers: %016llx\n", Label, static_cast<unsigned long long>(line.H));
+    std::fprintf(stderr, "digest %s random answers: %016llx\n", Label, static_cast<unsigned long long>(random.H));
+    bench::ReportTerrainDigest(Label, t);
 }
 
 void BM_RandomGetZFromXY(benchmark::State& state)
@@ -338,8 +376,17 @@ void LineHeightsBesideCgal(benchmark::State& state, TScene& s)
     state.counters["cgal_height_per_seeded_walk"] = cgalHeightMs / oursMs;
 }
 
-void BM_LineHeightsBesideCgal(benchmark::State& state) { LineHeightsBesideCgal(state, Scene()); }
-void BM_LineHeightsBesideCgalStripNumbering(benchmark::State& state) { LineHeightsBesideCgal(state, StripScene()); }
+void BM_LineHeightsBesideCgal(benchmark::State& state)
+{
+    LineHeightsBesideCgal(state, Scene());
+    ReportAnswerDigests("random numbering", Scene());
+}
+
+void BM_LineHeightsBesideCgalStripNumbering(benchmark::State& state)
+{
+    LineHeightsBesideCgal(state, StripScene());
+    ReportAnswerDigests("strip numbering", StripScene());
+}
 
 BENCHMARK(BM_LineHeightsBesideCgal)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LineHeightsBesideCgalStripNumbering)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -4,6 +4,7 @@
 #include "geometry/data_structures.h"
 #include "geometry/space_helpers.h"
 #include "graphics/grx.h"
+#include "platform/memory_advice.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -342,8 +343,12 @@ int32_t TTerrain::TriangleAcross(int32_t T, size_t K)
     const TTerrainTriangle& tri = TriangleList[static_cast<size_t>(T)];
     const int32_t u = tri.Points[(K + 1) % 3], v = tri.Points[(K + 2) % 3];
     const size_t slot = AcrossStride * static_cast<size_t>(T) + K;
-    if (FAcross.size() != AcrossStride * static_cast<size_t>(nt))
+    if (FAcross.size() != AcrossStride * static_cast<size_t>(nt)) {
+        // 24 bytes a triangle, read at random by the walks: on huge pages,
+        // as the point and triangle lists of an opened terrain are.
+        platform::ReserveAdvised(FAcross, AcrossStride * static_cast<size_t>(nt));
         FAcross.assign(AcrossStride * static_cast<size_t>(nt), Unknown);
+    }
     if (const int32_t kept = FAcross[slot]; kept >= 0 && kept < nt && kept != T) {
         const auto& p = TriangleList[static_cast<size_t>(kept)].Points;
         if ((p[0] == u || p[1] == u || p[2] == u) && (p[0] == v || p[1] == v || p[2] == v))
