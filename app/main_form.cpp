@@ -353,10 +353,7 @@ void TMainForm::CreateMenus()
             FCurrentWorkspace->miQuickSettingsClick();
     });
     AddCommand(view, "mi_Properties", Q(TranslateText("Ιδιότητες")), "F11", 0, [this] { mi_PropertiesClick(); });
-    AddCommand(view, "mi_Messages", Q(TranslateText("Μηνύματα")), {}, 0, [this] {
-        FMessagesForm->show();
-        FMessagesForm->raise();
-    });
+    AddCommand(view, "mi_Messages", Q(TranslateText("Μηνύματα")), {}, 0, [this] { FMessagesForm->View(); });
     QAction* others = AddCommand(view, "mi_OtherWindows", Q(TranslateText("Άλλα Παράθυρα")), {}, 10, nullptr);
     AddCommand(others, "mi_DrawingManager", Q(TranslateText("Ενότητες Σχεδίου")), "F9", 10,
                [this] { mi_DrawingManagerClick(); });
@@ -2136,8 +2133,7 @@ void TMainForm::ShowMessageList(QWidget* List)
     if (!FMessagesForm || !List)
         return;
     FMessagesForm->SetVisibleOutput(List);
-    FMessagesForm->show();
-    FMessagesForm->raise();
+    FMessagesForm->View();
 }
 
 }  // namespace vialtro

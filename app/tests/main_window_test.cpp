@@ -1983,6 +1983,33 @@ TEST_F(Golden, LayoutsAreStoredListedAndKeptAtExit)
     EXPECT_NE(CurrentDockSettings->Sites[3].Docked.find("Messages"), std::string::npos);
 }
 
+// View > "Μηνύματα" opens the messages window where the layout docks it,
+// its dock panel with it: showing the form alone left it inside a collapsed
+// panel, and nothing appeared.
+TEST_F(Golden, TheMessagesEntryOpensTheMessagesWindowAndItsCollapsedDockPanel)
+{
+    const fs::path file = CopyOfSample("Sample.qzw");
+    auto* form = new TMainForm();
+    form->LoadFile(file);
+    PinGeometry(*form, QSize(1200, 760));
+    QApplication::processEvents();
+    TMainMessagesForm* messages = form->MessagesForm();
+    ASSERT_NE(messages, nullptr);
+    TDockPanel* panel = nullptr;
+    for (QWidget* w = messages->parentWidget(); w && !panel; w = w->parentWidget())
+        panel = dynamic_cast<TDockPanel*>(w);
+    ASSERT_NE(panel, nullptr);
+    // Closed by its caption's button, and its panel collapsed.
+    messages->close();
+    panel->Minimize();
+    QApplication::processEvents();
+    ASSERT_FALSE(messages->isVisible() && !panel->IsMinimized());
+    form->Action("mi_Messages")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(messages->isVisible());
+    EXPECT_FALSE(panel->IsMinimized());
+}
+
 TEST_F(Golden, WithoutProject)
 {
     auto* form = new TMainForm();
