@@ -315,6 +315,8 @@ std::unique_ptr<QSocketNotifier> WatchQuitSignals()
     return notifier;
 }
 
+}  // namespace
+
 std::vector<fs::path> FileArguments(const QStringList& arguments)
 {
     std::vector<fs::path> files;
@@ -329,8 +331,6 @@ std::vector<fs::path> FileArguments(const QStringList& arguments)
     }
     return files;
 }
-
-}  // namespace
 
 void SetVersionCheckStarter(TVersionCheckStarter starter) { VersionCheckStarter = starter; }
 

@@ -3,10 +3,19 @@
 // single-instance and write-rights checks, the forms in their fixed order,
 // the message loop, and the shut-down. Each step is logged, so that a
 // start-up that stops half way can be traced in the log.
+#include <QStringList>
+
+#include <filesystem>
+#include <vector>
 
 namespace vialtro {
 
 int RunProgram(int argc, char** argv);
+
+// The files named on the command line (the arguments after the program's
+// own name) that exist and are regular files; any other argument (a folder,
+// a missing file, a device) is logged and left.
+std::vector<std::filesystem::path> FileArguments(const QStringList& arguments);
 
 // The background version check, registered by the subsystem that provides
 // it; without one, no check is made.

@@ -83,13 +83,13 @@ std::vector<std::string> vcSplitCommandLine(std::string_view Text)
     return words;
 }
 
-vcTApplication::vcTApplication()
+vcTApplication::vcTApplication(vcTCpuid Cpuid)
 {
     SetCommandLine(ProcessCommandLine());
     std::error_code error;
     ExeName = std::filesystem::read_symlink("/proc/self/exe", error).string();
     ProcessorCount = std::max<int32_t>(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
-    Processor = std::make_unique<vcTProcessor>();
+    Processor = std::make_unique<vcTProcessor>(Cpuid);
     GraphicsAdapter = &vcGraphicsAdapter();
     DisplayAdapter = std::make_unique<vcTDisplayAdapter>();
     TextureManager = std::make_unique<vcTTextureManager>();

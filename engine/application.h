@@ -10,6 +10,8 @@
 // The loop dispatches the host's pending events through MessagePump (the
 // user interface installs its own event dispatch there); Terminate stands
 // for the quit message, which the next dispatch delivers.
+#include "engine/processor.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,7 +24,6 @@ namespace polyra {
 class vcTTextureManager;
 class vcTFontManager;
 class vcTParticleManager;
-class vcTProcessor;
 class vcTGraphicsAdapter;
 class vcTDisplayAdapter;
 
@@ -37,8 +38,9 @@ public:
     // processor (a processor without SSE or SSE2 is reported "Unable to
     // run, SSE and SSE2 required"; start-up continues), the managers; the
     // character cache is limited to 8,388,608 bytes and 65,536 glyphs, as the
-    // program's start-up sets it.
-    vcTApplication();
+    // program's start-up sets it. The processor is read through Cpuid (the
+    // machine's instruction unless a test gives its own).
+    explicit vcTApplication(vcTCpuid Cpuid = vcMachineCpuid);
     ~vcTApplication();
     vcTApplication(const vcTApplication&) = delete;
     vcTApplication& operator=(const vcTApplication&) = delete;

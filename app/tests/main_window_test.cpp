@@ -6,6 +6,7 @@
 #include "app/main_form.h"
 #include "app/main_messages_form.h"
 #include "app/menu_painting.h"
+#include "app/program_body.h"
 #include "app/program_data.h"
 #include "app/recent_files.h"
 #include "app/version_check_runner.h"
@@ -79,6 +80,9 @@
 #include <QMenu>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
@@ -95,6 +99,7 @@
 
 #include <cmath>
 #include <deque>
+#include <tuple>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -410,6 +415,148 @@ TEST_F(MainWindow, DropsOpenExistingProjectFilesOnly)
     EXPECT_TRUE(Messages.empty());
 }
 
+// Dropped names come as URLs and are taken whole: a path longer than 260
+// characters opens like a short one.
+TEST_F(MainWindow, DroppedNamesAreNotCutAt260Characters)
+{
+    for (const size_t length : {size_t(100), size_t(259), size_t(261), size_t(700)}) {
+        SCOPED_TRACE(length);
+        // Folders of at most 200 characters down to a name of the wanted length.
+        fs::path folder = Root / ("drop" + std::to_string(length));
+        while (folder.string().size() + 1 + 200 + 1 + 12 < length)
+            folder /= std::string(200, 'd');
+        const size_t rest = length - folder.string().size() - 1 - 4;
+        ASSERT_GT(rest, 0u);
+        const fs::path file = folder / (std::string(rest, 'p') + ".qzw");
+        ASSERT_EQ(file.string().size(), length);
+        fs::create_directories(folder);
+        fs::copy_file(Sample, file);
+
+        auto* form = new TMainForm();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the window's handler, as the window system delivers it.
+        static_cast<QObject*>(form)->event(&drop);
+        EXPECT_TRUE(drop.isAccepted());
+        ASSERT_NE(form->Project, nullptr);
+        EXPECT_EQ(form->Project->FName, file);
+        EXPECT_TRUE(Messages.empty());
+        delete form;
+    }
+}
+
+// A load that raises leaves the window as a failed load does: no project,
+// none listed, the caption and commands of an empty window, no progress;
+// the window then loads the next file as any other.
+TEST_F(MainWindow, ALoadThatRaisesLeavesTheWindowAsAFailedLoad)
+{
+    const fs::path damaged = Root / "Damaged.qzw";
+    std::ofstream(damaged) << "not a project file";
+    const fs::path sample = CopyOfSample("Raising.qzw");
+    enum class TRaise { Nothing, MessageBox, Reader };
+    struct TCase {
+        const char* Name;
+        fs::path File;
+        TRaise Raise;
+    };
+    const TCase cases[] = {
+        {"damaged file", damaged, TRaise::Nothing},
+        {"the damaged file's message raises", damaged, TRaise::MessageBox},
+        {"a reader raises what no handler knows", sample, TRaise::Reader},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* form = new TMainForm();
+        const QString emptyCaption = form->windowTitle();
+        const auto commands = [form] {
+            std::vector<std::tuple<QString, bool, bool>> states;
+            for (const QAction* a : form->findChildren<QAction*>())
+                states.emplace_back(a->objectName(), a->isEnabled(), a->isVisible());
+            return states;
+        };
+        const auto emptyCommands = commands();
+        const size_t listed = ProjectList.size();
+        TMessageBoxHandler scripted;
+        if (c.Raise == TRaise::MessageBox)
+            scripted = SetMessageBoxHandler([](const TMessageRequest&) -> int { throw std::runtime_error("no box"); });
+        if (c.Raise == TRaise::Reader)
+            form->TickCount = []() -> uint32_t { throw 42; };
+        if (c.Raise == TRaise::Nothing)
+            form->LoadFile(c.File);
+        else
+            EXPECT_ANY_THROW(form->LoadFile(c.File));
+        if (c.Raise == TRaise::MessageBox)
+            SetMessageBoxHandler(scripted);
+        EXPECT_EQ(form->Project, nullptr);
+        EXPECT_EQ(ProjectList.size(), listed);
+        EXPECT_EQ(form->windowTitle(), emptyCaption);
+        EXPECT_TRUE(form->LoadingBar()->isHidden());
+        EXPECT_TRUE(commands() == emptyCommands);
+        EXPECT_EQ(MainFormList.size(), 1u);
+
+        form->TickCount = [] { return uint32_t(0); };
+        const fs::path next = CopyOfSample(std::string("Next") + std::to_string(int(c.Raise)) + ".qzw");
+        EXPECT_EQ(form->LoadFile(next), form);
+        ASSERT_NE(form->Project, nullptr);
+        EXPECT_EQ(form->Project->FName, next);
+        EXPECT_EQ(ProjectList.size(), listed + 1);
+        delete form;
+    }
+}
+
+// Only existing regular files named after the program's own name are
+// opened: a folder, a missing file and a device are left, each logged.
+TEST_F(MainWindow, CommandLineArgumentsOpenExistingRegularFilesOnly)
+{
+    const fs::path file = CopyOfSample("Argument.qzw");
+    fs::create_directory(Root / "folder.qzw");
+    std::ofstream(Root / "notes.txt") << "x";
+    fs::create_symlink(file, Root / "link.qzw");
+    const auto arg = [](const fs::path& p) { return QString::fromStdString(p.string()); };
+    const QStringList arguments{arg(file),  // the program's own name: never a file argument
+                                arg(Root / "folder.qzw"), arg(Root / "missing.qzw"), "/dev/null", arg(file),
+                                arg(Root / "notes.txt"), arg(Root / "link.qzw")};
+    const std::vector<fs::path> files = FileArguments(arguments);
+    EXPECT_EQ(files, (std::vector<fs::path>{file, Root / "notes.txt", Root / "link.qzw"}));
+    std::ifstream in(LogFilePath());
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& left : {(Root / "folder.qzw").string(), (Root / "missing.qzw").string(), std::string("/dev/null")})
+        EXPECT_NE(log.find("Argument is not a file: " + left), std::string::npos) << left;
+}
+
+// A layout may name windows this program does not register (a layout from
+// a program with more windows): each is skipped with one log line, however
+// often and in whatever letter case it is named, and the rest applies.
+TEST_F(MainWindow, ALayoutNamingAnUnregisteredWindowSkipsItWithOneLogLine)
+{
+    auto* form = new TMainForm();
+    std::unique_ptr<TVialtroDockSettings> layout = MakeDefaultDockSettings("Default Normal 2");
+    ASSERT_NE(layout->Visible.find("T3dView"), std::string::npos);
+    ASSERT_NE(layout->Sites[1].Docked.find("T3dView"), std::string::npos);
+    layout->Visible += ",Messages,NoSuchWindow";
+    layout->Sites[3].Docked = "NOSUCHWINDOW,Messages";
+    layout->Sites[0].Docked += ",nosuchwindow";
+    const uintmax_t before = fs::file_size(LogFilePath());
+    form->ApplyDockLayout(*layout);
+    std::ifstream in(LogFilePath(), std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(before));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    const auto count = [&](const std::string& text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("window NoSuchWindow is not registered, skipped"), 1);
+    EXPECT_EQ(count("window T3dView is not registered, skipped"), 1);
+    EXPECT_EQ(count("is not registered"), 2);
+    EXPECT_EQ(count("window Messages"), 0);
+    EXPECT_EQ(count("could not be applied"), 0);
+    EXPECT_EQ(form->DockableWindowManager().GetDockingString(*form->DockPanelBottom), "Messages");
+    EXPECT_TRUE(form->DockableWindowManager().GetWindow("Messages")->Visible);
+}
+
 // A project named with a foreign extension is saved under a new name.
 TEST_F(MainWindow, AForeignFileIsSavedUnderANewNameAndReloads)
 {
@@ -693,6 +840,40 @@ TEST_F(MainWindow, TheFontManagerOpensModallyFromTheToolsMenuAndGoesWhenClosed)
     EXPECT_TRUE(form->findChildren<TFontManagerForm*>().isEmpty());
 }
 
+// The plan's models and work window registered, the sample opened in a new
+// main window and its plan shown; closed and unregistered at the end.
+struct TSamplePlan {
+    TProjectModelRegistry SavedModels = ProjectModelRegistry();
+    TMainForm* Form = nullptr;
+    TOrizForm* Plan = nullptr;
+    TTerrainSet* Terrains = nullptr;
+    explicit TSamplePlan(const fs::path& file)
+    {
+        RegisterGraphicsModels(ProjectModelRegistry());
+        RegisterTerrainModels(ProjectModelRegistry());
+        RegisterPlanNetwork(ProjectModelRegistry());
+        RegisterPlanView(ProjectModelRegistry());
+        RegisterOrizWorkspace();
+        Form = new TMainForm();
+        Form->show();
+        if (!Form->DoLoadFile(file))
+            return;
+        Form->InitializeProject();
+        Form->Action("mi_ShowOriz")->trigger();
+        Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+        Terrains = dynamic_cast<TTerrainSet*>(Form->Project->TerrainSet.get());
+    }
+    // The plan shows, with terrains to select from.
+    bool Ready() const { return Plan && Plan->Grx() && Terrains && Terrains->Count() > 0; }
+    ~TSamplePlan()
+    {
+        if (Form->Project)
+            Form->CloseFile(false);
+        WorkspaceFactories().clear();
+        ProjectModelRegistry() = SavedModels;
+    }
+};
+
 // Edit > "Μαζική Επιλογή" on the plan window: condition lines that all
 // have to hold, "=" without tolerance, a value that is no number, removal,
 // and text items that ignore the line criteria.
@@ -701,21 +882,11 @@ TEST_F(MainWindow, MassSelectionPicksByConditionsAndLeavesTextsToTheColourAlone)
     // The pickers' "by layer" row shows the text the program sets at start,
     // whatever language an earlier test of the same process left behind.
     SetGlobalTexts();
-    const TProjectModelRegistry savedModels = ProjectModelRegistry();
-    RegisterGraphicsModels(ProjectModelRegistry());
-    RegisterTerrainModels(ProjectModelRegistry());
-    RegisterPlanNetwork(ProjectModelRegistry());
-    RegisterPlanView(ProjectModelRegistry());
-    RegisterOrizWorkspace();
-    auto* form = new TMainForm();
-    form->show();
-    ASSERT_TRUE(form->DoLoadFile(CopyOfSample("Sample.qzw")));
-    form->InitializeProject();
-    form->Action("mi_ShowOriz")->trigger();
-    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
-    ASSERT_NE(plan, nullptr);
-    auto* set = dynamic_cast<TTerrainSet*>(form->Project->TerrainSet.get());
-    ASSERT_TRUE(set && set->Count() > 0);
+    TSamplePlan sample(CopyOfSample("Sample.qzw"));
+    ASSERT_TRUE(sample.Ready());
+    TMainForm* form = sample.Form;
+    TOrizForm* plan = sample.Plan;
+    TTerrainSet* set = sample.Terrains;
     TTerrain* richest = set->GetTerrain(0);
     for (int32_t i = 1; i < set->Count(); ++i)
         if (set->GetTerrain(i)->PointCount() > richest->PointCount())
@@ -811,9 +982,54 @@ TEST_F(MainWindow, MassSelectionPicksByConditionsAndLeavesTextsToTheColourAlone)
     EXPECT_FALSE(line->GetSelected());
     EXPECT_EQ(plan->Grx()->SelectedCount(), 1);
     dialog.reset();
-    form->CloseFile(false);
-    WorkspaceFactories().clear();
-    ProjectModelRegistry() = savedModels;
+}
+
+// Edit > "Μαζική Επιλογή" over a terrain of many points: the points join the
+// selection without a redraw each, and the plan is redrawn once at the end.
+TEST_F(MainWindow, MassSelectionOverManyTerrainPointsEndsWithOneRedraw)
+{
+    TSamplePlan sample(CopyOfSample("Sample.qzw"));
+    ASSERT_TRUE(sample.Ready());
+    TMainForm* form = sample.Form;
+    TOrizForm* plan = sample.Plan;
+    TTerrainSet* set = sample.Terrains;
+    TTerrain& terrain = *set->GetTerrain(0);
+    set->CurrentTerrain = &terrain;
+    // Twenty thousand more points over the terrain's first one.
+    const TTerrainPoint origin = terrain.GetPoint(0);
+    for (int32_t i = 0; i < 20000; ++i) {
+        TTerrainPoint& p = terrain.NewPoint();
+        p.FX = origin.X() + (i % 200) * 0.5;
+        p.FY = origin.Y() + (i / 200) * 0.5;
+        p.FZ = origin.Z() + (i % 7) * 0.1;
+    }
+    const int32_t points = terrain.PointCount();
+    ASSERT_GT(points, 20000);
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    const int64_t paints = plan->PaintCount;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TMultiSelectForm*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        dialog->pcPages->setCurrentIndex(1);
+        auto& line = dialog->commandLines.begin()->second;
+        line.cmbProperty->setCurrentIndex(2);  // Z
+        line.cmbComparison->setCurrentIndex(0);  // >
+        line.edValue->setText("-1e9");
+        ran = true;
+        dialog->btnOKClick();
+    });
+    form->Action("mi_MassSelect")->trigger();
+    ASSERT_TRUE(ran);
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(plan->Grx()->SelectedCount(), points);
+    EXPECT_EQ(plan->PaintCount - paints, 1);
 }
 
 // Without a project the dialog says so once, not at every activation its

@@ -229,11 +229,15 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
         "Creating pi form",
         "Creating main form",
         "Creating form components",
+        // The start-up layout names the script window, which this program
+        // does not register: skipped, with one line each time it is applied.
+        "Dock layout: window ScriptInteractive is not registered, skipped",
         "Initializing layout",
         "Creating welcome screen",
         "Creating welcome screen done",
         "Creating main form done",
         "Forms created",
+        "Dock layout: window ScriptInteractive is not registered, skipped",
         "Application running",
     };
     auto lines = Lines(ReadFile(inst.Log()));

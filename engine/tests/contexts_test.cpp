@@ -406,6 +406,33 @@ TEST(Processor, OnlyIntelAndAmdGiveSse2AndBrandLeavesGiveTheName)
     EXPECT_FALSE(machine.VendorId.empty());
 }
 
+// The start-up's processor check: only the two vendors whose SSE2 bit the
+// engine trusts run without the report; another vendor is reported even
+// with both bits set, and a trusted vendor without SSE2 is reported too.
+TEST(Application, ProcessorWithoutTrustedSse2IsReportedAtStartUp)
+{
+    struct TCase {
+        const char* Vendor;
+        uint32_t Edx;
+        bool Reported;
+    };
+    const uint32_t sse = 1u << 25, sse2 = 1u << 26;
+    const TCase cases[] = {
+        {"GenuineIntel", sse | sse2, false}, {"AuthenticAMD", sse | sse2, false}, {"CentaurHauls", sse | sse2, true},
+        {"HygonGenuine", sse | sse2, true},  {"GenuineIntel", sse, true},         {"AuthenticAMD", 0, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Vendor) + " edx " + std::to_string(c.Edx));
+        Leaves.clear();
+        SetVendor(c.Vendor, 1);
+        Leaves[1].Edx = c.Edx;
+        TDebugCapture debug;
+        vcTApplication app(FakeCpuid);
+        EXPECT_EQ(app.Processor->VendorId, c.Vendor);
+        EXPECT_EQ(debug.Saw("Unable to run, SSE and SSE2 required"), c.Reported);
+    }
+}
+
 TEST(Application, CommandLineSplitsAtBlanksAndQuotes)
 {
     EXPECT_EQ(vcSplitCommandLine("prog.exe  \"a b\"   c"), (std::vector<std::string>{"prog.exe", "a b", "c"}));

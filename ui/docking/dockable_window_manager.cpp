@@ -199,9 +199,35 @@ void TDockableWindowManager::ApplyFrameSettings(const TDockSettings& DockSetting
     }
 }
 
+namespace {
+
+// A layout may name windows this main window does not have (a layout
+// stored by a program with more of them): each is skipped, with one log
+// line however often the layout names it.
+void LogUnregisteredWindows(const TDockableWindowManager& Manager, const TDockSettings& Layout)
+{
+    std::vector<std::string> logged;
+    const auto check = [&](std::string_view WindowString) {
+        for (const std::string& name : SplitWindowString(WindowString)) {
+            if (Manager.GetWindow(name) ||
+                std::any_of(logged.begin(), logged.end(),
+                            [&](const std::string& l) { return SameTextIgnoringAsciiCase(l, name); }))
+                continue;
+            logged.push_back(name);
+            LogLine("Dock layout: window " + name + " is not registered, skipped");
+        }
+    };
+    check(Layout.Visible);
+    for (const TDockSettingsSite& site : Layout.Sites)
+        check(site.Docked);
+}
+
+}  // namespace
+
 void ApplyDockLayout(const TDockLayoutSites& Sites, const TDockSettings& Layout)
 {
     TDockableWindowManager& m = *Sites.Manager;
+    LogUnregisteredWindows(m, Layout);
     for (const auto& w : m.Windows)
         if (w->Form)
             w->Form->hide();

@@ -202,6 +202,42 @@ TEST_F(PolyraControl, ForwardsKeysWheelAndLeaveAndErasesNothing)
     EXPECT_EQ(widget.focusPolicy(), Qt::StrongFocus);
 }
 
+// The pointer's path through a window: a control beside free room in its
+// parent, a child widget inside the control. Going on into the child, and
+// back, is no leave of the control; only going out into the parent is.
+TEST_F(PolyraControl, LeavingIntoAChildWidgetDoesNotFireOnMouseLeave)
+{
+    QWidget window;
+    window.resize(200, 100);
+    TPolyraControl control(&window);
+    control.setGeometry(0, 0, 100, 100);
+    QWidget child(&control);
+    child.setGeometry(50, 50, 30, 30);
+    child.setMouseTracking(true);
+    window.setMouseTracking(true);
+    int leaves = 0;
+    control.OnMouseLeave = [&](TPolyraControl*) { ++leaves; };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    struct TStep {
+        QPoint At;  // in the window
+        QWidget* Under;
+        int Leaves;
+    };
+    const TStep steps[] = {
+        {{10, 10}, &control, 0},  {{60, 60}, &child, 0}, {{70, 70}, &child, 0},
+        {{20, 20}, &control, 0},  {{150, 50}, &window, 1}, {{60, 60}, &child, 1},
+        {{150, 20}, &window, 2},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(std::to_string(step.At.x()) + "," + std::to_string(step.At.y()));
+        QTest::mouseMove(&window, step.At);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.childAt(step.At) ? window.childAt(step.At) : &window, step.Under);
+        EXPECT_EQ(leaves, step.Leaves);
+    }
+}
+
 TEST_F(PolyraControl, ContextsOfOneWidgetShareItsHostRecord)
 {
     TPolyraControl widget;

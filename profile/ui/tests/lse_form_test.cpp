@@ -28,6 +28,8 @@
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
 #include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
 #include "graphics/graphics_start.h"
 #include "graphics/line_type.h"
 #include "graphics/screen_drawing.h"
@@ -260,6 +262,46 @@ TEST_F(LseFormSample, WheelZoomsByTheFixedFactorsAboutThePointer)
     EXPECT_EQ(Form->MouseStat, 2);
 }
 
+// The wheel zooms about the pointer; with Shift about the centre of the
+// view, whatever the pointer's place.
+TEST_F(LseFormSample, ShiftWheelZoomsAboutTheCentreNotThePointer)
+{
+    const QPoint p(300, 200);  // well away from the centre of the 1024 x 600 control
+    const double vx = G().ViewX, vy = G().ViewY, sx = G().ViewScaleX, sy = G().ViewScaleY;
+    struct TCase {
+        Qt::KeyboardModifiers Mods;
+        bool Down;
+    };
+    for (const TCase& c : {TCase{Qt::ShiftModifier, true}, TCase{Qt::ShiftModifier, false}, TCase{{}, true},
+                           TCase{{}, false}}) {
+        const bool shift = c.Mods & Qt::ShiftModifier;
+        SCOPED_TRACE(std::string(shift ? "Shift " : "") + (c.Down ? "down" : "up"));
+        G().ViewX = vx, G().ViewY = vy, G().ViewScaleX = sx, G().ViewScaleY = sy;
+        double px0, py0;
+        G().PixelToWorld(p.x(), p.y(), px0, py0);
+        QWheelEvent e(p, Form->PolyraControl->mapToGlobal(p), QPoint(), QPoint(0, c.Down ? -120 : 120), Qt::NoButton,
+                      c.Mods, Qt::NoScrollPhase, false);
+        if (c.Down)
+            Form->PolyraControlMouseWheelDown(&e);
+        else
+            Form->PolyraControlMouseWheelUp(&e);
+        EXPECT_NEAR(G().ViewScaleX, sx * (c.Down ? 0.7142857142857143 : 1.4), sx * 1e-9);
+        double px1, py1;
+        G().PixelToWorld(p.x(), p.y(), px1, py1);
+        if (shift) {
+            // The world at the centre stays; the pointer's world point moves.
+            EXPECT_DOUBLE_EQ(G().ViewX, vx);
+            EXPECT_DOUBLE_EQ(G().ViewY, vy);
+            EXPECT_GT(std::abs(px1 - px0), 1.0 / G().ViewScaleX);
+            EXPECT_GT(std::abs(py1 - py0), 1.0 / G().ViewScaleY);
+        } else {
+            EXPECT_NEAR(px1, px0, 1e-6);
+            EXPECT_NEAR(py1, py0, 1e-6);
+            EXPECT_NE(G().ViewX, vx);
+        }
+    }
+}
+
 TEST_F(LseFormSample, DrawingBreakStepOfZeroBecomesHalfAMetreAndAShiftIsAWholeStep)
 {
     StepKatarrakti = 0;
@@ -395,6 +437,85 @@ TEST_F(LseFormSample, PIMovedByThreeClicksIsOneBlockOfTheProfileHistoryAndUndoRe
     TLsePolyPI& back = *Lse->Tex()->PIList[i];
     EXPECT_DOUBLE_EQ(back.x, x0);
     EXPECT_DOUBLE_EQ(back.y, y0);
+}
+
+// While a PI moves, the pointer snaps (here to the nearest station, 3 px
+// away); held down, Ctrl turns snapping off for the move and the placing
+// click, and the PI goes where the pointer is.
+TEST_F(LseFormSample, CtrlHeldWhileMovingAPIPlacesItWithoutSnapping)
+{
+    TPolyLine* grade = Lse->Tex();
+    const int i = InteriorPI();
+    ASSERT_GE(i, 1);
+    G().ViewVars.SnapToSec = true;
+    const TLsePolyPI& pi = *grade->PIList[i];
+    const double x0 = pi.x, y0 = pi.y;
+    // The station nearest the PI, strictly between its neighbours.
+    int k = -1;
+    for (int64_t s = 0; s < Lse->Sections.Count(); ++s) {
+        const double x = Lse->Sections[s]->x;
+        if (x > grade->PIList[i - 1]->x && x < grade->PIList[i + 1]->x &&
+            (k < 0 || std::abs(x - x0) < std::abs(Lse->Sections[k]->x - x0)))
+            k = static_cast<int>(s);
+    }
+    ASSERT_GE(k, 0);
+    const double station = Lse->Sections[k]->x;
+    // Close enough that the next station is far beyond the snapping reach.
+    G().ViewX = station;
+    G().ViewY = y0;
+    G().ViewScaleX = 4;
+    G().ChangeWorld();
+    Repaint();
+    const QPoint to = PixelOf(station, y0) + QPoint(3, -25);
+    double rawX, rawY;
+    G().PixelToWorld(to.x(), to.y(), rawX, rawY);
+    ASSERT_GT(std::abs(rawX - station), 1e-6);
+    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ControlModifier}}) {
+        const bool ctrl = mods & Qt::ControlModifier;
+        SCOPED_TRACE(ctrl ? "Ctrl" : "no modifier");
+        G().ClearSelected();
+        Form->SelectionChanged();
+        const QPoint at = PixelOf(x0, y0);
+        Click(at);
+        Click(at);
+        ASSERT_EQ(Form->MouseFunc(), 400);
+        Move(to, Qt::NoButton, mods);
+        EXPECT_EQ(G().SnapEnabled, !ctrl);
+        QTest::mousePress(Form->PolyraControl, Qt::LeftButton, mods, to);
+        QTest::mouseRelease(Form->PolyraControl, Qt::LeftButton, mods, to);
+        Pump();
+        ASSERT_EQ(Form->MouseFunc(), 0);
+        const TLsePolyPI& placed = *Lse->Tex()->PIList[i];
+        EXPECT_NEAR(placed.x, ctrl ? rawX : station, 1e-9);
+        EXPECT_NEAR(placed.y, rawY, 1e-9);
+        ASSERT_TRUE(Lse->LseUndo->UndoAction());
+        EXPECT_DOUBLE_EQ(Lse->Tex()->PIList[i]->x, x0);
+        Move(PixelOf(x0, y0));
+    }
+}
+
+// Panel 3 describes the one selected item's picked point; a second item
+// selected (Ctrl+click), in either order, empties it.
+TEST_F(LseFormSample, TwoItemsSelectedLeaveStatusPanelThreeEmpty)
+{
+    TPolyLine* grade = Lse->Tex();
+    TMhkoLine* ground = Lse->Fys();
+    ASSERT_NE(ground, nullptr);
+    const int i = InteriorPI();
+    ASSERT_GE(i, 1);
+    const QPoint piAt = PixelOf(grade->PIList[i]->x, grade->PIList[i]->y);
+    const QPoint groundAt = PixelOf(Lse->Sections[2]->x, ground->Points[2]->y);
+    for (const auto& [first, second] : {std::pair{piAt, groundAt}, std::pair{groundAt, piAt}}) {
+        SCOPED_TRACE(first == piAt ? "PI first" : "ground point first");
+        G().ClearSelected();
+        Form->SelectionChanged();
+        Click(first);
+        ASSERT_EQ(G().SelectedCount(), 1);
+        EXPECT_FALSE(Panel(3).empty());
+        Click(second, Qt::LeftButton, Qt::ControlModifier);
+        ASSERT_EQ(G().SelectedCount(), 2);
+        EXPECT_EQ(Panel(3), "");
+    }
 }
 
 TEST_F(LseFormSample, GroundPointClickStartsTheGroundEditAndCtrlClickDeselects)
@@ -550,6 +671,103 @@ TEST_F(LseFormSample, PopupNearListIsCappedAtTwentyOneEntries)
     // Choosing one selects it.
     Form->PopupClicked(nullptr, 1003, x, y);
     EXPECT_EQ(G().SelectedCount(), 1);
+}
+
+// "Ενοποίηση με επόμενη κορυφή" (682) merges PI i with the next: offered
+// only for 0 < i < PI count - 2 whose next PI bends the same way.
+TEST_F(LseFormSample, PopupOffersTheMergeWithTheNextPIOnlyInsideAndForTheSameBend)
+{
+    Form->ShowPopupMenu = false;
+    TPolyLine* grade = Lse->Tex();
+    const int n = static_cast<int>(grade->PIList.Count());
+    ASSERT_GE(n, 4) << "the sample's grade line has a PI inside the limits";
+    struct TCase {
+        int I;
+        bool SameBend;
+        bool Offered;
+    };
+    const TCase cases[] = {
+        {0, true, false},     {0, false, false},     {1, true, true},       {1, false, false},
+        {n - 2, true, false}, {n - 2, false, false}, {n - 1, true, false},  {n - 1, false, false},
+    };
+    std::vector<bool> bends;
+    for (const auto& p : grade->PIList)
+        bends.push_back(p->isClockWise);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE("PI " + std::to_string(c.I) + (c.SameBend ? " same bend" : " other bend"));
+        TLsePolyPI& pi = *grade->PIList[c.I];
+        G().ClearSelected();
+        grade->SelectItemAt(pi.x, pi.y);
+        G().CurrentData.Item = c.I;
+        ASSERT_EQ(G().SelectedCount(), 1);
+        ASSERT_EQ(G().CurrentItem(), grade);
+        if (c.I + 1 < n)
+            grade->PIList[c.I + 1]->isClockWise = c.SameBend ? pi.isClockWise : !pi.isClockWise;
+        Form->BuildPopupMenu(pi.x, pi.y);
+        EXPECT_EQ(Contains(Form->PopupIds(), 682), c.Offered);
+        for (int j = 0; j < n; ++j)
+            grade->PIList[j]->isClockWise = bends[static_cast<size_t>(j)];
+    }
+}
+
+// "Σπάσιμο στο σημείο" (650) breaks a line of the profile's own drawing at
+// its picked interior vertex; the block goes to the profile's history, the
+// plan's drawing and history are untouched, and one undo makes it whole.
+TEST_F(LseFormSample, BreakingALineAtAPointWorksOnTheProfilesDrawingUnderItsHistory)
+{
+    Form->ShowPopupMenu = false;
+    TDrawing* drawing = Form->GetDrawing();
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(drawing, Project->PlanDrawing.get());
+    TDrawingLayer* layer = drawing->CurrentLayer();
+    ASSERT_NE(layer, nullptr);
+    const int32_t itemsBefore = layer->Count();
+    // Three vertices in empty room above the profile.
+    std::vector<std::pair<double, double>> points;
+    for (const QPoint& px : {QPoint(200, 40), QPoint(300, 20), QPoint(400, 40)}) {
+        double x, y;
+        G().PixelToWorld(px.x(), px.y(), x, y);
+        points.emplace_back(x, y);
+    }
+    TDrawingLine* line = layer->NewLine();
+    for (const auto& [x, y] : points)
+        line->AddPoint(-1, x, y, 0, false);
+    line->ReCalcLimits();
+    G().ForceReCalcLimits();
+    const int planBlocks = Project->OrizUndo ? Project->OrizUndo->ActPos() : 0;
+    auto* plan = dynamic_cast<TDrawing*>(Project->PlanDrawing.get());
+    const int32_t planItems = plan ? plan->TotalCount() : 0;
+    const size_t lseBlocks = Lse->LseUndo->UndoCaptions().size();
+    // Offered at the middle vertex only: never at an end.
+    for (const int k : {0, 1, 2}) {
+        SCOPED_TRACE(k);
+        G().ClearSelected();
+        line->SelectItemAt(points[static_cast<size_t>(k)].first, points[static_cast<size_t>(k)].second);
+        G().CurrentData.Item = k;
+        ASSERT_EQ(G().CurrentItem(), line);
+        Form->BuildPopupMenu(points[static_cast<size_t>(k)].first, points[static_cast<size_t>(k)].second);
+        EXPECT_EQ(Contains(Form->PopupIds(), 650), k == 1);
+    }
+    G().ClearSelected();
+    line->SelectItemAt(points[1].first, points[1].second);
+    G().CurrentData.Item = 1;
+    Form->BuildPopupMenu(points[1].first, points[1].second);
+    Form->PopupClicked(nullptr, 650, points[1].first, points[1].second);
+    ASSERT_EQ(layer->Count(), itemsBefore + 2);
+    EXPECT_EQ(line->Count(), 2);
+    EXPECT_EQ(static_cast<TDrawingLine*>(layer->Item(layer->Count() - 1))->Count(), 2);
+    ASSERT_EQ(Lse->LseUndo->UndoCaptions().size(), lseBlocks + 1);
+    EXPECT_EQ(Lse->LseUndo->UndoCaptions().front(), "Σπάσιμο γραμμής");
+    EXPECT_EQ(Project->OrizUndo ? Project->OrizUndo->ActPos() : 0, planBlocks) << "not the plan's history";
+    EXPECT_EQ(plan ? plan->TotalCount() : 0, planItems);
+    ASSERT_TRUE(Lse->LseUndo->UndoAction());
+    ASSERT_EQ(layer->Count(), itemsBefore + 1);
+    auto* whole = static_cast<TDrawingLine*>(layer->Item(layer->Count() - 1));
+    ASSERT_EQ(whole->Count(), 3);
+    for (int32_t v = 0; v < 3; ++v) {
+        EXPECT_DOUBLE_EQ(whole->GetPointX(v), points[static_cast<size_t>(v)].first);
+        EXPECT_DOUBLE_EQ(whole->GetPointY(v), points[static_cast<size_t>(v)].second);
+    }
 }
 
 TEST_F(LseFormSample, NewGroundLineFromTheGradeLineTakesFiveMetresAboveWhereTheCurveIsMissing)
