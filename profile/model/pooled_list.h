@@ -21,9 +21,16 @@ namespace vialtro {
 // more takes whole 2 MiB pages, aligned, and asks the kernel to back them
 // with huge pages: a load fills such memory fresh, and each 4 KB page would
 // otherwise cost a fault of its own. What is rounded up stays unused room.
+//
+// Such blocks, once freed, are kept (up to KeptLimit bytes in all, the most
+// recently freed first) and given to the next request of the same rounded
+// size: a profile loaded again, or loaded after another was closed, then
+// fills memory it already holds instead of pages the kernel must clear
+// first, which costs a load of a long road more than reading its file.
 struct TProfileMemory {
     static constexpr std::size_t HugePage = std::size_t{1} << 21;
     static constexpr std::size_t HugeFrom = std::size_t{1} << 19;
+    static constexpr std::size_t KeptLimit = std::size_t{64} << 20;
     static std::size_t Rounded(std::size_t Bytes)
     {
         return Bytes < HugeFrom ? Bytes : (Bytes + HugePage - 1) / HugePage * HugePage;
@@ -32,18 +39,23 @@ struct TProfileMemory {
     {
         if (Bytes < HugeFrom)
             return ::operator new(Bytes);
-        const std::size_t rounded = Rounded(Bytes);
-        void* p = ::operator new(rounded, std::align_val_t{HugePage});
-        platform::AdviseHugePages(p, rounded);
-        return p;
+        return AllocateHuge(Rounded(Bytes));
     }
-    static void Free(void* P, std::size_t Bytes)
+    static void Free(void* P, std::size_t Bytes) noexcept
     {
         if (Bytes < HugeFrom)
             ::operator delete(P, Bytes);
         else
-            ::operator delete(P, Rounded(Bytes), std::align_val_t{HugePage});
+            FreeHuge(P, Rounded(Bytes));
     }
+    // The bytes of the freed blocks kept for reuse.
+    static std::size_t KeptBytes();
+    // Gives every kept block back to the system.
+    static void ReleaseKept();
+
+private:
+    static void* AllocateHuge(std::size_t Rounded);
+    static void FreeHuge(void* P, std::size_t Rounded) noexcept;
 };
 
 // The allocator of a list's order: a long one on huge pages.
@@ -97,13 +109,37 @@ public:
             throw;
         }
         try {
-            FItems.insert(FItems.begin() + i, item);
+            if (i == Count())
+                FItems.push_back(item);
+            else
+                FItems.insert(FItems.begin() + i, item);
         } catch (...) {
             item->~T();
             FFree.push_back(slot);
             throw;
         }
         return item;
+    }
+    // n new items made from args at the end; the first of them, nullptr for
+    // n 0. A constructor that throws leaves the items made before it.
+    template <class... A>
+    T* AddMany(int64_t n, const A&... args)
+    {
+        if (n <= 0)
+            return nullptr;
+        if (const size_t want = FItems.size() + static_cast<size_t>(n); want > FItems.capacity())
+            FItems.reserve(std::max(want, 2 * FItems.capacity()));
+        const size_t first = FItems.size();
+        for (int64_t k = 0; k < n; ++k) {
+            T* slot = Slot();
+            try {
+                FItems.push_back(::new (static_cast<void*>(slot)) T(args...));
+            } catch (...) {
+                FFree.push_back(slot);
+                throw;
+            }
+        }
+        return FItems[first];
     }
     // Room for n items in all: in the order, and for the items still to
     // come one block, so that a load fills one run of memory; a large block

@@ -108,3 +108,51 @@ TEST(PooledList, AReservedLoadFillsOneRunOfMemoryOnAHugePage)
     }
     EXPECT_EQ(TCounted::Alive, 0);
 }
+
+// A large block freed by one list is handed to the next request of its size
+// instead of fresh pages; what is kept stays within its bound, the most
+// recently freed kept first, a block beyond the bound is never kept, and
+// everything kept can be given back (the sanitizers check that each block
+// is freed once, with its own size and alignment).
+TEST(PooledList, AFreedLargeBlockIsReusedAndWhatIsKeptStaysBounded)
+{
+    TProfileMemory::ReleaseKept();
+    ASSERT_EQ(TProfileMemory::KeptBytes(), 0u);
+    const int n = 50000;
+    TCounted* first = nullptr;
+    {
+        TPooledList<TCounted> list;
+        list.Reserve(n);
+        for (int i = 0; i < n; ++i)
+            list.Add(i);
+        first = list.First();
+    }
+    EXPECT_GT(TProfileMemory::KeptBytes(), 0u);
+    {
+        TPooledList<TCounted> list;
+        list.Reserve(n);
+        for (int i = 0; i < n; ++i)
+            list.Add(i);
+        EXPECT_EQ(list.First(), first);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(list[i]->Value, i);
+    }
+    TProfileMemory::ReleaseKept();
+    EXPECT_EQ(TProfileMemory::KeptBytes(), 0u);
+
+    const size_t big = TProfileMemory::KeptLimit / 2 + TProfileMemory::HugePage;
+    const size_t other = TProfileMemory::KeptLimit / 2;
+    void* a = TProfileMemory::Allocate(big);
+    void* b = TProfileMemory::Allocate(other);
+    TProfileMemory::Free(a, big);
+    TProfileMemory::Free(b, other);  // both would pass the bound: the older goes
+    EXPECT_LE(TProfileMemory::KeptBytes(), TProfileMemory::KeptLimit);
+    EXPECT_EQ(TProfileMemory::KeptBytes(), TProfileMemory::Rounded(other));
+    EXPECT_EQ(TProfileMemory::Allocate(other), b);
+    TProfileMemory::Free(b, other);
+    void* huge = TProfileMemory::Allocate(TProfileMemory::KeptLimit + 1);
+    TProfileMemory::Free(huge, TProfileMemory::KeptLimit + 1);
+    EXPECT_EQ(TProfileMemory::KeptBytes(), TProfileMemory::Rounded(other));
+    TProfileMemory::ReleaseKept();
+    EXPECT_EQ(TProfileMemory::KeptBytes(), 0u);
+}
