@@ -275,15 +275,15 @@ int32_t TMhkoLine::LoadPointRun(TStream& St, int32_t n)
         for (const uint8_t* at = run.data(); whole < got / PointRunSize; ++whole, at += PointRunSize)
             if (Get<uint32_t>(at) != header)
                 break;
-        const int64_t first = Points.Count();
-        Points.AddMany(whole, this);
-        const uint8_t* at = run.data();
-        for (int32_t k = 0; k < whole; ++k, at += PointRunSize) {
-            TMhkoPoint* p = Points[first + k];
-            const double y = Get<double>(at + 4);
-            p->y = std::isfinite(y) ? y : Undefined;
-            p->Valid = at[12] != 0;
-        }
+        Points.AddManyWith(
+            whole,
+            [at = run.data()](TMhkoPoint& p, int64_t k) {
+                const uint8_t* record = at + k * PointRunSize;
+                const double y = Get<double>(record + 4);
+                p.y = std::isfinite(y) ? y : Undefined;
+                p.Valid = record[12] != 0;
+            },
+            this);
         done += whole;
         const int32_t unread = got - whole * PointRunSize;
         if (unread > 0 || got < static_cast<int32_t>(run.size())) {

@@ -144,11 +144,13 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner)
         const int32_t got = St.Read(run.data(), static_cast<int32_t>(run.size()));
         if (got <= 0)
             break;
+        const uint8_t* const end = run.data() + got;
+        // The whole records of the layout written now at the run's start,
+        // then the stations made from them in one go.
         const uint8_t* at = run.data();
-        const uint8_t* const end = at + got;
+        int32_t whole = 0;
         bool other = false;
-        while (done < n) {
-            // A whole record of the layout written now, or the end of the run.
+        while (done + whole < n) {
             if (end - at < 4 + FixedRecordSize)
                 break;
             const uint32_t length = Get<uint32_t>(at + 4 + 8);
@@ -159,18 +161,25 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner)
             }
             if (end - at < 4 + FixedRecordSize + static_cast<int64_t>(length))
                 break;
-            const uint8_t* field = at + 4;
-            TSection* s = Add(owner);
-            s->x = GetDouble(field);
-            field += 12;
-            s->Name = AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length));
-            field += length;
-            s->dy = GetDouble(field);
-            s->BreakPoint = field[8] != 0;
-            s->Frozen = field[9] != 0;
-            at = field + 10;
-            ++done;
+            at += 4 + FixedRecordSize + length;
+            ++whole;
         }
+        AddManyWith(
+            whole,
+            [record = static_cast<const uint8_t*>(run.data())](TSection& s, int64_t) mutable {
+                const uint8_t* field = record + 4;
+                s.x = GetDouble(field);
+                const uint32_t length = Get<uint32_t>(field + 8);
+                field += 12;
+                s.Name = AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length));
+                field += length;
+                s.dy = GetDouble(field);
+                s.BreakPoint = field[8] != 0;
+                s.Frozen = field[9] != 0;
+                record = field + 10;
+            },
+            owner);
+        done += whole;
         const auto unread = static_cast<int32_t>(end - at);
         // A short read is the end of the block: what is left of it, a cut
         // record, goes to the record reader.

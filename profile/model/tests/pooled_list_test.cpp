@@ -156,3 +156,42 @@ TEST(PooledList, AFreedLargeBlockIsReusedAndWhatIsKeptStaysBounded)
     TProfileMemory::ReleaseKept();
     EXPECT_EQ(TProfileMemory::KeptBytes(), 0u);
 }
+
+// A long reserved list keeps its order at the end of its items' block when
+// that takes no extra huge page. The order must leave that room when it
+// grows past it, and must not be written into it after the block went with
+// the last item (the sanitizers see a use after free there).
+TEST(PooledList, AnOrderKeptInItsItemsBlockLeavesItWhenItGrowsOrTheBlockGoes)
+{
+    {
+        TPooledList<TCounted> list;
+        const int n = 100000;
+        list.Reserve(n);
+        for (int i = 0; i < n; ++i)
+            list.Add(i);
+        const auto* order = reinterpret_cast<const uint8_t*>(&*list.begin());
+        const auto* items = reinterpret_cast<const uint8_t*>(list.First());
+        EXPECT_GE(order, items + n * sizeof(TCounted));
+        EXPECT_LT(order, items + TProfileMemory::Rounded(n * (sizeof(TCounted) + sizeof(TCounted*))));
+        for (int i = 0; i < 3; ++i)
+            list.Insert(0, -i - 1);
+        EXPECT_EQ(list.Count(), n + 3);
+        EXPECT_NE(reinterpret_cast<const uint8_t*>(&*list.begin()), order);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(list[3 + i]->Value, i);
+        while (!list.Empty())
+            list.Delete(list.Count() - 1);
+        EXPECT_EQ(TCounted::Alive, 0);
+    }
+    {
+        TPooledList<TCounted> list;
+        list.Reserve(100000);
+        list.Add(1);
+        list.Delete(0);  // the block, and the order's room in it, go
+        TProfileMemory::ReleaseKept();  // back to the system, not kept for reuse
+        list.Add(2);
+        list.Add(3);
+        EXPECT_EQ(Values(list), (std::vector<int>{2, 3}));
+    }
+    EXPECT_EQ(TCounted::Alive, 0);
+}
