@@ -192,7 +192,7 @@ private:
     char* FData = FSmall;
 };
 
-std::string Cp1253ToUtf8(std::string_view bytes)
+void Cp1253ToUtf8(std::string_view bytes, std::string& out)
 {
     // Three bytes at most for each.
     TConvertRoom room(3 * bytes.size());
@@ -210,15 +210,19 @@ std::string Cp1253ToUtf8(std::string_view bytes)
             at += e.Length;
         }
     }
-    return std::string(start, static_cast<size_t>(at - start));
+    out.assign(start, static_cast<size_t>(at - start));
 }
 
-std::string Utf8ToCp1253(std::string_view text)
+std::string Cp1253ToUtf8(std::string_view bytes)
 {
-    // Never more bytes than the text has.
-    TConvertRoom room(text.size());
-    char* const start = room.Data();
-    char* at = start;
+    std::string out;
+    Cp1253ToUtf8(bytes, out);
+    return out;
+}
+
+size_t Utf8ToCp1253(std::string_view text, char* out)
+{
+    char* at = out;
     size_t i = 0;
     while (i < text.size()) {
         const auto b0 = static_cast<unsigned char>(text[i]);
@@ -240,7 +244,14 @@ std::string Utf8ToCp1253(std::string_view text)
         const int b = Cp1253Byte(c);
         *at++ = b < 0 ? '?' : static_cast<char>(b);
     }
-    return std::string(start, static_cast<size_t>(at - start));
+    return static_cast<size_t>(at - out);
+}
+
+std::string Utf8ToCp1253(std::string_view text)
+{
+    // Never more bytes than the text has.
+    TConvertRoom room(text.size());
+    return std::string(room.Data(), Utf8ToCp1253(text, room.Data()));
 }
 
 std::u16string Utf8ToUtf16(std::string_view text)

@@ -73,3 +73,21 @@ TEST(CodePage, ShortAndBrokenTwoByteSequencesConvertAsTheFullDecoderHasThem)
     EXPECT_EQ(Cp1253ToUtf8("\xD3" "1\x80\xFF"), "Σ1€\xEF\xA3\xBB");
     EXPECT_EQ(Cp1253ToUtf8(""), "");
 }
+
+// The conversions into the caller's room give what the others give, write
+// no byte past the text's own length, and may take a text's own string as
+// the one to fill.
+TEST(CodePage, ConversionsIntoTheCallersRoomGiveTheSameBytesAndStayInIt)
+{
+    for (const std::string_view text : {"Σ12345", "Έδαφος €", "a\xC0\xAF" "b\xCE", ""}) {
+        std::string room(text.size() + 1, '#');
+        const size_t n = Utf8ToCp1253(text, room.data());
+        EXPECT_EQ(room.substr(0, n), Utf8ToCp1253(text)) << text;
+        EXPECT_EQ(room.back(), '#') << text;
+    }
+    std::string text = "\xD3\xF4\xE1\xE8\xEC\xFC\xF2 1";
+    const std::string expected = Cp1253ToUtf8(text);
+    Cp1253ToUtf8(text, text);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(text, "Σταθμός 1");
+}
