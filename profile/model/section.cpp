@@ -112,18 +112,18 @@ void TSectionList::SaveToStream(TStream& St) const
         at = run.get();
     };
     for (const auto& s : *this) {
-        const std::string name = Utf8ToAnsi(s->Name);
-        if (name.size() > static_cast<size_t>(LongestRunName)) {
+        // The name's bytes are never more than its text's.
+        if (s->Name.size() > static_cast<size_t>(LongestRunName)) {
             flush();
             s->SaveToStream(St);
             continue;
         }
-        const auto length = static_cast<int32_t>(name.size());
+        // The name goes to its place first: the record's size comes before it.
+        const auto length = static_cast<int32_t>(Utf8ToAnsi(s->Name, reinterpret_cast<char*>(at + 4 + 8 + 4)));
         at = Put(at, TRecordStream::PackRecSize(FixedRecordSize + length, 0, version));
         at = Put(at, s->x);
         at = Put(at, static_cast<uint32_t>(length));
-        std::memcpy(at, name.data(), name.size());
-        at = Put(at + name.size(), s->dy);
+        at = Put(at + length, s->dy);
         *at++ = s->BreakPoint ? 1 : 0;
         *at++ = s->Frozen ? 1 : 0;
         if (static_cast<size_t>(at - run.get()) >= RunBytes)
@@ -171,7 +171,7 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner)
                 s.x = GetDouble(field);
                 const uint32_t length = Get<uint32_t>(field + 8);
                 field += 12;
-                s.Name = AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length));
+                AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length), s.Name);
                 field += length;
                 s.dy = GetDouble(field);
                 s.BreakPoint = field[8] != 0;
