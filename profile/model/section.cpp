@@ -111,7 +111,13 @@ void TSectionList::SaveToStream(TStream& St) const
             St.WriteBuffer(run.get(), static_cast<int32_t>(at - run.get()));
         at = run.get();
     };
-    for (const auto& s : *this) {
+    const int64_t count = Count();
+    for (int64_t i = 0; i < count; ++i) {
+        // The stations of a long profile are far more than the caches hold:
+        // the ones a few places on are asked for while this one is written.
+        if (i + 8 < count)
+            __builtin_prefetch(GetItem(i + 8));
+        const TSection* s = GetItem(i);
         // The name's bytes are never more than its text's.
         if (s->Name.size() > static_cast<size_t>(LongestRunName)) {
             flush();
