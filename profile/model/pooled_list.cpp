@@ -2,9 +2,42 @@
 
 #include <mutex>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VIALTRO_KEPT_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VIALTRO_KEPT_POISON 1
+#endif
+#endif
+#ifdef VIALTRO_KEPT_POISON
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace vialtro {
 
 namespace {
+
+// A kept block is out of bounds while kept, so that the address sanitizer
+// still reports a use of a list's items after the list gave them back.
+void MarkKept(void* data, std::size_t bytes)
+{
+#ifdef VIALTRO_KEPT_POISON
+    ASAN_POISON_MEMORY_REGION(data, bytes);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+void MarkInUse(void* data, std::size_t bytes)
+{
+#ifdef VIALTRO_KEPT_POISON
+    ASAN_UNPOISON_MEMORY_REGION(data, bytes);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 
 struct TKeptBlock {
     void* Data = nullptr;
@@ -13,6 +46,7 @@ struct TKeptBlock {
 
 void GiveBack(const TKeptBlock& block) noexcept
 {
+    MarkInUse(block.Data, block.Bytes);
     ::operator delete(block.Data, block.Bytes, std::align_val_t{TProfileMemory::HugePage});
 }
 
@@ -43,6 +77,7 @@ void* TProfileMemory::AllocateHuge(std::size_t rounded)
                 void* p = kept.Blocks[i].Data;
                 kept.Blocks.erase(kept.Blocks.begin() + static_cast<std::ptrdiff_t>(i));
                 kept.Bytes -= rounded;
+                MarkInUse(p, rounded);
                 return p;
             }
         }
@@ -77,6 +112,7 @@ void TProfileMemory::FreeHuge(void* p, std::size_t rounded) noexcept
     kept.Blocks.erase(kept.Blocks.begin(), kept.Blocks.begin() + static_cast<std::ptrdiff_t>(drop));
     kept.Blocks.push_back({p, rounded});
     kept.Bytes += rounded;
+    MarkKept(p, rounded);
 }
 
 std::size_t TProfileMemory::KeptBytes()

@@ -195,3 +195,23 @@ TEST(PooledList, AnOrderKeptInItsItemsBlockLeavesItWhenItGrowsOrTheBlockGoes)
     }
     EXPECT_EQ(TCounted::Alive, 0);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// A block kept for reuse is out of bounds while kept: an item used after
+// its list gave it back is still reported.
+TEST(PooledListDeathTest, AnItemUsedAfterItsListGaveItBackIsStillReported)
+{
+    EXPECT_DEATH(
+        {
+            TCounted* item = nullptr;
+            {
+                TPooledList<TCounted> list;
+                list.Reserve(100000);
+                item = list.Add(7);
+            }
+            volatile int value = item->Value;
+            (void)value;
+        },
+        "use-after-poison");
+}
+#endif
