@@ -28,6 +28,7 @@
 #include "profile/model/curve_point.h"
 #include "profile/model/lse.h"
 #include "profile/model/lse_poly_pi.h"
+#include "profile/model/pooled_list.h"
 #include "platform/memory_advice.h"
 
 #include "profile_bench_profile.h"
@@ -267,12 +268,12 @@ void BM_ProfileSaveLoad(benchmark::State& state)
     // with stdio and read back into fresh memory.
     const size_t bytes = static_cast<size_t>(fs::file_size(container));
     std::vector<uint8_t> values(bytes, 0);
-    // Fresh memory on both sides (argument 1): the heap gives its free
-    // memory back to the system before each side runs, so the load fills
-    // pages it has not touched, as a project's first open does, and the
-    // plain read goes into a fresh mapping. Else (0) both reuse memory: the
-    // load the heap's freed memory of the run before, the plain read one
-    // buffer made once.
+    // Fresh memory on both sides (argument 1): the heap and the profile's
+    // kept large blocks give their free memory back to the system before
+    // each side runs, so the load fills pages it has not touched, as a
+    // project's first open does, and the plain read goes into a fresh
+    // mapping. Else (0) both reuse memory: the load the memory the profile
+    // of the run before freed, the plain read one buffer made once.
     const bool fresh = state.range(0) != 0;
     std::vector<uint8_t> reused(bytes, 0);
     // The shortest of the runs, each side's: the machine's other load only
@@ -284,8 +285,10 @@ void BM_ProfileSaveLoad(benchmark::State& state)
         // caches and the page cache warmed by the other.
         const bool plainFirst = n++ % 2 == 1;
         const auto runPlain = [&] {
-            if (fresh)
+            if (fresh) {
+                TProfileMemory::ReleaseKept();
                 malloc_trim(0);
+            }
             const int64_t faults = MinorFaults();
             const auto t0 = TClock::now();
             uint8_t* at = values.data();
@@ -327,8 +330,10 @@ void BM_ProfileSaveLoad(benchmark::State& state)
         };
         if (plainFirst)
             runPlain();
-        if (fresh)
+        if (fresh) {
+            TProfileMemory::ReleaseKept();
             malloc_trim(0);
+        }
         const int64_t faults = MinorFaults();
         const auto t0 = TClock::now();
         {

@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <memory>
 #include <utility>
 #include <cstdint>
 
@@ -139,31 +140,118 @@ std::string Utf16UnitsToUtf8(size_t count, NextUnit unit)
 
 }  // namespace
 
+namespace {
+
+// The UTF-8 bytes of each byte of the high half: two or three of them.
+struct RUtf8Bytes {
+    uint8_t Length = 0;
+    char Bytes[3] = {};
+};
+
+constexpr std::array<RUtf8Bytes, 128> MakeHighHalfUtf8()
+{
+    std::array<RUtf8Bytes, 128> table{};
+    for (size_t i = 0; i < 128; ++i) {
+        const char32_t c = HighHalf[i];
+        RUtf8Bytes& e = table[i];
+        if (c < 0x800) {
+            e.Length = 2;
+            e.Bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+            e.Bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            e.Length = 3;
+            e.Bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+            e.Bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            e.Bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return table;
+}
+
+constexpr std::array<RUtf8Bytes, 128> HighHalfUtf8 = MakeHighHalfUtf8();
+
+}  // namespace
+
+// Room for a conversion's bytes: on the stack for a short text, so that
+// names and short texts, converted by the hundred thousand when a file is
+// read or written, are written once into their string and nothing more.
+class TConvertRoom {
+public:
+    explicit TConvertRoom(size_t bytes)
+    {
+        if (bytes > sizeof FSmall) {
+            FLarge = std::make_unique_for_overwrite<char[]>(bytes);
+            FData = FLarge.get();
+        }
+    }
+    char* Data() { return FData; }
+
+private:
+    char FSmall[192];
+    std::unique_ptr<char[]> FLarge;
+    char* FData = FSmall;
+};
+
+void Cp1253ToUtf8(std::string_view bytes, std::string& out)
+{
+    // Three bytes at most for each.
+    TConvertRoom room(3 * bytes.size());
+    char* const start = room.Data();
+    char* at = start;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) {
+            *at++ = ch;
+        } else {
+            const RUtf8Bytes& e = HighHalfUtf8[b - 0x80];
+            at[0] = e.Bytes[0];
+            at[1] = e.Bytes[1];
+            at[2] = e.Bytes[2];
+            at += e.Length;
+        }
+    }
+    out.assign(start, static_cast<size_t>(at - start));
+}
+
 std::string Cp1253ToUtf8(std::string_view bytes)
 {
     std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80)
-            out += ch;
-        else
-            AppendUtf8(out, HighHalf[b - 0x80]);
-    }
+    Cp1253ToUtf8(bytes, out);
     return out;
+}
+
+size_t Utf8ToCp1253(std::string_view text, char* out)
+{
+    char* at = out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        if (b0 < 0x80) {
+            *at++ = static_cast<char>(b0);
+            ++i;
+            continue;
+        }
+        char32_t c = 0;
+        // A well-formed two-byte sequence (the Greek letters) decoded here,
+        // anything else by the full decoder.
+        if ((b0 & 0xE0) == 0xC0 && i + 1 < text.size() &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80 && b0 >= 0xC2) {
+            c = (static_cast<char32_t>(b0 & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+            i += 2;
+        } else {
+            c = NextUtf8(text, i);
+        }
+        const int b = Cp1253Byte(c);
+        *at++ = b < 0 ? '?' : static_cast<char>(b);
+    }
+    return static_cast<size_t>(at - out);
 }
 
 std::string Utf8ToCp1253(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const char32_t c = NextUtf8(text, i);
-        const int b = Cp1253Byte(c);
-        out += b < 0 ? '?' : static_cast<char>(b);
-    }
-    return out;
+    // Never more bytes than the text has.
+    TConvertRoom room(text.size());
+    return std::string(room.Data(), Utf8ToCp1253(text, room.Data()));
 }
 
 std::u16string Utf8ToUtf16(std::string_view text)

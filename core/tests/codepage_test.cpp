@@ -48,3 +48,46 @@ TEST(CodePage, TextFilesAreReadByTheirByteOrderMark)
     EXPECT_EQ(TextFileBytesToUtf8(std::string("\xFE\xFF\0A\x03\xA3", 6)), "AΣ");
     EXPECT_EQ(TextFileBytesToUtf8("\xD3"), "Σ");  // no mark: the ANSI code page
 }
+
+// The two-byte sequences of the Greek letters take a short way; a cut,
+// broken or overlong one, or a character outside the code page, must still
+// come out as the full decoder has it.
+TEST(CodePage, ShortAndBrokenTwoByteSequencesConvertAsTheFullDecoderHasThem)
+{
+    const struct {
+        std::string_view Text;
+        std::string_view Bytes;
+    } cases[] = {
+        {"Σ12345", "\xD3" "12345"},
+        {"\xCE", "?"},
+        {"\xCE" "A", "?A"},
+        {"A\xCE\xCE\xA3", "A?\xD3"},
+        {"\xC1\xA3", "??"},
+        {"\xC2\xA0", "\xA0"},
+        {"\xC3\xA9", "?"},
+        {"\xE2\x82\xAC" "Ω", "\x80\xD9"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToCp1253(c.Text), c.Bytes) << c.Text;
+    EXPECT_EQ(Cp1253ToUtf8("\xD3" "1\x80\xFF"), "Σ1€\xEF\xA3\xBB");
+    EXPECT_EQ(Cp1253ToUtf8(""), "");
+}
+
+// The conversions into the caller's room give what the others give, write
+// no byte past the text's own length, and may take a text's own string as
+// the one to fill.
+TEST(CodePage, ConversionsIntoTheCallersRoomGiveTheSameBytesAndStayInIt)
+{
+    for (const std::string_view text : {"Σ12345", "Έδαφος €", "a\xC0\xAF" "b\xCE", ""}) {
+        std::string room(text.size() + 1, '#');
+        const size_t n = Utf8ToCp1253(text, room.data());
+        EXPECT_EQ(room.substr(0, n), Utf8ToCp1253(text)) << text;
+        EXPECT_EQ(room.back(), '#') << text;
+    }
+    std::string text = "\xD3\xF4\xE1\xE8\xEC\xFC\xF2 1";
+    const std::string expected = Cp1253ToUtf8(text);
+    Cp1253ToUtf8(text, text);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(text, "Σταθμός 1");
+}

@@ -11,6 +11,7 @@
 #include "graphics/grx.h"
 #include "profile/model/lse.h"
 #include "profile/model/profile_canvas.h"
+#include "profile/model/record_bytes.h"
 #include "road/record_reader.h"
 
 #include <algorithm>
@@ -27,25 +28,13 @@ namespace {
 constexpr int32_t PointRecordSize = 9;
 constexpr int32_t PointRunSize = 4 + PointRecordSize;
 
-void PutUInt32LE(uint8_t* at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t GetUInt32LE(const uint8_t* at)
-{
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
-}
+using record_bytes::Get;
+using record_bytes::Put;
 
 void PutPointRecord(uint8_t* at, uint32_t header, const TMhkoPoint& p)
 {
-    PutUInt32LE(at, header);
-    uint64_t bits = 0;
-    std::memcpy(&bits, &p.y, sizeof bits);
-    for (int i = 0; i < 8; ++i)
-        at[4 + i] = static_cast<uint8_t>(bits >> (8 * i));
-    at[12] = p.Valid ? 1 : 0;
+    at = Put(Put(at, header), p.y);
+    *at = p.Valid ? 1 : 0;
 }
 
 }  // namespace
@@ -233,8 +222,11 @@ void TMhkoLine::SaveToStream(TStream& St) const
         const int64_t last = std::min(Points.Count(), first + chunk);
         run.resize(static_cast<size_t>(last - first) * PointRunSize);
         uint8_t* at = run.data();
-        for (int64_t i = first; i < last; ++i, at += PointRunSize)
+        for (int64_t i = first; i < last; ++i, at += PointRunSize) {
+            if (i + 16 < last)
+                __builtin_prefetch(Points[i + 16]);  // asked for ahead, as the stations are
             PutPointRecord(at, header, *Points[i]);
+        }
         St.WriteBuffer(run.data(), static_cast<int32_t>(run.size()));
     }
 }
@@ -283,19 +275,18 @@ int32_t TMhkoLine::LoadPointRun(TStream& St, int32_t n)
         run.resize(static_cast<size_t>(want) * PointRunSize);
         const int32_t got = St.Read(run.data(), static_cast<int32_t>(run.size()));
         int32_t whole = 0;
-        const uint8_t* at = run.data();
-        for (; whole < got / PointRunSize; ++whole, at += PointRunSize) {
-            if (GetUInt32LE(at) != header)
+        for (const uint8_t* at = run.data(); whole < got / PointRunSize; ++whole, at += PointRunSize)
+            if (Get<uint32_t>(at) != header)
                 break;
-            TMhkoPoint* p = Points.Add(this);
-            uint64_t bits = 0;
-            for (int b = 7; b >= 0; --b)
-                bits = bits << 8 | at[4 + b];
-            double y = 0;
-            std::memcpy(&y, &bits, sizeof y);
-            p->y = std::isfinite(y) ? y : Undefined;
-            p->Valid = at[12] != 0;
-        }
+        Points.AddManyWith(
+            whole,
+            [at = run.data()](TMhkoPoint& p, int64_t k) {
+                const uint8_t* record = at + k * PointRunSize;
+                const double y = Get<double>(record + 4);
+                p.y = std::isfinite(y) ? y : Undefined;
+                p.Valid = record[12] != 0;
+            },
+            this);
         done += whole;
         const int32_t unread = got - whole * PointRunSize;
         if (unread > 0 || got < static_cast<int32_t>(run.size())) {

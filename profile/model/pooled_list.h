@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -21,9 +22,16 @@ namespace vialtro {
 // more takes whole 2 MiB pages, aligned, and asks the kernel to back them
 // with huge pages: a load fills such memory fresh, and each 4 KB page would
 // otherwise cost a fault of its own. What is rounded up stays unused room.
+//
+// Such blocks, once freed, are kept (up to KeptLimit bytes in all, the most
+// recently freed first) and given to the next request of the same rounded
+// size: a profile loaded again, or loaded after another was closed, then
+// fills memory it already holds instead of pages the kernel must clear
+// first, which costs a load of a long road more than reading its file.
 struct TProfileMemory {
     static constexpr std::size_t HugePage = std::size_t{1} << 21;
     static constexpr std::size_t HugeFrom = std::size_t{1} << 19;
+    static constexpr std::size_t KeptLimit = std::size_t{64} << 20;
     static std::size_t Rounded(std::size_t Bytes)
     {
         return Bytes < HugeFrom ? Bytes : (Bytes + HugePage - 1) / HugePage * HugePage;
@@ -32,36 +40,23 @@ struct TProfileMemory {
     {
         if (Bytes < HugeFrom)
             return ::operator new(Bytes);
-        const std::size_t rounded = Rounded(Bytes);
-        void* p = ::operator new(rounded, std::align_val_t{HugePage});
-        platform::AdviseHugePages(p, rounded);
-        return p;
+        return AllocateHuge(Rounded(Bytes));
     }
-    static void Free(void* P, std::size_t Bytes)
+    static void Free(void* P, std::size_t Bytes) noexcept
     {
         if (Bytes < HugeFrom)
             ::operator delete(P, Bytes);
         else
-            ::operator delete(P, Rounded(Bytes), std::align_val_t{HugePage});
+            FreeHuge(P, Rounded(Bytes));
     }
-};
+    // The bytes of the freed blocks kept for reuse.
+    static std::size_t KeptBytes();
+    // Gives every kept block back to the system.
+    static void ReleaseKept();
 
-// The allocator of a list's order: a long one on huge pages.
-template <class T>
-struct TProfileAllocator {
-    using value_type = T;
-    TProfileAllocator() = default;
-    template <class U>
-    TProfileAllocator(const TProfileAllocator<U>&) noexcept
-    {
-    }
-    T* allocate(std::size_t n) { return static_cast<T*>(TProfileMemory::Allocate(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { TProfileMemory::Free(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const TProfileAllocator<U>&) const noexcept
-    {
-        return true;
-    }
+private:
+    static void* AllocateHuge(std::size_t Rounded);
+    static void FreeHuge(void* P, std::size_t Rounded) noexcept;
 };
 
 template <class T>
@@ -97,13 +92,38 @@ public:
             throw;
         }
         try {
-            FItems.insert(FItems.begin() + i, item);
+            FItems.insert(static_cast<size_t>(i), item);
         } catch (...) {
             item->~T();
             FFree.push_back(slot);
             throw;
         }
         return item;
+    }
+    // n new items made from args at the end, each handed to init(item, k)
+    // (k from 0) as it is made; the first of them, nullptr for n 0. A
+    // constructor or init that throws leaves the items made before it.
+    template <class F, class... A>
+    T* AddManyWith(int64_t n, F&& init, const A&... args)
+    {
+        if (n <= 0)
+            return nullptr;
+        if (const size_t want = FItems.size() + static_cast<size_t>(n); want > FItems.capacity())
+            FItems.reserve(std::max(want, 2 * FItems.capacity()));
+        const size_t first = FItems.size();
+        for (int64_t k = 0; k < n; ++k) {
+            T* slot = Slot();
+            T* item = nullptr;
+            try {
+                item = ::new (static_cast<void*>(slot)) T(args...);
+            } catch (...) {
+                FFree.push_back(slot);
+                throw;
+            }
+            FItems.push_back(item);
+            init(*item, k);
+        }
+        return FItems[first];
     }
     // Room for n items in all: in the order, and for the items still to
     // come one block, so that a load fills one run of memory; a large block
@@ -112,16 +132,39 @@ public:
     void Reserve(int64_t n)
     {
         const size_t want = static_cast<size_t>(std::max<int64_t>(n, Count()));
-        FItems.reserve(want);
         const size_t room = FFree.size() + (FBlocks.empty() ? 0 : FBlocks.back().Size - FBlocks.back().Used);
-        if (want > FItems.size() + room && want - FItems.size() - room > MaxBlock)
-            NewBlock(want - FItems.size() - FFree.size());
+        const bool block = want > FItems.size() + room && want - FItems.size() - room > MaxBlock;
+        const size_t items = block ? want - FItems.size() - FFree.size() : 0;
+        // The order's room goes at the end of the items' block when that
+        // takes no more huge pages than the two apart: a load then fills
+        // one run of fresh memory instead of two, each rounded up.
+        if (block && want > FItems.capacity()) {
+            const size_t itemBytes = (items * sizeof(T) + alignof(T*) - 1) / alignof(T*) * alignof(T*);
+            const size_t orderBytes = want * sizeof(T*);
+            const auto pages = [](size_t bytes) {
+                return bytes < TProfileMemory::HugeFrom ? 0 : TProfileMemory::Rounded(bytes) / TProfileMemory::HugePage;
+            };
+            if (itemBytes >= TProfileMemory::HugeFrom &&
+                pages(itemBytes + orderBytes) <= pages(itemBytes) + pages(orderBytes)) {
+                FBlocks.reserve(FBlocks.size() + 1);
+                auto* base = static_cast<uint8_t*>(TProfileMemory::Allocate(itemBytes + orderBytes));
+                FItems.Adopt(reinterpret_cast<T**>(base + itemBytes), want);
+                FBlocks.push_back(TBlock{reinterpret_cast<T*>(base), items, 0, itemBytes + orderBytes});
+                return;
+            }
+        }
+        FItems.reserve(want);
+        if (block)
+            NewBlock(items);
     }
     void Delete(int64_t i)
     {
         T* item = FItems[static_cast<size_t>(i)];
-        FFree.reserve(FFree.size() + 1);
-        FItems.erase(FItems.begin() + i);
+        // Room for the freed place first, so that nothing can fail once the
+        // item is gone; grown by half again, as a run of deletions goes.
+        if (FFree.size() == FFree.capacity())
+            FFree.reserve(FFree.size() + FFree.size() / 2 + 16);
+        FItems.erase(static_cast<size_t>(i));
         item->~T();
         if (FItems.empty())
             FreeBlocks();
@@ -185,6 +228,8 @@ private:
 
     void FreeBlocks()
     {
+        // An empty order may still hold room in a block that goes now.
+        FItems.ForgetRoomInBlocks();
         for (const TBlock& block : FBlocks)
             TProfileMemory::Free(block.Items, block.Asked);
         FBlocks.clear();
@@ -193,7 +238,91 @@ private:
 
     static constexpr size_t MaxBlock = std::max<size_t>(16, 65536 / sizeof(T));
 
-    using TOrder = std::vector<T*, TProfileAllocator<T*>>;
+    // The items in order: an array of pointers, on huge pages when long, or
+    // in room at the end of an item block that the block's owner frees.
+    class TOrder {
+    public:
+        TOrder() = default;
+        ~TOrder() { Release(); }
+        TOrder(const TOrder&) = delete;
+        TOrder& operator=(const TOrder&) = delete;
+
+        size_t size() const { return FSize; }
+        bool empty() const { return FSize == 0; }
+        size_t capacity() const { return FCapacity; }
+        T* operator[](size_t i) const { return FData[i]; }
+        T* front() const { return FData[0]; }
+        T* back() const { return FData[FSize - 1]; }
+        T* const* begin() const { return FData; }
+        T* const* end() const { return FData + FSize; }
+
+        void reserve(size_t n)
+        {
+            if (n > FCapacity)
+                MoveTo(static_cast<T**>(TProfileMemory::Allocate(n * sizeof(T*))), n, true);
+        }
+        void push_back(T* item)
+        {
+            if (FSize == FCapacity)
+                reserve(std::max<size_t>(16, 2 * FCapacity));
+            FData[FSize++] = item;
+        }
+        void insert(size_t i, T* item)
+        {
+            if (FSize == FCapacity)
+                reserve(std::max<size_t>(16, 2 * FCapacity));
+            std::memmove(FData + i + 1, FData + i, (FSize - i) * sizeof(T*));
+            FData[i] = item;
+            ++FSize;
+        }
+        void erase(size_t i)
+        {
+            std::memmove(FData + i, FData + i + 1, (FSize - i - 1) * sizeof(T*));
+            --FSize;
+        }
+        void swap(TOrder& other) noexcept
+        {
+            std::swap(FData, other.FData);
+            std::swap(FSize, other.FSize);
+            std::swap(FCapacity, other.FCapacity);
+            std::swap(FOwned, other.FOwned);
+        }
+        // Moves into room for capacity pointers that someone else frees.
+        void Adopt(T** room, size_t capacity) { MoveTo(room, capacity, false); }
+        // Drops room that is not its own, while empty.
+        void ForgetRoomInBlocks()
+        {
+            if (!FOwned && FSize == 0) {
+                FData = nullptr;
+                FCapacity = 0;
+            }
+        }
+
+    private:
+        void MoveTo(T** data, size_t capacity, bool owned) noexcept
+        {
+            if (FSize > 0)
+                std::memcpy(data, FData, FSize * sizeof(T*));
+            Release();
+            FData = data;
+            FCapacity = capacity;
+            FOwned = owned;
+        }
+        void Release() noexcept
+        {
+            if (FOwned && FData)
+                TProfileMemory::Free(FData, FCapacity * sizeof(T*));
+            FData = nullptr;
+            FCapacity = 0;
+            FOwned = false;
+        }
+
+        T** FData = nullptr;
+        size_t FSize = 0;
+        size_t FCapacity = 0;
+        bool FOwned = false;
+    };
+
     TOrder FItems;  // the items in order
     std::vector<TBlock> FBlocks;
     std::vector<T*> FFree;  // places of deleted items

@@ -6,11 +6,13 @@
 #include "profile/model/lse.h"
 #include "core/codepage.h"
 #include "document/record_stream.h"
+#include "profile/model/record_bytes.h"
 #include "road/record_reader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace vialtro {
@@ -24,32 +26,12 @@ constexpr int32_t FixedRecordSize = 8 + 4 + 8 + 1 + 1;
 constexpr int32_t LongestRunName = 4096;
 constexpr size_t RunBytes = 65536;
 
-void PutUInt32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void PutDouble(std::vector<uint8_t>& out, double v)
-{
-    uint64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    for (int i = 0; i < 8; ++i)
-        out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-}
-
-uint32_t GetUInt32(const uint8_t* at)
-{
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
-}
+using record_bytes::Get;
+using record_bytes::Put;
 
 double GetDouble(const uint8_t* at)
 {
-    uint64_t bits = 0;
-    for (int b = 7; b >= 0; --b)
-        bits = bits << 8 | at[b];
-    double v = 0;
-    std::memcpy(&v, &bits, sizeof v);
+    const double v = Get<double>(at);
     return std::isfinite(v) ? v : Undefined;
 }
 
@@ -121,29 +103,36 @@ void TSectionList::SaveToStream(TStream& St) const
         return;
     }
     const int32_t version = rs->BlockVersion();
-    std::vector<uint8_t> run;
-    run.reserve(RunBytes + FixedRecordSize + LongestRunName + 4);
+    // Room for a run and the one record that ends it.
+    const auto run = std::make_unique_for_overwrite<uint8_t[]>(RunBytes + 4 + FixedRecordSize + LongestRunName);
+    uint8_t* at = run.get();
     const auto flush = [&] {
-        if (!run.empty())
-            St.WriteBuffer(run.data(), static_cast<int32_t>(run.size()));
-        run.clear();
+        if (at != run.get())
+            St.WriteBuffer(run.get(), static_cast<int32_t>(at - run.get()));
+        at = run.get();
     };
-    for (const auto& s : *this) {
-        const std::string name = Utf8ToAnsi(s->Name);
-        if (name.size() > static_cast<size_t>(LongestRunName)) {
+    const int64_t count = Count();
+    for (int64_t i = 0; i < count; ++i) {
+        // The stations of a long profile are far more than the caches hold:
+        // the ones a few places on are asked for while this one is written.
+        if (i + 8 < count)
+            __builtin_prefetch(GetItem(i + 8));
+        const TSection* s = GetItem(i);
+        // The name's bytes are never more than its text's.
+        if (s->Name.size() > static_cast<size_t>(LongestRunName)) {
             flush();
             s->SaveToStream(St);
             continue;
         }
-        const auto length = static_cast<int32_t>(name.size());
-        PutUInt32(run, TRecordStream::PackRecSize(FixedRecordSize + length, 0, version));
-        PutDouble(run, s->x);
-        PutUInt32(run, static_cast<uint32_t>(length));
-        run.insert(run.end(), name.begin(), name.end());
-        PutDouble(run, s->dy);
-        run.push_back(s->BreakPoint ? 1 : 0);
-        run.push_back(s->Frozen ? 1 : 0);
-        if (run.size() >= RunBytes)
+        // The name goes to its place first: the record's size comes before it.
+        const auto length = static_cast<int32_t>(Utf8ToAnsi(s->Name, reinterpret_cast<char*>(at + 4 + 8 + 4)));
+        at = Put(at, TRecordStream::PackRecSize(FixedRecordSize + length, 0, version));
+        at = Put(at, s->x);
+        at = Put(at, static_cast<uint32_t>(length));
+        at = Put(at + length, s->dy);
+        *at++ = s->BreakPoint ? 1 : 0;
+        *at++ = s->Frozen ? 1 : 0;
+        if (static_cast<size_t>(at - run.get()) >= RunBytes)
             flush();
     }
     flush();
@@ -161,33 +150,42 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner)
         const int32_t got = St.Read(run.data(), static_cast<int32_t>(run.size()));
         if (got <= 0)
             break;
+        const uint8_t* const end = run.data() + got;
+        // The whole records of the layout written now at the run's start,
+        // then the stations made from them in one go.
         const uint8_t* at = run.data();
-        const uint8_t* const end = at + got;
+        int32_t whole = 0;
         bool other = false;
-        while (done < n) {
-            // A whole record of the layout written now, or the end of the run.
+        while (done + whole < n) {
             if (end - at < 4 + FixedRecordSize)
                 break;
-            const uint32_t length = GetUInt32(at + 4 + 8);
+            const uint32_t length = Get<uint32_t>(at + 4 + 8);
             if (length > static_cast<uint32_t>(LongestRunName) ||
-                GetUInt32(at) != TRecordStream::PackRecSize(FixedRecordSize + static_cast<int32_t>(length), 0, version)) {
+                Get<uint32_t>(at) != TRecordStream::PackRecSize(FixedRecordSize + static_cast<int32_t>(length), 0, version)) {
                 other = true;
                 break;
             }
             if (end - at < 4 + FixedRecordSize + static_cast<int64_t>(length))
                 break;
-            const uint8_t* field = at + 4;
-            TSection* s = Add(owner);
-            s->x = GetDouble(field);
-            field += 12;
-            s->Name = AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length));
-            field += length;
-            s->dy = GetDouble(field);
-            s->BreakPoint = field[8] != 0;
-            s->Frozen = field[9] != 0;
-            at = field + 10;
-            ++done;
+            at += 4 + FixedRecordSize + length;
+            ++whole;
         }
+        AddManyWith(
+            whole,
+            [record = static_cast<const uint8_t*>(run.data())](TSection& s, int64_t) mutable {
+                const uint8_t* field = record + 4;
+                s.x = GetDouble(field);
+                const uint32_t length = Get<uint32_t>(field + 8);
+                field += 12;
+                AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length), s.Name);
+                field += length;
+                s.dy = GetDouble(field);
+                s.BreakPoint = field[8] != 0;
+                s.Frozen = field[9] != 0;
+                record = field + 10;
+            },
+            owner);
+        done += whole;
         const auto unread = static_cast<int32_t>(end - at);
         // A short read is the end of the block: what is left of it, a cut
         // record, goes to the record reader.

@@ -108,3 +108,110 @@ TEST(PooledList, AReservedLoadFillsOneRunOfMemoryOnAHugePage)
     }
     EXPECT_EQ(TCounted::Alive, 0);
 }
+
+// A large block freed by one list is handed to the next request of its size
+// instead of fresh pages; what is kept stays within its bound, the most
+// recently freed kept first, a block beyond the bound is never kept, and
+// everything kept can be given back (the sanitizers check that each block
+// is freed once, with its own size and alignment).
+TEST(PooledList, AFreedLargeBlockIsReusedAndWhatIsKeptStaysBounded)
+{
+    TProfileMemory::ReleaseKept();
+    ASSERT_EQ(TProfileMemory::KeptBytes(), 0u);
+    const int n = 50000;
+    TCounted* first = nullptr;
+    {
+        TPooledList<TCounted> list;
+        list.Reserve(n);
+        for (int i = 0; i < n; ++i)
+            list.Add(i);
+        first = list.First();
+    }
+    EXPECT_GT(TProfileMemory::KeptBytes(), 0u);
+    {
+        TPooledList<TCounted> list;
+        list.Reserve(n);
+        for (int i = 0; i < n; ++i)
+            list.Add(i);
+        EXPECT_EQ(list.First(), first);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(list[i]->Value, i);
+    }
+    TProfileMemory::ReleaseKept();
+    EXPECT_EQ(TProfileMemory::KeptBytes(), 0u);
+
+    const size_t big = TProfileMemory::KeptLimit / 2 + TProfileMemory::HugePage;
+    const size_t other = TProfileMemory::KeptLimit / 2;
+    void* a = TProfileMemory::Allocate(big);
+    void* b = TProfileMemory::Allocate(other);
+    TProfileMemory::Free(a, big);
+    TProfileMemory::Free(b, other);  // both would pass the bound: the older goes
+    EXPECT_LE(TProfileMemory::KeptBytes(), TProfileMemory::KeptLimit);
+    EXPECT_EQ(TProfileMemory::KeptBytes(), TProfileMemory::Rounded(other));
+    EXPECT_EQ(TProfileMemory::Allocate(other), b);
+    TProfileMemory::Free(b, other);
+    void* huge = TProfileMemory::Allocate(TProfileMemory::KeptLimit + 1);
+    TProfileMemory::Free(huge, TProfileMemory::KeptLimit + 1);
+    EXPECT_EQ(TProfileMemory::KeptBytes(), TProfileMemory::Rounded(other));
+    TProfileMemory::ReleaseKept();
+    EXPECT_EQ(TProfileMemory::KeptBytes(), 0u);
+}
+
+// A long reserved list keeps its order at the end of its items' block when
+// that takes no extra huge page. The order must leave that room when it
+// grows past it, and must not be written into it after the block went with
+// the last item (the sanitizers see a use after free there).
+TEST(PooledList, AnOrderKeptInItsItemsBlockLeavesItWhenItGrowsOrTheBlockGoes)
+{
+    {
+        TPooledList<TCounted> list;
+        const int n = 100000;
+        list.Reserve(n);
+        for (int i = 0; i < n; ++i)
+            list.Add(i);
+        const auto* order = reinterpret_cast<const uint8_t*>(&*list.begin());
+        const auto* items = reinterpret_cast<const uint8_t*>(list.First());
+        EXPECT_GE(order, items + n * sizeof(TCounted));
+        EXPECT_LT(order, items + TProfileMemory::Rounded(n * (sizeof(TCounted) + sizeof(TCounted*))));
+        for (int i = 0; i < 3; ++i)
+            list.Insert(0, -i - 1);
+        EXPECT_EQ(list.Count(), n + 3);
+        EXPECT_NE(reinterpret_cast<const uint8_t*>(&*list.begin()), order);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(list[3 + i]->Value, i);
+        while (!list.Empty())
+            list.Delete(list.Count() - 1);
+        EXPECT_EQ(TCounted::Alive, 0);
+    }
+    {
+        TPooledList<TCounted> list;
+        list.Reserve(100000);
+        list.Add(1);
+        list.Delete(0);  // the block, and the order's room in it, go
+        TProfileMemory::ReleaseKept();  // back to the system, not kept for reuse
+        list.Add(2);
+        list.Add(3);
+        EXPECT_EQ(Values(list), (std::vector<int>{2, 3}));
+    }
+    EXPECT_EQ(TCounted::Alive, 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// A block kept for reuse is out of bounds while kept: an item used after
+// its list gave it back is still reported.
+TEST(PooledListDeathTest, AnItemUsedAfterItsListGaveItBackIsStillReported)
+{
+    EXPECT_DEATH(
+        {
+            TCounted* item = nullptr;
+            {
+                TPooledList<TCounted> list;
+                list.Reserve(100000);
+                item = list.Add(7);
+            }
+            volatile int value = item->Value;
+            (void)value;
+        },
+        "use-after-poison");
+}
+#endif

@@ -1,0 +1,29 @@
+#pragma once
+// The little-endian fields of the stations' and ground points' records,
+// put into and taken from a run of record bytes directly. The fields are
+// copied as they lie in memory, one move each: a profile's runs hold
+// hundreds of thousands of records.
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace vialtro::record_bytes {
+
+static_assert(std::endian::native == std::endian::little, "the fields are copied as they lie in memory");
+
+template <class T>
+inline uint8_t* Put(uint8_t* at, T v)
+{
+    std::memcpy(at, &v, sizeof v);
+    return at + sizeof v;
+}
+
+template <class T>
+inline T Get(const uint8_t* at)
+{
+    T v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+}  // namespace vialtro::record_bytes
