@@ -282,9 +282,8 @@ bool TGrxLse::PartialPreviewPossible(bool Last)
 
 TGrxLse::TPreviewShape TGrxLse::RecordPreview(bool Draw)
 {
-    TProfileCanvas* previous = &ProfileCanvas();
-    TRecordingCanvas canvas(Draw ? previous : nullptr);
-    SetProfileCanvas(&canvas);
+    TRecordingCanvas canvas(Draw ? &ProfileCanvas() : nullptr);
+    TProfileCanvas* previous = SetProfileCanvas(&canvas);
     // The preview's status text is given when it is drawn.
     std::function<void(const std::string&)> message;
     if (!Draw)
