@@ -1,7 +1,9 @@
 // The profile window on the long road's profile (10^4 stations with 5
 // ground lines, 3 grade lines of 300 PIs) in a 1920 x 1080 engine control:
 // one step of a PI drag is a pointer move (snap, the grade line's preview
-// recomputation, the status text) and the frame drawn again. Beside it, in
+// recomputation, the status text) and the repaint the window asks for: the
+// preview drawn again over the cached world where it changed. The frame of
+// the pick-up and the drag frame drawn whole are given beside it. Beside it, in
 // the same run, Qt's raster QPainter draws the polylines of the same lines
 // at the view's scale on an image of the same size. The step is also given
 // as a share of a 60 Hz frame.
@@ -95,6 +97,8 @@ struct TProfileWindow {
         Paint();
     }
     void Paint() { Form->PolyraControl->repaint(); }
+    // The repaints the window asked for, painted now.
+    void Flush() { QCoreApplication::sendPostedEvents(Form->window(), QEvent::UpdateRequest); }
     QPoint Pixel(double x, double y)
     {
         double px, py;
@@ -150,6 +154,11 @@ struct TPainterPeer {
     }
 };
 
+// The pointer's place in step k, from the picked PI: a jump of a few
+// pixels each step, so that the snapped point and the preview change at
+// every step.
+QPoint Step(int k) { return QPoint((k * 13) % 41 - 20, -((k * 7) % 37)); }
+
 void BM_PIDragStep(benchmark::State& state)
 {
     TProfileWindow w;
@@ -172,14 +181,22 @@ void BM_PIDragStep(benchmark::State& state)
         return;
     }
     TPainterPeer peer(w);
-    double ours = 0, qt = 0, move = 0;
+    // The frame of the pick-up itself (the world drawn whole with the
+    // selection), which the window paints before the pointer moves on.
+    const auto tp = TClock::now();
+    w.Flush();
+    const double pickup = Ms(TClock::now() - tp);
+    double ours = 0, qt = 0, move = 0, area = 0;
+    const int64_t paints = w.Form->PaintCount, worlds = g.WorldDrawCount;
     int k = 0;
     for (auto _ : state) {
         const auto t0 = TClock::now();
-        w.Send(QEvent::MouseMove, p + QPoint(k % 40, -((k / 40) % 40)), Qt::NoButton, Qt::NoButton);
+        w.Send(QEvent::MouseMove, p + Step(k), Qt::NoButton, Qt::NoButton);
         const auto tm = TClock::now();
-        w.Paint();
+        w.Flush();
         const auto t1 = TClock::now();
+        const TGrxLse::TPixelRect& r = g.LastFrameRect();
+        area += r.Empty() ? 0.0 : double(r.X2 - r.X1 + 1) * (r.Y2 - r.Y1 + 1) / (double(Width) * Height);
         move += Ms(tm - t0);
         peer.Paint();
         const auto t2 = TClock::now();
@@ -195,6 +212,20 @@ void BM_PIDragStep(benchmark::State& state)
     // Of the step: the pointer move (snap, preview recomputation, status).
     state.counters["move_ms"] = move / n;
     state.counters["frame_share_60hz"] = ours / n / (1000.0 / 60.0);
+    state.counters["pickup_frame_ms"] = pickup;
+    // Paints per step, the share of the window each paint presents, and
+    // whether a step drew the world.
+    state.counters["paints_per_step"] = double(w.Form->PaintCount - paints) / n;
+    state.counters["painted_share"] = area / n;
+    state.counters["worlds_drawn"] = double(g.WorldDrawCount - worlds);
+    // The same drag frame drawn whole: the world and the preview over it.
+    constexpr int Redraws = 5;
+    const auto tr = TClock::now();
+    for (int i = 0; i < Redraws; ++i) {
+        g.ChangeWorld();
+        w.Paint();
+    }
+    state.counters["whole_frame_ms"] = Ms(TClock::now() - tr) / Redraws;
     w.Form->IdleAction();
 }
 BENCHMARK(BM_PIDragStep)->Unit(benchmark::kMillisecond)->Iterations(30);

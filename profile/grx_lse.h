@@ -15,6 +15,7 @@
 #include "profile/model/lse_view_vars.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,10 +82,49 @@ public:
     void FindClippingRegions();
 
     // ---- drawing ----
+    // A grade line's preview dragged over the cached world: each frame tells
+    // where it differs from the last; any other frame as the 2D view draws
+    // it.
+    void RenderSceneDefault() override;
     void Draw() override;
     void DrawDemonstration() override { Draw(); }
     void DrawOverlay() override;
     void DrawDiagrams();
+
+    // The number of times the world was drawn.
+    int64_t WorldDrawCount = 0;
+
+    // ---- a dragged preview ----
+    // A rectangle of pixels, corners included.
+    struct TPixelRect {
+        int32_t X1 = 0, Y1 = 0, X2 = -1, Y2 = -1;
+        bool Empty() const { return X2 < X1 || Y2 < Y1; }
+        bool Contains(const TPixelRect& R) const
+        {
+            return R.Empty() || (R.X1 >= X1 && R.Y1 >= Y1 && R.X2 <= X2 && R.Y2 <= Y2);
+        }
+    };
+    // The grade line whose preview follows the pointer over the cached
+    // world (the current item under edit), nothing otherwise.
+    TGrxItem* DraggedPreview() const;
+    // Runs Move, a pointer move of the dragged preview, which asks for no
+    // repaint itself. Dirty is the part of the window the next frame draws
+    // again (empty: nothing changed); false when that is the whole window.
+    bool MoveDraggedPreview(const std::function<void()>& Move, TPixelRect& Dirty);
+    // The part of the window the last frame drew.
+    const TPixelRect& LastFrameRect() const { return FFrameRect; }
+    // What a preview drew, in order: each primitive with its numbers and
+    // the state it was drawn in.
+    struct TPreviewMark {
+        int32_t Kind = 0, Code = 0, LineType = 0, MarkerState = -1;
+        double A[5] = {0, 0, 0, 0, 0};
+        double Colour[5] = {0, 0, 0, 0, 0};
+        bool operator==(const TPreviewMark&) const = default;
+    };
+    struct TPreviewShape {
+        bool Valid = false;
+        std::vector<TPreviewMark> Marks;
+    };
 
     // ---- items, picking, snapping ----
     // Options: 1 not only what is in sight, 2 selectable only, 5 stop after
@@ -144,7 +184,17 @@ private:
     // Tries one snap candidate; box: with the box test.
     void TrySnap(TGrxItem& Item, double x0, double y0, bool box, double& best, double& sX, double& sY, int& result);
 
+    // The preview recorded, and drawn when Draw.
+    TPreviewShape RecordPreview(bool Draw);
+    // Where two previews differ, in pixels; false when that cannot be told
+    // short of the whole window.
+    bool PreviewRect(const TPreviewShape& Last, const TPreviewShape& Now, TPixelRect& Rect);
+    bool PartialPreviewPossible(bool Last);
+    TPixelRect WholeWindow();
+
     int32_t FRoadSetId = -1;
+    TPreviewShape FPreview;
+    TPixelRect FFrameRect;
 };
 
 // Registers the profile (ProjectModelRegistry().Profile) and its view

@@ -32,6 +32,7 @@ void TGrxLse::Draw()
     TLse* lse = Lse();
     if (!lse)
         return;
+    ++WorldDrawCount;
     if (!lse->Stripes) {
         lse->Stripes = std::make_unique<TLseStripes>(lse);
         lse->Stripes->SetState();

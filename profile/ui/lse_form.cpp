@@ -136,8 +136,25 @@ void TLseForm::PolyraControlPaint()
     vcPushState(vcsmContext);
     vcSetContext(FGrx->GetContext());
     FGrx->RenderScene();
-    vcUpdate(0);
+    PresentFrame();
     vcPopState();
+}
+
+// A software frame presents only what the paint event asks for: the rest
+// of the window shows what it showed. A frame drawn beyond it is asked to
+// be painted again there.
+void TLseForm::PresentFrame()
+{
+    using namespace polyra;
+    const QRect event = PolyraControl->PaintRect();
+    if (FGrx->GetContext()->GraphicsMode != 0 || event.isEmpty() || event.contains(PolyraControl->rect())) {
+        vcUpdate(0);
+        return;
+    }
+    vcUpdateRect(event.x(), event.y(), event.width(), event.height(), event.x(), event.y());
+    const TGrxLse::TPixelRect& drawn = FGrx->LastFrameRect();
+    if (!TGrxLse::TPixelRect{event.left(), event.top(), event.right(), event.bottom()}.Contains(drawn))
+        PolyraControl->update(QRect(QPoint(drawn.X1, drawn.Y1), QPoint(drawn.X2, drawn.Y2)));
 }
 
 void TLseForm::PolyraControlResize()

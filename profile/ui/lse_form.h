@@ -214,6 +214,8 @@ public:
 private:
     // Binds the grade line's drag messages to this window.
     void HearEditMessages();
+    // Presents the frame drawn by the view's paint.
+    void PresentFrame();
     void BuildToolBars();
     void BuildMenus();
     // Enables an entry or button by name; an entry of a command that is not

@@ -180,9 +180,20 @@ void TLseForm::PolyraControlMouseMove(QMouseEvent* E)
         if (TGrxItem* current = FGrx->CurrentItem()) {
             // The preview is drawn over the cached world.
             if (dynamic_cast<TPolyLine*>(current)) {
-                if (FGrx->CurrentData.SelMode != 10)
-                    AddMsg(GradeLineText(sx, sy), 0);
-                current->PreInsert(sx, sy, false);
+                const auto move = [&] {
+                    if (FGrx->CurrentData.SelMode != 10)
+                        AddMsg(GradeLineText(sx, sy), 0);
+                    current->PreInsert(sx, sy, false);
+                };
+                // Only the part of the window where the preview changed is
+                // painted again.
+                TGrxLse::TPixelRect dirty;
+                if (!FGrx->DraggedPreview())
+                    move();
+                else if (!FGrx->MoveDraggedPreview(move, dirty))
+                    PolyraControl->update();
+                else if (!dirty.Empty())
+                    PolyraControl->update(QRect(QPoint(dirty.X1, dirty.Y1), QPoint(dirty.X2, dirty.Y2)));
             } else {
                 AddMsg(PointerText(x, y), 0);
                 ActionFloat(sx, sy);

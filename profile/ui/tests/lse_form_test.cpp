@@ -54,6 +54,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QListWidget>
 #include <QMenu>
@@ -437,6 +438,115 @@ TEST_F(LseFormSample, PIMovedByThreeClicksIsOneBlockOfTheProfileHistoryAndUndoRe
     TLsePolyPI& back = *Lse->Tex()->PIList[i];
     EXPECT_DOUBLE_EQ(back.x, x0);
     EXPECT_DOUBLE_EQ(back.y, y0);
+}
+
+// The number of pixels two frames of one size differ in.
+int64_t PixelsApart(const QImage& A, const QImage& B)
+{
+    if (A.size() != B.size())
+        return -1;
+    int64_t n = 0;
+    for (int y = 0; y < A.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(A.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(B.constScanLine(y));
+        for (int x = 0; x < A.width(); ++x)
+            n += a[x] != b[x];
+    }
+    return n;
+}
+
+// The rectangles of the paint events a widget gets.
+class TPaintRects : public QObject {
+public:
+    std::vector<QRect> Rects;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            Rects.push_back(static_cast<QPaintEvent*>(e)->rect());
+        return false;
+    }
+};
+
+// A grade line's PI, and a curve end of it, dragged over a few steps: each
+// step paints again only a small part of the window, never the world, and
+// what the window shows after it is, pixel for pixel, the same frame drawn
+// whole (the world and the preview over it).
+TEST_F(LseFormSample, ADraggedPIRepaintsOnlyWhereThePreviewChangedAndShowsTheWholeFrame)
+{
+    TPolyLine* grade = Lse->Tex();
+    const int i = InteriorPI();
+    ASSERT_GE(i, 1);
+    QWidget* control = Form->PolyraControl;
+    const auto shown = [&] {
+        QScreen* screen = control->screen();
+        const QPoint at = control->mapTo(control->window(), QPoint(0, 0));
+        return screen->grabWindow(control->window()->winId(), at.x(), at.y(), control->width(), control->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [&] {
+        G().ChangeWorld();
+        return control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto move = [&](QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &e);
+    };
+    const TLsePolyPI& pi = *grade->PIList[i];
+    struct TCase {
+        const char* Name;
+        QPoint At;
+        int SelMode;
+    };
+    // The curve end's handle stands above the curve's first end.
+    const QPoint handle = PixelOf(pi._ArcE1X, pi._ArcE1Y) + QPoint(0, -12);
+    for (const TCase& c : {TCase{"the PI", PixelOf(pi.x, pi.y), -10}, TCase{"the curve end", handle, 10}}) {
+        SCOPED_TRACE(c.Name);
+        Click(c.At);
+        Click(c.At);
+        ASSERT_EQ(Form->MouseFunc(), 400);
+        ASSERT_EQ(G().CurrentData.SelMode, c.SelMode);
+        ASSERT_EQ(G().DraggedPreview(), grade);
+        move(c.At + QPoint(2, 1));
+        Pump();
+        const std::vector<QPoint> steps{{6, 3}, {-4, 7}, {5, -6}, {14, -20}, {-9, 12}};
+        std::vector<QImage> frames;
+        TPaintRects paints;
+        control->installEventFilter(&paints);
+        const int64_t worlds = G().WorldDrawCount;
+        for (const QPoint d : steps) {
+            paints.Rects.clear();
+            move(c.At + d);
+            Pump();
+            ASSERT_FALSE(paints.Rects.empty()) << "the move was not painted at " << d.x() << ", " << d.y();
+            for (const QRect& r : paints.Rects)
+                EXPECT_LT(r.width() * r.height(), control->width() * control->height() / 2)
+                    << "a move repainted most of the window at " << d.x() << ", " << d.y();
+            frames.push_back(shown());
+        }
+        control->removeEventFilter(&paints);
+        EXPECT_EQ(G().WorldDrawCount, worlds) << "a drag step drew the world";
+        // The same steps again, each frame drawn whole.
+        for (size_t k = 0; k < steps.size(); ++k) {
+            move(c.At + steps[k]);
+            const QImage fresh = whole();
+            ASSERT_FALSE(frames[k].isNull());
+            EXPECT_EQ(PixelsApart(frames[k], fresh), 0) << "at " << steps[k].x() << ", " << steps[k].y();
+            if (k > 0)
+                EXPECT_GT(PixelsApart(fresh, frames[k - 1]), 0) << "the preview did not follow the pointer";
+        }
+        // Let go with the right button: the grade line is as it was.
+        const double x0 = pi.x, y0 = pi.y, r0 = pi.Radius();
+        QTest::mouseClick(control, Qt::RightButton, {}, c.At);
+        Pump();
+        EXPECT_NE(Form->MouseFunc(), 400);
+        EXPECT_EQ(pi.x, x0);
+        EXPECT_EQ(pi.y, y0);
+        EXPECT_EQ(pi.Radius(), r0);
+        QTest::keyClick(control, Qt::Key_Escape);
+        Pump();
+        EXPECT_EQ(PixelsApart(shown(), whole()), 0) << "after letting go";
+    }
 }
 
 // While a PI moves, the pointer snaps (here to the nearest station, 3 px
