@@ -3,6 +3,8 @@
 #include "plan/grx_oriz.h"
 
 #include "engine/immediate_2d.h"
+#include "engine/current_state.h"
+#include "engine/raster_frame.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
@@ -68,6 +70,7 @@ TRoad* TGrxOriz::DraggedRoad() const
 bool TGrxOriz::MoveDraggedRoad(const std::function<void()>& Move, TPixelRect& Dirty)
 {
     Dirty = {0, 0, ContextWidth() - 1, ContextHeight() - 1};
+    FMoved = false;
     {
         // A preview request pending holds back the view's own repaint
         // requests; the part that changed is asked for below.
@@ -87,19 +90,26 @@ bool TGrxOriz::MoveDraggedRoad(const std::function<void()>& Move, TPixelRect& Di
     TRoad* road = DraggedRoad();
     if (Changed || !road || !FDragShape.Valid)
         return false;
-    // As the frame will find them.
+    // As the frame will find them; the frame draws what is worked out here.
     TScopedValue<int> moving(FRoadMoves, FRoadMoves + 1);
     for (const auto& d : road->DiaplatList)
         TGrx::ReCalcLimits(*d);
-    return DragRect(FDragShape, DragShapeOf(*road), Dirty);
+    DragShapeOf(*road, FMovedShape);
+    FMovedRectValid = DragRect(FDragShape, FMovedShape, FMovedRect);
+    FMoved = true;
+    Dirty = FMovedRect;
+    return FMovedRectValid;
 }
 
 void TGrxOriz::ChangeWorld()
 {
-    if (FRoadMoves > 0 && DraggedRoad())
+    if (FRoadMoves > 0 && DraggedRoad()) {
         ChangePreview();
-    else
-        TGrx2d::ChangeWorld();
+        return;
+    }
+    // Whatever changed was not the move the frame is waiting for.
+    FMoved = false;
+    TGrx2d::ChangeWorld();
 }
 
 bool TGrxOriz::OfDraggedRoad(const TGrxItem& Item) const
@@ -110,30 +120,42 @@ bool TGrxOriz::OfDraggedRoad(const TGrxItem& Item) const
     return false;
 }
 
-TGrxOriz::TDragShape TGrxOriz::DragShapeOf(TRoad& Road)
+bool TGrxOriz::AnyExtSnap() const
 {
-    TDragShape s;
+    return std::any_of(ExtSnaps.begin(), ExtSnaps.end(), [](const TExtSnap& e) { return e.Item != nullptr; });
+}
+
+void TGrxOriz::DragShapeOf(TRoad& Road, TDragShape& Shape)
+{
+    TDragShape& s = Shape;
     s.Valid = true;
     s.Calculated = Road.Calculated;
-    s.Vertices.reserve(static_cast<size_t>(Road.PICount()));
+    s.VertexData.clear();
+    s.VertexStart.clear();
+    s.VertexStart.push_back(0);
     for (int i = 0; i < Road.PICount(); ++i) {
         const TRoadPI& pi = *Road.iPI(i);
-        std::vector<double> v{pi.X, pi.Y};
+        s.VertexData.push_back(pi.X);
+        s.VertexData.push_back(pi.Y);
         for (int k = 0; k < pi.ElementCount(); ++k)
             if (const TKorElement* e = pi.Element(k))
-                v.insert(v.end(), {e->X1, e->Y1, e->X2, e->Y2, e->Length});
-        s.Vertices.push_back(std::move(v));
+                s.VertexData.insert(s.VertexData.end(), {e->X1, e->Y1, e->X2, e->Y2, e->Length});
+        s.VertexStart.push_back(s.VertexData.size());
     }
+    s.LineData.clear();
+    s.LineStart.clear();
+    s.LineStart.push_back(0);
     for (const auto& line : Road.ParLinesList) {
-        std::vector<double> points;
-        points.reserve(2 * static_cast<size_t>(line->Count()));
         for (int i = 0; i < line->Count(); ++i)
-            if (const TParPoint* p = line->iPoint(i))
-                points.insert(points.end(), {p->_X, p->_Y});
-        s.Lines.push_back(std::move(points));
+            if (const TParPoint* p = line->iPoint(i)) {
+                s.LineData.push_back(p->_X);
+                s.LineData.push_back(p->_Y);
+            }
+        s.LineStart.push_back(s.LineData.size());
     }
     // Widenings and structures follow the axis anywhere along it: each is
     // drawn again wherever it lies.
+    s.Boxes.clear();
     const auto box = [&s](const TGrxItem& item) {
         s.Boxes.push_back({item.GetminX(), item.GetminY(), item.GetmaxX(), item.GetmaxY()});
     };
@@ -144,8 +166,7 @@ TGrxOriz::TDragShape TGrxOriz::DragShapeOf(TRoad& Road)
             box(*item);
     s.PreX = CurrentData.PreX;
     s.PreY = CurrentData.PreY;
-    s.ExtSnaps = std::any_of(ExtSnaps.begin(), ExtSnaps.end(), [](const TExtSnap& e) { return e.Item != nullptr; });
-    return s;
+    s.ExtSnaps = AnyExtSnap();
 }
 
 void TGrxOriz::RenderSceneDefault()
@@ -156,6 +177,7 @@ void TGrxOriz::RenderSceneDefault()
     FFrameRect = any ? TPixelRect{0, 0, ContextWidth() - 1, ContextHeight() - 1} : TPixelRect{};
     if (!road) {
         FDragShape = {};
+        FMoved = false;
         TGrx2d::RenderSceneDefault();
         return;
     }
@@ -196,9 +218,9 @@ bool TGrxOriz::DragRect(const TDragShape& Last, const TDragShape& Now, TPixelRec
 {
     const int32_t w = ContextWidth(), h = ContextHeight();
     Rect = {0, 0, w - 1, h - 1};
-    if (!Last.Valid || !Now.Valid || Last.Calculated != Now.Calculated ||
-        Last.Vertices.size() != Now.Vertices.size() || Last.Lines.size() != Now.Lines.size() ||
-        Last.Boxes.size() != Now.Boxes.size() || Last.ExtSnaps || Now.ExtSnaps)
+    if (!Last.Valid || !Now.Valid || Last.Calculated != Now.Calculated || Last.VertexCount() != Now.VertexCount() ||
+        Last.LineCount() != Now.LineCount() || Last.Boxes.size() != Now.Boxes.size() || Last.ExtSnaps ||
+        Now.ExtSnaps)
         return false;
     TPixelBox box;
     const auto add = [this, &box](double x, double y) {
@@ -206,39 +228,53 @@ bool TGrxOriz::DragRect(const TDragShape& Last, const TDragShape& Now, TPixelRec
         WorldToPixel(x, y, px, py);
         box.Add(px, py);
     };
-    // A vertex's elements lie between its neighbours' (a curve group stays
-    // inside the corner of its tangents), so the vertices next to each
-    // changed one bound what moved, before and after.
-    const auto vertexPoints = [&add](const std::vector<double>& v) {
+    const auto vertex = [](const TDragShape& s, size_t i) {
+        return std::pair{s.VertexData.data() + s.VertexStart[i], s.VertexData.data() + s.VertexStart[i + 1]};
+    };
+    // A vertex's curve group lies in the corner of its tangents, between the
+    // vertex and the ends of the group: those points bound it, before and
+    // after. A vertex that moved takes the sides of the polygon to its
+    // neighbours with it.
+    const auto groupPoints = [&add](const double* v, const double* end) {
         add(v[0], v[1]);
-        for (size_t k = 2; k + 5 <= v.size(); k += 5) {
-            add(v[k], v[k + 1]);
-            add(v[k + 2], v[k + 3]);
+        for (const double* e = v + 2; e + 5 <= end; e += 5) {
+            add(e[0], e[1]);
+            add(e[2], e[3]);
         }
     };
-    const size_t n = Now.Vertices.size();
+    const size_t n = Now.VertexCount();
     for (size_t i = 0; i < n; ++i) {
-        if (Last.Vertices[i] == Now.Vertices[i])
+        const auto [was, wasEnd] = vertex(Last, i);
+        const auto [is, isEnd] = vertex(Now, i);
+        if (std::equal(was, wasEnd, is, isEnd))
             continue;
-        for (size_t j = i > 0 ? i - 1 : 0; j <= std::min(n - 1, i + 1); ++j) {
-            vertexPoints(Last.Vertices[j]);
-            vertexPoints(Now.Vertices[j]);
-        }
+        groupPoints(was, wasEnd);
+        groupPoints(is, isEnd);
+        if (was[0] == is[0] && was[1] == is[1])
+            continue;
+        for (size_t j : {i - 1, i + 1})
+            if (j < n)
+                for (const TDragShape* s : {&Last, &Now}) {
+                    const double* v = vertex(*s, j).first;
+                    add(v[0], v[1]);
+                }
     }
     // A line runs between its points: the points next to each changed one,
     // before and after; all of a line whose number of points changed.
-    for (size_t l = 0; l < Now.Lines.size(); ++l) {
-        const std::vector<double>& was = Last.Lines[l];
-        const std::vector<double>& is = Now.Lines[l];
-        if (was == is)
+    for (size_t l = 0; l < Now.LineCount(); ++l) {
+        const double* was = Last.LineData.data() + Last.LineStart[l];
+        const size_t wasSize = Last.LineStart[l + 1] - Last.LineStart[l];
+        const double* is = Now.LineData.data() + Now.LineStart[l];
+        const size_t isSize = Now.LineStart[l + 1] - Now.LineStart[l];
+        if (std::equal(was, was + wasSize, is, is + isSize))
             continue;
-        const bool same = was.size() == is.size();
-        for (size_t i = 0; i + 1 < std::max(was.size(), is.size()); i += 2) {
+        const bool same = wasSize == isSize;
+        for (size_t i = 0; i + 1 < std::max(wasSize, isSize); i += 2) {
             if (same && was[i] == is[i] && was[i + 1] == is[i + 1])
                 continue;
-            for (const std::vector<double>* v : {&was, &is})
-                for (size_t j = i >= 2 ? i - 2 : 0; j <= i + 2 && j + 1 < v->size(); j += 2)
-                    add((*v)[j], (*v)[j + 1]);
+            for (const auto& [v, size] : {std::pair{was, wasSize}, std::pair{is, isSize}})
+                for (size_t j = i >= 2 ? i - 2 : 0; j <= i + 2 && j + 1 < size; j += 2)
+                    add(v[j], v[j + 1]);
         }
     }
     for (const TDragShape* s : {&Last, &Now}) {
@@ -266,24 +302,45 @@ void TGrxOriz::DrawDragFrame(TRoad& Road, bool WorldDrawn)
         TGrx::ReCalcLimits(*line);
     for (const auto& d : Road.DiaplatList)
         TGrx::ReCalcLimits(*d);
-    TDragShape now = DragShapeOf(Road);
-    TPixelRect r;
-    if (WorldDrawn || !DragRect(FDragShape, now, r))
+    // The move before the frame worked out the road's shape and what to
+    // draw again; a pointer or snap changed since then works them out anew.
+    const bool moved = FMoved && !WorldDrawn && FMovedShape.PreX == CurrentData.PreX &&
+                       FMovedShape.PreY == CurrentData.PreY && FMovedShape.ExtSnaps == AnyExtSnap();
+    FMoved = false;
+    TPixelRect r = FMovedRect;
+    bool part = FMovedRectValid;
+    if (!moved) {
+        DragShapeOf(Road, FMovedShape);
+        part = DragRect(FDragShape, FMovedShape, r);
+    }
+    if (WorldDrawn || !part)
         r = {0, 0, ContextWidth() - 1, ContextHeight() - 1};
     if (!WorldDrawn)
         vcClearRect(r.X1, r.Y1, r.X2 - r.X1 + 1, r.Y2 - r.Y1 + 1);  // the cached world there
     vcPushState(vcsmScissor);
+    // Lines and polygons are cut where the whole window cuts them, and only
+    // their pixels inside the rectangle are written: cut at the rectangle,
+    // a line that crosses its edge would be drawn a little differently from
+    // the same line in a frame of the whole window.
+    vcSetScissor(0, 0, ContextWidth() - 1, ContextHeight() - 1);
+    const vcTRectanglei window = vcCurrentState.CurrentScissor;
     vcSetScissor(r.X1, r.Y1, r.X2, r.Y2);
+    const auto cutAsTheWindow = [&window] { vcSWSetClipRectangles(window); };
+    cutAsTheWindow();
     {
         TScopedValue<TRoad*> dragged(FDraggedRoad, &Road);
         DrawZIndexedItems(TDragPart::RoadOnly);
+        cutAsTheWindow();
         DrawSelectedItems(TDragPart::RoadOnly);
+        cutAsTheWindow();
     }
     PreDraw();
+    cutAsTheWindow();
     DrawExtSnapsPreview();
+    cutAsTheWindow();
     DrawCurrent();
     vcPopState();
-    FDragShape = std::move(now);
+    std::swap(FDragShape, FMovedShape);
     FFrameRect = r;
 }
 
