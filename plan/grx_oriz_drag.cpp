@@ -19,6 +19,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include <emmintrin.h>
 
 namespace vialtro {
 
@@ -55,6 +59,34 @@ struct TPixelBox {
         Y2 = std::max(Y2, Y);
     }
 };
+
+// The first and last pixel of X1 .. X2 where two rows of 32-bit pixels
+// differ; false when they agree there.
+bool RowDifference(const uint32_t* A, const uint32_t* B, int32_t X1, int32_t X2, int32_t& First, int32_t& Last)
+{
+    const auto same16 = [A, B](int32_t x) {
+        __m128i d = _mm_setzero_si128();
+        for (int32_t i = 0; i < 16; i += 4)
+            d = _mm_or_si128(d, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(A + x + i)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + x + i))));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF;
+    };
+    int32_t x = X1;
+    while (x + 15 <= X2 && same16(x))
+        x += 16;
+    while (x <= X2 && A[x] == B[x])
+        ++x;
+    if (x > X2)
+        return false;
+    First = x;
+    int32_t y = X2;
+    while (y - 15 >= First && same16(y - 15))
+        y -= 16;
+    while (A[y] == B[y])
+        --y;
+    Last = y;
+    return true;
+}
 
 }  // namespace
 
@@ -175,9 +207,11 @@ void TGrxOriz::RenderSceneDefault()
     // What this frame draws: nothing when nothing changed.
     const bool any = Changed || PreChanged || CurrentChanged;
     FFrameRect = any ? TPixelRect{0, 0, ContextWidth() - 1, ContextHeight() - 1} : TPixelRect{};
+    FFramePartsKnown = false;
     if (!road) {
         FDragShape = {};
         FMoved = false;
+        FRoadSpans.clear();
         TGrx2d::RenderSceneDefault();
         return;
     }
@@ -315,33 +349,135 @@ void TGrxOriz::DrawDragFrame(TRoad& Road, bool WorldDrawn)
     }
     if (WorldDrawn || !part)
         r = {0, 0, ContextWidth() - 1, ContextHeight() - 1};
-    if (!WorldDrawn)
-        vcClearRect(r.X1, r.Y1, r.X2 - r.X1 + 1, r.Y2 - r.Y1 + 1);  // the cached world there
-    vcPushState(vcsmScissor);
-    // Lines and polygons are cut where the whole window cuts them, and only
-    // their pixels inside the rectangle are written: cut at the rectangle,
-    // a line that crosses its edge would be drawn a little differently from
-    // the same line in a frame of the whole window.
-    vcSetScissor(0, 0, ContextWidth() - 1, ContextHeight() - 1);
-    const vcTRectanglei window = vcCurrentState.CurrentScissor;
-    vcSetScissor(r.X1, r.Y1, r.X2, r.Y2);
-    const auto cutAsTheWindow = [&window] { vcSWSetClipRectangles(window); };
-    cutAsTheWindow();
-    {
-        TScopedValue<TRoad*> dragged(FDraggedRoad, &Road);
-        DrawZIndexedItems(TDragPart::RoadOnly);
+    RedrawRoadSpans(r, WorldDrawn, [&] {
+        vcPushState(vcsmScissor);
+        // Lines and polygons are cut where the whole window cuts them, and
+        // only their pixels inside the rectangle are written: cut at the
+        // rectangle, a line that crosses its edge would be drawn a little
+        // differently from the same line in a frame of the whole window.
+        vcSetScissor(0, 0, ContextWidth() - 1, ContextHeight() - 1);
+        const vcTRectanglei window = vcCurrentState.CurrentScissor;
+        vcSetScissor(r.X1, r.Y1, r.X2, r.Y2);
+        const auto cutAsTheWindow = [&window] { vcSWSetClipRectangles(window); };
         cutAsTheWindow();
-        DrawSelectedItems(TDragPart::RoadOnly);
+        {
+            TScopedValue<TRoad*> dragged(FDraggedRoad, &Road);
+            DrawZIndexedItems(TDragPart::RoadOnly);
+            cutAsTheWindow();
+            DrawSelectedItems(TDragPart::RoadOnly);
+            cutAsTheWindow();
+        }
+        PreDraw();
         cutAsTheWindow();
-    }
-    PreDraw();
-    cutAsTheWindow();
-    DrawExtSnapsPreview();
-    cutAsTheWindow();
-    DrawCurrent();
-    vcPopState();
+        DrawExtSnapsPreview();
+        cutAsTheWindow();
+        DrawCurrent();
+        vcPopState();
+    });
     std::swap(FDragShape, FMovedShape);
     FFrameRect = r;
+}
+
+// The surface holds the cached world with the road drawn over it. Where a
+// row of the rectangle holds only the world, neither the road of the last
+// frame nor the one of this frame has to be put back or shown: what was
+// drawn is found by comparing the surface with the cache after drawing.
+void TGrxOriz::RedrawRoadSpans(const TPixelRect& Rect, bool WorldDrawn, const std::function<void()>& Draw)
+{
+    const TPixelRect& r = Rect;
+    vcTSurface* surface = vcCurrentState.Viewport ? vcCurrentState.Viewport->Surface : nullptr;
+    const int32_t w = ContextWidth(), h = ContextHeight();
+    const bool cached = surface && surface->Caching && surface->BytesPerPixel == 4 && surface->Width == w &&
+                        surface->Height == h && surface->PixelBuffer.Offset && surface->PixelBufferCache.Offset &&
+                        surface->PixelBufferCache.Width == w && surface->PixelBufferCache.Height == h &&
+                        vcCurrentState.Viewport->FX == 0 && vcCurrentState.Viewport->FY == 0;
+    if (!cached || WorldDrawn || FRoadSpans.size() != static_cast<size_t>(h))
+        FRoadSpans.clear();
+    const bool known = !FRoadSpans.empty();
+    const auto row = [](const vcTMemorySurface& m, int32_t y) {
+        return reinterpret_cast<uint32_t*>(m.Offset + int64_t(y) * m.Pitch);
+    };
+    const auto pixels = [surface](int32_t y) {
+        return reinterpret_cast<uint32_t*>(surface->GetPixelOffset(0, y));
+    };
+    // Per row of the rectangle, the columns put back.
+    std::vector<std::pair<int32_t, int32_t>> restored;
+    if (!WorldDrawn) {
+        if (known) {
+            restored.resize(static_cast<size_t>(r.Y2 - r.Y1 + 1));
+            for (int32_t y = r.Y1; y <= r.Y2; ++y) {
+                const auto [a, b] = FRoadSpans[static_cast<size_t>(y)];
+                const int32_t x1 = std::max(a, r.X1), x2 = std::min(b, r.X2);
+                restored[static_cast<size_t>(y - r.Y1)] = {x1, x2};
+                if (x1 <= x2)
+                    std::memcpy(pixels(y) + x1, row(surface->PixelBufferCache, y) + x1, size_t(x2 - x1 + 1) * 4);
+            }
+        } else {
+            vcClearRect(r.X1, r.Y1, r.X2 - r.X1 + 1, r.Y2 - r.Y1 + 1);  // the cached world there
+        }
+    }
+    Draw();
+    if (!cached)
+        return;
+    if (!known) {
+        // Every row, once: the road drawn over the whole window.
+        FRoadSpans.assign(static_cast<size_t>(h), {0, -1});
+        for (int32_t y = 0; y < h; ++y) {
+            int32_t a, b;
+            if (RowDifference(pixels(y), row(surface->PixelBufferCache, y), 0, w - 1, a, b))
+                FRoadSpans[static_cast<size_t>(y)] = {a, b};
+        }
+        return;
+    }
+    // The rows of the rectangle again; outside it, a row keeps what it held.
+    // What changed is shown in bands of rows.
+    constexpr int32_t BandRows = 16;
+    FFrameParts.clear();
+    FFramePartsKnown = true;
+    TPixelRect band;
+    const auto flush = [this, &band] {
+        if (!band.Empty())
+            FFrameParts.push_back(band);
+        band = {};
+    };
+    for (int32_t y = r.Y1; y <= r.Y2; ++y) {
+        if ((y - r.Y1) % BandRows == 0)
+            flush();
+        auto& span = FRoadSpans[static_cast<size_t>(y)];
+        int32_t a = 0, b = -1;
+        const bool drawn = RowDifference(pixels(y), row(surface->PixelBufferCache, y), r.X1, r.X2, a, b);
+        // Changed: what was put back and what was drawn.
+        auto [c1, c2] = restored[static_cast<size_t>(y - r.Y1)];
+        if (drawn) {
+            c1 = c1 <= c2 ? std::min(c1, a) : a;
+            c2 = std::max(c2, b);
+        }
+        if (c1 <= c2) {
+            if (band.Empty())
+                band = {c1, y, c2, y};
+            band.X1 = std::min(band.X1, c1);
+            band.X2 = std::max(band.X2, c2);
+            band.Y2 = y;
+        }
+        // The row's span: what lies outside the rectangle, and what was drawn.
+        int32_t s1 = INT32_MAX, s2 = INT32_MIN;
+        if (span.first <= span.second) {
+            if (span.first < r.X1) {
+                s1 = span.first;
+                s2 = std::min(span.second, r.X1 - 1);
+            }
+            if (span.second > r.X2) {
+                s1 = std::min(s1, std::max(span.first, r.X2 + 1));
+                s2 = span.second;
+            }
+        }
+        if (drawn) {
+            s1 = std::min(s1, a);
+            s2 = std::max(s2, b);
+        }
+        span = s1 <= s2 ? std::pair{s1, s2} : std::pair{0, -1};
+    }
+    flush();
 }
 
 }  // namespace vialtro

@@ -378,24 +378,30 @@ TEST_F(OrizFormPlan, ADragFrameDrawsTheRoadAcrossTheEdgesOfWhatItRedrawsAsAWhole
     int crossings = 0;
     for (const QPoint d : {QPoint(9, 4), QPoint(-6, 11), QPoint(8, -7), QPoint(-12, -5)}) {
         const int64_t worlds = view.WorldDrawCount;
-        MovePointer(*control, p + d);
-        const QImage dragged = GrabFrame(*control);
-        ASSERT_EQ(view.WorldDrawCount, worlds) << "the move drew the whole world";
-        const TGrxOriz::TPixelRect r = view.LastFrameRect();
-        const QRect drawn(QPoint(r.X1, r.Y1), QPoint(r.X2, r.Y2));
-        ASSERT_FALSE(drawn.contains(control->rect())) << "the move drew the whole window";
-        // The polygon's side from a neighbour of the vertex, inside, to the
-        // next vertex, outside, crosses the edge.
-        for (const auto& [in, out] : {std::pair{k - 1, k - 2}, std::pair{k + 1, k + 2}})
-            crossings += drawn.contains(pixel(in)) && !drawn.contains(pixel(out));
-        // Nothing outside the rectangle was written.
+        // Two moves, each drawing only over the frame before it.
+        QRect drawn;
+        QImage dragged;
+        for (const QPoint at : {p + d / 2, p + d}) {
+            MovePointer(*control, at);
+            dragged = GrabFrame(*control);
+            ASSERT_EQ(view.WorldDrawCount, worlds) << "the move drew the whole world";
+            const TGrxOriz::TPixelRect r = view.LastFrameRect();
+            const QRect part(QPoint(r.X1, r.Y1), QPoint(r.X2, r.Y2));
+            ASSERT_FALSE(part.contains(control->rect())) << "the move drew the whole window";
+            // The polygon's side from a neighbour of the vertex, inside, to
+            // the next vertex, outside, crosses the edge.
+            for (const auto& [in, out] : {std::pair{k - 1, k - 2}, std::pair{k + 1, k + 2}})
+                crossings += part.contains(pixel(in)) && !part.contains(pixel(out));
+            drawn |= part;
+        }
+        // Nothing outside the rectangles was written.
         QImage outside = dragged, before = last;
         for (QImage* i : {&outside, &before})
             for (int y = drawn.top(); y <= drawn.bottom(); ++y)
                 for (int x = drawn.left(); x <= drawn.right(); ++x)
                     i->setPixel(x, y, 0);
         EXPECT_EQ(FrameDifference(outside, before), std::make_pair(0, 0)) << "at " << d.x() << ", " << d.y();
-        // Inside it, the frame of the whole window pixel for pixel.
+        // Inside them, the frame of the whole window pixel for pixel.
         view.ChangeWorld();
         const QImage whole = GrabFrame(*control);
         EXPECT_EQ(FrameDifference(dragged.copy(drawn), whole.copy(drawn)), std::make_pair(0, 0))
