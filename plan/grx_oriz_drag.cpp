@@ -60,33 +60,73 @@ struct TPixelBox {
     }
 };
 
-// The first and last pixel of X1 .. X2 where two rows of 32-bit pixels
-// differ; false when they agree there.
-bool RowDifference(const uint32_t* A, const uint32_t* B, int32_t X1, int32_t X2, int32_t& First, int32_t& Last)
+// 16 pixels of A from X on agree with B there, or with V without B.
+inline bool Same16(const uint32_t* A, const uint32_t* B, uint32_t V, int32_t X)
 {
-    const auto same16 = [A, B](int32_t x) {
-        __m128i d = _mm_setzero_si128();
-        for (int32_t i = 0; i < 16; i += 4)
-            d = _mm_or_si128(d, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(A + x + i)),
-                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + x + i))));
-        return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF;
-    };
-    int32_t x = X1;
-    while (x + 15 <= X2 && same16(x))
-        x += 16;
-    while (x <= X2 && A[x] == B[x])
-        ++x;
-    if (x > X2)
-        return false;
-    First = x;
-    int32_t y = X2;
-    while (y - 15 >= First && same16(y - 15))
-        y -= 16;
-    while (A[y] == B[y])
-        --y;
-    Last = y;
-    return true;
+    const __m128i v = _mm_set1_epi32(static_cast<int32_t>(V));
+    __m128i d = _mm_setzero_si128();
+    for (int32_t i = 0; i < 16; i += 4) {
+        const __m128i b = B ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + X + i)) : v;
+        d = _mm_or_si128(d, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(A + X + i)), b));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF;
 }
+
+// A row of the surface against the same row of the cached world, whose
+// blocks of BlockPixels pixels that hold one value throughout are compared
+// with that value instead (the cache is not read there).
+struct TRowCompare {
+    static constexpr int32_t BlockPixels = 64;
+    const uint32_t* Surface;
+    const uint32_t* Cache;
+    const uint32_t* BlockValue;
+    const uint8_t* BlockUniform;
+
+    const uint32_t* Reference(int32_t Block) const { return BlockUniform[Block] ? nullptr : Cache; }
+    bool Same(int32_t X, const uint32_t* Ref, uint32_t V) const { return Surface[X] == (Ref ? Ref[X] : V); }
+
+    // The first pixel of X1 .. X2 that differs, or X2 + 1.
+    int32_t First(int32_t X1, int32_t X2) const
+    {
+        for (int32_t x = X1; x <= X2;) {
+            const int32_t block = x / BlockPixels, end = std::min(X2, block * BlockPixels + BlockPixels - 1);
+            const uint32_t* ref = Reference(block);
+            const uint32_t v = BlockValue[block];
+            while (x + 15 <= end && Same16(Surface, ref, v, x))
+                x += 16;
+            while (x <= end && Same(x, ref, v))
+                ++x;
+            if (x <= end)
+                return x;
+        }
+        return X2 + 1;
+    }
+    // The last pixel of X1 .. X2 that differs, or X1 - 1.
+    int32_t Last(int32_t X1, int32_t X2) const
+    {
+        for (int32_t x = X2; x >= X1;) {
+            const int32_t block = x / BlockPixels, start = std::max(X1, block * BlockPixels);
+            const uint32_t* ref = Reference(block);
+            const uint32_t v = BlockValue[block];
+            while (x - 15 >= start && Same16(Surface, ref, v, x - 15))
+                x -= 16;
+            while (x >= start && Same(x, ref, v))
+                --x;
+            if (x >= start)
+                return x;
+        }
+        return X1 - 1;
+    }
+    // The first and last pixel of X1 .. X2 that differ; false when none does.
+    bool Difference(int32_t X1, int32_t X2, int32_t& A, int32_t& B) const
+    {
+        A = First(X1, X2);
+        if (A > X2)
+            return false;
+        B = Last(A, X2);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -391,7 +431,10 @@ void TGrxOriz::RedrawRoadSpans(const TPixelRect& Rect, bool WorldDrawn, const st
                         surface->Height == h && surface->PixelBuffer.Offset && surface->PixelBufferCache.Offset &&
                         surface->PixelBufferCache.Width == w && surface->PixelBufferCache.Height == h &&
                         vcCurrentState.Viewport->FX == 0 && vcCurrentState.Viewport->FY == 0;
-    if (!cached || WorldDrawn || FRoadSpans.size() != static_cast<size_t>(h))
+    constexpr int32_t BlockPixels = TRowCompare::BlockPixels;
+    const size_t blocks = static_cast<size_t>((w + BlockPixels - 1) / BlockPixels);
+    if (!cached || WorldDrawn || FRoadSpans.size() != static_cast<size_t>(h) ||
+        FWorldBlockValue.size() != blocks * FRoadSpans.size())
         FRoadSpans.clear();
     const bool known = !FRoadSpans.empty();
     const auto row = [](const vcTMemorySurface& m, int32_t y) {
@@ -419,12 +462,28 @@ void TGrxOriz::RedrawRoadSpans(const TPixelRect& Rect, bool WorldDrawn, const st
     Draw();
     if (!cached)
         return;
+    const auto compare = [&](int32_t y) {
+        const size_t at = static_cast<size_t>(y) * blocks;
+        return TRowCompare{pixels(y), row(surface->PixelBufferCache, y), FWorldBlockValue.data() + at,
+                           FWorldBlockUniform.data() + at};
+    };
     if (!known) {
-        // Every row, once: the road drawn over the whole window.
+        // Every row, once, after the world was cached: its blocks, and
+        // where the road was drawn over it.
+        FWorldBlockValue.assign(blocks * static_cast<size_t>(h), 0);
+        FWorldBlockUniform.assign(blocks * static_cast<size_t>(h), 0);
         FRoadSpans.assign(static_cast<size_t>(h), {0, -1});
         for (int32_t y = 0; y < h; ++y) {
+            const uint32_t* cache = row(surface->PixelBufferCache, y);
+            for (size_t k = 0; k < blocks; ++k) {
+                const int32_t x1 = static_cast<int32_t>(k) * BlockPixels, x2 = std::min(w - 1, x1 + BlockPixels - 1);
+                const uint32_t v = cache[x1];
+                const size_t at = static_cast<size_t>(y) * blocks + k;
+                FWorldBlockValue[at] = v;
+                FWorldBlockUniform[at] = std::all_of(cache + x1, cache + x2 + 1, [v](uint32_t c) { return c == v; });
+            }
             int32_t a, b;
-            if (RowDifference(pixels(y), row(surface->PixelBufferCache, y), 0, w - 1, a, b))
+            if (compare(y).Difference(0, w - 1, a, b))
                 FRoadSpans[static_cast<size_t>(y)] = {a, b};
         }
         return;
@@ -445,7 +504,7 @@ void TGrxOriz::RedrawRoadSpans(const TPixelRect& Rect, bool WorldDrawn, const st
             flush();
         auto& span = FRoadSpans[static_cast<size_t>(y)];
         int32_t a = 0, b = -1;
-        const bool drawn = RowDifference(pixels(y), row(surface->PixelBufferCache, y), r.X1, r.X2, a, b);
+        const bool drawn = compare(y).Difference(r.X1, r.X2, a, b);
         // Changed: what was put back and what was drawn.
         auto [c1, c2] = restored[static_cast<size_t>(y - r.Y1)];
         if (drawn) {
