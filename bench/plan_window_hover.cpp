@@ -158,8 +158,21 @@ void BM_FullRedraw(benchmark::State& state)
 }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 
+// The whole window drawn again Count times, in processor time.
+bench::TThreadClock::duration TimeRedraws(TPlanWindow& w, int Count)
+{
+    const auto start = bench::TThreadClock::now();
+    for (int i = 0; i < Count; ++i) {
+        w.Form->Grx()->ChangeWorld();
+        w.Paint();
+    }
+    return bench::TThreadClock::now() - start;
+}
+
 // A vertex of the first road picked up: each frame is a move of the
-// pointer and the preview over the cached world.
+// pointer and the preview over the cached world. Beside it, the same window
+// drawn whole at the same place, before the vertex is picked up and after it
+// is let go, in processor time as the frames.
 void BM_VertexDragPreview(benchmark::State& state)
 {
     TPlanWindow& w = Window();
@@ -171,6 +184,8 @@ void BM_VertexDragPreview(benchmark::State& state)
     w.Paint();
     const QPoint p = w.Pixel(pi.X, pi.Y);
     w.Move(p);
+    constexpr int Redraws = 20;
+    bench::TThreadClock::duration redraws = TimeRedraws(w, Redraws);
     // The first click selects the vertex, the next picks it up (a vertex
     // still selected from an earlier run is picked up at once).
     w.Click(p);
@@ -189,18 +204,11 @@ void BM_VertexDragPreview(benchmark::State& state)
         preview += bench::TThreadClock::now() - start;
         ++k;
     }
-    // The same window drawn whole at the same place, once the vertex is let
-    // go, in processor time as the frames above.
     w.Form->IdleAction();
     w.Flush();
     w.Paint();
-    constexpr int Redraws = 20;
-    const auto start = bench::TThreadClock::now();
-    for (int i = 0; i < Redraws; ++i) {
-        w.Form->Grx()->ChangeWorld();
-        w.Paint();
-    }
-    const double redraw = bench::ThreadMilliseconds(bench::TThreadClock::now() - start) / Redraws;
+    redraws += TimeRedraws(w, Redraws);
+    const double redraw = bench::ThreadMilliseconds(redraws) / (2 * Redraws);
     const double frame = k > 0 ? bench::ThreadMilliseconds(preview) / k : 0;
     state.counters["redraw_ms"] = redraw;
     state.counters["preview_ms"] = frame;

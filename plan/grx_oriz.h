@@ -206,6 +206,10 @@ public:
     // The part of the window the last frame drew (all of it after a frame
     // of the whole world).
     const TPixelRect& LastFrameRect() const { return FFrameRect; }
+    // Of a drag frame that drew part of the window, the parts of that
+    // rectangle whose pixels changed (none when nothing did); null when all
+    // of it may have.
+    const std::vector<TPixelRect>* LastFrameParts() const { return FFramePartsKnown ? &FFrameParts : nullptr; }
     // During a move of the dragged road, a request for the preview.
     void ChangeWorld() override;
     void Draw() override;
@@ -322,20 +326,49 @@ private:
     // The dragged road as the last frame drew it: per vertex its position
     // and the ends and length of each of its elements; the points of each
     // of its lines; the boxes of its widenings and structures; the pointer.
+    // Kept flat and filled again in place, so that a move allocates nothing.
     struct TDragShape {
         bool Valid = false, Calculated = false;
-        std::vector<std::vector<double>> Vertices;
-        std::vector<std::vector<double>> Lines;
+        // Vertex i is VertexData[VertexStart[i]] to VertexData[VertexStart[i + 1]]:
+        // X, Y, then X1, Y1, X2, Y2 and the length of each element.
+        std::vector<double> VertexData;
+        std::vector<size_t> VertexStart;
+        // Line l is LineData[LineStart[l]] to LineData[LineStart[l + 1]]:
+        // X, Y of each point.
+        std::vector<double> LineData;
+        std::vector<size_t> LineStart;
         std::vector<std::array<double, 4>> Boxes;
         double PreX = 0, PreY = 0;
         bool ExtSnaps = false;
+        size_t VertexCount() const { return VertexStart.empty() ? 0 : VertexStart.size() - 1; }
+        size_t LineCount() const { return LineStart.empty() ? 0 : LineStart.size() - 1; }
     };
-    TDragShape DragShapeOf(TRoad& Road);
+    void DragShapeOf(TRoad& Road, TDragShape& Shape);
+    bool AnyExtSnap() const;
     // The part of the window where the road drawn as Last differs from Now;
     // false for the whole window.
     bool DragRect(const TDragShape& Last, const TDragShape& Now, TPixelRect& Rect);
     TDragShape FDragShape;
+    // What the last move of the road worked out for the frame that draws
+    // it: the road's shape and the part of the window to draw again (with
+    // FMovedRectValid false for the whole window).
+    TDragShape FMovedShape;
+    TPixelRect FMovedRect;
+    bool FMoved = false, FMovedRectValid = false;
     TPixelRect FFrameRect;
+    std::vector<TPixelRect> FFrameParts;
+    bool FFramePartsKnown = false;
+    // Per row of the window while a road is dragged, the columns outside
+    // which the surface holds the cached world (the road and the preview
+    // drawn over it lie inside), X1 > X2 for none; empty when not known.
+    std::vector<std::pair<int32_t, int32_t>> FRoadSpans;
+    // The cached world of those rows in blocks of pixels: per block the
+    // value of its first pixel and whether every pixel holds it.
+    std::vector<uint32_t> FWorldBlockValue;
+    std::vector<uint8_t> FWorldBlockUniform;
+    // Puts the cached world back in Rect where the road was, draws the
+    // road there by Draw, and works out what changed.
+    void RedrawRoadSpans(const TPixelRect& Rect, bool WorldDrawn, const std::function<void()>& Draw);
     TRoad* FDraggedRoad = nullptr;  // set while a pass leaves it out or draws it alone
     int FRoadMoves = 0;             // moves and drag frames under way
     TDragPart FDragPart = TDragPart::Everything;

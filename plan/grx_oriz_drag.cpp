@@ -3,6 +3,8 @@
 #include "plan/grx_oriz.h"
 
 #include "engine/immediate_2d.h"
+#include "engine/current_state.h"
+#include "engine/raster_frame.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
@@ -17,6 +19,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include <emmintrin.h>
 
 namespace vialtro {
 
@@ -54,6 +60,74 @@ struct TPixelBox {
     }
 };
 
+// 16 pixels of A from X on agree with B there, or with V without B.
+inline bool Same16(const uint32_t* A, const uint32_t* B, uint32_t V, int32_t X)
+{
+    const __m128i v = _mm_set1_epi32(static_cast<int32_t>(V));
+    __m128i d = _mm_setzero_si128();
+    for (int32_t i = 0; i < 16; i += 4) {
+        const __m128i b = B ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + X + i)) : v;
+        d = _mm_or_si128(d, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(A + X + i)), b));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// A row of the surface against the same row of the cached world, whose
+// blocks of BlockPixels pixels that hold one value throughout are compared
+// with that value instead (the cache is not read there).
+struct TRowCompare {
+    static constexpr int32_t BlockPixels = 64;
+    const uint32_t* Surface;
+    const uint32_t* Cache;
+    const uint32_t* BlockValue;
+    const uint8_t* BlockUniform;
+
+    const uint32_t* Reference(int32_t Block) const { return BlockUniform[Block] ? nullptr : Cache; }
+    bool Same(int32_t X, const uint32_t* Ref, uint32_t V) const { return Surface[X] == (Ref ? Ref[X] : V); }
+
+    // The first pixel of X1 .. X2 that differs, or X2 + 1.
+    int32_t First(int32_t X1, int32_t X2) const
+    {
+        for (int32_t x = X1; x <= X2;) {
+            const int32_t block = x / BlockPixels, end = std::min(X2, block * BlockPixels + BlockPixels - 1);
+            const uint32_t* ref = Reference(block);
+            const uint32_t v = BlockValue[block];
+            while (x + 15 <= end && Same16(Surface, ref, v, x))
+                x += 16;
+            while (x <= end && Same(x, ref, v))
+                ++x;
+            if (x <= end)
+                return x;
+        }
+        return X2 + 1;
+    }
+    // The last pixel of X1 .. X2 that differs, or X1 - 1.
+    int32_t Last(int32_t X1, int32_t X2) const
+    {
+        for (int32_t x = X2; x >= X1;) {
+            const int32_t block = x / BlockPixels, start = std::max(X1, block * BlockPixels);
+            const uint32_t* ref = Reference(block);
+            const uint32_t v = BlockValue[block];
+            while (x - 15 >= start && Same16(Surface, ref, v, x - 15))
+                x -= 16;
+            while (x >= start && Same(x, ref, v))
+                --x;
+            if (x >= start)
+                return x;
+        }
+        return X1 - 1;
+    }
+    // The first and last pixel of X1 .. X2 that differ; false when none does.
+    bool Difference(int32_t X1, int32_t X2, int32_t& A, int32_t& B) const
+    {
+        A = First(X1, X2);
+        if (A > X2)
+            return false;
+        B = Last(A, X2);
+        return true;
+    }
+};
+
 }  // namespace
 
 TRoad* TGrxOriz::DraggedRoad() const
@@ -68,6 +142,7 @@ TRoad* TGrxOriz::DraggedRoad() const
 bool TGrxOriz::MoveDraggedRoad(const std::function<void()>& Move, TPixelRect& Dirty)
 {
     Dirty = {0, 0, ContextWidth() - 1, ContextHeight() - 1};
+    FMoved = false;
     {
         // A preview request pending holds back the view's own repaint
         // requests; the part that changed is asked for below.
@@ -87,19 +162,26 @@ bool TGrxOriz::MoveDraggedRoad(const std::function<void()>& Move, TPixelRect& Di
     TRoad* road = DraggedRoad();
     if (Changed || !road || !FDragShape.Valid)
         return false;
-    // As the frame will find them.
+    // As the frame will find them; the frame draws what is worked out here.
     TScopedValue<int> moving(FRoadMoves, FRoadMoves + 1);
     for (const auto& d : road->DiaplatList)
         TGrx::ReCalcLimits(*d);
-    return DragRect(FDragShape, DragShapeOf(*road), Dirty);
+    DragShapeOf(*road, FMovedShape);
+    FMovedRectValid = DragRect(FDragShape, FMovedShape, FMovedRect);
+    FMoved = true;
+    Dirty = FMovedRect;
+    return FMovedRectValid;
 }
 
 void TGrxOriz::ChangeWorld()
 {
-    if (FRoadMoves > 0 && DraggedRoad())
+    if (FRoadMoves > 0 && DraggedRoad()) {
         ChangePreview();
-    else
-        TGrx2d::ChangeWorld();
+        return;
+    }
+    // Whatever changed was not the move the frame is waiting for.
+    FMoved = false;
+    TGrx2d::ChangeWorld();
 }
 
 bool TGrxOriz::OfDraggedRoad(const TGrxItem& Item) const
@@ -110,30 +192,42 @@ bool TGrxOriz::OfDraggedRoad(const TGrxItem& Item) const
     return false;
 }
 
-TGrxOriz::TDragShape TGrxOriz::DragShapeOf(TRoad& Road)
+bool TGrxOriz::AnyExtSnap() const
 {
-    TDragShape s;
+    return std::any_of(ExtSnaps.begin(), ExtSnaps.end(), [](const TExtSnap& e) { return e.Item != nullptr; });
+}
+
+void TGrxOriz::DragShapeOf(TRoad& Road, TDragShape& Shape)
+{
+    TDragShape& s = Shape;
     s.Valid = true;
     s.Calculated = Road.Calculated;
-    s.Vertices.reserve(static_cast<size_t>(Road.PICount()));
+    s.VertexData.clear();
+    s.VertexStart.clear();
+    s.VertexStart.push_back(0);
     for (int i = 0; i < Road.PICount(); ++i) {
         const TRoadPI& pi = *Road.iPI(i);
-        std::vector<double> v{pi.X, pi.Y};
+        s.VertexData.push_back(pi.X);
+        s.VertexData.push_back(pi.Y);
         for (int k = 0; k < pi.ElementCount(); ++k)
             if (const TKorElement* e = pi.Element(k))
-                v.insert(v.end(), {e->X1, e->Y1, e->X2, e->Y2, e->Length});
-        s.Vertices.push_back(std::move(v));
+                s.VertexData.insert(s.VertexData.end(), {e->X1, e->Y1, e->X2, e->Y2, e->Length});
+        s.VertexStart.push_back(s.VertexData.size());
     }
+    s.LineData.clear();
+    s.LineStart.clear();
+    s.LineStart.push_back(0);
     for (const auto& line : Road.ParLinesList) {
-        std::vector<double> points;
-        points.reserve(2 * static_cast<size_t>(line->Count()));
         for (int i = 0; i < line->Count(); ++i)
-            if (const TParPoint* p = line->iPoint(i))
-                points.insert(points.end(), {p->_X, p->_Y});
-        s.Lines.push_back(std::move(points));
+            if (const TParPoint* p = line->iPoint(i)) {
+                s.LineData.push_back(p->_X);
+                s.LineData.push_back(p->_Y);
+            }
+        s.LineStart.push_back(s.LineData.size());
     }
     // Widenings and structures follow the axis anywhere along it: each is
     // drawn again wherever it lies.
+    s.Boxes.clear();
     const auto box = [&s](const TGrxItem& item) {
         s.Boxes.push_back({item.GetminX(), item.GetminY(), item.GetmaxX(), item.GetmaxY()});
     };
@@ -144,8 +238,7 @@ TGrxOriz::TDragShape TGrxOriz::DragShapeOf(TRoad& Road)
             box(*item);
     s.PreX = CurrentData.PreX;
     s.PreY = CurrentData.PreY;
-    s.ExtSnaps = std::any_of(ExtSnaps.begin(), ExtSnaps.end(), [](const TExtSnap& e) { return e.Item != nullptr; });
-    return s;
+    s.ExtSnaps = AnyExtSnap();
 }
 
 void TGrxOriz::RenderSceneDefault()
@@ -154,8 +247,11 @@ void TGrxOriz::RenderSceneDefault()
     // What this frame draws: nothing when nothing changed.
     const bool any = Changed || PreChanged || CurrentChanged;
     FFrameRect = any ? TPixelRect{0, 0, ContextWidth() - 1, ContextHeight() - 1} : TPixelRect{};
+    FFramePartsKnown = false;
     if (!road) {
         FDragShape = {};
+        FMoved = false;
+        FRoadSpans.clear();
         TGrx2d::RenderSceneDefault();
         return;
     }
@@ -196,9 +292,9 @@ bool TGrxOriz::DragRect(const TDragShape& Last, const TDragShape& Now, TPixelRec
 {
     const int32_t w = ContextWidth(), h = ContextHeight();
     Rect = {0, 0, w - 1, h - 1};
-    if (!Last.Valid || !Now.Valid || Last.Calculated != Now.Calculated ||
-        Last.Vertices.size() != Now.Vertices.size() || Last.Lines.size() != Now.Lines.size() ||
-        Last.Boxes.size() != Now.Boxes.size() || Last.ExtSnaps || Now.ExtSnaps)
+    if (!Last.Valid || !Now.Valid || Last.Calculated != Now.Calculated || Last.VertexCount() != Now.VertexCount() ||
+        Last.LineCount() != Now.LineCount() || Last.Boxes.size() != Now.Boxes.size() || Last.ExtSnaps ||
+        Now.ExtSnaps)
         return false;
     TPixelBox box;
     const auto add = [this, &box](double x, double y) {
@@ -206,39 +302,53 @@ bool TGrxOriz::DragRect(const TDragShape& Last, const TDragShape& Now, TPixelRec
         WorldToPixel(x, y, px, py);
         box.Add(px, py);
     };
-    // A vertex's elements lie between its neighbours' (a curve group stays
-    // inside the corner of its tangents), so the vertices next to each
-    // changed one bound what moved, before and after.
-    const auto vertexPoints = [&add](const std::vector<double>& v) {
+    const auto vertex = [](const TDragShape& s, size_t i) {
+        return std::pair{s.VertexData.data() + s.VertexStart[i], s.VertexData.data() + s.VertexStart[i + 1]};
+    };
+    // A vertex's curve group lies in the corner of its tangents, between the
+    // vertex and the ends of the group: those points bound it, before and
+    // after. A vertex that moved takes the sides of the polygon to its
+    // neighbours with it.
+    const auto groupPoints = [&add](const double* v, const double* end) {
         add(v[0], v[1]);
-        for (size_t k = 2; k + 5 <= v.size(); k += 5) {
-            add(v[k], v[k + 1]);
-            add(v[k + 2], v[k + 3]);
+        for (const double* e = v + 2; e + 5 <= end; e += 5) {
+            add(e[0], e[1]);
+            add(e[2], e[3]);
         }
     };
-    const size_t n = Now.Vertices.size();
+    const size_t n = Now.VertexCount();
     for (size_t i = 0; i < n; ++i) {
-        if (Last.Vertices[i] == Now.Vertices[i])
+        const auto [was, wasEnd] = vertex(Last, i);
+        const auto [is, isEnd] = vertex(Now, i);
+        if (std::equal(was, wasEnd, is, isEnd))
             continue;
-        for (size_t j = i > 0 ? i - 1 : 0; j <= std::min(n - 1, i + 1); ++j) {
-            vertexPoints(Last.Vertices[j]);
-            vertexPoints(Now.Vertices[j]);
-        }
+        groupPoints(was, wasEnd);
+        groupPoints(is, isEnd);
+        if (was[0] == is[0] && was[1] == is[1])
+            continue;
+        for (size_t j : {i - 1, i + 1})
+            if (j < n)
+                for (const TDragShape* s : {&Last, &Now}) {
+                    const double* v = vertex(*s, j).first;
+                    add(v[0], v[1]);
+                }
     }
     // A line runs between its points: the points next to each changed one,
     // before and after; all of a line whose number of points changed.
-    for (size_t l = 0; l < Now.Lines.size(); ++l) {
-        const std::vector<double>& was = Last.Lines[l];
-        const std::vector<double>& is = Now.Lines[l];
-        if (was == is)
+    for (size_t l = 0; l < Now.LineCount(); ++l) {
+        const double* was = Last.LineData.data() + Last.LineStart[l];
+        const size_t wasSize = Last.LineStart[l + 1] - Last.LineStart[l];
+        const double* is = Now.LineData.data() + Now.LineStart[l];
+        const size_t isSize = Now.LineStart[l + 1] - Now.LineStart[l];
+        if (std::equal(was, was + wasSize, is, is + isSize))
             continue;
-        const bool same = was.size() == is.size();
-        for (size_t i = 0; i + 1 < std::max(was.size(), is.size()); i += 2) {
+        const bool same = wasSize == isSize;
+        for (size_t i = 0; i + 1 < std::max(wasSize, isSize); i += 2) {
             if (same && was[i] == is[i] && was[i + 1] == is[i + 1])
                 continue;
-            for (const std::vector<double>* v : {&was, &is})
-                for (size_t j = i >= 2 ? i - 2 : 0; j <= i + 2 && j + 1 < v->size(); j += 2)
-                    add((*v)[j], (*v)[j + 1]);
+            for (const auto& [v, size] : {std::pair{was, wasSize}, std::pair{is, isSize}})
+                for (size_t j = i >= 2 ? i - 2 : 0; j <= i + 2 && j + 1 < size; j += 2)
+                    add(v[j], v[j + 1]);
         }
     }
     for (const TDragShape* s : {&Last, &Now}) {
@@ -266,25 +376,167 @@ void TGrxOriz::DrawDragFrame(TRoad& Road, bool WorldDrawn)
         TGrx::ReCalcLimits(*line);
     for (const auto& d : Road.DiaplatList)
         TGrx::ReCalcLimits(*d);
-    TDragShape now = DragShapeOf(Road);
-    TPixelRect r;
-    if (WorldDrawn || !DragRect(FDragShape, now, r))
-        r = {0, 0, ContextWidth() - 1, ContextHeight() - 1};
-    if (!WorldDrawn)
-        vcClearRect(r.X1, r.Y1, r.X2 - r.X1 + 1, r.Y2 - r.Y1 + 1);  // the cached world there
-    vcPushState(vcsmScissor);
-    vcSetScissor(r.X1, r.Y1, r.X2, r.Y2);
-    {
-        TScopedValue<TRoad*> dragged(FDraggedRoad, &Road);
-        DrawZIndexedItems(TDragPart::RoadOnly);
-        DrawSelectedItems(TDragPart::RoadOnly);
+    // The move before the frame worked out the road's shape and what to
+    // draw again; a pointer or snap changed since then works them out anew.
+    const bool moved = FMoved && !WorldDrawn && FMovedShape.PreX == CurrentData.PreX &&
+                       FMovedShape.PreY == CurrentData.PreY && FMovedShape.ExtSnaps == AnyExtSnap();
+    FMoved = false;
+    TPixelRect r = FMovedRect;
+    bool part = FMovedRectValid;
+    if (!moved) {
+        DragShapeOf(Road, FMovedShape);
+        part = DragRect(FDragShape, FMovedShape, r);
     }
-    PreDraw();
-    DrawExtSnapsPreview();
-    DrawCurrent();
-    vcPopState();
-    FDragShape = std::move(now);
+    if (WorldDrawn || !part)
+        r = {0, 0, ContextWidth() - 1, ContextHeight() - 1};
+    RedrawRoadSpans(r, WorldDrawn, [&] {
+        vcPushState(vcsmScissor);
+        // Lines and polygons are cut where the whole window cuts them, and
+        // only their pixels inside the rectangle are written: cut at the
+        // rectangle, a line that crosses its edge would be drawn a little
+        // differently from the same line in a frame of the whole window.
+        vcSetScissor(0, 0, ContextWidth() - 1, ContextHeight() - 1);
+        const vcTRectanglei window = vcCurrentState.CurrentScissor;
+        vcSetScissor(r.X1, r.Y1, r.X2, r.Y2);
+        const auto cutAsTheWindow = [&window] { vcSWSetClipRectangles(window); };
+        cutAsTheWindow();
+        {
+            TScopedValue<TRoad*> dragged(FDraggedRoad, &Road);
+            DrawZIndexedItems(TDragPart::RoadOnly);
+            cutAsTheWindow();
+            DrawSelectedItems(TDragPart::RoadOnly);
+            cutAsTheWindow();
+        }
+        PreDraw();
+        cutAsTheWindow();
+        DrawExtSnapsPreview();
+        cutAsTheWindow();
+        DrawCurrent();
+        vcPopState();
+    });
+    std::swap(FDragShape, FMovedShape);
     FFrameRect = r;
+}
+
+// The surface holds the cached world with the road drawn over it. Where a
+// row of the rectangle holds only the world, neither the road of the last
+// frame nor the one of this frame has to be put back or shown: what was
+// drawn is found by comparing the surface with the cache after drawing.
+void TGrxOriz::RedrawRoadSpans(const TPixelRect& Rect, bool WorldDrawn, const std::function<void()>& Draw)
+{
+    const TPixelRect& r = Rect;
+    vcTSurface* surface = vcCurrentState.Viewport ? vcCurrentState.Viewport->Surface : nullptr;
+    const int32_t w = ContextWidth(), h = ContextHeight();
+    const bool cached = surface && surface->Caching && surface->BytesPerPixel == 4 && surface->Width == w &&
+                        surface->Height == h && surface->PixelBuffer.Offset && surface->PixelBufferCache.Offset &&
+                        surface->PixelBufferCache.Width == w && surface->PixelBufferCache.Height == h &&
+                        vcCurrentState.Viewport->FX == 0 && vcCurrentState.Viewport->FY == 0;
+    constexpr int32_t BlockPixels = TRowCompare::BlockPixels;
+    const size_t blocks = static_cast<size_t>((w + BlockPixels - 1) / BlockPixels);
+    if (!cached || WorldDrawn || FRoadSpans.size() != static_cast<size_t>(h) ||
+        FWorldBlockValue.size() != blocks * FRoadSpans.size())
+        FRoadSpans.clear();
+    const bool known = !FRoadSpans.empty();
+    const auto row = [](const vcTMemorySurface& m, int32_t y) {
+        return reinterpret_cast<uint32_t*>(m.Offset + int64_t(y) * m.Pitch);
+    };
+    const auto pixels = [surface](int32_t y) {
+        return reinterpret_cast<uint32_t*>(surface->GetPixelOffset(0, y));
+    };
+    // Per row of the rectangle, the columns put back.
+    std::vector<std::pair<int32_t, int32_t>> restored;
+    if (!WorldDrawn) {
+        if (known) {
+            restored.resize(static_cast<size_t>(r.Y2 - r.Y1 + 1));
+            for (int32_t y = r.Y1; y <= r.Y2; ++y) {
+                const auto [a, b] = FRoadSpans[static_cast<size_t>(y)];
+                const int32_t x1 = std::max(a, r.X1), x2 = std::min(b, r.X2);
+                restored[static_cast<size_t>(y - r.Y1)] = {x1, x2};
+                if (x1 <= x2)
+                    std::memcpy(pixels(y) + x1, row(surface->PixelBufferCache, y) + x1, size_t(x2 - x1 + 1) * 4);
+            }
+        } else {
+            vcClearRect(r.X1, r.Y1, r.X2 - r.X1 + 1, r.Y2 - r.Y1 + 1);  // the cached world there
+        }
+    }
+    Draw();
+    if (!cached)
+        return;
+    const auto compare = [&](int32_t y) {
+        const size_t at = static_cast<size_t>(y) * blocks;
+        return TRowCompare{pixels(y), row(surface->PixelBufferCache, y), FWorldBlockValue.data() + at,
+                           FWorldBlockUniform.data() + at};
+    };
+    if (!known) {
+        // Every row, once, after the world was cached: its blocks, and
+        // where the road was drawn over it.
+        FWorldBlockValue.assign(blocks * static_cast<size_t>(h), 0);
+        FWorldBlockUniform.assign(blocks * static_cast<size_t>(h), 0);
+        FRoadSpans.assign(static_cast<size_t>(h), {0, -1});
+        for (int32_t y = 0; y < h; ++y) {
+            const uint32_t* cache = row(surface->PixelBufferCache, y);
+            for (size_t k = 0; k < blocks; ++k) {
+                const int32_t x1 = static_cast<int32_t>(k) * BlockPixels, x2 = std::min(w - 1, x1 + BlockPixels - 1);
+                const uint32_t v = cache[x1];
+                const size_t at = static_cast<size_t>(y) * blocks + k;
+                FWorldBlockValue[at] = v;
+                FWorldBlockUniform[at] = std::all_of(cache + x1, cache + x2 + 1, [v](uint32_t c) { return c == v; });
+            }
+            int32_t a, b;
+            if (compare(y).Difference(0, w - 1, a, b))
+                FRoadSpans[static_cast<size_t>(y)] = {a, b};
+        }
+        return;
+    }
+    // The rows of the rectangle again; outside it, a row keeps what it held.
+    // What changed is shown in bands of rows.
+    constexpr int32_t BandRows = 16;
+    FFrameParts.clear();
+    FFramePartsKnown = true;
+    TPixelRect band;
+    const auto flush = [this, &band] {
+        if (!band.Empty())
+            FFrameParts.push_back(band);
+        band = {};
+    };
+    for (int32_t y = r.Y1; y <= r.Y2; ++y) {
+        if ((y - r.Y1) % BandRows == 0)
+            flush();
+        auto& span = FRoadSpans[static_cast<size_t>(y)];
+        int32_t a = 0, b = -1;
+        const bool drawn = compare(y).Difference(r.X1, r.X2, a, b);
+        // Changed: what was put back and what was drawn.
+        auto [c1, c2] = restored[static_cast<size_t>(y - r.Y1)];
+        if (drawn) {
+            c1 = c1 <= c2 ? std::min(c1, a) : a;
+            c2 = std::max(c2, b);
+        }
+        if (c1 <= c2) {
+            if (band.Empty())
+                band = {c1, y, c2, y};
+            band.X1 = std::min(band.X1, c1);
+            band.X2 = std::max(band.X2, c2);
+            band.Y2 = y;
+        }
+        // The row's span: what lies outside the rectangle, and what was drawn.
+        int32_t s1 = INT32_MAX, s2 = INT32_MIN;
+        if (span.first <= span.second) {
+            if (span.first < r.X1) {
+                s1 = span.first;
+                s2 = std::min(span.second, r.X1 - 1);
+            }
+            if (span.second > r.X2) {
+                s1 = std::min(s1, std::max(span.first, r.X2 + 1));
+                s2 = span.second;
+            }
+        }
+        if (drawn) {
+            s1 = std::min(s1, a);
+            s2 = std::max(s2, b);
+        }
+        span = s1 <= s2 ? std::pair{s1, s2} : std::pair{0, -1};
+    }
+    flush();
 }
 
 }  // namespace vialtro

@@ -145,8 +145,16 @@ void TOrizForm::PresentFrame()
         vcUpdate(0);
         return;
     }
-    vcUpdateRect(event.x(), event.y(), event.width(), event.height(), event.x(), event.y());
     const TGrxOriz::TPixelRect& drawn = oriz->LastFrameRect();
+    // A drag frame asked for here shows only the parts of it that changed:
+    // the rest of the rectangle already shows the same pixels.
+    const std::vector<TGrxOriz::TPixelRect>* parts = oriz->LastFrameParts();
+    if (parts && event == QRect(QPoint(drawn.X1, drawn.Y1), QPoint(drawn.X2, drawn.Y2))) {
+        for (const TGrxOriz::TPixelRect& p : *parts)
+            vcUpdateRect(p.X1, p.Y1, p.X2 - p.X1 + 1, p.Y2 - p.Y1 + 1, p.X1, p.Y1);
+        return;
+    }
+    vcUpdateRect(event.x(), event.y(), event.width(), event.height(), event.x(), event.y());
     if (!TGrxOriz::TPixelRect{event.left(), event.top(), event.right(), event.bottom()}.Contains(drawn))
         PolyraControl->update(QRect(QPoint(drawn.X1, drawn.Y1), QPoint(drawn.X2, drawn.Y2)));
 }

@@ -196,6 +196,22 @@ std::pair<int, int> FrameDifference(const QImage& A, const QImage& B)
     return {most, count};
 }
 
+// What the engine control shows, drawn for the grab.
+QImage GrabFrame(QWidget& Control) { return Control.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+void MovePointer(QWidget& Control, QPoint At)
+{
+    QMouseEvent e(QEvent::MouseMove, At, Control.mapToGlobal(At), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&Control, &e);
+}
+
+// Only the roads can be picked: the drawing and the terrain locked.
+void LockAllButTheRoads(QWidget& Control)
+{
+    QTest::keyClick(&Control, Qt::Key_1, Qt::AltModifier);
+    QTest::keyClick(&Control, Qt::Key_2, Qt::AltModifier);
+}
+
 TEST_F(OrizFormPlan, DragFramesDrawTheRoadWhereItIsDraggedWithoutGhostsOrAWorldRedraw)
 {
     ASSERT_GE(Horiz().Count(), 1);
@@ -205,13 +221,9 @@ TEST_F(OrizFormPlan, DragFramesDrawTheRoadWhereItIsDraggedWithoutGhostsOrAWorldR
     QWidget* control = Form->PolyraControl;
     Form->show();
     Pump();
-    const auto frame = [&] { return control->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    const auto move = [&](QPoint at) {
-        QMouseEvent e(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(control, &e);
-    };
-    QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
-    QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
+    const auto frame = [&] { return GrabFrame(*control); };
+    const auto move = [&](QPoint at) { MovePointer(*control, at); };
+    LockAllButTheRoads(*control);
     double px, py;
     view.WorldToPixel(road.iPI(1)->X, road.iPI(1)->Y, px, py);
     const QPoint p(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
@@ -329,6 +341,75 @@ TEST_F(OrizFormPlan, ADragRepaintsOnlyWhereTheRoadChangedAndShowsTheWholeFrame)
     QTest::keyClick(control, Qt::Key_Escape);
     Pump();
     EXPECT_EQ(FrameDifference(shown(), whole()), std::make_pair(0, 0)) << "after letting go";
+}
+
+// A drag frame draws the road again only inside the part of the window that
+// changed. The road runs on across that part's edges: there its lines must
+// come out as in a frame of the whole window, with no break and no colour
+// level changed, though the frame wrote nothing outside that part.
+TEST_F(OrizFormPlan, ADragFrameDrawsTheRoadAcrossTheEdgesOfWhatItRedrawsAsAWholeFrameDoes)
+{
+    TRoad& road = *Horiz().RoadList.front();
+    ASSERT_GE(road.PICount(), 6);
+    auto& view = dynamic_cast<TGrxOriz&>(*Form->Grx());
+    QWidget* control = Form->PolyraControl;
+    const auto pixel = [&](int i) {
+        double px, py;
+        view.WorldToPixel(road.iPI(i)->X, road.iPI(i)->Y, px, py);
+        return QPoint(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+    };
+    Form->show();
+    Pump();
+    LockAllButTheRoads(*control);
+    // Close in on vertex 3, its neighbours' neighbours in the window.
+    const int k = 3;
+    view.MoveWorldAbsolute(road.iPI(k)->X, road.iPI(k)->Y);
+    view.SetViewScale(view.ViewScaleX * 2);
+    control->repaint();
+    Pump();
+    const QPoint p = pixel(k);
+    MovePointer(*control, p);
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    ASSERT_EQ(Form->MouseFunc(), 400);
+    ASSERT_EQ(view.DraggedRoad(), &road);
+    MovePointer(*control, p + QPoint(3, 2));
+    QImage last = GrabFrame(*control);
+    int crossings = 0;
+    for (const QPoint d : {QPoint(9, 4), QPoint(-6, 11), QPoint(8, -7), QPoint(-12, -5)}) {
+        const int64_t worlds = view.WorldDrawCount;
+        // Two moves, each drawing only over the frame before it.
+        QRect drawn;
+        QImage dragged;
+        for (const QPoint at : {p + d / 2, p + d}) {
+            MovePointer(*control, at);
+            dragged = GrabFrame(*control);
+            ASSERT_EQ(view.WorldDrawCount, worlds) << "the move drew the whole world";
+            const TGrxOriz::TPixelRect r = view.LastFrameRect();
+            const QRect part(QPoint(r.X1, r.Y1), QPoint(r.X2, r.Y2));
+            ASSERT_FALSE(part.contains(control->rect())) << "the move drew the whole window";
+            // The polygon's side from a neighbour of the vertex, inside, to
+            // the next vertex, outside, crosses the edge.
+            for (const auto& [in, out] : {std::pair{k - 1, k - 2}, std::pair{k + 1, k + 2}})
+                crossings += part.contains(pixel(in)) && !part.contains(pixel(out));
+            drawn |= part;
+        }
+        // Nothing outside the rectangles was written.
+        QImage outside = dragged, before = last;
+        for (QImage* i : {&outside, &before})
+            for (int y = drawn.top(); y <= drawn.bottom(); ++y)
+                for (int x = drawn.left(); x <= drawn.right(); ++x)
+                    i->setPixel(x, y, 0);
+        EXPECT_EQ(FrameDifference(outside, before), std::make_pair(0, 0)) << "at " << d.x() << ", " << d.y();
+        // Inside them, the frame of the whole window pixel for pixel.
+        view.ChangeWorld();
+        const QImage whole = GrabFrame(*control);
+        EXPECT_EQ(FrameDifference(dragged.copy(drawn), whole.copy(drawn)), std::make_pair(0, 0))
+            << "at " << d.x() << ", " << d.y();
+        last = whole;
+    }
+    EXPECT_GT(crossings, 0) << "no side of the polygon crossed the edge of what was drawn";
+    QTest::keyClick(control, Qt::Key_Escape);
 }
 
 }  // namespace
