@@ -102,11 +102,14 @@ inline __m128i WeightLanes(int32_t A, int32_t B)
 // floor((d (256 - w) + s w) / 256) in each lane; every term and the sum stay
 // below 65536 for weights 0 to 256, so the 16-bit lanes give the mixing
 // writers' exact values.
-inline __m128i MixLanes(__m128i D, __m128i S, __m128i W)
+inline __m128i MixLanes(__m128i D, __m128i S, __m128i W, __m128i V)
 {
-    const __m128i v = _mm_sub_epi16(_mm_set1_epi16(256), W);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(D, v), _mm_mullo_epi16(S, W)), 8);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(D, V), _mm_mullo_epi16(S, W)), 8);
 }
+
+inline __m128i Complement(__m128i W) { return _mm_sub_epi16(_mm_set1_epi16(256), W); }
+
+inline __m128i MixLanes(__m128i D, __m128i S, __m128i W) { return MixLanes(D, S, W, Complement(W)); }
 
 inline uint32_t Load32(const uint8_t* P)
 {
@@ -122,8 +125,9 @@ inline void Store32(uint8_t* P, uint32_t V) { std::memcpy(P, &V, 4); }
 // W23 (pixels 2 and 3, a zero weight for the fourth of three): all of them at
 // once, the same values as WritePixel one by one (a weight of 0 writes back
 // what was read).
+// V01 and V23 hold 256 minus the weights.
 template <int W>
-inline void MixAcross(uint8_t* P, int64_t Step, __m128i W01, __m128i W23, __m128i S16)
+inline void MixAcross(uint8_t* P, int64_t Step, __m128i W01, __m128i W23, __m128i V01, __m128i V23, __m128i S16)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i d01 = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(Load32(P))),
@@ -131,14 +135,20 @@ inline void MixAcross(uint8_t* P, int64_t Step, __m128i W01, __m128i W23, __m128
     __m128i d23 = _mm_cvtsi32_si128(int32_t(Load32(P + 2 * Step)));
     if constexpr (W == 4)
         d23 = _mm_unpacklo_epi32(d23, _mm_cvtsi32_si128(int32_t(Load32(P + 3 * Step))));
-    const __m128i r01 = MixLanes(_mm_unpacklo_epi8(d01, zero), S16, W01);
-    const __m128i r23 = MixLanes(_mm_unpacklo_epi8(d23, zero), S16, W23);
+    const __m128i r01 = MixLanes(_mm_unpacklo_epi8(d01, zero), S16, W01, V01);
+    const __m128i r23 = MixLanes(_mm_unpacklo_epi8(d23, zero), S16, W23, V23);
     const __m128i r = _mm_packus_epi16(r01, r23);
     Store32(P, uint32_t(_mm_cvtsi128_si32(r)));
-    Store32(P + Step, uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 4))));
-    Store32(P + 2 * Step, uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 8))));
+    Store32(P + Step, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(r, 1))));
+    Store32(P + 2 * Step, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(r, 2))));
     if constexpr (W == 4)
-        Store32(P + 3 * Step, uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 12))));
+        Store32(P + 3 * Step, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(r, 3))));
+}
+
+template <int W>
+inline void MixAcross(uint8_t* P, int64_t Step, __m128i W01, __m128i W23, __m128i S16)
+{
+    MixAcross<W>(P, Step, W01, W23, Complement(W01), Complement(W23), S16);
 }
 
 // The weights across a step of full coverage, (filter * 256 I) >> 24 for
@@ -150,7 +160,7 @@ struct TAcrossWeights {
     uint64_t Version = 0;  // of the filter tables; 0: nothing made yet
     uint32_t Intensity = 0;
     bool Mixable = false;  // every weight below a whole pixel
-    __m128i Lanes[33][2];
+    __m128i Lanes[33][4];  // the weights of pixels 0 and 1, 2 and 3, then 256 minus them
     // filter * I of the pixels across in 32-bit lanes (0 past W), below 2^24
     // when Mixable: the weight of a step of coverage c (0 to 256) is then
     // (filter * I * c) >> 24 in 32 bits, the (filter * (c I)) >> 24 of the
@@ -180,6 +190,8 @@ template <int W>
             }
             t.Lanes[k][0] = WeightLanes(w[0], w[1]);
             t.Lanes[k][1] = WeightLanes(w[2], w[3]);
+            t.Lanes[k][2] = Complement(t.Lanes[k][0]);
+            t.Lanes[k][3] = Complement(t.Lanes[k][1]);
             t.Products[k] = _mm_setr_epi32(products[0], products[1], products[2], products[3]);
         }
         t.Version = Version;
@@ -432,25 +444,14 @@ void WalkTabled(const TAcrossWeights& T)
     uint8_t* row = f.PixelBase + (x >> 8) * majorStep;
     int64_t e = r.MinorPosition;
 
-    // The pixels a few steps on lie rows away, past what the processor
-    // fetches ahead by itself: the first steps are asked for at once, the
-    // rest on the way, nothing past the last step.
-    constexpr int32_t Ahead = 4;
-    const uint8_t* const firstRow = row;
-    const int64_t firstMinor = e + offset;
-    auto fetch = [&](int32_t Step) {
-        const uint8_t* at = firstRow + Step * majorStep + ((firstMinor + int64_t(Step) * slope) >> 16) * minorStep;
-        for (int32_t i = 0; i < W; ++i)
-            __builtin_prefetch(at + i * minorStep, 1);
-    };
-    for (int32_t k = 0; k < Ahead; ++k)
-        fetch(k);
-
+    // No prefetching: the pixels of a short line lie in a few rows that the
+    // lines drawn before it mostly brought in, and asking for them ahead
+    // measured no faster.
     constexpr int64_t back = W == 3 ? 32768 : 65536;
     constexpr int64_t ahead = W == 3 ? 98304 : 131072;
     auto position = [&] { return (((e - back) & ~int64_t(0xFFFF)) - e + ahead) >> 11; };
-    auto mix = [&](__m128i W01, __m128i W23) {
-        MixAcross<W>(row + ((e + offset) >> 16) * minorStep, minorStep, W01, W23, source16);
+    auto mix = [&](__m128i W01, __m128i W23, __m128i V01, __m128i V23) {
+        MixAcross<W>(row + ((e + offset) >> 16) * minorStep, minorStep, W01, W23, V01, V23, source16);
         row += majorStep;
         e += slope;
     };
@@ -463,14 +464,14 @@ void WalkTabled(const TAcrossWeights& T)
         __m128i w = _mm_or_si128(w02, _mm_and_si128(w13, high));
         w = _mm_packs_epi32(w, w);
         w = _mm_unpacklo_epi16(w, w);
-        mix(_mm_unpacklo_epi32(w, w), _mm_unpackhi_epi32(w, w));
+        const __m128i w01 = _mm_unpacklo_epi32(w, w), w23 = _mm_unpackhi_epi32(w, w);
+        mix(w01, w23, Complement(w01), Complement(w23));
     };
     partial(c0);
     partial(c1);
     for (int32_t k = 2; k < steps - 2; ++k) {
-        fetch(k + 2);
         const __m128i* lanes = T.Lanes[position()];
-        mix(lanes[0], lanes[1]);
+        mix(lanes[0], lanes[1], lanes[2], lanes[3]);
     }
     partial(c2);
     partial(c3);
@@ -614,7 +615,7 @@ bool Clip(const vcTVector2i& P, const vcTVector2i& Q, TLine& L, int ForceYMajor)
 // A solid 2D line in the primitive colour. The filtered mixing walkers of
 // three and four pixels, the ones of nearly every line of a plan, take most
 // lines straight to their tabled walk, as the walker in the slot would.
-void Solid2D(const TLine& L)
+[[gnu::flatten]] void Solid2D(const TLine& L)
 {
     LoadLine(L, vcRasterFrame.PrimitiveColor);
     vcSWLine.PatternStep = 0;
@@ -735,7 +736,7 @@ void vcSWLineStart3()
     RunWalker(vcRasterFrame.LineWalker3D);
 }
 
-void vcSWRasterLine2(const vcTVector2i& P, const vcTVector2i& Q)
+[[gnu::flatten]] void vcSWRasterLine2(const vcTVector2i& P, const vcTVector2i& Q)
 {
     TLine l;
     if (OrderLine(P.X, P.Y, Q.X, Q.Y, l))

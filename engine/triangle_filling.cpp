@@ -297,15 +297,19 @@ inline TFlatEdge FlatEdge(const vcTVector2i& A, const vcTVector2i& B, const int3
     return {int64_t(A.X) * 4096 + ((((-int64_t(A.Y)) & 15) * dx) >> 4), dx, (int64_t(A.Y) + 15) >> 4};
 }
 
-// N pixels of one colour from D on, four at a time.
+// N pixels of one colour from D on, four at a time; the last four of a span
+// of four or more end it, over pixels already written if they must.
 inline void FillSpan(uint32_t* D, int64_t N, uint32_t Color)
 {
+    if (N < 4) {
+        for (int64_t i = 0; i < N; ++i)
+            D[i] = Color;
+        return;
+    }
     const __m128i c = _mm_set1_epi32(int32_t(Color));
-    int64_t i = 0;
-    for (; i + 4 <= N; i += 4)
+    for (int64_t i = 0; i + 4 < N; i += 4)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i), c);
-    for (; i < N; ++i)
-        D[i] = Color;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(D + N - 4), c);
 }
 
 // The rows [From, To) between a left and a right edge, cut to the columns
@@ -373,7 +377,7 @@ void FillFlat(const vcTVector2i* A, const vcTVector2i* B, const vcTVector2i* C)
     const uint32_t color = f.PrimitiveColor;
     // The rows above the middle vertex take the first short edge, the rest
     // the second; side 1 puts the short edges on the right.
-    auto rows = [&](int64_t From, int64_t To, const vcTVector2i& P, const vcTVector2i& Q) {
+    auto rows = [&](int64_t From, int64_t To, const vcTVector2i& P, const vcTVector2i& Q) __attribute__((always_inline)) {
         if (From >= To)
             return;
         const TFlatEdge e = FlatEdge(P, Q, R);
