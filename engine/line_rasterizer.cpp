@@ -125,21 +125,38 @@ inline void Store32(uint8_t* P, uint32_t V) { std::memcpy(P, &V, 4); }
 // W23 (pixels 2 and 3, a zero weight for the fourth of three): all of them at
 // once, the same values as WritePixel one by one (a weight of 0 writes back
 // what was read).
-// V01 and V23 hold 256 minus the weights.
-template <int W>
+// V01 and V23 hold 256 minus the weights. Row: the pixels across lie side
+// by side (Step 4), read and written together.
+template <int W, bool Row = false>
 inline void MixAcross(uint8_t* P, int64_t Step, __m128i W01, __m128i W23, __m128i V01, __m128i V23, __m128i S16)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i d01 = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(Load32(P))),
-                                           _mm_cvtsi32_si128(int32_t(Load32(P + Step))));
-    __m128i d23 = _mm_cvtsi32_si128(int32_t(Load32(P + 2 * Step)));
-    if constexpr (W == 4)
-        d23 = _mm_unpacklo_epi32(d23, _mm_cvtsi32_si128(int32_t(Load32(P + 3 * Step))));
-    const __m128i r01 = MixLanes(_mm_unpacklo_epi8(d01, zero), S16, W01, V01);
-    const __m128i r23 = MixLanes(_mm_unpacklo_epi8(d23, zero), S16, W23, V23);
-    const __m128i r = _mm_packus_epi16(r01, r23);
-    Store32(P, uint32_t(_mm_cvtsi128_si32(r)));
-    Store32(P + Step, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(r, 1))));
+    __m128i d01, d23;
+    if constexpr (Row && W == 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        d01 = _mm_unpacklo_epi8(d, zero);
+        d23 = _mm_unpackhi_epi8(d, zero);
+    } else {
+        d01 = Row ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(P))
+                  : _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(Load32(P))),
+                                       _mm_cvtsi32_si128(int32_t(Load32(P + Step))));
+        d23 = _mm_cvtsi32_si128(int32_t(Load32(P + 2 * Step)));
+        if constexpr (W == 4)
+            d23 = _mm_unpacklo_epi32(d23, _mm_cvtsi32_si128(int32_t(Load32(P + 3 * Step))));
+        d01 = _mm_unpacklo_epi8(d01, zero);
+        d23 = _mm_unpacklo_epi8(d23, zero);
+    }
+    const __m128i r = _mm_packus_epi16(MixLanes(d01, S16, W01, V01), MixLanes(d23, S16, W23, V23));
+    if constexpr (Row && W == 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(P), r);
+        return;
+    }
+    if constexpr (Row) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(P), r);
+    } else {
+        Store32(P, uint32_t(_mm_cvtsi128_si32(r)));
+        Store32(P + Step, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(r, 1))));
+    }
     Store32(P + 2 * Step, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(r, 2))));
     if constexpr (W == 4)
         Store32(P + 3 * Step, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(r, 3))));
@@ -417,7 +434,7 @@ void WalkLoop(const TBounds& B)
 // step on X is past StartPlus and both fades are at least 256, up to the
 // third last. Those four take their weights from T's products and their
 // coverage, the steps between from T's full-coverage lanes.
-template <int W>
+template <int W, bool Row>
 void WalkTabled(const TAcrossWeights& T)
 {
     const vcTLineRegisters& r = vcSWLine;
@@ -451,7 +468,7 @@ void WalkTabled(const TAcrossWeights& T)
     constexpr int64_t ahead = W == 3 ? 98304 : 131072;
     auto position = [&] { return (((e - back) & ~int64_t(0xFFFF)) - e + ahead) >> 11; };
     auto mix = [&](__m128i W01, __m128i W23, __m128i V01, __m128i V23) {
-        MixAcross<W>(row + ((e + offset) >> 16) * minorStep, minorStep, W01, W23, V01, V23, source16);
+        MixAcross<W, Row>(row + ((e + offset) >> 16) * minorStep, minorStep, W01, W23, V01, V23, source16);
         row += majorStep;
         e += slope;
     };
@@ -491,7 +508,11 @@ inline bool TryWalkTabled(const TBounds& B)
     const TAcrossWeights* t = AcrossWeights<W>(intensity, filter);
     if (!t)
         return false;
-    WalkTabled<W>(*t);
+    // A y-major line has the pixels across side by side.
+    if (r.MinorStep == 4)
+        WalkTabled<W, true>(*t);
+    else
+        WalkTabled<W, false>(*t);
     return true;
 }
 
