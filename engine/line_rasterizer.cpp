@@ -102,11 +102,14 @@ inline __m128i WeightLanes(int32_t A, int32_t B)
 // floor((d (256 - w) + s w) / 256) in each lane; every term and the sum stay
 // below 65536 for weights 0 to 256, so the 16-bit lanes give the mixing
 // writers' exact values.
-inline __m128i MixLanes(__m128i D, __m128i S, __m128i W)
+inline __m128i MixLanes(__m128i D, __m128i S, __m128i W, __m128i V)
 {
-    const __m128i v = _mm_sub_epi16(_mm_set1_epi16(256), W);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(D, v), _mm_mullo_epi16(S, W)), 8);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(D, V), _mm_mullo_epi16(S, W)), 8);
 }
+
+inline __m128i Complement(__m128i W) { return _mm_sub_epi16(_mm_set1_epi16(256), W); }
+
+inline __m128i MixLanes(__m128i D, __m128i S, __m128i W) { return MixLanes(D, S, W, Complement(W)); }
 
 inline uint32_t Load32(const uint8_t* P)
 {
@@ -122,23 +125,47 @@ inline void Store32(uint8_t* P, uint32_t V) { std::memcpy(P, &V, 4); }
 // W23 (pixels 2 and 3, a zero weight for the fourth of three): all of them at
 // once, the same values as WritePixel one by one (a weight of 0 writes back
 // what was read).
+// V01 and V23 hold 256 minus the weights. Row: the pixels across lie side
+// by side (Step 4), read and written together.
+template <int W, bool Row = false>
+inline void MixAcross(uint8_t* P, int64_t Step, __m128i W01, __m128i W23, __m128i V01, __m128i V23, __m128i S16)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i d01, d23;
+    if constexpr (Row && W == 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        d01 = _mm_unpacklo_epi8(d, zero);
+        d23 = _mm_unpackhi_epi8(d, zero);
+    } else {
+        d01 = Row ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(P))
+                  : _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(Load32(P))),
+                                       _mm_cvtsi32_si128(int32_t(Load32(P + Step))));
+        d23 = _mm_cvtsi32_si128(int32_t(Load32(P + 2 * Step)));
+        if constexpr (W == 4)
+            d23 = _mm_unpacklo_epi32(d23, _mm_cvtsi32_si128(int32_t(Load32(P + 3 * Step))));
+        d01 = _mm_unpacklo_epi8(d01, zero);
+        d23 = _mm_unpacklo_epi8(d23, zero);
+    }
+    const __m128i r = _mm_packus_epi16(MixLanes(d01, S16, W01, V01), MixLanes(d23, S16, W23, V23));
+    if constexpr (Row && W == 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(P), r);
+        return;
+    }
+    if constexpr (Row) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(P), r);
+    } else {
+        Store32(P, uint32_t(_mm_cvtsi128_si32(r)));
+        Store32(P + Step, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(r, 1))));
+    }
+    Store32(P + 2 * Step, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(r, 2))));
+    if constexpr (W == 4)
+        Store32(P + 3 * Step, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(r, 3))));
+}
+
 template <int W>
 inline void MixAcross(uint8_t* P, int64_t Step, __m128i W01, __m128i W23, __m128i S16)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i d01 = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(Load32(P))),
-                                           _mm_cvtsi32_si128(int32_t(Load32(P + Step))));
-    __m128i d23 = _mm_cvtsi32_si128(int32_t(Load32(P + 2 * Step)));
-    if constexpr (W == 4)
-        d23 = _mm_unpacklo_epi32(d23, _mm_cvtsi32_si128(int32_t(Load32(P + 3 * Step))));
-    const __m128i r01 = MixLanes(_mm_unpacklo_epi8(d01, zero), S16, W01);
-    const __m128i r23 = MixLanes(_mm_unpacklo_epi8(d23, zero), S16, W23);
-    const __m128i r = _mm_packus_epi16(r01, r23);
-    Store32(P, uint32_t(_mm_cvtsi128_si32(r)));
-    Store32(P + Step, uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 4))));
-    Store32(P + 2 * Step, uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 8))));
-    if constexpr (W == 4)
-        Store32(P + 3 * Step, uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 12))));
+    MixAcross<W>(P, Step, W01, W23, Complement(W01), Complement(W23), S16);
 }
 
 // The weights across a step of full coverage, (filter * 256 I) >> 24 for
@@ -150,7 +177,12 @@ struct TAcrossWeights {
     uint64_t Version = 0;  // of the filter tables; 0: nothing made yet
     uint32_t Intensity = 0;
     bool Mixable = false;  // every weight below a whole pixel
-    __m128i Lanes[33][2];
+    __m128i Lanes[33][4];  // the weights of pixels 0 and 1, 2 and 3, then 256 minus them
+    // filter * I of the pixels across in 32-bit lanes (0 past W), below 2^24
+    // when Mixable: the weight of a step of coverage c (0 to 256) is then
+    // (filter * I * c) >> 24 in 32 bits, the (filter * (c I)) >> 24 of the
+    // formula.
+    __m128i Products[33];
 };
 
 // The weights of the loaded line's intensity, kept two to each of the 33
@@ -158,32 +190,42 @@ struct TAcrossWeights {
 // its class and its colour's alpha), the last used first; none where a
 // weight reaches a whole pixel.
 template <int W>
-const TAcrossWeights* AcrossWeights(uint32_t Intensity, const int32_t* Filter)
+[[gnu::noinline]] const TAcrossWeights* MakeAcrossWeights(TAcrossWeights* Ways, uint32_t Intensity,
+                                                           const int32_t* Filter, uint64_t Version)
+{
+    std::swap(Ways[0], Ways[1]);
+    TAcrossWeights& t = Ways[0];
+    if (t.Version != Version || Version == 0 || t.Intensity != Intensity) {
+        t.Mixable = true;
+        for (int32_t k = 0; k <= 32; ++k) {
+            int32_t w[4] = {}, products[4] = {};
+            for (int32_t i = 0; i < W; ++i) {
+                const uint64_t product = uint64_t(uint32_t(Filter[k + 32 * i])) * Intensity;
+                w[i] = int32_t((product * 256) >> 24);
+                t.Mixable &= uint32_t(w[i]) < 256;
+                products[i] = int32_t(uint32_t(product));
+            }
+            t.Lanes[k][0] = WeightLanes(w[0], w[1]);
+            t.Lanes[k][1] = WeightLanes(w[2], w[3]);
+            t.Lanes[k][2] = Complement(t.Lanes[k][0]);
+            t.Lanes[k][3] = Complement(t.Lanes[k][1]);
+            t.Products[k] = _mm_setr_epi32(products[0], products[1], products[2], products[3]);
+        }
+        t.Version = Version;
+        t.Intensity = Intensity;
+    }
+    return t.Mixable ? &t : nullptr;
+}
+
+template <int W>
+inline const TAcrossWeights* AcrossWeights(uint32_t Intensity, const int32_t* Filter)
 {
     static TAcrossWeights cache[33][2];
     const uint64_t version = vcRasterFrame.FilterTableVersion;
     TAcrossWeights* ways = cache[std::min(32, vcSWLine.AbsSlope >> 11)];
-    auto fits = [&](const TAcrossWeights& T) { return T.Version == version && version != 0 && T.Intensity == Intensity; };
-    if (fits(ways[0]))
+    if (ways[0].Version == version && version != 0 && ways[0].Intensity == Intensity)
         return ways[0].Mixable ? &ways[0] : nullptr;
-    std::swap(ways[0], ways[1]);
-    TAcrossWeights& t = ways[0];
-    if (!fits(t)) {
-        const uint64_t full = uint64_t(Intensity) * 256;
-        t.Mixable = true;
-        for (int32_t k = 0; k <= 32; ++k) {
-            int32_t w[4] = {};
-            for (int32_t i = 0; i < W; ++i) {
-                w[i] = int32_t((uint64_t(uint32_t(Filter[k + 32 * i])) * full) >> 24);
-                t.Mixable &= uint32_t(w[i]) < 256;
-            }
-            t.Lanes[k][0] = WeightLanes(w[0], w[1]);
-            t.Lanes[k][1] = WeightLanes(w[2], w[3]);
-        }
-        t.Version = version;
-        t.Intensity = Intensity;
-    }
-    return t.Mixable ? &t : nullptr;
+    return MakeAcrossWeights<W>(ways, Intensity, Filter, version);
 }
 
 inline uint32_t Coverage(int64_t X, const vcTLineRegisters& R, uint32_t I)
@@ -207,14 +249,16 @@ inline uint32_t Coverage(int64_t X, const vcTLineRegisters& R, uint32_t I)
 // EndMinus, and a line shorter than two pixels takes HalfLength where both
 // hold. The walker's end steps come at no predictable step, so branches
 // there are mispredicted on every short line.
-inline uint32_t CoverageSelected(int64_t X, const vcTLineRegisters& R, uint32_t I)
+inline uint32_t StepCoverage(int64_t X, const vcTLineRegisters& R)
 {
     int64_t a = ((X - R.Start) >> 1) + 128;
     int64_t b = 128 - ((X - R.End) >> 1);
     int64_t c = std::min<int64_t>(std::min<int64_t>(a, b), 256);
     c = X < R.StartPlus && X > R.EndMinus ? R.HalfLength : c;
-    return uint32_t(std::clamp<int64_t>(c, 0, 256)) * I;
+    return uint32_t(std::clamp<int64_t>(c, 0, 256));
 }
+
+inline uint32_t CoverageSelected(int64_t X, const vcTLineRegisters& R, uint32_t I) { return StepCoverage(X, R) * I; }
 
 inline uint32_t PatternNearest(const int32_t* T, uint32_t C, uint32_t P)
 {
@@ -234,7 +278,7 @@ struct TBounds {
     int64_t MajorLo, MajorHi, MinorLo, MinorHi;
 };
 
-TBounds WriteBounds(bool YMajor)
+inline TBounds WriteBounds(bool YMajor)
 {
     const vcTRectanglei& w = vcRasterFrame.WriteRect;
     if (YMajor)
@@ -244,7 +288,7 @@ TBounds WriteBounds(bool YMajor)
 
 // True when every pixel the loaded line can touch lies inside the write
 // rectangle.
-bool FootprintInside(const vcTLineRegisters& R, int32_t W, const TBounds& B)
+inline bool FootprintInside(const vcTLineRegisters& R, int32_t W, const TBounds& B)
 {
     int64_t first = R.MajorPosition >> 8, last = first + R.Steps - 1;
     int64_t e0 = R.MinorPosition, e1 = R.MinorPosition + int64_t(R.Steps - 1) * R.Slope;
@@ -384,10 +428,102 @@ void WalkLoop(const TBounds& B)
     }
 }
 
+// The filtered mixing walker of a line of four steps or more inside the
+// write rectangle, with the weights table T of its intensity. Only its first
+// two and last two steps can have less than full coverage: from the third
+// step on X is past StartPlus and both fades are at least 256, up to the
+// third last. Those four take their weights from T's products and their
+// coverage, the steps between from T's full-coverage lanes.
+template <int W, bool Row>
+void WalkTabled(const TAcrossWeights& T)
+{
+    const vcTLineRegisters& r = vcSWLine;
+    const vcTRasterFrame& f = vcRasterFrame;
+    const int32_t steps = r.Steps;
+    const int64_t majorStep = r.MajorStep, minorStep = r.MinorStep, offset = r.FilterOffset;
+    const int32_t slope = r.Slope;
+    const __m128i source16 = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(r.LineColor)), _mm_setzero_si128());
+    const int64_t x = r.MajorPosition, last = x + 256 * int64_t(steps - 1);
+    uint32_t c0, c1, c2, c3;
+    if (r.End - r.Start >= 512) {
+        // Two pixels long or more: the start fade alone weighs the first two
+        // steps, the end fade the last two, each between 0 and 256.
+        c0 = uint32_t(((x - r.Start) >> 1) + 128);
+        c1 = c0 + 128;
+        c3 = uint32_t(128 - ((last - r.End) >> 1));
+        c2 = c3 + 128;
+    } else {
+        c0 = StepCoverage(x, r);
+        c1 = StepCoverage(x + 256, r);
+        c2 = StepCoverage(last - 256, r);
+        c3 = StepCoverage(last, r);
+    }
+    uint8_t* row = f.PixelBase + (x >> 8) * majorStep;
+    int64_t e = r.MinorPosition;
+
+    // No prefetching: the pixels of a short line lie in a few rows that the
+    // lines drawn before it mostly brought in, and asking for them ahead
+    // measured no faster.
+    constexpr int64_t back = W == 3 ? 32768 : 65536;
+    constexpr int64_t ahead = W == 3 ? 98304 : 131072;
+    auto position = [&] { return (((e - back) & ~int64_t(0xFFFF)) - e + ahead) >> 11; };
+    auto mix = [&](__m128i W01, __m128i W23, __m128i V01, __m128i V23) {
+        MixAcross<W, Row>(row + ((e + offset) >> 16) * minorStep, minorStep, W01, W23, V01, V23, source16);
+        row += majorStep;
+        e += slope;
+    };
+    const __m128i high = _mm_set_epi32(-1, 0, -1, 0);
+    auto partial = [&](uint32_t C) {
+        const __m128i products = T.Products[position()];
+        const __m128i c = _mm_set1_epi32(int32_t(C));
+        const __m128i w02 = _mm_srli_epi64(_mm_mul_epu32(products, c), 24);
+        const __m128i w13 = _mm_slli_epi64(_mm_mul_epu32(_mm_srli_epi64(products, 32), c), 8);
+        __m128i w = _mm_or_si128(w02, _mm_and_si128(w13, high));
+        w = _mm_packs_epi32(w, w);
+        w = _mm_unpacklo_epi16(w, w);
+        const __m128i w01 = _mm_unpacklo_epi32(w, w), w23 = _mm_unpackhi_epi32(w, w);
+        mix(w01, w23, Complement(w01), Complement(w23));
+    };
+    partial(c0);
+    partial(c1);
+    for (int32_t k = 2; k < steps - 2; ++k) {
+        const __m128i* lanes = T.Lanes[position()];
+        mix(lanes[0], lanes[1], lanes[2], lanes[3]);
+    }
+    partial(c2);
+    partial(c3);
+}
+
+// The tabled walk of the loaded line when it can take it (four steps or
+// more, inside the write rectangle, a weights table of its intensity);
+// false, with nothing drawn, otherwise.
+template <int W>
+inline bool TryWalkTabled(const TBounds& B)
+{
+    const vcTLineRegisters& r = vcSWLine;
+    if (r.Steps < 4 || !FootprintInside(r, W, B))
+        return false;
+    const uint32_t intensity = (r.LineColor >> 24) * uint32_t(r.Intensity);
+    const int32_t* filter = W == 4 ? vcRasterFrame.FilterTable4.data() : vcRasterFrame.FilterTable3.data();
+    const TAcrossWeights* t = AcrossWeights<W>(intensity, filter);
+    if (!t)
+        return false;
+    // A y-major line has the pixels across side by side.
+    if (r.MinorStep == 4)
+        WalkTabled<W, true>(*t);
+    else
+        WalkTabled<W, false>(*t);
+    return true;
+}
+
 template <int W, bool Stippled, bool Depth, int Blend>
 void WalkBlend()
 {
     TBounds b = WriteBounds(vcSWLine.YMajor);
+    if constexpr (W >= 3 && !Stippled && !Depth && Blend == BlendMix) {
+        if (TryWalkTabled<W>(b))
+            return;
+    }
     if (FootprintInside(vcSWLine, W, b))
         WalkLoop<W, Stippled, Depth, Blend, false>(b);
     else
@@ -497,11 +633,20 @@ bool Clip(const vcTVector2i& P, const vcTVector2i& Q, TLine& L, int ForceYMajor)
     return OrderLine(x0, y0, x1, y1, L, ForceYMajor);
 }
 
-// A solid 2D line in the primitive colour.
-void Solid2D(const TLine& L)
+// A solid 2D line in the primitive colour. The filtered mixing walkers of
+// three and four pixels, the ones of nearly every line of a plan, take most
+// lines straight to their tabled walk, as the walker in the slot would.
+[[gnu::flatten]] void Solid2D(const TLine& L)
 {
     LoadLine(L, vcRasterFrame.PrimitiveColor);
     vcSWLine.PatternStep = 0;
+    const vcTRasterFrame& f = vcRasterFrame;
+    if (f.PixelBase && (static_cast<int>(f.LineBlendWriter) & 3) == BlendMix) {
+        if (f.LineWalker2D == vcTLineWalker::Walk3 && TryWalkTabled<3>(WriteBounds(vcSWLine.YMajor)))
+            return;
+        if (f.LineWalker2D == vcTLineWalker::Walk4 && TryWalkTabled<4>(WriteBounds(vcSWLine.YMajor)))
+            return;
+    }
     vcSWLineStart();
 }
 
@@ -612,7 +757,7 @@ void vcSWLineStart3()
     RunWalker(vcRasterFrame.LineWalker3D);
 }
 
-void vcSWRasterLine2(const vcTVector2i& P, const vcTVector2i& Q)
+[[gnu::flatten]] void vcSWRasterLine2(const vcTVector2i& P, const vcTVector2i& Q)
 {
     TLine l;
     if (OrderLine(P.X, P.Y, Q.X, Q.Y, l))

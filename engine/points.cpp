@@ -19,7 +19,7 @@ vcTPointSquare Square(int64_t X, int64_t Y)
 }
 
 // The pixels the square touches, cut to the write rectangle; false when none.
-bool Block(const vcTPointSquare& S, TBlock& B)
+inline bool Block(const vcTPointSquare& S, TBlock& B)
 {
     const vcTRectanglei& w = vcRasterFrame.WriteRect;
     int64_t c0 = std::max<int64_t>(S.Left >> 4, w.Left);
@@ -43,23 +43,38 @@ void vcPoint(double X, double Y)
 
 void vcPointV(const vcTVector2& V) { vcPoint(V.X, V.Y); }
 
-void vcSWPlotCoverageBlock(uint32_t Alpha, uint32_t Color, int32_t FirstColumn, int32_t FirstRow, int32_t Columns,
-                           int32_t Rows, const vcTPointSquare& S)
+namespace {
+
+// vcSWPlotCoverageBlock, inline for the plotters.
+inline void CoverageBlock(uint32_t Alpha, uint32_t Color, int32_t FirstColumn, int32_t FirstRow, int32_t Columns,
+                          int32_t Rows, const vcTPointSquare& S)
 {
     const vcTRasterFrame& f = vcRasterFrame;
+    // The combiner and the rows stay as they are through the block.
+    const vcTSurfaceCombiner combine = f.SurfaceCombiner;
+    const int64_t pitch = f.Pitch;
+    uint8_t* line = f.PixelBase + int64_t(FirstRow) * pitch;
     const uint32_t rgb = Color & 0x00FFFFFFu;
-    for (int32_t j = 0; j < Rows; ++j) {
+    for (int32_t j = 0; j < Rows; ++j, line += pitch) {
         int64_t row = int64_t(FirstRow) + j;
         int64_t h = std::min(S.Bottom, row * 16 + 15) - std::max(S.Top, row * 16) + 1;
-        uint32_t* d = reinterpret_cast<uint32_t*>(f.PixelBase + row * f.Pitch) + FirstColumn;
+        uint32_t* d = reinterpret_cast<uint32_t*>(line) + FirstColumn;
         for (int32_t i = 0; i < Columns; ++i) {
             int64_t column = int64_t(FirstColumn) + i;
             int64_t w = std::min(S.Right, column * 16 + 15) - std::max(S.Left, column * 16) + 1;
             int64_t overlap = std::max<int64_t>(w, 0) * std::max<int64_t>(h, 0);
             uint32_t a = uint32_t((overlap * Alpha) >> 8) & 255;
-            f.SurfaceCombiner(d + i, rgb | (a << 24), 255);
+            combine(d + i, rgb | (a << 24), 255);
         }
     }
+}
+
+}  // namespace
+
+void vcSWPlotCoverageBlock(uint32_t Alpha, uint32_t Color, int32_t FirstColumn, int32_t FirstRow, int32_t Columns,
+                           int32_t Rows, const vcTPointSquare& S)
+{
+    CoverageBlock(Alpha, Color, FirstColumn, FirstRow, Columns, Rows, S);
 }
 
 void vcSWPlotCoverageBlockZ(uint32_t Depth, uint32_t Alpha, uint32_t Color, int32_t FirstColumn, int32_t FirstRow,
@@ -80,7 +95,7 @@ void vcSWPlotPoint2(const vcTVector2i& P)
     TBlock b;
     if (Block(s, b)) {
         uint32_t c = vcRasterFrame.PrimitiveColor;
-        vcSWPlotCoverageBlock(c >> 24, c, b.FirstColumn, b.FirstRow, b.Columns, b.Rows, s);
+        CoverageBlock(c >> 24, c, b.FirstColumn, b.FirstRow, b.Columns, b.Rows, s);
     }
 }
 

@@ -81,7 +81,7 @@ inline vcTVector2i FetchPosition(const uint8_t* Source, const uint8_t* Outcode, 
 }
 
 // The primitive colour of primitive number Index; false for a bad index.
-bool FetchColor(const uint8_t*& Source, int64_t Index)
+[[gnu::always_inline]] inline bool FetchColor(const uint8_t*& Source, int64_t Index)
 {
     const vcTAssemblerRegisters& a = vcSWAssembler;
     vcTRasterFrame& f = vcRasterFrame;

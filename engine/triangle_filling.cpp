@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <emmintrin.h>
+
 namespace polyra {
 
 namespace {
@@ -283,6 +285,111 @@ void FillTriangle(TVertex A, TVertex B, TVertex C)
 
 TVertex Vertex(const vcTVector2i& P, int64_t U = 0, int64_t V = 0) { return {P.X, P.Y, U, V}; }
 
+// The x of an edge of a flat fill at each row it spans, as MakeEdge gives it.
+struct TFlatEdge {
+    int64_t X, DX, Row;
+    int64_t XAt(int64_t R) const { return X + (R - Row) * DX; }
+};
+
+inline TFlatEdge FlatEdge(const vcTVector2i& A, const vcTVector2i& B, const int32_t* R)
+{
+    const int64_t dx = MulShift(int64_t(B.X) - A.X, Reciprocal(R, int64_t(B.Y) - A.Y), 14);
+    return {int64_t(A.X) * 4096 + ((((-int64_t(A.Y)) & 15) * dx) >> 4), dx, (int64_t(A.Y) + 15) >> 4};
+}
+
+// N pixels of one colour from D on, four at a time; the last four of a span
+// of four or more end it, over pixels already written if they must.
+inline void FillSpan(uint32_t* D, int64_t N, uint32_t Color)
+{
+    if (N < 4) {
+        for (int64_t i = 0; i < N; ++i)
+            D[i] = Color;
+        return;
+    }
+    const __m128i c = _mm_set1_epi32(int32_t(Color));
+    for (int64_t i = 0; i + 4 < N; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i), c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(D + N - 4), c);
+}
+
+// The rows [From, To) between a left and a right edge, cut to the columns
+// [Lo, Hi).
+template <bool Solid>
+inline void FlatRows(int64_t From, int64_t To, const TFlatEdge& Left, const TFlatEdge& Right, int64_t Lo, int64_t Hi,
+                     uint32_t Color)
+{
+    const vcTRasterFrame& f = vcRasterFrame;
+    int64_t left = Left.XAt(From), right = Right.XAt(From);
+    const int64_t dl = Left.DX, dr = Right.DX, pitch = f.Pitch;
+    uint8_t* line = f.PixelBase + From * pitch;
+    for (int64_t r = From; r < To; ++r, line += pitch, left += dl, right += dr) {
+        const int64_t a = std::max<int64_t>(left >> 16, Lo);
+        const int64_t b = std::min<int64_t>(right >> 16, Hi);
+        if (a >= b)
+            continue;
+        uint32_t* d = reinterpret_cast<uint32_t*>(line) + a;
+        if constexpr (Solid)
+            FillSpan(d, b - a, Color);
+        else
+            f.SurfaceCombinerSpan(d, Color, int32_t(b - a));
+    }
+}
+
+// FillTriangle<KindFlat> on the positions alone: the same orientation,
+// culling, order of the vertices, edges and rows.
+template <bool Solid>
+void FillFlat(const vcTVector2i* A, const vcTVector2i* B, const vcTVector2i* C)
+{
+    const vcTRasterFrame& f = vcRasterFrame;
+    const bool negative = __int128(int64_t(B->X) - A->X) * (int64_t(C->Y) - A->Y)
+        < __int128(int64_t(C->X) - A->X) * (int64_t(B->Y) - A->Y);
+    const int32_t cull = vcCurrentState.PolygonCullMode;
+    if ((cull == 1 && negative) || (cull == 2 && !negative))
+        return;
+    if (!negative)
+        std::swap(A, C);
+    const vcTVector2i *top, *mid, *bot;
+    bool side1;
+    if (A->Y <= B->Y) {
+        if (C->Y >= B->Y)
+            top = A, mid = B, bot = C, side1 = false;
+        else if (C->Y < A->Y)
+            top = C, mid = A, bot = B, side1 = false;
+        else
+            top = A, mid = C, bot = B, side1 = true;
+    } else {
+        if (C->Y < B->Y)
+            top = C, mid = B, bot = A, side1 = true;
+        else if (C->Y < A->Y)
+            top = B, mid = C, bot = A, side1 = false;
+        else
+            top = B, mid = A, bot = C, side1 = true;
+    }
+    const int64_t first = (int64_t(top->Y) + 15) >> 4, middle = (int64_t(mid->Y) + 15) >> 4,
+                  end = (int64_t(bot->Y) + 15) >> 4;
+    const int64_t r0 = std::max<int64_t>(first, f.WriteRect.Top);
+    const int64_t r1 = std::min<int64_t>(end, int64_t(f.WriteRect.Bottom) + 1);
+    if (r0 >= r1)
+        return;
+    const int32_t* R = vcSWReciprocalTable();
+    const TFlatEdge e3 = FlatEdge(*top, *bot, R);
+    const int64_t lo = f.WriteRect.Left, hi = int64_t(f.WriteRect.Right) + 1;
+    const uint32_t color = f.PrimitiveColor;
+    // The rows above the middle vertex take the first short edge, the rest
+    // the second; side 1 puts the short edges on the right.
+    auto rows = [&](int64_t From, int64_t To, const vcTVector2i& P, const vcTVector2i& Q) __attribute__((always_inline)) {
+        if (From >= To)
+            return;
+        const TFlatEdge e = FlatEdge(P, Q, R);
+        if (side1)
+            FlatRows<Solid>(From, To, e3, e, lo, hi, color);
+        else
+            FlatRows<Solid>(From, To, e, e3, lo, hi, color);
+    };
+    rows(r0, std::min(middle, r1), *top, *mid);
+    rows(std::max(middle, r0), r1, *mid, *bot);
+}
+
 // Clips the polygon and fans it into triangles of the kind.
 template <int Kind>
 void FillClipped(const TVertex* V, int32_t Count)
@@ -305,7 +412,12 @@ void FillClipped(const TVertex* V, int32_t Count)
 
 void vcSWFillTriangleFlat(const vcTVector2i& A, const vcTVector2i& B, const vcTVector2i& C)
 {
-    FillTriangle<KindFlat>(Vertex(A), Vertex(B), Vertex(C));
+    if (!vcRasterFrame.PixelBase)
+        return;
+    if (vcRasterFrame.FlatSpans == vcTFlatSpans::FillSpansSolid)
+        FillFlat<true>(&A, &B, &C);
+    else
+        FillFlat<false>(&A, &B, &C);
 }
 
 void vcSWFillTriangleFlatClipped(const vcTVector2i& A, const vcTVector2i& B, const vcTVector2i& C)

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <utility>
+#include <vector>
 
 namespace polyra {
 namespace {
@@ -92,6 +94,43 @@ TEST_F(TriangleTest, CullModesDropOneWindingEach)
     auto two = both();
     EXPECT_EQ(two.first, 0);
     EXPECT_EQ(two.second, none.second);
+}
+
+// The unclipped flat fill works from the positions alone and writes four
+// pixels at a time; for triangles inside the clip rectangle it must give
+// the pixels of the general fill that the clipped one runs: both windings
+// under each cull mode, solid and blended spans, rows and columns shared
+// with the vertices (a coarse grid of them) and spans of every length.
+TEST_F(TriangleTest, UnclippedFlatFillGivesThePixelsOfTheGeneralFill)
+{
+    std::mt19937 random(60);
+    std::uniform_int_distribution<int32_t> xs(0, Surface->Width * 16), ys(0, Surface->Height * 16), grid(0, 8);
+    const uint32_t background = 0x80402010u;
+    for (int32_t op : {1, 9}) {
+        vcSetSurfaceShaderOp(op);
+        for (int32_t cull : {0, 1, 2}) {
+            vcSetPolygonCullMode(cull);
+            for (int32_t n = 0; n < 300; ++n) {
+                vcTVector2i p[3];
+                for (vcTVector2i& v : p)
+                    v = n % 2 == 0 ? vcTVector2i{{{xs(random), ys(random)}}}
+                                   : vcTVector2i{{{grid(random) * Surface->Width * 2, grid(random) * Surface->Height * 2}}};
+                const uint32_t color = uint32_t(random());
+                std::vector<uint32_t> drawn[2];
+                for (int32_t clipped = 0; clipped < 2; ++clipped) {
+                    Surface->Fill(background, 1);
+                    vcSWLoadTargetRegisters();
+                    vcRasterFrame.PrimitiveColor = color;
+                    (clipped ? vcSWFillTriangleFlatClipped : vcSWFillTriangleFlat)(p[0], p[1], p[2]);
+                    drawn[clipped] = testing::SurfacePixels(*Surface);
+                }
+                ASSERT_EQ(drawn[0], drawn[1]) << "op " << op << " cull " << cull << " (" << p[0].X << "," << p[0].Y
+                                              << ") (" << p[1].X << "," << p[1].Y << ") (" << p[2].X << "," << p[2].Y
+                                              << ")";
+            }
+        }
+    }
+    vcSetPolygonCullMode(0);
 }
 
 TEST_F(TriangleTest, QuadFillsItsDiagonalRowsOnce)
