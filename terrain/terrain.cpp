@@ -1,4 +1,6 @@
 #include "terrain/terrain.h"
+
+#include "platform/memory_advice.h"
 #include "terrain/terrain_gl_data.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_plan_streams.h"
@@ -147,6 +149,11 @@ TTerrainLine& TTerrain::NewLine(int32_t POBType)
 
 int32_t TTerrain::PointListAdd(const TTerrainPoint& Point)
 {
+    // A list that grows large point by point (an import) goes on huge pages
+    // as an opened terrain's does, so that walks over it do not wait on page
+    // walks; it still doubles as it grows.
+    if (PointList.size() == PointList.capacity() && PointList.size() >= (size_t{1} << 16))
+        platform::ReserveAdvised(PointList, 2 * PointList.size());
     PointList.push_back(Point);
     const int32_t i = PointCount() - 1;
     PointList.back().Index = i;
