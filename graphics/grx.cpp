@@ -326,6 +326,22 @@ void TGrx::ChangePreview()
     PreChanged = true;
 }
 
+bool TGrx::MoveHoldingPreviewRequest(const std::function<void()>& Move)
+{
+    const bool pending = Changed || PreChanged || CurrentChanged;
+    PreChanged = true;
+    try {
+        Move();
+    } catch (...) {
+        if (!pending) {
+            PreChanged = false;
+            TGrx::ChangePreview();
+        }
+        throw;
+    }
+    return pending;
+}
+
 void TGrx::ChangeCurrent()
 {
     Invalidate();

@@ -196,6 +196,11 @@ public:
     // ---- change and render ----
     void ChangeWorld() override;
     virtual void ChangePreview();
+    // Runs Move (a drag step) with the view's own preview repaint request
+    // held back, for the caller to ask for only the part of the window that
+    // changed. Should Move raise, the whole window is asked for, as before it.
+    // True when a request was pending already before the move.
+    bool MoveHoldingPreviewRequest(const std::function<void()>& Move);
     void ChangeCurrent();
     virtual void CachingOn();
     virtual void CachingOff();

@@ -144,20 +144,9 @@ bool TGrxOriz::MoveDraggedRoad(const std::function<void()>& Move, TPixelRect& Di
     Dirty = {0, 0, ContextWidth() - 1, ContextHeight() - 1};
     FMoved = false;
     {
-        // A preview request pending holds back the view's own repaint
-        // requests; the part that changed is asked for below.
-        const bool pending = Changed || PreChanged || CurrentChanged;
-        PreChanged = true;
+        // The part that changed is asked for below.
         TScopedValue<int> moving(FRoadMoves, FRoadMoves + 1);
-        try {
-            Move();
-        } catch (...) {
-            if (!pending) {
-                PreChanged = false;
-                TGrx::ChangePreview();  // the whole window, as before the move
-            }
-            throw;
-        }
+        MoveHoldingPreviewRequest(Move);
     }
     TRoad* road = DraggedRoad();
     if (Changed || !road || !FDragShape.Valid)

@@ -419,19 +419,8 @@ bool TGrxLse::PreviewRect(const TPreviewShape& Last, const TPreviewShape& Now, T
 bool TGrxLse::MoveDraggedPreview(const std::function<void()>& Move, TPixelRect& Dirty)
 {
     Dirty = WholeWindow();
-    // A preview request pending holds back the view's own repaint request;
-    // the part that changed is asked for by the caller.
-    const bool pending = Changed || PreChanged || CurrentChanged;
-    PreChanged = true;
-    try {
-        Move();
-    } catch (...) {
-        if (!pending) {
-            PreChanged = false;
-            TGrx::ChangePreview();  // the whole window, as before the move
-        }
-        throw;
-    }
+    // The part that changed is asked for by the caller.
+    const bool pending = MoveHoldingPreviewRequest(Move);
     if (Changed || CurrentChanged || !PartialPreviewPossible(true))
         return false;
     if (!PreviewRect(FPreview, RecordPreview(false), Dirty))

@@ -21,6 +21,7 @@
 #include "road/road.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
+#include "ui/tests/paint_rects.h"
 #include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
@@ -273,18 +274,6 @@ TEST_F(OrizFormPlan, DragFramesDrawTheRoadWhereItIsDraggedWithoutGhostsOrAWorldR
     EXPECT_EQ(FrameDifference(frame(), before), std::make_pair(0, 0));
 }
 
-// The rectangles of the paint events a widget gets.
-class TPaintRects : public QObject {
-public:
-    std::vector<QRect> Rects;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            Rects.push_back(static_cast<QPaintEvent*>(e)->rect());
-        return false;
-    }
-};
-
 TEST_F(OrizFormPlan, ADragRepaintsOnlyWhereTheRoadChangedAndShowsTheWholeFrame)
 {
     ASSERT_GE(Horiz().Count(), 1);
@@ -323,7 +312,7 @@ TEST_F(OrizFormPlan, ADragRepaintsOnlyWhereTheRoadChangedAndShowsTheWholeFrame)
     ASSERT_EQ(Form->MouseFunc(), 400);
     move(p + QPoint(4, 2));
     Pump();
-    TPaintRects paints;
+    vialtro::testing::TPaintRects paints;
     control->installEventFilter(&paints);
     for (const QPoint d : {QPoint(6, 3), QPoint(-4, 7), QPoint(5, -6)}) {
         paints.Rects.clear();

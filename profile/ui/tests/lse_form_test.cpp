@@ -40,6 +40,7 @@
 #include "terrain/terrain_start.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
+#include "ui/tests/paint_rects.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/input_dialogs.h"
@@ -455,18 +456,6 @@ int64_t PixelsApart(const QImage& A, const QImage& B)
     return n;
 }
 
-// The rectangles of the paint events a widget gets.
-class TPaintRects : public QObject {
-public:
-    std::vector<QRect> Rects;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            Rects.push_back(static_cast<QPaintEvent*>(e)->rect());
-        return false;
-    }
-};
-
 // A grade line's PI, and a curve end of it, dragged over a few steps: each
 // step paints again only a small part of the window, never the world, and
 // what the window shows after it is, pixel for pixel, the same frame drawn
@@ -511,7 +500,7 @@ TEST_F(LseFormSample, ADraggedPIRepaintsOnlyWhereThePreviewChangedAndShowsTheWho
         Pump();
         const std::vector<QPoint> steps{{6, 3}, {-4, 7}, {5, -6}, {14, -20}, {-9, 12}};
         std::vector<QImage> frames;
-        TPaintRects paints;
+        vialtro::testing::TPaintRects paints;
         control->installEventFilter(&paints);
         const int64_t worlds = G().WorldDrawCount;
         for (const QPoint d : steps) {
