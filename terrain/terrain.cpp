@@ -239,6 +239,8 @@ void TTerrain::ExchangeTriangles(int32_t I, int32_t A)
     std::swap(TriangleList.at(static_cast<size_t>(I)), TriangleList.at(static_cast<size_t>(A)));
     if (static_cast<size_t>(std::max(I, A)) < TriangleShading.size())
         std::swap(TriangleShading[static_cast<size_t>(I)], TriangleShading[static_cast<size_t>(A)]);
+    if (static_cast<size_t>(std::max(I, A)) < TriangleIntensity.size())
+        std::swap(TriangleIntensity[static_cast<size_t>(I)], TriangleIntensity[static_cast<size_t>(A)]);
     ExchangePending(TriangleTreeInvalid.get(), I, A);
     if (FFansValid) {
         // The fans of the vertices of both triangles name I and A the other way round.
@@ -280,6 +282,8 @@ void TTerrain::ForgetLastTriangle()
     const int32_t last = TriangleCount() - 1;
     if (TriangleShading.size() > static_cast<size_t>(last))
         TriangleShading.resize(static_cast<size_t>(last));
+    if (TriangleIntensity.size() > static_cast<size_t>(last))
+        TriangleIntensity.resize(static_cast<size_t>(last));
     if (TriangleTree)
         TriangleTree->Remove(last);
     if (TriangleTreeInvalid)
@@ -674,13 +678,10 @@ bool TTerrain::CalculateExtentsPosition()
 
 bool TTerrain::CalculateExtentsSlope()
 {
-    double least = DBL_MAX, largest = -DBL_MAX;
-    for (const TTerrainTriangle& t : TriangleList) {
-        const double s = std::tan(std::acos(-static_cast<double>(t.Normal.Z)));
-        least = std::min(least, s);
-        largest = std::max(largest, s);
-    }
-    return SetExtentsSlope(least, largest);
+    TSlopeTangentRange range;
+    for (const TTerrainTriangle& t : TriangleList)
+        range.Add(TSlopeTangent{SlopeTangent(t.Normal.Z), true}, t.Normal.Z);
+    return SetExtentsSlope(range.Least, range.Largest);
 }
 
 bool TTerrain::SetExtentsSlope(double MinimumTangent, double MaximumTangent)

@@ -156,6 +156,9 @@ public:
     // The corner shading of the triangles, made by the 3D shading passes
     // (EnsureTriangleShading); empty until then.
     std::vector<TTerrainTriangleShading> TriangleShading;
+    // The plan light of the triangles (Light), entry i for triangle i;
+    // empty until the first lighting.
+    std::vector<float> TriangleIntensity;
     std::vector<TTerrainLine> POBList;
     // Contours in order, and the copies kept while contours are clipped for output.
     std::vector<std::unique_ptr<TTerrainContour>> ContourList;
@@ -325,6 +328,10 @@ public:
         static const TTerrainTriangleShading none{};
         return i < TriangleShading.size() ? TriangleShading[i] : none;
     }
+    // Triangle i's plan light; 0 before the lighting.
+    float IntensityOf(size_t i) const { return i < TriangleIntensity.size() ? TriangleIntensity[i] : 0.0f; }
+    // Stores triangle i's plan light, giving every triangle its entry first.
+    void SetIntensity(size_t i, float Value);
     void GenerateNormalsE(bool Smooth);
     void GenerateNormalsR();
     // Every triangle's CalculateLighting with the direction and ambient level.

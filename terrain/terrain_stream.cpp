@@ -150,6 +150,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     PointPOBData.clear();
     TriangleList.clear();
     TriangleShading.clear();
+    TriangleIntensity.clear();
     TriangleEdgeList.clear();
     POBList.clear();
     ContourList.clear();
@@ -278,17 +279,16 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     // what SetVertexOrder does over the whole list, in the same order. The
     // points of a large network lie scattered over memory: a triangle asks
     // for its points as it is read and is ordered a few triangles later.
-    double leastTangent = DBL_MAX, largestTangent = -DBL_MAX;
+    TSlopeTangentRange tangents;
     constexpr size_t behind = 8;
     size_t ordered = 0;
     auto orderUpTo = [&](size_t end) {
         for (; ordered < end; ++ordered) {
             TTerrainTriangle& t = TriangleList[ordered];
-            const double tangent = t.SetVertexOrder(*this);
+            const TSlopeTangent tangent = t.SetVertexOrder(*this);
+            tangents.Add(tangent, t.Normal.Z);
             for (int32_t v : t.Points)
                 PointTriangleData->Items(v)->Triangle = t.Index;
-            leastTangent = std::min(leastTangent, tangent);
-            largestTangent = std::max(largestTangent, tangent);
         }
     };
     for (int32_t i = 0; i < triangles && intact; ++i) {
@@ -414,7 +414,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     InvalidatePointFans();
     LinkPointsToLines();
     CalculateExtentsPosition();
-    SetExtentsSlope(leastTangent, largestTangent);
+    SetExtentsSlope(tangents.Least, tangents.Largest);
     ReCalcLimits();
     InvalidateStreams();
     return whole;

@@ -53,7 +53,50 @@ void TTerrainTriangle::SetColor(TTerrain& T, uint32_t AColor)
     T.InvalidateStreams();
 }
 
-double TTerrainTriangle::SetVertexOrder(TTerrain& T)
+double SlopeTangent(float NormalZ) { return std::tan(std::acos(-static_cast<double>(NormalZ))); }
+
+TSlopeTangentRange::TSlopeTangentRange() : Least(DBL_MAX), Largest(-DBL_MAX) {}
+
+void TSlopeTangentRange::Add(const TSlopeTangent& Tangent, float NormalZ)
+{
+    // std::min and std::max pass over a NaN as the full computation's loop did.
+    if (Tangent.Exact) {
+        Least = std::min(Least, Tangent.Value);
+        Largest = std::max(Largest, Tangent.Value);
+        return;
+    }
+    const double margin = Tangent.Value * TSlopeTangent::Tolerance;
+    if (Tangent.Value - margin < Least)
+        Least = std::min(Least, SlopeTangent(NormalZ));
+    if (Tangent.Value + margin > Largest)
+        Largest = std::max(Largest, SlopeTangent(NormalZ));
+}
+
+TSlopeTangent SlopeFromNormalZ(float NormalZ, float& Slope)
+{
+    // Facing down no steeper than arccos(2^-7) (tangents up to about 128),
+    // sqrt(1 - Z^2) / -Z keeps within 2e-14 of the tangent computed in full,
+    // far inside the tolerance. When the tolerance interval rounds to one
+    // single-precision value, that value is the rounded full tangent;
+    // otherwise (about one Z in 40,000) and for other inclinations the
+    // tangent is computed in full.
+    const double z = NormalZ;
+    if (z <= -0x1p-7) {
+        const double estimate = std::sqrt((1 - z) * (1 + z)) / -z;
+        const double margin = estimate * TSlopeTangent::Tolerance;
+        const float low = static_cast<float>(estimate - margin);
+        if (low == static_cast<float>(estimate + margin)) {
+            Slope = low;
+            return TSlopeTangent{estimate, false};
+        }
+    }
+    const double tangent = SlopeTangent(NormalZ);
+    const float slope = static_cast<float>(tangent);
+    Slope = slope < 0 ? 0.0f : slope;
+    return TSlopeTangent{tangent, true};
+}
+
+TSlopeTangent TTerrainTriangle::SetVertexOrder(TTerrain& T)
 {
     const TTerrainPoint& a = Vertex(T, *this, 0);
     const TTerrainPoint& b = Vertex(T, *this, 1);
@@ -63,12 +106,12 @@ double TTerrainTriangle::SetVertexOrder(TTerrain& T)
         std::swap(Points[0], Points[2]);
         std::swap(Lines[0], Lines[1]);
     }
-    const double slope = CalculateNormals(T);
+    const TSlopeTangent slope = CalculateNormals(T);
     T.InvalidateStreams();
     return slope;
 }
 
-double TTerrainTriangle::CalculateNormals(const TTerrain& T)
+TSlopeTangent TTerrainTriangle::CalculateNormals(const TTerrain& T)
 {
     const TTerrainPoint& p0 = Vertex(T, *this, 0);
     const TTerrainPoint& p1 = Vertex(T, *this, 1);
@@ -79,17 +122,14 @@ double TTerrainTriangle::CalculateNormals(const TTerrain& T)
     Normal.X = static_cast<float>(nx);
     Normal.Y = static_cast<float>(ny);
     Normal.Z = std::clamp(static_cast<float>(nz), -1.0f, 1.0f);
-    const double tangent = std::tan(std::acos(-static_cast<double>(Normal.Z)));
-    const float slope = static_cast<float>(tangent);
-    Slope = slope < 0 ? 0.0f : slope;
-    return tangent;
+    return SlopeFromNormalZ(Normal.Z, Slope);
 }
 
-void TTerrainTriangle::CalculateLighting(const polyra::vcTVector3& Direction, double Ambient)
+float TTerrainTriangle::CalculateLighting(const polyra::vcTVector3& Direction, double Ambient) const
 {
     const double d = static_cast<double>(Normal.X) * Direction.X + static_cast<double>(Normal.Y) * Direction.Y +
                      static_cast<double>(Normal.Z) * Direction.Z;
-    Intensity = static_cast<float>(d < 0 ? Ambient : Ambient + (1 - Ambient) * d);
+    return static_cast<float>(d < 0 ? Ambient : Ambient + (1 - Ambient) * d);
 }
 
 double TTerrainTriangle::GetArea(const TTerrain& T) const

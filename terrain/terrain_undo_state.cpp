@@ -57,6 +57,7 @@ TTerrainElementsState::TElements TTerrainElementsState::Read(const TTerrain& T)
     }
     e.Triangles = T.TriangleList;
     e.Shading = T.TriangleShading;
+    e.Intensity = T.TriangleIntensity;
     e.Edges = T.TriangleEdgeList;
     e.Lines = T.POBList;
     return e;
@@ -103,6 +104,7 @@ void TTerrainElementsState::Write(const TElements& E, TTerrain& T)
     }
     T.TriangleList = E.Triangles;
     T.TriangleShading = E.Shading;
+    T.TriangleIntensity = E.Intensity;
     T.TriangleEdgeList = E.Edges;
     T.POBList = E.Lines;
     T.InvalidatePointFans();

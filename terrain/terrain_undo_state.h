@@ -45,6 +45,7 @@ private:
         std::vector<TTerrainPointTextData> PointTexts;
         std::vector<TTerrainTriangle> Triangles;
         std::vector<TTerrainTriangleShading> Shading;
+        std::vector<float> Intensity;
         std::vector<TTerrainTriangleEdge> Edges;
         std::vector<TTerrainLine> Lines;
     };
