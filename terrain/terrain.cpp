@@ -153,6 +153,8 @@ int32_t TTerrain::PointListAdd(const TTerrainPoint& Point)
     PointPOBData.resize(PointList.size());
     if (PointTriangleData)
         PointTriangleData->SetCount(PointCount());
+    if (PointShadingData)
+        PointShadingData->SetCount(PointCount());
     if (PointTextLabelData)
         PointTextLabelData->SetCount(PointCount());
     FFansValid = false;
@@ -165,6 +167,8 @@ void TTerrain::PointListExchange(int32_t Index1, int32_t Index2)
     std::swap(PointPOBData[static_cast<size_t>(Index1)], PointPOBData[static_cast<size_t>(Index2)]);
     if (PointTriangleData)
         PointTriangleData->Exchange(Index1, Index2);
+    if (PointShadingData)
+        PointShadingData->Exchange(Index1, Index2);
     if (PointTextLabelData)
         PointTextLabelData->Exchange(Index1, Index2);
 }
@@ -185,6 +189,8 @@ void TTerrain::PointListRemoveLast()
     PointPOBData.pop_back();
     if (PointTriangleData)
         PointTriangleData->SetCount(PointCount());
+    if (PointShadingData)
+        PointShadingData->SetCount(PointCount());
     if (PointTextLabelData)
         PointTextLabelData->SetCount(PointCount());
     FFansValid = false;
@@ -409,12 +415,25 @@ void TTerrain::CreateTriangleData(bool enable)
 {
     if (!enable) {
         PointTriangleData.reset();
+        PointShadingData.reset();
         return;
     }
     if (PointTriangleData)
         return;
     PointTriangleData = std::make_unique<TFixedList<TTerrainPointTriangleData>>();
     PointTriangleData->SetCount(PointCount());
+    PointShadingData.reset();
+}
+
+TTerrainPointShadingData* TTerrain::PointShadingForWrite(int32_t i)
+{
+    if (!PointTriangleData)
+        return nullptr;
+    if (!PointShadingData) {
+        PointShadingData = std::make_unique<TFixedList<TTerrainPointShadingData>>();
+        PointShadingData->SetCount(PointTriangleData->Count());
+    }
+    return PointShadingData->Items(i);
 }
 
 void TTerrain::LinkPointsToTriangles()
@@ -432,8 +451,7 @@ void TTerrain::LinkPointsToTriangles()
 
 void TTerrain::LinkPointsToLines()
 {
-    for (TTerrainPointPOBdata& d : PointPOBData)
-        d = TTerrainPointPOBdata{};
+    PointPOBData.assign(PointList.size(), TTerrainPointPOBdata{});
     const int32_t n = PointCount();
     for (const TTerrainLine& line : POBList) {
         for (int32_t k = 0; k < line.Count(); ++k) {

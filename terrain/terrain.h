@@ -165,6 +165,14 @@ public:
     std::vector<std::unique_ptr<TTerrainContour>> StoredContourList;
     std::vector<TTerrainPointPOBdata> PointPOBData;
     std::unique_ptr<TFixedList<TTerrainPointTriangleData>> PointTriangleData;
+    std::unique_ptr<TFixedList<TTerrainPointShadingData>> PointShadingData;
+    // Point i's shading entry: for reading, none without one; for writing,
+    // none without the triangle table, else made (zero) with its table.
+    const TTerrainPointShadingData* PointShading(int32_t i) const
+    {
+        return PointTriangleData && PointShadingData ? PointShadingData->Items(i) : nullptr;
+    }
+    TTerrainPointShadingData* PointShadingForWrite(int32_t i);
     std::unique_ptr<TFixedList<TTerrainPointTextData>> PointTextLabelData;
 
     std::unique_ptr<TTerrainPointTree> PointTree;
@@ -290,7 +298,8 @@ public:
     // triangle that uses it, -1 for free points.
     void LinkPointsToTriangles();
     // Every point's line and segment: -1 none, -2 several lines; a point twice
-    // in one line keeps the line and gets segment -2.
+    // in one line keeps the line and gets segment -2. The table is made anew,
+    // the length of the point list.
     void LinkPointsToLines();
     // The first edge joining the two points in either order, -1 when none.
     int32_t GetEdge(int32_t P1, int32_t P2) const;

@@ -7,8 +7,10 @@
 //
 // Side tables of the terrain, indexed like PointList and exchanged with it:
 //   PointPOBData        line and segment of the point (-1 none, -2 several)
-//   PointTriangleData   one triangle using the point, and its smooth-shading
-//                       normal and intensity (absent until created)
+//   PointTriangleData   one triangle using the point (absent until created)
+//   PointShadingData    the point's smooth-shading normal and intensity,
+//                       kept the length of PointTriangleData; absent until
+//                       the first write, all zero until then
 //   PointTextLabelData  measured label sizes (absent until created)
 // When a table is absent, reads answer neutral values and writes are dropped.
 #include "terrain/terrain_flags.h"
@@ -30,10 +32,13 @@ struct TTerrainPointPOBdata {
 
 struct TTerrainPointTriangleData {
     int32_t Triangle = -1;
+};
+static_assert(sizeof(TTerrainPointTriangleData) == 4);
+
+struct TTerrainPointShadingData {
     float IntensityE = 0;
     TVector3pack NormalE;
 };
-static_assert(sizeof(TTerrainPointTriangleData) == 20);
 
 struct TTerrainPointTextData {
     float NameSize[2];

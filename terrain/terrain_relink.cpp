@@ -61,22 +61,24 @@ float LightOf(const vcTVector3& n, const vcTVector3& Direction, double Ambient)
 // The edges of LinkTriangles, each chained at the lesser of its two points,
 // newest first: a directed point pair names the newest edge made with that
 // direction. A point heads a chain of a few edges, so a lookup reads a few
-// edges just made instead of a table the size of the network, and the whole
-// index is one number per point and one per edge.
+// edges just made instead of a table the size of the network. While the
+// edges are made, an edge's Index holds the next older edge of its chain,
+// read with its points; Finish gives every edge its Index back. The whole
+// index is then one number per point.
 struct TTerrainEdgeTable {
-    const std::vector<TTerrainTriangleEdge>* Edges = nullptr;
+    std::vector<TTerrainTriangleEdge>* Edges = nullptr;
     std::vector<int32_t> Head;  // point -> its newest edge, -1 for none
-    std::vector<int32_t> Next;  // edge -> the next older edge of its chain
 
     bool Query(int32_t a, int32_t b, int32_t& e) const
     {
         const std::vector<TTerrainTriangleEdge>& E = *Edges;
-        for (int32_t k = Head[static_cast<size_t>(std::min(a, b))]; k >= 0; k = Next[static_cast<size_t>(k)]) {
-            const std::array<int32_t, 2>& p = E[static_cast<size_t>(k)].Points;
-            if (p[0] == a && p[1] == b) {
+        for (int32_t k = Head[static_cast<size_t>(std::min(a, b))]; k >= 0;) {
+            const TTerrainTriangleEdge& edge = E[static_cast<size_t>(k)];
+            if (edge.Points[0] == a && edge.Points[1] == b) {
                 e = k;
                 return true;
             }
+            k = edge.Index;
         }
         return false;
     }
@@ -84,16 +86,14 @@ struct TTerrainEdgeTable {
     void Insert(int32_t a, int32_t b, int32_t e)
     {
         int32_t& head = Head[static_cast<size_t>(std::min(a, b))];
-        // Edges are made in order: edge e is most often the next entry.
-        const size_t i = static_cast<size_t>(e);
-        if (i == Next.size()) {
-            Next.push_back(head);
-        } else {
-            if (i > Next.size())
-                Next.resize(i + 1);
-            Next[i] = head;
-        }
+        (*Edges)[static_cast<size_t>(e)].Index = head;
         head = e;
+    }
+    void Finish()
+    {
+        int32_t i = 0;
+        for (TTerrainTriangleEdge& edge : *Edges)
+            edge.Index = i++;
     }
 };
 
@@ -147,7 +147,6 @@ int32_t TTerrain::LinkEdge(TTerrainEdgeTable& Table, int32_t T, int32_t P1, int3
     }
     e = TriangleLineCount();
     TTerrainTriangleEdge& edge = TriangleEdgeList.emplace_back();
-    edge.Index = e;
     edge.Points = {P1, P2};
     edge.Triangles = {T, -1};
     Table.Insert(P1, P2, e);
@@ -168,7 +167,6 @@ void TTerrain::LinkTriangles()
     table.Edges = &TriangleEdgeList;
     platform::ReserveAdvised(table.Head, n);
     table.Head.assign(n, -1);
-    platform::ReserveAdvised(table.Next, edges);
     for (TTerrainTriangle& t : TriangleList) {
         if (!VerticesInList(*this, t)) {
             t.Lines = {-1, -1, -1};
@@ -178,6 +176,7 @@ void TTerrain::LinkTriangles()
         t.Lines[1] = LinkEdge(table, t.Index, t.Points[1], t.Points[2]);
         t.Lines[2] = LinkEdge(table, t.Index, t.Points[2], t.Points[0]);
     }
+    table.Finish();
     InvalidateStreams();
 }
 
@@ -352,12 +351,9 @@ void TTerrain::Light(const vcTVector3& Direction, double Ambient)
 
 void TTerrain::LightE(const vcTVector3& Direction, double Ambient)
 {
-    if (PointTriangleData)
-        for (int32_t i = 0; i < PointCount(); ++i) {
-            TTerrainPointTriangleData* d = PointTriangleData->Items(i);
-            if (d)
-                d->IntensityE = LightOf(Widen(d->NormalE), Direction, Ambient);
-        }
+    for (int32_t i = 0; i < PointCount(); ++i)
+        if (TTerrainPointShadingData* d = PointShadingForWrite(i))
+            d->IntensityE = LightOf(Widen(d->NormalE), Direction, Ambient);
     EnsureTriangleShading();
     for (size_t k = 0; k < TriangleList.size(); ++k) {
         TTerrainTriangleShading& s = TriangleShading[k];

@@ -157,6 +157,8 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     LoadedLayerIndexes.clear();
     if (PointTriangleData)
         PointTriangleData->SetCount(0);
+    if (PointShadingData)
+        PointShadingData->SetCount(0);
     if (PointTextLabelData)
         PointTextLabelData->SetCount(0);
     InvalidatePointFans();
@@ -251,10 +253,13 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         if (layersKept)
             LoadedLayerIndexes.push_back(layer);
     }
+    // The point-to-line table is filled once, by LinkPointsToLines below;
+    // nothing before it reads the table.
     platform::ReserveAdvised(PointPOBData, PointList.size());
-    PointPOBData.resize(PointList.size());
     if (PointTriangleData)
         PointTriangleData->SetCount(PointCount());
+    if (PointShadingData)
+        PointShadingData->SetCount(PointCount());
     // Each point's triangle is linked as the triangles are ordered (the
     // last triangle that has the point, as LinkPointsToTriangles leaves it).
     CreateTriangleData(true);

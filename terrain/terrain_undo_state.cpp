@@ -46,6 +46,11 @@ TTerrainElementsState::TElements TTerrainElementsState::Read(const TTerrain& T)
         for (int32_t i = 0; i < n; ++i)
             T.PointTriangleData->TryGet(i, e.PointTriangles[static_cast<size_t>(i)]);
     }
+    if ((e.HasPointShading = T.PointShadingData != nullptr)) {
+        e.PointShading.resize(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i)
+            T.PointShadingData->TryGet(i, e.PointShading[static_cast<size_t>(i)]);
+    }
     if ((e.HasPointTexts = T.PointTextLabelData != nullptr)) {
         e.PointTexts.resize(static_cast<size_t>(n), TTerrainPointTextData{});
         for (int32_t i = 0; i < n; ++i) {
@@ -94,6 +99,15 @@ void TTerrainElementsState::Write(const TElements& E, TTerrain& T)
         T.PointTriangleData->SetCount(n);
         for (int32_t i = 0; i < n && static_cast<size_t>(i) < E.PointTriangles.size(); ++i)
             *T.PointTriangleData->Items(i) = E.PointTriangles[static_cast<size_t>(i)];
+    }
+    if (!E.HasPointShading) {
+        T.PointShadingData.reset();
+    } else {
+        if (!T.PointShadingData)
+            T.PointShadingData = std::make_unique<TFixedList<TTerrainPointShadingData>>();
+        T.PointShadingData->SetCount(n);
+        for (int32_t i = 0; i < n && static_cast<size_t>(i) < E.PointShading.size(); ++i)
+            *T.PointShadingData->Items(i) = E.PointShading[static_cast<size_t>(i)];
     }
     if (T.PointTextLabelData) {
         T.PointTextLabelData->SetCount(n);

@@ -41,6 +41,8 @@ private:
         std::vector<TTerrainPointPOBdata> PointLines;
         bool HasPointTriangles = false;
         std::vector<TTerrainPointTriangleData> PointTriangles;
+        bool HasPointShading = false;
+        std::vector<TTerrainPointShadingData> PointShading;
         bool HasPointTexts = false;
         std::vector<TTerrainPointTextData> PointTexts;
         std::vector<TTerrainTriangle> Triangles;
