@@ -285,13 +285,12 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     // points of a large network lie scattered over memory: a triangle asks
     // for its points as it is read and is ordered a few triangles later.
     TSlopeTangentRange tangents;
-    constexpr size_t behind = 8;
+    constexpr size_t behind = 16;
     size_t ordered = 0;
     auto orderUpTo = [&](size_t end) {
+        OrderTriangles(*this, ordered, end, tangents);
         for (; ordered < end; ++ordered) {
-            TTerrainTriangle& t = TriangleList[ordered];
-            const TSlopeTangent tangent = t.SetVertexOrder(*this);
-            tangents.Add(tangent, t.Normal.Z);
+            const TTerrainTriangle& t = TriangleList[ordered];
             for (int32_t v : t.Points)
                 PointTriangleData->Items(v)->Triangle = t.Index;
         }
@@ -321,7 +320,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             __builtin_prefetch(&q.FX);
             __builtin_prefetch(&q.FZ);
         }
-        if (TriangleList.size() > behind)
+        if (TriangleList.size() >= ordered + 2 * behind)
             orderUpTo(TriangleList.size() - behind);
     }
     orderUpTo(TriangleList.size());

@@ -111,6 +111,45 @@ TSlopeTangent TTerrainTriangle::SetVertexOrder(TTerrain& T)
     return slope;
 }
 
+void OrderTriangles(TTerrain& T, size_t First, size_t Last, TSlopeTangentRange& Range)
+{
+    constexpr size_t batch = 16;
+    double nx[batch], ny[batch], nz[batch];
+    TSlopeTangent tangents[batch];
+    for (size_t first = First; first < Last; first += batch) {
+        const size_t n = std::min(batch, Last - first);
+        TTerrainTriangle* t = T.TriangleList.data() + first;
+        for (size_t k = 0; k < n; ++k) {
+            const TTerrainPoint& a = Vertex(T, t[k], 0);
+            const TTerrainPoint& b = Vertex(T, t[k], 1);
+            const TTerrainPoint& c = Vertex(T, t[k], 2);
+            const double s = (c.FX - a.FX) * (b.FY - a.FY) - (b.FX - a.FX) * (c.FY - a.FY);
+            if (s < -1e-9) {
+                std::swap(t[k].Points[0], t[k].Points[2]);
+                std::swap(t[k].Lines[0], t[k].Lines[1]);
+            }
+        }
+        for (size_t k = 0; k < n; ++k) {
+            const TTerrainPoint& p0 = Vertex(T, t[k], 0);
+            const TTerrainPoint& p1 = Vertex(T, t[k], 1);
+            const TTerrainPoint& p2 = Vertex(T, t[k], 2);
+            CrossProduct3(p1.FX - p0.FX, p1.FY - p0.FY, p1.FZ - p0.FZ, p2.FX - p0.FX, p2.FY - p0.FY, p2.FZ - p0.FZ,
+                          nx[k], ny[k], nz[k]);
+            NormalizeVector3(nx[k], ny[k], nz[k]);
+        }
+        for (size_t k = 0; k < n; ++k) {
+            t[k].Normal.X = static_cast<float>(nx[k]);
+            t[k].Normal.Y = static_cast<float>(ny[k]);
+            t[k].Normal.Z = std::clamp(static_cast<float>(nz[k]), -1.0f, 1.0f);
+            tangents[k] = SlopeFromNormalZ(t[k].Normal.Z, t[k].Slope);
+        }
+        for (size_t k = 0; k < n; ++k)
+            Range.Add(tangents[k], t[k].Normal.Z);
+    }
+    if (First < Last)
+        T.InvalidateStreams();
+}
+
 TSlopeTangent TTerrainTriangle::CalculateNormals(const TTerrain& T)
 {
     const TTerrainPoint& p0 = Vertex(T, *this, 0);

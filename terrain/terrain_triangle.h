@@ -17,6 +17,7 @@
 #include "terrain/terrain_vectors.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace polyra {
@@ -132,6 +133,13 @@ public:
     // (LinkPointsToTriangles).
     static void QuickDelete(TTerrain& T, int32_t Index);
 };
+// SetVertexOrder for triangles First to Last - 1 of T's list, every corner
+// of which must be in the point list, with the same results, and what each
+// answers gathered into Range. The work goes by stages over a few triangles
+// at a time, so that their roots and divisions overlap instead of waiting
+// for each other.
+void OrderTriangles(TTerrain& T, std::size_t First, std::size_t Last, TSlopeTangentRange& Range);
+
 // Kept small: a large network holds millions of triangles.
 static_assert(sizeof(TTerrainTriangle) == 52);
 
