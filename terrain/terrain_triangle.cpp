@@ -96,16 +96,44 @@ TSlopeTangent SlopeFromNormalZ(float NormalZ, float& Slope)
     return TSlopeTangent{tangent, true};
 }
 
-TSlopeTangent TTerrainTriangle::SetVertexOrder(TTerrain& T)
+namespace {
+
+// The stages of SetVertexOrder, which OrderTriangles runs over a few
+// triangles at a time.
+void MakeClockwise(const TTerrain& T, TTerrainTriangle& t)
 {
-    const TTerrainPoint& a = Vertex(T, *this, 0);
-    const TTerrainPoint& b = Vertex(T, *this, 1);
-    const TTerrainPoint& c = Vertex(T, *this, 2);
+    const TTerrainPoint& a = Vertex(T, t, 0);
+    const TTerrainPoint& b = Vertex(T, t, 1);
+    const TTerrainPoint& c = Vertex(T, t, 2);
     const double s = (c.FX - a.FX) * (b.FY - a.FY) - (b.FX - a.FX) * (c.FY - a.FY);
     if (s < -1e-9) {
-        std::swap(Points[0], Points[2]);
-        std::swap(Lines[0], Lines[1]);
+        std::swap(t.Points[0], t.Points[2]);
+        std::swap(t.Lines[0], t.Lines[1]);
     }
+}
+
+void UnitNormal(const TTerrain& T, const TTerrainTriangle& t, double& nx, double& ny, double& nz)
+{
+    const TTerrainPoint& p0 = Vertex(T, t, 0);
+    const TTerrainPoint& p1 = Vertex(T, t, 1);
+    const TTerrainPoint& p2 = Vertex(T, t, 2);
+    CrossProduct3(p1.FX - p0.FX, p1.FY - p0.FY, p1.FZ - p0.FZ, p2.FX - p0.FX, p2.FY - p0.FY, p2.FZ - p0.FZ, nx, ny, nz);
+    NormalizeVector3(nx, ny, nz);
+}
+
+TSlopeTangent StoreNormal(TTerrainTriangle& t, double nx, double ny, double nz)
+{
+    t.Normal.X = static_cast<float>(nx);
+    t.Normal.Y = static_cast<float>(ny);
+    t.Normal.Z = std::clamp(static_cast<float>(nz), -1.0f, 1.0f);
+    return SlopeFromNormalZ(t.Normal.Z, t.Slope);
+}
+
+}  // namespace
+
+TSlopeTangent TTerrainTriangle::SetVertexOrder(TTerrain& T)
+{
+    MakeClockwise(T, *this);
     const TSlopeTangent slope = CalculateNormals(T);
     T.InvalidateStreams();
     return slope;
@@ -119,30 +147,12 @@ void OrderTriangles(TTerrain& T, size_t First, size_t Last, TSlopeTangentRange& 
     for (size_t first = First; first < Last; first += batch) {
         const size_t n = std::min(batch, Last - first);
         TTerrainTriangle* t = T.TriangleList.data() + first;
-        for (size_t k = 0; k < n; ++k) {
-            const TTerrainPoint& a = Vertex(T, t[k], 0);
-            const TTerrainPoint& b = Vertex(T, t[k], 1);
-            const TTerrainPoint& c = Vertex(T, t[k], 2);
-            const double s = (c.FX - a.FX) * (b.FY - a.FY) - (b.FX - a.FX) * (c.FY - a.FY);
-            if (s < -1e-9) {
-                std::swap(t[k].Points[0], t[k].Points[2]);
-                std::swap(t[k].Lines[0], t[k].Lines[1]);
-            }
-        }
-        for (size_t k = 0; k < n; ++k) {
-            const TTerrainPoint& p0 = Vertex(T, t[k], 0);
-            const TTerrainPoint& p1 = Vertex(T, t[k], 1);
-            const TTerrainPoint& p2 = Vertex(T, t[k], 2);
-            CrossProduct3(p1.FX - p0.FX, p1.FY - p0.FY, p1.FZ - p0.FZ, p2.FX - p0.FX, p2.FY - p0.FY, p2.FZ - p0.FZ,
-                          nx[k], ny[k], nz[k]);
-            NormalizeVector3(nx[k], ny[k], nz[k]);
-        }
-        for (size_t k = 0; k < n; ++k) {
-            t[k].Normal.X = static_cast<float>(nx[k]);
-            t[k].Normal.Y = static_cast<float>(ny[k]);
-            t[k].Normal.Z = std::clamp(static_cast<float>(nz[k]), -1.0f, 1.0f);
-            tangents[k] = SlopeFromNormalZ(t[k].Normal.Z, t[k].Slope);
-        }
+        for (size_t k = 0; k < n; ++k)
+            MakeClockwise(T, t[k]);
+        for (size_t k = 0; k < n; ++k)
+            UnitNormal(T, t[k], nx[k], ny[k], nz[k]);
+        for (size_t k = 0; k < n; ++k)
+            tangents[k] = StoreNormal(t[k], nx[k], ny[k], nz[k]);
         for (size_t k = 0; k < n; ++k)
             Range.Add(tangents[k], t[k].Normal.Z);
     }
@@ -152,16 +162,9 @@ void OrderTriangles(TTerrain& T, size_t First, size_t Last, TSlopeTangentRange& 
 
 TSlopeTangent TTerrainTriangle::CalculateNormals(const TTerrain& T)
 {
-    const TTerrainPoint& p0 = Vertex(T, *this, 0);
-    const TTerrainPoint& p1 = Vertex(T, *this, 1);
-    const TTerrainPoint& p2 = Vertex(T, *this, 2);
     double nx, ny, nz;
-    CrossProduct3(p1.FX - p0.FX, p1.FY - p0.FY, p1.FZ - p0.FZ, p2.FX - p0.FX, p2.FY - p0.FY, p2.FZ - p0.FZ, nx, ny, nz);
-    NormalizeVector3(nx, ny, nz);
-    Normal.X = static_cast<float>(nx);
-    Normal.Y = static_cast<float>(ny);
-    Normal.Z = std::clamp(static_cast<float>(nz), -1.0f, 1.0f);
-    return SlopeFromNormalZ(Normal.Z, Slope);
+    UnitNormal(T, *this, nx, ny, nz);
+    return StoreNormal(*this, nx, ny, nz);
 }
 
 float TTerrainTriangle::CalculateLighting(const polyra::vcTVector3& Direction, double Ambient) const
