@@ -14,6 +14,7 @@
 //   PointTextLabelData  measured label sizes (absent until created)
 // When a table is absent, reads answer neutral values and writes are dropped.
 #include "terrain/terrain_flags.h"
+#include "terrain/terrain_point_name.h"
 #include "terrain/terrain_vectors.h"
 
 #include <cstdint>
@@ -51,7 +52,7 @@ inline constexpr int32_t TerrainIndexTag = 0x40000000;
 
 class TTerrainPoint {
 public:
-    std::string FName;
+    TTerrainPointName FName;
     TTerrainLayer* FLayer = nullptr;
     double FX = 0, FY = 0, FZ = 0;
     uint32_t FColor = 0xFFFFFF;
@@ -133,5 +134,7 @@ public:
     // not a copy: `T.PointList[i].SwapWith(T, a)`.
     void SwapWith(TTerrain& T, int32_t AIndex);
 };
+// Kept small: a large network holds millions of points.
+static_assert(sizeof(TTerrainPoint) == 56);
 
 }  // namespace vialtro

@@ -212,6 +212,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     bool layersKept = false;
     int32_t pointsRead = 0;
     int32_t droppedPoints = 0;
+    std::string name;
     for (int32_t i = 0; i < points && intact; ++i) {
         TTerrainRecordIn r = record();
         if (!r.Open()) {
@@ -219,7 +220,8 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             break;
         }
         TTerrainPoint& p = PointList.emplace_back();
-        r.Text(p.FName);
+        r.Text(name);
+        p.FName = name;
         r.Double(p.FX);
         r.Double(p.FY);
         r.Double(p.FZ);
