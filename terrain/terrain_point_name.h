@@ -123,6 +123,8 @@ private:
             std::memcpy(FBytes + 1, s.data(), s.size());
             return;
         }
+        // The block's address is even, which tells it from a name in place.
+        static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 2);
         const uint32_t n = static_cast<uint32_t>(s.size());
         char* b = new char[sizeof n + s.size()];
         std::memcpy(b, &n, sizeof n);
