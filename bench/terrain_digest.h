@@ -50,15 +50,16 @@ inline uint64_t TerrainDigest(const TTerrain& T)
         d.Value(p.GetTriangle(T));
     }
     d.Value(T.TriangleCount());
-    for (const TTerrainTriangle& t : T.TriangleList) {
+    for (size_t i = 0; i < T.TriangleList.size(); ++i) {
+        const TTerrainTriangle& t = T.TriangleList[i];
         d.Value(t.Index);
         d.Value(t.Points);
         d.Value(t.Lines);
         d.Value(t.FColor);
         d.Value(t.Normal);
-        d.Value(t.NormalE);
-        d.Value(t.Intensity);
-        d.Value(t.IntensityE);
+        d.Value(T.ShadingOf(i).NormalE);
+        d.Value(T.IntensityOf(i));
+        d.Value(T.ShadingOf(i).IntensityE);
         d.Value(t.Slope);
         d.Value(t.Flags.FFlags);
     }

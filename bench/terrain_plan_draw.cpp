@@ -134,7 +134,7 @@ struct TScene {
             if (!in(std::min({a.FX, b.FX, c.FX}), std::min({a.FY, b.FY, c.FY}), std::max({a.FX, b.FX, c.FX}),
                     std::max({a.FY, b.FY, c.FY})))
                 continue;
-            p.setBrush(QColor::fromRgb(polyra::vcARGBScale(base | 0xFF000000u, t.Intensity) | 0xFF000000u));
+            p.setBrush(QColor::fromRgb(polyra::vcARGBScale(base | 0xFF000000u, Terrain.IntensityOf(size_t(t.Index))) | 0xFF000000u));
             tri[0] = QPointF(X(a.FX), Y(a.FY));
             tri[1] = QPointF(X(b.FX), Y(b.FY));
             tri[2] = QPointF(X(c.FX), Y(c.FY));

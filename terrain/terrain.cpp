@@ -160,6 +160,8 @@ int32_t TTerrain::PointListAdd(const TTerrainPoint& Point)
     PointPOBData.resize(PointList.size());
     if (PointTriangleData)
         PointTriangleData->SetCount(PointCount());
+    if (PointShadingData)
+        PointShadingData->SetCount(PointCount());
     if (PointTextLabelData)
         PointTextLabelData->SetCount(PointCount());
     FFansValid = false;
@@ -172,6 +174,8 @@ void TTerrain::PointListExchange(int32_t Index1, int32_t Index2)
     std::swap(PointPOBData[static_cast<size_t>(Index1)], PointPOBData[static_cast<size_t>(Index2)]);
     if (PointTriangleData)
         PointTriangleData->Exchange(Index1, Index2);
+    if (PointShadingData)
+        PointShadingData->Exchange(Index1, Index2);
     if (PointTextLabelData)
         PointTextLabelData->Exchange(Index1, Index2);
 }
@@ -192,6 +196,8 @@ void TTerrain::PointListRemoveLast()
     PointPOBData.pop_back();
     if (PointTriangleData)
         PointTriangleData->SetCount(PointCount());
+    if (PointShadingData)
+        PointShadingData->SetCount(PointCount());
     if (PointTextLabelData)
         PointTextLabelData->SetCount(PointCount());
     FFansValid = false;
@@ -246,6 +252,8 @@ void TTerrain::ExchangeTriangles(int32_t I, int32_t A)
     std::swap(TriangleList.at(static_cast<size_t>(I)), TriangleList.at(static_cast<size_t>(A)));
     if (static_cast<size_t>(std::max(I, A)) < TriangleShading.size())
         std::swap(TriangleShading[static_cast<size_t>(I)], TriangleShading[static_cast<size_t>(A)]);
+    if (static_cast<size_t>(std::max(I, A)) < TriangleIntensity.size())
+        std::swap(TriangleIntensity[static_cast<size_t>(I)], TriangleIntensity[static_cast<size_t>(A)]);
     ExchangePending(TriangleTreeInvalid.get(), I, A);
     if (FFansValid) {
         // The fans of the vertices of both triangles name I and A the other way round.
@@ -287,6 +295,8 @@ void TTerrain::ForgetLastTriangle()
     const int32_t last = TriangleCount() - 1;
     if (TriangleShading.size() > static_cast<size_t>(last))
         TriangleShading.resize(static_cast<size_t>(last));
+    if (TriangleIntensity.size() > static_cast<size_t>(last))
+        TriangleIntensity.resize(static_cast<size_t>(last));
     if (TriangleTree)
         TriangleTree->Remove(last);
     if (TriangleTreeInvalid)
@@ -412,12 +422,25 @@ void TTerrain::CreateTriangleData(bool enable)
 {
     if (!enable) {
         PointTriangleData.reset();
+        PointShadingData.reset();
         return;
     }
     if (PointTriangleData)
         return;
     PointTriangleData = std::make_unique<TFixedList<TTerrainPointTriangleData>>();
     PointTriangleData->SetCount(PointCount());
+    PointShadingData.reset();
+}
+
+TTerrainPointShadingData* TTerrain::PointShadingForWrite(int32_t i)
+{
+    if (!PointTriangleData)
+        return nullptr;
+    if (!PointShadingData) {
+        PointShadingData = std::make_unique<TFixedList<TTerrainPointShadingData>>();
+        PointShadingData->SetCount(PointTriangleData->Count());
+    }
+    return PointShadingData->Items(i);
 }
 
 void TTerrain::LinkPointsToTriangles()
@@ -435,8 +458,7 @@ void TTerrain::LinkPointsToTriangles()
 
 void TTerrain::LinkPointsToLines()
 {
-    for (TTerrainPointPOBdata& d : PointPOBData)
-        d = TTerrainPointPOBdata{};
+    PointPOBData.assign(PointList.size(), TTerrainPointPOBdata{});
     const int32_t n = PointCount();
     for (const TTerrainLine& line : POBList) {
         for (int32_t k = 0; k < line.Count(); ++k) {
@@ -681,13 +703,10 @@ bool TTerrain::CalculateExtentsPosition()
 
 bool TTerrain::CalculateExtentsSlope()
 {
-    double least = DBL_MAX, largest = -DBL_MAX;
-    for (const TTerrainTriangle& t : TriangleList) {
-        const double s = std::tan(std::acos(-static_cast<double>(t.Normal.Z)));
-        least = std::min(least, s);
-        largest = std::max(largest, s);
-    }
-    return SetExtentsSlope(least, largest);
+    TSlopeTangentRange range;
+    for (const TTerrainTriangle& t : TriangleList)
+        range.Add(TSlopeTangent{SlopeTangent(t.Normal.Z), true}, t.Normal.Z);
+    return SetExtentsSlope(range.Least, range.Largest);
 }
 
 bool TTerrain::SetExtentsSlope(double MinimumTangent, double MaximumTangent)

@@ -156,12 +156,23 @@ public:
     // The corner shading of the triangles, made by the 3D shading passes
     // (EnsureTriangleShading); empty until then.
     std::vector<TTerrainTriangleShading> TriangleShading;
+    // The plan light of the triangles (Light), entry i for triangle i;
+    // empty until the first lighting.
+    std::vector<float> TriangleIntensity;
     std::vector<TTerrainLine> POBList;
     // Contours in order, and the copies kept while contours are clipped for output.
     std::vector<std::unique_ptr<TTerrainContour>> ContourList;
     std::vector<std::unique_ptr<TTerrainContour>> StoredContourList;
     std::vector<TTerrainPointPOBdata> PointPOBData;
     std::unique_ptr<TFixedList<TTerrainPointTriangleData>> PointTriangleData;
+    std::unique_ptr<TFixedList<TTerrainPointShadingData>> PointShadingData;
+    // Point i's shading entry: for reading, none without one; for writing,
+    // none without the triangle table, else made (zero) with its table.
+    const TTerrainPointShadingData* PointShading(int32_t i) const
+    {
+        return PointTriangleData && PointShadingData ? PointShadingData->Items(i) : nullptr;
+    }
+    TTerrainPointShadingData* PointShadingForWrite(int32_t i);
     std::unique_ptr<TFixedList<TTerrainPointTextData>> PointTextLabelData;
 
     std::unique_ptr<TTerrainPointTree> PointTree;
@@ -287,7 +298,8 @@ public:
     // triangle that uses it, -1 for free points.
     void LinkPointsToTriangles();
     // Every point's line and segment: -1 none, -2 several lines; a point twice
-    // in one line keeps the line and gets segment -2.
+    // in one line keeps the line and gets segment -2. The table is made anew,
+    // the length of the point list.
     void LinkPointsToLines();
     // The first edge joining the two points in either order, -1 when none.
     int32_t GetEdge(int32_t P1, int32_t P2) const;
@@ -325,6 +337,10 @@ public:
         static const TTerrainTriangleShading none{};
         return i < TriangleShading.size() ? TriangleShading[i] : none;
     }
+    // Triangle i's plan light; 0 before the lighting.
+    float IntensityOf(size_t i) const { return i < TriangleIntensity.size() ? TriangleIntensity[i] : 0.0f; }
+    // Stores triangle i's plan light, giving every triangle its entry first.
+    void SetIntensity(size_t i, float Value);
     void GenerateNormalsE(bool Smooth);
     void GenerateNormalsR();
     // Every triangle's CalculateLighting with the direction and ambient level.

@@ -20,6 +20,7 @@ void TTerrain::CopyElementsFrom(TTerrain& Other)
     ClearTriangleTree();
     TriangleList.clear();
     TriangleShading.clear();
+    TriangleIntensity.clear();
     TriangleEdgeList.clear();
     POBList.clear();
     ContourList.clear();

@@ -179,7 +179,7 @@ void TTerrain::CalculateColors(const TTerrainViewSettings& VS, const TTerrainSet
     const bool terrainColor = Shading.Triangles.Source == Source::csTerrainColor;
     for (size_t i = 0; i + 1 < n; ++i) {
         const TTerrainTriangle& t = TriangleList[i];
-        const double I = t.Intensity;
+        const double I = IntensityOf(i);
         S.ColorIndicesL[i] = TerrainIntensityIndex(I);
         S.ColorsC[i] = (terrainColor ? VS.Color : t.FColor) | 0xFF000000u;
         S.ColorsCL[i] = polyra::vcARGBScale(S.ColorsC[i], I) | 0xFF000000u;

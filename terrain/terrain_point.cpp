@@ -145,33 +145,25 @@ void TTerrainPoint::SetTriangle(TTerrain& T, int32_t Value)
 
 float TTerrainPoint::GetIntensityE(const TTerrain& T) const
 {
-    if (!T.PointTriangleData)
-        return 0;
-    const TTerrainPointTriangleData* d = T.PointTriangleData->Items(Index);
+    const TTerrainPointShadingData* d = T.PointShading(Index);
     return d ? d->IntensityE : 0;
 }
 
 void TTerrainPoint::SetIntensityE(TTerrain& T, float Value)
 {
-    if (!T.PointTriangleData)
-        return;
-    if (TTerrainPointTriangleData* d = T.PointTriangleData->Items(Index))
+    if (TTerrainPointShadingData* d = T.PointShadingForWrite(Index))
         d->IntensityE = Value;
 }
 
 TVector3pack TTerrainPoint::GetNormalE(const TTerrain& T) const
 {
-    if (!T.PointTriangleData)
-        return {};
-    const TTerrainPointTriangleData* d = T.PointTriangleData->Items(Index);
+    const TTerrainPointShadingData* d = T.PointShading(Index);
     return d ? d->NormalE : TVector3pack{};
 }
 
 void TTerrainPoint::SetNormalE(TTerrain& T, const TVector3pack& Value)
 {
-    if (!T.PointTriangleData)
-        return;
-    if (TTerrainPointTriangleData* d = T.PointTriangleData->Items(Index))
+    if (TTerrainPointShadingData* d = T.PointShadingForWrite(Index))
         d->NormalE = Value;
 }
 

@@ -7,11 +7,14 @@
 //
 // Side tables of the terrain, indexed like PointList and exchanged with it:
 //   PointPOBData        line and segment of the point (-1 none, -2 several)
-//   PointTriangleData   one triangle using the point, and its smooth-shading
-//                       normal and intensity (absent until created)
+//   PointTriangleData   one triangle using the point (absent until created)
+//   PointShadingData    the point's smooth-shading normal and intensity,
+//                       kept the length of PointTriangleData; absent until
+//                       the first write, all zero until then
 //   PointTextLabelData  measured label sizes (absent until created)
 // When a table is absent, reads answer neutral values and writes are dropped.
 #include "terrain/terrain_flags.h"
+#include "terrain/terrain_point_name.h"
 #include "terrain/terrain_vectors.h"
 
 #include <cstdint>
@@ -30,10 +33,13 @@ struct TTerrainPointPOBdata {
 
 struct TTerrainPointTriangleData {
     int32_t Triangle = -1;
+};
+static_assert(sizeof(TTerrainPointTriangleData) == 4);
+
+struct TTerrainPointShadingData {
     float IntensityE = 0;
     TVector3pack NormalE;
 };
-static_assert(sizeof(TTerrainPointTriangleData) == 20);
 
 struct TTerrainPointTextData {
     float NameSize[2];
@@ -46,7 +52,7 @@ inline constexpr int32_t TerrainIndexTag = 0x40000000;
 
 class TTerrainPoint {
 public:
-    std::string FName;
+    TTerrainPointName FName;
     TTerrainLayer* FLayer = nullptr;
     double FX = 0, FY = 0, FZ = 0;
     uint32_t FColor = 0xFFFFFF;
@@ -128,5 +134,7 @@ public:
     // not a copy: `T.PointList[i].SwapWith(T, a)`.
     void SwapWith(TTerrain& T, int32_t AIndex);
 };
+// Kept small: a large network holds millions of points.
+static_assert(sizeof(TTerrainPoint) == 56);
 
 }  // namespace vialtro

@@ -168,24 +168,10 @@ TTerrainRecordIn::TTerrainRecordIn(TStream& stream, bool direct) : FStream(strea
     }
 }
 
-TTerrainRecordIn::TTerrainRecordIn(TTerrainRecordRun& run) : FStream(run.Stream()), FRun(&run), FDirect(false) {}
-
-TTerrainRecordIn::~TTerrainRecordIn() { Close(); }
-
-bool TTerrainRecordIn::Open()
+bool TTerrainRecordIn::OpenFromStream()
 {
     if (FDirect)
         return true;
-    if (FRun) {
-        const uint8_t* bytes = nullptr;
-        int32_t size = 0;
-        if (FRun->Next(bytes, size)) {
-            FBytes = bytes;
-            FAvailable = size;
-            FPos = 0;
-            return true;
-        }
-    }
     const int32_t length = StreamReadRecord(FStream);
     if (length < 0) {
         FFailed = true;
@@ -205,12 +191,10 @@ bool TTerrainRecordIn::Open()
     return true;
 }
 
-void TTerrainRecordIn::Close()
+void TTerrainRecordIn::CloseRecord()
 {
-    if (FOpen) {
-        FOpen = false;
-        StreamEndRecord(FStream);
-    }
+    FOpen = false;
+    StreamEndRecord(FStream);
 }
 
 bool TTerrainRecordIn::Take(void* data, int64_t count)

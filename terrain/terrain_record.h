@@ -10,6 +10,7 @@
 // data of a record that holds nested records). A field that is not there
 // whole is not read: the target keeps its value and the reader reports
 // false. Counts are bounded by the bytes that remain.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -91,12 +92,23 @@ public:
     TTerrainRecordIn(TStream& stream, bool direct);
     // Open takes the next record from the run (or, where the run leaves it
     // to the stream, from the record stream).
-    explicit TTerrainRecordIn(TTerrainRecordRun& run);
-    ~TTerrainRecordIn();
+    explicit TTerrainRecordIn(TTerrainRecordRun& run) : FStream(run.Stream()), FRun(&run), FDirect(false) {}
+    ~TTerrainRecordIn() { Close(); }
     TTerrainRecordIn(const TTerrainRecordIn&) = delete;
     TTerrainRecordIn& operator=(const TTerrainRecordIn&) = delete;
     // False, with nothing to read, when no record follows (never when direct).
-    bool Open();
+    bool Open()
+    {
+        const uint8_t* bytes = nullptr;
+        int32_t size = 0;
+        if (FRun && FRun->Next(bytes, size)) {
+            FBytes = bytes;
+            FAvailable = size;
+            FPos = 0;
+            return true;
+        }
+        return OpenFromStream();
+    }
 
     bool Int32(int32_t& v) { return Field(v); }
     bool UInt32(uint32_t& v) { return Field(v); }
@@ -112,9 +124,16 @@ public:
     int32_t Count(int32_t elementSize);
     int64_t Remaining() const { return FAvailable > FPos ? FAvailable - FPos : 0; }
     // Closes the record taken from a record stream (skipping what is left).
-    void Close();
+    void Close()
+    {
+        if (FOpen)
+            CloseRecord();
+    }
 
 private:
+    // Open where the run hands out no record: the record stream reads it.
+    bool OpenFromStream();
+    void CloseRecord();
     bool Take(void* data, int64_t count);
     // A little-endian field: from a record's bytes in place, else by Take.
     template <class T>
@@ -127,10 +146,14 @@ private:
         } else if (!Take(b, sizeof(T))) {
             return false;
         }
-        std::conditional_t<sizeof(T) == 1, uint8_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>> u = 0;
-        for (size_t i = sizeof(T); i-- > 0;)
-            u = static_cast<decltype(u)>((u << 8) | b[i]);
-        std::memcpy(&v, &u, sizeof(T));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, b, sizeof(T));
+        } else {
+            std::conditional_t<sizeof(T) == 1, uint8_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>> u = 0;
+            for (size_t i = sizeof(T); i-- > 0;)
+                u = static_cast<decltype(u)>((u << 8) | b[i]);
+            std::memcpy(&v, &u, sizeof(T));
+        }
         return true;
     }
 

@@ -61,22 +61,24 @@ float LightOf(const vcTVector3& n, const vcTVector3& Direction, double Ambient)
 // The edges of LinkTriangles, each chained at the lesser of its two points,
 // newest first: a directed point pair names the newest edge made with that
 // direction. A point heads a chain of a few edges, so a lookup reads a few
-// edges just made instead of a table the size of the network, and the whole
-// index is one number per point and one per edge.
+// edges just made instead of a table the size of the network. While the
+// edges are made, an edge's Index holds the next older edge of its chain,
+// read with its points; Finish gives every edge its Index back. The whole
+// index is then one number per point.
 struct TTerrainEdgeTable {
-    const std::vector<TTerrainTriangleEdge>* Edges = nullptr;
+    std::vector<TTerrainTriangleEdge>* Edges = nullptr;
     std::vector<int32_t> Head;  // point -> its newest edge, -1 for none
-    std::vector<int32_t> Next;  // edge -> the next older edge of its chain
 
     bool Query(int32_t a, int32_t b, int32_t& e) const
     {
         const std::vector<TTerrainTriangleEdge>& E = *Edges;
-        for (int32_t k = Head[static_cast<size_t>(std::min(a, b))]; k >= 0; k = Next[static_cast<size_t>(k)]) {
-            const std::array<int32_t, 2>& p = E[static_cast<size_t>(k)].Points;
-            if (p[0] == a && p[1] == b) {
+        for (int32_t k = Head[static_cast<size_t>(std::min(a, b))]; k >= 0;) {
+            const TTerrainTriangleEdge& edge = E[static_cast<size_t>(k)];
+            if (edge.Points[0] == a && edge.Points[1] == b) {
                 e = k;
                 return true;
             }
+            k = edge.Index;
         }
         return false;
     }
@@ -84,10 +86,14 @@ struct TTerrainEdgeTable {
     void Insert(int32_t a, int32_t b, int32_t e)
     {
         int32_t& head = Head[static_cast<size_t>(std::min(a, b))];
-        if (static_cast<size_t>(e) >= Next.size())
-            Next.resize(static_cast<size_t>(e) + 1);
-        Next[static_cast<size_t>(e)] = head;
+        (*Edges)[static_cast<size_t>(e)].Index = head;
         head = e;
+    }
+    void Finish()
+    {
+        int32_t i = 0;
+        for (TTerrainTriangleEdge& edge : *Edges)
+            edge.Index = i++;
     }
 };
 
@@ -101,8 +107,7 @@ void TTerrain::SetVertexOrder(double& MinimumTangent, double& MaximumTangent)
 {
     // Exchanged corners turn the sides the table is kept by.
     ForgetAcross();
-    MinimumTangent = DBL_MAX;
-    MaximumTangent = -DBL_MAX;
+    TSlopeTangentRange range;
     const int32_t n = PointCount();
     const size_t count = TriangleList.size();
     // The points of a large network are scattered over memory: each
@@ -118,18 +123,19 @@ void TTerrain::SetVertexOrder(double& MinimumTangent, double& MaximumTangent)
                     __builtin_prefetch(&p.FZ);
                 }
         TTerrainTriangle& t = TriangleList[i];
-        double s;
+        TSlopeTangent s;
         if (VerticesInList(*this, t)) {
             s = t.SetVertexOrder(*this);
         } else {
             LogLine("Terrain triangle " + std::to_string(t.Index) + " names a point outside the point list (" +
                     std::to_string(t.Points[0]) + " " + std::to_string(t.Points[1]) + " " +
                     std::to_string(t.Points[2]) + ", " + std::to_string(n) + " points)");
-            s = std::tan(std::acos(-static_cast<double>(t.Normal.Z)));
+            s = TSlopeTangent{SlopeTangent(t.Normal.Z), true};
         }
-        MinimumTangent = std::min(MinimumTangent, s);
-        MaximumTangent = std::max(MaximumTangent, s);
+        range.Add(s, t.Normal.Z);
     }
+    MinimumTangent = range.Least;
+    MaximumTangent = range.Largest;
 }
 
 int32_t TTerrain::LinkEdge(TTerrainEdgeTable& Table, int32_t T, int32_t P1, int32_t P2)
@@ -141,7 +147,6 @@ int32_t TTerrain::LinkEdge(TTerrainEdgeTable& Table, int32_t T, int32_t P1, int3
     }
     e = TriangleLineCount();
     TTerrainTriangleEdge& edge = TriangleEdgeList.emplace_back();
-    edge.Index = e;
     edge.Points = {P1, P2};
     edge.Triangles = {T, -1};
     Table.Insert(P1, P2, e);
@@ -162,7 +167,6 @@ void TTerrain::LinkTriangles()
     table.Edges = &TriangleEdgeList;
     platform::ReserveAdvised(table.Head, n);
     table.Head.assign(n, -1);
-    platform::ReserveAdvised(table.Next, edges);
     for (TTerrainTriangle& t : TriangleList) {
         if (!VerticesInList(*this, t)) {
             t.Lines = {-1, -1, -1};
@@ -172,6 +176,7 @@ void TTerrain::LinkTriangles()
         t.Lines[1] = LinkEdge(table, t.Index, t.Points[1], t.Points[2]);
         t.Lines[2] = LinkEdge(table, t.Index, t.Points[2], t.Points[0]);
     }
+    table.Finish();
     InvalidateStreams();
 }
 
@@ -197,10 +202,10 @@ void TTerrain::GenerateVertexConnectivity()
 
 vcTVector3 TTerrain::GetVertexNormal(int32_t V, int32_t T, double Threshold) const
 {
-    const vcTVector3 ref = Unit(Widen(TriangleList[static_cast<size_t>(T)].NormalE));
+    const vcTVector3 ref = Unit(Widen(ShadingOf(static_cast<size_t>(T)).NormalE));
     vcTVector3 sum{{{0, 0, 0}}};
     auto contribute = [&](int32_t t) {
-        const vcTVector3 n = Widen(TriangleList[static_cast<size_t>(t)].NormalE);
+        const vcTVector3 n = Widen(ShadingOf(static_cast<size_t>(t)).NormalE);
         if (Dot(ref, Unit(n)) > Threshold) {
             sum.X += n.X;
             sum.Y += n.Y;
@@ -281,17 +286,20 @@ void TTerrain::GenerateNormalsE(bool Smooth)
         const double* p = T3dVertices[static_cast<size_t>(v)].Pos;
         return vcTVector3{{{p[0], p[1], p[2]}}};
     };
-    for (TTerrainTriangle& t : TriangleList) {
+    EnsureTriangleShading();
+    for (size_t k = 0; k < TriangleList.size(); ++k) {
+        const TTerrainTriangle& t = TriangleList[k];
         const bool ok = t.Points[0] >= 0 && t.Points[0] < n && t.Points[1] >= 0 && t.Points[1] < n &&
                         t.Points[2] >= 0 && t.Points[2] < n;
         if (!ok) {
-            t.NormalE = TVector3pack{};
+            TriangleShading[k].NormalE = TVector3pack{};
             continue;
         }
         const vcTVector3 p1 = pos(t.Points[0]), p2 = pos(t.Points[1]), p3 = pos(t.Points[2]);
         const vcTVector3 a{{{p2.X - p3.X, p2.Y - p3.Y, p2.Z - p3.Z}}};
         const vcTVector3 b{{{p1.X - p3.X, p1.Y - p3.Y, p1.Z - p3.Z}}};
-        t.NormalE = Narrow(Unit(vcTVector3{{{a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X}}}));
+        TriangleShading[k].NormalE =
+            Narrow(Unit(vcTVector3{{{a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X}}}));
     }
     if (!Smooth)
         return;
@@ -303,7 +311,6 @@ void TTerrain::GenerateNormalsE(bool Smooth)
             p.SetNormalE(*this, Narrow(GetVertexNormal(p.Index, t, -1.0)));
     }
     const double threshold = std::cos(45.0 * std::acos(-1.0) / 180.0);
-    EnsureTriangleShading();
     for (size_t k = 0; k < TriangleList.size(); ++k) {
         const TTerrainTriangle& t = TriangleList[k];
         for (size_t i = 0; i < 3; ++i)
@@ -327,25 +334,30 @@ void TTerrain::GenerateNormalsR()
     }
 }
 
+void TTerrain::SetIntensity(size_t i, float Value)
+{
+    if (TriangleIntensity.size() < TriangleList.size())
+        TriangleIntensity.resize(TriangleList.size());
+    if (i < TriangleIntensity.size())
+        TriangleIntensity[i] = Value;
+}
+
 void TTerrain::Light(const vcTVector3& Direction, double Ambient)
 {
-    for (TTerrainTriangle& t : TriangleList)
-        t.CalculateLighting(Direction, Ambient);
+    TriangleIntensity.resize(TriangleList.size());
+    for (size_t k = 0; k < TriangleList.size(); ++k)
+        TriangleIntensity[k] = TriangleList[k].CalculateLighting(Direction, Ambient);
 }
 
 void TTerrain::LightE(const vcTVector3& Direction, double Ambient)
 {
-    if (PointTriangleData)
-        for (int32_t i = 0; i < PointCount(); ++i) {
-            TTerrainPointTriangleData* d = PointTriangleData->Items(i);
-            if (d)
-                d->IntensityE = LightOf(Widen(d->NormalE), Direction, Ambient);
-        }
+    for (int32_t i = 0; i < PointCount(); ++i)
+        if (TTerrainPointShadingData* d = PointShadingForWrite(i))
+            d->IntensityE = LightOf(Widen(d->NormalE), Direction, Ambient);
     EnsureTriangleShading();
     for (size_t k = 0; k < TriangleList.size(); ++k) {
-        TTerrainTriangle& t = TriangleList[k];
         TTerrainTriangleShading& s = TriangleShading[k];
-        t.IntensityE = LightOf(Widen(t.NormalE), Direction, Ambient);
+        s.IntensityE = LightOf(Widen(s.NormalE), Direction, Ambient);
         for (size_t i = 0; i < 3; ++i)
             s.IntensitiesE[i] = LightOf(Widen(s.NormalsE[i]), Direction, Ambient);
     }

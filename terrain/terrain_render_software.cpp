@@ -165,8 +165,9 @@ void TTerrain::CreateStreamsE(TGrx& AGrx)
         const TTerrainTriangle& t = TriangleList[i];
         const uint32_t c = slope.Packed(static_cast<double>(t.Slope) * 100.0) | 0xFF000000u;
         S->ColAttributeTS->Color(c);
-        S->ColAttributeTLS->Color(vcARGBScale(c, t.IntensityE) | 0xFF000000u);
-        S->TriangleColB[i] = TerrainIntensityIndex(t.IntensityE);
+        const float light = ShadingOf(i).IntensityE;
+        S->ColAttributeTLS->Color(vcARGBScale(c, light) | 0xFF000000u);
+        S->TriangleColB[i] = TerrainIntensityIndex(light);
     }
     S->PointStream3 = std::make_unique<vcTVertexStream3>(vcpmPoints3);
     S->EdgeStream3 = std::make_unique<vcTVertexStream3>(vcpmLines3);

@@ -150,12 +150,15 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     PointPOBData.clear();
     TriangleList.clear();
     TriangleShading.clear();
+    TriangleIntensity.clear();
     TriangleEdgeList.clear();
     POBList.clear();
     ContourList.clear();
     LoadedLayerIndexes.clear();
     if (PointTriangleData)
         PointTriangleData->SetCount(0);
+    if (PointShadingData)
+        PointShadingData->SetCount(0);
     if (PointTextLabelData)
         PointTextLabelData->SetCount(0);
     InvalidatePointFans();
@@ -209,6 +212,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     bool layersKept = false;
     int32_t pointsRead = 0;
     int32_t droppedPoints = 0;
+    std::string name;
     for (int32_t i = 0; i < points && intact; ++i) {
         TTerrainRecordIn r = record();
         if (!r.Open()) {
@@ -216,7 +220,8 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             break;
         }
         TTerrainPoint& p = PointList.emplace_back();
-        r.Text(p.FName);
+        r.Text(name);
+        p.FName = name;
         r.Double(p.FX);
         r.Double(p.FY);
         r.Double(p.FZ);
@@ -250,10 +255,13 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         if (layersKept)
             LoadedLayerIndexes.push_back(layer);
     }
+    // The point-to-line table is filled once, by LinkPointsToLines below;
+    // nothing before it reads the table.
     platform::ReserveAdvised(PointPOBData, PointList.size());
-    PointPOBData.resize(PointList.size());
     if (PointTriangleData)
         PointTriangleData->SetCount(PointCount());
+    if (PointShadingData)
+        PointShadingData->SetCount(PointCount());
     // Each point's triangle is linked as the triangles are ordered (the
     // last triangle that has the point, as LinkPointsToTriangles leaves it).
     CreateTriangleData(true);
@@ -278,17 +286,15 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     // what SetVertexOrder does over the whole list, in the same order. The
     // points of a large network lie scattered over memory: a triangle asks
     // for its points as it is read and is ordered a few triangles later.
-    double leastTangent = DBL_MAX, largestTangent = -DBL_MAX;
-    constexpr size_t behind = 8;
+    TSlopeTangentRange tangents;
+    constexpr size_t behind = 16;
     size_t ordered = 0;
     auto orderUpTo = [&](size_t end) {
+        OrderTriangles(*this, ordered, end, tangents);
         for (; ordered < end; ++ordered) {
-            TTerrainTriangle& t = TriangleList[ordered];
-            const double tangent = t.SetVertexOrder(*this);
+            const TTerrainTriangle& t = TriangleList[ordered];
             for (int32_t v : t.Points)
                 PointTriangleData->Items(v)->Triangle = t.Index;
-            leastTangent = std::min(leastTangent, tangent);
-            largestTangent = std::max(largestTangent, tangent);
         }
     };
     for (int32_t i = 0; i < triangles && intact; ++i) {
@@ -316,7 +322,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             __builtin_prefetch(&q.FX);
             __builtin_prefetch(&q.FZ);
         }
-        if (TriangleList.size() > behind)
+        if (TriangleList.size() >= ordered + 2 * behind)
             orderUpTo(TriangleList.size() - behind);
     }
     orderUpTo(TriangleList.size());
@@ -414,7 +420,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     InvalidatePointFans();
     LinkPointsToLines();
     CalculateExtentsPosition();
-    SetExtentsSlope(leastTangent, largestTangent);
+    SetExtentsSlope(tangents.Least, tangents.Largest);
     ReCalcLimits();
     InvalidateStreams();
     return whole;

@@ -53,43 +53,125 @@ void TTerrainTriangle::SetColor(TTerrain& T, uint32_t AColor)
     T.InvalidateStreams();
 }
 
-double TTerrainTriangle::SetVertexOrder(TTerrain& T)
+double SlopeTangent(float NormalZ) { return std::tan(std::acos(-static_cast<double>(NormalZ))); }
+
+TSlopeTangentRange::TSlopeTangentRange() : Least(DBL_MAX), Largest(-DBL_MAX) {}
+
+void TSlopeTangentRange::Add(const TSlopeTangent& Tangent, float NormalZ)
 {
-    const TTerrainPoint& a = Vertex(T, *this, 0);
-    const TTerrainPoint& b = Vertex(T, *this, 1);
-    const TTerrainPoint& c = Vertex(T, *this, 2);
+    // std::min and std::max pass over a NaN as the full computation's loop did.
+    if (Tangent.Exact) {
+        Least = std::min(Least, Tangent.Value);
+        Largest = std::max(Largest, Tangent.Value);
+        return;
+    }
+    const double margin = Tangent.Value * TSlopeTangent::Tolerance;
+    if (Tangent.Value - margin < Least)
+        Least = std::min(Least, SlopeTangent(NormalZ));
+    if (Tangent.Value + margin > Largest)
+        Largest = std::max(Largest, SlopeTangent(NormalZ));
+}
+
+TSlopeTangent SlopeFromNormalZ(float NormalZ, float& Slope)
+{
+    // Facing down no steeper than arccos(2^-7) (tangents up to about 128),
+    // sqrt(1 - Z^2) / -Z keeps within 2e-14 of the tangent computed in full,
+    // far inside the tolerance. When the tolerance interval rounds to one
+    // single-precision value, that value is the rounded full tangent;
+    // otherwise (about one Z in 40,000) and for other inclinations the
+    // tangent is computed in full.
+    const double z = NormalZ;
+    if (z <= -0x1p-7) {
+        const double estimate = std::sqrt((1 - z) * (1 + z)) / -z;
+        const double margin = estimate * TSlopeTangent::Tolerance;
+        const float low = static_cast<float>(estimate - margin);
+        if (low == static_cast<float>(estimate + margin)) {
+            Slope = low;
+            return TSlopeTangent{estimate, false};
+        }
+    }
+    const double tangent = SlopeTangent(NormalZ);
+    const float slope = static_cast<float>(tangent);
+    Slope = slope < 0 ? 0.0f : slope;
+    return TSlopeTangent{tangent, true};
+}
+
+namespace {
+
+// The stages of SetVertexOrder, which OrderTriangles runs over a few
+// triangles at a time.
+void MakeClockwise(const TTerrain& T, TTerrainTriangle& t)
+{
+    const TTerrainPoint& a = Vertex(T, t, 0);
+    const TTerrainPoint& b = Vertex(T, t, 1);
+    const TTerrainPoint& c = Vertex(T, t, 2);
     const double s = (c.FX - a.FX) * (b.FY - a.FY) - (b.FX - a.FX) * (c.FY - a.FY);
     if (s < -1e-9) {
-        std::swap(Points[0], Points[2]);
-        std::swap(Lines[0], Lines[1]);
+        std::swap(t.Points[0], t.Points[2]);
+        std::swap(t.Lines[0], t.Lines[1]);
     }
-    const double slope = CalculateNormals(T);
+}
+
+void UnitNormal(const TTerrain& T, const TTerrainTriangle& t, double& nx, double& ny, double& nz)
+{
+    const TTerrainPoint& p0 = Vertex(T, t, 0);
+    const TTerrainPoint& p1 = Vertex(T, t, 1);
+    const TTerrainPoint& p2 = Vertex(T, t, 2);
+    CrossProduct3(p1.FX - p0.FX, p1.FY - p0.FY, p1.FZ - p0.FZ, p2.FX - p0.FX, p2.FY - p0.FY, p2.FZ - p0.FZ, nx, ny, nz);
+    NormalizeVector3(nx, ny, nz);
+}
+
+TSlopeTangent StoreNormal(TTerrainTriangle& t, double nx, double ny, double nz)
+{
+    t.Normal.X = static_cast<float>(nx);
+    t.Normal.Y = static_cast<float>(ny);
+    t.Normal.Z = std::clamp(static_cast<float>(nz), -1.0f, 1.0f);
+    return SlopeFromNormalZ(t.Normal.Z, t.Slope);
+}
+
+}  // namespace
+
+TSlopeTangent TTerrainTriangle::SetVertexOrder(TTerrain& T)
+{
+    MakeClockwise(T, *this);
+    const TSlopeTangent slope = CalculateNormals(T);
     T.InvalidateStreams();
     return slope;
 }
 
-double TTerrainTriangle::CalculateNormals(const TTerrain& T)
+void OrderTriangles(TTerrain& T, size_t First, size_t Last, TSlopeTangentRange& Range)
 {
-    const TTerrainPoint& p0 = Vertex(T, *this, 0);
-    const TTerrainPoint& p1 = Vertex(T, *this, 1);
-    const TTerrainPoint& p2 = Vertex(T, *this, 2);
-    double nx, ny, nz;
-    CrossProduct3(p1.FX - p0.FX, p1.FY - p0.FY, p1.FZ - p0.FZ, p2.FX - p0.FX, p2.FY - p0.FY, p2.FZ - p0.FZ, nx, ny, nz);
-    NormalizeVector3(nx, ny, nz);
-    Normal.X = static_cast<float>(nx);
-    Normal.Y = static_cast<float>(ny);
-    Normal.Z = std::clamp(static_cast<float>(nz), -1.0f, 1.0f);
-    const double tangent = std::tan(std::acos(-static_cast<double>(Normal.Z)));
-    const float slope = static_cast<float>(tangent);
-    Slope = slope < 0 ? 0.0f : slope;
-    return tangent;
+    constexpr size_t batch = 16;
+    double nx[batch], ny[batch], nz[batch];
+    TSlopeTangent tangents[batch];
+    for (size_t first = First; first < Last; first += batch) {
+        const size_t n = std::min(batch, Last - first);
+        TTerrainTriangle* t = T.TriangleList.data() + first;
+        for (size_t k = 0; k < n; ++k)
+            MakeClockwise(T, t[k]);
+        for (size_t k = 0; k < n; ++k)
+            UnitNormal(T, t[k], nx[k], ny[k], nz[k]);
+        for (size_t k = 0; k < n; ++k)
+            tangents[k] = StoreNormal(t[k], nx[k], ny[k], nz[k]);
+        for (size_t k = 0; k < n; ++k)
+            Range.Add(tangents[k], t[k].Normal.Z);
+    }
+    if (First < Last)
+        T.InvalidateStreams();
 }
 
-void TTerrainTriangle::CalculateLighting(const polyra::vcTVector3& Direction, double Ambient)
+TSlopeTangent TTerrainTriangle::CalculateNormals(const TTerrain& T)
+{
+    double nx, ny, nz;
+    UnitNormal(T, *this, nx, ny, nz);
+    return StoreNormal(*this, nx, ny, nz);
+}
+
+float TTerrainTriangle::CalculateLighting(const polyra::vcTVector3& Direction, double Ambient) const
 {
     const double d = static_cast<double>(Normal.X) * Direction.X + static_cast<double>(Normal.Y) * Direction.Y +
                      static_cast<double>(Normal.Z) * Direction.Z;
-    Intensity = static_cast<float>(d < 0 ? Ambient : Ambient + (1 - Ambient) * d);
+    return static_cast<float>(d < 0 ? Ambient : Ambient + (1 - Ambient) * d);
 }
 
 double TTerrainTriangle::GetArea(const TTerrain& T) const

@@ -17,6 +17,7 @@
 #include "terrain/terrain_vectors.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace polyra {
@@ -27,11 +28,42 @@ namespace vialtro {
 
 class TTerrain;
 
-// The shading of a triangle's corners for 3D rendering: vertex normals and
-// the light at each corner. Only the 3D renderers use it, so it is kept
-// beside the triangle list (TTerrain::TriangleShading, entry i for triangle
-// i) and made when they first shade, not carried in every triangle.
+// The tangent of a triangle's inclination from its normal's Z,
+// tan(arccos(-Z)): what the triangle's Slope and the slope extents are made of.
+double SlopeTangent(float NormalZ);
+
+// What CalculateNormals answers for the slope extents: the tangent itself
+// (Exact), or for a triangle inclined less than about 89.5 degrees a cheaper
+// estimate that lies within a relative Tolerance of it.
+struct TSlopeTangent {
+    static constexpr double Tolerance = 1e-12;
+    double Value = 0;
+    bool Exact = true;
+};
+
+// The least and the largest slope tangent of a set of triangles, exactly as
+// SlopeTangent gives them. An estimate is worked out in full only when it
+// may come below the least or above the largest so far, so that gathering
+// costs about one full computation per change of either.
+// The single-precision slope of a normal's Z, tan(arccos(-Z)) rounded and
+// never negative, as CalculateNormals stores it, and the tangent it answers.
+TSlopeTangent SlopeFromNormalZ(float NormalZ, float& Slope);
+
+struct TSlopeTangentRange {
+    double Least;
+    double Largest;
+    TSlopeTangentRange();
+    void Add(const TSlopeTangent& Tangent, float NormalZ);
+};
+
+// The shading of a triangle for 3D rendering: its flat normal in the 3D
+// scene and the light on it, the vertex normals and the light at each
+// corner. Only the 3D renderers use it, so it is kept beside the triangle
+// list (TTerrain::TriangleShading, entry i for triangle i) and made when they
+// first shade, not carried in every triangle.
 struct TTerrainTriangleShading {
+    TVector3pack NormalE{};
+    float IntensityE = 0;
     std::array<TVector3pack, 3> NormalsE{};
     std::array<TVector3pack, 3> NormalsR{};
     std::array<float, 3> IntensitiesE{};
@@ -45,9 +77,6 @@ public:
     std::array<int32_t, 3> Lines{-1, -1, -1};
     uint32_t FColor = 0xFFFFFF;
     TVector3pack Normal;
-    TVector3pack NormalE;
-    float Intensity = 0;
-    float IntensityE = 0;
     float Slope = 0;  // tangent of the inclination, never negative
     TTerrainFlags Flags;
 
@@ -70,13 +99,15 @@ public:
     // Points[0] with Points[2] and Lines[0] with Lines[1]; a nearly collinear
     // one stays), then CalculateNormals and the stream invalidation. Answers
     // what CalculateNormals answers.
-    double SetVertexOrder(TTerrain& T);
+    TSlopeTangent SetVertexOrder(TTerrain& T);
     // Normal (unit, Z clamped to [-1, 1]; zero for a degenerate triangle) and
-    // Slope = tan(arccos(-Normal.Z)), 0 when that is negative. Answers
-    // tan(arccos(-Normal.Z)) unclamped, the measure of the slope extents.
-    double CalculateNormals(const TTerrain& T);
-    // Intensity := Ambient facing away, else Ambient + (1 - Ambient) d.
-    void CalculateLighting(const polyra::vcTVector3& Direction, double Ambient);
+    // Slope = tan(arccos(-Normal.Z)) in single precision, 0 when that is
+    // negative. Answers SlopeTangent(Normal.Z) unclamped, the measure of the
+    // slope extents, or an estimate of it (TSlopeTangentRange takes both).
+    TSlopeTangent CalculateNormals(const TTerrain& T);
+    // The plan light of the face (TTerrain::TriangleIntensity): Ambient
+    // facing away, else Ambient + (1 - Ambient) d.
+    float CalculateLighting(const polyra::vcTVector3& Direction, double Ambient) const;
     // Slope in per cent.
     double GetSlope() const { return static_cast<double>(Slope) * 100.0; }
     double GetArea(const TTerrain& T) const;
@@ -102,5 +133,14 @@ public:
     // (LinkPointsToTriangles).
     static void QuickDelete(TTerrain& T, int32_t Index);
 };
+// SetVertexOrder for triangles First to Last - 1 of T's list, every corner
+// of which must be in the point list, with the same results, and what each
+// answers gathered into Range. The work goes by stages over a few triangles
+// at a time, so that their roots and divisions overlap instead of waiting
+// for each other.
+void OrderTriangles(TTerrain& T, std::size_t First, std::size_t Last, TSlopeTangentRange& Range);
+
+// Kept small: a large network holds millions of triangles.
+static_assert(sizeof(TTerrainTriangle) == 52);
 
 }  // namespace vialtro

@@ -143,8 +143,8 @@ void TTerrainTriangleEdge::Flip(TTerrain& T, const polyra::vcTVector3& Direction
     T.InvalidatePointFans();
     t0.CalculateNormals(T);
     t1.CalculateNormals(T);
-    t0.CalculateLighting(Direction, Ambient);
-    t1.CalculateLighting(Direction, Ambient);
+    T.SetIntensity(static_cast<size_t>(T0), t0.CalculateLighting(Direction, Ambient));
+    T.SetIntensity(static_cast<size_t>(T1), t1.CalculateLighting(Direction, Ambient));
     T.InvalidateStreams();
 }
 

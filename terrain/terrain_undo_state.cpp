@@ -8,6 +8,37 @@
 
 namespace vialtro {
 
+namespace {
+
+// The first n records of a point table, or none without the table.
+template <class R>
+bool CopyTable(const std::unique_ptr<TFixedList<R>>& table, int32_t n, std::vector<R>& into)
+{
+    if (!table)
+        return false;
+    into.resize(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        table->TryGet(i, into[static_cast<size_t>(i)]);
+    return true;
+}
+
+// The table of n records back from a copy (records past it zero), or no table.
+template <class R>
+void RestoreTable(bool had, const std::vector<R>& saved, int32_t n, std::unique_ptr<TFixedList<R>>& table)
+{
+    if (!had) {
+        table.reset();
+        return;
+    }
+    if (!table)
+        table = std::make_unique<TFixedList<R>>();
+    table->SetCount(n);
+    for (int32_t i = 0; i < n && static_cast<size_t>(i) < saved.size(); ++i)
+        *table->Items(i) = saved[static_cast<size_t>(i)];
+}
+
+}  // namespace
+
 TTerrainElementsState::TTerrainElementsState(TTerrain* aLive) : TCloneable(aLive), Live(aLive) {}
 
 TCloneable& TTerrain::ElementsUndoState()
@@ -41,11 +72,8 @@ TTerrainElementsState::TElements TTerrainElementsState::Read(const TTerrain& T)
     e.Points = T.PointList;
     e.PointLines = T.PointPOBData;
     const int32_t n = T.PointCount();
-    if ((e.HasPointTriangles = T.PointTriangleData != nullptr)) {
-        e.PointTriangles.resize(static_cast<size_t>(n));
-        for (int32_t i = 0; i < n; ++i)
-            T.PointTriangleData->TryGet(i, e.PointTriangles[static_cast<size_t>(i)]);
-    }
+    e.HasPointTriangles = CopyTable(T.PointTriangleData, n, e.PointTriangles);
+    e.HasPointShading = CopyTable(T.PointShadingData, n, e.PointShading);
     if ((e.HasPointTexts = T.PointTextLabelData != nullptr)) {
         e.PointTexts.resize(static_cast<size_t>(n), TTerrainPointTextData{});
         for (int32_t i = 0; i < n; ++i) {
@@ -57,6 +85,7 @@ TTerrainElementsState::TElements TTerrainElementsState::Read(const TTerrain& T)
     }
     e.Triangles = T.TriangleList;
     e.Shading = T.TriangleShading;
+    e.Intensity = T.TriangleIntensity;
     e.Edges = T.TriangleEdgeList;
     e.Lines = T.POBList;
     return e;
@@ -85,15 +114,8 @@ void TTerrainElementsState::Write(const TElements& E, TTerrain& T)
     T.PointPOBData = E.PointLines;
     T.PointPOBData.resize(T.PointList.size());
     const int32_t n = T.PointCount();
-    if (!E.HasPointTriangles) {
-        T.PointTriangleData.reset();
-    } else {
-        if (!T.PointTriangleData)
-            T.PointTriangleData = std::make_unique<TFixedList<TTerrainPointTriangleData>>();
-        T.PointTriangleData->SetCount(n);
-        for (int32_t i = 0; i < n && static_cast<size_t>(i) < E.PointTriangles.size(); ++i)
-            *T.PointTriangleData->Items(i) = E.PointTriangles[static_cast<size_t>(i)];
-    }
+    RestoreTable(E.HasPointTriangles, E.PointTriangles, n, T.PointTriangleData);
+    RestoreTable(E.HasPointShading, E.PointShading, n, T.PointShadingData);
     if (T.PointTextLabelData) {
         T.PointTextLabelData->SetCount(n);
         for (int32_t i = 0; i < n; ++i)
@@ -103,6 +125,7 @@ void TTerrainElementsState::Write(const TElements& E, TTerrain& T)
     }
     T.TriangleList = E.Triangles;
     T.TriangleShading = E.Shading;
+    T.TriangleIntensity = E.Intensity;
     T.TriangleEdgeList = E.Edges;
     T.POBList = E.Lines;
     T.InvalidatePointFans();

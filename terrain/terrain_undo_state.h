@@ -41,10 +41,13 @@ private:
         std::vector<TTerrainPointPOBdata> PointLines;
         bool HasPointTriangles = false;
         std::vector<TTerrainPointTriangleData> PointTriangles;
+        bool HasPointShading = false;
+        std::vector<TTerrainPointShadingData> PointShading;
         bool HasPointTexts = false;
         std::vector<TTerrainPointTextData> PointTexts;
         std::vector<TTerrainTriangle> Triangles;
         std::vector<TTerrainTriangleShading> Shading;
+        std::vector<float> Intensity;
         std::vector<TTerrainTriangleEdge> Edges;
         std::vector<TTerrainLine> Lines;
     };

@@ -5,14 +5,25 @@
 
 using namespace vialtro;
 
+namespace {
+
+// A record of the size and kind the terrain's point tables hold.
+struct TRecord {
+    int32_t Triangle = -1;
+    float IntensityE = 0;
+    TVector3pack NormalE;
+};
+
+}  // namespace
+
 TEST(FixedList, GrowsAndShrinksByWholeBlocksKeepingAddresses)
 {
-    TFixedList<TTerrainPointTriangleData> list;
+    TFixedList<TRecord> list;
     for (int i = 0; i < 4096; ++i)
-        list.Add(TTerrainPointTriangleData{i, 0, {}});
+        list.Add(TRecord{i, 0, {}});
     EXPECT_EQ(list.Capacity(), 4096);
-    const TTerrainPointTriangleData* first = list.Items(0);
-    list.Add(TTerrainPointTriangleData{4096, 0, {}});
+    const TRecord* first = list.Items(0);
+    list.Add(TRecord{4096, 0, {}});
     EXPECT_EQ(list.Capacity(), 8192) << "the 4097th record opens a second block";
     EXPECT_EQ(list.Items(0), first) << "growing never moves a record";
     EXPECT_EQ(list.Items(4096)->Triangle, 4096);
@@ -20,14 +31,14 @@ TEST(FixedList, GrowsAndShrinksByWholeBlocksKeepingAddresses)
 
 TEST(FixedList, CountWriteIgnoresZeroAndClearsNewRecords)
 {
-    TFixedList<TTerrainPointTriangleData> list;
-    list.Add(TTerrainPointTriangleData{7, 1, {}});
+    TFixedList<TRecord> list;
+    list.Add(TRecord{7, 1, {}});
     list.SetCount(0);
     EXPECT_EQ(list.Count(), 1) << "writing 0 is ignored";
     list.SetCount(-3);
     EXPECT_EQ(list.Count(), 1);
 
-    TFixedList<TTerrainPointTriangleData> empty;
+    TFixedList<TRecord> empty;
     empty.SetCount(5);
     EXPECT_EQ(empty.Count(), 5);
     EXPECT_EQ(empty.BlockCount(), 1);
@@ -42,11 +53,11 @@ TEST(FixedList, CountWriteIgnoresZeroAndClearsNewRecords)
 
 TEST(FixedList, ExtractLastKeepsOneEmptyBlockInReserve)
 {
-    TFixedList<TTerrainPointTriangleData> list;
+    TFixedList<TRecord> list;
     for (int i = 0; i < 8193; ++i)
-        list.Add(TTerrainPointTriangleData{i, 0, {}});
+        list.Add(TRecord{i, 0, {}});
     ASSERT_EQ(list.BlockCount(), 3);
-    TTerrainPointTriangleData v{};
+    TRecord v{};
     ASSERT_TRUE(list.ExtractLast(v));
     EXPECT_EQ(v.Triangle, 8192);
     EXPECT_EQ(list.Count(), 8192);
@@ -69,12 +80,12 @@ TEST(FixedList, ExtractLastKeepsOneEmptyBlockInReserve)
 
 TEST(FixedList, AccessOutsideTheListIsNullOrRaises)
 {
-    TFixedList<TTerrainPointTriangleData> list;
-    list.Add(TTerrainPointTriangleData{1, 0, {}});
-    list.Add(TTerrainPointTriangleData{2, 0, {}});
+    TFixedList<TRecord> list;
+    list.Add(TRecord{1, 0, {}});
+    list.Add(TRecord{2, 0, {}});
     EXPECT_EQ(list.Items(-1), nullptr);
     EXPECT_EQ(list.Items(2), nullptr);
-    const TTerrainPointTriangleData v{9, 0, {}};
+    const TRecord v{9, 0, {}};
     try {
         list.SetItems(-1, &v);
         FAIL() << "no error";
@@ -84,7 +95,7 @@ TEST(FixedList, AccessOutsideTheListIsNullOrRaises)
     EXPECT_THROW(list.SetItems(2, &v), EArgumentOutOfRangeException);
     list.SetItems(1, &v);
     EXPECT_EQ(list.Items(1)->Triangle, 9);
-    TTerrainPointTriangleData out{};
+    TRecord out{};
     EXPECT_FALSE(list.TryGet(2, out));
     EXPECT_TRUE(list.TryGet(0, out));
     EXPECT_EQ(out.Triangle, 1);
@@ -96,7 +107,7 @@ TEST(FixedList, AccessOutsideTheListIsNullOrRaises)
 
 TEST(FixedList, CapacityWriteTakesTheFewestBlocks)
 {
-    TFixedList<TTerrainPointTriangleData> list;
+    TFixedList<TRecord> list;
     list.SetCapacity(10000);
     EXPECT_EQ(list.BlockCount(), 3);
     list.SetCapacity(4097);

@@ -107,10 +107,8 @@ TEST(TerrainTriangle, VertexOrderSlopeAreaAndLight)
 
     // Lighting: facing away gives exactly the ambient level.
     TTerrainTriangle& level = t.TriangleList[0];  // the list grew since
-    level.CalculateLighting(vcTVector3{{{0, 0, 1}}}, 0.3);
-    EXPECT_EQ(level.Intensity, 0.3f);
-    level.CalculateLighting(Down, 0.3);
-    EXPECT_FLOAT_EQ(level.Intensity, 1.0f);
+    EXPECT_EQ(level.CalculateLighting(vcTVector3{{{0, 0, 1}}}, 0.3), 0.3f);
+    EXPECT_FLOAT_EQ(level.CalculateLighting(Down, 0.3), 1.0f);
 }
 
 TEST(TerrainTriangle, ClosestEdgeTieBetweenFirstTwoAnswersTheThird)
@@ -143,7 +141,7 @@ TEST(TerrainEdge, FlipOfTheSquareDiagonal)
     EXPECT_EQ(after.GetOriented(t, after.Triangles[0]), 1);
     for (int32_t i = 0; i < 2; ++i) {
         EXPECT_LT(SignedArea2(t, i), 0) << "triangle " << i << " is clockwise";
-        EXPECT_FLOAT_EQ(t.TriangleList[static_cast<size_t>(i)].Intensity, 1.0f);
+        EXPECT_FLOAT_EQ(t.IntensityOf(static_cast<size_t>(i)), 1.0f);
     }
     EXPECT_TRUE(LinksConsistent(t)) << "every outer edge names the triangle now on its inner side";
     for (const TTerrainTriangleEdge& e : t.TriangleEdgeList)

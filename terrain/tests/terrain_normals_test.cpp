@@ -46,17 +46,17 @@ TEST(TerrainNormals, SixtyDegreeNeighbourJoinsTheRButNotTheECornerNormal)
     ASSERT_EQ(t.TriangleLineCount(), 5);
     SceneVertices(t);
     t.GenerateNormalsE(true);
-    EXPECT_NEAR(Angle(t.TriangleList[0].NormalE, t.TriangleList[1].NormalE), 60, 1e-4);
+    EXPECT_NEAR(Angle(t.ShadingOf(0).NormalE, t.ShadingOf(1).NormalE), 60, 1e-4);
     t.GenerateNormalsR();
     const TTerrainTriangle& flat = t.TriangleList[0];
     const TTerrainTriangleShading& corners = t.ShadingOf(0);
     for (int k = 0; k < 3; ++k) {
         const int32_t v = flat.Points[static_cast<size_t>(k)];
-        EXPECT_NEAR(Angle(corners.NormalsE[static_cast<size_t>(k)], flat.NormalE), 0, 1e-3) << "E corner " << v;
+        EXPECT_NEAR(Angle(corners.NormalsE[static_cast<size_t>(k)], t.ShadingOf(0).NormalE), 0, 1e-3) << "E corner " << v;
         if (v == 0 || v == 1)
-            EXPECT_NEAR(Angle(corners.NormalsR[static_cast<size_t>(k)], flat.NormalE), 30, 1e-3) << "R corner " << v;
+            EXPECT_NEAR(Angle(corners.NormalsR[static_cast<size_t>(k)], t.ShadingOf(0).NormalE), 30, 1e-3) << "R corner " << v;
         else
-            EXPECT_NEAR(Angle(corners.NormalsR[static_cast<size_t>(k)], flat.NormalE), 0, 1e-3) << "R corner " << v;
+            EXPECT_NEAR(Angle(corners.NormalsR[static_cast<size_t>(k)], t.ShadingOf(0).NormalE), 0, 1e-3) << "R corner " << v;
     }
 }
 
@@ -71,10 +71,11 @@ TEST(TerrainNormals, BorderPointTakesEveryTriangleThroughTheBackwardTurn)
     t.PointList[0].SetTriangle(t, 1);  // start in the middle of the fan
     t.GenerateNormalsE(true);
     vcTVector3 sum{{{0, 0, 0}}};
-    for (const TTerrainTriangle& tri : t.TriangleList) {
-        sum.X += tri.NormalE.X;
-        sum.Y += tri.NormalE.Y;
-        sum.Z += tri.NormalE.Z;
+    for (size_t k = 0; k < t.TriangleList.size(); ++k) {
+        const TVector3pack& e = t.ShadingOf(k).NormalE;
+        sum.X += e.X;
+        sum.Y += e.Y;
+        sum.Z += e.Z;
     }
     const double l = std::sqrt(sum.X * sum.X + sum.Y * sum.Y + sum.Z * sum.Z);
     const TVector3pack n = t.PointList[0].GetNormalE(t);
@@ -95,8 +96,8 @@ TEST(TerrainNormals, BrokenFanFallsBackToAScan)
     t.GenerateNormalsE(false);
     t.GenerateVertexConnectivity();
     const vcTVector3 n = t.GetVertexNormal(0, 0, -1.0);
-    const auto& a = t.TriangleList[0].NormalE;
-    const auto& b = t.TriangleList[1].NormalE;
+    const auto& a = t.ShadingOf(0).NormalE;
+    const auto& b = t.ShadingOf(1).NormalE;
     vcTVector3 s{{{a.X + b.X, a.Y + b.Y, a.Z + b.Z}}};
     const double l = std::sqrt(s.X * s.X + s.Y * s.Y + s.Z * s.Z);
     EXPECT_NEAR(n.X, s.X / l, 1e-6);
@@ -112,16 +113,16 @@ TEST(TerrainLighting, FacingAwayGivesExactlyTheAmbientLevel)
     Relink(t);
     SceneVertices(t);
     t.GenerateNormalsE(true);
-    const TVector3pack n = t.TriangleList[0].NormalE;
+    const TVector3pack n = t.ShadingOf(0).NormalE;
     const vcTVector3 away{{{-n.X * 2.0, -n.Y * 2.0, -n.Z * 2.0}}};
     t.LightE(away, 0.35);
-    EXPECT_EQ(t.TriangleList[0].IntensityE, 0.35f);
+    EXPECT_EQ(t.ShadingOf(0).IntensityE, 0.35f);
     for (float i : t.ShadingOf(0).IntensitiesE)
         EXPECT_EQ(i, 0.35f);
     EXPECT_EQ(t.PointList[0].GetIntensityE(t), 0.35f);
     const vcTVector3 towards{{{n.X * 2.0, n.Y * 2.0, n.Z * 2.0}}};  // not normalised: clamped to 1
     t.LightE(towards, 0.35);
-    EXPECT_EQ(t.TriangleList[0].IntensityE, 1.0f);
+    EXPECT_EQ(t.ShadingOf(0).IntensityE, 1.0f);
 
     t.GenerateNormalsR();
     t.LightRAmbient(0.2);
@@ -131,5 +132,5 @@ TEST(TerrainLighting, FacingAwayGivesExactlyTheAmbientLevel)
     EXPECT_NEAR(t.ShadingOf(0).IntensitiesR[0], 0.7f, 1e-6);
 
     t.Light(vcTVector3{{{0, 0, 1}}}, 0.4);
-    EXPECT_EQ(t.TriangleList[0].Intensity, 0.4f) << "the plan normal points down";
+    EXPECT_EQ(t.IntensityOf(0), 0.4f) << "the plan normal points down";
 }

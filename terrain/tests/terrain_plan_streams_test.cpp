@@ -150,9 +150,9 @@ TEST(TerrainPlanStreams, LightAboveOneDoesNotOverflowTheIntensityIndex)
     f.sh.Triangles.Lighting.Direction = polyra::vcTVector3{{{0, 0, -5}}};
     f.sh.Triangles.Lighting.Ambient = 0.2;
     f.t.CreateStreams2(f.vs, f.sh);
-    ASSERT_GT(f.t.TriangleList[0].Intensity, 1.0f);
+    ASSERT_GT(f.t.IntensityOf(0), 1.0f);
     EXPECT_EQ(f.t.Streams2->ColorIndicesL[0], 255);
-    f.t.TriangleList[0].Intensity = 0.5f;
+    f.t.SetIntensity(0, 0.5f);
     f.t.CalculateColors(f.vs, f.sh);
     EXPECT_EQ(f.t.Streams2->ColorIndicesL[0], 128);
 }
@@ -229,7 +229,7 @@ TEST(TerrainPlanStreams, PointAndTriangleColourSources)
     AddTriangles(f.t, {{0, 1, 2}});
     Relink(f.t);
     f.t.TriangleList[0].FColor = 0x0000FF;
-    f.t.TriangleList[0].Intensity = 0.5f;
+    f.t.SetIntensity(0, 0.5f);
     f.vs.GetLayerSettings(f.t.PointList[0].FLayer).Color = 0xAA0000;
     struct Case {
         TTerrainSetShadingColorSource src;

@@ -282,6 +282,7 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     }
     T.TriangleList.clear();
     T.TriangleShading.clear();
+    T.TriangleIntensity.clear();
     T.TriangleEdgeList.clear();
     T.ForgetAcross();
     // The two lists are large and mostly fresh: huge pages fill them with

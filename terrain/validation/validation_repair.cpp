@@ -500,6 +500,7 @@ void TValidationRepair::Relink()
 
     Ground.TriangleList.clear();
     Ground.TriangleShading.clear();
+    Ground.TriangleIntensity.clear();
     Ground.TriangleEdgeList.clear();
     Ground.ForgetAcross();
     Ground.POBList.clear();
