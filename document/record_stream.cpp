@@ -84,13 +84,6 @@ TRecordStream TRecordStream::CreateNewMulti(TKesFile& aArchive, std::string_view
 // ---------------------------------------------------------------------------
 // Packed sizes
 
-uint32_t TRecordStream::PackRecSize(int32_t size, int32_t flag, int32_t version)
-{
-    const int shift = version >= 1 ? 28 : 24;
-    const uint32_t mask = (1u << shift) - 1;
-    return (static_cast<uint32_t>(flag) << shift) | (static_cast<uint32_t>(size) & mask);
-}
-
 void TRecordStream::UnpackRecSize(uint32_t pck, int32_t& size, int32_t& flag, int32_t version)
 {
     const int shift = version >= 1 ? 28 : 24;

@@ -134,7 +134,14 @@ public:
     PBlockRecord rec = nullptr;
 
     // Packed sizes in the encoding of a block version.
-    static uint32_t PackRecSize(int32_t size, int32_t flag, int32_t version = 1);
+    // Inline: a profile packs one for each of its hundreds of thousands of
+    // station records.
+    static uint32_t PackRecSize(int32_t size, int32_t flag, int32_t version = 1)
+    {
+        const int shift = version >= 1 ? 28 : 24;
+        const uint32_t mask = (1u << shift) - 1;
+        return (static_cast<uint32_t>(flag) << shift) | (static_cast<uint32_t>(size) & mask);
+    }
     static void UnpackRecSize(uint32_t pck, int32_t& size, int32_t& flag, int32_t version = 1);
     static int32_t PackedRecSize(uint32_t pck, int32_t version = 1);
 

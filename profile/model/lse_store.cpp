@@ -49,7 +49,7 @@ void ReadBox(TRecordReader& r, TLseBox& box)
     r.Double(box.H);
 }
 
-bool IsStation(double x) { return std::isfinite(x) && x >= 0 && x != Undefined; }
+bool IsStation(double x) { return TSection::IsStation(x); }
 
 // The number of bytes of the block not yet read.
 int64_t BytesLeft(TStream& s) { return s.Size() - s.Position(); }
@@ -440,7 +440,14 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
     };
     if (fits(S))
         Sections.Reserve(std::min<int64_t>(S, BytesLeft(s) / TSectionList::EmptyNameRecordBytes));
-    if (!fits(S) || !readEach(S - Sections.LoadRun(s, S, this), [&] { NewSection(-1)->LoadFromStream(s); }))
+    // Whether a station read is no station, noted as each is read.
+    bool badStation = false;
+    if (!fits(S) || !readEach(S - Sections.LoadRun(s, S, this, badStation), [&] {
+            TSection* section = NewSection(-1);
+            section->LoadFromStream(s);
+            if (!IsStation(section->x))
+                badStation = true;
+        }))
         return "stations cut short";
     const int32_t currentMhko = CurrentMhko;
     if (!fits(M) || !readEach(M, [&] { NewMLine()->LoadFromStream(s); }))
@@ -475,9 +482,9 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
         return "band styles cut short";
     Printing.DefAxesDefaults();
 
-    for (const auto& section : Sections)
-        if (!IsStation(section->x))
-            return "bad station";
+    // Only a profile without ground lines has given its stations up since.
+    if (badStation && !Sections.Empty())
+        return "bad station";
     for (const auto& line : PLines)
         for (const auto& pi : line->PIList)
             // A radius of 0 or less is a vertex without a curve.

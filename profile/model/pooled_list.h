@@ -113,6 +113,8 @@ public:
         const size_t first = FItems.size();
         for (int64_t k = 0; k < n; ++k) {
             T* slot = Slot();
+            // The places a few items on are asked for while this one is made.
+            __builtin_prefetch(reinterpret_cast<const char*>(slot) + 8 * sizeof(T), 1);
             T* item = nullptr;
             try {
                 item = ::new (static_cast<void*>(slot)) T(args...);

@@ -115,8 +115,12 @@ void TSectionList::SaveToStream(TStream& St) const
     for (int64_t i = 0; i < count; ++i) {
         // The stations of a long profile are far more than the caches hold:
         // the ones a few places on are asked for while this one is written.
-        if (i + 8 < count)
-            __builtin_prefetch(GetItem(i + 8));
+        // A station spans two cache lines, its name in the second.
+        if (i + 16 < count) {
+            const auto* ahead = reinterpret_cast<const char*>(GetItem(i + 16));
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(TSection) - 1);
+        }
         const TSection* s = GetItem(i);
         // The name's bytes are never more than its text's.
         if (s->Name.size() > static_cast<size_t>(LongestRunName)) {
@@ -138,13 +142,14 @@ void TSectionList::SaveToStream(TStream& St) const
     flush();
 }
 
-int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner)
+int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner, bool& badStation)
 {
     auto* rs = dynamic_cast<TRecordStream*>(&St);
     if (!rs || rs->rec || rs->BlockVersion() < 0 || n <= 0)
         return 0;
     const int32_t version = rs->BlockVersion();
     std::vector<uint8_t> run(RunBytes);
+    bool bad = false;
     int32_t done = 0;
     while (done < n) {
         const int32_t got = St.Read(run.data(), static_cast<int32_t>(run.size()));
@@ -172,9 +177,10 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner)
         }
         AddManyWith(
             whole,
-            [record = static_cast<const uint8_t*>(run.data())](TSection& s, int64_t) mutable {
+            [record = static_cast<const uint8_t*>(run.data()), &bad](TSection& s, int64_t) mutable {
                 const uint8_t* field = record + 4;
                 s.x = GetDouble(field);
+                bad |= !TSection::IsStation(s.x);
                 const uint32_t length = Get<uint32_t>(field + 8);
                 field += 12;
                 AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length), s.Name);
@@ -194,6 +200,8 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner)
         if (other || got < static_cast<int32_t>(run.size()) || (unread > 0 && at == run.data()))
             break;
     }
+    if (bad)
+        badStation = true;
     return done;
 }
 

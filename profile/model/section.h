@@ -2,9 +2,11 @@
 // TSection: one profile station with its name and drawing offset.
 // TSectionList: the stations of a profile in station order, with the
 // lookups of the station interval and of the drawing offset at a station.
+#include "core/real_point.h"
 #include "document/cloneable.h"
 #include "profile/model/pooled_list.h"
 
+#include <cmath>
 #include <string>
 
 namespace vialtro {
@@ -22,6 +24,10 @@ public:
 
     void LoadFromStream(TStream& St);
     void SaveToStream(TStream& St) const;
+
+    // Whether x can be a stored station: finite, not negative, not the
+    // undefined mark.
+    static bool IsStation(double x) { return std::isfinite(x) && x >= 0 && x != Undefined; }
 
     double x = 0;
     std::string Name;
@@ -52,8 +58,11 @@ public:
     // Up to n stations of owner read at once while their records are plain
     // ones of the layout written now, appended; the stations read. From the
     // first record that is not (or that the block cuts short) the caller
-    // reads record by record.
-    int32_t LoadRun(TStream& St, int32_t n, TCloneable* owner);
+    // reads record by record. badStation is set when a station read is not
+    // a stored station's (TSection::IsStation), else left as it was: the
+    // records are looked at while they are at hand, not in a pass of their
+    // own over a long list.
+    int32_t LoadRun(TStream& St, int32_t n, TCloneable* owner, bool& badStation);
 };
 
 // The binary search of the station lookups over n ascending stations read

@@ -446,6 +446,14 @@ TEST(ProfileStorage, DamagedProfilesAreRefusedWholeAndLeaveANewProfile)
         {"negative station", [](TLse& l) { l.Sections[3]->x = -1; }, nullptr},
         {"NaN station", [nan](TLse& l) { l.Sections[3]->x = nan; }, nullptr},
         {"infinite station", [](TLse& l) { l.Sections[10]->x = HUGE_VAL; }, nullptr},
+        // A name too long for the stations' runs: the stations from it on are
+        // read record by record.
+        {"negative station read record by record",
+         [](TLse& l) {
+             l.Sections[2]->Name = std::string(5000, 'k');
+             l.Sections[6]->x = -1;
+         },
+         nullptr},
         {"NaN PI station", [nan](TLse& l) { l.PLines[0]->PIList[2]->x = nan; }, nullptr},
         {"NaN interval", [nan](TLse& l) { l.Interp_Interval = nan; }, nullptr},
         {"negative interval", [](TLse& l) { l.Interp_Interval = -5; }, nullptr},
