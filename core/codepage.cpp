@@ -239,7 +239,11 @@ size_t Utf8ToCp1253(std::string_view text, char* out)
             c = (static_cast<char32_t>(b0 & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
             i += 2;
         } else {
-            c = NextUtf8(text, i);
+            // Through a copy, so that the loop's own position stays in a
+            // register instead of going to memory for every character.
+            size_t next = i;
+            c = NextUtf8(text, next);
+            i = next;
         }
         const int b = Cp1253Byte(c);
         *at++ = b < 0 ? '?' : static_cast<char>(b);

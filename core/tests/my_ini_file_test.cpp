@@ -44,7 +44,9 @@ TEST(MyIniFile, NamesMatchWithoutCaseAndUnknownContentIsKept)
 
 TEST(MyIniFile, ValuesThatDoNotConvertGiveTheDefault)
 {
-    TMyIniFile ini("mem.ini",
+    TempFolder memFolder;  // a changed object writes itself back when it goes
+    const fs::path memIni = memFolder.Path / "mem.ini";
+    TMyIniFile ini(memIni,
                    "[S]\nPoint=1.8\nComma=1,8\nEmpty=\nLetters=abc\nBoth=1,234.5\nHex=$FF\nHex2=0x10\nBig=4294967296\n"
                    "Neg=-7\nTrue=True\nTwo=2\nDate=2024-02-29\nDate2=29/2/2024\nBadDate=2023-02-29\nExp=1e3\n");
     EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "Point", 2.2), 1.8);
@@ -68,7 +70,9 @@ TEST(MyIniFile, ValuesThatDoNotConvertGiveTheDefault)
 
 TEST(MyIniFile, WritesRealsAndDatesSoThatTheyReadBack)
 {
-    TMyIniFile ini("mem.ini", "");
+    TempFolder memFolder;  // a changed object writes itself back when it goes
+    const fs::path memIni = memFolder.Path / "mem.ini";
+    TMyIniFile ini(memIni, "");
     for (double v : {1.8, 0.1, -3.0, 1e-7, 123456789.125}) {
         ini.WriteFloat("S", "R", v);
         EXPECT_EQ(ini.ReadFloat("S", "R", 0), v);
@@ -85,12 +89,14 @@ TEST(MyIniFile, WritesRealsAndDatesSoThatTheyReadBack)
 
 TEST(MyIniFile, ReadsByteOrderMarksAndGreekCodePage)
 {
+    TempFolder memFolder;  // a changed object writes itself back when it goes
+    const fs::path memIni = memFolder.Path / "mem.ini";
     // "Όνομα" in UTF-16 LE and BE, and in Windows-1253.
     const std::string le = "\xFF\xFE[\0S\0]\0\n\0K\0=\0\x8C\x03\xBD\x03\xBF\x03\xBC\x03\xB1\x03"s;
     const std::string be = "\xFE\xFF\0[\0S\0]\0\n\0K\0=\x03\x8C\x03\xBD\x03\xBF\x03\xBC\x03\xB1"s;
     const std::string cp1253 = "[S]\nK=\xBC\xED\xEF\xEC\xE1\n";
     for (const std::string& bytes : {le, be, cp1253})
-        EXPECT_EQ(TMyIniFile("mem.ini", bytes).ReadString("S", "K", ""), "Όνομα");
+        EXPECT_EQ(TMyIniFile(memIni, bytes).ReadString("S", "K", ""), "Όνομα");
 }
 
 TEST(MyIniFile, PureReaderNeverRewritesTheFile)
@@ -108,7 +114,9 @@ TEST(MyIniFile, PureReaderNeverRewritesTheFile)
 
 TEST(MyIniFile, KeysAreDeletedAndSectionsErased)
 {
-    TMyIniFile ini("mem.ini", "[A]\nx=1\ny=2\n[B]\nz=3\n");
+    TempFolder memFolder;  // a changed object writes itself back when it goes
+    const fs::path memIni = memFolder.Path / "mem.ini";
+    TMyIniFile ini(memIni, "[A]\nx=1\ny=2\n[B]\nz=3\n");
     ini.DeleteKey("a", "X");
     ini.EraseSection("b");
     EXPECT_EQ(ini.ReadSection("A"), std::vector<std::string>{"y"});

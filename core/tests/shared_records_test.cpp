@@ -2,12 +2,15 @@
 #include "core/my_ini_file.h"
 #include "core/natural_compare.h"
 #include "core/print_options.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+namespace fs = std::filesystem;
 using namespace vialtro;
+using vialtro::testing::TempFolder;
 
 TEST(MsgEvent, NoEventForTypeZeroAndIncreasingCounters)
 {
@@ -31,7 +34,9 @@ TEST(MsgEvent, NoEventForTypeZeroAndIncreasingCounters)
 
 TEST(PrintOptions, LettersOptionKeepsFlagsThatTheSectionDoesNotName)
 {
-    TMyIniFile ini("mem.ini", "[Lt]\nFont Italics=1\n");
+    TempFolder memFolder;  // a changed object writes itself back when it goes
+    const fs::path memIni = memFolder.Path / "mem.ini";
+    TMyIniFile ini(memIni, "[Lt]\nFont Italics=1\n");
     TLettersPrintOption o;
     o.FontStyle = PrintFontBold;
     o.Size = 2.5;
