@@ -1,6 +1,7 @@
 #include "engine/points.h"
 
 #include "engine/immediate_2d.h"
+#include "engine/pixel_combiners.h"
 
 #include <algorithm>
 
@@ -45,9 +46,11 @@ void vcPointV(const vcTVector2& V) { vcPoint(V.X, V.Y); }
 
 namespace {
 
-// vcSWPlotCoverageBlock, inline for the plotters.
-inline void CoverageBlock(uint32_t Alpha, uint32_t Color, int32_t FirstColumn, int32_t FirstRow, int32_t Columns,
-                          int32_t Rows, const vcTPointSquare& S)
+// vcSWPlotCoverageBlock, inline for the plotters. The blend by the source
+// alpha, the combiner nearly every point is drawn with, goes inline.
+template <bool Blend>
+inline void CoverageBlockWith(uint32_t Alpha, uint32_t Color, int32_t FirstColumn, int32_t FirstRow,
+                              int32_t Columns, int32_t Rows, const vcTPointSquare& S)
 {
     const vcTRasterFrame& f = vcRasterFrame;
     // The combiner and the rows stay as they are through the block.
@@ -64,9 +67,21 @@ inline void CoverageBlock(uint32_t Alpha, uint32_t Color, int32_t FirstColumn, i
             int64_t w = std::min(S.Right, column * 16 + 15) - std::max(S.Left, column * 16) + 1;
             int64_t overlap = std::max<int64_t>(w, 0) * std::max<int64_t>(h, 0);
             uint32_t a = uint32_t((overlap * Alpha) >> 8) & 255;
-            combine(d + i, rgb | (a << 24), 255);
+            if constexpr (Blend)
+                d[i] = vcSWBlendPixel(rgb | (a << 24), d[i]);
+            else
+                combine(d + i, rgb | (a << 24), 255);
         }
     }
+}
+
+inline void CoverageBlock(uint32_t Alpha, uint32_t Color, int32_t FirstColumn, int32_t FirstRow, int32_t Columns,
+                          int32_t Rows, const vcTPointSquare& S)
+{
+    if (vcRasterFrame.SurfaceCombiner == vcSWSurfaceCombiners[9].Pixel)
+        CoverageBlockWith<true>(Alpha, Color, FirstColumn, FirstRow, Columns, Rows, S);
+    else
+        CoverageBlockWith<false>(Alpha, Color, FirstColumn, FirstRow, Columns, Rows, S);
 }
 
 }  // namespace
