@@ -46,8 +46,15 @@ void vcPointV(const vcTVector2& V) { vcPoint(V.X, V.Y); }
 
 namespace {
 
-// vcSWPlotCoverageBlock, inline for the plotters. The blend by the source
-// alpha, the combiner nearly every point is drawn with, goes inline.
+// The sixteenths of the cell of pixel Cell (in its column or row) that the
+// square's span First..Last covers, 0 to 16.
+inline int64_t CellCover(int64_t First, int64_t Last, int64_t Cell)
+{
+    return std::max<int64_t>(std::min(Last, Cell * 16 + 15) - std::max(First, Cell * 16) + 1, 0);
+}
+
+// vcSWPlotCoverageBlock, inline for the plotters. Each pixel's alpha is
+// the covered part of its 256 sixteenths squared times Alpha, over 256.
 template <bool Blend>
 inline void CoverageBlockWith(uint32_t Alpha, uint32_t Color, int32_t FirstColumn, int32_t FirstRow,
                               int32_t Columns, int32_t Rows, const vcTPointSquare& S)
@@ -59,18 +66,18 @@ inline void CoverageBlockWith(uint32_t Alpha, uint32_t Color, int32_t FirstColum
     uint8_t* line = f.PixelBase + int64_t(FirstRow) * pitch;
     const uint32_t rgb = Color & 0x00FFFFFFu;
     for (int32_t j = 0; j < Rows; ++j, line += pitch) {
-        int64_t row = int64_t(FirstRow) + j;
-        int64_t h = std::min(S.Bottom, row * 16 + 15) - std::max(S.Top, row * 16) + 1;
+        const uint64_t h = uint64_t(CellCover(S.Top, S.Bottom, int64_t(FirstRow) + j));
         uint32_t* d = reinterpret_cast<uint32_t*>(line) + FirstColumn;
         for (int32_t i = 0; i < Columns; ++i) {
-            int64_t column = int64_t(FirstColumn) + i;
-            int64_t w = std::min(S.Right, column * 16 + 15) - std::max(S.Left, column * 16) + 1;
-            int64_t overlap = std::max<int64_t>(w, 0) * std::max<int64_t>(h, 0);
-            uint32_t a = uint32_t((overlap * Alpha) >> 8) & 255;
-            if constexpr (Blend)
-                d[i] = vcSWBlendPixel(rgb | (a << 24), d[i]);
-            else
+            const uint64_t w = uint64_t(CellCover(S.Left, S.Right, int64_t(FirstColumn) + i));
+            const uint32_t a = uint32_t((w * h * Alpha) >> 8) & 255;
+            if constexpr (Blend) {
+                // The blend of a source of alpha 0 leaves the pixel as it is.
+                if (a != 0)
+                    d[i] = vcSWBlendPixel(rgb | (a << 24), d[i]);
+            } else {
                 combine(d + i, rgb | (a << 24), 255);
+            }
         }
     }
 }
