@@ -111,8 +111,51 @@ void vcSWPlotCoverageBlockZ(uint32_t Depth, uint32_t Alpha, uint32_t Color, int3
     vcSWPlotCoverageBlock(Alpha, Color, FirstColumn, FirstRow, Columns, Rows, S);
 }
 
+namespace {
+
+// A point at most one pixel wide (half size R of 1 to 8 sixteenths) blended
+// by its alpha, the points of a terrain: the square's block by the rules of
+// Block and its covers by CellCover, worked out for a side of 2R up to 16.
+// A square starting f sixteenths into column c covers min(2R, 16 - f) of c
+// and, when it reaches 2 or more into the next, f + 2R - 16 of that one
+// (Block leaves out a column the square reaches by one sixteenth only);
+// rows the same.
+inline void BlendSmallPoint(const vcTVector2i& P, int64_t R)
+{
+    const vcTRasterFrame& f = vcRasterFrame;
+    const vcTRectanglei& w = f.WriteRect;
+    const int64_t left = int64_t(P.X) - R, top = int64_t(P.Y) - R;
+    const int64_t column = left >> 4, row = top >> 4;
+    const uint32_t side = uint32_t(2 * R), fx = uint32_t(left & 15), fy = uint32_t(top & 15);
+    const uint32_t widths[2] = {std::min(side, 16 - fx), fx + side >= 18 ? fx + side - 16 : 0};
+    const uint32_t heights[2] = {std::min(side, 16 - fy), fy + side >= 18 ? fy + side - 16 : 0};
+    const uint32_t color = f.PrimitiveColor, alpha = color >> 24, rgb = color & 0x00FFFFFFu;
+    for (int j = 0; j < 2; ++j) {
+        const int64_t y = row + j;
+        if (heights[j] == 0 || y < w.Top || y > w.Bottom)
+            continue;
+        uint32_t* d = reinterpret_cast<uint32_t*>(f.PixelBase + y * f.Pitch);
+        for (int i = 0; i < 2; ++i) {
+            const int64_t x = column + i;
+            if (widths[i] == 0 || x < w.Left || x > w.Right)
+                continue;
+            const uint32_t a = ((widths[i] * heights[j] * alpha) >> 8) & 255;
+            if (a != 0)
+                d[x] = vcSWBlendPixel(rgb | (a << 24), d[x]);
+        }
+    }
+}
+
+}  // namespace
+
 void vcSWPlotPoint2(const vcTVector2i& P)
 {
+    const vcTRasterFrame& f = vcRasterFrame;
+    const int64_t r = f.PointHalfSize;
+    if (r >= 1 && r <= 8 && f.PixelBase && f.SurfaceCombiner == vcSWSurfaceCombiners[9].Pixel) {
+        BlendSmallPoint(P, r);
+        return;
+    }
     vcTPointSquare s = Square(P.X, P.Y);
     TBlock b;
     if (Block(s, b)) {

@@ -119,35 +119,35 @@ inline vcTVector2i PositionOf(const uint8_t* Source, uint32_t Index)
 // been read.
 class TColors {
 public:
-    explicit TColors(const uint8_t* Source) : Source(Source) {}
+    explicit TColors(const uint8_t* Source) : First(Source), Source(Source) {}
     bool Fetch(int64_t Index)
     {
         const bool good = FetchColor(Source, Index);
         if (good)
-            Pending = nullptr;
+            Pending = -1;
         return good;
     }
     bool Skip(int64_t Index)
     {
         const vcTAssemblerRegisters& a = vcSWAssembler;
         const bool good = a.ColorFetch == vcTFetch::Direct || ReadIndex(a.ColorFetch, Source) < a.ColorLimit;
-        if (good) {
-            Pending = Source;
-            PendingIndex = Index;
-        }
+        if (good)
+            Pending = Index;
         Source += a.ColorStep;
         return good;
     }
     void Finish()
     {
-        if (Pending)
-            FetchColor(Pending, PendingIndex);
+        if (Pending >= 0) {
+            const uint8_t* at = First + Pending * vcSWAssembler.ColorStep;
+            FetchColor(at, Pending);
+        }
     }
 
 private:
+    const uint8_t* First;
     const uint8_t* Source;
-    const uint8_t* Pending = nullptr;
-    int64_t PendingIndex = 0;
+    int64_t Pending = -1;  // the last good colour not read, if any
 };
 
 // One coordinate element (Size 4: U, 8: U and V) of the next vertex.

@@ -88,14 +88,15 @@ TEST_F(PointTest, PointBehindTheDepthAtItsFirstPixelIsDroppedWhole)
 }
 
 // Points blending by their alpha, nearly all of a plan's, blend inline
-// instead of through the combiner's pixel form. Points of every size at
+// instead of through the combiner's pixel form, those up to a pixel wide
+// by a block of their own. Points of every size at
 // random places, some cut by the surface's edges, over random pixels: the
 // sources the replacing combiner writes, blended by the pixel form, are
 // what the inline blend leaves.
 TEST_F(PointTest, InlineBlendGivesThePixelFormsBytes)
 {
     std::mt19937 random(60);
-    const double sizes[] = {0.5, 1, 1.5, 2, 3, 5};
+    const double sizes[] = {0.125, 0.25, 0.5, 0.75, 1, 1.5, 2, 3, 5};
     auto pixels = [&] {
         std::vector<uint32_t*> p;
         for (int32_t y = 0; y < 48; ++y)
@@ -104,7 +105,7 @@ TEST_F(PointTest, InlineBlendGivesThePixelFormsBytes)
         return p;
     }();
     for (int round = 0; round < 3000; ++round) {
-        vcSetPointSize(sizes[round % 6]);
+        vcSetPointSize(sizes[round % 9]);
         const vcTVector2i at{{{int32_t(random() % (64 * 16 + 160)) - 80, int32_t(random() % (48 * 16 + 160)) - 80}}};
         const uint32_t alphas[] = {0, 1, 128, 255, uint32_t(random()) & 255};
         vcRasterFrame.PrimitiveColor = (uint32_t(random()) & 0x00FFFFFFu) | 0x00010101u | (alphas[round % 5] << 24);
