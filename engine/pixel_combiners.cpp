@@ -40,11 +40,7 @@ inline uint32_t PerChannel(uint32_t A, uint32_t B, F f)
 inline int32_t Saturate(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // X over D by the alpha of X, all four channels.
-inline uint32_t Blend(uint32_t X, uint32_t D)
-{
-    int32_t a = static_cast<int32_t>(X >> 24);
-    return PerChannel(X, D, [a](int32_t x, int32_t d) { return d + (((x - d) * a) >> 8); });
-}
+inline uint32_t Blend(uint32_t X, uint32_t D) { return vcSWBlendPixel(X, D); }
 
 inline uint32_t KeepAlpha(uint32_t Colour, uint32_t D) { return (Colour & 0x00FFFFFFu) | (D & 0xFF000000u); }
 

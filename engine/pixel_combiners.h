@@ -51,6 +51,18 @@ extern const std::array<vcTTextureCombiner, 12> vcSWTextureCombiners;
 const vcTSurfaceCombinerSet& vcSWSurfaceCombiner(int32_t Op);
 vcTTextureCombiner vcSWTextureCombiner(int32_t Op);
 
+// The blend step of X over D (operation 9), all four channels. Per channel
+// D + floor((X - D) * a / 256) is floor((X * a + D * (256 - a)) / 256),
+// both terms positive and their sum below 65536: two channels at a time in
+// the 16-bit halves of a 32-bit word, no carry crossing between them.
+inline uint32_t vcSWBlendPixel(uint32_t X, uint32_t D)
+{
+    const uint32_t a = X >> 24, b = 256 - a;
+    const uint32_t even = (((X & 0x00FF00FFu) * a + (D & 0x00FF00FFu) * b) >> 8) & 0x00FF00FFu;
+    const uint32_t odd = (((X >> 8) & 0x00FF00FFu) * a + ((D >> 8) & 0x00FF00FFu) * b) & 0xFF00FF00u;
+    return even | odd;
+}
+
 // The pixel form of operation 9 along a row of glyph coverage: pixel i gets
 // the source of the colour's red, green and blue with the alpha
 // (Coverage[i] * alpha of Color) >> 8, intensity Coverage[i]; pixels of

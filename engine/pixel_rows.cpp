@@ -44,8 +44,23 @@ void vcFillPixelRows(uint32_t Value, int32_t Width, int32_t Rows, uint8_t* Desti
 {
     if (Width <= 0)
         return;
-    for (int32_t y = 0; y < Rows; ++y)
-        std::fill_n(PixelRow(Destination, Pitch, y), Width, Value);
+    // Four pixels a store: the compiler leaves the plain fill a pixel at a
+    // time, and a whole surface cleared each frame is two million of them.
+    const __m128i four = _mm_set1_epi32(static_cast<int>(Value));
+    for (int32_t y = 0; y < Rows; ++y) {
+        uint32_t* d = PixelRow(Destination, Pitch, y);
+        int32_t x = 0;
+        for (; x + 16 <= Width; x += 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), four);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), four);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 8), four);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 12), four);
+        }
+        for (; x + 4 <= Width; x += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), four);
+        for (; x < Width; ++x)
+            d[x] = Value;
+    }
 }
 
 void vcCopyByteRows(int32_t WidthInBytes, int32_t Rows, const uint8_t* Source, int64_t SourcePitch,

@@ -57,27 +57,38 @@ inline vcTVector2i Read(const uint8_t* P)
     return v;
 }
 
+// The outcode of a vertex, its position read only when its primitive is
+// drawn: most of a zoomed-in view's primitives are not. The index of an
+// indexed vertex (0 in place).
 template <vcTFetch F>
-inline vcTVector2i FetchPosition(const uint8_t* Source, const uint8_t* Outcode, TCodes& C)
+inline uint32_t FetchCode(const uint8_t* Source, const uint8_t* Outcode, TCodes& C)
 {
     const vcTAssemblerRegisters& a = vcSWAssembler;
     uint8_t code;
-    vcTVector2i p;
+    uint32_t i = 0;
     if constexpr (F == vcTFetch::Direct) {
         code = *Outcode;
-        p = Read(Source);
     } else {
-        uint32_t i = ReadIndex<F>(Source);
+        i = ReadIndex<F>(Source);
         if (i >= a.PositionLimit) {
             C.Bad = true;
-            return {};
+            return 0;
         }
         code = a.Outcodes[i];
-        p = a.PositionArray[i];
     }
     C.And &= code;
     C.Or |= code;
-    return p;
+    return i;
+}
+
+// The position of the vertex at Source (in place) or of index Index.
+template <vcTFetch F>
+inline vcTVector2i PositionOf(const uint8_t* Source, uint32_t Index)
+{
+    if constexpr (F == vcTFetch::Direct)
+        return Read(Source);
+    else
+        return vcSWAssembler.PositionArray[Index];
 }
 
 // The primitive colour of primitive number Index; false for a bad index.
@@ -101,6 +112,43 @@ inline vcTVector2i FetchPosition(const uint8_t* Source, const uint8_t* Outcode, 
     Source += a.ColorStep;
     return good;
 }
+
+// The colours of the primitives in turn. A primitive not drawn has only its
+// colour index checked; the colour of the last good one is read by Finish
+// all the same, so that the primitive colour is left as if every colour had
+// been read.
+class TColors {
+public:
+    explicit TColors(const uint8_t* Source) : First(Source), Source(Source) {}
+    bool Fetch(int64_t Index)
+    {
+        const bool good = FetchColor(Source, Index);
+        if (good)
+            Pending = -1;
+        return good;
+    }
+    bool Skip(int64_t Index)
+    {
+        const vcTAssemblerRegisters& a = vcSWAssembler;
+        const bool good = a.ColorFetch == vcTFetch::Direct || ReadIndex(a.ColorFetch, Source) < a.ColorLimit;
+        if (good)
+            Pending = Index;
+        Source += a.ColorStep;
+        return good;
+    }
+    void Finish()
+    {
+        if (Pending >= 0) {
+            const uint8_t* at = First + Pending * vcSWAssembler.ColorStep;
+            FetchColor(at, Pending);
+        }
+    }
+
+private:
+    const uint8_t* First;
+    const uint8_t* Source;
+    int64_t Pending = -1;  // the last good colour not read, if any
+};
 
 // One coordinate element (Size 4: U, 8: U and V) of the next vertex.
 bool FetchCoord(const uint8_t*& Source, int32_t Size, vcTVector2i& T)
@@ -132,19 +180,26 @@ void Points()
     const vcTAssemblerRegisters& a = vcSWAssembler;
     const uint8_t* src = a.PositionSource + a.First * a.PositionStep;
     const uint8_t* oc = a.Outcodes + a.First * a.OutcodeStep;
-    const uint8_t* color = a.ColorSource;
     bool bad = false;
+    TColors colors(a.ColorSource);
     int64_t prim = 0;
     for (int64_t n = int64_t(a.Count) - 1; n >= 0; --n, ++prim) {
         TCodes c;
-        c.Bad = !FetchColor(color, prim);
-        vcTVector2i p = FetchPosition<F>(src, oc, c);
+        const uint8_t* at = src;
+        const uint32_t v = FetchCode<F>(src, oc, c);
         src += a.PositionStep;
         oc += a.OutcodeStep;
-        bad |= c.Bad;
-        if (!c.Bad && c.Or == 0)
-            vcSWPlotPoint2(p);
+        if (c.Bad || c.Or != 0) {
+            bad |= c.Bad | !colors.Skip(prim);
+            continue;
+        }
+        if (!colors.Fetch(prim)) {
+            bad = true;
+            continue;
+        }
+        vcSWPlotPoint2(PositionOf<F>(at, v));
     }
+    colors.Finish();
     Finish(bad);
 }
 
@@ -156,29 +211,38 @@ void Lines()
     const uint8_t* oc = a.Outcodes + a.First * a.OutcodeStep;
     const uint8_t* const loopSrc = src;
     const uint8_t* const loopOc = oc;
-    const uint8_t* color = a.ColorSource;
     bool bad = false;
+    TColors colors(a.ColorSource);
     int64_t prim = 0;
     for (int64_t n = int64_t(a.Count) - (Mode == ModeLoop ? 1 : 2); n >= 0; n -= Mode == ModeLines ? 2 : 1, ++prim) {
         TCodes c;
-        c.Bad = !FetchColor(color, prim);
-        vcTVector2i p = FetchPosition<F>(src, oc, c);
+        const uint8_t* const uAt = src;
+        const uint32_t u = FetchCode<F>(src, oc, c);
         src += a.PositionStep;
         oc += a.OutcodeStep;
-        vcTVector2i q;
+        const uint8_t* vAt = src;
+        uint32_t v;
         if (Mode == ModeLoop && n == 0) {
-            q = FetchPosition<F>(loopSrc, loopOc, c);
+            vAt = loopSrc;
+            v = FetchCode<F>(loopSrc, loopOc, c);
         } else {
-            q = FetchPosition<F>(src, oc, c);
+            v = FetchCode<F>(src, oc, c);
             if (Mode == ModeLines) {
                 src += a.PositionStep;
                 oc += a.OutcodeStep;
             }
         }
-        if (c.Bad) {
+        // Lines wholly outside draw nothing, unless they carry the
+        // pattern along, which needs no colour either.
+        if (c.Bad || (!Stippled && c.And != 0)) {
+            bad |= c.Bad | !colors.Skip(prim);
+            continue;
+        }
+        if (!colors.Fetch(prim)) {
             bad = true;
             continue;
         }
+        const vcTVector2i p = PositionOf<F>(uAt, u), q = PositionOf<F>(vAt, v);
         if constexpr (Mode == ModeStrip && F == vcTFetch::Direct) {
             // The next segment's pixels are on their way while this one is drawn.
             if (n >= 1 && (*oc | *(oc + a.OutcodeStep)) == 0)
@@ -190,13 +254,13 @@ void Lines()
                 vcSWRasterLine2StippledClipped(p, q, c.And != 0);
             else
                 vcSWRasterLine2Stippled(p, q);
-        } else if (c.And == 0) {
-            if (c.Or == 0)
-                vcSWRasterLine2(p, q);
-            else
-                vcSWRasterLine2Clipped(p, q);
+        } else if (c.Or == 0) {
+            vcSWRasterLine2(p, q);
+        } else {
+            vcSWRasterLine2Clipped(p, q);
         }
     }
+    colors.Finish();
     Finish(bad);
 }
 
@@ -227,25 +291,36 @@ void Polygons()
     const uint8_t* src = a.PositionSource + a.First * a.PositionStep;
     const uint8_t* oc = a.Outcodes + a.First * a.OutcodeStep;
     const uint8_t* coord = Kind == KindFlat ? nullptr : a.CoordSource + a.First * a.CoordStep;
-    const uint8_t* color = a.ColorSource;
     constexpr int32_t size = Kind == KindGradient ? 4 : 8;
     bool bad = false;
+    TColors colors(a.ColorSource);
     int64_t prim = 0;
     for (int64_t n = int64_t(a.Count) - N; n >= 0; n -= N, ++prim) {
         TCodes c;
-        c.Bad = !FetchColor(color, prim);
-        vcTVector2i p[4], t[4] = {};
+        const uint8_t* const first = src;
+        uint32_t v[4];
+#pragma GCC unroll 4
         for (int i = 0; i < N; ++i) {
-            p[i] = FetchPosition<F>(src, oc, c);
+            v[i] = FetchCode<F>(src, oc, c);
             src += a.PositionStep;
             oc += a.OutcodeStep;
         }
         if (c.Bad || c.And != 0) {
             if constexpr (Kind != KindFlat)
                 coord += N * a.CoordStep;
-            bad |= c.Bad;
+            bad |= c.Bad | !colors.Skip(prim);
             continue;
         }
+        if (!colors.Fetch(prim)) {
+            if constexpr (Kind != KindFlat)
+                coord += N * a.CoordStep;
+            bad = true;
+            continue;
+        }
+        vcTVector2i p[4], t[4] = {};
+#pragma GCC unroll 4
+        for (int i = 0; i < N; ++i)
+            p[i] = PositionOf<F>(first + i * a.PositionStep, v[i]);
         if constexpr (Kind != KindFlat) {
             bool good = true;
             for (int i = 0; i < N; ++i)
@@ -257,6 +332,7 @@ void Polygons()
         }
         Draw<N, Kind>(p, t, c.Or != 0);
     }
+    colors.Finish();
     Finish(bad);
 }
 

@@ -165,6 +165,22 @@ TEST_F(PixelCombiners, BlendFormsMatchTheFormulaOnRandomPixels)
     }
 }
 
+// The blend step works two channels to a 32-bit word; a carry from one
+// channel into the next, or a lost borrow of D > X, would show on some
+// triple of source channel, destination channel and alpha: all of them,
+// each channel in every position.
+TEST_F(PixelCombiners, PackedBlendStepGivesTheFormulaForEveryChannelValueAndAlpha)
+{
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t x = 0; x < 256; ++x)
+            for (uint32_t d = 0; d < 256; ++d) {
+                const uint32_t s = (a << 24) | (x << 16) | (d << 8) | x, t = (d << 24) | (d << 16) | (x << 8) | d;
+                const uint32_t got = vcSWBlendPixel(s, t), want = ReferenceBlend(s, t, false);
+                if (got != want)
+                    FAIL() << std::hex << s << " over " << t << ": " << got << " not " << want;
+            }
+}
+
 // Text blends each glyph row at once; every coverage byte, every colour
 // alpha and rows of every remainder must give the bytes of the pixel form.
 TEST_F(PixelCombiners, CoverageRowGivesThePixelFormsBytes)

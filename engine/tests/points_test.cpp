@@ -1,10 +1,14 @@
 #include "drawing_test_support.h"
 
 #include "engine/immediate_2d.h"
+#include "engine/pixel_combiners.h"
 #include "engine/points.h"
 #include "engine/raster_frame.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
 
 namespace polyra {
 namespace {
@@ -81,6 +85,55 @@ TEST_F(PointTest, PointBehindTheDepthAtItsFirstPixelIsDroppedWhole)
     v.ZF = 100;
     vcSWPlotPoint(v);
     EXPECT_EQ(CountOther(0), 4);
+}
+
+// Points blending by their alpha, nearly all of a plan's, blend inline
+// instead of through the combiner's pixel form, those up to a pixel wide
+// by a block of their own. Points of every size at
+// random places, some cut by the surface's edges, over random pixels: the
+// sources the replacing combiner writes, blended by the pixel form, are
+// what the inline blend leaves.
+TEST_F(PointTest, InlineBlendGivesThePixelFormsBytes)
+{
+    std::mt19937 random(60);
+    const double sizes[] = {0.125, 0.25, 0.5, 0.75, 1, 1.5, 2, 3, 5};
+    auto pixels = [&] {
+        std::vector<uint32_t*> p;
+        for (int32_t y = 0; y < 48; ++y)
+            for (int32_t x = 0; x < 64; ++x)
+                p.push_back(reinterpret_cast<uint32_t*>(Surface->GetPixelOffset(x, y)));
+        return p;
+    }();
+    for (int round = 0; round < 3000; ++round) {
+        vcSetPointSize(sizes[round % 9]);
+        const vcTVector2i at{{{int32_t(random() % (64 * 16 + 160)) - 80, int32_t(random() % (48 * 16 + 160)) - 80}}};
+        const uint32_t alphas[] = {0, 1, 128, 255, uint32_t(random()) & 255};
+        vcRasterFrame.PrimitiveColor = (uint32_t(random()) & 0x00FFFFFFu) | 0x00010101u | (alphas[round % 5] << 24);
+        std::vector<uint32_t> background(pixels.size()), source(pixels.size(), 0);
+        for (uint32_t& b : background)
+            b = uint32_t(random());
+
+        vcSetSurfaceShaderOp(1);
+        vcSWLoadTargetRegisters();
+        for (size_t i = 0; i < pixels.size(); ++i)
+            *pixels[i] = 0;
+        vcSWPlotPoint2(at);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            source[i] = *pixels[i];
+
+        vcSetSurfaceShaderOp(9);
+        vcSWLoadTargetRegisters();
+        ASSERT_EQ(vcRasterFrame.SurfaceCombiner, vcSWSurfaceCombiner(9).Pixel);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            *pixels[i] = background[i];
+        vcSWPlotPoint2(at);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            uint32_t expected = background[i];
+            if (source[i] != 0)
+                vcSWSurfaceCombiner(9).Pixel(&expected, source[i], 255);
+            ASSERT_EQ(*pixels[i], expected) << "round " << round << " pixel " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "drawing_test_support.h"
 
 #include "engine/immediate_2d.h"
+#include "engine/line_rasterizer.h"
+#include "engine/points.h"
 #include "engine/primitive_assemblers.h"
 #include "engine/raster_frame.h"
+#include "engine/triangle_filling.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace polyra {
@@ -104,6 +108,108 @@ TEST_F(AssemblerTest, IndexedFetchesSkipPrimitivesWithIndicesOutsideTheirArray)
     EXPECT_TRUE(a.BadIndex);
     EXPECT_EQ(Pixel(4, 4), 0xFFFFFFFFu);
     EXPECT_EQ(Pixel(28, 28), 0u);
+}
+
+// The assemblers read a primitive's positions and colour only when it is
+// drawn. Random batches of points, lines and triangles, indexed, some wholly
+// or partly outside the surface, some with a position or colour index out
+// of its array, must give the pixels, the bad index flag and the primitive
+// colour left behind of drawing the primitives one by one by hand.
+TEST_F(AssemblerTest, PrimitivesOutsideLeaveWhatDrawingEachInTurnLeaves)
+{
+    vcSetLineSmoothing(true);
+    vcSetSurfaceShaderOp(9);
+    std::mt19937 random(40);
+    constexpr int32_t Vertices = 40, Colors = 12;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<vcTVector2i> positions(Vertices);
+        std::vector<uint8_t> outcodes(Vertices + 1);
+        for (int32_t i = 0; i < Vertices; ++i) {
+            // Inside well clear of the edges, or far outside on some side.
+            auto coordinate = [&](int32_t Extent) {
+                switch (random() % 4) {
+                case 0: return -400 - int32_t(random() % 800);
+                case 1: return Extent * 16 + 400 + int32_t(random() % 800);
+                default: return 48 + int32_t(random() % uint32_t(Extent * 16 - 96));
+                }
+            };
+            positions[size_t(i)] = {{{coordinate(64), coordinate(48)}}};
+            const vcTVector2i& p = positions[size_t(i)];
+            outcodes[size_t(i)] = uint8_t((p.X > 64 * 16 - 1 ? 1 : 0) | (p.X < 0 ? 2 : 0) |
+                                          (p.Y > 48 * 16 - 1 ? 4 : 0) | (p.Y < 0 ? 8 : 0));
+        }
+        std::vector<uint32_t> colors(Colors);
+        for (uint32_t& c : colors)
+            c = uint32_t(random()) | 0x80000000u;
+        const int kind = round % 3, n = kind == 0 ? 1 : (kind == 1 ? 2 : 3);
+        const int32_t primitives = 1 + int32_t(random() % 12);
+        std::vector<uint16_t> indices(static_cast<size_t>(primitives * n));
+        std::vector<uint16_t> colorIndices(static_cast<size_t>(primitives));
+        for (uint16_t& i : indices)
+            i = uint16_t(random() % 50 == 0 ? Vertices + 3 : random() % Vertices);
+        for (uint16_t& i : colorIndices)
+            i = uint16_t(random() % 10 == 0 ? Colors + 1 : random() % Colors);
+
+        Surface->Fill(0xFF203040u, 1);
+        vcSWLoadTargetRegisters();
+        vcTAssemblerRegisters& a = vcSWAssembler;
+        a = vcTAssemblerRegisters{};
+        a.Count = primitives * n;
+        a.PositionFetch = vcTFetch::Indexed16;
+        a.PositionSource = reinterpret_cast<const uint8_t*>(indices.data());
+        a.PositionStep = 2;
+        a.Outcodes = outcodes.data();
+        a.OutcodeStep = 0;
+        a.PositionArray = positions.data();
+        a.PositionLimit = Vertices;
+        a.ColorFetch = vcTFetch::Indexed16;
+        a.ColorSource = reinterpret_cast<const uint8_t*>(colorIndices.data());
+        a.ColorStep = 2;
+        a.ColorArray = reinterpret_cast<const uint8_t*>(colors.data());
+        a.ColorLimit = Colors;
+        vcRasterFrame.PrimitiveColor = 0x12345678u;
+        (kind == 0 ? vcSWDrawPoints : (kind == 1 ? vcSWDrawLines : vcSWDrawTriangles))();
+        const std::vector<uint32_t> assembled = testing::SurfacePixels(*Surface);
+        const bool assembledBad = a.BadIndex;
+        const uint32_t assembledColor = vcRasterFrame.PrimitiveColor;
+
+        Surface->Fill(0xFF203040u, 1);
+        vcSWLoadTargetRegisters();
+        bool bad = false;
+        uint32_t last = 0x12345678u;
+        for (int32_t k = 0; k < primitives; ++k) {
+            const uint16_t ci = colorIndices[size_t(k)];
+            const bool colorGood = ci < Colors;
+            if (colorGood)
+                last = colors[ci];
+            bool good = colorGood;
+            uint8_t all = 0x0F, any = 0;
+            vcTVector2i p[3];
+            for (int i = 0; i < n; ++i) {
+                const uint16_t v = indices[size_t(k * n + i)];
+                if (v >= Vertices) {
+                    good = false;
+                    continue;
+                }
+                p[i] = positions[v];
+                all &= outcodes[v];
+                any |= outcodes[v];
+            }
+            bad |= !good;
+            if (!good || all != 0 || (kind == 0 && any != 0))
+                continue;
+            vcRasterFrame.PrimitiveColor = colors[ci];
+            if (kind == 0)
+                vcSWPlotPoint2(p[0]);
+            else if (kind == 1)
+                (any ? vcSWRasterLine2Clipped : vcSWRasterLine2)(p[0], p[1]);
+            else
+                (any ? vcSWFillTriangleFlatClipped : vcSWFillTriangleFlat)(p[0], p[1], p[2]);
+        }
+        ASSERT_EQ(assembled, testing::SurfacePixels(*Surface)) << "round " << round;
+        ASSERT_EQ(assembledBad, bad) << "round " << round;
+        ASSERT_EQ(assembledColor, last) << "round " << round;
+    }
 }
 
 }  // namespace
