@@ -47,7 +47,7 @@ struct TKeptBlock {
 void GiveBack(const TKeptBlock& block) noexcept
 {
     MarkInUse(block.Data, block.Bytes);
-    ::operator delete(block.Data, block.Bytes, std::align_val_t{TProfileMemory::HugePage});
+    ::operator delete(block.Data, std::align_val_t{TProfileMemory::HugePage});
 }
 
 // The freed huge blocks, oldest first. The list lives as long as the

@@ -45,7 +45,7 @@ struct TProfileMemory {
     static void Free(void* P, std::size_t Bytes) noexcept
     {
         if (Bytes < HugeFrom)
-            ::operator delete(P, Bytes);
+            ::operator delete(P);
         else
             FreeHuge(P, Rounded(Bytes));
     }
