@@ -21,7 +21,7 @@
 #include "road/road.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
-#include "ui/tests/paint_rects.h"
+#include "ui/tests/repaint_probe.h"
 #include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
@@ -284,13 +284,7 @@ TEST_F(OrizFormPlan, ADragRepaintsOnlyWhereTheRoadChangedAndShowsTheWholeFrame)
     Form->show();
     Pump();
     // What the window shows, and the same frame drawn whole.
-    const auto shown = [&] {
-        QScreen* screen = control->screen();
-        const QPoint at = control->mapTo(control->window(), QPoint(0, 0));
-        return screen->grabWindow(control->window()->winId(), at.x(), at.y(), control->width(), control->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
+    const auto shown = [&] { return vialtro::testing::ShownImage(*control); };
     const auto whole = [&] { return control->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     const auto move = [&](QPoint at) {
         QMouseEvent e(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);

@@ -40,7 +40,7 @@
 #include "terrain/terrain_start.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
-#include "ui/tests/paint_rects.h"
+#include "ui/tests/repaint_probe.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/input_dialogs.h"
@@ -55,7 +55,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QListWidget>
 #include <QMenu>
@@ -466,13 +465,7 @@ TEST_F(LseFormSample, ADraggedPIRepaintsOnlyWhereThePreviewChangedAndShowsTheWho
     const int i = InteriorPI();
     ASSERT_GE(i, 1);
     QWidget* control = Form->PolyraControl;
-    const auto shown = [&] {
-        QScreen* screen = control->screen();
-        const QPoint at = control->mapTo(control->window(), QPoint(0, 0));
-        return screen->grabWindow(control->window()->winId(), at.x(), at.y(), control->width(), control->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
+    const auto shown = [&] { return vialtro::testing::ShownImage(*control); };
     const auto whole = [&] {
         G().ChangeWorld();
         return control->grab().toImage().convertToFormat(QImage::Format_RGB32);
