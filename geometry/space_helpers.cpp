@@ -232,33 +232,6 @@ double PlaneHeightAt(double x, double y, double A, double B, double C, double D)
 
 // ---- Space vectors ----
 
-double VectorLength3(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }
-
-double NormalizeVector3(double& x, double& y, double& z)
-{
-    const double l = VectorLength3(x, y, z);
-    if (l > 0) {
-        x /= l;
-        y /= l;
-        z /= l;
-    }
-    return l;
-}
-
-double DotProduct3(double ax, double ay, double az, double bx, double by, double bz)
-{
-    return ax * bx + ay * by + az * bz;
-}
-
-double CrossProduct3(double ax, double ay, double az, double bx, double by, double bz, double& cx, double& cy,
-                     double& cz)
-{
-    cx = ay * bz - by * az;
-    cy = az * bx - bz * ax;
-    cz = ax * by - bx * ay;
-    return cz;
-}
-
 double TriangleArea3D(double x1, double y1, double z1, double x2, double y2, double z2, double x3, double y3,
                       double z3)
 {

@@ -8,6 +8,7 @@
 // tolerance of 0 standing for 1e-12. The tolerance and the buffers are plain
 // module state without locks: only the main thread uses them, and a caller
 // that changes the tolerance sets it back when done.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -92,13 +93,33 @@ double PlaneHeightAt(double x, double y, double A, double B, double C, double D)
 
 // ---- Space vectors ----
 
-double VectorLength3(double x, double y, double z);
+// The small vector operations are inline: a network's normals take them
+// millions of times.
+inline double VectorLength3(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }
 // Divides the vector by its length when that is positive; returns the length.
-double NormalizeVector3(double& x, double& y, double& z);
-double DotProduct3(double ax, double ay, double az, double bx, double by, double bz);
+inline double NormalizeVector3(double& x, double& y, double& z)
+{
+    const double l = VectorLength3(x, y, z);
+    if (l > 0) {
+        x /= l;
+        y /= l;
+        z /= l;
+    }
+    return l;
+}
+inline double DotProduct3(double ax, double ay, double az, double bx, double by, double bz)
+{
+    return ax * bx + ay * by + az * bz;
+}
 // c = a x b; returns cz.
-double CrossProduct3(double ax, double ay, double az, double bx, double by, double bz, double& cx, double& cy,
-                     double& cz);
+inline double CrossProduct3(double ax, double ay, double az, double bx, double by, double bz, double& cx, double& cy,
+                            double& cz)
+{
+    cx = ay * bz - by * az;
+    cy = az * bx - bz * ax;
+    cz = ax * by - bx * ay;
+    return cz;
+}
 double TriangleArea3D(double x1, double y1, double z1, double x2, double y2, double z2, double x3, double y3,
                       double z3);
 // ((p1 - p0) . ((p2 - p0) x (p3 - p0))) / 6, signed.
