@@ -79,9 +79,13 @@ TTerrainRecordRun::TTerrainRecordRun(TStream& stream) : FStream(stream)
         return;
     FRecords = records;
     FVersion = records->BlockVersion();
+    int32_t length = 0;
+    int32_t flag = 0;
+    TRecordStream::UnpackRecSize(0xFFFFFFFFu, length, flag, FVersion);
+    FLengthMask = static_cast<uint32_t>(length);
 }
 
-bool TTerrainRecordRun::Next(const uint8_t*& bytes, int32_t& size)
+bool TTerrainRecordRun::NextFromBlock(const uint8_t*& bytes, int32_t& size)
 {
     // A record the stream could not read stays open on it: what follows is
     // read inside that record, by the stream.

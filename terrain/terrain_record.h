@@ -41,7 +41,27 @@ public:
     TTerrainRecordRun& operator=(const TTerrainRecordRun&) = delete;
     // The next record's bytes, valid until the next call; false when the
     // stream must read the next record itself (it stands at its start).
-    bool Next(const uint8_t*& bytes, int32_t& size);
+    // While the records lie whole in the buffer they are taken here, without
+    // a call.
+    [[gnu::always_inline]] bool Next(const uint8_t*& bytes, int32_t& size)
+    {
+        const size_t available = FEnd - FPos;
+        if (FInStep && available >= 4) {
+            const uint8_t* b = FBuffer.data() + FPos;
+            const uint32_t packed = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                                    static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+            const uint32_t length = packed & FLengthMask;
+            // A flag, or a record not whole in the buffer, goes the long way.
+            if ((packed & ~FLengthMask) == 0 && 4 + static_cast<size_t>(length) <= available) {
+                bytes = b + 4;
+                size = static_cast<int32_t>(length);
+                FPos += 4 + static_cast<size_t>(length);
+                return true;
+            }
+        }
+        FInStep = NextFromBlock(bytes, size);
+        return FInStep;
+    }
     // Gives back what was read ahead; the run then hands out nothing more.
     void Finish();
     TStream& Stream() const { return FStream; }
@@ -50,11 +70,16 @@ public:
     int64_t Ahead() const { return static_cast<int64_t>(FEnd - FPos); }
 
 private:
+    bool NextFromBlock(const uint8_t*& bytes, int32_t& size);
     void GiveBack();
 
     TStream& FStream;
     TRecordStream* FRecords = nullptr;
     int32_t FVersion = 0;
+    // The length bits of a record header in this block's version.
+    uint32_t FLengthMask = 0;
+    // The last record came from the buffer: the stream has not read since.
+    bool FInStep = false;
     std::vector<uint8_t> FBuffer;
     size_t FPos = 0;
     size_t FEnd = 0;
@@ -97,7 +122,7 @@ public:
     TTerrainRecordIn(const TTerrainRecordIn&) = delete;
     TTerrainRecordIn& operator=(const TTerrainRecordIn&) = delete;
     // False, with nothing to read, when no record follows (never when direct).
-    bool Open()
+    [[gnu::always_inline]] bool Open()
     {
         const uint8_t* bytes = nullptr;
         int32_t size = 0;
@@ -110,12 +135,12 @@ public:
         return OpenFromStream();
     }
 
-    bool Int32(int32_t& v) { return Field(v); }
-    bool UInt32(uint32_t& v) { return Field(v); }
-    bool Int64(int64_t& v) { return Field(v); }
-    bool Double(double& v) { return Field(v); }
-    bool Float(float& v) { return Field(v); }
-    bool Byte(uint8_t& v) { return Field(v); }
+    [[gnu::always_inline]] bool Int32(int32_t& v) { return Field(v); }
+    [[gnu::always_inline]] bool UInt32(uint32_t& v) { return Field(v); }
+    [[gnu::always_inline]] bool Int64(int64_t& v) { return Field(v); }
+    [[gnu::always_inline]] bool Double(double& v) { return Field(v); }
+    [[gnu::always_inline]] bool Float(float& v) { return Field(v); }
+    [[gnu::always_inline]] bool Byte(uint8_t& v) { return Field(v); }
     // Text: UTF-8 from the ANSI bytes; empty when the count cannot be read,
     // the bytes that remain when it is cut off.
     bool Text(std::string& v);
@@ -137,7 +162,7 @@ private:
     bool Take(void* data, int64_t count);
     // A little-endian field: from a record's bytes in place, else by Take.
     template <class T>
-    bool Field(T& v)
+    [[gnu::always_inline]] bool Field(T& v)
     {
         uint8_t b[sizeof(T)];
         if (!FDirect && !FFailed && FPos + static_cast<int64_t>(sizeof(T)) <= FAvailable) {
