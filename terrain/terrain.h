@@ -81,7 +81,6 @@ class TGrx;
 struct TColorScale;
 class TTerrainViewSettings;
 struct TTerrainPlanStreams;
-struct TTerrainEdgeTable;
 struct TSideWeights;
 
 enum class TTerrainMergePointName { mnKeep, mnReplace, mnReplaceOnEmpty, mnReplaceOnEmptyOrConcatenate };
@@ -322,9 +321,6 @@ public:
     // it), otherwise a new edge is made and the pair names it. A triangle
     // naming a point beyond the list gets no edges (-1).
     void LinkTriangles();
-    // The edge of T from P1 to P2: the reversed pair's edge gets T as its
-    // second triangle, else a new edge (P1, P2) with T as its first.
-    int32_t LinkEdge(TTerrainEdgeTable& Table, int32_t T, int32_t P1, int32_t P2);
     void GenerateNormals();
     void GenerateVertexConnectivity();
     // The smooth normal at point V seen from triangle T (3D scene coordinates).
@@ -735,6 +731,28 @@ private:
     std::vector<int32_t> FFanRow;     // point -> row
     std::vector<int32_t> FFanStart;   // row -> first entry (row count + 1)
     std::vector<int32_t> FFanItems;   // triangle indexes
+};
+
+// LinkTriangles a run of triangles at a time, so that a reader can link the
+// triangles while they are still at hand: the edges are made anew (room for
+// Triangles triangles taken at once), Link takes the triangles First to
+// Last - 1 of the list, the runs in list order from the first triangle on,
+// and Finish ends the rebuilding. The point list must not change meanwhile.
+// The edges and links come out as LinkTriangles makes them.
+class TTerrainEdgeLinker {
+public:
+    TTerrainEdgeLinker(TTerrain& T, size_t Triangles);
+    TTerrainEdgeLinker(const TTerrainEdgeLinker&) = delete;
+    TTerrainEdgeLinker& operator=(const TTerrainEdgeLinker&) = delete;
+    void Link(size_t First, size_t Last);
+    void Finish();
+
+private:
+    // The edge of triangle T from P1 to P2: the reversed pair's edge gets T
+    // as its second triangle, else a new edge (P1, P2) with T as its first.
+    int32_t LinkEdge(int32_t T, int32_t P1, int32_t P2);
+    TTerrain& FTerrain;
+    std::vector<int32_t> FHead;  // point -> its newest edge, -1 for none
 };
 
 // The last zone of the scale whose value does not exceed Value; 0 below the

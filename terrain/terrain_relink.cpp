@@ -58,45 +58,6 @@ float LightOf(const vcTVector3& n, const vcTVector3& Direction, double Ambient)
 
 }  // namespace
 
-// The edges of LinkTriangles, each chained at the lesser of its two points,
-// newest first: a directed point pair names the newest edge made with that
-// direction. A point heads a chain of a few edges, so a lookup reads a few
-// edges just made instead of a table the size of the network. While the
-// edges are made, an edge's Index holds the next older edge of its chain,
-// read with its points; Finish gives every edge its Index back. The whole
-// index is then one number per point.
-struct TTerrainEdgeTable {
-    std::vector<TTerrainTriangleEdge>* Edges = nullptr;
-    std::vector<int32_t> Head;  // point -> its newest edge, -1 for none
-
-    bool Query(int32_t a, int32_t b, int32_t& e) const
-    {
-        const std::vector<TTerrainTriangleEdge>& E = *Edges;
-        for (int32_t k = Head[static_cast<size_t>(std::min(a, b))]; k >= 0;) {
-            const TTerrainTriangleEdge& edge = E[static_cast<size_t>(k)];
-            if (edge.Points[0] == a && edge.Points[1] == b) {
-                e = k;
-                return true;
-            }
-            k = edge.Index;
-        }
-        return false;
-    }
-    // Edge e, just made from a to b.
-    void Insert(int32_t a, int32_t b, int32_t e)
-    {
-        int32_t& head = Head[static_cast<size_t>(std::min(a, b))];
-        (*Edges)[static_cast<size_t>(e)].Index = head;
-        head = e;
-    }
-    void Finish()
-    {
-        int32_t i = 0;
-        for (TTerrainTriangleEdge& edge : *Edges)
-            edge.Index = i++;
-    }
-};
-
 void TTerrain::SetVertexOrder()
 {
     double least = 0, largest = 0;
@@ -138,46 +99,76 @@ void TTerrain::SetVertexOrder(double& MinimumTangent, double& MaximumTangent)
     MaximumTangent = range.Largest;
 }
 
-int32_t TTerrain::LinkEdge(TTerrainEdgeTable& Table, int32_t T, int32_t P1, int32_t P2)
+// The edges are chained at the lesser of their two points, newest first:
+// a directed point pair names the newest edge made with that direction. A
+// point heads a chain of a few edges, so a lookup reads a few edges just
+// made instead of a table the size of the network. While the edges are
+// made, an edge's Index holds the next older edge of its chain, read with
+// its points; Finish gives every edge its Index back. The whole index is
+// then one number per point.
+TTerrainEdgeLinker::TTerrainEdgeLinker(TTerrain& T, size_t Triangles) : FTerrain(T)
 {
-    int32_t e;
-    if (Table.Query(P2, P1, e)) {
-        TriangleEdgeList[static_cast<size_t>(e)].Triangles[1] = T;
-        return e;
+    T.ForgetAcross();
+    T.TriangleEdgeList.clear();
+    const size_t n = T.PointList.size();
+    // A network of T triangles with B boundary edges has (3T + B) / 2 edges,
+    // and its boundary edges are fewer than its points. Room that is never
+    // filled takes no memory pages.
+    const size_t edges = (Triangles * 3 + n) / 2 + 16;
+    platform::ReserveAdvised(T.TriangleEdgeList, edges);
+    platform::ReserveAdvised(FHead, n);
+    FHead.assign(n, -1);
+}
+
+[[gnu::always_inline]] inline int32_t TTerrainEdgeLinker::LinkEdge(int32_t T, int32_t P1, int32_t P2)
+{
+    std::vector<TTerrainTriangleEdge>& edges = FTerrain.TriangleEdgeList;
+    int32_t& head = FHead[static_cast<size_t>(std::min(P1, P2))];
+    // The reversed pair's edge, when there is one, takes T as its second side.
+    for (int32_t k = head; k >= 0;) {
+        TTerrainTriangleEdge& edge = edges[static_cast<size_t>(k)];
+        if (edge.Points[0] == P2 && edge.Points[1] == P1) {
+            edge.Triangles[1] = T;
+            return k;
+        }
+        k = edge.Index;
     }
-    e = TriangleLineCount();
-    TTerrainTriangleEdge& edge = TriangleEdgeList.emplace_back();
+    const int32_t e = static_cast<int32_t>(edges.size());
+    TTerrainTriangleEdge& edge = edges.emplace_back();
     edge.Points = {P1, P2};
     edge.Triangles = {T, -1};
-    Table.Insert(P1, P2, e);
+    edge.Index = head;
+    head = e;
     return e;
+}
+
+void TTerrainEdgeLinker::Link(size_t First, size_t Last)
+{
+    for (size_t i = First; i < Last; ++i) {
+        TTerrainTriangle& t = FTerrain.TriangleList[i];
+        if (!VerticesInList(FTerrain, t)) {
+            t.Lines = {-1, -1, -1};
+            continue;
+        }
+        t.Lines[0] = LinkEdge(t.Index, t.Points[0], t.Points[1]);
+        t.Lines[1] = LinkEdge(t.Index, t.Points[1], t.Points[2]);
+        t.Lines[2] = LinkEdge(t.Index, t.Points[2], t.Points[0]);
+    }
+}
+
+void TTerrainEdgeLinker::Finish()
+{
+    int32_t i = 0;
+    for (TTerrainTriangleEdge& edge : FTerrain.TriangleEdgeList)
+        edge.Index = i++;
+    FTerrain.InvalidateStreams();
 }
 
 void TTerrain::LinkTriangles()
 {
-    ForgetAcross();
-    TriangleEdgeList.clear();
-    const size_t n = PointList.size();
-    // A network of T triangles with B boundary edges has (3T + B) / 2 edges,
-    // and its boundary edges are fewer than its points. Room that is never
-    // filled takes no memory pages.
-    const size_t edges = (TriangleList.size() * 3 + n) / 2 + 16;
-    platform::ReserveAdvised(TriangleEdgeList, edges);
-    TTerrainEdgeTable table;
-    table.Edges = &TriangleEdgeList;
-    platform::ReserveAdvised(table.Head, n);
-    table.Head.assign(n, -1);
-    for (TTerrainTriangle& t : TriangleList) {
-        if (!VerticesInList(*this, t)) {
-            t.Lines = {-1, -1, -1};
-            continue;
-        }
-        t.Lines[0] = LinkEdge(table, t.Index, t.Points[0], t.Points[1]);
-        t.Lines[1] = LinkEdge(table, t.Index, t.Points[1], t.Points[2]);
-        t.Lines[2] = LinkEdge(table, t.Index, t.Points[2], t.Points[0]);
-    }
-    table.Finish();
-    InvalidateStreams();
+    TTerrainEdgeLinker linker(*this, TriangleList.size());
+    linker.Link(0, TriangleList.size());
+    linker.Finish();
 }
 
 void TTerrain::GenerateNormals()
