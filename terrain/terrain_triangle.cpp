@@ -5,6 +5,8 @@
 #include "engine/vector_types.h"
 #include "geometry/space_helpers.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -72,6 +74,29 @@ void TSlopeTangentRange::Add(const TSlopeTangent& Tangent, float NormalZ)
         Largest = std::max(Largest, SlopeTangent(NormalZ));
 }
 
+namespace {
+
+// The slope estimate of a normal's Z facing down no steeper than arccos(2^-7).
+constexpr double EstimateLimit = -0x1p-7;
+
+// SlopeFromNormalZ once the estimate sqrt((1 - z)(1 + z)) / -z of a Z at
+// most EstimateLimit is known.
+TSlopeTangent SlopeFromEstimate(float NormalZ, double Estimate, float& Slope)
+{
+    const double margin = Estimate * TSlopeTangent::Tolerance;
+    const float low = static_cast<float>(Estimate - margin);
+    if (low == static_cast<float>(Estimate + margin)) {
+        Slope = low;
+        return TSlopeTangent{Estimate, false};
+    }
+    const double tangent = SlopeTangent(NormalZ);
+    const float slope = static_cast<float>(tangent);
+    Slope = slope < 0 ? 0.0f : slope;
+    return TSlopeTangent{tangent, true};
+}
+
+}  // namespace
+
 TSlopeTangent SlopeFromNormalZ(float NormalZ, float& Slope)
 {
     // Facing down no steeper than arccos(2^-7) (tangents up to about 128),
@@ -81,15 +106,8 @@ TSlopeTangent SlopeFromNormalZ(float NormalZ, float& Slope)
     // otherwise (about one Z in 40,000) and for other inclinations the
     // tangent is computed in full.
     const double z = NormalZ;
-    if (z <= -0x1p-7) {
-        const double estimate = std::sqrt((1 - z) * (1 + z)) / -z;
-        const double margin = estimate * TSlopeTangent::Tolerance;
-        const float low = static_cast<float>(estimate - margin);
-        if (low == static_cast<float>(estimate + margin)) {
-            Slope = low;
-            return TSlopeTangent{estimate, false};
-        }
-    }
+    if (z <= EstimateLimit)
+        return SlopeFromEstimate(NormalZ, std::sqrt((1 - z) * (1 + z)) / -z, Slope);
     const double tangent = SlopeTangent(NormalZ);
     const float slope = static_cast<float>(tangent);
     Slope = slope < 0 ? 0.0f : slope;
@@ -141,18 +159,57 @@ TSlopeTangent TTerrainTriangle::SetVertexOrder(TTerrain& T)
 
 void OrderTriangles(TTerrain& T, size_t First, size_t Last, TSlopeTangentRange& Range)
 {
+    // Two triangles go through each root and division at once, as the
+    // processor's paired double operations, which round as the single ones.
     constexpr size_t batch = 16;
-    double nx[batch], ny[batch], nz[batch];
+    alignas(16) double nx[batch], ny[batch], nz[batch], estimates[batch];
+    float normalZ[batch];
     TSlopeTangent tangents[batch];
     for (size_t first = First; first < Last; first += batch) {
         const size_t n = std::min(batch, Last - first);
         TTerrainTriangle* t = T.TriangleList.data() + first;
         for (size_t k = 0; k < n; ++k)
             MakeClockwise(T, t[k]);
+        for (size_t k = 0; k < n; ++k) {
+            const TTerrainPoint& p0 = Vertex(T, t[k], 0);
+            const TTerrainPoint& p1 = Vertex(T, t[k], 1);
+            const TTerrainPoint& p2 = Vertex(T, t[k], 2);
+            CrossProduct3(p1.FX - p0.FX, p1.FY - p0.FY, p1.FZ - p0.FZ, p2.FX - p0.FX, p2.FY - p0.FY, p2.FZ - p0.FZ,
+                          nx[k], ny[k], nz[k]);
+        }
+        // An odd batch's last pair takes a zero vector beside its triangle.
+        const size_t pairs = (n + 1) / 2;
+        if (n % 2 != 0)
+            nx[n] = ny[n] = nz[n] = 0;
+        for (size_t k = 0; k < 2 * pairs; k += 2) {
+            // NormalizeVector3: divided by the length where it is positive.
+            const __m128d x = _mm_load_pd(nx + k), y = _mm_load_pd(ny + k), z = _mm_load_pd(nz + k);
+            const __m128d l =
+                _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)), _mm_mul_pd(z, z)));
+            const __m128d positive = _mm_cmpgt_pd(l, _mm_setzero_pd());
+            _mm_store_pd(nx + k, _mm_or_pd(_mm_and_pd(positive, _mm_div_pd(x, l)), _mm_andnot_pd(positive, x)));
+            _mm_store_pd(ny + k, _mm_or_pd(_mm_and_pd(positive, _mm_div_pd(y, l)), _mm_andnot_pd(positive, y)));
+            _mm_store_pd(nz + k, _mm_or_pd(_mm_and_pd(positive, _mm_div_pd(z, l)), _mm_andnot_pd(positive, z)));
+        }
+        for (size_t k = 0; k < n; ++k) {
+            t[k].Normal.X = static_cast<float>(nx[k]);
+            t[k].Normal.Y = static_cast<float>(ny[k]);
+            t[k].Normal.Z = normalZ[k] = std::clamp(static_cast<float>(nz[k]), -1.0f, 1.0f);
+        }
+        if (n % 2 != 0)
+            normalZ[n] = -1;
+        for (size_t k = 0; k < 2 * pairs; k += 2) {
+            // The slope estimate of SlopeFromNormalZ, sqrt((1 - z)(1 + z)) / -z.
+            const __m128 z2 = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(normalZ + k)));
+            const __m128d z = _mm_cvtps_pd(z2);
+            const __m128d one = _mm_set1_pd(1.0);
+            const __m128d root = _mm_sqrt_pd(_mm_mul_pd(_mm_sub_pd(one, z), _mm_add_pd(one, z)));
+            _mm_store_pd(estimates + k, _mm_div_pd(root, _mm_xor_pd(z, _mm_set1_pd(-0.0))));
+        }
         for (size_t k = 0; k < n; ++k)
-            UnitNormal(T, t[k], nx[k], ny[k], nz[k]);
-        for (size_t k = 0; k < n; ++k)
-            tangents[k] = StoreNormal(t[k], nx[k], ny[k], nz[k]);
+            tangents[k] = static_cast<double>(normalZ[k]) <= EstimateLimit
+                              ? SlopeFromEstimate(normalZ[k], estimates[k], t[k].Slope)
+                              : SlopeFromNormalZ(normalZ[k], t[k].Slope);
         for (size_t k = 0; k < n; ++k)
             Range.Add(tangents[k], t[k].Normal.Z);
     }
