@@ -220,8 +220,11 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             break;
         }
         TTerrainPoint& p = PointList.emplace_back();
+        // Most points of a large network have no name: the new point's
+        // name is empty already.
         r.Text(name);
-        p.FName = name;
+        if (!name.empty())
+            p.FName = name;
         r.Double(p.FX);
         r.Double(p.FY);
         r.Double(p.FZ);
