@@ -59,7 +59,7 @@ double SlopeTangent(float NormalZ) { return std::tan(std::acos(-static_cast<doub
 
 TSlopeTangentRange::TSlopeTangentRange() : Least(DBL_MAX), Largest(-DBL_MAX) {}
 
-void TSlopeTangentRange::Add(const TSlopeTangent& Tangent, float NormalZ)
+void TSlopeTangentRange::AddFully(const TSlopeTangent& Tangent, float NormalZ)
 {
     // std::min and std::max pass over a NaN as the full computation's loop did.
     if (Tangent.Exact) {
@@ -118,7 +118,7 @@ namespace {
 
 // The stages of SetVertexOrder, which OrderTriangles runs over a few
 // triangles at a time.
-void MakeClockwise(const TTerrain& T, TTerrainTriangle& t)
+[[gnu::always_inline]] inline void MakeClockwise(const TTerrain& T, TTerrainTriangle& t)
 {
     const TTerrainPoint& a = Vertex(T, t, 0);
     const TTerrainPoint& b = Vertex(T, t, 1);

@@ -41,19 +41,32 @@ struct TSlopeTangent {
     bool Exact = true;
 };
 
-// The least and the largest slope tangent of a set of triangles, exactly as
-// SlopeTangent gives them. An estimate is worked out in full only when it
-// may come below the least or above the largest so far, so that gathering
-// costs about one full computation per change of either.
 // The single-precision slope of a normal's Z, tan(arccos(-Z)) rounded and
 // never negative, as CalculateNormals stores it, and the tangent it answers.
 TSlopeTangent SlopeFromNormalZ(float NormalZ, float& Slope);
 
+// The least and the largest slope tangent of a set of triangles, exactly as
+// SlopeTangent gives them. An estimate is worked out in full only when it
+// may come below the least or above the largest so far, so that gathering
+// costs about one full computation per change of either.
 struct TSlopeTangentRange {
     double Least;
     double Largest;
     TSlopeTangentRange();
-    void Add(const TSlopeTangent& Tangent, float NormalZ);
+    // An estimate that moves neither bound, the common case, is passed over
+    // here without a call.
+    void Add(const TSlopeTangent& Tangent, float NormalZ)
+    {
+        if (!Tangent.Exact) {
+            const double margin = Tangent.Value * TSlopeTangent::Tolerance;
+            if (!(Tangent.Value - margin < Least) && !(Tangent.Value + margin > Largest))
+                return;
+        }
+        AddFully(Tangent, NormalZ);
+    }
+
+private:
+    void AddFully(const TSlopeTangent& Tangent, float NormalZ);
 };
 
 // The shading of a triangle for 3D rendering: its flat normal in the 3D
