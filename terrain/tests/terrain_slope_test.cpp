@@ -2,6 +2,9 @@
 // its normal. The cheaper estimate that most triangles take must give the
 // same single-precision slope, and the extents gathered from estimates the
 // same least and largest tangent, bit for bit, as the full computation.
+// Triangles ordered in batches must get the normals, slopes and extents that
+// each gets ordered alone.
+#include "terrain/terrain.h"
 #include "terrain/terrain_triangle.h"
 
 #include <gtest/gtest.h>
@@ -147,4 +150,70 @@ TEST(TerrainSlope, ExtentsGatheredFromEstimatesEqualTheFullLoopInEveryOrder)
     }
     std::vector<float> nanFirst{std::numeric_limits<float>::quiet_NaN(), -0.9f, -0.95f};
     expectSame(nanFirst, "a NaN first");
+}
+
+TEST(TerrainSlope, TrianglesOrderedInBatchesGetWhatEachOrderedAloneGets)
+{
+    // Gentle, steep and vertical faces, counter-clockwise ones, faces of a
+    // repeated point (no normal), nearly collinear ones that stay as they
+    // are and may face up, in runs of every length about a batch.
+    auto fill = [](TTerrain& t) {
+        t.Settings.PointNaming = false;
+        std::mt19937 r(61);
+        for (int i = 0; i < 240; ++i) {
+            TTerrainPoint& p = t.NewPoint();
+            const int k = std::uniform_int_distribution<int>(0, 9)(r);
+            if (i >= 2 && k == 0) {
+                // Above the point before: a vertical face with the one before that.
+                p.FX = t.PointList[static_cast<size_t>(i - 1)].FX;
+                p.FY = t.PointList[static_cast<size_t>(i - 1)].FY;
+                p.FZ = t.PointList[static_cast<size_t>(i - 1)].FZ + 5;
+            } else if (i >= 2 && k == 1) {
+                // On the line through the two points before, a little off it.
+                const TTerrainPoint& a = t.PointList[static_cast<size_t>(i - 2)];
+                const TTerrainPoint& b = t.PointList[static_cast<size_t>(i - 1)];
+                p.FX = 2 * b.FX - a.FX + 1e-13;
+                p.FY = 2 * b.FY - a.FY;
+                p.FZ = std::uniform_real_distribution<double>(0, 30)(r);
+            } else {
+                p.FX = std::uniform_real_distribution<double>(0, 100)(r);
+                p.FY = std::uniform_real_distribution<double>(0, 100)(r);
+                p.FZ = k == 2 ? 1000 * std::uniform_real_distribution<double>(0, 30)(r)
+                              : std::uniform_real_distribution<double>(0, 30)(r);
+            }
+        }
+        for (int i = 0; i < 237; ++i)
+            t.NewTriangle().Points = {i, i + 1, i + 2};
+        for (int i = 0; i < 200; ++i) {
+            std::uniform_int_distribution<int32_t> any(0, 239);
+            const int32_t a = any(r);
+            t.NewTriangle().Points = {a, std::uniform_int_distribution<int>(0, 3)(r) == 0 ? a : any(r), any(r)};
+        }
+    };
+    TTerrain alone(nullptr), batched(nullptr);
+    fill(alone);
+    fill(batched);
+    TSlopeTangentRange aloneRange, batchedRange;
+    for (TTerrainTriangle& t : alone.TriangleList)
+        aloneRange.Add(t.SetVertexOrder(alone), t.Normal.Z);
+    const size_t count = batched.TriangleList.size();
+    for (size_t first = 0, run = 1; first < count; first += run, run = run % 35 + 1)
+        OrderTriangles(batched, first, std::min(count, first + run), batchedRange);
+
+    int32_t steep = 0, degenerate = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const TTerrainTriangle &a = alone.TriangleList[i], &b = batched.TriangleList[i];
+        ASSERT_EQ(b.Points, a.Points) << "triangle " << i;
+        ASSERT_EQ(b.Lines, a.Lines) << "triangle " << i;
+        ASSERT_EQ(Bits(b.Normal.X), Bits(a.Normal.X)) << "triangle " << i;
+        ASSERT_EQ(Bits(b.Normal.Y), Bits(a.Normal.Y)) << "triangle " << i;
+        ASSERT_EQ(Bits(b.Normal.Z), Bits(a.Normal.Z)) << "triangle " << i;
+        ASSERT_EQ(Bits(b.Slope), Bits(a.Slope)) << "triangle " << i;
+        steep += a.Normal.Z > -0x1p-7f && a.Normal.Z != 0;
+        degenerate += a.Normal.X == 0 && a.Normal.Y == 0 && a.Normal.Z == 0;
+    }
+    EXPECT_EQ(Bits(batchedRange.Least), Bits(aloneRange.Least));
+    EXPECT_EQ(Bits(batchedRange.Largest), Bits(aloneRange.Largest));
+    EXPECT_GT(steep, 0) << "faces past the estimate's reach";
+    EXPECT_GT(degenerate, 0) << "faces without a normal";
 }
