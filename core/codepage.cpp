@@ -192,12 +192,9 @@ private:
     char* FData = FSmall;
 };
 
-void Cp1253ToUtf8(std::string_view bytes, std::string& out)
+size_t Cp1253ToUtf8(std::string_view bytes, char* out)
 {
-    // Three bytes at most for each.
-    TConvertRoom room(3 * bytes.size());
-    char* const start = room.Data();
-    char* at = start;
+    char* at = out;
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (b < 0x80) {
@@ -210,7 +207,14 @@ void Cp1253ToUtf8(std::string_view bytes, std::string& out)
             at += e.Length;
         }
     }
-    out.assign(start, static_cast<size_t>(at - start));
+    return static_cast<size_t>(at - out);
+}
+
+void Cp1253ToUtf8(std::string_view bytes, std::string& out)
+{
+    // Three bytes at most for each.
+    TConvertRoom room(3 * bytes.size());
+    out.assign(room.Data(), Cp1253ToUtf8(bytes, room.Data()));
 }
 
 std::string Cp1253ToUtf8(std::string_view bytes)

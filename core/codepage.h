@@ -19,15 +19,19 @@ std::string Cp1253ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1253(std::string_view text);
 // The same into room the caller holds, for texts converted by the hundred
 // thousand: the text put into out; the bytes written at out, which has room
-// for text.size() bytes (no more are ever written), and their count.
+// for text.size() bytes (no more are ever written), and their count; the
+// text written at out, which has room for 3 * bytes.size() bytes, and its
+// length.
 void Cp1253ToUtf8(std::string_view bytes, std::string& out);
 size_t Utf8ToCp1253(std::string_view text, char* out);
+size_t Cp1253ToUtf8(std::string_view bytes, char* out);
 
 // The system's 8-bit ("ANSI") code page: Windows-1253.
 inline std::string AnsiToUtf8(std::string_view bytes) { return Cp1253ToUtf8(bytes); }
 inline std::string Utf8ToAnsi(std::string_view text) { return Utf8ToCp1253(text); }
 inline void AnsiToUtf8(std::string_view bytes, std::string& out) { Cp1253ToUtf8(bytes, out); }
 inline size_t Utf8ToAnsi(std::string_view text, char* out) { return Utf8ToCp1253(text, out); }
+inline size_t AnsiToUtf8(std::string_view bytes, char* out) { return Cp1253ToUtf8(bytes, out); }
 
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);

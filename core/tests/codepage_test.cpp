@@ -85,6 +85,16 @@ TEST(CodePage, ConversionsIntoTheCallersRoomGiveTheSameBytesAndStayInIt)
         EXPECT_EQ(room.substr(0, n), Utf8ToCp1253(text)) << text;
         EXPECT_EQ(room.back(), '#') << text;
     }
+    // Every byte, a run of the highest ones (three bytes of text each) last.
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
+    for (const std::string_view bytes : {std::string_view(all), std::string_view("\x80\x80\x80"), std::string_view()}) {
+        std::string room(3 * bytes.size() + 1, '#');
+        const size_t n = Cp1253ToUtf8(bytes, room.data());
+        EXPECT_EQ(room.substr(0, n), Cp1253ToUtf8(bytes));
+        EXPECT_EQ(room.back(), '#');
+    }
     std::string text = "\xD3\xF4\xE1\xE8\xEC\xFC\xF2 1";
     const std::string expected = Cp1253ToUtf8(text);
     Cp1253ToUtf8(text, text);

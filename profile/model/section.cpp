@@ -74,7 +74,9 @@ void TSection::LoadFromStream(TStream& St)
     if (length >= 0) {
         TRecordReader r(St, length);
         r.Double(x);
-        r.Text(Name);
+        std::string name;
+        r.Text(name);
+        Name = name;
         r.Double(dy);
         r.Bool(BreakPoint);
         r.Bool(Frozen);
@@ -129,7 +131,7 @@ void TSectionList::SaveToStream(TStream& St) const
             continue;
         }
         // The name goes to its place first: the record's size comes before it.
-        const auto length = static_cast<int32_t>(Utf8ToAnsi(s->Name, reinterpret_cast<char*>(at + 4 + 8 + 4)));
+        const auto length = static_cast<int32_t>(Utf8ToAnsi(s->Name.View(), reinterpret_cast<char*>(at + 4 + 8 + 4)));
         at = Put(at, TRecordStream::PackRecSize(FixedRecordSize + length, 0, version));
         at = Put(at, s->x);
         at = Put(at, static_cast<uint32_t>(length));
@@ -149,6 +151,8 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner, bool& b
         return 0;
     const int32_t version = rs->BlockVersion();
     std::vector<uint8_t> run(RunBytes);
+    // A name's text takes up to three bytes for each of its stored ones.
+    const auto text = std::make_unique_for_overwrite<char[]>(3 * LongestRunName);
     bool bad = false;
     int32_t done = 0;
     while (done < n) {
@@ -177,13 +181,14 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner, bool& b
         }
         AddManyWith(
             whole,
-            [record = static_cast<const uint8_t*>(run.data()), &bad](TSection& s, int64_t) mutable {
+            [record = static_cast<const uint8_t*>(run.data()), &bad, text = text.get()](TSection& s, int64_t) mutable {
                 const uint8_t* field = record + 4;
                 s.x = GetDouble(field);
                 bad |= !TSection::IsStation(s.x);
                 const uint32_t length = Get<uint32_t>(field + 8);
                 field += 12;
-                AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length), s.Name);
+                s.Name = std::string_view(
+                    text, AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length), text));
                 field += length;
                 s.dy = GetDouble(field);
                 s.BreakPoint = field[8] != 0;

@@ -3,6 +3,7 @@
 // files, styles kept by older files among the band styles, the structures
 // block, and stored profiles that are damaged or hold parts not read here.
 #include "profile/model/lse.h"
+#include "profile/model/lse_stations_state.h"
 #include "profile/model/lse_project_model.h"
 
 #include "core/message_box.h"
@@ -662,6 +663,35 @@ TEST(ProfileStorage, GroundPointsOfAnotherRecordSizeOrCutShortReadAsRecordByReco
     EXPECT_FALSE(c.Result);
     EXPECT_TRUE(c.Corrupt);
     EXPECT_TRUE(c.Lse->MLines.Empty());
+}
+
+// A station keeps a name of up to 7 bytes of its text in place and a longer
+// one apart: names on either side of that limit, Greek letters taking two
+// bytes of text for one stored, a zero byte and a sign of three bytes, come
+// back from the file and from the history's copy as they were written.
+TEST(ProfileStorage, StationNamesOnEitherSideOfTheInPlaceLimitComeBackAsWritten)
+{
+    // As many as the profile has stations.
+    const std::string names[] = {"",     "1234567", "12345678", "Σ99999", "Σ100000",   "ΣΤ12",
+                                 "ΣΤΑΘΜΟΣ", "€",       "€€€",      std::string("a\0b", 3), "Αρχή έργου"};
+    TStoredProfile t;
+    auto [p, lse, file] = t.Parts();
+    ASSERT_EQ(lse->Sections.Count(), static_cast<int64_t>(std::size(names)));
+    for (size_t i = 0; i < std::size(names); ++i)
+        lse->Sections[static_cast<int64_t>(i)]->Name = names[i];
+    TLseStationsState live(lse.get());
+    const auto copy = live.CloneObject();
+    SaveProfile(*lse, file);
+    TLoaded b = LoadProfile(p, file);
+    ASSERT_TRUE(b.Result);
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(b.Lse->Sections[static_cast<int64_t>(i)]->Name.str(), names[i]) << i;
+
+    for (size_t i = 0; i < std::size(names); ++i)
+        lse->Sections[static_cast<int64_t>(i)]->Name = "x";
+    copy->CloneObject(live);
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(lse->Sections[static_cast<int64_t>(i)]->Name.str(), names[i]) << i;
 }
 
 // The stations are written and read in runs of their records: a name too
