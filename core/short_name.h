@@ -57,6 +57,32 @@ public:
     TShortName& operator=(const std::string& s) { return *this = std::string_view(s); }
     TShortName& operator=(const char* s) { return *this = std::string_view(s); }
 
+    // The name of the n bytes at s, where 8 bytes can be read from s
+    // whatever n is (the bytes past n are not looked at): a name of up to 7
+    // bytes goes in place in a few operations on one word instead of byte
+    // by byte, for names made by the hundred thousand from a buffer.
+    void AssignPadded(const char* s, size_t n)
+    {
+        if (n == 0 || n > InPlace) {
+            *this = std::string_view(s, n);
+            return;
+        }
+        uint64_t word = 0;
+        std::memcpy(&word, s, sizeof word);
+        const uint64_t name = ~uint64_t{0} >> (64 - 8 * n);
+        word &= name;
+        // A zero byte among the name's (the ones past it read as 0xFF)
+        // sends the name to a block.
+        const uint64_t v = word | ~name;
+        if (((v - 0x0101010101010101) & ~v & 0x8080808080808080) != 0) {
+            *this = std::string_view(s, n);
+            return;
+        }
+        Free();
+        word = (word << 8) | (n << 1) | 1;
+        std::memcpy(FBytes, &word, sizeof word);
+    }
+
     void clear() { Free(); }
     bool empty() const { return size() == 0; }
     size_t size() const

@@ -187,8 +187,9 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner, bool& b
                 bad |= !TSection::IsStation(s.x);
                 const uint32_t length = Get<uint32_t>(field + 8);
                 field += 12;
-                s.Name = std::string_view(
-                    text, AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length), text));
+                // The room holds far more than 8 bytes.
+                s.Name.AssignPadded(text,
+                                    AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length), text));
                 field += length;
                 s.dy = GetDouble(field);
                 s.BreakPoint = field[8] != 0;
