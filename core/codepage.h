@@ -10,6 +10,7 @@
 // survives the way to UTF-8 and back unchanged. A character that the code
 // page cannot hold becomes '?'. Invalid UTF-8 and lone UTF-16 surrogates
 // become U+FFFD (or '?' in the 8-bit code page). No function throws.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,67 @@ std::string Utf8ToCp1253(std::string_view text);
 // text written at out, which has room for 3 * bytes.size() bytes, and its
 // length.
 void Cp1253ToUtf8(std::string_view bytes, std::string& out);
-size_t Utf8ToCp1253(std::string_view text, char* out);
+inline size_t Utf8ToCp1253(std::string_view text, char* out);  // below
 size_t Cp1253ToUtf8(std::string_view bytes, char* out);
+
+namespace codepage_detail {
+
+// Windows-1253, bytes 0x80-0xFF. The unassigned bytes carry the values that
+// Windows gives them, so that they round-trip.
+inline constexpr std::array<char16_t, 128> Cp1253HighHalf = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x0088, 0x2030, 0x008A, 0x2039, 0x008C, 0x008D, 0x008E, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x009A, 0x203A, 0x009C, 0x009D, 0x009E, 0x009F,
+    0x00A0, 0x0385, 0x0386, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0xF8F9, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x2015,
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x0384, 0x00B5, 0x00B6, 0x00B7,
+    0x0388, 0x0389, 0x038A, 0x00BB, 0x038C, 0x00BD, 0x038E, 0x038F,
+    0x0390, 0x0391, 0x0392, 0x0393, 0x0394, 0x0395, 0x0396, 0x0397,
+    0x0398, 0x0399, 0x039A, 0x039B, 0x039C, 0x039D, 0x039E, 0x039F,
+    0x03A0, 0x03A1, 0xF8FA, 0x03A3, 0x03A4, 0x03A5, 0x03A6, 0x03A7,
+    0x03A8, 0x03A9, 0x03AA, 0x03AB, 0x03AC, 0x03AD, 0x03AE, 0x03AF,
+    0x03B0, 0x03B1, 0x03B2, 0x03B3, 0x03B4, 0x03B5, 0x03B6, 0x03B7,
+    0x03B8, 0x03B9, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BE, 0x03BF,
+    0x03C0, 0x03C1, 0x03C2, 0x03C3, 0x03C4, 0x03C5, 0x03C6, 0x03C7,
+    0x03C8, 0x03C9, 0x03CA, 0x03CB, 0x03CC, 0x03CD, 0x03CE, 0xF8FB,
+};
+
+// The conversion into room from the text's first character on.
+size_t Utf8ToCp1253From(std::string_view text, char* out);
+
+}  // namespace codepage_detail
+
+// ASCII and the Greek letters (two bytes of UTF-8 each, at one place of the
+// code page) go here in line, for the short names converted by the hundred
+// thousand; from the first other character on the text goes to the whole
+// conversion.
+inline size_t Utf8ToCp1253(std::string_view text, char* out)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    char* at = out;
+    while (p != end) {
+        const auto b0 = static_cast<unsigned char>(*p);
+        if (b0 < 0x80) {
+            *at++ = *p++;
+            continue;
+        }
+        if ((b0 & 0xFE) == 0xCE && end - p >= 2 && (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80) {
+            const char32_t c = (static_cast<char32_t>(b0 & 0x1F) << 6) | (static_cast<unsigned char>(p[1]) & 0x3F);
+            // Most of the Greek block lies at a fixed offset (0x0384 -> 0xB4).
+            const char32_t b = c + 0xB4 - 0x0384;
+            if (b >= 0xB4 && b <= 0xFF && codepage_detail::Cp1253HighHalf[b - 0x80] == c) {
+                *at++ = static_cast<char>(b);
+                p += 2;
+                continue;
+            }
+        }
+        return static_cast<size_t>(at - out) +
+               codepage_detail::Utf8ToCp1253From(std::string_view(p, static_cast<size_t>(end - p)), at);
+    }
+    return static_cast<size_t>(at - out);
+}
 
 // The system's 8-bit ("ANSI") code page: Windows-1253.
 inline std::string AnsiToUtf8(std::string_view bytes) { return Cp1253ToUtf8(bytes); }

@@ -101,3 +101,22 @@ TEST(CodePage, ConversionsIntoTheCallersRoomGiveTheSameBytesAndStayInIt)
     EXPECT_EQ(text, expected);
     EXPECT_EQ(text, "Σταθμός 1");
 }
+
+// Greek letters are converted in line, anything else by the whole
+// conversion: every sequence of a lead byte of the Greek block and any
+// second byte, alone, after ASCII, before more text and cut at the end,
+// gives what the whole conversion gives.
+TEST(CodePage, GreekLettersConvertedInLineGiveWhatTheWholeConversionGives)
+{
+    for (const unsigned char lead : {0xCD, 0xCE, 0xCF, 0xD0}) {
+        for (int second = 0; second < 256; ++second) {
+            const std::string pair = {static_cast<char>(lead), static_cast<char>(second)};
+            for (const std::string& text : {pair, "Σ" + pair, "A1" + pair + "β2", pair.substr(0, 1), "x" + pair.substr(0, 1)}) {
+                std::string a(text.size(), '#'), b(text.size(), '#');
+                const size_t n = Utf8ToCp1253(text, a.data());
+                const size_t m = codepage_detail::Utf8ToCp1253From(text, b.data());
+                ASSERT_EQ(a.substr(0, n), b.substr(0, m)) << int(lead) << " " << second;
+            }
+        }
+    }
+}
