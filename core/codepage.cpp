@@ -121,37 +121,7 @@ std::string Utf16UnitsToUtf8(size_t count, NextUnit unit)
 
 }  // namespace
 
-namespace {
-
-// The UTF-8 bytes of each byte of the high half: two or three of them.
-struct RUtf8Bytes {
-    uint8_t Length = 0;
-    char Bytes[3] = {};
-};
-
-constexpr std::array<RUtf8Bytes, 128> MakeHighHalfUtf8()
-{
-    std::array<RUtf8Bytes, 128> table{};
-    for (size_t i = 0; i < 128; ++i) {
-        const char32_t c = HighHalf[i];
-        RUtf8Bytes& e = table[i];
-        if (c < 0x800) {
-            e.Length = 2;
-            e.Bytes[0] = static_cast<char>(0xC0 | (c >> 6));
-            e.Bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            e.Length = 3;
-            e.Bytes[0] = static_cast<char>(0xE0 | (c >> 12));
-            e.Bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            e.Bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return table;
-}
-
-constexpr std::array<RUtf8Bytes, 128> HighHalfUtf8 = MakeHighHalfUtf8();
-
-}  // namespace
+constexpr const auto& HighHalfUtf8 = codepage_detail::Cp1253HighHalfUtf8;
 
 // Room for a conversion's bytes: on the stack for a short text, so that
 // names and short texts, converted by the hundred thousand when a file is
@@ -172,24 +142,6 @@ private:
     std::unique_ptr<char[]> FLarge;
     char* FData = FSmall;
 };
-
-size_t Cp1253ToUtf8(std::string_view bytes, char* out)
-{
-    char* at = out;
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) {
-            *at++ = ch;
-        } else {
-            const RUtf8Bytes& e = HighHalfUtf8[b - 0x80];
-            at[0] = e.Bytes[0];
-            at[1] = e.Bytes[1];
-            at[2] = e.Bytes[2];
-            at += e.Length;
-        }
-    }
-    return static_cast<size_t>(at - out);
-}
 
 void Cp1253ToUtf8(std::string_view bytes, std::string& out)
 {

@@ -11,6 +11,8 @@
 // page cannot hold becomes '?'. Invalid UTF-8 and lone UTF-16 surrogates
 // become U+FFFD (or '?' in the 8-bit code page). No function throws.
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,7 +27,7 @@ std::string Utf8ToCp1253(std::string_view text);
 // length.
 void Cp1253ToUtf8(std::string_view bytes, std::string& out);
 inline size_t Utf8ToCp1253(std::string_view text, char* out);  // below
-size_t Cp1253ToUtf8(std::string_view bytes, char* out);
+inline size_t Cp1253ToUtf8(std::string_view bytes, char* out);  // below
 
 namespace codepage_detail {
 
@@ -50,10 +52,58 @@ inline constexpr std::array<char16_t, 128> Cp1253HighHalf = {
     0x03C8, 0x03C9, 0x03CA, 0x03CB, 0x03CC, 0x03CD, 0x03CE, 0xF8FB,
 };
 
+// The UTF-8 bytes of each byte of the high half: two or three of them.
+struct RUtf8Bytes {
+    uint8_t Length = 0;
+    char Bytes[3] = {};
+};
+
+constexpr std::array<RUtf8Bytes, 128> MakeHighHalfUtf8()
+{
+    std::array<RUtf8Bytes, 128> table{};
+    for (size_t i = 0; i < 128; ++i) {
+        const char32_t c = Cp1253HighHalf[i];
+        RUtf8Bytes& e = table[i];
+        if (c < 0x800) {
+            e.Length = 2;
+            e.Bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+            e.Bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            e.Length = 3;
+            e.Bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+            e.Bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            e.Bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return table;
+}
+
+inline constexpr std::array<RUtf8Bytes, 128> Cp1253HighHalfUtf8 = MakeHighHalfUtf8();
+
 // The conversion into room from the text's first character on.
 size_t Utf8ToCp1253From(std::string_view text, char* out);
 
 }  // namespace codepage_detail
+
+// In line, for the names read by the hundred thousand: a byte of the high
+// half is two or three bytes of UTF-8.
+inline size_t Cp1253ToUtf8(std::string_view bytes, char* out)
+{
+    char* at = out;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) {
+            *at++ = ch;
+        } else {
+            const codepage_detail::RUtf8Bytes& e = codepage_detail::Cp1253HighHalfUtf8[b - 0x80];
+            at[0] = e.Bytes[0];
+            at[1] = e.Bytes[1];
+            at[2] = e.Bytes[2];
+            at += e.Length;
+        }
+    }
+    return static_cast<size_t>(at - out);
+}
 
 // ASCII and the Greek letters (two bytes of UTF-8 each, at one place of the
 // code page) go here in line, for the short names converted by the hundred
