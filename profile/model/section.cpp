@@ -27,13 +27,8 @@ constexpr int32_t LongestRunName = 4096;
 constexpr size_t RunBytes = 65536;
 
 using record_bytes::Get;
+using record_bytes::GetReal;
 using record_bytes::Put;
-
-double GetDouble(const uint8_t* at)
-{
-    const double v = Get<double>(at);
-    return std::isfinite(v) ? v : Undefined;
-}
 
 }  // namespace
 
@@ -183,7 +178,7 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner, bool& b
             whole,
             [record = static_cast<const uint8_t*>(run.data()), &bad, text = text.get()](TSection& s, int64_t) mutable {
                 const uint8_t* field = record + 4;
-                s.x = GetDouble(field);
+                s.x = GetReal(field);
                 bad |= !TSection::IsStation(s.x);
                 const uint32_t length = Get<uint32_t>(field + 8);
                 field += 12;
@@ -191,7 +186,7 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner, bool& b
                 s.Name.AssignPadded(text,
                                     AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length), text));
                 field += length;
-                s.dy = GetDouble(field);
+                s.dy = GetReal(field);
                 s.BreakPoint = field[8] != 0;
                 s.Frozen = field[9] != 0;
                 record = field + 10;
