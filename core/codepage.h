@@ -105,6 +105,33 @@ inline size_t Cp1253ToUtf8(std::string_view bytes, char* out)
     return static_cast<size_t>(at - out);
 }
 
+// The UTF-8 of a short text of stored bytes gathered in one word, its
+// first byte in the lowest, and its length: for a name that goes in place,
+// made without a round through memory. False when it takes more than 7
+// bytes; word and length are then of no use.
+inline bool Cp1253ToUtf8Word(std::string_view bytes, uint64_t& word, size_t& length)
+{
+    word = 0;
+    length = 0;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) {
+            if (length == 7)
+                return false;
+            word |= static_cast<uint64_t>(b) << (8 * length);
+            ++length;
+            continue;
+        }
+        const codepage_detail::RUtf8Bytes& e = codepage_detail::Cp1253HighHalfUtf8[b - 0x80];
+        if (length + e.Length > 7)
+            return false;
+        for (int k = 0; k < e.Length; ++k)
+            word |= static_cast<uint64_t>(static_cast<unsigned char>(e.Bytes[k])) << (8 * (length + k));
+        length += e.Length;
+    }
+    return true;
+}
+
 // ASCII and the Greek letters (two bytes of UTF-8 each, at one place of the
 // code page) go here in line, for the short names converted by the hundred
 // thousand; from the first other character on the text goes to the whole

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 using namespace vialtro;
 
 TEST(CodePage, GreekTextMapsToWindows1253AndBack)
@@ -118,5 +122,30 @@ TEST(CodePage, GreekLettersConvertedInLineGiveWhatTheWholeConversionGives)
                 ASSERT_EQ(a.substr(0, n), b.substr(0, m)) << int(lead) << " " << second;
             }
         }
+    }
+}
+
+// A short text's UTF-8 gathered in one word is the bytes the conversion
+// gives, first byte lowest, for every byte alone and texts at the limit of
+// 7 bytes; past it the word is refused.
+TEST(CodePage, AShortTextGatheredInOneWordIsItsUtf8AndALongerOneIsRefused)
+{
+    std::vector<std::string> texts = {"", "1234567", "\xD3\x39\x39\x39\x39\x39", "\x80\x80", "\x80\x80\x31"};
+    for (int b = 1; b < 256; ++b)
+        texts.push_back(std::string(1, static_cast<char>(b)) + "ab");
+    for (const std::string& text : texts) {
+        uint64_t word = 0;
+        size_t length = 0;
+        ASSERT_TRUE(Cp1253ToUtf8Word(text, word, length)) << text;
+        std::string gathered(length, '\0');
+        for (size_t k = 0; k < length; ++k)
+            gathered[k] = static_cast<char>(word >> (8 * k));
+        EXPECT_EQ(gathered, Cp1253ToUtf8(text)) << text;
+        EXPECT_EQ(word >> (8 * length), 0u) << text;
+    }
+    for (const std::string text : {"12345678", "\x80\x80\x80", "\xD3\x31\x30\x30\x30\x30\x30"}) {
+        uint64_t word = 0;
+        size_t length = 0;
+        EXPECT_FALSE(Cp1253ToUtf8Word(text, word, length)) << text;
     }
 }

@@ -182,9 +182,15 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner, bool& b
                 bad |= !TSection::IsStation(s.x);
                 const uint32_t length = Get<uint32_t>(field + 8);
                 field += 12;
-                // The room holds far more than 8 bytes.
-                s.Name.AssignPadded(text,
-                                    AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length), text));
+                // A short name gathered in a register; a longer one through
+                // the room, which holds far more than 8 bytes.
+                const std::string_view stored(reinterpret_cast<const char*>(field), length);
+                uint64_t word = 0;
+                size_t n = 0;
+                if (length <= TShortName::InPlace && Cp1253ToUtf8Word(stored, word, n))
+                    s.Name.AssignPadded(reinterpret_cast<const char*>(&word), n);
+                else
+                    s.Name.AssignPadded(text, AnsiToUtf8(stored, text));
                 field += length;
                 s.dy = GetReal(field);
                 s.BreakPoint = field[8] != 0;
