@@ -223,8 +223,8 @@ void TMhkoLine::SaveToStream(TStream& St) const
         run.resize(static_cast<size_t>(last - first) * PointRunSize);
         uint8_t* at = run.data();
         for (int64_t i = first; i < last; ++i, at += PointRunSize) {
-            if (i + 16 < last)
-                __builtin_prefetch(Points[i + 16]);  // asked for ahead, as the stations are
+            if (i + 64 < last)
+                __builtin_prefetch(Points[i + 64]);  // asked for ahead, as the stations are
             PutPointRecord(at, header, *Points[i]);
         }
         St.WriteBuffer(run.data(), static_cast<int32_t>(run.size()));

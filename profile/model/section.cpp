@@ -113,8 +113,8 @@ void TSectionList::SaveToStream(TStream& St) const
         // The stations of a long profile are far more than the caches hold:
         // the ones a few places on are asked for while this one is written.
         // A station spans two cache lines, its name in the second.
-        if (i + 16 < count) {
-            const auto* ahead = reinterpret_cast<const char*>(GetItem(i + 16));
+        if (i + 40 < count) {
+            const auto* ahead = reinterpret_cast<const char*>(GetItem(i + 40));
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + sizeof(TSection) - 1);
         }
