@@ -13,6 +13,7 @@
 #include "profile/grx_lse.h"
 
 #include "core/program_globals.h"
+#include "core/translate.h"
 #include "document/kes_file.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -44,6 +45,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -206,7 +208,22 @@ void BM_ProfileViewFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ProfileViewFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The running program has its translation table loaded before any model is
+// made; without one every text a new profile translates would be logged as
+// untranslated, a file opened and closed for each line.
+struct TLoadedTranslations {
+    TLoadedTranslations()
+    {
+        if (TranslationsLoaded())
+            return;
+        std::array<bool, TranslationLanguageCount> present{};
+        present[GreekLanguageIndex] = true;
+        SetTranslations({}, present);
+    }
+};
+
 struct TStoreScene {
+    TLoadedTranslations Translations;
     fs::path Folder;
     TProject Project;
     TLse Lse{&Project};

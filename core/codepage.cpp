@@ -15,26 +15,7 @@ namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
 
-// Windows-1253, bytes 0x80-0xFF. The unassigned bytes carry the values that
-// Windows gives them, so that they round-trip.
-constexpr std::array<char16_t, 128> HighHalf = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x0088, 0x2030, 0x008A, 0x2039, 0x008C, 0x008D, 0x008E, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x0098, 0x2122, 0x009A, 0x203A, 0x009C, 0x009D, 0x009E, 0x009F,
-    0x00A0, 0x0385, 0x0386, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
-    0x00A8, 0x00A9, 0xF8F9, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x2015,
-    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x0384, 0x00B5, 0x00B6, 0x00B7,
-    0x0388, 0x0389, 0x038A, 0x00BB, 0x038C, 0x00BD, 0x038E, 0x038F,
-    0x0390, 0x0391, 0x0392, 0x0393, 0x0394, 0x0395, 0x0396, 0x0397,
-    0x0398, 0x0399, 0x039A, 0x039B, 0x039C, 0x039D, 0x039E, 0x039F,
-    0x03A0, 0x03A1, 0xF8FA, 0x03A3, 0x03A4, 0x03A5, 0x03A6, 0x03A7,
-    0x03A8, 0x03A9, 0x03AA, 0x03AB, 0x03AC, 0x03AD, 0x03AE, 0x03AF,
-    0x03B0, 0x03B1, 0x03B2, 0x03B3, 0x03B4, 0x03B5, 0x03B6, 0x03B7,
-    0x03B8, 0x03B9, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BE, 0x03BF,
-    0x03C0, 0x03C1, 0x03C2, 0x03C3, 0x03C4, 0x03C5, 0x03C6, 0x03C7,
-    0x03C8, 0x03C9, 0x03CA, 0x03CB, 0x03CC, 0x03CD, 0x03CE, 0xF8FB,
-};
+constexpr const std::array<char16_t, 128>& HighHalf = codepage_detail::Cp1253HighHalf;
 
 // The byte of a character in Windows-1253, or -1.
 int Cp1253Byte(char32_t c)
@@ -140,37 +121,7 @@ std::string Utf16UnitsToUtf8(size_t count, NextUnit unit)
 
 }  // namespace
 
-namespace {
-
-// The UTF-8 bytes of each byte of the high half: two or three of them.
-struct RUtf8Bytes {
-    uint8_t Length = 0;
-    char Bytes[3] = {};
-};
-
-constexpr std::array<RUtf8Bytes, 128> MakeHighHalfUtf8()
-{
-    std::array<RUtf8Bytes, 128> table{};
-    for (size_t i = 0; i < 128; ++i) {
-        const char32_t c = HighHalf[i];
-        RUtf8Bytes& e = table[i];
-        if (c < 0x800) {
-            e.Length = 2;
-            e.Bytes[0] = static_cast<char>(0xC0 | (c >> 6));
-            e.Bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            e.Length = 3;
-            e.Bytes[0] = static_cast<char>(0xE0 | (c >> 12));
-            e.Bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            e.Bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return table;
-}
-
-constexpr std::array<RUtf8Bytes, 128> HighHalfUtf8 = MakeHighHalfUtf8();
-
-}  // namespace
+constexpr const auto& HighHalfUtf8 = codepage_detail::Cp1253HighHalfUtf8;
 
 // Room for a conversion's bytes: on the stack for a short text, so that
 // names and short texts, converted by the hundred thousand when a file is
@@ -196,21 +147,7 @@ void Cp1253ToUtf8(std::string_view bytes, std::string& out)
 {
     // Three bytes at most for each.
     TConvertRoom room(3 * bytes.size());
-    char* const start = room.Data();
-    char* at = start;
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) {
-            *at++ = ch;
-        } else {
-            const RUtf8Bytes& e = HighHalfUtf8[b - 0x80];
-            at[0] = e.Bytes[0];
-            at[1] = e.Bytes[1];
-            at[2] = e.Bytes[2];
-            at += e.Length;
-        }
-    }
-    out.assign(start, static_cast<size_t>(at - start));
+    out.assign(room.Data(), Cp1253ToUtf8(bytes, room.Data()));
 }
 
 std::string Cp1253ToUtf8(std::string_view bytes)
@@ -220,7 +157,7 @@ std::string Cp1253ToUtf8(std::string_view bytes)
     return out;
 }
 
-size_t Utf8ToCp1253(std::string_view text, char* out)
+size_t codepage_detail::Utf8ToCp1253From(std::string_view text, char* out)
 {
     char* at = out;
     size_t i = 0;

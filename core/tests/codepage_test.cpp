@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 using namespace vialtro;
 
 TEST(CodePage, GreekTextMapsToWindows1253AndBack)
@@ -85,9 +89,63 @@ TEST(CodePage, ConversionsIntoTheCallersRoomGiveTheSameBytesAndStayInIt)
         EXPECT_EQ(room.substr(0, n), Utf8ToCp1253(text)) << text;
         EXPECT_EQ(room.back(), '#') << text;
     }
+    // Every byte, a run of the highest ones (three bytes of text each) last.
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
+    for (const std::string_view bytes : {std::string_view(all), std::string_view("\x80\x80\x80"), std::string_view()}) {
+        std::string room(3 * bytes.size() + 1, '#');
+        const size_t n = Cp1253ToUtf8(bytes, room.data());
+        EXPECT_EQ(room.substr(0, n), Cp1253ToUtf8(bytes));
+        EXPECT_EQ(room.back(), '#');
+    }
     std::string text = "\xD3\xF4\xE1\xE8\xEC\xFC\xF2 1";
     const std::string expected = Cp1253ToUtf8(text);
     Cp1253ToUtf8(text, text);
     EXPECT_EQ(text, expected);
     EXPECT_EQ(text, "Σταθμός 1");
+}
+
+// Greek letters are converted in line, anything else by the whole
+// conversion: every sequence of a lead byte of the Greek block and any
+// second byte, alone, after ASCII, before more text and cut at the end,
+// gives what the whole conversion gives.
+TEST(CodePage, GreekLettersConvertedInLineGiveWhatTheWholeConversionGives)
+{
+    for (const unsigned char lead : {0xCD, 0xCE, 0xCF, 0xD0}) {
+        for (int second = 0; second < 256; ++second) {
+            const std::string pair = {static_cast<char>(lead), static_cast<char>(second)};
+            for (const std::string& text : {pair, "Σ" + pair, "A1" + pair + "β2", pair.substr(0, 1), "x" + pair.substr(0, 1)}) {
+                std::string a(text.size(), '#'), b(text.size(), '#');
+                const size_t n = Utf8ToCp1253(text, a.data());
+                const size_t m = codepage_detail::Utf8ToCp1253From(text, b.data());
+                ASSERT_EQ(a.substr(0, n), b.substr(0, m)) << int(lead) << " " << second;
+            }
+        }
+    }
+}
+
+// A short text's UTF-8 gathered in one word is the bytes the conversion
+// gives, first byte lowest, for every byte alone and texts at the limit of
+// 7 bytes; past it the word is refused.
+TEST(CodePage, AShortTextGatheredInOneWordIsItsUtf8AndALongerOneIsRefused)
+{
+    std::vector<std::string> texts = {"", "1234567", "\xD3\x39\x39\x39\x39\x39", "\x80\x80", "\x80\x80\x31"};
+    for (int b = 1; b < 256; ++b)
+        texts.push_back(std::string(1, static_cast<char>(b)) + "ab");
+    for (const std::string& text : texts) {
+        uint64_t word = 0;
+        size_t length = 0;
+        ASSERT_TRUE(Cp1253ToUtf8Word(text, word, length)) << text;
+        std::string gathered(length, '\0');
+        for (size_t k = 0; k < length; ++k)
+            gathered[k] = static_cast<char>(word >> (8 * k));
+        EXPECT_EQ(gathered, Cp1253ToUtf8(text)) << text;
+        EXPECT_EQ(word >> (8 * length), 0u) << text;
+    }
+    for (const std::string text : {"12345678", "\x80\x80\x80", "\xD3\x31\x30\x30\x30\x30\x30"}) {
+        uint64_t word = 0;
+        size_t length = 0;
+        EXPECT_FALSE(Cp1253ToUtf8Word(text, word, length)) << text;
+    }
 }

@@ -2,11 +2,15 @@
 
 #include "core/real_point.h"
 #include "document/field_stream.h"
+#include "document/record_stream.h"
 #include "document/stream_helpers.h"
 #include "geometry/circle_geometry.h"
+#include "profile/model/record_bytes.h"
 #include "road/record_reader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vialtro {
 
@@ -57,6 +61,68 @@ bool TCurvePoint::LoadFromStream(TStream& St)
         StreamEndRecord(St);
     }
     return length >= 0;
+}
+
+namespace {
+
+// A point's record: the arc flag, six reals and four flags.
+constexpr int32_t CurveRecordSize = 1 + 6 * 8 + 4;
+constexpr int32_t CurveRunSize = 4 + CurveRecordSize;
+constexpr int32_t CurveRunPoints = 1024;
+
+using record_bytes::GetReal;
+using record_bytes::Put;
+
+}  // namespace
+
+void TCurvePointList::SaveToStream(TStream& St) const
+{
+    auto* rs = dynamic_cast<TRecordStream*>(&St);
+    if (!rs || rs->rec || rs->BlockVersion() < 0) {
+        for (const auto& p : FItems)
+            p->SaveToStream(St);
+        return;
+    }
+    const uint32_t header = TRecordStream::PackRecSize(CurveRecordSize, 0, rs->BlockVersion());
+    std::vector<uint8_t> run;
+    for (size_t first = 0; first < FItems.size(); first += CurveRunPoints) {
+        const size_t last = std::min(FItems.size(), first + CurveRunPoints);
+        run.resize((last - first) * CurveRunSize);
+        uint8_t* at = run.data();
+        for (size_t i = first; i < last; ++i) {
+            const TCurvePoint& p = *FItems[i];
+            at = Put(at, header);
+            *at++ = p.isArc ? 1 : 0;
+            for (double v : {p.f, p.cx, p.cy, p.x, p.y, p.Radious})
+                at = Put(at, v);
+            for (bool b : {p.Ok, p.isInterpolation, p.isBreak, p.isClockWise})
+                *at++ = b ? 1 : 0;
+        }
+        St.WriteBuffer(run.data(), static_cast<int32_t>(run.size()));
+    }
+}
+
+int32_t TCurvePointList::LoadRun(TStream& St, int32_t n, TCloneable* owner)
+{
+    auto* rs = dynamic_cast<TRecordStream*>(&St);
+    if (!rs || rs->rec || rs->BlockVersion() < 0 || n <= 0)
+        return 0;
+    const uint32_t header = TRecordStream::PackRecSize(CurveRecordSize, 0, rs->BlockVersion());
+    return record_bytes::ReadRecordRuns(St, n, header, CurveRecordSize, CurveRunPoints,
+                                        [&](const uint8_t* records, int32_t count) {
+                                            for (int32_t k = 0; k < count; ++k) {
+                                                const uint8_t* field = records + k * CurveRunSize + 4;
+                                                auto p = std::make_unique<TCurvePoint>(owner);
+                                                p->isArc = *field++ != 0;
+                                                for (double* v : {&p->f, &p->cx, &p->cy, &p->x, &p->y, &p->Radious}) {
+                                                    *v = GetReal(field);
+                                                    field += 8;
+                                                }
+                                                for (bool* b : {&p->Ok, &p->isInterpolation, &p->isBreak, &p->isClockWise})
+                                                    *b = *field++ != 0;
+                                                Add(std::move(p));
+                                            }
+                                        });
 }
 
 TCurvePoint* TCurvePointList::Add(std::unique_ptr<TCurvePoint> item)

@@ -52,6 +52,14 @@ public:
     TCurvePoint* Insert(int64_t i, std::unique_ptr<TCurvePoint> item);
     void Delete(int64_t i);
     void Clear();
+    // Every point's record, as each point writes its own; outside an open
+    // record they go as one run of the same bytes.
+    void SaveToStream(TStream& St) const;
+    // Up to n points of owner read at once while their records are plain
+    // ones of the layout written now, appended; the points read. From the
+    // first record that is not (or that the block cuts short) the caller
+    // reads record by record.
+    int32_t LoadRun(TStream& St, int32_t n, TCloneable* owner);
     // Tells the list that its points were changed in place (the lookups
     // keep a flat copy of the pieces, made again after every change through
     // the list's own operations).

@@ -223,8 +223,8 @@ void TMhkoLine::SaveToStream(TStream& St) const
         run.resize(static_cast<size_t>(last - first) * PointRunSize);
         uint8_t* at = run.data();
         for (int64_t i = first; i < last; ++i, at += PointRunSize) {
-            if (i + 16 < last)
-                __builtin_prefetch(Points[i + 16]);  // asked for ahead, as the stations are
+            if (i + 64 < last)
+                __builtin_prefetch(Points[i + 64]);  // asked for ahead, as the stations are
             PutPointRecord(at, header, *Points[i]);
         }
         St.WriteBuffer(run.data(), static_cast<int32_t>(run.size()));
@@ -268,34 +268,16 @@ int32_t TMhkoLine::LoadPointRun(TStream& St, int32_t n)
     if (!rs || rs->rec || rs->BlockVersion() < 0 || n <= 0)
         return 0;
     const uint32_t header = TRecordStream::PackRecSize(PointRecordSize, 0, rs->BlockVersion());
-    std::vector<uint8_t> run;
-    int32_t done = 0;
-    while (done < n) {
-        const int32_t want = std::min<int32_t>(n - done, 4096);
-        run.resize(static_cast<size_t>(want) * PointRunSize);
-        const int32_t got = St.Read(run.data(), static_cast<int32_t>(run.size()));
-        int32_t whole = 0;
-        for (const uint8_t* at = run.data(); whole < got / PointRunSize; ++whole, at += PointRunSize)
-            if (Get<uint32_t>(at) != header)
-                break;
+    return record_bytes::ReadRecordRuns(St, n, header, PointRecordSize, 4096, [this](const uint8_t* records, int32_t count) {
         Points.AddManyWith(
-            whole,
-            [at = run.data()](TMhkoPoint& p, int64_t k) {
-                const uint8_t* record = at + k * PointRunSize;
-                const double y = Get<double>(record + 4);
-                p.y = std::isfinite(y) ? y : Undefined;
+            count,
+            [records](TMhkoPoint& p, int64_t k) {
+                const uint8_t* record = records + k * PointRunSize;
+                p.y = record_bytes::GetReal(record + 4);
                 p.Valid = record[12] != 0;
             },
             this);
-        done += whole;
-        const int32_t unread = got - whole * PointRunSize;
-        if (unread > 0 || got < static_cast<int32_t>(run.size())) {
-            if (unread > 0)
-                St.Seek(-unread, TSeekOrigin::soCurrent);
-            break;
-        }
-    }
-    return done;
+    });
 }
 
 void TMhkoLine::DeleteItem()

@@ -12,7 +12,7 @@
 
 namespace vialtro {
 
-TMhkoLine* TMhkoPoint::Line() const { return dynamic_cast<TMhkoLine*>(Owner); }
+static_assert(sizeof(TMhkoPoint) <= 24, "a profile holds a point for each station and ground line");
 
 int TMhkoPoint::Index() const
 {
@@ -33,7 +33,7 @@ int TMhkoPoint::Index() const
 
 TSection* TMhkoPoint::Station() const
 {
-    const TLse* lse = TLse::Of(this);
+    const TLse* lse = TLse::Of(FLine);
     const int i = Index();
     if (!lse || i < 0 || i >= lse->Sections.Count())
         return nullptr;
@@ -57,7 +57,7 @@ void TMhkoPoint::SetX(double v)
     TSection* s = Station();
     if (!s)
         return;
-    const TSectionList& sections = TLse::Of(this)->Sections;
+    const TSectionList& sections = TLse::Of(FLine)->Sections;
     const int i = Index();
     const double upper = i < sections.Count() - 1 ? sections[i + 1]->x : 1e100;
     const double lower = i > 0 ? sections[i - 1]->x : -1e100;
@@ -69,7 +69,7 @@ void TMhkoPoint::SetXS(double v)
     TSection* s = Station();
     if (!s)
         return;
-    const TSectionList& sections = TLse::Of(this)->Sections;
+    const TSectionList& sections = TLse::Of(FLine)->Sections;
     const int i = Index();
     const double upper = i < sections.Count() - 1 ? sections[i + 1]->xs() : 1e100;
     const double lower = i > 0 ? sections[i - 1]->xs() : -1e100;
@@ -82,18 +82,6 @@ void TMhkoPoint::SetY(double v)
     Valid = true;
     if (TMhkoLine* line = Line())
         line->SetLimitsInvalidated(true);
-}
-
-std::unique_ptr<TCloneable> TMhkoPoint::NewClone(TCloneable* aOwner) const
-{
-    return std::make_unique<TMhkoPoint>(aOwner ? aOwner : Owner);
-}
-
-void TMhkoPoint::AssignTo(TCloneable& clone) const
-{
-    auto& c = dynamic_cast<TMhkoPoint&>(clone);
-    c.y = y;
-    c.Valid = Valid;
 }
 
 void TMhkoPoint::SaveToStream(TStream& St) const
@@ -124,7 +112,7 @@ int TMhkoPointList::YatX(double aX, double& aY) const
         return -1;
     const TSectionList* sections = FSections;
     if (!sections) {
-        const TLse* lse = TLse::Of(First());
+        const TLse* lse = TLse::Of(First()->Line());
         sections = lse ? &lse->Sections : nullptr;
     }
     if (!sections || sections->Count() < n)

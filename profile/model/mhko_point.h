@@ -3,7 +3,6 @@
 // point i of a line lies at the profile station i, and moving the point
 // horizontally moves that station (for every ground line of the profile).
 // TMhkoPointList: the points of a ground line, with the elevation lookup.
-#include "document/cloneable.h"
 #include "profile/model/pooled_list.h"
 
 
@@ -14,9 +13,19 @@ class TMhkoLine;
 class TSection;
 class TSectionList;
 
-class TMhkoPoint : public TCloneable {
+// A plain object of 24 bytes, not a model object of its own: a profile
+// holds one for each station and ground line, and its history records the
+// stations and points together (TLseStationsState).
+class TMhkoPoint {
+    TMhkoLine* FLine;  // first: with the fields below it, no padding between
+
 public:
-    explicit TMhkoPoint(TCloneable* aOwner = nullptr) : TCloneable(aOwner) {}
+    explicit TMhkoPoint(TMhkoLine* aLine = nullptr) : FLine(aLine) {}
+    TMhkoPoint(const TMhkoPoint&) = delete;
+    TMhkoPoint& operator=(const TMhkoPoint&) = delete;
+
+    // The ground line the point belongs to.
+    TMhkoLine* Line() const { return FLine; }
 
     // The index of the point in its line, kept from the last search and
     // checked at each use.
@@ -38,12 +47,7 @@ public:
     double y = -98765.0;
     bool Valid = true;
 
-protected:
-    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
-    void AssignTo(TCloneable& clone) const override;
-
 private:
-    TMhkoLine* Line() const;
     mutable int FIndex = -1;
 };
 

@@ -247,8 +247,7 @@ void TPolyLine::SaveToStream(TStream& St) const
     StreamEndRecord(St);
     for (const auto& pi : PIList)
         pi->SaveToStream(St);
-    for (int64_t i = 0; i < Curve.Count(); ++i)
-        Curve[i]->SaveToStream(St);
+    Curve.SaveToStream(St);
 }
 
 void TPolyLine::LoadFromStream(TStream& St)
@@ -282,7 +281,7 @@ void TPolyLine::LoadFromStream(TStream& St)
             break;
         PIList.Add(std::move(pi));
     }
-    for (int32_t i = 0; i < curveCount; ++i) {
+    for (int32_t i = Curve.LoadRun(St, curveCount, this); i < curveCount; ++i) {
         auto p = std::make_unique<TCurvePoint>(this);
         if (!p->LoadFromStream(St))
             break;

@@ -102,7 +102,8 @@ public:
     }
     // n new items made from args at the end, each handed to init(item, k)
     // (k from 0) as it is made; the first of them, nullptr for n 0. A
-    // constructor or init that throws leaves the items made before it.
+    // constructor or init that throws leaves the items made before it (and
+    // the one whose init threw).
     template <class F, class... A>
     T* AddManyWith(int64_t n, F&& init, const A&... args)
     {
@@ -111,19 +112,48 @@ public:
         if (const size_t want = FItems.size() + static_cast<size_t>(n); want > FItems.capacity())
             FItems.reserve(std::max(want, 2 * FItems.capacity()));
         const size_t first = FItems.size();
-        for (int64_t k = 0; k < n; ++k) {
-            T* slot = Slot();
-            // The places a few items on are asked for while this one is made.
-            __builtin_prefetch(reinterpret_cast<const char*>(slot) + 8 * sizeof(T), 1);
-            T* item = nullptr;
+        int64_t k = 0;
+        while (k < n) {
+            if (!FFree.empty() || FBlocks.empty() || FBlocks.back().Used == FBlocks.back().Size) {
+                // A freed place, or the first of a new block.
+                T* slot = Slot();
+                T* item = nullptr;
+                try {
+                    item = ::new (static_cast<void*>(slot)) T(args...);
+                } catch (...) {
+                    FFree.push_back(slot);
+                    throw;
+                }
+                FItems.push_back(item);
+                init(*item, k++);
+                continue;
+            }
+            // A run of the last block's room, in order: what the loop
+            // counts stays in registers, and the list takes the run's items
+            // once it ends.
+            TBlock& block = FBlocks.back();
+            const size_t m = std::min<size_t>(block.Size - block.Used, static_cast<size_t>(n - k));
+            T* const room = block.Items + block.Used;
+            T** const order = FItems.Tail();
+            size_t made = 0;
+            const auto take = [&] {
+                block.Used += made;
+                FItems.Grew(made);
+                k += static_cast<int64_t>(made);
+            };
             try {
-                item = ::new (static_cast<void*>(slot)) T(args...);
+                while (made < m) {
+                    // The places a few items on are asked for while this one is made.
+                    __builtin_prefetch(reinterpret_cast<const char*>(room + made) + 8 * sizeof(T), 1);
+                    T* item = ::new (static_cast<void*>(room + made)) T(args...);
+                    order[made++] = item;
+                    init(*item, k + static_cast<int64_t>(made) - 1);
+                }
             } catch (...) {
-                FFree.push_back(slot);
+                take();
                 throw;
             }
-            FItems.push_back(item);
-            init(*item, k);
+            take();
         }
         return FItems[first];
     }
@@ -289,6 +319,10 @@ private:
             std::swap(FCapacity, other.FCapacity);
             std::swap(FOwned, other.FOwned);
         }
+        // The room past the last item, for up to capacity() - size() items
+        // put there and then counted by Grew.
+        T** Tail() { return FData + FSize; }
+        void Grew(size_t n) { FSize += n; }
         // Moves into room for capacity pointers that someone else frees.
         void Adopt(T** room, size_t capacity) { MoveTo(room, capacity, false); }
         // Drops room that is not its own, while empty.

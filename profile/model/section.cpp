@@ -27,13 +27,8 @@ constexpr int32_t LongestRunName = 4096;
 constexpr size_t RunBytes = 65536;
 
 using record_bytes::Get;
+using record_bytes::GetReal;
 using record_bytes::Put;
-
-double GetDouble(const uint8_t* at)
-{
-    const double v = Get<double>(at);
-    return std::isfinite(v) ? v : Undefined;
-}
 
 }  // namespace
 
@@ -74,7 +69,9 @@ void TSection::LoadFromStream(TStream& St)
     if (length >= 0) {
         TRecordReader r(St, length);
         r.Double(x);
-        r.Text(Name);
+        std::string name;
+        r.Text(name);
+        Name = name;
         r.Double(dy);
         r.Bool(BreakPoint);
         r.Bool(Frozen);
@@ -116,8 +113,8 @@ void TSectionList::SaveToStream(TStream& St) const
         // The stations of a long profile are far more than the caches hold:
         // the ones a few places on are asked for while this one is written.
         // A station spans two cache lines, its name in the second.
-        if (i + 16 < count) {
-            const auto* ahead = reinterpret_cast<const char*>(GetItem(i + 16));
+        if (i + 40 < count) {
+            const auto* ahead = reinterpret_cast<const char*>(GetItem(i + 40));
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + sizeof(TSection) - 1);
         }
@@ -129,7 +126,7 @@ void TSectionList::SaveToStream(TStream& St) const
             continue;
         }
         // The name goes to its place first: the record's size comes before it.
-        const auto length = static_cast<int32_t>(Utf8ToAnsi(s->Name, reinterpret_cast<char*>(at + 4 + 8 + 4)));
+        const auto length = static_cast<int32_t>(Utf8ToAnsi(s->Name.View(), reinterpret_cast<char*>(at + 4 + 8 + 4)));
         at = Put(at, TRecordStream::PackRecSize(FixedRecordSize + length, 0, version));
         at = Put(at, s->x);
         at = Put(at, static_cast<uint32_t>(length));
@@ -149,6 +146,8 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner, bool& b
         return 0;
     const int32_t version = rs->BlockVersion();
     std::vector<uint8_t> run(RunBytes);
+    // A name's text takes up to three bytes for each of its stored ones.
+    const auto text = std::make_unique_for_overwrite<char[]>(3 * LongestRunName);
     bool bad = false;
     int32_t done = 0;
     while (done < n) {
@@ -177,15 +176,23 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner, bool& b
         }
         AddManyWith(
             whole,
-            [record = static_cast<const uint8_t*>(run.data()), &bad](TSection& s, int64_t) mutable {
+            [record = static_cast<const uint8_t*>(run.data()), &bad, text = text.get()](TSection& s, int64_t) mutable {
                 const uint8_t* field = record + 4;
-                s.x = GetDouble(field);
+                s.x = GetReal(field);
                 bad |= !TSection::IsStation(s.x);
                 const uint32_t length = Get<uint32_t>(field + 8);
                 field += 12;
-                AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length), s.Name);
+                // A short name gathered in a register; a longer one through
+                // the room, which holds far more than 8 bytes.
+                const std::string_view stored(reinterpret_cast<const char*>(field), length);
+                uint64_t word = 0;
+                size_t n = 0;
+                if (length <= TShortName::InPlace && Cp1253ToUtf8Word(stored, word, n))
+                    s.Name.AssignPadded(reinterpret_cast<const char*>(&word), n);
+                else
+                    s.Name.AssignPadded(text, AnsiToUtf8(stored, text));
                 field += length;
-                s.dy = GetDouble(field);
+                s.dy = GetReal(field);
                 s.BreakPoint = field[8] != 0;
                 s.Frozen = field[9] != 0;
                 record = field + 10;

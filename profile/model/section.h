@@ -3,11 +3,13 @@
 // TSectionList: the stations of a profile in station order, with the
 // lookups of the station interval and of the drawing offset at a station.
 #include "core/real_point.h"
+#include "core/short_name.h"
 #include "document/cloneable.h"
 #include "profile/model/pooled_list.h"
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace vialtro {
 
@@ -20,7 +22,7 @@ public:
     double xs() const;  // the chainage
     void Setx(double v) { x = v; }
     void Setxs(double v);
-    void SetName(const std::string& v) { Name = v; }
+    void SetName(std::string_view v) { Name = v; }
 
     void LoadFromStream(TStream& St);
     void SaveToStream(TStream& St) const;
@@ -30,7 +32,8 @@ public:
     static bool IsStation(double x) { return std::isfinite(x) && x >= 0 && x != Undefined; }
 
     double x = 0;
-    std::string Name;
+    // A profile holds a station every few metres; their names are short.
+    TShortName Name;
     double dy = 0;            // vertical drawing offset at this station
     bool BreakPoint = false;  // a drawing break begins here
     bool Frozen = false;      // dy no longer follows moves of the drawing

@@ -3,15 +3,20 @@
 // files, styles kept by older files among the band styles, the structures
 // block, and stored profiles that are damaged or hold parts not read here.
 #include "profile/model/lse.h"
+
+#include "profile/model/curve_point.h"
+#include "profile/model/lse_stations_state.h"
 #include "profile/model/lse_project_model.h"
 
 #include "core/message_box.h"
 #include "document/block_stream.h"
+#include "document/field_stream.h"
 #include "document/kes_file.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/record_stream.h"
 #include "document/road_set.h"
+#include "document/stream_helpers.h"
 #include "profile_test_support.h"
 
 #include <gtest/gtest.h>
@@ -662,6 +667,106 @@ TEST(ProfileStorage, GroundPointsOfAnotherRecordSizeOrCutShortReadAsRecordByReco
     EXPECT_FALSE(c.Result);
     EXPECT_TRUE(c.Corrupt);
     EXPECT_TRUE(c.Lse->MLines.Empty());
+}
+
+// A grade line's curve points go to the block as one run of the bytes each
+// point's own record has; read back, a record of another size among them
+// ends the run there, and the points from it on are read record by record
+// with the same result.
+TEST(ProfileStorage, CurvePointsGoAsOneRunOfTheirRecordsAndAnotherRecordSizeEndsIt)
+{
+    TStoredProfile t;
+    auto [p, lse, file] = t.Parts();
+    const TCurvePointList& curve = lse->PLines[0]->Curve;
+    ASSERT_GE(curve.Count(), 5);
+    curve[3]->cx = std::numeric_limits<double>::quiet_NaN();  // reads as undefined
+    {
+        auto container = TKesFile::Rewrite(file);
+        TRecordStream run = TRecordStream::CreateNew(*container, "RUN");
+        curve.SaveToStream(run);
+        run.Close();
+        TRecordStream each = TRecordStream::CreateNew(*container, "EACH");
+        for (int64_t i = 0; i < curve.Count(); ++i)
+            curve[i]->SaveToStream(each);
+        each.Close();
+        // Point 2 with a byte more than the layout written now.
+        TRecordStream other = TRecordStream::CreateNew(*container, "OTHER");
+        for (int64_t i = 0; i < curve.Count(); ++i) {
+            if (i != 2) {
+                curve[i]->SaveToStream(other);
+                continue;
+            }
+            TFieldWriter w(other);
+            StreamBeginRecord(other);
+            w.Bool(curve[i]->isArc);
+            for (double v : {curve[i]->f, curve[i]->cx, curve[i]->cy, curve[i]->x, curve[i]->y, curve[i]->Radious})
+                w.Double(v);
+            for (bool b : {curve[i]->Ok, curve[i]->isInterpolation, curve[i]->isBreak, curve[i]->isClockWise})
+                w.Bool(b);
+            w.Byte(7);
+            StreamEndRecord(other);
+        }
+        other.Close();
+        container->Close();
+    }
+    EXPECT_EQ(BlockBytes(file, "RUN"), BlockBytes(file, "EACH"));
+    auto container = TKesFile::CreateRead(file);
+    for (const char* block : {"RUN", "OTHER"}) {
+        SCOPED_TRACE(block);
+        TRecordStream s(*container, block);
+        TPolyLine line(lse.get());
+        const auto n = static_cast<int32_t>(curve.Count());
+        int32_t i = line.Curve.LoadRun(s, n, &line);
+        EXPECT_EQ(i, std::string_view(block) == "RUN" ? n : 2);
+        for (; i < n; ++i) {
+            auto point = std::make_unique<TCurvePoint>(&line);
+            ASSERT_TRUE(point->LoadFromStream(s));
+            line.Curve.Add(std::move(point));
+        }
+        ASSERT_EQ(line.Curve.Count(), curve.Count());
+        for (int64_t k = 0; k < n; ++k) {
+            const TCurvePoint& a = *curve[k];
+            const TCurvePoint& b = *line.Curve[k];
+            EXPECT_EQ(b.Owner, &line);
+            EXPECT_EQ(b.isArc, a.isArc) << k;
+            for (auto [got, want] : {std::pair{b.f, a.f}, {b.cx, k == 3 ? Undefined : a.cx}, {b.cy, a.cy}, {b.x, a.x},
+                                     {b.y, a.y}, {b.Radious, a.Radious}})
+                EXPECT_EQ(got, want) << k;
+            EXPECT_EQ(b.Ok, a.Ok) << k;
+            EXPECT_EQ(b.isInterpolation, a.isInterpolation) << k;
+            EXPECT_EQ(b.isBreak, a.isBreak) << k;
+            EXPECT_EQ(b.isClockWise, a.isClockWise) << k;
+        }
+    }
+}
+
+// A station keeps a name of up to 7 bytes of its text in place and a longer
+// one apart: names on either side of that limit, Greek letters taking two
+// bytes of text for one stored, a zero byte and a sign of three bytes, come
+// back from the file and from the history's copy as they were written.
+TEST(ProfileStorage, StationNamesOnEitherSideOfTheInPlaceLimitComeBackAsWritten)
+{
+    // As many as the profile has stations.
+    const std::string names[] = {"",     "1234567", "12345678", "Σ99999", "Σ100000",   "ΣΤ12",
+                                 "ΣΤΑΘΜΟΣ", "€",       "€€€",      std::string("a\0b", 3), "Αρχή έργου"};
+    TStoredProfile t;
+    auto [p, lse, file] = t.Parts();
+    ASSERT_EQ(lse->Sections.Count(), static_cast<int64_t>(std::size(names)));
+    for (size_t i = 0; i < std::size(names); ++i)
+        lse->Sections[static_cast<int64_t>(i)]->Name = names[i];
+    TLseStationsState live(lse.get());
+    const auto copy = live.CloneObject();
+    SaveProfile(*lse, file);
+    TLoaded b = LoadProfile(p, file);
+    ASSERT_TRUE(b.Result);
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(b.Lse->Sections[static_cast<int64_t>(i)]->Name.str(), names[i]) << i;
+
+    for (size_t i = 0; i < std::size(names); ++i)
+        lse->Sections[static_cast<int64_t>(i)]->Name = "x";
+    copy->CloneObject(live);
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(lse->Sections[static_cast<int64_t>(i)]->Name.str(), names[i]) << i;
 }
 
 // The stations are written and read in runs of their records: a name too

@@ -72,6 +72,70 @@ TEST(PooledList, ItemsKeepTheirAddressesAndAreDestroyedOnce)
     EXPECT_EQ(TCounted::Alive, 0);
 }
 
+namespace {
+
+// Refuses to be made once ConstructLeft items have been.
+struct TRationed {
+    static inline int ConstructLeft = 1 << 30;
+    static inline int Alive = 0;
+    explicit TRationed(int v) : Value(v)
+    {
+        if (ConstructLeft-- <= 0)
+            throw std::runtime_error("refused");
+        ++Alive;
+    }
+    ~TRationed() { --Alive; }
+    int Value;
+    std::string Text = std::string(40, 't');
+};
+
+}  // namespace
+
+// Items made many at once fill the freed places first, then runs of the
+// blocks' room across new blocks, each handed to init in order; a
+// constructor or an init that throws part way leaves exactly the items made
+// so far in the list, each destroyed once later.
+TEST(PooledList, ItemsMadeManyAtOnceComeInOrderAndAThrowKeepsThoseMade)
+{
+    {
+        TPooledList<TRationed> list;
+        for (int i = 0; i < 20; ++i)
+            list.Add(i);
+        std::vector<TRationed*> freed = {list[3], list[11], list[12]};
+        list.Delete(12);
+        list.Delete(11);
+        list.Delete(3);
+        const auto byIndex = [](TRationed& item, int64_t k) { item.Value = 1000 + static_cast<int>(k); };
+        TRationed* first = list.AddManyWith(5000, byIndex, -1);
+        ASSERT_EQ(list.Count(), 17 + 5000);
+        EXPECT_EQ(first, list[17]);
+        for (int64_t k = 0; k < 5000; ++k)
+            ASSERT_EQ(list[17 + k]->Value, 1000 + k) << k;
+        for (TRationed* place : freed)
+            EXPECT_GE(list.IndexOf(place), 17);  // the freed places taken first
+        EXPECT_EQ(TRationed::Alive, list.Count());
+
+        TRationed::ConstructLeft = 100;
+        EXPECT_THROW(list.AddManyWith(300, byIndex, -1), std::runtime_error);
+        TRationed::ConstructLeft = 1 << 30;
+        EXPECT_EQ(list.Count(), 5017 + 100);
+        EXPECT_EQ(list.Last()->Value, 1099);
+        const auto refuseAt50 = [](TRationed& item, int64_t k) {
+            item.Value = static_cast<int>(k);
+            if (k == 50)
+                throw std::runtime_error("refused");
+        };
+        EXPECT_THROW(list.AddManyWith(300, refuseAt50, -1), std::runtime_error);
+        EXPECT_EQ(list.Count(), 5117 + 51);
+        EXPECT_EQ(list.Last()->Value, 50);
+        EXPECT_EQ(TRationed::Alive, list.Count());
+        list.Add(7);
+        EXPECT_EQ(list.Last()->Value, 7);
+        EXPECT_EQ(list.AddManyWith(0, byIndex, -1), nullptr);
+    }
+    EXPECT_EQ(TRationed::Alive, 0);
+}
+
 // A reserved list of a load lies in one run of memory that starts on a huge
 // page, its later items still keep their addresses past the reserved room,
 // and both the large and the small blocks are given back whole (the

@@ -1,6 +1,7 @@
 // The small value classes of a profile and their lookups: stations, ground
 // points, vertical PIs, curve points and line styles, with their records.
 #include "profile/model/lse.h"
+#include "profile/model/lse_stations_state.h"
 #include "profile/model/pi_flag.h"
 #include "profile_test_support.h"
 
@@ -148,6 +149,42 @@ TEST(ProfileStations, GroundPointMovesItsStationUpToItsNeighbours)
     a->Points[1]->Valid = false;
     a->Points[1]->SetY(4);
     EXPECT_TRUE(a->Points[1]->Valid);
+}
+
+// A ground point knows the line that holds it, not an owner of its own: the
+// points of a line's copy and those brought back by the history answer for
+// their own line, and a new elevation marks that line's limits alone.
+TEST(ProfileStations, AGroundPointAnswersForTheLineThatHoldsIt)
+{
+    TLse lse;
+    TMhkoLine* a = GroundLine(lse, {{0, 1}, {10, 2}, {20, 3}});
+    TMhkoLine* b = GroundLine(lse, {{0, 5}, {10, 6}, {20, 7}});
+    auto copy = a->CloneObject();
+    auto& clone = dynamic_cast<TMhkoLine&>(*copy);
+    ASSERT_EQ(clone.Points.Count(), 3);
+    for (const TMhkoLine* line : {a, b, &clone})
+        for (const auto& p : line->Points)
+            EXPECT_EQ(p->Line(), line);
+    EXPECT_EQ(clone.Points[2]->Index(), 2);
+    EXPECT_EQ(clone.Points[2]->x(), 20);
+
+    TLseStationsState live(&lse);
+    const auto kept = live.CloneObject();
+    a->DeletePoint(1);
+    ASSERT_EQ(b->Points.Count(), 2);
+    kept->CloneObject(live);
+    ASSERT_EQ(b->Points.Count(), 3);
+    for (const TMhkoLine* line : {a, b})
+        for (int64_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(line->Points[i]->Line(), line);
+            EXPECT_EQ(line->Points[i]->Index(), i);
+            EXPECT_EQ(line->Points[i]->x(), 10.0 * static_cast<double>(i));
+        }
+    a->SetLimitsInvalidated(false);
+    b->SetLimitsInvalidated(false);
+    b->Points[1]->SetY(9);
+    EXPECT_TRUE(b->GetLimitsInvalidated());
+    EXPECT_FALSE(a->GetLimitsInvalidated());
 }
 
 TEST(ProfileRecords, PIRecordLayoutWithItsFlag)
