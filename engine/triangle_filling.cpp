@@ -371,7 +371,7 @@ void FillFlat(const vcTVector2i* A, const vcTVector2i* B, const vcTVector2i* C)
     const int64_t r1 = std::min<int64_t>(end, int64_t(f.WriteRect.Bottom) + 1);
     if (r0 >= r1)
         return;
-    const int32_t* R = vcSWReciprocalTable();
+    static const int32_t* const R = vcSWReciprocalTable();
     const TFlatEdge e3 = FlatEdge(*top, *bot, R);
     const int64_t lo = f.WriteRect.Left, hi = int64_t(f.WriteRect.Right) + 1;
     const uint32_t color = f.PrimitiveColor;
