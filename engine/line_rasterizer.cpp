@@ -232,7 +232,7 @@ inline const TAcrossWeights* AcrossWeights(uint32_t Intensity, const int32_t* Fi
 {
     static TAcrossWeights cache[33][2];
     const uint64_t version = vcRasterFrame.FilterTableVersion;
-    TAcrossWeights* ways = cache[std::min(32, vcSWLine.AbsSlope >> 11)];
+    TAcrossWeights* ways = cache[vcSWLine.SlopeClass];
     if (ways[0].Version == version && version != 0 && ways[0].Intensity == Intensity)
         return ways[0].Mixable ? &ways[0] : nullptr;
     return MakeAcrossWeights<W>(ways, Intensity, Filter, version);
@@ -609,13 +609,14 @@ void LoadLine(const TLine& L, uint32_t Color)
     r.MinorStep = L.YMajor ? 4 : f.Pitch;
     r.Slope = SaturatedSlope(L.B1 - L.B0, L.A1 - L.A0);
     r.AbsSlope = r.Slope < 0 ? (r.Slope == INT32_MIN ? INT32_MAX : -r.Slope) : r.Slope;
-    r.Steps = int32_t(std::clamp<int64_t>((L.A1 >> 4) - (L.A0 >> 4) + 2, 0, INT32_MAX));
+    // The ends come from 32-bit positions, ordered: at most 2^28 + 2 steps.
+    r.Steps = int32_t((L.A1 >> 4) - (L.A0 >> 4) + 2);
     r.LineColor = Color;
     r.FilterWidth = f.LineFilterWidth;
     r.FilterOffset = f.LineFilterOffset;
     // An intensity curve beyond 0..1 would push weights past a whole pixel.
-    r.Intensity = vcCurrentState.LineSmoothing ? std::clamp(f.IntensityTable[std::min(32, r.AbsSlope >> 11)], 0, 256)
-                                               : 255;
+    r.SlopeClass = std::min(32, r.AbsSlope >> 11);
+    r.Intensity = vcCurrentState.LineSmoothing ? std::clamp(f.IntensityTable[size_t(r.SlopeClass)], 0, 256) : 255;
     r.Start = L.A0 * 16;
     r.End = L.A1 * 16;
     r.StartPlus = r.Start + 256;
