@@ -183,6 +183,12 @@ struct TAcrossWeights {
     // (filter * I * c) >> 24 in 32 bits, the (filter * (c I)) >> 24 of the
     // formula.
     __m128i Products[33];
+    // The same products as 16-bit pairs, P >> 9 and P & 511 for each pixel
+    // across (P below 2^24 when Mixable): a coverage of 8 j (j up to 32),
+    // which every end step of a line two pixels long or more has, gives the
+    // weights (P j) >> 21 from one multiply-add of the pairs by (512 j, j),
+    // every product and sum within 32 signed bits.
+    __m128i Halves[33];
 };
 
 // The weights of the loaded line's intensity, kept two to each of the 33
@@ -199,17 +205,21 @@ template <int W>
         t.Mixable = true;
         for (int32_t k = 0; k <= 32; ++k) {
             int32_t w[4] = {}, products[4] = {};
+            int16_t halves[8] = {};
             for (int32_t i = 0; i < W; ++i) {
                 const uint64_t product = uint64_t(uint32_t(Filter[k + 32 * i])) * Intensity;
                 w[i] = int32_t((product * 256) >> 24);
                 t.Mixable &= uint32_t(w[i]) < 256;
                 products[i] = int32_t(uint32_t(product));
+                halves[2 * i] = int16_t((product >> 9) & 0x7FFF);
+                halves[2 * i + 1] = int16_t(product & 511);
             }
             t.Lanes[k][0] = WeightLanes(w[0], w[1]);
             t.Lanes[k][1] = WeightLanes(w[2], w[3]);
             t.Lanes[k][2] = Complement(t.Lanes[k][0]);
             t.Lanes[k][3] = Complement(t.Lanes[k][1]);
             t.Products[k] = _mm_setr_epi32(products[0], products[1], products[2], products[3]);
+            t.Halves[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(halves));
         }
         t.Version = Version;
         t.Intensity = Intensity;
@@ -222,7 +232,7 @@ inline const TAcrossWeights* AcrossWeights(uint32_t Intensity, const int32_t* Fi
 {
     static TAcrossWeights cache[33][2];
     const uint64_t version = vcRasterFrame.FilterTableVersion;
-    TAcrossWeights* ways = cache[std::min(32, vcSWLine.AbsSlope >> 11)];
+    TAcrossWeights* ways = cache[vcSWLine.SlopeClass];
     if (ways[0].Version == version && version != 0 && ways[0].Intensity == Intensity)
         return ways[0].Mixable ? &ways[0] : nullptr;
     return MakeAcrossWeights<W>(ways, Intensity, Filter, version);
@@ -432,8 +442,9 @@ void WalkLoop(const TBounds& B)
 // write rectangle, with the weights table T of its intensity. Only its first
 // two and last two steps can have less than full coverage: from the third
 // step on X is past StartPlus and both fades are at least 256, up to the
-// third last. Those four take their weights from T's products and their
-// coverage, the steps between from T's full-coverage lanes.
+// third last. Those four take their weights from T's products (or their
+// halves) and their coverage, the steps between from T's full-coverage
+// lanes.
 template <int W, bool Row>
 void WalkTabled(const TAcrossWeights& T)
 {
@@ -444,20 +455,6 @@ void WalkTabled(const TAcrossWeights& T)
     const int32_t slope = r.Slope;
     const __m128i source16 = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(r.LineColor)), _mm_setzero_si128());
     const int64_t x = r.MajorPosition, last = x + 256 * int64_t(steps - 1);
-    uint32_t c0, c1, c2, c3;
-    if (r.End - r.Start >= 512) {
-        // Two pixels long or more: the start fade alone weighs the first two
-        // steps, the end fade the last two, each between 0 and 256.
-        c0 = uint32_t(((x - r.Start) >> 1) + 128);
-        c1 = c0 + 128;
-        c3 = uint32_t(128 - ((last - r.End) >> 1));
-        c2 = c3 + 128;
-    } else {
-        c0 = StepCoverage(x, r);
-        c1 = StepCoverage(x + 256, r);
-        c2 = StepCoverage(last - 256, r);
-        c3 = StepCoverage(last, r);
-    }
     uint8_t* row = f.PixelBase + (x >> 8) * majorStep;
     int64_t e = r.MinorPosition;
 
@@ -472,26 +469,53 @@ void WalkTabled(const TAcrossWeights& T)
         row += majorStep;
         e += slope;
     };
+    // The weights of a step in 32-bit lanes, mixed in.
+    auto weighed = [&](__m128i Weights) {
+        __m128i w = _mm_packs_epi32(Weights, Weights);
+        w = _mm_unpacklo_epi16(w, w);
+        const __m128i w01 = _mm_unpacklo_epi32(w, w), w23 = _mm_unpackhi_epi32(w, w);
+        mix(w01, w23, Complement(w01), Complement(w23));
+    };
     const __m128i high = _mm_set_epi32(-1, 0, -1, 0);
     auto partial = [&](uint32_t C) {
         const __m128i products = T.Products[position()];
         const __m128i c = _mm_set1_epi32(int32_t(C));
         const __m128i w02 = _mm_srli_epi64(_mm_mul_epu32(products, c), 24);
         const __m128i w13 = _mm_slli_epi64(_mm_mul_epu32(_mm_srli_epi64(products, 32), c), 8);
-        __m128i w = _mm_or_si128(w02, _mm_and_si128(w13, high));
-        w = _mm_packs_epi32(w, w);
-        w = _mm_unpacklo_epi16(w, w);
-        const __m128i w01 = _mm_unpacklo_epi32(w, w), w23 = _mm_unpackhi_epi32(w, w);
-        mix(w01, w23, Complement(w01), Complement(w23));
+        weighed(_mm_or_si128(w02, _mm_and_si128(w13, high)));
     };
-    partial(c0);
-    partial(c1);
-    for (int32_t k = 2; k < steps - 2; ++k) {
-        const __m128i* lanes = T.Lanes[position()];
-        mix(lanes[0], lanes[1], lanes[2], lanes[3]);
+    // A coverage of 8 J: (P 8 J) >> 24 = (P J) >> 21.
+    auto eighths = [&](int32_t J) {
+        const __m128i j = _mm_set1_epi32(J * (512 + 65536));
+        weighed(_mm_srli_epi32(_mm_madd_epi16(T.Halves[position()], j), 21));
+    };
+    auto middle = [&] {
+        for (int32_t k = 2; k < steps - 2; ++k) {
+            const __m128i* lanes = T.Lanes[position()];
+            mix(lanes[0], lanes[1], lanes[2], lanes[3]);
+        }
+    };
+    if (r.End - r.Start >= 512) {
+        // Two pixels long or more: the start fade alone weighs the first two
+        // steps, the end fade the last two. The first step lies the start's
+        // sixteenths before it, the last one past the end's: coverages of
+        // 128 - 8 (start & 15) and 8 (end & 15), and 128 more on the steps
+        // next to them.
+        const int32_t j0 = 16 - int32_t((r.Start >> 4) & 15), j3 = int32_t((r.End >> 4) & 15);
+        eighths(j0);
+        eighths(j0 + 16);
+        middle();
+        eighths(j3 + 16);
+        eighths(j3);
+    } else {
+        const uint32_t c0 = StepCoverage(x, r), c1 = StepCoverage(x + 256, r);
+        const uint32_t c2 = StepCoverage(last - 256, r), c3 = StepCoverage(last, r);
+        partial(c0);
+        partial(c1);
+        middle();
+        partial(c2);
+        partial(c3);
     }
-    partial(c2);
-    partial(c3);
 }
 
 // The tabled walk of the loaded line when it can take it (four steps or
@@ -585,13 +609,14 @@ void LoadLine(const TLine& L, uint32_t Color)
     r.MinorStep = L.YMajor ? 4 : f.Pitch;
     r.Slope = SaturatedSlope(L.B1 - L.B0, L.A1 - L.A0);
     r.AbsSlope = r.Slope < 0 ? (r.Slope == INT32_MIN ? INT32_MAX : -r.Slope) : r.Slope;
-    r.Steps = int32_t(std::clamp<int64_t>((L.A1 >> 4) - (L.A0 >> 4) + 2, 0, INT32_MAX));
+    // The ends come from 32-bit positions, ordered: at most 2^28 + 2 steps.
+    r.Steps = int32_t((L.A1 >> 4) - (L.A0 >> 4) + 2);
     r.LineColor = Color;
     r.FilterWidth = f.LineFilterWidth;
     r.FilterOffset = f.LineFilterOffset;
     // An intensity curve beyond 0..1 would push weights past a whole pixel.
-    r.Intensity = vcCurrentState.LineSmoothing ? std::clamp(f.IntensityTable[std::min(32, r.AbsSlope >> 11)], 0, 256)
-                                               : 255;
+    r.SlopeClass = std::min(32, r.AbsSlope >> 11);
+    r.Intensity = vcCurrentState.LineSmoothing ? std::clamp(f.IntensityTable[size_t(r.SlopeClass)], 0, 256) : 255;
     r.Start = L.A0 * 16;
     r.End = L.A1 * 16;
     r.StartPlus = r.Start + 256;
@@ -636,6 +661,10 @@ bool Clip(const vcTVector2i& P, const vcTVector2i& Q, TLine& L, int ForceYMajor)
 // A solid 2D line in the primitive colour. The filtered mixing walkers of
 // three and four pixels, the ones of nearly every line of a plan, take most
 // lines straight to their tabled walk, as the walker in the slot would.
+// The tabled walk of the four-pixel filter, apart from the three-pixel one
+// that nearly every plan line takes.
+[[gnu::noinline]] bool TryWalkTabled4() { return TryWalkTabled<4>(WriteBounds(vcSWLine.YMajor)); }
+
 [[gnu::flatten]] void Solid2D(const TLine& L)
 {
     LoadLine(L, vcRasterFrame.PrimitiveColor);
@@ -644,7 +673,7 @@ bool Clip(const vcTVector2i& P, const vcTVector2i& Q, TLine& L, int ForceYMajor)
     if (f.PixelBase && (static_cast<int>(f.LineBlendWriter) & 3) == BlendMix) {
         if (f.LineWalker2D == vcTLineWalker::Walk3 && TryWalkTabled<3>(WriteBounds(vcSWLine.YMajor)))
             return;
-        if (f.LineWalker2D == vcTLineWalker::Walk4 && TryWalkTabled<4>(WriteBounds(vcSWLine.YMajor)))
+        if (f.LineWalker2D == vcTLineWalker::Walk4 && TryWalkTabled4())
             return;
     }
     vcSWLineStart();

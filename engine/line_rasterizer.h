@@ -31,6 +31,7 @@ struct vcTLineRegisters {
     bool YMajor = false;
     int64_t MajorStep = 0, MinorStep = 0;  // bytes to the next pixel along each axis
     int32_t Slope = 0, AbsSlope = 0;       // 16.16 minor change per major pixel
+    int32_t SlopeClass = 0;                // min(32, AbsSlope >> 11), of the intensity table
     int32_t Steps = 0;                     // (end >> 4) - (start >> 4) + 2, 28.4 majors
     uint32_t LineColor = 0, EndColor = 0;
     int32_t FilterWidth = 1, FilterOffset = 32768;

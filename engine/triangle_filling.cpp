@@ -297,13 +297,17 @@ inline TFlatEdge FlatEdge(const vcTVector2i& A, const vcTVector2i& B, const int3
     return {int64_t(A.X) * 4096 + ((((-int64_t(A.Y)) & 15) * dx) >> 4), dx, (int64_t(A.Y) + 15) >> 4};
 }
 
-// N pixels of one colour from D on, four at a time; the last four of a span
-// of four or more end it, over pixels already written if they must.
+// N pixels (one or more) of one colour from D on, four at a time; the last
+// four of a span of four or more end it, over pixels already written if they
+// must. A span of one to three pixels, the rows of a small triangle, takes
+// its first, middle and last pixel, which coincide in the shorter ones: no
+// branch on a length the processor cannot foresee.
 inline void FillSpan(uint32_t* D, int64_t N, uint32_t Color)
 {
     if (N < 4) {
-        for (int64_t i = 0; i < N; ++i)
-            D[i] = Color;
+        D[0] = Color;
+        D[N >> 1] = Color;
+        D[N - 1] = Color;
         return;
     }
     const __m128i c = _mm_set1_epi32(int32_t(Color));
@@ -371,7 +375,7 @@ void FillFlat(const vcTVector2i* A, const vcTVector2i* B, const vcTVector2i* C)
     const int64_t r1 = std::min<int64_t>(end, int64_t(f.WriteRect.Bottom) + 1);
     if (r0 >= r1)
         return;
-    const int32_t* R = vcSWReciprocalTable();
+    static const int32_t* const R = vcSWReciprocalTable();
     const TFlatEdge e3 = FlatEdge(*top, *bot, R);
     const int64_t lo = f.WriteRect.Left, hi = int64_t(f.WriteRect.Right) + 1;
     const uint32_t color = f.PrimitiveColor;

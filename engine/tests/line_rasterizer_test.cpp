@@ -257,6 +257,50 @@ TEST_F(LineTest, FilteredWalkerWeighsEveryStepAsItsFormulaDoes)
     vcSetLineFilterCurve(saved4);
 }
 
+// The end steps of a line two pixels long or more take their weights from
+// the sixteenths of its end points, those of a shorter one from its step
+// coverage: lines of all eight octants and of the two axes, each end on
+// every sixteenth of a pixel, from below two to nine pixels long, with both
+// filters and at the alphas of opaque, translucent and terrain lines, must
+// each give the pixels of the step formula.
+TEST_F(LineTest, EndStepsOfEveryOctantAndSixteenthWeighAsTheirFormula)
+{
+    constexpr int32_t width = 64, height = 64;
+    Open(width, height);
+    std::mt19937 random(41);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            Surface->SetPixel(x, y, uint32_t(random()));
+    vcSetLineSmoothing(true);
+    // Directions (major, minor) in sixteenths per pixel of length.
+    const int32_t directions[][2] = {{16, 0}, {16, 5}, {16, 16}, {5, 16}, {0, 16}, {-5, 16}, {-16, 16}, {-16, 5},
+                                     {-16, 0}, {-16, -5}, {-16, -16}, {-5, -16}, {0, -16}, {5, -16}, {16, -16},
+                                     {16, -5}};
+    const int32_t lengths[] = {1, 2, 3, 5, 9};
+    const uint32_t alphas[] = {255, 128, 51};
+    int32_t n = 0;
+    for (int32_t filter : {1, 2}) {
+        vcSetLineFilter(filter);
+        vcSWLoadTargetRegisters();
+        for (const auto& d : directions)
+            for (int32_t length : lengths)
+                for (int32_t sixteenth = 0; sixteenth < 16; ++sixteenth, ++n) {
+                    // The start on this sixteenth in x and y, the end a few
+                    // sixteenths further on than the whole length.
+                    const int32_t extra = (sixteenth * 7) % 16;
+                    const vcTVector2i p{{{32 * 16 + sixteenth, 32 * 16 + (15 - sixteenth)}}};
+                    const vcTVector2i q{{{p.X + d[0] * length + (d[0] > 0 ? extra : d[0] < 0 ? -extra : 0),
+                                          p.Y + d[1] * length + (d[1] > 0 ? extra : d[1] < 0 ? -extra : 0)}}};
+                    vcRasterFrame.PrimitiveColor =
+                        (uint32_t(random()) & 0x00FFFFFFu) | alphas[size_t(n) % std::size(alphas)] << 24;
+                    const std::vector<uint32_t> before = SurfacePixels(*Surface);
+                    vcSWRasterLine2(p, q);
+                    ASSERT_EQ(SurfacePixels(*Surface), ReferenceWalk(before, width, height, filter + 2))
+                        << "filter " << filter << " (" << p.X << "," << p.Y << ")-(" << q.X << "," << q.Y << ")";
+                }
+    }
+}
+
 // 3D lines are not cut to the line clip rectangle: the pixels beside them
 // and their last step reach past the surface and the scissor.
 TEST_F(LineTest, LinesAlongTheBorderWriteNothingOutsideTheScissor)
