@@ -362,13 +362,10 @@ private:
     // which the surface holds the cached world (the road and the preview
     // drawn over it lie inside), X1 > X2 for none; empty when not known.
     std::vector<std::pair<int32_t, int32_t>> FRoadSpans;
-    // The cached world of those rows in blocks of pixels: per block the
-    // value of its first pixel and whether every pixel holds it.
-    std::vector<uint32_t> FWorldBlockValue;
-    std::vector<uint8_t> FWorldBlockUniform;
     // Puts the cached world back in Rect where the road was, draws the
-    // road there by Draw, and works out what changed.
-    void RedrawRoadSpans(const TPixelRect& Rect, bool WorldDrawn, const std::function<void()>& Draw);
+    // road there by Draw, and works out what changed; Rect becomes the
+    // whole window when the road's rows are not known.
+    void RedrawRoadSpans(TPixelRect& Rect, bool WorldDrawn, const std::function<void()>& Draw);
     TRoad* FDraggedRoad = nullptr;  // set while a pass leaves it out or draws it alone
     int FRoadMoves = 0;             // moves and drag frames under way
     TDragPart FDragPart = TDragPart::Everything;
