@@ -173,7 +173,7 @@ void TGrxOriz::RenderSceneDefault()
     // What this frame draws: nothing when nothing changed.
     const bool any = Changed || PreChanged || CurrentChanged;
     FFrameRect = any ? TPixelRect{0, 0, ContextWidth() - 1, ContextHeight() - 1} : TPixelRect{};
-    FFramePartsKnown = false;
+    FFrameRowsKnown = false;
     if (!road) {
         FDragShape = {};
         FMoved = false;
@@ -405,33 +405,9 @@ void TGrxOriz::RedrawRoadSpans(TPixelRect& Rect, bool WorldDrawn, const std::fun
         return;
     }
     // The rows of the rectangle again; outside it, a row keeps what it held.
-    // What changed is shown in bands of rows.
-    constexpr int32_t BandRows = 16;
-    FFrameParts.clear();
-    FFramePartsKnown = true;
-    TPixelRect band;
-    // A band is shown with the one above it when the two together hold
-    // few more pixels than apart: each part shown has a cost of its own.
-    constexpr int64_t MergeSlack = 1024;
-    const auto area = [](const TPixelRect& b) { return int64_t(b.X2 - b.X1 + 1) * (b.Y2 - b.Y1 + 1); };
-    const auto flush = [this, &band, &area] {
-        if (band.Empty())
-            return;
-        if (!FFrameParts.empty()) {
-            TPixelRect& above = FFrameParts.back();
-            const TPixelRect both{std::min(above.X1, band.X1), above.Y1, std::max(above.X2, band.X2), band.Y2};
-            if (area(both) <= area(above) + area(band) + MergeSlack) {
-                above = both;
-                band = {};
-                return;
-            }
-        }
-        FFrameParts.push_back(band);
-        band = {};
-    };
+    FFrameRows.assign(static_cast<size_t>(r.Y2 - r.Y1 + 1), {0, -1});
+    FFrameRowsKnown = true;
     for (int32_t y = r.Y1; y <= r.Y2; ++y) {
-        if ((y - r.Y1) % BandRows == 0)
-            flush();
         auto& span = FRoadSpans[static_cast<size_t>(y)];
         // Written only inside the rectangle, the scissor of the drawing.
         const int32_t a = std::max(first[size_t(y)], r.X1), b = std::min(last[size_t(y)], r.X2);
@@ -442,13 +418,8 @@ void TGrxOriz::RedrawRoadSpans(TPixelRect& Rect, bool WorldDrawn, const std::fun
             c1 = c1 <= c2 ? std::min(c1, a) : a;
             c2 = std::max(c2, b);
         }
-        if (c1 <= c2) {
-            if (band.Empty())
-                band = {c1, y, c2, y};
-            band.X1 = std::min(band.X1, c1);
-            band.X2 = std::max(band.X2, c2);
-            band.Y2 = y;
-        }
+        if (c1 <= c2)
+            FFrameRows[static_cast<size_t>(y - r.Y1)] = {c1, c2};
         // The row's span: what lies outside the rectangle, and what was drawn.
         int32_t s1 = INT32_MAX, s2 = INT32_MIN;
         if (span.first <= span.second) {
@@ -467,7 +438,6 @@ void TGrxOriz::RedrawRoadSpans(TPixelRect& Rect, bool WorldDrawn, const std::fun
         }
         span = s1 <= s2 ? std::pair{s1, s2} : std::pair{0, -1};
     }
-    flush();
 }
 
 }  // namespace vialtro
