@@ -176,20 +176,38 @@ void vcTControl::UpdateRows(const vcTSurface& SrcSurface, int32_t Y,
         int64_t pitch = 0;
         uint8_t* target = FParent->DirectRows(x1 + left, y1 + top, x2 - x1 + 1, y2 - y1 + 1, pitch);
         const int64_t source = SrcSurface.PixelBuffer.Pitch;
+        // Painted rows go in bands of up to BandRows rows, each the columns
+        // of all its rows: a paint has a cost of its own.
+        constexpr int32_t BandRows = 16;
+        int32_t bx1 = 0, by1 = 0, bx2 = -1, by2 = -1;
+        const auto paint = [&] {
+            if (bx1 <= bx2)
+                CopyToHost(SrcSurface, bx1, by1, bx2 - bx1 + 1, by2 - by1 + 1, *FParent, bx1 + left, by1 + top);
+            bx2 = -1;
+        };
         for (size_t i = 0; i < rows.size(); ++i) {
             const auto [a, b] = rows[i];
             if (a > b)
                 continue;
             const int32_t y = Y + static_cast<int32_t>(i);
-            if (!target)
-                CopyToHost(SrcSurface, a, y, b - a + 1, 1, *FParent, a + left, y + top);
-            else if (GammaMode.Performed == 1)
+            if (!target) {
+                if (bx1 <= bx2 && y - by1 >= BandRows)
+                    paint();
+                if (bx1 > bx2) {
+                    bx1 = a, bx2 = b, by1 = y;
+                } else {
+                    bx1 = std::min(bx1, a);
+                    bx2 = std::max(bx2, b);
+                }
+                by2 = y;
+            } else if (GammaMode.Performed == 1)
                 vcCopyPixelRowsMapped(b - a + 1, 1, SrcSurface.GetPixelOffset(a, y), source,
                                       target + int64_t(y - y1) * pitch + int64_t(a - x1) * 4, pitch, GammaRamp32);
             else
                 std::memcpy(target + int64_t(y - y1) * pitch + int64_t(a - x1) * 4, SrcSurface.GetPixelOffset(a, y),
                             size_t(b - a + 1) * 4);
         }
+        paint();
     }
     if (!FParent->EndPaint())
         vcDebugOutput("Win32: Could not release DC");

@@ -57,8 +57,9 @@ public:
     void Update(const vcTSurface& SrcSurface, int32_t SrcX, int32_t SrcY, int32_t SrcWidth, int32_t SrcHeight,
                 int32_t DstX, int32_t DstY) override;
     // The rows into Parent at the control's place, each only its columns:
-    // straight into the window's pixels where it offers them, else row by
-    // row as Update does.
+    // straight into the window's pixels where it offers them, else painted
+    // as Update does in bands of up to 16 rows, each the columns of all its
+    // rows (there the window shows the surface's pixels already).
     void UpdateRows(const vcTSurface& SrcSurface, int32_t Y,
                     std::span<const std::pair<int32_t, int32_t>> Columns) override;
     using vcTContext::Update;

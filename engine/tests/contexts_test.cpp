@@ -220,13 +220,20 @@ TEST_F(Contexts, RowsArePresentedOnlyBetweenTheirColumns)
     c.UpdateRows(*c.Surface, 3, rows);
     EXPECT_TRUE(form.Blocks.empty()) << "open pixels were painted row by row";
     expect([&](int32_t x, int32_t y) { return form.Memory[size_t(y) * 60 + size_t(x)]; }, 3);
+    // Painted, the rows go in one band of the columns of them all, cut to
+    // the surface.
     form.Open = false;
     c.UpdateRows(*c.Surface, 7, rows);
-    expect([&](int32_t x, int32_t y) {
-        const auto p = form.Pixels_.find({x, y});
-        return p == form.Pixels_.end() ? 0u : p->second;
-    }, 7);
-    EXPECT_EQ(form.Blocks.size(), 2u);
+    ASSERT_EQ(form.Blocks.size(), 1u);
+    EXPECT_EQ(form.Blocks[0], (std::vector<int32_t>{10, 27, 6, 3}));
+    EXPECT_EQ(form.Pixels_[std::make_pair(12, 27)], 0xFF000000u | uint32_t(7 * 256 + 2 + 1));
+    // A band holds no more than 16 rows.
+    TFakeHost tall(20, 40, &form, 30, 0);
+    vcTControl t(&tall);
+    t.SetContext();
+    form.Blocks.clear();
+    t.UpdateRows(*t.Surface, 0, std::vector<std::pair<int32_t, int32_t>>(40, {3, 4}));
+    EXPECT_EQ(form.Blocks, (std::vector<std::vector<int32_t>>{{33, 0, 2, 16}, {33, 16, 2, 16}, {33, 32, 2, 8}}));
     // Through software gamma, in the open pixels as well: each channel
     // through the ramp, alpha 0.
     form.Open = true;
