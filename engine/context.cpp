@@ -56,6 +56,17 @@ void vcTContext::Refresh()
 
 void vcTContext::Update(const vcTSurface&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
+void vcTContext::UpdateRows(const vcTSurface& SrcSurface, int32_t Y,
+                            std::span<const std::pair<int32_t, int32_t>> Columns)
+{
+    for (size_t i = 0; i < Columns.size(); ++i) {
+        const auto [a, b] = Columns[i];
+        const int32_t y = Y + static_cast<int32_t>(i);
+        if (a <= b)
+            Update(SrcSurface, a, y, b - a + 1, 1, a, y);
+    }
+}
+
 bool vcTContext::SwapBuffers() { return false; }
 
 void vcTContext::Update(int32_t AGraphicsMode)
@@ -245,6 +256,12 @@ void vcUpdateRect(int32_t SrcX, int32_t SrcY, int32_t SrcWidth, int32_t SrcHeigh
 {
     if (vcTContext* c = vcCurrentState.Context)
         c->Update(SrcX, SrcY, SrcWidth, SrcHeight, DstX, DstY);
+}
+
+void vcUpdateRows(int32_t Y, std::span<const std::pair<int32_t, int32_t>> Columns)
+{
+    if (vcTContext* c = vcCurrentState.Context; c && c->Surface)
+        c->UpdateRows(*c->Surface, Y, Columns);
 }
 
 }  // namespace polyra

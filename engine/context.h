@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <utility>
 
 namespace polyra {
 
@@ -97,6 +99,12 @@ public:
     // base has no target and presents nothing).
     virtual void Update(const vcTSurface& SrcSurface, int32_t SrcX, int32_t SrcY, int32_t SrcWidth,
                         int32_t SrcHeight, int32_t DstX, int32_t DstY);
+    // Presents rows Y, Y + 1, ... of a surface, one per entry of Columns,
+    // each only from its first to its last column (none where first > last),
+    // at the same place of the target: the pixels a frame changed, row by
+    // row (the base: Update of each row's columns).
+    virtual void UpdateRows(const vcTSurface& SrcSurface, int32_t Y,
+                            std::span<const std::pair<int32_t, int32_t>> Columns);
     // Shows the OpenGL back buffer; false when the platform refused (the
     // base holds no OpenGL surface and refuses).
     virtual bool SwapBuffers();
@@ -158,5 +166,8 @@ vcTContext* vcOpenGLContext();
 // rectangle of its surface; nothing without a current context.
 void vcUpdate(int32_t AGraphicsMode);
 void vcUpdateRect(int32_t SrcX, int32_t SrcY, int32_t SrcWidth, int32_t SrcHeight, int32_t DstX, int32_t DstY);
+// Presents the columns of rows Y, Y + 1, ... of the current context's
+// surface (UpdateRows).
+void vcUpdateRows(int32_t Y, std::span<const std::pair<int32_t, int32_t>> Columns);
 
 }  // namespace polyra

@@ -14,6 +14,9 @@
 #include "engine/window_layout.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
 
 namespace polyra {
 
@@ -135,6 +138,77 @@ void vcTControl::Update(const vcTSurface& SrcSurface, int32_t SrcX, int32_t SrcY
     }
     if (FParent->RectVisible(DstX, DstY, SrcWidth, SrcHeight))
         CopyToHost(SrcSurface, SrcX, SrcY, SrcWidth, SrcHeight, *FParent, DstX, DstY);
+    if (!FParent->EndPaint())
+        vcDebugOutput("Win32: Could not release DC");
+}
+
+void vcTControl::UpdateRows(const vcTSurface& SrcSurface, int32_t Y,
+                            std::span<const std::pair<int32_t, int32_t>> Columns)
+{
+    if (!FParent || vcFullScreenContext())
+        return;
+    // Each row cut to the surface being drawn, as Update cuts a rectangle,
+    // and the box of them all.
+    const vcTViewport* viewport = vcCurrentState.Viewport;
+    const vcTSurface& limit = viewport && viewport->Surface ? *viewport->Surface : SrcSurface;
+    const int32_t width = std::min(limit.Width, SrcSurface.Width), height = std::min(limit.Height, SrcSurface.Height);
+    std::vector<std::pair<int32_t, int32_t>> rows(Columns.size(), {0, -1});
+    int32_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
+    for (size_t i = 0; i < Columns.size(); ++i) {
+        const int64_t y = int64_t(Y) + int64_t(i);
+        const int32_t a = std::max(Columns[i].first, 0), b = std::min(Columns[i].second, width - 1);
+        if (y < 0 || y >= height || a > b)
+            continue;
+        rows[i] = {a, b};
+        x1 = std::min(x1, a);
+        x2 = std::max(x2, b);
+        y1 = std::min(y1, static_cast<int32_t>(y));
+        y2 = std::max(y2, static_cast<int32_t>(y));
+    }
+    if (x1 > x2)
+        return;
+    const int32_t left = Left(), top = Top();
+    if (!FParent->BeginPaint()) {
+        vcDebugOutput("Win32: Could not get DC from window");
+        return;
+    }
+    if (FParent->RectVisible(x1 + left, y1 + top, x2 - x1 + 1, y2 - y1 + 1)) {
+        int64_t pitch = 0;
+        uint8_t* target = FParent->DirectRows(x1 + left, y1 + top, x2 - x1 + 1, y2 - y1 + 1, pitch);
+        const int64_t source = SrcSurface.PixelBuffer.Pitch;
+        // Painted rows go in bands of up to BandRows rows, each the columns
+        // of all its rows: a paint has a cost of its own.
+        constexpr int32_t BandRows = 16;
+        int32_t bx1 = 0, by1 = 0, bx2 = -1, by2 = -1;
+        const auto paint = [&] {
+            if (bx1 <= bx2)
+                CopyToHost(SrcSurface, bx1, by1, bx2 - bx1 + 1, by2 - by1 + 1, *FParent, bx1 + left, by1 + top);
+            bx2 = -1;
+        };
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto [a, b] = rows[i];
+            if (a > b)
+                continue;
+            const int32_t y = Y + static_cast<int32_t>(i);
+            if (!target) {
+                if (bx1 <= bx2 && y - by1 >= BandRows)
+                    paint();
+                if (bx1 > bx2) {
+                    bx1 = a, bx2 = b, by1 = y;
+                } else {
+                    bx1 = std::min(bx1, a);
+                    bx2 = std::max(bx2, b);
+                }
+                by2 = y;
+            } else if (GammaMode.Performed == 1)
+                vcCopyPixelRowsMapped(b - a + 1, 1, SrcSurface.GetPixelOffset(a, y), source,
+                                      target + int64_t(y - y1) * pitch + int64_t(a - x1) * 4, pitch, GammaRamp32);
+            else
+                std::memcpy(target + int64_t(y - y1) * pitch + int64_t(a - x1) * 4, SrcSurface.GetPixelOffset(a, y),
+                            size_t(b - a + 1) * 4);
+        }
+        paint();
+    }
     if (!FParent->EndPaint())
         vcDebugOutput("Win32: Could not release DC");
 }

@@ -56,6 +56,12 @@ public:
     // gamma in row blocks of BlockSize bytes through the scratch surface.
     void Update(const vcTSurface& SrcSurface, int32_t SrcX, int32_t SrcY, int32_t SrcWidth, int32_t SrcHeight,
                 int32_t DstX, int32_t DstY) override;
+    // The rows into Parent at the control's place, each only its columns:
+    // straight into the window's pixels where it offers them, else painted
+    // as Update does in bands of up to 16 rows, each the columns of all its
+    // rows (there the window shows the surface's pixels already).
+    void UpdateRows(const vcTSurface& SrcSurface, int32_t Y,
+                    std::span<const std::pair<int32_t, int32_t>> Columns) override;
     using vcTContext::Update;
     // Repaints the control, except while RealTime is set.
     void Invalidate();

@@ -4,6 +4,7 @@
 #include "engine/monk.h"
 #include "engine/pipeline_3d.h"
 #include "engine/transforms_3d.h"
+#include "engine/write_spans.h"
 
 #include <algorithm>
 
@@ -164,6 +165,9 @@ void vcEnd3()
     if (p.Count == 0)
         return;
     vcSWLoadTargetRegisters();
+    // 3D batches note what they may write as a whole.
+    if (vcSWNotingWrites())
+        vcSWNoteWriteRect();
     switch (Im.Kind) {
     case vcpmPoints3: vcSWDrawPoints3(); break;
     case vcpmLines3: vcSWDrawLines3(); break;

@@ -10,6 +10,7 @@
 #include "engine/surface.h"
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
+#include "engine/write_spans.h"
 
 #include <algorithm>
 #include <bit>
@@ -629,6 +630,16 @@ void vcSWScanPolygon()
     if (Pending.empty() || !vcRasterFrame.PixelBase || !surface) {
         Pending.clear();
         return;
+    }
+    // Each row is filled between its crossings: a pixel either side of
+    // every crossing bounds what it fills.
+    if (vcSWNotingWrites()) {
+        const vcTRectanglei& w = vcRasterFrame.WriteRect;
+        for (const TEdge& e : Pending) {
+            const int64_t first = std::max<int64_t>(e.FirstRow, w.Top), last = std::min<int64_t>(e.LastRow, w.Bottom);
+            for (int64_t y = first, x = e.X + (first - e.FirstRow) * e.DX; y <= last; ++y, x += e.DX)
+                vcSWNoteEdgeRow(y, (x >> 16) - 1, (x >> 16) + 1);
+        }
     }
     const vcTCurrentState& s = vcCurrentState;
     const vcTPolygonGradient* gradient = s.PolygonGradient;

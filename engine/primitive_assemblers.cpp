@@ -6,6 +6,7 @@
 #include "engine/points.h"
 #include "engine/raster_frame.h"
 #include "engine/triangle_filling.h"
+#include "engine/write_spans.h"
 
 #include <cstring>
 
@@ -182,6 +183,7 @@ void Points()
     const uint8_t* oc = a.Outcodes + a.First * a.OutcodeStep;
     bool bad = false;
     TColors colors(a.ColorSource);
+    const bool noting = vcSWNotingWrites();
     int64_t prim = 0;
     for (int64_t n = int64_t(a.Count) - 1; n >= 0; --n, ++prim) {
         TCodes c;
@@ -197,7 +199,10 @@ void Points()
             bad = true;
             continue;
         }
-        vcSWPlotPoint2(PositionOf<F>(at, v));
+        const vcTVector2i p = PositionOf<F>(at, v);
+        if (noting)
+            vcSWNotePoint(p);
+        vcSWPlotPoint2(p);
     }
     colors.Finish();
     Finish(bad);
@@ -213,6 +218,7 @@ void Lines()
     const uint8_t* const loopOc = oc;
     bool bad = false;
     TColors colors(a.ColorSource);
+    const bool noting = vcSWNotingWrites();
     int64_t prim = 0;
     for (int64_t n = int64_t(a.Count) - (Mode == ModeLoop ? 1 : 2); n >= 0; n -= Mode == ModeLines ? 2 : 1, ++prim) {
         TCodes c;
@@ -243,6 +249,8 @@ void Lines()
             continue;
         }
         const vcTVector2i p = PositionOf<F>(uAt, u), q = PositionOf<F>(vAt, v);
+        if (noting)
+            vcSWNoteLine(p, q);
         if constexpr (Mode == ModeStrip && F == vcTFetch::Direct) {
             // The next segment's pixels are on their way while this one is drawn.
             if (n >= 1 && (*oc | *(oc + a.OutcodeStep)) == 0)
@@ -294,6 +302,7 @@ void Polygons()
     constexpr int32_t size = Kind == KindGradient ? 4 : 8;
     bool bad = false;
     TColors colors(a.ColorSource);
+    const bool noting = vcSWNotingWrites();
     int64_t prim = 0;
     for (int64_t n = int64_t(a.Count) - N; n >= 0; n -= N, ++prim) {
         TCodes c;
@@ -330,6 +339,8 @@ void Polygons()
                 continue;
             }
         }
+        if (noting)
+            vcSWNotePolygon(p, N);
         Draw<N, Kind>(p, t, c.Or != 0);
     }
     colors.Finish();

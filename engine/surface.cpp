@@ -9,6 +9,7 @@
 #include "engine/rounding.h"
 #include "engine/utils.h"
 #include "engine/viewport.h"
+#include "engine/write_spans.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,19 @@ vcTSurface* FrameBuffer()
 int32_t Clamp32(int64_t V) { return static_cast<int32_t>(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); }
 
 void UnsupportedFormat() { vcDebugOutput("Unsupported pixel format"); }
+
+// Pixels X1..X2 of rows Y1..Y2 of a colour buffer written, for a recording
+// of what was drawn.
+void NoteWrite(const vcTSurface& S, int64_t X1, int64_t Y1, int64_t X2, int64_t Y2)
+{
+    if (!vcWriteSpans.On || S.BytesPerPixel != 4)
+        return;
+    // The rows of a surface with a border lie off the rasteriser's: all of it.
+    if (S.Border != 0)
+        vcSWNoteSurfaceBox(S.PixelBuffer.Offset, S.Width, S.Height, 0, 0, S.Width - 1, S.Height - 1);
+    else
+        vcSWNoteSurfaceBox(S.PixelBuffer.Offset, S.Width, S.Height, X1, Y1, X2, Y2);
+}
 
 }  // namespace
 
@@ -181,6 +195,7 @@ void vcTSurface::SetPixel(int32_t X, int32_t Y, uint32_t Color)
 {
     if (BytesPerPixel != 4 || X < 0 || X >= Width || Y < 0 || Y >= Height)
         return;
+    NoteWrite(*this, X, Y, X, Y);
     vcRasterFrame.SurfaceCombiner(reinterpret_cast<uint32_t*>(GetPixelOffset(X, Y)), Color, 255);
 }
 
@@ -210,6 +225,7 @@ void vcTSurface::Fill(uint32_t Color, int32_t Buffers, int32_t DstX, int32_t Dst
     int32_t w = static_cast<int32_t>(x2 - x1 + 1), h = static_cast<int32_t>(y2 - y1 + 1);
     int32_t x = static_cast<int32_t>(x1), y = static_cast<int32_t>(y1);
     if (Buffers & 1) {
+        NoteWrite(*this, x, y, x + w - 1, y + h - 1);
         if (BytesPerPixel == 4) {
             vcFillPixelRows(Color, w, h, GetPixelOffset(x, y), PixelBuffer.Pitch);
         } else {
@@ -234,9 +250,11 @@ void vcTSurface::Clear(uint32_t Color, int32_t Buffers, int32_t DstX, int32_t Ds
     }
     int32_t sx = DstX, sy = DstY, sw = DstWidth, sh = DstHeight, dx = DstX, dy = DstY;
     if (PixelBufferCache.Offset
-        && ClipFrom(sx, sy, sw, sh, dx, dy, PixelBufferCache.Width, PixelBufferCache.Height))
+        && ClipFrom(sx, sy, sw, sh, dx, dy, PixelBufferCache.Width, PixelBufferCache.Height)) {
+        NoteWrite(*this, dx, dy, dx + sw - 1, dy + sh - 1);
         vcCopyByteRows(sw * BytesPerPixel, sh, PixelBufferCache.Offset + sy * PixelBufferCache.Pitch + int64_t(sx) * BytesPerPixel,
                        PixelBufferCache.Pitch, GetPixelOffset(dx, dy), PixelBuffer.Pitch);
+    }
     if (DepthBuffer.Offset && DepthBufferCache.Offset
         && ClipFrom(sx, sy, sw, sh, dx, dy, DepthBufferCache.Width, DepthBufferCache.Height))
         vcCopyPixelRows(sw, sh, DepthBufferCache.Offset + sy * DepthBufferCache.Pitch + int64_t(sx) * 4,
@@ -472,8 +490,10 @@ void vcTSurface::CopyFrom(const vcTSurface& Src, int32_t SrcX, int32_t SrcY, int
         UnsupportedFormat();
         return;
     }
-    if (ClipFrom(SrcX, SrcY, SrcWidth, SrcHeight, DstX, DstY, Src.Width, Src.Height))
+    if (ClipFrom(SrcX, SrcY, SrcWidth, SrcHeight, DstX, DstY, Src.Width, Src.Height)) {
+        NoteWrite(*this, DstX, DstY, DstX + SrcWidth - 1, DstY + SrcHeight - 1);
         CopyRows(Src, SrcX, SrcY, SrcWidth, SrcHeight, DstX, DstY, false);
+    }
 }
 
 void vcTSurface::CopyFromFrameBuffer() { CopyFromFrameBuffer(0, 0, Width, Height, 0, 0); }
@@ -501,9 +521,11 @@ void vcTSurface::CopyFrom(const vcTMemorySurface& Src, int32_t SrcX, int32_t Src
         UnsupportedFormat();
         return;
     }
-    if (Src.Offset && ClipFrom(SrcX, SrcY, SrcWidth, SrcHeight, DstX, DstY, Src.Width, Src.Height))
+    if (Src.Offset && ClipFrom(SrcX, SrcY, SrcWidth, SrcHeight, DstX, DstY, Src.Width, Src.Height)) {
+        NoteWrite(*this, DstX, DstY, DstX + SrcWidth - 1, DstY + SrcHeight - 1);
         vcCopyPixelRows(SrcWidth, SrcHeight, Src.Offset + SrcY * Src.Pitch + int64_t(SrcX) * 4, Src.Pitch,
                         GetPixelOffset(DstX, DstY), PixelBuffer.Pitch);
+    }
 }
 
 namespace {
@@ -535,6 +557,7 @@ void vcTSurface::DrawHorLine(int32_t X1, int32_t X2, int32_t Y, uint32_t Pattern
     X2 = std::min(X2, s.Right);
     if (X1 > X2)
         return;
+    NoteWrite(*this, X1, Y, X2, Y);
     uint32_t* p = reinterpret_cast<uint32_t*>(GetPixelOffset(X1, Y));
     uint32_t color = vcCurrentState.Color;
     int32_t n = X2 - X1 + 1;
@@ -563,6 +586,7 @@ void vcTSurface::DrawVerLine(int32_t X, int32_t Y1, int32_t Y2, uint32_t Pattern
     Y2 = std::min(Y2, s.Bottom);
     if (Y1 > Y2)
         return;
+    NoteWrite(*this, X, Y1, X, Y2);
     uint32_t color = vcCurrentState.Color;
     vcTSurfaceCombiner combine = vcRasterFrame.SurfaceCombiner;
     for (int32_t y = Y1; y <= Y2; ++y) {

@@ -12,6 +12,7 @@
 #include "engine/text_placement.h"
 #include "engine/transforms_2d.h"
 #include "engine/utils.h"
+#include "engine/write_spans.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,8 @@ void BlitGlyph(const vcTCharacter& C, double PenX, double PenY)
     const int64_t y0 = std::max<int64_t>(top, w.Top), y1 = std::min<int64_t>(bottom, w.Bottom);
     if (x0 > x1 || y0 > y1)
         return;
+    if (vcSWNotingWrites())
+        vcSWNoteBox(x0, y0, x1, y1);
     const uint32_t color = vcCurrentState.Color, rgb = color & 0x00FFFFFFu, alpha = color >> 24;
     // Byte coverage blended by the source alpha, the usual case, goes row by
     // row through the combiner's coverage form.

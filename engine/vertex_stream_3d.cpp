@@ -9,6 +9,7 @@
 #include "engine/transforms_3d.h"
 #include "engine/utils.h"
 #include "engine/viewport.h"
+#include "engine/write_spans.h"
 
 #include <cmath>
 #include <cstring>
@@ -341,6 +342,9 @@ void vcTVertexStream3::Draw(vcTVertexAttributeElementSet3 ElementSet, int32_t In
         return;
     }
     vcSWLoadTargetRegisters();
+    // 3D batches note what they may write as a whole.
+    if (vcSWNotingWrites())
+        vcSWNoteWriteRect();
     vcTVertexAttribute3* pos = position.Attribute;
     pos->L1CacheIdR = ElementSet;
     pos->Process(ElementSet);

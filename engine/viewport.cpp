@@ -193,6 +193,28 @@ void vcTViewport::Update(int32_t OldWidth, int32_t OldHeight)
     UpdateRegionProjections();
 }
 
+namespace {
+
+// The scissor of vcSetScissorCut and the one its primitives are cut at, in
+// surface pixels.
+struct TScissorCut {
+    bool On = false;
+    vcTRectanglei Scissor{};
+    vcTRectanglei Cut{};
+};
+TScissorCut ScissorCut;
+
+// The scissor the clip rectangles are loaded from while the current
+// scissor is C.
+const vcTRectanglei& ClipScissor(const vcTRectanglei& C)
+{
+    const vcTRectanglei& s = ScissorCut.Scissor;
+    const bool cut = ScissorCut.On && C.Left == s.Left && C.Top == s.Top && C.Right == s.Right && C.Bottom == s.Bottom;
+    return cut ? ScissorCut.Cut : C;
+}
+
+}  // namespace
+
 void vcTViewport::SetScissorRectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
 {
     vcTRectanglei& s = State.Scissor;
@@ -222,7 +244,7 @@ void vcTViewport::SetScissorRectangle(int32_t X1, int32_t Y1, int32_t X2, int32_
         return;
     vcCurrentState.Scissor = s;
     vcCurrentState.CurrentScissor = c;
-    vcSWSetClipRectangles(c);
+    vcSWSetClipRectangles(ClipScissor(c));
     if (Surface && vcIsOpenGLContext())
         vcCurrentState.Context->ApplyScissor(c.Left, Surface->Height - c.Bottom - 1, c.Right - c.Left + 1,
                                              c.Bottom - c.Top + 1);
@@ -420,6 +442,26 @@ void vcGetScissor(int32_t& X1, int32_t& Y1, int32_t& X2, int32_t& Y2)
 {
     if (vcTViewport* v = vcGetViewport())
         v->GetScissor(X1, Y1, X2, Y2);
+}
+
+void vcSetScissorCut(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t CutX1, int32_t CutY1, int32_t CutX2,
+                     int32_t CutY2)
+{
+    vcTViewport* v = vcGetViewport();
+    if (!v)
+        return;
+    ScissorCut.On = false;
+    v->SetScissorRectangle(CutX1, CutY1, CutX2, CutY2);
+    const vcTRectanglei cut = vcCurrentState.CurrentScissor;
+    v->SetScissorRectangle(X1, Y1, X2, Y2);
+    ScissorCut = {true, vcCurrentState.CurrentScissor, cut};
+    vcSWSetClipRectangles(ClipScissor(vcCurrentState.CurrentScissor));
+}
+
+void vcEndScissorCut()
+{
+    ScissorCut.On = false;
+    vcSWSetClipRectangles(vcCurrentState.CurrentScissor);
 }
 
 void vcSetWindow(double Left, double Right, double Bottom, double Top)

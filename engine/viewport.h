@@ -144,6 +144,16 @@ void vcSetResizeMode(vcTRectSideSet Sides);
 void vcSetAnchors(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
 void vcSetScissor(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
 void vcGetScissor(int32_t& X1, int32_t& Y1, int32_t& X2, int32_t& Y2);
+// The scissor X1..Y2 of the current viewport, as vcSetScissor sets it,
+// with lines and polygons cut where the larger scissor CutX1..CutY2 cuts
+// them: a primitive crossing the scissor's edge keeps there the pixels a
+// frame under the larger scissor gives it, and only those inside the
+// scissor are written. The cut holds whenever this scissor is set again (as
+// the restores of the state stack do) until vcEndScissorCut.
+void vcSetScissorCut(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t CutX1, int32_t CutY1, int32_t CutX2,
+                     int32_t CutY2);
+// Lines and polygons cut at the current scissor again.
+void vcEndScissorCut();
 void vcSetWindow(double Left, double Right, double Bottom, double Top);
 void vcGetWindow(double& Left, double& Right, double& Bottom, double& Top);
 

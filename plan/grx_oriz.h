@@ -206,10 +206,13 @@ public:
     // The part of the window the last frame drew (all of it after a frame
     // of the whole world).
     const TPixelRect& LastFrameRect() const { return FFrameRect; }
-    // Of a drag frame that drew part of the window, the parts of that
-    // rectangle whose pixels changed (none when nothing did); null when all
-    // of it may have.
-    const std::vector<TPixelRect>* LastFrameParts() const { return FFramePartsKnown ? &FFrameParts : nullptr; }
+    // Of a drag frame that drew part of the window, per row of that
+    // rectangle from its top the first and last column whose pixels may have
+    // changed (first > last where none did); null when all of it may have.
+    const std::vector<std::pair<int32_t, int32_t>>* LastFrameRows() const
+    {
+        return FFrameRowsKnown ? &FFrameRows : nullptr;
+    }
     // During a move of the dragged road, a request for the preview.
     void ChangeWorld() override;
     void Draw() override;
@@ -356,19 +359,16 @@ private:
     TPixelRect FMovedRect;
     bool FMoved = false, FMovedRectValid = false;
     TPixelRect FFrameRect;
-    std::vector<TPixelRect> FFrameParts;
-    bool FFramePartsKnown = false;
+    std::vector<std::pair<int32_t, int32_t>> FFrameRows;
+    bool FFrameRowsKnown = false;
     // Per row of the window while a road is dragged, the columns outside
     // which the surface holds the cached world (the road and the preview
     // drawn over it lie inside), X1 > X2 for none; empty when not known.
     std::vector<std::pair<int32_t, int32_t>> FRoadSpans;
-    // The cached world of those rows in blocks of pixels: per block the
-    // value of its first pixel and whether every pixel holds it.
-    std::vector<uint32_t> FWorldBlockValue;
-    std::vector<uint8_t> FWorldBlockUniform;
     // Puts the cached world back in Rect where the road was, draws the
-    // road there by Draw, and works out what changed.
-    void RedrawRoadSpans(const TPixelRect& Rect, bool WorldDrawn, const std::function<void()>& Draw);
+    // road there by Draw, and works out what changed; Rect becomes the
+    // whole window when the road's rows are not known.
+    void RedrawRoadSpans(TPixelRect& Rect, bool WorldDrawn, const std::function<void()>& Draw);
     TRoad* FDraggedRoad = nullptr;  // set while a pass leaves it out or draws it alone
     int FRoadMoves = 0;             // moves and drag frames under way
     TDragPart FDragPart = TDragPart::Everything;

@@ -9,6 +9,7 @@
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "engine/viewport.h"
+#include "engine/write_spans.h"
 #include "geometry/kor_element.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
@@ -21,8 +22,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-
-#include <emmintrin.h>
 
 namespace vialtro {
 
@@ -57,74 +56,6 @@ struct TPixelBox {
         Y1 = std::min(Y1, Y);
         X2 = std::max(X2, X);
         Y2 = std::max(Y2, Y);
-    }
-};
-
-// 16 pixels of A from X on agree with B there, or with V without B.
-inline bool Same16(const uint32_t* A, const uint32_t* B, uint32_t V, int32_t X)
-{
-    const __m128i v = _mm_set1_epi32(static_cast<int32_t>(V));
-    __m128i d = _mm_setzero_si128();
-    for (int32_t i = 0; i < 16; i += 4) {
-        const __m128i b = B ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + X + i)) : v;
-        d = _mm_or_si128(d, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(A + X + i)), b));
-    }
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF;
-}
-
-// A row of the surface against the same row of the cached world, whose
-// blocks of BlockPixels pixels that hold one value throughout are compared
-// with that value instead (the cache is not read there).
-struct TRowCompare {
-    static constexpr int32_t BlockPixels = 64;
-    const uint32_t* Surface;
-    const uint32_t* Cache;
-    const uint32_t* BlockValue;
-    const uint8_t* BlockUniform;
-
-    const uint32_t* Reference(int32_t Block) const { return BlockUniform[Block] ? nullptr : Cache; }
-    bool Same(int32_t X, const uint32_t* Ref, uint32_t V) const { return Surface[X] == (Ref ? Ref[X] : V); }
-
-    // The first pixel of X1 .. X2 that differs, or X2 + 1.
-    int32_t First(int32_t X1, int32_t X2) const
-    {
-        for (int32_t x = X1; x <= X2;) {
-            const int32_t block = x / BlockPixels, end = std::min(X2, block * BlockPixels + BlockPixels - 1);
-            const uint32_t* ref = Reference(block);
-            const uint32_t v = BlockValue[block];
-            while (x + 15 <= end && Same16(Surface, ref, v, x))
-                x += 16;
-            while (x <= end && Same(x, ref, v))
-                ++x;
-            if (x <= end)
-                return x;
-        }
-        return X2 + 1;
-    }
-    // The last pixel of X1 .. X2 that differs, or X1 - 1.
-    int32_t Last(int32_t X1, int32_t X2) const
-    {
-        for (int32_t x = X2; x >= X1;) {
-            const int32_t block = x / BlockPixels, start = std::max(X1, block * BlockPixels);
-            const uint32_t* ref = Reference(block);
-            const uint32_t v = BlockValue[block];
-            while (x - 15 >= start && Same16(Surface, ref, v, x - 15))
-                x -= 16;
-            while (x >= start && Same(x, ref, v))
-                --x;
-            if (x >= start)
-                return x;
-        }
-        return X1 - 1;
-    }
-    // The first and last pixel of X1 .. X2 that differ; false when none does.
-    bool Difference(int32_t X1, int32_t X2, int32_t& A, int32_t& B) const
-    {
-        A = First(X1, X2);
-        if (A > X2)
-            return false;
-        B = Last(A, X2);
-        return true;
     }
 };
 
@@ -206,14 +137,20 @@ void TGrxOriz::DragShapeOf(TRoad& Road, TDragShape& Shape)
     s.LineData.clear();
     s.LineStart.clear();
     s.LineStart.push_back(0);
+    size_t points = 0;
+    for (const auto& line : Road.ParLinesList)
+        points += line->ParPoints.size();
+    s.LineData.resize(2 * points);
+    double* at = s.LineData.data();
     for (const auto& line : Road.ParLinesList) {
-        for (int i = 0; i < line->Count(); ++i)
-            if (const TParPoint* p = line->iPoint(i)) {
-                s.LineData.push_back(p->_X);
-                s.LineData.push_back(p->_Y);
+        for (const auto& p : line->ParPoints)
+            if (p) {
+                *at++ = p->_X;
+                *at++ = p->_Y;
             }
-        s.LineStart.push_back(s.LineData.size());
+        s.LineStart.push_back(static_cast<size_t>(at - s.LineData.data()));
     }
+    s.LineData.resize(static_cast<size_t>(at - s.LineData.data()));
     // Widenings and structures follow the axis anywhere along it: each is
     // drawn again wherever it lies.
     s.Boxes.clear();
@@ -236,7 +173,7 @@ void TGrxOriz::RenderSceneDefault()
     // What this frame draws: nothing when nothing changed.
     const bool any = Changed || PreChanged || CurrentChanged;
     FFrameRect = any ? TPixelRect{0, 0, ContextWidth() - 1, ContextHeight() - 1} : TPixelRect{};
-    FFramePartsKnown = false;
+    FFrameRowsKnown = false;
     if (!road) {
         FDragShape = {};
         FMoved = false;
@@ -286,10 +223,16 @@ bool TGrxOriz::DragRect(const TDragShape& Last, const TDragShape& Now, TPixelRec
         Now.ExtSnaps)
         return false;
     TPixelBox box;
-    const auto add = [this, &box](double x, double y) {
-        double px, py;
-        WorldToPixel(x, y, px, py);
-        box.Add(px, py);
+    // The view's mapping to pixels, taken once: it is the same for every
+    // point (rotation and scale about the view's centre).
+    double ox, oy, xx, xy, yx, yy;
+    WorldToPixel(ViewX, ViewY, ox, oy);
+    WorldToPixel(ViewX + 1, ViewY, xx, xy);
+    WorldToPixel(ViewX, ViewY + 1, yx, yy);
+    xx -= ox, xy -= oy, yx -= ox, yy -= oy;
+    const auto add = [&](double x, double y) {
+        const double dx = x - ViewX, dy = y - ViewY;
+        box.Add(ox + dx * xx + dy * yx, oy + dx * xy + dy * yy);
     };
     const auto vertex = [](const TDragShape& s, size_t i) {
         return std::pair{s.VertexData.data() + s.VertexStart[i], s.VertexData.data() + s.VertexStart[i + 1]};
@@ -384,23 +327,20 @@ void TGrxOriz::DrawDragFrame(TRoad& Road, bool WorldDrawn)
         // only their pixels inside the rectangle are written: cut at the
         // rectangle, a line that crosses its edge would be drawn a little
         // differently from the same line in a frame of the whole window.
-        vcSetScissor(0, 0, ContextWidth() - 1, ContextHeight() - 1);
-        const vcTRectanglei window = vcCurrentState.CurrentScissor;
-        vcSetScissor(r.X1, r.Y1, r.X2, r.Y2);
-        const auto cutAsTheWindow = [&window] { vcSWSetClipRectangles(window); };
-        cutAsTheWindow();
+        vcSetScissorCut(r.X1, r.Y1, r.X2, r.Y2, 0, 0, ContextWidth() - 1, ContextHeight() - 1);
         {
-            TScopedValue<TRoad*> dragged(FDraggedRoad, &Road);
-            DrawZIndexedItems(TDragPart::RoadOnly);
-            cutAsTheWindow();
-            DrawSelectedItems(TDragPart::RoadOnly);
-            cutAsTheWindow();
+            struct TCut {
+                ~TCut() { vcEndScissorCut(); }
+            } cut;
+            {
+                TScopedValue<TRoad*> dragged(FDraggedRoad, &Road);
+                DrawZIndexedItems(TDragPart::RoadOnly);
+                DrawSelectedItems(TDragPart::RoadOnly);
+            }
+            PreDraw();
+            DrawExtSnapsPreview();
+            DrawCurrent();
         }
-        PreDraw();
-        cutAsTheWindow();
-        DrawExtSnapsPreview();
-        cutAsTheWindow();
-        DrawCurrent();
         vcPopState();
     });
     std::swap(FDragShape, FMovedShape);
@@ -409,28 +349,26 @@ void TGrxOriz::DrawDragFrame(TRoad& Road, bool WorldDrawn)
 
 // The surface holds the cached world with the road drawn over it. Where a
 // row of the rectangle holds only the world, neither the road of the last
-// frame nor the one of this frame has to be put back or shown: what was
-// drawn is found by comparing the surface with the cache after drawing.
-void TGrxOriz::RedrawRoadSpans(const TPixelRect& Rect, bool WorldDrawn, const std::function<void()>& Draw)
+// frame nor the one of this frame has to be put back or shown: the engine
+// notes, row by row, the columns its drawing of the road may have written.
+void TGrxOriz::RedrawRoadSpans(TPixelRect& Rect, bool WorldDrawn, const std::function<void()>& Draw)
 {
-    const TPixelRect& r = Rect;
     vcTSurface* surface = vcCurrentState.Viewport ? vcCurrentState.Viewport->Surface : nullptr;
     const int32_t w = ContextWidth(), h = ContextHeight();
     const bool cached = surface && surface->Caching && surface->BytesPerPixel == 4 && surface->Width == w &&
                         surface->Height == h && surface->PixelBuffer.Offset && surface->PixelBufferCache.Offset &&
                         surface->PixelBufferCache.Width == w && surface->PixelBufferCache.Height == h &&
                         vcCurrentState.Viewport->FX == 0 && vcCurrentState.Viewport->FY == 0;
-    constexpr int32_t BlockPixels = TRowCompare::BlockPixels;
-    const size_t blocks = static_cast<size_t>((w + BlockPixels - 1) / BlockPixels);
-    if (!cached || WorldDrawn || FRoadSpans.size() != static_cast<size_t>(h) ||
-        FWorldBlockValue.size() != blocks * FRoadSpans.size())
+    if (!cached || WorldDrawn || FRoadSpans.size() != static_cast<size_t>(h))
         FRoadSpans.clear();
     const bool known = !FRoadSpans.empty();
+    // Without the rows of the road drawn before, all of the window is put
+    // back and drawn again.
+    if (!known)
+        Rect = {0, 0, w - 1, h - 1};
+    const TPixelRect& r = Rect;
     const auto row = [](const vcTMemorySurface& m, int32_t y) {
         return reinterpret_cast<uint32_t*>(m.Offset + int64_t(y) * m.Pitch);
-    };
-    const auto pixels = [surface](int32_t y) {
-        return reinterpret_cast<uint32_t*>(surface->GetPixelOffset(0, y));
     };
     // Per row of the rectangle, the columns put back.
     std::vector<std::pair<int32_t, int32_t>> restored;
@@ -442,71 +380,46 @@ void TGrxOriz::RedrawRoadSpans(const TPixelRect& Rect, bool WorldDrawn, const st
                 const int32_t x1 = std::max(a, r.X1), x2 = std::min(b, r.X2);
                 restored[static_cast<size_t>(y - r.Y1)] = {x1, x2};
                 if (x1 <= x2)
-                    std::memcpy(pixels(y) + x1, row(surface->PixelBufferCache, y) + x1, size_t(x2 - x1 + 1) * 4);
+                    std::memcpy(reinterpret_cast<uint32_t*>(surface->GetPixelOffset(0, y)) + x1,
+                                row(surface->PixelBufferCache, y) + x1, size_t(x2 - x1 + 1) * 4);
             }
         } else {
             vcClearRect(r.X1, r.Y1, r.X2 - r.X1 + 1, r.Y2 - r.Y1 + 1);  // the cached world there
         }
     }
-    Draw();
-    if (!cached)
+    const bool noting = cached && vcBeginWriteSpans();
+    {
+        struct TNoting {
+            ~TNoting() { vcEndWriteSpans(); }
+        } ending;
+        Draw();
+    }
+    if (!noting)
         return;
-    const auto compare = [&](int32_t y) {
-        const size_t at = static_cast<size_t>(y) * blocks;
-        return TRowCompare{pixels(y), row(surface->PixelBufferCache, y), FWorldBlockValue.data() + at,
-                           FWorldBlockUniform.data() + at};
-    };
+    const std::vector<int32_t>&first = vcWriteSpans.First, &last = vcWriteSpans.Last;
     if (!known) {
-        // Every row, once, after the world was cached: its blocks, and
-        // where the road was drawn over it.
-        FWorldBlockValue.assign(blocks * static_cast<size_t>(h), 0);
-        FWorldBlockUniform.assign(blocks * static_cast<size_t>(h), 0);
         FRoadSpans.assign(static_cast<size_t>(h), {0, -1});
-        for (int32_t y = 0; y < h; ++y) {
-            const uint32_t* cache = row(surface->PixelBufferCache, y);
-            for (size_t k = 0; k < blocks; ++k) {
-                const int32_t x1 = static_cast<int32_t>(k) * BlockPixels, x2 = std::min(w - 1, x1 + BlockPixels - 1);
-                const uint32_t v = cache[x1];
-                const size_t at = static_cast<size_t>(y) * blocks + k;
-                FWorldBlockValue[at] = v;
-                FWorldBlockUniform[at] = std::all_of(cache + x1, cache + x2 + 1, [v](uint32_t c) { return c == v; });
-            }
-            int32_t a, b;
-            if (compare(y).Difference(0, w - 1, a, b))
-                FRoadSpans[static_cast<size_t>(y)] = {a, b};
-        }
+        for (int32_t y = 0; y < h; ++y)
+            if (first[size_t(y)] <= last[size_t(y)])
+                FRoadSpans[size_t(y)] = {first[size_t(y)], last[size_t(y)]};
         return;
     }
     // The rows of the rectangle again; outside it, a row keeps what it held.
-    // What changed is shown in bands of rows.
-    constexpr int32_t BandRows = 16;
-    FFrameParts.clear();
-    FFramePartsKnown = true;
-    TPixelRect band;
-    const auto flush = [this, &band] {
-        if (!band.Empty())
-            FFrameParts.push_back(band);
-        band = {};
-    };
+    FFrameRows.assign(static_cast<size_t>(r.Y2 - r.Y1 + 1), {0, -1});
+    FFrameRowsKnown = true;
     for (int32_t y = r.Y1; y <= r.Y2; ++y) {
-        if ((y - r.Y1) % BandRows == 0)
-            flush();
         auto& span = FRoadSpans[static_cast<size_t>(y)];
-        int32_t a = 0, b = -1;
-        const bool drawn = compare(y).Difference(r.X1, r.X2, a, b);
+        // Written only inside the rectangle, the scissor of the drawing.
+        const int32_t a = std::max(first[size_t(y)], r.X1), b = std::min(last[size_t(y)], r.X2);
+        const bool drawn = a <= b;
         // Changed: what was put back and what was drawn.
         auto [c1, c2] = restored[static_cast<size_t>(y - r.Y1)];
         if (drawn) {
             c1 = c1 <= c2 ? std::min(c1, a) : a;
             c2 = std::max(c2, b);
         }
-        if (c1 <= c2) {
-            if (band.Empty())
-                band = {c1, y, c2, y};
-            band.X1 = std::min(band.X1, c1);
-            band.X2 = std::max(band.X2, c2);
-            band.Y2 = y;
-        }
+        if (c1 <= c2)
+            FFrameRows[static_cast<size_t>(y - r.Y1)] = {c1, c2};
         // The row's span: what lies outside the rectangle, and what was drawn.
         int32_t s1 = INT32_MAX, s2 = INT32_MIN;
         if (span.first <= span.second) {
@@ -525,7 +438,6 @@ void TGrxOriz::RedrawRoadSpans(const TPixelRect& Rect, bool WorldDrawn, const st
         }
         span = s1 <= s2 ? std::pair{s1, s2} : std::pair{0, -1};
     }
-    flush();
 }
 
 }  // namespace vialtro

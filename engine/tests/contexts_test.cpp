@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -177,6 +178,72 @@ TEST_F(Contexts, PlainPresentCopiesOnceAtTheControlsPlaceInItsParent)
     c.Refresh();
     EXPECT_EQ(form.Blocks.size(), 1u);
     EXPECT_TRUE(Debug.Saw("Win32: Could not get DC from window"));
+}
+
+// A window whose pixels lie open in memory, 32-bit rows of its width.
+class TOpenHost : public TFakeHost {
+public:
+    using TFakeHost::TFakeHost;
+    uint8_t* DirectRows(int32_t X, int32_t Y, int32_t Width, int32_t Height, int64_t& Pitch) override
+    {
+        if (!Open || X < 0 || Y < 0 || X + Width > W || Y + Height > H)
+            return nullptr;
+        Pitch = int64_t(W) * 4;
+        return reinterpret_cast<uint8_t*>(Memory.data() + size_t(Y) * size_t(W) + size_t(X));
+    }
+    bool Open = true;
+    std::vector<uint32_t> Memory = std::vector<uint32_t>(size_t(W) * size_t(H), 0);
+};
+
+// Only the columns of each row given are shown, cut to the surface, at the
+// control's place; straight into open pixels or row by row.
+TEST_F(Contexts, RowsArePresentedOnlyBetweenTheirColumns)
+{
+    TOpenHost form(60, 40);
+    TFakeHost box(20, 10, &form, 10, 20);
+    vcTControl c(&box);
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 20; ++x) {
+            const uint32_t v = 0xFF000000u | uint32_t(y * 256 + x + 1);
+            std::memcpy(c.Surface->GetPixelOffset(x, y), &v, 4);
+        }
+    const std::vector<std::pair<int32_t, int32_t>> rows = {{2, 5}, {0, -1}, {-3, 1}, {18, 40}, {7, 7}};
+    // Each row shown, from Y0 on, only between its columns.
+    const auto expect = [&](const std::function<uint32_t(int32_t, int32_t)>& shown, int32_t y0) {
+        for (int32_t y = 0; y < 10; ++y)
+            for (int32_t x = 0; x < 20; ++x) {
+                const size_t i = size_t(y - y0);
+                const bool in = y >= y0 && i < rows.size() && x >= rows[i].first && x <= rows[i].second;
+                EXPECT_EQ(shown(x + 10, y + 20), in ? 0xFF000000u | uint32_t(y * 256 + x + 1) : 0u) << x << ", " << y;
+            }
+    };
+    c.UpdateRows(*c.Surface, 3, rows);
+    EXPECT_TRUE(form.Blocks.empty()) << "open pixels were painted row by row";
+    expect([&](int32_t x, int32_t y) { return form.Memory[size_t(y) * 60 + size_t(x)]; }, 3);
+    // Painted, the rows go in one band of the columns of them all, cut to
+    // the surface.
+    form.Open = false;
+    c.UpdateRows(*c.Surface, 7, rows);
+    ASSERT_EQ(form.Blocks.size(), 1u);
+    EXPECT_EQ(form.Blocks[0], (std::vector<int32_t>{10, 27, 6, 3}));
+    EXPECT_EQ(form.Pixels_[std::make_pair(12, 27)], 0xFF000000u | uint32_t(7 * 256 + 2 + 1));
+    // A band holds no more than 16 rows.
+    TFakeHost tall(20, 40, &form, 30, 0);
+    vcTControl t(&tall);
+    t.SetContext();
+    form.Blocks.clear();
+    t.UpdateRows(*t.Surface, 0, std::vector<std::pair<int32_t, int32_t>>(40, {3, 4}));
+    EXPECT_EQ(form.Blocks, (std::vector<std::vector<int32_t>>{{33, 0, 2, 16}, {33, 16, 2, 16}, {33, 32, 2, 8}}));
+    // Through software gamma, in the open pixels as well: each channel
+    // through the ramp, alpha 0.
+    form.Open = true;
+    c.Surface->Fill(0x80402010u, 1);
+    c.SetGamma(2.0);
+    c.UpdateRows(*c.Surface, 0, rows);
+    const uint32_t p = form.Memory[size_t(20) * 60 + 12];
+    EXPECT_EQ(p >> 24, 0u);
+    EXPECT_EQ((p >> 16) & 0xFF, uint32_t(std::lround(std::pow(0x40 / 255.0, 2.0) * 65535)) >> 8);
+    EXPECT_EQ(form.Memory[size_t(20) * 60 + 16], 0u) << "a column past the row's last was shown";
 }
 
 TEST_F(Contexts, ControlsDoNotPresentWhileAContextIsFullScreen)

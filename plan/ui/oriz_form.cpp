@@ -146,12 +146,11 @@ void TOrizForm::PresentFrame()
         return;
     }
     const TGrxOriz::TPixelRect& drawn = oriz->LastFrameRect();
-    // A drag frame asked for here shows only the parts of it that changed:
-    // the rest of the rectangle already shows the same pixels.
-    const std::vector<TGrxOriz::TPixelRect>* parts = oriz->LastFrameParts();
-    if (parts && event == QRect(QPoint(drawn.X1, drawn.Y1), QPoint(drawn.X2, drawn.Y2))) {
-        for (const TGrxOriz::TPixelRect& p : *parts)
-            vcUpdateRect(p.X1, p.Y1, p.X2 - p.X1 + 1, p.Y2 - p.Y1 + 1, p.X1, p.Y1);
+    // A drag frame asked for here shows only the columns of its rows that
+    // changed: the rest of the rectangle already shows the same pixels.
+    const std::vector<std::pair<int32_t, int32_t>>* rows = oriz->LastFrameRows();
+    if (rows && event == QRect(QPoint(drawn.X1, drawn.Y1), QPoint(drawn.X2, drawn.Y2))) {
+        vcUpdateRows(drawn.Y1, *rows);
         return;
     }
     vcUpdateRect(event.x(), event.y(), event.width(), event.height(), event.x(), event.y());
