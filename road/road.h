@@ -157,6 +157,9 @@ public:
     // (-1 outside the road) and the element (-1 on a straight).
     double ItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Koryfi, int& Element,
                        int KoryfiHint) const;
+    // The vertex whose point is the axis at the station when the group of
+    // vertex Koryfi ends in a corner without a curve there; -1 otherwise.
+    int CornerAtStation(int Koryfi, double CurKilo) const;
     // As ItemsofAxis, with the first and last tangents prolonged.
     double ExtItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Koryfi, int& Element,
                           int KoryfiHint) const;

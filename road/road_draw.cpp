@@ -8,6 +8,7 @@
 #include "engine/state_stack.h"
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
+#include "road/axis_sampler.h"
 #include "road/road_pi.h"
 
 #include <algorithm>
@@ -43,11 +44,9 @@ std::vector<std::pair<double, double>> TRoad::ShownAxisStretches() const
     // the corner of its tangents, a straight on its leg of the polygon.
     std::vector<std::pair<double, double>> shown;
     for (int k = 0; k < n; ++k) {
-        const double from = k == 0 ? -INFINITY : iPI(k)->CurveStart();
-        const double to = k == n - 1 ? INFINITY : iPI(k + 1)->CurveStart();
         double bx0 = INFINITY, by0 = INFINITY, bx1 = -INFINITY, by1 = -INFINITY;
         for (int j = std::max(0, k - 1); j <= std::min(n - 1, k + 1); ++j) {
-            const TRoadPI& pi = *iPI(j);
+            const TRoadPI& pi = *PIList[static_cast<size_t>(j)];
             bx0 = std::min(bx0, pi.X);
             by0 = std::min(by0, pi.Y);
             bx1 = std::max(bx1, pi.X);
@@ -55,6 +54,8 @@ std::vector<std::pair<double, double>> TRoad::ShownAxisStretches() const
         }
         if (bx1 < x0 || bx0 > x1 || by1 < y0 || by0 > y1)
             continue;
+        const double from = k == 0 ? -INFINITY : PIList[static_cast<size_t>(k)]->CurveStart();
+        const double to = k == n - 1 ? INFINITY : PIList[static_cast<size_t>(k + 1)]->CurveStart();
         if (!shown.empty() && shown.back().second >= from)
             shown.back().second = std::max(shown.back().second, to);
         else
@@ -97,7 +98,7 @@ void TRoad::Draw()
                 ++stretch;
             return stretch < shown.size() && shown[stretch].first <= s;
         };
-        int vertex = 0, element = -1;
+        TAxisSampler axis(*this);
         const int steps = static_cast<int>(std::ceil(end / step));
         bool open = false, before = false, here = isShown(0);
         for (int i = 0; i <= steps; ++i) {
@@ -108,12 +109,8 @@ void TRoad::Draw()
                     open = true;
                 }
                 double x = 0, y = 0;
-                const double s = std::min(end, i * step);
-                ItemsofAxis(s, x, y, vertex, element, std::max(vertex, 0));
-                if (vertex >= 0)
+                if (axis.At(std::min(end, i * step), x, y))
                     polyra::vcVertex2(x, y);
-                else
-                    vertex = 0;
             } else if (open) {
                 // Far from the pixels drawn to: the strip breaks here.
                 polyra::vcEnd();
