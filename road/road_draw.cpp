@@ -64,6 +64,62 @@ std::vector<std::pair<double, double>> TRoad::ShownAxisStretches() const
     return shown;
 }
 
+std::vector<TRoad::TAxisSample> TRoad::AxisSamples(double step) const
+{
+    std::vector<TAxisSample> samples;
+    if (!(step > 0) || PIList.empty())
+        return samples;
+    // Only the stretches of the axis that can reach the pixels drawn to are
+    // sampled within their curves.
+    const std::vector<std::pair<double, double>> shown = ShownAxisStretches();
+    size_t stretch = 0;
+    // Whether [a, b] meets a shown stretch; a never decreases.
+    const auto meets = [&](double a, double b) {
+        while (stretch < shown.size() && shown[stretch].second < a)
+            ++stretch;
+        return stretch < shown.size() && shown[stretch].first <= b;
+    };
+    const auto add = [&](double s, double x, double y) {
+        if (samples.empty() || s > samples.back().Station)
+            samples.push_back({s, meets(s, s), x, y});
+    };
+    TAxisSampler axis(*this);
+    for (const auto& pi : PIList) {
+        const TKorElement* first = nullptr;
+        const TKorElement* last = nullptr;
+        for (const auto& e : pi->Elements)
+            if (e->Length > 0) {
+                first = first ? first : e.get();
+                last = e.get();
+            }
+        if (!first) {
+            // A corner without a curve, or an end of the road.
+            if (pi->KorType != KorAuxiliary)
+                add(pi->KKiloPos, pi->X, pi->Y);
+            continue;
+        }
+        // The group's own grid from its start, so that it is drawn the same
+        // wherever the road before it changed length: equal parts of about
+        // the step (up to one and a half of it), at most 20000.
+        const double a = first->Kilopos, b = last->Kilopos + last->Length;
+        add(a, first->X1, first->Y1);
+        if (!(b > a))
+            continue;
+        if (meets(a, b)) {
+            const double length = b - a;
+            const int parts = static_cast<int>(std::clamp(std::round(length / step), 1.0, 20000.0));
+            for (int j = 1; j < parts; ++j) {
+                const double s = a + length * j / parts;
+                double x = 0, y = 0;
+                if (axis.At(s, x, y))
+                    add(s, x, y);
+            }
+        }
+        add(b, last->X2, last->Y2);
+    }
+    return samples;
+}
+
 void TRoad::Draw()
 {
     if (PIList.empty())
@@ -80,44 +136,31 @@ void TRoad::Draw()
     polyra::vcEnd();
     const double end = EndXth();
     if (Calculated && std::isfinite(end) && end > 0) {
-        // Samples about 3 pixels apart, never more than 20000 along the road.
+        // Curves are drawn through points about 3 pixels apart, straights
+        // through their ends.
         double step = polyra::vcInverseTransformDistance(3, 0);
         if (!std::isfinite(step) || step <= 0)
             step = end / 1000;
-        step = std::max(step, end / 20000);
         if (PreviewDraw)
             polyra::vcSetColor4f(0.3f, 0.8f, 1, 1);
         else
             polyra::vcSetColor4f(1, 1, 0.25f, 1);
-        // Only the stretches of the axis that can reach the pixels drawn
-        // to are sampled; the strip breaks where it is well outside them.
-        const std::vector<std::pair<double, double>> shown = ShownAxisStretches();
-        size_t stretch = 0;
-        const auto isShown = [&](double s) {
-            while (stretch < shown.size() && shown[stretch].second < s)
-                ++stretch;
-            return stretch < shown.size() && shown[stretch].first <= s;
-        };
-        TAxisSampler axis(*this);
-        const int steps = static_cast<int>(std::ceil(end / step));
-        bool open = false, before = false, here = isShown(0);
-        for (int i = 0; i <= steps; ++i) {
-            const bool next = i < steps && isShown(std::min(end, (i + 1) * step));
-            if (here || before || next) {
+        const std::vector<TAxisSample> samples = AxisSamples(step);
+        // The strip breaks where it is well outside the pixels drawn to.
+        bool open = false;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const bool near = samples[i].Shown || (i > 0 && samples[i - 1].Shown) ||
+                              (i + 1 < samples.size() && samples[i + 1].Shown);
+            if (near) {
                 if (!open) {
                     polyra::vcBegin(polyra::vcpmLineStrip);
                     open = true;
                 }
-                double x = 0, y = 0;
-                if (axis.At(std::min(end, i * step), x, y))
-                    polyra::vcVertex2(x, y);
+                polyra::vcVertex2(samples[i].X, samples[i].Y);
             } else if (open) {
-                // Far from the pixels drawn to: the strip breaks here.
                 polyra::vcEnd();
                 open = false;
             }
-            before = here;
-            here = next;
         }
         if (open)
             polyra::vcEnd();

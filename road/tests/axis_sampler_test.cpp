@@ -213,3 +213,115 @@ TEST(AxisSampler, RoadsOfFewerThanTwoVerticesHaveNoAxisToWalk)
 }
 
 }  // namespace
+
+namespace {
+
+// The drawn points of a road's axis at a step, by station.
+std::vector<std::pair<double, TRealPoint>> DrawnPoints(const TRoad& road, double step)
+{
+    std::vector<std::pair<double, TRealPoint>> points;
+    for (const TRoad::TAxisSample& s : road.AxisSamples(step))
+        points.emplace_back(s.Station, TRealPoint{s.X, s.Y});
+    return points;
+}
+
+// The stations of the curve groups' ends, and of the corners and ends of
+// the straights; the groups' spans.
+struct TAxisShape {
+    std::vector<double> Ends;
+    std::vector<std::pair<double, double>> Groups;
+    explicit TAxisShape(const TRoad& road)
+    {
+        for (const auto& pi : road.PIList) {
+            double a = INFINITY, b = -INFINITY;
+            for (const auto& e : pi->Elements)
+                if (e->Length > 0) {
+                    a = std::min(a, e->Kilopos);
+                    b = std::max(b, e->Kilopos + e->Length);
+                }
+            if (a < b) {
+                Groups.emplace_back(a, b);
+                Ends.push_back(a);
+                Ends.push_back(b);
+            } else if (pi->KorType != KorAuxiliary) {
+                Ends.push_back(pi->KKiloPos);
+            }
+        }
+    }
+    bool InGroup(double s) const
+    {
+        return std::any_of(Groups.begin(), Groups.end(), [s](auto g) { return s > g.first && s < g.second; });
+    }
+    bool IsEnd(double s) const
+    {
+        return std::any_of(Ends.begin(), Ends.end(), [s](double e) { return std::fabs(e - s) < 1e-9; });
+    }
+};
+
+}  // namespace
+
+// Curves are drawn through points about the step apart; straights only
+// through their ends and corners, where a polyline through more points
+// would draw the same line. Every point lies on the axis.
+TEST(AxisSamples, CurvesAreSampledAtTheStepAndStraightsAtTheirEndsAndCorners)
+{
+    for (const TRoadCase& c : Roads())
+        for (double step : {0.7, 3.0, 40.0}) {
+            const std::unique_ptr<TRoad> road = Calculated(c);
+            const TAxisShape shape(*road);
+            const std::vector<TRoad::TAxisSample> samples = road->AxisSamples(step);
+            ASSERT_GE(samples.size(), 2u) << c.Name;
+            EXPECT_EQ(samples.front().Station, 0) << c.Name;
+            EXPECT_EQ(samples.back().Station, road->EndXth()) << c.Name;
+            for (double s : shape.Ends)
+                EXPECT_TRUE(std::any_of(samples.begin(), samples.end(),
+                                        [s](const TRoad::TAxisSample& a) { return a.Station == s; }))
+                    << c.Name << ": no point at " << s;
+            for (size_t i = 0; i < samples.size(); ++i) {
+                const TRoad::TAxisSample& a = samples[i];
+                EXPECT_TRUE(a.Shown) << c.Name << ": nothing hides the axis without a view";
+                TRealPoint p;
+                road->ItemsofAxis(a.Station, p);
+                EXPECT_NEAR(a.X, p.xi, 1e-6) << c.Name << " at " << a.Station;
+                EXPECT_NEAR(a.Y, p.yi, 1e-6) << c.Name << " at " << a.Station;
+                EXPECT_TRUE(shape.IsEnd(a.Station) || shape.InGroup(a.Station))
+                    << c.Name << ": a point inside a straight at " << a.Station;
+                if (i + 1 == samples.size())
+                    continue;
+                const double b = samples[i + 1].Station;
+                ASSERT_LT(a.Station, b) << c.Name;
+                if (shape.InGroup((a.Station + b) / 2))
+                    EXPECT_LE(b - a.Station, 1.5 * step * (1 + 1e-12)) << c.Name << " at " << a.Station;
+            }
+        }
+}
+// Moving a vertex changes the length of the road before the curves further
+// on, not those curves: their drawn points must stay where they were, so
+// that a drag frame, which leaves them on the screen, matches a whole one.
+TEST(AxisSamples, DraggingAVertexLeavesTheDrawnPointsOfCurvesFarFromItInPlace)
+{
+    TRoad road(&Project());
+    test_road::BuildAccuracyRoad(road, 20261217, 14);
+    road.Calculate();
+    ASSERT_TRUE(road.Calculated);
+    const double step = 2.5;
+    const double from = road.iPI(6)->CurveStart();
+    std::vector<TRealPoint> before;
+    for (const auto& [s, p] : DrawnPoints(road, step))
+        if (s >= from)
+            before.push_back(p);
+    road.iPI(2)->X += 9;
+    road.iPI(2)->Y -= 4;
+    road.Calculate();
+    ASSERT_TRUE(road.Calculated);
+    ASSERT_NE(road.iPI(6)->CurveStart(), from) << "the move did not change the stations further on";
+    std::vector<TRealPoint> after;
+    for (const auto& [s, p] : DrawnPoints(road, step))
+        if (s >= road.iPI(6)->CurveStart())
+            after.push_back(p);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_NEAR(after[i].xi, before[i].xi, 1e-8) << i;
+        EXPECT_NEAR(after[i].yi, before[i].yi, 1e-8) << i;
+    }
+}
