@@ -3,7 +3,7 @@
 // elements) over a terrain of about 100,000 triangles, panned and zoomed,
 // with Qt's raster QPainter drawing the same primitives in the same run:
 // the terrain's faces (one colour each), its edges and points, then each
-// road's vertex polygon and sampled axis (at the step the road draws with),
+// road's vertex polygon and its axis through the points the road draws,
 // all computed before the pass as the terrain's render streams are. Each
 // engine frame is the whole plan view frame: limits, item lists (the
 // triangles listed for the limits pass), z-order sort, items and overlay.
@@ -135,7 +135,7 @@ struct TScene {
     }
 
     // The same polylines through QPainter: each road's vertex polygon and
-    // its axis sampled 3 pixels apart.
+    // its axis through the points it is drawn through.
     void Paint(std::vector<QPolygonF>& axes, std::vector<QPolygonF>& polygons)
     {
         const TTerrain& terrain = *Terrains.CurrentTerrain;
@@ -202,17 +202,8 @@ struct TScene {
             const TRoad& road = *Roads[r];
             for (const auto& pi : road.PIList)
                 polygons[r] << QPointF(pi->X, pi->Y);
-            const double end = road.EndXth();
-            const double step = std::max(3 / View->ViewScaleX, end / 20000);
-            int vertex = 0, element = -1;
-            for (int i = 0, n = static_cast<int>(std::ceil(end / step)); i <= n; ++i) {
-                double x = 0, y = 0;
-                road.ItemsofAxis(std::min(end, i * step), x, y, vertex, element, std::max(vertex, 0));
-                if (vertex >= 0)
-                    axes[r] << QPointF(x, y);
-                else
-                    vertex = 0;
-            }
+            for (const TRoad::TAxisSample& a : road.AxisSamples(3 / View->ViewScaleX))
+                axes[r] << QPointF(a.X, a.Y);
         }
     }
 };

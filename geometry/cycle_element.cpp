@@ -22,14 +22,20 @@ bool TGeneralCycleElement::SnapOnFeature(double& myX, double& myY, double xi, do
 
 std::string TGeneralCycleElement::GetString() const { return "R = " + FixedText(R, 3); }
 
-double TGeneralCycleElement::AngleXYOfKiloPos(double KPos, double& x, double& y) const
+double TGeneralCycleElement::StartTheta() const { return DegToRad(AngleOfVector(X1 - XO, Y1 - YO)); }
+
+void TGeneralCycleElement::PointFromTheta(double t0, bool left, double KPos, double& x, double& y) const
 {
-    const bool left = LeftTurn();
-    const double t0 = DegToRad(AngleOfVector(X1 - XO, Y1 - YO));
     const double phi = R == 0 ? 0.0 : (KPos - Kilopos) / R;
     const double t = left ? t0 + phi : t0 - phi;
     x = XO + R * std::cos(t);
     y = YO + R * std::sin(t);
+}
+
+double TGeneralCycleElement::AngleXYOfKiloPos(double KPos, double& x, double& y) const
+{
+    const bool left = LeftTurn();
+    PointFromTheta(StartTheta(), left, KPos, x, y);
     return left ? AngleOfVector(XO - x, YO - y) - 90 : AngleOfVector(x - XO, y - YO) - 90;
 }
 

@@ -16,8 +16,13 @@ public:
     bool KmPosOfPoint(double XPoint, double YPoint, double& kmpos, double& dfromstreet) const override;
     // The azimuth is not normalised: it lies between -90 and 270.
     double AngleXYOfKiloPos(double KPos, double& x, double& y) const override;
+    // The point AngleXYOfKiloPos answers, from StartTheta (the radians of
+    // the radius to the start) and LeftTurn, both the same along the element.
+    double StartTheta() const;
+    void PointFromTheta(double t0, bool left, double KPos, double& x, double& y) const;
     double RadiusAtKiloPos(double) const override { return R; }
     int CurveType() const override { return 0; }
+    TSampledForm SampledForm() const override { return TSampledForm::Arc; }
     void Translate(double XOff, double YOff, double ZOff) override;
 
     double R = 0.0;  // radius

@@ -51,21 +51,45 @@ void EndNormals(const TKorElement& el, const TTransitionFields& t, bool exit, TR
     }
 }
 
-void PlaceEntry(const TKorElement& e, const TKorAngles& an, double u, double v, double& x, double& y)
+namespace {
+
+TTransitionFrame Frame(double x, double y, double a, double b)
+{
+    TTransitionFrame f;
+    f.X = x;
+    f.Y = y;
+    f.CosU = std::cos(a);
+    f.SinU = std::sin(a);
+    f.CosV = std::cos(b);
+    f.SinV = std::sin(b);
+    return f;
+}
+
+}  // namespace
+
+TTransitionFrame EntryFrame(const TKorElement& e, const TKorAngles& an)
 {
     const double a = DegToRad(an.Alpha) + M_PI;
     const double b = DegToRad(an.Alpha) + TurnDirection(an.Lamda, an.Alpha) * M_PI / 2;
-    x = e.X1 + u * std::cos(a) + v * std::cos(b);
-    y = e.Y1 + u * std::sin(a) + v * std::sin(b);
+    return Frame(e.X1, e.Y1, a, b);
 }
 
-void PlaceExit(const TKorElement& e, const TKorAngles& an, double u, double v, double& x, double& y)
+TTransitionFrame ExitFrame(const TKorElement& e, const TKorAngles& an)
 {
     const int t = TurnDirection(an.Delta, an.Lamda);
     const double a = DegToRad(an.Delta) - t * M_PI;
     const double b = DegToRad(an.Delta) - t * M_PI / 2;
-    x = e.X2 + u * std::cos(a) + v * std::cos(b);
-    y = e.Y2 + u * std::sin(a) + v * std::sin(b);
+    return Frame(e.X2, e.Y2, a, b);
+}
+
+void PlaceEntry(const TKorElement& e, const TKorAngles& an, double u, double v, double& x, double& y)
+{
+    EntryFrame(e, an).Place(u, v, x, y);
+}
+
+void PlaceExit(const TKorElement& e, const TKorAngles& an, double u, double v, double& x, double& y)
+{
+    ExitFrame(e, an).Place(u, v, x, y);
 }
 
 }  // namespace transition_detail
@@ -108,16 +132,24 @@ double TKlothElement::AxisKlothAngle(double CurKilo) const
     return CalcKlothAngle(ElementType == ElementKlothOut ? Kilopos + Length - CurKilo : CurKilo - Kilopos);
 }
 
+TTransitionFrame TKlothElement::PlacementFrame() const
+{
+    return ElementType == ElementKlothOut ? ExitFrame(*this, ExitAngles()) : EntryFrame(*this, Vertex().StoredAngles());
+}
+
+void TKlothElement::LocalXY(double KPos, double& u, double& v) const
+{
+    if (ElementType == ElementKlothOut)
+        KlothXY(Length + Kilopos - KPos, A, u, v);
+    else
+        KlothXY(KPos - Kilopos, A, u, v);
+}
+
 double TKlothElement::AngleXYOfKiloPos(double KPos, double& x, double& y) const
 {
     double u, v;
-    if (ElementType == ElementKlothOut) {
-        KlothXY(Length + Kilopos - KPos, A, u, v);
-        PlaceExit(*this, ExitAngles(), u, v, x, y);
-    } else {
-        KlothXY(KPos - Kilopos, A, u, v);
-        PlaceEntry(*this, Vertex().StoredAngles(), u, v, x, y);
-    }
+    LocalXY(KPos, u, v);
+    PlacementFrame().Place(u, v, x, y);
     CachedDistOnLine = u;
     CachedDevFromLine = v;
     return AxisKlothAngle(KPos);

@@ -23,6 +23,21 @@ struct TTransitionFields {
     void TranslateTransitionFields(double XOff, double YOff);
 };
 
+namespace transition_detail {
+// The frame a transition's local coordinates (u, v) are placed in: its
+// origin and the directions of u and v.
+struct TTransitionFrame {
+    double X = 0.0, Y = 0.0;
+    double CosU = 1.0, SinU = 0.0;
+    double CosV = 0.0, SinV = 1.0;
+    void Place(double u, double v, double& x, double& y) const
+    {
+        x = X + u * CosU + v * CosV;
+        y = Y + u * SinU + v * SinV;
+    }
+};
+}  // namespace transition_detail
+
 class TKlothElement : public TKorElement, public TTransitionFields {
 public:
     using TKorElement::TKorElement;
@@ -33,6 +48,7 @@ public:
     double AngleXYOfKiloPos(double KPos, double& x, double& y) const override;
     double RadiusAtKiloPos(double KPos) const override;
     int CurveType() const override { return 1; }
+    TSampledForm SampledForm() const override { return TSampledForm::Clothoid; }
     double GetLengthAtDist(double d) const override { return (R + d) / R * L; }
     void Translate(double XOff, double YOff, double ZOff) override;
 
@@ -40,6 +56,11 @@ public:
     double CalcKlothAngle(double DistOnKloth) const;
     // The azimuth at a station; 0 outside the element.
     double AxisKlothAngle(double CurKilo) const;
+    // The point AngleXYOfKiloPos answers is PlacementFrame().Place(u, v) of
+    // the local coordinates LocalXY gives for the station; the frame stays
+    // the same along the element while its vertex's angles do.
+    transition_detail::TTransitionFrame PlacementFrame() const;
+    void LocalXY(double KPos, double& u, double& v) const;
 
     // The local coordinates of the last point evaluated; not copied.
     mutable double CachedDistOnLine = 0.0;
@@ -66,7 +87,10 @@ namespace vialtro::transition_detail {
 void EndNormals(const TKorElement& e, const TTransitionFields& t, bool exit, TRealPoint T, double px, double py,
                 double& d0, double& d1);
 // The plan point of local coordinates (u, v): entry forms from the start
-// along Alpha + 180, exit forms from the end back along Delta.
+// along Alpha + 180, exit forms from the end back along Delta; the frames
+// those points are placed in.
+TTransitionFrame EntryFrame(const TKorElement& e, const TKorAngles& a);
+TTransitionFrame ExitFrame(const TKorElement& e, const TKorAngles& a);
 void PlaceEntry(const TKorElement& e, const TKorAngles& a, double u, double v, double& x, double& y);
 void PlaceExit(const TKorElement& e, const TKorAngles& a, double u, double v, double& x, double& y);
 }  // namespace vialtro::transition_detail

@@ -78,6 +78,11 @@ public:
     virtual double AngleXYOfKiloPos(double KPos, double& x, double& y) const = 0;
     virtual double RadiusAtKiloPos(double KPos) const = 0;
     virtual int CurveType() const { return 2; }
+    // How TElementSampler evaluates the element: through AngleXYOfKiloPos
+    // station by station, unless a class answers a form of its own (a class
+    // that answers one and changes AngleXYOfKiloPos answers its own again).
+    enum class TSampledForm : uint8_t { ByStation, Clothoid, Arc };
+    virtual TSampledForm SampledForm() const { return TSampledForm::ByStation; }
     // The length of the parallel at distance d, d measured away from the
     // centre of curvature.
     virtual double GetLengthAtDist(double d) const = 0;

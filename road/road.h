@@ -157,6 +157,9 @@ public:
     // (-1 outside the road) and the element (-1 on a straight).
     double ItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Koryfi, int& Element,
                        int KoryfiHint) const;
+    // The vertex whose point is the axis at the station when the group of
+    // vertex Koryfi ends in a corner without a curve there; -1 otherwise.
+    int CornerAtStation(int Koryfi, double CurKilo) const;
     // As ItemsofAxis, with the first and last tangents prolonged.
     double ExtItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Koryfi, int& Element,
                           int KoryfiHint) const;
@@ -206,6 +209,18 @@ public:
     // The stretches of the axis (from, to; ascending) that can reach the
     // current scissor's pixels; everything without a scissor.
     std::vector<std::pair<double, double>> ShownAxisStretches() const;
+    // The points the axis is drawn through at a step (metres), ascending:
+    // each curve group's ends and a grid of equal parts from its start of
+    // about the step (at most one and a half of it), and the corners and
+    // ends of the straights.
+    // Shown: within a stretch ShownAxisStretches gives (a group outside
+    // them keeps its ends only).
+    struct TAxisSample {
+        double Station = 0;
+        bool Shown = false;
+        double X = 0, Y = 0;
+    };
+    std::vector<TAxisSample> AxisSamples(double step) const;
     // Moves the ring centre (when set) and every vertex, parallel line,
     // station, widening and structure, then calculates the road again.
     void Translate(double XOff, double YOff, double ZOff) override;

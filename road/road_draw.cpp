@@ -8,6 +8,7 @@
 #include "engine/state_stack.h"
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
+#include "road/axis_sampler.h"
 #include "road/road_pi.h"
 
 #include <algorithm>
@@ -43,11 +44,9 @@ std::vector<std::pair<double, double>> TRoad::ShownAxisStretches() const
     // the corner of its tangents, a straight on its leg of the polygon.
     std::vector<std::pair<double, double>> shown;
     for (int k = 0; k < n; ++k) {
-        const double from = k == 0 ? -INFINITY : iPI(k)->CurveStart();
-        const double to = k == n - 1 ? INFINITY : iPI(k + 1)->CurveStart();
         double bx0 = INFINITY, by0 = INFINITY, bx1 = -INFINITY, by1 = -INFINITY;
         for (int j = std::max(0, k - 1); j <= std::min(n - 1, k + 1); ++j) {
-            const TRoadPI& pi = *iPI(j);
+            const TRoadPI& pi = *PIList[static_cast<size_t>(j)];
             bx0 = std::min(bx0, pi.X);
             by0 = std::min(by0, pi.Y);
             bx1 = std::max(bx1, pi.X);
@@ -55,12 +54,70 @@ std::vector<std::pair<double, double>> TRoad::ShownAxisStretches() const
         }
         if (bx1 < x0 || bx0 > x1 || by1 < y0 || by0 > y1)
             continue;
+        const double from = k == 0 ? -INFINITY : PIList[static_cast<size_t>(k)]->CurveStart();
+        const double to = k == n - 1 ? INFINITY : PIList[static_cast<size_t>(k + 1)]->CurveStart();
         if (!shown.empty() && shown.back().second >= from)
             shown.back().second = std::max(shown.back().second, to);
         else
             shown.emplace_back(from, to);
     }
     return shown;
+}
+
+std::vector<TRoad::TAxisSample> TRoad::AxisSamples(double step) const
+{
+    std::vector<TAxisSample> samples;
+    if (!(step > 0) || PIList.empty())
+        return samples;
+    // Only the stretches of the axis that can reach the pixels drawn to are
+    // sampled within their curves.
+    const std::vector<std::pair<double, double>> shown = ShownAxisStretches();
+    size_t stretch = 0;
+    // Whether [a, b] meets a shown stretch; a never decreases.
+    const auto meets = [&](double a, double b) {
+        while (stretch < shown.size() && shown[stretch].second < a)
+            ++stretch;
+        return stretch < shown.size() && shown[stretch].first <= b;
+    };
+    const auto add = [&](double s, double x, double y) {
+        if (samples.empty() || s > samples.back().Station)
+            samples.push_back({s, meets(s, s), x, y});
+    };
+    TAxisSampler axis(*this);
+    for (const auto& pi : PIList) {
+        const TKorElement* first = nullptr;
+        const TKorElement* last = nullptr;
+        for (const auto& e : pi->Elements)
+            if (e->Length > 0) {
+                first = first ? first : e.get();
+                last = e.get();
+            }
+        if (!first) {
+            // A corner without a curve, or an end of the road.
+            if (pi->KorType != KorAuxiliary)
+                add(pi->KKiloPos, pi->X, pi->Y);
+            continue;
+        }
+        // The group's own grid from its start, so that it is drawn the same
+        // wherever the road before it changed length: equal parts of about
+        // the step (up to one and a half of it), at most 20000.
+        const double a = first->Kilopos, b = last->Kilopos + last->Length;
+        add(a, first->X1, first->Y1);
+        if (!(b > a))
+            continue;
+        if (meets(a, b)) {
+            const double length = b - a;
+            const int parts = static_cast<int>(std::clamp(std::round(length / step), 1.0, 20000.0));
+            for (int j = 1; j < parts; ++j) {
+                const double s = a + length * j / parts;
+                double x = 0, y = 0;
+                if (axis.At(s, x, y))
+                    add(s, x, y);
+            }
+        }
+        add(b, last->X2, last->Y2);
+    }
+    return samples;
 }
 
 void TRoad::Draw()
@@ -79,48 +136,31 @@ void TRoad::Draw()
     polyra::vcEnd();
     const double end = EndXth();
     if (Calculated && std::isfinite(end) && end > 0) {
-        // Samples about 3 pixels apart, never more than 20000 along the road.
+        // Curves are drawn through points about 3 pixels apart, straights
+        // through their ends.
         double step = polyra::vcInverseTransformDistance(3, 0);
         if (!std::isfinite(step) || step <= 0)
             step = end / 1000;
-        step = std::max(step, end / 20000);
         if (PreviewDraw)
             polyra::vcSetColor4f(0.3f, 0.8f, 1, 1);
         else
             polyra::vcSetColor4f(1, 1, 0.25f, 1);
-        // Only the stretches of the axis that can reach the pixels drawn
-        // to are sampled; the strip breaks where it is well outside them.
-        const std::vector<std::pair<double, double>> shown = ShownAxisStretches();
-        size_t stretch = 0;
-        const auto isShown = [&](double s) {
-            while (stretch < shown.size() && shown[stretch].second < s)
-                ++stretch;
-            return stretch < shown.size() && shown[stretch].first <= s;
-        };
-        int vertex = 0, element = -1;
-        const int steps = static_cast<int>(std::ceil(end / step));
-        bool open = false, before = false, here = isShown(0);
-        for (int i = 0; i <= steps; ++i) {
-            const bool next = i < steps && isShown(std::min(end, (i + 1) * step));
-            if (here || before || next) {
+        const std::vector<TAxisSample> samples = AxisSamples(step);
+        // The strip breaks where it is well outside the pixels drawn to.
+        bool open = false;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const bool near = samples[i].Shown || (i > 0 && samples[i - 1].Shown) ||
+                              (i + 1 < samples.size() && samples[i + 1].Shown);
+            if (near) {
                 if (!open) {
                     polyra::vcBegin(polyra::vcpmLineStrip);
                     open = true;
                 }
-                double x = 0, y = 0;
-                const double s = std::min(end, i * step);
-                ItemsofAxis(s, x, y, vertex, element, std::max(vertex, 0));
-                if (vertex >= 0)
-                    polyra::vcVertex2(x, y);
-                else
-                    vertex = 0;
+                polyra::vcVertex2(samples[i].X, samples[i].Y);
             } else if (open) {
-                // Far from the pixels drawn to: the strip breaks here.
                 polyra::vcEnd();
                 open = false;
             }
-            before = here;
-            here = next;
         }
         if (open)
             polyra::vcEnd();

@@ -2,6 +2,7 @@
 // point to station and signed offset.
 #include "geometry/kloth_element.h"
 #include "geometry/plane_geometry.h"
+#include "road/axis_sampler.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 
@@ -21,6 +22,22 @@ double GroupLength(const TRoadPI& pi)
     for (const auto& e : pi.Elements)
         sum += e->Length;
     return sum;
+}
+
+// Whether the stations of the vertex's group are looked up among its elements.
+bool HasGroup(const TRoadPI& pi) { return pi.ElementCount() > 0 && GroupLength(pi) != 0; }
+
+// The first element from `from` on whose end lies beyond the station, when
+// the station has reached the group; -1 otherwise.
+int ElementAt(const TRoadPI& pi, bool group, double kPos, int from)
+{
+    if (group && kPos >= pi.Elements.front()->Kilopos)
+        for (size_t k = static_cast<size_t>(from); k < pi.Elements.size(); ++k) {
+            const TKorElement& e = *pi.Elements[k];
+            if (kPos < e.Kilopos + e.Length)
+                return static_cast<int>(k);
+        }
+    return -1;
 }
 
 // The vertex's turning side on angles computed from its neighbours.
@@ -50,16 +67,22 @@ int TRoad::WhichTop(double kPos, int& iElement, int KoryfiHint) const
             ++i;
     }
     const TRoadPI& pi = *iPI(i);
-    if (pi.ElementCount() > 0 && GroupLength(pi) != 0 && kPos >= pi.Element(0)->Kilopos) {
-        for (int k = 0; k < pi.ElementCount(); ++k) {
-            const TKorElement* e = pi.Element(k);
-            if (kPos < e->Kilopos + e->Length) {
-                iElement = k;
-                break;
-            }
-        }
-    }
+    iElement = ElementAt(pi, HasGroup(pi), kPos, 0);
     return i;
+}
+
+int TRoad::CornerAtStation(int Koryfi, double CurKilo) const
+{
+    // A corner without a curve.
+    if (Koryfi > 1 && iPI(Koryfi - 1)->KorType != KorAuxiliary) {
+        const TRoadPI* a = iPI(Koryfi - 1);
+        const TRoadPI* b = iPI(Koryfi);
+        const double da = std::fabs(CurKilo - a->KKiloPos), db = std::fabs(CurKilo - b->KKiloPos);
+        const bool nearA = da < 0.0005, nearB = db < 0.0005 && Koryfi < PICount() - 1;
+        if (nearA || nearB)
+            return nearA && (!nearB || da <= db) ? Koryfi - 1 : Koryfi;
+    }
+    return -1;
 }
 
 double TRoad::ItemsofAxis(double CurKilo) const
@@ -97,25 +120,16 @@ double TRoad::ItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Kor
         return 0;
     if (Element >= 0)
         return iPI(Koryfi)->Element(Element)->AngleXYOfKiloPos(CurKilo, xAxis, yAxis);
-    // A corner without a curve.
-    if (Koryfi > 1 && iPI(Koryfi - 1)->KorType != KorAuxiliary) {
-        const TRoadPI* a = iPI(Koryfi - 1);
-        const TRoadPI* b = iPI(Koryfi);
-        const double da = std::fabs(CurKilo - a->KKiloPos), db = std::fabs(CurKilo - b->KKiloPos);
-        const bool nearA = da < 0.0005, nearB = db < 0.0005 && Koryfi < n - 1;
-        if (nearA || nearB) {
-            const bool takeA = nearA && (!nearB || da <= db);
-            const int vi = takeA ? Koryfi - 1 : Koryfi;
-            const TRoadPI* v = iPI(vi);
-            double al, de, be, la;
-            GetKorAngles(vi, al, de, be, la);
-            double lam = AngleNearerToSum(al, de, be) ? la : la + 180;
-            if (std::fabs(be) < 1e-4 || std::fabs(be - 180) < 1e-4)
-                lam = de + 90;
-            xAxis = v->X;
-            yAxis = v->Y;
-            return lam - 90;
-        }
+    if (const int vi = CornerAtStation(Koryfi, CurKilo); vi >= 0) {
+        const TRoadPI* v = iPI(vi);
+        double al, de, be, la;
+        GetKorAngles(vi, al, de, be, la);
+        double lam = AngleNearerToSum(al, de, be) ? la : la + 180;
+        if (std::fabs(be) < 1e-4 || std::fabs(be - 180) < 1e-4)
+            lam = de + 90;
+        xAxis = v->X;
+        yAxis = v->Y;
+        return lam - 90;
     }
     // On the straight before the vertex.
     double xth, px, py;
@@ -132,6 +146,71 @@ double TRoad::ItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Kor
     if (!prev)
         return 0;
     return AngleOfVector(v->X - prev->X, v->Y - prev->Y);
+}
+
+TAxisSampler::TAxisSampler(const TRoad& road) : FRoad(road), FCount(road.PICount())
+{
+    if (FCount >= 2) {
+        FFirst = road.iPI(0)->KKiloPos;
+        FLast = road.iPI(-1)->KKiloPos;
+    }
+}
+
+bool TAxisSampler::At(double station, double& x, double& y)
+{
+    x = y = 0;
+    if (FCount < 2 || !(station >= FFirst && station <= FLast)) {
+        FHint = 0;
+        return false;
+    }
+    // The vertex, as WhichTop finds it from the hint.
+    int i = std::min(std::max(FHint, 0), FCount - 1);
+    for (;;) {
+        if (i >= FCount - 1)
+            break;
+        if (FEndVertex != i) {
+            FEndVertex = i;
+            FEnd = FRoad.KorEndXth(i);
+        }
+        if (!(station >= FEnd))
+            break;
+        ++i;
+    }
+    FHint = i;
+    if (FVertex != i) {
+        FVertex = i;
+        FPI = FRoad.iPI(i);
+        FGroup = HasGroup(*FPI);
+        FElement = 0;
+        FSampled = -1;
+        FStraight = false;
+    } else if (station < FStation) {
+        FElement = 0;
+    }
+    FStation = station;
+    const TRoadPI& pi = *FPI;
+    // The elements before the one found end at or before this station, and
+    // so before every later one.
+    if (const int k = ElementAt(pi, FGroup, station, FElement); k >= 0) {
+        FElement = k;
+        if (FSampled != k) {
+            FSampler = TElementSampler(*pi.Elements[static_cast<size_t>(k)]);
+            FSampled = k;
+        }
+        FSampler.At(station, x, y);
+        return true;
+    }
+    if (const int vi = FRoad.CornerAtStation(i, station); vi >= 0) {
+        x = FRoad.iPI(vi)->X;
+        y = FRoad.iPI(vi)->Y;
+        return true;
+    }
+    if (!FStraight) {
+        FRoad.EndofPrevKor(i, FXth, FPx, FPy);
+        FStraight = true;
+    }
+    PointOnLineAtDistXY(1, station - FXth, FPx, FPy, pi.X, pi.Y, x, y);
+    return true;
 }
 
 double TRoad::ExtItemsofAxis(double CurKilo, double& xAxis, double& yAxis, int& Koryfi, int& Element,

@@ -467,9 +467,21 @@ private:
         }
     }
 
-    // True when the action ended the walk.
+    // True when node n's square, widened by more than the rounding of its
+    // centre's halvings, lies in the filter's box: every item box of the
+    // subtree then lies in it too, and passes the filter untested.
+    bool Covers(const TQuadTreeSearch& f, int32_t n) const
+    {
+        const TQuadTreeNode& d = Node(n);
+        const double h = d.halfSpan + 0x1p-30 * (d.halfSpan + std::fabs(d.centerX) + std::fabs(d.centerY));
+        return d.centerX - h >= f.FX1 && d.centerX + h <= f.FX2 && d.centerY - h >= f.FY1 &&
+               d.centerY + h <= f.FY2;
+    }
+
+    // True when the action ended the walk. `inside`: n's subtree is known to
+    // lie in the filter's box.
     template <class F>
-    bool NodeForEach(int32_t n, F& action, const TQuadTreeSearch* filter) const
+    bool NodeForEach(int32_t n, F& action, const TQuadTreeSearch* filter, bool inside = false) const
     {
         const TQuadTreeNode& d = Node(n);
         if (!filter) {
@@ -481,14 +493,15 @@ private:
                     return true;
             return false;
         }
+        inside = inside || Covers(*filter, n);
         if (d.halfSpan >= filter->FMinD10) {
-            const int32_t m = QuadrantMask(n, *filter);
+            const int32_t m = inside ? 0b1111 : QuadrantMask(n, *filter);
             for (int32_t q = 0; q < 4; ++q)
                 if (d.Children[static_cast<size_t>(q)] >= 0 && (m >> q & 1) &&
-                    NodeForEach(d.Children[static_cast<size_t>(q)], action, filter))
+                    NodeForEach(d.Children[static_cast<size_t>(q)], action, filter, inside))
                     return true;
             for (size_t i = d.Items.size(); i-- > 0;)
-                if (Accepts(*filter, d.Items[i]) && Call(action, n, static_cast<int32_t>(i), d.Items[i]))
+                if ((inside || Accepts(*filter, d.Items[i])) && Call(action, n, static_cast<int32_t>(i), d.Items[i]))
                     return true;
             return false;
         }
@@ -499,7 +512,7 @@ private:
                 return false;
             const int32_t step = std::max(1, count / QuadTreeThinning);
             for (int32_t item; (item = e.Next(step)) >= 0;)
-                if (Accepts(*filter, item) && Call(action, e.Current, e.Index, item))
+                if ((inside || Accepts(*filter, item)) && Call(action, e.Current, e.Index, item))
                     return true;
             return false;
         }

@@ -212,7 +212,7 @@ void TTerrain::CreateStreams2(TTerrainViewSettings& VS, const TTerrainSetShading
     const size_t np = static_cast<size_t>(PointCount());
     S.VertexPos2f.assign(np + 4, {0.0f, 0.0f});
     S.VertexTex1f.assign(np + 1, tnTTex1f{0.0f});
-    S.PointVisible.assign(np, false);
+    S.PointVisible.assign(np, 0);
     for (size_t i = 0; i < np; ++i) {
         const TTerrainPoint& p = PointList[i];
         S.VertexPos2f[i] = {static_cast<float>(p.FX - S.StreamX), static_cast<float>(p.FY - S.StreamY)};

@@ -38,7 +38,7 @@ struct TTerrainPlanStreams {
         ColorAttributeSL;
     std::vector<std::array<float, 2>> VertexPos2f;
     std::vector<tnTTex1f> VertexTex1f;
-    std::vector<bool> PointVisible;
+    std::vector<uint8_t> PointVisible;  // 1 for a point on a shown layer
     std::vector<uint32_t> PointColors;
     std::unique_ptr<polyra::vcTVertexAttribute> PosAttribute, TexAttribute;
     std::vector<uint16_t> EdgeIndexW, TriangleIndexW, BreaklineIndexW, BoundaryIndexW;

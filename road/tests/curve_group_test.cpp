@@ -15,6 +15,7 @@
 #include "road/road_pi.h"
 #include "road/road_services.h"
 #include "road/road_two_vertex.h"
+#include "road/tests/test_road_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -198,21 +199,7 @@ TRoadPI& TwoVertex(TRoad& road, int kind, double g1, double g2, double R1, doubl
             y += legs[k] * std::sin(DegToRad(h));
         }
     }
-    TRoadPI& pi = *road.iPI(1);
-    pi.KorType = kind;
-    road.CheckSlavery();
-    pi.DefaultElements();
-    auto* in = static_cast<TKlothElement*>(pi.Element(0));
-    auto* out = static_cast<TKlothElement*>(pi.Element(4));
-    static_cast<TCycleElement*>(pi.Element(1))->R = R1;
-    static_cast<TCycleElement*>(pi.Element(3))->R = R2;
-    in->A = A1;
-    out->A = A2;
-    KlothParams(R1, in->A, in->L, in->e, 0);
-    KlothParams(R2, out->A, out->L, out->e, 0);
-    static_cast<TCycleElement*>(pi.Element(1))->e1 = in->e;
-    static_cast<TCycleElement*>(pi.Element(3))->e2 = out->e;
-    return pi;
+    return test_road::TwoVertexGroup(road, 1, kind, R1, R2, A1, A2);
 }
 
 TEST(TwoVertexGroup, NeedsTwoMoreVertices)

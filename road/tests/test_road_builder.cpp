@@ -79,4 +79,23 @@ std::vector<TVertexDesign> BuildAccuracyRoad(TRoad& road, uint32_t seed, int ver
     return design;
 }
 
+TRoadPI& TwoVertexGroup(TRoad& road, int i, int kind, double R1, double R2, double A1, double A2)
+{
+    TRoadPI& pi = *road.iPI(i);
+    pi.KorType = kind;
+    road.CheckSlavery();
+    pi.DefaultElements();
+    auto* in = static_cast<TKlothElement*>(pi.Element(0));
+    auto* out = static_cast<TKlothElement*>(pi.Element(4));
+    static_cast<TCycleElement*>(pi.Element(1))->R = R1;
+    static_cast<TCycleElement*>(pi.Element(3))->R = R2;
+    in->A = A1;
+    out->A = A2;
+    KlothParams(R1, in->A, in->L, in->e, 0);
+    KlothParams(R2, out->A, out->L, out->e, 0);
+    static_cast<TCycleElement*>(pi.Element(1))->e1 = in->e;
+    static_cast<TCycleElement*>(pi.Element(3))->e2 = out->e;
+    return pi;
+}
+
 }  // namespace vialtro::test_road

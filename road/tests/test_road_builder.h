@@ -5,6 +5,7 @@
 
 namespace vialtro {
 class TRoad;
+class TRoadPI;
 }
 
 namespace vialtro::test_road {
@@ -27,5 +28,10 @@ struct TVertexDesign {
 // of 0.6 R).
 std::vector<TVertexDesign> BuildAccuracyRoad(TRoad& road, uint32_t seed = 20261217, int vertices = 200,
                                              int basketEvery = 0);
+
+// A group of `kind` over vertices i and i + 1 of a filled road: clothoids
+// of parameters A1 and A2 around arcs of radii R1 and R2 (the vertex after
+// made its auxiliary vertex); the group's vertex is answered.
+TRoadPI& TwoVertexGroup(TRoad& road, int i, int kind, double R1, double R2, double A1, double A2);
 
 }  // namespace vialtro::test_road

@@ -314,3 +314,40 @@ TEST(QuadTree, EnumeratorCarriesAStepOverIntoTheNextNode)
     EXPECT_EQ(n, 501);
     EXPECT_EQ(last, 1000) << "position 1000 of the walk is the child's only item";
 }
+
+// A box search offers what the walk without a filter offers, in the same
+// order, less what the box does not take: whole nodes inside the box are
+// taken untested, and must not bring along an item outside it, also where
+// items and the box's borders lie on the nodes' own edges.
+TEST(QuadTree, BoxSearchOverWholeNodesTakesTheFilteredWalkInItsOrder)
+{
+    std::vector<BoxRec> boxes;
+    for (int j = 0; j <= 128; ++j)
+        for (int i = 0; i <= 128; ++i) {
+            const double x = i * 0.5, y = j * 0.5;  // every node edge carries points
+            boxes.push_back({x, y, x, y});
+            if ((i + j) % 7 == 0)
+                boxes.push_back({x, y, x + 0.75, y + 0.25});  // boxes across edges
+        }
+    Tree t(Boxes{&boxes}, 0, 0, 64, 64, 1.0);
+    for (int32_t i = 0; i < static_cast<int32_t>(boxes.size()); ++i)
+        t.Add(i);
+    t.Optimize();
+    const std::vector<int32_t> all = Walk(t);
+    ASSERT_EQ(all.size(), boxes.size());
+    const BoxRec windows[] = {{0, 0, 64, 64},   {0, 0, 32, 32},      {16, 8, 48, 40},  {32, 32, 64, 64},
+                              {-1, -1, 65, 65}, {8, 8, 8, 8},        {3.1, 7.9, 60.2, 33.3},
+                              {16, 16, std::nextafter(32.0, 0.0), 32}, {std::nextafter(16.0, 99.0), 0, 48, 64}};
+    for (const BoxRec& w : windows)
+        for (bool contain : {true, false}) {
+            TQuadTreeSearch f(w.x1, w.y1, w.x2, w.y2);
+            f.FContain = contain;
+            std::vector<int32_t> expected;
+            for (int32_t item : all) {
+                const BoxRec& b = boxes[static_cast<size_t>(item)];
+                if (f.Valid(b.x1, b.y1, b.x2, b.y2))
+                    expected.push_back(item);
+            }
+            EXPECT_EQ(Walk(t, &f), expected) << w.x1 << " " << w.y1 << " " << w.x2 << " " << w.y2 << " " << contain;
+        }
+}

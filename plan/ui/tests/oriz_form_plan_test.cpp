@@ -253,19 +253,10 @@ TEST_F(OrizFormPlan, DragFramesDrawTheRoadWhereItIsDraggedWithoutGhostsOrAWorldR
         view.ChangeWorld();
         const QImage whole = frame();
         worlds = view.WorldDrawCount;
-        // Round the moved vertex and its neighbours, before and after, the
-        // frames agree pixel for pixel. Further on, the axis is sampled at
-        // stations that moved along it by the change in length: the same
-        // line a fraction of a pixel apart.
-        QRect around = QRect(p, p + d).normalized();
-        for (int i : {0, 2}) {
-            view.WorldToPixel(road.iPI(i)->X, road.iPI(i)->Y, px, py);
-            around |= QRect(QPoint(static_cast<int>(px), static_cast<int>(py)), QSize(1, 1));
-        }
-        around = around.adjusted(-24, -24, 24, 24) & dragged.rect();
-        EXPECT_EQ(FrameDifference(dragged.copy(around), whole.copy(around)), std::make_pair(0, 0))
-            << "at " << d.x() << ", " << d.y();
-        EXPECT_LE(FrameDifference(dragged, whole).second, dragged.width() * dragged.height() / 200);
+        // The frames agree pixel for pixel: further on, where the drag frame
+        // left the road as it was, the curves are drawn through the same
+        // points however the length before them changed.
+        EXPECT_EQ(FrameDifference(dragged, whole), std::make_pair(0, 0)) << "at " << d.x() << ", " << d.y();
         EXPECT_GT(FrameDifference(dragged, first).second, 0) << "the road did not follow the pointer";
     }
     // Let go: the window as before the pick-up, pixel for pixel.
