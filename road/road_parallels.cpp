@@ -244,7 +244,9 @@ TParLine* TRoad::UpdateParLine(int parId, TParLine* Parent, bool Force)
     const double E = iPI(-1)->KKiloPos;
     TParLine* line = ParLineByID(parId);
     if (line) {
+        // Made again as a new line: the limits of its old points go too.
         line->Clear();
+        line->ClearLimits();
         line->SetLimitsInvalidated(true);
     }
     if (!Force && std::abs(parId) == 245 && !NeedsLea(parId)) {
