@@ -395,8 +395,18 @@ void TParLine::Translate(double XOff, double YOff, double ZOff)
 void TParLine::ReCalcLimits()
 {
     ClearLimits();
-    for (const auto& p : ParPoints)
+    // A point within the limits so far leaves them as they are: only the
+    // others widen them (and are told).
+    double x0 = GetminX(), x1 = GetmaxX(), y0 = GetminY(), y1 = GetmaxY();
+    for (const auto& p : ParPoints) {
+        if (p->_X >= x0 && p->_X <= x1 && p->_Y >= y0 && p->_Y <= y1)
+            continue;
         ExpandLimits(p->_X, p->_Y);
+        x0 = GetminX();
+        x1 = GetmaxX();
+        y0 = GetminY();
+        y1 = GetmaxY();
+    }
     SetLimitsInvalidated(false);
 }
 

@@ -11,6 +11,7 @@
 #include "road/road.h"
 #include "road/road_axis_cache.h"
 #include "road/road_hooks.h"
+#include "road/road_limits.h"
 #include "road/road_pi.h"
 #include "road/road_plan_links.h"
 #include "road/road_services.h"
@@ -183,7 +184,8 @@ bool TRoad::CalculateNear(int Item)
     if (SafetyTable)
         SafetyTable->SetCalculated(false);
     CalculateLseDiagrams();
-    ReCalcLimits();
+    // The other vertices and their groups are where they were.
+    ReCalcRoadLimits(*this, lo, hi);
     if (const TRoadServices& services = RoadServices(); services.ChangeWorld)
         services.ChangeWorld(*this);
     return true;
@@ -207,8 +209,9 @@ bool TRoad::UpdateParLineSpan(TParLine& Line, const std::vector<double>& Was, in
             return false;
     }
     Line.Quiet = true;
-    for (int j = 0; j < want; ++j)
-        Line.DeletePoint(first);
+    // The span's points at once (the line is quiet: nothing is told).
+    Line.ParPoints.erase(Line.ParPoints.begin() + first, Line.ParPoints.begin() + first + want);
+    Line.DrawDone = false;
     // The later points keep their place in the plan.
     for (size_t i = static_cast<size_t>(first); i < points.size(); ++i)
         points[i]->_Xth += Delta;
