@@ -20,6 +20,7 @@
 #include "road/record_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -395,18 +396,36 @@ void TParLine::Translate(double XOff, double YOff, double ZOff)
 void TParLine::ReCalcLimits()
 {
     ClearLimits();
-    // A point within the limits so far leaves them as they are: only the
-    // others widen them (and are told).
-    double x0 = GetminX(), x1 = GetmaxX(), y0 = GetminY(), y1 = GetmaxY();
-    for (const auto& p : ParPoints) {
-        if (p->_X >= x0 && p->_X <= x1 && p->_Y >= y0 && p->_Y <= y1)
-            continue;
-        ExpandLimits(p->_X, p->_Y);
-        x0 = GetminX();
-        x1 = GetmaxX();
-        y0 = GetminY();
-        y1 = GetmaxY();
+    // Widening the limits point by point keeps, for each coordinate, the
+    // first value the points give it and then only the values further out:
+    // the same limits come from the first point, the first points with an x
+    // and with a y, and the points furthest out, widened in their order.
+    const size_t n = ParPoints.size();
+    if (n == 0) {
+        SetLimitsInvalidated(false);
+        return;
     }
+    // The first point; for x and for y: the first point with one, the least
+    // and the greatest.
+    std::array<size_t, 7> pick{0, n, n, n, n, n, n};
+    for (size_t i = 0; i < n; ++i)
+        for (size_t c = 0; c < 2; ++c) {
+            const double v = c == 0 ? ParPoints[i]->_X : ParPoints[i]->_Y;
+            if (v == Undefined)
+                continue;
+            size_t* k = &pick[1 + 3 * c];
+            auto at = [this, c](size_t j) { return c == 0 ? ParPoints[j]->_X : ParPoints[j]->_Y; };
+            if (k[0] == n)
+                k[0] = k[1] = k[2] = i;
+            else if (v < at(k[1]))
+                k[1] = i;
+            else if (v > at(k[2]))
+                k[2] = i;
+        }
+    std::sort(pick.begin(), pick.end());
+    for (size_t m = 0; m < pick.size() && pick[m] < n; ++m)
+        if (m == 0 || pick[m] != pick[m - 1])
+            ExpandLimits(ParPoints[pick[m]]->_X, ParPoints[pick[m]]->_Y);
     SetLimitsInvalidated(false);
 }
 

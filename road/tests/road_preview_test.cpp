@@ -308,3 +308,46 @@ TEST(DragPreview, TheRoadAfterTheDropIsTheRoadOfOneFullCalculation)
 }
 
 }  // namespace vialtro
+
+namespace vialtro {
+
+TEST(ParLineLimits, ALinesLimitsAreThoseOfWideningThemByEachPointInTurn)
+{
+    // Points along a line, back and forth, with coordinates left out
+    // (Undefined) and ones that are not numbers, first or later.
+    const double nan = std::nan("");
+    const std::vector<std::vector<std::pair<double, double>>> cases = {
+        {},
+        {{5, 7}},
+        {{1, 1}, {2, 3}, {4, 2}, {8, 9}, {16, 4}},
+        {{16, 4}, {8, 9}, {4, 2}, {2, 3}, {1, 1}},
+        {{3, -2}, {-1, 5}, {7, 0}, {-4, -6}, {2, 2}},
+        {{Undefined, Undefined}, {Undefined, 3}, {4, Undefined}, {2, 8}, {-1, 1}},
+        {{Undefined, Undefined}, {Undefined, Undefined}},
+        {{nan, 2}, {3, 4}, {-5, nan}, {1, -7}},
+        {{1, 2}, {nan, nan}, {-3, 5}, {6, -1}},
+        {{Undefined, nan}, {2, 3}, {-2, -3}},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        TParLine line(nullptr, 1), reference(nullptr, 1);
+        reference.ClearLimits();
+        for (const auto& [x, y] : cases[k]) {
+            TParPoint* p = line.OldPoint();
+            p->_X = x;
+            p->_Y = y;
+            reference.ExpandLimits(x, y);
+        }
+        line.ReCalcLimits();
+        const double got[4] = {line.GetminX(), line.GetmaxX(), line.GetminY(), line.GetmaxY()};
+        const double want[4] = {reference.GetminX(), reference.GetmaxX(), reference.GetminY(), reference.GetmaxY()};
+        for (int c = 0; c < 4; ++c) {
+            if (std::isnan(want[c]))
+                EXPECT_TRUE(std::isnan(got[c])) << "case " << k << ", limit " << c;
+            else
+                EXPECT_EQ(got[c], want[c]) << "case " << k << ", limit " << c;
+        }
+        EXPECT_FALSE(line.GetLimitsInvalidated()) << "case " << k;
+    }
+}
+
+}  // namespace vialtro
