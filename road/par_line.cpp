@@ -406,22 +406,28 @@ void TParLine::ReCalcLimits()
         return;
     }
     // The first point; for x and for y: the first point with one, the least
-    // and the greatest.
+    // and the greatest (with their values alongside).
     std::array<size_t, 7> pick{0, n, n, n, n, n, n};
-    for (size_t i = 0; i < n; ++i)
+    double lo[2] = {0, 0}, hi[2] = {0, 0};
+    for (size_t i = 0; i < n; ++i) {
+        const TParPoint& p = *ParPoints[i];
+        const double v[2] = {p._X, p._Y};
         for (size_t c = 0; c < 2; ++c) {
-            const double v = c == 0 ? ParPoints[i]->_X : ParPoints[i]->_Y;
-            if (v == Undefined)
+            if (v[c] == Undefined)
                 continue;
             size_t* k = &pick[1 + 3 * c];
-            auto at = [this, c](size_t j) { return c == 0 ? ParPoints[j]->_X : ParPoints[j]->_Y; };
-            if (k[0] == n)
+            if (k[0] == n) {
                 k[0] = k[1] = k[2] = i;
-            else if (v < at(k[1]))
+                lo[c] = hi[c] = v[c];
+            } else if (v[c] < lo[c]) {
                 k[1] = i;
-            else if (v > at(k[2]))
+                lo[c] = v[c];
+            } else if (v[c] > hi[c]) {
                 k[2] = i;
+                hi[c] = v[c];
+            }
         }
+    }
     std::sort(pick.begin(), pick.end());
     for (size_t m = 0; m < pick.size() && pick[m] < n; ++m)
         if (m == 0 || pick[m] != pick[m - 1])
