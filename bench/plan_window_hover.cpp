@@ -10,6 +10,7 @@
 #include "plan/ui/oriz_workspace.h"
 
 #include "core/program_globals.h"
+#include "core/translate.h"
 #include "document/project.h"
 #include "engine/qt/polyra_control.h"
 #include "graphics/graphics_start.h"
@@ -60,6 +61,11 @@ struct TPlanWindow {
         static bool started = false;
         if (!started) {
             started = true;
+            // A table of texts, as the program loads one at its start: the
+            // user texts (the messages of a road being calculated) are
+            // looked up, not logged as missing on every frame.
+            SetTranslations({}, {true, false, false, false});
+            SetTranslationLanguages("EL", "EL");
             const auto icons = std::filesystem::temp_directory_path() / "vialtro-bench-icons";
             std::filesystem::create_directories(icons);
             RegisterProgramIcons(icons);

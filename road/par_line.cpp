@@ -20,6 +20,7 @@
 #include "road/record_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -395,8 +396,42 @@ void TParLine::Translate(double XOff, double YOff, double ZOff)
 void TParLine::ReCalcLimits()
 {
     ClearLimits();
-    for (const auto& p : ParPoints)
-        ExpandLimits(p->_X, p->_Y);
+    // Widening the limits point by point keeps, for each coordinate, the
+    // first value the points give it and then only the values further out:
+    // the same limits come from the first point, the first points with an x
+    // and with a y, and the points furthest out, widened in their order.
+    const size_t n = ParPoints.size();
+    if (n == 0) {
+        SetLimitsInvalidated(false);
+        return;
+    }
+    // The first point; for x and for y: the first point with one, the least
+    // and the greatest (with their values alongside).
+    std::array<size_t, 7> pick{0, n, n, n, n, n, n};
+    double lo[2] = {0, 0}, hi[2] = {0, 0};
+    for (size_t i = 0; i < n; ++i) {
+        const TParPoint& p = *ParPoints[i];
+        const double v[2] = {p._X, p._Y};
+        for (size_t c = 0; c < 2; ++c) {
+            if (v[c] == Undefined)
+                continue;
+            size_t* k = &pick[1 + 3 * c];
+            if (k[0] == n) {
+                k[0] = k[1] = k[2] = i;
+                lo[c] = hi[c] = v[c];
+            } else if (v[c] < lo[c]) {
+                k[1] = i;
+                lo[c] = v[c];
+            } else if (v[c] > hi[c]) {
+                k[2] = i;
+                hi[c] = v[c];
+            }
+        }
+    }
+    std::sort(pick.begin(), pick.end());
+    for (size_t m = 0; m < pick.size() && pick[m] < n; ++m)
+        if (m == 0 || pick[m] != pick[m - 1])
+            ExpandLimits(ParPoints[pick[m]]->_X, ParPoints[pick[m]]->_Y);
     SetLimitsInvalidated(false);
 }
 

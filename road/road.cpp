@@ -1,4 +1,5 @@
 #include "road/road.h"
+#include "road/road_limits.h"
 
 #include "core/message_box.h"
 #include "core/log.h"
@@ -285,20 +286,26 @@ void TRoad::ShowRoadMessages() const
 
 // ---- limits ----
 
-void TRoad::ReCalcLimits()
+void TRoad::ReCalcLimits() { ReCalcRoadLimits(*this, 0, PICount() - 1); }
+
+void ReCalcRoadLimits(TRoad& Road, int From, int To)
 {
-    ClearLimits();
-    for (const auto& pi : PIList) {
-        pi->ReCalcLimits();
-        ExpandLimits(pi->X, pi->Y);
+    Road.ClearLimits();
+    for (int i = 0; i < Road.PICount(); ++i) {
+        TRoadPI& pi = *Road.iPI(i);
+        if ((i >= From && i <= To) || pi.GetLimitsInvalidated())
+            pi.ReCalcLimits();
+        Road.ExpandLimits(pi.X, pi.Y);
     }
-    SetLimitsInvalidated(false);
-    if (!Calculated)
+    Road.SetLimitsInvalidated(false);
+    if (!Road.Calculated)
         return;
-    for (const auto& pi : PIList)
-        if (pi->KorType == KorClassic)
-            if (const auto* arc = dynamic_cast<const TGeneralCycleElement*>(pi->Element(1)))
-                ExpandLimits(arc->XO, arc->YO);
+    for (int i = 0; i < Road.PICount(); ++i) {
+        const TRoadPI& pi = *Road.iPI(i);
+        if (pi.KorType == KorClassic)
+            if (const auto* arc = dynamic_cast<const TGeneralCycleElement*>(pi.Element(1)))
+                Road.ExpandLimits(arc->XO, arc->YO);
+    }
 }
 
 TRealPoint TRoad::GetBarycenter() const

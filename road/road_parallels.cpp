@@ -244,7 +244,9 @@ TParLine* TRoad::UpdateParLine(int parId, TParLine* Parent, bool Force)
     const double E = iPI(-1)->KKiloPos;
     TParLine* line = ParLineByID(parId);
     if (line) {
+        // Made again as a new line: the limits of its old points go too.
         line->Clear();
+        line->ClearLimits();
         line->SetLimitsInvalidated(true);
     }
     if (!Force && std::abs(parId) == 245 && !NeedsLea(parId)) {
@@ -319,7 +321,17 @@ void TDiaplatWalk::AddCurveEndPoint(TParLine& line, double station)
     p->_SetXth(station);
     int iD = -1, c = 2;
     p->_SetW(Width(station, iD, c));
-    const int k = line.IndexOfPoint(p);
+    // The point went to the end of the line, or before the first point
+    // with a greater station.
+    int k = line.Count() - 1;
+    if (line.iPoint(k) != p) {
+        const auto& points = line.ParPoints;
+        const auto after = std::upper_bound(points.begin(), points.end(), station,
+                                            [](double v, const std::unique_ptr<TParPoint>& q) { return v < q->_Xth; });
+        k = static_cast<int>(after - points.begin()) - 1;
+        if (k < 0 || points[static_cast<size_t>(k)].get() != p)
+            k = line.IndexOfPoint(p);
+    }
     const TParPoint* p1 = line.iPoint(k - 1);
     const TParPoint* p2 = line.iPoint(k - 2);
     const bool repeated = k > 1 && p1 && p2 && p1->_Xth == p->_Xth && p2->_Xth == p->_Xth;

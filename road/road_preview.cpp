@@ -11,12 +11,16 @@
 #include "road/road.h"
 #include "road/road_axis_cache.h"
 #include "road/road_hooks.h"
+#include "road/road_limits.h"
 #include "road/road_pi.h"
 #include "road/road_plan_links.h"
 #include "road/road_services.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace vialtro {
 
@@ -183,7 +187,8 @@ bool TRoad::CalculateNear(int Item)
     if (SafetyTable)
         SafetyTable->SetCalculated(false);
     CalculateLseDiagrams();
-    ReCalcLimits();
+    // The other vertices and their groups are where they were.
+    ReCalcRoadLimits(*this, lo, hi);
     if (const TRoadServices& services = RoadServices(); services.ChangeWorld)
         services.ChangeWorld(*this);
     return true;
@@ -207,8 +212,9 @@ bool TRoad::UpdateParLineSpan(TParLine& Line, const std::vector<double>& Was, in
             return false;
     }
     Line.Quiet = true;
-    for (int j = 0; j < want; ++j)
-        Line.DeletePoint(first);
+    // The span's points at once (the line is quiet: nothing is told).
+    Line.ParPoints.erase(Line.ParPoints.begin() + first, Line.ParPoints.begin() + first + want);
+    Line.DrawDone = false;
     // The later points keep their place in the plan.
     for (size_t i = static_cast<size_t>(first); i < points.size(); ++i)
         points[i]->_Xth += Delta;
@@ -217,15 +223,30 @@ bool TRoad::UpdateParLineSpan(TParLine& Line, const std::vector<double>& Was, in
     if (End)
         Line.iPoint(-1)->_SetXth(iPI(-1)->KKiloPos);
     // The span's points as the rebuild of the whole line makes them.
-    TDiaplatWalk walk(*this, Line.ID);
+    std::vector<double> stations;
+    stations.reserve(static_cast<size_t>(want));
     for (int i = From; i <= To; ++i) {
         const TRoadPI& pi = *iPI(i);
         const TKorElement* first = pi.Element(0);
         const TKorElement* last = pi.Element(-1);
-        const double stations[2] = {first->Kilopos, last->Kilopos + last->Length};
-        for (double station : stations)
-            walk.AddCurveEndPoint(Line, station);
+        stations.push_back(first->Kilopos);
+        stations.push_back(last->Kilopos + last->Length);
     }
+    // Each new point goes before the first point with a greater station:
+    // when all of them come before the later points, these are set aside
+    // meanwhile, and nothing moves along for each new point.
+    std::vector<std::unique_ptr<TParPoint>> later;
+    const double top = *std::max_element(stations.begin(), stations.end());
+    if (top < points[static_cast<size_t>(first)]->_Xth) {
+        later.assign(std::make_move_iterator(Line.ParPoints.begin() + first),
+                     std::make_move_iterator(Line.ParPoints.end()));
+        Line.ParPoints.resize(static_cast<size_t>(first));
+    }
+    TDiaplatWalk walk(*this, Line.ID);
+    for (double station : stations)
+        walk.AddCurveEndPoint(Line, station);
+    Line.ParPoints.insert(Line.ParPoints.end(), std::make_move_iterator(later.begin()),
+                          std::make_move_iterator(later.end()));
     Line.Quiet = false;
     Line.ResetDrawing();
     Line.ReCalcLimits();

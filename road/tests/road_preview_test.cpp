@@ -2,6 +2,7 @@
 // the same road as a whole preview, and after the drop the same road as one
 // full calculation.
 #include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
 #include "geometry/kor_element.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
@@ -32,13 +33,22 @@ struct TRoadState {
     }
 };
 
+// The limits of an item in the plan.
+void AddLimits(TRoadState& s, const TBoundedGrxItem& item)
+{
+    for (double v : {item.GetminX(), item.GetminY(), item.GetmaxX(), item.GetmaxY()})
+        s.Add(v);
+}
+
 TRoadState StateOf(const TRoad& road)
 {
     TRoadState s;
     s.Add(road.Calculated);
     s.Add(road.PICount());
+    AddLimits(s, road);
     for (int i = 0; i < road.PICount(); ++i) {
         const TRoadPI& pi = *road.iPI(i);
+        AddLimits(s, pi);
         for (double v : {pi.X, pi.Y, pi.XKT, pi.YKT, pi.Xd, pi.Yd, pi.KA, pi.KAT, pi.KDelta, pi.AE, pi.ATET, pi.AVDVA,
                          pi.Alpha, pi.Delta, pi.Beta, pi.Lamda, pi.Zapo, pi.ZapoT})
             s.Add(v);
@@ -56,6 +66,7 @@ TRoadState StateOf(const TRoad& road)
         s.Add(line.ID);
         s.Add(line.Count());
         s.Add(line.Parent ? line.Parent->ID : 9999);
+        AddLimits(s, line);
         for (int k = 0; k < line.Count(); ++k) {
             const TParPoint& p = *line.iPoint(k);
             for (double v : {p._X, p._Y, p._W, p._R, p._StartW, p._StopW, p._Ld, double(p._FixNext), double(p._PenUp),
@@ -83,10 +94,32 @@ void ExpectSame(const TRoadState& a, const TRoadState& b, double Tolerance, cons
     }
 }
 
+// The groups of a road: clothoids and arcs at every inner vertex, or mixed
+// with simple arcs (every third vertex from 1) and corners with no curve
+// (every third from 2).
+enum class TGroups { Clothoids, Mixed };
+
 // Two roads made alike, calculated.
-void MakeRoad(TRoad& road, int basketEvery = 0)
+void MakeRoad(TRoad& road, int basketEvery = 0, TGroups groups = TGroups::Clothoids)
 {
     test_road::BuildAccuracyRoad(road, 20261217, 40, basketEvery);
+    if (groups == TGroups::Mixed)
+        for (int i = 1; i + 1 < road.PICount(); ++i) {
+            TRoadPI& pi = *road.iPI(i);
+            if (pi.KorType != KorClassic || i % 3 == 0)
+                continue;
+            if (i % 3 == 2) {
+                pi.KorType = KorNone;
+                pi.DefaultElements();
+                continue;
+            }
+            for (int e : {0, 2}) {
+                auto* t = static_cast<TKlothElement*>(pi.Element(e));
+                t->A = t->L = t->e = 0;
+            }
+            auto* arc = static_cast<TCycleElement*>(pi.Element(1));
+            arc->e1 = arc->e2 = 0;
+        }
     road.Calculate();
 }
 
@@ -107,18 +140,25 @@ std::pair<double, double> DragStart(const TRoad& road, int Item, bool Radius)
 TEST(DragPreview, APreviewNearTheVertexIsTheWholeRoadsPreview)
 {
     // Vertex: the ends, next to them, the middle, with basket groups.
+    // Simple arcs and corners: a corner moved (20), an arc moved (19, and
+    // its radius), a clothoid group between the two (21), the ends.
     struct TCase {
         int Item;
         int BasketEvery;
         bool Radius;
+        TGroups Groups = TGroups::Clothoids;
     };
+    const TGroups mixed = TGroups::Mixed;
     for (const TCase c : {TCase{0, 0, false}, {1, 0, false}, {2, 0, false}, {20, 0, false}, {20, 3, false},
-                          {37, 0, false}, {38, 0, false}, {39, 0, false}, {20, 0, true}, {21, 3, true}}) {
+                          {37, 0, false}, {38, 0, false}, {39, 0, false}, {20, 0, true}, {21, 3, true},
+                          {0, 0, false, mixed}, {19, 0, false, mixed}, {20, 0, false, mixed}, {21, 0, false, mixed},
+                          {19, 0, true, mixed}, {38, 0, false, mixed}, {39, 0, false, mixed}}) {
         const std::string what = "vertex " + std::to_string(c.Item) + (c.Radius ? " radius" : "") +
-                                 (c.BasketEvery ? " with baskets" : "");
+                                 (c.BasketEvery ? " with baskets" : "") +
+                                 (c.Groups == mixed ? " among arcs and corners" : "");
         TRoad road, whole;
-        MakeRoad(road, c.BasketEvery);
-        MakeRoad(whole, c.BasketEvery);
+        MakeRoad(road, c.BasketEvery, c.Groups);
+        MakeRoad(whole, c.BasketEvery, c.Groups);
         TRoadEditState s, t;
         RoadPreCreate(s, c.Radius ? RoadSetRadius : RoadMoveVertex, 0);
         RoadPreCreate(t, c.Radius ? RoadSetRadius : RoadMoveVertex, 0);
@@ -264,6 +304,49 @@ TEST(DragPreview, TheRoadAfterTheDropIsTheRoadOfOneFullCalculation)
         RoadPreInsert(reference, t, x, y, true, status);
         reference.Calculate();
         ExpectSame(StateOf(road), StateOf(reference), 0, radius ? "radius" : "vertex");
+    }
+}
+
+}  // namespace vialtro
+
+namespace vialtro {
+
+TEST(ParLineLimits, ALinesLimitsAreThoseOfWideningThemByEachPointInTurn)
+{
+    // Points along a line, back and forth, with coordinates left out
+    // (Undefined) and ones that are not numbers, first or later.
+    const double nan = std::nan("");
+    const std::vector<std::vector<std::pair<double, double>>> cases = {
+        {},
+        {{5, 7}},
+        {{1, 1}, {2, 3}, {4, 2}, {8, 9}, {16, 4}},
+        {{16, 4}, {8, 9}, {4, 2}, {2, 3}, {1, 1}},
+        {{3, -2}, {-1, 5}, {7, 0}, {-4, -6}, {2, 2}},
+        {{Undefined, Undefined}, {Undefined, 3}, {4, Undefined}, {2, 8}, {-1, 1}},
+        {{Undefined, Undefined}, {Undefined, Undefined}},
+        {{nan, 2}, {3, 4}, {-5, nan}, {1, -7}},
+        {{1, 2}, {nan, nan}, {-3, 5}, {6, -1}},
+        {{Undefined, nan}, {2, 3}, {-2, -3}},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        TParLine line(nullptr, 1), reference(nullptr, 1);
+        reference.ClearLimits();
+        for (const auto& [x, y] : cases[k]) {
+            TParPoint* p = line.OldPoint();
+            p->_X = x;
+            p->_Y = y;
+            reference.ExpandLimits(x, y);
+        }
+        line.ReCalcLimits();
+        const double got[4] = {line.GetminX(), line.GetmaxX(), line.GetminY(), line.GetmaxY()};
+        const double want[4] = {reference.GetminX(), reference.GetmaxX(), reference.GetminY(), reference.GetmaxY()};
+        for (int c = 0; c < 4; ++c) {
+            if (std::isnan(want[c]))
+                EXPECT_TRUE(std::isnan(got[c])) << "case " << k << ", limit " << c;
+            else
+                EXPECT_EQ(got[c], want[c]) << "case " << k << ", limit " << c;
+        }
+        EXPECT_FALSE(line.GetLimitsInvalidated()) << "case " << k;
     }
 }
 
