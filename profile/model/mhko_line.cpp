@@ -217,7 +217,7 @@ void TMhkoLine::SaveToStream(TStream& St) const
     }
     const uint32_t header = TRecordStream::PackRecSize(PointRecordSize, 0, rs->BlockVersion());
     std::vector<uint8_t> run;
-    const int64_t chunk = 4096;
+    const int64_t chunk = 65536;
     for (int64_t first = 0; first < Points.Count(); first += chunk) {
         const int64_t last = std::min(Points.Count(), first + chunk);
         run.resize(static_cast<size_t>(last - first) * PointRunSize);
