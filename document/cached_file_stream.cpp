@@ -359,6 +359,22 @@ int32_t TWriteCachedFileStream::Write(const void* buffer, int32_t count)
 {
     if (count <= 0)
         return 0;
+    if (count >= FCacheSize) {
+        // What is cached goes first, then the caller's bytes straight from
+        // its buffer: a long run would otherwise be copied once more, and
+        // reach the system in as many calls.
+        Flush();
+        if (FReadStream)
+            FReadStream->DropCache();
+        if (FHandle == NoHandle || FileWrite(buffer, count, FPosition) != count) {
+            FFailedError = FHandle == NoHandle ? EBADF : static_cast<int>(FLastError);
+            RaiseError("FileWrite failed for %s.", FFailedError);
+        }
+        FPosition += count;
+        FCacheStart = FCacheEnd = FPosition;
+        FFileSize = std::max(FFileSize, FPosition);
+        return count;
+    }
     const auto* in = static_cast<const uint8_t*>(buffer);
     int32_t done = 0;
     while (done < count) {

@@ -7,7 +7,8 @@
 // it is open, nobody can open the file for writing. TWriteCachedFileStream
 // collects writes in a cache (one contiguous run of bytes written since the
 // last flush) and reads through a read-only stream that shares its file; it
-// holds the file exclusively. The hold is an open-file-description lock, so
+// holds the file exclusively. A write of at least the cache's size goes to
+// the file at once, after what is cached, without a copy into the cache. The hold is an open-file-description lock, so
 // it also refuses a second open of the same file in this process; a refused
 // open raises EStreamError with SharingViolation() set.
 //

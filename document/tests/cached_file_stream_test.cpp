@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace vialtro;
 using vialtro::testing::ReadFile;
@@ -109,6 +112,61 @@ TEST(CachedFileStream, WriteElsewhereFlushesTheCachedRunFirst)
     const std::string bytes = ReadFile(dir / "f");
     ASSERT_EQ(bytes.size(), 110u);
     EXPECT_EQ(bytes.substr(100), "abcdefghij");
+}
+
+// A write of the cache's size or more goes to the file on its own: mixed
+// with small writes, writes over bytes still cached, writes past the end and
+// reads between them, the file ends up as the same writes made in small
+// pieces leave it, and a read sees what was written last.
+TEST(CachedFileStream, WritesLargerThanTheCacheLeaveTheBytesOfTheSameWritesInPieces)
+{
+    struct RWrite {
+        int64_t At;
+        size_t Bytes;
+    };
+    struct RScript {
+        std::vector<RWrite> Writes;
+        bool Reads;  // reads the place before and after each write
+    };
+    const std::vector<RScript> scripts = {
+        {{{0, 100}, {100, 9000}, {9100, 50}, {9150, 4096}, {13246, 3}}, false},  // one after the other
+        {{{0, 3000}, {1000, 8192}, {500, 10}, {9000, 4100}}, false},             // over bytes still cached
+        {{{0, 10}, {20000, 5000}, {100, 4096}, {30000, 7}}, false},              // gaps and back
+        {{{0, 10}, {20000, 5000}, {100, 4096}, {30000, 7}, {19000, 6000}}, true},
+    };
+    const int32_t cache = 4096;
+    for (size_t k = 0; k < scripts.size(); ++k) {
+        SCOPED_TRACE(k);
+        TempFolder dir;
+        TWriteCachedFileStream whole(dir / "whole", cache, 0, false, true);
+        TWriteCachedFileStream pieces(dir / "pieces", cache, 0, false, true);
+        std::string back(64, '\0');
+        size_t salt = 0;
+        for (const RWrite& w : scripts[k].Writes) {
+            ++salt;
+            const std::string data = Pattern(w.Bytes + salt).substr(salt);
+            whole.Seek(w.At, TSeekOrigin::soBeginning);
+            // What the read stream caches of the place is written over.
+            if (scripts[k].Reads && whole.Read(back.data(), 16) > 0)
+                whole.Seek(w.At, TSeekOrigin::soBeginning);
+            whole.Write(data.data(), static_cast<int32_t>(data.size()));
+            EXPECT_EQ(whole.Position(), w.At + static_cast<int64_t>(w.Bytes));
+            for (size_t at = 0; at < data.size(); at += 1000) {
+                pieces.Seek(w.At + static_cast<int64_t>(at), TSeekOrigin::soBeginning);
+                pieces.Write(data.data() + at, static_cast<int32_t>(std::min<size_t>(1000, data.size() - at)));
+            }
+            EXPECT_EQ(whole.Size(), pieces.Size());
+            if (!scripts[k].Reads)
+                continue;
+            const size_t n = std::min<size_t>(16, w.Bytes);
+            whole.Seek(w.At, TSeekOrigin::soBeginning);
+            ASSERT_EQ(whole.Read(back.data(), static_cast<int32_t>(n)), static_cast<int32_t>(n));
+            EXPECT_EQ(back.substr(0, n), data.substr(0, n));
+        }
+        whole.Close();
+        pieces.Close();
+        EXPECT_TRUE(ReadFile(dir / "whole") == ReadFile(dir / "pieces"));
+    }
 }
 
 TEST(CachedFileStream, SizeInRewriteModeCountsCachedBytesButUpdateModeDoesNot)

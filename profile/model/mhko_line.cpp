@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include <string>
 
@@ -216,18 +217,18 @@ void TMhkoLine::SaveToStream(TStream& St) const
         return;
     }
     const uint32_t header = TRecordStream::PackRecSize(PointRecordSize, 0, rs->BlockVersion());
-    std::vector<uint8_t> run;
-    const int64_t chunk = 4096;
+    const int64_t chunk = std::min<int64_t>(65536, Points.Count());
+    // Every byte is written before the run goes out.
+    const auto run = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(chunk) * PointRunSize);
     for (int64_t first = 0; first < Points.Count(); first += chunk) {
         const int64_t last = std::min(Points.Count(), first + chunk);
-        run.resize(static_cast<size_t>(last - first) * PointRunSize);
-        uint8_t* at = run.data();
+        uint8_t* at = run.get();
         for (int64_t i = first; i < last; ++i, at += PointRunSize) {
             if (i + 64 < last)
                 __builtin_prefetch(Points[i + 64]);  // asked for ahead, as the stations are
             PutPointRecord(at, header, *Points[i]);
         }
-        St.WriteBuffer(run.data(), static_cast<int32_t>(run.size()));
+        St.WriteBuffer(run.get(), static_cast<int32_t>(at - run.get()));
     }
 }
 

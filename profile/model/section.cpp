@@ -25,6 +25,8 @@ constexpr int32_t FixedRecordSize = 8 + 4 + 8 + 1 + 1;
 // Records of longer names go one by one.
 constexpr int32_t LongestRunName = 4096;
 constexpr size_t RunBytes = 65536;
+// A save's runs go to the file on their own, each in one call.
+constexpr size_t SaveRunBytes = 1 << 20;
 
 using record_bytes::Get;
 using record_bytes::GetReal;
@@ -101,7 +103,7 @@ void TSectionList::SaveToStream(TStream& St) const
     }
     const int32_t version = rs->BlockVersion();
     // Room for a run and the one record that ends it.
-    const auto run = std::make_unique_for_overwrite<uint8_t[]>(RunBytes + 4 + FixedRecordSize + LongestRunName);
+    const auto run = std::make_unique_for_overwrite<uint8_t[]>(SaveRunBytes + 4 + FixedRecordSize + LongestRunName);
     uint8_t* at = run.get();
     const auto flush = [&] {
         if (at != run.get())
@@ -133,7 +135,7 @@ void TSectionList::SaveToStream(TStream& St) const
         at = Put(at + length, s->dy);
         *at++ = s->BreakPoint ? 1 : 0;
         *at++ = s->Frozen ? 1 : 0;
-        if (static_cast<size_t>(at - run.get()) >= RunBytes)
+        if (static_cast<size_t>(at - run.get()) >= SaveRunBytes)
             flush();
     }
     flush();

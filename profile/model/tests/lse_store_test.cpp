@@ -826,3 +826,51 @@ TEST(ProfileStorage, StationsOfALongNameOrAnotherRecordSizeOrCutShortReadAsRecor
     EXPECT_TRUE(c.Corrupt);
     EXPECT_TRUE(c.Lse->Sections.Empty());
 }
+
+// A long profile's stations and ground points go to the block in runs far
+// larger than the file's write cache, straight to the file: the block holds
+// exactly the bytes each record written one by one gives, names in place,
+// empty, long and of Greek letters among them.
+TEST(ProfileStorage, RunsLargerThanTheWriteCacheWriteTheBytesOfTheRecordsOneByOne)
+{
+    TStoredProfile t;
+    auto [p, lse, file] = t.Parts();
+    TMhkoLine* ground = lse->MLines[0];
+    const int count = 120000;  // about 4 MB of stations, 1.5 MB of points
+    for (int i = 0; i < count; ++i) {
+        TSection* s = lse->NewSection(-1);
+        s->x = 300.0 + i * 5.0;
+        s->Name = i % 7 == 0 ? std::string() : i % 1000 == 5 ? std::string(3000, 'x') : "Σ" + std::to_string(i);
+        s->dy = i % 3 == 0 ? 0.5 * i : 0;
+        s->BreakPoint = i % 5 == 0;
+        s->Frozen = i % 11 == 0;
+        ground->Addpoint(-1, 100 + std::sin(i * 0.01), i % 13 != 0);
+    }
+    {
+        auto container = TKesFile::Rewrite(file);
+        TRecordStream run = TRecordStream::CreateNew(*container, "RUN");
+        lse->Sections.SaveToStream(run);
+        ground->SaveToStream(run);
+        run.Close();
+        TRecordStream each = TRecordStream::CreateNew(*container, "EACH");
+        for (const auto& s : lse->Sections)
+            s->SaveToStream(each);
+        each.Close();
+        TRecordStream points = TRecordStream::CreateNew(*container, "POINTS");
+        for (const auto& point : ground->Points)
+            point->SaveToStream(points);
+        points.Close();
+        container->Close();
+    }
+    const std::string run = BlockBytes(file, "RUN");
+    const std::string stations = BlockBytes(file, "EACH");
+    const std::string points = BlockBytes(file, "POINTS");
+    ASSERT_GT(stations.size(), size_t{3} << 20);
+    ASSERT_GT(run.size(), stations.size() + points.size());
+    EXPECT_TRUE(run.compare(0, stations.size(), stations) == 0);
+    EXPECT_TRUE(run.compare(run.size() - points.size(), points.size(), points) == 0);
+    // Between them only the line's own record.
+    int32_t header = 0;
+    std::memcpy(&header, run.data() + stations.size(), 4);
+    EXPECT_EQ(stations.size() + 4 + static_cast<size_t>(header) + points.size(), run.size());
+}
