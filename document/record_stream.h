@@ -133,6 +133,15 @@ public:
     // The innermost open record, nullptr when none is open.
     PBlockRecord rec = nullptr;
 
+    // St as a record stream that plain records can go to or come from as
+    // runs of their packed sizes and bytes: one of a block, with no record
+    // open. nullptr otherwise, where records go one by one.
+    static TRecordStream* ForRecordRuns(TStream& St)
+    {
+        auto* rs = dynamic_cast<TRecordStream*>(&St);
+        return rs && !rs->rec && rs->BlockVersion() >= 0 ? rs : nullptr;
+    }
+
     // Packed sizes in the encoding of a block version.
     // Inline: a profile packs one for each of its hundreds of thousands of
     // station records.

@@ -77,8 +77,8 @@ using record_bytes::Put;
 
 void TCurvePointList::SaveToStream(TStream& St) const
 {
-    auto* rs = dynamic_cast<TRecordStream*>(&St);
-    if (!rs || rs->rec || rs->BlockVersion() < 0) {
+    auto* rs = TRecordStream::ForRecordRuns(St);
+    if (!rs) {
         for (const auto& p : FItems)
             p->SaveToStream(St);
         return;
@@ -104,8 +104,8 @@ void TCurvePointList::SaveToStream(TStream& St) const
 
 int32_t TCurvePointList::LoadRun(TStream& St, int32_t n, TCloneable* owner)
 {
-    auto* rs = dynamic_cast<TRecordStream*>(&St);
-    if (!rs || rs->rec || rs->BlockVersion() < 0 || n <= 0)
+    auto* rs = TRecordStream::ForRecordRuns(St);
+    if (!rs || n <= 0)
         return 0;
     const uint32_t header = TRecordStream::PackRecSize(CurveRecordSize, 0, rs->BlockVersion());
     return record_bytes::ReadRecordRuns(St, n, header, CurveRecordSize, CurveRunPoints,

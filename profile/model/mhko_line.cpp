@@ -210,8 +210,8 @@ void TMhkoLine::SaveToStream(TStream& St) const
     // A point is a record of 9 bytes. Outside any open record, records lie
     // in the block as their packed size and bytes, so the points go as one
     // run of the same bytes.
-    auto* rs = dynamic_cast<TRecordStream*>(&St);
-    if (!rs || rs->rec || rs->BlockVersion() < 0) {
+    auto* rs = TRecordStream::ForRecordRuns(St);
+    if (!rs) {
         for (const auto& p : Points)
             p->SaveToStream(St);
         return;
@@ -265,8 +265,8 @@ int32_t TMhkoLine::LoadPointRun(TStream& St, int32_t n)
     // The points' records read in runs while each is a plain record of
     // 9 bytes; from the first that is not (or that the block cuts short)
     // the caller reads record by record, as a reader of any record does.
-    auto* rs = dynamic_cast<TRecordStream*>(&St);
-    if (!rs || rs->rec || rs->BlockVersion() < 0 || n <= 0)
+    auto* rs = TRecordStream::ForRecordRuns(St);
+    if (!rs || n <= 0)
         return 0;
     const uint32_t header = TRecordStream::PackRecSize(PointRecordSize, 0, rs->BlockVersion());
     return record_bytes::ReadRecordRuns(St, n, header, PointRecordSize, 4096, [this](const uint8_t* records, int32_t count) {

@@ -95,8 +95,8 @@ int TSectionList::SectionAfter(double ax) const
 
 void TSectionList::SaveToStream(TStream& St) const
 {
-    auto* rs = dynamic_cast<TRecordStream*>(&St);
-    if (!rs || rs->rec || rs->BlockVersion() < 0) {
+    auto* rs = TRecordStream::ForRecordRuns(St);
+    if (!rs) {
         for (const auto& s : *this)
             s->SaveToStream(St);
         return;
@@ -143,8 +143,8 @@ void TSectionList::SaveToStream(TStream& St) const
 
 int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner, bool& badStation)
 {
-    auto* rs = dynamic_cast<TRecordStream*>(&St);
-    if (!rs || rs->rec || rs->BlockVersion() < 0 || n <= 0)
+    auto* rs = TRecordStream::ForRecordRuns(St);
+    if (!rs || n <= 0)
         return 0;
     const int32_t version = rs->BlockVersion();
     std::vector<uint8_t> run(RunBytes);
