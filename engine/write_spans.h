@@ -16,7 +16,8 @@
 // noted; the rows are that surface's rows. Off, each writer tests one flag
 // per primitive (or per batch) and notes nothing.
 //
-// THE RECORDING IS ENGINE-WIDE (vcWriteSpans below), on the drawing thread.
+// The recording is engine-wide (vcWriteSpans below) and belongs to the
+// drawing thread.
 #include "engine/raster_frame.h"
 #include "engine/vector_types.h"
 

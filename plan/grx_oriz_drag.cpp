@@ -4,7 +4,6 @@
 
 #include "engine/immediate_2d.h"
 #include "engine/current_state.h"
-#include "engine/raster_frame.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
