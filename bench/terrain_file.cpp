@@ -67,25 +67,25 @@ TTerrainSet& Set()
     return *set;
 }
 
+void SaveTerrainFile()
+{
+    auto arc = TKesFile::Rewrite(TempPath("bench_terrain.qzw"));
+    Set().Save(*arc);
+    arc->Close();
+}
+
 void BM_TerrainSave(benchmark::State& state)
 {
-    TTerrainSet& set = Set();
-    for (auto _ : state) {
-        auto arc = TKesFile::Rewrite(TempPath("bench_terrain.qzw"));
-        set.Save(*arc);
-        arc->Close();
-    }
+    Set();
+    for (auto _ : state)
+        SaveTerrainFile();
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(TempPath("bench_terrain.qzw")));
 }
 BENCHMARK(BM_TerrainSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TerrainOpen(benchmark::State& state)
 {
-    {
-        auto arc = TKesFile::Rewrite(TempPath("bench_terrain.qzw"));
-        Set().Save(*arc);
-        arc->Close();
-    }
+    SaveTerrainFile();
     for (auto _ : state) {
         TTerrainSet set;
         auto arc = TKesFile::CreateRead(TempPath("bench_terrain.qzw"));
@@ -116,29 +116,36 @@ struct TPlain {
     std::vector<int32_t> Triangles;
 };
 
-void BM_PlainFileWrite(benchmark::State& state)
+// The plain file's buffers are made from the terrain as part of the write,
+// as the container's records are.
+void WritePlainFile()
 {
     const TTerrain& t = *Set().GetTerrain(0);
-    for (auto _ : state) {
-        FILE* f = std::fopen(TempPath("bench_terrain.bin").c_str(), "wb");
-        std::vector<double> xyz;
-        xyz.reserve(t.PointList.size() * 3);
-        for (const TTerrainPoint& p : t.PointList) {
-            xyz.push_back(p.FX);
-            xyz.push_back(p.FY);
-            xyz.push_back(p.FZ);
-        }
-        std::vector<int32_t> tri;
-        tri.reserve(t.TriangleList.size() * 3);
-        for (const TTerrainTriangle& x : t.TriangleList)
-            tri.insert(tri.end(), x.Points.begin(), x.Points.end());
-        const uint64_t counts[2] = {t.PointList.size(), t.TriangleList.size()};
-        std::fwrite(counts, sizeof counts, 1, f);
-        std::fwrite(xyz.data(), sizeof(double), xyz.size(), f);
-        std::fwrite(tri.data(), sizeof(int32_t), tri.size(), f);
-        std::fflush(f);
-        std::fclose(f);
+    FILE* f = std::fopen(TempPath("bench_terrain.bin").c_str(), "wb");
+    std::vector<double> xyz;
+    xyz.reserve(t.PointList.size() * 3);
+    for (const TTerrainPoint& p : t.PointList) {
+        xyz.push_back(p.FX);
+        xyz.push_back(p.FY);
+        xyz.push_back(p.FZ);
     }
+    std::vector<int32_t> tri;
+    tri.reserve(t.TriangleList.size() * 3);
+    for (const TTerrainTriangle& x : t.TriangleList)
+        tri.insert(tri.end(), x.Points.begin(), x.Points.end());
+    const uint64_t counts[2] = {t.PointList.size(), t.TriangleList.size()};
+    std::fwrite(counts, sizeof counts, 1, f);
+    std::fwrite(xyz.data(), sizeof(double), xyz.size(), f);
+    std::fwrite(tri.data(), sizeof(int32_t), tri.size(), f);
+    std::fflush(f);
+    std::fclose(f);
+}
+
+void BM_PlainFileWrite(benchmark::State& state)
+{
+    Set();
+    for (auto _ : state)
+        WritePlainFile();
 }
 BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -178,21 +185,8 @@ BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void WriteBothFiles()
 {
-    auto arc = TKesFile::Rewrite(TempPath("bench_terrain.qzw"));
-    Set().Save(*arc);
-    arc->Close();
-    const TTerrain& t = *Set().GetTerrain(0);
-    TPlain plain;
-    for (const TTerrainPoint& p : t.PointList)
-        plain.Points.insert(plain.Points.end(), {p.FX, p.FY, p.FZ});
-    for (const TTerrainTriangle& x : t.TriangleList)
-        plain.Triangles.insert(plain.Triangles.end(), x.Points.begin(), x.Points.end());
-    FILE* f = std::fopen(TempPath("bench_terrain.bin").c_str(), "wb");
-    const uint64_t counts[2] = {t.PointList.size(), t.TriangleList.size()};
-    std::fwrite(counts, sizeof counts, 1, f);
-    std::fwrite(plain.Points.data(), sizeof(double), plain.Points.size(), f);
-    std::fwrite(plain.Triangles.data(), sizeof(int32_t), plain.Triangles.size(), f);
-    std::fclose(f);
+    SaveTerrainFile();
+    WritePlainFile();
 }
 
 // On a virtual machine that gives freed memory back to its host, the first
@@ -275,6 +269,38 @@ BENCHMARK(BM_TerrainOpenBesidePlainRead)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_TerrainOpenBesidePlainReadCold(benchmark::State& state) { OpenBesidePlainRead(state, TMemoryState::Cold); }
 BENCHMARK(BM_TerrainOpenBesidePlainReadCold)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// Save and the plain write in turns, each round in the other order, both
+// from the same memory state (warm, as for Open); the counters are the
+// least of the rounds in processor time of the thread. Both replace a file
+// of the size they write, so that both give the system's cache back the
+// pages of the file before.
+void BM_TerrainSaveBesidePlainWrite(benchmark::State& state)
+{
+    WriteBothFiles();
+    std::vector<double> ours, peer;
+    bool oursFirst = false;
+    auto timed = [&](auto&& f, std::vector<double>& into) {
+        PrepareMemory(TMemoryState::Warm);
+        const auto t0 = bench::TThreadClock::now();
+        f();
+        into.push_back(bench::ThreadMilliseconds(bench::TThreadClock::now() - t0));
+    };
+    for (auto _ : state) {
+        if (oursFirst)
+            timed(SaveTerrainFile, ours);
+        timed(WritePlainFile, peer);
+        if (!oursFirst)
+            timed(SaveTerrainFile, ours);
+        oursFirst = !oursFirst;
+    }
+    const double o = *std::min_element(ours.begin(), ours.end());
+    const double p = *std::min_element(peer.begin(), peer.end());
+    state.counters["plain_ms"] = p;
+    state.counters["save_ms"] = o;
+    state.counters["plain_per_save"] = p / o;
+}
+BENCHMARK(BM_TerrainSaveBesidePlainWrite)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // With TERRAIN_DIGEST set: the digests of the saved file's bytes and of the
 // terrain opened from it, so that a change meant for speed can be checked
