@@ -178,13 +178,14 @@ int32_t TRecordStream::ReadSource(PBlockRecord source, void* buffer, int32_t cou
     return n;
 }
 
-void TRecordStream::CheckSize(int64_t size) const
+void TRecordStream::CheckRecordSize(int64_t size, int32_t version)
 {
-    const int64_t limit = NewEncoding() ? 0x0FFFFFFF : 0x00FFFFFF;
-    if (size > limit)
+    if (size > LargestRecord(version))
         throw ERecordStreamError("A record of " + std::to_string(size) +
                                  " bytes is larger than the block's encoding can hold");
 }
+
+void TRecordStream::CheckSize(int64_t size) const { CheckRecordSize(size, NewEncoding() ? 1 : 0); }
 
 void TRecordStream::WriteToBlock(uint32_t header, const int32_t* count, const TRecordData& data)
 {
@@ -581,6 +582,95 @@ int32_t TRecordStream::ResetRecord()
         rec->RecMode = rmMultiReading;
     }
     return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Runs of records
+
+TRecordRunWriter::TRecordRunWriter(TRecordStream& stream, size_t runBytes)
+    : FStream(stream),
+      FVersion(stream.BlockVersion()),
+      FLargest(TRecordStream::LargestRecord(FVersion)),
+      FRunBytes(std::max<size_t>(runBytes, 16))
+{
+}
+
+void TRecordRunWriter::MakeRoom(size_t bytes)
+{
+    WriteRun();
+    const size_t size = std::max(bytes, FRunBytes);
+    if (!FBuffer || static_cast<size_t>(FEnd - FBuffer.get()) < size) {
+        // Every byte is written before the run goes out.
+        FBuffer = std::make_unique_for_overwrite<uint8_t[]>(size);
+        FEnd = FBuffer.get() + size;
+    }
+    FAt = FBuffer.get();
+}
+
+void TRecordRunWriter::BeginMulti(int32_t count, int32_t size)
+{
+    CheckNoElementsDue();
+    if (count < 0 || size < 0)
+        throw ERecordStreamError("A multi-record of " + std::to_string(count) + " elements of " +
+                                 std::to_string(size) + " bytes");
+    // An empty multi-record keeps the element size 0, as one begun and
+    // ended without elements.
+    const int32_t elementSize = count > 0 ? size : 0;
+    TRecordStream::CheckRecordSize(elementSize, FVersion);
+    if (int64_t{count} * elementSize + 8 > INT32_MAX)
+        throw ERecordStreamError("A multi-record cannot grow beyond 2 GB");
+    if (FEnd - FAt < 8)
+        MakeRoom(8);
+    FAt = Put(FAt, TRecordStream::PackRecSize(elementSize, 1, FVersion));
+    FAt = Put(FAt, static_cast<uint32_t>(count));
+    FElementSize = elementSize;
+    FElementsDue = count;
+}
+
+void TRecordRunWriter::Elements(const void* data, int32_t count)
+{
+    if (count <= 0)
+        return;
+    if (count > FElementsDue)
+        ElementNotDue();
+    const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(FElementSize);
+    FElementsDue -= count;
+    if (bytes <= FRunBytes) {
+        if (bytes > static_cast<size_t>(FEnd - FAt))
+            MakeRoom(bytes);
+        std::memcpy(FAt, data, bytes);
+        FAt += bytes;
+        return;
+    }
+    // More than a run holds: what is gathered, then the elements from
+    // where they lie.
+    WriteRun();
+    FStream.WriteBuffer(data, static_cast<int32_t>(bytes));
+}
+
+void TRecordRunWriter::Flush()
+{
+    CheckNoElementsDue();
+    WriteRun();
+}
+
+void TRecordRunWriter::WriteRun()
+{
+    if (!FBuffer || FAt == FBuffer.get())
+        return;
+    const auto bytes = static_cast<int32_t>(FAt - FBuffer.get());
+    FAt = FBuffer.get();
+    FStream.WriteBuffer(FBuffer.get(), bytes);
+}
+
+void TRecordRunWriter::ElementsStillDue() const
+{
+    throw ERecordStreamError("A multi-record still lacks " + std::to_string(FElementsDue) + " of its elements");
+}
+
+void TRecordRunWriter::ElementNotDue() const
+{
+    throw ERecordStreamError("An element beyond the count of its multi-record");
 }
 
 }  // namespace vialtro

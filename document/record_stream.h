@@ -27,6 +27,8 @@
 // hold (a size beyond the packed size's bits, elements of unequal size).
 #include "document/block_stream.h"
 
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +155,11 @@ public:
     }
     static void UnpackRecSize(uint32_t pck, int32_t& size, int32_t& flag, int32_t version = 1);
     static int32_t PackedRecSize(uint32_t pck, int32_t version = 1);
+    // The largest record (or multi-record element) a block version holds.
+    static int64_t LargestRecord(int32_t version) { return version >= 1 ? 0x0FFFFFFF : 0x00FFFFFF; }
+    // Raises where a record of size bytes cannot be held in a block of
+    // that version, as EndRecord does.
+    static void CheckRecordSize(int64_t size, int32_t version);
 
 private:
     bool NewEncoding() const { return BlockVersion() >= 1; }
@@ -174,6 +181,108 @@ private:
     // Closed records kept for reuse: a block of a million small records
     // would otherwise take and give back a record at each one.
     std::vector<std::unique_ptr<RBlockRecord>> FSpareRecords;
+};
+
+// Plain records and multi-records written at the top of a block in runs:
+// each goes into a buffer as its packed size and bytes, and the buffer
+// reaches the block in one write as it fills, without the record stack or
+// a copy through the container's cluster buffer. The block gets the same
+// bytes as from the same records begun, written and ended one by one.
+//
+// For a stream that ForRecordRuns accepts; nothing else may write to the
+// stream from the writer's first record until Flush. What is not flushed
+// is dropped, so that a save that raised part-way writes no more.
+class TRecordRunWriter {
+public:
+    static constexpr size_t DefaultRunBytes = size_t{1} << 20;
+    explicit TRecordRunWriter(TRecordStream& stream, size_t runBytes = DefaultRunBytes);
+    TRecordRunWriter(const TRecordRunWriter&) = delete;
+    TRecordRunWriter& operator=(const TRecordRunWriter&) = delete;
+
+    // Room for the bytes of a plain record of at most maxSize bytes; End
+    // takes where they end. A record larger than the run gets a buffer of
+    // its own size.
+    uint8_t* Begin(size_t maxSize)
+    {
+        CheckNoElementsDue();
+        if (static_cast<size_t>(FEnd - FAt) < 4 + maxSize)
+            MakeRoom(4 + maxSize);
+        FRecord = FAt;
+        return FAt + 4;
+    }
+    // Raises, writing nothing of the record, where the block's encoding
+    // cannot hold its size.
+    void End(uint8_t* end)
+    {
+        const int64_t size = end - (FRecord + 4);
+        if (size > FLargest)
+            TRecordStream::CheckRecordSize(size, FVersion);
+        Put(FRecord, TRecordStream::PackRecSize(static_cast<int32_t>(size), 0, FVersion));
+        FAt = end;
+    }
+    // A record of exactly these bytes.
+    void Record(const void* bytes, size_t size)
+    {
+        uint8_t* at = Begin(size);
+        if (size > 0)
+            std::memcpy(at, bytes, size);
+        End(at + size);
+    }
+
+    // A multi-record of count elements of size bytes each: its packed size
+    // and count now, then the count elements' bytes in order, by Element
+    // or Elements, before any other record.
+    void BeginMulti(int32_t count, int32_t size);
+    // Room for the bytes of the next element.
+    uint8_t* Element()
+    {
+        if (FElementsDue <= 0)
+            ElementNotDue();
+        if (FEnd - FAt < FElementSize)
+            MakeRoom(static_cast<size_t>(FElementSize));
+        uint8_t* at = FAt;
+        FAt += FElementSize;
+        --FElementsDue;
+        return at;
+    }
+    // The bytes of the next count elements, end to end.
+    void Elements(const void* data, int32_t count);
+
+    // The run so far to the block; raises where the block cannot take it
+    // or a multi-record still lacks elements.
+    void Flush();
+
+    // A little-endian field at at; the place after it.
+    template <class T>
+    static uint8_t* Put(uint8_t* at, T v)
+    {
+        static_assert(std::endian::native == std::endian::little, "the fields are copied as they lie in memory");
+        std::memcpy(at, &v, sizeof v);
+        return at + sizeof v;
+    }
+
+private:
+    // Writes the run, and grows the buffer where it cannot hold bytes.
+    void MakeRoom(size_t bytes);
+    void WriteRun();
+    void CheckNoElementsDue() const
+    {
+        if (FElementsDue > 0)
+            ElementsStillDue();
+    }
+    [[noreturn]] void ElementsStillDue() const;
+    [[noreturn]] void ElementNotDue() const;
+
+    TRecordStream& FStream;
+    int32_t FVersion = 1;
+    int64_t FLargest = 0;
+    size_t FRunBytes = 0;
+    std::unique_ptr<uint8_t[]> FBuffer;
+    uint8_t* FAt = nullptr;
+    uint8_t* FEnd = nullptr;
+    uint8_t* FRecord = nullptr;
+    int32_t FElementSize = 0;
+    int32_t FElementsDue = 0;
 };
 
 }  // namespace vialtro

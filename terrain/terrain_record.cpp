@@ -59,6 +59,12 @@ void TTerrainRecordOut::WriteRecord(TStream& stream)
     StreamEndRecord(stream);
 }
 
+void TTerrainRecordOut::WriteRecord(TRecordRunWriter& run)
+{
+    run.Record(FBytes.data(), FBytes.size());
+    FBytes.clear();
+}
+
 void TTerrainRecordOut::WriteBytes(TStream& stream)
 {
     if (!FBytes.empty())

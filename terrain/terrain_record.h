@@ -22,6 +22,7 @@ namespace vialtro {
 
 class TStream;
 class TRecordStream;
+class TRecordRunWriter;
 
 // Records that follow each other at the top of a record stream (no record
 // open), taken from the block in reads of up to 64 KB instead of one by one.
@@ -99,6 +100,8 @@ public:
     void Text(std::string_view text);
     // Begin record, the bytes, end record; the buffer is emptied.
     void WriteRecord(TStream& stream);
+    // The bytes as the next record of a run; the buffer is emptied.
+    void WriteRecord(TRecordRunWriter& run);
     // The bytes alone; the buffer is emptied.
     void WriteBytes(TStream& stream);
     void Clear() { FBytes.clear(); }

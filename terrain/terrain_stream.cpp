@@ -3,7 +3,9 @@
 
 #include "terrain/terrain_record.h"
 
+#include "core/codepage.h"
 #include "core/log.h"
+#include "document/record_stream.h"
 #include "document/stream.h"
 #include "document/stream_helpers.h"
 #include "platform/memory_advice.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace vialtro {
@@ -63,6 +66,77 @@ bool ReadVertexList(TStream& St, bool direct, int32_t elementSize, F readOne)
     return whole;
 }
 
+// The points, triangles, lines and contours of the terrain record as runs
+// of records: the bytes SaveToStream writes record by record.
+void SaveListsInRuns(const TTerrain& t, TRecordRunWriter& run)
+{
+    using W = TRecordRunWriter;
+    // The points of a layer mostly follow each other.
+    const TTerrainLayer* lastLayer = nullptr;
+    int32_t lastLayerIndex = t.LayerIndex(nullptr);
+    for (const TTerrainPoint& p : t.PointList) {
+        // The name's bytes are never more than its text's.
+        const std::string_view name = p.FName.View();
+        uint8_t* const record = run.Begin(4 + name.size() + 3 * 8 + 1 + 4 + 4);
+        const size_t length = name.empty() ? 0 : Utf8ToAnsi(name, reinterpret_cast<char*>(record + 4));
+        uint8_t* at = W::Put(record, static_cast<int32_t>(length)) + length;
+        at = W::Put(at, p.FX);
+        at = W::Put(at, p.FY);
+        at = W::Put(at, p.FZ);
+        at = W::Put(at, static_cast<uint8_t>(p.GetEnabled() ? 1 : 0));
+        if (p.FLayer != lastLayer) {
+            lastLayer = p.FLayer;
+            lastLayerIndex = t.LayerIndex(lastLayer);
+        }
+        at = W::Put(at, lastLayerIndex);
+        at = W::Put(at, p.FColor);
+        run.End(at);
+    }
+    for (const TTerrainTriangle& x : t.TriangleList) {
+        uint8_t* at = run.Begin(12);
+        at = W::Put(at, x.Points[0]);
+        at = W::Put(at, x.Points[1]);
+        at = W::Put(at, x.Points[2]);
+        run.End(at);
+    }
+    for (const TTerrainLine& l : t.POBList) {
+        uint8_t* at = run.Begin(4 + 4 + 8 + 1 + 4);
+        at = W::Put(at, l.FPOBType);
+        at = W::Put(at, l.FLType);
+        at = W::Put(at, l.FLTypeFactor);
+        at = W::Put(at, static_cast<uint8_t>(l.FLTypeInvert ? 1 : 0));
+        at = W::Put(at, l.FColor);
+        run.End(at);
+        const size_t bytes = l.POBPointList.size() * sizeof(int32_t);
+        if (t.UsingMemoryStream) {
+            uint8_t* list = W::Put(run.Begin(4 + bytes), l.Count());
+            if (bytes > 0)
+                std::memcpy(list, l.POBPointList.data(), bytes);
+            run.End(list + bytes);
+        } else {
+            run.BeginMulti(l.Count(), sizeof(int32_t));
+            run.Elements(l.POBPointList.data(), l.Count());
+        }
+    }
+    for (const auto& c : t.ContourList) {
+        uint8_t* at = run.Begin(1 + 8 + 4);
+        at = W::Put(at, static_cast<uint8_t>(c->Major ? 1 : 0));
+        at = W::Put(at, c->Z);
+        at = W::Put(at, c->Color);
+        run.End(at);
+        if (t.UsingMemoryStream) {
+            uint8_t* list = W::Put(run.Begin(4 + c->PointList.size() * 16), c->Count());
+            for (const TTerrainContourPoint& v : c->PointList)
+                list = W::Put(W::Put(list, v.X), v.Y);
+            run.End(list);
+        } else {
+            run.BeginMulti(c->Count(), 16);
+            for (const TTerrainContourPoint& v : c->PointList)
+                W::Put(W::Put(run.Element(), v.X), v.Y);
+        }
+    }
+}
+
 }  // namespace
 
 void TTerrain::SaveToStream(TStream& St) const
@@ -77,6 +151,17 @@ void TTerrain::SaveToStream(TStream& St) const
     out.Int32(Id);
     out.Text(Name);
     out.Int32(ZIndex);
+    // At the top of a block every record goes in runs; elsewhere (a plain
+    // memory stream, the data of an open record) one by one.
+    if (TRecordStream* rs = TRecordStream::ForRecordRuns(St)) {
+        TRecordRunWriter run(*rs);
+        out.WriteRecord(run);
+        out.WriteRecord(run);
+        out.WriteRecord(run);
+        SaveListsInRuns(*this, run);
+        run.Flush();
+        return;
+    }
     out.WriteRecord(St);
     out.WriteRecord(St);
     out.WriteRecord(St);

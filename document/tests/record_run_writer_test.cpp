@@ -1,0 +1,248 @@
+// Records written in runs must give the container the bytes of the same
+// records begun, written and ended one by one, wherever the runs, the
+// clusters and the file's write cache cut them.
+#include "document/record_stream.h"
+
+#include "document/stream_helpers.h"
+#include "document_test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+using vialtro::testing::PutInt32At;
+using vialtro::testing::ReadFile;
+using vialtro::testing::SameBytes;
+using vialtro::testing::TempFolder;
+using vialtro::testing::WriteFile;
+
+namespace {
+
+// Repeat records of Size bytes, or with Count set, Repeat multi-records of
+// Count elements of Size bytes (AtOnce: the elements given in one piece).
+struct RItem {
+    int32_t Size = 0;
+    int32_t Repeat = 1;
+    int32_t Count = -1;
+    bool AtOnce = false;
+};
+
+struct RRunCase {
+    const char* Name;
+    size_t RunBytes;
+    int32_t Lead;  // bytes in the block before the first record
+    std::vector<RItem> Items;
+};
+
+// Bytes that differ from record to record and from place to place.
+std::string Pattern(size_t n, uint32_t seed)
+{
+    std::string s(n, '\0');
+    uint32_t x = seed * 2654435761u + 12345;
+    for (char& c : s) {
+        x = x * 1103515245u + 12345;
+        c = static_cast<char>(x >> 24);
+    }
+    return s;
+}
+
+void WriteOneByOne(TRecordStream& s, const std::vector<RItem>& items)
+{
+    uint32_t seed = 0;
+    for (const RItem& item : items)
+        for (int32_t r = 0; r < item.Repeat; ++r) {
+            if (item.Count < 0) {
+                const std::string bytes = Pattern(static_cast<size_t>(item.Size), ++seed);
+                StreamBeginRecord(s);
+                s.WriteBuffer(bytes.data(), item.Size);
+                StreamEndRecord(s);
+                continue;
+            }
+            StreamBeginMultiRecord(s);
+            for (int32_t k = 0; k < item.Count; ++k) {
+                const std::string bytes = Pattern(static_cast<size_t>(item.Size), ++seed);
+                StreamBeginRecord(s);
+                s.WriteBuffer(bytes.data(), item.Size);
+                StreamEndRecord(s);
+            }
+            StreamEndMultiRecord(s);
+        }
+}
+
+void WriteInRuns(TRecordRunWriter& run, const std::vector<RItem>& items)
+{
+    uint32_t seed = 0;
+    for (const RItem& item : items)
+        for (int32_t r = 0; r < item.Repeat; ++r) {
+            if (item.Count < 0) {
+                const std::string bytes = Pattern(static_cast<size_t>(item.Size), ++seed);
+                // Room asked for beyond the record's bytes, as for a text
+                // whose stored bytes are fewer than its own.
+                uint8_t* at = run.Begin(bytes.size() + 7);
+                std::memcpy(at, bytes.data(), bytes.size());
+                run.End(at + bytes.size());
+                continue;
+            }
+            run.BeginMulti(item.Count, item.Size);
+            std::string all;
+            for (int32_t k = 0; k < item.Count; ++k) {
+                const std::string bytes = Pattern(static_cast<size_t>(item.Size), ++seed);
+                if (item.AtOnce)
+                    all += bytes;
+                else if (!bytes.empty())
+                    std::memcpy(run.Element(), bytes.data(), bytes.size());
+                else
+                    run.Element();
+            }
+            if (item.AtOnce)
+                run.Elements(all.data(), item.Count);
+        }
+}
+
+// The whole container after a block of lead bytes and the records, and a
+// block after it.
+std::string Container(const std::filesystem::path& path, const RRunCase& c, bool runs)
+{
+    auto arc = TKesFile::Rewrite(path);
+    {
+        TRecordStream s = TRecordStream::CreateNew(*arc, "Έδαφος (runs)");
+        const std::string lead = Pattern(static_cast<size_t>(c.Lead), 999);
+        s.WriteBuffer(lead.data(), c.Lead);
+        if (runs) {
+            TRecordStream* rs = TRecordStream::ForRecordRuns(s);
+            EXPECT_NE(rs, nullptr);
+            TRecordRunWriter run(*rs, c.RunBytes);
+            WriteInRuns(run, c.Items);
+            run.Flush();
+        } else {
+            WriteOneByOne(s, c.Items);
+        }
+        s.Close();
+        TRecordStream after = TRecordStream::CreateNew(*arc, "After");
+        StreamBeginRecord(after);
+        after.WriteBuffer("after", 5);
+        StreamEndRecord(after);
+        after.Close();
+    }
+    arc->Close();
+    return ReadFile(path);
+}
+
+}  // namespace
+
+TEST(RecordRunWriter, RunsGiveTheContainerTheBytesOfRecordsOneByOne)
+{
+    constexpr size_t Mb = TRecordRunWriter::DefaultRunBytes;
+    const std::vector<RRunCase> cases = {
+        {"nothing", Mb, 0, {}},
+        {"nothing after lead", 64, 100, {}},
+        {"empty records", 64, 0, {{0, 40}}},
+        {"empty multi-records", 64, 3, {{4, 3, 0}, {16, 1, 0, true}, {0, 2, 0}}},
+        {"a record a run", 13, 0, {{9, 200}}},
+        {"records across runs", 100, 1, {{9, 300}, {37, 50}, {0, 3}, {90, 20}}},
+        {"records larger than the run", 64, 0, {{5, 3}, {200, 4}, {3, 2}, {5000, 1}, {7, 1}}},
+        {"records at cluster ends", 4096, 0, {{2044, 1}, {2044, 1}, {2043, 1}, {2045, 1}, {2048, 3}, {4092, 2}}},
+        {"runs of whole clusters", 2048, 0, {{2044, 8}}},
+        {"runs one past clusters", 2049, 2047, {{12, 1000}}},
+        {"small records past the write cache", Mb, 5, {{12, 60000}}},
+        {"a record larger than a run and the cache", 4096, 2, {{1, 1}, {300000, 1}, {1, 1}}},
+        {"elements one by one across runs", 64, 0, {{16, 3, 20}, {4, 1, 100}, {4, 2, 1}}},
+        {"elements at once across runs", 64, 0, {{4, 1, 100, true}, {16, 2, 3, true}, {4, 1, 5, true}}},
+        {"elements larger than a run", 100, 7, {{9, 1}, {16, 1, 50, true}, {9, 1}, {16, 1, 50}}},
+        {"many elements past the write cache", Mb, 0, {{16, 1, 70000, true}, {4, 2, 100000}, {12, 1000}}},
+        {"empty elements", 64, 0, {{0, 1, 5}, {0, 1, 3, true}}},
+        {"records beside multi-records", 256, 9,
+         {{21, 30}, {4, 3, 7}, {21, 1}, {4, 1, 0}, {16, 2, 4, true}, {13, 10}}},
+    };
+    TempFolder dir;
+    for (const RRunCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string runs = Container(dir / "runs.qzw", c, true);
+        const std::string oneByOne = Container(dir / "one.qzw", c, false);
+        EXPECT_TRUE(SameBytes(runs, oneByOne));
+    }
+}
+
+TEST(RecordRunWriter, RunsInAnOlderBlockUseItsEncoding)
+{
+    const std::vector<RItem> items = {{9, 5}, {4, 1, 3}, {0, 1}, {4, 1, 0}, {300, 2}};
+    TempFolder dir;
+    auto appended = [&](const std::string& name, bool runs) {
+        {
+            auto arc = TKesFile::Rewrite(dir / name);
+            TRecordStream s = TRecordStream::CreateNew(*arc, "Old");
+            s.WriteBuffer("lead", 4);
+            s.Close();
+            arc->Close();
+        }
+        // The block as written by an older version (entry 1, BlockVersion).
+        std::string file = ReadFile(dir / name);
+        PutInt32At(file, 2 * 2048 + 48 + 24, 0);
+        WriteFile(dir / name, file);
+        auto arc = TKesFile::Create(dir / name);
+        {
+            TRecordStream s(*arc, "Old");
+            s.Seek(0, TSeekOrigin::soEnd);
+            EXPECT_EQ(StreamBlockVersion(s), 0);
+            if (runs) {
+                TRecordRunWriter run(*TRecordStream::ForRecordRuns(s), 64);
+                WriteInRuns(run, items);
+                run.Flush();
+            } else {
+                WriteOneByOne(s, items);
+            }
+        }
+        arc->Close();
+        return ReadFile(dir / name);
+    };
+    const std::string runs = appended("runs.qzw", true);
+    EXPECT_TRUE(SameBytes(runs, appended("one.qzw", false)));
+    // The older encoding: the multi-record's flag in bits 24-31.
+    EXPECT_NE(runs.find(std::string("\x04\x00\x00\x01\x03\x00\x00\x00", 8)), std::string::npos);
+}
+
+TEST(RecordRunWriter, WhatTheEncodingCannotHoldRaisesAndWritesNothingOfIt)
+{
+    TempFolder dir;
+    auto arc = TKesFile::Rewrite(dir / "r.qzw");
+    TRecordStream s = TRecordStream::CreateNew(*arc, "B");
+    TRecordRunWriter run(s, 64);
+    run.Record("ok", 2);
+    // A record beyond the 28 bits of a packed size.
+    constexpr size_t tooLarge = 0x10000000;
+    uint8_t* at = run.Begin(tooLarge);
+    EXPECT_THROW(run.End(at + tooLarge), ERecordStreamError);
+    EXPECT_THROW(run.BeginMulti(2, 0x10000000), ERecordStreamError);
+    EXPECT_THROW(run.BeginMulti(0x08000000, 16), ERecordStreamError);  // beyond 2 GB
+    EXPECT_THROW(run.BeginMulti(-1, 4), ERecordStreamError);
+    // Elements beyond or short of their multi-record's count.
+    run.BeginMulti(1, 4);
+    std::memset(run.Element(), 0, 4);
+    EXPECT_THROW(run.Element(), ERecordStreamError);
+    const int32_t two[2] = {1, 2};
+    run.BeginMulti(1, 4);
+    EXPECT_THROW(run.Elements(two, 2), ERecordStreamError);
+    run.Elements(two, 1);
+    run.BeginMulti(2, 4);
+    std::memset(run.Element(), 0, 4);
+    EXPECT_THROW(run.Record("x", 1), ERecordStreamError);
+    EXPECT_THROW(run.Flush(), ERecordStreamError);
+    std::memset(run.Element(), 0, 4);
+    run.Flush();
+    s.Close();
+    arc->Close();
+    arc = TKesFile::CreateRead(dir / "r.qzw");
+    TRecordStream r(*arc, "B");
+    std::string bytes(static_cast<size_t>(r.Size()), '\0');
+    r.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    // "ok", then the three multi-records and nothing of what raised.
+    const std::string expected = std::string("\x02\x00\x00\x00ok", 6) +
+                                 std::string("\x04\x00\x00\x10\x01\x00\x00\x00", 8) + std::string(4, '\0') +
+                                 std::string("\x04\x00\x00\x10\x01\x00\x00\x00\x01\x00\x00\x00", 12) +
+                                 std::string("\x04\x00\x00\x10\x02\x00\x00\x00", 8) + std::string(8, '\0');
+    EXPECT_TRUE(SameBytes(bytes, expected));
+}
