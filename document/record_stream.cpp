@@ -635,6 +635,8 @@ void TRecordRunWriter::Elements(const void* data, int32_t count)
         ElementNotDue();
     const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(FElementSize);
     FElementsDue -= count;
+    if (bytes == 0)
+        return;
     if (bytes <= FRunBytes) {
         if (bytes > static_cast<size_t>(FEnd - FAt))
             MakeRoom(bytes);
