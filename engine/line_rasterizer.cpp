@@ -126,13 +126,16 @@ inline void Store32(uint8_t* P, uint32_t V) { std::memcpy(P, &V, 4); }
 // once, the same values as WritePixel one by one (a weight of 0 writes back
 // what was read).
 // V01 and V23 hold 256 minus the weights. Row: the pixels across lie side
-// by side (Step 4), read and written together.
-template <int W, bool Row = false>
+// by side (Step 4), read and written together. Wide: three pixels in a row
+// are read and written as four, the fourth (of weight 0, written back as it
+// was read) inside the write rectangle.
+template <int W, bool Row = false, bool Wide = false>
 inline void MixAcross(uint8_t* P, int64_t Step, __m128i W01, __m128i W23, __m128i V01, __m128i V23, __m128i S16)
 {
+    constexpr bool Four = Row && (W == 4 || Wide);
     const __m128i zero = _mm_setzero_si128();
     __m128i d01, d23;
-    if constexpr (Row && W == 4) {
+    if constexpr (Four) {
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
         d01 = _mm_unpacklo_epi8(d, zero);
         d23 = _mm_unpackhi_epi8(d, zero);
@@ -147,7 +150,7 @@ inline void MixAcross(uint8_t* P, int64_t Step, __m128i W01, __m128i W23, __m128
         d23 = _mm_unpacklo_epi8(d23, zero);
     }
     const __m128i r = _mm_packus_epi16(MixLanes(d01, S16, W01, V01), MixLanes(d23, S16, W23, V23));
-    if constexpr (Row && W == 4) {
+    if constexpr (Four) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(P), r);
         return;
     }
@@ -228,11 +231,11 @@ template <int W>
 }
 
 template <int W>
-inline const TAcrossWeights* AcrossWeights(uint32_t Intensity, const int32_t* Filter)
+inline const TAcrossWeights* AcrossWeights(uint32_t Intensity, const int32_t* Filter, int32_t SlopeClass)
 {
     static TAcrossWeights cache[33][2];
     const uint64_t version = vcRasterFrame.FilterTableVersion;
-    TAcrossWeights* ways = cache[vcSWLine.SlopeClass];
+    TAcrossWeights* ways = cache[SlopeClass];
     if (ways[0].Version == version && version != 0 && ways[0].Intensity == Intensity)
         return ways[0].Mixable ? &ways[0] : nullptr;
     return MakeAcrossWeights<W>(ways, Intensity, Filter, version);
@@ -259,12 +262,15 @@ inline uint32_t Coverage(int64_t X, const vcTLineRegisters& R, uint32_t I)
 // EndMinus, and a line shorter than two pixels takes HalfLength where both
 // hold. The walker's end steps come at no predictable step, so branches
 // there are mispredicted on every short line.
-inline uint32_t StepCoverage(int64_t X, const vcTLineRegisters& R)
+// StartPlus, EndMinus and HalfLength are those LoadLine makes of Start and
+// End, so that a line's values outside the registers give the same.
+template <class TLineValues>
+inline uint32_t StepCoverage(int64_t X, const TLineValues& R)
 {
     int64_t a = ((X - R.Start) >> 1) + 128;
     int64_t b = 128 - ((X - R.End) >> 1);
     int64_t c = std::min<int64_t>(std::min<int64_t>(a, b), 256);
-    c = X < R.StartPlus && X > R.EndMinus ? R.HalfLength : c;
+    c = X < R.Start + 256 && X > R.End - 256 ? (R.End - R.Start) >> 1 : c;
     return uint32_t(std::clamp<int64_t>(c, 0, 256));
 }
 
@@ -347,7 +353,7 @@ void WalkLoop(const TBounds& B)
     const TAcrossWeights* across = nullptr;
     int64_t fullFirst = 0, fullLast = -1;
     if constexpr (Tabled) {
-        across = AcrossWeights<W>(intensity, filter);
+        across = AcrossWeights<W>(intensity, filter, r.SlopeClass);
         fullFirst = std::max<int64_t>(0, (r.StartPlus - x + 255) >> 8);
         fullLast = std::min<int64_t>(r.Steps - 1, (r.EndMinus - x) >> 8);
         if (!across)
@@ -438,17 +444,99 @@ void WalkLoop(const TBounds& B)
     }
 }
 
+// What the tabled walk reads of a loaded line, kept apart from the line
+// registers so that a line set up in place can hand its values over in
+// processor registers.
+struct TTabledLine {
+    int64_t MajorStep, MinorStep, FilterOffset;
+    int32_t Slope, Steps;
+    int64_t Start, End, MajorPosition, MinorPosition;
+    uint32_t LineColor;
+};
+
+inline TTabledLine TabledLine(const vcTLineRegisters& R)
+{
+    return {R.MajorStep, R.MinorStep, R.FilterOffset, R.Slope,        R.Steps,
+            R.Start,     R.End,       R.MajorPosition, R.MinorPosition, R.LineColor};
+}
+
+// The longest x-major line along a pixel row that WalkRows takes.
+constexpr int32_t RowWalkSteps = 16;
+
+// The tabled walk of an x-major line along a pixel row (slope 0) two
+// pixels long or more, row by row across it instead of step by step: the
+// pixels of each of the W rows lie side by side, four mixed at once. Every
+// step has the filter position of the first, whose products' halves are
+// Halves; step k has the coverage 8 J(k), J(k) = min(32, J0 + 16 k,
+// J3 + 16 (Steps - 1 - k)), which are J0 and J0 + 16 on the first two steps,
+// J3 + 16 and J3 on the last two and 32 between, as the step-by-step walk
+// weighs them (Steps is at least 4). At writes the first step's pixel of
+// the first row across.
+template <int W>
+[[gnu::always_inline]] inline void WalkRows(uint8_t* At, int64_t Pitch, __m128i Halves, int32_t J0, int32_t J3,
+                                            int32_t Steps, __m128i Source16)
+{
+    // The pairs (512 J, J) of the steps, which a multiply-add with a pixel's
+    // (P >> 9, P & 511) makes P J.
+    alignas(16) int32_t pairs[RowWalkSteps];
+    const __m128i full = _mm_set1_epi32(32 * (512 + 65536));
+    for (int32_t k = 0; k < RowWalkSteps; k += 4)
+        _mm_store_si128(reinterpret_cast<__m128i*>(pairs + k), full);
+    pairs[0] = J0 * (512 + 65536);
+    pairs[1] = (J0 + 16) * (512 + 65536);
+    pairs[Steps - 2] = (J3 + 16) * (512 + 65536);
+    pairs[Steps - 1] = J3 * (512 + 65536);
+    for (int32_t i = 0; i < W; ++i, At += Pitch) {
+        __m128i product;
+        switch (i) {
+        case 0: product = _mm_shuffle_epi32(Halves, 0x00); break;
+        case 1: product = _mm_shuffle_epi32(Halves, 0x55); break;
+        case 2: product = _mm_shuffle_epi32(Halves, 0xAA); break;
+        default: product = _mm_shuffle_epi32(Halves, 0xFF); break;
+        }
+        for (int32_t k = 0; k < Steps; k += 4) {
+            const __m128i j = _mm_load_si128(reinterpret_cast<const __m128i*>(pairs + k));
+            const __m128i w = _mm_srli_epi32(_mm_madd_epi16(product, j), 21);
+            __m128i w16 = _mm_packs_epi32(w, w);
+            w16 = _mm_unpacklo_epi16(w16, w16);
+            const __m128i w01 = _mm_unpacklo_epi32(w16, w16), w23 = _mm_unpackhi_epi32(w16, w16);
+            uint8_t* p = At + 4 * k;
+            const int32_t n = Steps - k;
+            const __m128i zero = _mm_setzero_si128();
+            if (n >= 4) {
+                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const __m128i r = _mm_packus_epi16(MixLanes(_mm_unpacklo_epi8(d, zero), Source16, w01),
+                                                   MixLanes(_mm_unpackhi_epi8(d, zero), Source16, w23));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), r);
+            } else if (n == 3) {
+                const __m128i d01 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+                const __m128i d2 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(Load32(p + 8))), zero);
+                const __m128i r = _mm_packus_epi16(MixLanes(d01, Source16, w01), MixLanes(d2, Source16, w23));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(p), r);
+                Store32(p + 8, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(r, 2))));
+            } else if (n == 2) {
+                const __m128i d01 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
+                                 _mm_packus_epi16(MixLanes(d01, Source16, w01), zero));
+            } else {
+                const __m128i d0 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(Load32(p))), zero);
+                Store32(p, uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(MixLanes(d0, Source16, w01), zero))));
+            }
+        }
+    }
+}
+
 // The filtered mixing walker of a line of four steps or more inside the
 // write rectangle, with the weights table T of its intensity. Only its first
 // two and last two steps can have less than full coverage: from the third
 // step on X is past StartPlus and both fades are at least 256, up to the
 // third last. Those four take their weights from T's products (or their
 // halves) and their coverage, the steps between from T's full-coverage
-// lanes.
-template <int W, bool Row>
-void WalkTabled(const TAcrossWeights& T)
+// lanes. A short x-major line along a pixel row goes row by row across it
+// (WalkRows); Wide as MixAcross takes it.
+template <int W, bool Row, bool Wide = false>
+[[gnu::always_inline]] inline void WalkTabled(const TTabledLine& r, const TAcrossWeights& T)
 {
-    const vcTLineRegisters& r = vcSWLine;
     const vcTRasterFrame& f = vcRasterFrame;
     const int32_t steps = r.Steps;
     const int64_t majorStep = r.MajorStep, minorStep = r.MinorStep, offset = r.FilterOffset;
@@ -463,21 +551,23 @@ void WalkTabled(const TAcrossWeights& T)
     // measured no faster.
     constexpr int64_t back = W == 3 ? 32768 : 65536;
     constexpr int64_t ahead = W == 3 ? 98304 : 131072;
-    auto position = [&] { return (((e - back) & ~int64_t(0xFFFF)) - e + ahead) >> 11; };
-    auto mix = [&](__m128i W01, __m128i W23, __m128i V01, __m128i V23) {
-        MixAcross<W, Row>(row + ((e + offset) >> 16) * minorStep, minorStep, W01, W23, V01, V23, source16);
+    auto position = [&]() __attribute__((always_inline)) {
+        return (((e - back) & ~int64_t(0xFFFF)) - e + ahead) >> 11;
+    };
+    auto mix = [&](__m128i W01, __m128i W23, __m128i V01, __m128i V23) __attribute__((always_inline)) {
+        MixAcross<W, Row, Wide>(row + ((e + offset) >> 16) * minorStep, minorStep, W01, W23, V01, V23, source16);
         row += majorStep;
         e += slope;
     };
     // The weights of a step in 32-bit lanes, mixed in.
-    auto weighed = [&](__m128i Weights) {
+    auto weighed = [&](__m128i Weights) __attribute__((always_inline)) {
         __m128i w = _mm_packs_epi32(Weights, Weights);
         w = _mm_unpacklo_epi16(w, w);
         const __m128i w01 = _mm_unpacklo_epi32(w, w), w23 = _mm_unpackhi_epi32(w, w);
         mix(w01, w23, Complement(w01), Complement(w23));
     };
     const __m128i high = _mm_set_epi32(-1, 0, -1, 0);
-    auto partial = [&](uint32_t C) {
+    auto partial = [&](uint32_t C) __attribute__((always_inline)) {
         const __m128i products = T.Products[position()];
         const __m128i c = _mm_set1_epi32(int32_t(C));
         const __m128i w02 = _mm_srli_epi64(_mm_mul_epu32(products, c), 24);
@@ -485,11 +575,11 @@ void WalkTabled(const TAcrossWeights& T)
         weighed(_mm_or_si128(w02, _mm_and_si128(w13, high)));
     };
     // A coverage of 8 J: (P 8 J) >> 24 = (P J) >> 21.
-    auto eighths = [&](int32_t J) {
+    auto eighths = [&](int32_t J) __attribute__((always_inline)) {
         const __m128i j = _mm_set1_epi32(J * (512 + 65536));
         weighed(_mm_srli_epi32(_mm_madd_epi16(T.Halves[position()], j), 21));
     };
-    auto middle = [&] {
+    auto middle = [&]() __attribute__((always_inline)) {
         for (int32_t k = 2; k < steps - 2; ++k) {
             const __m128i* lanes = T.Lanes[position()];
             mix(lanes[0], lanes[1], lanes[2], lanes[3]);
@@ -502,6 +592,13 @@ void WalkTabled(const TAcrossWeights& T)
         // 128 - 8 (start & 15) and 8 (end & 15), and 128 more on the steps
         // next to them.
         const int32_t j0 = 16 - int32_t((r.Start >> 4) & 15), j3 = int32_t((r.End >> 4) & 15);
+        if constexpr (!Row) {
+            if (slope == 0 && steps <= RowWalkSteps) {
+                WalkRows<W>(row + ((e + offset) >> 16) * minorStep, minorStep, T.Halves[position()], j0, j3, steps,
+                            source16);
+                return;
+            }
+        }
         eighths(j0);
         eighths(j0 + 16);
         middle();
@@ -529,14 +626,16 @@ inline bool TryWalkTabled(const TBounds& B)
         return false;
     const uint32_t intensity = (r.LineColor >> 24) * uint32_t(r.Intensity);
     const int32_t* filter = W == 4 ? vcRasterFrame.FilterTable4.data() : vcRasterFrame.FilterTable3.data();
-    const TAcrossWeights* t = AcrossWeights<W>(intensity, filter);
+    const TAcrossWeights* t = AcrossWeights<W>(intensity, filter, r.SlopeClass);
     if (!t)
         return false;
     // A y-major line has the pixels across side by side.
-    if (r.MinorStep == 4)
-        WalkTabled<W, true>(*t);
+    if (r.MinorStep == 4 && W == 3 && FootprintInside(r, 4, B))
+        WalkTabled<W, true, true>(TabledLine(r), *t);
+    else if (r.MinorStep == 4)
+        WalkTabled<W, true>(TabledLine(r), *t);
     else
-        WalkTabled<W, false>(*t);
+        WalkTabled<W, false>(TabledLine(r), *t);
     return true;
 }
 
@@ -679,6 +778,59 @@ bool Clip(const vcTVector2i& P, const vcTVector2i& Q, TLine& L, int ForceYMajor)
     vcSWLineStart();
 }
 
+// The tabled walk of a solid 2D line two pixels long or more in the
+// primitive colour, set up straight from its ends as OrderLine and
+// LoadLine would load it; false, with nothing drawn and the registers as
+// they were, for a line it cannot take (shorter, of a minor extent past
+// 32-bit slope arithmetic, reaching outside the write rectangle or of
+// weights a whole pixel or more).
+template <int W>
+[[gnu::always_inline]] inline bool DirectTabled(const vcTVector2i& P, const vcTVector2i& Q)
+{
+    const vcTRasterFrame& f = vcRasterFrame;
+    const int64_t dx = int64_t(Q.X) - P.X, dy = int64_t(Q.Y) - P.Y;
+    const bool yMajor = std::llabs(dx) < std::llabs(dy);
+    const bool forward = (yMajor ? dy : dx) > 0;
+    const vcTVector2i& s = forward ? P : Q;
+    const vcTVector2i& t = forward ? Q : P;
+    const int64_t a0 = yMajor ? s.Y : s.X, b0 = yMajor ? s.X : s.Y;
+    const int64_t major = (yMajor ? t.Y : t.X) - a0, minor = (yMajor ? t.X : t.Y) - b0;
+    if (major == 0)
+        return true;
+    if (major < 32 || major > INT32_MAX || minor <= -32768 || minor >= 32768)
+        return false;
+    const int32_t slope = int32_t(minor * 65536) / int32_t(major);
+    const int64_t a1 = a0 + major;
+    const int32_t steps = int32_t((a1 >> 4) - (a0 >> 4) + 2);
+    const int64_t e0 = b0 * 4096 - (((a0 & 15) * slope) >> 4);
+    const int64_t offset = f.LineFilterOffset;
+    const TBounds b = WriteBounds(yMajor);
+    const int64_t first = a0 >> 4, e1 = e0 + int64_t(steps - 1) * slope;
+    const int64_t across = ((std::max(e0, e1) + offset) >> 16) + W - 1;
+    if (first < b.MajorLo || first + steps - 1 > b.MajorHi || ((std::min(e0, e1) + offset) >> 16) < b.MinorLo
+        || across > b.MinorHi)
+        return false;
+    // |minor| <= major: the slope is at most one pixel per pixel.
+    const int32_t slopeClass = std::min(32, (slope < 0 ? -slope : slope) >> 11);
+    const int32_t intensity =
+        vcCurrentState.LineSmoothing ? std::clamp(f.IntensityTable[size_t(slopeClass)], 0, 256) : 255;
+    const uint32_t color = f.PrimitiveColor;
+    const int32_t* filter = W == 4 ? f.FilterTable4.data() : f.FilterTable3.data();
+    const TAcrossWeights* t3 = AcrossWeights<W>((color >> 24) * uint32_t(intensity), filter, slopeClass);
+    if (!t3)
+        return false;
+    const int64_t pitch = f.Pitch;
+    const TTabledLine l{yMajor ? pitch : 4, yMajor ? 4 : pitch, offset, slope, steps, a0 * 16, a1 * 16,
+                        (a0 * 16) & ~int64_t(255), e0, color};
+    if (l.MinorStep == 4 && W == 3 && across < b.MinorHi)
+        WalkTabled<W, true, true>(l, *t3);
+    else if (l.MinorStep == 4)
+        WalkTabled<W, true>(l, *t3);
+    else
+        WalkTabled<W, false>(l, *t3);
+    return true;
+}
+
 // A 3D line from its screen vertices, solid or stippled.
 void Line3D(const vcTScreenVertex& V0, const vcTScreenVertex& V1, bool Stippled)
 {
@@ -791,6 +943,18 @@ void vcSWLineStart3()
     TLine l;
     if (OrderLine(P.X, P.Y, Q.X, Q.Y, l))
         Solid2D(l);
+}
+
+void vcSWRasterLine2Direct(const vcTVector2i& P, const vcTVector2i& Q)
+{
+    const vcTRasterFrame& f = vcRasterFrame;
+    if (f.PixelBase && (static_cast<int>(f.LineBlendWriter) & 3) == BlendMix) {
+        if (f.LineWalker2D == vcTLineWalker::Walk3 && DirectTabled<3>(P, Q))
+            return;
+        if (f.LineWalker2D == vcTLineWalker::Walk4 && DirectTabled<4>(P, Q))
+            return;
+    }
+    vcSWRasterLine2(P, Q);
 }
 
 void vcSWRasterLine2Clipped(const vcTVector2i& P, const vcTVector2i& Q)

@@ -52,6 +52,10 @@ extern vcTLineRegisters vcSWLine;
 // 2D set-ups, 28.4 end points, in the primitive colour.
 void vcSWRasterLine2(const vcTVector2i& P, const vcTVector2i& Q);
 void vcSWRasterLine2Clipped(const vcTVector2i& P, const vcTVector2i& Q);
+// The pixels of vcSWRasterLine2, the line registers left as they were by a
+// line the tabled walk takes: its set-up stays in processor registers. For
+// the lines of a stream, which nothing reads the registers of.
+void vcSWRasterLine2Direct(const vcTVector2i& P, const vcTVector2i& Q);
 void vcSWRasterLine2Stippled(const vcTVector2i& P, const vcTVector2i& Q);
 // With OutsideOnly, or when the cut leaves nothing, only the pattern offset
 // advances by the whole segment.

@@ -19,6 +19,8 @@
 #include <array>
 #include <cstdint>
 
+#include <emmintrin.h>
+
 namespace polyra {
 
 using vcTSurfaceCombiner = void (*)(uint32_t* Destination, uint32_t Source, uint32_t Intensity);
@@ -61,6 +63,24 @@ inline uint32_t vcSWBlendPixel(uint32_t X, uint32_t D)
     const uint32_t even = (((X & 0x00FF00FFu) * a + (D & 0x00FF00FFu) * b) >> 8) & 0x00FF00FFu;
     const uint32_t odd = (((X >> 8) & 0x00FF00FFu) * a + ((D >> 8) & 0x00FF00FFu) * b) & 0xFF00FF00u;
     return even | odd;
+}
+
+// vcSWBlendPixel on the two pixels side by side at D, of the colour Rgb
+// with the alphas A0 and A1 (0 to 255; an alpha of 0 leaves its pixel as it
+// is): every channel in a 16-bit lane, the same bytes.
+inline void vcSWBlendPixelPair(uint32_t* D, uint32_t Rgb, uint32_t A0, uint32_t A1)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(Rgb | A0 << 24)), _mm_cvtsi32_si128(int32_t(Rgb | A1 << 24))),
+        zero);
+    __m128i a = _mm_cvtsi32_si128(int32_t(A0 | A1 << 16));
+    a = _mm_unpacklo_epi16(a, a);
+    a = _mm_unpacklo_epi32(a, a);
+    const __m128i b = _mm_sub_epi16(_mm_set1_epi16(256), a);
+    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(D)), zero);
+    const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, b)), 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(D), _mm_packus_epi16(r, zero));
 }
 
 // The pixel form of operation 9 along a row of glyph coverage: pixel i gets

@@ -130,6 +130,15 @@ inline void BlendSmallPoint(const vcTVector2i& P, int64_t R)
     const uint32_t widths[2] = {std::min(side, 16 - fx), fx + side >= 18 ? fx + side - 16 : 0};
     const uint32_t heights[2] = {std::min(side, 16 - fy), fy + side >= 18 ? fy + side - 16 : 0};
     const uint32_t color = f.PrimitiveColor, alpha = color >> 24, rgb = color & 0x00FFFFFFu;
+    if (column >= w.Left && column < w.Right && row >= w.Top && row < w.Bottom) {
+        // The whole block inside: both rows two pixels at a time, a cover of
+        // 0 blending nothing in.
+        uint32_t* d = reinterpret_cast<uint32_t*>(f.PixelBase + row * f.Pitch) + column;
+        for (int j = 0; j < 2; ++j, d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + f.Pitch))
+            vcSWBlendPixelPair(d, rgb, ((widths[0] * heights[j] * alpha) >> 8) & 255,
+                               ((widths[1] * heights[j] * alpha) >> 8) & 255);
+        return;
+    }
     for (int j = 0; j < 2; ++j) {
         const int64_t y = row + j;
         if (heights[j] == 0 || y < w.Top || y > w.Bottom)

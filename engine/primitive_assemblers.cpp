@@ -263,7 +263,7 @@ void Lines()
             else
                 vcSWRasterLine2Stippled(p, q);
         } else if (c.Or == 0) {
-            vcSWRasterLine2(p, q);
+            vcSWRasterLine2Direct(p, q);
         } else {
             vcSWRasterLine2Clipped(p, q);
         }

@@ -199,6 +199,23 @@ std::vector<uint32_t> ReferenceWalk(std::vector<uint32_t> Before, int32_t Width,
     return Before;
 }
 
+// True when every pixel ReferenceWalk weighs for the loaded line lies
+// inside R.
+bool StepsInside(const vcTRectanglei& R, int32_t W)
+{
+    const vcTLineRegisters& r = vcSWLine;
+    for (int32_t k = 0; k < r.Steps; ++k) {
+        const int64_t major = (r.MajorPosition >> 8) + k, e = r.MinorPosition + int64_t(k) * r.Slope;
+        const int64_t m0 = (e + r.FilterOffset) >> 16;
+        for (int32_t i = 0; i < W; ++i) {
+            const int64_t px = r.YMajor ? m0 + i : major, py = r.YMajor ? major : m0 + i;
+            if (px < R.Left || px > R.Right || py < R.Top || py > R.Bottom)
+                return false;
+        }
+    }
+    return true;
+}
+
 // Lines of every slope, length and colour over a noisy background, with the
 // three- and four-pixel filters, each compared with the step formula; then
 // a new filter curve, which the walker must take up at once.
@@ -299,6 +316,95 @@ TEST_F(LineTest, EndStepsOfEveryOctantAndSixteenthWeighAsTheirFormula)
                         << "filter " << filter << " (" << p.X << "," << p.Y << ")-(" << q.X << "," << q.Y << ")";
                 }
     }
+}
+
+// The lines of a stream are set up in place instead of through the line
+// registers. Over a noisy background each must leave the pixels of the
+// set-up through the registers, and where its filtered mixing walk stays
+// inside, the pixels of the step formula: which holds the walk row by row of
+// a short level line and the reads of three pixels across as four to their
+// weights. Lines of every octant and the axes, of no length, of one to
+// twenty pixels (about the row walk's longest), ends on several sixteenths,
+// their pixels across touching the scissor's edges or crossing them and
+// beside the surface's last column and row, for the pen of one pixel and
+// each filter, stippled, opaque, translucent, of the terrain's edges' alpha
+// and transparent.
+TEST_F(LineTest, DirectLinesLeaveThePixelsOfTheRegisterSetUp)
+{
+    constexpr int32_t width = 64, height = 48;
+    Open(width, height);
+    std::mt19937 random(42);
+    std::vector<uint32_t> background(size_t(width * height));
+    for (uint32_t& b : background)
+        b = uint32_t(random());
+    // Written in place: the pixel setter goes through the surface's combiner.
+    auto restore = [&] {
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                *reinterpret_cast<uint32_t*>(Surface->GetPixelOffset(x, y)) = background[size_t(y * width + x)];
+    };
+    const int32_t directions[][2] = {{16, 0}, {16, 5}, {16, 16}, {5, 16}, {0, 16}, {-5, 16}, {-16, 16}, {-16, 5},
+                                     {-16, 0}, {-16, -5}, {-16, -16}, {-5, -16}, {0, -16}, {5, -16}, {16, -16},
+                                     {16, -5}};
+    const int32_t lengths[] = {0, 1, 2, 3, 4, 6, 7, 12, 15, 16, 17, 20};
+    const uint32_t alphas[] = {255, 128, 51, 0};
+    // Start points inside, and beside the edges of the scissor (10, 10) to
+    // (50, 36) so that the pixels across touch or cross them.
+    const int32_t starts[][2] = {{20 * 16 + 3, 18 * 16 + 9}, {10 * 16 + 8, 20 * 16}, {11 * 16 + 7, 12 * 16 + 1},
+                                 {48 * 16 + 8, 24 * 16 + 4}, {49 * 16 + 15, 14 * 16 + 8}, {47 * 16 + 2, 34 * 16 + 15},
+                                 {30 * 16, 10 * 16 + 12}, {26 * 16 + 5, 35 * 16 + 8}};
+    struct TPen {
+        bool Smooth;
+        int32_t Filter;
+        bool Stippled;
+    };
+    const TPen pens[] = {{false, 1, false}, {true, 0, false}, {true, 1, false}, {true, 2, false}, {true, 1, true}};
+    int32_t n = 0;
+    auto run = [&](const auto& Starts) {
+        for (const TPen& pen : pens) {
+            vcSetLineSmoothing(pen.Smooth);
+            vcSetLineFilter(pen.Filter);
+            vcSetLineStippling(pen.Stippled);
+            vcSetLinePatternIndex(0xF0F0F0F0u);
+            vcSWLoadTargetRegisters();
+            for (const auto& d : directions)
+                for (int32_t length : lengths)
+                    for (const auto& start : Starts) {
+                        ++n;
+                        const int32_t extra = (n * 5) % 16;
+                        const vcTVector2i p{{{start[0], start[1]}}};
+                        const vcTVector2i q{{{p.X + d[0] * length + (d[0] > 0 ? extra : d[0] < 0 ? -extra : 0),
+                                              p.Y + d[1] * length + (d[1] > 0 ? extra : d[1] < 0 ? -extra : 0)}}};
+                        vcRasterFrame.PrimitiveColor =
+                            (uint32_t(random()) & 0x00FFFFFFu) | alphas[size_t(n) % std::size(alphas)] << 24;
+                        restore();
+                        vcSWRasterLine2(p, q);
+                        const std::vector<uint32_t> expected = SurfacePixels(*Surface);
+                        // The filtered mixing walks, wherever every step's pixels
+                        // lie inside, are held to the step formula as well.
+                        if (pen.Smooth && pen.Filter >= 1 && !pen.Stippled && (p.X != q.X || p.Y != q.Y)
+                            && StepsInside(vcRasterFrame.WriteRect, pen.Filter + 2)) {
+                            ASSERT_EQ(expected, ReferenceWalk(background, width, height, pen.Filter + 2))
+                                << "filter " << pen.Filter << " (" << p.X << "," << p.Y << ")-(" << q.X << "," << q.Y
+                                << ")";
+                        }
+                        restore();
+                        vcSWRasterLine2Direct(p, q);
+                        ASSERT_EQ(SurfacePixels(*Surface), expected)
+                            << "smooth " << pen.Smooth << " filter " << pen.Filter << " stippled " << pen.Stippled
+                            << " (" << p.X << "," << p.Y << ")-(" << q.X << "," << q.Y << ")";
+                    }
+        }
+    };
+    vcSetScissor(10, 10, 50, 36);
+    run(starts);
+    // Without the scissor, beside the surface's last column and row, where
+    // reading a pixel past the three across would leave the pixel buffer.
+    vcSetScissor(0, 0, width - 1, height - 1);
+    const int32_t corners[][2] = {{(width - 2) * 16 + 8, (height - 1) * 16 + 4}, {(width - 3) * 16, (height - 8) * 16},
+                                  {(width - 1) * 16 + 12, (height - 2) * 16 + 8}};
+    run(corners);
+    vcSetLineStippling(false);
 }
 
 // 3D lines are not cut to the line clip rectangle: the pixels beside them
