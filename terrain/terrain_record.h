@@ -26,14 +26,15 @@ class TRecordRunWriter;
 
 // Records that follow each other at the top of a record stream (no record
 // open), taken from the block in reads of up to BufferBytes, each ending on
-// a cluster's end where it can, instead of one by one. It hands out the bytes of each well-formed record that lies whole in its
-// buffer. A record it cannot hand out so (a damaged header, a multi-record,
-// a record cut off at the block's end or larger than the buffer) it leaves
-// to the record stream at that record's position, so that every record
-// reads as it would one by one. Whatever it read ahead goes back to the
-// stream when it finishes: the position and the container's count of bytes
-// read are as after reading the records one by one. On any other stream it
-// hands out nothing.
+// a cluster's end where it can, instead of one by one. It hands out the
+// bytes of each well-formed record that lies whole in its buffer, which
+// grows for a larger record the block can still hold. A record it cannot
+// hand out so (a damaged header, a multi-record, a record cut off at the
+// block's end) it leaves to the record stream at that record's position,
+// so that every record reads as it would one by one. Whatever it read
+// ahead goes back to the stream when it finishes: the position and the
+// container's count of bytes read are as after reading the records one by
+// one. On any other stream it hands out nothing.
 class TTerrainRecordRun {
 public:
     // The buffer's size: a read of it goes from the file to the buffer
