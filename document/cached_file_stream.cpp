@@ -262,6 +262,20 @@ int32_t TReadOnlyCachedFileStream::Read(void* buffer, int32_t count)
     }
     int32_t done = 0;
     while (done < count) {
+        if ((FPosition < FCacheStart || FPosition >= FCacheEnd) && count - done >= FCacheSize) {
+            // At least a cache's worth beyond what is cached: straight into
+            // the caller's buffer, without a copy through the cache, which
+            // keeps what it holds.
+            const int64_t want = count - done;
+            const int64_t n = FileRead(out + done, want, FPosition + FViewStart);
+            if (n < 0)
+                break;
+            FPosition += n;
+            done += static_cast<int32_t>(n);
+            if (n < want)
+                FLastError = ErrorHandleEof;
+            break;
+        }
         if (FPosition < FCacheStart || FPosition >= FCacheEnd) {
             FCacheStart = FUseAlignedCache ? FPosition - FPosition % FCacheSize : FPosition;
             FCacheEnd = FCacheStart;

@@ -4,7 +4,9 @@
 //
 // TReadOnlyCachedFileStream reads through a cache and may present a window of
 // the file as the whole stream. It holds the file shared for reading: while
-// it is open, nobody can open the file for writing. TWriteCachedFileStream
+// it is open, nobody can open the file for writing. A read that needs at
+// least the cache's size beyond what is cached goes to the caller's buffer
+// in one system read. TWriteCachedFileStream
 // collects writes in a cache (one contiguous run of bytes written since the
 // last flush) and reads through a read-only stream that shares its file; it
 // holds the file exclusively. A write of at least the cache's size goes to

@@ -15,6 +15,7 @@
 
 #include "platform/memory_advice.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -46,8 +47,12 @@ public:
         if (value <= 0)
             return;
         SetCapacity(value);
-        for (int32_t i = FCount; i < value; ++i)
-            std::memset(static_cast<void*>(Slot(i)), 0, sizeof(T));
+        // A block's part at a time.
+        for (int32_t i = FCount; i < value;) {
+            const int32_t end = std::min(value, (i / BlockSize + 1) * BlockSize);
+            std::memset(static_cast<void*>(Slot(i)), 0, sizeof(T) * static_cast<size_t>(end - i));
+            i = end;
+        }
         FCount = value;
     }
 

@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -68,8 +70,20 @@ TTerrain::TTerrain(TTerrainSet* AOwner) : TBoundedGrxItem(AOwner)
     if (AOwner)
         for (const auto& t : AOwner->Terrains)
             highest = std::max(highest, t->Id);
-    Id = highest + 1;
-    Name = TranslateTextFmt("Έδαφος %s", {std::to_string(Id + 1)});
+    if (highest < INT32_MAX) {
+        Id = highest + 1;
+    } else {
+        // A file's terrain took the highest id there is: the least one free.
+        std::vector<int32_t> ids;
+        for (const auto& t : AOwner->Terrains)
+            ids.push_back(t->Id);
+        std::sort(ids.begin(), ids.end());
+        Id = 0;
+        for (int32_t used : ids)
+            if (used == Id)
+                ++Id;
+    }
+    Name = TranslateTextFmt("Έδαφος %s", {std::to_string(int64_t{Id} + 1)});
     Settings.SetDefaults();
     DEM2.NoDataHeight = -98765.0f;
     SetLimitsInvalidated(true);

@@ -72,12 +72,6 @@ void TTerrainRecordOut::WriteBytes(TStream& stream)
     FBytes.clear();
 }
 
-namespace {
-
-constexpr size_t RunBufferSize = size_t{64} << 10;
-
-}  // namespace
-
 TTerrainRecordRun::TTerrainRecordRun(TStream& stream) : FStream(stream)
 {
     auto* records = dynamic_cast<TRecordStream*>(&stream);
@@ -123,7 +117,7 @@ bool TTerrainRecordRun::NextFromBlock(const uint8_t*& bytes, int32_t& size)
         // of the buffer is filled from the block. A record larger than the
         // buffer grows it, as far as the block can still hold the record.
         if (FBuffer.empty())
-            FBuffer.resize(RunBufferSize);
+            FBuffer.resize(BufferBytes);
         std::memmove(FBuffer.data(), FBuffer.data() + FPos, available);
         FPos = 0;
         FEnd = available;
@@ -131,9 +125,15 @@ bool TTerrainRecordRun::NextFromBlock(const uint8_t*& bytes, int32_t& size)
             const int64_t left = std::min(FStream.Size() - FStream.Position(), FRecords->Arc.FileSize());
             if (static_cast<int64_t>(need - available) > left)
                 break;
-            FBuffer.resize(std::max(need, RunBufferSize));
+            FBuffer.resize(std::max(need, BufferBytes));
         }
-        const int32_t got = FStream.Read(FBuffer.data() + FEnd, static_cast<int32_t>(FBuffer.size() - FEnd));
+        // The read ends on a cluster's end where it can, so that the next
+        // one begins with a whole cluster: whole clusters go from the file
+        // to the buffer without a copy through the container's buffers.
+        int64_t room = static_cast<int64_t>(FBuffer.size() - FEnd);
+        if (const int64_t past = (FStream.Position() + room) % KesClusterSize; room - past >= KesClusterSize)
+            room -= past;
+        const int32_t got = FStream.Read(FBuffer.data() + FEnd, static_cast<int32_t>(room));
         if (got <= 0)
             FBlockEnd = true;
         else

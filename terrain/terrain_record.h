@@ -25,17 +25,21 @@ class TRecordStream;
 class TRecordRunWriter;
 
 // Records that follow each other at the top of a record stream (no record
-// open), taken from the block in reads of up to 64 KB instead of one by one.
-// It hands out the bytes of each well-formed record that lies whole in its
-// buffer. A record it cannot hand out so (a damaged header, a multi-record,
-// a record cut off at the block's end or larger than the buffer) it leaves
-// to the record stream at that record's position, so that every record
-// reads as it would one by one. Whatever it read ahead goes back to the
-// stream when it finishes: the position and the container's count of bytes
-// read are as after reading the records one by one. On any other stream it
-// hands out nothing.
+// open), taken from the block in reads of up to BufferBytes, each ending on
+// a cluster's end where it can, instead of one by one. It hands out the
+// bytes of each well-formed record that lies whole in its buffer, which
+// grows for a larger record the block can still hold. A record it cannot
+// hand out so (a damaged header, a multi-record, a record cut off at the
+// block's end) it leaves to the record stream at that record's position,
+// so that every record reads as it would one by one. Whatever it read
+// ahead goes back to the stream when it finishes: the position and the
+// container's count of bytes read are as after reading the records one by
+// one. On any other stream it hands out nothing.
 class TTerrainRecordRun {
 public:
+    // The buffer's size: a read of it goes from the file to the buffer
+    // without a copy through the container's file cache.
+    static constexpr size_t BufferBytes = size_t{512} << 10;
     explicit TTerrainRecordRun(TStream& stream);
     ~TTerrainRecordRun() { Finish(); }
     TTerrainRecordRun(const TTerrainRecordRun&) = delete;
@@ -129,13 +133,18 @@ public:
     {
         const uint8_t* bytes = nullptr;
         int32_t size = 0;
-        if (FRun && FRun->Next(bytes, size)) {
-            FBytes = bytes;
-            FAvailable = size;
-            FPos = 0;
-            return true;
-        }
+        if (FRun && FRun->Next(bytes, size))
+            return Open(bytes, size);
         return OpenFromStream();
+    }
+    // The bytes of a record that a run handed out, looked at first by the
+    // caller; valid while the fields are read.
+    bool Open(const uint8_t* bytes, int32_t size)
+    {
+        FBytes = bytes;
+        FAvailable = size;
+        FPos = 0;
+        return true;
     }
 
     [[gnu::always_inline]] bool Int32(int32_t& v) { return Field(v); }

@@ -11,6 +11,7 @@
 #include "platform/memory_advice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -64,6 +65,37 @@ bool ReadVertexList(TStream& St, bool direct, int32_t elementSize, F readOne)
     }
     StreamEndMultiRecord(St);
     return whole;
+}
+
+// A point record lying whole in bytes (the name's count and bytes, X, Y,
+// Z, the enabled byte, the layer and the colour) as a new point at the end
+// of points, and its layer. False, with nothing added, for a record that
+// holds less: the field reader takes what it holds.
+bool TakePointRecord(const uint8_t* bytes, int32_t size, std::vector<TTerrainPoint>& points, int32_t& layer,
+                     std::string& name)
+{
+    static_assert(std::endian::native == std::endian::little, "the fields are copied as they lie in memory");
+    int32_t count = 0;
+    if (size < 4)
+        return false;
+    std::memcpy(&count, bytes, 4);
+    const int64_t nameBytes = std::max(count, 0);
+    if (size - 4 - nameBytes < 33)
+        return false;
+    TTerrainPoint& p = points.emplace_back();
+    if (nameBytes > 0) {
+        AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(bytes) + 4, static_cast<size_t>(nameBytes)), name);
+        if (!name.empty())
+            p.FName = name;
+    }
+    const uint8_t* f = bytes + 4 + nameBytes;
+    std::memcpy(&p.FX, f, 8);
+    std::memcpy(&p.FY, f + 8, 8);
+    std::memcpy(&p.FZ, f + 16, 8);
+    p.SetEnabled(f[24] != 0);
+    std::memcpy(&layer, f + 25, 4);
+    std::memcpy(&p.FColor, f + 29, 4);
+    return true;
 }
 
 // The points, triangles, lines and contours of the terrain record as runs
@@ -299,26 +331,34 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     int32_t droppedPoints = 0;
     std::string name;
     for (int32_t i = 0; i < points && intact; ++i) {
-        TTerrainRecordIn r = record();
-        if (!r.Open()) {
-            whole = intact = false;
-            break;
-        }
-        TTerrainPoint& p = PointList.emplace_back();
-        // Most points of a large network have no name: the new point's
-        // name is empty already.
-        r.Text(name);
-        if (!name.empty())
-            p.FName = name;
-        r.Double(p.FX);
-        r.Double(p.FY);
-        r.Double(p.FZ);
-        uint8_t enabled = 1;
-        if (r.Byte(enabled))
-            p.SetEnabled(enabled != 0);
+        // A record the run hands out whole is taken at fixed places; any
+        // other goes field by field, from the run's bytes or the stream.
+        const uint8_t* bytes = nullptr;
+        int32_t size = 0;
+        const bool handedOut = !direct && run.Next(bytes, size);
         int32_t layer = 0;
-        r.Int32(layer);
-        r.UInt32(p.FColor);
+        if (!handedOut || !TakePointRecord(bytes, size, PointList, layer, name)) {
+            TTerrainRecordIn r = direct ? TTerrainRecordIn(St, true) : TTerrainRecordIn(St, false);
+            if (!(handedOut ? r.Open(bytes, size) : r.Open())) {
+                whole = intact = false;
+                break;
+            }
+            TTerrainPoint& p = PointList.emplace_back();
+            // Most points of a large network have no name: the new point's
+            // name is empty already.
+            r.Text(name);
+            if (!name.empty())
+                p.FName = name;
+            r.Double(p.FX);
+            r.Double(p.FY);
+            r.Double(p.FZ);
+            uint8_t enabled = 1;
+            if (r.Byte(enabled))
+                p.SetEnabled(enabled != 0);
+            r.Int32(layer);
+            r.UInt32(p.FColor);
+        }
+        TTerrainPoint& p = PointList.back();
         ++pointsRead;
         if (!std::isfinite(p.FX) || !std::isfinite(p.FY) || !std::isfinite(p.FZ)) {
             PointList.pop_back();

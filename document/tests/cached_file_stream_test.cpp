@@ -277,3 +277,59 @@ TEST(CachedFileStream, WriterHoldsTheFileExclusivelyAndReadersShareIt)
         }
     }
 }
+
+TEST(CachedFileStream, ReadsOfACachesWorthOrMoreGoStraightToTheCallerAndDeliverWhatCachedReadsWould)
+{
+    struct RStep {
+        int64_t Seek;  // -1: from where the last read ended
+        int32_t Count;
+    };
+    struct RCase {
+        const char* Name;
+        int64_t ViewStart;
+        std::vector<RStep> Steps;
+    };
+    constexpr int32_t cache = 4096;
+    constexpr int64_t fileSize = 50000;
+    const std::vector<RCase> cases = {
+        {"a cache's worth from an empty cache", 0, {{0, cache}, {-1, cache}, {-1, 100}}},
+        {"one byte short of a cache's worth", 0, {{10, cache - 1}, {-1, cache - 1}}},
+        {"what is cached first, then the rest straight", 0, {{0, 100}, {-1, 10000}, {-1, 50}, {200, 9000}}},
+        {"back into what stayed cached", 0, {{20000, 10}, {0, 12000}, {20005, 3000}}},
+        {"up to and past the end of the file", 0, {{45000, 8000}, {-1, 5000}, {49990, 10}, {49990, 4096}}},
+        {"a view window", 1000, {{0, 8000}, {-1, 16}, {-1, 40000}, {48000, 4096}}},
+    };
+    const std::string file = Pattern(static_cast<size_t>(fileSize));
+    TempFolder dir;
+    WriteFile(dir / "f", file);
+    for (const RCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TReadOnlyCachedFileStream s(dir / "f", cache);
+        s.SetViewWindow(c.ViewStart, fileSize - c.ViewStart);
+        int64_t at = 0;
+        for (size_t k = 0; k < c.Steps.size(); ++k) {
+            SCOPED_TRACE("step " + std::to_string(k));
+            const RStep& step = c.Steps[k];
+            if (step.Seek >= 0)
+                at = s.Seek(step.Seek, TSeekOrigin::soBeginning);
+            const int64_t cacheStart = s.CacheStart(), cacheEnd = s.CacheEnd();
+            const bool cached = at >= cacheStart && at < cacheEnd;
+            std::string got(static_cast<size_t>(step.Count), '\0');
+            const int32_t n = s.Read(got.data(), step.Count);
+            const int64_t want = std::clamp<int64_t>(fileSize - (c.ViewStart + at), 0, step.Count);
+            ASSERT_EQ(n, want);
+            EXPECT_EQ(got.substr(0, static_cast<size_t>(n)), file.substr(static_cast<size_t>(c.ViewStart + at), n));
+            at += n;
+            EXPECT_EQ(s.Position(), at);
+            if (n < step.Count)
+                EXPECT_EQ(s.LastError(), TBaseCachedFileStream::ErrorHandleEof);
+            else
+                EXPECT_EQ(s.LastError(), 0u);
+            // Straight from the file, the cache keeps what it holds.
+            if (!cached && step.Count >= cache) {
+                EXPECT_EQ(s.CacheStart(), cacheStart);
+                EXPECT_EQ(s.CacheEnd(), cacheEnd);
+            }
+        }
+    }
+}

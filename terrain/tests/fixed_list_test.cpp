@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace vialtro;
 
 namespace {
@@ -115,4 +119,26 @@ TEST(FixedList, CapacityWriteTakesTheFewestBlocks)
     list.SetCount(5000);
     list.SetCapacity(100);  // below the count: ignored
     EXPECT_EQ(list.BlockCount(), 2);
+}
+
+TEST(FixedList, CountGrownAcrossBlocksClearsEveryRecordItAddsAndNoOther)
+{
+    // From a count to a larger one over records written before: inside a
+    // block, up to a block's end, over a block's end, over several blocks.
+    const std::vector<std::pair<int32_t, int32_t>> counts = {
+        {1, 10}, {10, 4096}, {4095, 4097}, {4096, 12289}, {5000, 5001}, {1, 12300}};
+    for (const auto& [from, to] : counts) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+        TFixedList<TRecord> list;
+        for (int32_t i = 0; i < 12300; ++i)
+            list.Add(TRecord{i + 1, 1.5f, {}});
+        list.SetCount(from);
+        list.SetCount(to);
+        ASSERT_EQ(list.Count(), to);
+        for (int32_t i = 0; i < to; ++i) {
+            const TRecord& r = *list.Items(i);
+            ASSERT_EQ(r.Triangle, i < from ? i + 1 : 0) << "record " << i;
+            ASSERT_EQ(r.IntensityE, i < from ? 1.5f : 0.0f) << "record " << i;
+        }
+    }
 }

@@ -93,7 +93,7 @@ std::filesystem::path WriteBlock(const char* name, F addEnd)
     };
     for (int i = 0; i < 900; ++i)
         record(static_cast<size_t>(i * 37 % 301), i);
-    record(70000, 7);
+    record(TTerrainRecordRun::BufferBytes + 70000, 7);
     for (int i = 0; i < 300; ++i)
         record(static_cast<size_t>(i % 13), i);
     addEnd(s);

@@ -22,21 +22,6 @@ using namespace vialtro::terrain_test;
 
 namespace {
 
-// Every call handed on to a record stream: to the terrain a stream that is
-// not a record stream, so that it writes its records one by one.
-class TOneByOneStream : public TStream {
-public:
-    explicit TOneByOneStream(TStream& stream) : FStream(stream) {}
-    int32_t Read(void* buffer, int32_t count) override { return FStream.Read(buffer, count); }
-    int32_t Write(const void* buffer, int32_t count) override { return FStream.Write(buffer, count); }
-    int64_t Seek(int64_t offset, TSeekOrigin origin) override { return FStream.Seek(offset, origin); }
-    void SetSize(int64_t newSize) override { FStream.SetSize(newSize); }
-    int64_t Size() override { return FStream.Size(); }
-
-private:
-    TStream& FStream;
-};
-
 struct RSaveCase {
     const char* Name;
     std::function<void(TTerrain&)> Build;

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace vialtro;
 using namespace vialtro::terrain_test;
 
@@ -25,6 +30,21 @@ TEST(TerrainSet, IdsFollowTheHighestAndNamesCountFromOne)
     EXPECT_EQ(set.GetTerrainById(5), second);
     EXPECT_EQ(set.GetTerrainIndex(third), 2);
     EXPECT_EQ(set.GetTerrain(1), second);
+}
+
+TEST(TerrainSet, ANewTerrainBesideTheHighestIdThereIsTakesTheLeastFreeId)
+{
+    // Ids as a damaged or foreign file may leave them.
+    const std::vector<std::pair<std::vector<int32_t>, int32_t>> cases = {
+        {{INT32_MAX}, 0}, {{0, INT32_MAX}, 1}, {{1, INT32_MAX, 0, 3}, 2}, {{INT32_MAX - 1}, INT32_MAX}};
+    for (const auto& [ids, next] : cases) {
+        TTerrainSet set;
+        for (int32_t id : ids)
+            set.NewTerrain()->Id = id;
+        TTerrain* added = set.NewTerrain();
+        EXPECT_EQ(added->Id, next);
+        EXPECT_EQ(added->Name, "Έδαφος " + std::to_string(int64_t{next} + 1));
+    }
 }
 
 TEST(TerrainSet, MissingTerrainsRaiseTerrainNotFound)

@@ -3,6 +3,8 @@
 // relinked the way a loaded terrain is.
 #include "terrain/terrain.h"
 
+#include "document/stream.h"
+
 #include <array>
 #include <initializer_list>
 #include <vector>
@@ -113,5 +115,20 @@ inline void PlaneGrid(TTerrain& t, int n)
     GridNetwork(t, n, 10.0, Plane, [](int, int) { return false; });
     t.CalculateExtents();
 }
+
+// Every call handed on to a record stream: to the terrain a stream that is
+// not a record stream, so that it writes and reads its records one by one.
+class TOneByOneStream : public TStream {
+public:
+    explicit TOneByOneStream(TStream& stream) : FStream(stream) {}
+    int32_t Read(void* buffer, int32_t count) override { return FStream.Read(buffer, count); }
+    int32_t Write(const void* buffer, int32_t count) override { return FStream.Write(buffer, count); }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override { return FStream.Seek(offset, origin); }
+    void SetSize(int64_t newSize) override { FStream.SetSize(newSize); }
+    int64_t Size() override { return FStream.Size(); }
+
+private:
+    TStream& FStream;
+};
 
 }  // namespace vialtro::terrain_test
