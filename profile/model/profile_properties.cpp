@@ -88,7 +88,8 @@ double TMhkoLine::GetPointX(int i) const
 double TMhkoLine::GetPointXS(int i) const
 {
     const TLse* lse = Lse();
-    return lse && i >= 0 && i < Points.Count() && i < lse->Sections.Count() ? lse->Sections[i]->xs() : Undefined;
+    return lse && i >= 0 && i < Points.Count() && i < lse->Sections.Count() ? lse->Sections[i]->x + lse->StartKilometer()
+                                                                              : Undefined;
 }
 namespace {
 
@@ -112,9 +113,11 @@ void TMhkoLine::SetPointX(int i, double v)
 }
 void TMhkoLine::SetPointXS(int i, double v)
 {
-    if (TLse* lse = Lse(); lse && i >= 0 && i < Points.Count() && i < lse->Sections.Count())
-        MoveBetweenNeighbours(lse->Sections, i, v, [](const TSection& s) { return s.xs(); },
-                              [](TSection& s, double x) { s.Setxs(x); });
+    if (TLse* lse = Lse(); lse && i >= 0 && i < Points.Count() && i < lse->Sections.Count()) {
+        const double start = lse->StartKilometer();
+        MoveBetweenNeighbours(lse->Sections, i, v, [start](const TSection& s) { return s.x + start; },
+                              [start](TSection& s, double xs) { s.Setx(xs - start); });
+    }
 }
 double TMhkoLine::GetPointY(int i) const { return i >= 0 && i < Points.Count() ? Points[i]->y : Undefined; }
 void TMhkoLine::SetPointY(int i, double v)
