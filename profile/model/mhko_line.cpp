@@ -217,7 +217,7 @@ void TMhkoLine::SaveToStream(TStream& St) const
     const uint32_t header = TRecordStream::PackRecSize(PointRecordSize, 0, rs->BlockVersion());
     const int64_t chunk = std::min<int64_t>(65536, Points.Count());
     // Every byte is written before the run goes out.
-    const TProfileMemory::TBuffer run(static_cast<size_t>(chunk) * PointRunSize);
+    const auto run = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(chunk) * PointRunSize);
     for (int64_t first = 0; first < Points.Count(); first += chunk) {
         const int64_t last = std::min(Points.Count(), first + chunk);
         uint8_t* at = run.get();

@@ -50,21 +50,6 @@ struct TProfileMemory {
         else
             FreeHuge(P, Rounded(Bytes));
     }
-    // Room of Bytes bytes, left unfilled, for as long as the buffer lives:
-    // a save's runs of records, which a large save would otherwise take as
-    // fresh 4 KB pages each time, and which the next save then finds kept.
-    class TBuffer {
-    public:
-        explicit TBuffer(std::size_t Bytes) : FData(static_cast<uint8_t*>(Allocate(Bytes))), FBytes(Bytes) {}
-        ~TBuffer() { Free(FData, FBytes); }
-        TBuffer(const TBuffer&) = delete;
-        TBuffer& operator=(const TBuffer&) = delete;
-        uint8_t* get() const { return FData; }
-
-    private:
-        uint8_t* FData;
-        std::size_t FBytes;
-    };
     // The bytes of the freed blocks kept for reuse.
     static std::size_t KeptBytes();
     // Gives every kept block back to the system.

@@ -86,7 +86,7 @@ void TSectionList::SaveToStream(TStream& St) const
     }
     const int32_t version = rs->BlockVersion();
     // Room for a run and the one record that ends it.
-    const TProfileMemory::TBuffer run(SaveRunBytes + 4 + FixedRecordSize + LongestRunName);
+    const auto run = std::make_unique_for_overwrite<uint8_t[]>(SaveRunBytes + 4 + FixedRecordSize + LongestRunName);
     uint8_t* at = run.get();
     const auto flush = [&] {
         if (at != run.get())
