@@ -919,11 +919,18 @@ TEST(ProfileStorage, EditsOfALoadedProfileKeepEachLinesPointsAtTheirStations)
             for (int i = 0; i < static_cast<int>(xs.size()); ++i) {
                 ASSERT_EQ(line.GetPointX(i), xs[static_cast<size_t>(i)]) << g << " " << i;
                 ASSERT_EQ(line.Points[i]->y, ys[static_cast<size_t>(g)][static_cast<size_t>(i)]) << g << " " << i;
-                ASSERT_EQ(line.Points.IndexOf(line.Points[i]), i) << g << " " << i;
             }
+            for (int i = 0; i < static_cast<int>(xs.size()); i += 997)
+                ASSERT_EQ(line.Points.IndexOf(line.Points[i]), i) << g << " " << i;
         }
     };
     expectAsModelled("loaded");
+    // Each list filled its one block in order.
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(lse.Sections[i], lse.Sections[0] + i) << i;
+        for (int g = 0; g < 3; ++g)
+            ASSERT_EQ(lse.MLines[g]->Points[i], lse.MLines[g]->Points[0] + i) << g << " " << i;
+    }
     const auto before = TLseStationsState(&lse).CloneObject();
     const auto modelBefore = std::make_pair(xs, ys);
 

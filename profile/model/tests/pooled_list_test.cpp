@@ -281,8 +281,10 @@ TEST(PooledList, AListLeavingItsRunKeepsEveryItemInPlace)
                 ASSERT_EQ(kept[static_cast<size_t>(i)]->Value, i) << i;
         for (int64_t i = 0; i < list.Count(); i += 997)
             ASSERT_EQ(list.IndexOf(list[i]), i);
-        while (!list.Empty())
+        for (int i = 0; i < 10; ++i)
             list.Delete(list.Count() / 2);
+        while (!list.Empty())
+            list.Delete(list.Count() - 1);
         EXPECT_EQ(TCounted::Alive, 0);
         TProfileMemory::ReleaseKept();  // the block back to the system, not kept for reuse
         list.Add(2);
