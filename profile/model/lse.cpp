@@ -148,8 +148,8 @@ TPolyLine* TLse::Tex() const
 TSection* TLse::NewSection(int Idx)
 {
     if (Idx == -1 || Idx >= Sections.Count())
-        return Sections.Add(this);
-    return Sections.Insert(Idx, this);
+        return Sections.Add();
+    return Sections.Insert(Idx);
 }
 
 TMhkoLine* TLse::NewMLine()

@@ -33,9 +33,10 @@ bool EndsWith(const std::string& s, const std::string& suffix)
 TMhkoPoint* TLse::AddSecMhkoPoint(bool Add2MLines, TMhkoLine* mmLine, double xth, double h)
 {
     const int n = static_cast<int>(Sections.Count());
+    const double start = StartKilometer();
     int I = -1;
     for (int i = 0; i < n; ++i) {
-        const double xs = Sections[i]->xs();
+        const double xs = Sections[i]->x + start;
         if (std::abs(xs - xth) <= SameChainage)
             return nullptr;
         if (I < 0 && xs > xth)
@@ -43,10 +44,10 @@ TMhkoPoint* TLse::AddSecMhkoPoint(bool Add2MLines, TMhkoLine* mmLine, double xth
     }
     const bool appended = I < 0;
     // The neighbours' chainages before the station goes in.
-    const double p = !appended && I > 0 ? Sections[I - 1]->xs() : 0;
-    const double nx = !appended ? Sections[I]->xs() : 0;
+    const double p = !appended && I > 0 ? Sections[I - 1]->x + start : 0;
+    const double nx = !appended ? Sections[I]->x + start : 0;
     TSection* s = NewSection(appended ? -1 : I);
-    s->Setxs(xth);
+    s->x = xth - start;
     const int at = appended ? n : I;
     TMhkoPoint* result = nullptr;
     if (mmLine) {
@@ -89,8 +90,9 @@ void TLse::RemoveSecMhkoPoint(int Idx)
 
 void TLse::RemoveSecMhkoPoint(double Xth)
 {
+    const double start = StartKilometer();
     for (int i = 0; i < Sections.Count(); ++i)
-        if (std::abs(Sections[i]->xs() - Xth) <= SameChainage) {
+        if (std::abs(Sections[i]->x + start - Xth) <= SameChainage) {
             RemoveSecMhkoPoint(i);
             return;
         }

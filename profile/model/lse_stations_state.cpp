@@ -44,7 +44,7 @@ void TLseStationsState::AssignTo(TCloneable& clone) const
         TMhkoLine& line = *lse.MLines[static_cast<int64_t>(g)];
         line.Points.Clear();
         for (const TPoint& p : FPoints[g]) {
-            TMhkoPoint* point = line.Points.Add(&line);
+            TMhkoPoint* point = line.Points.Add();
             point->y = p.y;
             point->Valid = p.Valid;
         }

@@ -442,7 +442,7 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
         Sections.Reserve(std::min<int64_t>(S, BytesLeft(s) / TSectionList::EmptyNameRecordBytes));
     // Whether a station read is no station, noted as each is read.
     bool badStation = false;
-    if (!fits(S) || !readEach(S - Sections.LoadRun(s, S, this, badStation), [&] {
+    if (!fits(S) || !readEach(S - Sections.LoadRun(s, S, badStation), [&] {
             TSection* section = NewSection(-1);
             section->LoadFromStream(s);
             if (!IsStation(section->x))

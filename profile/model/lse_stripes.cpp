@@ -371,6 +371,7 @@ void TMhkoStripe::DrawDataNormalDens()
     vcSetTextAlignment(vcalBottomMiddle);
     double last = -1e10, edge = m.L - 10;
     const int n = static_cast<int>(std::min<int64_t>(lse.Sections.Count(), line->Points.Count()));
+    const double start = lse.StartKilometer();
     for (int i = 0; i < n; ++i) {
         const TSection& s = *lse.Sections[i];
         if (s.x > m.xR)
@@ -384,7 +385,7 @@ void TMhkoStripe::DrawDataNormalDens()
         else if (Mode == 1)
             text = s.Name;
         else
-            text = BandNumberText(s.xs(), v.XDecs);
+            text = BandNumberText(s.x + start, v.XDecs);
         const double sx = ScreenX(s.x);
         const vcTRectangle box = TextBox(sx, Area.Top, TextSize, text);
         if (!(box.Left > edge + MinSpacing && box.Right < m.Rt))

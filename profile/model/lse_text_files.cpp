@@ -290,10 +290,11 @@ std::string TLse::MhkoFileBytes(int32_t lineIndex, TLineFileKind Kind)
         lines.push_back(mark + std::string(71, '-'));
     }
     const int64_t n = std::min<int64_t>(line.Points.Count(), Sections.Count());
+    const double start = StartKilometer();
     for (int64_t i = 0; i < n; ++i) {
         const TSection& section = *Sections[i];
         const TMhkoPoint& point = *line.Points[i];
-        std::string row = Label(section.Name) + s + Number(LseShowAsciiXDecs, section.xs()) + s +
+        std::string row = Label(section.Name) + s + Number(LseShowAsciiXDecs, section.x + start) + s +
                           Number(LseShowAsciiYDecs, point.y);
         if (grade) {
             double y = 0;

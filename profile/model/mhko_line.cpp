@@ -51,7 +51,7 @@ const TSectionList* StationsOf(const TCloneable* owner)
 
 }  // namespace
 
-TMhkoLine::TMhkoLine(TCloneable* aOwner) : TBoundedGrxItem(aOwner), Points(StationsOf(aOwner))
+TMhkoLine::TMhkoLine(TCloneable* aOwner) : TBoundedGrxItem(aOwner), Points(this, StationsOf(aOwner))
 {
     Props.code = -1;
     Props.Visible = true;
@@ -88,9 +88,10 @@ bool TMhkoLine::IsCurrentLine() const
 
 TMhkoPoint* TMhkoLine::Addpoint(int Idx, double y, bool Valid)
 {
-    TMhkoPoint* point = Idx == -1 || Idx >= Points.Count() ? Points.Add(this) : Points.Insert(Idx, this);
-    point->SetY(y);
+    TMhkoPoint* point = Idx == -1 || Idx >= Points.Count() ? Points.Add() : Points.Insert(Idx);
+    point->y = y;
     point->Valid = Valid;
+    SetLimitsInvalidated(true);
     return point;
 }
 
@@ -191,11 +192,8 @@ void TMhkoLine::AssignTo(TCloneable& clone) const
 void TMhkoLine::Translate(double XOff, double YOff, double ZOff)
 {
     TBoundedGrxItem::Translate(XOff, YOff, ZOff);
-    for (const auto& p : Points) {
-        const bool valid = p->Valid;
-        p->SetY(p->y + YOff);
-        p->Valid = valid;
-    }
+    for (const auto& p : Points)
+        p->y += YOff;
     SetLimitsInvalidated(true);
 }
 
@@ -252,7 +250,7 @@ void TMhkoLine::LoadFromStream(TStream& St)
                        std::min<int64_t>(n, std::max<int64_t>(0, St.Size() - St.Position()) / PointRunSize));
     int32_t i = LoadPointRun(St, n);
     for (; i < n; ++i) {
-        TMhkoPoint* p = Points.Add(this);
+        TMhkoPoint* p = Points.Add();
         if (!p->LoadFromStream(St)) {
             Points.Delete(Points.Count() - 1);
             break;
@@ -276,8 +274,7 @@ int32_t TMhkoLine::LoadPointRun(TStream& St, int32_t n)
                 const uint8_t* record = records + k * PointRunSize;
                 p.y = record_bytes::GetReal(record + 4);
                 p.Valid = record[12] != 0;
-            },
-            this);
+            });
     });
 }
 
@@ -371,8 +368,9 @@ void TMhkoLine::DrawSpecial(double XOff, double YOff, double aAngle, double Scal
     c.BeginStrip();
     const double s = aAngle == Undefined ? 0 : std::sin(DegToRad(aAngle));
     const double k = aAngle == Undefined ? 1 : std::cos(DegToRad(aAngle));
-    for (const auto& p : Points) {
-        const double x = p->x();
+    for (int i = 0; i < static_cast<int>(Points.Count()); ++i) {
+        const TMhkoPoint* p = Points[i];
+        const double x = GetPointX(i);
         if (aAngle != Undefined)
             c.Vertex(XOff + (x - XOff) * k - (p->y - YOff) * s, YOff + (x - XOff) * s + (p->y - YOff) * k);
         else if (ScaleX == Undefined && ScaleY == Undefined)
@@ -399,14 +397,14 @@ void TMhkoLine::PreDraw()
             data.PreX = lse->Sections[n]->x;
     };
     const auto hold = [&](int lo, int hi) {
-        if (lo >= 0 && lo < n && data.PreX <= Points[lo]->x())
-            data.PreX = Points[lo]->x() + 0.001;
-        if (hi >= 0 && hi < n && data.PreX >= Points[hi]->x())
-            data.PreX = Points[hi]->x() - 0.001;
+        if (lo >= 0 && lo < n && data.PreX <= GetPointX(lo))
+            data.PreX = GetPointX(lo) + 0.001;
+        if (hi >= 0 && hi < n && data.PreX >= GetPointX(hi))
+            data.PreX = GetPointX(hi) - 0.001;
     };
     const auto lineFrom = [&](int k) {
         if (k >= 0 && k < n)
-            c.Line(Points[k]->x(), Points[k]->y, data.PreX, data.PreY);
+            c.Line(GetPointX(k), Points[k]->y, data.PreX, data.PreY);
     };
     c.PushState();
     c.SetColor(0, 0, 1, 1);
@@ -416,8 +414,8 @@ void TMhkoLine::PreDraw()
     case 4:
         if (!IsFirstLine())
             lockToNextStation();
-        else if (item >= 0 && item < n && Points[item]->x() >= data.PreX)
-            data.PreX = Points[item]->x() + 0.001;
+        else if (item >= 0 && item < n && GetPointX(item) >= data.PreX)
+            data.PreX = GetPointX(item) + 0.001;
         lineFrom(n - 1);
         break;
     case 1:
@@ -451,8 +449,8 @@ void TMhkoLine::PreDraw()
 void TMhkoLine::ReCalcLimits()
 {
     ClearLimits();
-    for (const auto& p : Points)
-        ExpandLimits(p->x(), p->y);
+    for (int k = 0; k < static_cast<int>(Points.Count()); ++k)
+        ExpandLimits(GetPointX(k), Points[k]->y);
     SetLimitsInvalidated(false);
     TBoundedGrxItem::ReCalcLimits();
 }
@@ -465,14 +463,14 @@ double TMhkoLine::DistFromItem(double xi, double yi, TFloatData&)
     const double Tx = grx->MouseClickNearX, Ty = grx->MouseClickNearY;
     const int n = static_cast<int>(Points.Count());
     for (int k = 0; k < n; ++k) {
-        const double dx = std::abs(Points[k]->x() - xi);
+        const double dx = std::abs(GetPointX(k) - xi);
         const double dy = std::abs(Points[k]->y + SectionDy(k, true) - yi);
         if (dx < Tx && dy < Ty)
             return std::hypot(dx, dy);
     }
     for (int k = 1; k < n; ++k) {
-        const double ax = Points[k - 1]->x(), ay = Points[k - 1]->y;
-        const double bx = Points[k]->x(), by = Points[k]->y;
+        const double ax = GetPointX(k - 1), ay = Points[k - 1]->y;
+        const double bx = GetPointX(k), by = Points[k]->y;
         if (ax > xi)
             break;
         if (xi > bx)
@@ -498,7 +496,7 @@ bool TMhkoLine::SelectItemAt(double xi, double yi)
     int chosen = -1;
     double bestPoint = 1e100;
     for (int k = 0; k < n; ++k) {
-        const double dx = std::abs(Points[k]->x() - xi);
+        const double dx = std::abs(GetPointX(k) - xi);
         const double dy = std::abs(Points[k]->y + SectionDy(k, true) - yi);
         if (dx <= Tx && dy <= Ty && std::max(dx, dy) <= bestPoint) {
             bestPoint = std::max(dx, dy);
@@ -509,8 +507,8 @@ bool TMhkoLine::SelectItemAt(double xi, double yi)
     if (chosen < 0 && n >= 2) {
         double best = 1e100;
         for (int k = 1; k < n; ++k) {
-            const double d = std::abs(SignedDistToSegmentXY(Points[k - 1]->x(), Points[k - 1]->y + SectionDy(k - 1, true),
-                                                            Points[k]->x(), Points[k]->y + SectionDy(k, true), xi, yi));
+            const double d = std::abs(SignedDistToSegmentXY(GetPointX(k - 1), Points[k - 1]->y + SectionDy(k - 1, true),
+                                                            GetPointX(k), Points[k]->y + SectionDy(k, true), xi, yi));
             if (d <= best) {
                 best = d;
                 chosen = k;
@@ -536,8 +534,8 @@ double TMhkoLine::SnapOnItem(double xi, double yi, double& sX, double& sY, int& 
     double best = 1e100;
     int res = 150;
     for (int64_t k = 1; k < Points.Count(); ++k) {
-        const double ax = Points[k - 1]->x(), ay = Points[k - 1]->y;
-        const double bx = Points[k]->x(), by = Points[k]->y;
+        const double ax = GetPointX(k - 1), ay = Points[k - 1]->y;
+        const double bx = GetPointX(k), by = Points[k]->y;
         double t = 0;
         const double d = SegmentOffsetOfXY(xi, yi, ax, ay, bx, by, t);
         if (std::abs(d) >= best)
@@ -598,7 +596,7 @@ int TMhkoLine::PreInsert(double px, double py, bool pfinal)
     const int n = static_cast<int>(Points.Count());
     const int item = data.Item;
     if (data.PreMode == 1 && !IsCurrentLine() && item >= 0 && item < n)
-        px = Points[item]->x();
+        px = GetPointX(item);
     data.PreX = px;
     data.PreY = py;
     if (!pfinal)
@@ -617,8 +615,8 @@ int TMhkoLine::PreInsert(double px, double py, bool pfinal)
     case 0:
     case 4: {
         if (IsFirstLine()) {
-            if (item >= 0 && item < n && data.PreX <= Points[item]->x())
-                data.PreX = Points[item]->x() + 0.001;
+            if (item >= 0 && item < n && data.PreX <= GetPointX(item))
+                data.PreX = GetPointX(item) + 0.001;
             TSection* s = lse->NewSection(-1);
             s->Name = std::to_string(n);
             s->x = data.PreX;
@@ -646,8 +644,8 @@ int TMhkoLine::PreInsert(double px, double py, bool pfinal)
     case 1:
         if (item >= 0 && item < n) {
             px = clamp(px, item - 1, item + 1);
-            Points[item]->SetX(px);
-            Points[item]->SetY(py);
+            SetPointX(item, px);
+            SetPointY(item, py);
             for (const auto& line : lse->MLines)
                 line->RefreshLimits();
         }

@@ -61,9 +61,14 @@ public:
     // The station and elevation of every point for the point grid; the
     // points.
     int RegisterMultiProperties(TObjectInspector& inspector);
+    // Point i's station (Undefined when it has none) and chainage.
     double GetPointX(int i) const;
+    double GetPointXS(int i) const;
+    // Moves point i's station, clamped between its neighbours.
     void SetPointX(int i, double v);
+    void SetPointXS(int i, double v);
     double GetPointY(int i) const;
+    // Sets point i's elevation, marks it valid and the line's limits invalid.
     void SetPointY(int i, double v);
     double CurrentXS() const;
     void SetCurrentXS(double v);

@@ -12,77 +12,7 @@
 
 namespace vialtro {
 
-static_assert(sizeof(TMhkoPoint) <= 24, "a profile holds a point for each station and ground line");
-
-int TMhkoPoint::Index() const
-{
-    const TMhkoLine* line = Line();
-    if (!line)
-        return -1;
-    const TMhkoPointList& points = line->Points;
-    if (FIndex >= 0 && FIndex < points.Count() && points[FIndex] == this)
-        return FIndex;
-    // Not asked yet, or an insertion or deletion moved the points: number
-    // them all in one pass, so that a line is not searched once a point.
-    for (int64_t i = 0; i < points.Count(); ++i)
-        points[i]->FIndex = static_cast<int>(i);
-    if (!(FIndex >= 0 && FIndex < points.Count() && points[FIndex] == this))
-        FIndex = -1;
-    return FIndex;
-}
-
-TSection* TMhkoPoint::Station() const
-{
-    const TLse* lse = TLse::Of(FLine);
-    const int i = Index();
-    if (!lse || i < 0 || i >= lse->Sections.Count())
-        return nullptr;
-    return lse->Sections[i];
-}
-
-double TMhkoPoint::x() const
-{
-    const TSection* s = Station();
-    return s ? s->x : Undefined;
-}
-
-double TMhkoPoint::xs() const
-{
-    const TSection* s = Station();
-    return s ? s->xs() : Undefined;
-}
-
-void TMhkoPoint::SetX(double v)
-{
-    TSection* s = Station();
-    if (!s)
-        return;
-    const TSectionList& sections = TLse::Of(FLine)->Sections;
-    const int i = Index();
-    const double upper = i < sections.Count() - 1 ? sections[i + 1]->x : 1e100;
-    const double lower = i > 0 ? sections[i - 1]->x : -1e100;
-    s->Setx(std::max(lower, std::min(v, upper)));
-}
-
-void TMhkoPoint::SetXS(double v)
-{
-    TSection* s = Station();
-    if (!s)
-        return;
-    const TSectionList& sections = TLse::Of(FLine)->Sections;
-    const int i = Index();
-    const double upper = i < sections.Count() - 1 ? sections[i + 1]->xs() : 1e100;
-    const double lower = i > 0 ? sections[i - 1]->xs() : -1e100;
-    s->Setxs(std::max(lower, std::min(v, upper)));
-}
-
-void TMhkoPoint::SetY(double v)
-{
-    y = v;
-    Valid = true;
-    if (TMhkoLine* line = Line())
-        line->SetLimitsInvalidated(true);
-}
+static_assert(sizeof(TMhkoPoint) <= 16, "a profile holds a point for each station and ground line");
 
 void TMhkoPoint::SaveToStream(TStream& St) const
 {
@@ -112,7 +42,7 @@ int TMhkoPointList::YatX(double aX, double& aY) const
         return -1;
     const TSectionList* sections = FSections;
     if (!sections) {
-        const TLse* lse = TLse::Of(First()->Line());
+        const TLse* lse = FLine ? FLine->Lse() : nullptr;
         sections = lse ? &lse->Sections : nullptr;
     }
     if (!sections || sections->Count() < n)

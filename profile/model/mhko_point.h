@@ -10,35 +10,19 @@ namespace vialtro {
 
 class TStream;
 class TMhkoLine;
-class TSection;
 class TSectionList;
 
-// A plain object of 24 bytes, not a model object of its own: a profile
+// A plain object of 16 bytes, not a model object of its own: a profile
 // holds one for each station and ground line, and its history records the
-// stations and points together (TLseStationsState).
+// stations and points together (TLseStationsState). It knows neither its
+// line nor its index: what depends on them (its station, moving it, the
+// line's limits when its elevation changes) goes through the line that
+// holds it (TMhkoLine::GetPointX, SetPointX, SetPointY).
 class TMhkoPoint {
-    TMhkoLine* FLine;  // first: with the fields below it, no padding between
-
 public:
-    explicit TMhkoPoint(TMhkoLine* aLine = nullptr) : FLine(aLine) {}
+    TMhkoPoint() = default;
     TMhkoPoint(const TMhkoPoint&) = delete;
     TMhkoPoint& operator=(const TMhkoPoint&) = delete;
-
-    // The ground line the point belongs to.
-    TMhkoLine* Line() const { return FLine; }
-
-    // The index of the point in its line, kept from the last search and
-    // checked at each use.
-    int Index() const;
-    // The station with this point's index; nothing when there is none.
-    TSection* Station() const;
-    double x() const;
-    double xs() const;
-    // Moves the station, clamped between its neighbours.
-    void SetX(double v);
-    void SetXS(double v);
-    // Sets the elevation, marks the point valid and the line's limits invalid.
-    void SetY(double v);
 
     // False when no record came.
     bool LoadFromStream(TStream& St);
@@ -46,15 +30,16 @@ public:
 
     double y = -98765.0;
     bool Valid = true;
-
-private:
-    mutable int FIndex = -1;
 };
 
 class TMhkoPointList : public TPooledList<TMhkoPoint> {
 public:
-    // The points lie at these stations (those of the line's profile).
-    explicit TMhkoPointList(const TSectionList* sections = nullptr) : FSections(sections) {}
+    // The points of line; they lie at the stations of its profile, known
+    // at once when the line was made in it.
+    explicit TMhkoPointList(const TMhkoLine* line = nullptr, const TSectionList* sections = nullptr)
+        : FLine(line), FSections(sections)
+    {
+    }
 
     // The ground elevation at a station by binary search over the point
     // stations: the index of the segment's right point, or -1 with aY
@@ -64,6 +49,7 @@ public:
     int YatX(double aX, double& aY) const;
 
 private:
+    const TMhkoLine* FLine;
     const TSectionList* FSections;
     mutable int FLast = -1;
 };

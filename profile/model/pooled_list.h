@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <utility>
@@ -67,12 +68,12 @@ public:
     TPooledList(const TPooledList&) = delete;
     TPooledList& operator=(const TPooledList&) = delete;
 
-    int64_t Count() const { return static_cast<int64_t>(FItems.size()); }
-    bool Empty() const { return FItems.empty(); }
-    T* GetItem(int64_t i) const { return FItems[static_cast<size_t>(i)]; }
+    int64_t Count() const { return static_cast<int64_t>(Size()); }
+    bool Empty() const { return Size() == 0; }
+    T* GetItem(int64_t i) const { return FInRun ? FRun + i : FItems[static_cast<size_t>(i)]; }
     T* operator[](int64_t i) const { return GetItem(i); }
-    T* First() const { return FItems.front(); }
-    T* Last() const { return FItems.back(); }
+    T* First() const { return GetItem(0); }
+    T* Last() const { return GetItem(Count() - 1); }
 
     // A new item made from args at the end, or before item i.
     template <class... A>
@@ -83,6 +84,15 @@ public:
     template <class... A>
     T* Insert(int64_t i, A&&... args)
     {
+        if (FInRun) {
+            if (T* room = RunRoom(i)) {
+                T* item = ::new (static_cast<void*>(room)) T(std::forward<A>(args)...);
+                ++FRunCount;
+                ++FBlocks.back().Used;
+                return item;
+            }
+            LeaveRun();
+        }
         T* slot = Slot();
         T* item = nullptr;
         try {
@@ -109,10 +119,42 @@ public:
     {
         if (n <= 0)
             return nullptr;
-        if (const size_t want = FItems.size() + static_cast<size_t>(n); want > FItems.capacity())
-            FItems.reserve(std::max(want, 2 * FItems.capacity()));
-        const size_t first = FItems.size();
+        const size_t first = Size();
         int64_t k = 0;
+        if (FInRun) {
+            if (FBlocks.empty())
+                NewBlock(std::max<size_t>(16, static_cast<size_t>(n)));
+            FRun = FBlocks.back().Items;
+            // The run's room, in order: what the loop counts stays in
+            // registers, and the run takes its items once it ends.
+            TBlock& block = FBlocks.back();
+            const size_t m = std::min<size_t>(block.Size - block.Used, static_cast<size_t>(n));
+            T* const room = FRun + FRunCount;
+            size_t made = 0;
+            const auto take = [&] {
+                block.Used += made;
+                FRunCount += made;
+                k += static_cast<int64_t>(made);
+            };
+            try {
+                while (made < m) {
+                    // The places a few items on are asked for while this one is made.
+                    __builtin_prefetch(reinterpret_cast<const char*>(room + made) + 8 * sizeof(T), 1);
+                    T* item = ::new (static_cast<void*>(room + made)) T(args...);
+                    ++made;
+                    init(*item, static_cast<int64_t>(made) - 1);
+                }
+            } catch (...) {
+                take();
+                throw;
+            }
+            take();
+            if (k == n)
+                return FRun + first;
+            LeaveRun();
+        }
+        if (const size_t want = FItems.size() + static_cast<size_t>(n - k); want > FItems.capacity())
+            FItems.reserve(std::max(want, 2 * FItems.capacity()));
         while (k < n) {
             if (!FFree.empty() || FBlocks.empty() || FBlocks.back().Used == FBlocks.back().Size) {
                 // A freed place, or the first of a new block.
@@ -128,9 +170,8 @@ public:
                 init(*item, k++);
                 continue;
             }
-            // A run of the last block's room, in order: what the loop
-            // counts stays in registers, and the list takes the run's items
-            // once it ends.
+            // A run of the last block's room, in order, as above; the order
+            // takes the run's items once it ends.
             TBlock& block = FBlocks.back();
             const size_t m = std::min<size_t>(block.Size - block.Used, static_cast<size_t>(n - k));
             T* const room = block.Items + block.Used;
@@ -143,7 +184,6 @@ public:
             };
             try {
                 while (made < m) {
-                    // The places a few items on are asked for while this one is made.
                     __builtin_prefetch(reinterpret_cast<const char*>(room + made) + 8 * sizeof(T), 1);
                     T* item = ::new (static_cast<void*>(room + made)) T(args...);
                     order[made++] = item;
@@ -157,40 +197,45 @@ public:
         }
         return FItems[first];
     }
-    // Room for n items in all: in the order, and for the items still to
-    // come one block, so that a load fills one run of memory; a large block
-    // is backed by huge pages where the system can, which takes its fresh
-    // pages in a few faults instead of one for each 4 KB.
+    // Room for n items in all. An empty list takes one block for them, so
+    // that a load fills one run of memory and needs no order of its own; a
+    // large block is backed by huge pages where the system can, which takes
+    // its fresh pages in a few faults instead of one for each 4 KB.
     void Reserve(int64_t n)
     {
         const size_t want = static_cast<size_t>(std::max<int64_t>(n, Count()));
-        const size_t room = FFree.size() + (FBlocks.empty() ? 0 : FBlocks.back().Size - FBlocks.back().Used);
-        const bool block = want > FItems.size() + room && want - FItems.size() - room > MaxBlock;
-        const size_t items = block ? want - FItems.size() - FFree.size() : 0;
-        // The order's room goes at the end of the items' block when that
-        // takes no more huge pages than the two apart: a load then fills
-        // one run of fresh memory instead of two, each rounded up.
-        if (block && want > FItems.capacity()) {
-            const size_t itemBytes = (items * sizeof(T) + alignof(T*) - 1) / alignof(T*) * alignof(T*);
-            const size_t orderBytes = want * sizeof(T*);
-            const auto pages = [](size_t bytes) {
-                return bytes < TProfileMemory::HugeFrom ? 0 : TProfileMemory::Rounded(bytes) / TProfileMemory::HugePage;
-            };
-            if (itemBytes >= TProfileMemory::HugeFrom &&
-                pages(itemBytes + orderBytes) <= pages(itemBytes) + pages(orderBytes)) {
-                FBlocks.reserve(FBlocks.size() + 1);
-                auto* base = static_cast<uint8_t*>(TProfileMemory::Allocate(itemBytes + orderBytes));
-                FItems.Adopt(reinterpret_cast<T**>(base + itemBytes), want);
-                FBlocks.push_back(TBlock{reinterpret_cast<T*>(base), items, 0, itemBytes + orderBytes});
+        if (FInRun) {
+            if (want <= (FBlocks.empty() ? 0 : FBlocks.back().Size))
+                return;
+            if (FRunCount == 0) {
+                FreeBlocks();
+                NewBlock(want);
+                FRun = FBlocks.back().Items;
                 return;
             }
+            LeaveRun();
         }
+        const size_t room = FFree.size() + (FBlocks.empty() ? 0 : FBlocks.back().Size - FBlocks.back().Used);
+        const bool block = want > FItems.size() + room && want - FItems.size() - room > MaxBlock;
         FItems.reserve(want);
         if (block)
-            NewBlock(items);
+            NewBlock(want - FItems.size() - FFree.size());
     }
     void Delete(int64_t i)
     {
+        if (FInRun) {
+            if (static_cast<size_t>(i) + 1 == FRunCount) {
+                // The run's last item: its place is the next one made.
+                T* item = FRun + i;
+                --FRunCount;
+                --FBlocks.back().Used;
+                item->~T();
+                if (FRunCount == 0)
+                    FreeBlocks();
+                return;
+            }
+            LeaveRun();
+        }
         T* item = FItems[static_cast<size_t>(i)];
         // Room for the freed place first, so that nothing can fail once the
         // item is gone; grown by half again, as a run of deletions goes.
@@ -206,22 +251,73 @@ public:
     void Clear()
     {
         // Emptied first, so that an item's destructor sees no half-freed list.
-        TOrder items;
-        items.swap(FItems);
-        for (T* item : items)
-            item->~T();
+        if (FInRun) {
+            T* const run = FRun;
+            const size_t n = FRunCount;
+            FRunCount = 0;
+            for (size_t i = 0; i < n; ++i)
+                run[i].~T();
+        } else {
+            TOrder items;
+            items.swap(FItems);
+            FInRun = true;
+            for (T* item : items)
+                item->~T();
+        }
         FreeBlocks();
     }
     // -1 when the item is not in the list.
     int64_t IndexOf(const void* item) const
     {
+        if (FInRun) {
+            const auto at = reinterpret_cast<std::uintptr_t>(item);
+            const auto run = reinterpret_cast<std::uintptr_t>(FRun);
+            if (!FRun || at < run || (at - run) % sizeof(T) != 0 || (at - run) / sizeof(T) >= FRunCount)
+                return -1;
+            return static_cast<int64_t>((at - run) / sizeof(T));
+        }
         for (size_t i = 0; i < FItems.size(); ++i)
             if (FItems[i] == item)
                 return static_cast<int64_t>(i);
         return -1;
     }
-    auto begin() const { return FItems.begin(); }
-    auto end() const { return FItems.end(); }
+
+    // The items in order, as pointers; the one at hand is held by the
+    // iterator, so that a loop may name it by reference.
+    class TIterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = T*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T* const*;
+        using reference = T* const&;
+        TIterator() = default;
+        TIterator(const TPooledList* list, size_t i) : FList(list), FIndex(i) {}
+        T* const& operator*() const
+        {
+            FItem = FList->GetItem(static_cast<int64_t>(FIndex));
+            return FItem;
+        }
+        TIterator& operator++()
+        {
+            ++FIndex;
+            return *this;
+        }
+        TIterator operator++(int)
+        {
+            TIterator was = *this;
+            ++FIndex;
+            return was;
+        }
+        bool operator==(const TIterator& other) const { return FIndex == other.FIndex; }
+
+    private:
+        const TPooledList* FList = nullptr;
+        size_t FIndex = 0;
+        mutable T* FItem = nullptr;
+    };
+    TIterator begin() const { return TIterator(this, 0); }
+    TIterator end() const { return TIterator(this, Size()); }
 
 private:
     struct TBlock {
@@ -230,6 +326,8 @@ private:
         size_t Used = 0;
         size_t Asked = 0;  // the bytes the block was allocated for
     };
+
+    size_t Size() const { return FInRun ? FRunCount : FItems.size(); }
 
     // A block of at least size items; one on huge pages holds as many as
     // its whole pages can.
@@ -258,20 +356,51 @@ private:
         return block.Items + block.Used++;
     }
 
+    // In a run, the room for an item made before item i: the place after
+    // the run's last item when i is the end and its block has one (the first
+    // block made for it when there is none); else nullptr.
+    T* RunRoom(int64_t i)
+    {
+        if (static_cast<size_t>(i) != FRunCount)
+            return nullptr;
+        if (FBlocks.empty()) {
+            NewBlock(16);
+            FRun = FBlocks.back().Items;
+        }
+        const TBlock& block = FBlocks.back();
+        return block.Used < block.Size ? FRun + FRunCount : nullptr;
+    }
+
+    // The run's items into an order of their own, with room to grow; the
+    // list as it was when that room cannot be had.
+    void LeaveRun()
+    {
+        FItems.reserve(std::max<size_t>(16, FRunCount + FRunCount / 2 + 1));
+        T** const order = FItems.Tail();
+        for (size_t i = 0; i < FRunCount; ++i)
+            order[i] = FRun + i;
+        FItems.Grew(FRunCount);
+        FInRun = false;
+        FRun = nullptr;
+        FRunCount = 0;
+    }
+
+    // Every block back, the list an empty run again.
     void FreeBlocks()
     {
-        // An empty order may still hold room in a block that goes now.
-        FItems.ForgetRoomInBlocks();
+        FItems.Release();
         for (const TBlock& block : FBlocks)
             TProfileMemory::Free(block.Items, block.Asked);
         FBlocks.clear();
         FFree.clear();
+        FInRun = true;
+        FRun = nullptr;
+        FRunCount = 0;
     }
 
     static constexpr size_t MaxBlock = std::max<size_t>(16, 65536 / sizeof(T));
 
-    // The items in order: an array of pointers, on huge pages when long, or
-    // in room at the end of an item block that the block's owner frees.
+    // The items in order: an array of pointers, on huge pages when long.
     class TOrder {
     public:
         TOrder() = default;
@@ -283,15 +412,21 @@ private:
         bool empty() const { return FSize == 0; }
         size_t capacity() const { return FCapacity; }
         T* operator[](size_t i) const { return FData[i]; }
-        T* front() const { return FData[0]; }
-        T* back() const { return FData[FSize - 1]; }
         T* const* begin() const { return FData; }
         T* const* end() const { return FData + FSize; }
 
         void reserve(size_t n)
         {
-            if (n > FCapacity)
-                MoveTo(static_cast<T**>(TProfileMemory::Allocate(n * sizeof(T*))), n, true);
+            if (n <= FCapacity)
+                return;
+            auto* data = static_cast<T**>(TProfileMemory::Allocate(n * sizeof(T*)));
+            const size_t size = FSize;
+            if (size > 0)
+                std::memcpy(data, FData, size * sizeof(T*));
+            Release();
+            FData = data;
+            FSize = size;
+            FCapacity = n;
         }
         void push_back(T* item)
         {
@@ -317,49 +452,36 @@ private:
             std::swap(FData, other.FData);
             std::swap(FSize, other.FSize);
             std::swap(FCapacity, other.FCapacity);
-            std::swap(FOwned, other.FOwned);
         }
         // The room past the last item, for up to capacity() - size() items
         // put there and then counted by Grew.
         T** Tail() { return FData + FSize; }
         void Grew(size_t n) { FSize += n; }
-        // Moves into room for capacity pointers that someone else frees.
-        void Adopt(T** room, size_t capacity) { MoveTo(room, capacity, false); }
-        // Drops room that is not its own, while empty.
-        void ForgetRoomInBlocks()
+        void Release() noexcept
         {
-            if (!FOwned && FSize == 0) {
-                FData = nullptr;
-                FCapacity = 0;
-            }
+            if (FData)
+                TProfileMemory::Free(FData, FCapacity * sizeof(T*));
+            FData = nullptr;
+            FSize = 0;
+            FCapacity = 0;
         }
 
     private:
-        void MoveTo(T** data, size_t capacity, bool owned) noexcept
-        {
-            if (FSize > 0)
-                std::memcpy(data, FData, FSize * sizeof(T*));
-            Release();
-            FData = data;
-            FCapacity = capacity;
-            FOwned = owned;
-        }
-        void Release() noexcept
-        {
-            if (FOwned && FData)
-                TProfileMemory::Free(FData, FCapacity * sizeof(T*));
-            FData = nullptr;
-            FCapacity = 0;
-            FOwned = false;
-        }
-
         T** FData = nullptr;
         size_t FSize = 0;
         size_t FCapacity = 0;
-        bool FOwned = false;
     };
 
-    TOrder FItems;  // the items in order
+    // While the list is one run (FInRun), its items are the first FRunCount
+    // places of its one block, in order, and nothing was freed among them:
+    // item i is FRun[i], and FItems holds nothing. A list starts as one and
+    // is one again once empty; an insertion before the end, a deletion
+    // before the last item or the block's room running out give it an order
+    // of pointers, FItems, with the places of deleted items in FFree.
+    bool FInRun = true;
+    T* FRun = nullptr;
+    size_t FRunCount = 0;
+    TOrder FItems;
     std::vector<TBlock> FBlocks;
     std::vector<T*> FFree;  // places of deleted items
 };

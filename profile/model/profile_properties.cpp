@@ -9,6 +9,8 @@
 #include "properties/property_procs.h"
 #include "properties/value_kinds.h"
 
+#include <algorithm>
+
 namespace vialtro {
 
 // ---- grade line ----
@@ -78,17 +80,53 @@ void TPolyLine::RegisterProperties(TObjectInspector& oi)
 
 // ---- ground line ----
 
-double TMhkoLine::GetPointX(int i) const { return i >= 0 && i < Points.Count() ? Points[i]->x() : Undefined; }
+double TMhkoLine::GetPointX(int i) const
+{
+    const TLse* lse = Lse();
+    return lse && i >= 0 && i < Points.Count() && i < lse->Sections.Count() ? lse->Sections[i]->x : Undefined;
+}
+double TMhkoLine::GetPointXS(int i) const
+{
+    const TLse* lse = Lse();
+    return lse && i >= 0 && i < Points.Count() && i < lse->Sections.Count() ? lse->Sections[i]->x + lse->StartKilometer()
+                                                                              : Undefined;
+}
+namespace {
+
+// Station i set to v through set, clamped between its neighbours as read
+// through at (station or chainage).
+template <class At, class Set>
+void MoveBetweenNeighbours(const TSectionList& sections, int i, double v, At at, Set set)
+{
+    const double upper = i < sections.Count() - 1 ? at(*sections[i + 1]) : 1e100;
+    const double lower = i > 0 ? at(*sections[i - 1]) : -1e100;
+    set(*sections[i], std::max(lower, std::min(v, upper)));
+}
+
+}  // namespace
+
 void TMhkoLine::SetPointX(int i, double v)
 {
-    if (i >= 0 && i < Points.Count())
-        Points[i]->SetX(v);
+    if (TLse* lse = Lse(); lse && i >= 0 && i < Points.Count() && i < lse->Sections.Count())
+        MoveBetweenNeighbours(lse->Sections, i, v, [](const TSection& s) { return s.x; },
+                              [](TSection& s, double x) { s.Setx(x); });
+}
+void TMhkoLine::SetPointXS(int i, double v)
+{
+    if (TLse* lse = Lse(); lse && i >= 0 && i < Points.Count() && i < lse->Sections.Count()) {
+        const double start = lse->StartKilometer();
+        MoveBetweenNeighbours(lse->Sections, i, v, [start](const TSection& s) { return s.x + start; },
+                              [start](TSection& s, double xs) { s.Setx(xs - start); });
+    }
 }
 double TMhkoLine::GetPointY(int i) const { return i >= 0 && i < Points.Count() ? Points[i]->y : Undefined; }
 void TMhkoLine::SetPointY(int i, double v)
 {
-    if (i >= 0 && i < Points.Count())
-        Points[i]->SetY(v);
+    if (i < 0 || i >= Points.Count())
+        return;
+    Points[i]->y = v;
+    Points[i]->Valid = true;
+    SetLimitsInvalidated(true);
 }
 void TMhkoLine::SetName(const std::string& v) { Props.Name = v; }
 
@@ -96,14 +134,13 @@ double TMhkoLine::CurrentXS() const
 {
     const TGrx* grx = GetGrx();
     const int i = grx ? grx->CurrentData.Item : -1;
-    return i >= 0 && i < Points.Count() ? Points[i]->xs() : Undefined;
+    return GetPointXS(i);
 }
 void TMhkoLine::SetCurrentXS(double v)
 {
     const TGrx* grx = GetGrx();
     const int i = grx ? grx->CurrentData.Item : -1;
-    if (i >= 0 && i < Points.Count())
-        Points[i]->SetXS(v);
+    SetPointXS(i, v);
 }
 double TMhkoLine::CurrentY() const { return GetPointY(GetGrx() ? GetGrx()->CurrentData.Item : -1); }
 void TMhkoLine::SetCurrentY(double v) { SetPointY(GetGrx() ? GetGrx()->CurrentData.Item : -1, v); }

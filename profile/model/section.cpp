@@ -34,24 +34,7 @@ using record_bytes::Put;
 
 }  // namespace
 
-double TSection::xs() const { return x + TLse::StartKilometerOf(Owner); }
-
-void TSection::Setxs(double v) { x = v - TLse::StartKilometerOf(Owner); }
-
-std::unique_ptr<TCloneable> TSection::NewClone(TCloneable* aOwner) const
-{
-    return std::make_unique<TSection>(aOwner ? aOwner : Owner);
-}
-
-void TSection::AssignTo(TCloneable& clone) const
-{
-    auto& c = dynamic_cast<TSection&>(clone);
-    c.x = x;
-    c.Name = Name;
-    c.dy = dy;
-    c.BreakPoint = BreakPoint;
-    c.Frozen = Frozen;
-}
+static_assert(sizeof(TSection) <= 32, "a profile holds a station every few metres");
 
 void TSection::SaveToStream(TStream& St) const
 {
@@ -141,7 +124,7 @@ void TSectionList::SaveToStream(TStream& St) const
     flush();
 }
 
-int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner, bool& badStation)
+int32_t TSectionList::LoadRun(TStream& St, int32_t n, bool& badStation)
 {
     auto* rs = TRecordStream::ForRecordRuns(St);
     if (!rs || n <= 0)
@@ -198,8 +181,7 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, TCloneable* owner, bool& b
                 s.BreakPoint = field[8] != 0;
                 s.Frozen = field[9] != 0;
                 record = field + 10;
-            },
-            owner);
+            });
         done += whole;
         const auto unread = static_cast<int32_t>(end - at);
         // A short read is the end of the block: what is left of it, a cut

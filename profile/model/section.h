@@ -4,7 +4,6 @@
 // lookups of the station interval and of the drawing offset at a station.
 #include "core/real_point.h"
 #include "core/short_name.h"
-#include "document/cloneable.h"
 #include "profile/model/pooled_list.h"
 
 #include <cmath>
@@ -15,13 +14,17 @@ namespace vialtro {
 
 class TStream;
 
-class TSection : public TCloneable {
+// A plain object of 32 bytes, not a model object of its own: a profile
+// holds one every few metres of its road, and its history records them all
+// at once (TLseStationsState). It knows no profile: its chainage is x plus
+// the profile's start kilometre (TLse::StartKilometer).
+class TSection {
 public:
-    explicit TSection(TCloneable* aOwner = nullptr) : TCloneable(aOwner) {}
+    TSection() = default;
+    TSection(const TSection&) = delete;
+    TSection& operator=(const TSection&) = delete;
 
-    double xs() const;  // the chainage
     void Setx(double v) { x = v; }
-    void Setxs(double v);
     void SetName(std::string_view v) { Name = v; }
 
     void LoadFromStream(TStream& St);
@@ -37,10 +40,6 @@ public:
     double dy = 0;            // vertical drawing offset at this station
     bool BreakPoint = false;  // a drawing break begins here
     bool Frozen = false;      // dy no longer follows moves of the drawing
-
-protected:
-    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
-    void AssignTo(TCloneable& clone) const override;
 };
 
 class TSectionList : public TPooledList<TSection> {
@@ -58,14 +57,14 @@ public:
     // Every station's record, as each station writes its own. Outside an
     // open record they go as runs of the same bytes.
     void SaveToStream(TStream& St) const;
-    // Up to n stations of owner read at once while their records are plain
+    // Up to n stations read at once while their records are plain
     // ones of the layout written now, appended; the stations read. From the
     // first record that is not (or that the block cuts short) the caller
     // reads record by record. badStation is set when a station read is not
     // a stored station's (TSection::IsStation), else left as it was: the
     // records are looked at while they are at hand, not in a pass of their
     // own over a long list.
-    int32_t LoadRun(TStream& St, int32_t n, TCloneable* owner, bool& badStation);
+    int32_t LoadRun(TStream& St, int32_t n, bool& badStation);
 };
 
 // The binary search of the station lookups over n ascending stations read

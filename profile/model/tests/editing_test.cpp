@@ -93,7 +93,7 @@ TEST(GroundLineEditing, FirstLineMakesStationsAndMovesThemWithinItsNeighbours)
     EXPECT_EQ(line->PreInsert(30, 104, true), 0);
     line->PreDone();
     EXPECT_DOUBLE_EQ(p.Lse->Sections[1]->x, 19.999);
-    EXPECT_EQ(other->Points[1]->x(), 19.999);
+    EXPECT_EQ(other->GetPointX(1), 19.999);
     // A line that is not current keeps its stations.
     p.View->SetCurrentItem(other);
     p.View->CurrentData.Item = 1;

@@ -874,3 +874,97 @@ TEST(ProfileStorage, RunsLargerThanTheWriteCacheWriteTheBytesOfTheRecordsOneByOn
     std::memcpy(&header, run.data() + stations.size(), 4);
     EXPECT_EQ(stations.size() + 4 + static_cast<size_t>(header) + points.size(), run.size());
 }
+
+// A loaded profile's stations and each ground line's points lie in one run
+// of memory apiece, with no order of pointers, until an edit needs one.
+// Adding a station between two others, deleting one line's point (and with
+// it the station and every line's point there), the history bringing the
+// stations back and forth, and a copy of a line must keep every line's
+// elevations at its own stations, never another line's.
+TEST(ProfileStorage, EditsOfALoadedProfileKeepEachLinesPointsAtTheirStations)
+{
+    TTempFolder folder;
+    TProfileProject p;
+    const fs::path file = folder.Path / "runs.qzw";
+    const int count = 30000;  // blocks on huge pages
+    std::vector<double> xs;
+    std::vector<std::vector<double>> ys(3);
+    {
+        auto lse = p.NewProfile();
+        std::vector<TMhkoLine*> lines;
+        for (int g = 0; g < 3; ++g)
+            lines.push_back(lse->NewMLine());
+        for (int i = 0; i < count; ++i) {
+            lse->NewSection(-1)->x = 5.0 * i;
+            xs.push_back(5.0 * i);
+            for (int g = 0; g < 3; ++g) {
+                ys[static_cast<size_t>(g)].push_back(100 * g + i * 0.25);
+                lines[static_cast<size_t>(g)]->Addpoint(-1, ys[static_cast<size_t>(g)].back(), true);
+            }
+        }
+        auto container = TKesFile::Rewrite(file);
+        lse->Save(*container);
+        container->Close();
+    }
+    TLoaded loaded = LoadProfile(p, file);
+    ASSERT_TRUE(loaded.Result);
+    TLse& lse = *loaded.Lse;
+    ASSERT_EQ(lse.MLines.Count(), 3);
+    const auto expectAsModelled = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(lse.Sections.Count(), static_cast<int64_t>(xs.size()));
+        for (int g = 0; g < 3; ++g) {
+            const TMhkoLine& line = *lse.MLines[g];
+            ASSERT_EQ(line.Points.Count(), static_cast<int64_t>(xs.size())) << g;
+            for (int i = 0; i < static_cast<int>(xs.size()); ++i) {
+                ASSERT_EQ(line.GetPointX(i), xs[static_cast<size_t>(i)]) << g << " " << i;
+                ASSERT_EQ(line.Points[i]->y, ys[static_cast<size_t>(g)][static_cast<size_t>(i)]) << g << " " << i;
+            }
+            for (int i = 0; i < static_cast<int>(xs.size()); i += 997)
+                ASSERT_EQ(line.Points.IndexOf(line.Points[i]), i) << g << " " << i;
+        }
+    };
+    expectAsModelled("loaded");
+    // Each list filled its one block in order.
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(lse.Sections[i], lse.Sections[0] + i) << i;
+        for (int g = 0; g < 3; ++g)
+            ASSERT_EQ(lse.MLines[g]->Points[i], lse.MLines[g]->Points[0] + i) << g << " " << i;
+    }
+    const auto before = TLseStationsState(&lse).CloneObject();
+    const auto modelBefore = std::make_pair(xs, ys);
+
+    // A station at 12.5 m, between stations 2 and 3: line 1 takes 7, the
+    // others their elevation there.
+    ASSERT_NE(lse.AddSecMhkoPoint(true, lse.MLines[1], 12.5, 7), nullptr);
+    xs.insert(xs.begin() + 3, 12.5);
+    for (int g = 0; g < 3; ++g) {
+        auto& y = ys[static_cast<size_t>(g)];
+        y.insert(y.begin() + 3, g == 1 ? 7 : y[2] + (12.5 - 10) * (y[3] - y[2]) / 5);
+    }
+    expectAsModelled("a station added");
+    // Line 2's point 1000 goes, and the station and every line's point there.
+    lse.MLines[2]->DeletePoint(1000);
+    xs.erase(xs.begin() + 1000);
+    for (auto& y : ys)
+        y.erase(y.begin() + 1000);
+    lse.MLines[0]->SetPointY(5, -3);
+    ys[0][5] = -3;
+    expectAsModelled("a point deleted");
+
+    TLseStationsState live(&lse);
+    const auto after = live.CloneObject();
+    const auto modelAfter = std::make_pair(xs, ys);
+    before->CloneObject(live);
+    std::tie(xs, ys) = modelBefore;
+    expectAsModelled("undone");
+    after->CloneObject(live);
+    std::tie(xs, ys) = modelAfter;
+    expectAsModelled("redone");
+
+    const auto copy = lse.MLines[0]->CloneObject();
+    const auto& line = dynamic_cast<const TMhkoLine&>(*copy);
+    ASSERT_EQ(line.Points.Count(), static_cast<int64_t>(xs.size()));
+    for (int i = 0; i < static_cast<int>(xs.size()); i += 7)
+        ASSERT_EQ(line.Points[i]->y, ys[0][static_cast<size_t>(i)]) << i;
+}

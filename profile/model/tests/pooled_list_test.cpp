@@ -221,41 +221,76 @@ TEST(PooledList, AFreedLargeBlockIsReusedAndWhatIsKeptStaysBounded)
     EXPECT_EQ(TProfileMemory::KeptBytes(), 0u);
 }
 
-// A long reserved list keeps its order at the end of its items' block when
-// that takes no extra huge page. The order must leave that room when it
-// grows past it, and must not be written into it after the block went with
-// the last item (the sanitizers see a use after free there).
-TEST(PooledList, AnOrderKeptInItsItemsBlockLeavesItWhenItGrowsOrTheBlockGoes)
+// A reserved list filled in order is one run of its block and needs no
+// order of its own. Whatever ends the run (an insertion before the end, a
+// deletion before the last item, items past the block's room) must keep
+// every item where it was and in its place in the order; deleting the run's
+// last items and adding again takes their places; and an emptied list must
+// not use the block it gave back (the sanitizers see a use after free).
+TEST(PooledList, AListLeavingItsRunKeepsEveryItemInPlace)
 {
-    {
+    enum class TEnd { InsertFirst, DeleteMiddle, PastTheRoom, DeleteLastThenAdd };
+    for (const TEnd end : {TEnd::InsertFirst, TEnd::DeleteMiddle, TEnd::PastTheRoom, TEnd::DeleteLastThenAdd}) {
+        SCOPED_TRACE(static_cast<int>(end));
         TPooledList<TCounted> list;
         const int n = 100000;
         list.Reserve(n);
+        std::vector<TCounted*> kept;
         for (int i = 0; i < n; ++i)
-            list.Add(i);
-        const auto* order = reinterpret_cast<const uint8_t*>(&*list.begin());
-        const auto* items = reinterpret_cast<const uint8_t*>(list.First());
-        EXPECT_GE(order, items + n * sizeof(TCounted));
-        EXPECT_LT(order, items + TProfileMemory::Rounded(n * (sizeof(TCounted) + sizeof(TCounted*))));
-        for (int i = 0; i < 3; ++i)
-            list.Insert(0, -i - 1);
-        EXPECT_EQ(list.Count(), n + 3);
-        EXPECT_NE(reinterpret_cast<const uint8_t*>(&*list.begin()), order);
+            kept.push_back(list.Add(i));
+        std::vector<int> values(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            ASSERT_EQ(list[3 + i]->Value, i);
+            values[static_cast<size_t>(i)] = i;
+        EXPECT_EQ(list.IndexOf(kept[777]), 777);
+        EXPECT_EQ(list.IndexOf(reinterpret_cast<const char*>(kept[777]) + 1), -1);
+        switch (end) {
+        case TEnd::InsertFirst:
+            list.Insert(0, -1);
+            list.Insert(5, -2);
+            values.insert(values.begin(), -1);
+            values.insert(values.begin() + 5, -2);
+            break;
+        case TEnd::DeleteMiddle:
+            list.Delete(500);
+            values.erase(values.begin() + 500);
+            EXPECT_EQ(list.Add(-3), kept[500]);  // the freed place reused
+            values.push_back(-3);
+            break;
+        case TEnd::PastTheRoom: {
+            const int extra = static_cast<int>(TProfileMemory::HugePage / sizeof(TCounted)) + 100;
+            const auto byIndex = [&values, n](TCounted& item, int64_t k) {
+                item.Value = n + static_cast<int>(k);
+                values.push_back(item.Value);
+            };
+            list.AddManyWith(extra, byIndex, 0);
+            break;
+        }
+        case TEnd::DeleteLastThenAdd:
+            list.Delete(n - 1);
+            list.Delete(n - 2);
+            EXPECT_EQ(list.Add(-4), kept[static_cast<size_t>(n - 2)]);
+            values.pop_back();
+            values.pop_back();
+            values.push_back(-4);
+            break;
+        }
+        EXPECT_EQ(Values(list), values);
+        EXPECT_EQ(TCounted::Alive, list.Count());
+        for (int i = 0; i < n - 2; ++i)
+            if (end != TEnd::DeleteMiddle || i != 500)
+                ASSERT_EQ(kept[static_cast<size_t>(i)]->Value, i) << i;
+        for (int64_t i = 0; i < list.Count(); i += 997)
+            ASSERT_EQ(list.IndexOf(list[i]), i);
+        for (int i = 0; i < 10; ++i)
+            list.Delete(list.Count() / 2);
         while (!list.Empty())
             list.Delete(list.Count() - 1);
         EXPECT_EQ(TCounted::Alive, 0);
-    }
-    {
-        TPooledList<TCounted> list;
-        list.Reserve(100000);
-        list.Add(1);
-        list.Delete(0);  // the block, and the order's room in it, go
-        TProfileMemory::ReleaseKept();  // back to the system, not kept for reuse
+        TProfileMemory::ReleaseKept();  // the block back to the system, not kept for reuse
         list.Add(2);
+        list.Insert(0, 1);
         list.Add(3);
-        EXPECT_EQ(Values(list), (std::vector<int>{2, 3}));
+        EXPECT_EQ(Values(list), (std::vector<int>{1, 2, 3}));
     }
     EXPECT_EQ(TCounted::Alive, 0);
 }

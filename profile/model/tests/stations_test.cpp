@@ -138,23 +138,30 @@ TEST(ProfileStations, GroundPointMovesItsStationUpToItsNeighbours)
     TLse lse;
     TMhkoLine* a = GroundLine(lse, {{0, 1}, {10, 2}, {20, 3}});
     TMhkoLine* b = GroundLine(lse, {{0, 5}, {10, 6}, {20, 7}});
-    a->Points[1]->SetX(25);
+    a->SetPointX(1, 25);
     EXPECT_EQ(lse.Sections[1]->x, 20);
-    EXPECT_EQ(b->Points[1]->x(), 20);  // every line moves with the station
-    a->Points[0]->SetX(-1000);
+    EXPECT_EQ(b->GetPointX(1), 20);  // every line moves with the station
+    a->SetPointX(0, -1000);
     EXPECT_EQ(lse.Sections[0]->x, -1000);
-    a->Points[2]->SetX(1e6);
+    a->SetPointX(2, 1e6);
     EXPECT_EQ(lse.Sections[2]->x, 1e6);
+    b->SetPointXS(1, -5000);  // below the chainage of station 0
+    EXPECT_EQ(lse.Sections[1]->x, -1000);
+    EXPECT_EQ(b->GetPointXS(1), -1000);
     a->Points[1]->y = -1;
     a->Points[1]->Valid = false;
-    a->Points[1]->SetY(4);
+    a->SetPointY(1, 4);
     EXPECT_TRUE(a->Points[1]->Valid);
+    EXPECT_EQ(a->GetPointX(3), Undefined);
+    a->SetPointX(3, 7);  // no such point: nothing moves
+    EXPECT_EQ(lse.Sections[2]->x, 1e6);
 }
 
-// A ground point knows the line that holds it, not an owner of its own: the
-// points of a line's copy and those brought back by the history answer for
-// their own line, and a new elevation marks that line's limits alone.
-TEST(ProfileStations, AGroundPointAnswersForTheLineThatHoldsIt)
+// A ground point knows neither its line nor its index: the points of a
+// line's copy and those brought back by the history answer through the line
+// that holds them, at their own stations, and a new elevation marks that
+// line's limits alone.
+TEST(ProfileStations, AGroundPointAnswersThroughTheLineThatHoldsIt)
 {
     TLse lse;
     TMhkoLine* a = GroundLine(lse, {{0, 1}, {10, 2}, {20, 3}});
@@ -162,11 +169,13 @@ TEST(ProfileStations, AGroundPointAnswersForTheLineThatHoldsIt)
     auto copy = a->CloneObject();
     auto& clone = dynamic_cast<TMhkoLine&>(*copy);
     ASSERT_EQ(clone.Points.Count(), 3);
-    for (const TMhkoLine* line : {a, b, &clone})
-        for (const auto& p : line->Points)
-            EXPECT_EQ(p->Line(), line);
-    EXPECT_EQ(clone.Points[2]->Index(), 2);
-    EXPECT_EQ(clone.Points[2]->x(), 20);
+    EXPECT_EQ(clone.GetPointX(2), 20);
+    EXPECT_EQ(clone.GetPointY(2), 3);
+    clone.SetPointY(2, 30);
+    EXPECT_EQ(a->GetPointY(2), 3);  // the copy's points are its own
+    double y = 0;
+    EXPECT_EQ(clone.Points.YatX(15, y), 2);
+    EXPECT_DOUBLE_EQ(y, 16);
 
     TLseStationsState live(&lse);
     const auto kept = live.CloneObject();
@@ -175,14 +184,15 @@ TEST(ProfileStations, AGroundPointAnswersForTheLineThatHoldsIt)
     kept->CloneObject(live);
     ASSERT_EQ(b->Points.Count(), 3);
     for (const TMhkoLine* line : {a, b})
-        for (int64_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(line->Points[i]->Line(), line);
-            EXPECT_EQ(line->Points[i]->Index(), i);
-            EXPECT_EQ(line->Points[i]->x(), 10.0 * static_cast<double>(i));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(line->Points.IndexOf(line->Points[i]), i);
+            EXPECT_EQ(line->GetPointX(i), 10.0 * static_cast<double>(i));
         }
+    EXPECT_EQ(a->GetPointY(1), 2);
+    EXPECT_EQ(b->GetPointY(1), 6);
     a->SetLimitsInvalidated(false);
     b->SetLimitsInvalidated(false);
-    b->Points[1]->SetY(9);
+    b->SetPointY(1, 9);
     EXPECT_TRUE(b->GetLimitsInvalidated());
     EXPECT_FALSE(a->GetLimitsInvalidated());
 }

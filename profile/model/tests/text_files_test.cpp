@@ -327,3 +327,25 @@ TEST(ProfileTextFiles, WritersReportABadIndexAndAnEmptyLine)
     EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "vialtro-never.txt"));
     EXPECT_FALSE(p.Lse.LoadMhkoFromBytes("---\r\nA 0 1\r\n", TLse::lfTable, 5));
 }
+
+// A station knows no profile: a chainage given or asked for is its station
+// plus the road's start kilometre (here 1000), read from the profile.
+TEST(ProfileTextFiles, ChainagesOfStationsAddTheRoadsStartKilometre)
+{
+    TProfile p(false);
+    TMhkoLine* ground = p.Lse.MLines[0];
+    ASSERT_NE(p.Lse.AddSecMhkoPoint(true, ground, 1025, 7), nullptr);
+    ASSERT_EQ(p.Lse.Sections.Count(), 5);
+    EXPECT_EQ(p.Lse.Sections[1]->x, 25);
+    EXPECT_EQ(ground->Points[1]->y, 7);
+    EXPECT_EQ(p.Lse.AddSecMhkoPoint(true, ground, 1050.0003, 1), nullptr);  // station 50 is there
+    EXPECT_EQ(ground->GetPointXS(1), 1025);
+    ground->SetPointXS(1, 1030);
+    EXPECT_EQ(p.Lse.Sections[1]->x, 30);
+    ground->SetPointXS(1, 900);  // no further than the chainage of station 0
+    EXPECT_EQ(p.Lse.Sections[1]->x, 0);
+    p.Lse.RemoveSecMhkoPoint(1050.0);
+    ASSERT_EQ(p.Lse.Sections.Count(), 4);
+    EXPECT_EQ(p.Lse.Sections[2]->x, 100);
+    EXPECT_EQ(ground->Points.Count(), 4);
+}
