@@ -4,8 +4,9 @@
 // The network: 1,000 x 1,000 jittered grid points (1,000,000 points) and two
 // triangles per cell (1,996,002 triangles); fixed seed. Save writes the
 // terrain set into a new container (every terrain block); Open reads it back
-// with the relinking a loaded terrain gets (vertex order, edges, point links,
-// normals). The plain file holds X, Y, Z per point and three indexes per
+// with the relinking a loaded terrain gets (vertex order, point links,
+// normals; the edges are made when first asked for, timed on their own by
+// BM_TerrainFirstEdgesAfterOpen). The plain file holds X, Y, Z per point and three indexes per
 // triangle, written and read with stdio in large pieces.
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
@@ -90,10 +91,35 @@ void BM_TerrainOpen(benchmark::State& state)
         TTerrainSet set;
         auto arc = TKesFile::CreateRead(TempPath("bench_terrain.qzw"));
         set.Load(*arc);
-        benchmark::DoNotOptimize(set.GetTerrain(0)->TriangleLineCount());
+        benchmark::DoNotOptimize(set.GetTerrain(0)->TriangleCount());
     }
 }
 BENCHMARK(BM_TerrainOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the first question for the edges of an opened terrain costs: the
+// edges and the triangles' links to them, made then (processor time of the
+// thread).
+void BM_TerrainFirstEdgesAfterOpen(benchmark::State& state)
+{
+    {
+        auto arc = TKesFile::Rewrite(TempPath("bench_terrain.qzw"));
+        Set().Save(*arc);
+        arc->Close();
+    }
+    std::vector<double> made;
+    for (auto _ : state) {
+        TTerrainSet set;
+        auto arc = TKesFile::CreateRead(TempPath("bench_terrain.qzw"));
+        set.Load(*arc);
+        const TTerrain& t = *set.GetTerrain(0);
+        const auto t0 = bench::TThreadClock::now();
+        t.EnsureTriangleEdges();
+        made.push_back(bench::ThreadMilliseconds(bench::TThreadClock::now() - t0));
+        benchmark::DoNotOptimize(t.TriangleLineCount());
+    }
+    state.counters["edges_ms"] = *std::min_element(made.begin(), made.end());
+}
+BENCHMARK(BM_TerrainFirstEdgesAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The part of Open that is the relinking every loaded terrain gets (vertex
 // order, edges, point links, extents, normals), on the same network.
@@ -243,7 +269,7 @@ void OpenBesidePlainRead(benchmark::State& state, TMemoryState memory)
             TTerrainSet set;
             auto arc = TKesFile::CreateRead(TempPath("bench_terrain.qzw"));
             set.Load(*arc);
-            benchmark::DoNotOptimize(set.GetTerrain(0)->TriangleLineCount());
+            benchmark::DoNotOptimize(set.GetTerrain(0)->TriangleCount());
         }));
     };
     auto plain = [&](bool advised, std::vector<double>& into) {
