@@ -15,6 +15,7 @@
 
 #include "platform/memory_advice.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -46,9 +47,22 @@ public:
         if (value <= 0)
             return;
         SetCapacity(value);
-        for (int32_t i = FCount; i < value; ++i)
-            std::memset(static_cast<void*>(Slot(i)), 0, sizeof(T));
+        // A block's records lie together: each block's part at once.
+        for (int32_t i = FCount; i < value;) {
+            const int32_t n = std::min(value - i, BlockSize - i % BlockSize);
+            std::memset(static_cast<void*>(Slot(i)), 0, sizeof(T) * static_cast<size_t>(n));
+            i += n;
+        }
         FCount = value;
+    }
+    // Every record of the list becomes the value.
+    void Fill(const T& value)
+    {
+        for (int32_t i = 0; i < FCount;) {
+            const int32_t n = std::min(FCount - i, BlockSize);
+            std::fill_n(Slot(i), n, value);
+            i += n;
+        }
     }
 
     int32_t Capacity() const { return static_cast<int32_t>(FItems.size()) * BlockSize; }

@@ -269,8 +269,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     // Each point's triangle is linked as the triangles are ordered (the
     // last triangle that has the point, as LinkPointsToTriangles leaves it).
     CreateTriangleData(true);
-    for (int32_t i = 0; i < PointCount(); ++i)
-        PointTriangleData->Items(i)->Triangle = -1;
+    PointTriangleData->Fill(TTerrainPointTriangleData{-1});
     if (PointTextLabelData)
         PointTextLabelData->SetCount(PointCount());
     if (droppedPoints > 0)
