@@ -80,6 +80,20 @@ void BM_TerrainSave(benchmark::State& state)
 }
 BENCHMARK(BM_TerrainSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The memory the process holds resident, in MB.
+double ResidentMegabytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// resident_mb: what an open adds to the memory held resident (its lists and
+// what it still holds when it is done), the least of the rounds.
 void BM_TerrainOpen(benchmark::State& state)
 {
     {
@@ -87,12 +101,17 @@ void BM_TerrainOpen(benchmark::State& state)
         Set().Save(*arc);
         arc->Close();
     }
+    std::vector<double> added;
     for (auto _ : state) {
+        malloc_trim(0);
+        const double before = ResidentMegabytes();
         TTerrainSet set;
         auto arc = TKesFile::CreateRead(TempPath("bench_terrain.qzw"));
         set.Load(*arc);
         benchmark::DoNotOptimize(set.GetTerrain(0)->TriangleCount());
+        added.push_back(ResidentMegabytes() - before);
     }
+    state.counters["resident_mb"] = *std::min_element(added.begin(), added.end());
 }
 BENCHMARK(BM_TerrainOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -194,11 +213,16 @@ bool ReadPlainFile(TPlain& plain, bool advised = false)
 
 void BM_PlainFileRead(benchmark::State& state)
 {
+    std::vector<double> added;
     for (auto _ : state) {
+        malloc_trim(0);
+        const double before = ResidentMegabytes();
         TPlain plain;
         if (!ReadPlainFile(plain))
             state.SkipWithError("no plain file");
+        added.push_back(ResidentMegabytes() - before);
     }
+    state.counters["resident_mb"] = *std::min_element(added.begin(), added.end());
 }
 BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
