@@ -189,7 +189,7 @@ struct TScene {
             Faces.push_back(f);
             FaceColors.push_back(QColor(128 + static_cast<int>(Faces.size() % 64), 128, 128));
         }
-        for (const TTerrainTriangleEdge& e : terrain.TriangleEdgeList) {
+        for (const TTerrainTriangleEdge& e : terrain.TriangleEdges()) {
             const TTerrainPoint& a = terrain.PointList[static_cast<size_t>(e.Points[0])];
             const TTerrainPoint& b = terrain.PointList[static_cast<size_t>(e.Points[1])];
             Edges.push_back(QLineF(a.FX, a.FY, b.FX, b.FY));

@@ -54,7 +54,7 @@ inline uint64_t TerrainDigest(const TTerrain& T)
         const TTerrainTriangle& t = T.TriangleList[i];
         d.Value(t.Index);
         d.Value(t.Points);
-        d.Value(t.Lines);
+        d.Value(T.LinesOf(t));
         d.Value(t.FColor);
         d.Value(t.Normal);
         d.Value(T.ShadingOf(i).NormalE);
@@ -64,7 +64,7 @@ inline uint64_t TerrainDigest(const TTerrain& T)
         d.Value(t.Flags.FFlags);
     }
     d.Value(T.TriangleLineCount());
-    for (const TTerrainTriangleEdge& e : T.TriangleEdgeList) {
+    for (const TTerrainTriangleEdge& e : T.TriangleEdges()) {
         d.Value(e.Index);
         d.Value(e.Points);
         d.Value(e.Triangles);

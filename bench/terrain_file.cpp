@@ -4,8 +4,9 @@
 // The network: 1,000 x 1,000 jittered grid points (1,000,000 points) and two
 // triangles per cell (1,996,002 triangles); fixed seed. Save writes the
 // terrain set into a new container (every terrain block); Open reads it back
-// with the relinking a loaded terrain gets (vertex order, edges, point links,
-// normals). The plain file holds X, Y, Z per point and three indexes per
+// with the relinking a loaded terrain gets (vertex order, point links,
+// normals; the edges are made when first asked for, timed on their own by
+// BM_TerrainFirstEdgesAfterOpen). The plain file holds X, Y, Z per point and three indexes per
 // triangle, written and read with stdio in large pieces.
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
@@ -83,17 +84,57 @@ void BM_TerrainSave(benchmark::State& state)
 }
 BENCHMARK(BM_TerrainSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The memory the process holds resident, in MB.
+double ResidentMegabytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// resident_mb: what an open adds to the memory held resident (its lists and
+// what it still holds when it is done), the least of the rounds.
 void BM_TerrainOpen(benchmark::State& state)
 {
     SaveTerrainFile();
+    std::vector<double> added;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const double before = ResidentMegabytes();
+        TTerrainSet set;
+        auto arc = TKesFile::CreateRead(TempPath("bench_terrain.qzw"));
+        set.Load(*arc);
+        benchmark::DoNotOptimize(set.GetTerrain(0)->TriangleCount());
+        added.push_back(ResidentMegabytes() - before);
+    }
+    state.counters["resident_mb"] = *std::min_element(added.begin(), added.end());
+}
+BENCHMARK(BM_TerrainOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the first question for the edges of an opened terrain costs: the
+// edges and the triangles' links to them, made then (processor time of the
+// thread).
+void BM_TerrainFirstEdgesAfterOpen(benchmark::State& state)
+{
+    SaveTerrainFile();
+    std::vector<double> made;
     for (auto _ : state) {
         TTerrainSet set;
         auto arc = TKesFile::CreateRead(TempPath("bench_terrain.qzw"));
         set.Load(*arc);
-        benchmark::DoNotOptimize(set.GetTerrain(0)->TriangleLineCount());
+        const TTerrain& t = *set.GetTerrain(0);
+        const auto t0 = bench::TThreadClock::now();
+        t.EnsureTriangleEdges();
+        made.push_back(bench::ThreadMilliseconds(bench::TThreadClock::now() - t0));
+        benchmark::DoNotOptimize(t.TriangleLineCount());
     }
+    state.counters["edges_ms"] = *std::min_element(made.begin(), made.end());
 }
-BENCHMARK(BM_TerrainOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TerrainFirstEdgesAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The part of Open that is the relinking every loaded terrain gets (vertex
 // order, edges, point links, extents, normals), on the same network.
@@ -175,11 +216,16 @@ bool ReadPlainFile(TPlain& plain, bool advised = false)
 
 void BM_PlainFileRead(benchmark::State& state)
 {
+    std::vector<double> added;
     for (auto _ : state) {
+        malloc_trim(0);
+        const double before = ResidentMegabytes();
         TPlain plain;
         if (!ReadPlainFile(plain))
             state.SkipWithError("no plain file");
+        added.push_back(ResidentMegabytes() - before);
     }
+    state.counters["resident_mb"] = *std::min_element(added.begin(), added.end());
 }
 BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -237,7 +283,7 @@ void OpenBesidePlainRead(benchmark::State& state, TMemoryState memory)
             TTerrainSet set;
             auto arc = TKesFile::CreateRead(TempPath("bench_terrain.qzw"));
             set.Load(*arc);
-            benchmark::DoNotOptimize(set.GetTerrain(0)->TriangleLineCount());
+            benchmark::DoNotOptimize(set.GetTerrain(0)->TriangleCount());
         }));
     };
     auto plain = [&](bool advised, std::vector<double>& into) {

@@ -141,7 +141,7 @@ struct TScene {
             p.drawConvexPolygon(tri);
         }
         p.setPen(QColor(0, 0, 0, 51));
-        for (const TTerrainTriangleEdge& e : Terrain.TriangleEdgeList) {
+        for (const TTerrainTriangleEdge& e : Terrain.TriangleEdges()) {
             const TTerrainPoint& a = Terrain.PointList[size_t(e.Points[0])];
             const TTerrainPoint& b = Terrain.PointList[size_t(e.Points[1])];
             if (!in(std::min(a.FX, b.FX), std::min(a.FY, b.FY), std::max(a.FX, b.FX), std::max(a.FY, b.FY)))

@@ -254,8 +254,9 @@ void BM_PerformDelete100k(benchmark::State& state)
         TTerrain t(nullptr);
         t.PointList = src.PointList;
         t.PointPOBData = src.PointPOBData;
+        // The edges first: the triangles carry their links to them.
+        t.TriangleEdges() = src.TriangleEdges();
         t.TriangleList = src.TriangleList;
-        t.TriangleEdgeList = src.TriangleEdgeList;
         t.LinkPointsToTriangles();
         for (int32_t i = 0; i < t.PointCount(); i += 10)
             t.PointList[static_cast<size_t>(i)].DeleteItem();

@@ -36,7 +36,7 @@ void CheckTerrain(const TTerrain& t)
     for (const TTerrainTriangle& tri : t.TriangleList)
         for (int32_t p : tri.Points)
             Check(p >= 0 && p < points);
-    for (const TTerrainTriangleEdge& e : t.TriangleEdgeList)
+    for (const TTerrainTriangleEdge& e : t.TriangleEdges())
         for (int32_t p : e.Points)
             Check(p >= 0 && p < points);
     for (const TTerrainLine& l : t.POBList)

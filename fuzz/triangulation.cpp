@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool valid = ValidateTerrain(*T, nullptr, false);
     FreeValidationData();
     if (!valid) Fail("the TIN of a run fails the validation checks");
-    for (const TTerrainTriangleEdge& e : T->TriangleEdgeList) {
+    for (const TTerrainTriangleEdge& e : T->TriangleEdges()) {
         if (e.Triangles[0] < 0 || e.Triangles[1] < 0) continue;
         // A segment through other points is forced piece by piece.
         bool onSegment = false;

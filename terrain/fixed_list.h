@@ -55,6 +55,15 @@ public:
         }
         FCount = value;
     }
+    // Every record of the list becomes the value.
+    void Fill(const T& value)
+    {
+        for (int32_t i = 0; i < FCount;) {
+            const int32_t n = std::min(FCount - i, BlockSize);
+            std::fill_n(Slot(i), n, value);
+            i += n;
+        }
+    }
 
     int32_t Capacity() const { return static_cast<int32_t>(FItems.size()) * BlockSize; }
     // Ignored below the count. Otherwise the smallest number of blocks whose

@@ -133,6 +133,7 @@ TTerrainPoint& TTerrain::NewPoint()
 
 TTerrainTriangle& TTerrain::NewTriangle()
 {
+    EnsureTriangleEdges();
     TTerrainTriangle& t = TriangleList.emplace_back();
     t.Index = TriangleCount() - 1;
     InvalidatePointFans();
@@ -143,7 +144,7 @@ TTerrainTriangle& TTerrain::NewTriangle()
 
 TTerrainTriangleEdge& TTerrain::NewTriangleEdge()
 {
-    TTerrainTriangleEdge& e = TriangleEdgeList.emplace_back();
+    TTerrainTriangleEdge& e = TriangleEdges().emplace_back();
     e.Index = TriangleLineCount() - 1;
     InvalidateStreams();
     return e;
@@ -163,6 +164,8 @@ TTerrainLine& TTerrain::NewLine(int32_t POBType)
 
 int32_t TTerrain::PointListAdd(const TTerrainPoint& Point)
 {
+    // The edges of an opened terrain come from its points as they were.
+    EnsureTriangleEdges();
     // A list that grows large point by point (an import) goes on huge pages
     // as an opened terrain's does, so that walks over it do not wait on page
     // walks; it still doubles as it grows.
@@ -184,6 +187,7 @@ int32_t TTerrain::PointListAdd(const TTerrainPoint& Point)
 
 void TTerrain::PointListExchange(int32_t Index1, int32_t Index2)
 {
+    EnsureTriangleEdges();
     std::swap(PointList.at(static_cast<size_t>(Index1)), PointList.at(static_cast<size_t>(Index2)));
     std::swap(PointPOBData[static_cast<size_t>(Index1)], PointPOBData[static_cast<size_t>(Index2)]);
     if (PointTriangleData)
@@ -196,6 +200,8 @@ void TTerrain::PointListExchange(int32_t Index1, int32_t Index2)
 
 void TTerrain::PointListRemoveLast()
 {
+    // A triangle naming the point would get no edges.
+    EnsureTriangleEdges();
     if (PointList.empty())
         return;
     const int32_t last = PointCount() - 1;
@@ -257,6 +263,7 @@ void TTerrain::ExchangePoints(int32_t I, int32_t A)
 
 void TTerrain::ExchangeTriangles(int32_t I, int32_t A)
 {
+    EnsureTriangleEdges();
     ForgetAcross();
     bool inI = false, inA = false;
     if (TriangleTree) {
@@ -303,6 +310,7 @@ void TTerrain::ExchangeTriangles(int32_t I, int32_t A)
 
 void TTerrain::ForgetLastTriangle()
 {
+    EnsureTriangleEdges();
     ForgetAcross();
     if (TriangleList.empty())
         return;
@@ -389,7 +397,7 @@ void TTerrain::PointFan(int32_t P, const int32_t*& First, int32_t& Count)
 void TTerrain::DeleteRogueEdges()
 {
     for (int32_t i = 0; i < TriangleLineCount();) {
-        TTerrainTriangleEdge& e = TriangleEdgeList[static_cast<size_t>(i)];
+        TTerrainTriangleEdge& e = TriangleEdges()[static_cast<size_t>(i)];
         if (e.Triangles[0] == -1 && e.Triangles[1] == -1)
             e.DeleteItem(*this);
         else
@@ -402,10 +410,10 @@ void TTerrain::DeleteTriangle(int32_t Index)
 {
     if (Index < 0 || Index >= TriangleCount())
         return;
-    for (int32_t e : TriangleList[static_cast<size_t>(Index)].Lines) {
+    for (int32_t e : LinesOf(Index)) {
         if (e < 0 || e >= TriangleLineCount())
             continue;
-        auto& s = TriangleEdgeList[static_cast<size_t>(e)].Triangles;
+        auto& s = TriangleEdges()[static_cast<size_t>(e)].Triangles;
         if (s[0] == Index)
             s[0] = -1;
         else if (s[1] == Index)
@@ -413,7 +421,7 @@ void TTerrain::DeleteTriangle(int32_t Index)
     }
     const int32_t L = TriangleCount();
     if (Index != L - 1)
-        for (TTerrainTriangleEdge& e : TriangleEdgeList) {
+        for (TTerrainTriangleEdge& e : TriangleEdges()) {
             if (e.Triangles[0] == L - 1)
                 e.Triangles[0] = Index;
             else if (e.Triangles[1] == L - 1)
@@ -494,7 +502,7 @@ void TTerrain::LinkPointsToLines()
 
 int32_t TTerrain::GetEdge(int32_t P1, int32_t P2) const
 {
-    for (const TTerrainTriangleEdge& e : TriangleEdgeList)
+    for (const TTerrainTriangleEdge& e : TriangleEdges())
         if (e.SameVertices(P1, P2))
             return e.Index;
     return -1;
@@ -513,14 +521,14 @@ void TTerrain::GetEdge(int32_t P1, int32_t P2, int32_t T, int32_t& E, int32_t& B
         throw ETerrainStructureInvalid();
     const TTerrainTriangle& t = TriangleList[static_cast<size_t>(T)];
     E = -1;
-    for (int32_t e : t.Lines)
-        if (e >= 0 && e < TriangleLineCount() && TriangleEdgeList[static_cast<size_t>(e)].SameVertices(P1, P2)) {
+    for (int32_t e : LinesOf(t))
+        if (e >= 0 && e < TriangleLineCount() && TriangleEdges()[static_cast<size_t>(e)].SameVertices(P1, P2)) {
             E = e;
             break;
         }
     if (E < 0)
         throw ETerrainStructureInvalid();
-    const TTerrainTriangleEdge& edge = TriangleEdgeList[static_cast<size_t>(E)];
+    const TTerrainTriangleEdge& edge = TriangleEdges()[static_cast<size_t>(E)];
     if (edge.Triangles[0] == T)
         S = 2;
     else if (edge.Triangles[1] == T)

@@ -6,7 +6,7 @@
 //
 // Storage and links. Points, triangles, edges and lines are kept by value in
 // contiguous lists; they name each other by list index, never by pointer:
-//   triangle  Points[3] point indexes, Lines[3] edge indexes
+//   triangle  Points[3] point indexes, Lines[3] edge indexes (LinesOf)
 //             (Lines[k] joins Points[k] and Points[(k + 1) % 3])
 //   edge      Points[2] point indexes, Triangles[2] the side triangles
 //   line      POBPointList, point indexes in order
@@ -151,7 +151,6 @@ public:
 
     std::vector<TTerrainPoint> PointList;
     std::vector<TTerrainTriangle> TriangleList;
-    std::vector<TTerrainTriangleEdge> TriangleEdgeList;
     // The corner shading of the triangles, made by the 3D shading passes
     // (EnsureTriangleShading); empty until then.
     std::vector<TTerrainTriangleShading> TriangleShading;
@@ -216,18 +215,67 @@ public:
     // ---- counts and access ----
     int32_t PointCount() const { return static_cast<int32_t>(PointList.size()); }
     int32_t TriangleCount() const { return static_cast<int32_t>(TriangleList.size()); }
-    int32_t TriangleLineCount() const { return static_cast<int32_t>(TriangleEdgeList.size()); }
+    // The edges and the triangles' links to them. An opened terrain makes
+    // them when they are first asked for, through these (also on a const
+    // terrain: they are derived from the triangles), as LinkTriangles would
+    // have made them at the open.
+    std::vector<TTerrainTriangleEdge>& TriangleEdges()
+    {
+        EnsureTriangleEdges();
+        return FTriangleEdgeList;
+    }
+    const std::vector<TTerrainTriangleEdge>& TriangleEdges() const
+    {
+        EnsureTriangleEdges();
+        return FTriangleEdgeList;
+    }
+    // The edges of a triangle of this terrain's list: Lines[k] joins
+    // Points[k] and Points[(k + 1) % 3].
+    std::array<int32_t, 3>& LinesOf(TTerrainTriangle& Triangle)
+    {
+        EnsureTriangleEdges();
+        return Triangle.FLines;
+    }
+    const std::array<int32_t, 3>& LinesOf(const TTerrainTriangle& Triangle) const
+    {
+        EnsureTriangleEdges();
+        return Triangle.FLines;
+    }
+    std::array<int32_t, 3>& LinesOf(int32_t Triangle) { return LinesOf(TriangleList[static_cast<size_t>(Triangle)]); }
+    const std::array<int32_t, 3>& LinesOf(int32_t Triangle) const
+    {
+        return LinesOf(TriangleList[static_cast<size_t>(Triangle)]);
+    }
+    // Makes the edges that an open left to be made. Every change of the
+    // triangles makes them first, so that they come out of the triangles as
+    // they were opened.
+    void EnsureTriangleEdges() const
+    {
+        if (FEdgesPending) [[unlikely]]
+            const_cast<TTerrain*>(this)->MakePendingEdges();
+    }
+    // Drops the edges, also those still to be made, for a caller that gives
+    // every triangle its edges anew.
+    void ClearTriangleEdges()
+    {
+        FEdgesPending = false;
+        FTriangleEdgeList.clear();
+    }
+    // Whether the edges are still to be made (an open that nothing has asked
+    // for edges since).
+    bool TriangleEdgesPending() const { return FEdgesPending; }
+    int32_t TriangleLineCount() const { return static_cast<int32_t>(TriangleEdges().size()); }
     int32_t POBCount() const { return static_cast<int32_t>(POBList.size()); }
     // std::out_of_range outside the list.
     TTerrainPoint& GetPoint(int32_t Index) { return PointList.at(static_cast<size_t>(Index)); }
     TTerrainTriangle& GetTriangle(int32_t Index) { return TriangleList.at(static_cast<size_t>(Index)); }
-    TTerrainTriangleEdge& GetTriangleEdge(int32_t Index) { return TriangleEdgeList.at(static_cast<size_t>(Index)); }
+    TTerrainTriangleEdge& GetTriangleEdge(int32_t Index) { return TriangleEdges().at(static_cast<size_t>(Index)); }
     TTerrainLine& GetLine(int32_t Index) { return POBList.at(static_cast<size_t>(Index)); }
     const TTerrainPoint& GetPoint(int32_t Index) const { return PointList.at(static_cast<size_t>(Index)); }
     const TTerrainTriangle& GetTriangle(int32_t Index) const { return TriangleList.at(static_cast<size_t>(Index)); }
     const TTerrainTriangleEdge& GetTriangleEdge(int32_t Index) const
     {
-        return TriangleEdgeList.at(static_cast<size_t>(Index));
+        return TriangleEdges().at(static_cast<size_t>(Index));
     }
     TTerrainSet* OwnerSet() const;
 
@@ -652,8 +700,9 @@ public:
     // non-finite coordinate is dropped with the triangles and line vertices
     // that use it, a triangle naming a point outside the list is dropped and
     // logged ("Link error, points " and its three indexes), line vertices
-    // outside the list are dropped. Then relinks. False when the record was
-    // damaged (what came whole is kept).
+    // outside the list are dropped. Then relinks, leaving the edges to be
+    // made when first asked for (EnsureTriangleEdges). False when the record
+    // was damaged (what came whole is kept).
     bool ReadTerrainRecord(TStream& St);
     // ReadTerrainRecord, for callers that only know the drawing item.
     void LoadFromStream(TStream& St) override { ReadTerrainRecord(St); }
@@ -688,6 +737,17 @@ public:
     void ForgetLastTriangle();
 
 private:
+    friend class TTerrainEdgeLinker;
+    std::vector<TTerrainTriangleEdge> FTriangleEdgeList;
+    // Set by the open, which leaves the edges to the first that asks.
+    bool FEdgesPending = false;
+    void MakePendingEdges();
+    // In checked builds: what the edges are made from (the point count and
+    // every triangle's corners in list order) as the open left it, so that
+    // a change of the triangles that did not make the edges first is
+    // caught when they are made.
+    uint64_t TrianglesMadeOf() const;
+    uint64_t FPendingTriangles = 0;
     void BuildPointFans();
     // ElementItem's way when the item is not made yet, or not a point's.
     TTerrainElementItem& MakeElementItem(TTerrainElementKind Kind, int32_t Index);

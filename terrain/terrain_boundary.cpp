@@ -80,7 +80,7 @@ void TTerrain::ExpandBoundarySnapPoints(TTerrainLine& Perimeter, int32_t Order)
         again = false;
         for (int32_t i = 0; i < Perimeter.Count() && !again; ++i) {
             const int32_t A = Entry(Perimeter, i), B = Entry(Perimeter, (i + 1) % Perimeter.Count());
-            for (const TTerrainTriangleEdge& e : TriangleEdgeList) {
+            for (const TTerrainTriangleEdge& e : TriangleEdges()) {
                 const int32_t P1 = e.Points[0], P2 = e.Points[1];
                 if (P1 == A || P1 == B || P2 == A || P2 == B || !Crossing(*this, A, B, P1, P2))
                     continue;

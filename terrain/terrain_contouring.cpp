@@ -304,7 +304,7 @@ void TTerrainContouring::TinCrossings()
     if (FLevelCount == 0)
         return;
     const bool sorted = std::is_sorted(FLimits.begin(), FLimits.end());
-    const std::vector<TTerrainTriangleEdge>& edges = FTerrain->TriangleEdgeList;
+    const std::vector<TTerrainTriangleEdge>& edges = FTerrain->TriangleEdges();
     const size_t np = FZ.size();
     // A triangle naming a point or an edge that does not exist is left out.
     const auto validEdge = [&](int32_t e) {
@@ -324,15 +324,16 @@ void TTerrainContouring::TinCrossings()
         // Triangles wholly between two levels are the most.
         if (!AnyLevelWithin(lo, hi, sorted))
             continue;
-        if (!validEdge(t.Lines[0]) || !validEdge(t.Lines[1]) || !validEdge(t.Lines[2]))
+        const std::array<int32_t, 3>& lines = FTerrain->LinesOf(t);
+        if (!validEdge(lines[0]) || !validEdge(lines[1]) || !validEdge(lines[2]))
             continue;
         const TCorner corners[3] = {{za, VertexEnd(t.Points[0])}, {zb, VertexEnd(t.Points[1])},
                                     {zc, VertexEnd(t.Points[2])}};
         TSide sides[3];
         for (int k = 0; k < 3; ++k) {
-            const auto& e = edges[static_cast<size_t>(t.Lines[static_cast<size_t>(k)])].Points;
+            const auto& e = edges[static_cast<size_t>(lines[static_cast<size_t>(k)])].Points;
             sides[k] = {FZ[static_cast<size_t>(e[0])], FZ[static_cast<size_t>(e[1])],
-                        EdgeEnd(t.Lines[static_cast<size_t>(k)])};
+                        EdgeEnd(lines[static_cast<size_t>(k)])};
         }
         AddTriangleSegments(corners, sides, lo, hi, sorted);
     }
@@ -428,7 +429,7 @@ bool TTerrainContouring::EndPosition(uint32_t End, double Z, double& X, double& 
             X = p.X(), Y = p.Y();
             return true;
         }
-        const auto& e = FTerrain->TriangleEdgeList[id].Points;
+        const auto& e = FTerrain->TriangleEdges()[id].Points;
         const TTerrainPoint& p0 = points[static_cast<size_t>(e[0])];
         const TTerrainPoint& p1 = points[static_cast<size_t>(e[1])];
         const double t = (Z - p0.Z()) / (p1.Z() - p0.Z());

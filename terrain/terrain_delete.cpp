@@ -34,6 +34,7 @@ void Compact(TList& list, TSwap swap)
 
 void TTerrain::PerformDelete()
 {
+    EnsureTriangleEdges();
     const int32_t n = PointCount();
     auto pointMarked = [&](int32_t p) {
         return p >= 0 && p < n && PointList[static_cast<size_t>(p)].Flags.GetDeleted();
@@ -45,7 +46,7 @@ void TTerrain::PerformDelete()
     auto triangleGone = [&](int32_t t) {
         return t < 0 || t >= TriangleCount() || TriangleList[static_cast<size_t>(t)].Flags.GetDeleted();
     };
-    for (TTerrainTriangleEdge& e : TriangleEdgeList)
+    for (TTerrainTriangleEdge& e : TriangleEdges())
         if (triangleGone(e.Triangles[0]) && triangleGone(e.Triangles[1]))
             e.Flags.SetDeleted(true);
     for (TTerrainLine& l : POBList) {
@@ -56,10 +57,10 @@ void TTerrain::PerformDelete()
     // 4. Points, triangles, edges gather their marked elements at the end.
     Compact(PointList, [&](int32_t a, int32_t b) { PointList[static_cast<size_t>(a)].SwapWith(*this, b); });
     Compact(TriangleList, [&](int32_t a, int32_t b) { TriangleList[static_cast<size_t>(a)].SwapWith(*this, b); });
-    Compact(TriangleEdgeList,
-            [&](int32_t a, int32_t b) { TriangleEdgeList[static_cast<size_t>(a)].SwapWith(*this, b); });
+    Compact(TriangleEdges(),
+            [&](int32_t a, int32_t b) { TriangleEdges()[static_cast<size_t>(a)].SwapWith(*this, b); });
     // 5. Sides naming a marked triangle open.
-    for (TTerrainTriangleEdge& e : TriangleEdgeList)
+    for (TTerrainTriangleEdge& e : TriangleEdges())
         for (int32_t& s : e.Triangles)
             if (s >= 0 && s < TriangleCount() && TriangleList[static_cast<size_t>(s)].Flags.GetDeleted())
                 s = -1;
@@ -83,8 +84,8 @@ void TTerrain::PerformDelete()
         TriangleList.pop_back();
         ++removed;
     }
-    while (!TriangleEdgeList.empty() && TriangleEdgeList.back().Flags.GetDeleted()) {
-        TriangleEdgeList.pop_back();
+    while (!TriangleEdges().empty() && TriangleEdges().back().Flags.GetDeleted()) {
+        TriangleEdges().pop_back();
         ++removed;
     }
     while (!POBList.empty() && POBList.back().Flags.GetDeleted()) {
@@ -174,7 +175,7 @@ int32_t TTerrain::ValidateBoundary(const TTerrainLine& Perimeter) const
             return SegmentIntersectionPoint(at(A).FX, at(A).FY, at(B).FX, at(B).FY, at(P).FX, at(P).FY, at(Q).FX,
                                             at(Q).FY, x, y);
         };
-        for (const TTerrainTriangleEdge& e : TriangleEdgeList)
+        for (const TTerrainTriangleEdge& e : TriangleEdges())
             if (crosses(e.Points[0], e.Points[1]))
                 return 1;
         for (const TTerrainLine& l : POBList) {
@@ -252,7 +253,7 @@ void TTerrain::ClearFlags()
         p.Flags.Unmark();
     for (TTerrainTriangle& t : TriangleList)
         t.Flags.Unmark();
-    for (TTerrainTriangleEdge& e : TriangleEdgeList)
+    for (TTerrainTriangleEdge& e : TriangleEdges())
         e.Flags.Unmark();
     for (TTerrainLine& l : POBList)
         l.Flags.Unmark();

@@ -44,7 +44,7 @@ TTerrainFlags* Flags(TTerrain& t, Kind k, int32_t i)
     switch (k) {
     case Kind::tePoint: return u < t.PointList.size() ? &t.PointList[u].Flags : nullptr;
     case Kind::teTriangle: return u < t.TriangleList.size() ? &t.TriangleList[u].Flags : nullptr;
-    case Kind::teEdge: return u < t.TriangleEdgeList.size() ? &t.TriangleEdgeList[u].Flags : nullptr;
+    case Kind::teEdge: return u < t.TriangleEdges().size() ? &t.TriangleEdges()[u].Flags : nullptr;
     case Kind::teLine: return u < t.POBList.size() ? &t.POBList[u].Flags : nullptr;
     }
     return nullptr;
@@ -66,7 +66,7 @@ void ForVertices(const TTerrain& t, Kind k, int32_t i, F f)
             point(p);
         break;
     case Kind::teEdge:
-        for (int32_t p : t.TriangleEdgeList[static_cast<size_t>(i)].Points)
+        for (int32_t p : t.TriangleEdges()[static_cast<size_t>(i)].Points)
             point(p);
         break;
     case Kind::teLine:
@@ -231,7 +231,7 @@ double TTerrainElementItem::DistFromItem(double xi, double yi, TFloatData&)
     case Kind::teTriangle:
         return Terrain.TriangleList[static_cast<size_t>(Index)].DistFromItem(Terrain, xi, yi);
     case Kind::teEdge: {
-        const TTerrainTriangleEdge& e = Terrain.TriangleEdgeList[static_cast<size_t>(Index)];
+        const TTerrainTriangleEdge& e = Terrain.TriangleEdges()[static_cast<size_t>(Index)];
         if (e.Points[0] < 0 || e.Points[1] < 0 || e.Points[0] >= Terrain.PointCount() ||
             e.Points[1] >= Terrain.PointCount())
             return Undefined;
@@ -288,7 +288,7 @@ double TTerrainElementItem::SnapOnItem(double xi, double yi, double& sX, double&
         return d;
     }
     if (Kind == Kind::teEdge && view->SnapGroundTriangleLine()) {
-        const TTerrainTriangleEdge& e = Terrain.TriangleEdgeList[static_cast<size_t>(Index)];
+        const TTerrainTriangleEdge& e = Terrain.TriangleEdges()[static_cast<size_t>(Index)];
         if (e.Points[0] < 0 || e.Points[1] < 0 || e.Points[0] >= Terrain.PointCount() ||
             e.Points[1] >= Terrain.PointCount())
             return Undefined;
@@ -523,7 +523,7 @@ void TTerrainElementItem::DrawFlipState()
 {
     if (Kind != Kind::teEdge || !Valid())
         return;
-    const TTerrainTriangleEdge& e = Terrain.TriangleEdgeList[static_cast<size_t>(Index)];
+    const TTerrainTriangleEdge& e = Terrain.TriangleEdges()[static_cast<size_t>(Index)];
     const bool flips = e.GetFlipStatus(Terrain) == 0;
     for (int32_t t : e.Triangles)
         DrawTriangleMark(Terrain, t, flips ? 0.f : 1.f, flips ? 1.f : 0.f, 0);

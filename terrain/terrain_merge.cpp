@@ -21,7 +21,7 @@ void TTerrain::CopyElementsFrom(TTerrain& Other)
     TriangleList.clear();
     TriangleShading.clear();
     TriangleIntensity.clear();
-    TriangleEdgeList.clear();
+    ClearTriangleEdges();
     POBList.clear();
     ContourList.clear();
     while (!PointList.empty())
@@ -51,10 +51,10 @@ void TTerrain::CopyElementsFrom(TTerrain& Other)
     for (const TTerrainTriangle& src : Other.TriangleList) {
         TTerrainTriangle& t = NewTriangle();
         t.Points = src.Points;
-        t.Lines = src.Lines;
+        LinesOf(t) = Other.LinesOf(src);
     }
-    TriangleEdgeList.reserve(Other.TriangleEdgeList.size());
-    for (const TTerrainTriangleEdge& src : Other.TriangleEdgeList) {
+    TriangleEdges().reserve(Other.TriangleEdges().size());
+    for (const TTerrainTriangleEdge& src : Other.TriangleEdges()) {
         TTerrainTriangleEdge& e = NewTriangleEdge();
         e.Points = src.Points;
         e.Triangles = src.Triangles;

@@ -69,7 +69,7 @@ void TTerrainPath::Close(int32_t Seed)
             FLinePoint.push_back({true, X1, Y1, T1 >= 0 ? T.GetZFromTriangle(X1, Y1, T1) : 0, 0, T1 >= 0});
             FLinePoint.push_back({true, X2, Y2, T2 >= 0 ? T.GetZFromTriangle(X2, Y2, T2) : 0, 1, T2 >= 0});
             for (int32_t k = 0; k < T.gItemCount; ++k) {
-                const TTerrainTriangleEdge& e = T.TriangleEdgeList[static_cast<size_t>(T.gItem[static_cast<size_t>(k)])];
+                const TTerrainTriangleEdge& e = T.TriangleEdges()[static_cast<size_t>(T.gItem[static_cast<size_t>(k)])];
                 const TTerrainPoint& P = T.PointList[static_cast<size_t>(e.Points[0])];
                 const TTerrainPoint& Q = T.PointList[static_cast<size_t>(e.Points[1])];
                 double U, V;

@@ -50,7 +50,7 @@ void FillIndexes(const TTerrain& T, std::vector<I>& Edge, std::vector<I>& Tri, s
 {
     Edge.assign(2 * static_cast<size_t>(T.TriangleLineCount()) + 1, 0);
     for (int32_t i = 0; i < T.TriangleLineCount(); ++i) {
-        const TTerrainTriangleEdge& e = T.TriangleEdgeList[static_cast<size_t>(i)];
+        const TTerrainTriangleEdge& e = T.TriangleEdges()[static_cast<size_t>(i)];
         Edge[2 * static_cast<size_t>(i)] = static_cast<I>(e.Points[0]);
         Edge[2 * static_cast<size_t>(i) + 1] = static_cast<I>(e.Points[1]);
     }

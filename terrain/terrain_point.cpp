@@ -304,6 +304,8 @@ void TTerrainPoint::SwapWith(TTerrain& T, int32_t AIndex)
     const int32_t A = AIndex;
     if (I == A)
         return;
+    // The triangles' points change below: the edges are made first.
+    T.EnsureTriangleEdges();
     TTerrainPoint& Q = T.PointList.at(static_cast<size_t>(A));
     // 1. Lines, through tagged indexes so that no replacement collides.
     ReplacePOBLinks(T, I, A | TerrainIndexTag);
@@ -326,10 +328,10 @@ void TTerrainPoint::SwapWith(TTerrain& T, int32_t AIndex)
             replace(p, A, I | TerrainIndexTag);
             replace(p, I, A | TerrainIndexTag);
         }
-        for (int32_t e : t.Lines) {
+        for (int32_t e : T.LinesOf(t)) {
             if (e < 0 || e >= T.TriangleLineCount())
                 continue;
-            for (int32_t& p : T.TriangleEdgeList[static_cast<size_t>(e)].Points) {
+            for (int32_t& p : T.TriangleEdges()[static_cast<size_t>(e)].Points) {
                 replace(p, A, I | TerrainIndexTag);
                 replace(p, I, A | TerrainIndexTag);
             }
@@ -341,10 +343,10 @@ void TTerrainPoint::SwapWith(TTerrain& T, int32_t AIndex)
         for (int32_t& p : t.Points)
             if (p >= 0)
                 p &= ~TerrainIndexTag;
-        for (int32_t e : t.Lines) {
+        for (int32_t e : T.LinesOf(t)) {
             if (e < 0 || e >= T.TriangleLineCount())
                 continue;
-            for (int32_t& p : T.TriangleEdgeList[static_cast<size_t>(e)].Points)
+            for (int32_t& p : T.TriangleEdges()[static_cast<size_t>(e)].Points)
                 if (p >= 0)
                     p &= ~TerrainIndexTag;
         }

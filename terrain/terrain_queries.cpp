@@ -301,10 +301,10 @@ int32_t TTerrain::GetTriangleFromXY(double X, double Y, int32_t Seed)
             result = t;
             break;
         }
-        for (int32_t e : TriangleList[static_cast<size_t>(t)].Lines) {
+        for (int32_t e : LinesOf(t)) {
             if (e < 0 || e >= edges)
                 continue;
-            const auto& sides = TriangleEdgeList[static_cast<size_t>(e)].Triangles;
+            const auto& sides = TriangleEdges()[static_cast<size_t>(e)].Triangles;
             const int32_t across = (sides[0] == -1 || sides[0] == t) ? sides[1] : sides[0];
             if (across < 0 || across >= TriangleCount())
                 continue;
@@ -359,10 +359,10 @@ int32_t TTerrain::TriangleAcross(int32_t T, size_t K)
     const int32_t ne = TriangleLineCount();
     int32_t across = -1;
     for (size_t s = 0; s < 3 && across < 0; ++s) {
-        const int32_t e = tri.Lines[(K + 1 + s) % 3];
+        const int32_t e = LinesOf(tri)[(K + 1 + s) % 3];
         if (e < 0 || e >= ne)
             continue;
-        const TTerrainTriangleEdge& edge = TriangleEdgeList[static_cast<size_t>(e)];
+        const TTerrainTriangleEdge& edge = TriangleEdges()[static_cast<size_t>(e)];
         if (!edge.SameVertices(u, v))
             continue;
         const auto& sides = edge.Triangles;
@@ -406,9 +406,9 @@ void TTerrain::PrefetchAround(int32_t T)
             }
             if (across == -2) {
                 ++unknown;
-                const int32_t e = t.Lines[(k + 1) % 3];
+                const int32_t e = LinesOf(t)[(k + 1) % 3];
                 if (e >= 0 && e < edges)
-                    __builtin_prefetch(&TriangleEdgeList[static_cast<size_t>(e)]);
+                    __builtin_prefetch(&TriangleEdges()[static_cast<size_t>(e)]);
             }
         }
         // Nothing is left to find on later calls.
@@ -541,10 +541,10 @@ void TTerrain::GetTriangleEdgeFromXY(double X, double Y, int32_t Seed, int32_t& 
         return;
     const TTerrainTriangle& t = TriangleList[static_cast<size_t>(Triangle)];
     double best = DBL_MAX;
-    for (int32_t e : t.Lines) {
+    for (int32_t e : LinesOf(t)) {
         if (e < 0 || e >= TriangleLineCount())
             continue;
-        const TTerrainTriangleEdge& edge = TriangleEdgeList[static_cast<size_t>(e)];
+        const TTerrainTriangleEdge& edge = TriangleEdges()[static_cast<size_t>(e)];
         const TTerrainPoint& a = PointList[static_cast<size_t>(edge.Points[0])];
         const TTerrainPoint& b = PointList[static_cast<size_t>(edge.Points[1])];
         const double d = DistanceToLine(X, Y, a.FX, a.FY, b.FX, b.FY);
@@ -564,7 +564,7 @@ int32_t TTerrain::GetClosestEdge(double X, double Y) const
 {
     int32_t best = -1;
     double bestDistance = DBL_MAX;
-    for (const TTerrainTriangleEdge& e : TriangleEdgeList) {
+    for (const TTerrainTriangleEdge& e : TriangleEdges()) {
         const TTerrainPoint& a = PointList[static_cast<size_t>(e.Points[0])];
         const TTerrainPoint& b = PointList[static_cast<size_t>(e.Points[1])];
         const double d = DistanceToSegment(X, Y, a.FX, a.FY, b.FX, b.FY);
@@ -580,7 +580,7 @@ int32_t TTerrain::GetSuitableEdge(double X, double Y, int32_t Index) const
 {
     int32_t best = -1;
     double bestDistance = DBL_MAX, bestMean = DBL_MAX;
-    for (const TTerrainTriangleEdge& e : TriangleEdgeList) {
+    for (const TTerrainTriangleEdge& e : TriangleEdges()) {
         if (e.Points[0] == Index || e.Points[1] == Index)
             continue;
         const TTerrainPoint& a = PointList[static_cast<size_t>(e.Points[0])];
@@ -637,13 +637,13 @@ bool TTerrain::EdgeIntersected(double X1, double Y1, double X2, double Y2, doubl
 
 void TTerrain::InsertEdge(int32_t E)
 {
-    TriangleEdgeList[static_cast<size_t>(E)].Flags.SetExcluded(true);
+    TriangleEdges()[static_cast<size_t>(E)].Flags.SetExcluded(true);
     InsertItem(E);
 }
 
 void TTerrain::GetEdgeListFromLineLinear(double X1, double Y1, double X2, double Y2)
 {
-    for (const TTerrainTriangleEdge& e : TriangleEdgeList) {
+    for (const TTerrainTriangleEdge& e : TriangleEdges()) {
         if (!e.Flags.None())
             continue;
         const TTerrainPoint& a = PointList[static_cast<size_t>(e.Points[0])];
@@ -681,7 +681,7 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
             for (size_t k = 0; k < 3; ++k) {
                 int32_t E, B, S;
                 GetEdge(p[k], p[(k + 1) % 3], t, E, B, S);
-                const TTerrainTriangleEdge& edge = TriangleEdgeList[static_cast<size_t>(E)];
+                const TTerrainTriangleEdge& edge = TriangleEdges()[static_cast<size_t>(E)];
                 if (!edge.Flags.None())
                     continue;
                 const TTerrainPoint& a = PointList[static_cast<size_t>(edge.Points[0])];
@@ -749,7 +749,7 @@ void TTerrain::GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, i
         ~TUnmark()
         {
             for (int32_t k = 0; k < T.gItemCount; ++k)
-                T.TriangleEdgeList[static_cast<size_t>(T.gItem[static_cast<size_t>(k)])].Flags.Unmark();
+                T.TriangleEdges()[static_cast<size_t>(T.gItem[static_cast<size_t>(k)])].Flags.Unmark();
         }
     } unmark{*this};
     if (Discontinuity)
@@ -760,7 +760,7 @@ void TTerrain::GetEdgeListFromLine(double X1, double Y1, double X2, double Y2, i
 
 bool TTerrain::CheckEdgeForOpenness(int32_t P1, int32_t P2, int32_t& Index) const
 {
-    for (const TTerrainTriangleEdge& e : TriangleEdgeList)
+    for (const TTerrainTriangleEdge& e : TriangleEdges())
         if (e.SameVertices(P1, P2) && e.Triangles[0] >= 0 && e.Triangles[1] >= 0) {
             Index = e.Index;
             return true;
@@ -772,7 +772,7 @@ bool TTerrain::CheckEdgeForIntersection(int32_t P1, int32_t P2, polyra::vcTVecto
 {
     const TTerrainPoint& a = PointList.at(static_cast<size_t>(P1));
     const TTerrainPoint& b = PointList.at(static_cast<size_t>(P2));
-    for (const TTerrainTriangleEdge& e : TriangleEdgeList) {
+    for (const TTerrainTriangleEdge& e : TriangleEdges()) {
         if (e.Points[0] == P1 || e.Points[0] == P2 || e.Points[1] == P1 || e.Points[1] == P2)
             continue;
         const TTerrainPoint& c = PointList[static_cast<size_t>(e.Points[0])];

@@ -225,17 +225,8 @@ bool TTerrainRecordIn::Take(void* data, int64_t count)
     return true;
 }
 
-bool TTerrainRecordIn::Text(std::string& v)
+bool TTerrainRecordIn::TextBytes(int32_t n, std::string& v)
 {
-    int32_t n = 0;
-    if (!Int32(n)) {
-        v.clear();
-        return false;
-    }
-    if (n <= 0) {
-        v.clear();
-        return true;
-    }
     // A text cut off keeps the bytes that came.
     const int64_t take = std::min<int64_t>(n, Remaining());
     std::string bytes(static_cast<size_t>(take), '\0');

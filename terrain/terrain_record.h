@@ -154,8 +154,21 @@ public:
     [[gnu::always_inline]] bool Float(float& v) { return Field(v); }
     [[gnu::always_inline]] bool Byte(uint8_t& v) { return Field(v); }
     // Text: UTF-8 from the ANSI bytes; empty when the count cannot be read,
-    // the bytes that remain when it is cut off.
-    bool Text(std::string& v);
+    // the bytes that remain when it is cut off. Most texts of a large
+    // network (point names) are empty: those are read here.
+    [[gnu::always_inline]] bool Text(std::string& v)
+    {
+        int32_t n = 0;
+        if (!Int32(n)) {
+            v.clear();
+            return false;
+        }
+        if (n <= 0) {
+            v.clear();
+            return true;
+        }
+        return TextBytes(n, v);
+    }
     // A count of elements of elementSize bytes each that fits in the bytes
     // that remain; -1 otherwise (and nothing more is read).
     int32_t Count(int32_t elementSize);
@@ -172,6 +185,8 @@ private:
     bool OpenFromStream();
     void CloseRecord();
     bool Take(void* data, int64_t count);
+    // The bytes of a text whose count n > 0 was read.
+    bool TextBytes(int32_t n, std::string& v);
     // A little-endian field: from a record's bytes in place, else by Take.
     template <class T>
     [[gnu::always_inline]] bool Field(T& v)

@@ -10,6 +10,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ void TTerrain::SetVertexOrder()
 
 void TTerrain::SetVertexOrder(double& MinimumTangent, double& MaximumTangent)
 {
+    // A triangle turned round exchanges its edges.
+    EnsureTriangleEdges();
     // Exchanged corners turn the sides the table is kept by.
     ForgetAcross();
     TSlopeTangentRange range;
@@ -108,21 +111,22 @@ void TTerrain::SetVertexOrder(double& MinimumTangent, double& MaximumTangent)
 // then one number per point.
 TTerrainEdgeLinker::TTerrainEdgeLinker(TTerrain& T, size_t Triangles) : FTerrain(T)
 {
-    T.ForgetAcross();
-    T.TriangleEdgeList.clear();
+    // The edges are made anew: none is left to make afterwards.
+    T.FEdgesPending = false;
+    T.FTriangleEdgeList.clear();
     const size_t n = T.PointList.size();
     // A network of T triangles with B boundary edges has (3T + B) / 2 edges,
     // and its boundary edges are fewer than its points. Room that is never
     // filled takes no memory pages.
     const size_t edges = (Triangles * 3 + n) / 2 + 16;
-    platform::ReserveAdvised(T.TriangleEdgeList, edges);
+    platform::ReserveAdvised(T.FTriangleEdgeList, edges);
     platform::ReserveAdvised(FHead, n);
     FHead.assign(n, -1);
 }
 
 [[gnu::always_inline]] inline int32_t TTerrainEdgeLinker::LinkEdge(int32_t T, int32_t P1, int32_t P2)
 {
-    std::vector<TTerrainTriangleEdge>& edges = FTerrain.TriangleEdgeList;
+    std::vector<TTerrainTriangleEdge>& edges = FTerrain.FTriangleEdgeList;
     int32_t& head = FHead[static_cast<size_t>(std::min(P1, P2))];
     // The reversed pair's edge, when there is one, takes T as its second side.
     for (int32_t k = head; k >= 0;) {
@@ -147,28 +151,57 @@ void TTerrainEdgeLinker::Link(size_t First, size_t Last)
     for (size_t i = First; i < Last; ++i) {
         TTerrainTriangle& t = FTerrain.TriangleList[i];
         if (!VerticesInList(FTerrain, t)) {
-            t.Lines = {-1, -1, -1};
+            t.FLines = {-1, -1, -1};
             continue;
         }
-        t.Lines[0] = LinkEdge(t.Index, t.Points[0], t.Points[1]);
-        t.Lines[1] = LinkEdge(t.Index, t.Points[1], t.Points[2]);
-        t.Lines[2] = LinkEdge(t.Index, t.Points[2], t.Points[0]);
+        t.FLines[0] = LinkEdge(t.Index, t.Points[0], t.Points[1]);
+        t.FLines[1] = LinkEdge(t.Index, t.Points[1], t.Points[2]);
+        t.FLines[2] = LinkEdge(t.Index, t.Points[2], t.Points[0]);
     }
 }
 
 void TTerrainEdgeLinker::Finish()
 {
     int32_t i = 0;
-    for (TTerrainTriangleEdge& edge : FTerrain.TriangleEdgeList)
+    for (TTerrainTriangleEdge& edge : FTerrain.FTriangleEdgeList)
         edge.Index = i++;
-    FTerrain.InvalidateStreams();
 }
 
 void TTerrain::LinkTriangles()
 {
+    ForgetAcross();
     TTerrainEdgeLinker linker(*this, TriangleList.size());
     linker.Link(0, TriangleList.size());
     linker.Finish();
+    InvalidateStreams();
+}
+
+// What LinkTriangles would have made at the open. The triangles are as the
+// open left them, so the table of triangles across sides and the streams
+// stay as they are.
+void TTerrain::MakePendingEdges()
+{
+#ifndef NDEBUG
+    if (TrianglesMadeOf() != FPendingTriangles) {
+        LogLine("Terrain triangles changed before their edges were made");
+        std::abort();
+    }
+#endif
+    TTerrainEdgeLinker linker(*this, TriangleList.size());
+    linker.Link(0, TriangleList.size());
+    linker.Finish();
+}
+
+uint64_t TTerrain::TrianglesMadeOf() const
+{
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix(PointList.size());
+    mix(TriangleList.size());
+    for (const TTerrainTriangle& t : TriangleList)
+        for (int32_t v : t.Points)
+            mix(static_cast<uint32_t>(v));
+    return h;
 }
 
 void TTerrain::GenerateNormals()

@@ -61,9 +61,9 @@ template <class I>
 void FillIndexes(const TTerrain& T, std::vector<I>& Edge, std::vector<I>& Tri)
 {
     Edge.assign(2 * static_cast<size_t>(T.TriangleLineCount()) + 8, 0);
-    for (size_t i = 0; i < T.TriangleEdgeList.size(); ++i)
+    for (size_t i = 0; i < T.TriangleEdges().size(); ++i)
         for (size_t k = 0; k < 2; ++k)
-            Edge[2 * i + k] = static_cast<I>(std::max(T.TriangleEdgeList[i].Points[k], 0));
+            Edge[2 * i + k] = static_cast<I>(std::max(T.TriangleEdges()[i].Points[k], 0));
     Tri.assign(3 * static_cast<size_t>(T.TriangleCount()) + 8, 0);
     for (size_t i = 0; i < T.TriangleList.size(); ++i)
         for (size_t k = 0; k < 3; ++k)

@@ -268,7 +268,8 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     TriangleList.clear();
     TriangleShading.clear();
     TriangleIntensity.clear();
-    TriangleEdgeList.clear();
+    FTriangleEdgeList.clear();
+    FEdgesPending = false;
     POBList.clear();
     ContourList.clear();
     LoadedLayerIndexes.clear();
@@ -393,8 +394,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     // Each point's triangle is linked as the triangles are ordered (the
     // last triangle that has the point, as LinkPointsToTriangles leaves it).
     CreateTriangleData(true);
-    for (int32_t i = 0; i < PointCount(); ++i)
-        PointTriangleData->Items(i)->Triangle = -1;
+    PointTriangleData->Fill(TTerrainPointTriangleData{-1});
     if (PointTextLabelData)
         PointTextLabelData->SetCount(PointCount());
     if (droppedPoints > 0)
@@ -414,15 +414,12 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     // what SetVertexOrder does over the whole list, in the same order. The
     // points of a large network lie scattered over memory: a triangle asks
     // for its points as it is read and is ordered a few triangles later.
-    // Once ordered, the triangles are linked to their edges while they are
-    // still at hand, as LinkTriangles links them over the whole list.
+    // The edges are left to the first that asks for them (EnsureTriangleEdges).
     TSlopeTangentRange tangents;
-    TTerrainEdgeLinker edges(*this, static_cast<size_t>(triangles));
     constexpr size_t behind = 16;
     size_t ordered = 0;
     auto orderUpTo = [&](size_t end) {
         OrderTriangles(*this, ordered, end, tangents);
-        edges.Link(ordered, end);
         for (; ordered < end; ++ordered) {
             const TTerrainTriangle& t = TriangleList[ordered];
             for (int32_t v : t.Points)
@@ -458,7 +455,10 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             orderUpTo(TriangleList.size() - behind);
     }
     orderUpTo(TriangleList.size());
-    edges.Finish();
+    FEdgesPending = !TriangleList.empty();
+#ifndef NDEBUG
+    FPendingTriangles = TrianglesMadeOf();
+#endif
     run.Finish();
 
     const int32_t lines = intact ? BoundCount(St, lineCount, 8) : 0;
@@ -546,7 +546,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
 
     PointsChanged = true;
     ContoursChanged = true;
-    // The triangles are in order with their normals, slopes and edges, the
+    // The triangles are in order with their normals and slopes, the
     // points know a triangle each, and the slope extents are known: what is
     // left is the lines and CalculateExtents without its second pass.
     InvalidatePointFans();

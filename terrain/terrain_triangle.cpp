@@ -118,15 +118,17 @@ namespace {
 
 // The stages of SetVertexOrder, which OrderTriangles runs over a few
 // triangles at a time.
-[[gnu::always_inline]] inline void MakeClockwise(const TTerrain& T, TTerrainTriangle& t)
+[[gnu::always_inline]] inline void MakeClockwise(TTerrain& T, TTerrainTriangle& t)
 {
     const TTerrainPoint& a = Vertex(T, t, 0);
     const TTerrainPoint& b = Vertex(T, t, 1);
     const TTerrainPoint& c = Vertex(T, t, 2);
     const double s = (c.FX - a.FX) * (b.FY - a.FY) - (b.FX - a.FX) * (c.FY - a.FY);
     if (s < -1e-9) {
+        // The edges, where still to be made, come from the triangle as it was.
+        std::array<int32_t, 3>& lines = T.LinesOf(t);
         std::swap(t.Points[0], t.Points[2]);
-        std::swap(t.Lines[0], t.Lines[1]);
+        std::swap(lines[0], lines[1]);
     }
 }
 
@@ -259,10 +261,10 @@ int32_t TTerrainTriangle::GetAdjacentTriangle(const TTerrain& T, int32_t EdgeInd
 {
     if (EdgeIndex < 1 || EdgeIndex > 3)
         return -1;
-    const int32_t e = Lines[static_cast<size_t>(EdgeIndex - 1)];
+    const int32_t e = T.LinesOf(*this)[static_cast<size_t>(EdgeIndex - 1)];
     if (e < 0 || e >= T.TriangleLineCount())
         return -1;
-    const TTerrainTriangleEdge& edge = T.TriangleEdgeList[static_cast<size_t>(e)];
+    const TTerrainTriangleEdge& edge = T.TriangleEdges()[static_cast<size_t>(e)];
     if (edge.Triangles[0] == Index)
         return edge.Triangles[1];
     if (edge.Triangles[1] == Index)
@@ -272,10 +274,10 @@ int32_t TTerrainTriangle::GetAdjacentTriangle(const TTerrain& T, int32_t EdgeInd
 
 int32_t TTerrainTriangle::GetAdjacentTriangle(const TTerrain& T, int32_t V0, int32_t V1) const
 {
-    for (int32_t e : Lines) {
+    for (int32_t e : T.LinesOf(*this)) {
         if (e < 0 || e >= T.TriangleLineCount())
             continue;
-        const TTerrainTriangleEdge& edge = T.TriangleEdgeList[static_cast<size_t>(e)];
+        const TTerrainTriangleEdge& edge = T.TriangleEdges()[static_cast<size_t>(e)];
         if (!edge.SameVertices(V0, V1))
             continue;
         if (edge.Triangles[0] == Index)
@@ -295,11 +297,12 @@ int32_t TTerrainTriangle::GetClosestEdge(const TTerrain& T, double px, double py
     const double d0 = DistanceToSegment(px, py, p0.FX, p0.FY, p1.FX, p1.FY);
     const double d1 = DistanceToSegment(px, py, p1.FX, p1.FY, p2.FX, p2.FY);
     const double d2 = DistanceToSegment(px, py, p2.FX, p2.FY, p0.FX, p0.FY);
+    const std::array<int32_t, 3>& lines = T.LinesOf(*this);
     if (d0 < d1 && d0 < d2)
-        return Lines[0];
+        return lines[0];
     if (d0 > d1 && d1 < d2)
-        return Lines[1];
-    return Lines[2];
+        return lines[1];
+    return lines[2];
 }
 
 double TTerrainTriangle::DistFromItem(const TTerrain& T, double xi, double yi) const
@@ -316,6 +319,7 @@ void TTerrainTriangle::SwapWith(TTerrain& T, int32_t AIndex)
     const int32_t A = AIndex;
     if (I == A)
         return;
+    T.EnsureTriangleEdges();
     TTerrainTriangle& U = T.TriangleList.at(static_cast<size_t>(A));
     // 1. The points' recorded triangles, each point once: I and A change places.
     std::array<int32_t, 6> pts{Points[0], Points[1], Points[2], U.Points[0], U.Points[1], U.Points[2]};
@@ -332,13 +336,15 @@ void TTerrainTriangle::SwapWith(TTerrain& T, int32_t AIndex)
             point.SetTriangle(T, I);
     }
     // 2. The edges' sides, each edge once: a shared edge exchanges its sides.
-    std::array<int32_t, 6> edges{Lines[0], Lines[1], Lines[2], U.Lines[0], U.Lines[1], U.Lines[2]};
+    const std::array<int32_t, 3>& mine = T.LinesOf(*this);
+    const std::array<int32_t, 3>& its = T.LinesOf(U);
+    std::array<int32_t, 6> edges{mine[0], mine[1], mine[2], its[0], its[1], its[2]};
     for (size_t k = 0; k < edges.size(); ++k) {
         const int32_t e = edges[k];
         if (e < 0 || e >= T.TriangleLineCount() ||
             std::find(edges.begin(), edges.begin() + static_cast<long>(k), e) != edges.begin() + static_cast<long>(k))
             continue;
-        for (int32_t& side : T.TriangleEdgeList[static_cast<size_t>(e)].Triangles)
+        for (int32_t& side : T.TriangleEdges()[static_cast<size_t>(e)].Triangles)
             ExchangeValue(side, I, A);
     }
     // 3. Indexes and list entries.
@@ -351,10 +357,10 @@ void TTerrainTriangle::QuickDelete(TTerrain& T, int32_t Index)
 {
     if (Index < 0 || Index >= T.TriangleCount())
         return;
-    for (int32_t e : T.TriangleList[static_cast<size_t>(Index)].Lines) {
+    for (int32_t e : T.LinesOf(Index)) {
         if (e < 0 || e >= T.TriangleLineCount())
             continue;
-        auto& sides = T.TriangleEdgeList[static_cast<size_t>(e)].Triangles;
+        auto& sides = T.TriangleEdges()[static_cast<size_t>(e)].Triangles;
         if (sides[0] == Index)
             sides[0] = -1;
         else if (sides[1] == Index)
@@ -362,10 +368,10 @@ void TTerrainTriangle::QuickDelete(TTerrain& T, int32_t Index)
     }
     const int32_t L = T.TriangleCount() - 1;
     if (Index != L) {
-        for (int32_t e : T.TriangleList[static_cast<size_t>(L)].Lines) {
+        for (int32_t e : T.LinesOf(L)) {
             if (e < 0 || e >= T.TriangleLineCount())
                 continue;
-            auto& sides = T.TriangleEdgeList[static_cast<size_t>(e)].Triangles;
+            auto& sides = T.TriangleEdges()[static_cast<size_t>(e)].Triangles;
             if (sides[0] == L)
                 sides[0] = Index;
             else if (sides[1] == L)

@@ -10,7 +10,8 @@
 // opposite directions.
 //
 // Links are list indexes, -1 for none: Points into the point list, Lines into
-// the edge list. Index equals the triangle's position in its list; it changes
+// the edge list. Lines are read and written through the terrain
+// (TTerrain::LinesOf), which makes the edges an open left to be made. Index equals the triangle's position in its list; it changes
 // only through SwapWith, QuickDelete (the moved last triangle) and the
 // terrain's compaction, which rewrite every edge that names the triangle.
 #include "terrain/terrain_flags.h"
@@ -84,10 +85,19 @@ struct TTerrainTriangleShading {
 };
 
 class TTerrainTriangle {
+    friend class TTerrain;
+    friend class TTerrainEdgeLinker;
+
 public:
     int32_t Index = -1;
     std::array<int32_t, 3> Points{-1, -1, -1};
-    std::array<int32_t, 3> Lines{-1, -1, -1};
+
+private:
+    // The edge links, read and written through the terrain (TTerrain::LinesOf),
+    // which makes the edges first where an open left them to be made.
+    std::array<int32_t, 3> FLines{-1, -1, -1};
+
+public:
     uint32_t FColor = 0xFFFFFF;
     TVector3pack Normal;
     float Slope = 0;  // tangent of the inclination, never negative

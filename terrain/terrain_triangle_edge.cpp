@@ -25,9 +25,10 @@ int32_t OppositePoint(const TTerrain& T, int32_t t, int32_t e)
     if (t < 0 || t >= T.TriangleCount())
         return -1;
     const TTerrainTriangle& tri = T.TriangleList[static_cast<size_t>(t)];
-    if (tri.Lines[0] == e)
+    const std::array<int32_t, 3>& lines = T.LinesOf(tri);
+    if (lines[0] == e)
         return tri.Points[2];
-    if (tri.Lines[1] == e)
+    if (lines[1] == e)
         return tri.Points[0];
     return tri.Points[1];
 }
@@ -65,7 +66,7 @@ int32_t TTerrainTriangleEdge::GetOriented(const TTerrain& T, int32_t Triangle) c
         return -1;
     const TTerrainTriangle& t = T.TriangleList[static_cast<size_t>(Triangle)];
     for (size_t k = 0; k < 3; ++k)
-        if (t.Lines[k] == Index)
+        if (T.LinesOf(t)[k] == Index)
             return t.Points[k] == Points[0] ? 1 : 0;
     return -1;
 }
@@ -117,14 +118,14 @@ void TTerrainTriangleEdge::Flip(TTerrain& T, const polyra::vcTVector3& Direction
     const int32_t e3 = T.GetEdge(B, O1, T1);
     const int32_t e4 = T.GetEdge(O1, A, T1);
     // The list entry, not this object, may be a copy; write through the list.
-    TTerrainTriangleEdge& edge = T.TriangleEdgeList[static_cast<size_t>(self)];
+    TTerrainTriangleEdge& edge = T.TriangleEdges()[static_cast<size_t>(self)];
     edge.Points = {O1, O0};
-    for (int32_t& s : T.TriangleEdgeList[static_cast<size_t>(e2)].Triangles)
+    for (int32_t& s : T.TriangleEdges()[static_cast<size_t>(e2)].Triangles)
         if (s == T0) {
             s = T1;
             break;
         }
-    for (int32_t& s : T.TriangleEdgeList[static_cast<size_t>(e4)].Triangles)
+    for (int32_t& s : T.TriangleEdges()[static_cast<size_t>(e4)].Triangles)
         if (s == T1) {
             s = T0;
             break;
@@ -132,9 +133,9 @@ void TTerrainTriangleEdge::Flip(TTerrain& T, const polyra::vcTVector3& Direction
     TTerrainTriangle& t0 = T.TriangleList[static_cast<size_t>(T0)];
     TTerrainTriangle& t1 = T.TriangleList[static_cast<size_t>(T1)];
     t0.Points = {O1, O0, A};
-    t0.Lines = {self, e1, e4};
+    T.LinesOf(t0) = {self, e1, e4};
     t1.Points = {O0, O1, B};
-    t1.Lines = {self, e3, e2};
+    T.LinesOf(t1) = {self, e3, e2};
     // A left T1 and B left T0: their recorded triangles follow them.
     if (T.PointList[static_cast<size_t>(A)].GetTriangle(T) == T1)
         T.PointList[static_cast<size_t>(A)].SetTriangle(T, T0);
@@ -154,14 +155,14 @@ void TTerrainTriangleEdge::SwapWith(TTerrain& T, int32_t AIndex)
     const int32_t A = AIndex;
     if (I == A)
         return;
-    TTerrainTriangleEdge& V = T.TriangleEdgeList.at(static_cast<size_t>(A));
+    TTerrainTriangleEdge& V = T.TriangleEdges().at(static_cast<size_t>(A));
     std::array<int32_t, 4> tris{Triangles[0], Triangles[1], V.Triangles[0], V.Triangles[1]};
     for (size_t k = 0; k < tris.size(); ++k) {
         const int32_t t = tris[k];
         if (t < 0 || t >= T.TriangleCount() ||
             std::find(tris.begin(), tris.begin() + static_cast<long>(k), t) != tris.begin() + static_cast<long>(k))
             continue;
-        for (int32_t& l : T.TriangleList[static_cast<size_t>(t)].Lines) {
+        for (int32_t& l : T.LinesOf(t)) {
             if (l == I)
                 l = A;
             else if (l == A)
@@ -170,7 +171,7 @@ void TTerrainTriangleEdge::SwapWith(TTerrain& T, int32_t AIndex)
     }
     V.Index = I;
     Index = A;
-    std::swap(T.TriangleEdgeList[static_cast<size_t>(I)], T.TriangleEdgeList[static_cast<size_t>(A)]);
+    std::swap(T.TriangleEdges()[static_cast<size_t>(I)], T.TriangleEdges()[static_cast<size_t>(A)]);
 }
 
 void TTerrainTriangleEdge::DeleteItem(TTerrain& T)
@@ -179,18 +180,18 @@ void TTerrainTriangleEdge::DeleteItem(TTerrain& T)
     const int32_t L = T.TriangleLineCount() - 1;
     if (self < 0 || self > L)
         return;
-    TTerrainTriangleEdge& E = T.TriangleEdgeList[static_cast<size_t>(L)];
+    TTerrainTriangleEdge& E = T.TriangleEdges()[static_cast<size_t>(L)];
     for (int32_t t : E.Triangles) {
         if (t < 0 || t >= T.TriangleCount())
             continue;
-        for (int32_t& l : T.TriangleList[static_cast<size_t>(t)].Lines)
+        for (int32_t& l : T.LinesOf(t))
             if (l == L)
                 l = self;
     }
-    TTerrainTriangleEdge& me = T.TriangleEdgeList[static_cast<size_t>(self)];
+    TTerrainTriangleEdge& me = T.TriangleEdges()[static_cast<size_t>(self)];
     me.Points = E.Points;
     me.Triangles = E.Triangles;
-    T.TriangleEdgeList.pop_back();
+    T.TriangleEdges().pop_back();
 }
 
 }  // namespace vialtro

@@ -1,9 +1,10 @@
 #pragma once
 // TTerrainTriangleEdge: one edge of a terrain's network, kept by value in the
-// terrain's TriangleEdgeList: two end points and the triangle on each side
+// terrain's edge list (TTerrain::TriangleEdges): two end points and the triangle on each side
 // (-1 where there is none, the boundary). Edges are derived data: the terrain
 // rebuilds them from the triangles (LinkTriangles), so their indexes change
-// whenever it does.
+// whenever it does. An opened terrain makes them when they are first asked
+// for (TTerrain::EnsureTriangleEdges).
 //
 // An edge is oriented in triangle T when T.Lines[k] is this edge and
 // T.Points[k] equals Points[0]. In a consistently ordered network an inner

@@ -83,16 +83,20 @@ TTerrainElementsState::TElements TTerrainElementsState::Read(const TTerrain& T)
             d.TextLabel = nullptr;
         }
     }
+    // The triangles carry their links to the edges.
+    T.EnsureTriangleEdges();
     e.Triangles = T.TriangleList;
     e.Shading = T.TriangleShading;
     e.Intensity = T.TriangleIntensity;
-    e.Edges = T.TriangleEdgeList;
+    e.Edges = T.TriangleEdges();
     e.Lines = T.POBList;
     return e;
 }
 
 void TTerrainElementsState::Write(const TElements& E, TTerrain& T)
 {
+    // Every element is replaced: edges still to be made are not made.
+    T.ClearTriangleEdges();
     T.ClearTextLabels();
     T.ClearPointTree();
     T.ClearTriangleTree();
@@ -126,7 +130,7 @@ void TTerrainElementsState::Write(const TElements& E, TTerrain& T)
     T.TriangleList = E.Triangles;
     T.TriangleShading = E.Shading;
     T.TriangleIntensity = E.Intensity;
-    T.TriangleEdgeList = E.Edges;
+    T.TriangleEdges() = E.Edges;
     T.POBList = E.Lines;
     T.InvalidatePointFans();
     T.PointsChanged = true;

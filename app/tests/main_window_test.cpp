@@ -1597,7 +1597,7 @@ TEST_F(MainWindow, DeletedTerrainPointsAndLinesComeBackWithTheirTrianglesOnUndo)
             e.Triangles.push_back({tr.Points[0], tr.Points[1], tr.Points[2]});
         for (const TTerrainLine& l : t.POBList)
             e.Lines.push_back(l.POBPointList);
-        e.Edges = t.TriangleEdgeList.size();
+        e.Edges = t.TriangleEdges().size();
         return e;
     };
     const TElements before = elements();

@@ -366,7 +366,7 @@ void TOrizForm::TriangleToolClick(double X, double Y)
             t->GetTriangleEdgeFromXY(X, Y, triangle, edge, triangle);
         if (triangle < 0 || edge < 0)
             return;
-        TTerrainTriangleEdge& e = t->TriangleEdgeList[static_cast<size_t>(edge)];
+        TTerrainTriangleEdge& e = t->TriangleEdges()[static_cast<size_t>(edge)];
         // Only the diagonal of a convex quadrilateral can be exchanged.
         if (e.GetFlipStatus(*t) != 0)
             return;

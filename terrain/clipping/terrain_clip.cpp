@@ -705,6 +705,10 @@ polyra::vcTVector3 ClipPolygonVertex(int32_t Index)
 
 int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TProgressCallback& Progress)
 {
+    // The clip reads the source's edges and writes the target's triangles
+    // straight into its list.
+    Source.EnsureTriangleEdges();
+    Target.EnsureTriangleEdges();
     TClipState& st = State();
     auto step = [&](int32_t k) {
         if (Progress) Progress(k, ClipStageCount);
@@ -741,11 +745,11 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
     for (int32_t i = 0; i < n; ++i)
         NewEdge(st.ClipEdges, st.ClipVertexIndex[static_cast<size_t>(i)],
                 st.ClipVertexIndex[static_cast<size_t>((i + 1) % n)]);
-    st.TerrainEdges = &Source.TriangleEdgeList;
+    st.TerrainEdges = &Source.TriangleEdges();
     st.TerrainEdgeSlot.clear();
-    st.TerrainEdgeSlot.reserve(Source.TriangleEdgeList.size());
+    st.TerrainEdgeSlot.reserve(Source.TriangleEdges().size());
     OfferLargePages(st.TerrainEdgeSlot);
-    st.TerrainEdgeSlot.assign(Source.TriangleEdgeList.size(), -1);
+    st.TerrainEdgeSlot.assign(Source.TriangleEdges().size(), -1);
     st.CrossedEdges.clear();
     const int32_t np = Source.PointCount();
 
@@ -825,7 +829,7 @@ int32_t ClipTerrainAgainstPolygon(TTerrain& Source, TTerrain& Target, const TPro
             int32_t found = -1;
             bool forward = true;
             for (int q = 0; q < 3 && found < 0; ++q) {
-                const int32_t e = t.Lines[static_cast<size_t>((k + q) % 3)];
+                const int32_t e = Source.LinesOf(t)[static_cast<size_t>((k + q) % 3)];
                 if (e < 0 || e >= ne) continue;
                 const auto [ta, tb] = st.TerrainEdgeEnds(e);
                 if (ta == a && tb == b) found = e;

@@ -55,6 +55,31 @@ TEST(FixedList, CountWriteIgnoresZeroAndClearsNewRecords)
     EXPECT_EQ(empty.BlockCount(), 1);
 }
 
+// Counts and fills that start and end inside blocks: every record from the
+// old count on is cleared, the ones before are kept, and a fill reaches every
+// record of every block, no further.
+TEST(FixedList, CountWriteAndFillAcrossBlocksTouchExactlyTheirRecords)
+{
+    TFixedList<TRecord> list;
+    for (int i = 0; i < 4000; ++i)
+        list.Add(TRecord{i + 1, 2, {}});
+    list.SetCapacity(3 * 4096);
+    for (int32_t i = 4000; i < 3 * 4096; ++i)
+        list.Add(TRecord{-5, 9, {}});  // leaves old bytes in the blocks
+    list.SetCount(4000);
+    list.SetCount(2 * 4096 + 100);
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const TRecord& r = *list.Items(i);
+        ASSERT_EQ(r.Triangle, i < 4000 ? i + 1 : 0) << "record " << i;
+        ASSERT_EQ(r.IntensityE, i < 4000 ? 2.0f : 0.0f) << "record " << i;
+    }
+    list.Fill(TRecord{-1, 3, {}});
+    for (int32_t i = 0; i < list.Count(); ++i)
+        ASSERT_EQ(list.Items(i)->Triangle, -1) << "record " << i;
+    list.SetCount(3 * 4096);
+    EXPECT_EQ(list.Items(2 * 4096 + 100)->Triangle, 0) << "past the count the fill did not reach";
+}
+
 TEST(FixedList, ExtractLastKeepsOneEmptyBlockInReserve)
 {
     TFixedList<TRecord> list;

@@ -85,7 +85,7 @@ TEST(TerrainBoundary, SnappingTakesTheOuterEndOfACrossedEdge)
     const TTerrainLine& l = t.POBList[0];
     for (int32_t k = 0; k < l.Count(); ++k) {
         const int32_t a = l.POBPointList[static_cast<size_t>(k)], b = l.POBPointList[static_cast<size_t>((k + 1) % l.Count())];
-        for (const TTerrainTriangleEdge& e : t.TriangleEdgeList) {
+        for (const TTerrainTriangleEdge& e : t.TriangleEdges()) {
             if (e.Points[0] == a || e.Points[0] == b || e.Points[1] == a || e.Points[1] == b)
                 continue;
             double u, v;

@@ -328,7 +328,7 @@ TEST(TerrainContouring, TheIndexedChainingGivesTheLinesOfTheStepByStepScan)
         const uint32_t id = end & 0x7FFFFFFFu;
         if (!(end & 0x80000000u))
             return std::array<double, 2>{t.PointList[id].X(), t.PointList[id].Y()};
-        const TTerrainTriangleEdge& e = t.TriangleEdgeList[id];
+        const TTerrainTriangleEdge& e = t.TriangleEdges()[id];
         const TTerrainPoint& p0 = t.PointList[static_cast<size_t>(e.Points[0])];
         const TTerrainPoint& p1 = t.PointList[static_cast<size_t>(e.Points[1])];
         const double u = (z - p0.Z()) / (p1.Z() - p0.Z());
@@ -547,7 +547,7 @@ TEST(TerrainContouring, TrianglesNamingMissingPointsOrEdgesAndHeightsThatAreNotF
     EXPECT_EQ(t.ContourCount(), 3);
     // Indexes out of range, as a damaged network could hold them.
     t.TriangleList[0].Points[1] = 99;
-    t.TriangleList[1].Lines[2] = 1000;
+    t.LinesOf(1)[2] = 1000;
     ContourTin(t);
     EXPECT_EQ(t.ContourCount(), 0);
 }

@@ -71,7 +71,7 @@ TEST(TerrainCopyObjects, OneTriangleTakesItsThreePointsAndTheQuestionListsOnlyWh
     EXPECT_EQ(target.GetPoint(2).FLayer, target.CurrentLayer);
     EXPECT_TRUE(target.Settings.PointNaming);
     // The target is relinked: the triangle has its three edges.
-    for (const int32_t e : target.TriangleList[0].Lines)
+    for (const int32_t e : target.LinesOf(0))
         EXPECT_GE(e, 0);
     EXPECT_EQ(target.MaximumZ, 4);
 }

@@ -114,7 +114,7 @@ TEST(TerrainDeletion, OnePointTakesItsTrianglesAndOrphanedEdges)
     EXPECT_EQ(t.PointCount(), 15);
     EXPECT_EQ(Shapes(t), expected);
     EXPECT_TRUE(LinksConsistent(t));
-    for (const TTerrainTriangleEdge& e : t.TriangleEdgeList)
+    for (const TTerrainTriangleEdge& e : t.TriangleEdges())
         EXPECT_FALSE(e.Triangles[0] < 0 && e.Triangles[1] < 0);
     for (const TTerrainPoint& p : t.PointList)
         EXPECT_FALSE(p.FX == 1 && p.FY == 1);

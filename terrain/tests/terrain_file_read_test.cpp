@@ -189,13 +189,13 @@ void ExpectEdgesByTheRule(const TTerrain& t)
                 edge.Triangles = {x.Index, -1};
                 pairs[{a, b}] = e;
             }
-            ASSERT_EQ(x.Lines[k], e) << "triangle " << x.Index << " side " << k;
+            ASSERT_EQ(t.LinesOf(x)[k], e) << "triangle " << x.Index << " side " << k;
         }
     ASSERT_EQ(t.TriangleLineCount(), static_cast<int32_t>(edges.size()));
     for (size_t e = 0; e < edges.size(); ++e) {
-        EXPECT_EQ(t.TriangleEdgeList[e].Index, edges[e].Index);
-        EXPECT_EQ(t.TriangleEdgeList[e].Points, edges[e].Points) << "edge " << e;
-        EXPECT_EQ(t.TriangleEdgeList[e].Triangles, edges[e].Triangles) << "edge " << e;
+        EXPECT_EQ(t.TriangleEdges()[e].Index, edges[e].Index);
+        EXPECT_EQ(t.TriangleEdges()[e].Points, edges[e].Points) << "edge " << e;
+        EXPECT_EQ(t.TriangleEdges()[e].Triangles, edges[e].Triangles) << "edge " << e;
     }
 }
 
@@ -227,16 +227,16 @@ void ExpectSameTerrain(const TTerrain& got, const TTerrain& want)
         const TTerrainTriangle &g = got.TriangleList[i], &w = want.TriangleList[i];
         EXPECT_EQ(g.Index, w.Index);
         EXPECT_EQ(g.Points, w.Points) << "triangle " << i;
-        EXPECT_EQ(g.Lines, w.Lines) << "triangle " << i;
+        EXPECT_EQ(got.LinesOf(g), want.LinesOf(w)) << "triangle " << i;
         EXPECT_EQ(g.Normal.X, w.Normal.X);
         EXPECT_EQ(g.Normal.Y, w.Normal.Y);
         EXPECT_EQ(g.Normal.Z, w.Normal.Z);
         EXPECT_EQ(g.Slope, w.Slope) << "triangle " << i;
     }
     ASSERT_EQ(got.TriangleLineCount(), want.TriangleLineCount());
-    for (size_t e = 0; e < want.TriangleEdgeList.size(); ++e) {
-        EXPECT_EQ(got.TriangleEdgeList[e].Points, want.TriangleEdgeList[e].Points) << "edge " << e;
-        EXPECT_EQ(got.TriangleEdgeList[e].Triangles, want.TriangleEdgeList[e].Triangles) << "edge " << e;
+    for (size_t e = 0; e < want.TriangleEdges().size(); ++e) {
+        EXPECT_EQ(got.TriangleEdges()[e].Points, want.TriangleEdges()[e].Points) << "edge " << e;
+        EXPECT_EQ(got.TriangleEdges()[e].Triangles, want.TriangleEdges()[e].Triangles) << "edge " << e;
     }
     ASSERT_EQ(got.POBCount(), want.POBCount());
     for (size_t l = 0; l < want.POBList.size(); ++l)

@@ -38,8 +38,8 @@ TEST(TerrainLinks, NeighboursShareOneEdgeWithBothSides)
     EXPECT_EQ(t.TriangleLineCount(), 5);
     const int32_t d = EdgeBetween(t, 0, 2);
     ASSERT_GE(d, 0);
-    EXPECT_EQ(t.TriangleEdgeList[static_cast<size_t>(d)].Triangles, (std::array<int32_t, 2>{0, 1}));
-    for (const TTerrainTriangleEdge& e : t.TriangleEdgeList) {
+    EXPECT_EQ(t.TriangleEdges()[static_cast<size_t>(d)].Triangles, (std::array<int32_t, 2>{0, 1}));
+    for (const TTerrainTriangleEdge& e : t.TriangleEdges()) {
         if (e.Index != d) {
             EXPECT_EQ(e.Triangles[1], -1) << "outer edges are open on their second side";
         }
@@ -76,7 +76,7 @@ TEST(TerrainLinks, TriangleNamingAMissingPointIsLoggedAndSkipped)
     AddTriangles(t, {{0, 2, 1}, {0, 1, 7}, {-1, 0, 1}});
     Relink(t);  // never reads outside the point list
     EXPECT_EQ(t.TriangleList[1].Points, (std::array<int32_t, 3>{0, 1, 7}));
-    EXPECT_EQ(t.TriangleList[1].Lines, (std::array<int32_t, 3>{-1, -1, -1}));
+    EXPECT_EQ(t.LinesOf(1), (std::array<int32_t, 3>{-1, -1, -1}));
     EXPECT_EQ(t.TriangleLineCount(), 3);
 }
 
@@ -86,10 +86,10 @@ TEST(TerrainTriangle, VertexOrderSlopeAreaAndLight)
     AddPoints(t, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}, {0, 2, 2}, {0, 1, 0}, {1, 0, 1}});
     AddTriangles(t, {{0, 1, 2}});
     TTerrainTriangle& ccw = t.TriangleList[0];
-    ccw.Lines = {10, 11, 12};
+    t.LinesOf(ccw) = {10, 11, 12};
     ccw.SetVertexOrder(t);
     EXPECT_EQ(ccw.Points, (std::array<int32_t, 3>{2, 1, 0})) << "(0,1), (1,0), (0,0)";
-    EXPECT_EQ(ccw.Lines, (std::array<int32_t, 3>{11, 10, 12}));
+    EXPECT_EQ(t.LinesOf(ccw), (std::array<int32_t, 3>{11, 10, 12}));
     ccw.SetVertexOrder(t);
     EXPECT_EQ(ccw.Points, (std::array<int32_t, 3>{2, 1, 0})) << "a clockwise triangle stays";
     EXPECT_EQ(ccw.Slope, 0.0f);
@@ -117,7 +117,7 @@ TEST(TerrainTriangle, ClosestEdgeTieBetweenFirstTwoAnswersTheThird)
     AddPoints(t, {{0, 0}, {1, 2}, {2, 0}});
     AddTriangles(t, {{0, 1, 2}});
     TTerrainTriangle& tri = t.TriangleList[0];
-    tri.Lines = {20, 21, 22};
+    t.LinesOf(tri) = {20, 21, 22};
     // Beyond the apex edges 0 and 1 are equally near (both end there), edge 2 farther.
     EXPECT_EQ(tri.GetClosestEdge(t, 1, 2.5), 22);
     EXPECT_EQ(tri.GetClosestEdge(t, 0.4, 1), 20);
@@ -133,10 +133,10 @@ TEST(TerrainEdge, FlipOfTheSquareDiagonal)
     TTerrain t(nullptr);
     Square(t);
     const int32_t d = EdgeBetween(t, 0, 2);
-    TTerrainTriangleEdge& diag = t.TriangleEdgeList[static_cast<size_t>(d)];
+    TTerrainTriangleEdge& diag = t.TriangleEdges()[static_cast<size_t>(d)];
     EXPECT_EQ(diag.GetFlipStatus(t), 0);
     diag.Flip(t, Down, 0.25);
-    const TTerrainTriangleEdge& after = t.TriangleEdgeList[static_cast<size_t>(d)];
+    const TTerrainTriangleEdge& after = t.TriangleEdges()[static_cast<size_t>(d)];
     EXPECT_TRUE(after.SameVertices(1, 3)) << "the diagonal runs (1, 0)-(0, 1)";
     EXPECT_EQ(after.GetOriented(t, after.Triangles[0]), 1);
     for (int32_t i = 0; i < 2; ++i) {
@@ -144,7 +144,7 @@ TEST(TerrainEdge, FlipOfTheSquareDiagonal)
         EXPECT_FLOAT_EQ(t.IntensityOf(static_cast<size_t>(i)), 1.0f);
     }
     EXPECT_TRUE(LinksConsistent(t)) << "every outer edge names the triangle now on its inner side";
-    for (const TTerrainTriangleEdge& e : t.TriangleEdgeList)
+    for (const TTerrainTriangleEdge& e : t.TriangleEdges())
         for (int32_t s : e.Triangles)
             if (s >= 0) {
                 const auto& p = t.TriangleList[static_cast<size_t>(s)].Points;
@@ -157,8 +157,8 @@ TEST(TerrainEdge, FlipOfTheSquareDiagonal)
         EXPECT_NE(std::find(v.begin(), v.end(), p.Index), v.end()) << p.Index;
     }
     // Twice: the first diagonal returns with its ends the other way round.
-    t.TriangleEdgeList[static_cast<size_t>(d)].Flip(t, Down, 0.25);
-    EXPECT_EQ(t.TriangleEdgeList[static_cast<size_t>(d)].Points, (std::array<int32_t, 2>{2, 0}));
+    t.TriangleEdges()[static_cast<size_t>(d)].Flip(t, Down, 0.25);
+    EXPECT_EQ(t.TriangleEdges()[static_cast<size_t>(d)].Points, (std::array<int32_t, 2>{2, 0}));
     EXPECT_TRUE(LinksConsistent(t));
 }
 
@@ -183,9 +183,9 @@ TEST(TerrainEdge, FlipStatusOfBoundaryDartAndCollinearQuadrilaterals)
         Relink(t);
         int32_t d = EdgeBetween(t, 0, 2);
         ASSERT_GE(d, 0) << c.name;
-        EXPECT_EQ(t.TriangleEdgeList[static_cast<size_t>(d)].GetFlipStatus(t), c.status) << c.name;
+        EXPECT_EQ(t.TriangleEdges()[static_cast<size_t>(d)].GetFlipStatus(t), c.status) << c.name;
         const int32_t outer = EdgeBetween(t, 0, 1);
-        EXPECT_EQ(t.TriangleEdgeList[static_cast<size_t>(outer)].GetFlipStatus(t), 1) << c.name;
+        EXPECT_EQ(t.TriangleEdges()[static_cast<size_t>(outer)].GetFlipStatus(t), 1) << c.name;
     }
 }
 
@@ -196,7 +196,7 @@ TEST(TerrainEdge, FlipOverABrokenSecondTriangleReportsAndChangesNothing)
     const int32_t d = EdgeBetween(t, 0, 2);
     // The second triangle no longer names the diagonal.
     TTerrainTriangle& t1 = t.TriangleList[1];
-    for (int32_t& l : t1.Lines)
+    for (int32_t& l : t.LinesOf(t1))
         if (l == d)
             l = -1;
     std::string shown;
@@ -205,11 +205,11 @@ TEST(TerrainEdge, FlipOverABrokenSecondTriangleReportsAndChangesNothing)
         return ButtonResult(TMsgButton::OK);
     });
     const auto before = t.TriangleList[0].Points;
-    t.TriangleEdgeList[static_cast<size_t>(d)].Flip(t, Down, 0.25);
+    t.TriangleEdges()[static_cast<size_t>(d)].Flip(t, Down, 0.25);
     SetMessageBoxHandler(old);
     EXPECT_EQ(shown, "Υπάρχει κάποιο πρόβλημα στην δομή του εδάφους.");
     EXPECT_EQ(t.TriangleList[0].Points, before);
-    EXPECT_TRUE(t.TriangleEdgeList[static_cast<size_t>(d)].SameVertices(0, 2));
+    EXPECT_TRUE(t.TriangleEdges()[static_cast<size_t>(d)].SameVertices(0, 2));
 }
 
 TEST(TerrainEdge, FlipRequeuesBothTrianglesInTheTree)
@@ -218,7 +218,7 @@ TEST(TerrainEdge, FlipRequeuesBothTrianglesInTheTree)
     Square(t);
     t.UpdateTriangleTree();
     ASSERT_EQ(t.TriangleTree->Count(), 2);
-    t.TriangleEdgeList[static_cast<size_t>(EdgeBetween(t, 0, 2))].Flip(t, Down, 0.25);
+    t.TriangleEdges()[static_cast<size_t>(EdgeBetween(t, 0, 2))].Flip(t, Down, 0.25);
     EXPECT_EQ(t.TriangleTree->Count(), 0);
     ASSERT_TRUE(t.TriangleTreeInvalid);
     EXPECT_EQ(t.TriangleTreeInvalid->size(), 2u);
@@ -231,11 +231,11 @@ TEST(TerrainEdge, ExchangingTwoEdgesOfOneTriangle)
     TTerrain t(nullptr);
     Square(t);
     const TTerrainTriangle before = t.TriangleList[0];
-    const int32_t a = before.Lines[0], b = before.Lines[2];
-    t.TriangleEdgeList[static_cast<size_t>(a)].SwapWith(t, b);
+    const int32_t a = t.LinesOf(before)[0], b = t.LinesOf(before)[2];
+    t.TriangleEdges()[static_cast<size_t>(a)].SwapWith(t, b);
     const TTerrainTriangle& after = t.TriangleList[0];
-    EXPECT_EQ(after.Lines[0], b);
-    EXPECT_EQ(after.Lines[2], a);
+    EXPECT_EQ(t.LinesOf(after)[0], b);
+    EXPECT_EQ(t.LinesOf(after)[2], a);
     EXPECT_TRUE(LinksConsistent(t));
 }
 
@@ -246,7 +246,7 @@ TEST(TerrainTriangle, ExchangingNeighboursKeepsTheSharedEdgeNamingBoth)
     const int32_t d = EdgeBetween(t, 0, 2);
     t.UpdateTriangleTree();
     t.TriangleList[0].SwapWith(t, 1);
-    const auto& sides = t.TriangleEdgeList[static_cast<size_t>(d)].Triangles;
+    const auto& sides = t.TriangleEdges()[static_cast<size_t>(d)].Triangles;
     EXPECT_EQ(std::set<int32_t>(sides.begin(), sides.end()), (std::set<int32_t>{0, 1}));
     EXPECT_EQ(sides, (std::array<int32_t, 2>{1, 0}));
     EXPECT_EQ(t.TriangleList[0].Points, (std::array<int32_t, 3>{0, 3, 2}));
@@ -278,7 +278,7 @@ TEST(TerrainDeletion, DeletingAnInnerTriangleMovesTheLastIntoItsSlot)
     EXPECT_EQ(t.TriangleList[1].Points, lastPoints);
     EXPECT_EQ(t.TriangleList[1].Index, 1);
     EXPECT_TRUE(LinksConsistent(t)) << "every edge that named the last triangle names its new slot";
-    for (const TTerrainTriangleEdge& e : t.TriangleEdgeList) {
+    for (const TTerrainTriangleEdge& e : t.TriangleEdges()) {
         EXPECT_NE(e.Triangles[0], 3);
         EXPECT_NE(e.Triangles[1], 3);
         EXPECT_FALSE(e.Triangles[0] == -1 && e.Triangles[1] == -1) << "rogue edges are gone";
@@ -301,12 +301,12 @@ TEST(TerrainDeletion, DeletingTheLastTriangleLeavesTheOthers)
 
     TTerrain q(nullptr);
     Strip(q);
-    const auto lines = q.TriangleList[3].Lines;
+    const auto lines = q.LinesOf(3);
     TTerrainTriangle::QuickDelete(q, 3);
     EXPECT_EQ(q.TriangleCount(), 3);
     for (int32_t e : lines) {
-        EXPECT_NE(q.TriangleEdgeList[static_cast<size_t>(e)].Triangles[0], 3);
-        EXPECT_NE(q.TriangleEdgeList[static_cast<size_t>(e)].Triangles[1], 3);
+        EXPECT_NE(q.TriangleEdges()[static_cast<size_t>(e)].Triangles[0], 3);
+        EXPECT_NE(q.TriangleEdges()[static_cast<size_t>(e)].Triangles[1], 3);
     }
 }
 
@@ -419,18 +419,18 @@ TEST(TerrainLinks, EdgesOfNonManifoldAndSameDirectionTriangles)
     AddTriangles(t, {{0, 1, 2}, {1, 0, 3}, {1, 0, 4}, {0, 1, 5}, {1, 0, 6}});
     t.LinkTriangles();
     const auto& tl = t.TriangleList;
-    const auto& el = t.TriangleEdgeList;
-    const int32_t first = tl[0].Lines[0];
-    EXPECT_EQ(tl[1].Lines[0], first);
-    EXPECT_EQ(tl[2].Lines[0], first);
+    const auto& el = t.TriangleEdges();
+    const int32_t first = t.LinesOf(tl[0])[0];
+    EXPECT_EQ(t.LinesOf(tl[1])[0], first);
+    EXPECT_EQ(t.LinesOf(tl[2])[0], first);
     EXPECT_EQ(el[static_cast<size_t>(first)].Triangles, (std::array<int32_t, 2>{0, 2})) << "the third overwrites";
-    const int32_t second = tl[3].Lines[0];
+    const int32_t second = t.LinesOf(tl[3])[0];
     EXPECT_NE(second, first) << "the same direction makes a new edge";
-    EXPECT_EQ(tl[4].Lines[0], second);
+    EXPECT_EQ(t.LinesOf(tl[4])[0], second);
     EXPECT_EQ(el[static_cast<size_t>(second)].Triangles, (std::array<int32_t, 2>{3, 4}));
     for (size_t e = 0; e < el.size(); ++e)
         EXPECT_EQ(el[e].Index, static_cast<int32_t>(e));
     // Edges are made in triangle order, slots 0, 1, 2.
-    EXPECT_EQ(tl[0].Lines, (std::array<int32_t, 3>{0, 1, 2}));
+    EXPECT_EQ(t.LinesOf(tl[0]), (std::array<int32_t, 3>{0, 1, 2}));
     EXPECT_EQ(el[1].Points, (std::array<int32_t, 2>{1, 2}));
 }

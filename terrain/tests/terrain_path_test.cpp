@@ -85,7 +85,7 @@ TEST(TerrainPath, FirstVertexOutsideAndABrokenNetwork)
 
     // The second segment walks into a triangle whose edges are broken.
     const int32_t broken = t.GetTriangleFromXY(35, 5);
-    auto& lines = t.TriangleList[static_cast<size_t>(broken)].Lines;
+    auto& lines = t.LinesOf(broken);
     lines = {lines[1], lines[1], lines[1]};
     Profile(t, {{1, 5}, {12, 6}, {38, 6}});
     EXPECT_EQ(p.ReturnCode, -1);

@@ -23,7 +23,7 @@ bool AnyVisited(const TTerrain& t)
     for (const TTerrainTriangle& tri : t.TriangleList)
         if (!tri.Flags.None())
             return true;
-    for (const TTerrainTriangleEdge& e : t.TriangleEdgeList)
+    for (const TTerrainTriangleEdge& e : t.TriangleEdges())
         if (!e.Flags.None())
             return true;
     return false;
@@ -86,8 +86,8 @@ int32_t BreadthFirstWalk(const TTerrain& t, double x, double y, int32_t seed)
         const auto& c = t.PointList[static_cast<size_t>(tri.Points[2])];
         if (PointInTriangleTol(x, y, a.FX, a.FY, b.FX, b.FY, c.FX, c.FY))
             return k;
-        for (int32_t e : tri.Lines) {
-            const auto& sides = t.TriangleEdgeList[static_cast<size_t>(e)].Triangles;
+        for (int32_t e : t.LinesOf(tri)) {
+            const auto& sides = t.TriangleEdges()[static_cast<size_t>(e)].Triangles;
             const int32_t across = (sides[0] == -1 || sides[0] == k) ? sides[1] : sides[0];
             if (across >= 0 && !seen[static_cast<size_t>(across)]) {
                 seen[static_cast<size_t>(across)] = true;
@@ -125,7 +125,7 @@ TEST(TerrainQueries, SeededSearchAnswersTheBreadthFirstWalksTriangle)
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1)
             for (TTerrainTriangle& tri : t.TriangleList)
-                std::rotate(tri.Lines.begin(), tri.Lines.begin() + 1, tri.Lines.end());
+                std::rotate(t.LinesOf(tri).begin(), t.LinesOf(tri).begin() + 1, t.LinesOf(tri).end());
         std::uniform_int_distribution<int32_t> seeds(0, t.TriangleCount() - 1);
         for (const auto& p : points) {
             const int32_t seed = seeds(rng);
@@ -194,7 +194,7 @@ TEST(TerrainQueries, TrianglesAcrossSidesFollowEveryChangeOfTheNetwork)
     const int32_t n = t.TriangleCount();
     for (int32_t i = 0; i < n; ++i)
         t.TriangleList[static_cast<size_t>(i)].Index = i;
-    for (TTerrainTriangleEdge& e : t.TriangleEdgeList)
+    for (TTerrainTriangleEdge& e : t.TriangleEdges())
         for (int32_t& side : e.Triangles)
             if (side >= 0)
                 side = n - 1 - side;
@@ -203,13 +203,13 @@ TEST(TerrainQueries, TrianglesAcrossSidesFollowEveryChangeOfTheNetwork)
 
     // An edge flipped, two triangles exchanged, one removed.
     int32_t inner = -1;
-    for (const TTerrainTriangleEdge& e : t.TriangleEdgeList)
+    for (const TTerrainTriangleEdge& e : t.TriangleEdges())
         if (e.Triangles[0] >= 0 && e.Triangles[1] >= 0 && e.GetFlipStatus(t) == 0) {
             inner = e.Index;
             break;
         }
     ASSERT_GE(inner, 0);
-    t.TriangleEdgeList[static_cast<size_t>(inner)].Flip(t, polyra::vcTVector3{{{0, 0, -1}}}, 0.25);
+    t.TriangleEdges()[static_cast<size_t>(inner)].Flip(t, polyra::vcTVector3{{{0, 0, -1}}}, 0.25);
     ExpectAcrossAsTheNetworkHasIt(t, "flipped");
     t.TriangleList[3].SwapWith(t, 40);
     ExpectAcrossAsTheNetworkHasIt(t, "exchanged");
@@ -307,7 +307,7 @@ TEST(TerrainQueries, EdgesCrossedBySegments)
     std::set<int32_t> walk(t.gItem.begin(), t.gItem.begin() + t.gItemCount);
     EXPECT_EQ(walk.size(), static_cast<size_t>(t.gItemCount));
     int32_t linear = 0;
-    for (const TTerrainTriangleEdge& e : t.TriangleEdgeList) {
+    for (const TTerrainTriangleEdge& e : t.TriangleEdges()) {
         double u, v;
         const TTerrainPoint& a = t.PointList[static_cast<size_t>(e.Points[0])];
         const TTerrainPoint& b = t.PointList[static_cast<size_t>(e.Points[1])];
@@ -370,7 +370,7 @@ TEST(TerrainQueries, EdgeWalkOverABrokenNetworkClearsItsMarks)
     int32_t T1 = t.GetTriangleFromXY(1, 5);
     // A triangle further along names an edge that is not its own.
     const int32_t broken = t.GetTriangleFromXY(25, 5);
-    auto& lines = t.TriangleList[static_cast<size_t>(broken)].Lines;
+    auto& lines = t.LinesOf(broken);
     lines = {lines[1], lines[1], lines[1]};
     int32_t T2 = -1;
     bool gap = false;
@@ -383,9 +383,9 @@ TEST(TerrainQueries, NearestEdgesAreaAndCache)
     TTerrain t(nullptr);
     PlaneGrid(t, 3);
     const int32_t e = t.GetClosestEdge(5, 0.5);
-    EXPECT_TRUE(t.TriangleEdgeList[static_cast<size_t>(e)].SameVertices(0, 1));
+    EXPECT_TRUE(t.TriangleEdges()[static_cast<size_t>(e)].SameVertices(0, 1));
     const int32_t s = t.GetSuitableEdge(5, 0.5, 0);
-    const TTerrainTriangleEdge& suitable = t.TriangleEdgeList[static_cast<size_t>(s)];
+    const TTerrainTriangleEdge& suitable = t.TriangleEdges()[static_cast<size_t>(s)];
     EXPECT_NE(suitable.Points[0], 0);
     EXPECT_NE(suitable.Points[1], 0) << "never an edge ending at the excluded point, though 0-1 is nearest";
     int32_t E = -1, T = -1;

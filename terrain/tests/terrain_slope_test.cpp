@@ -204,7 +204,7 @@ TEST(TerrainSlope, TrianglesOrderedInBatchesGetWhatEachOrderedAloneGets)
     for (size_t i = 0; i < count; ++i) {
         const TTerrainTriangle &a = alone.TriangleList[i], &b = batched.TriangleList[i];
         ASSERT_EQ(b.Points, a.Points) << "triangle " << i;
-        ASSERT_EQ(b.Lines, a.Lines) << "triangle " << i;
+        ASSERT_EQ(batched.LinesOf(b), alone.LinesOf(a)) << "triangle " << i;
         ASSERT_EQ(Bits(b.Normal.X), Bits(a.Normal.X)) << "triangle " << i;
         ASSERT_EQ(Bits(b.Normal.Y), Bits(a.Normal.Y)) << "triangle " << i;
         ASSERT_EQ(Bits(b.Normal.Z), Bits(a.Normal.Z)) << "triangle " << i;

@@ -73,10 +73,10 @@ inline bool LinksConsistent(const TTerrain& t)
         if (tri.Index != i)
             return false;
         for (int k = 0; k < 3; ++k) {
-            const int32_t e = tri.Lines[static_cast<size_t>(k)];
+            const int32_t e = t.LinesOf(tri)[static_cast<size_t>(k)];
             if (e < 0 || e >= t.TriangleLineCount())
                 return false;
-            const TTerrainTriangleEdge& edge = t.TriangleEdgeList[static_cast<size_t>(e)];
+            const TTerrainTriangleEdge& edge = t.TriangleEdges()[static_cast<size_t>(e)];
             if (!edge.SameVertices(tri.Points[static_cast<size_t>(k)], tri.Points[static_cast<size_t>((k + 1) % 3)]))
                 return false;
             if (edge.Triangles[0] != i && edge.Triangles[1] != i)
@@ -84,13 +84,13 @@ inline bool LinksConsistent(const TTerrain& t)
         }
     }
     for (int32_t e = 0; e < t.TriangleLineCount(); ++e) {
-        const TTerrainTriangleEdge& edge = t.TriangleEdgeList[static_cast<size_t>(e)];
+        const TTerrainTriangleEdge& edge = t.TriangleEdges()[static_cast<size_t>(e)];
         if (edge.Index != e)
             return false;
         for (int32_t s : edge.Triangles) {
             if (s < 0)
                 continue;
-            const auto& lines = t.TriangleList[static_cast<size_t>(s)].Lines;
+            const auto& lines = t.LinesOf(s);
             if (lines[0] != e && lines[1] != e && lines[2] != e)
                 return false;
         }

@@ -179,6 +179,7 @@ bool TTerrainCavity::PlanSide(const TTerrain& Terrain, int32_t SideIndex)
 
 void TTerrainCavity::Apply(TTerrain& Terrain, int32_t P1, int32_t P2, int32_t State)
 {
+    Terrain.EnsureTriangleEdges();
     // The crossed triangles' slots take the cavity's triangles: out of the
     // triangle quadtree while their boxes are still the old ones (back in
     // on its next use), and the triangles known across sides forgotten.
@@ -223,7 +224,7 @@ void TTerrainCavity::Apply(TTerrain& Terrain, int32_t P1, int32_t P2, int32_t St
                     edge.Triangles = {c, -1};
                     diagonals[key] = e;
                 }
-                t.Lines[size_t(k)] = e;
+                Terrain.LinesOf(t)[size_t(k)] = e;
             }
             for (int32_t v : t.Points)
                 Terrain.GetPoint(v).SetTriangle(Terrain, c);
@@ -238,8 +239,8 @@ void TTerrainCavity::Apply(TTerrain& Terrain, int32_t P1, int32_t P2, int32_t St
     for (int32_t c : baseTriangle) {
         TTerrainTriangle& t = Terrain.GetTriangle(c);
         for (int k = 0; k < 3; ++k)
-            if (t.Lines[size_t(k)] < 0)
-                t.Lines[size_t(k)] = e;
+            if (Terrain.LinesOf(t)[size_t(k)] < 0)
+                Terrain.LinesOf(t)[size_t(k)] = e;
     }
     if (State == CavityApply)
         for (int32_t c : FTriangles)

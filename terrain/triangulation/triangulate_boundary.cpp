@@ -23,6 +23,8 @@ namespace {
 // whole terrain after each.
 void DeleteMarkedTriangles(TTerrain& T, const std::vector<char>& Gone)
 {
+    // The triangles move before the edges are read.
+    T.EnsureTriangleEdges();
     const size_t n = T.TriangleList.size();
     std::vector<int32_t> to(n, -1);
     size_t kept = 0;
@@ -35,24 +37,24 @@ void DeleteMarkedTriangles(TTerrain& T, const std::vector<char>& Gone)
             ++kept;
         }
     T.TriangleList.resize(kept);
-    const size_t m = T.TriangleEdgeList.size();
+    const size_t m = T.TriangleEdges().size();
     std::vector<int32_t> edgeTo(m, -1);
     size_t keptEdges = 0;
     for (size_t e = 0; e < m; ++e) {
-        TTerrainTriangleEdge& edge = T.TriangleEdgeList[e];
+        TTerrainTriangleEdge& edge = T.TriangleEdges()[e];
         for (int32_t& t : edge.Triangles)
             t = t >= 0 && static_cast<size_t>(t) < n ? to[static_cast<size_t>(t)] : -1;
         if (edge.Triangles[0] < 0 && edge.Triangles[1] < 0)
             continue;
         edgeTo[e] = static_cast<int32_t>(keptEdges);
         if (keptEdges != e)
-            T.TriangleEdgeList[keptEdges] = edge;
-        T.TriangleEdgeList[keptEdges].Index = static_cast<int32_t>(keptEdges);
+            T.TriangleEdges()[keptEdges] = edge;
+        T.TriangleEdges()[keptEdges].Index = static_cast<int32_t>(keptEdges);
         ++keptEdges;
     }
-    T.TriangleEdgeList.resize(keptEdges);
+    T.TriangleEdges().resize(keptEdges);
     for (TTerrainTriangle& t : T.TriangleList)
-        for (int32_t& l : t.Lines)
+        for (int32_t& l : T.LinesOf(t))
             l = l >= 0 && static_cast<size_t>(l) < m ? edgeTo[static_cast<size_t>(l)] : -1;
     // The triangles moved: the triangle index and the point fans are rebuilt
     // on their next use.
@@ -66,6 +68,7 @@ void DeleteMarkedTriangles(TTerrain& T, const std::vector<char>& Gone)
 
 bool TriangulateBoundary(TTerrain& Terrain, const TTerrainLine& Perimeter, TTriangulationView* Grx, bool DontLink)
 {
+    Terrain.EnsureTriangleEdges();
     const int32_t points = Terrain.PointCount();
     // 1. The enclosed points and the perimeter's own.
     Terrain.FillPointBuffer(Perimeter);

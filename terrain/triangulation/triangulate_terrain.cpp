@@ -283,7 +283,7 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     T.TriangleList.clear();
     T.TriangleShading.clear();
     T.TriangleIntensity.clear();
-    T.TriangleEdgeList.clear();
+    T.ClearTriangleEdges();
     T.ForgetAcross();
     // The two lists are large and mostly fresh: huge pages fill them with
     // far fewer page faults.
@@ -295,7 +295,7 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
         TTerrainTriangle& tt = T.TriangleList[static_cast<size_t>(terrainTri[t])];
         tt.Index = terrainTri[t];
         tt.Points = {r.V[2], r.V[1], r.V[0]};
-        tt.Lines = {sideEdge[t * 3 + 1], sideEdge[t * 3], sideEdge[t * 3 + 2]};
+        T.LinesOf(tt) = {sideEdge[t * 3 + 1], sideEdge[t * 3], sideEdge[t * 3 + 2]};
     }
     // The triangles now hold all the edge list needs: the working mesh goes
     // first, so that the edge list takes its memory.
@@ -303,18 +303,19 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     sideEdge = {};
     terrainTri = {};
     keep = {};
-    platform::ReserveAdvised(T.TriangleEdgeList, static_cast<size_t>(edges));
-    T.TriangleEdgeList.resize(static_cast<size_t>(edges));
-    for (size_t e = 0; e < T.TriangleEdgeList.size(); ++e) T.TriangleEdgeList[e].Index = static_cast<int32_t>(e);
+    platform::ReserveAdvised(T.TriangleEdges(), static_cast<size_t>(edges));
+    T.TriangleEdges().resize(static_cast<size_t>(edges));
+    for (size_t e = 0; e < T.TriangleEdges().size(); ++e) T.TriangleEdges()[e].Index = static_cast<int32_t>(e);
     std::vector<uint8_t> edgeSeen(static_cast<size_t>(edges), 0);
     for (const TTerrainTriangle& tt : T.TriangleList) {
         // The mesh's sides 0, 1, 2 in turn: Points[2] to Points[1], Points[1]
         // to Points[0], Points[0] to Points[2].
-        const std::array<int32_t, 3> slot{tt.Lines[1], tt.Lines[0], tt.Lines[2]};
+        const std::array<int32_t, 3>& lines = T.LinesOf(tt);
+        const std::array<int32_t, 3> slot{lines[1], lines[0], lines[2]};
         const std::array<int32_t, 3> from{tt.Points[2], tt.Points[1], tt.Points[0]};
         const std::array<int32_t, 3> to{tt.Points[1], tt.Points[0], tt.Points[2]};
         for (size_t i = 0; i < 3; ++i) {
-            TTerrainTriangleEdge& E = T.TriangleEdgeList[static_cast<size_t>(slot[i])];
+            TTerrainTriangleEdge& E = T.TriangleEdges()[static_cast<size_t>(slot[i])];
             if (!edgeSeen[static_cast<size_t>(slot[i])]) {
                 edgeSeen[static_cast<size_t>(slot[i])] = 1;
                 E.Points = {from[i], to[i]};

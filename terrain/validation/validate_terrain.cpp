@@ -240,9 +240,10 @@ void BuildAnalysisRecords(const TTerrain& T)
         r.P1 = t.Points[0];
         r.P2 = t.Points[1];
         r.P3 = t.Points[2];
-        r.E1 = t.Lines[0];
-        r.E2 = t.Lines[1];
-        r.E3 = t.Lines[2];
+        const std::array<int32_t, 3>& lines = T.LinesOf(t);
+        r.E1 = lines[0];
+        r.E2 = lines[1];
+        r.E3 = lines[2];
     }
     if (!d.SkipTIN) {
         for (int32_t i = 0; i < nt; ++i) {

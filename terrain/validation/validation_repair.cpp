@@ -501,7 +501,7 @@ void TValidationRepair::Relink()
     Ground.TriangleList.clear();
     Ground.TriangleShading.clear();
     Ground.TriangleIntensity.clear();
-    Ground.TriangleEdgeList.clear();
+    Ground.ClearTriangleEdges();
     Ground.ForgetAcross();
     Ground.POBList.clear();
     for (tnTTriangle& r : d.Triangles) {
@@ -561,7 +561,7 @@ void TValidationRepair::Merge()
         if (p >= 0 && p < np && target[static_cast<size_t>(p)] >= 0)
             p = target[static_cast<size_t>(p)];
     };
-    for (TTerrainTriangleEdge& e : Ground.TriangleEdgeList)
+    for (TTerrainTriangleEdge& e : Ground.TriangleEdges())
         for (int32_t& p : e.Points) moved(p);
     for (TTerrainTriangle& t : Ground.TriangleList)
         for (int32_t& p : t.Points) moved(p);

@@ -70,7 +70,7 @@ protected:
     {
         const TTerrain& t = Terrain();
         for (int32_t i = 0; i < t.TriangleCount(); ++i)
-            for (int32_t e : t.TriangleList[static_cast<size_t>(i)].Lines) {
+            for (int32_t e : t.LinesOf(i)) {
                 const auto& sides = t.GetTriangleEdge(e).Triangles;
                 if (sides[0] >= 0 && sides[1] >= 0) {
                     A = sides[0];
@@ -171,7 +171,7 @@ TEST_F(OrizTerrainCommands, TheFlipToolExchangesAConvexDiagonalAndLeavesOthers)
     EXPECT_EQ(Form->MouseFunc(), 500);
     // An inner edge of a convex quadrilateral, and one that is not.
     int32_t flippable = -1, fixed = -1;
-    for (const TTerrainTriangleEdge& e : t.TriangleEdgeList) {
+    for (const TTerrainTriangleEdge& e : t.TriangleEdges()) {
         if (e.Triangles[0] < 0 || e.Triangles[1] < 0)
             continue;
         const int32_t status = e.GetFlipStatus(t);
@@ -181,7 +181,7 @@ TEST_F(OrizTerrainCommands, TheFlipToolExchangesAConvexDiagonalAndLeavesOthers)
             fixed = e.Index;
     }
     ASSERT_GE(flippable, 0);
-    const TTerrainTriangleEdge edge = t.TriangleEdgeList[static_cast<size_t>(flippable)];
+    const TTerrainTriangleEdge edge = t.TriangleEdges()[static_cast<size_t>(flippable)];
     double x, y;
     NearEdge(edge.Triangles[0], edge, x, y);
     Form->TriangleToolMove(x, y);
@@ -196,7 +196,7 @@ TEST_F(OrizTerrainCommands, TheFlipToolExchangesAConvexDiagonalAndLeavesOthers)
     EXPECT_LT(t.GetTriangleFromVertices(edge.Points[0], edge.Points[1], o1), 0);
     EXPECT_GE(t.GetTriangleFromVertices(o1, o2, edge.Points[0]), 0);
     if (fixed >= 0) {
-        const TTerrainTriangleEdge stays = t.TriangleEdgeList[static_cast<size_t>(fixed)];
+        const TTerrainTriangleEdge stays = t.TriangleEdges()[static_cast<size_t>(fixed)];
         const std::array<int32_t, 3> before = Corners(stays.Triangles[0]);
         NearEdge(stays.Triangles[0], stays, x, y);
         Form->TriangleToolClick(x, y);

@@ -30,9 +30,9 @@ TTinCopy CopyOf(const TTerrain& T)
     TTinCopy c;
     for (const TTerrainTriangle& t : T.TriangleList) {
         c.Points.push_back(t.Points);
-        c.Lines.push_back(t.Lines);
+        c.Lines.push_back(T.LinesOf(t));
     }
-    for (const TTerrainTriangleEdge& e : T.TriangleEdgeList) {
+    for (const TTerrainTriangleEdge& e : T.TriangleEdges()) {
         c.EdgePoints.push_back(e.Points);
         c.EdgeTriangles.push_back(e.Triangles);
     }
@@ -45,10 +45,10 @@ TTinCopy CopyOf(const TTerrain& T)
 // holds it.
 void ExpectLinksAgree(const TTerrain& T)
 {
-    for (size_t i = 0; i < T.TriangleEdgeList.size(); ++i)
-        for (int32_t t : T.TriangleEdgeList[i].Triangles)
+    for (size_t i = 0; i < T.TriangleEdges().size(); ++i)
+        for (int32_t t : T.TriangleEdges()[i].Triangles)
             if (t >= 0) {
-                const auto& lines = T.TriangleList[size_t(t)].Lines;
+                const auto& lines = T.LinesOf(t);
                 EXPECT_TRUE(std::count(lines.begin(), lines.end(), int32_t(i))) << "edge " << i << " names " << t;
             }
     for (int32_t i = 0; i < T.PointCount(); ++i) {

@@ -72,13 +72,13 @@ inline void ExpectSoundTin(const TTerrain& T, const std::vector<Seg>& segs)
     for (const TTerrainTriangle& t : T.TriangleList) {
         ASSERT_LT(Orient2D(P(T, t.Points[0]), P(T, t.Points[1]), P(T, t.Points[2])), 0) << "counter-clockwise triangle";
         for (int k = 0; k < 3; ++k) {
-            const auto& e = T.TriangleEdgeList.at(t.Lines[k]);
+            const auto& e = T.TriangleEdges().at(T.LinesOf(t)[k]);
             const int32_t a = t.Points[k], b = t.Points[(k + 1) % 3];
             ASSERT_TRUE(e.SameVertices(a, b)) << "Lines[i] must join Points[i] and Points[i+1]";
         }
     }
     int bad = 0;
-    for (const TTerrainTriangleEdge& e : T.TriangleEdgeList) {
+    for (const TTerrainTriangleEdge& e : T.TriangleEdges()) {
         edges.insert({std::min(e.Points[0], e.Points[1]), std::max(e.Points[0], e.Points[1])});
         if (e.Triangles[0] < 0 || e.Triangles[1] < 0) continue;
         if (isSeg.count({std::min(e.Points[0], e.Points[1]), std::max(e.Points[0], e.Points[1])})) continue;

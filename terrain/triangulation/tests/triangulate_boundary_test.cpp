@@ -73,7 +73,7 @@ TEST(TriangulateBoundary, EnclosedTrianglesGiveWayToTheEnclosedPointsAndTheRestS
     for (size_t k = 0; k < 4; ++k)
         sides.push_back({perimeter.POBPointList[k], perimeter.POBPointList[(k + 1) % 4]});
     ExpectSoundTin(T, sides);
-    for (const TTerrainTriangleEdge& e : T.TriangleEdgeList)
+    for (const TTerrainTriangleEdge& e : T.TriangleEdges())
         EXPECT_TRUE(e.Triangles[0] >= 0 || e.Triangles[1] >= 0);
 }
 

@@ -73,7 +73,7 @@ struct TFixture {
                 } else {
                     T->GetTriangleEdge(it->second).Triangles[1] = ti;
                 }
-                T->GetTriangle(ti).Lines[static_cast<size_t>(k)] = it->second;
+                T->LinesOf(ti)[static_cast<size_t>(k)] = it->second;
             }
         }
     }
@@ -127,7 +127,7 @@ TEST(ValidateTerrain, ConsistentClockwiseTinWithDistinctPointsHasNoFinding)
     const TValidationData& d = ValidationData();
     EXPECT_EQ(d.PointAnalysis.Total, 36);
     EXPECT_EQ(d.TriangleAnalysis.Total, 50);
-    EXPECT_EQ(d.EdgeAnalysis.Total, static_cast<int32_t>(f.T->TriangleEdgeList.size()));
+    EXPECT_EQ(d.EdgeAnalysis.Total, static_cast<int32_t>(f.T->TriangleEdges().size()));
     for (double fr : d.Progress.Fraction) EXPECT_EQ(fr, 1);
 }
 
@@ -305,7 +305,7 @@ TEST(ValidateTerrain, ConnectivityFaults)
     TTerrainTriangle copy = f.T->GetTriangle(1);
     TTerrainTriangle& dupT = f.T->NewTriangle();
     dupT.Points = copy.Points;
-    dupT.Lines = copy.Lines;
+    f.T->LinesOf(dupT) = f.T->LinesOf(copy);
     TTerrainTriangleEdge& lone = f.T->NewTriangleEdge();
     lone.Points = {0, 8};
     const int32_t loneIndex = lone.Index;
@@ -319,7 +319,7 @@ TEST(ValidateTerrain, ConnectivityFaults)
     // the far corner 8.
     TFixture g;
     g.LatticeTin(g.Lattice(3, 10), 3);
-    const int32_t edge = g.T->GetTriangle(0).Lines[0];
+    const int32_t edge = g.T->LinesOf(0)[0];
     ASSERT_TRUE(g.T->GetTriangleEdge(edge).SameVertices(0, 3));
     g.T->GetTriangleEdge(edge).Points = {8, 3};
     EXPECT_FALSE(g.Validate());
