@@ -106,6 +106,15 @@ int64_t TBlockStream::Seek(int64_t offset, TSeekOrigin origin)
     return Handle->BlockPos;
 }
 
+void TBlockStream::GiveBack(int32_t count)
+{
+    if (!Handle || count <= 0)
+        return;
+    const int64_t before = Handle->BlockPos;
+    const int64_t after = Seek(-static_cast<int64_t>(count), TSeekOrigin::soCurrent);
+    Arc.BytesRead -= std::min(before - after, Arc.BytesRead);
+}
+
 void TBlockStream::SetSize(int64_t newSize)
 {
     if (!Handle || !Arc.HasWriteAccess())

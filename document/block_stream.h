@@ -47,6 +47,12 @@ public:
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     void SetSize(int64_t newSize) override;
     int64_t Size() override { return Handle ? Handle->BlockSize : 0; }
+    // Seeks back over the last count bytes read, for a reader that read
+    // ahead of what it takes: they are taken off the container's count of
+    // bytes read, so that they count once when they are read again (the
+    // progress shown and the guard against reading a file over and over
+    // see the file's bytes, not the reader's look-ahead).
+    void GiveBack(int32_t count);
 
     // Closes the block (the directory entry is written); raises on a write
     // failure. The destructor closes a block left open but can only log.

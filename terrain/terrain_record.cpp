@@ -147,10 +147,8 @@ bool TTerrainRecordRun::NextFromBlock(const uint8_t*& bytes, int32_t& size)
 void TTerrainRecordRun::GiveBack()
 {
     const size_t ahead = FEnd - FPos;
-    if (ahead > 0) {
-        FStream.Seek(-static_cast<int64_t>(ahead), TSeekOrigin::soCurrent);
-        FRecords->Arc.BytesRead -= static_cast<int64_t>(ahead);
-    }
+    if (ahead > 0)
+        FRecords->GiveBack(static_cast<int32_t>(ahead));
     FPos = FEnd = 0;
     FBlockEnd = false;
 }

@@ -108,7 +108,7 @@ int32_t TCurvePointList::LoadRun(TStream& St, int32_t n, TCloneable* owner)
     if (!rs || n <= 0)
         return 0;
     const uint32_t header = TRecordStream::PackRecSize(CurveRecordSize, 0, rs->BlockVersion());
-    return record_bytes::ReadRecordRuns(St, n, header, CurveRecordSize, CurveRunPoints,
+    return record_bytes::ReadRecordRuns(*rs, n, header, CurveRecordSize, CurveRunPoints,
                                         [&](const uint8_t* records, int32_t count) {
                                             for (int32_t k = 0; k < count; ++k) {
                                                 const uint8_t* field = records + k * CurveRunSize + 4;

@@ -267,7 +267,7 @@ int32_t TMhkoLine::LoadPointRun(TStream& St, int32_t n)
     if (!rs || n <= 0)
         return 0;
     const uint32_t header = TRecordStream::PackRecSize(PointRecordSize, 0, rs->BlockVersion());
-    return record_bytes::ReadRecordRuns(St, n, header, PointRecordSize, 4096, [this](const uint8_t* records, int32_t count) {
+    return record_bytes::ReadRecordRuns(*rs, n, header, PointRecordSize, 4096, [this](const uint8_t* records, int32_t count) {
         Points.AddManyWith(
             count,
             [records](TMhkoPoint& p, int64_t k) {

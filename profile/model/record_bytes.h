@@ -4,7 +4,7 @@
 // copied as they lie in memory, one move each: a profile's runs hold
 // hundreds of thousands of records.
 #include "core/real_point.h"
-#include "document/stream.h"
+#include "document/record_stream.h"
 
 #include <algorithm>
 #include <bit>
@@ -44,9 +44,10 @@ inline double GetReal(const uint8_t* at)
 // runs of up to runRecords while each carries header: take(records, count)
 // gets every run's records of that header in order (the packed size first
 // in each). The first record that does not, or that the block cuts short,
-// ends the reading, the stream left at it; the records taken.
+// ends the reading, the stream left at it (the bytes read past it given
+// back); the records taken.
 template <class F>
-int32_t ReadRecordRuns(TStream& St, int32_t n, uint32_t header, int32_t recordSize, int32_t runRecords, F&& take)
+int32_t ReadRecordRuns(TRecordStream& St, int32_t n, uint32_t header, int32_t recordSize, int32_t runRecords, F&& take)
 {
     const int32_t size = 4 + recordSize;
     std::vector<uint8_t> run;
@@ -63,8 +64,7 @@ int32_t ReadRecordRuns(TStream& St, int32_t n, uint32_t header, int32_t recordSi
         done += whole;
         const int32_t unread = got - whole * size;
         if (unread > 0 || got < static_cast<int32_t>(run.size())) {
-            if (unread > 0)
-                St.Seek(-unread, TSeekOrigin::soCurrent);
+            St.GiveBack(unread);
             break;
         }
     }

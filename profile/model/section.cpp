@@ -186,8 +186,7 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, bool& badStation)
         const auto unread = static_cast<int32_t>(end - at);
         // A short read is the end of the block: what is left of it, a cut
         // record, goes to the record reader.
-        if (unread > 0)
-            St.Seek(-unread, TSeekOrigin::soCurrent);
+        rs->GiveBack(unread);
         if (other || got < static_cast<int32_t>(run.size()) || (unread > 0 && at == run.data()))
             break;
     }

@@ -875,6 +875,78 @@ TEST(ProfileStorage, RunsLargerThanTheWriteCacheWriteTheBytesOfTheRecordsOneByOn
     EXPECT_EQ(stations.size() + 4 + static_cast<size_t>(header) + points.size(), run.size());
 }
 
+// The stations' and ground points' run readers read ahead of the records
+// they take and seek back over the rest: the container's count of bytes
+// read must see each byte of the block once, the bytes given back and read
+// again included, or a project's load shows progress ahead of the file and
+// the container's guard against reading a file over and over counts bytes
+// that were never read twice.
+TEST(ProfileStorage, RunReadersCountTheBytesTheyGiveBackOnlyOnce)
+{
+    struct RCase {
+        const char* What;
+        int LongNameAt;  // a station whose name no run takes, -1 none
+        int OddPointAt;  // a record of another size before this point, -1 none
+    };
+    const RCase cases[] = {
+        {"the stations' run reading on into the points", -1, -1},
+        {"a station with a name too long for a run", 700, -1},
+        {"a point record of another size", -1, 900},
+    };
+    const int count = 3000;
+    constexpr size_t pointRecord = 4 + 9;
+    for (const RCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TTempFolder folder;
+        TProfileProject p;
+        const fs::path file = folder.Path / "runs.qzw";
+        {
+            auto lse = p.NewProfile();
+            TMhkoLine* ground = lse->NewMLine();
+            for (int i = 0; i < count; ++i) {
+                TSection* s = lse->NewSection(-1);
+                s->x = 5.0 * i;
+                s->Name = i == c.LongNameAt ? std::string(5000, 'x') : "Σ" + std::to_string(i);
+                ground->Addpoint(-1, 100 + i * 0.01, true);
+            }
+            auto container = TKesFile::Rewrite(file);
+            TRecordStream run = TRecordStream::CreateNew(*container, "RUN");
+            lse->Sections.SaveToStream(run);
+            ground->SaveToStream(run);
+            run.Close();
+            container->Close();
+        }
+        std::string bytes = BlockBytes(file, "RUN");
+        if (c.OddPointAt >= 0) {
+            std::string odd(4 + 10, '\0');
+            Put(odd, 0, TRecordStream::PackRecSize(10, 0));
+            bytes.insert(bytes.size() - static_cast<size_t>(count - c.OddPointAt) * pointRecord, odd);
+        }
+        WriteBlock(file, "RUN", bytes);
+
+        auto container = TKesFile::CreateRead(file);
+        TRecordStream run(*container, "RUN");
+        ASSERT_TRUE(run.HasBlock());
+        const int64_t before = container->BytesRead;
+        auto stations = p.NewProfile();
+        bool badStation = false;
+        for (int32_t i = stations->Sections.LoadRun(run, count, badStation); i < count; ++i) {
+            TSection each;
+            each.LoadFromStream(run);
+        }
+        auto lines = p.NewProfile();
+        TMhkoLine* ground = lines->NewMLine();
+        ground->LoadFromStream(run);
+        EXPECT_FALSE(badStation);
+        // The odd record is read as a point, its extra byte skipped, and
+        // the last point's record is left in the block.
+        EXPECT_EQ(ground->Points.Count(), count);
+        EXPECT_EQ(run.Position(), static_cast<int64_t>(bytes.size()) - (c.OddPointAt >= 0 ? int64_t{pointRecord} : 0));
+        EXPECT_EQ(container->BytesRead - before, run.Position());
+        EXPECT_FALSE(container->Corrupt());
+    }
+}
+
 // A loaded profile's stations and each ground line's points lie in one run
 // of memory apiece, with no order of pointers, until an edit needs one.
 // Adding a station between two others, deleting one line's point (and with
