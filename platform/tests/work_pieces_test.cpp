@@ -1,0 +1,112 @@
+#include "platform/work_pieces.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <numeric>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using namespace vialtro::platform;
+
+namespace {
+
+struct TLimit {
+    explicit TLimit(std::size_t n) { SetWorkThreadLimit(n); }
+    ~TLimit() { SetWorkThreadLimit(0); }
+};
+
+TEST(WorkPieces, PieceRangesCoverEveryItemOnceInOrder)
+{
+    for (std::size_t count : {0u, 1u, 7u, 1000u, 1001u})
+        for (std::size_t pieces : {1u, 2u, 3u, 8u}) {
+            std::size_t next = 0;
+            for (std::size_t i = 0; i < pieces; ++i) {
+                const TPieceRange r = PieceRange(count, pieces, i);
+                EXPECT_EQ(r.First, next) << count << " " << pieces << " " << i;
+                EXPECT_LE(r.Last - r.First, count / pieces + 1);
+                next = r.Last;
+            }
+            EXPECT_EQ(next, count) << count << " " << pieces;
+        }
+}
+
+TEST(WorkPieces, EveryPieceRunsExactlyOnceWhateverTheThreads)
+{
+    for (std::size_t threads : {1u, 2u, 8u}) {
+        TLimit limit(threads);
+        for (int round = 0; round < 50; ++round) {
+            std::vector<std::atomic<int>> runs(37);
+            RunPieces(runs.size(), [&](std::size_t i) { runs[i].fetch_add(1); });
+            for (std::size_t i = 0; i < runs.size(); ++i)
+                ASSERT_EQ(runs[i].load(), 1) << threads << " threads, piece " << i;
+        }
+    }
+}
+
+TEST(WorkPieces, PiecesRunOnMoreThanOneThreadWhenAllowed)
+{
+    TLimit limit(4);
+    if (WorkThreads() < 2)
+        GTEST_SKIP() << "one processor";
+    std::mutex m;
+    std::set<std::thread::id> seen;
+    // Each piece waits a little so that the workers get some.
+    RunPieces(64, [&](std::size_t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::lock_guard lock(m);
+        seen.insert(std::this_thread::get_id());
+    });
+    EXPECT_GT(seen.size(), 1u);
+}
+
+TEST(WorkPieces, NestedPiecesRunOnTheirThreadWithoutDeadlock)
+{
+    TLimit limit(4);
+    std::atomic<int> inner{0};
+    RunPieces(8, [&](std::size_t) { RunPieces(5, [&](std::size_t) { inner.fetch_add(1); }); });
+    EXPECT_EQ(inner.load(), 40);
+}
+
+TEST(WorkPieces, AFailingPieceIsThrownToTheCallerAndThePoolStaysUsable)
+{
+    TLimit limit(4);
+    EXPECT_THROW(RunPieces(16,
+                           [&](std::size_t i) {
+                               if (i == 3)
+                                   throw std::runtime_error("piece 3");
+                           }),
+                 std::runtime_error);
+    std::atomic<int> runs{0};
+    RunPieces(16, [&](std::size_t) { runs.fetch_add(1); });
+    EXPECT_EQ(runs.load(), 16);
+}
+
+TEST(WorkPieces, CallersOnTwoThreadsBothGetTheirPiecesDone)
+{
+    TLimit limit(4);
+    std::atomic<int> a{0}, b{0};
+    std::thread other([&] {
+        for (int k = 0; k < 100; ++k)
+            RunPieces(9, [&](std::size_t) { a.fetch_add(1); });
+    });
+    for (int k = 0; k < 100; ++k)
+        RunPieces(7, [&](std::size_t) { b.fetch_add(1); });
+    other.join();
+    EXPECT_EQ(a.load(), 900);
+    EXPECT_EQ(b.load(), 700);
+}
+
+TEST(WorkPieces, PiecesForKeepsAMinimumSizeAndAtLeastOnePiece)
+{
+    TLimit limit(8);
+    EXPECT_EQ(PiecesFor(0, 100), 1u);
+    EXPECT_EQ(PiecesFor(250, 100), std::min<std::size_t>(2, WorkThreads()));
+    EXPECT_LE(PiecesFor(1000000, 100), WorkThreads());
+}
+
+}  // namespace

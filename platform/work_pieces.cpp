@@ -1,0 +1,175 @@
+#include "platform/work_pieces.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vialtro::platform {
+
+namespace {
+
+constexpr std::size_t MaxThreads = 8;
+
+std::size_t ProcessorThreads()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::size_t n = 0;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        n = static_cast<std::size_t>(CPU_COUNT(&set));
+    if (n == 0)
+        n = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(n, 1, MaxThreads);
+}
+
+std::atomic<std::size_t> ThreadLimit{0};
+
+thread_local bool InsidePiece = false;
+
+// One batch of pieces: the next piece to take, the pieces not yet finished,
+// and the first failure.
+struct TBatch {
+    const std::function<void(std::size_t)>* Piece = nullptr;
+    std::size_t Pieces = 0;
+    std::atomic<std::size_t> Next{0};
+    std::size_t Unfinished = 0;  // under the pool's lock
+    std::exception_ptr Failure;  // under the pool's lock
+    std::atomic<bool> Failed{false};
+};
+
+class TPool {
+public:
+    static TPool& Instance()
+    {
+        // Left to the system at exit: joining workers from a static
+        // destructor can wait on threads the exit already stopped.
+        static TPool* pool = new TPool;
+        return *pool;
+    }
+
+    void Run(TBatch& b, std::size_t threads)
+    {
+        {
+            std::unique_lock lock(M);
+            // One batch at a time: a second caller waits for the first.
+            Idle.wait(lock, [&] { return Current == nullptr; });
+            while (Workers.size() + 1 < threads)
+                Workers.emplace_back([this] { Work(); });
+            Current = &b;
+            Wanted = threads - 1;
+            ++Generation;
+        }
+        Wake.notify_all();
+        TakePieces(b);
+        std::unique_lock lock(M);
+        Done.wait(lock, [&] { return b.Unfinished == 0 && Inside == 0; });
+        Current = nullptr;
+        Idle.notify_one();
+    }
+
+private:
+    void Work()
+    {
+        InsidePiece = true;
+        std::size_t seen = 0;
+        std::unique_lock lock(M);
+        for (;;) {
+            Wake.wait(lock, [&] { return Generation != seen && Current && Wanted > 0; });
+            seen = Generation;
+            --Wanted;
+            TBatch& b = *Current;
+            ++Inside;
+            lock.unlock();
+            TakePieces(b);
+            lock.lock();
+            if (--Inside == 0 && b.Unfinished == 0)
+                Done.notify_all();
+        }
+    }
+
+    void TakePieces(TBatch& b)
+    {
+        for (;;) {
+            const std::size_t i = b.Next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= b.Pieces)
+                return;
+            std::exception_ptr failure;
+            if (!b.Failed.load(std::memory_order_relaxed)) {
+                const bool inside = InsidePiece;
+                InsidePiece = true;
+                try {
+                    (*b.Piece)(i);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                InsidePiece = inside;
+            }
+            std::lock_guard lock(M);
+            if (failure && !b.Failure) {
+                b.Failure = failure;
+                b.Failed = true;
+            }
+            if (--b.Unfinished == 0)
+                Done.notify_all();
+        }
+    }
+
+    std::mutex M;
+    std::condition_variable Wake, Done, Idle;
+    std::vector<std::thread> Workers;
+    TBatch* Current = nullptr;
+    std::size_t Wanted = 0;
+    std::size_t Generation = 0;
+    std::size_t Inside = 0;
+};
+
+}  // namespace
+
+std::size_t WorkThreads()
+{
+    static const std::size_t processors = ProcessorThreads();
+    const std::size_t limit = ThreadLimit.load(std::memory_order_relaxed);
+    return limit == 0 ? processors : std::min(limit, MaxThreads);
+}
+
+void SetWorkThreadLimit(std::size_t Threads) { ThreadLimit.store(Threads, std::memory_order_relaxed); }
+
+void RunPieces(std::size_t Pieces, const std::function<void(std::size_t)>& Piece)
+{
+    const std::size_t threads = std::min(WorkThreads(), Pieces);
+    if (threads <= 1 || InsidePiece) {
+        for (std::size_t i = 0; i < Pieces; ++i)
+            Piece(i);
+        return;
+    }
+    TBatch b;
+    b.Piece = &Piece;
+    b.Pieces = Pieces;
+    b.Unfinished = Pieces;
+    TPool::Instance().Run(b, threads);
+    if (b.Failure)
+        std::rethrow_exception(b.Failure);
+}
+
+std::size_t PiecesFor(std::size_t Count, std::size_t MinItems)
+{
+    const std::size_t most = MinItems == 0 ? Count : Count / MinItems;
+    return std::clamp<std::size_t>(most, 1, WorkThreads());
+}
+
+TPieceRange PieceRange(std::size_t Count, std::size_t Pieces, std::size_t i)
+{
+    if (Pieces == 0)
+        return {};
+    const std::size_t share = Count / Pieces, rest = Count % Pieces;
+    const std::size_t first = i * share + std::min(i, rest);
+    return {first, first + share + (i < rest ? 1 : 0)};
+}
+
+}  // namespace vialtro::platform
