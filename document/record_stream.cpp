@@ -675,4 +675,124 @@ void TRecordRunWriter::ElementNotDue() const
     throw ERecordStreamError("An element beyond the count of its multi-record");
 }
 
+
+// ---------------------------------------------------------------------------
+// Reading runs of records
+
+TRecordRunReader::TRecordRunReader(TStream& stream, size_t bufferBytes)
+    : FStream(stream), FBufferBytes(std::max<size_t>(bufferBytes, 2 * KesClusterSize))
+{
+    FRecords = TRecordStream::ForRecordRuns(stream);
+    if (!FRecords)
+        return;
+    FVersion = FRecords->BlockVersion();
+    FLengthMask = static_cast<uint32_t>(TRecordStream::LargestRecord(FVersion));
+}
+
+TRecordRunReader::RRecords TRecordRunReader::PeekWhile(int32_t n, uint32_t mask, uint32_t want)
+{
+    RRecords out;
+    if (!FRecords || n <= 0)
+        return out;
+    // Inside a record the stream opened the records are its data.
+    if (FRecords->rec)
+        return out;
+    const uint32_t flags = ~FLengthMask;
+    for (;;) {
+        const uint8_t* const begin = FBuffer.get() + FPos;
+        const uint8_t* const end = FBuffer.get() + FEnd;
+        const uint8_t* at = begin;
+        int32_t count = 0;
+        while (count < n && end - at >= 4) {
+            uint32_t packed;
+            std::memcpy(&packed, at, 4);
+            if ((packed & flags) != 0 || (packed & mask) != want)
+                break;
+            const size_t size = 4 + static_cast<size_t>(packed & FLengthMask);
+            if (static_cast<size_t>(end - at) < size)
+                break;
+            at += size;
+            ++count;
+        }
+        if (count > 0) {
+            out.Bytes = begin;
+            out.End = at;
+            out.Count = count;
+            return out;
+        }
+        // Not even the next record lies whole in the buffer: the bytes of
+        // its packed size, or of the whole record, are read on.
+        size_t need = 4;
+        if (end - at >= 4) {
+            uint32_t packed;
+            std::memcpy(&packed, at, 4);
+            if ((packed & flags) != 0 || (packed & mask) != want)
+                break;
+            need = 4 + static_cast<size_t>(packed & FLengthMask);
+        }
+        // A run of records of one size needs no more than n of them.
+        const size_t wanted = mask == ~uint32_t{0} ? static_cast<size_t>(n) * (4 + (want & FLengthMask)) : FBufferBytes;
+        if (!Fill(need, wanted))
+            break;
+    }
+    // The stream reads the next record itself, from its start.
+    GiveBack();
+    return out;
+}
+
+bool TRecordRunReader::Fill(size_t need, size_t wanted)
+{
+    const size_t available = FEnd - FPos;
+    const int64_t left =
+        std::max<int64_t>(0, std::min(FStream.Size() - FStream.Position(), FRecords->Arc.FileSize()));
+    if (static_cast<int64_t>(need - available) > left)
+        return false;
+    if (FPos > 0 && available > 0)
+        std::memmove(FBuffer.get(), FBuffer.get() + FPos, available);
+    FPos = 0;
+    FEnd = available;
+    // The buffer: no larger than the block can still fill, and larger than
+    // its size only for one record that needs it.
+    const size_t capacity =
+        std::max(need, std::min(FBufferBytes, available + static_cast<size_t>(std::min<int64_t>(left, INT32_MAX))));
+    if (capacity > FCapacity) {
+        // Every byte is read before it is looked at.
+        auto grown = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+        if (available > 0)
+            std::memcpy(grown.get(), FBuffer.get(), available);
+        FBuffer = std::move(grown);
+        FCapacity = capacity;
+    }
+    while (FEnd < need) {
+        int64_t room = static_cast<int64_t>(FCapacity - FEnd);
+        if (wanted > available)
+            room = std::min(room, static_cast<int64_t>(std::max(wanted - available, need - FEnd)) + KesClusterSize);
+        // The read ends on a cluster's end where it can, so that the next
+        // one begins with a whole cluster.
+        if (const int64_t past = (FStream.Position() + room) % KesClusterSize; room - past >= KesClusterSize)
+            room -= past;
+        const int32_t got = FStream.Read(FBuffer.get() + FEnd, static_cast<int32_t>(std::min<int64_t>(room, INT32_MAX)));
+        if (got <= 0)
+            return false;
+        FEnd += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+void TRecordRunReader::GiveBack()
+{
+    const size_t ahead = FEnd - FPos;
+    if (ahead > 0 && FRecords)
+        FRecords->GiveBack(static_cast<int32_t>(ahead));
+    FPos = FEnd = 0;
+}
+
+void TRecordRunReader::Finish()
+{
+    if (!FRecords)
+        return;
+    GiveBack();
+    FRecords = nullptr;
+}
+
 }  // namespace vialtro

@@ -27,6 +27,7 @@
 // hold (a size beyond the packed size's bits, elements of unequal size).
 #include "document/block_stream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -248,6 +249,33 @@ public:
     // The bytes of the next count elements, end to end.
     void Elements(const void* data, int32_t count);
 
+    // count plain records of exactly size bytes each: fill(bytes, i) puts
+    // the bytes of record i at bytes, its packed size already before them.
+    // Raises, writing nothing, where the block's encoding cannot hold size.
+    template <class F>
+    void Records(int64_t count, int32_t size, F&& fill)
+    {
+        CheckNoElementsDue();
+        if (count <= 0)
+            return;
+        if (size < 0 || size > FLargest)
+            TRecordStream::CheckRecordSize(size, FVersion);
+        const uint32_t packed = TRecordStream::PackRecSize(size, 0, FVersion);
+        const size_t step = 4 + static_cast<size_t>(size);
+        for (int64_t i = 0; i < count;) {
+            if (static_cast<size_t>(FEnd - FAt) < step)
+                MakeRoom(step);
+            const int64_t room = static_cast<int64_t>(static_cast<size_t>(FEnd - FAt) / step);
+            const int64_t last = std::min(count, i + room);
+            uint8_t* at = FAt;
+            for (; i < last; ++i, at += step) {
+                Put(at, packed);
+                fill(at + 4, i);
+            }
+            FAt = at;
+        }
+    }
+
     // The run so far to the block; raises where the block cannot take it
     // or a multi-record still lacks elements.
     void Flush();
@@ -283,6 +311,82 @@ private:
     uint8_t* FRecord = nullptr;
     int32_t FElementSize = 0;
     int32_t FElementsDue = 0;
+};
+
+// Plain records read from the top of a block in runs: the block is read
+// in pieces of up to the buffer's size, each ending on a cluster's end
+// where it can, so that whole clusters go from the file to the buffer
+// without a copy through the container's file cache, and the records that
+// lie whole in the buffer are handed out as they lie there, each its packed
+// size and bytes. A record it cannot hand out so (a flag, a record cut off
+// at the block's end) is left to the record stream: the reader then gives
+// back what it read ahead, and the stream stands at that record's start,
+// to read it as it reads any record. The buffer grows for a record larger
+// than itself only as far as the bytes left in the block can hold it.
+//
+// For a stream that ForRecordRuns accepts; on any other it hands out
+// nothing. Nothing else may read from the stream while the reader holds
+// bytes read ahead, that is from a Peek that found records until Finish or
+// a Peek that found none. Finish (or the destructor) gives back what was
+// read ahead: the stream's position and the container's count of bytes
+// read are then as after reading the records taken one by one.
+class TRecordRunReader {
+public:
+    static constexpr size_t DefaultBufferBytes = size_t{512} << 10;
+    explicit TRecordRunReader(TStream& stream, size_t bufferBytes = DefaultBufferBytes);
+    ~TRecordRunReader() { Finish(); }
+    TRecordRunReader(const TRecordRunReader&) = delete;
+    TRecordRunReader& operator=(const TRecordRunReader&) = delete;
+
+    // Count records end to end in [Bytes, End), each its packed size and
+    // then its bytes.
+    struct RRecords {
+        const uint8_t* Bytes = nullptr;
+        const uint8_t* End = nullptr;
+        int32_t Count = 0;
+    };
+    // Up to n plain records from the next one on that lie whole in the
+    // buffer, which is filled from the block first when not even the next
+    // one does. They stay the next records until Take. Count 0 when the
+    // next record is not a plain record the block holds whole, or n is 0:
+    // nothing is held read ahead then.
+    RRecords Peek(int32_t n) { return PeekWhile(n, 0, 0); }
+    // The same for records whose packed size is that of a plain record of
+    // exactly size bytes: the first other record ends them.
+    RRecords PeekSized(int32_t n, int32_t size)
+    {
+        return PeekWhile(n, ~uint32_t{0}, TRecordStream::PackRecSize(size, 0, FVersion));
+    }
+    // The records of the last Peek up to end (the end of one of them)
+    // handed out: the next record is the one at end.
+    void Take(const uint8_t* end) { FPos = static_cast<size_t>(end - FBuffer.get()); }
+    // Gives back what was read ahead; the reader then hands out nothing
+    // more.
+    void Finish();
+    // Whether the stream is one the reader reads records from.
+    bool Active() const { return FRecords != nullptr; }
+    // The block's version, which its packed sizes are in.
+    int32_t Version() const { return FVersion; }
+
+private:
+    // The records whose packed size p has (p & mask) == want, a flag of 0
+    // and bytes whole in the buffer.
+    RRecords PeekWhile(int32_t n, uint32_t mask, uint32_t want);
+    // Makes the buffer hold need bytes from the next record on, reading no
+    // more than about wanted bytes past them where the caller knows it
+    // needs no more; false where the block cannot.
+    bool Fill(size_t need, size_t wanted);
+    void GiveBack();
+
+    TStream& FStream;
+    TRecordStream* FRecords = nullptr;
+    int32_t FVersion = 1;
+    uint32_t FLengthMask = 0;
+    std::unique_ptr<uint8_t[]> FBuffer;
+    size_t FCapacity = 0;
+    size_t FBufferBytes = 0;
+    size_t FPos = 0;
+    size_t FEnd = 0;
 };
 
 }  // namespace vialtro

@@ -246,3 +246,47 @@ TEST(RecordRunWriter, WhatTheEncodingCannotHoldRaisesAndWritesNothingOfIt)
                                  std::string("\x04\x00\x00\x10\x02\x00\x00\x00", 8) + std::string(8, '\0');
     EXPECT_TRUE(SameBytes(bytes, expected));
 }
+
+TEST(RecordRunWriter, ARunOfRecordsOfOneSizeGivesTheBytesOfThemOneByOne)
+{
+    TempFolder dir;
+    for (const size_t runBytes : {size_t{16}, size_t{100}, size_t{4096}, TRecordRunWriter::DefaultRunBytes}) {
+        for (const int32_t size : {0, 1, 9, 53, 3000}) {
+            SCOPED_TRACE(std::to_string(size) + " bytes a record, runs of " + std::to_string(runBytes));
+            const int64_t count = size >= 3000 ? 40 : 5000;
+            const auto bytesOf = [&](int64_t i) { return Pattern(static_cast<size_t>(size), static_cast<uint32_t>(i)); };
+            const auto container = [&](const std::string& name, bool atOnce) {
+                auto arc = TKesFile::Rewrite(dir / name);
+                {
+                    TRecordStream s = TRecordStream::CreateNew(*arc, "B");
+                    s.WriteBuffer("lead", 3);
+                    TRecordRunWriter run(s, runBytes);
+                    run.Record("x", 1);
+                    if (atOnce)
+                        run.Records(count, size, [&](uint8_t* at, int64_t i) {
+                            const std::string b = bytesOf(i);
+                            std::memcpy(at, b.data(), b.size());
+                        });
+                    else
+                        for (int64_t i = 0; i < count; ++i) {
+                            const std::string b = bytesOf(i);
+                            run.Record(b.data(), b.size());
+                        }
+                    run.Records(0, size, [](uint8_t*, int64_t) { ADD_FAILURE() << "a record of none"; });
+                    run.Record("y", 1);
+                    run.Flush();
+                }
+                arc->Close();
+                return ReadFile(dir / name);
+            };
+            EXPECT_TRUE(SameBytes(container("at-once.qzw", true), container("one.qzw", false)));
+        }
+    }
+    auto arc = TKesFile::Rewrite(dir / "large.qzw");
+    TRecordStream s = TRecordStream::CreateNew(*arc, "B");
+    TRecordRunWriter run(s, 64);
+    EXPECT_THROW(run.Records(1, 0x10000000, [](uint8_t*, int64_t) { ADD_FAILURE() << "a record too large"; }),
+                 ERecordStreamError);
+    run.Flush();
+    EXPECT_EQ(s.Size(), 0);
+}
