@@ -689,55 +689,13 @@ TRecordRunReader::TRecordRunReader(TStream& stream, size_t bufferBytes)
     FLengthMask = static_cast<uint32_t>(TRecordStream::LargestRecord(FVersion));
 }
 
-TRecordRunReader::RRecords TRecordRunReader::PeekWhile(int32_t n, uint32_t mask, uint32_t want)
+bool TRecordRunReader::More(size_t need, size_t wanted)
 {
-    RRecords out;
-    if (!FRecords || n <= 0)
-        return out;
-    // Inside a record the stream opened the records are its data.
-    if (FRecords->rec)
-        return out;
-    const uint32_t flags = ~FLengthMask;
-    for (;;) {
-        const uint8_t* const begin = FBuffer.get() + FPos;
-        const uint8_t* const end = FBuffer.get() + FEnd;
-        const uint8_t* at = begin;
-        int32_t count = 0;
-        while (count < n && end - at >= 4) {
-            uint32_t packed;
-            std::memcpy(&packed, at, 4);
-            if ((packed & flags) != 0 || (packed & mask) != want)
-                break;
-            const size_t size = 4 + static_cast<size_t>(packed & FLengthMask);
-            if (static_cast<size_t>(end - at) < size)
-                break;
-            at += size;
-            ++count;
-        }
-        if (count > 0) {
-            out.Bytes = begin;
-            out.End = at;
-            out.Count = count;
-            return out;
-        }
-        // Not even the next record lies whole in the buffer: the bytes of
-        // its packed size, or of the whole record, are read on.
-        size_t need = 4;
-        if (end - at >= 4) {
-            uint32_t packed;
-            std::memcpy(&packed, at, 4);
-            if ((packed & flags) != 0 || (packed & mask) != want)
-                break;
-            need = 4 + static_cast<size_t>(packed & FLengthMask);
-        }
-        // A run of records of one size needs no more than n of them.
-        const size_t wanted = mask == ~uint32_t{0} ? static_cast<size_t>(n) * (4 + (want & FLengthMask)) : FBufferBytes;
-        if (!Fill(need, wanted))
-            break;
-    }
+    if (need > 0 && Fill(need, wanted))
+        return true;
     // The stream reads the next record itself, from its start.
     GiveBack();
-    return out;
+    return false;
 }
 
 bool TRecordRunReader::Fill(size_t need, size_t wanted)

@@ -347,15 +347,79 @@ public:
     };
     // Up to n plain records from the next one on that lie whole in the
     // buffer, which is filled from the block first when not even the next
-    // one does. They stay the next records until Take. Count 0 when the
-    // next record is not a plain record the block holds whole, or n is 0:
+    // one does, and that accept(bytes, size) takes (the record's size bytes
+    // after its packed size): the first it does not take ends them. They
+    // stay the next records until Take. Count 0 when the next record is not
+    // a plain record the block holds whole, is not taken, or n is 0:
     // nothing is held read ahead then.
-    RRecords Peek(int32_t n) { return PeekWhile(n, 0, 0); }
-    // The same for records whose packed size is that of a plain record of
-    // exactly size bytes: the first other record ends them.
+    template <class Accept>
+    RRecords Peek(int32_t n, Accept&& accept)
+    {
+        for (;;) {
+            if (!Ready(n))
+                return {};
+            const uint8_t* const begin = FBuffer.get() + FPos;
+            const uint8_t* const end = FBuffer.get() + FEnd;
+            const uint8_t* at = begin;
+            int32_t count = 0;
+            size_t need = 4;
+            while (count < n && end - at >= 4) {
+                uint32_t packed;
+                std::memcpy(&packed, at, 4);
+                const size_t size = packed & FLengthMask;
+                if ((packed & ~FLengthMask) != 0) {
+                    need = 0;
+                    break;
+                }
+                if (static_cast<size_t>(end - at) - 4 < size) {
+                    need = 4 + size;
+                    break;
+                }
+                if (!accept(at + 4, size)) {
+                    need = 0;
+                    break;
+                }
+                at += 4 + size;
+                ++count;
+            }
+            if (count > 0)
+                return {begin, at, count};
+            if (!More(need, FBufferBytes))
+                return {};
+        }
+    }
+    RRecords Peek(int32_t n)
+    {
+        return Peek(n, [](const uint8_t*, size_t) { return true; });
+    }
+    // Up to n records whose packed size is that of a plain record of
+    // exactly size bytes, as Peek: the first other record ends them.
     RRecords PeekSized(int32_t n, int32_t size)
     {
-        return PeekWhile(n, ~uint32_t{0}, TRecordStream::PackRecSize(size, 0, FVersion));
+        const uint32_t want = TRecordStream::PackRecSize(size, 0, FVersion);
+        const size_t step = 4 + static_cast<size_t>(size);
+        for (;;) {
+            if (!Ready(n))
+                return {};
+            const uint8_t* const begin = FBuffer.get() + FPos;
+            const size_t available = FEnd - FPos;
+            const auto fit = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(n), available / step));
+            int32_t count = 0;
+            for (const uint8_t* at = begin; count < fit; ++count, at += step) {
+                uint32_t packed;
+                std::memcpy(&packed, at, 4);
+                if (packed != want)
+                    break;
+            }
+            if (count > 0)
+                return {begin, begin + static_cast<size_t>(count) * step, count};
+            // The next record is another, or not whole in the buffer.
+            uint32_t packed = want;
+            if (available >= 4)
+                std::memcpy(&packed, begin, 4);
+            if (!More(fit > 0 || packed != want ? 0 : step, static_cast<size_t>(n) * step))
+                return {};
+        }
     }
     // The records of the last Peek up to end (the end of one of them)
     // handed out: the next record is the one at end.
@@ -369,9 +433,12 @@ public:
     int32_t Version() const { return FVersion; }
 
 private:
-    // The records whose packed size p has (p & mask) == want, a flag of 0
-    // and bytes whole in the buffer.
-    RRecords PeekWhile(int32_t n, uint32_t mask, uint32_t want);
+    // Whether records can be handed out, n of them asked for.
+    bool Ready(int32_t n) const { return FRecords && n > 0 && !FRecords->rec; }
+    // The buffer made to hold need bytes from the next record on; where
+    // need is 0 (the next record is not one to hand out) or the block
+    // cannot, what was read ahead goes back and false.
+    bool More(size_t need, size_t wanted);
     // Makes the buffer hold need bytes from the next record on, reading no
     // more than about wanted bytes past them where the caller knows it
     // needs no more; false where the block cannot.

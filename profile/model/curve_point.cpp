@@ -68,7 +68,6 @@ namespace {
 // A point's record: the arc flag, six reals and four flags.
 constexpr int32_t CurveRecordSize = 1 + 6 * 8 + 4;
 constexpr int32_t CurveRunSize = 4 + CurveRecordSize;
-constexpr int32_t CurveRunPoints = 1024;
 
 using record_bytes::GetReal;
 using record_bytes::Put;
@@ -83,46 +82,46 @@ void TCurvePointList::SaveToStream(TStream& St) const
             p->SaveToStream(St);
         return;
     }
-    const uint32_t header = TRecordStream::PackRecSize(CurveRecordSize, 0, rs->BlockVersion());
-    std::vector<uint8_t> run;
-    for (size_t first = 0; first < FItems.size(); first += CurveRunPoints) {
-        const size_t last = std::min(FItems.size(), first + CurveRunPoints);
-        run.resize((last - first) * CurveRunSize);
-        uint8_t* at = run.data();
-        for (size_t i = first; i < last; ++i) {
-            const TCurvePoint& p = *FItems[i];
-            at = Put(at, header);
-            *at++ = p.isArc ? 1 : 0;
-            for (double v : {p.f, p.cx, p.cy, p.x, p.y, p.Radious})
-                at = Put(at, v);
-            for (bool b : {p.Ok, p.isInterpolation, p.isBreak, p.isClockWise})
-                *at++ = b ? 1 : 0;
-        }
-        St.WriteBuffer(run.data(), static_cast<int32_t>(run.size()));
-    }
+    // A grade line holds a few hundred points: the run is no larger than
+    // they need.
+    TRecordRunWriter run(*rs, std::min(TRecordRunWriter::DefaultRunBytes, FItems.size() * CurveRunSize));
+    run.Records(static_cast<int64_t>(FItems.size()), CurveRecordSize, [this](uint8_t* at, int64_t i) {
+        const TCurvePoint& p = *FItems[static_cast<size_t>(i)];
+        *at++ = p.isArc ? 1 : 0;
+        for (double v : {p.f, p.cx, p.cy, p.x, p.y, p.Radious})
+            at = Put(at, v);
+        for (bool b : {p.Ok, p.isInterpolation, p.isBreak, p.isClockWise})
+            *at++ = b ? 1 : 0;
+    });
+    run.Flush();
 }
 
 int32_t TCurvePointList::LoadRun(TStream& St, int32_t n, TCloneable* owner)
 {
-    auto* rs = TRecordStream::ForRecordRuns(St);
-    if (!rs || n <= 0)
+    if (n <= 0)
         return 0;
-    const uint32_t header = TRecordStream::PackRecSize(CurveRecordSize, 0, rs->BlockVersion());
-    return record_bytes::ReadRecordRuns(*rs, n, header, CurveRecordSize, CurveRunPoints,
-                                        [&](const uint8_t* records, int32_t count) {
-                                            for (int32_t k = 0; k < count; ++k) {
-                                                const uint8_t* field = records + k * CurveRunSize + 4;
-                                                auto p = std::make_unique<TCurvePoint>(owner);
-                                                p->isArc = *field++ != 0;
-                                                for (double* v : {&p->f, &p->cx, &p->cy, &p->x, &p->y, &p->Radious}) {
-                                                    *v = GetReal(field);
-                                                    field += 8;
-                                                }
-                                                for (bool* b : {&p->Ok, &p->isInterpolation, &p->isBreak, &p->isClockWise})
-                                                    *b = *field++ != 0;
-                                                Add(std::move(p));
-                                            }
-                                        });
+    TRecordRunReader run(St);
+    int32_t done = 0;
+    while (done < n) {
+        const TRecordRunReader::RRecords records = run.PeekSized(n - done, CurveRecordSize);
+        if (records.Count == 0)
+            break;
+        for (int32_t k = 0; k < records.Count; ++k) {
+            const uint8_t* field = records.Bytes + k * CurveRunSize + 4;
+            auto p = std::make_unique<TCurvePoint>(owner);
+            p->isArc = *field++ != 0;
+            for (double* v : {&p->f, &p->cx, &p->cy, &p->x, &p->y, &p->Radious}) {
+                *v = GetReal(field);
+                field += 8;
+            }
+            for (bool* b : {&p->Ok, &p->isInterpolation, &p->isBreak, &p->isClockWise})
+                *b = *field++ != 0;
+            Add(std::move(p));
+        }
+        run.Take(records.End);
+        done += records.Count;
+    }
+    return done;
 }
 
 TCurvePoint* TCurvePointList::Add(std::unique_ptr<TCurvePoint> item)

@@ -29,14 +29,7 @@ namespace {
 constexpr int32_t PointRecordSize = 9;
 constexpr int32_t PointRunSize = 4 + PointRecordSize;
 
-using record_bytes::Get;
 using record_bytes::Put;
-
-void PutPointRecord(uint8_t* at, uint32_t header, const TMhkoPoint& p)
-{
-    at = Put(Put(at, header), p.y);
-    *at = p.Valid ? 1 : 0;
-}
 
 }  // namespace
 
@@ -214,20 +207,16 @@ void TMhkoLine::SaveToStream(TStream& St) const
             p->SaveToStream(St);
         return;
     }
-    const uint32_t header = TRecordStream::PackRecSize(PointRecordSize, 0, rs->BlockVersion());
-    const int64_t chunk = std::min<int64_t>(65536, Points.Count());
-    // Every byte is written before the run goes out.
-    const auto run = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(chunk) * PointRunSize);
-    for (int64_t first = 0; first < Points.Count(); first += chunk) {
-        const int64_t last = std::min(Points.Count(), first + chunk);
-        uint8_t* at = run.get();
-        for (int64_t i = first; i < last; ++i, at += PointRunSize) {
-            if (i + 64 < last)
-                __builtin_prefetch(Points[i + 64]);  // asked for ahead, as the stations are
-            PutPointRecord(at, header, *Points[i]);
-        }
-        St.WriteBuffer(run.get(), static_cast<int32_t>(at - run.get()));
-    }
+    TRecordRunWriter run(*rs, std::min(TRecordRunWriter::DefaultRunBytes, static_cast<size_t>(Points.Count()) * PointRunSize));
+    const int64_t count = Points.Count();
+    run.Records(count, PointRecordSize, [this, count](uint8_t* at, int64_t i) {
+        if (i + 64 < count)
+            __builtin_prefetch(Points[i + 64]);  // asked for ahead, as the stations are
+        const TMhkoPoint& p = *Points[i];
+        at = Put(at, p.y);
+        *at = p.Valid ? 1 : 0;
+    });
+    run.Flush();
 }
 
 void TMhkoLine::LoadFromStream(TStream& St)
@@ -263,19 +252,23 @@ int32_t TMhkoLine::LoadPointRun(TStream& St, int32_t n)
     // The points' records read in runs while each is a plain record of
     // 9 bytes; from the first that is not (or that the block cuts short)
     // the caller reads record by record, as a reader of any record does.
-    auto* rs = TRecordStream::ForRecordRuns(St);
-    if (!rs || n <= 0)
+    if (n <= 0)
         return 0;
-    const uint32_t header = TRecordStream::PackRecSize(PointRecordSize, 0, rs->BlockVersion());
-    return record_bytes::ReadRecordRuns(*rs, n, header, PointRecordSize, 4096, [this](const uint8_t* records, int32_t count) {
-        Points.AddManyWith(
-            count,
-            [records](TMhkoPoint& p, int64_t k) {
-                const uint8_t* record = records + k * PointRunSize;
-                p.y = record_bytes::GetReal(record + 4);
-                p.Valid = record[12] != 0;
-            });
-    });
+    TRecordRunReader run(St);
+    int32_t done = 0;
+    while (done < n) {
+        const TRecordRunReader::RRecords records = run.PeekSized(n - done, PointRecordSize);
+        if (records.Count == 0)
+            break;
+        Points.AddManyWith(records.Count, [at = records.Bytes](TMhkoPoint& p, int64_t k) {
+            const uint8_t* record = at + k * PointRunSize;
+            p.y = record_bytes::GetReal(record + 4);
+            p.Valid = record[12] != 0;
+        });
+        run.Take(records.End);
+        done += records.Count;
+    }
+    return done;
 }
 
 void TMhkoLine::DeleteItem()

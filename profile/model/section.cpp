@@ -22,11 +22,8 @@ namespace {
 // A station's record without its name: station, name length, dy and the
 // two flags.
 constexpr int32_t FixedRecordSize = 8 + 4 + 8 + 1 + 1;
-// Records of longer names go one by one.
+// Records of longer names are read one by one.
 constexpr int32_t LongestRunName = 4096;
-constexpr size_t RunBytes = 65536;
-// A save's runs go to the file on their own, each in one call.
-constexpr size_t SaveRunBytes = 1 << 20;
 
 using record_bytes::Get;
 using record_bytes::GetReal;
@@ -84,15 +81,7 @@ void TSectionList::SaveToStream(TStream& St) const
             s->SaveToStream(St);
         return;
     }
-    const int32_t version = rs->BlockVersion();
-    // Room for a run and the one record that ends it.
-    const auto run = std::make_unique_for_overwrite<uint8_t[]>(SaveRunBytes + 4 + FixedRecordSize + LongestRunName);
-    uint8_t* at = run.get();
-    const auto flush = [&] {
-        if (at != run.get())
-            St.WriteBuffer(run.get(), static_cast<int32_t>(at - run.get()));
-        at = run.get();
-    };
+    TRecordRunWriter run(*rs);
     const int64_t count = Count();
     for (int64_t i = 0; i < count; ++i) {
         // The stations of a long profile are far more than the caches hold:
@@ -105,63 +94,41 @@ void TSectionList::SaveToStream(TStream& St) const
         }
         const TSection* s = GetItem(i);
         // The name's bytes are never more than its text's.
-        if (s->Name.size() > static_cast<size_t>(LongestRunName)) {
-            flush();
-            s->SaveToStream(St);
-            continue;
-        }
-        // The name goes to its place first: the record's size comes before it.
-        const auto length = static_cast<int32_t>(Utf8ToAnsi(s->Name.View(), reinterpret_cast<char*>(at + 4 + 8 + 4)));
-        at = Put(at, TRecordStream::PackRecSize(FixedRecordSize + length, 0, version));
+        const std::string_view name = s->Name.View();
+        uint8_t* at = run.Begin(FixedRecordSize + name.size());
+        // The name goes to its place first: its length comes before it.
+        const auto length = static_cast<uint32_t>(Utf8ToAnsi(name, reinterpret_cast<char*>(at + 8 + 4)));
         at = Put(at, s->x);
-        at = Put(at, static_cast<uint32_t>(length));
+        at = Put(at, length);
         at = Put(at + length, s->dy);
         *at++ = s->BreakPoint ? 1 : 0;
         *at++ = s->Frozen ? 1 : 0;
-        if (static_cast<size_t>(at - run.get()) >= SaveRunBytes)
-            flush();
+        run.End(at);
     }
-    flush();
+    run.Flush();
 }
 
 int32_t TSectionList::LoadRun(TStream& St, int32_t n, bool& badStation)
 {
-    auto* rs = TRecordStream::ForRecordRuns(St);
-    if (!rs || n <= 0)
+    if (n <= 0)
         return 0;
-    const int32_t version = rs->BlockVersion();
-    std::vector<uint8_t> run(RunBytes);
+    TRecordRunReader run(St);
     // A name's text takes up to three bytes for each of its stored ones.
     const auto text = std::make_unique_for_overwrite<char[]>(3 * LongestRunName);
     bool bad = false;
     int32_t done = 0;
     while (done < n) {
-        const int32_t got = St.Read(run.data(), static_cast<int32_t>(run.size()));
-        if (got <= 0)
+        // The records of the layout written now from the next one on, then
+        // the stations made from them in one go.
+        const TRecordRunReader::RRecords records = run.Peek(n - done, [](const uint8_t* bytes, size_t size) {
+            return size >= FixedRecordSize && size <= FixedRecordSize + LongestRunName &&
+                   Get<uint32_t>(bytes + 8) == size - FixedRecordSize;
+        });
+        if (records.Count == 0)
             break;
-        const uint8_t* const end = run.data() + got;
-        // The whole records of the layout written now at the run's start,
-        // then the stations made from them in one go.
-        const uint8_t* at = run.data();
-        int32_t whole = 0;
-        bool other = false;
-        while (done + whole < n) {
-            if (end - at < 4 + FixedRecordSize)
-                break;
-            const uint32_t length = Get<uint32_t>(at + 4 + 8);
-            if (length > static_cast<uint32_t>(LongestRunName) ||
-                Get<uint32_t>(at) != TRecordStream::PackRecSize(FixedRecordSize + static_cast<int32_t>(length), 0, version)) {
-                other = true;
-                break;
-            }
-            if (end - at < 4 + FixedRecordSize + static_cast<int64_t>(length))
-                break;
-            at += 4 + FixedRecordSize + length;
-            ++whole;
-        }
         AddManyWith(
-            whole,
-            [record = static_cast<const uint8_t*>(run.data()), &bad, text = text.get()](TSection& s, int64_t) mutable {
+            records.Count,
+            [record = records.Bytes, &bad, text = text.get()](TSection& s, int64_t) mutable {
                 const uint8_t* field = record + 4;
                 s.x = GetReal(field);
                 bad |= !TSection::IsStation(s.x);
@@ -182,13 +149,8 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, bool& badStation)
                 s.Frozen = field[9] != 0;
                 record = field + 10;
             });
-        done += whole;
-        const auto unread = static_cast<int32_t>(end - at);
-        // A short read is the end of the block: what is left of it, a cut
-        // record, goes to the record reader.
-        rs->GiveBack(unread);
-        if (other || got < static_cast<int32_t>(run.size()) || (unread > 0 && at == run.data()))
-            break;
+        run.Take(records.End);
+        done += records.Count;
     }
     if (bad)
         badStation = true;
