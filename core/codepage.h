@@ -105,31 +105,52 @@ inline size_t Cp1253ToUtf8(std::string_view bytes, char* out)
     return static_cast<size_t>(at - out);
 }
 
-// The UTF-8 of a short text of stored bytes gathered in one word, its
-// first byte in the lowest, and its length: for a name that goes in place,
-// made without a round through memory. False when it takes more than 7
-// bytes; word and length are then of no use.
+namespace codepage_detail {
+
+// The UTF-8 bytes of each byte of the high half in one word, the first
+// byte lowest.
+constexpr std::array<uint32_t, 128> MakeHighHalfUtf8Words()
+{
+    std::array<uint32_t, 128> words{};
+    for (size_t i = 0; i < 128; ++i) {
+        const RUtf8Bytes& e = codepage_detail::Cp1253HighHalfUtf8[i];
+        for (int k = 0; k < e.Length; ++k)
+            words[i] |= static_cast<uint32_t>(static_cast<unsigned char>(e.Bytes[k])) << (8 * k);
+    }
+    return words;
+}
+inline constexpr std::array<uint32_t, 128> Cp1253HighHalfUtf8Words = MakeHighHalfUtf8Words();
+
+// The conversion of a word below, its stored bytes gathered.
+bool Cp1253WordToUtf8WordFrom(uint64_t bytes, size_t n, uint64_t high, uint64_t& word, size_t& length);
+
+}  // namespace codepage_detail
+
+// The UTF-8 of a short text of n stored bytes gathered in one word, its
+// first byte in the lowest and the bytes past n zero, and its length: for
+// a name that goes in place, made without a round through memory, and a
+// text of ASCII alone as it stands. False when it takes more than 7 bytes;
+// word and length are then of no use.
+inline bool Cp1253WordToUtf8Word(uint64_t bytes, size_t n, uint64_t& word, size_t& length)
+{
+    const uint64_t high = bytes & 0x8080808080808080u;
+    if (high == 0 && n <= 7) {
+        word = bytes;
+        length = n;
+        return true;
+    }
+    return codepage_detail::Cp1253WordToUtf8WordFrom(bytes, n, high, word, length);
+}
+
+// The same of the stored bytes as they lie.
 inline bool Cp1253ToUtf8Word(std::string_view bytes, uint64_t& word, size_t& length)
 {
-    word = 0;
-    length = 0;
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) {
-            if (length == 7)
-                return false;
-            word |= static_cast<uint64_t>(b) << (8 * length);
-            ++length;
-            continue;
-        }
-        const codepage_detail::RUtf8Bytes& e = codepage_detail::Cp1253HighHalfUtf8[b - 0x80];
-        if (length + e.Length > 7)
-            return false;
-        for (int k = 0; k < e.Length; ++k)
-            word |= static_cast<uint64_t>(static_cast<unsigned char>(e.Bytes[k])) << (8 * (length + k));
-        length += e.Length;
-    }
-    return true;
+    if (bytes.size() > 7)
+        return false;
+    uint64_t gathered = 0;
+    for (size_t k = 0; k < bytes.size(); ++k)
+        gathered |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
+    return Cp1253WordToUtf8Word(gathered, bytes.size(), word, length);
 }
 
 // ASCII and the Greek letters (two bytes of UTF-8 each, at one place of the

@@ -64,18 +64,28 @@ public:
     void AssignPadded(const char* s, size_t n)
     {
         if (n == 0 || n > InPlace) {
-            *this = std::string_view(s, n);
+            AssignElsewhere(s, n);
             return;
         }
         uint64_t word = 0;
         std::memcpy(&word, s, sizeof word);
-        const uint64_t name = ~uint64_t{0} >> (64 - 8 * n);
-        word &= name;
+        AssignWord(word & (~uint64_t{0} >> (64 - 8 * n)), n);
+    }
+    // The name of n bytes (up to 7) gathered in word, its first byte in the
+    // lowest and the bytes past n zero.
+    [[gnu::always_inline]] void AssignWord(uint64_t word, size_t n)
+    {
         // A zero byte among the name's (the ones past it read as 0xFF)
         // sends the name to a block.
-        const uint64_t v = word | ~name;
+        if (n == 0) {
+            Free();
+            return;
+        }
+        const uint64_t v = word | (~uint64_t{0} << (8 * n));
         if (((v - 0x0101010101010101) & ~v & 0x8080808080808080) != 0) {
-            *this = std::string_view(s, n);
+            char bytes[sizeof word];
+            std::memcpy(bytes, &word, sizeof word);
+            AssignElsewhere(bytes, n);
             return;
         }
         Free();
@@ -139,6 +149,9 @@ private:
             delete[] Block();
         std::memset(FBytes, 0, sizeof FBytes);
     }
+    // The slow way of the assignments above: an empty name, or one in a
+    // block.
+    [[gnu::noinline]] void AssignElsewhere(const char* s, size_t n) { *this = std::string_view(s, n); }
     // Into an empty name.
     void Assign(std::string_view s)
     {

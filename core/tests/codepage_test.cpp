@@ -130,7 +130,11 @@ TEST(CodePage, GreekLettersConvertedInLineGiveWhatTheWholeConversionGives)
 // 7 bytes; past it the word is refused.
 TEST(CodePage, AShortTextGatheredInOneWordIsItsUtf8AndALongerOneIsRefused)
 {
-    std::vector<std::string> texts = {"", "1234567", "\xD3\x39\x39\x39\x39\x39", "\x80\x80", "\x80\x80\x31"};
+    // Bytes of the high half among ASCII ones at every place, and a zero
+    // byte, which is a character like any other here.
+    std::vector<std::string> texts = {"", "1234567", "\xD3\x39\x39\x39\x39\x39", "\x80\x80", "\x80\x80\x31",
+                                      "\x31\xD3\x32\xE1", "\xD3\xD3\xD3", "\xD3\xD3\xD3\x31", "\x31\x80\x80",
+                                      "12\x80\x33", std::string("\0\xD3\0", 3), "\xFF\x31\xAA"};
     for (int b = 1; b < 256; ++b)
         texts.push_back(std::string(1, static_cast<char>(b)) + "ab");
     for (const std::string& text : texts) {
@@ -143,7 +147,8 @@ TEST(CodePage, AShortTextGatheredInOneWordIsItsUtf8AndALongerOneIsRefused)
         EXPECT_EQ(gathered, Cp1253ToUtf8(text)) << text;
         EXPECT_EQ(word >> (8 * length), 0u) << text;
     }
-    for (const std::string text : {"12345678", "\x80\x80\x80", "\xD3\x31\x30\x30\x30\x30\x30"}) {
+    for (const std::string text :
+         {"12345678", "\x80\x80\x80", "\xD3\x31\x30\x30\x30\x30\x30", "\xD3\xD3\xD3\xD3", "\x31\x31\x80\x80", "\x31\xD3\x31\x31\x31\x31\x31"}) {
         uint64_t word = 0;
         size_t length = 0;
         EXPECT_FALSE(Cp1253ToUtf8Word(text, word, length)) << text;

@@ -136,13 +136,15 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, bool& badStation)
                 field += 12;
                 // A short name gathered in a register; a longer one through
                 // the room, which holds far more than 8 bytes.
-                const std::string_view stored(reinterpret_cast<const char*>(field), length);
+                // (The record's two reals and flags follow the name: 8 bytes
+                // can be read from its start.)
                 uint64_t word = 0;
                 size_t n = 0;
-                if (length <= TShortName::InPlace && Cp1253ToUtf8Word(stored, word, n))
-                    s.Name.AssignPadded(reinterpret_cast<const char*>(&word), n);
+                if (length <= TShortName::InPlace &&
+                    Cp1253WordToUtf8Word(Get<uint64_t>(field) & ((uint64_t{1} << (8 * length)) - 1), length, word, n))
+                    s.Name.AssignWord(word, n);
                 else
-                    s.Name.AssignPadded(text, AnsiToUtf8(stored, text));
+                    s.Name.AssignPadded(text, AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length), text));
                 field += length;
                 s.dy = GetReal(field);
                 s.BreakPoint = field[8] != 0;
