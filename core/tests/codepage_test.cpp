@@ -154,3 +154,43 @@ TEST(CodePage, AShortTextGatheredInOneWordIsItsUtf8AndALongerOneIsRefused)
         EXPECT_FALSE(Cp1253ToUtf8Word(text, word, length)) << text;
     }
 }
+
+// A short text's Windows-1253 bytes from one word are the bytes the
+// conversion gives, for ASCII and the Greek letters at every place; any
+// other text is refused, to go the whole way.
+TEST(CodePage, AShortTextOfAsciiAndGreekLettersIsStoredFromOneWordAndAnyOtherIsRefused)
+{
+    const auto gather = [](const std::string& text) {
+        uint64_t word = 0;
+        for (size_t k = 0; k < text.size(); ++k)
+            word |= static_cast<uint64_t>(static_cast<unsigned char>(text[k])) << (8 * k);
+        return word;
+    };
+    std::vector<std::string> texts = {"", "1234567", "Σ1", "1Σ", "ΑΒΓ1", "aΩbψ", "ώΐΰ", std::string("Σ\0Σ", 5)};
+    // Every byte of the code page whose character is a Greek letter of two
+    // bytes of UTF-8 at the code page's fixed offset.
+    for (int b = 0xB4; b < 256; ++b) {
+        const std::string text = Cp1253ToUtf8(std::string(1, static_cast<char>(b)));
+        const auto c = ((static_cast<unsigned>(text[0]) & 0x1F) << 6) | (static_cast<unsigned>(text[1]) & 0x3F);
+        if (text.size() == 2 && (static_cast<unsigned char>(text[0]) & 0xFE) == 0xCE && c + 0xB4 - 0x0384 == static_cast<unsigned>(b))
+            texts.push_back("x" + text + "y");
+    }
+    EXPECT_GT(texts.size(), 60u);
+    for (const std::string& text : texts) {
+        uint64_t word = 0;
+        size_t length = 0;
+        ASSERT_TRUE(Utf8WordToCp1253Word(gather(text), text.size(), word, length)) << text;
+        std::string stored(length, '\0');
+        for (size_t k = 0; k < length; ++k)
+            stored[k] = static_cast<char>(word >> (8 * k));
+        EXPECT_EQ(stored, Utf8ToCp1253(text)) << text;
+        EXPECT_EQ(length == 8 ? 0 : word >> (8 * length), 0u) << text;
+    }
+    // A character of three bytes, one outside the code page, a lone lead or
+    // continuation byte, and a text longer than a word holds.
+    for (const std::string text : {"€1", "é", "\xCE", "a\xCE", "\xA3", "12345678"}) {
+        uint64_t word = 0;
+        size_t length = 0;
+        EXPECT_FALSE(Utf8WordToCp1253Word(gather(text.substr(0, 7)), text.size(), word, length)) << text;
+    }
+}

@@ -100,7 +100,7 @@ int32_t TCurvePointList::LoadRun(TStream& St, int32_t n, TCloneable* owner)
 {
     if (n <= 0)
         return 0;
-    TRecordRunReader run(St);
+    TRecordRunReader run(St, record_bytes::LoadRunBytes);
     int32_t done = 0;
     while (done < n) {
         const TRecordRunReader::RRecords records = run.PeekSized(n - done, CurveRecordSize);

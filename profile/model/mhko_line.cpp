@@ -254,7 +254,7 @@ int32_t TMhkoLine::LoadPointRun(TStream& St, int32_t n)
     // the caller reads record by record, as a reader of any record does.
     if (n <= 0)
         return 0;
-    TRecordRunReader run(St);
+    TRecordRunReader run(St, record_bytes::LoadRunBytes);
     int32_t done = 0;
     while (done < n) {
         const TRecordRunReader::RRecords records = run.PeekSized(n - done, PointRecordSize);

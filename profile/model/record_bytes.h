@@ -8,11 +8,18 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
 
 namespace vialtro::record_bytes {
 
 static_assert(std::endian::native == std::endian::little, "the fields are copied as they lie in memory");
+
+// The buffer of a load's record runs: small enough to come from the heap
+// that a load before freed, where a larger one would be fresh pages from
+// the system each time, whose faults cost more than the copy through the
+// container's file cache that a larger read would spare.
+inline constexpr size_t LoadRunBytes = size_t{64} << 10;
 
 template <class T>
 inline uint8_t* Put(uint8_t* at, T v)

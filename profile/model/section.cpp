@@ -96,10 +96,17 @@ void TSectionList::SaveToStream(TStream& St) const
         // The name's bytes are never more than its text's.
         const std::string_view name = s->Name.View();
         uint8_t* at = run.Begin(FixedRecordSize + name.size());
-        // The name goes to its place first: its length comes before it.
-        const auto length = static_cast<uint32_t>(Utf8ToAnsi(name, reinterpret_cast<char*>(at + 8 + 4)));
+        // The name goes to its place first: its length comes before it. A
+        // short name goes from one word to one word (the record's reals
+        // and flags follow it: 8 bytes can be written at its place).
+        uint64_t text = 0, stored = 0;
+        size_t n = 0, length = 0;
+        if (s->Name.InPlaceWord(text, n) && Utf8WordToCp1253Word(text, n, stored, length))
+            Put(at + 8 + 4, stored);
+        else
+            length = Utf8ToAnsi(name, reinterpret_cast<char*>(at + 8 + 4));
         at = Put(at, s->x);
-        at = Put(at, length);
+        at = Put(at, static_cast<uint32_t>(length));
         at = Put(at + length, s->dy);
         *at++ = s->BreakPoint ? 1 : 0;
         *at++ = s->Frozen ? 1 : 0;
@@ -112,7 +119,7 @@ int32_t TSectionList::LoadRun(TStream& St, int32_t n, bool& badStation)
 {
     if (n <= 0)
         return 0;
-    TRecordRunReader run(St);
+    TRecordRunReader run(St, record_bytes::LoadRunBytes);
     // A name's text takes up to three bytes for each of its stored ones.
     const auto text = std::make_unique_for_overwrite<char[]>(3 * LongestRunName);
     bool bad = false;
