@@ -197,47 +197,6 @@ bool codepage_detail::Cp1253WordToUtf8WordFrom(uint64_t bytes, size_t n, uint64_
     return true;
 }
 
-bool codepage_detail::Utf8WordToCp1253WordFrom(uint64_t text, size_t n, uint64_t high, uint64_t& word, size_t& length)
-{
-    if (n > 7)
-        return false;
-    uint64_t out = 0;
-    size_t at = 0;
-    size_t from = 0;
-    // The ASCII bytes before to, as they are.
-    const auto ascii = [&](size_t to) {
-        if (const size_t run = to - from; run > 0) {
-            out |= ((text >> (8 * from)) & (~uint64_t{0} >> (64 - 8 * run))) << (8 * at);
-            at += run;
-        }
-    };
-    while (high != 0) {
-        const auto i = static_cast<size_t>(std::countr_zero(high)) >> 3;
-        // A Greek letter: two bytes, the second a continuation byte.
-        if (i + 1 >= n)
-            return false;
-        const auto b0 = static_cast<uint32_t>((text >> (8 * i)) & 0xFF);
-        const auto b1 = static_cast<uint32_t>((text >> (8 * (i + 1))) & 0xFF);
-        if ((b0 & 0xFE) != 0xCE || (b1 & 0xC0) != 0x80)
-            return false;
-        const char32_t c = ((b0 & 0x1F) << 6) | (b1 & 0x3F);
-        const char32_t b = c + 0xB4 - 0x0384;
-        if (b < 0xB4 || b > 0xFF || Cp1253HighHalf[b - 0x80] != c)
-            return false;
-        ascii(i);
-        out |= static_cast<uint64_t>(b) << (8 * at);
-        ++at;
-        from = i + 2;
-        // The continuation byte's high bit is not a character's.
-        high &= high - 1;
-        high &= high - 1;
-    }
-    ascii(n);
-    word = out;
-    length = at;
-    return true;
-}
-
 size_t codepage_detail::Utf8ToCp1253From(std::string_view text, char* out)
 {
     char* at = out;

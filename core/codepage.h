@@ -121,9 +121,8 @@ constexpr std::array<uint32_t, 128> MakeHighHalfUtf8Words()
 }
 inline constexpr std::array<uint32_t, 128> Cp1253HighHalfUtf8Words = MakeHighHalfUtf8Words();
 
-// The conversions of words below past their ASCII.
+// The conversion of a word below past its ASCII.
 bool Cp1253WordToUtf8WordFrom(uint64_t bytes, size_t n, uint64_t high, uint64_t& word, size_t& length);
-bool Utf8WordToCp1253WordFrom(uint64_t text, size_t n, uint64_t high, uint64_t& word, size_t& length);
 
 }  // namespace codepage_detail
 
@@ -141,23 +140,6 @@ inline bool Cp1253WordToUtf8Word(uint64_t bytes, size_t n, uint64_t& word, size_
         return true;
     }
     return codepage_detail::Cp1253WordToUtf8WordFrom(bytes, n, high, word, length);
-}
-
-// The Windows-1253 bytes of a short text of n bytes of UTF-8 (up to 7)
-// gathered in one word, its first byte in the lowest and the bytes past n
-// zero, and their count, for ASCII and the Greek letters at one place of
-// the code page: a name kept in place, stored without a round through
-// memory. False for any other text, which goes to Utf8ToCp1253; word and
-// length are then of no use.
-inline bool Utf8WordToCp1253Word(uint64_t text, size_t n, uint64_t& word, size_t& length)
-{
-    const uint64_t high = text & 0x8080808080808080u;
-    if (high == 0 && n <= 7) {
-        word = text;
-        length = n;
-        return true;
-    }
-    return codepage_detail::Utf8WordToCp1253WordFrom(text, n, high, word, length);
 }
 
 // The same of the stored bytes as they lie.

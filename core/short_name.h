@@ -114,18 +114,6 @@ public:
         return b ? b + sizeof(uint32_t) : "";
     }
     std::string_view View() const { return std::string_view(data(), size()); }
-    // A name kept in place: its bytes gathered in word, the first in the
-    // lowest and the bytes past its size zero, and its size. False for a
-    // name in a block, or the empty name.
-    bool InPlaceWord(uint64_t& word, size_t& n) const
-    {
-        if (!InPlaceForm())
-            return false;
-        std::memcpy(&word, FBytes, sizeof word);
-        n = FBytes[0] >> 1;
-        word >>= 8;
-        return true;
-    }
     bool starts_with(std::string_view prefix) const { return View().starts_with(prefix); }
     operator std::string_view() const { return View(); }
     operator std::string() const { return std::string(View()); }

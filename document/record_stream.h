@@ -276,6 +276,43 @@ public:
         }
     }
 
+    // Up to count plain records of up to maxSize bytes each: put(bytes, i)
+    // puts the bytes of record i at bytes, where maxSize bytes are free,
+    // and returns where they end, or nullptr to end the records before
+    // record i. The records put. What the loop keeps stays in registers:
+    // the bytes are written through pointers that could be anything's.
+    // Raises, writing nothing of it, for a record the block's encoding
+    // cannot hold.
+    template <class F>
+    int64_t RecordsUpTo(int64_t count, size_t maxSize, F&& put)
+    {
+        CheckNoElementsDue();
+        uint8_t* at = FAt;
+        uint8_t* end = FEnd;
+        int64_t i = 0;
+        for (; i < count; ++i) {
+            if (static_cast<size_t>(end - at) < 4 + maxSize) {
+                FAt = at;
+                MakeRoom(4 + maxSize);
+                at = FAt;
+                end = FEnd;
+            }
+            uint8_t* const last = put(at + 4, i);
+            if (!last)
+                break;
+            const int64_t size = last - (at + 4);
+            if (size > FLargest) {
+                FAt = at;
+                TRecordStream::CheckRecordSize(size, FVersion);
+            }
+            // A plain record's packed size is its size.
+            Put(at, static_cast<uint32_t>(size));
+            at = last;
+        }
+        FAt = at;
+        return i;
+    }
+
     // The run so far to the block; raises where the block cannot take it
     // or a multi-record still lacks elements.
     void Flush();

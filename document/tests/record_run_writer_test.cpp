@@ -290,3 +290,51 @@ TEST(RecordRunWriter, ARunOfRecordsOfOneSizeGivesTheBytesOfThemOneByOne)
     run.Flush();
     EXPECT_EQ(s.Size(), 0);
 }
+
+TEST(RecordRunWriter, RecordsOfUpToASizeGiveTheBytesOfThemOneByOneAndEndWhereThePutEndsThem)
+{
+    TempFolder dir;
+    // Sizes from none to the most, one record at 300 ended by the put.
+    const auto sizeOf = [](int64_t i) { return static_cast<size_t>((i * 37) % 101); };
+    for (const size_t runBytes : {size_t{16}, size_t{200}, TRecordRunWriter::DefaultRunBytes}) {
+        SCOPED_TRACE("runs of " + std::to_string(runBytes));
+        const auto container = [&](const std::string& name, bool upTo) {
+            auto arc = TKesFile::Rewrite(dir / name);
+            {
+                TRecordStream s = TRecordStream::CreateNew(*arc, "B");
+                TRecordRunWriter run(s, runBytes);
+                if (upTo) {
+                    for (int64_t from = 0; from < 1000;) {
+                        from += run.RecordsUpTo(1000 - from, 100, [&](uint8_t* at, int64_t k) {
+                            const int64_t i = from + k;
+                            if (i == 300 && k > 0)
+                                return static_cast<uint8_t*>(nullptr);
+                            const std::string b = Pattern(sizeOf(i), static_cast<uint32_t>(i));
+                            std::memcpy(at, b.data(), b.size());
+                            return at + b.size();
+                        });
+                        EXPECT_TRUE(from == 300 || from == 1000) << from;
+                    }
+                } else {
+                    for (int64_t i = 0; i < 1000; ++i) {
+                        const std::string b = Pattern(sizeOf(i), static_cast<uint32_t>(i));
+                        run.Record(b.data(), b.size());
+                    }
+                }
+                run.Flush();
+            }
+            arc->Close();
+            return ReadFile(dir / name);
+        };
+        EXPECT_TRUE(SameBytes(container("up-to.qzw", true), container("one.qzw", false)));
+    }
+    auto arc = TKesFile::Rewrite(dir / "large.qzw");
+    TRecordStream s = TRecordStream::CreateNew(*arc, "B");
+    TRecordRunWriter run(s, 64);
+    run.Record("ok", 2);
+    // A record beyond the 28 bits of a packed size.
+    constexpr size_t tooLarge = 0x10000000;
+    EXPECT_THROW(run.RecordsUpTo(1, tooLarge, [](uint8_t* at, int64_t) { return at + tooLarge; }), ERecordStreamError);
+    run.Flush();
+    EXPECT_EQ(s.Size(), 6);
+}

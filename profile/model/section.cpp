@@ -83,34 +83,36 @@ void TSectionList::SaveToStream(TStream& St) const
     }
     TRecordRunWriter run(*rs);
     const int64_t count = Count();
-    for (int64_t i = 0; i < count; ++i) {
-        // The stations of a long profile are far more than the caches hold:
-        // the ones a few places on are asked for while this one is written.
-        // A station spans two cache lines, its name in the second.
-        if (i + 40 < count) {
-            const auto* ahead = reinterpret_cast<const char*>(GetItem(i + 40));
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + sizeof(TSection) - 1);
+    for (int64_t from = 0; from < count;) {
+        from += run.RecordsUpTo(count - from, FixedRecordSize + LongestRunName, [&](uint8_t* at, int64_t k) {
+            const int64_t i = from + k;
+            // The stations of a long profile are far more than the caches
+            // hold: the ones a few places on are asked for while this one is
+            // written. A station spans two cache lines, its name in the second.
+            if (i + 40 < count) {
+                const auto* ahead = reinterpret_cast<const char*>(GetItem(i + 40));
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + sizeof(TSection) - 1);
+            }
+            const TSection* s = GetItem(i);
+            // The name's bytes are never more than its text's.
+            const std::string_view name = s->Name.View();
+            if (name.size() > static_cast<size_t>(LongestRunName))
+                return static_cast<uint8_t*>(nullptr);
+            // The name goes to its place first: its length comes before it.
+            const size_t length = Utf8ToAnsi(name, reinterpret_cast<char*>(at + 8 + 4));
+            at = Put(at, s->x);
+            at = Put(at, static_cast<uint32_t>(length));
+            at = Put(at + length, s->dy);
+            *at++ = s->BreakPoint ? 1 : 0;
+            *at++ = s->Frozen ? 1 : 0;
+            return at;
+        });
+        if (from < count) {
+            // A name longer than a run's records take goes on its own.
+            run.Flush();
+            GetItem(from++)->SaveToStream(St);
         }
-        const TSection* s = GetItem(i);
-        // The name's bytes are never more than its text's.
-        const std::string_view name = s->Name.View();
-        uint8_t* at = run.Begin(FixedRecordSize + name.size());
-        // The name goes to its place first: its length comes before it. A
-        // short name goes from one word to one word (the record's reals
-        // and flags follow it: 8 bytes can be written at its place).
-        uint64_t text = 0, stored = 0;
-        size_t n = 0, length = 0;
-        if (s->Name.InPlaceWord(text, n) && Utf8WordToCp1253Word(text, n, stored, length))
-            Put(at + 8 + 4, stored);
-        else
-            length = Utf8ToAnsi(name, reinterpret_cast<char*>(at + 8 + 4));
-        at = Put(at, s->x);
-        at = Put(at, static_cast<uint32_t>(length));
-        at = Put(at + length, s->dy);
-        *at++ = s->BreakPoint ? 1 : 0;
-        *at++ = s->Frozen ? 1 : 0;
-        run.End(at);
     }
     run.Flush();
 }
