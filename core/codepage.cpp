@@ -158,45 +158,6 @@ std::string Cp1253ToUtf8(std::string_view bytes)
     return out;
 }
 
-bool codepage_detail::Cp1253WordToUtf8WordFrom(uint64_t bytes, size_t n, uint64_t high, uint64_t& word, size_t& length)
-{
-    if (n > 7)
-        return false;
-    // The ASCII bytes between the bytes of the high half go as they are, a
-    // run at a time; each byte of the high half becomes its UTF-8.
-    uint64_t out = 0;
-    size_t at = 0;
-    size_t from = 0;
-    const auto ascii = [&](size_t to) {
-        const size_t run = to - from;
-        if (run == 0)
-            return true;
-        if (at + run > 7)
-            return false;
-        out |= ((bytes >> (8 * from)) & (~uint64_t{0} >> (64 - 8 * run))) << (8 * at);
-        at += run;
-        return true;
-    };
-    while (high != 0) {
-        const auto i = static_cast<size_t>(std::countr_zero(high)) >> 3;
-        high &= high - 1;
-        if (!ascii(i))
-            return false;
-        const size_t b = (bytes >> (8 * i)) & 0xFF;
-        const size_t bytesOf = Cp1253HighHalfUtf8[b - 0x80].Length;
-        if (at + bytesOf > 7)
-            return false;
-        out |= static_cast<uint64_t>(Cp1253HighHalfUtf8Words[b - 0x80]) << (8 * at);
-        at += bytesOf;
-        from = i + 1;
-    }
-    if (!ascii(n))
-        return false;
-    word = out;
-    length = at;
-    return true;
-}
-
 size_t codepage_detail::Utf8ToCp1253From(std::string_view text, char* out)
 {
     char* at = out;

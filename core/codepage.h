@@ -11,6 +11,7 @@
 // page cannot hold becomes '?'. Invalid UTF-8 and lone UTF-16 surrogates
 // become U+FFFD (or '?' in the 8-bit code page). No function throws.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -121,8 +122,46 @@ constexpr std::array<uint32_t, 128> MakeHighHalfUtf8Words()
 }
 inline constexpr std::array<uint32_t, 128> Cp1253HighHalfUtf8Words = MakeHighHalfUtf8Words();
 
-// The conversion of a word below past its ASCII.
-bool Cp1253WordToUtf8WordFrom(uint64_t bytes, size_t n, uint64_t high, uint64_t& word, size_t& length);
+// The conversion of a word below past its ASCII: in line, for the
+// names converted by the hundred thousand.
+inline bool Cp1253WordToUtf8WordFrom(uint64_t bytes, size_t n, uint64_t high, uint64_t& word, size_t& length)
+{
+    if (n > 7)
+        return false;
+    // The ASCII bytes between the bytes of the high half go as they are, a
+    // run at a time; each byte of the high half becomes its UTF-8.
+    uint64_t out = 0;
+    size_t at = 0;
+    size_t from = 0;
+    const auto ascii = [&](size_t to) {
+        const size_t run = to - from;
+        if (run == 0)
+            return true;
+        if (at + run > 7)
+            return false;
+        out |= ((bytes >> (8 * from)) & (~uint64_t{0} >> (64 - 8 * run))) << (8 * at);
+        at += run;
+        return true;
+    };
+    while (high != 0) {
+        const auto i = static_cast<size_t>(std::countr_zero(high)) >> 3;
+        high &= high - 1;
+        if (!ascii(i))
+            return false;
+        const size_t b = (bytes >> (8 * i)) & 0xFF;
+        const size_t bytesOf = Cp1253HighHalfUtf8[b - 0x80].Length;
+        if (at + bytesOf > 7)
+            return false;
+        out |= static_cast<uint64_t>(Cp1253HighHalfUtf8Words[b - 0x80]) << (8 * at);
+        at += bytesOf;
+        from = i + 1;
+    }
+    if (!ascii(n))
+        return false;
+    word = out;
+    length = at;
+    return true;
+}
 
 }  // namespace codepage_detail
 
