@@ -12,7 +12,7 @@
 
 namespace polyra {
 
-vcTAssemblerRegisters vcSWAssembler;
+thread_local constinit vcTAssemblerRegisters vcSWAssembler;
 
 namespace {
 

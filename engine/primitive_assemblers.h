@@ -15,9 +15,9 @@
 // and BadIndex is set, so a damaged index buffer never reads outside the
 // caller's data.
 //
-// THE ASSEMBLER REGISTERS ARE ENGINE-WIDE (vcSWAssembler below): the caller
-// loads them, then calls one assembler; one batch at a time, on the drawing
-// thread.
+// THE ASSEMBLER REGISTERS BELONG TO THE CALLING THREAD (vcSWAssembler
+// below): the caller loads them, then calls one assembler; one batch at a
+// time, on the drawing thread or on a thread drawing one band of a batch.
 #include "engine/vector_types.h"
 
 #include <cstdint>
@@ -62,7 +62,7 @@ struct vcTAssemblerRegisters {
     bool BadIndex = false;
 };
 
-extern vcTAssemblerRegisters vcSWAssembler;
+extern thread_local constinit vcTAssemblerRegisters vcSWAssembler;
 
 void vcSWDrawPoints();
 void vcSWDrawLines();
