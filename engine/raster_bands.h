@@ -3,13 +3,15 @@
 // threads (platform/work_pieces.h).
 //
 // A batch of flat points, lines, triangles or quads with many vertices on a
-// tall write rectangle is cut into bands of rows. The primitives are first
-// sorted, in their order, into one list per band by the rows they can reach;
-// then each band draws its list with its own copy of the raster registers,
-// the write rectangle cut to its rows (the clip rectangles stay the batch's,
-// so every primitive is cut and walked as it would be alone). Every pixel is
-// written by one band only, by the same primitives in the same order, so the
-// picture is the same whatever the number of threads.
+// tall write rectangle is cut into bands of rows, one band to a thread. Each
+// band walks the whole batch with its own copy of the raster registers, the
+// write rectangle cut to its rows, and outcodes that also mark the vertices
+// too far above or below the band to reach it, so that the assembler passes
+// over the primitives of other bands as it passes over those outside the
+// clip rectangle. The clip rectangles stay the batch's, so every primitive
+// is cut and walked as it would be alone. Every pixel is written by one band
+// only, by the same primitives in the same order, so the picture is the same
+// whatever the number of threads.
 //
 // Stippled lines (whose pattern runs on from line to line), shaded and
 // textured primitives, batches while writes are being noted, and small
