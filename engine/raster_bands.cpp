@@ -7,6 +7,8 @@
 #include "platform/work_pieces.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <vector>
 
 namespace polyra {
@@ -15,8 +17,10 @@ namespace {
 
 namespace wp = vialtro::platform;
 
-// Rows of a band at the least.
-constexpr int32_t MinBandRows = 64;
+// Rows of a band at the least, and bands to a thread: threads that finish
+// early take the bands of those that started late.
+constexpr int32_t MinBandRows = 32;
+constexpr std::size_t BandsPerThread = 2;
 
 // The frame and the outcodes a thread draws its bands with.
 thread_local vcTRasterFrame BandFrame;
@@ -27,7 +31,7 @@ bool Bandable(int32_t Kind, int32_t Coordinates)
 {
     const vcTAssemblerRegisters& a = vcSWAssembler;
     const vcTRasterFrame& f = vcRasterFrame;
-    if (Kind < 1 || Kind > 6 || Coordinates != 0 || a.Count < vcSWBandedMinVertices || a.First < 0)
+    if (Kind < 1 || Kind > 6 || Kind == 4 || Coordinates != 0 || a.Count < vcSWBandedMinVertices || a.First < 0)
         return false;
     if (f.LineStippling && Kind >= 2 && Kind <= 4)
         return false;
@@ -43,18 +47,167 @@ bool Bandable(int32_t Kind, int32_t Coordinates)
     return a.OutcodeStep == 0 && a.PositionLimit > 0;
 }
 
-// What a band's batch left besides its pixels.
-struct TBandResult {
-    bool BadIndex = false;
-    uint32_t PrimitiveColor = 0;
+// Primitives of a chunk: the rows a chunk's primitives reach are found
+// once, and a band walks only the chunks that reach it.
+constexpr int64_t ChunkPrimitives = 128;
+// Chunks whose rows are found by one piece, at the least.
+constexpr std::size_t MinPieceChunks = 64;
+
+int32_t Corners(int32_t Kind) { return Kind == 1 ? 1 : (Kind <= 4 ? 2 : (Kind == 5 ? 3 : 4)); }
+
+int64_t PrimitiveCount(int32_t Kind, int64_t Count)
+{
+    switch (Kind) {
+    case 1: return Count;
+    case 2: return Count / 2;
+    case 3: return std::max<int64_t>(Count - 1, 0);
+    default: return Count / Corners(Kind);
+    }
+}
+
+// The vertex entries (from First) of primitives [P0, P1).
+void EntryRange(int32_t Kind, int64_t P0, int64_t P1, int64_t& E0, int64_t& E1)
+{
+    switch (Kind) {
+    case 1: E0 = P0, E1 = P1; break;
+    case 3: E0 = P0, E1 = P1 + 1; break;
+    default: E0 = Corners(Kind) * P0, E1 = Corners(Kind) * P1; break;
+    }
+}
+
+// The rows each chunk's primitives may be drawn on, and what the batch
+// leaves in the registers besides its pixels.
+struct TChunks {
+    std::vector<int32_t> Top, Bottom;  // Top > Bottom: nothing to draw
+    std::vector<uint8_t> Bad;          // a bad index in the chunk
+    std::vector<int64_t> LastGoodColor;  // the last primitive whose colour index is good, or -1
+    std::vector<int32_t> Drawn;          // primitives that may draw
 };
 
-// Draws the batch A within rows Top..Bottom: the outcodes of vertices
-// [First, Last) get the band bits of vertices more than Reach rows above or
-// below the band, so that the assembler passes over every primitive that
-// cannot reach the band, and the write rectangle is cut to the band.
-void DrawBand(const vcTAssemblerRegisters& A, int32_t Kind, const vcTRasterFrame& Main, int32_t Top,
-              int32_t Bottom, int32_t Reach, int64_t First, int64_t Last, TBandResult& Result)
+TChunks& Chunks()
+{
+    static TChunks chunks;
+    return chunks;
+}
+
+template <vcTFetch F>
+inline uint32_t IndexAt(const uint8_t* P)
+{
+    if constexpr (F == vcTFetch::Indexed8) {
+        return *P;
+    } else if constexpr (F == vcTFetch::Indexed16) {
+        uint16_t v;
+        std::memcpy(&v, P, 2);
+        return v;
+    } else {
+        uint32_t v;
+        std::memcpy(&v, P, 4);
+        return v;
+    }
+}
+
+uint32_t IndexAt(vcTFetch F, const uint8_t* P)
+{
+    switch (F) {
+    case vcTFetch::Indexed8: return IndexAt<vcTFetch::Indexed8>(P);
+    case vcTFetch::Indexed16: return IndexAt<vcTFetch::Indexed16>(P);
+    default: return IndexAt<vcTFetch::Indexed32>(P);
+    }
+}
+
+// Finds the rows of chunk C as the assembler would meet its primitives: a
+// primitive with a bad index or whose vertices all lie beyond one side of
+// the clip rectangle draws nothing.
+template <int Kind, vcTFetch F>
+void FindChunk(const vcTAssemblerRegisters& A, int64_t Primitives, int64_t C, TChunks& T)
+{
+    constexpr int32_t corners = Kind == 1 ? 1 : (Kind <= 4 ? 2 : (Kind == 5 ? 3 : 4));
+    const int64_t p0 = C * ChunkPrimitives, p1 = std::min(Primitives, p0 + ChunkPrimitives);
+    int32_t top = INT32_MAX, bottom = INT32_MIN, drawn = 0;
+    bool bad = false;
+    int64_t lastGood = -1;
+    const bool indexedColors = A.ColorFetch != vcTFetch::Direct;
+    for (int64_t i = p0; i < p1; ++i) {
+        bool colorGood = true;
+        if (indexedColors)
+            colorGood = IndexAt(A.ColorFetch, A.ColorSource + i * A.ColorStep) < A.ColorLimit;
+        if (colorGood)
+            lastGood = i;
+        else
+            bad = true;
+        uint32_t v[corners];
+        uint8_t codes = 0xFF;
+        bool badIndex = false;
+#pragma GCC unroll 4
+        for (int32_t k = 0; k < corners; ++k) {
+            int64_t e;
+            if constexpr (Kind == 1)
+                e = i;
+            else if constexpr (Kind == 2)
+                e = 2 * i + k;
+            else if constexpr (Kind == 3)
+                e = i + k;
+            else
+                e = corners * i + k;
+            e += A.First;
+            if constexpr (F == vcTFetch::Direct) {
+                v[k] = uint32_t(e);
+            } else {
+                v[k] = IndexAt<F>(A.PositionSource + e * A.PositionStep);
+                badIndex |= v[k] >= A.PositionLimit;
+                if (badIndex)
+                    break;
+            }
+            codes &= A.Outcodes[v[k]];
+        }
+        bad |= badIndex;
+        if (badIndex || codes != 0 || !colorGood)
+            continue;
+        ++drawn;
+#pragma GCC unroll 4
+        for (int32_t k = 0; k < corners; ++k) {
+            top = std::min(top, A.PositionArray[v[k]].Y >> 4);
+            bottom = std::max(bottom, A.PositionArray[v[k]].Y >> 4);
+        }
+    }
+    T.Top[size_t(C)] = top;
+    T.Bottom[size_t(C)] = bottom;
+    T.Bad[size_t(C)] = bad;
+    T.LastGoodColor[size_t(C)] = lastGood;
+    T.Drawn[size_t(C)] = drawn;
+}
+
+template <int Kind>
+void FindChunkFetch(const vcTAssemblerRegisters& A, int64_t Primitives, int64_t C, TChunks& T)
+{
+    switch (A.PositionFetch) {
+    case vcTFetch::Direct: FindChunk<Kind, vcTFetch::Direct>(A, Primitives, C, T); break;
+    case vcTFetch::Indexed8: FindChunk<Kind, vcTFetch::Indexed8>(A, Primitives, C, T); break;
+    case vcTFetch::Indexed16: FindChunk<Kind, vcTFetch::Indexed16>(A, Primitives, C, T); break;
+    case vcTFetch::Indexed32: FindChunk<Kind, vcTFetch::Indexed32>(A, Primitives, C, T); break;
+    }
+}
+
+void FindChunks(int32_t Kind, const vcTAssemblerRegisters& A, int64_t Primitives, int64_t C0, int64_t C1,
+                TChunks& T)
+{
+    for (int64_t c = C0; c < C1; ++c)
+        switch (Kind) {
+        case 1: FindChunkFetch<1>(A, Primitives, c, T); break;
+        case 2: FindChunkFetch<2>(A, Primitives, c, T); break;
+        case 3: FindChunkFetch<3>(A, Primitives, c, T); break;
+        case 5: FindChunkFetch<5>(A, Primitives, c, T); break;
+        default: FindChunkFetch<6>(A, Primitives, c, T); break;
+        }
+}
+
+// Draws the batch A within rows Top..Bottom: the runs of chunks that reach
+// the band, with the outcodes of vertices [First, Last) also marking the
+// vertices more than Reach rows above or below it, so that the assembler
+// passes over the primitives of a chunk that cannot reach the band, and the
+// write rectangle cut to the band.
+void DrawBand(const vcTAssemblerRegisters& A, int32_t Kind, int64_t Primitives, const vcTRasterFrame& Main,
+              int32_t Top, int32_t Bottom, int32_t Reach, int64_t First, int64_t Last)
 {
     std::vector<uint8_t>& codes = BandCodes;
     if (codes.size() < size_t(Last) + 1)
@@ -83,29 +236,48 @@ void DrawBand(const vcTAssemblerRegisters& A, int32_t Kind, const vcTRasterFrame
         }
     } restore;
     vcThreadRasterFrame = &own;
-    vcSWAssembler = A;
-    vcSWAssembler.Outcodes = out;
-    vcSWAssembler.BadIndex = false;
-    vcSWDrawPrimitives(Kind, 0);
-    Result.BadIndex = vcSWAssembler.BadIndex;
-    Result.PrimitiveColor = own.PrimitiveColor;
+    const TChunks& t = Chunks();
+    const int64_t chunks = int64_t(t.Top.size());
+    const auto reaches = [&](int64_t c) { return t.Top[size_t(c)] <= below && t.Bottom[size_t(c)] >= above; };
+    for (int64_t c = 0; c < chunks;) {
+        if (!reaches(c)) {
+            ++c;
+            continue;
+        }
+        const int64_t c0 = c;
+        while (c < chunks && reaches(c))
+            ++c;
+        // Primitives [p0, p1) as a batch of their own.
+        const int64_t p0 = c0 * ChunkPrimitives, p1 = std::min(Primitives, c * ChunkPrimitives);
+        int64_t e0, e1;
+        EntryRange(Kind, p0, p1, e0, e1);
+        vcTAssemblerRegisters& r = vcSWAssembler;
+        r = A;
+        r.Outcodes = out;
+        r.First = int32_t(A.First + e0);
+        r.Count = int32_t(e1 - e0);
+        r.ColorSource = A.ColorSource + p0 * A.ColorStep;
+        if (A.ColorFetch == vcTFetch::Direct && A.ColorStep != 0)
+            r.ColorLimit = A.ColorLimit - p0;
+        vcSWDrawPrimitives(Kind, 0);
+    }
 }
 
 // The first row of each band and the end of the last, from 0: about as many
-// vertices inside the clip rectangle in every band, so that a batch over
-// part of the surface still keeps every thread busy; equal rows when no
-// vertex lies inside.
-const std::vector<int32_t>& BandEdges(const vcTAssemblerRegisters& A, int64_t First, int64_t Last, int32_t Top,
-                                      int32_t Rows, std::size_t Bands)
+// primitives in every band, each chunk's counted at its middle row, so that
+// a batch over part of the surface still keeps every thread busy; equal rows
+// when nothing is drawn.
+const std::vector<int32_t>& BandEdges(const TChunks& T, int32_t Top, int32_t Rows, std::size_t Bands)
 {
-    static std::vector<int32_t> counts, edges;
+    static std::vector<int64_t> counts;
+    static std::vector<int32_t> edges;
     counts.assign(size_t(Rows), 0);
     int64_t total = 0;
-    for (int64_t v = First; v < Last; ++v)
-        if ((A.Outcodes[v] & vcSWClipBits) == 0) {
-            const int64_t row = std::clamp<int64_t>((A.PositionArray[v].Y >> 4) - Top, 0, Rows - 1);
-            ++counts[size_t(row)];
-            ++total;
+    for (size_t c = 0; c < T.Top.size(); ++c)
+        if (T.Drawn[c] > 0) {
+            const int64_t middle = (int64_t(T.Top[c]) + T.Bottom[c]) / 2 - Top;
+            counts[size_t(std::clamp<int64_t>(middle, 0, Rows - 1))] += T.Drawn[c];
+            total += T.Drawn[c];
         }
     edges.assign(Bands + 1, Rows);
     edges[0] = 0;
@@ -114,8 +286,8 @@ const std::vector<int32_t>& BandEdges(const vcTAssemblerRegisters& A, int64_t Fi
             edges[k] = int32_t(wp::PieceRange(size_t(Rows), Bands, k).First);
         return edges;
     }
-    // Band k ends after the row where the count passes k + 1 shares, every
-    // band keeping at least one row.
+    // Band k ends after the row where the count passes k shares, every band
+    // keeping at least one row.
     int64_t sum = 0;
     std::size_t k = 1;
     for (int32_t row = 0; row < Rows && k < Bands; ++row) {
@@ -150,17 +322,47 @@ void vcSWDrawPrimitivesBanded(int32_t Kind, int32_t Coordinates)
     const int64_t last = a.PositionFetch == vcTFetch::Direct ? int64_t(a.First) + a.Count : a.PositionLimit;
 
     const int32_t top = f.WriteRect.Top, rows = f.WriteRect.Bottom - top + 1;
-    const std::size_t bands = std::min<std::size_t>(wp::WorkThreads(), std::size_t(std::max(rows / MinBandRows, 1)));
-    const std::vector<int32_t>& edges = BandEdges(a, first, last, top, rows, bands);
-    std::vector<TBandResult> results(bands);
+    const std::size_t bands =
+        std::min<std::size_t>(BandsPerThread * wp::WorkThreads(), std::size_t(std::max(rows / MinBandRows, 1)));
     const vcTAssemblerRegisters batch = a;
+    const int64_t primitives = PrimitiveCount(Kind, a.Count);
+    const int64_t chunks = (primitives + ChunkPrimitives - 1) / ChunkPrimitives;
+    TChunks& t = Chunks();
+    t.Top.resize(size_t(chunks));
+    t.Bottom.resize(size_t(chunks));
+    t.Bad.resize(size_t(chunks));
+    t.LastGoodColor.resize(size_t(chunks));
+    t.Drawn.resize(size_t(chunks));
+    const std::size_t pieces = wp::PiecesFor(size_t(chunks), MinPieceChunks);
+    wp::RunPieces(pieces, [&](std::size_t p) {
+        const wp::TPieceRange r = wp::PieceRange(size_t(chunks), pieces, p);
+        FindChunks(Kind, batch, primitives, int64_t(r.First), int64_t(r.Last), t);
+    });
+
+    const std::vector<int32_t>& edges = BandEdges(t, top, rows, bands);
     const vcTRasterFrame& main = f;
     wp::RunPieces(bands, [&](std::size_t k) {
-        DrawBand(batch, Kind, main, top + edges[k], top + edges[k + 1] - 1, reach, first, last, results[k]);
+        DrawBand(batch, Kind, primitives, main, top + edges[k], top + edges[k + 1] - 1, reach, first, last);
     });
-    // Every band walked every primitive: each left what the batch leaves.
-    a.BadIndex |= results[0].BadIndex;
-    f.PrimitiveColor = results[0].PrimitiveColor;
+
+    // What the batch leaves: any bad index, and the colour of the last
+    // primitive whose colour index was good.
+    int64_t lastGood = -1;
+    for (int64_t c = 0; c < chunks; ++c) {
+        a.BadIndex |= t.Bad[size_t(c)] != 0;
+        lastGood = std::max(lastGood, t.LastGoodColor[size_t(c)]);
+    }
+    if (lastGood >= 0) {
+        if (a.ColorFetch == vcTFetch::Direct) {
+            if (a.ColorStep != 0 && lastGood >= a.ColorLimit)
+                f.PrimitiveColor = vcCurrentState.Color;
+            else
+                std::memcpy(&f.PrimitiveColor, a.ColorSource + lastGood * a.ColorStep, 4);
+        } else {
+            const uint32_t i = IndexAt(a.ColorFetch, a.ColorSource + lastGood * a.ColorStep);
+            std::memcpy(&f.PrimitiveColor, a.ColorArray + int64_t(i) * a.ColorArrayStride, 4);
+        }
+    }
 }
 
 }  // namespace polyra

@@ -13,7 +13,7 @@
 // only, by the same primitives in the same order, so the picture is the same
 // whatever the number of threads.
 //
-// Stippled lines (whose pattern runs on from line to line), shaded and
+// Stippled lines (whose pattern runs on from line to line), line loops, shaded and
 // textured primitives, batches while writes are being noted, and small
 // batches are drawn on the calling thread as vcSWDrawPrimitives draws them.
 #include <cstdint>

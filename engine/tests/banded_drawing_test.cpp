@@ -30,6 +30,10 @@ struct TScene {
     std::vector<uint32_t> Colors;  // a colour per vertex, alpha 0x40 to 0xD0
     std::vector<float> StreamXY;   // stream positions
     std::vector<uint32_t> Indices, PrimitiveColorIndices, Palette;
+    static constexpr int32_t GridColumns = 112, GridRows = 84;
+    std::vector<float> GridXY;
+    std::vector<uint16_t> GridIndices;
+    std::vector<uint8_t> GridColorIndices, GridLineColorIndices;
 
     TScene()
     {
@@ -57,6 +61,37 @@ struct TScene {
             PrimitiveColorIndices.push_back(random() % 64);
         for (int32_t i = 0; i < 64; ++i)
             Palette.push_back(0x80000000u | rgb(random));
+        // A grid over the surface and past it, in the order of its rows, as a
+        // terrain's vertices and triangles are: a band meets its primitives in
+        // runs.
+        std::uniform_real_distribution<double> jitter(-1.5, 1.5);
+        for (int32_t j = 0; j < GridRows; ++j)
+            for (int32_t i = 0; i < GridColumns; ++i) {
+                GridXY.push_back(float(-12 + 4.5 * i + jitter(random)));
+                GridXY.push_back(float(-9 + 4.6 * j + jitter(random)));
+            }
+        for (int32_t j = 0; j + 1 < GridRows; ++j)
+            for (int32_t i = 0; i + 1 < GridColumns; ++i) {
+                const uint16_t a = uint16_t(j * GridColumns + i), b = uint16_t(a + 1), c = uint16_t(a + GridColumns),
+                               d = uint16_t(c + 1);
+                GridIndices.insert(GridIndices.end(), {a, c, d, a, d, b});
+                GridColorIndices.push_back(uint8_t(random() % 64));
+                GridColorIndices.push_back(uint8_t(random() % 64));
+            }
+        for (size_t k = 0; k + 1 < GridIndices.size(); ++k)
+            GridLineColorIndices.push_back(uint8_t(random() % 64));
+    }
+
+    // The grid's vertices in Kind, each with a colour of its own (a
+    // primitive takes the colour of its number).
+    void Grid(int32_t Kind) const
+    {
+        vcBeginFormat(Kind, vcvfVertex2d | vcvfColor);
+        for (size_t i = 0; i < GridXY.size() / 2; ++i) {
+            vcSetColor(Colors[i % Colors.size()]);
+            vcAddVertex2(GridXY[2 * i], GridXY[2 * i + 1]);
+        }
+        vcEnd();
     }
 
     // The batch of Count immediate vertices from First in Kind, with their
@@ -161,6 +196,36 @@ protected:
         stream.Draw(vcpmTriangles, 0, int32_t(damaged.size()));
         Lefts.push_back(Left());
         vcSWAssembler.BadIndex = false;
+
+        // The grid: its triangles, lines along it and its points, the
+        // triangles also through 16-bit indices with 8-bit colour indices,
+        // inside a clip rectangle and out of it.
+        vcSetLineSmoothing(true);
+        vcSetLineFilter(2);
+        vcSetPointSize(4);
+        for (bool clipped : {false, true}) {
+            if (clipped)
+                vcSetScissor(23, 71, 455, 260);
+            s.Grid(vcpmTriangles);
+            Lefts.push_back(Left());
+            s.Grid(vcpmLineStrip);
+            Lefts.push_back(Left());
+            s.Grid(vcpmLines);
+            Lefts.push_back(Left());
+            s.Grid(vcpmPoints);
+            Lefts.push_back(Left());
+            vcTVertexAttribute grid(vcvfVertex2f, s.GridXY.data(), int32_t(s.GridXY.size() / 2));
+            vcTVertexStream gridStream;
+            gridStream.SetPerVertex(1, s.GridIndices.data(), 0, 2, &grid);
+            gridStream.SetPerPrimitive(0, s.GridColorIndices.data(), 0, 1, &palette);
+            gridStream.Draw(vcpmTriangles, 0, int32_t(s.GridIndices.size()));
+            Lefts.push_back(Left());
+            gridStream.SetPerPrimitive(0, s.GridLineColorIndices.data(), 0, 1, &palette);
+            gridStream.Draw(vcpmLineStrip, 0, int32_t(s.GridIndices.size()));
+            Lefts.push_back(Left());
+        }
+        vcSetScissor(0, 0, Width - 1, Height - 1);
+        vcSetPointSize(1);
         return testing::SurfacePixels(*Surface);
     }
 
