@@ -6,9 +6,13 @@
 #include "engine/write_spans.h"
 #include "platform/work_pieces.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace polyra {
@@ -50,8 +54,8 @@ bool Bandable(int32_t Kind, int32_t Coordinates)
 // Primitives of a chunk: the rows a chunk's primitives reach are found
 // once, and a band walks only the chunks that reach it.
 constexpr int64_t ChunkPrimitives = 128;
-// Chunks whose rows are found by one piece, at the least.
-constexpr std::size_t MinPieceChunks = 64;
+// Chunks a band takes to find at a time.
+constexpr int64_t BlockChunks = 16;
 
 int32_t Corners(int32_t Kind) { return Kind == 1 ? 1 : (Kind <= 4 ? 2 : (Kind == 5 ? 3 : 4)); }
 
@@ -269,8 +273,9 @@ void DrawBand(const vcTAssemblerRegisters& A, int32_t Kind, int64_t Primitives, 
 // when nothing is drawn.
 const std::vector<int32_t>& BandEdges(const TChunks& T, int32_t Top, int32_t Rows, std::size_t Bands)
 {
-    static std::vector<int64_t> counts;
-    static std::vector<int32_t> edges;
+    // Each band finds the same edges with its own.
+    static thread_local std::vector<int64_t> counts;
+    static thread_local std::vector<int32_t> edges;
     counts.assign(size_t(Rows), 0);
     int64_t total = 0;
     for (size_t c = 0; c < T.Top.size(); ++c)
@@ -333,15 +338,24 @@ void vcSWDrawPrimitivesBanded(int32_t Kind, int32_t Coordinates)
     t.Bad.resize(size_t(chunks));
     t.LastGoodColor.resize(size_t(chunks));
     t.Drawn.resize(size_t(chunks));
-    const std::size_t pieces = wp::PiecesFor(size_t(chunks), MinPieceChunks);
-    wp::RunPieces(pieces, [&](std::size_t p) {
-        const wp::TPieceRange r = wp::PieceRange(size_t(chunks), pieces, p);
-        FindChunks(Kind, batch, primitives, int64_t(r.First), int64_t(r.Last), t);
-    });
-
-    const std::vector<int32_t>& edges = BandEdges(t, top, rows, bands);
+    // One round of pieces: every band first takes blocks of chunks to find
+    // until none is left, waits for the blocks others took, then draws. A
+    // block is taken only by a running piece, which finds it at once, so the
+    // wait always ends, with any number of threads.
+    const int64_t blocks = (chunks + BlockChunks - 1) / BlockChunks;
+    std::atomic<int64_t> nextBlock{0}, blocksDone{0};
     const vcTRasterFrame& main = f;
     wp::RunPieces(bands, [&](std::size_t k) {
+        for (int64_t b; (b = nextBlock.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
+            FindChunks(Kind, batch, primitives, b * BlockChunks, std::min(chunks, (b + 1) * BlockChunks), t);
+            blocksDone.fetch_add(1, std::memory_order_release);
+        }
+        for (int32_t spins = 0; blocksDone.load(std::memory_order_acquire) < blocks; ++spins)
+            if (spins < 4096)
+                _mm_pause();
+            else
+                std::this_thread::yield();
+        const std::vector<int32_t>& edges = BandEdges(t, top, rows, bands);
         DrawBand(batch, Kind, primitives, main, top + edges[k], top + edges[k + 1] - 1, reach, first, last);
     });
 
