@@ -48,7 +48,9 @@ bool Bandable(int32_t Kind, int32_t Coordinates)
         // In place: the positions and outcodes are the arrays, vertex by vertex.
         return a.PositionSource == reinterpret_cast<const uint8_t*>(a.PositionArray) && a.PositionStep == 8
             && a.OutcodeStep == 1 && int64_t(a.First) + a.Count <= a.PositionLimit;
-    return a.OutcodeStep == 0 && a.PositionLimit > 0;
+    // Through indices, every band marks every position: not for a few
+    // primitives out of a great many positions.
+    return a.OutcodeStep == 0 && a.PositionLimit > 0 && a.PositionLimit <= 4 * int64_t(a.Count) + 65536;
 }
 
 // Primitives of a chunk: the rows a chunk's primitives reach are found
