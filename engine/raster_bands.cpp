@@ -208,25 +208,40 @@ void FindChunks(int32_t Kind, const vcTAssemblerRegisters& A, int64_t Primitives
 }
 
 // Draws the batch A within rows Top..Bottom: the runs of chunks that reach
-// the band, with the outcodes of vertices [First, Last) also marking the
-// vertices more than Reach rows above or below it, so that the assembler
-// passes over the primitives of a chunk that cannot reach the band, and the
-// write rectangle cut to the band.
+// the band, the write rectangle cut to the band, and where it pays the
+// outcodes of vertices [First, Last) also marking the vertices more than
+// Reach rows above or below it, so that the assembler passes over the
+// primitives of a chunk that cannot reach the band.
 void DrawBand(const vcTAssemblerRegisters& A, int32_t Kind, int64_t Primitives, const vcTRasterFrame& Main,
               int32_t Top, int32_t Bottom, int32_t Reach, int64_t First, int64_t Last)
 {
-    std::vector<uint8_t>& codes = BandCodes;
-    if (codes.size() < size_t(Last) + 1)
-        codes.resize(size_t(Last) + 1);
-    const vcTVector2i* const positions = A.PositionArray;
-    const uint8_t* const outcodes = A.Outcodes;
-    uint8_t* const out = codes.data();
+    const TChunks& t = Chunks();
+    const int64_t chunks = int64_t(t.Top.size());
     const int32_t above = Top - Reach, below = Bottom + Reach;
-    for (int64_t v = First; v < Last; ++v) {
-        const int32_t row = positions[v].Y >> 4;
-        out[v] = uint8_t(outcodes[v] | (row < above ? vcSWAboveBand : 0) | (row > below ? vcSWBelowBand : 0));
+    const auto reaches = [&](int64_t c) { return t.Top[size_t(c)] <= below && t.Bottom[size_t(c)] >= above; };
+    // The band bits pay where many primitives of the chunks that reach the
+    // band lie in chunks that also reach past it; where few do (the chunks of
+    // a batch in the order of its rows), the write rectangle alone keeps
+    // those in the band.
+    int64_t inside = 0, across = 0;
+    for (int64_t c = 0; c < chunks; ++c)
+        if (reaches(c))
+            (t.Top[size_t(c)] >= above && t.Bottom[size_t(c)] <= below ? inside : across) += t.Drawn[size_t(c)];
+    const uint8_t* bandCodes = A.Outcodes;
+    if (across * 8 > inside) {
+        std::vector<uint8_t>& codes = BandCodes;
+        if (codes.size() < size_t(Last) + 1)
+            codes.resize(size_t(Last) + 1);
+        const vcTVector2i* const positions = A.PositionArray;
+        const uint8_t* const outcodes = A.Outcodes;
+        uint8_t* const out = codes.data();
+        for (int64_t v = First; v < Last; ++v) {
+            const int32_t row = positions[v].Y >> 4;
+            out[v] = uint8_t(outcodes[v] | (row < above ? vcSWAboveBand : 0) | (row > below ? vcSWBelowBand : 0));
+        }
+        out[Last] = out[First];
+        bandCodes = out;
     }
-    out[Last] = out[First];
 
     vcTRasterFrame& own = BandFrame;
     static_cast<vcTRasterRegisters&>(own) = Main;
@@ -242,9 +257,6 @@ void DrawBand(const vcTAssemblerRegisters& A, int32_t Kind, int64_t Primitives, 
         }
     } restore;
     vcThreadRasterFrame = &own;
-    const TChunks& t = Chunks();
-    const int64_t chunks = int64_t(t.Top.size());
-    const auto reaches = [&](int64_t c) { return t.Top[size_t(c)] <= below && t.Bottom[size_t(c)] >= above; };
     for (int64_t c = 0; c < chunks;) {
         if (!reaches(c)) {
             ++c;
@@ -259,7 +271,7 @@ void DrawBand(const vcTAssemblerRegisters& A, int32_t Kind, int64_t Primitives, 
         EntryRange(Kind, p0, p1, e0, e1);
         vcTAssemblerRegisters& r = vcSWAssembler;
         r = A;
-        r.Outcodes = out;
+        r.Outcodes = bandCodes;
         r.First = int32_t(A.First + e0);
         r.Count = int32_t(e1 - e0);
         r.ColorSource = A.ColorSource + p0 * A.ColorStep;
