@@ -3,19 +3,23 @@
 // threads (platform/work_pieces.h).
 //
 // A batch of flat points, lines, triangles or quads with many vertices on a
-// tall write rectangle is cut into bands of rows, one band to a thread. Each
-// band walks the whole batch with its own copy of the raster registers, the
-// write rectangle cut to its rows, and outcodes that also mark the vertices
-// too far above or below the band to reach it, so that the assembler passes
-// over the primitives of other bands as it passes over those outside the
-// clip rectangle. The clip rectangles stay the batch's, so every primitive
-// is cut and walked as it would be alone. Every pixel is written by one band
-// only, by the same primitives in the same order, so the picture is the same
-// whatever the number of threads.
+// tall write rectangle is cut into bands of rows, about as many primitives
+// in each, two bands to a thread. The rows that each chunk of 128 primitives
+// (in the batch's order) can reach are found first; each band then walks
+// the runs of chunks that reach it, with its own copy of the raster
+// registers and the write rectangle cut to its rows. Where many of those
+// primitives lie in chunks that also reach past the band, the band's
+// outcodes also mark the vertices too far above or below it, so that the
+// assembler passes over the primitives of other bands as it passes over
+// those outside the clip rectangle. The clip rectangles stay the batch's, so
+// every primitive is cut and walked as it would be alone. Every pixel is
+// written by one band only, by the same primitives in the same order, so the
+// picture is the same whatever the number of threads.
 //
-// Stippled lines (whose pattern runs on from line to line), line loops, shaded and
-// textured primitives, batches while writes are being noted, and small
-// batches are drawn on the calling thread as vcSWDrawPrimitives draws them.
+// Stippled lines (whose pattern runs on from line to line), line loops,
+// shaded and textured primitives, batches while writes are being noted, and
+// small batches are drawn on the calling thread as vcSWDrawPrimitives draws
+// them.
 #include <cstdint>
 
 namespace polyra {
