@@ -8,12 +8,13 @@
 // engine frame is the whole plan view frame: limits, item lists (the
 // triangles listed for the limits pass), z-order sort, items and overlay.
 // A third case times FindItemNear at random points of the plan. Frames are
-// timed in the thread's processor time, so that both sides keep their
-// figures on a loaded machine.
+// timed on the wall clock: the engine draws its big batches in row bands on
+// several threads, so the processor time of the calling thread would leave
+// out the work of the others. The one-thread case draws the same pan frames
+// with the work pieces limited to the calling thread.
 #include "plan/grx_oriz.h"
 #include "plan/plan_contents.h"
 
-#include "bench/thread_clock.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/tests/test_road_builder.h"
@@ -27,6 +28,7 @@
 #include "engine/viewport.h"
 #include "graphics/world_overlay2d.h"
 #include "graphics/world_overlay2d_dimensions.h"
+#include "platform/work_pieces.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +39,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -230,13 +233,14 @@ void Frames(benchmark::State& state, double zoom, double step)
     int frame = 0;
     for (auto _ : state) {
         scene.View->MoveWorldPixels((frame++ % 20 < 10 ? 1 : -1) * step, 0);
-        auto t0 = bench::TThreadClock::now();
+        using clock = std::chrono::steady_clock;
+        const auto t0 = clock::now();
         scene.Render();
-        auto t1 = bench::TThreadClock::now();
+        const auto t1 = clock::now();
         scene.Paint(axes, polygons);
-        auto t2 = bench::TThreadClock::now();
-        engine += bench::ThreadMilliseconds(t1 - t0);
-        qt += bench::ThreadMilliseconds(t2 - t1);
+        const auto t2 = clock::now();
+        engine += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        qt += std::chrono::duration<double, std::milli>(t2 - t1).count();
         benchmark::DoNotOptimize(scene.Off.Surface->PixelBuffer.Offset);
         benchmark::DoNotOptimize(scene.Image.constBits());
     }
@@ -248,6 +252,12 @@ void Frames(benchmark::State& state, double zoom, double step)
 
 void BM_PlanViewPanFrame(benchmark::State& state) { Frames(state, 1, 40); }
 void BM_PlanViewZoomedPanFrame(benchmark::State& state) { Frames(state, 8, 40); }
+void BM_PlanViewPanFrameOneThread(benchmark::State& state)
+{
+    platform::SetWorkThreadLimit(1);
+    Frames(state, 1, 40);
+    platform::SetWorkThreadLimit(0);
+}
 
 // One pick at a random point of the plan, roads and terrain listed for it.
 void BM_PlanViewFindItemNear(benchmark::State& state)
@@ -268,6 +278,7 @@ void BM_PlanViewFindItemNear(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PlanViewPanFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlanViewZoomedPanFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanViewPanFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlanViewPanFrameOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlanViewZoomedPanFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlanViewFindItemNear)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 #include "engine/outcodes.h"
 #include "engine/polygon_fill.h"
 #include "engine/primitive_assemblers.h"
+#include "engine/raster_bands.h"
 #include "engine/raster_frame.h"
 #include "engine/transforms_2d.h"
 #include "engine/utils.h"
@@ -288,7 +289,7 @@ void vcEnd()
     a.BadIndex = false;
 
     if (f.PixelBase)
-        vcSWDrawPrimitives(kind, coords);
+        vcSWDrawPrimitivesBanded(kind, coords);
     if (kind == vcpmPolygonFilled && vcImmediateHandlers.FlushPolygon)
         vcImmediateHandlers.FlushPolygon();
     b.Kind = 0;

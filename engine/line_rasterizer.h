@@ -16,9 +16,9 @@
 // Slopes and pattern products use 64-bit intermediates, so lines of any
 // extent inside a surface are exact.
 //
-// THE LINE REGISTERS ARE ENGINE-WIDE (vcSWLine below), valid from one set-up
-// to the end of its walker; only LinePatternOffset of the current state
-// carries over from line to line.
+// THE LINE REGISTERS BELONG TO THE CALLING THREAD (vcSWLine below), valid
+// from one set-up to the end of its walker; only LinePatternOffset of the
+// current state carries over from line to line.
 #include "engine/raster_frame.h"
 #include "engine/vector_types.h"
 
@@ -47,7 +47,7 @@ struct vcTLineRegisters {
     bool DepthTest = false;
 };
 
-extern vcTLineRegisters vcSWLine;
+extern thread_local constinit vcTLineRegisters vcSWLine;
 
 // 2D set-ups, 28.4 end points, in the primitive colour.
 void vcSWRasterLine2(const vcTVector2i& P, const vcTVector2i& Q);

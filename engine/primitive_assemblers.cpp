@@ -12,7 +12,7 @@
 
 namespace polyra {
 
-vcTAssemblerRegisters vcSWAssembler;
+thread_local constinit vcTAssemblerRegisters vcSWAssembler;
 
 namespace {
 
@@ -46,7 +46,7 @@ uint32_t ReadIndex(vcTFetch F, const uint8_t* P)
 
 // The outcode accumulators and the validity of one primitive.
 struct TCodes {
-    uint8_t And = 0x0F;
+    uint8_t And = 0xFF;
     uint8_t Or = 0;
     bool Bad = false;
 };
@@ -262,7 +262,7 @@ void Lines()
                 vcSWRasterLine2StippledClipped(p, q, c.And != 0);
             else
                 vcSWRasterLine2Stippled(p, q);
-        } else if (c.Or == 0) {
+        } else if ((c.Or & vcSWClipBits) == 0) {
             vcSWRasterLine2Direct(p, q);
         } else {
             vcSWRasterLine2Clipped(p, q);
@@ -341,7 +341,7 @@ void Polygons()
         }
         if (noting)
             vcSWNotePolygon(p, N);
-        Draw<N, Kind>(p, t, c.Or != 0);
+        Draw<N, Kind>(p, t, (c.Or & vcSWClipBits) != 0);
     }
     colors.Finish();
     Finish(bad);

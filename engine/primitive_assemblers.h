@@ -4,7 +4,9 @@
 // walks the vertices, groups them into points, lines, triangles or quads,
 // rejects a group whose vertices all lie beyond one side of the clip
 // rectangle (AND of the outcodes), draws one that lies inside (OR = 0) with
-// the unclipped routine and any other with the clipped one. Each primitive
+// the unclipped routine and any other with the clipped one. Outcodes may
+// also carry the band bits below: a group whose vertices share one is not
+// drawn, but they do not count as outside the clip rectangle. Each primitive
 // takes one colour from the colour source (a step of 0 repeats one colour);
 // the gradient and textured assemblers take one texture coordinate (U) or
 // pair (U, V) per vertex.
@@ -15,14 +17,20 @@
 // and BadIndex is set, so a damaged index buffer never reads outside the
 // caller's data.
 //
-// THE ASSEMBLER REGISTERS ARE ENGINE-WIDE (vcSWAssembler below): the caller
-// loads them, then calls one assembler; one batch at a time, on the drawing
-// thread.
+// THE ASSEMBLER REGISTERS BELONG TO THE CALLING THREAD (vcSWAssembler
+// below): the caller loads them, then calls one assembler; one batch at a
+// time, on the drawing thread or on a thread drawing one band of a batch.
 #include "engine/vector_types.h"
 
 #include <cstdint>
 
 namespace polyra {
+
+// The outcode bits of the clip rectangle, and those of vertices too far above
+// or below a band of rows to reach it (raster_bands.h).
+constexpr uint8_t vcSWClipBits = 0x0F;
+constexpr uint8_t vcSWAboveBand = 0x10;
+constexpr uint8_t vcSWBelowBand = 0x20;
 
 // How a source is read: in place, or through indices of a width.
 enum class vcTFetch : uint8_t { Direct, Indexed8, Indexed16, Indexed32 };
@@ -62,7 +70,7 @@ struct vcTAssemblerRegisters {
     bool BadIndex = false;
 };
 
-extern vcTAssemblerRegisters vcSWAssembler;
+extern thread_local constinit vcTAssemblerRegisters vcSWAssembler;
 
 void vcSWDrawPoints();
 void vcSWDrawLines();

@@ -22,7 +22,8 @@ vcTRasterFrame::vcTRasterFrame()
     ActivePatternWeights = PatternWeights[0].data();
 }
 
-vcTRasterFrame vcRasterFrame;
+vcTRasterFrame vcEngineRasterFrame;
+thread_local constinit vcTRasterFrame* vcThreadRasterFrame = &vcEngineRasterFrame;
 
 uint64_t vcNewFilterTableVersion()
 {

@@ -12,7 +12,10 @@
 //
 // THE RASTER FRAME IS ENGINE-WIDE STATE (vcRasterFrame below): one set of
 // registers and slots for the whole process, unguarded. Only the drawing
-// thread touches it, one primitive batch at a time.
+// thread touches it, one primitive batch at a time. The one exception is a
+// batch drawn in row bands (raster_bands.h): while a band is drawn, the
+// thread drawing it reaches its own copy of the registers through the same
+// name, the write rectangle cut to its band.
 //
 // Slots of routines that this module does not hold (line walkers, line
 // writers, samplers, span fillers) name their routine by a small enum; the
@@ -25,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace polyra {
@@ -105,7 +109,9 @@ std::array<double, N> NotMadeYet()
     return a;
 }
 
-struct vcTRasterFrame {
+// The registers and slots: everything of the frame but its vertex lists,
+// copied whole into the frame of a thread that draws a band.
+struct vcTRasterRegisters {
     // Target registers, loaded from the current viewport before a batch.
     uint8_t* PixelBase = nullptr;  // first pixel of the surface
     int64_t Pitch = 0;
@@ -186,7 +192,11 @@ struct vcTRasterFrame {
     // reference (AlphaRef * 255, rounded).
     double DepthOffset = 0;
     int32_t AlphaReference = 0;
+};
 
+static_assert(std::is_trivially_copyable_v<vcTRasterRegisters>);
+
+struct vcTRasterFrame : vcTRasterRegisters {
     // The polygon vertex lists; clipping leaves the result in Input.
     vcTFixedVertexList Input;
     vcTFixedVertexList Output;
@@ -195,7 +205,11 @@ struct vcTRasterFrame {
 };
 
 // THE engine-wide raster frame.
-extern vcTRasterFrame vcRasterFrame;
+extern vcTRasterFrame vcEngineRasterFrame;
+// The frame the calling thread draws with: the engine-wide one, or the
+// thread's own while it draws a band.
+extern thread_local constinit vcTRasterFrame* vcThreadRasterFrame;
+#define vcRasterFrame (*::polyra::vcThreadRasterFrame)
 
 // Loads the pixel base, pitch, depth delta and write rectangle from the
 // surface of the current viewport (all zero and nothing writable without one,

@@ -28,10 +28,10 @@ struct TSpanRow {
 };
 
 // The span table, grown to the tallest triangle drawn (at most the height of
-// the write rectangle) and kept for the life of the process.
+// the write rectangle) and kept for the life of the thread.
 std::vector<TSpanRow>& SpanTable()
 {
-    static std::vector<TSpanRow> table;
+    static thread_local std::vector<TSpanRow> table;
     return table;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/current_state.h"
 #include "engine/primitive_assemblers.h"
+#include "engine/raster_bands.h"
 #include "engine/raster_frame.h"
 #include "engine/utils.h"
 
@@ -165,7 +166,7 @@ void vcTVertexStream::Draw(int32_t Primitive, int32_t Index, int32_t Count)
             }
         }
     }
-    vcSWDrawPrimitives(Primitive, coordinates);
+    vcSWDrawPrimitivesBanded(Primitive, coordinates);
     if (a.BadIndex)
         vcDebugOutput("Vertex index out of range");
 }
