@@ -48,6 +48,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Timed on the calling thread's clock: all the work stays on it.
+const vialtro::bench::TWorkOnTimedThread WorkOnTimedThread;
+
 using TClock = bench::TThreadClock;
 double Ms(TClock::duration d) { return bench::ThreadMilliseconds(d); }
 

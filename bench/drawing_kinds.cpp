@@ -44,6 +44,9 @@ using namespace vialtro;
 
 namespace {
 
+// Timed on the calling thread's clock: all the work stays on it.
+const vialtro::bench::TWorkOnTimedThread WorkOnTimedThread;
+
 constexpr int32_t Width = 1920, Height = 1080;
 
 using TBenchView = bench::TDrawingBenchView;

@@ -44,6 +44,9 @@ using namespace polyra;
 
 namespace {
 
+// Timed on the calling thread's clock: all the work stays on it.
+const vialtro::bench::TWorkOnTimedThread WorkOnTimedThread;
+
 constexpr int N = 707;
 constexpr double Side = 2000;
 constexpr int Picks = 100000;

@@ -39,6 +39,9 @@ using namespace vialtro;
 
 namespace {
 
+// Timed on the calling thread's clock: all the work stays on it.
+const vialtro::bench::TWorkOnTimedThread WorkOnTimedThread;
+
 QApplication& App()
 {
     static int argc = 1;

@@ -63,6 +63,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Timed on the calling thread's clock: all the work stays on it.
+const vialtro::bench::TWorkOnTimedThread WorkOnTimedThread;
+
 // The thread's processor time: the machine is shared, and waiting for a
 // processor would count against whichever side waited.
 using TClock = bench::TThreadClock;

@@ -45,6 +45,9 @@ using namespace vialtro;
 
 namespace {
 
+// Timed on the calling thread's clock: all the work stays on it.
+const vialtro::bench::TWorkOnTimedThread WorkOnTimedThread;
+
 // The thread's processor time: the machine is shared, and waiting for a
 // processor would count against whichever side waited.
 using TClock = bench::TThreadClock;

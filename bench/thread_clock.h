@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "platform/work_pieces.h"
+
 namespace vialtro::bench {
 
 struct TThreadClock {
@@ -15,6 +17,14 @@ struct TThreadClock {
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return duration(int64_t(t.tv_sec) * 1000000000 + t.tv_nsec);
     }
+};
+
+// Drawing and opening split their work over work threads, whose processor
+// time the calling thread's clock does not see: a benchmark timed on this
+// clock keeps all the work on the calling thread by making one of these at
+// namespace scope, so that it never under-reports.
+struct TWorkOnTimedThread {
+    TWorkOnTimedThread() { platform::SetWorkThreadLimit(1); }
 };
 
 inline double ThreadMilliseconds(TThreadClock::duration D)
