@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -32,13 +33,43 @@ std::atomic<std::size_t> ThreadLimit{0};
 
 thread_local bool InsidePiece = false;
 
+// How long a worker that finished its pieces, and a caller waiting for the
+// workers, keep looking before they sleep: long enough for the next of a
+// run of batches to find the workers awake, short enough to leave the
+// processors alone when no batch comes.
+constexpr std::chrono::microseconds SpinTime{50};
+
+inline void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Spins until Done() or for SpinTime, whichever comes first.
+template <class F>
+void SpinUntil(F Done)
+{
+    const auto until = std::chrono::steady_clock::now() + SpinTime;
+    for (;;) {
+        for (int k = 0; k < 64; ++k) {
+            if (Done())
+                return;
+            Pause();
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return;
+    }
+}
+
 // One batch of pieces: the next piece to take, the pieces not yet finished,
 // and the first failure.
 struct TBatch {
     const std::function<void(std::size_t)>* Piece = nullptr;
     std::size_t Pieces = 0;
     std::atomic<std::size_t> Next{0};
-    std::size_t Unfinished = 0;  // under the pool's lock
+    // Changed under the pool's lock; read without it while spinning.
+    std::atomic<std::size_t> Unfinished{0};
     std::exception_ptr Failure;  // under the pool's lock
     std::atomic<bool> Failed{false};
 };
@@ -63,12 +94,16 @@ public:
                 Workers.emplace_back([this] { Work(); });
             Current = &b;
             Wanted = threads - 1;
-            ++Generation;
+            Generation.store(Generation.load() + 1);
         }
+        // Workers still spinning from the batch before take it without a
+        // wake-up; the call costs nothing when no worker sleeps.
         Wake.notify_all();
         TakePieces(b);
+        auto finished = [&] { return b.Unfinished.load() == 0 && Inside.load() == 0; };
+        SpinUntil(finished);
         std::unique_lock lock(M);
-        Done.wait(lock, [&] { return b.Unfinished == 0 && Inside == 0; });
+        Done.wait(lock, finished);
         Current = nullptr;
         Idle.notify_one();
     }
@@ -79,9 +114,15 @@ private:
         InsidePiece = true;
         std::size_t seen = 0;
         std::unique_lock lock(M);
+        auto posted = [&] { return Generation.load() != seen && Current && Wanted > 0; };
         for (;;) {
-            Wake.wait(lock, [&] { return Generation != seen && Current && Wanted > 0; });
-            seen = Generation;
+            if (!posted()) {
+                lock.unlock();
+                SpinUntil([&] { return Generation.load(std::memory_order_acquire) != seen; });
+                lock.lock();
+                Wake.wait(lock, posted);
+            }
+            seen = Generation.load();
             --Wanted;
             TBatch& b = *Current;
             ++Inside;
@@ -125,8 +166,9 @@ private:
     std::vector<std::thread> Workers;
     TBatch* Current = nullptr;
     std::size_t Wanted = 0;
-    std::size_t Generation = 0;
-    std::size_t Inside = 0;
+    // Changed under the lock; the spinning read them without it.
+    std::atomic<std::size_t> Generation{0};
+    std::atomic<std::size_t> Inside{0};
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 // work stays part of the caller's step: a piece writes only its own part of
 // the output, and what pieces gather is combined by the caller afterwards,
 // in piece order, so that the result never depends on which thread took
-// which piece or on how many threads there are.
+// which piece or on how many threads there are. Workers that finish look
+// for the next batch for a few tens of microseconds before they sleep, so
+// that a run of short batches does not wait for a wake-up each.
 #include <cstddef>
 #include <functional>
 

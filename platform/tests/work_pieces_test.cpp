@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <ctime>
 #include <vector>
 
 using namespace vialtro::platform;
@@ -99,6 +100,54 @@ TEST(WorkPieces, CallersOnTwoThreadsBothGetTheirPiecesDone)
     other.join();
     EXPECT_EQ(a.load(), 900);
     EXPECT_EQ(b.load(), 700);
+}
+
+// Batches that follow each other closely meet workers still looking for
+// work: every piece of every batch runs once, and the workers take part.
+TEST(WorkPieces, BackToBackBatchesRunEveryPieceOnceAndUseTheWorkers)
+{
+    TLimit limit(4);
+    std::mutex m;
+    std::set<std::thread::id> seen;
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::atomic<int>> runs(6);
+        RunPieces(runs.size(), [&](std::size_t i) {
+            runs[i].fetch_add(1);
+            if (round % 100 == 0) {
+                std::lock_guard lock(m);
+                seen.insert(std::this_thread::get_id());
+            }
+        });
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            ASSERT_EQ(runs[i].load(), 1) << "round " << round << ", piece " << i;
+        // Now and then a pause longer than the workers look for work: they
+        // sleep and must be woken.
+        if (round % 500 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WorkThreads() >= 2) {
+        EXPECT_GT(seen.size(), 1u);
+    }
+}
+
+// The workers look for the next batch only briefly: a pool left without
+// work does not keep the processors busy.
+TEST(WorkPieces, IdleWorkersStopSpinningSoon)
+{
+    TLimit limit(4);
+    if (WorkThreads() < 2)
+        GTEST_SKIP() << "one processor";
+    RunPieces(8, [](std::size_t) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    auto processTime = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    const auto before = processTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto used = processTime() - before;
+    // Workers spinning the whole time would use 900 ms of processor time.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(used).count(), 150);
 }
 
 TEST(WorkPieces, PiecesForKeepsAMinimumSizeAndAtLeastOnePiece)
