@@ -116,8 +116,8 @@ bool TTerrainRecordRun::NextFromBlock(const uint8_t*& bytes, int32_t& size)
         // The part of a record at the end moves to the front, and the rest
         // of the buffer is filled from the block. A record larger than the
         // buffer grows it, as far as the block can still hold the record.
-        if (FBuffer.empty())
-            FBuffer.resize(BufferBytes);
+        if (FBuffer.size() < FReadBytes)
+            FBuffer.resize(FReadBytes);
         std::memmove(FBuffer.data(), FBuffer.data() + FPos, available);
         FPos = 0;
         FEnd = available;
@@ -125,7 +125,7 @@ bool TTerrainRecordRun::NextFromBlock(const uint8_t*& bytes, int32_t& size)
             const int64_t left = std::min(FStream.Size() - FStream.Position(), FRecords->Arc.FileSize());
             if (static_cast<int64_t>(need - available) > left)
                 break;
-            FBuffer.resize(std::max(need, BufferBytes));
+            FBuffer.resize(std::max(need, FReadBytes));
         }
         // The read ends on a cluster's end where it can, so that the next
         // one begins with a whole cluster: whole clusters go from the file

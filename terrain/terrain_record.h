@@ -10,6 +10,7 @@
 // data of a record that holds nested records). A field that is not there
 // whole is not read: the target keeps its value and the reader reports
 // false. Counts are bounded by the bytes that remain.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -67,6 +68,24 @@ public:
         FInStep = NextFromBlock(bytes, size);
         return FInStep;
     }
+    // The bytes read ahead from the next record on, while the records come
+    // from the buffer (none otherwise): for a caller that takes many whole
+    // records at once, finding them as Next would (a header without a flag
+    // and a record whole in these bytes) and moving past them with Skip.
+    // Valid until the next call of Next.
+    const uint8_t* Window(size_t& Bytes) const
+    {
+        Bytes = FInStep ? FEnd - FPos : 0;
+        return FBuffer.data() + FPos;
+    }
+    // The length bits of a record header in this block's version.
+    uint32_t LengthMask() const { return FLengthMask; }
+    // Moves past Bytes of whole records at the start of the window.
+    void Skip(size_t Bytes) { FPos += Bytes; }
+    // From the next read of the block on, reads of up to Bytes (never less
+    // than BufferBytes): for a caller that takes the window's records in
+    // pieces, fewer and larger windows.
+    void SetReadBytes(size_t Bytes) { FReadBytes = std::max(Bytes, BufferBytes); }
     // Gives back what was read ahead; the run then hands out nothing more.
     void Finish();
     TStream& Stream() const { return FStream; }
@@ -86,6 +105,7 @@ private:
     // The last record came from the buffer: the stream has not read since.
     bool FInStep = false;
     std::vector<uint8_t> FBuffer;
+    size_t FReadBytes = BufferBytes;
     size_t FPos = 0;
     size_t FEnd = 0;
     bool FBlockEnd = false;
