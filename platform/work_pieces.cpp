@@ -84,7 +84,7 @@ public:
         return *pool;
     }
 
-    void Run(TBatch& b, std::size_t threads)
+    void Run(TBatch& b, std::size_t threads, const std::function<void()>* beside)
     {
         {
             std::unique_lock lock(M);
@@ -99,6 +99,15 @@ public:
         // Workers still spinning from the batch before take it without a
         // wake-up; the call costs nothing when no worker sleeps.
         Wake.notify_all();
+        std::exception_ptr besideFailure;
+        if (beside) {
+            try {
+                (*beside)();
+            } catch (...) {
+                besideFailure = std::current_exception();
+                b.Failed = true;
+            }
+        }
         TakePieces(b);
         auto finished = [&] { return b.Unfinished.load() == 0 && Inside.load() == 0; };
         SpinUntil(finished);
@@ -106,6 +115,8 @@ public:
         Done.wait(lock, finished);
         Current = nullptr;
         Idle.notify_one();
+        if (besideFailure)
+            b.Failure = besideFailure;
     }
 
 private:
@@ -182,10 +193,14 @@ std::size_t WorkThreads()
 
 void SetWorkThreadLimit(std::size_t Threads) { ThreadLimit.store(Threads, std::memory_order_relaxed); }
 
-void RunPieces(std::size_t Pieces, const std::function<void(std::size_t)>& Piece)
+namespace {
+
+void Run(std::size_t Pieces, const std::function<void(std::size_t)>& Piece, const std::function<void()>* Beside)
 {
     const std::size_t threads = std::min(WorkThreads(), Pieces);
     if (threads <= 1 || InsidePiece) {
+        if (Beside)
+            (*Beside)();
         for (std::size_t i = 0; i < Pieces; ++i)
             Piece(i);
         return;
@@ -194,9 +209,19 @@ void RunPieces(std::size_t Pieces, const std::function<void(std::size_t)>& Piece
     b.Piece = &Piece;
     b.Pieces = Pieces;
     b.Unfinished = Pieces;
-    TPool::Instance().Run(b, threads);
+    TPool::Instance().Run(b, threads, Beside);
     if (b.Failure)
         std::rethrow_exception(b.Failure);
+}
+
+}  // namespace
+
+void RunPieces(std::size_t Pieces, const std::function<void(std::size_t)>& Piece) { Run(Pieces, Piece, nullptr); }
+
+void RunPiecesBeside(std::size_t Pieces, const std::function<void(std::size_t)>& Piece,
+                     const std::function<void()>& Beside)
+{
+    Run(Pieces, Piece, &Beside);
 }
 
 std::size_t PiecesFor(std::size_t Count, std::size_t MinItems)

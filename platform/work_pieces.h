@@ -27,6 +27,15 @@ void SetWorkThreadLimit(std::size_t Threads);
 // yet started are skipped).
 void RunPieces(std::size_t Pieces, const std::function<void(std::size_t)>& Piece);
 
+// As RunPieces, with Beside run on the calling thread while the workers
+// start on the pieces; the caller takes pieces once Beside is done. For work
+// that must stay on the calling thread (a read that reports its progress) to
+// overlap the pieces. With one thread, or inside a piece, Beside runs first.
+// An exception from Beside is thrown once the pieces are done, before any
+// from the pieces (pieces not yet started are then skipped).
+void RunPiecesBeside(std::size_t Pieces, const std::function<void(std::size_t)>& Piece,
+                     const std::function<void()>& Beside);
+
 // The pieces to split Count items into so that each has at least MinItems:
 // one per thread at most, at least one.
 std::size_t PiecesFor(std::size_t Count, std::size_t MinItems);

@@ -150,6 +150,60 @@ TEST(WorkPieces, IdleWorkersStopSpinningSoon)
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(used).count(), 150);
 }
 
+// The work beside the pieces stays on the calling thread, runs once, and
+// overlaps the pieces where there are workers; its failure reaches the caller
+// only after the pieces that started are done.
+TEST(WorkPieces, WorkBesideThePiecesRunsOnceOnTheCallingThread)
+{
+    for (std::size_t threads : {1u, 4u}) {
+        TLimit limit(threads);
+        const auto caller = std::this_thread::get_id();
+        std::atomic<int> pieces{0}, besides{0};
+        std::atomic<bool> besideOnCaller{false};
+        RunPiecesBeside(
+            12, [&](std::size_t) { pieces.fetch_add(1); },
+            [&] {
+                besides.fetch_add(1);
+                besideOnCaller = std::this_thread::get_id() == caller;
+            });
+        EXPECT_EQ(pieces.load(), 12) << threads;
+        EXPECT_EQ(besides.load(), 1) << threads;
+        EXPECT_TRUE(besideOnCaller.load()) << threads;
+
+        std::atomic<int> running{0}, leftRunning{0};
+        EXPECT_THROW(RunPiecesBeside(
+                         8,
+                         [&](std::size_t) {
+                             running.fetch_add(1);
+                             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                             running.fetch_sub(1);
+                         },
+                         [&] { throw std::runtime_error("beside"); }),
+                     std::runtime_error);
+        leftRunning = running.load();
+        EXPECT_EQ(leftRunning.load(), 0) << "a piece still running after the throw, " << threads << " threads";
+    }
+    TLimit limit(4);
+    if (WorkThreads() < 2)
+        GTEST_SKIP() << "one processor";
+    // The pieces go on while the caller is busy beside them.
+    std::atomic<int> doneWhileBusy{0};
+    std::atomic<bool> busy{true};
+    RunPiecesBeside(
+        4,
+        [&](std::size_t) {
+            if (busy.load())
+                doneWhileBusy.fetch_add(1);
+        },
+        [&] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (doneWhileBusy.load() == 0 && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            busy = false;
+        });
+    EXPECT_GT(doneWhileBusy.load(), 0);
+}
+
 TEST(WorkPieces, PiecesForKeepsAMinimumSizeAndAtLeastOnePiece)
 {
     TLimit limit(8);
