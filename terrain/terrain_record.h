@@ -86,12 +86,18 @@ public:
     // than BufferBytes): for a caller that takes the window's records in
     // pieces, fewer and larger windows.
     void SetReadBytes(size_t Bytes) { FReadBytes = std::max(Bytes, BufferBytes); }
+    // Reads the block's next bytes (as a refill would) into a second buffer
+    // that the next refill takes without a copy: for a caller that reads
+    // them while the window's records are taken on other threads (the window
+    // stays as it is). Nothing when bytes are held so already, at the
+    // block's end, or when the run hands out nothing.
+    void ReadAhead();
     // Gives back what was read ahead; the run then hands out nothing more.
     void Finish();
     TStream& Stream() const { return FStream; }
     // The bytes read ahead of the records handed out: the stream's position
     // less these is where the records stand.
-    int64_t Ahead() const { return static_cast<int64_t>(FEnd - FPos); }
+    int64_t Ahead() const { return static_cast<int64_t>(FEnd - FPos + (FSpareHeld ? FSpareEnd - SpareGap : 0)); }
 
 private:
     bool NextFromBlock(const uint8_t*& bytes, int32_t& size);
@@ -109,6 +115,13 @@ private:
     size_t FPos = 0;
     size_t FEnd = 0;
     bool FBlockEnd = false;
+    // What ReadAhead read: bytes [SpareGap, FSpareEnd) of FSpare. The gap
+    // takes the part of a record left at the buffer's end when the buffers
+    // change places.
+    static constexpr size_t SpareGap = size_t{64} << 10;
+    std::vector<uint8_t> FSpare;
+    size_t FSpareEnd = 0;
+    bool FSpareHeld = false;
 };
 
 class TTerrainRecordOut {
