@@ -164,20 +164,48 @@ size_t FindWindowRecords(const uint8_t* w, size_t bytes, uint32_t mask, size_t m
     return n;
 }
 
+// FindWindowRecords on the guess that every record has the first one's
+// header, as a large network's points without names and its triangles do:
+// as many records as the window would then hold whole. The pieces that take
+// them check each header against expected (ForWindowRecords); when one
+// differs, the window's records are found one after another instead. None
+// when the first record is not whole.
+size_t GuessWindowRecords(const uint8_t* w, size_t bytes, uint32_t mask, size_t most, std::vector<size_t>& marks,
+                          uint32_t& expected)
+{
+    if (bytes < 4)
+        return 0;
+    std::memcpy(&expected, w, 4);
+    const uint32_t length = expected & mask;
+    if ((expected & ~mask) != 0 || 4 + static_cast<size_t>(length) > bytes)
+        return 0;
+    const size_t stride = 4 + static_cast<size_t>(length);
+    const size_t n = std::min(most, bytes / stride);
+    marks.clear();
+    for (size_t i = 0; i < n; i += MarkEvery)
+        marks.push_back(i * stride);
+    marks.push_back(n * stride);
+    return n;
+}
+
 // Calls f(record, bytes, size) for the records [first, last) of the window,
-// first a multiple of MarkEvery.
+// first a multiple of MarkEvery. With expected, false (at the first) when a
+// record's header differs from it.
 template <class F>
-void ForWindowRecords(const uint8_t* w, const std::vector<size_t>& marks, uint32_t mask, size_t first, size_t last,
-                      F f)
+bool ForWindowRecords(const uint8_t* w, const std::vector<size_t>& marks, uint32_t mask, size_t first, size_t last,
+                      F f, const uint32_t* expected = nullptr)
 {
     size_t pos = marks[first / MarkEvery];
     for (size_t i = first; i < last; ++i) {
         uint32_t packed = 0;
         std::memcpy(&packed, w + pos, 4);
+        if (expected && packed != *expected)
+            return false;
         const uint32_t length = packed & mask;
         f(i, w + pos + 4, static_cast<int32_t>(length));
         pos += 4 + static_cast<size_t>(length);
     }
+    return true;
 }
 
 // The pieces for n window records: whole marks each.
@@ -485,33 +513,56 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         size_t bytes = 0;
         const uint8_t* w = run.Window(bytes);
         const uint32_t mask = run.LengthMask();
-        const size_t n = FindWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks);
+        uint32_t expected = 0;
+        size_t n = GuessWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks, expected);
+        bool guessed = n >= LeastWindowRecords;
+        if (!guessed)
+            n = FindWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks);
         if (n < LeastWindowRecords)
             return false;
         const size_t base = static_cast<size_t>(kept);
-        PointList.resize(base + n);
-        windowLayers.resize(n);
-        const size_t pieces = WindowPieces(n);
         // Per piece: a point with a non-finite coordinate, a layer other
-        // than the first.
-        std::vector<uint8_t> nonFinite(pieces, 0), otherLayer(pieces, 0);
-        platform::RunPieces(pieces, [&](size_t piece) {
-            const platform::TPieceRange r = WindowPiece(n, pieces, piece);
-            std::string pieceName;
-            bool finite = true;
-            int32_t layers = 0;
-            ForWindowRecords(w, marks, mask, r.First, r.Last, [&](size_t i, const uint8_t* b, int32_t size) {
-                TTerrainPoint& p = PointList[base + i];
-                int32_t layer = 0;
-                ReadPointRecord(St, b, size, p, layer, pieceName);
-                p.Index = static_cast<int32_t>(base + i);
-                windowLayers[i] = layer;
-                layers |= layer;
-                finite &= std::isfinite(p.FX) && std::isfinite(p.FY) && std::isfinite(p.FZ);
-            });
-            nonFinite[piece] = !finite;
-            otherLayer[piece] = layers != 0;
-        });
+        // than the first, its records as guessed.
+        std::vector<uint8_t> nonFinite, otherLayer, asGuessed;
+        for (;;) {
+            PointList.resize(base + n);
+            windowLayers.resize(n);
+            const size_t pieces = WindowPieces(n);
+            nonFinite.assign(pieces, 0);
+            otherLayer.assign(pieces, 0);
+            asGuessed.assign(pieces, 1);
+            // The block's next bytes are read meanwhile, on this thread.
+            platform::RunPiecesBeside(
+                pieces,
+                [&](size_t piece) {
+                    const platform::TPieceRange r = WindowPiece(n, pieces, piece);
+                    std::string pieceName;
+                    bool finite = true;
+                    int32_t layers = 0;
+                    asGuessed[piece] = ForWindowRecords(
+                        w, marks, mask, r.First, r.Last,
+                        [&](size_t i, const uint8_t* b, int32_t size) {
+                            TTerrainPoint& p = PointList[base + i];
+                            int32_t layer = 0;
+                            ReadPointRecord(St, b, size, p, layer, pieceName);
+                            p.Index = static_cast<int32_t>(base + i);
+                            windowLayers[i] = layer;
+                            layers |= layer;
+                            finite &= std::isfinite(p.FX) && std::isfinite(p.FY) && std::isfinite(p.FZ);
+                        },
+                        guessed ? &expected : nullptr);
+                    nonFinite[piece] = !finite;
+                    otherLayer[piece] = layers != 0;
+                },
+                [&] { run.ReadAhead(); });
+            if (std::find(asGuessed.begin(), asGuessed.end(), 0) == asGuessed.end())
+                break;
+            // Records of other lengths: found one after another, and read
+            // again into new points.
+            guessed = false;
+            PointList.resize(base);
+            n = FindWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks);
+        }
         run.Skip(marks.back());
         const bool drops = std::find(nonFinite.begin(), nonFinite.end(), 1) != nonFinite.end();
         if (remapping || drops) {
@@ -640,46 +691,73 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         size_t bytes = 0;
         const uint8_t* w = run.Window(bytes);
         const uint32_t mask = run.LengthMask();
-        const size_t n = FindWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks);
+        uint32_t expected = 0;
+        size_t n = GuessWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks, expected);
+        bool guessed = n >= LeastWindowRecords;
+        if (!guessed)
+            n = FindWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks);
         if (n < LeastWindowRecords)
             return size_t{0};
         orderUpTo(TriangleList.size());
         const size_t base = TriangleList.size();
-        TriangleList.resize(base + n);
-        const size_t pieces = WindowPieces(n);
         // Per piece: its first triangle naming no point (its triangles from
-        // there on are left unordered), and its slope range.
+        // there on are left unordered), its slope range, its records as
+        // guessed.
         constexpr size_t none = SIZE_MAX;
-        std::vector<size_t> firstBad(pieces, none);
-        std::vector<TSlopeTangentRange> ranges(pieces);
-        platform::RunPieces(pieces, [&](size_t piece) {
-            const platform::TPieceRange r = WindowPiece(n, pieces, piece);
-            size_t bad = none;
-            size_t orderedTo = r.First;
-            auto orderTo = [&](size_t end) {
-                OrderTriangleRange(*this, base + orderedTo, base + end, ranges[piece]);
-                for (; orderedTo < end; ++orderedTo)
-                    linkCorners(TriangleList[base + orderedTo]);
-            };
-            ForWindowRecords(w, marks, mask, r.First, r.Last, [&](size_t i, const uint8_t* b, int32_t size) {
-                int32_t v[3];
-                ReadTriangleRecord(b, size, v);
-                TTerrainTriangle& t = TriangleList[base + i];
-                t.Index = static_cast<int32_t>(base + i);
-                t.Points = {mapped(v[0]), mapped(v[1]), mapped(v[2])};
-                if (bad != none)
+        std::vector<size_t> firstBad;
+        std::vector<TSlopeTangentRange> ranges;
+        std::vector<uint8_t> asGuessed;
+        size_t pieces = 0;
+        for (;;) {
+            TriangleList.resize(base + n);
+            pieces = WindowPieces(n);
+            firstBad.assign(pieces, none);
+            ranges.assign(pieces, TSlopeTangentRange());
+            asGuessed.assign(pieces, 1);
+            // The block's next bytes are read meanwhile, on this thread.
+            platform::RunPiecesBeside(pieces, [&](size_t piece) {
+                const platform::TPieceRange r = WindowPiece(n, pieces, piece);
+                size_t bad = none;
+                size_t orderedTo = r.First;
+                auto orderTo = [&](size_t end) {
+                    OrderTriangleRange(*this, base + orderedTo, base + end, ranges[piece]);
+                    for (; orderedTo < end; ++orderedTo)
+                        linkCorners(TriangleList[base + orderedTo]);
+                };
+                auto take = [&](size_t i, const uint8_t* b, int32_t size) {
+                    int32_t v[3];
+                    ReadTriangleRecord(b, size, v);
+                    TTerrainTriangle& t = TriangleList[base + i];
+                    t.Index = static_cast<int32_t>(base + i);
+                    t.Points = {mapped(v[0]), mapped(v[1]), mapped(v[2])};
+                    if (bad != none)
+                        return;
+                    if (t.Points[0] < 0 || t.Points[1] < 0 || t.Points[2] < 0) {
+                        bad = i;
+                        return;
+                    }
+                    prefetchCorners(t);
+                    if (i + 1 >= orderedTo + 2 * behind)
+                        orderTo(i + 1 - behind);
+                };
+                asGuessed[piece] =
+                    ForWindowRecords(w, marks, mask, r.First, r.Last, take, guessed ? &expected : nullptr);
+                // A window not as guessed is read again: the rest of the
+                // piece was not read.
+                if (!asGuessed[piece])
                     return;
-                if (t.Points[0] < 0 || t.Points[1] < 0 || t.Points[2] < 0) {
-                    bad = i;
-                    return;
-                }
-                prefetchCorners(t);
-                if (i + 1 >= orderedTo + 2 * behind)
-                    orderTo(i + 1 - behind);
-            });
-            orderTo(std::min(bad, r.Last));
-            firstBad[piece] = bad;
-        });
+                orderTo(std::min(bad, r.Last));
+                firstBad[piece] = bad;
+            }, [&] { run.ReadAhead(); });
+            if (std::find(asGuessed.begin(), asGuessed.end(), 0) == asGuessed.end())
+                break;
+            // Records of other lengths: found one after another and read again;
+            // the points linked meanwhile are linked anew at the end.
+            guessed = false;
+            relinkPoints = true;
+            TriangleList.resize(base);
+            n = FindWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks);
+        }
         for (const TSlopeTangentRange& r : ranges)
             tangents.Merge(r);
         if (std::find_if(firstBad.begin(), firstBad.end(), [&](size_t b) { return b != none; }) != firstBad.end()) {

@@ -9,6 +9,8 @@
 #include "core/log.h"
 #include "core/tests/test_folders.h"
 #include "document/kes_file.h"
+#include "document/record_stream.h"
+#include "terrain/terrain_record.h"
 #include "platform/work_pieces.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +33,10 @@ constexpr int32_t Far = 9999999;
 
 bool Dropped(int32_t p) { return p == 17 || p == 2500 || p == 2501 || p == 7000; }
 
-// Points in two layers, some named, a few with a non-finite coordinate; two
-// triangles per cell, a few naming a point beyond the list.
-void Build(TTerrainSet& set)
+// Points in two layers, some named (records of other lengths) or none, a few
+// with a non-finite coordinate; two triangles per cell, a few naming a point
+// beyond the list.
+void Build(TTerrainSet& set, bool named)
 {
     TTerrain& t = *set.NewTerrain();
     t.Settings.PointNaming = false;
@@ -45,7 +48,7 @@ void Build(TTerrainSet& set)
             p.FX = i * 5.0 + (k % 7) * 0.1;
             p.FY = j * 5.0 + (k % 5) * 0.1;
             p.FZ = 100 + (k % 13);
-            if (k % 9 == 0)
+            if (named && k % 9 == 0)
                 p.FName = "Σ" + std::to_string(k);
             if (k % 4 == 1)
                 p.DoSetLayer(second);
@@ -74,8 +77,10 @@ std::vector<std::string> DropLines()
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.find("Link error") != std::string::npos || line.find("dropped") != std::string::npos)
-            lines.push_back(line.substr(line.find(line.find("Link error") != std::string::npos ? "Link error" : "Terrain")));
+        // Past the line's time stamp.
+        for (const char* start : {"Link error", "Terrain points with"})
+            if (const size_t at = line.find(start); at != std::string::npos)
+                lines.push_back(line.substr(at));
     }
     return lines;
 }
@@ -98,13 +103,15 @@ TOpened Open(const std::filesystem::path& path, std::size_t threads)
     return o;
 }
 
-TEST(TerrainWindowRead, DamagedRecordsAreDroppedAndLoggedInOrderOnAnyNumberOfThreads)
+class TerrainWindowRead : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TerrainWindowRead, DamagedRecordsAreDroppedAndLoggedInOrderOnAnyNumberOfThreads)
 {
     const auto dir = std::filesystem::path(::testing::TempDir()) / "terrain_window_read";
     std::filesystem::create_directories(dir);
     const auto path = dir / "large.qzw";
     TTerrainSet built;
-    Build(built);
+    Build(built, GetParam());
     {
         auto arc = TKesFile::Rewrite(path);
         built.Save(*arc);
@@ -183,5 +190,99 @@ TEST(TerrainWindowRead, DamagedRecordsAreDroppedAndLoggedInOrderOnAnyNumberOfThr
     EXPECT_EQ(a.MaximumZ, b.MaximumZ);
     std::filesystem::remove_all(dir);
 }
+
+// Records of other lengths among many of one length: a point record cut
+// after X (the rest as a new point has it), one with bytes beyond its
+// fields, a triangle record of two corners (the third is none) and one of
+// four (the fourth is ignored), each read as one by one would.
+TEST(TerrainWindowReadRecords, RecordsOfOtherLengthsAmongManyReadAsOneByOne)
+{
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "terrain_window_lengths";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "lengths.qzw";
+    constexpr int32_t side = 60, points = side * side, triangles = 2 * (side - 1) * (side - 1);
+    constexpr int32_t shortPoint = 2100, longPoint = 2200, shortTriangle = 3000, longTriangle = 3100;
+    std::string shortLog;
+    {
+        auto arc = TKesFile::Rewrite(path);
+        TRecordStream s = TRecordStream::CreateNewMulti(*arc, TerrainBlockName, 0);
+        TTerrainRecordOut out;
+        for (int32_t v : {points, triangles, 0, 0})
+            out.Int32(v);
+        for (int i = 0; i < 7; ++i)
+            out.Int32(0);
+        out.Text("Τ");
+        out.Int32(0);
+        out.WriteRecord(s);
+        out.WriteRecord(s);
+        out.WriteRecord(s);
+        for (int32_t k = 0; k < points; ++k) {
+            out.Text("");
+            out.Double((k % side) * 2.0);
+            if (k != shortPoint) {
+                out.Double((k / side) * 2.0);
+                out.Double(50 + k % 11);
+                out.Byte(k % 3 == 0 ? 0 : 1);
+                out.Int32(0);
+                out.UInt32(0x102030u + static_cast<uint32_t>(k));
+            }
+            if (k == longPoint)
+                out.Int32(77);
+            out.WriteRecord(s);
+        }
+        int32_t n = 0;
+        for (int32_t j = 0; j + 1 < side; ++j)
+            for (int32_t i = 0; i + 1 < side; ++i) {
+                const int32_t a = j * side + i, b = a + 1, c = a + side, d = c + 1;
+                for (const std::array<int32_t, 3>& x : {std::array{a, c, d}, std::array{a, d, b}}) {
+                    out.Int32(x[0]);
+                    out.Int32(x[1]);
+                    if (n != shortTriangle)
+                        out.Int32(x[2]);
+                    else
+                        shortLog = "Link error, points " + std::to_string(x[0]) + " " + std::to_string(x[1]) + " -1";
+                    if (n == longTriangle)
+                        out.Int32(5);
+                    out.WriteRecord(s);
+                    ++n;
+                }
+            }
+        s.Close();
+        arc->Close();
+    }
+    const TOpened one = Open(path, 1), many = Open(path, 4);
+    const TTerrain& a = *one.Set->GetTerrain(0);
+    const TTerrain& b = *many.Set->GetTerrain(0);
+    ASSERT_EQ(a.PointCount(), points);
+    ASSERT_EQ(b.PointCount(), points);
+    EXPECT_EQ(a.PointList[shortPoint].FX, (shortPoint % side) * 2.0);
+    EXPECT_EQ(a.PointList[shortPoint].FY, 0.0) << "a field the record lacks keeps a new point's value";
+    EXPECT_EQ(a.PointList[shortPoint].FColor, 0xFFFFFFu);
+    EXPECT_EQ(a.PointList[longPoint].FColor, 0x102030u + longPoint);
+    EXPECT_FALSE(a.PointList[3].GetEnabled());
+    for (size_t k = 0; k < static_cast<size_t>(points); ++k) {
+        const TTerrainPoint &p = a.PointList[k], &q = b.PointList[k];
+        ASSERT_EQ(p.FY, q.FY) << k;
+        ASSERT_EQ(p.FColor, q.FColor) << k;
+        ASSERT_EQ(p.GetEnabled(), q.GetEnabled()) << k;
+        ASSERT_EQ(p.GetTriangle(a), q.GetTriangle(b)) << k;
+    }
+    // The triangle of two corners is dropped and logged; the one of four is kept.
+    const std::vector<std::string> expectedLog{shortLog};
+    EXPECT_EQ(one.Log, expectedLog);
+    EXPECT_EQ(many.Log, expectedLog);
+    ASSERT_EQ(a.TriangleCount(), triangles - 1);
+    ASSERT_EQ(b.TriangleCount(), triangles - 1);
+    for (int32_t i = 0; i < a.TriangleCount(); ++i) {
+        ASSERT_EQ(a.TriangleList[static_cast<size_t>(i)].Points, b.TriangleList[static_cast<size_t>(i)].Points) << i;
+        ASSERT_LT(a.TriangleList[static_cast<size_t>(i)].Normal.Z, 0) << i;
+        ASSERT_EQ(a.TriangleList[static_cast<size_t>(i)].Slope, b.TriangleList[static_cast<size_t>(i)].Slope) << i;
+    }
+    EXPECT_EQ(a.MaximumSlope, b.MaximumSlope);
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, TerrainWindowRead, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Named" : "Unnamed"; });
 
 }  // namespace
