@@ -625,7 +625,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     }
     // The point-to-line table is filled once, by LinkPointsToLines below;
     // nothing before it reads the table.
-    platform::ReserveAdvised(PointPOBData, PointList.size());
+    ReserveFaulted(PointPOBData, PointList.size());
     if (PointTriangleData)
         PointTriangleData->SetCount(PointCount());
     if (PointShadingData)
@@ -1031,22 +1031,37 @@ bool TTerrain::LoadFromStreamEx(TStream& St)
 
 void TTerrain::FixLayers()
 {
-    if (Layers.empty()) {
+    // In pieces: each point's layer set as FixLayer sets it, the layers'
+    // point counts gathered per piece and added afterwards.
+    const bool none = Layers.empty();
+    if (none)
         CurrentLayer = NewLayer();
-        for (TTerrainPoint& p : PointList)
-            p.FixLayer(CurrentLayer);
+    const int32_t layers = static_cast<int32_t>(Layers.size());
+    const size_t pieces = platform::PiecesFor(PointList.size(), 1 << 16);
+    std::vector<std::vector<int32_t>> counts(pieces, std::vector<int32_t>(static_cast<size_t>(layers), 0));
+    std::vector<int32_t> outsides(pieces, 0);
+    platform::RunPieces(pieces, [&](size_t piece) {
+        const platform::TPieceRange r = platform::PieceRange(PointList.size(), pieces, piece);
+        std::vector<int32_t>& count = counts[piece];
+        for (size_t i = r.First; i < r.Last; ++i) {
+            int32_t layer = !none && i < LoadedLayerIndexes.size() ? LoadedLayerIndexes[i] : 0;
+            if (layer < 0 || layer >= layers) {
+                ++outsides[piece];
+                layer = 0;
+            }
+            PointList[i].FLayer = Layers[static_cast<size_t>(layer)].get();
+            ++count[static_cast<size_t>(layer)];
+        }
+    });
+    for (const std::vector<int32_t>& count : counts)
+        for (int32_t k = 0; k < layers; ++k)
+            Layers[static_cast<size_t>(k)]->PointCount += count[static_cast<size_t>(k)];
+    int32_t outside = 0;
+    for (int32_t o : outsides)
+        outside += o;
+    if (none) {
         LoadedLayerIndexes.clear();
         return;
-    }
-    int32_t outside = 0;
-    const int32_t layers = static_cast<int32_t>(Layers.size());
-    for (size_t i = 0; i < PointList.size(); ++i) {
-        int32_t layer = i < LoadedLayerIndexes.size() ? LoadedLayerIndexes[i] : 0;
-        if (layer < 0 || layer >= layers) {
-            ++outside;
-            layer = 0;
-        }
-        PointList[i].FixLayer(Layers[static_cast<size_t>(layer)].get());
     }
     if (outside > 0)
         LogLine("Terrain points naming no layer put in the first layer: " + std::to_string(outside));
