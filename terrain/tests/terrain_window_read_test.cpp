@@ -162,6 +162,16 @@ TEST_P(TerrainWindowRead, DamagedRecordsAreDroppedAndLoggedInOrderOnAnyNumberOfT
             ASSERT_EQ(p.GetTriangle(*t), b.PointList[static_cast<size_t>(at)].GetTriangle(b)) << k;
         }
     }
+    // Each layer counts its points.
+    std::vector<int32_t> perLayer(source.Layers.size(), 0);
+    for (int32_t k = 0; k < source.PointCount(); ++k)
+        if (!Dropped(k))
+            ++perLayer[static_cast<size_t>(source.LayerIndex(source.PointList[static_cast<size_t>(k)].FLayer))];
+    for (const TTerrain* t : {&a, &b}) {
+        ASSERT_EQ(t->Layers.size(), perLayer.size());
+        for (size_t l = 0; l < perLayer.size(); ++l)
+            EXPECT_EQ(t->Layers[l]->PointCount, perLayer[l]) << "layer " << l;
+    }
     ASSERT_EQ(a.TriangleCount(), static_cast<int32_t>(triangles.size()));
     ASSERT_EQ(b.TriangleCount(), static_cast<int32_t>(triangles.size()));
     for (size_t i = 0; i < triangles.size(); ++i) {
