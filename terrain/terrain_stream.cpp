@@ -208,8 +208,15 @@ bool ForWindowRecords(const uint8_t* w, const std::vector<size_t>& marks, uint32
     return true;
 }
 
-// The pieces for n window records: whole marks each.
-size_t WindowPieces(size_t n) { return platform::PiecesFor((n + MarkEvery - 1) / MarkEvery, 4); }
+// The pieces for n window records: whole marks each, a few per thread, so
+// that threads that finish early (the one that reads ahead starts late)
+// take more. One thread takes them all in turn.
+size_t WindowPieces(size_t n)
+{
+    const size_t marks = (n + MarkEvery - 1) / MarkEvery;
+    const size_t threads = platform::WorkThreads();
+    return threads <= 1 ? 1 : std::clamp<size_t>(marks / 2, 1, 4 * threads);
+}
 
 platform::TPieceRange WindowPiece(size_t n, size_t pieces, size_t i)
 {
