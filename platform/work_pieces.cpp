@@ -101,12 +101,15 @@ public:
         Wake.notify_all();
         std::exception_ptr besideFailure;
         if (beside) {
+            // Runs inside Beside stay on this thread: the pool is taken.
+            InsidePiece = true;
             try {
                 (*beside)();
             } catch (...) {
                 besideFailure = std::current_exception();
                 b.Failed = true;
             }
+            InsidePiece = false;
         }
         TakePieces(b);
         auto finished = [&] { return b.Unfinished.load() == 0 && Inside.load() == 0; };

@@ -31,6 +31,8 @@ void RunPieces(std::size_t Pieces, const std::function<void(std::size_t)>& Piece
 // start on the pieces; the caller takes pieces once Beside is done. For work
 // that must stay on the calling thread (a read that reports its progress) to
 // overlap the pieces. With one thread, or inside a piece, Beside runs first.
+// Runs inside Beside run on its thread, one piece after another, as inside a
+// piece.
 // An exception from Beside is thrown once the pieces are done, before any
 // from the pieces (pieces not yet started are then skipped).
 void RunPiecesBeside(std::size_t Pieces, const std::function<void(std::size_t)>& Piece,

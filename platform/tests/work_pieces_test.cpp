@@ -184,6 +184,14 @@ TEST(WorkPieces, WorkBesideThePiecesRunsOnceOnTheCallingThread)
         EXPECT_EQ(leftRunning.load(), 0) << "a piece still running after the throw, " << threads << " threads";
     }
     TLimit limit(4);
+    // Pieces run from the work beside, as from a piece, do not wait for the
+    // batch they are beside.
+    std::atomic<int> nested{0}, outer{0};
+    RunPiecesBeside(
+        6, [&](std::size_t) { outer.fetch_add(1); },
+        [&] { RunPieces(5, [&](std::size_t) { nested.fetch_add(1); }); });
+    EXPECT_EQ(nested.load(), 5);
+    EXPECT_EQ(outer.load(), 6);
     if (WorkThreads() < 2)
         GTEST_SKIP() << "one processor";
     // The pieces go on while the caller is busy beside them.
