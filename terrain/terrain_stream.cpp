@@ -226,21 +226,31 @@ platform::TPieceRange WindowPiece(size_t n, size_t pieces, size_t i)
 
 // Room for n elements in v with the huge page advice, its pages faulted in
 // ahead, in pieces, on several threads.
+// The steps in which large room is faulted in.
+constexpr size_t FaultStep = size_t{2} << 20;
+
+// Faults in bytes [from, to) of data, in pieces, on several threads.
+void FaultInPieces(void* data, size_t from, size_t to)
+{
+    if (to <= from)
+        return;
+    auto* bytes = static_cast<uint8_t*>(data);
+    const size_t steps = (to - from + FaultStep - 1) / FaultStep;
+    const size_t pieces = platform::PiecesFor(steps, 2);
+    platform::RunPieces(pieces, [&](size_t i) {
+        const platform::TPieceRange r = platform::PieceRange(steps, pieces, i);
+        const size_t first = from + r.First * FaultStep;
+        platform::PrefaultForWrite(bytes + first, std::min(to, from + r.Last * FaultStep) - first);
+    });
+}
+
 template <class TVector>
 void ReserveFaulted(TVector& v, size_t n)
 {
     if (n <= v.capacity())
         return;
     platform::ReserveAdvised(v, n);
-    auto* data = reinterpret_cast<uint8_t*>(v.data());
-    const size_t bytes = v.capacity() * sizeof(*v.data());
-    constexpr size_t step = size_t{2} << 20;
-    const size_t steps = (bytes + step - 1) / step;
-    const size_t pieces = platform::PiecesFor(steps, 2);
-    platform::RunPieces(pieces, [&](size_t i) {
-        const platform::TPieceRange r = platform::PieceRange(steps, pieces, i);
-        platform::PrefaultForWrite(data + r.First * step, std::min(bytes, r.Last * step) - r.First * step);
-    });
+    FaultInPieces(v.data(), 0, v.capacity() * sizeof(*v.data()));
 }
 
 // The points, triangles, lines and contours of the terrain record as runs
@@ -466,6 +476,14 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     // The lists are filled in place and the point side lists sized once
     // after the loop, as PointListAdd would leave them point by point.
     ReserveFaulted(PointList, static_cast<size_t>(points));
+    // Room for the triangles is taken now, for as many as the rest of the
+    // block can hold at their usual size, and faulted in by the threads that
+    // wait while the points are read; the count is bounded once the points
+    // are read.
+    if (intact)
+        platform::ReserveAdvised(TriangleList, static_cast<size_t>(BoundCount(St, triangleCount, 16, run.Ahead())));
+    const size_t triangleRoom = TriangleList.capacity() * sizeof(TTerrainTriangle);
+    size_t triangleFaulted = 0;
     // The points' layers are kept from the first point of a layer other
     // than the first; until then every point is in the first layer.
     // remap: the position in the list of every point read, -1 for a dropped
@@ -535,13 +553,23 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             PointList.resize(base + n);
             windowLayers.resize(n);
             const size_t pieces = WindowPieces(n);
+            // Pieces beyond the points fault in some of the triangles' room.
+            const size_t faultFrom = triangleFaulted;
+            const size_t faultPieces = std::min<size_t>(4, (triangleRoom - faultFrom + FaultStep - 1) / FaultStep);
+            triangleFaulted = std::min(triangleRoom, faultFrom + faultPieces * FaultStep);
             nonFinite.assign(pieces, 0);
             otherLayer.assign(pieces, 0);
             asGuessed.assign(pieces, 1);
             // The block's next bytes are read meanwhile, on this thread.
             platform::RunPiecesBeside(
-                pieces,
+                pieces + faultPieces,
                 [&](size_t piece) {
+                    if (piece >= pieces) {
+                        const size_t first = faultFrom + (piece - pieces) * FaultStep;
+                        platform::PrefaultForWrite(reinterpret_cast<uint8_t*>(TriangleList.data()) + first,
+                                                   std::min(FaultStep, triangleRoom - first));
+                        return;
+                    }
                     const platform::TPieceRange r = WindowPiece(n, pieces, piece);
                     std::string pieceName;
                     bool finite = true;
@@ -654,7 +682,10 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     const int32_t triangles = intact ? BoundCount(St, triangleCount, 4, run.Ahead()) : 0;
     if (triangles != triangleCount)
         whole = false;
-    ReserveFaulted(TriangleList, static_cast<size_t>(triangles));
+    if (static_cast<size_t>(triangles) > TriangleList.capacity())
+        ReserveFaulted(TriangleList, static_cast<size_t>(triangles));
+    else
+        FaultInPieces(TriangleList.data(), triangleFaulted, triangleRoom);
     // Each triangle is put in clockwise order with its normal and slope
     // soon after it comes, and the slope extents are gathered on the way:
     // what SetVertexOrder does over the whole list, in the same order. The
