@@ -107,7 +107,9 @@ class TerrainWindowRead : public ::testing::TestWithParam<bool> {};
 
 TEST_P(TerrainWindowRead, DamagedRecordsAreDroppedAndLoggedInOrderOnAnyNumberOfThreads)
 {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "terrain_window_read";
+    // A folder of its own: the cases may run at once in separate processes.
+    const auto dir = std::filesystem::path(::testing::TempDir()) /
+                     (std::string("terrain_window_read_") + (GetParam() ? "named" : "unnamed"));
     std::filesystem::create_directories(dir);
     const auto path = dir / "large.qzw";
     TTerrainSet built;
