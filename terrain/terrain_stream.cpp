@@ -476,12 +476,16 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     // The lists are filled in place and the point side lists sized once
     // after the loop, as PointListAdd would leave them point by point.
     ReserveFaulted(PointList, static_cast<size_t>(points));
-    // Room for the triangles is taken now, for as many as the rest of the
-    // block can hold at their usual size, and faulted in by the threads that
-    // wait while the points are read; the count is bounded once the points
-    // are read.
-    if (intact)
-        platform::ReserveAdvised(TriangleList, static_cast<size_t>(BoundCount(St, triangleCount, 16, run.Ahead())));
+    // Room for the triangles is taken now, for as many as the block can hold
+    // at their usual size after the points at their least whole size (a
+    // count and 33 bytes of fields), and faulted in by the threads that wait
+    // while the points are read; the count is bounded once the points are
+    // read, and room lacking then is taken then.
+    if (intact) {
+        const int64_t left = St.Size() - St.Position() + run.Ahead() - int64_t{37} * points;
+        const int64_t room = std::clamp<int64_t>(triangleCount, 0, std::max<int64_t>(left, 0) / 16);
+        platform::ReserveAdvised(TriangleList, static_cast<size_t>(room));
+    }
     const size_t triangleRoom = TriangleList.capacity() * sizeof(TTerrainTriangle);
     size_t triangleFaulted = 0;
     // The points' layers are kept from the first point of a layer other
