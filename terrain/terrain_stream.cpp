@@ -142,8 +142,10 @@ constexpr size_t MarkEvery = 1024;
 // fewer go one by one.
 constexpr size_t LeastWindowRecords = 2048;
 
-// Reads of the block while records are taken in pieces.
-constexpr size_t WindowReadBytes = size_t{4} << 20;
+// Reads of the block while records are taken in pieces: small enough that
+// what a window's records make is still in the processors' caches when the
+// window is done (larger windows are slower on one thread).
+constexpr size_t WindowReadBytes = size_t{2} << 20;
 
 size_t FindWindowRecords(const uint8_t* w, size_t bytes, uint32_t mask, size_t most, std::vector<size_t>& marks)
 {
