@@ -26,8 +26,9 @@ class TRecordStream;
 class TRecordRunWriter;
 
 // Records that follow each other at the top of a record stream (no record
-// open), taken from the block in reads of up to BufferBytes, each ending on
-// a cluster's end where it can, instead of one by one. It hands out the
+// open), taken from the block in reads of up to BufferBytes (or what
+// SetReadBytes sets), each ending on a cluster's end where it can, instead
+// of one by one. It hands out the
 // bytes of each well-formed record that lies whole in its buffer, which
 // grows for a larger record the block can still hold. A record it cannot
 // hand out so (a damaged header, a multi-record, a record cut off at the
