@@ -1,5 +1,7 @@
 // Saving and reopening the terrain blocks of a project beside the same
-// numbers written and read as one plain file, in the same run.
+// numbers written and read as one plain file, in the same run. The open
+// beside the plain read is timed on the wall clock, with all the threads the
+// open may use and with one.
 //
 // The network: 1,000 x 1,000 jittered grid points (1,000,000 points) and two
 // triangles per cell (1,996,002 triangles); fixed seed. Save writes the
@@ -13,6 +15,7 @@
 
 #include "document/kes_file.h"
 #include "platform/memory_advice.h"
+#include "platform/work_pieces.h"
 
 #include "terrain_digest.h"
 #include "thread_clock.h"
@@ -23,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -264,27 +268,34 @@ void PrepareMemory(TMemoryState state)
 }
 
 // Open and the plain read in turns, each round in the other order, both
-// from the same memory state. The counters are the least of the rounds
-// (processor time of the thread, which takes in the kernel's page faults);
-// plain_advised_ms is the plain read into buffers given the huge page advice.
+// from the same memory state. The counters are the least of the rounds in
+// wall time: the open splits its work between threads (platform::RunPieces),
+// the plain read is one thread's. open_one_thread_ms is the open on the
+// calling thread alone (platform::SetWorkThreadLimit(1)); plain_advised_ms
+// is the plain read into buffers given the huge page advice.
 void OpenBesidePlainRead(benchmark::State& state, TMemoryState memory)
 {
     WriteBothFiles();
-    std::vector<double> ours, peer, peerAdvised;
+    std::vector<double> ours, oursOneThread, peer, peerAdvised;
     bool oursFirst = false;
     auto timed = [&](auto&& f) {
         PrepareMemory(memory);
-        const auto t0 = bench::TThreadClock::now();
+        const auto t0 = std::chrono::steady_clock::now();
         f();
-        return bench::ThreadMilliseconds(bench::TThreadClock::now() - t0);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
-    auto open = [&] {
-        ours.push_back(timed([&] {
+    auto open = [&](std::vector<double>& into) {
+        into.push_back(timed([&] {
             TTerrainSet set;
             auto arc = TKesFile::CreateRead(TempPath("bench_terrain.qzw"));
             set.Load(*arc);
             benchmark::DoNotOptimize(set.GetTerrain(0)->TriangleCount());
         }));
+    };
+    auto openOneThread = [&] {
+        platform::SetWorkThreadLimit(1);
+        open(oursOneThread);
+        platform::SetWorkThreadLimit(0);
     };
     auto plain = [&](bool advised, std::vector<double>& into) {
         into.push_back(timed([&] {
@@ -294,12 +305,16 @@ void OpenBesidePlainRead(benchmark::State& state, TMemoryState memory)
         }));
     };
     for (auto _ : state) {
-        if (oursFirst)
-            open();
+        if (oursFirst) {
+            open(ours);
+            openOneThread();
+        }
         plain(false, peer);
         plain(true, peerAdvised);
-        if (!oursFirst)
-            open();
+        if (!oursFirst) {
+            openOneThread();
+            open(ours);
+        }
         oursFirst = !oursFirst;
     }
     const double o = *std::min_element(ours.begin(), ours.end());
@@ -307,6 +322,7 @@ void OpenBesidePlainRead(benchmark::State& state, TMemoryState memory)
     state.counters["plain_ms"] = p;
     state.counters["open_ms"] = o;
     state.counters["plain_per_open"] = p / o;
+    state.counters["open_one_thread_ms"] = *std::min_element(oursOneThread.begin(), oursOneThread.end());
     state.counters["plain_advised_ms"] = *std::min_element(peerAdvised.begin(), peerAdvised.end());
 }
 

@@ -20,4 +20,20 @@ void AdviseHugePages(void* Data, std::size_t Bytes)
 #endif
 }
 
+bool PrefaultForWrite(void* Data, std::size_t Bytes)
+{
+    constexpr std::uintptr_t Page = 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t>(Data);
+    const std::uintptr_t first = begin & ~(Page - 1);
+    const std::uintptr_t last = (begin + Bytes + Page - 1) & ~(Page - 1);
+    if (!Data || Bytes == 0)
+        return false;
+#ifndef MADV_POPULATE_WRITE
+    constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+    // Refused by kernels before 5.14 (EINVAL), and for memory that cannot
+    // be written: the buffer then fills as it would have.
+    return madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;
+}
+
 }  // namespace vialtro::platform

@@ -11,6 +11,13 @@ namespace vialtro::platform {
 // nothing happens.
 void AdviseHugePages(void* Data, std::size_t Bytes);
 
+// Backs [Data, Data + Bytes) with memory now, as writing to every page
+// would, so that the page faults of a large fresh buffer are taken here
+// (where callers can split them between threads) and not by the writes
+// that fill it. Only advice too: the contents stay; where the kernel cannot
+// do it, nothing happens and the writes take the faults as before (false).
+bool PrefaultForWrite(void* Data, std::size_t Bytes);
+
 // Reserves room for n elements in a vector and gives that advice for the
 // fresh room.
 template <class TVector>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -32,13 +33,43 @@ std::atomic<std::size_t> ThreadLimit{0};
 
 thread_local bool InsidePiece = false;
 
+// How long a worker that finished its pieces, and a caller waiting for the
+// workers, keep looking before they sleep: long enough for the next of a
+// run of batches to find the workers awake, short enough to leave the
+// processors alone when no batch comes.
+constexpr std::chrono::microseconds SpinTime{50};
+
+inline void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Spins until Done() or for SpinTime, whichever comes first.
+template <class F>
+void SpinUntil(F Done)
+{
+    const auto until = std::chrono::steady_clock::now() + SpinTime;
+    for (;;) {
+        for (int k = 0; k < 64; ++k) {
+            if (Done())
+                return;
+            Pause();
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return;
+    }
+}
+
 // One batch of pieces: the next piece to take, the pieces not yet finished,
 // and the first failure.
 struct TBatch {
     const std::function<void(std::size_t)>* Piece = nullptr;
     std::size_t Pieces = 0;
     std::atomic<std::size_t> Next{0};
-    std::size_t Unfinished = 0;  // under the pool's lock
+    // Changed under the pool's lock; read without it while spinning.
+    std::atomic<std::size_t> Unfinished{0};
     std::exception_ptr Failure;  // under the pool's lock
     std::atomic<bool> Failed{false};
 };
@@ -53,7 +84,7 @@ public:
         return *pool;
     }
 
-    void Run(TBatch& b, std::size_t threads)
+    void Run(TBatch& b, std::size_t threads, const std::function<void()>* beside)
     {
         {
             std::unique_lock lock(M);
@@ -63,14 +94,32 @@ public:
                 Workers.emplace_back([this] { Work(); });
             Current = &b;
             Wanted = threads - 1;
-            ++Generation;
+            Generation.store(Generation.load() + 1);
         }
+        // Workers still spinning from the batch before take it without a
+        // wake-up; the call costs nothing when no worker sleeps.
         Wake.notify_all();
+        std::exception_ptr besideFailure;
+        if (beside) {
+            // Runs inside Beside stay on this thread: the pool is taken.
+            InsidePiece = true;
+            try {
+                (*beside)();
+            } catch (...) {
+                besideFailure = std::current_exception();
+                b.Failed = true;
+            }
+            InsidePiece = false;
+        }
         TakePieces(b);
+        auto finished = [&] { return b.Unfinished.load() == 0 && Inside.load() == 0; };
+        SpinUntil(finished);
         std::unique_lock lock(M);
-        Done.wait(lock, [&] { return b.Unfinished == 0 && Inside == 0; });
+        Done.wait(lock, finished);
         Current = nullptr;
         Idle.notify_one();
+        if (besideFailure)
+            b.Failure = besideFailure;
     }
 
 private:
@@ -79,9 +128,15 @@ private:
         InsidePiece = true;
         std::size_t seen = 0;
         std::unique_lock lock(M);
+        auto posted = [&] { return Generation.load() != seen && Current && Wanted > 0; };
         for (;;) {
-            Wake.wait(lock, [&] { return Generation != seen && Current && Wanted > 0; });
-            seen = Generation;
+            if (!posted()) {
+                lock.unlock();
+                SpinUntil([&] { return Generation.load(std::memory_order_acquire) != seen; });
+                lock.lock();
+                Wake.wait(lock, posted);
+            }
+            seen = Generation.load();
             --Wanted;
             TBatch& b = *Current;
             ++Inside;
@@ -125,8 +180,9 @@ private:
     std::vector<std::thread> Workers;
     TBatch* Current = nullptr;
     std::size_t Wanted = 0;
-    std::size_t Generation = 0;
-    std::size_t Inside = 0;
+    // Changed under the lock; the spinning read them without it.
+    std::atomic<std::size_t> Generation{0};
+    std::atomic<std::size_t> Inside{0};
 };
 
 }  // namespace
@@ -140,10 +196,14 @@ std::size_t WorkThreads()
 
 void SetWorkThreadLimit(std::size_t Threads) { ThreadLimit.store(Threads, std::memory_order_relaxed); }
 
-void RunPieces(std::size_t Pieces, const std::function<void(std::size_t)>& Piece)
+namespace {
+
+void Run(std::size_t Pieces, const std::function<void(std::size_t)>& Piece, const std::function<void()>* Beside)
 {
     const std::size_t threads = std::min(WorkThreads(), Pieces);
     if (threads <= 1 || InsidePiece) {
+        if (Beside)
+            (*Beside)();
         for (std::size_t i = 0; i < Pieces; ++i)
             Piece(i);
         return;
@@ -152,9 +212,19 @@ void RunPieces(std::size_t Pieces, const std::function<void(std::size_t)>& Piece
     b.Piece = &Piece;
     b.Pieces = Pieces;
     b.Unfinished = Pieces;
-    TPool::Instance().Run(b, threads);
+    TPool::Instance().Run(b, threads, Beside);
     if (b.Failure)
         std::rethrow_exception(b.Failure);
+}
+
+}  // namespace
+
+void RunPieces(std::size_t Pieces, const std::function<void(std::size_t)>& Piece) { Run(Pieces, Piece, nullptr); }
+
+void RunPiecesBeside(std::size_t Pieces, const std::function<void(std::size_t)>& Piece,
+                     const std::function<void()>& Beside)
+{
+    Run(Pieces, Piece, &Beside);
 }
 
 std::size_t PiecesFor(std::size_t Count, std::size_t MinItems)

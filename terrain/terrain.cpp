@@ -1,6 +1,7 @@
 #include "terrain/terrain.h"
 
 #include "platform/memory_advice.h"
+#include "platform/work_pieces.h"
 #include "terrain/terrain_gl_data.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_plan_streams.h"
@@ -693,13 +694,36 @@ bool TTerrain::CalculateExtentsPosition()
     MaximumX = MaximumY = MaximumZ = -DBL_MAX;
     if (TerrainMode == 0) {
         ValidExtentsPosition = !PointList.empty();
-        for (const TTerrainPoint& p : PointList) {
-            MinimumX = std::min(MinimumX, p.FX);
-            MinimumY = std::min(MinimumY, p.FY);
-            MinimumZ = std::min(MinimumZ, p.FZ);
-            MaximumX = std::max(MaximumX, p.FX);
-            MaximumY = std::max(MaximumY, p.FY);
-            MaximumZ = std::max(MaximumZ, p.FZ);
+        // In pieces, each from the largest and least double, combined in
+        // piece order: std::min and std::max keep the first of equal
+        // values, so the extents are those of one pass over the list.
+        struct TExtents {
+            double MinX = DBL_MAX, MinY = DBL_MAX, MinZ = DBL_MAX;
+            double MaxX = -DBL_MAX, MaxY = -DBL_MAX, MaxZ = -DBL_MAX;
+        };
+        const size_t pieces = platform::PiecesFor(PointList.size(), 1 << 16);
+        std::vector<TExtents> extents(pieces);
+        platform::RunPieces(pieces, [&](size_t i) {
+            const platform::TPieceRange r = platform::PieceRange(PointList.size(), pieces, i);
+            TExtents e;
+            for (size_t k = r.First; k < r.Last; ++k) {
+                const TTerrainPoint& p = PointList[k];
+                e.MinX = std::min(e.MinX, p.FX);
+                e.MinY = std::min(e.MinY, p.FY);
+                e.MinZ = std::min(e.MinZ, p.FZ);
+                e.MaxX = std::max(e.MaxX, p.FX);
+                e.MaxY = std::max(e.MaxY, p.FY);
+                e.MaxZ = std::max(e.MaxZ, p.FZ);
+            }
+            extents[i] = e;
+        });
+        for (const TExtents& e : extents) {
+            MinimumX = std::min(MinimumX, e.MinX);
+            MinimumY = std::min(MinimumY, e.MinY);
+            MinimumZ = std::min(MinimumZ, e.MinZ);
+            MaximumX = std::max(MaximumX, e.MaxX);
+            MaximumY = std::max(MaximumY, e.MaxY);
+            MaximumZ = std::max(MaximumZ, e.MaxZ);
         }
     } else if (DEM2.XDistance == 0) {
         ValidExtentsPosition = false;

@@ -111,13 +111,35 @@ bool TTerrainRecordRun::NextFromBlock(const uint8_t*& bytes, int32_t& size)
                 return true;
             }
         }
+        if (FSpareHeld) {
+            // The bytes read ahead follow the part of a record left here.
+            FSpareHeld = false;
+            const size_t got = FSpareEnd - SpareGap;
+            if (got == 0) {
+                FBlockEnd = true;
+            } else if (available <= SpareGap) {
+                std::memcpy(FSpare.data() + SpareGap - available, FBuffer.data() + FPos, available);
+                std::swap(FBuffer, FSpare);
+                FPos = SpareGap - available;
+                FEnd = FSpareEnd;
+            } else {
+                std::memmove(FBuffer.data(), FBuffer.data() + FPos, available);
+                FPos = 0;
+                FEnd = available;
+                if (FBuffer.size() < FEnd + got)
+                    FBuffer.resize(FEnd + got);
+                std::memcpy(FBuffer.data() + FEnd, FSpare.data() + SpareGap, got);
+                FEnd += got;
+            }
+            continue;
+        }
         if (FBlockEnd)
             break;
         // The part of a record at the end moves to the front, and the rest
         // of the buffer is filled from the block. A record larger than the
         // buffer grows it, as far as the block can still hold the record.
-        if (FBuffer.empty())
-            FBuffer.resize(BufferBytes);
+        if (FBuffer.size() < FReadBytes)
+            FBuffer.resize(FReadBytes);
         std::memmove(FBuffer.data(), FBuffer.data() + FPos, available);
         FPos = 0;
         FEnd = available;
@@ -125,7 +147,7 @@ bool TTerrainRecordRun::NextFromBlock(const uint8_t*& bytes, int32_t& size)
             const int64_t left = std::min(FStream.Size() - FStream.Position(), FRecords->Arc.FileSize());
             if (static_cast<int64_t>(need - available) > left)
                 break;
-            FBuffer.resize(std::max(need, BufferBytes));
+            FBuffer.resize(std::max(need, FReadBytes));
         }
         // The read ends on a cluster's end where it can, so that the next
         // one begins with a whole cluster: whole clusters go from the file
@@ -144,9 +166,25 @@ bool TTerrainRecordRun::NextFromBlock(const uint8_t*& bytes, int32_t& size)
     return false;
 }
 
+void TTerrainRecordRun::ReadAhead()
+{
+    if (!FRecords || FRecords->rec || FSpareHeld || FBlockEnd || !FInStep)
+        return;
+    if (FSpare.size() < SpareGap + FReadBytes)
+        FSpare.resize(SpareGap + FReadBytes);
+    // Ending on a cluster's end where it can, as a refill.
+    int64_t room = static_cast<int64_t>(FReadBytes);
+    if (const int64_t past = (FStream.Position() + room) % KesClusterSize; room - past >= KesClusterSize)
+        room -= past;
+    const int32_t got = FStream.Read(FSpare.data() + SpareGap, static_cast<int32_t>(room));
+    FSpareEnd = SpareGap + static_cast<size_t>(std::max(got, 0));
+    FSpareHeld = true;
+}
+
 void TTerrainRecordRun::GiveBack()
 {
-    const size_t ahead = FEnd - FPos;
+    const size_t ahead = static_cast<size_t>(Ahead());
+    FSpareHeld = false;
     if (ahead > 0)
         FRecords->GiveBack(static_cast<int32_t>(ahead));
     FPos = FEnd = 0;

@@ -10,6 +10,7 @@
 // data of a record that holds nested records). A field that is not there
 // whole is not read: the target keeps its value and the reader reports
 // false. Counts are bounded by the bytes that remain.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -25,8 +26,9 @@ class TRecordStream;
 class TRecordRunWriter;
 
 // Records that follow each other at the top of a record stream (no record
-// open), taken from the block in reads of up to BufferBytes, each ending on
-// a cluster's end where it can, instead of one by one. It hands out the
+// open), taken from the block in reads of up to BufferBytes (or what
+// SetReadBytes sets), each ending on a cluster's end where it can, instead
+// of one by one. It hands out the
 // bytes of each well-formed record that lies whole in its buffer, which
 // grows for a larger record the block can still hold. A record it cannot
 // hand out so (a damaged header, a multi-record, a record cut off at the
@@ -67,12 +69,36 @@ public:
         FInStep = NextFromBlock(bytes, size);
         return FInStep;
     }
+    // The bytes read ahead from the next record on, while the records come
+    // from the buffer (none otherwise): for a caller that takes many whole
+    // records at once, finding them as Next would (a header without a flag
+    // and a record whole in these bytes) and moving past them with Skip.
+    // Valid until the next call of Next.
+    const uint8_t* Window(size_t& Bytes) const
+    {
+        Bytes = FInStep ? FEnd - FPos : 0;
+        return FBuffer.data() + FPos;
+    }
+    // The length bits of a record header in this block's version.
+    uint32_t LengthMask() const { return FLengthMask; }
+    // Moves past Bytes of whole records at the start of the window.
+    void Skip(size_t Bytes) { FPos += Bytes; }
+    // From the next read of the block on, reads of up to Bytes (never less
+    // than BufferBytes): for a caller that takes the window's records in
+    // pieces, fewer and larger windows.
+    void SetReadBytes(size_t Bytes) { FReadBytes = std::max(Bytes, BufferBytes); }
+    // Reads the block's next bytes (as a refill would) into a second buffer
+    // that the next refill takes without a copy: for a caller that reads
+    // them while the window's records are taken on other threads (the window
+    // stays as it is). Nothing when bytes are held so already, at the
+    // block's end, or when the run hands out nothing.
+    void ReadAhead();
     // Gives back what was read ahead; the run then hands out nothing more.
     void Finish();
     TStream& Stream() const { return FStream; }
     // The bytes read ahead of the records handed out: the stream's position
     // less these is where the records stand.
-    int64_t Ahead() const { return static_cast<int64_t>(FEnd - FPos); }
+    int64_t Ahead() const { return static_cast<int64_t>(FEnd - FPos + (FSpareHeld ? FSpareEnd - SpareGap : 0)); }
 
 private:
     bool NextFromBlock(const uint8_t*& bytes, int32_t& size);
@@ -86,9 +112,17 @@ private:
     // The last record came from the buffer: the stream has not read since.
     bool FInStep = false;
     std::vector<uint8_t> FBuffer;
+    size_t FReadBytes = BufferBytes;
     size_t FPos = 0;
     size_t FEnd = 0;
     bool FBlockEnd = false;
+    // What ReadAhead read: bytes [SpareGap, FSpareEnd) of FSpare. The gap
+    // takes the part of a record left at the buffer's end when the buffers
+    // change places.
+    static constexpr size_t SpareGap = size_t{64} << 10;
+    std::vector<uint8_t> FSpare;
+    size_t FSpareEnd = 0;
+    bool FSpareHeld = false;
 };
 
 class TTerrainRecordOut {

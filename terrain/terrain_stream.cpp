@@ -9,8 +9,10 @@
 #include "document/stream.h"
 #include "document/stream_helpers.h"
 #include "platform/memory_advice.h"
+#include "platform/work_pieces.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -68,11 +70,10 @@ bool ReadVertexList(TStream& St, bool direct, int32_t elementSize, F readOne)
 }
 
 // A point record lying whole in bytes (the name's count and bytes, X, Y,
-// Z, the enabled byte, the layer and the colour) as a new point at the end
-// of points, and its layer. False, with nothing added, for a record that
-// holds less: the field reader takes what it holds.
-bool TakePointRecord(const uint8_t* bytes, int32_t size, std::vector<TTerrainPoint>& points, int32_t& layer,
-                     std::string& name)
+// Z, the enabled byte, the layer and the colour) into a new point p, and
+// its layer. False, with p untouched, for a record that holds less: the
+// field reader takes what it holds.
+bool TakePointRecord(const uint8_t* bytes, int32_t size, TTerrainPoint& p, int32_t& layer, std::string& name)
 {
     static_assert(std::endian::native == std::endian::little, "the fields are copied as they lie in memory");
     int32_t count = 0;
@@ -82,7 +83,6 @@ bool TakePointRecord(const uint8_t* bytes, int32_t size, std::vector<TTerrainPoi
     const int64_t nameBytes = std::max(count, 0);
     if (size - 4 - nameBytes < 33)
         return false;
-    TTerrainPoint& p = points.emplace_back();
     if (nameBytes > 0) {
         AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(bytes) + 4, static_cast<size_t>(nameBytes)), name);
         if (!name.empty())
@@ -96,6 +96,163 @@ bool TakePointRecord(const uint8_t* bytes, int32_t size, std::vector<TTerrainPoi
     std::memcpy(&layer, f + 25, 4);
     std::memcpy(&p.FColor, f + 29, 4);
     return true;
+}
+
+// A point record of a run into a new point p: in place where it holds every
+// field, else field by field (what a short record lacks keeps p's value).
+void ReadPointRecord(TStream& St, const uint8_t* bytes, int32_t size, TTerrainPoint& p, int32_t& layer,
+                     std::string& name)
+{
+    if (TakePointRecord(bytes, size, p, layer, name))
+        return;
+    TTerrainRecordIn r(St, false);
+    r.Open(bytes, size);
+    // Most points of a large network have no name: the new point's name is
+    // empty already.
+    r.Text(name);
+    if (!name.empty())
+        p.FName = name;
+    r.Double(p.FX);
+    r.Double(p.FY);
+    r.Double(p.FZ);
+    uint8_t enabled = 1;
+    if (r.Byte(enabled))
+        p.SetEnabled(enabled != 0);
+    r.Int32(layer);
+    r.UInt32(p.FColor);
+}
+
+// The corners of a triangle record, -1 for those it does not hold.
+void ReadTriangleRecord(const uint8_t* bytes, int32_t size, int32_t (&v)[3])
+{
+    for (int k = 0; k < 3; ++k) {
+        v[k] = -1;
+        if (size >= 4 * (k + 1))
+            std::memcpy(&v[k], bytes + 4 * k, 4);
+    }
+}
+
+// The records of a run's window taken at once, in pieces on several threads:
+// the whole records the run would hand out one by one, at most a count.
+// Marks holds the offset of every MarkEvery-th record and the end, so that
+// a piece finds its records without reading those before.
+constexpr size_t MarkEvery = 1024;
+
+// Window records taken in pieces when at least this many are whole there;
+// fewer go one by one.
+constexpr size_t LeastWindowRecords = 2048;
+
+// Reads of the block while records are taken in pieces: small enough that
+// what a window's records make is still in the processors' caches when the
+// window is done (larger windows are slower on one thread).
+constexpr size_t WindowReadBytes = size_t{2} << 20;
+
+size_t FindWindowRecords(const uint8_t* w, size_t bytes, uint32_t mask, size_t most, std::vector<size_t>& marks)
+{
+    marks.assign(1, 0);
+    size_t pos = 0, n = 0;
+    while (n < most && bytes - pos >= 4) {
+        uint32_t packed = 0;
+        std::memcpy(&packed, w + pos, 4);
+        const uint32_t length = packed & mask;
+        if ((packed & ~mask) != 0 || 4 + static_cast<size_t>(length) > bytes - pos)
+            break;
+        pos += 4 + static_cast<size_t>(length);
+        if (++n % MarkEvery == 0)
+            marks.push_back(pos);
+    }
+    if (n % MarkEvery != 0)
+        marks.push_back(pos);
+    return n;
+}
+
+// FindWindowRecords on the guess that every record has the first one's
+// header, as a large network's points without names and its triangles do:
+// as many records as the window would then hold whole. The pieces that take
+// them check each header against expected (ForWindowRecords); when one
+// differs, the window's records are found one after another instead. None
+// when the first record is not whole.
+size_t GuessWindowRecords(const uint8_t* w, size_t bytes, uint32_t mask, size_t most, std::vector<size_t>& marks,
+                          uint32_t& expected)
+{
+    if (bytes < 4)
+        return 0;
+    std::memcpy(&expected, w, 4);
+    const uint32_t length = expected & mask;
+    if ((expected & ~mask) != 0 || 4 + static_cast<size_t>(length) > bytes)
+        return 0;
+    const size_t stride = 4 + static_cast<size_t>(length);
+    const size_t n = std::min(most, bytes / stride);
+    marks.clear();
+    for (size_t i = 0; i < n; i += MarkEvery)
+        marks.push_back(i * stride);
+    marks.push_back(n * stride);
+    return n;
+}
+
+// Calls f(record, bytes, size) for the records [first, last) of the window,
+// first a multiple of MarkEvery. With expected, false (at the first) when a
+// record's header differs from it.
+template <class F>
+bool ForWindowRecords(const uint8_t* w, const std::vector<size_t>& marks, uint32_t mask, size_t first, size_t last,
+                      F f, const uint32_t* expected = nullptr)
+{
+    size_t pos = marks[first / MarkEvery];
+    for (size_t i = first; i < last; ++i) {
+        uint32_t packed = 0;
+        std::memcpy(&packed, w + pos, 4);
+        if (expected && packed != *expected)
+            return false;
+        const uint32_t length = packed & mask;
+        f(i, w + pos + 4, static_cast<int32_t>(length));
+        pos += 4 + static_cast<size_t>(length);
+    }
+    return true;
+}
+
+// The pieces for n window records: whole marks each, a few per thread, so
+// that threads that finish early (the one that reads ahead starts late)
+// take more. One thread takes them all in turn.
+size_t WindowPieces(size_t n)
+{
+    const size_t marks = (n + MarkEvery - 1) / MarkEvery;
+    const size_t threads = platform::WorkThreads();
+    return threads <= 1 ? 1 : std::clamp<size_t>(marks / 2, 1, 4 * threads);
+}
+
+platform::TPieceRange WindowPiece(size_t n, size_t pieces, size_t i)
+{
+    const platform::TPieceRange marks = platform::PieceRange((n + MarkEvery - 1) / MarkEvery, pieces, i);
+    return {marks.First * MarkEvery, std::min(n, marks.Last * MarkEvery)};
+}
+
+// Room for n elements in v with the huge page advice, its pages faulted in
+// ahead, in pieces, on several threads.
+// The steps in which large room is faulted in.
+constexpr size_t FaultStep = size_t{2} << 20;
+
+// Faults in bytes [from, to) of data, in pieces, on several threads.
+void FaultInPieces(void* data, size_t from, size_t to)
+{
+    if (to <= from)
+        return;
+    auto* bytes = static_cast<uint8_t*>(data);
+    const size_t steps = (to - from + FaultStep - 1) / FaultStep;
+    const size_t pieces = platform::PiecesFor(steps, 2);
+    platform::RunPieces(pieces, [&](size_t i) {
+        const platform::TPieceRange r = platform::PieceRange(steps, pieces, i);
+        const size_t first = from + r.First * FaultStep;
+        platform::PrefaultForWrite(bytes + first, std::min(to, from + r.Last * FaultStep) - first);
+    });
+}
+
+template <class TVector>
+void ReserveFaulted(TVector& v, size_t n)
+{
+    if (n <= v.capacity())
+        return;
+    platform::ReserveAdvised(v, n);
+    FaultInPieces(v.data(), 0, v.capacity() * sizeof(*v.data()));
 }
 
 // The points, triangles, lines and contours of the terrain record as runs
@@ -320,7 +477,19 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         whole = false;
     // The lists are filled in place and the point side lists sized once
     // after the loop, as PointListAdd would leave them point by point.
-    platform::ReserveAdvised(PointList, static_cast<size_t>(points));
+    ReserveFaulted(PointList, static_cast<size_t>(points));
+    // Room for the triangles is taken now, for as many as the block can hold
+    // at their usual size after the points at their least whole size (a
+    // count and 33 bytes of fields), and faulted in by the threads that wait
+    // while the points are read; the count is bounded once the points are
+    // read, and room lacking then is taken then.
+    if (intact) {
+        const int64_t left = St.Size() - St.Position() + run.Ahead() - int64_t{37} * points;
+        const int64_t room = std::clamp<int64_t>(triangleCount, 0, std::max<int64_t>(left, 0) / 16);
+        platform::ReserveAdvised(TriangleList, static_cast<size_t>(room));
+    }
+    const size_t triangleRoom = TriangleList.capacity() * sizeof(TTerrainTriangle);
+    size_t triangleFaulted = 0;
     // The points' layers are kept from the first point of a layer other
     // than the first; until then every point is in the first layer.
     // remap: the position in the list of every point read, -1 for a dropped
@@ -330,23 +499,156 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     bool layersKept = false;
     int32_t pointsRead = 0;
     int32_t droppedPoints = 0;
+    // The points kept so far: the list beyond them holds points just read.
+    int32_t kept = 0;
+    // The point read into the list at slot, of the given layer, kept or
+    // dropped as read in turn.
+    auto settlePoint = [&](size_t slot, int32_t layer) {
+        ++pointsRead;
+        TTerrainPoint& p = PointList[slot];
+        if (!std::isfinite(p.FX) || !std::isfinite(p.FY) || !std::isfinite(p.FZ)) {
+            if (!remapping) {
+                remapping = true;
+                platform::ReserveAdvised(remap, static_cast<size_t>(points));
+                remap.resize(static_cast<size_t>(pointsRead - 1));
+                std::iota(remap.begin(), remap.end(), 0);
+            }
+            remap.push_back(-1);
+            ++droppedPoints;
+            return;
+        }
+        const int32_t index = kept++;
+        if (slot != static_cast<size_t>(index))
+            PointList[static_cast<size_t>(index)] = std::move(p);
+        PointList[static_cast<size_t>(index)].Index = index;
+        if (remapping)
+            remap.push_back(index);
+        if (layer != 0 && !layersKept) {
+            layersKept = true;
+            platform::ReserveAdvised(LoadedLayerIndexes, static_cast<size_t>(points));
+            LoadedLayerIndexes.resize(static_cast<size_t>(index), 0);
+        }
+        if (layersKept)
+            LoadedLayerIndexes.push_back(layer);
+    };
+    auto dropUnkept = [&] { PointList.erase(PointList.begin() + kept, PointList.end()); };
     std::string name;
-    for (int32_t i = 0; i < points && intact; ++i) {
+    std::vector<size_t> marks;
+    std::vector<int32_t> windowLayers;
+    if (!direct)
+        run.SetReadBytes(WindowReadBytes);
+    // The points whole in the run's window, read in pieces into the list
+    // beyond the points kept, then settled as they came. False when the
+    // window holds too few.
+    auto takeWindowPoints = [&](int32_t most) {
+        size_t bytes = 0;
+        const uint8_t* w = run.Window(bytes);
+        const uint32_t mask = run.LengthMask();
+        uint32_t expected = 0;
+        size_t n = GuessWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks, expected);
+        bool guessed = n >= LeastWindowRecords;
+        if (!guessed)
+            n = FindWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks);
+        if (n < LeastWindowRecords)
+            return false;
+        const size_t base = static_cast<size_t>(kept);
+        // Per piece: a point with a non-finite coordinate, a layer other
+        // than the first, its records as guessed.
+        std::vector<uint8_t> nonFinite, otherLayer, asGuessed;
+        for (;;) {
+            PointList.resize(base + n);
+            windowLayers.resize(n);
+            const size_t pieces = WindowPieces(n);
+            // Pieces beyond the points fault in some of the triangles' room.
+            const size_t faultFrom = triangleFaulted;
+            const size_t faultPieces = std::min<size_t>(4, (triangleRoom - faultFrom + FaultStep - 1) / FaultStep);
+            triangleFaulted = std::min(triangleRoom, faultFrom + faultPieces * FaultStep);
+            nonFinite.assign(pieces, 0);
+            otherLayer.assign(pieces, 0);
+            asGuessed.assign(pieces, 1);
+            // The block's next bytes are read meanwhile, on this thread.
+            platform::RunPiecesBeside(
+                pieces + faultPieces,
+                [&](size_t piece) {
+                    if (piece >= pieces) {
+                        const size_t first = faultFrom + (piece - pieces) * FaultStep;
+                        platform::PrefaultForWrite(reinterpret_cast<uint8_t*>(TriangleList.data()) + first,
+                                                   std::min(FaultStep, triangleRoom - first));
+                        return;
+                    }
+                    const platform::TPieceRange r = WindowPiece(n, pieces, piece);
+                    std::string pieceName;
+                    bool finite = true;
+                    int32_t layers = 0;
+                    asGuessed[piece] = ForWindowRecords(
+                        w, marks, mask, r.First, r.Last,
+                        [&](size_t i, const uint8_t* b, int32_t size) {
+                            TTerrainPoint& p = PointList[base + i];
+                            int32_t layer = 0;
+                            ReadPointRecord(St, b, size, p, layer, pieceName);
+                            p.Index = static_cast<int32_t>(base + i);
+                            windowLayers[i] = layer;
+                            layers |= layer;
+                            finite &= std::isfinite(p.FX) && std::isfinite(p.FY) && std::isfinite(p.FZ);
+                        },
+                        guessed ? &expected : nullptr);
+                    nonFinite[piece] = !finite;
+                    otherLayer[piece] = layers != 0;
+                },
+                [&] { run.ReadAhead(); });
+            if (std::find(asGuessed.begin(), asGuessed.end(), 0) == asGuessed.end())
+                break;
+            // Records of other lengths: found one after another, and read
+            // again into new points.
+            guessed = false;
+            PointList.resize(base);
+            n = FindWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks);
+        }
+        run.Skip(marks.back());
+        const bool drops = std::find(nonFinite.begin(), nonFinite.end(), 1) != nonFinite.end();
+        if (remapping || drops) {
+            for (size_t i = 0; i < n; ++i)
+                settlePoint(base + i, windowLayers[i]);
+            dropUnkept();
+            return true;
+        }
+        // Every point kept where it was read, its index set.
+        pointsRead += static_cast<int32_t>(n);
+        kept += static_cast<int32_t>(n);
+        size_t from = 0;
+        if (!layersKept && std::find(otherLayer.begin(), otherLayer.end(), 1) != otherLayer.end()) {
+            while (windowLayers[from] == 0)
+                ++from;
+            layersKept = true;
+            platform::ReserveAdvised(LoadedLayerIndexes, static_cast<size_t>(points));
+            LoadedLayerIndexes.resize(base + from, 0);
+        }
+        if (layersKept)
+            LoadedLayerIndexes.insert(LoadedLayerIndexes.end(), windowLayers.begin() + static_cast<ptrdiff_t>(from),
+                                      windowLayers.end());
+        return true;
+    };
+    for (int32_t i = 0; i < points && intact;) {
+        if (!direct && takeWindowPoints(points - i)) {
+            i = pointsRead;
+            continue;
+        }
+        ++i;
         // A record the run hands out whole is taken at fixed places; any
         // other goes field by field, from the run's bytes or the stream.
         const uint8_t* bytes = nullptr;
         int32_t size = 0;
         const bool handedOut = !direct && run.Next(bytes, size);
         int32_t layer = 0;
-        if (!handedOut || !TakePointRecord(bytes, size, PointList, layer, name)) {
+        if (handedOut) {
+            ReadPointRecord(St, bytes, size, PointList.emplace_back(), layer, name);
+        } else {
             TTerrainRecordIn r = direct ? TTerrainRecordIn(St, true) : TTerrainRecordIn(St, false);
-            if (!(handedOut ? r.Open(bytes, size) : r.Open())) {
+            if (!r.Open()) {
                 whole = intact = false;
                 break;
             }
             TTerrainPoint& p = PointList.emplace_back();
-            // Most points of a large network have no name: the new point's
-            // name is empty already.
             r.Text(name);
             if (!name.empty())
                 p.FName = name;
@@ -359,34 +661,12 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             r.Int32(layer);
             r.UInt32(p.FColor);
         }
-        TTerrainPoint& p = PointList.back();
-        ++pointsRead;
-        if (!std::isfinite(p.FX) || !std::isfinite(p.FY) || !std::isfinite(p.FZ)) {
-            PointList.pop_back();
-            if (!remapping) {
-                remapping = true;
-                platform::ReserveAdvised(remap, static_cast<size_t>(points));
-                remap.resize(static_cast<size_t>(pointsRead - 1));
-                std::iota(remap.begin(), remap.end(), 0);
-            }
-            remap.push_back(-1);
-            ++droppedPoints;
-            continue;
-        }
-        p.Index = PointCount() - 1;
-        if (remapping)
-            remap.push_back(p.Index);
-        if (layer != 0 && !layersKept) {
-            layersKept = true;
-            platform::ReserveAdvised(LoadedLayerIndexes, static_cast<size_t>(points));
-            LoadedLayerIndexes.resize(static_cast<size_t>(p.Index), 0);
-        }
-        if (layersKept)
-            LoadedLayerIndexes.push_back(layer);
+        settlePoint(PointList.size() - 1, layer);
+        dropUnkept();
     }
     // The point-to-line table is filled once, by LinkPointsToLines below;
     // nothing before it reads the table.
-    platform::ReserveAdvised(PointPOBData, PointList.size());
+    ReserveFaulted(PointPOBData, PointList.size());
     if (PointTriangleData)
         PointTriangleData->SetCount(PointCount());
     if (PointShadingData)
@@ -408,7 +688,10 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     const int32_t triangles = intact ? BoundCount(St, triangleCount, 4, run.Ahead()) : 0;
     if (triangles != triangleCount)
         whole = false;
-    platform::ReserveAdvised(TriangleList, static_cast<size_t>(triangles));
+    if (static_cast<size_t>(triangles) > TriangleList.capacity())
+        ReserveFaulted(TriangleList, static_cast<size_t>(triangles));
+    else
+        FaultInPieces(TriangleList.data(), triangleFaulted, triangleRoom);
     // Each triangle is put in clockwise order with its normal and slope
     // soon after it comes, and the slope extents are gathered on the way:
     // what SetVertexOrder does over the whole list, in the same order. The
@@ -426,7 +709,138 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                 PointTriangleData->Items(v)->Triangle = t.Index;
         }
     };
-    for (int32_t i = 0; i < triangles && intact; ++i) {
+    auto prefetchCorners = [&](const TTerrainTriangle& t) {
+        for (int32_t v : t.Points) {
+            const TTerrainPoint& q = PointList[static_cast<size_t>(v)];
+            __builtin_prefetch(&q.FX);
+            __builtin_prefetch(&q.FZ);
+        }
+    };
+    // A point's triangle is the last that has it, the one of the largest
+    // index: pieces linking at once keep the largest.
+    auto linkCorners = [&](const TTerrainTriangle& t) {
+        for (int32_t v : t.Points) {
+            std::atomic_ref<int32_t> linked(PointTriangleData->Items(v)->Triangle);
+            int32_t now = linked.load(std::memory_order_relaxed);
+            while (now < t.Index && !linked.compare_exchange_weak(now, t.Index, std::memory_order_relaxed)) {
+            }
+        }
+    };
+    // Set when a window's triangles moved after their points were linked.
+    bool relinkPoints = false;
+    // The triangles whole in the run's window, read, ordered and linked in
+    // pieces into the list's end; those naming no point are then logged and
+    // dropped in turn. The records taken, none when the window holds too few.
+    auto takeWindowTriangles = [&](int32_t most) {
+        size_t bytes = 0;
+        const uint8_t* w = run.Window(bytes);
+        const uint32_t mask = run.LengthMask();
+        uint32_t expected = 0;
+        size_t n = GuessWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks, expected);
+        bool guessed = n >= LeastWindowRecords;
+        if (!guessed)
+            n = FindWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks);
+        if (n < LeastWindowRecords)
+            return size_t{0};
+        orderUpTo(TriangleList.size());
+        const size_t base = TriangleList.size();
+        // Per piece: its first triangle naming no point (its triangles from
+        // there on are left unordered), its slope range, its records as
+        // guessed.
+        constexpr size_t none = SIZE_MAX;
+        std::vector<size_t> firstBad;
+        std::vector<TSlopeTangentRange> ranges;
+        std::vector<uint8_t> asGuessed;
+        size_t pieces = 0;
+        for (;;) {
+            TriangleList.resize(base + n);
+            pieces = WindowPieces(n);
+            firstBad.assign(pieces, none);
+            ranges.assign(pieces, TSlopeTangentRange());
+            asGuessed.assign(pieces, 1);
+            // The block's next bytes are read meanwhile, on this thread.
+            platform::RunPiecesBeside(pieces, [&](size_t piece) {
+                const platform::TPieceRange r = WindowPiece(n, pieces, piece);
+                size_t bad = none;
+                size_t orderedTo = r.First;
+                auto orderTo = [&](size_t end) {
+                    OrderTriangleRange(*this, base + orderedTo, base + end, ranges[piece]);
+                    for (; orderedTo < end; ++orderedTo)
+                        linkCorners(TriangleList[base + orderedTo]);
+                };
+                auto take = [&](size_t i, const uint8_t* b, int32_t size) {
+                    int32_t v[3];
+                    ReadTriangleRecord(b, size, v);
+                    TTerrainTriangle& t = TriangleList[base + i];
+                    t.Index = static_cast<int32_t>(base + i);
+                    t.Points = {mapped(v[0]), mapped(v[1]), mapped(v[2])};
+                    if (bad != none)
+                        return;
+                    if (t.Points[0] < 0 || t.Points[1] < 0 || t.Points[2] < 0) {
+                        bad = i;
+                        return;
+                    }
+                    prefetchCorners(t);
+                    if (i + 1 >= orderedTo + 2 * behind)
+                        orderTo(i + 1 - behind);
+                };
+                asGuessed[piece] =
+                    ForWindowRecords(w, marks, mask, r.First, r.Last, take, guessed ? &expected : nullptr);
+                // A window not as guessed is read again: the rest of the
+                // piece was not read.
+                if (!asGuessed[piece])
+                    return;
+                orderTo(std::min(bad, r.Last));
+                firstBad[piece] = bad;
+            }, [&] { run.ReadAhead(); });
+            if (std::find(asGuessed.begin(), asGuessed.end(), 0) == asGuessed.end())
+                break;
+            // Records of other lengths: found one after another and read again;
+            // the points linked meanwhile are linked anew at the end.
+            guessed = false;
+            relinkPoints = true;
+            TriangleList.resize(base);
+            n = FindWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks);
+        }
+        for (const TSlopeTangentRange& r : ranges)
+            tangents.Merge(r);
+        if (std::find_if(firstBad.begin(), firstBad.end(), [&](size_t b) { return b != none; }) != firstBad.end()) {
+            // The triangles kept move down over those dropped, in order.
+            relinkPoints = true;
+            size_t to = base;
+            for (size_t piece = 0; piece < pieces; ++piece) {
+                const platform::TPieceRange r = WindowPiece(n, pieces, piece);
+                ForWindowRecords(w, marks, mask, r.First, r.Last, [&](size_t i, const uint8_t* b, int32_t size) {
+                    const TTerrainTriangle t = TriangleList[base + i];
+                    if (t.Points[0] < 0 || t.Points[1] < 0 || t.Points[2] < 0) {
+                        int32_t v[3];
+                        ReadTriangleRecord(b, size, v);
+                        LogLine("Link error, points " + std::to_string(v[0]) + " " + std::to_string(v[1]) + " " +
+                                std::to_string(v[2]));
+                        return;
+                    }
+                    TTerrainTriangle& kept = TriangleList[to];
+                    kept = t;
+                    kept.Index = static_cast<int32_t>(to);
+                    if (i >= firstBad[piece])
+                        OrderTriangleRange(*this, to, to + 1, tangents);
+                    ++to;
+                });
+            }
+            TriangleList.resize(to);
+        }
+        run.Skip(marks.back());
+        ordered = TriangleList.size();
+        return n;
+    };
+    for (int32_t i = 0; i < triangles && intact;) {
+        if (!direct) {
+            if (const size_t taken = takeWindowTriangles(triangles - i); taken > 0) {
+                i += static_cast<int32_t>(taken);
+                continue;
+            }
+        }
+        ++i;
         TTerrainRecordIn r = record();
         if (!r.Open()) {
             whole = intact = false;
@@ -446,15 +860,18 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         TTerrainTriangle& t = TriangleList.emplace_back();
         t.Index = TriangleCount() - 1;
         t.Points = {a, b, c};
-        for (int32_t v : t.Points) {
-            const TTerrainPoint& q = PointList[static_cast<size_t>(v)];
-            __builtin_prefetch(&q.FX);
-            __builtin_prefetch(&q.FZ);
-        }
+        prefetchCorners(t);
         if (TriangleList.size() >= ordered + 2 * behind)
             orderUpTo(TriangleList.size() - behind);
     }
     orderUpTo(TriangleList.size());
+    if (relinkPoints) {
+        PointTriangleData->Fill(TTerrainPointTriangleData{-1});
+        for (const TTerrainTriangle& t : TriangleList)
+            for (int32_t v : t.Points)
+                PointTriangleData->Items(v)->Triangle = t.Index;
+    }
+    InvalidateStreams();
     FEdgesPending = !TriangleList.empty();
 #ifndef NDEBUG
     FPendingTriangles = TrianglesMadeOf();
@@ -658,22 +1075,37 @@ bool TTerrain::LoadFromStreamEx(TStream& St)
 
 void TTerrain::FixLayers()
 {
-    if (Layers.empty()) {
+    // In pieces: each point's layer set as FixLayer sets it, the layers'
+    // point counts gathered per piece and added afterwards.
+    const bool none = Layers.empty();
+    if (none)
         CurrentLayer = NewLayer();
-        for (TTerrainPoint& p : PointList)
-            p.FixLayer(CurrentLayer);
+    const int32_t layers = static_cast<int32_t>(Layers.size());
+    const size_t pieces = platform::PiecesFor(PointList.size(), 1 << 16);
+    std::vector<std::vector<int32_t>> counts(pieces, std::vector<int32_t>(static_cast<size_t>(layers), 0));
+    std::vector<int32_t> outsides(pieces, 0);
+    platform::RunPieces(pieces, [&](size_t piece) {
+        const platform::TPieceRange r = platform::PieceRange(PointList.size(), pieces, piece);
+        std::vector<int32_t>& count = counts[piece];
+        for (size_t i = r.First; i < r.Last; ++i) {
+            int32_t layer = !none && i < LoadedLayerIndexes.size() ? LoadedLayerIndexes[i] : 0;
+            if (layer < 0 || layer >= layers) {
+                ++outsides[piece];
+                layer = 0;
+            }
+            PointList[i].FLayer = Layers[static_cast<size_t>(layer)].get();
+            ++count[static_cast<size_t>(layer)];
+        }
+    });
+    for (const std::vector<int32_t>& count : counts)
+        for (int32_t k = 0; k < layers; ++k)
+            Layers[static_cast<size_t>(k)]->PointCount += count[static_cast<size_t>(k)];
+    int32_t outside = 0;
+    for (int32_t o : outsides)
+        outside += o;
+    if (none) {
         LoadedLayerIndexes.clear();
         return;
-    }
-    int32_t outside = 0;
-    const int32_t layers = static_cast<int32_t>(Layers.size());
-    for (size_t i = 0; i < PointList.size(); ++i) {
-        int32_t layer = i < LoadedLayerIndexes.size() ? LoadedLayerIndexes[i] : 0;
-        if (layer < 0 || layer >= layers) {
-            ++outside;
-            layer = 0;
-        }
-        PointList[i].FixLayer(Layers[static_cast<size_t>(layer)].get());
     }
     if (outside > 0)
         LogLine("Terrain points naming no layer put in the first layer: " + std::to_string(outside));

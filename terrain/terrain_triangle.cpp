@@ -161,6 +161,13 @@ TSlopeTangent TTerrainTriangle::SetVertexOrder(TTerrain& T)
 
 void OrderTriangles(TTerrain& T, size_t First, size_t Last, TSlopeTangentRange& Range)
 {
+    OrderTriangleRange(T, First, Last, Range);
+    if (First < Last)
+        T.InvalidateStreams();
+}
+
+void OrderTriangleRange(TTerrain& T, size_t First, size_t Last, TSlopeTangentRange& Range)
+{
     // Two triangles go through each root and division at once, as the
     // processor's paired double operations, which round as the single ones.
     constexpr size_t batch = 16;
@@ -215,8 +222,6 @@ void OrderTriangles(TTerrain& T, size_t First, size_t Last, TSlopeTangentRange& 
         for (size_t k = 0; k < n; ++k)
             Range.Add(tangents[k], t[k].Normal.Z);
     }
-    if (First < Last)
-        T.InvalidateStreams();
 }
 
 TSlopeTangent TTerrainTriangle::CalculateNormals(const TTerrain& T)

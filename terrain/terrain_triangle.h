@@ -66,6 +66,15 @@ struct TSlopeTangentRange {
         AddFully(Tangent, NormalZ);
     }
 
+    // Takes in the range of another set of triangles: the same as adding
+    // their tangents here (the bounds are the least and the largest exact
+    // tangent, whatever the order they came in).
+    void Merge(const TSlopeTangentRange& Other)
+    {
+        Least = Other.Least < Least ? Other.Least : Least;
+        Largest = Other.Largest > Largest ? Other.Largest : Largest;
+    }
+
 private:
     void AddFully(const TSlopeTangent& Tangent, float NormalZ);
 };
@@ -162,6 +171,10 @@ public:
 // at a time, so that their roots and divisions overlap instead of waiting
 // for each other.
 void OrderTriangles(TTerrain& T, std::size_t First, std::size_t Last, TSlopeTangentRange& Range);
+// OrderTriangles without marking the terrain's streams invalid, for pieces
+// of one list ordered at once on several threads (which touch only their
+// own triangles); the caller marks the streams.
+void OrderTriangleRange(TTerrain& T, std::size_t First, std::size_t Last, TSlopeTangentRange& Range);
 
 // Kept small: a large network holds millions of triangles.
 static_assert(sizeof(TTerrainTriangle) == 52);

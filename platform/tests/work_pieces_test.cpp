@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <ctime>
 #include <vector>
 
 using namespace vialtro::platform;
@@ -99,6 +100,116 @@ TEST(WorkPieces, CallersOnTwoThreadsBothGetTheirPiecesDone)
     other.join();
     EXPECT_EQ(a.load(), 900);
     EXPECT_EQ(b.load(), 700);
+}
+
+// Batches that follow each other closely meet workers still looking for
+// work: every piece of every batch runs once, and the workers take part.
+TEST(WorkPieces, BackToBackBatchesRunEveryPieceOnceAndUseTheWorkers)
+{
+    TLimit limit(4);
+    std::mutex m;
+    std::set<std::thread::id> seen;
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::atomic<int>> runs(6);
+        RunPieces(runs.size(), [&](std::size_t i) {
+            runs[i].fetch_add(1);
+            if (round % 100 == 0) {
+                std::lock_guard lock(m);
+                seen.insert(std::this_thread::get_id());
+            }
+        });
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            ASSERT_EQ(runs[i].load(), 1) << "round " << round << ", piece " << i;
+        // Now and then a pause longer than the workers look for work: they
+        // sleep and must be woken.
+        if (round % 500 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WorkThreads() >= 2) {
+        EXPECT_GT(seen.size(), 1u);
+    }
+}
+
+// The workers look for the next batch only briefly: a pool left without
+// work does not keep the processors busy.
+TEST(WorkPieces, IdleWorkersStopSpinningSoon)
+{
+    TLimit limit(4);
+    if (WorkThreads() < 2)
+        GTEST_SKIP() << "one processor";
+    RunPieces(8, [](std::size_t) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    auto processTime = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    const auto before = processTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto used = processTime() - before;
+    // Workers spinning the whole time would use 900 ms of processor time.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(used).count(), 150);
+}
+
+// The work beside the pieces stays on the calling thread, runs once, and
+// overlaps the pieces where there are workers; its failure reaches the caller
+// only after the pieces that started are done.
+TEST(WorkPieces, WorkBesideThePiecesRunsOnceOnTheCallingThread)
+{
+    for (std::size_t threads : {1u, 4u}) {
+        TLimit limit(threads);
+        const auto caller = std::this_thread::get_id();
+        std::atomic<int> pieces{0}, besides{0};
+        std::atomic<bool> besideOnCaller{false};
+        RunPiecesBeside(
+            12, [&](std::size_t) { pieces.fetch_add(1); },
+            [&] {
+                besides.fetch_add(1);
+                besideOnCaller = std::this_thread::get_id() == caller;
+            });
+        EXPECT_EQ(pieces.load(), 12) << threads;
+        EXPECT_EQ(besides.load(), 1) << threads;
+        EXPECT_TRUE(besideOnCaller.load()) << threads;
+
+        std::atomic<int> running{0}, leftRunning{0};
+        EXPECT_THROW(RunPiecesBeside(
+                         8,
+                         [&](std::size_t) {
+                             running.fetch_add(1);
+                             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                             running.fetch_sub(1);
+                         },
+                         [&] { throw std::runtime_error("beside"); }),
+                     std::runtime_error);
+        leftRunning = running.load();
+        EXPECT_EQ(leftRunning.load(), 0) << "a piece still running after the throw, " << threads << " threads";
+    }
+    TLimit limit(4);
+    // Pieces run from the work beside, as from a piece, do not wait for the
+    // batch they are beside.
+    std::atomic<int> nested{0}, outer{0};
+    RunPiecesBeside(
+        6, [&](std::size_t) { outer.fetch_add(1); },
+        [&] { RunPieces(5, [&](std::size_t) { nested.fetch_add(1); }); });
+    EXPECT_EQ(nested.load(), 5);
+    EXPECT_EQ(outer.load(), 6);
+    if (WorkThreads() < 2)
+        GTEST_SKIP() << "one processor";
+    // The pieces go on while the caller is busy beside them.
+    std::atomic<int> doneWhileBusy{0};
+    std::atomic<bool> busy{true};
+    RunPiecesBeside(
+        4,
+        [&](std::size_t) {
+            if (busy.load())
+                doneWhileBusy.fetch_add(1);
+        },
+        [&] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (doneWhileBusy.load() == 0 && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            busy = false;
+        });
+    EXPECT_GT(doneWhileBusy.load(), 0);
 }
 
 TEST(WorkPieces, PiecesForKeepsAMinimumSizeAndAtLeastOnePiece)

@@ -30,8 +30,9 @@ struct TOutcome {
     bool Corrupt = false;
 };
 
-// Opens `count` records of the block, through a run or one by one.
-TOutcome ReadBlock(const std::filesystem::path& path, int32_t count, bool inRuns)
+// Opens `count` records of the block, through a run or one by one; a run
+// reading ahead does so every few records.
+TOutcome ReadBlock(const std::filesystem::path& path, int32_t count, bool inRuns, bool readAhead = false)
 {
     TOutcome out;
     auto arc = TKesFile::CreateRead(path);
@@ -47,6 +48,8 @@ TOutcome ReadBlock(const std::filesystem::path& path, int32_t count, bool inRuns
                     r.Bytes.push_back(b);
             };
             if (inRuns) {
+                if (readAhead && i % 50 == 7)
+                    run.ReadAhead();
                 TTerrainRecordIn in(run);
                 take(in);
             } else {
@@ -65,13 +68,15 @@ TOutcome ReadBlock(const std::filesystem::path& path, int32_t count, bool inRuns
 void ExpectSameReading(const std::filesystem::path& path, int32_t count)
 {
     const TOutcome one = ReadBlock(path, count, false);
-    const TOutcome runs = ReadBlock(path, count, true);
-    ASSERT_EQ(runs.Records.size(), one.Records.size());
-    for (size_t i = 0; i < one.Records.size(); ++i)
-        ASSERT_EQ(runs.Records[i], one.Records[i]) << "record " << i;
-    EXPECT_EQ(runs.Position, one.Position);
-    EXPECT_EQ(runs.BytesRead, one.BytesRead);
-    EXPECT_EQ(runs.Corrupt, one.Corrupt);
+    for (bool readAhead : {false, true}) {
+        const TOutcome runs = ReadBlock(path, count, true, readAhead);
+        ASSERT_EQ(runs.Records.size(), one.Records.size());
+        for (size_t i = 0; i < one.Records.size(); ++i)
+            ASSERT_EQ(runs.Records[i], one.Records[i]) << "record " << i << (readAhead ? ", reading ahead" : "");
+        EXPECT_EQ(runs.Position, one.Position) << readAhead;
+        EXPECT_EQ(runs.BytesRead, one.BytesRead) << readAhead;
+        EXPECT_EQ(runs.Corrupt, one.Corrupt) << readAhead;
+    }
 }
 
 // Records of 0 to 300 bytes (so that they straddle every read of a run),
