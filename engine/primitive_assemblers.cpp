@@ -19,31 +19,6 @@ namespace {
 enum TLineMode { ModeLines, ModeStrip, ModeLoop };
 enum TKind { KindFlat, KindGradient, KindTextured };
 
-template <vcTFetch F>
-inline uint32_t ReadIndex(const uint8_t* P)
-{
-    if constexpr (F == vcTFetch::Indexed8) {
-        return *P;
-    } else if constexpr (F == vcTFetch::Indexed16) {
-        uint16_t v;
-        std::memcpy(&v, P, 2);
-        return v;
-    } else {
-        uint32_t v;
-        std::memcpy(&v, P, 4);
-        return v;
-    }
-}
-
-uint32_t ReadIndex(vcTFetch F, const uint8_t* P)
-{
-    switch (F) {
-    case vcTFetch::Indexed8: return ReadIndex<vcTFetch::Indexed8>(P);
-    case vcTFetch::Indexed16: return ReadIndex<vcTFetch::Indexed16>(P);
-    default: return ReadIndex<vcTFetch::Indexed32>(P);
-    }
-}
-
 // The outcode accumulators and the validity of one primitive.
 struct TCodes {
     uint8_t And = 0xFF;
@@ -70,7 +45,7 @@ inline uint32_t FetchCode(const uint8_t* Source, const uint8_t* Outcode, TCodes&
     if constexpr (F == vcTFetch::Direct) {
         code = *Outcode;
     } else {
-        i = ReadIndex<F>(Source);
+        i = vcSWReadIndex<F>(Source);
         if (i >= a.PositionLimit) {
             C.Bad = true;
             return 0;
@@ -104,7 +79,7 @@ inline vcTVector2i PositionOf(const uint8_t* Source, uint32_t Index)
         else
             std::memcpy(&f.PrimitiveColor, Source, 4);
     } else {
-        uint32_t i = ReadIndex(a.ColorFetch, Source);
+        uint32_t i = vcSWReadIndex(a.ColorFetch, Source);
         if (i < a.ColorLimit)
             std::memcpy(&f.PrimitiveColor, a.ColorArray + int64_t(i) * a.ColorArrayStride, 4);
         else
@@ -131,7 +106,7 @@ public:
     bool Skip(int64_t Index)
     {
         const vcTAssemblerRegisters& a = vcSWAssembler;
-        const bool good = a.ColorFetch == vcTFetch::Direct || ReadIndex(a.ColorFetch, Source) < a.ColorLimit;
+        const bool good = a.ColorFetch == vcTFetch::Direct || vcSWReadIndex(a.ColorFetch, Source) < a.ColorLimit;
         if (good)
             Pending = Index;
         Source += a.ColorStep;
@@ -158,7 +133,7 @@ bool FetchCoord(const uint8_t*& Source, int32_t Size, vcTVector2i& T)
     const uint8_t* p = Source;
     Source += a.CoordStep;
     if (a.CoordFetch != vcTFetch::Direct) {
-        uint32_t i = ReadIndex(a.CoordFetch, p);
+        uint32_t i = vcSWReadIndex(a.CoordFetch, p);
         if (i >= a.CoordLimit)
             return false;
         p = a.CoordArray + int64_t(i) * Size;

@@ -23,6 +23,7 @@
 #include "engine/vector_types.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace polyra {
 
@@ -34,6 +35,32 @@ constexpr uint8_t vcSWBelowBand = 0x20;
 
 // How a source is read: in place, or through indices of a width.
 enum class vcTFetch : uint8_t { Direct, Indexed8, Indexed16, Indexed32 };
+
+// The index at P of an indexed fetch's width.
+template <vcTFetch F>
+inline uint32_t vcSWReadIndex(const uint8_t* P)
+{
+    if constexpr (F == vcTFetch::Indexed8) {
+        return *P;
+    } else if constexpr (F == vcTFetch::Indexed16) {
+        uint16_t v;
+        std::memcpy(&v, P, 2);
+        return v;
+    } else {
+        uint32_t v;
+        std::memcpy(&v, P, 4);
+        return v;
+    }
+}
+
+inline uint32_t vcSWReadIndex(vcTFetch F, const uint8_t* P)
+{
+    switch (F) {
+    case vcTFetch::Indexed8: return vcSWReadIndex<vcTFetch::Indexed8>(P);
+    case vcTFetch::Indexed16: return vcSWReadIndex<vcTFetch::Indexed16>(P);
+    default: return vcSWReadIndex<vcTFetch::Indexed32>(P);
+    }
+}
 
 struct vcTAssemblerRegisters {
     int32_t First = 0;  // the first vertex to draw

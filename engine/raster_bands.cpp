@@ -96,31 +96,6 @@ TChunks& Chunks()
     return chunks;
 }
 
-template <vcTFetch F>
-inline uint32_t IndexAt(const uint8_t* P)
-{
-    if constexpr (F == vcTFetch::Indexed8) {
-        return *P;
-    } else if constexpr (F == vcTFetch::Indexed16) {
-        uint16_t v;
-        std::memcpy(&v, P, 2);
-        return v;
-    } else {
-        uint32_t v;
-        std::memcpy(&v, P, 4);
-        return v;
-    }
-}
-
-uint32_t IndexAt(vcTFetch F, const uint8_t* P)
-{
-    switch (F) {
-    case vcTFetch::Indexed8: return IndexAt<vcTFetch::Indexed8>(P);
-    case vcTFetch::Indexed16: return IndexAt<vcTFetch::Indexed16>(P);
-    default: return IndexAt<vcTFetch::Indexed32>(P);
-    }
-}
-
 // Finds the rows of chunk C as the assembler would meet its primitives: a
 // primitive with a bad index or whose vertices all lie beyond one side of
 // the clip rectangle draws nothing.
@@ -136,7 +111,7 @@ void FindChunk(const vcTAssemblerRegisters& A, int64_t Primitives, int64_t C, TC
     for (int64_t i = p0; i < p1; ++i) {
         bool colorGood = true;
         if (indexedColors)
-            colorGood = IndexAt(A.ColorFetch, A.ColorSource + i * A.ColorStep) < A.ColorLimit;
+            colorGood = vcSWReadIndex(A.ColorFetch, A.ColorSource + i * A.ColorStep) < A.ColorLimit;
         if (colorGood)
             lastGood = i;
         else
@@ -159,7 +134,7 @@ void FindChunk(const vcTAssemblerRegisters& A, int64_t Primitives, int64_t C, TC
             if constexpr (F == vcTFetch::Direct) {
                 v[k] = uint32_t(e);
             } else {
-                v[k] = IndexAt<F>(A.PositionSource + e * A.PositionStep);
+                v[k] = vcSWReadIndex<F>(A.PositionSource + e * A.PositionStep);
                 badIndex |= v[k] >= A.PositionLimit;
                 if (badIndex)
                     break;
@@ -387,7 +362,7 @@ void vcSWDrawPrimitivesBanded(int32_t Kind, int32_t Coordinates)
             else
                 std::memcpy(&f.PrimitiveColor, a.ColorSource + lastGood * a.ColorStep, 4);
         } else {
-            const uint32_t i = IndexAt(a.ColorFetch, a.ColorSource + lastGood * a.ColorStep);
+            const uint32_t i = vcSWReadIndex(a.ColorFetch, a.ColorSource + lastGood * a.ColorStep);
             std::memcpy(&f.PrimitiveColor, a.ColorArray + int64_t(i) * a.ColorArrayStride, 4);
         }
     }

@@ -98,15 +98,10 @@ bool TakePointRecord(const uint8_t* bytes, int32_t size, TTerrainPoint& p, int32
     return true;
 }
 
-// A point record of a run into a new point p: in place where it holds every
-// field, else field by field (what a short record lacks keeps p's value).
-void ReadPointRecord(TStream& St, const uint8_t* bytes, int32_t size, TTerrainPoint& p, int32_t& layer,
-                     std::string& name)
+// The fields of an opened point record into a new point p, one by one (what
+// a short record lacks keeps p's value).
+void ReadPointFields(TTerrainRecordIn& r, TTerrainPoint& p, int32_t& layer, std::string& name)
 {
-    if (TakePointRecord(bytes, size, p, layer, name))
-        return;
-    TTerrainRecordIn r(St, false);
-    r.Open(bytes, size);
     // Most points of a large network have no name: the new point's name is
     // empty already.
     r.Text(name);
@@ -120,6 +115,18 @@ void ReadPointRecord(TStream& St, const uint8_t* bytes, int32_t size, TTerrainPo
         p.SetEnabled(enabled != 0);
     r.Int32(layer);
     r.UInt32(p.FColor);
+}
+
+// A point record of a run into a new point p: in place where it holds every
+// field, else field by field (what a short record lacks keeps p's value).
+void ReadPointRecord(TStream& St, const uint8_t* bytes, int32_t size, TTerrainPoint& p, int32_t& layer,
+                     std::string& name)
+{
+    if (TakePointRecord(bytes, size, p, layer, name))
+        return;
+    TTerrainRecordIn r(St, false);
+    r.Open(bytes, size);
+    ReadPointFields(r, p, layer, name);
 }
 
 // The corners of a triangle record, -1 for those it does not hold.
@@ -648,18 +655,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                 whole = intact = false;
                 break;
             }
-            TTerrainPoint& p = PointList.emplace_back();
-            r.Text(name);
-            if (!name.empty())
-                p.FName = name;
-            r.Double(p.FX);
-            r.Double(p.FY);
-            r.Double(p.FZ);
-            uint8_t enabled = 1;
-            if (r.Byte(enabled))
-                p.SetEnabled(enabled != 0);
-            r.Int32(layer);
-            r.UInt32(p.FColor);
+            ReadPointFields(r, PointList.emplace_back(), layer, name);
         }
         settlePoint(PointList.size() - 1, layer);
         dropUnkept();
