@@ -461,6 +461,24 @@ public:
     // The records of the last Peek up to end (the end of one of them)
     // handed out: the next record is the one at end.
     void Take(const uint8_t* end) { FPos = static_cast<size_t>(end - FBuffer.get()); }
+    // Up to n records of exactly size bytes, run after run as PeekSized
+    // finds them: take(bytes, count) gets each run's count records, end to
+    // end each after its packed size, before they are taken. The records
+    // handed out; the next record is then the first other one.
+    template <class F>
+    int32_t ReadSized(int32_t n, int32_t size, F&& take)
+    {
+        int32_t done = 0;
+        while (done < n) {
+            const RRecords records = PeekSized(n - done, size);
+            if (records.Count == 0)
+                break;
+            take(records.Bytes, records.Count);
+            Take(records.End);
+            done += records.Count;
+        }
+        return done;
+    }
     // Gives back what was read ahead; the reader then hands out nothing
     // more.
     void Finish();

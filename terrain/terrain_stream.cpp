@@ -197,6 +197,35 @@ size_t GuessWindowRecords(const uint8_t* w, size_t bytes, uint32_t mask, size_t 
     return n;
 }
 
+// The records whole in a run's window, at most a count: on the guess that
+// all are as long as the first where enough are, else found one after
+// another, as they are again by FindEach when a piece finds the guess wrong.
+struct TWindowRecords {
+    const uint8_t* W = nullptr;
+    size_t Bytes = 0;
+    uint32_t Mask = 0;
+    uint32_t Expected = 0;
+    bool Guessed = false;
+    size_t Count = 0;
+
+    TWindowRecords(TTerrainRecordRun& Run, size_t Most, std::vector<size_t>& Marks)
+    {
+        W = Run.Window(Bytes);
+        Mask = Run.LengthMask();
+        Count = GuessWindowRecords(W, Bytes, Mask, Most, Marks, Expected);
+        Guessed = Count >= LeastWindowRecords;
+        if (!Guessed)
+            FindEach(Most, Marks);
+    }
+    void FindEach(size_t Most, std::vector<size_t>& Marks)
+    {
+        Guessed = false;
+        Count = FindWindowRecords(W, Bytes, Mask, Most, Marks);
+    }
+    // The header every record must have, while the records are guessed.
+    const uint32_t* Guess() const { return Guessed ? &Expected : nullptr; }
+};
+
 // Calls f(record, bytes, size) for the records [first, last) of the window,
 // first a multiple of MarkEvery. With expected, false (at the first) when a
 // record's header differs from it.
@@ -548,14 +577,10 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     // beyond the points kept, then settled as they came. False when the
     // window holds too few.
     auto takeWindowPoints = [&](int32_t most) {
-        size_t bytes = 0;
-        const uint8_t* w = run.Window(bytes);
-        const uint32_t mask = run.LengthMask();
-        uint32_t expected = 0;
-        size_t n = GuessWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks, expected);
-        bool guessed = n >= LeastWindowRecords;
-        if (!guessed)
-            n = FindWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks);
+        TWindowRecords window(run, static_cast<size_t>(most), marks);
+        const uint8_t* const w = window.W;
+        const uint32_t mask = window.Mask;
+        size_t& n = window.Count;
         if (n < LeastWindowRecords)
             return false;
         const size_t base = static_cast<size_t>(kept);
@@ -598,7 +623,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                             layers |= layer;
                             finite &= std::isfinite(p.FX) && std::isfinite(p.FY) && std::isfinite(p.FZ);
                         },
-                        guessed ? &expected : nullptr);
+                        window.Guess());
                     nonFinite[piece] = !finite;
                     otherLayer[piece] = layers != 0;
                 },
@@ -607,9 +632,8 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                 break;
             // Records of other lengths: found one after another, and read
             // again into new points.
-            guessed = false;
             PointList.resize(base);
-            n = FindWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks);
+            window.FindEach(static_cast<size_t>(most), marks);
         }
         run.Skip(marks.back());
         const bool drops = std::find(nonFinite.begin(), nonFinite.end(), 1) != nonFinite.end();
@@ -728,14 +752,10 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     // pieces into the list's end; those naming no point are then logged and
     // dropped in turn. The records taken, none when the window holds too few.
     auto takeWindowTriangles = [&](int32_t most) {
-        size_t bytes = 0;
-        const uint8_t* w = run.Window(bytes);
-        const uint32_t mask = run.LengthMask();
-        uint32_t expected = 0;
-        size_t n = GuessWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks, expected);
-        bool guessed = n >= LeastWindowRecords;
-        if (!guessed)
-            n = FindWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks);
+        TWindowRecords window(run, static_cast<size_t>(most), marks);
+        const uint8_t* const w = window.W;
+        const uint32_t mask = window.Mask;
+        size_t& n = window.Count;
         if (n < LeastWindowRecords)
             return size_t{0};
         orderUpTo(TriangleList.size());
@@ -781,7 +801,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                         orderTo(i + 1 - behind);
                 };
                 asGuessed[piece] =
-                    ForWindowRecords(w, marks, mask, r.First, r.Last, take, guessed ? &expected : nullptr);
+                    ForWindowRecords(w, marks, mask, r.First, r.Last, take, window.Guess());
                 // A window not as guessed is read again: the rest of the
                 // piece was not read.
                 if (!asGuessed[piece])
@@ -793,10 +813,9 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                 break;
             // Records of other lengths: found one after another and read again;
             // the points linked meanwhile are linked anew at the end.
-            guessed = false;
             relinkPoints = true;
             TriangleList.resize(base);
-            n = FindWindowRecords(w, bytes, mask, static_cast<size_t>(most), marks);
+            window.FindEach(static_cast<size_t>(most), marks);
         }
         for (const TSlopeTangentRange& r : ranges)
             tangents.Merge(r);

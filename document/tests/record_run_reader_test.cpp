@@ -86,26 +86,43 @@ void WriteContainer(const std::filesystem::path& path, int32_t lead, const std::
     arc->Close();
 }
 
+// Count records end to end from at, each its packed size and then its
+// bytes, onto out as strings of their bytes; where they end.
+const uint8_t* Unpack(const uint8_t* at, int32_t count, std::vector<std::string>& out)
+{
+    for (int32_t k = 0; k < count; ++k) {
+        uint32_t packed;
+        std::memcpy(&packed, at, 4);
+        const size_t length = packed & 0x0FFFFFFF;
+        out.emplace_back(reinterpret_cast<const char*>(at + 4), length);
+        at += 4 + length;
+    }
+    return at;
+}
+
 // The records the run hands out from the block's start after lead, up to
-// n, as strings of their bytes; the run's Peek sized when size >= 0.
+// n, as strings of their bytes; the run's sized reading when size >= 0.
 std::vector<std::string> ReadRuns(TRecordRunReader& run, int32_t n, int32_t size = -1)
 {
     std::vector<std::string> out;
+    if (size >= 0) {
+        const int32_t read = run.ReadSized(n, size, [&](const uint8_t* at, int32_t count) {
+            EXPECT_LE(static_cast<int32_t>(out.size()) + count, n);
+            const size_t first = out.size();
+            Unpack(at, count, out);
+            for (size_t i = first; i < out.size(); ++i)
+                EXPECT_EQ(out[i].size(), static_cast<size_t>(size));
+        });
+        EXPECT_EQ(static_cast<size_t>(read), out.size());
+        return out;
+    }
     while (static_cast<int32_t>(out.size()) < n) {
         const int32_t want = n - static_cast<int32_t>(out.size());
-        const TRecordRunReader::RRecords r = size >= 0 ? run.PeekSized(want, size) : run.Peek(want);
+        const TRecordRunReader::RRecords r = run.Peek(want);
         if (r.Count == 0)
             break;
         EXPECT_LE(r.Count, want);
-        const uint8_t* at = r.Bytes;
-        for (int32_t k = 0; k < r.Count; ++k) {
-            uint32_t packed;
-            std::memcpy(&packed, at, 4);
-            const size_t length = packed & 0x0FFFFFFF;
-            out.emplace_back(reinterpret_cast<const char*>(at + 4), length);
-            at += 4 + length;
-        }
-        EXPECT_EQ(at, r.End);
+        EXPECT_EQ(Unpack(r.Bytes, r.Count, out), r.End);
         run.Take(r.End);
     }
     return out;

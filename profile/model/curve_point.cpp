@@ -101,13 +101,9 @@ int32_t TCurvePointList::LoadRun(TStream& St, int32_t n, TCloneable* owner)
     if (n <= 0)
         return 0;
     TRecordRunReader run(St, record_bytes::LoadRunBytes);
-    int32_t done = 0;
-    while (done < n) {
-        const TRecordRunReader::RRecords records = run.PeekSized(n - done, CurveRecordSize);
-        if (records.Count == 0)
-            break;
-        for (int32_t k = 0; k < records.Count; ++k) {
-            const uint8_t* field = records.Bytes + k * CurveRunSize + 4;
+    return run.ReadSized(n, CurveRecordSize, [this, owner](const uint8_t* records, int32_t count) {
+        for (int32_t k = 0; k < count; ++k) {
+            const uint8_t* field = records + k * CurveRunSize + 4;
             auto p = std::make_unique<TCurvePoint>(owner);
             p->isArc = *field++ != 0;
             for (double* v : {&p->f, &p->cx, &p->cy, &p->x, &p->y, &p->Radious}) {
@@ -118,10 +114,7 @@ int32_t TCurvePointList::LoadRun(TStream& St, int32_t n, TCloneable* owner)
                 *b = *field++ != 0;
             Add(std::move(p));
         }
-        run.Take(records.End);
-        done += records.Count;
-    }
-    return done;
+    });
 }
 
 TCurvePoint* TCurvePointList::Add(std::unique_ptr<TCurvePoint> item)

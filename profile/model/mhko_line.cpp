@@ -255,20 +255,13 @@ int32_t TMhkoLine::LoadPointRun(TStream& St, int32_t n)
     if (n <= 0)
         return 0;
     TRecordRunReader run(St, record_bytes::LoadRunBytes);
-    int32_t done = 0;
-    while (done < n) {
-        const TRecordRunReader::RRecords records = run.PeekSized(n - done, PointRecordSize);
-        if (records.Count == 0)
-            break;
-        Points.AddManyWith(records.Count, [at = records.Bytes](TMhkoPoint& p, int64_t k) {
-            const uint8_t* record = at + k * PointRunSize;
+    return run.ReadSized(n, PointRecordSize, [this](const uint8_t* records, int32_t count) {
+        Points.AddManyWith(count, [records](TMhkoPoint& p, int64_t k) {
+            const uint8_t* record = records + k * PointRunSize;
             p.y = record_bytes::GetReal(record + 4);
             p.Valid = record[12] != 0;
         });
-        run.Take(records.End);
-        done += records.Count;
-    }
-    return done;
+    });
 }
 
 void TMhkoLine::DeleteItem()
