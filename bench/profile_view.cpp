@@ -9,7 +9,9 @@
 // rows write them). Then a profile of 10^5 stations with 3 ground lines saved
 // to and loaded from a project container, beside a plain file of as many
 // bytes holding the same values, written with stdio and read back into
-// fresh memory as the load fills fresh model memory.
+// fresh memory as the load fills fresh model memory. The save and the load
+// are timed on the wall clock with every work thread, and again on the
+// calling thread alone (profile_one_thread_ms).
 #include "profile/grx_lse.h"
 
 #include "core/program_globals.h"
@@ -31,6 +33,7 @@
 #include "profile/model/lse_poly_pi.h"
 #include "profile/model/pooled_list.h"
 #include "platform/memory_advice.h"
+#include "platform/work_pieces.h"
 
 #include "profile_bench_profile.h"
 
@@ -63,13 +66,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Timed on the calling thread's clock: all the work stays on it.
+// The view is timed on the calling thread's clock: all its work stays on it.
 const vialtro::bench::TWorkOnTimedThread WorkOnTimedThread;
 
 // The thread's processor time: the machine is shared, and waiting for a
 // processor would count against whichever side waited.
 using TClock = bench::TThreadClock;
 double Ms(TClock::duration d) { return bench::ThreadMilliseconds(d); }
+
+// The save and the load split their work between the work threads: they are
+// timed on the wall clock, with the threads let loose for them alone.
+using TWallClock = std::chrono::steady_clock;
+double WallMs(TWallClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 constexpr int32_t Width = 1920, Height = 1080;
 
@@ -263,6 +271,16 @@ struct TFreshBuffer {
     uint8_t* Data = nullptr;
 };
 
+// The file gone, untimed, before the next run, so that each side writes a
+// new file: emptying one written just before costs what the disk and the
+// file system's mount take (here a discard the truncation waits for), as
+// much for either side, only more or less of it by chance.
+void RemoveFile(const fs::path& path)
+{
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
 // The page faults the process has taken so far.
 int64_t MinorFaults()
 {
@@ -287,6 +305,7 @@ void BM_ProfileSaveLoad(benchmark::State& state)
     // the rest of it as the container's own bookkeeping would be, written
     // with stdio and read back into fresh memory.
     const size_t bytes = static_cast<size_t>(fs::file_size(container));
+    RemoveFile(container);
     std::vector<uint8_t> values(bytes, 0);
     // Fresh memory on both sides (argument 1): the heap and the profile's
     // kept large blocks give their free memory back to the system before
@@ -298,70 +317,69 @@ void BM_ProfileSaveLoad(benchmark::State& state)
     std::vector<uint8_t> reused(bytes, 0);
     // The shortest of the runs, each side's: the machine's other load only
     // ever adds time.
-    double profile = 1e100, stdio = 1e100, save = 1e100, load = 1e100;
+    double profile = 1e100, stdio = 1e100, save = 1e100, load = 1e100, oneThread = 1e100;
     int64_t n = 0, profileFaults = 0, plainFaults = 0;
-    for (auto _ : state) {
-        // Which side runs first alternates, so that neither always finds the
-        // caches and the page cache warmed by the other.
-        const bool plainFirst = n++ % 2 == 1;
-        const auto runPlain = [&] {
-            if (fresh) {
-                TProfileMemory::ReleaseKept();
-                malloc_trim(0);
-            }
-            const int64_t faults = MinorFaults();
-            const auto t0 = TClock::now();
-            uint8_t* at = values.data();
-            uint8_t* const end = at + bytes;
-            const auto put = [&](const void* v, size_t size) {
-                if (at + size <= end) {
-                    std::memcpy(at, v, size);
-                    at += size;
-                }
-            };
-            for (int64_t i = 0; i < scene.Lse.Sections.Count(); ++i) {
-                const TSection& section = *scene.Lse.Sections[i];
-                put(&section.x, sizeof section.x);
-                put(&section.dy, sizeof section.dy);
-                const uint8_t flags[2] = {section.BreakPoint, section.Frozen};
-                put(flags, 2);
-                put(section.Name.data(), section.Name.size());
-                for (int64_t g = 0; g < scene.Lse.MLines.Count(); ++g) {
-                    const TMhkoPoint& p = *scene.Lse.MLines[g]->Points[i];
-                    put(&p.y, sizeof p.y);
-                    const uint8_t valid = p.Valid;
-                    put(&valid, 1);
-                }
-            }
-            FILE* out = std::fopen(plain.c_str(), "wb");
-            std::fwrite(values.data(), 1, bytes, out);
-            std::fclose(out);
-            TFreshBuffer back(fresh ? bytes : 0);
-            uint8_t* into = fresh ? back.Data : reused.data();
-            FILE* in = std::fopen(plain.c_str(), "rb");
-            const size_t read = into ? std::fread(into, 1, bytes, in) : 0;
-            std::fclose(in);
-            if (read != bytes)
-                state.SkipWithError("the plain file did not read back");
-            benchmark::DoNotOptimize(into);
-            const auto t1 = TClock::now();
-            stdio = std::min(stdio, Ms(t1 - t0));
-            plainFaults = MinorFaults() - faults;
-        };
-        if (plainFirst)
-            runPlain();
+    const auto releaseMemory = [&] {
         if (fresh) {
             TProfileMemory::ReleaseKept();
             malloc_trim(0);
         }
+    };
+    const auto runPlain = [&] {
+        releaseMemory();
         const int64_t faults = MinorFaults();
-        const auto t0 = TClock::now();
+        const auto t0 = TWallClock::now();
+        uint8_t* at = values.data();
+        uint8_t* const end = at + bytes;
+        const auto put = [&](const void* v, size_t size) {
+            if (at + size <= end) {
+                std::memcpy(at, v, size);
+                at += size;
+            }
+        };
+        for (int64_t i = 0; i < scene.Lse.Sections.Count(); ++i) {
+            const TSection& section = *scene.Lse.Sections[i];
+            put(&section.x, sizeof section.x);
+            put(&section.dy, sizeof section.dy);
+            const uint8_t flags[2] = {section.BreakPoint, section.Frozen};
+            put(flags, 2);
+            put(section.Name.data(), section.Name.size());
+            for (int64_t g = 0; g < scene.Lse.MLines.Count(); ++g) {
+                const TMhkoPoint& p = *scene.Lse.MLines[g]->Points[i];
+                put(&p.y, sizeof p.y);
+                const uint8_t valid = p.Valid;
+                put(&valid, 1);
+            }
+        }
+        FILE* out = std::fopen(plain.c_str(), "wb");
+        std::fwrite(values.data(), 1, bytes, out);
+        std::fclose(out);
+        TFreshBuffer back(fresh ? bytes : 0);
+        uint8_t* into = fresh ? back.Data : reused.data();
+        FILE* in = std::fopen(plain.c_str(), "rb");
+        const size_t read = into ? std::fread(into, 1, bytes, in) : 0;
+        std::fclose(in);
+        if (read != bytes)
+            state.SkipWithError("the plain file did not read back");
+        benchmark::DoNotOptimize(into);
+        const auto t1 = TWallClock::now();
+        stdio = std::min(stdio, WallMs(t1 - t0));
+        plainFaults = MinorFaults() - faults;
+        RemoveFile(plain);
+    };
+    // The save and the load with the work threads (all of them, or the
+    // calling thread alone).
+    const auto runProfile = [&](bool alone) {
+        platform::SetWorkThreadLimit(alone ? 1 : 0);
+        releaseMemory();
+        const int64_t faults = MinorFaults();
+        const auto t0 = TWallClock::now();
         {
             auto file = TKesFile::Rewrite(container);
             scene.Lse.Save(*file);
             file->Close();
         }
-        const auto saved = TClock::now();
+        const auto saved = TWallClock::now();
         {
             TLse loaded(&scene.Project);
             loaded.SetRoadSetId(scene.Lse.RoadSetId());
@@ -370,18 +388,36 @@ void BM_ProfileSaveLoad(benchmark::State& state)
                 if (!loaded.Load(*file) || loaded.Sections.Count() != scene.Lse.Sections.Count())
                     state.SkipWithError("the profile did not load");
             }
-            const auto t1 = TClock::now();
-            profile = std::min(profile, Ms(t1 - t0));
-            save = std::min(save, Ms(saved - t0));
-            load = std::min(load, Ms(t1 - saved));
-            profileFaults = MinorFaults() - faults;
+            const auto t1 = TWallClock::now();
+            if (alone) {
+                oneThread = std::min(oneThread, WallMs(t1 - t0));
+            } else {
+                profile = std::min(profile, WallMs(t1 - t0));
+                save = std::min(save, WallMs(saved - t0));
+                load = std::min(load, WallMs(t1 - saved));
+                profileFaults = MinorFaults() - faults;
+            }
         }
-        if (!plainFirst)
+        platform::SetWorkThreadLimit(1);
+        RemoveFile(container);
+    };
+    for (auto _ : state) {
+        // Which side runs first alternates, so that neither always finds the
+        // caches and the page cache warmed by the other.
+        if (n++ % 2 == 1) {
             runPlain();
+            runProfile(false);
+            runProfile(true);
+        } else {
+            runProfile(true);
+            runProfile(false);
+            runPlain();
+        }
     }
     state.counters["profile_ms"] = profile;
     state.counters["save_ms"] = save;
     state.counters["load_ms"] = load;
+    state.counters["profile_one_thread_ms"] = oneThread;
     state.counters["plain_ms"] = stdio;
     state.counters["plain_per_profile"] = profile > 0 ? stdio / profile : 0;
     state.counters["file_bytes"] = static_cast<double>(bytes);

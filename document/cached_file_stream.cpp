@@ -328,8 +328,12 @@ int TWriteCachedFileStream::CreateHandle()
         ::close(fd);
         throw EStreamError(FormatName("Cannot create %s.", FFileName) + std::strerror(error), error, true);
     }
-    // Emptied only once the file is held, so that a refused open destroys nothing.
-    if (FRewrite && ::ftruncate(fd, 0) != 0) {
+    // Emptied only once the file is held, so that a refused open destroys
+    // nothing. A file already empty (one just made) is left as it is: the
+    // file system takes emptying one as the start of a file's replacement
+    // and writes all of it out as it is closed.
+    struct stat st{};
+    if (FRewrite && (::fstat(fd, &st) != 0 || st.st_size != 0) && ::ftruncate(fd, 0) != 0) {
         error = errno;
         ::close(fd);
         RaiseError("Cannot create %s.", error);

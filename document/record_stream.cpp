@@ -1,5 +1,7 @@
 #include "document/record_stream.h"
 
+#include "platform/work_pieces.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -648,6 +650,125 @@ void TRecordRunWriter::Elements(const void* data, int32_t count)
     // where they lie.
     WriteRun();
     FStream.WriteBuffer(data, static_cast<int32_t>(bytes));
+}
+
+void TRecordRunWriter::TPieceBytes::Grow(size_t need)
+{
+    const size_t used = Data ? static_cast<size_t>(At - Data.get()) : 0;
+    const size_t capacity = Data ? static_cast<size_t>(End - Data.get()) : 0;
+    if (capacity - used >= need)
+        return;
+    const size_t size = std::max({2 * capacity, used + need, size_t{64} << 10});
+    // Every byte is filled before it is written.
+    auto grown = std::make_unique_for_overwrite<uint8_t[]>(size);
+    if (used > 0)
+        std::memcpy(grown.get(), Data.get(), used);
+    Data = std::move(grown);
+    At = Data.get() + used;
+    End = Data.get() + size;
+}
+
+// The two windows of records that PutInPieces puts in turn.
+struct TRecordRunWriter::TPieceWindows {
+    struct TWindow {
+        int64_t First = 0, Last = 0;
+        size_t Pieces = 0;
+        std::vector<TPieceBytes> Bytes;
+        std::vector<int64_t> Done;
+    };
+    TWindow Windows[2];
+    bool InUse = false;
+};
+
+bool TRecordRunWriter::ManyWorkThreads() { return platform::WorkThreads() > 1; }
+
+int64_t TRecordRunWriter::PutInPieces(int64_t count, size_t maxSize, const TPiecePut& put)
+{
+    CheckNoElementsDue();
+    WriteRun();
+    // Windows of records of about a run's bytes, each put in pieces while
+    // the window before goes to the block; two sets of piece bytes take
+    // turns. The calling thread keeps them from one call to the next: fresh
+    // memory for each would cost more in page faults than putting the
+    // records does.
+    thread_local TPieceWindows kept;
+    TPieceWindows own;
+    TPieceWindows& windowsHeld = kept.InUse ? own : kept;
+    windowsHeld.InUse = true;
+    struct TRelease {
+        TPieceWindows& Windows;
+        ~TRelease() { Windows.InUse = false; }
+    } release{windowsHeld};
+    using TWindow = TPieceWindows::TWindow;
+    TWindow* const windows = windowsHeld.Windows;
+    int64_t next = 0, written = 0;
+    // The bytes of a record, as the records put so far have them; the first
+    // window guesses.
+    size_t recordBytes = 64;
+    const auto plan = [&](TWindow& w) {
+        w.First = next;
+        const auto records = static_cast<int64_t>(std::max<size_t>(FRunBytes / recordBytes, 1));
+        w.Last = std::min(count, next + std::max(records, 2 * PieceRecords));
+        next = w.Last;
+        w.Pieces = platform::PiecesFor(static_cast<size_t>(w.Last - w.First), static_cast<size_t>(PieceRecords));
+        if (w.Bytes.size() < w.Pieces)
+            w.Bytes.resize(w.Pieces);
+        w.Done.assign(w.Pieces, 0);
+        // Room for a piece's records as the records so far have them, and a
+        // little more, so that a piece seldom grows its bytes.
+        const size_t guess = static_cast<size_t>(w.Last - w.First) / w.Pieces * recordBytes;
+        for (size_t p = 0; p < w.Pieces; ++p) {
+            TPieceBytes& bytes = w.Bytes[p];
+            bytes.At = bytes.Data.get();
+            bytes.Grow(guess + guess / 8 + 4 + maxSize);
+        }
+    };
+    const auto piecesOf = [&](TWindow& w) {
+        return [&w, &put](size_t p) {
+            const platform::TPieceRange r = platform::PieceRange(static_cast<size_t>(w.Last - w.First), w.Pieces, p);
+            TPieceBytes& bytes = w.Bytes[p];
+            bytes.At = bytes.Data.get();
+            w.Done[p] = put(bytes, w.First + static_cast<int64_t>(r.First), w.First + static_cast<int64_t>(r.Last));
+        };
+    };
+    const auto learn = [&](const TWindow& w) {
+        size_t bytes = 0;
+        for (size_t p = 0; p < w.Pieces; ++p)
+            bytes += static_cast<size_t>(w.Bytes[p].At - w.Bytes[p].Data.get());
+        recordBytes = std::max<size_t>(4, bytes / static_cast<size_t>(w.Last - w.First));
+    };
+    // The window's pieces to the block in order, up to the first that ended
+    // short: false then.
+    const auto write = [&](TWindow& w) {
+        for (size_t p = 0; p < w.Pieces; ++p) {
+            const TPieceBytes& bytes = w.Bytes[p];
+            if (const auto n = static_cast<int32_t>(bytes.At - bytes.Data.get()); n > 0)
+                FStream.WriteBuffer(bytes.Data.get(), n);
+            written += w.Done[p];
+            const platform::TPieceRange r = platform::PieceRange(static_cast<size_t>(w.Last - w.First), w.Pieces, p);
+            if (w.Done[p] < static_cast<int64_t>(r.Last - r.First))
+                return false;
+        }
+        return true;
+    };
+    plan(windows[0]);
+    platform::RunPieces(windows[0].Pieces, piecesOf(windows[0]));
+    learn(windows[0]);
+    for (int current = 0;; current = 1 - current) {
+        TWindow& done = windows[current];
+        if (next >= count) {
+            write(done);
+            break;
+        }
+        TWindow& w = windows[1 - current];
+        plan(w);
+        bool whole = true;
+        platform::RunPiecesBeside(w.Pieces, piecesOf(w), [&] { whole = write(done); });
+        if (!whole)
+            break;
+        learn(w);
+    }
+    return written;
 }
 
 void TRecordRunWriter::Flush()

@@ -29,7 +29,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -313,6 +315,54 @@ public:
         return i;
     }
 
+    // The bytes of a piece of records put on a work thread: [Data, At)
+    // filled, room up to End, grown as a piece needs.
+    struct TPieceBytes {
+        std::unique_ptr<uint8_t[]> Data;
+        uint8_t* At = nullptr;
+        uint8_t* End = nullptr;
+        // Room for need bytes more at At, the bytes filled kept.
+        void Grow(size_t need);
+    };
+    // The records of piece [first, last) put into bytes; the records put.
+    using TPiecePut = std::function<int64_t(TPieceBytes& bytes, int64_t first, int64_t last)>;
+    // The fewest records of a piece.
+    static constexpr int64_t PieceRecords = 1024;
+
+    // As RecordsUpTo, the records put in pieces on the work threads
+    // (platform::RunPieces) while the ones put before go to the block: put
+    // is called for different records at once and may not throw, and where
+    // it ends the records before record i, the records after it may have
+    // been put too but are not written. The block gets the same bytes as
+    // from RecordsUpTo. Few records go as they do there.
+    template <class F>
+    int64_t RecordsUpToInPieces(int64_t count, size_t maxSize, F&& put)
+    {
+        if (count < 2 * PieceRecords || static_cast<int64_t>(maxSize) > FLargest || !ManyWorkThreads())
+            return RecordsUpTo(count, maxSize, put);
+        return PutInPieces(count, maxSize, [&put, maxSize](TPieceBytes& bytes, int64_t first, int64_t last) {
+            uint8_t* at = bytes.At;
+            uint8_t* end = bytes.End;
+            int64_t i = first;
+            for (; i < last; ++i) {
+                if (static_cast<size_t>(end - at) < 4 + maxSize) {
+                    bytes.At = at;
+                    bytes.Grow(4 + maxSize);
+                    at = bytes.At;
+                    end = bytes.End;
+                }
+                uint8_t* const stop = put(at + 4, i);
+                if (!stop)
+                    break;
+                // A plain record's packed size is its size.
+                Put(at, static_cast<uint32_t>(stop - (at + 4)));
+                at = stop;
+            }
+            bytes.At = at;
+            return i - first;
+        });
+    }
+
     // The run so far to the block; raises where the block cannot take it
     // or a multi-record still lacks elements.
     void Flush();
@@ -329,6 +379,10 @@ public:
 private:
     // Writes the run, and grows the buffer where it cannot hold bytes.
     void MakeRoom(size_t bytes);
+    struct TPieceWindows;
+    int64_t PutInPieces(int64_t count, size_t maxSize, const TPiecePut& put);
+    // Whether pieces would run on more than one thread.
+    static bool ManyWorkThreads();
     void WriteRun();
     void CheckNoElementsDue() const
     {

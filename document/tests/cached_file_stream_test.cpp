@@ -186,6 +186,23 @@ TEST(CachedFileStream, SizeInRewriteModeCountsCachedBytesButUpdateModeDoesNot)
     EXPECT_EQ(s.Size(), 8);
 }
 
+// A rewrite empties the file it is given once it holds it, so that no byte
+// of the file before is left past the new ones; a file already empty (a new
+// one) has nothing to empty.
+TEST(CachedFileStream, ARewriteLeavesNoByteOfTheFileBeforeWhetherItHadAnyOrNot)
+{
+    TempFolder dir;
+    WriteFile(dir / "long", "0123456789");
+    WriteFile(dir / "empty", "");
+    for (const char* name : {"long", "empty", "new"}) {
+        {
+            TWriteCachedFileStream s(dir / name, 0, 0, false, true);
+            s.Write("ab", 2);
+        }
+        EXPECT_EQ(ReadFile(dir / name), "ab") << name;
+    }
+}
+
 TEST(CachedFileStream, WriteStreamReadsWhatItWroteThroughItsReadStream)
 {
     TempFolder dir;

@@ -4,6 +4,7 @@
 #include "document/record_stream.h"
 
 #include "document/stream_helpers.h"
+#include "platform/work_pieces.h"
 #include "document_test_files.h"
 
 #include <gtest/gtest.h>
@@ -337,4 +338,51 @@ TEST(RecordRunWriter, RecordsOfUpToASizeGiveTheBytesOfThemOneByOneAndEndWhereThe
     EXPECT_THROW(run.RecordsUpTo(1, tooLarge, [](uint8_t* at, int64_t) { return at + tooLarge; }), ERecordStreamError);
     run.Flush();
     EXPECT_EQ(s.Size(), 6);
+}
+
+// Records put in pieces on the work threads, while the records before go to
+// the block, must give the block the bytes of the same records put in one
+// run, on any number of threads, across windows, and where the put ends the
+// records (the records after it put in vain are not written).
+TEST(RecordRunWriter, RecordsPutInPiecesGiveTheBytesOfOneRunOnAnyThreads)
+{
+    TempFolder dir;
+    const int64_t count = 60000;
+    const auto sizeOf = [](int64_t i) { return static_cast<size_t>((i * 37) % 101); };
+    // Ends the records before 3000 (in the first window) and before 41000.
+    const auto ends = [](int64_t i, int64_t k) { return (i == 3000 || i == 41000) && k > 0; };
+    const auto container = [&](const std::string& name, bool pieces) {
+        auto arc = TKesFile::Rewrite(dir / name);
+        {
+            TRecordStream s = TRecordStream::CreateNew(*arc, "B");
+            s.WriteBuffer("lead", 4);
+            TRecordRunWriter run(s);
+            run.Record("first", 5);
+            std::vector<int64_t> stops;
+            for (int64_t from = 0; from < count;) {
+                const auto put = [&](uint8_t* at, int64_t k) {
+                    const int64_t i = from + k;
+                    if (ends(i, k))
+                        return static_cast<uint8_t*>(nullptr);
+                    const std::string b = Pattern(sizeOf(i), static_cast<uint32_t>(i));
+                    std::memcpy(at, b.data(), b.size());
+                    return at + b.size();
+                };
+                from += pieces ? run.RecordsUpToInPieces(count - from, 100, put) : run.RecordsUpTo(count - from, 100, put);
+                stops.push_back(from);
+            }
+            EXPECT_EQ(stops, (std::vector<int64_t>{3000, 41000, count}));
+            run.Record("last", 4);
+            run.Flush();
+        }
+        arc->Close();
+        return ReadFile(dir / name);
+    };
+    const std::string one = container("one.qzw", false);
+    for (const size_t threads : {1u, 2u, 3u, 8u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        platform::SetWorkThreadLimit(threads);
+        EXPECT_TRUE(SameBytes(container("pieces.qzw", true), one));
+    }
+    platform::SetWorkThreadLimit(0);
 }

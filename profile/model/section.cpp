@@ -84,7 +84,8 @@ void TSectionList::SaveToStream(TStream& St) const
     TRecordRunWriter run(*rs);
     const int64_t count = Count();
     for (int64_t from = 0; from < count;) {
-        from += run.RecordsUpTo(count - from, FixedRecordSize + LongestRunName, [&](uint8_t* at, int64_t k) {
+        // Put in pieces on the work threads for a long profile.
+        from += run.RecordsUpToInPieces(count - from, FixedRecordSize + LongestRunName, [&](uint8_t* at, int64_t k) {
             const int64_t i = from + k;
             // The stations of a long profile are far more than the caches
             // hold: the ones a few places on are asked for while this one is

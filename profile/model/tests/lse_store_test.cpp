@@ -17,6 +17,7 @@
 #include "document/record_stream.h"
 #include "document/road_set.h"
 #include "document/stream_helpers.h"
+#include "platform/work_pieces.h"
 #include "profile_test_support.h"
 
 #include <gtest/gtest.h>
@@ -828,9 +829,10 @@ TEST(ProfileStorage, StationsOfALongNameOrAnotherRecordSizeOrCutShortReadAsRecor
 }
 
 // A long profile's stations and ground points go to the block in runs far
-// larger than the file's write cache, straight to the file: the block holds
-// exactly the bytes each record written one by one gives, names in place,
-// empty, long and of Greek letters among them.
+// larger than the file's write cache, straight to the file, the stations
+// put in pieces on the work threads: the block holds exactly the bytes each
+// record written one by one gives, on any number of threads, names in
+// place, empty, long, too long for a run and of Greek letters among them.
 TEST(ProfileStorage, RunsLargerThanTheWriteCacheWriteTheBytesOfTheRecordsOneByOne)
 {
     TStoredProfile t;
@@ -840,7 +842,10 @@ TEST(ProfileStorage, RunsLargerThanTheWriteCacheWriteTheBytesOfTheRecordsOneByOn
     for (int i = 0; i < count; ++i) {
         TSection* s = lse->NewSection(-1);
         s->x = 300.0 + i * 5.0;
-        s->Name = i % 7 == 0 ? std::string() : i % 1000 == 5 ? std::string(3000, 'x') : "Σ" + std::to_string(i);
+        s->Name = i % 7 == 0          ? std::string()
+                  : i % 1000 == 5       ? std::string(3000, 'x')
+                  : i % 40000 == 20001 ? std::string(5000, 'y')
+                                        : "Σ" + std::to_string(i);
         s->dy = i % 3 == 0 ? 0.5 * i : 0;
         s->BreakPoint = i % 5 == 0;
         s->Frozen = i % 11 == 0;
@@ -848,10 +853,14 @@ TEST(ProfileStorage, RunsLargerThanTheWriteCacheWriteTheBytesOfTheRecordsOneByOn
     }
     {
         auto container = TKesFile::Rewrite(file);
-        TRecordStream run = TRecordStream::CreateNew(*container, "RUN");
-        lse->Sections.SaveToStream(run);
-        ground->SaveToStream(run);
-        run.Close();
+        for (const size_t threads : {1u, 3u, 8u}) {
+            platform::SetWorkThreadLimit(threads);
+            TRecordStream run = TRecordStream::CreateNew(*container, "RUN" + std::to_string(threads));
+            lse->Sections.SaveToStream(run);
+            ground->SaveToStream(run);
+            run.Close();
+        }
+        platform::SetWorkThreadLimit(0);
         TRecordStream each = TRecordStream::CreateNew(*container, "EACH");
         for (const auto& s : lse->Sections)
             s->SaveToStream(each);
@@ -862,7 +871,9 @@ TEST(ProfileStorage, RunsLargerThanTheWriteCacheWriteTheBytesOfTheRecordsOneByOn
         points.Close();
         container->Close();
     }
-    const std::string run = BlockBytes(file, "RUN");
+    const std::string run = BlockBytes(file, "RUN1");
+    EXPECT_TRUE(BlockBytes(file, "RUN3") == run);
+    EXPECT_TRUE(BlockBytes(file, "RUN8") == run);
     const std::string stations = BlockBytes(file, "EACH");
     const std::string points = BlockBytes(file, "POINTS");
     ASSERT_GT(stations.size(), size_t{3} << 20);
