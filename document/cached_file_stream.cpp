@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "platform/file_faults.h"
+#include "platform/kept_buffers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -91,15 +92,21 @@ bool NoWriterHolds(int fd, int& error)
 TBaseCachedFileStream::TBaseCachedFileStream(const std::filesystem::path& fileName, int32_t cacheSize, bool rewrite)
     : FCacheSize(cacheSize <= 0 ? DefaultCacheSize : cacheSize), FRewrite(rewrite), FFileName(fileName)
 {
-    // Left as it comes: a byte of the cache is always filled before it is used,
-    // and a small file then touches only the pages it needs.
-    FCache = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(FCacheSize));
+    // Left as it comes: a byte of the cache is always filled before it is
+    // used, and a small file then touches only the pages it needs. The
+    // thread's stream before may have left one.
+    FCache = platform::TakeKeptBuffer(static_cast<size_t>(FCacheSize), FCacheBytes);
+    if (!FCache) {
+        FCacheBytes = static_cast<size_t>(FCacheSize);
+        FCache = std::make_unique_for_overwrite<uint8_t[]>(FCacheBytes);
+    }
 }
 
 TBaseCachedFileStream::~TBaseCachedFileStream()
 {
     if (FOwnsHandle && FHandle != NoHandle)
         ::close(FHandle);
+    platform::KeepBuffer(std::move(FCache), FCacheBytes);
 }
 
 void TBaseCachedFileStream::OpenHandle(int handle)

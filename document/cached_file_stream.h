@@ -99,6 +99,7 @@ protected:
     bool FOwnsHandle = false;
     std::unique_ptr<uint8_t[]> FCache;
     int32_t FCacheSize = 0;
+    size_t FCacheBytes = 0;  // the cache's buffer, at least FCacheSize bytes
     bool FRewrite = false;
     int64_t FPosition = 0;
     int64_t FCacheStart = 0;

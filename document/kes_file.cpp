@@ -16,9 +16,7 @@ namespace {
 constexpr int32_t HeaderBytes = 60;
 constexpr const char* NotValidText = "Not a valid Kestomar Vialtro data file";
 constexpr const char* SharingViolationText = "Sharing violation error";
-// The container's file streams cache 256 KB rather than the streams' default
-// 16 KB: a block of some size then reaches the system in a few calls.
-constexpr int32_t FileCacheSize = 256 * 1024;
+constexpr int32_t FileCacheSize = TKesFile::FileCacheBytes;
 // How much block data passes between two writes of the changed table and
 // directory clusters.
 constexpr int64_t TableFlushBytes = 4 << 20;

@@ -101,6 +101,11 @@ using TBlockHandlePtr = std::unique_ptr<RBlockHandle>;
 
 class TKesFile {
 public:
+    // The container's file streams cache 256 KB rather than the streams'
+    // default 16 KB: a block of some size then reaches the system in a few
+    // calls. A write of at least as many bytes goes straight to the file.
+    static constexpr int32_t FileCacheBytes = 256 * 1024;
+
     using TKesFileBlockEvent = std::function<void(TKesFile& sender, PBlockHandle block)>;
     using TKesFileReadEvent = std::function<void(TKesFile& sender, int64_t bytesRead, int64_t bytesTotal)>;
     using TKesFileWriteEvent = std::function<void(TKesFile& sender, int64_t bytesWritten)>;

@@ -1,5 +1,6 @@
 #include "document/record_stream.h"
 
+#include "platform/kept_buffers.h"
 #include "platform/work_pieces.h"
 
 #include <algorithm>
@@ -597,14 +598,28 @@ TRecordRunWriter::TRecordRunWriter(TRecordStream& stream, size_t runBytes)
 {
 }
 
+TRecordRunWriter::~TRecordRunWriter()
+{
+    if (FBuffer)
+        platform::KeepBuffer(std::move(FBuffer), static_cast<size_t>(FEnd - FBuffer.get()));
+}
+
 void TRecordRunWriter::MakeRoom(size_t bytes)
 {
     WriteRun();
     const size_t size = std::max(bytes, FRunBytes);
     if (!FBuffer || static_cast<size_t>(FEnd - FBuffer.get()) < size) {
-        // Every byte is written before the run goes out.
-        FBuffer = std::make_unique_for_overwrite<uint8_t[]>(size);
-        FEnd = FBuffer.get() + size;
+        size_t kept = 0;
+        if (auto buffer = platform::TakeKeptBuffer(size, kept)) {
+            if (FBuffer)
+                platform::KeepBuffer(std::move(FBuffer), static_cast<size_t>(FEnd - FBuffer.get()));
+            FBuffer = std::move(buffer);
+            FEnd = FBuffer.get() + kept;
+        } else {
+            // Every byte is written before the run goes out.
+            FBuffer = std::make_unique_for_overwrite<uint8_t[]>(size);
+            FEnd = FBuffer.get() + size;
+        }
     }
     FAt = FBuffer.get();
 }
@@ -705,12 +720,21 @@ int64_t TRecordRunWriter::PutInPieces(int64_t count, size_t maxSize, const TPiec
     // The bytes of a record, as the records put so far have them; the first
     // window guesses.
     size_t recordBytes = 64;
+    // A piece's bytes go to the block in one write, which goes straight to
+    // the file, without a copy through the container's cache, where the
+    // piece holds at least the cache's bytes: a piece is meant to hold a
+    // quarter more, and a window as many bytes as the threads' pieces, or a
+    // run's.
+    const size_t pieceBytes = static_cast<size_t>(TKesFile::FileCacheBytes) / 4 * 5;
+    const size_t windowBytes = std::max(FRunBytes, platform::WorkThreads() * pieceBytes);
     const auto plan = [&](TWindow& w) {
         w.First = next;
-        const auto records = static_cast<int64_t>(std::max<size_t>(FRunBytes / recordBytes, 1));
+        const auto records = static_cast<int64_t>(std::max<size_t>(windowBytes / recordBytes, 1));
         w.Last = std::min(count, next + std::max(records, 2 * PieceRecords));
         next = w.Last;
-        w.Pieces = platform::PiecesFor(static_cast<size_t>(w.Last - w.First), static_cast<size_t>(PieceRecords));
+        const auto n = static_cast<size_t>(w.Last - w.First);
+        w.Pieces = std::clamp<size_t>(n * recordBytes / pieceBytes, 1,
+                                      platform::PiecesFor(n, static_cast<size_t>(PieceRecords)));
         if (w.Bytes.size() < w.Pieces)
             w.Bytes.resize(w.Pieces);
         w.Done.assign(w.Pieces, 0);

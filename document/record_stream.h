@@ -199,6 +199,9 @@ class TRecordRunWriter {
 public:
     static constexpr size_t DefaultRunBytes = size_t{1} << 20;
     explicit TRecordRunWriter(TRecordStream& stream, size_t runBytes = DefaultRunBytes);
+    // The run's buffer is kept for the thread's next writer: fresh memory
+    // for each would cost a page fault every 4 KB.
+    ~TRecordRunWriter();
     TRecordRunWriter(const TRecordRunWriter&) = delete;
     TRecordRunWriter& operator=(const TRecordRunWriter&) = delete;
 

@@ -438,17 +438,8 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
         }
         return true;
     };
-    if (fits(S)) {
-        const int64_t stations = std::min<int64_t>(S, BytesLeft(s) / TSectionList::EmptyNameRecordBytes);
-        // The memory of the stations and of the ground lines, which have a
-        // point at each station, made ready at once, as far as the block
-        // can hold the lines' points.
-        const int64_t lines =
-            stations > 0 ? std::min<int64_t>(M, BytesLeft(s) / (stations * TMhkoLine::PointRecordBytes)) : 0;
-        TProfileMemory::Prepare({{static_cast<size_t>(stations) * sizeof(TSection), 1},
-                                 {static_cast<size_t>(stations) * sizeof(TMhkoPoint), static_cast<size_t>(lines)}});
-        Sections.Reserve(stations);
-    }
+    if (fits(S))
+        Sections.Reserve(std::min<int64_t>(S, BytesLeft(s) / TSectionList::EmptyNameRecordBytes));
     // Whether a station read is no station, noted as each is read.
     bool badStation = false;
     if (!fits(S) || !readEach(S - Sections.LoadRun(s, S, badStation), [&] {

@@ -28,7 +28,6 @@ namespace {
 // A point's record: its packed size, the elevation and the valid flag.
 constexpr int32_t PointRecordSize = 9;
 constexpr int32_t PointRunSize = 4 + PointRecordSize;
-static_assert(PointRunSize == TMhkoLine::PointRecordBytes);
 
 using record_bytes::Put;
 

@@ -20,9 +20,6 @@ public:
     explicit TMhkoLine(TCloneable* aOwner = nullptr);
     ~TMhkoLine() override;
 
-    // The bytes of a point's record in a block, its packed size included.
-    static constexpr int64_t PointRecordBytes = 4 + 8 + 1;
-
     TLse* Lse() const;
 
     // A point appended at -1 (or an index past the end) or inserted; its

@@ -1,7 +1,5 @@
 #include "profile/model/pooled_list.h"
 
-#include "platform/work_pieces.h"
-
 #include <mutex>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -115,45 +113,6 @@ void TProfileMemory::FreeHuge(void* p, std::size_t rounded) noexcept
     kept.Blocks.push_back({p, rounded});
     kept.Bytes += rounded;
     MarkKept(p, rounded);
-}
-
-void TProfileMemory::Prepare(const std::vector<RPrepare>& requests)
-{
-    // The rounded sizes of the blocks to make, no more in all than the kept
-    // blocks can hold.
-    std::vector<std::size_t> made;
-    {
-        TKeptBlocks& kept = Kept();
-        const std::lock_guard<std::mutex> guard(kept.Lock);
-        std::size_t room = KeptLimit > kept.Bytes ? KeptLimit - kept.Bytes : 0;
-        for (const RPrepare& r : requests) {
-            if (r.Bytes < HugeFrom || r.Count == 0)
-                continue;
-            const std::size_t rounded = Rounded(r.Bytes);
-            std::size_t have = 0;
-            for (const TKeptBlock& block : kept.Blocks)
-                have += block.Bytes == rounded ? 1 : 0;
-            for (std::size_t i = 0; i < r.Count; ++i) {
-                if (have > 0) {
-                    --have;
-                    continue;
-                }
-                if (rounded > room)
-                    break;
-                room -= rounded;
-                made.push_back(rounded);
-            }
-        }
-    }
-    if (made.empty())
-        return;
-    // Each block whole on one thread: its huge pages are cleared once each.
-    platform::RunPieces(made.size(), [&made](std::size_t i) {
-        void* p = ::operator new(made[i], std::align_val_t{HugePage});
-        platform::AdviseHugePages(p, made[i]);
-        platform::PrefaultForWrite(p, made[i]);
-        FreeHuge(p, made[i]);
-    });
 }
 
 std::size_t TProfileMemory::KeptBytes()

@@ -50,18 +50,6 @@ struct TProfileMemory {
         else
             FreeHuge(P, Rounded(Bytes));
     }
-    // Blocks made ready for lists about to ask for them, as a load that
-    // knows the lengths of its lists can: for each request, blocks for
-    // Count allocations of Bytes each are kept (those kept already count),
-    // their pages faulted in, the new ones on the work threads at once
-    // (platform::RunPieces). A fresh huge page costs its clearing, and the
-    // lists would otherwise clear theirs one after another as they fill
-    // them. Requests under HugeFrom take none.
-    struct RPrepare {
-        std::size_t Bytes = 0;
-        std::size_t Count = 0;
-    };
-    static void Prepare(const std::vector<RPrepare>& Requests);
     // The bytes of the freed blocks kept for reuse.
     static std::size_t KeptBytes();
     // Gives every kept block back to the system.

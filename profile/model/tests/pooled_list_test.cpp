@@ -221,34 +221,6 @@ TEST(PooledList, AFreedLargeBlockIsReusedAndWhatIsKeptStaysBounded)
     EXPECT_EQ(TProfileMemory::KeptBytes(), 0u);
 }
 
-// A load makes the blocks of its long lists ready at once: they are kept
-// (the ones kept already count, small requests take none, and never more
-// than the kept blocks may hold), and a list asking for as much takes one.
-TEST(PooledList, BlocksMadeReadyAheadAreKeptBoundedAndTakenByTheLists)
-{
-    TProfileMemory::ReleaseKept();
-    const size_t bytes = 3 * TProfileMemory::HugePage / 2;
-    const size_t rounded = TProfileMemory::Rounded(bytes);
-    TProfileMemory::Prepare({{bytes, 3}, {TProfileMemory::HugeFrom - 1, 5}});
-    EXPECT_EQ(TProfileMemory::KeptBytes(), 3 * rounded);
-    TProfileMemory::Prepare({{bytes, 2}});
-    EXPECT_EQ(TProfileMemory::KeptBytes(), 3 * rounded);
-    {
-        TPooledList<TCounted> list;
-        list.Reserve(static_cast<int64_t>(bytes / sizeof(TCounted)));
-        EXPECT_EQ(TProfileMemory::KeptBytes(), 2 * rounded);
-        for (int i = 0; i < 1000; ++i)
-            list.Add(i);
-        EXPECT_EQ(list[999]->Value, 999);
-    }
-    EXPECT_EQ(TProfileMemory::KeptBytes(), 3 * rounded);
-    TProfileMemory::ReleaseKept();
-    TProfileMemory::Prepare({{bytes, TProfileMemory::KeptLimit / rounded + 5}});
-    EXPECT_LE(TProfileMemory::KeptBytes(), TProfileMemory::KeptLimit);
-    EXPECT_GT(TProfileMemory::KeptBytes(), TProfileMemory::KeptLimit - rounded);
-    TProfileMemory::ReleaseKept();
-}
-
 // A reserved list filled in order is one run of its block and needs no
 // order of its own. Whatever ends the run (an insertion before the end, a
 // deletion before the last item, items past the block's room) must keep
