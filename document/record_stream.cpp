@@ -712,7 +712,15 @@ int64_t TRecordRunWriter::PutInPieces(int64_t count, size_t maxSize, const TPiec
     windowsHeld.InUse = true;
     struct TRelease {
         TPieceWindows& Windows;
-        ~TRelease() { Windows.InUse = false; }
+        ~TRelease()
+        {
+            // Pieces that grew for unusually long records are not kept.
+            for (TPieceWindows::TWindow& w : Windows.Windows)
+                for (TPieceBytes& bytes : w.Bytes)
+                    if (static_cast<size_t>(bytes.End - bytes.Data.get()) > platform::KeptBufferLimit)
+                        bytes = TPieceBytes{};
+            Windows.InUse = false;
+        }
     } release{windowsHeld};
     using TWindow = TPieceWindows::TWindow;
     TWindow* const windows = windowsHeld.Windows;
