@@ -10,6 +10,15 @@ namespace vialtro {
 // The value that marks a coordinate, station, angle or height without value.
 inline constexpr double Undefined = -98765.0;
 
+// The largest plan coordinate (|x| or |y|, in metres) the model accepts. Up to
+// it a station or a coordinate still keeps its millimetres in a double (1e9 m
+// has an ulp of about 1.2e-7 m) and the grid indexes can still address cells;
+// roads, terrain points and imports refuse anything beyond it or non-finite.
+inline constexpr double MaxProjectCoordinate = 1e9;
+
+// True when the value is finite and within +-MaxProjectCoordinate.
+inline bool IsProjectCoordinate(double v) { return std::isfinite(v) && std::fabs(v) <= MaxProjectCoordinate; }
+
 struct TRealPoint {
     double xi = 0.0;
     double yi = 0.0;
