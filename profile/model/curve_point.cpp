@@ -163,32 +163,39 @@ void TCurvePointList::Prepare() const
         p.oy = ccw ? a.y : b.y;
         p.ux = ccw ? b.x - a.x : a.x - b.x;
         p.uy = ccw ? b.y - a.y : a.y - b.y;
-        if (b.x < a.x)
+        if (!(b.x >= a.x))  // a station that goes back, or is not a number
             FAscending = false;
     }
     FPrepared = true;
 }
 
-int TCurvePointList::FirstPiece(double aX) const
+int TCurvePointList::FirstPiece(double aX, int hint) const
 {
     const int n = static_cast<int>(FItems.size());
-    if (!FAscending) {
-        for (int i = 1; i < n; ++i)
-            if (Holds(i, aX))
-                return i;
-        return -1;
-    }
-    // Over ascending stations the first piece that holds aX is the first
-    // whose end lies beyond aX less the tolerance, when that one holds it.
+    // Over ascending stations the pieces that hold aX are those from the
+    // first whose end lies beyond aX less the tolerance, for as long as
+    // their start lies before aX plus the tolerance.
+    const auto endsBeyond = [&](int i) { return aX < FPieces[static_cast<size_t>(i)].bx + 0.0005; };
     int lo = 1, hi = n;
+    if (hint >= 1 && hint < n) {
+        // Lookups at increasing stations find their first piece at the hint
+        // or a few pieces after it; any other station is searched for.
+        if (hint > 1 && endsBeyond(hint - 1)) {
+            hi = hint - 1;
+        } else {
+            lo = hint;
+            for (int k = 0; k < 4 && lo < n && !endsBeyond(lo); ++k)
+                ++lo;
+        }
+    }
     while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (aX < FPieces[static_cast<size_t>(mid)].bx + 0.0005)
+        const int mid = lo + (hi - lo) / 2;
+        if (endsBeyond(mid))
             hi = mid;
         else
             lo = mid + 1;
     }
-    return lo < n && Holds(lo, aX) ? lo : -1;
+    return lo;
 }
 
 // The elevation on piece i, which holds aX: its index, or -1 when the
@@ -227,24 +234,19 @@ int TCurvePointList::YatX(double aX, double& aY)
     aY = Undefined;
     int result = -1;
     const int n = static_cast<int>(FItems.size());
-    int piece = -1;
-    if (LastAcquired >= 1 && LastAcquired < n && aX > FPieces[static_cast<size_t>(LastAcquired)].ax - 0.0005) {
-        // Resume at the last piece: lookups at increasing stations find
-        // their piece there or just after it.
-        for (int i = LastAcquired; i < n; ++i)
-            if (aX < FPieces[static_cast<size_t>(i)].bx + 0.0005) {
-                if (aX > FPieces[static_cast<size_t>(i)].ax - 0.0005) {
-                    piece = i;
-                    break;
-                }
-                if (FAscending)
-                    break;  // no later piece starts before aX
-            }
+    // The answer is that of the first piece, in the line's order, that holds
+    // the station and has a point on it: a curve's circle may refuse a
+    // station within the tolerance of its ends, which the tangent beside it
+    // then answers. LastAcquired only tells where to start looking.
+    if (FAscending) {
+        for (int i = FirstPiece(aX, LastAcquired); i < n && aX > FPieces[static_cast<size_t>(i)].ax - 0.0005; ++i)
+            if ((result = PieceElevation(i, aX, aY)) >= 0)
+                break;
     } else {
-        piece = FirstPiece(aX);
+        for (int i = 1; i < n; ++i)
+            if (Holds(i, aX) && (result = PieceElevation(i, aX, aY)) >= 0)
+                break;
     }
-    if (piece >= 1)
-        result = PieceElevation(piece, aX, aY);
     if (result < 0)
         aY = Undefined;
     LastAcquired = result;

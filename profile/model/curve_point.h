@@ -65,9 +65,11 @@ public:
     // the list's own operations).
     void Changed() { FPrepared = false; }
 
-    // The elevation of the finished line at a station: the piece index, or
-    // -1 with aY -98765. Remembers the piece in LastAcquired, so that
-    // lookups at increasing stations resume where the last one ended.
+    // The elevation of the finished line at a station: the index of the
+    // first piece that holds the station (within 0.0005 of its ends) and has
+    // a point there, or -1 with aY -98765. Remembers the piece in
+    // LastAcquired, so that lookups at increasing stations resume where the
+    // last one ended; the answer never depends on it.
     int YatX(double aX, double& aY);
     // The slope in per cent (per mille when PerMil) by a central difference
     // over 0.002, or a one-sided one over 0.001 at the ends: 1, or -1 with
@@ -89,9 +91,10 @@ private:
     };
     void Prepare() const;
     bool Holds(int i, double aX) const { return aX > FPieces[i].ax - 0.0005 && aX < FPieces[i].bx + 0.0005; }
-    // The first piece from index 1 that holds aX, by bisection over
-    // ascending stations; -1 when none.
-    int FirstPiece(double aX) const;
+    // Over ascending stations, the first piece from index 1 whose end lies
+    // beyond aX less the tolerance (the point count when none), by bisection
+    // that starts at the piece hint when aX lies at or after it.
+    int FirstPiece(double aX, int hint) const;
     int PieceElevation(int i, double aX, double& aY) const;
 
     std::vector<std::unique_ptr<TCurvePoint>> FItems;

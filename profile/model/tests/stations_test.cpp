@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <random>
 
 using namespace vialtro;
 using namespace vialtro::testing;
@@ -131,6 +134,115 @@ TEST(ProfileLookups, ArcPieceWithCoincidingEndsTakesTheLowerIntersection)
     EXPECT_EQ(curve.YatX(10.0002, y), -1);
     EXPECT_EQ(y, -98765);
     EXPECT_EQ(curve.LastAcquired, -1);
+}
+
+namespace {
+
+// The crest of PIs (0, 100), (200, 106) with R 5000, (400, 102): the
+// elevation of its tangents and of its circle, from the PIs alone.
+struct TCrest {
+    TLse lse;
+    TPolyLine* line = GradeLine(lse, {{0, 100}, {200, 106}, {400, 102}}, 5000);
+    const TLsePolyPI& v = *line->PIList[1];
+    double Elevation(double x) const
+    {
+        if (x <= v._ArcE1X)
+            return 100 + 0.03 * x;
+        if (x >= v._ArcE2X)
+            return 106 - 0.02 * (x - 200);
+        return v._ArcY + std::sqrt(5000.0 * 5000.0 - (x - v._ArcX) * (x - v._ArcX));
+    }
+};
+
+}  // namespace
+
+// Just past the curve's end the curve piece was tried first, refused the
+// station by its circle check and ended the search: no elevation although
+// the tangent beyond holds it.
+TEST(ProfileLookups, StationsWithinTheToleranceOfACurvesEndsHaveAnElevation)
+{
+    TCrest c;
+    for (double end : {c.v._ArcE1X, c.v._ArcE2X})
+        for (double d : {-0.00045, -0.0003, -0.0001, 0.0, 0.0001, 0.0003, 0.00045}) {
+            const double x = end + d;
+            double y = 0;
+            c.line->Curve.LastAcquired = -1;
+            ASSERT_GE(c.line->Curve.YatX(x, y), 1) << "end " << end << " + " << d;
+            EXPECT_NEAR(y, c.Elevation(x), 1e-7) << "end " << end << " + " << d;
+        }
+    double y = 0;
+    ASSERT_GE(c.line->Curve.YatX(c.v._ArcE2X + 0.0003, y), 1);
+    EXPECT_NEAR(y, 103.5005563, 1e-7);
+}
+
+// The piece where the last lookup ended once decided the next answer: after
+// YatX(250) a station just before the curve's start was refused by the
+// curve's circle, while looked up alone it lies on the tangent.
+TEST(ProfileLookups, AnAnswerDoesNotDependOnThePreviousLookup)
+{
+    {
+        TCrest c;
+        double y = 0;
+        ASSERT_GE(c.line->Curve.YatX(250, y), 1);
+        EXPECT_GE(c.line->Curve.YatX(c.v._ArcE1X - 0.0003, y), 1);
+        EXPECT_NEAR(y, 102.2517710, 1e-7);
+    }
+    // Long lines of 40 PIs 100 m apart: curves that fit, with tangents
+    // between them, and straight PIs; then curves too large to fit, whose
+    // points go back and forth. Stations at random, at every curve point and
+    // just beside it, each looked up fresh, in increasing order and shuffled.
+    for (const bool fit : {true, false}) {
+        TLse lse;
+        TPolyLine* line = lse.NewPLine();
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> dy(fit ? -3 : -6, fit ? 3 : 6);
+        for (int i = 0; i < 40; ++i)
+            line->Addpoint(-1, 100.0 * i, 100 + dy(random))->_ArcRadius =
+                i % 7 == 3 ? 0 : (i % 2 ? 1500 : (fit ? 800 : 4000));
+        line->CalcAllPIs();
+        TCurvePointList& curve = line->Curve;
+        std::vector<double> xs;
+        std::uniform_real_distribution<double> any(-1, 3901);
+        for (int i = 0; i < 5000; ++i)
+            xs.push_back(any(random));
+        for (int64_t i = 0; i < curve.Count(); ++i)
+            for (double d : {-0.0006, -0.0004, -0.0003, -0.0001, 0.0, 0.0001, 0.0003, 0.0004, 0.0006})
+                xs.push_back(curve[i]->x + d);
+        struct TAnswer {
+            int piece;
+            double y;
+        };
+        std::map<double, TAnswer> fresh;
+        for (double x : xs) {
+            curve.LastAcquired = -1;
+            double y = 0;
+            const int piece = curve.YatX(x, y);
+            fresh[x] = {piece, y};
+        }
+        if (fit) {
+            // Every station along the line has an elevation.
+            for (auto [x, a] : fresh) {
+                if (x > -0.0005 && x < 3900.0005) {
+                    EXPECT_GE(a.piece, 1) << x;
+                }
+            }
+        }
+        std::vector<double> increasing = xs;
+        std::sort(increasing.begin(), increasing.end());
+        std::vector<double> shuffled = xs;
+        std::shuffle(shuffled.begin(), shuffled.end(), random);
+        for (const auto* order : {&increasing, &shuffled}) {
+            int differ = 0;
+            for (double x : *order) {
+                double y = 0;
+                const int piece = curve.YatX(x, y);
+                if (piece != fresh[x].piece || y != fresh[x].y)
+                    ++differ;
+            }
+            EXPECT_EQ(differ, 0) << (fit ? "curves that fit, " : "curves too large, ")
+                                 << (order == &increasing ? "increasing" : "shuffled");
+        }
+    }
 }
 
 TEST(ProfileStations, GroundPointMovesItsStationUpToItsNeighbours)
