@@ -2,7 +2,9 @@
 // which runs on every mouse move while a PI is dragged, and a million
 // elevation lookups at increasing and at random stations on that grade
 // line's curve and on a ground line of 10^4 stations, each beside GSL's
-// linear interpolation with an accelerator on the same nodes.
+// linear interpolation with an accelerator on the same nodes; and the
+// grade line's lookups on lines of 40 and 400 PIs beside a plain scan of
+// its pieces from the first.
 #include "profile/model/lse.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -123,6 +126,66 @@ void BM_CurveYatX(benchmark::State& state)
     });
 }
 BENCHMARK(BM_CurveYatX)->Arg(0)->Arg(1)->ArgName("random")->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The elevation of the finished line by a scan of its pieces from the
+// first: the first that holds the station and has a point on it answers.
+double ScanYatX(const TCurvePointList& curve, double x)
+{
+    for (int64_t i = 1; i < curve.Count(); ++i) {
+        const TCurvePoint& a = *curve[i - 1];
+        const TCurvePoint& b = *curve[i];
+        if (!(x > a.x - 0.0005 && x < b.x + 0.0005))
+            continue;
+        if (!b.isArc)
+            return b.x == a.x ? b.y : b.y - (b.y - a.y) / (b.x - a.x) * (b.x - x);
+        const double h2 = b.Radious * b.Radious - (x - b.cx) * (x - b.cx);
+        if (h2 < 0)
+            continue;
+        const auto cross = [](double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; };
+        const bool ccw = cross(a.x - b.cx, a.y - b.cy, b.x - b.cx, b.y - b.cy) > 0;
+        for (double y : {b.cy - std::sqrt(h2), b.cy + std::sqrt(h2)})
+            if (ccw ? cross(x - a.x, y - a.y, b.x - a.x, b.y - a.y) >= 0
+                    : cross(x - b.x, y - b.y, a.x - b.x, a.y - b.y) >= 0)
+                return y;
+    }
+    return -98765.0;
+}
+
+// A million lookups at increasing or random stations on a line of 40 or
+// 400 PIs, ours and the scan's, which must agree.
+void BM_CurveYatXBesideScan(benchmark::State& state)
+{
+    TLse lse;
+    TPolyLine* line = ZigZag(lse, static_cast<int>(state.range(0)));
+    TCurvePointList& curve = line->Curve;
+    const auto xs = Stations(curve[0]->x, curve[curve.Count() - 1]->x, 1000000, state.range(1) != 0);
+    double oursMs = 1e100, scanMs = 1e100, sum = 0, scanSum = 0;
+    for (auto _ : state) {
+        sum = scanSum = 0;
+        auto t0 = TClock::now();
+        for (double x : xs) {
+            double y = 0;
+            curve.YatX(x, y);
+            sum += y;
+        }
+        auto t1 = TClock::now();
+        for (double x : xs)
+            scanSum += ScanYatX(curve, x);
+        auto t2 = TClock::now();
+        oursMs = std::min(oursMs, Ms(t1 - t0));
+        scanMs = std::min(scanMs, Ms(t2 - t1));
+    }
+    if (sum != scanSum)
+        state.SkipWithError("the lookups and the scan disagree");
+    state.counters["profile_ms"] = oursMs;
+    state.counters["scan_ms"] = scanMs;
+    state.counters["scan_per_profile"] = oursMs > 0 ? scanMs / oursMs : 0;
+}
+BENCHMARK(BM_CurveYatXBesideScan)
+    ->ArgsProduct({{40, 400}, {0, 1}})
+    ->ArgNames({"pis", "random"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_GroundYatX(benchmark::State& state)
 {

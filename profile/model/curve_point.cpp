@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace vialtro {
@@ -150,12 +151,14 @@ void TCurvePointList::Prepare() const
 {
     const size_t n = FItems.size();
     FPieces.resize(n);
+    FEnds.assign(n, -std::numeric_limits<double>::infinity());
     FAscending = true;
     for (size_t i = 1; i < n; ++i) {
         const TCurvePoint& a = *FItems[i - 1];
         const TCurvePoint& b = *FItems[i];
         TPiece& p = FPieces[i];
         p.ax = a.x, p.ay = a.y, p.bx = b.x, p.by = b.y;
+        p.slope = b.x == a.x ? 0.0 : (b.y - a.y) / (b.x - a.x);
         p.arc = b.isArc;
         p.cx = b.cx, p.cy = b.cy, p.r2 = b.Radious * b.Radious;
         const bool ccw = (a.x - b.cx) * (b.y - b.cy) - (a.y - b.cy) * (b.x - b.cx) > 0;
@@ -163,68 +166,104 @@ void TCurvePointList::Prepare() const
         p.oy = ccw ? a.y : b.y;
         p.ux = ccw ? b.x - a.x : a.x - b.x;
         p.uy = ccw ? b.y - a.y : a.y - b.y;
+        FEnds[i] = p.bx + 0.0005;
         if (!(b.x >= a.x))  // a station that goes back, or is not a number
             FAscending = false;
+    }
+    // Buckets of equal width over the stations that pieces can hold, as
+    // many as there are pieces: bucket k starts at FBucketStart + k width,
+    // and FBuckets[k] is the first piece whose end lies beyond that start
+    // (less the tolerance).
+    FBuckets.clear();
+    if (FAscending && n >= 2) {
+        const size_t count = n - 1;
+        const double from = FPieces[1].ax - 0.0005, to = FEnds[n - 1];
+        const double width = (to - from) / static_cast<double>(count);
+        // A bucket many times wider than the rounding of stations of that
+        // size, so that a station's bucket is off by one at most.
+        const double size = std::max({std::abs(from), std::abs(to), 1.0});
+        if (std::isfinite(from) && std::isfinite(to) && width > size * 1e-12) {
+            FBucketStart = from;
+            FBucketScale = 1 / width;
+            FBuckets.resize(count + 1);
+            size_t piece = 1;
+            for (size_t k = 0; k <= count; ++k) {
+                const double start = from + static_cast<double>(k) * width;
+                while (piece < n && FEnds[piece] <= start)
+                    ++piece;
+                FBuckets[k] = static_cast<int>(piece);
+            }
+        }
     }
     FPrepared = true;
 }
 
-int TCurvePointList::FirstPiece(double aX, int hint) const
+[[gnu::always_inline]] inline int TCurvePointList::FirstEndBeyond(int lo, int hi, double aX) const
+{
+    if (hi <= lo)
+        return lo;
+    // Bisection by selects rather than branches: the steps of a random
+    // station mispredict nothing.
+    const double* ends = FEnds.data();
+    const double* first = ends + lo;
+    size_t count = static_cast<size_t>(hi - lo);
+    while (count > 1) {
+        const size_t half = count / 2;
+        first = first[half] <= aX ? first + half : first;
+        count -= half;
+    }
+    return static_cast<int>(first - ends) + (*first <= aX ? 1 : 0);
+}
+
+[[gnu::always_inline]] inline int TCurvePointList::FirstPiece(double aX, int hint) const
 {
     const int n = static_cast<int>(FItems.size());
-    // Over ascending stations the pieces that hold aX are those from the
-    // first whose end lies beyond aX less the tolerance, for as long as
-    // their start lies before aX plus the tolerance.
-    const auto endsBeyond = [&](int i) { return aX < FPieces[static_cast<size_t>(i)].bx + 0.0005; };
-    int lo = 1, hi = n;
+    if (n < 2)
+        return n;
+    const double* ends = FEnds.data();
+    // Lookups at increasing stations find their piece at the hint or just
+    // after it. The tests are joined without a branch between them, so that
+    // random stations, which rarely meet the hint, mispredict nothing.
     if (hint >= 1 && hint < n) {
-        // Lookups at increasing stations find their first piece at the hint
-        // or a few pieces after it; any other station is searched for.
-        if (hint > 1 && endsBeyond(hint - 1)) {
-            hi = hint - 1;
-        } else {
-            lo = hint;
-            for (int k = 0; k < 4 && lo < n && !endsBeyond(lo); ++k)
-                ++lo;
-        }
+        if ((ends[hint - 1] <= aX) & (aX < ends[hint]))
+            return hint;
+        if (hint + 1 < n && ((ends[hint] <= aX) & (aX < ends[hint + 1])))
+            return hint + 1;
     }
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (endsBeyond(mid))
-            hi = mid;
-        else
-            lo = mid + 1;
+    const int buckets = static_cast<int>(FBuckets.size()) - 1;
+    const double t = buckets > 0 ? (aX - FBucketStart) * FBucketScale : -1.0;
+    if (t >= 0 && t < buckets) {
+        // The station's bucket and one on either side, against rounding at
+        // their bounds: the pieces from the first that ends beyond the
+        // bucket before to the first that ends beyond the bucket after.
+        const int k = static_cast<int>(t);
+        const int lo = FBuckets[static_cast<size_t>(std::max(k - 1, 0))];
+        const int hi = FBuckets[static_cast<size_t>(std::min(k + 2, buckets))];
+        return FirstEndBeyond(lo, std::min(hi + 1, n), aX);
     }
-    return lo;
+    return FirstEndBeyond(1, n, aX);
 }
 
 // The elevation on piece i, which holds aX: its index, or -1 when the
-// vertical through aX misses the arc.
-int TCurvePointList::PieceElevation(int i, double aX, double& aY) const
+// vertical through aX misses the arc. Both of the arc's points and the
+// straight elevation are formed and the answer selected among them, so that
+// lookups that go from arcs to straight pieces at random mispredict little.
+[[gnu::always_inline]] inline int TCurvePointList::PieceElevation(int i, double aX, double& aY) const
 {
     const TPiece& p = FPieces[static_cast<size_t>(i)];
-    if (!p.arc) {
-        // A piece of zero length answers its right point.
-        aY = p.bx == p.ax ? p.by : p.by - (p.by - p.ay) / (p.bx - p.ax) * (p.bx - aX);
-        return i;
-    }
+    // A straight piece of zero length answers its right point.
+    const double straight = p.bx == p.ax ? p.by : p.by - p.slope * (p.bx - aX);
     // The vertical through aX meets the circle at cy -+ h; the lower point
     // is tried first.
     const double dx = aX - p.cx;
     const double h2 = p.r2 - dx * dx;
-    if (!(h2 >= 0))
-        return -1;
-    const double h = std::sqrt(h2);
+    const double h = std::sqrt(std::max(h2, 0.0));
+    const double lower = p.cy - h, upper = p.cy + h;
     const double side = (aX - p.ox) * p.uy;
-    if (side - (p.cy - h - p.oy) * p.ux >= 0) {
-        aY = p.cy - h;
-        return i;
-    }
-    if (side - (p.cy + h - p.oy) * p.ux >= 0) {
-        aY = p.cy + h;
-        return i;
-    }
-    return -1;
+    const bool lowerOn = side - (lower - p.oy) * p.ux >= 0;
+    const bool upperOn = side - (upper - p.oy) * p.ux >= 0;
+    aY = p.arc ? (lowerOn ? lower : upper) : straight;
+    return !p.arc || ((h2 >= 0) & (lowerOn | upperOn)) ? i : -1;
 }
 
 int TCurvePointList::YatX(double aX, double& aY)

@@ -82,6 +82,7 @@ private:
     // Piece i from point i-1 (A) to point i (B), as the lookups read it.
     struct TPiece {
         double ax, ay, bx, by;
+        double slope;  // (by - ay) / (bx - ax) of a straight piece
         double cx, cy, r2;  // the circle of an arc piece
         // The arc side of the chord: a point P of the circle lies on the arc
         // when cross(P - O, U) >= 0 (O = A, U = B - A when cross(A - C,
@@ -92,13 +93,23 @@ private:
     void Prepare() const;
     bool Holds(int i, double aX) const { return aX > FPieces[i].ax - 0.0005 && aX < FPieces[i].bx + 0.0005; }
     // Over ascending stations, the first piece from index 1 whose end lies
-    // beyond aX less the tolerance (the point count when none), by bisection
-    // that starts at the piece hint when aX lies at or after it.
+    // beyond aX less the tolerance (the point count when none): the piece
+    // hint or the one after it when it is that one, else by bisection over
+    // the pieces of the station's bucket, or over all of them for a station
+    // outside the buckets.
     int FirstPiece(double aX, int hint) const;
+    // The first piece in lo .. hi-1 whose end lies beyond aX less the
+    // tolerance, else hi.
+    int FirstEndBeyond(int lo, int hi, double aX) const;
     int PieceElevation(int i, double aX, double& aY) const;
 
     std::vector<std::unique_ptr<TCurvePoint>> FItems;
     mutable std::vector<TPiece> FPieces;
+    // The end of piece i plus the tolerance (minus infinity at 0), as the
+    // bisection reads them.
+    mutable std::vector<double> FEnds;
+    mutable std::vector<int> FBuckets;
+    mutable double FBucketStart = 0, FBucketScale = 0;  // 1 / the bucket width
     mutable bool FPrepared = false;
     mutable bool FAscending = true;
 };

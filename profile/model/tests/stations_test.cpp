@@ -220,10 +220,32 @@ TEST(ProfileLookups, AnAnswerDoesNotDependOnThePreviousLookup)
             fresh[x] = {piece, y};
         }
         if (fit) {
-            // Every station along the line has an elevation.
+            // Every station along the line has the elevation of its PIs'
+            // tangents and circles.
+            const auto elevation = [line](double x) {
+                const TLsePolyPointList& pis = line->PIList;
+                for (int64_t j = 1; j + 1 < pis.Count(); ++j) {
+                    const TLsePolyPI& v = *pis[j];
+                    if (v._ArcRadius > 0 && x > v._ArcE1X && x < v._ArcE2X) {
+                        const double h = std::sqrt(v._ArcRadius * v._ArcRadius - (x - v._ArcX) * (x - v._ArcX));
+                        return v.isClockWise ? v._ArcY + h : v._ArcY - h;
+                    }
+                }
+                const int64_t j = std::clamp<int64_t>(static_cast<int64_t>(std::floor(x / 100)) + 1, 1, 39);
+                return pis[j - 1]->y + (pis[j]->y - pis[j - 1]->y) * (x - pis[j - 1]->x) / 100;
+            };
+            // Within the tolerance of a point the piece before it answers,
+            // carried on a little past its end.
+            std::vector<double> ends;
+            for (int64_t i = 0; i < curve.Count(); ++i)
+                ends.push_back(curve[i]->x);
+            const auto nearEnd = [&ends](double x) {
+                return std::any_of(ends.begin(), ends.end(), [x](double e) { return std::abs(x - e) < 0.0005; });
+            };
             for (auto [x, a] : fresh) {
                 if (x > -0.0005 && x < 3900.0005) {
                     EXPECT_GE(a.piece, 1) << x;
+                    EXPECT_NEAR(a.y, elevation(x), nearEnd(x) ? 1e-4 : 1e-8) << x;
                 }
             }
         }
