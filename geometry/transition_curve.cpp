@@ -4,6 +4,7 @@
 #include "geometry/plane_geometry.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vialtro {
 
@@ -36,6 +37,21 @@ double SymmetricOrdinate(double x, double A2, int n)
         y += e / (4 * i + 3);
     }
     return y;
+}
+
+// A bound of what the series of SymmetricOrdinate leaves out after its n
+// terms: its terms are positive and each is less than q times the one
+// before, so that they add up to less than the next one over 1 - q.
+double SymmetricOrdinateTail(double x, double A2, int n)
+{
+    const double r = x * x / A2;
+    const double q = r * r / 4;
+    if (!(q < 1))
+        return std::numeric_limits<double>::infinity();
+    double e = x * x * x / (2 * A2);
+    for (int i = 1; i <= n + 1; ++i)
+        e = e * q * (2 * i - 1) / (2 * i);
+    return e / (4 * (n + 1) + 3) / (1 - q);
 }
 
 // The parameter of a transition of end abscissa L on R.
@@ -295,37 +311,76 @@ double TransitionLengthFromShift(double p, double R, int type)
 
 namespace {
 
-bool CompleteTransition(double R, double& A, double& L, double& p, int given, int type)
+// Whether the transition of parameter A and end abscissa L on R > 0 lies
+// where its series hold: the binomial series of its arc length converges,
+// which needs a slope below 1 at its end (for the symmetric transition a
+// sine of its tangent angle below 1), and the shift it gives is its shape's
+// within 1e-6 m (for the symmetric transition, whose ordinate is a series
+// cut after 25 terms, the terms left out add up to no more). The cubics,
+// their corrected forms and the fourth-degree parabola have their ordinates
+// and angles in closed form.
+bool TransitionHolds(double A, double L, double R, int type)
+{
+    if (!std::isfinite(A) || !std::isfinite(L) || L < 0)
+        return false;
+    if (L < 1e-5)
+        return true;  // no transition: shift 0
+    const double t = L / (2 * R);  // the end slope of the plain cubic
+    switch (type) {
+    case 1:
+        return t * KO(L, R) < 1;
+    case 2:
+        return t < 1 && SymmetricOrdinateTail(L, A * A, 25) <= 1e-6;
+    case 3:
+        return t * K1(L, R) < 1;
+    case 4:
+        return L / (3 * R) < 1;
+    default:
+        return t < 1;  // the cubic (the shift of types 5 and 6 is the cubic's)
+    }
+}
+
+// The completion of TransitionParams into a, l and q: false where the given
+// value is out of range or the transition leaves the range of its series.
+bool CompleteTransition(double R, double& a, double& l, double& q, int given, int type)
 {
     switch (given) {
     case 0:
         if (R <= 0) {
-            L = p = 0.0;
+            l = q = 0.0;
             return true;
         }
-        if (A < 2 * R)
-            L = LengthOfParam(A, R, type);
-        TransitionShift(A, R, p, type);
+        if (!(a < 2 * R))
+            return false;
+        l = LengthOfParam(a, R, type);
+        if (!TransitionHolds(a, l, R, type))
+            return false;
+        q = TransitionShiftOf(a, R, type);
         return true;
     case 1:
         if (R <= 0) {
-            A = p = 0.0;
+            a = q = 0.0;
             return true;
         }
-        if (L < 4 * R)
-            A = ParamOfLength(L, R, type);
-        TransitionShift(A, R, p, type);
+        if (!(l < 4 * R))
+            return false;
+        a = ParamOfLength(l, R, type);
+        if (!TransitionHolds(a, l, R, type))
+            return false;
+        q = TransitionShiftOf(a, R, type);
         return true;
     case 2:
         if (R <= 0) {
-            L = A = 0.0;
+            l = a = 0.0;
             return true;
         }
-        if (p < R / 2) {
-            L = TransitionLengthFromShift(p, R, type);
-            A = ParamOfLength(L, R, type);
-        }
-        return true;
+        if (!(q < R / 2))
+            return false;
+        l = TransitionLengthFromShift(q, R, type);
+        a = ParamOfLength(l, R, type);
+        // The search for the length stops after its corrections: it must
+        // have reached the shift.
+        return TransitionHolds(a, l, R, type) && std::abs(TransitionShiftOf(a, R, type) - q) <= 1e-6;
     default:
         return true;
     }
@@ -335,9 +390,6 @@ bool CompleteTransition(double R, double& A, double& L, double& p, int given, in
 
 bool TransitionParams(double R, double& A, double& L, double& p, int given, int type)
 {
-    // Where the series no longer hold (a symmetric transition longer than
-    // 2R, for one) a value comes out as NaN or infinite: the values stay as
-    // they were and the answer is false.
     double a = A, l = L, q = p;
     if (!CompleteTransition(R, a, l, q, given, type))
         return false;

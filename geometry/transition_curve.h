@@ -48,8 +48,12 @@ double TransitionShiftOf(double A, double R, int type);
 // The end abscissa L whose transition on R has shift p.
 double TransitionLengthFromShift(double p, double R, int type);
 // Completes a transition on R from A (given 0), L (given 1) or p (given 2).
-// A value out of range leaves the others as they were (true); false, with
-// the values unchanged, where the series give no finite value.
+// False, with the values unchanged, for a value out of range (A >= 2R,
+// L >= 4R, p >= R/2) and wherever the transition leaves the range in which
+// its series hold: the series of its arc length converges only while its
+// slope at the end stays below 1 (for the symmetric transition, the sine of
+// its end angle), and its shift must be that of its shape within 1e-6 m.
+// With R <= 0 the two other values are 0 (true).
 bool TransitionParams(double R, double& A, double& L, double& p, int given, int type);
 // The plan point of a transition item at abscissa x.
 void TransitionItemPointAt(double x, const KlothItemType& item, double& X, double& Y, int type);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -128,6 +129,79 @@ TEST(CurveAccuracy, TransitionLengthsAndOrdinatesMatchTheIntegrals)
     }
     EXPECT_LT(worstOrdinate[2], 1e-6);
     EXPECT_LT(worstOrdinate[4], 1e-9);
+}
+
+// The shift of a transition against its shape's: the ordinate at the end
+// by quadrature of the slope and the tangent angle from the slope there.
+Real ExactTransitionShift(int type, Real R, Real L)
+{
+    const auto slope = [&](Real x) { return TransitionSlope(type, x, R, L); };
+    const Real y = Gauss.Integrate(slope, 0, L, 256);
+    return y - R * (1 - std::cos(std::atan(slope(L))));
+}
+
+// Transitions once answered true with nonsense far past the range where
+// their series hold (R 100, A 150: p = 5159.6 for type 1, 213.0 for type
+// 3). The series of the arc length converges while the slope at the end
+// stays below 1 (the symmetric transition: while the sine of its end angle
+// does): past it each type answers false with its values unchanged; within
+// it, clear of the bound, true, and every true answer gives its shape's
+// shift within 1e-6 m, from whichever value is given.
+TEST(CurveAccuracy, TransitionParamsAnswerOnlyWhereTheirSeriesHold)
+{
+    const double ratios[] = {0.05, 0.25, 0.5, 0.8, 0.9, 1.0, 1.03, 1.04, 1.1, 1.2, 1.23,
+                             1.24, 1.5, 1.6, 1.9, 1.99, 2.01, 2.25, 2.9, 2.99, 3.01, 3.5};
+    for (int type = 0; type <= 6; ++type) {
+        // Types 5 and 6 cut the symmetric series of the arc length short;
+        // their shift is the cubic's.
+        const int shape = type == 5 || type == 6 ? 0 : type;
+        for (double R : {50.0, 100.0, 400.0, 2000.0}) {
+            for (double r : ratios) {
+                const double L = r * R;
+                const Real endSlope = TransitionSlope(shape, L, R, L);
+                // The series' own variable at the end: the slope, or for the
+                // symmetric transition the sine of the angle.
+                const double u = static_cast<double>(shape == 2 ? endSlope / std::sqrt(1 + endSlope * endSlope)
+                                                                : endSlope);
+                const double limit = shape == 2 ? L / (2 * R) : u;
+                const bool past = !(limit < 1);
+                const bool clear = shape == 2 ? limit < 0.6 : limit < 0.98;
+                const double A = type == 4 ? std::cbrt(L * L * R) : std::sqrt(L * R);
+                const Real exact = past ? 0 : ExactTransitionShift(shape, R, L);
+                for (int given = 0; given <= 2; ++given) {
+                    double a = given == 0 ? A : -1, l = given == 1 ? L : -1;
+                    double p = given == 2 ? (past ? TransitionShiftOf(A, R, type) : static_cast<double>(exact)) : -1;
+                    const double a0 = a, l0 = l, p0 = p;
+                    const bool ok = TransitionParams(R, a, l, p, given, type);
+                    // Out of range for the value given: A >= 2R (for the
+                    // fourth-degree parabola L from 2.83R), L >= 4R, p >= R/2.
+                    const bool outOfRange = given == 0 ? !(A < 2 * R) : (given == 2 ? !(p0 < R / 2) : false);
+                    const auto where = ::testing::Message()
+                                       << "type " << type << " R " << R << " L/R " << r << " given " << given;
+                    if (past || outOfRange) {
+                        EXPECT_FALSE(ok) << where << " p " << p;
+                    } else if (clear) {
+                        EXPECT_TRUE(ok) << where;
+                    }
+                    if (!ok) {
+                        EXPECT_EQ(a, a0) << where;
+                        EXPECT_EQ(l, l0) << where;
+                        EXPECT_TRUE(p == p0 || (std::isnan(p) && std::isnan(p0))) << where;
+                        continue;
+                    }
+                    EXPECT_NEAR(p, static_cast<double>(exact), 1e-6) << where;
+                    EXPECT_NEAR(l, L, 1e-6 * std::max(1.0, L)) << where;
+                }
+            }
+        }
+    }
+    // The figures once answered.
+    for (int type : {1, 3}) {
+        double A = 150, L = 7, p = 3;
+        EXPECT_FALSE(TransitionParams(100, A, L, p, 0, type)) << type;
+        EXPECT_EQ(L, 7);
+        EXPECT_EQ(p, 3);
+    }
 }
 
 }  // namespace

@@ -151,16 +151,16 @@ TEST(TransitionCurve, ShiftsAndCompletion)
     double A = 0, L = 50, p = 0;
     ASSERT_TRUE(TransitionParams(200, A, L, p, 1, 4));
     EXPECT_NEAR(A, 79.37005259840998, 1e-9);
-    // Out of range: true, the other values unchanged.
+    // Out of range: false, the other values unchanged.
     A = 450, L = 7, p = 3;
-    EXPECT_TRUE(TransitionParams(200, A, L, p, 0, 0));
+    EXPECT_FALSE(TransitionParams(200, A, L, p, 0, 0));
     EXPECT_EQ(L, 7);
     EXPECT_EQ(p, 3);
     A = 9, L = 900, p = 3;
-    EXPECT_TRUE(TransitionParams(200, A, L, p, 2 - 1, 0));
+    EXPECT_FALSE(TransitionParams(200, A, L, p, 2 - 1, 0));
     EXPECT_EQ(A, 9);
     A = 9, L = 8, p = 150;
-    EXPECT_TRUE(TransitionParams(200, A, L, p, 2, 0));
+    EXPECT_FALSE(TransitionParams(200, A, L, p, 2, 0));
     EXPECT_EQ(A, 9);
     EXPECT_EQ(L, 8);
     A = 9, L = 8, p = 7;
