@@ -85,9 +85,20 @@ int TRoad::CalculateKorCubic(int i)
         L2 = out->L;
         e2 = out->e;
     }
-    if (v.R != Undefined && std::isfinite(v.R)) {
-        TransitionParams(v.R, A1, L1, e1, editType, completeType);
-        TransitionParams(v.R, A2, L2, e2, editType, completeType);
+    if (v.R != Undefined && std::isfinite(v.R) && v.R >= 0.01) {
+        // A transition that cannot be completed on the radius (too long for
+        // its type) fails the vertex rather than keep values of another.
+        bool ok = true;
+        if (!TransitionParams(v.R, A1, L1, e1, editType, completeType)) {
+            VertexError(i, "Κορυφή %s: Υπερβολικό μήκος παραβολής εισόδου ή εκτροπής.");
+            ok = false;
+        }
+        if (!TransitionParams(v.R, A2, L2, e2, editType, completeType)) {
+            VertexError(i, "Κορυφή %s: Υπερβολικό μήκος παραβολής εξόδου ή εκτροπής.");
+            ok = false;
+        }
+        if (!ok)
+            return KorFailed;
     }
     v.A1 = A1;
     v.L1 = L1;

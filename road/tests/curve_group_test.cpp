@@ -119,6 +119,28 @@ TEST(CubicGroup, TooLongParabolasFailWithTheirSide)
     }
 }
 
+// A length typed past the range of its parabola type's series was refused
+// by the completion, and the group went on with the parameter and the shift
+// of the length before it: the vertex fails with its side's message.
+TEST(CubicGroup, ATransitionTooLongForItsTypeFailsItsVertex)
+{
+    for (const bool entry : {true, false}) {
+        TProjectFixture f(0);
+        TRoad road(&f.project);
+        ThreeVertices(road, 80);
+        TRoadPI& pi = Cubic(road, 0, 100, 40, 40, 0);
+        // The end slope of the cubic is L / 2R = 1.1, its end angle 47.7
+        // degrees: within the turn.
+        static_cast<TCubicElement*>(pi.Element(entry ? 0 : 2))->L = 220;
+        road.CheckSlavery();
+        EXPECT_EQ(road.CalculateKorCubic(1), 3) << entry;
+        const std::string text = entry ? "Υπερβολικό μήκος παραβολής εισόδου ή εκτροπής."
+                                       : "Υπερβολικό μήκος παραβολής εξόδου ή εκτροπής.";
+        EXPECT_EQ(CountText(road, "Κορυφή Κ2: " + text), 1) << entry;
+        EXPECT_EQ(road.RoadMsg.size(), 1u) << entry;
+    }
+}
+
 TEST(CubicGroup, SharpCornerAndBadInput)
 {
     TProjectFixture f(0);
