@@ -127,6 +127,35 @@ double AbscissaAtLength(double s, LengthAtX lengthAtX)
     return std::abs(lengthAtX(result) - s) <= 1e-3 ? result : std::nan("");
 }
 
+// Whether the transition of parameter A and end abscissa L on R > 0 lies
+// where its series hold: the binomial series of its arc length converges,
+// which needs a slope below 1 at its end (for the symmetric transition a
+// sine of its tangent angle below 1), and the shift it gives is its shape's
+// within 1e-6 m (for the symmetric transition, whose ordinate is a series
+// cut after 25 terms, the terms left out add up to no more). The cubics,
+// their corrected forms and the fourth-degree parabola have their ordinates
+// and angles in closed form.
+bool TransitionHolds(double A, double L, double R, int type)
+{
+    if (!std::isfinite(A) || !std::isfinite(L) || L < 0)
+        return false;
+    if (L < 1e-5)
+        return true;  // no transition: shift 0
+    const double t = L / (2 * R);  // the end slope of the plain cubic
+    switch (type) {
+    case 1:
+        return t * KO(L, R) < 1;
+    case 2:
+        return t < 1 && SymmetricOrdinateTail(L, A * A, 25) <= 1e-6;
+    case 3:
+        return t * K1(L, R) < 1;
+    case 4:
+        return L / (3 * R) < 1;
+    default:
+        return t < 1;  // the cubic (the shift of types 5 and 6 is the cubic's)
+    }
+}
+
 }  // namespace
 
 void TransitionYAtX(double x, double A, int type, double& y)
@@ -271,9 +300,14 @@ double TransitionXAtLength(double s, double R, double L, int type)
 
 double TransitionXAtLengthR(double s, double R, int type, bool exact)
 {
-    if (!exact && (type == 0 || type == 1 || type == 3))
-        return s - s * s * s / (40 * R * R);
-    return AbscissaAtLength(s, [&](double x) { return TransitionLengthAtXR(x, R, type); });
+    const double x = !exact && (type == 0 || type == 1 || type == 3)
+                         ? s - s * s * s / (40 * R * R)
+                         : AbscissaAtLength(s, [&](double x) { return TransitionLengthAtXR(x, R, type); });
+    // An abscissa past the range of the type's series ends no transition of
+    // that curve length.
+    if (R > 0 && !std::isnan(x) && !TransitionHolds(ParamOfLength(x, R, type), x, R, type))
+        return std::nan("");
+    return x;
 }
 
 void TransitionShift(double A, double R, double& p, int type)
@@ -310,35 +344,6 @@ double TransitionLengthFromShift(double p, double R, int type)
 }
 
 namespace {
-
-// Whether the transition of parameter A and end abscissa L on R > 0 lies
-// where its series hold: the binomial series of its arc length converges,
-// which needs a slope below 1 at its end (for the symmetric transition a
-// sine of its tangent angle below 1), and the shift it gives is its shape's
-// within 1e-6 m (for the symmetric transition, whose ordinate is a series
-// cut after 25 terms, the terms left out add up to no more). The cubics,
-// their corrected forms and the fourth-degree parabola have their ordinates
-// and angles in closed form.
-bool TransitionHolds(double A, double L, double R, int type)
-{
-    if (!std::isfinite(A) || !std::isfinite(L) || L < 0)
-        return false;
-    if (L < 1e-5)
-        return true;  // no transition: shift 0
-    const double t = L / (2 * R);  // the end slope of the plain cubic
-    switch (type) {
-    case 1:
-        return t * KO(L, R) < 1;
-    case 2:
-        return t < 1 && SymmetricOrdinateTail(L, A * A, 25) <= 1e-6;
-    case 3:
-        return t * K1(L, R) < 1;
-    case 4:
-        return L / (3 * R) < 1;
-    default:
-        return t < 1;  // the cubic (the shift of types 5 and 6 is the cubic's)
-    }
-}
 
 // The completion of TransitionParams into a, l and q: false where the given
 // value is out of range or the transition leaves the range of its series.

@@ -38,7 +38,8 @@ double TransitionLengthAtXR(double x, double R, int type);
 // over 0 .. s); NaN where no abscissa reaches s (the series do not hold).
 double TransitionXAtLength(double s, double R, double L, int type);
 // s - s^3 / (40 R^2) for types 0, 1 and 3 unless exact; otherwise the
-// inverse of TransitionLengthAtXR.
+// inverse of TransitionLengthAtXR. NaN (for R > 0) where the abscissa lies
+// past the range in which the type's series hold (see TransitionParams).
 double TransitionXAtLengthR(double s, double R, int type, bool exact);
 // The shift of the transition A ending on R; 0 when R or L is below 1e-5;
 // p is left unchanged when A >= 2R.

@@ -247,3 +247,32 @@ TEST(TransitionCurve, ExactAbscissaAtLengthNeverDiverges)
     const double x = TransitionXAtLengthR(120, 100, 1, true);
     EXPECT_TRUE(std::isnan(x) || (x > 0 && x <= 120)) << x;
 }
+
+// The short form of the abscissa at a curve length once went on past its
+// use (s = 10R gave an abscissa of -15R), and the exact one past the range
+// of the series: an abscissa that is given ends a transition that can be
+// completed on the radius.
+TEST(TransitionCurve, AbscissaAtLengthOnlyWithinTheRangeOfTheSeries)
+{
+    for (int type = 0; type <= 6; ++type)
+        for (bool exact : {false, true})
+            for (double R : {50.0, 100.0, 400.0})
+                for (double f : {0.2, 0.8, 1.2, 1.5, 2.0, 3.0, 5.0, 10.0, 40.0}) {
+                    const double s = f * R;
+                    const double x = TransitionXAtLengthR(s, R, type, exact);
+                    const auto where = ::testing::Message()
+                                       << "type " << type << " exact " << exact << " R " << R << " s " << s;
+                    if (f <= 0.8) {
+                        EXPECT_FALSE(std::isnan(x)) << where;
+                    }
+                    if (f >= 10) {
+                        EXPECT_TRUE(std::isnan(x)) << where << " x " << x;
+                    }
+                    if (std::isnan(x))
+                        continue;
+                    EXPECT_GE(x, 0) << where;
+                    EXPECT_LE(x, s + 1e-6) << where;
+                    double A = 0, L = x, p = 0;
+                    EXPECT_TRUE(TransitionParams(R, A, L, p, 1, type)) << where << " x " << x;
+                }
+}
