@@ -97,7 +97,12 @@ void TKlothFormModel::CalcFromCurveLength()
 {
     if (!(R > 0))
         return;
-    L = TransitionXAtLengthR(LL, R, CubicAccuracy, ParabLengthAccurate);
+    const double x = TransitionXAtLengthR(LL, R, CubicAccuracy, ParabLengthAccurate);
+    // No parabola of the type has that curve length on R: the curve and the
+    // texts stay as they were.
+    if (!std::isfinite(x))
+        return;
+    L = x;
     A = Type4() ? std::cbrt(L * L * R) : std::sqrt(L * R);
     e = ShiftOf();
     StartLength();

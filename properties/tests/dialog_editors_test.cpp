@@ -110,6 +110,26 @@ TEST_F(Kloth, AZeroOrUnreadableEndRadiusChangesNoText)
     EXPECT_EQ(m.ed_LA, "0.000000");
 }
 
+// A curve length that no parabola of the type reaches on R once filled the
+// texts and, on OK, the drawing's curve with NaN.
+TEST_F(Kloth, ACurveLengthNoParabolaReachesChangesNothing)
+{
+    for (const bool accurate : {true, false}) {
+        TKlothFormModel m;
+        m.FillFormFromKloth(New(1e101, 100, 50, true, 0), accurate);
+        m.PageChanged(3);
+        const double A = m.A, L = m.L, e = m.e;
+        const std::string lll = m.ed_LLL, ell = m.ed_eLL, angle = m.ed_tAngle;
+        m.InputChanged(3, "2000");
+        EXPECT_EQ(m.A, A) << accurate;
+        EXPECT_EQ(m.L, L) << accurate;
+        EXPECT_EQ(m.e, e) << accurate;
+        EXPECT_EQ(m.ed_LLL, lll) << accurate;
+        EXPECT_EQ(m.ed_eLL, ell) << accurate;
+        EXPECT_EQ(m.ed_tAngle, angle) << accurate;
+    }
+}
+
 TEST_F(Kloth, OKWritesTheValuesBackAndTheRowSummarisesThem)
 {
     TDrawingKloth& k = New(1e101, 100, 50);
