@@ -42,6 +42,7 @@ void TRoad::Calculate(bool Preview)
     if (!AutoCalculate)
         return;
     FPreviewBase.clear();
+    ForgetStationIndex();
     if (Calculated)
         UnCalculate();
     OrizSession = PlanSessionCounter;
@@ -162,6 +163,7 @@ void TRoad::UnCalculate()
 {
     Calculated = false;
     FPreviewBase.clear();
+    ForgetStationIndex();
     for (const auto& pi : PIList)
         pi->ClearCachedItems();
     if (!NeedRecalc) {

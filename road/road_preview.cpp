@@ -72,6 +72,7 @@ bool TRoad::CalculatePreviewOf(int Item)
 
 bool TRoad::CalculateNear(int Item)
 {
+    ForgetStationIndex();
     const int n = PICount();
     // A road left uncalculated by the last preview failing near the vertex
     // goes on from there too.
