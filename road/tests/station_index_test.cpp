@@ -200,3 +200,25 @@ TEST(StationIndex, FollowsEveryChangeOfTheRoad)
     road.UnCalculate();
     EXPECT_EQ(road.KmPosOfPoint(p.X, p.Y, d, 0), Undefined);
 }
+
+TEST(StationIndex, AnswersAsTheScanWithAStraightTooLongForTheCells)
+{
+    // A 300 km straight in the middle of a road of 100 m legs: it is asked
+    // for every point, beside the vertices of the point's cell.
+    TRoad road;
+    test_road::BuildAccuracyRoad(road, 20261229, 60, 5);
+    for (int i = 30; i < road.PICount(); ++i) {
+        road.iPI(i)->X += 300000;
+        road.iPI(i)->Y += 20000;
+    }
+    road.AutoDiaPlace = false;
+    road.Calculate();
+    ASSERT_TRUE(road.Calculated);
+    std::vector<TProbe> probes = Probes(road, 9);
+    // Along the long straight, near both of its ends and in its middle.
+    const double a = road.iPI(29)->CurveEnd(), b = road.iPI(30)->CurveStart();
+    for (double s : {a + 1, a + 400, (a + b) / 2, b - 400, b - 1})
+        for (double off : {-499.0, -20.0, 0.0, 20.0, 499.0})
+            probes.push_back(Beside(road, s, off, "on the long straight"));
+    ExpectSameAsScan(road, probes, "a long straight");
+}
