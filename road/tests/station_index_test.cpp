@@ -196,6 +196,15 @@ TEST(StationIndex, FollowsEveryChangeOfTheRoad)
     expectScan(road, "a preview");
     std::unique_ptr<TCloneable> copy = road.CloneObject(nullptr);
     expectScan(dynamic_cast<TRoad&>(*copy), "a copy");
+    // A corner moved while the road does not calculate by itself, and one
+    // moved through the vertex list's setter.
+    road.AutoCalculate = false;
+    ASSERT_EQ(road.iPI(27)->KorType, KorNone);
+    road.iPI(27)->SetX(road.iPI(27)->X + 800);
+    expectScan(road, "a corner moved without a calculation");
+    road.SetKorY(13, road.iPI(13)->Y - 800);
+    expectScan(road, "a corner moved by the list's setter");
+    road.AutoCalculate = true;
     // An uncalculated road has no stations.
     road.UnCalculate();
     EXPECT_EQ(road.KmPosOfPoint(p.X, p.Y, d, 0), Undefined);
