@@ -438,9 +438,10 @@ private:
     // KmPosOfPoint, asking the vertices the cells list for the point
     // (indexed) or every vertex.
     double PointStation(double XPoint, double YPoint, double& AxisDist, int Flag, bool indexed) const;
-    // The cells of the point search, made from the calculated road when
-    // first needed after a change.
-    const TStationIndex& StationIndex() const;
+    // The cells of the point search, made from the calculated road once a
+    // few searches since the last change have asked every vertex (making
+    // them costs some searches' time); nothing before.
+    const TStationIndex* StationIndex() const;
     bool GeneralVarsClassic(TKorVars& v);
     bool GeneralVarsKanistr(TKanistrVars& v);
     bool GeneralVarsCubic(TCubicVars& v);
@@ -488,6 +489,7 @@ private:
     struct TAxisCache;
     std::unique_ptr<TAxisCache> FAxisCache;  // while the standard lines are rebuilt
     mutable std::unique_ptr<TStationIndex> FStationIndex;
+    mutable int FScansSinceChange = 0;
 
 public:
     // The vertices or their curve groups changed: the cells of the point

@@ -18,6 +18,10 @@ constexpr double SearchRadius = 500.0;  // R of the point search
 // What the cells of the search reach beyond its radius: more than rounding
 // can move a distance at the largest coordinates.
 constexpr double StationIndexMargin = 1.0;
+// The searches after a change that ask every vertex before the cells are
+// made: making them takes about as long as some 20 such searches, so a
+// road searched once per change (a vertex dragged) is not slowed down.
+constexpr int ScansBeforeCells = 16;
 constexpr double NoOffset = 1e100;
 
 double GroupLength(const TRoadPI& pi)
@@ -315,14 +319,22 @@ double TRoad::KmPosOfPointByScan(double XPoint, double YPoint, double& AxisDist,
     return PointStation(XPoint, YPoint, AxisDist, Flag, false);
 }
 
-void TRoad::ForgetStationIndex() { FStationIndex.reset(); }
+void TRoad::ForgetStationIndex()
+{
+    FStationIndex.reset();
+    FScansSinceChange = 0;
+}
 
-const TStationIndex& TRoad::StationIndex() const
+const TStationIndex* TRoad::StationIndex() const
 {
     // A vertex list changed without a word still gets cells of its own.
-    if (!FStationIndex || FStationIndex->VertexCount() != PICount())
-        FStationIndex = std::make_unique<TStationIndex>(*this, SearchRadius + StationIndexMargin);
-    return *FStationIndex;
+    if (FStationIndex && FStationIndex->VertexCount() == PICount())
+        return FStationIndex.get();
+    FStationIndex.reset();
+    if (++FScansSinceChange <= ScansBeforeCells)
+        return nullptr;
+    FStationIndex = std::make_unique<TStationIndex>(*this, SearchRadius + StationIndexMargin);
+    return FStationIndex.get();
 }
 
 double TRoad::PointStation(double XPoint, double YPoint, double& AxisDist, int Flag, bool indexed) const
@@ -402,7 +414,8 @@ double TRoad::PointStation(double XPoint, double YPoint, double& AxisDist, int F
     // The vertices that the point's cell lists are those whose straight or
     // group can come within the search radius; the others change nothing.
     const int32_t *first = nullptr, *last = nullptr;
-    if (indexed && n > 2 && StationIndex().Candidates(XPoint, YPoint, first, last)) {
+    const TStationIndex* cells = indexed && n > 2 ? StationIndex() : nullptr;
+    if (cells && cells->Candidates(XPoint, YPoint, first, last)) {
         for (const int32_t* k = first; k != last; ++k)
             ask(*k);
     } else {

@@ -129,11 +129,17 @@ TStationIndex::TStationIndex(const TRoad& road, double reach) : FVertexCount(roa
     FBottom = bottom - reach;
     std::vector<TEntry> entries;
     entries.reserve(static_cast<size_t>(n) * 24);
+    struct TRange {
+        int64_t x0, y0, x1, y1;
+    };
+    std::vector<TBox> boxes;
+    std::vector<TRange> ranges;
     for (int i = 1; i < n; ++i) {
         if (road.iPI(i)->KorType == KorAuxiliary)
             continue;
         const TSpan& s = spans[static_cast<size_t>(i)];
-        std::vector<TBox> boxes;
+        boxes.clear();
+        ranges.clear();
         const double len = Distance2D(s.ax, s.ay, s.ex, s.ey);
         const double pieces = std::max(1.0, std::ceil(len / FCell));
         double cells = 0;
@@ -152,10 +158,6 @@ TStationIndex::TStationIndex(const TRoad& road, double reach) : FVertexCount(roa
         }
         if (s.group)
             boxes.push_back({s.box.Left - reach, s.box.Top - reach, s.box.Right + reach, s.box.Bottom + reach});
-        struct TRange {
-            int64_t x0, y0, x1, y1;
-        };
-        std::vector<TRange> ranges;
         for (const TBox& b : boxes) {
             TRange r;
             if (!CellOf(b.Left, b.Bottom, r.x0, r.y0) || !CellOf(b.Right, b.Top, r.x1, r.y1)) {
