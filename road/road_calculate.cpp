@@ -127,6 +127,8 @@ void TRoad::Calculate(bool Preview)
     }
     for (const auto& pi : PIList)
         pi->UpdateGroupBox();
+    // Nothing searched while the groups were made is kept.
+    ForgetStationIndex();
     if (sum != 0) {
         Calculated = false;
         UnCalculate();

@@ -130,6 +130,7 @@ bool TRoad::CalculateNear(int Item)
         sum += result;
         pi->UpdateGroupBox();
     }
+    ForgetStationIndex();
     const double delta = GroupEnd(*iPI(hi)) - oldEnd;
     for (int i = hi + 1; i < n; ++i) {
         TRoadPI* pi = iPI(i);
