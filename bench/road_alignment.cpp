@@ -2,6 +2,8 @@
 // 200 vertices with clothoid groups, every fifth one a basket group. The search runs beside a brute-force
 // search over every straight and every element (smallest |offset|) on the
 // same points; the answers that differ by more than 1e-6 m are counted.
+// The growth of the full calculation and of the search from 200 to 3,200
+// vertices is measured in one run each.
 #include "geometry/plane_geometry.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -163,6 +165,117 @@ void BM_AnswersThatDiffer(benchmark::State& state)
     state.counters["points"] = static_cast<double>(s.Points.size());
 }
 BENCHMARK(BM_AnswersThatDiffer)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- growth with the road's length ----
+// Roads of 200 and 3,200 vertices (20 and 320 km). Each benchmark times
+// both sizes in the same run and reports the times with the ratio of the
+// larger to the smaller (the growth printed by scripts/bench.py); a linear
+// cost grows 16-fold, a cost that does not depend on the length stays 1.
+
+constexpr int SmallRoad = 200;
+constexpr int LargeRoad = 3200;
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+// The mean times at both sizes, their ratio and the most it may be.
+void ReportGrowth(benchmark::State& state, double smallMs, double largeMs, double limit)
+{
+    state.counters["v200_ms"] = smallMs;
+    state.counters["v3200_ms"] = largeMs;
+    state.counters["v3200_over_v200"] = largeMs / smallMs;
+    state.counters["v3200_over_v200_limit"] = limit;
+}
+
+// A full calculation with the automatic stations, as a user's edit ends.
+void BM_CalculateWithStationsGrowth(benchmark::State& state)
+{
+    TRoad small, large;
+    test_road::BuildAccuracyRoad(small, 20261217, SmallRoad, 5);
+    test_road::BuildAccuracyRoad(large, 20261217, LargeRoad, 5);
+    double smallMs = 0, largeMs = 0;
+    long passes = 0;
+    constexpr int SmallRepeats = 8;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int k = 0; k < SmallRepeats; ++k)
+            small.Calculate();
+        const auto t1 = Clock::now();
+        large.Calculate();
+        const auto t2 = Clock::now();
+        smallMs += Ms(t0, t1) / SmallRepeats;
+        largeMs += Ms(t1, t2);
+        ++passes;
+    }
+    ReportGrowth(state, smallMs / static_cast<double>(passes), largeMs / static_cast<double>(passes), 10);
+    state.counters["stations at 3200"] = static_cast<double>(large.DiaPlaceList.size());
+    if (!small.Calculated || !large.Calculated || small.DiaPlaceList.empty() || large.DiaPlaceList.empty())
+        state.SkipWithError("a road does not calculate or has no stations");
+}
+BENCHMARK(BM_CalculateWithStationsGrowth)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Points up to 50 m beside the axis of a calculated road, at random stations.
+std::vector<TQuery> PointsBeside(const TRoad& road, int count)
+{
+    std::mt19937 rng(11);
+    auto uniform = [&rng](double lo, double hi) { return lo + (hi - lo) * (rng() / 4294967296.0); };
+    std::vector<TQuery> points;
+    const double end = road.EndXth();
+    for (int i = 0; i < count; ++i) {
+        TRealPoint p;
+        const double az = road.ItemsofAxis(uniform(0, end), p);
+        const double off = uniform(-50, 50);
+        points.push_back({p.xi + off * std::cos(DegToRad(az - 90)), p.yi + off * std::sin(DegToRad(az - 90))});
+    }
+    return points;
+}
+
+// 20,000 point-to-station queries on each road (times in ms for all of
+// them), and on the larger one the same queries asking every vertex.
+void BM_KmPosOfPointGrowth(benchmark::State& state)
+{
+    TRoad small, large;
+    test_road::BuildAccuracyRoad(small, 20261217, SmallRoad, 5);
+    test_road::BuildAccuracyRoad(large, 20261217, LargeRoad, 5);
+    small.AutoDiaPlace = large.AutoDiaPlace = false;
+    small.Calculate();
+    large.Calculate();
+    constexpr int Queries = 20000;
+    const std::vector<TQuery> smallPoints = PointsBeside(small, Queries), largePoints = PointsBeside(large, Queries);
+    auto run = [](const TRoad& road, const std::vector<TQuery>& points, bool scan) {
+        double sum = 0;
+        for (const TQuery& q : points) {
+            double d;
+            sum += scan ? road.KmPosOfPointByScan(q.x, q.y, d, 0) : road.KmPosOfPoint(q.x, q.y, d, 0);
+        }
+        benchmark::DoNotOptimize(sum);
+    };
+    double smallMs = 0, largeMs = 0, scanMs = 0;
+    long passes = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        run(small, smallPoints, false);
+        const auto t1 = Clock::now();
+        run(large, largePoints, false);
+        const auto t2 = Clock::now();
+        run(large, largePoints, true);
+        const auto t3 = Clock::now();
+        smallMs += Ms(t0, t1);
+        largeMs += Ms(t1, t2);
+        scanMs += Ms(t2, t3);
+        ++passes;
+    }
+    // Beside it at 3,200 vertices, the same search asking every vertex.
+    state.counters["scan_ms"] = scanMs / static_cast<double>(passes);
+    state.counters["cells_ms"] = largeMs / static_cast<double>(passes);
+    state.counters["scan_per_cells"] = scanMs / largeMs;
+    ReportGrowth(state, smallMs / static_cast<double>(passes), largeMs / static_cast<double>(passes), 2);
+    state.counters["us per query at 3200"] = state.counters["v3200_ms"] * 1000 / Queries;
+    if (!small.Calculated || !large.Calculated)
+        state.SkipWithError("a road does not calculate");
+}
+BENCHMARK(BM_KmPosOfPointGrowth)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // ---- the road record ----
 

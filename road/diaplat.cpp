@@ -167,6 +167,15 @@ double TDiaplat::TransitionParameter(bool entry) const
 
 // ---- validity ----
 
+bool TDiaplat::WithoutLength() const
+{
+    switch (_DiaplType) {
+    case DiaplArcs: return std::fabs(_Length) < 1e-7 && _R1 != 0;
+    case DiaplParabolas: return std::fabs(_Length) < 1e-7;
+    default: return std::fabs(_Length) < 0.01;
+    }
+}
+
 bool TDiaplat::CalcDiaplatRest()
 {
     TRoad* road = Road();
@@ -220,6 +229,12 @@ bool TDiaplat::CalcDiaplatRest()
         else if (g)
             text = name + " " + TranslateText("στη Χ.θ.") + " " + station + ": " +
                    TranslateText("Επικάλυψη διαδοχικών διαπλατύνσεων.");
+        else if (std::fabs(_Width) < 1e-7)
+            text = name + " " + TranslateText("στη Χ.θ.") + " " + station + ": " +
+                   TranslateText("Μηδενικό πλάτος διαπλάτυνσης.");
+        else if (WithoutLength())
+            text = name + " " + TranslateText("στη Χ.θ.") + " " + station + ": " +
+                   TranslateText("Μηδενικό μήκος διαπλάτυνσης.");
         else
             text = name + " " + TranslateText("στη Χ.θ.") + " " + station + ": " +
                    TranslateTextFmt("Επικάλυψη ακτίνων κατά %f m.", {t1t - t2t});

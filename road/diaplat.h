@@ -62,6 +62,10 @@ public:
     // The preview points, the stations and the verdict on validity, with a
     // road message when the widening is invalid.
     bool CalcDiaplatRest();
+    // The widening has no length that its kind can be built on: the tapers
+    // between parabolas, and between arcs with a first radius, need one; the
+    // quadratic, cubic and blended kinds at least 0.01.
+    bool WithoutLength() const;
     // The parameter the line points of an entry or exit piece carry: the
     // arc radius (type 0), 4 L R (type 1), L²/2, L³/4 or L.
     double TransitionParameter(bool entry) const;

@@ -35,6 +35,19 @@ struct TKorVars {
     double H1 = 0, H2 = 0;  // from the start to the middle of the arc, and on to the end
     double Lc = 0;          // arc length
     double f = 0;           // central angle, degrees
+
+    // The entry and exit clothoids' parameter, length and shift from two
+    // records with the fields A, L and e.
+    template <class TClothoid>
+    void TakeClothoids(const TClothoid& in, const TClothoid& out)
+    {
+        A1 = in.A;
+        L1 = in.L;
+        e1 = in.e;
+        A2 = out.A;
+        L2 = out.L;
+        e2 = out.e;
+    }
 };
 
 // The work record of a basket curve: three arcs turning the same way, the

@@ -18,6 +18,7 @@
 #include "road/diaplat.h"
 #include "road/par_line.h"
 #include "road/road_axis_cache.h"
+#include "road/road_station_index.h"
 #include "road/road_pi.h"
 #include "road/road_record.h"
 #include "road/road_services.h"
@@ -86,6 +87,7 @@ TRoadPI* TRoad::iPI(int i) const
 
 TRoadPI* TRoad::NewPI(int i)
 {
+    ForgetStationIndex();
     auto pi = std::make_unique<TRoadPI>(this);
     TRoadPI* raw = pi.get();
     int index;
@@ -190,6 +192,7 @@ void TRoad::GetKorAngles(int iKor, double& Alpha, double& Delta, double& Beta, d
 void TRoad::Translate(double XOff, double YOff, double ZOff)
 {
     TBoundedGrxItem::Translate(XOff, YOff, ZOff);
+    ForgetStationIndex();
     if (GradeOptions.Center.xi != Undefined && GradeOptions.Center.yi != Undefined) {
         GradeOptions.Center.xi += XOff;
         GradeOptions.Center.yi += YOff;

@@ -35,6 +35,7 @@ class TRoadSafetyTable;
 class TRoadSet;
 class TRoadSightCurve;
 class TRoadSweptPath;
+class TStationIndex;
 class TKorElement;
 struct TCubicVars;
 struct TEggVars;
@@ -183,6 +184,10 @@ public:
     // (1e100 when none). Flag < 0 takes the first element that accepts the
     // point, Flag > 0 widens the tolerance with each candidate.
     double KmPosOfPoint(double XPoint, double YPoint, double& AxisDist, int Flag) const;
+    // The answer of KmPosOfPoint found by asking every vertex in turn,
+    // without the cells that let KmPosOfPoint ask only the vertices near
+    // the point: the reference that the cells are checked against.
+    double KmPosOfPointByScan(double XPoint, double YPoint, double& AxisDist, int Flag) const;
     // As KmPosOfPoint; when that finds no station, a search along the
     // prolonged axis from CurKilo, which stops (answering -98765) as soon as
     // a step does not shrink.
@@ -430,6 +435,13 @@ private:
 
     // The sampled distance of the point from the curve group of vertex i.
     double SampledGroupDistance(int i, double px, double py) const;
+    // KmPosOfPoint, asking the vertices the cells list for the point
+    // (indexed) or every vertex.
+    double PointStation(double XPoint, double YPoint, double& AxisDist, int Flag, bool indexed) const;
+    // The cells of the point search, made from the calculated road once a
+    // few searches since the last change have asked every vertex (making
+    // them costs some searches' time); nothing before.
+    const TStationIndex* StationIndex() const;
     bool GeneralVarsClassic(TKorVars& v);
     bool GeneralVarsKanistr(TKanistrVars& v);
     bool GeneralVarsCubic(TCubicVars& v);
@@ -476,6 +488,13 @@ private:
     bool FBatchDirty = false;    // ... and a widening changed since the last refresh
     struct TAxisCache;
     std::unique_ptr<TAxisCache> FAxisCache;  // while the standard lines are rebuilt
+    mutable std::unique_ptr<TStationIndex> FStationIndex;
+    mutable int FScansSinceChange = 0;
+
+public:
+    // The vertices or their curve groups changed: the cells of the point
+    // search are made again when next needed.
+    void ForgetStationIndex();
 };
 
 }  // namespace vialtro

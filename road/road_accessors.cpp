@@ -36,6 +36,7 @@ void TRoad::SetKorX(int i, double value)
 {
     if (TRoadPI* pi = iPI(i))
         pi->X = value;
+    ForgetStationIndex();
 }
 
 double TRoad::GetKorY(int i) const
@@ -48,6 +49,7 @@ void TRoad::SetKorY(int i, double value)
 {
     if (TRoadPI* pi = iPI(i))
         pi->Y = value;
+    ForgetStationIndex();
 }
 
 int TRoad::RegisterMultiProperties(TObjectInspector& inspector)

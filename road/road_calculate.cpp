@@ -42,6 +42,7 @@ void TRoad::Calculate(bool Preview)
     if (!AutoCalculate)
         return;
     FPreviewBase.clear();
+    ForgetStationIndex();
     if (Calculated)
         UnCalculate();
     OrizSession = PlanSessionCounter;
@@ -60,17 +61,38 @@ void TRoad::Calculate(bool Preview)
     CheckSlavery();
     int sum = 0;
     const TRoadServices& services = RoadServices();
+    // Coordinates beyond the project's range (where a station no longer
+    // keeps its millimetres) or not numbers at all are refused.
+    auto refused = [this](int j) {
+        const TRoadPI* p = iPI(j);
+        return p && !(IsProjectCoordinate(p->X) && IsProjectCoordinate(p->Y));
+    };
     for (int i = 0; i < PICount(); ++i) {
-        CalculateKorGeneral(i);
         TRoadPI* pi = iPI(i);
-        int result = 0;
-        if (!std::isfinite(pi->X) || !std::isfinite(pi->Y)) {
-            // A vertex read from a damaged file.
-            VertexError(i, "Κορυφή %s: Οι συντεταγμένες της κορυφής δεν είναι αριθμοί.");
+        if (refused(i)) {
+            // A vertex read from a damaged file, or put far out.
+            VertexError(i, std::isfinite(pi->X) && std::isfinite(pi->Y)
+                               ? "Κορυφή %s: Οι συντεταγμένες της κορυφής είναι εκτός της περιοχής του έργου."
+                               : "Κορυφή %s: Οι συντεταγμένες της κορυφής δεν είναι αριθμοί.");
             pi->CalcError = true;
             sum += 3;
             continue;
         }
+        // The groups next to a refused vertex are built from its point: they
+        // are left as they are (an unknown curve type still says so).
+        const int kind = pi->KorType;
+        const bool known = kind == KorNone || kind == KorAuxiliary || kind == KorClassic || kind == KorKanistr ||
+                           kind == KorCubic || kind == KorEgg || kind == KorTwoClassic || kind == KorTwoArcs ||
+                           services.CurveRoutines.count(kind) > 0;
+        const bool nearRefused = refused(i - 2) || refused(i - 1) || refused(i + 1) || refused(i + 2);
+        if (known && nearRefused) {
+            pi->CalcError = true;
+            sum += 3;
+            continue;
+        }
+        if (!nearRefused)
+            CalculateKorGeneral(i);
+        int result = 0;
         switch (pi->KorType) {
         case KorNone:
         case KorAuxiliary:
@@ -105,6 +127,8 @@ void TRoad::Calculate(bool Preview)
     }
     for (const auto& pi : PIList)
         pi->UpdateGroupBox();
+    // Nothing searched while the groups were made is kept.
+    ForgetStationIndex();
     if (sum != 0) {
         Calculated = false;
         UnCalculate();
@@ -162,6 +186,7 @@ void TRoad::UnCalculate()
 {
     Calculated = false;
     FPreviewBase.clear();
+    ForgetStationIndex();
     for (const auto& pi : PIList)
         pi->ClearCachedItems();
     if (!NeedRecalc) {

@@ -53,6 +53,13 @@ void TRoad::VertexError(int i, const std::string& text)
 
 void TRoad::AddOverlapError(int i1, int i2, double a, double b, double c, TRealPoint at)
 {
+    // Two vertices in one place (to the millimetre the distance is shown
+    // with) are no overlap of curves.
+    if (c < 0.0005) {
+        SaveRoadMessage(2, TranslateTextFmt("Οι κορυφές %s και %s συμπίπτουν.", {iPI(i1)->TopLabel, iPI(i2)->TopLabel}),
+                        NewMsgEvent(1, at.xi, at.yi));
+        return;
+    }
     const std::string text = TranslateTextFmt("Επικάλυψη καμπυλών ανάμεσα στις κορυφές %s, %s",
                                               {iPI(i1)->TopLabel, iPI(i2)->TopLabel}) +
                              ": " + FixedText(a, 2) + " + " + FixedText(b, 2) + " = " + FixedText(a + b, 2) + " > " +
@@ -238,12 +245,7 @@ int TRoad::CalculateKorClassic(int i)
         KlothParams(v.R, c1.A, c1.L, c1.e, editType);
         KlothParams(v.R, c2.A, c2.L, c2.e, editType);
     }
-    v.A1 = c1.A;
-    v.L1 = c1.L;
-    v.e1 = c1.e;
-    v.A2 = c2.A;
-    v.L2 = c2.L;
-    v.e2 = c2.e;
+    v.TakeClothoids(c1, c2);
 
     if (const int bad = CheckTransitionGroupInputs(*this, *pi, v))
         return bad;

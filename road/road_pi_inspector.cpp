@@ -50,6 +50,8 @@ bool TRoadPI::IsInnerVertex() const
 
 void TRoadPI::PositionChanged()
 {
+    if (TRoad* road = Road())
+        road->ForgetStationIndex();
     if (TRoad* road = Road(); road && road->AutoCalculate) {
         road->Calculate(false);
         MarkJunctions(*road);

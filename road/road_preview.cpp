@@ -72,6 +72,7 @@ bool TRoad::CalculatePreviewOf(int Item)
 
 bool TRoad::CalculateNear(int Item)
 {
+    ForgetStationIndex();
     const int n = PICount();
     // A road left uncalculated by the last preview failing near the vertex
     // goes on from there too.
@@ -129,6 +130,7 @@ bool TRoad::CalculateNear(int Item)
         sum += result;
         pi->UpdateGroupBox();
     }
+    ForgetStationIndex();
     const double delta = GroupEnd(*iPI(hi)) - oldEnd;
     for (int i = hi + 1; i < n; ++i) {
         TRoadPI* pi = iPI(i);

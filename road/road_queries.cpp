@@ -5,6 +5,7 @@
 #include "road/axis_sampler.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_station_index.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,13 @@ namespace vialtro {
 namespace {
 
 constexpr double SearchRadius = 500.0;  // R of the point search
+// What the cells of the search reach beyond its radius: more than rounding
+// can move a distance at the largest coordinates.
+constexpr double StationIndexMargin = 1.0;
+// The searches after a change that ask every vertex before the cells are
+// made: making them takes about as long as some 20 such searches, so a
+// road searched once per change (a vertex dragged) is not slowed down.
+constexpr int ScansBeforeCells = 16;
 constexpr double NoOffset = 1e100;
 
 double GroupLength(const TRoadPI& pi)
@@ -303,6 +311,34 @@ double TRoad::SampledGroupDistance(int i, double px, double py) const
 
 double TRoad::KmPosOfPoint(double XPoint, double YPoint, double& AxisDist, int Flag) const
 {
+    return PointStation(XPoint, YPoint, AxisDist, Flag, true);
+}
+
+double TRoad::KmPosOfPointByScan(double XPoint, double YPoint, double& AxisDist, int Flag) const
+{
+    return PointStation(XPoint, YPoint, AxisDist, Flag, false);
+}
+
+void TRoad::ForgetStationIndex()
+{
+    FStationIndex.reset();
+    FScansSinceChange = 0;
+}
+
+const TStationIndex* TRoad::StationIndex() const
+{
+    // A vertex list changed without a word still gets cells of its own.
+    if (FStationIndex && FStationIndex->VertexCount() == PICount())
+        return FStationIndex.get();
+    FStationIndex.reset();
+    if (++FScansSinceChange <= ScansBeforeCells)
+        return nullptr;
+    FStationIndex = std::make_unique<TStationIndex>(*this, SearchRadius + StationIndexMargin);
+    return FStationIndex.get();
+}
+
+double TRoad::PointStation(double XPoint, double YPoint, double& AxisDist, int Flag, bool indexed) const
+{
     double S = Undefined;
     AxisDist = NoOffset;
     const int n = PICount();
@@ -315,47 +351,25 @@ double TRoad::KmPosOfPoint(double XPoint, double YPoint, double& AxisDist, int F
         else if (Flag > 0)
             tol = std::min(tol * 2, R - 0.01);
     };
-    const bool closed = IsRoadClosed();
+    const TStationSearchEnds ends(*this);
     const TRoadPI& v0 = *iPI(0);
     const TRoadPI& v1 = *iPI(1);
     const TRoadPI& vl = *iPI(-1);
-    const TRoadPI& vl2 = *iPI(-2);
-    const double Lf = Distance2D(v0.X, v0.Y, v1.X, v1.Y);
-    const double Ll = Distance2D(vl.X, vl.Y, vl2.X, vl2.Y);
-    const double D = Distance2D(vl.X, vl.Y, v0.X, v0.Y);
-    const double extF = std::min(D, Lf), extL = std::min(D, Ll);
+    const double Lf = ends.Lf, Ll = ends.Ll;
     const double dFirst = Distance2D(XPoint, YPoint, v0.X, v0.Y);
     const double dLast = Distance2D(XPoint, YPoint, vl.X, vl.Y);
     double T = R, B = R, B2 = R;
     int t = 0, c1 = 0, c2 = 0;
     double Fx = 0, Fy = 0, dBest = NoOffset;
 
-    auto moveAlong = [](double& px, double& py, double ux, double uy, double dist) {
-        px += ux * dist;
-        py += uy * dist;
-    };
-    for (int i = 1; i <= n - 1; ++i) {
+    // The straight before vertex i and its curve group; true when the
+    // search ends there (a road of two vertices).
+    auto ask = [&](int i) {
         const TRoadPI& vi = *iPI(i);
         if (vi.KorType == KorAuxiliary)
-            continue;
-        double xth, ax, ay;
-        EndofPrevKor(i, xth, ax, ay);
-        const TRealPoint E0 = vi.CurveStartXY();
-        double ex = E0.xi, ey = E0.yi;
-        const double len = Distance2D(ax, ay, ex, ey);
-        const double ux = len > 0 ? (ex - ax) / len : 0, uy = len > 0 ? (ey - ay) / len : 0;
-        if (i == 1) {
-            moveAlong(ex, ey, ux, uy, n == 2 ? Lf : 1e-6);
-            if (!closed)
-                moveAlong(ax, ay, ux, uy, -extF);
-        } else if (i == n - 1) {
-            moveAlong(ax, ay, ux, uy, -1e-6);
-            if (!closed)
-                moveAlong(ex, ey, ux, uy, extL);
-        } else {
-            moveAlong(ex, ey, ux, uy, 1e-6);
-            moveAlong(ax, ay, ux, uy, -1e-6);
-        }
+            return false;
+        double ax, ay, ex, ey;
+        SearchStraight(*this, ends, i, ax, ay, ex, ey);
         double fx, fy;
         const double d = PerpFootOnSegmentXY(ax, ay, ex, ey, XPoint, YPoint, fx, fy);
         const bool between = std::fabs(ax - ex) >= std::fabs(ay - ey) ? (ax - fx) * (ex - fx) <= 0
@@ -370,7 +384,8 @@ double TRoad::KmPosOfPoint(double XPoint, double YPoint, double& AxisDist, int F
         }
         if (n == 2 && t == 1) {
             AxisDist = dBest;
-            return Distance2D(ax, ay, Fx, Fy) - Lf;
+            S = Distance2D(ax, ay, Fx, Fy) - Lf;
+            return true;
         }
         if (n > 2 && i < n - 1) {
             // The sampled points lie in the group's box: a box farther than
@@ -379,7 +394,7 @@ double TRoad::KmPosOfPoint(double XPoint, double YPoint, double& AxisDist, int F
             const double bx = std::max({box.Left - XPoint, 0.0, XPoint - box.Right});
             const double by = std::max({box.Top - YPoint, 0.0, YPoint - box.Bottom});
             if (bx * bx + by * by > std::max(B, B2) * std::max(B, B2))
-                continue;
+                return false;
             const double s = SampledGroupDistance(i, XPoint, YPoint);
             if (s < B) {
                 if (B < B2 && B != R) {
@@ -394,6 +409,19 @@ double TRoad::KmPosOfPoint(double XPoint, double YPoint, double& AxisDist, int F
                 c2 = i;
             }
         }
+        return false;
+    };
+    // The vertices that the point's cell lists are those whose straight or
+    // group can come within the search radius; the others change nothing.
+    const int32_t *first = nullptr, *last = nullptr;
+    const TStationIndex* cells = indexed && n > 2 ? StationIndex() : nullptr;
+    if (cells && cells->Candidates(XPoint, YPoint, first, last)) {
+        for (const int32_t* k = first; k != last; ++k)
+            ask(*k);
+    } else {
+        for (int i = 1; i <= n - 1; ++i)
+            if (ask(i))
+                return S;
     }
     if (n == 2)
         return S;

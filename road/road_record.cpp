@@ -218,6 +218,7 @@ void TRoad::LoadFromStream(TStream& St)
         return;
     }
     TBoundedGrxItem::LoadFromStream(St);
+    ForgetStationIndex();
     const bool current = StreamBlockVersion(St) >= 1;
     double startKm = 0;
     int32_t vertexCount = 0, lineCount = 0;

@@ -145,7 +145,7 @@ TDiaPlace* TRoad::AddDiaPlace(double akiloPos)
         return nullptr;
     double x = 0, y = 0;
     int v = -1, e = -1;
-    ExtItemsofAxis(akiloPos, x, y, v, e, 0);
+    ExtItemsofAxis(akiloPos, x, y, v, e, AxisHintAt(akiloPos));
     if (v < 0)
         return nullptr;
     const TKorElement* el = e >= 0 ? iPI(v)->Element(e) : nullptr;
@@ -190,7 +190,7 @@ int TRoad::AddDiaPlaceIdx(double Xth1, double Xth2, double aKiloPos, double aX, 
     if (idx < 0) {
         double x = 0, y = 0;
         int v = -1, e = -1;
-        ExtItemsofAxis(aKiloPos, x, y, v, e, 0);
+        ExtItemsofAxis(aKiloPos, x, y, v, e, AxisHintAt(aKiloPos));
         if (v < 0)
             return 0;
         const int near = StationNear(DiaPlaceList, aKiloPos, DiaFixedDist);
@@ -216,6 +216,33 @@ void TRoad::MoveDiaPlace(TDiaPlace* d, double aKilo)
 
 int TRoad::KoryfhAtXth(double x) const
 {
+    const int n = PICount();
+    if (Calculated && n > 1) {
+        // The groups of a calculated road start in increasing stations: the
+        // first vertex (auxiliary ones passed over) whose group starts after
+        // x is found by bisection, and the answer is the vertex before it.
+        auto next = [this, n](int i) {
+            while (i < n && iPI(i)->KorType == KorAuxiliary)
+                ++i;
+            return i;
+        };
+        auto after = [&](int i) {
+            const int j = next(i);
+            return j == n || iPI(j)->CurveStart() > x;
+        };
+        int lo = 0, hi = n;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (after(mid))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        for (int i = lo - 1; i >= 0; --i)
+            if (iPI(i)->KorType != KorAuxiliary)
+                return i;
+        return 0;
+    }
     int result = 0;
     for (int i = 0; i < PICount(); ++i) {
         const TRoadPI* pi = iPI(i);
@@ -264,7 +291,6 @@ double TRoad::EndXthBetweenRoundAbouts() const { return EndXth(); }
 void TRoad::PiknosiOnLine(int i, int& n, double Xth1, double Xth2)
 {
     const TRoadOptions& o = Options;
-    const TRoadServices& services = RoadServices();
     auto place = [&](double kilo, TRealPoint p, int code, const std::string& name) {
         TDiaPlace* d = AddDiaPlace(kilo);
         if (!d)
@@ -277,15 +303,9 @@ void TRoad::PiknosiOnLine(int i, int& n, double Xth1, double Xth2)
         d->Name = name;
     };
     auto numbered = [&](double kilo, TRealPoint p) { place(kilo, p, 0, std::to_string(++n)); };
-    auto finish = [&] {
-        ReCalcLimits();
-        if (services.ChangeWorld)
-            services.ChangeWorld(*this);
-    };
     const TRoadPI* pi = iPI(i);
     if (i == 0 && Xth1 <= 0) {
         place(pi->KKiloPos, {pi->X, pi->Y}, 8, o.cDiaName[8]);
-        finish();
         return;
     }
     TRealPoint end{pi->X, pi->Y};
@@ -337,7 +357,6 @@ void TRoad::PiknosiOnLine(int i, int& n, double Xth1, double Xth2)
         place(pi->KKiloPos, {pi->X, pi->Y}, 9, o.cDiaName[9]);
     else if (b == Xth2)
         numbered(b, end);
-    finish();
 }
 
 void TRoad::PiknosiOnElement(int mode, const TKorElement& e, int CT, int& n, double Xth1, double Xth2)
@@ -543,6 +562,13 @@ void TRoad::Piknosi(double Xth1, double Xth2)
             if (i > 0 && i < PICount() - 1)
                 PiknosiOnCurve(i, n, Xth1, Xth2);
         }
+        // Once for the whole road: the limits and the view after the
+        // stations of the straights.
+        if (!o.DiaRawPikn) {
+            ReCalcLimits();
+            if (const TRoadServices& services = RoadServices(); services.ChangeWorld)
+                services.ChangeWorld(*this);
+        }
     }
     if (o.DiaRawPikn)
         PiknosiRaw(Xth1, Xth2);
@@ -583,6 +609,7 @@ void TRoad::DeletePI(int i)
     if (i < 0 || i >= PICount())
         return;
     PIList.erase(PIList.begin() + i);
+    ForgetStationIndex();
     if (PICount() > 0 && iPI(-1)->KorType != KorClassic) {
         TRoadPI* last = iPI(-1);
         last->KorType = KorClassic;
@@ -609,6 +636,7 @@ void TRoad::AssignTo(TCloneable& clone) const
     c.Calculated = Calculated;
     // The copy's lines and stations are not those of a preview.
     c.FPreviewBase.clear();
+    c.ForgetStationIndex();
     c.AutoCalculate = AutoCalculate;
     c.AutoDiaPlace = AutoDiaPlace;
     c.AutoCalcEpikl = AutoCalcEpikl;

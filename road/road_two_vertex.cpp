@@ -67,6 +67,22 @@ TClothoidValues Completed(double R, TClothoidValues c, int editType)
     return c;
 }
 
+// Every point of the group onto V1 (the shifted vertex of V2 onto V2), every
+// length and angle 0; the inputs stay.
+void CollapseEggGroup(TEggVars& v)
+{
+    for (TRealPoint* p : {&v.K, &v.O, &v.D, &v.F1, &v.F2, &v.TS, &v.SC, &v.CS, &v.ST, &v.Z1, &v.Z2, &v.E1, &v.E2,
+                          &v.K1, &v.K2, &v.Kc, &v.M1, &v.M2, &v.O1, &v.O2, &v.G, &v.P1, &v.P2, &v.B1, &v.B2})
+        *p = v.P;
+    v.K2v = v.V2;
+    for (double* x : {&v.KA, &v.KAT, &v.KDelta, &v.AE, &v.ATET, &v.AVDVA, &v.H1, &v.H2, &v.Lc, &v.f, &v.Zapo,
+                      &v.ZapoT, &v.A0, &v.L01, &v.L02, &v.e01, &v.e02, &v.x01, &v.y01, &v.Xm01, &v.MT01, &v.tau01,
+                      &v.x02, &v.y02, &v.Xm02, &v.MT02, &v.tau02, &v.phi1, &v.phi2, &v.Lc1, &v.Lc2, &v.Le, &v.f11,
+                      &v.f12, &v.f21, &v.f22, &v.xe1, &v.ye1, &v.Xm1, &v.MT1, &v.tau1, &v.xe2, &v.ye2, &v.Xm2, &v.MT2,
+                      &v.tau2})
+        *x = 0;
+}
+
 }  // namespace
 
 double LoopRadiusFromTwoAngles(double K1K2, double g1, double g2, double e1, double e2, double A1, double L1,
@@ -137,6 +153,33 @@ int TRoad::CalculateKorEgg(int i)
     AnglesAt(v.P, v.V2, v.N, v.Alpha2, v.Delta2, v.Beta2, v.Lamda2);
     v.Gamma2 = 180 - v.Beta2;
 
+    // A vertex in line with its neighbours, or where the road turns back on
+    // itself, has no tangent lengths (they divide by the sine of its
+    // deflection): the group is not built and lies on V1 with no length.
+    bool singular = false;
+    for (auto [k, gamma] : {std::pair{i, v.Gamma}, {i + 1, v.Gamma2}}) {
+        if (std::fabs(SinD(gamma)) >= 1e-6)
+            continue;
+        VertexError(k, gamma < 90 ? "Κορυφή %s: Μη μηδενική ακτίνα σε ευθεία."
+                                  : "Κορυφή %s: Εσωτερική γωνία μικρότερη της μίας μοίρας.");
+        singular = true;
+    }
+    if (singular) {
+        // The elements keep the values entered.
+        v.TakeClothoids(c1, c2);
+        CollapseEggGroup(v);
+        double xth, ex, ey;
+        EndofPrevKor(i, xth, ex, ey);
+        v.S0 = xth + Distance2D(ex, ey, v.P.xi, v.P.yi);
+        CheckOverlapPrev(v);
+        WriteBackEgg(v, *pi, *second);
+        for (const auto& e : pi->Elements) {
+            e->Kilopos = v.S0;
+            e->Length = 0;
+        }
+        return KorFailed;
+    }
+
     bool ok = true;
     // Opposite turn sides at V1 and V2 cannot carry one curve.
     if (AngleNearerToSum(v.Alpha, v.Delta, v.Beta) != AngleNearerToSum(v.Alpha2, v.Delta2, v.Beta2))
@@ -194,12 +237,7 @@ int TRoad::CalculateKorEgg(int i)
     default:
         break;
     }
-    v.A1 = c1.A;
-    v.L1 = c1.L;
-    v.e1 = c1.e;
-    v.A2 = c2.A;
-    v.L2 = c2.L;
-    v.e2 = c2.e;
+    v.TakeClothoids(c1, c2);
     v.R = std::min(v.R1, v.R2);
     ok = GeneralVarsEgg(v) && ok;
     WriteBackEgg(v, *pi, *second);

@@ -242,7 +242,7 @@ TEST(WideningValidity, OverlapOutsideAndUnbuildableAreInvalidAndReported)
     EXPECT_TRUE(e->Valid);
     EXPECT_TRUE(HasMessage(road, "Επικάλυψη διαδοχικών διαπλατύνσεων."));
     EXPECT_TRUE(HasMessage(road, "Εκτός δρόμου."));
-    EXPECT_TRUE(HasMessage(road, "Επικάλυψη ακτίνων κατά"));
+    EXPECT_TRUE(HasMessage(road, "Μηδενικό μήκος διαπλάτυνσης."));
     EXPECT_TRUE(HasMessage(road, "[Λάθος] Διαπλάτυνση οδοστρώματος ("));
     EXPECT_EQ(road.InvalidDiaplatsCount(), 3);
     // The invalid widening adds nothing; the hard shoulder still counts it.
