@@ -221,36 +221,51 @@ size_t Find(const std::vector<uint8_t>& Bytes, uint16_t Id)
 }
 
 void SetDWord(std::vector<uint8_t>& Bytes, size_t At, uint32_t V) { std::memcpy(Bytes.data() + At, &V, 4); }
+void SetWord(std::vector<uint8_t>& Bytes, size_t At, uint16_t V) { std::memcpy(Bytes.data() + At, &V, 2); }
 
+// A damage names the chunk at fault by the chunk-name table and the chunks
+// it lies in.
 TEST(File3ds, DamagedChunksCountsAndIndicesAreRefusedNotFollowed)
 {
     const std::vector<uint8_t> good = testing::WriteModel3ds(OneTriangle());
     const std::string damaged = "The 3D Studio file models/lamp.3ds is damaged: ";
+    const std::string triangles = " of M3dMagic > Meshes > Object > Triangles";
     struct Case {
         const char* Name;
         std::function<void(std::vector<uint8_t>&)> Spoil;
         const char* Reason;
+        std::string Where;
     } cases[] = {
-        {"zero length", [](auto& b) { SetDWord(b, Find(b, 0x3D3D) + 2, 0); }, "a chunk's length does not fit its parent"},
+        {"zero length", [](auto& b) { SetDWord(b, Find(b, 0x3D3D) + 2, 0); }, "a chunk's length does not fit its parent",
+         "Meshes (0x3D3D) of M3dMagic"},
         {"past the parent", [](auto& b) { SetDWord(b, Find(b, 0x4110) + 2, 4000); },
-         "a chunk's length does not fit its parent"},
-        {"root past the file", [](auto& b) { SetDWord(b, 2, 4000); }, "the first chunk does not fit the file"},
-        {"vertex count", [](auto& b) { b[Find(b, 0x4110) + 6] = 9; }, "a chunk is shorter than its data"},
-        {"corner", [](auto& b) { b[Find(b, 0x4120) + 8] = 3; }, "a face names a vertex beyond the vertex list"},
-        {"cut off", [](auto& b) { b.resize(b.size() - 3); }, "the first chunk does not fit the file"},
+         "a chunk's length does not fit its parent", "Vertices (0x4110)" + triangles},
+        {"root past the file", [](auto& b) { SetDWord(b, 2, 4000); }, "the first chunk does not fit the file",
+         "M3dMagic (0x4D4D)"},
+        {"vertex count", [](auto& b) { b[Find(b, 0x4110) + 6] = 9; }, "a chunk is shorter than its data",
+         "Vertices (0x4110)" + triangles},
+        {"corner", [](auto& b) { b[Find(b, 0x4120) + 8] = 3; }, "a face names a vertex beyond the vertex list",
+         "Faces (0x4120)" + triangles},
+        {"cut off", [](auto& b) { b.resize(b.size() - 3); }, "the first chunk does not fit the file",
+         "M3dMagic (0x4D4D)"},
+        {"unknown kind past its parent", [](auto& b) {
+             const size_t at = Find(b, 0x4110);
+             SetWord(b, at, 0x4F00);
+             SetDWord(b, at + 2, 4000);
+         }, "a chunk's length does not fit its parent", "0x4F00" + triangles},
         {"name without end", [](auto& b) {
              const size_t at = Find(b, 0x4000);
              SetDWord(b, at + 2, 6 + 3);
              SetDWord(b, 2, uint32_t(b.size()));
              b[at + 6 + 2] = 'x';
-         }, nullptr},
+         }, nullptr, {}},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> b = good;
         c.Spoil(b);
         const std::string error = ErrorOf(b);
         if (c.Reason)
-            EXPECT_EQ(error, damaged + c.Reason) << c.Name;
+            EXPECT_EQ(error, damaged + c.Reason + ", in chunk " + c.Where) << c.Name;
         else
             EXPECT_EQ(error.rfind(damaged, 0), 0u) << c.Name << ": " << error;
     }
@@ -258,10 +273,32 @@ TEST(File3ds, DamagedChunksCountsAndIndicesAreRefusedNotFollowed)
     m.Meshes[0].Groups = {{"DefaultMaterial", {}}};
     m.Materials = {{"Paint"}};
     m.Meshes[0].Groups = {{"paint", {1}}};
-    EXPECT_EQ(ErrorOf(testing::WriteModel3ds(m)), damaged + "a material group names a face beyond the face list");
+    EXPECT_EQ(ErrorOf(testing::WriteModel3ds(m)), damaged + "a material group names a face beyond the face list, in "
+                                                            "chunk Materials (0x4130)" + triangles + " > Faces");
     m = OneTriangle();
     m.Meshes[0].Mapping.assign(8, 0);
-    EXPECT_EQ(ErrorOf(testing::WriteModel3ds(m)), damaged + "more mapping coordinates than vertices");
+    EXPECT_EQ(ErrorOf(testing::WriteModel3ds(m)),
+              damaged + "more mapping coordinates than vertices, in chunk MappingCoordinates (0x4140)" + triangles);
+}
+
+// The table holds the name of every kind the reader handles; the engine's
+// start-up enters it and its shut-down clears it, and a reader that meets
+// it empty enters it again.
+TEST(File3ds, TheChunkNameTableNamesTheKindsTheReaderHandles)
+{
+    EXPECT_EQ(vcChunkNames3ds().size(), 50u);
+    EXPECT_EQ(vcChunkNames3ds().at(0x4D4D), "M3dMagic");
+    EXPECT_EQ(vcChunkNames3ds().at(0xAFFF), "MatEntry");
+    EXPECT_EQ(vcChunkNames3ds().at(0xB022), "ScalingTrack");
+    EXPECT_EQ(vcDescribeChunk3ds(0x4130), "Materials (0x4130)");
+    EXPECT_EQ(vcDescribeChunk3ds(0x0002), "0x0002");
+    vcClearChunkNames3ds();
+    EXPECT_TRUE(vcChunkNames3ds().empty());
+    std::vector<uint8_t> b = testing::WriteModel3ds(OneTriangle());
+    b[Find(b, 0x4120) + 6] = 200;  // more faces than the chunk holds
+    EXPECT_EQ(ErrorOf(b), "The 3D Studio file models/lamp.3ds is damaged: a chunk is shorter than its data, in chunk "
+                          "Faces (0x4120) of M3dMagic > Meshes > Object > Triangles");
+    EXPECT_EQ(vcChunkNames3ds().size(), 50u);
 }
 
 TEST(File3ds, ATexturePathOutsideTheModelsFolderIsCutToItsBaseName)
@@ -338,13 +375,13 @@ TEST(File3ds, TheLocalMatrixExchangesYAndZAndAShortOneOrAShortPivotIsDamaged)
     const std::string damaged = "The 3D Studio file models/lamp.3ds is damaged: a chunk is shorter than its data";
     std::vector<uint8_t> b = testing::WriteModel3ds(m);
     SetDWord(b, Find(b, 0x4160) + 2, 6 + 40);
-    EXPECT_EQ(ErrorOf(b), damaged);
+    EXPECT_EQ(ErrorOf(b), damaged + ", in chunk LocalMatrix (0x4160) of M3dMagic > Meshes > Object > Triangles");
     b = testing::WriteModel3ds(testing::LampModel3ds());
     const size_t pivot = Find(b, 0xB013);
     ASSERT_NE(pivot, 0u);
     ASSERT_EQ(b[pivot + 2], 6 + 12);
     SetDWord(b, pivot + 2, 6 + 8);
-    EXPECT_EQ(ErrorOf(b), damaged);
+    EXPECT_EQ(ErrorOf(b), damaged + ", in chunk Pivot (0xB013) of M3dMagic > KeyFrameData > Node");
 }
 
 // Meshes built directly.
