@@ -87,10 +87,14 @@ std::unique_ptr<vcTLineMesh> PathLines(bool Closed)
     return m;
 }
 
-// The points of a from A0 while below A1.
+// The points of a from A0 while below A1, at most vcMaxArcPathPoints of
+// them: a step below half the spacing of the doubles at A0 (a span of a few
+// of them, or of a subnormal, divided into the most points) no longer moves
+// the angle on.
 void AddArcPoints(double CX, double CY, double RX, double RY, double A0, double A1, double Step)
 {
-    for (double a = A0; a < A1; a += Step)
+    int32_t count = 0;
+    for (double a = A0; a < A1 && count < vcMaxArcPathPoints; a += Step, ++count)
         vcPathAdd(CX + std::cos(a) * RX, CY + std::sin(a) * RY);
 }
 

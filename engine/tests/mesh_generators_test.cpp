@@ -13,6 +13,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace polyra {
@@ -301,6 +302,26 @@ TEST_F(MeshGenerators, ArcSpansOfMoreThanOneTurnCoverTheCircleOnce)
     EXPECT_EQ(vcPathCount, 33);  // 0, 0.1, ... 3.1 and pi
     vcPathArc(1, 0, 0, 1, Pi, 0, true);  // the end rises by a turn
     EXPECT_EQ(vcPathCount, 33);
+}
+
+// With a quality of 0 the step is the span over the most points, and for a
+// span of a subnormal, or of a few doubles' spacing far from zero, that step
+// no longer moved the angle on: vcCreateArcLineMesh(1, 4.9e-324, -0.0,
+// false) added points until memory ran out.
+TEST_F(MeshGenerators, ArcsOfSpansTooSmallToStepEnd)
+{
+    for (const int32_t mode : {0, 1})
+        for (const double quality : {0.0, -1.0, 1e-300}) {
+            vcSetMeshCurveMode(mode);
+            vcSetMeshCurveQuality(quality);
+            for (const auto& [a0, a1, ccw] : {std::tuple{4.9e-324, -0.0, false}, std::tuple{0.0, 4.9e-324, true},
+                                              std::tuple{1e6, 1e6 + 1e-10, true}, std::tuple{-1e6, -1e6 + 3e-10, true},
+                                              std::tuple{5e5, std::nextafter(5e5, 1e6), true}}) {
+                vcPathArc(1, 0, 0, 1, a0, a1, ccw);
+                EXPECT_LE(vcPathCount, vcMaxArcPathPoints + 1) << a0 << " " << mode << " " << quality;
+                EXPECT_LE(vcCreateArcLineMesh(1, a0, a1, ccw)->VertexCount, vcMaxArcPathPoints + 1) << a0;
+            }
+        }
 }
 
 }  // namespace
