@@ -14,9 +14,17 @@
 //     CGAL's first_intersection of downward vertical rays.
 //   Read3ds: one model of 65,535 vertices and 64,800 faces (a grid whose
 //     every vertex is doubled 0.03 apart) read with welding and T-junctions.
+//   TJunctions/N: the T-junction marks of a mesh of N vertices spread at
+//     random through a 100 m cube and N faces of three random vertices each
+//     (so about 3 N edges, most of them tens of metres long), tolerance
+//     0.1, beside CGAL's AABB tree of the same segments asked, vertex by
+//     vertex, for the segments meeting the box of the tolerance around it.
+//     Two sizes four times apart show how the search grows (one run each:
+//     the peer takes a minute at the larger).
 #include "document/memory_stream.h"
 #include "engine/model_3ds.h"
 #include "engine/quad_tree.h"
+#include "engine/ray_queries.h"
 #include "engine/surface.h"
 #include "engine/texture_manager.h"
 #include "engine/tests/writer_3ds.h"
@@ -29,6 +37,7 @@
 #if VIALTRO_HAVE_CGAL
 #include <CGAL/AABB_traits.h>
 #include <CGAL/AABB_tree.h>
+#include <CGAL/AABB_segment_primitive.h>
 #include <CGAL/AABB_triangle_primitive.h>
 #include <CGAL/Simple_cartesian.h>
 #endif
@@ -36,6 +45,7 @@
 #include <chrono>
 #include <ctime>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <vector>
@@ -255,5 +265,87 @@ void Read3ds(benchmark::State& State)
     State.counters["tjunctions"] = junctions;
 }
 BENCHMARK(Read3ds)->Unit(benchmark::kMillisecond);
+
+void TJunctions(benchmark::State& State)
+{
+    const int32_t n = int32_t(State.range(0));
+    std::mt19937 random(67);
+    std::uniform_real_distribution<float> at(0, 100);
+    std::uniform_int_distribution<int> pick(0, n - 1);
+    TMesh3ds mesh(nullptr);
+    mesh.Vertices.resize(size_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        TVertex3ds& v = mesh.Vertices[size_t(i)];
+        v.X = at(random);
+        v.Y = at(random);
+        v.Z = at(random);
+        v.Index = i;
+    }
+    mesh.VertexCount = n;
+    mesh.Faces.resize(size_t(n));
+    for (TFace3ds& f : mesh.Faces)
+        for (uint16_t& c : f.Vertex)
+            c = uint16_t(pick(random));
+    mesh.FaceCount = n;
+    mesh.GetDegenerateFaces();
+    mesh.LinkEdges();
+    const auto point = [&](int32_t I) {
+        const TVertex3ds& v = mesh.Vertices[size_t(I)];
+        return vcVector3(v.X, v.Y, v.Z);
+    };
+#if VIALTRO_HAVE_CGAL
+    using SegmentPrimitive = CGAL::AABB_segment_primitive<K, std::vector<K::Segment_3>::const_iterator>;
+    using SegmentTree = CGAL::AABB_tree<CGAL::AABB_traits<K, SegmentPrimitive>>;
+    std::vector<K::Segment_3> segments;
+    for (const TEdge3ds& e : mesh.Edges) {
+        const vcTVector3 a = point(e.Vertex[0]), b = point(e.Vertex[1]);
+        segments.emplace_back(K::Point_3(a.X, a.Y, a.Z), K::Point_3(b.X, b.Y, b.Z));
+    }
+    int32_t peerMarked = 0;
+#endif
+    double engine = 0, cgal = 0;
+    for (auto _ : State) {
+        const auto t0 = TClock::now();
+        mesh.GetTJunctions(0.1);
+        const auto t1 = TClock::now();
+        engine += ThreadMilliseconds(t1 - t0);
+#if VIALTRO_HAVE_CGAL
+        SegmentTree tree(segments.begin(), segments.end());
+        tree.build();
+        peerMarked = 0;
+        std::vector<SegmentTree::Primitive_id> near;
+        for (int32_t i = 0; i < n; ++i) {
+            const vcTVector3 p = point(i);
+            near.clear();
+            tree.all_intersected_primitives(CGAL::Bbox_3(p.X - 0.1, p.Y - 0.1, p.Z - 0.1, p.X + 0.1, p.Y + 0.1, p.Z + 0.1),
+                                            std::back_inserter(near));
+            for (const auto& s : near) {
+                const TEdge3ds& e = mesh.Edges[size_t(s - segments.cbegin())];
+                if (e.Vertex[0] == i || e.Vertex[1] == i)
+                    continue;
+                double t;
+                const double d = vcDistancePointSegment3(p, point(e.Vertex[0]), point(e.Vertex[1]), t);
+                if (t > 0.00001 && t < 0.99999 && d < 0.1) {
+                    ++peerMarked;
+                    break;
+                }
+            }
+        }
+        cgal += ThreadMilliseconds(TClock::now() - t1);
+#endif
+    }
+    const double runs = double(State.iterations());
+    State.counters["vertices"] = n;
+    State.counters["edges"] = double(mesh.EdgeCount);
+    State.counters["tjunctions"] = mesh.TJunctionCount;
+    State.counters["engine_ms"] = engine / runs;
+    State.counters["engine_us_per_edge"] = 1000 * engine / runs / mesh.EdgeCount;
+#if VIALTRO_HAVE_CGAL
+    State.counters["cgal_tjunctions"] = peerMarked;
+    State.counters["cgal_ms"] = cgal / runs;
+    State.counters["cgal_per_engine"] = engine > 0 ? cgal / engine : 0;
+#endif
+}
+BENCHMARK(TJunctions)->Arg(8192)->Arg(32768)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/curves.h"
 
+#include "engine/arc_angles.h"
 #include "engine/context.h"
 #include "engine/current_state.h"
 #include "engine/geometry.h"
@@ -37,27 +38,6 @@ void Open(int32_t ArcKind, int32_t Fill)
     vcBegin(ArcKind == 1 ? vcpmLineStrip : (filled ? vcpmPolygonFilled : vcpmPolygonOutline));
 }
 
-// Adds whole turns to bring V up to at least Low (exact for few turns,
-// closed form for many: far from zero a turn is below the spacing of the
-// doubles and adding it would never get there).
-double RaiseTo(double V, double Low)
-{
-    if (!(V < Low))
-        return V;
-    const double gap = Low - V;
-    if (gap > 64 * TwoPi || !(V + TwoPi > V) || !(Low + TwoPi > Low)) {
-        const double r = std::fmod(gap, TwoPi);
-        return r == 0 ? Low : Low + (TwoPi - r);
-    }
-    while (V < Low)
-        V += TwoPi;
-    return V;
-}
-
-// Angles beyond this many radians are brought into 0 .. 2 pi before the
-// rule (their span kept, or taken modulo a turn when it is as large).
-constexpr double LargeAngle = 1e6;
-
 // The eccentric angle of the polar angle T on an ellipse of axis ratio K.
 double EccentricAngle(double T, double K)
 {
@@ -75,42 +55,11 @@ double EccentricAngle(double T, double K)
     return e;
 }
 
-// The shared angle rule: clockwise arcs swap their angles, negative angles
-// gain whole turns, (ellipses convert to eccentric angles,) and the end comes
-// after the start. False for angles that are not finite.
+// The shared angle rule; ellipses convert to eccentric angles. False for
+// angles that are not finite.
 bool Normalise(double& A1, double& A2, bool CCW, double K = 0)
 {
-    if (!CCW)
-        std::swap(A1, A2);
-    if (!std::isfinite(A1) || !std::isfinite(A2))
-        return false;
-    if (std::fabs(A1) > LargeAngle || std::fabs(A2) > LargeAngle) {
-        double span = A2 - A1;
-        if (!std::isfinite(span))
-            return false;
-        if (std::fabs(span) > LargeAngle)
-            span = std::fmod(span, TwoPi);
-        A1 = std::fmod(A1, TwoPi);
-        if (A1 < 0)
-            A1 += TwoPi;
-        A2 = A1 + span;
-    }
-    double low = std::min(A1, A2);
-    if (low < 0) {
-        double raised = RaiseTo(low, 0);
-        A1 += raised - low;
-        A2 += raised - low;
-        while (A1 < 0 || A2 < 0) {
-            A1 += TwoPi;
-            A2 += TwoPi;
-        }
-    }
-    if (K != 0) {
-        A1 = EccentricAngle(A1, K);
-        A2 = EccentricAngle(A2, K);
-    }
-    A2 = RaiseTo(A2, A1);
-    return true;
+    return vcNormaliseArcAngles(A1, A2, CCW, K != 0 ? EccentricAngle : nullptr, K);
 }
 
 // Calls F(cos t, sin t) for t = A1, A1 + Step, ... below A2 and returns the

@@ -8,7 +8,8 @@
 //
 // Coordinates and radii are world units, angles radians counter-clockwise
 // (with the world y axis up). A direction flag false runs an arc clockwise
-// (the two angles are swapped first). Curves are divided by CurveQuality and
+// (the two angles are swapped first); an arc spanning more than one turn is
+// the full circle, drawn once (engine/arc_angles.h). Curves are divided by CurveQuality and
 // CurveQualityMode: mode 0 makes segments CurveQuality long, mode 1 keeps
 // each chord within CurveQuality of its arc; both in pixels with the
 // transformation on, in world units with it off. A quality that is not

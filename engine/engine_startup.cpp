@@ -52,6 +52,7 @@ void vcStartEngine()
     // The 3D matrices and the surface of small renderings.
     vcResetTransforms3();
     vcCreateSurfaceViewport(Small, 16, 16, SmallView);
+    vcEnterChunkNames3ds();
     vcDefaultMaterial3ds();
     // Mesh defaults.
     vcSetMeshColor(vcColor4(1, 1, 1, 1));
@@ -76,6 +77,7 @@ void vcStopEngine()
     vcReleaseMeshScratch();
     vcFreePolygonPatterns();
     vcFreeBuiltInPatterns();
+    vcClearChunkNames3ds();
     vcColorMappingProgram().Id = 0;
 }
 

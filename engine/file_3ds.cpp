@@ -85,6 +85,71 @@ T* FirstOf(const std::map<K, std::set<int32_t>>& Index, const std::vector<std::u
     return Items[size_t(*found->second.begin())].get();
 }
 
+struct TChunkName3ds {
+    uint16_t Id;
+    const char* Name;
+};
+
+// The chunk kinds the reader handles, with their names.
+constexpr TChunkName3ds ChunkKinds[] = {
+    {0x4D4D, "M3dMagic"},         {0x3D3D, "Meshes"},           {0x0100, "MasterScale"},
+    {0xAFFF, "MatEntry"},         {0xA000, "MatName"},          {0xA010, "MatAmbient"},
+    {0xA020, "MatDiffuse"},       {0xA030, "MatSpecular"},      {0xA040, "MatShininess"},
+    {0xA050, "MatTransparency"},  {0xA081, "MatTwoSide"},       {0xA084, "SelfIllumination"},
+    {0xA200, "TextureMap"},       {0xA204, "SpecularMap"},      {0xA210, "OpacityMap"},
+    {0xA220, "ReflectionMap"},    {0xA230, "BumpMap"},          {0x0010, "ColorFloat"},
+    {0x0011, "ColorByte"},        {0x0012, "ColorByteLinear"},  {0x0013, "ColorFloatLinear"},
+    {0x0030, "PercentageInteger"}, {0x0031, "PercentageFloat"}, {0xA300, "Filename"},
+    {0xA351, "Flags"},            {0xA354, "ScaleU"},           {0xA356, "ScaleV"},
+    {0xA358, "OffsetU"},          {0xA35A, "OffsetV"},          {0xA35C, "Angle"},
+    {0x4000, "Object"},           {0x4100, "Triangles"},        {0x4110, "Vertices"},
+    {0x4120, "Faces"},            {0x4130, "Materials"},        {0x4150, "SmoothingGroups"},
+    {0x4140, "MappingCoordinates"}, {0x4160, "LocalMatrix"},    {0xB000, "KeyFrameData"},
+    {0xB00A, "Header"},           {0xB008, "Segment"},          {0xB009, "CurrentTime"},
+    {0xB002, "Node"},             {0xB030, "NodeId"},           {0xB010, "NodeHeader"},
+    {0xB011, "InstanceName"},     {0xB013, "Pivot"},            {0xB020, "PositionTrack"},
+    {0xB021, "RotationTrack"},    {0xB022, "ScalingTrack"},
+};
+
+std::map<uint16_t, std::string>& ChunkNameTable()
+{
+    static std::map<uint16_t, std::string> table;
+    return table;
+}
+
+}  // namespace
+
+const std::map<uint16_t, std::string>& vcChunkNames3ds() { return ChunkNameTable(); }
+
+void vcEnterChunkNames3ds()
+{
+    std::map<uint16_t, std::string>& table = ChunkNameTable();
+    for (const TChunkName3ds& kind : ChunkKinds)
+        table.emplace(kind.Id, kind.Name);
+}
+
+void vcClearChunkNames3ds() { ChunkNameTable().clear(); }
+
+std::string vcDescribeChunk3ds(uint16_t Id)
+{
+    if (ChunkNameTable().empty())
+        vcEnterChunkNames3ds();
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%04X", unsigned(Id));
+    const auto found = ChunkNameTable().find(Id);
+    return found == ChunkNameTable().end() ? std::string(hex) : found->second + " (" + hex + ")";
+}
+
+namespace {
+
+// The name of a chunk kind, or its number.
+std::string ChunkName(uint16_t Id)
+{
+    const std::string described = vcDescribeChunk3ds(Id);
+    const size_t at = described.find(" (");
+    return at == std::string::npos ? described : described.substr(0, at);
+}
+
 }  // namespace
 
 // The lookups of materials and meshes by name (letter case ignored) and of
@@ -150,9 +215,23 @@ void TFile3ds::OpenRoot()
     TextureManager = nullptr;
 }
 
-void TFile3ds::Damaged(const char* What) const
+void TFile3ds::Damaged(const char* What, const TChunk3ds* Child) const
 {
-    throw E3dsFileError("The 3D Studio file " + FilePath + FileName + " is damaged: " + What);
+    std::string where;
+    size_t outer = ChunkStack.size();
+    if (Child) {
+        where = vcDescribeChunk3ds(Child->Id);
+    } else if (outer > 0) {
+        where = vcDescribeChunk3ds(ChunkStack.back().Id);
+        --outer;
+    } else {
+        where = vcDescribeChunk3ds(Root.Id);
+    }
+    std::string path;
+    for (size_t i = 0; i < outer; ++i)
+        path += (i ? " > " : "") + ChunkName(ChunkStack[i].Id);
+    throw E3dsFileError("The 3D Studio file " + FilePath + FileName + " is damaged: " + What + ", in chunk " + where +
+                        (path.empty() ? std::string() : " of " + path));
 }
 
 void TFile3ds::Need(uint32_t Bytes) const
@@ -218,7 +297,7 @@ bool TFile3ds::NextChunk(TChunk3ds& Chunk)
     std::memcpy(&Chunk.Length, Data + Pos + 2, 4);
     Chunk.Depth = parent.Depth + 1;
     if (Chunk.Length < 6 || Chunk.Length > end - Pos)
-        Damaged("a chunk's length does not fit its parent");
+        Damaged("a chunk's length does not fit its parent", &Chunk);
     Pos += 6;
     ChunkStack.push_back(Chunk);
     return true;

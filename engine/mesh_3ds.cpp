@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 
 namespace polyra {
@@ -172,6 +173,172 @@ private:
         }
         return true;
     }
+};
+
+// A uniform grid over the bounding box of the finite vertices, with about
+// one cell to two vertices (an axis without extent gets one cell), each
+// cell's vertices in one array, cell by cell: the candidates of a segment
+// are the vertices of the cells along it. Vertices that crowd into a few
+// cells of a box made wide by far ones would make every segment look at
+// most of them: Crowded tells, and the caller takes the k-d tree then.
+class TVertexGrid {
+public:
+    TVertexGrid(const std::vector<TVertex3ds>& Vertices, int32_t Count, double Epsilon)
+    {
+        std::vector<int32_t> finite;
+        finite.reserve(size_t(Count));
+        for (int32_t i = 0; i < Count; ++i)
+            if (Finite(Vertices[size_t(i)]))
+                finite.push_back(i);
+        if (finite.empty())
+            return;
+        vcTVector3 mx = Position(Vertices[size_t(finite[0])]);
+        FMin = mx;
+        for (const int32_t i : finite) {
+            FMin = vcVector3Min(FMin, Position(Vertices[size_t(i)]));
+            mx = vcVector3Max(mx, Position(Vertices[size_t(i)]));
+        }
+        const double extent[3] = {mx.X - FMin.X, mx.Y - FMin.Y, mx.Z - FMin.Z};
+        for (int k = 0; k < 3; ++k)
+            FScale = std::max({FScale, std::fabs(FMin.Coords[k]), std::fabs(mx.Coords[k])});
+        const double longest = std::max({extent[0], extent[1], extent[2]});
+        const double wanted = double(finite.size()) / 2;
+        const auto cells = [&](double Side) {
+            double n = 1;
+            for (const double e : extent)
+                n *= std::floor(e / Side) + 1;
+            return n;
+        };
+        // The side whose cells number at most about that, found
+        // between one that gives more and one that gives a few.
+        double side = longest > 0 ? longest : 1;
+        if (longest > 0) {
+            double lo = longest / (2 * wanted + 2), hi = longest;
+            for (int k = 0; k < 60; ++k) {
+                const double mid = std::sqrt(lo * hi);
+                (cells(mid) > wanted ? lo : hi) = mid;
+            }
+            side = hi;
+        }
+        // Cells narrower than the tolerance only add cells to walk.
+        FSide = std::max(side, Epsilon);
+        int64_t total = 1;
+        for (int k = 0; k < 3; ++k) {
+            FCells[k] = int64_t(std::floor(extent[k] / FSide)) + 1;
+            total *= FCells[k];
+        }
+        FStart.assign(size_t(total) + 1, 0);
+        std::vector<int64_t> cellOf(finite.size());
+        for (size_t n = 0; n < finite.size(); ++n) {
+            const vcTVector3 p = Position(Vertices[size_t(finite[n])]);
+            cellOf[n] = CellIndex(Clamp(0, p.X), Clamp(1, p.Y), Clamp(2, p.Z));
+            ++FStart[size_t(cellOf[n]) + 1];
+        }
+        int32_t most = 0;
+        for (size_t c = 1; c < FStart.size(); ++c) {
+            most = std::max(most, FStart[c]);
+            FStart[c] += FStart[c - 1];
+        }
+        FCrowded = most > 256;
+        FOrder.resize(finite.size());
+        FPoints.resize(finite.size());
+        std::vector<int32_t> fill(FStart.begin(), FStart.end() - 1);
+        for (size_t n = 0; n < finite.size(); ++n) {
+            const int32_t at = fill[size_t(cellOf[n])]++;
+            FOrder[size_t(at)] = finite[n];
+            FPoints[size_t(at)] = Position(Vertices[size_t(finite[n])]);
+        }
+    }
+
+    bool Crowded() const { return FCrowded; }
+
+    // Calls Visit for every vertex that may lie within Epsilon of segment
+    // A-B (of non-zero length) with its nearest point strictly between the
+    // ends, each once (vertices whose nearest point is an end are left
+    // out, exactly as vcDistancePointSegment3 decides it, and so are those
+    // clearly farther than Epsilon from the segment's line). The segment is
+    // walked slab by slab of cells across its longest axis: a vertex of a
+    // slab lies
+    // within Epsilon of the segment only where the segment's coordinate on
+    // that axis is within Epsilon of the slab, and there its other two
+    // coordinates are within Epsilon of the segment's.
+    template <typename F>
+    void Near(const vcTVector3& A, const vcTVector3& B, double Epsilon, F&& Visit) const
+    {
+        if (FOrder.empty())
+            return;
+        const double d[3] = {B.X - A.X, B.Y - A.Y, B.Z - A.Z};
+        int major = 0;
+        for (int k = 1; k < 3; ++k)
+            if (std::fabs(d[k]) > std::fabs(d[major]))
+                major = k;
+        const int u = (major + 1) % 3, v = (major + 2) % 3;
+        // Room for the rounding of the cell borders and of the segment's
+        // coordinates at them.
+        const double grow = Epsilon + FSide * 1e-9 + FScale * 1e-14;
+        const double a0 = std::min(A.Coords[major], B.Coords[major]), a1 = std::max(A.Coords[major], B.Coords[major]);
+        const int64_t first = Clamp(major, a0 - grow), last = Clamp(major, a1 + grow);
+        const vcTVector3 e = vcVector3Subtract(B, A);
+        const double ee = vcVector3Dot(e, e);
+        const double reach = Epsilon * Epsilon * (1 + 1e-9);
+        int64_t at[3];
+        for (int64_t i = first; i <= last; ++i) {
+            // The part of the segment within the slab grown by Epsilon.
+            const double s0 = FMin.Coords[major] + double(i) * FSide - grow;
+            const double s1 = FMin.Coords[major] + double(i + 1) * FSide + grow;
+            double t0 = (s0 - A.Coords[major]) / d[major], t1 = (s1 - A.Coords[major]) / d[major];
+            if (t0 > t1)
+                std::swap(t0, t1);
+            t0 = std::max(t0, 0.0);
+            t1 = std::min(t1, 1.0);
+            if (t0 > t1)
+                continue;
+            const auto range = [&](int Axis, int64_t& Lo, int64_t& Hi) {
+                const double p0 = A.Coords[Axis] + t0 * d[Axis], p1 = A.Coords[Axis] + t1 * d[Axis];
+                Lo = Clamp(Axis, std::min(p0, p1) - grow);
+                Hi = Clamp(Axis, std::max(p0, p1) + grow);
+            };
+            int64_t u0, u1, v0, v1;
+            range(u, u0, u1);
+            range(v, v0, v1);
+            at[major] = i;
+            for (int64_t j = u0; j <= u1; ++j) {
+                at[u] = j;
+                for (int64_t k = v0; k <= v1; ++k) {
+                    at[v] = k;
+                    const int64_t c = CellIndex(at[0], at[1], at[2]);
+                    for (int32_t n = FStart[size_t(c)]; n < FStart[size_t(c) + 1]; ++n) {
+                        const vcTVector3 w = vcVector3Subtract(FPoints[size_t(n)], A);
+                        const double we = vcVector3Dot(w, e);
+                        if (we <= 0 || we >= ee)
+                            continue;
+                        const double ww = vcVector3Dot(w, w);
+                        if (ww - we * (we / ee) > reach + ww * 1e-12)
+                            continue;
+                        Visit(FOrder[size_t(n)]);
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    vcTVector3 FMin{};
+    double FSide = 1, FScale = 0;
+    int64_t FCells[3] = {1, 1, 1};
+    std::vector<int32_t> FStart, FOrder;
+    std::vector<vcTVector3> FPoints;  // the positions of FOrder
+    bool FCrowded = false;
+
+    // The cell number on an axis of a coordinate, within the grid.
+    int64_t Clamp(int Axis, double X) const
+    {
+        const double c = std::floor((X - FMin.Coords[Axis]) / FSide);
+        if (!(c > 0))
+            return 0;
+        return c >= double(FCells[Axis] - 1) ? FCells[Axis] - 1 : int64_t(c);
+    }
+    int64_t CellIndex(int64_t I, int64_t J, int64_t K) const { return (K * FCells[1] + J) * FCells[0] + I; }
 };
 
 }  // namespace
@@ -340,32 +507,45 @@ void TMesh3ds::GetTJunctions(double Epsilon)
     for (int32_t i = 0; i < VertexCount; ++i)
         Vertices[size_t(i)].TJunction = false;
     // Edge by edge over the vertices near it: the same marks as every
-    // vertex against every edge.
-    TPointTree tree(Vertices, VertexCount);
+    // vertex against every edge. The grid walks a segment's cells; vertices
+    // crowded into a few of them are left to the k-d tree.
+    const TVertexGrid grid(Vertices, VertexCount, Epsilon > 0 ? Epsilon : 0);
+    std::unique_ptr<TPointTree> tree;
+    if (grid.Crowded())
+        tree = std::make_unique<TPointTree>(Vertices, VertexCount);
+    // Once an edge is marked, only vertices not marked yet can change
+    // anything.
+    const auto test = [&](TEdge3ds& E, int32_t A, int32_t B, const vcTVector3& PA, const vcTVector3& PB, int32_t I) {
+        TVertex3ds& v = Vertices[size_t(I)];
+        if ((E.TJunction && v.TJunction) || v.Index == A || v.Index == B)
+            return;
+        double t;
+        const double d = vcDistancePointSegment3(Position(v), PA, PB, t);
+        if (t > 0.00001 && t < 0.99999 && d < Epsilon) {
+            if (!v.TJunction) {
+                ++TJunctionCount;
+                if (tree)
+                    tree->Mark(I);
+            }
+            v.TJunction = true;
+            E.TJunction = true;
+        }
+    };
     for (TEdge3ds& e : Edges) {
+        if (!(Epsilon > 0))
+            break;  // no distance is below it
         const int32_t a = Vertices[size_t(e.Vertex[0])].Index, b = Vertices[size_t(e.Vertex[1])].Index;
         const TVertex3ds& va = Vertices[size_t(a)];
         const TVertex3ds& vb = Vertices[size_t(b)];
         if (!Finite(va) || !Finite(vb))
             continue;
         const vcTVector3 pa = Position(va), pb = Position(vb);
-        // Once the edge is marked, only vertices not marked yet can change
-        // anything.
-        tree.Near(pa, pb, Epsilon, e.TJunction, [&](int32_t i) {
-            TVertex3ds& v = Vertices[size_t(i)];
-            if ((e.TJunction && v.TJunction) || v.Index == a || v.Index == b)
-                return;
-            double t;
-            const double d = vcDistancePointSegment3(Position(v), pa, pb, t);
-            if (t > 0.00001 && t < 0.99999 && d < Epsilon) {
-                if (!v.TJunction) {
-                    ++TJunctionCount;
-                    tree.Mark(i);
-                }
-                v.TJunction = true;
-                e.TJunction = true;
-            }
-        });
+        if (pa.X == pb.X && pa.Y == pb.Y && pa.Z == pb.Z)
+            continue;  // every nearest point is its start
+        if (tree)
+            tree->Near(pa, pb, Epsilon, e.TJunction, [&](int32_t i) { test(e, a, b, pa, pb, i); });
+        else
+            grid.Near(pa, pb, Epsilon, [&](int32_t i) { test(e, a, b, pa, pb, i); });
     }
     if (Owner && Owner->ProgressCallBack)
         for (int32_t i = 0; i < VertexCount; ++i) {

@@ -1,5 +1,6 @@
 #include "engine/mesh_generators.h"
 
+#include "engine/arc_angles.h"
 #include "engine/generator_path.h"
 #include "engine/line_mesh.h"
 #include "engine/matrices.h"
@@ -86,24 +87,14 @@ std::unique_ptr<vcTLineMesh> PathLines(bool Closed)
     return m;
 }
 
-// Moves angles far from zero near it by whole turns, so that the turn loops
-// and the stepping below stay short and exact.
-void ReduceAngles(double& A0, double& A1)
-{
-    constexpr double far = 1e6;
-    if (std::fabs(A0) > far || std::fabs(A1) > far) {
-        const double turns = std::floor(A0 / TwoPi) * TwoPi;
-        A0 -= turns;
-        A1 -= turns;
-    }
-    if (std::fabs(A1 - A0) > far)
-        A1 = A0 + std::fmod(A1 - A0, TwoPi);
-}
-
-// The points of a from A0 while below A1.
+// The points of a from A0 while below A1, at most vcMaxArcPathPoints of
+// them: a step below half the spacing of the doubles at A0 (a span of a few
+// of them, or of a subnormal, divided into the most points) no longer moves
+// the angle on.
 void AddArcPoints(double CX, double CY, double RX, double RY, double A0, double A1, double Step)
 {
-    for (double a = A0; a < A1; a += Step)
+    int32_t count = 0;
+    for (double a = A0; a < A1 && count < vcMaxArcPathPoints; a += Step, ++count)
         vcPathAdd(CX + std::cos(a) * RX, CY + std::sin(a) * RY);
 }
 
@@ -157,17 +148,8 @@ double vcPathArcStep(double R, double A0, double A1)
 void vcPathArc(int32_t Mode, double CX, double CY, double R, double A0, double A1, bool CounterClockwise)
 {
     vcPathClear();
-    if (!std::isfinite(A0) || !std::isfinite(A1))
+    if (!vcNormaliseArcAngles(A0, A1, CounterClockwise))
         return;
-    if (!CounterClockwise)
-        std::swap(A0, A1);
-    ReduceAngles(A0, A1);
-    while (A0 < 0 || A1 < 0) {
-        A0 += TwoPi;
-        A1 += TwoPi;
-    }
-    while (A0 > A1)
-        A1 += TwoPi;
     AddArcPoints(CX, CY, R, R, A0, A1, vcPathArcStep(R, A0, A1));
     if (Mode != 0)
         vcPathAdd(CX + std::cos(A1) * R, CY + std::sin(A1) * R);

@@ -14,8 +14,10 @@
 // engine's start-up sets white, mode 0 and quality 0.1.
 //
 // Hostile numbers never hang or exhaust memory: an arc has at most
-// vcMaxArcPathPoints points whatever the quality, curve modes other than 0
-// and 1 are refused, non-finite angles give no arc, geosphere levels are
+// vcMaxArcPathPoints points whatever the quality, an arc spanning more than
+// a turn is one full turn and angles of any size are taken modulo a turn
+// (the arc angle rule of the 2D figures), curve modes other than 0 and 1
+// are refused, non-finite angles give no arc, geosphere levels are
 // taken in 1 .. 10, and counts below 1 give an empty mesh.
 #include "engine/colors.h"
 

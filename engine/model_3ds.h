@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -279,6 +280,17 @@ using TLoadTextureCallBack3ds = std::function<std::unique_ptr<vcTSurface>(const 
 using TProgressCallBack3ds =
     std::function<void(TProgressStage3ds Stage, const std::string& Name, int32_t Index, int32_t Count)>;
 
+// The chunk-name table: the names of the chunk kinds the reader handles
+// (M3dMagic, Meshes, MatEntry, Vertices, ...), entered by the engine's
+// start-up and cleared by its shut-down. The reader's errors name the chunk
+// at fault and the chunks it lies in through it; a lookup while the table
+// is empty enters it first.
+const std::map<uint16_t, std::string>& vcChunkNames3ds();
+void vcEnterChunkNames3ds();
+void vcClearChunkNames3ds();
+// "Vertices (0x4110)", or "0x1234" for a kind without a name.
+std::string vcDescribeChunk3ds(uint16_t Id);
+
 struct TChunk3ds {
     uint16_t Id = 0;
     uint32_t Length = 0;
@@ -339,7 +351,9 @@ private:
     uint32_t Pos = 0;
 
     void OpenRoot();
-    [[noreturn]] void Damaged(const char* What) const;
+    // Raises the damage, naming the chunk on top of the stack, or Child
+    // (a sub-chunk of it) when given, and the chunks it lies in.
+    [[noreturn]] void Damaged(const char* What, const TChunk3ds* Child = nullptr) const;
     uint32_t ChunkEnd() const { return ChunkStack.back().Position + ChunkStack.back().Length; }
     void Need(uint32_t Bytes) const;
     uint8_t ReadByte();

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace polyra {
 
@@ -24,12 +25,16 @@ namespace {
 
 constexpr int64_t BlockAlignment = 64;
 
+void* DefaultAllocator(size_t Alignment, size_t Bytes) { return std::aligned_alloc(Alignment, Bytes); }
+
+vcTSurfaceAllocator BlockAllocator = DefaultAllocator;
+
 vcTPixelBlock AllocateBlock(int64_t Bytes)
 {
     if (Bytes <= 0 || Bytes > vcMaxSurfaceBytes)
         throw EPolyraCreateSurfaceFailed();
     int64_t rounded = (Bytes + BlockAlignment - 1) / BlockAlignment * BlockAlignment;
-    void* p = std::aligned_alloc(BlockAlignment, static_cast<size_t>(rounded));
+    void* p = BlockAllocator(BlockAlignment, static_cast<size_t>(rounded));
     if (!p)
         throw EPolyraCreateSurfaceFailed();
     return vcTPixelBlock(static_cast<uint8_t*>(p));
@@ -74,6 +79,11 @@ void NoteWrite(const vcTSurface& S, int64_t X1, int64_t Y1, int64_t X2, int64_t 
 }
 
 }  // namespace
+
+vcTSurfaceAllocator vcSetSurfaceAllocator(vcTSurfaceAllocator Allocator)
+{
+    return std::exchange(BlockAllocator, Allocator ? Allocator : DefaultAllocator);
+}
 
 struct vcTSurface::TBuffers {
     vcTPixelBlock Pixels;

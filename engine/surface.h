@@ -43,6 +43,14 @@ struct vcTAlignedFree {
 };
 using vcTPixelBlock = std::unique_ptr<uint8_t[], vcTAlignedFree>;
 
+// Where the pixel, depth, cache and mip-level blocks come from:
+// std::aligned_alloc unless replaced. A replacement returns memory that
+// std::free releases, or null, which fails the allocation as running out of
+// memory does (EPolyraCreateSurfaceFailed). vcSetSurfaceAllocator installs
+// one (null: the default again) and returns the one it replaces.
+using vcTSurfaceAllocator = void* (*)(size_t Alignment, size_t Bytes);
+vcTSurfaceAllocator vcSetSurfaceAllocator(vcTSurfaceAllocator Allocator);
+
 class vcTSurface {
 public:
     int32_t BytesPerPixel = 4;

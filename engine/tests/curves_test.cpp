@@ -227,5 +227,46 @@ TEST_F(CurveTest, ArcAtAnglesNear1e18Ends)
     }
 }
 
+// Arcs of spans between 1e5 and 1e6 radians were walked in at most 131,072
+// steps of more than a turn each, so their chords crossed the circle (at
+// radius 60 a span of 5e5 lit 9,111 pixels more than 3 px off it), and
+// vcArc(32, 24, 10, 1e6, 323.18, false) drew for 20 s. A span of more than
+// one turn draws the full circle once: no pixel off the circle, and no more
+// pixels or vertices than the circle itself.
+TEST_F(CurveTest, ArcSpansOfMoreThanOneTurnDrawTheCircleOnce)
+{
+    Open(160, 160);
+    const auto offCircle = [&] {
+        int32_t off = 0;
+        for (int32_t y = 0; y < 160; ++y)
+            for (int32_t x = 0; x < 160; ++x)
+                if (Pixel(x, y) != 0 && std::fabs(std::hypot(x - 80.0, y - 80.0) - 60) > 3)
+                    ++off;
+        return off;
+    };
+    vcCircleOutline(80, 80, 60);
+    const int32_t circlePixels = CountOther(0), circleVertices = Count();
+    for (const double start : {0.0, 323.18, -1e5, 4.5e15})
+        for (const double span : {2 * Pi + 0.01, 1e5, 2.5e5, 5e5, 8e5, 999999.0, 1e6, 3e6, 1e12}) {
+            for (const bool ccw : {true, false}) {
+                Surface->Fill(0, 1);
+                vcArc(80, 80, 60, ccw ? start : start + span, ccw ? start + span : start, !ccw);
+                EXPECT_EQ(offCircle(), 0) << start << " " << span;
+                EXPECT_LE(CountOther(0), circlePixels + 8) << start << " " << span;
+                EXPECT_LE(Count(), circleVertices + 1) << start << " " << span;
+            }
+            Surface->Fill(0, 1);
+            vcPieFilled(80, 80, 60, start, start + span, true);
+            EXPECT_EQ(offCircle(), 0) << start << " " << span;
+            vcRingSectorOutline(80, 80, 40, 60, start, start + span, true);
+            EXPECT_LE(Count(), 2 * circleVertices + 4) << start << " " << span;
+        }
+    vcArc(32, 24, 10, 1e6, 323.18, false);
+    vcCircleOutline(32, 24, 10);
+    const int32_t small = Count();
+    vcArc(32, 24, 10, 1e6, 323.18, false);
+    EXPECT_LE(Count(), small + 1);
+}
+
 }  // namespace
 }  // namespace polyra

@@ -38,6 +38,8 @@ TEST(EngineStartup, TablesPatternsAndDefaultsExistAfterStartUp)
     EXPECT_EQ(vcLinePatternDash8().Pattern, 0x00FF00FFu);
     EXPECT_EQ(vcTextLineSpacing, 1.2);
     EXPECT_EQ(vcDefaultMaterial3ds().Name, "DefaultMaterial");
+    EXPECT_EQ(vcChunkNames3ds().size(), 50u);
+    EXPECT_EQ(vcChunkNames3ds().at(0x4110), "Vertices");
     ASSERT_NE(vcSmallSurface(), nullptr);
     EXPECT_EQ(vcSmallSurface()->Width, 16);
     EXPECT_EQ(vcSmallSurface()->Height, 16);
@@ -73,10 +75,12 @@ TEST(EngineStartup, ASecondStartUpDoesNothingAndTheLastShutDownFreesTheSurfaces)
     EXPECT_FALSE(vcEngineStarted());
     EXPECT_EQ(vcSmallSurface(), nullptr);
     EXPECT_EQ(vcSmallViewport(), nullptr);
+    EXPECT_TRUE(vcChunkNames3ds().empty());
     vcStopEngine();  // not started: nothing
     vcStartEngine();
     EXPECT_NE(vcSmallSurface(), nullptr);
     EXPECT_EQ(vcLinePatternDash8().Pattern, 0x00FF00FFu);
+    EXPECT_EQ(vcChunkNames3ds().size(), 50u);
 }
 
 TEST(EngineStartup, ADefaultViewportDrawsWhiteLinesSmoothedOverThreePixelsWithoutGaps)

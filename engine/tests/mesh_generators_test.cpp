@@ -12,6 +12,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
+#include <tuple>
+#include <vector>
 
 namespace polyra {
 namespace {
@@ -212,6 +215,113 @@ TEST_F(MeshGenerators, HostileSettingsAndCountsEnd)
     EXPECT_EQ(vcCreateDomeMesh(1, 0, 8, false)->FaceCount, 0);
     EXPECT_EQ(vcCreateDomeMesh(1, 3, 0, false)->FaceCount, 0);
     EXPECT_EQ(vcCreateCylinderMesh(1, 1, 1, 0, true, true, false)->FaceCount, 0);
+}
+
+// The arc builders took whole turns off a huge start angle by
+// floor(A0 / 2 pi) * 2 pi, which left a huge remainder for about one angle
+// in sixteen, and then added turns to it that never arrived
+// (vcCreateArcLineMesh(1, 8.9455538400472883e+204, 1, true) never returned).
+// Every finite angle now gives an arc on the circle that ends at its end
+// angle and takes at most one turn's points; angles that are not finite give
+// no mesh.
+TEST_F(MeshGenerators, ArcsAtAnglesAcrossTheWholeDoubleRangeEnd)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> angles = {1e5,
+                                  3.3e5,
+                                  1e6,
+                                  1e7,
+                                  4.5e15,
+                                  1e18,
+                                  1e100,
+                                  8.9455538400472883e+204,
+                                  1e300,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  1e-310};
+    std::mt19937_64 random(67);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> exponent(5, 307);
+    for (int i = 0; i < 400; ++i)
+        angles.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    const size_t given = angles.size();
+    for (size_t i = 0; i < given; ++i)
+        angles.push_back(-angles[i]);
+    vcPathArc(0, 0, 0, 1, 0, 2 * Pi, true);
+    const int32_t turn = vcPathCount + 1;  // a full circle and its end point
+    for (const double a : angles)
+        for (const double other : {1.0, -1.0, 0.0})
+            for (const bool ccw : {true, false}) {
+                vcPathArc(1, 0, 0, 1, a, other, ccw);
+                ASSERT_GE(vcPathCount, 1) << a;
+                ASSERT_LE(vcPathCount, turn) << a;
+                for (int32_t k = 0; k < vcPathCount; ++k)
+                    ASSERT_NEAR(std::hypot(vcPathPoints[size_t(k)].X, vcPathPoints[size_t(k)].Y), 1, 1e-12) << a;
+                // The last point is the end angle's, or the first point
+                // again after a span of more than a turn.
+                const double start = ccw ? a : other, end = ccw ? other : a;
+                const vcTVector2 last = vcPathPoints[size_t(vcPathCount - 1)];
+                const vcTVector2 expect =
+                    end - start > 2 * Pi ? vcPathPoints[0] : vcVector2(std::cos(end), std::sin(end));
+                if (std::fabs(end) <= 1 || end - start > 2 * Pi) {
+                    EXPECT_NEAR(last.X, expect.X, 1e-9) << a << " " << other << " " << ccw;
+                    EXPECT_NEAR(last.Y, expect.Y, 1e-9) << a << " " << other << " " << ccw;
+                }
+                const auto line = vcCreateArcLineMesh(1, a, other, ccw);
+                ASSERT_LE(line->VertexCount, turn) << a;
+                const auto segment = vcCreateArcSegmentMesh(1, a, other, ccw);
+                ASSERT_LE(segment->FaceCount, turn) << a;
+            }
+    for (const double bad : {std::nan(""), inf, -inf}) {
+        EXPECT_EQ(vcCreateArcLineMesh(1, bad, 1, true)->VertexCount, 0) << bad;
+        EXPECT_EQ(vcCreateArcSegmentMesh(1, 0, bad, false)->VertexCount, 0) << bad;
+    }
+}
+
+// A span of more than one turn covers the circle once, with the steps of a
+// full circle: a span of 5e5 radians used to take 65,536 steps of 7.6
+// radians each, chords straight across the circle.
+TEST_F(MeshGenerators, ArcSpansOfMoreThanOneTurnCoverTheCircleOnce)
+{
+    vcPathArc(0, 0, 0, 1, 0, 2 * Pi, true);
+    const int32_t turn = vcPathCount + 1;
+    for (const double start : {0.0, 323.18, -2.5, 1e12})
+        for (const double span : {2 * Pi + 1e-6, 20.0, 1e5, 5e5, 999999.0, 1e6, 3e6, 1e15}) {
+            vcPathArc(1, 0, 0, 1, start, start + span, true);
+            ASSERT_EQ(vcPathCount, turn) << start << " " << span;
+            for (int32_t k = 1; k < vcPathCount; ++k) {
+                const vcTVector2 &p = vcPathPoints[size_t(k - 1)], &q = vcPathPoints[size_t(k)];
+                ASSERT_LE(std::hypot(q.X - p.X, q.Y - p.Y), 0.1 + 1e-9) << start << " " << span << " " << k;
+            }
+            EXPECT_NEAR(vcPathPoints[0].X, vcPathPoints[size_t(vcPathCount - 1)].X, 1e-9);
+            EXPECT_NEAR(vcPathPoints[0].Y, vcPathPoints[size_t(vcPathCount - 1)].Y, 1e-9);
+        }
+    // Spans of a turn or less are as they were.
+    vcPathArc(1, 0, 0, 1, 0, Pi, true);
+    EXPECT_EQ(vcPathCount, 33);  // 0, 0.1, ... 3.1 and pi
+    vcPathArc(1, 0, 0, 1, Pi, 0, true);  // the end rises by a turn
+    EXPECT_EQ(vcPathCount, 33);
+}
+
+// With a quality of 0 the step is the span over the most points, and for a
+// span of a subnormal, or of a few doubles' spacing far from zero, that step
+// no longer moved the angle on: vcCreateArcLineMesh(1, 4.9e-324, -0.0,
+// false) added points until memory ran out.
+TEST_F(MeshGenerators, ArcsOfSpansTooSmallToStepEnd)
+{
+    for (const int32_t mode : {0, 1})
+        for (const double quality : {0.0, -1.0, 1e-300}) {
+            vcSetMeshCurveMode(mode);
+            vcSetMeshCurveQuality(quality);
+            for (const auto& [a0, a1, ccw] : {std::tuple{4.9e-324, -0.0, false}, std::tuple{0.0, 4.9e-324, true},
+                                              std::tuple{1e6, 1e6 + 1e-10, true}, std::tuple{-1e6, -1e6 + 3e-10, true},
+                                              std::tuple{5e5, std::nextafter(5e5, 1e6), true}}) {
+                vcPathArc(1, 0, 0, 1, a0, a1, ccw);
+                EXPECT_LE(vcPathCount, vcMaxArcPathPoints + 1) << a0 << " " << mode << " " << quality;
+                EXPECT_LE(vcCreateArcLineMesh(1, a0, a1, ccw)->VertexCount, vcMaxArcPathPoints + 1) << a0;
+            }
+        }
 }
 
 }  // namespace

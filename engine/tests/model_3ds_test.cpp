@@ -13,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -221,36 +223,51 @@ size_t Find(const std::vector<uint8_t>& Bytes, uint16_t Id)
 }
 
 void SetDWord(std::vector<uint8_t>& Bytes, size_t At, uint32_t V) { std::memcpy(Bytes.data() + At, &V, 4); }
+void SetWord(std::vector<uint8_t>& Bytes, size_t At, uint16_t V) { std::memcpy(Bytes.data() + At, &V, 2); }
 
+// A damage names the chunk at fault by the chunk-name table and the chunks
+// it lies in.
 TEST(File3ds, DamagedChunksCountsAndIndicesAreRefusedNotFollowed)
 {
     const std::vector<uint8_t> good = testing::WriteModel3ds(OneTriangle());
     const std::string damaged = "The 3D Studio file models/lamp.3ds is damaged: ";
+    const std::string triangles = " of M3dMagic > Meshes > Object > Triangles";
     struct Case {
         const char* Name;
         std::function<void(std::vector<uint8_t>&)> Spoil;
         const char* Reason;
+        std::string Where;
     } cases[] = {
-        {"zero length", [](auto& b) { SetDWord(b, Find(b, 0x3D3D) + 2, 0); }, "a chunk's length does not fit its parent"},
+        {"zero length", [](auto& b) { SetDWord(b, Find(b, 0x3D3D) + 2, 0); }, "a chunk's length does not fit its parent",
+         "Meshes (0x3D3D) of M3dMagic"},
         {"past the parent", [](auto& b) { SetDWord(b, Find(b, 0x4110) + 2, 4000); },
-         "a chunk's length does not fit its parent"},
-        {"root past the file", [](auto& b) { SetDWord(b, 2, 4000); }, "the first chunk does not fit the file"},
-        {"vertex count", [](auto& b) { b[Find(b, 0x4110) + 6] = 9; }, "a chunk is shorter than its data"},
-        {"corner", [](auto& b) { b[Find(b, 0x4120) + 8] = 3; }, "a face names a vertex beyond the vertex list"},
-        {"cut off", [](auto& b) { b.resize(b.size() - 3); }, "the first chunk does not fit the file"},
+         "a chunk's length does not fit its parent", "Vertices (0x4110)" + triangles},
+        {"root past the file", [](auto& b) { SetDWord(b, 2, 4000); }, "the first chunk does not fit the file",
+         "M3dMagic (0x4D4D)"},
+        {"vertex count", [](auto& b) { b[Find(b, 0x4110) + 6] = 9; }, "a chunk is shorter than its data",
+         "Vertices (0x4110)" + triangles},
+        {"corner", [](auto& b) { b[Find(b, 0x4120) + 8] = 3; }, "a face names a vertex beyond the vertex list",
+         "Faces (0x4120)" + triangles},
+        {"cut off", [](auto& b) { b.resize(b.size() - 3); }, "the first chunk does not fit the file",
+         "M3dMagic (0x4D4D)"},
+        {"unknown kind past its parent", [](auto& b) {
+             const size_t at = Find(b, 0x4110);
+             SetWord(b, at, 0x4F00);
+             SetDWord(b, at + 2, 4000);
+         }, "a chunk's length does not fit its parent", "0x4F00" + triangles},
         {"name without end", [](auto& b) {
              const size_t at = Find(b, 0x4000);
              SetDWord(b, at + 2, 6 + 3);
              SetDWord(b, 2, uint32_t(b.size()));
              b[at + 6 + 2] = 'x';
-         }, nullptr},
+         }, nullptr, {}},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> b = good;
         c.Spoil(b);
         const std::string error = ErrorOf(b);
         if (c.Reason)
-            EXPECT_EQ(error, damaged + c.Reason) << c.Name;
+            EXPECT_EQ(error, damaged + c.Reason + ", in chunk " + c.Where) << c.Name;
         else
             EXPECT_EQ(error.rfind(damaged, 0), 0u) << c.Name << ": " << error;
     }
@@ -258,10 +275,32 @@ TEST(File3ds, DamagedChunksCountsAndIndicesAreRefusedNotFollowed)
     m.Meshes[0].Groups = {{"DefaultMaterial", {}}};
     m.Materials = {{"Paint"}};
     m.Meshes[0].Groups = {{"paint", {1}}};
-    EXPECT_EQ(ErrorOf(testing::WriteModel3ds(m)), damaged + "a material group names a face beyond the face list");
+    EXPECT_EQ(ErrorOf(testing::WriteModel3ds(m)), damaged + "a material group names a face beyond the face list, in "
+                                                            "chunk Materials (0x4130)" + triangles + " > Faces");
     m = OneTriangle();
     m.Meshes[0].Mapping.assign(8, 0);
-    EXPECT_EQ(ErrorOf(testing::WriteModel3ds(m)), damaged + "more mapping coordinates than vertices");
+    EXPECT_EQ(ErrorOf(testing::WriteModel3ds(m)),
+              damaged + "more mapping coordinates than vertices, in chunk MappingCoordinates (0x4140)" + triangles);
+}
+
+// The table holds the name of every kind the reader handles; the engine's
+// start-up enters it and its shut-down clears it, and a reader that meets
+// it empty enters it again.
+TEST(File3ds, TheChunkNameTableNamesTheKindsTheReaderHandles)
+{
+    EXPECT_EQ(vcChunkNames3ds().size(), 50u);
+    EXPECT_EQ(vcChunkNames3ds().at(0x4D4D), "M3dMagic");
+    EXPECT_EQ(vcChunkNames3ds().at(0xAFFF), "MatEntry");
+    EXPECT_EQ(vcChunkNames3ds().at(0xB022), "ScalingTrack");
+    EXPECT_EQ(vcDescribeChunk3ds(0x4130), "Materials (0x4130)");
+    EXPECT_EQ(vcDescribeChunk3ds(0x0002), "0x0002");
+    vcClearChunkNames3ds();
+    EXPECT_TRUE(vcChunkNames3ds().empty());
+    std::vector<uint8_t> b = testing::WriteModel3ds(OneTriangle());
+    b[Find(b, 0x4120) + 6] = 200;  // more faces than the chunk holds
+    EXPECT_EQ(ErrorOf(b), "The 3D Studio file models/lamp.3ds is damaged: a chunk is shorter than its data, in chunk "
+                          "Faces (0x4120) of M3dMagic > Meshes > Object > Triangles");
+    EXPECT_EQ(vcChunkNames3ds().size(), 50u);
 }
 
 TEST(File3ds, ATexturePathOutsideTheModelsFolderIsCutToItsBaseName)
@@ -338,13 +377,13 @@ TEST(File3ds, TheLocalMatrixExchangesYAndZAndAShortOneOrAShortPivotIsDamaged)
     const std::string damaged = "The 3D Studio file models/lamp.3ds is damaged: a chunk is shorter than its data";
     std::vector<uint8_t> b = testing::WriteModel3ds(m);
     SetDWord(b, Find(b, 0x4160) + 2, 6 + 40);
-    EXPECT_EQ(ErrorOf(b), damaged);
+    EXPECT_EQ(ErrorOf(b), damaged + ", in chunk LocalMatrix (0x4160) of M3dMagic > Meshes > Object > Triangles");
     b = testing::WriteModel3ds(testing::LampModel3ds());
     const size_t pivot = Find(b, 0xB013);
     ASSERT_NE(pivot, 0u);
     ASSERT_EQ(b[pivot + 2], 6 + 12);
     SetDWord(b, pivot + 2, 6 + 8);
-    EXPECT_EQ(ErrorOf(b), damaged);
+    EXPECT_EQ(ErrorOf(b), damaged + ", in chunk Pivot (0xB013) of M3dMagic > KeyFrameData > Node");
 }
 
 // Meshes built directly.
@@ -407,6 +446,39 @@ std::vector<int32_t> PairwiseWeld(const TMesh3ds& M, double Eps)
     return index;
 }
 
+// The marks of comparing every vertex with every edge: whether each vertex
+// lies strictly inside some edge within Epsilon, and each edge has one.
+struct TPairwiseMarks {
+    std::vector<bool> Vertices, Edges;
+    int32_t Count = 0;
+};
+
+TPairwiseMarks PairwiseTJunctions(const TMesh3ds& M, double Epsilon)
+{
+    TPairwiseMarks marks;
+    marks.Vertices.assign(size_t(M.VertexCount), false);
+    marks.Edges.assign(M.Edges.size(), false);
+    for (int32_t i = 0; i < M.VertexCount; ++i) {
+        const TVertex3ds& v = M.Vertices[size_t(i)];
+        for (size_t k = 0; k < M.Edges.size(); ++k) {
+            const TEdge3ds& e = M.Edges[k];
+            const int32_t a = M.Vertices[size_t(e.Vertex[0])].Index, b = M.Vertices[size_t(e.Vertex[1])].Index;
+            if (a == v.Index || b == v.Index)
+                continue;
+            const TVertex3ds& va = M.Vertices[size_t(a)];
+            const TVertex3ds& vb = M.Vertices[size_t(b)];
+            double t;
+            const double d = vcDistancePointSegment3(V(v.X, v.Y, v.Z), V(va.X, va.Y, va.Z), V(vb.X, vb.Y, vb.Z), t);
+            if (t > 0.00001 && t < 0.99999 && d < Epsilon) {
+                marks.Vertices[size_t(i)] = true;
+                marks.Edges[k] = true;
+            }
+        }
+        marks.Count += marks.Vertices[size_t(i)];
+    }
+    return marks;
+}
+
 TEST(Mesh3ds, TheIndexedStepsGiveWhatComparingEveryPairGives)
 {
     std::mt19937 random(3);
@@ -453,26 +525,11 @@ TEST(Mesh3ds, TheIndexedStepsGiveWhatComparingEveryPairGives)
     m.GetDegenerateFaces();
     m.LinkEdges();
     m.GetTJunctions(0.1);
-    int32_t marked = 0;
-    for (int32_t i = 0; i < m.VertexCount; ++i) {
-        const auto& v = m.Vertices[size_t(i)];
-        bool expect = false;
-        for (const auto& e : m.Edges) {
-            const int32_t a = m.Vertices[size_t(e.Vertex[0])].Index, b = m.Vertices[size_t(e.Vertex[1])].Index;
-            if (a == v.Index || b == v.Index)
-                continue;
-            const auto& va = m.Vertices[size_t(a)];
-            const auto& vb = m.Vertices[size_t(b)];
-            double t;
-            const double d = vcDistancePointSegment3(V(v.X, v.Y, v.Z), V(va.X, va.Y, va.Z), V(vb.X, vb.Y, vb.Z), t);
-            if (t > 0.00001 && t < 0.99999 && d < 0.1)
-                expect = true;
-        }
-        ASSERT_EQ(v.TJunction, expect) << i;
-        marked += expect;
-    }
-    EXPECT_EQ(m.TJunctionCount, marked);
-    EXPECT_GT(marked, 10);
+    const TPairwiseMarks marks = PairwiseTJunctions(m, 0.1);
+    for (int32_t i = 0; i < m.VertexCount; ++i)
+        ASSERT_EQ(m.Vertices[size_t(i)].TJunction, marks.Vertices[size_t(i)]) << i;
+    EXPECT_EQ(m.TJunctionCount, marks.Count);
+    EXPECT_GT(marks.Count, 10);
 
     m.GenerateNormals();
     for (int32_t i = 0; i < m.FaceCount; ++i) {
@@ -501,6 +558,79 @@ TEST(Mesh3ds, TheIndexedStepsGiveWhatComparingEveryPairGives)
                 EXPECT_NEAR(f.Normals[k].Z, n.Z, 1e-9) << i;
             }
         }
+    }
+}
+
+// The T-junction search walks the grid cells along each edge (or, for
+// vertices crowded into a few cells by far ones, the k-d tree) and must mark
+// what comparing every pair marks: random long edges, planted junctions just
+// inside and outside the tolerance, flat, collinear and far-off meshes,
+// coincident and non-finite vertices.
+TEST(Mesh3ds, TJunctionsThroughTheGridMarkWhatComparingEveryPairMarks)
+{
+    std::mt19937 random(6);
+    const auto uniform = [&](double Lo, double Hi) { return std::uniform_real_distribution<double>(Lo, Hi)(random); };
+    struct TCase {
+        const char* Name;
+        std::vector<vcTVector3> Points;
+        bool Weld = false;
+    };
+    std::vector<TCase> cases;
+    const auto cloud = [&](int N, double Side, double Z) {
+        std::vector<vcTVector3> p;
+        for (int i = 0; i < N; ++i)
+            p.push_back(V(uniform(0, Side), uniform(0, Side), Z < 0 ? uniform(0, Side) : Z));
+        return p;
+    };
+    cases.push_back({"random long edges", cloud(1500, 10, -1)});
+    cases.push_back({"flat", cloud(1200, 10, 0)});
+    std::vector<vcTVector3> line;
+    for (int i = 0; i < 400; ++i)
+        line.push_back(V(uniform(0, 50), 0, 0));
+    cases.push_back({"collinear", line});
+    std::vector<vcTVector3> crowded = cloud(900, 1, -1);
+    crowded.push_back(V(3e38, -3e38, 1e30));
+    cases.push_back({"crowded by a far vertex", crowded});
+    std::vector<vcTVector3> far;
+    for (int i = 0; i < 900; ++i)
+        far.push_back(V(1e7 + uniform(0, 40), -2e7 + uniform(0, 40), uniform(0, 4)));
+    cases.push_back({"far from the origin", far});
+    std::vector<vcTVector3> coincident;
+    for (int i = 0; i < 600; ++i)
+        coincident.push_back(V(double(i % 7), double(i % 3), 0.05 * (i % 2)));
+    cases.push_back({"coincident", coincident, true});
+    std::vector<vcTVector3> odd = cloud(600, 5, -1);
+    odd.push_back(V(std::numeric_limits<double>::infinity(), 0, 0));
+    odd.push_back(V(std::nan(""), 1, 1));
+    cases.push_back({"non-finite", odd, true});
+    for (TCase& c : cases) {
+        std::vector<std::array<uint16_t, 3>> faces;
+        std::uniform_int_distribution<int> pick(0, int(c.Points.size()) - 1);
+        for (size_t i = 0; i < c.Points.size(); ++i)
+            faces.push_back({uint16_t(pick(random)), uint16_t(pick(random)), uint16_t(pick(random))});
+        // Vertices planted beside edges, within the tolerance and beyond it,
+        // near the middle and near the ends.
+        for (int i = 0; i < 60; ++i) {
+            const auto& f = faces[size_t(i)];
+            const vcTVector3 a = c.Points[f[0]], b = c.Points[f[1]];
+            const double t = i % 3 == 0 ? 0.5 : (i % 3 == 1 ? 0.00002 : 0.99997);
+            const double off = i % 2 ? 0.0999 : 0.1001;
+            c.Points.push_back(V(a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t + off, a.Z + (b.Z - a.Z) * t));
+        }
+        auto owned = MeshOf(c.Points, faces);
+        TMesh3ds& m = *owned;
+        if (c.Weld)
+            m.WeldVertices(0.1);
+        m.GetDegenerateFaces();
+        m.LinkEdges();
+        const TPairwiseMarks expected = PairwiseTJunctions(m, 0.1);
+        m.GetTJunctions(0.1);
+        for (int32_t i = 0; i < m.VertexCount; ++i)
+            ASSERT_EQ(m.Vertices[size_t(i)].TJunction, expected.Vertices[size_t(i)]) << c.Name << " vertex " << i;
+        for (size_t k = 0; k < m.Edges.size(); ++k)
+            ASSERT_EQ(m.Edges[k].TJunction, expected.Edges[k]) << c.Name << " edge " << k;
+        EXPECT_EQ(m.TJunctionCount, expected.Count) << c.Name;
+        EXPECT_GT(expected.Count, 0) << c.Name;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -81,13 +82,55 @@ TEST_F(Surfaces, BadDepthsAndHugeSizesAreRefusedWithAClearError)
     EXPECT_THROW(vcTSurface(70000, 70000, 32, false), EPolyraCreateSurfaceFailed);  // 19.6 GB
 }
 
+// Blocks from the system allocator until the given number of them have
+// been handed out, then none: the allocation itself fails, as it does when
+// memory runs out, not the size check before it.
+int32_t BlocksLeft = 0;
+void* RunsOut(size_t Alignment, size_t Bytes)
+{
+    if (BlocksLeft <= 0)
+        return nullptr;
+    --BlocksLeft;
+    return std::aligned_alloc(Alignment, Bytes);
+}
+
 TEST_F(Surfaces, FailedResizeKeepsTheSurface)
 {
     vcTSurface s(4, 4, 32, true);
+    s.CreateDepthBuffer();
+    vcTViewport* viewport = nullptr;
+    vcCreateViewport(viewport, 0, 0, 4, 4);
+    viewport->AttachSurface(&s);
     s.Fill(0xFF112233, 1);
-    EXPECT_THROW(s.Resize(100000, 100000), EPolyraCreateSurfaceFailed);
-    EXPECT_EQ(s.Width, 4);
-    EXPECT_EQ(s.GetPixel(3, 3), 0xFF112233u);
+    s.SetPixel(1, 2, 0xFF445566);
+    s.DepthBuffer.Offset[5] = 0x12;
+    const uint8_t* pixels = s.PixelBuffer.Offset;
+    const uint8_t* depth = s.DepthBuffer.Offset;
+    const auto unchanged = [&](const char* What) {
+        EXPECT_EQ(s.Width, 4) << What;
+        EXPECT_EQ(s.Height, 4) << What;
+        EXPECT_EQ(s.PixelBuffer.Offset, pixels) << What;
+        EXPECT_EQ(s.DepthBuffer.Offset, depth) << What;
+        EXPECT_EQ(s.DepthBuffer.Offset[5], 0x12) << What;
+        EXPECT_EQ(s.GetPixel(1, 2), 0xFF445566u) << What;
+        EXPECT_EQ(s.GetPixel(3, 3), 0xFF112233u) << What;
+        EXPECT_EQ(viewport->Surface, &s) << What;
+        EXPECT_EQ(viewport->FWidth, 4) << What;
+    };
+    EXPECT_THROW(s.Resize(100000, 100000), EPolyraCreateSurfaceFailed);  // refused by its size
+    unchanged("size check");
+    // The pixel block fails; then the pixels are had and the depth fails.
+    for (const int32_t granted : {0, 1}) {
+        BlocksLeft = granted;
+        const vcTSurfaceAllocator before = vcSetSurfaceAllocator(RunsOut);
+        EXPECT_THROW(s.Resize(64, 32), EPolyraCreateSurfaceFailed) << granted;
+        EXPECT_THROW(vcTSurface(8, 8, 32, true), EPolyraCreateSurfaceFailed) << granted;
+        vcSetSurfaceAllocator(before);
+        unchanged(granted == 0 ? "pixels failed" : "depth failed");
+    }
+    s.Resize(64, 32);
+    EXPECT_EQ(s.Width, 64);
+    EXPECT_NE(s.DepthBuffer.Offset, nullptr);
 }
 
 TEST_F(Surfaces, ResizeKeepsOrClearsByTheSize)
