@@ -127,8 +127,8 @@ TEST(TriangulateTerrain, SegmentThroughAVertexIsSplitThere)
     mesh.Reset(X, Y);
     int32_t failed = -1;
     ASSERT_TRUE(mesh.InsertAll(all, failed));
-    mesh.RestoreHull();
-    ASSERT_TRUE(mesh.ForceSegment(a, a + 2));
+    ASSERT_TRUE(mesh.RestoreHull());
+    ASSERT_EQ(mesh.ForceSegment(a, a + 2), TDelaunayMesh::TForce::Forced);
     std::set<Seg> edges;
     for (const TDelaunayMesh::TTri& t : mesh.Triangles())
         if (!t.Dead)
