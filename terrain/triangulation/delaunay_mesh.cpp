@@ -634,11 +634,20 @@ bool TDelaunayMesh::ReplaceCrossed(int32_t A, int32_t B)
     const uint32_t member = FStamp;
     for (int32_t u : FCrossed) FMark[u] = member;
     FBoundary.clear();
+    // A constrained side between two crossed triangles (one the segment
+    // passes on both sides of without crossing it) comes back as two
+    // sides of the cavities' outline and keeps its mark.
+    std::vector<uint64_t> kept;
     for (int32_t u : FCrossed) {
         const TTri& r = FTris[u];
         for (int32_t i = 0; i < 3; ++i) {
             const int32_t n = r.N[i];
-            if (n >= 0 && FMark[n] == member) continue;
+            if (n >= 0 && FMark[n] == member) {
+                if (r.C >> i & 1)
+                    kept.push_back(static_cast<uint64_t>(static_cast<uint32_t>(r.V[i])) << 32 |
+                                   static_cast<uint32_t>(r.V[Next[i]]));
+                continue;
+            }
             FBoundary.push_back({r.V[i], r.V[Next[i]], n, n >= 0 ? SideOf(n, r.V[Next[i]], r.V[i]) : -1,
                                  static_cast<uint8_t>(r.C >> i & 1)});
         }
@@ -679,6 +688,11 @@ bool TDelaunayMesh::ReplaceCrossed(int32_t A, int32_t B)
         const uint32_t a = static_cast<uint32_t>(s.Key >> 32), b = static_cast<uint32_t>(s.Key);
         const TSide* o = find((static_cast<uint64_t>(b) << 32) | a);
         if (o) Link(s.T, s.S, o->T, o->S);
+    }
+    for (uint64_t k : kept) {
+        const TSide* s = find(k);
+        if (!s) return false;  // the outline holds every side between crossed triangles
+        FTris[s->T].C |= static_cast<uint8_t>(1u << s->S);
     }
     for (int32_t m : made)
         for (int32_t v : FTris[m].V) FVertexTri[v] = m;
