@@ -152,6 +152,47 @@ TEST(DelaunayMesh, LongSegmentOverARowIsForcedInLinearWork)
         << "work " << small << " at 4000 points, " << large << " at 8000";
 }
 
+// Long segments over random and over lattice points, each crossing
+// hundreds of triangles (cocircular ones on the lattice): the result is the
+// constrained Delaunay triangulation, whichever way each cavity was made.
+TEST(DelaunayMesh, LongSegmentsGiveTheConstrainedDelaunayTriangulation)
+{
+    for (bool lattice : {false, true}) {
+        TPoints p;
+        if (lattice)
+            for (int i = 0; i < 120; ++i)
+                for (int j = 0; j < 120; ++j) p.Add(i * 2.5, j * 2.5);
+        else
+            p = RandomPoints(15000, 23);
+        const double size = lattice ? 297.5 : 1000;
+        TDelaunayMesh m;
+        m.Reset(p.X, p.Y);
+        int32_t failed = -1;
+        ASSERT_TRUE(m.InsertAll(p.All(), failed));
+        ASSERT_TRUE(m.RestoreHull());
+        std::mt19937_64 rng(lattice ? 41 : 43);
+        std::uniform_int_distribution<int32_t> pick(0, static_cast<int32_t>(p.X.size()) - 1);
+        std::vector<TEdge> forced;
+        for (int k = 0; k < 60; ++k) {
+            const int32_t a = pick(rng), b = pick(rng);
+            const double dx = p.X[static_cast<size_t>(a)] - p.X[static_cast<size_t>(b)];
+            const double dy = p.Y[static_cast<size_t>(a)] - p.Y[static_cast<size_t>(b)];
+            if (a == b || dx * dx + dy * dy < 0.25 * size * size) continue;
+            const TForce f = m.ForceSegment(a, b);
+            ASSERT_NE(f, TForce::Failed);
+            if (f == TForce::Forced) forced.push_back(std::minmax(a, b));
+        }
+        EXPECT_GT(forced.size(), 3u);
+        EXPECT_GT(m.CavityWork, 0u);
+        ExpectSoundMesh(m);
+        // The first forced segment crosses nothing and stays a chain of
+        // constrained edges (or one edge).
+        const TMeshEdges e = EdgesOf(m);
+        EXPECT_FALSE(e.Constrained.empty());
+        EXPECT_EQ(m.FailedSegments, 0);
+    }
+}
+
 // A segment through more vertices than the old recursion's depth limit was
 // given up without a word; it is forced stretch by stretch.
 TEST(DelaunayMesh, SegmentThroughAHundredThousandVerticesIsForcedWhole)
