@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 namespace vialtro {
 namespace {
@@ -118,7 +119,9 @@ void TDelaunayMesh::Reset(const std::vector<double>& X, const std::vector<double
     FStartOf.assign(FX.size(), -1);
     FMark.clear();
     FStamp = 0;
-    SkippedSegments = 0;
+    DuplicatePoints = UnplacedPoints = 0;
+    SkippedSegments = RefusedSegments = FailedSegments = 0;
+    CavityWork = 0;
     FLast = NewTri(FPointCount, FPointCount + 1, FPointCount + 2);
 }
 
@@ -222,21 +225,24 @@ int32_t TDelaunayMesh::Locate(int32_t P, bool& Duplicate)
     return -1;
 }
 
-bool TDelaunayMesh::Insert(int32_t P)
+bool TDelaunayMesh::Insert(int32_t P) { return Place(P) == TPlaced::Inserted; }
+
+TDelaunayMesh::TPlaced TDelaunayMesh::Place(int32_t P)
 {
-    if (P < 0 || P >= FPointCount || FVertexTri[P] >= 0) return false;
+    if (P < 0 || P >= FPointCount || FVertexTri[P] >= 0) return TPlaced::Unplaced;
     bool dup = false;
     const int32_t t0 = Locate(P, dup);
-    if (t0 < 0 || dup) return false;
+    if (dup) return TPlaced::Duplicate;
+    if (t0 < 0) return TPlaced::Unplaced;
     // A point strictly inside its triangle splits it in three and the new
     // sides are flipped until every side is locally Delaunay; a point on a
     // side takes the cavity of the triangles whose circles hold it.
     const TTri& r = FTris[t0];
     if (Orient(r.V[0], r.V[1], P) > 0 && Orient(r.V[1], r.V[2], P) > 0 && Orient(r.V[2], r.V[0], P) > 0) {
         InsertInside(P, t0);
-        return true;
+        return TPlaced::Inserted;
     }
-    return InsertCavity(P, t0);
+    return InsertCavity(P, t0) ? TPlaced::Inserted : TPlaced::Unplaced;
 }
 
 void TDelaunayMesh::SetNeighbour(int32_t u, int32_t from, int32_t to)
@@ -411,6 +417,13 @@ bool TDelaunayMesh::InsertAll(const std::vector<int32_t>& Points, int32_t& Faile
         if (Progress && ++done % 16384 == 0)
             Progress(Context, done);
     };
+    // A point left out is counted by its cause and the run goes on.
+    const auto leftOut = [&](TPlaced placed, int32_t p) {
+        if (placed == TPlaced::Inserted) return false;
+        ++(placed == TPlaced::Duplicate ? DuplicatePoints : UnplacedPoints);
+        if (Failed < 0) Failed = p;
+        return true;
+    };
     // Into a mesh that holds only the super triangle the points go under
     // numbers in insertion order, so that the coordinates and vertex links
     // of neighbouring vertices lie side by side in memory; the same
@@ -420,13 +433,9 @@ bool TDelaunayMesh::InsertAll(const std::vector<int32_t>& Points, int32_t& Faile
     if (FTris.size() != 1 || !FFree.empty() || m > static_cast<size_t>(FPointCount)) {
         for (const TKeyed& k : order) {
             const int32_t p = k.Point;
-            if (!Insert(p)) {
-                Failed = p;
-                return false;
-            }
-            heard();
+            if (!leftOut(Place(p), p)) heard();
         }
-        return true;
+        return Failed < 0;
     }
     std::vector<int32_t> own;
     platform::ReserveAdvised(own, m);
@@ -447,15 +456,8 @@ bool TDelaunayMesh::InsertAll(const std::vector<int32_t>& Points, int32_t& Faile
         FX[v] = ownX[v];
         FY[v] = ownY[v];
     }
-    bool ok = true;
-    for (size_t k = 0; k < m; ++k) {
-        if (!Insert(static_cast<int32_t>(k))) {
-            Failed = own[k];
-            ok = false;
-            break;
-        }
-        heard();
-    }
+    for (size_t k = 0; k < m; ++k)
+        if (!leftOut(Place(static_cast<int32_t>(k)), own[k])) heard();
     FX.swap(ownX);
     FY.swap(ownY);
     for (TTri& r : FTris)
@@ -468,7 +470,7 @@ bool TDelaunayMesh::InsertAll(const std::vector<int32_t>& Points, int32_t& Faile
         if (FVertexTri[k] >= 0) vertexTri[static_cast<size_t>(own[k])] = FVertexTri[k];
     for (size_t v = static_cast<size_t>(FPointCount); v < vertexTri.size(); ++v) vertexTri[v] = FVertexTri[v];
     FVertexTri.swap(vertexTri);
-    return ok;
+    return Failed < 0;
 }
 
 void TDelaunayMesh::MarkConstrained(int32_t A, int32_t B)
@@ -491,38 +493,78 @@ void TDelaunayMesh::MarkConstrained(int32_t A, int32_t B)
     } while (t >= 0 && t != start);
 }
 
-bool TDelaunayMesh::ForceSegment(int32_t A, int32_t B)
+TDelaunayMesh::TForce TDelaunayMesh::ForceSegment(int32_t A, int32_t B)
 {
     if (A < 0 || B < 0 || A >= FPointCount || B >= FPointCount || FVertexTri[A] < 0 || FVertexTri[B] < 0) {
         ++SkippedSegments;
-        return false;
+        return TForce::NotInserted;
     }
-    if (A == B) return true;
-    return ForceOne(A, B, 0);
+    const TForce f = Force(A, B);
+    if (f == TForce::Crosses) ++RefusedSegments;
+    if (f == TForce::Failed) ++FailedSegments;
+    return f;
 }
 
-bool TDelaunayMesh::ForceOne(int32_t A, int32_t B, int32_t Depth)
+TDelaunayMesh::TForce TDelaunayMesh::Force(int32_t A, int32_t B)
 {
-    if (A == B) return true;
-    if (Depth > 100000) return false;
-    // Turn around A for the triangle whose far side the segment crosses.
+    if (A == B) return TForce::Forced;
+    // The whole segment is looked at before anything changes, so that a
+    // segment refused for a crossing leaves no stretch of it behind.
+    int32_t reached = -1;
+    bool crosses = false;
+    for (int32_t at = A, steps = 0; at != B; at = reached, ++steps) {
+        if (!TraceStretch(at, B, false, reached, crosses) || reached == at || steps > FPointCount)
+            return TForce::Failed;
+        if (crosses) return TForce::Crosses;
+    }
+    // Stretch by stretch, from one vertex on the segment to the next: each
+    // step moves strictly on towards B.
+    for (int32_t at = A; at != B; at = reached) {
+        int32_t to = -1;
+        if (!TraceStretch(at, B, false, to, crosses) || crosses) return TForce::Failed;
+        if (!TraceStretch(at, to, true, reached, crosses) || crosses || reached != to) return TForce::Failed;
+        if (FCrossed.empty())
+            MarkConstrained(at, to);
+        else if (!ReplaceCrossed(at, to))
+            return TForce::Failed;
+    }
+    return TForce::Forced;
+}
+
+bool TDelaunayMesh::TraceStretch(int32_t A, int32_t B, bool Collect, int32_t& Reached, bool& Crosses)
+{
+    Reached = -1;
+    Crosses = false;
+    if (Collect) {
+        FCrossed.clear();
+        FLeft.clear();
+        FRight.clear();
+    }
+    // Turn around A for the triangle whose far side the segment crosses; a
+    // neighbour of A on the segment ends the stretch there.
     int32_t t = FVertexTri[A];
+    if (t < 0) return false;
     const int32_t start = t;
     int32_t f = -1, g = -1, ti = -1;
     const double bx = FX[B] - FX[A], by = FY[B] - FY[A];
+    const size_t limit = FTris.size() + 3;
+    size_t steps = 0;
     do {
         const TTri& r = FTris[t];
         const int32_t i = r.V[0] == A ? 0 : (r.V[1] == A ? 1 : 2);
+        if (r.V[i] != A) return false;
         const int32_t rf = r.V[Next[i]], rg = r.V[Prev[i]];
         if (rf == B || rg == B) {
-            MarkConstrained(A, B);
+            Reached = B;
             return true;
         }
         const double of = Orient(A, B, rf), og = Orient(A, B, rg);
         for (int32_t v : {rf, rg}) {
             const double o = v == rf ? of : og;
-            if (o == 0 && !IsSuper(v) && (FX[v] - FX[A]) * bx + (FY[v] - FY[A]) * by > 0)
-                return ForceOne(A, v, Depth + 1) && ForceOne(v, B, Depth + 1);
+            if (o == 0 && !IsSuper(v) && (FX[v] - FX[A]) * bx + (FY[v] - FY[A]) * by > 0) {
+                Reached = v;
+                return true;
+            }
         }
         if (of < 0 && og > 0) {
             f = rf;
@@ -531,60 +573,92 @@ bool TDelaunayMesh::ForceOne(int32_t A, int32_t B, int32_t Depth)
             break;
         }
         t = r.N[Prev[i]];
+        if (++steps > limit) return false;
     } while (t >= 0 && t != start);
     if (ti < 0) return false;
-    // Walk along the segment, collecting the crossed triangles and the
-    // vertices on both sides.
-    std::vector<int32_t> crossed{t};
-    std::vector<int32_t> right{A, f}, left{A, g};
+    // Walk along the segment through the crossed triangles.
+    if (Collect) {
+        FCrossed.push_back(t);
+        FRight.assign({A, f});
+        FLeft.assign({A, g});
+    }
     int32_t cur = t;
     int32_t side = Next[ti];  // the side f-g of the current triangle
-    for (;;) {
+    for (steps = 0; steps <= limit; ++steps) {
+        if (FTris[cur].C >> side & 1) {
+            Crosses = true;
+            return true;
+        }
         const int32_t u = FTris[cur].N[side];
         if (u < 0) return false;
         const int32_t j = SideOf(u, g, f);
         if (j < 0) return false;
         const int32_t w = FTris[u].V[Prev[j]];
-        crossed.push_back(u);
+        if (Collect) FCrossed.push_back(u);
         if (w == B) {
-            right.push_back(B);
-            left.push_back(B);
-            break;
+            if (Collect) {
+                FRight.push_back(B);
+                FLeft.push_back(B);
+            }
+            Reached = B;
+            return true;
         }
         const double o = Orient(A, B, w);
-        if (o == 0) return ForceOne(A, w, Depth + 1) && ForceOne(w, B, Depth + 1);
+        if (o == 0) {
+            // A vertex on the segment: the stretch ends there.
+            Reached = w;
+            return true;
+        }
         if (o < 0) {
-            right.push_back(w);
+            if (Collect) FRight.push_back(w);
             f = w;
             side = SideOf(u, w, g);
         } else {
-            left.push_back(w);
+            if (Collect) FLeft.push_back(w);
             g = w;
             side = SideOf(u, f, w);
         }
         cur = u;
     }
+    return false;
+}
+
+bool TDelaunayMesh::ReplaceCrossed(int32_t A, int32_t B)
+{
     // The outline of the crossed region with its outside neighbours.
     FStamp += 2;
+    if (FStamp >= 0xFFFFFFF0u) {
+        std::fill(FMark.begin(), FMark.end(), 0);
+        FStamp = 2;
+    }
     const uint32_t member = FStamp;
-    for (int32_t u : crossed) FMark[u] = member;
+    for (int32_t u : FCrossed) FMark[u] = member;
     FBoundary.clear();
-    for (int32_t u : crossed) {
+    // A constrained side between two crossed triangles (one the segment
+    // passes on both sides of without crossing it) comes back as two
+    // sides of the cavities' outline and keeps its mark.
+    std::vector<uint64_t> kept;
+    for (int32_t u : FCrossed) {
         const TTri& r = FTris[u];
         for (int32_t i = 0; i < 3; ++i) {
             const int32_t n = r.N[i];
-            if (n >= 0 && FMark[n] == member) continue;
+            if (n >= 0 && FMark[n] == member) {
+                if (r.C >> i & 1)
+                    kept.push_back(static_cast<uint64_t>(static_cast<uint32_t>(r.V[i])) << 32 |
+                                   static_cast<uint32_t>(r.V[Next[i]]));
+                continue;
+            }
             FBoundary.push_back({r.V[i], r.V[Next[i]], n, n >= 0 ? SideOf(n, r.V[Next[i]], r.V[i]) : -1,
                                  static_cast<uint8_t>(r.C >> i & 1)});
         }
     }
-    for (int32_t u : crossed) {
+    for (int32_t u : FCrossed) {
         FTris[u].Dead = 1;
         FFree.push_back(u);
     }
     std::vector<int32_t> made;
-    Retriangulate(left, true, made);
-    Retriangulate(right, false, made);
+    Retriangulate(FLeft, true, made);
+    Retriangulate(FRight, false, made);
     // Link the new triangles to each other and to the outline.
     struct TSide {
         uint64_t Key;
@@ -615,6 +689,11 @@ bool TDelaunayMesh::ForceOne(int32_t A, int32_t B, int32_t Depth)
         const TSide* o = find((static_cast<uint64_t>(b) << 32) | a);
         if (o) Link(s.T, s.S, o->T, o->S);
     }
+    for (uint64_t k : kept) {
+        const TSide* s = find(k);
+        if (!s) return false;  // the outline holds every side between crossed triangles
+        FTris[s->T].C |= static_cast<uint8_t>(1u << s->S);
+    }
     for (int32_t m : made)
         for (int32_t v : FTris[m].V) FVertexTri[v] = m;
     FLast = made.empty() ? FLast : made.back();
@@ -622,9 +701,145 @@ bool TDelaunayMesh::ForceOne(int32_t A, int32_t B, int32_t Depth)
     return true;
 }
 
+namespace {
+
+// Small cavities go to the direct recursion, whose cost is quadratic in the
+// cavity's size but tiny below this.
+constexpr size_t SmallCavity = 24;
+
+// A fixed sequence, so that the same cavity is always triangulated alike.
+struct TShuffle {
+    uint64_t S;
+    uint32_t Below(uint32_t n)
+    {
+        S ^= S << 13;
+        S ^= S >> 7;
+        S ^= S << 17;
+        return static_cast<uint32_t>((S >> 11) % n);
+    }
+};
+
+}  // namespace
+
 void TDelaunayMesh::Retriangulate(const std::vector<int32_t>& Chain, bool Left, std::vector<int32_t>& Out)
 {
+    if (Chain.size() < 3) return;
+    // The cavity's vertices counter-clockwise, starting and ending at the
+    // segment's end points: the chain of the left side runs the other way.
+    std::vector<int32_t> v(Chain);
+    if (Left) std::reverse(v.begin(), v.end());
+    if (Chain.size() > SmallCavity && TriangulateCavity(v, Out)) return;
     TriangulateChain(Chain, 0, static_cast<int32_t>(Chain.size()) - 1, Left, Out);
+}
+
+// The constrained Delaunay triangulation of the cavity V (counter-clockwise,
+// V.front()-V.back() the forced segment) in expected time linear in its
+// size: the inner vertices are taken out of the outline in a random order
+// and put back in the reverse order, each one then known to lie beside the
+// side its two neighbours of the moment make. Putting a vertex back digs
+// out the triangles beyond that side whose circles hold it, or that it
+// lies behind. A vertex closer to the segment than both its neighbours is
+// not taken out while it is so. The result is checked to tile the cavity;
+// false (nothing made) sends the cavity to the direct recursion.
+bool TDelaunayMesh::TriangulateCavity(const std::vector<int32_t>& V, std::vector<int32_t>& Out)
+{
+    const auto m = static_cast<uint32_t>(V.size());
+    std::vector<uint32_t> prev(m), next(m), order(m - 2);
+    for (uint32_t i = 0; i < m; ++i) {
+        prev[i] = i == 0 ? m - 1 : i - 1;
+        next[i] = i + 1 == m ? 0 : i + 1;
+    }
+    for (uint32_t i = 0; i < m - 2; ++i) order[i] = i + 1;
+    TShuffle rng{0x9E3779B97F4A7C15ull ^ m};
+    for (uint32_t i = m - 2; i > 1; --i) std::swap(order[i - 1], order[rng.Below(i)]);
+    // Distances from the segment's line compared by the cross product of
+    // the segment with their difference; a difference within rounding
+    // counts as none.
+    const int32_t s0 = V[m - 1], s1 = V[0];
+    const double lx = FX[s1] - FX[s0], ly = FY[s1] - FY[s0];
+    auto closer = [&](uint32_t p, uint32_t q) {
+        const double l = lx * (FY[V[p]] - FY[V[q]]), r = ly * (FX[V[p]] - FX[V[q]]);
+        const double d = l - r;
+        return d < 0 && -d > 1e-15 * (std::fabs(l) + std::fabs(r));
+    };
+    for (uint32_t k = m - 2; k-- > 1;) {
+        // The vertex at k goes out unless it lies closer than both its
+        // neighbours; then another one before it is tried.
+        uint32_t j = k, tries = 0;
+        while (closer(order[j], prev[order[j]]) && closer(order[j], next[order[j]])) {
+            if (++tries > 2 * m + 8) return false;
+            j = tries < 32 ? rng.Below(k + 1) : (j + 1) % (k + 1);
+        }
+        std::swap(order[j], order[k]);
+        const uint32_t p = order[k];
+        next[prev[p]] = next[p];
+        prev[next[p]] = prev[p];
+    }
+    // The triangles of the cavity by positions in V, each side keyed to the
+    // triangle's third corner.
+    std::unordered_map<uint64_t, uint32_t> third;
+    third.reserve(3 * m);
+    auto key = [](uint32_t a, uint32_t b) { return static_cast<uint64_t>(a) << 32 | b; };
+    bool clash = false;
+    auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
+        clash |= !third.emplace(key(a, b), c).second;
+        clash |= !third.emplace(key(b, c), a).second;
+        clash |= !third.emplace(key(c, a), b).second;
+    };
+    auto remove = [&](uint32_t a, uint32_t b, uint32_t c) {
+        third.erase(key(a, b));
+        third.erase(key(b, c));
+        third.erase(key(c, a));
+    };
+    add(0, order[0], m - 1);
+    struct TTask {
+        uint32_t U, V, W;
+    };
+    std::vector<TTask> tasks;
+    for (uint32_t k = 1; k < m - 2 && !clash; ++k) {
+        const uint32_t u = order[k];
+        tasks.push_back({u, next[u], prev[u]});
+        while (!tasks.empty() && !clash) {
+            const TTask t = tasks.back();
+            tasks.pop_back();
+            // The triangle beyond the side W-V, away from U.
+            const auto it = third.find(key(t.W, t.V));
+            bool keep = it == third.end();
+            uint32_t x = 0;
+            if (!keep) {
+                x = it->second;
+                CavityWork += 2;
+                keep = Orient(V[t.U], V[t.V], V[t.W]) > 0 && !(InCircleV(V[t.W], V[t.V], V[x], V[t.U]) > 0);
+            }
+            if (keep) {
+                add(t.U, t.V, t.W);
+                continue;
+            }
+            remove(t.W, t.V, x);
+            tasks.push_back({t.U, x, t.W});
+            tasks.push_back({t.U, t.V, x});
+        }
+    }
+    // The triangles must tile the cavity: m - 2 of them, counter-clockwise,
+    // each outline side used once, every other side matched by its twin.
+    if (clash || third.size() != 3 * static_cast<size_t>(m - 2)) return false;
+    std::vector<std::array<uint32_t, 3>> tris;
+    tris.reserve(m - 2);
+    for (const auto& [k, c] : third) {
+        const auto a = static_cast<uint32_t>(k >> 32), b = static_cast<uint32_t>(k);
+        const bool outline = b == a + 1 || (a == m - 1 && b == 0);
+        if (!outline && third.find(key(b, a)) == third.end()) return false;
+        if (a < b && a < c) {
+            ++CavityWork;
+            if (!(Orient(V[a], V[b], V[c]) > 0)) return false;
+            tris.push_back({a, b, c});
+        }
+    }
+    for (uint32_t i = 0; i < m; ++i)
+        if (third.find(key(i, i + 1 == m ? 0 : i + 1)) == third.end()) return false;
+    std::sort(tris.begin(), tris.end());
+    for (const auto& t : tris) Out.push_back(NewTri(V[t[0]], V[t[1]], V[t[2]]));
+    return true;
 }
 
 // The constrained Delaunay triangulation of the polygon Chain[lo..hi] closed
@@ -637,14 +852,16 @@ void TDelaunayMesh::TriangulateChain(const std::vector<int32_t>& Chain, int32_t 
     const int32_t a = Left ? Chain[lo] : Chain[hi];
     const int32_t b = Left ? Chain[hi] : Chain[lo];
     int32_t c = lo + 1;
-    for (int32_t j = lo + 2; j < hi; ++j)
+    for (int32_t j = lo + 2; j < hi; ++j) {
+        ++CavityWork;
         if (InCircleV(a, b, Chain[c], Chain[j]) > 0) c = j;
+    }
     TriangulateChain(Chain, lo, c, Left, Out);
     TriangulateChain(Chain, c, hi, Left, Out);
     Out.push_back(NewTri(a, b, Chain[c]));
 }
 
-void TDelaunayMesh::RestoreHull()
+bool TDelaunayMesh::RestoreHull()
 {
     // Every corner of the hull has a triangle outside the hull, and every
     // such triangle has a super-triangle vertex: the corners are among the
@@ -657,7 +874,7 @@ void TDelaunayMesh::RestoreHull()
     }
     std::sort(pts.begin(), pts.end());
     pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-    if (pts.size() < 3) return;
+    if (pts.size() < 3) return true;
     std::sort(pts.begin(), pts.end(), [&](int32_t a, int32_t b) {
         return FX[a] < FX[b] || (FX[a] == FX[b] && FY[a] < FY[b]);
     });
@@ -672,7 +889,11 @@ void TDelaunayMesh::RestoreHull()
         h[k++] = pts[i];
     }
     h.resize(k > 0 ? k - 1 : 0);
-    for (size_t i = 0; i < h.size(); ++i) ForceOne(h[i], h[(i + 1) % h.size()], 0);
+    bool ok = true;
+    if (h.size() >= 3)
+        for (size_t i = 0; i < h.size(); ++i)
+            if (Force(h[i], h[(i + 1) % h.size()]) != TForce::Forced) ok = false;
+    return ok;
 }
 
 int32_t TDelaunayMesh::FiniteTriangleCount() const

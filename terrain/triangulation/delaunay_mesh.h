@@ -33,17 +33,36 @@ public:
     // cannot be placed.
     bool Insert(int32_t P);
     // Inserts the listed points in a locality-preserving order (a Hilbert
-    // curve over their bounding box); the first point that fails is returned
-    // in Failed and ends the run.
+    // curve over their bounding box). A point that coincides with one
+    // already inserted is left out and counted in DuplicatePoints, one that
+    // cannot be placed in UnplacedPoints; the run goes on with the rest.
+    // False when any point was left out; Failed then names the first of
+    // them in insertion order.
     // Progress, when given, hears the number of points inserted every 16384.
     bool InsertAll(const std::vector<int32_t>& Points, int32_t& Failed, void (*Progress)(void*, std::size_t) = nullptr,
                    void* Context = nullptr);
 
+    // What forcing a segment came to.
+    enum class TForce : uint8_t {
+        // The segment is an edge, or a chain of edges through the vertices
+        // that lie on it, each marked constrained.
+        Forced,
+        // An end point is no inserted vertex (counted in SkippedSegments).
+        NotInserted,
+        // The segment crosses a constrained edge (counted in
+        // RefusedSegments): it is refused and the mesh is left as it was.
+        Crosses,
+        // The walk along the segment met a mesh it cannot follow (counted
+        // in FailedSegments).
+        Failed,
+    };
     // Forces the segment A-B as a chain of edges. A segment through another
-    // vertex is split there. False when an end point is not inserted.
-    bool ForceSegment(int32_t A, int32_t B);
-    // Forces every edge of the convex hull of the inserted points.
-    void RestoreHull();
+    // vertex is split there; one that crosses a segment forced before is
+    // refused, so that no forced segment is ever undone.
+    TForce ForceSegment(int32_t A, int32_t B);
+    // Forces every edge of the convex hull of the inserted points. False
+    // when a hull edge could not be forced.
+    bool RestoreHull();
 
     int32_t PointCount() const { return FPointCount; }
     bool IsSuper(int32_t V) const { return V >= FPointCount; }
@@ -53,10 +72,16 @@ public:
     double Y(int32_t V) const { return FY[V]; }
     // Live triangles that have no super-triangle vertex.
     int32_t FiniteTriangleCount() const;
-    // Segments that could not be forced (an end point not inserted).
-    int32_t SkippedSegments = 0;
+    // Points left out by InsertAll, and segments not forced, by cause.
+    int32_t DuplicatePoints = 0, UnplacedPoints = 0;
+    int32_t SkippedSegments = 0, RefusedSegments = 0, FailedSegments = 0;
+    // Predicate evaluations spent re-triangulating the regions that forced
+    // segments cross: grows as k log k or better in the crossed triangles.
+    uint64_t CavityWork = 0;
 
 private:
+    enum class TPlaced : uint8_t { Inserted, Duplicate, Unplaced };
+    TPlaced Place(int32_t P);
     int32_t NewTri(int32_t a, int32_t b, int32_t c);
     int32_t Locate(int32_t P, bool& Duplicate);
     // P strictly inside triangle t0: a split in three and Lawson flips.
@@ -71,9 +96,19 @@ private:
     void Link(int32_t t, int32_t side, int32_t u, int32_t uside);
     int32_t SideOf(int32_t t, int32_t a, int32_t b) const;
     void Retriangulate(const std::vector<int32_t>& Chain, bool Left, std::vector<int32_t>& Out);
+    bool TriangulateCavity(const std::vector<int32_t>& V, std::vector<int32_t>& Out);
     void TriangulateChain(const std::vector<int32_t>& Chain, int32_t lo, int32_t hi, bool Left,
                           std::vector<int32_t>& Out);
-    bool ForceOne(int32_t A, int32_t B, int32_t Depth);
+    // The stretch of A-B from A to the first vertex on it (B or one
+    // between), in Reached; with Collect the crossed triangles and the
+    // vertices on both sides go to FCrossed, FLeft and FRight. False when
+    // the mesh cannot be followed; Crosses when a crossed side is
+    // constrained.
+    bool TraceStretch(int32_t A, int32_t B, bool Collect, int32_t& Reached, bool& Crosses);
+    // Replaces the triangles the stretch A-B crosses (as traced) by the
+    // constrained Delaunay triangles on both sides of it.
+    bool ReplaceCrossed(int32_t A, int32_t B);
+    TForce Force(int32_t A, int32_t B);
     void MarkConstrained(int32_t A, int32_t B);
 
     int32_t FPointCount = 0;
@@ -91,6 +126,7 @@ private:
         uint8_t C;
     };
     std::vector<TBoundary> FBoundary;
+    std::vector<int32_t> FCrossed, FLeft, FRight;
 };
 
 }  // namespace vialtro

@@ -172,7 +172,11 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
         progress.Set(1, 1);
         return false;
     }
-    mesh.RestoreHull();
+    if (!mesh.RestoreHull()) {
+        LogLine("The convex hull of the terrain's points could not be made edges of the triangulation");
+        progress.Set(1, 1);
+        return false;
+    }
     // Points all on one line make no triangle: the run fails and the old TIN
     // stays (an empty TIN would lose every point).
     bool flat = true;
@@ -200,9 +204,15 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
             const int32_t a = L.POBPointList[k], b = L.POBPointList[(k + 1) % c];
             if (++forced % 4096 == 0) progress.Set(2, static_cast<double>(forced) / segments);
             if (a < 0 || b < 0 || a >= n || b >= n || a == b) continue;
-            if (!mesh.ForceSegment(a, b))
-                LogLine("Segment " + std::to_string(a) + "-" + std::to_string(b) + " of terrain line " +
-                        std::to_string(l) + " left out of the triangulation");
+            const TDelaunayMesh::TForce f = mesh.ForceSegment(a, b);
+            const std::string what = "Segment " + std::to_string(a) + "-" + std::to_string(b) + " of terrain line " +
+                                     std::to_string(l);
+            if (f == TDelaunayMesh::TForce::NotInserted) LogLine(what + " left out of the triangulation");
+            // A segment that crosses one forced before, or that the mesh
+            // cannot take, fails the run: the old TIN stays.
+            if (f == TDelaunayMesh::TForce::Crosses) LogLine(what + " crosses another terrain line");
+            if (f == TDelaunayMesh::TForce::Failed) LogLine(what + " could not be forced into the triangulation");
+            if (f == TDelaunayMesh::TForce::Crosses || f == TDelaunayMesh::TForce::Failed) return false;
         }
     }
 
@@ -219,8 +229,12 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
         const TDelaunayMesh::TTri& r = tris[t];
         if (r.Dead || mesh.IsSuper(r.V[0]) || mesh.IsSuper(r.V[1]) || mesh.IsSuper(r.V[2])) continue;
         bool del = false;
+        // A forced segment is the user's own edge: only the sides the
+        // triangulation made count against the maximum edge length, so that
+        // a long breakline segment leaves no hole along it.
         if (lengthCheck)
             for (int32_t i = 0; i < 3; ++i) {
+                if (r.C >> i & 1) continue;
                 const int32_t a = r.V[i], b = r.V[(i + 1) % 3];
                 const double dx = X[a] - X[b], dy = Y[a] - Y[b];
                 if (dx * dx + dy * dy > maxLen2) del = true;

@@ -1091,6 +1091,80 @@ void CheckGeometry()
     SetStage(5, 1);
 }
 
+// Lines the network does not follow: a breakline or boundary segment whose
+// two end points are vertices of the network but that is neither an edge
+// of it nor a chain of edges through points on it (the triangles along it
+// are missing, as where a rule removed them), 329 on the segment. A
+// network with such a hole is not the terrain the lines describe.
+void CheckLinesInNetwork()
+{
+    TValidationData& d = Data;
+    if (d.SkipTIN) return;
+    const auto np = static_cast<int32_t>(d.Points.size());
+    // The network's edges by point, in one list.
+    std::vector<int32_t> first(static_cast<size_t>(np) + 1, 0), around;
+    auto inTable = [np](int32_t p) { return p >= 0 && p < np; };
+    for (const tnTTriangleEdge& e : d.Edges)
+        if (e.Active && (e.T1 >= 0 || e.T2 >= 0) && inTable(e.P1) && inTable(e.P2)) {
+            ++first[static_cast<size_t>(e.P1) + 1];
+            ++first[static_cast<size_t>(e.P2) + 1];
+        }
+    for (size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+    around.resize(static_cast<size_t>(first.back()));
+    std::vector<int32_t> fill(first.begin(), first.end() - 1);
+    for (const tnTTriangleEdge& e : d.Edges)
+        if (e.Active && (e.T1 >= 0 || e.T2 >= 0) && inTable(e.P1) && inTable(e.P2)) {
+            around[static_cast<size_t>(fill[static_cast<size_t>(e.P1)]++)] = e.P2;
+            around[static_cast<size_t>(fill[static_cast<size_t>(e.P2)]++)] = e.P1;
+        }
+    std::vector<uint8_t> vertex(static_cast<size_t>(np), 0);
+    for (const tnTTriangle& t : d.Triangles)
+        if (t.Active)
+            for (int32_t p : {t.P1, t.P2, t.P3})
+                if (inTable(p)) vertex[static_cast<size_t>(p)] = 1;
+    auto inNetwork = [&](int32_t p) {
+        return inTable(p) && vertex[static_cast<size_t>(p)] && d.Points[static_cast<size_t>(p)].Active;
+    };
+    // From a towards b along edges whose far ends lie on the segment (within
+    // a billionth of its length) and further on.
+    auto followed = [&](int32_t a, int32_t b) {
+        const tnTPoint &A = d.Points[static_cast<size_t>(a)], &B = d.Points[static_cast<size_t>(b)];
+        const double dx = B.X - A.X, dy = B.Y - A.Y, len2 = dx * dx + dy * dy;
+        double at = 0;
+        for (int32_t cur = a, steps = 0; steps < np; ++steps) {
+            int32_t next = -1;
+            for (int32_t k = first[static_cast<size_t>(cur)]; k < first[static_cast<size_t>(cur) + 1]; ++k) {
+                const int32_t v = around[static_cast<size_t>(k)];
+                if (v == b) return true;
+                const tnTPoint& V = d.Points[static_cast<size_t>(v)];
+                const double t = ((V.X - A.X) * dx + (V.Y - A.Y) * dy) / len2;
+                const double off = (V.X - A.X) * dy - (V.Y - A.Y) * dx;
+                if (t > at && t < 1 && off * off <= 1e-18 * len2 * len2) next = v, at = t;
+            }
+            if (next < 0) return false;
+            cur = next;
+        }
+        return false;
+    };
+    auto check = [&](int32_t record, int32_t k, int32_t a, int32_t b, int32_t cls) {
+        if (a == b || !inNetwork(a) || !inNetwork(b) || followed(a, b)) return;
+        AddEvent(PackLineItem(record, k), cls, evRejected, 329, true);
+    };
+    for (size_t r = 0; r < d.Breaklines.size(); ++r) {
+        const tnTBreakline& l = d.Breaklines[r];
+        if (!l.Active || l.POBType != pobBreakline) continue;
+        for (size_t k = 0; k + 1 < l.P.size(); ++k)
+            check(static_cast<int32_t>(r), static_cast<int32_t>(k), l.P[k], l.P[k + 1], icBreakline);
+    }
+    for (size_t r = 0; r < d.Boundaries.size(); ++r) {
+        const tnTBoundary& l = d.Boundaries[r];
+        if (!l.Active) continue;
+        const size_t n = l.P.size();
+        for (size_t k = 0; k < n; ++k)
+            check(static_cast<int32_t>(r), static_cast<int32_t>(k), l.P[k], l.P[(k + 1) % n], icBoundary);
+    }
+}
+
 }  // namespace
 
 bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN)
@@ -1121,6 +1195,7 @@ bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN)
     CheckExcludedPoints();
     try {
         CheckGeometry();
+        CheckLinesInNetwork();
     } catch (const EContainerError& e) {
         // Coordinates the grid cannot hold (not finite): the terrain cannot be used.
         LogLine(std::string("Terrain validation: the geometric checks stopped: ") + e.what());

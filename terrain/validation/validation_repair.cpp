@@ -367,6 +367,7 @@ std::string TValidationRepair::ErrorMessage(const tnTEvent& E) const
     case 325:
     case 326: m = TranslateTextFmt("Τέμνεται από %s", {phrase(acc)}); break;
     case 328: m = TranslateTextFmt("Αναφέρεται στα ίδια σημεία με %s", {phrase(acc)}); break;
+    case 329: m = TranslateText("Δεν είναι πλευρά του δικτύου τριγώνων"); break;
     default: break;
     }
     return UpperFirst(m);

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <random>
 #include <set>
 #include <tuple>
@@ -127,8 +128,8 @@ TEST(TriangulateTerrain, SegmentThroughAVertexIsSplitThere)
     mesh.Reset(X, Y);
     int32_t failed = -1;
     ASSERT_TRUE(mesh.InsertAll(all, failed));
-    mesh.RestoreHull();
-    ASSERT_TRUE(mesh.ForceSegment(a, a + 2));
+    ASSERT_TRUE(mesh.RestoreHull());
+    ASSERT_EQ(mesh.ForceSegment(a, a + 2), TDelaunayMesh::TForce::Forced);
     std::set<Seg> edges;
     for (const TDelaunayMesh::TTri& t : mesh.Triangles())
         if (!t.Dead)
@@ -269,6 +270,54 @@ TEST(TriangulateTerrain, EdgeLengthCheckActsInsideTheAreaToo)
             EXPECT_LE(std::hypot(a.FX - b.FX, a.FY - b.FY), 3.0);
         }
     EXPECT_GT(T.TriangleCount(), 0);
+}
+
+// The sample's ridge: breakline segments of 60.2 m over an 18 m grid with
+// a maximum edge length of 60 m. The rule removed both triangles beside
+// every segment, leaving a slit along the line that drew black, answered
+// no height and passed the terrain check. A forced segment does not count
+// against the limit: every segment is an edge with triangles on both
+// sides, and the check finds the network sound.
+TEST(TriangulateTerrain, BreaklineSegmentsLongerThanTheEdgeLimitLeaveNoHoleBesideThem)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    T.Settings.MaximumEdgeLengthCheck = true;
+    T.Settings.MaximumEdgeLength = 60;
+    std::mt19937_64 rng(29);
+    std::uniform_real_distribution<double> jitter(-5.4, 5.4);
+    for (int j = 0; j < 40; ++j)
+        for (int i = 0; i < 40; ++i) {
+            TTerrainPoint& p = T.NewPoint();
+            p.FX = 478000 + i * 18 + jitter(rng);
+            p.FY = 4205000 + j * 18 + jitter(rng);
+            p.FZ = 150 + 0.01 * i * j;
+        }
+    std::vector<Seg> segs;
+    const int32_t line = T.NewLine(pobBreakline).Index;
+    for (int k = 0; k <= 10; ++k) {
+        TTerrainPoint& p = T.NewPoint();
+        p.FX = 478100 + k * 40 + 3;
+        p.FY = 4205100 + k * 45 + 7;
+        p.FZ = 160;
+        T.GetLine(line).POBPointList.push_back(p.Index);
+        if (k > 0) segs.push_back({p.Index - 1, p.Index});
+    }
+    ASSERT_TRUE(TriangulateTerrain(T, nullptr, false));
+    std::map<Seg, int> sides;
+    for (const TTerrainTriangleEdge& e : T.TriangleEdges())
+        sides[std::minmax(e.Points[0], e.Points[1])] = (e.Triangles[0] >= 0) + (e.Triangles[1] >= 0);
+    for (auto [a, b] : segs) EXPECT_EQ(sides[std::minmax(a, b)], 2) << "segment " << a << "-" << b;
+    // Every other side stays within the limit.
+    for (const TTerrainTriangleEdge& e : T.TriangleEdges()) {
+        const auto& p = T.GetPoint(e.Points[0]);
+        const auto& q = T.GetPoint(e.Points[1]);
+        const bool forced = std::find(segs.begin(), segs.end(), Seg(std::minmax(e.Points[0], e.Points[1]))) != segs.end();
+        if (!forced) EXPECT_LE(std::hypot(p.FX - q.FX, p.FY - q.FY), 60.0);
+    }
+    // The terrain check, network included, finds nothing structural.
+    EXPECT_TRUE(ValidateTerrain(T, nullptr, false));
+    FreeValidationData();
 }
 
 TEST(TriangulateTerrain, WholeUnitShiftsGiveTheSameTinAndDisabledPointsAreNoVertices)

@@ -378,6 +378,50 @@ TEST(ValidateTerrain, CrossingsAndPointsOnElements)
     EXPECT_TRUE(Has(LineRec(0), 324, mid, icPoint));
 }
 
+// A network with a hole along a breakline (the triangles on both sides of
+// a segment removed, as the maximum edge length once did) passed the check.
+// A segment whose end points are vertices of the network but that is no
+// edge of it is rejected; segments the network follows, and one whose end
+// point is no vertex, are not.
+TEST(ValidateTerrain, LineSegmentThatIsNoEdgeOfTheNetworkIsRejected)
+{
+    TFixture f;
+    const int32_t first = f.Lattice(4, 10);
+    std::vector<std::array<int32_t, 3>> tris;
+    for (int32_t r = 0; r < 3; ++r)
+        for (int32_t c = 0; c < 3; ++c) {
+            const int32_t a = first + r * 4 + c, b = a + 1, d = a + 4, e = d + 1;
+            if (r == 1 && c == 1) continue;  // the hole: both triangles along the diagonal a-e
+            tris.push_back({a, d, e});
+            tris.push_back({a, e, b});
+        }
+    f.Tin(tris);
+    const int32_t outside = f.Point(40, 40);
+    f.Line(pobBreakline, {first, first + 5, first + 10, first + 15});  // the diagonal, over the hole
+    f.Line(pobBreakline, {first + 5, first + 6});                      // along an edge beside the hole
+    f.Line(pobBreakline, {first + 15, outside});                       // to a point off the network
+    // The perimeter's sides pass over the lattice points: chains of edges.
+    f.Line(pobPerimeter, {first, first + 12, first + 15, first + 3});
+    EXPECT_FALSE(f.Validate());
+    EXPECT_TRUE(Has(LineRec(0), 329));
+    EXPECT_EQ(LineRec(0).State, evRejected);
+    EXPECT_FALSE(Has(LineRec(1), 329));
+    EXPECT_FALSE(Has(LineRec(2), 329));
+    EXPECT_FALSE(Has(RingRec(0), 329));
+    EXPECT_TRUE(ValidationData().Breaklines[0].Active) << "the line takes part in the other checks";
+    FreeValidationData();
+    // With the hole closed the line is followed.
+    f.T->TriangleList.clear();
+    f.T->ClearTriangleEdges();
+    f.LatticeTin(first, 4);
+    f.Validate();
+    EXPECT_FALSE(Has(LineRec(0), 329));
+    FreeValidationData();
+    // The pre-check of a triangulation leaves the network out.
+    f.Validate(true);
+    EXPECT_FALSE(Has(LineRec(0), 329));
+}
+
 TEST(ValidateTerrain, NearRadiusIsTheSmallerOfOneHundredthAndMeanOverHundred)
 {
     struct TCase {
