@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 
@@ -186,5 +187,17 @@ void TCommandReplay::ToolButtonClick(QToolButton& Button, std::function<void()> 
 }
 
 void InstallCommandReplay() { MenuItemClickHook() = [](TMenuItem& item) { TCommandReplay::MenuItemClick(item); }; }
+
+void ConnectToolButtonCommand(QToolBar& Bar, QAction& Action, std::function<void()> Command)
+{
+    if (!Command)
+        return;
+    QObject::connect(&Action, &QAction::triggered, &Action, [bar = &Bar, action = &Action, Command] {
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+            TCommandReplay::ToolButtonClick(*button, Command);
+        else
+            Command();
+    });
+}
 
 }  // namespace vialtro

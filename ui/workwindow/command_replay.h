@@ -18,6 +18,7 @@
 class QAction;
 class QFont;
 class QString;
+class QToolBar;
 class QToolButton;
 class QWidget;
 
@@ -81,5 +82,10 @@ QString ShownReplayCaption(const QString& caption, const QFont& font);
 
 // Installs the menu-item hook of the command replay (at start-up).
 void InstallCommandReplay();
+
+// Runs the command when the tool bar's entry is triggered, through the
+// entry's button (ToolButtonClick), so that the main window's replay
+// remembers it by the button's hint first.
+void ConnectToolButtonCommand(QToolBar& Bar, QAction& Action, std::function<void()> Command);
 
 }  // namespace vialtro
