@@ -40,6 +40,9 @@ struct TLastCommand {
     // The command works on that item (a work window's popup command, which
     // is replayed against it).
     bool OnSelectedItem = false;
+    // A popup command's tag, kept apart from its entry: the popup is built
+    // anew each time it opens, and the entry goes with the next one.
+    int32_t PopupTag = 0;
 };
 
 class TCommandReplay : public QObject {
