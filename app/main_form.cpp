@@ -477,13 +477,7 @@ QAction* TMainForm::AddButton(QToolBar* bar, const char* name, const QString& hi
     action->setText(hint);
     action->setIcon(ToolBarImage(image, side, devicePixelRatioF()));
     // The command is remembered by the button's hint before it runs.
-    if (onClick)
-        connect(action, &QAction::triggered, this, [bar, action, onClick] {
-            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
-                TCommandReplay::ToolButtonClick(*button, onClick);
-            else
-                onClick();
-        });
+    ConnectToolButtonCommand(*bar, *action, onClick);
     bar->addAction(action);
     if (dropDown) {
         action->setMenu(dropDown);

@@ -26,6 +26,7 @@
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
 
+#include "bench_application.h"
 #include "thread_clock.h"
 
 #include <benchmark/benchmark.h>
@@ -90,11 +91,7 @@ struct TScene {
 
     TScene()
     {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_diagrams_view";
-        static char* argv[] = {name, nullptr};
-        static QApplication application(argc, argv);
+        bench::BenchApplication();
         std::string pattern = (fs::temp_directory_path() / "vialtro-bench-diagrams-XXXXXX").string();
         Icons = ::mkdtemp(pattern.data());
         RegisterProgramIcons(Icons);

@@ -2,6 +2,7 @@
 // drawing the same: 60 line-type entries (a dashed line and the name) and
 // 60 colour entries (a swatch and the name) at 256 x 24 pixels, and one
 // page of nine pattern cells (a patterned fill and an outline) at 441 x 490.
+#include "bench_application.h"
 #include "painter_comparison.h"
 #include "core/global_texts.h"
 #include "core/shared_tools.h"
@@ -29,14 +30,7 @@ namespace {
 
 constexpr int Entries = 60, W = 256, H = 24;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_editor_lists";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return bench::BenchApplication(); }
 
 std::filesystem::path PatternFolder()
 {

@@ -1,9 +1,11 @@
 // A ground-points text file as the ASCII point import reads it: the first
 // two bytes choose the separators, merging, the sign inversion and which
 // columns feed X, Y, Z and the name; the rest is the file, read in both
-// encodings. Every line must either add one finite point to the layer or be
-// counted as unreadable, and the extents must hold every point added.
+// encodings. Every line must either add one point within the project's
+// range to the layer or be counted as unreadable or as out of that range,
+// and the extents must hold every point added.
 #include "core/error.h"
+#include "core/real_point.h"
 #include "fuzz_temp_file.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_layer.h"
@@ -51,12 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     } catch (const EVialtroError&) {
     }
-    if (importer.Added() + importer.Unreadable() != lines || terrain.PointCount() != importer.Added() ||
-        layer->PointCount != importer.Added() || importer.BadLines().size() > TTerrainPointImporter::ListedBadLines)
+    if (importer.Added() + importer.Unreadable() + importer.OutOfRange() != lines ||
+        terrain.PointCount() != importer.Added() || layer->PointCount != importer.Added() ||
+        importer.BadLines().size() > TTerrainPointImporter::ListedBadLines ||
+        importer.OutOfRangeLines().size() > TTerrainPointImporter::ListedBadLines)
         __builtin_trap();
     for (int32_t i = 0; i < terrain.PointCount(); ++i) {
         const TTerrainPoint& p = terrain.GetPoint(i);
-        if (!std::isfinite(p.FX) || !std::isfinite(p.FY) || !std::isfinite(p.FZ) || p.FX < importer.MinX ||
+        if (!IsProjectCoordinate(p.FX) || !IsProjectCoordinate(p.FY) || !std::isfinite(p.FZ) || p.FX < importer.MinX ||
             p.FX > importer.MaxX || p.FY < importer.MinY || p.FY > importer.MaxY)
             __builtin_trap();
     }

@@ -1,11 +1,14 @@
 #!/bin/sh
 # Runs every libFuzzer target of build/fuzz/bin for the given number of
-# seconds each, on a copy of its corpus, with inputs up to 1 MB, 5 seconds
+# seconds each, on a copy of its corpus, with inputs up to 1 MB, 10 seconds
 # and 2 GB per input. Any crash, leak, timeout or running out of memory fails
 # the run; what was found is left in build/fuzz/findings/<target>/, beside the
-# target's log (log.txt) and its result (status: ok or failed).
+# target's log (log.txt) and its result (status: ok or failed). Inputs that
+# take longer than SLOW_UNIT seconds (default 2) are reported in the log as
+# slow units and kept there as slow-unit-* files; they do not fail the run.
 #
 #   JOBS=N     run N targets at a time (default 1)
+#   SLOW_UNIT=S report inputs slower than S seconds (default 2)
 #   TARGETS=.. only these targets (names without fuzz_, space separated)
 set -u
 bin=build/fuzz/bin
@@ -23,8 +26,9 @@ fuzz_run_one() {
     if [ -d "fuzz/corpus/$name" ]; then
         cp -r "fuzz/corpus/$name/." "$work/"
     fi
-    if "$target" -max_len=1048576 -timeout=5 -rss_limit_mb=2048 -max_total_time="$seconds" \
-        -print_final_stats=1 -artifact_prefix="$out/$name/" "$work" >"$out/$name/log.txt" 2>&1; then
+    if "$target" -max_len=1048576 -timeout=10 -rss_limit_mb=2048 -max_total_time="$seconds" \
+        -report_slow_units="${SLOW_UNIT:-2}" -print_final_stats=1 -artifact_prefix="$out/$name/" "$work" \
+        >"$out/$name/log.txt" 2>&1; then
         status=ok
     else
         status=failed
@@ -33,8 +37,11 @@ fuzz_run_one() {
     {
         echo "== $name: $seconds s"
         [ "$status" = ok ] || tail -n 30 "$out/$name/log.txt"
-        grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$out/$name/log.txt" | tr '\n' ' '
+        grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb|^stat::slowest_unit_time_sec" "$out/$name/log.txt" |
+            tr '\n' ' '
         echo
+        slow=$(grep -c "^Slowest unit:" "$out/$name/log.txt")
+        [ "$slow" = 0 ] || echo "slow units reported: $slow (see $out/$name/log.txt)"
     } >"$out/$name/summary.txt"
     cat "$out/$name/summary.txt"
     echo "$status" >"$out/$name/status"

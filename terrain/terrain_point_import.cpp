@@ -1,5 +1,6 @@
 #include "terrain/terrain_point_import.h"
 
+#include "core/real_point.h"
 #include "core/shared_tools.h"
 #include "core/translate.h"
 #include "terrain/terrain.h"
@@ -35,6 +36,12 @@ bool TTerrainPointImporter::AddLine(int64_t LineNumber, const TTerrainPointField
             FBadLines.push_back(LineNumber);
         return false;
     }
+    if (!IsProjectCoordinate(x) || !IsProjectCoordinate(y)) {
+        ++FOutOfRange;
+        if (FOutOfRangeLines.size() < ListedBadLines)
+            FOutOfRangeLines.push_back(LineNumber);
+        return false;
+    }
     if (FInvertXY) {
         x = -x;
         y = -y;
@@ -55,13 +62,11 @@ bool TTerrainPointImporter::AddLine(int64_t LineNumber, const TTerrainPointField
     return true;
 }
 
-std::string UnreadableLinesMessage(int64_t Count, const std::vector<int64_t>& FirstLines)
+namespace {
+
+// The count's sentence, then the first lines' numbers.
+std::string LinesMessage(std::string text, int64_t Count, const std::vector<int64_t>& FirstLines)
 {
-    if (Count <= 0)
-        return {};
-    std::string text = Count == 1 ? TranslateText("Δεν μπόρεσε να διαβαστεί 1 γραμμή του αρχείου.")
-                                  : TranslateTextFmt("Δεν μπόρεσαν να διαβαστούν %s γραμμές του αρχείου.",
-                                                     {std::to_string(Count)});
     if (!FirstLines.empty()) {
         std::string lines;
         for (const int64_t n : FirstLines)
@@ -71,6 +76,29 @@ std::string UnreadableLinesMessage(int64_t Count, const std::vector<int64_t>& Fi
         text += "\n" + TranslateTextFmt("Γραμμές: %s", {lines});
     }
     return text;
+}
+
+}  // namespace
+
+std::string UnreadableLinesMessage(int64_t Count, const std::vector<int64_t>& FirstLines)
+{
+    if (Count <= 0)
+        return {};
+    return LinesMessage(Count == 1 ? TranslateText("Δεν μπόρεσε να διαβαστεί 1 γραμμή του αρχείου.")
+                                   : TranslateTextFmt("Δεν μπόρεσαν να διαβαστούν %s γραμμές του αρχείου.",
+                                                      {std::to_string(Count)}),
+                        Count, FirstLines);
+}
+
+std::string OutOfRangeLinesMessage(int64_t Count, const std::vector<int64_t>& FirstLines)
+{
+    if (Count <= 0)
+        return {};
+    return LinesMessage(
+        Count == 1 ? TranslateText("1 γραμμή του αρχείου έχει συντεταγμένες εκτός των ορίων του έργου (±1e9 m) και δεν εισήχθη.")
+                   : TranslateTextFmt("%s γραμμές του αρχείου έχουν συντεταγμένες εκτός των ορίων του έργου (±1e9 m) και δεν εισήχθησαν.",
+                                      {std::to_string(Count)}),
+        Count, FirstLines);
 }
 
 }  // namespace vialtro

@@ -4,8 +4,10 @@
 // fields that the user mapped to X, Y and, optionally, Z and the name. A
 // line whose X, Y or mapped Z is not a finite number ('.' as the decimal
 // separator) adds no point: it is counted, and its number kept for the
-// message, and reading goes on. Only points are added; nothing is
-// triangulated.
+// message, and reading goes on. A line whose X or Y lies outside the
+// project's range (IsProjectCoordinate, ±MaxProjectCoordinate) adds no
+// point either; it is counted apart, for a message of its own. Only points
+// are added; nothing is triangulated.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +38,8 @@ public:
     int32_t Added() const { return FAdded; }
     int64_t Unreadable() const { return FUnreadable; }
     const std::vector<int64_t>& BadLines() const { return FBadLines; }
+    int64_t OutOfRange() const { return FOutOfRange; }
+    const std::vector<int64_t>& OutOfRangeLines() const { return FOutOfRangeLines; }
     // The extents of the added points (after any sign inversion); 1e100 and
     // -1e100 while none was added.
     double MinX = 1e100, MaxX = -1e100, MinY = 1e100, MaxY = -1e100;
@@ -47,10 +51,14 @@ private:
     int32_t FAdded = 0;
     int64_t FUnreadable = 0;
     std::vector<int64_t> FBadLines;
+    int64_t FOutOfRange = 0;
+    std::vector<int64_t> FOutOfRangeLines;
 };
 
 // The error message for the unreadable lines of an import, empty when none:
 // the count in the import's wording, then the first lines' numbers.
 std::string UnreadableLinesMessage(int64_t Count, const std::vector<int64_t>& FirstLines);
+// The same for the lines refused for a position outside the project's range.
+std::string OutOfRangeLinesMessage(int64_t Count, const std::vector<int64_t>& FirstLines);
 
 }  // namespace vialtro

@@ -1,8 +1,10 @@
 #include "thumbnail/png_file.h"
 
+#include "platform/atomic_file.h"
+
 #include <png.h>
 
-#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace vialtro {
@@ -23,16 +25,21 @@ bool WriteOpaquePng(const std::filesystem::path& file, const TRgbImage& image)
     png.width = static_cast<png_uint_32>(image.Width);
     png.height = static_cast<png_uint_32>(image.Height);
     png.format = PNG_FORMAT_RGBA;
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out)
+    // The file in memory first: its size, then its bytes.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgba.data(), 0, nullptr) || size == 0) {
+        png_image_free(&png);
         return false;
-    bool ok = png_image_write_to_stdio(&png, out, 0, rgba.data(), 0, nullptr) != 0;
+    }
+    std::string bytes(size, '\0');
+    const bool encoded = png_image_write_to_memory(&png, bytes.data(), &size, 0, rgba.data(), 0, nullptr) != 0;
     png_image_free(&png);
-    ok = std::fflush(out) == 0 && !std::ferror(out) && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok)
-        std::remove(file.c_str());
-    return ok;
+    if (!encoded)
+        return false;
+    bytes.resize(size);
+    // A temporary file beside the output, flushed, then renamed over it: a
+    // failure leaves whatever was at that name as it was.
+    return !platform::WriteFileAtomically(file, bytes);
 }
 
 }  // namespace vialtro

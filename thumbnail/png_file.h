@@ -7,8 +7,10 @@
 
 namespace vialtro {
 
-// Writes the file; false when it cannot be written whole, and then no file
-// is left at that name.
+// Writes the file through a temporary file beside it, flushed to the disk
+// and renamed over it (saved through a symbolic link, as
+// platform/atomic_file.h tells); false when it cannot be written whole,
+// and then the name holds what it held before (nothing, when it was new).
 bool WriteOpaquePng(const std::filesystem::path& file, const TRgbImage& image);
 
 }  // namespace vialtro

@@ -6,13 +6,17 @@
 // A file that has no thumbnail to show (missing, not a project file, held by
 // a program writing it, without a thumbnail block) gets the placeholder with
 // its name. Exit status 0 when OUTPUT was written; 1 for a SIZE that is not a
-// whole number from 1 to 4096, a thumbnail that cannot be decoded or an
-// OUTPUT that cannot be written, and then no OUTPUT is left.
+// whole number from 1 to 4096, a thumbnail that cannot be decoded, an
+// OUTPUT that is INPUT itself (the same file, also through a link) or an
+// OUTPUT that cannot be written; then OUTPUT is as it was before.
 //
 // The project file is read in place and never written or locked against the
-// program; nothing is written but OUTPUT.
+// program; nothing is written but OUTPUT, through a temporary file beside it
+// that is flushed and renamed over it.
 #include "thumbnail/png_file.h"
 #include "thumbnail/thumbnail_square.h"
+
+#include <sys/stat.h>
 
 #include <charconv>
 #include <cstdio>
@@ -30,6 +34,14 @@ int Fail(const char* message, const char* detail = "")
     return 1;
 }
 
+// True when both names lead to one file (the same device and inode, after
+// any symbolic links); a name that leads to no file is no other's.
+bool SameFile(const char* a, const char* b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -42,6 +54,9 @@ int main(int argc, char** argv)
     if (sizeText.empty() || error != std::errc() || end != sizeText.data() + sizeText.size() || size < 1 ||
         size > MaxSquareSize)
         return Fail("SIZE must be a whole number from 1 to 4096: ", argv[2]);
+    // The picture would replace the project it was drawn from.
+    if (SameFile(argv[3], argv[4]))
+        return Fail("OUTPUT is the INPUT file: ", argv[4]);
     try {
         const std::optional<TRgbImage> square = RenderThumbnailSquare(argv[3], size);
         if (!square)

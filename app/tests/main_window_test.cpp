@@ -1190,16 +1190,24 @@ TEST_F(MainWindow, ThePlanWindowsMenuJoinsTheMenuBarWhileThePlanShows)
     EXPECT_TRUE(form->VialtroMenu()->isVisible());
 }
 
+// The project open in the plan of a new main window, the command replay
+// installed (the tests remove it at their end).
+TOrizForm* InThePlanWithReplay(const fs::path& file, TMainForm*& form)
+{
+    InstallCommandReplay();
+    form = OpenInThePlan(file);
+    return dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+}
+
 // The repeat entry of the Tools menu, the repeat button and Enter in a work
 // window with no mouse function run the last command again: a main menu
 // entry, an entry of the work window's workspace menu, a tool button. The
 // main window had no replay object, so none of them was remembered.
 TEST_F(MainWindow, TheLastCommandOfMenusWorkspaceMenuAndToolBarRepeatsOnEnter)
 {
-    InstallCommandReplay();
     TPlanRegistration registration;
-    auto* form = OpenInThePlan(CopyOfSample("Sample.qzw"));
-    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    TMainForm* form = nullptr;
+    TOrizForm* plan = InThePlanWithReplay(CopyOfSample("Sample.qzw"), form);
     ASSERT_NE(plan, nullptr);
     QAction* repeat = form->Action("mi_ReplayLastCommand");
     ASSERT_NE(repeat, nullptr);
@@ -1249,6 +1257,57 @@ TEST_F(MainWindow, TheLastCommandOfMenusWorkspaceMenuAndToolBarRepeatsOnEnter)
     // A closed project's commands are not repeated on the next one.
     form->CloseFile(false);
     EXPECT_FALSE(repeat->isEnabled());
+    MenuItemClickHook() = nullptr;
+}
+
+// The plan window's own menus and its terrain tool buttons are the
+// program's own items too: their commands are remembered, by the name the
+// user saw, and repeated by Enter, the repeat button and the repeat entry.
+// They were plain entries that the replay never heard of.
+TEST_F(MainWindow, ThePlanWindowsMenuAndToolButtonCommandsAreRepeated)
+{
+    TPlanRegistration registration;
+    TMainForm* form = nullptr;
+    TOrizForm* plan = InThePlanWithReplay(CopyOfSample("Sample.qzw"), form);
+    ASSERT_NE(plan, nullptr);
+    QAction* repeat = form->Action("mi_ReplayLastCommand");
+    QToolButton* button = form->Replay->b_ReplayButton;
+    // The entry as the main window's menu bar shows it: "Διαγραφή Τριγώνων"
+    // starts the mouse function 505.
+    QAction* entry = nullptr;
+    for (QAction* top : form->ShownMenu()->actions())
+        if (top->menu())
+            for (QAction* a : top->menu()->actions())
+                if (a->objectName() == "mi_DeleteTriangles")
+                    entry = a;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(repeat->isEnabled());
+    entry->trigger();
+    EXPECT_EQ(plan->MouseFunc(), 505);
+    EXPECT_TRUE(repeat->isEnabled());
+    EXPECT_EQ(form->Replay->LastCommand.Caption, TranslateText("Έδαφος") + " ⮞ " + TranslateText("Διαγραφή Τριγώνων"));
+    plan->SetMouseFunc(0);
+    plan->PolyraControlKeyDown(Qt::Key_Return, {});
+    EXPECT_EQ(plan->MouseFunc(), 505);
+    plan->SetMouseFunc(0);
+    button->click();
+    EXPECT_EQ(plan->MouseFunc(), 505);
+    plan->SetMouseFunc(0);
+
+    // A button of the terrain tools ("Διόρθωση τριγώνων": the function 500).
+    QToolBar* tools = plan->findChild<QToolBar*>("tbTerrain");
+    ASSERT_NE(tools, nullptr);
+    QAction* flip = tools->findChild<QAction*>("tbFlipTriangles");
+    ASSERT_NE(flip, nullptr);
+    auto* flipButton = qobject_cast<QToolButton*>(tools->widgetForAction(flip));
+    ASSERT_NE(flipButton, nullptr);
+    flipButton->click();
+    EXPECT_EQ(plan->MouseFunc(), 500);
+    EXPECT_EQ(button->text().toStdString(), TranslateText("Διόρθωση τριγώνων"));
+    plan->SetMouseFunc(0);
+    repeat->trigger();
+    EXPECT_EQ(plan->MouseFunc(), 500);
+    plan->SetMouseFunc(0);
     MenuItemClickHook() = nullptr;
 }
 

@@ -3,11 +3,15 @@
 
 #include "core/folders.h"
 #include "core/log.h"
+#include "platform/file_faults.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <system_error>
 
 using namespace vialtro;
 namespace fs = std::filesystem;
@@ -133,6 +137,54 @@ TEST_F(RecentFiles, AFailedWriteIsLoggedAndNotRaised)
     TRecentFiles recent;
     EXPECT_NO_THROW(recent.AddToRecent("/p/x.qzw"));
     EXPECT_EQ(recent.Recent.size(), 1u);
+}
+
+// "Recent.dat" is written atomically: a failed write, flush or rename
+// leaves the file as it was and no temporary beside it; the failure is
+// logged, never raised, and the lists in memory go on. A failed flush of
+// the folder comes after the rename: the new list is in place, and the
+// failure is logged all the same.
+TEST_F(RecentFiles, EveryInjectedFailureIsReportedAndLeavesTheTargetAsItWas)
+{
+    TRecentFiles recent;
+    recent.AddToRecent("/p/old.qzw");
+    const std::string before = Stored();
+    const auto names = [&] {
+        std::set<std::string> n;
+        for (const auto& e : fs::directory_iterator(Root))
+            n.insert(e.path().filename().string());
+        return n;
+    };
+    const auto logged = [&](int error) {
+        std::ifstream in(LogFilePath(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str().find("Recent files not written to " + TRecentFiles::RecentFileName().string() + ": " +
+                             std::error_code(error, std::generic_category()).message()) != std::string::npos;
+    };
+    using platform::TFileOperation;
+    int k = 0;
+    for (const TFileOperation op : {TFileOperation::Write, TFileOperation::Sync, TFileOperation::Rename}) {
+        for (const int error : {ENOSPC, EIO}) {
+            SCOPED_TRACE(static_cast<int>(op) * 100 + error);
+            log_internal::Restart();
+            const std::string path = "/p/new" + std::to_string(++k) + ".qzw";
+            platform::SetFileFaultSeam([op, error](TFileOperation o, const fs::path&) { return o == op ? error : 0; });
+            EXPECT_NO_THROW(recent.AddToRecent(path));
+            platform::SetFileFaultSeam(nullptr);
+            EXPECT_EQ(recent.Recent.front(), path);
+            EXPECT_EQ(Stored(), before);
+            EXPECT_EQ(names(), (std::set<std::string>{"Recent.dat", "VialtroLog.txt"})) << "a temporary file was left";
+            EXPECT_TRUE(logged(error));
+        }
+    }
+    log_internal::Restart();
+    platform::SetFileFaultSeam([](TFileOperation o, const fs::path&) { return o == TFileOperation::SyncFolder ? EIO : 0; });
+    EXPECT_NO_THROW(recent.AddToRecent("/p/last.qzw"));
+    platform::SetFileFaultSeam(nullptr);
+    EXPECT_EQ(Stored().find("\xEF\xBB\xBF/p/last.qzw\r\n"), 0u);
+    EXPECT_EQ(names(), (std::set<std::string>{"Recent.dat", "VialtroLog.txt"}));
+    EXPECT_TRUE(logged(EIO));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "geometry/segment_offset.h"
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_layer.h"
+#include "core/message_box.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_vertex.h"
 #include "graphics/line_type.h"
@@ -450,7 +451,18 @@ TEST_F(DrawingLine, EditModesInsertMoveAndBend)
     EXPECT_EQ(P.Project.OrizUndo->BlockCount(), 3) << "each edit recorded at its start";
 }
 
-TEST_F(DrawingLine, ModeSixWithoutAMapServiceReportsAndDropsTheRectangle)
+// The map image's rectangle (edit mode 6) drawn from (1, 2) to (4, 6): the
+// insertion's last answer.
+int32_t MapRectangle(vialtro::testing::TTestDrawingView& View, TDrawingLine& Line)
+{
+    TInsertion ins(View, Line);
+    ins.Start(6);
+    ins.Click(1, 2);
+    ins.Click(4, 6);
+    return ins.Last;
+}
+
+TEST_F(DrawingLine, ModeSixHandsTheRectangleToTheMapServiceAndDropsIt)
 {
     TDrawingLayer& layer = *P.Drawing->GetDefaultLayer();
     TDrawingLine* l = layer.NewLine();
@@ -460,13 +472,31 @@ TEST_F(DrawingLine, ModeSixWithoutAMapServiceReportsAndDropsTheRectangle)
         EXPECT_EQ(lay, &layer);
         return 1;
     });
-    TInsertion ins(*P.View, *l);
-    ins.Start(6);
-    ins.Click(1, 2);
-    ins.Click(4, 6);
+    const int32_t last = MapRectangle(*P.View, *l);
     SetMapImageService(nullptr);
-    EXPECT_EQ(ins.Last, -2);
+    EXPECT_EQ(last, -2);
     EXPECT_EQ(box, (std::vector<double>{1, 4, 6, 2}));
+    EXPECT_EQ(layer.Count(), 0) << "the auxiliary rectangle is deleted";
+}
+
+// With no map service registered (no WMS connection) the rectangle's end
+// says so in an error box, draws nothing and still drops the rectangle.
+TEST_F(DrawingLine, ModeSixWithoutAMapServiceReportsAndDropsTheRectangle)
+{
+    TDrawingLayer& layer = *P.Drawing->GetDefaultLayer();
+    TDrawingLine* l = layer.NewLine();
+    std::vector<TMessageRequest> shown;
+    const TMessageBoxHandler previous = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        shown.push_back(r);
+        return 1;
+    });
+    SetMapImageService(nullptr);
+    const int32_t last = MapRectangle(*P.View, *l);
+    SetMessageBoxHandler(previous);
+    EXPECT_EQ(last, -2);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Text, "Δεν μπόρεσε να γίνει σύνδεση στον WMS server.");
+    EXPECT_EQ(shown[0].Kind, TMsgKind::Error);
     EXPECT_EQ(layer.Count(), 0) << "the auxiliary rectangle is deleted";
 }
 

@@ -22,6 +22,7 @@
 #include "plan/ui/quick_search_form.h"
 #include "terrain/terrain_set.h"
 #include "terrain/ui/terrain_analyzer_form.h"
+#include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/menu_tools.h"
 
 #include <QAction>
@@ -84,11 +85,12 @@ void TOrizForm::BuildToolBars()
     tbTerrain = new QToolBar(this);
     tbTerrain->setObjectName("tbTerrain");
     tbTerrain->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The terrain tools' buttons remember their commands for the replay.
     const auto tool = [this](const char* name, const QString& caption, auto onClick) {
         QAction* a = tbTerrain->addAction(caption);
         a->setObjectName(name);
         a->setToolTip(caption);
-        connect(a, &QAction::triggered, this, onClick);
+        ConnectToolButtonCommand(*tbTerrain, *a, onClick);
         return a;
     };
     tool("tbTerrainManager", Tr("Διαχείριση εδάφους"), [this] { mi_TerrainManagerClick(); });
@@ -137,11 +139,10 @@ void TOrizForm::BuildMenus()
         SetGroupIndex(*m->menuAction(), group);
         return m;
     };
-    const auto item = [this](QMenu* menu, const char* name, const QString& caption, uint8_t group, auto onClick) {
-        QAction* a = menu->addAction(caption);
+    // The program's own menu items: the command replay remembers them.
+    const auto item = [](QMenu* menu, const char* name, const QString& caption, uint8_t group, auto onClick) {
+        QAction* a = AddMenuItem(menu, 0, caption, onClick, QString(), group);
         a->setObjectName(name);
-        SetGroupIndex(*a, group);
-        connect(a, &QAction::triggered, this, onClick);
         return a;
     };
     QMenu* view = top("m_View", Tr("Εμφάνιση#View#"), 30);

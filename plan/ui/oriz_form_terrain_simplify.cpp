@@ -48,9 +48,10 @@ void SimplifyTerrain(TOrizForm& Form, const std::function<bool(TTerrainSimplifyF
         return;
     const THoriz* plan = Form.Project ? dynamic_cast<const THoriz*>(Form.Project->Horiz.get()) : nullptr;
     TTerrainSimplifyForm form(&Form);
-    form.Initialize(*set->CurrentTerrain, [plan] {
-        return plan ? SampleRoadAxes(*plan) : std::vector<polyra::vcTArrayOfVector2>{};
-    });
+    if (!form.Initialize(*set->CurrentTerrain, [plan] {
+            return plan ? SampleRoadAxes(*plan) : std::vector<polyra::vcTArrayOfVector2>{};
+        }))
+        return;
     if (!(RunDialog ? RunDialog(form) : form.exec() == QDialog::Accepted))
         return;
     form.CommitResults();

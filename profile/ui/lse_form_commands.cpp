@@ -17,6 +17,7 @@
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/menu_tools.h"
 
 #include <QAction>
@@ -70,11 +71,12 @@ void TLseForm::BuildToolBars()
         t->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         return t;
     };
-    const auto button = [this](QToolBar* t, const char* name, const char* hint, auto onClick) {
+    // The buttons remember their commands for the replay.
+    const auto button = [](QToolBar* t, const char* name, const char* hint, auto onClick) {
         QAction* a = t->addAction(Tr(hint));
         a->setObjectName(name);
         a->setToolTip(Tr(hint));
-        connect(a, &QAction::triggered, this, onClick);
+        ConnectToolButtonCommand(*t, *a, onClick);
         return a;
     };
     // A button whose command belongs to another part of the program.
@@ -199,10 +201,10 @@ void TLseForm::BuildMenus()
         }
         return m;
     };
-    const auto item = [this](QMenu* menu, const char* name, const char* caption, auto onClick) {
-        QAction* a = menu->addAction(Tr(caption));
+    // The program's own menu items: the command replay remembers them.
+    const auto item = [](QMenu* menu, const char* name, const char* caption, auto onClick) {
+        QAction* a = AddMenuItem(menu, 0, Tr(caption), onClick, QString(), 0);
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, onClick);
         return a;
     };
     const auto registered = [this, item](QMenu* menu, const char* name, const char* caption) {

@@ -1,7 +1,10 @@
 #include "terrain/simplification/terrain_simplification.h"
 
+#include "core/real_point.h"
+#include "core/translate.h"
 #include "geometry/uniform_grid.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_exception.h"
 #include "terrain/terrain_point.h"
 
 namespace vialtro::terrain_simplification {
@@ -10,8 +13,23 @@ void TTerrainSimplifyOptions::SetDefaults() { static_cast<TSimplifyOptionFields&
 
 void TTerrainSimplify::Initialize(TTerrain& ATerrain)
 {
+    // The grid addresses plan positions within the project's range only: a
+    // terrain with a point beyond it is refused before anything is built.
+    for (int32_t i = 0; i < ATerrain.PointCount(); ++i) {
+        const TTerrainPoint& p = ATerrain.PointList[static_cast<size_t>(i)];
+        if (!IsProjectCoordinate(p.FX) || !IsProjectCoordinate(p.FY))
+            throw ETerrainException(TranslateTextFmt(
+                "Το σημείο %d του εδάφους έχει συντεταγμένες εκτός των ορίων του έργου (±1e9 m).", {i + 1}));
+    }
+    Grid = std::make_unique<gdTGrid2D>(1.0);
     Terrain = &ATerrain;
-    PopulateGrid();
+    try {
+        PopulateGrid();
+    } catch (...) {
+        Grid = std::make_unique<gdTGrid2D>(1.0);
+        Terrain = nullptr;
+        throw;
+    }
     PointsTotal = ATerrain.PointCount();
     Points.assign(static_cast<size_t>(PointsTotal), TTerrainSimplifyPoint{});
 }

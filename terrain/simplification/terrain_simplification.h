@@ -35,6 +35,11 @@ class TTerrainSimplify : public simplify_core::TSimplifierBase {
 public:
     TTerrainSimplifyOptions Options;
 
+    // Binds the terrain and fills the grid of its points. A point whose X or
+    // Y is outside the project's range (IsProjectCoordinate) raises
+    // ETerrainException naming it (from 1); an error of the grid passes as
+    // its EContainerError. The simplifier is then not bound and the
+    // terrain is untouched.
     void Initialize(TTerrain& ATerrain);
     void PopulateGrid();
     // Locks the included points that lie on a terrain line.

@@ -1,5 +1,6 @@
 #include "terrain/simplification/terrain_simplification2.h"
 
+#include "core/real_point.h"
 #include "core/shared_tools.h"
 #include "core/translate.h"
 #include "geometry/uniform_grid.h"
@@ -77,6 +78,10 @@ void ReadPointsFile(const std::string& FileName, const TPointsFileFormat& Format
             if (!TryTextToReal(Trimmed(fields[static_cast<size_t>(cols[k])]), v[k]))
                 throw EPointsFileError(number, TranslateTextFmt("Η γραμμή %d του αρχείου σημείων δεν έχει αριθμό στη στήλη %d.",
                                                                 {number, cols[k] + 1}));
+        // The grid of the points, and the terrain after it, address plan
+        // positions within the project's range only.
+        if (!IsProjectCoordinate(v[0]) || !IsProjectCoordinate(v[1]))
+            throw EPointsFileError(number, TranslateTextFmt("Η γραμμή %d του αρχείου σημείων έχει συντεταγμένες εκτός των ορίων του έργου (±1e9 m).", {number}));
         Visit(number, v[0], v[1], v[2]);
     }
 }
@@ -190,16 +195,30 @@ void TTerrainSimplify::Run(bool Save)
     const TScanResult scan = ScanFile();  // every line checked before anything is saved
     const int32_t slices = (scan.Lines + PointsPerSlice - 1) / PointsPerSlice;
     int32_t included = 0, marked = 0, total = 0;
-    for (int32_t k = 0; k < slices; ++k) {
-        if (SliceStatus) SliceStatus(std::to_string(k + 1) + " / " + std::to_string(slices));
-        PointsTotal = PopulateGridFromFile(k, slices, scan);
-        Simplify();
-        included += PointsIncluded;
-        marked += PointsMarked;
-        total += PointsTotal;
-        if (Save) ExportResults();
+    // A slice that fails (a grid error, a file changed since the scan)
+    // fails the run: the points of the slices saved before it go again.
+    const int32_t before = Terrain ? Terrain->PointCount() : 0;
+    try {
+        for (int32_t k = 0; k < slices; ++k) {
+            if (SliceStatus) SliceStatus(std::to_string(k + 1) + " / " + std::to_string(slices));
+            PointsTotal = PopulateGridFromFile(k, slices, scan);
+            Simplify();
+            included += PointsIncluded;
+            marked += PointsMarked;
+            total += PointsTotal;
+            if (Save) ExportResults();
+            Grid = std::make_unique<gdTGrid2D>(1.0);
+            Points.clear();
+        }
+    } catch (...) {
         Grid = std::make_unique<gdTGrid2D>(1.0);
         Points.clear();
+        PointsTotal = PointsIncluded = PointsMarked = 0;
+        if (Save && Terrain && Terrain->PointCount() > before) {
+            for (int32_t i = before; i < Terrain->PointCount(); ++i) Terrain->GetPoint(i).Flags.SetDeleted(true);
+            Terrain->PerformDelete();
+        }
+        throw;
     }
     if (Progress) Progress(100);
     PointsIncluded = included;

@@ -8,7 +8,8 @@
 // one delimiter character (not merged: two delimiters enclose an empty
 // field), numbered from 0; numbers with '.' as the decimal separator. Blank
 // lines are passed over. The whole file is checked in the first pass: a line
-// with too few fields, a field that is no finite number or a line over
+// with too few fields, a field that is no finite number, an X or Y outside
+// the project's range (IsProjectCoordinate) or a line over
 // MaxPointsLineLength characters stops the run with EPointsFileError, which
 // names the line, before any point reaches the terrain.
 #include "core/error.h"
@@ -94,7 +95,9 @@ public:
     void ExportResults();
     // The whole process, slice by slice; Save appends the kept points. The
     // sums of the slices' counts end in the three counts. A bad file raises
-    // EPointsFileError before any slice is saved.
+    // EPointsFileError before any slice is saved; any other failure of a
+    // slice propagates after the points saved by the run were removed, so
+    // that a failed run leaves the terrain as it was.
     void Run(bool Save);
 };
 

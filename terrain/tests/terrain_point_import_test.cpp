@@ -115,3 +115,30 @@ TEST(TerrainPointImport, OnlyTheFirstBadLinesAreKeptHoweverManyThereAre)
     EXPECT_EQ(run.Terrain.PointCount(), 0);
     EXPECT_EQ(run.Importer->MinX, 1e100);
 }
+
+// Positions the model cannot hold (beyond ±1e9 m in plan) add no point and
+// are counted apart from the unreadable lines, with a message of their own;
+// the bound itself and any height are taken.
+TEST(TerrainPointImport, APositionOutsideTheProjectRangeAddsNothingAndIsNamedApart)
+{
+    const std::vector<TLine> lines = {
+        {"2.2e31", "200", std::string("10"), std::nullopt},         // 1
+        {"1", "-1000000000.001", std::nullopt, std::nullopt},       // 2
+        {"1000000000", "-1000000000", std::string("1e12"), std::nullopt},  // 3 good: the bound
+        {"x", "1", std::nullopt, std::nullopt},                     // 4 unreadable
+        {"-1e300", "1", std::nullopt, std::nullopt},                // 5
+    };
+    TImportRun run(lines, false);
+    EXPECT_EQ(run.Terrain.PointCount(), 1);
+    EXPECT_EQ(run.Importer->Unreadable(), 1);
+    EXPECT_EQ(run.Importer->BadLines(), (std::vector<int64_t>{4}));
+    EXPECT_EQ(run.Importer->OutOfRange(), 3);
+    EXPECT_EQ(run.Importer->OutOfRangeLines(), (std::vector<int64_t>{1, 2, 5}));
+    EXPECT_EQ(run.Importer->MaxX, 1e9);
+    EXPECT_EQ(OutOfRangeLinesMessage(0, {}), "");
+    EXPECT_EQ(OutOfRangeLinesMessage(1, {2}),
+              "1 γραμμή του αρχείου έχει συντεταγμένες εκτός των ορίων του έργου (±1e9 m) και δεν εισήχθη.\nΓραμμές: 2");
+    EXPECT_EQ(OutOfRangeLinesMessage(3, {1, 2, 5}),
+              "3 γραμμές του αρχείου έχουν συντεταγμένες εκτός των ορίων του έργου (±1e9 m) και δεν εισήχθησαν.\n"
+              "Γραμμές: 1, 2, 5");
+}

@@ -76,9 +76,10 @@ bool ImportTerrainPointsFromASCII(QWidget* Parent, TTerrain& Terrain, TTerrainLa
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
     progress.Set(1);
-    const std::string message = UnreadableLinesMessage(importer.Unreadable(), importer.BadLines());
-    if (!message.empty())
-        ShowMessageBox(message, TMsgKind::Error);
+    for (const std::string& message : {UnreadableLinesMessage(importer.Unreadable(), importer.BadLines()),
+                                       OutOfRangeLinesMessage(importer.OutOfRange(), importer.OutOfRangeLines())})
+        if (!message.empty())
+            ShowMessageBox(message, TMsgKind::Error);
     MinX = importer.MinX;
     MaxX = importer.MaxX;
     MinY = importer.MinY;

@@ -1,5 +1,7 @@
 #include "terrain/ui/terrain_simplify_form.h"
 
+#include "core/error.h"
+#include "core/message_box.h"
 #include "core/translate.h"
 #include "terrain/terrain.h"
 #include "terrain/ui/simplify_form_controls.h"
@@ -188,15 +190,21 @@ TTerrainSimplifyForm::TTerrainSimplifyForm(QWidget* Parent) : QDialog(Parent)
 
 TTerrainSimplifyForm::~TTerrainSimplifyForm() = default;
 
-void TTerrainSimplifyForm::Initialize(TTerrain& ATerrain, TRoadAxes ARoadAxes)
+bool TTerrainSimplifyForm::Initialize(TTerrain& ATerrain, TRoadAxes ARoadAxes)
 {
+    try {
+        TerrainSimplify.Initialize(ATerrain);
+    } catch (const EVialtroError& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+        return false;
+    }
     Terrain = &ATerrain;
     RoadAxes = std::move(ARoadAxes);
-    TerrainSimplify.Initialize(ATerrain);
     ATerrain.CalculateExtents();
     ResetCameraAction();
     ZoomExtents();
     UpdateView();
+    return true;
 }
 
 void TTerrainSimplifyForm::OptionsToControls()

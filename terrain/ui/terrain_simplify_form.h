@@ -92,7 +92,10 @@ public:
     TTerrain* Terrain = nullptr;
     TRoadAxes RoadAxes;
 
-    void Initialize(TTerrain& ATerrain, TRoadAxes ARoadAxes);
+    // Binds the window to the terrain; false, after the error's message was
+    // shown and with the terrain untouched, when the terrain's points
+    // cannot be simplified (a point outside the project's range).
+    bool Initialize(TTerrain& ATerrain, TRoadAxes ARoadAxes);
     // One run; false, with nothing changed, when an edit does not hold a number.
     bool RunAlgorithm();
     // Deletes the triangles touching an eliminated point, then the points.

@@ -1,9 +1,12 @@
 // The program as a file manager runs it: qzwloader -s SIZE INPUT OUTPUT.png.
+#include "platform/file_faults.h"
+#include "thumbnail/png_file.h"
 #include "thumbnail/thumbnail_reader.h"
 #include "thumbnail_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 
 using namespace vialtro;
@@ -130,4 +133,62 @@ TEST(QzwloaderCommand, OutputThatCannotBeWrittenExitsWithOne)
     TTempFolder folder;
     EXPECT_EQ(Qzwloader(64, QZWLOADER_SAMPLE, folder / "no such folder" / "t.png"), 1);
     EXPECT_EQ(Names(folder.Path()), std::set<std::string>{});
+}
+
+// Asked to write its picture over its input (the same name, another name of
+// it, a link to it), the program refuses: exit 1, the project as it was,
+// no other file made. Before, the PNG replaced the project and the exit
+// status was 0.
+TEST(QzwloaderCommand, AnOutputThatIsTheInputIsRefusedAndTheProjectKept)
+{
+    TTempFolder folder;
+    const auto project = folder / "a.qzw";
+    WriteContainer(project, {{ThumbnailBlockName, JpegThumbnailBlock(GradientPicture(64, 48))}});
+    const std::string bytes = ReadFileBytes(project);
+    fs::create_hard_link(project, folder / "hard.qzw");
+    fs::create_symlink("a.qzw", folder / "link.png");
+    fs::create_directories(folder / "sub");
+    const std::vector<std::pair<fs::path, fs::path>> calls = {
+        {project, project},
+        {project, folder.Path() / "sub" / ".." / "a.qzw"},
+        {project, folder / "hard.qzw"},
+        {project, folder / "link.png"},
+        {folder / "link.png", project},
+    };
+    for (const auto& [input, output] : calls) {
+        SCOPED_TRACE(input.string() + " -> " + output.string());
+        EXPECT_EQ(Qzwloader(64, input, output), 1);
+        EXPECT_EQ(ReadFileBytes(project), bytes);
+        EXPECT_TRUE(fs::is_symlink(folder / "link.png"));
+        EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"a.qzw", "hard.qzw", "link.png", "sub"}));
+    }
+    // Another file is written, replacing what was there.
+    WriteFileBytes(folder / "t.png", "old");
+    ASSERT_EQ(Qzwloader(64, project, folder / "t.png"), 0);
+    EXPECT_TRUE(ReadPng(folder / "t.png").Read);
+    EXPECT_EQ(ReadFileBytes(project), bytes);
+}
+
+// The PNG goes to a temporary file beside the output, flushed and renamed
+// over it: a failure of any step leaves the earlier file and no temporary.
+TEST(QzwloaderCommand, EveryFailedStepOfTheWriteLeavesTheEarlierOutput)
+{
+    TTempFolder folder;
+    const auto out = folder / "t.png";
+    WriteFileBytes(out, "earlier");
+    const TRgbImage picture = GradientPicture(16, 16);
+    using platform::TFileOperation;
+    for (const TFileOperation op : {TFileOperation::Write, TFileOperation::Sync, TFileOperation::Rename}) {
+        platform::SetFileFaultSeam([op](TFileOperation o, const fs::path&) { return o == op ? ENOSPC : 0; });
+        const bool written = WriteOpaquePng(out, picture);
+        platform::SetFileFaultSeam(nullptr);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ReadFileBytes(out), "earlier");
+        EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"t.png"});
+    }
+    ASSERT_TRUE(WriteOpaquePng(out, picture));
+    const TRgbaPicture back = ReadPng(out);
+    EXPECT_EQ(back.Width, 16);
+    EXPECT_TRUE(EveryPixelOpaque(back));
+    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"t.png"});
 }

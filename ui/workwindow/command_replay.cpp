@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 
@@ -76,10 +77,11 @@ void TCommandReplay::RememberCommand(std::function<void()> Event, const std::str
 {
     std::string caption = Caption;
     bool onItem = false;
+    int32_t popupTag = 0;
     if (InPopup) {
         auto* item = qobject_cast<TMenuItem*>(Component);
         if (item && MenuTag(*item) > 0 && ClientForm && ClientForm()) {
-            QPointer<TMenuItem> control(item);
+            popupTag = MenuTag(*item);
             Event = [this] {
                 if (TCommonForm* form = ClientForm ? ClientForm() : nullptr)
                     form->PopupClickFromReplay(*this);
@@ -97,6 +99,7 @@ void TCommandReplay::RememberCommand(std::function<void()> Event, const std::str
     LastCommand.SelectedItem = nullptr;
     LastCommand.SelectedClass = typeid(void);
     LastCommand.OnSelectedItem = false;
+    LastCommand.PopupTag = popupTag;
     if (TCommonForm* form = ClientForm ? ClientForm() : nullptr)
         if (TGrx* grx = form->Grx()) {
             LastCommand.SelectedItem = grx->CurrentItem();
@@ -113,6 +116,7 @@ void TCommandReplay::ClearLastCommand()
     LastCommand.Event = nullptr;
     LastCommand.Caption.clear();
     LastCommand.Control = nullptr;
+    LastCommand.PopupTag = 0;
     UpdateControls();
 }
 
@@ -186,5 +190,17 @@ void TCommandReplay::ToolButtonClick(QToolButton& Button, std::function<void()> 
 }
 
 void InstallCommandReplay() { MenuItemClickHook() = [](TMenuItem& item) { TCommandReplay::MenuItemClick(item); }; }
+
+void ConnectToolButtonCommand(QToolBar& Bar, QAction& Action, std::function<void()> Command)
+{
+    if (!Command)
+        return;
+    QObject::connect(&Action, &QAction::triggered, &Action, [bar = &Bar, action = &Action, Command] {
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+            TCommandReplay::ToolButtonClick(*button, Command);
+        else
+            Command();
+    });
+}
 
 }  // namespace vialtro

@@ -18,6 +18,7 @@
 class QAction;
 class QFont;
 class QString;
+class QToolBar;
 class QToolButton;
 class QWidget;
 
@@ -39,6 +40,9 @@ struct TLastCommand {
     // The command works on that item (a work window's popup command, which
     // is replayed against it).
     bool OnSelectedItem = false;
+    // A popup command's tag, kept apart from its entry: the popup is built
+    // anew each time it opens, and the entry goes with the next one.
+    int32_t PopupTag = 0;
 };
 
 class TCommandReplay : public QObject {
@@ -81,5 +85,10 @@ QString ShownReplayCaption(const QString& caption, const QFont& font);
 
 // Installs the menu-item hook of the command replay (at start-up).
 void InstallCommandReplay();
+
+// Runs the command when the tool bar's entry is triggered, through the
+// entry's button (ToolButtonClick), so that the main window's replay
+// remembers it by the button's hint first.
+void ConnectToolButtonCommand(QToolBar& Bar, QAction& Action, std::function<void()> Command);
 
 }  // namespace vialtro

@@ -126,11 +126,11 @@ int32_t TCommonForm::ShowPopup()
 void TCommonForm::PopupClickFromReplay(TCommandReplay& Replay)
 {
     const TLastCommand last = Replay.LastCommand;
-    auto* control = qobject_cast<TMenuItem*>(last.Control.data());
-    if (!control)
+    // The entry itself may be gone with a popup opened since.
+    const int32_t tag = last.PopupTag;
+    if (tag <= 0)
         return;
     const QPoint cursor = QCursor::pos();
-    const int32_t tag = MenuTag(*control);
     TGrx* grx = Grx();
     if (!last.SelectedItem || !grx) {
         PopupClicked(nullptr, tag, cursor.x(), cursor.y());

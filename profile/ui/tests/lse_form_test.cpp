@@ -42,8 +42,11 @@
 #include "ui/icons/image_manager.h"
 #include "ui/tests/repaint_probe.h"
 #include "ui/tests/widget_golden.h"
+#include "core/translate.h"
+#include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/input_dialogs.h"
+#include "ui/workwindow/menu_tools.h"
 #include "ui/workwindow/workspaces.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +66,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -931,6 +935,51 @@ TEST_F(LseFormSample, UnregisteredCommandsAreDisabledAndARegisteredOneRuns)
     editCurves->trigger();
     EXPECT_EQ(ran, 1);
     LseCommands().erase("mi_EditCurves");
+}
+
+// The profile window's menu entries and tool buttons are remembered by the
+// main window's command replay, by the name the user saw, and repeated by
+// it; they were plain entries that the replay never heard of.
+TEST_F(LseFormSample, MenuAndToolButtonCommandsAreRememberedAndRepeated)
+{
+    int curves = 0, works = 0;
+    LseCommands()["mi_EditCurves"] = [&](TLseForm&) { ++curves; };
+    LseCommands()["bt_LseNewTexniko"] = [&](TLseForm&) { ++works; };
+    std::unique_ptr<TLseForm> other(NewLseForm(*Project, Lse->RoadSetId(), nullptr, nullptr, nullptr));
+    QWidget main;
+    auto* replay = new TCommandReplay(&main);
+    replay->ClientForm = [&] { return static_cast<TCommonForm*>(other.get()); };
+    other->ParentForm = &main;
+    InstallCommandReplay();
+
+    QAction* editCurves = other->findChild<QAction*>("mi_EditCurves");
+    ASSERT_NE(editCurves, nullptr);
+    editCurves->trigger();
+    EXPECT_EQ(curves, 1);
+    auto* menu = qobject_cast<QMenu*>(editCurves->parent());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(replay->LastCommand.Caption,
+              menu->title().toStdString() + " ⮞ " + FinishText(TranslateText("Επεξεργασία Γραμμών")));
+    replay->mi_ReplayLastCommandClick();
+    EXPECT_EQ(curves, 2);
+
+    QAction* newWork = other->findChild<QAction*>("bt_LseNewTexniko");
+    ASSERT_NE(newWork, nullptr);
+    auto* bar = qobject_cast<QToolBar*>(newWork->parent());
+    ASSERT_NE(bar, nullptr);
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(newWork));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(works, 1);
+    EXPECT_EQ(replay->LastCommand.Caption, FinishText(TranslateText("Νέο τεχνικό")));
+    replay->mi_ReplayLastCommandClick();
+    EXPECT_EQ(works, 2);
+    EXPECT_EQ(curves, 2);
+
+    MenuItemClickHook() = nullptr;
+    other->ParentForm = nullptr;
+    LseCommands().erase("mi_EditCurves");
+    LseCommands().erase("bt_LseNewTexniko");
 }
 
 TEST_F(LseFormSample, NewGradeLineCommandInsertsClickedPIsAsOneBlock)

@@ -2,6 +2,7 @@
 #include "terrain/simplification/terrain_simplification2.h"
 
 #include "terrain/terrain.h"
+#include "terrain/terrain_exception.h"
 #include "terrain/terrain_line.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -176,6 +178,26 @@ struct TFile {
     ~TFile() { std::filesystem::remove(Path); }
 };
 
+// A saving run over the file fails at that line, with a message that says
+// so, and adds no point.
+void ExpectRunFailsAt(const char* Text, int32_t Line, const std::string& Says)
+{
+    SCOPED_TRACE(Text);
+    TFile f(Text);
+    TTerrain t(nullptr);
+    t.CurrentLayer = t.NewLayer();
+    ts2::TTerrainSimplify s;
+    s.InitializeFromFile(f.Path.string(), &t);
+    try {
+        s.Run(true);
+        ADD_FAILURE() << "no error";
+    } catch (const EPointsFileError& e) {
+        EXPECT_EQ(e.Line, Line);
+        EXPECT_NE(std::string(e.what()).find(Says), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(t.PointCount(), 0);
+}
+
 TEST(TerrainSimplifyFile, BadLinesAreReportedWithTheirNumberBeforeAnyPointIsSaved)
 {
     const struct {
@@ -188,22 +210,8 @@ TEST(TerrainSimplifyFile, BadLinesAreReportedWithTheirNumberBeforeAnyPointIsSave
         {"1  2 3\n", 1},                   // an empty field: delimiters are not merged
         {"1 2 3\r\n4 5 inf\r\n", 2},       // infinity
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Text);
-        TFile f(c.Text);
-        TTerrain t(nullptr);
-        t.CurrentLayer = t.NewLayer();
-        ts2::TTerrainSimplify s;
-        s.InitializeFromFile(f.Path.string(), &t);
-        try {
-            s.Run(true);
-            ADD_FAILURE() << "no error";
-        } catch (const EPointsFileError& e) {
-            EXPECT_EQ(e.Line, c.Line);
-            EXPECT_NE(std::string(e.what()).find(std::to_string(c.Line)), std::string::npos) << e.what();
-        }
-        EXPECT_EQ(t.PointCount(), 0);
-    }
+    for (const auto& c : cases)
+        ExpectRunFailsAt(c.Text, c.Line, std::to_string(c.Line));
     // A missing file and an empty one.
     TTerrain t(nullptr);
     ts2::TTerrainSimplify s;
@@ -214,6 +222,59 @@ TEST(TerrainSimplifyFile, BadLinesAreReportedWithTheirNumberBeforeAnyPointIsSave
     s.Run(true);
     EXPECT_EQ(s.PointsTotal, 0);
     EXPECT_EQ(t.PointCount(), 0);
+}
+
+// A plan position the grid of the points cannot index (X 2.2e31 made the
+// grid raise "Item outside grid" out of the run) is refused at the scan,
+// like a bad line: the run fails naming the line, nothing is saved. The
+// range's bound itself is a position.
+TEST(TerrainSimplifyFile, PositionsOutsideTheProjectRangeAreRefusedWithTheirLine)
+{
+    const struct {
+        const char* Text;
+        int32_t Line;
+    } cases[] = {
+        {"100.0 200.0 10.5\n2.2e31 200.1 10.6\n", 2},
+        {"1 2 3\n4 -1e10 5\n", 2},
+        {"1000000000.5 0 0\n", 1},
+        {"0 -1e300 0\n1 1 1\n", 1},
+        {"1 2 3\n4 5 6\n-1.7976931348623157e308 0 0\n", 3},
+    };
+    for (const auto& c : cases)
+        ExpectRunFailsAt(c.Text, c.Line, "1e9");
+    TFile bound("1000000000 -1000000000 5\n-1000000000 1000000000 1e12\n");
+    TTerrain t(nullptr);
+    t.CurrentLayer = t.NewLayer();
+    ts2::TTerrainSimplify s;
+    s.InitializeFromFile(bound.Path.string(), &t);
+    s.Run(true);
+    EXPECT_EQ(t.PointCount(), 2);
+}
+
+// The terrain-driven simplifier meets the same positions in a terrain
+// (loaded, or made before the imports refused them): it refuses the
+// terrain, naming the point, before it builds anything.
+TEST(TerrainSimplify, ATerrainWithAPositionOutsideTheProjectRangeIsRefused)
+{
+    for (const double x : {2.2e31, -1e9 - 1, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(x);
+        auto t = Points({{0, 0}, {1, 1}, {x, 2}});
+        ts::TTerrainSimplify s;
+        try {
+            s.Initialize(*t);
+            ADD_FAILURE() << "no error";
+        } catch (const ETerrainException& e) {
+            EXPECT_NE(std::string(e.what()).find('3'), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(s.Terrain, nullptr);
+        EXPECT_EQ(t->PointCount(), 3);
+        EXPECT_EQ(t->GetPoint(2).FX, x);
+    }
+    auto t = Points({{0, 0}, {1e9, -1e9}});
+    ts::TTerrainSimplify s;
+    s.Initialize(*t);
+    EXPECT_TRUE(s.Simplify());
+    EXPECT_EQ(s.PointsMarked, 0);
 }
 
 TEST(TerrainSimplifyFile, SavingAppendsTheKeptPointsInFileOrder)

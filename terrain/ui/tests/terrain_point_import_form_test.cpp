@@ -95,6 +95,21 @@ TEST(TerrainPointImportForm, ReadableLinesJoinTheLayerAndTheUnreadableOnesAreRep
     EXPECT_EQ(f.Messages[0], "Δεν μπόρεσαν να διαβαστούν 2 γραμμές του αρχείου.\nΓραμμές: 3, 4");
 }
 
+// A position beyond the project's range (X 2.2e31, which the grid of the
+// points could not index) joins no layer; it is named in a message of its
+// own after the unreadable lines'.
+TEST(TerrainPointImportForm, PositionsBeyondTheProjectRangeAreReportedApartByNumber)
+{
+    TImportFixture f("100,200,5,A\n2.2e31,200.1,10.6,B\n7,8,x,C\n20,-1e10,4,D\n");
+    ASSERT_TRUE(f.Run(Accept));
+    ASSERT_EQ(f.T.PointCount(), 1);
+    EXPECT_EQ(f.MaxX, 100);
+    ASSERT_EQ(f.Messages.size(), 2u);
+    EXPECT_EQ(f.Messages[0], "Δεν μπόρεσε να διαβαστεί 1 γραμμή του αρχείου.\nΓραμμές: 3");
+    EXPECT_EQ(f.Messages[1], "2 γραμμές του αρχείου έχουν συντεταγμένες εκτός των ορίων του έργου (±1e9 m) και "
+                             "δεν εισήχθησαν.\nΓραμμές: 2, 4");
+}
+
 TEST(TerrainPointImportForm, InvertedSignsWithoutANameColumnGiveUnnamedPointsAndInvertedExtents)
 {
     TImportFixture f("100,200,5\n");

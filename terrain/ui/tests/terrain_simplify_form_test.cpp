@@ -1,5 +1,6 @@
 #include "terrain/ui/terrain_simplify_form.h"
 
+#include "core/message_box.h"
 #include "terrain/terrain.h"
 #include "terrain/tests/terrain_test_support.h"
 #include "ui/tests/widget_golden.h"
@@ -184,6 +185,30 @@ TEST(TerrainSimplifyForm, DistanceToAPolylineWithoutSegmentsIsTheLargestDouble)
     EXPECT_EQ(DistanceToPolyline({{1, 1}}, 0, 0), std::numeric_limits<double>::max());
     EXPECT_DOUBLE_EQ(DistanceToPolyline({{0, 0}, {10, 0}}, 5, 3), 3);
     EXPECT_DOUBLE_EQ(DistanceToPolyline({{0, 0}, {10, 0}}, 13, 4), 5);
+}
+
+// A terrain with a point the grid of the points cannot index (X 2.2e31)
+// is refused with the error's message: the window is not bound, the
+// terrain keeps its points, nothing escapes to the command.
+TEST(TerrainSimplifyForm, ATerrainWithAPositionOutsideTheProjectRangeIsRefusedWithAMessage)
+{
+    TGround g;
+    g.T.NewPoint().FX = 2.2e31;
+    const int32_t points = g.T.PointCount();
+    std::vector<std::string> shown;
+    const TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        shown.push_back(r.Text);
+        return 1;
+    });
+    TTerrainSimplifyForm f;
+    const bool bound = f.Initialize(g.T, [] { return std::vector<polyra::vcTArrayOfVector2>{}; });
+    SetMessageBoxHandler(old);
+    EXPECT_FALSE(bound);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(std::to_string(points)), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("1e9"), std::string::npos) << shown[0];
+    EXPECT_EQ(f.Terrain, nullptr);
+    EXPECT_EQ(g.T.PointCount(), points);
 }
 
 }  // namespace

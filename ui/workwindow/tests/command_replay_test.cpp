@@ -8,7 +8,10 @@
 #include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/menu_tools.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QMenuBar>
 #include <QToolButton>
 
@@ -137,6 +140,27 @@ TEST_F(CommandReplay, PopupCommandsReplayOnAnItemOfTheSameClassOnly)
     Replay->mi_ReplayLastCommandClick();
     EXPECT_EQ(Form->MouseFunc(), 0);
     EXPECT_EQ(Form->Messages.size(), 2u);
+}
+
+// The popup is built anew each time it opens, and its entries of the last
+// time go: a popup command remembered before is replayed all the same (the
+// repeat entry stayed enabled and did nothing once the popup had opened
+// again, even when it was closed without a choice).
+TEST_F(CommandReplay, APopupCommandIsReplayedAfterThePopupWasBuiltAgain)
+{
+    TScriptedItem& item = AddScripted(0, 0);
+    item.SelectItem();
+    QPointer<QAction> mirror = EditPopupAction(5);
+    ASSERT_NE(mirror, nullptr);
+    mirror->trigger();
+    ASSERT_TRUE(Replay->LastCommand.Event);
+    Form->FillEditPopup();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(mirror.isNull()) << "the entry went with the popup built again";
+    Form->SetMouseFunc(0);
+    EXPECT_TRUE(Replay->mi_ReplayLastCommand->isEnabled());
+    Replay->mi_ReplayLastCommandClick();
+    EXPECT_EQ(Form->MouseFunc(), 111);
 }
 
 // A deletion forgets a popup command remembered on the item it deletes (a
