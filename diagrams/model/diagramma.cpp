@@ -122,12 +122,14 @@ int32_t TDiagramma::SegmentByScan(double s) const
     return -1;
 }
 
-int32_t TDiagramma::Segment(double s) const
+// In line: every value asks for its segment.
+inline int32_t TDiagramma::FindSegment(double s) const
 {
     const int32_t n = Count();
     if (n < 2)
         return -1;
-    CheckAscending();
+    if (FCheckedCount != FModCount)
+        CheckAscending();
     if (!FAscending)
         return SegmentByScan(s);
     const double* x = FStations.data();
@@ -147,7 +149,9 @@ int32_t TDiagramma::Segment(double s) const
     return i;
 }
 
-double TDiagramma::SnapToEnds(double s) const
+int32_t TDiagramma::Segment(double s) const { return FindSegment(s); }
+
+inline double TDiagramma::SnapToEnds(double s) const
 {
     const double first = FPoints.front().X, last = FPoints.back().X;
     if (std::fabs(s - first) <= DiagrammaKeyTolerance)
@@ -184,7 +188,7 @@ TDiagramma::TRounding TDiagramma::RoundingAt(int32_t v, int32_t a, int32_t b) co
     return r;
 }
 
-double TDiagramma::Straight(int32_t i, int32_t j, double s) const
+inline double TDiagramma::Straight(int32_t i, int32_t j, double s) const
 {
     const TDiagrammaPoint& P = FPoints[static_cast<size_t>(i)];
     const TDiagrammaPoint& Q = FPoints[static_cast<size_t>(j)];
@@ -218,6 +222,9 @@ double TDiagramma::RoundingSlope(const TRounding& r, int32_t v, double s, double
 
 double TDiagramma::ArcValue(int32_t i, double s) const
 {
+    // Without radii at its ends a segment is straight.
+    if (FPoints[static_cast<size_t>(i)].R == 0 && FPoints[static_cast<size_t>(i) + 1].R == 0)
+        return Straight(i, i + 1, s);
     const int32_t n = Count();
     const TRounding first = RoundingAt(i, i > 0 ? i - 1 : i, i + 1);
     if (first.Round && s < first.T2x)
@@ -234,7 +241,7 @@ double TDiagramma::ArcSlope(int32_t i, double s) const
     const TDiagrammaPoint& P = FPoints[static_cast<size_t>(i)];
     const TDiagrammaPoint& Q = FPoints[static_cast<size_t>(i) + 1];
     // A segment of no length has no slope.
-    const double straight = Q.X - P.X != 0 ? (Q.Y - P.Y) / (Q.X - P.X) : Undefined;
+    const double straight = std::fabs(Q.X - P.X) >= 1e-5 ? (Q.Y - P.Y) / (Q.X - P.X) : Undefined;
     const TRounding first = RoundingAt(i, i > 0 ? i - 1 : i, i + 1);
     if (first.Round && s < first.T2x)
         return RoundingSlope(first, i, s, straight);
@@ -381,21 +388,31 @@ double TDiagramma::RadiusValue(double s) const
     return r == -1 || !std::isfinite(r) ? Undefined : r;
 }
 
-// Queries.
+// Queries. Values too large for a double (of points near its range) are
+// no values.
+
+namespace {
+
+double FiniteOrUndefined(double v) { return std::isfinite(v) ? v : Undefined; }
+
+}  // namespace
 
 double TDiagramma::ValueAt(double KmAA) const
 {
     if (Count() < 2)
         return Undefined;
     const double s = SnapToEnds(KmAA);
-    const int32_t i = Segment(s);
+    const int32_t i = FindSegment(s);
     if (i < 0)
         return Undefined;
     if (TransitionCode(Code))
-        return TransitionValue(i, s);
+        return FiniteOrUndefined(TransitionValue(i, s));
     if (Code == 15)
         return RadiusValue(s);
-    return ArcValue(i, s);
+    // Without radii at its ends a segment is straight.
+    if (FPoints[static_cast<size_t>(i)].R == 0 && FPoints[static_cast<size_t>(i) + 1].R == 0)
+        return FiniteOrUndefined(Straight(i, i + 1, s));
+    return FiniteOrUndefined(ArcValue(i, s));
 }
 
 double TDiagramma::ExtValueAt(double KmAA, double Ext) const
@@ -425,8 +442,8 @@ double TDiagramma::SlopeAt(double KmAA) const
     const double s = SnapToEnds(KmAA);
     if (s < FPoints.front().X || s > FPoints.back().X)
         return Undefined;
-    const int32_t i = Segment(s);
-    return i < 0 ? Undefined : ArcSlope(i, s);
+    const int32_t i = FindSegment(s);
+    return i < 0 ? Undefined : FiniteOrUndefined(ArcSlope(i, s));
 }
 
 int32_t TDiagramma::PolySlopeAt(double KmAA, double& Slope) const
@@ -481,11 +498,11 @@ bool TDiagramma::YRValueAt(double KmAA, double& YValue, double& RValue) const
             const double t = Q.X != P.X ? (s - P.X) / (Q.X - P.X) : 0.0;
             if (IsUndefined(P.Y) || IsUndefined(Q.Y))
                 return false;
-            YValue = P.Y + (Q.Y - P.Y) * t;
+            YValue = FiniteOrUndefined(P.Y + (Q.Y - P.Y) * t);
             if (IsUndefined(P.R) || IsUndefined(Q.R))
                 return false;
-            RValue = P.R + (Q.R - P.R) * t;
-            return true;
+            RValue = FiniteOrUndefined(P.R + (Q.R - P.R) * t);
+            return YValue != Undefined && RValue != Undefined;
         }
     }
     return false;

@@ -119,6 +119,7 @@ private:
         bool Round = false;
         double Cx = 0, Cy = 0, T1x = 0, T2x = 0;
     };
+    int32_t FindSegment(double s) const;
     TRounding RoundingAt(int32_t v, int32_t a, int32_t b) const;
     double OnRounding(const TRounding& r, int32_t v, double s, double straight) const;
     double RoundingSlope(const TRounding& r, int32_t v, double s, double straight) const;

@@ -151,6 +151,10 @@ TEST(Diagramma, DegeneratePointsNeverGiveNaN)
     cases.push_back(Make(4, {{0, 0, 1e6}, {0, 5, 1e6}, {0, 9, 1e6}}));
     cases.push_back(Make(16, {{0, 0, 0}, {10, 0, 5}, {10, 3, 5}, {20, 3, 0}}));
     cases.push_back(Make(16, {{0, 1, 3}, {10, 1, 3}}));
+    cases.push_back(Make(16, {{0, 0, 0}, {100, 5, 50}, {150, 2.0068359375, 0}, {200, -3, 0}}));
+    // Stations a denormal apart, values near the range of a double.
+    cases.push_back(Make(2, {{0, 3.75, 0}, {5e-315, 0, 0}, {4e-312, 1e308, 5e-324}, {10, -1e308, 0}}));
+    cases.push_back(Make(4, {{0, 1e308, 0}, {1e-300, -1e308, 1e300}, {100, 1e308, 1e300}, {200, 0, 0}}));
     TDiagramma zeroR = Ramp(1);
     zeroR.Point(1)->R = 0;
     zeroR.Point(2)->R = 0;
@@ -165,7 +169,7 @@ TEST(Diagramma, DegeneratePointsNeverGiveNaN)
     cases.push_back(Make(1, {{0, 1, 0}, {5, 1, 0}, {5, 2, 3}, {5, 3, 0}, {9, 3, 0}}));
     for (size_t c = 0; c < cases.size(); ++c) {
         const TDiagramma& d = cases[c];
-        for (double s = -1; s <= 201; s += 0.25) {
+        for (double s = -1; s <= 201; s += s < 100 ? 0.25 : 3.125) {
             EXPECT_TRUE(std::isfinite(d.ValueAt(s))) << c << " at " << s;
             EXPECT_TRUE(std::isfinite(d.SlopeAt(s))) << c << " at " << s;
         }

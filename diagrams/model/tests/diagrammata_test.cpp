@@ -226,3 +226,27 @@ TEST(Diagrammata, RoadSetDiagramsGoWithTheProject)
     }
     ProjectModelRegistry() = TProjectModelRegistry{};
 }
+
+// The sample project's road sets carry the standard diagrams over their
+// roads, as the diagrams window and the profile read them.
+TEST(Diagrammata, SampleRoadSetsHoldTheStandardDiagrams)
+{
+    ProjectModelRegistry() = TProjectModelRegistry{};
+    RegisterDiagrams(ProjectModelRegistry());
+    const fs::path sample = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path() /
+                            "samples" / "Sample.qzw";
+    TProject project;
+    auto container = TKesFile::CreateRead(sample);
+    project.Manager->Load(*container);
+    ASSERT_EQ(project.Manager->RoadSets.size(), 3u);
+    for (const auto& rs : project.Manager->RoadSets) {
+        const IRoadSetDiagramsRead* read = DiagramsReadOf(*rs);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->DiagramPoints(16).size(), 2u);
+        EXPECT_GT(read->DiagramPoints(4).back().xi, 100);
+        EXPECT_DOUBLE_EQ(read->ValueAt(4, 50), -2.5);
+        EXPECT_DOUBLE_EQ(read->ValueAt(-4, 50), -2.5);
+        EXPECT_DOUBLE_EQ(read->ValueAt(16, 50), 0);
+    }
+    ProjectModelRegistry() = TProjectModelRegistry{};
+}
