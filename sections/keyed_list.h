@@ -9,6 +9,7 @@
 // expects for a list; items of another known class are passed over as that
 // class lays itself out, and a class it does not know ends the reading.
 #include "document/stream.h"
+#include "geometry/unique_list.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,7 +20,8 @@
 
 namespace vialtro {
 
-// A list owning its items; T answers Key(). No two items have the same key.
+// A typed view of a unique list of integer keys (geometry/unique_list.h):
+// its items are of class T, a TKeyItem whose key is one of its int32 fields.
 template <class T>
 class TKeyedList {
 public:
@@ -27,53 +29,52 @@ public:
     TKeyedList(const TKeyedList&) = delete;
     TKeyedList& operator=(const TKeyedList&) = delete;
 
-    int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-    bool Empty() const { return FItems.empty(); }
+    int32_t Count() const { return FList.Count(); }
+    bool Empty() const { return FList.Count() == 0; }
     // nullptr outside the list.
-    T* Item(int32_t index) const
-    {
-        return index >= 0 && index < Count() ? FItems[static_cast<size_t>(index)].get() : nullptr;
-    }
-    int32_t IndexOf(int32_t key) const
-    {
-        for (size_t i = 0; i < FItems.size(); ++i)
-            if (FItems[i]->Key() == key)
-                return static_cast<int32_t>(i);
-        return -1;
-    }
+    T* Item(int32_t index) const { return static_cast<T*>(FList.GetItem(index)); }
+    int32_t IndexOf(int32_t key) const { return FList.IndexOfKey(key); }
     T* Find(int32_t key) const { return Item(IndexOf(key)); }
     // The item inserted at index (appended when index is negative or past
     // the end) and its position; -1, the item freed, when its key is there.
-    int32_t Insert(int32_t index, std::unique_ptr<T> item)
-    {
-        if (!item || IndexOf(item->Key()) >= 0)
-            return -1;
-        if (index < 0 || index > Count())
-            index = Count();
-        FItems.insert(FItems.begin() + index, std::move(item));
-        return index;
-    }
-    int32_t Add(std::unique_ptr<T> item) { return Insert(-1, std::move(item)); }
-    void Delete(int32_t index)
-    {
-        if (index >= 0 && index < Count())
-            FItems.erase(FItems.begin() + index);
-    }
-    void Clear() { FItems.clear(); }
+    int32_t Insert(int32_t index, std::unique_ptr<T> item) { return FList.Insert(index, std::move(item)); }
+    int32_t Add(std::unique_ptr<T> item) { return FList.Add(std::move(item)); }
+    void Delete(int32_t index) { FList.Delete(index); }
+    void Clear() { FList.Clear(); }
     // Sorted by less; items of equal rank keep their order.
     template <class Less>
     void Sort(Less less)
     {
-        std::stable_sort(FItems.begin(), FItems.end(), [&](const auto& a, const auto& b) { return less(*a, *b); });
+        FList.Sort([&](const TKeyItem& a, const TKeyItem& b) {
+            return less(static_cast<const T&>(a), static_cast<const T&>(b));
+        });
     }
-    auto begin() const { return FItems.begin(); }
-    auto end() const { return FItems.end(); }
+    // The key of an item of the list.
+    static int32_t KeyOf(const T& item) { return **std::get_if<const int32_t*>(&item.Key); }
+
+    class TIterator {
+    public:
+        TIterator(const TKeyedList* list, int32_t index) : FList(list), FIndex(index) {}
+        T* operator*() const { return FList->Item(FIndex); }
+        TIterator& operator++()
+        {
+            ++FIndex;
+            return *this;
+        }
+        bool operator!=(const TIterator& other) const { return FIndex != other.FIndex; }
+
+    private:
+        const TKeyedList* FList;
+        int32_t FIndex;
+    };
+    TIterator begin() const { return TIterator(this, 0); }
+    TIterator end() const { return TIterator(this, Count()); }
 
     // The class name written in the header.
     std::string ClassName;
 
 private:
-    std::vector<std::unique_ptr<T>> FItems;
+    TUniqueList FList{ktInteger};
 };
 
 // The header of a stored list.
@@ -100,7 +101,7 @@ template <class T>
 void SaveKeyedList(const TKeyedList<T>& list, TStream& St)
 {
     WriteKeyedListHeader(St, list.Count(), list.Empty() ? std::string_view() : std::string_view(list.ClassName));
-    for (const auto& item : list)
+    for (const T* item : list)
         item->SaveToStream(St);
 }
 

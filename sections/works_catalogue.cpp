@@ -66,8 +66,8 @@ template <class T>
 int32_t NewCode(const TKeyedList<T>& list)
 {
     int32_t largest = 100;
-    for (const auto& item : list)
-        largest = std::max(largest, item->Key());
+    for (const T* item : list)
+        largest = std::max(largest, TKeyedList<T>::KeyOf(*item));
     return largest + 1;
 }
 
@@ -168,7 +168,7 @@ bool TCodeList::LoadFromStream(TStream& St)
     return LoadKeyedList(*this, St, {"TCodeItem"}, [](std::string_view) { return std::make_unique<TCodeItem>(); });
 }
 
-TFamilyItem::TFamilyItem() : Name(TranslateText("???#CSEC New Family Name#")) {}
+TFamilyItem::TFamilyItem() : Name(TranslateText("???#CSEC New Family Name#")) { Key = &_fCode; }
 
 std::unique_ptr<TFamilyItem> TFamilyItem::clone() const
 {
@@ -233,6 +233,7 @@ bool TFamilyItem::LoadFromStream(TStream& St)
 TErgasiaItem::TErgasiaItem()
     : Name(TranslateText("???#CSEC New Task Name#")), Layer(TranslateText("Default#Layer Name#"))
 {
+    Key = &_eCode;
 }
 
 std::string TErgasiaItem::NameBig(const TErgasies& catalogue) const
@@ -332,7 +333,7 @@ bool TErgasiaItem::LoadFromStream(TStream& St)
                                  [](std::string_view) { return std::make_unique<TFactorItem>(); });
 }
 
-TSthlhItem::TSthlhItem() : Name(TranslateText("Νέα")), XomatName1(Name) {}
+TSthlhItem::TSthlhItem() : Name(TranslateText("Νέα")), XomatName1(Name) { Key = &sCode; }
 
 void TSthlhItem::CopyTo(TSthlhItem& cln) const
 {
@@ -587,7 +588,7 @@ TErgasiaItem* TErgasies::ErgasiaByName(std::string_view name) const
 {
     for (const auto& e : Ergasies)
         if (SameTextIgnoringCase(e->Name, name))
-            return e.get();
+            return e;
     return nullptr;
 }
 
@@ -596,7 +597,7 @@ TErgasiaItem* TErgasies::ErgasiaByNameBig(std::string_view name) const
     const std::string_view wanted = AfterFirstBlank(name);
     for (const auto& e : Ergasies)
         if (SameTextIgnoringCase(TrimBlanks(e->Name), wanted))
-            return e.get();
+            return e;
     return nullptr;
 }
 
@@ -604,21 +605,23 @@ TErgasiaItem* TErgasies::ErgasiaByFamily(int32_t afCode, int32_t index) const
 {
     for (const auto& e : Ergasies)
         if (e->fCode() == afCode && index-- == 0)
-            return e.get();
+            return e;
     return nullptr;
 }
 
 int32_t TErgasies::ErgasiaByFamilyCount(int32_t afCode) const
 {
-    return static_cast<int32_t>(
-        std::count_if(Ergasies.begin(), Ergasies.end(), [&](const auto& e) { return e->fCode() == afCode; }));
+    int32_t count = 0;
+    for (const TErgasiaItem* e : Ergasies)
+        count += e->fCode() == afCode ? 1 : 0;
+    return count;
 }
 
 TErgasiaItem* TErgasies::ErgasiaByFamilyOrder(int32_t afCode, int32_t index) const
 {
     for (const auto& e : Ergasies)
         if (e->fCode() == afCode && e->OrderInFamily == index)
-            return e.get();
+            return e;
     return nullptr;
 }
 
@@ -626,7 +629,7 @@ TFamilyItem* TErgasies::FamilyByName(std::string_view name) const
 {
     for (const auto& f : Families)
         if (SameTextIgnoringCase(f->Name, name))
-            return f.get();
+            return f;
     return nullptr;
 }
 
@@ -634,7 +637,7 @@ TFamilyItem* TErgasies::FamilyByOrder(int32_t index) const
 {
     for (const auto& f : Families)
         if (f->ScreenOrder == index)
-            return f.get();
+            return f;
     return nullptr;
 }
 
@@ -642,7 +645,7 @@ TSthlhItem* TErgasies::SthlhByOrder(int32_t index) const
 {
     for (const auto& s : Sthles)
         if (s->ScreenOrder == index)
-            return s.get();
+            return s;
     return nullptr;
 }
 

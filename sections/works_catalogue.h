@@ -27,30 +27,30 @@ class TKesFile;
 // How a family is computed in a composite section set.
 enum class FamilyCompCalcWay : uint8_t { fcwNone, fcwPerRoad, fcwCommon };
 
-class TCodeItem {
+class TCodeItem : public TKeyItem {
 public:
+    TCodeItem() { Key = &Code; }
     int32_t Code = 0;
-    int32_t Key() const { return Code; }
     void SaveToStream(TStream& St) const;
     bool LoadFromStream(TStream& St);
 };
 
-class TFactorItem {
+class TFactorItem : public TKeyItem {
 public:
+    TFactorItem() { Key = &sCode; }
     int32_t sCode = 0;
     double Factor = 0;
-    int32_t Key() const { return sCode; }
     void SaveToStream(TStream& St) const;
     bool LoadFromStream(TStream& St);
 };
 
 // A sub-column of a column. A list of sub-columns copied from a catalogue
 // column holds code items (class "TCodeItem", no total stored).
-class TYposthlhItem {
+class TYposthlhItem : public TKeyItem {
 public:
+    TYposthlhItem() { Key = &ypCode; }
     int32_t ypCode = 0;
     double ypTotal = 0;
-    int32_t Key() const { return ypCode; }
     // Written and read as a code item when the list is one of code items.
     bool AsCode = false;
     void SaveToStream(TStream& St) const;
@@ -82,10 +82,9 @@ public:
     bool LoadFromStream(TStream& St);
 };
 
-class TFamilyItem {
+class TFamilyItem : public TKeyItem {
 public:
     TFamilyItem();
-    int32_t Key() const { return _fCode; }
     int32_t fCode() const { return _fCode; }
     // Ignored on a built-in family.
     void SetfCode(int32_t v)
@@ -125,10 +124,9 @@ private:
     bool _Master = false;
 };
 
-class TErgasiaItem {
+class TErgasiaItem : public TKeyItem {
 public:
     TErgasiaItem();
-    int32_t Key() const { return _eCode; }
     int32_t eCode() const { return _eCode; }
     // Sets the area work eCodePlus too; both ignored on a built-in work.
     void SeteCode(int32_t v)
@@ -183,10 +181,9 @@ private:
     int32_t _eCodeMinus = 0;
 };
 
-class TSthlhItem {
+class TSthlhItem : public TKeyItem {
 public:
     TSthlhItem();
-    int32_t Key() const { return sCode; }
     int32_t sCode = 0;
     int32_t ScreenOrder = 100000;
     int32_t SynPlin = -1;
@@ -205,12 +202,12 @@ public:
 };
 
 // A column of one earthworks table.
-class TXomSthlhItem {
+class TXomSthlhItem : public TKeyItem {
 public:
+    TXomSthlhItem() { Key = &sCode; }
     int32_t sCode = 0;
     int32_t SynPlin = -1;
     TYposthlhList Yposthles;
-    int32_t Key() const { return sCode; }
     TYposthlhItem* Yposthlh(int32_t idx) const { return Yposthles.Item(idx); }
     std::unique_ptr<TXomSthlhItem> clone() const;
     void SaveToStream(TStream& St) const;
@@ -218,12 +215,12 @@ public:
 };
 
 // The quantities of one column in one section.
-class TCalcedSthlh {
+class TCalcedSthlh : public TKeyItem {
 public:
+    TCalcedSthlh() { Key = &sCode; }
     int32_t sCode = 0;
     double Mhkos = 0, Embado = 0, ePlus = 0, mPlus = 0;
     int32_t trMetra = 0;
-    int32_t Key() const { return sCode; }
     void SaveToStream(TStream& St) const;
     bool LoadFromStream(TStream& St);
 };
@@ -240,11 +237,11 @@ public:
 };
 
 // Work and column code conversions for the sections of one road.
-class TConvertItem {
+class TConvertItem : public TKeyItem {
 public:
+    TConvertItem() { Key = &RoadId; }
     int32_t RoadId = 0;
     std::vector<int32_t> eConv, sConv;
-    int32_t Key() const { return RoadId; }
     void SaveToStream(TStream& St) const;
     bool LoadFromStream(TStream& St);
 };
@@ -365,9 +362,9 @@ template <class Less>
 void TErgasies::SortFamilyMembers(TFamilyItem& fi, Less less)
 {
     fi.Ergs.clear();
-    for (const auto& e : Ergasies)
+    for (TErgasiaItem* e : Ergasies)
         if (e->fCode() == fi.fCode())
-            fi.Ergs.push_back(e.get());
+            fi.Ergs.push_back(e);
     std::stable_sort(fi.Ergs.begin(), fi.Ergs.end(), [&](const TErgasiaItem* a, const TErgasiaItem* b) {
         return less(*a, *b);
     });
