@@ -91,6 +91,36 @@ const TDiagramKindNames& DiagramKindNames(int32_t code)
     return names[static_cast<size_t>(code - FirstKind)];
 }
 
+const std::string& DiagramPairName(int32_t leftCode)
+{
+    // By the left code, -1 to -7.
+    static const std::array<std::string, 7> names = [] {
+        constexpr std::array<const char*, 7> keys = {
+            "Διαγράμματα Δx ημιαξόνων",           "Διαγράμματα πλάτους οδοστρώματος",
+            "Διαγράμματα πλάτους καταστρώματος", "Διαγράμματα επικλίσεων",
+            "Διαγράμματα υφ.Δρόμου",              "Διαγράμματα απαιτ. πλευρ ελ. χώρου",
+            "Διαγράμματα επικλίσεων υφιστάμενου"};
+        std::array<std::string, 7> n;
+        for (size_t i = 0; i < keys.size(); ++i)
+            n[i] = TranslateText(keys[i]);
+        return n;
+    }();
+    static const std::string none;
+    return leftCode >= -7 && leftCode <= -1 ? names[static_cast<size_t>(-leftCode - 1)] : none;
+}
+
+const std::string& UserDiagramWord()
+{
+    static const std::string word = TranslateText("γενικής χρήσης");
+    return word;
+}
+
+const std::string& StraightsAndCurvesDiagramName()
+{
+    static const std::string name = TranslateText("Διάγραμμα ευθυγραμμιών καμπυλών");
+    return name;
+}
+
 bool DiagramKindDefault(int32_t code, double& value)
 {
     if (code < FirstKind || code > LastKind)

@@ -36,6 +36,13 @@ struct TDiagramKindNames {
     std::string Full, Medium, Short;
 };
 const TDiagramKindNames& DiagramKindNames(int32_t code);
+// The name of a pair of left and right kinds, by the left code (-7 to -1);
+// empty for other codes.
+const std::string& DiagramPairName(int32_t leftCode);
+// The word for user diagrams, and the name of the curvature diagram that
+// follows the straights and curves of the plan.
+const std::string& UserDiagramWord();
+const std::string& StraightsAndCurvesDiagramName();
 // The value of the two points of a default diagram; false for a kind
 // without a default diagram.
 bool DiagramKindDefault(int32_t code, double& value);

@@ -107,6 +107,14 @@ TEST(Diagrammata, DefaultsInOrderWithTheirValues)
         EXPECT_EQ(d.iPoint(1)->Y, values[i]) << order[i];
     }
     EXPECT_EQ(set.Diags[14]->Name, "Διάγραμμα υπερύψωσης (T)");
+    EXPECT_EQ(DiagramKindNames(-6).Medium, "απαιτ. πλ. ελ. χώρου αριστερά");
+    EXPECT_EQ(DiagramKindNames(12).Short, "Εγκάρσια κλίση");
+    EXPECT_TRUE(DiagramKindNames(9).Full.empty());
+    EXPECT_TRUE(DiagramKindNames(17).Full.empty());
+    EXPECT_EQ(DiagramPairName(-4), "Διαγράμματα επικλίσεων");
+    EXPECT_EQ(DiagramPairName(-7), "Διαγράμματα επικλίσεων υφιστάμενου");
+    EXPECT_TRUE(DiagramPairName(4).empty());
+    EXPECT_EQ(UserDiagramWord(), "γενικής χρήσης");
     set.MakeDefaults(0, 1000, " (T)");
     EXPECT_EQ(set.Count(), 15);
 
