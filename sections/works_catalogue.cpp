@@ -731,6 +731,36 @@ void TErgasies::RefreshAllNames()
     }
 }
 
+TErgasiaChoices TErgasies::ErgasiesChoices(int32_t defeCode, bool ShowHidden,
+                                           const std::vector<int32_t>& fCodes) const
+{
+    TErgasiaChoices choices;
+    const auto add = [&](const auto& wanted) {
+        for (TErgasiaItem* e : Ergasies)
+            if (wanted(*e))
+                choices.Entries.push_back({e->NameBig(*this), e});
+    };
+    if (ShowHidden)
+        add([](const TErgasiaItem& e) { return e.fCode() < 0; });
+    if (fCodes.empty())
+        add([](const TErgasiaItem& e) { return e.fCode() >= 0; });
+    else
+        for (int32_t code : fCodes)
+            add([code](const TErgasiaItem& e) { return e.fCode() == code; });
+    std::vector<std::pair<std::string, TErgasiaChoice>> keyed;
+    for (TErgasiaChoice& c : choices.Entries)
+        keyed.emplace_back(FoldCase(c.Text), std::move(c));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        choices.Entries[i] = std::move(keyed[i].second);
+    for (size_t i = 0; i < choices.Entries.size() && choices.Selected < 0; ++i)
+        if (choices.Entries[i].Work->eCode() == defeCode)
+            choices.Selected = static_cast<int32_t>(i);
+    if (choices.Selected < 0)
+        choices.Selected = static_cast<int32_t>(choices.Entries.size()) - 1;
+    return choices;
+}
+
 std::string ErgasiesBlockName(std::string_view descriptor) { return std::string(descriptor) + "_TypErgasies"; }
 
 void TErgasies::SaveToStream(TStream& St) const

@@ -246,6 +246,19 @@ public:
     bool LoadFromStream(TStream& St);
 };
 
+// One entry of a list of works to choose from: the work's full name.
+struct TErgasiaChoice {
+    std::string Text;
+    TErgasiaItem* Work = nullptr;
+};
+
+// The works a work box offers, sorted by their text, and the entry it
+// selects.
+struct TErgasiaChoices {
+    std::vector<TErgasiaChoice> Entries;
+    int32_t Selected = -1;
+};
+
 class TErgasies : public TCloneable {
 public:
     explicit TErgasies(TCloneable* aOwner = nullptr);
@@ -315,6 +328,12 @@ public:
     template <class Less>
     void SortFamilyMembers(TFamilyItem& fi, Less less);
     void RefreshAllNames();
+    // The works of a work box: with ShowHidden the works of negative family
+    // codes, then those of the families in fCodes in turn (every family of
+    // code 0 or more when it is empty); sorted by full name (the fixed
+    // case-folded comparison, equal names in that order), the first entry
+    // of work defeCode selected, else the last.
+    TErgasiaChoices ErgasiesChoices(int32_t defeCode, bool ShowHidden, const std::vector<int32_t>& fCodes) const;
 
     // The catalogue record of descriptor + "_TypErgasies"; a missing record
     // reads nothing. Load runs InitAfterLoad after the lists.

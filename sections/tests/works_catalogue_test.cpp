@@ -3,6 +3,7 @@
 // record with its golden bytes and its reader's guards.
 #include "sections/works_catalogue.h"
 
+#include "core/case_fold.h"
 #include "document/block_stream.h"
 #include "document/field_stream.h"
 #include "document/kes_file.h"
@@ -256,6 +257,27 @@ TEST(WorksCatalogue, NameLookups)
     EXPECT_EQ(c->ErgasiaByFamilyCount(7), 0);
     EXPECT_EQ(c->ErgasiaByFamily(6, 1)->eCode(), 22);
     EXPECT_EQ(c->ErgasiaByFamily(6, 7), nullptr);
+}
+
+TEST(WorksCatalogue, WorkChoices)
+{
+    auto c = NewCatalogue();
+    const TErgasiaChoices all = c->ErgasiesChoices(5, false, {});
+    EXPECT_EQ(all.Entries.size(), 32u);
+    for (const TErgasiaChoice& e : all.Entries)
+        EXPECT_GE(e.Work->fCode(), 0) << e.Text;
+    ASSERT_GE(all.Selected, 0);
+    EXPECT_EQ(all.Entries[static_cast<size_t>(all.Selected)].Work->eCode(), 5);
+    for (size_t i = 1; i < all.Entries.size(); ++i)
+        EXPECT_LE(FoldCase(all.Entries[i - 1].Text), FoldCase(all.Entries[i].Text));
+    // A work not listed selects the last entry.
+    const TErgasiaChoices some = c->ErgasiesChoices(999, false, {8, 7, 6});
+    EXPECT_EQ(some.Entries.size(), 9u);
+    EXPECT_EQ(some.Selected, 8);
+    const TErgasiaChoices hidden = c->ErgasiesChoices(-6, true, {7});
+    EXPECT_EQ(hidden.Entries.size(), 7u);
+    EXPECT_EQ(hidden.Entries[static_cast<size_t>(hidden.Selected)].Work->eCode(), -6);
+    EXPECT_EQ(c->ErgasiesChoices(0, false, {7}).Selected, -1);
 }
 
 TEST(WorksCatalogue, SortForScreenNumbersWorksInFamily)
