@@ -17,7 +17,9 @@
 // is the first one that holds it. Queries allocate nothing; the stations
 // are searched by halving once the diagram has seen that they ascend, a
 // check made again after every change (the points are changed only through
-// the diagram, and a point handed out by Point() counts as changed).
+// the diagram, and a point handed out by Point() counts as changed). A
+// diagram answers one thread at a time: a query keeps the segment it found
+// for the next one.
 #include "core/real_point.h"
 #include "document/stream.h"
 
