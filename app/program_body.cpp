@@ -28,6 +28,7 @@
 #include "core/property_types.h"
 #include "core/road_templates.h"
 #include "core/translate.h"
+#include "diagrams/model/diagrammata.h"
 #include "document/translation_file.h"
 #include "platform/gdal_library.h"
 #include "platform/process_info.h"
@@ -135,6 +136,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterPlanNetwork(ProjectModelRegistry());
     RegisterPlanView(ProjectModelRegistry());
     RegisterProfile(ProjectModelRegistry());
+    // The road sets' diagrams.
+    RegisterDiagrams(ProjectModelRegistry());
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();

@@ -5,10 +5,10 @@
 // linear interpolation with an accelerator on the same nodes; and the
 // grade line's lookups on lines of 40 and 400 PIs beside a plain scan of
 // its pieces from the first.
+#include "gsl_interp_comparison.h"
 #include "profile/model/lse.h"
 
 #include <benchmark/benchmark.h>
-#include <gsl/gsl_interp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,36 +59,6 @@ std::vector<double> Stations(double from, double to, int n, bool random)
     return xs;
 }
 
-// Times our lookups and GSL's on the same nodes and stations.
-template <class Ours>
-void Compare(benchmark::State& state, const std::vector<double>& nx, const std::vector<double>& ny,
-             const std::vector<double>& xs, Ours ours)
-{
-    gsl_interp* interp = gsl_interp_alloc(gsl_interp_linear, nx.size());
-    gsl_interp_init(interp, nx.data(), ny.data(), nx.size());
-    gsl_interp_accel* accel = gsl_interp_accel_alloc();
-    // The shortest of the runs, each side's: the machine's other load only
-    // ever adds time.
-    double oursMs = 1e100, gslMs = 1e100, sum = 0;
-    for (auto _ : state) {
-        auto t0 = TClock::now();
-        for (double x : xs)
-            sum += ours(x);
-        auto t1 = TClock::now();
-        for (double x : xs)
-            sum += gsl_interp_eval(interp, nx.data(), ny.data(), x, accel);
-        auto t2 = TClock::now();
-        oursMs = std::min(oursMs, Ms(t1 - t0));
-        gslMs = std::min(gslMs, Ms(t2 - t1));
-    }
-    benchmark::DoNotOptimize(sum);
-    gsl_interp_accel_free(accel);
-    gsl_interp_free(interp);
-    state.counters["profile_ms"] = oursMs;
-    state.counters["gsl_ms"] = gslMs;
-    state.counters["gsl_per_profile"] = oursMs > 0 ? gslMs / oursMs : 0;
-}
-
 void BM_CalcAllPIs(benchmark::State& state)
 {
     TLse lse;
@@ -119,7 +89,7 @@ void BM_CurveYatX(benchmark::State& state)
         ny.push_back(line->Curve[i]->y);
     }
     const auto xs = Stations(nx.front(), nx.back(), 1000000, state.range(0) != 0);
-    Compare(state, nx, ny, xs, [line](double x) {
+    bench::CompareWithGslLinear(state, "profile", nx, ny, xs, [line](double x) {
         double y = 0;
         line->Curve.YatX(x, y);
         return y;
@@ -197,7 +167,7 @@ void BM_GroundYatX(benchmark::State& state)
         ny.push_back(line->Points[i]->y);
     }
     const auto xs = Stations(nx.front(), nx.back(), 1000000, state.range(0) != 0);
-    Compare(state, nx, ny, xs, [line](double x) {
+    bench::CompareWithGslLinear(state, "profile", nx, ny, xs, [line](double x) {
         double y = 0;
         line->Points.YatX(x, y);
         return y;

@@ -1,5 +1,6 @@
 #include "geometry/unique_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vialtro {
@@ -26,15 +27,41 @@ bool TUniqueList::SameKey(const TKeyItem& a, const TKeyItem& b) const
     }
 }
 
-int32_t TUniqueList::Add(std::unique_ptr<TKeyItem> item)
+int32_t TUniqueList::Add(std::unique_ptr<TKeyItem> item) { return Insert(-1, std::move(item)); }
+
+int32_t TUniqueList::Insert(int32_t index, std::unique_ptr<TKeyItem> item)
 {
     if (!item)
         return -1;
     for (const auto& held : FItems)
         if (SameKey(*held, *item))
             return -1;
-    FItems.push_back(std::move(item));
-    return Count() - 1;
+    if (index < 0 || index > Count())
+        index = Count();
+    FItems.insert(FItems.begin() + index, std::move(item));
+    return index;
+}
+
+int32_t TUniqueList::IndexOfKey(int32_t key) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        const auto* k = std::get_if<const int32_t*>(&FItems[i]->Key);
+        if (k && **k == key)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+void TUniqueList::Delete(int32_t index)
+{
+    if (index >= 0 && index < Count())
+        FItems.erase(FItems.begin() + index);
+}
+
+void TUniqueList::Sort(const std::function<bool(const TKeyItem&, const TKeyItem&)>& less)
+{
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [&](const std::unique_ptr<TKeyItem>& a, const std::unique_ptr<TKeyItem>& b) { return less(*a, *b); });
 }
 
 TKeyItem* TUniqueList::GetItem(int32_t index) const

@@ -4,6 +4,7 @@
 // an item whose key equals that of an item it already holds.
 #include "core/container_error.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -45,9 +46,20 @@ public:
     // Appends the item unless one with an equal key is there; its position,
     // or -1 and the item freed.
     int32_t Add(std::unique_ptr<TKeyItem> item);
+    // The same at index (appended when index is negative or past the end).
+    int32_t Insert(int32_t index, std::unique_ptr<TKeyItem> item);
     // nullptr outside the list.
     TKeyItem* GetItem(int32_t index) const;
     int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+    // The position of the item of that integer key; -1 when none.
+    int32_t IndexOfKey(int32_t key) const;
+    // Frees the item at index; nothing outside the list.
+    void Delete(int32_t index);
+    void Clear() { FItems.clear(); }
+    // Sorted by less; items of equal rank keep their order.
+    void Sort(const std::function<bool(const TKeyItem&, const TKeyItem&)>& less);
+    int32_t KeyType() const { return FKeyType; }
+    double Tolerance() const { return FTolerance; }
 
 private:
     bool SameKey(const TKeyItem& a, const TKeyItem& b) const;

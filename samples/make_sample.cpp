@@ -8,6 +8,7 @@
 // sample_project does) whenever the project format grows.
 // --thumbnail puts a test picture in place of the plan's, for the fuzz corpus;
 // --no-thumbnail leaves it out, for the tests of files without one.
+#include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
 #include "document/prefs.h"
 #include "document/project.h"
@@ -383,6 +384,7 @@ int main(int argc, char** argv)
         RegisterPlanDrawing(ProjectModelRegistry());
         RegisterPlanNetwork(ProjectModelRegistry());
         RegisterProfileModel(ProjectModelRegistry());
+        RegisterDiagrams(ProjectModelRegistry());
         // The plan view's drawing of the thumbnail.
         BuildGammaTable();
         LoadMarkerImages();
@@ -407,6 +409,9 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "  %s\n", m.Text.c_str());
                 return 1;
             }
+            // The road set's standard diagrams over the road's length.
+            if (auto* diagrams = dynamic_cast<TDiagrammata*>(project.Manager->RoadSets[k]->Diagrammata.get()))
+                diagrams->MakeDefaults(0, road.EndXth(), "");
         }
 
         auto& terrains = dynamic_cast<TTerrainSet&>(*project.TerrainSet);

@@ -1,0 +1,134 @@
+#pragma once
+// Lists of items unique by an integer key, as a section set keeps them, and
+// the list format they are stored in.
+//
+// Stored, a list is a header record (key type int32, key tolerance double,
+// item count int32, the class name of its items as ANSI text, empty for an
+// empty list) followed by the items, each as it writes itself: one record of
+// its fields, then the lists it holds. A reader takes only the class it
+// expects for a list; items of another known class are passed over as that
+// class lays itself out, and a class it does not know ends the reading.
+#include "document/stream.h"
+#include "geometry/unique_list.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vialtro {
+
+// A typed view of a unique list of integer keys (geometry/unique_list.h):
+// its items are of class T, a TKeyItem whose key is one of its int32 fields.
+template <class T>
+class TKeyedList {
+public:
+    explicit TKeyedList(std::string className) : ClassName(std::move(className)) {}
+    TKeyedList(const TKeyedList&) = delete;
+    TKeyedList& operator=(const TKeyedList&) = delete;
+
+    int32_t Count() const { return FList.Count(); }
+    bool Empty() const { return FList.Count() == 0; }
+    // nullptr outside the list.
+    T* Item(int32_t index) const { return static_cast<T*>(FList.GetItem(index)); }
+    int32_t IndexOf(int32_t key) const { return FList.IndexOfKey(key); }
+    T* Find(int32_t key) const { return Item(IndexOf(key)); }
+    // The item inserted at index (appended when index is negative or past
+    // the end) and its position; -1, the item freed, when its key is there.
+    int32_t Insert(int32_t index, std::unique_ptr<T> item) { return FList.Insert(index, std::move(item)); }
+    int32_t Add(std::unique_ptr<T> item) { return FList.Add(std::move(item)); }
+    void Delete(int32_t index) { FList.Delete(index); }
+    void Clear() { FList.Clear(); }
+    // Sorted by less; items of equal rank keep their order.
+    template <class Less>
+    void Sort(Less less)
+    {
+        FList.Sort([&](const TKeyItem& a, const TKeyItem& b) {
+            return less(static_cast<const T&>(a), static_cast<const T&>(b));
+        });
+    }
+    // The key of an item of the list.
+    static int32_t KeyOf(const T& item) { return **std::get_if<const int32_t*>(&item.Key); }
+
+    class TIterator {
+    public:
+        TIterator(const TKeyedList* list, int32_t index) : FList(list), FIndex(index) {}
+        T* operator*() const { return FList->Item(FIndex); }
+        TIterator& operator++()
+        {
+            ++FIndex;
+            return *this;
+        }
+        bool operator!=(const TIterator& other) const { return FIndex != other.FIndex; }
+
+    private:
+        const TKeyedList* FList;
+        int32_t FIndex;
+    };
+    TIterator begin() const { return TIterator(this, 0); }
+    TIterator end() const { return TIterator(this, Count()); }
+
+    // The class name written in the header.
+    std::string ClassName;
+
+private:
+    TUniqueList FList{ktInteger};
+};
+
+// The header of a stored list.
+struct RKeyedListHeader {
+    int32_t KeyType = 0;
+    double Tolerance = 0;
+    int32_t Count = 0;
+    std::string ClassName;
+};
+
+inline constexpr double KeyedListTolerance = 1e-5;
+
+void WriteKeyedListHeader(TStream& St, int32_t count, std::string_view className);
+// False when no header record follows. A negative count reads as 0.
+bool ReadKeyedListHeader(TStream& St, RKeyedListHeader& header);
+// Passes over count items of a class, each with the lists it holds; false
+// for a class whose layout is not known or where the records end.
+bool SkipKeyedItems(TStream& St, std::string_view className, int32_t count);
+// Passes over one stored list, header and items.
+bool SkipKeyedList(TStream& St);
+
+// Writes the list: its header, then each item's SaveToStream.
+template <class T>
+void SaveKeyedList(const TKeyedList<T>& list, TStream& St)
+{
+    WriteKeyedListHeader(St, list.Count(), list.Empty() ? std::string_view() : std::string_view(list.ClassName));
+    for (const T* item : list)
+        item->SaveToStream(St);
+}
+
+// Reads a stored list into list (appending): the header, then, when the
+// header names one of the accepted classes (the first when it names none),
+// each item made by make(className) and read by its LoadFromStream. An item
+// whose key is there already is freed. Items of another known class are
+// passed over. False where the stream ended or could not be followed; what
+// was read stays.
+template <class T, class Make>
+bool LoadKeyedList(TKeyedList<T>& list, TStream& St, std::initializer_list<std::string_view> accepted, Make make)
+{
+    RKeyedListHeader header;
+    if (!ReadKeyedListHeader(St, header))
+        return false;
+    std::string_view cls = header.ClassName;
+    if (cls.empty())
+        cls = *accepted.begin();
+    if (std::find(accepted.begin(), accepted.end(), cls) == accepted.end())
+        return SkipKeyedItems(St, cls, header.Count);
+    for (int32_t i = 0; i < header.Count; ++i) {
+        std::unique_ptr<T> item = make(cls);
+        if (!item->LoadFromStream(St))
+            return false;
+        list.Add(std::move(item));
+    }
+    return true;
+}
+
+}  // namespace vialtro
