@@ -439,6 +439,7 @@ int RunProgram(int argc, char** argv)
         delete MainFormList.back();
     ddeNotifier.reset();
     dde.Stop();
+    FlushRepeatedLines();
     FinalizeGlobals();
     FreeTranslations();
     SetOpenHandler(nullptr);
