@@ -51,7 +51,7 @@ public:
         if (!page)
             return QScrollArea::sizeHint();
         const int f = 2 * frameWidth();
-        return page->sizeHint().expandedTo(page->minimumSizeHint()) + QSize(f, f);
+        return page->sizeHint().expandedTo(page->minimumSizeHint()).expandedTo(page->minimumSize()) + QSize(f, f);
     }
     QSize minimumSizeHint() const override
     {
@@ -62,7 +62,8 @@ public:
         // as a few rows.
         const int f = 2 * frameWidth();
         const int bar = verticalScrollBar()->sizeHint().width();
-        return {page->minimumSizeHint().width() + bar + f, std::min(page->minimumSizeHint().height(), 120) + f};
+        const QSize least = page->minimumSizeHint().expandedTo(page->minimumSize());
+        return {least.width() + bar + f, std::min(least.height(), 120) + f};
     }
 };
 
