@@ -79,8 +79,7 @@ void FitIntoScreen(QWidget& Window)
     const QRect area = screen->availableGeometry();
     const QMargins m = FrameMargins(Window);
     const QSize room(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
-    if (Window.isVisible() == false)
-        Window.ensurePolished();
+    Window.ensurePolished();
     QSize size = Window.size();
     if (!Window.testAttribute(Qt::WA_Resized) && Window.layout())
         size = Window.sizeHint().expandedTo(Window.minimumSizeHint());
@@ -110,7 +109,6 @@ QScrollArea* ScrolledPage(QWidget* Page)
     auto* area = new TScrolledPage;
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setWidget(Page);
     // The page shows on what lies behind the area, as it did without it.
     area->viewport()->setAutoFillBackground(false);
