@@ -11,15 +11,40 @@
 
 namespace polyra {
 
-vcTContextScope::vcTContextScope(vcTContext* Context, const vcTControlHost* Window)
-    : FPrevious(vcGetContext()), FPreviousViewport(vcGetViewport()), FGlobalDepth(vcGlobalStateStackDepth())
+namespace {
+
+// The viewports of the contexts that paint into the window.
+template <class TVisit>
+void ForWindowContexts(const vcTControlHost* Window, TVisit Visit)
 {
-    Watch(FPrevious);
-    Watch(Context);
     if (const vcTWinControl* host = Window ? vcFindWinControl(Window) : nullptr)
         for (int32_t i = 0; i < host->ControlCount; ++i)
-            Watch(host->Control[static_cast<size_t>(i)]);
-    if (Context && Context != FPrevious)
+            Visit(host->Control[static_cast<size_t>(i)]);
+}
+
+bool HoldsViewport(const vcTContext* Context, const vcTViewport* Viewport)
+{
+    if (!Context || !Context->Surface)
+        return false;
+    const vcTSurface& s = *Context->Surface;
+    return std::find(s.Viewport.begin(), s.Viewport.begin() + s.ViewportCount, Viewport) !=
+           s.Viewport.begin() + s.ViewportCount;
+}
+
+}  // namespace
+
+vcTContextScope::vcTContextScope(vcTContext* Context, const vcTControlHost* Window)
+    : FContext(Context), FWindow(Window), FGlobalDepth(vcGlobalStateStackDepth())
+{
+    Watch(vcGetContext());
+    Watch(Context);
+    ForWindowContexts(Window, [this](const vcTContext* c) { Watch(c); });
+    // The context and viewport current now, kept where the engine forgets
+    // them should they go while the drawing runs: the viewport first, so
+    // that it is made current last.
+    vcPushState(vcsmViewport);
+    vcPushState(vcsmContext);
+    if (Context && Context != vcGetContext())
         vcSetContext(Context);
 }
 
@@ -32,6 +57,13 @@ void vcTContextScope::Watch(const vcTContext* Context)
         if (vcTViewport* v = surface.Viewport[static_cast<size_t>(i)];
             v && std::none_of(FDepths.begin(), FDepths.end(), [v](const auto& d) { return d.first == v; }))
             FDepths.emplace_back(v, v->StateStackPointer);
+}
+
+bool vcTContextScope::Alive(const vcTViewport* Viewport) const
+{
+    bool alive = HoldsViewport(vcGetContext(), Viewport) || HoldsViewport(FContext, Viewport);
+    ForWindowContexts(FWindow, [&](const vcTContext* c) { alive = alive || HoldsViewport(c, Viewport); });
+    return alive;
 }
 
 void vcTContextScope::PopLeftOnCurrentViewport()
@@ -47,7 +79,9 @@ vcTContextScope::~vcTContextScope()
 {
     try {
         PopLeftOnCurrentViewport();
-        // Entries left on the global stack. A pop takes from the current
+        // Down to the entries of the scope and below: what the drawing left
+        // on the global stack goes, then the scope's own entries give back
+        // the context and the viewport. A pop takes from the current
         // viewport's own stack first: its entries are set aside meanwhile.
         while (vcGlobalStateStackDepth() > FGlobalDepth) {
             vcTViewport* current = vcGetViewport();
@@ -59,15 +93,10 @@ vcTContextScope::~vcTContextScope()
                 current->StateStackPointer = kept;
             PopLeftOnCurrentViewport();
         }
-        if (vcGetContext() != FPrevious)
-            vcSetContext(FPrevious);
-        if (vcGetViewport() != FPreviousViewport)
-            vcSetViewport(FPreviousViewport);
-        PopLeftOnCurrentViewport();
         // States left on a watched viewport that is not current are dropped
         // as they are.
         for (const auto& [viewport, depth] : FDepths)
-            if (viewport->StateStackPointer > depth)
+            if (Alive(viewport) && viewport->StateStackPointer > depth)
                 viewport->StateStackPointer = depth;
     } catch (...) {
         // A context that cannot be released stays current; the destructor

@@ -20,7 +20,9 @@ class vcTViewport;
 class vcTContextScope {
 public:
     // Context null keeps the current context (the drawing then makes its
-    // own current) but restores the stacks all the same.
+    // own current) but restores the stacks all the same. Context and the
+    // window's contexts outlive the scope; the one current before may go
+    // meanwhile (none is current then).
     explicit vcTContextScope(vcTContext* Context, const vcTControlHost* Window = nullptr);
     ~vcTContextScope();
     vcTContextScope(const vcTContextScope&) = delete;
@@ -28,10 +30,12 @@ public:
 
 private:
     void Watch(const vcTContext* Context);
+    // The viewport belongs to a context that still lives.
+    bool Alive(const vcTViewport* Viewport) const;
     void PopLeftOnCurrentViewport();
 
-    vcTContext* FPrevious;
-    vcTViewport* FPreviousViewport;
+    vcTContext* FContext;
+    const vcTControlHost* FWindow;
     int32_t FGlobalDepth;
     // Each watched viewport with the depth of its stack when the scope began.
     std::vector<std::pair<vcTViewport*, int32_t>> FDepths;

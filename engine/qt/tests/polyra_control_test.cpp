@@ -12,6 +12,7 @@
 #include "engine/surface.h"
 #include "engine/viewport.h"
 #include "engine/utils.h"
+#include "engine/off_screen.h"
 #include "engine/win_control.h"
 
 #include <QGuiApplication>
@@ -325,6 +326,34 @@ TEST_F(PolyraControl, EachPaintLeavesTheEngineAsItFoundIt)
     EXPECT_TRUE(debug.empty()) << debug.front();
     first.OnPaint = second.OnPaint = nullptr;
     vcSetDebugOutputHandler(old);
+}
+
+// The context current before a paint may go during it (a view freed by
+// what the paint runs): the engine is left with none current, as it is
+// left when a current context goes.
+TEST_F(PolyraControl, AContextThatGoesDuringAPaintIsNotMadeCurrentAgain)
+{
+    TPolyraControl widget;
+    widget.resize(80, 60);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    vcTControl context(widget.Host());
+    auto before = std::make_unique<vcTOffScreen>(40, 30);
+    vcSetCentredViewport(*before);
+    vcSetContext(before.get());
+    widget.OnPaint = [&](TPolyraControl*) {
+        vcSetContext(&context);
+        DrawScene();
+        vcUpdate(0);
+        before.reset();
+    };
+    const int32_t depth = vcGlobalStateStackDepth();
+    widget.repaint();
+    EXPECT_EQ(before, nullptr);
+    EXPECT_EQ(vcGetContext(), nullptr);
+    EXPECT_EQ(vcGetViewport(), nullptr);
+    EXPECT_EQ(vcGlobalStateStackDepth(), depth);
+    widget.OnPaint = nullptr;
 }
 
 }  // namespace
