@@ -1553,6 +1553,17 @@ void TMainForm::CloseProject()
 {
     if (!Project)
         return;
+    // Nothing keeps hold of the project's objects once it goes: the views
+    // select nothing, the inspectors show nothing.
+    for (const auto* forms : {&FWorkspaceForms, &FOtherLseForms})
+        for (const auto& [key, form] : *forms)
+            if (TGrx* grx = form ? form->Grx() : nullptr) {
+                grx->ClearSelected();
+                grx->SetCurrentItem(nullptr);
+            }
+    for (TInspector2Form* inspector : {HorInspectorForm, LseInspectorForm, SecInspectorForm, T3dInspectorForm})
+        if (inspector)
+            inspector->SetBinding(nullptr, nullptr, nullptr);
     FreeWorkspaces();
     if (LockFiles && Project->HoldsLock())
         Project->DoUnLockFile();

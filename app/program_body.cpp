@@ -20,6 +20,7 @@
 #include "core/global_texts.h"
 #include "core/language.h"
 #include "core/log.h"
+#include "ui/screen_fit.h"
 #include "core/message_box.h"
 #include "ui/busy_cursor.h"
 #include "core/outside_programs.h"
@@ -408,6 +409,8 @@ int RunProgram(int argc, char** argv)
     // desktop platforms append to every window caption ("... 64-bit —
     // Kestomar Vialtro"): each window's caption is exactly its own.
     QApplication::setApplicationName(QString::fromStdString(ProductFolderName));
+    // Every dialog fits the screen it opens on.
+    InstallScreenFit();
     auto hidden = std::make_unique<THiddenMainForm>();
     CreateSharedForms(hidden.get());
     auto* mainForm = new TMainForm();  // deletes itself when closed
@@ -442,6 +445,7 @@ int RunProgram(int argc, char** argv)
         delete MainFormList.back();
     ddeNotifier.reset();
     dde.Stop();
+    FlushRepeatedLines();
     FinalizeGlobals();
     FreeTranslations();
     SetOpenHandler(nullptr);

@@ -2,11 +2,15 @@
 
 #include "core/folders.h"
 
+#include <chrono>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <algorithm>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace vialtro {
 
@@ -56,6 +60,30 @@ void StartLog()
         LogStarted = true;
 }
 
+// The lines of LogRepeatedLine: when each was last written and how many
+// times it came since.
+struct TRepeatedLine {
+    int64_t Written = 0;
+    int64_t Pending = 0;
+};
+std::unordered_map<std::string, TRepeatedLine> RepeatedLines;
+std::function<int64_t()> RepeatedLineClock;
+// Lines this different are kept apart at most; more forget the earlier ones.
+constexpr size_t MaxRepeatedLines = 256;
+
+int64_t RepeatedLineNow()
+{
+    if (RepeatedLineClock)
+        return RepeatedLineClock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string WithCount(const std::string& text, int64_t count)
+{
+    return text + " (" + std::to_string(count) + " times)";
+}
+
 }  // namespace
 
 std::filesystem::path LogFilePath()
@@ -83,6 +111,52 @@ void LogLine(std::string_view text)
         WriteToFile("ab", line);
     } catch (...) {
         // Logging must never bring the program down.
+    }
+}
+
+void LogRepeatedLine(std::string_view text)
+{
+    try {
+        std::string line;
+        {
+            std::lock_guard lock(LogMutex);
+            const int64_t now = RepeatedLineNow();
+            std::string key(text);
+            auto it = RepeatedLines.find(key);
+            if (it == RepeatedLines.end()) {
+                if (RepeatedLines.size() >= MaxRepeatedLines)
+                    FlushRepeatedLines();
+                RepeatedLines.emplace(key, TRepeatedLine{now, 0});
+                line = std::move(key);
+            } else {
+                TRepeatedLine& entry = it->second;
+                ++entry.Pending;
+                if (now - entry.Written >= 1000) {
+                    line = WithCount(key, entry.Pending);
+                    entry = {now, 0};
+                }
+            }
+        }
+        if (!line.empty())
+            LogLine(line);
+    } catch (...) {
+        // Logging must never bring the program down.
+    }
+}
+
+void FlushRepeatedLines()
+{
+    try {
+        std::lock_guard lock(LogMutex);
+        std::vector<std::string> pending;
+        for (const auto& [text, entry] : RepeatedLines)
+            if (entry.Pending > 0)
+                pending.push_back(WithCount(text, entry.Pending));
+        std::sort(pending.begin(), pending.end());
+        for (const std::string& line : pending)
+            LogLine(line);
+        RepeatedLines.clear();
+    } catch (...) {
     }
 }
 
@@ -120,6 +194,13 @@ void Restart()
 {
     std::lock_guard lock(LogMutex);
     LogStarted = false;
+    RepeatedLines.clear();
+}
+
+void SetRepeatedLineClock(std::function<int64_t()> clock)
+{
+    std::lock_guard lock(LogMutex);
+    RepeatedLineClock = std::move(clock);
 }
 }  // namespace log_internal
 

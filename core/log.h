@@ -8,7 +8,9 @@
 // Logging is safe from any thread and never throws: a line that cannot be
 // written is dropped, and a log that could not be started is tried again at
 // the next call.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,15 @@ void LogRealPair(std::string_view name, double a, double b);
 void LogInt(std::string_view name, long long i);
 void LogIntPair(std::string_view name, long long a, long long b);
 
+// A line that may come again and again, such as a warning of the drawing
+// engine raised by every frame: the first of a run of identical lines is
+// written at once, the ones that follow are counted, and the line is
+// written again at most once a second, followed by " (N times)" with the
+// number of times it came since it was last written. FlushRepeatedLines
+// writes the counts still pending (at the end of a run).
+void LogRepeatedLine(std::string_view text);
+void FlushRepeatedLines();
+
 // The number as LogReal writes it.
 std::string FormatLogReal(double x);
 
@@ -31,6 +42,9 @@ std::filesystem::path LogFilePath();
 namespace log_internal {
 // Makes the next line start a new log, as at the start of a run. For tests.
 void Restart();
+// The clock of LogRepeatedLine in milliseconds; the steady clock when
+// empty. For tests.
+void SetRepeatedLineClock(std::function<int64_t()> clock);
 }  // namespace log_internal
 
 }  // namespace vialtro

@@ -31,7 +31,8 @@ void vcDebugOutput(std::string_view Text)
         handler(Text);
         return;
     }
-    vialtro::LogLine("Polyra: " + std::string(Text));
+    // A warning raised by every frame is counted, not written each time.
+    vialtro::LogRepeatedLine("Polyra: " + std::string(Text));
 }
 
 vcTDebugOutputHandler vcSetDebugOutputHandler(vcTDebugOutputHandler Handler)

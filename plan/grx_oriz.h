@@ -226,6 +226,10 @@ public:
     // The project's current terrain and every item but the current one, in
     // list order, into the current target.
     void DrawForRectangle();
+    // The same with every item but Skipped (none when null).
+    void DrawPlanItems(const TGrxItem* Skipped);
+    // The whole plan, the current item too, fitted into a picture of the
+    // given size: the project's thumbnail.
     std::optional<TRgbImage> ThumbnailPicture(int width, int height) override;
     bool WhitePrintMode() override { return false; }
     bool GetHint(int, int, std::string&) override { return false; }

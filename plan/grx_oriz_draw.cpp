@@ -228,13 +228,15 @@ void TGrxOriz::DrawDemonstration()
     vcPopState();
 }
 
-void TGrxOriz::DrawForRectangle()
+void TGrxOriz::DrawForRectangle() { DrawPlanItems(TGrx::CurrentItem()); }
+
+void TGrxOriz::DrawPlanItems(const TGrxItem* Skipped)
 {
     if (TTerrain* t = CurrentTerrain())
         t->Draw(*this);
     FillGrxList(optAll);
     for (TGrxItem* item : GrxList)
-        if (item != TGrx::CurrentItem())
+        if (item != Skipped)
             item->Draw();
 }
 
@@ -255,7 +257,8 @@ std::optional<TRgbImage> TGrxOriz::ThumbnailPicture(int width, int height)
     LoadWorldTransform(false);
     vcSetClearColor4f(1, 1, 1, 1);
     vcClear();
-    DrawForRectangle();
+    // The whole model as it stands, the item being edited too.
+    DrawPlanItems(nullptr);
     TRgbImage image;
     image.Width = width;
     image.Height = height;

@@ -67,6 +67,15 @@ void TInspectorReader::DropCollected()
     FCollectedRuns.clear();
 }
 
+void TInspectorReader::Forget()
+{
+    ItemGroups.clear();
+    ItemResults.clear();
+    DropCollected();
+    ObjectInspector.NewMerge();
+    FDrawingBridge->Clear();
+}
+
 void TInspectorReader::DoCollectItemGroups()
 {
     ItemGroups.clear();

@@ -42,6 +42,10 @@ public:
     TItemGroup* GetItemGroup(const std::type_info& itemClass) const;
     int GetItemGroupIndex(const std::type_info& itemClass) const;
     void DoCollectItemGroups();
+    // Drops what was read from the view before: the item groups, the
+    // collected selection and the merge of its objects, which may be gone
+    // (a closed project). The script conditions stay.
+    void Forget();
     // A merge of the selection (or the default properties) into
     // ObjectInspector; singlePage drops what is marked for multiple pages.
     void ReadProperties(bool allProperties, bool singlePage);

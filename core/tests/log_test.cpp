@@ -88,3 +88,32 @@ TEST(Log, UnwritableLogNeitherThrowsNorStaysStarted)
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3], "kept");
 }
+
+// A warning raised by every frame filled the log without end: a run of one
+// line is written once, then at most once a second with its count, and the
+// count still pending at the end is written too.
+TEST(Log, ARepeatedLineIsWrittenOnceASecondWithItsCount)
+{
+    PortableInstallation inst;
+    int64_t now = 5000;
+    log_internal::SetRepeatedLineClock([&now] { return now; });
+    for (int i = 0; i < 30; ++i, now += 100) {  // three seconds, ten lines each
+        LogRepeatedLine("Polyra: No current viewport");
+        if (i % 3 == 0)
+            LogRepeatedLine("Polyra: Global state stack empty");
+    }
+    LogLine("between");
+    FlushRepeatedLines();
+    LogRepeatedLine("Polyra: No current viewport");  // a new run after the flush
+    log_internal::SetRepeatedLineClock(nullptr);
+    auto lines = inst.LogLines();
+    std::vector<std::string> tail(lines.end() - 10, lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Polyra: No current viewport", "Polyra: Global state stack empty",
+                                              "Polyra: No current viewport (10 times)",
+                                              "Polyra: Global state stack empty (4 times)",
+                                              "Polyra: No current viewport (10 times)",
+                                              "Polyra: Global state stack empty (4 times)", "between",
+                                              "Polyra: Global state stack empty (1 times)",
+                                              "Polyra: No current viewport (9 times)",
+                                              "Polyra: No current viewport"}));
+}

@@ -1,6 +1,7 @@
 #include "engine/qt/polyra_control.h"
 
 #include "engine/application.h"
+#include "engine/qt/context_scope.h"
 #include "engine/qt/display_query.h"
 
 #include <QHelpEvent>
@@ -45,6 +46,9 @@ void TPolyraControl::paintEvent(QPaintEvent* Event)
             Self.FPaintRect = QRect();
         }
     } end{*this};
+    // Whatever the window's drawing leaves current or pushed goes with the
+    // paint: the next window draws from the engine's state as it was.
+    vcTContextScope scope(nullptr, &FHost);
     if (OnPaint)
         OnPaint(this);
 }

@@ -4,7 +4,9 @@
 // it (through Host) presents into it, and the control forwards its input,
 // paint, mouse-leave and tool-tip events to its owner. Nothing erases its
 // background: the context covers every pixel. It takes the focus by tab and
-// click, and arrow keys arrive as key presses.
+// click, and arrow keys arrive as key presses. Its paint event leaves the
+// engine's current context and state stacks as it found them, whatever the
+// owner's drawing left behind (vcTContextScope).
 #include "engine/qt/polyra_control_host.h"
 
 #include <QWidget>

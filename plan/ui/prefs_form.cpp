@@ -6,6 +6,7 @@
 #include "document/prefs.h"
 #include "document/project.h"
 #include "graphics/grx.h"
+#include "ui/screen_fit.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -64,7 +66,7 @@ TPrefsForm::TPrefsForm(QWidget* Parent) : QDialog(Parent)
     radSafety = Group(calc, c, "radSafety", "Κριτήρια ασφαλείας",
                       {"Κατά μήκος κλίση προσημασμένη", "Κατα μήκος κλίση με απόλυτη τιμή"});
     c->addStretch();
-    Pages->addTab(calc, Tr("Υπολογισμοί"));
+    Pages->addTab(ScrolledPage(calc), Tr("Υπολογισμοί"));
     Pages->setCurrentIndex(0);
     layout->addWidget(Pages);
     auto* buttons = new QDialogButtonBox(this);

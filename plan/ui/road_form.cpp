@@ -25,6 +25,7 @@
 #include "geometry/transition_curve.h"
 #include "platform/atomic_file.h"
 #include "road/horiz.h"
+#include "ui/screen_fit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -42,6 +43,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -301,10 +303,11 @@ void TRoadForm::BuildControls()
     std::array<QFormLayout*, 8> forms{};
     const char* tabs[] = {"Γενικά", "Πλάτη", "Κλίσεις", "Διάγραμμα", "Πύκνωση", "Λήψη Εδάφους", "Κορυφή",
                           "Ανάλυση Κλίσεων"};
+    // The pages scroll where the screen is too small for them.
     for (int i = 0; i < 8; ++i) {
         auto* page = new QWidget;
         forms[i] = new QFormLayout(page);
-        PageControl->addTab(page, Tr(tabs[i]));
+        PageControl->addTab(ScrolledPage(page), Tr(tabs[i]));
     }
 
     // General: description, speeds, vehicle and category.

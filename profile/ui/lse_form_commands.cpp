@@ -176,16 +176,17 @@ void TLseForm::BuildMenus()
 {
     // The window's own menu is never shown: the main window merges it into
     // its menu bar by group index while the profile shows. The top entries
-    // "Αρχείο" (10), "Εμφάνιση" (30) and "Εργαλεία" (40) join the main
-    // menu's; "Έργο" (60), the drawing menu (95), "Μηκοτομή" (100) and
-    // "Εκτύπωση" (240) are placed among them. The entries inside take groups
-    // the main menu's do not use, so they are placed after its own.
+    // "Αρχείο" (10), "Εμφάνιση" (30), "Εργαλεία" (40), "Έργο" (90) and
+    // "Εκτύπωση" (240) join the main menu's of the same name, one menu each;
+    // the drawing menu (95) and "Μηκοτομή" (100) are placed among them. The
+    // entries inside take groups the main menu's do not use: those of
+    // "Έργο" and "Εκτύπωση" come before the main menu's own, the others after.
     LseMenu = new QMenuBar(this);
     LseMenu->setObjectName("LseMenu");
     LseMenu->setNativeMenuBar(false);
     LseMenu->hide();
     static const std::map<std::string, uint8_t> topGroups = {
-        {"N1", 10}, {"N6", 30}, {"mi_Tools", 40}, {"mi_Ergo", 60}, {"mi_Lse", 100}, {"mi_LsePrint", 240}};
+        {"N1", 10}, {"N6", 30}, {"mi_Tools", 40}, {"mi_Ergo", 90}, {"mi_Lse", 100}, {"mi_LsePrint", 240}};
     // The group of the entries of each top menu.
     static const std::map<std::string, uint8_t> itemGroups = {
         {"N1", 1}, {"N6", 20}, {"mi_Tools", 50}, {"mi_Ergo", 0}, {"mi_Lse", 0}, {"mi_LsePrint", 0}};

@@ -185,10 +185,15 @@ void TInspector2Form::SetOnFillDefaultProperties(std::function<void(TObjectInspe
 
 void TInspector2Form::SetBinding(IInspectorView* grx, TProject* project, TUndo* undo)
 {
+    // The rows and the object selector of the view bound before go: their
+    // objects may be gone with their project.
+    FPresenter->UpdatePropertyEditorBlank();
+    FPresenter->Reader.Forget();
     FPresenter->Reader.Grx = grx;
     FPresenter->Reader.Project = project;
     FPresenter->Undo = undo;
     UpdatePropertyEditorBlank();
+    RefillPropertyFilter();
 }
 
 IInspectorView* TInspector2Form::BoundView() const { return FPresenter->Reader.Grx; }

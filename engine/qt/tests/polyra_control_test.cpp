@@ -11,6 +11,8 @@
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "engine/viewport.h"
+#include "engine/utils.h"
+#include "engine/off_screen.h"
 #include "engine/win_control.h"
 
 #include <QGuiApplication>
@@ -265,6 +267,93 @@ TEST_F(PolyraControl, TheFirstControlFillsTheDisplayAdapterFromTheScreen)
     EXPECT_GT(a.DisplayModes[1].Width, 0);
     EXPECT_TRUE(a.DisplayModeSupported(a.DisplayModes[0].Width, a.DisplayModes[0].Height,
                                        a.DisplayModes[0].BitsPerPixel));
+}
+
+}  // namespace
+}  // namespace polyra
+
+namespace polyra {
+namespace {
+
+// Two windows drawing in turn: one window's drawing that left its context
+// current and states pushed made the next window's drawing pop an empty
+// stack and draw without a viewport, frame after frame. Each paint event
+// gives the engine back as it found it.
+TEST_F(PolyraControl, EachPaintLeavesTheEngineAsItFoundIt)
+{
+    std::vector<std::string> debug;
+    const vcTDebugOutputHandler old = vcSetDebugOutputHandler([&](std::string_view t) { debug.emplace_back(t); });
+    TPolyraControl first, second;
+    for (TPolyraControl* w : {&first, &second}) {
+        w->resize(160, 120);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    vcTControl firstContext(first.Host()), secondContext(second.Host());
+    // The first window's drawing forgets its pops: its context and a
+    // viewport state stay pushed, and its viewport's state is changed.
+    first.OnPaint = [&](TPolyraControl*) {
+        vcPushState(vcsmContext);
+        vcSetContext(&firstContext);
+        vcPushState(vcsmAll);
+        vcPushState(vcsmAll);
+        vcSetColor(0xFF00FF00u);
+        DrawScene();
+        vcUpdate(0);
+        vcPopState();
+    };
+    // The second draws as a window should.
+    second.OnPaint = [&](TPolyraControl*) {
+        vcPushState(vcsmContext);
+        vcSetContext(&secondContext);
+        vcPushState(vcsmAll);
+        DrawScene();
+        vcUpdate(0);
+        vcPopState();
+        vcPopState();
+    };
+    const int32_t depth = vcGlobalStateStackDepth();
+    for (int frame = 0; frame < 20; ++frame) {
+        first.repaint();
+        EXPECT_EQ(vcGlobalStateStackDepth(), depth);
+        EXPECT_EQ(vcGetContext(), nullptr);
+        ASSERT_NE(firstContext.Surface->Viewport[0], nullptr);
+        EXPECT_EQ(firstContext.Surface->Viewport[0]->StateStackPointer, 0);
+        second.repaint();
+        EXPECT_EQ(vcGlobalStateStackDepth(), depth);
+        EXPECT_EQ(vcGetContext(), nullptr);
+    }
+    EXPECT_TRUE(debug.empty()) << debug.front();
+    first.OnPaint = second.OnPaint = nullptr;
+    vcSetDebugOutputHandler(old);
+}
+
+// The context current before a paint may go during it (a view freed by
+// what the paint runs): the engine is left with none current, as it is
+// left when a current context goes.
+TEST_F(PolyraControl, AContextThatGoesDuringAPaintIsNotMadeCurrentAgain)
+{
+    TPolyraControl widget;
+    widget.resize(80, 60);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    vcTControl context(widget.Host());
+    auto before = std::make_unique<vcTOffScreen>(40, 30);
+    vcSetCentredViewport(*before);
+    vcSetContext(before.get());
+    widget.OnPaint = [&](TPolyraControl*) {
+        vcSetContext(&context);
+        DrawScene();
+        vcUpdate(0);
+        before.reset();
+    };
+    const int32_t depth = vcGlobalStateStackDepth();
+    widget.repaint();
+    EXPECT_EQ(before, nullptr);
+    EXPECT_EQ(vcGetContext(), nullptr);
+    EXPECT_EQ(vcGetViewport(), nullptr);
+    EXPECT_EQ(vcGlobalStateStackDepth(), depth);
+    widget.OnPaint = nullptr;
 }
 
 }  // namespace
