@@ -383,6 +383,13 @@ void TDiagramsViewForm::ViewResize()
 {
     if (Context)
         Context->Resize();
+    // Zoomed before the window had its size (or with another one), and not
+    // moved since: the extents again, for the new size.
+    if (FZoomed && Camera.Position.X == FZoomedCamera.Position.X && Camera.Position.Y == FZoomedCamera.Position.Y &&
+        Camera.Scale == FZoomedCamera.Scale) {
+        ZoomExtents();
+        return;
+    }
     InvalidateContext();
 }
 
@@ -587,6 +594,9 @@ void TDiagramsViewForm::ZoomExtents()
         Camera.Position = vcTVector2{{{0, 0}}};
         Camera.Scale = 1;
     }
+    FZoomed = true;
+    FZoomedCamera.Position = Camera.Position;
+    FZoomedCamera.Scale = Camera.Scale;
     InvalidateContext();
 }
 

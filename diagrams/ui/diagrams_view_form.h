@@ -316,6 +316,9 @@ private:
     const std::vector<TRealPoint>* RowDiagram(TTableRowMode Mode, bool& Has) const;
 
     double FRadiusNormaliser = 0;
+    // The camera as the last ZoomExtents left it.
+    bool FZoomed = false;
+    TCamera FZoomedCamera;
     bool FFrameDue = true;
     // The last frame drew the status row (a road set was shown).
     bool FStatusRowShown = false;

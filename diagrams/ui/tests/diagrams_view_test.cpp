@@ -589,6 +589,17 @@ TEST_F(DiagramsView, WithoutDiagramsTheWindowOpensOnTheRoadFromItsStart)
     EXPECT_NEAR(Form->ScreenToWorld(0, h / 2).X, 1000, 1e-9);
     EXPECT_NEAR(Form->ScreenToWorld(800, h / 2).X, 1000 + End, 1e-9);
     EXPECT_NEAR(Form->ScreenToWorld(0, h / 2).Y, 0, 1e-9);
+    // Zoomed before the window had its final size: a resize with the camera
+    // unmoved frames the road again; once moved, the camera stays.
+    Form->PolyraControl->setFixedSize(1000, 600);
+    Pump();
+    EXPECT_NEAR(Form->ScreenToWorld(0, h / 2).X, 1000, 1e-9);
+    EXPECT_NEAR(Form->ScreenToWorld(1000, h / 2).X, 1000 + End, 1e-9);
+    Form->MoveWorld(32, 0);
+    const double moved = Form->Camera.Position.X;
+    Form->PolyraControl->setFixedSize(800, 600);
+    Pump();
+    EXPECT_EQ(Form->Camera.Position.X, moved);
     // A road set without plan road starts at its start too, at one pixel a
     // metre.
     static_cast<THoriz&>(*Project->Horiz).RoadList.clear();
