@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleFactory>
@@ -197,6 +198,20 @@ TEST_F(WorkFrame, AStatusPanelWidensToItsTextAndElidesOnlyWhatTheBarCannotHold)
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_LE(bar.fontMetrics().horizontalAdvance(shown), bar.width());
     Work().ClearMsg(-1);
+}
+
+// The drawing menu's icon column was empty though the drawing tools have
+// pictures in the icon store: their entries show them.
+TEST_F(WorkFrame, TheDrawingMenusToolEntriesShowTheToolsPictures)
+{
+    QMenu& menu = *Work().CommonMenu();
+    for (const char* name : {"mi_NewLine", "mi_NewCircle", "mi_NewArc1", "mi_NewEllipse1", "mi_NewEllipseArc",
+                             "mi_NewText", "mi_NewImage"}) {
+        auto* entry = menu.findChild<QAction*>(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_FALSE(entry->icon().isNull()) << name;
+    }
+    EXPECT_TRUE(menu.findChild<QAction*>("mi_Layers")->icon().isNull()) << "no picture of its own";
 }
 
 TEST_F(WorkFrame, TheWorkWindowPairsWithItsQuickSettingsPanel)
