@@ -591,6 +591,37 @@ void TMainForm::CreateToolBars()
               [this] { ShowWorkspace(WorkspaceProfile); }, FLsePopup);
     AddButton(FWorkspaceToolBar, "tlbSec", Q(TranslateText("Διατομές")), "02_general_csec", 22, nullptr, FSecPopup);
     FWorkspaceToolBar->hide();
+    GiveMenuItemsTheirIcons();
+}
+
+const std::vector<std::pair<QString, QString>>& MenuItemToolButtons()
+{
+    static const std::vector<std::pair<QString, QString>> twins = {
+        {"mi_NewFileOriz", "b_NewFile"},   {"mi_OpenFile", "b_OpenFile"},
+        {"mi_SaveFile", "b_SaveFile"},     {"mi_Undo", "bUndo"},
+        {"mi_Redo", "bRedo"},              {"mi_Cut", "bCut"},
+        {"mi_Copy", "bCopy"},              {"mi_Paste", "bPaste"},
+        {"mi_Del", "bDel"},                {"mi_ShowOriz", "tlbOriz"},
+        {"mi_ShowLse", "tlbLse"},          {"mi_Properties", "b_Properties"},
+        {"mi_DiagramsWindow", "tbDiagramsWindow"}, {"mi_ZoomExtents", "b_ZoomExtents"},
+        {"mi_ZoomWindow", "b_ZoomWindow"}, {"mi_CalcDist", "b_CalcDist"},
+        {"mi_ErgoAdmin", "b_ErgoAdmin"},   {"mi_ErgoPrefs", "b_ErgoPrefs"},
+        {"mi_ViewPrefs", "tbShowOptions"}, {"mi_Help", "tbShowHelp"},
+        {"mi_Screencasts", "tbShowTutorials"},
+    };
+    return twins;
+}
+
+void TMainForm::GiveMenuItemsTheirIcons()
+{
+    // A menu entry shows the picture of the tool button that gives the same
+    // command; the merged menus copy it with the entry.
+    for (const auto& [item, button] : MenuItemToolButtons()) {
+        QAction* entry = Action(item);
+        const QAction* tool = Action(button);
+        if (entry && tool && !tool->icon().isNull())
+            entry->setIcon(tool->icon());
+    }
 }
 
 void TMainForm::CreateStatusBar()

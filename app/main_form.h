@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -43,6 +44,10 @@ struct TDockLayoutSites;
 class TProject;
 class TRecentFiles;
 class TUndo;
+
+// The main menu's entries (by name) and the tool buttons (by name) of the
+// same commands, whose pictures the entries show.
+const std::vector<std::pair<QString, QString>>& MenuItemToolButtons();
 
 class TMainForm : public QMainWindow, public IProjectWindow, public ICommonFormHost {
     Q_OBJECT
@@ -313,6 +318,9 @@ protected:
 private:
     void CreateMenus();
     void CreateToolBars();
+    // The menu entries that have a tool button of their command take its
+    // picture (MenuItemToolButtons).
+    void GiveMenuItemsTheirIcons();
     void CreateStatusBar();
     void InitializeDocking(QWidget* central);
     void FillDockSettingsMenu(QMenu* menu);

@@ -369,6 +369,9 @@ void TTerrainManagerForm2::UpdateTerrains()
     UpdateTerrainLayers();
     UpdateControls();
     AddSortButton();
+    // Every title and value whole: a name cut from the left, or a title
+    // cut in the middle, read as another word.
+    SizeColumnsToContent(g);
 }
 
 void TTerrainManagerForm2::AddSortButton()
@@ -441,6 +444,7 @@ void TTerrainManagerForm2::UpdateTerrainLayers()
         FillGrid(g, oi);
     }
     FLayerRows = std::move(rows);
+    SizeColumnsToContent(g);
     UpdateControls();
     g.SetEditorMode(true);
 }
@@ -873,17 +877,27 @@ void TTerrainManagerForm2::tbExportTerrainLayerClick()
         ExportTerrainLayer(*file);
 }
 
-int TTerrainManagerForm2::RequiredWidth(TPropertyGrid2& Grid)
+int TTerrainManagerForm2::SizeColumnsToContent(TPropertyGrid2& Grid)
 {
     Grid.CalculateRequiredColumnWidths();
     int w = 0;
     for (size_t c = 0; c < Grid.Columns.size() && static_cast<int>(c) < Grid.ColCount(); ++c) {
         const TPropertyGridColumn& column = *Grid.Columns[c];
-        const int width = Scaled(8) + std::max(column.ReqWidthName, column.ReqWidthValues) + Scaled(4) +
+        // The in-place editor's frame and margins take a few pixels more
+        // than the painted value.
+        const int width = Scaled(8) + std::max(column.ReqWidthName, column.ReqWidthValues) + Scaled(12) +
                           (Grid.ButtonWidth + Scaled(2)) * static_cast<int>(column.Buttons.size());
         Grid.SetColWidth(static_cast<int>(c), width);
         w += width;
     }
+    // Widened columns start again from the first one.
+    Grid.SetLeftCol(Grid.FixedCols());
+    return w;
+}
+
+int TTerrainManagerForm2::RequiredWidth(TPropertyGrid2& Grid)
+{
+    const int w = SizeColumnsToContent(Grid);
     return std::min(1024, w + Grid.ColCount() + 3 + (width() - Grid.width()));
 }
 

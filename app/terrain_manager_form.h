@@ -118,6 +118,9 @@ public:
     // message) when it cannot.
     bool ExportTerrainLayer(const std::filesystem::path& FileName);
     // The width a grid needs (the auto-size command's measure).
+    // Sizes each column to its title and values (buttons included); the
+    // columns' total width.
+    int SizeColumnsToContent(TPropertyGrid2& Grid);
     int RequiredWidth(TPropertyGrid2& Grid);
 
     TPropertyGrid2* pgTerrains = nullptr;

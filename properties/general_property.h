@@ -98,6 +98,9 @@ public:
     virtual int GetVisualMinHeight() { return -1; }
     virtual int GetVisualMaxHeight() { return -1; }
     virtual int GetCustomDrawWidth(IPropCanvas& canvas, const TPropRect& rect) { return -1; }
+    // The width a custom-drawn value of that text needs to show whole (its
+    // sample and its text); -1 when the property cannot tell.
+    virtual int CustomDrawWidthOf(IPropCanvas& canvas, const std::string& value) { return -1; }
 
     // Names match: Name equals the other's Name or Alias, or Alias equals
     // the other's Name.

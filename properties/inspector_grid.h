@@ -46,6 +46,8 @@ struct TRowData {
     int ReqWidthName = 0;
     int ReqWidthValue = 0;
     int RealValueMaxWidth = 0;
+    // The name was drawn cut to its cell (ending in an ellipsis).
+    bool NameCut = false;
 
     TRowDataButton& AddButton()
     {

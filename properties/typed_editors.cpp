@@ -140,7 +140,10 @@ std::string TLayerColorProperty::GetListValue(int i)
     return TColorProperty::GetListValue(i - 1);
 }
 
-int TColorProperty::GetCustomDrawWidth(IPropCanvas& canvas, const TPropRect&)
+namespace {
+
+// The width of a value's text in the font the values are written in.
+int ValueTextWidth(IPropCanvas& canvas, const std::string& value)
 {
     if (IPropPaintCanvas* p = Paint(canvas)) {
         TPropFont font = p->Font();
@@ -148,8 +151,36 @@ int TColorProperty::GetCustomDrawWidth(IPropCanvas& canvas, const TPropRect&)
         font.Bold = false;
         p->SetFont(font);
     }
-    const std::string value = GetValue(-1);
-    return canvas.TextWidth(value) + (value == OtherColorText() ? 8 : 36);
+    return canvas.TextWidth(value);
+}
+
+// A sample beside its text: the sample takes half the cell (SplitSample),
+// the text its inset and a margin in the other half.
+int SampleAndTextWidth(IPropCanvas& canvas, const std::string& value)
+{
+    return std::max(2 * 32, 2 * (ValueTextWidth(canvas, value) + 4 + 4));
+}
+
+}  // namespace
+
+int TColorProperty::GetCustomDrawWidth(IPropCanvas& canvas, const TPropRect&)
+{
+    return CustomDrawWidthOf(canvas, GetValue(-1));
+}
+
+int TColorProperty::CustomDrawWidthOf(IPropCanvas& canvas, const std::string& value)
+{
+    return ValueTextWidth(canvas, value) + (value == OtherColorText() ? 8 : 36);
+}
+
+int TLineTypeProperty::CustomDrawWidthOf(IPropCanvas& canvas, const std::string& value)
+{
+    return SampleAndTextWidth(canvas, value);
+}
+
+int TLineWidthProperty::CustomDrawWidthOf(IPropCanvas& canvas, const std::string& value)
+{
+    return SampleAndTextWidth(canvas, value);
 }
 
 void TColorProperty::ListDrawValue(const std::string& value, IPropCanvas& canvas, const TPropRect& rect,

@@ -37,6 +37,7 @@ public:
     void ListDrawValue(const std::string& value, IPropCanvas& canvas, const TPropRect& rect, bool selected,
                        bool drawingList) override;
     int GetCustomDrawWidth(IPropCanvas& canvas, const TPropRect& rect) override;
+    int CustomDrawWidthOf(IPropCanvas& canvas, const std::string& value) override;
 };
 
 class TLayerColorProperty : public TColorProperty {
@@ -85,6 +86,8 @@ public:
     void ListDrawValue(const std::string& value, IPropCanvas& canvas, const TPropRect& rect, bool selected,
                        bool drawingList) override;
     int ListHeight() override { return 24; }
+    // The sample takes half the cell: twice the text's width and inset.
+    int CustomDrawWidthOf(IPropCanvas& canvas, const std::string& value) override;
 };
 
 class TLayerLineTypeProperty : public TLineTypeProperty {
@@ -103,6 +106,8 @@ public:
     std::string GetListValue(int i) override;
     void ListDrawValue(const std::string& value, IPropCanvas& canvas, const TPropRect& rect, bool selected,
                        bool drawingList) override;
+    // The sample takes half the cell: twice the text's width and inset.
+    int CustomDrawWidthOf(IPropCanvas& canvas, const std::string& value) override;
 };
 
 class TLayerLineWidthProperty : public TLineWidthProperty {

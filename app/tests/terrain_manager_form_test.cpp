@@ -171,6 +171,29 @@ TEST_F(TerrainManager, TheGridsShowEveryTerrainAndTheCurrentTerrainsLayersAndADe
     EXPECT_FALSE(dialog->pnTerrainLayers->isHidden());
 }
 
+// The name "Έδαφος μελέτης" showed as "μελέτης" and the titles as
+// "Επιλέξιμο" cut short: the columns kept their first widths. Each column
+// holds its title and its values whole, also after a rename.
+TEST_F(TerrainManager, EveryColumnHoldsItsTitleAndItsValuesWhole)
+{
+    OpenSample();
+    auto dialog = NewDialog();
+    const auto check = [](TPropertyGrid2& Grid, const char* Which) {
+        Grid.CalculateRequiredColumnWidths();
+        for (size_t c = 0; c < Grid.Columns.size(); ++c) {
+            const TPropertyGridColumn& column = *Grid.Columns[c];
+            EXPECT_GE(Grid.ColWidth(static_cast<int>(c)), std::max(column.ReqWidthName, column.ReqWidthValues))
+                << Which << " " << column.Identifier;
+        }
+    };
+    check(*dialog->pgTerrains, "terrains");
+    check(*dialog->pgTerrainLayers, "layers");
+    ASSERT_NE(dialog->CurrentTerrain, nullptr);
+    dialog->CurrentTerrain->Name = "Έδαφος μελέτης με πολύ μακρύτερο όνομα από πριν";
+    dialog->UpdateTerrains();
+    check(*dialog->pgTerrains, "terrains after a rename");
+}
+
 TEST_F(TerrainManager, EditsReachTheRowBeingEditedAndTheViewSettings)
 {
     OpenSample();

@@ -883,13 +883,17 @@ void TDiagramsViewForm::DrawStatusRow()
     };
     label(TranslateText("Χιλιομέτρηση"));
     value(Field(DiagramsFixed(S, 1), 12) + "m", Round(DPIScale * 72));
+    // The value reads off the diagrams' scale: where no diagram runs it
+    // would be a number of nothing, and the field stays empty.
+    const bool covered = DiagramCoversStation(S);
     if (RoadIsARailway) {
         label(TranslateText("Υπερύψωση"));
-        value(Field(DiagramsFixed(V, 2), 12), Round(DPIScale * 48));
+        value(covered ? Field(DiagramsFixed(V, 2), 12) : std::string(), Round(DPIScale * 48));
     } else {
         label(TranslateText("Επίκλιση"));
-        value(Field(DiagramsFixed(V, 2), 12) + "%", Round(DPIScale * 48));
+        value(covered ? Field(DiagramsFixed(V, 2), 12) + "%" : std::string(), Round(DPIScale * 48));
     }
+    LastStatusValueShown = covered;
     vcPopState();
     const int32_t L = Settings.Rulers.Visible && Settings.Rulers.Slope ? WorldOverlay->Rulers->Options.Size : 0;
     int32_t B = h - 1;

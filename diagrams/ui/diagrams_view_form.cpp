@@ -3,6 +3,7 @@
 // The road headers come before Qt's, whose "emit" they use as a name.
 #include "road/horiz.h"
 #include "road/road.h"
+#include "road/road_pi.h"
 
 #include "diagrams/ui/diagrams_view_form.h"
 
@@ -382,6 +383,13 @@ void TDiagramsViewForm::ViewResize()
 {
     if (Context)
         Context->Resize();
+    // Zoomed before the window had its size (or with another one), and not
+    // moved since: the extents again, for the new size.
+    if (FZoomed && Camera.Position.X == FZoomedCamera.Position.X && Camera.Position.Y == FZoomedCamera.Position.Y &&
+        Camera.Scale == FZoomedCamera.Scale) {
+        ZoomExtents();
+        return;
+    }
     InvalidateContext();
 }
 
@@ -529,12 +537,49 @@ bool TDiagramsViewForm::GetDiagramsLimits(double& MinX, double& MaxX, double& Mi
     return any;
 }
 
+bool TDiagramsViewForm::GetRoadStations(double& From, double& To) const
+{
+    if (!RoadSet)
+        return false;
+    From = To = RoadSet->Options.StartKilometer;
+    const int32_t n = RoadHor ? RoadHor->PICount() : 0;
+    if (n > 0) {
+        const double length = RoadHor->iPI(n - 1)->KKiloPos;
+        if (std::isfinite(length) && length > 0 && std::isfinite(From + length))
+            To = From + length;
+    }
+    return std::isfinite(From);
+}
+
+bool TDiagramsViewForm::DiagramCoversStation(double Station) const
+{
+    if (!RoadSet || !RoadSetDiagrams)
+        return false;
+    const double start = RoadSet->Options.StartKilometer;
+    const auto covers = [&](int32_t Code) {
+        if (!RoadSetDiagrams->HasDiagram(Code))
+            return false;
+        const std::vector<TRealPoint> points = RoadSetDiagrams->DiagramPoints(Code);
+        return !points.empty() && Station >= start + points.front().xi && Station <= start + points.back().xi;
+    };
+    if (RoadIsARailway)
+        return covers(DiagramCodeCant);
+    return covers(DiagramCodeSuperelevationL) || covers(DiagramCodeSuperelevationR);
+}
+
 void TDiagramsViewForm::ZoomExtents()
 {
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    if (RoadSet && GetDiagramsLimits(minX, maxX, minY, maxY)) {
-        const double w = Context ? ContextWidth() : PolyraControl->width();
-        const double h = Context ? ContextHeight() : PolyraControl->height();
+    const double w = Context ? ContextWidth() : PolyraControl->width();
+    const double h = Context ? ContextHeight() : PolyraControl->height();
+    const bool plotted = RoadSet && GetDiagramsLimits(minX, maxX, minY, maxY);
+    if (!plotted && GetRoadStations(minX, maxX)) {
+        // Nothing plotted: the road's stations across the window, its start
+        // at the left edge (a road without length starts there at one pixel
+        // a metre), the values about 0.
+        Camera.Scale = maxX > minX && w > 0 ? w / (maxX - minX) : 1;
+        Camera.Position = vcTVector2{{{minX + std::floor(w / 2) / Camera.Scale, 0}}};
+    } else if (plotted) {
         Camera.Position = vcTVector2{{{(minX + maxX) / 2, (minY + maxY) / 2}}};
         const double sx = maxX - minX, sy = maxY - minY;
         if (sx != 0 && sy != 0)
@@ -549,6 +594,9 @@ void TDiagramsViewForm::ZoomExtents()
         Camera.Position = vcTVector2{{{0, 0}}};
         Camera.Scale = 1;
     }
+    FZoomed = true;
+    FZoomedCamera.Position = Camera.Position;
+    FZoomedCamera.Scale = Camera.Scale;
     InvalidateContext();
 }
 

@@ -172,6 +172,13 @@ public:
     // any. In the view's world units, so that a zoom to them frames what is
     // drawn.
     bool GetDiagramsLimits(double& MinX, double& MaxX, double& MinY, double& MaxY) const;
+    // The shown road's stations in the view's world units: from
+    // StartKilometer to StartKilometer plus the length of the plan road
+    // (From alone without one); false without a road set.
+    bool GetRoadStations(double& From, double& To) const;
+    // Whether the superelevation (or, on a railway, the cant) diagrams
+    // cover a world station: the status row gives a value only there.
+    bool DiagramCoversStation(double Station) const;
 
     // ---- drawing (diagrams_view_draw.cpp) ----
     // One whole frame into the context (made current, cleared, drawn), not
@@ -253,6 +260,8 @@ public:
 
     // Whole frames drawn and status rows drawn alone, for the tests.
     int64_t FramePaints = 0, StatusRowPaints = 0;
+    // Whether the last status row gave a value (a diagram ran there).
+    bool LastStatusValueShown = false;
 
     // The diagrams' ratio table.
     static constexpr int32_t YToXRatios[6] = {1, 2, 5, 10, 20, 50};
@@ -307,6 +316,9 @@ private:
     const std::vector<TRealPoint>* RowDiagram(TTableRowMode Mode, bool& Has) const;
 
     double FRadiusNormaliser = 0;
+    // The camera as the last ZoomExtents left it.
+    bool FZoomed = false;
+    TCamera FZoomedCamera;
     bool FFrameDue = true;
     // The last frame drew the status row (a road set was shown).
     bool FStatusRowShown = false;

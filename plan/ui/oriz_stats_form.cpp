@@ -107,7 +107,7 @@ void TOrizStatsForm::FillLeftTree()
             TRoadSet* rs = plan->Road(i)->GetRoadSet();
             child(roads, rs ? rs->Name : plan->Road(i)->Name(), skRoads, i);
         }
-        root("Κτηματολόγιο", skCadastre);
+        root(Tr("Κτηματολόγιο"), skCadastre);
         LeftTree->expandAll();
         if (drawing->childCount() > 32)
             drawing->setExpanded(false);
@@ -226,7 +226,7 @@ std::vector<std::pair<std::string, std::string>> TOrizStatsForm::RowsOf(const QT
     case skCadastre:
         // The parcels work has no items yet: every count is 0.
         for (const char* name : {"Κτήματα", "Ζώνες απαλλοτρίωσης", "Ζώνες επιβάρυνσης", "Ζώνες παλιού δρόμου"})
-            row(name, "0 (0 σημεία)");
+            row(Tr(name), "0 (0 " + Tr("σημεία") + ")");
         break;
     default: break;
     }

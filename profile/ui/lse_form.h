@@ -58,6 +58,10 @@ struct TLseEditHooks {
 };
 TLseEditHooks& LseEditHooks();
 
+// A profile line's name as it shows: a default name (with or without its
+// number) in the current language, any other name unchanged.
+std::string ShownLineName(const std::string& Name);
+
 class TLseForm : public TCommonForm {
     Q_OBJECT
 public:

@@ -44,18 +44,6 @@ QString Tr(const char* Text) { return QString::fromStdString(FinishText(Translat
 // The property that names the registered command of an entry.
 constexpr const char* CommandProperty = "lseCommand";
 
-QIcon StoreIcon(const std::string& Name)
-{
-    if (!ImageManager)
-        return {};
-    const polyra::vcTSurface* normal = ImageManager->Find(Name + "[]");
-    if (!normal)
-        return {};
-    QIcon icon(QPixmap::fromImage(PremultipliedBitmap(*normal)));
-    if (const polyra::vcTSurface* grey = ImageManager->Find(Name + "[Disabled]"))
-        icon.addPixmap(QPixmap::fromImage(PremultipliedBitmap(*grey)), QIcon::Disabled);
-    return icon;
-}
 
 }  // namespace
 

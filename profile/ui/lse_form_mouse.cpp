@@ -102,11 +102,28 @@ std::string TLseForm::GradeLineText(double X, double Y)
     return s;
 }
 
+std::string ShownLineName(const std::string& Name)
+{
+    // A profile keeps its lines' names as they were given, the default ones
+    // ("Πολυγωνική", "Φυσικό Έδαφος", "Πολυγωνική 2") in the language of the
+    // program that named them: those read through the table, a name of the
+    // user's own as it stands.
+    if (std::string t = TranslateText(Name); t != Name)
+        return t;
+    const size_t space = Name.find_last_of(' ');
+    if (space == std::string::npos || space + 1 >= Name.size() ||
+        Name.find_first_not_of("0123456789", space + 1) != std::string::npos)
+        return Name;
+    const std::string base = Name.substr(0, space);
+    const std::string t = TranslateText(base);
+    return t == base ? Name : t + Name.substr(space);
+}
+
 std::string TLseForm::NameOf(TGrxItem& Item, double X, double Y)
 {
     TFloatData data;
     Item.DistFromItem(X, Y, data);
-    std::string name = Item.ObjectName(false, data);
+    std::string name = ShownLineName(Item.ObjectName(false, data));
     if (auto* drawing = dynamic_cast<TDrawingItem*>(&Item))
         if (TDrawingLayer* layer = drawing->Layer())
             name += " [" + layer->Name + "]";

@@ -106,7 +106,8 @@ std::string SiteKey(size_t Site, std::string_view What)
 TVialtroDockSettings::TVialtroDockSettings()
 {
     for (const TFrameDefault& f : FrameDefaults)
-        RegisterFrame(f.Name, 32, 32, f.Width, f.Height);
+        // No place yet: a window first floats centred on its main window.
+        RegisterFrame(f.Name, -1, -1, f.Width, f.Height);
 }
 
 std::string DefaultDockSettingsName(int32_t W, int32_t H)
@@ -246,6 +247,11 @@ void ReadDockLayout(const TMyIniFile& File, std::string_view Section, TVialtroDo
         f.Top = File.ReadInteger(Section, f.Name + " Top", f.Top);
         f.Width = File.ReadInteger(Section, f.Name + " Width", f.Width);
         f.Height = File.ReadInteger(Section, f.Name + " Height", f.Height);
+        // -1, -1: the window had no floating place (it was docked, or never
+        // floated), and is centred on its main window when it floats; any
+        // other negative corner reads as 0.
+        if (f.Left == -1 && f.Top == -1)
+            continue;
         if (f.Left < 0)
             f.Left = 0;
         if (f.Top < 0)

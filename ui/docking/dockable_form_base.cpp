@@ -7,9 +7,11 @@
 #include "ui/docking/dockable_window_manager.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 
 #include <QMenu>
+#include <QScreen>
 
 namespace vialtro {
 
@@ -148,6 +150,7 @@ void TDockableFormBase::ManualFloat(const QRect& ScreenRect)
     if (!(windowFlags() & Qt::Tool))
         setWindowFlags(Qt::Tool);
     setGeometry(ScreenRect);
+    FloatPlaced = true;
     show();
 }
 
@@ -386,8 +389,27 @@ void TDockableForm::closeEvent(QCloseEvent* E)
     TDockableFormBase::closeEvent(E);
 }
 
+void TDockableForm::PlaceFloating()
+{
+    QRect area;
+    if (const QWidget* parent = FloatParent(); parent && parent->isVisible())
+        area = parent->frameGeometry();
+    else if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    if (!area.isEmpty()) {
+        QRect frame(QPoint(0, 0), size());
+        frame.moveCenter(area.center());
+        setGeometry(ClampFrameToScreens(frame));
+    }
+    FloatPlaced = true;
+}
+
 void TDockableForm::MakeVisible()
 {
+    if (isWindow() && !FloatPlaced)
+        PlaceFloating();
+    // Shown floating, the form keeps its place for the next time.
+    FloatPlaced = FloatPlaced || isWindow();
     if (ShowNoActivate) {
         setAttribute(Qt::WA_ShowWithoutActivating);
         show();

@@ -89,6 +89,11 @@ public:
     virtual QWidget* FloatParent() const { return nullptr; }
     // The size the form takes when it floats next.
     int32_t UndockWidth = 0, UndockHeight = 0;
+    // The form has a floating place of its own: one a layout gave it, one
+    // the user dragged it to, or the one it had when it last showed
+    // floating. A floating form without one is centred on its window when
+    // it shows.
+    bool FloatPlaced = false;
     TDockZoneEx* GetZone() const;
 
     // IDockClient
@@ -151,8 +156,13 @@ public:
     TDockableWindowManager* WindowManager = nullptr;
     TDockableWindow* Window = nullptr;
 
-    // Shows the form, without activation when ShowNoActivate.
+    // Shows the form, without activation when ShowNoActivate; a floating
+    // form without a place of its own first goes to PlaceFloating.
     void MakeVisible();
+    // Centres the floating form on its window (FloatParent), or on the
+    // available area of the screen without one, kept on a screen; the form
+    // then has its place.
+    void PlaceFloating();
     // Brings the form into view: its dock panel is opened, its tab shown.
     void View();
     // alNone when floating; else the nearer end of the host panel's axis.

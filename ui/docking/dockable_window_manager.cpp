@@ -191,7 +191,14 @@ void TDockableWindowManager::ApplyFrameSettings(const TDockSettings& DockSetting
             continue;
         const TDockSettingsFrame& f = DockSettings.FindFrame(w->Name);
         if (w->Form->Floating()) {
-            w->Form->setGeometry(ClampFrameToScreens(QRect(f.Left, f.Top, f.Width, f.Height)));
+            if (f.Left == -1 && f.Top == -1) {
+                // No place in the layout: the size only; the form keeps the
+                // place it has, or is centred on its window when it shows.
+                w->Form->resize(f.Width, f.Height);
+            } else {
+                w->Form->setGeometry(ClampFrameToScreens(QRect(f.Left, f.Top, f.Width, f.Height)));
+                w->Form->FloatPlaced = true;
+            }
         } else {
             w->Form->UndockWidth = f.Width;
             w->Form->UndockHeight = f.Height;
@@ -270,9 +277,14 @@ void TakeDockLayout(const TDockLayoutSites& Sites, TDockSettings& Layout)
         if (!w->Form)
             continue;
         TDockSettingsFrame& f = Layout.FindFrame(w->Name);
-        if (w->Form->Floating()) {
+        if (w->Form->Floating() && w->Form->FloatPlaced) {
             const QRect g = w->Form->geometry();
             f.Left = g.left(), f.Top = g.top(), f.Width = g.width(), f.Height = g.height();
+        } else if (w->Form->Floating()) {
+            // Never shown floating: its size, and no place yet.
+            f.Left = f.Top = -1;
+            f.Width = w->Form->width();
+            f.Height = w->Form->height();
         } else {
             f.Left = f.Top = -1;
             f.Width = w->Form->UndockWidth > 0 ? w->Form->UndockWidth : w->Form->width();

@@ -100,7 +100,14 @@ TInspectorGridView::TInspectorGridView(QWidget* parent) : TValueListEditor(paren
         }
         return true;
     };
-    PropertyHint = [this](int r) { return Presenter ? Presenter->RowHint(r) : std::string(); };
+    PropertyHint = [this](int r) {
+        std::string hint = Presenter ? Presenter->RowHint(r) : std::string();
+        // A name cut to its column shows whole in the hint, first.
+        const TRowData& data = GetRowData(r);
+        if (data.NameCut && data.ObjectProperty)
+            hint = data.ObjectProperty->Name + (hint.empty() ? "" : "\n\n" + hint);
+        return hint;
+    };
 }
 
 void TInspectorGridView::Clear()

@@ -13,6 +13,7 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -121,6 +122,23 @@ public:
         const QRect r = option.rect.adjusted(1, 1, 0, 0);
         prop->PropDrawValue(FGrid.SortedIndex ? FGrid.SortedIndex(index.row()) : index.row(), canvas,
                             TPropRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, selected, false);
+    }
+    // The width the cell's value needs as it is drawn: a custom-drawn
+    // value's own measure, else its text's; nothing known for a custom-drawn
+    // value that cannot measure itself.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        TGeneralProperty* prop = FGrid.CellProperty(index.column() + 1, index.row() + 1);
+        if (!prop)
+            return {};
+        QImage measure(1, 1, QImage::Format_RGB32);
+        QPainter p(&measure);
+        p.setFont(option.font);
+        TQtPropCanvas canvas(p);
+        const std::string text = FGrid.CellText(index.column() + 1, index.row() + 1);
+        const int w = prop->GetAttributes() & paCustomDrawValue ? prop->CustomDrawWidthOf(canvas, text)
+                                                                : canvas.TextWidth(text) + 8;
+        return w < 0 ? QSize() : QSize(w + 4, FGrid.PropDefRowHeight);
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -267,6 +285,10 @@ void TPropertyGrid::Fill(int32_t ObjectCount, TUndo* AUndo)
     verticalHeader()->setFixedWidth(PropDefColWidths(0));
     for (int32_t c = 1; c < std::min(static_cast<int32_t>(_PropDefColWidths.size()), PropColCount); ++c)
         setColumnWidth(c - 1, _PropDefColWidths[static_cast<size_t>(c)]);
+    // A column never narrower than its title or its values ("Επιλέξιμο"
+    // read "electabl" in English).
+    for (int32_t c = 0; c < cols; ++c)
+        setColumnWidth(c, std::max({columnWidth(c), horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c)}));
     FillingEditor = false;
     SetCurrentCell(std::min(PropCol, PropColCount - 1), std::min(PropRow, PropRowCount - 1));
 }

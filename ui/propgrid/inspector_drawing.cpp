@@ -213,19 +213,35 @@ void DrawNameSeparator(QPainter& p, int x, int y, const QColor& color, TProperty
 }
 
 int DrawNameParts(QPainter& p, const QRect& r, const std::vector<std::string>& parts,
-                  TPropertyNameSeparator separator, int sortMark, bool star, bool highlighted)
+                  TPropertyNameSeparator separator, int sortMark, bool star, bool highlighted, bool* cut)
 {
     const bool measuring = RectIsInverted(r);
     SetCanvasFont(p, false, 8, Qt::black);
     int x = r.left() + 8;
     const int y = Centred(r, TextHeight(p));
+    // A name longer than its cell ends in an ellipsis at the cell's end,
+    // a few pixels short of the border; nothing is drawn after it.
+    const int end = r.right() - 3;
+    bool elided = false;
     for (size_t i = 0; i < parts.size(); ++i) {
         SetCanvasFont(p, highlighted, 8, Qt::black);
-        if (!measuring)
-            TextOut(p, r, x, y, parts[i]);
-        x += TextWidth(p, parts[i]);
+        const int w = TextWidth(p, parts[i]);
+        if (!measuring && !elided) {
+            const bool last = i + 1 == parts.size();
+            // The star or the next separator must fit after the part too.
+            const int after = last ? (star ? 2 + TextWidth(p, "*") : 0) : 16;
+            if (x + w + after > end) {
+                elided = true;
+                const QString shown = QFontMetrics(p.font()).elidedText(QString::fromStdString(parts[i]),
+                                                                        Qt::ElideRight, std::max(0, end - x));
+                TextOut(p, r, x, y, shown.toStdString());
+            } else {
+                TextOut(p, r, x, y, parts[i]);
+            }
+        }
+        x += w;
         if (i + 1 < parts.size()) {
-            if (!measuring)
+            if (!measuring && !elided)
                 DrawNameSeparator(p, x, y, highlighted ? QColor(Qt::black) : Silver, separator);
             x += 16;
         }
@@ -233,10 +249,12 @@ int DrawNameParts(QPainter& p, const QRect& r, const std::vector<std::string>& p
     if (star) {
         SetCanvasFont(p, false, 8, InspectorColors().AccentColor);
         x += 2;
-        if (!measuring)
+        if (!measuring && !elided)
             TextOut(p, r, x, y, "*");
         x += TextWidth(p, "*");
     }
+    if (cut)
+        *cut = elided;
     if (sortMark != 0 && !measuring) {
         p.save();
         p.setPen(Silver);
@@ -264,10 +282,13 @@ int DrawPropertyName(QPainter& p, const QRect& r, TRowData* row, TObjectProperty
         property.GetFullNameStrings(parts);
     else
         parts.push_back(property.Name);
-    const int width = DrawNameParts(p, r, parts, separator, 0, star, highlighted);
+    bool cut = false;
+    const int width = DrawNameParts(p, r, parts, separator, 0, star, highlighted, &cut);
     if (row) {
         row->RowLeft = r.left();
         row->ReqWidthName = width;
+        if (!RectIsInverted(r))
+            row->NameCut = cut;
     }
     return width;
 }

@@ -56,13 +56,16 @@ void SetCanvasFontNamed(QPainter& p, const QString& family, bool bold, int point
 void DrawBitmapInColor(QPainter& p, int x, int y, const QImage& bitmap, const QColor& color);
 
 void DrawNameSeparator(QPainter& p, int x, int y, const QColor& color, TPropertyNameSeparator separator);
-// sortMark: 0 none, 1 ascending, 2 descending.
+// sortMark: 0 none, 1 ascending, 2 descending. A name the cell cannot hold
+// ends in an ellipsis at the cell's end (*cut then tells so); the answer is
+// the width the whole name needs.
 int DrawNameParts(QPainter& p, const QRect& r, const std::vector<std::string>& parts,
-                  TPropertyNameSeparator separator, int sortMark, bool star, bool highlighted);
+                  TPropertyNameSeparator separator, int sortMark, bool star, bool highlighted,
+                  bool* cut = nullptr);
 int DrawPropertyNameParts(QPainter& p, const QRect& r, const std::vector<std::string>& parts,
                           TPropertyNameSeparator separator, int sortMark, bool highlighted);
 // The full name's parts or the name alone; the row's RowLeft and
-// ReqWidthName are set.
+// ReqWidthName are set, and when drawn its NameCut.
 int DrawPropertyName(QPainter& p, const QRect& r, TRowData* row, TObjectProperty& property, bool fullName,
                      TPropertyNameSeparator separator, bool star, bool highlighted);
 // A group's name (bold and larger at level 0), with its owner's name after

@@ -679,6 +679,17 @@ void TCommonForm::BuildCommonMenu()
     add(FCommonMenu, "mi_InsertSymbol", "Νέο Σύμβολο", &TCommonForm::mi_InsertSymbolClick);
     FCommonMenu->addSeparator();
     add(FCommonMenu, "mi_Layers", "Ενότητες", &TCommonForm::mi_LayersClick);
+    // The entries of the drawing tools show the tools' pictures.
+    static const std::pair<const char*, const char*> pictures[] = {
+        {"mi_NewLine", "IconNewDrawingLine"},           {"mi_NewCircle", "IconNewDrawingCircle"},
+        {"mi_NewArc1", "IconNewDrawingCircularArc"},    {"mi_NewArc2", "IconNewDrawingCircularArc"},
+        {"mi_NewEllipse1", "IconNewDrawingEllipse"},    {"mi_NewEllipse2", "IconNewDrawingEllipse"},
+        {"mi_NewEllipseArc", "IconNewDrawingEllipticalArc"}, {"mi_NewText", "IconNewDrawingText"},
+        {"mi_NewImage", "IconNewDrawingImage"},
+    };
+    for (const auto& [entry, picture] : pictures)
+        if (auto* a = FCommonMenu->findChild<QAction*>(entry))
+            a->setIcon(StoreIcon(picture));
     // Entries of item kinds the drawing does not have yet stay out of the menu.
     connect(FCommonMenu, &QMenu::aboutToShow, this, [this] { UpdateDrawingMenu(); });
 }

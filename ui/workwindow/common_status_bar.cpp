@@ -2,12 +2,25 @@
 
 #include "ui/workwindow/common_form.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace vialtro {
+
+namespace {
+
+bool HasImage(const TCurrentMsg& M, const std::vector<QPixmap>& Images)
+{
+    return M.ImgIndex >= 0 && static_cast<size_t>(M.ImgIndex) < Images.size();
+}
+
+}  // namespace
 
 TCommonStatusBar::TCommonStatusBar(QWidget* Parent, const std::array<TCurrentMsg, 4>& Messages)
     : QWidget(Parent), FMessages(Messages)
@@ -17,25 +30,65 @@ TCommonStatusBar::TCommonStatusBar(QWidget* Parent, const std::array<TCurrentMsg
 
 QSize TCommonStatusBar::sizeHint() const { return QSize(400, fontMetrics().height() + 6); }
 
+int TCommonStatusBar::NeededWidth(int Panel) const
+{
+    const TCurrentMsg& m = FMessages[static_cast<size_t>(Panel)];
+    if (m.s.empty())
+        return 0;
+    // The text's left offset, its advance, its right margin and the frame.
+    const int left = HasImage(m, Images) ? 18 : 2;
+    return left + fontMetrics().horizontalAdvance(QString::fromStdString(m.s)) + 6;
+}
+
+std::array<QRect, 4> TCommonStatusBar::PanelRects() const
+{
+    std::array<QRect, 4> rects;
+    int left = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const int panel = static_cast<int>(i);
+        FWidest[i] = FMessages[i].s.empty() ? 0 : std::max(FWidest[i], NeededWidth(panel));
+        int w = std::max(PanelWidths[i], FWidest[i]);
+        if (i == 3)
+            w = std::max(w, width() - left);
+        rects[i] = QRect(left, 1, w - 2, height() - 2);
+        left += w;
+    }
+    return rects;
+}
+
 int TCommonStatusBar::PanelAt(int X) const
 {
-    int panel = 0, left = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (left < X)
+    const std::array<QRect, 4> rects = PanelRects();
+    int panel = 0;
+    for (int i = 0; i < 4; ++i)
+        if (rects[static_cast<size_t>(i)].left() < X)
             panel = i;
-        left += PanelWidths[static_cast<size_t>(i)];
-    }
     return panel;
+}
+
+QRect TCommonStatusBar::TextRect(int Panel, const QRect& R) const
+{
+    const int textLeft = R.left() + (HasImage(FMessages[static_cast<size_t>(Panel)], Images) ? 18 : 2);
+    // What of the panel lies on the bar.
+    const int right = std::min(R.right(), width() - 3);
+    return QRect(textLeft, R.top(), std::max(0, right - textLeft), R.height());
+}
+
+QString TCommonStatusBar::ShownText(int Panel) const
+{
+    const std::array<QRect, 4> rects = PanelRects();
+    const QRect text = TextRect(Panel, rects[static_cast<size_t>(Panel)]);
+    return fontMetrics().elidedText(QString::fromStdString(FMessages[static_cast<size_t>(Panel)].s), Qt::ElideRight,
+                                    text.width());
 }
 
 void TCommonStatusBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
-    int left = 0;
+    const std::array<QRect, 4> rects = PanelRects();
     for (size_t i = 0; i < 4; ++i) {
-        const int w = i == 3 ? std::max(PanelWidths[i], width() - left) : PanelWidths[i];
-        const QRect r(left, 1, w - 2, height() - 2);
+        const QRect& r = rects[i];
         QStyleOptionFrame frame;
         frame.rect = r;
         frame.state = QStyle::State_Sunken;
@@ -43,16 +96,28 @@ void TCommonStatusBar::paintEvent(QPaintEvent*)
         frame.palette = palette();
         style()->drawPrimitive(QStyle::PE_FrameStatusBarItem, &frame, &p, this);
         const TCurrentMsg& m = FMessages[i];
-        int textLeft = r.left() + 2;
-        if (m.ImgIndex >= 0 && static_cast<size_t>(m.ImgIndex) < Images.size()) {
+        if (HasImage(m, Images))
             p.drawPixmap(r.left(), r.top(), Images[static_cast<size_t>(m.ImgIndex)]);
-            textLeft = r.left() + 18;
-        }
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRect(textLeft, r.top(), r.right() - textLeft, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromStdString(m.s));
-        left += w;
+        const QRect text = TextRect(static_cast<int>(i), r);
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(QString::fromStdString(m.s), Qt::ElideRight, text.width()));
     }
+}
+
+bool TCommonStatusBar::event(QEvent* E)
+{
+    if (E->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(E);
+        const int panel = PanelAt(help->pos().x());
+        const QString full = QString::fromStdString(FMessages[static_cast<size_t>(panel)].s);
+        if (!full.isEmpty() && ShownText(panel) != full)
+            QToolTip::showText(help->globalPos(), full, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(E);
 }
 
 void TCommonStatusBar::mouseReleaseEvent(QMouseEvent* E)

@@ -1,11 +1,15 @@
 #include "ui/workwindow/menu_tools.h"
 
 #include "core/error.h"
+#include "engine/surface.h"
+#include "ui/docking/dock_common.h"
+#include "ui/icons/image_manager.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 
 namespace vialtro {
 
@@ -327,5 +331,18 @@ void MenuDebugOut(const QString& Text)
 }
 
 const std::vector<QString>& MenuDebugLines() { return DebugLines(); }
+
+QIcon StoreIcon(const std::string& Name)
+{
+    if (!ImageManager)
+        return {};
+    const polyra::vcTSurface* normal = ImageManager->Find(Name + "[]");
+    if (!normal)
+        return {};
+    QIcon icon(QPixmap::fromImage(PremultipliedBitmap(*normal)));
+    if (const polyra::vcTSurface* grey = ImageManager->Find(Name + "[Disabled]"))
+        icon.addPixmap(QPixmap::fromImage(PremultipliedBitmap(*grey)), QIcon::Disabled);
+    return icon;
+}
 
 }  // namespace vialtro

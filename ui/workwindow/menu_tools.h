@@ -4,6 +4,7 @@
 // QAction (with a QMenu of sub-items when it has any). The group index and
 // the tag are properties of the action.
 #include <QAction>
+#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -74,6 +75,10 @@ void MergeMainMenusShared(QMenuBar* Target, QMenuBar* A, QMenuBar* B);
 // Destructive merges: Other's items move into Item (Menu); Other ends empty.
 void MergeMenuItem(QAction* Item, QAction* Other);
 void MergeMainMenu(QMenuBar* Menu, QMenuBar* Other);
+
+// The picture of the program's icon store (its normal and, when there is
+// one, its disabled look); none without the store or the icon.
+QIcon StoreIcon(const std::string& Name);
 
 QString ComponentPath(const QObject* Item);
 // Debug output only (nothing the user sees); kept for tests.

@@ -494,7 +494,7 @@ TEST_F(DiagramsView, WithoutDiagramsTheWindowShowsTheAxisAndTheStationsAndNoDiag
     Open(800, 600);
     double a, b, c, d;
     EXPECT_FALSE(Form->GetDiagramsLimits(a, b, c, d));
-    EXPECT_EQ(Form->Camera.Scale, 1);
+    EXPECT_DOUBLE_EQ(Form->Camera.Scale, 800 / End) << "the road's stations across the window";
     EXPECT_TRUE(Form->DisplayTable);
     EXPECT_EQ(Form->SecMarkerData.size(), 5u);
     EXPECT_EQ(Form->RoadAxisLabels.size(), 3u + 4u) << "three vertices and the group's four marks";
@@ -572,6 +572,75 @@ TEST_F(DiagramsView, ZoomExtentsFramesThePlottedDiagramsAndNotTheRadii)
     ASSERT_TRUE(Form->GetDiagramsLimits(minX, maxX, minY, maxY));
     EXPECT_DOUBLE_EQ(maxY, 140);
     EXPECT_DOUBLE_EQ(minY, -120);
+}
+
+}  // namespace
+
+namespace {
+
+// Without diagrams the window opened centred on station 0 at one pixel a
+// metre: for a road starting at 1000 it showed 400 m before the start and
+// none of the road. It opens on the road, its start at the left edge.
+TEST_F(DiagramsView, WithoutDiagramsTheWindowOpensOnTheRoadFromItsStart)
+{
+    RoadSet->Diagrammata.reset();
+    Open(800, 600);
+    const int h = Form->PolyraControl->height();
+    EXPECT_NEAR(Form->ScreenToWorld(0, h / 2).X, 1000, 1e-9);
+    EXPECT_NEAR(Form->ScreenToWorld(800, h / 2).X, 1000 + End, 1e-9);
+    EXPECT_NEAR(Form->ScreenToWorld(0, h / 2).Y, 0, 1e-9);
+    // Zoomed before the window had its final size: a resize with the camera
+    // unmoved frames the road again; once moved, the camera stays.
+    Form->PolyraControl->setFixedSize(1000, 600);
+    Pump();
+    EXPECT_NEAR(Form->ScreenToWorld(0, h / 2).X, 1000, 1e-9);
+    EXPECT_NEAR(Form->ScreenToWorld(1000, h / 2).X, 1000 + End, 1e-9);
+    Form->MoveWorld(32, 0);
+    const double moved = Form->Camera.Position.X;
+    Form->PolyraControl->setFixedSize(800, 600);
+    Pump();
+    EXPECT_EQ(Form->Camera.Position.X, moved);
+    // A road set without plan road starts at its start too, at one pixel a
+    // metre.
+    static_cast<THoriz&>(*Project->Horiz).RoadList.clear();
+    Road = nullptr;
+    Form->SetRoadSetId(RoadSet->Id);
+    Form->ZoomExtents();
+    EXPECT_EQ(Form->Camera.Scale, 1);
+    EXPECT_NEAR(Form->ScreenToWorld(0, h / 2).X, 1000, 1e-9);
+}
+
+// The status row read the pointer's height as a superelevation wherever
+// it was: "Επίκλιση 8.30%" before the road's start and over a road without
+// diagrams. It gives a value only where a diagram runs.
+TEST_F(DiagramsView, TheStatusRowGivesNoSuperelevationWhereNoDiagramRuns)
+{
+    Open(800, 600);
+    const auto move = [&](double Station) {
+        // The pixel of a world station, at the height of the axis.
+        const int x = static_cast<int>(std::lround(400 + (Station - Form->Camera.Position.X) * Form->Camera.Scale));
+        const QPoint p(x, 100);
+        QMouseEvent e(QEvent::MouseMove, p, Form->PolyraControl->mapToGlobal(p), Qt::NoButton, Qt::NoButton, {});
+        Form->ViewMouseMove(&e);
+        Repaint();
+        return Form->LastStatusValueShown;
+    };
+    Form->Camera.Scale = 0.5;  // the road and a stretch before and after it
+    Form->Camera.Position.X = 1000 + End / 2;
+    Form->InvalidateContext();
+    Repaint();
+    EXPECT_FALSE(move(1000 - 200)) << "before the start";
+    EXPECT_TRUE(move(1000 + Sc));
+    EXPECT_FALSE(move(1000 + End + 200)) << "after the end";
+    // Only the right side runs on: its stations count.
+    Diagrams->Diagrams[-4].pop_back();
+    EXPECT_TRUE(move(1000 + End - 1));
+    // A road without diagrams gives no value anywhere.
+    RoadSet->Diagrammata.reset();
+    Form->SetRoadSetId(RoadSet->Id);
+    Form->InvalidateContext();
+    Repaint();
+    EXPECT_FALSE(move(1000 + Sc));
 }
 
 }  // namespace

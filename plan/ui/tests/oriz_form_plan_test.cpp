@@ -19,10 +19,14 @@
 #include "plan/grx_oriz.h"
 #include "road/horiz.h"
 #include "road/road.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+#include "document/project.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
 #include "ui/tests/repaint_probe.h"
 #include "ui/tests/widget_golden.h"
+#include "ui/workwindow/common_status_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -384,6 +388,42 @@ TEST_F(OrizFormPlan, ADragFrameDrawsTheRoadAcrossTheEdgesOfWhatItRedrawsAsAWhole
     }
     EXPECT_GT(crossings, 0) << "no side of the polygon crossed the edge of what was drawn";
     QTest::keyClick(control, Qt::Key_Escape);
+}
+
+}  // namespace
+
+namespace {
+
+// Over ordinary triangles the status bar showed "Z=116.3" or no height at
+// all: the pointer's text outgrew the first panel's 260 pixels and was cut
+// there. Wherever the terrain has a height the text gives it and its
+// slope, and the bar shows the text whole.
+TEST_F(OrizFormPlan, OverTheTerrainThePointerReadsItsHeightWholeInTheStatusBar)
+{
+    Form->show();
+    Pump();
+    Form->Grx()->ZoomExtents();
+    Form->PolyraControl->repaint();
+    Pump();
+    TTerrain* terrain = dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet).CurrentTerrain;
+    ASSERT_NE(terrain, nullptr);
+    int over = 0;
+    for (int py = 5; py < Form->PolyraControl->height(); py += 23)
+        for (int px = 5; px < Form->PolyraControl->width(); px += 23) {
+            const QPoint p(px, py);
+            QMouseEvent e(QEvent::MouseMove, p, Form->PolyraControl->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(Form->PolyraControl, &e);
+            double z;
+            if (!terrain->GetZFromXY(Form->MouseX, Form->MouseY, z))
+                continue;
+            ++over;
+            const std::string text = Form->CurrentMsgArray()[0].s;
+            EXPECT_NE(text.find("Z="), std::string::npos) << px << " " << py << ": " << text;
+            EXPECT_NE(text.find("K="), std::string::npos) << text;
+            EXPECT_EQ(Form->StatusBar->ShownText(0).toStdString(), text) << "the whole text in the bar";
+        }
+    EXPECT_GT(over, 500) << "most of the window lies over the terrain";
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(DockLayouts, BuiltInListAndCurrentLayout)
     EXPECT_EQ(CurrentDockSettings->Visible, "HorInspector SecControls QuickSettings T3dView Messages DiagramsView");
     EXPECT_EQ(CurrentDockSettings->Sites[3].Docked, "Messages DiagramsView");
     const TDockSettingsFrame& f = CurrentDockSettings->FindFrame("ScriptIDE");
-    EXPECT_EQ(f.Left, 32);
+    EXPECT_EQ(f.Left, -1) << "no place until the window has floated";
     EXPECT_EQ(f.Width, 640);
     EXPECT_EQ(CurrentDockSettings->Frames.size(), 15u);
     EXPECT_THROW(CurrentDockSettings->FindFrame("scriptide"), EDockSettingsError);
@@ -87,8 +87,8 @@ TEST_F(DockLayouts, StoredLayoutsRoundTripAndBuiltInsAreNeverWritten)
     EXPECT_TRUE(y.Sites[3].TabHost);
     EXPECT_EQ(y.Sites[3].Size, 0);  // a bad integer keeps the default
     const TDockSettingsFrame& f = y.FindFrame("HorInspector");
-    EXPECT_EQ(f.Left, 0);
-    EXPECT_EQ(f.Top, 0);
+    EXPECT_EQ(f.Left, -1) << "a docked window's frame keeps having no place";
+    EXPECT_EQ(f.Top, -1);
     EXPECT_EQ(f.Width, 300);
     EXPECT_EQ(f.Height, 400);
     EXPECT_EQ(CurrentDockSettings->Sites[0].Size, 210);
@@ -107,7 +107,7 @@ TEST_F(DockLayouts, StoredLayoutsRoundTripAndBuiltInsAreNeverWritten)
         }
     }
     EXPECT_EQ(ini.ReadString("Docking Configuration Y", "Site 3 Tabbed", ""), "1");
-    EXPECT_EQ(ini.ReadString("Docking Configuration Y", "HorInspector Left", ""), "0");
+    EXPECT_EQ(ini.ReadString("Docking Configuration Y", "HorInspector Left", ""), "-1");
 }
 
 TEST_F(DockLayouts, ALayoutsKeysAreWrittenNameVisibleSitesThenFramesInRegistrationOrder)

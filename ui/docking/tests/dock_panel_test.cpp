@@ -420,3 +420,51 @@ TEST(FormHost, ShowsOnlyTheActivePanelAndOtherwiseTheEmptyCaption)
     host.Undock();
     delete p1;
 }
+
+// A tool window that no layout had placed floated at the frame's default
+// (32, 32) of the screen, over the main window's menu bar and tool bars. It
+// opens centred on its main window the first time, and where it was last
+// closed after that; a layout taken meanwhile keeps that place, and one
+// taken before it ever floated gives it none.
+TEST(WindowManager, AFloatingWindowOpensCentredOnItsMainWindowThenWhereItWasClosed)
+{
+    BuildDockSettingsList(1600, 1000);
+    Frame f;
+    f.Host.setGeometry(60, 50, 700, 500);
+    Pump();
+    ASSERT_TRUE(QApplication::primaryScreen()->availableGeometry().contains(f.Host.frameGeometry()));
+    TDockableWindowManager m;
+    TForm layers("DrawingLayers"), messages("Messages");
+    m.NewWindow("DrawingLayers", &f.Host).SetForm(&layers);
+    m.NewWindow("Messages", &f.Host).SetForm(&messages);
+    const TDockLayoutSites sites{&m, {f.Left, f.Right, f.Top, f.Bottom}, &messages};
+    TVialtroDockSettings free = DockSettingsByIndex(0);
+    free.Visible = "";
+    ApplyDockLayout(sites, free);
+    Pump();
+    ASSERT_TRUE(layers.Floating());
+    TVialtroDockSettings before;
+    TakeDockLayout(sites, before);
+    EXPECT_EQ(before.FindFrame("DrawingLayers").Left, -1) << "not floated yet: no place";
+
+    m.GetWindow("DrawingLayers")->Show();
+    Pump();
+    EXPECT_EQ(layers.size(), QSize(512, 256)) << "the layout's size";
+    EXPECT_EQ(layers.geometry().center(), f.Host.frameGeometry().center());
+    EXPECT_NE(layers.pos(), QPoint(32, 32));
+
+    // Moved, closed, and the layout applied again: back where it was.
+    layers.move(120, 160);
+    layers.close();
+    Pump();
+    ApplyDockLayout(sites, free);
+    m.GetWindow("DrawingLayers")->Show();
+    Pump();
+    EXPECT_EQ(layers.pos(), QPoint(120, 160));
+    TVialtroDockSettings taken;
+    TakeDockLayout(sites, taken);
+    EXPECT_EQ(taken.FindFrame("DrawingLayers").Left, layers.geometry().left());
+    EXPECT_EQ(taken.FindFrame("DrawingLayers").Top, layers.geometry().top());
+    layers.hide();
+    FreeDockSettingsList();
+}

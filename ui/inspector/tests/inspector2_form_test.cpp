@@ -234,6 +234,37 @@ TEST(Inspector2Form, TheWindowInEachStyleMatchesItsGolden)
     }
 }
 
+// "Distance from the…": a name longer than its column was cut at the
+// column's edge with nothing to read the rest by. It ends in an ellipsis
+// and the row's hint gives it whole; a name that fits has no such hint.
+TEST(Inspector2Form, ANameCutToItsColumnEndsInAnEllipsisAndShowsWholeInTheHint)
+{
+    Window w;
+    TFakeSign a, b;
+    ShowTwoSigns(w, a, b, "Sign.Γενικά.Θέση.Y");
+    auto& p = w.form->Presenter();
+    auto& grid = w.form->Grid();
+    const auto hover = [&](const char* path) {
+        const int row = p.FindPropertyRow(path);
+        EXPECT_GT(row, 0) << path;
+        grid.grab();
+        const QPoint over = grid.RowRect(row).center();
+        QMouseEvent e(QEvent::MouseMove, QPointF(over), grid.viewport()->mapToGlobal(QPointF(over)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &e);
+        return std::make_pair(grid.GetRowData(row).NameCut, grid.CurrentHint().toStdString());
+    };
+    EXPECT_EQ(hover("Sign.Γενικά.Εμφάνιση.Κωδικός"), std::make_pair(false, std::string()));
+    const int stored = InspectorNameColumnWidth;
+    grid.NameWidth = 56;
+    grid.Sync();
+    EXPECT_EQ(hover("Sign.Γενικά.Εμφάνιση.Κωδικός"), std::make_pair(true, std::string("Κωδικός")));
+    EXPECT_EQ(hover("Sign.Γενικά.Θέση.X"), std::make_pair(false, std::string()));
+    grid.NameWidth = stored;
+    grid.Sync();
+    InspectorNameColumnWidth = stored;
+}
+
 // The value grid over two signs: two groups with their fold buttons, a value
 // that differs, reals aligned on the decimal point, the truth-value list
 // dropped down from the current row.

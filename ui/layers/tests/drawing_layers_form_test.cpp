@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -90,9 +92,10 @@ TEST_F(DrawingLayersForm, ListsTheDefaultLayerFirstThenTheOthersByName)
     TPropertyGrid& g = Form->LayerGrid();
     EXPECT_EQ(g.Inspector->PropEditors.size(), 7u);
     EXPECT_EQ(g.CellText(1, 3), "b");
-    EXPECT_EQ(g.columnWidth(4), 48);
-    EXPECT_EQ(g.columnWidth(5), 52);
-    EXPECT_EQ(g.columnWidth(6), 64);
+    // The flag columns' widths, widened where a title needs more.
+    EXPECT_GE(g.columnWidth(4), 48);
+    EXPECT_GE(g.columnWidth(5), 52);
+    EXPECT_GE(g.columnWidth(6), 64);
 }
 
 TEST_F(DrawingLayersForm, WithoutADrawingNothingIsReadOrAsked)
@@ -260,6 +263,24 @@ TEST_F(DrawingLayersForm, AFloatingWindowOpensWideEnoughForItsSevenColumns)
     for (int c = 0; c < g.model()->columnCount(); ++c)
         right = std::max(right, g.columnViewportPosition(c) + g.columnWidth(c));
     EXPECT_LE(right, g.viewport()->width()) << "the last column, printable, is whole";
+}
+
+// The flag columns kept their fixed widths whatever their titles: in English
+// "Selectable" and "Continuous" read "electabl" and "Continuo". Every column
+// is at least as wide as its title and as its values need.
+TEST_F(DrawingLayersForm, EveryColumnIsAsWideAsItsTitleAndItsValues)
+{
+    P.Drawing->NewLayer("A layer whose name is much longer than a column of the grid");
+    Bind();
+    TPropertyGrid& g = Form->LayerGrid();
+    QHeaderView& titles = *g.horizontalHeader();
+    for (int c = 0; c < g.model()->columnCount(); ++c) {
+        EXPECT_GE(g.columnWidth(c), titles.sectionSizeHint(c)) << c;
+        EXPECT_GE(g.columnWidth(c), static_cast<QAbstractItemView&>(g).sizeHintForColumn(c)) << c;
+    }
+    const QString name = "A layer whose name is much longer than a column of the grid";
+    EXPECT_GT(g.columnWidth(0), g.fontMetrics().horizontalAdvance(name)) << "the name column holds the long name";
+    EXPECT_GE(g.columnWidth(4), 48) << "the flag columns keep their least widths";
 }
 
 TEST_F(DrawingLayersForm, TheWindowMatchesItsGolden)

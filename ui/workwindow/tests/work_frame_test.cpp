@@ -15,6 +15,7 @@
 #include "ui/icons/image_manager.h"
 #include "ui/quicksettings/quick_settings_form.h"
 #include "ui/tests/widget_golden.h"
+#include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/impostor_form.h"
 #include "ui/workwindow/progress_bar.h"
 #include "ui/workwindow/test_work_form.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleFactory>
@@ -161,6 +163,55 @@ TEST_F(WorkFrame, AStatusClickLeftOfEveryPanelReportsPanelZero)
     Work().StatusBarClick(261);
     Work().StatusBarClick(5000);
     EXPECT_EQ(Work().PanelClicks, (std::vector<int32_t>{0, 1, 3}));
+}
+
+// The profile's pointer text "Χ.Θ.=… H=… Δh=19.55" was cut at the first
+// panel's 260 pixels, and the plan's Z with it. A panel widens to its text
+// and keeps that width until its text is cleared; what the bar itself
+// cannot hold ends in an ellipsis.
+TEST_F(WorkFrame, AStatusPanelWidensToItsTextAndElidesOnlyWhatTheBarCannotHold)
+{
+    TCommonStatusBar& bar = *Work().StatusBar;
+    Work().resize(1200, Work().height());
+    QApplication::processEvents();
+    const std::string pointer = "Χ.Θ.=0+512.345  H=123.456  Δh=19.550  X=478132.253  Y=4206031.399";
+    Work().AddMsg(pointer, 0);
+    Work().AddMsg("Δρόμος", 1);
+    const int needed = bar.fontMetrics().horizontalAdvance(QString::fromStdString(pointer));
+    ASSERT_GT(needed, bar.PanelWidths[0]) << "the text is longer than the panel's least width";
+    EXPECT_EQ(bar.ShownText(0).toStdString(), pointer);
+    EXPECT_GE(bar.PanelRects()[0].width(), needed);
+    EXPECT_EQ(bar.PanelRects()[1].left(), bar.PanelRects()[0].right() + 3);
+    EXPECT_EQ(bar.PanelAt(bar.PanelRects()[1].left() + 1), 1);
+    // A shorter text keeps the width; a cleared panel goes back to its own.
+    const int wide = bar.PanelRects()[0].width();
+    Work().AddMsg("Χ.Θ.=0+5.000", 0);
+    EXPECT_EQ(bar.PanelRects()[0].width(), wide);
+    Work().ClearMsg(0);
+    EXPECT_EQ(bar.PanelRects()[0].width(), bar.PanelWidths[0] - 2);
+    // Longer than the whole bar: cut at its end with an ellipsis.
+    std::string endless;
+    for (int i = 0; i < 40; ++i)
+        endless += pointer + " ";
+    Work().AddMsg(endless, 0);
+    const QString shown = bar.ShownText(0);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(bar.fontMetrics().horizontalAdvance(shown), bar.width());
+    Work().ClearMsg(-1);
+}
+
+// The drawing menu's icon column was empty though the drawing tools have
+// pictures in the icon store: their entries show them.
+TEST_F(WorkFrame, TheDrawingMenusToolEntriesShowTheToolsPictures)
+{
+    QMenu& menu = *Work().CommonMenu();
+    for (const char* name : {"mi_NewLine", "mi_NewCircle", "mi_NewArc1", "mi_NewEllipse1", "mi_NewEllipseArc",
+                             "mi_NewText", "mi_NewImage"}) {
+        auto* entry = menu.findChild<QAction*>(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_FALSE(entry->icon().isNull()) << name;
+    }
+    EXPECT_TRUE(menu.findChild<QAction*>("mi_Layers")->icon().isNull()) << "no picture of its own";
 }
 
 TEST_F(WorkFrame, TheWorkWindowPairsWithItsQuickSettingsPanel)

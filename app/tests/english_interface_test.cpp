@@ -1,0 +1,213 @@
+// The program in English: the menus, tool tips, status texts and hints of
+// the plan and profile windows over the sample hold no Greek letter but in
+// the project's own names (roads, road sets, terrains, layers); and the
+// menu entries show the pictures of their tool buttons.
+#include "app/tests/sample_window_fixture.h"
+
+#include "core/language.h"
+#include "core/translate.h"
+#include "document/manager.h"
+#include "document/road_set.h"
+#include "document/translation_file.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "plan/ui/oriz_stats_form.h"
+#include "profile/ui/lse_form.h"
+#include "profile/ui/lse_workspace.h"
+#include "road/road.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_layer.h"
+#include "terrain/terrain_set.h"
+#include "ui/workwindow/common_status_bar.h"
+
+#include "engine/qt/polyra_control.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <set>
+
+namespace fs = std::filesystem;
+using namespace vialtro;
+
+namespace {
+
+bool HasGreek(const std::string& Text)
+{
+    for (QChar c : QString::fromStdString(Text))
+        if ((c.unicode() >= 0x0370 && c.unicode() <= 0x03FF) || (c.unicode() >= 0x1F00 && c.unicode() <= 0x1FFF))
+            return true;
+    return false;
+}
+
+struct EnglishInterface : vialtro::testing::SampleWindow {
+    std::string SavedLanguage = CurrentLanguage;
+    EnglishInterface()
+    {
+        const TTranslationFile table =
+            ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+        SetTranslations(table.Entries, table.Present);
+        SetTranslationLanguages("EL", "EN");
+        RegisterLseWorkspace();
+    }
+    ~EnglishInterface() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        SetTranslationLanguages("EL", SavedLanguage);
+        FreeTranslations();
+    }
+
+    // The project's own names, longest first (so that a name holding
+    // another goes as a whole).
+    std::vector<std::string> UserNames() const
+    {
+        std::set<std::string> names;
+        TProject& p = *Form->Project;
+        for (const auto& set : p.Manager->RoadSets) {
+            names.insert(set->Name);
+            names.insert(set->ShortName());
+        }
+        if (auto* terrains = dynamic_cast<TTerrainSet*>(p.TerrainSet.get()))
+            for (const auto& t : terrains->Terrains) {
+                names.insert(t->Name);
+                for (const auto& l : t->Layers)
+                    names.insert(l->Name);
+            }
+        if (auto* plan = dynamic_cast<THoriz*>(p.Horiz.get())) {
+            if (plan->Drawing())
+                for (int32_t i = 0; i < plan->Drawing()->Count(); ++i)
+                    names.insert(plan->Drawing()->Layer(i)->Name);
+            // The roads' vertex labels ("Κ5") are the user's to edit.
+            for (const auto& road : plan->RoadList)
+                for (int i = 0; i < road->PICount(); ++i)
+                    names.insert(road->GetKorName(i));
+        }
+        names.erase("");
+        std::vector<std::string> sorted(names.begin(), names.end());
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+        return sorted;
+    }
+    // What is Greek in a text once the project's names are taken out.
+    void ExpectNoGreek(std::string Text, const std::string& Where)
+    {
+        for (const std::string& name : Names)
+            for (size_t at; (at = Text.find(name)) != std::string::npos;)
+                Text.erase(at, name.size());
+        // The height difference's symbol, which English drawings use too.
+        const std::string delta = "Δh";
+        for (size_t at; (at = Text.find(delta)) != std::string::npos;)
+            Text.erase(at, delta.size());
+        EXPECT_FALSE(HasGreek(Text)) << Where << ": \"" << Text << "\"";
+    }
+    void WalkActions(const QList<QAction*>& Actions, const std::string& Path)
+    {
+        for (QAction* a : Actions) {
+            if (!a->isVisible() || a->isSeparator())
+                continue;
+            const std::string where = Path + " > " + a->text().toStdString();
+            ExpectNoGreek(a->text().toStdString(), where);
+            ExpectNoGreek(a->toolTip().toStdString(), where + " (tool tip)");
+            ExpectNoGreek(a->statusTip().toStdString(), where + " (status tip)");
+            if (QMenu* m = a->menu()) {
+                emit m->aboutToShow();
+                WalkActions(m->actions(), where);
+            }
+        }
+    }
+    void WalkMenusAndToolBars(QWidget& Window, const std::string& Name)
+    {
+        WalkActions(Form->menuBar()->actions(), Name + " menu");
+        for (QToolBar* bar : Window.findChildren<QToolBar*>())
+            if (bar->isVisible())
+                WalkActions(bar->actions(), Name + " tool bar " + bar->objectName().toStdString());
+    }
+    // The pointer over the window's view, on a grid of points: every
+    // status panel's text and the hint of each point.
+    void WalkThePointer(TCommonForm& Window, const std::string& Name)
+    {
+        QWidget& view = *Window.PolyraControl;
+        for (int y = 7; y < view.height(); y += 31)
+            for (int x = 7; x < view.width(); x += 31) {
+                const QPoint p(x, y);
+                QMouseEvent e(QEvent::MouseMove, p, view.mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(&view, &e);
+                for (size_t i = 0; i < 4; ++i)
+                    ExpectNoGreek(Window.CurrentMsgArray()[i].s,
+                                  Name + " status panel " + std::to_string(i) + " at " + std::to_string(x) + "," +
+                                      std::to_string(y));
+            }
+    }
+    std::vector<std::string> Names;
+};
+
+// "Πολυγωνική" in the profile's hover hint and status, "Κτηματολόγιο" in the
+// plan statistics: texts that missed the translation table.
+TEST_F(EnglishInterface, ThePlanAndProfileWindowsSpeakNoGreekButTheProjectsNames)
+{
+    ASSERT_EQ(TranslateText("Αρχείο"), "File");
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    Form->resize(1366, 768);
+    QApplication::processEvents();
+    Names = UserNames();
+    ASSERT_FALSE(Names.empty());
+
+    WalkMenusAndToolBars(*Plan, "plan");
+    WalkThePointer(*Plan, "plan");
+    TOrizStatsForm stats(Form);
+    stats.Ergo = Form->Project.get();
+    stats.FillLeftTree();
+    for (int i = 0; i < stats.LeftTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* node = stats.LeftTree->topLevelItem(i);
+        ExpectNoGreek(node->text(0).toStdString(), "plan statistics");
+        for (const auto& [name, value] : stats.RowsOf(node))
+            ExpectNoGreek(name + " " + value, "plan statistics row");
+    }
+
+    Form->Action("tlbLse")->trigger();
+    auto* profile = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(profile, nullptr);
+    profile->PolyraControl->repaint();
+    QApplication::processEvents();
+    WalkMenusAndToolBars(*profile, "profile");
+    WalkThePointer(*profile, "profile");
+}
+
+// The menus' icon column stayed empty though the tool buttons of the same
+// commands have pictures: the entries show them, in the main menu and in
+// the menu merged with the plan's.
+TEST_F(EnglishInterface, MenuEntriesShowThePicturesOfTheirToolButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    std::set<QString> withIcons;
+    for (const auto& [item, button] : MenuItemToolButtons()) {
+        QAction* entry = Form->Action(item);
+        QAction* tool = Form->Action(button);
+        ASSERT_NE(entry, nullptr) << item.toStdString();
+        ASSERT_NE(tool, nullptr) << button.toStdString();
+        ASSERT_FALSE(tool->icon().isNull()) << button.toStdString();
+        EXPECT_FALSE(entry->icon().isNull()) << item.toStdString();
+        withIcons.insert(entry->text());
+    }
+    // The menu bar shown with the plan is a merged copy: its entries have
+    // the pictures too.
+    std::set<QString> seen;
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (withIcons.count(a->text()) && !a->icon().isNull())
+                seen.insert(a->text());
+            if (a->menu())
+                walk(a->menu()->actions());
+        }
+    };
+    walk(Form->menuBar()->actions());
+    for (const char* name : {"mi_OpenFile", "mi_SaveFile", "mi_Cut", "mi_ZoomExtents", "mi_Properties"})
+        EXPECT_TRUE(seen.count(Form->Action(name)->text())) << name;
+}
+
+}  // namespace
