@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/translate.h"
 #include "geometry/plane_geometry.h"
+#include "geometry/uniform_grid.h"
 #include "platform/memory_advice.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
@@ -11,6 +12,7 @@
 #include "terrain/terrain_triangle.h"
 #include "terrain/terrain_triangle_edge.h"
 #include "terrain/triangulation/delaunay_mesh.h"
+#include "terrain/validation/ring_nesting.h"
 #include "terrain/validation/validate_terrain.h"
 
 #include <algorithm>
@@ -97,7 +99,8 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
         Y[i] = T.GetPoint(i).FY - oy;
     }
 
-    // Closed lines, their rings and nesting levels.
+    // Closed lines, their rings and nesting levels: the number of other
+    // closed lines that hold a vertex of the line.
     const int32_t lines = T.POBCount();
     std::vector<TRing> rings(lines);
     std::vector<int32_t> closed;
@@ -117,17 +120,14 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
         r.Y1 = *std::max_element(r.Y.begin(), r.Y.end());
         closed.push_back(l);
     }
-    for (int32_t l : closed) {
-        int32_t level = 0;
-        for (int32_t m : closed) {
-            if (m == l) continue;
-            for (size_t k = 0; k < rings[l].X.size(); ++k)
-                if (rings[m].Inside(rings[l].X[k], rings[l].Y[k])) {
-                    ++level;
-                    break;
-                }
+    {
+        std::vector<TRingXY> closedRings(closed.size());
+        for (size_t c = 0; c < closed.size(); ++c) {
+            closedRings[c].X = rings[closed[c]].X;
+            closedRings[c].Y = rings[closed[c]].Y;
         }
-        T.GetLine(l).FLevel = level;
+        const std::vector<std::vector<int32_t>> holders = RingsHoldingVertices(closedRings);
+        for (size_t c = 0; c < closed.size(); ++c) T.GetLine(closed[c]).FLevel = static_cast<int32_t>(holders[c].size());
     }
     progress.Set(0, 0.2);
     bool oasesOutermost = true;
@@ -137,10 +137,33 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
 
     // The points of the area: inside an odd number of rings when perimeters
     // are outermost, an even number when oases are; ring vertices always.
+    // The enabled points go into a grid, and each ring's polygon search
+    // toggles the points inside it: the work grows with the points near
+    // each ring, not with the rings times all points.
     for (int32_t i = 0; i < n; ++i) included[i] = O;
-    for (int32_t l : closed)
+    if (!closed.empty()) {
+        gdTGrid2D grid(4);
         for (int32_t i = 0; i < n; ++i)
-            if (T.GetPoint(i).GetEnabled() && rings[l].Inside(X[i], Y[i])) included[i] ^= 1;
+            if (T.GetPoint(i).GetEnabled()) grid.CreateItem(i, 1, X[i], Y[i]);
+        if (grid.Items > 2) {
+            grid.Calibrate();
+            grid.CalculateStats();
+            grid.SearchGrid();
+            grid.Search.Options.ItemClass = -1;
+            grid.InsertAll();
+            std::vector<gdTVertex> polygon;
+            for (int32_t l : closed) {
+                polygon.clear();
+                for (size_t v = 0; v < rings[l].X.size(); ++v) polygon.push_back({-1, -1, rings[l].X[v], rings[l].Y[v]});
+                grid.SearchPolygon(polygon.data(), static_cast<int32_t>(polygon.size()));
+                grid.Search.Options.ItemClass = 1;
+                grid.Search.Options.SearchItems = -1;
+                grid.GetItems();
+                for (int32_t k = 0; k < grid.SearchResultCount; ++k)
+                    included[grid.SearchResult[static_cast<size_t>(k)].ItemId] ^= 1;
+            }
+        }
+    }
     for (int32_t l : closed)
         for (int32_t v : T.GetLine(l).POBPointList)
             if (v >= 0 && v < n) {

@@ -13,6 +13,7 @@
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_triangle.h"
 #include "terrain/terrain_triangle_edge.h"
+#include "terrain/validation/ring_nesting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -358,48 +359,27 @@ void CheckBoundaryNesting()
 {
     TValidationData& d = Data;
     const int32_t nr = static_cast<int32_t>(d.Boundaries.size());
-    struct TBox {
-        double X0, Y0, X1, Y1;
-        std::vector<double> X, Y;
-    };
-    std::vector<TBox> ring(static_cast<size_t>(nr));
-    for (int32_t j = 0; j < nr; ++j) {
-        TBox& b = ring[static_cast<size_t>(j)];
-        b.X0 = b.Y0 = HUGE_VAL;
-        b.X1 = b.Y1 = -HUGE_VAL;
+    std::vector<TRingXY> rings(static_cast<size_t>(nr));
+    for (int32_t j = 0; j < nr; ++j)
         for (int32_t p : d.Boundaries[static_cast<size_t>(j)].P) {
-            const tnTPoint& q = d.Points[static_cast<size_t>(p)];
-            b.X.push_back(q.X);
-            b.Y.push_back(q.Y);
-            b.X0 = std::min(b.X0, q.X);
-            b.Y0 = std::min(b.Y0, q.Y);
-            b.X1 = std::max(b.X1, q.X);
-            b.Y1 = std::max(b.Y1, q.Y);
+            rings[static_cast<size_t>(j)].X.push_back(d.Points[static_cast<size_t>(p)].X);
+            rings[static_cast<size_t>(j)].Y.push_back(d.Points[static_cast<size_t>(p)].Y);
         }
-    }
-    // Whether some vertex of j lies inside k's polygon.
-    auto inside = [&](int32_t j, int32_t k) {
-        const TBox &a = ring[static_cast<size_t>(j)], &b = ring[static_cast<size_t>(k)];
-        if (b.X.size() < 3) return false;
-        for (size_t v = 0; v < a.X.size(); ++v)
-            if (a.X[v] >= b.X0 && a.X[v] <= b.X1 && a.Y[v] >= b.Y0 && a.Y[v] <= b.Y1 &&
-                PointInPolygonXY(a.X[v], a.Y[v], b.X, b.Y))
-                return true;
-        return false;
-    };
+    // The boundaries k that hold a vertex of j, ascending.
+    const std::vector<std::vector<int32_t>> holders = RingsHoldingVertices(rings);
     for (int32_t j = 0; j < nr; ++j) {
         tnTBoundary& bj = d.Boundaries[static_cast<size_t>(j)];
         if (!bj.Active) continue;
         int32_t level = 0;
-        for (int32_t k = 0; k < nr; ++k)
-            if (k != j && d.Boundaries[static_cast<size_t>(k)].Active && inside(j, k)) ++level;
+        for (int32_t k : holders[static_cast<size_t>(j)])
+            if (d.Boundaries[static_cast<size_t>(k)].Active) ++level;
         bj.Level = level;
     }
     for (int32_t j = 0; j < nr; ++j) {
         if (!d.Boundaries[static_cast<size_t>(j)].Active) continue;
-        for (int32_t k = 0; k < nr; ++k) {
+        for (int32_t k : holders[static_cast<size_t>(j)]) {
             const tnTBoundary &bj = d.Boundaries[static_cast<size_t>(j)], &bk = d.Boundaries[static_cast<size_t>(k)];
-            if (k == j || !bk.Active || bj.Level != bk.Level + 1 || !inside(j, k)) continue;
+            if (!bk.Active || bj.Level != bk.Level + 1) continue;
             if (bj.POBType == pobPerimeter && bk.POBType == pobPerimeter)
                 AddEvent(PackLineItem(j, 0), icBoundary, evInvalid, 313, false);
             else if (bj.POBType == pobOasis && bk.POBType == pobOasis)
