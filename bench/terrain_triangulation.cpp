@@ -201,7 +201,8 @@ double CoreMs(const TCase& c)
     return CpuMs() - t0 - digestMs;
 }
 
-// The validation pre-check alone, measured before each whole run.
+// The pre-check alone (the run starts with it), measured before each
+// whole run.
 double PrecheckMs = 0;
 
 // The whole TriangulateTerrain of a terrain holding the case.
@@ -216,7 +217,7 @@ double TerrainMs(const TCase& c)
     }
     for (const TCaseLine& cl : c.Lines) T->NewLine(cl.Kind).POBPointList = cl.P;
     double t0 = CpuMs();
-    const bool valid = ValidateTerrain(*T, nullptr, true);
+    const bool valid = PrecheckTerrain(*T, nullptr);
     FreeValidationData();
     PrecheckMs = CpuMs() - t0;
     if (!valid) std::abort();

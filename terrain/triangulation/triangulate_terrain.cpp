@@ -74,8 +74,13 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     TBusyState busy;
     T.ClearTriangleTree();
     // The points and lines must be sound; the old TIN is not looked at.
-    const bool valid = ValidateTerrain(T, Grx, true);
-    if (!valid && Mode && ValidationWindow) ValidationWindow(T, Grx);
+    // The window shows every finding: the full check runs for it.
+    const bool valid = PrecheckTerrain(T, Grx);
+    if (!valid && Mode && ValidationWindow) {
+        FreeValidationData();
+        ValidateTerrain(T, Grx, true);
+        ValidationWindow(T, Grx);
+    }
     FreeValidationData();
     if (!valid) return false;
     TViewGuard guard(Grx);

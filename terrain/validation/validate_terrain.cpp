@@ -688,9 +688,14 @@ public:
                 const int32_t i = Id[static_cast<size_t>(k)];
                 const double x = X[static_cast<size_t>(k)], y = Y[static_cast<size_t>(k)];
                 begin(i);
-                for (int32_t m = s; m < e; ++m)
-                    if (m != k && gdDistance(x, y, X[static_cast<size_t>(m)], Y[static_cast<size_t>(m)]) < G.Epsilon)
+                for (int32_t m = s; m < e; ++m) {
+                    // Both offsets below the tolerance first: the distance
+                    // is never below either.
+                    const double mx = X[static_cast<size_t>(m)], my = Y[static_cast<size_t>(m)];
+                    if (m != k && std::fabs(mx - x) < G.Epsilon && std::fabs(my - y) < G.Epsilon &&
+                        gdDistance(x, y, mx, my) < G.Epsilon)
                         hit(i, x, y, Id[static_cast<size_t>(m)]);
+                }
                 end(i);
             }
         }
@@ -846,10 +851,87 @@ private:
     std::vector<gdTResult> Hits;
 };
 
+// The coincident points (318, the lower index naming the higher, which drops
+// out) and the elements using them (307), over the cells of the grid.
+void CheckCoincidentPoints(const TPointCells& cells)
+{
+    TValidationData& d = Data;
+    const int32_t np = static_cast<int32_t>(d.Points.size());
+    SetStage(2, 0);
+    TPointHits hits(np);
+    int32_t done = 0;
+    cells.Coincident([&](int32_t i) { hits.Begin(i); },
+                     [&](int32_t, double x, double y, int32_t b) { hits.Add(gdTResult{b, icPoint, x, y}); },
+                     [&](int32_t i) {
+                         hits.End(i);
+                         if (++done % ProgressStep == 0) SetStage(2, static_cast<double>(done) / np);
+                     });
+    for (int32_t i = 0; i < np; ++i) {
+        if (!d.Points[static_cast<size_t>(i)].Active) continue;
+        for (const gdTResult& res : hits.Of(i)) {
+            AddEvent(i, icPoint, evRejected, 318, true, res.ItemId, icPoint, res.EventX, res.EventY);
+            d.Points[static_cast<size_t>(res.ItemId)].Active = false;
+        }
+    }
+    ReportUsersOfPoints(evRejected, 307);
+    SetStage(2, 1);
+}
+
+// Whether the grid of the geometric checks holds segments: those of the
+// active lines (the TIN is left out).
+bool LineSegmentsInGrid()
+{
+    for (const tnTBreakline& line : Data.Breaklines)
+        if (line.Active && line.P.size() > 1) return true;
+    for (const tnTBoundary& line : Data.Boundaries)
+        if (line.Active && !line.P.empty()) return true;
+    return false;
+}
+
+// The pre-check's geometric checks on points without lines: the cells the
+// full check's grid would have, without its items (no search of the grid
+// itself is needed), and the coincident points in them.
+void CheckCoincidenceOnly()
+{
+    TValidationData& d = Data;
+    const int32_t np = static_cast<int32_t>(d.Points.size());
+    SetStage(1, 0);
+    // The extent of the active points, taken as the grid takes it.
+    int32_t points = 0;
+    double l = 0, r = 0, b = 0, t = 0;
+    for (const tnTPoint& p : d.Points) {
+        if (!p.Active) continue;
+        if (points++ == 0) {
+            l = r = p.X;
+            b = t = p.Y;
+            continue;
+        }
+        l = std::min(l, p.X);
+        r = std::max(r, p.X);
+        b = std::min(b, p.Y);
+        t = std::max(t, p.Y);
+    }
+    if (points <= 1) {
+        for (int32_t s = 1; s <= 5; ++s) d.Progress.Fraction[static_cast<size_t>(s)] = 1;
+        d.Progress.Stage = 5;
+        Draw();
+        return;
+    }
+    gdTGrid2D g(4);
+    g.CalibrateTo(l, r, b, t, points);
+    SetStage(1, 1);
+    CheckCoincidentPoints(TPointCells(g, np));
+    for (int32_t s = 3; s <= 5; ++s) SetStage(s, 1);
+}
+
 void CheckGeometry()
 {
     TValidationData& d = Data;
     const int32_t np = static_cast<int32_t>(d.Points.size());
+    if (d.AnswerOnly && d.SkipTIN && !LineSegmentsInGrid()) {
+        CheckCoincidenceOnly();
+        return;
+    }
     SetStage(1, 0);
     gdTGrid2D g(4);
     TSegmentIds ids;
@@ -918,25 +1000,9 @@ void CheckGeometry()
     const std::vector<int32_t> spatial = gridSearched ? PointsInCellOrder(g, np) : std::vector<int32_t>{};
     TPointHits hits(np);
 
-    // Coincident points: the lower index names the higher, which drops out.
-    SetStage(2, 0);
     const TPointCells cells(g, np);
+    CheckCoincidentPoints(cells);
     int32_t done = 0;
-    cells.Coincident([&](int32_t i) { hits.Begin(i); },
-                     [&](int32_t, double x, double y, int32_t b) { hits.Add(gdTResult{b, icPoint, x, y}); },
-                     [&](int32_t i) {
-                         hits.End(i);
-                         if (++done % ProgressStep == 0) SetStage(2, static_cast<double>(done) / np);
-                     });
-    for (int32_t i = 0; i < np; ++i) {
-        if (!d.Points[static_cast<size_t>(i)].Active) continue;
-        for (const gdTResult& res : hits.Of(i)) {
-            AddEvent(i, icPoint, evRejected, 318, true, res.ItemId, icPoint, res.EventX, res.EventY);
-            d.Points[static_cast<size_t>(res.ItemId)].Active = false;
-        }
-    }
-    ReportUsersOfPoints(evRejected, 307);
-    SetStage(2, 1);
 
     constexpr int32_t mask = icPoint | icEdge | icBreakline | icBoundary;
     // Edges over points, crossed by edges or lines.
@@ -1001,7 +1067,12 @@ void CheckGeometry()
     }
     SetStage(4, 1);
 
-    // Points far from all others, and points near a point or segment.
+    // Points far from all others, and points near a point or segment: only
+    // rejections below the structural codes, which the pre-check leaves out.
+    if (d.AnswerOnly) {
+        SetStage(5, 1);
+        return;
+    }
     SetStage(5, 0);
     g.SearchGrid();
     // The distance of each active point to its nearest other point, -1 for none.
@@ -1073,7 +1144,9 @@ void CheckGeometry()
 
 }  // namespace
 
-bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN)
+namespace {
+
+bool Validate(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN, bool AnswerOnly)
 {
     // The hourglass for the whole check, restored on every way out.
     TBusyState busy;
@@ -1081,6 +1154,7 @@ bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN)
     d.Terrain = &Terrain;
     d.View = Grx;
     d.SkipTIN = SkipTIN;
+    d.AnswerOnly = AnswerOnly;
     if (Grx) Grx->CachingOn();
     d.Progress = {};
     d.Progress.Title = TranslateTextFmt("Έλεγχος - %s", {Terrain.Name});
@@ -1113,5 +1187,14 @@ bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN)
     }
     return !d.StructuralError && !d.GeneralError;
 }
+
+}  // namespace
+
+bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN)
+{
+    return Validate(Terrain, Grx, SkipTIN, false);
+}
+
+bool PrecheckTerrain(TTerrain& Terrain, TTerrainWorkView* Grx) { return Validate(Terrain, Grx, true, true); }
 
 }  // namespace vialtro

@@ -403,6 +403,42 @@ struct TCountingView : TTriangulationView {
     void DrawProgress(const TTriangulationProgress& P) override { Panels.push_back(P); }
 };
 
+// The run's pre-check leaves out the near and far point searches; when it
+// fails and the window is to be shown, the window gets the findings of the
+// whole check, those searches included, and nothing is built.
+TEST(TriangulateTerrain, ValidationWindowShowsEveryFindingOfTheFailedCheck)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    RandomPoints(T, 500, 0, 0, 3);
+    TTerrainPoint& near = T.NewPoint();  // 200: near point 7
+    near.FX = T.GetPoint(7).FX + 1e-4;
+    near.FY = T.GetPoint(7).FY;
+    TTerrainLine& L = T.NewLine(pobBreakline);  // 324: over point 9
+    const double x9 = T.GetPoint(9).FX, y9 = T.GetPoint(9).FY;
+    for (double dx : {-3.0, 3.0}) {
+        TTerrainPoint& p = T.NewPoint();
+        p.FX = x9 + dx;
+        p.FY = y9;
+        L.POBPointList.push_back(T.PointCount() - 1);
+    }
+    static std::vector<int32_t> seen;
+    seen.clear();
+    SetValidationWindowHook([](TTerrain&, TTerrainWorkView*) {
+        for (const tnTPoint& p : ValidationData().Points)
+            for (const tnTEvent& e : p.Event) seen.push_back(e.EventSubClass);
+        for (const tnTBreakline& b : ValidationData().Breaklines)
+            for (const tnTEvent& e : b.Event) seen.push_back(e.EventSubClass);
+    });
+    EXPECT_FALSE(TriangulateTerrain(T, nullptr, false));
+    EXPECT_TRUE(seen.empty()) << "no window without Mode";
+    EXPECT_FALSE(TriangulateTerrain(T, nullptr, true));
+    SetValidationWindowHook(nullptr);
+    EXPECT_EQ(T.TriangleCount(), 0);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 324), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 200), 1);
+}
+
 TEST(TriangulateTerrain, ViewCachingIsSwitchedOffOnEveryExit)
 {
     std::unique_ptr<TTerrain> h;
