@@ -253,7 +253,9 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
                 const double dx = X[a] - X[b], dy = Y[a] - Y[b];
                 if (dx * dx + dy * dy > maxLen2) del = true;
             }
-        const int32_t la = lineOf[r.V[0]], lb = lineOf[r.V[1]], lc = lineOf[r.V[2]];
+        // Without closed lines no vertex lies on one.
+        const int32_t la = closed.empty() ? -1 : lineOf[r.V[0]];
+        const int32_t lb = la < 0 ? -1 : lineOf[r.V[1]], lc = lb < 0 ? -1 : lineOf[r.V[2]];
         if (!del && la >= 0 && lb >= 0 && lc >= 0) {
             const int32_t ea = T.GetLine(la).FLevel, eb = T.GetLine(lb).FLevel, ec = T.GetLine(lc).FLevel;
             if (la == lb && lb == lc) {
@@ -276,10 +278,7 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     // joining Points[i] and Points[i+1].
     // Both lists are filled in place: each triangle's edges come first, a
     // side shared with a kept neighbour once.
-    std::vector<int32_t> terrainTri(tris.size(), -1);
-    int32_t kept = 0;
-    for (size_t t = 0; t < tris.size(); ++t)
-        if (keep[t]) terrainTri[t] = kept++;
+    const auto kept = static_cast<int32_t>(std::count(keep.begin(), keep.end(), 1));
     std::vector<int32_t> sideEdge;
     platform::ReserveAdvised(sideEdge, tris.size() * 3);
     sideEdge.assign(tris.size() * 3, -1);
@@ -315,13 +314,13 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     T.ForgetAcross();
     // The two lists are large and mostly fresh: huge pages fill them with
     // far fewer page faults.
+    // Each triangle written once, as it is made, in the order of the mesh.
     platform::ReserveAdvised(T.TriangleList, static_cast<size_t>(kept));
-    T.TriangleList.resize(static_cast<size_t>(kept));
     for (size_t t = 0; t < tris.size(); ++t) {
         if (!keep[t]) continue;
         const TDelaunayMesh::TTri& r = tris[t];
-        TTerrainTriangle& tt = T.TriangleList[static_cast<size_t>(terrainTri[t])];
-        tt.Index = terrainTri[t];
+        TTerrainTriangle& tt = T.TriangleList.emplace_back();
+        tt.Index = T.TriangleCount() - 1;
         tt.Points = {r.V[2], r.V[1], r.V[0]};
         T.LinesOf(tt) = {sideEdge[t * 3 + 1], sideEdge[t * 3], sideEdge[t * 3 + 2]};
     }
@@ -329,12 +328,12 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     // first, so that the edge list takes its memory.
     mesh = TDelaunayMesh{};
     sideEdge = {};
-    terrainTri = {};
     keep = {};
-    platform::ReserveAdvised(T.TriangleEdges(), static_cast<size_t>(edges));
-    T.TriangleEdges().resize(static_cast<size_t>(edges));
-    for (size_t e = 0; e < T.TriangleEdges().size(); ++e) T.TriangleEdges()[e].Index = static_cast<int32_t>(e);
-    std::vector<uint8_t> edgeSeen(static_cast<size_t>(edges), 0);
+    // The edges were numbered along the triangles in this same order, each
+    // at its first triangle: an edge met for the first time is the next one
+    // of the list, made there and written once.
+    std::vector<TTerrainTriangleEdge>& edgeList = T.TriangleEdges();
+    platform::ReserveAdvised(edgeList, static_cast<size_t>(edges));
     for (const TTerrainTriangle& tt : T.TriangleList) {
         // The mesh's sides 0, 1, 2 in turn: Points[2] to Points[1], Points[1]
         // to Points[0], Points[0] to Points[2].
@@ -343,13 +342,13 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
         const std::array<int32_t, 3> from{tt.Points[2], tt.Points[1], tt.Points[0]};
         const std::array<int32_t, 3> to{tt.Points[1], tt.Points[0], tt.Points[2]};
         for (size_t i = 0; i < 3; ++i) {
-            TTerrainTriangleEdge& E = T.TriangleEdges()[static_cast<size_t>(slot[i])];
-            if (!edgeSeen[static_cast<size_t>(slot[i])]) {
-                edgeSeen[static_cast<size_t>(slot[i])] = 1;
+            if (static_cast<size_t>(slot[i]) == edgeList.size()) {
+                TTerrainTriangleEdge& E = edgeList.emplace_back();
+                E.Index = slot[i];
                 E.Points = {from[i], to[i]};
                 E.Triangles = {tt.Index, -1};
             } else {
-                E.Triangles[1] = tt.Index;
+                edgeList[static_cast<size_t>(slot[i])].Triangles[1] = tt.Index;
             }
         }
     }

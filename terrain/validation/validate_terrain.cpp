@@ -219,11 +219,12 @@ void BuildAnalysisRecords(const TTerrain& T)
     TValidationData& d = Data;
     const int32_t np = T.PointCount(), nt = T.TriangleCount(), ne = T.TriangleLineCount();
     d.PointAnalysis.Total = np;
+    // Each record written once, as it is made.
+    d.Points.clear();
     platform::ReserveAdvised(d.Points, static_cast<size_t>(np));
-    d.Points.assign(static_cast<size_t>(np), {});
     for (int32_t i = 0; i < np; ++i) {
         const TTerrainPoint& p = T.GetPoint(i);
-        tnTPoint& r = d.Points[static_cast<size_t>(i)];
+        tnTPoint& r = d.Points.emplace_back();
         r.Index = i;
         r.X = p.FX;
         r.Y = p.FY;
@@ -641,37 +642,63 @@ void FetchAhead(gdTGrid2D& g, const std::vector<int32_t>& spatial, size_t k)
 // lists). The point stages read them instead of the grid's general searches:
 // the same cells, candidates and order, with far less to read per point, and
 // they walk the points in this order, where neighbours lie side by side.
+// The active points' positions and indexes, in index order, and their
+// extent as the grid takes it: the point stages read these instead of the
+// records.
+struct TActivePoints {
+    std::vector<double> X, Y;
+    std::vector<int32_t> Id;
+    double L = 0, R = 0, B = 0, T = 0;
+    explicit TActivePoints(const std::vector<tnTPoint>& points)
+    {
+        for (size_t i = 0; i < points.size(); ++i)
+            if (points[i].Active) Add(static_cast<int32_t>(i), points[i].X, points[i].Y);
+    }
+    TActivePoints() = default;
+    void Add(int32_t i, double x, double y)
+    {
+        if (Id.empty()) {
+            L = R = x;
+            B = T = y;
+        } else {
+            L = std::min(L, x);
+            R = std::max(R, x);
+            B = std::min(B, y);
+            T = std::max(T, y);
+        }
+        X.push_back(x);
+        Y.push_back(y);
+        Id.push_back(i);
+    }
+};
+
 class TPointCells {
 public:
-    TPointCells(const gdTGrid2D& g, int32_t np) : G(g)
+    TPointCells(const gdTGrid2D& g, const TActivePoints& a) : G(g)
     {
         const size_t cells = static_cast<size_t>(g.CellCountX) * static_cast<size_t>(g.CellCountY);
         Start.assign(cells + 1, 0);
-        std::vector<int32_t> cellOf(static_cast<size_t>(np), -1);
-        for (int32_t i = 0; i < np; ++i) {
-            const tnTPoint& p = Data.Points[static_cast<size_t>(i)];
-            if (!p.Active) continue;
+        const size_t n = a.Id.size();
+        std::vector<int32_t> cellOf(n);
+        for (size_t k = 0; k < n; ++k) {
             // The grid's cell of a point; the grid refuses a point outside its
             // cells (a coordinate that is not finite) in the same way.
-            const double fx = (p.X - g.Left) / g.CellWidth, fy = (p.Y - g.Bottom) / g.CellHeight;
+            const double fx = (a.X[k] - g.Left) / g.CellWidth, fy = (a.Y[k] - g.Bottom) / g.CellHeight;
             if (!(fx >= 0 && fx < g.CellCountX && fy >= 0 && fy < g.CellCountY))
                 throw EContainerError("Item outside grid");
-            cellOf[static_cast<size_t>(i)] = static_cast<int32_t>(fy) * g.CellCountX + static_cast<int32_t>(fx);
-            ++Start[static_cast<size_t>(cellOf[static_cast<size_t>(i)]) + 1];
+            cellOf[k] = static_cast<int32_t>(fy) * g.CellCountX + static_cast<int32_t>(fx);
+            ++Start[static_cast<size_t>(cellOf[k]) + 1];
         }
         for (size_t c = 0; c < cells; ++c) Start[c + 1] += Start[c];
-        const size_t n = static_cast<size_t>(Start[cells]);
         X.resize(n);
         Y.resize(n);
         Id.resize(n);
         std::vector<int32_t> fill(Start.begin() + 1, Start.end());
-        for (int32_t i = 0; i < np; ++i) {
-            const int32_t c = cellOf[static_cast<size_t>(i)];
-            if (c < 0) continue;
-            const size_t at = static_cast<size_t>(--fill[static_cast<size_t>(c)]);
-            X[at] = Data.Points[static_cast<size_t>(i)].X;
-            Y[at] = Data.Points[static_cast<size_t>(i)].Y;
-            Id[at] = i;
+        for (size_t k = 0; k < n; ++k) {
+            const size_t at = static_cast<size_t>(--fill[static_cast<size_t>(cellOf[k])]);
+            X[at] = a.X[k];
+            Y[at] = a.Y[k];
+            Id[at] = a.Id[k];
         }
     }
 
@@ -858,19 +885,27 @@ void CheckCoincidentPoints(const TPointCells& cells)
     TValidationData& d = Data;
     const int32_t np = static_cast<int32_t>(d.Points.size());
     SetStage(2, 0);
-    TPointHits hits(np);
+    // Coincident points are few: their pairs are kept in the order found
+    // and taken by the lower point's index.
+    struct THit {
+        int32_t A, B;
+        double X, Y;
+    };
+    std::vector<THit> hits;
     int32_t done = 0;
-    cells.Coincident([&](int32_t i) { hits.Begin(i); },
-                     [&](int32_t, double x, double y, int32_t b) { hits.Add(gdTResult{b, icPoint, x, y}); },
-                     [&](int32_t i) {
-                         hits.End(i);
+    cells.Coincident([](int32_t) {}, [&](int32_t a, double x, double y, int32_t b) { hits.push_back({a, b, x, y}); },
+                     [&](int32_t) {
                          if (++done % ProgressStep == 0) SetStage(2, static_cast<double>(done) / np);
                      });
-    for (int32_t i = 0; i < np; ++i) {
-        if (!d.Points[static_cast<size_t>(i)].Active) continue;
-        for (const gdTResult& res : hits.Of(i)) {
-            AddEvent(i, icPoint, evRejected, 318, true, res.ItemId, icPoint, res.EventX, res.EventY);
-            d.Points[static_cast<size_t>(res.ItemId)].Active = false;
+    std::stable_sort(hits.begin(), hits.end(), [](const THit& p, const THit& q) { return p.A < q.A; });
+    for (size_t h = 0; h < hits.size();) {
+        const int32_t a = hits[h].A;
+        // A point dropped by a lower one names nothing itself.
+        const bool active = d.Points[static_cast<size_t>(a)].Active;
+        for (; h < hits.size() && hits[h].A == a; ++h) {
+            if (!active) continue;
+            AddEvent(a, icPoint, evRejected, 318, true, hits[h].B, icPoint, hits[h].X, hits[h].Y);
+            d.Points[static_cast<size_t>(hits[h].B)].Active = false;
         }
     }
     ReportUsersOfPoints(evRejected, 307);
@@ -888,40 +923,52 @@ bool LineSegmentsInGrid()
     return false;
 }
 
-// The pre-check's geometric checks on points without lines: the cells the
+// The pre-check's geometric checks without line segments: the cells the
 // full check's grid would have, without its items (no search of the grid
-// itself is needed), and the coincident points in them.
+// itself is needed). False when the stages are skipped, as the full check
+// skips them for at most one point.
+bool PointCellsOnly(const TActivePoints& active, gdTGrid2D& g)
+{
+    SetStage(1, 0);
+    if (active.Id.size() <= 1) {
+        for (int32_t s = 1; s <= 5; ++s) Data.Progress.Fraction[static_cast<size_t>(s)] = 1;
+        Data.Progress.Stage = 5;
+        Draw();
+        return false;
+    }
+    g.CalibrateTo(active.L, active.R, active.B, active.T, static_cast<int32_t>(active.Id.size()));
+    SetStage(1, 1);
+    return true;
+}
+
+// The coincident points of the pre-check without lines, with their findings.
 void CheckCoincidenceOnly()
 {
-    TValidationData& d = Data;
-    const int32_t np = static_cast<int32_t>(d.Points.size());
-    SetStage(1, 0);
-    // The extent of the active points, taken as the grid takes it.
-    int32_t points = 0;
-    double l = 0, r = 0, b = 0, t = 0;
-    for (const tnTPoint& p : d.Points) {
-        if (!p.Active) continue;
-        if (points++ == 0) {
-            l = r = p.X;
-            b = t = p.Y;
-            continue;
-        }
-        l = std::min(l, p.X);
-        r = std::max(r, p.X);
-        b = std::min(b, p.Y);
-        t = std::max(t, p.Y);
-    }
-    if (points <= 1) {
-        for (int32_t s = 1; s <= 5; ++s) d.Progress.Fraction[static_cast<size_t>(s)] = 1;
-        d.Progress.Stage = 5;
-        Draw();
-        return;
-    }
+    const TActivePoints active(Data.Points);
     gdTGrid2D g(4);
-    g.CalibrateTo(l, r, b, t, points);
-    SetStage(1, 1);
-    CheckCoincidentPoints(TPointCells(g, np));
+    if (!PointCellsOnly(active, g)) return;
+    CheckCoincidentPoints(TPointCells(g, active));
     for (int32_t s = 3; s <= 5; ++s) SetStage(s, 1);
+}
+
+// The pre-check of a terrain without lines: no finding but 101 (disabled
+// points, not structural) and 318 (coincident enabled points, structural)
+// can come out of it, so the answer is whether two enabled points coincide
+// (or a coordinate is not finite), and no record is needed to find it.
+void CheckPointsAlone(const TTerrain& T)
+{
+    TActivePoints active;
+    for (int32_t i = 0; i < T.PointCount(); ++i)
+        if (T.GetPoint(i).GetEnabled()) active.Add(i, T.GetPoint(i).FX, T.GetPoint(i).FY);
+    SetStage(0, 1);
+    gdTGrid2D g(4);
+    if (!PointCellsOnly(active, g)) return;
+    SetStage(2, 0);
+    bool coincide = false;
+    TPointCells(g, active).Coincident([](int32_t) {}, [&](int32_t, double, double, int32_t) { coincide = true; },
+                                      [](int32_t) {});
+    if (coincide) Data.StructuralError = true;
+    for (int32_t s = 2; s <= 5; ++s) SetStage(s, 1);
 }
 
 void CheckGeometry()
@@ -1000,7 +1047,7 @@ void CheckGeometry()
     const std::vector<int32_t> spatial = gridSearched ? PointsInCellOrder(g, np) : std::vector<int32_t>{};
     TPointHits hits(np);
 
-    const TPointCells cells(g, np);
+    const TPointCells cells(g, TActivePoints(d.Points));
     CheckCoincidentPoints(cells);
     int32_t done = 0;
 
@@ -1170,11 +1217,17 @@ bool Validate(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN, bool Answe
     d.WrongTriangleOrientation = false;
     d.MixedOuterBoundaries = false;
 
-    BuildAnalysisRecords(Terrain);
-    CheckConnectivity();
-    CheckExcludedPoints();
+    const bool pointsAlone = AnswerOnly && SkipTIN && Terrain.POBCount() == 0;
+    if (!pointsAlone) {
+        BuildAnalysisRecords(Terrain);
+        CheckConnectivity();
+        CheckExcludedPoints();
+    }
     try {
-        CheckGeometry();
+        if (pointsAlone)
+            CheckPointsAlone(Terrain);
+        else
+            CheckGeometry();
     } catch (const EContainerError& e) {
         // Coordinates the grid cannot hold (not finite): the terrain cannot be used.
         LogLine(std::string("Terrain validation: the geometric checks stopped: ") + e.what());

@@ -143,9 +143,10 @@ bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN);
 // true), from the checks that can make it false alone. The points near
 // another point or a line and the points far from all others only ever add
 // findings below the structural codes, which leave the answer as it is:
-// those searches are left out, and so are their findings (the others are
-// those of the full check). A caller that shows the findings runs
-// ValidateTerrain.
+// those searches are left out, and so are their findings. A terrain with
+// lines keeps the other findings of the full check; one without lines is
+// answered by its coincident enabled points alone, with no records. A
+// caller that shows the findings runs ValidateTerrain.
 bool PrecheckTerrain(TTerrain& Terrain, TTerrainWorkView* Grx);
 
 // Frees every table, finding and result list of the last validation.

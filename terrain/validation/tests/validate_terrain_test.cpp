@@ -460,8 +460,9 @@ std::vector<std::tuple<int32_t, int64_t, int32_t, int32_t>> Findings()
 }
 
 // The triangulation's pre-check answers as the full check without the TIN
-// on every kind of fault, and keeps every finding of the full check except
-// those of the near and far points (codes 200 to 202), which it leaves out.
+// on every kind of fault; with lines it keeps every finding of the full
+// check except those of the near and far points (codes 200 to 202), which
+// it leaves out.
 TEST(ValidateTerrain, PrecheckAnswersAsTheFullCheckWithoutTheTin)
 {
     struct TCase {
@@ -494,6 +495,12 @@ TEST(ValidateTerrain, PrecheckAnswersAsTheFullCheckWithoutTheTin)
              points(f);
              f.Point(7, 7);
              f.Point(7, 7 + 1e-9);
+         }},
+        {"coincident points, one disabled", true,
+         [](TFixture& f) {
+             points(f);
+             f.Point(7, 7);
+             f.Point(7, 7 + 1e-9, false);
          }},
         {"coincident points with a breakline elsewhere", false,
          [](TFixture& f) {
@@ -553,7 +560,8 @@ TEST(ValidateTerrain, PrecheckAnswersAsTheFullCheckWithoutTheTin)
         FreeValidationData();
         EXPECT_EQ(full, c.Answer) << c.Name;
         EXPECT_EQ(PrecheckTerrain(*f.T, nullptr), full) << c.Name;
-        EXPECT_EQ(Findings(), expected) << c.Name;
+        EXPECT_EQ(ValidationData().StructuralError || ValidationData().GeneralError, !full) << c.Name;
+        if (f.T->POBCount() > 0) EXPECT_EQ(Findings(), expected) << c.Name;
     }
     EXPECT_GE(leftOut, 2u);  // the near pair and the far point
 }
