@@ -275,14 +275,31 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     progress.Set(3, 1);
 
     // Emission: clockwise terrain triangles (V2, V1, V0) with Lines[i]
-    // joining Points[i] and Points[i+1].
-    // Both lists are filled in place: each triangle's edges come first, a
-    // side shared with a kept neighbour once.
-    const auto kept = static_cast<int32_t>(std::count(keep.begin(), keep.end(), 1));
+    // joining Points[i] and Points[i+1], in the order of the mesh, and their
+    // edges, numbered in the same walk: a side gets its edge at the first
+    // kept triangle that has it, running from that triangle's V[i] to
+    // V[i+1], and hands it to the kept neighbour across. Each record is
+    // written once, as it is made.
+    int32_t kept = 0, open = 0;
+    for (size_t t = 0; t < tris.size(); ++t) {
+        if (!keep[t]) continue;
+        ++kept;
+        for (int32_t u : tris[t].N) open += u < 0 || !keep[static_cast<size_t>(u)];
+    }
     std::vector<int32_t> sideEdge;
     platform::ReserveAdvised(sideEdge, tris.size() * 3);
     sideEdge.assign(tris.size() * 3, -1);
-    int32_t edges = 0;
+    T.TriangleList.clear();
+    T.TriangleShading.clear();
+    T.TriangleIntensity.clear();
+    T.ClearTriangleEdges();
+    T.ForgetAcross();
+    // The two lists are large and mostly fresh: huge pages fill them with
+    // far fewer page faults. Every side is an edge, a side shared by two
+    // kept triangles once.
+    std::vector<TTerrainTriangleEdge>& edgeList = T.TriangleEdges();
+    platform::ReserveAdvised(T.TriangleList, static_cast<size_t>(kept));
+    platform::ReserveAdvised(edgeList, (3 * static_cast<size_t>(kept) + static_cast<size_t>(open)) / 2);
     // A triangle's neighbours lie anywhere in the mesh: each triangle asks
     // for those of one a few places on before it reads its own.
     constexpr size_t ahead = 8;
@@ -295,63 +312,35 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
                 }
         if (!keep[t]) continue;
         const TDelaunayMesh::TTri& r = tris[t];
+        const int32_t index = T.TriangleCount();
+        std::array<int32_t, 3> side{};
         for (int32_t i = 0; i < 3; ++i) {
-            int32_t& slot = sideEdge[t * 3 + i];
-            if (slot >= 0) continue;
-            slot = edges++;
-            const int32_t u = r.N[i];
-            if (u >= 0 && keep[u]) {
-                const auto& q = tris[u];
-                for (int32_t j = 0; j < 3; ++j)
-                    if (q.V[j] == r.V[(i + 1) % 3] && q.V[(j + 1) % 3] == r.V[i]) sideEdge[u * 3 + j] = slot;
+            int32_t slot = sideEdge[t * 3 + i];
+            if (slot >= 0) {
+                edgeList[static_cast<size_t>(slot)].Triangles[1] = index;
+            } else {
+                slot = static_cast<int32_t>(edgeList.size());
+                TTerrainTriangleEdge& E = edgeList.emplace_back();
+                E.Index = slot;
+                E.Points = {r.V[i], r.V[(i + 1) % 3]};
+                E.Triangles = {index, -1};
+                const int32_t u = r.N[i];
+                if (u >= 0 && keep[u]) {
+                    const auto& q = tris[u];
+                    for (int32_t j = 0; j < 3; ++j)
+                        if (q.V[j] == r.V[(i + 1) % 3] && q.V[(j + 1) % 3] == r.V[i]) sideEdge[u * 3 + j] = slot;
+                }
             }
+            side[static_cast<size_t>(i)] = slot;
         }
-    }
-    T.TriangleList.clear();
-    T.TriangleShading.clear();
-    T.TriangleIntensity.clear();
-    T.ClearTriangleEdges();
-    T.ForgetAcross();
-    // The two lists are large and mostly fresh: huge pages fill them with
-    // far fewer page faults.
-    // Each triangle written once, as it is made, in the order of the mesh.
-    platform::ReserveAdvised(T.TriangleList, static_cast<size_t>(kept));
-    for (size_t t = 0; t < tris.size(); ++t) {
-        if (!keep[t]) continue;
-        const TDelaunayMesh::TTri& r = tris[t];
         TTerrainTriangle& tt = T.TriangleList.emplace_back();
-        tt.Index = T.TriangleCount() - 1;
+        tt.Index = index;
         tt.Points = {r.V[2], r.V[1], r.V[0]};
-        T.LinesOf(tt) = {sideEdge[t * 3 + 1], sideEdge[t * 3], sideEdge[t * 3 + 2]};
+        T.LinesOf(tt) = {side[1], side[0], side[2]};
     }
-    // The triangles now hold all the edge list needs: the working mesh goes
-    // first, so that the edge list takes its memory.
     mesh = TDelaunayMesh{};
     sideEdge = {};
     keep = {};
-    // The edges were numbered along the triangles in this same order, each
-    // at its first triangle: an edge met for the first time is the next one
-    // of the list, made there and written once.
-    std::vector<TTerrainTriangleEdge>& edgeList = T.TriangleEdges();
-    platform::ReserveAdvised(edgeList, static_cast<size_t>(edges));
-    for (const TTerrainTriangle& tt : T.TriangleList) {
-        // The mesh's sides 0, 1, 2 in turn: Points[2] to Points[1], Points[1]
-        // to Points[0], Points[0] to Points[2].
-        const std::array<int32_t, 3>& lines = T.LinesOf(tt);
-        const std::array<int32_t, 3> slot{lines[1], lines[0], lines[2]};
-        const std::array<int32_t, 3> from{tt.Points[2], tt.Points[1], tt.Points[0]};
-        const std::array<int32_t, 3> to{tt.Points[1], tt.Points[0], tt.Points[2]};
-        for (size_t i = 0; i < 3; ++i) {
-            if (static_cast<size_t>(slot[i]) == edgeList.size()) {
-                TTerrainTriangleEdge& E = edgeList.emplace_back();
-                E.Index = slot[i];
-                E.Points = {from[i], to[i]};
-                E.Triangles = {tt.Index, -1};
-            } else {
-                edgeList[static_cast<size_t>(slot[i])].Triangles[1] = tt.Index;
-            }
-        }
-    }
     T.InvalidatePointFans();
     T.InvalidateStreams();
 

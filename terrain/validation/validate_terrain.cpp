@@ -651,10 +651,17 @@ struct TActivePoints {
     double L = 0, R = 0, B = 0, T = 0;
     explicit TActivePoints(const std::vector<tnTPoint>& points)
     {
+        Reserve(points.size());
         for (size_t i = 0; i < points.size(); ++i)
             if (points[i].Active) Add(static_cast<int32_t>(i), points[i].X, points[i].Y);
     }
     TActivePoints() = default;
+    void Reserve(size_t n)
+    {
+        X.reserve(n);
+        Y.reserve(n);
+        Id.reserve(n);
+    }
     void Add(int32_t i, double x, double y)
     {
         if (Id.empty()) {
@@ -958,6 +965,7 @@ void CheckCoincidenceOnly()
 void CheckPointsAlone(const TTerrain& T)
 {
     TActivePoints active;
+    active.Reserve(static_cast<size_t>(T.PointCount()));
     for (int32_t i = 0; i < T.PointCount(); ++i)
         if (T.GetPoint(i).GetEnabled()) active.Add(i, T.GetPoint(i).FX, T.GetPoint(i).FY);
     SetStage(0, 1);
