@@ -287,7 +287,7 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
         for (int32_t u : tris[t].N) open += u < 0 || !keep[static_cast<size_t>(u)];
     }
     std::vector<int32_t> sideEdge;
-    platform::ReserveAdvised(sideEdge, tris.size() * 3);
+    sideEdge.reserve(tris.size() * 3);
     sideEdge.assign(tris.size() * 3, -1);
     T.TriangleList.clear();
     T.TriangleShading.clear();
@@ -298,18 +298,23 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     // far fewer page faults. Every side is an edge, a side shared by two
     // kept triangles once.
     std::vector<TTerrainTriangleEdge>& edgeList = T.TriangleEdges();
-    platform::ReserveAdvised(T.TriangleList, static_cast<size_t>(kept));
-    platform::ReserveAdvised(edgeList, (3 * static_cast<size_t>(kept) + static_cast<size_t>(open)) / 2);
+    T.TriangleList.reserve(static_cast<size_t>(kept));
+    edgeList.reserve((3 * static_cast<size_t>(kept) + static_cast<size_t>(open)) / 2);
     // A triangle's neighbours lie anywhere in the mesh: each triangle asks
     // for those of one a few places on before it reads its own.
     constexpr size_t ahead = 8;
     for (size_t t = 0; t < tris.size(); ++t) {
-        if (t + ahead < tris.size())
+        if (t + ahead < tris.size()) {
             for (int32_t u : tris[t + ahead].N)
                 if (u >= 0) {
                     __builtin_prefetch(&tris[static_cast<size_t>(u)]);
                     __builtin_prefetch(&sideEdge[static_cast<size_t>(u) * 3], 1);
                 }
+            // The edges it takes over from a neighbour before it.
+            for (size_t i = 0; i < 3; ++i)
+                if (const int32_t e = sideEdge[(t + ahead) * 3 + i]; e >= 0)
+                    __builtin_prefetch(&edgeList.data()[static_cast<size_t>(e)], 1);
+        }
         if (!keep[t]) continue;
         const TDelaunayMesh::TTri& r = tris[t];
         const int32_t index = T.TriangleCount();
