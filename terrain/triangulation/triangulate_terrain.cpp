@@ -5,7 +5,6 @@
 #include "core/translate.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/uniform_grid.h"
-#include "platform/memory_advice.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
