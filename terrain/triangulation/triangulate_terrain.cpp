@@ -277,49 +277,53 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     // joining Points[i] and Points[i+1], in the order of the mesh, and their
     // edges, numbered in the same walk: a side gets its edge at the first
     // kept triangle that has it, running from that triangle's V[i] to
-    // V[i+1], and hands it to the kept neighbour across. Each record is
-    // written once, as it is made.
+    // V[i+1]; the kept neighbour across, made later, finds it among that
+    // triangle's edges. Each record is written once, as it is made.
     int32_t kept = 0, open = 0;
     for (size_t t = 0; t < tris.size(); ++t) {
         if (!keep[t]) continue;
         ++kept;
         for (int32_t u : tris[t].N) open += u < 0 || !keep[static_cast<size_t>(u)];
     }
-    std::vector<int32_t> sideEdge;
-    sideEdge.reserve(tris.size() * 3);
-    sideEdge.assign(tris.size() * 3, -1);
+    // The terrain triangle made of each mesh triangle, -1 for none yet.
+    std::vector<int32_t> terrainTri(tris.size(), -1);
     T.TriangleList.clear();
     T.TriangleShading.clear();
     T.TriangleIntensity.clear();
     T.ClearTriangleEdges();
     T.ForgetAcross();
-    // The two lists are large and mostly fresh: huge pages fill them with
-    // far fewer page faults. Every side is an edge, a side shared by two
-    // kept triangles once.
+    // Both lists at their final sizes, plain pages: on a machine short of
+    // free memory huge-page advice stalls their faults on compaction. Every
+    // side is an edge, a side shared by two kept triangles once.
     std::vector<TTerrainTriangleEdge>& edgeList = T.TriangleEdges();
     T.TriangleList.reserve(static_cast<size_t>(kept));
     edgeList.reserve((3 * static_cast<size_t>(kept) + static_cast<size_t>(open)) / 2);
+    // The mesh side i of a terrain triangle is its Lines[lineOfSide[i]].
+    constexpr std::array<size_t, 3> lineOfSide{1, 0, 2};
     // A triangle's neighbours lie anywhere in the mesh: each triangle asks
     // for those of one a few places on before it reads its own.
     constexpr size_t ahead = 8;
     for (size_t t = 0; t < tris.size(); ++t) {
-        if (t + ahead < tris.size()) {
+        if (t + ahead < tris.size())
             for (int32_t u : tris[t + ahead].N)
                 if (u >= 0) {
                     __builtin_prefetch(&tris[static_cast<size_t>(u)]);
-                    __builtin_prefetch(&sideEdge[static_cast<size_t>(u) * 3], 1);
+                    __builtin_prefetch(&terrainTri[static_cast<size_t>(u)]);
                 }
-            // The edges it takes over from a neighbour before it.
-            for (size_t i = 0; i < 3; ++i)
-                if (const int32_t e = sideEdge[(t + ahead) * 3 + i]; e >= 0)
-                    __builtin_prefetch(&edgeList.data()[static_cast<size_t>(e)], 1);
-        }
         if (!keep[t]) continue;
         const TDelaunayMesh::TTri& r = tris[t];
         const int32_t index = T.TriangleCount();
         std::array<int32_t, 3> side{};
         for (int32_t i = 0; i < 3; ++i) {
-            int32_t slot = sideEdge[t * 3 + i];
+            const int32_t u = r.N[i];
+            int32_t slot = -1;
+            if (u >= 0 && terrainTri[static_cast<size_t>(u)] >= 0) {
+                // Made before: its side facing this one holds the edge.
+                const auto& q = tris[static_cast<size_t>(u)];
+                for (size_t j = 0; j < 3; ++j)
+                    if (q.V[j] == r.V[(i + 1) % 3] && q.V[(j + 1) % 3] == r.V[i])
+                        slot = T.LinesOf(terrainTri[static_cast<size_t>(u)])[lineOfSide[j]];
+            }
             if (slot >= 0) {
                 edgeList[static_cast<size_t>(slot)].Triangles[1] = index;
             } else {
@@ -328,22 +332,17 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
                 E.Index = slot;
                 E.Points = {r.V[i], r.V[(i + 1) % 3]};
                 E.Triangles = {index, -1};
-                const int32_t u = r.N[i];
-                if (u >= 0 && keep[u]) {
-                    const auto& q = tris[u];
-                    for (int32_t j = 0; j < 3; ++j)
-                        if (q.V[j] == r.V[(i + 1) % 3] && q.V[(j + 1) % 3] == r.V[i]) sideEdge[u * 3 + j] = slot;
-                }
             }
             side[static_cast<size_t>(i)] = slot;
         }
+        terrainTri[t] = index;
         TTerrainTriangle& tt = T.TriangleList.emplace_back();
         tt.Index = index;
         tt.Points = {r.V[2], r.V[1], r.V[0]};
         T.LinesOf(tt) = {side[1], side[0], side[2]};
     }
     mesh = TDelaunayMesh{};
-    sideEdge = {};
+    terrainTri = {};
     keep = {};
     T.InvalidatePointFans();
     T.InvalidateStreams();
