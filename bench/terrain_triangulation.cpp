@@ -3,7 +3,7 @@
 // on the same inputs in the same run:
 // (0) 1M uniform points in 2 km, (1) the same at offsets (5e5, 5e6),
 // (2) 900k points with 100 breaklines of 1000 vertices each,
-// (3) 100k collinear points and one apex off their line,
+// (3) 100k points along a line and one apex off it,
 // (4) a 1000 x 1000 lattice (every quadruple of a square cocircular),
 // (5) 200k uniform points with 4,000 small oases, (6) the same points with
 // 1,000 oases: the whole run's time grows with the points and the oases'
@@ -104,12 +104,15 @@ const TCase& Case(int which)
             c.Lines.push_back(std::move(L));
         }
     } else if (which == 3) {
+        // Surveyed points a metre apart along a road axis that is not
+        // parallel to an axis (their coordinates round off the line), and
+        // one point beside it.
         for (int i = 0; i < 100000; ++i) {
-            c.X.push_back(i * 0.5);
-            c.Y.push_back(0);
+            c.X.push_back(i * 0.6);
+            c.Y.push_back(i * 0.8);
         }
-        c.X.push_back(25000);
-        c.Y.push_back(5000);
+        c.X.push_back(29900);
+        c.Y.push_back(40100);
     } else if (which == 4) {
         for (int i = 0; i < 1000; ++i)
             for (int j = 0; j < 1000; ++j) {
