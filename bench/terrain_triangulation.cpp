@@ -1,10 +1,16 @@
 // The terrain triangulation beside CGAL's constrained Delaunay
-// triangulation (Epick, spatially sorted range insertion, insert_constraint):
-// (a) 1M uniform points in 2 km, (b) the same at offsets (5e5, 5e6),
-// (c) 900k points with 100 breaklines of 1000 vertices each. Times are CPU
-// milliseconds of the process (the machine is shared), medians of three.
-// With TERRAIN_DIGEST set, the digest of each whole run's terrain and of
-// each core run's triangles goes to stderr.
+// triangulation (Epick, spatially sorted range insertion, insert_constraint),
+// on the same inputs in the same run:
+// (0) 1M uniform points in 2 km, (1) the same at offsets (5e5, 5e6),
+// (2) 900k points with 100 breaklines of 1000 vertices each,
+// (3) 100k points along a line and one apex off it,
+// (4) a 1000 x 1000 lattice (every quadruple of a square cocircular),
+// (5) 200k uniform points with 4,000 small oases, (6) the same points with
+// 1,000 oases: the whole run's time grows with the points and the oases'
+// vertices, not with their product.
+// Times are CPU milliseconds of the process (the machine is shared),
+// medians of three. With TERRAIN_DIGEST set, the digest of each whole run's
+// terrain and of each core run's triangles goes to stderr.
 #include "terrain_digest.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
@@ -33,35 +39,96 @@ using namespace vialtro;
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
 using CDT = CGAL::Constrained_Delaunay_triangulation_2<K, CGAL::Default, CGAL::Exact_predicates_tag>;
 
+// A terrain line of a case: its kind and its vertices (a closed line's ring
+// without the repeated first vertex).
+struct TCaseLine {
+    int32_t Kind;
+    std::vector<int32_t> P;
+};
+
 struct TCase {
     std::vector<double> X, Y;
+    std::vector<TCaseLine> Lines;
+    // The segments of every line, forced in line order.
     std::vector<std::pair<int32_t, int32_t>> Segs;
 };
 
+constexpr int CaseCount = 7;
+
+// Small octagonal oases on a jittered lattice of centres over the
+// 2 km square, none touching another.
+void AddOases(TCase& c, int count, std::mt19937_64& rng)
+{
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    const double step = 2000.0 / side;
+    std::uniform_real_distribution<double> w(-0.2, 0.2);
+    for (int o = 0; o < count; ++o) {
+        const double cx = (o % side + 0.5) * step + w(rng) * step, cy = (o / side + 0.5) * step + w(rng) * step;
+        const double r = step * 0.15;
+        TCaseLine L{pobOasis, {}};
+        for (int v = 0; v < 8; ++v) {
+            const double a = v * M_PI / 4 + 0.1;
+            c.X.push_back(cx + r * std::cos(a));
+            c.Y.push_back(cy + r * std::sin(a));
+            L.P.push_back(static_cast<int32_t>(c.X.size()) - 1);
+        }
+        c.Lines.push_back(std::move(L));
+    }
+}
+
 const TCase& Case(int which)
 {
-    static TCase cases[3];
+    static TCase cases[CaseCount];
     TCase& c = cases[which];
     if (!c.X.empty()) return c;
     std::mt19937_64 rng(42);
     std::uniform_real_distribution<double> u(0, 2000);
-    const double ox = which == 1 ? 5e5 : 0, oy = which == 1 ? 5e6 : 0;
-    const int n = which == 2 ? 900000 : 1000000;
-    for (int i = 0; i < n; ++i) {
-        c.X.push_back(ox + u(rng));
-        c.Y.push_back(oy + u(rng));
+    if (which <= 2) {
+        const double ox = which == 1 ? 5e5 : 0, oy = which == 1 ? 5e6 : 0;
+        const int n = which == 2 ? 900000 : 1000000;
+        for (int i = 0; i < n; ++i) {
+            c.X.push_back(ox + u(rng));
+            c.Y.push_back(oy + u(rng));
+        }
     }
     if (which == 2) {
         std::uniform_real_distribution<double> w(0, 1);
         for (int l = 0; l < 100; ++l) {
             const double y = 5 + l * 20.0;
+            TCaseLine L{pobBreakline, {}};
             for (int v = 0; v < 1000; ++v) {
                 c.X.push_back(v * 2.0 + w(rng) * 0.5);
                 c.Y.push_back(y + w(rng) * 6);
-                const int32_t idx = static_cast<int32_t>(c.X.size()) - 1;
-                if (v > 0) c.Segs.push_back({idx - 1, idx});
+                L.P.push_back(static_cast<int32_t>(c.X.size()) - 1);
             }
+            c.Lines.push_back(std::move(L));
         }
+    } else if (which == 3) {
+        // Surveyed points a metre apart along a road axis that is not
+        // parallel to an axis (their coordinates round off the line), and
+        // one point beside it.
+        for (int i = 0; i < 100000; ++i) {
+            c.X.push_back(i * 0.6);
+            c.Y.push_back(i * 0.8);
+        }
+        c.X.push_back(29900);
+        c.Y.push_back(40100);
+    } else if (which == 4) {
+        for (int i = 0; i < 1000; ++i)
+            for (int j = 0; j < 1000; ++j) {
+                c.X.push_back(j);
+                c.Y.push_back(i);
+            }
+    } else if (which >= 5) {
+        for (int i = 0; i < 200000; ++i) {
+            c.X.push_back(u(rng));
+            c.Y.push_back(u(rng));
+        }
+        AddOases(c, which == 5 ? 4000 : 1000, rng);
+    }
+    for (const TCaseLine& L : c.Lines) {
+        const size_t n = L.P.size(), segs = L.Kind == pobBreakline ? n - 1 : n;
+        for (size_t k = 0; k < segs; ++k) c.Segs.push_back({L.P[k], L.P[(k + 1) % n]});
     }
     return c;
 }
@@ -137,7 +204,8 @@ double CoreMs(const TCase& c)
     return CpuMs() - t0 - digestMs;
 }
 
-// The validation pre-check alone, measured before each whole run.
+// The pre-check alone (the run starts with it), measured before each
+// whole run.
 double PrecheckMs = 0;
 
 // The whole TriangulateTerrain of a terrain holding the case.
@@ -150,13 +218,9 @@ double TerrainMs(const TCase& c)
         p.FX = c.X[i];
         p.FY = c.Y[i];
     }
-    for (size_t s = 0; s < c.Segs.size(); s += 999) {
-        TTerrainLine& L = T->NewLine(pobBreakline);
-        L.POBPointList.push_back(c.Segs[s].first);
-        for (size_t k = s; k < s + 999; ++k) L.POBPointList.push_back(c.Segs[k].second);
-    }
+    for (const TCaseLine& cl : c.Lines) T->NewLine(cl.Kind).POBPointList = cl.P;
     double t0 = CpuMs();
-    const bool valid = ValidateTerrain(*T, nullptr, true);
+    const bool valid = PrecheckTerrain(*T, nullptr);
     FreeValidationData();
     PrecheckMs = CpuMs() - t0;
     if (!valid) std::abort();
@@ -168,7 +232,7 @@ double TerrainMs(const TCase& c)
     return t;
 }
 
-// Cases 0 (a), 1 (b) and 2 (c): the core beside CGAL, both in the same run,
+// Each case: the core beside CGAL, both in the same run,
 // medians of the iterations.
 void BM_CoreBesideCgal(benchmark::State& state)
 {
@@ -183,7 +247,7 @@ void BM_CoreBesideCgal(benchmark::State& state)
     state.counters["cgal_per_core"] = Median(cgal) / Median(ours);
 }
 
-// The whole run on cases (a) and (c) beside CGAL's triangulation.
+// The whole run beside CGAL's triangulation of the same points and lines.
 void BM_TriangulateTerrainBesideCgal(benchmark::State& state)
 {
     const TCase& c = Case(static_cast<int>(state.range(0)));
@@ -199,7 +263,15 @@ void BM_TriangulateTerrainBesideCgal(benchmark::State& state)
     state.counters["cgal_per_terrain"] = Median(cgal) / Median(ours);
 }
 
-BENCHMARK(BM_CoreBesideCgal)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TriangulateTerrainBesideCgal)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CoreBesideCgal)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TriangulateTerrainBesideCgal)
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(5)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

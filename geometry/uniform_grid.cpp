@@ -378,15 +378,20 @@ void gdTGrid2D::Calibrate()
             b = std::min(b, p.Y);
             t = std::max(t, p.Y);
         }
+    CalibrateTo(l, r, b, t, Items);
+}
+
+void gdTGrid2D::CalibrateTo(double l, double r, double b, double t, int32_t ItemCount)
+{
     const double w = r - l + 1, h = t - b + 1;
-    if (!std::isfinite(w) || !std::isfinite(h))
+    if (ItemCount <= 0 || !std::isfinite(w) || !std::isfinite(h))
         throw EContainerError("Cannot calibrate");
     // Every item leaves the cells: the cells are made anew below.
     for (gdTItem& item : Item)
         item.InGrid = false;
     ItemsInGrid.fill(0);
     HeapPointer = 0;
-    const double n = Items / Density;
+    const double n = ItemCount / Density;
     CellCountX = CellCount(std::sqrt(n * w / h));
     CellCountY = CellCount(std::sqrt(n * h / w));
     Width = w;

@@ -226,6 +226,11 @@ public:
     // with a non-finite coordinate); every item leaves the cells first, and
     // the search area's cell range is computed anew.
     void Calibrate();
+    // The cells Calibrate would make for ItemCount items whose vertices span
+    // l..r, b..t, for a caller that keeps its own copy of the items in these
+    // cells instead of creating them here ("Cannot calibrate" for no items
+    // or a box that is not finite).
+    void CalibrateTo(double l, double r, double b, double t, int32_t ItemCount);
     void Reset() { RemoveAll(); }
     void InsertItem(int32_t ItemId, int32_t ItemClass);
     void RemoveItem(int32_t ItemId, int32_t ItemClass);

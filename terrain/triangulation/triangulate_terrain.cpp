@@ -4,13 +4,14 @@
 #include "core/log.h"
 #include "core/translate.h"
 #include "geometry/plane_geometry.h"
-#include "platform/memory_advice.h"
+#include "geometry/uniform_grid.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_triangle.h"
 #include "terrain/terrain_triangle_edge.h"
 #include "terrain/triangulation/delaunay_mesh.h"
+#include "terrain/validation/ring_nesting.h"
 #include "terrain/validation/validate_terrain.h"
 
 #include <algorithm>
@@ -72,8 +73,13 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     TBusyState busy;
     T.ClearTriangleTree();
     // The points and lines must be sound; the old TIN is not looked at.
-    const bool valid = ValidateTerrain(T, Grx, true);
-    if (!valid && Mode && ValidationWindow) ValidationWindow(T, Grx);
+    // The window shows every finding: the full check runs for it.
+    const bool valid = PrecheckTerrain(T, Grx);
+    if (!valid && Mode && ValidationWindow) {
+        FreeValidationData();
+        ValidateTerrain(T, Grx, true);
+        ValidationWindow(T, Grx);
+    }
     FreeValidationData();
     if (!valid) return false;
     TViewGuard guard(Grx);
@@ -97,7 +103,8 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
         Y[i] = T.GetPoint(i).FY - oy;
     }
 
-    // Closed lines, their rings and nesting levels.
+    // Closed lines, their rings and nesting levels: the number of other
+    // closed lines that hold a vertex of the line.
     const int32_t lines = T.POBCount();
     std::vector<TRing> rings(lines);
     std::vector<int32_t> closed;
@@ -117,17 +124,14 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
         r.Y1 = *std::max_element(r.Y.begin(), r.Y.end());
         closed.push_back(l);
     }
-    for (int32_t l : closed) {
-        int32_t level = 0;
-        for (int32_t m : closed) {
-            if (m == l) continue;
-            for (size_t k = 0; k < rings[l].X.size(); ++k)
-                if (rings[m].Inside(rings[l].X[k], rings[l].Y[k])) {
-                    ++level;
-                    break;
-                }
+    {
+        std::vector<TRingXY> closedRings(closed.size());
+        for (size_t c = 0; c < closed.size(); ++c) {
+            closedRings[c].X = rings[closed[c]].X;
+            closedRings[c].Y = rings[closed[c]].Y;
         }
-        T.GetLine(l).FLevel = level;
+        const std::vector<std::vector<int32_t>> holders = RingsHoldingVertices(closedRings);
+        for (size_t c = 0; c < closed.size(); ++c) T.GetLine(closed[c]).FLevel = static_cast<int32_t>(holders[c].size());
     }
     progress.Set(0, 0.2);
     bool oasesOutermost = true;
@@ -137,10 +141,33 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
 
     // The points of the area: inside an odd number of rings when perimeters
     // are outermost, an even number when oases are; ring vertices always.
+    // The enabled points go into a grid, and each ring's polygon search
+    // toggles the points inside it: the work grows with the points near
+    // each ring, not with the rings times all points.
     for (int32_t i = 0; i < n; ++i) included[i] = O;
-    for (int32_t l : closed)
+    if (!closed.empty()) {
+        gdTGrid2D grid(4);
         for (int32_t i = 0; i < n; ++i)
-            if (T.GetPoint(i).GetEnabled() && rings[l].Inside(X[i], Y[i])) included[i] ^= 1;
+            if (T.GetPoint(i).GetEnabled()) grid.CreateItem(i, 1, X[i], Y[i]);
+        if (grid.Items > 2) {
+            grid.Calibrate();
+            grid.CalculateStats();
+            grid.SearchGrid();
+            grid.Search.Options.ItemClass = -1;
+            grid.InsertAll();
+            std::vector<gdTVertex> polygon;
+            for (int32_t l : closed) {
+                polygon.clear();
+                for (size_t v = 0; v < rings[l].X.size(); ++v) polygon.push_back({-1, -1, rings[l].X[v], rings[l].Y[v]});
+                grid.SearchPolygon(polygon.data(), static_cast<int32_t>(polygon.size()));
+                grid.Search.Options.ItemClass = 1;
+                grid.Search.Options.SearchItems = -1;
+                grid.GetItems();
+                for (int32_t k = 0; k < grid.SearchResultCount; ++k)
+                    included[grid.SearchResult[static_cast<size_t>(k)].ItemId] ^= 1;
+            }
+        }
+    }
     for (int32_t l : closed)
         for (int32_t v : T.GetLine(l).POBPointList)
             if (v >= 0 && v < n) {
@@ -239,7 +266,9 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
                 const double dx = X[a] - X[b], dy = Y[a] - Y[b];
                 if (dx * dx + dy * dy > maxLen2) del = true;
             }
-        const int32_t la = lineOf[r.V[0]], lb = lineOf[r.V[1]], lc = lineOf[r.V[2]];
+        // Without closed lines no vertex lies on one.
+        const int32_t la = closed.empty() ? -1 : lineOf[r.V[0]];
+        const int32_t lb = la < 0 ? -1 : lineOf[r.V[1]], lc = lb < 0 ? -1 : lineOf[r.V[2]];
         if (!del && la >= 0 && lb >= 0 && lc >= 0) {
             const int32_t ea = T.GetLine(la).FLevel, eb = T.GetLine(lb).FLevel, ec = T.GetLine(lc).FLevel;
             if (la == lb && lb == lc) {
@@ -259,17 +288,32 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     progress.Set(3, 1);
 
     // Emission: clockwise terrain triangles (V2, V1, V0) with Lines[i]
-    // joining Points[i] and Points[i+1].
-    // Both lists are filled in place: each triangle's edges come first, a
-    // side shared with a kept neighbour once.
+    // joining Points[i] and Points[i+1], in the order of the mesh, and their
+    // edges, numbered in the same walk: a side gets its edge at the first
+    // kept triangle that has it, running from that triangle's V[i] to
+    // V[i+1]; the kept neighbour across, made later, finds it among that
+    // triangle's edges. Each record is written once, as it is made.
+    int32_t kept = 0, open = 0;
+    for (size_t t = 0; t < tris.size(); ++t) {
+        if (!keep[t]) continue;
+        ++kept;
+        for (int32_t u : tris[t].N) open += u < 0 || !keep[static_cast<size_t>(u)];
+    }
+    // The terrain triangle made of each mesh triangle, -1 for none yet.
     std::vector<int32_t> terrainTri(tris.size(), -1);
-    int32_t kept = 0;
-    for (size_t t = 0; t < tris.size(); ++t)
-        if (keep[t]) terrainTri[t] = kept++;
-    std::vector<int32_t> sideEdge;
-    platform::ReserveAdvised(sideEdge, tris.size() * 3);
-    sideEdge.assign(tris.size() * 3, -1);
-    int32_t edges = 0;
+    T.TriangleList.clear();
+    T.TriangleShading.clear();
+    T.TriangleIntensity.clear();
+    T.ClearTriangleEdges();
+    T.ForgetAcross();
+    // Both lists at their final sizes, plain pages: on a machine short of
+    // free memory huge-page advice stalls their faults on compaction. Every
+    // side is an edge, a side shared by two kept triangles once.
+    std::vector<TTerrainTriangleEdge>& edgeList = T.TriangleEdges();
+    T.TriangleList.reserve(static_cast<size_t>(kept));
+    edgeList.reserve((3 * static_cast<size_t>(kept) + static_cast<size_t>(open)) / 2);
+    // The mesh side i of a terrain triangle is its Lines[lineOfSide[i]].
+    constexpr std::array<size_t, 3> lineOfSide{1, 0, 2};
     // A triangle's neighbours lie anywhere in the mesh: each triangle asks
     // for those of one a few places on before it reads its own.
     constexpr size_t ahead = 8;
@@ -278,67 +322,42 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
             for (int32_t u : tris[t + ahead].N)
                 if (u >= 0) {
                     __builtin_prefetch(&tris[static_cast<size_t>(u)]);
-                    __builtin_prefetch(&sideEdge[static_cast<size_t>(u) * 3], 1);
+                    __builtin_prefetch(&terrainTri[static_cast<size_t>(u)]);
                 }
         if (!keep[t]) continue;
         const TDelaunayMesh::TTri& r = tris[t];
+        const int32_t index = T.TriangleCount();
+        std::array<int32_t, 3> side{};
         for (int32_t i = 0; i < 3; ++i) {
-            int32_t& slot = sideEdge[t * 3 + i];
-            if (slot >= 0) continue;
-            slot = edges++;
             const int32_t u = r.N[i];
-            if (u >= 0 && keep[u]) {
-                const auto& q = tris[u];
-                for (int32_t j = 0; j < 3; ++j)
-                    if (q.V[j] == r.V[(i + 1) % 3] && q.V[(j + 1) % 3] == r.V[i]) sideEdge[u * 3 + j] = slot;
+            int32_t slot = -1;
+            if (u >= 0 && terrainTri[static_cast<size_t>(u)] >= 0) {
+                // Made before: its side facing this one holds the edge.
+                const auto& q = tris[static_cast<size_t>(u)];
+                for (size_t j = 0; j < 3; ++j)
+                    if (q.V[j] == r.V[(i + 1) % 3] && q.V[(j + 1) % 3] == r.V[i])
+                        slot = T.LinesOf(terrainTri[static_cast<size_t>(u)])[lineOfSide[j]];
             }
+            if (slot >= 0) {
+                edgeList[static_cast<size_t>(slot)].Triangles[1] = index;
+            } else {
+                slot = static_cast<int32_t>(edgeList.size());
+                TTerrainTriangleEdge& E = edgeList.emplace_back();
+                E.Index = slot;
+                E.Points = {r.V[i], r.V[(i + 1) % 3]};
+                E.Triangles = {index, -1};
+            }
+            side[static_cast<size_t>(i)] = slot;
         }
-    }
-    T.TriangleList.clear();
-    T.TriangleShading.clear();
-    T.TriangleIntensity.clear();
-    T.ClearTriangleEdges();
-    T.ForgetAcross();
-    // The two lists are large and mostly fresh: huge pages fill them with
-    // far fewer page faults.
-    platform::ReserveAdvised(T.TriangleList, static_cast<size_t>(kept));
-    T.TriangleList.resize(static_cast<size_t>(kept));
-    for (size_t t = 0; t < tris.size(); ++t) {
-        if (!keep[t]) continue;
-        const TDelaunayMesh::TTri& r = tris[t];
-        TTerrainTriangle& tt = T.TriangleList[static_cast<size_t>(terrainTri[t])];
-        tt.Index = terrainTri[t];
+        terrainTri[t] = index;
+        TTerrainTriangle& tt = T.TriangleList.emplace_back();
+        tt.Index = index;
         tt.Points = {r.V[2], r.V[1], r.V[0]};
-        T.LinesOf(tt) = {sideEdge[t * 3 + 1], sideEdge[t * 3], sideEdge[t * 3 + 2]};
+        T.LinesOf(tt) = {side[1], side[0], side[2]};
     }
-    // The triangles now hold all the edge list needs: the working mesh goes
-    // first, so that the edge list takes its memory.
     mesh = TDelaunayMesh{};
-    sideEdge = {};
     terrainTri = {};
     keep = {};
-    platform::ReserveAdvised(T.TriangleEdges(), static_cast<size_t>(edges));
-    T.TriangleEdges().resize(static_cast<size_t>(edges));
-    for (size_t e = 0; e < T.TriangleEdges().size(); ++e) T.TriangleEdges()[e].Index = static_cast<int32_t>(e);
-    std::vector<uint8_t> edgeSeen(static_cast<size_t>(edges), 0);
-    for (const TTerrainTriangle& tt : T.TriangleList) {
-        // The mesh's sides 0, 1, 2 in turn: Points[2] to Points[1], Points[1]
-        // to Points[0], Points[0] to Points[2].
-        const std::array<int32_t, 3>& lines = T.LinesOf(tt);
-        const std::array<int32_t, 3> slot{lines[1], lines[0], lines[2]};
-        const std::array<int32_t, 3> from{tt.Points[2], tt.Points[1], tt.Points[0]};
-        const std::array<int32_t, 3> to{tt.Points[1], tt.Points[0], tt.Points[2]};
-        for (size_t i = 0; i < 3; ++i) {
-            TTerrainTriangleEdge& E = T.TriangleEdges()[static_cast<size_t>(slot[i])];
-            if (!edgeSeen[static_cast<size_t>(slot[i])]) {
-                edgeSeen[static_cast<size_t>(slot[i])] = 1;
-                E.Points = {from[i], to[i]};
-                E.Triangles = {tt.Index, -1};
-            } else {
-                E.Triangles[1] = tt.Index;
-            }
-        }
-    }
     T.InvalidatePointFans();
     T.InvalidateStreams();
 

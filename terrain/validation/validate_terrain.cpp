@@ -13,6 +13,7 @@
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_triangle.h"
 #include "terrain/terrain_triangle_edge.h"
+#include "terrain/validation/ring_nesting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -218,11 +219,12 @@ void BuildAnalysisRecords(const TTerrain& T)
     TValidationData& d = Data;
     const int32_t np = T.PointCount(), nt = T.TriangleCount(), ne = T.TriangleLineCount();
     d.PointAnalysis.Total = np;
+    // Each record written once, as it is made.
+    d.Points.clear();
     platform::ReserveAdvised(d.Points, static_cast<size_t>(np));
-    d.Points.assign(static_cast<size_t>(np), {});
     for (int32_t i = 0; i < np; ++i) {
         const TTerrainPoint& p = T.GetPoint(i);
-        tnTPoint& r = d.Points[static_cast<size_t>(i)];
+        tnTPoint& r = d.Points.emplace_back();
         r.Index = i;
         r.X = p.FX;
         r.Y = p.FY;
@@ -358,48 +360,27 @@ void CheckBoundaryNesting()
 {
     TValidationData& d = Data;
     const int32_t nr = static_cast<int32_t>(d.Boundaries.size());
-    struct TBox {
-        double X0, Y0, X1, Y1;
-        std::vector<double> X, Y;
-    };
-    std::vector<TBox> ring(static_cast<size_t>(nr));
-    for (int32_t j = 0; j < nr; ++j) {
-        TBox& b = ring[static_cast<size_t>(j)];
-        b.X0 = b.Y0 = HUGE_VAL;
-        b.X1 = b.Y1 = -HUGE_VAL;
+    std::vector<TRingXY> rings(static_cast<size_t>(nr));
+    for (int32_t j = 0; j < nr; ++j)
         for (int32_t p : d.Boundaries[static_cast<size_t>(j)].P) {
-            const tnTPoint& q = d.Points[static_cast<size_t>(p)];
-            b.X.push_back(q.X);
-            b.Y.push_back(q.Y);
-            b.X0 = std::min(b.X0, q.X);
-            b.Y0 = std::min(b.Y0, q.Y);
-            b.X1 = std::max(b.X1, q.X);
-            b.Y1 = std::max(b.Y1, q.Y);
+            rings[static_cast<size_t>(j)].X.push_back(d.Points[static_cast<size_t>(p)].X);
+            rings[static_cast<size_t>(j)].Y.push_back(d.Points[static_cast<size_t>(p)].Y);
         }
-    }
-    // Whether some vertex of j lies inside k's polygon.
-    auto inside = [&](int32_t j, int32_t k) {
-        const TBox &a = ring[static_cast<size_t>(j)], &b = ring[static_cast<size_t>(k)];
-        if (b.X.size() < 3) return false;
-        for (size_t v = 0; v < a.X.size(); ++v)
-            if (a.X[v] >= b.X0 && a.X[v] <= b.X1 && a.Y[v] >= b.Y0 && a.Y[v] <= b.Y1 &&
-                PointInPolygonXY(a.X[v], a.Y[v], b.X, b.Y))
-                return true;
-        return false;
-    };
+    // The boundaries k that hold a vertex of j, ascending.
+    const std::vector<std::vector<int32_t>> holders = RingsHoldingVertices(rings);
     for (int32_t j = 0; j < nr; ++j) {
         tnTBoundary& bj = d.Boundaries[static_cast<size_t>(j)];
         if (!bj.Active) continue;
         int32_t level = 0;
-        for (int32_t k = 0; k < nr; ++k)
-            if (k != j && d.Boundaries[static_cast<size_t>(k)].Active && inside(j, k)) ++level;
+        for (int32_t k : holders[static_cast<size_t>(j)])
+            if (d.Boundaries[static_cast<size_t>(k)].Active) ++level;
         bj.Level = level;
     }
     for (int32_t j = 0; j < nr; ++j) {
         if (!d.Boundaries[static_cast<size_t>(j)].Active) continue;
-        for (int32_t k = 0; k < nr; ++k) {
+        for (int32_t k : holders[static_cast<size_t>(j)]) {
             const tnTBoundary &bj = d.Boundaries[static_cast<size_t>(j)], &bk = d.Boundaries[static_cast<size_t>(k)];
-            if (k == j || !bk.Active || bj.Level != bk.Level + 1 || !inside(j, k)) continue;
+            if (!bk.Active || bj.Level != bk.Level + 1) continue;
             if (bj.POBType == pobPerimeter && bk.POBType == pobPerimeter)
                 AddEvent(PackLineItem(j, 0), icBoundary, evInvalid, 313, false);
             else if (bj.POBType == pobOasis && bk.POBType == pobOasis)
@@ -661,37 +642,70 @@ void FetchAhead(gdTGrid2D& g, const std::vector<int32_t>& spatial, size_t k)
 // lists). The point stages read them instead of the grid's general searches:
 // the same cells, candidates and order, with far less to read per point, and
 // they walk the points in this order, where neighbours lie side by side.
+// The active points' positions and indexes, in index order, and their
+// extent as the grid takes it: the point stages read these instead of the
+// records.
+struct TActivePoints {
+    std::vector<double> X, Y;
+    std::vector<int32_t> Id;
+    double L = 0, R = 0, B = 0, T = 0;
+    explicit TActivePoints(const std::vector<tnTPoint>& points)
+    {
+        Reserve(points.size());
+        for (size_t i = 0; i < points.size(); ++i)
+            if (points[i].Active) Add(static_cast<int32_t>(i), points[i].X, points[i].Y);
+    }
+    TActivePoints() = default;
+    void Reserve(size_t n)
+    {
+        X.reserve(n);
+        Y.reserve(n);
+        Id.reserve(n);
+    }
+    void Add(int32_t i, double x, double y)
+    {
+        if (Id.empty()) {
+            L = R = x;
+            B = T = y;
+        } else {
+            L = std::min(L, x);
+            R = std::max(R, x);
+            B = std::min(B, y);
+            T = std::max(T, y);
+        }
+        X.push_back(x);
+        Y.push_back(y);
+        Id.push_back(i);
+    }
+};
+
 class TPointCells {
 public:
-    TPointCells(const gdTGrid2D& g, int32_t np) : G(g)
+    TPointCells(const gdTGrid2D& g, const TActivePoints& a) : G(g)
     {
         const size_t cells = static_cast<size_t>(g.CellCountX) * static_cast<size_t>(g.CellCountY);
         Start.assign(cells + 1, 0);
-        std::vector<int32_t> cellOf(static_cast<size_t>(np), -1);
-        for (int32_t i = 0; i < np; ++i) {
-            const tnTPoint& p = Data.Points[static_cast<size_t>(i)];
-            if (!p.Active) continue;
+        const size_t n = a.Id.size();
+        std::vector<int32_t> cellOf(n);
+        for (size_t k = 0; k < n; ++k) {
             // The grid's cell of a point; the grid refuses a point outside its
             // cells (a coordinate that is not finite) in the same way.
-            const double fx = (p.X - g.Left) / g.CellWidth, fy = (p.Y - g.Bottom) / g.CellHeight;
+            const double fx = (a.X[k] - g.Left) / g.CellWidth, fy = (a.Y[k] - g.Bottom) / g.CellHeight;
             if (!(fx >= 0 && fx < g.CellCountX && fy >= 0 && fy < g.CellCountY))
                 throw EContainerError("Item outside grid");
-            cellOf[static_cast<size_t>(i)] = static_cast<int32_t>(fy) * g.CellCountX + static_cast<int32_t>(fx);
-            ++Start[static_cast<size_t>(cellOf[static_cast<size_t>(i)]) + 1];
+            cellOf[k] = static_cast<int32_t>(fy) * g.CellCountX + static_cast<int32_t>(fx);
+            ++Start[static_cast<size_t>(cellOf[k]) + 1];
         }
         for (size_t c = 0; c < cells; ++c) Start[c + 1] += Start[c];
-        const size_t n = static_cast<size_t>(Start[cells]);
         X.resize(n);
         Y.resize(n);
         Id.resize(n);
         std::vector<int32_t> fill(Start.begin() + 1, Start.end());
-        for (int32_t i = 0; i < np; ++i) {
-            const int32_t c = cellOf[static_cast<size_t>(i)];
-            if (c < 0) continue;
-            const size_t at = static_cast<size_t>(--fill[static_cast<size_t>(c)]);
-            X[at] = Data.Points[static_cast<size_t>(i)].X;
-            Y[at] = Data.Points[static_cast<size_t>(i)].Y;
-            Id[at] = i;
+        for (size_t k = 0; k < n; ++k) {
+            const size_t at = static_cast<size_t>(--fill[static_cast<size_t>(cellOf[k])]);
+            X[at] = a.X[k];
+            Y[at] = a.Y[k];
+            Id[at] = a.Id[k];
         }
     }
 
@@ -708,9 +722,14 @@ public:
                 const int32_t i = Id[static_cast<size_t>(k)];
                 const double x = X[static_cast<size_t>(k)], y = Y[static_cast<size_t>(k)];
                 begin(i);
-                for (int32_t m = s; m < e; ++m)
-                    if (m != k && gdDistance(x, y, X[static_cast<size_t>(m)], Y[static_cast<size_t>(m)]) < G.Epsilon)
+                for (int32_t m = s; m < e; ++m) {
+                    // Both offsets below the tolerance first: the distance
+                    // is never below either.
+                    const double mx = X[static_cast<size_t>(m)], my = Y[static_cast<size_t>(m)];
+                    if (m != k && std::fabs(mx - x) < G.Epsilon && std::fabs(my - y) < G.Epsilon &&
+                        gdDistance(x, y, mx, my) < G.Epsilon)
                         hit(i, x, y, Id[static_cast<size_t>(m)]);
+                }
                 end(i);
             }
         }
@@ -866,10 +885,108 @@ private:
     std::vector<gdTResult> Hits;
 };
 
+// The coincident points (318, the lower index naming the higher, which drops
+// out) and the elements using them (307), over the cells of the grid.
+void CheckCoincidentPoints(const TPointCells& cells)
+{
+    TValidationData& d = Data;
+    const int32_t np = static_cast<int32_t>(d.Points.size());
+    SetStage(2, 0);
+    // Coincident points are few: their pairs are kept in the order found
+    // and taken by the lower point's index.
+    struct THit {
+        int32_t A, B;
+        double X, Y;
+    };
+    std::vector<THit> hits;
+    int32_t done = 0;
+    cells.Coincident([](int32_t) {}, [&](int32_t a, double x, double y, int32_t b) { hits.push_back({a, b, x, y}); },
+                     [&](int32_t) {
+                         if (++done % ProgressStep == 0) SetStage(2, static_cast<double>(done) / np);
+                     });
+    std::stable_sort(hits.begin(), hits.end(), [](const THit& p, const THit& q) { return p.A < q.A; });
+    for (size_t h = 0; h < hits.size();) {
+        const int32_t a = hits[h].A;
+        // A point dropped by a lower one names nothing itself.
+        const bool active = d.Points[static_cast<size_t>(a)].Active;
+        for (; h < hits.size() && hits[h].A == a; ++h) {
+            if (!active) continue;
+            AddEvent(a, icPoint, evRejected, 318, true, hits[h].B, icPoint, hits[h].X, hits[h].Y);
+            d.Points[static_cast<size_t>(hits[h].B)].Active = false;
+        }
+    }
+    ReportUsersOfPoints(evRejected, 307);
+    SetStage(2, 1);
+}
+
+// Whether the grid of the geometric checks holds segments: those of the
+// active lines (the TIN is left out).
+bool LineSegmentsInGrid()
+{
+    for (const tnTBreakline& line : Data.Breaklines)
+        if (line.Active && line.P.size() > 1) return true;
+    for (const tnTBoundary& line : Data.Boundaries)
+        if (line.Active && !line.P.empty()) return true;
+    return false;
+}
+
+// The pre-check's geometric checks without line segments: the cells the
+// full check's grid would have, without its items (no search of the grid
+// itself is needed). False when the stages are skipped, as the full check
+// skips them for at most one point.
+bool PointCellsOnly(const TActivePoints& active, gdTGrid2D& g)
+{
+    SetStage(1, 0);
+    if (active.Id.size() <= 1) {
+        for (int32_t s = 1; s <= 5; ++s) Data.Progress.Fraction[static_cast<size_t>(s)] = 1;
+        Data.Progress.Stage = 5;
+        Draw();
+        return false;
+    }
+    g.CalibrateTo(active.L, active.R, active.B, active.T, static_cast<int32_t>(active.Id.size()));
+    SetStage(1, 1);
+    return true;
+}
+
+// The coincident points of the pre-check without lines, with their findings.
+void CheckCoincidenceOnly()
+{
+    const TActivePoints active(Data.Points);
+    gdTGrid2D g(4);
+    if (!PointCellsOnly(active, g)) return;
+    CheckCoincidentPoints(TPointCells(g, active));
+    for (int32_t s = 3; s <= 5; ++s) SetStage(s, 1);
+}
+
+// The pre-check of a terrain without lines: no finding but 101 (disabled
+// points, not structural) and 318 (coincident enabled points, structural)
+// can come out of it, so the answer is whether two enabled points coincide
+// (or a coordinate is not finite), and no record is needed to find it.
+void CheckPointsAlone(const TTerrain& T)
+{
+    TActivePoints active;
+    active.Reserve(static_cast<size_t>(T.PointCount()));
+    for (int32_t i = 0; i < T.PointCount(); ++i)
+        if (T.GetPoint(i).GetEnabled()) active.Add(i, T.GetPoint(i).FX, T.GetPoint(i).FY);
+    SetStage(0, 1);
+    gdTGrid2D g(4);
+    if (!PointCellsOnly(active, g)) return;
+    SetStage(2, 0);
+    bool coincide = false;
+    TPointCells(g, active).Coincident([](int32_t) {}, [&](int32_t, double, double, int32_t) { coincide = true; },
+                                      [](int32_t) {});
+    if (coincide) Data.StructuralError = true;
+    for (int32_t s = 2; s <= 5; ++s) SetStage(s, 1);
+}
+
 void CheckGeometry()
 {
     TValidationData& d = Data;
     const int32_t np = static_cast<int32_t>(d.Points.size());
+    if (d.AnswerOnly && d.SkipTIN && !LineSegmentsInGrid()) {
+        CheckCoincidenceOnly();
+        return;
+    }
     SetStage(1, 0);
     gdTGrid2D g(4);
     TSegmentIds ids;
@@ -938,25 +1055,9 @@ void CheckGeometry()
     const std::vector<int32_t> spatial = gridSearched ? PointsInCellOrder(g, np) : std::vector<int32_t>{};
     TPointHits hits(np);
 
-    // Coincident points: the lower index names the higher, which drops out.
-    SetStage(2, 0);
-    const TPointCells cells(g, np);
+    const TPointCells cells(g, TActivePoints(d.Points));
+    CheckCoincidentPoints(cells);
     int32_t done = 0;
-    cells.Coincident([&](int32_t i) { hits.Begin(i); },
-                     [&](int32_t, double x, double y, int32_t b) { hits.Add(gdTResult{b, icPoint, x, y}); },
-                     [&](int32_t i) {
-                         hits.End(i);
-                         if (++done % ProgressStep == 0) SetStage(2, static_cast<double>(done) / np);
-                     });
-    for (int32_t i = 0; i < np; ++i) {
-        if (!d.Points[static_cast<size_t>(i)].Active) continue;
-        for (const gdTResult& res : hits.Of(i)) {
-            AddEvent(i, icPoint, evRejected, 318, true, res.ItemId, icPoint, res.EventX, res.EventY);
-            d.Points[static_cast<size_t>(res.ItemId)].Active = false;
-        }
-    }
-    ReportUsersOfPoints(evRejected, 307);
-    SetStage(2, 1);
 
     constexpr int32_t mask = icPoint | icEdge | icBreakline | icBoundary;
     // Edges over points, crossed by edges or lines.
@@ -1021,7 +1122,12 @@ void CheckGeometry()
     }
     SetStage(4, 1);
 
-    // Points far from all others, and points near a point or segment.
+    // Points far from all others, and points near a point or segment: only
+    // rejections below the structural codes, which the pre-check leaves out.
+    if (d.AnswerOnly) {
+        SetStage(5, 1);
+        return;
+    }
     SetStage(5, 0);
     g.SearchGrid();
     // The distance of each active point to its nearest other point, -1 for none.
@@ -1167,7 +1273,9 @@ void CheckLinesInNetwork()
 
 }  // namespace
 
-bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN)
+namespace {
+
+bool Validate(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN, bool AnswerOnly)
 {
     // The hourglass for the whole check, restored on every way out.
     TBusyState busy;
@@ -1175,6 +1283,7 @@ bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN)
     d.Terrain = &Terrain;
     d.View = Grx;
     d.SkipTIN = SkipTIN;
+    d.AnswerOnly = AnswerOnly;
     if (Grx) Grx->CachingOn();
     d.Progress = {};
     d.Progress.Title = TranslateTextFmt("Έλεγχος - %s", {Terrain.Name});
@@ -1190,12 +1299,19 @@ bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN)
     d.WrongTriangleOrientation = false;
     d.MixedOuterBoundaries = false;
 
-    BuildAnalysisRecords(Terrain);
-    CheckConnectivity();
-    CheckExcludedPoints();
+    const bool pointsAlone = AnswerOnly && SkipTIN && Terrain.POBCount() == 0;
+    if (!pointsAlone) {
+        BuildAnalysisRecords(Terrain);
+        CheckConnectivity();
+        CheckExcludedPoints();
+    }
     try {
-        CheckGeometry();
-        CheckLinesInNetwork();
+        if (pointsAlone) {
+            CheckPointsAlone(Terrain);
+        } else {
+            CheckGeometry();
+            CheckLinesInNetwork();
+        }
     } catch (const EContainerError& e) {
         // Coordinates the grid cannot hold (not finite): the terrain cannot be used.
         LogLine(std::string("Terrain validation: the geometric checks stopped: ") + e.what());
@@ -1208,5 +1324,14 @@ bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN)
     }
     return !d.StructuralError && !d.GeneralError;
 }
+
+}  // namespace
+
+bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN)
+{
+    return Validate(Terrain, Grx, SkipTIN, false);
+}
+
+bool PrecheckTerrain(TTerrain& Terrain, TTerrainWorkView* Grx) { return Validate(Terrain, Grx, true, true); }
 
 }  // namespace vialtro

@@ -110,6 +110,8 @@ struct TValidationData {
     TTerrain* Terrain = nullptr;
     TTerrainWorkView* View = nullptr;
     bool SkipTIN = false;
+    // The pre-check: the searches that only add rejections are left out.
+    bool AnswerOnly = false;
 
     std::vector<tnTPoint> Points;
     std::vector<tnTTriangle> Triangles;
@@ -136,6 +138,16 @@ TValidationData& ValidationData();
 // general condition (mixed outer boundaries, wrong triangle orientation)
 // holds. SkipTIN leaves triangles and edges out of every check.
 bool ValidateTerrain(TTerrain& Terrain, TTerrainWorkView* Grx, bool SkipTIN);
+
+// The triangulation's pre-check: the answer of ValidateTerrain(Terrain, Grx,
+// true), from the checks that can make it false alone. The points near
+// another point or a line and the points far from all others only ever add
+// findings below the structural codes, which leave the answer as it is:
+// those searches are left out, and so are their findings. A terrain with
+// lines keeps the other findings of the full check; one without lines is
+// answered by its coincident enabled points alone, with no records. A
+// caller that shows the findings runs ValidateTerrain.
+bool PrecheckTerrain(TTerrain& Terrain, TTerrainWorkView* Grx);
 
 // Frees every table, finding and result list of the last validation.
 void FreeValidationData();

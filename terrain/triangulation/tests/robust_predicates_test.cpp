@@ -102,5 +102,111 @@ TEST(RobustPredicates, OrientSignMatchesExactArithmeticNearCollinearPoints)
     }
 }
 
+// Gridded data: every square of a lattice is cocircular and every row
+// collinear, so nearly every test needs the exact stages. Lattices of
+// several spacings (whole, binary fractions, decimal fractions that round)
+// and offsets, with quadruples and triples drawn from a small window.
+TEST(RobustPredicates, SignsMatchExactArithmeticOnLattices)
+{
+    struct TLattice {
+        double Spacing, X0, Y0;
+    };
+    const TLattice lattices[] = {{1, 0, 0},        {0.5, 0, 0},       {0.25, 1000, 2000}, {0.1, 0, 0},
+                                 {0.1, 5e5, 5e6},  {3, 123456, 654321}, {1024, 0, 0},     {1.0 / 3, 7, 11},
+                                 {2e-9, 1, 1},     {1e12, 0, 0},       {4095, 0, 0},      {1, 4094, 4093}};
+    std::mt19937_64 rng(3);
+    std::uniform_int_distribution<int> cell(-6, 6), far(0, 5000);
+    for (const TLattice& l : lattices) {
+        auto at = [&](int i, int j) { return TPredicatePoint{l.X0 + i * l.Spacing, l.Y0 + j * l.Spacing}; };
+        int zeros = 0;
+        for (int n = 0; n < 20000; ++n) {
+            // Mostly a small window, sometimes points far apart (differences
+            // over 4096 spacings).
+            const int bx = far(rng), by = far(rng);
+            const int s = n % 4 == 0 ? 997 : 1;
+            TPredicatePoint p[4];
+            for (auto& q : p) q = at(bx + s * cell(rng), by + s * cell(rng));
+            if (n % 3 == 0) {
+                // A square or rectangle: exactly cocircular.
+                const int w = 1 + n % 5, h = 1 + n % 7;
+                p[0] = at(bx, by), p[1] = at(bx + w, by), p[2] = at(bx + w, by + h), p[3] = at(bx, by + h);
+            }
+            const int exact = ExactInCircleSign(p[0], p[1], p[2], p[3]);
+            zeros += exact == 0;
+            ASSERT_EQ(Sign(InCircle(p[0], p[1], p[2], p[3])), exact) << l.Spacing << " " << n;
+            if (n % 2 == 0) p[2] = at(bx + 2 * (bx % 3), by + 2 * (by % 3)), p[0] = at(bx, by),
+                            p[1] = at(bx + (bx % 3), by + (by % 3));  // collinear
+            ASSERT_EQ(Sign(Orient2D(p[0], p[1], p[2])), ExactOrientSign(p[0], p[1], p[2])) << l.Spacing << " " << n;
+        }
+        EXPECT_GT(zeros, 1000) << l.Spacing;  // the cocircular cases are there
+    }
+}
+
+// Near-degenerate inputs where each stage has to decide: differences that
+// round (large offsets with fractions), perturbations from the last place
+// to 1e-3 of the size, and magnitudes from 1e-60 to 1e60 (fourth powers
+// within the range of doubles: beyond it no stage can be exact).
+TEST(RobustPredicates, SignsMatchExactArithmeticAcrossStagesAndMagnitudes)
+{
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> pow10(-12, 0), ulps(-4, 4);
+    for (double size : {1e-60, 1e-20, 1e-3, 1.0, 1e3, 1e6, 1e9, 1e20, 1e60}) {
+        for (double offset : {0.0, 1.0, 1e6}) {
+            for (int n = 0; n < 4000; ++n) {
+                // Four points on a circle of radius size about (offset, offset).
+                const double cx = offset * size + 0.37 * size, cy = -offset * size + 0.11 * size;
+                const double nudge = std::pow(10.0, pow10(rng));
+                TPredicatePoint p[4];
+                for (int k = 0; k < 4; ++k) {
+                    const double t = u(rng) * M_PI;
+                    p[k] = {cx + size * std::cos(t), cy + size * std::sin(t)};
+                    if (n % 2 == 0) {
+                        p[k].X += nudge * size * u(rng);
+                    } else {
+                        for (int m = ulps(rng); m != 0; m += m > 0 ? -1 : 1)
+                            p[k].Y = std::nextafter(p[k].Y, m > 0 ? HUGE_VAL : -HUGE_VAL);
+                    }
+                }
+                ASSERT_EQ(Sign(InCircle(p[0], p[1], p[2], p[3])), ExactInCircleSign(p[0], p[1], p[2], p[3]))
+                    << size << " " << offset << " " << n;
+                // Three nearly collinear points.
+                const double t = u(rng);
+                TPredicatePoint c{p[0].X + t * (p[1].X - p[0].X), p[0].Y + t * (p[1].Y - p[0].Y)};
+                if (n % 3 == 0) c.X += nudge * 1e-9 * size * u(rng);
+                ASSERT_EQ(Sign(Orient2D(p[0], p[1], c)), ExactOrientSign(p[0], p[1], c)) << size << " " << n;
+            }
+        }
+    }
+}
+
+// Exactly degenerate inputs whose differences round: rectangles and lines
+// through points of very different magnitudes (1 beside 2^-70), where only
+// the last, exact stage can answer 0, beside random mixed-magnitude cases.
+TEST(RobustPredicates, RoundedDifferencesReachTheExactStage)
+{
+    std::mt19937_64 rng(9);
+    std::uniform_int_distribution<int> expo(-80, 10), mant(1, 1 << 20), sign(0, 1);
+    auto value = [&] { return (sign(rng) ? -1.0 : 1.0) * std::ldexp(mant(rng), expo(rng) - 20); };
+    for (int n = 0; n < 20000; ++n) {
+        const double x1 = value(), x2 = value(), y1 = value(), y2 = value();
+        TPredicatePoint r[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+        ASSERT_EQ(ExactInCircleSign(r[0], r[1], r[2], r[3]), 0);
+        ASSERT_EQ(InCircle(r[0], r[1], r[2], r[3]), 0.0) << n;
+        ASSERT_EQ(InCircle(r[1], r[3], r[2], r[0]), 0.0) << n;
+        // Points of the line y = 2^k x.
+        const int k = n % 7 - 3;
+        TPredicatePoint l[3] = {{x1, std::ldexp(x1, k)}, {x2, std::ldexp(x2, k)}, {y1, std::ldexp(y1, k)}};
+        ASSERT_EQ(Orient2D(l[0], l[1], l[2]), 0.0) << n;
+        // The same magnitudes, not degenerate.
+        TPredicatePoint p[4] = {{x1, y2}, {value(), value()}, {y1, x2}, {value(), value()}};
+        ASSERT_EQ(Sign(InCircle(p[0], p[1], p[2], p[3])), ExactInCircleSign(p[0], p[1], p[2], p[3])) << n;
+        ASSERT_EQ(Sign(Orient2D(p[0], p[1], p[2])), ExactOrientSign(p[0], p[1], p[2])) << n;
+        // A rectangle's corner moved by one unit in the last place.
+        r[n % 4].X = std::nextafter(r[n % 4].X, n % 8 < 4 ? HUGE_VAL : -HUGE_VAL);
+        ASSERT_EQ(Sign(InCircle(r[0], r[1], r[2], r[3])), ExactInCircleSign(r[0], r[1], r[2], r[3])) << n;
+    }
+}
+
 }  // namespace
 }  // namespace vialtro

@@ -2,6 +2,7 @@
 #include "terrain/triangulation/delaunay_mesh.h"
 
 #include "core/busy_state.h"
+#include "geometry/plane_geometry.h"
 
 #include "tin_test_support.h"
 
@@ -228,6 +229,91 @@ TEST(TriangulateTerrain, PerimeterWithOasisKeepsOnlyTheAreaBetweenThem)
     EXPECT_EQ(T.GetLine(1).FLevel, 1);
 }
 
+// Many closed lines of both kinds, nested three deep, with points on the
+// rings' vertex heights (the even-odd rule's edge cases), disabled points
+// and a second outer perimeter: the points of the area are those inside an
+// odd number of rings (working coordinates, the plain even-odd test of
+// every ring against every point) or on a ring, as before the rings were
+// searched through the point grid. An inserted point off every line keeps
+// its triangles, so the TIN's vertices off the lines are exactly them.
+TEST(TriangulateTerrain, IncludedPointsAreThoseInsideAnOddNumberOfRings)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    RandomPoints(T, 20000, 500000.25, 4000000.5, 33);
+    std::mt19937_64 rng(34);
+    std::uniform_real_distribution<double> u(0, 1);
+    auto ring = [&](int32_t kind, double cx, double cy, double r, int vertices) {
+        TTerrainLine& L = T.NewLine(kind);
+        for (int v = 0; v < vertices; ++v) {
+            // Star-shaped, so that the ring is simple but not convex.
+            const double a = 2 * M_PI * v / vertices, rr = r * (v % 2 ? 0.7 : 1.0);
+            TTerrainPoint& p = T.NewPoint();
+            p.FX = 500000.25 + cx + rr * std::cos(a);
+            p.FY = 4000000.5 + cy + rr * std::sin(a);
+            L.POBPointList.push_back(T.PointCount() - 1);
+        }
+    };
+    ring(pobPerimeter, 400, 500, 380, 40);
+    ring(pobPerimeter, 900, 500, 80, 12);
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) {
+            const double cx = 200 + i * 80, cy = 300 + j * 80;
+            if (std::hypot(cx - 400, cy - 500) > 250) continue;
+            ring(pobOasis, cx, cy, 30, 8 + 2 * ((i + j) % 3));
+            if ((i + j) % 4 == 0) ring(pobPerimeter, cx, cy, 12, 6);  // an island in the oasis
+        }
+    // Points at the heights of ring vertices, and some disabled points.
+    const int32_t ringVertices = T.PointCount();
+    for (int32_t v = 20000; v < ringVertices; v += 3) {
+        TTerrainPoint& p = T.NewPoint();
+        p.FX = T.GetPoint(v).FX + (u(rng) - 0.5) * 40;
+        p.FY = T.GetPoint(v).FY;
+    }
+    for (int32_t i = 0; i < 20000; i += 17) T.GetPoint(i).SetEnabled(false);
+
+    // The reference marking.
+    const int32_t n = T.PointCount();
+    double mx = HUGE_VAL, my = HUGE_VAL;
+    for (const TTerrainPoint& p : T.PointList) mx = std::min(mx, p.FX), my = std::min(my, p.FY);
+    std::vector<std::vector<double>> rx, ry;
+    std::vector<uint8_t> onLine(static_cast<size_t>(n), 0);
+    for (const TTerrainLine& L : T.POBList) {
+        rx.emplace_back();
+        ry.emplace_back();
+        for (int32_t v : L.POBPointList) {
+            rx.back().push_back(T.GetPoint(v).FX - std::trunc(mx));
+            ry.back().push_back(T.GetPoint(v).FY - std::trunc(my));
+            onLine[static_cast<size_t>(v)] = 1;
+        }
+    }
+    std::vector<uint8_t> expected(static_cast<size_t>(n), 0);
+    int32_t inside = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (onLine[static_cast<size_t>(i)] || !T.GetPoint(i).GetEnabled()) continue;
+        const double x = T.GetPoint(i).FX - std::trunc(mx), y = T.GetPoint(i).FY - std::trunc(my);
+        int holders = 0;
+        for (size_t r = 0; r < rx.size(); ++r) holders += PointInPolygonXY(x, y, rx[r], ry[r]);
+        expected[static_cast<size_t>(i)] = holders % 2;
+        inside += holders % 2;
+    }
+    ASSERT_GT(inside, 5000);
+
+    ASSERT_TRUE(TriangulateTerrain(T, nullptr, false));
+    std::vector<uint8_t> vertex(static_cast<size_t>(n), 0);
+    for (const TTerrainTriangle& t : T.TriangleList)
+        for (int32_t v : t.Points) vertex[static_cast<size_t>(v)] = 1;
+    int32_t wrong = 0;
+    for (int32_t i = 0; i < n; ++i)
+        if (!onLine[static_cast<size_t>(i)] && vertex[static_cast<size_t>(i)] != expected[static_cast<size_t>(i)]) ++wrong;
+    EXPECT_EQ(wrong, 0);
+    // Nesting levels: the big perimeter 0, its oases 1, their islands 2.
+    EXPECT_EQ(T.GetLine(0).FLevel, 0);
+    EXPECT_EQ(T.GetLine(1).FLevel, 0);
+    for (int32_t l = 2; l < T.POBCount(); ++l)
+        EXPECT_EQ(T.GetLine(l).FLevel, T.GetLine(l).FPOBType == pobOasis ? 1 : 2) << l;
+}
+
 TEST(TriangulateTerrain, NothingSpansTwoSeparatePerimeters)
 {
     std::unique_ptr<TTerrain> h;
@@ -365,6 +451,42 @@ struct TCountingView : TTriangulationView {
     void ChangeWorld() override { ++Changed; }
     void DrawProgress(const TTriangulationProgress& P) override { Panels.push_back(P); }
 };
+
+// The run's pre-check leaves out the near and far point searches; when it
+// fails and the window is to be shown, the window gets the findings of the
+// whole check, those searches included, and nothing is built.
+TEST(TriangulateTerrain, ValidationWindowShowsEveryFindingOfTheFailedCheck)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = Fresh(h);
+    RandomPoints(T, 500, 0, 0, 3);
+    TTerrainPoint& near = T.NewPoint();  // 200: near point 7
+    near.FX = T.GetPoint(7).FX + 1e-4;
+    near.FY = T.GetPoint(7).FY;
+    TTerrainLine& L = T.NewLine(pobBreakline);  // 324: over point 9
+    const double x9 = T.GetPoint(9).FX, y9 = T.GetPoint(9).FY;
+    for (double dx : {-3.0, 3.0}) {
+        TTerrainPoint& p = T.NewPoint();
+        p.FX = x9 + dx;
+        p.FY = y9;
+        L.POBPointList.push_back(T.PointCount() - 1);
+    }
+    static std::vector<int32_t> seen;
+    seen.clear();
+    SetValidationWindowHook([](TTerrain&, TTerrainWorkView*) {
+        for (const tnTPoint& p : ValidationData().Points)
+            for (const tnTEvent& e : p.Event) seen.push_back(e.EventSubClass);
+        for (const tnTBreakline& b : ValidationData().Breaklines)
+            for (const tnTEvent& e : b.Event) seen.push_back(e.EventSubClass);
+    });
+    EXPECT_FALSE(TriangulateTerrain(T, nullptr, false));
+    EXPECT_TRUE(seen.empty()) << "no window without Mode";
+    EXPECT_FALSE(TriangulateTerrain(T, nullptr, true));
+    SetValidationWindowHook(nullptr);
+    EXPECT_EQ(T.TriangleCount(), 0);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 324), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 200), 1);
+}
 
 TEST(TriangulateTerrain, ViewCachingIsSwitchedOffOnEveryExit)
 {

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -484,6 +485,129 @@ TEST(ValidateTerrain, CoordinateNotFiniteFailsWithoutRaising)
     EXPECT_NO_THROW(ok = f.Validate(true));
     EXPECT_FALSE(ok);
     EXPECT_TRUE(ValidationData().StructuralError);
+}
+
+// Every finding of the last check as (kind, key, code, named item).
+std::vector<std::tuple<int32_t, int64_t, int32_t, int32_t>> Findings()
+{
+    std::vector<std::tuple<int32_t, int64_t, int32_t, int32_t>> all;
+    const TValidationData& d = ValidationData();
+    auto add = [&](int32_t kind, const auto& table) {
+        for (size_t i = 0; i < table.size(); ++i)
+            for (const tnTEvent& e : table[i].Event)
+                all.emplace_back(kind, static_cast<int64_t>(i), e.EventSubClass, e.ItemIndex);
+    };
+    add(icPoint, d.Points);
+    add(icBreakline, d.Breaklines);
+    add(icBoundary, d.Boundaries);
+    return all;
+}
+
+// The triangulation's pre-check answers as the full check without the TIN
+// on every kind of fault; with lines it keeps every finding of the full
+// check except those of the near and far points (codes 200 to 202), which
+// it leaves out.
+TEST(ValidateTerrain, PrecheckAnswersAsTheFullCheckWithoutTheTin)
+{
+    struct TCase {
+        const char* Name;
+        bool Answer;
+        void (*Build)(TFixture&);
+    };
+    auto randomPoints = [](TFixture& f) {
+        std::mt19937_64 rng(4);
+        std::uniform_real_distribution<double> u(0, 100);
+        for (int i = 0; i < 2000; ++i) f.Point(u(rng), u(rng));
+    };
+    static decltype(randomPoints) points = randomPoints;
+    const TCase cases[] = {
+        {"random points, a near pair and a far point", true,
+         [](TFixture& f) {
+             points(f);
+             f.Point(50, 50.0001);
+             f.Point(50, 50.0001 + 1e-4);
+             f.Point(1e5, 1e5);
+         }},
+        {"random points with oases", true,
+         [](TFixture& f) {
+             points(f);
+             f.Square(pobOasis, 10.5, 10.5, 3);
+             f.Square(pobOasis, 60.5, 20.5, 3);
+         }},
+        {"coincident points", false,
+         [](TFixture& f) {
+             points(f);
+             f.Point(7, 7);
+             f.Point(7, 7 + 1e-9);
+         }},
+        {"coincident points, one disabled", true,
+         [](TFixture& f) {
+             points(f);
+             f.Point(7, 7);
+             f.Point(7, 7 + 1e-9, false);
+         }},
+        {"coincident points with a breakline elsewhere", false,
+         [](TFixture& f) {
+             points(f);
+             const int32_t a = f.Point(7, 7);
+             f.Point(7, 7 + 1e-9);
+             f.Line(pobBreakline, {a, f.Point(200, 200)});
+         }},
+        {"disabled point on a perimeter", false,
+         [](TFixture& f) {
+             points(f);
+             f.Line(pobPerimeter, {f.Point(-1, -1), f.Point(-1, 101, false), f.Point(101, 101), f.Point(101, -1)});
+         }},
+        {"crossing breaklines", false,
+         [](TFixture& f) {
+             f.Lattice(3, 10, 200, 200);
+             f.Line(pobBreakline, {f.Point(0, 0), f.Point(10, 10)});
+             f.Line(pobBreakline, {f.Point(0, 10), f.Point(10, 0)});
+         }},
+        {"breakline over a point", false,
+         [](TFixture& f) {
+             f.Lattice(3, 10, 200, 200);
+             const int32_t a = f.Point(0, 0), b = f.Point(10, 0);
+             f.Point(5, 0);
+             f.Line(pobBreakline, {a, b});
+         }},
+        {"perimeter in a perimeter", false,
+         [](TFixture& f) {
+             f.Square(pobPerimeter, 0, 0, 10);
+             f.Square(pobPerimeter, 2, 2, 3);
+         }},
+        {"lone oasis beside a lone perimeter", false,
+         [](TFixture& f) {
+             f.Square(pobPerimeter, 0, 0, 10);
+             f.Square(pobOasis, 20, 0, 3);
+         }},
+        {"coordinate not finite", false,
+         [](TFixture& f) {
+             f.Lattice(3, 1);
+             f.Point(std::nan(""), 2);
+         }},
+        {"infinite coordinate with a line", false,
+         [](TFixture& f) {
+             f.Lattice(3, 1);
+             f.Line(pobBreakline, {0, 4});
+             f.Point(HUGE_VAL, 2);
+         }},
+        {"one point", true, [](TFixture& f) { f.Point(1, 1); }},
+    };
+    size_t leftOut = 0;
+    for (const TCase& c : cases) {
+        TFixture f;
+        c.Build(f);
+        const bool full = ValidateTerrain(*f.T, nullptr, true);
+        auto expected = Findings();
+        leftOut += std::erase_if(expected, [](const auto& e) { return std::get<2>(e) >= 200 && std::get<2>(e) <= 202; });
+        FreeValidationData();
+        EXPECT_EQ(full, c.Answer) << c.Name;
+        EXPECT_EQ(PrecheckTerrain(*f.T, nullptr), full) << c.Name;
+        EXPECT_EQ(ValidationData().StructuralError || ValidationData().GeneralError, !full) << c.Name;
+        if (f.T->POBCount() > 0) EXPECT_EQ(Findings(), expected) << c.Name;
+    }
+    EXPECT_GE(leftOut, 2u);  // the near pair and the far point
 }
 
 TEST(ValidateTerrain, PointDisplayNameFallsBackToTheIndex)
