@@ -54,6 +54,17 @@ public:
                             bool ClipRegion) = 0;
 };
 
+// The largest side of a raster tile, device pixels.
+inline constexpr int32_t RasterTileSize = 512;
+
+// One tile of a box W × H pixels, its rows counted from the bottom.
+struct TRasterTile {
+    int32_t OffsetX = 0, OffsetY = 0, Width = 0, Height = 0;
+};
+// The tiles of a box: rows from the bottom (OffsetY 0, 512, …), each of at
+// most RasterTileSize × RasterTileSize pixels; none for an empty box.
+std::vector<TRasterTile> RasterTiles(int64_t W, int64_t H);
+
 // The runs of the pixels of a W × H bitmap whose low 24 bits differ from
 // those of Color, placed at (X, Y): the region a mask lets through.
 std::vector<TPixelRun> MaskRuns(int32_t X, int32_t Y, int32_t W, int32_t H, const uint32_t* Pixels, uint32_t Color);
@@ -73,6 +84,21 @@ public:
                           double EndAngle) override;
 
     void PrnPoint(double X, double Y, double Z, double Size, TPrintPointShape Shape) override;
+    // Texts as glyph coverage from the engine's font manager, each glyph a
+    // mask and colour pair, Size centimetres of paper high (from ScaleY).
+    void PrnString(const std::string& Text, polyra::vcTRectAlignment TextAlign, const std::string& FontType,
+                   polyra::vcTFontStyles FontStyle, int32_t Color, double Size, double Angle, double tX, double tY,
+                   double Displacement) override;
+    void PrnStringF(const std::string& Text, polyra::vcTRectAlignment TextAlign, const std::string& FontType,
+                    polyra::vcTFontStyles FontStyle, int32_t Color, double Size, double Angle, double tX, double tY,
+                    double Displacement) override;
+    polyra::vcTVector2 PrnStringSize(const std::string& Text, const std::string& FontType,
+                                     polyra::vcTFontStyles FontStyle, double Size, double Angle) override;
+    // A placed image, Size world units high, rendered by the engine in tiles
+    // of at most RasterTileSize device pixels; tiles beyond the printable
+    // window are neither rendered nor sent.
+    void PrnImage(const polyra::vcTImage* Image, polyra::vcTRectAlignment Alignment, double Size, double Angle,
+                  double X, double Y, double Displacement) override;
     void PrnGradientRect(double X1, double Y1, double X2, double Y2, int32_t C1, int32_t C2,
                          bool Horizontal) override;
 
@@ -98,12 +124,17 @@ protected:
     // project's plan grid, the default pen and brush and the clip rectangle.
     void SetWorldDevice(double aXc, double aYc, double aWidth, double aHeight, double aStrofi, double aScaleX,
                         double aScaleY, const TPageMargins& PageMargins, int32_t W, int32_t H, int32_t Dpi);
+    // Renders one tile of a placed image (Kind 0 the mask, 1 the colours)
+    // into Pixels, rows top down; false when the engine could not.
+    bool RenderImageTile(int32_t Kind, const polyra::vcTImage& Image, double PixelScaleX, double PixelScaleY,
+                         double Angle, int32_t W, int32_t H, const TRasterTile& Tile, std::vector<uint32_t>& Pixels);
     // The device segment drawn after clipping, when anything is left.
     void DeviceLine(double x1, double y1, double x2, double y2);
 
 private:
     std::vector<polyra::vcTVector2> FArc;
     std::vector<int32_t> FXY;
+    std::vector<uint32_t> FMask, FColors;
 };
 
 }  // namespace vialtro

@@ -7,6 +7,8 @@
 #include "graphics/drivers/ellipse_arc.h"
 
 #include "core/error.h"
+#include "engine/image.h"
+#include "engine/surface.h"
 #include "document/project.h"
 
 #include <gtest/gtest.h>
@@ -265,4 +267,82 @@ TEST(PrintOutput, MaskRegionLeavesOutPureWhiteAndForeignCanvasesAreRefused)
     } catch (const EVialtroError& e) {
         EXPECT_STREQ(e.what(), "GetCanvasFromCanvasOwner: Unknown CanvasOwner type TRecordingCanvas");
     }
+}
+
+TEST(RasterTiles, RowsCountFromTheBottomAndMeetWithoutGapOrOverlap)
+{
+    const std::vector<TRasterTile> tiles = RasterTiles(1100, 1000);
+    ASSERT_EQ(tiles.size(), 6u);
+    EXPECT_EQ(tiles[0].OffsetY, 0);
+    EXPECT_EQ(tiles[0].Height, 512);
+    EXPECT_EQ(tiles[3].OffsetY, 512);
+    EXPECT_EQ(tiles[3].Height, 488);
+    int64_t area = 0;
+    for (const TRasterTile& t : tiles) {
+        EXPECT_LE(t.Width, RasterTileSize);
+        EXPECT_LE(t.Height, RasterTileSize);
+        area += int64_t(t.Width) * t.Height;
+    }
+    EXPECT_EQ(area, 1100 * 1000);
+    EXPECT_TRUE(RasterTiles(0, 1000).empty());
+    EXPECT_TRUE(RasterTiles(10, -1).empty());
+}
+
+namespace {
+
+std::unique_ptr<polyra::vcTImage> TestImage(int32_t W, int32_t H)
+{
+    std::unique_ptr<polyra::vcTImage> image;
+    polyra::vcTSurface* s = polyra::vcCreateImage(image, W, H);
+    s->Fill(0xFF00FF00u, 1);
+    return image;
+}
+
+}  // namespace
+
+TEST(PrintOutput, LargeImagesArriveInTilesThatMeetAndImagesOffThePageDrawNothing)
+{
+    TRecordingPrintOutput out(nullptr, 2100, 2970);  // square pixels
+    A4Page(out);
+    const std::unique_ptr<polyra::vcTImage> image = TestImage(40, 40);
+    // 1000 device pixels high and wide, square to the page.
+    out.PrnImage(image.get(), polyra::vcalCenter, 1000 * out.DevScaleY, 0, 1000, 2000, 0);
+    ASSERT_EQ(out.Recorded.Masked.size(), 4u);
+    int64_t area = 0;
+    int32_t top = 1 << 30, bottom = -(1 << 30);
+    for (const auto& m : out.Recorded.Masked) {
+        area += int64_t(m.W) * m.H;
+        top = std::min(top, m.Y);
+        bottom = std::max(bottom, m.Y + m.H);
+        EXPECT_FALSE(m.ClipRegion);
+    }
+    EXPECT_EQ(area, 1000 * 1000);
+    EXPECT_EQ(bottom - top, 1000);
+    // The bottom row of tiles is the full one.
+    EXPECT_EQ(out.Recorded.Masked[0].H, 512);
+    EXPECT_EQ(out.Recorded.Masked[0].Y + 512, bottom);
+    out.Recorded.Masked.clear();
+    out.PrnImage(image.get(), polyra::vcalCenter, 5, 0, 5000, 5000, 0);
+    out.PrnImage(TestImage(1, 1).get(), polyra::vcalCenter, std::numeric_limits<double>::quiet_NaN(), 0, 1000, 2000, 0);
+    EXPECT_TRUE(out.Recorded.Masked.empty());
+}
+
+TEST(PrintOutput, MultiLineTextsEndAtTheFirstCornerWithEarlierLinesHigher)
+{
+    TRecordingPrintOutput out(nullptr, 2000, 2000);
+    A4Page(out);
+    out.PrnString("I\\PI", polyra::vcalBottomLeft, "DejaVu Sans", polyra::vcTFontStyles{}, 0, 1, 0, 1000, 2000, 0);
+    ASSERT_EQ(out.Recorded.Masked.size(), 2u);
+    const auto& first = out.Recorded.Masked[0];
+    const auto& last = out.Recorded.Masked[1];
+    // The second (last) line sits on the anchor, the first 1.2 sizes higher.
+    const double size = 1 * 100 / 100.0 / out.DevScaleY;
+    EXPECT_NEAR(last.Y + last.H, out.Oy, 0.2 * size);
+    EXPECT_NEAR(last.Y - first.Y, 1.2 * size, 2);
+    EXPECT_EQ(first.X, last.X);
+    // A text far off the page sends nothing.
+    out.Recorded.Masked.clear();
+    out.PrnString(std::string(100000, 'x'), polyra::vcalBottomLeft, "DejaVu Sans", polyra::vcTFontStyles{}, 0, 1, 0,
+                  1000, 9000, 0);
+    EXPECT_TRUE(out.Recorded.Masked.empty());
 }

@@ -62,6 +62,11 @@ void TQtPrintCanvas::DrawMasked(int32_t X, int32_t Y, int32_t W, int32_t H, cons
     Painter.save();
     if (ClipRegion) {
         const std::vector<TPixelRun> runs = MaskRuns(X, Y, W, H, Mask, 0xFFFFFF);
+        if (runs.empty()) {
+            // An empty clip region would let everything through.
+            Painter.restore();
+            return;
+        }
         std::vector<QRect> rects;
         rects.reserve(runs.size());
         for (const TPixelRun& r : runs)
@@ -124,7 +129,12 @@ int32_t IsPostScriptPrinter(QPrinter& Printer)
     QPaintEngine* engine = Printer.paintEngine();
     if (!engine)
         return -2;
-    return engine->hasFeature(QPaintEngine::RasterOpModes) ? 0 : 1;
+    // Qt's PDF engine is also the engine of its CUPS printers.
+    const QPaintEngine::Type type = engine->type();
+    return type == QPaintEngine::Pdf ||
+                   !engine->hasFeature(QPaintEngine::RasterOpModes)
+               ? 1
+               : 0;
 }
 
 TPrintOutputPrinter::TPrintOutputPrinter(TProject* AProject, QPrinter& APrinter)

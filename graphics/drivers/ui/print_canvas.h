@@ -71,9 +71,9 @@ private:
     std::unique_ptr<TQtPrintCanvas> FCanvas;
 };
 
-// 1 when the printer's paint engine cannot do raster operations (every
-// PostScript and PDF path of Qt: raster output then goes through clip
-// regions), 0 when it can, −2 when no engine is there to ask.
+// 1 when the printer's paint engine writes PDF or PostScript (every printer
+// path of Qt on Linux) or cannot do raster operations: raster output then
+// goes through clip regions; 0 otherwise; −2 when no engine is there to ask.
 int32_t IsPostScriptPrinter(QPrinter& Printer);
 
 }  // namespace vialtro
