@@ -5,15 +5,20 @@
 
 namespace vialtro {
 
-bool ClipDeviceLine(const TDeviceRect& Clip, double& X1, double& Y1, double& X2, double& Y2)
+namespace {
+
+// The Liang–Barsky interval [T0, T1] of the segment inside the rectangle
+// and the pairs (0 left, 1 right, 2 top, 3 bottom) that set its ends, −1
+// for an end left as it is; false when the segment misses the rectangle.
+bool LiangBarsky(const double (&Edge)[4], double X1, double Y1, double X2, double Y2, double& T0, double& T1,
+                 int& E0, int& E1)
 {
     const double dx = X2 - X1, dy = Y2 - Y1;
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {X1 - Clip.Left, Clip.Right - X1, Y1 - Clip.Top, Clip.Bottom - Y1};
-    // The edge value of every pair: an end moved by a pair lies on its edge.
-    const double edge[4] = {double(Clip.Left), double(Clip.Right), double(Clip.Top), double(Clip.Bottom)};
-    double t0 = 0, t1 = 1;
-    int e0 = -1, e1 = -1;
+    const double q[4] = {X1 - Edge[0], Edge[1] - X1, Y1 - Edge[2], Edge[3] - Y1};
+    T0 = 0;
+    T1 = 1;
+    E0 = E1 = -1;
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)
@@ -22,22 +27,43 @@ bool ClipDeviceLine(const TDeviceRect& Clip, double& X1, double& Y1, double& X2,
         }
         const double r = q[i] / p[i];
         if (p[i] < 0) {
-            if (r > t1)
+            if (r > T1)
                 return false;
-            if (r > t0) {
-                t0 = r;
-                e0 = i;
+            if (r > T0) {
+                T0 = r;
+                E0 = i;
             }
         } else {
-            if (r < t0)
+            if (r < T0)
                 return false;
-            if (r < t1) {
-                t1 = r;
-                e1 = i;
+            if (r < T1) {
+                T1 = r;
+                E1 = i;
             }
         }
     }
-    if (!std::isfinite(t0) || !std::isfinite(t1))
+    return std::isfinite(T0) && std::isfinite(T1);
+}
+
+}  // namespace
+
+bool SegmentMeetsRect(double Left, double Top, double Right, double Bottom, double X1, double Y1, double X2,
+                      double Y2)
+{
+    const double edge[4] = {Left, Right, Top, Bottom};
+    double t0, t1;
+    int e0, e1;
+    return LiangBarsky(edge, X1, Y1, X2, Y2, t0, t1, e0, e1);
+}
+
+bool ClipDeviceLine(const TDeviceRect& Clip, double& X1, double& Y1, double& X2, double& Y2)
+{
+    // The edge value of every pair: an end moved by a pair lies on its edge.
+    const double edge[4] = {double(Clip.Left), double(Clip.Right), double(Clip.Top), double(Clip.Bottom)};
+    const double dx = X2 - X1, dy = Y2 - Y1;
+    double t0, t1;
+    int e0, e1;
+    if (!LiangBarsky(edge, X1, Y1, X2, Y2, t0, t1, e0, e1))
         return false;
     // Measured from the first end before it moved; the coordinate across the
     // edge is the edge itself, which it is anyway for ends of a usual size

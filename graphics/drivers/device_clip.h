@@ -22,6 +22,10 @@ struct TDevicePoint {
 // inside), moving its ends to whole pixels; false when nothing is left.
 bool ClipDeviceLine(const TDeviceRect& Clip, double& X1, double& Y1, double& X2, double& Y2);
 
+// Whether the segment meets the rectangle, its edges included.
+bool SegmentMeetsRect(double Left, double Top, double Right, double Bottom, double X1, double Y1, double X2,
+                      double Y2);
+
 // Whether P is inside the edge: 0 x < Right, 1 y ≥ Top, 2 x ≥ Left,
 // 3 y < Bottom.
 bool ClipInside(const TDeviceRect& Clip, int32_t Edge, const TDevicePoint& P);

@@ -2,6 +2,7 @@
 // glyph and placed images in tiles, each as a mask and colour pair.
 #include "graphics/drivers/print_output.h"
 
+#include "graphics/drivers/text_extent.h"
 #include "graphics/text_line_codes.h"
 
 #include "core/codepage.h"
@@ -46,16 +47,7 @@ std::vector<TRasterTile> RasterTiles(int64_t W, int64_t H)
 polyra::vcTVector2 TPrintOutput::PrnStringSize(const std::string& Text, const std::string& FontType,
                                                polyra::vcTFontStyles FontStyle, double Size, double Angle)
 {
-    polyra::vcPushState(polyra::vcsmText);
-    polyra::vcSetTextFont(FontType);
-    polyra::vcSetTextFontStyles(FontStyle);
-    polyra::vcSetTextOrientation(Angle * DegToRad);
-    polyra::vcSetTextHeight(Size * ScaleY / 100);
-    const std::vector<std::string> lines = SplitTextLines(Text);
-    polyra::vcTVector2 extent = polyra::vcTextLinesExtent(lines);
-    extent.Y = polyra::vcCurrentState.TextHeight;
-    polyra::vcPopState();
-    return extent;
+    return PrintedTextExtent(Text, FontType, FontStyle, Size, Angle, ScaleY);
 }
 
 void TPrintOutput::PrnStringF(const std::string& Text, polyra::vcTRectAlignment TextAlign, const std::string& FontType,
