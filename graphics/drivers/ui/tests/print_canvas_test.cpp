@@ -27,6 +27,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace vialtro;
 
@@ -209,4 +210,41 @@ TEST_F(DriverPage, PrinterDriverPrintsTheSceneToAValidPdfThatRastersAsTheBitmap)
     const QImage bitmap = BitmapPage().convertToFormat(QImage::Format_RGB32);
     EXPECT_LT(DifferentShare(printed, bitmap), 0.002);
     EXPECT_LT(DifferentShare(bitmap, printed), 0.002);
+}
+
+TEST(PrintCanvas, ClipRegionAndRasterOperationsGiveTheSamePixelsAndWhiteMaskPixelsAreNeverDrawn)
+{
+    // A 16 x 16 pair: the mask black on a diagonal band, white elsewhere; the
+    // colours red on the band and black outside it.
+    std::vector<uint32_t> mask(256), colors(256);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool band = std::abs(x - y) < 4;
+            mask[y * 16 + x] = band ? 0x000000 : 0xFFFFFF;
+            colors[y * 16 + x] = band ? 0xFF0000 : 0x000000;
+        }
+    QImage pages[2];
+    for (int clip = 0; clip < 2; ++clip) {
+        pages[clip] = QImage(32, 32, QImage::Format_RGB32);
+        pages[clip].fill(QColor(0x20, 0x40, 0x60));
+        QPainter painter(&pages[clip]);
+        TQtPrintCanvas canvas(painter, coBitmap);
+        canvas.DrawMasked(8, 8, 16, 16, mask.data(), colors.data(), clip == 1);
+    }
+    EXPECT_EQ(pages[0], pages[1]);
+    EXPECT_EQ(pages[0].pixel(8, 8), qRgb(0xFF, 0, 0));
+    EXPECT_EQ(pages[0].pixel(23, 8), qRgb(0x20, 0x40, 0x60));
+    EXPECT_EQ(pages[0].pixel(2, 2), qRgb(0x20, 0x40, 0x60));
+    // Through the clip region, white mask pixels stay untouched whatever the
+    // colours hold there; a mask of white only draws nothing.
+    QImage page(32, 32, QImage::Format_RGB32);
+    page.fill(QColor(0x20, 0x40, 0x60));
+    {
+        QPainter painter(&page);
+        TQtPrintCanvas canvas(painter, coPrinter);
+        const std::vector<uint32_t> red(256, 0xFF0000), white(256, 0xFFFFFF);
+        canvas.DrawMasked(8, 8, 16, 16, mask.data(), red.data(), true);
+        canvas.DrawMasked(8, 8, 16, 16, white.data(), red.data(), true);
+    }
+    EXPECT_EQ(page, pages[1]);
 }
