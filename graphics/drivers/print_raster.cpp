@@ -3,10 +3,12 @@
 #include "graphics/drivers/print_output.h"
 
 #include "graphics/drivers/text_extent.h"
+#include "graphics/grx.h"
 #include "graphics/text_line_codes.h"
 
 #include "core/codepage.h"
 #include "core/log.h"
+#include "document/project.h"
 #include "engine/application.h"
 #include "engine/current_state.h"
 #include "engine/curves.h"
@@ -29,6 +31,14 @@ namespace {
 constexpr double DegToRad = M_PI / 180;
 // Device boxes beyond this size are not drawn.
 constexpr double FarBox = 1 << 28;
+
+// The screen DPI scale of the project's view, by which the printed text
+// heights are divided; 1 without a view.
+double ViewDPIScale(const TProject* Project)
+{
+    const TGrx* grx = Project ? dynamic_cast<const TGrx*>(Project->GrxInProject) : nullptr;
+    return grx && grx->DPIScale > 0 && std::isfinite(grx->DPIScale) ? grx->DPIScale : 1;
+}
 
 }  // namespace
 
@@ -72,7 +82,7 @@ void TPrintOutput::PrnString(const std::string& Text, polyra::vcTRectAlignment T
     fonts.SetCharacterFormat(polyra::vccfAlpha8);
     fonts.SetCharacterMaxSize(2048, 2048);
     const uint32_t color = TranslateColor(static_cast<uint32_t>(Color) & 0xFFFFFF) & 0xFFFFFF;
-    const double H = Size * ScaleY / 100;
+    const double H = Size * ScaleY / 100 / ViewDPIScale(Project);
     polyra::vcSetTransformation(false);
     polyra::vcSetTextHeightUnits(0);
     polyra::vcSetTextHeight(ScaleX != ScaleY ? Size * ScaleX / 100 : H);

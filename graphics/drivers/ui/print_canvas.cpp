@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QRegion>
 
+#include <algorithm>
 #include <vector>
 
 namespace vialtro {
@@ -25,8 +26,16 @@ void PreparePainter(QPainter& Painter)
 
 void TQtPrintCanvas::SetState(const TCanvasState& State)
 {
+    if (FStateSet && State.PenColor == FState.PenColor && State.PenWidth == FState.PenWidth &&
+        State.BrushColor == FState.BrushColor)
+        return;
+    Flush();
+    FState = State;
+    FStateSet = true;
     QPen pen(FromBGR(State.PenColor));
-    pen.setWidth(State.PenWidth);
+    // On a bitmap, pens of up to a pixel draw one pixel wide as the cosmetic
+    // pen does, on its fast path; a printer gets the pixel as a width.
+    pen.setWidth(State.PenWidth > 1 || !Bitmap ? std::max(State.PenWidth, 1) : 0);
     if (State.PenWidth > 1) {
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
@@ -35,10 +44,24 @@ void TQtPrintCanvas::SetState(const TCanvasState& State)
     Painter.setBrush(QBrush(FromBGR(State.BrushColor)));
 }
 
-void TQtPrintCanvas::Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) { Painter.drawLine(X1, Y1, X2, Y2); }
+void TQtPrintCanvas::Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
+{
+    FLines.emplace_back(X1, Y1, X2, Y2);
+    if (FLines.size() >= 4096)
+        Flush();
+}
+
+void TQtPrintCanvas::Flush()
+{
+    if (FLines.empty())
+        return;
+    Painter.drawLines(FLines.data(), int(FLines.size()));
+    FLines.clear();
+}
 
 void TQtPrintCanvas::Polygon(const int32_t* XY, int32_t Count)
 {
+    Flush();
     std::vector<QPoint> points(static_cast<size_t>(Count));
     for (int32_t i = 0; i < Count; ++i)
         points[i] = QPoint(XY[2 * i], XY[2 * i + 1]);
@@ -47,17 +70,33 @@ void TQtPrintCanvas::Polygon(const int32_t* XY, int32_t Count)
 
 void TQtPrintCanvas::Ellipse(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom)
 {
+    Flush();
     Painter.drawEllipse(QRect(QPoint(Left, Top), QPoint(Right - 1, Bottom - 1)));
 }
 
 void TQtPrintCanvas::Rectangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom)
 {
+    Flush();
     Painter.drawRect(QRect(QPoint(Left, Top), QPoint(Right - 1, Bottom - 1)));
 }
 
 void TQtPrintCanvas::DrawMasked(int32_t X, int32_t Y, int32_t W, int32_t H, const uint32_t* Mask,
                                 const uint32_t* Colors, bool ClipRegion)
 {
+    Flush();
+    if (!ClipRegion && Bitmap && (Bitmap->format() == QImage::Format_RGB32 || Bitmap->format() == QImage::Format_ARGB32)) {
+        // AND of the mask, then OR of the colours, on the pixels in the image.
+        const int32_t x0 = std::max(X, 0), x1 = std::min<int32_t>(X + W, Bitmap->width());
+        const int32_t y0 = std::max(Y, 0), y1 = std::min<int32_t>(Y + H, Bitmap->height());
+        for (int32_t y = y0; y < y1; ++y) {
+            auto* dst = reinterpret_cast<uint32_t*>(Bitmap->scanLine(y));
+            const uint32_t* m = Mask + size_t(y - Y) * size_t(W);
+            const uint32_t* c = Colors + size_t(y - Y) * size_t(W);
+            for (int32_t x = x0; x < x1; ++x)
+                dst[x] = (dst[x] & (m[x - X] | 0xFF000000u)) | (c[x - X] & 0xFFFFFF);
+        }
+        return;
+    }
     const QImage colors(reinterpret_cast<const uchar*>(Colors), W, H, W * 4, QImage::Format_RGB32);
     Painter.save();
     if (ClipRegion) {
@@ -83,6 +122,7 @@ void TQtPrintCanvas::DrawMasked(int32_t X, int32_t Y, int32_t W, int32_t H, cons
         Painter.drawImage(X, Y, colors);
     }
     Painter.restore();
+    // The restore gave the painter back the pen and brush of FState.
 }
 
 // ---- bitmap ----
@@ -91,6 +131,8 @@ TPrintOutputBitmap::TPrintOutputBitmap(TProject* AProject) : TPrintOutput(AProje
 
 TPrintOutputBitmap::~TPrintOutputBitmap()
 {
+    if (FCanvas && FPainter.isActive())
+        FCanvas->Flush();
     if (FPainter.isActive())
         FPainter.end();
 }
@@ -99,6 +141,8 @@ void TPrintOutputBitmap::BeginOut(const std::string&) { UseClippingRegion = fals
 
 void TPrintOutputBitmap::EndOut()
 {
+    if (FCanvas)
+        FCanvas->Flush();
     Canvas = nullptr;
     PageReady = false;
     if (FPainter.isActive())
@@ -108,6 +152,8 @@ void TPrintOutputBitmap::EndOut()
 void TPrintOutputBitmap::SetWorld(double aXc, double aYc, double aWidth, double aHeight, double aStrofi,
                                   double aScaleX, double aScaleY, const TPageMargins& PageMargins)
 {
+    if (FCanvas && FPainter.isActive())
+        FCanvas->Flush();
     if (FPainter.isActive())
         FPainter.end();
     Canvas = nullptr;
@@ -116,7 +162,7 @@ void TPrintOutputBitmap::SetWorld(double aXc, double aYc, double aWidth, double 
     if (!FPainter.begin(Bitmap))
         throw EVialtroError("The bitmap driver cannot draw on its bitmap");
     PreparePainter(FPainter);
-    FCanvas = std::make_unique<TQtPrintCanvas>(FPainter, coBitmap);
+    FCanvas = std::make_unique<TQtPrintCanvas>(FPainter, coBitmap, Bitmap);
     Canvas = FCanvas.get();
     SetWorldDevice(aXc, aYc, aWidth, aHeight, aStrofi, aScaleX, aScaleY, PageMargins, Bitmap->width(),
                    Bitmap->height(), 75);
@@ -145,6 +191,8 @@ TPrintOutputPrinter::TPrintOutputPrinter(TProject* AProject, QPrinter& APrinter)
 
 TPrintOutputPrinter::~TPrintOutputPrinter()
 {
+    if (FCanvas && FPainter.isActive())
+        FCanvas->Flush();
     if (FPainter.isActive())
         FPainter.end();
 }
@@ -161,12 +209,16 @@ void TPrintOutputPrinter::BeginOut(const std::string& PlotName)
 
 void TPrintOutputPrinter::NextPage()
 {
-    if (FPainter.isActive())
+    if (FPainter.isActive()) {
+        FCanvas->Flush();
         Printer.newPage();
+    }
 }
 
 void TPrintOutputPrinter::EndOut()
 {
+    if (FCanvas && FPainter.isActive())
+        FCanvas->Flush();
     Canvas = nullptr;
     PageReady = false;
     if (FPainter.isActive())

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <vector>
 
 class QImage;
 class QPrinter;
@@ -16,7 +17,12 @@ namespace vialtro {
 
 class TQtPrintCanvas : public TPrintCanvas {
 public:
-    TQtPrintCanvas(QPainter& APainter, TCanvasOwner AOwner) : Painter(APainter), FOwner(AOwner) {}
+    // With Bitmap (the image the painter draws on, no transform set) the
+    // raster operations are done in its memory.
+    TQtPrintCanvas(QPainter& APainter, TCanvasOwner AOwner, QImage* ABitmap = nullptr)
+        : Painter(APainter), FOwner(AOwner), Bitmap(ABitmap)
+    {
+    }
     TCanvasOwner Owner() const override { return FOwner; }
     std::string OwnerClass() const override { return FOwner == coPrinter ? "QPrinter" : "QImage"; }
     void SetState(const TCanvasState& State) override;
@@ -26,10 +32,16 @@ public:
     void Rectangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) override;
     void DrawMasked(int32_t X, int32_t Y, int32_t W, int32_t H, const uint32_t* Mask, const uint32_t* Colors,
                     bool ClipRegion) override;
+    // Draws the lines collected so far; before the painter ends.
+    void Flush();
 
 private:
     QPainter& Painter;
     TCanvasOwner FOwner;
+    QImage* Bitmap;
+    TCanvasState FState;
+    bool FStateSet = false;
+    std::vector<QLine> FLines;  // lines of the current pen, drawn together
 };
 
 // Draws on a bitmap the caller owns, sizes and assigns before SetWorld
