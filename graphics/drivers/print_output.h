@@ -15,8 +15,14 @@
 #include "graphics/generic_output.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace polyra {
+class vcTSurface;
+class vcTViewport;
+}  // namespace polyra
 
 namespace vialtro {
 
@@ -71,7 +77,8 @@ std::vector<TPixelRun> MaskRuns(int32_t X, int32_t Y, int32_t W, int32_t H, cons
 
 class TPrintOutput : public TGenericOutput {
 public:
-    explicit TPrintOutput(TProject* AProject) : TGenericOutput(AProject) {}
+    explicit TPrintOutput(TProject* AProject);
+    ~TPrintOutput() override;
 
     void DriverStoreSettings() override;
     void DriverRestoreSettings() override;
@@ -135,6 +142,12 @@ private:
     std::vector<polyra::vcTVector2> FArc;
     std::vector<int32_t> FXY;
     std::vector<uint32_t> FMask, FColors;
+    // A viewport of one pixel made current while the engine lays out texts
+    // and images when no viewport is (the engine keeps its state stacks on
+    // the current viewport).
+    std::unique_ptr<polyra::vcTSurface> FScratch;
+    polyra::vcTViewport* FScratchViewport = nullptr;
+    friend class TEngineScope;
 };
 
 }  // namespace vialtro

@@ -42,6 +42,43 @@ double ViewDPIScale(const TProject* Project)
 
 }  // namespace
 
+// Makes the driver's scratch viewport current for the engine calls of one
+// operation when no viewport is current, and leaves none current again.
+class TEngineScope {
+public:
+    explicit TEngineScope(TPrintOutput& Out) : FOwn(polyra::vcGetViewport() == nullptr)
+    {
+        if (!FOwn)
+            return;
+        FSaved = std::make_unique<polyra::vcTCurrentState>(polyra::vcCurrentState);
+        if (!Out.FScratch)
+            polyra::vcCreateSurfaceViewport(Out.FScratch, 1, 1, Out.FScratchViewport);
+        polyra::vcSetViewport(Out.FScratchViewport);
+    }
+    ~TEngineScope()
+    {
+        if (!FOwn)
+            return;
+        // The settings in force without a viewport come back as they were.
+        polyra::vcSetViewport(nullptr);
+        polyra::vcCurrentState = *FSaved;
+    }
+    TEngineScope(const TEngineScope&) = delete;
+    TEngineScope& operator=(const TEngineScope&) = delete;
+
+private:
+    bool FOwn;
+    std::unique_ptr<polyra::vcTCurrentState> FSaved;
+};
+
+TPrintOutput::TPrintOutput(TProject* AProject) : TGenericOutput(AProject) {}
+
+TPrintOutput::~TPrintOutput()
+{
+    if (FScratchViewport && polyra::vcGetViewport() == FScratchViewport)
+        polyra::vcSetViewport(nullptr);
+}
+
 std::vector<TRasterTile> RasterTiles(int64_t W, int64_t H)
 {
     std::vector<TRasterTile> tiles;
@@ -57,6 +94,7 @@ std::vector<TRasterTile> RasterTiles(int64_t W, int64_t H)
 polyra::vcTVector2 TPrintOutput::PrnStringSize(const std::string& Text, const std::string& FontType,
                                                polyra::vcTFontStyles FontStyle, double Size, double Angle)
 {
+    TEngineScope scope(*this);
     return PrintedTextExtent(Text, FontType, FontStyle, Size, Angle, ScaleY);
 }
 
@@ -76,6 +114,7 @@ void TPrintOutput::PrnString(const std::string& Text, polyra::vcTRectAlignment T
     for (double v : {Size, Angle, tX, tY, Displacement})
         if (!std::isfinite(v))
             return;
+    TEngineScope scope(*this);
     polyra::vcTFontManager& fonts = *polyra::vcGetApplication().FontManager;
     polyra::vcPushState(polyra::vcsmText | polyra::vcsmMatrix);
     fonts.PushState();
@@ -220,6 +259,7 @@ void TPrintOutput::PrnImage(const polyra::vcTImage* Image, polyra::vcTRectAlignm
     for (double v : {Size, Angle, X, Y, Displacement})
         if (!std::isfinite(v))
             return;
+    TEngineScope scope(*this);
     polyra::vcPushState(polyra::vcsmImage | polyra::vcsmMatrix);
     polyra::vcSetTransformation(false);
     polyra::vcSetImageAlignment(Alignment);

@@ -7,7 +7,10 @@
 #include "graphics/drivers/ellipse_arc.h"
 
 #include "core/error.h"
+#include "engine/current_state.h"
 #include "engine/image.h"
+#include "engine/state_setters.h"
+#include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "document/project.h"
 
@@ -345,4 +348,21 @@ TEST(PrintOutput, MultiLineTextsEndAtTheFirstCornerWithEarlierLinesHigher)
     out.PrnString(std::string(100000, 'x'), polyra::vcalBottomLeft, "DejaVu Sans", polyra::vcTFontStyles{}, 0, 1, 0,
                   1000, 9000, 0);
     EXPECT_TRUE(out.Recorded.Masked.empty());
+}
+
+TEST(PrintOutput, TextsAndImagesLeaveTheEngineStateAsTheyFoundItWithoutAViewport)
+{
+    ASSERT_EQ(polyra::vcGetViewport(), nullptr);
+    polyra::vcSetTextFont("Liberation Serif");
+    const double height = polyra::vcCurrentState.TextHeight;
+    TRecordingPrintOutput out;
+    A4Page(out);
+    out.PrnString("text", polyra::vcalCenter, "DejaVu Sans", polyra::vcTFontStyles{}, 0, 2, 10, 1000, 2000, 0);
+    out.PrnImage(TestImage(8, 8).get(), polyra::vcalCenter, 1, 0, 1000, 2000, 0);
+    out.PrnStringSize("text", "DejaVu Sans", polyra::vcTFontStyles{}, 3, 0);
+    EXPECT_FALSE(out.Recorded.Masked.empty());
+    EXPECT_EQ(polyra::vcCurrentState.TextFont, "Liberation Serif");
+    EXPECT_EQ(polyra::vcCurrentState.TextHeight, height);
+    EXPECT_EQ(polyra::vcGetViewport(), nullptr);
+    EXPECT_EQ(polyra::vcGlobalStateStackDepth(), 0);
 }
