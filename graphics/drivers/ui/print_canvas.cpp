@@ -46,6 +46,35 @@ void TQtPrintCanvas::SetState(const TCanvasState& State)
 
 void TQtPrintCanvas::Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
 {
+    if (Bitmap && FStateSet && FState.PenWidth <= 1 &&
+        (Bitmap->format() == QImage::Format_RGB32 || Bitmap->format() == QImage::Format_ARGB32)) {
+        // One-pixel lines straight into the bitmap, both ends included.
+        const uint32_t c = 0xFF000000u | (FState.PenColor & 0xFF) << 16 | (FState.PenColor & 0xFF00) |
+                           ((FState.PenColor >> 16) & 0xFF);
+        const int32_t w = Bitmap->width(), h = Bitmap->height();
+        uchar* bits = Bitmap->bits();
+        const qsizetype pitch = Bitmap->bytesPerLine();
+        const int64_t dx = std::abs(int64_t(X2) - X1), dy = -std::abs(int64_t(Y2) - Y1);
+        const int32_t sx = X1 < X2 ? 1 : -1, sy = Y1 < Y2 ? 1 : -1;
+        int64_t err = dx + dy;
+        int32_t x = X1, y = Y1;
+        for (;;) {
+            if (x >= 0 && x < w && y >= 0 && y < h)
+                reinterpret_cast<uint32_t*>(bits + y * pitch)[x] = c;
+            if (x == X2 && y == Y2)
+                break;
+            const int64_t e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+        return;
+    }
     FLines.emplace_back(X1, Y1, X2, Y2);
     if (FLines.size() >= 4096)
         Flush();
