@@ -6,16 +6,26 @@
 // Qt dashes with its pen pattern, has no shapes along lines and hatches with
 // its diagonal brush). Each benchmark reports both times per scene and the
 // ratio driver base / QPainter.
+//
+// The bitmap driver draws the same scene with 2,000 texts and 200 images on
+// an A3 page at 150 and at 75 dpi into a QImage, beside QPainter drawing
+// the same primitives (dashed pen, arcs, diagonal brush, texts, turned
+// images) on a QImage of that size directly.
+#include "graphics/drivers/ui/print_canvas.h"
 #include "graphics/generic_output.h"
 #include "graphics/line_type.h"
 #include "graphics/polygon_pattern.h"
 
 #include "core/global_texts.h"
+#include "engine/image.h"
+#include "engine/vectors.h"
 #include "engine/polygon_pattern.h"
+#include "engine/surface.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
+#include <QImage>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
@@ -265,9 +275,137 @@ void BM_HatchedPolygons(benchmark::State& state)
         });
 }
 
+// ---- the bitmap driver beside QPainter on a QImage ----
+
+constexpr double A3WidthCm = 42, A3HeightCm = 29.7, A3Scale = 2000;
+constexpr int32_t TextCount = 2000, ImageCount = 200;
+
+struct TRasterScene {
+    std::unique_ptr<polyra::vcTImage> Image;
+    QImage QtImage;
+    std::vector<polyra::vcTVector2> Texts, Images;
+    TRasterScene()
+    {
+        polyra::vcTSurface* s = polyra::vcCreateImage(Image, 64, 48);
+        QtImage = QImage(64, 48, QImage::Format_RGB32);
+        for (int32_t y = 0; y < 48; ++y)
+            for (int32_t x = 0; x < 64; ++x) {
+                const uint32_t c = 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 5) << 8 | 0x80;
+                s->SetPixel(x, y, c);
+                QtImage.setPixel(x, y, c);
+            }
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> x(-400, 400), y(-280, 280);
+        for (int32_t i = 0; i < TextCount; ++i)
+            Texts.push_back(polyra::vcVector2(x(random), y(random)));
+        for (int32_t i = 0; i < ImageCount; ++i)
+            Images.push_back(polyra::vcVector2(x(random), y(random)));
+    }
+};
+
+const TRasterScene& RasterScene()
+{
+    static const TRasterScene scene;
+    return scene;
+}
+
+void BM_BitmapDriverPage(benchmark::State& state)
+{
+    Application();
+    const TScene& scene = Scene();
+    const TRasterScene& raster = RasterScene();
+    const int32_t dpi = static_cast<int32_t>(state.range(0));
+    const int32_t w = static_cast<int32_t>(A3WidthCm / 2.54 * dpi), h = static_cast<int32_t>(A3HeightCm / 2.54 * dpi);
+    double ours = 0, qt = 0;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            TPrintOutputBitmap out(nullptr);
+            out.Bitmap = &image;
+            out.BeginOut("bench");
+            out.SetWorld(0, 0, A3WidthCm, A3HeightCm, 0, A3Scale, A3Scale, TPageMargins{});
+            Polyline(out, scene.Polyline, scene.Dashed);
+            out.PrnSetPen(0x000000, 25, 1, 1, false);
+            for (const TScene::TArc& a : scene.Arcs)
+                out.PrnCircleArc(a.X, a.Y, a.R, a.A1, a.A2, false, 0);
+            out.PrnSetBrush(0x000000, scene.Hatch.get());
+            for (const auto& polygon : scene.Polygons) {
+                out.PrnPolygonBegin();
+                for (const TPrnPoint& p : polygon)
+                    out.PrnPolyPoint(p.X, p.Y);
+                out.PrnPolygonEnd();
+            }
+            for (const polyra::vcTVector2& p : raster.Texts)
+                out.PrnString("Km 12+345.67", polyra::vcalBottomLeft, "DejaVu Sans", polyra::vcTFontStyles{}, 0, 0.25,
+                              30, p.X, p.Y, 0);
+            for (const polyra::vcTVector2& p : raster.Images)
+                out.PrnImage(raster.Image.get(), polyra::vcalCenter, 8, 20, p.X, p.Y, 0);
+            out.EndOut();
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        {
+            QImage peer(w, h, QImage::Format_RGB32);
+            peer.fill(Qt::white);
+            QPainter painter(&peer);
+            const double devicePerMetre = dpi / 2.54 * 100 / A3Scale;
+            painter.translate(w / 2.0, h / 2.0);
+            painter.scale(devicePerMetre, -devicePerMetre);
+            const double pen = 0.25 * A3Scale / 1000;  // 0.25 mm of paper in metres
+            QPen dashed(Qt::black, pen);
+            dashed.setDashPattern({8, 8});
+            painter.setPen(dashed);
+            painter.drawPolyline(QtPolygon(scene.Polyline));
+            painter.setPen(QPen(Qt::black, pen));
+            for (const TScene::TArc& a : scene.Arcs)
+                painter.drawArc(QRectF(a.X - a.R, a.Y - a.R, 2 * a.R, 2 * a.R), static_cast<int>(a.A1 * 16),
+                                static_cast<int>((a.A2 - a.A1) * 16));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
+            for (const auto& polygon : scene.Polygons)
+                painter.drawPolygon(QtPolygon(polygon), Qt::OddEvenFill);
+            QFont font("DejaVu Sans");
+            font.setPixelSize(std::max(1, static_cast<int>(0.25 / 2.54 * dpi)));
+            painter.setPen(Qt::black);
+            for (const polyra::vcTVector2& p : raster.Texts) {
+                painter.save();
+                painter.translate(p.X, p.Y);
+                painter.scale(1 / devicePerMetre, -1 / devicePerMetre);
+                painter.rotate(-30);
+                painter.setFont(font);
+                painter.drawText(QPointF(0, 0), QStringLiteral("Km 12+345.67"));
+                painter.restore();
+            }
+            const double ih = 8, iw = 8 * 64 / 48.0;
+            for (const polyra::vcTVector2& p : raster.Images) {
+                painter.save();
+                painter.translate(p.X, p.Y);
+                painter.rotate(20);
+                painter.scale(1, -1);
+                painter.drawImage(QRectF(-iw / 2, -ih / 2, iw, ih), raster.QtImage);
+                painter.restore();
+            }
+            painter.end();
+            pixels += peer.pixel(w / 2, h / 2) & 1;
+        }
+        auto t2 = std::chrono::steady_clock::now();
+        ours += Ms(t1 - t0);
+        qt += Ms(t2 - t1);
+        pixels += image.pixel(w / 2, h / 2) & 1;
+    }
+    benchmark::DoNotOptimize(pixels);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bitmap_ms"] = ours / n;
+    state.counters["qpainter_ms"] = qt / n;
+    state.counters["qpainter_per_bitmap"] = ours > 0 ? qt / ours : 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_DashedPolyline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapePolyline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Arcs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HatchedPolygons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BitmapDriverPage)->Arg(75)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -18,6 +18,7 @@ PACKAGES="
  libgeos-dev
  libxlsxwriter-dev
  xvfb xauth xdg-utils shared-mime-info xdotool imagemagick
+ qpdf poppler-utils
  python3
 "
 

@@ -1,0 +1,313 @@
+// The raster content of the printer and bitmap drivers: texts glyph by
+// glyph and placed images in tiles, each as a mask and colour pair.
+#include "graphics/drivers/print_output.h"
+
+#include "graphics/drivers/text_extent.h"
+#include "graphics/grx.h"
+#include "graphics/text_line_codes.h"
+
+#include "core/codepage.h"
+#include "core/log.h"
+#include "document/project.h"
+#include "engine/application.h"
+#include "engine/current_state.h"
+#include "engine/curves.h"
+#include "engine/font_manager.h"
+#include "engine/image.h"
+#include "engine/immediate_2d.h"
+#include "engine/state.h"
+#include "engine/state_setters.h"
+#include "engine/state_stack.h"
+#include "engine/surface.h"
+#include "engine/text_placement.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vialtro {
+
+namespace {
+
+constexpr double DegToRad = M_PI / 180;
+// Device boxes beyond this size are not drawn.
+constexpr double FarBox = 1 << 28;
+
+// The screen DPI scale of the project's view, by which the printed text
+// heights are divided; 1 without a view.
+double ViewDPIScale(const TProject* Project)
+{
+    const TGrx* grx = Project ? dynamic_cast<const TGrx*>(Project->GrxInProject) : nullptr;
+    return grx && grx->DPIScale > 0 && std::isfinite(grx->DPIScale) ? grx->DPIScale : 1;
+}
+
+}  // namespace
+
+// Makes the driver's scratch viewport current for the engine calls of one
+// operation when no viewport is current, and leaves none current again.
+class TEngineScope {
+public:
+    explicit TEngineScope(TPrintOutput& Out) : FOwn(polyra::vcGetViewport() == nullptr)
+    {
+        if (!FOwn)
+            return;
+        FSaved = std::make_unique<polyra::vcTCurrentState>(polyra::vcCurrentState);
+        if (!Out.FScratch)
+            polyra::vcCreateSurfaceViewport(Out.FScratch, 1, 1, Out.FScratchViewport);
+        polyra::vcSetViewport(Out.FScratchViewport);
+    }
+    ~TEngineScope()
+    {
+        if (!FOwn)
+            return;
+        // The settings in force without a viewport come back as they were.
+        polyra::vcSetViewport(nullptr);
+        polyra::vcCurrentState = *FSaved;
+    }
+    TEngineScope(const TEngineScope&) = delete;
+    TEngineScope& operator=(const TEngineScope&) = delete;
+
+private:
+    bool FOwn;
+    std::unique_ptr<polyra::vcTCurrentState> FSaved;
+};
+
+TPrintOutput::TPrintOutput(TProject* AProject) : TGenericOutput(AProject) {}
+
+TPrintOutput::~TPrintOutput()
+{
+    if (FScratchViewport && polyra::vcGetViewport() == FScratchViewport)
+        polyra::vcSetViewport(nullptr);
+}
+
+std::vector<TRasterTile> RasterTiles(int64_t W, int64_t H)
+{
+    std::vector<TRasterTile> tiles;
+    if (W <= 0 || H <= 0)
+        return tiles;
+    for (int64_t oy = 0; oy < H; oy += RasterTileSize)
+        for (int64_t ox = 0; ox < W; ox += RasterTileSize)
+            tiles.push_back({int32_t(ox), int32_t(oy), int32_t(std::min<int64_t>(W - ox, RasterTileSize)),
+                             int32_t(std::min<int64_t>(H - oy, RasterTileSize))});
+    return tiles;
+}
+
+polyra::vcTVector2 TPrintOutput::PrnStringSize(const std::string& Text, const std::string& FontType,
+                                               polyra::vcTFontStyles FontStyle, double Size, double Angle)
+{
+    TEngineScope scope(*this);
+    return PrintedTextExtent(Text, FontType, FontStyle, Size, Angle, ScaleY);
+}
+
+void TPrintOutput::PrnStringF(const std::string& Text, polyra::vcTRectAlignment TextAlign, const std::string& FontType,
+                              polyra::vcTFontStyles FontStyle, int32_t Color, double Size, double Angle, double tX,
+                              double tY, double Displacement)
+{
+    PrnString(Text, TextAlign, FontType, FontStyle, Color, Size, Angle, tX, tY, Displacement);
+}
+
+void TPrintOutput::PrnString(const std::string& Text, polyra::vcTRectAlignment TextAlign, const std::string& FontType,
+                             polyra::vcTFontStyles FontStyle, int32_t Color, double Size, double Angle, double tX,
+                             double tY, double Displacement)
+{
+    if (!PageReady || !Canvas || Text.empty())
+        return;
+    for (double v : {Size, Angle, tX, tY, Displacement})
+        if (!std::isfinite(v))
+            return;
+    TEngineScope scope(*this);
+    polyra::vcTFontManager& fonts = *polyra::vcGetApplication().FontManager;
+    polyra::vcPushState(polyra::vcsmText | polyra::vcsmMatrix);
+    fonts.PushState();
+    fonts.SetCharacterFormat(polyra::vccfAlpha8);
+    fonts.SetCharacterMaxSize(2048, 2048);
+    const uint32_t color = TranslateColor(static_cast<uint32_t>(Color) & 0xFFFFFF) & 0xFFFFFF;
+    const double H = Size * ScaleY / 100 / ViewDPIScale(Project);
+    polyra::vcSetTransformation(false);
+    polyra::vcSetTextHeightUnits(0);
+    polyra::vcSetTextHeight(ScaleX != ScaleY ? Size * ScaleX / 100 : H);
+    polyra::vcSetTextAlignment(TextAlign);
+    polyra::vcSetTextDisplacement(Displacement);
+    polyra::vcSetTextFont(FontType);
+    polyra::vcSetTextFontStyles(FontStyle);
+    polyra::vcSetTextOrientation(Angle * DegToRad);
+    polyra::vcSetTextSmoothing(false);
+    polyra::vcMoveTo(tX, tY);
+    const std::vector<std::string> lines = SplitTextLines(Text);
+    const polyra::vcTQuad q = polyra::vcTextLinesQuadAtCursor(lines);
+    const polyra::vcTVector2 corners[4] = {q.P1, q.P2, q.P3, q.P4};
+    double dx[4], dy[4];
+    bool finite = true;
+    for (int i = 0; i < 4; ++i)
+        finite = DevicePoint(corners[i].X, corners[i].Y, dx[i], dy[i]) && finite;
+    const double left = std::min({dx[0], dx[1], dx[2], dx[3]}), right = std::max({dx[0], dx[1], dx[2], dx[3]});
+    const double top = std::min({dy[0], dy[1], dy[2], dy[3]}), bottom = std::max({dy[0], dy[1], dy[2], dy[3]});
+    const bool visible = finite && left < ClipRect.Right && right >= ClipRect.Left && top < ClipRect.Bottom &&
+                         bottom >= ClipRect.Top && right - left < FarBox && bottom - top < FarBox;
+    const double f = polyra::vcGetTextFontSize();
+    if (visible && f > 0) {
+        polyra::vcSelectTextFont();
+        const double s = H / DevScaleY / f, r = (Angle + Strofi) * DegToRad;
+        // Glyph space (y up) to device pixels (y up): scaling, then the turn.
+        const polyra::vcTMatrix2 M{{{s * std::cos(r), -s * std::sin(r)}, {s * std::sin(r), s * std::cos(r)}}};
+        const size_t n = lines.size();
+        for (size_t p = 0; p < n; ++p) {
+            const double up = polyra::vcTextLineSpacing * f * double(n - p - 1);
+            double penX = dx[0] + M[0][1] * up, penY = dy[0] - M[1][1] * up;
+            for (char16_t code : Utf8ToUtf16(lines[p])) {
+                polyra::vcTCharacter* c = fonts.RequestCharacter(code, M);
+                if (!c)
+                    continue;
+                const int32_t bw = c->BlackBox.X, bh = c->BlackBox.Y;
+                const double ox = std::nearbyint(penX) + c->Origin.X, oy = std::nearbyint(penY) - c->Origin.Y;
+                if (c->HasAlphaMap && bw > 0 && bh > 0 && ox < ClipRect.Right && ox + bw > ClipRect.Left &&
+                    oy < ClipRect.Bottom && oy + bh > ClipRect.Top) {
+                    const size_t count = size_t(bw) * size_t(bh);
+                    FMask.assign(count, 0xFFFFFF);
+                    FColors.assign(count, 0);
+                    for (int32_t row = 0; row < bh; ++row) {
+                        const uint8_t* cov = c->Offset + row * c->Pitch;
+                        for (int32_t i = 0; i < bw; ++i)
+                            if (cov[i] != 0) {
+                                FMask[size_t(row) * bw + i] = 0;
+                                FColors[size_t(row) * bw + i] = color;
+                            }
+                    }
+                    DrawMaskedBitmap(int32_t(ox), int32_t(oy), bw, bh, FMask.data(), FColors.data());
+                }
+                penX += c->CellInc.X;
+                penY -= c->CellInc.Y;
+                fonts.DiscardCharacter(c);
+            }
+        }
+    }
+    fonts.PopState();
+    polyra::vcPopState();
+}
+
+bool TPrintOutput::RenderImageTile(int32_t Kind, const polyra::vcTImage& Image, double PixelScaleX,
+                                   double PixelScaleY, double Angle, int32_t W, int32_t H, const TRasterTile& Tile,
+                                   std::vector<uint32_t>& Pixels)
+{
+    std::unique_ptr<polyra::vcTSurface> surface;
+    polyra::vcTViewport* viewport = nullptr;
+    polyra::vcPushState(polyra::vcsmViewport);
+    bool ok = false;
+    try {
+        polyra::vcCreateSurfaceViewport(surface, Tile.Width, Tile.Height, viewport);
+        polyra::vcSetViewport(viewport);
+        polyra::vcPushState(polyra::vcsmImage | polyra::vcsmColor | polyra::vcsmTexture | polyra::vcsmMatrix);
+        polyra::vcSetTransformation(false);
+        polyra::vcSetImageAlignment(polyra::vcalCenter);
+        polyra::vcSetImageAspectMode(0);
+        polyra::vcSetImageDisplacement(0);
+        // Device rows run downwards: a turn to the left on paper is negative here.
+        polyra::vcSetImageOrientation(-(Angle + Strofi) * DegToRad);
+        polyra::vcSetImageSize(PixelScaleX, PixelScaleY);
+        polyra::vcSetImageSizeUnits(1);
+        // The image centred in the whole box, the tile showing its part.
+        polyra::vcMoveTo(W / 2.0 - Tile.OffsetX, Tile.OffsetY + Tile.Height - H / 2.0);
+        const polyra::vcTQuad q = polyra::vcImageQuad(Image);
+        if (Kind == 0) {
+            surface->Fill(0xFFFFFFFFu, 1);
+            polyra::vcSetColor(0xFF000000u);
+            polyra::vcBegin(polyra::vcpmQuads);
+            for (const polyra::vcTVector2& p : {q.P1, q.P2, q.P3, q.P4})
+                polyra::vcVertex2(p.X, p.Y);
+            polyra::vcEnd();
+        } else {
+            surface->Fill(0xFF000000u, 1);
+            polyra::vcSetColor(0xFFFFFFFFu);
+            polyra::vcSetTexture(Image.Surface.get(), 0);
+            polyra::vcSetTextureMagFilter(1);
+            polyra::vcSetTextureMinFilter(2);
+            polyra::vcSetTextureShaderArg1(1);
+            polyra::vcSetTextureShaderArg2(0);
+            polyra::vcSetTextureShaderOp(0);
+            polyra::vcBeginFormat(polyra::vcpmQuads, polyra::vcvfVertex2d | polyra::vcvfTexCoord2d);
+            // The first image row at the top of the device box.
+            polyra::vcTexCoord2d(0, 0);
+            polyra::vcVertex2v(q.P1);
+            polyra::vcTexCoord2d(Image.U, 0);
+            polyra::vcVertex2v(q.P2);
+            polyra::vcTexCoord2d(Image.U, Image.V);
+            polyra::vcVertex2v(q.P3);
+            polyra::vcTexCoord2d(0, Image.V);
+            polyra::vcVertex2v(q.P4);
+            polyra::vcEnd();
+        }
+        polyra::vcPopState();
+        Pixels.resize(size_t(Tile.Width) * size_t(Tile.Height));
+        for (int32_t y = 0; y < Tile.Height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(surface->GetScanlineOffset(y));
+            for (int32_t x = 0; x < Tile.Width; ++x)
+                Pixels[size_t(y) * Tile.Width + x] = row[x] & 0xFFFFFF;
+        }
+        ok = true;
+    } catch (const std::exception& e) {
+        LogLine(std::string("Print: an image tile could not be rendered and is left out: ") + e.what());
+    }
+    polyra::vcPopState();
+    surface.reset();
+    return ok;
+}
+
+void TPrintOutput::PrnImage(const polyra::vcTImage* Image, polyra::vcTRectAlignment Alignment, double Size,
+                            double Angle, double X, double Y, double Displacement)
+{
+    if (!PageReady || !Canvas || !Image || !Image->Surface || Image->Width <= 0 || Image->Height <= 0)
+        return;
+    for (double v : {Size, Angle, X, Y, Displacement})
+        if (!std::isfinite(v))
+            return;
+    TEngineScope scope(*this);
+    polyra::vcPushState(polyra::vcsmImage | polyra::vcsmMatrix);
+    polyra::vcSetTransformation(false);
+    polyra::vcSetImageAlignment(Alignment);
+    polyra::vcSetImageAspectMode(2);
+    polyra::vcSetImageDisplacement(Displacement);
+    polyra::vcSetImageDisplacementUnits(2);
+    polyra::vcSetImageOrientation(Angle * DegToRad);
+    polyra::vcSetImageSize(Size, Size);
+    polyra::vcSetImageSizeUnits(2);
+    polyra::vcMoveTo(X, Y);
+    const polyra::vcTQuad q = polyra::vcImageQuad(*Image);
+    double ax, ay;
+    const bool anchored = DevicePoint(q.P4.X, q.P4.Y, ax, ay);
+    polyra::vcSetImageOrientation((Angle + Strofi) * DegToRad);
+    polyra::vcMoveTo(0, 0);
+    const polyra::vcTVector2 scale = polyra::vcImageScale(*Image);
+    const polyra::vcTRectangle b = polyra::vcImageBounds(*Image);
+    const polyra::vcTQuad q2 = polyra::vcImageQuad(*Image);
+    polyra::vcPopState();
+    if (!anchored)
+        return;
+    // Bounds (X1, Y1)–(X2, Y2), world y upward.
+    const double left = ax + std::nearbyint((b.X1 - q2.P4.X) / DevScaleX);
+    const double top = ay - std::nearbyint((b.Y2 - q2.P4.Y) / DevScaleY);
+    const double w = std::ceil((b.X2 - b.X1) / DevScaleX), h = std::ceil((b.Y2 - b.Y1) / DevScaleY);
+    if (!std::isfinite(left) || !std::isfinite(top) || !(w > 0) || !(h > 0) || w > FarBox || h > FarBox ||
+        std::fabs(left) > FarBox || std::fabs(top) > FarBox)
+        return;
+    const double psx = scale.X / DevScaleX, psy = scale.Y / DevScaleY;
+    double pcx[4], pcy[4];
+    for (int i = 0; i < 4; ++i)
+        if (!DevicePoint(PageCorners[i].X, PageCorners[i].Y, pcx[i], pcy[i]))
+            return;
+    const int32_t W = int32_t(w), H = int32_t(h);
+    // Only the rows and columns of tiles that reach the device are walked.
+    for (const TRasterTile& tile : RasterTiles(W, H)) {
+        const double tx = left + tile.OffsetX, bottom = top + H - tile.OffsetY;
+        if (tx > pcx[1] || tx + tile.Width < pcx[0] || bottom - tile.Height > pcy[0] || bottom < pcy[2])
+            continue;
+        if (tx >= ClipRect.Right || tx + tile.Width <= ClipRect.Left || bottom - tile.Height >= ClipRect.Bottom ||
+            bottom <= ClipRect.Top)
+            continue;
+        if (!RenderImageTile(0, *Image, psx, psy, Angle, W, H, tile, FMask) ||
+            !RenderImageTile(1, *Image, psx, psy, Angle, W, H, tile, FColors))
+            continue;
+        DrawMaskedBitmap(int32_t(tx), int32_t(bottom - tile.Height), tile.Width, tile.Height, FMask.data(),
+                         FColors.data());
+    }
+}
+
+}  // namespace vialtro

@@ -1,0 +1,26 @@
+#pragma once
+// The paper routines' printer on Qt: the paper and printable area of a
+// QPrinter's page layout, "Kestomar Paper" as a custom QPageSize of that
+// name set on the printer's layout (the next page of a running job takes
+// it), the printers listed by QPrinterInfo, and the messages and the
+// question shown in message boxes.
+#include "graphics/drivers/printer_paper.h"
+
+class QPrinter;
+
+namespace vialtro {
+
+class TQtPrinterAccess : public TPrinterAccess {
+public:
+    explicit TQtPrinterAccess(QPrinter& APrinter) : Printer(APrinter) {}
+    // A printer printing to a PDF file counts as a printer.
+    bool HasPrinter() const override;
+    bool CurrentPaper(TPaper& Paper, std::string& Message) const override;
+    bool UsePaper(const std::string& Name, double Width, double Height, bool Landscape, bool ResetNow) override;
+    void ShowMessage(const std::string& Text) override;
+    TPaperAnswer AskPaper(const std::string& Text) override;
+
+    QPrinter& Printer;
+};
+
+}  // namespace vialtro
