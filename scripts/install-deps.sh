@@ -18,7 +18,7 @@ PACKAGES="
  libgeos-dev
  libxlsxwriter-dev
  xvfb xauth xdg-utils shared-mime-info xdotool imagemagick
- python3
+ python3 python3-ezdxf
 "
 
 missing=""
