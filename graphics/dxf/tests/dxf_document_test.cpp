@@ -161,6 +161,7 @@ TEST(DxfTemplate, BrokenTemplatesLeaveTheDocumentNotReady)
     EXPECT_FALSE(missing.Ready);
     EXPECT_NE(missing.NotReadyReason.find("missing.dxf"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.dxf"));
+    std::filesystem::remove_all(dir);
 }
 
 // ---- the document
@@ -168,6 +169,7 @@ TEST(DxfTemplate, BrokenTemplatesLeaveTheDocumentNotReady)
 class DxfDocument : public ::testing::Test {
 protected:
     std::filesystem::path Dir = ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void TearDown() override { std::filesystem::remove_all(Dir); }
 };
 
 TEST_F(DxfDocument, AnEmptyDocumentIsAWholeFile)
