@@ -19,8 +19,17 @@ TDXF::TDXF(TAcadVersion aAcadVersion) : TDXF(aAcadVersion, DxfTemplatePath(aAcad
 
 TDXF::TDXF(TAcadVersion aAcadVersion, const std::filesystem::path& TemplateFile) : AcadVersion(aAcadVersion)
 {
+    // The tables, blocks and dictionaries are made whatever the template
+    // holds, so that a document that is not Ready is still safe to fill.
+    Build();
     try {
-        Build(TemplateFile);
+        ProfileDXF.LoadFromFile(TemplateFile);
+        if (ProfileDXF.Header.empty())
+            throw EDxfError("The DXF template " + TemplateFile.string() + " has no HEADER section");
+        if (ProfileDXF.Layouts.empty())
+            throw EDxfError("The DXF template " + TemplateFile.string() + " has no LAYOUT object");
+        AddDictionary_Layout("Model", "*Model_Space");
+        AddDictionary_Layout("Layout1", "*Paper_Space");
         Ready = true;
     } catch (const EVialtroError& e) {
         NotReadyReason = e.what();
@@ -29,14 +38,8 @@ TDXF::TDXF(TAcadVersion aAcadVersion, const std::filesystem::path& TemplateFile)
 
 TDXF::~TDXF() = default;
 
-void TDXF::Build(const std::filesystem::path& TemplateFile)
+void TDXF::Build()
 {
-    ProfileDXF.LoadFromFile(TemplateFile);
-    if (ProfileDXF.Header.empty())
-        throw EDxfError("The DXF template " + TemplateFile.string() + " has no HEADER section");
-    if (ProfileDXF.Layouts.empty())
-        throw EDxfError("The DXF template " + TemplateFile.string() + " has no LAYOUT object");
-
     ViewPorts = std::make_unique<TDXF_Table>(*this, "VPORT");
     LineTypes = std::make_unique<TDXF_Table>(*this, "LTYPE");
     Layers = std::make_unique<TDXF_Table>(*this, "LAYER");
@@ -74,8 +77,6 @@ void TDXF::Build(const std::filesystem::path& TemplateFile)
     TDXF_Block& model = AddBlock("*Model_Space");
     Entities = &model.Entities;
     AddBlock("*Paper_Space");
-    AddDictionary_Layout("Model", "*Model_Space");
-    AddDictionary_Layout("Layout1", "*Paper_Space");
 
     for (const char* n : {"ACAD_ISO02W100", "ACAD_ISO03W100", "ACAD_ISO10W100", "ACAD_ISO14W100", "ACAD_ISO07W100"})
         AddLineType(n);

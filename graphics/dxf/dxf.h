@@ -29,6 +29,7 @@ class TDXF_Block;
 class TDXF_Entities;
 class TDXF_Table;
 class TDXF_Entity_Hatch;
+class TDXF_Entity_Insert;
 
 // ---------------------------------------------------------------- line types
 
@@ -158,6 +159,7 @@ public:
 protected:
     // The common group: " 5", " 330", layer, line type, colour, weight, scale.
     void Common(TFileStringList& aStrings) const;
+    void Common(TFileStringList& aStrings, uint32_t Owner) const;
 };
 
 // An entity that can bound a hatch.
@@ -222,10 +224,13 @@ public:
     int32_t HorAlignment = 0, VerAlignment = 0;
 };
 
+// An attribute of the INSERT (with Attributes set) that it follows; one
+// that follows none is left out.
 class TDXF_Entity_Attrib : public TDXF_Entity_Text {
 public:
     using TDXF_Entity_Text::TDXF_Entity_Text;
     void AsText(TFileStringList& aStrings) override;
+    const TDXF_Entity_Insert* OwnerInsert = nullptr;  // set while written
 };
 
 class TDXF_Entity_3Dface : public TDXF_Entity_Item {
@@ -258,6 +263,8 @@ public:
     double X = 0, Y = 0, Z = 0, Radius = 0;
 
 protected:
+    // The record up to the radius, of that type.
+    void WriteCircle(TFileStringList& aStrings, std::string_view Type) const;
     // One arc edge of a boundary path, degrees.
     void WriteArcEdge(TFileStringList& aStrings, double From, double To) const;
 };
@@ -292,14 +299,19 @@ public:
     double X = 0, Y = 0, Z = 0;
 };
 
+// With Attributes set, the ATTRIB entities created right after it are its
+// attributes, closed by an end-of-sequence marker.
 class TDXF_Entity_Insert : public TDXF_Entity_Item {
 public:
-    using TDXF_Entity_Item::TDXF_Entity_Item;
+    explicit TDXF_Entity_Insert(TDXF_Entities& Owner);
     void AsText(TFileStringList& aStrings) override;
     bool Finite() const override;
+    // The SEQEND after its attributes.
+    void EndSequence(TFileStringList& aStrings) const;
     double BaseX = 0, BaseY = 0, BaseZ = 0, Angle = 0;
     int32_t Attributes = 0;
     std::string BlockName;
+    uint32_t EndSeqHandle;
 };
 
 class TDXF_Entity_Hatch : public TDXF_Entity_Item {
@@ -517,7 +529,7 @@ public:
     uint32_t NextHandle = 1;
 
 private:
-    void Build(const std::filesystem::path& TemplateFile);
+    void Build();
 };
 
 }  // namespace vialtro

@@ -32,16 +32,28 @@ uint32_t TDXF_Entities::AssignHandle() { return MyDXF().AssignHandleNo(); }
 void TDXF_Entities::AsText(TFileStringList& aStrings)
 {
     LeftOut = 0;
+    const TDXF_Entity_Insert* insert = nullptr;  // whose attributes are being written
     for (const auto& e : Items) {
-        if (!e->Finite()) {
+        auto* attrib = dynamic_cast<TDXF_Entity_Attrib*>(e.get());
+        if (insert && !attrib) {
+            insert->EndSequence(aStrings);
+            insert = nullptr;
+        }
+        if (!e->Finite() || (attrib && !insert)) {
             ++LeftOut;
             continue;
         }
+        if (attrib)
+            attrib->OwnerInsert = insert;
         e->AsText(aStrings);
+        if (auto* i = dynamic_cast<const TDXF_Entity_Insert*>(e.get()); i && i->Attributes != 0)
+            insert = i;
     }
+    if (insert)
+        insert->EndSequence(aStrings);
     if (LeftOut > 0)
         LogLine("DXF: " + std::to_string(LeftOut) + " entities of block " + OwnerBlock->Name +
-                " with coordinates that are not numbers were left out");
+                " left out (coordinates that are not numbers, or attributes of no block reference)");
 }
 
 TDXF_Entity_Line& TDXF_Entities::AddLine(double aX1, double aY1, double aX2, double aY2)
@@ -165,8 +177,13 @@ TDXF_Entity_Item::TDXF_Entity_Item(TDXF_Entities& Owner)
 
 void TDXF_Entity_Item::Common(TFileStringList& aStrings) const
 {
+    Common(aStrings, OwnerEntity->OwnerBlock->BlockRecordHandle);
+}
+
+void TDXF_Entity_Item::Common(TFileStringList& aStrings, uint32_t Owner) const
+{
     aStrings.Add(" 5", DxfHandleText(Handle));
-    aStrings.Add(" 330", DxfHandleText(OwnerEntity->OwnerBlock->BlockRecordHandle));
+    aStrings.Add(" 330", DxfHandleText(Owner));
     aStrings.Add(" 100", "AcDbEntity");
     aStrings.Add(" 8", DxfSingleLineText(LayerName));
     if (LineType != "ByLayer")
@@ -345,7 +362,7 @@ bool TDXF_Entity_Text::Finite() const { return AllFinite({X, Y, Z, Height, Angle
 void TDXF_Entity_Attrib::AsText(TFileStringList& s)
 {
     s.Add(" 0", "ATTRIB");
-    Common(s);
+    Common(s, OwnerInsert ? OwnerInsert->Handle : OwnerEntity->OwnerBlock->BlockRecordHandle);
     s.Add(" 100", "AcDbText");
     s.AddXYZ("10", X, Y, Z);
     s.AddReal("40", Height);
@@ -394,9 +411,11 @@ bool TDXF_Entity_MText::Finite() const { return AllFinite({X, Y, Z, Height, Angl
 
 // ---- CIRCLE, ARC, ELLIPSE
 
-void TDXF_Entity_Circle::AsText(TFileStringList& s)
+void TDXF_Entity_Circle::AsText(TFileStringList& s) { WriteCircle(s, "CIRCLE"); }
+
+void TDXF_Entity_Circle::WriteCircle(TFileStringList& s, std::string_view Type) const
 {
-    s.Add(" 0", "CIRCLE");
+    s.Add(" 0", Type);
     Common(s);
     s.Add(" 100", "AcDbCircle");
     s.AddXYZ(" 10", X, Y, Z);
@@ -422,13 +441,12 @@ void TDXF_Entity_Circle::WriteArcEdge(TFileStringList& s, double From, double To
 
 void TDXF_Entity_Arc::AsText(TFileStringList& s)
 {
-    TDXF_Entity_Circle::AsText(s);
+    WriteCircle(s, "ARC");
     s.Add(" 100", "AcDbArc");
     s.AddReal(" 50", StartAngle);
     s.AddReal(" 51", EndAngle);
 }
 
-// The circle's record names the kind.
 bool TDXF_Entity_Arc::Finite() const { return TDXF_Entity_Circle::Finite() && AllFinite({StartAngle, EndAngle}); }
 
 void TDXF_Entity_Arc::WriteBoundary(TFileStringList& s) const { WriteArcEdge(s, StartAngle, EndAngle); }
@@ -500,6 +518,20 @@ void TDXF_Entity_Insert::AsText(TFileStringList& s)
         s.AddReal("50", Angle);
     if (Attributes != 0)
         s.AddInt("66", Attributes);
+}
+
+TDXF_Entity_Insert::TDXF_Entity_Insert(TDXF_Entities& Owner)
+    : TDXF_Entity_Item(Owner), EndSeqHandle(Owner.AssignHandle())
+{
+}
+
+void TDXF_Entity_Insert::EndSequence(TFileStringList& s) const
+{
+    s.Add(" 0", "SEQEND");
+    s.Add(" 5", DxfHandleText(EndSeqHandle));
+    s.Add(" 330", DxfHandleText(Handle));
+    s.Add(" 100", "AcDbEntity");
+    s.Add(" 8", DxfSingleLineText(LayerName));
 }
 
 bool TDXF_Entity_Insert::Finite() const { return AllFinite({BaseX, BaseY, BaseZ, Angle}); }

@@ -141,13 +141,17 @@ TEST_F(DxfEntities, TextsAndInserts)
     t.Angle = 30;
     t.HorAlignment = 1;
     t.VerAlignment = 2;
-    TDXF_Entity_Attrib& a = Doc.Entities->AddAttrib("attr", 1, 3, 4);
     EXPECT_EQ(Doc.Entities->AddInsert("*Model_Space", 0, 0, 0), nullptr);
     EXPECT_EQ(Doc.Entities->AddInsert("*Paper_Space", 0, 0, 0), nullptr);
     const size_t count = Doc.Entities->Items.size();
     TDXF_Entity_Insert* ins = Doc.Entities->AddInsert("MARK", 7, 8, 0);
     ASSERT_NE(ins, nullptr);
     EXPECT_EQ(Doc.Entities->Items.size(), count + 1);
+    ins->Attributes = 1;
+    TDXF_Entity_Attrib& a = Doc.Entities->AddAttrib("attr", 1, 3, 4);
+    TDXF_Entity_Line& after = Doc.Entities->AddLine(0, 0, 1, 1);
+    // An attribute that follows no block reference is no valid entity.
+    TDXF_Entity_Attrib& stray = Doc.Entities->AddAttrib("stray", 1, 3, 4);
     const auto L = Save();
     const auto M = RecordOf(L, m.Handle);
     EXPECT_EQ(ValueOf(M, " 1"), Utf8ToCp1253("{\\fArial|b1|i0|c161|p34;\\LΟδός}"));
@@ -161,12 +165,19 @@ TEST_F(DxfEntities, TextsAndInserts)
     EXPECT_EQ(ValueOf(T, " 73"), "2");
     const auto A = RecordOf(L, a.Handle);
     EXPECT_EQ(A[1], "ATTRIB");
+    EXPECT_EQ(ValueOf(A, " 330"), DxfHandleText(ins->Handle));
+    const long seqend = FindPair(L, " 5", DxfHandleText(ins->EndSeqHandle));
+    EXPECT_EQ(L[static_cast<size_t>(seqend) - 1], "SEQEND");
+    EXPECT_LT(FindPair(L, " 5", DxfHandleText(a.Handle)), seqend);
+    EXPECT_LT(seqend, FindPair(L, " 5", DxfHandleText(after.Handle)));
+    EXPECT_TRUE(RecordOf(L, stray.Handle).empty());
     EXPECT_EQ(ValueOf(A, " 70"), "2");
     EXPECT_EQ(ValueOf(A, " 2"), "attrib");
     const auto I = RecordOf(L, ins->Handle);
     EXPECT_EQ(ValueOf(I, " 2"), "MARK");
     EXPECT_EQ(ValueOf(I, "10"), "7");
     EXPECT_EQ(ValueOf(I, "50"), "<none>");
+    EXPECT_EQ(ValueOf(I, "66"), "1");
 }
 
 // A CR or LF inside a text used to end its value line and shift every
@@ -229,6 +240,11 @@ TEST_F(DxfEntities, HatchBoundariesAndSolidFlags)
     EXPECT_EQ(ValueOf(S, " 51"), "360");
     EXPECT_EQ(ValueOf(S, " 52"), "<none>");
     EXPECT_EQ(ValueOf(S, " 330", 1), DxfHandleText(c.Handle));
+    const auto arc = RecordOf(L, a.Handle);
+    EXPECT_EQ(arc[1], "ARC");
+    EXPECT_EQ(ValueOf(arc, " 100", 2), "AcDbArc");
+    EXPECT_EQ(ValueOf(arc, " 51"), "80");
+    EXPECT_EQ(RecordOf(L, c.Handle)[1], "CIRCLE");
     const auto W = RecordOf(L, lower.Handle);
     EXPECT_EQ(ValueOf(W, " 70"), "1");
     EXPECT_EQ(ValueOf(W, " 50"), "10");
