@@ -30,6 +30,7 @@ class TDXF_Entities;
 class TDXF_Table;
 class TDXF_Entity_Hatch;
 class TDXF_Entity_Insert;
+class TDXF_Entity_Attrib;
 
 // ---------------------------------------------------------------- line types
 
@@ -147,6 +148,10 @@ public:
     virtual void AsText(TFileStringList& aStrings) = 0;
     // Whether every coordinate is finite; an entity that is not is left out.
     virtual bool Finite() const = 0;
+    // The kinds that the list writes in sequences (attributes after their
+    // block reference); null for the others.
+    virtual TDXF_Entity_Attrib* AsAttrib() { return nullptr; }
+    virtual const TDXF_Entity_Insert* AsInsert() const { return nullptr; }
 
     uint32_t Handle;
     int32_t Color;
@@ -230,6 +235,7 @@ class TDXF_Entity_Attrib : public TDXF_Entity_Text {
 public:
     using TDXF_Entity_Text::TDXF_Entity_Text;
     void AsText(TFileStringList& aStrings) override;
+    TDXF_Entity_Attrib* AsAttrib() override { return this; }
     const TDXF_Entity_Insert* OwnerInsert = nullptr;  // set while written
 };
 
@@ -306,6 +312,7 @@ public:
     explicit TDXF_Entity_Insert(TDXF_Entities& Owner);
     void AsText(TFileStringList& aStrings) override;
     bool Finite() const override;
+    const TDXF_Entity_Insert* AsInsert() const override { return this; }
     // The SEQEND after its attributes.
     void EndSequence(TFileStringList& aStrings) const;
     double BaseX = 0, BaseY = 0, BaseZ = 0, Angle = 0;

@@ -6,18 +6,19 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
 namespace vialtro {
 
-char* DxfRealChars(char* Out, double Value)
+namespace {
+
+// The general form of 15 significant digits from printf-style rounding.
+char* RoundedRealChars(char* Out, double Value)
 {
-    if (Value == 0) {
-        *Out = '0';
-        return Out + 1;
-    }
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::general, 15);
     const char* const end = r.ptr;
@@ -41,6 +42,72 @@ char* DxfRealChars(char* Out, double Value)
         ++p;
     while (p < end)
         *Out++ = *p++;
+    return Out;
+}
+
+}  // namespace
+
+char* DxfRealChars(char* Out, double Value)
+{
+    if (Value == 0) {
+        *Out = '0';
+        return Out + 1;
+    }
+    // The shortest digits that read back as the value: when they are at
+    // most 15, rounding to 15 digits gives the same ones (the value lies
+    // within half a binary step of them, far inside half a unit of the 15th
+    // digit), and this path is several times faster.
+    // Subnormal values have fewer binary digits than that.
+    if (std::fabs(Value) < std::numeric_limits<double>::min())
+        return RoundedRealChars(Out, Value);
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::scientific);
+    if (r.ec != std::errc())
+        return RoundedRealChars(Out, Value);
+    const char* p = buf;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[24];
+    int n = 0;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.') {
+            if (n == 17)
+                return RoundedRealChars(Out, Value);
+            digits[n++] = *p;
+        }
+    if (n > 15 || p == r.ptr)
+        return RoundedRealChars(Out, Value);
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exponent);
+    if (negative)
+        *Out++ = '-';
+    if (exponent < -4 || exponent >= 15) {
+        *Out++ = digits[0];
+        if (n > 1) {
+            *Out++ = '.';
+            std::memcpy(Out, digits + 1, static_cast<size_t>(n - 1));
+            Out += n - 1;
+        }
+        *Out++ = 'E';
+        return std::to_chars(Out, Out + 8, exponent).ptr;
+    }
+    if (exponent < 0) {
+        *Out++ = '0';
+        *Out++ = '.';
+        for (int k = -1; k > exponent; --k)
+            *Out++ = '0';
+        std::memcpy(Out, digits, static_cast<size_t>(n));
+        return Out + n;
+    }
+    const int whole = exponent + 1;
+    for (int k = 0; k < whole; ++k)
+        *Out++ = k < n ? digits[k] : '0';
+    if (n > whole) {
+        *Out++ = '.';
+        std::memcpy(Out, digits + whole, static_cast<size_t>(n - whole));
+        Out += n - whole;
+    }
     return Out;
 }
 
@@ -217,13 +284,39 @@ void TFileStringList::AddReal(std::string_view Code, double Value)
 
 void TFileStringList::AddXYZ(std::string_view Code, double X, double Y, double Z)
 {
-    std::string code(Code);
-    const size_t digit = code.size() - 2;
-    AddReal(code, X);
-    code[digit] = static_cast<char>(code[digit] + 1);
-    AddReal(code, Y);
-    code[digit] = static_cast<char>(code[digit] + 1);
-    AddReal(code, Z);
+    char code[8];
+    const size_t n = std::min(Code.size(), sizeof code);
+    std::memcpy(code, Code.data(), n);
+    const std::string_view c(code, n);
+    AddReal(c, X);
+    ++code[n - 2];
+    AddReal(c, Y);
+    ++code[n - 2];
+    AddReal(c, Z);
+}
+
+void TFileStringList::AddHandle(std::string_view Code, uint32_t Handle)
+{
+    Add(Code);
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, Handle, 16);
+    for (char* p = buf; p != r.ptr; ++p)
+        if (*p >= 'a')
+            *p = static_cast<char>(*p - 'a' + 'A');
+    r.ptr[0] = '\r';
+    r.ptr[1] = '\n';
+    Raw(std::string_view(buf, static_cast<size_t>(r.ptr + 2 - buf)));
+}
+
+void TFileStringList::AddName(std::string_view Code, std::string_view Text)
+{
+    Add(Code);
+    for (const char c : Text)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) {
+            Add(DxfSingleLineText(Text));
+            return;
+        }
+    Add(Text);
 }
 
 void TFileStringList::FlushBuffer()

@@ -77,6 +77,11 @@ public:
     void AddReal(std::string_view Code, double Value);
     // A point: Code ("10", " 11", ...) and the codes 10 and 20 above it.
     void AddXYZ(std::string_view Code, double X, double Y, double Z);
+    // A handle in upper-case hexadecimal.
+    void AddHandle(std::string_view Code, uint32_t Handle);
+    // A text as DxfSingleLineText writes it, without a copy when it holds
+    // no control character.
+    void AddName(std::string_view Code, std::string_view Text);
     void FlushBuffer();
     // The byte position at which the next line starts.
     int64_t FilestreamPosition();

@@ -34,7 +34,7 @@ void TDXF_Entities::AsText(TFileStringList& aStrings)
     LeftOut = 0;
     const TDXF_Entity_Insert* insert = nullptr;  // whose attributes are being written
     for (const auto& e : Items) {
-        auto* attrib = dynamic_cast<TDXF_Entity_Attrib*>(e.get());
+        TDXF_Entity_Attrib* attrib = e->AsAttrib();
         if (insert && !attrib) {
             insert->EndSequence(aStrings);
             insert = nullptr;
@@ -46,7 +46,7 @@ void TDXF_Entities::AsText(TFileStringList& aStrings)
         if (attrib)
             attrib->OwnerInsert = insert;
         e->AsText(aStrings);
-        if (auto* i = dynamic_cast<const TDXF_Entity_Insert*>(e.get()); i && i->Attributes != 0)
+        if (const TDXF_Entity_Insert* i = e->AsInsert(); i && i->Attributes != 0)
             insert = i;
     }
     if (insert)
@@ -182,12 +182,12 @@ void TDXF_Entity_Item::Common(TFileStringList& aStrings) const
 
 void TDXF_Entity_Item::Common(TFileStringList& aStrings, uint32_t Owner) const
 {
-    aStrings.Add(" 5", DxfHandleText(Handle));
-    aStrings.Add(" 330", DxfHandleText(Owner));
+    aStrings.AddHandle(" 5", Handle);
+    aStrings.AddHandle(" 330", Owner);
     aStrings.Add(" 100", "AcDbEntity");
-    aStrings.Add(" 8", DxfSingleLineText(LayerName));
+    aStrings.AddName(" 8", LayerName);
     if (LineType != "ByLayer")
-        aStrings.Add(" 6", DxfSingleLineText(LineType));
+        aStrings.AddName(" 6", LineType);
     if (Color != -1)
         aStrings.Add(" 62", DxfColorText(Color));
     if (aStrings.Version > TAcadVersion::AutoCadv14) {
@@ -345,7 +345,7 @@ void TDXF_Entity_Text::AsText(TFileStringList& s)
     s.AddXYZ("10", X, Y, Z);
     s.AddReal("40", Height);
     s.AddXYZ("11", X, Y, Z);
-    s.Add(" 1", DxfSingleLineText(Text));
+    s.AddName(" 1", Text);
     if (Angle != 0)
         s.AddReal(" 50", Angle);
     if (StyleName != "Standard")
@@ -366,7 +366,7 @@ void TDXF_Entity_Attrib::AsText(TFileStringList& s)
     s.Add(" 100", "AcDbText");
     s.AddXYZ("10", X, Y, Z);
     s.AddReal("40", Height);
-    s.Add(" 1", DxfSingleLineText(Text));
+    s.AddName(" 1", Text);
     s.Add(" 100", "AcDbAttribute");
     s.Add(" 70", "2");
     if (Angle != 0)

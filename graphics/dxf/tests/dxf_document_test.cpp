@@ -6,7 +6,10 @@
 #include "core/translate.h"
 #include "platform/file_faults.h"
 
+#include <bit>
 #include <cerrno>
+#include <cstdio>
+#include <random>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -37,6 +40,45 @@ TEST(DxfTexts, RealsInTheGeneralFormOfFifteenDigits)
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(DxfRealText(value), text) << value;
+}
+
+// The text of printf's 15-digit general form in the file's notation.
+std::string ReferenceRealText(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    std::string s(buf);
+    const size_t e = s.find('e');
+    if (e == std::string::npos)
+        return s;
+    std::string out = s.substr(0, e) + "E";
+    size_t at = e + 1;
+    if (s[at] == '-')
+        out += '-';
+    if (s[at] == '-' || s[at] == '+')
+        ++at;
+    while (at + 1 < s.size() && s[at] == '0')
+        ++at;
+    return out + s.substr(at);
+}
+
+TEST(DxfTexts, RealsAgreeWithFifteenDigitRoundingEverywhere)
+{
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (int i = 0; i < 200000; ++i) {
+        double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+        if (i % 3 == 0)
+            v = std::round(v * 1000) / 1000;  // short decimals, the common case
+        if (i % 7 == 0)
+            v = std::bit_cast<double>(rng());
+        if (!std::isfinite(v))
+            continue;
+        ASSERT_EQ(DxfRealText(v), v == 0 ? "0" : ReferenceRealText(v)) << std::hexfloat << v;
+    }
+    for (double v : {1e15, 999999999999999.0, 1e-4, 9.99999999999999e-5, 0.1, 1.0 / 3, 5e-324, 1.7976931348623157e308})
+        EXPECT_EQ(DxfRealText(v), ReferenceRealText(v)) << v;
 }
 
 TEST(DxfTexts, HandlesColoursAndWeights)
