@@ -58,8 +58,25 @@ char* DxfRealChars(char* Out, double Value)
     // within half a binary step of them, far inside half a unit of the 15th
     // digit), and this path is several times faster.
     // Subnormal values have fewer binary digits than that.
-    if (std::fabs(Value) < std::numeric_limits<double>::min())
+    const double magnitude = std::fabs(Value);
+    if (magnitude < std::numeric_limits<double>::min())
         return RoundedRealChars(Out, Value);
+    // Most values of a drawing: the shortest form is already the fixed one.
+    if (magnitude >= 1e-4 && magnitude < 1e15) {
+        const auto f = std::to_chars(Out, Out + 32, Value);
+        if (f.ec == std::errc() && !std::memchr(Out, 'e', static_cast<size_t>(f.ptr - Out))) {
+            int digits = 0;
+            bool leading = true;
+            for (const char* p = Out; p != f.ptr; ++p) {
+                if (*p < '0' || *p > '9')
+                    continue;
+                leading = leading && *p == '0';
+                digits += leading ? 0 : 1;
+            }
+            if (digits <= 15)
+                return f.ptr;
+        }
+    }
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::scientific);
     if (r.ec != std::errc())
@@ -251,17 +268,29 @@ TFileStringList::TFileStringList(const std::filesystem::path& fName, TAcadVersio
 {
     if (std::error_code ec = Filestream->Error())
         throw EDxfError("Cannot create " + fName.string() + ": " + ec.message());
-    Buffer.reserve(FlushSize + 4096);
+    Buffer = std::make_unique<char[]>(Capacity);
 }
 
 TFileStringList::~TFileStringList() = default;
 
-void TFileStringList::Add(std::string_view s)
+void TFileStringList::AddLong(std::string_view s)
 {
-    Buffer.append(s);
-    Buffer.append("\r\n", 2);
-    if (Buffer.size() >= FlushSize)
-        FlushBuffer();
+    FlushBuffer();
+    if (s.size() + 2 <= Capacity) {
+        Add(s);
+        return;
+    }
+    // A line longer than the buffer goes to the file by itself.
+    const std::string line = std::string(s) + "\r\n";
+    std::string_view bytes = line;
+    if (Version < TAcadVersion::AutoCadv2007) {
+        Encoded.resize(line.size());
+        Encoded.resize(Utf8ToCp1253(line, Encoded.data()));
+        bytes = Encoded;
+    }
+    if (!Filestream->Write(bytes.data(), bytes.size()))
+        throw EDxfError("Cannot write " + FName.string() + ": " + Filestream->Error().message());
+    Written += static_cast<int64_t>(bytes.size());
 }
 
 void TFileStringList::AddInt(std::string_view Code, int64_t Value)
@@ -275,11 +304,11 @@ void TFileStringList::AddInt(std::string_view Code, int64_t Value)
 void TFileStringList::AddReal(std::string_view Code, double Value)
 {
     Add(Code);
-    char buf[64];
-    char* end = DxfRealChars(buf, Value);
+    char* at = Room(40);
+    char* end = DxfRealChars(at, Value);
     end[0] = '\r';
     end[1] = '\n';
-    Raw(std::string_view(buf, static_cast<size_t>(end + 2 - buf)));
+    Used += static_cast<size_t>(end + 2 - at);
 }
 
 void TFileStringList::AddXYZ(std::string_view Code, double X, double Y, double Z)
@@ -298,14 +327,14 @@ void TFileStringList::AddXYZ(std::string_view Code, double X, double Y, double Z
 void TFileStringList::AddHandle(std::string_view Code, uint32_t Handle)
 {
     Add(Code);
-    char buf[16];
-    const auto r = std::to_chars(buf, buf + sizeof buf, Handle, 16);
-    for (char* p = buf; p != r.ptr; ++p)
+    char* at = Room(12);
+    const auto r = std::to_chars(at, at + 10, Handle, 16);
+    for (char* p = at; p != r.ptr; ++p)
         if (*p >= 'a')
             *p = static_cast<char>(*p - 'a' + 'A');
     r.ptr[0] = '\r';
     r.ptr[1] = '\n';
-    Raw(std::string_view(buf, static_cast<size_t>(r.ptr + 2 - buf)));
+    Used += static_cast<size_t>(r.ptr + 2 - at);
 }
 
 void TFileStringList::AddName(std::string_view Code, std::string_view Text)
@@ -321,18 +350,18 @@ void TFileStringList::AddName(std::string_view Code, std::string_view Text)
 
 void TFileStringList::FlushBuffer()
 {
-    if (Buffer.empty())
+    if (Used == 0)
         return;
-    std::string_view bytes = Buffer;
+    std::string_view bytes(Buffer.get(), Used);
     if (Version < TAcadVersion::AutoCadv2007) {
-        Encoded.resize(Buffer.size());
-        Encoded.resize(Utf8ToCp1253(Buffer, Encoded.data()));
+        Encoded.resize(Used);
+        Encoded.resize(Utf8ToCp1253(bytes, Encoded.data()));
         bytes = Encoded;
     }
     if (!Filestream->Write(bytes.data(), bytes.size()))
         throw EDxfError("Cannot write " + FName.string() + ": " + Filestream->Error().message());
     Written += static_cast<int64_t>(bytes.size());
-    Buffer.clear();
+    Used = 0;
 }
 
 int64_t TFileStringList::FilestreamPosition()

@@ -12,6 +12,7 @@
 #include "platform/atomic_file.h"
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -66,7 +67,15 @@ public:
     TFileStringList& operator=(const TFileStringList&) = delete;
 
     // One line (CR LF appended).
-    void Add(std::string_view s);
+    void Add(std::string_view s)
+    {
+        if (Used + s.size() + 2 > Capacity)
+            return AddLong(s);
+        std::memcpy(Buffer.get() + Used, s.data(), s.size());
+        Used += s.size();
+        Buffer[Used++] = '\r';
+        Buffer[Used++] = '\n';
+    }
     // A group-code line and its value line.
     void Add(std::string_view Code, std::string_view Value)
     {
@@ -91,16 +100,19 @@ public:
     TAcadVersion Version;
 
 private:
-    void Raw(std::string_view s)
+    void AddLong(std::string_view s);
+    // Room for Size bytes at the end of the buffer (flushed when needed).
+    char* Room(size_t Size)
     {
-        Buffer.append(s);
-        if (Buffer.size() >= FlushSize)
+        if (Used + Size > Capacity)
             FlushBuffer();
+        return Buffer.get() + Used;
     }
-    static constexpr size_t FlushSize = 1 << 16;
+    static constexpr size_t Capacity = 1 << 16;
     std::filesystem::path FName;
     std::unique_ptr<platform::TAtomicFileWriter> Filestream;
-    std::string Buffer;   // UTF-8, not yet written
+    std::unique_ptr<char[]> Buffer;  // UTF-8 not yet written, Used bytes of it
+    size_t Used = 0;
     std::string Encoded;  // scratch of the 8-bit code page
     int64_t Written = 0;
 };

@@ -188,7 +188,11 @@ TEST_F(DxfEntities, LineBreaksInTextsKeepThePairs)
     TDXF_Entity_MText& m = Doc.Entities->AddMText("one\r\ntwo\nthree", 1, 0, 0);
     TDXF_Entity_Text& t = Doc.Entities->AddText("one\r\ntwo", 1, 0, 0);
     TDXF_Entity_Line& after = Doc.Entities->AddLine(1, 2, 3, 4);
+    // A value longer than the stream's buffer stays on one line.
+    const std::string longText(100000, 'x');
+    TDXF_Entity_Text& longOne = Doc.Entities->AddText(longText, 1, 0, 0);
     const auto L = Save();
+    EXPECT_EQ(ValueOf(RecordOf(L, longOne.Handle), " 1"), longText);
     EXPECT_EQ(ValueOf(RecordOf(L, m.Handle), " 1"), "{\\fTimes New Roman|b0|i0|c161|p34;one\\Ptwo\\Pthree}");
     EXPECT_EQ(ValueOf(RecordOf(L, t.Handle), " 1"), "one two");
     EXPECT_EQ(ValueOf(RecordOf(L, after.Handle), " 21"), "4");
