@@ -4,12 +4,17 @@
 // fwrite, from plain arrays. Both write to a file in the temporary folder;
 // the counters give each side's time and throughput (MB/s), the ratio
 // plain / TDXF of their times for the same bytes (1 means as fast), and the
-// heap bytes each entity holds before the save.
+// heap bytes each entity holds before the save. The document's save goes
+// to a temporary file that is flushed to the disk and renamed over the
+// target; a second peer, the plain writer with a flush to the disk at its
+// end, shows that cost apart. VIALTRO_BENCH_DIR names the folder to write
+// in (for instance a memory file system).
 #include "graphics/dxf/dxf.h"
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <chrono>
@@ -59,10 +64,13 @@ std::filesystem::path Target(const char* name)
 // The plain writer: the same records of the same entities.
 class TPlainWriter {
 public:
-    explicit TPlainWriter(const std::filesystem::path& p) : F(std::fopen(p.c_str(), "wb")) {}
+    TPlainWriter(const std::filesystem::path& p, bool sync) : F(std::fopen(p.c_str(), "wb")), Sync(sync) {}
     ~TPlainWriter()
     {
         Flush();
+        std::fflush(F);
+        if (Sync)
+            ::fsync(::fileno(F));
         std::fclose(F);
     }
     void Line(std::string_view s)
@@ -96,14 +104,15 @@ public:
         N = 0;
     }
     std::FILE* F;
+    bool Sync;
     char B[1 << 16];
     size_t N = 0;
 };
 
 void WritePlain(const std::vector<TSceneEntity>& scene, const std::filesystem::path& p, uint32_t firstHandle,
-                const std::string& owner)
+                const std::string& owner, bool sync)
 {
-    auto w = std::make_unique<TPlainWriter>(p);
+    auto w = std::make_unique<TPlainWriter>(p, sync);
     uint32_t h = firstHandle;
     const auto common = [&] {
         w->Hex(h++);
@@ -184,7 +193,7 @@ void BM_DxfWrite(benchmark::State& state)
 {
     const std::vector<TSceneEntity> scene = MakeScene();
     const auto ours = Target("vialtro_bench_dxf_tdxf.dxf"), plain = Target("vialtro_bench_dxf_plain.dxf");
-    double oursMs = 0, plainMs = 0, perEntity = 0;
+    double oursMs = 0, plainMs = 0, syncedMs = 0, perEntity = 0;
     uintmax_t oursBytes = 0, plainBytes = 0;
     for (auto _ : state) {
         const size_t heapBefore = mallinfo2().uordblks;
@@ -200,10 +209,13 @@ void BM_DxfWrite(benchmark::State& state)
         const auto t0 = std::chrono::steady_clock::now();
         d->SaveToFile(ours);
         const auto t1 = std::chrono::steady_clock::now();
-        WritePlain(scene, plain, first, DxfHandleText(d->Blocks[0]->BlockRecordHandle));
+        WritePlain(scene, plain, first, DxfHandleText(d->Blocks[0]->BlockRecordHandle), false);
         const auto t2 = std::chrono::steady_clock::now();
+        WritePlain(scene, plain, first, DxfHandleText(d->Blocks[0]->BlockRecordHandle), true);
+        const auto t3 = std::chrono::steady_clock::now();
         oursMs += Ms(t0, t1);
         plainMs += Ms(t1, t2);
+        syncedMs += Ms(t2, t3);
         oursBytes = std::filesystem::file_size(ours);
         plainBytes = std::filesystem::file_size(plain);
     }
@@ -211,6 +223,9 @@ void BM_DxfWrite(benchmark::State& state)
     state.counters["tdxf_ms"] = oursMs / n;
     state.counters["plain_ms"] = plainMs / n;
     state.counters["plain_per_tdxf"] = oursMs > 0 ? plainMs / oursMs : 0;
+    // The plain writer flushed to the disk at its end, as the atomic save is.
+    state.counters["plainsynced_ms"] = syncedMs / n;
+    state.counters["plainsynced_per_tdxf"] = oursMs > 0 ? syncedMs / oursMs : 0;
     state.counters["tdxf_MBps"] = static_cast<double>(oursBytes) / 1e6 / (oursMs / n / 1000);
     state.counters["plain_MBps"] = static_cast<double>(plainBytes) / 1e6 / (plainMs / n / 1000);
     state.counters["tdxf_MB"] = static_cast<double>(oursBytes) / 1e6;

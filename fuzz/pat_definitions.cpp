@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (l.Dashes.size() > vialtro::MaxHatchDashes)
                 __builtin_trap();
     }
-    if (!definitions.Paterns.empty() && definitions.GetHatch("no such pattern") != definitions.Paterns.front().get())
+    if (!definitions.Paterns.empty() && definitions.GetHatch("\n") != definitions.Paterns.front().get())
         __builtin_trap();
     return 0;
 }

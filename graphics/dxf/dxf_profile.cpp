@@ -218,7 +218,9 @@ void TDXF_File::Load()
     const int32_t seed = patch("$HANDSEED", nullptr);
     for (auto& d : layouts)
         FindLayoutPlaces(*d);
-    if (seed >= 0)
+    // Only a value that holds the placeholder (a handle pair followed the
+    // variable) is the handle seed.
+    if (seed >= 0 && header[static_cast<size_t>(seed)] == HandleSeedPlaceholder)
         HandleSeedPos = static_cast<int32_t>(Header.size()) + seed;
     Header.insert(Header.end(), header.begin(), header.end());
     Classes.insert(Classes.end(), {" 0", "SECTION", " 2", "CLASSES", " 0", "ENDSEC"});

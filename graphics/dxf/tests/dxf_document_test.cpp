@@ -182,6 +182,16 @@ TEST(DxfTemplate, KeepsTheHeaderPatchedAndAnEmptyClassesSection)
     EXPECT_FALSE(p.FindSequence("9", "$NONE"));
 }
 
+// A $HANDSEED without its handle pair used to name the line after it (the
+// section's end) as the seed's place.
+TEST(DxfTemplate, AHandleSeedWithoutItsValueIsNoSeed)
+{
+    TDXF_File p;
+    p.LoadFromText("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$HANDSEED\r\n  0\r\nENDSEC\r\n");
+    EXPECT_EQ(p.HandleSeedPos, -1);
+    EXPECT_EQ(p.Header.back(), "ENDSEC");
+}
+
 TEST(DxfTemplate, BrokenTemplatesLeaveTheDocumentNotReady)
 {
     const auto dir = ScratchDir("templates");
