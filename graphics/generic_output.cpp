@@ -904,15 +904,6 @@ std::vector<double> GridRange(double c, double a, double step)
     return values;
 }
 
-std::string NodeLabel(const char* prefix, double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%s%0.2f", prefix, v);
-    std::string s(buf);
-    if (s.size() >= 3 && s.compare(s.size() - 3, 3, ".00") == 0)
-        s.resize(s.size() - 3);
-    return s;
-}
 
 // The crossing of two segments, the parameters within a tolerance of 1e-5.
 bool IntersectSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
@@ -933,6 +924,27 @@ bool IntersectSegments(double x1, double y1, double x2, double y2, double x3, do
 
 }  // namespace
 
+std::string GridNodeLabel(const char* prefix, double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s%0.2f", prefix, v);
+    std::string s(buf);
+    if (s.size() >= 3 && s.compare(s.size() - 3, 3, ".00") == 0)
+        s.resize(s.size() - 3);
+    return s;
+}
+
+void GridCrossArms(const GridInfoRec& aGrid, double ScaleX, double ScaleY, double& ax, double& ay)
+{
+    ax = ay = 1;
+    if (aGrid.CrossUnit == 0) {
+        ax = aGrid.CrossLen / 200 * ScaleX;
+        ay = aGrid.CrossLen / 200 * ScaleY;
+    } else if (aGrid.CrossUnit == 1) {
+        ax = ay = aGrid.CrossLen / 2;
+    }
+}
+
 void TGenericOutput::PrnGrid(const GridInfoRec& aGrid)
 {
     if (aGrid.GridType != 1 && aGrid.GridType != 2)
@@ -950,12 +962,7 @@ void TGenericOutput::PrnGrid(const GridInfoRec& aGrid)
         return;
     }
     double hx = 1, hy = 1;
-    if (aGrid.CrossUnit == 0) {
-        hx = aGrid.CrossLen / 200 * ScaleX;
-        hy = aGrid.CrossLen / 200 * ScaleY;
-    } else if (aGrid.CrossUnit == 1) {
-        hx = hy = aGrid.CrossLen / 2;
-    }
+    GridCrossArms(aGrid, ScaleX, ScaleY, hx, hy);
     if (static_cast<double>(xs.size()) * static_cast<double>(ys.size()) > static_cast<double>(MaxLinePatternSteps))
         return;
     for (double y : ys) {
@@ -963,9 +970,9 @@ void TGenericOutput::PrnGrid(const GridInfoRec& aGrid)
             PrnLine(x - hx, y, x + hx, y);
             PrnLine(x, y - hy, x, y + hy);
             if (aGrid.CrossLabel) {
-                PrnString(NodeLabel("X=", x), polyra::vcalMiddleLeft, aGrid.CrossFont, polyra::vcTFontStyles{},
+                PrnString(GridNodeLabel("X=", x), polyra::vcalMiddleLeft, aGrid.CrossFont, polyra::vcTFontStyles{},
                           aGrid.CrossLabelColor, aGrid.CrossFontSize, 90, x - 0.001 * ScaleX, y + 0.001 * ScaleY, 0);
-                PrnString(NodeLabel("Y=", y), polyra::vcalBottomLeft, aGrid.CrossFont, polyra::vcTFontStyles{},
+                PrnString(GridNodeLabel("Y=", y), polyra::vcalBottomLeft, aGrid.CrossFont, polyra::vcTFontStyles{},
                           aGrid.CrossLabelColor, aGrid.CrossFontSize, 0, x + 0.001 * ScaleX, y + 0.001 * ScaleY, 0);
             }
         }

@@ -279,6 +279,13 @@ private:
     std::vector<TPrnPoint> FRun;       // scratch of the dash walk
 };
 
+// The label of a grid cross: the prefix and the value with two decimals,
+// ".00" dropped ("X=1500", "X=1500.50").
+std::string GridNodeLabel(const char* prefix, double v);
+// The half arms of a grid cross: CrossLen centimetres of paper at the
+// scales (unit 0), CrossLen world units (unit 1), else 1.
+void GridCrossArms(const GridInfoRec& aGrid, double ScaleX, double ScaleY, double& ax, double& ay);
+
 // The deepest a Bezier subdivision goes (2^16 pieces at most).
 inline constexpr int32_t MaxBezierDepth = 16;
 // Dashed lines and shapes along a line are drawn only while they take at

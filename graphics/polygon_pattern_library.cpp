@@ -244,7 +244,18 @@ void ExportPatternToAutoCAD(const TPolygonPattern& Pattern, const fs::path& Expo
     const std::string out =
         ";\r\n; Kestomar Vialtro - " + TranslateText("Διαγράμμιση") + " " + Pattern.Name + "\r\n;\r\n" +
         WritePatDefinition(Pattern);
-    WriteText(folder / (SafeFileNamePart(Pattern.Name) + ".pat"), out);
+    WriteText(folder / PatFileNameOf(Pattern.Name), out);
+}
+
+std::string PatFileNameOf(std::string_view Name)
+{
+    std::string name = SafeFileNamePart(Name);
+    for (size_t at = name.find(".."); at != std::string::npos; at = name.find(".."))
+        name.erase(at, 1);
+    const size_t first = name.find_first_not_of(" .");
+    const size_t last = name.find_last_not_of(" .");
+    name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+    return (name.empty() ? std::string("_") : name) + ".pat";
 }
 
 void CreateVolumePatterns()

@@ -68,6 +68,12 @@ void SavePatFilesByNamespace(const std::filesystem::path& Folder, std::span<TPol
 void ExportPatternToAutoCAD(const TPolygonPattern& Pattern);
 void ExportPatternToAutoCAD(const TPolygonPattern& Pattern, const std::filesystem::path& ExportFolder);
 
+// The file name of a pattern's own file: the name without the characters
+// that file names cannot hold (path separators among them), without ".."
+// and without leading or trailing dots and blanks, and ".pat"; "_.pat" when
+// nothing is left. It never leaves the folder it is written to.
+std::string PatFileNameOf(std::string_view Name);
+
 // A number as the .pat files hold it: shortest form up to 15 significant
 // digits, '.' as separator, never an exponent (the reader accepts none).
 std::string PatNumberText(double Value);

@@ -19,7 +19,7 @@ PACKAGES="
  libxlsxwriter-dev
  xvfb xauth xdg-utils shared-mime-info xdotool imagemagick
  qpdf poppler-utils
- python3
+ python3 python3-ezdxf
 "
 
 missing=""

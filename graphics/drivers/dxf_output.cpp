@@ -1,0 +1,574 @@
+#include "graphics/drivers/dxf_output.h"
+
+#include "graphics/drivers/aci_colors.h"
+#include "graphics/line_type.h"
+#include "graphics/polygon_pattern.h"
+#include "graphics/polygon_pattern_library.h"
+
+#include "core/codepage.h"
+#include "core/folders.h"
+#include "core/global_texts.h"
+#include "core/log.h"
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "engine/colors.h"
+#include "engine/line_pattern.h"
+#include "geometry/plane_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vialtro {
+
+namespace {
+
+constexpr double RadToDeg = 180.0 / std::numbers::pi;
+constexpr const char* IsoLineTypes[] = {"ACAD_ISO02W100", "ACAD_ISO03W100", "ACAD_ISO10W100", "ACAD_ISO14W100",
+                                        "ACAD_ISO07W100"};
+
+// The name of a pattern as the DXF file holds it: one line, no commas.
+std::string HatchNameOf(const TPolygonPattern& p)
+{
+    std::string name = DxfSingleLineText(p.Name);
+    std::erase(name, ',');
+    return name.empty() ? std::string("PATTERN") : name;
+}
+
+}  // namespace
+
+TDxfOutput::TDxfOutput(TProject* AProject, std::string aDefaultLayer, std::filesystem::path aFileName,
+                       TAcadVersion aAcadVersion)
+    : TDxfOutput(AProject, std::move(aDefaultLayer), std::move(aFileName), aAcadVersion,
+                 DxfTemplatePath(aAcadVersion))
+{
+}
+
+TDxfOutput::TDxfOutput(TProject* AProject, std::string aDefaultLayer, std::filesystem::path aFileName,
+                       TAcadVersion aAcadVersion, const std::filesystem::path& TemplateFile)
+    : TGenericOutput(AProject), DXF(std::make_unique<TDXF>(aAcadVersion, TemplateFile)),
+      FileName(std::move(aFileName)), CurEntitities(DXF->Entities), DefaultLayer(std::move(aDefaultLayer)),
+      PatternExportFolder(ExportFolder)
+{
+    Driver = 3;
+}
+
+TDxfOutput::~TDxfOutput() = default;
+
+// ---- pen, brush, line types
+
+std::string TDxfOutput::LineTypeToString(int32_t ALineType, double& scaleSuggestion) const
+{
+    scaleSuggestion = 1;
+    if (const TLineType* t = LineTypeByNumber(ALineType); t && DXF->LineTypeLoaded(t->Name))
+        return t->Name;
+    scaleSuggestion = 100;
+    if (ALineType >= 2 && ALineType <= 6)
+        return IsoLineTypes[ALineType - 2];
+    return "CONTINUOUS";
+}
+
+int32_t TDxfOutput::LineWeightToInteger(double ALineWeight)
+{
+    static constexpr int32_t Weights[] = {0,  5,  9,  13, 15, 18, 20,  25,  30,  35,  40,  50,
+                                          53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+    const double w = std::isfinite(ALineWeight) ? std::round(ALineWeight) : 0.0;
+    int32_t best = Weights[0];
+    for (int32_t c : Weights)
+        if (std::fabs(c - w) < std::fabs(best - w))
+            best = c;
+    return best;
+}
+
+void TDxfOutput::DriverPen()
+{
+    DXF->SetColor(RgbToAciColor(polyra::vcSwapRedBlue(curColor)));
+    double suggestion = 1;
+    DXF->SetLineType(LineTypeToString(curLineType, suggestion));
+    DXF->SetLineFactor(1, curLineTypeScale / suggestion);
+}
+
+void TDxfOutput::DriverBrush()
+{
+    DXF->SetColor(RgbToAciColor(polyra::vcSwapRedBlue(curFillColor)));
+    if (!curFillStyle || curFillStyle->Tag != ppGeometric)
+        return;
+    if (std::find(HatchList.begin(), HatchList.end(), curFillStyle) == HatchList.end())
+        HatchList.push_back(curFillStyle);
+    // The document carries the pattern's lines for its HATCH records.
+    const std::string name = HatchNameOf(*curFillStyle);
+    if (!DXF->HatchesDef.FindHatch(name)) {
+        const size_t before = DXF->HatchesDef.Paterns.size();
+        DXF->HatchesDef.LoadFromText(WritePatDefinition(*curFillStyle));
+        auto& list = DXF->HatchesDef.Paterns;
+        if (list.size() == before)
+            DXF->HatchesDef.AddHatch();
+        list.resize(before + 1);
+        list.back()->Name = name;
+    }
+}
+
+bool TDxfOutput::Fills() const { return curFillStyle && curFillStyle->Tag != ppNone; }
+
+void TDxfOutput::HatchOf(TDXF_Boundary_Entity& Boundary)
+{
+    DriverBrush();
+    const std::string name = curFillStyle->Tag == ppGeometric ? HatchNameOf(*curFillStyle) : "SOLID";
+    Boundary.HatchFill(name, curFillStyle->Scale * curFillStyleScale, curFillStyle->Angle + curFillStyleAngle);
+}
+
+void TDxfOutput::DriverLine(double X1, double Y1, double X2, double Y2)
+{
+    DXFPolyline = &CurEntitities->AddPolyLine();
+    DXFPolyline->AddPoint(X1, Y1 * ratio, 0);
+    DXFPolyline->AddPoint(X2, Y2 * ratio, 0);
+}
+
+void TDxfOutput::DriverEllipseArc(double X, double Y, double RadiusX, double RadiusY, double Angle,
+                                  double StartAngle, double EndAngle)
+{
+    const double sweep = EndAngle - StartAngle;
+    if (RadiusX == RadiusY) {
+        if (std::fabs(sweep) >= 2 * std::numbers::pi) {
+            CurEntitities->AddCircle(X, Y * ratio, RadiusX);
+            return;
+        }
+        double a1 = (StartAngle + Angle) * RadToDeg, a2 = (EndAngle + Angle) * RadToDeg;
+        if (sweep < 0)
+            std::swap(a1, a2);
+        CurEntitities->AddArc(X, Y * ratio, RadiusX, a1, a2);
+        return;
+    }
+    TDXF_Entity_Ellipse& e = CurEntitities->AddEllipse(X, Y * ratio, RadiusX, RadiusY);
+    e.Rotate = Angle * RadToDeg;
+    e.StartAngle = std::min(StartAngle, EndAngle) * RadToDeg;
+    e.EndAngle = std::max(StartAngle, EndAngle) * RadToDeg;
+    if (std::fabs(sweep) >= 2 * std::numbers::pi) {
+        e.StartAngle = 0;
+        e.EndAngle = 360;
+    }
+    // The major radius first turns the parameters by a quarter.
+    if (RadiusY > RadiusX && std::fabs(sweep) < 2 * std::numbers::pi) {
+        e.StartAngle -= 90;
+        e.EndAngle -= 90;
+    }
+}
+
+// ---- polylines
+
+void TDxfOutput::PrnPolylineBegin(bool Closed)
+{
+    TGenericOutput::PrnPolylineBegin(Closed);
+    DriverPen();
+    CompositeEmuOn = false;
+    if (DxfExportCompositeLinetypes) {
+        const TLineType* t = LineTypeByNumber(curLineType);
+        const bool held = (t && DXF->LineTypeLoaded(t->Name)) || (curLineType >= 1 && curLineType <= 6);
+        if (!held && t && t->Pattern && t->Pattern->Composite && t->Pattern->Axis > 1)
+            CompositeEmuOn = true;
+    }
+    if (CompositeEmuOn) {
+        DXFPolyline = nullptr;
+        return;
+    }
+    DXFPolyline = &CurEntitities->AddPolyLine();
+    DXFPolyline->Closed = Closed;
+}
+
+void TDxfOutput::PrnPolyPoint(double X, double Y) { PrnPolyPointEx(X, Y, 0); }
+
+void TDxfOutput::PrnPolyPointEx(double X, double Y, double Bulge)
+{
+    if (CompositeEmuOn || !DXFPolyline) {
+        TGenericOutput::PrnPolyPointEx(X, Y, Bulge);
+        return;
+    }
+    DXFPolyline->AddPoint(X, Y * ratio, Bulge);
+}
+
+void TDxfOutput::PrnPolylineEnd(double Elevation)
+{
+    if (CompositeEmuOn) {
+        // The dashes and shapes of the line type, through DriverLine and
+        // DriverEllipseArc; the outline's own closing flag closes it.
+        TGenericOutput::PrnPolylineEnd(Elevation);
+        CompositeEmuOn = false;
+        DXFPolyline = nullptr;
+        return;
+    }
+    if (!DXFPolyline)
+        return;
+    DXFPolyline->Elevation = Elevation;
+    if (Fills())
+        HatchOf(*DXFPolyline);
+}
+
+void TDxfOutput::PrnPolygonBegin()
+{
+    PrnPolylineBegin(false);
+    // The outline this begin started, whether a DXF polyline or the
+    // collected points of an exploded line type.
+    if (CompositeEmuOn)
+        PolylineClosed = true;
+    else
+        DXFPolyline->Closed = true;
+}
+
+void TDxfOutput::PrnPolygonEnd() { PrnPolylineEnd(0); }
+
+void TDxfOutput::PrnPolyline3DBegin(bool Closed)
+{
+    TGenericOutput::PrnPolyline3DBegin(Closed);
+    DriverPen();
+    DXFPolyline3D = &CurEntitities->AddPolyLine3D();
+    DXFPolyline3D->Closed = Closed;
+}
+
+void TDxfOutput::PrnPolyPoint3D(double X, double Y, double Z) { PrnPolyPoint3DEx(X, Y, Z, 0); }
+
+void TDxfOutput::PrnPolyPoint3DEx(double X, double Y, double Z, double Bulge)
+{
+    if (DXFPolyline3D)
+        DXFPolyline3D->AddPoint(X, Y * ratio, Z, Bulge);
+}
+
+void TDxfOutput::PrnPolyline3DEnd()
+{
+    if (DXFPolyline3D && Fills())
+        HatchOf(*DXFPolyline3D);
+}
+
+// ---- single entities
+
+bool TDxfOutput::ClipLine(double& X1, double& Y1, double& X2, double& Y2) const
+{
+    const double dx = X2 - X1, dy = Y2 - Y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {X1 - ClipRect.Left, ClipRect.Right - X1, Y1 - ClipRect.Top, ClipRect.Bottom - Y1};
+    double t0 = 0, t1 = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0) {
+            if (r > t1)
+                return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0)
+                return false;
+            t1 = std::min(t1, r);
+        }
+    }
+    const double x1 = X1, y1 = Y1;
+    if (t0 > 0) {
+        X1 = x1 + t0 * dx;
+        Y1 = y1 + t0 * dy;
+    }
+    if (t1 < 1) {
+        X2 = x1 + t1 * dx;
+        Y2 = y1 + t1 * dy;
+    }
+    return true;
+}
+
+void TDxfOutput::PrnLine(double X1, double Y1, double X2, double Y2)
+{
+    DriverPen();
+    if (DoPaging && !ClipLine(X1, Y1, X2, Y2))
+        return;
+    CurEntitities->AddLine(X1, Y1 * ratio, X2, Y2 * ratio);
+}
+
+void TDxfOutput::PrnLine3D(double X1, double Y1, double Z1, double X2, double Y2, double Z2)
+{
+    DriverPen();
+    CurEntitities->AddLine3D(X1, Y1 * ratio, Z1, X2, Y2 * ratio, Z2);
+}
+
+void TDxfOutput::PrnPoint(double X, double Y, double Z, double, TPrintPointShape)
+{
+    DriverPen();
+    CurEntitities->AddPoint(X, Y, Z);
+}
+
+void TDxfOutput::PrnCircle(double X, double Y, double Radius, bool)
+{
+    DriverPen();
+    TDXF_Entity_Circle& c = CurEntitities->AddCircle(X, Y, Radius);
+    if (Fills())
+        HatchOf(c);
+}
+
+void TDxfOutput::PrnCircleArc(double x, double y, double rad, double a1, double a2, bool, int32_t)
+{
+    DriverPen();
+    TDXF_Entity_Arc& a = CurEntitities->AddArc(x, y, rad, a1, a2);
+    if (Fills())
+        HatchOf(a);
+}
+
+void TDxfOutput::PrnEllipse(double X, double Y, double RadiusX, double RadiusY, double Angle, bool Filled)
+{
+    DriverPen();
+    TDXF_Entity_Ellipse& e = CurEntitities->AddEllipse(X, Y, RadiusX, RadiusY);
+    e.Rotate = Angle;
+    if (Filled && Fills())
+        HatchOf(e);
+}
+
+void TDxfOutput::PrnEllipseArc(double x, double y, double rx, double ry, double a1, double a2, double Angle,
+                               bool Filled, int32_t CurveType)
+{
+    DriverPen();
+    const double theta = std::fabs(a2 - a1) / RadToDeg;
+    if (!(theta >= 1e-5))
+        return;
+    const double R = std::min(rx, ry) / PrintScaleX;
+    int32_t i = 2;
+    while (!(R * (1 - std::cos(theta / i / 2)) <= 0.1) && i <= 400)
+        ++i;
+    const double d = R * theta / i;
+    const double f = std::fabs(rx - ry) / (rx + ry);
+    const double P = std::numbers::pi * (rx + ry) * (1 + 3 * f * f / (10 + std::sqrt(std::fabs(3 - 4 * f * f)))) /
+                     PrintScaleX;
+    double count = d > 1e-7 ? std::round(P / d) : 800;
+    if (!(count <= 800))
+        count = 800;
+    const auto n = static_cast<int32_t>(std::max(count, 1.0));
+    if (Filled)
+        PrnPolygonBegin();
+    else
+        PrnPolylineBegin(false);
+    const auto point = [&](double polar) {
+        double px = 0, py = 0;
+        EllipsePointXY(Angle, rx, ry, x, y, std::fmod(std::fmod(polar, 360) + 360, 360), px, py);
+        PrnPolyPoint(px, py);
+    };
+    for (int32_t k = 0; k <= n; ++k)
+        point(a1 + (a2 - a1) * k / n);
+    if (CurveType == 1) {
+        point(a1);
+    } else if (CurveType == 2) {
+        PrnPolyPoint(x, y);
+        point(a1);
+    }
+    if (Filled)
+        PrnPolygonEnd();
+    else
+        PrnPolylineEnd(0);
+}
+
+void TDxfOutput::Prn3DTriangle(double x1, double y1, double z1, double x2, double y2, double z2, double x3,
+                               double y3, double z3)
+{
+    DriverPen();
+    CurEntitities->Add3Dface(x1, y1, z1, x2, y2, z2, x3, y3, z3, x3, y3, z3);
+}
+
+// ---- texts
+
+void TDxfOutput::TextAnchor(polyra::vcTRectAlignment TextAlign, double Displacement, double& X, double& Y) const
+{
+    const double d = Displacement, c = d * 1.414;
+    switch (TextAlign) {
+        case polyra::vcalTopLeft: X += c, Y -= c; break;
+        case polyra::vcalTopMiddle: Y -= d; break;
+        case polyra::vcalTopRight: X -= c, Y -= c; break;
+        case polyra::vcalMiddleLeft: X += d; break;
+        case polyra::vcalCenter: break;
+        case polyra::vcalMiddleRight: X -= d; break;
+        case polyra::vcalBottomLeft: X += c, Y += c; break;
+        case polyra::vcalBottomMiddle: Y += d; break;
+        case polyra::vcalBottomRight: X -= c, Y += c; break;
+    }
+}
+
+void TDxfOutput::PlaceText(TDXF_Entity_Item& e, polyra::vcTRectAlignment TextAlign, int32_t Color)
+{
+    e.Color = DXF->CurrentColor == -1 ? -1 : RgbToAciColor(static_cast<uint32_t>(Color));
+    if (auto* t = dynamic_cast<TDXF_Entity_Text*>(&e)) {
+        const int32_t a = std::clamp(static_cast<int32_t>(TextAlign), 0, 8);
+        t->HorAlignment = a % 3;
+        t->VerAlignment = 3 - a / 3;
+    }
+}
+
+void TDxfOutput::PrnString(const std::string& Text, polyra::vcTRectAlignment TextAlign, const std::string& FontType,
+                           polyra::vcTFontStyles FontStyle, int32_t Color, double Size, double Angle, double X,
+                           double Y, double Displacement)
+{
+    DriverPen();
+    TextAnchor(TextAlign, Displacement, X, Y);
+    TDXF_Entity_MText& m = CurEntitities->AddMText(Text, TextHeight(Size), X, Y * ratio);
+    PlaceText(m, TextAlign, Color);
+    m.FontName = FontType;
+    m.TextAlign = std::clamp(static_cast<int32_t>(TextAlign), 0, 8) + 1;
+    m.Bold = FontStyle.Contains(polyra::vcfsBold);
+    m.Italic = FontStyle.Contains(polyra::vcfsItalics);
+    m.Angle = Angle;
+}
+
+void TDxfOutput::PrnAttribute(const std::string& Text, polyra::vcTRectAlignment TextAlign, const std::string&,
+                              int32_t Color, double Size, double Angle, double X, double Y, double Displacement)
+{
+    DriverPen();
+    TextAnchor(TextAlign, Displacement, X, Y);
+    TDXF_Entity_Attrib& a = CurEntitities->AddAttrib(Text, TextHeight(Size), X, Y * ratio);
+    PlaceText(a, TextAlign, Color);
+    a.Angle = Angle;
+}
+
+void TDxfOutput::PrnStringSimpleText(const std::string& Text, polyra::vcTRectAlignment TextAlign, const std::string&,
+                                     int32_t Color, double Size, double Angle, double X, double Y,
+                                     double Displacement)
+{
+    DriverPen();
+    TextAnchor(TextAlign, Displacement, X, Y);
+    TDXF_Entity_Text& t = CurEntitities->AddText(Text, TextHeight(Size), X, Y * ratio);
+    PlaceText(t, TextAlign, Color);
+    t.Angle = Angle;
+}
+
+polyra::vcTVector2 TDxfOutput::PrnStringSize(const std::string& Text, const std::string&, polyra::vcTFontStyles,
+                                             double Size, double)
+{
+    const double height = Size / 100 * PrintScaleY;
+    return {height * static_cast<double>(Utf8ToUtf16(Text).size()), height};
+}
+
+void TDxfOutput::PrnStringF(const std::string& Text, polyra::vcTRectAlignment TextAlign, const std::string& FontType,
+                            polyra::vcTFontStyles FontStyle, int32_t Color, double Size, double Angle, double tX,
+                            double tY, double Displacement)
+{
+    PrnString(Text, TextAlign, FontType, FontStyle, Color, Size, Angle, tX, tY, Displacement);
+}
+
+// ---- document and page
+
+void TDxfOutput::BeginOut(const std::string&)
+{
+    if (!DXF->Ready)
+        throw EDxfError("DXF export: the template is missing or broken: " + DXF->NotReadyReason);
+    for (const char* n : IsoLineTypes)
+        DXF->AddLineType(n);
+    // The user's line types, as dash lists (gaps negative).
+    const auto& types = LineTypes();
+    for (size_t i = BuiltInLineTypeCount; i < types.size(); ++i) {
+        const TLineType& t = *types[i];
+        if (DXF->LineTypeDef.GetLineType(t.Name).Name == t.Name || !t.Pattern || t.Pattern->Count > 0)
+            continue;
+        std::vector<double> dashes;
+        const size_t n = std::min(t.Pattern->Segment.size(), static_cast<size_t>(std::max(t.Pattern->SegmentCount, 0)));
+        for (size_t k = 0; k < n; ++k)
+            dashes.push_back(k % 2 == 0 ? t.Pattern->Segment[k] : -t.Pattern->Segment[k]);
+        DXF->LineTypeDef.AddLineType(t.Name, "", std::move(dashes));
+        DXF->AddLineType(t.Name);
+    }
+    if (!DXF->HatchesDef.FindHatch("SOLID"))
+        DXF->HatchesDef.AddHatch().Name = "SOLID";
+    PrintScaleX = PrintScaleY = ratio = 1;
+    PrnSetPen(0xFFFFFF, 10, 1, 1.0, false);
+    PrnSetBrush(0xFFFFFF, &NonePolygonPattern());
+}
+
+void TDxfOutput::SetWorld(double, double, double aWidth, double aHeight, double, double aScaleX, double aScaleY,
+                          const TPageMargins&)
+{
+    PrintScaleX = aScaleX;
+    PrintScaleY = aScaleY;
+    ratio = aScaleY != 0 ? aScaleX / aScaleY : 1;
+    PrnSetPen(0xFFFFFF, 10, 1, 1.0, false);
+    PrnSetBrush(0, &NonePolygonPattern());
+    if (DoPaging)
+        ClipRect = {0, 0, aWidth, aHeight};
+}
+
+void TDxfOutput::EndOut()
+{
+    DXF->SaveToFile(FileName);
+    for (const TPolygonPattern* p : HatchList)
+        ExportPatternToAutoCAD(*p, PatternExportFolder);
+}
+
+void TDxfOutput::SetLayer(const std::string& aLayer)
+{
+    std::string name = aLayer;
+    if (name.empty())
+        name = DefaultLayerName;
+    name = DxfSafeName(name);
+    if (!DXF->LayerExists(name))
+        DXF->AddLayer(name, "CONTINUOUS", RgbToAciColor(0xFFFFFF));
+    DXF->SetLayer(name);
+}
+
+void TDxfOutput::PrnGrid(const GridInfoRec& aGrid)
+{
+    if (aGrid.GridType != 1 && aGrid.GridType != 2)
+        return;
+    DXF->SetLayer("GRID");
+    ScaleX = PrintScaleX;
+    ScaleY = PrintScaleY;
+    const double gx = ScaleX * 0.001, gy = ScaleY * 0.001;
+    const double s = aGrid.GridStep;
+    if (!(s > 0) || !std::isfinite(s))
+        return;
+    const double x0 = std::floor(std::min(aGrid.x1, aGrid.x2) / s) * s;
+    const double xN = std::ceil(std::max(aGrid.x1, aGrid.x2) / s) * s;
+    const double y0 = std::floor(std::min(aGrid.y1, aGrid.y2) / s) * s;
+    const double yN = std::ceil(std::max(aGrid.y1, aGrid.y2) / s) * s;
+    const double columns = (xN - x0) / s, rows = (yN - y0) / s;
+    if (!(columns * columns < 4000000) || !(rows * rows < 4000000)) {
+        LogLine("Too large grid area.");
+        return;
+    }
+    const auto nx = static_cast<int64_t>(std::llround(columns)), ny = static_cast<int64_t>(std::llround(rows));
+    PrnSetPen(aGrid.CrossColor, 10, 1, 1.0, false);
+    const polyra::vcTFontStyles none{};
+    if (aGrid.GridType == 1) {
+        for (int64_t i = 0; i <= nx; ++i) {
+            const double x = x0 + static_cast<double>(i) * s;
+            PrnLine(x, y0, x, yN);
+            if (aGrid.Rulers) {
+                const std::string label = DxfRealText(x);
+                PrnString(label, polyra::vcalTopMiddle, aGrid.RulerFont, none, aGrid.RulerColor, aGrid.RulerFontSize,
+                          0, x, y0 - gy, 0);
+                PrnString(label, polyra::vcalBottomMiddle, aGrid.RulerFont, none, aGrid.RulerColor,
+                          aGrid.RulerFontSize, 0, x, yN + gy, 0);
+            }
+        }
+        for (int64_t j = 0; j <= ny; ++j) {
+            const double y = y0 + static_cast<double>(j) * s;
+            PrnLine(x0, y, xN, y);
+            if (aGrid.Rulers) {
+                const std::string label = DxfRealText(y);
+                PrnString(label, polyra::vcalMiddleRight, aGrid.RulerFont, none, aGrid.RulerColor,
+                          aGrid.RulerFontSize, 0, x0 - gx, y, 0);
+                PrnString(label, polyra::vcalMiddleLeft, aGrid.RulerFont, none, aGrid.RulerColor, aGrid.RulerFontSize,
+                          0, xN + gx, y, 0);
+            }
+        }
+        return;
+    }
+    double ax = 1, ay = 1;
+    GridCrossArms(aGrid, ScaleX, ScaleY, ax, ay);
+    for (int64_t j = 0; j <= ny; ++j) {
+        const double y = y0 + static_cast<double>(j) * s;
+        for (int64_t i = 0; i <= nx; ++i) {
+            const double x = x0 + static_cast<double>(i) * s;
+            PrnLine(x - ax, y, x + ax, y);
+            PrnLine(x, y - ay, x, y + ay);
+            if (aGrid.CrossLabel) {
+                PrnString(GridNodeLabel("X=", x), polyra::vcalMiddleLeft, aGrid.CrossFont, none,
+                          aGrid.CrossLabelColor, aGrid.CrossFontSize, 90, x - gx, y + gy, 0);
+                PrnString(GridNodeLabel("Y=", y), polyra::vcalBottomLeft, aGrid.CrossFont, none,
+                          aGrid.CrossLabelColor, aGrid.CrossFontSize, 0, x + gx, y + gy, 0);
+            }
+        }
+    }
+}
+
+}  // namespace vialtro
