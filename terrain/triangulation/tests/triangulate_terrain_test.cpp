@@ -399,7 +399,9 @@ TEST(TriangulateTerrain, BreaklineSegmentsLongerThanTheEdgeLimitLeaveNoHoleBesid
         const auto& p = T.GetPoint(e.Points[0]);
         const auto& q = T.GetPoint(e.Points[1]);
         const bool forced = std::find(segs.begin(), segs.end(), Seg(std::minmax(e.Points[0], e.Points[1]))) != segs.end();
-        if (!forced) EXPECT_LE(std::hypot(p.FX - q.FX, p.FY - q.FY), 60.0);
+        if (!forced) {
+            EXPECT_LE(std::hypot(p.FX - q.FX, p.FY - q.FY), 60.0);
+        }
     }
     // The terrain check, network included, finds nothing structural.
     EXPECT_TRUE(ValidateTerrain(T, nullptr, false));
