@@ -66,7 +66,8 @@ endif()
 file(GLOB_RECURSE written RELATIVE ${PREFIX} ${PREFIX}/bin/* ${PREFIX}/share/vialtro/*)
 list(REMOVE_ITEM written bin/vialtro bin/qzwloader share/vialtro/Resources/Common/i18n.alf
   share/vialtro/Resources/Common/Kestomar.pat share/vialtro/Resources/Common/ResourcesS1.dat
-  share/vialtro/Resources/Common/FormFigures/InpRoundRoad_Demo.Qzw)
+  share/vialtro/Resources/Common/FormFigures/InpRoundRoad_Demo.Qzw
+  share/vialtro/Resources/Common/DxfTemplate.dxf share/vialtro/Resources/Common/DxfTemplate2007.dxf)
 if(written)
   message(FATAL_ERROR "the program wrote into its installation: ${written}")
 endif()
