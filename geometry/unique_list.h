@@ -128,6 +128,7 @@ public:
         T*& slot = FItems[static_cast<size_t>(Index)];
         if (slot != AObject) {
             T* old = slot;
+            Removing(old);
             slot = AObject;
             Free(old);
         }
@@ -137,6 +138,7 @@ public:
     {
         Check(Index);
         T* old = FItems[static_cast<size_t>(Index)];
+        Removing(old);
         FItems.erase(FItems.begin() + Index);
         Free(old);
     }
@@ -145,8 +147,10 @@ public:
     std::unique_ptr<T> Extract(int32_t Index)
     {
         T* item = GetItem(Index);
-        if (item)
+        if (item) {
+            Removing(item);
             FItems.erase(FItems.begin() + Index);
+        }
         return std::unique_ptr<T>(item);
     }
     // The item's position, -1 when the list does not hold it.
@@ -171,6 +175,9 @@ public:
     bool OwnsObjects;
 
 protected:
+    // Told of every item about to leave the list (deleted, extracted,
+    // replaced; a clear empties the list without telling).
+    virtual void Removing(T* item) {}
     void InsertAt(int32_t Index, T* AObject)
     {
         if (Index < 0 || Index >= Count())

@@ -1,0 +1,320 @@
+#include "sections/sec_point.h"
+
+#include "core/translate.h"
+#include "document/field_stream.h"
+#include "document/record_stream.h"
+#include "document/stream_helpers.h"
+
+#include <cmath>
+
+namespace vialtro {
+
+TSecPoint::TSecPoint(TCloneable* aOwner) : TBoundedGrxItem(aOwner)
+{
+    RSecPointCodes codes;
+    if (const auto* source = dynamic_cast<const TSecPointOwner*>(aOwner); source && source->NewPointCodes(codes)) {
+        fCode = codes.fCode;
+        eCode = codes.eCode;
+        eId = codes.eId;
+        Klados = codes.Klados;
+        Road = codes.Road;
+    }
+}
+
+void TSecPoint::Invalidate()
+{
+    if (auto* owner = dynamic_cast<TGrxItem*>(Owner))
+        owner->SetLimitsInvalidated(true);
+}
+
+void TSecPoint::SetX(double aX)
+{
+    _X = aX;
+    Invalidate();
+}
+
+void TSecPoint::SetY(double aY)
+{
+    _Y = aY;
+    Invalidate();
+}
+
+void TSecPoint::CopyXY(TSecPoint* t) const
+{
+    if (!t)
+        return;
+    t->SetX(_X);
+    t->SetY(_Y);
+}
+
+void TSecPoint::CopyProperties(TSecPoint* t) const
+{
+    if (!t)
+        return;
+    t->SetPenUp(_PenUp);
+    t->fCode = fCode;
+    t->eCode = eCode;
+    t->eId = eId;
+    t->Side = Side;
+    t->Klados = Klados;
+    t->Road = Road;
+    t->Tomh = Tomh;
+    t->FytFlag = FytFlag;
+    t->DimSet = DimSet;
+    t->DistF = DistF;
+    t->TypPointRec = TypPointRec;
+    t->IsWhat = IsWhat;
+    t->IsWhatSide = IsWhatSide;
+    t->InOut = InOut;
+    t->isNew = isNew;
+}
+
+int32_t TSecPoint::GetIndex() const
+{
+    const auto* owner = dynamic_cast<const TSecPointOwner*>(Owner);
+    const TSecPointList* points = owner ? owner->IndexedPoints() : nullptr;
+    return points ? points->IndexOf(this) + 1 : 0;
+}
+
+std::string TSecPoint::ObjectName(bool Plural, const TFloatData&) const
+{
+    return TranslateText(Plural ? "Σημεία γραμμών" : "Σημείο γραμμής");
+}
+
+std::unique_ptr<TCloneable> TSecPoint::NewClone(TCloneable*) const { return std::make_unique<TSecPoint>(Owner); }
+
+void TSecPoint::AssignTo(TCloneable& clone) const
+{
+    auto& t = dynamic_cast<TSecPoint&>(clone);
+    t._Typos = _Typos;
+    t.SetX(_X);
+    t.SetY(_Y);
+    CopyProperties(&t);
+}
+
+void TSecPoint::SaveToStream(TStream& St) const
+{
+    TFieldWriter w(St);
+    StreamBeginRecord(St);
+    w.Int32(_Typos);
+    w.Double(_X);
+    w.Double(_Y);
+    w.Int32(fCode);
+    w.Int32(eCode);
+    w.Int32(eId);
+    w.Int32(Side);
+    w.Int32(Klados);
+    w.Int32(Road);
+    w.Bool(_PenUp);
+    w.Int32(FytFlag);
+    w.Int32(SecPointRecordMarker);
+    w.UInt32(DimSet);
+    w.Int32(Tomh);
+    w.Int32(IsWhat);
+    w.Int32(IsWhatSide);
+    SaveExtra(St);
+    StreamEndRecord(St);
+}
+
+void TSecPoint::LoadFromStream(TStream& St)
+{
+    const int32_t length = StreamReadRecord(St);
+    if (length < 0)
+        return;
+    TBoundedGrxItem::LoadFromStream(St);
+    TFieldReader r(St, dynamic_cast<TRecordStream*>(&St) ? length : -1);
+    _Typos = r.Int32();
+    SetX(r.Double());
+    SetY(r.Double());
+    fCode = r.Int32();
+    eCode = r.Int32();
+    eId = r.Int32();
+    Side = r.Int32();
+    Klados = r.Int32();
+    Road = r.Int32();
+    SetPenUp(r.Bool());
+    FytFlag = r.Int32();
+    DimSet = 0;
+    const int32_t a = r.Int32();
+    if (a == SecPointRecordMarker) {
+        DimSet = r.UInt32();
+    } else {
+        // The older record held two codes in place of the set.
+        if (a == 1 || a == 3)
+            DimSet |= DimFlagBit(dfDx);
+        if (a == 2 || a == 3)
+            DimSet |= DimFlagBit(dfKliseis);
+        static constexpr TDimFlag second[] = {dfOdo, dfKat, dfTafBi, dfTafBo, dfTaf, dfTexBegin, dfTexEnd};
+        const int32_t b = r.Int32();
+        if (b >= 1 && b <= 7)
+            DimSet |= DimFlagBit(second[b - 1]);
+    }
+    Tomh = r.Int32();
+    IsWhat = r.Int32();
+    IsWhatSide = r.Int32();
+    LoadExtra(St, r);
+    StreamEndRecord(St);
+}
+
+// TSecCircle
+
+TSecCircle::TSecCircle(TCloneable* aOwner) : TSecPoint(aOwner) { _Typos = spCircle; }
+
+void TSecCircle::Setr(double value)
+{
+    _R = std::fabs(value);
+    Invalidate();
+}
+
+void TSecCircle::CopyXY(TSecPoint* t) const
+{
+    if (!t)
+        return;
+    TSecPoint::CopyXY(t);
+    if (auto* c = dynamic_cast<TSecCircle*>(t))
+        c->Setr(_R);
+}
+
+std::string TSecCircle::ObjectName(bool Plural, const TFloatData&) const
+{
+    return TranslateText(Plural ? "Κύκλοι διατομών" : "Κύκλος διατομών");
+}
+
+std::unique_ptr<TCloneable> TSecCircle::NewClone(TCloneable*) const { return std::make_unique<TSecCircle>(Owner); }
+
+void TSecCircle::AssignTo(TCloneable& clone) const
+{
+    TSecPoint::AssignTo(clone);
+    if (auto* c = dynamic_cast<TSecCircle*>(&clone))
+        c->Setr(_R);
+}
+
+void TSecCircle::SaveExtra(TStream& St) const { TFieldWriter(St).Double(_R); }
+
+void TSecCircle::LoadExtra(TStream&, TFieldReader& r) { Setr(r.Double()); }
+
+// TSecArc
+
+TSecArc::TSecArc(TCloneable* aOwner) : TSecPoint(aOwner) { _Typos = spArc; }
+
+void TSecArc::Setr(double value)
+{
+    _R = value;
+    Invalidate();
+}
+void TSecArc::Setxk(double value)
+{
+    _Xk = value;
+    Invalidate();
+}
+void TSecArc::Setyk(double value)
+{
+    _Yk = value;
+    Invalidate();
+}
+void TSecArc::Setxt(double value)
+{
+    _Xt = value;
+    Invalidate();
+}
+void TSecArc::Setyt(double value)
+{
+    _Yt = value;
+    Invalidate();
+}
+
+void TSecArc::CopyXY(TSecPoint* t) const
+{
+    if (!t)
+        return;
+    TSecPoint::CopyXY(t);
+    if (auto* a = dynamic_cast<TSecArc*>(t)) {
+        a->Setr(_R);
+        a->Setxk(_Xk);
+        a->Setyk(_Yk);
+        a->Setxt(_Xt);
+        a->Setyt(_Yt);
+    }
+}
+
+std::string TSecArc::ObjectName(bool Plural, const TFloatData&) const
+{
+    return TranslateText(Plural ? "Τόξα διατομών" : "Τοξο διατομών");
+}
+
+std::unique_ptr<TCloneable> TSecArc::NewClone(TCloneable*) const { return std::make_unique<TSecArc>(Owner); }
+
+void TSecArc::AssignTo(TCloneable& clone) const
+{
+    TSecPoint::AssignTo(clone);
+    if (auto* a = dynamic_cast<TSecArc*>(&clone)) {
+        a->Setr(_R);
+        a->Setxk(_Xk);
+        a->Setyk(_Yk);
+        a->Setxt(_Xt);
+        a->Setyt(_Yt);
+    }
+}
+
+void TSecArc::SaveExtra(TStream& St) const
+{
+    TFieldWriter w(St);
+    for (double v : {_R, _Xk, _Yk, _Xt, _Yt})
+        w.Double(v);
+}
+
+void TSecArc::LoadExtra(TStream&, TFieldReader& r)
+{
+    Setr(r.Double());
+    Setxk(r.Double());
+    Setyk(r.Double());
+    Setxt(r.Double());
+    Setyt(r.Double());
+}
+
+std::unique_ptr<TSecPoint> NewSecPointOfKind(int32_t kind, TCloneable* aOwner)
+{
+    switch (kind) {
+    case spPoint: return std::make_unique<TSecPoint>(aOwner);
+    case spCircle: return std::make_unique<TSecCircle>(aOwner);
+    case spArc: return std::make_unique<TSecArc>(aOwner);
+    default: return nullptr;
+    }
+}
+
+// TSecPointList
+
+int32_t TSecPointList::Add(TSecPoint* ASecPoint)
+{
+    FItems.push_back(ASecPoint);
+    return Count() - 1;
+}
+
+void TSecPointList::Insert(int32_t Index, TSecPoint* ASecPoint) { InsertAt(Index, ASecPoint); }
+
+int32_t TSecPointList::Remove(TSecPoint* ASecPoint)
+{
+    const int32_t at = IndexOf(ASecPoint);
+    if (at >= 0)
+        Delete(at);
+    return at;
+}
+
+std::unique_ptr<TSecPoint> TSecPointList::Extract(TSecPoint* Item) { return Extract(IndexOf(Item)); }
+
+void TSecPointList::Clear()
+{
+    OrgFirst = nullptr;
+    OrgLast = nullptr;
+    TObjectListOf::Clear();
+}
+
+void TSecPointList::Removing(TSecPoint* item)
+{
+    if (item == OrgFirst)
+        OrgFirst = nullptr;
+    if (item == OrgLast)
+        OrgLast = nullptr;
+}
+
+}  // namespace vialtro
