@@ -2,8 +2,8 @@
 
 #include "core/translate.h"
 #include "document/field_stream.h"
-#include "document/record_stream.h"
 #include "document/stream_helpers.h"
+#include "road/record_reader.h"
 
 #include <cmath>
 
@@ -122,22 +122,30 @@ void TSecPoint::LoadFromStream(TStream& St)
     if (length < 0)
         return;
     TBoundedGrxItem::LoadFromStream(St);
-    TFieldReader r(St, dynamic_cast<TRecordStream*>(&St) ? length : -1);
-    _Typos = r.Int32();
-    SetX(r.Double());
-    SetY(r.Double());
-    fCode = r.Int32();
-    eCode = r.Int32();
-    eId = r.Int32();
-    Side = r.Int32();
-    Klados = r.Int32();
-    Road = r.Int32();
-    SetPenUp(r.Bool());
-    FytFlag = r.Int32();
+    TRecordReader r(St, length);
+    r.Int32(_Typos);
+    double x = _X, y = _Y;
+    r.Double(x);
+    r.Double(y);
+    SetX(x);
+    SetY(y);
+    r.Int32(fCode);
+    r.Int32(eCode);
+    r.Int32(eId);
+    r.Int32(Side);
+    r.Int32(Klados);
+    r.Int32(Road);
+    bool penUp = _PenUp;
+    r.Bool(penUp);
+    SetPenUp(penUp);
+    r.Int32(FytFlag);
     DimSet = 0;
-    const int32_t a = r.Int32();
+    int32_t a = SecPointRecordMarker;
+    r.Int32(a);
     if (a == SecPointRecordMarker) {
-        DimSet = r.UInt32();
+        int32_t set = 0;
+        r.Int32(set);
+        DimSet = static_cast<TDimSet>(set);
     } else {
         // The older record held two codes in place of the set.
         if (a == 1 || a == 3)
@@ -145,14 +153,15 @@ void TSecPoint::LoadFromStream(TStream& St)
         if (a == 2 || a == 3)
             DimSet |= DimFlagBit(dfKliseis);
         static constexpr TDimFlag second[] = {dfOdo, dfKat, dfTafBi, dfTafBo, dfTaf, dfTexBegin, dfTexEnd};
-        const int32_t b = r.Int32();
+        int32_t b = 0;
+        r.Int32(b);
         if (b >= 1 && b <= 7)
             DimSet |= DimFlagBit(second[b - 1]);
     }
-    Tomh = r.Int32();
-    IsWhat = r.Int32();
-    IsWhatSide = r.Int32();
-    LoadExtra(St, r);
+    r.Int32(Tomh);
+    r.Int32(IsWhat);
+    r.Int32(IsWhatSide);
+    LoadExtra(r);
     StreamEndRecord(St);
 }
 
@@ -191,7 +200,12 @@ void TSecCircle::AssignTo(TCloneable& clone) const
 
 void TSecCircle::SaveExtra(TStream& St) const { TFieldWriter(St).Double(_R); }
 
-void TSecCircle::LoadExtra(TStream&, TFieldReader& r) { Setr(r.Double()); }
+void TSecCircle::LoadExtra(TRecordReader& r)
+{
+    double v = _R;
+    r.Double(v);
+    Setr(v);
+}
 
 // TSecArc
 
@@ -263,13 +277,16 @@ void TSecArc::SaveExtra(TStream& St) const
         w.Double(v);
 }
 
-void TSecArc::LoadExtra(TStream&, TFieldReader& r)
+void TSecArc::LoadExtra(TRecordReader& r)
 {
-    Setr(r.Double());
-    Setxk(r.Double());
-    Setyk(r.Double());
-    Setxt(r.Double());
-    Setyt(r.Double());
+    double v[5] = {_R, _Xk, _Yk, _Xt, _Yt};
+    for (double& f : v)
+        r.Double(f);
+    Setr(v[0]);
+    Setxk(v[1]);
+    Setyk(v[2]);
+    Setxt(v[3]);
+    Setyt(v[4]);
 }
 
 std::unique_ptr<TSecPoint> NewSecPointOfKind(int32_t kind, TCloneable* aOwner)

@@ -21,7 +21,7 @@ namespace vialtro {
 
 class TSecPoint;
 class TSecPointList;
-class TFieldReader;
+class TRecordReader;
 
 // The value of an unset coordinate, and the marker of the newer point
 // record.
@@ -121,7 +121,7 @@ protected:
     void AssignTo(TCloneable& clone) const override;
     // The kind's own geometry after the sixteen common fields.
     virtual void SaveExtra(TStream& St) const {}
-    virtual void LoadExtra(TStream& St, TFieldReader& r) {}
+    virtual void LoadExtra(TRecordReader& r) {}
     void Invalidate();
 
     int32_t _Typos = spPoint;
@@ -144,7 +144,7 @@ protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
     void SaveExtra(TStream& St) const override;
-    void LoadExtra(TStream& St, TFieldReader& r) override;
+    void LoadExtra(TRecordReader& r) override;
 };
 
 class TSecArc : public TSecPoint {
@@ -172,7 +172,7 @@ protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
     void SaveExtra(TStream& St) const override;
-    void LoadExtra(TStream& St, TFieldReader& r) override;
+    void LoadExtra(TRecordReader& r) override;
 };
 
 // A new point of the stored kind (1, 2, 3); nullptr for any other kind.
