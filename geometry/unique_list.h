@@ -168,6 +168,12 @@ public:
         std::swap(FItems[static_cast<size_t>(I)], FItems[static_cast<size_t>(J)]);
     }
     virtual void Clear() { FreeAll(); }
+    // Appends the object, no questions asked.
+    int32_t InsertLast(T* AObject)
+    {
+        FItems.push_back(AObject);
+        return Count() - 1;
+    }
 
     auto begin() const { return FItems.begin(); }
     auto end() const { return FItems.end(); }

@@ -450,10 +450,7 @@ int32_t TCurveList::Add(TCurve* ACurve)
 
 int32_t TCurveList::AddNotOwned(TCurve* ACurve)
 {
-    if (!ACurve)
-        return -1;
-    FItems.push_back(ACurve);
-    return Count() - 1;
+    return ACurve ? InsertLast(ACurve) : -1;
 }
 
 int32_t TCurveList::Insert(int32_t Index, TCurve* ACurve)

@@ -301,11 +301,7 @@ std::unique_ptr<TSecPoint> NewSecPointOfKind(int32_t kind, TCloneable* aOwner)
 
 // TSecPointList
 
-int32_t TSecPointList::Add(TSecPoint* ASecPoint)
-{
-    FItems.push_back(ASecPoint);
-    return Count() - 1;
-}
+int32_t TSecPointList::Add(TSecPoint* ASecPoint) { return InsertLast(ASecPoint); }
 
 void TSecPointList::Insert(int32_t Index, TSecPoint* ASecPoint) { InsertAt(Index, ASecPoint); }
 
