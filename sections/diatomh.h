@@ -19,6 +19,7 @@
 namespace vialtro {
 
 class TDiatomh;
+class TIndexItem;
 class TUndo;
 
 // What a section asks of the set that owns it.
@@ -145,6 +146,8 @@ public:
 
     TSectionSetLink* Set() const { return dynamic_cast<TSectionSetLink*>(Owner); }
 
+    // The station-index entry that owns the section.
+    TIndexItem* Index = nullptr;
     bool NeedSave = true;
     TCurveList tMods;
     TCurveList Mods;
