@@ -110,6 +110,26 @@ void TSecIndexList::SetItem(int32_t Index, TIndexItem* AObject)
         TObjectListOf::SetItem(Index, AObject);
 }
 
+bool TSecIndexList::MoveTo(TIndexItem* entry, double aKmAA)
+{
+    const int32_t from = IndexOf(entry);
+    if (from < 0 || !std::isfinite(aKmAA))
+        return false;
+    for (const TIndexItem* other : FItems)
+        if (other != entry && std::fabs(other->KmAA - aKmAA) <= StationTolerance)
+            return false;
+    FItems.erase(FItems.begin() + from);
+    entry->KmAA = aKmAA;
+    int32_t at = Count();
+    for (int32_t i = 0; i < Count(); ++i)
+        if (FItems[static_cast<size_t>(i)]->KmAA > aKmAA) {
+            at = i;
+            break;
+        }
+    InsertAt(at, entry);
+    return true;
+}
+
 int32_t TSecIndexList::idExist(int32_t aval) const
 {
     for (int32_t i = 0; i < Count(); ++i)

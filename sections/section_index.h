@@ -52,6 +52,9 @@ public:
     int32_t Add(TIndexItem* AObject);
     int32_t Insert(int32_t, TIndexItem* AObject) { return Add(AObject); }
     void SetItem(int32_t Index, TIndexItem* AObject) override;
+    // The entry at a new station, in station order again; false when
+    // another entry lies within 0.0005 of it.
+    bool MoveTo(TIndexItem* entry, double aKmAA);
 
     int32_t idExist(int32_t aval) const;
     // Case counts.
