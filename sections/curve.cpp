@@ -385,11 +385,11 @@ void TCurve::SaveToStream(TStream& St) const
     }
 }
 
-void TCurve::LoadFromStream(TStream& St)
+bool TCurve::ReadFromStream(TStream& St)
 {
     const int32_t length = StreamReadRecord(St);
     if (length < 0)
-        return;
+        return false;
     TSecItem::LoadFromStream(St);
     // What the nested record left of this record's bytes.
     TRecordReader r(St, length);
@@ -435,6 +435,7 @@ void TCurve::LoadFromStream(TStream& St)
         StreamEndRecord(St);
     }
     SetLimitsInvalidated(true);
+    return true;
 }
 
 // TCurveList

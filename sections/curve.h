@@ -123,7 +123,9 @@ public:
     void CopyTo(TCurve* cln) const;
 
     std::string ObjectIdentifier() const override { return "Cross section curve"; }
-    void LoadFromStream(TStream& St) override;
+    void LoadFromStream(TStream& St) override { ReadFromStream(St); }
+    // False when no curve record was there.
+    bool ReadFromStream(TStream& St);
     void SaveToStream(TStream& St) const override;
 
     // Points take their codes from a curve of exactly this class.

@@ -1,7 +1,11 @@
 #include "sections/diatomh.h"
 
 #include "core/translate.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
 #include "document/undo.h"
+#include "sections/section_index.h"
 
 #include <cmath>
 #include <typeinfo>
@@ -14,6 +18,8 @@ TDiatomh::TDiatomh(TCloneable* aOwner, bool aComposite) : TUndoClient(aOwner), C
         Errors = set->SetErrors();
         Pososta = set->SetPososta();
     }
+    if (aComposite)
+        SubDiats = std::make_unique<TDiatJoinOrder>();
     SecUndo = std::make_unique<TUndo>(Project());
     AxesRef[0] = {0, 0, 1, 0, -1, 1};
     AxesRef[1] = {0, 0, 1, 0, 1, 1};
@@ -387,9 +393,34 @@ void TDiatomh::Reset(bool KeepFysiko)
     DimPoints = {};
     CalcOk = false;
     Mso = {};
+    EmbadaRecords.clear();
+    CalcedSthles.Clear();
     FysSplitter.Clear();
     BelowTexSplitter.Clear();
     AboveTexSplitter.Clear();
+    PaginesL.clear();
+    PaginesR.clear();
+}
+
+int32_t TDiatomh::JoinCount() const { return SubDiats ? SubDiats->Diat->Count() : 0; }
+
+int32_t TDiatomh::JoinRoadId(int32_t k) const
+{
+    const TDiatJoinOrderItem* link = SubDiats ? SubDiats->DiatRec(k) : nullptr;
+    return link ? link->RoadId : -1;
+}
+
+double TDiatomh::JoinAxisX(int32_t k) const
+{
+    const TDiatJoinOrderItem* link = SubDiats ? SubDiats->DiatRec(k) : nullptr;
+    return link ? link->XAxis() : 0;
+}
+
+std::string TDiatomh::RoadShortName(int32_t roadId) const
+{
+    const TProject* project = Project();
+    const TRoadSet* roadSet = project && project->Manager ? project->Manager->RoadSetById(roadId) : nullptr;
+    return roadSet ? roadSet->ShortName() : std::string();
 }
 
 // ---- undo ----

@@ -13,13 +13,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vialtro {
 
 class TDiatomh;
+class TDiatJoinOrder;
 class TIndexItem;
+class TKesFile;
+class TRecordStream;
+class TStream;
 class TUndo;
 
 // What a section asks of the set that owns it.
@@ -41,6 +46,32 @@ public:
     virtual bool MoveSectionTo(TDiatomh& section, double km) = 0;
     // The index entry of that id takes the name.
     virtual void RenameIndexEntry(int32_t id, const std::string& name) = 0;
+    // The road's description, for messages.
+    virtual std::string SetRoadDescription() const = 0;
+    // Whether the set holds a typical section of that id; nothing while
+    // the set keeps no typical sections of its own.
+    virtual std::optional<bool> HasTypikh(int32_t id) const = 0;
+};
+
+// A berm point of a side.
+struct TXHPoint {
+    double X = 0;
+    double H = 0;
+    int32_t code = 0;
+};
+
+// A computed mass-table column of a section, keyed by its code.
+class TCalcedSthlh : public TKeyItem {
+public:
+    TCalcedSthlh() { Key = &sCode; }
+    std::string_view ClassName() const override { return "TCalcedSthlh"; }
+    bool LoadFromStream(TStream& St) override;
+    void SaveToStream(TStream& St) const override;
+    bool AllZero() const { return Mhkos == 0 && Embado == 0 && ePlus == 0 && mPlus == 0 && trMetra == 0; }
+
+    int32_t sCode = 0;
+    double Mhkos = 0, Embado = 0, ePlus = 0, mPlus = 0;
+    int32_t trMetra = 0;
 };
 
 inline constexpr double UnsetKmAA = -1e10;
@@ -120,6 +151,15 @@ public:
     // Keeping the ground lines or not, the section emptied as new.
     void Reset(bool KeepFysiko);
 
+    // The section's block: written whole or the error raised, with the
+    // section still to be saved; read when the container holds it.
+    void Save(TKesFile& AF);
+    void Load(TKesFile& AF);
+    void SaveToStream(TStream& St) const;
+    // False when the block belongs to another section (its id differs) and
+    // was left unread.
+    bool LoadFromStream(TStream& St);
+
     // The works of the set's catalogue, or the default ones.
     const TSectionWorks& Works() const;
 
@@ -134,10 +174,10 @@ public:
     std::vector<TCurve*> CurvesOfFamily(int32_t fCode) const override;
     bool RemoveSectionItem(TCloneable* item) override { return RemoveItem(item); }
     bool IsComposite() const override { return Composite; }
-    int32_t JoinCount() const override { return 0; }
-    int32_t JoinRoadId(int32_t) const override { return -1; }
-    double JoinAxisX(int32_t) const override { return 0; }
-    std::string RoadShortName(int32_t) const override { return {}; }
+    int32_t JoinCount() const override;
+    int32_t JoinRoadId(int32_t k) const override;
+    double JoinAxisX(int32_t k) const override;
+    std::string RoadShortName(int32_t roadId) const override;
     bool IsSectionMsgOwner() const override { return true; }
     std::string MsgOwnerName() const override { return _Name; }
 
@@ -186,6 +226,14 @@ public:
     TObjectListOf<TSplitterItem> FysSplitter;
     TObjectListOf<TSplitterItem> BelowTexSplitter;
     TObjectListOf<TSplitterItem> AboveTexSplitter;
+    std::vector<TXHPoint> PaginesL, PaginesR;
+    // The areas' records as stored, written back unchanged.
+    std::vector<std::string> EmbadaRecords;
+    TUniqueList CalcedSthles{ktInteger};
+    // Composite sections only: the sub-sections in join order.
+    std::unique_ptr<TDiatJoinOrder> SubDiats;
+    // The id of the typical section used, -1 none.
+    int32_t TypikhId = -1;
     std::unique_ptr<TUndo> SecUndo;
 
 private:

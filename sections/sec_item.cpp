@@ -195,11 +195,11 @@ void TSplitterItem::SaveToStream(TStream& St) const
     StreamEndRecord(St);
 }
 
-void TSplitterItem::LoadFromStream(TStream& St)
+bool TSplitterItem::ReadFromStream(TStream& St)
 {
     const int32_t length = StreamReadRecord(St);
     if (length < 0)
-        return;
+        return false;
     TRecordReader r(St, length);
     r.Double(_x);
     r.Bool(Locked);
@@ -209,6 +209,7 @@ void TSplitterItem::LoadFromStream(TStream& St)
     r.Int32(Roadid);
     StreamEndRecord(St);
     SetLimitsInvalidated(true);
+    return true;
 }
 
 void TSplitterItem::DeleteItem()

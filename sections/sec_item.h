@@ -84,7 +84,9 @@ public:
     bool SelectItemAt(double xi, double yi) override;
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
     std::string ObjectIdentifier() const override { return "Cross section splitter"; }
-    void LoadFromStream(TStream& St) override;
+    void LoadFromStream(TStream& St) override { ReadFromStream(St); }
+    // False when no splitter record was there.
+    bool ReadFromStream(TStream& St);
     void SaveToStream(TStream& St) const override;
     // Asks the owning section to remove the splitter from its list.
     void DeleteItem() override;

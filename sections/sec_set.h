@@ -93,6 +93,8 @@ public:
     double SetStartKilometer() const override;
     bool MoveSectionTo(TDiatomh& section, double km) override;
     void RenameIndexEntry(int32_t id, const std::string& name) override;
+    std::string SetRoadDescription() const override { return Options.RoadDescription; }
+    std::optional<bool> HasTypikh(int32_t) const override { return std::nullopt; }
 
     std::unique_ptr<TSecErrorList> Errors;
     TSecIndexList SecIndex;

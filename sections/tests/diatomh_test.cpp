@@ -28,6 +28,8 @@ public:
         return MoveAllowed;
     }
     void RenameIndexEntry(int32_t id, const std::string& name) override { Renamed.emplace_back(id, name); }
+    std::string SetRoadDescription() const override { return {}; }
+    std::optional<bool> HasTypikh(int32_t) const override { return std::nullopt; }
 };
 
 std::vector<int32_t> Ids(const TDiatomh& d)

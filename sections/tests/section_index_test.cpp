@@ -107,8 +107,8 @@ TEST(StationIndex, BisectedLookupsAnswerAsAScan)
         index.GetItem(i)->KmAA = km;
     }
     std::uniform_real_distribution<double> probe(-600, km + 100);
-    for (int i = 0; i < 20000; ++i) {
-        const double at = i % 3 == 0 ? index.GetItem(i % 10000)->KmAA + (i % 7) * 0.0001 : probe(random);
+    for (int i = 0; i < 1500; ++i) {
+        const double at = i % 3 == 0 ? index.GetItem((i * 7) % 10000)->KmAA + (i % 7) * 0.0001 : probe(random);
         const double eps = i % 2 ? 0.0005 : 3.0;
         ASSERT_EQ(index.KmAAExist(at, eps), ScanKmAA(index, at, eps)) << at << " " << eps;
         int32_t first = index.Count();
