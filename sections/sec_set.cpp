@@ -67,6 +67,22 @@ void TSec::SetComposite(bool Value)
         return;
     _Composite = Value;
     ConvList = Value ? std::make_unique<TUniqueList>(ktInteger) : nullptr;
+    RenameSectionBlocks();
+}
+
+void TSec::SetRoadSetId(int32_t Value)
+{
+    _RoadSetId = Value;
+    RenameSectionBlocks();
+}
+
+void TSec::RenameSectionBlocks()
+{
+    for (TIndexItem* entry : SecIndex)
+        if (entry->Diatomh)
+            entry->Diatomh->Setid(entry->Diatomh->id());
+    if (TypDiatomh)
+        TypDiatomh->Setid(TypDiatomh->id());
 }
 
 std::string TSec::SecDescriptor() const

@@ -14,10 +14,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vialtro {
 
+class TKesFile;
 class TRoadSet;
+
+// The container's blocks whose names begin with prefix, compared ignoring
+// case, as directory entries in directory order.
+std::vector<int32_t> BlocksWithPrefix(const TKesFile& AF, std::string_view prefix);
 
 struct TSecRoadOptions {
     std::string RoadDescription;
@@ -56,7 +63,8 @@ public:
     int32_t State() const { return _State; }
     void SetState(int32_t Value) { _State = Value; }
     int32_t RoadSetId() const { return _RoadSetId; }
-    void SetRoadSetId(int32_t Value) { _RoadSetId = Value; }
+    // The sections' blocks are named after the set anew.
+    void SetRoadSetId(int32_t Value);
     int32_t RoadVer() const { return _RoadVer; }
     // The stem of the set's block names: "Sec" or "ComSec", the road-set id
     // and "_v" with the version.
@@ -82,6 +90,26 @@ public:
     void PrevDiatomh();
     // An index without sections gets the placeholder "??" at -1e10.
     TDiatomh* EnsurePlaceholder(bool needSave);
+
+    // ---- the set's blocks ----
+    // The set block, the index block and every section's block; raises
+    // when a block cannot be written.
+    void Save(TKesFile& AF);
+    // Nothing when the container holds no set block.
+    void Load(TKesFile& AF);
+    void SaveSetRecord(TStream& St) const;
+    void LoadSetRecord(TStream& St);
+    // Deletes every section block of the set from the container.
+    void ClearDiatomesFromDisk(TKesFile& AF) const;
+    // The records of the set block after the set record, kept as read
+    // until their owners read them: barrier definitions, join order,
+    // typical ground, conversion list, groups and layer mappings.
+    std::string SetBlockTail;
+    // The position of the typical section of the typical section being
+    // edited, as stored.
+    int32_t TypicalPos = 0;
+    // The four reserved bytes of the build stamps, carried over.
+    int32_t BuildReserved = 0;
 
     // ---- what the sections ask ----
     int32_t SetRoadId() const override { return _RoadSetId; }
@@ -118,6 +146,7 @@ public:
 
 private:
     TDiatomh* MakeSection(TIndexItem& entry, bool composite);
+    void RenameSectionBlocks();
     void MakeCurrent(TDiatomh* d);
 
     bool _Composite = false;
