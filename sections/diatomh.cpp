@@ -37,9 +37,12 @@ TDiatomh::~TDiatomh()
 void TDiatomh::SetName(const std::string& Value)
 {
     _Name = Value;
-    if (_id >= 0)
-        if (TSectionSetLink* set = Set())
-            set->RenameIndexEntry(_id, Value);
+    if (_id < 0)
+        return;
+    if (Index)
+        Index->Name = Value;
+    else if (TSectionSetLink* set = Set())
+        set->RenameIndexEntry(_id, Value);
 }
 
 void TDiatomh::Setid(int32_t Value)

@@ -9,7 +9,7 @@
 
 namespace vialtro {
 
-TSecPoint::TSecPoint(TCloneable* aOwner) : TBoundedGrxItem(aOwner)
+TSecPoint::TSecPoint(TCloneable* aOwner) : TBoundedGrxItem(aOwner), FOwnerItem(dynamic_cast<TGrxItem*>(aOwner))
 {
     RSecPointCodes codes;
     if (const auto* source = dynamic_cast<const TSecPointOwner*>(aOwner); source && source->NewPointCodes(codes)) {
@@ -23,8 +23,12 @@ TSecPoint::TSecPoint(TCloneable* aOwner) : TBoundedGrxItem(aOwner)
 
 void TSecPoint::Invalidate()
 {
-    if (auto* owner = dynamic_cast<TGrxItem*>(Owner))
-        owner->SetLimitsInvalidated(true);
+    // Marked once: a curve read point by point tells its project once.
+    if (FOwnerItem && FOwnerItem == Owner && !FOwnerItem->GetLimitsInvalidated())
+        FOwnerItem->SetLimitsInvalidated(true);
+    else if (FOwnerItem != Owner)
+        if (auto* owner = dynamic_cast<TGrxItem*>(Owner); owner && !owner->GetLimitsInvalidated())
+            owner->SetLimitsInvalidated(true);
 }
 
 void TSecPoint::SetX(double aX)

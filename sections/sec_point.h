@@ -125,6 +125,10 @@ protected:
     void Invalidate();
 
     int32_t _Typos = spPoint;
+
+private:
+    // The owner as a drawable item, as made.
+    TGrxItem* FOwnerItem = nullptr;
 };
 
 class TSecCircle : public TSecPoint {

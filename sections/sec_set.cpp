@@ -106,10 +106,10 @@ TDiatomh* TSec::MakeSection(TIndexItem& entry, bool composite)
 {
     entry.Diatomh = std::make_unique<TDiatomh>(this, composite);
     TDiatomh* d = entry.Diatomh.get();
+    d->Index = &entry;
     d->Setid(entry.id);
     d->Set_KmAA(entry.KmAA);
     d->SetName(entry.Name);
-    d->Index = &entry;
     return d;
 }
 

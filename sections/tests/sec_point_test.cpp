@@ -84,16 +84,22 @@ TEST(SecPoints, GeometrySettersInvalidateTheOwnersLimits)
 {
     FakeCurve curve;
     TSecArc a(&curve);
-    a.SetX(1);
-    a.SetY(2);
-    a.Setr(3);
-    a.Setxk(4);
-    a.Setyk(5);
-    a.Setxt(6);
-    a.Setyt(7);
-    EXPECT_EQ(curve.Invalidated, 7);
+    using TSetter = void (TSecArc::*)(double);
+    const std::pair<const char*, TSetter> setters[] = {
+        {"X", &TSecArc::SetX}, {"Y", &TSecArc::SetY}, {"r", &TSecArc::Setr},   {"xk", &TSecArc::Setxk},
+        {"yk", &TSecArc::Setyk}, {"xt", &TSecArc::Setxt}, {"yt", &TSecArc::Setyt}};
+    for (const auto& [name, set] : setters) {
+        curve.TBoundedGrxItem::SetLimitsInvalidated(false);
+        (a.*set)(1);
+        EXPECT_TRUE(curve.GetLimitsInvalidated()) << name;
+    }
+    // Already invalid, the owner is not told again.
+    const int told = curve.Invalidated;
+    a.SetX(2);
+    EXPECT_EQ(curve.Invalidated, told);
+    curve.TBoundedGrxItem::SetLimitsInvalidated(false);
     a.SetPenUp(true);
-    EXPECT_EQ(curve.Invalidated, 7);
+    EXPECT_FALSE(curve.GetLimitsInvalidated());
 }
 
 TEST(SecPoints, CircleRadiusIsAbsoluteArcRadiusKeepsItsSign)
