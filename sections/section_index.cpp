@@ -4,6 +4,7 @@
 #include "document/stream_helpers.h"
 #include "road/record_reader.h"
 #include "sections/diatomh.h"
+#include "sections/stream_checks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,13 +34,22 @@ bool TIndexItem::LoadFromStream(TStream& St)
     const int32_t length = StreamReadRecord(St);
     if (length < 0)
         return false;
-    TRecordReader r(St, length);
-    r.Text(Name);
-    r.Double(KmAA);
-    r.Int32(id);
+    // A field cut off keeps the value it had.
+    TFieldReader r(St, length);
+    std::string name = r.AnsiText();
+    if (r.Complete())
+        Name = std::move(name);
+    const double km = r.Double();
+    if (r.Complete()) {
+        // A station that is no number is refused.
+        if (!std::isfinite(km))
+            MarkBlockCorrupt(St);
+        KmAA = std::isfinite(km) && km >= -1e10 ? km : -1e10;
+    }
+    const int32_t stored = r.Int32();
+    if (r.Complete())
+        id = stored;
     StreamEndRecord(St);
-    if (!(KmAA >= -1e10))
-        KmAA = -1e10;
     return true;
 }
 
@@ -217,6 +227,8 @@ int32_t TSecIndexList::LoadEntries(TStream& St)
     TRecordReader r(St, length);
     r.Int32(count);
     StreamEndRecord(St);
+    if (count < 0)
+        MarkBlockCorrupt(St);
     int32_t read = 0;
     for (int32_t i = 0; i < count; ++i) {
         auto item = std::make_unique<TIndexItem>(Owner);

@@ -12,6 +12,7 @@
 #include "document/stream_helpers.h"
 #include "road/record_reader.h"
 #include "sections/section_index.h"
+#include "sections/stream_checks.h"
 
 namespace vialtro {
 
@@ -259,6 +260,10 @@ bool TDiatomh::LoadFromStream(TStream& St)
     r.Int32(bermCounts[0]);
     r.Int32(bermCounts[1]);
     StreamEndRecord(St);
+    // A negative count is no count: the block is damaged.
+    for (int32_t n : {curveCount, areaCount, splitters[0], splitters[1], splitters[2], bermCounts[0], bermCounts[1]})
+        if (n < 0)
+            MarkBlockCorrupt(St);
 
     if (const TSectionSetLink* set = Set()) {
         const std::optional<bool> has = TypikhId >= 0 ? set->HasTypikh(TypikhId) : std::optional<bool>(false);

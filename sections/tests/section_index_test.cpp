@@ -1,6 +1,7 @@
 #include "sections/section_index.h"
 
 #include "block_files.h"
+#include "document/kes_file.h"
 #include "document/field_stream.h"
 #include "sections/diatomh.h"
 
@@ -178,4 +179,37 @@ TEST(JoinOrders, StoredWithAndWithoutLinks)
     EXPECT_EQ(b.DiatRec(0)->RoadId, 6);
     EXPECT_FALSE(b.DiatRec(0)->Valid);
     EXPECT_EQ(b.xDiat.Count(), 2);
+}
+
+TEST(StationIndex, DamagedEntriesMarkTheContainerAndKeepWhatWasRead)
+{
+    vialtro::testing::TempFolder folder;
+    const auto path = folder.Path / "bad.qzw";
+    {
+        auto f = TKesFile::Rewrite(path);
+        TRecordStream s = TRecordStream::CreateNew(*f, "Index");
+        TFieldWriter w(s);
+        s.BeginRecord();
+        w.Int32(3);
+        s.EndRecord();
+        s.BeginRecord();
+        w.AnsiText("ok");
+        w.Double(5);
+        w.Int32(0);
+        s.EndRecord();
+        s.BeginRecord();
+        w.AnsiText("nan");
+        w.Double(std::nan(""));
+        w.Int32(1);
+        s.EndRecord();
+        s.Close();
+        f->Close();
+    }
+    auto f = TKesFile::CreateRead(path);
+    TRecordStream s(*f, "Index");
+    TSecIndexList index;
+    EXPECT_EQ(index.LoadEntries(s), 2);  // the third record is not there
+    EXPECT_TRUE(f->Corrupt());
+    EXPECT_EQ(Stations(index), (std::vector<double>{5, -1e10}));
+    EXPECT_EQ(index.idMax, 2);
 }

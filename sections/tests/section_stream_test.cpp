@@ -248,3 +248,30 @@ TEST(SectionStream, FailedWriteFailsTheSaveAndKeepsTheSectionModified)
     e->Load(*back);
     EXPECT_EQ(e->Fys()->Count(), 0);
 }
+
+TEST(SectionStream, NegativeCountsMarkTheContainerCorrupt)
+{
+    vialtro::testing::TempFolder folder;
+    const auto path = folder.Path / "neg.qzw";
+    {
+        auto f = TKesFile::Rewrite(path);
+        TRecordStream s = TRecordStream::CreateNew(*f, "Sec0_v0_Diatomh1");
+        TFieldWriter w(s);
+        s.BeginRecord();
+        w.Int32(1);
+        w.AnsiText("N");
+        w.Double(10);
+        w.Int32(-3);  // curves
+        s.EndRecord();
+        s.Close();
+        f->Close();
+    }
+    TSec set;
+    TDiatomh* d = nullptr;
+    set.NewDiatByKmAA("x", 1, DiaMode::dmIndexed, d);
+    auto f = TKesFile::CreateRead(path);
+    d->Load(*f);
+    EXPECT_TRUE(f->Corrupt());
+    EXPECT_EQ(d->Name(), "N");
+    EXPECT_EQ(d->Curves.Count(), 0);
+}
