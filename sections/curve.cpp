@@ -79,7 +79,7 @@ void TCurve::GiveCodes(TSecPoint& p) const
 
 TSecPoint* TCurve::NewPoint(int32_t index, const TSecPoint& org)
 {
-    std::unique_ptr<TSecPoint> p = NewSecPointOfKind(org.Typos(), this);
+    std::unique_ptr<TSecPoint> p = NewSecPointOfKind(org.Typos(), this, this, this);
     if (!p)
         return nullptr;
     org.CopyXY(p.get());
@@ -89,7 +89,7 @@ TSecPoint* TCurve::NewPoint(int32_t index, const TSecPoint& org)
 
 TSecPoint* TCurve::NewPointXY(int32_t index, const TSecPoint& org)
 {
-    std::unique_ptr<TSecPoint> p = NewSecPointOfKind(org.Typos(), this);
+    std::unique_ptr<TSecPoint> p = NewSecPointOfKind(org.Typos(), this, this, this);
     if (!p)
         return nullptr;
     org.CopyXY(p.get());
@@ -100,7 +100,7 @@ TSecPoint* TCurve::NewPointXY(int32_t index, const TSecPoint& org)
 
 TSecPoint* TCurve::NewPoint(int32_t index, int32_t aTypos, double aX, double aY, double aR)
 {
-    std::unique_ptr<TSecPoint> p = NewSecPointOfKind(aTypos, this);
+    std::unique_ptr<TSecPoint> p = NewSecPointOfKind(aTypos, this, this, this);
     if (!p)
         return nullptr;
     p->SetX(aX);

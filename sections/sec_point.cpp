@@ -9,10 +9,16 @@
 
 namespace vialtro {
 
-TSecPoint::TSecPoint(TCloneable* aOwner) : TBoundedGrxItem(aOwner), FOwnerItem(dynamic_cast<TGrxItem*>(aOwner))
+TSecPoint::TSecPoint(TCloneable* aOwner)
+    : TSecPoint(aOwner, dynamic_cast<const TSecPointOwner*>(aOwner), dynamic_cast<TGrxItem*>(aOwner))
+{
+}
+
+TSecPoint::TSecPoint(TCloneable* aOwner, const TSecPointOwner* source, TGrxItem* ownerItem)
+    : TBoundedGrxItem(aOwner), FOwnerItem(ownerItem)
 {
     RSecPointCodes codes;
-    if (const auto* source = dynamic_cast<const TSecPointOwner*>(aOwner); source && source->NewPointCodes(codes)) {
+    if (source && source->NewPointCodes(codes)) {
         fCode = codes.fCode;
         eCode = codes.eCode;
         eId = codes.eId;
@@ -172,6 +178,11 @@ void TSecPoint::LoadFromStream(TStream& St)
 // TSecCircle
 
 TSecCircle::TSecCircle(TCloneable* aOwner) : TSecPoint(aOwner) { _Typos = spCircle; }
+TSecCircle::TSecCircle(TCloneable* aOwner, const TSecPointOwner* source, TGrxItem* ownerItem)
+    : TSecPoint(aOwner, source, ownerItem)
+{
+    _Typos = spCircle;
+}
 
 void TSecCircle::Setr(double value)
 {
@@ -214,6 +225,11 @@ void TSecCircle::LoadExtra(TRecordReader& r)
 // TSecArc
 
 TSecArc::TSecArc(TCloneable* aOwner) : TSecPoint(aOwner) { _Typos = spArc; }
+TSecArc::TSecArc(TCloneable* aOwner, const TSecPointOwner* source, TGrxItem* ownerItem)
+    : TSecPoint(aOwner, source, ownerItem)
+{
+    _Typos = spArc;
+}
 
 void TSecArc::Setr(double value)
 {
@@ -295,10 +311,17 @@ void TSecArc::LoadExtra(TRecordReader& r)
 
 std::unique_ptr<TSecPoint> NewSecPointOfKind(int32_t kind, TCloneable* aOwner)
 {
+    return NewSecPointOfKind(kind, aOwner, dynamic_cast<const TSecPointOwner*>(aOwner),
+                             dynamic_cast<TGrxItem*>(aOwner));
+}
+
+std::unique_ptr<TSecPoint> NewSecPointOfKind(int32_t kind, TCloneable* aOwner, const TSecPointOwner* source,
+                                             TGrxItem* ownerItem)
+{
     switch (kind) {
-    case spPoint: return std::make_unique<TSecPoint>(aOwner);
-    case spCircle: return std::make_unique<TSecCircle>(aOwner);
-    case spArc: return std::make_unique<TSecArc>(aOwner);
+    case spPoint: return std::make_unique<TSecPoint>(aOwner, source, ownerItem);
+    case spCircle: return std::make_unique<TSecCircle>(aOwner, source, ownerItem);
+    case spArc: return std::make_unique<TSecArc>(aOwner, source, ownerItem);
     default: return nullptr;
     }
 }

@@ -73,6 +73,9 @@ public:
 class TSecPoint : public TBoundedGrxItem {
 public:
     explicit TSecPoint(TCloneable* aOwner = nullptr);
+    // The same, for an owner known as the source of the codes and as a
+    // drawable item (either may be nullptr).
+    TSecPoint(TCloneable* aOwner, const TSecPointOwner* source, TGrxItem* ownerItem);
 
     double X() const { return _X; }
     double Y() const { return _Y; }
@@ -134,6 +137,7 @@ private:
 class TSecCircle : public TSecPoint {
 public:
     explicit TSecCircle(TCloneable* aOwner = nullptr);
+    TSecCircle(TCloneable* aOwner, const TSecPointOwner* source, TGrxItem* ownerItem);
     double r() const { return _R; }
     // Stores the absolute value.
     void Setr(double value);
@@ -154,6 +158,7 @@ protected:
 class TSecArc : public TSecPoint {
 public:
     explicit TSecArc(TCloneable* aOwner = nullptr);
+    TSecArc(TCloneable* aOwner, const TSecPointOwner* source, TGrxItem* ownerItem);
     double r() const { return _R; }
     double xk() const { return _Xk; }
     double yk() const { return _Yk; }
@@ -181,6 +186,8 @@ protected:
 
 // A new point of the stored kind (1, 2, 3); nullptr for any other kind.
 std::unique_ptr<TSecPoint> NewSecPointOfKind(int32_t kind, TCloneable* aOwner);
+std::unique_ptr<TSecPoint> NewSecPointOfKind(int32_t kind, TCloneable* aOwner, const TSecPointOwner* source,
+                                             TGrxItem* ownerItem);
 
 // The points of a curve or area. OrgFirst and OrgLast, never owned, are the
 // curve's own first and last point while it is extended; a point leaving
