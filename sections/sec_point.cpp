@@ -3,9 +3,12 @@
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/stream_helpers.h"
-#include "road/record_reader.h"
+#include "core/real_point.h"
+#include "document/record_stream.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vialtro {
 
@@ -102,27 +105,77 @@ void TSecPoint::AssignTo(TCloneable& clone) const
     CopyProperties(&t);
 }
 
+namespace {
+
+// The fixed part of a point record: kind, X, Y, six codes, pen up, topsoil
+// flag, marker, dimension set and three more codes.
+constexpr int PointRecordBytes = 4 + 8 + 8 + 6 * 4 + 1 + 4 + 4 + 4 + 3 * 4;
+constexpr int MostExtras = 5;
+
+// The fields of a record read at once: a field the record does not hold
+// whole keeps its value, a real that is no number reads as undefined.
+class TPointBytes {
+public:
+    TPointBytes(const uint8_t* at, int size) : FAt(at), FLeft(size) {}
+    void Int32(int32_t& v)
+    {
+        if (Take(4))
+            std::memcpy(&v, FAt - 4, 4);
+    }
+    void Double(double& v)
+    {
+        if (Take(8)) {
+            double d;
+            std::memcpy(&d, FAt - 8, 8);
+            v = std::isfinite(d) ? d : Undefined;
+        }
+    }
+    void Bool(bool& v)
+    {
+        if (Take(1))
+            v = FAt[-1] != 0;
+    }
+    int Left() const { return FLeft; }
+
+private:
+    bool Take(int n)
+    {
+        if (FLeft < n) {
+            FLeft = 0;
+            return false;
+        }
+        FAt += n;
+        FLeft -= n;
+        return true;
+    }
+    const uint8_t* FAt;
+    int FLeft;
+};
+
+}  // namespace
+
 void TSecPoint::SaveToStream(TStream& St) const
 {
-    TFieldWriter w(St);
+    uint8_t bytes[PointRecordBytes + MostExtras * 8];
+    uint8_t* at = bytes;
+    using W = TRecordRunWriter;
+    at = W::Put(at, _Typos);
+    at = W::Put(at, _X);
+    at = W::Put(at, _Y);
+    for (int32_t v : {fCode, eCode, eId, Side, Klados, Road})
+        at = W::Put(at, v);
+    at = W::Put(at, static_cast<uint8_t>(_PenUp ? 1 : 0));
+    at = W::Put(at, FytFlag);
+    at = W::Put(at, SecPointRecordMarker);
+    at = W::Put(at, DimSet);
+    for (int32_t v : {Tomh, IsWhat, IsWhatSide})
+        at = W::Put(at, v);
+    double extra[MostExtras];
+    GetExtra(extra);
+    for (int i = 0; i < ExtraCount(); ++i)
+        at = W::Put(at, extra[i]);
     StreamBeginRecord(St);
-    w.Int32(_Typos);
-    w.Double(_X);
-    w.Double(_Y);
-    w.Int32(fCode);
-    w.Int32(eCode);
-    w.Int32(eId);
-    w.Int32(Side);
-    w.Int32(Klados);
-    w.Int32(Road);
-    w.Bool(_PenUp);
-    w.Int32(FytFlag);
-    w.Int32(SecPointRecordMarker);
-    w.UInt32(DimSet);
-    w.Int32(Tomh);
-    w.Int32(IsWhat);
-    w.Int32(IsWhatSide);
-    SaveExtra(St);
+    St.WriteBuffer(bytes, static_cast<int32_t>(at - bytes));
     StreamEndRecord(St);
 }
 
@@ -132,7 +185,10 @@ void TSecPoint::LoadFromStream(TStream& St)
     if (length < 0)
         return;
     TBoundedGrxItem::LoadFromStream(St);
-    TRecordReader r(St, length);
+    uint8_t bytes[PointRecordBytes + 4 + MostExtras * 8];
+    const int32_t wanted = std::min<int32_t>(length, static_cast<int32_t>(sizeof bytes));
+    const int32_t got = wanted > 0 ? std::max(St.Read(bytes, wanted), 0) : 0;
+    TPointBytes r(bytes, got);
     r.Int32(_Typos);
     double x = _X, y = _Y;
     r.Double(x);
@@ -171,7 +227,13 @@ void TSecPoint::LoadFromStream(TStream& St)
     r.Int32(Tomh);
     r.Int32(IsWhat);
     r.Int32(IsWhatSide);
-    LoadExtra(r);
+    double extra[MostExtras];
+    GetExtra(extra);
+    const int n = std::min(ExtraCount(), r.Left() / 8);
+    for (int i = 0; i < n; ++i)
+        r.Double(extra[i]);
+    if (ExtraCount() > 0)
+        SetExtra(extra, n);
     StreamEndRecord(St);
 }
 
@@ -213,13 +275,14 @@ void TSecCircle::AssignTo(TCloneable& clone) const
         c->Setr(_R);
 }
 
-void TSecCircle::SaveExtra(TStream& St) const { TFieldWriter(St).Double(_R); }
+int TSecCircle::ExtraCount() const { return 1; }
 
-void TSecCircle::LoadExtra(TRecordReader& r)
+void TSecCircle::GetExtra(double* v) const { v[0] = _R; }
+
+void TSecCircle::SetExtra(const double* v, int count)
 {
-    double v = _R;
-    r.Double(v);
-    Setr(v);
+    if (count > 0)
+        Setr(v[0]);
 }
 
 // TSecArc
@@ -290,23 +353,29 @@ void TSecArc::AssignTo(TCloneable& clone) const
     }
 }
 
-void TSecArc::SaveExtra(TStream& St) const
+int TSecArc::ExtraCount() const { return 5; }
+
+void TSecArc::GetExtra(double* v) const
 {
-    TFieldWriter w(St);
-    for (double v : {_R, _Xk, _Yk, _Xt, _Yt})
-        w.Double(v);
+    v[0] = _R;
+    v[1] = _Xk;
+    v[2] = _Yk;
+    v[3] = _Xt;
+    v[4] = _Yt;
 }
 
-void TSecArc::LoadExtra(TRecordReader& r)
+void TSecArc::SetExtra(const double* v, int count)
 {
-    double v[5] = {_R, _Xk, _Yk, _Xt, _Yt};
-    for (double& f : v)
-        r.Double(f);
-    Setr(v[0]);
-    Setxk(v[1]);
-    Setyk(v[2]);
-    Setxt(v[3]);
-    Setyt(v[4]);
+    if (count > 0)
+        Setr(v[0]);
+    if (count > 1)
+        Setxk(v[1]);
+    if (count > 2)
+        Setyk(v[2]);
+    if (count > 3)
+        Setxt(v[3]);
+    if (count > 4)
+        Setyt(v[4]);
 }
 
 std::unique_ptr<TSecPoint> NewSecPointOfKind(int32_t kind, TCloneable* aOwner)

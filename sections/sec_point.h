@@ -21,7 +21,6 @@ namespace vialtro {
 
 class TSecPoint;
 class TSecPointList;
-class TRecordReader;
 
 // The value of an unset coordinate, and the marker of the newer point
 // record.
@@ -122,9 +121,12 @@ protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     // Kind, position through the setters, then the attributes.
     void AssignTo(TCloneable& clone) const override;
-    // The kind's own geometry after the sixteen common fields.
-    virtual void SaveExtra(TStream& St) const {}
-    virtual void LoadExtra(TRecordReader& r) {}
+    // The kind's own geometry after the sixteen common fields: its count
+    // of doubles, them, and those a record held stored back (the first
+    // `count`, through the setters).
+    virtual int ExtraCount() const { return 0; }
+    virtual void GetExtra(double* v) const {}
+    virtual void SetExtra(const double* v, int count) {}
     void Invalidate();
 
     int32_t _Typos = spPoint;
@@ -151,8 +153,9 @@ public:
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
-    void SaveExtra(TStream& St) const override;
-    void LoadExtra(TRecordReader& r) override;
+    int ExtraCount() const override;
+    void GetExtra(double* v) const override;
+    void SetExtra(const double* v, int count) override;
 };
 
 class TSecArc : public TSecPoint {
@@ -180,8 +183,9 @@ public:
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
-    void SaveExtra(TStream& St) const override;
-    void LoadExtra(TRecordReader& r) override;
+    int ExtraCount() const override;
+    void GetExtra(double* v) const override;
+    void SetExtra(const double* v, int count) override;
 };
 
 // A new point of the stored kind (1, 2, 3); nullptr for any other kind.
