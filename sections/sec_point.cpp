@@ -111,6 +111,7 @@ namespace {
 // flag, marker, dimension set and three more codes.
 constexpr int PointRecordBytes = 4 + 8 + 8 + 6 * 4 + 1 + 4 + 4 + 4 + 3 * 4;
 constexpr int MostExtras = 5;
+static_assert(TSecPoint::MostFieldBytes == PointRecordBytes + MostExtras * 8);
 
 // The fields of a record read at once: a field the record does not hold
 // whole keeps its value, a real that is no number reads as undefined.
@@ -154,10 +155,8 @@ private:
 
 }  // namespace
 
-void TSecPoint::SaveToStream(TStream& St) const
+uint8_t* TSecPoint::PutFields(uint8_t* at) const
 {
-    uint8_t bytes[PointRecordBytes + MostExtras * 8];
-    uint8_t* at = bytes;
     using W = TRecordRunWriter;
     at = W::Put(at, _Typos);
     at = W::Put(at, _X);
@@ -174,8 +173,15 @@ void TSecPoint::SaveToStream(TStream& St) const
     GetExtra(extra);
     for (int i = 0; i < ExtraCount(); ++i)
         at = W::Put(at, extra[i]);
+    return at;
+}
+
+void TSecPoint::SaveToStream(TStream& St) const
+{
+    uint8_t bytes[MostFieldBytes];
+    const uint8_t* end = PutFields(bytes);
     StreamBeginRecord(St);
-    St.WriteBuffer(bytes, static_cast<int32_t>(at - bytes));
+    St.WriteBuffer(bytes, static_cast<int32_t>(end - bytes));
     StreamEndRecord(St);
 }
 
@@ -184,11 +190,17 @@ void TSecPoint::LoadFromStream(TStream& St)
     const int32_t length = StreamReadRecord(St);
     if (length < 0)
         return;
-    TBoundedGrxItem::LoadFromStream(St);
-    uint8_t bytes[PointRecordBytes + 4 + MostExtras * 8];
+    uint8_t bytes[MostFieldBytes + 4];
     const int32_t wanted = std::min<int32_t>(length, static_cast<int32_t>(sizeof bytes));
     const int32_t got = wanted > 0 ? std::max(St.Read(bytes, wanted), 0) : 0;
-    TPointBytes r(bytes, got);
+    GetFields(bytes, got);
+    StreamEndRecord(St);
+}
+
+void TSecPoint::GetFields(const uint8_t* bytes, int size)
+{
+    SetLimitsInvalidated(true);
+    TPointBytes r(bytes, size);
     r.Int32(_Typos);
     double x = _X, y = _Y;
     r.Double(x);
@@ -234,7 +246,6 @@ void TSecPoint::LoadFromStream(TStream& St)
         r.Double(extra[i]);
     if (ExtraCount() > 0)
         SetExtra(extra, n);
-    StreamEndRecord(St);
 }
 
 // TSecCircle

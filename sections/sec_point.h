@@ -97,6 +97,11 @@ public:
     std::string ObjectIdentifier() const override { return "Cross section point"; }
     void LoadFromStream(TStream& St) override;
     void SaveToStream(TStream& St) const override;
+    // The fields of the record as they lie in it, and back from the size
+    // bytes a record held (the base's part: the limits marked invalid).
+    static constexpr int MostFieldBytes = 69 + 5 * 8;
+    uint8_t* PutFields(uint8_t* at) const;
+    void GetFields(const uint8_t* bytes, int size);
 
     double _X = SecPointUnset;
     double _Y = SecPointUnset;

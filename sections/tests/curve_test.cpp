@@ -349,3 +349,26 @@ TEST(Curves, ListSortsAndComparisons)
     second->eCode = 10;
     EXPECT_EQ(axes.Add(std::move(second)), -1);
 }
+
+TEST(Curves, PointRecordsAreThoseOfNestedRecords)
+{
+    TCurve c;
+    c.NewPoint(-1, spPoint, 1, 2, 0)->DimSet = 5;
+    c.NewPoint(-1, spCircle, 3, 4, 2);
+    c.NewPoint(-1, spArc, 5, 6, 1);
+    TBlockFile nested, curve;
+    nested.Write("P", [&](TRecordStream& s) {
+        for (const TSecPoint* p : c.PList) {
+            s.BeginRecord();
+            const int32_t kind = p->Typos();
+            s.Write(&kind, 4);
+            p->SaveToStream(s);
+            s.EndRecord();
+        }
+    });
+    curve.Write("P", [&](TRecordStream& s) { c.SaveToStream(s); });
+    const std::string points = nested.Bytes("P");
+    const std::string whole = curve.Bytes("P");
+    ASSERT_GT(whole.size(), points.size());
+    EXPECT_EQ(whole.substr(whole.size() - points.size()), points);
+}
