@@ -199,7 +199,10 @@ void TSecPoint::LoadFromStream(TStream& St)
 
 void TSecPoint::GetFields(const uint8_t* bytes, int size)
 {
-    SetLimitsInvalidated(true);
+    // A point made for the reading is invalid already; its project is told
+    // by its curve.
+    if (!GetLimitsInvalidated())
+        SetLimitsInvalidated(true);
     TPointBytes r(bytes, size);
     r.Int32(_Typos);
     double x = _X, y = _Y;
