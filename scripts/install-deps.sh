@@ -17,6 +17,7 @@ PACKAGES="
  libxkbcommon-dev
  libgeos-dev
  libxlsxwriter-dev
+ libicu-dev
  xvfb xauth xdg-utils shared-mime-info xdotool imagemagick
  qpdf poppler-utils
  python3 python3-ezdxf

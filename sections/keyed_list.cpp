@@ -1,36 +1,8 @@
 #include "sections/keyed_list.h"
 
-#include "document/field_stream.h"
 #include "document/stream_helpers.h"
-#include "road/record_reader.h"
 
 namespace vialtro {
-
-void WriteKeyedListHeader(TStream& St, int32_t count, std::string_view className)
-{
-    TFieldWriter w(St);
-    StreamBeginRecord(St);
-    w.Int32(0);  // integer keys
-    w.Double(KeyedListTolerance);
-    w.Int32(count);
-    w.AnsiText(className);
-    StreamEndRecord(St);
-}
-
-bool ReadKeyedListHeader(TStream& St, RKeyedListHeader& header)
-{
-    const int32_t length = StreamReadRecord(St);
-    if (length < 0)
-        return false;
-    TRecordReader r(St, length);
-    r.Int32(header.KeyType);
-    r.Double(header.Tolerance);
-    r.Int32(header.Count);
-    r.Text(header.ClassName);
-    StreamEndRecord(St);
-    header.Count = std::max(header.Count, 0);
-    return true;
-}
 
 namespace {
 
@@ -67,8 +39,8 @@ bool SkipItems(TStream& St, std::string_view className, int32_t count, int32_t d
 
 bool SkipList(TStream& St, int32_t depth)
 {
-    RKeyedListHeader header;
-    return ReadKeyedListHeader(St, header) && SkipItems(St, header.ClassName, header.Count, depth);
+    RKeyListHeader header;
+    return ReadKeyListHeader(St, header) && SkipItems(St, header.ClassName, header.Count, depth);
 }
 
 bool SkipItems(TStream& St, std::string_view className, int32_t count, int32_t depth)

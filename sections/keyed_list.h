@@ -2,10 +2,9 @@
 // Lists of items unique by an integer key, as a section set keeps them, and
 // the list format they are stored in.
 //
-// Stored, a list is a header record (key type int32, key tolerance double,
-// item count int32, the class name of its items as ANSI text, empty for an
-// empty list) followed by the items, each as it writes itself: one record of
-// its fields, then the lists it holds. A reader takes only the class it
+// Stored, a list is the header record of a unique list (RKeyListHeader in
+// geometry/unique_list.h) followed by the items, each as it writes itself:
+// one record of its fields, then the lists it holds. A reader takes only the class it
 // expects for a list; items of another known class are passed over as that
 // class lays itself out, and a class it does not know ends the reading.
 #include "document/stream.h"
@@ -33,13 +32,24 @@ public:
     bool Empty() const { return FList.Count() == 0; }
     // nullptr outside the list.
     T* Item(int32_t index) const { return static_cast<T*>(FList.GetItem(index)); }
-    int32_t IndexOf(int32_t key) const { return FList.IndexOfKey(key); }
+    int32_t IndexOf(int32_t key) const { return FList.KeyExist(key); }
     T* Find(int32_t key) const { return Item(IndexOf(key)); }
     // The item inserted at index (appended when index is negative or past
     // the end) and its position; -1, the item freed, when its key is there.
-    int32_t Insert(int32_t index, std::unique_ptr<T> item) { return FList.Insert(index, std::move(item)); }
-    int32_t Add(std::unique_ptr<T> item) { return FList.Add(std::move(item)); }
-    void Delete(int32_t index) { FList.Delete(index); }
+    int32_t Insert(int32_t index, std::unique_ptr<T> item)
+    {
+        const int32_t at = FList.Insert(index, item.get());
+        if (at >= 0)
+            (void)item.release();
+        return at;
+    }
+    int32_t Add(std::unique_ptr<T> item) { return Insert(-1, std::move(item)); }
+    // Nothing outside the list.
+    void Delete(int32_t index)
+    {
+        if (index >= 0 && index < Count())
+            FList.Delete(index);
+    }
     void Clear() { FList.Clear(); }
     // Sorted by less; items of equal rank keep their order.
     template <class Less>
@@ -77,19 +87,12 @@ private:
     TUniqueList FList{ktInteger};
 };
 
-// The header of a stored list.
-struct RKeyedListHeader {
-    int32_t KeyType = 0;
-    double Tolerance = 0;
-    int32_t Count = 0;
-    std::string ClassName;
-};
-
-inline constexpr double KeyedListTolerance = 1e-5;
-
-void WriteKeyedListHeader(TStream& St, int32_t count, std::string_view className);
-// False when no header record follows. A negative count reads as 0.
-bool ReadKeyedListHeader(TStream& St, RKeyedListHeader& header);
+// A list header as the catalogue writes it: integer keys, the default
+// tolerance.
+inline void WriteKeyedListHeader(TStream& St, int32_t count, std::string_view className)
+{
+    WriteKeyListHeader(St, ktInteger, DefaultKeyEpsilon, count, className);
+}
 // Passes over count items of a class, each with the lists it holds; false
 // for a class whose layout is not known or where the records end.
 bool SkipKeyedItems(TStream& St, std::string_view className, int32_t count);
@@ -114,8 +117,8 @@ void SaveKeyedList(const TKeyedList<T>& list, TStream& St)
 template <class T, class Make>
 bool LoadKeyedList(TKeyedList<T>& list, TStream& St, std::initializer_list<std::string_view> accepted, Make make)
 {
-    RKeyedListHeader header;
-    if (!ReadKeyedListHeader(St, header))
+    RKeyListHeader header;
+    if (!ReadKeyListHeader(St, header))
         return false;
     std::string_view cls = header.ClassName;
     if (cls.empty())

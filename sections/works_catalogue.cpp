@@ -418,26 +418,6 @@ bool TXomSthlhItem::LoadFromStream(TStream& St)
     return read && Yposthles.LoadFromStream(St);
 }
 
-void TCalcedSthlh::SaveToStream(TStream& St) const
-{
-    WriteFields(St, [&](TFieldWriter& w) {
-        w.Int32(sCode);
-        for (double v : {Mhkos, Embado, ePlus, mPlus})
-            w.Double(v);
-        w.Int32(trMetra);
-    });
-}
-
-bool TCalcedSthlh::LoadFromStream(TStream& St)
-{
-    return ReadFields(St, [&](TRecordReader& r) {
-        r.Int32(sCode);
-        for (double* v : {&Mhkos, &Embado, &ePlus, &mPlus})
-            r.Double(*v);
-        r.Int32(trMetra);
-    });
-}
-
 void TOrderItem::SaveToStream(TStream& St) const
 {
     WriteFields(St, [&](TFieldWriter& w) {

@@ -29,32 +29,35 @@ enum class FamilyCompCalcWay : uint8_t { fcwNone, fcwPerRoad, fcwCommon };
 
 class TCodeItem : public TKeyItem {
 public:
+    std::string_view ClassName() const override { return "TCodeItem"; }
     TCodeItem() { Key = &Code; }
     int32_t Code = 0;
-    void SaveToStream(TStream& St) const;
-    bool LoadFromStream(TStream& St);
+    void SaveToStream(TStream& St) const override;
+    bool LoadFromStream(TStream& St) override;
 };
 
 class TFactorItem : public TKeyItem {
 public:
+    std::string_view ClassName() const override { return "TFactorItem"; }
     TFactorItem() { Key = &sCode; }
     int32_t sCode = 0;
     double Factor = 0;
-    void SaveToStream(TStream& St) const;
-    bool LoadFromStream(TStream& St);
+    void SaveToStream(TStream& St) const override;
+    bool LoadFromStream(TStream& St) override;
 };
 
 // A sub-column of a column. A list of sub-columns copied from a catalogue
 // column holds code items (class "TCodeItem", no total stored).
 class TYposthlhItem : public TKeyItem {
 public:
+    std::string_view ClassName() const override { return AsCode ? "TCodeItem" : "TYposthlhItem"; }
     TYposthlhItem() { Key = &ypCode; }
     int32_t ypCode = 0;
     double ypTotal = 0;
     // Written and read as a code item when the list is one of code items.
     bool AsCode = false;
-    void SaveToStream(TStream& St) const;
-    bool LoadFromStream(TStream& St);
+    void SaveToStream(TStream& St) const override;
+    bool LoadFromStream(TStream& St) override;
 };
 
 // A list of sub-columns: of "TYposthlhItem", or of "TCodeItem".
@@ -84,6 +87,7 @@ public:
 
 class TFamilyItem : public TKeyItem {
 public:
+    std::string_view ClassName() const override { return "TFamilyItem"; }
     TFamilyItem();
     int32_t fCode() const { return _fCode; }
     // Ignored on a built-in family.
@@ -116,8 +120,8 @@ public:
 
     // A copy that is not built-in.
     std::unique_ptr<TFamilyItem> clone() const;
-    void SaveToStream(TStream& St) const;
-    bool LoadFromStream(TStream& St);
+    void SaveToStream(TStream& St) const override;
+    bool LoadFromStream(TStream& St) override;
 
 private:
     int32_t _fCode = 0;
@@ -126,6 +130,7 @@ private:
 
 class TErgasiaItem : public TKeyItem {
 public:
+    std::string_view ClassName() const override { return "TErgasiaItem"; }
     TErgasiaItem();
     int32_t eCode() const { return _eCode; }
     // Sets the area work eCodePlus too; both ignored on a built-in work.
@@ -170,8 +175,8 @@ public:
     void CopyTo(TErgasiaItem& cln) const;
     std::unique_ptr<TErgasiaItem> clone() const;
     void AddFactor(int32_t sCode, double factor);
-    void SaveToStream(TStream& St) const;
-    bool LoadFromStream(TStream& St);
+    void SaveToStream(TStream& St) const override;
+    bool LoadFromStream(TStream& St) override;
 
 private:
     int32_t _eCode = 0;
@@ -183,6 +188,7 @@ private:
 
 class TSthlhItem : public TKeyItem {
 public:
+    std::string_view ClassName() const override { return "TSthlhItem"; }
     TSthlhItem();
     int32_t sCode = 0;
     int32_t ScreenOrder = 100000;
@@ -197,32 +203,22 @@ public:
 
     void CopyTo(TSthlhItem& cln) const;
     std::unique_ptr<TSthlhItem> clone() const;
-    void SaveToStream(TStream& St) const;
-    bool LoadFromStream(TStream& St);
+    void SaveToStream(TStream& St) const override;
+    bool LoadFromStream(TStream& St) override;
 };
 
 // A column of one earthworks table.
 class TXomSthlhItem : public TKeyItem {
 public:
+    std::string_view ClassName() const override { return "TXomSthlhItem"; }
     TXomSthlhItem() { Key = &sCode; }
     int32_t sCode = 0;
     int32_t SynPlin = -1;
     TYposthlhList Yposthles;
     TYposthlhItem* Yposthlh(int32_t idx) const { return Yposthles.Item(idx); }
     std::unique_ptr<TXomSthlhItem> clone() const;
-    void SaveToStream(TStream& St) const;
-    bool LoadFromStream(TStream& St);
-};
-
-// The quantities of one column in one section.
-class TCalcedSthlh : public TKeyItem {
-public:
-    TCalcedSthlh() { Key = &sCode; }
-    int32_t sCode = 0;
-    double Mhkos = 0, Embado = 0, ePlus = 0, mPlus = 0;
-    int32_t trMetra = 0;
-    void SaveToStream(TStream& St) const;
-    bool LoadFromStream(TStream& St);
+    void SaveToStream(TStream& St) const override;
+    bool LoadFromStream(TStream& St) override;
 };
 
 class TOrderItem {
@@ -239,11 +235,12 @@ public:
 // Work and column code conversions for the sections of one road.
 class TConvertItem : public TKeyItem {
 public:
+    std::string_view ClassName() const override { return "TConvertItem"; }
     TConvertItem() { Key = &RoadId; }
     int32_t RoadId = 0;
     std::vector<int32_t> eConv, sConv;
-    void SaveToStream(TStream& St) const;
-    bool LoadFromStream(TStream& St);
+    void SaveToStream(TStream& St) const override;
+    bool LoadFromStream(TStream& St) override;
 };
 
 // One entry of a list of works to choose from: the work's full name.

@@ -346,8 +346,8 @@ TEST(WorksCatalogueRecord, BlockHoldsFourListsInOrder)
     const std::vector<std::pair<int32_t, std::string>> lists = {
         {0, ""}, {29, "TFamilyItem"}, {39, "TErgasiaItem"}, {26, "TSthlhItem"}};
     for (const auto& [count, cls] : lists) {
-        RKeyedListHeader h;
-        ASSERT_TRUE(ReadKeyedListHeader(s, h));
+        RKeyListHeader h;
+        ASSERT_TRUE(ReadKeyListHeader(s, h));
         EXPECT_EQ(h.KeyType, 0);
         EXPECT_EQ(h.Count, count);
         EXPECT_EQ(h.ClassName, cls);

@@ -1,0 +1,158 @@
+#pragma once
+// The cross-section set of a road set: every section of the road, held in
+// memory through the station index, one of them current, and the free
+// section in which typical sections are edited; with the set's message
+// list, road options, bench options and earth-category defaults.
+#include "core/date_time.h"
+#include "core/real_point.h"
+#include "geometry/section_constants.h"
+#include "sections/diatomh.h"
+#include "sections/section_index.h"
+#include "sections/sec_messages.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vialtro {
+
+class TKesFile;
+class TRoadSet;
+
+// The container's blocks whose names begin with prefix, compared ignoring
+// case, as directory entries in directory order.
+std::vector<int32_t> BlocksWithPrefix(const TKesFile& AF, std::string_view prefix);
+
+struct TSecRoadOptions {
+    std::string RoadDescription;
+    std::array<double, 2> PlatosCirc{3.75, 3.75};
+    std::array<double, 2> EpNorm{2.5, 2.5};
+    std::array<double, 2> EpErisma{4, 4};
+    double EpiklDiff = 8;
+    double EpiklOuterCurve = 6;
+    int32_t EpiklErismaType = 1;
+    double MaxPaginaKlish = 10;
+    double MaxEpiklish = 10;
+    double MSOHeight = 2.5;
+    double MSOMinLength = 8;
+    double MSODistBetween = 16;
+    double EpiklStrag = 4;
+};
+
+// The bench options every new set starts with.
+TAnabOptions DefaultAnabOptions();
+
+// Where a new section goes: outside the index or into it.
+enum class DiaMode { dmFree, dmIndexed };
+
+// Editing states.
+inline constexpr int32_t ssSections = 1;
+inline constexpr int32_t ssTypicals = 2;
+
+class TSec : public TCloneable, public TSectionSetLink {
+public:
+    explicit TSec(TCloneable* aOwner = nullptr);
+    ~TSec() override;
+
+    bool Composite() const { return _Composite; }
+    // Switching on makes the conversion list anew; off drops it.
+    void SetComposite(bool Value);
+    int32_t State() const { return _State; }
+    void SetState(int32_t Value) { _State = Value; }
+    int32_t RoadSetId() const { return _RoadSetId; }
+    // The sections' blocks are named after the set anew.
+    void SetRoadSetId(int32_t Value);
+    int32_t RoadVer() const { return _RoadVer; }
+    // The stem of the set's block names: "Sec" or "ComSec", the road-set id
+    // and "_v" with the version.
+    std::string SecDescriptor() const;
+    TRoadSet* GetRoadSet() const;
+
+    // A new section at a station: free, or in the index (false, nothing
+    // made, when another lies within 0.0005). Not made current.
+    bool NewDiatByKmAA(const std::string& aName, double aKmAA, DiaMode aMode, TDiatomh*& aDia);
+    bool NewDiatByKmPos(const std::string& aName, double aKmPos, DiaMode aMode, TDiatomh*& aDia);
+    // The section of an index position; nullptr outside. Making it current
+    // starts its undo history afresh.
+    TDiatomh* GetCSectionByIndex(int32_t indexpos);
+    TDiatomh* GetCSectionById(int32_t aid);
+    void DelDiatById(int32_t aid);
+    void DelDiatByIndex(int32_t aIndex);
+    void ClearDiatomesFromMem();
+    void SaveDiatomh();
+    // The section of DiatomhId current; the first one, with a message, when
+    // it is gone.
+    void ReloadDiatomh();
+    void NextDiatomh();
+    void PrevDiatomh();
+    // An index without sections gets the placeholder "??" at -1e10.
+    TDiatomh* EnsurePlaceholder(bool needSave);
+
+    // ---- the set's blocks ----
+    // The set block, the index block and every section's block; raises
+    // when a block cannot be written.
+    void Save(TKesFile& AF);
+    // Nothing when the container holds no set block.
+    void Load(TKesFile& AF);
+    void SaveSetRecord(TStream& St) const;
+    void LoadSetRecord(TStream& St);
+    // Deletes every section block of the set from the container.
+    void ClearDiatomesFromDisk(TKesFile& AF) const;
+    // The records of the set block after the set record, kept as read
+    // until their owners read them: barrier definitions, join order,
+    // typical ground, conversion list, groups and layer mappings.
+    std::string SetBlockTail;
+    // The position of the typical section of the typical section being
+    // edited, as stored.
+    int32_t TypicalPos = 0;
+    // The four reserved bytes of the build stamps, carried over.
+    int32_t BuildReserved = 0;
+
+    // ---- what the sections ask ----
+    int32_t SetRoadId() const override { return _RoadSetId; }
+    std::string SetDescriptor() const override { return SecDescriptor(); }
+    TSecErrorList* SetErrors() const override { return Errors.get(); }
+    const TSectionWorks* SetWorks() const override { return nullptr; }
+    TPosostaArray SetPososta() const override { return Pososta; }
+    int32_t SetState() const override { return _State; }
+    double SetStartKilometer() const override;
+    bool MoveSectionTo(TDiatomh& section, double km) override;
+    void RenameIndexEntry(int32_t id, const std::string& name) override;
+    std::string SetRoadDescription() const override { return Options.RoadDescription; }
+    std::optional<bool> HasTypikh(int32_t) const override { return std::nullopt; }
+
+    std::unique_ptr<TSecErrorList> Errors;
+    TSecIndexList SecIndex;
+    TDiatomh* Diatomh = nullptr;
+    int32_t DiatomhId = -1;
+    std::unique_ptr<TDiatomh> TypDiatomh;
+    TBuildInfo BuildInfo;
+    bool TypViewModules = false;
+    bool DimShow = false;
+    TSecRoadOptions Options;
+    TAnabOptions AnabOptions = DefaultAnabOptions();
+    TPosostaArray Pososta{};
+    TPosostaNameArray PosostaName{};
+    TPosostaArray PosostaKatal{};
+    TPosostaArray SyntelEpipl{};
+    std::unique_ptr<TCurve> Clip;
+    bool FirstCheckEpix = false;
+    std::unique_ptr<TDiatJoinOrder> DefRoadOrder;
+    std::unique_ptr<TUniqueList> ConvList;
+    int32_t DiatsOK = 0, Diats2Recalc = 0, DiatsExamined = 0;
+
+private:
+    TDiatomh* MakeSection(TIndexItem& entry, bool composite);
+    void RenameSectionBlocks();
+    void MakeCurrent(TDiatomh* d);
+
+    bool _Composite = false;
+    int32_t _State = ssSections;
+    int32_t _RoadSetId = 0;
+    int32_t _RoadVer = 0;
+};
+
+}  // namespace vialtro

@@ -1,0 +1,383 @@
+// The block of one cross section in the project file: the section's
+// settings in one header record, then the records of its curves, areas,
+// computed columns, join order, splitters and berm points.
+#include "sections/diatomh.h"
+
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/block_stream.h"
+#include "document/field_stream.h"
+#include "document/kes_file.h"
+#include "document/record_stream.h"
+#include "document/stream_helpers.h"
+#include "road/record_reader.h"
+#include "sections/section_index.h"
+#include "sections/stream_checks.h"
+
+namespace vialtro {
+
+namespace {
+
+constexpr int32_t LegacyPairMarker = -98765;
+
+void RegisterCalcedColumns()
+{
+    static const bool registered = [] {
+        RegisterKeyItemClass("TCalcedSthlh", [](const void*) { return std::make_unique<TCalcedSthlh>(); });
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace
+
+bool TCalcedSthlh::LoadFromStream(TStream& St)
+{
+    const int32_t length = StreamReadRecord(St);
+    if (length < 0)
+        return false;
+    TRecordReader r(St, length);
+    r.Int32(sCode);
+    r.Double(Mhkos);
+    r.Double(Embado);
+    r.Double(ePlus);
+    r.Double(mPlus);
+    r.Int32(trMetra);
+    StreamEndRecord(St);
+    return true;
+}
+
+void TCalcedSthlh::SaveToStream(TStream& St) const
+{
+    TFieldWriter w(St);
+    StreamBeginRecord(St);
+    w.Int32(sCode);
+    w.Double(Mhkos);
+    w.Double(Embado);
+    w.Double(ePlus);
+    w.Double(mPlus);
+    w.Int32(trMetra);
+    StreamEndRecord(St);
+}
+
+void TDiatomh::SaveToStream(TStream& St) const
+{
+    TFieldWriter w(St);
+    StreamBeginRecord(St);
+    w.Int32(_id);
+    w.AnsiText(_Name);
+    w.Double(_KmAA);
+    w.Int32(Curves.Count());
+    w.Int32(static_cast<int32_t>(EmbadaRecords.size()));
+    w.Int32(TypikhId);
+    w.Int32(MeTypikh);
+    w.Bool(DyoKladoi);
+    w.Bool(ManKladoi);
+    w.Bool(ManPranh);
+    for (int32_t v : {PranhLid, PranhRid, PranhOLid, PranhORid})
+        w.Int32(v);
+    w.Bool(ManOdos);
+    for (int32_t v : {OdoLid, OdoRid, OdoLesid, OdoResid})
+        w.Int32(v);
+    w.Int32(LegacyPairMarker);
+    w.Int32(LegacyPairMarker);
+    w.Int32(XomStateL);
+    w.Int32(XomStateR);
+    w.Bool(ManFytika);
+    w.Double(FytDepth);
+    w.Int32(FytType);
+    for (double v : {FytEpixLeft, FytEpixRight, FytOrygLeft, FytOrygRight})
+        w.Double(v);
+    w.Bool(FytYfistamenosDel);
+    w.Bool(OdoYfistamenosDel);
+    for (const TDRealPoint& p : Axes) {
+        w.Double(p.X);
+        w.Double(p.Y);
+    }
+    for (const TDAxisRefRec& a : AxesRef) {
+        w.Double(a.Dy);
+        w.Int32(a.YDiag);
+        w.Int32(a.YApoDiag);
+        w.Double(a.Dx);
+        w.Int32(a.XDiag);
+        w.Int32(a.XApoDiag);
+    }
+    for (double v : Pososta)
+        w.Double(v);
+    w.Int32(FysSplitter.Count());
+    w.Int32(BelowTexSplitter.Count());
+    w.Int32(AboveTexSplitter.Count());
+    w.Int32(0);
+    for (double v : {Gonia, EgarsiaKlishF, HorX, HorY})
+        w.Double(v);
+    w.Bool(CalcOk);
+    w.Double(Azimuth);
+    w.Int32(MainRoadId);
+    w.Double(DistFromMain);
+    w.Double(KPosofMain);
+    w.Bool(ReversedKPos);
+    for (double v : {ObliqueOdoRight, XthOdoRight, ObliqueOdoLeft, XthOdoLeft, ObliqueKatRight, XthKatRight,
+                     ObliqueKatLeft, XthKatLeft})
+        w.Double(v);
+    w.Bool(CompLocked);
+    w.Bool(Composite);
+    w.Int32(PranhELid);
+    w.Int32(PranhERid);
+    for (const TBarrierRec& m : Mso) {
+        w.Int32(m.CurveId);
+        w.Bool(m.Active);
+        w.Double(m.X);
+        w.Double(m.Y);
+    }
+    w.Bool(_WithObliqueData);
+    w.Bool(EpilSxediaApplySingle);
+    w.Bool(EpilSxediaApplyDouble);
+    w.Int32(static_cast<int32_t>(PaginesL.size()));
+    w.Int32(static_cast<int32_t>(PaginesR.size()));
+    StreamEndRecord(St);
+
+    for (const TCurve* c : Curves)
+        c->SaveToStream(St);
+    for (const std::string& area : EmbadaRecords) {
+        StreamBeginRecord(St);
+        w.Bytes(area.data(), static_cast<int32_t>(area.size()));
+        StreamEndRecord(St);
+    }
+    CalcedSthles.SaveToStream(St, "TCalcedSthlh");
+    if (Composite && SubDiats)
+        SubDiats->SaveToStream(St);
+    for (const auto* list : {&FysSplitter, &BelowTexSplitter, &AboveTexSplitter})
+        for (const TSplitterItem* s : *list)
+            s->SaveToStream(St);
+    for (const auto* list : {&PaginesL, &PaginesR})
+        for (const TXHPoint& p : *list) {
+            StreamBeginRecord(St);
+            w.Double(p.X);
+            w.Double(p.H);
+            w.Int32(p.code);
+            StreamEndRecord(St);
+        }
+}
+
+bool TDiatomh::LoadFromStream(TStream& St)
+{
+    Reset(false);
+    const int32_t length = StreamReadRecord(St);
+    if (length < 0)
+        return true;
+    TRecordReader r(St, length);
+    int32_t storedId = _id;
+    r.Int32(storedId);
+    r.Text(_Name);
+    r.Double(_KmAA);
+    if (!(_KmAA >= UnsetKmAA))
+        _KmAA = UnsetKmAA;
+    if (storedId != _id) {
+        StreamEndRecord(St);
+        const TSectionSetLink* set = Set();
+        ShowMessageBox(TranslateTextFmt("Δρόμος \"%s\" No %d. Σφάλμα ανάγνωσης διατομής %s. Η διατομή θα αγνοηθεί.",
+                                        {set ? set->SetRoadDescription() : std::string(),
+                                         (set ? set->SetRoadId() : 0) + 1, _Name}),
+                       TMsgKind::Warning);
+        return false;
+    }
+    int32_t curveCount = 0, areaCount = 0;
+    r.Int32(curveCount);
+    r.Int32(areaCount);
+    r.Int32(TypikhId);
+    r.Int32(MeTypikh);
+    r.Bool(DyoKladoi);
+    r.Bool(ManKladoi);
+    r.Bool(ManPranh);
+    for (int32_t* v : {&PranhLid, &PranhRid, &PranhOLid, &PranhORid})
+        r.Int32(*v);
+    r.Bool(ManOdos);
+    for (int32_t* v : {&OdoLid, &OdoRid, &OdoLesid, &OdoResid})
+        r.Int32(*v);
+    int32_t legacy1 = LegacyPairMarker, legacy2 = LegacyPairMarker;
+    r.Int32(legacy1);
+    r.Int32(legacy2);
+    if (legacy1 != LegacyPairMarker) {
+        // An older layout: the four ids stood one place further on.
+        OdoResid = OdoLesid;
+        OdoLesid = OdoRid;
+        OdoLid = legacy1;
+        OdoRid = legacy2;
+    }
+    r.Int32(XomStateL);
+    r.Int32(XomStateR);
+    r.Bool(ManFytika);
+    r.Double(FytDepth);
+    r.Int32(FytType);
+    for (double* v : {&FytEpixLeft, &FytEpixRight, &FytOrygLeft, &FytOrygRight})
+        r.Double(*v);
+    r.Bool(FytYfistamenosDel);
+    r.Bool(OdoYfistamenosDel);
+    for (TDRealPoint& p : Axes) {
+        r.Double(p.X);
+        r.Double(p.Y);
+    }
+    for (TDAxisRefRec& a : AxesRef) {
+        r.Double(a.Dy);
+        r.Int32(a.YDiag);
+        r.Int32(a.YApoDiag);
+        r.Double(a.Dx);
+        r.Int32(a.XDiag);
+        r.Int32(a.XApoDiag);
+    }
+    for (double& v : Pososta)
+        r.Double(v);
+    int32_t splitters[3] = {0, 0, 0};
+    for (int32_t& n : splitters)
+        r.Int32(n);
+    r.Skip(4);
+    for (double* v : {&Gonia, &EgarsiaKlishF, &HorX, &HorY})
+        r.Double(*v);
+    r.Bool(CalcOk);
+    r.Double(Azimuth);
+    r.Int32(MainRoadId);
+    r.Double(DistFromMain);
+    r.Double(KPosofMain);
+    r.Bool(ReversedKPos);
+    for (double* v : {&ObliqueOdoRight, &XthOdoRight, &ObliqueOdoLeft, &XthOdoLeft, &ObliqueKatRight, &XthKatRight,
+                      &ObliqueKatLeft, &XthKatLeft})
+        r.Double(*v);
+    r.Bool(CompLocked);
+    r.Bool(Composite);
+    r.Int32(PranhELid);
+    r.Int32(PranhERid);
+    for (TBarrierRec& m : Mso) {
+        r.Int32(m.CurveId);
+        r.Bool(m.Active);
+        r.Double(m.X);
+        r.Double(m.Y);
+    }
+    bool oblique = false;
+    r.Bool(oblique);
+    r.Bool(EpilSxediaApplySingle);
+    r.Bool(EpilSxediaApplyDouble);
+    int32_t bermCounts[2] = {0, 0};
+    r.Int32(bermCounts[0]);
+    r.Int32(bermCounts[1]);
+    StreamEndRecord(St);
+    // A negative count is no count: the block is damaged.
+    for (int32_t n : {curveCount, areaCount, splitters[0], splitters[1], splitters[2], bermCounts[0], bermCounts[1]})
+        if (n < 0)
+            MarkBlockCorrupt(St);
+
+    if (const TSectionSetLink* set = Set()) {
+        const std::optional<bool> has = TypikhId >= 0 ? set->HasTypikh(TypikhId) : std::optional<bool>(false);
+        if (has && !*has) {
+            TypikhId = -1;
+            MeTypikh = 0;
+        }
+    }
+
+    // Every count is bounded by the records the block holds: each item
+    // reads a record of its own and the reading ends where they do.
+    Curves.Clear();
+    for (int32_t i = 0; i < curveCount; ++i) {
+        auto c = std::make_unique<TCurve>(this);
+        if (!c->ReadFromStream(St))
+            break;
+        const int32_t storedCurveId = c->id;
+        TCurve* raw = c.release();
+        Curves.Add(raw);
+        raw->id = storedCurveId;
+    }
+    // Stored ids that came twice are numbered anew.
+    for (int32_t i = 0; i < Curves.Count(); ++i)
+        for (int32_t j = 0; j < i; ++j)
+            if (Curves.GetItem(j)->id == Curves.GetItem(i)->id) {
+                Curves.FixIdMaxAfterLoad();
+                Curves.GetItem(i)->id = Curves.idMax;
+                break;
+            }
+    Curves.FixIdMaxAfterLoad();
+
+    for (int32_t i = 0; i < areaCount; ++i) {
+        const int32_t areaLength = StreamReadRecord(St);
+        if (areaLength < 0)
+            break;
+        std::string bytes;
+        TFieldReader a(St, areaLength);
+        bytes.resize(static_cast<size_t>(std::max(areaLength, 0)));
+        a.Bytes(bytes.data(), areaLength);
+        StreamEndRecord(St);
+        EmbadaRecords.push_back(std::move(bytes));
+    }
+
+    RegisterCalcedColumns();
+    CalcedSthles.LoadFromStream(St, "TCalcedSthlh", this);
+    for (int32_t i = CalcedSthles.Count() - 1; i >= 0; --i)
+        if (static_cast<const TCalcedSthlh*>(CalcedSthles.GetItem(i))->AllZero())
+            CalcedSthles.Delete(i);
+
+    if (Composite) {
+        if (!SubDiats)
+            SubDiats = std::make_unique<TDiatJoinOrder>();
+        SubDiats->Clear();
+        SubDiats->LoadFromStream(St);
+    }
+
+    const int32_t kinds[3] = {skGround, skBelowDesign, skAboveDesign};
+    for (int k = 0; k < 3; ++k)
+        for (int32_t i = 0; i < splitters[k]; ++i) {
+            auto s = std::make_unique<TSplitterItem>(this);
+            if (!s->ReadFromStream(St))
+                break;
+            s->Kind = kinds[k];
+            SplittersOfKind(kinds[k]).InsertLast(s.release());
+        }
+
+    PaginesL.clear();
+    PaginesR.clear();
+    for (int k = 0; k < 2; ++k) {
+        auto& list = k == 0 ? PaginesL : PaginesR;
+        for (int32_t i = 0; i < bermCounts[k]; ++i) {
+            const int32_t pointLength = StreamReadRecord(St);
+            if (pointLength < 0)
+                break;
+            TRecordReader p(St, pointLength);
+            TXHPoint point;
+            p.Double(point.X);
+            p.Double(point.H);
+            p.Int32(point.code);
+            StreamEndRecord(St);
+            list.push_back(point);
+        }
+    }
+
+    SetWithObliqueData(oblique);
+    RemoveCurvesWith01Points();
+    return true;
+}
+
+void TDiatomh::Save(TKesFile& AF)
+{
+    try {
+        TRecordStream s = TRecordStream::CreateNew(AF, _DiaDescriptor);
+        SaveToStream(s);
+        s.Close();
+    } catch (const std::exception&) {
+        const TSectionSetLink* set = Set();
+        ShowMessageBox(TranslateTextFmt("Δρόμος \"%s\" No %d. Σφάλμα αποθήκευσης διατομής %s.",
+                                        {set ? set->SetRoadDescription() : std::string(),
+                                         (set ? set->SetRoadId() : 0) + 1, _Name}),
+                       TMsgKind::Warning);
+        // The project's save fails with it; the section is still to be
+        // saved.
+        throw;
+    }
+    NeedSave = false;
+}
+
+void TDiatomh::Load(TKesFile& AF)
+{
+    TRecordStream s(AF, _DiaDescriptor);
+    if (!s.HasBlock())
+        return;
+    LoadFromStream(s);
+}
+
+}  // namespace vialtro

@@ -1,0 +1,229 @@
+// The blocks of a cross-section set in the project file: the set block
+// with the set record, the index block and one block per section, all
+// named after the set's descriptor.
+#include "sections/sec_set.h"
+
+#include "core/case_fold.h"
+#include "document/block_stream.h"
+#include "document/field_stream.h"
+#include "document/kes_file.h"
+#include "document/record_stream.h"
+#include "document/road_set.h"
+#include "document/stream_helpers.h"
+#include "road/record_reader.h"
+
+#include <algorithm>
+
+namespace vialtro {
+
+std::vector<int32_t> BlocksWithPrefix(const TKesFile& AF, std::string_view prefix)
+{
+    const std::string folded = FoldCase(prefix);
+    std::vector<int32_t> entries;
+    for (int32_t i = 0; i < AF.FileCount(); ++i) {
+        const std::string name = FoldCase(AF.FileName(i));
+        if (name.size() >= folded.size() && name.compare(0, folded.size(), folded) == 0)
+            entries.push_back(AF.FileEntry(i));
+    }
+    return entries;
+}
+
+void TSec::SaveSetRecord(TStream& St) const
+{
+    TFieldWriter w(St);
+    StreamBeginRecord(St);
+    w.AnsiText(Options.RoadDescription);
+    w.Int32(DiatomhId);
+    for (const std::string& n : PosostaName)
+        w.AnsiText(n);
+    for (double v : PosostaKatal)
+        w.Double(v);
+    for (double v : SyntelEpipl)
+        w.Double(v);
+    w.Int32(TypicalPos);
+    w.Int32(_State);
+    w.Double(Options.EpErisma[0]);
+    w.Double(Options.EpErisma[1]);
+    w.Double(Options.EpNorm[0]);
+    w.Double(Options.EpNorm[1]);
+    w.Double(Options.EpiklDiff);
+    w.Double(Options.MaxPaginaKlish);
+    w.Double(Options.MaxEpiklish);
+    w.Int32(BuildInfo.RoadBuildNo);
+    w.Int32(BuildInfo.LseBuildNo);
+    w.Int32(BuildInfo.SecBuildNo);
+    w.Int32(BuildReserved);
+    w.Double(BuildInfo.RoadBuildDate);
+    w.Double(BuildInfo.LseBuildDate);
+    w.Double(BuildInfo.SecBuildDate);
+    w.Double(Options.PlatosCirc[0]);
+    w.Double(Options.PlatosCirc[1]);
+    w.Double(SetStartKilometer());
+    w.Double(AnabOptions.GroundKlishMin);
+    w.Double(AnabOptions.GroundDxMin);
+    w.Int32(AnabOptions.StepKind);
+    w.Double(AnabOptions.StepX);
+    w.Double(AnabOptions.StepY);
+    w.Double(AnabOptions.StepKlish);
+    w.Int32(AnabOptions.StepStart);
+    w.Double(AnabOptions.GroundKlishMax);
+    w.Double(AnabOptions.StepXMin);
+    w.Double(AnabOptions.StepYMin);
+    w.Double(Options.EpiklOuterCurve);
+    w.Int32(Options.EpiklErismaType);
+    w.Bool(_Composite);
+    w.Double(Options.MSOHeight);
+    w.Double(Options.MSOMinLength);
+    w.Double(Options.MSODistBetween);
+    w.Double(Options.EpiklStrag);
+    w.Bool(FirstCheckEpix);
+    for (double v : Pososta)
+        w.Double(v);
+    w.Double(AnabOptions.VertKlish);
+    StreamEndRecord(St);
+}
+
+void TSec::LoadSetRecord(TStream& St)
+{
+    const int32_t length = StreamReadRecord(St);
+    if (length < 0)
+        return;
+    TRecordReader r(St, length);
+    r.Text(Options.RoadDescription);
+    r.Int32(DiatomhId);
+    for (std::string& n : PosostaName)
+        r.Text(n);
+    for (double& v : PosostaKatal)
+        r.Double(v);
+    for (double& v : SyntelEpipl)
+        r.Double(v);
+    TypicalPos = 0;
+    r.Int32(TypicalPos);
+    r.Int32(_State);
+    r.Double(Options.EpErisma[0]);
+    r.Double(Options.EpErisma[1]);
+    r.Double(Options.EpNorm[0]);
+    r.Double(Options.EpNorm[1]);
+    r.Double(Options.EpiklDiff);
+    r.Double(Options.MaxPaginaKlish);
+    r.Double(Options.MaxEpiklish);
+    r.Int32(BuildInfo.RoadBuildNo);
+    r.Int32(BuildInfo.LseBuildNo);
+    r.Int32(BuildInfo.SecBuildNo);
+    r.Int32(BuildReserved);
+    r.Double(BuildInfo.RoadBuildDate);
+    r.Double(BuildInfo.LseBuildDate);
+    r.Double(BuildInfo.SecBuildDate);
+    r.Double(Options.PlatosCirc[0]);
+    r.Double(Options.PlatosCirc[1]);
+    double start = SetStartKilometer();
+    r.Double(start);
+    if (TRoadSet* roadSet = GetRoadSet())
+        roadSet->Options.StartKilometer = start;
+    r.Double(AnabOptions.GroundKlishMin);
+    r.Double(AnabOptions.GroundDxMin);
+    r.Int32(AnabOptions.StepKind);
+    r.Double(AnabOptions.StepX);
+    r.Double(AnabOptions.StepY);
+    r.Double(AnabOptions.StepKlish);
+    r.Int32(AnabOptions.StepStart);
+    r.Double(AnabOptions.GroundKlishMax);
+    r.Double(AnabOptions.StepXMin);
+    r.Double(AnabOptions.StepYMin);
+    r.Double(Options.EpiklOuterCurve);
+    r.Int32(Options.EpiklErismaType);
+    bool composite = _Composite;
+    r.Bool(composite);
+    r.Double(Options.MSOHeight);
+    r.Double(Options.MSOMinLength);
+    r.Double(Options.MSODistBetween);
+    r.Double(Options.EpiklStrag);
+    r.Bool(FirstCheckEpix);
+    for (double& v : Pososta)
+        r.Double(v);
+    AnabOptions.VertKlish = 100000;
+    r.Double(AnabOptions.VertKlish);
+    StreamEndRecord(St);
+    SetComposite(composite);
+}
+
+void TSec::Save(TKesFile& AF)
+{
+    const std::string d = SecDescriptor();
+    {
+        TRecordStream s = TRecordStream::CreateNew(AF, d);
+        SaveSetRecord(s);
+        if (!SetBlockTail.empty())
+            s.WriteBuffer(SetBlockTail.data(), static_cast<int32_t>(SetBlockTail.size()));
+        s.Close();
+    }
+    {
+        TRecordStream s = TRecordStream::CreateNew(AF, d + "_Index");
+        SecIndex.SaveEntries(s);
+        s.Close();
+    }
+    for (const TIndexItem* entry : SecIndex)
+        if (entry->Diatomh)
+            entry->Diatomh->Save(AF);
+}
+
+void TSec::Load(TKesFile& AF)
+{
+    const std::string d = SecDescriptor();
+    TRecordStream set(AF, d);
+    if (!set.HasBlock())
+        return;
+    ClearDiatomesFromMem();
+    LoadSetRecord(set);
+    // What follows the set record stays as it is until its readers come.
+    const int64_t left = set.Size() - set.Position();
+    SetBlockTail.assign(static_cast<size_t>(std::max<int64_t>(left, 0)), '\0');
+    if (left > 0)
+        SetBlockTail.resize(static_cast<size_t>(set.Read(SetBlockTail.data(), static_cast<int32_t>(left))));
+    set.Close();
+
+    TRecordStream index(AF, d + "_Index");
+    if (index.HasBlock()) {
+        const int32_t first = SecIndex.Count();
+        SecIndex.LoadEntries(index);
+        for (int32_t i = first; i < SecIndex.Count(); ++i) {
+            TIndexItem& entry = *SecIndex.GetItem(i);
+            TDiatomh* s = MakeSection(entry, _Composite);
+            s->Load(AF);
+            // The block names the section; what it holds is the entry's.
+            s->Set_KmAA(entry.KmAA);
+            entry.Name = s->Name();
+            s->NeedSave = false;
+        }
+        SecIndex.SortByKmPos();
+        index.Close();
+    }
+    const int32_t storedId = DiatomhId;
+    EnsurePlaceholder(false);
+    DiatomhId = storedId;
+
+    if (DiatomhId < 0) {
+        if (TIndexItem* entry = SecIndex.NewItem("??", UnsetKmAA)) {
+            Diatomh = MakeSection(*entry, _Composite);
+        } else {
+            Diatomh = GetCSectionByIndex(0);
+        }
+    } else {
+        Diatomh = GetCSectionById(DiatomhId);
+        if (!Diatomh) {
+            Diatomh = GetCSectionByIndex(0);
+            DiatomhId = Diatomh ? Diatomh->id() : -1;
+        }
+    }
+    if (Diatomh)
+        Diatomh->NeedSave = true;
+}
+
+void TSec::ClearDiatomesFromDisk(TKesFile& AF) const
+{
+    std::vector<int32_t> entries = BlocksWithPrefix(AF, SecDescriptor() + "_Diatomh");
+    for (auto at = entries.rbegin(); at != entries.rend(); ++at)
+        AF.DeleteBlock(*at);
+}
+
+}  // namespace vialtro
