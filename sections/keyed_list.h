@@ -4,9 +4,10 @@
 //
 // Stored, a list is the header record of a unique list (RKeyListHeader in
 // geometry/unique_list.h) followed by the items, each as it writes itself:
-// one record of its fields, then the lists it holds. A reader takes only the class it
-// expects for a list; items of another known class are passed over as that
-// class lays itself out, and a class it does not know ends the reading.
+// one record of its fields, then the lists it holds. A reader takes only the
+// class it expects for a list; items of another known class are passed over
+// as that class lays itself out, and a class it does not know ends the
+// reading.
 #include "document/stream.h"
 #include "geometry/unique_list.h"
 
@@ -80,32 +81,28 @@ public:
     TIterator begin() const { return TIterator(this, 0); }
     TIterator end() const { return TIterator(this, Count()); }
 
-    // The class name written in the header.
+    // The unique list itself, as it writes itself to a stream.
+    const TUniqueList& List() const { return FList; }
+
+    // The class of the items the list makes when it is read.
     std::string ClassName;
 
 private:
     TUniqueList FList{ktInteger};
 };
 
-// A list header as the catalogue writes it: integer keys, the default
-// tolerance.
-inline void WriteKeyedListHeader(TStream& St, int32_t count, std::string_view className)
-{
-    WriteKeyListHeader(St, ktInteger, DefaultKeyEpsilon, count, className);
-}
 // Passes over count items of a class, each with the lists it holds; false
 // for a class whose layout is not known or where the records end.
 bool SkipKeyedItems(TStream& St, std::string_view className, int32_t count);
 // Passes over one stored list, header and items.
 bool SkipKeyedList(TStream& St);
 
-// Writes the list: its header, then each item's SaveToStream.
+// Writes the list as a unique list does: its header, naming the class of
+// its first item, then each item's SaveToStream.
 template <class T>
 void SaveKeyedList(const TKeyedList<T>& list, TStream& St)
 {
-    WriteKeyedListHeader(St, list.Count(), list.Empty() ? std::string_view() : std::string_view(list.ClassName));
-    for (const T* item : list)
-        item->SaveToStream(St);
+    list.List().SaveToStream(St, list.ClassName);
 }
 
 // Reads a stored list into list (appending): the header, then, when the

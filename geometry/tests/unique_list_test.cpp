@@ -415,7 +415,9 @@ TEST(KeyedLists, UniqueListInsertFindDeleteAndStableSort)
         int32_t Rank;
         RankedItem(int32_t v, int32_t rank) : V(v), Rank(rank) { Key = &V; }
     };
-    const auto valueAt = [](const TUniqueList& list, int32_t i) { return static_cast<RankedItem*>(list.GetItem(i))->V; };
+    const auto valueAt = [](const TUniqueList& list, int32_t i) {
+        return static_cast<RankedItem*>(list.GetItem(i))->V;
+    };
     TUniqueList list(ktInteger);
     EXPECT_EQ(list.Add(std::make_unique<RankedItem>(5, 2)), 0);
     auto seven = std::make_unique<RankedItem>(7, 1);

@@ -92,6 +92,13 @@ std::vector<int32_t> OrderCodes(const TErgasies& c)
     return codes;
 }
 
+// A list header as the catalogue writes it: integer keys, the default
+// tolerance.
+void WriteKeyedListHeader(TStream& St, int32_t count, std::string_view className)
+{
+    WriteKeyListHeader(St, ktInteger, DefaultKeyEpsilon, count, className);
+}
+
 }  // namespace
 
 TEST(WorksCatalogueDefaults, NewCatalogueHoldsEveryBuiltInItem)
