@@ -1,0 +1,159 @@
+#pragma once
+// The carriageways of a typical section: a carriageway is a stack of
+// levels (the first on top) and a generic level after them; a level is a
+// list of modules with an axis point; a module is one line of works given
+// as an ordered list of typical points. The order of levels, modules and
+// points is the order in which points can be computed.
+#include "sections/typ_root.h"
+#include "sections/typical/typ_point.h"
+#include "sections/typical/typ_slopes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vialtro {
+
+class TStream;
+class TTypOdostrosia;
+
+// The id of a carriageway's generic level and the position its lookup gives.
+inline constexpr int32_t GenericLevelId = -5;
+inline constexpr int32_t GenericLevelIndex = -10;
+
+class TTypModule : public TTypRoot {
+public:
+    explicit TTypModule(TCloneable* aOwner = nullptr) : TTypRoot(aOwner) {}
+    // Working mark of the ordering pass; never stored.
+    bool ModuleIsChecked = false;
+    // 0 free, 1 stands on the module named below, 2 shapes the layers.
+    int32_t SnapTo = 0;
+    int32_t Oid2SnapTo = -1;
+    int32_t Mid2SnapTo = -1;
+    int32_t Lid2SnapTo = 0;
+    int32_t eCode = 0;
+    int32_t fCode = 0;
+    int32_t CurveId = 0;
+    // The section line built from the module while a section is built;
+    // never stored.
+    void* CurveTmp = nullptr;
+    TTypRootList Points;
+    int32_t SSide = 1;
+
+    bool Undoable() const override { return true; }
+    // The name of the module's work in the section set's catalogue; empty
+    // outside a section set.
+    std::string Name() const;
+    int32_t Side() const;
+    TTypLevel* OwnerLevel() const;
+    TTypOdostrosia* Odostr() const;
+
+    TTypPoint* NewPoint(int32_t index);
+    TTypPoint* Point(int32_t index) const;
+    // Pid 0: the level's axis with index -1.
+    TTypPoint* PointById(int32_t Pid, int32_t& index) const;
+    // nullptr after the last; the first when cur is not here.
+    TTypPoint* Next(const TTypPoint* cur) const;
+    // nullptr for the first and for a point not here.
+    TTypPoint* Prev(const TTypPoint* cur) const;
+    // The whole line moved in the view: the first point's offsets (when it
+    // is placed by offset and height) and every drawn position.
+    void Move(double Xoff, double YOff);
+    void CopyTo(TTypModule& tMod) const;
+    bool IsSameWith(const TTypModule* aVal, const TConvArray& eConv) const;
+    void ConvertErgasies(const TConvArray& eConv) { eCode = ConvertCode(eConv, eCode); }
+    // False when no record follows.
+    bool LoadFromStream(TStream& St);
+    void SaveToStream(TStream& St) const;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+};
+
+class TTypLevel : public TTypRoot {
+public:
+    explicit TTypLevel(TCloneable* aOwner = nullptr);
+    TTypPointRec LevelAxisRec{{0, 0, 0}, 0};
+    double Paxos = 0.2;
+    TTypRootList Modules;
+    bool Eniaio = false;
+    std::unique_ptr<TTypPoint> LevelAxisPnt;
+
+    bool Undoable() const override { return true; }
+    TTypPoint* LevelAxis() const;
+    void SetLevelAxis(const TTypPoint* p) { SetTypPointRef(p, LevelAxisRec); }
+    int32_t Side() const;
+    TTypOdostrosia* Odostr() const;
+
+    TTypModule* NewModule(int32_t index);
+    TTypModule* Module(int32_t index) const;
+    TTypModule* ModuleById(int32_t Mid, int32_t& index) const;
+    void FindModuleDependencies();
+    // The level's own id is not copied.
+    void CopyTo(TTypLevel& tLvl) const;
+    bool IsSameWith(const TTypLevel* aVal, const TConvArray& eConv) const;
+    void ConvertErgasies(const TConvArray& eConv);
+    // False when no record follows.
+    bool LoadFromStream(TStream& St);
+    void SaveToStream(TStream& St) const;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+};
+
+class TTypOdostrosia : public TTypRoot {
+public:
+    explicit TTypOdostrosia(TCloneable* aOwner = nullptr);
+    TTypPointRec AutoZAKPntRec;
+    TTypPointRec MSOExtraDxPntRec;
+    double MSOExtraDx = 0.7;
+    bool AutoZAK = false;
+    double AutoZAKDx = 0;
+    std::unique_ptr<TTypLevel> GenericLevel;
+    int32_t SyzygesId = -1;
+    std::unique_ptr<TTypEpendysh> Ependysh;
+    TTypRootList Levels;
+    // 1 left branch, 2 right branch, 3 the only branch.
+    int32_t Klados = 1;
+    // 1 left, 2 right, 3 both.
+    int32_t Side = 1;
+    std::string Name;
+
+    bool Undoable() const override { return true; }
+    std::string NameSide() const;
+    TTypPoint* AutoZAKPoint() const;
+    TTypPoint* MSOExtraDxPoint() const;
+    void SetAutoZAKPoint(const TTypPoint* p) { SetTypPointRef(p, AutoZAKPntRec); }
+    void SetMSOExtraDxPoint(const TTypPoint* p) { SetTypPointRef(p, MSOExtraDxPntRec); }
+
+    TTypLevel* Level(int32_t index) const;
+    // The generic level by its id (index -10), else the first level of
+    // that id and its position; nullptr and -1 when none.
+    TTypLevel* LevelById(int32_t Lid, int32_t& index) const;
+    TTypModule* ModuleById(int32_t Lid, int32_t Mid, int32_t& index) const;
+    TTypPoint* PointById(int32_t Lid, int32_t Mid, int32_t Pid, int32_t& index) const;
+    // A level at index (appended outside the list) with its axis bound.
+    TTypLevel* NewLevel(int32_t index);
+    // The generic level (id -5, thickness 0, its axis bound to itself),
+    // made anew.
+    TTypLevel& NewGenericLevel();
+    TTypOdostrosia* Syzyghs() const;
+    void SetBothNames(const std::string& aName);
+    void RefreshAllNames();
+    bool IsSameWith(const TTypOdostrosia* aVal, const TConvArray& eConv) const;
+    void ConvertErgasies(const TConvArray& eConv);
+    // False when no record follows.
+    bool LoadFromStream(TStream& St);
+    void SaveToStream(TStream& St) const;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+
+private:
+    void BindAxis(TTypLevel& lvl);
+};
+
+}  // namespace vialtro

@@ -1,0 +1,45 @@
+#pragma once
+// The record helpers the parts of a typical section store themselves with.
+#include "document/field_stream.h"
+#include "document/stream_helpers.h"
+#include "road/record_reader.h"
+#include "sections/typical/typ_point.h"
+
+namespace vialtro {
+
+inline void ReadTypPointRec(TRecordReader& r, TTypPointRec& rec)
+{
+    r.Int32(rec.OdoId);
+    r.Int32(rec.LvlId);
+    r.Int32(rec.ModId);
+    r.Int32(rec.PntId);
+}
+
+inline void WriteTypPointRec(TFieldWriter& w, const TTypPointRec& rec)
+{
+    w.Int32(rec.OdoId);
+    w.Int32(rec.LvlId);
+    w.Int32(rec.ModId);
+    w.Int32(rec.PntId);
+}
+
+// The dimension marks: the marker and the set, or an older record's kind
+// and place.
+inline void ReadTypDimSet(TRecordReader& r, TDimSet& set)
+{
+    int32_t first = 0;
+    int32_t second = 0;
+    r.Int32(first);
+    r.Int32(second);
+    if (!r.Complete())
+        return;
+    set = first == TypDimSetMarker ? static_cast<TDimSet>(second) : DimSetFromOldForm(first, second);
+}
+
+inline void WriteTypDimSet(TFieldWriter& w, TDimSet set)
+{
+    w.Int32(TypDimSetMarker);
+    w.Int32(static_cast<int32_t>(set));
+}
+
+}  // namespace vialtro
