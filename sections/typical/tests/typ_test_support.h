@@ -4,7 +4,9 @@
 // temporary file.
 #include "document/block_stream.h"
 #include "document/kes_file.h"
+#include "document/field_stream.h"
 #include "document/record_stream.h"
+#include "document/stream_helpers.h"
 #include "sections/typical/typ_lookup.h"
 #include "sections/typical/typ_odostrosia.h"
 #include "sections/typical/typ_slopes.h"
