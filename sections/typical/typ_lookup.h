@@ -6,6 +6,7 @@
 #include "sections/typ_root.h"
 
 #include <cstdint>
+#include <string>
 
 namespace vialtro {
 
@@ -32,5 +33,18 @@ inline TTypikhLookup* TypikhOf(const TCloneable* o)
             return t;
     return nullptr;
 }
+
+}  // namespace vialtro
+
+namespace vialtro {
+
+// What a typical section asks of the section set that owns it: the works
+// catalogue and the descriptor its blocks are named by.
+class TTypikhOwner {
+public:
+    virtual ~TTypikhOwner() = default;
+    virtual TErgasies* TypErgasies() const = 0;
+    virtual std::string TypDescriptor() const = 0;
+};
 
 }  // namespace vialtro

@@ -538,6 +538,9 @@ bool TTypOdostrosia::LoadFromStream(TStream& St)
         if (!GenericLevel)
             NewGenericLevel();
         GenericLevel->LoadFromStream(St);
+    } else if (GenericLevel) {
+        // Bound anew to the id read: an older record stores none.
+        NewGenericLevel();
     }
     return true;
 }
