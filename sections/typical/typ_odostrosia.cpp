@@ -32,16 +32,6 @@ T* ItemById(const TTypRootList& list, int32_t id, int32_t& index)
     return nullptr;
 }
 
-// The clones of every part of src appended to dst, ids kept.
-void CloneParts(const TTypRootList& src, TTypRootList& dst, TCloneable* owner)
-{
-    dst.Clear();
-    for (const TTypRoot* part : src) {
-        auto c = part->CloneObject(owner);
-        dst.Add(static_cast<TTypRoot*>(c.release()));
-    }
-}
-
 // Reads count parts made by make(), stopping where the records end; then
 // the list's next id is fixed.
 template <class Make>
@@ -182,7 +172,7 @@ void TTypModule::AssignTo(TCloneable& clone) const
     t.Oid2SnapTo = Oid2SnapTo;
     t.CurveId = CurveId;
     t.SSide = SSide;
-    CloneParts(Points, t.Points, &t);
+    CloneTypParts(Points, t.Points, &t);
 }
 
 bool TTypModule::LoadFromStream(TStream& St)
@@ -312,7 +302,7 @@ void TTypLevel::AssignTo(TCloneable& clone) const
     t.LevelAxisPnt = std::make_unique<TTypPoint>(&t);
     LevelAxisPnt->CloneObject(*t.LevelAxisPnt);
     t.LevelAxisRec = LevelAxisRec;
-    CloneParts(Modules, t.Modules, &t);
+    CloneTypParts(Modules, t.Modules, &t);
 }
 
 bool TTypLevel::LoadFromStream(TStream& St)
@@ -495,7 +485,7 @@ void TTypOdostrosia::AssignTo(TCloneable& clone) const
     t.Side = Side;
     t.Klados = Klados;
     t.Name = Name;
-    CloneParts(Levels, t.Levels, &t);
+    CloneTypParts(Levels, t.Levels, &t);
     Ependysh->CopyTo(*t.Ependysh);
     t.Ependysh->Ref.OdoId = t.id;
     t.GenericLevel.reset();

@@ -7,6 +7,19 @@
 
 namespace vialtro {
 
+// dst emptied and given clones of every part of src (owner owner) in
+// order, ids and the next id as they are, a part without an id included.
+inline void CloneTypParts(const TTypRootList& src, TTypRootList& dst, TCloneable* owner)
+{
+    dst.Clear();
+    for (const TTypRoot* part : src) {
+        auto* c = static_cast<TTypRoot*>(part->CloneObject(owner).release());
+        dst.Add(c);
+        c->id = part->id;
+    }
+    dst.idMax = src.idMax;
+}
+
 inline void ReadTypPointRec(TRecordReader& r, TTypPointRec& rec)
 {
     r.Int32(rec.OdoId);

@@ -336,11 +336,7 @@ void TTypEpilSxedia::AssignTo(TCloneable& clone) const
 {
     auto& t = dynamic_cast<TTypEpilSxedia&>(clone);
     t.id = id;
-    t.Modules.Clear();
-    for (const TTypRoot* m : Modules) {
-        auto c = m->CloneObject(&t);
-        t.Modules.Add(static_cast<TTypRoot*>(c.release()));
-    }
+    CloneTypParts(Modules, t.Modules, &t);
 }
 
 bool TTypEpilSxedia::LoadFromStream(TStream& St)

@@ -323,12 +323,8 @@ void TTypikh::AssignTo(TCloneable& clone) const
     t.EpilSxediaApplyDouble = EpilSxediaApplyDouble;
     t.EditOdostrosia = nullptr;
     t.EditLevel = nullptr;
-    t.Pranh.Clear();
-    for (const TTypRoot* p : Pranh)
-        t.Pranh.Add(static_cast<TTypRoot*>(p->CloneObject(&t).release()));
-    t.Odostrosies.Clear();
-    for (const TTypRoot* o : Odostrosies)
-        t.Odostrosies.Add(static_cast<TTypRoot*>(o->CloneObject(&t).release()));
+    CloneTypParts(Pranh, t.Pranh, &t);
+    CloneTypParts(Odostrosies, t.Odostrosies, &t);
     for (size_t i = 0; i < 3; ++i) {
         auto c = EpilSxedia[i]->CloneObject(&t);
         t.EpilSxedia[i].reset(static_cast<TTypOdostrosia*>(c.release()));

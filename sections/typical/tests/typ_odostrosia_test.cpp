@@ -276,3 +276,23 @@ TEST(TypOdostrosiaRecord, ShortOrMissingRecordsLoadWhatCame)
     ReadBlock(file.Path, "Part", [&](TRecordStream& s) { EXPECT_FALSE(lvl.LoadFromStream(s)); });
     EXPECT_EQ(lvl.Paxos, 0.2);
 }
+
+TEST(TypOdostrosia, CloneDoesNotRenumberPartsWithoutAnId)
+{
+    // A loaded point, module or level of id -1 took a fresh id in the
+    // clone, so that the clone no longer matched its original.
+    TTypikhStandIn typ;
+    TTypOdostrosia& odo = typ.NewOdostrosia(5, 1);
+    TTypLevel* lvl = odo.NewLevel(-1);
+    TTypModule* m = lvl->NewModule(-1);
+    m->NewPoint(-1);
+    m->NewPoint(-1)->id = -1;
+    lvl->NewModule(-1)->id = -1;
+    auto clone = odo.CloneObject(nullptr);
+    auto& c = dynamic_cast<TTypOdostrosia&>(*clone);
+    EXPECT_EQ(c.Level(0)->Module(0)->Point(1)->id, -1);
+    EXPECT_EQ(c.Level(0)->Module(1)->id, -1);
+    EXPECT_EQ(c.Level(0)->Modules.idMax, lvl->Modules.idMax);
+    EXPECT_EQ(c.Level(0)->Module(0)->Points.idMax, m->Points.idMax);
+    EXPECT_TRUE(c.IsSameWith(&odo, {}));
+}
