@@ -93,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::fputs("a clone of a clone differs from the clone\n", stderr);
             std::abort();
         }
+        // Ordering the modules ends, cycles refused, before any evaluation.
+        for (TTypRoot* o : static_cast<TTypikh&>(*again2).Odostrosies)
+            (void)static_cast<TTypOdostrosia*>(o)->SortModules();
         const std::string first = Saved(typ, "typical_section_again.qzw");
         TTypikh again;
         {

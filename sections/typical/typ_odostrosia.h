@@ -17,6 +17,15 @@ namespace vialtro {
 class TStream;
 class TTypOdostrosia;
 
+// What the ordering of modules reports: the first reference that cannot be
+// satisfied (empty Mess, no objects and Item1 -1 when all can).
+struct TTypCheckMsg {
+    std::string Mess;
+    TCloneable* Owner = nullptr;
+    TCloneable* Data1 = nullptr;
+    int32_t Item1 = -1;
+};
+
 // The id of a carriageway's generic level and the position its lookup gives.
 inline constexpr int32_t GenericLevelId = -5;
 inline constexpr int32_t GenericLevelIndex = -10;
@@ -144,6 +153,23 @@ public:
     void RefreshAllNames();
     bool IsSameWith(const TTypOdostrosia* aVal, const TConvArray& eConv) const;
     void ConvertErgasies(const TConvArray& eConv);
+
+    // Whether Cur may be defined from Ref in the order of computation:
+    // empty when it may, else the (translated) reason. With Ok2MoveModule a
+    // later module of the same level that is not yet checked is moved
+    // before Cur's module, counted in ModulesMoved.
+    std::string PointsAreValid(const TTypPoint* Cur, const TTypPoint* Ref, bool Ok2MoveModule,
+                               int32_t& ModulesMoved);
+    // The first reason against the references Cur's kind uses.
+    std::string CheckPoint(const TTypPoint* Cur, int32_t& ModulesMoved);
+    // Orders the modules of every level (the generic level last) so that
+    // each point comes after the points it is defined from, and makes the
+    // bottom line the earthworks line; the first reference that cannot be
+    // satisfied ends it.
+    TTypCheckMsg SortModules();
+    // A level's position for the order: its index, 10000 for the generic
+    // level, -1 for a level of another carriageway or none.
+    int32_t LevelOrder(const TTypLevel* lvl) const;
     // False when no record follows.
     bool LoadFromStream(TStream& St);
     void SaveToStream(TStream& St) const;
