@@ -47,14 +47,6 @@ void LoadParts(TStream& St, TTypRootList& list, int32_t count, Make make)
     list.FixIdAfterLoad();
 }
 
-// A record's reference to its carriageway moved to another id; the empty
-// reference stays empty.
-void MoveToCarriageway(TTypPointRec& r, int32_t odoId)
-{
-    if (r.OdoId != -1)
-        r.OdoId = odoId;
-}
-
 }  // namespace
 
 // Modules.

@@ -170,6 +170,22 @@ public:
     // A level's position for the order: its index, 10000 for the generic
     // level, -1 for a level of another carriageway or none.
     int32_t LevelOrder(const TTypLevel* lvl) const;
+
+    // The build-up of this carriageway copied into tod with the references
+    // mapped by position (mirroring) or keeping their ids and changing only
+    // their carriageway (duplication); side-coded diagram codes change sign
+    // when the sides differ. tod's name, side, branch and pair stay.
+    void MirrorTo(TTypOdostrosia& tod);
+    // tPnt placed already in its module of the target carriageway.
+    void MirrorPoint(const TTypPoint& fPnt, TTypPoint& tPnt);
+    // tE not valid when its start point has no counterpart in its own
+    // carriageway.
+    void MirrorEpendysh(const TTypEpendysh& fE, TTypEpendysh& tE);
+    void DuplicateTo(TTypOdostrosia& tod);
+    void DuplicateLevel(const TTypLevel& fLev, TTypLevel& tLev);
+    // Nothing when either is absent.
+    void DuplicatePoint(const TTypPoint* fPnt, TTypPoint* tPnt);
+    void DuplicateEpendysh(TTypEpendysh& tE);
     // False when no record follows.
     bool LoadFromStream(TStream& St);
     void SaveToStream(TStream& St) const;
@@ -180,6 +196,11 @@ protected:
 
 private:
     void BindAxis(TTypLevel& lvl);
+    // The settings of the automatic devices, their references moved to tod.
+    void CopyDevicesTo(TTypOdostrosia& tod) const;
+    void MirrorLevel(const TTypLevel& S, TTypOdostrosia& tod, TTypLevel& T);
+    // The point of the target that stands where R stands in the source.
+    const TTypPoint* MapByPosition(const TTypPoint* R, const TTypPoint& fPnt, const TTypPoint& tPnt) const;
 };
 
 }  // namespace vialtro

@@ -20,6 +20,14 @@ inline void CloneTypParts(const TTypRootList& src, TTypRootList& dst, TCloneable
     dst.idMax = src.idMax;
 }
 
+// A record's reference to its carriageway moved to another id; the empty
+// reference stays empty.
+inline void MoveToCarriageway(TTypPointRec& r, int32_t odoId)
+{
+    if (r.OdoId != -1)
+        r.OdoId = odoId;
+}
+
 inline void ReadTypPointRec(TRecordReader& r, TTypPointRec& rec)
 {
     r.Int32(rec.OdoId);
