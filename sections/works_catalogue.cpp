@@ -26,15 +26,6 @@ void WriteFields(TStream& St, F&& write)
     StreamEndRecord(St);
 }
 
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 // The text after the first blank, trimmed; the whole text when it has none.
 std::string_view AfterFirstBlank(std::string_view value)
 {
