@@ -171,6 +171,15 @@ public:
     // level, -1 for a level of another carriageway or none.
     int32_t LevelOrder(const TTypLevel* lvl) const;
 
+    // DstLev (a new level below SrcLev) made a copy of SrcLev that refers
+    // to itself where SrcLev did, rests on SrcLev, and carries the level
+    // below it.
+    void CopyLevel(const TTypLevel& SrcLev, TTypLevel& DstLev);
+    // Before DelLev goes: every reference of CurLev into DelLev turned into
+    // a definition from ReplLev's axis or from the point before, keeping
+    // the last computed positions.
+    void FixLevelForDeletion(TTypLevel& CurLev, const TTypLevel& DelLev, const TTypLevel& ReplLev);
+
     // The build-up of this carriageway copied into tod with the references
     // mapped by position (mirroring) or keeping their ids and changing only
     // their carriageway (duplication); side-coded diagram codes change sign

@@ -5,6 +5,7 @@
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "sections/typical/typ_records.h"
+#include "sections/works_catalogue.h"
 
 #include <cmath>
 
@@ -212,6 +213,63 @@ void TTypikh::NewLevelForAllOdos(int32_t i)
 {
     for (TTypRoot* o : Odostrosies)
         static_cast<TTypOdostrosia*>(o)->NewLevel(i);
+}
+
+void TTypikh::NewLevelAfterIndex(int32_t i)
+{
+    for (TTypRoot* part : Odostrosies) {
+        auto* o = static_cast<TTypOdostrosia*>(part);
+        TTypLevel* src = o->Level(i);
+        if (!src)
+            continue;
+        TTypLevel* dst = o->NewLevel(i + 1);
+        o->CopyLevel(*src, *dst);
+        TTypModule* srcFirst = src->Module(0);
+        const TTypModule* dstFirst = dst->Module(0);
+        if (srcFirst && dstFirst && srcFirst->eCode == 2 && dstFirst->eCode == 2) {
+            if (i == 0) {
+                const TErgasies* works = Ergasies();
+                if (const TErgasiaItem* layer = works ? works->ErgasiaByFamily(6, 0) : nullptr) {
+                    srcFirst->eCode = layer->eCode();
+                    srcFirst->fCode = layer->fCode();
+                }
+                src->Paxos = 0.2;
+            } else if (const TTypLevel* above = o->Level(i - 1)) {
+                if (const TTypModule* aboveFirst = above->Module(0)) {
+                    srcFirst->eCode = aboveFirst->eCode;
+                    srcFirst->fCode = aboveFirst->fCode;
+                }
+                src->Paxos = above->Paxos;
+            }
+        }
+        TTypPoint& axis = *dst->LevelAxisPnt;
+        axis.Kind = 0;
+        axis.DxF = axis.DyF = 1;
+        axis.Dx = 0;
+        axis.Dy = src->Paxos;
+        SetTypPointRef(src->LevelAxisPnt.get(), axis.DxPointRec);
+        SetTypPointRef(src->LevelAxisPnt.get(), axis.DyPointRec);
+        (void)o->SortModules();
+    }
+}
+
+void TTypikh::DelLevelForAllOdos(int32_t i)
+{
+    if (i <= 0)
+        return;
+    for (TTypRoot* part : Odostrosies) {
+        auto* o = static_cast<TTypOdostrosia*>(part);
+        TTypLevel* del = o->Level(i);
+        const TTypLevel* repl = o->Level(i - 1);
+        if (!del || !repl)
+            continue;
+        for (int32_t j = i + 1; j < o->Levels.Count(); ++j)
+            o->FixLevelForDeletion(*o->Level(j), *del, *repl);
+        o->Levels.Remove(del);
+        if (TTypLevel* now = o->Level(i))
+            now->LevelAxisPnt->Dy = repl->Paxos;
+        (void)o->SortModules();
+    }
 }
 
 bool TTypikh::Has2Kladoys() const

@@ -84,6 +84,12 @@ public:
     void SetEniaio(int32_t i, bool v);
     std::string GetLevelName(int32_t i) const;
     void NewLevelForAllOdos(int32_t i);
+    // A copy of level i below it in every carriageway, resting on level i;
+    // a level i over the formation becomes a pavement layer.
+    void NewLevelAfterIndex(int32_t i);
+    // Level i (never level 0) out of every carriageway, the levels below
+    // it defined anew where they referred to it.
+    void DelLevelForAllOdos(int32_t i);
 
     // All eight default carriageways named.
     bool Has2Kladoys() const;

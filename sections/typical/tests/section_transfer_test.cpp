@@ -58,9 +58,11 @@ TEST(SectionTransfer, CatalogueMatchedWithItsCopyMapsEveryCodeToItself)
     MatchSectionWorks(*source, *target, workConv, colConv);
     EXPECT_EQ(target->Ergasies.Count(), works);
     EXPECT_EQ(target->Sthles.Count(), cols);
-    for (const TErgasiaItem* e : source->Ergasies)
-        if (e->eCode() >= 0)
+    for (const TErgasiaItem* e : source->Ergasies) {
+        if (e->eCode() >= 0) {
             EXPECT_EQ(ConvertCode(workConv, e->eCode()), e->eCode()) << e->eCode();
+        }
+    }
     for (const TSthlhItem* s : source->Sthles)
         EXPECT_EQ(ConvertCode(colConv, s->sCode), s->sCode) << s->sCode;
 }
