@@ -288,6 +288,58 @@ void TTypikh::ConvertErgasies(const TConvArray& eConv)
         static_cast<TTypOdostrosia*>(o)->ConvertErgasies(eConv);
 }
 
+namespace {
+
+// The code of the first work of a family, or of the fallback family when
+// it has none; -1 when neither has one.
+int32_t FirstWorkOf(const TErgasies& catalogue, int32_t fCode, int32_t fallback)
+{
+    const TErgasiaItem* w = catalogue.ErgasiaByFamily(fCode, 0);
+    if (!w)
+        w = catalogue.ErgasiaByFamily(fallback, 0);
+    return w ? w->eCode() : -1;
+}
+
+// A module's work made one of its family; whether it changed.
+bool FixModuleWork(TTypModule& m, const TErgasies& catalogue, int32_t fallback)
+{
+    const TErgasiaItem* w = catalogue.Ergasies.Find(m.eCode);
+    if (w && w->fCode() == m.fCode)
+        return false;
+    const int32_t code = FirstWorkOf(catalogue, m.fCode, fallback);
+    if (code < 0 || code == m.eCode)
+        return false;
+    m.eCode = code;
+    return true;
+}
+
+}  // namespace
+
+bool TTypikh::CheckAndFixErgasies(const TErgasies& catalogue)
+{
+    constexpr int32_t LiningFamily = 13;
+    bool changed = false;
+    for (TTypRoot* part : Odostrosies) {
+        auto* o = static_cast<TTypOdostrosia*>(part);
+        const TErgasiaItem* w = catalogue.Ergasies.Find(o->Ependysh->eCode);
+        if (!w || w->fCode() != LiningFamily) {
+            const int32_t code = FirstWorkOf(catalogue, LiningFamily, LiningFamily);
+            if (code >= 0 && code != o->Ependysh->eCode) {
+                o->Ependysh->eCode = code;
+                changed = true;
+            }
+        }
+        for (TTypRoot* l : o->Levels)
+            for (TTypRoot* m : static_cast<TTypLevel*>(l)->Modules)
+                changed = FixModuleWork(*static_cast<TTypModule*>(m), catalogue, 6) || changed;
+    }
+    for (const auto& e : EpilSxedia)
+        if (TTypLevel* l = e->Level(0))
+            for (TTypRoot* m : l->Modules)
+                changed = FixModuleWork(*static_cast<TTypModule*>(m), catalogue, 8) || changed;
+    return changed;
+}
+
 bool TTypikh::isSameWith(const TTypikh* a, const TConvArray& eConv) const
 {
     if (!a || FName != a->FName || Odostrosies.Count() != a->Odostrosies.Count() || Pranh.Count() != a->Pranh.Count())

@@ -94,6 +94,11 @@ public:
     // All eight default carriageways named.
     bool Has2Kladoys() const;
     void ConvertErgasies(const TConvArray& eConv);
+    // Works the catalogue lacks or of the wrong family replaced: linings by
+    // the first lining work (family 13), modules by the first work of their
+    // family, else of family 6 (family 8 for the drawing selections).
+    // Whether anything changed.
+    bool CheckAndFixErgasies(const TErgasies& catalogue);
     bool isSameWith(const TTypikh* other, const TConvArray& eConv) const;
     void ClearDimSets();
 

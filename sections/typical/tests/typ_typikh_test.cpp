@@ -317,3 +317,38 @@ TEST(TypikhRecord, CountsBeyondTheRecordsLoadWhatCame)
     EXPECT_EQ(t.Pranh.Count(), 0);
     EXPECT_EQ(t.EpilSxedia[2]->Levels.Count(), 1);
 }
+
+TEST(Typikh, CheckAndFixErgasiesRepairsWorksOfTheWrongFamily)
+{
+    TErgasies works;
+    works.Defaults();
+    const TErgasiaItem* lining = works.ErgasiaByFamily(13, 0);
+    const TErgasiaItem* layer = works.ErgasiaByFamily(6, 0);
+    const TErgasiaItem* drawing = works.ErgasiaByFamily(8, 0);
+    const TErgasiaItem* formation = works.ErgasiaByFamily(2, 0);
+    ASSERT_TRUE(lining && layer && drawing && formation);
+    TTypikh t;
+    TTypOdostrosia& o = t.NewOdostrosia(-1, "Οδός");
+    o.Ependysh->eCode = 999;
+    TTypLevel* lvl = o.NewLevel(-1);
+    TTypModule* wrongFamily = lvl->NewModule(-1);
+    wrongFamily->fCode = 2;
+    wrongFamily->eCode = layer->eCode();
+    TTypModule* emptyFamily = lvl->NewModule(-1);
+    emptyFamily->fCode = 77;
+    emptyFamily->eCode = 999;
+    TTypModule* fine = lvl->NewModule(-1);
+    fine->fCode = layer->fCode();
+    fine->eCode = layer->eCode();
+    TTypModule* sel = t.EpilSxedia[0]->Level(0)->NewModule(-1);
+    sel->fCode = 78;
+    sel->eCode = 999;
+    EXPECT_TRUE(t.CheckAndFixErgasies(works));
+    EXPECT_EQ(o.Ependysh->eCode, lining->eCode());
+    EXPECT_EQ(wrongFamily->eCode, formation->eCode());
+    EXPECT_EQ(emptyFamily->eCode, layer->eCode());
+    EXPECT_EQ(fine->eCode, layer->eCode());
+    EXPECT_EQ(sel->eCode, drawing->eCode());
+    // Repaired once, nothing is left to repair.
+    EXPECT_FALSE(t.CheckAndFixErgasies(works));
+}
