@@ -2,11 +2,13 @@
 
 #include "core/codepage.h"
 #include "core/translate.h"
+#include "geometry/dependent_module.h"
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "sections/typical/typ_records.h"
 #include "sections/works_catalogue.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vialtro {
@@ -401,6 +403,116 @@ void TTypikh::ClearDimSets()
     for (TTypRoot* p : Pranh)
         for (int32_t i = 0; i < TypKliseisMax; ++i)
             static_cast<TTypPranes*>(p)->KliseisDy[i].DimSet = 0;
+}
+
+namespace {
+
+// The references a point's kind uses: those of a flag of 1, the segment
+// and second-slope points always; the kind's own first, the slope last.
+template <class F>
+void ForUsedRefs(const TTypPoint& q, bool withKind5, F&& f)
+{
+    const auto use = [&](bool used, const TTypPointRec& r) {
+        if (used)
+            f(r);
+    };
+    switch (q.Kind) {
+    case 0: use(q.DxF == 1, q.DxPointRec), use(q.DyF == 1, q.DyPointRec); return;
+    case 1: use(q.DxF == 1, q.DxPointRec); break;
+    case 2: use(q.DyF == 1, q.DyPointRec); break;
+    case 3: use(q.MhkosF == 1, q.MhkosPointRec); break;
+    case 4: use(true, q.SegPointRec); break;
+    case 5:
+        if (!withKind5)
+            return;
+        use(true, q.Klish2PointRec);
+        break;
+    default: return;
+    }
+    use(q.KlishF == 1, q.KlishPointRec);
+}
+
+// The modules from the level of a part down (every level for the generic
+// level) and, with generic, those of the generic level.
+template <class F>
+void ForModulesBelow(const TTypOdostrosia& o, const TTypLevel* from, bool generic, F&& f)
+{
+    const int32_t start = from == o.GenericLevel.get() ? 0 : std::max<int32_t>(o.Levels.IndexOf(from), 0);
+    for (int32_t i = start; i < o.Levels.Count(); ++i)
+        for (TTypRoot* m : o.Level(i)->Modules)
+            f(*static_cast<const TTypModule*>(m));
+    if (generic && o.GenericLevel)
+        for (TTypRoot* m : o.GenericLevel->Modules)
+            f(*static_cast<const TTypModule*>(m));
+}
+
+// Each module's points that pred accepts, added to the list per module.
+template <class Pred>
+int32_t CollectDependents(const TTypOdostrosia& o, const TTypLevel* from, TDependentModuleList& list, Pred pred)
+{
+    int32_t n = 0;
+    ForModulesBelow(o, from, true, [&](const TTypModule& m) {
+        TDependentModule* dep = nullptr;
+        for (int32_t i = 0; i < m.Points.Count(); ++i) {
+            const TTypPoint& q = *m.Point(i);
+            if (!pred(m, q))
+                continue;
+            if (!dep)
+                dep = list.NewDepMod(&m);
+            dep->AddPnt(i, &q);
+            ++n;
+        }
+    });
+    return n;
+}
+
+bool RefersTo(const TTypPoint& q, const TTypPoint& p)
+{
+    bool found = false;
+    ForUsedRefs(q, true, [&](const TTypPointRec& r) { found = found || RecRefersToPoint(r, p); });
+    return found;
+}
+
+}  // namespace
+
+void TTypikh::PointListRefToMe(const TTypPoint& P, TDependentModuleList& list) const
+{
+    const TTypLevel* lvl = P.Level();
+    const TTypOdostrosia* o = lvl ? lvl->Odostr() : nullptr;
+    if (!o)
+        return;
+    CollectDependents(*o, lvl, list, [&](const TTypModule&, const TTypPoint& q) { return RefersTo(q, P); });
+}
+
+int32_t TTypikh::ModsRefToMe(const TTypModule& M, TDependentModuleList& list) const
+{
+    const TTypLevel* lvl = M.OwnerLevel();
+    const TTypOdostrosia* o = lvl ? lvl->Odostr() : nullptr;
+    if (!o)
+        return 0;
+    return CollectDependents(*o, lvl, list, [&](const TTypModule& m, const TTypPoint& q) {
+        if (&m == &M)
+            return false;
+        for (const TTypRoot* p : M.Points)
+            if (RefersTo(q, *static_cast<const TTypPoint*>(p)))
+                return true;
+        return false;
+    });
+}
+
+int32_t TTypikh::PointsRefToMe(const TTypPoint& P) const
+{
+    const TTypLevel* lvl = P.Level();
+    const TTypOdostrosia* o = lvl ? lvl->Odostr() : nullptr;
+    if (!o)
+        return 0;
+    int32_t n = 0;
+    ForModulesBelow(*o, lvl, false, [&](const TTypModule& m) {
+        for (const TTypRoot* q : m.Points)
+            ForUsedRefs(*static_cast<const TTypPoint*>(q), false,
+                        [&](const TTypPointRec& r) { n += RecRefersToPoint(r, P) ? 1 : 0; });
+    });
+    return n;
 }
 
 std::unique_ptr<TCloneable> TTypikh::NewClone(TCloneable* aOwner) const

@@ -18,6 +18,7 @@
 
 namespace vialtro {
 
+class TDependentModuleList;
 class TKesFile;
 
 // The ids of the drawing-selection carriageways of branch positions 1 to 3.
@@ -101,6 +102,17 @@ public:
     bool CheckAndFixErgasies(const TErgasies& catalogue);
     bool isSameWith(const TTypikh* other, const TConvArray& eConv) const;
     void ClearDimSets();
+
+    // The points that are defined from P (through the references their
+    // kind uses), per module, in the levels from P's level down and the
+    // generic level.
+    void PointListRefToMe(const TTypPoint& P, TDependentModuleList& list) const;
+    // The same for the points of other modules defined from any point of
+    // M; their number.
+    int32_t ModsRefToMe(const TTypModule& M, TDependentModuleList& list) const;
+    // The references to P in the levels from P's level down, the generic
+    // level left out, points of two slopes not examined.
+    int32_t PointsRefToMe(const TTypPoint& P) const;
 
     // The block named descriptor.
     void Save(TKesFile& AF, std::string_view descriptor) const;

@@ -3,6 +3,7 @@
 // repair of default ids after loading.
 #include "sections/typical/typ_typikh.h"
 
+#include "geometry/dependent_module.h"
 #include "sections/typical/tests/typ_test_support.h"
 
 #include <gtest/gtest.h>
@@ -351,4 +352,52 @@ TEST(Typikh, CheckAndFixErgasiesRepairsWorksOfTheWrongFamily)
     EXPECT_EQ(sel->eCode, drawing->eCode());
     // Repaired once, nothing is left to repair.
     EXPECT_FALSE(t.CheckAndFixErgasies(works));
+}
+
+TEST(Typikh, FindsThePointsDefinedFromAPointOrAModule)
+{
+    TTypikh t;
+    FillDefaultLike(t);
+    TTypOdostrosia& o = *t.Odostrosia(0);
+    TTypPoint* p0 = o.Level(0)->Module(0)->Point(0);
+    o.Level(0)->Module(0)->Point(1)->DxF = 1;
+    // Point 1 of the layer is offset from point 0; the formation's point
+    // stands below point 1 by its height; a generic point hangs on point 0.
+    TTypPoint* q = o.Level(1)->Module(0)->Point(0);
+    q->DyF = 1;
+    SetTypPointRef(o.Level(0)->Module(0)->Point(1), q->DyPointRec);
+    TTypPoint* g = o.GenericLevel->NewModule(-1)->NewPoint(-1);
+    g->Kind = 5;
+    SetTypPointRef(p0, g->Klish2PointRec);
+    TDependentModuleList list;
+    t.PointListRefToMe(*p0, list);
+    ASSERT_EQ(list.DepMods.size(), 2u);
+    EXPECT_EQ(list.DepMod(0)->Module, o.Level(0)->Module(0));
+    EXPECT_EQ(list.DepMod(0)->Point(0)->NoInModule, 1);
+    EXPECT_EQ(list.DepMod(1)->Module, o.GenericLevel->Module(0));
+    // Kind 5 points are not counted here, the generic level is left out.
+    EXPECT_EQ(t.PointsRefToMe(*p0), 1);
+    TDependentModuleList mods;
+    EXPECT_EQ(t.ModsRefToMe(*o.Level(0)->Module(0), mods), 2);
+    ASSERT_EQ(mods.DepMods.size(), 2u);
+    EXPECT_EQ(mods.DepMod(0)->Module, o.Level(1)->Module(0));
+    TDependentModuleList none;
+    t.PointListRefToMe(*q, none);
+    EXPECT_TRUE(none.DepMods.empty());
+}
+
+TEST(Typikh, ClearDimSetsEmptiesEveryMark)
+{
+    TTypikh t;
+    FillDefaultLike(t);
+    t.Odostrosia(1)->Ependysh->KliseisDx[29].DimSet = 3;
+    t.Odostrosia(1)->Ependysh->DimSet = 3;
+    t.Pranes(1)->KliseisDy[5].DimSet = 8;
+    t.Odostrosia(0)->GenericLevel->LevelAxisPnt->DimSet = 1;
+    t.ClearDimSets();
+    EXPECT_EQ(t.Odostrosia(0)->Level(0)->Module(0)->Point(1)->DimSet, 0u);
+    EXPECT_EQ(t.Odostrosia(1)->Ependysh->KliseisDx[29].DimSet, 0u);
+    EXPECT_EQ(t.Odostrosia(1)->Ependysh->DimSet, 0u);
+    EXPECT_EQ(t.Pranes(1)->KliseisDy[5].DimSet, 0u);
+    EXPECT_EQ(t.Odostrosia(0)->GenericLevel->LevelAxisPnt->DimSet, 0u);
 }
