@@ -4,52 +4,13 @@
 #include "core/translate.h"
 #include "sections/typical/typ_lookup.h"
 #include "sections/typical/typ_odostrosia.h"
+#include "sections/typical/typ_records.h"
 
 namespace vialtro {
 
 namespace {
 
 constexpr int32_t GenericLevelOrder = 10000;
-
-// The references a point's kind uses, the kind's own first: those of a flag
-// of 1, and the segment and second-slope points always. Their count.
-int32_t UsedRefs(const TTypPoint& p, const TTypPointRec* refs[2])
-{
-    int32_t n = 0;
-    const auto use = [&](bool used, const TTypPointRec& r) {
-        if (used)
-            refs[n++] = &r;
-    };
-    switch (p.Kind) {
-    case 0:
-        use(p.DxF == 1, p.DxPointRec);
-        use(p.DyF == 1, p.DyPointRec);
-        break;
-    case 1:
-        use(p.DxF == 1, p.DxPointRec);
-        use(p.KlishF == 1, p.KlishPointRec);
-        break;
-    case 2:
-        use(p.DyF == 1, p.DyPointRec);
-        use(p.KlishF == 1, p.KlishPointRec);
-        break;
-    case 3:
-        use(p.MhkosF == 1, p.MhkosPointRec);
-        use(p.KlishF == 1, p.KlishPointRec);
-        break;
-    case 4:
-        use(true, p.SegPointRec);
-        use(p.KlishF == 1, p.KlishPointRec);
-        break;
-    case 5:
-        use(true, p.Klish2PointRec);
-        use(p.KlishF == 1, p.KlishPointRec);
-        break;
-    default:
-        break;
-    }
-    return n;
-}
 
 }  // namespace
 
@@ -122,13 +83,13 @@ std::string TTypOdostrosia::CheckPoint(const TTypPoint* Cur, int32_t& ModulesMov
 {
     if (!Cur)
         return std::string();
-    const TTypPointRec* refs[2] = {nullptr, nullptr};
-    const int32_t n = UsedRefs(*Cur, refs);
-    for (int32_t i = 0; i < n; ++i) {
-        std::string err = PointsAreValid(Cur, Cur->Resolve(*refs[i]), true, ModulesMoved);
-        if (!err.empty())
-            return err;
-    }
+    std::string err;
+    ForUsedTypRefs(*Cur, true, [&](const TTypPointRec& r) {
+        if (err.empty())
+            err = PointsAreValid(Cur, Cur->Resolve(r), true, ModulesMoved);
+    });
+    if (!err.empty())
+        return err;
     return std::string();
 }
 

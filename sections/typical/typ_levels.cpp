@@ -2,6 +2,7 @@
 // a level is deleted.
 #include "sections/section_line_geometry.h"
 #include "sections/typical/typ_odostrosia.h"
+#include "sections/typical/typ_records.h"
 
 #include <cmath>
 
@@ -34,22 +35,11 @@ void RepointRef(TTypPoint& p, TTypPointRec& rec, const TTypLevel* F, const TTypL
     SetTypPointRef(Repoint(p.Resolve(rec), F, T), rec);
 }
 
-// The references of p's kind that follow a copied level; those of two
-// slopes stay.
+// The references of p's kind follow a copied level; those of two slopes
+// stay.
 void RepointPoint(TTypPoint& p, const TTypLevel* F, const TTypLevel& T)
 {
-    const auto ref = [&](bool used, TTypPointRec& rec) {
-        if (used)
-            RepointRef(p, rec, F, T);
-    };
-    switch (p.Kind) {
-    case 0: ref(p.DxF == 1, p.DxPointRec), ref(p.DyF == 1, p.DyPointRec); break;
-    case 1: ref(p.DxF == 1, p.DxPointRec), ref(p.KlishF == 1, p.KlishPointRec); break;
-    case 2: ref(p.DyF == 1, p.DyPointRec), ref(p.KlishF == 1, p.KlishPointRec); break;
-    case 3: ref(p.MhkosF == 1, p.MhkosPointRec), ref(p.KlishF == 1, p.KlishPointRec); break;
-    case 4: ref(p.KlishF == 1, p.KlishPointRec), ref(true, p.SegPointRec); break;
-    default: break;
-    }
+    ForUsedTypRefs(p, false, [&](TTypPointRec& rec) { RepointRef(p, rec, F, T); });
 }
 
 void RepointLevel(TTypLevel& L, const TTypLevel* F, const TTypLevel& T)

@@ -28,6 +28,32 @@ inline void MoveToCarriageway(TTypPointRec& r, int32_t odoId)
         r.OdoId = odoId;
 }
 
+// f(reference) for each reference a point's kind uses, the kind's own
+// first and the slope's last: those of a flag of 1, the segment and the
+// second-slope points always; points of two slopes only with twoSlopes.
+template <class Point, class F>
+void ForUsedTypRefs(Point& q, bool twoSlopes, F&& f)
+{
+    const auto use = [&](bool used, auto& r) {
+        if (used)
+            f(r);
+    };
+    switch (q.Kind) {
+    case 0: use(q.DxF == 1, q.DxPointRec), use(q.DyF == 1, q.DyPointRec); return;
+    case 1: use(q.DxF == 1, q.DxPointRec); break;
+    case 2: use(q.DyF == 1, q.DyPointRec); break;
+    case 3: use(q.MhkosF == 1, q.MhkosPointRec); break;
+    case 4: use(true, q.SegPointRec); break;
+    case 5:
+        if (!twoSlopes)
+            return;
+        use(true, q.Klish2PointRec);
+        break;
+    default: return;
+    }
+    use(q.KlishF == 1, q.KlishPointRec);
+}
+
 inline void ReadTypPointRec(TRecordReader& r, TTypPointRec& rec)
 {
     r.Int32(rec.OdoId);

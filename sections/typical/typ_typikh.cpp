@@ -407,31 +407,6 @@ void TTypikh::ClearDimSets()
 
 namespace {
 
-// The references a point's kind uses: those of a flag of 1, the segment
-// and second-slope points always; the kind's own first, the slope last.
-template <class F>
-void ForUsedRefs(const TTypPoint& q, bool withKind5, F&& f)
-{
-    const auto use = [&](bool used, const TTypPointRec& r) {
-        if (used)
-            f(r);
-    };
-    switch (q.Kind) {
-    case 0: use(q.DxF == 1, q.DxPointRec), use(q.DyF == 1, q.DyPointRec); return;
-    case 1: use(q.DxF == 1, q.DxPointRec); break;
-    case 2: use(q.DyF == 1, q.DyPointRec); break;
-    case 3: use(q.MhkosF == 1, q.MhkosPointRec); break;
-    case 4: use(true, q.SegPointRec); break;
-    case 5:
-        if (!withKind5)
-            return;
-        use(true, q.Klish2PointRec);
-        break;
-    default: return;
-    }
-    use(q.KlishF == 1, q.KlishPointRec);
-}
-
 // The modules from the level of a part down (every level for the generic
 // level) and, with generic, those of the generic level.
 template <class F>
@@ -469,7 +444,7 @@ int32_t CollectDependents(const TTypOdostrosia& o, const TTypLevel* from, TDepen
 bool RefersTo(const TTypPoint& q, const TTypPoint& p)
 {
     bool found = false;
-    ForUsedRefs(q, true, [&](const TTypPointRec& r) { found = found || RecRefersToPoint(r, p); });
+    ForUsedTypRefs(q, true, [&](const TTypPointRec& r) { found = found || RecRefersToPoint(r, p); });
     return found;
 }
 
@@ -509,7 +484,7 @@ int32_t TTypikh::PointsRefToMe(const TTypPoint& P) const
     int32_t n = 0;
     ForModulesBelow(*o, lvl, false, [&](const TTypModule& m) {
         for (const TTypRoot* q : m.Points)
-            ForUsedRefs(*static_cast<const TTypPoint*>(q), false,
+            ForUsedTypRefs(*static_cast<const TTypPoint*>(q), false,
                         [&](const TTypPointRec& r) { n += RecRefersToPoint(r, P) ? 1 : 0; });
     });
     return n;
