@@ -289,4 +289,13 @@ bool ReadNextNumber(std::string_view& Text, std::string_view Separators, double&
     return true;
 }
 
+std::string_view TrimBlanks(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
 }  // namespace vialtro

@@ -83,4 +83,7 @@ std::vector<std::filesystem::path> ListFilesWithExtension(const std::filesystem:
 // tells whether a separator ended the field.
 bool ReadNextNumber(std::string_view& Text, std::string_view Separators, double& Value, bool& Found);
 
+// The text without the control characters and blanks at its two ends.
+std::string_view TrimBlanks(std::string_view s);
+
 }  // namespace vialtro

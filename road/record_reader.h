@@ -6,6 +6,7 @@
 // reads as undefined (-98765); a text is bounded by the record's bytes.
 #include "core/real_point.h"
 #include "document/field_stream.h"
+#include "document/stream_helpers.h"
 
 #include <cmath>
 #include <cstdint>
@@ -52,5 +53,19 @@ public:
 private:
     TFieldReader FReader;
 };
+
+// Reads one record of fields with read(reader), the reader bounded by the
+// record's length; false when no record follows.
+template <class F>
+bool ReadRecordFields(TStream& St, F&& read)
+{
+    const int32_t length = StreamReadRecord(St);
+    if (length < 0)
+        return false;
+    TRecordReader r(St, length);
+    read(r);
+    StreamEndRecord(St);
+    return true;
+}
 
 }  // namespace vialtro

@@ -17,19 +17,6 @@ namespace vialtro {
 
 namespace {
 
-// Reads one record of fields with read(reader); false when none follows.
-template <class F>
-bool ReadFields(TStream& St, F&& read)
-{
-    const int32_t length = StreamReadRecord(St);
-    if (length < 0)
-        return false;
-    TRecordReader r(St, length);
-    read(r);
-    StreamEndRecord(St);
-    return true;
-}
-
 template <class F>
 void WriteFields(TStream& St, F&& write)
 {
@@ -37,15 +24,6 @@ void WriteFields(TStream& St, F&& write)
     StreamBeginRecord(St);
     write(w);
     StreamEndRecord(St);
-}
-
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
 }
 
 // The text after the first blank, trimmed; the whole text when it has none.
@@ -82,7 +60,7 @@ void TCodeItem::SaveToStream(TStream& St) const
 
 bool TCodeItem::LoadFromStream(TStream& St)
 {
-    return ReadFields(St, [&](TRecordReader& r) { r.Int32(Code); });
+    return ReadRecordFields(St, [&](TRecordReader& r) { r.Int32(Code); });
 }
 
 void TFactorItem::SaveToStream(TStream& St) const
@@ -95,7 +73,7 @@ void TFactorItem::SaveToStream(TStream& St) const
 
 bool TFactorItem::LoadFromStream(TStream& St)
 {
-    return ReadFields(St, [&](TRecordReader& r) {
+    return ReadRecordFields(St, [&](TRecordReader& r) {
         r.Int32(sCode);
         r.Double(Factor);
     });
@@ -112,7 +90,7 @@ void TYposthlhItem::SaveToStream(TStream& St) const
 
 bool TYposthlhItem::LoadFromStream(TStream& St)
 {
-    return ReadFields(St, [&](TRecordReader& r) {
+    return ReadRecordFields(St, [&](TRecordReader& r) {
         r.Int32(ypCode);
         if (!AsCode)
             r.Double(ypTotal);
@@ -215,7 +193,7 @@ void TFamilyItem::SaveToStream(TStream& St) const
 
 bool TFamilyItem::LoadFromStream(TStream& St)
 {
-    const bool read = ReadFields(St, [&](TRecordReader& r) {
+    const bool read = ReadRecordFields(St, [&](TRecordReader& r) {
         r.Int32(_fCode);
         r.Text(Name);
         r.Bool(_Master);
@@ -308,7 +286,7 @@ void TErgasiaItem::SaveToStream(TStream& St) const
 
 bool TErgasiaItem::LoadFromStream(TStream& St)
 {
-    const bool read = ReadFields(St, [&](TRecordReader& r) {
+    const bool read = ReadRecordFields(St, [&](TRecordReader& r) {
         r.Int32(_eCode);
         r.Text(Name);
         r.Bool(_Master);
@@ -376,7 +354,7 @@ void TSthlhItem::SaveToStream(TStream& St) const
 
 bool TSthlhItem::LoadFromStream(TStream& St)
 {
-    const bool read = ReadFields(St, [&](TRecordReader& r) {
+    const bool read = ReadRecordFields(St, [&](TRecordReader& r) {
         r.Int32(sCode);
         r.Text(Name);
         r.Bool(YpomnhmaShow);
@@ -411,7 +389,7 @@ void TXomSthlhItem::SaveToStream(TStream& St) const
 
 bool TXomSthlhItem::LoadFromStream(TStream& St)
 {
-    const bool read = ReadFields(St, [&](TRecordReader& r) {
+    const bool read = ReadRecordFields(St, [&](TRecordReader& r) {
         r.Int32(sCode);
         r.Int32(SynPlin);
     });
@@ -428,7 +406,7 @@ void TOrderItem::SaveToStream(TStream& St) const
 
 bool TOrderItem::LoadFromStream(TStream& St)
 {
-    return ReadFields(St, [&](TRecordReader& r) {
+    return ReadRecordFields(St, [&](TRecordReader& r) {
         r.Int32(fCode);
         r.Int32(Order);
     });
