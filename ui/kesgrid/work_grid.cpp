@@ -89,6 +89,11 @@ TWorkGrid::TWorkGrid(QWidget* parent) : TGenGrid(parent)
 
 TWorkGrid::~TWorkGrid()
 {
+    if (FInplaceEdit) {
+        FInplaceEdit->Detached = true;
+        delete FInplaceEdit;
+        FInplaceEdit = nullptr;
+    }
     FCells->SetUndo(nullptr);
 }
 
@@ -239,6 +244,7 @@ int32_t TWorkGrid::Row()
 
 void TWorkGrid::SetCol(int32_t c)
 {
+    CloseEditor();
     int32_t sc = c;
     if (IsValidCell(c, FRow))
         sc = FCells->GetCellData(c, FRow)->MultiStartCol();
@@ -250,6 +256,7 @@ void TWorkGrid::SetCol(int32_t c)
 
 void TWorkGrid::SetRow(int32_t r)
 {
+    CloseEditor();
     int32_t sr = r;
     if (IsValidCell(FCol, r))
         sr = FCells->GetCellData(FCol, r)->MultiStartRow();
@@ -261,6 +268,7 @@ void TWorkGrid::SetRow(int32_t r)
 
 void TWorkGrid::SetCurrentCell(int32_t c, int32_t r)
 {
+    CloseEditor();
     if (CanSelectCell(c, FRow))
         FCol = c;
     if (CanSelectCell(FCol, r))
@@ -463,6 +471,7 @@ void TWorkGrid::UpdateCursor(int x, int y)
 
 void TWorkGrid::mousePressEvent(QMouseEvent* e)
 {
+    CloseEditor();
     TGenGrid::mousePressEvent(e);
     const QPoint pt = e->position().toPoint();
     FTMouseDownPos = pt;
@@ -631,11 +640,6 @@ void TWorkGrid::CancelMode()
     viewport()->update();
 }
 
-void TWorkGrid::focusOutEvent(QFocusEvent* e)
-{
-    TGenGrid::focusOutEvent(e);
-    CancelMode();
-}
 
 // --------------------------------------------------------------- scrolling
 

@@ -16,6 +16,7 @@
 #include "ui/kesgrid/grid_undo.h"
 
 #include <QFont>
+#include <QLineEdit>
 
 #include <memory>
 #include <vector>
@@ -54,6 +55,31 @@ std::string ColumnLetters(int32_t col);
 // size(i) is the width (height) of column (row) i.
 int32_t LastOriginIndex(int32_t count, int32_t fixed, int32_t header, int32_t client,
                         const std::function<int32_t(int32_t)>& size);
+
+class TWorkGrid;
+
+// The in-place editor over the current cell. Keys that move between cells
+// go to the grid; Left, Right, Home and End stay in the editor. Losing the
+// focus stores the text as Enter does; only Escape drops it.
+class TInplaceEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TInplaceEdit(TWorkGrid& grid);
+    // Set when the grid let the editor go: it tells the grid nothing more.
+    bool Detached = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    TWorkGrid& FGrid;
+};
+
+// Paste modes.
+enum TPasteMode : int { cpPaste = 0, cpSlide = 2, cpMosaic = 3, cpMoveDown = 4, cpMoveRight = 5 };
+// Kinds of cell copies.
+enum TCopyKind : int { ckCopy = 1, ckMove = 2, ckTile = 3 };
 
 class TWorkGrid : public TGenGrid, public TCellsOwner {
     Q_OBJECT
@@ -112,9 +138,34 @@ public:
     bool IsWholeRanges(const TCellRect& r);
     TCellRect ClipToGrid(const TCellRect& r) const;
 
-    // The dashed frame of the last copy or cut; type -1 is no frame.
+    // The dashed frame of the last copy (type 0) or cut (1); -1 is no frame.
     void SetCopyFrame(const TCellRect& r, int32_t type);
+    void ClearCopyFrame();
     int32_t CopyFrameType() const { return FSelection2Type; }
+    const TCellRect& CopyFrame() const { return FSelection2; }
+
+    // The in-place editor: open (loaded for the current cell) or closed
+    // (its text stored).
+    bool EditorMode() const;
+    void SetEditorMode(bool on);
+    TInplaceEdit* InplaceEditor() const { return FInplaceEdit; }
+    // The editor's text goes to the start cell of the cell it was loaded
+    // for; freeing without storing drops it.
+    void StoreEditorText();
+    void FreeEditor();
+
+    // Copy and cut frame the selection; paste copies the framed cells into
+    // the selection in one of the paste modes. A refused paste shows why.
+    void CopySelection();
+    void CutSelection();
+    void PasteSelection(int mode);
+    bool CheckDestForCopy(const TCellRect& source, const TCellRect& dest, int kind) const;
+    bool CopyCells(const TCellRect& source, TCellRect& dest, int kind);
+
+    // Key handling shared with the editor (a key the editor passes on).
+    void HandleKey(QKeyEvent* e);
+    // The editor lost the focus to another widget.
+    void EditorFocusLost();
 
     // The text size of a cell's text (or of text) in its font.
     QSize CalcCellSize(int32_t c, int32_t r, const std::string& text = {});
@@ -131,6 +182,9 @@ public:
     int32_t LastOriginCol() const;
     int32_t LastOriginRow() const;
 
+    // The text the editor starts with, and the text it stores.
+    std::function<void(TWorkGrid&, int32_t, int32_t, std::string&)> OnGetEditText;
+    std::function<void(TWorkGrid&, int32_t, int32_t, const std::string&)> OnSetEditText;
     bool ShowGridLines = true;
     std::string ExtraDeli;
     std::function<void(TWorkGrid&, const TCellRect&)> OnChangeCells;
@@ -147,11 +201,25 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    void LoadEditor();
+    // Stores the editor's text and closes it, when it is open.
+    void CloseEditor()
+    {
+        if (FInplaceEdit)
+            SetEditorMode(false);
+    }
+    void EnterMove();
+    bool StepMoving(int32_t& mc, int32_t& mr, int dc, int dr);
+    // Moves the stored cells of a band by FCB_Value columns (or rows),
+    // walked from the first corner toward the second.
+    void ShiftCells(const TCellRect& band, bool cols);
+    int Paste(int mode, TCellRect& dest);
     void Resize(int32_t cols, int32_t rows);
     QFont CellFont(const TCellData& cell) const;
     void SetCanvasFont(QPainter& p, const QFont& font);
@@ -167,6 +235,10 @@ private:
     std::unique_ptr<TGridUndo> FUndo;
     TCellRect FSelection2;
     int32_t FSelection2Type = -1;
+    TInplaceEdit* FInplaceEdit = nullptr;
+    int32_t FInplaceCol = 0;
+    int32_t FInplaceRow = 0;
+    int32_t FCB_Value = 0;
     QPoint FTMouseDownPos;
     int32_t FTRow = 0;
     int32_t FTCol = 0;
