@@ -16,9 +16,11 @@
 #include "ui/kesgrid/grid_undo.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLineEdit>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vialtro::kesgrid {
@@ -202,6 +204,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
@@ -221,8 +224,18 @@ private:
     void ShiftCells(const TCellRect& band, bool cols);
     int Paste(int mode, TCellRect& dest);
     void Resize(int32_t cols, int32_t rows);
-    QFont CellFont(const TCellData& cell) const;
-    void SetCanvasFont(QPainter& p, const QFont& font);
+    // The look of a cell's font, compared before a font is made.
+    struct TFontKey {
+        std::string Name;
+        int Size = 0;
+        uint32_t Styles = 0;
+        bool operator==(const TFontKey&) const = default;
+    };
+    static TFontKey FontKeyOf(const TCellData& cell);
+    static QFont MakeFont(const TFontKey& key);
+    QFont CellFont(const TCellData& cell) const { return MakeFont(FontKeyOf(cell)); }
+    // Sets the painter's font only when it differs from the last one set.
+    void SetCanvasFont(QPainter& p, const TFontKey& key);
     void UpdateCursor(int x, int y);
     void HeaderDragMove(int x, int y);
     void SelectWholeRows(int32_t r1, int32_t r2);
@@ -243,10 +256,11 @@ private:
     int32_t FTRow = 0;
     int32_t FTCol = 0;
     bool FUpdatingRanges = false;
-    // The font last set on the painter, so that a repaint changes fonts
-    // only where cells differ.
-    QFont FCanvasFont;
-    QString FCanvasFontKey;
+    // The font last set on the painter in this paint, so that a repaint
+    // changes fonts only where cells differ.
+    TFontKey FCanvasFont;
+    bool FCanvasFontSet = false;
+    std::optional<QFontMetrics> FCanvasMetrics;
 };
 
 }  // namespace vialtro::kesgrid

@@ -139,25 +139,39 @@ std::vector<std::pair<int, int>> WrapLines(const QString& text, int width, const
 
 }  // namespace
 
-QFont TWorkGrid::CellFont(const TCellData& cell) const
+TWorkGrid::TFontKey TWorkGrid::FontKeyOf(const TCellData& cell)
 {
-    QFont font(QString::fromStdString(cell.Font()));
-    font.setPointSize(cell.TextSize());
-    font.setBold(cell.TextBold());
-    font.setItalic(cell.TextItalics());
-    font.setUnderline(cell.TextUnderline());
-    font.setStrikeOut(cell.TextStrikeOut());
+    // Bits 16 to 20 of the format word: bold, italics, underline, wrap and
+    // strike-out; wrapping does not change the font.
+    return {cell.Font(), cell.TextSize(), (cell.FormatWord() >> 16) & 0x17u};
+}
+
+QFont TWorkGrid::MakeFont(const TFontKey& key)
+{
+    QFont font(QString::fromStdString(key.Name));
+    font.setPointSize(key.Size);
+    font.setBold(key.Styles & 1u);
+    font.setItalic(key.Styles & 2u);
+    font.setUnderline(key.Styles & 4u);
+    font.setStrikeOut(key.Styles & 0x10u);
     return font;
 }
 
-void TWorkGrid::SetCanvasFont(QPainter& p, const QFont& font)
+void TWorkGrid::SetCanvasFont(QPainter& p, const TFontKey& key)
 {
-    const QString key = font.key();
-    if (key != FCanvasFontKey || p.font() != FCanvasFont) {
-        FCanvasFont = font;
-        FCanvasFontKey = key;
-        p.setFont(font);
-    }
+    if (FCanvasFontSet && key == FCanvasFont)
+        return;
+    FCanvasFont = key;
+    FCanvasFontSet = true;
+    p.setFont(MakeFont(key));
+    FCanvasMetrics.emplace(p.fontMetrics());
+}
+
+void TWorkGrid::paintEvent(QPaintEvent* e)
+{
+    // A new painter starts with the widget's font.
+    FCanvasFontSet = false;
+    TGenGrid::paintEvent(e);
 }
 
 void TWorkGrid::DrawCell(QPainter& p, int32_t ACol, int32_t ARow, const QRect& rect)
@@ -193,7 +207,7 @@ void TWorkGrid::DrawCell(QPainter& p, int32_t ACol, int32_t ARow, const QRect& r
     // would lend the default cell elsewhere).
     TCellData* start = header ? nullptr : FCells->GetCellData(sc, sr);
     QString text;
-    QFont font;
+    TFontKey font;
     uint32_t fillBgr = 0, textBgr = 0, horAlign = 0, verAlign = 0;
     int angle = 0;
     bool wrap = false;
@@ -205,15 +219,22 @@ void TWorkGrid::DrawCell(QPainter& p, int32_t ACol, int32_t ARow, const QRect& r
         verAlign = start->TextVerAlign();
         angle = start->TextDirection();
         wrap = start->TextWrap();
-        font = CellFont(*start);
+        font = FontKeyOf(*start);
         const std::string& raw = start->Text();
         text = QString::fromStdString(!raw.empty() && raw[0] == '=' ? ValueText(start->Value()) : raw);
         // The range's outer borders, which its start cell reports.
-        start = FCells->GetCellData(sc, sr);
-        sL = start->LeftBorder();
-        sR = start->RightBorder();
-        sT = start->TopBorder();
-        sB = start->BottomBorder();
+        if (sc == ACol && sr == ARow) {
+            sL = bL;
+            sR = bR;
+            sT = bT;
+            sB = bB;
+        } else {
+            start = FCells->GetCellData(sc, sr);
+            sL = start->LeftBorder();
+            sR = start->RightBorder();
+            sT = start->TopBorder();
+            sB = start->BottomBorder();
+        }
     }
 
     // 2. Fill and highlight.
@@ -254,15 +275,14 @@ void TWorkGrid::DrawCell(QPainter& p, int32_t ACol, int32_t ARow, const QRect& r
         else if (ARow == -1 && ACol >= 0)
             caption = ColumnLetters(ACol);
         text = QString::fromStdString(caption);
-        font = QFont(QStringLiteral("Arial"));
-        font.setPointSize(8);
+        font = {DefaultFontName, DefaultTextSize, 0};
         angle = 0;
     } else {
         textColour = ColourOf(textBgr);
     }
     SetCanvasFont(p, font);
     p.setPen(textColour);
-    const QFontMetrics fm = p.fontMetrics();
+    const QFontMetrics& fm = *FCanvasMetrics;
     const int textWidth = fm.horizontalAdvance(text);
     const int textHeight = fm.height();
     int x = 0, y = 0;
