@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -102,8 +103,26 @@ TSetup& Setup(int rows)
     return *s;
 }
 
-void Report(benchmark::State& state, double sheet, double table)
+// Times ours (a step, then a paint) beside the peer doing the same.
+void Measure(benchmark::State& state, const std::function<void(TSetup&)>& ourStep,
+             const std::function<void(TSetup&)>& peerStep)
 {
+    TSetup& s = Setup(static_cast<int>(state.range(0)));
+    QImage ours(Width, Height, QImage::Format_RGB32), theirs(Width, Height, QImage::Format_RGB32);
+    double sheet = 0, table = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        ourStep(s);
+        s.Grid.render(&ours);
+        const auto t1 = std::chrono::steady_clock::now();
+        peerStep(s);
+        s.View.render(&theirs);
+        const auto t2 = std::chrono::steady_clock::now();
+        sheet += Milliseconds(t1 - t0);
+        table += Milliseconds(t2 - t1);
+        benchmark::DoNotOptimize(ours.constBits());
+        benchmark::DoNotOptimize(theirs.constBits());
+    }
     const double n = double(state.iterations());
     state.counters["sheet_ms"] = sheet / n;
     state.counters["qtableview_ms"] = table / n;
@@ -112,42 +131,14 @@ void Report(benchmark::State& state, double sheet, double table)
 
 void FullPaint(benchmark::State& state)
 {
-    TSetup& s = Setup(static_cast<int>(state.range(0)));
-    QImage ours(Width, Height, QImage::Format_RGB32), theirs(Width, Height, QImage::Format_RGB32);
-    double sheet = 0, table = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        s.Grid.render(&ours);
-        const auto t1 = std::chrono::steady_clock::now();
-        s.View.render(&theirs);
-        const auto t2 = std::chrono::steady_clock::now();
-        sheet += Milliseconds(t1 - t0);
-        table += Milliseconds(t2 - t1);
-        benchmark::DoNotOptimize(ours.constBits());
-        benchmark::DoNotOptimize(theirs.constBits());
-    }
-    Report(state, sheet, table);
+    Measure(state, [](TSetup&) {}, [](TSetup&) {});
 }
 
 void ScrollStep(benchmark::State& state)
 {
-    TSetup& s = Setup(static_cast<int>(state.range(0)));
-    QImage ours(Width, Height, QImage::Format_RGB32), theirs(Width, Height, QImage::Format_RGB32);
-    double sheet = 0, table = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        s.Grid.Scroll(Qt::Vertical, scLineDown, 0);
-        s.Grid.render(&ours);
-        const auto t1 = std::chrono::steady_clock::now();
-        s.View.verticalScrollBar()->setValue(s.View.verticalScrollBar()->value() + 1);
-        s.View.render(&theirs);
-        const auto t2 = std::chrono::steady_clock::now();
-        sheet += Milliseconds(t1 - t0);
-        table += Milliseconds(t2 - t1);
-        benchmark::DoNotOptimize(ours.constBits());
-        benchmark::DoNotOptimize(theirs.constBits());
-    }
-    Report(state, sheet, table);
+    Measure(
+        state, [](TSetup& s) { s.Grid.Scroll(Qt::Vertical, scLineDown, 0); },
+        [](TSetup& s) { s.View.verticalScrollBar()->setValue(s.View.verticalScrollBar()->value() + 1); });
 }
 
 }  // namespace
