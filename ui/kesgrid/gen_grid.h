@@ -149,7 +149,8 @@ protected:
     TWorkGridOptions FOptions = wgoDrawCells | wgoRangeSelect;
     int32_t FStatus = 0;
     TCellRect FSelection;
-    int64_t FTickAutoMove = 0;
+    // So that the first step at the last visible column is due at once.
+    int64_t FTickAutoMove = -1000;
     bool FTickAuto = false;
     bool FTickEnable = false;
     int FTickX = 0, FTickY = 0;

@@ -84,7 +84,7 @@ TWorkGrid::TWorkGrid(QWidget* parent) : TGenGrid(parent)
             UpdateScrollPositions();
         });
     }
-    SetScrollBars(TScrollStyle::Both);
+    ApplyScrollBars(TScrollStyle::Both);
 }
 
 TWorkGrid::~TWorkGrid()
@@ -656,6 +656,12 @@ int32_t TWorkGrid::LastOriginRow() const
 }
 
 void TWorkGrid::SetScrollBars(TScrollStyle style)
+{
+    if (style != FScrollBars)
+        ApplyScrollBars(style);
+}
+
+void TWorkGrid::ApplyScrollBars(TScrollStyle style)
 {
     FScrollBars = style;
     const bool h = style == TScrollStyle::Horizontal || style == TScrollStyle::Both;

@@ -241,6 +241,7 @@ private:
     void SelectWholeRows(int32_t r1, int32_t r2);
     void SelectWholeCols(int32_t c1, int32_t c2);
     void CancelMode();
+    void ApplyScrollBars(TScrollStyle style);
 
     std::vector<int32_t> FColWidths;
     std::vector<int32_t> FRowHeights;

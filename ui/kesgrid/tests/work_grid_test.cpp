@@ -270,6 +270,43 @@ TEST(WorkGridScrolling, TheBarPositionFollowsTheOrigin)
     EXPECT_EQ(grid.horizontalScrollBar()->value(), static_cast<int>(std::lround(grid.LeftCol() * 32767.0 / last)));
 }
 
+TEST(WorkGridScrolling, BarActionsStepTheOriginAndTheThumbShowsIt)
+{
+    TWorkGrid grid;
+    grid.resize(400 + grid.verticalScrollBar()->sizeHint().width(), 300);
+    grid.show();
+    QScrollBar* bar = grid.horizontalScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(grid.LeftCol(), 3);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(grid.LeftCol(), 4);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(grid.LeftCol(), grid.LastOriginCol());
+    EXPECT_EQ(bar->value(), ScrollRange);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(grid.LeftCol(), grid.LastOriginCol() - 1);
+}
+
+TEST(WorkGridScrolling, ADragPastTheRightEdgeKeepsScrollingWhileTheMouseStandsStill)
+{
+    Sheet s(400, 300);
+    s.Focus();
+    QCoreApplication::processEvents();
+    QTest::mousePress(s.grid.viewport(), Qt::LeftButton, {}, s.grid.CellRect(0, 0).center());
+    ASSERT_EQ(s.grid.Status(), ssRangeDrag);
+    QTest::mouseMove(s.grid.viewport(), QPoint(s.grid.ClientWidth() + 20, 30));
+    const int32_t first = s.grid.LeftCol();
+    EXPECT_GE(first, 1);
+    QTest::qWait(400);
+    EXPECT_GT(s.grid.LeftCol(), first);
+    QTest::mouseRelease(s.grid.viewport(), Qt::LeftButton, {}, QPoint(s.grid.ClientWidth() + 20, 30));
+    const int32_t stopped = s.grid.LeftCol();
+    QTest::qWait(200);
+    EXPECT_EQ(s.grid.LeftCol(), stopped);
+    EXPECT_EQ(s.grid.Selection().Top, 0);
+    EXPECT_GT(s.grid.Selection().Right, 0);
+}
+
 // ------------------------------------------------------------ cell drawing
 
 TEST(WorkGridDrawing, GeneralAlignmentPutsNumbersRightAndOtherTextLeft)
