@@ -299,7 +299,8 @@ void TWorkGrid::WidenToMerges(TCellRect& r)
             TCellData* cell = FCells->StoredCell(col, row);
             if (!cell || !cell->IsMultiCell())
                 return;
-            const TCellRect m = cell->MultiRect();
+            // Merge fields written by other code may reach beyond the sheet.
+            const TCellRect m = ClipToGrid(cell->MultiRect());
             const TCellRect grown{std::min(r.Left, m.Left), std::min(r.Top, m.Top), std::max(r.Right, m.Right),
                                   std::max(r.Bottom, m.Bottom)};
             if (!(grown == r)) {
@@ -327,7 +328,7 @@ bool TWorkGrid::IsWholeRanges(const TCellRect& r)
         TCellData* cell = FCells->StoredCell(col, row);
         if (!cell || !cell->IsMultiCell())
             return true;
-        const TCellRect m = cell->MultiRect();
+        const TCellRect m = ClipToGrid(cell->MultiRect());
         return m.Left >= r.Left && m.Top >= r.Top && m.Right <= r.Right && m.Bottom <= r.Bottom;
     };
     for (int32_t col = c.Left; col <= c.Right; ++col)

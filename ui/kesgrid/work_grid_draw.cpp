@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <charconv>
 
 namespace vialtro::kesgrid {
@@ -194,8 +195,13 @@ void TWorkGrid::DrawCell(QPainter& p, int32_t ACol, int32_t ARow, const QRect& r
             sc = cell->MultiStartCol();
             sr = cell->MultiStartRow();
             const TCellData* start = FCells->StoredCell(sc, sr);
-            w = start ? std::max(start->MultiCols(), 1) : 1;
-            h = start ? std::max(start->MultiRows(), 1) : 1;
+            // Spans are kept inside the sheet, whatever the cells say.
+            sc = std::clamp(sc, 0, ACol);
+            sr = std::clamp(sr, 0, ARow);
+            w = start ? std::clamp(start->MultiCols(), 1, ColCount() - sc) : 1;
+            h = start ? std::clamp(start->MultiRows(), 1, RowCount() - sr) : 1;
+            w = std::max(w, ACol - sc + 1);
+            h = std::max(h, ARow - sr + 1);
             O = RangeRect({sc, sr, sc + w - 1, sr + h - 1});
             firstCol = sc == ACol;
             firstRow = sr == ARow;

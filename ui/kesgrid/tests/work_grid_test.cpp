@@ -406,6 +406,18 @@ TEST(WorkGridDrawing, HugeTextsStayInsideTheirCell)
     EXPECT_EQ(InkSpan(image, next).first, -1);
 }
 
+TEST(WorkGridDrawing, MergeFieldsReachingBeyondTheSheetStayInsideIt)
+{
+    Sheet s;
+    s.grid.GetCellData(1, 1)->SetMultiCols(1000000000);
+    s.grid.GetCellData(1, 1)->SetMultiRows(1000000000);
+    s.grid.GetCellData(2, 2)->SetMultiCols(-1000000000);
+    s.grid.SetSelection(1, 1, 1, 1);
+    EXPECT_LE(s.grid.Selection().Right, 31);
+    EXPECT_LE(s.grid.Selection().Bottom, 31);
+    s.Paint();
+}
+
 std::string ReadFile(const std::filesystem::path& p)
 {
     std::ifstream in(p, std::ios::binary);
