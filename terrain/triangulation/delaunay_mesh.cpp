@@ -61,24 +61,25 @@ struct TKeyed {
     int32_t Point;
 };
 
-// Sorts by key, equal keys keeping their order (three stable passes of 11
-// bits).
-void RadixSort(std::vector<TKeyed>& v)
+// Sorts by the low Bits bits of Key(item), equal keys keeping their order
+// (stable passes of 11 bits).
+template <class T, class TKey>
+void RadixSort(std::vector<T>& v, int32_t Bits, TKey Key)
 {
-    std::vector<TKeyed> tmp;
+    std::vector<T> tmp;
     platform::ReserveAdvised(tmp, v.size());
     tmp.resize(v.size());
     std::array<uint32_t, 2048> count;
-    for (int32_t shift = 0; shift < 32; shift += 11) {
+    for (int32_t shift = 0; shift < Bits; shift += 11) {
         count.fill(0);
-        for (const TKeyed& k : v) ++count[k.Key >> shift & 2047];
+        for (const T& k : v) ++count[Key(k) >> shift & 2047];
         uint32_t sum = 0;
         for (uint32_t& c : count) {
             const uint32_t n = c;
             c = sum;
             sum += n;
         }
-        for (const TKeyed& k : v) tmp[count[k.Key >> shift & 2047]++] = k;
+        for (const T& k : v) tmp[count[Key(k) >> shift & 2047]++] = k;
         v.swap(tmp);
     }
 }
@@ -402,7 +403,7 @@ bool TDelaunayMesh::InsertAll(const std::vector<int32_t>& Points, int32_t& Faile
         order.push_back({HilbertKey(hx, hy), p});
     }
     if (std::is_sorted(Points.begin(), Points.end()))
-        RadixSort(order);
+        RadixSort(order, 32, [](const TKeyed& k) { return k.Key; });
     else
         std::sort(order.begin(), order.end(), [](const TKeyed& a, const TKeyed& b) {
             return a.Key < b.Key || (a.Key == b.Key && a.Point < b.Point);
@@ -658,40 +659,66 @@ bool TDelaunayMesh::ReplaceCrossed(int32_t A, int32_t B)
     std::vector<int32_t> made;
     Retriangulate(FLeft, true, made);
     Retriangulate(FRight, false, made);
-    // Link the new triangles to each other and to the outline.
+    // Link the new triangles to each other and to the outline: the sides of
+    // the new triangles, of the outline and the constrained sides kept,
+    // each keyed by its two vertices in either direction, so that sorting
+    // brings the entries of one edge together.
     struct TSide {
         uint64_t Key;
+        // A new triangle's side: the triangle and side; an outline side:
+        // -1 and its place in FBoundary; a kept side: -2 and its first
+        // vertex.
         int32_t T, S;
     };
-    std::vector<TSide> sides;
-    sides.reserve(made.size() * 3);
-    for (int32_t m : made)
-        for (int32_t i = 0; i < 3; ++i)
-            sides.push_back({(static_cast<uint64_t>(static_cast<uint32_t>(FTris[m].V[i])) << 32) |
-                                 static_cast<uint32_t>(FTris[m].V[Next[i]]),
-                             m, i});
-    std::sort(sides.begin(), sides.end(), [](const TSide& a, const TSide& b) { return a.Key < b.Key; });
-    auto find = [&](uint64_t key) -> const TSide* {
-        auto it = std::lower_bound(sides.begin(), sides.end(), key,
-                                   [](const TSide& s, uint64_t k) { return s.Key < k; });
-        return it != sides.end() && it->Key == key ? &*it : nullptr;
+    const auto edgeKey = [](int32_t a, int32_t b) {
+        const auto lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
+        return static_cast<uint64_t>(lo) << 32 | hi;
     };
-    for (const TBoundary& e : FBoundary) {
-        const TSide* s =
-            find((static_cast<uint64_t>(static_cast<uint32_t>(e.A)) << 32) | static_cast<uint32_t>(e.B));
-        if (!s) return false;  // cannot happen for a consistent mesh
-        Link(s->T, s->S, e.Outer, e.OuterSide);
-        if (e.C) FTris[s->T].C |= static_cast<uint8_t>(1u << s->S);
-    }
-    for (const TSide& s : sides) {
-        const uint32_t a = static_cast<uint32_t>(s.Key >> 32), b = static_cast<uint32_t>(s.Key);
-        const TSide* o = find((static_cast<uint64_t>(b) << 32) | a);
-        if (o) Link(s.T, s.S, o->T, o->S);
-    }
+    std::vector<TSide> sides;
+    sides.reserve(made.size() * 3 + FBoundary.size() + kept.size());
+    for (int32_t m : made)
+        for (int32_t i = 0; i < 3; ++i) sides.push_back({edgeKey(FTris[m].V[i], FTris[m].V[Next[i]]), m, i});
+    for (size_t k = 0; k < FBoundary.size(); ++k)
+        sides.push_back({edgeKey(FBoundary[k].A, FBoundary[k].B), -1, static_cast<int32_t>(k)});
     for (uint64_t k : kept) {
-        const TSide* s = find(k);
-        if (!s) return false;  // the outline holds every side between crossed triangles
-        FTris[s->T].C |= static_cast<uint8_t>(1u << s->S);
+        const auto a = static_cast<int32_t>(k >> 32), b = static_cast<int32_t>(k & 0xFFFFFFFFu);
+        sides.push_back({edgeKey(a, b), -2, a});
+    }
+    // Many sides go by their keys' digits: a key is two vertex numbers.
+    if (sides.size() > 4096) {
+        int32_t bits = 1;
+        while (bits < 32 && (int64_t{1} << bits) < static_cast<int64_t>(FX.size())) ++bits;
+        RadixSort(sides, 2 * bits, [bits](const TSide& s) { return s.Key >> 32 << bits | (s.Key & 0xFFFFFFFFu); });
+    } else {
+        std::sort(sides.begin(), sides.end(), [](const TSide& a, const TSide& b) { return a.Key < b.Key; });
+    }
+    for (size_t i = 0, j = 0; i < sides.size(); i = j) {
+        // The new triangles' sides of this edge, by direction.
+        const TSide *from = nullptr, *to = nullptr;
+        for (j = i; j < sides.size() && sides[j].Key == sides[i].Key; ++j)
+            if (sides[j].T >= 0) {
+                const bool up = FTris[sides[j].T].V[sides[j].S] < FTris[sides[j].T].V[Next[sides[j].S]];
+                (up ? from : to) = &sides[j];
+            }
+        const auto sideFrom = [&](int32_t a) -> const TSide* {
+            if (from && FTris[from->T].V[from->S] == a) return from;
+            return to && FTris[to->T].V[to->S] == a ? to : nullptr;
+        };
+        if (from && to) Link(from->T, from->S, to->T, to->S);
+        for (size_t k = i; k < j; ++k) {
+            if (sides[k].T >= 0) continue;
+            const bool outline = sides[k].T == -1;
+            const TBoundary* e = outline ? &FBoundary[static_cast<size_t>(sides[k].S)] : nullptr;
+            // None cannot happen for a consistent mesh: the new triangles
+            // hold every side of the outline and between crossed triangles.
+            const TSide* s = sideFrom(outline ? e->A : sides[k].S);
+            if (!s) return false;
+            if (outline) {
+                Link(s->T, s->S, e->Outer, e->OuterSide);
+                if (!e->C) continue;
+            }
+            FTris[s->T].C |= static_cast<uint8_t>(1u << s->S);
+        }
     }
     for (int32_t m : made)
         for (int32_t v : FTris[m].V) FVertexTri[v] = m;
