@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
 
 namespace vialtro {
 namespace {
@@ -62,24 +61,25 @@ struct TKeyed {
     int32_t Point;
 };
 
-// Sorts by key, equal keys keeping their order (three stable passes of 11
-// bits).
-void RadixSort(std::vector<TKeyed>& v)
+// Sorts by the low Bits bits of Key(item), equal keys keeping their order
+// (stable passes of 11 bits).
+template <class T, class TKey>
+void RadixSort(std::vector<T>& v, int32_t Bits, TKey Key)
 {
-    std::vector<TKeyed> tmp;
+    std::vector<T> tmp;
     platform::ReserveAdvised(tmp, v.size());
     tmp.resize(v.size());
     std::array<uint32_t, 2048> count;
-    for (int32_t shift = 0; shift < 32; shift += 11) {
+    for (int32_t shift = 0; shift < Bits; shift += 11) {
         count.fill(0);
-        for (const TKeyed& k : v) ++count[k.Key >> shift & 2047];
+        for (const T& k : v) ++count[Key(k) >> shift & 2047];
         uint32_t sum = 0;
         for (uint32_t& c : count) {
             const uint32_t n = c;
             c = sum;
             sum += n;
         }
-        for (const TKeyed& k : v) tmp[count[k.Key >> shift & 2047]++] = k;
+        for (const T& k : v) tmp[count[Key(k) >> shift & 2047]++] = k;
         v.swap(tmp);
     }
 }
@@ -403,7 +403,7 @@ bool TDelaunayMesh::InsertAll(const std::vector<int32_t>& Points, int32_t& Faile
         order.push_back({HilbertKey(hx, hy), p});
     }
     if (std::is_sorted(Points.begin(), Points.end()))
-        RadixSort(order);
+        RadixSort(order, 32, [](const TKeyed& k) { return k.Key; });
     else
         std::sort(order.begin(), order.end(), [](const TKeyed& a, const TKeyed& b) {
             return a.Key < b.Key || (a.Key == b.Key && a.Point < b.Point);
@@ -659,40 +659,66 @@ bool TDelaunayMesh::ReplaceCrossed(int32_t A, int32_t B)
     std::vector<int32_t> made;
     Retriangulate(FLeft, true, made);
     Retriangulate(FRight, false, made);
-    // Link the new triangles to each other and to the outline.
+    // Link the new triangles to each other and to the outline: the sides of
+    // the new triangles, of the outline and the constrained sides kept,
+    // each keyed by its two vertices in either direction, so that sorting
+    // brings the entries of one edge together.
     struct TSide {
         uint64_t Key;
+        // A new triangle's side: the triangle and side; an outline side:
+        // -1 and its place in FBoundary; a kept side: -2 and its first
+        // vertex.
         int32_t T, S;
     };
-    std::vector<TSide> sides;
-    sides.reserve(made.size() * 3);
-    for (int32_t m : made)
-        for (int32_t i = 0; i < 3; ++i)
-            sides.push_back({(static_cast<uint64_t>(static_cast<uint32_t>(FTris[m].V[i])) << 32) |
-                                 static_cast<uint32_t>(FTris[m].V[Next[i]]),
-                             m, i});
-    std::sort(sides.begin(), sides.end(), [](const TSide& a, const TSide& b) { return a.Key < b.Key; });
-    auto find = [&](uint64_t key) -> const TSide* {
-        auto it = std::lower_bound(sides.begin(), sides.end(), key,
-                                   [](const TSide& s, uint64_t k) { return s.Key < k; });
-        return it != sides.end() && it->Key == key ? &*it : nullptr;
+    const auto edgeKey = [](int32_t a, int32_t b) {
+        const auto lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
+        return static_cast<uint64_t>(lo) << 32 | hi;
     };
-    for (const TBoundary& e : FBoundary) {
-        const TSide* s =
-            find((static_cast<uint64_t>(static_cast<uint32_t>(e.A)) << 32) | static_cast<uint32_t>(e.B));
-        if (!s) return false;  // cannot happen for a consistent mesh
-        Link(s->T, s->S, e.Outer, e.OuterSide);
-        if (e.C) FTris[s->T].C |= static_cast<uint8_t>(1u << s->S);
-    }
-    for (const TSide& s : sides) {
-        const uint32_t a = static_cast<uint32_t>(s.Key >> 32), b = static_cast<uint32_t>(s.Key);
-        const TSide* o = find((static_cast<uint64_t>(b) << 32) | a);
-        if (o) Link(s.T, s.S, o->T, o->S);
-    }
+    std::vector<TSide> sides;
+    sides.reserve(made.size() * 3 + FBoundary.size() + kept.size());
+    for (int32_t m : made)
+        for (int32_t i = 0; i < 3; ++i) sides.push_back({edgeKey(FTris[m].V[i], FTris[m].V[Next[i]]), m, i});
+    for (size_t k = 0; k < FBoundary.size(); ++k)
+        sides.push_back({edgeKey(FBoundary[k].A, FBoundary[k].B), -1, static_cast<int32_t>(k)});
     for (uint64_t k : kept) {
-        const TSide* s = find(k);
-        if (!s) return false;  // the outline holds every side between crossed triangles
-        FTris[s->T].C |= static_cast<uint8_t>(1u << s->S);
+        const auto a = static_cast<int32_t>(k >> 32), b = static_cast<int32_t>(k & 0xFFFFFFFFu);
+        sides.push_back({edgeKey(a, b), -2, a});
+    }
+    // Many sides go by their keys' digits: a key is two vertex numbers.
+    if (sides.size() > 4096) {
+        int32_t bits = 1;
+        while (bits < 32 && (int64_t{1} << bits) < static_cast<int64_t>(FX.size())) ++bits;
+        RadixSort(sides, 2 * bits, [bits](const TSide& s) { return s.Key >> 32 << bits | (s.Key & 0xFFFFFFFFu); });
+    } else {
+        std::sort(sides.begin(), sides.end(), [](const TSide& a, const TSide& b) { return a.Key < b.Key; });
+    }
+    for (size_t i = 0, j = 0; i < sides.size(); i = j) {
+        // The new triangles' sides of this edge, by direction.
+        const TSide *from = nullptr, *to = nullptr;
+        for (j = i; j < sides.size() && sides[j].Key == sides[i].Key; ++j)
+            if (sides[j].T >= 0) {
+                const bool up = FTris[sides[j].T].V[sides[j].S] < FTris[sides[j].T].V[Next[sides[j].S]];
+                (up ? from : to) = &sides[j];
+            }
+        const auto sideFrom = [&](int32_t a) -> const TSide* {
+            if (from && FTris[from->T].V[from->S] == a) return from;
+            return to && FTris[to->T].V[to->S] == a ? to : nullptr;
+        };
+        if (from && to) Link(from->T, from->S, to->T, to->S);
+        for (size_t k = i; k < j; ++k) {
+            if (sides[k].T >= 0) continue;
+            const bool outline = sides[k].T == -1;
+            const TBoundary* e = outline ? &FBoundary[static_cast<size_t>(sides[k].S)] : nullptr;
+            // None cannot happen for a consistent mesh: the new triangles
+            // hold every side of the outline and between crossed triangles.
+            const TSide* s = sideFrom(outline ? e->A : sides[k].S);
+            if (!s) return false;
+            if (outline) {
+                Link(s->T, s->S, e->Outer, e->OuterSide);
+                if (!e->C) continue;
+            }
+            FTris[s->T].C |= static_cast<uint8_t>(1u << s->S);
+        }
     }
     for (int32_t m : made)
         for (int32_t v : FTris[m].V) FVertexTri[v] = m;
@@ -775,70 +801,122 @@ bool TDelaunayMesh::TriangulateCavity(const std::vector<int32_t>& V, std::vector
         next[prev[p]] = next[p];
         prev[next[p]] = prev[p];
     }
-    // The triangles of the cavity by positions in V, each side keyed to the
-    // triangle's third corner.
-    std::unordered_map<uint64_t, uint32_t> third;
-    third.reserve(3 * m);
-    auto key = [](uint32_t a, uint32_t b) { return static_cast<uint64_t>(a) << 32 | b; };
-    bool clash = false;
+    // The triangles of the cavity by positions in V, counter-clockwise,
+    // side i from corner i to corner i + 1, N[i] the triangle across it
+    // (-1 on the outline of the moment); at[a] names the triangle and side
+    // of the outline side from a.
+    struct TCavityTri {
+        uint32_t V[3];
+        int32_t N[3];
+        bool Dead;
+    };
+    std::vector<TCavityTri> tris;
+    tris.reserve(2 * static_cast<size_t>(m));
+    std::vector<int32_t> at(m, -1);
     auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
-        clash |= !third.emplace(key(a, b), c).second;
-        clash |= !third.emplace(key(b, c), a).second;
-        clash |= !third.emplace(key(c, a), b).second;
+        tris.push_back({{a, b, c}, {-1, -1, -1}, false});
+        return static_cast<int32_t>(tris.size()) - 1;
     };
-    auto remove = [&](uint32_t a, uint32_t b, uint32_t c) {
-        third.erase(key(a, b));
-        third.erase(key(b, c));
-        third.erase(key(c, a));
+    // Side s of triangle t faces u (both ways when u is a triangle), or is
+    // an outline side.
+    auto face = [&](int32_t t, int32_t s, int32_t u) {
+        tris[static_cast<size_t>(t)].N[s] = u < 0 ? -1 : u / 3;
+        if (u >= 0)
+            tris[static_cast<size_t>(u / 3)].N[u % 3] = t;
+        else
+            at[tris[static_cast<size_t>(t)].V[s]] = 3 * t + s;
     };
-    add(0, order[0], m - 1);
+    const int32_t first = add(0, order[0], m - 1);
+    for (int32_t i = 0; i < 3; ++i) face(first, i, -1);
     struct TTask {
+        // Beyond: the triangle and side of W-V seen from beyond it, -1 none.
         uint32_t U, V, W;
+        int32_t Beyond;
     };
     std::vector<TTask> tasks;
-    for (uint32_t k = 1; k < m - 2 && !clash; ++k) {
-        const uint32_t u = order[k];
-        tasks.push_back({u, next[u], prev[u]});
-        while (!tasks.empty() && !clash) {
+    for (uint32_t k = 1; k < m - 2; ++k) {
+        const uint32_t u = order[k], w = prev[u];
+        // The new triangles fan around u from next[u] to prev[u], each one
+        // sharing a side with the one made before it.
+        int32_t made = -1;
+        const int32_t beyond = at[w];
+        if (beyond < 0) return false;
+        tasks.push_back({u, next[u], w, beyond});
+        while (!tasks.empty()) {
+            // A mesh that digs on and on is no cavity of this kind.
+            if (tris.size() > 32 * static_cast<size_t>(m) + 64) return false;
             const TTask t = tasks.back();
             tasks.pop_back();
             // The triangle beyond the side W-V, away from U.
-            const auto it = third.find(key(t.W, t.V));
-            bool keep = it == third.end();
+            bool keep = t.Beyond < 0;
             uint32_t x = 0;
+            int32_t bt = -1, bs = 0;
             if (!keep) {
-                x = it->second;
+                bt = t.Beyond / 3;
+                bs = t.Beyond % 3;
+                const TCavityTri& r = tris[static_cast<size_t>(bt)];
+                if (r.Dead || r.V[bs] != t.W || r.V[Next[bs]] != t.V) return false;
+                x = r.V[Prev[bs]];
                 CavityWork += 2;
                 keep = Orient(V[t.U], V[t.V], V[t.W]) > 0 && !(InCircleV(V[t.W], V[t.V], V[x], V[t.U]) > 0);
             }
             if (keep) {
-                add(t.U, t.V, t.W);
+                const int32_t n = add(t.U, t.V, t.W);
+                face(n, 1, t.Beyond);
+                if (made < 0)
+                    face(n, 0, -1);
+                else
+                    face(n, 0, 3 * made + 2);
+                made = n;
                 continue;
             }
-            remove(t.W, t.V, x);
-            tasks.push_back({t.U, x, t.W});
-            tasks.push_back({t.U, t.V, x});
+            TCavityTri& r = tris[static_cast<size_t>(bt)];
+            r.Dead = true;
+            const int32_t nx = r.N[Prev[bs]], nv = r.N[Next[bs]];
+            const auto across = [&](int32_t n, uint32_t a, uint32_t b) {
+                if (n < 0) return -1;
+                const TCavityTri& q = tris[static_cast<size_t>(n)];
+                for (int32_t i = 0; i < 3; ++i)
+                    if (q.V[i] == a && q.V[Next[i]] == b) return 3 * n + i;
+                return -2;
+            };
+            const int32_t bx = across(nx, t.W, x), bv = across(nv, x, t.V);
+            if (bx == -2 || bv == -2) return false;
+            tasks.push_back({t.U, x, t.W, bx});
+            tasks.push_back({t.U, t.V, x, bv});
         }
+        if (made < 0) return false;
+        face(made, 2, -1);
     }
     // The triangles must tile the cavity: m - 2 of them, counter-clockwise,
     // each outline side used once, every other side matched by its twin.
-    if (clash || third.size() != 3 * static_cast<size_t>(m - 2)) return false;
-    std::vector<std::array<uint32_t, 3>> tris;
-    tris.reserve(m - 2);
-    for (const auto& [k, c] : third) {
-        const auto a = static_cast<uint32_t>(k >> 32), b = static_cast<uint32_t>(k);
-        const bool outline = b == a + 1 || (a == m - 1 && b == 0);
-        if (!outline && third.find(key(b, a)) == third.end()) return false;
-        if (a < b && a < c) {
-            ++CavityWork;
-            if (!(Orient(V[a], V[b], V[c]) > 0)) return false;
-            tris.push_back({a, b, c});
+    std::vector<std::array<uint32_t, 3>> out;
+    out.reserve(m - 2);
+    std::vector<bool> outline(m);
+    for (size_t i = 0; i < tris.size(); ++i) {
+        const TCavityTri& r = tris[i];
+        if (r.Dead) continue;
+        for (int32_t j = 0; j < 3; ++j) {
+            const uint32_t a = r.V[j], b = r.V[Next[j]];
+            if (r.N[j] < 0) {
+                if (b != (a + 1 == m ? 0 : a + 1) || outline[a]) return false;
+                outline[a] = true;
+                continue;
+            }
+            const TCavityTri& q = tris[static_cast<size_t>(r.N[j])];
+            bool twin = false;
+            for (int32_t i2 = 0; i2 < 3; ++i2)
+                twin |= q.V[i2] == b && q.V[Next[i2]] == a && q.N[i2] == static_cast<int32_t>(i);
+            if (q.Dead || !twin) return false;
         }
+        ++CavityWork;
+        if (!(Orient(V[r.V[0]], V[r.V[1]], V[r.V[2]]) > 0)) return false;
+        const int32_t lo = r.V[0] < r.V[1] ? (r.V[0] < r.V[2] ? 0 : 2) : (r.V[1] < r.V[2] ? 1 : 2);
+        out.push_back({r.V[lo], r.V[Next[lo]], r.V[Prev[lo]]});
     }
-    for (uint32_t i = 0; i < m; ++i)
-        if (third.find(key(i, i + 1 == m ? 0 : i + 1)) == third.end()) return false;
-    std::sort(tris.begin(), tris.end());
-    for (const auto& t : tris) Out.push_back(NewTri(V[t[0]], V[t[1]], V[t[2]]));
+    if (out.size() != m - 2 || std::find(outline.begin(), outline.end(), false) != outline.end()) return false;
+    std::sort(out.begin(), out.end());
+    for (const auto& t : out) Out.push_back(NewTri(V[t[0]], V[t[1]], V[t[2]]));
     return true;
 }
 
@@ -867,13 +945,15 @@ bool TDelaunayMesh::RestoreHull()
     // such triangle has a super-triangle vertex: the corners are among the
     // neighbours of the super triangle.
     std::vector<int32_t> pts;
+    std::vector<bool> seen(static_cast<size_t>(FPointCount));
     for (const TTri& r : FTris) {
         if (r.Dead || !(IsSuper(r.V[0]) || IsSuper(r.V[1]) || IsSuper(r.V[2]))) continue;
         for (int32_t v : r.V)
-            if (!IsSuper(v)) pts.push_back(v);
+            if (!IsSuper(v) && !seen[static_cast<size_t>(v)]) {
+                seen[static_cast<size_t>(v)] = true;
+                pts.push_back(v);
+            }
     }
-    std::sort(pts.begin(), pts.end());
-    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
     if (pts.size() < 3) return true;
     std::sort(pts.begin(), pts.end(), [&](int32_t a, int32_t b) {
         return FX[a] < FX[b] || (FX[a] == FX[b] && FY[a] < FY[b]);
