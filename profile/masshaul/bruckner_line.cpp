@@ -77,41 +77,44 @@ bool TBrucknerLine::LoadFromSections(const IMassHaulSections& Sections)
     const int32_t n = Sections.SectionCount();
     if (n <= 0)
         return false;
-    struct Row {
-        double x, cut, fill;
-        std::string name;
-    };
-    std::vector<Row> rows;
+    std::vector<TAreaRow> rows;
     rows.reserve(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
-        Row r{Round2(Sections.SectionStation(i)), Sections.SectionCut(i), Sections.SectionFill(i),
-              Sections.SectionName(i)};
-        if (!IsProjectCoordinate(r.x) || !std::isfinite(r.cut) || !std::isfinite(r.fill) ||
-            std::fabs(r.cut) > MaxProjectCoordinate || std::fabs(r.fill) > MaxProjectCoordinate)
-            throw EMassHaulError("The section \"" + r.name + "\" has no valid station or areas");
-        r.cut = Round2(r.cut);
-        r.fill = Round2(r.fill);
+        TAreaRow r{Round2(Sections.SectionStation(i)), Sections.SectionCut(i), Sections.SectionFill(i),
+                   Sections.SectionName(i)};
+        if (!IsProjectCoordinate(r.X) || !IsProjectCoordinate(r.Cut) || !IsProjectCoordinate(r.Fill))
+            throw EMassHaulError("The section \"" + r.Name + "\" has no valid station or areas");
+        r.Cut = Round2(r.Cut);
+        r.Fill = Round2(r.Fill);
         rows.push_back(std::move(r));
     }
     std::vector<size_t> order(rows.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rows[a].x < rows[b].x; });
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rows[a].X < rows[b].X; });
     for (size_t i = 1; i < order.size(); ++i) {
-        const Row& a = rows[order[i - 1]];
-        const Row& b = rows[order[i]];
-        if (CompareReal1e4(a.x, b.x) == 0)
-            throw EMassHaulError("The sections \"" + a.name + "\" and \"" + b.name + "\" share the station " +
-                                 FixedText(b.x, 2));
+        const TAreaRow& a = rows[order[i - 1]];
+        const TAreaRow& b = rows[order[i]];
+        if (CompareReal1e4(a.X, b.X) == 0)
+            throw EMassHaulError("The sections \"" + a.Name + "\" and \"" + b.Name + "\" share the station " +
+                                 FixedText(b.X, 2));
     }
+    BuildFromRows(rows, Sections.SecBuildNo());
+    return true;
+}
+
+bool TBrucknerLine::BuildFromRows(const std::vector<TAreaRow>& rows, int32_t buildNo)
+{
     auto cut = std::make_unique<TLine>();
     auto fill = std::make_unique<TLine>();
     auto names = std::make_unique<TLine>();
-    for (const Row& r : rows) {
-        cut->Add(r.x, r.cut);
-        fill->Add(r.x, r.fill);
-        names->getpoint(names->Add(r.x, 0))->Caption = r.name;
+    for (const TAreaRow& r : rows) {
+        cut->Add(r.X, r.Cut);
+        fill->Add(r.X, r.Fill);
+        names->getpoint(names->Add(r.X, 0))->Caption = r.Name;
     }
+    if (cut->Count() != names->Count() || fill->Count() != names->Count())
+        return false;
     std::swap(Origmata, cut);
     std::swap(Epixomata, fill);
     std::swap(Names, names);
@@ -123,7 +126,7 @@ bool TBrucknerLine::LoadFromSections(const IMassHaulSections& Sections)
         std::swap(Names, names);
         throw;
     }
-    SecBuildNo = Sections.SecBuildNo();
+    SecBuildNo = buildNo;
     CalcBruckner();
     DistrLines.Clear();
     RebuildConstructions();

@@ -11,10 +11,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vialtro {
 
 class IMassHaulSections;
+class TStream;
 
 // Input the curve cannot be built from (non-finite values, sections sharing
 // a station) and the internal error of the build.
@@ -89,7 +93,48 @@ public:
     // nothing changed, when X0 lies within a balancing line's span.
     bool InsertStep(double X0, double DY, TDirection dir);
 
+    // ---- the record ----
+    // One record: the five options, the curve, cut, fill and name lines,
+    // the balancing lines (level, Left, Right), the flags of the cut and
+    // curve points and SecBuildNo.
+    void SaveToStream(TStream& st) const;
+    // Reads the record and rebuilds everything derived from it. EMassHaulError,
+    // the curve left as it was, for a record without its fields whole, a
+    // count beyond the bytes left, a value that is not finite or not in the
+    // project's range, lines of areas that disagree, or a balancing line
+    // whose crossings the curve does not have.
+    void LoadFromStream(TStream& st);
+
+    // ---- text files ----
+    // The file of the curve: a header, then a line a curve point with
+    // station, name, cut and fill area and ordinate; a CSV file with the
+    // program's separator and its header behind the comment mark. Inserted
+    // sections only with withInserted.
+    std::string AsciiFileBytes(bool csv, bool withInserted) const;
+    // Writes the curve to the file (asking whether to replace an existing
+    // one and whether to write the inserted sections); false when the user
+    // declined. EVialtroError when the file cannot be written.
+    bool SaveToAscii(const std::string& FileName);
+    // Builds the curve from a file's stations, names and areas (the
+    // ordinates are recomputed; a .CSV file is split by the program's
+    // separator). False with a message naming the file and line, the curve
+    // left as it was, for a line that is short or holds no finite number,
+    // and for a file without data lines.
+    bool LoadFromAsciiBytes(const std::string& bytes, const std::string& FileName);
+    bool LoadFromAscii(const std::string& FileName);
+    // The vertices of a grade line copied from the curve: (station,
+    // ordinate / 1000), one metre for 1000 m³.
+    std::vector<std::pair<double, double>> PolyVertices(bool withInserted) const;
+
 private:
+    struct TAreaRow {
+        double X, Cut, Fill;
+        std::string Name;
+    };
+    // Replaces the areas by the rows (rounded already) and builds the curve
+    // anew, without balancing lines. False, nothing changed, when rows at
+    // one station differ (they would step one line and not the others).
+    bool BuildFromRows(const std::vector<TAreaRow>& rows, int32_t buildNo);
     int PlaceLine(TDistributionLine& line, double Level, int32_t Left, int32_t Right, bool isNew);
 };
 
