@@ -59,6 +59,7 @@ TBrucknerLine::TBrucknerLine()
       SingleLine(std::make_unique<TLine>())
 {
     CalcX0();
+    Stripes.SetState();
 }
 
 TBrucknerLine::~TBrucknerLine() = default;

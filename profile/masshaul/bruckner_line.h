@@ -6,6 +6,7 @@
 // the curve, the balancing lines placed on it and its earth-movement table.
 #include "core/error.h"
 #include "geometry/line.h"
+#include "profile/masshaul/bruckner_bands.h"
 #include "profile/masshaul/distribution_line.h"
 #include "profile/masshaul/movement_table.h"
 
@@ -51,6 +52,7 @@ public:
     std::unique_ptr<TLineList> Perimeters;
     std::unique_ptr<TLine> SingleLine;  // the key points of the balancing constructions
     TMovementTable MovementTable{*this};
+    TBrucknerBandList Stripes;  // the bands under the diagrams
 
     double Option_Lf = 100;    // free-haul distance (m)
     double Option_Cf = 2;      // excavation cost (EURO/m³)

@@ -173,6 +173,7 @@ void TBrucknerLine::LoadFromStream(TStream& st)
         DistrLines.add(std::move(d));
     }
     FillSingleLine();
+    Stripes.SetState();
     MovementTable.Generate();
 }
 

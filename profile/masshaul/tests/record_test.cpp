@@ -1,6 +1,8 @@
 #include "profile/masshaul/tests/mass_haul_test_support.h"
 
 #include "document/block_stream.h"
+#include "document/field_stream.h"
+#include "document/stream_helpers.h"
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 
@@ -152,6 +154,103 @@ TEST(MassHaulRecord, DamagedRecordsAreRefusedAndChangeNothing)
         EXPECT_EQ(r.DistrLines.Count(), 1) << what;
         EXPECT_EQ(r.MovementTable.RowCount(), 3) << what;
     }
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// A band list record of these (Visible, code) pairs, read into the list.
+void ReadBands(TBrucknerBandList& list, const std::vector<std::pair<bool, int32_t>>& bands, const fs::path& file,
+               int32_t count = -1)
+{
+    {
+        auto container = TKesFile::Rewrite(file);
+        TRecordStream s = TRecordStream::CreateNew(*container, "B");
+        TFieldWriter w(s);
+        StreamBeginRecord(s);
+        w.Int32(count >= 0 ? count : static_cast<int32_t>(bands.size()));
+        for (auto [visible, code] : bands) {
+            w.Bool(visible);
+            w.Int32(code);
+        }
+        StreamEndRecord(s);
+        s.Close();
+        container->Close();
+    }
+    auto container = TKesFile::CreateRead(file);
+    TRecordStream s(*container, "B");
+    list.LoadFromStream(s);
+}
+
+std::vector<int32_t> Codes(const TBrucknerBandList& l)
+{
+    std::vector<int32_t> v;
+    for (const TBrucknerBand& b : l.Bands)
+        v.push_back(b.Mode);
+    return v;
+}
+
+TEST(MassHaulBands, DefaultListAndKinds)
+{
+    TBrucknerLine c;
+    EXPECT_EQ(Codes(c.Stripes), (std::vector<int32_t>{0, 4, 5, 1, 2, 3, 6, 7, 8, 9}));
+    EXPECT_TRUE(c.Stripes.Bands[0].DrawProjections);
+    EXPECT_FALSE(c.Stripes.Bands[1].DrawProjections);
+    EXPECT_EQ(BrucknerBandKind(10), nullptr);
+    EXPECT_EQ(BrucknerBandKind(-1), nullptr);
+    EXPECT_TRUE(BrucknerBandKind(5)->BetweenMode);
+    EXPECT_EQ(BrucknerBandKind(8)->EmptyBackColor, 0xFF100000u);
+    EXPECT_FALSE(BrucknerBandKind(9)->Translated);
+}
+
+TEST(MassHaulBands, StoredListIsCompletedInTheDefaultOrder)
+{
+    TTempFile f;
+    TBrucknerBandList l;
+    ReadBands(l, {{true, 9}, {false, 0}}, f.Path);
+    EXPECT_EQ(Codes(l), (std::vector<int32_t>{9, 0, 4, 5, 1, 2, 3, 6, 7, 8}));
+    EXPECT_TRUE(l.Bands[0].DrawProjections);
+    for (size_t i = 1; i < l.Bands.size(); ++i)
+        EXPECT_FALSE(l.Bands[i].DrawProjections);
+    EXPECT_FALSE(l.Bands[1].Visible);
+    EXPECT_TRUE(l.Bands[0].Visible);
+
+    TTempFile g;
+    TBrucknerBandList written;
+    written.Bands = l.Bands;
+    {
+        auto container = TKesFile::Rewrite(g.Path);
+        TRecordStream s = TRecordStream::CreateNew(*container, "B");
+        written.SaveToStream(s);
+        s.Close();
+        container->Close();
+    }
+    auto container = TKesFile::CreateRead(g.Path);
+    TRecordStream s(*container, "B");
+    TBrucknerBandList back;
+    back.LoadFromStream(s);
+    EXPECT_EQ(Codes(back), Codes(l));
+    EXPECT_FALSE(back.Bands[1].Visible);
+}
+
+TEST(MassHaulBands, BadListsAreRefusedAndTheListKept)
+{
+    TTempFile f;
+    TBrucknerBandList l;
+    l.SetState();
+    try {
+        ReadBands(l, {{true, 9}, {true, 10}}, f.Path);
+        ADD_FAILURE() << "code 10 read";
+    } catch (const EMassHaulError& e) {
+        EXPECT_STREQ(e.what(), "Invalid mode for stripe");
+    }
+    EXPECT_EQ(Codes(l), (std::vector<int32_t>{0, 4, 5, 1, 2, 3, 6, 7, 8, 9}));
+    EXPECT_THROW(ReadBands(l, {{true, 9}}, f.Path, 1 << 30), EMassHaulError);
+    EXPECT_THROW(ReadBands(l, {{true, 9}}, f.Path, 2), EMassHaulError);
+    EXPECT_EQ(l.Bands.size(), 10u);
 }
 
 }  // namespace
