@@ -25,6 +25,7 @@
 
 namespace vialtro {
 
+class TBrucknerLine;
 class TDrawing;
 class TGrx;
 class TKesFile;
@@ -259,6 +260,11 @@ public:
     TLineHeader TexnikaProps;
     // The band rows, made by the first view that draws them or by a load.
     std::unique_ptr<TLseStripes> Stripes;
+    // The mass-haul curve, when one was built, imported or read.
+    std::unique_ptr<TBrucknerLine> BrucknerLine;
+    // The record of the curve's print job as stored, written back after the
+    // curve until the job itself reads it (empty: an empty record).
+    std::string BrucknerPrintRecord;
 
     // Told after the plan road took this profile's build number, so that
     // the plan can place the grade-line diagram and hear of the change.
