@@ -18,12 +18,13 @@ constexpr double Zero = 1e-4;
 
 bool IsZeroArea(double a) { return std::fabs(a) < Zero; }
 
-// Each name "$" becomes the name of the point before it followed by "'".
+// Each inserted section's name "$" becomes the name of the point before it
+// followed by "'" (a section of that name stays as it is).
 void NameInsertedSections(TLine& names)
 {
     for (int32_t i = 1; i < names.Count(); ++i) {
         TLinePoint* p = names.getpoint(i);
-        if (p->Caption == "$")
+        if (p->ExtraFlag && p->Caption == "$")
             p->Caption = names.getpoint(i - 1)->Caption + "'";
     }
 }

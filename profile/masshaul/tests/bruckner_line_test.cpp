@@ -235,3 +235,20 @@ TEST(BrucknerLine, RandomSectionsAgreeWithAPlainSum)
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(BrucknerLine, SectionNamedDollarKeepsItsName)
+{
+    test::TSectionsStandIn s;
+    s.Rows = {{"P", 0, 0, 0}, {"$", 20, 10, 0}, {"R", 40, 10, 0}};
+    TBrucknerLine c;
+    ASSERT_TRUE(c.LoadFromSections(s));
+    ASSERT_EQ(c.Names->Count(), 4);
+    EXPECT_EQ(c.Names->getpoint(1)->Caption, "P'");
+    EXPECT_EQ(c.Names->getpoint(2)->Caption, "$");
+}
+
+}  // namespace
+}  // namespace vialtro
