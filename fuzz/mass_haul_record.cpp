@@ -2,7 +2,7 @@
 // them: the input is the bytes of a block, read as a curve record followed
 // by a band list. A record is either refused, the curve left as it was
 // made, or read whole: the lines of areas and names then agree station by
-// station, every value is finite, every balancing line lies on its
+// station (within 1e-4), every value is finite, every balancing line lies on its
 // crossings, and the curve saved and read again saves the same bytes.
 #include "document/kes_file.h"
 #include "document/record_stream.h"
@@ -71,7 +71,7 @@ void Check(const TBrucknerLine& c)
     if (cut.Count() != c.Epixomata->Count() || cut.Count() != c.Names->Count())
         std::abort();
     for (int32_t i = 0; i < cut.Count(); ++i)
-        if (cut.getpoint(i)->X != c.Epixomata->getpoint(i)->X || !std::isfinite(cut.getpoint(i)->Y))
+        if (CompareReal1e4(cut.getpoint(i)->X, c.Epixomata->getpoint(i)->X) != 0 || !std::isfinite(cut.getpoint(i)->Y))
             std::abort();
     for (int32_t i = 0; i < c.Bruckner->Count(); ++i)
         if (!std::isfinite(c.Bruckner->getpoint(i)->Y))

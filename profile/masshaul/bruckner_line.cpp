@@ -137,19 +137,44 @@ bool TBrucknerLine::BuildFromRows(const std::vector<TAreaRow>& rows, int32_t bui
     return true;
 }
 
+void TBrucknerLine::MergeExtraSections(const std::vector<TAreaRow>& extras)
+{
+    // The lines are built anew in station order, each point appended: the
+    // inserted sections lie strictly between the neighbours they were
+    // found between.
+    auto cut = std::make_unique<TLine>();
+    auto fill = std::make_unique<TLine>();
+    auto names = std::make_unique<TLine>();
+    auto append = [&](double x, double c, double f, const std::string& name, bool flag) {
+        AddFlagged(*cut, x, c, flag);
+        AddFlagged(*fill, x, f, flag);
+        names->getpoint(AddFlagged(*names, x, 0, flag))->Caption = name;
+    };
+    size_t j = 0;
+    for (int32_t i = 0; i < Origmata->Count(); ++i) {
+        const TLinePoint* c = Origmata->getpoint(i);
+        for (; j < extras.size() && extras[j].X < c->X; ++j)
+            append(extras[j].X, extras[j].Cut, extras[j].Fill, "$", true);
+        append(c->X, c->Y, Epixomata->getpoint(i)->Y, Names->getpoint(i)->Caption, c->ExtraFlag);
+    }
+    for (; j < extras.size(); ++j)
+        append(extras[j].X, extras[j].Cut, extras[j].Fill, "$", true);
+    NameInsertedSections(*names);
+    Origmata = std::move(cut);
+    Epixomata = std::move(fill);
+    Names = std::move(names);
+}
+
 void TBrucknerLine::InsertExtraSections()
 {
-    TLine& cut = *Origmata;
-    TLine& fill = *Epixomata;
-    struct Extra {
-        double x, cut, fill;
-    };
-    std::vector<Extra> extras;
-    for (int32_t i = 1; i < cut.Count(); ++i) {
-        const TLinePoint* c0 = cut.getpoint(i - 1);
-        const TLinePoint* c1 = cut.getpoint(i);
-        const TLinePoint* f0 = fill.getpoint(i - 1);
-        const TLinePoint* f1 = fill.getpoint(i);
+    const char* const NoValue =
+        "Εσωτερικό σφάλμα. Η συνάρτηση θα έπρεπε να επιστρέψει δεδομένα για την συγκεκριμένη Χ.Θ.";
+    std::vector<TAreaRow> extras;
+    for (int32_t i = 1; i < Origmata->Count(); ++i) {
+        const TLinePoint* c0 = Origmata->getpoint(i - 1);
+        const TLinePoint* c1 = Origmata->getpoint(i);
+        const TLinePoint* f0 = Epixomata->getpoint(i - 1);
+        const TLinePoint* f1 = Epixomata->getpoint(i);
         const bool cutChanges = IsZeroArea(c0->Y) != IsZeroArea(c1->Y);
         const bool fillChanges = IsZeroArea(f0->Y) != IsZeroArea(f1->Y);
         if (!cutChanges && !fillChanges)
@@ -158,54 +183,41 @@ void TBrucknerLine::InsertExtraSections()
         // Sections closer than 0.01 m leave no room for one between them.
         if (CompareReal1e4(g, c0->X) == 0 || CompareReal1e4(g, c1->X) == 0)
             continue;
-        Extra e{g, 0, 0};
+        TAreaRow e{g, 0, 0, {}};
         double y = 0;
         if (cutChanges && !fillChanges) {
-            if (fill.YAtX(g, y) < 0)
-                throw EMassHaulError(TranslateText(
-                    "Εσωτερικό σφάλμα. Η συνάρτηση θα έπρεπε να επιστρέψει δεδομένα για την συγκεκριμένη Χ.Θ."));
-            e.fill = Round2(y);
+            if (Epixomata->YAtX(g, y) < 0)
+                throw EMassHaulError(TranslateText(NoValue));
+            e.Fill = Round2(y);
         } else if (fillChanges && !cutChanges) {
-            if (cut.YAtX(g, y) < 0)
-                throw EMassHaulError(TranslateText(
-                    "Εσωτερικό σφάλμα. Η συνάρτηση θα έπρεπε να επιστρέψει δεδομένα για την συγκεκριμένη Χ.Θ."));
-            e.cut = Round2(y);
+            if (Origmata->YAtX(g, y) < 0)
+                throw EMassHaulError(TranslateText(NoValue));
+            e.Cut = Round2(y);
         }
-        extras.push_back(e);
+        extras.push_back(std::move(e));
     }
-    for (const Extra& e : extras) {
-        AddFlagged(cut, e.x, e.cut, true);
-        AddFlagged(fill, e.x, e.fill, true);
-        Names->getpoint(AddFlagged(*Names, e.x, 0, true))->Caption = "$";
-    }
-    NameInsertedSections(*Names);
+    MergeExtraSections(extras);
 
     // Where cut minus fill changes sign, a section at the zero of the
-    // difference.
-    std::vector<double> zeros;
-    for (int32_t i = 1; i < cut.Count(); ++i) {
-        const TLinePoint* c0 = cut.getpoint(i - 1);
-        const TLinePoint* c1 = cut.getpoint(i);
-        const double d0 = c0->Y - fill.getpoint(i - 1)->Y;
-        const double d1 = c1->Y - fill.getpoint(i)->Y;
+    // difference, its areas those of the lines there.
+    extras.clear();
+    for (int32_t i = 1; i < Origmata->Count(); ++i) {
+        const TLinePoint* c0 = Origmata->getpoint(i - 1);
+        const TLinePoint* c1 = Origmata->getpoint(i);
+        const TLinePoint* f0 = Epixomata->getpoint(i - 1);
+        const TLinePoint* f1 = Epixomata->getpoint(i);
+        const double d0 = c0->Y - f0->Y;
+        const double d1 = c1->Y - f1->Y;
         if (CompareReal1e4(d0 * d1, 0) != 2)
             continue;
         const double x = (c1->X * d0 - c0->X * d1) / (d0 - d1);
         const double xr = Round2(x);
         if (CompareReal1e4(xr, c0->X) == 0 || CompareReal1e4(xr, c1->X) == 0)
             continue;
-        zeros.push_back(x);
+        const double t = (x - c0->X) / (c1->X - c0->X);
+        extras.push_back({xr, Round2(c0->Y + t * (c1->Y - c0->Y)), Round2(f0->Y + t * (f1->Y - f0->Y)), {}});
     }
-    for (double x : zeros) {
-        const double xr = Round2(x);
-        double yc = 0, yf = 0;
-        cut.YAtX(x, yc);
-        fill.YAtX(x, yf);
-        AddFlagged(cut, xr, Round2(yc), true);
-        AddFlagged(fill, xr, Round2(yf), true);
-        Names->getpoint(AddFlagged(*Names, xr, 0, true))->Caption = "$";
-    }
-    NameInsertedSections(*Names);
+    MergeExtraSections(extras);
 }
 
 void TBrucknerLine::CalcBruckner()

@@ -137,6 +137,9 @@ private:
     // anew, without balancing lines. False, nothing changed, when rows at
     // one station differ (they would step one line and not the others).
     bool BuildFromRows(const std::vector<TAreaRow>& rows, int32_t buildNo);
+    // The inserted sections (in station order, each strictly between two
+    // stations) merged into the cut, fill and name lines.
+    void MergeExtraSections(const std::vector<TAreaRow>& extras);
     int PlaceLine(TDistributionLine& line, double Level, int32_t Left, int32_t Right, bool isNew);
 };
 
