@@ -258,3 +258,46 @@ TEST(Optimize, BalancesTheChordsOfHumpAndValley)
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// The valley's far side runs flat at the level where the two sides would
+// balance: the difference of the haul lengths jumps across zero there and
+// never meets it, and the bisection stops after its bound at the best level.
+TEST(Optimize, JumpAcrossTheBalanceStopsAfterTheBound)
+{
+    TBrucknerLine c;
+    test::SetCurve(c, {{0, -500}, {100, 2000}, {200, -1000}, {230, 269.23}, {300, 269.23}, {320, 500}});
+    ASSERT_EQ(c.InsertDistributionLine(0, 0, 2), 0);
+    TDistributionLine& d = *c.DistrLines.getitem(0);
+    test::TMessageRecorder m;
+    d.Optimize();
+    EXPECT_EQ(d.OptimizeEvaluations, 102);
+    EXPECT_EQ(d.Pre, nullptr);
+    EXPECT_NEAR(d.Level(), 269.23, 0.01);
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// A distribution 0.004 m³ high, both sides wider than Lf: its height rounds
+// to 0, and it goes to the column of the free haul instead of dividing by 0.
+TEST(MovementTable, DistributionOfNoRoundedHeightHasNoMeanHaulDistance)
+{
+    TBrucknerLine c;
+    test::SetCurve(c, {{0, 0}, {100, 0.004}, {300, 0.004}, {400, 0}});
+    ASSERT_EQ(c.InsertDistributionLine(0, 0, 1), 0);
+    ASSERT_EQ(c.MovementTable.RowCount(), 1);
+    const TMovementTableRec& r = c.MovementTable.Item(0);
+    for (int col = 3; col <= 9; ++col) {
+        EXPECT_TRUE(std::isfinite(r.Col(col))) << col;
+        EXPECT_EQ(r.Col(col), 0) << col;
+    }
+}
+
+}  // namespace
+}  // namespace vialtro
