@@ -301,3 +301,52 @@ TEST(MovementTable, DistributionOfNoRoundedHeightHasNoMeanHaulDistance)
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(VerticalStep, BackStepRaisesTheLineBeforeAndOutsideTheCurveNothingChanges)
+{
+    TBrucknerLine c;
+    ASSERT_TRUE(c.LoadFromSections(FixtureSections()));
+    ASSERT_EQ(c.InsertDistributionLine(100, 0, 1), 0);
+    // Behind the line's span: the curve up to 60 and the line rise by 30.
+    ASSERT_TRUE(c.InsertStep(60, 30, dirBack));
+    ASSERT_EQ(c.Bruckner->Count(), 10);
+    EXPECT_EQ(c.Bruckner->getpoint(6)->X, 60);
+    EXPECT_EQ(c.Bruckner->getpoint(6)->Y, 75);
+    EXPECT_EQ(c.Bruckner->getpoint(7)->Y, 45);
+    const TDistributionLine& d = *c.DistrLines.getitem(0);
+    EXPECT_EQ(d.Level(), 130);
+    ASSERT_EQ(d.Distributions->Count(), 1);
+    EXPECT_NEAR(std::fabs(d.Distributions->getline(0)->fArea()), 1671.38, 0.005);
+    EXPECT_EQ(c.MovementTable.Item(1).Col(3), 70);
+
+    EXPECT_FALSE(c.InsertStep(200, 30, dirFront));
+    EXPECT_EQ(c.Bruckner->Count(), 10);
+    EXPECT_EQ(c.MovementTable.RowCount(), 3);
+}
+
+TEST(DistributionLine, MovedLineMayKeepItsOwnSpanButNotTakeAnother)
+{
+    TBrucknerLine c;
+    SetCurve(c, {{0, 0}, {100, 1000}, {200, 0}, {300, 1000}, {400, 0}});
+    ASSERT_EQ(c.InsertDistributionLine(500, 0, 1), 0);  // the first hump
+    ASSERT_EQ(c.InsertDistributionLine(500, 2, 3), 0);  // the second
+    ASSERT_EQ(c.DistrLines.Count(), 2);
+    EXPECT_LT(c.DistrLines.getitem(0)->LeftX(), c.DistrLines.getitem(1)->LeftX());
+    TMessageRecorder m;
+    // Lower, over the same hump: allowed, the line overlaps only itself.
+    EXPECT_EQ(c.MoveDistributionLine(0, 200, 0, 1), 0);
+    EXPECT_EQ(c.DistrLines.getitem(0)->Level(), 200);
+    // Over both humps: refused, the line stays.
+    EXPECT_EQ(c.MoveDistributionLine(0, 200, 0, 3), -1);
+    ASSERT_EQ(m.Texts.size(), 1u);
+    EXPECT_EQ(m.Texts[0], Overlap);
+    EXPECT_EQ(c.DistrLines.getitem(0)->Right, 1);
+    EXPECT_EQ(c.MovementTable.RowCount(), 3 + c.DistrLines.getitem(0)->Distributions->Count() +
+                                              c.DistrLines.getitem(1)->Distributions->Count());
+}
+
+}  // namespace
+}  // namespace vialtro
