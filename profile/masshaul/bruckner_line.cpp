@@ -117,21 +117,29 @@ bool TBrucknerLine::BuildFromRows(const std::vector<TAreaRow>& rows, int32_t bui
     }
     if (cut->Count() != names->Count() || fill->Count() != names->Count())
         return false;
-    std::swap(Origmata, cut);
-    std::swap(Epixomata, fill);
-    std::swap(Names, names);
-    try {
-        InsertExtraSections();
-    } catch (...) {
+    // The former lines come back when a build step fails.
+    std::unique_ptr<TLine> curve;
+    std::unique_ptr<TLineList> help, free, perimeters;
+    auto exchange = [&] {
         std::swap(Origmata, cut);
         std::swap(Epixomata, fill);
         std::swap(Names, names);
+        std::swap(Bruckner, curve);
+        std::swap(HelpDistrLines, help);
+        std::swap(FreeDistances, free);
+        std::swap(Perimeters, perimeters);
+    };
+    exchange();
+    try {
+        InsertExtraSections();
+        CalcBruckner();
+        RebuildConstructions();
+    } catch (...) {
+        exchange();
         throw;
     }
     SecBuildNo = buildNo;
-    CalcBruckner();
     DistrLines.Clear();
-    RebuildConstructions();
     SingleLine = std::make_unique<TLine>();
     MovementTable.Generate();
     return true;

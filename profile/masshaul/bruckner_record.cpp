@@ -150,6 +150,11 @@ void TBrucknerLine::LoadFromStream(TStream& st)
             Refuse("a balancing line without its crossings");
         crossings.push_back(std::move(c));
     }
+    // The construction lines of the stored curve, before anything is
+    // replaced.
+    std::unique_ptr<TLineList> help = curve->FindHelpDistrLines();
+    std::unique_ptr<TLineList> free = curve->FindFreeDistances(options[0]);
+    std::unique_ptr<TLineList> perimeters = curve->FindAllPerimeters();
 
     Option_Lf = options[0];
     Option_Cf = options[1];
@@ -162,7 +167,9 @@ void TBrucknerLine::LoadFromStream(TStream& st)
     Epixomata = std::move(fill);
     Names = std::move(names);
     SecBuildNo = buildNo;
-    RebuildConstructions();
+    HelpDistrLines = std::move(help);
+    FreeDistances = std::move(free);
+    Perimeters = std::move(perimeters);
     DistrLines.Clear();
     for (size_t k = 0; k < lines.size(); ++k) {
         auto d = std::make_unique<TDistributionLine>(*this);
