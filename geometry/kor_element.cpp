@@ -41,6 +41,12 @@ double SignedDistToDirection(double x, double y, double a, double px, double py)
     return SignedDistToLineXY(x, y, x + std::cos(r), y + std::sin(r), px, py);
 }
 
+double RoundToDecimals(double v, int decs)
+{
+    const double f = std::pow(10.0, decs);
+    return std::nearbyint(v * f) / f;
+}
+
 std::string FixedText(double v, int decimals)
 {
     char buffer[64];

@@ -131,5 +131,7 @@ std::unique_ptr<TKorElement> CreateKorElement(int32_t code, TCloneable* aOwner);
 double SignedDistToDirection(double x, double y, double a, double px, double py);
 // A number in fixed notation with the given decimals and '.'.
 std::string FixedText(double v, int decimals);
+// Rounding to decs decimals, halves to the even neighbour.
+double RoundToDecimals(double v, int decs);
 
 }  // namespace vialtro

@@ -698,6 +698,13 @@ std::unique_ptr<TLine> TLine::FindIntersections(double Y, double LBorder, double
     for (size_t i = 0; i + 1 < FPoints.size(); ++i) {
         const TLinePoint& p = *FPoints[i];
         const TLinePoint& q = *FPoints[i + 1];
+        // A segment well above or below the level is passed at once, as
+        // LevelCrossingOfSegment would leave it (a sloping one unsets x).
+        if (Y < std::min(p.Y, q.Y) - 2 * Tolerance || Y > std::max(p.Y, q.Y) + 2 * Tolerance) {
+            if (std::fabs(p.Y - q.Y) >= Tolerance)
+                x = LineInfinity;
+            continue;
+        }
         if (LevelCrossingOfSegment(p.X, p.Y, q.X, q.Y, Y, x) && BetweenReal1e4(LBorder, x, RBorder))
             out->Add(x, Y);
     }

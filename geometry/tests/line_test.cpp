@@ -353,3 +353,43 @@ TEST(Perimeters, ThousandsOfLoopsOfARandomWalkCloseAndNest)
     }
     EXPECT_GT(roots, 0);
 }
+
+namespace {
+
+// The crossings as every segment gives them, one after the other.
+std::vector<std::pair<double, double>> CrossingsSegmentBySegment(const TLine& line, double Y)
+{
+    TLine out;
+    double x = 0;
+    for (int32_t i = 0; i + 1 < line.Count(); ++i) {
+        const TLinePoint& p = *line.getpoint(i);
+        const TLinePoint& q = *line.getpoint(i + 1);
+        if (LevelCrossingOfSegment(p.X, p.Y, q.X, q.Y, Y, x))
+            out.Add(x, Y);
+    }
+    return PointsOf(out);
+}
+
+}  // namespace
+
+// Segments far from the level are passed without their crossing test: the
+// crossings, flat runs at the level and levels through vertices included,
+// stay those of the test of every segment.
+TEST(OrdinateLine, CrossingsSkipSegmentsFarFromTheLevelAndStayTheSame)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> value(-4, 4), run(0, 3);
+    for (int trial = 0; trial < 200; ++trial) {
+        TLine line;
+        double y = 0;
+        for (int i = 0; i < 60; ++i) {
+            line.Add(i * 1.0, y);
+            if (run(rng) != 0)
+                y = value(rng);
+        }
+        for (double level : {-4.0, -2.0, -0.5, 0.0, 0.00005, 1.0, 3.99995, 4.0}) {
+            SCOPED_TRACE(level);
+            EXPECT_EQ(PointsOf(*line.FindIntersections(level, -1e100, 1e100)), CrossingsSegmentBySegment(line, level));
+        }
+    }
+}

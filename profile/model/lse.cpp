@@ -10,6 +10,7 @@
 #include "document/project_models.h"
 #include "document/road_set.h"
 #include "document/undo.h"
+#include "profile/masshaul/bruckner_line.h"
 #include "graphics/drawing.h"
 #include "road/road.h"
 

@@ -25,6 +25,8 @@
 
 namespace vialtro {
 
+class IMassHaulSections;
+class TBrucknerLine;
 class TDrawing;
 class TGrx;
 class TKesFile;
@@ -259,6 +261,20 @@ public:
     TLineHeader TexnikaProps;
     // The band rows, made by the first view that draws them or by a load.
     std::unique_ptr<TLseStripes> Stripes;
+    // The mass-haul curve, when one was built, imported or read.
+    std::unique_ptr<TBrucknerLine> BrucknerLine;
+    // Frees the curve (and its print job's record) and builds a new one
+    // from the sections of the profile's road set (nullptr: the road set
+    // has none); the curve is kept only when it has a point. Whether one
+    // is kept. A build that fails leaves no curve.
+    bool GenerateBrucknerFromSections(const IMassHaulSections* sections);
+    // Appends a grade line of the curve's points (station, ordinate / 1000)
+    // without vertical curves, after asking whether the inserted sections
+    // go too; nullptr without a curve.
+    TPolyLine* BrucknerToPoly();
+    // The record of the curve's print job as stored, written back after the
+    // curve until the job itself reads it (empty: an empty record).
+    std::string BrucknerPrintRecord;
 
     // Told after the plan road took this profile's build number, so that
     // the plan can place the grade-line diagram and hear of the change.

@@ -14,6 +14,7 @@
 #include "document/road_set.h"
 #include "document/stream_helpers.h"
 #include "graphics/drawing.h"
+#include "profile/masshaul/bruckner_line.h"
 #include "road/record_reader.h"
 
 #include <cmath>
@@ -93,6 +94,8 @@ struct TLse::TLoadState {
 
 void TLse::RestoreNew(const TLoadState& state)
 {
+    BrucknerLine.reset();
+    BrucknerPrintRecord.clear();
     Sections.Clear();
     MLines.Clear();
     PLines.Clear();
@@ -208,14 +211,14 @@ void TLse::Save(TKesFile& AF)
     w.Double(Interp_Interval);
     w.Bool(HideSameValues);
     w.Double(Options.Ha);
-    // The mass-haul line, the superelevation print job and the band rows
-    // of the mass-haul line are not part of this program: never written.
+    // The superelevation print job is not part of this program: never
+    // written.
     const bool structures = false;  // no structures can be made here
-    w.Bool(false);
+    w.Bool(BrucknerLine != nullptr);
     w.Bool(false);
     w.Bool(true);  // mandatory points
     w.Bool(Stripes != nullptr);
-    w.Bool(false);
+    w.Bool(BrucknerLine != nullptr);
     w.Bool(structures);
     w.Int32(Options.CorridorType);
     w.Bool(Options.PerMilSlopes);
@@ -235,9 +238,17 @@ void TLse::Save(TKesFile& AF)
         Printing.DefPrints.GetItem(static_cast<int64_t>(i))->SaveToStream(s);
     for (size_t i = 0; i < Printing.DefAxes.Count(); ++i)
         Printing.DefAxes.GetItem(static_cast<int64_t>(i))->SaveToStream(s);
+    if (BrucknerLine) {
+        BrucknerLine->SaveToStream(s);
+        StreamBeginRecord(s);
+        s.WriteBuffer(BrucknerPrintRecord.data(), static_cast<int64_t>(BrucknerPrintRecord.size()));
+        StreamEndRecord(s);
+    }
     MandatoryPoints.SaveToStream(s);
     if (Stripes)
         Stripes->SaveToStream(s);
+    if (BrucknerLine)
+        BrucknerLine->Stripes.SaveToStream(s);
     SaveTexnika(s);
     s.Close();
 
@@ -491,9 +502,20 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
             if (!IsStation(pi->x) || !std::isfinite(pi->Radius()))
                 return "bad grade line vertex";
 
+    std::unique_ptr<TBrucknerLine> curve;
+    std::string curvePrintRecord;
     if (StoredParts.MassHaul) {
-        unsupported = true;
-        return "mass-haul line";
+        curve = std::make_unique<TBrucknerLine>();
+        curve->StartKilometer = startKilometer;
+        curve->LoadFromStream(s);
+        // The print job's record, kept as it is.
+        const int32_t job = StreamReadRecord(s);
+        if (job < 0 || job > BytesLeft(s))
+            return "mass-haul print job cut short";
+        curvePrintRecord.resize(static_cast<size_t>(job));
+        if (job > 0 && s.Read(curvePrintRecord.data(), job) != job)
+            return "mass-haul print job cut short";
+        StreamEndRecord(s);
     }
     if (AF.Header().ProgVersion <= LastOldLayoutVersion + 1e-9) {
         unsupported = true;
@@ -517,14 +539,18 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
     else
         Stripes->SetState();
     if (StoredParts.MassHaulStripes) {
-        unsupported = true;
-        return "mass-haul band rows";
+        TBrucknerBandList bands;
+        bands.LoadFromStream(s);
+        if (curve)
+            curve->Stripes = std::move(bands);
     }
     if (StoredParts.Structures && !LoadTexnika(s)) {
         unsupported = true;
         return "structures";
     }
     s.Close();
+    BrucknerLine = std::move(curve);
+    BrucknerPrintRecord = std::move(curvePrintRecord);
 
     // The stamp stays as stored: making the stored line current is no
     // change of the profile, and the plan road compares against it.

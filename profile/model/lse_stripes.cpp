@@ -106,12 +106,6 @@ void WalkPositions(const TLse& lse, int n, double I, const TStripe::TMeasures& m
 
 }  // namespace
 
-double RoundToDecimals(double v, int decs)
-{
-    const double f = std::pow(10.0, decs);
-    return std::nearbyint(v * f) / f;
-}
-
 std::string BandNumberText(double v, int decs)
 {
     const double r = RoundToDecimals(v, decs);

@@ -155,8 +155,6 @@ public:
     std::unique_ptr<TStripe> NewStripe(int32_t aMode);
 };
 
-// Rounding to decs decimals, halves to the even neighbour.
-double RoundToDecimals(double v, int decs);
 // The number rounded so, in fixed notation with those decimals and '.'
 // (never "-0.00").
 std::string BandNumberText(double v, int decs);

@@ -8,6 +8,7 @@
 #include "core/program_globals.h"
 #include "core/program_settings.h"
 #include "core/shared_tools.h"
+#include "core/text_file_lines.h"
 #include "core/translate.h"
 #include "document/road_set.h"
 #include "platform/atomic_file.h"
@@ -63,45 +64,13 @@ std::string StartLine(int decimals, double start)
 
 std::string NameLine(const std::string& name) { return Fill("Γραμμή  \"%s\"", "%s", name); }
 
-// The lines as the file holds them: CR LF after each, in the ANSI code page
-// or, for tables when the settings ask for it, in the OEM one.
-std::string FileBytes(const std::vector<std::string>& lines, bool oem)
-{
-    std::string out;
-    for (const std::string& line : lines) {
-        out += oem ? Utf8ToOem(line) : Utf8ToAnsi(line);
-        out += "\r\n";
-    }
-    return out;
-}
+std::string FileBytes(const std::vector<std::string>& lines, bool oem) { return TextFileLinesBytes(lines, oem); }
 
-bool OemTables() { return OemCharacterSet == 2; }
+bool OemTables() { return OemTextTables(); }
 
-// The text of a file's bytes: by its byte-order mark, else in the code page
-// the tables are written in.
-std::string FileText(const std::string& bytes, bool table)
-{
-    if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0 ||
-        bytes.compare(0, 3, Utf8ByteOrderMark) == 0)
-        return TextFileBytesToUtf8(bytes);
-    return table && OemTables() ? OemToUtf8(bytes) : AnsiToUtf8(bytes);
-}
+std::string FileText(const std::string& bytes, bool table) { return TextOfFileBytes(bytes, table); }
 
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\r' || text[i] == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-    if (start < text.size())
-        lines.push_back(text.substr(start));
-    return lines;
-}
+std::vector<std::string> SplitLines(const std::string& text) { return SplitTextLines(text); }
 
 // Each run of ',' and '.' becomes one '.', and the line is trimmed.
 std::string Normalise(const std::string& line)
@@ -141,17 +110,7 @@ std::vector<std::string> Fields(const std::string& line)
     return out;
 }
 
-// A finite number with '.' as decimal separator, or nothing.
-std::optional<double> ReadNumber(std::string_view text)
-{
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
+std::optional<double> ReadNumber(std::string_view text) { return ReadFiniteNumber(text); }
 
 double FieldOr(const std::vector<std::string>& f, size_t i, double none)
 {
@@ -168,26 +127,9 @@ bool IsDashLine(const std::string& line)
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
-std::string ReadBytes(const std::string& FileName)
-{
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in)
-        throw EVialtroError("Cannot open file \"" + FileName + "\"");
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > TLse::MaxLineFileSize)
-        throw EVialtroError("File too large: \"" + FileName + "\"");
-    in.seekg(0);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.read(bytes.data(), size);
-    return bytes;
-}
+std::string ReadBytes(const std::string& FileName) { return ReadFileBytes(FileName, TLse::MaxLineFileSize); }
 
-void WriteBytes(const std::string& FileName, const std::string& bytes)
-{
-    if (const std::error_code ec = platform::WriteFileAtomically(FileName, bytes))
-        throw EVialtroError("Cannot create file \"" + FileName + "\": " + ec.message());
-}
+void WriteBytes(const std::string& FileName, const std::string& bytes) { WriteFileBytes(FileName, bytes); }
 
 const char* const NoDashesText =
     "Το αρχείο δεν περιέχει επαρκή δεδομένα.#13Πρέπει πριν την πρώτη γραμμή δεδομένων να υπάρχει#13γραμμή με \"---\"";

@@ -3,6 +3,8 @@
 // files, styles kept by older files among the band styles, the structures
 // block, and stored profiles that are damaged or hold parts not read here.
 #include "profile/model/lse.h"
+#include "profile/masshaul/bruckner_line.h"
+#include "profile/masshaul/mass_haul_sections.h"
 
 #include "profile/model/curve_point.h"
 #include "profile/model/lse_stations_state.h"
@@ -22,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -505,9 +509,7 @@ TEST(ProfileStorage, PartsNotReadHereRefuseTheProfileAndAreWrittenBackUnchanged)
         double progVersion;    // the container's ProgVersion, 0 to keep it
     };
     const TCase cases[] = {
-        {"mass-haul line", OffMassHaulFlag, 0},
         {"superelevation print job", OffMassHaulFlag + 1, 0},
-        {"mass-haul band rows", OffMassHaulFlag + 4, 0},
         {"structures", OffMassHaulFlag + 5, 0},
         {"old layout", -1, 1.05},
     };
@@ -543,6 +545,86 @@ TEST(ProfileStorage, PartsNotReadHereRefuseTheProfileAndAreWrittenBackUnchanged)
         b.Lse->NewSection(-1)->x = 0;
         SaveProfile(*b.Lse, out);
         EXPECT_NE(BlockBytes(out, lse->LseDescriptor), bytes);
+    }
+}
+
+namespace {
+
+// Sections A to E at 0 to 80 by 20 with cut 10, 6, 1, 0, 0 and fill 0, 2,
+// 5, 6, 0.
+class TFixtureSections : public IMassHaulSections {
+public:
+    int32_t SectionCount() const override { return 5; }
+    double SectionStation(int32_t i) const override { return 20.0 * i; }
+    std::string SectionName(int32_t i) const override { return std::string(1, static_cast<char>('A' + i)); }
+    double SectionCut(int32_t i) const override { return std::array<double, 5>{10, 6, 1, 0, 0}[static_cast<size_t>(i)]; }
+    double SectionFill(int32_t i) const override { return std::array<double, 5>{0, 2, 5, 6, 0}[static_cast<size_t>(i)]; }
+    int32_t SecBuildNo() const override { return 4; }
+};
+
+}  // namespace
+
+TEST(ProfileStorage, MassHaulCurveItsJobRecordAndBandsSaveAndReload)
+{
+    TStoredProfile t;
+    auto [p, lse, file] = t.Parts();
+    lse->BrucknerLine = std::make_unique<TBrucknerLine>();
+    TBrucknerLine& c = *lse->BrucknerLine;
+    ASSERT_TRUE(c.LoadFromSections(TFixtureSections()));
+    ASSERT_EQ(c.InsertDistributionLine(100, 0, 1), 0);
+    c.Option_Lf = 60;
+    // Band 9 first, band 0 hidden: a complete list comes back as it went.
+    c.Stripes.SetState();
+    std::rotate(c.Stripes.Bands.begin(), c.Stripes.Bands.end() - 1, c.Stripes.Bands.end());
+    c.Stripes.Bands[1].Visible = false;
+    for (size_t i = 0; i < c.Stripes.Bands.size(); ++i)
+        c.Stripes.Bands[i].DrawProjections = i == 0;
+    lse->BrucknerPrintRecord = std::string("\x07\x00\x00\x00job", 7);
+    SaveProfile(*lse, file);
+
+    TLoaded b = LoadProfile(p, file);
+    ASSERT_TRUE(b.Result) << (b.Messages.empty() ? "" : b.Messages[0]);
+    ASSERT_NE(b.Lse->BrucknerLine, nullptr);
+    const TBrucknerLine& r = *b.Lse->BrucknerLine;
+    ASSERT_EQ(r.Bruckner->Count(), 9);
+    EXPECT_EQ(r.Bruckner->getpoint(3)->Y, 170);
+    EXPECT_EQ(r.Option_Lf, 60);
+    EXPECT_EQ(r.SecBuildNo, 4);
+    ASSERT_EQ(r.DistrLines.Count(), 1);
+    EXPECT_EQ(r.MovementTable.RowCount(), 3);
+    ASSERT_EQ(r.Stripes.Bands.size(), 10u);
+    EXPECT_EQ(r.Stripes.Bands[0].Mode, 9);
+    EXPECT_EQ(r.Stripes.Bands[1].Mode, 0);
+    EXPECT_FALSE(r.Stripes.Bands[1].Visible);
+    EXPECT_EQ(b.Lse->BrucknerPrintRecord, lse->BrucknerPrintRecord);
+    // Written again, the profile's block is the same.
+    const fs::path again = t.Folder.Path / "again.qzw";
+    SaveProfile(*b.Lse, again);
+    EXPECT_EQ(BlockBytes(again, lse->LseDescriptor), BlockBytes(file, lse->LseDescriptor));
+
+    // Without a curve, no curve is read back.
+    lse->BrucknerLine.reset();
+    SaveProfile(*lse, file);
+    TLoaded n = LoadProfile(p, file);
+    ASSERT_TRUE(n.Result);
+    EXPECT_EQ(n.Lse->BrucknerLine, nullptr);
+}
+
+TEST(ProfileStorage, MassHaulFlagWithoutItsRecordRefusesTheProfileAsDamaged)
+{
+    for (int flag : {OffMassHaulFlag, OffMassHaulFlag + 4}) {
+        SCOPED_TRACE(flag);
+        TStoredProfile t;
+        auto [p, lse, file] = t.Parts();
+        SaveProfile(*lse, file);
+        std::string bytes = BlockBytes(file, lse->LseDescriptor);
+        bytes[static_cast<size_t>(flag)] = 1;
+        WriteBlock(file, lse->LseDescriptor, bytes);
+        TLoaded b = LoadProfile(p, file);
+        EXPECT_FALSE(b.Result);
+        EXPECT_EQ(b.Messages.size(), 1u);
+        EXPECT_TRUE(b.Lse->Sections.Empty());
+        EXPECT_EQ(b.Lse->BrucknerLine, nullptr);
     }
 }
 

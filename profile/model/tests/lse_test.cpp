@@ -3,6 +3,8 @@
 // diagrams through a stand-in, the plan road's build stamp and the drawing
 // breaks.
 #include "profile/model/lse.h"
+#include "profile/masshaul/bruckner_line.h"
+#include "profile/masshaul/mass_haul_sections.h"
 
 #include "core/error.h"
 #include "core/message_box.h"
@@ -381,3 +383,54 @@ TEST(ProfileBreaks, PrintModeAddsAndRemovesBreakPIs)
         EXPECT_FALSE(s->BreakPoint);
     }
 }
+
+namespace vialtro {
+namespace {
+
+class TTwoSections : public IMassHaulSections {
+public:
+    int32_t SectionCount() const override { return Count; }
+    double SectionStation(int32_t i) const override { return 20.0 * i; }
+    std::string SectionName(int32_t i) const override { return i == 0 ? "A" : "B"; }
+    double SectionCut(int32_t i) const override { return i == 0 ? 0 : 250; }
+    double SectionFill(int32_t) const override { return 0; }
+    int32_t SecBuildNo() const override { return 3; }
+    int32_t Count = 2;
+};
+
+TEST(ProfileObject, MassHaulCurveFromSectionsAndItsGradeLine)
+{
+    TLse lse;
+    TTwoSections s;
+    ASSERT_TRUE(lse.GenerateBrucknerFromSections(&s));
+    ASSERT_NE(lse.BrucknerLine, nullptr);
+    ASSERT_EQ(lse.BrucknerLine->Bruckner->Count(), 3);  // A, A' at 10 and B
+    EXPECT_EQ(lse.BrucknerLine->Bruckner->getpoint(2)->Y, 1250);
+    EXPECT_EQ(lse.BrucknerLine->SecBuildNo, 3);
+
+    std::vector<std::string> shown;
+    int answer = mrNo;
+    auto previous = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        shown.push_back(r.Text);
+        return answer;
+    });
+    TPolyLine* line = lse.BrucknerToPoly();
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->PIList.Count(), 2);  // the inserted section left out
+    EXPECT_EQ(line->PIList[1]->x, 20);
+    EXPECT_DOUBLE_EQ(line->PIList[1]->y, 1.25);
+    answer = mrYes;
+    EXPECT_EQ(lse.BrucknerToPoly()->PIList.Count(), 3);
+    EXPECT_EQ(shown.size(), 4u);
+
+    // No sections, or a section set without a section: no curve.
+    s.Count = 0;
+    EXPECT_FALSE(lse.GenerateBrucknerFromSections(&s));
+    EXPECT_EQ(lse.BrucknerLine, nullptr);
+    EXPECT_FALSE(lse.GenerateBrucknerFromSections(nullptr));
+    EXPECT_EQ(lse.BrucknerToPoly(), nullptr);
+    SetMessageBoxHandler(previous);
+}
+
+}  // namespace
+}  // namespace vialtro
