@@ -12,6 +12,7 @@
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "plan/ui/oriz_stats_form.h"
+#include "plan/ui/quick_search_form.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_workspace.h"
 #include "road/road.h"
@@ -22,9 +23,14 @@
 
 #include "engine/qt/polyra_control.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -176,6 +182,68 @@ TEST_F(EnglishInterface, ThePlanAndProfileWindowsSpeakNoGreekButTheProjectsNames
     QApplication::processEvents();
     WalkMenusAndToolBars(*profile, "profile");
     WalkThePointer(*profile, "profile");
+}
+
+// The quick search opened at the screen's corner over the menu bar, with
+// Greek labels and the raw key "Διατομή#HOR#"; with a box focused, Ctrl+F4
+// went on to the plan and framed its extents. It opens over the plan,
+// speaks English, and hides on Esc and Ctrl+F4 leaving the plan and the
+// project as they were.
+TEST_F(EnglishInterface, TheQuickSearchOpensOverThePlanInEnglishAndItsKeysStayWithIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    Form->setGeometry(QRect(Form->screen()->availableGeometry().topLeft() + QPoint(40, 30), QSize(1200, 700)));
+    QApplication::processEvents();
+    Names = UserNames();
+    QAction* command = Plan->findChild<QAction*>("b_QuickSearch");
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    QApplication::processEvents();
+    TQuickSearchForm* search = Plan->QuickSearchForm;
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(search->isVisible());
+
+    ExpectNoGreek(search->windowTitle().toStdString(), "quick search caption");
+    std::vector<QString> texts;
+    for (QLabel* l : search->findChildren<QLabel*>())
+        texts.push_back(l->text());
+    for (QPushButton* b : search->findChildren<QPushButton*>())
+        texts.push_back(b->text());
+    ASSERT_EQ(texts.size(), 6u);
+    for (const QString& t : texts) {
+        ExpectNoGreek(t.toStdString(), "quick search");
+        EXPECT_FALSE(t.contains('#')) << t.toStdString();
+    }
+    EXPECT_EQ(search->Label(TQuickSearchForm::bxRoadDia)->text(), "Cross section");
+
+    const QRect frame = search->frameGeometry();
+    EXPECT_TRUE(Form->screen()->availableGeometry().contains(frame)) << frame.x() << "," << frame.y();
+    const QRect menuBar(Form->menuBar()->mapToGlobal(QPoint(0, 0)), Form->menuBar()->size());
+    EXPECT_FALSE(frame.intersects(menuBar)) << frame.y() << " over the menu bar ending at " << menuBar.bottom();
+    const QRect plan(Plan->mapToGlobal(QPoint(0, 0)), Plan->size());
+    EXPECT_TRUE(plan.contains(frame.center())) << frame.x() << "," << frame.y();
+
+    TGrx& grx = *Plan->Grx();
+    grx.SetViewScale(grx.ViewScaleX * 7);
+    grx.MoveWorldAbsolute(grx.ViewX + 1234, grx.ViewY - 567);
+    const double x = grx.ViewX, y = grx.ViewY, scale = grx.ViewScaleX;
+    TProject* project = Form->Project.get();
+    for (const auto [key, mods] : {std::pair{Qt::Key_F4, Qt::ControlModifier}, std::pair{Qt::Key_Escape, Qt::NoModifier}}) {
+        const std::string name = key == Qt::Key_F4 ? "Ctrl+F4" : "Esc";
+        command->trigger();
+        QApplication::setActiveWindow(search);
+        search->Box(TQuickSearchForm::bxGroundPoint)->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(search->isVisible()) << name;
+        EXPECT_EQ(search->frameGeometry(), frame) << name << ": opens where it was";
+        QTest::keyClick(search->Box(TQuickSearchForm::bxGroundPoint), key, mods);
+        QApplication::processEvents();
+        EXPECT_FALSE(search->isVisible()) << name;
+        ASSERT_EQ(Form->Project.get(), project) << name << " closed the file";
+        EXPECT_EQ(grx.ViewX, x) << name;
+        EXPECT_EQ(grx.ViewY, y) << name;
+        EXPECT_EQ(grx.ViewScaleX, scale) << name;
+    }
 }
 
 // The menus' icon column stayed empty though the tool buttons of the same

@@ -335,8 +335,7 @@ void TOrizForm::mi_QuickFindClick()
     QuickSearchForm->Ergo = Project;
     QuickSearchForm->Grx = FGrx;
     QuickSearchForm->Link = FLink;
-    QuickSearchForm->show();
-    QuickSearchForm->raise();
+    QuickSearchForm->ShowOn(this);
 }
 
 void TOrizForm::InitializeForms()

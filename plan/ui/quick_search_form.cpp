@@ -8,6 +8,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
+#include "ui/docking/dockable_window_manager.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -23,7 +24,9 @@ namespace vialtro {
 
 namespace {
 
-QString tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
+// Not "tr": inside the window's members that name is QObject::tr, which
+// leaves the text as it is.
+QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
 
 // A chainage as typed: a plain finite number with "." as the separator.
 std::optional<double> ReadChainage(const std::string& Text)
@@ -40,6 +43,14 @@ std::optional<double> ReadChainage(const std::string& Text)
     if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+// The keys that hide the window: Esc, and Ctrl+F4 that closes a window.
+bool IsHideKey(const QKeyEvent& E)
+{
+    const Qt::KeyboardModifiers mods = E.modifiers() & ~Qt::KeypadModifier;
+    return (E.key() == Qt::Key_Escape && mods == Qt::NoModifier) ||
+           (E.key() == Qt::Key_F4 && mods == Qt::ControlModifier);
 }
 
 }  // namespace
@@ -81,10 +92,10 @@ std::optional<TFoundGroundPoint> SearchForGroundPoint(const TTerrainSet& Set, co
 TQuickSearchForm::TQuickSearchForm(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName("QuickSearchForm");
-    setWindowTitle(tr("Εύρεση"));
+    setWindowTitle(Tr("Εύρεση"));
     auto* grid = new QGridLayout(this);
-    const std::array<QString, 5> captions{tr("Κείμενο"), tr("Σημείο"), tr("Κορυφή"), tr("Διατομή#HOR#"),
-                                          tr("Χιλιομ. θέση")};
+    const std::array<QString, 5> captions{Tr("Κείμενο"), Tr("Σημείο"), Tr("Κορυφή"), Tr("Διατομή#HOR#"),
+                                          Tr("Χιλιομ. θέση")};
     const std::array<const char*, 5> names{"edString", "edGroundPoint", "edRoadKor", "edRoadDia", "edRoadXth"};
     for (int i = 0; i < 5; ++i) {
         FLabels[i] = new QLabel(captions[i], this);
@@ -97,7 +108,7 @@ TQuickSearchForm::TQuickSearchForm(QWidget* Parent) : QWidget(Parent, Qt::Tool |
         connect(FBoxes[i], &QLineEdit::textChanged, this, [this, i] { SetFocused(i); });
         connect(FBoxes[i], &QLineEdit::returnPressed, this, [this] { Search(); });
     }
-    auto* find = new QPushButton(tr("Εύρεση"), this);
+    auto* find = new QPushButton(Tr("Εύρεση"), this);
     find->setObjectName("btnSearch");
     find->setDefault(true);
     connect(find, &QPushButton::clicked, this, [this] { Search(); });
@@ -113,13 +124,48 @@ bool TQuickSearchForm::eventFilter(QObject* O, QEvent* E)
     return QWidget::eventFilter(O, E);
 }
 
+bool TQuickSearchForm::event(QEvent* E)
+{
+    // Kept from the shortcuts of the main window, whose Ctrl+F4 would
+    // close the file and whose Esc would cancel the plan's command.
+    if (E->type() == QEvent::ShortcutOverride && IsHideKey(*static_cast<QKeyEvent*>(E))) {
+        E->accept();
+        return true;
+    }
+    return QWidget::event(E);
+}
+
 void TQuickSearchForm::keyPressEvent(QKeyEvent* E)
 {
-    if (E->key() == Qt::Key_Escape) {
+    if (IsHideKey(*E)) {
         hide();
+        E->accept();
         return;
     }
     QWidget::keyPressEvent(E);
+}
+
+void TQuickSearchForm::ShowOn(const QWidget* Window)
+{
+    if (!FPlaced) {
+        adjustSize();
+        if (Window && Window->isVisible()) {
+            QRect frame(QPoint(0, 0), frameGeometry().size());
+            frame.moveCenter(Window->isWindow() ? Window->frameGeometry().center()
+                                                : QRect(Window->mapToGlobal(QPoint(0, 0)), Window->size()).center());
+            const QRect placed = ClampFrameToScreens(frame);
+            move(placed.topLeft());
+            FPlaced = true;
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+    QLineEdit* box = Focused >= 0 ? FBoxes[Focused] : nullptr;
+    for (int i = 0; i < 5 && !(box && box->isEnabled()); ++i)
+        box = FBoxes[i];
+    if (box && box->isEnabled())
+        box->setFocus();
 }
 
 void TQuickSearchForm::SetFocused(int32_t Index)

@@ -3,7 +3,8 @@
 // finds a text of the drawing, a terrain point by name, a road vertex, a
 // cross-section station or a chainage, and centres the plan view on it;
 // repeated searches with the same text step through the matches and wrap.
-// The box typed into or focused last is the one searched.
+// The box typed into or focused last is the one searched. Esc and Ctrl+F4
+// hide it; while it has the focus they reach no other window.
 #include "plan/ui/oriz_plan_link.h"
 
 #include <QWidget>
@@ -54,6 +55,10 @@ public:
     TGrx* Grx = nullptr;
     IOrizPlanLink* Link = nullptr;
 
+    // Shows the window in front, with a search box focused. The first time
+    // it is centred on Window, a window or a part of one, kept inside a
+    // screen; afterwards it opens where it was last.
+    void ShowOn(const QWidget* Window);
     // Makes a box the searched one (its label blue, the others plain).
     void SetFocused(int32_t Index);
     // "Εύρεση": true when something was found and the view centred on it.
@@ -61,12 +66,14 @@ public:
     void ClearLastFound();
 
 protected:
+    bool event(QEvent* E) override;
     void keyPressEvent(QKeyEvent* E) override;
     bool eventFilter(QObject* O, QEvent* E) override;
 
 private:
     std::array<QLineEdit*, 5> FBoxes{};
     std::array<QLabel*, 5> FLabels{};
+    bool FPlaced = false;
 };
 
 }  // namespace vialtro
