@@ -147,16 +147,9 @@ void TQuickSearchForm::keyPressEvent(QKeyEvent* E)
 
 void TQuickSearchForm::ShowOn(const QWidget* Window)
 {
-    if (!FPlaced) {
-        adjustSize();
-        if (Window && Window->isVisible()) {
-            QRect frame(QPoint(0, 0), frameGeometry().size());
-            frame.moveCenter(Window->isWindow() ? Window->frameGeometry().center()
-                                                : QRect(Window->mapToGlobal(QPoint(0, 0)), Window->size()).center());
-            const QRect placed = ClampFrameToScreens(frame);
-            move(placed.topLeft());
-            FPlaced = true;
-        }
+    if (!FPlaced && Window && Window->isVisible()) {
+        CentreWindowOn(*this, Window);
+        FPlaced = true;
     }
     show();
     raise();

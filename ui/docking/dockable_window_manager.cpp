@@ -184,6 +184,17 @@ QRect ClampFrameToScreens(const QRect& Frame)
     return r;
 }
 
+void CentreWindowOn(QWidget& Window, const QWidget* Over)
+{
+    if (!Over || !Over->isVisible())
+        return;
+    Window.adjustSize();
+    QRect frame(QPoint(0, 0), Window.frameGeometry().size());
+    frame.moveCenter(Over->isWindow() ? Over->frameGeometry().center()
+                                      : QRect(Over->mapToGlobal(QPoint(0, 0)), Over->size()).center());
+    Window.move(ClampFrameToScreens(frame).topLeft());
+}
+
 void TDockableWindowManager::ApplyFrameSettings(const TDockSettings& DockSettings)
 {
     for (const auto& w : Windows) {

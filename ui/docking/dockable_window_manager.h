@@ -62,6 +62,11 @@ public:
 // shows most of it, or on the primary screen when none does.
 QRect ClampFrameToScreens(const QRect& Frame);
 
+// Moves a top-level window, at the size it will show at, so that it is
+// centred on Over (a window, or a widget inside one) and lies on a screen.
+// Nothing when Over is missing or not shown.
+void CentreWindowOn(QWidget& Window, const QWidget* Over);
+
 // A main window's side of a layout: the manager and the four side panels
 // (left, right, top, bottom), and the form a new tab host copies its dock
 // groups from.

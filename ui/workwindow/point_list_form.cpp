@@ -11,6 +11,7 @@
 #include "properties/typed_editor_services.h"
 #include "properties/value_kinds.h"
 #include "ui/inspector/property_grid.h"
+#include "ui/docking/dockable_window_manager.h"
 #include "ui/workwindow/common_form.h"
 
 #include <QEvent>
@@ -70,6 +71,11 @@ public:
         const bool ofForm = form && form->Grx() == view;
         TPointListForm& w = PointListForm();
         if (view && w.ShowItem(*view, FItem, ofForm ? form->Project : nullptr, ofForm ? form->GetUndo() : nullptr)) {
+            // The first time on the window that asks for it; then where the user left it.
+            if (!w.isVisible() && !w.property("placed").toBool() && form && form->isVisible()) {
+                CentreWindowOn(w, form);
+                w.setProperty("placed", true);
+            }
             w.show();
             w.raise();
         }

@@ -85,6 +85,33 @@ TEST_F(PointListWindow, TheRowListsTheSoleSelectedLinesPointsAndACommitIsOneUndo
     EXPECT_EQ(line.GetPointY(2), 5);
 }
 
+TEST_F(PointListWindow, OpensCentredOnItsWorkWindowNotAtTheScreensCorner)
+{
+    if (PointListFormMade()) {  // the one window of the program, as an earlier test left it
+        PointListForm().hide();
+        PointListForm().setProperty("placed", false);
+    }
+    Form->resize(700, 500);
+    Form->move(200, 150);
+    Form->show();
+    QApplication::processEvents();
+    TDrawingLine& line = AddLine({{0, 0}, {10, 0}});
+    line.SelectItem();
+    Form->SelectionChanged();
+    Count = line.Count();
+    EditRow(line);
+    TPointListForm& w = PointListForm();
+    ASSERT_TRUE(w.isVisible());
+    const QPoint centre = w.frameGeometry().center();
+    EXPECT_LE((centre - Form->frameGeometry().center()).manhattanLength(), 4);
+
+    // Closed and opened again, it stays where it was moved to.
+    w.move(40, 300);
+    w.hide();
+    EditRow(line);
+    EXPECT_EQ(w.pos(), QPoint(40, 300));
+}
+
 TEST_F(PointListWindow, OnlyOneSelectedLineOpensItAndAnotherClassRaises)
 {
     TDrawingLine& a = AddLine({{0, 0}, {1, 1}});
