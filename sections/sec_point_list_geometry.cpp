@@ -4,6 +4,7 @@
 #include "core/translate.h"
 #include "sections/section_line_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -45,6 +46,53 @@ int SignBeyond(double v, double tol) { return v > tol ? 1 : (v < -tol ? -1 : 0);
 bool SecPointsEqual(const TSecPoint* a, const TSecPoint* b)
 {
     return a != nullptr && b != nullptr && typeid(*a) == typeid(*b) && SamePoint(a->X(), a->Y(), b->X(), b->Y());
+}
+
+namespace {
+
+bool XRange(const TCurve& c, double& lo, double& hi)
+{
+    lo = EmptyLimitMin;
+    hi = EmptyLimitMax;
+    for (int32_t i = 0; i < c.Count(); ++i) {
+        lo = std::min(lo, c.GetX(i));
+        hi = std::max(hi, c.GetX(i));
+    }
+    return c.Count() > 0;
+}
+
+int32_t RangeRelation(const TCurve& self, const TCurve& other, int32_t& overlap, double leftMargin)
+{
+    overlap = 0;
+    double a, b, c, f;
+    if (!XRange(self, a, b) || !XRange(other, c, f))
+        return 0;
+    if (b < c)
+        return 2;
+    if (a > f)
+        return 1;
+    overlap = 1;
+    if (a >= c && b <= f)
+        return 4;
+    if (c >= a - SectionTolerance && b >= f)
+        return 3;
+    if (b >= c + leftMargin && a < c)
+        return 2;
+    if (b > f && a <= f)
+        return 1;
+    return 0;
+}
+
+}  // namespace
+
+int32_t XRangeRelation(const TCurve& self, const TCurve& other, int32_t& overlap)
+{
+    return RangeRelation(self, other, overlap, SectionTolerance);
+}
+
+int32_t XRangeRelationJoin(const TCurve& self, const TCurve& other, int32_t& overlap)
+{
+    return RangeRelation(self, other, overlap, 0);
 }
 
 double CrossProduct2D(const TSecPoint& a, const TSecPoint& b, const TSecPoint& c)
@@ -244,6 +292,20 @@ int32_t ExtremePointIndex(const TCurve& curve, int32_t tieSide, int32_t kind)
         }
     }
     return best;
+}
+
+void SetWallSideByAxis(TCurve& wall, double x)
+{
+    if (wall.Count() < 3)
+        return;
+    const double xa = wall.GetX(ExtremePointIndex(wall, 2, 1));
+    const double xb = wall.GetX(ExtremePointIndex(wall, 1, 1));
+    int32_t side = -1;
+    if (x <= xb)
+        side = sdRight;
+    else if (x >= xa)
+        side = sdLeft;
+    wall.SetSide(side);
 }
 
 bool FindSegmentOfPoint(double x, double y, const TCurve& curve, int32_t& index, int32_t& code)

@@ -21,6 +21,14 @@ namespace vialtro {
 // Both exist, are of the same class and lie within 1e-5 in X and in Y.
 bool SecPointsEqual(const TSecPoint* a, const TSecPoint* b);
 
+// Where the curve's X range lies against the other's: overlap 0 with code
+// 2 (left of it) or 1 (right of it); else overlap 1 with code 4 (within the
+// other's range), 3 (holding it), 2 (over its left part), 1 (over its right
+// part) or 0. The join variant tests the left part without a margin. A curve
+// without points has no range: overlap 0, code 0.
+int32_t XRangeRelation(const TCurve& self, const TCurve& other, int32_t& overlap);
+int32_t XRangeRelationJoin(const TCurve& self, const TCurve& other, int32_t& overlap);
+
 // (b - a) x (c - a).
 double CrossProduct2D(const TSecPoint& a, const TSecPoint& b, const TSecPoint& c);
 // Whether P1-P2 and P3-P4 cross strictly: each segment's ends lie on
@@ -65,6 +73,12 @@ double LengthSkippingEnd(const TSecPointList& list, int32_t side, int32_t kind);
 // equality) and left for tie side 1 (the earlier index for the lowest, the
 // later for the highest). Other values give 0.
 int32_t ExtremePointIndex(const TCurve& curve, int32_t tieSide, int32_t kind);
+
+// The side of a wall line (3 points or more) from the axis at X x: right (2)
+// when x is at or left of its highest point (the leftmost of equally high),
+// else left (1) when x is at or right of the rightmost highest point, else
+// -1. Set through SetSide; shorter lines keep theirs.
+void SetWallSideByAxis(TCurve& wall, double x);
 
 // The segment (x, y) lies on: index and code as in a crossing record (2 at
 // point index, 3 inside the segment ending at index); index -1 and false

@@ -417,3 +417,49 @@ TEST(SecPointListGeometry, ACrossingThatCannotBeInsertedLeavesTheCurve)
     for (const std::string& text : shown.Texts)
         EXPECT_NE(text.find(std::to_string(k.A.id)), std::string::npos) << text;
 }
+
+TEST(SecPointListGeometry, XRangeRelationOfTwoCurves)
+{
+    struct Case {
+        double a, b;
+        int overlap, code, overlapJoin, codeJoin;
+    } cases[] = {{0, 1, 0, 2, 0, 2},       {4, 5, 0, 1, 0, 1},         {2.5, 3, 1, 4, 1, 4},
+                 {1, 4, 1, 3, 1, 3},       {1, 2.5, 1, 2, 1, 2},       {2.5, 4, 1, 1, 1, 1},
+                 {1, 2.000005, 1, 0, 1, 2}, {1, 2, 1, 0, 1, 2},        {2, 3, 1, 4, 1, 4}};
+    TCurve other;
+    Fill(other, {{2, 0}, {3, 1}});
+    for (const Case& k : cases) {
+        TCurve self;
+        Fill(self, {{k.b, 0}, {k.a, 1}});  // either order of the points
+        int32_t overlap = -1;
+        EXPECT_EQ(XRangeRelation(self, other, overlap), k.code) << k.a << " " << k.b;
+        EXPECT_EQ(overlap, k.overlap) << k.a << " " << k.b;
+        EXPECT_EQ(XRangeRelationJoin(self, other, overlap), k.codeJoin) << k.a << " " << k.b;
+        EXPECT_EQ(overlap, k.overlapJoin) << k.a << " " << k.b;
+    }
+    TCurve empty;
+    int32_t overlap = -1;
+    EXPECT_EQ(XRangeRelation(empty, other, overlap), 0);
+    EXPECT_EQ(overlap, 0);
+    EXPECT_EQ(XRangeRelation(other, empty, overlap), 0);
+    EXPECT_EQ(overlap, 0);
+}
+
+TEST(SecPointListGeometry, WallSideFromTheAxis)
+{
+    struct Case {
+        double axis;
+        int side;
+    } cases[] = {{0.5, sdRight}, {1, sdRight}, {3.5, sdLeft}, {3, sdLeft}, {2, -1}};
+    for (const Case& k : cases) {
+        TCurve wall;
+        Fill(wall, {{0, 0}, {1, 5}, {3, 5}, {4, 0}});
+        SetWallSideByAxis(wall, k.axis);
+        EXPECT_EQ(wall.Side(), k.side) << k.axis;
+        EXPECT_EQ(wall.Point(0).Side, k.side) << k.axis;
+    }
+    TCurve two;
+    Fill(two, {{0, 0}, {1, 5}});
+    SetWallSideByAxis(two, 10);
+    EXPECT_EQ(two.Side(), sdCentre);
+}
