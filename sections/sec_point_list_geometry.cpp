@@ -365,10 +365,7 @@ std::string CurveNameId(const TCurve& curve) { return std::to_string(curve.id); 
 
 void InsertionError(const char* text, const TCurve& curve)
 {
-    std::string shown = TranslateTextFmt(text, {CurveNameId(curve)});
-    for (size_t at; (at = shown.find("#13")) != std::string::npos;)
-        shown.replace(at, 3, "\n");
-    ShowMessageBox(shown, TMsgKind::Error);
+    ShowMessageBox(TranslateTextFmt(text, {CurveNameId(curve)}), TMsgKind::Error);
 }
 
 TSecPoint* InsertTomh(const TTomhPoint& record, TCurve& curve, int32_t which, TomhMarking marking, int32_t prop,
