@@ -334,6 +334,8 @@ double DirectionDegrees(const TSecPoint* p, const TSecPoint* q)
     if (p == nullptr || q == nullptr)
         return Undefined;
     const double dx = q->X() - p->X(), dy = q->Y() - p->Y();
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return Undefined;
     if (dx == 0) {
         // Coincident points face along the X axis.
         return dy > 0 ? 90 : (dy < 0 ? 270 : 0);

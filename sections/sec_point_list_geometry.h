@@ -86,7 +86,7 @@ void SetWallSideByAxis(TCurve& wall, double x);
 bool FindSegmentOfPoint(double x, double y, const TCurve& curve, int32_t& index, int32_t& code);
 
 // The direction from p to q in degrees, in [0, 360); -98765 when either is
-// missing.
+// missing or not finite; 0 for coincident points.
 double DirectionDegrees(const TSecPoint* p, const TSecPoint* q);
 // PointOnSegment of start-end for p when end is a straight point; else
 // false.

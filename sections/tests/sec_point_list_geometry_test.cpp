@@ -463,3 +463,28 @@ TEST(SecPointListGeometry, WallSideFromTheAxis)
     SetWallSideByAxis(two, 10);
     EXPECT_EQ(two.Side(), sdCentre);
 }
+
+TEST(SecPointListGeometry, NonFiniteAndFarCoordinatesGiveNoCrossingsOrDirections)
+{
+    const double nan = std::nan(""), inf = INFINITY;
+    EXPECT_FALSE(SegmentsCrossStrictly(0, 0, 2, 2, 0, 2, nan, 0, 1e-9));
+    EXPECT_FALSE(SegmentsCrossStrictly(0, 0, inf, inf, 0, 2, 2, 0, 1e-9));
+    TCurve c;
+    Fill(c, ClockwiseSquare);
+    for (double v : {nan, inf, -inf}) {
+        EXPECT_FALSE(PointInsideCurveArea(v, 0.5, c.PList)) << v;
+        int32_t index = 0, code = 0;
+        EXPECT_FALSE(FindSegmentOfPoint(v, 0, c, index, code)) << v;
+        EXPECT_EQ(index, -1);
+        TCurve pq;
+        TSecPoint* p = pq.NewPoint(-1, spPoint, 0, 0, 0);
+        TSecPoint* q = pq.NewPoint(-1, spPoint, v, 1, 0);
+        EXPECT_EQ(DirectionDegrees(p, q), -98765) << v;
+    }
+    // A square of 10^9 m keeps its area and orientation.
+    TCurve big;
+    Fill(big, {{-1e9, -1e9}, {-1e9, 1e9}, {1e9, 1e9}, {1e9, -1e9}, {-1e9, -1e9}});
+    EXPECT_DOUBLE_EQ(AreaAboveLevel(big.PList, -1e9), 4e18);
+    EXPECT_LT(Orientation(big.PList), 0);
+    EXPECT_TRUE(PointInsideCurveArea(0, 0, big.PList));
+}
