@@ -3,6 +3,7 @@
 // record with its golden bytes and its reader's guards.
 #include "sections/works_catalogue.h"
 
+#include "core/tests/test_folders.h"
 #include "core/case_fold.h"
 #include "document/block_stream.h"
 #include "document/field_stream.h"
@@ -23,23 +24,11 @@ using namespace vialtro;
 
 namespace {
 
+// A project file in a fresh folder of its own, removed with it.
 struct TTempFile {
-    fs::path Path;
-    TTempFile()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vialtro-catalogue-XXXXXX").string();
-        Path = fs::path(::mkdtemp(pattern.data())) / "catalogue.qzw";
-    }
-    ~TTempFile() { fs::remove_all(Path.parent_path()); }
+    vialtro::testing::TempFolder Folder;
+    fs::path Path = Folder.Path / "catalogue.qzw";
 };
-
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 const char* const Descriptor = "Sec7";
 
@@ -373,7 +362,7 @@ TEST(WorksCatalogueRecord, GoldenBytesAndSaveLoadSaveIdentical)
         std::ofstream(golden, std::ios::binary) << bytes;
         ADD_FAILURE() << "wrote the golden file " << golden;
     }
-    EXPECT_EQ(bytes, ReadAll(golden));
+    EXPECT_EQ(bytes, vialtro::testing::ReadFile(golden));
 
     // A load completes and renumbers the built-in families once; from then
     // on a save and a load change nothing.

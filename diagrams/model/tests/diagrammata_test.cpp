@@ -4,6 +4,7 @@
 // project reads and writes them.
 #include "diagrams/model/diagrammata.h"
 
+#include "core/tests/test_folders.h"
 #include "document/block_stream.h"
 #include "document/kes_file.h"
 #include "document/manager.h"
@@ -22,14 +23,10 @@ using namespace vialtro;
 
 namespace {
 
+// A project file in a fresh folder of its own, removed with it.
 struct TTempFile {
-    fs::path Path;
-    TTempFile()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vialtro-diagrams-XXXXXX").string();
-        Path = fs::path(::mkdtemp(pattern.data())) / "diagrams.qzw";
-    }
-    ~TTempFile() { fs::remove_all(Path.parent_path()); }
+    vialtro::testing::TempFolder Folder;
+    fs::path Path = Folder.Path / "diagrams.qzw";
 };
 
 void SaveSet(TDiagrammata& set, const fs::path& file, const std::string& name)
