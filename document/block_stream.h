@@ -67,4 +67,12 @@ protected:
     const RBlockHeader* Entry() const;
 };
 
+// What a reader does with a block it cannot use: when the stream is a block
+// of a container, the container is marked corrupt; what was read stays.
+inline void MarkBlockCorrupt(TStream& St)
+{
+    if (auto* block = dynamic_cast<TBlockStream*>(&St))
+        block->Arc.SetCorrupt();
+}
+
 }  // namespace vialtro

@@ -17,12 +17,6 @@ namespace vialtro {
 
 namespace {
 
-void MarkCorrupt(TStream& St)
-{
-    if (auto* block = dynamic_cast<TBlockStream*>(&St))
-        block->Arc.SetCorrupt();
-}
-
 // Reads the fields in order while they come whole; a field that does not
 // keeps its value, and so does every later one.
 class TKeepingReader {
@@ -100,7 +94,7 @@ void TRoadPI::LoadFromStream(TStream& St)
     int32_t count = 0;
     const int32_t length = StreamReadRecord(St);
     if (length < 0) {
-        MarkCorrupt(St);
+        MarkBlockCorrupt(St);
         return;
     }
     {
@@ -145,7 +139,7 @@ void TRoadPI::LoadFromStream(TStream& St)
         const int32_t size = StreamReadRecord(St);
         if (size < 0) {
             cut = true;
-            MarkCorrupt(St);
+            MarkBlockCorrupt(St);
             break;
         }
         TFieldReader r(St, size);
@@ -173,7 +167,7 @@ void TRoadPI::LoadFromOldStream(TStream& St)
     std::string label = TopLabel;
     const int32_t length = StreamReadRecord(St);
     if (length < 0) {
-        MarkCorrupt(St);
+        MarkBlockCorrupt(St);
         return;
     }
     {

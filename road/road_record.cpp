@@ -26,12 +26,6 @@ namespace vialtro {
 
 namespace {
 
-void MarkCorrupt(TStream& St)
-{
-    if (auto* block = dynamic_cast<TBlockStream*>(&St))
-        block->Arc.SetCorrupt();
-}
-
 // The road's fields through the record reader, by the field's type.
 class TRoadFields {
 public:
@@ -86,7 +80,7 @@ void TRoad::LoadVisibility(TStream& St)
 {
     std::array<uint8_t, 10> flags{};
     if (StreamReadRecord(St) < 0) {
-        MarkCorrupt(St);
+        MarkBlockCorrupt(St);
         return;
     }
     {
@@ -105,7 +99,7 @@ void TRoad::LoadVisibility(TStream& St)
         const bool whole = curve->Load(St);
         *curves[k] = std::move(curve);
         if (!whole) {
-            MarkCorrupt(St);
+            MarkBlockCorrupt(St);
             return;
         }
     }
@@ -133,7 +127,7 @@ void TRoad::LoadTexnika(TStream& St)
     for (int32_t k = 0; k < count && MoreRecords(St); ++k) {
         auto kept = std::make_unique<TRoadKeptRecord>(this);
         if (!kept->Load(St)) {
-            MarkCorrupt(St);
+            MarkBlockCorrupt(St);
             break;
         }
         Texnika.push_back(std::move(kept));
@@ -214,7 +208,7 @@ void TRoad::SaveToStream(TStream& St) const
 void TRoad::LoadFromStream(TStream& St)
 {
     if (StreamReadRecord(St) < 0) {
-        MarkCorrupt(St);
+        MarkBlockCorrupt(St);
         return;
     }
     TBoundedGrxItem::LoadFromStream(St);
@@ -331,7 +325,7 @@ void TRoad::LoadFromStream(TStream& St)
         if (job->Load(St))
             VisibilityPrint = std::move(job);
         else
-            MarkCorrupt(St);
+            MarkBlockCorrupt(St);
     }
     if (!hasSlope)
         return;
@@ -342,7 +336,7 @@ void TRoad::LoadFromStream(TStream& St)
         r.Value(Options.SlopeColorScaleIndex);
         StreamEndRecord(St);
     } else {
-        MarkCorrupt(St);
+        MarkBlockCorrupt(St);
     }
     if (texnikaAtEnd)
         LoadTexnika(St);

@@ -24,12 +24,6 @@ namespace vialtro {
 
 namespace {
 
-void MarkCorrupt(TStream& St)
-{
-    if (auto* block = dynamic_cast<TBlockStream*>(&St))
-        block->Arc.SetCorrupt();
-}
-
 // The fields of the open record, bounded by its bytes.
 class TFields : public TRecordReader {
 public:
@@ -58,7 +52,7 @@ private:
 bool OpenRecord(TStream& St)
 {
     if (StreamReadRecord(St) < 0) {
-        MarkCorrupt(St);
+        MarkBlockCorrupt(St);
         return false;
     }
     return true;

@@ -4,7 +4,7 @@
 #include "document/stream_helpers.h"
 #include "road/record_reader.h"
 #include "sections/diatomh.h"
-#include "sections/stream_checks.h"
+#include "document/block_stream.h"
 
 #include <algorithm>
 #include <cmath>

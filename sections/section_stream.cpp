@@ -12,7 +12,6 @@
 #include "document/stream_helpers.h"
 #include "road/record_reader.h"
 #include "sections/section_index.h"
-#include "sections/stream_checks.h"
 
 namespace vialtro {
 
