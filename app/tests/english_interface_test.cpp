@@ -22,6 +22,7 @@
 #include "ui/workwindow/common_status_bar.h"
 
 #include "engine/qt/polyra_control.h"
+#include "ui/tests/widget_golden.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +192,13 @@ TEST_F(EnglishInterface, ThePlanAndProfileWindowsSpeakNoGreekButTheProjectsNames
 // project as they were.
 TEST_F(EnglishInterface, TheQuickSearchOpensOverThePlanInEnglishAndItsKeysStayWithIt)
 {
+    // A steady text cursor, so that the golden picture does not depend on the blink.
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    struct TRestoreFlash {
+        int Time;
+        ~TRestoreFlash() { QApplication::setCursorFlashTime(Time); }
+    } restore{flash};
     ASSERT_NO_FATAL_FAILURE(OpenSample());
     Form->setGeometry(QRect(Form->screen()->availableGeometry().topLeft() + QPoint(40, 30), QSize(1200, 700)));
     QApplication::processEvents();
@@ -215,6 +223,7 @@ TEST_F(EnglishInterface, TheQuickSearchOpensOverThePlanInEnglishAndItsKeysStayWi
         EXPECT_FALSE(t.contains('#')) << t.toStdString();
     }
     EXPECT_EQ(search->Label(TQuickSearchForm::bxRoadDia)->text(), "Cross section");
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*search, "quick_search_english"));
 
     const QRect frame = search->frameGeometry();
     EXPECT_TRUE(Form->screen()->availableGeometry().contains(frame)) << frame.x() << "," << frame.y();
