@@ -9,6 +9,7 @@
 #include "terrain/terrain_record.h"
 #include "terrain_test_support.h"
 
+#include "core/tests/test_folders.h"
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
@@ -77,9 +78,12 @@ void WriteRecord(TStream& s, const std::vector<uint8_t>& bytes)
     StreamEndRecord(s);
 }
 
+// Each run writes into a folder of its own, so two runs on one machine never
+// share the file.
 std::filesystem::path WriteBlock(const char* file, const RBlock& block)
 {
-    const auto path = std::filesystem::path(::testing::TempDir()) / file;
+    static const vialtro::testing::TempFolder folder;
+    const auto path = folder.Path / file;
     auto arc = TKesFile::Rewrite(path);
     {
         TRecordStream s = TRecordStream::CreateNew(*arc, "Terrain");
