@@ -511,16 +511,18 @@ std::string TTypikh::FindXYfromTypPoint(double& X, double& Y, TTypPoint& P)
         const double k = (this->*KlishFrom)(P);
         if (std::fabs(k) == UndefinedSlope)
             return noValue;
+        if (!std::isfinite(k))
+            break;
         Y = std::fabs(k) < VerticalSlope ? B->Y - k / 100 * std::fabs(X - B->X) : B->Y;
         break;
     }
     case 2: {
         Y = (this->*YfromDy)(P);
         const double k = (this->*KlishFrom)(P);
-        if (std::fabs(k) >= VerticalSlope)
+        if (!std::isfinite(k) || std::fabs(k) <= SectionTolerance)
+            X = Y = NoPlace;  // a flat line reaches no height of its own
+        else if (std::fabs(k) >= VerticalSlope)
             X = B->X;
-        else if (std::fabs(k) <= SectionTolerance)
-            X = NoPlace;  // a flat line never reaches another height
         else
             X = B->X + s * std::fabs(Y - B->Y) / (k / 100);
         break;
@@ -528,6 +530,8 @@ std::string TTypikh::FindXYfromTypPoint(double& X, double& Y, TTypPoint& P)
     case 3: {
         const double k = (this->*KlishFrom)(P);
         const double L = (this->*MhkosFrom)(P);
+        if (!std::isfinite(k))
+            break;
         if (std::fabs(k) < VerticalSlope) {
             X = B->X + s * L / std::sqrt((k / 100) * (k / 100) + 1);
             Y = B->Y - k / 100 * std::fabs(X - B->X);
@@ -544,6 +548,8 @@ std::string TTypikh::FindXYfromTypPoint(double& X, double& Y, TTypPoint& P)
         const TTypPoint* S = P.SegPoint();
         if (!S)
             return " " + TranslateText("Μη ορισμένο \"SegPoint\"");
+        if (!std::isfinite(k))
+            break;
         const TTypPoint* A = PredecessorOrAxis(*S);
         if (!A)
             A = S;
@@ -574,6 +580,8 @@ std::string TTypikh::FindXYfromTypPoint(double& X, double& Y, TTypPoint& P)
         if (!T)
             return " " + TranslateText("Μη ορισμένο \"Klish2Point\"");
         const double m = P.Klish2 * _KlisiFactor;
+        if (!std::isfinite(k) || !std::isfinite(m))
+            break;
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         if (std::fabs(m) < VerticalSlope) {
             x1 = T->X - s * Far;
