@@ -66,16 +66,30 @@ TCurve* TStrogPranon::NewLine(int32_t side, bool isFill)
     return mDiatomh->NewCurveByEKS(work ? work->eCode() : 0, klSingle, side);
 }
 
-TCurve* TStrogPranon::DoAddMethod1(int32_t side, bool isFill)
+bool TStrogPranon::Begin(int32_t side, bool isFill, TStart& st)
 {
     if (!mDiatomh || mDiatomh->Tex()->Count() < 2)
+        return false;
+    st.Tex = mDiatomh->Tex();
+    st.Ground = mDiatomh->FysPer();
+    st.Line = NewLine(side, isFill);
+    st.Left = side == 1;
+    const int32_t c = st.Left ? 0 : st.Tex->Count() - 1;
+    st.Cx = st.Tex->GetX(c);
+    st.Cy = st.Tex->GetY(c);
+    return true;
+}
+
+TCurve* TStrogPranon::DoAddMethod1(int32_t side, bool isFill)
+{
+    TStart st;
+    if (!Begin(side, isFill, st))
         return nullptr;
-    const TCurve& tex = *mDiatomh->Tex();
-    const TCurve& ground = *mDiatomh->FysPer();
-    TCurve* line = NewLine(side, isFill);
-    const bool left = side == 1;
-    const int32_t c = left ? 0 : tex.Count() - 1;
-    const double Cx = tex.GetX(c), Cy = tex.GetY(c);
+    const TCurve& tex = *st.Tex;
+    const TCurve& ground = *st.Ground;
+    TCurve* line = st.Line;
+    const bool left = st.Left;
+    const double Cx = st.Cx, Cy = st.Cy;
     // Searched from the end that lies on this side.
     const int32_t from = left ? 1 : 2;
     const double xI = left ? Cx + a : Cx - a;
@@ -101,15 +115,15 @@ TCurve* TStrogPranon::DoAddMethod1(int32_t side, bool isFill)
 
 TCurve* TStrogPranon::DoAddMethod2(int32_t side, bool isFill)
 {
-    if (!mDiatomh || mDiatomh->Tex()->Count() < 2)
+    TStart st;
+    if (!Begin(side, isFill, st))
         return nullptr;
-    const TCurve& tex = *mDiatomh->Tex();
-    const TCurve& ground = *mDiatomh->FysPer();
-    TCurve* line = NewLine(side, isFill);
-    const bool left = side == 1;
+    const TCurve& tex = *st.Tex;
+    const TCurve& ground = *st.Ground;
+    TCurve* line = st.Line;
+    const bool left = st.Left;
     const int32_t nt = tex.Count();
-    const int32_t c = left ? 0 : nt - 1;
-    const double Cx = tex.GetX(c), Cy = tex.GetY(c);
+    const double Cx = st.Cx, Cy = st.Cy;
     const double r = InRad;
 
     // The ground point: the first segment from the outer end of the

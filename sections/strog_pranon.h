@@ -48,6 +48,17 @@ public:
     TCurve* DoAddMethod2(int32_t side, bool isFill);
 
 private:
+    // What both constructions start from: the new line, the design line
+    // and the ground outline of the section, and the catch point.
+    struct TStart {
+        TCurve* Line = nullptr;
+        const TCurve* Tex = nullptr;
+        const TCurve* Ground = nullptr;
+        bool Left = true;
+        double Cx = 0, Cy = 0;
+    };
+    // False, nothing made, for a design line of fewer than two points.
+    bool Begin(int32_t side, bool isFill, TStart& st);
     TCurve* NewLine(int32_t side, bool isFill);
 };
 

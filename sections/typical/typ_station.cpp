@@ -2,7 +2,7 @@
 // point functions of normal and oblique sections, the placement of one point
 // from its definition, and the change of a definition to a position the
 // user dragged a point to.
-#include "sections/typical/typ_station.h"
+#include "sections/typical/typ_station_source.h"
 
 #include "core/real_point.h"
 #include "core/translate.h"

@@ -5,7 +5,7 @@
 #include "diagrams/model/diagrammata.h"
 #include "sections/diatomh.h"
 #include "sections/sec_set.h"
-#include "sections/typical/typ_station.h"
+#include "sections/typical/tests/typ_station_support.h"
 #include "sections/typical/typ_typikh.h"
 
 #include <gtest/gtest.h>
@@ -14,22 +14,9 @@
 #include <vector>
 
 using namespace vialtro;
+using namespace vialtro::test;
 
 namespace {
-
-class TStationSet : public TCloneable, public TTypStationSource {
-public:
-    TDiagrammata Diagrams;
-    TSecRoadOptions Options;
-    const TDiagrammata* TypCurDiagrammata() const override { return &Diagrams; }
-    const TSecRoadOptions& TypRoadOptions() const override { return Options; }
-    void SetDiagram(int32_t code, double value)
-    {
-        TDiagramma& d = Diagrams.ReNewDiagramma(code, "d");
-        d.NewPoint(0, value);
-        d.NewPoint(1000, value);
-    }
-};
 
 std::vector<TTypOdostrosia*> Carriageways(const TTypikh& t)
 {

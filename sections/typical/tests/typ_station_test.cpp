@@ -1,7 +1,7 @@
 // A typical section placed at the station of a section: the point kinds,
 // the answers for points that cannot be placed, oblique sections, and the
 // edits of a definition by a dragged or an inserted position.
-#include "sections/typical/typ_station.h"
+#include "sections/typical/tests/typ_station_support.h"
 
 #include "core/real_point.h"
 #include "core/translate.h"
@@ -14,27 +14,12 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 using namespace vialtro;
+using namespace vialtro::test;
 
 namespace {
-
-// The section set a typical section is evaluated in: its current diagrams
-// and its road options.
-class TStationSet : public TCloneable, public TTypStationSource {
-public:
-    TDiagrammata Diagrams;
-    TSecRoadOptions Options;
-    const TDiagrammata* TypCurDiagrammata() const override { return &Diagrams; }
-    const TSecRoadOptions& TypRoadOptions() const override { return Options; }
-    // A diagram of one value along the whole road.
-    void SetDiagram(int32_t code, double value)
-    {
-        TDiagramma& d = Diagrams.ReNewDiagramma(code, "d");
-        d.NewPoint(0, value);
-        d.NewPoint(1000, value);
-    }
-};
 
 // A one-branch typical section with one left carriageway of two levels,
 // its main axis at (0, 100), evaluated at station 500 of a normal section.
@@ -413,6 +398,23 @@ TEST_F(TStationFixture, AnObliqueCrossfallFromItsDiagramUsesThePrecomputedEdgeSl
     Typ.CalcOblique();
     EXPECT_NEAR(Typ.EpiklOdL, 2, 1e-12);
     EXPECT_DOUBLE_EQ(Typ.EpiklStragisisFolL, std::max(Set.Options.EpiklStrag * 1.5, 2.0));
+    // At the platform edge station the shoulder is 1 wide beside the same
+    // edge; the rules give 4, 6 and -3 % over the 2 between the two
+    // oblique widths.
+    EXPECT_NEAR(Typ.EpiklErAixL, 2, 1e-9);
+    EXPECT_NEAR(Typ.EpiklErOutL, 3, 1e-9);
+    EXPECT_NEAR(Typ.EpiklErFolL, -1.5, 1e-9);
+    TTypPoint* shoulder = Next();
+    shoulder->Kind = 1;
+    shoulder->KlishF = 4;
+    shoulder->Klish = 1;
+    for (auto [code, type, slope] : {std::tuple{0, 1, 1.5 + 2}, {0, 0, 1.5 + 3}, {1, 1, 1.5 - 1.5}, {2, 1, 1.5 + 6}}) {
+        Set.Options.EpiklErismaType = type;
+        shoulder->KlishCalcCode = code;
+        EXPECT_NEAR((Typ.*Typ.KlishFrom)(*shoulder), slope, 1e-9) << code << " " << type;
+    }
+    Set.Options.EpiklErismaType = 1;
+    Mod->Points.Remove(shoulder);
 
     TTypPoint* p = Kind1FromDiagrams();
     p->Klish = 1;
