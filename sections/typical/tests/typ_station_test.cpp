@@ -202,6 +202,18 @@ TEST_F(TSegmentFixture, KindFourMeetsTheExtendedSegmentAndSegDxBelowTheTolerance
     EXPECT_NEAR(P3->Y, 98, 1e-9);
 }
 
+TEST_F(TSegmentFixture, KindFourDraggedAlongItsSlopeLineLandsThere)
+{
+    SetTypPointRef(P1, P3->SegPointRec);
+    ASSERT_EQ(Place(*P3), "");
+    ASSERT_TRUE(Typ.UpdateModulePoint(*P3, -7, 98));
+    EXPECT_NEAR(P3->SegDx, 1, 1e-6);
+    EXPECT_NEAR(P3->Klish, 0, 1e-12);
+    ASSERT_EQ(Place(*P3), "");
+    EXPECT_NEAR(P3->X, -7, 1e-6);
+    EXPECT_NEAR(P3->Y, 98, 1e-9);
+}
+
 TEST_F(TSegmentFixture, KindFourMissingTheSegmentHasNoPlace)
 {
     // Falling to the left from P2 at 1:1 runs away below the line P0-P1.
@@ -426,6 +438,19 @@ TEST_F(TStationFixture, AnObliqueCrossfallFromItsDiagramUsesThePrecomputedEdgeSl
 
     Typ.CalcNormal();
     EXPECT_NEAR((Typ.*Typ.KlishFrom)(*p), 1 - 3, 1e-12);
+}
+
+// Without diagrams and oblique widths every crossfall of an oblique section
+// is a finite 0, not a division by a width of zero.
+TEST_F(TStationFixture, AnObliqueSectionWithoutDiagramsOrWidthsHasFlatCrossfalls)
+{
+    Typ.CalcOblique();
+    for (double v : {Typ.EpiklOdL, Typ.EpiklOdR, Typ.EpiklErAixL, Typ.EpiklErAixR, Typ.EpiklErOutL, Typ.EpiklErOutR,
+                     Typ.EpiklErFolL, Typ.EpiklErFolR})
+        EXPECT_EQ(v, 0);
+    EXPECT_EQ(Typ.EpiklStragisisFolL, Set.Options.EpiklStrag);
+    ASSERT_EQ(Place(*P0), "");
+    EXPECT_DOUBLE_EQ(P0->Y, 100);
 }
 
 TEST_F(TStationFixture, TheSlopeOfAReferenceSegmentFollowsTheSideOfThePoint)
