@@ -19,7 +19,11 @@
 namespace vialtro {
 
 class TDependentModuleList;
+class TDiagramma;
+class TDiagrammata;
+class TDiatomh;
 class TKesFile;
+struct TSecRoadOptions;
 
 // The ids of the drawing-selection carriageways of branch positions 1 to 3.
 inline constexpr int32_t EpilSxediaId(int32_t position) { return -10 * position; }
@@ -114,6 +118,75 @@ public:
     // level left out, points of two slopes not examined.
     int32_t PointsRefToMe(const TTypPoint& P) const;
 
+    // ---- evaluation at the station of one section (typ_station.cpp) ----
+    // The point functions: X from a side sign and a point; Y, slope and
+    // length from a point.
+    using TxFunction = double (TTypikh::*)(double s, const TTypPoint& P) const;
+    using TkymFunction = double (TTypikh::*)(const TTypPoint& P) const;
+
+    // The section being computed; not owned.
+    TDiatomh* CurDia = nullptr;
+    double _KlisiFactor = 1;
+    double _DxFactor = 1;
+    double OdoL = 0, OdoR = 0, KatL = 0, KatR = 0;
+    double EpiklOdL = 0, EpiklOdR = 0, EpiklErAixL = 0, EpiklErAixR = 0, EpiklErOutL = 0, EpiklErOutR = 0;
+    double EpiklErFolL = 0, EpiklErFolR = 0, EpiklStragisisFolL = 0, EpiklStragisisFolR = 0;
+    // Those of a normal section until CalcNormal or CalcOblique installs
+    // its own.
+    TxFunction XfromDx = &TTypikh::CalcXNormal;
+    TkymFunction YfromDy = &TTypikh::CalcYFromDy;
+    TkymFunction KlishFrom = &TTypikh::CalcKlishNormal;
+    TkymFunction MhkosFrom = &TTypikh::CalcMhkosNormal;
+
+    // The factors of CurDia and the functions of a section normal to the
+    // axis.
+    void CalcNormal();
+    // The factors, the oblique widths of CurDia, the functions of an
+    // oblique section and the crossfalls of its carriageway and platform
+    // edges.
+    void CalcOblique();
+    // Places P: empty when it was placed, else the reason. P takes X and Y
+    // (its former place stays when the evaluation ends early); a place of
+    // 1e9 or more, or not finite, is refused with the reason.
+    std::string FindXYfromTypPoint(double& X, double& Y, TTypPoint& P);
+    // The definition of the module point P changed so that it lies at
+    // (newX, newY). False, nothing changed, for a point outside a module or
+    // a position that is not finite.
+    bool UpdateModulePoint(TTypPoint& P, double newX, double newY);
+    // A point at (newX, newY) before (firstLast 1) or after (2) P in its
+    // module (the two exchanged on the left), defined by offsets from the
+    // point before it; nullptr for a point outside a module or a position
+    // that is not finite.
+    TTypPoint* AddModulePoint(TTypPoint& P, int32_t firstLast, double newX, double newY);
+    // The slope of the segment from the point before P in its module to P;
+    // -98765 when P is first.
+    double SegmentKlish(const TTypPoint& P) const;
+
+    double CalcXNormal(double s, const TTypPoint& P) const;
+    double CalcXOblique(double s, const TTypPoint& P) const;
+    double CalcYFromDy(const TTypPoint& P) const;
+    double CalcKlishNormal(const TTypPoint& P) const;
+    double CalcKlishOblique(const TTypPoint& P) const;
+    double CalcMhkosNormal(const TTypPoint& P) const;
+    double CalcMhkosOblique(const TTypPoint& P) const;
+
+    // The diagrams and the options the evaluation reads, from the section
+    // set that owns the typical section: none and the defaults outside one.
+    const TDiagrammata* CurDiagrammata() const;
+    const TSecRoadOptions& RoadOptions() const;
+
+    // ---- default content (typ_defaults.cpp) ----
+    // The three default slope sets and the default slope-set ids.
+    void DefaultPranh();
+    // "Χωματουργικό": one carriageway pair of the earthworks line alone.
+    void DefaultXom();
+    // "3 Στρώσεις": a fill pair and a cut pair of three pavement layers over
+    // the earthworks line; the fill pair is the default on both kinds.
+    void Default3Str();
+    // The inner carriageway of a branch built after the outer carriageway
+    // of that id; nullptr when there is none.
+    TTypOdostrosia* MakeDefaultEsoterikh2Kladon(int32_t outerId, int32_t branch);
+
     // The block named descriptor.
     void Save(TKesFile& AF, std::string_view descriptor) const;
     // Nothing when the block does not exist; false then.
@@ -135,6 +208,16 @@ protected:
 
 private:
     std::string FName;
+    // The diagram of a code in the current diagrams; nullptr when none.
+    const TDiagramma* Diagram(int32_t code) const;
+    // The value of the diagram of a code at KmAA: false without the
+    // diagram; v -98765 where it gives no value.
+    bool DiagramValue(int32_t code, double& v) const;
+    // The slope of the segment ending at P's slope reference, seen from
+    // P's carriageway.
+    double RefSegmentKlish(const TTypPoint& P) const;
+    // The value the shoulder rule of P's side adds (normal section).
+    double ShoulderRule(const TTypPoint& P) const;
     std::unique_ptr<TTypOdostrosia> NewEpilSxedia(int32_t position);
 };
 
