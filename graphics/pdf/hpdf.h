@@ -64,8 +64,7 @@ struct THPDF_TextLineWidth {
     float width = 0;
 };
 
-// The library's PDF versions, with the end marker.
-enum THPDF_PdfVer { HPDF_VER_12, HPDF_VER_13, HPDF_VER_14, HPDF_VER_15, HPDF_VER_16, HPDF_VER_17, HPDF_VER_EOF };
+using THPDF_PdfVer = HPDF_PDFVer;
 using THPDF_PDFA_TYPE = HPDF_PDFAType;
 using THPDF_ColorSpace = HPDF_ColorSpace;
 using THPDF_LineCap = HPDF_LineCap;
