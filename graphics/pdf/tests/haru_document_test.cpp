@@ -19,6 +19,9 @@ using namespace vialtro;
 
 namespace {
 
+// Asked before any test runs: no one has bound the library yet.
+const bool LoadedAtStart = HaruLibraryLoaded();
+
 const char* const DejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::string Bytes(THaruDocument& Doc)
@@ -51,6 +54,8 @@ protected:
 
 TEST(HaruBinding, NotLoadedAtStartNorAfterUnloadAndUnloadingAnUnloadedBindingDoesNothing)
 {
+    EXPECT_FALSE(LoadedAtStart);
+    HaruUnloadLibrary();
     EXPECT_FALSE(HaruLibraryLoaded());
     HaruUnloadLibrary();
     EXPECT_FALSE(HaruLibraryLoaded());
