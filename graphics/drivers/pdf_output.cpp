@@ -333,23 +333,37 @@ double TPrintOutput1::Wy2(double X, double Y) const
     }
 }
 
+void TPrintOutput1::FlushLines()
+{
+    if (!FLinesOpen)
+        return;
+    FLinesOpen = false;
+    Page->Stroke();
+}
+
 void TPrintOutput1::SetStroke(const THPDF_RGBColor& Color)
 {
-    if (!SameColor(Page->RGBStroke(), Color))
+    if (!SameColor(Page->RGBStroke(), Color)) {
+        FlushLines();
         Page->SetRGBStroke(Color);
+    }
 }
 
 void TPrintOutput1::SetFill(const THPDF_RGBColor& Color)
 {
-    if (!SameColor(Page->RGBFill(), Color))
+    if (!SameColor(Page->RGBFill(), Color)) {
+        FlushLines();
         Page->SetRGBFill(Color);
+    }
 }
 
 void TPrintOutput1::SetLineWidth(double Width)
 {
     const float w = std::isfinite(Width) ? static_cast<float>(std::clamp(Width, 0.0, 1e4)) : 0.0f;
-    if (Page->LineWidth() != w)
+    if (Page->LineWidth() != w) {
+        FlushLines();
         Page->SetLineWidth(w);
+    }
 }
 
 void TPrintOutput1::DriverStoreSettings()
@@ -396,6 +410,7 @@ void TPrintOutput1::DriverPoint(double X, double Y)
     if (!Finite(x, y) || x + w < ClipRect.Left || x - w > ClipRect.Right || y + w < ClipRect.Top ||
         y - w > ClipRect.Bottom)
         return;
+    FlushLines();
     Page->MoveTo(float(x + w), float(y));
     for (int32_t i = 1; i < 64; ++i)
         Page->LineTo(float(x + std::cos(2 * M_PI * i / 64) * w), float(y + std::sin(2 * M_PI * i / 64) * w));
@@ -409,9 +424,15 @@ void TPrintOutput1::DriverLine(double X1, double Y1, double X2, double Y2)
     double x1 = Wx2(X1, Y1), y1 = Wy2(X1, Y1), x2 = Wx2(X2, Y2), y2 = Wy2(X2, Y2);
     if (!Finite(x1, y1) || !Finite(x2, y2) || !ClipPdfLine(ClipRect, x1, y1, x2, y2))
         return;
-    Page->MoveTo(float(x1), float(y1));
-    Page->LineTo(float(x2), float(y2));
-    Page->Stroke();
+    // Lines in a row share one path, stroked once; a line that starts where
+    // the last one ended continues its subpath.
+    const float fx1 = float(x1), fy1 = float(y1), fx2 = float(x2), fy2 = float(y2);
+    if (!FLinesOpen || fx1 != FLineEndX || fy1 != FLineEndY)
+        Page->MoveTo(fx1, fy1);
+    Page->LineTo(fx2, fy2);
+    FLinesOpen = true;
+    FLineEndX = fx2;
+    FLineEndY = fy2;
 }
 
 void TPrintOutput1::StrokePath(const std::vector<TDevicePoint>& Points, size_t First, size_t Count)
@@ -426,6 +447,7 @@ void TPrintOutput1::DriverPolyline(const TPrnPoint* Points, int32_t Count)
     VerticesCount = 0;
     if (!Drawing() || Count < 2)
         return;
+    FlushLines();
     const size_t n = static_cast<size_t>(Count);
     OutVertices.resize(n);
     OutVerticesCount = Count;
@@ -477,6 +499,7 @@ void TPrintOutput1::DriverPolygon(const TPrnPoint* Points, int32_t Count)
     VerticesCount = 0;
     if (!Drawing() || Count < 3)
         return;
+    FlushLines();
     Vertices.resize(static_cast<size_t>(Count));
     for (size_t i = 0; i < Vertices.size(); ++i) {
         Vertices[i] = {Wx2(Points[i].X, Points[i].Y), Wy2(Points[i].X, Points[i].Y)};
@@ -525,6 +548,7 @@ void TPrintOutput1::PrnPoint(double X, double Y, double, double Size, TPrintPoin
         return;
     DriverStoreSettings();
     DriverPen();
+    FlushLines();
     if (Shape == psCircle)
         Page->Circle(float(x), float(y), float(c));
     else
@@ -634,6 +658,7 @@ void TPrintOutput1::PrnString(const std::string& Text, polyra::vcTRectAlignment 
     if (!(size > 0) || size > FarPoints)
         return;
     THaruFont* font = FontOfFile(file);
+    FlushLines();
     DriverStoreSettings();
     Page->SetRGBFill(THPDF_RGBColor::Create(float(((C >> 16) & 0xFF) / 256.0), float(((C >> 8) & 0xFF) / 256.0),
                                             float((C & 0xFF) / 256.0)));
@@ -667,6 +692,7 @@ void TPrintOutput1::PlaceRaster(double x, double y, double w, double h, int32_t 
     }
     if (!any)
         return;
+    FlushLines();
     FBytes.resize(count * 3);
     for (size_t i = 0; i < count; ++i) {
         FBytes[3 * i] = uint8_t(Colors[i] >> 16);
@@ -838,6 +864,8 @@ void TPrintOutputPdf::EndOut()
     UnMapFonts();
     if (!Pdf)
         return;
+    if (Page)
+        FlushLines();
     if (Page && FClipSaved)
         Page->GRestore();
     FClipSaved = false;
@@ -858,6 +886,7 @@ void TPrintOutputPdf::SetClippingPath()
 {
     if (!Drawing())
         return;
+    FlushLines();
     if (FClipSaved)
         Page->GRestore();
     FClipSaved = Page->GSave();
@@ -870,7 +899,10 @@ void TPrintOutputPdf::SetClippingPath()
 
 void TPrintOutputPdf::ClearClippingPath()
 {
-    if (!Page || !FClipSaved)
+    if (!Page)
+        return;
+    FlushLines();
+    if (!FClipSaved)
         return;
     Page->GRestore();
     FClipSaved = false;
@@ -880,6 +912,8 @@ void TPrintOutputPdf::NextPage()
 {
     if (!Pdf)
         return;
+    if (Page)
+        FlushLines();
     if (Page && FClipSaved)
         Page->GRestore();
     FClipSaved = false;

@@ -142,6 +142,9 @@ protected:
     // The library font of a font file, loaded once per document.
     THaruFont* FontOfFile(const std::string& File);
     void ClearFontCache() { FFontsByFile.clear(); }
+    // Strokes the lines drawn since the last stroke (DriverLine gathers
+    // consecutive lines into one path); before any other page operation.
+    void FlushLines();
     bool FWorldSet = false;
 
 private:
@@ -151,6 +154,8 @@ private:
     std::vector<uint32_t> FMask, FColors;
     std::vector<uint8_t> FBytes, FCoverage;
     std::map<std::string, THaruFont*> FFontsByFile;
+    bool FLinesOpen = false;
+    float FLineEndX = 0, FLineEndY = 0;
 };
 
 class TPrintOutputPdf : public TPrintOutput1 {

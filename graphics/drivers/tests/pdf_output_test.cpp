@@ -252,6 +252,25 @@ TEST_F(PdfDriver, LinesAreClippedInRealPointsAndEdgeSegmentsKept)
     }
 }
 
+TEST_F(PdfDriver, ChordsOfAWholeEllipseAreOnePathStrokedOnceBeforeTheNextOperation)
+{
+    TPrintOutputPdf out(nullptr);
+    Begin(out);
+    out.PrnSetPen(0x008000, 25, 1, 1, false);
+    out.DriverStoreSettings();
+    out.DriverPen();
+    out.DriverEllipseArc(1000, 2000, 5, 2.5, 0.3, 1, 1);  // equal angles: the whole ellipse
+    out.DriverRestoreSettings();
+    out.ClearClippingPath();
+    const std::string c = Content(out);
+    EXPECT_EQ(Count(c, " m\n"), 1) << c;
+    EXPECT_GE(Count(c, " l\n"), 16);
+    EXPECT_EQ(Count(c, "\nS\n"), 1);
+    EXPECT_LT(c.find(" RG\n"), c.find(" m\n"));
+    // The stroke comes before the stored colours are given back.
+    EXPECT_LT(c.find("\nS\n"), c.rfind(" RG\n"));
+}
+
 TEST_F(PdfDriver, PointMarkerOnTheRightOrTopEdgeDrawsNothingOnTheLeftOrBottomEdgeItDraws)
 {
     TPrintOutputPdf out(nullptr);
