@@ -8,6 +8,7 @@
 
 #include "graphics/line_type.h"
 #include "graphics/pdf/haru_document.h"
+#include "graphics/pdf/haru_error.h"
 #include "graphics/pdf/haru_page.h"
 #include "graphics/polygon_pattern_library.h"
 
@@ -17,7 +18,10 @@
 #include "core/outside_programs.h"
 #include "core/translate.h"
 #include "document/memory_stream.h"
+#include "engine/application.h"
+#include "engine/font_manager.h"
 #include "engine/image.h"
+#include "engine/state_stack.h"
 #include "engine/surface.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +325,26 @@ TEST_F(PdfDriver, TextOfAnUnknownFaceIsLoggedAndPrintedInDejaVuSansWithOneFontPe
     EXPECT_EQ(out.Pdf->Fonts().Count(), 1);
     // The lines of a block stand two pitches apart along the turned up direction.
     EXPECT_EQ(Count(c, " Tm\n"), 11);
+}
+
+TEST_F(PdfDriver, TextStatesAreGivenBackWhenTheLibraryRefusesATextAndLaterTextsPrint)
+{
+    TPrintOutputPdf out(nullptr);
+    Begin(out);
+    polyra::vcTFontManager& fonts = *polyra::vcGetApplication().FontManager;
+    const size_t fontDepth = fonts.StateStack.size();
+    const int32_t stateDepth = polyra::vcGlobalStateStackDepth();
+    // A text object left open by someone else: the library refuses the next one.
+    out.Page->BeginText();
+    EXPECT_THROW(out.PrnString("x", polyra::vcalBottomLeft, "DejaVu Sans", polyra::vcTFontStyles{}, 0, 0.4, 0, 1000,
+                               2000, 0),
+                 EHaruPDFException);
+    EXPECT_EQ(fonts.StateStack.size(), fontDepth);
+    EXPECT_EQ(polyra::vcGlobalStateStackDepth(), stateDepth);
+    out.Page->EndText();
+    out.PrnString("y", polyra::vcalBottomLeft, "DejaVu Sans", polyra::vcTFontStyles{}, 0, 0.4, 0, 1000, 2000, 0);
+    EXPECT_EQ(Count(Content(out), " Tj\n"), 1);
+    EXPECT_EQ(fonts.StateStack.size(), fontDepth);
 }
 
 TEST_F(PdfDriver, TextWhoseBoxIsOffThePageLoadsNoFont)
