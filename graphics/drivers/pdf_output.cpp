@@ -39,6 +39,11 @@ namespace {
 constexpr double DegToRadian = M_PI / 180;
 // Boxes and rasters beyond this many points are not drawn.
 constexpr double FarPoints = 1 << 24;
+// The largest number a PDF content stream holds; the library writes larger
+// ones as this.
+constexpr double MaxPdfReal = 32000;
+// Font sizes above this go into the text matrix (the library takes at most 600).
+constexpr double MaxFontSize = 300;
 // The face that texts of an unknown face are printed in.
 const char* const FallbackFace = "DejaVu Sans";
 
@@ -462,22 +467,25 @@ void TPrintOutput1::DriverPolyline(const TPrnPoint* Points, int32_t Count)
             first = std::min(first, i);
             last = i;
         }
-    if (first < n) {
+    const size_t start = first < n && first > 0 ? first - 1 : 0, stop = first < n ? std::min(last + 1, n - 1) : 0;
+    bool writable = first < n;
+    for (size_t i = start; writable && i <= stop; ++i)
+        writable = std::fabs(OutVertices[i].X) < MaxPdfReal && std::fabs(OutVertices[i].Y) < MaxPdfReal;
+    if (writable) {
         // The visible run with one point beyond each end; the page cuts the rest.
-        const size_t start = first > 0 ? first - 1 : 0, stop = std::min(last + 1, n - 1);
         Vertices.assign(OutVertices.begin() + std::ptrdiff_t(start), OutVertices.begin() + std::ptrdiff_t(stop + 1));
         VerticesCount = static_cast<int32_t>(Vertices.size());
         StrokePath(Vertices, 0, Vertices.size());
         Page->Stroke();
         return;
     }
-    // No point on the page: the segments that cross it, each run of them as
-    // one subpath.
+    // No point on the page, or points beyond the numbers a PDF holds: the
+    // parts of the segments on the page, each run of them as one subpath.
     bool any = false;
     Vertices.clear();
     for (size_t i = 0; i + 1 < n; ++i) {
-        const TDevicePoint &a = OutVertices[i], &b = OutVertices[i + 1];
-        if (!SegmentMeetsRect(ClipRect.Left, ClipRect.Top, ClipRect.Right, ClipRect.Bottom, a.X, a.Y, b.X, b.Y))
+        TDevicePoint a = OutVertices[i], b = OutVertices[i + 1];
+        if (!ClipPdfLine(ClipRect, a.X, a.Y, b.X, b.Y))
             continue;
         if (Vertices.empty() || Vertices.back().X != a.X || Vertices.back().Y != a.Y) {
             if (Vertices.size() >= 2)
@@ -543,9 +551,11 @@ void TPrintOutput1::PrnPoint(double X, double Y, double, double Size, TPrintPoin
     const double x = Wx2(X, Y), y = Wy2(X, Y);
     if (!Finite(x, y) || x < ClipRect.Left || x >= ClipRect.Right || y < ClipRect.Top || y >= ClipRect.Bottom)
         return;
-    const double c = ScaleX * 0.0005 * Size / DevScaleX;
-    if (!std::isfinite(c) || c < 0 || c > FarPoints || (Shape != psCircle && Shape != psSquare))
+    double c = ScaleX * 0.0005 * Size / DevScaleX;
+    if (!std::isfinite(c) || c < 0 || (Shape != psCircle && Shape != psSquare))
         return;
+    // A marker this large covers the page whatever its size.
+    c = std::min(c, MaxPdfReal - std::max(Wdu, Hdu));
     DriverStoreSettings();
     DriverPen();
     FlushLines();
@@ -664,14 +674,17 @@ void TPrintOutput1::PrnString(const std::string& Text, polyra::vcTRectAlignment 
                                             float((C & 0xFF) / 256.0)));
     Page->BeginText();
     text.FPage = Page;
-    Page->SetFontAndSize(font, float(size));
+    const double fontSize = std::min(size, MaxFontSize), grow = size / fontSize;
+    Page->SetFontAndSize(font, float(fontSize));
     for (size_t k = 0; k < n; ++k) {
         const std::string& line = lines[k];
         if (line.find_first_not_of(" \t\r\n\v\f") == std::string::npos)
             continue;
         const double up = polyra::vcTextLineSpacing * fs * double(n - 1 - k) * s;
         const double ox = qx[0] - st * up, oy = qy[0] + ct * up;
-        Page->SetTextMatrix(THPDF_TransMatrix::Create(float(ct), float(st), float(-st), float(ct), float(ox), float(oy)));
+        Page->SetTextMatrix(
+            THPDF_TransMatrix::Create(float(grow * ct), float(grow * st), float(-grow * st), float(grow * ct),
+                                      float(ox), float(oy)));
         Page->ShowText(line);
     }
     text.FPage = nullptr;
@@ -751,7 +764,21 @@ void TPrintOutput1::PrnImage(const polyra::vcTImage* Image, polyra::vcTRectAlign
     const int32_t W = int32_t(4 * w), H = int32_t(4 * h);
     // Device rows run downwards in the raster: a turn to the left is negative.
     const double orientation = -(Angle + Strofi) * DegToRadian;
-    for (const TRasterTile& tile : RasterTiles(W, H)) {
+    // Only the tiles that reach the page are made.
+    const auto tileRange = [](double from, double to, int32_t pixels, int32_t& first, int32_t& last) {
+        first = int32_t(std::clamp(std::floor(from * 4 / RasterTileSize), 0.0, double(pixels - 1) / RasterTileSize));
+        last = int32_t(std::clamp(std::floor(to * 4 / RasterTileSize), 0.0, double(pixels - 1) / RasterTileSize));
+    };
+    int32_t i0, i1, j0, j1;
+    tileRange(ClipRect.Left - left, ClipRect.Right - left, W, i0, i1);
+    tileRange(ClipRect.Top - bottom, ClipRect.Bottom - bottom, H, j0, j1);
+    for (int32_t j = j0; j <= j1; ++j)
+        for (int32_t i = i0; i <= i1; ++i) {
+        TRasterTile tile;
+        tile.OffsetX = i * RasterTileSize;
+        tile.OffsetY = j * RasterTileSize;
+        tile.Width = std::min(RasterTileSize, W - tile.OffsetX);
+        tile.Height = std::min(RasterTileSize, H - tile.OffsetY);
         const double tx = left + tile.OffsetX / 4.0, ty = bottom + tile.OffsetY / 4.0;
         const double tw = tile.Width / 4.0, th = tile.Height / 4.0;
         if (tx >= ClipRect.Right || tx + tw <= ClipRect.Left || ty >= ClipRect.Bottom || ty + th <= ClipRect.Top)
@@ -767,7 +794,7 @@ void TPrintOutput1::PrnImage(const polyra::vcTImage* Image, polyra::vcTRectAlign
         } catch (const std::exception&) {
             LogLine("Could not print an image");
         }
-    }
+        }
 }
 
 void TPrintOutput1::PrnTerrainTriangle(int32_t Index, const double X[3], const double Y[3])

@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -198,12 +200,54 @@ TEST_F(PdfDriver, PolylineKeepsItsVisibleRunWithOnePointBeyondEachEndAndGrowsPas
     for (int i = 0; i < 100; ++i)
         points.push_back({900.0 + i * 0.01, 2000, 0, 0});  // left of the page
     for (int i = 0; i < 40000; ++i)
-        points.push_back({960.0 + i * 0.001, 2000 + (i % 2), 0, 0});
+        points.push_back({960.0 + i * 0.001, 2000.0 + (i % 2), 0, 0});
     out.DriverPolyline(points.data(), int32_t(points.size()));
     EXPECT_EQ(out.VerticesCount, 40001);  // points 99 onward
     EXPECT_DOUBLE_EQ(out.Vertices[0].X, out.Wx2(points[99].X, points[99].Y));
     out.DriverPolyline(points.data(), 1);
     EXPECT_EQ(out.VerticesCount, 0);
+}
+
+TEST_F(PdfDriver, FarAndNonFiniteInputStaysWithinTheNumbersAPdfHoldsAndKeepsItsDirection)
+{
+    TPrintOutputPdf out(nullptr);
+    Begin(out);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    out.PrnSetPen(0x000000, 25, 1, 1, false);
+    out.PrnLine(nan, 2000, 1000, 2000);
+    out.PrnLine(1000, 2000, std::numeric_limits<double>::infinity(), 2000);
+    EXPECT_EQ(Count(Content(out), "\nS\n"), 0);
+    // From the page centre to a point a million kilometres to the east: the
+    // path ends on the page's right edge, level with the centre.
+    out.PrnPolylineBegin(false);
+    out.PrnPolyPoint(1000, 2000);
+    out.PrnPolyPoint(1e9, 2000);
+    out.PrnPolyPoint(1e9, 1e9);
+    out.PrnPolylineEnd(0);
+    const std::string c = Content(out);
+    std::istringstream words(c);
+    for (std::string w; words >> w;) {
+        char* end = nullptr;
+        const double v = std::strtod(w.c_str(), &end);
+        if (end && *end == 0) {
+            EXPECT_LT(std::fabs(v), 32767) << w;
+        }
+    }
+    EXPECT_NE(c.find("298 421 m\n595.27557 421 l"), std::string::npos) << c;
+    // A text 30 cm high and an image reaching far beyond the page.
+    out.PrnString("big", polyra::vcalBottomLeft, "DejaVu Sans", polyra::vcTFontStyles{}, 0, 30, 0, 950, 1930, 0);
+    std::unique_ptr<polyra::vcTImage> picture;
+    polyra::vcTSurface* s = polyra::vcCreateImage(picture, 4, 4);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            s->SetPixel(x, y, 0xFF4080C0u);
+    out.PrnImage(picture.get(), polyra::vcalBottomLeft, 1e5, 0, 1000, 2000, 0);
+    polyra::vcFreeImage(picture);
+    const std::string after = Content(out);
+    EXPECT_EQ(Count(after, " Tj\n"), 1);
+    const int tiles = Count(after, " Do\n");
+    EXPECT_GT(tiles, 0);
+    EXPECT_LE(tiles, 12);  // the tiles of the page's upper right quarter, not of the whole image
 }
 
 TEST_F(PdfDriver, PolygonsAreClippedToThePageWithItsCornerInserted)
