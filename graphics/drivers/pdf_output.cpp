@@ -90,7 +90,7 @@ class TTextScope {
 public:
     explicit TTextScope(polyra::vcTFontManager& Fonts) : FFonts(Fonts)
     {
-        polyra::vcPushState(polyra::vcsmText);
+        polyra::vcPushState(polyra::vcsmText | polyra::vcsmMatrix);
         FFonts.PushState();
     }
     ~TTextScope()

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -367,8 +368,25 @@ TEST_F(PdfDriver, TextOfAnUnknownFaceIsLoggedAndPrintedInDejaVuSansWithOneFontPe
     // The first and the last line of each block, the empty middle one left out.
     EXPECT_EQ(Count(c, " Tj\n"), 1 + 5 * 2);
     EXPECT_EQ(out.Pdf->Fonts().Count(), 1);
-    // The lines of a block stand two pitches apart along the turned up direction.
     EXPECT_EQ(Count(c, " Tm\n"), 11);
+    // The first and the last line of a block stand two line pitches apart
+    // (1.2 text heights each; 0.4 cm at 1:500 is 11.34 points) along the
+    // text's turned up direction (30 degrees).
+    std::vector<std::array<double, 6>> tm;
+    std::istringstream lines(c);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() > 3 && line.compare(line.size() - 3, 3, " Tm") == 0) {
+            std::istringstream v(line);
+            std::array<double, 6> m{};
+            for (double& x : m)
+                v >> x;
+            tm.push_back(m);
+        }
+    ASSERT_EQ(tm.size(), 11u);
+    const double dx = tm[1][4] - tm[2][4], dy = tm[1][5] - tm[2][5];
+    EXPECT_NEAR(std::hypot(dx, dy), 2 * 1.2 * 0.4 * 500 / 100 / (105.0 / (21 * 72 / 2.54)), 0.05);
+    EXPECT_NEAR(std::atan2(dy, dx) * 180 / M_PI, 120, 0.1);
+    EXPECT_NEAR(tm[1][0], std::cos(M_PI / 6), 1e-4);
 }
 
 TEST_F(PdfDriver, TextStatesAreGivenBackWhenTheLibraryRefusesATextAndLaterTextsPrint)
