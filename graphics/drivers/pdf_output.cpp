@@ -764,36 +764,39 @@ void TPrintOutput1::PrnImage(const polyra::vcTImage* Image, polyra::vcTRectAlign
     const int32_t W = int32_t(4 * w), H = int32_t(4 * h);
     // Device rows run downwards in the raster: a turn to the left is negative.
     const double orientation = -(Angle + Strofi) * DegToRadian;
-    // Only the tiles that reach the page are made.
+    // Only the tiles that reach the page are made: the columns and rows of
+    // tiles (512 pixels, 128 points) over the page's part of the box.
     const auto tileRange = [](double from, double to, int32_t pixels, int32_t& first, int32_t& last) {
-        first = int32_t(std::clamp(std::floor(from * 4 / RasterTileSize), 0.0, double(pixels - 1) / RasterTileSize));
-        last = int32_t(std::clamp(std::floor(to * 4 / RasterTileSize), 0.0, double(pixels - 1) / RasterTileSize));
+        const double most = double((pixels - 1) / RasterTileSize);
+        first = int32_t(std::clamp(std::floor(from * 4 / RasterTileSize), 0.0, most));
+        last = int32_t(std::clamp(std::floor(to * 4 / RasterTileSize), 0.0, most));
     };
-    int32_t i0, i1, j0, j1;
-    tileRange(ClipRect.Left - left, ClipRect.Right - left, W, i0, i1);
-    tileRange(ClipRect.Top - bottom, ClipRect.Bottom - bottom, H, j0, j1);
-    for (int32_t j = j0; j <= j1; ++j)
-        for (int32_t i = i0; i <= i1; ++i) {
-        TRasterTile tile;
-        tile.OffsetX = i * RasterTileSize;
-        tile.OffsetY = j * RasterTileSize;
-        tile.Width = std::min(RasterTileSize, W - tile.OffsetX);
-        tile.Height = std::min(RasterTileSize, H - tile.OffsetY);
-        const double tx = left + tile.OffsetX / 4.0, ty = bottom + tile.OffsetY / 4.0;
-        const double tw = tile.Width / 4.0, th = tile.Height / 4.0;
-        if (tx >= ClipRect.Right || tx + tw <= ClipRect.Left || ty >= ClipRect.Bottom || ty + th <= ClipRect.Top)
-            continue;
-        try {
-            if (!RenderPlacedImageTile(0, *Image, 4 * sx, 4 * sy, orientation, W, H, tile, FMask) ||
-                !RenderPlacedImageTile(1, *Image, 4 * sx, 4 * sy, orientation, W, H, tile, FColors))
-                throw EVialtroError("the engine could not render the image");
-            FCoverage.resize(FMask.size());
-            for (size_t i = 0; i < FMask.size(); ++i)
-                FCoverage[i] = uint8_t(255 - (FMask[i] & 0xFF));
-            PlaceRaster(tx, ty, tw, th, tile.Width, tile.Height, FColors.data(), FCoverage.data());
-        } catch (const std::exception&) {
-            LogLine("Could not print an image");
-        }
+    int32_t col0, col1, row0, row1;
+    tileRange(ClipRect.Left - left, ClipRect.Right - left, W, col0, col1);
+    tileRange(ClipRect.Top - bottom, ClipRect.Bottom - bottom, H, row0, row1);
+    for (int32_t row = row0; row <= row1; ++row)
+        for (int32_t col = col0; col <= col1; ++col) {
+            TRasterTile tile;
+            tile.OffsetX = col * RasterTileSize;
+            tile.OffsetY = row * RasterTileSize;
+            tile.Width = std::min(RasterTileSize, W - tile.OffsetX);
+            tile.Height = std::min(RasterTileSize, H - tile.OffsetY);
+            const double tx = left + tile.OffsetX / 4.0, ty = bottom + tile.OffsetY / 4.0;
+            const double tw = tile.Width / 4.0, th = tile.Height / 4.0;
+            if (tx >= ClipRect.Right || tx + tw <= ClipRect.Left || ty >= ClipRect.Bottom || ty + th <= ClipRect.Top)
+                continue;
+            try {
+                if (!RenderPlacedImageTile(0, *Image, 4 * sx, 4 * sy, orientation, W, H, tile, FMask) ||
+                    !RenderPlacedImageTile(1, *Image, 4 * sx, 4 * sy, orientation, W, H, tile, FColors))
+                    throw EVialtroError("the engine could not render the image");
+                // The mask is white outside the picture and black on it.
+                FCoverage.resize(FMask.size());
+                for (size_t k = 0; k < FMask.size(); ++k)
+                    FCoverage[k] = uint8_t(255 - (FMask[k] & 0xFF));
+                PlaceRaster(tx, ty, tw, th, tile.Width, tile.Height, FColors.data(), FCoverage.data());
+            } catch (const std::exception&) {
+                LogLine("Could not print an image");
+            }
         }
 }
 
