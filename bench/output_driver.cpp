@@ -11,12 +11,20 @@
 // an A3 page at 150 and at 75 dpi into a QImage, beside QPainter drawing
 // the same primitives (dashed pen, arcs, diagonal brush, texts, turned
 // images) on a QImage of that size directly.
+//
+// The PDF driver writes the A1 scene with 2,000 texts in three fonts and
+// 5,000 shaded terrain triangles (each a raster of 2 pixels per point with
+// a soft mask) into a PDF file, beside QPainter on a QPdfWriter drawing the
+// same: dashed pen, arcs, diagonal brush, texts in the three fonts, and each
+// triangle as a shaded raster of the same size clipped to the triangle.
+#include "graphics/drivers/pdf_output.h"
 #include "graphics/drivers/ui/print_canvas.h"
 #include "graphics/generic_output.h"
 #include "graphics/line_type.h"
 #include "graphics/polygon_pattern.h"
 
 #include "core/global_texts.h"
+#include "core/outside_programs.h"
 #include "engine/image.h"
 #include "engine/vectors.h"
 #include "engine/polygon_pattern.h"
@@ -33,7 +41,10 @@
 #include <QPdfWriter>
 #include <QPolygonF>
 
+#include <array>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -402,6 +413,161 @@ void BM_BitmapDriverPage(benchmark::State& state)
     state.counters["qpainter_per_bitmap"] = ours > 0 ? qt / ours : 0;
 }
 
+// ---- the PDF driver beside QPainter on a QPdfWriter ----
+
+constexpr int32_t TerrainColumns = 50, TerrainRows = 50;  // 5,000 triangles of 4 m cells
+const char* const TextFonts[3] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"};
+
+// The shade of a terrain triangle: its index on a colour ramp, dark to light.
+uint32_t TriangleShade(int32_t Index)
+{
+    const uint32_t t = uint32_t(Index * 37) % 200;
+    return (t + 40) << 16 | (180 - t / 2) << 8 | (60 + t / 3);
+}
+
+struct TTerrainScene {
+    std::vector<std::array<double, 6>> Triangles;  // x1, y1, x2, y2, x3, y3
+    TTerrainScene()
+    {
+        for (int32_t r = 0; r < TerrainRows; ++r)
+            for (int32_t c = 0; c < TerrainColumns; ++c) {
+                const double x = -100 + 4.0 * c, y = -100 + 4.0 * r;
+                Triangles.push_back({x, y, x + 4, y, x + 4, y + 4});
+                Triangles.push_back({x, y, x + 4, y + 4, x, y + 4});
+            }
+    }
+};
+
+class TBenchShading : public TTerrainTriangleShading {
+public:
+    bool GetImageData(int32_t Index, double, double, double, double, double, double, int32_t, int32_t, int32_t W,
+                      int32_t H, std::vector<uint32_t>& Pixels) override
+    {
+        // A shade that darkens along the rows, as a hill-shading does.
+        Pixels.resize(size_t(W) * size_t(H));
+        const uint32_t c = TriangleShade(Index);
+        for (int32_t y = 0; y < H; ++y) {
+            const uint32_t k = uint32_t(255 - std::min(y, 127));
+            const uint32_t v = ((((c >> 16) & 0xFF) * k / 255) << 16) | ((((c >> 8) & 0xFF) * k / 255) << 8) |
+                               ((c & 0xFF) * k / 255);
+            std::fill_n(Pixels.begin() + ptrdiff_t(y) * W, W, v);
+        }
+        return true;
+    }
+};
+
+void BM_PdfDriverPage(benchmark::State& state)
+{
+    Application();
+    HaruLoadLibrary();
+    const TOpenHandler oldOpen = SetOpenHandler([](const std::string&) { return true; });
+    const TScene& scene = Scene();
+    const TRasterScene& raster = RasterScene();
+    static const TTerrainScene terrain;
+    const std::string file = (std::filesystem::temp_directory_path() / "bench_output_driver.pdf").string();
+    double ours = 0, qt = 0;
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            TBenchShading shading;
+            TPrintOutputPdf out(nullptr);
+            out.BeginOut(file);
+            out.SetPage(PageWidthCm, PageHeightCm);
+            out.NextPage();
+            out.SetWorld(0, 0, PageWidthCm, PageHeightCm, 0, Scale, Scale, TPageMargins{});
+            out.TerrainShading = &shading;
+            Polyline(out, scene.Polyline, scene.Dashed);
+            out.PrnSetPen(0x000000, 25, 1, 1, false);
+            for (const TScene::TArc& a : scene.Arcs)
+                out.PrnCircleArc(a.X, a.Y, a.R, a.A1, a.A2, false, 0);
+            out.PrnSetBrush(0x000000, scene.Hatch.get());
+            for (const auto& polygon : scene.Polygons) {
+                out.PrnPolygonBegin();
+                for (const TPrnPoint& p : polygon)
+                    out.PrnPolyPoint(p.X, p.Y);
+                out.PrnPolygonEnd();
+            }
+            for (size_t i = 0; i < raster.Texts.size(); ++i)
+                out.PrnString("Km 12+345.67", polyra::vcalBottomLeft, TextFonts[i % 3], polyra::vcTFontStyles{}, 0,
+                              0.25, 30, raster.Texts[i].X, raster.Texts[i].Y, 0);
+            for (size_t i = 0; i < terrain.Triangles.size(); ++i) {
+                const auto& t = terrain.Triangles[i];
+                const double x[3] = {t[0], t[2], t[4]}, y[3] = {t[1], t[3], t[5]};
+                out.PrnTerrainTriangle(int32_t(i), x, y);
+            }
+            out.EndOut();
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        {
+            TPdfPage pdf;
+            QPainter& painter = pdf.Painter;
+            const double pen = 0.25 * Scale / 1000;
+            QPen dashed(Qt::black, pen);
+            dashed.setDashPattern({8, 8});
+            painter.setPen(dashed);
+            painter.drawPolyline(QtPolygon(scene.Polyline));
+            painter.setPen(QPen(Qt::black, pen));
+            for (const TScene::TArc& a : scene.Arcs)
+                painter.drawArc(QRectF(a.X - a.R, a.Y - a.R, 2 * a.R, 2 * a.R), static_cast<int>(a.A1 * 16),
+                                static_cast<int>((a.A2 - a.A1) * 16));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
+            for (const auto& polygon : scene.Polygons)
+                painter.drawPolygon(QtPolygon(polygon), Qt::OddEvenFill);
+            const double devicePerMetre = 600 / 2.54 * 100 / Scale;
+            QFont fonts[3];
+            for (int k = 0; k < 3; ++k) {
+                fonts[k] = QFont(TextFonts[k]);
+                fonts[k].setPixelSize(std::max(1, static_cast<int>(0.25 / 2.54 * 600)));
+            }
+            painter.setPen(Qt::black);
+            for (size_t i = 0; i < raster.Texts.size(); ++i) {
+                painter.save();
+                painter.translate(raster.Texts[i].X, raster.Texts[i].Y);
+                painter.scale(1 / devicePerMetre, -1 / devicePerMetre);
+                painter.rotate(-30);
+                painter.setFont(fonts[i % 3]);
+                painter.drawText(QPointF(0, 0), QStringLiteral("Km 12+345.67"));
+                painter.restore();
+            }
+            // Each triangle a shaded raster of 2 pixels per point, clipped to it.
+            const double pixelsPerMetre = 2 * 72 / 2.54 * 100 / Scale;
+            TBenchShading shading;
+            std::vector<uint32_t> pixels;
+            for (size_t i = 0; i < terrain.Triangles.size(); ++i) {
+                const auto& t = terrain.Triangles[i];
+                const double minX = std::min({t[0], t[2], t[4]}), maxX = std::max({t[0], t[2], t[4]});
+                const double minY = std::min({t[1], t[3], t[5]}), maxY = std::max({t[1], t[3], t[5]});
+                const int32_t W = std::max(1, int32_t(std::ceil((maxX - minX) * pixelsPerMetre)));
+                const int32_t H = std::max(1, int32_t(std::ceil((maxY - minY) * pixelsPerMetre)));
+                shading.GetImageData(int32_t(i), 0, 0, 0, 0, 0, 0, 0, 0, W, H, pixels);
+                QImage image(W, H, QImage::Format_RGB32);
+                for (int32_t y = 0; y < H; ++y)
+                    std::memcpy(image.scanLine(y), pixels.data() + size_t(y) * W, size_t(W) * 4);
+                QPainterPath clip;
+                clip.addPolygon(QPolygonF({QPointF(t[0], t[1]), QPointF(t[2], t[3]), QPointF(t[4], t[5])}));
+                clip.closeSubpath();
+                painter.save();
+                painter.setClipPath(clip);
+                painter.drawImage(QRectF(minX, maxY, maxX - minX, minY - maxY), image);
+                painter.restore();
+            }
+        }
+        auto t2 = std::chrono::steady_clock::now();
+        ours += Ms(t1 - t0);
+        qt += Ms(t2 - t1);
+        bytes += static_cast<int64_t>(std::filesystem::file_size(file));
+    }
+    SetOpenHandler(oldOpen);
+    std::filesystem::remove(file);
+    benchmark::DoNotOptimize(bytes);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["pdf_driver_ms"] = ours / n;
+    state.counters["qpdfwriter_ms"] = qt / n;
+    state.counters["qpdfwriter_per_pdf_driver"] = ours > 0 ? qt / ours : 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_DashedPolyline)->Unit(benchmark::kMillisecond);
@@ -409,3 +575,4 @@ BENCHMARK(BM_ShapePolyline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Arcs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HatchedPolygons)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BitmapDriverPage)->Arg(75)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PdfDriverPage)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -5,11 +5,14 @@
 // and the two pages against each other.
 #include "graphics/drivers/ui/print_canvas.h"
 
+#include "graphics/drivers/pdf_output.h"
+
 #include "graphics/line_type.h"
 #include "graphics/polygon_pattern.h"
 #include "graphics/polygon_pattern_library.h"
 
 #include "core/global_texts.h"
+#include "core/outside_programs.h"
 #include "core/translate.h"
 #include "engine/image.h"
 #include "engine/polygon_pattern.h"
@@ -102,7 +105,7 @@ protected:
     }
 
     // The driver test scene on one A4 page at 1:100 centred on (100, 200).
-    void DrawScene(TPrintOutput& Out)
+    void DrawScene(TGenericOutput& Out)
     {
         Out.SetWorld(100, 200, 21, 29.7, 0, 100, 100, TPageMargins{1, 1, 1, 1});
         // A frame along the printable window.
@@ -171,6 +174,32 @@ protected:
 
 int Shell(const std::string& Command) { return std::system(Command.c_str()); }
 
+// What a command prints.
+std::string ShellOutput(const std::string& Command)
+{
+    std::string out;
+    if (FILE* p = popen(Command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// A shading of terrain triangles by their index: a grey ramp from black.
+class TRampShading : public TTerrainTriangleShading {
+public:
+    bool GetImageData(int32_t Index, double, double, double, double, double, double, int32_t, int32_t, int32_t W,
+                      int32_t H, std::vector<uint32_t>& Pixels) override
+    {
+        const uint32_t g = uint32_t(Index * 40) & 0xFF;
+        Pixels.assign(size_t(W) * size_t(H), (g << 16) | (g << 8) | uint32_t(0x20 + Index * 20));
+        return true;
+    }
+};
+
 }  // namespace
 
 TEST_F(DriverPage, BitmapDriverDrawsTheSceneAsTheGolden)
@@ -210,6 +239,64 @@ TEST_F(DriverPage, PrinterDriverPrintsTheSceneToAValidPdfThatRastersAsTheBitmap)
     const QImage bitmap = BitmapPage().convertToFormat(QImage::Format_RGB32);
     EXPECT_LT(DifferentShare(printed, bitmap), 0.002);
     EXPECT_LT(DifferentShare(bitmap, printed), 0.002);
+}
+
+TEST_F(DriverPage, PdfDriverWritesTheSceneAsAValidPdfWithEmbeddedFontsThatRastersAsTheGolden)
+{
+    ASSERT_TRUE(HaruLoadLibrary());
+    const TOpenHandler oldOpen = SetOpenHandler([](const std::string&) { return true; });
+    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "drivers_ui_test";
+    std::filesystem::create_directories(dir);
+    const std::string pdf = (dir / "scene_pdf.pdf").string(), png = (dir / "scene_pdf").string();
+    std::filesystem::remove(pdf);
+    {
+        TPrintOutputPdf out(nullptr);
+        out.BeginOut(pdf);
+        out.SetPage(21, 29.7);
+        out.NextPage();
+        DrawScene(out);
+        // The second page: the scene's window clipped, shaded terrain
+        // triangles across its edge, and a line outside the window after the
+        // clip is lifted, as the rulers are.
+        out.SetPage(21, 29.7);
+        out.NextPage();
+        out.SetWorld(100, 200, 21, 29.7, 15, 100, 100, TPageMargins{2, 2, 2, 2});
+        out.SetClippingPath();
+        TRampShading shading;
+        out.TerrainShading = &shading;
+        for (int32_t i = 0; i < 6; ++i) {
+            const double x[3] = {86.0 + 4 * i, 90.0 + 4 * i, 88.0 + 4 * i}, y[3] = {200, 200, 204};
+            out.PrnTerrainTriangle(i, x, y);
+        }
+        out.ClearClippingPath();
+        out.PrnSetPen(0x000000, 35, 1, 1, false);
+        out.PrnLine(89, 213, 111, 213);
+        out.EndOut();
+    }
+    SetOpenHandler(oldOpen);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    ASSERT_EQ(Shell("qpdf --check '" + pdf + "' > /dev/null"), 0) << "qpdf --check failed on " << pdf;
+    const std::string fonts = ShellOutput("pdffonts '" + pdf + "'");
+    EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find(" yes yes "), std::string::npos) << fonts;  // embedded and subset... or embedded and with unicode map
+    const std::string info = ShellOutput("pdfinfo '" + pdf + "'");
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Creator:         Kestomar Vialtro"), std::string::npos) << info;
+    EXPECT_NE(info.find("Producer:        Kestomar Software"), std::string::npos) << info;
+    ASSERT_EQ(Shell("pdftoppm -r 72 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + png + "'"), 0);
+    const QImage page = QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+    if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        EXPECT_TRUE(MatchesGolden(page, "driver_scene_pdf"));
+        return;
+    }
+    const QImage golden =
+        QImage(QString::fromStdString(GoldenPath("driver_scene_pdf"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(golden.isNull());
+    EXPECT_LT(DifferentShare(page, golden), 0.002);
+    EXPECT_LT(DifferentShare(golden, page), 0.002);
 }
 
 TEST(PrintCanvas, ClipRegionAndRasterOperationsGiveTheSamePixelsAndWhiteMaskPixelsAreNeverDrawn)
