@@ -247,3 +247,59 @@ TEST(CurveCrossings, SkippingPairsApartInXFindsTheSameCrossingsInTheSameOrder)
         ASSERT_EQ(Records(fast, swId), Records(all, swId)) << round;
     }
 }
+
+TEST(CurveOffset, CornerIsTheCrossingOfTheOffsetLines)
+{
+    TCurveTestSection s;
+    TCurve* c = s.Curve({{0, 0}, {10, 0}, {10, 10}});
+    ASSERT_TRUE(c->Offset(1));
+    const XY got = XYs(*c);
+    const XY want{{0, 1}, {9, 1}, {9, 10}};
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) {
+        EXPECT_NEAR(got[k].first, want[k].first, 1e-9) << k;
+        EXPECT_NEAR(got[k].second, want[k].second, 1e-9) << k;
+    }
+    EXPECT_TRUE(s.set.Texts().empty());
+}
+
+TEST(CurveOffset, ParallelSegmentThatCannotBeJoinedFailsWithTheCurveUnchanged)
+{
+    TCurveTestSection s;
+    TCurve* c = s.Curve({{0, 0}, {10, 0}, {10, 10}, {10, 5}});
+    EXPECT_FALSE(c->Offset(1));
+    EXPECT_EQ(XYs(*c), (XY{{0, 0}, {10, 0}, {10, 10}, {10, 5}}));
+    ASSERT_EQ(s.set.Errors.Count(), 1);
+    const TSecError* e = s.set.Errors.Item(0);
+    EXPECT_EQ(e->Kind, secError);
+    EXPECT_EQ(e->Msg.Data1, c);
+    EXPECT_EQ(e->Msg.Item1, 2);
+    EXPECT_NE(e->Msg.Mess.find("\"" + c->GetNameId() + "\""), std::string::npos) << e->Msg.Mess;
+    EXPECT_NE(e->Msg.Mess.find("τα τμήματα 2 και 3"), std::string::npos) << e->Msg.Mess;
+}
+
+TEST(CurveOffset, TurningStraightBackRestartsTheChain)
+{
+    TCurveTestSection s;
+    TCurve* c = s.Curve({{0, 0}, {10, 0}, {5, 0}});
+    ASSERT_TRUE(c->Offset(1));
+    const XY got = XYs(*c);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NEAR(got[0].first, 10, 1e-9);
+    EXPECT_NEAR(got[0].second, -1, 1e-9);
+    EXPECT_NEAR(got[1].first, 5, 1e-9);
+    EXPECT_NEAR(got[1].second, -1, 1e-9);
+}
+
+TEST(CurveOffset, VanishingSegmentIsJoinedToTheNextLine)
+{
+    // The short middle step's offset lies beyond the crossing of its
+    // neighbours' offset lines: it vanishes.
+    TCurveTestSection s;
+    TCurve* c = s.Curve({{0, 0}, {10, 0}, {10, 0.5}, {20, 0.5}});
+    ASSERT_TRUE(c->Offset(-1));
+    for (const auto& [x, y] : XYs(*c)) {
+        EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
+        EXPECT_LE(y, -0.5 + 1e-9);
+    }
+}
