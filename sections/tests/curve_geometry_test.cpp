@@ -1,5 +1,6 @@
 #include "curve_fixture.h"
 #include "sections/curve.h"
+#include "sections/sec_point_list_geometry.h"
 #include "sections/tomes.h"
 
 #include <gtest/gtest.h>
@@ -302,4 +303,46 @@ TEST(CurveOffset, VanishingSegmentIsJoinedToTheNextLine)
         EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
         EXPECT_LE(y, -0.5 + 1e-9);
     }
+}
+
+TEST(WallSideAndKind, FromTheAxisAndThePlaceAgainstTheGround)
+{
+    TCurveTestSection s;
+    s.section.Axes[2].X = 0;
+    TCurve* ground = s.Curve({{-20, 0}, {20, 0}}, 2, 1);
+    // Right of the axis, wholly above the ground: a fill wall.
+    TCurve* above = s.Curve({{5, 1}, {5, 4}, {6, 4}, {6, 1}}, 12, 40);
+    DetectWallSideAndKind(*ground, *above);
+    EXPECT_EQ(above->Side(), sdRight);
+    EXPECT_EQ(above->Point(0).Side, sdRight);
+    EXPECT_EQ(above->OrygEpix, 1);
+    // Left of it, wholly below: a cut wall.
+    TCurve* below = s.Curve({{-6, -1}, {-6, -4}, {-5, -4}, {-5, -1}}, 12, 40);
+    DetectWallSideAndKind(*ground, *below);
+    EXPECT_EQ(below->Side(), sdLeft);
+    EXPECT_EQ(below->OrygEpix, 0);
+    // Crossing the ground: nearer its foot than its top (h 1 < m 3): fill.
+    TCurve* across = s.Curve({{5, -1}, {5, 3}, {6, 3}, {6, -1}}, 12, 40);
+    DetectWallSideAndKind(*ground, *across);
+    EXPECT_EQ(across->OrygEpix, 1);
+    // Over the axis: undecided side; equally deep and high: undecided kind.
+    TCurve* middle = s.Curve({{-1, -2}, {-1, 2}, {1, 2}, {1, -2}}, 12, 40);
+    DetectWallSideAndKind(*ground, *middle);
+    EXPECT_EQ(middle->Side(), -1);
+    EXPECT_EQ(middle->OrygEpix, -1);
+    // Too few points: unchanged.
+    TCurve* stub = s.Curve({{5, 1}, {5, 4}}, 12, 40);
+    stub->OrygEpix = 7;
+    DetectWallSideAndKind(*ground, *stub);
+    EXPECT_EQ(stub->OrygEpix, 7);
+}
+
+TEST(WallSideAndKind, GroundHeightInsideAndOutsideTheGround)
+{
+    TCurveTestSection s;
+    TCurve* ground = s.section.Fys();
+    ground->NewPoint(-1, spPoint, -10, 0, 0);
+    ground->NewPoint(-1, spPoint, 10, 5, 0);
+    EXPECT_DOUBLE_EQ(GroundHeightAt(0, s.section), 2.5);
+    EXPECT_EQ(GroundHeightAt(11, s.section), -98765);
 }
