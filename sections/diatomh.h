@@ -180,6 +180,9 @@ public:
     // ---- what curves, splitters and messages ask ----
     int32_t CurveRoadId() const override;
     std::vector<TCurve*> CurvesOfFamily(int32_t fCode) const override;
+    TSecErrorList* CurveErrors() const override { return Errors; }
+    TSecMsgOwner* CurveMsgOwner() override { return this; }
+    std::string CurveSectionName() const override { return _Name; }
     bool RemoveSectionItem(TCloneable* item) override { return RemoveItem(item); }
     bool IsComposite() const override { return Composite; }
     int32_t JoinCount() const override;

@@ -363,11 +363,9 @@ const TCurve* CurveOfRecord(const void* owner)
     return dynamic_cast<const TCurve*>(static_cast<const TCloneable*>(owner));
 }
 
-std::string CurveNameId(const TCurve& curve) { return std::to_string(curve.id); }
-
 void InsertionError(const char* text, const TCurve& curve)
 {
-    ShowMessageBox(TranslateTextFmt(text, {CurveNameId(curve)}), TMsgKind::Error);
+    ShowMessageBox(TranslateTextFmt(text, {curve.GetNameId()}), TMsgKind::Error);
 }
 
 TSecPoint* InsertTomh(const TTomhPoint& record, TCurve& curve, int32_t which, TomhMarking marking, int32_t prop,
