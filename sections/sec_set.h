@@ -53,7 +53,7 @@ enum class DiaMode { dmFree, dmIndexed };
 inline constexpr int32_t ssSections = 1;
 inline constexpr int32_t ssTypicals = 2;
 
-class TSec : public TCloneable, public TSectionSetLink, public TSectionCatalogueHost {
+class TSec : public TCloneable, public TSectionSetLink, public TSectionOptionsHost {
 public:
     explicit TSec(TCloneable* aOwner = nullptr);
     ~TSec() override;
@@ -123,8 +123,6 @@ public:
     bool MoveSectionTo(TDiatomh& section, double km) override;
     void RenameIndexEntry(int32_t id, const std::string& name) override;
     std::string SetRoadDescription() const override { return Options.RoadDescription; }
-    // The set keeps no catalogue of its own yet: the built-in one answers.
-    TErgasies* SectionErgasies() const override { return nullptr; }
     double SectionMaxEpiklish() const override { return Options.MaxEpiklish; }
     std::optional<bool> HasTypikh(int32_t) const override { return std::nullopt; }
 

@@ -1,42 +1,34 @@
 #include "sections/section_catalogue.h"
 
 #include "document/cloneable.h"
+#include "sections/curve.h"
 #include "sections/works_catalogue.h"
 
 namespace vialtro {
 
 namespace {
 
-TErgasies& BuiltInErgasies()
+template <class T>
+const T* NearestOf(const TCloneable* o)
 {
-    static TErgasies* works = [] {
-        static TErgasies catalogue;
-        catalogue.Defaults();
-        return &catalogue;
-    }();
-    return *works;
-}
-
-}  // namespace
-
-TSectionCatalogueHost* SectionCatalogueHostOf(const TCloneable* o)
-{
-    for (TCloneable* c = const_cast<TCloneable*>(o); c; c = c->Owner)
-        if (auto* h = dynamic_cast<TSectionCatalogueHost*>(c))
+    for (const TCloneable* c = o; c; c = c->Owner)
+        if (const auto* h = dynamic_cast<const T*>(c))
             return h;
     return nullptr;
 }
 
-TErgasies& SectionErgasiesOf(const TCloneable* o)
+}  // namespace
+
+const TErgasies& SectionErgasiesOf(const TCloneable* o)
 {
-    const TSectionCatalogueHost* host = SectionCatalogueHostOf(o);
-    TErgasies* works = host ? host->SectionErgasies() : nullptr;
+    const TCurveHost* host = NearestOf<TCurveHost>(o);
+    const TErgasies* works = host ? host->CurveCatalogue() : nullptr;
     return works ? *works : BuiltInErgasies();
 }
 
 double SectionMaxEpiklishOf(const TCloneable* o)
 {
-    const TSectionCatalogueHost* host = SectionCatalogueHostOf(o);
+    const TSectionOptionsHost* host = NearestOf<TSectionOptionsHost>(o);
     return host ? host->SectionMaxEpiklish() : 10;
 }
 
