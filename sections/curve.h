@@ -210,6 +210,23 @@ public:
     {
         Scale(XOff, YOff, ScaleX, ScaleY);
     }
+    // Parallel offset by d, to the left of the direction of travel for a
+    // positive d, each segment joined to the chain at the crossing of their
+    // lines; false, with a message and the curve unchanged, when two
+    // segments cannot be joined.
+    bool Offset(double d);
+
+    // ---- trimming against a limit curve ----
+    // Cuts the selected ends at their crossings with LCurve by the search
+    // orders and depths of the curve's family; true when every selected end
+    // was cut. Every failure leaves the curve without its extension.
+    bool TrimCurve(TCurve& LCurve, int32_t aSide);
+    // The same with the given orders and depths, messages only WithErrors.
+    bool TrimCurve(TCurve& LCurve, int32_t aSide, int32_t FSOrder, int32_t LSOrder, int32_t FDepth, int32_t LDepth,
+                   bool WithErrors);
+    // The owning section's name; empty outside a section.
+    std::string SectionName() const;
+
     // Adds a message of the kind to the section's message list with this
     // curve as data; nothing outside a section.
     void AddMsg(int32_t kind, const std::string& text, int32_t item = -1) const;

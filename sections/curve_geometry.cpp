@@ -569,6 +569,96 @@ void TCurve::Arrange()
     }
 }
 
+// ---- parallel offset ----
+
+namespace {
+
+// The points a and b moved d along the direction of a to b turned by +90
+// degrees.
+void OffsetPair(const TSecPoint& a, const TSecPoint& b, double d, double& ax, double& ay, double& bx, double& by)
+{
+    const double t = (DirectionDegrees(&a, &b) + 90) * std::numbers::pi / 180;
+    ax = a.X() + d * std::cos(t);
+    ay = a.Y() + d * std::sin(t);
+    bx = b.X() + d * std::cos(t);
+    by = b.Y() + d * std::sin(t);
+}
+
+TSecPoint* AppendMoved(TCurve& c, const TSecPoint& org, double x, double y)
+{
+    TSecPoint* p = c.NewPoint(-1, org);
+    if (p != nullptr) {
+        p->SetX(x);
+        p->SetY(y);
+    }
+    return p;
+}
+
+bool SameDirection(double a, double b)
+{
+    const double diff = std::fabs(std::fmod(a - b + 540.0, 360.0) - 180.0);
+    return diff <= 0.001;
+}
+
+}  // namespace
+
+bool TCurve::Offset(double d)
+{
+    const int32_t count = Count();
+    if (count < 2 || !std::isfinite(d))
+        return false;
+    TCurve cln(Owner);
+    CopyPropertiesTo(&cln);
+    TCurve limit(Owner);
+    const auto startChain = [&](int32_t i) {
+        cln.ClearPoints();
+        double ax, ay, bx, by;
+        OffsetPair(Point(i), Point(i + 1), d, ax, ay, bx, by);
+        AppendMoved(cln, Point(i), ax, ay);
+        AppendMoved(cln, Point(i + 1), bx, by);
+    };
+    startChain(0);
+    int32_t c = 0;
+    for (int32_t i = 1; i <= count - 2; ++i) {
+        double ax, ay, bx, by;
+        OffsetPair(Point(i), Point(i + 1), d, ax, ay, bx, by);
+        double px, py, qx, qy;
+        ExtendSegment(ax, ay, bx, by, 1e9, px, py);
+        ExtendSegment(bx, by, ax, ay, 1e9, qx, qy);
+        limit.ClearPoints();
+        limit.NewPoint(-1, Typos(i + 1), px, py, 0);
+        limit.NewPoint(-1, Typos(i), qx, qy, 0);
+        cln.ExtentCurve(1e9, esLast);
+        if (cln.TrimCurve(limit, esLast, 4, 4, -1, -1, false)) {
+            TSecPoint b;
+            b.SetX(bx);
+            b.SetY(by);
+            TSecPoint a;
+            a.SetX(ax);
+            a.SetY(ay);
+            if (SameDirection(DirectionDegrees(cln.PList.Last(), &b), DirectionDegrees(&a, &b)))
+                AppendMoved(cln, Point(i + 1), bx, by);
+        } else if (i == c + 1) {
+            startChain(i);
+            c = i;
+        } else {
+            AddMsg(secError,
+                   TranslateTextFmt("Για την γραμμή \"%s\" δεν μπορεί να υπολογιστεί το Offset για τα τμήματα %s και %s",
+                                    {GetNameId(), std::to_string(i), std::to_string(i + 1)}),
+                   i);
+            return false;
+        }
+    }
+    ClearPoints();
+    for (const TSecPoint* q : cln.PList)
+        if (TSecPoint* p = NewPointXY(-1, *q)) {
+            p->DimSet = q->DimSet;
+            p->TypPointRec = q->TypPointRec;
+        }
+    Arrange();
+    return true;
+}
+
 // ---- transforms ----
 
 void TCurve::Translate(double XOff, double YOff, double ZOff)

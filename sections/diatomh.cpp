@@ -92,6 +92,12 @@ void TDiatomh::SetWithObliqueData(bool Value)
 
 std::string TDiatomh::ObjectName() const { return TranslateText("Διατομή"); }
 
+const TErgasies* TDiatomh::CurveCatalogue() const
+{
+    const TSectionSetLink* set = Set();
+    return set != nullptr ? set->SetCatalogue() : nullptr;
+}
+
 const TSectionWorks& TDiatomh::Works() const
 {
     const TSectionSetLink* set = Set();

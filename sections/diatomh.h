@@ -22,6 +22,7 @@ namespace vialtro {
 
 class TDiatomh;
 class TDiatJoinOrder;
+class TErgasies;
 class TIndexItem;
 class TKesFile;
 class TRecordStream;
@@ -38,6 +39,9 @@ public:
     virtual TSecErrorList* SetErrors() const = 0;
     // The set's works catalogue; nullptr while it has none.
     virtual const TSectionWorks* SetWorks() const = 0;
+    // The set's full catalogue with the families' trimming rules; nullptr
+    // for the built-in one.
+    virtual const TErgasies* SetCatalogue() const { return nullptr; }
     virtual TPosostaArray SetPososta() const = 0;
     // 2 while a typical section is being edited.
     virtual int32_t SetState() const = 0;
@@ -180,6 +184,7 @@ public:
     // ---- what curves, splitters and messages ask ----
     int32_t CurveRoadId() const override;
     std::vector<TCurve*> CurvesOfFamily(int32_t fCode) const override;
+    const TErgasies* CurveCatalogue() const override;
     TSecErrorList* CurveErrors() const override { return Errors; }
     TSecMsgOwner* CurveMsgOwner() override { return this; }
     std::string CurveSectionName() const override { return _Name; }

@@ -16,6 +16,10 @@ namespace vialtro::testing {
 class TCurveTestSet : public TCloneable, public TSectionSetLink {
 public:
     TSecErrorList Errors;
+    // The catalogue the section's curves take their rules from; the
+    // built-in one while empty.
+    const TErgasies* Catalogue = nullptr;
+    const TErgasies* SetCatalogue() const override { return Catalogue; }
     int32_t SetRoadId() const override { return 4; }
     std::string SetDescriptor() const override { return "Sec12_v0"; }
     TSecErrorList* SetErrors() const override { return const_cast<TSecErrorList*>(&Errors); }

@@ -1,5 +1,6 @@
 #include "curve_fixture.h"
 #include "sections/curve.h"
+#include "sections/sec_point_list_geometry.h"
 #include "sections/tomes.h"
 
 #include <gtest/gtest.h>
@@ -246,4 +247,102 @@ TEST(CurveCrossings, SkippingPairsApartInXFindsTheSameCrossingsInTheSameOrder)
         FindTomesAllPairs(*a, *b, all);
         ASSERT_EQ(Records(fast, swId), Records(all, swId)) << round;
     }
+}
+
+TEST(CurveOffset, CornerIsTheCrossingOfTheOffsetLines)
+{
+    TCurveTestSection s;
+    TCurve* c = s.Curve({{0, 0}, {10, 0}, {10, 10}});
+    ASSERT_TRUE(c->Offset(1));
+    const XY got = XYs(*c);
+    const XY want{{0, 1}, {9, 1}, {9, 10}};
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) {
+        EXPECT_NEAR(got[k].first, want[k].first, 1e-9) << k;
+        EXPECT_NEAR(got[k].second, want[k].second, 1e-9) << k;
+    }
+    EXPECT_TRUE(s.set.Texts().empty());
+}
+
+TEST(CurveOffset, ParallelSegmentThatCannotBeJoinedFailsWithTheCurveUnchanged)
+{
+    TCurveTestSection s;
+    TCurve* c = s.Curve({{0, 0}, {10, 0}, {10, 10}, {10, 5}});
+    EXPECT_FALSE(c->Offset(1));
+    EXPECT_EQ(XYs(*c), (XY{{0, 0}, {10, 0}, {10, 10}, {10, 5}}));
+    ASSERT_EQ(s.set.Errors.Count(), 1);
+    const TSecError* e = s.set.Errors.Item(0);
+    EXPECT_EQ(e->Kind, secError);
+    EXPECT_EQ(e->Msg.Data1, c);
+    EXPECT_EQ(e->Msg.Item1, 2);
+    EXPECT_NE(e->Msg.Mess.find("\"" + c->GetNameId() + "\""), std::string::npos) << e->Msg.Mess;
+    EXPECT_NE(e->Msg.Mess.find("τα τμήματα 2 και 3"), std::string::npos) << e->Msg.Mess;
+}
+
+TEST(CurveOffset, TurningStraightBackRestartsTheChain)
+{
+    TCurveTestSection s;
+    TCurve* c = s.Curve({{0, 0}, {10, 0}, {5, 0}});
+    ASSERT_TRUE(c->Offset(1));
+    const XY got = XYs(*c);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NEAR(got[0].first, 10, 1e-9);
+    EXPECT_NEAR(got[0].second, -1, 1e-9);
+    EXPECT_NEAR(got[1].first, 5, 1e-9);
+    EXPECT_NEAR(got[1].second, -1, 1e-9);
+}
+
+TEST(CurveOffset, VanishingSegmentIsJoinedToTheNextLine)
+{
+    // The short middle step's offset lies beyond the crossing of its
+    // neighbours' offset lines: it vanishes.
+    TCurveTestSection s;
+    TCurve* c = s.Curve({{0, 0}, {10, 0}, {10, 0.5}, {20, 0.5}});
+    ASSERT_TRUE(c->Offset(-1));
+    for (const auto& [x, y] : XYs(*c)) {
+        EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
+        EXPECT_LE(y, -0.5 + 1e-9);
+    }
+}
+
+TEST(WallSideAndKind, FromTheAxisAndThePlaceAgainstTheGround)
+{
+    TCurveTestSection s;
+    s.section.Axes[2].X = 0;
+    TCurve* ground = s.Curve({{-20, 0}, {20, 0}}, 2, 1);
+    // Right of the axis, wholly above the ground: a fill wall.
+    TCurve* above = s.Curve({{5, 1}, {5, 4}, {6, 4}, {6, 1}}, 12, 40);
+    DetectWallSideAndKind(*ground, *above);
+    EXPECT_EQ(above->Side(), sdRight);
+    EXPECT_EQ(above->Point(0).Side, sdRight);
+    EXPECT_EQ(above->OrygEpix, 1);
+    // Left of it, wholly below: a cut wall.
+    TCurve* below = s.Curve({{-6, -1}, {-6, -4}, {-5, -4}, {-5, -1}}, 12, 40);
+    DetectWallSideAndKind(*ground, *below);
+    EXPECT_EQ(below->Side(), sdLeft);
+    EXPECT_EQ(below->OrygEpix, 0);
+    // Crossing the ground: nearer its foot than its top (h 1 < m 3): fill.
+    TCurve* across = s.Curve({{5, -1}, {5, 3}, {6, 3}, {6, -1}}, 12, 40);
+    DetectWallSideAndKind(*ground, *across);
+    EXPECT_EQ(across->OrygEpix, 1);
+    // Over the axis: undecided side; equally deep and high: undecided kind.
+    TCurve* middle = s.Curve({{-1, -2}, {-1, 2}, {1, 2}, {1, -2}}, 12, 40);
+    DetectWallSideAndKind(*ground, *middle);
+    EXPECT_EQ(middle->Side(), -1);
+    EXPECT_EQ(middle->OrygEpix, -1);
+    // Too few points: unchanged.
+    TCurve* stub = s.Curve({{5, 1}, {5, 4}}, 12, 40);
+    stub->OrygEpix = 7;
+    DetectWallSideAndKind(*ground, *stub);
+    EXPECT_EQ(stub->OrygEpix, 7);
+}
+
+TEST(WallSideAndKind, GroundHeightInsideAndOutsideTheGround)
+{
+    TCurveTestSection s;
+    TCurve* ground = s.section.Fys();
+    ground->NewPoint(-1, spPoint, -10, 0, 0);
+    ground->NewPoint(-1, spPoint, 10, 5, 0);
+    EXPECT_DOUBLE_EQ(GroundHeightAt(0, s.section), 2.5);
+    EXPECT_EQ(GroundHeightAt(11, s.section), -98765);
 }
