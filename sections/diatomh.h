@@ -8,6 +8,7 @@
 #include "geometry/section_constants.h"
 #include "sections/curve.h"
 #include "sections/default_works.h"
+#include "sections/embado.h"
 #include "sections/sec_item.h"
 #include "sections/sec_messages.h"
 
@@ -144,11 +145,18 @@ public:
     TCurve* NewCurveByEKS(int32_t aecode, int32_t aklados, int32_t aside);
     TCurve* NewModByEKS(int32_t aecode, int32_t aklados, int32_t aside);
     std::unique_ptr<TCurve> NewCurveByEKSNoAdd(int32_t aecode, int32_t aklados, int32_t aside);
+    // A new area of a kind (0 computed, 1 drawn by the user) with the set's
+    // road id, added to the areas.
+    TEmbado* NewEmbado(int32_t Kind);
+    // From position indStart on, the first area made from that curve;
+    // indStart receives its position. nullptr (indStart kept) when none.
+    TEmbado* EmbadoByCurveId(int32_t id, int32_t& indStart) const;
     // aidx negative: every match.
     void DelCurveByFKS(int32_t aidx, int32_t afcode, int32_t aklados, int32_t aside);
     void DelCurveByEKS(int32_t aidx, int32_t aecode, int32_t aklados, int32_t aside);
     void DelCurve(TCurve* aCurve);
-    // A curve or a splitter (of exactly those classes) removed and freed.
+    // A curve, an area or a splitter (of exactly those classes) removed and
+    // freed.
     bool RemoveItem(TCloneable* item);
     void RemoveCurvesWith01Points();
     void RemoveCurvesWithAutoRmv();
@@ -235,8 +243,8 @@ public:
     TObjectListOf<TSplitterItem> BelowTexSplitter;
     TObjectListOf<TSplitterItem> AboveTexSplitter;
     std::vector<TXHPoint> PaginesL, PaginesR;
-    // The areas' records as stored, written back unchanged.
-    std::vector<std::string> EmbadaRecords;
+    // The areas: computed ones and those drawn by the user; owned.
+    TObjectListOf<TEmbado> Embada;
     TUniqueList CalcedSthles{ktInteger};
     // Composite sections only: the sub-sections in join order.
     std::unique_ptr<TDiatJoinOrder> SubDiats;
