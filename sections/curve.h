@@ -19,6 +19,7 @@ namespace vialtro {
 
 class TCurve;
 class TCurveList;
+class TEmbado;
 class TErgasies;
 class TSecErrorList;
 class TSecMsgOwner;
@@ -216,6 +217,12 @@ public:
     // lines; false, with a message and the curve unchanged, when two
     // segments cannot be joined.
     bool Offset(double d);
+
+    // A new area of the owning section from the curve's points, with its
+    // work, id and road, its area and length computed; with SelfCheck a
+    // curve that crosses itself is reported (the area is made all the
+    // same). nullptr outside a section.
+    TEmbado* CreateEmbado(bool SelfCheck);
 
     // ---- trimming against a limit curve ----
     // Cuts the selected ends at their crossings with LCurve by the search
