@@ -63,6 +63,15 @@ struct TCurveTestSection {
     }
 };
 
+// Whether a message of the section holds the text.
+inline bool HasText(const TCurveTestSection& s, const std::string& part)
+{
+    for (const std::string& t : s.set.Texts())
+        if (t.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
 inline std::vector<std::pair<double, double>> XYs(const TCurve& c)
 {
     std::vector<std::pair<double, double>> v;

@@ -6,19 +6,12 @@
 
 using namespace vialtro;
 using vialtro::testing::TCurveTestSection;
+using vialtro::testing::HasText;
 using vialtro::testing::XYs;
 
 using XY = std::vector<std::pair<double, double>>;
 
 namespace {
-
-bool HasText(const TCurveTestSection& s, const std::string& part)
-{
-    for (const std::string& t : s.set.Texts())
-        if (t.find(part) != std::string::npos)
-            return true;
-    return false;
-}
 
 void ExpectXY(const TCurve& c, const XY& want)
 {
