@@ -130,10 +130,9 @@ struct TJoin {
 
     TJoin(const TCurve& a, const TCurve& b, const TCurve& n) : A(a), B(b), cA(a), cB(b)
     {
-        std::unique_ptr<TCloneable> clone = n.CloneObject();
-        cN.reset(dynamic_cast<TCurve*>(clone.release()));
-        cN->ClearPoints();
-        cN->PList.OrgFirst = cN->PList.OrgLast = nullptr;
+        cN = std::make_unique<TCurve>(n.Owner);
+        n.CopyPropertiesTo(cN.get());
+        cN->id = n.id;
     }
 
     bool OnA() const { return cur == &cA; }
