@@ -68,14 +68,10 @@ bool TCurve::isClosed() const
 
 void TCurve::FindLength()
 {
-    for (int32_t i = 0; i < Count(); ++i) {
-        TSecPoint& p = Point(i);
-        if (i == 0)
-            p.DistF = 0;
-        else {
-            const TSecPoint& q = Point(i - 1);
-            p.DistF = q.DistF + DistanceXY(q.X(), q.Y(), p.X(), p.Y());
-        }
+    const TSecPoint* q = nullptr;
+    for (TSecPoint* p : PList) {
+        p->DistF = q == nullptr ? 0 : q->DistF + DistanceXY(q->X(), q->Y(), p->X(), p->Y());
+        q = p;
     }
 }
 
@@ -262,24 +258,42 @@ namespace {
 
 struct TSegBox {
     int32_t k;  // the index of the segment's end point
+    double ax, ay, bx, by;
     double x0, x1, y0, y1;
 };
 
 // The straight segments (both ends plain points) of a curve with their
 // boxes.
-std::vector<TSegBox> StraightSegments(const TCurve& c, bool& finite)
+void StraightSegments(const TCurve& c, bool& finite, std::vector<TSegBox>& s)
 {
-    std::vector<TSegBox> s;
-    s.reserve(static_cast<size_t>(std::max(c.Count() - 1, 0)));
-    for (int32_t k = 1; k < c.Count(); ++k) {
-        if (c.Typos(k - 1) != spPoint || c.Typos(k) != spPoint)
-            continue;
-        const double ax = c.GetX(k - 1), ay = c.GetY(k - 1), bx = c.GetX(k), by = c.GetY(k);
-        if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
-            finite = false;
-        s.push_back({k, std::min(ax, bx), std::max(ax, bx), std::min(ay, by), std::max(ay, by)});
+    s.clear();
+    const int32_t n = c.Count();
+    s.reserve(static_cast<size_t>(std::max(n - 1, 0)));
+    const TSecPoint* prev = n > 0 ? c.PList.GetItem(0) : nullptr;
+    for (int32_t k = 1; k < n; ++k) {
+        const TSecPoint* cur = c.PList.GetItem(k);
+        if (prev->Typos() == spPoint && cur->Typos() == spPoint) {
+            const double ax = prev->X(), ay = prev->Y(), bx = cur->X(), by = cur->Y();
+            if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
+                finite = false;
+            s.push_back({k, ax, ay, bx, by, std::min(ax, bx), std::max(ax, bx), std::min(ay, by), std::max(ay, by)});
+        }
+        prev = cur;
     }
-    return s;
+}
+
+// The working arrays of the crossing search, kept from call to call so
+// that a search allocates nothing once they have grown.
+struct TCrossingScratch {
+    std::vector<TSegBox> a, b;
+    std::vector<int32_t> start, wide, slots, fill, seen, candidates;
+    std::vector<std::pair<int32_t, int32_t>> spans;
+};
+
+TCrossingScratch& Scratch()
+{
+    thread_local TCrossingScratch scratch;
+    return scratch;
 }
 
 // The slack of the box test: a crossing is confirmed on both segments
@@ -291,32 +305,48 @@ bool BoxesMeet(const TSegBox& a, const TSegBox& b)
     return a.x0 <= b.x1 + BoxSlack && b.x0 <= a.x1 + BoxSlack && a.y0 <= b.y1 + BoxSlack && b.y0 <= a.y1 + BoxSlack;
 }
 
-// One crossing of segment i of c1 with segment j of c2 into the set.
-void AddCrossing(TCurve& c1, int32_t i, TCurve& c2, int32_t j, TTomes& Tomes)
+// Whether segment b lies wholly on one side of the line of segment a,
+// farther from it than the crossing tolerance (with a margin): then the two
+// neither cross nor touch.
+bool ApartByLine(const TSegBox& a, const TSegBox& b)
+{
+    const double dx = a.bx - a.ax, dy = a.by - a.ay;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0))
+        return false;
+    const double margin = 4 * SectionTolerance * len;
+    const double s0 = dx * (b.ay - a.ay) - dy * (b.ax - a.ax);
+    const double s1 = dx * (b.by - a.ay) - dy * (b.bx - a.ax);
+    return (s0 > margin && s1 > margin) || (s0 < -margin && s1 < -margin);
+}
+
+// One crossing of segment a of c1 with segment b of c2 into the set.
+void AddCrossing(TCurve& c1, const TSegBox& a, TCurve& c2, const TSegBox& b, TTomes& Tomes)
 {
     double X, Y;
     bool found = false;
     int p1 = 0, p2 = 0;
+    const int32_t i = a.k, j = b.k;
     if (i == 1) {
-        IntersectSegments(c1.GetX(1), c1.GetY(1), c1.GetX(0), c1.GetY(0), c2.GetX(j - 1), c2.GetY(j - 1), c2.GetX(j),
-                          c2.GetY(j), X, Y, found, p1, p2);
+        IntersectSegments(a.bx, a.by, a.ax, a.ay, b.ax, b.ay, b.bx, b.by, X, Y, found, p1, p2);
         if (p1 == 1)
             p1 = 2;
         else if (p1 == 2)
             p1 = 1;
     } else
-        IntersectSegments(c1.GetX(i - 1), c1.GetY(i - 1), c1.GetX(i), c1.GetY(i), c2.GetX(j - 1), c2.GetY(j - 1),
-                          c2.GetX(j), c2.GetY(j), X, Y, found, p1, p2);
+        IntersectSegments(a.ax, a.ay, a.bx, a.by, b.ax, b.ay, b.bx, b.by, X, Y, found, p1, p2);
     if (!found)
         return;
+    TSecPoint* before = c1.PList.GetItem(i - 1);
+    TSecPoint* at = c1.PList.GetItem(i);
     int32_t inOut1;
     if (p1 == 3)
-        inOut1 = c1.Point(i - 1).InOut != 0 || c1.Point(i).InOut != 0 ? 1 : 0;
+        inOut1 = before->InOut != 0 || at->InOut != 0 ? 1 : 0;
     else
-        inOut1 = c1.Point(p1 == 1 ? i - 1 : i).InOut;
+        inOut1 = (p1 == 1 ? before : at)->InOut;
     const int32_t t1 = p1 == 1 ? i - 1 : i, s1 = p1 == 1 ? 2 : p1;
     const int32_t t2 = p2 == 1 ? j - 1 : j, s2 = p2 == 1 ? 2 : p2;
-    Tomes.NewTomh(X, Y, inOut1, t1, s1, t2, s2, &c1.Point(t1), &c2.Point(t2));
+    Tomes.NewTomh(X, Y, inOut1, t1, s1, t2, s2, c1.PList.GetItem(t1), c2.PList.GetItem(t2));
 }
 
 // Crossings that coincide with the one before them along curve 1 dropped.
@@ -351,11 +381,12 @@ void FindTomesAllPairs(TCurve& c1, TCurve& c2, TTomes& Tomes)
 {
     StartCrossings(c1, c2, Tomes);
     bool finite = true;
-    const std::vector<TSegBox> a = StraightSegments(c1, finite);
-    const std::vector<TSegBox> b = StraightSegments(c2, finite);
+    std::vector<TSegBox> a, b;
+    StraightSegments(c1, finite, a);
+    StraightSegments(c2, finite, b);
     for (const TSegBox& sa : a)
         for (const TSegBox& sb : b)
-            AddCrossing(c1, sa.k, c2, sb.k, Tomes);
+            AddCrossing(c1, sa, c2, sb, Tomes);
     DropCoincidentCrossings(Tomes);
 }
 
@@ -363,8 +394,11 @@ void TCurve::FindTomes(TCurve& LCurve, TTomes& Tomes)
 {
     StartCrossings(*this, LCurve, Tomes);
     bool finite = true;
-    const std::vector<TSegBox> a = StraightSegments(*this, finite);
-    const std::vector<TSegBox> b = StraightSegments(LCurve, finite);
+    TCrossingScratch& w = Scratch();
+    std::vector<TSegBox>& a = w.a;
+    std::vector<TSegBox>& b = w.b;
+    StraightSegments(*this, finite, a);
+    StraightSegments(LCurve, finite, b);
     // Small or non-finite curves: every pair. Otherwise LCurve's segments
     // go into buckets of X; a segment wider than a few buckets (an
     // extension) is met by every segment of this curve.
@@ -383,28 +417,46 @@ void TCurve::FindTomes(TCurve& LCurve, TTomes& Tomes)
         for (const TSegBox& sa : a)
             for (const TSegBox& sb : b)
                 if (!finite || BoxesMeet(sa, sb))
-                    AddCrossing(*this, sa.k, LCurve, sb.k, Tomes);
+                    AddCrossing(*this, sa, LCurve, sb, Tomes);
         DropCoincidentCrossings(Tomes);
         return;
     }
     // Bucket numbers computed in doubles, so that an extension 1e9 long
-    // cannot overflow.
+    // cannot overflow. The buckets are one flat array with a start per
+    // bucket.
     const auto bucket = [&](double x) {
         const double q = std::floor((x - lo) / width);
         return static_cast<int64_t>(std::clamp(q, 0.0, static_cast<double>(nb - 1)));
     };
-    std::vector<std::vector<int32_t>> buckets(static_cast<size_t>(nb));
-    std::vector<int32_t> wide;
+    std::vector<int32_t>& start = w.start;
+    start.assign(static_cast<size_t>(nb) + 1, 0);
+    std::vector<int32_t>& wide = w.wide;
+    wide.clear();
+    std::vector<std::pair<int32_t, int32_t>>& spans = w.spans;
+    spans.resize(b.size());
     for (size_t q = 0; q < b.size(); ++q) {
         const int64_t b0 = bucket(b[q].x0 - BoxSlack), b1 = bucket(b[q].x1 + BoxSlack);
-        if (b1 - b0 > WideSpan)
+        if (b1 - b0 > WideSpan) {
             wide.push_back(static_cast<int32_t>(q));
-        else
-            for (int64_t k = b0; k <= b1; ++k)
-                buckets[static_cast<size_t>(k)].push_back(static_cast<int32_t>(q));
+            spans[q] = {0, -1};
+            continue;
+        }
+        spans[q] = {static_cast<int32_t>(b0), static_cast<int32_t>(b1)};
+        for (int64_t k = b0; k <= b1; ++k)
+            ++start[static_cast<size_t>(k) + 1];
     }
-    std::vector<int32_t> seen(b.size(), -1);
-    std::vector<int32_t> candidates;
+    for (size_t k = 1; k < start.size(); ++k)
+        start[k] += start[k - 1];
+    std::vector<int32_t>& slots = w.slots;
+    slots.resize(static_cast<size_t>(start.back()));
+    std::vector<int32_t>& fill = w.fill;
+    fill.assign(start.begin(), start.end() - 1);
+    for (size_t q = 0; q < b.size(); ++q)
+        for (int32_t k = spans[q].first; k <= spans[q].second; ++k)
+            slots[static_cast<size_t>(fill[static_cast<size_t>(k)]++)] = static_cast<int32_t>(q);
+    std::vector<int32_t>& seen = w.seen;
+    seen.assign(b.size(), -1);
+    std::vector<int32_t>& candidates = w.candidates;
     for (size_t p = 0; p < a.size(); ++p) {
         const TSegBox& sa = a[p];
         const int64_t b0 = bucket(sa.x0 - BoxSlack), b1 = bucket(sa.x1 + BoxSlack);
@@ -421,15 +473,16 @@ void TCurve::FindTomes(TCurve& LCurve, TTomes& Tomes)
                 }
             };
             for (int64_t k = b0; k <= b1; ++k)
-                for (int32_t q : buckets[static_cast<size_t>(k)])
-                    take(q);
+                for (int32_t at = start[static_cast<size_t>(k)]; at < start[static_cast<size_t>(k) + 1]; ++at)
+                    take(slots[static_cast<size_t>(at)]);
             for (int32_t q : wide)
                 take(q);
             // LCurve's order within this segment, as the full loop has it.
             std::sort(candidates.begin(), candidates.end());
         }
         for (int32_t q : candidates)
-            AddCrossing(*this, sa.k, LCurve, b[static_cast<size_t>(q)].k, Tomes);
+            if (!ApartByLine(sa, b[static_cast<size_t>(q)]))
+                AddCrossing(*this, sa, LCurve, b[static_cast<size_t>(q)], Tomes);
     }
     DropCoincidentCrossings(Tomes);
 }
