@@ -421,3 +421,23 @@ TEST(JoinCrossings, PrunedSearchAndIndexAnswerAsThePlainSearchAndScan)
             }
     }
 }
+
+TEST(JoinToixioUpper, WallTopsJoinIntoTheLineAboveThem)
+{
+    TCurveTestSection s;
+    TCurve* B = s.Curve({{0, 0}, {10, 0}});
+    TCurve* A = s.Curve({{2, -1}, {3, 1}, {6, 1}, {7, -1}});
+    A->SetSide(1);
+    TCurve* N = s.Curve({});
+    EXPECT_TRUE(JoinToixioUpper(A, B, N));
+    EXPECT_EQ(XYs(*N), (TXY{{0, 0}, {2.5, 0}, {3, 1}, {6, 1}, {6.5, 0}, {10, 0}}));
+    EXPECT_EQ(InOuts(*N), (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(N->Point(4).Side, 1);  // the last point taken from the wall
+    for (int32_t t : Tomhs(*N))
+        EXPECT_EQ(t, -1);
+    // One crossing: false and the line itself.
+    TCurve* one = s.Curve({{2, -1}, {3, 1}});
+    TCurve* M = s.Curve({{5, 5}, {6, 6}});
+    EXPECT_FALSE(JoinToixioUpper(one, B, M));
+    EXPECT_EQ(XYs(*M), XYs(*B));
+}
