@@ -1,8 +1,8 @@
 // Two section curves decoded from the bytes on a coarse grid (so that
 // coincident, collinear, vertical and closed pieces are common), then
-// crossed, trimmed by their family's rules and by explicit rules, and
-// offset. Nothing may crash or hang, every coordinate stays finite and no
-// curve id of the section is used up.
+// crossed, trimmed by their family's rules and by explicit rules, cut for
+// splitting, split and offset. Nothing may crash or hang, every coordinate
+// stays finite and splitting uses up no curve id of the section.
 #include "core/message_box.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
@@ -115,7 +115,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     offset.MakeClockWise();
     offset.Arrange();
 
-    if (section.Curves.idMax != idMax)
+    TCurve* forSplit = section.NewCurve();
+    a->CopyTo(forSplit);
+    forSplit->ExtentCurve(1e9, esBoth);
+    (void)forSplit->TrimToCurveForSplit(*b);
+    CheckFinite(*forSplit);
+    const int32_t afterNew = section.Curves.idMax;
+    TCurve* pieces = section.NewCurve();
+    a->CopyTo(pieces);
+    const int32_t beforeSplit = section.Curves.idMax;
+    TCurveList made(false);
+    (void)pieces->SplitInMany(b, made, 1 + (orders & 3));
+    for (const TCurve* c : made) {
+        CheckFinite(*c);
+        if (c->id != pieces->id)
+            std::abort();
+    }
+    if (section.Curves.idMax != beforeSplit || afterNew != idMax + 1)
         std::abort();
     return 0;
 }

@@ -18,6 +18,8 @@
 namespace vialtro {
 
 class TCurve;
+class TCurveList;
+class TEmbado;
 class TErgasies;
 class TSecErrorList;
 class TSecMsgOwner;
@@ -216,6 +218,12 @@ public:
     // segments cannot be joined.
     bool Offset(double d);
 
+    // A new area of the owning section from the curve's points, with its
+    // work, id and road, its area and length computed; with SelfCheck a
+    // curve that crosses itself is reported (the area is made all the
+    // same). nullptr outside a section.
+    TEmbado* CreateEmbado(bool SelfCheck);
+
     // ---- trimming against a limit curve ----
     // Cuts the selected ends at their crossings with LCurve by the search
     // orders and depths of the curve's family; true when every selected end
@@ -224,6 +232,19 @@ public:
     // The same with the given orders and depths, messages only WithErrors.
     bool TrimCurve(TCurve& LCurve, int32_t aSide, int32_t FSOrder, int32_t LSOrder, int32_t FDepth, int32_t LDepth,
                    bool WithErrors);
+    // Cuts the curve to its first and last acceptable crossing with LCurve
+    // for splitting (the family's refused, splitting and boundary crossing
+    // kinds honoured); true when both ends were cut. A curve wholly on the
+    // outer side of a wall is marked ToBeRemoved.
+    bool TrimToCurveForSplit(TCurve& LCurve);
+    // Cut as above, then split into the pieces that lie above B (aUpDown 1
+    // or 3) or below it (2 or 4), a piece also ending where the curve
+    // passes through a splitting element of B. The first piece takes this
+    // curve's points, the others are new curves of the section with this
+    // curve's id and properties (no id is used up); all are added to
+    // NewCurves, which does not own them. False, NewCurves empty, when no
+    // piece came out.
+    bool SplitInMany(TCurve* B, TCurveList& NewCurves, int32_t aUpDown);
     // The owning section's name; empty outside a section.
     std::string SectionName() const;
 

@@ -3,6 +3,8 @@
 // the plane transforms.
 #include "core/translate.h"
 #include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/embado.h"
 #include "sections/sec_messages.h"
 #include "sections/sec_point_list_geometry.h"
 #include "sections/section_line_geometry.h"
@@ -713,6 +715,26 @@ bool TCurve::Offset(double d)
         }
     Arrange();
     return true;
+}
+
+// ---- the area item ----
+
+TEmbado* TCurve::CreateEmbado(bool SelfCheck)
+{
+    auto* section = dynamic_cast<TDiatomh*>(Owner);
+    if (section == nullptr)
+        return nullptr;
+    TEmbado* e = section->NewEmbado(ekComputed);
+    e->SeteCode(_eCode);
+    e->CurveId = id;
+    e->Road = Road;
+    for (const TSecPoint* p : PList)
+        e->NewPoint(-1, *p);
+    if (SelfCheck && PointListSelfCrosses(PList, 1e-9))
+        AddMsg(secWarning, TranslateTextFmt("Η \"%s\" τέμνει τον εαυτό της.", {GetName()}));
+    e->CalcEmbado();
+    e->CalcMhkos(_Side, EpendKind);
+    return e;
 }
 
 // ---- transforms ----

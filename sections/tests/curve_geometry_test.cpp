@@ -1,5 +1,6 @@
 #include "curve_fixture.h"
 #include "sections/curve.h"
+#include "sections/embado.h"
 #include "sections/sec_point_list_geometry.h"
 #include "sections/tomes.h"
 
@@ -345,4 +346,28 @@ TEST(WallSideAndKind, GroundHeightInsideAndOutsideTheGround)
     ground->NewPoint(-1, spPoint, 10, 5, 0);
     EXPECT_DOUBLE_EQ(GroundHeightAt(0, s.section), 2.5);
     EXPECT_EQ(GroundHeightAt(11, s.section), -98765);
+}
+
+TEST(CurveArea, AreaItemOfTheCurveAndTheSelfCrossingWarning)
+{
+    TCurveTestSection s;
+    TCurve* square = s.Curve({{0, 0}, {0, 2}, {2, 2}, {2, 0}, {0, 0}}, 6, 5);
+    square->Road = 3;
+    TEmbado* e = square->CreateEmbado(true);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->eCode(), 5);
+    EXPECT_EQ(e->CurveId, square->id);
+    EXPECT_EQ(e->Road, 3);
+    EXPECT_EQ(e->Kind, 0);
+    EXPECT_NEAR(e->Embado(), 4, 1e-9);
+    EXPECT_TRUE(s.set.Texts().empty());
+    TCurve* bow = s.Curve({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}, 6, 5);
+    ASSERT_NE(bow->CreateEmbado(true), nullptr);
+    ASSERT_EQ(s.set.Errors.Count(), 1);
+    EXPECT_EQ(s.set.Errors.Item(0)->Kind, secWarning);
+    EXPECT_NE(s.set.Errors.Item(0)->Msg.Mess.find("Η \"" + bow->GetName() + "\" τέμνει τον εαυτό της."), std::string::npos);
+    EXPECT_NE(bow->CreateEmbado(false), nullptr);
+    EXPECT_EQ(s.set.Errors.Count(), 1);
+    TCurve loose;
+    EXPECT_EQ(loose.CreateEmbado(true), nullptr);
 }
