@@ -413,10 +413,13 @@ void TCurve::FindTomes(TCurve& LCurve, TTomes& Tomes)
     }
     const int64_t nb = static_cast<int64_t>(b.size());
     const double width = nb > 0 ? (hi - lo) / static_cast<double>(nb) : 0;
-    if (!finite || a.size() < SmallCount || b.size() < SmallCount || !(width > 0) || !std::isfinite(width)) {
+    if (!finite || (a.size() < SmallCount && b.size() < SmallCount) || !(width > 0) || !std::isfinite(width)) {
+        // Boxes apart cannot cross; with coordinates that are not finite
+        // every pair is asked.
         for (const TSegBox& sa : a)
             for (const TSegBox& sb : b)
-                AddCrossing(*this, sa, LCurve, sb, Tomes);
+                if (!finite || BoxesMeet(sa, sb))
+                    AddCrossing(*this, sa, LCurve, sb, Tomes);
         DropCoincidentCrossings(Tomes);
         return;
     }
