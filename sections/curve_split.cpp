@@ -416,7 +416,7 @@ bool TSplitWalk::Run()
                     oFwd = nullptr;
                 const double da = Dir(*t, back), db = Dir(*t, nx), dc = Dir(*t, oBack);
                 double de = Dir(*t, oFwd);
-                if (cur == &b && oFwd != nullptr && std::fabs(db - de) < 0.0001)
+                if (cur == &b && oFwd != nullptr && std::fabs(std::fmod(db - de + 540.0, 360.0) - 180.0) < 0.0001)
                     de = SecPointUnset;
                 const int32_t choice =
                     Up ? PickLeftmostContinuation(da, db, dc, de) : PickRightmostContinuation(da, db, dc, de);
