@@ -5,6 +5,8 @@
 #include "sections/diatomh.h"
 #include "sections/sec_messages.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -78,6 +80,17 @@ inline std::vector<std::pair<double, double>> XYs(const TCurve& c)
     for (const TSecPoint* p : c.PList)
         v.emplace_back(p->X(), p->Y());
     return v;
+}
+
+// The curve's points equal to want within 1e-9.
+inline void ExpectXYNear(const TCurve& c, const std::vector<std::pair<double, double>>& want)
+{
+    const std::vector<std::pair<double, double>> got = XYs(c);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) {
+        EXPECT_NEAR(got[k].first, want[k].first, 1e-9) << k;
+        EXPECT_NEAR(got[k].second, want[k].second, 1e-9) << k;
+    }
 }
 
 }  // namespace vialtro::testing

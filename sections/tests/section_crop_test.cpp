@@ -6,21 +6,12 @@
 using namespace vialtro;
 using vialtro::testing::HasText;
 using vialtro::testing::TCurveTestSection;
+using vialtro::testing::ExpectXYNear;
 using vialtro::testing::XYs;
 
 using XY = std::vector<std::pair<double, double>>;
 
 namespace {
-
-void ExpectNear(const TCurve& c, const XY& want)
-{
-    const XY got = XYs(c);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t k = 0; k < want.size(); ++k) {
-        EXPECT_NEAR(got[k].first, want[k].first, 1e-9) << k;
-        EXPECT_NEAR(got[k].second, want[k].second, 1e-9) << k;
-    }
-}
 
 bool Holds(const TDiatomh& d, const TCurve* c) { return d.Curves.IndexOf(c) >= 0; }
 
@@ -40,8 +31,8 @@ TEST(SectionCrop, RightSideAtTheAxisEndsEachWorkCurveWithAStubAndRemovesWhatLies
     TCurve* leftOnly = s.Curve({{-8, -2}, {-3, -2}}, 4, 7);
     const XY groundBefore = XYs(*ground), outlineBefore = XYs(*outline);
     s.section.CropDiatomh(2, 0);
-    ExpectNear(*pavement, {{-5, 0}, {0, 0}, {0, -0.01}});
-    ExpectNear(*below, {{-5, -1}, {0, -1}, {0, -0.99}});
+    ExpectXYNear(*pavement, {{-5, 0}, {0, 0}, {0, -0.01}});
+    ExpectXYNear(*below, {{-5, -1}, {0, -1}, {0, -0.99}});
     EXPECT_FALSE(Holds(s.section, drawingRight));
     ASSERT_TRUE(Holds(s.section, drawingAcross));
     EXPECT_EQ(XYs(*drawingAcross), (XY{{-2, 0}, {4, 1}}));
@@ -58,7 +49,7 @@ TEST(SectionCrop, LeftSideRemovesWhatLiesLeftAndCutsTheFirstEnd)
     TCurve* pavement = s.Curve({{-5, 0}, {5, 0}}, 6, 5);
     TCurve* leftOnly = s.Curve({{-8, -2}, {-3, -2}}, 4, 7);
     s.section.CropDiatomh(1, 1);
-    ExpectNear(*pavement, {{1, -0.01}, {1, 0}, {5, 0}});
+    ExpectXYNear(*pavement, {{1, -0.01}, {1, 0}, {5, 0}});
     EXPECT_FALSE(Holds(s.section, leftOnly));
 }
 
@@ -70,7 +61,7 @@ TEST(SectionCrop, DesignLineStubFollowsTheGroundOutline)
     s.section.FysPer()->NewPoint(-1, spPoint, 20, 3, 0);
     TCurve* design = s.Curve({{-5, 0}, {5, 0}}, 1, 2);
     s.section.CropDiatomh(2, 2);
-    ExpectNear(*design, {{-5, 0}, {2, 0}, {2, 0.01}});
+    ExpectXYNear(*design, {{-5, 0}, {2, 0}, {2, 0.01}});
     EXPECT_TRUE(s.set.Texts().empty());
 }
 
@@ -94,5 +85,5 @@ TEST(SectionCrop, DesignLineOverLowerGroundGetsItsStubDown)
     s.section.FysPer()->NewPoint(-1, spPoint, 20, -3, 0);
     TCurve* design = s.Curve({{-5, 0}, {5, 0}}, 1, 2);
     s.section.CropDiatomh(1, -2);
-    ExpectNear(*design, {{-2, -0.01}, {-2, 0}, {5, 0}});
+    ExpectXYNear(*design, {{-2, -0.01}, {-2, 0}, {5, 0}});
 }
