@@ -3,7 +3,6 @@
 #include "geometry/plane_geometry.h"
 #include "geometry/space_helpers.h"
 #include "sections/curve.h"
-#include "sections/curve_height.h"
 #include "sections/diatomh.h"
 #include "sections/sec_point_list_geometry.h"
 #include "sections/section_line_geometry.h"
@@ -98,11 +97,11 @@ TCurve* TStrogPranon::DoAddMethod1(int32_t side, bool isFill)
     int32_t index = -1;
     // A height that cannot be found ends the construction: the line keeps
     // what it has.
-    if (!CurveHeightAt(ground, xO, yO, index, from))
+    if (!ground.YatX(xO, yO, index, from))
         return line;
     if (left)
         Add(*line, xO, yO);
-    if (!CurveHeightAt(tex, xI, yI, index, from))
+    if (!tex.YatX(xI, yI, index, from))
         return line;
     Add(*line, xI, yI);
     if (!left)

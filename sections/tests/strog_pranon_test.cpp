@@ -7,7 +7,6 @@
 #include "geometry/plane_geometry.h"
 #include "geometry/space_helpers.h"
 #include "sections/curve.h"
-#include "sections/curve_height.h"
 #include "sections/diatomh.h"
 
 #include <gtest/gtest.h>
@@ -193,27 +192,6 @@ TEST(SlopeRoundingArc, EndsEitherSideOfZeroDegreesTakeTheShortArc)
     RoundChordThrough(line, mx, my);
     ASSERT_EQ(line.Count(), 4);
     EXPECT_NEAR(AngleOfVector(line.GetX(1), line.GetY(1)), 300 - 295 / 3.0, 1e-9);
-}
-
-TEST(CurveHeight, AStepAnswersByTheDirectionOfTheSearch)
-{
-    TCurve c;
-    SetPoints(c, {{0, 0}, {5, 0}, {5, 3}, {10, 3}});
-    double y = 0;
-    int32_t index = 0;
-    ASSERT_TRUE(CurveHeightAt(c, 5, y, index, 1));
-    EXPECT_EQ(y, 0);
-    EXPECT_EQ(index, 1);
-    ASSERT_TRUE(CurveHeightAt(c, 5, y, index, 2));
-    EXPECT_EQ(y, 3);
-    EXPECT_EQ(index, 2);
-    ASSERT_TRUE(CurveHeightAt(c, 7.5, y, index, 1));
-    EXPECT_EQ(y, 3);
-    for (double x : {-0.1, 10.1, std::nan("")}) {
-        EXPECT_FALSE(CurveHeightAt(c, x, y, index, 1)) << x;
-        EXPECT_EQ(y, Undefined);
-        EXPECT_EQ(index, -1);
-    }
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "core/real_point.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
+#include "sections/curve.h"
 #include "sections/diatomh.h"
-#include "sections/curve_height.h"
 #include "sections/sec_set.h"
 #include "sections/section_line_geometry.h"
 #include "sections/typical/typ_typikh.h"
@@ -320,7 +320,7 @@ double TTypikh::CalcYFromDy(const TTypPoint& P) const
             return Undefined;
         double y = 0;
         int32_t index = -1;
-        return CurveHeightAt(*CurDia->Fys(), P.X, y, index, 1) ? y - P.Dy : Undefined;
+        return CurDia->Fys()->YatX(P.X, y, index, 1) ? y - P.Dy : Undefined;
     }
     default: return Undefined;
     }
