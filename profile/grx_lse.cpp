@@ -270,7 +270,7 @@ void TGrxLse::FillGrxList(int Options)
         return;
     if (!ProfileMode()) {
         // Modes 2 and 3: the curve, which draws its balancing lines.
-        if (TMassHaulItems* items = lse->SyncMassHaulItems(); items && !(Options & Opt(2)))
+        if (TMassHaulItems* items = lse->SyncMassHaulItems())
             GrxList.push_back(items->Curve.get());
         return;
     }

@@ -319,7 +319,7 @@ void TBrucknerGrx::DrawKmPos(const TBrucknerLine& c)
     const uint32_t C = band->CAPTION_FOR_COLOR;
     vcPushState(vcsmAll);
     vcSetTextHeight(8);
-    vcSetTextOrientation(-90);
+    vcSetTextOrientation(-M_PI / 2);
     vcSetTextAlignment(vcalMiddleLeft);
     double lastRight = -1e100;
     const double top = band->ProjectionTop;
@@ -783,7 +783,17 @@ void TMassHaulItems::Sync()
             grx->ClearSelected();
     }
     Lines = std::move(kept);
-    Stripes->SetState();
+    // The bands made again only when the curve's list changed: they keep
+    // the layout of the frame being drawn.
+    const std::vector<TBrucknerBand> bands = c ? c->Stripes.Bands : std::vector<TBrucknerBand>();
+    const auto same = [](const TBrucknerBand& a, const TBrucknerBand& b) {
+        return a.Mode == b.Mode && a.Visible == b.Visible && a.DrawProjections == b.DrawProjections;
+    };
+    if (c != FBandsOf || !std::equal(bands.begin(), bands.end(), FBands.begin(), FBands.end(), same)) {
+        Stripes->SetState();
+        FBands = bands;
+        FBandsOf = c;
+    }
 }
 
 }  // namespace vialtro

@@ -7,6 +7,7 @@
 // its MassHaulItems while it has a curve.
 #include "geometry/line.h"
 #include "graphics/grx_item.h"
+#include "profile/masshaul/bruckner_bands.h"
 #include "profile/model/lse_stripes.h"
 
 #include <cstdint>
@@ -123,6 +124,11 @@ public:
     // kept until the next one starts.
     std::unique_ptr<TBoundedGrxItem> Tool;
     std::unique_ptr<TBrucknerStripes> Stripes;
+
+private:
+    // The band list the bands were made from, and its curve.
+    std::vector<TBrucknerBand> FBands;
+    const TBrucknerLine* FBandsOf = nullptr;
 };
 
 }  // namespace vialtro
