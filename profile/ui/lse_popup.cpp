@@ -10,7 +10,9 @@
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_line.h"
 #include "profile/grx_lse.h"
+#include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
+#include "profile/model/lse_mass_haul_items.h"
 #include "profile/model/pi_flag.h"
 #include "ui/workwindow/menu_tools.h"
 #include "ui/workwindow/workspaces.h"
@@ -231,7 +233,29 @@ void TLseForm::DeleteSelectedItems()
 {
     if (!FGrx || FGrx->PreviewMode || FGrx->SelectedCount() == 0)
         return;
-    const std::vector<TGrxItem*> selection = FGrx->SelectedItems;
+    std::vector<TGrxItem*> selection = FGrx->SelectedItems;
+    // Balancing lines leave the mass-haul curve, which rebuilds its table
+    // and key points; they are not part of the profile's undo history.
+    bool lines = false;
+    if (Lse && Lse->BrucknerLine)
+        for (auto it = selection.begin(); it != selection.end();)
+            if (auto* l = dynamic_cast<TDistributionLineGrx*>(*it)) {
+                const int32_t n = Lse->BrucknerLine->DistrLines.IndexOf(l->Line);
+                if (n >= 0)
+                    Lse->BrucknerLine->DeleteDistributionLine(n);
+                it = selection.erase(it);
+                lines = true;
+            } else {
+                ++it;
+            }
+    if (selection.empty()) {
+        FGrx->ClearSelected();
+        if (lines)
+            Lse->SyncMassHaulItems();
+        DoChange();
+        SelectionChanged();
+        return;
+    }
     TUndo* undo = GetUndo();
     if (undo)
         undo->NewBlock(selection.size() == 1 ? TranslateText("Διαγραφή αντικειμένου ") + "\"" +
@@ -246,6 +270,8 @@ void TLseForm::DeleteSelectedItems()
     }
     if (undo)
         undo->BlockDone();
+    if (lines)
+        Lse->SyncMassHaulItems();
     DoChange();
     SelectionChanged();
 }

@@ -1700,7 +1700,17 @@ TEST_F(LseFormMassHaul, OptimisationWantsOneSelectedLineAndTheOptionsPageRecompu
     EXPECT_NEAR(haul->Costs().x0, 7100, 1e-9);
     haul->SetCosts(100, 2, 50, 50, 0.5);
     EXPECT_NEAR(c.Option_x0, 4100, 1e-9);
-    EXPECT_EQ(c.MovementTable.RowCount() > 0, true);
+    EXPECT_GT(c.MovementTable.RowCount(), 0);
+    // The selected line deleted: no lines, an empty table. (A click on the
+    // line that is already the current one would start its move.)
+    G().ClearSelected();
+    Click(PixelOf(30, c.DistrLines.getitem(0)->Level()));
+    ASSERT_EQ(G().SelectedCount(), 1);
+    Form->DeleteSelectedItems();
+    EXPECT_EQ(c.DistrLines.Count(), 0);
+    EXPECT_EQ(c.MovementTable.RowCount(), 0);
+    EXPECT_TRUE(Lse->MassHaulItems->Lines.empty());
+    Repaint();
 }
 
 TEST_F(LseFormMassHaul, TheCurveIsWrittenAndReadBackThroughTheFileCommands)
@@ -1736,4 +1746,43 @@ TEST_F(LseFormMassHaul, TheCurveIsWrittenAndReadBackThroughTheFileCommands)
     const TPolyLine& grade = *Lse->PLines[Lse->PLines.Count() - 1];
     ASSERT_GE(grade.PIList.Count(), 2);
     EXPECT_NEAR(grade.PIList[1]->y, 0.15, 1e-9);  // B at 20: 150 m³
+}
+
+// A click on the balancing line that is the current one moves it: a new
+// level and its two crossings there; with Shift, its crossings are chosen
+// again at its level.
+TEST_F(LseFormMassHaul, ASecondClickOnTheCurrentLineMovesItAndShiftChoosesItsCrossingsAgain)
+{
+    TMessages messages;
+    EnterMassHaul();
+    PlaceLineAt100();
+    const TBrucknerLine& c = *Lse->BrucknerLine;
+    ASSERT_EQ(c.DistrLines.Count(), 1);
+    G().ClearSelected();
+    Click(PixelOf(30, 100));
+    ASSERT_EQ(G().SelectedCount(), 1);
+    Click(PixelOf(30, 100));  // the move starts
+    ASSERT_TRUE(G().PreviewMode);
+    Click(PixelOf(30, 130));
+    Click(PixelOf(15, 130));
+    Click(PixelOf(45, 130));
+    ASSERT_FALSE(G().PreviewMode);
+    ASSERT_EQ(c.DistrLines.Count(), 1);
+    const TDistributionLine& l = *c.DistrLines.getitem(0);
+    EXPECT_NEAR(l.Level(), 130, 1 / G().ViewScaleY);
+    EXPECT_LT(l.LeftX(), 20);
+    EXPECT_GT(l.RightX(), 40);
+    EXPECT_NEAR(c.MovementTable.Item(1).Col(3), Round2(170 - l.Level()), 1e-9);
+    // Shift: the crossings again at 130, the same two chosen in reverse.
+    G().ClearSelected();
+    Click(PixelOf(30, l.Level()));
+    Click(PixelOf(30, l.Level()), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_TRUE(G().PreviewMode);
+    const double left = l.LeftX(), right = l.RightX();
+    Click(PixelOf(right, l.Level()));
+    Click(PixelOf(left, l.Level()));
+    ASSERT_FALSE(G().PreviewMode);
+    EXPECT_DOUBLE_EQ(l.LeftX(), left);
+    EXPECT_DOUBLE_EQ(l.RightX(), right);
+    EXPECT_TRUE(messages.Texts.empty()) << messages.Texts.front();
 }
