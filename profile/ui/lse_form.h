@@ -179,6 +179,9 @@ public:
     void LoadLineClick(bool Mhko);
     // The mass-haul diagram's commands.
     void RefreshBrucknerClick();
+    // The profile has a mass-haul curve, or its road set sections to build
+    // one from; else says so (the road set has no computed sections).
+    bool MassHaulSourceOrCurve();
     void NewDistrLineClick();
     void BrucknerVertTranspClick();
     void OptimizeDistrLineClick();

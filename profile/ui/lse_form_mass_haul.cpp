@@ -58,17 +58,40 @@ std::unique_ptr<ILseMassHaul> MassHaulOptionsOf(TLse& Lse)
     return std::make_unique<TCurveOptions>(Lse);
 }
 
+namespace {
+
+const IMassHaulSections* SectionsOf(const TLse& lse)
+{
+    const IMassHaulSections* sections = TLse::MassHaulSections ? TLse::MassHaulSections(lse) : nullptr;
+    return sections && sections->SectionCount() > 0 ? sections : nullptr;
+}
+
+void NoSectionData()
+{
+    ShowMessageBox(TranslateText("Ο δρόμος δεν έχει υπολογισμένες διατομές. Το διάγραμμα Bruckner δεν μπορεί "
+                                 "να δημιουργηθεί από διατομές."),
+                   TMsgKind::Error);
+}
+
+}  // namespace
+
+bool TLseForm::MassHaulSourceOrCurve()
+{
+    if (!Lse || Lse->BrucknerLine || SectionsOf(*Lse))
+        return true;
+    NoSectionData();
+    return false;
+}
+
 void TLseForm::RefreshBrucknerClick()
 {
     if (!Lse || !FGrx)
         return;
     EndRunningCommand();
-    const IMassHaulSections* sections = TLse::MassHaulSections ? TLse::MassHaulSections(*Lse) : nullptr;
-    if (!sections || sections->SectionCount() == 0) {
+    const IMassHaulSections* sections = SectionsOf(*Lse);
+    if (!sections) {
         // Nothing is rebuilt: the curve there is stays.
-        ShowMessageBox(TranslateText("Ο δρόμος δεν έχει υπολογισμένες διατομές. Το διάγραμμα Bruckner δεν μπορεί "
-                                     "να δημιουργηθεί από διατομές."),
-                       TMsgKind::Error);
+        NoSectionData();
         return;
     }
     bool built = false;

@@ -1591,9 +1591,15 @@ TEST_F(LseFormMassHaul, WithoutSectionDataTheRefreshAndTheModeSaySoAndChangeNoth
     ASSERT_EQ(messages.Texts.size(), 1u);
     EXPECT_NE(messages.Texts[0].find("υπολογισμένες διατομές"), std::string::npos) << messages.Texts[0];
     EXPECT_EQ(Lse->BrucknerLine, nullptr);
-    Form->bt_Bruckner->trigger();
-    EXPECT_EQ(Lse->LseMode, 0);
-    EXPECT_EQ(messages.Texts.back(), "Δεν είναι δυνατή η δημιουργία διαγράμματος Bruckner");
+    // Either diagram: the same reason, the profile mode kept.
+    for (QAction* mode : {Form->bt_Bruckner, Form->bt_Surf}) {
+        messages.Texts.clear();
+        mode->trigger();
+        EXPECT_EQ(Lse->LseMode, 0);
+        EXPECT_TRUE(Form->bt_MhkoState->isChecked());
+        ASSERT_EQ(messages.Texts.size(), 1u);
+        EXPECT_NE(messages.Texts[0].find("υπολογισμένες διατομές"), std::string::npos) << messages.Texts[0];
+    }
     // The save of a curve that is not there says so.
     Form->findChild<QAction*>("mi_BrucknerSave")->trigger();
     EXPECT_EQ(messages.Texts.back(), "Το διάγραμμα Bruckner δεν είναι υπολογισμένο");
