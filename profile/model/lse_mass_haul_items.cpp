@@ -26,12 +26,6 @@ using namespace polyra;
 
 namespace {
 
-void SetArgb(uint32_t c)
-{
-    vcSetColor4f(static_cast<float>((c >> 16) & 0xFF) / 255.0f, static_cast<float>((c >> 8) & 0xFF) / 255.0f,
-                 static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>(c >> 24) / 255.0f);
-}
-
 constexpr uint32_t Olive = 0xFF909000, Blue = 0xFF0000FF;
 
 double Sx(double x, double y) { return vcTransformX(x, y); }
@@ -164,7 +158,7 @@ void DrawInfo(const TDistributionLine& l, bool selected)
             vcSetColor4f(0, 0, 0, 1);
             vcRectangleFilled(std::min(box.Left, box.Right) - 1, std::min(box.Top, box.Bottom) - 1,
                               std::max(box.Left, box.Right) + 1, std::max(box.Top, box.Bottom) + 1);
-            SetArgb(colour);
+            vcSetColor(colour);
             vcTextOut(sx, sy, text);
         }
         vcSetTransformation(true);
@@ -285,7 +279,7 @@ void TBrucknerGrx::DrawNonDistributed(const TBrucknerLine& c)
         return;
     vcPushState(vcsmAll);
     vcSetLineSmoothing(false);
-    SetArgb(0xCA909000);
+    vcSetColor(0xCA909000);
     const double hi = std::min(v.T, b.fMaxY);
     int guard = 0;
     for (double y = std::max(v.B, b.fMinY); y <= hi && guard < 4000; y += step, ++guard) {
@@ -332,11 +326,11 @@ void TBrucknerGrx::DrawKmPos(const TBrucknerLine& c)
         const double l = std::min(box.Left, box.Right), r = std::max(box.Left, box.Right);
         const double t = std::min(box.Top, box.Bottom), bt = std::max(box.Top, box.Bottom);
         if (sy < t && l >= lastRight + 10) {
-            SetArgb(C & 0x1100FFFF);
+            vcSetColor(C & 0x1100FFFF);
             vcLine(sx, top, sx, sy);
             vcSetColor4f(0, 0, 0, 1);
             vcRectangleFilled(l, t - 2, r, bt);
-            SetArgb(C & 0x44FFFFFF);
+            vcSetColor(C & 0x44FFFFFF);
             vcTextOut(sx, top - 20, text);
             lastRight = r;
         }
@@ -350,7 +344,7 @@ void TBrucknerGrx::DrawKm_m3(const TBrucknerLine& c)
     vcPushState(vcsmAll);
     vcSetTextHeight(8);
     vcSetTextAlignment(vcalCenter);
-    SetArgb(0xFF909000);
+    vcSetColor(0xFF909000);
     for (int32_t n = 0; n < c.MovementTable.RowCount(); ++n) {
         const TMovementTableRec& row = c.MovementTable.Item(n);
         if (!row.Distribution || row.Distribution->Count() == 0)
@@ -413,7 +407,7 @@ void TDistributionLineGrx::DrawLine(const TDistributionLine& l, bool selected)
     TGrx* grx = GetGrx();
     vcPushState(vcsmAll);
     vcSetLineSmoothing(false);
-    SetArgb(selected ? Blue : Olive);
+    vcSetColor(selected ? Blue : Olive);
     if (selected && PreActivated)
         vcSetLinePattern(vcTLinePattern(0x00FF00FFu));
     Strip(*l.Line, i, r);
@@ -422,9 +416,9 @@ void TDistributionLineGrx::DrawLine(const TDistributionLine& l, bool selected)
         return;
     }
     vcSetLinePattern(vcTLinePattern(0xFFFFFFFFu));
-    SetArgb(selected ? Blue : 0x22909000);
+    vcSetColor(selected ? Blue : 0x22909000);
     Strips(*l.FreeDistances);
-    SetArgb(selected ? Blue : Olive);
+    vcSetColor(selected ? Blue : Olive);
     Strips(*l.HelpDistrLines);
     Ticks(*l.Line, i, r);
     if (!selected)
@@ -568,10 +562,10 @@ void TDistributionLineGrx::PreDraw()
         return;
     vcPushState(vcsmAll);
     vcSetLineSmoothing(false);
-    SetArgb(Blue);
+    vcSetColor(Blue);
     Strip(*PreLine, 0, PreLine->Count() - 1);
     for (int32_t i = 0; i < PreLine->Count(); ++i) {
-        SetArgb(i == PreLeft || i == PreRight ? 0xFFBBBBFF : Blue);
+        vcSetColor(i == PreLeft || i == PreRight ? 0xFFBBBBFF : Blue);
         Ticks(*PreLine, i, i);
     }
     vcPopState();
@@ -686,7 +680,7 @@ void TBrucknerSplitter::PreDraw()
         return;
     const int32_t phase = grx->CurrentData.PrePhase;
     vcPushState(vcsmAll);
-    SetArgb(0xFF7070B8);
+    vcSetColor(0xFF7070B8);
     const double sx = Sx(PreX, 0);
     const TExtents v = Extents(grx);
     const double top = Sy(PreX, v.T), bottom = Sy(PreX, v.B) - Lse.MassHaulCarpetHeight() - 15;

@@ -26,12 +26,6 @@ using namespace polyra;
 
 namespace {
 
-void SetArgb(uint32_t c)
-{
-    vcSetColor4f(static_cast<float>((c >> 16) & 0xFF) / 255.0f, static_cast<float>((c >> 8) & 0xFF) / 255.0f,
-                 static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>(c >> 24) / 255.0f);
-}
-
 // Screen positions of diagram points: the bands draw in screen units with
 // the view's world transform in force.
 double ScreenY(double x, double y) { return vcTransformY(x, y); }
@@ -77,7 +71,7 @@ protected:
             return;
         vcPushState(vcsmColor);
         if (useColour)
-            SetArgb(colour);
+            vcSetColor(colour);
         vcLine(std::round(sx), std::round(sy), std::round(sx), std::round(ProjectionTop));
         vcPopState();
     }
@@ -94,11 +88,11 @@ protected:
         if (!(l > x0 + 5) || !(r < x1 - 5))
             return;
         vcPushState(vcsmColor);
-        SetArgb(BACK_COLOR);
+        vcSetColor(BACK_COLOR);
         vcRectangleFilled(x0, Area.Top, x1, Area.Bottom);
-        SetArgb(LINE_COLOR);
+        vcSetColor(LINE_COLOR);
         vcRectangleOutline(x0, Area.Top, x1, Area.Bottom);
-        SetArgb(FOR_COLOR);
+        vcSetColor(FOR_COLOR);
         vcTextOut(mid, Area.Top, text);
         vcPopState();
     }
@@ -154,7 +148,7 @@ public:
                 double v = 0;
                 y = c.Origmata->YAtX(p->X, v) >= 0 ? v : 0;
             }
-            SetArgb(CAPTION_FOR_COLOR);
+            vcSetColor(CAPTION_FOR_COLOR);
             if (!Label(sx, text, lastRight))
                 return;
             if (Lse.LseMode == 3 && c.SingleLine->Count() > 0) {

@@ -1792,3 +1792,22 @@ TEST_F(LseFormMassHaul, ASecondClickOnTheCurrentLineMovesItAndShiftChoosesItsCro
     EXPECT_DOUBLE_EQ(l.RightX(), right);
     EXPECT_TRUE(messages.Texts.empty()) << messages.Texts.front();
 }
+
+// Clicking the first crossing again for the second asks for the second
+// crossing again; the line then takes the two chosen.
+TEST_F(LseFormMassHaul, TheSameCrossingTwiceAsksAgainForTheSecond)
+{
+    TMessages messages;
+    EnterMassHaul();
+    Form->findChild<QAction*>("bt_LseNewDistrLine")->trigger();
+    Click(PixelOf(30, 100));
+    Click(PixelOf(11.667, 100));
+    Click(PixelOf(11.667, 100));
+    EXPECT_TRUE(G().PreviewMode);
+    EXPECT_EQ(Lse->BrucknerLine->DistrLines.Count(), 0);
+    Click(PixelOf(50.435, 100));
+    EXPECT_FALSE(G().PreviewMode);
+    ASSERT_EQ(Lse->BrucknerLine->DistrLines.Count(), 1);
+    EXPECT_NEAR(Lse->BrucknerLine->DistrLines.getitem(0)->RightX(), 50.435, 20 / G().ViewScaleY);
+    EXPECT_TRUE(messages.Texts.empty());
+}
