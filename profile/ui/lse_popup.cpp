@@ -76,7 +76,8 @@ void TLseForm::BuildPopupMenu(double Wx, double Wy)
         if (lines) {
             sep();
             add(250, Tr("Μετακίνηση"));
-        } else if (AllOf<TGrxItem>(selected) && !AllOf<TMandatoryPoint>(selected)) {
+        } else if (AllOf<TGrxItem>(selected) && !AllOf<TMandatoryPoint>(selected) &&
+                   !AllOf<TDistributionLineGrx>(selected)) {
             sep();
             const std::string sub = Tr("Μετασχηματισμοί") + "\\";
             add(250, sub + Tr("Μετακίνηση"));
@@ -167,6 +168,8 @@ void TLseForm::BuildPopupMenu(double Wx, double Wy)
             add(507, Tr("Απόκρυψη όλων των σημαιών"));
             add(508, Tr("Εμφάνιση όλων των σημαιών"));
         }
+    if (count == 1 && dynamic_cast<TDistributionLineGrx*>(selected.front()))
+        add(600, Tr("Αλλαγή σημείων τομής"));
 }
 
 std::vector<int32_t> TLseForm::PopupIds() const
@@ -310,6 +313,10 @@ void TLseForm::PopupClicked(const std::vector<TCloneable*>*, int32_t PopResult, 
         IdleAction();
         g.ClearSelected();
         SelectionChanged();
+        break;
+    case 600:
+        if (current)
+            StartDistrLineEdit(*current, true);
         break;
     case 250: StartEditCommand(106); break;
     case 260: StartEditCommand(107); break;

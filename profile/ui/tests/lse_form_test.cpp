@@ -1811,3 +1811,29 @@ TEST_F(LseFormMassHaul, TheSameCrossingTwiceAsksAgainForTheSecond)
     EXPECT_NEAR(Lse->BrucknerLine->DistrLines.getitem(0)->RightX(), 50.435, 20 / G().ViewScaleY);
     EXPECT_TRUE(messages.Texts.empty());
 }
+
+// One selected balancing line offers its crossings to be chosen again from
+// the pop-up menu, and no transformations.
+TEST_F(LseFormMassHaul, ThePopupOfABalancingLineChoosesItsCrossingsAgain)
+{
+    TMessages messages;
+    EnterMassHaul();
+    PlaceLineAt100();
+    G().ClearSelected();
+    Click(PixelOf(30, 100));
+    ASSERT_EQ(G().SelectedCount(), 1);
+    Form->BuildPopupMenu(30, 100);
+    const std::vector<int32_t> ids = Form->PopupIds();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 600), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), 250), ids.end());
+    Form->PopupClicked(nullptr, 600, 30, 100);
+    ASSERT_TRUE(G().PreviewMode);
+    EXPECT_EQ(G().CurrentData.PrePhase, 1);  // the crossings at its level, the first to choose
+    const TDistributionLine& l = *Lse->BrucknerLine->DistrLines.getitem(0);
+    const double left = l.LeftX(), right = l.RightX();
+    Click(PixelOf(left, l.Level()));
+    Click(PixelOf(right, l.Level()));
+    EXPECT_FALSE(G().PreviewMode);
+    EXPECT_DOUBLE_EQ(l.LeftX(), left);
+    EXPECT_TRUE(messages.Texts.empty());
+}
