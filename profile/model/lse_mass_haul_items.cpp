@@ -16,6 +16,8 @@
 #include "graphics/screen_drawing.h"
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
+#include "properties/object_inspector.h"
+#include "properties/property_procs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -475,6 +477,24 @@ std::string TDistributionLineGrx::ObjectName(bool, const TFloatData&) const
 }
 
 std::string TDistributionLineGrx::ObjectIdentifier() const { return TDistributionLine::ObjectIdentifier(); }
+
+void TDistributionLineGrx::RegisterProperties(TObjectInspector& oi)
+{
+    const TDistributionLine* l = Current(Lse, Line);
+    if (!l)
+        return;
+    const double start = Lse.BrucknerLine->StartKilometer;
+    FVolume = l->Level();
+    FLeftStation = l->HasSpan() ? l->LeftX() + start : 0;
+    FRightStation = l->HasSpan() ? l->RightX() + start : 0;
+    oi.OpenPage(TranslateText("Γενικά#Standard#"));
+    oi.Open(TranslateText("Βασικά"));
+    oi.AddReal(TranslateText("Όγκος"), &FVolume, TSetProcType{})->ReadOnly = true;
+    oi.AddReal(TranslateText("Αριστερή Χ.Θ."), &FLeftStation, TSetProcType{})->ReadOnly = true;
+    oi.AddReal(TranslateText("Δεξιά Χ.Θ."), &FRightStation, TSetProcType{})->ReadOnly = true;
+    oi.Close();
+    oi.ClosePage();
+}
 
 double TDistributionLineGrx::SnappedLevel(double py) const
 {

@@ -9,6 +9,7 @@
 #include "graphics/grx_item.h"
 #include "profile/masshaul/bruckner_bands.h"
 #include "profile/model/lse_stripes.h"
+#include "properties/inspectable.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,7 +43,7 @@ private:
 
 // A balancing line of the curve as a pickable, selectable item, and the new
 // balancing line while the user places it (Line nullptr until then).
-class TDistributionLineGrx : public TBoundedGrxItem {
+class TDistributionLineGrx : public TBoundedGrxItem, public IInspectable {
 public:
     TDistributionLineGrx(TLse& Lse, TDistributionLine* Line);
     ~TDistributionLineGrx() override;
@@ -54,6 +55,9 @@ public:
     bool SelectItemAt(double xi, double yi) override;
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
     std::string ObjectIdentifier() const override;
+    // Read only: the volume (the line's level) and the stations of its first
+    // and last chosen crossings.
+    void RegisterProperties(TObjectInspector& oi) override;
 
     // The insertion: mode 1 a new line (level, first crossing, second
     // crossing); mode 2 the line moved to another level; mode 3 its
@@ -76,6 +80,7 @@ public:
     bool PreActivated = false;
 
 private:
+    double FVolume = 0, FLeftStation = 0, FRightStation = 0;
     void DrawLine(const TDistributionLine& l, bool selected);
     double SnappedLevel(double py) const;
 };
