@@ -166,6 +166,6 @@ void BM_LinesAndOptimize(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_BuildFromSections)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildFromSections)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintCrossings)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinesAndOptimize)->Arg(5000)->Unit(benchmark::kMillisecond);

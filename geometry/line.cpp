@@ -711,6 +711,38 @@ std::unique_ptr<TLine> TLine::FindIntersections(double Y, double LBorder, double
     return out;
 }
 
+std::unique_ptr<TLine> TLine::IntersectionsOfSegments(double Y, int32_t first, int32_t last, int32_t& start) const
+{
+    // A sloping segment sets the state x of the crossings search (to its
+    // crossing or to none), whatever it was: the search from the last one
+    // before first finds the crossings the search from the line's start
+    // finds on these segments.
+    const auto fixesState = [this](int32_t i) {
+        const TLinePoint& p = *FPoints[static_cast<size_t>(i)];
+        const TLinePoint& q = *FPoints[static_cast<size_t>(i + 1)];
+        return std::fabs(p.Y - q.Y) >= Tolerance && CompareReal1e4(p.Y, q.Y) != 0;
+    };
+    start = std::max(first, 0);
+    while (start > 0 && !fixesState(start - 1))
+        --start;
+    if (start > 0)
+        --start;
+    auto out = std::make_unique<TLine>();
+    double x = 0;
+    for (int32_t i = start; i < last && i + 1 < Count(); ++i) {
+        const TLinePoint& p = *FPoints[static_cast<size_t>(i)];
+        const TLinePoint& q = *FPoints[static_cast<size_t>(i + 1)];
+        if (Y < std::min(p.Y, q.Y) - 2 * Tolerance || Y > std::max(p.Y, q.Y) + 2 * Tolerance) {
+            if (std::fabs(p.Y - q.Y) >= Tolerance)
+                x = LineInfinity;
+            continue;
+        }
+        if (LevelCrossingOfSegment(p.X, p.Y, q.X, q.Y, Y, x))
+            out->Add(x, Y);
+    }
+    return out;
+}
+
 int32_t TLine::MixWithInterceptionsAtY(double Y, double LBorder, double RBorder)
 {
     const std::unique_ptr<TLine> crossings = FindIntersections(Y, LBorder, RBorder);

@@ -238,6 +238,11 @@ private:
     void RecomputeArea() const;
     int32_t AddLinked(double X, double Y, double xc, TDirection dir);
     bool CrossingFrom(int32_t first, int32_t last, bool forward, double level, double x, double& xc) const;
+    // The crossings at level Y that FindIntersections finds on the segments
+    // first .. last - 1 (segment i from point i to i + 1), over the whole
+    // range of stations. The search starts at the last segment before
+    // first that fixes the crossing state, which it returns in start.
+    std::unique_ptr<TLine> IntersectionsOfSegments(double Y, int32_t first, int32_t last, int32_t& start) const;
 
     std::vector<std::unique_ptr<TLinePoint>> FPoints;
     mutable double FArea = -LineInfinity;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace vialtro {
 
@@ -575,18 +576,98 @@ void TLineList::OrganizeTree()
     }
 }
 
+namespace {
+
+// For every point i, the nearest point before it (after it, with forward)
+// that lies at or above lo(i) when above is set, at or below hi(i) else;
+// -1 when none. A stack of the points no nearer point has passed, searched
+// by bisection: n log n in all.
+std::vector<int32_t> NearestReaching(const std::vector<double>& y, double margin, bool above, bool forward)
+{
+    const int32_t n = static_cast<int32_t>(y.size());
+    std::vector<int32_t> result(static_cast<size_t>(n), -1), stack;
+    const auto beyond = [&](double a, double b) { return above ? a >= b : a <= b; };
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t i = forward ? n - 1 - k : k;
+        const double level = y[static_cast<size_t>(i)] + (above ? -margin : margin);
+        // The stack holds strictly falling values (rising, for below) from
+        // bottom to top: the nearest reaching point is the topmost that does.
+        size_t lo = 0, hi = stack.size();
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (beyond(y[static_cast<size_t>(stack[mid])], level))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo > 0)
+            result[static_cast<size_t>(i)] = stack[lo - 1];
+        while (!stack.empty() && beyond(y[static_cast<size_t>(i)], y[static_cast<size_t>(stack.back())]))
+            stack.pop_back();
+        stack.push_back(i);
+    }
+    return result;
+}
+
+}  // namespace
+
 std::unique_ptr<TLineList> TLine::FindHelpDistrLines() const
 {
+    // The crossings at a peak's level are searched only over the segments
+    // around it up to the nearest ones that can reach the level: a segment
+    // wholly more than twice the tolerance above or below it has none. The
+    // window grows until the crossings found on both sides of the peak lie
+    // inside it, so the chords are those of a search over the whole line.
     auto result = std::make_unique<TLineList>();
-    for (const auto& P : FPoints) {
+    const int32_t n = Count();
+    std::vector<double> ys(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        ys[static_cast<size_t>(i)] = FPoints[static_cast<size_t>(i)]->Y;
+    constexpr double Margin = 2 * 1e-4 * (1 + 1e-9);
+    const std::vector<int32_t> upBefore = NearestReaching(ys, Margin, true, false);
+    const std::vector<int32_t> downBefore = NearestReaching(ys, Margin, false, false);
+    const std::vector<int32_t> upAfter = NearestReaching(ys, Margin, true, true);
+    const std::vector<int32_t> downAfter = NearestReaching(ys, Margin, false, true);
+    const auto X = [this](int32_t i) { return FPoints[static_cast<size_t>(i)]->X; };
+    for (int32_t ip = 0; ip < n; ++ip) {
+        const TLinePoint* P = FPoints[static_cast<size_t>(ip)].get();
         if (!P->PeakStart())
             continue;
-        const std::unique_ptr<TLine> crossings = FindIntersections(P->Y, -LineInfinity, LineInfinity);
-        double y;
-        int32_t nBefore, nAfter, nClosest;
-        crossings->AcquireX(P->X, y, nBefore, nAfter, nClosest);
-        if (nBefore >= 0 && nAfter >= 0)
-            result->Add(Chord(crossings->getpoint(nBefore)->X, crossings->getpoint(nAfter)->X, P->Y));
+        const double level = P->Y;
+        // The nearest point on the far side of the level (or near it) on
+        // each side: the points between lie wholly beyond it.
+        const auto reaching = [&](int32_t next, const std::vector<int32_t>& up, const std::vector<int32_t>& down) {
+            const double v = ys[static_cast<size_t>(next)];
+            if (std::fabs(v - level) <= Margin)
+                return next;
+            return v < level ? up[static_cast<size_t>(ip)] : down[static_cast<size_t>(ip)];
+        };
+        const int32_t jb = ip > 0 ? reaching(ip - 1, upBefore, downBefore) : -1;
+        const int32_t ja = ip + 1 < n ? reaching(ip + 1, upAfter, downAfter) : -1;
+        // No point before (after) reaches the level: the only crossing on
+        // that side is the peak's own, and there is no chord.
+        if (jb < 0 || ja < 0)
+            continue;
+        int32_t first = std::max(jb - 1, 0), last = std::min(ja + 1, n - 1);
+        for (;;) {
+            int32_t start = 0;
+            const std::unique_ptr<TLine> crossings = IntersectionsOfSegments(level, first, last, start);
+            double y;
+            int32_t nBefore = -1, nAfter = -1, nClosest = -1;
+            crossings->AcquireX(P->X, y, nBefore, nAfter, nClosest);
+            const bool whole = start == 0 && last >= n - 1;
+            const bool beforeInside = start == 0 || (nBefore >= 0 && crossings->getpoint(nBefore)->X > X(start) + 1e-4);
+            const bool afterInside = last >= n - 1 || (nAfter >= 0 && crossings->getpoint(nAfter)->X < X(last) - 1e-4);
+            if (whole || (beforeInside && afterInside)) {
+                if (nBefore >= 0 && nAfter >= 0)
+                    result->Add(Chord(crossings->getpoint(nBefore)->X, crossings->getpoint(nAfter)->X, level));
+                break;
+            }
+            if (!beforeInside)
+                first = std::max(0, start - std::max(ip - start, 2));
+            if (!afterInside)
+                last = std::min(n - 1, last + std::max(last - ip, 2));
+        }
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #include "profile/grx_lse.h"
 
+#include "profile/model/lse_mass_haul_items.h"
+
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
@@ -126,7 +128,7 @@ void TGrxLse::ComputeExtents(double Left, double Right, double Bottom, double To
     // the panel, 35 pixels of margin in all: a profile is far longer than
     // it is high.
     const TLse* lse = Lse();
-    const double C = (lse ? lse->CarpetHeight(ViewVars) : 0) + DiagramPanelSpace();
+    const double C = (lse ? CarpetSpace() : 0) + DiagramPanelSpace();
     if (Right - Left < 0.001)
         Right = Left + 20;
     if (Top - Bottom < 0.001)
@@ -135,6 +137,18 @@ void TGrxLse::ComputeExtents(double Left, double Right, double Bottom, double To
     sY = std::max(h - C - 35, 10.0) / (Top - Bottom);
     vX = (Right + Left) / 2;
     vY = (Top + Bottom - C / sY) / 2;
+}
+
+double TGrxLse::CarpetSpace() const
+{
+    const TLse* lse = Lse();
+    if (!lse)
+        return 0;
+    if (lse->LseMode == 2 || lse->LseMode == 3) {
+        const TCarpetVars& c = lse->LseMode == 2 ? SurfViewVars : BrucknerViewVars;
+        return c.CarpetVisible ? lse->MassHaulCarpetHeight() : 0;
+    }
+    return lse->CarpetHeight(ViewVars);
 }
 
 bool TGrxLse::ProfileMode() const
@@ -183,8 +197,6 @@ bool TGrxLse::SetMode(int32_t NewState)
     RememberView(lse->LseMode);
     if (!lse->SetMode(NewState))
         return false;
-    // Modes 2 and 3 need the mass-haul line, which the profile cannot
-    // make here: the profile refuses them above.
     switch (NewState) {
     case 0:
     case 4:
@@ -195,6 +207,16 @@ bool TGrxLse::SetMode(int32_t NewState)
         if (PrintView.ViewX != Undefined)
             RestoreView(PrintView);
         break;
+    case 2:
+    case 3: {
+        // The diagram shown whole the first time, as it was left after.
+        const TViewParams& v = NewState == 2 ? SurfView : BrucknerView;
+        if (v.ViewX != Undefined)
+            RestoreView(v);
+        else
+            ZoomExtents();
+        break;
+    }
     default: break;
     }
     if (TProject* project = Project())
@@ -244,8 +266,14 @@ void TGrxLse::FillGrxList(int Options)
 {
     GrxList.clear();
     TLse* lse = Lse();
-    if (!lse || !ProfileMode())
-        return;  // modes 2 and 3 show the mass-haul line, which is not made here
+    if (!lse)
+        return;
+    if (!ProfileMode()) {
+        // Modes 2 and 3: the curve, which draws its balancing lines.
+        if (TMassHaulItems* items = lse->SyncMassHaulItems())
+            GrxList.push_back(items->Curve.get());
+        return;
+    }
     FillDrawing(Options);
     // The profile's structures come with their own model.
     if (Options & Opt(5))
@@ -281,8 +309,26 @@ void TGrxLse::ReCalcLimits()
 TGrxItem* TGrxLse::FindItemNear(double xi, double yi, double MouseNear, TFloatData& floatData)
 {
     TLse* lse = Lse();
-    if (!lse || !ProfileMode())
-        return nullptr;  // mode 2 finds nothing; mode 3 has no mass-haul line here
+    if (!lse)
+        return nullptr;
+    if (!ProfileMode()) {
+        // Mode 3 finds the balancing lines; mode 2 nothing.
+        TMassHaulItems* items = lse->LseMode == 3 ? lse->MassHaulItems.get() : nullptr;
+        if (!items)
+            return nullptr;
+        TGrxItem* found = nullptr;
+        double bestD = MouseNear;
+        for (const auto& item : items->Lines) {
+            TFloatData fd;
+            const double d = std::abs(item->DistFromItem(xi, yi, fd));
+            if (d < bestD) {
+                found = item.get();
+                bestD = d;
+                floatData = fd;
+            }
+        }
+        return found;
+    }
     floatData.SelMode = -1;
     floatData.Item = -1;
     TGrxItem* best = nullptr;

@@ -80,6 +80,8 @@ public:
     bool DiagramPanelShown() const;
     int DiagramPanelSpace() const { return DiagramPanelShown() ? DiagramPanelHeight : 0; }
     void FindClippingRegions();
+    // The height of the band rows this view shows in the profile's mode.
+    double CarpetSpace() const;
 
     // ---- drawing ----
     // A grade line's preview dragged over the cached world: each frame tells
@@ -90,6 +92,8 @@ public:
     void DrawDemonstration() override { Draw(); }
     void DrawOverlay() override;
     void DrawDiagrams();
+    // The curve's bands in modes 2 and 3, when this view shows them.
+    void DrawMassHaulCarpet();
 
     // The number of times the world was drawn.
     int64_t WorldDrawCount = 0;

@@ -19,6 +19,7 @@
 #include "graphics/world_overlay2d_rulers.h"
 #include "graphics/world_overlay2d_scroll_bars.h"
 #include "profile/model/lse.h"
+#include "profile/model/lse_mass_haul_items.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,9 @@ void TGrxLse::Draw()
     const int32_t W = ContextWidth(), H = ContextHeight();
     const int D = DiagramPanelSpace();
     lse->Stripes->GetPlacement(H - lse->Stripes->CalcHeight() - D, W - 1);
+    if (!ProfileMode())
+        if (TMassHaulItems* items = lse->SyncMassHaulItems())
+            items->Stripes->GetPlacement(H - static_cast<int32_t>(std::lround(CarpetSpace())) - D, W - 1);
 
     const bool print = lse->LseMode == 1;
     if (print && ClippingRegions.empty())
@@ -73,8 +77,27 @@ void TGrxLse::Draw()
     }
     if (ProfileMode() && ViewVars.CarpetVisible)
         lse->DrawCarpet(ViewVars);
+    else if (!ProfileMode())
+        DrawMassHaulCarpet();
     if (DiagramPanelShown())
         DrawDiagrams();
+}
+
+void TGrxLse::DrawMassHaulCarpet()
+{
+    TLse* lse = Lse();
+    TMassHaulItems* items = lse ? lse->MassHaulItems.get() : nullptr;
+    if (!items || CarpetSpace() <= 0)
+        return;
+    vcPushState(vcsmAll);
+    vcSetLineSmoothing(false);
+    vcSetTextDisplacement(3);
+    vcSetTextOrientation(0);
+    vcSetTextHeight(8.0);
+    vcSetColor4f(1, 1, 1, 1);
+    vcSetTransformation(false);
+    items->Stripes->Draw(ViewVars);
+    vcPopState();
 }
 
 void TGrxLse::DrawOverlay()
@@ -93,7 +116,7 @@ void TGrxLse::DrawOverlay()
     vcTContext* context = RenderTarget();
     o.Surface = context ? context->Surface.get() : nullptr;
     const int32_t w = ContextWidth(), h = ContextHeight();
-    const int32_t C = lse ? static_cast<int32_t>(std::lround(lse->CarpetHeight(ViewVars))) : 0;
+    const int32_t C = lse ? static_cast<int32_t>(std::lround(CarpetSpace())) : 0;
     o.OverlayRect = {0, 0, w - 1, h - DiagramPanelSpace() - C - 1};
     o.Options = WorldOverlayOptions;
     o.ViewPosition = {ViewX, ViewY};

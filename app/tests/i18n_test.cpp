@@ -5,6 +5,7 @@
 #include "core/property_types.h"
 #include "core/translate.h"
 #include "document/translation_file.h"
+#include "profile/masshaul/bruckner_bands.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,18 @@ TEST_F(ProgramTable, EveryGreekTextOfTheProgramHasAnEntry)
     const std::set<std::string> keys = GreekKeys();
     for (const auto& [text, where] : GreekLookups())
         EXPECT_TRUE(keys.count(text)) << "no translation of \"" << text << "\" (" << where << ")";
+}
+
+// The mass-haul bands' captions come from a table of the band kinds.
+TEST_F(ProgramTable, MassHaulBandCaptionsHaveEntries)
+{
+    const std::set<std::string> keys = GreekKeys();
+    for (int32_t code = 0; code <= 9; ++code) {
+        const TBrucknerBandKind* kind = BrucknerBandKind(code);
+        ASSERT_NE(kind, nullptr);
+        if (kind->Translated)
+            EXPECT_TRUE(keys.count(kind->Caption)) << "no translation of \"" << kind->Caption << "\"";
+    }
 }
 
 // Texts that reach the lookup from tables rather than literals.

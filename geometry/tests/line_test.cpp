@@ -393,3 +393,54 @@ TEST(OrdinateLine, CrossingsSkipSegmentsFarFromTheLevelAndStayTheSame)
         }
     }
 }
+
+// The help chords are searched over a window of segments around each peak;
+// they must be those of a search of the crossings over the whole line. Curves
+// with flat runs and peaks at one level, steps (two points at one station),
+// values within the tolerance of a level and long rising runs whose peaks
+// have no crossing on one side.
+TEST(Perimeters, HelpChordsOfAWindowedSearchAreThoseOfTheWholeLine)
+{
+    const auto reference = [](const TLine& line) {
+        std::vector<std::vector<std::pair<double, double>>> chords;
+        for (int32_t i = 0; i < line.Count(); ++i) {
+            const TLinePoint* P = line.getpoint(i);
+            if (!P->PeakStart())
+                continue;
+            const auto crossings = line.FindIntersections(P->Y, -LineInfinity, LineInfinity);
+            double y;
+            int32_t nBefore, nAfter, nClosest;
+            crossings->AcquireX(P->X, y, nBefore, nAfter, nClosest);
+            if (nBefore >= 0 && nAfter >= 0)
+                chords.push_back({{crossings->getpoint(nBefore)->X, P->Y}, {crossings->getpoint(nAfter)->X, P->Y}});
+        }
+        return chords;
+    };
+    std::mt19937 rng(85);
+    for (int trial = 0; trial < 300; ++trial) {
+        auto line = std::make_unique<TLine>();
+        const int n = 5 + trial % 60 + (trial % 7 == 0 ? 400 : 0);
+        double x = 0, y = 0;
+        const int kind = trial % 4;
+        for (int i = 0; i < n; ++i) {
+            const int r = static_cast<int>(rng() % 100);
+            if (kind == 0)
+                y = static_cast<double>(rng() % 5);  // few levels: flat runs, equal peaks
+            else if (kind == 1)
+                y += (r < 50 ? 1 : -1) * (r % 3 == 0 ? 0.00005 : 1.0);  // moves within the tolerance
+            else if (kind == 2)
+                y += (r < 65 ? 2.0 : -1.0);  // a rising zig-zag
+            else
+                y = std::sin(i * 0.7) * 10 + (r % 10);
+            if (r % 17 == 0 && i > 0)
+                line->Add(x, y + 3);  // a step at this station
+            line->Add(x, y);
+            x += r % 11 == 0 ? 0.00005 : 1 + r % 3;
+        }
+        const auto help = line->FindHelpDistrLines();
+        const auto expected = reference(*line);
+        ASSERT_EQ(help->Count(), static_cast<int32_t>(expected.size())) << "trial " << trial;
+        for (int32_t k = 0; k < help->Count(); ++k)
+            ASSERT_EQ(PointsOf(*help->getline(k)), expected[static_cast<size_t>(k)]) << "trial " << trial << " chord " << k;
+    }
+}

@@ -65,9 +65,17 @@ void TDistributionLine::TakeBelonging(const TLineList& from, TLineList& to) cons
     if (!HasSpan())
         return;
     const TLine S(*Line, LeftX(), RightX());
+    const TLine& curve = *Owner.Bruckner;
     for (int32_t k = 0; k < from.Count(); ++k) {
         const TLine* h = from.getline(k);
-        if (h->Count() > 0 && S.OnOppositeSidesOfLevel(*Owner.Bruckner, h->fMinX, h->fMaxX, h->getpoint(0)->Y))
+        if (h->Count() == 0)
+            continue;
+        const double a = h->fMinX, b = h->fMaxX, c = h->getpoint(0)->Y;
+        // S and the curve on opposite sides of the level over a .. b, the
+        // side of S (a few crossings) told first: a range outside S has
+        // none, and the curve's part is then never looked at.
+        const bool sBelow = LineAtOrBelowLevel(S, a, b, c), sAbove = LineAtOrAboveLevel(S, a, b, c);
+        if ((sBelow && LineAtOrAboveLevel(curve, a, b, c)) || (sAbove && LineAtOrBelowLevel(curve, a, b, c)))
             to.Add(std::make_unique<TLine>(*h, -1, -1));
     }
 }

@@ -11,7 +11,10 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "profile/masshaul/bruckner_line.h"
+#include "profile/masshaul/mass_haul_sections.h"
+#include "profile/model/lse_mass_haul_items.h"
 #include "graphics/drawing.h"
+#include "graphics/grx.h"
 #include "road/road.h"
 
 #include <cmath>
@@ -205,14 +208,69 @@ bool TLse::SetMode(int NewMode)
     switch (NewMode) {
     case 0:
     case 4: LseMode = static_cast<uint8_t>(NewMode); return true;
-    default:
-        // No mass-haul line can be made here: the sections' volumes come
-        // with the mass-haul diagram.
-        ShowMessageBox(TranslateText(NewMode == 2 ? "Δεν είναι δυνατή η δημιουργία διαγράμματος επιφανειών"
-                                                  : "Δεν είναι δυνατή η δημιουργία διαγράμματος Bruckner"),
-                       TMsgKind::Error);
-        return false;
+    default: break;
     }
+    // The areas and mass-haul diagrams show the curve: built from the
+    // sections when there is none, rebuilt on request when the sections
+    // changed since it was built.
+    const IMassHaulSections* sections = MassHaulSections ? MassHaulSections(*this) : nullptr;
+    if (!BrucknerLine) {
+        bool built = false;
+        try {
+            built = GenerateBrucknerFromSections(sections);
+        } catch (const EVialtroError& e) {
+            ShowMessageBox(e.what(), TMsgKind::Error);
+        }
+        if (!built) {
+            ShowMessageBox(TranslateText(NewMode == 2 ? "Δεν είναι δυνατή η δημιουργία διαγράμματος επιφανειών"
+                                                      : "Δεν είναι δυνατή η δημιουργία διαγράμματος Bruckner"),
+                           TMsgKind::Error);
+            SyncMassHaulItems();
+            return false;
+        }
+    } else if (sections && sections->SecBuildNo() != BrucknerLine->SecBuildNo &&
+               ShowMessageBoxEx(TranslateText("Οι διατομές έχουν μεταβληθεί. Θέλετε να ενημερώσετε το διάγραμμα "
+                                              "Bruckner;#13ΠΡΟΣΟΧΗ: Οι γραμμές διανομής που υπάρχουν ήδη στο "
+                                              "διάγραμμα θα διαγραφούν."),
+                                TMsgKind::Warning, MsgButtons({TMsgButton::Yes, TMsgButton::No})) == mrYes) {
+        try {
+            GenerateBrucknerFromSections(sections);
+        } catch (const EVialtroError& e) {
+            ShowMessageBox(e.what(), TMsgKind::Error);
+        }
+        if (!BrucknerLine) {
+            SyncMassHaulItems();
+            return false;
+        }
+    }
+    LseMode = static_cast<uint8_t>(NewMode);
+    if (TMassHaulItems* items = SyncMassHaulItems())
+        items->Curve->SetLimitsInvalidated(true);
+    return true;
+}
+
+std::function<const IMassHaulSections*(const TLse&)> TLse::MassHaulSections;
+
+TMassHaulItems* TLse::SyncMassHaulItems()
+{
+    if (!BrucknerLine) {
+        if (MassHaulItems) {
+            if (TGrx* grx = MassHaulItems->Curve->GetGrx())
+                grx->ClearSelected();
+            MassHaulItems.reset();
+        }
+        return nullptr;
+    }
+    if (!MassHaulItems)
+        MassHaulItems = std::make_unique<TMassHaulItems>(*this);
+    else
+        MassHaulItems->Sync();
+    return MassHaulItems.get();
+}
+
+double TLse::MassHaulCarpetHeight() const
+{
+    return MassHaulItems && BrucknerLine ? MassHaulItems->Stripes->CalcHeight() : 0;
 }
 
 void TLse::SetPrintMode(bool Mode)

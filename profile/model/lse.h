@@ -28,6 +28,7 @@ namespace vialtro {
 class IMassHaulSections;
 class TBrucknerLine;
 class TDrawing;
+class TMassHaulItems;
 class TGrx;
 class TKesFile;
 class TStream;
@@ -275,6 +276,18 @@ public:
     // The record of the curve's print job as stored, written back after the
     // curve until the job itself reads it (empty: an empty record).
     std::string BrucknerPrintRecord;
+    // The sections of the profile's road set the curve is built from;
+    // nullptr when the road set has none with computed areas. The section
+    // set answers it when it is part of the program.
+    static std::function<const IMassHaulSections*(const TLse&)> MassHaulSections;
+    // What the views draw and pick in modes 2 and 3, made for the curve
+    // (nullptr without one); follows the curve's balancing lines.
+    std::unique_ptr<TMassHaulItems> MassHaulItems;
+    // Makes or drops MassHaulItems to match BrucknerLine and its lines; call
+    // after the curve is replaced or its lines change.
+    TMassHaulItems* SyncMassHaulItems();
+    // The height of the curve's bands (0 without a curve).
+    double MassHaulCarpetHeight() const;
 
     // Told after the plan road took this profile's build number, so that
     // the plan can place the grade-line diagram and hear of the change.

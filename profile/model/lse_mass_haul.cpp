@@ -5,6 +5,7 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "profile/masshaul/bruckner_line.h"
+#include "profile/model/lse_mass_haul_items.h"
 #include "profile/model/lse_poly_pi.h"
 #include "profile/model/poly_line.h"
 
@@ -14,6 +15,7 @@ bool TLse::GenerateBrucknerFromSections(const IMassHaulSections* sections)
 {
     BrucknerLine.reset();
     BrucknerPrintRecord.clear();
+    SyncMassHaulItems();
     if (!sections)
         return false;
     auto curve = std::make_unique<TBrucknerLine>();
@@ -21,6 +23,8 @@ bool TLse::GenerateBrucknerFromSections(const IMassHaulSections* sections)
     if (!curve->LoadFromSections(*sections) || curve->Bruckner->Count() == 0)
         return false;
     BrucknerLine = std::move(curve);
+    SyncMassHaulItems();
+    Change();
     return true;
 }
 

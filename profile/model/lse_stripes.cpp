@@ -851,7 +851,7 @@ void TLseStripes::LoadFromStream(TStream& st)
 double TLse::CarpetHeight(const TGrxLseViewVars& viewVars) const
 {
     if (LseMode == 2 || LseMode == 3)
-        return 0;  // the mass-haul line's rows: no mass-haul line here
+        return MassHaulCarpetHeight();
     return Stripes && viewVars.CarpetVisible ? Stripes->CalcHeight() : 0;
 }
 

@@ -294,7 +294,9 @@ void TLseForm::ModeButtonClick(int32_t Mode)
         }
         break;
     case 3:
-        if (FGrx->SetMode(3)) {
+        if (!MassHaulSourceOrCurve()) {
+            ResetModeButton();
+        } else if (FGrx->SetMode(3)) {
             SetModeCaptions("Εκτύπωση Διαγράμματος Bruckner", "Προδιαγραφές Εκτύπωσης Bruckner");
             entered();
         } else {
@@ -302,7 +304,9 @@ void TLseForm::ModeButtonClick(int32_t Mode)
         }
         break;
     case 2:
-        if (FGrx->SetMode(2)) {
+        if (!MassHaulSourceOrCurve()) {
+            ResetModeButton();
+        } else if (FGrx->SetMode(2)) {
             SetModeCaptions("Εκτύπωση Διαγράμματος Επιφανειών", "Προδιαγραφές Εκτύπωσης Διαγράμματος Επιφανειών");
             entered();
         } else {

@@ -177,6 +177,20 @@ public:
     // Loads a ground line (Mhko) or grade line file into the line the line
     // choice gives, or into a new one.
     void LoadLineClick(bool Mhko);
+    // The mass-haul diagram's commands.
+    void RefreshBrucknerClick();
+    // The profile has a mass-haul curve, or its road set sections to build
+    // one from; else says so (the road set has no computed sections).
+    bool MassHaulSourceOrCurve();
+    void NewDistrLineClick();
+    void BrucknerVertTranspClick();
+    void OptimizeDistrLineClick();
+    void LoadBrucknerClick();
+    void SaveBrucknerClick();
+    void BrucknerToPolyClick();
+    // A click on the balancing line that is already the current item moves
+    // it (with Shift: chooses its crossings again); false for another item.
+    bool StartDistrLineEdit(TGrxItem& Item, bool Shift);
     void SaveLineClick(int32_t What);
     // The print layout entered from modes 0 and 4 (print preferences and
     // the print command), then the registered command.

@@ -114,10 +114,10 @@ void TLseForm::BuildToolBars()
     button(LseNormalModeTooBar, "bt_LseNewMandatory", "Νέο υποχρεωτικό σημείο", [this] { NewMandatoryPointClick(); });
     registered(LseNormalModeTooBar, "bt_LseNewTexniko", "Νέο τεχνικό");
     BrucknerBar = bar(Panel1, "BrucknerBar");
-    registered(BrucknerBar, "bt_LseNewDistrLine", "Νέα γραμμή διανομής");
-    registered(BrucknerBar, "bt_LseBrucknerVertTransp", "Νέα διασταύρωση");
-    registered(BrucknerBar, "bt_LseRefreshBruckner", "Ανανέωση με δεδομένα από διατομές");
-    registered(BrucknerBar, "bt_LseOptimizeDistrLine", "Βελτιστοποίηση γραμμής διανομής");
+    button(BrucknerBar, "bt_LseNewDistrLine", "Νέα γραμμή διανομής", [this] { NewDistrLineClick(); });
+    button(BrucknerBar, "bt_LseBrucknerVertTransp", "Νέα διασταύρωση", [this] { BrucknerVertTranspClick(); });
+    button(BrucknerBar, "bt_LseRefreshBruckner", "Ανανέωση με δεδομένα από διατομές", [this] { RefreshBrucknerClick(); });
+    button(BrucknerBar, "bt_LseOptimizeDistrLine", "Βελτιστοποίηση γραμμής διανομής", [this] { OptimizeDistrLineClick(); });
     for (QToolBar* t : {sxBtnToolbar, LsePrintModeToolBar, LseNormalModeTooBar, BrucknerBar}) {
         p1->addWidget(t);
         t->hide();
@@ -216,7 +216,7 @@ void TLseForm::BuildMenus()
     import->addSeparator();
     item(import, "mi_lseMhkLoad", "Μηκοτομής Εδάφους", [this] { LoadLineClick(true); });
     item(import, "mi_lsePolLoad", "Πολυγωνικής", [this] { LoadLineClick(false); });
-    registered(import, "mi_LoadBruckner", "Διάγραμμα Bruckner");
+    item(import, "mi_LoadBruckner", "Διάγραμμα Bruckner", [this] { LoadBrucknerClick(); });
     QMenu* exportMenu = sub(file, "N2", "Εξαγωγή");
     item(exportMenu, "mi_SaveASCIIDrawing", "Στοιχείων Σχεδίου", [this] { SaveDrawingClick(); });
     hidden(item(exportMenu, "mi_ExportLinePatterns", "Τύπων Γραμμής", [] {}));
@@ -225,7 +225,7 @@ void TLseForm::BuildMenus()
     item(exportMenu, "mi_LseMhkSave", "Στοιχείων Μηκοτομής", [this] { SaveLineClick(0); });
     item(exportMenu, "mi_LsePolSave", "Πολυγωνικής", [this] { SaveLineClick(1); });
     item(exportMenu, "mi_LsePolSaveS02", "Πολυγωνικής σε ΠΨΥΜΟ", [this] { SaveLineClick(2); });
-    registered(exportMenu, "mi_BrucknerSave", "Διαγράμματος Bruckner");
+    item(exportMenu, "mi_BrucknerSave", "Διαγράμματος Bruckner", [this] { SaveBrucknerClick(); });
     file->addSeparator();
     registered(file, "mi_LandXML", "LandXML");
     registered(file, "mi_InsertDXF", "Εισαγωγή από DXF");
@@ -244,7 +244,7 @@ void TLseForm::BuildMenus()
     item(view, "mi_lseZoomIn", "Μεγέθυνση", [this] { ZoomInClick(); });
 
     QMenu* tools = sub(LseMenu, "mi_Tools", "Εργαλεία");
-    hidden(registered(tools, "mi_BrucknerToPoly", "Bruckner σε Πολυγωνική"));
+    hidden(item(tools, "mi_BrucknerToPoly", "Bruckner σε Πολυγωνική", [this] { BrucknerToPolyClick(); }));
 
     QMenu* work = sub(LseMenu, "mi_Ergo", "Έργο");
     registered(work, "mi_LseToSec", "Ενημέρωση Διατομών");
@@ -488,7 +488,8 @@ void TLseForm::LseOptionsClick()
     if (!Lse)
         return;
     TLseOptionsForm form(this);
-    form.ProgramToForm(*Lse);
+    std::unique_ptr<ILseMassHaul> haul = MassHaulOptionsOf(*Lse);
+    form.ProgramToForm(*Lse, haul.get());
     if (ShowModal(form) == QDialog::Accepted) {
         form.FormToProgram(*Lse);
         if (TInspector2Form* inspector = GetInspectorForm())

@@ -232,7 +232,8 @@ void TLseForm::ActionFloat(double x, double y)
 
 bool TLseForm::StartEdit(TGrxItem& Item, Qt::KeyboardModifiers Shift)
 {
-    (void)Shift;
+    if (StartDistrLineEdit(Item, Shift.testFlag(Qt::ShiftModifier)))
+        return true;
     int32_t kind = 0;
     const char* caption = nullptr;
     if (Lse && Lse->LseMode == 1) {

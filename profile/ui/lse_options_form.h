@@ -4,6 +4,8 @@
 // profile has a mass-haul line, the haul cost parameters.
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -36,6 +38,10 @@ public:
     // distances, every distribution line and the movement table.
     virtual void SetCosts(double Lf, double Cf, double Lap, double Ldan, double m) = 0;
 };
+
+// The options of the profile's mass-haul curve as the dialog edits them;
+// nullptr when the profile has no curve.
+std::unique_ptr<ILseMassHaul> MassHaulOptionsOf(TLse& Lse);
 
 // The limit of economic haul of the parameters; false when m is 0 (the
 // limit is then undefined).

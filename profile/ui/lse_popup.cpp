@@ -10,7 +10,9 @@
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_line.h"
 #include "profile/grx_lse.h"
+#include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
+#include "profile/model/lse_mass_haul_items.h"
 #include "profile/model/pi_flag.h"
 #include "ui/workwindow/menu_tools.h"
 #include "ui/workwindow/workspaces.h"
@@ -74,7 +76,8 @@ void TLseForm::BuildPopupMenu(double Wx, double Wy)
         if (lines) {
             sep();
             add(250, Tr("Μετακίνηση"));
-        } else if (AllOf<TGrxItem>(selected) && !AllOf<TMandatoryPoint>(selected)) {
+        } else if (AllOf<TGrxItem>(selected) && !AllOf<TMandatoryPoint>(selected) &&
+                   !AllOf<TDistributionLineGrx>(selected)) {
             sep();
             const std::string sub = Tr("Μετασχηματισμοί") + "\\";
             add(250, sub + Tr("Μετακίνηση"));
@@ -165,6 +168,8 @@ void TLseForm::BuildPopupMenu(double Wx, double Wy)
             add(507, Tr("Απόκρυψη όλων των σημαιών"));
             add(508, Tr("Εμφάνιση όλων των σημαιών"));
         }
+    if (count == 1 && dynamic_cast<TDistributionLineGrx*>(selected.front()))
+        add(600, Tr("Αλλαγή σημείων τομής"));
 }
 
 std::vector<int32_t> TLseForm::PopupIds() const
@@ -231,7 +236,29 @@ void TLseForm::DeleteSelectedItems()
 {
     if (!FGrx || FGrx->PreviewMode || FGrx->SelectedCount() == 0)
         return;
-    const std::vector<TGrxItem*> selection = FGrx->SelectedItems;
+    std::vector<TGrxItem*> selection = FGrx->SelectedItems;
+    // Balancing lines leave the mass-haul curve, which rebuilds its table
+    // and key points; they are not part of the profile's undo history.
+    bool lines = false;
+    if (Lse && Lse->BrucknerLine)
+        for (auto it = selection.begin(); it != selection.end();)
+            if (auto* l = dynamic_cast<TDistributionLineGrx*>(*it)) {
+                const int32_t n = Lse->BrucknerLine->DistrLines.IndexOf(l->Line);
+                if (n >= 0)
+                    Lse->BrucknerLine->DeleteDistributionLine(n);
+                it = selection.erase(it);
+                lines = true;
+            } else {
+                ++it;
+            }
+    if (selection.empty()) {
+        FGrx->ClearSelected();
+        if (lines)
+            Lse->SyncMassHaulItems();
+        DoChange();
+        SelectionChanged();
+        return;
+    }
     TUndo* undo = GetUndo();
     if (undo)
         undo->NewBlock(selection.size() == 1 ? TranslateText("Διαγραφή αντικειμένου ") + "\"" +
@@ -246,6 +273,8 @@ void TLseForm::DeleteSelectedItems()
     }
     if (undo)
         undo->BlockDone();
+    if (lines)
+        Lse->SyncMassHaulItems();
     DoChange();
     SelectionChanged();
 }
@@ -284,6 +313,10 @@ void TLseForm::PopupClicked(const std::vector<TCloneable*>*, int32_t PopResult, 
         IdleAction();
         g.ClearSelected();
         SelectionChanged();
+        break;
+    case 600:
+        if (current)
+            StartDistrLineEdit(*current, true);
         break;
     case 250: StartEditCommand(106); break;
     case 260: StartEditCommand(107); break;

@@ -3,6 +3,7 @@
 // diagrams through a stand-in, the plan road's build stamp and the drawing
 // breaks.
 #include "profile/model/lse.h"
+#include "profile/model/lse_mass_haul_items.h"
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/masshaul/mass_haul_sections.h"
 
@@ -429,6 +430,56 @@ TEST(ProfileObject, MassHaulCurveFromSectionsAndItsGradeLine)
     EXPECT_EQ(lse.BrucknerLine, nullptr);
     EXPECT_FALSE(lse.GenerateBrucknerFromSections(nullptr));
     EXPECT_EQ(lse.BrucknerToPoly(), nullptr);
+    SetMessageBoxHandler(previous);
+}
+
+// The areas and mass-haul modes build the curve from the sections when
+// there is none, and offer to build it again when the sections were built
+// since; the answer no keeps the curve with its balancing lines.
+TEST(ProfileObject, MassHaulModesBuildTheCurveAndOfferARebuildWhenTheSectionsChanged)
+{
+    TLse lse;
+    int32_t build = 3;
+    struct TBuilt : TTwoSections {
+        int32_t* No = nullptr;
+        int32_t SecBuildNo() const override { return *No; }
+    } sections;
+    sections.No = &build;
+    TLse::MassHaulSections = [&](const TLse&) -> const IMassHaulSections* { return &sections; };
+    std::vector<std::string> shown;
+    int answer = mrNo;
+    auto previous = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        shown.push_back(r.Text);
+        return answer;
+    });
+    ASSERT_TRUE(lse.SetMode(3));
+    EXPECT_EQ(lse.LseMode, 3);
+    ASSERT_NE(lse.BrucknerLine, nullptr);
+    EXPECT_TRUE(shown.empty());
+    ASSERT_NE(lse.MassHaulItems, nullptr);
+    EXPECT_EQ(lse.MassHaulCarpetHeight(), 10 * lse.MassHaulItems->Stripes->iStripe(0)->Height);
+    const TBrucknerLine* curve = lse.BrucknerLine.get();
+    ASSERT_TRUE(lse.SetMode(0));
+    // Sections built again: the question, answered no, keeps the curve.
+    build = 4;
+    ASSERT_TRUE(lse.SetMode(2));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Οι διατομές έχουν μεταβληθεί.", 0), 0u) << shown[0];
+    EXPECT_EQ(lse.BrucknerLine.get(), curve);
+    EXPECT_EQ(lse.BrucknerLine->SecBuildNo, 3);
+    // Answered yes: a new curve of the new build.
+    answer = mrYes;
+    ASSERT_TRUE(lse.SetMode(3));
+    EXPECT_EQ(lse.BrucknerLine->SecBuildNo, 4);
+    // Without sections and without a curve the modes are refused.
+    TLse::MassHaulSections = nullptr;
+    lse.BrucknerLine.reset();
+    lse.SyncMassHaulItems();
+    ASSERT_TRUE(lse.SetMode(0));
+    EXPECT_FALSE(lse.SetMode(2));
+    EXPECT_EQ(shown.back(), "Δεν είναι δυνατή η δημιουργία διαγράμματος επιφανειών");
+    EXPECT_EQ(lse.LseMode, 0);
+    EXPECT_EQ(lse.MassHaulItems, nullptr);
     SetMessageBoxHandler(previous);
 }
 

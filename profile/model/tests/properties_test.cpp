@@ -2,6 +2,9 @@
 // line and of a mandatory point, and the rows of the point grids.
 #include "profile_test_view.h"
 
+#include "profile/masshaul/bruckner_line.h"
+#include "profile/model/lse_mass_haul_items.h"
+
 #include "core/property_types.h"
 #include "core/translate.h"
 #include "properties/general_property.h"
@@ -115,4 +118,37 @@ TEST(ProfileInspector, GroundLineAndMandatoryPoint)
     EXPECT_EQ(mp->fCaption, "Κόμβος");
     EXPECT_TRUE(point.Property("Βασικά", "Χ.Θ.")->SetValue(-1, "30"));
     EXPECT_EQ(mp->fX, 30);
+}
+
+// A balancing line shows its volume and the stations of its span, read only,
+// the stations with the road set's start chainage.
+TEST(ProfileInspector, BalancingLineShowsItsVolumeAndSpanReadOnly)
+{
+    TProfileInView p;
+    auto curve = std::make_unique<TBrucknerLine>();
+    for (auto [x, cut, fill] : {std::array{0.0, 10.0, 0.0}, {20, 6, 2}, {40, 1, 5}, {60, 0, 6}, {80, 0, 0}}) {
+        curve->Origmata->Add(x, cut);
+        curve->Epixomata->Add(x, fill);
+        curve->Names->Add(x, 0);
+    }
+    curve->InsertExtraSections();
+    curve->CalcBruckner();
+    curve->RebuildConstructions();
+    curve->StartKilometer = 1000;
+    ASSERT_EQ(curve->InsertDistributionLine(100, 0, 1), 0);
+    p.Lse->BrucknerLine = std::move(curve);
+    TMassHaulItems* items = p.Lse->SyncMassHaulItems();
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->Lines.size(), 1u);
+    TDistributionLineGrx& line = *items->Lines[0];
+    TInspected shown(*p.Lse, line);
+    const TDistributionLine& l = *p.Lse->BrucknerLine->DistrLines.getitem(0);
+    for (const char* name : {"Όγκος", "Αριστερή Χ.Θ.", "Δεξιά Χ.Θ."}) {
+        ASSERT_NE(shown.Property("Βασικά", name), nullptr) << name;
+        EXPECT_TRUE(shown.Property("Βασικά", name)->ReadOnly) << name;
+    }
+    EXPECT_EQ(l.Level(), 100);
+    EXPECT_NEAR(l.LeftX(), 11.667, 1e-3);
+    EXPECT_NEAR(std::stod(shown.Property("Βασικά", "Αριστερή Χ.Θ.")->GetValue(-1)), 1000 + l.LeftX(), 1e-3);
+    EXPECT_NEAR(std::stod(shown.Property("Βασικά", "Όγκος")->GetValue(-1)), 100, 1e-9);
 }

@@ -8,6 +8,10 @@
 #include "road/road.h"
 #include "document/project_models.h"
 #include "profile/model/lse_poly_pi.h"
+#include "profile/masshaul/bruckner_line.h"
+#include "profile/masshaul/mass_haul_sections.h"
+#include "profile/model/lse_mass_haul_items.h"
+#include "profile/ui/lse_options_form.h"
 
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_quick_settings_form.h"
@@ -17,6 +21,7 @@
 #include "profile/ui/select_road_form.h"
 
 #include "core/file_filters.h"
+#include "core/text_file_lines.h"
 #include "core/global_texts.h"
 #include "core/message_box.h"
 #include "core/program_globals.h"
@@ -56,6 +61,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QCheckBox>
+#include <QCursor>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -1521,4 +1527,313 @@ TEST_F(LseQuickSettings, ThePanelOverTheSampleDrawsAsTheGolden)
     Bind();
     Choose("Στοιχεία πινάκων");
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(Settings(), "lse_quick_settings"));
+}
+
+// ---- the mass-haul diagram in the window ----
+
+namespace {
+
+// Five sections with the areas of the hand-computed fixture: cut 10, 6, 1,
+// 0, 0 and fill 0, 2, 5, 6, 0 at 0, 20, 40, 60 and 80.
+class TFixtureSections : public IMassHaulSections {
+public:
+    int32_t SectionCount() const override { return 5; }
+    double SectionStation(int32_t i) const override { return 20.0 * i; }
+    std::string SectionName(int32_t i) const override { return std::string(1, static_cast<char>('A' + i)); }
+    double SectionCut(int32_t i) const override { return Cut[static_cast<size_t>(i)]; }
+    double SectionFill(int32_t i) const override { return Fill[static_cast<size_t>(i)]; }
+    int32_t SecBuildNo() const override { return BuildNo; }
+    double Cut[5] = {10, 6, 1, 0, 0}, Fill[5] = {0, 2, 5, 6, 0};
+    int32_t BuildNo = 7;
+};
+
+}  // namespace
+
+class LseFormMassHaul : public LseFormSample {
+protected:
+    void SetUp() override
+    {
+        LseFormSample::SetUp();
+        TLse::MassHaulSections = [this](const TLse&) -> const IMassHaulSections* { return &Sections; };
+    }
+    void TearDown() override
+    {
+        TLse::MassHaulSections = nullptr;
+        LseFormSample::TearDown();
+    }
+    // The mass-haul mode of the fixture, its curve shown whole.
+    void EnterMassHaul()
+    {
+        Form->bt_Bruckner->trigger();
+        ASSERT_EQ(Lse->LseMode, 3);
+        ASSERT_NE(Lse->BrucknerLine, nullptr);
+        G().ZoomExtents();
+        Repaint();
+    }
+    // The balancing line at 100 between its crossings 11.667 and 50.435,
+    // placed by the button and three clicks.
+    void PlaceLineAt100()
+    {
+        Form->findChild<QAction*>("bt_LseNewDistrLine")->trigger();
+        Click(PixelOf(30, 100));
+        Click(PixelOf(11.667, 100));
+        Click(PixelOf(50.435, 100));
+        Repaint();
+    }
+    TFixtureSections Sections;
+};
+
+TEST_F(LseFormMassHaul, WithoutSectionDataTheRefreshAndTheModeSaySoAndChangeNothing)
+{
+    TLse::MassHaulSections = nullptr;
+    TMessages messages;
+    Form->RefreshBrucknerClick();
+    ASSERT_EQ(messages.Texts.size(), 1u);
+    EXPECT_NE(messages.Texts[0].find("υπολογισμένες διατομές"), std::string::npos) << messages.Texts[0];
+    EXPECT_EQ(Lse->BrucknerLine, nullptr);
+    // Either diagram: the same reason, the profile mode kept.
+    for (QAction* mode : {Form->bt_Bruckner, Form->bt_Surf}) {
+        messages.Texts.clear();
+        mode->trigger();
+        EXPECT_EQ(Lse->LseMode, 0);
+        EXPECT_TRUE(Form->bt_MhkoState->isChecked());
+        ASSERT_EQ(messages.Texts.size(), 1u);
+        EXPECT_NE(messages.Texts[0].find("υπολογισμένες διατομές"), std::string::npos) << messages.Texts[0];
+    }
+    // The save of a curve that is not there says so.
+    Form->findChild<QAction*>("mi_BrucknerSave")->trigger();
+    EXPECT_EQ(messages.Texts.back(), "Το διάγραμμα Bruckner δεν είναι υπολογισμένο");
+}
+
+TEST_F(LseFormMassHaul, TheModeBuildsTheCurveAndABalancingLineIsPlacedByThreeClicks)
+{
+    TMessages messages;
+    EnterMassHaul();
+    const TBrucknerLine& c = *Lse->BrucknerLine;
+    EXPECT_EQ(c.Bruckner->Count(), 9);
+    EXPECT_EQ(c.SecBuildNo, 7);
+    ASSERT_NE(Lse->MassHaulItems, nullptr);
+    EXPECT_EQ(Lse->MassHaulItems->Stripes->CountStripes(), 10);
+    EXPECT_GT(G().CarpetSpace(), 100);
+    EXPECT_TRUE(Form->BrucknerBar->isVisible());
+    EXPECT_TRUE(Form->findChild<QAction*>("bt_LseNewDistrLine")->isEnabled());
+    PlaceLineAt100();
+    ASSERT_EQ(c.DistrLines.Count(), 1) << (messages.Texts.empty() ? "" : messages.Texts.back());
+    const TDistributionLine& l = *c.DistrLines.getitem(0);
+    // The level where the click was, within a pixel; its crossings those
+    // of the curve there, the distribution's height 170 less the level.
+    const double pixel = 1 / G().ViewScaleY;
+    EXPECT_NEAR(l.Level(), 100, pixel);
+    EXPECT_NEAR(l.LeftX(), 11.667, 20 * pixel);
+    EXPECT_NEAR(l.RightX(), 50.435, 20 * pixel);
+    ASSERT_EQ(c.MovementTable.RowCount(), 3);
+    EXPECT_NEAR(c.MovementTable.Item(1).Col(3), Round2(170 - l.Level()), 1e-9);
+    // A level without two crossings is refused with the message.
+    Form->findChild<QAction*>("bt_LseNewDistrLine")->trigger();
+    Click(PixelOf(30, 400));
+    EXPECT_EQ(messages.Texts.back(),
+              "Η γραμμή διανομής πρέπει να έχει τουλάχιστον δύο σημεία τομής με το διάγραμμα Bruckner");
+    EXPECT_EQ(c.DistrLines.Count(), 1);
+    // A second line over the first overlaps it.
+    PlaceLineAt100();
+    EXPECT_EQ(messages.Texts.back(), "Δεν επιτρέπεται η επικάλυψη των γραμμών διανομής");
+    EXPECT_EQ(c.DistrLines.Count(), 1);
+}
+
+TEST_F(LseFormMassHaul, TheMassHaulModeOfTheFixtureWithOneLineDrawsAsTheGolden)
+{
+    TMessages messages;
+    EnterMassHaul();
+    PlaceLineAt100();
+    ASSERT_EQ(Lse->BrucknerLine->DistrLines.Count(), 1);
+    G().ClearSelected();
+    // The pointer off the buttons, which a test before may have left lit.
+    QCursor::setPos(Form->mapToGlobal(QPoint(Form->width() - 4, Form->height() / 2)));
+    for (QToolButton* b : Form->findChildren<QToolButton*>()) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(b, &leave);
+    }
+    Repaint();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Form, "lse_form_mass_haul"));
+}
+
+TEST_F(LseFormMassHaul, AStepIsInsertedByThreeClicksAndRefusedInsideALine)
+{
+    TMessages messages;
+    EnterMassHaul();
+    PlaceLineAt100();
+    TBrucknerLine& c = *Lse->BrucknerLine;
+    ASSERT_EQ(c.DistrLines.Count(), 1);
+    double before = 0;
+    ASSERT_GE(c.Bruckner->YAtX(80, before), 0);
+    // At 70, the side after it raised by 40.
+    Form->findChild<QAction*>("bt_LseBrucknerVertTransp")->trigger();
+    Click(PixelOf(70, 15));
+    Click(PixelOf(75, 15));
+    Click(PixelOf(75, 55));
+    double after = 0;
+    ASSERT_GE(c.Bruckner->YAtX(80, after), 0);
+    EXPECT_NEAR(after - before, 40, 1.5);
+    EXPECT_EQ(c.Bruckner->Count(), 10);  // the step: a second point at 70, where D' was
+    // At 30, inside the line's span: refused, nothing changed.
+    Form->findChild<QAction*>("bt_LseBrucknerVertTransp")->trigger();
+    Click(PixelOf(30, 150));
+    Click(PixelOf(35, 150));
+    Click(PixelOf(35, 300));
+    EXPECT_NE(messages.Texts.back().find("Δεν είναι δυνατή η εισαγωγή ασυνέχειας"), std::string::npos);
+    EXPECT_EQ(c.Bruckner->Count(), 10);
+}
+
+TEST_F(LseFormMassHaul, OptimisationWantsOneSelectedLineAndTheOptionsPageRecomputesTheTable)
+{
+    TMessages messages;
+    EnterMassHaul();
+    PlaceLineAt100();
+    TBrucknerLine& c = *Lse->BrucknerLine;
+    ASSERT_EQ(c.DistrLines.Count(), 1);
+    G().ClearSelected();
+    Form->findChild<QAction*>("bt_LseOptimizeDistrLine")->trigger();
+    EXPECT_EQ(messages.Texts.back(), "Πρέπει να επιλέξετε μια γραμμή διανομής");
+    Click(PixelOf(30, 100));
+    ASSERT_EQ(G().SelectedCount(), 1);
+    messages.Texts.clear();
+    Form->findChild<QAction*>("bt_LseOptimizeDistrLine")->trigger();
+    EXPECT_TRUE(messages.Texts.empty()) << messages.Texts.front();
+    EXPECT_EQ(c.DistrLines.Count(), 1);
+    // The options of the curve, through the page "Bruckner".
+    std::unique_ptr<ILseMassHaul> haul = MassHaulOptionsOf(*Lse);
+    ASSERT_NE(haul, nullptr);
+    EXPECT_NEAR(haul->Costs().x0, 7100, 1e-9);
+    haul->SetCosts(100, 2, 50, 50, 0.5);
+    EXPECT_NEAR(c.Option_x0, 4100, 1e-9);
+    EXPECT_GT(c.MovementTable.RowCount(), 0);
+    // The selected line deleted: no lines, an empty table. (A click on the
+    // line that is already the current one would start its move.)
+    G().ClearSelected();
+    Click(PixelOf(30, c.DistrLines.getitem(0)->Level()));
+    ASSERT_EQ(G().SelectedCount(), 1);
+    Form->DeleteSelectedItems();
+    EXPECT_EQ(c.DistrLines.Count(), 0);
+    EXPECT_EQ(c.MovementTable.RowCount(), 0);
+    EXPECT_TRUE(Lse->MassHaulItems->Lines.empty());
+    Repaint();
+}
+
+TEST_F(LseFormMassHaul, TheCurveIsWrittenAndReadBackThroughTheFileCommands)
+{
+    TMessages messages;
+    EnterMassHaul();
+    TempFolder folder;
+    const std::string file = (folder.Path / "curve.txt").string();
+    Form->ChooseFile = [&](bool, const std::string&, const std::string&) { return file; };
+    Form->findChild<QAction*>("mi_BrucknerSave")->trigger();
+    EXPECT_EQ(messages.Texts.back(), "Η εξαγωγή ολοκληρώθηκε με επιτυχία");
+    ASSERT_TRUE(fs::exists(file));
+    // Read back: the inserted sections (left out: the answer was no) come
+    // again and the ordinates are those of the sections.
+    Form->bt_MhkoState->trigger();
+    Form->findChild<QAction*>("mi_LoadBruckner")->trigger();
+    EXPECT_EQ(messages.Texts.back(), "Η εισαγωγή ολοκληρώθηκε με επιτυχία");
+    EXPECT_EQ(Lse->LseMode, 3);
+    ASSERT_NE(Lse->BrucknerLine, nullptr);
+    EXPECT_EQ(Lse->BrucknerLine->Bruckner->Count(), 9);
+    EXPECT_EQ(Lse->BrucknerLine->SecBuildNo, -1);
+    // A file with a line that is short names the file and the line, and
+    // leaves the curve.
+    WriteFileBytes(file, "h\r\n0,A,1,2,0\r\n20,B,1\r\n");
+    Form->findChild<QAction*>("mi_LoadBruckner")->trigger();
+    EXPECT_NE(messages.Texts.back().find("curve.txt"), std::string::npos) << messages.Texts.back();
+    EXPECT_EQ(Lse->BrucknerLine->Bruckner->Count(), 9);
+    // Copied into a grade line: (station, ordinate / 1000).
+    const int64_t lines = Lse->PLines.Count();
+    // (The menu entry is hidden, as the window has it.)
+    Form->BrucknerToPolyClick();
+    ASSERT_EQ(Lse->PLines.Count(), lines + 1);
+    const TPolyLine& grade = *Lse->PLines[Lse->PLines.Count() - 1];
+    ASSERT_GE(grade.PIList.Count(), 2);
+    EXPECT_NEAR(grade.PIList[1]->y, 0.15, 1e-9);  // B at 20: 150 m³
+}
+
+// A click on the balancing line that is the current one moves it: a new
+// level and its two crossings there; with Shift, its crossings are chosen
+// again at its level.
+TEST_F(LseFormMassHaul, ASecondClickOnTheCurrentLineMovesItAndShiftChoosesItsCrossingsAgain)
+{
+    TMessages messages;
+    EnterMassHaul();
+    PlaceLineAt100();
+    const TBrucknerLine& c = *Lse->BrucknerLine;
+    ASSERT_EQ(c.DistrLines.Count(), 1);
+    G().ClearSelected();
+    Click(PixelOf(30, 100));
+    ASSERT_EQ(G().SelectedCount(), 1);
+    Click(PixelOf(30, 100));  // the move starts
+    ASSERT_TRUE(G().PreviewMode);
+    Click(PixelOf(30, 130));
+    Click(PixelOf(15, 130));
+    Click(PixelOf(45, 130));
+    ASSERT_FALSE(G().PreviewMode);
+    ASSERT_EQ(c.DistrLines.Count(), 1);
+    const TDistributionLine& l = *c.DistrLines.getitem(0);
+    EXPECT_NEAR(l.Level(), 130, 1 / G().ViewScaleY);
+    EXPECT_LT(l.LeftX(), 20);
+    EXPECT_GT(l.RightX(), 40);
+    EXPECT_NEAR(c.MovementTable.Item(1).Col(3), Round2(170 - l.Level()), 1e-9);
+    // Shift: the crossings again at 130, the same two chosen in reverse.
+    G().ClearSelected();
+    Click(PixelOf(30, l.Level()));
+    Click(PixelOf(30, l.Level()), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_TRUE(G().PreviewMode);
+    const double left = l.LeftX(), right = l.RightX();
+    Click(PixelOf(right, l.Level()));
+    Click(PixelOf(left, l.Level()));
+    ASSERT_FALSE(G().PreviewMode);
+    EXPECT_DOUBLE_EQ(l.LeftX(), left);
+    EXPECT_DOUBLE_EQ(l.RightX(), right);
+    EXPECT_TRUE(messages.Texts.empty()) << messages.Texts.front();
+}
+
+// Clicking the first crossing again for the second asks for the second
+// crossing again; the line then takes the two chosen.
+TEST_F(LseFormMassHaul, TheSameCrossingTwiceAsksAgainForTheSecond)
+{
+    TMessages messages;
+    EnterMassHaul();
+    Form->findChild<QAction*>("bt_LseNewDistrLine")->trigger();
+    Click(PixelOf(30, 100));
+    Click(PixelOf(11.667, 100));
+    Click(PixelOf(11.667, 100));
+    EXPECT_TRUE(G().PreviewMode);
+    EXPECT_EQ(Lse->BrucknerLine->DistrLines.Count(), 0);
+    Click(PixelOf(50.435, 100));
+    EXPECT_FALSE(G().PreviewMode);
+    ASSERT_EQ(Lse->BrucknerLine->DistrLines.Count(), 1);
+    EXPECT_NEAR(Lse->BrucknerLine->DistrLines.getitem(0)->RightX(), 50.435, 20 / G().ViewScaleY);
+    EXPECT_TRUE(messages.Texts.empty());
+}
+
+// One selected balancing line offers its crossings to be chosen again from
+// the pop-up menu, and no transformations.
+TEST_F(LseFormMassHaul, ThePopupOfABalancingLineChoosesItsCrossingsAgain)
+{
+    TMessages messages;
+    EnterMassHaul();
+    PlaceLineAt100();
+    G().ClearSelected();
+    Click(PixelOf(30, 100));
+    ASSERT_EQ(G().SelectedCount(), 1);
+    Form->BuildPopupMenu(30, 100);
+    const std::vector<int32_t> ids = Form->PopupIds();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 600), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), 250), ids.end());
+    Form->PopupClicked(nullptr, 600, 30, 100);
+    ASSERT_TRUE(G().PreviewMode);
+    EXPECT_EQ(G().CurrentData.PrePhase, 1);  // the crossings at its level, the first to choose
+    const TDistributionLine& l = *Lse->BrucknerLine->DistrLines.getitem(0);
+    const double left = l.LeftX(), right = l.RightX();
+    Click(PixelOf(left, l.Level()));
+    Click(PixelOf(right, l.Level()));
+    EXPECT_FALSE(G().PreviewMode);
+    EXPECT_DOUBLE_EQ(l.LeftX(), left);
+    EXPECT_TRUE(messages.Texts.empty());
 }
