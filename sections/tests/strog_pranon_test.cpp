@@ -24,6 +24,7 @@ void SetPoints(TCurve& c, std::initializer_list<std::pair<double, double>> point
     c.ClearPoints();
     for (auto [x, y] : points)
         c.NewPoint(-1, 1, x, y, 0);
+    c.ReCalcLimits();
 }
 
 // A flat ground at 0 and an embankment 5 high: fill on both sides, the catch
