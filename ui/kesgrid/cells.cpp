@@ -88,7 +88,7 @@ void TCellData::Evaluate()
     // Set first, so that a formula that reaches its own cell reads the
     // previous result instead of recursing.
     FFlags |= EvaluatedFlag;
-    TEvaluator* evaluator = FOwner ? FOwner->FEvaluator : nullptr;
+    TCellEvaluator* evaluator = FOwner ? FOwner->FEvaluator : nullptr;
     if (!FText.empty() && FText[0] == '=' && evaluator) {
         TCellValue result;
         if (evaluator->Evaluate(FText.substr(1), *this, result))

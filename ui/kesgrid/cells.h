@@ -62,9 +62,9 @@ struct TCellValue {
 
 // Computes formula results for a store. Evaluate gets the text after the
 // "=" and the cell; it returns false on an error.
-class TEvaluator {
+class TCellEvaluator {
 public:
-    virtual ~TEvaluator() = default;
+    virtual ~TCellEvaluator() = default;
     virtual bool Evaluate(const std::string& expression, TCellData& cell, TCellValue& result) = 0;
 };
 
@@ -323,8 +323,8 @@ public:
     TCellsOwner* Owner() const { return FOwner; }
     TGridUndo* Undo() const { return FUndo; }
     void SetUndo(TGridUndo* undo) { FUndo = undo; }
-    TEvaluator* Evaluator() const { return FEvaluator; }
-    void SetEvaluator(TEvaluator* e) { FEvaluator = e; }
+    TCellEvaluator* Evaluator() const { return FEvaluator; }
+    void SetEvaluator(TCellEvaluator* e) { FEvaluator = e; }
     // Invalidates every formula result, once between two paints.
     void ReEvaluate();
     bool ReEvaluatePending() const { return FReEvaluate; }
@@ -346,7 +346,7 @@ private:
     std::unique_ptr<TCellData> FOutsideCell;
     TCellsOwner* FOwner = nullptr;
     TGridUndo* FUndo = nullptr;
-    TEvaluator* FEvaluator = nullptr;
+    TCellEvaluator* FEvaluator = nullptr;
     bool FReEvaluate = false;
 };
 

@@ -12,6 +12,7 @@
 // their actions map to the line, page, thumb, top and bottom steps of the
 // scroll origin.
 #include "ui/kesgrid/cells.h"
+#include "ui/kesgrid/eval.h"
 #include "ui/kesgrid/gen_grid.h"
 #include "ui/kesgrid/grid_undo.h"
 
@@ -94,6 +95,7 @@ public:
     TCellData* Cells(int32_t c, int32_t r) { return FCells->GetCellData(c, r); }
     TCellData* DefaultCell() { return FCells->DefaultCell(); }
     TGridUndo& Undo() { return *FUndo; }
+    TEvaluator& Evaluator() { return *FEvaluator; }
     void SetOptions(TWorkGridOptions options);
 
     bool IsValidCell(int32_t c, int32_t r) const override;
@@ -247,6 +249,7 @@ private:
     std::vector<int32_t> FRowHeights;
     std::unique_ptr<TCells> FCells;
     std::unique_ptr<TGridUndo> FUndo;
+    std::unique_ptr<TEvaluator> FEvaluator;
     TCellRect FSelection2;
     int32_t FSelection2Type = -1;
     TInplaceEdit* FInplaceEdit = nullptr;
