@@ -109,6 +109,39 @@ constexpr int DefaultTextSize = 8;
 inline const char* const DefaultFontName = "Arial";
 constexpr uint32_t DefaultFillColor = 0xFFFFFF;
 
+// The colour of no colour: the cells of a selection differ.
+constexpr uint32_t NoColor = 0x1FFFFFFF;
+// Border fields of the format record: no inner lines (one cell), no value
+// seen yet, the cells differ.
+constexpr int32_t BorderNotApplicable = -1;
+constexpr int32_t BorderNotSeen = -2;
+constexpr int32_t BorderMixed = -3;
+
+// The values of the cell format dialog, carried between the cells and the
+// dialog: the cells of a selection describe themselves into it one by one
+// (ExportProperties), blanking what differs; after the dialog each takes
+// back what is set (ImportProperties). An empty font or size text, NoColor,
+// a negative alignment or angle and a border below 0 leave the cells'
+// values as they are; the styles and wrapping are written only when their
+// change flags are set.
+struct TCellFormatFields {
+    TCellRect Selection;
+    bool Multi = false;
+    std::string FontText;
+    std::string SizeText;
+    uint32_t TextColor = 0;
+    bool Bold = false, Italics = false, Underline = false, StrikeOut = false, Wrap = false;
+    uint32_t BackgroundColor = DefaultFillColor;
+    // Edited under the border colours; never applied to cells.
+    uint32_t BorderColor = 0;
+    int32_t LeftBorder = 0, TopBorder = 0, RightBorder = 0, BottomBorder = 0;
+    int32_t MidBorder = BorderNotApplicable;
+    int32_t HorAlign = 0, VerAlign = 0;
+    int32_t TextAngle = 0;
+    bool WrapChanged = false, BoldChanged = false, ItalicsChanged = false, UnderlineChanged = false,
+         StrikeOutChanged = false;
+};
+
 // Colours are 0xBBGGRR.
 class TCellData {
 public:
@@ -192,6 +225,12 @@ public:
     int32_t MultiEndRow();
     TCellData* MultiStartCell();
     TCellRect MultiRect();
+
+    // The transfer to and from the cell format dialog; nothing on a covered
+    // cell. With multi false (the first cell) the record takes this cell's
+    // values; with multi true (every further cell) what differs is blanked.
+    void ExportProperties(TCellFormatFields& form, bool multi);
+    void ImportProperties(const TCellFormatFields& form);
 
     TCellUserData* Data() const { return FData; }
     // Takes a reference to data and releases the previous one.

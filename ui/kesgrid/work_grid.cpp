@@ -106,6 +106,10 @@ void TWorkGrid::SetOptions(TWorkGridOptions options)
         return;
     FCells->SetUndo((options & wgoUndo) ? FUndo.get() : nullptr);
     FCells->SetEvaluator((options & wgoFormulas) ? FEvaluator.get() : nullptr);
+    if (options & wgoPopupMenu)
+        BuildPopupMenu();
+    else
+        FreePopupMenu();
     FOptions = options;
     viewport()->update();
 }
