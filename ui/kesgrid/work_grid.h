@@ -66,6 +66,10 @@ int32_t LastOriginIndex(int32_t count, int32_t fixed, int32_t header, int32_t cl
 
 class TWorkGrid;
 
+// The text a cell shows: its text, or for a formula its value ("[...]" for
+// an array, "*****" after an error).
+std::string CellShownText(TCellData& cell);
+
 // The in-place editor over the current cell. Keys that move between cells
 // go to the grid; Left, Right, Home and End stay in the editor. Losing the
 // focus stores the text as Enter does; only Escape drops it.
