@@ -1,4 +1,4 @@
-// Printing a sheet of 20,000 rows by 12 columns (texts and numbers, borders
+// Printing a sheet of 2,000 and of 20,000 rows by 12 columns (texts and numbers, borders
 // on every cell, a merged range every 40 rows) to a PDF printer: the sheet
 // is prepared (paged) and every page printed, beside a QTextDocument holding
 // the same table (an HTML table with the same texts, borders and spans)
@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 using namespace vialtro;
@@ -26,7 +27,6 @@ using namespace vialtro::kesgrid;
 namespace {
 
 constexpr int Cols = 12;
-constexpr int Rows = 20000;
 
 QApplication& App()
 {
@@ -44,9 +44,12 @@ std::string CellText(int r, int c)
 }
 
 struct TSetup {
+    int Rows;
     TWorkGrid Grid;
     QTextDocument Document;
-    TSetup()
+    // Without the peer the HTML table is not built (at 20,000 rows building
+    // it alone takes the peer over ten minutes).
+    TSetup(int rows, bool peer) : Rows(rows)
     {
         Grid.SetOptions(wgoDrawCells | wgoRangeSelect);
         Grid.SetColCount(Cols);
@@ -79,18 +82,10 @@ struct TSetup {
         html += "</table>";
         for (int r = 1; r + 1 < Rows; r += 40)
             Grid.MergeCells(0, r, 2, r + 1);
-        Document.setHtml(html);
+        if (peer)
+            Document.setHtml(html);
     }
 };
-
-TSetup& Setup()
-{
-    App();
-    static std::unique_ptr<TSetup> s;
-    if (!s)
-        s = std::make_unique<TSetup>();
-    return *s;
-}
 
 void Printer(QPrinter& printer, const char* file)
 {
@@ -101,6 +96,29 @@ void Printer(QPrinter& printer, const char* file)
     printer.setResolution(600);
 }
 
+TSetup& Setup(int rows, bool peer)
+{
+    App();
+    static std::map<std::pair<int, bool>, std::unique_ptr<TSetup>> setups;
+    auto& s = setups[{rows, peer}];
+    if (!s)
+        s = std::make_unique<TSetup>(rows, peer);
+    return *s;
+}
+
+// Prepares and prints the sheet into a PDF file; the number of pages.
+int PrintOurs(TSetup& s, const char* file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    Printer(printer, file);
+    TPrinterSpace space(printer);
+    TKesgrid_PageFinder finder;
+    TKesgrid_print engine;
+    engine.Prepare(space, finder, s.Grid, true);
+    engine.Print(printer);
+    return engine.PageCount();
+}
+
 double Milliseconds(std::chrono::steady_clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -108,21 +126,12 @@ double Milliseconds(std::chrono::steady_clock::duration d)
 
 void PrintSheet(benchmark::State& state)
 {
-    TSetup& s = Setup();
+    TSetup& s = Setup(static_cast<int>(state.range(0)), true);
     double sheet = 0, doc = 0;
     int pages = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            Printer(printer, "/tmp/bench_kesgrid_sheet.pdf");
-            TPrinterSpace space(printer);
-            TKesgrid_PageFinder finder;
-            TKesgrid_print engine;
-            engine.Prepare(space, finder, s.Grid, true);
-            engine.Print(printer);
-            pages = engine.PageCount();
-        }
+        pages = PrintOurs(s, "/tmp/bench_kesgrid_sheet.pdf");
         const auto t1 = std::chrono::steady_clock::now();
         {
             QPrinter printer(QPrinter::HighResolution);
@@ -142,6 +151,31 @@ void PrintSheet(benchmark::State& state)
     state.counters["qtextdocument_per_sheet"] = sheet > 0 ? doc / sheet : 0;
 }
 
+// Ours at 2,000 and at 20,000 rows: the time grows with the pages.
+void SheetGrowth(benchmark::State& state)
+{
+    double small = 0, large = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        PrintOurs(Setup(2000, false), "/tmp/bench_kesgrid_sheet.pdf");
+        const auto t1 = std::chrono::steady_clock::now();
+        PrintOurs(Setup(20000, false), "/tmp/bench_kesgrid_sheet.pdf");
+        const auto t2 = std::chrono::steady_clock::now();
+        small += Milliseconds(t1 - t0);
+        large += Milliseconds(t2 - t1);
+    }
+    std::remove("/tmp/bench_kesgrid_sheet.pdf");
+    const double n = double(state.iterations());
+    state.counters["rows20000_ms"] = large / n;
+    state.counters["rows2000_ms"] = small / n;
+    state.counters["rows20000_over_rows2000"] = small > 0 ? large / small : 0;
+    state.counters["rows20000_over_rows2000_limit"] = 15;
+}
+
 }  // namespace
 
-BENCHMARK(PrintSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Beside the peer at 2,000 rows (the peer's table layout grows faster than
+// the rows: at 20,000 it does not finish in a useful time), and ours alone
+// at both sizes.
+BENCHMARK(PrintSheet)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SheetGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
