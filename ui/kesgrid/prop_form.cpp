@@ -246,7 +246,7 @@ TWorkGrid_PropFrm::TWorkGrid_PropFrm(QWidget* parent) : QDialog(parent)
     FPages->addTab(MakeFontPage(), Tr("Γραμματοσειρά"));
     FPages->addTab(MakeAlignPage(), Tr("Στοίχιση"));
     FPages->addTab(new QWidget(this), Tr("Μορφοποίηση"));
-    FPages->addTab(MakeBorderPage(), Tr("Περιθώριο"));
+    FPages->addTab(MakeBorderPage(), Tr("Περιθώριο#Cell borders#"));
     layout->addWidget(FPages);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -321,7 +321,7 @@ QWidget* TWorkGrid_PropFrm::MakeFontPage()
     FBoldBox = new QCheckBox(Tr("Έντονα"), effects);
     FItalicsBox = new QCheckBox(Tr("Πλάγια"), effects);
     FUnderlineBox = new QCheckBox(Tr("Υπογράμμιση"), effects);
-    FStrikeoutBox = new QCheckBox(Tr("Διαγράμμιση"), effects);
+    FStrikeoutBox = new QCheckBox(Tr("Διαγράμμιση#Strikeout#"), effects);
     for (QCheckBox* b : {FBoldBox, FItalicsBox, FUnderlineBox, FStrikeoutBox})
         el->addWidget(b);
     auto* preview = new QGroupBox(Tr("Προθέα"), page);
@@ -416,7 +416,7 @@ QWidget* TWorkGrid_PropFrm::MakeBorderPage()
         });
     }
     FTypeButtons[1]->setChecked(true);
-    auto* sides = new QGroupBox(Tr("Όρια"), page);
+    auto* sides = new QGroupBox(Tr("Όρια#Cell sides#"), page);
     auto* sg = new QGridLayout(sides);
     const int cells[5][2] = {{0, 1}, {1, 0}, {1, 1}, {1, 2}, {2, 1}};
     for (int i = 0; i < 5; ++i) {
@@ -428,7 +428,7 @@ QWidget* TWorkGrid_PropFrm::MakeBorderPage()
     auto* cl = new QVBoxLayout(colors);
     cl->addWidget(new QLabel(Tr("Τύπος"), colors));
     FColorTypeCombo = new QComboBox(colors);
-    FColorTypeCombo->addItems({Tr("Κείμενο"), Tr("Περιθώριο"), Tr("Όρια")});
+    FColorTypeCombo->addItems({Tr("Κείμενο"), Tr("Περιθώριο#Fill colour#"), Tr("Όρια#Border colour#")});
     FColorTypeCombo->setCurrentIndex(1);
     cl->addWidget(FColorTypeCombo);
     cl->addWidget(new QLabel(Tr("Χρώμα"), colors));
