@@ -369,6 +369,35 @@ TEST_F(StructTest, BordersOfTheDialogGoToTheOuterSidesAndTheInnerLines)
     grid.CellProperties();
 }
 
+TEST_F(StructTest, SidesNoCellShowedTakeNoValueLeftByAnEarlierUse)
+{
+    // An earlier use on one cell with a thick right side leaves its values
+    // in the dialog.
+    grid.GetCellData(4, 0)->SetRightBorder(BorderThick);
+    grid.SetCurrentCell(4, 0);
+    grid.ShowPropertyForm = [](TWorkGrid_PropFrm& form) {
+        form.show();
+        EXPECT_EQ(form.Fields().RightBorder, int32_t(BorderThick));
+        form.reject();
+        return false;
+    };
+    grid.CellProperties();
+    // B2:C3 with only B2 written: no cell of the right edge was seen, and an
+    // untouched OK writes no right side.
+    grid.GetCellData(1, 1)->SetText("b2");
+    grid.SetCurrentCell(1, 1);
+    grid.SetSelection(1, 1, 2, 2);
+    grid.ShowPropertyForm = [](TWorkGrid_PropFrm& form) {
+        form.show();
+        EXPECT_EQ(form.Fields().RightBorder, BorderNotSeen);
+        form.accept();
+        return true;
+    };
+    grid.CellProperties();
+    EXPECT_EQ(grid.GetCellData(2, 1)->RightBorder(), uint32_t(BorderNone));
+    EXPECT_EQ(grid.GetCellData(2, 2)->RightBorder(), uint32_t(BorderNone));
+}
+
 TEST(CellFormatDialog, ColourTextsNamesAndPalette)
 {
     EXPECT_EQ(TextToColor("0.5, 0.5, 0.5"), 0x808080u);
