@@ -20,7 +20,7 @@ PACKAGES="
  libicu-dev
  xvfb xauth xdg-utils shared-mime-info xdotool imagemagick
  qpdf poppler-utils
- python3 python3-ezdxf
+ python3 python3-ezdxf python3-openpyxl
 "
 
 missing=""

@@ -1,5 +1,7 @@
 #include "ui/kesgrid/cells.h"
 
+#include <charconv>
+
 #include "ui/kesgrid/grid_undo.h"
 
 #include <algorithm>
@@ -88,7 +90,7 @@ void TCellData::Evaluate()
     // Set first, so that a formula that reaches its own cell reads the
     // previous result instead of recursing.
     FFlags |= EvaluatedFlag;
-    TEvaluator* evaluator = FOwner ? FOwner->FEvaluator : nullptr;
+    TCellEvaluator* evaluator = FOwner ? FOwner->FEvaluator : nullptr;
     if (!FText.empty() && FText[0] == '=' && evaluator) {
         TCellValue result;
         if (evaluator->Evaluate(FText.substr(1), *this, result))
@@ -157,6 +159,146 @@ void TCellData::SetTextSize(int size)
 void TCellData::SetTextDirection(int degrees)
 {
     SetFormatField(FormatDirectionMask, (static_cast<uint32_t>(degrees) & 0x1FFu) << 21);
+}
+
+namespace {
+
+// Merges a style into a border field of the format record.
+void MergeBorder(int32_t& field, int32_t style)
+{
+    if (field == BorderNotSeen)
+        field = style;
+    else if (field != BorderNotApplicable && field != BorderMixed && field != style)
+        field = BorderMixed;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void TCellData::ExportProperties(TCellFormatFields& form, bool multi)
+{
+    if (IsCovered())
+        return;
+    const TCellRect& sel = form.Selection;
+    const bool onEdge[4] = {MultiStartCol() == sel.Left, MultiStartRow() == sel.Top, MultiEndCol() == sel.Right,
+                            MultiEndRow() == sel.Bottom};
+    int32_t* fields[4] = {&form.LeftBorder, &form.TopBorder, &form.RightBorder, &form.BottomBorder};
+    const std::string size = std::to_string(TextSize());
+    if (!multi) {
+        form.FontText = Font();
+        form.SizeText = size;
+        form.TextColor = TextColor();
+        form.Bold = TextBold();
+        form.Italics = TextItalics();
+        form.Underline = TextUnderline();
+        form.StrikeOut = TextStrikeOut();
+        form.BackgroundColor = FillColor();
+        if (form.Multi) {
+            // Sides no cell has shown yet have no value, whatever an
+            // earlier use of the dialog left there.
+            form.MidBorder = BorderNotSeen;
+            for (int side = 0; side < 4; ++side)
+                *fields[side] = BorderNotSeen;
+            for (int side = 0; side < 4; ++side) {
+                const int32_t style = static_cast<int32_t>(Border(static_cast<TCellSide>(side)));
+                if (onEdge[side])
+                    *fields[side] = style;
+                else
+                    MergeBorder(form.MidBorder, style);
+            }
+        } else {
+            form.MidBorder = BorderNotApplicable;
+            for (int side = 0; side < 4; ++side)
+                *fields[side] = static_cast<int32_t>(Border(static_cast<TCellSide>(side)));
+        }
+        form.HorAlign = static_cast<int32_t>(TextHorAlign());
+        form.VerAlign = static_cast<int32_t>(TextVerAlign());
+        form.TextAngle = TextDirection();
+        form.Wrap = TextWrap();
+        return;
+    }
+    if (!form.FontText.empty() && form.FontText != Font())
+        form.FontText.clear();
+    if (!form.SizeText.empty() && form.SizeText != size)
+        form.SizeText.clear();
+    if (form.TextColor != NoColor && form.TextColor != TextColor())
+        form.TextColor = NoColor;
+    form.Bold = form.Bold && TextBold();
+    form.Italics = form.Italics && TextItalics();
+    form.Underline = form.Underline && TextUnderline();
+    form.StrikeOut = form.StrikeOut && TextStrikeOut();
+    form.Wrap = form.Wrap && TextWrap();
+    if (form.BackgroundColor != NoColor && form.BackgroundColor != FillColor())
+        form.BackgroundColor = NoColor;
+    for (int side = 0; side < 4; ++side) {
+        const int32_t style = static_cast<int32_t>(Border(static_cast<TCellSide>(side)));
+        MergeBorder(onEdge[side] ? *fields[side] : form.MidBorder, style);
+    }
+    if (form.HorAlign != -1 && form.HorAlign != static_cast<int32_t>(TextHorAlign()))
+        form.HorAlign = -1;
+    if (form.VerAlign != -1 && form.VerAlign != static_cast<int32_t>(TextVerAlign()))
+        form.VerAlign = -1;
+    if (form.TextAngle != -1 && form.TextAngle != TextDirection())
+        form.TextAngle = -1;
+}
+
+void TCellData::ImportProperties(const TCellFormatFields& form)
+{
+    if (IsCovered())
+        return;
+    const TCellRect& sel = form.Selection;
+    const bool onEdge[4] = {MultiStartCol() == sel.Left, MultiStartRow() == sel.Top, MultiEndCol() == sel.Right,
+                            MultiEndRow() == sel.Bottom};
+    const int32_t sides[4] = {form.LeftBorder, form.TopBorder, form.RightBorder, form.BottomBorder};
+    if (!form.FontText.empty())
+        SetFont(SameIgnoringCase(form.FontText, DefaultFontName) ? std::string(DefaultFontName) : form.FontText);
+    if (!form.SizeText.empty()) {
+        if (form.SizeText == "8") {
+            SetTextSize(0);
+        } else {
+            int size = 0;
+            const char* end = form.SizeText.data() + form.SizeText.size();
+            auto res = std::from_chars(form.SizeText.data(), end, size);
+            if (res.ec == std::errc() && res.ptr == end)
+                SetTextSize(size);
+        }
+    }
+    if (form.TextColor != NoColor)
+        SetTextColor(form.TextColor);
+    if (form.BoldChanged)
+        SetTextBold(form.Bold);
+    if (form.ItalicsChanged)
+        SetTextItalics(form.Italics);
+    if (form.UnderlineChanged)
+        SetTextUnderline(form.Underline);
+    if (form.StrikeOutChanged)
+        SetTextStrikeOut(form.StrikeOut);
+    if (form.BackgroundColor != NoColor)
+        SetFillColor(form.BackgroundColor);
+    for (int side = 0; side < 4; ++side) {
+        const int32_t value = onEdge[side] ? sides[side] : form.MidBorder;
+        if (value >= 0)
+            SetBorder(static_cast<TCellSide>(side), static_cast<uint32_t>(value));
+    }
+    if (form.HorAlign >= 0)
+        SetTextHorAlign(static_cast<uint32_t>(form.HorAlign));
+    if (form.VerAlign >= 0)
+        SetTextVerAlign(static_cast<uint32_t>(form.VerAlign));
+    if (form.TextAngle >= 0)
+        SetTextDirection(form.TextAngle);
+    if (form.WrapChanged)
+        SetTextWrap(form.Wrap);
 }
 
 int32_t TCellData::MultiEndCol()

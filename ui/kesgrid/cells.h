@@ -62,9 +62,9 @@ struct TCellValue {
 
 // Computes formula results for a store. Evaluate gets the text after the
 // "=" and the cell; it returns false on an error.
-class TEvaluator {
+class TCellEvaluator {
 public:
-    virtual ~TEvaluator() = default;
+    virtual ~TCellEvaluator() = default;
     virtual bool Evaluate(const std::string& expression, TCellData& cell, TCellValue& result) = 0;
 };
 
@@ -108,6 +108,39 @@ constexpr uint32_t EvaluatedFlag = 1u << 29;
 constexpr int DefaultTextSize = 8;
 inline const char* const DefaultFontName = "Arial";
 constexpr uint32_t DefaultFillColor = 0xFFFFFF;
+
+// The colour of no colour: the cells of a selection differ.
+constexpr uint32_t NoColor = 0x1FFFFFFF;
+// Border fields of the format record: no inner lines (one cell), no value
+// seen yet, the cells differ.
+constexpr int32_t BorderNotApplicable = -1;
+constexpr int32_t BorderNotSeen = -2;
+constexpr int32_t BorderMixed = -3;
+
+// The values of the cell format dialog, carried between the cells and the
+// dialog: the cells of a selection describe themselves into it one by one
+// (ExportProperties), blanking what differs; after the dialog each takes
+// back what is set (ImportProperties). An empty font or size text, NoColor,
+// a negative alignment or angle and a border below 0 leave the cells'
+// values as they are; the styles and wrapping are written only when their
+// change flags are set.
+struct TCellFormatFields {
+    TCellRect Selection;
+    bool Multi = false;
+    std::string FontText;
+    std::string SizeText;
+    uint32_t TextColor = 0;
+    bool Bold = false, Italics = false, Underline = false, StrikeOut = false, Wrap = false;
+    uint32_t BackgroundColor = DefaultFillColor;
+    // Edited under the border colours; never applied to cells.
+    uint32_t BorderColor = 0;
+    int32_t LeftBorder = 0, TopBorder = 0, RightBorder = 0, BottomBorder = 0;
+    int32_t MidBorder = BorderNotApplicable;
+    int32_t HorAlign = 0, VerAlign = 0;
+    int32_t TextAngle = 0;
+    bool WrapChanged = false, BoldChanged = false, ItalicsChanged = false, UnderlineChanged = false,
+         StrikeOutChanged = false;
+};
 
 // Colours are 0xBBGGRR.
 class TCellData {
@@ -192,6 +225,12 @@ public:
     int32_t MultiEndRow();
     TCellData* MultiStartCell();
     TCellRect MultiRect();
+
+    // The transfer to and from the cell format dialog; nothing on a covered
+    // cell. With multi false (the first cell) the record takes this cell's
+    // values; with multi true (every further cell) what differs is blanked.
+    void ExportProperties(TCellFormatFields& form, bool multi);
+    void ImportProperties(const TCellFormatFields& form);
 
     TCellUserData* Data() const { return FData; }
     // Takes a reference to data and releases the previous one.
@@ -323,8 +362,8 @@ public:
     TCellsOwner* Owner() const { return FOwner; }
     TGridUndo* Undo() const { return FUndo; }
     void SetUndo(TGridUndo* undo) { FUndo = undo; }
-    TEvaluator* Evaluator() const { return FEvaluator; }
-    void SetEvaluator(TEvaluator* e) { FEvaluator = e; }
+    TCellEvaluator* Evaluator() const { return FEvaluator; }
+    void SetEvaluator(TCellEvaluator* e) { FEvaluator = e; }
     // Invalidates every formula result, once between two paints.
     void ReEvaluate();
     bool ReEvaluatePending() const { return FReEvaluate; }
@@ -346,7 +385,7 @@ private:
     std::unique_ptr<TCellData> FOutsideCell;
     TCellsOwner* FOwner = nullptr;
     TGridUndo* FUndo = nullptr;
-    TEvaluator* FEvaluator = nullptr;
+    TCellEvaluator* FEvaluator = nullptr;
     bool FReEvaluate = false;
 };
 

@@ -67,6 +67,8 @@ TWorkGrid::TWorkGrid(QWidget* parent) : TGenGrid(parent)
 {
     FCells = std::make_unique<TCells>(this);
     FUndo = std::make_unique<TGridUndo>(*FCells);
+    FEvaluator = std::make_unique<TEvaluator>();
+    BindCellResolver(*FEvaluator, *FCells);
     FFixedCols = 0;
     FFixedRows = 0;
     FSpecialWidth = FColWidth / 2;
@@ -95,6 +97,7 @@ TWorkGrid::~TWorkGrid()
         FInplaceEdit = nullptr;
     }
     FCells->SetUndo(nullptr);
+    FCells->SetEvaluator(nullptr);
 }
 
 void TWorkGrid::SetOptions(TWorkGridOptions options)
@@ -102,6 +105,11 @@ void TWorkGrid::SetOptions(TWorkGridOptions options)
     if (options == FOptions)
         return;
     FCells->SetUndo((options & wgoUndo) ? FUndo.get() : nullptr);
+    FCells->SetEvaluator((options & wgoFormulas) ? FEvaluator.get() : nullptr);
+    if (options & wgoPopupMenu)
+        BuildPopupMenu();
+    else
+        FreePopupMenu();
     FOptions = options;
     viewport()->update();
 }

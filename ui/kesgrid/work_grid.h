@@ -12,6 +12,7 @@
 // their actions map to the line, page, thumb, top and bottom steps of the
 // scroll origin.
 #include "ui/kesgrid/cells.h"
+#include "ui/kesgrid/eval.h"
 #include "ui/kesgrid/gen_grid.h"
 #include "ui/kesgrid/grid_undo.h"
 
@@ -23,7 +24,12 @@
 #include <optional>
 #include <vector>
 
+class QAction;
+class QMenu;
+
 namespace vialtro::kesgrid {
+
+class TWorkGrid_PropFrm;
 
 // Mouse operations of the sheet (Status).
 enum TSheetStatus : int32_t {
@@ -60,6 +66,10 @@ int32_t LastOriginIndex(int32_t count, int32_t fixed, int32_t header, int32_t cl
 
 class TWorkGrid;
 
+// The text a cell shows: its text, or for a formula its value ("[...]" for
+// an array, "*****" after an error).
+std::string CellShownText(TCellData& cell);
+
 // The in-place editor over the current cell. Keys that move between cells
 // go to the grid; Left, Right, Home and End stay in the editor. Losing the
 // focus stores the text as Enter does; only Escape drops it.
@@ -94,6 +104,7 @@ public:
     TCellData* Cells(int32_t c, int32_t r) { return FCells->GetCellData(c, r); }
     TCellData* DefaultCell() { return FCells->DefaultCell(); }
     TGridUndo& Undo() { return *FUndo; }
+    TEvaluator& Evaluator() { return *FEvaluator; }
     void SetOptions(TWorkGridOptions options);
 
     bool IsValidCell(int32_t c, int32_t r) const override;
@@ -191,6 +202,56 @@ public:
     std::string ExtraDeli;
     std::function<void(TWorkGrid&, const TCellRect&)> OnChangeCells;
 
+    // Structure. InsertColumns adds aCount empty columns before aCol (after
+    // the last column when aCol is at or beyond it); DeleteColumns removes
+    // aCount columns from aCol, cut down to the sheet. Both record every
+    // moved and deleted cell, so one Ctrl+Z gives all back. Rows alike.
+    void InsertColumns(int32_t aCol, int32_t aCount);
+    void InsertRows(int32_t aRow, int32_t aCount);
+    void DeleteColumns(int32_t aCol, int32_t aCount);
+    void DeleteRows(int32_t aRow, int32_t aCount);
+    // Whole columns (rows) over all rows (columns), widened to merged ranges.
+    void SelectCols(int32_t aCol1, int32_t aCol2);
+    void SelectRows(int32_t aRow1, int32_t aRow2);
+    void SelectAll();
+    // At most ColCount - 1 (RowCount - 1), at least 0.
+    void SetFixedCols(int32_t n);
+    void SetFixedRows(int32_t n);
+    bool ColInWholeColSelection(int32_t c) const;
+    bool RowInWholeRowSelection(int32_t r) const;
+    // More than one cell, all of one merged range starting at the top left.
+    bool SelectionIsOneRange();
+    // One cell or exactly one merged range.
+    bool SelectionIsOneCell();
+
+    // The commands of the context menu.
+    void MenuInsertColumns();
+    void MenuInsertRows();
+    void MenuDeleteColumns();
+    void MenuDeleteRows();
+    void MenuClear();
+    void DeleteCellsMoveLeft();
+    void DeleteCellsMoveUp();
+    // Unmerges a selection that is one merged range, else merges it after a
+    // warning; merging across the fixed columns or rows is refused.
+    void MergeToggle();
+    // The cell format dialog over the selection; on OK every cell of the
+    // selection (empty ones included) takes the format, as one undo item.
+    void CellProperties();
+    // The dialog, made on first use and kept.
+    TWorkGrid_PropFrm& PropertyForm();
+    // Shows the dialog modally; true for OK. Tests replace it.
+    std::function<bool(TWorkGrid_PropFrm&)> ShowPropertyForm;
+    // The context menu (none without its option) and its preparation before
+    // it pops up: the column and row items only for whole columns (rows),
+    // the merge item checked on one merged range.
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void PreparePopupMenu();
+
+    // The mask of the in-place editor (an input mask of the line editor),
+    // asked before the text when the editor is loaded.
+    std::function<void(TWorkGrid&, int32_t, int32_t, std::string&)> OnGetEditMask;
+
     // TCellsOwner
     void ResizeWithoutUndo(int32_t cols, int32_t rows) override;
     void AfterUndo() override;
@@ -208,8 +269,13 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    void BuildPopupMenu();
+    void FreePopupMenu();
+    void KeepCurrentInside();
+    void MoveCurrentToMergeStart();
     void LoadEditor();
     // Stores the editor's text and closes it, when it is open.
     void CloseEditor()
@@ -247,6 +313,7 @@ private:
     std::vector<int32_t> FRowHeights;
     std::unique_ptr<TCells> FCells;
     std::unique_ptr<TGridUndo> FUndo;
+    std::unique_ptr<TEvaluator> FEvaluator;
     TCellRect FSelection2;
     int32_t FSelection2Type = -1;
     TInplaceEdit* FInplaceEdit = nullptr;
@@ -262,6 +329,13 @@ private:
     TFontKey FCanvasFont;
     bool FCanvasFontSet = false;
     std::optional<QFontMetrics> FCanvasMetrics;
+    TWorkGrid_PropFrm* FPropertyForm = nullptr;
+    QMenu* FPopupMenu = nullptr;
+    QAction* FInsertColsAction = nullptr;
+    QAction* FInsertRowsAction = nullptr;
+    QAction* FDeleteColsAction = nullptr;
+    QAction* FDeleteRowsAction = nullptr;
+    QAction* FMergeAction = nullptr;
 };
 
 }  // namespace vialtro::kesgrid

@@ -473,4 +473,10 @@ int TWorkGrid::CalcWrapedCellAutoHeight(int32_t c, int32_t r)
     return static_cast<int>(lines.size()) * (fm.height() + 1) + 5;
 }
 
+std::string CellShownText(TCellData& cell)
+{
+    const std::string& raw = cell.Text();
+    return !raw.empty() && raw[0] == '=' ? ValueText(cell.Value()) : raw;
+}
+
 }  // namespace vialtro::kesgrid

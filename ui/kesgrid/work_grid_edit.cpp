@@ -108,10 +108,18 @@ void TWorkGrid::LoadEditor()
         cell = FCells->GetCellData(range.Left, range.Top);
     }
     std::string text = cell->Text();
+    std::string mask;
+    if (OnGetEditMask)
+        OnGetEditMask(*this, cell->MultiStartCol(), cell->MultiStartRow(), mask);
     if (OnGetEditText)
         OnGetEditText(*this, cell->MultiStartCol(), cell->MultiStartRow(), text);
     FInplaceEdit->setGeometry(rect.adjusted(0, 0, -1, -1));
     FInplaceEdit->setFont(font());
+    // Reset, then the mask, then the text.
+    FInplaceEdit->setInputMask(QString());
+    FInplaceEdit->clear();
+    FInplaceEdit->setMaxLength(32767);
+    FInplaceEdit->setInputMask(QString::fromStdString(mask));
     FInplaceEdit->setText(QString::fromStdString(text));
     FInplaceEdit->selectAll();
     FInplaceEdit->show();

@@ -277,7 +277,7 @@ TEST_F(CellsTest, UserDataIsSharedByCopiesAndFreedWithTheLastReference)
     EXPECT_EQ(alive, 0);
 }
 
-class SelfEvaluator : public TEvaluator {
+class SelfEvaluator : public TCellEvaluator {
 public:
     int Calls = 0;
     bool Evaluate(const std::string& expression, TCellData& cell, TCellValue& result) override

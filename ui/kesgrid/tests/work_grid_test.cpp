@@ -326,7 +326,7 @@ TEST(WorkGridDrawing, GeneralAlignmentPutsNumbersRightAndOtherTextLeft)
     EXPECT_LE(bFirst, b.left() + 3);
 }
 
-class ArrayEvaluator : public TEvaluator {
+class ArrayEvaluator : public TCellEvaluator {
 public:
     bool Evaluate(const std::string& expression, TCellData&, TCellValue& result) override
     {
