@@ -162,6 +162,8 @@ void Polyline(const std::vector<TRealPoint>& pts, double scale, double M)
 
 // The screen angle of a world segment from the horizontal, in degrees
 // (y grows downwards on screen: a rising segment has a positive angle).
+// The screen direction from the first point to the second, in degrees,
+// anticlockwise on the screen.
 double ScreenAngle(double sx1, double sy1, double sx2, double sy2)
 {
     return std::atan2(sy1 - sy2, sx2 - sx1) * 180.0 / M_PI;
@@ -200,7 +202,7 @@ void SuperelevationLabels(const ILseDiagrams& diagrams, int code, double S, doub
         else
             top = !(f > e);
         vcSetTextAlignment(crossing ? (top ? vcalTopLeft : vcalBottomLeft) : (top ? vcalTopMiddle : vcalBottomMiddle));
-        vcSetTextOrientation(a);
+        vcSetTextOrientation(-a * M_PI / 180.0);  // radians, clockwise on the screen
         const double value = std::abs((q.yi - p.yi) / (q.xi - p.xi) * width);
         char text[64];
         std::snprintf(text, sizeof text, "%.2f%%", value);
@@ -233,7 +235,7 @@ void CantLabels(const ILseDiagrams& diagrams, double C, double M)
             std::snprintf(text, sizeof text, "%.2f m", p.yi);
             vcTextOut((sx1 + sx2) / 2, (sy1 + sy2) / 2, text);
         } else if (std::abs(sx1 - sx2) > 0.001 && std::abs(sy1 - sy2) > 0.001 && q.xi != p.xi) {
-            vcSetTextOrientation(ScreenAngle(sx1, sy1, sx2, sy2));
+            vcSetTextOrientation(-ScreenAngle(sx1, sy1, sx2, sy2) * M_PI / 180.0);
             std::snprintf(text, sizeof text, "%.2f‰", (q.yi - p.yi) / (q.xi - p.xi) * 1000);
             vcTextOut((sx1 + sx2) / 2, (sy1 + sy2) / 2, text);
         }
