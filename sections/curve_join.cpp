@@ -387,7 +387,9 @@ bool JoinAtoBinN(TCurve* A, TCurve* B, TCurve* N, int32_t mode)
         j.cA->MoveInCircle = closedA;
         if (closedShape && !closedA)
             KeepOuterAlongB(j.T);
-        ok = j.T.GetCount() >= 2 && InsertCrossings(j.T, *j.cA, *j.cB);
+        // From here the join answers for itself: crossings the catalogue
+        // refuses leave the walk fewer to switch at.
+        ok = InsertCrossings(j.T, *j.cA, *j.cB);
     }
     if (ok) {
         TCurve& a = *j.cA;
