@@ -500,3 +500,44 @@ TEST(JoinAtoBinN, ClosedShapeKeepsTheEndsOfEachRunOnASplittingLine)
         EXPECT_EQ(middle, splitting);
     }
 }
+
+TEST(JoinAtoBinN, DegenerateAndLargeLinesJoinWithoutHarm)
+{
+    // Collinear, coincident, reversing, vertical and far-off lines: every
+    // join and area walk ends, leaves A as it was, and gives a target of
+    // finite points without walking marks.
+    const double big = 1e8;
+    const std::vector<std::pair<TXY, TXY>> cases{
+        {{{0, 0}, {10, 0}}, {{2, 0}, {8, 0}}},                       // A along B
+        {{{0, 0}, {10, 0}}, {{0, 0}, {10, 0}}},                      // A is B
+        {{{0, 0}, {10, 0}}, {{2, 0}, {2, 0}, {2, 0}}},               // coincident points
+        {{{0, 0}, {10, 0}}, {{5, -3}, {5, 3}, {5, -3}, {5, 3}}},     // reversing on a vertical
+        {{{0, 0}, {10, 0}}, {{3, 0}, {5, 2}, {7, 0}, {5, 2}, {3, 0}}},  // back along itself
+        {{{0, 0}, {5, 0}, {5, 5}, {10, 5}}, {{5, -1}, {5, 6}}},      // on B's vertical step
+        {{{-big, 0}, {big, 0}}, {{-big / 2, big}, {0, -big}, {big / 2, big}}},
+        {{{0, 0}, {10, 0}}, {{1, 1}, {2, -1}, {3, 1}, {4, -1}, {5, 1}, {6, -1}, {7, 1}, {1, 1}}},
+    };
+    for (size_t k = 0; k < cases.size(); ++k)
+        for (int32_t mode = 1; mode <= 6; ++mode) {
+            TShownBoxes boxes;
+            TCurveTestSection s;
+            TCurve* B = s.Curve({});
+            TCurve* A = s.Curve({}, 0, 2);
+            for (auto [x, y] : cases[k].first)
+                B->NewPoint(-1, spPoint, x, y, 0);
+            for (auto [x, y] : cases[k].second)
+                A->NewPoint(-1, spPoint, x, y, 0);
+            const TXY before = XYs(*A);
+            if (mode <= 4)
+                JoinAtoBinN(A, B, B, mode);
+            CreateAreasBetween(A, B, mode);
+            EXPECT_EQ(XYs(*A), before) << k << " " << mode;
+            EXPECT_GE(B->Count(), 2) << k << " " << mode;
+            for (const TSecPoint* p : B->PList) {
+                EXPECT_TRUE(std::isfinite(p->X()) && std::isfinite(p->Y())) << k << " " << mode;
+                EXPECT_EQ(p->Tomh, -1) << k << " " << mode;
+            }
+            for (const TEmbado* e : s.section.Embada)
+                EXPECT_GT(e->Embado(), 1e-5) << k << " " << mode;
+        }
+}
