@@ -413,13 +413,14 @@ void TPrinting::PrintPdf2(const std::filesystem::path& FileName, TGrx* AGrx, int
             if (!taken(i))
                 continue;
             TPrintingPage* page = PrintingPage(i - 1);
+            // A page after the first starts on its own paper; the paper is
+            // checked once it is the printer's.
+            if (!first && printer && page->PrnRec.Source != 0)
+                SetPrinterPaper(*printer, true, page->PrnRec);
             if (!printer || !ConfirmPrinterPaper(*printer, page->PrnRec, CheckPrinterPage))
                 break;
-            if (!first) {
-                if (page->PrnRec.Source != 0)
-                    SetPrinterPaper(*printer, true, page->PrnRec);
+            if (!first)
                 out.NextPage();
-            }
             first = false;
             SetPageWorld(*page);
             PrintWorld(page);

@@ -523,6 +523,8 @@ std::string TPrintingPage::PrePrompt() { return TranslateText("Δώστε θέσ
 
 void TPrintingPage::DeleteItem()
 {
+    if (GetSelected() || (GetGrx() && GetGrx()->CurrentItem() == this))
+        DeselectItem();
     if (TPrinting* printing = Printing())
         printing->ExtractItem(this);  // the extracted page is freed here
 }
