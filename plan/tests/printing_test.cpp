@@ -3,6 +3,7 @@
 // page by page, and the "Εκτύπωση" block.
 #include "plan_test_support.h"
 
+#include "drawing_test_support.h"
 #include "output_test_support.h"
 
 #include "core/folders.h"
@@ -14,12 +15,17 @@
 #include "document/undo.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "graphics/graphics_start.h"
+#include "graphics/screen_drawing.h"
+#include "core/program_globals.h"
+#include "engine/surface.h"
 #include "graphics/line_type.h"
 #include "plan/printing.h"
 #include "plan/printing_page.h"
 #include "plan/terrain_set_view_settings.h"
 #include "road/road.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
 
 #include <gtest/gtest.h>
 
@@ -729,6 +735,42 @@ TEST_F(PrintPages, SafeModeStillReadsThePagesAndGivesEveryTerrainDefaultSettings
         EXPECT_EQ(back.TerrainSetPrintSettings->Terrain.Count(), 2) << safe;
     }
     F->Project.TerrainSet.reset();
+}
+
+// ---- on the plan ----
+
+TEST_F(PrintPages, ThreePagesOnThePlanOneTurnedOneSelected)
+{
+    BuildGammaTable();
+    LoadMarkerImages();
+    TPlanFixture f(240, 180);
+    f.Project.Prefs->SetPrintScaleX(500);
+    f.Project.Prefs->SetPrintScaleY(500);
+    f.Project.Prefs->PlGrid.GridType = 0;
+    TPrinting printing(&f.Project);
+    const auto page = [&](double x, double y, double w, double h, double angle) {
+        TPrintingPage* p = printing.NewPrintingPage(PrinterInfoRec{.Source = 1, .W = static_cast<int32_t>(w * 10000),
+                                                                   .H = static_cast<int32_t>(h * 10000)});
+        p->SetXc(x);
+        p->SetYc(y);
+        p->SetAngle(angle);
+        p->SetMarginLeft(1);
+        p->SetMarginTop(1);
+        p->ReCalcLimits();
+        return p;
+    };
+    page(-150, 0, 20, 28, 0);
+    page(0, 0, 20, 28, 30);
+    TPrintingPage* selected = page(150, 10, 28, 20, 0);
+    f.Contents->Pages = printing.PageItems();
+    f.View->ViewVars.RulersVisible = false;
+    f.View->ViewVars.ScrollBarsVisible = false;
+    selected->SelectItem();
+    f.Look(10, 5, 0.5);
+    f.Paint();
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*f.Off->Surface, "plan_view_print_pages"));
+    f.View->ClearSelected();
+    FreeMarkerImages();
 }
 
 }  // namespace
