@@ -40,6 +40,7 @@
 #include "ui/icons/image_manager.h"
 #include "document/project_models.h"
 #include "engine/application.h"
+#include "graphics/pdf/hpdf.h"
 #include "engine/engine_startup.h"
 #include "engine/cache.h"
 #include "engine/font_manager.h"
@@ -177,6 +178,9 @@ void InitializeGlobals(TScreenSize screen)
     if (!fs::exists(HatchPatternsFolder / "Kestomar.pat", ec) && !ProgramDataFolder.empty())
         HatchPatternsFolder = ProgramDataFolder / "Resources" / "Common" / "";
     StartGraphics();
+    // The PDF library behind the PDF exports.
+    if (!HaruLoadLibrary())
+        LogLine("The PDF library could not be used: PDF export is off");
     BeepHook() = [] { QApplication::beep(); };
     // Long model runs show the hourglass while they hold the busy state.
     InstallBusyCursor();
@@ -248,6 +252,7 @@ void FinalizeGlobals()
     FreeAnimationIcons();
     polyra::vcStopEngine();
     StopGraphics();
+    HaruUnloadLibrary();
 }
 
 // The folders come first: the log lives in the settings folder.

@@ -12,6 +12,7 @@
 // AND of the mask and an OR of the colours, or through a clip region made
 // from the mask on devices without raster operations.
 #include "graphics/drivers/device_clip.h"
+#include "graphics/drivers/engine_raster.h"
 #include "graphics/generic_output.h"
 
 #include <cstdint>
@@ -59,17 +60,6 @@ public:
     virtual void DrawMasked(int32_t X, int32_t Y, int32_t W, int32_t H, const uint32_t* Mask, const uint32_t* Colors,
                             bool ClipRegion) = 0;
 };
-
-// The largest side of a raster tile, device pixels.
-inline constexpr int32_t RasterTileSize = 512;
-
-// One tile of a box W × H pixels, its rows counted from the bottom.
-struct TRasterTile {
-    int32_t OffsetX = 0, OffsetY = 0, Width = 0, Height = 0;
-};
-// The tiles of a box: rows from the bottom (OffsetY 0, 512, …), each of at
-// most RasterTileSize × RasterTileSize pixels; none for an empty box.
-std::vector<TRasterTile> RasterTiles(int64_t W, int64_t H);
 
 // The runs of the pixels of a W × H bitmap whose low 24 bits differ from
 // those of Color, placed at (X, Y): the region a mask lets through.
@@ -142,12 +132,7 @@ private:
     std::vector<polyra::vcTVector2> FArc;
     std::vector<int32_t> FXY;
     std::vector<uint32_t> FMask, FColors;
-    // A viewport of one pixel made current while the engine lays out texts
-    // and images when no viewport is (the engine keeps its state stacks on
-    // the current viewport).
-    std::unique_ptr<polyra::vcTSurface> FScratch;
-    polyra::vcTViewport* FScratchViewport = nullptr;
-    friend class TEngineScope;
+    TEngineScratch FScratch;
 };
 
 }  // namespace vialtro

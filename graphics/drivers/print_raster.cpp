@@ -42,59 +42,14 @@ double ViewDPIScale(const TProject* Project)
 
 }  // namespace
 
-// Makes the driver's scratch viewport current for the engine calls of one
-// operation when no viewport is current, and leaves none current again.
-class TEngineScope {
-public:
-    explicit TEngineScope(TPrintOutput& Out) : FOwn(polyra::vcGetViewport() == nullptr)
-    {
-        if (!FOwn)
-            return;
-        FSaved = std::make_unique<polyra::vcTCurrentState>(polyra::vcCurrentState);
-        if (!Out.FScratch)
-            polyra::vcCreateSurfaceViewport(Out.FScratch, 1, 1, Out.FScratchViewport);
-        polyra::vcSetViewport(Out.FScratchViewport);
-    }
-    ~TEngineScope()
-    {
-        if (!FOwn)
-            return;
-        // The settings in force without a viewport come back as they were.
-        polyra::vcSetViewport(nullptr);
-        polyra::vcCurrentState = *FSaved;
-    }
-    TEngineScope(const TEngineScope&) = delete;
-    TEngineScope& operator=(const TEngineScope&) = delete;
-
-private:
-    bool FOwn;
-    std::unique_ptr<polyra::vcTCurrentState> FSaved;
-};
-
 TPrintOutput::TPrintOutput(TProject* AProject) : TGenericOutput(AProject) {}
 
-TPrintOutput::~TPrintOutput()
-{
-    if (FScratchViewport && polyra::vcGetViewport() == FScratchViewport)
-        polyra::vcSetViewport(nullptr);
-}
-
-std::vector<TRasterTile> RasterTiles(int64_t W, int64_t H)
-{
-    std::vector<TRasterTile> tiles;
-    if (W <= 0 || H <= 0)
-        return tiles;
-    for (int64_t oy = 0; oy < H; oy += RasterTileSize)
-        for (int64_t ox = 0; ox < W; ox += RasterTileSize)
-            tiles.push_back({int32_t(ox), int32_t(oy), int32_t(std::min<int64_t>(W - ox, RasterTileSize)),
-                             int32_t(std::min<int64_t>(H - oy, RasterTileSize))});
-    return tiles;
-}
+TPrintOutput::~TPrintOutput() = default;
 
 polyra::vcTVector2 TPrintOutput::PrnStringSize(const std::string& Text, const std::string& FontType,
                                                polyra::vcTFontStyles FontStyle, double Size, double Angle)
 {
-    TEngineScope scope(*this);
+    TEngineScope scope(FScratch);
     return PrintedTextExtent(Text, FontType, FontStyle, Size, Angle, ScaleY);
 }
 
@@ -114,7 +69,7 @@ void TPrintOutput::PrnString(const std::string& Text, polyra::vcTRectAlignment T
     for (double v : {Size, Angle, tX, tY, Displacement})
         if (!std::isfinite(v))
             return;
-    TEngineScope scope(*this);
+    TEngineScope scope(FScratch);
     polyra::vcTFontManager& fonts = *polyra::vcGetApplication().FontManager;
     polyra::vcPushState(polyra::vcsmText | polyra::vcsmMatrix);
     fonts.PushState();
@@ -188,67 +143,9 @@ bool TPrintOutput::RenderImageTile(int32_t Kind, const polyra::vcTImage& Image, 
                                    double PixelScaleY, double Angle, int32_t W, int32_t H, const TRasterTile& Tile,
                                    std::vector<uint32_t>& Pixels)
 {
-    std::unique_ptr<polyra::vcTSurface> surface;
-    polyra::vcTViewport* viewport = nullptr;
-    polyra::vcPushState(polyra::vcsmViewport);
-    bool ok = false;
-    try {
-        polyra::vcCreateSurfaceViewport(surface, Tile.Width, Tile.Height, viewport);
-        polyra::vcSetViewport(viewport);
-        polyra::vcPushState(polyra::vcsmImage | polyra::vcsmColor | polyra::vcsmTexture | polyra::vcsmMatrix);
-        polyra::vcSetTransformation(false);
-        polyra::vcSetImageAlignment(polyra::vcalCenter);
-        polyra::vcSetImageAspectMode(0);
-        polyra::vcSetImageDisplacement(0);
-        // Device rows run downwards: a turn to the left on paper is negative here.
-        polyra::vcSetImageOrientation(-(Angle + Strofi) * DegToRad);
-        polyra::vcSetImageSize(PixelScaleX, PixelScaleY);
-        polyra::vcSetImageSizeUnits(1);
-        // The image centred in the whole box, the tile showing its part.
-        polyra::vcMoveTo(W / 2.0 - Tile.OffsetX, Tile.OffsetY + Tile.Height - H / 2.0);
-        const polyra::vcTQuad q = polyra::vcImageQuad(Image);
-        if (Kind == 0) {
-            surface->Fill(0xFFFFFFFFu, 1);
-            polyra::vcSetColor(0xFF000000u);
-            polyra::vcBegin(polyra::vcpmQuads);
-            for (const polyra::vcTVector2& p : {q.P1, q.P2, q.P3, q.P4})
-                polyra::vcVertex2(p.X, p.Y);
-            polyra::vcEnd();
-        } else {
-            surface->Fill(0xFF000000u, 1);
-            polyra::vcSetColor(0xFFFFFFFFu);
-            polyra::vcSetTexture(Image.Surface.get(), 0);
-            polyra::vcSetTextureMagFilter(1);
-            polyra::vcSetTextureMinFilter(2);
-            polyra::vcSetTextureShaderArg1(1);
-            polyra::vcSetTextureShaderArg2(0);
-            polyra::vcSetTextureShaderOp(0);
-            polyra::vcBeginFormat(polyra::vcpmQuads, polyra::vcvfVertex2d | polyra::vcvfTexCoord2d);
-            // The first image row at the top of the device box.
-            polyra::vcTexCoord2d(0, 0);
-            polyra::vcVertex2v(q.P1);
-            polyra::vcTexCoord2d(Image.U, 0);
-            polyra::vcVertex2v(q.P2);
-            polyra::vcTexCoord2d(Image.U, Image.V);
-            polyra::vcVertex2v(q.P3);
-            polyra::vcTexCoord2d(0, Image.V);
-            polyra::vcVertex2v(q.P4);
-            polyra::vcEnd();
-        }
-        polyra::vcPopState();
-        Pixels.resize(size_t(Tile.Width) * size_t(Tile.Height));
-        for (int32_t y = 0; y < Tile.Height; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(surface->GetScanlineOffset(y));
-            for (int32_t x = 0; x < Tile.Width; ++x)
-                Pixels[size_t(y) * Tile.Width + x] = row[x] & 0xFFFFFF;
-        }
-        ok = true;
-    } catch (const std::exception& e) {
-        LogLine(std::string("Print: an image tile could not be rendered and is left out: ") + e.what());
-    }
-    polyra::vcPopState();
-    surface.reset();
-    return ok;
+    // Device rows run downwards: a turn to the left on paper is negative here.
+    return RenderPlacedImageTile(Kind, Image, PixelScaleX, PixelScaleY, -(Angle + Strofi) * DegToRad, W, H, Tile,
+                                 Pixels);
 }
 
 void TPrintOutput::PrnImage(const polyra::vcTImage* Image, polyra::vcTRectAlignment Alignment, double Size,
@@ -259,7 +156,7 @@ void TPrintOutput::PrnImage(const polyra::vcTImage* Image, polyra::vcTRectAlignm
     for (double v : {Size, Angle, X, Y, Displacement})
         if (!std::isfinite(v))
             return;
-    TEngineScope scope(*this);
+    TEngineScope scope(FScratch);
     polyra::vcPushState(polyra::vcsmImage | polyra::vcsmMatrix);
     polyra::vcSetTransformation(false);
     polyra::vcSetImageAlignment(Alignment);

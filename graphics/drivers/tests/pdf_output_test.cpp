@@ -1,0 +1,424 @@
+// The PDF driver on the PDF wrapper: the page size and transform, colours
+// and line widths as PDF numbers, clipping of lines, polylines and polygons
+// in real points, point markers on the page edges, texts with a missing
+// face, the clipping path around the page window, raster content with a
+// soft mask, and the file written safely. The pages are written without
+// compression so that their content streams can be read back.
+#include "graphics/drivers/pdf_output.h"
+
+#include "graphics/line_type.h"
+#include "graphics/pdf/haru_document.h"
+#include "graphics/pdf/haru_page.h"
+#include "graphics/polygon_pattern_library.h"
+
+#include "core/folders.h"
+#include "core/global_texts.h"
+#include "core/log.h"
+#include "core/outside_programs.h"
+#include "core/translate.h"
+#include "document/memory_stream.h"
+#include "engine/image.h"
+#include "engine/surface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using namespace vialtro;
+
+namespace {
+
+class PdfDriver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(HaruLoadLibrary());
+        FreeTranslations();
+        SetGlobalTexts();
+        CreateLineTypes();
+        FOldOpen = SetOpenHandler([this](const std::string& t) {
+            Opened.push_back(t);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SetOpenHandler(FOldOpen);
+        FreeLineTypes();
+        FreeTranslations();
+    }
+
+    // An A4 page at 1:500 centred on (1000, 2000), written without compression.
+    void Begin(TPrintOutputPdf& Out, double Strofi = 0)
+    {
+        Out.BeginOut("unused.pdf");
+        Out.Pdf->SetCompressionMode(HPDF_COMP_NONE);
+        Out.SetPage(21, 29.7);
+        Out.NextPage();
+        Out.SetWorld(1000, 2000, 21, 29.7, Strofi, 500, 500, TPageMargins{});
+    }
+    // The document's bytes as they stand.
+    static std::string Bytes(TPrintOutputPdf& Out)
+    {
+        TMemoryStream stream;
+        EXPECT_TRUE(Out.Pdf->SaveToStream(stream));
+        return std::string(reinterpret_cast<const char*>(stream.Memory()), size_t(stream.DataSize()));
+    }
+    // The content stream of the first page (between "stream" and "endstream"
+    // of the page's contents, the only stream with path operators).
+    static std::string Content(TPrintOutputPdf& Out)
+    {
+        const std::string pdf = Bytes(Out);
+        size_t at = 0;
+        std::string best;
+        while ((at = pdf.find("stream\r\n", at)) != std::string::npos) {
+            const size_t end = pdf.find("endstream", at);
+            const std::string s = pdf.substr(at + 8, end - at - 8);
+            if (s.find(" m\n") != std::string::npos || s.find(" re\n") != std::string::npos ||
+                s.find("BT\n") != std::string::npos || s.find(" Do\n") != std::string::npos ||
+                s.find("W n") != std::string::npos || s.find(" w\n") != std::string::npos ||
+                s.find(" RG\n") != std::string::npos)
+                best += s;
+            at = end;
+        }
+        return best;
+    }
+    static int Count(const std::string& Text, const std::string& What)
+    {
+        int n = 0;
+        for (size_t at = Text.find(What); at != std::string::npos; at = Text.find(What, at + What.size()))
+            ++n;
+        return n;
+    }
+
+    std::vector<std::string> Opened;
+    TOpenHandler FOldOpen;
+};
+
+TEST_F(PdfDriver, PageSizeTransformAndUnitsAreThoseOfThePaper)
+{
+    TPrintOutputPdf out(nullptr);
+    EXPECT_EQ(out.Driver, 4);
+    Begin(out);
+    EXPECT_NEAR(out.Wdu, 595.2756, 1e-4);
+    EXPECT_NEAR(out.Hdu, 841.8898, 1e-4);
+    EXPECT_NEAR(out.Page->Width(), 595.2756, 1e-3);
+    EXPECT_NEAR(out.Page->Height(), 841.8898, 1e-3);
+    EXPECT_DOUBLE_EQ(out.PageWidth, 105);
+    EXPECT_NEAR(out.DevScaleX, 0.17639, 1e-5);
+    EXPECT_EQ(out.Ox, 298);
+    EXPECT_EQ(out.DpiX, 72);
+    // The right edge of the paper lies beyond Wdu: only the centre is rounded.
+    EXPECT_NEAR(out.Wx2(1000 + 52.5, 2000), 595.6378, 1e-4);
+    // World y grows upward on the page as PDF y does.
+    EXPECT_GT(out.Wy2(1000, 2010), out.Wy2(1000, 2000));
+    EXPECT_EQ(out.ClipRect.Right, out.Wdu);
+    EXPECT_EQ(out.ClipRect.Bottom, out.Hdu);
+}
+
+TEST_F(PdfDriver, WhiteBecomesChannelsOf255Over256AndLineWidthsArePoints)
+{
+    const THPDF_RGBColor white = TPrintOutput1::PdfColor(0xFFFFFF);
+    EXPECT_FLOAT_EQ(white.r, 0.99609375f);
+    EXPECT_FLOAT_EQ(white.g, 0.99609375f);
+    EXPECT_FLOAT_EQ(white.b, 0.99609375f);
+    const THPDF_RGBColor red = TPrintOutput1::PdfColor(0x0000FF);  // $00BBGGRR
+    EXPECT_FLOAT_EQ(red.r, 0.99609375f);
+    EXPECT_FLOAT_EQ(red.b, 0.0f);
+    TPrintOutputPdf out(nullptr);
+    Begin(out);
+    out.PrnSetPen(0x000000, 25, 1, 1, false);
+    out.DriverPen();
+    EXPECT_NEAR(out.Page->LineWidth(), 25.0 / 2540 * 72, 1e-5);
+    EXPECT_NEAR(out.Page->LineWidth(), 0.7087, 1e-4);
+}
+
+TEST_F(PdfDriver, ColoursAndWidthsAreWrittenOnlyWhenTheyChange)
+{
+    TPrintOutputPdf out(nullptr);
+    Begin(out);
+    out.PrnSetPen(0x0000C0, 25, 1, 1, false);
+    for (int i = 0; i < 10; ++i)
+        out.DriverPen();
+    out.PrnSetBrush(0x0000C0, &SolidPolygonPattern());
+    out.DriverBrush();
+    std::string c = Content(out);
+    EXPECT_EQ(Count(c, " RG\n"), 1) << c;
+    EXPECT_EQ(Count(c, " rg\n"), 1) << c;
+    EXPECT_EQ(Count(c, " w\n"), 1) << c;
+    // Each line gives its pen and takes the stored colours back; the width stays.
+    for (int i = 0; i < 10; ++i)
+        out.PrnLine(990 + i, 1990, 995 + i, 2005);
+    c = Content(out);
+    EXPECT_EQ(Count(c, " w\n"), 1) << c;
+    EXPECT_EQ(Count(c, "\nS\n"), 10);
+}
+
+TEST_F(PdfDriver, TwoPointPolylineWhollyOutsideMakesNoCallAtAll)
+{
+    TPrintOutputPdf out(nullptr);
+    Begin(out);
+    out.PrnSetPen(0x0000C0, 25, 1, 1, false);
+    out.PrnLine(0, 0, 10, 10);  // far off the page
+    EXPECT_EQ(Content(out), "");
+    out.PrnLine(990, 0, 1010, 4000);  // crosses the page
+    EXPECT_EQ(Count(Content(out), "\nS\n"), 1);
+}
+
+TEST_F(PdfDriver, PolylineCrossingThePageWithNoPointOnItKeepsTheCrossingSegments)
+{
+    TPrintOutputPdf out(nullptr);
+    Begin(out);
+    out.PrnSetPen(0x000000, 25, 1, 1, false);
+    // Three points, none on the page; the middle segment crosses it.
+    out.PrnPolylineBegin(false);
+    out.PrnPolyPoint(0, 0);
+    out.PrnPolyPoint(990, 1000);
+    out.PrnPolyPoint(1010, 3000);
+    out.PrnPolylineEnd(0);
+    const std::string c = Content(out);
+    EXPECT_EQ(Count(c, " m\n"), 1) << c;
+    EXPECT_EQ(Count(c, " l\n"), 1) << c;
+    EXPECT_EQ(out.VerticesCount, 2);
+}
+
+TEST_F(PdfDriver, PolylineKeepsItsVisibleRunWithOnePointBeyondEachEndAndGrowsPastThirtyThousand)
+{
+    TPrintOutputPdf out(nullptr);
+    Begin(out);
+    std::vector<TPrnPoint> points;
+    for (int i = 0; i < 100; ++i)
+        points.push_back({900.0 + i * 0.01, 2000, 0, 0});  // left of the page
+    for (int i = 0; i < 40000; ++i)
+        points.push_back({960.0 + i * 0.001, 2000 + (i % 2), 0, 0});
+    out.DriverPolyline(points.data(), int32_t(points.size()));
+    EXPECT_EQ(out.VerticesCount, 40001);  // points 99 onward
+    EXPECT_DOUBLE_EQ(out.Vertices[0].X, out.Wx2(points[99].X, points[99].Y));
+    out.DriverPolyline(points.data(), 1);
+    EXPECT_EQ(out.VerticesCount, 0);
+}
+
+TEST_F(PdfDriver, PolygonsAreClippedToThePageWithItsCornerInserted)
+{
+    TPrintOutputPdf out(nullptr);
+    Begin(out);
+    const TPrnPoint two[] = {{1000, 2000, 0, 0}, {1001, 2001, 0, 0}};
+    out.DriverPolygon(two, 2);
+    EXPECT_EQ(out.VerticesCount, 0);
+    const TPrnPoint outside[] = {{0, 0, 0, 0}, {10, 0, 0, 0}, {5, 5, 0, 0}};
+    out.DriverPolygon(outside, 3);
+    EXPECT_EQ(out.VerticesCount, 0);
+    // A triangle over the lower-left corner of the page.
+    const TPrnPoint corner[] = {{940, 1920, 0, 0}, {960, 1920, 0, 0}, {940, 1940, 0, 0}};
+    out.DriverPolygon(corner, 3);
+    // The triangle (0, 0), (a, 0), (0, b) of the page's corner.
+    ASSERT_EQ(out.VerticesCount, 3);
+    bool hasCorner = false;
+    for (int i = 0; i < out.VerticesCount; ++i)
+        hasCorner = hasCorner || (out.Vertices[i].X == 0 && out.Vertices[i].Y == 0);
+    EXPECT_TRUE(hasCorner);
+    for (int i = 0; i < out.VerticesCount; ++i) {
+        EXPECT_GE(out.Vertices[i].X, 0);
+        EXPECT_GE(out.Vertices[i].Y, 0);
+    }
+}
+
+TEST_F(PdfDriver, LinesAreClippedInRealPointsAndEdgeSegmentsKept)
+{
+    const TPdfRect page{0, 0, 595.2756, 841.8898};
+    struct TCase {
+        double x1, y1, x2, y2;
+        bool kept;
+        double ex1, ey1, ex2, ey2;
+    } cases[] = {
+        {-100, 10.5, 700, 10.5, true, 0, 10.5, 595.2756, 10.5},
+        {0, -10, 0, 900, true, 0, 0, 0, 841.8898},
+        {-10, -10, -1, -1, false, 0, 0, 0, 0},
+        {100.25, 200.75, 300.5, 400.125, true, 100.25, 200.75, 300.5, 400.125},
+    };
+    for (const TCase& c : cases) {
+        double x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+        ASSERT_EQ(ClipPdfLine(page, x1, y1, x2, y2), c.kept);
+        if (!c.kept)
+            continue;
+        EXPECT_NEAR(x1, c.ex1, 1e-9);
+        EXPECT_NEAR(y1, c.ey1, 1e-9);
+        EXPECT_NEAR(x2, c.ex2, 1e-9);
+        EXPECT_NEAR(y2, c.ey2, 1e-9);
+    }
+}
+
+TEST_F(PdfDriver, PointMarkerOnTheRightOrTopEdgeDrawsNothingOnTheLeftOrBottomEdgeItDraws)
+{
+    TPrintOutputPdf out(nullptr);
+    out.BeginOut("unused.pdf");
+    out.Pdf->SetCompressionMode(HPDF_COMP_NONE);
+    out.SetPage(21, 29.7);
+    out.NextPage();
+    out.SetWorld(0, 0, 21, 29.7, 0, 500, 500, TPageMargins{});
+    out.PrnSetPen(0x000000, 18, 1, 1, false);
+    out.SetPrintSpace(psDevice);
+    out.PrnPoint(out.Wdu, 100, 0, 2, psCircle);
+    out.PrnPoint(100, out.Hdu, 0, 2, psSquare);
+    EXPECT_EQ(Count(Content(out), "\nB\n"), 0);
+    out.PrnPoint(0, 100, 0, 2, psCircle);
+    out.PrnPoint(100, 0, 0, 2, psSquare);
+    const std::string c = Content(out);
+    EXPECT_EQ(Count(c, "\nB\n"), 2) << c;
+    EXPECT_EQ(Count(c, " re\n"), 1);
+}
+
+TEST_F(PdfDriver, TextOfAnUnknownFaceIsLoggedAndPrintedInDejaVuSansWithOneFontPerFile)
+{
+    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "settings";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const TPath settings = SettingsFolder;
+    SettingsFolder = dir;
+    log_internal::Restart();
+    TPrintOutputPdf out(nullptr);
+    Begin(out);
+    ASSERT_FALSE(out.FontFileOf("DejaVu Sans").empty());
+    EXPECT_TRUE(out.FontFileOf("No Such Face 123").empty());
+    out.PrnString("Km 1+000", polyra::vcalBottomLeft, "No Such Face 123", polyra::vcTFontStyles{}, 0, 0.4, 0, 1000,
+                  2000, 0);
+    for (int i = 0; i < 5; ++i)
+        out.PrnString("one\\P\\Pthree", polyra::vcalBottomLeft, "DejaVu Sans", polyra::vcTFontStyles{}, 0xFF0000,
+                      0.4, 30, 1000, 2000 + i, 0);
+    std::ifstream in(LogFilePath(), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SettingsFolder = settings;
+    log_internal::Restart();
+    EXPECT_EQ(Count(log, "not found for text"), 1) << log;
+    EXPECT_NE(log.find("Font No Such Face 123 not found for text: Km 1+000\r\n"), std::string::npos) << log;
+    const std::string c = Content(out);
+    EXPECT_EQ(Count(c, "BT\n"), 6);
+    // The first and the last line of each block, the empty middle one left out.
+    EXPECT_EQ(Count(c, " Tj\n"), 1 + 5 * 2);
+    EXPECT_EQ(out.Pdf->Fonts().Count(), 1);
+    // The lines of a block stand two pitches apart along the turned up direction.
+    EXPECT_EQ(Count(c, " Tm\n"), 11);
+}
+
+TEST_F(PdfDriver, TextWhoseBoxIsOffThePageLoadsNoFont)
+{
+    TPrintOutputPdf out(nullptr);
+    Begin(out);
+    out.PrnString("far", polyra::vcalBottomLeft, "DejaVu Sans", polyra::vcTFontStyles{}, 0, 0.4, 0, 0, 0, 0);
+    EXPECT_EQ(out.Pdf->Fonts().Count(), 0);
+    EXPECT_EQ(Count(Content(out), "BT\n"), 0);
+}
+
+TEST_F(PdfDriver, ClippingPathIsSavedAndLiftedWithoutStrokingSoRulersPrint)
+{
+    TPrintOutputPdf out(nullptr);
+    Begin(out);
+    out.SetClippingPath();
+    out.PrnSetPen(0x000000, 25, 1, 1, false);
+    out.PrnLine(990, 1990, 1010, 2010);
+    out.ClearClippingPath();
+    out.PrnLine(900, 1990, 1100, 2010);
+    const std::string c = Content(out);
+    EXPECT_EQ(Count(c, "q\n"), 1) << c;
+    EXPECT_EQ(Count(c, "Q\n"), 1);
+    EXPECT_EQ(Count(c, "\nW\nn\n"), 1);
+    EXPECT_EQ(Count(c, "\nS\n"), 2);  // the two lines alone, no border stroke
+    EXPECT_LT(c.find("Q\n"), c.rfind("\nS\n"));
+    EXPECT_EQ(out.Page->GStateDepth(), 1u);
+}
+
+TEST_F(PdfDriver, BlackPixelsOfAPictureStayBlackUnderASoftMask)
+{
+    std::unique_ptr<polyra::vcTImage> picture;
+    polyra::vcTSurface* s = polyra::vcCreateImage(picture, 16, 16);
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x)
+            s->SetPixel(x, y, 0xFF000000u);
+    TPrintOutputPdf out(nullptr);
+    Begin(out);
+    out.PrnImage(picture.get(), polyra::vcalCenter, 10, 0, 1000, 2000, 0);
+    const std::string pdf = Bytes(out);
+    EXPECT_NE(pdf.find("/SMask"), std::string::npos);
+    EXPECT_EQ(pdf.find("/Mask ["), std::string::npos);
+    EXPECT_EQ(Count(Content(out), " Do\n"), 1);
+    polyra::vcFreeImage(picture);
+}
+
+class TFlatShading : public TTerrainTriangleShading {
+public:
+    bool GetImageData(int32_t, double, double, double, double, double, double, int32_t, int32_t, int32_t W, int32_t H,
+                      std::vector<uint32_t>& Pixels) override
+    {
+        ++Calls;
+        Pixels.assign(size_t(W) * size_t(H), 0x000000);  // black shading, as a dark terrain prints
+        LastW = W;
+        LastH = H;
+        return true;
+    }
+    int Calls = 0, LastW = 0, LastH = 0;
+};
+
+TEST_F(PdfDriver, TerrainTrianglesAreRawImagesWithASoftMaskAndFlatOnesPrintNothing)
+{
+    TFlatShading shading;
+    TPrintOutputPdf out(nullptr);
+    Begin(out);
+    out.TerrainShading = &shading;
+    const double fx[3] = {1000, 1000 + 0.17639 * 0.5, 1000}, fy[3] = {2000, 2000, 2000};  // no extent in y
+    out.PrnTerrainTriangle(0, fx, fy);
+    EXPECT_EQ(shading.Calls, 0);
+    // A triangle of well under a point: a raster of 2 x 2 pixels.
+    const double tx[3] = {1000, 1000.05, 1000}, ty[3] = {2000, 2000, 2000.05};
+    out.PrnTerrainTriangle(1, tx, ty);
+    EXPECT_EQ(shading.Calls, 1);
+    EXPECT_EQ(shading.LastW, 2);
+    EXPECT_EQ(shading.LastH, 2);
+    const double ox[3] = {0, 1, 0}, oy[3] = {0, 0, 1};  // off the page
+    out.PrnTerrainTriangle(2, ox, oy);
+    EXPECT_EQ(shading.Calls, 1);
+    const std::string pdf = Bytes(out);
+    EXPECT_NE(pdf.find("/SMask"), std::string::npos);
+    EXPECT_EQ(pdf.find("/Filter /FlateDecode"), std::string::npos);  // uncompressed in this test
+}
+
+TEST_F(PdfDriver, FileIsWrittenByRenameAndOpenedAndAFailedWriteKeepsTheOldFile)
+{
+    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "file";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "page.pdf").string();
+    {
+        std::ofstream(file) << "old";
+    }
+    {
+        TPrintOutputPdf out(nullptr);
+        out.BeginOut(file);
+        out.SetPage(21, 29.7);
+        out.NextPage();
+        out.SetWorld(0, 0, 21, 29.7, 0, 100, 100, TPageMargins{});
+        out.PrnSetPen(0x000000, 25, 1, 1, false);
+        out.PrnLine(-5, -5, 5, 5);
+        out.EndOut();
+        EXPECT_FALSE(out.Pdf);
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(Opened[0], file);
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename(), "page.pdf");
+    // A folder that does not exist: the platform's stream error, nothing opened.
+    TPrintOutputPdf bad(nullptr);
+    bad.BeginOut((dir / "missing" / "x.pdf").string());
+    bad.SetPage(21, 29.7);
+    bad.NextPage();
+    EXPECT_THROW(bad.EndOut(), EStreamError);
+    EXPECT_EQ(Opened.size(), 1u);
+}
+
+}  // namespace
