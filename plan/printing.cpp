@@ -21,9 +21,11 @@
 #include "graphics/drivers/aci_colors.h"
 #include "graphics/drivers/drawing_output.h"
 #include "graphics/drivers/dxf_output.h"
+#include "graphics/drivers/pdf_output.h"
 #include "graphics/dxf/dxf_common.h"
 #include "graphics/generic_output.h"
 #include "graphics/grx.h"
+#include "graphics/pdf/hpdf.h"
 #include "plan/plan_contents.h"
 #include "plan/printing_page.h"
 #include "plan/terrain_set_view_settings.h"
@@ -370,6 +372,34 @@ void TPrinting::Print(bool BlackAndWhite, TGrx* AGrx, int32_t FromPage, int32_t 
         PrintWorld(page);
         out.EndOut();
     }
+}
+
+void TPrinting::PrintPdf(const std::filesystem::path& FileName, TGrx* AGrx, bool PrintSelected)
+{
+    TProject* project = Project();
+    if (!HaruLibraryLoaded()) {
+        ShowMessageBoxEx(TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF."), TMsgKind::Information,
+                         MsgButtons({TMsgButton::OK}));
+        return;
+    }
+    const std::vector<int32_t> selected = SelectedPages(AGrx);
+    const bool selectedMode = PrintSelected && !selected.empty();
+    CheckPrinterPage = true;
+    auto driver = std::make_unique<TPrintOutputPdf>(project);
+    TPrintOutputPdf* pdf = driver.get();
+    TGenericOutput& out = UseDriver(std::move(driver), AGrx);
+    out.BlackAndWhite = false;
+    out.BeginOut(FileName.string());
+    for (int32_t i = 0; i < Count(); ++i) {
+        if (selectedMode && std::find(selected.begin(), selected.end(), i) == selected.end())
+            continue;
+        TPrintingPage* page = PrintingPage(i);
+        pdf->SetPage(page->MaxWidth(), page->MaxHeight());
+        SetPageWorld(*page);
+        out.NextPage();
+        PrintWorld(page);
+    }
+    out.EndOut();
 }
 
 void TPrinting::PrintPdf2(const std::filesystem::path& FileName, TGrx* AGrx, int32_t FromPage, int32_t ToPage)

@@ -105,6 +105,10 @@ public:
     void Preview(std::unique_ptr<TGenericOutput> BitmapOutput, TPrintingPage* pl, double aXc, double aYc, double aW,
                  double aH, double aScale, TGrx* AGrx);
     void Print(bool BlackAndWhite, TGrx* AGrx, int32_t FromPage, int32_t ToPage);
+    // Every page (or, with PrintSelected and pages selected, those) as a
+    // page of one PDF file on the page's paper; nothing without the PDF
+    // library.
+    void PrintPdf(const std::filesystem::path& FileName, TGrx* AGrx, bool PrintSelected);
     void PrintPdf2(const std::filesystem::path& FileName, TGrx* AGrx, int32_t FromPage, int32_t ToPage);
     void PrintToDrawing(TGrx* AGrx, bool PrintSelected);
     void DxfOut(TGrx* AGrx);

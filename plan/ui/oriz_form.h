@@ -393,6 +393,7 @@ public:
     // The first selected page (else the first page) drawn by the bitmap
     // driver in a dialog.
     void mi_PreviewPageClick();
+    void mi_PrintPdfClick();
     void mi_PrintPdf2Click();
     void mi_PrintToDrawingClick();
     void mi_DxfOutClick(bool Pages);

@@ -179,7 +179,8 @@ void TOrizForm::BuildPrintPagesMenu(QMenu& Print)
     Print.addSeparator();
     item("mi_PrintPages", Tr("Εκτύπωση Σελίδων"), [this] { mi_PrintPagesClick(); });
     item("mi_PreviewPage", Tr("Προεπισκόπηση Σελίδας"), [this] { mi_PreviewPageClick(); });
-    item("mi_PrintPdf", Tr("Εξαγωγή Σελίδων σε PDF"), [this] { mi_PrintPdf2Click(); });
+    item("mi_PrintPdf", Tr("Εξαγωγή Σελίδων σε PDF"), [this] { mi_PrintPdfClick(); });
+    item("mi_PrintPdf2", Tr("Εκτύπωση Σελίδων σε Αρχείο PDF"), [this] { mi_PrintPdf2Click(); });
     item("mi_PrintToDrawing", Tr("Σελίδες σε Νέο Σχέδιο"), [this] { mi_PrintToDrawingClick(); });
     Print.addSeparator();
     item("mi_DxfOut", Tr("Εξαγωγή Οριζοντιογραφίας σε DXF"), [this] { mi_DxfOutClick(false); });
@@ -248,17 +249,42 @@ void TOrizForm::mi_PreviewPageClick()
     ShowModal(dialog);
 }
 
+namespace {
+
+// The PDF file to write, empty when the user cancelled.
+std::string AskPdfFile(TOrizForm& Form, const char* Caption)
+{
+    if (Form.AskSaveFileName)
+        return Form.AskSaveFileName("pdf");
+    QString file = QFileDialog::getSaveFileName(&Form, Tr(Caption), QString(), "PDF (*.pdf)");
+    if (!file.isEmpty() && !file.endsWith(".pdf", Qt::CaseInsensitive))
+        file += ".pdf";
+    return file.toStdString();
+}
+
+}  // namespace
+
+void TOrizForm::mi_PrintPdfClick()
+{
+    TPrinting* printing = Project ? ProjectPrinting(*Project) : nullptr;
+    if (!printing || !FGrx)
+        return;
+    QtHost().Form = this;
+    const std::string file = AskPdfFile(*this, "Εξαγωγή Σελίδων σε PDF");
+    if (file.empty())
+        return;
+    Guarded([&] { printing->PrintPdf(file, FGrx, true); });
+    printing->FreeWorld();
+    FGrx->ChangeWorld();
+}
+
 void TOrizForm::mi_PrintPdf2Click()
 {
     TPrinting* printing = Project ? ProjectPrinting(*Project) : nullptr;
     if (!printing || !FGrx)
         return;
     QtHost().Form = this;
-    std::string file;
-    if (AskSaveFileName)
-        file = AskSaveFileName("pdf");
-    else
-        file = QFileDialog::getSaveFileName(this, Tr("Εξαγωγή Σελίδων σε PDF"), QString(), "PDF (*.pdf)").toStdString();
+    const std::string file = AskPdfFile(*this, "Εκτύπωση Σελίδων σε Αρχείο PDF");
     if (file.empty())
         return;
     Guarded([&] { printing->PrintPdf2(file, FGrx, -1, -1); });
