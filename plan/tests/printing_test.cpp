@@ -8,6 +8,7 @@
 
 #include "core/folders.h"
 #include "core/message_box.h"
+#include "core/translate.h"
 #include "document/block_stream.h"
 #include "document/kes_file.h"
 #include "document/prefs.h"
@@ -23,6 +24,9 @@
 #include "plan/printing.h"
 #include "plan/printing_page.h"
 #include "plan/terrain_set_view_settings.h"
+#include "properties/general_property.h"
+#include "properties/object_inspector.h"
+#include "properties/property_group.h"
 #include "road/road.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
@@ -387,6 +391,44 @@ TEST_F(PrintPages, APlacedPageIsUndoneAndRedoneAndAChangeRestored)
     ASSERT_TRUE(undo.RedoAction());
     EXPECT_EQ(Printing->Count(), 1);
     undo.Reset();
+}
+
+TEST_F(PrintPages, TheInspectorShowsAndWritesThePagesPositionAndMargins)
+{
+    TPrintingPage* p = Page(10, 20);
+    TObjectInspector oi;
+    oi.NewMerge();
+    oi.NewBlock("Page");
+    oi.PushOwnerObject(p);
+    p->RegisterProperties(oi);
+    oi.PopOwnerObject();
+    oi.EndBlock();
+    oi.EndMerge();
+    const auto find = [](TPropertyGroup& g, const std::string& name) {
+        const int i = g.FindProperty(name);
+        return i < 0 ? nullptr : g.Properties[static_cast<size_t>(i)];
+    };
+    auto* page = dynamic_cast<TPropertyGroup*>(find(*oi.CurrentMix, TranslateText("Γενικά#Standard#")));
+    ASSERT_NE(page, nullptr);
+    auto* position = dynamic_cast<TPropertyGroup*>(find(*page, "Θέση"));
+    auto* margins = dynamic_cast<TPropertyGroup*>(find(*page, "Περιθώριο"));
+    ASSERT_NE(position, nullptr);
+    ASSERT_NE(margins, nullptr);
+    for (const char* name : {"Κέντρο X", "Κέντρο Y", "Γωνία"})
+        EXPECT_NE(find(*position, name), nullptr) << name;
+    auto* x = dynamic_cast<TGeneralProperty*>(find(*position, "Κέντρο X"));
+    auto* angle = dynamic_cast<TGeneralProperty*>(find(*position, "Γωνία"));
+    auto* left = dynamic_cast<TGeneralProperty*>(find(*margins, "Αριστερά"));
+    ASSERT_TRUE(x && angle && left);
+    EXPECT_EQ(x->GetValue(-1), "10.000");
+    ASSERT_TRUE(x->SetValue(-1, "123.5"));
+    EXPECT_EQ(p->Xc(), 123.5);
+    ASSERT_TRUE(angle->SetValue(-1, "-90"));
+    EXPECT_EQ(p->Angle(), 270) << "through the writer, normalised";
+    ASSERT_TRUE(left->SetValue(-1, "2"));
+    EXPECT_EQ(p->ExtraBorder.Left, 2);
+    for (const char* name : {"Πάνω", "Δεξιά", "Κάτω"})
+        EXPECT_NE(find(*margins, name), nullptr) << name;
 }
 
 // ---- the flows ----
