@@ -288,7 +288,13 @@ void TPrinting::PrintZIndexedItems(TPrintingPage* aPl, const std::vector<double>
 
 void TPrinting::FreeWorld()
 {
-    if (FPrnView && Output && FPrnView->Prn == Output.get())
+    // The view is cleared only while the project still holds it: a closing
+    // project frees its views before its models.
+    bool viewAlive = false;
+    if (const TProject* project = Project(); FPrnView && project)
+        for (const auto& v : project->ListOfGrx)
+            viewAlive = viewAlive || dynamic_cast<TGrx*>(v.get()) == FPrnView;
+    if (viewAlive && Output && FPrnView->Prn == Output.get())
         FPrnView->Prn = nullptr;
     FPrnView = nullptr;
     Output.reset();

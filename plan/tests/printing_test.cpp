@@ -179,7 +179,8 @@ protected:
     }
     void TearDown() override
     {
-        F->View->ClearSelected();
+        if (F)
+            F->View->ClearSelected();
         Printing.reset();
         F.reset();
         FreeLineTypes();
@@ -456,6 +457,17 @@ TEST_F(PrintPages, PrintTakesAPageARangeOrTheSelectedPagesInListOrder)
     EXPECT_EQ(jobs(), (std::vector<std::string>{"Road1_Page 1", "Road1_Page 4"}));
     EXPECT_TRUE(Printing->Output->BlackAndWhite);
     EXPECT_EQ(F->View->Prn, Printing->Output.get());
+}
+
+TEST_F(PrintPages, AProjectClosedAfterAPrintFreesItsDriverWithoutTouchingItsFreedView)
+{
+    Page(0, 0);
+    Printing->Print(false, F->View, 1, 1);
+    ASSERT_NE(Printing->Output, nullptr) << "the driver stays until the next flow";
+    // The project frees its views before its models.
+    F->Project.Printing = std::move(Printing);
+    F->View->ClearSelected();
+    F.reset();
 }
 
 TEST_F(PrintPages, SelectedModeWithNoPageSelectedPrintsNothing)
