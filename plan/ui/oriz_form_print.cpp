@@ -127,6 +127,9 @@ public:
         FNewProject.reset();
     }
 
+    // The program's printer object, the one the print dialog sets up.
+    QPrinter& QtPrinter() { return FPrinter; }
+
     TOrizForm* Form = nullptr;
     fs::path DrawingFile;
     bool Saved = false;
@@ -203,7 +206,7 @@ void TOrizForm::mi_PrintPagesClick()
     if (!printing || !FGrx)
         return;
     QtHost().Form = this;
-    QPrinter printer;
+    QPrinter& printer = QtHost().QtPrinter();
     TMyPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, printing->Count()));
     dialog.setOption(QAbstractPrintDialog::PrintSelection, !printing->SelectedPages(FGrx).empty());
