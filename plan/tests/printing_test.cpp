@@ -6,6 +6,7 @@
 #include "drawing_test_support.h"
 #include "output_test_support.h"
 
+#include "core/error.h"
 #include "core/folders.h"
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -120,8 +121,17 @@ public:
     std::unique_ptr<TGenericOutput> NewPrinterOutput(TProject&) override
     {
         ++Drivers;
+        if (BrokenPrinter)
+            return std::make_unique<TBrokenOutput>(Log);
         return std::make_unique<TLogOutput>(Log);
     }
+    // A printer that cannot start its job.
+    class TBrokenOutput : public TLogOutput {
+    public:
+        using TLogOutput::TLogOutput;
+        void BeginOut(const std::string&) override { throw EVialtroError("The printer could not start the document"); }
+    };
+    bool BrokenPrinter = false;
     bool BeginPdfFile(const fs::path& FileName, std::string& Message) override
     {
         Log.push_back("pdf " + FileName.filename().string());
@@ -516,6 +526,14 @@ TEST_F(PrintPages, PrintPdf2WithoutItsPrinterWritesNothingAndNeverTakesAnother)
     EXPECT_EQ(std::count(log.begin(), log.end(), "next"), 1);
     EXPECT_EQ(log.back(), "pdf kept");
     EXPECT_EQ(Host.Paper.Questions, 0) << "each page on its own paper";
+}
+
+TEST_F(PrintPages, APdfJobThatFailsDropsItsFileAndPassesTheErrorOn)
+{
+    Page(0, 0);
+    Host.BrokenPrinter = true;
+    EXPECT_THROW(Printing->PrintPdf2("/tmp/out.pdf", F->View, 1, 1), EVialtroError);
+    EXPECT_EQ(Host.Log.back(), "pdf dropped");
 }
 
 TEST_F(PrintPages, ThePageIsDrawnItemsFirstThenGridRulersAndTheOverlayLayer)
