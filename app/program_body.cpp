@@ -5,6 +5,7 @@
 #include "app/hidden_main_form.h"
 #include "app/program_data.h"
 #include "app/main_form.h"
+#include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
 #include "ui/message_form.h"
@@ -137,6 +138,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterTerrainModels(ProjectModelRegistry());
     RegisterPlanNetwork(ProjectModelRegistry());
     RegisterPlanView(ProjectModelRegistry());
+    // The print pages, printing on the program's printer.
+    RegisterPrintPagesHost();
     RegisterProfile(ProjectModelRegistry());
     // The road sets' diagrams.
     RegisterDiagrams(ProjectModelRegistry());

@@ -42,6 +42,13 @@ constexpr TLayer DxfLayers[] = {
 
 TPrefs::TPrefs(TCloneable* aOwner) : TCloneable(aOwner)
 {
+    PlGrid.GridStep = 100;
+    PlGrid.CrossLen = 1;
+    PlGrid.CrossFontSize = 0.16;
+    PlGrid.Rulers = true;
+    PlGrid.RulerFontSize = 0.16;
+    PlGrid.RulerBorder = 0.1;
+    PlGrid.RulerTickLen = 0.1;
     PlGrid.CrossColor = static_cast<uint32_t>(PlotGridLineColor);
     PlGrid.CrossLabelColor = static_cast<uint32_t>(PlotGridLabelsColor);
     PlGrid.CrossLabelX = PlotGridCrossXText;

@@ -26,6 +26,7 @@
 // program settings, whatever the file holds; a value outside its range
 // keeps the default and marks the container Corrupt.
 #include "document/cloneable.h"
+#include "document/grid_info.h"
 
 #include <array>
 #include <cstdint>
@@ -35,26 +36,6 @@ namespace vialtro {
 
 class TKesFile;
 
-// The plot grid of plan prints.
-struct GridInfoRec {
-    int32_t GridType = 0;  // 0 none, 1 full lines, 2 crosses
-    double GridStep = 100;
-    int32_t CrossUnit = 0;
-    double CrossLen = 1;
-    uint32_t CrossColor = 0;
-    bool CrossLabel = false;
-    uint32_t CrossLabelColor = 0;
-    std::string CrossLabelX, CrossLabelY;
-    std::string CrossFont;
-    double CrossFontSize = 0.16;
-    bool Rulers = true;
-    std::string RulerFont;
-    double RulerFontSize = 0.16;
-    uint32_t RulerColor = 0;
-    double RulerBorder = 0.1;
-    double RulerTickLen = 0.1;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
 
 class TPrefs : public TCloneable {
 public:

@@ -20,6 +20,7 @@
 // Curve density follows the paper: a circular arc gets the fewest segments
 // (2 to 401) whose chords stay within 0.01 mm of the arc on paper.
 #include "core/error.h"
+#include "document/grid_info.h"
 #include "engine/state.h"
 #include "engine/vector_types.h"
 
@@ -52,25 +53,6 @@ struct TPageMargins {
     double Top = 0, Left = 0, Right = 0, Bottom = 0;
 };
 
-// The grid and ruler settings of a printout, filled by the print jobs.
-struct GridInfoRec {
-    int32_t GridType = 0;  // 1 lines, 2 crosses, else none
-    double GridStep = 0;   // world units
-    int32_t CrossUnit = 0;  // 0 centimetres of paper, 1 world units, else a half-length of 1
-    double CrossLen = 0;
-    int32_t CrossColor = 0;
-    bool CrossLabel = false;
-    int32_t CrossLabelColor = 0;
-    std::string CrossLabelX, CrossLabelY;  // suffixes of the ruler labels
-    std::string CrossFont;
-    double CrossFontSize = 0;
-    bool Rulers = false;
-    std::string RulerFont;
-    double RulerFontSize = 0;
-    int32_t RulerColor = 0;
-    double RulerBorder = 0, RulerTickLen = 0;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
 
 // A collected point; Bulge is tan(θ / 4) of the arc to the next point.
 struct TPrnPoint {

@@ -28,6 +28,8 @@
 #include "graphics/polygon_pattern_library.h"
 #include "graphics/project_polygon_patterns.h"
 #include "plan/grx_oriz.h"
+#include "plan/printing.h"
+#include "plan/printing_page.h"
 #include "profile/model/lse.h"
 #include "profile/model/lse_project_model.h"
 #include "road/horiz.h"
@@ -358,6 +360,40 @@ bool FillSampleProfile(TLse& lse, const TRoad& road, TTerrain& terrain)
 
 }  // namespace
 
+// Three print pages along the start of the main road on A4 paper: two
+// landscape pages turned with the road, one portrait page.
+void AddSamplePages(TPrinting& Printing)
+{
+    struct TSamplePage {
+        double X, Y, Angle;
+        bool Landscape;
+    };
+    constexpr TSamplePage pages[] = {
+        {476640, 4205352, 341, true},
+        {476955, 4205410, 0, true},
+        {477250, 4205455, 30, false},
+    };
+    for (const TSamplePage& s : pages) {
+        PrinterInfoRec rec;
+        rec.Orientation = s.Landscape ? 2 : 1;
+        rec.PaperSize = 9;
+        rec.PaperName = "A4";
+        rec.PaperWidth = s.Landscape ? 2970 : 2100;
+        rec.PaperLength = s.Landscape ? 2100 : 2970;
+        rec.cX = rec.PaperWidth * 100;
+        rec.cY = rec.PaperLength * 100;
+        rec.W = rec.cX - 10000;
+        rec.H = rec.cY - 10000;
+        rec.ImageableArea = {5000, 5000, 5000 + rec.W, 5000 + rec.H};
+        rec.Source = 1;
+        TPrintingPage* page = Printing.NewPrintingPage(rec);
+        page->SetXc(s.X);
+        page->SetYc(s.Y);
+        page->SetAngle(s.Angle);
+        page->ExtraBorder = {0.5, 0.5, 0.5, 0.5};
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -385,6 +421,7 @@ int main(int argc, char** argv)
         RegisterPlanNetwork(ProjectModelRegistry());
         RegisterProfileModel(ProjectModelRegistry());
         RegisterDiagrams(ProjectModelRegistry());
+        RegisterPrintPages(ProjectModelRegistry());
         // The plan view's drawing of the thumbnail.
         BuildGammaTable();
         LoadMarkerImages();
@@ -443,6 +480,9 @@ int main(int argc, char** argv)
         prefs.PlGrid.GridStep = 50;
         prefs.DxfLayerRoad = "AXONAS";
         prefs.PrnRoadLengthAcc = 3;
+
+        if (TPrinting* printing = ProjectPrinting(project))
+            AddSamplePages(*printing);
 
         project.AddCustomColor(0x3C8C3C, "Πράσινο πρανών");
         project.AddCustomColor(0x404040, "Άσφαλτος");

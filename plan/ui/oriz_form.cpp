@@ -1,4 +1,5 @@
 #include "plan/ui/oriz_form.h"
+#include "plan/printing_page.h"
 
 #include "core/translate.h"
 #include "engine/context.h"
@@ -426,6 +427,10 @@ bool TOrizForm::StartHandleDrag(TGrxItem& Item)
     } else if (auto* circle = dynamic_cast<TDrawingCircle*>(&Item)) {
         kind = circle->Closed ? 5 : 4;
         caption = circle->Closed ? "Μετακίνηση σημείου κύκλου" : "Μετακίνηση σημείου κυκλικού τόξου";
+    } else if (dynamic_cast<TPrintingPage*>(&Item)) {
+        // Moved, or turned when picked up by its handle.
+        kind = 3;
+        caption = FGrx->CurrentData.Item == 1 ? "Περιστροφή σελίδας" : "Μετακίνηση σελίδας";
     } else if (dynamic_cast<TDrawingLine*>(&Item)) {
         const bool arc = FGrx->FloatData.SelMode2 != 0;
         kind = arc ? 5 : 3;

@@ -27,6 +27,7 @@
 #include <vector>
 
 class QDialog;
+class QMenu;
 class QMenuBar;
 class QToolBar;
 
@@ -382,6 +383,24 @@ public:
     int ShowModal(QDialog& Dialog);
     std::function<int(QDialog&)> ExecDialog;
 
+    // ---- print pages (oriz_form_print.cpp) ----
+    // The print pages' entries of the window's menu "Εκτύπωση".
+    void BuildPrintPagesMenu(QMenu& Print);
+    // A new page on the current printer's paper placed with the mouse:
+    // mode 0 anywhere, 2 beside an existing page.
+    void mi_NewPageClick(int32_t Mode);
+    void mi_PrintPagesClick();
+    // The first selected page (else the first page) drawn by the bitmap
+    // driver in a dialog.
+    void mi_PreviewPageClick();
+    void mi_PrintPdfClick();
+    void mi_PrintPdf2Click();
+    void mi_PrintToDrawingClick();
+    void mi_DxfOutClick(bool Pages);
+    // The file names the PDF and drawing exports ask for; what a test puts
+    // here answers instead of the save dialog (empty: cancelled).
+    std::function<std::string(const std::string& Filter)> AskSaveFileName;
+
 private:
     void PanelInput();
     void PlacementInput();
@@ -425,5 +444,9 @@ private:
     TGrx* FGrx = nullptr;
     IOrizPlanLink* FLink = nullptr;
 };
+
+// The print pages of every project, with the program's printer behind
+// their flows (at start-up, before a project is made).
+void RegisterPrintPagesHost();
 
 }  // namespace vialtro

@@ -231,6 +231,7 @@ void TOrizForm::BuildMenus()
     QMenu* print = top("m_Print", Tr("Εκτύπωση"), 240);
     item(print, "mi_PrintPrefs", Tr("Προδιαγραφές Εκτύπωσης"), 0, [this] { ShowPrintPrefs(*this); });
     item(print, "mi_RoadPrintPrefs", Tr("Προδιαγραφές Εκτύπωσης Δρόμων"), 0, [this] { ShowRoadPrintPrefs(*this); });
+    BuildPrintPagesMenu(*print);
 }
 
 void TOrizForm::mi_DeleteDrawingItemsClick()

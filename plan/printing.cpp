@@ -1,0 +1,658 @@
+#include "plan/printing.h"
+
+#include "core/folders.h"
+#include "core/global_texts.h"
+#include "core/log.h"
+#include "core/message_box.h"
+#include "core/real_point.h"
+#include "core/translate.h"
+#include "document/field_stream.h"
+#include "document/kes_file.h"
+#include "document/prefs.h"
+#include "document/project.h"
+#include "document/record_stream.h"
+#include "document/stream_helpers.h"
+#include "engine/context.h"
+#include "geometry/space_helpers.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_image.h"
+#include "graphics/drawing_item.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drivers/aci_colors.h"
+#include "graphics/drivers/drawing_output.h"
+#include "graphics/drivers/dxf_output.h"
+#include "graphics/drivers/pdf_output.h"
+#include "graphics/dxf/dxf_common.h"
+#include "graphics/generic_output.h"
+#include "graphics/grx.h"
+#include "graphics/pdf/hpdf.h"
+#include "plan/plan_contents.h"
+#include "plan/printing_page.h"
+#include "plan/terrain_set_view_settings.h"
+#include "road/horiz.h"
+#include "road/road.h"
+#include "terrain/terrain_set.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace vialtro {
+
+namespace {
+
+// The smallest page record: its packed size and 140 bytes of fields.
+constexpr int64_t MinPageRecordBytes = 144;
+
+// Whether p lies outside the edge a -> b of a clockwise outline.
+bool OutsideEdge(double px, double py, double ax, double ay, double bx, double by)
+{
+    return (py - ay) * (bx - ax) - (px - ax) * (by - ay) > 0;
+}
+
+// The corners of the first outline (four) that lie outside at least one edge
+// of the second (closed, five points).
+int CornersOutside(const double* X, const double* Y, const double* EX, const double* EY)
+{
+    int outside = 0;
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k)
+            if (OutsideEdge(X[i], Y[i], EX[k], EY[k], EX[k + 1], EY[k + 1])) {
+                ++outside;
+                break;
+            }
+    return outside;
+}
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+THoriz* PlanOf(TProject* project) { return project ? dynamic_cast<THoriz*>(project->Horiz.get()) : nullptr; }
+TDrawing* DrawingOf(TProject* project)
+{
+    return project ? dynamic_cast<TDrawing*>(project->PlanDrawing.get()) : nullptr;
+}
+
+}  // namespace
+
+bool PageIntersectsBox(bool HasPage, const double* PX, const double* PY, double minX, double minY, double maxX,
+                       double maxY)
+{
+    if (!HasPage)
+        return true;
+    const double BX[5] = {minX, minX, maxX, maxX, minX}, BY[5] = {minY, maxY, maxY, minY, minY};
+    if (CornersOutside(BX, BY, PX, PY) < 4)
+        return true;
+    if (CornersOutside(PX, PY, BX, BY) < 4)
+        return true;
+    for (int j = 0; j < 4; ++j)
+        for (int k = 0; k < 4; ++k)
+            if (SegmentsIntersectTol(BX[j], BY[j], BX[j + 1], BY[j + 1], PX[k], PY[k], PX[k + 1], PY[k + 1]))
+                return true;
+    return false;
+}
+
+TPrinting::TPrinting(TCloneable* aOwner)
+    : TUndoClient(aOwner), TerrainSetPrintSettings(std::make_unique<TTerrainSetViewSettings>())
+{
+}
+
+TPrinting::~TPrinting() { FreeWorld(); }
+
+TProject* TPrinting::OwnerProject() const { return Project(); }
+
+TPrintingPage* TPrinting::PrintingPage(int32_t i) const
+{
+    return i >= 0 && i < Count() ? PlaisiaList[static_cast<size_t>(i)].get() : nullptr;
+}
+
+TPrintingPage* TPrinting::NewPrintingPage()
+{
+    PrinterInfoRec rec;
+    if (TPrinterAccess* printer = Host ? Host->Printer() : nullptr)
+        GetPrinterPaper(*printer, rec);
+    return NewPrintingPage(rec);
+}
+
+TPrintingPage* TPrinting::NewPrintingPage(const PrinterInfoRec& Rec)
+{
+    auto page = std::make_unique<TPrintingPage>(this);
+    page->PrnRec = Rec;
+    // Whole centimetres, the fraction dropped.
+    page->SetMaxWidth(Rec.W / 10000);
+    page->SetMaxHeight(Rec.H / 10000);
+    PlaisiaList.push_back(std::move(page));
+    return PlaisiaList.back().get();
+}
+
+std::unique_ptr<TCloneable> TPrinting::AddItem(std::unique_ptr<TCloneable> item)
+{
+    auto* page = dynamic_cast<TPrintingPage*>(item.get());
+    if (!page)
+        return item;
+    item.release();
+    page->Owner = this;
+    PlaisiaList.emplace_back(page);
+    page->SetLimitsInvalidated(true);
+    return nullptr;
+}
+
+std::unique_ptr<TCloneable> TPrinting::ExtractItem(TCloneable* item)
+{
+    for (auto it = PlaisiaList.begin(); it != PlaisiaList.end(); ++it)
+        if (it->get() == item) {
+            std::unique_ptr<TCloneable> taken(it->release());
+            PlaisiaList.erase(it);
+            if (CurrentPrintingPage == item)
+                CurrentPrintingPage = nullptr;
+            if (TProject* project = Project())
+                project->Change();
+            return taken;
+        }
+    return nullptr;
+}
+
+void TPrinting::UpdatePlaisiaVisibleAreas()
+{
+    for (const auto& page : PlaisiaList) {
+        page->UpdateVisibleWidth();
+        page->UpdateVisibleHeight();
+    }
+}
+
+TPrintingPage* TPrinting::PlaisioAtXY(double X, double Y) const
+{
+    const TProject* project = Project();
+    const double sx = project && project->Prefs ? project->Prefs->PrintScaleX() : 1000;
+    const double sy = project && project->Prefs ? project->Prefs->PrintScaleY() : 1000;
+    for (const auto& p : PlaisiaList) {
+        const double a = p->VisibleWidth() * sx / 200, c = p->VisibleHeight() * sy / 200;
+        if (p->Xc() - a < X && X < p->Xc() + a && p->Yc() - c < Y && Y < p->Yc() + c)
+            return p.get();
+    }
+    return nullptr;
+}
+
+std::vector<TGrxItem*> TPrinting::PageItems() const
+{
+    std::vector<TGrxItem*> items;
+    items.reserve(PlaisiaList.size());
+    for (const auto& p : PlaisiaList)
+        items.push_back(p.get());
+    return items;
+}
+
+void TPrinting::PrintScaleChanged()
+{
+    for (const auto& p : PlaisiaList)
+        p->SetLimitsInvalidated(true);
+}
+
+// ---- drawing a page ----------------------------------------------------------------
+
+void TPrinting::PrintWorld(TPrintingPage* aPl)
+{
+    if (!Output)
+        return;
+    TProject* project = Project();
+    if (Output->Driver == 4)
+        Output->SetClippingPath();
+    std::vector<double> plx, ply;
+    if (aPl) {
+        std::array<double, 5> x{}, y{};
+        aPl->PageQuad(x, y);
+        plx.assign(x.begin(), x.end());
+        ply.assign(y.begin(), y.end());
+        PageRotation = aPl->Angle() * M_PI / 180;
+    } else {
+        PageRotation = 0;
+    }
+    CurrentPrintingPage = aPl;
+    PrintZIndexedItems(aPl, plx, ply, PageRotation);
+    const GridInfoRec grid = project && project->Prefs ? project->Prefs->PlGrid : GridInfoRec{};
+    Output->PrnGrid(grid);
+    if (Output->Driver == 4)
+        Output->ClearClippingPath();
+    Output->PrnRulers(grid);
+    // The overlay layer above everything, its images last.
+    TDrawing* drawing = DrawingOf(project);
+    if (drawing && drawing->PrintOptions.Print && project->Prefs) {
+        TDrawingLayer* overlay = drawing->LayerByName(project->Prefs->PrnOverlayLayer);
+        if (overlay && overlay->Printable)
+            for (bool images : {false, true})
+                for (int32_t i = 0; i < overlay->Count(); ++i) {
+                    TDrawingItem* item = overlay->Item(i);
+                    if (item->IsDrawingImage() != images)
+                        continue;
+                    if (PageIntersectsBox(aPl != nullptr, plx.data(), ply.data(), item->GetminX(), item->GetminY(),
+                                          item->GetmaxX(), item->GetmaxY()))
+                        item->Print();
+                }
+    }
+}
+
+void TPrinting::PrintZIndexedItems(TPrintingPage* aPl, const std::vector<double>& plx, const std::vector<double>& ply,
+                                   double)
+{
+    TProject* project = Project();
+    struct TEntry {
+        TGrxItem* Item;
+        int64_t Primary;
+        int64_t Secondary;
+    };
+    std::vector<TEntry> list;
+    const bool hasPage = aPl != nullptr && plx.size() >= 5 && ply.size() >= 5;
+    const auto passes = [&](const TGrxItem& item) {
+        return PageIntersectsBox(hasPage, plx.data(), ply.data(), item.GetminX(), item.GetminY(), item.GetmaxX(),
+                                 item.GetmaxY());
+    };
+    const auto add = [&](TGrxItem* item, int64_t primary) {
+        const auto position = static_cast<int>(list.size());
+        item->SetSecondaryZIndex(position);
+        list.push_back({item, primary, position});
+    };
+    // Drawing items, layer by layer, but the overlay layer.
+    if (TDrawing* drawing = DrawingOf(project); drawing && drawing->PrintOptions.Print) {
+        const std::string overlay = project->Prefs ? project->Prefs->PrnOverlayLayer : std::string();
+        for (int32_t l = 0; l < drawing->Count(); ++l) {
+            TDrawingLayer* layer = drawing->Layer(l);
+            if (!layer->Printable || layer->Name == overlay)
+                continue;
+            for (int32_t i = 0; i < layer->Count(); ++i)
+                if (TDrawingItem* item = layer->Item(i); passes(*item))
+                    add(item, item->ZIndex);
+        }
+    }
+    // Roads, then the junctions of the plan, whatever their position.
+    if (THoriz* plan = PlanOf(project)) {
+        for (int32_t i = 0; i < plan->Count(); ++i)
+            if (TRoad* road = plan->Road(i); road->PrintOptions.Print && passes(*road))
+                add(road, road->zIndex);
+        TProjectPlanContents contents(*project);
+        for (const auto& junctions : {contents.Interchanges(), contents.Intersections()})
+            for (TGrxItem* junction : junctions) {
+                const TRoad* main = contents.JunctionMainRoad(*junction);
+                add(junction, main ? main->zIndex : 0);
+            }
+    }
+    std::stable_sort(list.begin(), list.end(), [](const TEntry& a, const TEntry& b) {
+        return a.Primary != b.Primary ? a.Primary < b.Primary : a.Secondary < b.Secondary;
+    });
+    for (const TEntry& e : list)
+        e.Item->Print();
+}
+
+void TPrinting::FreeWorld()
+{
+    // The view is cleared only while the project still holds it: a closing
+    // project frees its views before its models.
+    bool viewAlive = false;
+    if (const TProject* project = Project(); FPrnView && project)
+        for (const auto& v : project->ListOfGrx)
+            viewAlive = viewAlive || dynamic_cast<TGrx*>(v.get()) == FPrnView;
+    if (viewAlive && Output && FPrnView->Prn == Output.get())
+        FPrnView->Prn = nullptr;
+    FPrnView = nullptr;
+    Output.reset();
+}
+
+TGenericOutput& TPrinting::UseDriver(std::unique_ptr<TGenericOutput> Driver, TGrx* AGrx)
+{
+    FreeWorld();
+    Output = std::move(Driver);
+    if (AGrx) {
+        AGrx->Prn = Output.get();
+        FPrnView = AGrx;
+    }
+    return *Output;
+}
+
+void TPrinting::SetPageWorld(TPrintingPage& Page)
+{
+    const TProject* project = Project();
+    const double sx = project && project->Prefs ? project->Prefs->PrintScaleX() : 1000;
+    const double sy = project && project->Prefs ? project->Prefs->PrintScaleY() : 1000;
+    Output->SetWorld(Page.Xc(), Page.Yc(), Page.MaxWidth(), Page.MaxHeight(), Page.Angle(), sx, sy,
+                     Page.ExtraBorder);
+}
+
+std::vector<int32_t> TPrinting::SelectedPages(TGrx* AGrx) const
+{
+    std::vector<int32_t> pages;
+    if (!AGrx)
+        return pages;
+    for (int32_t i = 0; i < Count(); ++i) {
+        TPrintingPage* page = PrintingPage(i);
+        if (std::find(AGrx->SelectedItems.begin(), AGrx->SelectedItems.end(), page) != AGrx->SelectedItems.end())
+            pages.push_back(i);
+    }
+    return pages;
+}
+
+// ---- the flows ----------------------------------------------------------------------
+
+void TPrinting::Preview(std::unique_ptr<TGenericOutput> BitmapOutput, TPrintingPage* pl, double, double, double,
+                        double, double, TGrx* AGrx)
+{
+    if (!pl || !BitmapOutput)
+        return;
+    TGenericOutput& out = UseDriver(std::move(BitmapOutput), AGrx);
+    out.BeginOut("");
+    SetPageWorld(*pl);
+    PrintWorld(pl);
+    out.EndOut();
+}
+
+void TPrinting::Print(bool BlackAndWhite, TGrx* AGrx, int32_t FromPage, int32_t ToPage)
+{
+    TProject* project = Project();
+    const bool selectedMode = FromPage < 0;
+    const std::vector<int32_t> selected = SelectedPages(AGrx);
+    if (selectedMode && selected.empty()) {
+        ShowMessageBoxEx(TranslateText("Δεν έχουν επιλεγεί σελίδες εκτύπωσης"), TMsgKind::Error,
+                         MsgButtons({TMsgButton::OK}));
+        return;
+    }
+    if (ToPage < 0)
+        ToPage = FromPage;
+    CheckPrinterPage = true;
+    if (!Host || !project)
+        return;
+    const std::string stem = project->FName.stem().string();
+    for (int32_t i = 1; i <= Count(); ++i) {
+        TPrintingPage* page = PrintingPage(i - 1);
+        if (selectedMode ? std::find(selected.begin(), selected.end(), i - 1) == selected.end()
+                         : i < FromPage || i > ToPage)
+            continue;
+        TPrinterAccess* printer = Host->Printer();
+        if (!printer || !ConfirmPrinterPaper(*printer, page->PrnRec, CheckPrinterPage))
+            break;
+        TGenericOutput& out = UseDriver(Host->NewPrinterOutput(*project), AGrx);
+        out.BlackAndWhite = BlackAndWhite;
+        out.BeginOut(stem + "_Page " + std::to_string(i));
+        SetPageWorld(*page);
+        PrintWorld(page);
+        out.EndOut();
+    }
+}
+
+void TPrinting::PrintPdf(const std::filesystem::path& FileName, TGrx* AGrx, bool PrintSelected)
+{
+    TProject* project = Project();
+    if (!HaruLibraryLoaded()) {
+        ShowMessageBoxEx(TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF."), TMsgKind::Information,
+                         MsgButtons({TMsgButton::OK}));
+        return;
+    }
+    const std::vector<int32_t> selected = SelectedPages(AGrx);
+    const bool selectedMode = PrintSelected && !selected.empty();
+    CheckPrinterPage = true;
+    auto driver = std::make_unique<TPrintOutputPdf>(project);
+    TPrintOutputPdf* pdf = driver.get();
+    TGenericOutput& out = UseDriver(std::move(driver), AGrx);
+    out.BlackAndWhite = false;
+    out.BeginOut(FileName.string());
+    for (int32_t i = 0; i < Count(); ++i) {
+        if (selectedMode && std::find(selected.begin(), selected.end(), i) == selected.end())
+            continue;
+        TPrintingPage* page = PrintingPage(i);
+        pdf->SetPage(page->MaxWidth(), page->MaxHeight());
+        SetPageWorld(*page);
+        out.NextPage();
+        PrintWorld(page);
+    }
+    out.EndOut();
+}
+
+void TPrinting::PrintPdf2(const std::filesystem::path& FileName, TGrx* AGrx, int32_t FromPage, int32_t ToPage)
+{
+    TProject* project = Project();
+    std::vector<int32_t> selected = SelectedPages(AGrx);
+    if (FromPage < 0 && selected.empty()) {
+        FromPage = 0;
+        ToPage = Count();
+    }
+    if (ToPage < 0)
+        ToPage = FromPage;
+    CheckPrinterPage = true;
+    if (!Host || !project)
+        return;
+    const auto taken = [&](int32_t i) {
+        const bool isSelected = std::find(selected.begin(), selected.end(), i - 1) != selected.end();
+        return (FromPage >= 0 || isSelected) && (FromPage < 0 || (FromPage <= i && i <= ToPage));
+    };
+    std::string message;
+    if (!Host->BeginPdfFile(FileName, message)) {
+        ShowMessageBox(message, TMsgKind::Error);
+        return;
+    }
+    TPrinterAccess* printer = Host->Printer();
+    bool committed = false;
+    try {
+        // The PDF's pages take the papers of the print pages, the first
+        // one too.
+        for (int32_t i = 1; i <= Count() && printer; ++i)
+            if (taken(i)) {
+                if (PrintingPage(i - 1)->PrnRec.Source != 0)
+                    SetPrinterPaper(*printer, false, PrintingPage(i - 1)->PrnRec);
+                break;
+            }
+        TGenericOutput& out = UseDriver(Host->NewPrinterOutput(*project), AGrx);
+        out.BlackAndWhite = false;
+        out.BeginOut(FileName.string());
+        bool first = true;
+        for (int32_t i = 1; i <= Count(); ++i) {
+            if (!taken(i))
+                continue;
+            TPrintingPage* page = PrintingPage(i - 1);
+            // A page after the first starts on its own paper; the paper is
+            // checked once it is the printer's.
+            if (!first && printer && page->PrnRec.Source != 0)
+                SetPrinterPaper(*printer, true, page->PrnRec);
+            if (!printer || !ConfirmPrinterPaper(*printer, page->PrnRec, CheckPrinterPage))
+                break;
+            if (!first)
+                out.NextPage();
+            first = false;
+            SetPageWorld(*page);
+            PrintWorld(page);
+        }
+        out.EndOut();
+        committed = true;
+    } catch (...) {
+        std::string ignored;
+        Host->EndPdfFile(false, ignored);
+        throw;
+    }
+    if (!Host->EndPdfFile(committed, message))
+        ShowMessageBox(message, TMsgKind::Error);
+}
+
+void TPrinting::PrintToDrawing(TGrx* AGrx, bool PrintSelected)
+{
+    TProject* project = Project();
+    const std::vector<int32_t> selected = SelectedPages(AGrx);
+    const bool selectedMode = PrintSelected && !selected.empty();
+    CheckPrinterPage = true;
+    TDrawingTarget* target = Host ? Host->DrawingTarget() : nullptr;
+    if (!target || !project)
+        return;
+    auto driver = std::make_unique<TDrawingOutput>(project, *target);
+    TDrawingOutput* drawing = driver.get();
+    TGenericOutput& out = UseDriver(std::move(driver), AGrx);
+    out.BlackAndWhite = false;
+    out.BeginOut("FileName");
+    for (int32_t i = 0; i < Count(); ++i) {
+        if (selectedMode && std::find(selected.begin(), selected.end(), i) == selected.end())
+            continue;
+        TPrintingPage* page = PrintingPage(i);
+        drawing->SetPage(page->MaxWidth(), page->MaxHeight());
+        SetPageWorld(*page);
+        out.NextPage();
+        PrintWorld(page);
+    }
+    out.EndOut();
+}
+
+void TPrinting::DxfOut(TGrx* AGrx) { DxfExport(AGrx, false); }
+void TPrinting::DxfOutPages(TGrx* AGrx) { DxfExport(AGrx, true); }
+
+void TPrinting::DxfExport(TGrx* AGrx, bool Pages)
+{
+    TProject* project = Project();
+    if (!Host || !project || !AGrx)
+        return;
+    std::string fileName;
+    int32_t version = 3;
+    if (!Host->AskDxfFileName(project->FName.string(), fileName, version))
+        return;
+    // The driver goes when the export ends, however it ends.
+    struct TFree {
+        TPrinting& P;
+        ~TFree() { P.FreeWorld(); }
+    } freeAtEnd{*this};
+    TDrawing* drawing = DrawingOf(project);
+    const std::string defaultLayer = drawing ? drawing->GetDefaultLayerName() : DefaultLayerName;
+    auto driver =
+        std::make_unique<TDxfOutput>(project, defaultLayer, fileName, static_cast<TAcadVersion>(version));
+    TDxfOutput* dxf = driver.get();
+    dxf->DoPaging = Pages;
+    FreeWorld();
+    Output = std::move(driver);
+    if (!dxf->DXF || !dxf->DXF->Ready) {
+        LogLine("DXF export: " + (dxf->DXF ? dxf->DXF->NotReadyReason : std::string("no document")));
+        return;
+    }
+    AGrx->Prn = dxf;
+    FPrnView = AGrx;
+    TPrefs& prefs = *project->Prefs;
+    prefs.PlGrid.x1 = AGrx->minX;
+    prefs.PlGrid.x2 = AGrx->maxX;
+    prefs.PlGrid.y1 = AGrx->maxY;
+    prefs.PlGrid.y2 = AGrx->minY;
+    dxf->BeginOut("");
+    dxf->SetWorld(0, 0, 0, 0, 0, prefs.PrintScaleX(), prefs.PrintScaleY(), TPageMargins{});
+    double w = 0, h = 0;
+    if (polyra::vcTContext* context = AGrx->GetContext()) {
+        w = context->GetWidth();
+        h = context->GetHeight();
+    }
+    dxf->DXF->AddVPort("*Active", AGrx->ViewX, AGrx->ViewY, AGrx->ViewScaleX > 0 ? w / AGrx->ViewScaleX : 0,
+                       AGrx->ViewScaleY > 0 ? h / AGrx->ViewScaleY : 0);
+    if (prefs.PlGrid.GridType == 1 || prefs.PlGrid.GridType == 2)
+        dxf->DXF->AddLayer("GRID", "CONTINUOUS", RgbToAciColor(0xFFFFFF));
+    if (drawing)
+        for (int32_t l = 0; l < drawing->Count(); ++l) {
+            const TDrawingLayer& layer = *drawing->Layer(l);
+            if (layer.Name == dxf->DefaultLayer || Upper(layer.Name) == "DEFPOINTS")
+                continue;
+            double factor = 1;
+            dxf->DXF->AddLayer(DxfSafeName(layer.Name), dxf->LineTypeToString(layer.LType, factor),
+                               RgbToAciColor(static_cast<uint32_t>(layer.Color)));
+        }
+    if (!Pages) {
+        PrintWorld(nullptr);
+    } else {
+        for (int32_t i = 0; i < Count(); ++i) {
+            SetPageWorld(*PrintingPage(i));
+            PrintWorld(PrintingPage(i));
+        }
+    }
+    dxf->EndOut();
+    if (!dxf->HatchList.empty()) {
+        const std::filesystem::path folder =
+            dxf->PatternExportFolder.empty() ? std::filesystem::path(ExportFolder) : dxf->PatternExportFolder;
+        Host->AddFormMessage(TranslateText("Αποθηκεύτηκαν .pat αρχεία (Hatches) στον φάκελο ") +
+                             (folder / "AutoCAD" / "Hatches" / "").string());
+    }
+    ShowMessageBoxEx(TranslateText("Η εξαγωγή ολοκληρώθηκε με επιτυχία"), TMsgKind::Information,
+                     MsgButtons({TMsgButton::OK}));
+    Host->OpenFileFolder(fileName);
+}
+
+// ---- storage ---------------------------------------------------------------------------
+
+void TPrinting::Save(TKesFile& AF)
+{
+    TRecordStream s = TRecordStream::CreateNew(AF, PrintingBlockName);
+    TFieldWriter w(s);
+    StreamBeginRecord(s);
+    w.Int32(Count());
+    StreamEndRecord(s);
+    for (const auto& page : PlaisiaList)
+        page->SaveToStream(s);
+    s.Close();
+}
+
+void TPrinting::Load(TKesFile& AF)
+{
+    {
+        TRecordStream s(AF, PrintingBlockName);
+        if (!s.HasBlock())
+            return;
+        int32_t count = 0;
+        if (const int32_t length = StreamReadRecord(s); length >= 0) {
+            TFieldReader r(s, length);
+            count = r.Int32();
+            StreamEndRecord(s);
+        }
+        // No more pages than the bytes left can hold.
+        const int64_t left = s.Size() - s.Position();
+        if (count < 0 || count > left / MinPageRecordBytes) {
+            LogLine("Print pages: " + std::to_string(count) + " pages stored in " + std::to_string(left) + " bytes");
+            AF.SetCorrupt();
+            count = static_cast<int32_t>(std::clamp<int64_t>(count, 0, left / MinPageRecordBytes));
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            if (s.Position() >= s.Size()) {
+                AF.SetCorrupt();
+                break;
+            }
+            PlaisiaList.push_back(std::make_unique<TPrintingPage>(this));
+            TPrintingPage& page = *PlaisiaList.back();
+            page.LoadFromStream(s);
+            if (!page.ReadComplete) {
+                AF.SetCorrupt();
+                if (!page.RecordOpened)
+                    PlaisiaList.pop_back();
+                break;
+            }
+        }
+    }
+    UpdatePlaisiaVisibleAreas();
+    // The terrains' print and DXF settings start from their defaults: the
+    // two terrain blocks are not read here (in safe mode they never are);
+    // a file's blocks stay in it as they came.
+    if (auto* terrains = dynamic_cast<TTerrainSet*>(Project() ? Project()->TerrainSet.get() : nullptr))
+        for (int32_t i = 0; i < terrains->Count(); ++i)
+            TerrainSetPrintSettings->Terrain.InsertTerrain(terrains->GetTerrain(i));
+}
+
+// ---- registration ------------------------------------------------------------------------
+
+TPrinting* ProjectPrinting(TProject& Project) { return dynamic_cast<TPrinting*>(Project.Printing.get()); }
+
+TPrintingHost*& DefaultPrintingHost()
+{
+    static TPrintingHost* host = nullptr;
+    return host;
+}
+
+void RegisterPrintPages(TProjectModelRegistry& Registry)
+{
+    Registry.PrintPages = [](TProject& project) {
+        auto printing = std::make_unique<TPrinting>(&project);
+        printing->Host = DefaultPrintingHost();
+        return printing;
+    };
+    PlanContentsHooks().PrintPages = [](TProject& project) {
+        TPrinting* printing = ProjectPrinting(project);
+        return printing ? printing->PageItems() : std::vector<TGrxItem*>{};
+    };
+}
+
+}  // namespace vialtro

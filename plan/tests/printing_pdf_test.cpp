@@ -1,0 +1,173 @@
+// The sample project's print pages through the PDF driver, checked by
+// outside tools: the file's structure (qpdf), its fonts embedded (pdffonts),
+// its page count and sizes (pdfinfo), and its first page rasterised at 72
+// dpi (pdftoppm) against a golden picture within a small tolerance.
+#include "drawing_test_support.h"
+
+#include "core/message_box.h"
+#include "core/outside_programs.h"
+#include "document/project.h"
+#include "graphics/graphics_start.h"
+#include "graphics/line_type.h"
+#include "graphics/pdf/hpdf.h"
+#include "plan/grx_oriz.h"
+#include "plan/printing.h"
+#include "plan/printing_page.h"
+#include "road/horiz.h"
+#include "terrain/terrain_start.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace vialtro;
+
+namespace {
+
+std::string Shell(const std::string& command, int& status)
+{
+    std::string out;
+    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+    if (!p) {
+        status = -1;
+        return out;
+    }
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, p))
+        out.append(buffer, n);
+    status = ::pclose(p);
+    return out;
+}
+
+class SamplePagesPdf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Saved = ProjectModelRegistry();
+        RegisterGraphicsModels(ProjectModelRegistry());
+        RegisterTerrainModels(ProjectModelRegistry());
+        RegisterPlanNetwork(ProjectModelRegistry());
+        RegisterPlanView(ProjectModelRegistry());
+        RegisterPrintPages(ProjectModelRegistry());
+        CreateLineTypes();
+        OldOpen = SetOpenHandler([](const std::string&) { return true; });
+        std::string pattern = (fs::temp_directory_path() / "vialtro-pdf-XXXXXX").string();
+        Dir = fs::path(::mkdtemp(pattern.data()));
+    }
+    void TearDown() override
+    {
+        SetOpenHandler(OldOpen);
+        FreeLineTypes();
+        ProjectModelRegistry() = Saved;
+        fs::remove_all(Dir);
+    }
+    TProjectModelRegistry Saved;
+    TOpenHandler OldOpen;
+    fs::path Dir;
+};
+
+TEST_F(SamplePagesPdf, TheSamplesPagesPassTheOutsideChecks)
+{
+    const fs::path sample =
+        fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw";
+    TProject project;
+    ASSERT_TRUE(project.LoadFromFile(sample));
+    TPrinting* printing = ProjectPrinting(project);
+    ASSERT_NE(printing, nullptr);
+    ASSERT_EQ(printing->Count(), 3);
+    TGrx* view = nullptr;
+    for (const auto& v : project.ListOfGrx)
+        if (!view)
+            view = dynamic_cast<TGrx*>(v.get());
+    ASSERT_NE(view, nullptr);
+    project.GrxInProject = dynamic_cast<TProjectView*>(view);
+
+    // Without the library: the message and no file.
+    HaruUnloadLibrary();
+    std::vector<std::string> texts;
+    TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        texts.push_back(r.Text);
+        return static_cast<int>(mrOk);
+    });
+    const fs::path file = Dir / "pages.pdf";
+    printing->PrintPdf(file, view, false);
+    SetMessageBoxHandler(old);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Δεν μπορεί να γίνει εξαγωγή PDF."}));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(printing->Output, nullptr);
+
+    ASSERT_TRUE(HaruLoadLibrary());
+    printing->PrintPdf(file, view, false);
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(view->Prn, printing->Output.get());
+    printing->FreeWorld();
+    EXPECT_EQ(view->Prn, nullptr) << "no view keeps a freed driver";
+    HaruUnloadLibrary();
+
+    int status = 0;
+    const std::string check = Shell("qpdf --check '" + file.string() + "'", status);
+    EXPECT_EQ(status, 0) << check;
+    const std::string fonts = Shell("pdffonts '" + file.string() + "'", status);
+    EXPECT_EQ(status, 0) << fonts;
+    // The rows after the rule: name type encoding emb sub uni object ID.
+    std::istringstream lines(fonts);
+    std::string line;
+    int fontCount = 0;
+    bool table = false;
+    while (std::getline(lines, line)) {
+        if (line.rfind("-----", 0) == 0) {
+            table = true;
+            continue;
+        }
+        if (!table || line.empty())
+            continue;
+        ++fontCount;
+        EXPECT_NE(line.find(" yes "), std::string::npos) << "not embedded: " << line;
+    }
+    EXPECT_GT(fontCount, 0) << fonts;
+    const std::string info = Shell("pdfinfo -f 1 -l 3 '" + file.string() + "'", status);
+    EXPECT_EQ(status, 0) << info;
+    // Runs of blanks as one.
+    std::string flat;
+    for (char c : info)
+        if (c != ' ' || flat.empty() || flat.back() != ' ')
+            flat += c;
+    EXPECT_NE(flat.find("Pages: 3\n"), std::string::npos) << info;
+    // A4 less its 5 mm margins in whole centimetres: 28 x 20 cm twice, then 20 x 28.
+    EXPECT_NE(flat.find("Page 1 size: 793.701 x 566.929 pts"), std::string::npos) << info;
+    EXPECT_NE(flat.find("Page 2 size: 793.701 x 566.929 pts"), std::string::npos) << info;
+    EXPECT_NE(flat.find("Page 3 size: 566.929 x 793.701 pts"), std::string::npos) << info;
+
+    const fs::path png = Dir / "page1";
+    Shell("pdftoppm -r 72 -f 1 -l 1 -singlefile -png '" + file.string() + "' '" + png.string() + "'", status);
+    ASSERT_EQ(status, 0);
+    int32_t w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(polyra::testing::ReadPng(png.string() + ".png", w, h, pixels));
+    const fs::path golden = fs::path(VIALTRO_TEST_DATA) / "golden" / "print_pages_sample_page1.png";
+    if (const char* u = std::getenv("VIALTRO_UPDATE_GOLDEN"); u && std::string(u) == "1")
+        fs::copy_file(png.string() + ".png", golden, fs::copy_options::overwrite_existing);
+    int32_t gw = 0, gh = 0;
+    std::vector<uint32_t> expected;
+    ASSERT_TRUE(polyra::testing::ReadPng(golden.string(), gw, gh, expected)) << golden;
+    ASSERT_EQ(w, gw);
+    ASSERT_EQ(h, gh);
+    // Rasterisers differ in antialiasing: a pixel counts as different when a
+    // channel is off by more than 48, and 1 % of such pixels are allowed.
+    size_t different = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((pixels[i] >> shift) & 0xFF) - static_cast<int>((expected[i] >> shift) & 0xFF)) >
+                48) {
+                ++different;
+                break;
+            }
+    EXPECT_LT(different, pixels.size() / 100) << different << " of " << pixels.size() << " pixels differ";
+}
+
+}  // namespace

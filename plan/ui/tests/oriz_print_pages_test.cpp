@@ -1,0 +1,202 @@
+// The plan window's print pages on the sample project: a page placed with
+// the mouse from "Εκτύπωση > Νέα Σελίδα" and undone, a page turned by its
+// handle, and the exports reached from the menu (PDF through the PDF
+// driver and through the printer's PDF engine, the pages in a new plan
+// project, the pages in DXF).
+// The road headers come before Qt's, whose "emit" they use as a name.
+#include "road/road_pi.h"
+
+#include "core/message_box.h"
+#include "core/outside_programs.h"
+#include "document/undo.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/grx.h"
+#include "graphics/pdf/hpdf.h"
+#include "plan/plan_contents.h"
+#include "plan/printing.h"
+#include "plan/printing_page.h"
+#include "plan/ui/oriz_form.h"
+#include "plan/ui/tests/oriz_sample_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace vialtro;
+
+namespace {
+
+class OrizPrintPages : public vialtro::testing::TOrizSampleTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterPrintPagesHost();
+        TOrizSampleTest::SetUpTestSuite();
+    }
+    static void TearDownTestSuite()
+    {
+        TOrizSampleTest::TearDownTestSuite();
+        ProjectModelRegistry().PrintPages = nullptr;
+        PlanContentsHooks().PrintPages = nullptr;
+    }
+    void SetUp() override
+    {
+        TOrizSampleTest::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "vialtro-pages-ui-XXXXXX").string();
+        Dir = fs::path(::mkdtemp(pattern.data()));
+        Form->AskSaveFileName = [this](const std::string& ext) { return (Dir / ("out." + ext)).string(); };
+        OldOpen = SetOpenHandler([](const std::string&) { return true; });
+        OldBox = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Boxes.push_back(r.Text);
+            return static_cast<int>(mrOk);
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(OldBox);
+        SetOpenHandler(OldOpen);
+        TOrizSampleTest::TearDown();
+        fs::remove_all(Dir);
+    }
+    TPrinting& Printing() { return *ProjectPrinting(*Project); }
+    QAction* Action(const char* name) { return Form->OrizMenu->findChild<QAction*>(name); }
+    QPoint Pixel(double x, double y)
+    {
+        double px, py;
+        Form->Grx()->WorldToPixel(x, y, px, py);
+        return {static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};
+    }
+    void Move(QPoint at)
+    {
+        QWidget* control = Form->PolyraControl;
+        QMouseEvent e(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &e);
+    }
+    void Click(QPoint at)
+    {
+        Move(at);
+        QTest::mouseClick(Form->PolyraControl, Qt::LeftButton, {}, at);
+    }
+    // Only the print pages can be picked.
+    void OnlyPages()
+    {
+        for (Qt::Key k : {Qt::Key_1, Qt::Key_2, Qt::Key_3})
+            QTest::keyClick(Form->PolyraControl, k, Qt::AltModifier);
+        if (!Form->bStatePrint->isChecked())
+            QTest::keyClick(Form->PolyraControl, Qt::Key_4, Qt::AltModifier);
+        ASSERT_TRUE(Form->bStatePrint->isChecked());
+        ASSERT_FALSE(Form->bStateXaraji->isChecked());
+    }
+    fs::path Dir;
+    TOpenHandler OldOpen;
+    TMessageBoxHandler OldBox;
+    std::vector<std::string> Boxes;
+};
+
+TEST_F(OrizPrintPages, TheMenuPlacesANewPageWhereTheMouseClicksAndUndoTakesItAway)
+{
+    ASSERT_EQ(Printing().Count(), 3) << "the sample's pages";
+    OnlyPages();
+    for (const char* name : {"mi_NewPage", "mi_NewConnectedPage", "mi_PrintPages", "mi_PreviewPage", "mi_PrintPdf",
+                             "mi_PrintPdf2", "mi_PrintToDrawing", "mi_DxfOut", "mi_DxfOutPages"})
+        EXPECT_NE(Action(name), nullptr) << name;
+    const int blocks = Project->OrizUndo->BlockCount();
+    Action("mi_NewPage")->trigger();
+    EXPECT_EQ(Form->MouseFunc(), 401);
+    ASSERT_EQ(Printing().Count(), 4);
+    TPrintingPage* page = Printing().PrintingPage(3);
+    const TGrx& g = *Form->Grx();
+    const double x = g.ViewX + 20 / g.ViewScaleX, y = g.ViewY - 10 / g.ViewScaleY;
+    Click(Pixel(x, y));
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_NEAR(page->Xc(), x, 2 / g.ViewScaleX);
+    EXPECT_NEAR(page->Yc(), y, 2 / g.ViewScaleY);
+    EXPECT_EQ(Project->OrizUndo->BlockCount(), blocks + 1);
+    ASSERT_TRUE(Project->OrizUndo->UndoAction());
+    EXPECT_EQ(Printing().Count(), 3);
+    // A new page whose placement is given up is removed.
+    Action("mi_NewPage")->trigger();
+    ASSERT_EQ(Printing().Count(), 4);
+    QTest::keyClick(Form->PolyraControl, Qt::Key_Escape);
+    EXPECT_EQ(Printing().Count(), 3);
+}
+
+TEST_F(OrizPrintPages, APageTurnsByItsHandle)
+{
+    OnlyPages();
+    TPrintingPage* page = Printing().PrintingPage(1);  // unturned
+    ASSERT_EQ(page->Angle(), 0);
+    TGrx& g = *Form->Grx();
+    // Close enough to see the handle.
+    g.ViewX = page->Xc();
+    g.ViewY = page->Yc();
+    g.ViewScaleX = g.ViewScaleY = 2;
+    g.MouseClickNearX = g.MouseClickNearY = 3;
+    g.MouseSnapNearX = g.MouseSnapNearY = 7.5;
+    Click(Pixel(page->Xc(), page->Yc()));
+    ASSERT_EQ(g.CurrentItem(), page);
+    const QPoint handle = Pixel(page->WX2() + 2, page->WY2() + 2);
+    Move(handle);
+    EXPECT_EQ(g.CurrentData.Item, 1) << "the pointer on the handle";
+    Click(handle);
+    ASSERT_EQ(Form->MouseFunc(), 400) << "the handle picked up";
+    // Straight above the centre: the top-right corner turns to it.
+    const QPoint above = Pixel(page->Xc(), page->Yc() + 80);
+    Click(above);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    const double expected = 360 - (90 - std::atan2(page->WY2() - page->Yc(), page->WX2() - page->Xc()) * 180 / M_PI);
+    EXPECT_NEAR(page->Angle(), expected, 1);
+    ASSERT_TRUE(Project->OrizUndo->UndoAction());
+    EXPECT_EQ(page->Angle(), 0);
+}
+
+TEST_F(OrizPrintPages, TheExportsOfTheMenuWriteTheirFiles)
+{
+    // The printer's PDF engine: one file, the temporary one renamed.
+    Action("mi_PrintPdf2")->trigger();
+    ASSERT_TRUE(fs::exists(Dir / "out.pdf")) << ::testing::PrintToString(Boxes);
+    {
+        std::ifstream in(Dir / "out.pdf", std::ios::binary);
+        std::string head(5, '\0');
+        in.read(head.data(), 5);
+        EXPECT_EQ(head, "%PDF-");
+    }
+    EXPECT_EQ(std::system(("qpdf --check '" + (Dir / "out.pdf").string() + "' >/dev/null").c_str()), 0);
+    EXPECT_EQ(Printing().Output, nullptr);
+    EXPECT_EQ(Form->Grx()->Prn, nullptr);
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(Dir))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 1u) << "no temporary file left";
+    // The PDF driver.
+    fs::remove(Dir / "out.pdf");
+    ASSERT_TRUE(HaruLoadLibrary());
+    Action("mi_PrintPdf")->trigger();
+    HaruUnloadLibrary();
+    EXPECT_TRUE(fs::exists(Dir / "out.pdf"));
+    // The pages' line work in a new plan project.
+    Boxes.clear();
+    Action("mi_PrintToDrawing")->trigger();
+    ASSERT_TRUE(fs::exists(Dir / "out.qzw"));
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Η εξαγωγή ολοκληρώθηκε με επιτυχία"}));
+    TProject drawing;
+    ASSERT_TRUE(drawing.LoadFromFile(Dir / "out.qzw"));
+    auto* d = dynamic_cast<TDrawing*>(drawing.PlanDrawing.get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_GT(d->Layer(0)->Count(), 0);
+    // The pages in DXF.
+    Action("mi_DxfOutPages")->trigger();
+    EXPECT_TRUE(fs::exists(Dir / "out.dxf"));
+    EXPECT_EQ(Printing().Output, nullptr);
+}
+
+}  // namespace
