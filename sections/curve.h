@@ -18,6 +18,12 @@
 namespace vialtro {
 
 class TCurve;
+class TCurveList;
+class TEmbado;
+class TErgasies;
+class TSecErrorList;
+class TSecMsgOwner;
+class TTomes;
 
 // What a curve asks of the section that owns it.
 class TCurveHost {
@@ -28,7 +34,23 @@ public:
     virtual int32_t CurveRoadId() const = 0;
     // The section's curves of a family, of any branch and side.
     virtual std::vector<TCurve*> CurvesOfFamily(int32_t fCode) const = 0;
+    // The works catalogue the curve's names and family rules come from;
+    // nullptr for the built-in one.
+    virtual const TErgasies* CurveCatalogue() const { return nullptr; }
+    // Where the curve's computation messages go, under which owner, and the
+    // section's name for the error dialogs; nullptr for no messages.
+    virtual TSecErrorList* CurveErrors() const { return nullptr; }
+    virtual TSecMsgOwner* CurveMsgOwner() { return nullptr; }
+    virtual std::string CurveSectionName() const { return {}; }
 };
+
+// End selectors of the extension and trimming operations; any other value
+// selects neither end.
+inline constexpr int32_t esFirst = 1;
+inline constexpr int32_t esLast = 2;
+inline constexpr int32_t esBoth = 4;
+inline bool SelectsFirstEnd(int32_t aSide) { return aSide == esFirst || aSide == esBoth; }
+inline bool SelectsLastEnd(int32_t aSide) { return aSide == esLast || aSide == esBoth; }
 
 // Branches of a curve.
 inline constexpr int32_t klUndefined = 0;
@@ -115,6 +137,120 @@ public:
     TSecPoint* NextPoint(int32_t& ipos) const;
     TSecPoint* PrevPoint(int32_t& ipos) const;
     void ChangeMoveDirection() { MoveDirection = MoveDirection == mdTowardsFirst ? mdTowardsLast : mdTowardsFirst; }
+
+    // ---- names and family rules (from the works catalogue) ----
+    // The work's name; the id, "." and the work's name.
+    std::string GetName() const;
+    std::string GetNameId() const;
+    const TErgasies& Catalogue() const;
+    int32_t GetJoinWay() const;
+    int32_t GetTrimSide() const;
+    int32_t GetFirstTOrder() const;
+    int32_t GetLastTOrder() const;
+    int32_t GetFirstTDepth() const;
+    int32_t GetLastTDepth() const;
+
+    // ---- geometry; tolerance 0.00001 unless said ----
+    // The limits from the points: a circle by its radius, an arc by the
+    // whole circle of its centre.
+    void ReCalcLimits() override;
+    // The first and the last point coincide; false without points.
+    bool isClosed() const;
+    // Every point's DistF: its distance from the first along the chords.
+    void FindLength();
+    // Stable by X: points whose X differ by 0.00001 or less keep their order.
+    void SortByX();
+    void ReversePointOrder();
+    // Reversed when needed so that the points run clockwise: an open curve
+    // (except drawings, lined ditches and barriers, walls and metal
+    // barriers) is closed from below for the test, so that an open line
+    // runs from left to right.
+    void MakeClockWise();
+    // Every open curve closed from below, reversed when it runs clockwise.
+    void MakeAntiClockWise();
+    // Every point's side of xAxis: 1 left, 2 right, 3 on it (exact, or
+    // within 0.00001).
+    void SetPointsSide(double xAxis);
+    void FixPointsSide(double xAxis);
+    // The curve's height at offset ax, searched from the first point (Start
+    // 1) or from the last; index is the far end of the segment met in the
+    // direction of the search. Outside the stored X limits false, -98765
+    // and -1.
+    bool YatX(double ax, double& aY, int32_t& index, int32_t Start) const;
+    // The offset at height aY, searched forward (SearchSide 2) from the
+    // segment ending at StartId, or backward; index the point at the
+    // crossing, else the segment's end.
+    bool XatY(double aY, double& aX, int32_t& index, int32_t SearchSide, int32_t StartId) const;
+    // 1 when this curve lies above A or level with it, 2 below, -1 when the
+    // heights cannot be found.
+    int32_t isUpDownFrom(TCurve& A);
+    // Every crossing of this curve (curve 1) with LCurve (curve 2) between
+    // straight segments, numbered in the order of this curve's segments and
+    // then LCurve's, crossings that coincide along this curve kept once.
+    void FindTomes(TCurve& LCurve, TTomes& Tomes);
+    // Straight extension of the selected ends (esFirst, esLast, esBoth) by
+    // Mhkos, the former ends remembered as OrgFirst/OrgLast, the new points
+    // with InOut 1.
+    void ExtentCurve(double Mhkos, int32_t aSide);
+    // Drops what the extension added at the selected ends.
+    void RemoveExtent(int32_t aSide);
+    // Drops a former end that has become a collinear interior point.
+    void RemoveOriginalEnd(int32_t aSide);
+    // Cuts away the ends that run along lc (empties the curve when all of it
+    // does), then extends the selected ends that were not cut.
+    void ExtentReduceCurve(double Mhkos, int32_t aSide, const TCurve& lc);
+    // Consecutive coincident points dropped; a dropped former end hands its
+    // role to its predecessor.
+    void Arrange();
+    void Translate(double XOff, double YOff, double ZOff) override;
+    // Counter-clockwise by aAngle degrees about (XOff, YOff), then
+    // clockwise order.
+    void Rotate(double XOff, double YOff, double aAngle) override;
+    void Scale(double XOff, double YOff, double ScaleX, double ScaleY) override;
+    void SecRotate(double XOff, double YOff, double aAngle) override { Rotate(XOff, YOff, aAngle); }
+    void SecScale(double XOff, double YOff, double ScaleX, double ScaleY) override
+    {
+        Scale(XOff, YOff, ScaleX, ScaleY);
+    }
+    // Parallel offset by d, to the left of the direction of travel for a
+    // positive d, each segment joined to the chain at the crossing of their
+    // lines; false, with a message and the curve unchanged, when two
+    // segments cannot be joined.
+    bool Offset(double d);
+
+    // A new area of the owning section from the curve's points, with its
+    // work, id and road, its area and length computed; with SelfCheck a
+    // curve that crosses itself is reported (the area is made all the
+    // same). nullptr outside a section.
+    TEmbado* CreateEmbado(bool SelfCheck);
+
+    // ---- trimming against a limit curve ----
+    // Cuts the selected ends at their crossings with LCurve by the search
+    // orders and depths of the curve's family; true when every selected end
+    // was cut. Every failure leaves the curve without its extension.
+    bool TrimCurve(TCurve& LCurve, int32_t aSide);
+    // The same with the given orders and depths, messages only WithErrors.
+    bool TrimCurve(TCurve& LCurve, int32_t aSide, int32_t FSOrder, int32_t LSOrder, int32_t FDepth, int32_t LDepth,
+                   bool WithErrors);
+    // Cuts the curve to its first and last acceptable crossing with LCurve
+    // for splitting (the family's refused, splitting and boundary crossing
+    // kinds honoured); true when both ends were cut. A curve wholly on the
+    // outer side of a wall is marked ToBeRemoved.
+    bool TrimToCurveForSplit(TCurve& LCurve);
+    // Cut as above, then split into the pieces that lie above B (aUpDown 1
+    // or 3) or below it (2 or 4), a piece also ending where the curve
+    // passes through a splitting element of B. The first piece takes this
+    // curve's points, the others are new curves of the section with this
+    // curve's id and properties (no id is used up); all are added to
+    // NewCurves, which does not own them. False, NewCurves empty, when no
+    // piece came out.
+    bool SplitInMany(TCurve* B, TCurveList& NewCurves, int32_t aUpDown);
+    // The owning section's name; empty outside a section.
+    std::string SectionName() const;
+
+    // Adds a message of the kind to the section's message list with this
+    // curve as data; nothing outside a section.
+    void AddMsg(int32_t kind, const std::string& text, int32_t item = -1) const;
 
     // ---- copying ----
     void CopyPropertiesTo(TCurve* cln) const;
@@ -204,6 +340,10 @@ public:
 private:
     void SortBy(int (*compare)(const TCurve&, const TCurve&));
 };
+
+// The crossings of FindTomes found by testing every pair of segments, for
+// comparison with the search that skips pairs apart in X.
+void FindTomesAllPairs(TCurve& c1, TCurve& c2, TTomes& Tomes);
 
 int CompareCurvesById(const TCurve& a, const TCurve& b);
 int CompareCurvesByCalcOrder(const TCurve& a, const TCurve& b);

@@ -92,6 +92,12 @@ void TDiatomh::SetWithObliqueData(bool Value)
 
 std::string TDiatomh::ObjectName() const { return TranslateText("Διατομή"); }
 
+const TErgasies* TDiatomh::CurveCatalogue() const
+{
+    const TSectionSetLink* set = Set();
+    return set != nullptr ? set->SetCatalogue() : nullptr;
+}
+
 const TSectionWorks& TDiatomh::Works() const
 {
     const TSectionSetLink* set = Set();
@@ -328,6 +334,25 @@ void TDiatomh::DelCurveByEKS(int32_t aidx, int32_t aecode, int32_t aklados, int3
     DelMatches(false, aidx, aecode, aklados, aside);
 }
 
+TEmbado* TDiatomh::NewEmbado(int32_t Kind)
+{
+    auto* e = new TEmbado(this);
+    e->Kind = Kind;
+    e->Road = CurveRoadId();
+    Embada.InsertLast(e);
+    return e;
+}
+
+TEmbado* TDiatomh::EmbadoByCurveId(int32_t id, int32_t& indStart) const
+{
+    for (int32_t i = std::max(indStart, 0); i < Embada.Count(); ++i)
+        if (Embada.GetItem(i)->CurveId == id) {
+            indStart = i;
+            return Embada.GetItem(i);
+        }
+    return nullptr;
+}
+
 void TDiatomh::DelCurve(TCurve* aCurve)
 {
     const int32_t at = Curves.IndexOf(aCurve);
@@ -348,6 +373,12 @@ bool TDiatomh::RemoveItem(TCloneable* item)
         const int32_t at = Curves.IndexOf(static_cast<TCurve*>(item));
         if (at >= 0)
             Curves.Delete(at);
+        return at >= 0;
+    }
+    if (typeid(*item) == typeid(TEmbado)) {
+        const int32_t at = Embada.IndexOf(static_cast<TEmbado*>(item));
+        if (at >= 0)
+            Embada.Delete(at);
         return at >= 0;
     }
     // A splitter leaves whichever of the three lists holds it.
@@ -396,7 +427,7 @@ void TDiatomh::Reset(bool KeepFysiko)
     DimPoints = {};
     CalcOk = false;
     Mso = {};
-    EmbadaRecords.clear();
+    Embada.Clear();
     CalcedSthles.Clear();
     FysSplitter.Clear();
     BelowTexSplitter.Clear();
@@ -436,6 +467,10 @@ std::unique_ptr<TCloneable> TDiatomh::AddItem(std::unique_ptr<TCloneable> item)
         Curves.Add(static_cast<TCurve*>(item.release()));
         return nullptr;
     }
+    if (typeid(*item) == typeid(TEmbado)) {
+        Embada.InsertLast(static_cast<TEmbado*>(item.release()));
+        return nullptr;
+    }
     if (typeid(*item) == typeid(TSplitterItem)) {
         auto* s = static_cast<TSplitterItem*>(item.release());
         SplittersOfKind(s->Kind).InsertLast(s);
@@ -450,6 +485,8 @@ std::unique_ptr<TCloneable> TDiatomh::ExtractItem(TCloneable* item)
         return nullptr;
     if (typeid(*item) == typeid(TCurve))
         return Curves.Extract(Curves.IndexOf(static_cast<TCurve*>(item)));
+    if (typeid(*item) == typeid(TEmbado))
+        return Embada.Extract(Embada.IndexOf(static_cast<TEmbado*>(item)));
     if (typeid(*item) == typeid(TSplitterItem))
         for (auto* list : {&FysSplitter, &BelowTexSplitter, &AboveTexSplitter})
             if (auto s = list->Extract(list->IndexOf(static_cast<TSplitterItem*>(item))))

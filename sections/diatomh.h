@@ -8,6 +8,7 @@
 #include "geometry/section_constants.h"
 #include "sections/curve.h"
 #include "sections/default_works.h"
+#include "sections/embado.h"
 #include "sections/sec_item.h"
 #include "sections/sec_messages.h"
 
@@ -21,6 +22,7 @@ namespace vialtro {
 
 class TDiatomh;
 class TDiatJoinOrder;
+class TErgasies;
 class TIndexItem;
 class TKesFile;
 class TRecordStream;
@@ -37,6 +39,9 @@ public:
     virtual TSecErrorList* SetErrors() const = 0;
     // The set's works catalogue; nullptr while it has none.
     virtual const TSectionWorks* SetWorks() const = 0;
+    // The set's full catalogue with the families' trimming rules; nullptr
+    // for the built-in one.
+    virtual const TErgasies* SetCatalogue() const { return nullptr; }
     virtual TPosostaArray SetPososta() const = 0;
     // 2 while a typical section is being edited.
     virtual int32_t SetState() const = 0;
@@ -140,11 +145,18 @@ public:
     TCurve* NewCurveByEKS(int32_t aecode, int32_t aklados, int32_t aside);
     TCurve* NewModByEKS(int32_t aecode, int32_t aklados, int32_t aside);
     std::unique_ptr<TCurve> NewCurveByEKSNoAdd(int32_t aecode, int32_t aklados, int32_t aside);
+    // A new area of a kind (0 computed, 1 drawn by the user) with the set's
+    // road id, added to the areas.
+    TEmbado* NewEmbado(int32_t Kind);
+    // From position indStart on, the first area made from that curve;
+    // indStart receives its position. nullptr (indStart kept) when none.
+    TEmbado* EmbadoByCurveId(int32_t id, int32_t& indStart) const;
     // aidx negative: every match.
     void DelCurveByFKS(int32_t aidx, int32_t afcode, int32_t aklados, int32_t aside);
     void DelCurveByEKS(int32_t aidx, int32_t aecode, int32_t aklados, int32_t aside);
     void DelCurve(TCurve* aCurve);
-    // A curve or a splitter (of exactly those classes) removed and freed.
+    // A curve, an area or a splitter (of exactly those classes) removed and
+    // freed.
     bool RemoveItem(TCloneable* item);
     void RemoveCurvesWith01Points();
     void RemoveCurvesWithAutoRmv();
@@ -172,6 +184,10 @@ public:
     // ---- what curves, splitters and messages ask ----
     int32_t CurveRoadId() const override;
     std::vector<TCurve*> CurvesOfFamily(int32_t fCode) const override;
+    const TErgasies* CurveCatalogue() const override;
+    TSecErrorList* CurveErrors() const override { return Errors; }
+    TSecMsgOwner* CurveMsgOwner() override { return this; }
+    std::string CurveSectionName() const override { return _Name; }
     bool RemoveSectionItem(TCloneable* item) override { return RemoveItem(item); }
     bool IsComposite() const override { return Composite; }
     int32_t JoinCount() const override;
@@ -227,8 +243,8 @@ public:
     TObjectListOf<TSplitterItem> BelowTexSplitter;
     TObjectListOf<TSplitterItem> AboveTexSplitter;
     std::vector<TXHPoint> PaginesL, PaginesR;
-    // The areas' records as stored, written back unchanged.
-    std::vector<std::string> EmbadaRecords;
+    // The areas: computed ones and those drawn by the user; owned.
+    TObjectListOf<TEmbado> Embada;
     TUniqueList CalcedSthles{ktInteger};
     // Composite sections only: the sub-sections in join order.
     std::unique_ptr<TDiatJoinOrder> SubDiats;

@@ -5,6 +5,7 @@
 #include "document/stream_helpers.h"
 #include "core/real_point.h"
 #include "document/record_stream.h"
+#include "road/record_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -407,6 +408,57 @@ std::unique_ptr<TSecPoint> NewSecPointOfKind(int32_t kind, TCloneable* aOwner, c
     case spArc: return std::make_unique<TSecArc>(aOwner, source, ownerItem);
     default: return nullptr;
     }
+}
+
+void SaveSecPointRecord(TStream& St, const TSecPoint& p)
+{
+    if (StreamBlockVersion(St) < 1) {
+        TFieldWriter w(St);
+        StreamBeginRecord(St);
+        w.Int32(p.Typos());
+        p.SaveToStream(St);
+        StreamEndRecord(St);
+        return;
+    }
+    // The kind, the packed size of the point's record and its fields, made
+    // here in one piece.
+    uint8_t bytes[8 + TSecPoint::MostFieldBytes];
+    TRecordRunWriter::Put(bytes, p.Typos());
+    const uint8_t* end = p.PutFields(bytes + 8);
+    TRecordRunWriter::Put(bytes + 4, TRecordStream::PackRecSize(static_cast<int32_t>(end - bytes - 8), 0));
+    StreamBeginRecord(St);
+    St.WriteBuffer(bytes, static_cast<int32_t>(end - bytes));
+    StreamEndRecord(St);
+}
+
+bool ReadSecPointRecord(TStream& St, const std::function<TSecPoint*(int32_t kind)>& make)
+{
+    const int32_t pointLength = StreamReadRecord(St);
+    if (pointLength < 0)
+        return false;
+    if (StreamBlockVersion(St) >= 1 && pointLength >= 8 && pointLength <= 8 + TSecPoint::MostFieldBytes + 64) {
+        uint8_t bytes[8 + TSecPoint::MostFieldBytes + 64];
+        const int32_t got = St.Read(bytes, pointLength);
+        int32_t kind = 0;
+        uint32_t packed = 0;
+        std::memcpy(&kind, bytes, 4);
+        std::memcpy(&packed, bytes + 4, 4);
+        int32_t size = 0, flag = 0;
+        TRecordStream::UnpackRecSize(packed, size, flag);
+        StreamEndRecord(St);
+        if (got != pointLength || flag != 0)
+            return true;
+        if (TSecPoint* p = make(kind))
+            p->GetFields(bytes + 8, std::min(size, pointLength - 8));
+        return true;
+    }
+    TRecordReader k(St, pointLength);
+    int32_t kind = 0;
+    k.Int32(kind);
+    if (TSecPoint* p = k.Complete() ? make(kind) : nullptr)
+        p->LoadFromStream(St);
+    StreamEndRecord(St);
+    return true;
 }
 
 // TSecPointList

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -199,6 +200,14 @@ protected:
 std::unique_ptr<TSecPoint> NewSecPointOfKind(int32_t kind, TCloneable* aOwner);
 std::unique_ptr<TSecPoint> NewSecPointOfKind(int32_t kind, TCloneable* aOwner, const TSecPointOwner* source,
                                              TGrxItem* ownerItem);
+
+// One point of a curve or area as it follows the owner's record: a record
+// of its kind and the point's own record inside.
+void SaveSecPointRecord(TStream& St, const TSecPoint& p);
+// The next point record: make (kind) gives a new point of the kind, or
+// nullptr to skip the record, and the point reads itself. False when no
+// record was there.
+bool ReadSecPointRecord(TStream& St, const std::function<TSecPoint*(int32_t kind)>& make);
 
 // The points of a curve or area. OrgFirst and OrgLast, never owned, are the
 // curve's own first and last point while it is extended; a point leaving

@@ -2,6 +2,7 @@
 
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "sections/diatomh.h"
 #include "sections/section_line_geometry.h"
 
 #include <algorithm>
@@ -308,6 +309,57 @@ void SetWallSideByAxis(TCurve& wall, double x)
     wall.SetSide(side);
 }
 
+void DetectWallSideAndKind(TCurve& line, TCurve& wall)
+{
+    const auto* section = dynamic_cast<const TDiatomh*>(wall.Owner);
+    if (line.Count() < 2 || wall.Count() < 3 || section == nullptr)
+        return;
+    TCurve copy(wall.Owner);
+    wall.CopyTo(&copy);
+    copy.SetSide(-1);
+    copy.OrygEpix = -1;
+    copy.ReCalcLimits();
+    const double xa = copy.GetX(ExtremePointIndex(copy, 2, 1));
+    const double xb = copy.GetX(ExtremePointIndex(copy, 1, 1));
+    const double axis = section->Axes[2].X;
+    if (xb >= axis)
+        copy.SetSide(sdRight);
+    else if (xa <= axis)
+        copy.SetSide(sdLeft);
+    TTomes tomes;
+    line.FindTomes(copy, tomes);
+    line.ReCalcLimits();
+    double y = 0;
+    int32_t index = -1;
+    if (line.YatX((xa + xb) / 2, y, index, 1)) {
+        if (copy.minY() > y)
+            copy.OrygEpix = 1;
+        else if (copy.maxY() < y)
+            copy.OrygEpix = 0;
+    }
+    if (copy.OrygEpix == -1 && tomes.GetCount() > 0) {
+        double ymin = EmptyLimitMin, ymax = EmptyLimitMax;
+        for (int32_t k = 0; k < tomes.GetCount(); ++k) {
+            ymin = std::min(ymin, tomes.GetTomh(k, swId)->Y);
+            ymax = std::max(ymax, tomes.GetTomh(k, swId)->Y);
+        }
+        const double h = std::fabs(copy.minY() - ymin), m = std::fabs(copy.maxY() - ymax);
+        if (!EqualTol(h, m, SectionTolerance))
+            copy.OrygEpix = h < m ? 1 : 0;
+    }
+    wall.SetSide(copy.Side());
+    wall.OrygEpix = copy.OrygEpix;
+}
+
+double GroundHeightAt(double x, TDiatomh& section)
+{
+    TCurve* ground = section.Fys();
+    ground->ReCalcLimits();
+    double y = SecPointUnset;
+    int32_t index = -1;
+    return ground->YatX(x, y, index, 1) ? y : SecPointUnset;
+}
+
 bool FindSegmentOfPoint(double x, double y, const TCurve& curve, int32_t& index, int32_t& code)
 {
     index = -1;
@@ -363,11 +415,9 @@ const TCurve* CurveOfRecord(const void* owner)
     return dynamic_cast<const TCurve*>(static_cast<const TCloneable*>(owner));
 }
 
-std::string CurveNameId(const TCurve& curve) { return std::to_string(curve.id); }
-
 void InsertionError(const char* text, const TCurve& curve)
 {
-    ShowMessageBox(TranslateTextFmt(text, {CurveNameId(curve)}), TMsgKind::Error);
+    ShowMessageBox(TranslateTextFmt(text, {curve.GetNameId()}), TMsgKind::Error);
 }
 
 TSecPoint* InsertTomh(const TTomhPoint& record, TCurve& curve, int32_t which, TomhMarking marking, int32_t prop,

@@ -18,6 +18,8 @@
 
 namespace vialtro {
 
+class TDiatomh;
+
 // Both exist, are of the same class and lie within 1e-5 in X and in Y.
 bool SecPointsEqual(const TSecPoint* a, const TSecPoint* b);
 
@@ -79,6 +81,17 @@ int32_t ExtremePointIndex(const TCurve& curve, int32_t tieSide, int32_t kind);
 // else left (1) when x is at or right of the rightmost highest point, else
 // -1. Set through SetSide; shorter lines keep theirs.
 void SetWallSideByAxis(TCurve& wall, double x);
+
+// The side of a wall line from the section's main axis and its kind
+// (OrygEpix 1 fill, 0 cut) from its place against the line (the ground): a
+// wall wholly above or below the line's height under its top, else the end
+// of the wall that lies nearer to its crossings with the line. Undecided
+// stays -1. Nothing when the line has fewer than 2 points, the wall fewer
+// than 3 or the wall lies in no section.
+void DetectWallSideAndKind(TCurve& line, TCurve& wall);
+// The height of the section's ground line at x, searched from its first
+// point; -98765 outside it.
+double GroundHeightAt(double x, TDiatomh& section);
 
 // The segment (x, y) lies on: index and code as in a crossing record (2 at
 // point index, 3 inside the segment ending at index); index -1 and false

@@ -7,6 +7,7 @@
 #include "core/real_point.h"
 #include "geometry/section_constants.h"
 #include "sections/diatomh.h"
+#include "sections/section_catalogue.h"
 #include "sections/section_index.h"
 #include "sections/sec_messages.h"
 
@@ -52,7 +53,7 @@ enum class DiaMode { dmFree, dmIndexed };
 inline constexpr int32_t ssSections = 1;
 inline constexpr int32_t ssTypicals = 2;
 
-class TSec : public TCloneable, public TSectionSetLink {
+class TSec : public TCloneable, public TSectionSetLink, public TSectionOptionsHost {
 public:
     explicit TSec(TCloneable* aOwner = nullptr);
     ~TSec() override;
@@ -122,6 +123,7 @@ public:
     bool MoveSectionTo(TDiatomh& section, double km) override;
     void RenameIndexEntry(int32_t id, const std::string& name) override;
     std::string SetRoadDescription() const override { return Options.RoadDescription; }
+    double SectionMaxEpiklish() const override { return Options.MaxEpiklish; }
     std::optional<bool> HasTypikh(int32_t) const override { return std::nullopt; }
 
     std::unique_ptr<TSecErrorList> Errors;

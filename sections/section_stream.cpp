@@ -67,7 +67,7 @@ void TDiatomh::SaveToStream(TStream& St) const
     w.AnsiText(_Name);
     w.Double(_KmAA);
     w.Int32(Curves.Count());
-    w.Int32(static_cast<int32_t>(EmbadaRecords.size()));
+    w.Int32(Embada.Count());
     w.Int32(TypikhId);
     w.Int32(MeTypikh);
     w.Bool(DyoKladoi);
@@ -137,11 +137,8 @@ void TDiatomh::SaveToStream(TStream& St) const
 
     for (const TCurve* c : Curves)
         c->SaveToStream(St);
-    for (const std::string& area : EmbadaRecords) {
-        StreamBeginRecord(St);
-        w.Bytes(area.data(), static_cast<int32_t>(area.size()));
-        StreamEndRecord(St);
-    }
+    for (const TEmbado* e : Embada)
+        e->SaveToStream(St);
     CalcedSthles.SaveToStream(St, "TCalcedSthlh");
     if (Composite && SubDiats)
         SubDiats->SaveToStream(St);
@@ -295,15 +292,10 @@ bool TDiatomh::LoadFromStream(TStream& St)
     Curves.FixIdMaxAfterLoad();
 
     for (int32_t i = 0; i < areaCount; ++i) {
-        const int32_t areaLength = StreamReadRecord(St);
-        if (areaLength < 0)
+        auto e = std::make_unique<TEmbado>(this);
+        if (!e->ReadFromStream(St))
             break;
-        std::string bytes;
-        TFieldReader a(St, areaLength);
-        bytes.resize(static_cast<size_t>(std::max(areaLength, 0)));
-        a.Bytes(bytes.data(), areaLength);
-        StreamEndRecord(St);
-        EmbadaRecords.push_back(std::move(bytes));
+        Embada.InsertLast(e.release());
     }
 
     RegisterCalcedColumns();

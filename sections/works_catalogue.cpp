@@ -474,6 +474,14 @@ void TErgasies::Defaults()
     DefaultStiles();
 }
 
+const TErgasies& BuiltInErgasies()
+{
+    static TErgasies catalogue;
+    static const bool filled = (catalogue.Defaults(), true);
+    (void)filled;
+    return catalogue;
+}
+
 void TErgasies::InitAfterLoad()
 {
     DefaultFamilies();

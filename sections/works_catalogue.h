@@ -369,6 +369,10 @@ std::string ErgasiesBlockName(std::string_view descriptor);
 int CompareFamiliesByScreenOrder(const TFamilyItem& a, const TFamilyItem& b);
 int CompareFamiliesByCalcOrder(const TFamilyItem& a, const TFamilyItem& b);
 int CompareFamiliesByName(const TFamilyItem& a, const TFamilyItem& b);
+// A catalogue with the built-in families, works and columns, for what has
+// no catalogue of its own.
+const TErgasies& BuiltInErgasies();
+
 int CompareErgasiesByOrderInFamily(const TErgasiaItem& a, const TErgasiaItem& b);
 int CompareErgasiesByPrintAxisOrder(const TErgasiaItem& a, const TErgasiaItem& b);
 int CompareErgasiesByName(const TErgasiaItem& a, const TErgasiaItem& b);

@@ -415,7 +415,7 @@ TEST(SecPointListGeometry, ACrossingThatCannotBeInsertedLeavesTheCurve)
     EXPECT_EQ(Coordinates(k.A), before);
     EXPECT_EQ(shown.Texts.size(), 4u);
     for (const std::string& text : shown.Texts)
-        EXPECT_NE(text.find(std::to_string(k.A.id)), std::string::npos) << text;
+        EXPECT_NE(text.find(k.A.GetNameId()), std::string::npos) << text;
 }
 
 TEST(SecPointListGeometry, XRangeRelationOfTwoCurves)

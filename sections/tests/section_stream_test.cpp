@@ -50,7 +50,12 @@ TDiatomh* FilledSection(TSec& set)
     }
     d->PaginesL = {{-12, 98, 1}};
     d->PaginesR = {{12, 97, 2}, {14, 96, 3}};
-    d->EmbadaRecords = {std::string("\x05\x00\x00\x00area", 8)};
+    TEmbado* area = d->NewEmbado(ekUserDrawn);
+    area->SeteCode(2);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}, {1.0, 0.0}})
+        area->NewPoint(-1, spPoint, x, y, 0);
+    area->NewPoint(-1, spCircle, 0.5, 0.5, 0.25);
+    area->CalcEmbado();
     auto column = std::make_unique<TCalcedSthlh>();
     column->sCode = 3;
     column->Embado = 12.5;
@@ -93,7 +98,14 @@ TEST(SectionStream, SavedSectionReadsBackWholeAndWritesTheSameBytes)
     EXPECT_EQ(e->AboveTexSplitter.GetItem(1)->Kind, skAboveDesign);
     EXPECT_EQ(e->PaginesR.size(), 2u);
     EXPECT_EQ(e->PaginesL[0].code, 1);
-    EXPECT_EQ(e->EmbadaRecords, d->EmbadaRecords);
+    ASSERT_EQ(e->Embada.Count(), 1);
+    const TEmbado& read = *e->Embada.GetItem(0);
+    EXPECT_EQ(read.Kind, ekUserDrawn);
+    EXPECT_EQ(read.eCode(), 2);
+    EXPECT_EQ(read.Road, 12);
+    EXPECT_EQ(read.Embado(), d->Embada.GetItem(0)->Embado());
+    ASSERT_EQ(read.Count(), d->Embada.GetItem(0)->Count());
+    EXPECT_EQ(read.PList.GetItem(4)->Typos(), spCircle);
     EXPECT_EQ(e->CalcedSthles.Count(), 1);  // the all-zero column dropped
     EXPECT_EQ((std::array{e->OdoLid, e->OdoRid, e->OdoLesid, e->OdoResid}), (std::array{1, 2, 3, 4}));
     EXPECT_TRUE(e->WithObliqueData());

@@ -1,0 +1,527 @@
+#include "sections/embado.h"
+
+#include "core/translate.h"
+#include "document/field_stream.h"
+#include "document/stream_helpers.h"
+#include "geometry/plane_geometry.h"
+#include "graphics/grx.h"
+#include "road/record_reader.h"
+#include "sections/diatomh.h"
+#include "sections/sec_point_list_geometry.h"
+#include "sections/section_catalogue.h"
+#include "sections/section_line_geometry.h"
+#include "sections/works_catalogue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vialtro {
+
+namespace {
+
+inline constexpr double FarAway = 1e100;
+inline constexpr int32_t ClosingPointCode = -10000;
+
+double PointRadius(const TSecPoint& p)
+{
+    if (const auto* c = dynamic_cast<const TSecCircle*>(&p))
+        return c->r();
+    if (const auto* a = dynamic_cast<const TSecArc*>(&p))
+        return a->r();
+    return 0;
+}
+
+void SetPointRadius(TSecPoint& p, double r)
+{
+    if (auto* c = dynamic_cast<TSecCircle*>(&p))
+        c->Setr(r);
+    else if (auto* a = dynamic_cast<TSecArc*>(&p))
+        a->Setr(r);
+}
+
+}  // namespace
+
+TEmbado::TEmbado(TCloneable* aOwner) : TSecItem(aOwner)
+{
+    _eCode = 16;
+    SetHelpId(2040);
+}
+
+std::string TEmbado::Name() const
+{
+    const TErgasies& works = SectionErgasiesOf(this);
+    const TErgasiaItem& work = works.Ergasia(_eCode);
+    std::string name = work.Name;
+    if ((_eCode == 1 || _eCode == 2) && work.SeSthlh.Count() > 0)
+        name = works.Sthlh(work.SeSthlh.Item(0)->sCode).Name;
+    return TranslateText("Εμβ.") + "\"" + name + "\"";
+}
+
+// ---- points ----
+
+void TEmbado::ClearPoints()
+{
+    PList.Clear();
+    SetLimitsInvalidated(true);
+}
+
+void TEmbado::DeletePoint(int32_t idx)
+{
+    const int32_t n = Count();
+    if (idx < 0 && idx >= -n)
+        idx += n;
+    if (idx < 0 || idx >= n)
+        return;
+    PList.Delete(idx);
+    SetLimitsInvalidated(true);
+}
+
+TSecPoint* TEmbado::Place(int32_t index, std::unique_ptr<TSecPoint> p)
+{
+    if (!p)
+        return nullptr;
+    TSecPoint* raw = p.release();
+    PList.Insert(index >= 0 && index < Count() ? index : Count(), raw);
+    SetLimitsInvalidated(true);
+    return raw;
+}
+
+TSecPoint* TEmbado::NewPoint(int32_t index, const TSecPoint& org)
+{
+    std::unique_ptr<TSecPoint> p = NewSecPointOfKind(org.Typos(), this, this, this);
+    if (!p)
+        return nullptr;
+    org.CopyXY(p.get());
+    org.CopyProperties(p.get());
+    return Place(index, std::move(p));
+}
+
+TSecPoint* TEmbado::NewPointXY(int32_t index, const TSecPoint& org)
+{
+    std::unique_ptr<TSecPoint> p = NewSecPointOfKind(org.Typos(), this, this, this);
+    if (!p)
+        return nullptr;
+    org.CopyXY(p.get());
+    p->SetPenUp(org.PenUp());
+    p->eCode = _eCode;
+    p->Road = Road;
+    return Place(index, std::move(p));
+}
+
+TSecPoint* TEmbado::NewPoint(int32_t index, int32_t aTypos, double aX, double aY, double aR)
+{
+    std::unique_ptr<TSecPoint> p = NewSecPointOfKind(aTypos, this, this, this);
+    if (!p)
+        return nullptr;
+    p->SetX(aX);
+    p->SetY(aY);
+    p->eCode = _eCode;
+    p->Road = Road;
+    p->FytFlag = -1;
+    SetPointRadius(*p, std::fabs(aR));
+    return Place(index, std::move(p));
+}
+
+void TEmbado::ReversePointOrder()
+{
+    for (int32_t i = 0, j = Count() - 1; i < j; ++i, --j)
+        PList.Exchange(i, j);
+    SetLimitsInvalidated(true);
+}
+
+// ---- quantities ----
+
+void TEmbado::Arrange()
+{
+    for (int32_t i = 0; i + 1 < Count();) {
+        if (SecPointsEqual(PList.GetItem(i), PList.GetItem(i + 1)))
+            PList.Delete(i + 1);
+        else
+            ++i;
+    }
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TSecPoint& a = *PList.GetItem(i);
+        for (int32_t j = i + 1; j < Count(); ++j) {
+            TSecPoint& b = *PList.GetItem(j);
+            if (!SecPointsEqual(&a, &b))
+                continue;
+            b.SetX(a.X());
+            b.SetY(a.Y());
+            if (a.Typos() != spPoint)
+                SetPointRadius(b, PointRadius(a));
+            break;
+        }
+    }
+    if (Count() == 0)
+        return;
+    const TSecPoint& first = *PList.First();
+    const TSecPoint& last = *PList.Last();
+    if (!SamePoint(first.X(), first.Y(), last.X(), last.Y()))
+        if (TSecPoint* p = NewPoint(-1, spPoint, first.X(), first.Y(), 0)) {
+            p->eCode = ClosingPointCode;
+            p->fCode = ClosingPointCode;
+        }
+}
+
+void TEmbado::CalcEmbado()
+{
+    if (Count() < 2)
+        return;
+    Arrange();
+    CalcEmbadoRealTime();
+}
+
+void TEmbado::CalcEmbadoRealTime()
+{
+    if (Count() < 2)
+        return;
+    ReCalcLimits();
+    _Embado = AreaAboveLevel(PList, GetminY());
+}
+
+void TEmbado::MeasureByFamily(int32_t fCode, int32_t aSide, int32_t aKind)
+{
+    switch (fCode) {
+    case 3: _Mhkos = LengthOfMarkedWork(PList, _eCode); break;
+    case 6: _Mhkos = FlatWidth(PList, SectionMaxEpiklishOf(this)); break;
+    case 13: _Mhkos = LengthSkippingEnd(PList, aSide, aKind); break;
+    default: _Mhkos = LengthOfWork(PList, _eCode); break;
+    }
+}
+
+void TEmbado::CalcMhkos(int32_t aSide, int32_t aKind)
+{
+    if (Count() < 2)
+        return;
+    _Mhkos = 0;
+    MeasureByFamily(SectionErgasiesOf(this).Ergasia(_eCode).fCode(), aSide, aKind);
+}
+
+void TEmbado::Cut(double xPos, int32_t KeepSide, bool clockwise)
+{
+    {
+        const TSecPoint& first = *PList.First();
+        const TSecPoint& last = *PList.Last();
+        if (!SamePoint(first.X(), first.Y(), last.X(), last.Y()))
+            NewPoint(-1, first);
+    }
+    for (TSecPoint* p : PList)
+        p->Tomh = -1;
+    if (clockwise && Orientation(PList) > 0)
+        ReversePointOrder();
+    int32_t crossings = 0;
+    for (int32_t i = 1; i < Count(); ++i) {
+        const TSecPoint& a = *PList.GetItem(i - 1);
+        const TSecPoint& b = *PList.GetItem(i);
+        double X = 0, Y = 0;
+        bool found = false;
+        int codeA = 0, codeB = 0;
+        IntersectSegments(a.X(), a.Y(), b.X(), b.Y(), xPos, -1e9, xPos, 1e9, X, Y, found, codeA, codeB);
+        if (!found)
+            continue;
+        ++crossings;
+        if (codeA == 3) {
+            TSecPoint* q = NewPoint(i, b);
+            q->SetX(X);
+            q->SetY(Y);
+            q->Tomh = 1;
+            ++i;
+        } else if (codeA == 1) {
+            PList.GetItem(i - 1)->Tomh = 1;
+        } else {
+            PList.GetItem(i)->Tomh = 1;
+        }
+    }
+    if (crossings > 1) {
+        for (int32_t i = Count() - 1; i >= 0; --i) {
+            const double x = PList.GetItem(i)->X();
+            if (KeepSide == 1 ? GreaterTol(x, xPos, SectionTolerance) : LessTol(x, xPos, SectionTolerance))
+                PList.Delete(i);
+        }
+    } else {
+        const double x = PList.First()->X();
+        if ((KeepSide == 1 && GreaterTol(x, xPos, SectionTolerance)) ||
+            (KeepSide == 2 && LessTol(x, xPos, SectionTolerance)))
+            PList.Clear();
+    }
+    SetLimitsInvalidated(true);
+    CalcEmbado();
+    if (Count() == 0) {
+        _Embado = 0;
+        ClearLimits();
+    }
+    _Mhkos = 0;
+}
+
+bool TEmbado::SplitEmbadoExtended(double xPos, int32_t KeepSide, int32_t tcfCode, int32_t tcside, int32_t tcEpendKind)
+{
+    if (Count() <= 2)
+        return true;
+    Cut(xPos, KeepSide, false);
+    // A lining copied into a composite section is measured along the copied
+    // line itself.
+    if (tcfCode != 13)
+        MeasureByFamily(tcfCode, tcside, tcEpendKind);
+    return true;
+}
+
+bool TEmbado::SplitEmbado(double xPos, int32_t KeepSide)
+{
+    if (Count() <= 2)
+        return true;
+    Cut(xPos, KeepSide, true);
+    const auto* section = dynamic_cast<const TDiatomh*>(Owner);
+    if (const TCurve* curve = section ? section->CurveById(CurveId) : nullptr)
+        MeasureByFamily(curve->fCode, curve->Side(), curve->EpendKind);
+    return true;
+}
+
+// ---- copies ----
+
+void TEmbado::CopyPropertiesTo(TEmbado* cln) const
+{
+    if (!cln)
+        return;
+    cln->_eCode = _eCode;
+    cln->Road = Road;
+    cln->Kind = Kind;
+}
+
+void TEmbado::CopyPointsTo(TEmbado* cln) const
+{
+    if (!cln)
+        return;
+    for (const TSecPoint* p : PList)
+        cln->NewPoint(-1, *p);
+}
+
+void TEmbado::CopyXYPointsTo(TEmbado* cln) const
+{
+    if (!cln)
+        return;
+    for (const TSecPoint* p : PList)
+        cln->NewPointXY(-1, *p);
+}
+
+void TEmbado::CopyTo(TEmbado* cln) const
+{
+    if (!cln)
+        return;
+    CopyPropertiesTo(cln);
+    cln->PList.Clear();
+    CopyPointsTo(cln);
+    cln->_Embado = _Embado;
+    cln->_Mhkos = _Mhkos;
+    cln->SetminX(GetminX());
+    cln->SetmaxX(GetmaxX());
+    cln->SetminY(GetminY());
+    cln->SetmaxY(GetmaxY());
+}
+
+std::unique_ptr<TCloneable> TEmbado::NewClone(TCloneable* aOwner) const
+{
+    return std::make_unique<TEmbado>(aOwner ? aOwner : Owner);
+}
+
+void TEmbado::AssignTo(TCloneable& clone) const
+{
+    auto* t = dynamic_cast<TEmbado*>(&clone);
+    if (!t)
+        throw EInvalidCast("Invalid class typecast");
+    TSecItem::AssignTo(clone);
+    CopyTo(t);
+}
+
+// ---- the drawable item ----
+
+void TEmbado::ReCalcLimits()
+{
+    ClearLimits();
+    for (const TSecPoint* p : PList) {
+        if (const auto* a = dynamic_cast<const TSecArc*>(p)) {
+            const double r = std::fabs(a->r());
+            ExpandLimits(a->xk() - r, a->yk() - r);
+            ExpandLimits(a->xk() + r, a->yk() + r);
+        } else if (const auto* c = dynamic_cast<const TSecCircle*>(p)) {
+            ExpandLimits(c->X() - c->r(), c->Y() - c->r());
+            ExpandLimits(c->X() + c->r(), c->Y() + c->r());
+        } else {
+            ExpandLimits(p->X(), p->Y());
+        }
+    }
+    SetLimitsInvalidated(false);
+    TGrxItem::ReCalcLimits();
+}
+
+double TEmbado::ClickTolerance() const
+{
+    const TGrx* grx = GetGrx();
+    return grx ? grx->MouseClickNearX : 0;
+}
+
+double TEmbado::DistFromItem(double xi, double yi, TFloatData&)
+{
+    const double near = ClickTolerance();
+    std::vector<double> xs, ys;
+    xs.reserve(static_cast<size_t>(Count()));
+    ys.reserve(static_cast<size_t>(Count()));
+    double best = FarAway;
+    for (const TSecPoint* p : PList) {
+        xs.push_back(p->X());
+        ys.push_back(p->Y());
+        const double d = std::max(std::fabs(xi - p->X()), std::fabs(yi - p->Y()));
+        if (d < near && d < best)
+            best = d;
+    }
+    if (!xs.empty() && PointInPolygonXY(xi, yi, xs, ys))
+        return near / 2;
+    return best;
+}
+
+bool TEmbado::SelectItemAt(double xi, double yi)
+{
+    SelectItem();
+    TGrx* grx = GetGrx();
+    if (!grx)
+        return false;
+    const double near = grx->MouseClickNearX;
+    int32_t k = -1;
+    double best = FarAway;
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TSecPoint& p = *PList.GetItem(i);
+        const double d = std::max(std::fabs(xi - p.X()), std::fabs(yi - p.Y()));
+        if (d < near && d <= best) {
+            best = d;
+            k = i;
+        }
+    }
+    const bool hit = k >= 0 && k == grx->CurrentData.Item;
+    if (k < 0) {
+        double rounded = FarAway;
+        for (int32_t i = 1; i < Count(); ++i) {
+            const TSecPoint& a = *PList.GetItem(i - 1);
+            const TSecPoint& b = *PList.GetItem(i);
+            double d = SignedDistToSegmentXY(a.X(), a.Y(), b.X(), b.Y(), xi, yi);
+            d = d == Undefined ? 98765 : std::fabs(d);
+            if (k < 0 || d <= rounded) {
+                rounded = std::round(d);
+                k = i;
+            }
+        }
+    }
+    if (k != grx->CurrentData.Item && k >= 0) {
+        grx->CurrentData.Item = k;
+        grx->ChangeWorld();
+    }
+    grx->CurrentData.Count = Count();
+    return hit;
+}
+
+double TEmbado::SnapOnItem(double, double, double&, double&, int& SnapRes)
+{
+    SnapRes = SnapNone;
+    return Undefined;
+}
+
+bool TEmbado::IsItemInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect)
+{
+    if (Count() == 0)
+        return false;
+    const double y0 = std::min(aY1, aY2), y1 = std::max(aY1, aY2);
+    for (const TSecPoint* p : PList) {
+        const bool inside = aX1 <= p->X() && p->X() <= aX2 && y0 <= p->Y() && p->Y() <= y1;
+        if (PartialSelect && inside)
+            return true;
+        if (!PartialSelect && !inside)
+            return false;
+    }
+    return !PartialSelect;
+}
+
+void TEmbado::Translate(double XOff, double YOff, double ZOff)
+{
+    const bool invalid = GetLimitsInvalidated();
+    for (TSecPoint* p : PList) {
+        p->SetX(p->X() + XOff);
+        p->SetY(p->Y() + YOff);
+        if (auto* a = dynamic_cast<TSecArc*>(p)) {
+            a->Setxk(a->xk() + XOff);
+            a->Setyk(a->yk() + YOff);
+            a->Setxt(a->xt() + XOff);
+            a->Setyt(a->yt() + YOff);
+        }
+    }
+    TBoundedGrxItem::Translate(XOff, YOff, ZOff);
+    SetLimitsInvalidated(invalid);
+}
+
+void TEmbado::Rotate(double XOff, double YOff, double aAngle)
+{
+    const double a = aAngle * DegreeRadians;
+    const double s = std::sin(a), c = std::cos(a);
+    for (TSecPoint* p : PList) {
+        double x = 0, y = 0;
+        RotatePointSinCos(XOff, YOff, p->X(), p->Y(), s, c, x, y);
+        p->SetX(x);
+        p->SetY(y);
+    }
+}
+
+void TEmbado::Scale(double XOff, double YOff, double ScaleX, double ScaleY)
+{
+    for (TSecPoint* p : PList) {
+        double x = 0, y = 0;
+        LerpPoint(XOff, YOff, p->X(), p->Y(), ScaleX, ScaleY, x, y);
+        p->SetX(x);
+        p->SetY(y);
+    }
+}
+
+// ---- the record ----
+
+void TEmbado::SaveToStream(TStream& St) const
+{
+    TFieldWriter w(St);
+    StreamBeginRecord(St);
+    TSecItem::SaveToStream(St);
+    w.Int32(Road);
+    w.AnsiText("");
+    w.Double(_Embado);
+    w.Double(_Mhkos);
+    w.Int32(0);
+    w.Int32(Count());
+    w.Int32(Kind);
+    StreamEndRecord(St);
+    for (const TSecPoint* p : PList)
+        SaveSecPointRecord(St, *p);
+}
+
+bool TEmbado::ReadFromStream(TStream& St)
+{
+    const int32_t length = StreamReadRecord(St);
+    if (length < 0)
+        return false;
+    TSecItem::LoadFromStream(St);
+    TRecordReader r(St, length);
+    r.Int32(Road);
+    std::string reserved;
+    r.Text(reserved);
+    r.Double(_Embado);
+    r.Double(_Mhkos);
+    r.Skip(4);
+    int32_t count = 0;
+    r.Int32(count);
+    r.Int32(Kind);
+    StreamEndRecord(St);
+    PList.Clear();
+    // Each point is a record of its own: a count past the records the block
+    // holds ends where they do.
+    for (int32_t i = 0; i < count; ++i)
+        if (!ReadSecPointRecord(St, [this](int32_t kind) { return NewPoint(-1, kind, 0, 0, 0); }))
+            break;
+    SetLimitsInvalidated(true);
+    return true;
+}
+
+}  // namespace vialtro

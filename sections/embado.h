@@ -1,0 +1,120 @@
+#pragma once
+// The area item of a cross section: a closed polygon of section points that
+// belongs to a work of the earthwork catalogue, with its area and a length
+// measure by the rule of the work's family. The section owns its areas;
+// they are made from a closed curve, between two curves, or drawn by the
+// user point by point in the section window (Kind 1).
+#include "sections/sec_item.h"
+#include "sections/sec_point.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vialtro {
+
+class TStream;
+
+// Kinds of area.
+inline constexpr int32_t ekComputed = 0;
+inline constexpr int32_t ekUserDrawn = 1;
+
+class TEmbado : public TSecItem, public TSecPointOwner {
+public:
+    // Work code 16, help id 2040.
+    explicit TEmbado(TCloneable* aOwner = nullptr);
+
+    double Embado() const { return _Embado; }
+    void SetEmbado(double v) { _Embado = v; }
+    double Mhkos() const { return _Mhkos; }
+    void SetMhkos(double v) { _Mhkos = v; }
+    // The translated "Εμβ." and the name of the work, in double quotes: for
+    // works 1 and 2 the name of the first column they feed, when they feed
+    // one.
+    std::string Name() const;
+
+    // ---- points ----
+    int32_t Count() const { return PList.Count(); }
+    void ClearPoints();
+    // A negative index counts from the end; out of range deletes nothing.
+    void DeletePoint(int32_t idx);
+    // Appended, or inserted at index when 0 <= index < count; nullptr for a
+    // kind other than 1, 2, 3. With org: a copy of its kind, geometry and
+    // attributes. XY: kind, geometry and pen-up, the area's work and road.
+    TSecPoint* NewPoint(int32_t index, const TSecPoint& org);
+    TSecPoint* NewPointXY(int32_t index, const TSecPoint& org);
+    // A point of a kind at (aX, aY) with the area's work and road, FytFlag
+    // -1; a circle or an arc gets the radius |aR|.
+    TSecPoint* NewPoint(int32_t index, int32_t aTypos, double aX, double aY, double aR);
+    void ReversePointOrder();
+
+    // ---- quantities ----
+    // Arranged, then the signed area over the lowest point's level:
+    // positive for a clockwise polygon. Nothing below 2 points.
+    void CalcEmbado();
+    // The same without arranging (while points are being added).
+    void CalcEmbadoRealTime();
+    // The length by the family of the area's work; nothing below 2 points.
+    void CalcMhkos(int32_t aSide, int32_t aKind);
+    // Cut at the vertical X = xPos, keeping the left part (KeepSide 1) or
+    // the right one; the length by the family tcfCode (a lining stays 0).
+    // Both answer true; at 2 points or fewer nothing changes.
+    bool SplitEmbadoExtended(double xPos, int32_t KeepSide, int32_t tcfCode, int32_t tcside, int32_t tcEpendKind);
+    // The same with the polygon made clockwise first and the length by the
+    // area's curve (none: 0).
+    bool SplitEmbado(double xPos, int32_t KeepSide);
+    // Repeated points dropped, later repeats of a position made exact, and
+    // the polygon closed with a point of codes -10000 when it is open.
+    void Arrange();
+
+    // ---- copies; nothing for nullptr ----
+    void CopyPropertiesTo(TEmbado* cln) const;
+    void CopyPointsTo(TEmbado* cln) const;
+    void CopyXYPointsTo(TEmbado* cln) const;
+    void CopyTo(TEmbado* cln) const;
+
+    // ---- the drawable item ----
+    void ReCalcLimits() override;
+    // Half the click tolerance inside the polygon, else the nearest vertex
+    // distance (max of |dx|, |dy|) below the tolerance, else 1e100.
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    bool SelectItemAt(double xi, double yi) override;
+    // Areas offer no snap.
+    double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes) override;
+    bool IsItemInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect) override;
+    void Translate(double XOff, double YOff, double ZOff) override;
+    void Rotate(double XOff, double YOff, double aAngle) override;
+    void Scale(double XOff, double YOff, double ScaleX, double ScaleY) override;
+    std::string ObjectName(bool Plural, const TFloatData& floatData) const override { return Name(); }
+    std::string ObjectIdentifier() const override { return "Cross section area"; }
+
+    void LoadFromStream(TStream& St) override { ReadFromStream(St); }
+    // False when no area record was there.
+    bool ReadFromStream(TStream& St);
+    void SaveToStream(TStream& St) const override;
+
+    // The area's points take their codes from it explicitly.
+    bool NewPointCodes(RSecPointCodes& codes) const override { return false; }
+    const TSecPointList* IndexedPoints() const override { return nullptr; }
+
+    double _Embado = 0;
+    double _Mhkos = 0;
+    int32_t CurveId = -1;
+    TSecPointList PList;
+    int32_t Road = 0;
+    int32_t Kind = ekComputed;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    // The section item's copy, then CopyTo.
+    void AssignTo(TCloneable& clone) const override;
+
+private:
+    TSecPoint* Place(int32_t index, std::unique_ptr<TSecPoint> p);
+    double ClickTolerance() const;
+    // The cut; family 13 measures nothing when measureLining is false.
+    void Cut(double xPos, int32_t KeepSide, bool clockwise);
+    void MeasureByFamily(int32_t fCode, int32_t aSide, int32_t aKind);
+};
+
+}  // namespace vialtro

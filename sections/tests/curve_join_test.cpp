@@ -1,0 +1,362 @@
+// Joining a work line into its target: the turn rule, open and closed
+// shape walks, the faults of a walk that breaks off, bad input, and the
+// areas made between two lines.
+#include "sections/curve_join.h"
+
+#include "core/message_box.h"
+#include "curve_fixture.h"
+#include "sections/curve_areas.h"
+#include "sections/curve_walk.h"
+#include "sections/embado.h"
+#include "sections/tomes.h"
+#include "sections/works_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+using namespace vialtro::testing;
+
+namespace {
+
+using TXY = std::vector<std::pair<double, double>>;
+
+// The message as recorded ends with the text given.
+bool EndsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The message boxes shown while it lives.
+struct TShownBoxes {
+    std::vector<std::string> Texts;
+    TMessageBoxHandler Old;
+    TShownBoxes()
+    {
+        Old = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Texts.push_back(r.Text);
+            return 0;
+        });
+    }
+    ~TShownBoxes() { SetMessageBoxHandler(Old); }
+};
+
+std::vector<int32_t> InOuts(const TCurve& c)
+{
+    std::vector<int32_t> v;
+    for (const TSecPoint* p : c.PList)
+        v.push_back(p->InOut);
+    return v;
+}
+
+std::vector<int32_t> Tomhs(const TCurve& c)
+{
+    std::vector<int32_t> v;
+    for (const TSecPoint* p : c.PList)
+        v.push_back(p->Tomh);
+    return v;
+}
+
+}  // namespace
+
+TEST(TurnRule, LeftmostKeepsToTheUpperLineAndRightmostToTheLower)
+{
+    constexpr double none = -98765;
+    struct TCase {
+        double a, b, c, e;
+        int32_t left, right;
+    };
+    // Walking along B to the right (back 180, on 0) meeting a line that goes
+    // up (45) or down (315) forward, or comes from behind.
+    const std::vector<TCase> cases{
+        {180, 0, none, 45, 3, 1},
+        {180, 0, none, 315, 1, 3},
+        {180, 0, 135, none, 2, 1},
+        {180, 0, 225, none, 1, 2},
+        {180, 0, 135, 45, 2, 1},
+        {180, 0, 225, 315, 1, 2},
+        {180, none, none, none, 0, 0},
+        {180, none, none, 90, 3, 3},
+        {180, none, 270, none, 2, 2},
+        // A direction equal to the way back measures 0 for b and c on the
+        // left, 360 in every other case.
+        {180, 180, none, 90, 3, 3},
+        {180, none, 180, 180, 3, 3},
+        // Ties go to the later candidate.
+        {180, 90, 90, none, 2, 2},
+        {180, 90, none, 90, 3, 3},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(PickLeftmostContinuation(c.a, c.b, c.c, c.e), c.left) << c.a << " " << c.b << " " << c.c << " "
+                                                                         << c.e;
+        EXPECT_EQ(PickRightmostContinuation(c.a, c.b, c.c, c.e), c.right)
+            << c.a << " " << c.b << " " << c.c << " " << c.e;
+    }
+}
+
+TEST(JoinAtoBinN, OpenLineTakesTheUpperOrLowerOutline)
+{
+    struct TCase {
+        int32_t mode;
+        TXY expected;
+    };
+    const std::vector<TCase> cases{
+        {1, {{0, 0}, {3, 0}, {5, 2}, {7, 0}, {10, 0}}},
+        {2, {{0, 0}, {3, 0}, {7, 0}, {10, 0}}},
+    };
+    for (const TCase& c : cases) {
+        TCurveTestSection s;
+        TCurve* B = s.Curve({{0, 0}, {10, 0}});
+        TCurve* A = s.Curve({{3, 0}, {5, 2}, {7, 0}});
+        const TXY before = XYs(*A);
+        EXPECT_TRUE(JoinAtoBinN(A, B, B, c.mode)) << c.mode;
+        EXPECT_EQ(XYs(*B), c.expected) << c.mode;
+        EXPECT_EQ(XYs(*A), before);
+        for (int32_t t : Tomhs(*B))
+            EXPECT_EQ(t, -1);
+    }
+}
+
+TEST(JoinAtoBinN, OpenTrenchIsCutIntoTheGroundWithItsStretchMarked)
+{
+    TCurveTestSection s;
+    TCurve* B = s.Curve({{0, 0}, {10, 0}});
+    TCurve* A = s.Curve({{2, 1}, {2, -2}, {6, -2}, {6, 1}});
+    TCurve* N = s.Curve({});
+    EXPECT_TRUE(JoinAtoBinN(A, B, N, 3));
+    EXPECT_EQ(XYs(*N), (TXY{{0, 0}, {2, 0}, {2, -2}, {6, -2}, {6, 0}, {10, 0}}));
+    EXPECT_EQ(InOuts(*N), (std::vector<int32_t>{0, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(XYs(*B), (TXY{{0, 0}, {10, 0}}));
+}
+
+TEST(JoinAtoBinN, ClosedRectangleGivesItsUpperOrLowerPart)
+{
+    struct TCase {
+        int32_t mode;
+        TXY expected;
+    };
+    const std::vector<TCase> cases{
+        {3, {{0, 0}, {2, 0}, {2, 1}, {6, 1}, {6, 0}, {10, 0}}},
+        {4, {{0, 0}, {2, 0}, {2, -2}, {6, -2}, {6, 0}, {10, 0}}},
+    };
+    for (const TCase& c : cases) {
+        TCurveTestSection s;
+        TCurve* B = s.Curve({{0, 0}, {10, 0}});
+        // Clockwise, closed, its closing point on neither crossing.
+        TCurve* A = s.Curve({{2, -2}, {2, 1}, {6, 1}, {6, -2}, {2, -2}});
+        EXPECT_TRUE(JoinAtoBinN(A, B, B, c.mode)) << c.mode;
+        EXPECT_EQ(XYs(*B), c.expected) << c.mode;
+    }
+}
+
+TEST(JoinAtoBinN, OneCrossingOnlyGivesFalseAndTheTarget)
+{
+    TCurveTestSection s;
+    TCurve* B = s.Curve({{0, 0}, {10, 0}});
+    TCurve* A = s.Curve({{3, 1}, {5, -2}});
+    TCurve* N = s.Curve({{1, 1}, {2, 2}});
+    EXPECT_FALSE(JoinAtoBinN(A, B, N, 1));
+    EXPECT_EQ(XYs(*N), XYs(*B));
+    EXPECT_FALSE(JoinAtoBinN(A, B, B, 1));
+    EXPECT_EQ(XYs(*B), (TXY{{0, 0}, {10, 0}}));
+}
+
+TEST(JoinAtoBinN, WalkThatBreaksOffFailsAndKeepsTheTarget)
+{
+    // Not trimmed first: mode 2 turns down along A at (3,0) and reaches A's
+    // end at a point that is no crossing.
+    TShownBoxes boxes;
+    TCurveTestSection s;
+    TCurve* B = s.Curve({{0, 0}, {10, 0}}, 0, 1);
+    TCurve* A = s.Curve({{2, -1}, {5, 2}, {8, -1}}, 0, 2);
+    EXPECT_FALSE(JoinAtoBinN(A, B, B, 2));
+    EXPECT_EQ(XYs(*B), (TXY{{0, 0}, {10, 0}}));
+    ASSERT_EQ(s.set.Texts().size(), 1u);
+    EXPECT_TRUE(EndsWith(s.set.Texts()[0], "E3 JoinAtoBinN  A=" + A->GetName() + ",  B=" + B->GetName()));
+    EXPECT_EQ(boxes.Texts, (std::vector<std::string>{"Λάθος στην ένωση γραμμών."}));
+    // Into another line: it receives the target's points.
+    TCurve* N = s.Curve({{7, 7}, {8, 8}});
+    EXPECT_FALSE(JoinAtoBinN(A, B, N, 2));
+    EXPECT_EQ(XYs(*N), XYs(*B));
+}
+
+TEST(JoinAtoBinN, BadInputIsRefusedBeforeAnyWalk)
+{
+    TShownBoxes boxes;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double bad : {nan, inf, -inf}) {
+        TCurveTestSection s;
+        TCurve* B = s.Curve({{0, 0}, {10, 0}});
+        TCurve* A = s.Curve({{3, 0}, {5, bad}, {7, 0}});
+        EXPECT_FALSE(JoinAtoBinN(A, B, B, 1));
+        EXPECT_EQ(XYs(*B), (TXY{{0, 0}, {10, 0}}));
+        ASSERT_EQ(s.set.Texts().size(), 1u);
+        EXPECT_TRUE(EndsWith(s.set.Texts()[0], "Η γραμμή \"" + A->GetNameId() +
+                                                   "\" έχει σημεία με συντεταγμένες που δεν είναι αριθμοί."));
+        // Not finite in the target: nothing joined either.
+        EXPECT_FALSE(JoinAtoBinN(B, A, A, 1));
+    }
+    TCurveTestSection s;
+    TCurve* B = s.Curve({{0, 0}, {10, 0}});
+    TCurve* one = s.Curve({{3, 0}});
+    TCurve* empty = s.Curve({});
+    TCurve* A = s.Curve({{3, 0}, {5, 2}, {7, 0}});
+    TCurve* N = s.Curve({{1, 1}, {2, 2}});
+    EXPECT_FALSE(JoinAtoBinN(one, B, N, 1));
+    EXPECT_FALSE(JoinAtoBinN(A, empty, N, 1));
+    EXPECT_EQ(XYs(*N), (TXY{{1, 1}, {2, 2}}));
+    EXPECT_FALSE(JoinAtoBinN(A, B, N, 5));
+    EXPECT_FALSE(JoinAtoBinN(nullptr, B, N, 1));
+    EXPECT_EQ(XYs(*N), (TXY{{1, 1}, {2, 2}}));
+    EXPECT_TRUE(boxes.Texts.empty());
+}
+
+TEST(JoinAtoBinN, ClosingPointOnACrossingCountsOnce)
+{
+    TCurveTestSection s;
+    TCurve* B = s.Curve({{0, 0}, {10, 0}});
+    // Closed, starting and ending at the crossing (2,0).
+    TCurve* A = s.Curve({{2, 0}, {2, 1}, {6, 1}, {6, -2}, {2, -2}, {2, 0}});
+    EXPECT_TRUE(JoinAtoBinN(A, B, B, 1));
+    EXPECT_EQ(XYs(*B), (TXY{{0, 0}, {2, 0}, {2, 1}, {6, 1}, {6, 0}, {10, 0}}));
+}
+
+TEST(JoinAtoBinN, CircledShapeJoinEndsWithinTheSizeLimit)
+{
+    // A zigzag A crossing B at each of its points makes the walk switch at
+    // every crossing; a target that holds many points coinciding with A's
+    // crossings is walked more than once only through the loop.
+    TShownBoxes boxes;
+    TCurveTestSection s;
+    TCurve* B = s.Curve({{0, 0}, {10, 0}});
+    TCurve* A = s.Curve({{1, 1}, {2, -1}, {3, 1}, {4, -1}, {5, 1}, {6, -1}, {1, 1}});
+    TCurve* N = s.Curve({{7, 7}, {8, 8}});
+    // A closed A walked in a circle: whatever the result, the join ends, the
+    // target keeps its two points when it fails, and no result holds more
+    // than the limit of A + B + 100 points.
+    const bool ok = JoinAtoBinN(A, B, N, 2);
+    EXPECT_LE(N->Count(), A->Count() + B->Count() + 101);
+    if (!ok)
+        EXPECT_TRUE(XYs(*N) == (TXY{{7, 7}, {8, 8}}) || XYs(*N) == XYs(*B));
+    EXPECT_EQ(XYs(*B), (TXY{{0, 0}, {10, 0}}));
+}
+
+TEST(CreateAreasBetween, RightmostWalkMakesTheRegionBelowTheGround)
+{
+    struct TCase {
+        int32_t way;
+        size_t items;
+    };
+    for (const TCase& c : std::vector<TCase>{{2, 1}, {6, 1}, {1, 0}, {5, 0}}) {
+        TCurveTestSection s;
+        TCurve* B = s.Curve({{0, 0}, {10, 0}}, 0, 1);
+        TCurve* A = s.Curve({{2, 0}, {5, -3}, {8, 0}}, 0, 2);
+        CreateAreasBetween(A, B, c.way);
+        ASSERT_EQ(static_cast<size_t>(s.section.Embada.Count()), c.items) << c.way;
+        if (c.items == 0)
+            continue;
+        const TEmbado& e = *s.section.Embada.GetItem(0);
+        EXPECT_EQ(XYs(*A), (TXY{{2, 0}, {5, -3}, {8, 0}}));
+        TXY ring;
+        for (const TSecPoint* p : e.PList)
+            ring.emplace_back(p->X(), p->Y());
+        EXPECT_EQ(ring, (TXY{{2, 0}, {5, -3}, {8, 0}, {2, 0}})) << c.way;
+        EXPECT_DOUBLE_EQ(e.Embado(), 9) << c.way;
+        EXPECT_EQ(e.eCode(), A->Catalogue().Ergasia(2).eCodePlus());
+        EXPECT_EQ(e.CurveId, A->id);
+    }
+}
+
+TEST(CreateAreasBetween, ClosedWalkTakesPlusOrMinusCodeBySign)
+{
+    // Way 3 and way 4 mirror each other.
+    std::vector<int32_t> codes;
+    for (int32_t way : {3, 4}) {
+        TCurveTestSection s;
+        TCurve* B = s.Curve({{0, 0}, {10, 0}}, 0, 1);
+        TCurve* A = s.Curve({{2, 0}, {5, -3}, {8, 0}}, 0, 2);
+        CreateAreasBetween(A, B, way);
+        ASSERT_EQ(s.section.Embada.Count(), 1) << way;
+        const TEmbado& e = *s.section.Embada.GetItem(0);
+        TXY ring;
+        for (const TSecPoint* p : e.PList)
+            ring.emplace_back(p->X(), p->Y());
+        EXPECT_EQ(ring, (TXY{{2, 0}, {5, -3}, {8, 0}, {2, 0}})) << way;
+        EXPECT_DOUBLE_EQ(e.Embado(), 9) << way;
+        codes.push_back(e.eCode());
+        EXPECT_EQ(e.PList.GetItem(3)->eCode, 0);
+    }
+    const TErgasiaItem& w = BuiltInErgasies().Ergasia(2);
+    // The ring runs anticlockwise (area -9): way 3 takes the minus code,
+    // way 4 the plus code.
+    EXPECT_EQ(codes, (std::vector<int32_t>{w.eCodeMinus(), w.eCodePlus()}));
+}
+
+TEST(CreateAreasBetween, RegionsOfNoAreaMakeNoItem)
+{
+    TCurveTestSection s;
+    TCurve* B = s.Curve({{0, 0}, {10, 0}}, 0, 1);
+    // A sliver of area 0.000009 and one of 0.00001.
+    TCurve* A = s.Curve({{2, 0}, {3, -0.000009}, {4, 0}, {5, -0.00001}, {6, 0}}, 0, 2);
+    CreateAreasBetween(A, B, 2);
+    EXPECT_EQ(s.section.Embada.Count(), 0);
+    TCurve* C = s.Curve({{2, 0}, {3, -0.001}, {4, 0}}, 0, 2);
+    CreateAreasBetween(C, B, 2);
+    EXPECT_EQ(s.section.Embada.Count(), 1);
+    CreateAreasBetween(C, B, 7);
+    CreateAreasBetween(nullptr, B, 2);
+    EXPECT_EQ(s.section.Embada.Count(), 1);
+}
+
+TEST(DropZeroAreaCrossings, CrossingsWithAreaOnEitherSideAreKept)
+{
+    TCurveTestSection s;
+    TCurve* C1 = s.Curve({{0, 0}, {10, 0}});
+    // Crosses at 2 and 8, touches at 5: every piece between them has area.
+    TCurve* C2 = s.Curve({{1, 1}, {3, -1}, {5, 0}, {7, -1}, {9, 1}});
+    TTomes T;
+    C1->FindTomes(*C2, T);
+    ASSERT_EQ(T.GetCount(), 3);
+    DropZeroAreaCrossings(*C1, *C2, T, swCurve1);
+    EXPECT_EQ(T.GetCount(), 3);
+    TTomes none;
+    DropZeroAreaCrossings(*C1, *C2, none, swCurve1);
+    EXPECT_EQ(none.GetCount(), 0);
+}
+
+TEST(DropZeroAreaCrossings, TouchingCrossingAtTheEndOfACommonStretchIsDropped)
+{
+    // C2 comes up through C1 at 2, runs along it from 4 to 5 and leaves it:
+    // the crossing at 5 encloses nothing on either side.
+    TCurveTestSection u;
+    TCurve* D1 = u.Curve({{0, 0}, {10, 0}});
+    TCurve* D2 = u.Curve({{1, 1}, {2, 0}, {3, -1}, {4, 0}, {5, 0}, {6, 1}});
+    TTomes U;
+    D1->FindTomes(*D2, U);
+    ASSERT_GE(U.GetCount(), 3);
+    const int32_t before = U.GetCount();
+    DropZeroAreaCrossings(*D1, *D2, U, swCurve1);
+    EXPECT_EQ(U.GetCount(), before - 1);
+    ASSERT_EQ(U.GetCount(), 2);
+    EXPECT_EQ(U.GetTomh(0, swCurve1)->X, 2);
+    EXPECT_EQ(U.GetTomh(1, swCurve1)->X, 4);
+}
+
+TEST(DropZeroAreaCrossings, LinesCoincidingBetweenAllCrossingsKeepFirstAndLast)
+{
+    TCurveTestSection s;
+    TCurve* C1 = s.Curve({{0, 0}, {10, 0}});
+    TCurve* C2 = s.Curve({{2, 0}, {4, 0}, {6, 0}, {8, 0}});
+    TTomes T;
+    C1->FindTomes(*C2, T);
+    ASSERT_EQ(T.GetCount(), 3);  // the line's own first point is met at 4
+    DropZeroAreaCrossings(*C1, *C2, T, swCurve1);
+    ASSERT_EQ(T.GetCount(), 2);
+    EXPECT_EQ(T.GetTomh(0, swCurve1)->X, 4);
+    EXPECT_EQ(T.GetTomh(1, swCurve1)->X, 8);
+}
