@@ -115,7 +115,7 @@ void TLibCurve::MakeClockWise(double akribeia) { Orient(akribeia, true); }
 
 void TLibCurve::MakeAntiClockWise(double akribeia) { Orient(akribeia, false); }
 
-bool TLibCurve::LoadFromStream(TStream& St)
+bool TLibCurve::LoadFromStream(TStream& St, bool* Complete)
 {
     int32_t count = 0;
     std::string name = Name;
@@ -128,12 +128,15 @@ bool TLibCurve::LoadFromStream(TStream& St)
     Clear();
     // Each point is a record of its own: a count beyond the records that
     // follow ends where they do.
-    for (int32_t i = 0; i < count; ++i) {
+    int32_t i = 0;
+    for (; i < count; ++i) {
         TLibPoint p;
         if (!p.LoadFromStream(St))
             break;
         NewPoint(-1, p.X, p.Y);
     }
+    if (Complete)
+        *Complete = i >= count;
     return true;
 }
 

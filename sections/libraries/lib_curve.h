@@ -53,8 +53,9 @@ public:
 
     // The line record (name, point count) and then one record per point.
     // Loading empties the points first and stops where the records end;
-    // false when no line record follows.
-    bool LoadFromStream(TStream& St);
+    // false when no line record follows. Complete tells whether every point
+    // counted came.
+    bool LoadFromStream(TStream& St, bool* Complete = nullptr);
     void SaveToStream(TStream& St) const;
 
     std::string Name;

@@ -82,18 +82,28 @@ TLibCurve* TLibGfx::CurveByName(std::string_view s) const
     return nullptr;
 }
 
-void TLibGfx::LoadFromStream(TStream& St)
+bool TLibGfx::LoadFromStream(TStream& St)
 {
     int32_t count = 0;
-    if (!ReadRecordFields(St, [&](TRecordReader& r) { r.Int32(count); }))
-        return;
+    bool whole = true;
+    if (!ReadRecordFields(St, [&](TRecordReader& r) {
+            r.Int32(count);
+            whole = r.Complete();
+        }))
+        return false;
+    if (!whole)
+        return false;
     Clear();
-    for (int32_t i = 0; i < count; ++i) {
+    int32_t i = 0;
+    for (; i < count; ++i) {
         auto c = NewCurve();
-        if (!c->LoadFromStream(St))
+        bool points = true;
+        if (!c->LoadFromStream(St, &points))
             break;
+        whole = whole && points;
         Append(std::move(c))->MakeClockWise(StoredAkribeia);
     }
+    return whole && i >= count;
 }
 
 void TLibGfx::SaveToStream(TStream& St) const
@@ -112,7 +122,8 @@ void TLibGfx::Load(TKesFile& AF, std::string_view secDescriptor)
     if (AF.FindEntry(name) < 0)
         return;
     TRecordStream s(AF, name);
-    LoadFromStream(s);
+    if (!LoadFromStream(s))
+        AF.SetCorrupt();
 }
 
 void TLibGfx::Save(TKesFile& AF, std::string_view secDescriptor) const

@@ -42,11 +42,14 @@ public:
 
     // The block (descriptor and "_LibSxedia"): loading replaces the
     // drawings when the block exists and makes each clockwise; a missing
-    // block keeps them.
+    // block keeps them, a damaged one marks the container corrupt.
     void Load(TKesFile& AF, std::string_view secDescriptor);
     void Save(TKesFile& AF, std::string_view secDescriptor) const;
-    // The records of the block: the count, then each drawing.
-    void LoadFromStream(TStream& St);
+    // The records of the block: the count, then each drawing. Nothing
+    // changes when the count cannot be read; a count beyond the drawings or
+    // points that follow keeps those that came. False when anything was
+    // missing.
+    bool LoadFromStream(TStream& St);
     void SaveToStream(TStream& St) const;
 
     // Appends the drawings of a text file; the number added. EVialtroError,

@@ -61,24 +61,35 @@ TToixioMatrix* TToixiaLib::NewMatrix(double ri, double rs)
     return Matrixes.back().get();
 }
 
-void TToixiaLib::LoadFromStream(TStream& St)
+bool TToixiaLib::LoadFromStream(TStream& St)
 {
-    int32_t count = 0, current = -1;
+    int32_t count = 0, current = -1, eCode = ToixioeCode;
+    double klish = ToixioKlish, margin = ToixioMargin;
+    bool whole = true;
     if (!ReadRecordFields(St, [&](TRecordReader& r) {
             r.Int32(count);
             r.Int32(current);
-            r.Int32(ToixioeCode);
-            r.Double(ToixioKlish);
-            r.Double(ToixioMargin);
-        }))
-        return;
-    for (int32_t i = 0; i < count; ++i) {
+            r.Int32(eCode);
+            r.Double(klish);
+            r.Double(margin);
+            whole = r.Complete();
+        }) ||
+        !whole)
+        return false;
+    ToixioeCode = eCode;
+    ToixioKlish = klish;
+    ToixioMargin = margin;
+    int32_t i = 0;
+    for (; i < count; ++i) {
         auto m = std::make_unique<TToixioMatrix>();
-        if (!m->LoadFromStream(St))
+        bool walls = true;
+        if (!m->LoadFromStream(St, &walls))
             break;
+        whole = whole && walls;
         Matrixes.push_back(std::move(m));
     }
     CurMatrix = current >= 0 && current < Count() ? GetItem(current) : nullptr;
+    return whole && i >= count;
 }
 
 void TToixiaLib::SaveToStream(TStream& St) const
@@ -101,7 +112,8 @@ void TToixiaLib::Load(TKesFile& AF, std::string_view secDescriptor)
     if (AF.FindEntry(name) < 0)
         return;
     TRecordStream s(AF, name);
-    LoadFromStream(s);
+    if (!LoadFromStream(s))
+        AF.SetCorrupt();
 }
 
 void TToixiaLib::Save(TKesFile& AF, std::string_view secDescriptor) const

@@ -39,10 +39,13 @@ public:
 
     // The block (descriptor and "_ToixiaLib"): loading takes the settings and
     // appends the tables read when the block exists; a missing block keeps
-    // the library.
+    // the library, a damaged one marks the container corrupt.
     void Load(TKesFile& AF, std::string_view secDescriptor);
     void Save(TKesFile& AF, std::string_view secDescriptor) const;
-    void LoadFromStream(TStream& St);
+    // Nothing changes when the first record cannot be read; counts beyond
+    // the records that follow keep what came. False when anything was
+    // missing.
+    bool LoadFromStream(TStream& St);
     void SaveToStream(TStream& St) const;
 
     // Appends the tables of a wall text file and then deletes every table

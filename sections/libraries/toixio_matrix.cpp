@@ -67,7 +67,7 @@ TToixioItem* TToixioMatrix::NewToixioItem(double aHact, double ah1, double ab0, 
     return at;
 }
 
-bool TToixioMatrix::LoadFromStream(TStream& St)
+bool TToixioMatrix::LoadFromStream(TStream& St, bool* Complete)
 {
     int32_t count = 0;
     if (!ReadRecordFields(St, [&](TRecordReader& r) {
@@ -76,12 +76,15 @@ bool TToixioMatrix::LoadFromStream(TStream& St)
             r.Int32(count);
         }))
         return false;
-    for (int32_t i = 0; i < count; ++i) {
+    int32_t i = 0;
+    for (; i < count; ++i) {
         auto t = std::make_unique<TToixioItem>();
         if (!t->LoadFromStream(St))
             break;
         Toixia.Add(std::move(t));
     }
+    if (Complete)
+        *Complete = i >= count;
     return true;
 }
 

@@ -64,8 +64,8 @@ public:
                                double ad2);
     // The table record and then its walls' records; loading appends the
     // walls read and stops where the records end. False when no table
-    // record follows.
-    bool LoadFromStream(TStream& St);
+    // record follows; Complete tells whether every wall counted came.
+    bool LoadFromStream(TStream& St, bool* Complete = nullptr);
     void SaveToStream(TStream& St) const;
 
     // The wall that fits the height between ground and design at offset x

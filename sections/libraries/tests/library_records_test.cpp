@@ -9,6 +9,7 @@
 
 #include "core/codepage.h"
 #include "document/field_stream.h"
+#include "document/stream_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,7 @@ TEST(LibraryRecords, CountsPastTheRecordsAndABadCurrentIndexAreNotBelieved)
     {
         auto container = TKesFile::CreateRead(file.Path());
         lib.Load(*container, "S");
+        EXPECT_TRUE(container->Corrupt());
     }
     ASSERT_EQ(lib.Count(), 1);
     EXPECT_EQ(lib.GetItem(0)->Toixia.Count(), 1);
@@ -192,10 +194,37 @@ TEST(LibraryRecords, CountsPastTheRecordsAndABadCurrentIndexAreNotBelieved)
     g.Record(TBytes().F64(1).F64(2));
     file.Write("S_LibSxedia", [&](TRecordStream& s) { s.Write(g.Bytes.data(), static_cast<int32_t>(g.Bytes.size())); });
     TLibGfx gfx;
-    auto container = TKesFile::CreateRead(file.Path());
-    gfx.Load(*container, "S");
+    {
+        auto container = TKesFile::CreateRead(file.Path());
+        gfx.Load(*container, "S");
+        EXPECT_TRUE(container->Corrupt());
+    }
     ASSERT_EQ(gfx.Count(), 1);
     EXPECT_EQ(PointsOf(*gfx.iCurve(0)), (TXY{{1, 2}}));
+
+    // A block too short for its first record keeps both libraries as they
+    // were.
+    file.Write("S_LibSxedia", [](TRecordStream& s) { s.Write("\x02\x00", 2); });
+    {
+        auto container = TKesFile::CreateRead(file.Path());
+        gfx.Load(*container, "S");
+    }
+    EXPECT_EQ(gfx.Count(), 1);
+    file.Write("S_ToixiaLib", [](TRecordStream& s) {
+        TFieldWriter w(s);
+        StreamBeginRecord(s);
+        w.Int32(1);
+        w.Int32(0);
+        StreamEndRecord(s);
+    });
+    lib.ToixioeCode = 77;
+    {
+        auto container = TKesFile::CreateRead(file.Path());
+        lib.Load(*container, "S");
+        EXPECT_TRUE(container->Corrupt());
+    }
+    EXPECT_EQ(lib.Count(), 1);
+    EXPECT_EQ(lib.ToixioeCode, 77);
 }
 
 }  // namespace
