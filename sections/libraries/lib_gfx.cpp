@@ -1,6 +1,8 @@
 #include "sections/libraries/lib_gfx.h"
 
 #include "core/codepage.h"
+#include "core/folders.h"
+#include "core/program_settings.h"
 #include "core/text_file_lines.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
@@ -11,6 +13,8 @@
 #include "road/record_reader.h"
 #include "sections/curve.h"
 #include "sections/libraries/library_text.h"
+
+#include <filesystem>
 
 namespace vialtro {
 
@@ -184,6 +188,13 @@ std::vector<std::string> TLibGfx::ExportLines(bool csv) const
 void TLibGfx::ExportTxt(bool Overwrite, const std::string& fName) const
 {
     WriteLibraryTextFile(fName, Overwrite, ExportLines(IsCsvFileName(fName)));
+}
+
+int32_t LoadDefaultDrawings(TLibGfx& lib)
+{
+    const std::filesystem::path f = LibraryFolder / DefaultDrawingsFile;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(f, ec) ? lib.ImportTxt(f.string()) : 0;
 }
 
 }  // namespace vialtro

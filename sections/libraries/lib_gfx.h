@@ -68,4 +68,8 @@ public:
     std::vector<std::unique_ptr<TLibCurve>> CList;
 };
 
+// The default drawings of a new set: the file named by "Default Drawings"
+// in the library folder, appended when it exists; the number added.
+int32_t LoadDefaultDrawings(TLibGfx& lib);
+
 }  // namespace vialtro

@@ -1,6 +1,8 @@
 #include "sections/libraries/toixia_lib.h"
 
 #include "core/codepage.h"
+#include "core/folders.h"
+#include "core/program_settings.h"
 #include "core/text_file_lines.h"
 #include "core/text_format.h"
 #include "core/translate.h"
@@ -10,6 +12,8 @@
 #include "document/stream_helpers.h"
 #include "road/record_reader.h"
 #include "sections/libraries/library_text.h"
+
+#include <filesystem>
 
 namespace vialtro {
 
@@ -189,6 +193,19 @@ std::vector<std::string> TToixiaLib::ExportLines(bool csv) const
 void TToixiaLib::ExportTxt(bool Overwrite, const std::string& fName) const
 {
     WriteLibraryTextFile(fName, Overwrite, ExportLines(IsCsvFileName(fName)));
+}
+
+int32_t LoadDefaultWalls(TToixiaLib& lib)
+{
+    const std::filesystem::path f = LibraryFolder / DefaultWallsFile;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(f, ec))
+        return 0;
+    // Read before the library is emptied: a file that cannot be read
+    // leaves it as it was.
+    const std::vector<std::string> lines = ReadLibraryTextFile(f.string());
+    lib.Clear();
+    return lib.ImportLines(lines);
 }
 
 }  // namespace vialtro

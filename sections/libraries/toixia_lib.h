@@ -67,4 +67,9 @@ public:
     double ToixioMargin = 0;     // additional wall height
 };
 
+// The default walls of a new set: when the file named by "Default Walls"
+// exists in the library folder, the library is emptied and the file
+// imported; the number of walls added.
+int32_t LoadDefaultWalls(TToixiaLib& lib);
+
 }  // namespace vialtro
