@@ -265,17 +265,20 @@ struct TSegBox {
 };
 
 // The straight segments (both ends plain points) of a curve with their
-// boxes.
-void StraightSegments(const TCurve& c, bool& finite, std::vector<TSegBox>& s)
+// boxes, every point's DistF filled on the way (as FindLength does).
+void StraightSegments(TCurve& c, bool& finite, std::vector<TSegBox>& s)
 {
     s.clear();
     const int32_t n = c.Count();
     s.reserve(static_cast<size_t>(std::max(n - 1, 0)));
-    const TSecPoint* prev = n > 0 ? c.PList.GetItem(0) : nullptr;
+    TSecPoint* prev = n > 0 ? c.PList.GetItem(0) : nullptr;
+    if (prev != nullptr)
+        prev->DistF = 0;
     for (int32_t k = 1; k < n; ++k) {
-        const TSecPoint* cur = c.PList.GetItem(k);
+        TSecPoint* cur = c.PList.GetItem(k);
+        const double ax = prev->X(), ay = prev->Y(), bx = cur->X(), by = cur->Y();
+        cur->DistF = prev->DistF + DistanceXY(ax, ay, bx, by);
         if (prev->Typos() == spPoint && cur->Typos() == spPoint) {
-            const double ax = prev->X(), ay = prev->Y(), bx = cur->X(), by = cur->Y();
             if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
                 finite = false;
             s.push_back({k, ax, ay, bx, by, std::min(ax, bx), std::max(ax, bx), std::min(ay, by), std::max(ay, by)});
@@ -373,8 +376,6 @@ void StartCrossings(TCurve& c1, TCurve& c2, TTomes& Tomes)
     Tomes.Clear();
     Tomes.MainL.c1 = nullptr;
     Tomes.MainL.c2 = nullptr;
-    c1.FindLength();
-    c2.FindLength();
 }
 
 }  // namespace
@@ -411,12 +412,16 @@ void TCurve::FindTomes(TCurve& LCurve, TTomes& Tomes)
         lo = std::min(lo, s.x0);
         hi = std::max(hi, s.x1);
     }
-    const int64_t nb = static_cast<int64_t>(b.size());
+    // About two of LCurve's segments a bucket.
+    const int64_t nb = std::max<int64_t>(static_cast<int64_t>(b.size()) / 2, 1);
     const double width = nb > 0 ? (hi - lo) / static_cast<double>(nb) : 0;
-    if (!finite || a.size() < SmallCount || b.size() < SmallCount || !(width > 0) || !std::isfinite(width)) {
+    if (!finite || (a.size() < SmallCount && b.size() < SmallCount) || !(width > 0) || !std::isfinite(width)) {
+        // Boxes apart cannot cross; with coordinates that are not finite
+        // every pair is asked.
         for (const TSegBox& sa : a)
             for (const TSegBox& sb : b)
-                AddCrossing(*this, sa, LCurve, sb, Tomes);
+                if (!finite || BoxesMeet(sa, sb))
+                    AddCrossing(*this, sa, LCurve, sb, Tomes);
         DropCoincidentCrossings(Tomes);
         return;
     }
@@ -464,6 +469,13 @@ void TCurve::FindTomes(TCurve& LCurve, TTomes& Tomes)
             for (size_t q = 0; q < b.size(); ++q)
                 if (BoxesMeet(sa, b[q]))
                     candidates.push_back(static_cast<int32_t>(q));
+        } else if (b0 == b1 && wide.empty()) {
+            // One bucket: its segments in LCurve's order, each once.
+            for (int32_t at = start[static_cast<size_t>(b0)]; at < start[static_cast<size_t>(b0) + 1]; ++at) {
+                const int32_t q = slots[static_cast<size_t>(at)];
+                if (BoxesMeet(sa, b[static_cast<size_t>(q)]))
+                    candidates.push_back(q);
+            }
         } else {
             const auto take = [&](int32_t q) {
                 if (seen[static_cast<size_t>(q)] != static_cast<int32_t>(p) && BoxesMeet(sa, b[static_cast<size_t>(q)])) {
@@ -477,7 +489,8 @@ void TCurve::FindTomes(TCurve& LCurve, TTomes& Tomes)
             for (int32_t q : wide)
                 take(q);
             // LCurve's order within this segment, as the full loop has it.
-            std::sort(candidates.begin(), candidates.end());
+            if (!std::is_sorted(candidates.begin(), candidates.end()))
+                std::sort(candidates.begin(), candidates.end());
         }
         for (int32_t q : candidates)
             if (!ApartByLine(sa, b[static_cast<size_t>(q)]))

@@ -48,13 +48,26 @@ int32_t Pick(double b, double c, double e, bool hb, bool hc, bool he, bool leftm
 }
 
 // Where the join's messages go: the section of A.
-void JoinMessage(const TCurve& A, const TCurve& B, const std::string& code)
+void JoinMessage(const TCurve& A, const TCurve& B, const std::string& code, const char* routine = "JoinAtoBinN")
 {
-    const std::string text = code + " JoinAtoBinN  A=" + A.GetName() + ",  B=" + B.GetName();
+    const std::string text = code + " " + routine + "  A=" + A.GetName() + ",  B=" + B.GetName();
     if (auto* host = dynamic_cast<TCurveHost*>(A.Owner))
         if (TSecErrorList* errors = host->CurveErrors())
             errors->AddMsg(secError, host->CurveMsgOwner(), text, nullptr, -1);
+}
+
+void JoinBox(const TCurve& A, const TCurve& B, const std::string& code)
+{
+    JoinMessage(A, B, code);
     ShowMessageBox(TranslateText("Λάθος στην ένωση γραμμών."), TMsgKind::Error);
+}
+
+// The wall-top join's box names the copy of A by its name and id.
+void ToixioBox(const TCurve& A, const TCurve& B, const std::string& code)
+{
+    JoinMessage(A, B, code, "JoinToixioUpper");
+    const char* box = code == "E4" ? "ΛΑΘΟΣ 4 στην JoinAtoBinN - \"%s\" (%s)." : "ΛΑΘΟΣ 3 στην JoinToixio - \"%s\" (%s)";
+    ShowMessageBox(TranslateTextFmt(box, {A.GetName(), std::to_string(A.id)}), TMsgKind::Custom);
 }
 
 void NonFiniteMessage(const TCurve& bad)
@@ -127,13 +140,14 @@ struct TJoin {
     TWalkCurve* cur = nullptr;
     TWalkCurve* oth = nullptr;
     int32_t start = -1, stop = -1, flagA = 0, flagB = 0;
+    // Whether B is the first curve of the crossings (the wall-top join).
+    bool BFirst = false;
 
     TJoin(const TCurve& a, const TCurve& b, const TCurve& n) : A(a), B(b), cA(a), cB(b)
     {
-        std::unique_ptr<TCloneable> clone = n.CloneObject();
-        cN.reset(dynamic_cast<TCurve*>(clone.release()));
-        cN->ClearPoints();
-        cN->PList.OrgFirst = cN->PList.OrgLast = nullptr;
+        cN = std::make_unique<TCurve>(n.Owner);
+        n.CopyPropertiesTo(cN.get());
+        cN->id = n.id;
     }
 
     bool OnA() const { return cur == &cA; }
@@ -150,9 +164,10 @@ struct TJoin {
                 cN->PList.OrgLast = q;
         }
         if (const TTomhPoint* t = P.Tomh >= 0 ? T.TomhByID(P.Tomh) : nullptr) {
-            if (t->akro2 == 1)
+            const int32_t akro = BFirst ? t->akro1 : t->akro2;
+            if (akro == 1)
                 cN->PList.OrgFirst = q;
-            else if (t->akro2 == 2)
+            else if (akro == 2)
                 cN->PList.OrgLast = q;
         }
     }
@@ -174,7 +189,7 @@ struct TJoin {
 
 // The open walk; false when it broke off (code of the message in fault,
 // "E2" with sizeLimit for the runaway result).
-bool OpenWalk(TJoin& j, TTurnRule rule, std::string& fault, bool& sizeLimit)
+bool OpenWalk(TJoin& j, TTurnRule rule, std::string& fault, bool& sizeLimit, bool wallTops = false)
 {
     const int32_t limit = j.A.Count() + j.B.Count() + 100;
     for (;;) {
@@ -183,13 +198,15 @@ bool OpenWalk(TJoin& j, TTurnRule rule, std::string& fault, bool& sizeLimit)
         TSecPoint* P = cur.NextPoint(cur.MovePos);
         if (!P)
             return true;
-        if (j.cN->Count() > limit) {
+        if (!wallTops && j.cN->Count() > limit) {
             fault = "E2";
             sizeLimit = true;
             return false;
         }
         j.Append(*P);
         const int32_t t = P->Tomh;
+        if (wallTops)
+            P->Tomh = TomhVisited;
         int32_t at = -1;
         const TSecPoint* Nx = NeighbourNotAt(cur, cur.MovePos, *P, true, at);
         bool switched = false;
@@ -218,7 +235,10 @@ bool OpenWalk(TJoin& j, TTurnRule rule, std::string& fault, bool& sizeLimit)
             }
             oth.MovePos = k;
             oth.PList.GetItem(k)->Tomh = TomhVisited;
-            const int32_t answer = TurnAtCrossing(cur, oth, j.oth == &j.cA, *P, *Nx, rule);
+            int32_t answer = TurnAtCrossing(cur, oth, j.oth == &j.cA, *P, *Nx, rule);
+            // On a wall top the walk goes back onto B at every crossing.
+            if (wallTops && answer == 1 && j.OnA())
+                answer = 3;
             if (answer == 2 || answer == 3) {
                 if (j.oth == &j.cA) {
                     j.start = j.cN->Count();
@@ -234,8 +254,11 @@ bool OpenWalk(TJoin& j, TTurnRule rule, std::string& fault, bool& sizeLimit)
         }
         if (switched) {
             P->Tomh = TomhVisited;
-            if (j.OnA())
+            if (j.OnA()) {
                 j.MarkStretch(j.flagA != 0 || j.flagB != 0 ? 1 : 0);
+                if (wallTops && j.cN->Count() > 0)
+                    j.cN->PList.Last()->Side = j.A.Side();
+            }
             j.Swap();
         }
     }
@@ -402,11 +425,80 @@ bool JoinAtoBinN(TCurve* A, TCurve* B, TCurve* N, int32_t mode)
         if (ok && j.start >= 0 && j.stop == -1)
             j.cN->SetPointFlags({pfInOut}, {1}, j.start + 1, -1);
         if (!fault.empty())
-            JoinMessage(*A, *B, fault);
+            JoinBox(*A, *B, fault);
         if (sizeLimit)
             return false;
     }
     // A join that did not complete leaves the target as it was.
+    if (ok && j.cN->Count() > 2)
+        ReplacePoints(*N, *j.cN);
+    else
+        ReplacePoints(*N, *B);
+    FinishN(*N);
+    return ok;
+}
+
+bool JoinToixioUpper(TCurve* A, TCurve* B, TCurve* N)
+{
+    if (!A || !B || !N)
+        return false;
+    for (const TCurve* c : {A, B})
+        if (!CurveIsFinite(*c)) {
+            NonFiniteMessage(*c);
+            return false;
+        }
+    if (A->Count() < 2 || B->Count() < 2)
+        return false;
+    TJoin j(*A, *B, *N);
+    j.BFirst = true;
+    // Here B is the first curve of the crossings.
+    j.cB->FindTomes(*j.cA, j.T);
+    if (j.T.GetCount() > 1) {
+        const TTomhPoint* first = j.T.GetTomh(0, swCurve1);
+        TTomhPoint* last = j.T.GetTomh(j.T.GetCount() - 1, swCurve1);
+        if (SamePoint(first->X, first->Y, last->X, last->Y))
+            j.T.Remove(last);
+    }
+    {
+        const std::vector<TTomhPoint*> along = CrossingsInOrder(j.T, swCurve1);
+        for (size_t i = 1; i + 1 < along.size(); ++i)
+            j.T.Remove(along[i]);
+    }
+    std::string fault;
+    bool ok = j.T.GetCount() >= 2 && InsertCrossings(j.T, *j.cB, *j.cA);
+    if (ok) {
+        TCurve& a = *j.cA;
+        TCurve& b = *j.cB;
+        b.MoveDirection = mdTowardsLast;
+        b.MoveInCircle = false;
+        b.MovePos = -1;
+        a.MoveDirection = mdTowardsLast;
+        a.MovePos = -1;
+        const bool closedA = A->isClosed();
+        a.MoveInCircle = closedA;
+        if (closedA && a.Count() > 1) {
+            const int32_t lastId = a.PList.Last()->Tomh;
+            if (lastId >= 0) {
+                TSecPoint* first = a.PList.First();
+                if (first->Tomh < 0)
+                    first->Tomh = lastId;
+                for (TSecPoint* p : b.PList)
+                    if (p->Tomh == lastId)
+                        p->Tomh = first->Tomh;
+            }
+            a.DeletePoint(a.Count() - 1);
+        }
+        j.cA.IndexCrossings();
+        j.cB.IndexCrossings();
+        j.cur = &j.cB;
+        j.oth = &j.cA;
+        bool unused = false;
+        ok = OpenWalk(j, TTurnRule::Leftmost, fault, unused, true);
+        if (ok && j.start >= 0 && j.stop == -1)
+            j.cN->SetPointFlags({pfInOut}, {1}, j.start + 1, -1);
+        if (!fault.empty())
+            ToixioBox(*j.cA, *B, fault);
+    }
     if (ok && j.cN->Count() > 2)
         ReplacePoints(*N, *j.cN);
     else

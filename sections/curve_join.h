@@ -28,5 +28,9 @@ int32_t PickRightmostContinuation(double a, double b, double c, double e);
 // found or the walk broke off (the section is told); true when N holds the
 // joined line.
 bool JoinAtoBinN(TCurve* A, TCurve* B, TCurve* N, int32_t mode);
+// The wall tops A joined into the line B above them, with the result in N:
+// the upper outline between A's first and last crossing along B, every
+// crossing met on A leading back onto B. Results as JoinAtoBinN.
+bool JoinToixioUpper(TCurve* A, TCurve* B, TCurve* N);
 
 }  // namespace vialtro

@@ -25,7 +25,6 @@ namespace vialtro {
 
 namespace {
 
-std::string Fmt(const char* text, std::initializer_list<TFormatArg> args) { return TranslateTextFmt(text, args); }
 
 // The crossing records from a list position on, by pointer, so that
 // removing some does not disturb the others.
@@ -144,7 +143,7 @@ bool TCurve::TrimToCurveForSplit(TCurve& LCurve)
         return false;
     };
     if (Count() < 2) {
-        AddMsg(secError, Fmt("Η γραμμή \"%s\" έχει λιγότερα από 2 σημεία", {GetNameId()}));
+        AddMsg(secError, TranslateTextFmt("Η γραμμή \"%s\" έχει λιγότερα από 2 σημεία", {GetNameId()}));
         return cleanUp(esBoth);
     }
     const int32_t f = RealFirstIndexByInOut(*this), g = RealLastIndexByInOut(*this);
@@ -152,7 +151,7 @@ bool TCurve::TrimToCurveForSplit(TCurve& LCurve)
         return cleanUp(esBoth);
     const int32_t trimSide = GetTrimSide();
     const auto tooFew = [&] {
-        AddMsg(secError, Fmt("Η γραμμή \"%s\" δεν έχει αρκετές τομές με την \"%s\".", {GetNameId(), LCurve.GetName()}));
+        AddMsg(secError, TranslateTextFmt("Η γραμμή \"%s\" δεν έχει αρκετές τομές με την \"%s\".", {GetNameId(), LCurve.GetName()}));
         return cleanUp(trimSide);
     };
     TWalkCurve copy(*this);
@@ -220,7 +219,7 @@ bool TCurve::TrimToCurveForSplit(TCurve& LCurve)
     if (ToBeRemoved) {
         if (!AutoRemove)
             AddMsg(secError,
-                   Fmt("Η γραμμή \"%s\" δεν έχει αποδεκτές τομές. Είναι από την εξωτερική πλευρά Τοιχίου", {GetNameId()}));
+                   TranslateTextFmt("Η γραμμή \"%s\" δεν έχει αποδεκτές τομές. Είναι από την εξωτερική πλευρά Τοιχίου", {GetNameId()}));
         return cleanUp(trimSide);
     }
 
@@ -264,24 +263,14 @@ bool TCurve::TrimToCurveForSplit(TCurve& LCurve)
     const TTomhPoint* firstAt = record(first);
     const TTomhPoint* lastAt = record(last);
     const int32_t lastIndex = Count() - 1;
-    if (lastAt != nullptr) {
-        CutLastEndAt(*this, *lastAt);
-        RemoveOriginalEnd(esLast);
-        LastTomhOK = true;
-    } else {
-        RemoveExtent(esLast);
-        AddMsg(secError, Fmt("Το τελευταίο τμήμα της \"%s\" δεν τέμνει την \"%s\".", {GetNameId(), LCurve.GetName()}),
+    if (!CutEndAtRecord(*this, lastAt, true))
+        AddMsg(secError,
+               TranslateTextFmt("Το τελευταίο τμήμα της \"%s\" δεν τέμνει την \"%s\".", {GetNameId(), LCurve.GetName()}),
                lastIndex);
-    }
-    if (firstAt != nullptr) {
-        CutFirstEndAt(*this, *firstAt);
-        RemoveOriginalEnd(esFirst);
-        FirstTomhOK = true;
-    } else {
-        RemoveExtent(esFirst);
-        AddMsg(secError, Fmt("Το πρώτο τμήμα της \"%s\" δεν τέμνει την \"%s\".", {GetNameId(), LCurve.GetName()}),
+    if (!CutEndAtRecord(*this, firstAt, false))
+        AddMsg(secError,
+               TranslateTextFmt("Το πρώτο τμήμα της \"%s\" δεν τέμνει την \"%s\".", {GetNameId(), LCurve.GetName()}),
                lastIndex);
-    }
     Arrange();
     if (Count() > 0)
         SetPointFlags({pfInOut}, {0}, -1, -1);
@@ -427,7 +416,7 @@ bool TSplitWalk::Run()
                     oFwd = nullptr;
                 const double da = Dir(*t, back), db = Dir(*t, nx), dc = Dir(*t, oBack);
                 double de = Dir(*t, oFwd);
-                if (cur == &b && oFwd != nullptr && std::fabs(db - de) < 0.0001)
+                if (cur == &b && oFwd != nullptr && std::fabs(std::fmod(db - de + 540.0, 360.0) - 180.0) < 0.0001)
                     de = SecPointUnset;
                 const int32_t choice =
                     Up ? PickLeftmostContinuation(da, db, dc, de) : PickRightmostContinuation(da, db, dc, de);
@@ -483,9 +472,9 @@ bool TCurve::SplitInMany(TCurve* B, TCurveList& NewCurves, int32_t aUpDown)
     if (!result) {
         NewCurves.Clear();
         if (!ToBeRemoved)
-            AddMsg(secError, up ? Fmt("Η γραμμή \"%s\" δεν έχει αποδεκτές τομές. Δεν είναι από επάνω από την \"%s\"",
+            AddMsg(secError, up ? TranslateTextFmt("Η γραμμή \"%s\" δεν έχει αποδεκτές τομές. Δεν είναι από επάνω από την \"%s\"",
                                       {GetNameId(), B->GetNameId()})
-                                : Fmt("Η γραμμή \"%s\" δεν έχει αποδεκτές τομές. Δεν είναι από κάτω από την \"%s\"",
+                                : TranslateTextFmt("Η γραμμή \"%s\" δεν έχει αποδεκτές τομές. Δεν είναι από κάτω από την \"%s\"",
                                       {GetNameId(), B->GetNameId()}));
     }
     return result;

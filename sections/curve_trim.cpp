@@ -119,6 +119,22 @@ void CutFirstEndAt(TCurve& c, const TTomhPoint& t)
     c.SetY(0, t.Y);
 }
 
+bool CutEndAtRecord(TCurve& c, const TTomhPoint* t, bool lastEnd)
+{
+    const int32_t side = lastEnd ? esLast : esFirst;
+    if (t == nullptr) {
+        c.RemoveExtent(side);
+        return false;
+    }
+    if (lastEnd)
+        CutLastEndAt(c, *t);
+    else
+        CutFirstEndAt(c, *t);
+    c.RemoveOriginalEnd(side);
+    (lastEnd ? c.LastTomhOK : c.FirstTomhOK) = true;
+    return true;
+}
+
 bool CodeInList(const TCodeList& list, int32_t code) { return list.Find(code) != nullptr; }
 
 void DropInvalidCrossings(const TCurve& c, TTomes& tomes)
@@ -136,12 +152,6 @@ void DropInvalidCrossings(const TCurve& c, TTomes& tomes)
     }
 }
 
-namespace {
-
-std::string Fmt(const char* text, std::initializer_list<TFormatArg> args) { return TranslateTextFmt(text, args); }
-
-}  // namespace
-
 bool TCurve::TrimCurve(TCurve& LCurve, int32_t aSide)
 {
     FirstTomhOK = !SelectsFirstEnd(aSide);
@@ -153,7 +163,7 @@ bool TCurve::TrimCurve(TCurve& LCurve, int32_t aSide)
         return false;
     };
     if (Count() < 2) {
-        AddMsg(secError, Fmt("Η γραμμή \"%s\" έχει λιγότερα από 2 σημεία.", {GetNameId()}));
+        AddMsg(secError, TranslateTextFmt("Η γραμμή \"%s\" έχει λιγότερα από 2 σημεία.", {GetNameId()}));
         return giveUp();
     }
     TSecPoint* realFirst = PList.OrgFirst != nullptr ? PList.OrgFirst : PList.First();
@@ -164,7 +174,7 @@ bool TCurve::TrimCurve(TCurve& LCurve, int32_t aSide)
     FindTomes(LCurve, tomes);
     DropInvalidCrossings(*this, tomes);
     if (tomes.GetCount() < (aSide == esBoth ? 2 : 1)) {
-        AddMsg(secError, Fmt("Η γραμμή \"%s\" δεν έχει αρκετές τομές με την \"%s\".", {GetNameId(), LCurve.GetName()}));
+        AddMsg(secError, TranslateTextFmt("Η γραμμή \"%s\" δεν έχει αρκετές τομές με την \"%s\".", {GetNameId(), LCurve.GetName()}));
         return giveUp();
     }
     SetPointFlags({pfTomh}, {0}, -1, -1);
@@ -173,7 +183,7 @@ bool TCurve::TrimCurve(TCurve& LCurve, int32_t aSide)
     MoveInCircle = false;
     const int32_t f = PList.IndexOf(realFirst), g = PList.IndexOf(realLast);
     if (f < 0 || g < 0) {
-        ShowMessageBox(Fmt("Λάθος στον υπολογισμό της γραμμής \"%s\" στη διατομή %s.", {GetNameId(), SectionName()}),
+        ShowMessageBox(TranslateTextFmt("Λάθος στον υπολογισμό της γραμμής \"%s\" στη διατομή %s.", {GetNameId(), SectionName()}),
                        TMsgKind::Error);
         return false;
     }
@@ -199,7 +209,7 @@ bool TCurve::TrimCurve(TCurve& LCurve, int32_t aSide)
             LastTomhOK = true;
         } else {
             RemoveExtent(esLast);
-            AddMsg(secError, Fmt("Το τελευταίο τμήμα της \"%s\" δεν τέμνει την \"%s\".", {GetNameId(), LCurve.GetName()}));
+            AddMsg(secError, TranslateTextFmt("Το τελευταίο τμήμα της \"%s\" δεν τέμνει την \"%s\".", {GetNameId(), LCurve.GetName()}));
             result = false;
         }
     }
@@ -213,7 +223,7 @@ bool TCurve::TrimCurve(TCurve& LCurve, int32_t aSide)
             FirstTomhOK = true;
         } else {
             RemoveExtent(esFirst);
-            AddMsg(secError, Fmt("Το πρώτο τμήμα της \"%s\" δεν τέμνει την \"%s\".", {GetNameId(), LCurve.GetName()}));
+            AddMsg(secError, TranslateTextFmt("Το πρώτο τμήμα της \"%s\" δεν τέμνει την \"%s\".", {GetNameId(), LCurve.GetName()}));
             result = false;
         }
     }
@@ -241,7 +251,7 @@ bool TCurve::TrimCurve(TCurve& LCurve, int32_t aSide, int32_t FSOrder, int32_t L
         return false;
     };
     if (Count() < 2) {
-        message(Fmt("Η γραμμή \"%s\" έχει λιγότερα από 2 σημεία.", {GetNameId()}));
+        message(TranslateTextFmt("Η γραμμή \"%s\" έχει λιγότερα από 2 σημεία.", {GetNameId()}));
         return giveUp();
     }
     const std::unique_ptr<TCloneable> held = CloneObject();
@@ -255,7 +265,7 @@ bool TCurve::TrimCurve(TCurve& LCurve, int32_t aSide, int32_t FSOrder, int32_t L
     TTomes tomes;
     copy->FindTomes(LCurve, tomes);
     if (tomes.GetCount() < (aSide == esBoth ? 2 : 1)) {
-        message(Fmt("Η γραμμή \"%s\" δεν έχει αρκετές τομές με την \"%s\".", {GetNameId(), LCurve.GetName()}));
+        message(TranslateTextFmt("Η γραμμή \"%s\" δεν έχει αρκετές τομές με την \"%s\".", {GetNameId(), LCurve.GetName()}));
         return giveUp();
     }
     copy->SetPointFlags({pfTomh, pfFytFlag}, {-1, 0}, -1, -1);
@@ -290,27 +300,13 @@ bool TCurve::TrimCurve(TCurve& LCurve, int32_t aSide, int32_t FSOrder, int32_t L
         lastAt = at >= 0 ? tomes.TomhByID(copy->Point(at).Tomh) : nullptr;
     }
     bool result = true;
-    if (!LastTomhOK) {
-        if (lastAt != nullptr) {
-            CutLastEndAt(*this, *lastAt);
-            RemoveOriginalEnd(esLast);
-            LastTomhOK = true;
-        } else {
-            RemoveExtent(esLast);
-            message(Fmt("Το τελευταίο τμήμα της \"%s\" δεν τέμνει την \"%s\".", {GetNameId(), LCurve.GetName()}));
-            result = false;
-        }
+    if (!LastTomhOK && !CutEndAtRecord(*this, lastAt, true)) {
+        message(TranslateTextFmt("Το τελευταίο τμήμα της \"%s\" δεν τέμνει την \"%s\".", {GetNameId(), LCurve.GetName()}));
+        result = false;
     }
-    if (!FirstTomhOK) {
-        if (firstAt != nullptr) {
-            CutFirstEndAt(*this, *firstAt);
-            RemoveOriginalEnd(esFirst);
-            FirstTomhOK = true;
-        } else {
-            RemoveExtent(esFirst);
-            message(Fmt("Το πρώτο τμήμα της \"%s\" δεν τέμνει την \"%s\".", {GetNameId(), LCurve.GetName()}));
-            result = false;
-        }
+    if (!FirstTomhOK && !CutEndAtRecord(*this, firstAt, false)) {
+        message(TranslateTextFmt("Το πρώτο τμήμα της \"%s\" δεν τέμνει την \"%s\".", {GetNameId(), LCurve.GetName()}));
+        result = false;
     }
     Arrange();
     if (result && Count() > 0)

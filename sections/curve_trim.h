@@ -29,6 +29,10 @@ int32_t RealLastIndexByInOut(const TCurve& c);
 // what lies beyond the crossing dropped, the end point moved onto it.
 void CutLastEndAt(TCurve& c, const TTomhPoint& t);
 void CutFirstEndAt(TCurve& c, const TTomhPoint& t);
+// The end cut at the record, its former end point dropped where it has
+// become collinear and its flag (FirstTomhOK, LastTomhOK) set; without a
+// record only its extension removed, and false.
+bool CutEndAtRecord(TCurve& c, const TTomhPoint* t, bool lastEnd);
 bool CodeInList(const TCodeList& list, int32_t code);
 // The crossings with a point of a family the curve's family does not cut
 // at.

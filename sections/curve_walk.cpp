@@ -16,23 +16,26 @@ TWalkCurve::TWalkCurve(const TCurve& source)
 
 void TWalkCurve::IndexCrossings()
 {
-    ById.clear();
+    FirstAt.clear();
     for (int32_t i = 0; i < C->Count(); ++i) {
         const int32_t t = C->PList.GetItem(i)->Tomh;
         if (t < 0)
             continue;
-        if (static_cast<size_t>(t) >= ById.size())
-            ById.resize(static_cast<size_t>(t) + 1);
-        ById[static_cast<size_t>(t)].push_back(i);
+        if (static_cast<size_t>(t) >= FirstAt.size())
+            FirstAt.resize(static_cast<size_t>(t) + 1, -1);
+        if (FirstAt[static_cast<size_t>(t)] < 0)
+            FirstAt[static_cast<size_t>(t)] = i;
     }
 }
 
 int32_t TWalkCurve::PointCarrying(int32_t t) const
 {
-    if (t < 0 || static_cast<size_t>(t) >= ById.size())
+    if (t < 0 || static_cast<size_t>(t) >= FirstAt.size() || FirstAt[static_cast<size_t>(t)] < 0)
         return -1;
-    for (int32_t i : ById[static_cast<size_t>(t)])
-        if (i < C->Count() && C->PList.GetItem(i)->Tomh == t)
+    // No point before the first that carried the id carries it; normally
+    // that one still does.
+    for (int32_t i = FirstAt[static_cast<size_t>(t)]; i < C->Count(); ++i)
+        if (C->PList.GetItem(i)->Tomh == t)
             return i;
     return -1;
 }

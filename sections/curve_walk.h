@@ -37,7 +37,8 @@ public:
 
 private:
     std::unique_ptr<TCurve> C;
-    std::vector<std::vector<int32_t>> ById;
+    // The first index that carried each id when indexed, -1 for none.
+    std::vector<int32_t> FirstAt;
 };
 
 // Whether every point of the curve has finite coordinates.

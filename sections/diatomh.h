@@ -162,6 +162,11 @@ public:
     void RemoveCurvesWithAutoRmv();
     // Keeping the ground lines or not, the section emptied as new.
     void Reset(bool KeepFysiko);
+    // Removes the part of the section left of xPos (aSideToCrop 1) or right
+    // of it (2): the work curves are cut there with a 1 cm stub towards the
+    // line they are later trimmed against, curves wholly in the removed part
+    // are removed. The ground and the outlines stay as they are.
+    void CropDiatomh(int32_t aSideToCrop, double xPos);
 
     // The section's block: written whole or the error raised, with the
     // section still to be saved; read when the container holds it.

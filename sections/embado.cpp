@@ -1,6 +1,10 @@
 #include "sections/embado.h"
 
 #include "core/translate.h"
+#include "engine/immediate_2d.h"
+#include "engine/state_setters.h"
+#include "graphics/gamma_colors.h"
+#include "graphics/screen_drawing.h"
 #include "document/field_stream.h"
 #include "document/stream_helpers.h"
 #include "geometry/plane_geometry.h"
@@ -475,6 +479,228 @@ void TEmbado::Scale(double XOff, double YOff, double ScaleX, double ScaleY)
         LerpPoint(XOff, YOff, p->X(), p->Y(), ScaleX, ScaleY, x, y);
         p->SetX(x);
         p->SetY(y);
+    }
+}
+
+// ---- drawing ----
+
+namespace {
+
+inline constexpr uint32_t SolidLine = 0xFFFFFFFFu;
+
+void Outline(const TSecPointList& points, int32_t kind)
+{
+    polyra::vcBegin(kind);
+    for (const TSecPoint* p : points)
+        polyra::vcVertex2(p->X(), p->Y());
+    polyra::vcEnd();
+}
+
+}  // namespace
+
+void TEmbado::Draw()
+{
+    if (Kind != ekUserDrawn || Count() == 0)
+        return;
+    SetColorRGB(static_cast<uint32_t>(SectionErgasiesOf(this).Ergasia(_eCode).Color), 0.1);
+    polyra::vcSetLinePatternIndex(SolidLine);
+    Outline(PList, polyra::vcpmPolygonOutline);
+}
+
+void TEmbado::DrawSelected()
+{
+    SetColorRGB(static_cast<uint32_t>(SectionErgasiesOf(this).Ergasia(_eCode).Color), 0.8);
+    polyra::vcSetLinePatternIndex(SolidLine);
+    Outline(PList, polyra::vcpmPolygonFilled);
+    Outline(PList, polyra::vcpmLineLoop);
+    polyra::vcSetColor4f(0.3f, 0.3f, 0.9f, 1);
+    for (const TSecPoint* p : PList)
+        DrawPointMarker(p->X(), p->Y(), 1);
+    const TGrx* grx = GetGrx();
+    if (!grx || grx->CurrentItem() != this)
+        return;
+    const int item = grx->CurrentData.Item;
+    if (item >= 0 && item < Count()) {
+        polyra::vcSetColor4f(1, 0, 0, 1);
+        DrawPointMarker(PList.GetItem(item)->X(), PList.GetItem(item)->Y(), 1);
+    }
+}
+
+void TEmbado::DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY)
+{
+    polyra::vcSetColor4f(0, 0, 1, 0.8f);
+    polyra::vcSetLinePatternIndex(SolidLine);
+    const double a = aAngle * DegreeRadians;
+    const double s = std::sin(a), c = std::cos(a);
+    polyra::vcBegin(polyra::vcpmPolygon);
+    for (const TSecPoint* p : PList) {
+        double x = p->X() + XOff, y = p->Y() + YOff;
+        if (aAngle != Undefined)
+            RotatePointSinCos(XOff, YOff, p->X(), p->Y(), s, c, x, y);
+        else if (ScaleX != Undefined || ScaleY != Undefined)
+            LerpPoint(XOff, YOff, p->X(), p->Y(), ScaleX, ScaleY, x, y);
+        polyra::vcVertex2(x, y);
+    }
+    polyra::vcEnd();
+}
+
+// ---- drawing an area in the window ----
+
+int TEmbado::PreCreate(int mode)
+{
+    const int r = TBoundedGrxItem::PreCreate(mode);
+    if (r != 0)
+        return r;
+    TCurrentData& data = GetGrx()->CurrentData;
+    data.PreX = data.PreY = 0;
+    switch (mode) {
+    case 0: return -3;
+    case 1:
+    case 2:
+    case 3: return -4;
+    default: return 0;
+    }
+}
+
+int TEmbado::PreInsert(double px, double py, bool pfinal)
+{
+    const int base = TBoundedGrxItem::PreInsert(px, py, pfinal);
+    TGrx* grx = GetGrx();
+    if (!grx || base < 0)
+        return base;
+    TCurrentData& data = grx->CurrentData;
+    if (data.PrePhase < 0)
+        data.PrePhase = 0;
+    data.PreX = px;
+    data.PreY = py;
+    if (!pfinal)
+        return 2;
+    data.PrePhase = 1;
+    switch (data.PreMode) {
+    case 0:
+        NewPoint(-1, spPoint, px, py, 0);
+        if (Count() > 2) {
+            CalcEmbadoRealTime();
+            CalcMhkos(1, 1);
+        }
+        data.Item = Count() - 1;
+        data.Count = Count();
+        return 2;
+    case 1:
+        NewPoint(std::max(data.Item, 0), spPoint, px, py, 0);
+        data.Count = Count();
+        return 2;
+    case 2:
+        NewPoint(data.Item + 1, spPoint, px, py, 0);
+        ++data.Item;
+        data.Count = Count();
+        return 2;
+    case 3:
+        if (data.Item >= 0 && data.Item < Count()) {
+            PList.GetItem(data.Item)->SetX(px);
+            PList.GetItem(data.Item)->SetY(py);
+        }
+        return 0;
+    default: return 2;
+    }
+}
+
+void TEmbado::PreDraw()
+{
+    const TGrx* grx = GetGrx();
+    if (!grx)
+        return;
+    const TCurrentData& data = grx->CurrentData;
+    const int32_t n = Count();
+    if (n > 0) {
+        polyra::vcSetColor4f(0, 0, 0.8f, 0.8f);
+        polyra::vcSetLinePatternIndex(SolidLine);
+        const auto lineTo = [&](int32_t i) {
+            if (i < 0 || i >= n)
+                return;
+            polyra::vcBegin(polyra::vcpmLines);
+            polyra::vcVertex2(PList.GetItem(i)->X(), PList.GetItem(i)->Y());
+            polyra::vcVertex2(data.PreX, data.PreY);
+            polyra::vcEnd();
+        };
+        const int32_t item = data.Item;
+        const int32_t prev = item - 1 < 0 ? n - 2 : item - 1;
+        const int32_t next = item + 1 >= n ? 1 : item + 1;
+        switch (data.PreMode) {
+        case 0:
+            polyra::vcBegin(polyra::vcpmLineStrip);
+            for (const TSecPoint* p : PList)
+                polyra::vcVertex2(p->X(), p->Y());
+            polyra::vcVertex2(data.PreX, data.PreY);
+            polyra::vcEnd();
+            break;
+        case 1:
+            lineTo(prev);
+            lineTo(item);
+            break;
+        case 2:
+            lineTo(item);
+            lineTo(next);
+            break;
+        case 3:
+            lineTo(prev);
+            lineTo(next);
+            break;
+        default: break;
+        }
+    }
+    if (data.PrePhase >= 0) {
+        polyra::vcSetColor4f(1, 0, 0, 1);
+        DrawPointMarker(data.PreX, data.PreY, 3);
+    }
+}
+
+int TEmbado::PreDone()
+{
+    TGrx* grx = GetGrx();
+    const int base = TBoundedGrxItem::PreDone();
+    if (!grx || base < 0)
+        return base;
+    const TCurrentData& data = grx->CurrentData;
+    int answer = 0;
+    if (data.PrePhase != 1)
+        answer = data.PreMode == 0 ? -2 : -1;
+    else if (Count() <= 1)
+        answer = -2;
+    else if (data.PreMode == 0) {
+        const TSecPoint& first = *PList.First();
+        const TSecPoint& last = *PList.Last();
+        if (!SamePoint(first.X(), first.Y(), last.X(), last.Y()))
+            NewPoint(-1, spPoint, first.X(), first.Y(), 0);
+        answer = -3;
+    } else {
+        TSecPoint& first = *PList.First();
+        TSecPoint& last = *PList.Last();
+        if (data.Item != 0 && data.Item == Count() - 1) {
+            first.SetX(last.X());
+            first.SetY(last.Y());
+        } else if (data.Item == 0) {
+            last.SetX(first.X());
+            last.SetY(first.Y());
+        }
+        answer = -4;
+    }
+    if (Count() > 2) {
+        CalcEmbado();
+        CalcMhkos(1, 1);
+    }
+    return answer;
+}
+
+std::string TEmbado::PrePrompt()
+{
+    const TGrx* grx = GetGrx();
+    switch (grx ? grx->CurrentData.PreMode : -1) {
+    case 0: return TranslateText("Δώστε νέο σημείο εμβαδού Διατομών.");
+    case 1: return TranslateText("Εισαγωγή σημείου εμβαδού Πριν από το τρέχον.");
+    case 2: return TranslateText("Εισαγωγή σημείου εμβαδού Μετά από το τρέχον.");
+    case 3: return TranslateText("Τροποποίηση σημείου εμβαδού.");
+    default: return {};
     }
 }
 

@@ -74,6 +74,15 @@ public:
     void CopyTo(TEmbado* cln) const;
 
     // ---- the drawable item ----
+    // Only an area drawn by the user is drawn: its outline faintly in the
+    // work's colour.
+    void Draw() override;
+    // Filled and outlined in the work's colour, every point marked, the
+    // current point in red.
+    void DrawSelected() override;
+    // The outline turned (aAngle defined), else scaled (a scale defined),
+    // else moved.
+    void DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY) override;
     void ReCalcLimits() override;
     // Half the click tolerance inside the polygon, else the nearest vertex
     // distance (max of |dx|, |dy|) below the tolerance, else 1e100.
@@ -87,6 +96,15 @@ public:
     void Scale(double XOff, double YOff, double ScaleX, double ScaleY) override;
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override { return Name(); }
     std::string ObjectIdentifier() const override { return "Cross section area"; }
+
+    // ---- drawing an area point by point in the section window ----
+    // Modes: 0 a new area, 1 a point before the current one, 2 after it, 3
+    // the current point moved.
+    int PreCreate(int mode) override;
+    int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
+    int PreDone() override;
+    std::string PrePrompt() override;
 
     void LoadFromStream(TStream& St) override { ReadFromStream(St); }
     // False when no area record was there.

@@ -5,6 +5,8 @@
 #include "sections/diatomh.h"
 #include "sections/sec_messages.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -63,12 +65,32 @@ struct TCurveTestSection {
     }
 };
 
+// Whether a message of the section holds the text.
+inline bool HasText(const TCurveTestSection& s, const std::string& part)
+{
+    for (const std::string& t : s.set.Texts())
+        if (t.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
 inline std::vector<std::pair<double, double>> XYs(const TCurve& c)
 {
     std::vector<std::pair<double, double>> v;
     for (const TSecPoint* p : c.PList)
         v.emplace_back(p->X(), p->Y());
     return v;
+}
+
+// The curve's points equal to want within 1e-9.
+inline void ExpectXYNear(const TCurve& c, const std::vector<std::pair<double, double>>& want)
+{
+    const std::vector<std::pair<double, double>> got = XYs(c);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) {
+        EXPECT_NEAR(got[k].first, want[k].first, 1e-9) << k;
+        EXPECT_NEAR(got[k].second, want[k].second, 1e-9) << k;
+    }
 }
 
 }  // namespace vialtro::testing

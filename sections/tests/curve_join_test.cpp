@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -359,4 +360,84 @@ TEST(DropZeroAreaCrossings, LinesCoincidingBetweenAllCrossingsKeepFirstAndLast)
     ASSERT_EQ(T.GetCount(), 2);
     EXPECT_EQ(T.GetTomh(0, swCurve1)->X, 4);
     EXPECT_EQ(T.GetTomh(1, swCurve1)->X, 8);
+}
+
+TEST(JoinCrossings, PrunedSearchAndIndexAnswerAsThePlainSearchAndScan)
+{
+    // The fixtures of the joins, the areas and a long ground line against a
+    // short work line extended by 1e9 (the pruned search buckets the ground
+    // and meets the extension with every bucket).
+    std::vector<std::pair<TXY, TXY>> pairs{
+        {{{0, 0}, {10, 0}}, {{3, 0}, {5, 2}, {7, 0}}},
+        {{{0, 0}, {10, 0}}, {{2, 1}, {2, -2}, {6, -2}, {6, 1}}},
+        {{{0, 0}, {10, 0}}, {{2, -2}, {2, 1}, {6, 1}, {6, -2}, {2, -2}}},
+        {{{0, 0}, {10, 0}}, {{2, 0}, {2, 1}, {6, 1}, {6, -2}, {2, -2}, {2, 0}}},
+        {{{0, 0}, {10, 0}}, {{1, 1}, {3, -1}, {5, 0}, {7, -1}, {9, 1}}},
+        {{{0, 0}, {10, 0}}, {{2, 0}, {4, 0}, {6, 0}, {8, 0}}},
+    };
+    TXY ground, work;
+    for (int i = 0; i < 400; ++i)
+        ground.emplace_back(-200 + i, std::sin(i / 7.0));
+    for (int j = 0; j < 12; ++j)
+        work.emplace_back(-6 + j, j % 2 == 0 ? -3 : 2);
+    pairs.emplace_back(work, ground);
+    pairs.emplace_back(ground, work);
+    for (const auto& [xa, xb] : pairs) {
+        TCurveTestSection s;
+        TCurve* a = s.Curve({});
+        TCurve* b = s.Curve({});
+        for (auto [x, y] : xa)
+            a->NewPoint(-1, spPoint, x, y, 0);
+        for (auto [x, y] : xb)
+            b->NewPoint(-1, spPoint, x, y, 0);
+        a->ExtentCurve(1e9, esBoth);
+        TTomes pruned, plain;
+        a->FindTomes(*b, pruned);
+        FindTomesAllPairs(*a, *b, plain);
+        ASSERT_EQ(pruned.GetCount(), plain.GetCount());
+        for (int32_t i = 0; i < plain.GetCount(); ++i) {
+            const TTomhPoint& p = *pruned.GetTomh(i, swId);
+            const TTomhPoint& q = *plain.GetTomh(i, swId);
+            EXPECT_EQ((std::array{p.t1, p.s1, p.t2, p.s2, p.inOut1}), (std::array{q.t1, q.s1, q.t2, q.s2, q.inOut1}));
+            EXPECT_EQ(p.X, q.X);
+            EXPECT_EQ(p.Y, q.Y);
+        }
+        // The index finds the point a scan from the start finds.
+        TWalkCurve wa(*a), wb(*b);
+        TTomes T;
+        wa->FindTomes(*wb, T);
+        ASSERT_TRUE(InsertCrossings(T, *wa, *wb));
+        wa.IndexCrossings();
+        wb.IndexCrossings();
+        if (wb->Count() > 2)
+            wb->PList.GetItem(1)->Tomh = TomhVisited;
+        for (int32_t id = -1; id <= T.GetCount() + 1; ++id)
+            for (const TWalkCurve* w : {&wa, &wb}) {
+                int32_t scan = -1;
+                for (int32_t i = 0; i < (*w)->Count() && scan < 0; ++i)
+                    if ((*w)->PList.GetItem(i)->Tomh == id && id >= 0)
+                        scan = i;
+                EXPECT_EQ(w->PointCarrying(id), scan);
+            }
+    }
+}
+
+TEST(JoinToixioUpper, WallTopsJoinIntoTheLineAboveThem)
+{
+    TCurveTestSection s;
+    TCurve* B = s.Curve({{0, 0}, {10, 0}});
+    TCurve* A = s.Curve({{2, -1}, {3, 1}, {6, 1}, {7, -1}});
+    A->SetSide(1);
+    TCurve* N = s.Curve({});
+    EXPECT_TRUE(JoinToixioUpper(A, B, N));
+    EXPECT_EQ(XYs(*N), (TXY{{0, 0}, {2.5, 0}, {3, 1}, {6, 1}, {6.5, 0}, {10, 0}}));
+    EXPECT_EQ(InOuts(*N), (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(N->Point(4).Side, 1);  // the last point taken from the wall
+    for (int32_t t : Tomhs(*N))
+        EXPECT_EQ(t, -1);
+    // One crossing: false and the line itself.
+    TCurve* one = s.Curve({{2, -1}, {3, 1}});
+    TCurve* M = s.Curve({{5, 5}, {6, 6}});
+    EXPECT_FALSE(JoinToixioUpper(one, B, M));
+    EXPECT_EQ(XYs(*M), XYs(*B));
 }

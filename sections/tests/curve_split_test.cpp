@@ -6,29 +6,13 @@
 
 using namespace vialtro;
 using vialtro::testing::TCurveTestSection;
+using vialtro::testing::HasText;
+using vialtro::testing::ExpectXYNear;
 using vialtro::testing::XYs;
 
 using XY = std::vector<std::pair<double, double>>;
 
 namespace {
-
-bool HasText(const TCurveTestSection& s, const std::string& part)
-{
-    for (const std::string& t : s.set.Texts())
-        if (t.find(part) != std::string::npos)
-            return true;
-    return false;
-}
-
-void ExpectXY(const TCurve& c, const XY& want)
-{
-    const XY got = XYs(c);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t k = 0; k < want.size(); ++k) {
-        EXPECT_NEAR(got[k].first, want[k].first, 1e-9) << k;
-        EXPECT_NEAR(got[k].second, want[k].second, 1e-9) << k;
-    }
-}
 
 // The layer at level 0 from 0 to 30 under an outline that dips below it
 // twice: above the outline on [2.5, 10.5] and [18.5, 26.5].
@@ -55,8 +39,8 @@ TEST(CurveSplit, PiecesAboveTheLimitKeepTheCurvesIdAndUseUpNoId)
     ASSERT_TRUE(k.layer->SplitInMany(k.outline, pieces, 1));
     ASSERT_EQ(pieces.Count(), 2);
     EXPECT_EQ(pieces.GetItem(0), k.layer);
-    ExpectXY(*pieces.GetItem(0), {{2.5, 0}, {10.5, 0}});
-    ExpectXY(*pieces.GetItem(1), {{18.5, 0}, {26.5, 0}});
+    ExpectXYNear(*pieces.GetItem(0), {{2.5, 0}, {10.5, 0}});
+    ExpectXYNear(*pieces.GetItem(1), {{18.5, 0}, {26.5, 0}});
     EXPECT_EQ(pieces.GetItem(1)->id, k.layer->id);
     EXPECT_EQ(pieces.GetItem(1)->fCode, 6);
     EXPECT_EQ(pieces.GetItem(1)->eCode(), 5);
@@ -71,7 +55,7 @@ TEST(CurveSplit, PiecesBelowTheLimit)
     TCurveList pieces(false);
     ASSERT_TRUE(k.layer->SplitInMany(k.outline, pieces, 2));
     ASSERT_EQ(pieces.Count(), 1);
-    ExpectXY(*k.layer, {{10.5, 0}, {18.5, 0}});
+    ExpectXYNear(*k.layer, {{10.5, 0}, {18.5, 0}});
 }
 
 TEST(CurveSplit, CurveWhollyBelowGivesNoPieceAboveAndSaysSo)
@@ -88,7 +72,7 @@ TEST(CurveSplit, CurveWhollyBelowGivesNoPieceAboveAndSaysSo)
     TCurve* b2 = t.Curve({{-1, 1}, {0, 0}, {5, 2}, {10, 0}, {11, 1}}, -1, -1);
     TCurve* a2 = t.Curve({{0, 0}, {10, 0}}, 6, 5);
     EXPECT_TRUE(a2->SplitInMany(b2, pieces, 2));
-    ExpectXY(*a2, {{0, 0}, {10, 0}});
+    ExpectXYNear(*a2, {{0, 0}, {10, 0}});
 }
 
 TEST(CurveSplit, RefusedWaysAndMissingLimit)
@@ -106,7 +90,7 @@ TEST(CurveSplitTrim, CutToTheFirstAndLastCrossing)
     TTwoDips k;
     k.layer->ExtentCurve(1e9, 4);
     ASSERT_TRUE(k.layer->TrimToCurveForSplit(*k.outline));
-    ExpectXY(*k.layer, {{2.5, 0}, {26.5, 0}});
+    ExpectXYNear(*k.layer, {{2.5, 0}, {26.5, 0}});
     EXPECT_TRUE(k.layer->FirstTomhOK);
     EXPECT_TRUE(k.layer->LastTomhOK);
     for (const TSecPoint* p : k.layer->PList)
@@ -152,8 +136,8 @@ TEST(CurveSplitTrim, RunOfThreeCrossingsWithOneSplittingElementKeepsItsFirstAndL
     // the run's middle crossing at 4.5 no longer counts, so no piece starts
     // there.
     ASSERT_EQ(pieces.Count(), 2);
-    ExpectXY(*pieces.GetItem(0), {{2.5, 0}, {3.5, 0}});
-    ExpectXY(*pieces.GetItem(1), {{6.5, 0}, {20.5, 0}});
+    ExpectXYNear(*pieces.GetItem(0), {{2.5, 0}, {3.5, 0}});
+    ExpectXYNear(*pieces.GetItem(1), {{6.5, 0}, {20.5, 0}});
 }
 
 TEST(CurveSplit, ClosedCurveIsWalkedInACircleWithoutItsClosingPoint)
@@ -170,9 +154,9 @@ TEST(CurveSplit, ClosedCurveIsWalkedInACircleWithoutItsClosingPoint)
         ASSERT_TRUE(ring->SplitInMany(b, pieces, way)) << way;
         ASSERT_EQ(pieces.Count(), 1) << way;
         if (way == 1)
-            ExpectXY(*ring, {{0, 0}, {0, 1}, {4, 1}, {4, 0}});
+            ExpectXYNear(*ring, {{0, 0}, {0, 1}, {4, 1}, {4, 0}});
         else
-            ExpectXY(*ring, {{0, 0}, {0, -1}, {4, -1}, {4, 0}});
+            ExpectXYNear(*ring, {{0, 0}, {0, -1}, {4, -1}, {4, 0}});
     }
 }
 

@@ -6,21 +6,10 @@
 
 using namespace vialtro;
 using vialtro::testing::TCurveTestSection;
+using vialtro::testing::HasText;
 using vialtro::testing::XYs;
 
 using XY = std::vector<std::pair<double, double>>;
-
-namespace {
-
-bool HasText(const TCurveTestSection& s, const std::string& part)
-{
-    for (const std::string& t : s.set.Texts())
-        if (t.find(part) != std::string::npos)
-            return true;
-    return false;
-}
-
-}  // namespace
 
 TEST(CurveTrim, SearchOrdersByTheirPlaceOnTheCurveProperOrTheExtension)
 {

@@ -448,3 +448,48 @@ TEST(EmbadoRecord, KeepsItsByteLayoutAndSkipsPointsOfUnknownKind)
     ASSERT_TRUE(skipped.ReadFromStream(*o.Stream));
     EXPECT_EQ(PointsOf(skipped), (TXY{{0, 1.5}, {2, 1.5}}));
 }
+
+TEST(EmbadoInsertion, OneClickDeletesAndThreeClicksCloseAndRecord)
+{
+    TViewFixture f;
+    {
+        TEmbado e(&f.Project);
+        f.View->SetCurrentItem(&e);
+        EXPECT_EQ(e.PreCreate(0), -3);
+        EXPECT_EQ(e.PrePrompt(), "Δώστε νέο σημείο εμβαδού Διατομών.");
+        EXPECT_EQ(e.PreInsert(0, 0, false), 2);  // a move only
+        EXPECT_EQ(e.Count(), 0);
+        EXPECT_EQ(e.PreInsert(0, 0, true), 2);
+        EXPECT_EQ(e.PreDone(), -2);
+        f.View->SetCurrentItem(nullptr);
+    }
+    TEmbado e(&f.Project);
+    e.SeteCode(2);
+    f.View->SetCurrentItem(&e);
+    EXPECT_EQ(e.PreCreate(0), -3);
+    for (auto [x, y] : TXY{{0, 0}, {0, 1}, {1, 1}})
+        EXPECT_EQ(e.PreInsert(x, y, true), 2);
+    EXPECT_EQ(f.View->CurrentData.Item, 2);
+    EXPECT_EQ(f.View->CurrentData.Count, 3);
+    EXPECT_EQ(e.PreDone(), -3);
+    EXPECT_EQ(PointsOf(e), (TXY{{0, 0}, {0, 1}, {1, 1}, {0, 0}}));
+    EXPECT_DOUBLE_EQ(e.Embado(), 0.5);
+
+    // Moving the last point moves the first with it.
+    f.View->CurrentData.Item = 3;
+    EXPECT_EQ(e.PreCreate(3), -4);
+    EXPECT_EQ(e.PreInsert(-1, 0, true), 0);
+    EXPECT_EQ(e.PreDone(), -4);
+    EXPECT_EQ(PointsOf(e), (TXY{{-1, 0}, {0, 1}, {1, 1}, {-1, 0}}));
+    // A point inserted before the current one becomes the current one.
+    f.View->CurrentData.Item = 2;
+    EXPECT_EQ(e.PreCreate(1), -4);
+    EXPECT_EQ(e.PrePrompt(), "Εισαγωγή σημείου εμβαδού Πριν από το τρέχον.");
+    EXPECT_EQ(e.PreInsert(0.5, 2, true), 2);
+    EXPECT_EQ(e.PList.GetItem(2)->Y(), 2);
+    EXPECT_EQ(e.PreDone(), -4);
+    // Ended without a click: nothing recorded.
+    EXPECT_EQ(e.PreCreate(2), -4);
+    EXPECT_EQ(e.PreDone(), -1);
+    f.View->SetCurrentItem(nullptr);
+}
