@@ -41,12 +41,12 @@ inline constexpr int32_t sdCentre = 3;
 // module and point ids. OdoId -1 is no link; OdoId = LvlId = -4 names slope
 // PntId of slope set ModId, OdoId = LvlId = -3 slope PntId of the lining of
 // carriageway ModId.
-struct TTypPointRec {
-    int32_t OdoId = -1;
-    int32_t LvlId = -1;
-    int32_t ModId = -1;
+struct TTypPointRec : TRefRec {
     int32_t PntId = -1;
-    friend bool operator==(const TTypPointRec&, const TTypPointRec&) = default;
+    friend bool operator==(const TTypPointRec& a, const TTypPointRec& b)
+    {
+        return a.OdoId == b.OdoId && a.LvlId == b.LvlId && a.ModId == b.ModId && a.PntId == b.PntId;
+    }
 };
 
 // The codes of a curve that its new points take.

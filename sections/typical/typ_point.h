@@ -6,6 +6,7 @@
 // to slope steps through records of ids, never through addresses, so that
 // references survive cloning, saving and copying.
 #include "geometry/section_constants.h"
+#include "sections/sec_point.h"
 #include "sections/typ_root.h"
 
 #include <cstdint>
@@ -20,14 +21,13 @@ class TTypLevel;
 class TTypModule;
 class TTypOdostrosia;
 
-// A reference to a part of a typical section: a module point (carriageway,
+// TTypPointRec (sections/sec_point.h), the record a section point keeps of
+// the element that generated it, is a reference to a part of a typical
+// section: a module point (carriageway,
 // level, module, point id not 0), a level's axis (carriageway, level, -1,
 // 0), a step of a slope set (-4, -4, set id, index), a step of a
 // carriageway's lining (-3, -3, carriageway id, index), or nothing (an
 // OdoId of -1, whatever the rest holds).
-struct TTypPointRec : TRefRec {
-    int32_t PntId = -1;
-};
 
 inline constexpr int32_t TypRecSlopeSet = -4;
 inline constexpr int32_t TypRecLining = -3;
