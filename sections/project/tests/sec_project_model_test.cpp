@@ -286,6 +286,51 @@ TEST_F(SectionSetModel, DeletingATypicalSectionDetachesTheSectionsUsingIt)
     EXPECT_EQ(set.Diatomh, d2);
 }
 
+// The sample project's sections and typical section open, and the sample
+// saved and opened again saves the same blocks of its set; only the
+// catalogue, which its first load renumbers, differs from the committed file.
+TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
+{
+    const fs::path sample = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path() /
+                            "samples" / "Sample.qzw";
+    const fs::path b = Folder.Path / "b.qzw", c = Folder.Path / "c.qzw";
+    std::string descriptor;
+    {
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(sample));
+        ASSERT_EQ(project.SecList.size(), 1u);
+        auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+        descriptor = set.SecDescriptor();
+        EXPECT_GE(set.SecIndex.Count(), 30);
+        EXPECT_LE(set.SecIndex.Count(), 60);
+        for (const TIndexItem* entry : set.SecIndex) {
+            ASSERT_NE(entry->Diatomh, nullptr);
+            EXPECT_GE(entry->Diatomh->Fys()->Count(), 20) << entry->Name;
+            EXPECT_EQ(entry->Diatomh->Tex()->Count(), 3) << entry->Name;
+        }
+        ASSERT_EQ(set.TypikhCount(), 1);
+        EXPECT_EQ(set.TypikhAt(0)->Name(), "Τυπική διατομή");
+        EXPECT_EQ(set.TypikhAt(0)->PranhCount(0), 1);
+        EXPECT_EQ(set.TypDiatomh->TypikhId, set.TypikhAt(0)->id);
+        ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
+    }
+    {
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(b));
+        ASSERT_TRUE(project.SaveToFile(c, true, nullptr));
+    }
+    const TBlocks first = WithPrefix(BlocksOf(sample), descriptor);
+    const TBlocks second = WithPrefix(BlocksOf(b), descriptor);
+    const TBlocks third = WithPrefix(BlocksOf(c), descriptor);
+    ASSERT_EQ(first.size(), second.size());
+    ASSERT_EQ(second.size(), third.size());
+    for (const auto& [name, bytes] : second) {
+        EXPECT_TRUE(bytes == third.at(name)) << name;
+        if (name != descriptor + "_TypErgasies")
+            EXPECT_TRUE(bytes == first.at(name)) << name;
+    }
+}
+
 // ---- composite links ----
 
 class CompositeLinks : public SectionSetModel {
