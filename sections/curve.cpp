@@ -436,37 +436,7 @@ bool TCurve::ReadFromStream(TStream& St)
     r.Double(ToixioH);
     StreamEndRecord(St);
     ClearPoints();
-    // Each point is a record of its own: a count past the records the block
-    // holds ends where they do.
-    const bool nested = StreamBlockVersion(St) >= 1;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t pointLength = StreamReadRecord(St);
-        if (pointLength < 0)
-            break;
-        if (nested && pointLength >= 8 && pointLength <= 8 + TSecPoint::MostFieldBytes + 64) {
-            // The kind, the packed size of the point's record and its bytes.
-            uint8_t bytes[8 + TSecPoint::MostFieldBytes + 64];
-            const int32_t got = St.Read(bytes, pointLength);
-            int32_t kind = 0;
-            uint32_t packed = 0;
-            std::memcpy(&kind, bytes, 4);
-            std::memcpy(&packed, bytes + 4, 4);
-            int32_t size = 0, flag = 0;
-            TRecordStream::UnpackRecSize(packed, size, flag);
-            StreamEndRecord(St);
-            if (got != pointLength || flag != 0)
-                continue;
-            if (TSecPoint* p = NewPoint(Count(), kind, 0, 0, 0))
-                p->GetFields(bytes + 8, std::min(size, pointLength - 8));
-            continue;
-        }
-        TRecordReader k(St, pointLength);
-        int32_t kind = 0;
-        k.Int32(kind);
-        if (TSecPoint* p = k.Complete() ? NewPoint(Count(), kind, 0, 0, 0) : nullptr)
-            p->LoadFromStream(St);
-        StreamEndRecord(St);
-    }
+    ReadPointRecords(St, count);
     SetLimitsInvalidated(true);
     return true;
 }
