@@ -22,6 +22,26 @@ constexpr int32_t TopsoilFamily = 3;
 // Files before this version kept the road's diagrams under the set.
 constexpr double FirstFileVersionWithRoadDiagrams = 1.02;
 
+// The works and families of a catalogue as the sections ask them: a code
+// the catalogue does not hold gives its default work or family.
+class TCatalogueWorks final : public TSectionWorks {
+public:
+    explicit TCatalogueWorks(const TErgasies& catalogue) : FCatalogue(catalogue) {}
+    RSectionWork Ergasia(int32_t eCode) const override
+    {
+        const TErgasiaItem& e = FCatalogue.Ergasia(eCode);
+        return {e.eCode(), e.fCode(), e.Name};
+    }
+    RSectionFamily Family(int32_t fCode) const override
+    {
+        const TFamilyItem& f = FCatalogue.Family(fCode);
+        return {f.fCode(), f.Name, f.TargetfCode != 0, f.TargetfCode, f.TargetTrimFunction};
+    }
+
+private:
+    const TErgasies& FCatalogue;
+};
+
 void CompleteTypDiagrams(TDiagrammata& diagrams)
 {
     const TDiagramma* first = diagrams.GetDiagramma(0);
@@ -37,6 +57,7 @@ TSecProjectModel::TSecProjectModel(TCloneable* aOwner) : TSec(aOwner)
 {
     Ergasies = std::make_unique<TErgasies>(this);
     Ergasies->Defaults();
+    FWorks = std::make_unique<TCatalogueWorks>(*Ergasies);
     TypDiagrammata = std::make_unique<TDiagrammata>(Project());
     TypDiagrammata->MakeDefaults(0, 10, TypDiagramsSuffix);
 }

@@ -60,6 +60,8 @@ public:
 
     // ---- what the sections and the typical sections ask ----
     std::optional<bool> HasTypikh(int32_t id) const override { return TypikhById(id) != nullptr; }
+    // The works and families of the set's catalogue.
+    const TSectionWorks* SetWorks() const override { return FWorks.get(); }
     TErgasies* TypErgasies() const override { return Ergasies.get(); }
     std::string TypDescriptor() const override { return SecDescriptor(); }
     int32_t TypikhCount() const override { return Typikes.Count(); }
@@ -75,6 +77,9 @@ public:
     std::unique_ptr<TDiagrammata> TypDiagrammata;
     // The typical sections, in list order, owned.
     TTypRootList Typikes;
+
+private:
+    std::unique_ptr<TSectionWorks> FWorks;
 };
 
 // Every project made afterwards holds a TSecProjectModel for each section

@@ -331,6 +331,38 @@ TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
     }
 }
 
+// The sections of a set ask the set's catalogue for works and families; a
+// default catalogue answers as the built-in table does.
+TEST_F(SectionSetModel, SectionsAskTheSetsCatalogue)
+{
+    TProject project;
+    TSecProjectModel& set = NewSet(project, 1);
+    TDiatomh* d = AddSection(set, "Α", 0);
+    const TSectionWorks& works = d->Works();
+    EXPECT_EQ(&works, set.SetWorks());
+    const TSectionWorks& table = DefaultSectionWorks();
+    for (int32_t e = -7; e <= 32; ++e) {
+        const RSectionWork a = works.Ergasia(e), b = table.Ergasia(e);
+        if (b.Name.empty())
+            continue;  // a code the table lacks: the catalogue's default work
+        EXPECT_EQ(a.fCode, b.fCode) << e;
+        EXPECT_EQ(a.Name, b.Name) << e;
+    }
+    for (int32_t f = -7; f <= 23; ++f) {
+        const RSectionFamily a = works.Family(f), b = table.Family(f);
+        if (b.Name.empty())
+            continue;
+        EXPECT_EQ(a.Name, b.Name) << f;
+        EXPECT_EQ(a.HasTarget, b.HasTarget) << f;
+        EXPECT_EQ(a.Target, b.Target) << f;
+        EXPECT_EQ(a.TargetRule, b.TargetRule) << f;
+    }
+    // A work added to the catalogue is the sections' at once.
+    TErgasiaItem& added = set.Ergasies->Ergasia(2);
+    added.Name = "Άλλο όνομα";
+    EXPECT_EQ(works.Ergasia(2).Name, "Άλλο όνομα");
+}
+
 // ---- composite links ----
 
 class CompositeLinks : public SectionSetModel {
