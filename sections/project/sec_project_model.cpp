@@ -7,7 +7,10 @@
 #include "document/project.h"
 #include "document/road_set.h"
 #include "sections/typical/typ_typikh.h"
+#include "sections/curve.h"
 #include "sections/works_catalogue.h"
+
+#include <set>
 
 namespace vialtro {
 
@@ -157,6 +160,25 @@ void TSecProjectModel::DelTypikh(TTypikh* tTyp)
         TypDiatomh->TypikhId = -1;
     Typikes.Remove(tTyp);
     ReloadDiatomh();
+}
+
+void TSecProjectModel::CheckCurvesErgasies()
+{
+    std::set<int32_t> used;
+    for (const TIndexItem* entry : SecIndex)
+        if (const TDiatomh* d = entry->Diatomh.get())
+            for (const TCurve* c : d->Curves)
+                used.insert(c->eCode());
+    for (TErgasiaItem* e : Ergasies->Ergasies)
+        if (e->eCode() >= 0)
+            e->Used = used.count(e->eCode()) > 0;
+}
+
+void TSecProjectModel::RefreshAllNames()
+{
+    Ergasies->RefreshAllNames();
+    for (int32_t i = 0; i < Typikes.Count(); ++i)
+        TypikhAt(i)->RefreshAllNames();
 }
 
 void TSecProjectModel::Load(TKesFile& archive)

@@ -58,6 +58,14 @@ public:
     // their points from then on.
     void DelTypikh(TTypikh* tTyp);
 
+    // Every work of code 0 or more marked Used when some curve of some
+    // section of the index carries its code; works of negative codes keep
+    // their mark.
+    void CheckCurvesErgasies();
+    // After a change of language the catalogue and every typical section
+    // translate their names again.
+    void RefreshAllNames();
+
     // ---- what the sections and the typical sections ask ----
     std::optional<bool> HasTypikh(int32_t id) const override { return TypikhById(id) != nullptr; }
     // The works and families of the set's catalogue.

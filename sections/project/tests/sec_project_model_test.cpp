@@ -363,6 +363,26 @@ TEST_F(SectionSetModel, SectionsAskTheSetsCatalogue)
     EXPECT_EQ(works.Ergasia(2).Name, "Άλλο όνομα");
 }
 
+// A work is marked used exactly when some section has a curve of its code;
+// works of negative codes keep their mark.
+TEST_F(SectionSetModel, CheckCurvesErgasiesMarksTheWorksTheCurvesCarry)
+{
+    TProject project;
+    TSecProjectModel& set = NewSet(project, 1);
+    AddSection(set, "Α", 0);  // ground (1) and design line (2)
+    TDiatomh* b = AddSection(set, "Β", 20);
+    b->NewCurveByEKS(22, 3, 3)->NewPoint(-1, spPoint, 0, 0, 0);
+    set.Ergasies->Ergasia(5).Used = true;
+    set.Ergasies->Ergasia(-3).Used = true;
+    set.Ergasies->Ergasia(-4).Used = false;
+    set.CheckCurvesErgasies();
+    for (int32_t code : {1, 2, 22})
+        EXPECT_TRUE(set.Ergasies->Ergasia(code).Used) << code;
+    EXPECT_FALSE(set.Ergasies->Ergasia(5).Used);
+    EXPECT_TRUE(set.Ergasies->Ergasia(-3).Used);
+    EXPECT_FALSE(set.Ergasies->Ergasia(-4).Used);
+}
+
 // ---- composite links ----
 
 class CompositeLinks : public SectionSetModel {
