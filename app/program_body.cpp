@@ -31,6 +31,7 @@
 #include "core/road_templates.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
+#include "sections/project/sec_project_model.h"
 #include "document/translation_file.h"
 #include "platform/gdal_library.h"
 #include "platform/process_info.h"
@@ -143,6 +144,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterProfile(ProjectModelRegistry());
     // The road sets' diagrams.
     RegisterDiagrams(ProjectModelRegistry());
+    // The road sets' cross-section sets.
+    RegisterSectionSet(ProjectModelRegistry());
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();

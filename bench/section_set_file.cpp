@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,6 +45,15 @@ std::unique_ptr<TSec> MakeSet()
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The calling thread's processor time in milliseconds: on a busy machine
+// steadier than the wall clock.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 void BM_SectionSetFile(benchmark::State& state)
 {
     const auto folder = std::filesystem::temp_directory_path() / ("vialtro_bench_sections_" + std::to_string(getpid()));
@@ -52,6 +62,7 @@ void BM_SectionSetFile(benchmark::State& state)
     const auto raw = folder / "raw.qzw";
     const std::unique_ptr<TSec> set = MakeSet();
     double saveMs = 0, loadMs = 0, rawWriteMs = 0, rawReadMs = 0;
+    double loadCpuMs = 0, rawReadCpuMs = 0;
     int runs = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -61,12 +72,14 @@ void BM_SectionSetFile(benchmark::State& state)
             f->Close();
         }
         auto t1 = std::chrono::steady_clock::now();
+        const double c1 = ThreadCpuMs();
         TSec loaded;
         loaded.SetRoadSetId(1);
         {
             auto f = TKesFile::CreateRead(ours);
             loaded.Load(*f);
         }
+        const double c2 = ThreadCpuMs();
         auto t2 = std::chrono::steady_clock::now();
         if (loaded.SecIndex.Count() != Sections + 1)
             state.SkipWithError("the set did not read back");
@@ -92,6 +105,7 @@ void BM_SectionSetFile(benchmark::State& state)
             f->Close();
         }
         auto t4 = std::chrono::steady_clock::now();
+        const double c4 = ThreadCpuMs();
         size_t total = 0;
         {
             auto f = TKesFile::CreateRead(raw);
@@ -101,8 +115,11 @@ void BM_SectionSetFile(benchmark::State& state)
                 total += static_cast<size_t>(b.Read(bytes.data(), static_cast<int32_t>(bytes.size())));
             }
         }
+        const double c5 = ThreadCpuMs();
         auto t5 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(total);
+        loadCpuMs += c2 - c1;
+        rawReadCpuMs += c5 - c4;
         saveMs += Ms(t1 - t0);
         loadMs += Ms(t2 - t1);
         rawWriteMs += Ms(t4 - t3);
@@ -115,6 +132,9 @@ void BM_SectionSetFile(benchmark::State& state)
     state.counters["sections_load_ms"] = loadMs / runs;
     state.counters["raw_load_ms"] = rawReadMs / runs;
     state.counters["raw_load_per_sections_load"] = rawReadMs / loadMs;
+    state.counters["sections_load_cpu_ms"] = loadCpuMs / runs;
+    state.counters["raw_load_cpu_ms"] = rawReadCpuMs / runs;
+    state.counters["raw_load_cpu_per_sections_load_cpu"] = rawReadCpuMs / loadCpuMs;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }

@@ -1,6 +1,8 @@
 // The blocks of a cross-section set as they may be found in a project
 // file: the input's first eight bytes give the lengths of the set block
-// "Sec3_v0" and of its index block (each taken modulo what follows), then
+// "Sec3_v0" and of its index block (each taken modulo what follows; the
+// second's top bit makes the set a composite one, "ComSec3_v0", whose block
+// also holds the default road order after two barrier definitions), then
 // come those two blocks and the rest is the block of section 0. Reading
 // never reads past a block and believes counts only as far as a block can
 // hold them; the set keeps at least one section, stations that are numbers
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <string>
 #include <tuple>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -26,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint32_t n1 = 0, n2 = 0;
     std::memcpy(&n1, data, 4);
     std::memcpy(&n2, data + 4, 4);
+    const bool composite = (n2 >> 31) != 0;
+    const std::string d = composite ? "ComSec3_v0" : "Sec3_v0";
     const size_t rest = size - 8;
     n1 %= static_cast<uint32_t>(rest + 1);
     n2 %= static_cast<uint32_t>(rest - n1 + 1);
@@ -34,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             auto out = TKesFile::Rewrite(file);
             const uint8_t* at = data + 8;
-            for (auto [name, count] : {std::tuple{"Sec3_v0", size_t{n1}}, std::tuple{"Sec3_v0_Index", size_t{n2}},
-                                       std::tuple{"Sec3_v0_Diatomh0", rest - n1 - n2}}) {
+            for (auto [name, count] : {std::tuple{d, size_t{n1}}, std::tuple{d + "_Index", size_t{n2}},
+                                       std::tuple{d + "_Diatomh0", rest - n1 - n2}}) {
                 TBlockStream block = TBlockStream::CreateNew(*out, name);
                 block.Write(at, static_cast<int32_t>(count));
                 block.Close();
@@ -45,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         TSec set;
         set.SetRoadSetId(3);
+        set.SetComposite(composite);
         {
             auto container = TKesFile::CreateRead(file);
             set.Load(*container);

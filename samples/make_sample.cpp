@@ -37,6 +37,9 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_print_options.h"
+#include "sections/curve.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/typical/typ_typikh.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
@@ -358,6 +361,70 @@ bool FillSampleProfile(TLse& lse, const TRoad& road, TTerrain& terrain)
     return true;
 }
 
+// The cross sections of the main road at every fifth station and the last:
+// the terrain across
+// each station as the ground line (every 2.5 m from -30 to 30) and the
+// grade line's height as a 7.5 m platform falling 2.5 % to both sides; and
+// one typical section of two carriageways with a cut and a fill slope set.
+bool FillSampleSections(TSecProjectModel& set, const TRoad& road, TLse& lse, TTerrain& terrain)
+{
+    TPolyLine* grade = lse.Tex();
+    if (!grade)
+        return false;
+    const size_t count = road.DiaPlaceList.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k % 5 != 0 && k + 1 != count)
+            continue;
+        const TDiaPlace* place = road.DiaPlaceList[k].get();
+        TRealPoint left, right;
+        place->GetLeftRight(left, right);
+        const double dx = right.xi - place->X, dy = right.yi - place->Y;
+        const double length = std::hypot(dx, dy);
+        if (!(length > 0))
+            return false;
+        TDiatomh* d = nullptr;
+        if (!set.NewDiatByKmAA(place->Name, place->KiloPos, DiaMode::dmIndexed, d))
+            return false;
+        TCurve* ground = d->Fys();
+        for (int i = -12; i <= 12; ++i) {
+            const double x = 2.5 * i;
+            double z = 0;
+            if (terrain.GetZFromXY(place->X + x * dx / length, place->Y + x * dy / length, z))
+                ground->NewPoint(-1, spPoint, x, std::round(z * 1000) / 1000, 0);
+        }
+        double h = 0;
+        grade->Curve.YatX(place->KiloPos, h);
+        h = std::round(h * 1000) / 1000;
+        TCurve* design = d->Tex();
+        for (double x : {-3.75, 0.0, 3.75})
+            design->NewPoint(-1, spPoint, x, h - 0.025 * std::abs(x), 0);
+        d->RemoveCurvesWith01Points();
+        d->NeedSave = false;
+    }
+    set.DelDiatByIndex(set.SecIndex.KmAAExist(UnsetKmAA, StationTolerance));
+    set.DiatomhId = set.SecIndex.GetItem(0)->id;
+    set.ReloadDiatomh();
+
+    auto typ = std::make_unique<TTypikh>(&set);
+    typ->SetName("Τυπική διατομή");
+    typ->NewOdostrosia(-1, "Αριστερά").Side = 1;
+    typ->NewOdostrosia(-1, "Δεξιά").Side = 2;
+    typ->NewPranes(-1, "Ορύγματα").Kind = 0;
+    typ->NewPranes(-1, "Επιχώματα").Kind = 1;
+    typ->InitAfterLoad();
+    TTypikh& added = set.AddTypikh(std::move(typ));
+    set.AssignTypikh(*set.TypDiatomh, &added, true);
+    // Fixed stamps: the file is the same every run.
+    TBuildInfo& stamps = set.TSec::BuildInfo;
+    stamps.SecBuildNo = 1;
+    stamps.SecBuildDate = 46000.5;
+    stamps.RoadBuildNo = road.BuildInfo.RoadBuildNo;
+    stamps.RoadBuildDate = road.BuildInfo.RoadBuildDate;
+    stamps.LseBuildNo = lse.BuildInfo.LseBuildNo;
+    stamps.LseBuildDate = lse.BuildInfo.LseBuildDate;
+    return set.SecIndex.Count() >= 4;
+}
+
 }  // namespace
 
 // Three print pages along the start of the main road on A4 paper: two
@@ -422,6 +489,7 @@ int main(int argc, char** argv)
         RegisterProfileModel(ProjectModelRegistry());
         RegisterDiagrams(ProjectModelRegistry());
         RegisterPrintPages(ProjectModelRegistry());
+        RegisterSectionSet(ProjectModelRegistry());
         // The plan view's drawing of the thumbnail.
         BuildGammaTable();
         LoadMarkerImages();
@@ -471,6 +539,21 @@ int main(int argc, char** argv)
             }
             main->LseExists = true;
             project.LseList.push_back(std::move(model));
+        }
+
+        // The cross sections of the first road set.
+        {
+            auto model = ProjectModelRegistry().SectionSet(project);
+            model->SetRoadSetId(main->Id);
+            auto& set = dynamic_cast<TSecProjectModel&>(*model);
+            const TRoad* road = plan.RoadByRoadSetID(main->Id);
+            auto* lse = dynamic_cast<TLse*>(project.LseByRoadSetId(main->Id));
+            if (!road || !lse || !FillSampleSections(set, *road, *lse, terrain)) {
+                std::fprintf(stderr, "%s: the sample sections cannot be made\n", file.c_str());
+                return 1;
+            }
+            main->SecExists = true;
+            project.SecList.push_back(std::move(model));
         }
 
         TPrefs& prefs = *project.Prefs;

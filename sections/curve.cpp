@@ -419,11 +419,7 @@ bool TCurve::ReadFromStream(TStream& St)
     r.Double(ToixioH);
     StreamEndRecord(St);
     ClearPoints();
-    // Each point is a record of its own: a count past the records the block
-    // holds ends where they do.
-    for (int32_t i = 0; i < count; ++i)
-        if (!ReadSecPointRecord(St, [this](int32_t kind) { return NewPoint(Count(), kind, 0, 0, 0); }))
-            break;
+    ReadPointRecords(St, count);
     SetLimitsInvalidated(true);
     return true;
 }

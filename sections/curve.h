@@ -262,6 +262,9 @@ public:
     void LoadFromStream(TStream& St) override { ReadFromStream(St); }
     // False when no curve record was there.
     bool ReadFromStream(TStream& St);
+    // The count point records after the curve's record, appended to the
+    // points; a count past the records the block holds ends where they do.
+    void ReadPointRecords(TStream& St, int32_t count);
     void SaveToStream(TStream& St) const override;
 
     // Points take their codes from a curve of exactly this class.

@@ -253,6 +253,9 @@ public:
     TUniqueList CalcedSthles{ktInteger};
     // Composite sections only: the sub-sections in join order.
     std::unique_ptr<TDiatJoinOrder> SubDiats;
+    // A sub-section: the composite section it is joined into; not owned,
+    // not stored (the composite set links it after a load).
+    TDiatomh* CompositeDia = nullptr;
     // The id of the typical section used, -1 none.
     int32_t TypikhId = -1;
     std::unique_ptr<TUndo> SecUndo;

@@ -4,6 +4,7 @@
 // vertical division line of a section at an offset, which in a composite
 // section also knows the roads on its left and right.
 #include "graphics/grx_item.h"
+#include "properties/inspectable.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,9 +64,27 @@ inline constexpr int32_t skGround = 0;
 inline constexpr int32_t skBelowDesign = 1;
 inline constexpr int32_t skAboveDesign = 2;
 
-class TSplitterItem : public TBoundedGrxItem {
+class TSplitterItem : public TBoundedGrxItem, public IInspectable {
 public:
     explicit TSplitterItem(TCloneable* aOwner = nullptr) : TBoundedGrxItem(aOwner) {}
+
+    // A dotted vertical line over the view's height at the offset, with two
+    // arrows pointing at it near the top, in the colour of the kind (blue
+    // selected); the vertical limits follow the view.
+    void Draw() override;
+    void DrawSelected() override;
+    void DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY) override;
+    // Offers no snap: the snapped Y is the pointer's.
+    double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes) override;
+    // "Βασικά" on the standard page: the offset and the roads beside.
+    void RegisterProperties(TObjectInspector& oi) override;
+    // A splitter placed by a click: the marker follows the pointer, the
+    // final click sets the offset.
+    int PreCreate(int mode) override;
+    int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
+    int PreDone() override;
+    std::string PrePrompt() override;
 
     double x() const { return _x; }
     // Ignored while Locked; the limits follow the offset and, in a
@@ -105,6 +124,8 @@ protected:
     void AssignTo(TCloneable& clone) const override;
 
 private:
+    // The marker at the offset x in the colour given, alpha 0.8.
+    void DrawMarker(double at, float r, float g, float b);
     const TSectionItemHost* CompositeHost() const;
     void ResetRoads();
     void SetLeft(const TSectionItemHost& host, int32_t k);

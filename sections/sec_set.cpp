@@ -172,6 +172,7 @@ void TSec::DelDiatByIndex(int32_t aIndex)
     TIndexItem* entry = SecIndex.GetItem(aIndex);
     if (!entry)
         return;
+    DelCrossSectionLinks(entry->Diatomh.get());
     if (Diatomh == entry->Diatomh.get())
         Diatomh = nullptr;
     SecIndex.Delete(aIndex);

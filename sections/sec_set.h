@@ -92,12 +92,47 @@ public:
     // An index without sections gets the placeholder "??" at -1e10.
     TDiatomh* EnsurePlaceholder(bool needSave);
 
+    // ---- composite links ----
+    // All but Comp_DeleteGuides do nothing in an ordinary set.
+    // Links every composite section to the sections of other roads whose
+    // main-road station lies within 0.0005 of it.
+    void Comp_BuildLinks();
+    // Drops the links whose road has no ordinary set or no such section any
+    // more, then the roads no composite section links from the default
+    // order.
+    void Comp_FixLinksIntegrity();
+    // The default order anew: every linked road, in the order met.
+    void Comp_BuildDefRoadOrder();
+    // Every composite section takes the road order of the default order.
+    void Comp_OrderDiatsByDefRoadOrder();
+    // After a load: the stored links resolved to the sections of the other
+    // sets, links to missing sections dropped.
+    void FixCompositeStructure();
+    // The links of a section (as a composite section or as a sub-section)
+    // removed, before it goes.
+    void DelCrossSectionLinks(TDiatomh* aDia);
+    // In every section the last guide curve of that road deleted.
+    void Comp_DeleteGuides(int32_t RoadId);
+    // A composite set about to go: every sub-section of its stations drops
+    // its link and the guide curves of other roads.
+    void Comp_ReleaseSubSections();
+    // After a load or for a new project: links repaired when the default
+    // order lists roads, else built and ordered.
+    void InitializeComposite();
+    // The ordinary set of a road in the same project; nullptr when none.
+    TSec* OrdinarySetOf(int32_t roadSetId) const;
+
     // ---- the set's blocks ----
     // The set block, the index block and every section's block; raises
     // when a block cannot be written.
     void Save(TKesFile& AF);
     // Nothing when the container holds no set block.
     void Load(TKesFile& AF);
+    // The two halves of Load: the set block (false, nothing changed, when
+    // the container holds none), then the index with every section and the
+    // current section.
+    bool LoadSetBlock(TKesFile& AF);
+    void LoadSections(TKesFile& AF);
     void SaveSetRecord(TStream& St) const;
     void LoadSetRecord(TStream& St);
     // Deletes every section block of the set from the container.
@@ -106,6 +141,12 @@ public:
     // until their owners read them: barrier definitions, join order,
     // typical ground, conversion list, groups and layer mappings.
     std::string SetBlockTail;
+    // A composite set whose barrier definitions could be followed keeps
+    // its join order apart: SetBlockTail holds the barrier definitions,
+    // DefRoadOrder is written from the object, SetBlockTailAfterOrder holds
+    // the rest.
+    bool TailHoldsOrder = false;
+    std::string SetBlockTailAfterOrder;
     // The position of the typical section of the typical section being
     // edited, as stored.
     int32_t TypicalPos = 0;

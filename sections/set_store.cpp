@@ -4,6 +4,7 @@
 #include "sections/sec_set.h"
 
 #include "core/case_fold.h"
+#include "core/error.h"
 #include "document/block_stream.h"
 #include "document/field_stream.h"
 #include "document/kes_file.h"
@@ -155,6 +156,14 @@ void TSec::Save(TKesFile& AF)
         SaveSetRecord(s);
         if (!SetBlockTail.empty())
             s.WriteBuffer(SetBlockTail.data(), static_cast<int32_t>(SetBlockTail.size()));
+        if (_Composite && TailHoldsOrder) {
+            if (DefRoadOrder)
+                DefRoadOrder->SaveToStream(s);
+            else
+                TDiatJoinOrder().SaveToStream(s);
+            if (!SetBlockTailAfterOrder.empty())
+                s.WriteBuffer(SetBlockTailAfterOrder.data(), static_cast<int32_t>(SetBlockTailAfterOrder.size()));
+        }
         s.Close();
     }
     {
@@ -167,21 +176,100 @@ void TSec::Save(TKesFile& AF)
             entry->Diatomh->Save(AF);
 }
 
+namespace {
+
+// Steps over one barrier definition of the set block: its record, its
+// outline's record and the outline's point records. False where the
+// records do not follow that shape.
+bool SkipBarrierDefinition(TStream& St)
+{
+    if (StreamReadRecord(St) < 0)
+        return false;
+    StreamEndRecord(St);
+    const int32_t length = StreamReadRecord(St);
+    if (length < 0)
+        return false;
+    std::string name;
+    int32_t points = -1;
+    {
+        TRecordReader r(St, length);
+        r.Text(name);
+        r.Int32(points);
+    }
+    StreamEndRecord(St);
+    if (points < 0 || points > St.Size() - St.Position())
+        return false;
+    for (int32_t i = 0; i < points; ++i) {
+        if (StreamReadRecord(St) < 0)
+            return false;
+        StreamEndRecord(St);
+    }
+    return true;
+}
+
+// The bytes of the block from one position to another, raw.
+std::string BytesBetween(TStream& St, int64_t from, int64_t to)
+{
+    std::string bytes(static_cast<size_t>(std::max<int64_t>(to - from, 0)), '\0');
+    St.Seek(from, TSeekOrigin::soBeginning);
+    if (!bytes.empty())
+        bytes.resize(static_cast<size_t>(std::max(0, St.Read(bytes.data(), static_cast<int32_t>(bytes.size())))));
+    St.Seek(to, TSeekOrigin::soBeginning);
+    return bytes;
+}
+
+}  // namespace
+
 void TSec::Load(TKesFile& AF)
+{
+    if (LoadSetBlock(AF))
+        LoadSections(AF);
+}
+
+bool TSec::LoadSetBlock(TKesFile& AF)
 {
     const std::string d = SecDescriptor();
     TRecordStream set(AF, d);
     if (!set.HasBlock())
-        return;
+        return false;
     ClearDiatomesFromMem();
     LoadSetRecord(set);
-    // What follows the set record stays as it is until its readers come.
-    const int64_t left = set.Size() - set.Position();
-    SetBlockTail.assign(static_cast<size_t>(std::max<int64_t>(left, 0)), '\0');
-    if (left > 0)
-        SetBlockTail.resize(static_cast<size_t>(set.Read(SetBlockTail.data(), static_cast<int32_t>(left))));
+    // What follows the set record stays as it is until its readers come;
+    // only a composite set's join order is taken out, when the barrier
+    // definitions before it can be followed.
+    const int64_t start = set.Position();
+    const int64_t end = set.Size();
+    TailHoldsOrder = false;
+    SetBlockTailAfterOrder.clear();
+    if (_Composite) {
+        DefRoadOrder = std::make_unique<TDiatJoinOrder>();
+        bool held = false;
+        try {
+            if (SkipBarrierDefinition(set) && SkipBarrierDefinition(set)) {
+                const int64_t orderStart = set.Position();
+                auto order = std::make_unique<TDiatJoinOrder>();
+                if (order->LoadFromStream(set)) {
+                    const int64_t orderEnd = set.Position();
+                    SetBlockTail = BytesBetween(set, start, orderStart);
+                    SetBlockTailAfterOrder = BytesBetween(set, orderEnd, end);
+                    DefRoadOrder = std::move(order);
+                    held = true;
+                }
+            }
+        } catch (const EVialtroError&) {
+            held = false;
+        }
+        TailHoldsOrder = held;
+    }
+    if (!TailHoldsOrder)
+        SetBlockTail = BytesBetween(set, start, end);
     set.Close();
+    return true;
+}
 
+void TSec::LoadSections(TKesFile& AF)
+{
+    const std::string d = SecDescriptor();
     TRecordStream index(AF, d + "_Index");
     if (index.HasBlock()) {
         const int32_t first = SecIndex.Count();

@@ -22,6 +22,7 @@ class TDependentModuleList;
 class TDiagramma;
 class TDiagrammata;
 class TDiatomh;
+class TObjectInspector;
 class TKesFile;
 struct TSecRoadOptions;
 
@@ -88,6 +89,13 @@ public:
     bool Eniaio(int32_t i) const;
     void SetEniaio(int32_t i, bool v);
     std::string GetLevelName(int32_t i) const;
+    // The level names are not the user's: a written name is ignored.
+    void SetLevelName(int32_t, const std::string&) {}
+    // The inspector's grid of the levels: per level its name, its
+    // thickness and, with two branches, whether it is merged (drawn with
+    // "LEVEL_ENIAIO" and "LEVEL_SPLIT"). The number of levels of the first
+    // carriageway.
+    int32_t RegisterMultiProperties(TObjectInspector& inspector);
     void NewLevelForAllOdos(int32_t i);
     // A copy of level i below it in every carriageway, resting on level i;
     // a level i over the formation becomes a pavement layer.

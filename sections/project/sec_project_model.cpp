@@ -1,0 +1,263 @@
+#include "sections/project/sec_project_model.h"
+
+#include "core/case_fold.h"
+#include "core/program_settings.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/kes_file.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "sections/typical/typ_typikh.h"
+#include "sections/curve.h"
+#include "sections/works_catalogue.h"
+
+#include <set>
+
+namespace vialtro {
+
+namespace {
+
+// The name the typical-section diagrams carry after their kind's.
+constexpr const char* TypDiagramsSuffix = " [T]";
+// The family of topsoil lines, which the free typical-section section never
+// keeps from one typical section to the next.
+constexpr int32_t TopsoilFamily = 3;
+
+// Files before this version kept the road's diagrams under the set.
+constexpr double FirstFileVersionWithRoadDiagrams = 1.02;
+
+// The works and families of a catalogue as the sections ask them: a code
+// the catalogue does not hold gives its default work or family.
+class TCatalogueWorks final : public TSectionWorks {
+public:
+    explicit TCatalogueWorks(const TErgasies& catalogue) : FCatalogue(catalogue) {}
+    RSectionWork Ergasia(int32_t eCode) const override
+    {
+        const TErgasiaItem& e = FCatalogue.Ergasia(eCode);
+        return {e.eCode(), e.fCode(), e.Name};
+    }
+    RSectionFamily Family(int32_t fCode) const override
+    {
+        const TFamilyItem& f = FCatalogue.Family(fCode);
+        return {f.fCode(), f.Name, f.TargetfCode != 0, f.TargetfCode, f.TargetTrimFunction};
+    }
+
+private:
+    const TErgasies& FCatalogue;
+};
+
+void CompleteTypDiagrams(TDiagrammata& diagrams)
+{
+    const TDiagramma* first = diagrams.GetDiagramma(0);
+    if (!first || first->Count() < 2)
+        diagrams.MakeDefaults(0, 10, TypDiagramsSuffix);
+    else
+        diagrams.MakeDefaults(first->Points().front().X, first->Points().back().X, TypDiagramsSuffix);
+}
+
+}  // namespace
+
+TSecProjectModel::TSecProjectModel(TCloneable* aOwner) : TSec(aOwner)
+{
+    Ergasies = std::make_unique<TErgasies>(this);
+    Ergasies->Defaults();
+    FWorks = std::make_unique<TCatalogueWorks>(*Ergasies);
+    TypDiagrammata = std::make_unique<TDiagrammata>(Project());
+    TypDiagrammata->MakeDefaults(0, 10, TypDiagramsSuffix);
+}
+
+TSecProjectModel::~TSecProjectModel()
+{
+    // The sections go before the catalogue and the typical sections they
+    // name.
+    TypDiatomh.reset();
+    SecIndex.Clear();
+    Typikes.Clear();
+}
+
+void TSecProjectModel::SetRoadSetId(int32_t roadSetId)
+{
+    TSec::SetRoadSetId(roadSetId);
+    TypDiagrammata->SetRoadSetId(roadSetId);
+}
+
+TDiagrammata* TSecProjectModel::Diagrammata() const
+{
+    const TRoadSet* roadSet = GetRoadSet();
+    return roadSet ? dynamic_cast<TDiagrammata*>(roadSet->Diagrammata.get()) : nullptr;
+}
+
+std::vector<TSectionStation> TSecProjectModel::SectionStations() const
+{
+    std::vector<TSectionStation> stations;
+    stations.reserve(static_cast<size_t>(SecIndex.Count()));
+    for (const TIndexItem* entry : SecIndex)
+        stations.push_back({entry->Name, entry->KmAA});
+    return stations;
+}
+
+TTypikh* TSecProjectModel::TypikhAt(int32_t index) const { return static_cast<TTypikh*>(Typikes.Item(index)); }
+
+TTypikh* TSecProjectModel::TypikhById(int32_t id) const
+{
+    for (int32_t i = 0; i < Typikes.Count(); ++i)
+        if (Typikes[i]->id == id)
+            return TypikhAt(i);
+    return nullptr;
+}
+
+TTypikh* TSecProjectModel::TypikhByName(const std::string& aName) const
+{
+    const std::string folded = FoldCase(aName);
+    for (int32_t i = 0; i < Typikes.Count(); ++i)
+        if (FoldCase(TypikhAt(i)->Name()) == folded)
+            return TypikhAt(i);
+    return nullptr;
+}
+
+TTypikh& TSecProjectModel::AddTypikh(std::unique_ptr<TTypikh> typ)
+{
+    TTypikh* t = typ.release();
+    t->Owner = this;
+    Typikes.Add(t);
+    return *t;
+}
+
+void TSecProjectModel::AssignTypikh(TDiatomh& aDia, TTypikh* aTypikh, bool UpdateFields)
+{
+    aDia.Errors = Errors.get();
+    aDia.TypikhId = aTypikh ? aTypikh->id : -1;
+    if (&aDia == TypDiatomh.get()) {
+        if (aTypikh)
+            aDia.SetName(aTypikh->Name());
+        aDia.DelCurveByFKS(-1, TopsoilFamily, 0, 0);
+    }
+    if (!UpdateFields || !aTypikh)
+        return;
+    aDia.DyoKladoi = aTypikh->DyoKladoi;
+    aDia.FytDepth = aTypikh->FytDepth;
+    aDia.FytType = aTypikh->FytType;
+    aDia.FytEpixLeft = aTypikh->FytEpixLeft;
+    aDia.FytEpixRight = aTypikh->FytEpixRight;
+    aDia.FytOrygLeft = aTypikh->FytOrygLeft;
+    aDia.FytOrygRight = aTypikh->FytOrygRight;
+    aDia.FytYfistamenosDel = aTypikh->FytYfistamenosDel;
+    aDia.AxesRef = aTypikh->AxesRef;
+    aDia.EpilSxediaApplySingle = aTypikh->EpilSxediaApplySingle;
+    aDia.EpilSxediaApplyDouble = aTypikh->EpilSxediaApplyDouble;
+}
+
+void TSecProjectModel::DelTypikh(TTypikh* tTyp)
+{
+    if (!tTyp || Typikes.IndexOf(tTyp) < 0)
+        return;
+    SaveDiatomh();
+    for (TIndexItem* entry : SecIndex)
+        if (TDiatomh* d = entry->Diatomh.get(); d && d->MeTypikh == 1 && d->TypikhId == tTyp->id) {
+            d->MeTypikh = 0;
+            d->TypikhId = -1;
+        }
+    if (TypDiatomh && TypDiatomh->TypikhId == tTyp->id)
+        TypDiatomh->TypikhId = -1;
+    Typikes.Remove(tTyp);
+    ReloadDiatomh();
+}
+
+void TSecProjectModel::CheckCurvesErgasies()
+{
+    std::set<int32_t> used;
+    for (const TIndexItem* entry : SecIndex)
+        if (const TDiatomh* d = entry->Diatomh.get())
+            for (const TCurve* c : d->Curves)
+                used.insert(c->eCode());
+    for (TErgasiaItem* e : Ergasies->Ergasies)
+        if (e->eCode() >= 0)
+            e->Used = used.count(e->eCode()) > 0;
+}
+
+void TSecProjectModel::RefreshAllNames()
+{
+    Ergasies->RefreshAllNames();
+    for (int32_t i = 0; i < Typikes.Count(); ++i)
+        TypikhAt(i)->RefreshAllNames();
+}
+
+void TSecProjectModel::Load(TKesFile& archive)
+{
+    const std::string d = SecDescriptor();
+    if (!LoadSetBlock(archive))
+        return;
+
+    // The road's diagrams of files older than the road sets' own blocks.
+    if (TDiagrammata* road = Diagrammata();
+        road && archive.Header().FileVersion < FirstFileVersionWithRoadDiagrams - 1e-9) {
+        if (Composite())
+            road->Load(archive, d + "_Diagr", false);
+        else if (DiagramLoadPriority == 1)
+            road->Load(archive, d + "_Diagr", true);
+    }
+
+    TypDiagrammata->Clear();
+    TypDiagrammata->Load(archive, d + "_TypDiagr", true);
+    CompleteTypDiagrams(*TypDiagrammata);
+    TypDiagrammata->SetRoadSetId(RoadSetId());
+
+    Ergasies->CalcOrderOld.Clear();
+    Ergasies->CalcOrder.clear();
+    Ergasies->Families.Clear();
+    Ergasies->Ergasies.Clear();
+    Ergasies->Sthles.Clear();
+    Ergasies->Load(archive, d);
+    if (Ergasies->Ergasies.Count() == 0)
+        Ergasies->DefaultErgasies();
+    if (Ergasies->Sthles.Count() == 0)
+        Ergasies->DefaultStiles();
+
+    // Every typical-section block of the set, in directory order; the ids
+    // stay as stored.
+    Typikes.Clear();
+    for (int32_t entry : BlocksWithPrefix(archive, d + "_Typikh")) {
+        auto typ = std::make_unique<TTypikh>(this);
+        if (typ->Load(archive, archive.GetBlockName(entry)))
+            Typikes.Add(typ.release());
+    }
+    if (Typikes.Count() == 0)
+        TSec::SetState(ssSections);
+
+    TypDiatomh->Set_KmAA(0);
+    const int32_t pos = TypicalPos >= 0 && TypicalPos < Typikes.Count() ? TypicalPos : 0;
+    AssignTypikh(*TypDiatomh, TypikhAt(pos), true);
+
+    LoadSections(archive);
+
+    if (Composite())
+        Ergasies->FixErgasiesComposite();
+}
+
+void TSecProjectModel::Save(TKesFile& archive)
+{
+    const std::string d = SecDescriptor();
+    // The position of the edited typical section goes into the set record
+    // (-1 when it is not in the list); without one the position read stays.
+    if (TypDiatomh && TypDiatomh->TypikhId >= 0) {
+        TypicalPos = -1;
+        for (int32_t i = 0; i < Typikes.Count(); ++i)
+            if (Typikes[i]->id == TypDiatomh->TypikhId)
+                TypicalPos = i;
+    }
+    TSec::Save(archive);
+    if (TDiagrammata* road = Diagrammata())
+        road->Save(archive, d + "_Diagr");
+    TypDiagrammata->Save(archive, d + "_TypDiagr");
+    Ergasies->Save(archive, d);
+    for (int32_t i = 0; i < Typikes.Count(); ++i)
+        TypikhAt(i)->SaveTypikh(archive);
+}
+
+void RegisterSectionSet(TProjectModelRegistry& registry)
+{
+    registry.SectionSet = [](TProject& project) -> std::unique_ptr<TSectionSetModel> {
+        return std::make_unique<TSecProjectModel>(&project);
+    };
+}
+
+}  // namespace vialtro

@@ -1,0 +1,97 @@
+#pragma once
+// TSecProjectModel: a road set's cross-section set as the project holds it.
+// Beside the set's own blocks (the set block, the index and one block per
+// section) it keeps the works catalogue, the diagrams used while typical
+// sections are edited and the typical sections, each in its block, and it
+// writes the road set's diagrams under the set's name. Blocks of the set
+// that nothing here reads (the drawing and wall libraries, the earthwork
+// tables, the print preferences) stay with the project as they were read.
+#include "document/project_models.h"
+#include "sections/sec_set.h"
+#include "sections/typ_root.h"
+#include "sections/typical/section_transfer.h"
+#include "sections/typical/typ_lookup.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class TDiagrammata;
+class TErgasies;
+class TTypikh;
+
+class TSecProjectModel final : public TSec, public TSectionSetModel, public TTypikhOwner, public TTypikhSet {
+public:
+    explicit TSecProjectModel(TCloneable* aOwner);
+    ~TSecProjectModel() override;
+
+    // ---- the project's model ----
+    void Load(TKesFile& archive) override;
+    void Save(TKesFile& archive) override;
+    int32_t RoadSetId() const override { return TSec::RoadSetId(); }
+    void SetRoadSetId(int32_t roadSetId) override;
+    TBuildInfo BuildInfo() const override { return TSec::BuildInfo; }
+    // The stations of the index in station order, the placeholder too.
+    std::vector<TSectionStation> SectionStations() const override;
+    bool Composite() const override { return TSec::Composite(); }
+    void SetComposite(bool composite) override { TSec::SetComposite(composite); }
+    void FixCompositeStructure() override { TSec::FixCompositeStructure(); }
+    void Comp_FixLinksIntegrity() override { TSec::Comp_FixLinksIntegrity(); }
+    void Comp_DeleteGuides(int32_t roadSetId) override { TSec::Comp_DeleteGuides(roadSetId); }
+    void Comp_ReleaseSubSections() override { TSec::Comp_ReleaseSubSections(); }
+    void InitializeComposite() override { TSec::InitializeComposite(); }
+
+    // ---- typical sections ----
+    // The first of that id; nullptr when none.
+    TTypikh* TypikhById(int32_t id) const;
+    // The first whose name equals aName ignoring case; nullptr when none.
+    TTypikh* TypikhByName(const std::string& aName) const;
+    // A section takes the set's catalogue and messages and is computed
+    // from the typical section; the free typical-section section also
+    // takes its name (and loses its topsoil lines). With UpdateFields the
+    // section takes the typical section's branches, topsoil settings, axis
+    // definitions and drawing-selection flags.
+    void AssignTypikh(TDiatomh& aDia, TTypikh* aTypikh, bool UpdateFields);
+    // Removed and freed; the sections computed from it are computed from
+    // their points from then on.
+    void DelTypikh(TTypikh* tTyp);
+
+    // Every work of code 0 or more marked Used when some curve of some
+    // section of the index carries its code; works of negative codes keep
+    // their mark.
+    void CheckCurvesErgasies();
+    // After a change of language the catalogue and every typical section
+    // translate their names again.
+    void RefreshAllNames();
+
+    // ---- what the sections and the typical sections ask ----
+    std::optional<bool> HasTypikh(int32_t id) const override { return TypikhById(id) != nullptr; }
+    // The works and families of the set's catalogue.
+    const TSectionWorks* SetWorks() const override { return FWorks.get(); }
+    TErgasies* TypErgasies() const override { return Ergasies.get(); }
+    std::string TypDescriptor() const override { return SecDescriptor(); }
+    int32_t TypikhCount() const override { return Typikes.Count(); }
+    TTypikh* TypikhAt(int32_t index) const override;
+    TTypikh& AddTypikh(std::unique_ptr<TTypikh> typ) override;
+    TCloneable* TypikhOwner() override { return this; }
+
+    // The road set's diagrams; not owned, nullptr while the road set has
+    // none.
+    TDiagrammata* Diagrammata() const;
+
+    std::unique_ptr<TErgasies> Ergasies;
+    std::unique_ptr<TDiagrammata> TypDiagrammata;
+    // The typical sections, in list order, owned.
+    TTypRootList Typikes;
+
+private:
+    std::unique_ptr<TSectionWorks> FWorks;
+};
+
+// Every project made afterwards holds a TSecProjectModel for each section
+// set of its road sets (ProjectModelRegistry().SectionSet).
+void RegisterSectionSet(TProjectModelRegistry& registry);
+
+}  // namespace vialtro

@@ -1,0 +1,516 @@
+#include "sections/project/sec_project_model.h"
+
+#include "core/tests/test_folders.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/block_stream.h"
+#include "document/kes_file.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/record_stream.h"
+#include "document/road_set.h"
+#include "sections/curve.h"
+#include "sections/sec_item.h"
+#include "sections/typical/typ_typikh.h"
+#include "sections/works_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace vialtro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+using TBlocks = std::map<std::string, std::string>;
+
+TBlocks BlocksOf(const fs::path& file)
+{
+    TBlocks blocks;
+    auto container = TKesFile::CreateRead(file);
+    for (int32_t i = 0; i < container->FileCount(); ++i) {
+        const std::string name = container->FileName(i);
+        TBlockStream b(*container, name);
+        std::string bytes(static_cast<size_t>(b.Size()), '\0');
+        b.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+        blocks[name] = bytes;
+    }
+    return blocks;
+}
+
+TBlocks WithPrefix(const TBlocks& all, const std::string& prefix)
+{
+    TBlocks some;
+    for (const auto& [name, bytes] : all)
+        if (name.rfind(prefix, 0) == 0)
+            some[name] = bytes;
+    return some;
+}
+
+class SectionSetModel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Saved = ProjectModelRegistry();
+        ProjectModelRegistry() = TProjectModelRegistry{};
+        RegisterDiagrams(ProjectModelRegistry());
+        RegisterSectionSet(ProjectModelRegistry());
+    }
+    void TearDown() override { ProjectModelRegistry() = Saved; }
+
+    // A section set of a road set in the project, as the main window makes
+    // one.
+    static TSecProjectModel& NewSet(TProject& project, int32_t roadSetId, bool composite = false)
+    {
+        TRoadSet* rs = project.Manager->RoadSetById(roadSetId);
+        if (!rs)
+            rs = project.Manager->AddRoadSet(roadSetId);
+        (composite ? rs->CompSecExists : rs->SecExists) = true;
+        auto sec = ProjectModelRegistry().SectionSet(project);
+        sec->SetComposite(composite);
+        sec->SetRoadSetId(roadSetId);
+        project.SecList.push_back(std::move(sec));
+        return dynamic_cast<TSecProjectModel&>(*project.SecList.back());
+    }
+
+    static TDiatomh* AddSection(TSec& set, const std::string& name, double km)
+    {
+        TDiatomh* d = nullptr;
+        if (!set.NewDiatByKmAA(name, km, DiaMode::dmIndexed, d))
+            return nullptr;
+        TCurve* ground = d->Fys();
+        for (int32_t i = 0; i < 60; ++i)
+            ground->NewPoint(-1, spPoint, -30 + i, 100 + 0.01 * i * i + km / 1000, 0);
+        TCurve* design = d->Tex();
+        design->NewPoint(-1, spPoint, -6, 101, 0);
+        design->NewPoint(-1, spPoint, 6, 101, 0);
+        return d;
+    }
+
+    static TTypikh& AddTypical(TSecProjectModel& set, const std::string& name)
+    {
+        auto typ = std::make_unique<TTypikh>(&set);
+        typ->SetName(name);
+        typ->NewOdostrosia(-1, "Αριστερά").Side = 1;
+        typ->NewOdostrosia(-1, "Δεξιά").Side = 2;
+        typ->NewPranes(-1, "Πρανή");
+        // Pairs and default ids as a load repairs them.
+        typ->InitAfterLoad();
+        return set.AddTypikh(std::move(typ));
+    }
+
+    TProjectModelRegistry Saved;
+    TempFolder Folder;
+};
+
+// A project with a section set keeps every section, curve and typical
+// section through save and open, reads none of the set's blocks as foreign,
+// and a second save gives the same blocks as the first.
+TEST_F(SectionSetModel, ProjectWithASectionSetSavesOpensAndSavesTheSameBlocks)
+{
+    const fs::path a = Folder.Path / "a.qzw", b = Folder.Path / "b.qzw", c = Folder.Path / "c.qzw";
+    {
+        TProject project;
+        TSecProjectModel& set = NewSet(project, 3);
+        set.Options.RoadDescription = "Κεντρικός";
+        for (int32_t i = 0; i < 12; ++i)
+            ASSERT_NE(AddSection(set, "Δ" + std::to_string(i + 1), 20.0 * i), nullptr);
+        AddTypical(set, "Τυπική Α");
+        AddTypical(set, "Τυπική Β");
+        set.AssignTypikh(*set.TypDiatomh, set.TypikhAt(1), true);
+        TDiatomh* fifth = set.GetCSectionByIndex(set.SecIndex.IndexOfName("Δ5"));
+        fifth->TypikhId = set.TypikhAt(0)->id;
+        fifth->MeTypikh = 1;
+        ASSERT_TRUE(project.SaveToFile(a, true, nullptr));
+    }
+    {
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(a));
+        // Only the road's diagrams under the set's name go unread: the road
+        // set's own block holds them, yet every save writes them.
+        for (const TForeignBlock& block : project.ForeignBlocks)
+            if (block.Name.rfind("Sec3_v0", 0) == 0)
+                EXPECT_EQ(block.Name, "Sec3_v0_Diagr");
+        ASSERT_EQ(project.SecList.size(), 1u);
+        auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+        EXPECT_EQ(set.Options.RoadDescription, "Κεντρικός");
+        EXPECT_EQ(set.SecIndex.Count(), 13);  // with the placeholder the new set began with
+        ASSERT_EQ(set.TypikhCount(), 2);
+        EXPECT_EQ(set.TypikhAt(0)->Name(), "Τυπική Α");
+        EXPECT_EQ(set.TypikhAt(1)->Odostrosies.Count(), 2);
+        EXPECT_EQ(set.TypDiatomh->TypikhId, set.TypikhAt(1)->id);
+        EXPECT_EQ(set.TypDiatomh->Name(), "Τυπική Β");
+        const TDiatomh* d = set.GetCSectionById(set.SecIndex.GetItem(set.SecIndex.IndexOfName("Δ5"))->id);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->TypikhId, set.TypikhAt(0)->id);
+        EXPECT_EQ(d->MeTypikh, 1);
+        EXPECT_EQ(d->CurveByEKSCount(1, 0, 0), 1);
+        EXPECT_EQ(set.TypikhByName("τυπική β"), set.TypikhAt(1));
+        ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
+    }
+    {
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(b));
+        ASSERT_TRUE(project.SaveToFile(c, true, nullptr));
+    }
+    const TBlocks first = WithPrefix(BlocksOf(a), "Sec3_v0");
+    const TBlocks second = WithPrefix(BlocksOf(b), "Sec3_v0");
+    const TBlocks third = WithPrefix(BlocksOf(c), "Sec3_v0");
+    EXPECT_GE(first.count("Sec3_v0_Typikh1"), 1u);
+    EXPECT_GE(first.count("Sec3_v0_TypDiagr"), 1u);
+    EXPECT_GE(first.count("Sec3_v0_TypErgasies"), 1u);
+    ASSERT_EQ(second.size(), third.size());
+    for (const auto& [name, bytes] : second)
+        EXPECT_TRUE(bytes == third.at(name)) << name;
+    // A fresh catalogue's calculation order is renumbered by its first load,
+    // and a load drops the sections' curves of fewer than two points (the
+    // standard curves a new section starts with); every other block is the
+    // same already after the first save.
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [name, bytes] : first)
+        if (name != "Sec3_v0_TypErgasies" && name.rfind("Sec3_v0_Diatomh", 0) != 0)
+            EXPECT_TRUE(bytes == second.at(name)) << name;
+}
+
+// The set's blocks that no model reads yet (libraries, earthwork tables,
+// print preferences) come back byte for byte; a project opened in safe
+// mode reads its sections as always.
+TEST_F(SectionSetModel, UnreadBlocksOfTheSetStayAndSafeModeReadsTheSections)
+{
+    const fs::path a = Folder.Path / "a.qzw", b = Folder.Path / "b.qzw";
+    {
+        TProject project;
+        TSecProjectModel& set = NewSet(project, 7);
+        AddSection(set, "Α", 10);
+        ASSERT_TRUE(project.SaveToFile(a, true, nullptr));
+    }
+    {
+        auto container = TKesFile::Create(a);
+        for (const char* name : {"Sec7_v0_LibSxedia", "Sec7_v0_XomPin1", "Sec7_v0_PrintPrefs"}) {
+            TRecordStream s = TRecordStream::CreateNew(*container, name);
+            const std::string bytes = std::string("bytes of ") + name;
+            s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+            s.Close();
+        }
+        container->Close();
+    }
+    {
+        SafeOpenMode = true;
+        TProject project;
+        const bool loaded = project.LoadFromFile(a);
+        SafeOpenMode = false;
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(project.SecList.size(), 1u);
+        auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+        EXPECT_GE(set.SecIndex.IndexOfName("Α"), 0);
+        int32_t kept = 0;
+        for (const TForeignBlock& block : project.ForeignBlocks)
+            kept += block.Name == "Sec7_v0_LibSxedia" || block.Name == "Sec7_v0_XomPin1" ||
+                    block.Name == "Sec7_v0_PrintPrefs";
+        EXPECT_EQ(kept, 3);
+        ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
+    }
+    const TBlocks before = BlocksOf(a), after = BlocksOf(b);
+    for (const char* name : {"Sec7_v0_LibSxedia", "Sec7_v0_XomPin1", "Sec7_v0_PrintPrefs"}) {
+        ASSERT_EQ(after.count(name), 1u) << name;
+        EXPECT_TRUE(after.at(name) == before.at(name)) << name;
+    }
+}
+
+// A typical-section block whose name differs from the set's only in case
+// is the set's; a block of another road set's set with the same ending is
+// not.
+TEST_F(SectionSetModel, TypicalBlocksAreTheSetsByNameIgnoringCaseAndNoOthers)
+{
+    const fs::path a = Folder.Path / "a.qzw";
+    {
+        TProject project;
+        TSecProjectModel& one = NewSet(project, 1);
+        TSecProjectModel& twelve = NewSet(project, 12);
+        AddTypical(one, "Του δρόμου 1");
+        AddTypical(twelve, "Του δρόμου 12");
+        AddTypical(twelve, "Δεύτερη του 12");
+        ASSERT_TRUE(project.SaveToFile(a, true, nullptr));
+    }
+    {
+        auto container = TKesFile::Create(a);
+        const int32_t entry = container->FindEntry("Sec1_v0_Typikh1");
+        ASSERT_GE(entry, 0);
+        std::string bytes;
+        {
+            TBlockStream b(*container, "Sec1_v0_Typikh1");
+            bytes.resize(static_cast<size_t>(b.Size()));
+            b.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+        }
+        container->DeleteBlock(entry);
+        TRecordStream s = TRecordStream::CreateNew(*container, "SEC1_V0_TYPIKH1");
+        s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+        s.Close();
+        container->Close();
+    }
+    TProject project;
+    ASSERT_TRUE(project.LoadFromFile(a));
+    auto* one = dynamic_cast<TSecProjectModel*>(project.SecByRoadSetId(1, false));
+    auto* twelve = dynamic_cast<TSecProjectModel*>(project.SecByRoadSetId(12, false));
+    ASSERT_TRUE(one && twelve);
+    ASSERT_EQ(one->TypikhCount(), 1);
+    EXPECT_EQ(one->TypikhAt(0)->Name(), "Του δρόμου 1");
+    EXPECT_EQ(twelve->TypikhCount(), 2);
+    EXPECT_TRUE(twelve->HasTypikh(twelve->TypikhAt(1)->id).value_or(false));
+    EXPECT_FALSE(twelve->HasTypikh(99).value_or(true));
+}
+
+// Deleting a typical section leaves the sections computed from it computed
+// from their points, and the current section as it was.
+TEST_F(SectionSetModel, DeletingATypicalSectionDetachesTheSectionsUsingIt)
+{
+    TProject project;
+    TSecProjectModel& set = NewSet(project, 2);
+    TTypikh& used = AddTypical(set, "Α");
+    AddTypical(set, "Β");
+    TDiatomh* d1 = AddSection(set, "1", 10);
+    TDiatomh* d2 = AddSection(set, "2", 20);
+    for (TDiatomh* d : {d1, d2}) {
+        d->MeTypikh = 1;
+        d->TypikhId = used.id;
+    }
+    set.DiatomhId = d2->id();
+    set.ReloadDiatomh();
+    set.DelTypikh(&used);
+    EXPECT_EQ(set.TypikhCount(), 1);
+    for (TDiatomh* d : {d1, d2}) {
+        EXPECT_EQ(d->MeTypikh, 0);
+        EXPECT_EQ(d->TypikhId, -1);
+    }
+    EXPECT_EQ(set.Diatomh, d2);
+}
+
+// The sample project's sections and typical section open, and the sample
+// saved and opened again saves the same blocks of its set; only the
+// catalogue, which its first load renumbers, differs from the committed file.
+TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
+{
+    const fs::path sample = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path() /
+                            "samples" / "Sample.qzw";
+    const fs::path b = Folder.Path / "b.qzw", c = Folder.Path / "c.qzw";
+    std::string descriptor;
+    {
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(sample));
+        ASSERT_EQ(project.SecList.size(), 1u);
+        auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+        descriptor = set.SecDescriptor();
+        EXPECT_GE(set.SecIndex.Count(), 30);
+        EXPECT_LE(set.SecIndex.Count(), 60);
+        for (const TIndexItem* entry : set.SecIndex) {
+            ASSERT_NE(entry->Diatomh, nullptr);
+            EXPECT_GE(entry->Diatomh->Fys()->Count(), 20) << entry->Name;
+            EXPECT_EQ(entry->Diatomh->Tex()->Count(), 3) << entry->Name;
+        }
+        ASSERT_EQ(set.TypikhCount(), 1);
+        EXPECT_EQ(set.TypikhAt(0)->Name(), "Τυπική διατομή");
+        EXPECT_EQ(set.TypikhAt(0)->PranhCount(0), 1);
+        EXPECT_EQ(set.TypDiatomh->TypikhId, set.TypikhAt(0)->id);
+        ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
+    }
+    {
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(b));
+        ASSERT_TRUE(project.SaveToFile(c, true, nullptr));
+    }
+    const TBlocks first = WithPrefix(BlocksOf(sample), descriptor);
+    const TBlocks second = WithPrefix(BlocksOf(b), descriptor);
+    const TBlocks third = WithPrefix(BlocksOf(c), descriptor);
+    ASSERT_EQ(first.size(), second.size());
+    ASSERT_EQ(second.size(), third.size());
+    for (const auto& [name, bytes] : second) {
+        EXPECT_TRUE(bytes == third.at(name)) << name;
+        if (name != descriptor + "_TypErgasies")
+            EXPECT_TRUE(bytes == first.at(name)) << name;
+    }
+}
+
+// The sections of a set ask the set's catalogue for works and families; a
+// default catalogue answers as the built-in table does.
+TEST_F(SectionSetModel, SectionsAskTheSetsCatalogue)
+{
+    TProject project;
+    TSecProjectModel& set = NewSet(project, 1);
+    TDiatomh* d = AddSection(set, "Α", 0);
+    const TSectionWorks& works = d->Works();
+    EXPECT_EQ(&works, set.SetWorks());
+    const TSectionWorks& table = DefaultSectionWorks();
+    for (int32_t e = -7; e <= 32; ++e) {
+        const RSectionWork a = works.Ergasia(e), b = table.Ergasia(e);
+        if (b.Name.empty())
+            continue;  // a code the table lacks: the catalogue's default work
+        EXPECT_EQ(a.fCode, b.fCode) << e;
+        EXPECT_EQ(a.Name, b.Name) << e;
+    }
+    for (int32_t f = -7; f <= 23; ++f) {
+        const RSectionFamily a = works.Family(f), b = table.Family(f);
+        if (b.Name.empty())
+            continue;
+        EXPECT_EQ(a.Name, b.Name) << f;
+        EXPECT_EQ(a.HasTarget, b.HasTarget) << f;
+        EXPECT_EQ(a.Target, b.Target) << f;
+        EXPECT_EQ(a.TargetRule, b.TargetRule) << f;
+    }
+    // A work added to the catalogue is the sections' at once.
+    TErgasiaItem& added = set.Ergasies->Ergasia(2);
+    added.Name = "Άλλο όνομα";
+    EXPECT_EQ(works.Ergasia(2).Name, "Άλλο όνομα");
+}
+
+// A work is marked used exactly when some section has a curve of its code;
+// works of negative codes keep their mark.
+TEST_F(SectionSetModel, CheckCurvesErgasiesMarksTheWorksTheCurvesCarry)
+{
+    TProject project;
+    TSecProjectModel& set = NewSet(project, 1);
+    AddSection(set, "Α", 0);  // ground (1) and design line (2)
+    TDiatomh* b = AddSection(set, "Β", 20);
+    b->NewCurveByEKS(22, 3, 3)->NewPoint(-1, spPoint, 0, 0, 0);
+    set.Ergasies->Ergasia(5).Used = true;
+    set.Ergasies->Ergasia(-3).Used = true;
+    set.Ergasies->Ergasia(-4).Used = false;
+    set.CheckCurvesErgasies();
+    for (int32_t code : {1, 2, 22})
+        EXPECT_TRUE(set.Ergasies->Ergasia(code).Used) << code;
+    EXPECT_FALSE(set.Ergasies->Ergasia(5).Used);
+    EXPECT_TRUE(set.Ergasies->Ergasia(-3).Used);
+    EXPECT_FALSE(set.Ergasies->Ergasia(-4).Used);
+}
+
+// ---- composite links ----
+
+class CompositeLinks : public SectionSetModel {
+protected:
+    void SetUp() override
+    {
+        SectionSetModel::SetUp();
+        Main = &NewSet(Project, 1);
+        Comp = &NewSet(Project, 1, true);
+        C100 = AddSection(*Comp, "Σ100", 100);
+        C250 = AddSection(*Comp, "Σ250", 250);
+        for (int32_t road : {5, 3}) {
+            TSecProjectModel& set = NewSet(Project, road);
+            Roads[road] = &set;
+            for (double at : {100.0004, 250.0, 100.0006 + 300}) {
+                TDiatomh* d = AddSection(set, std::to_string(at), at);
+                d->MainRoadId = 1;
+                d->KPosofMain = at;
+                d->DistFromMain = road;
+            }
+        }
+        // A section at 100.0006 of the main road lies beside none.
+        TDiatomh* off = AddSection(*Roads[3], "off", 50);
+        off->MainRoadId = 1;
+        off->KPosofMain = 100.0006;
+    }
+
+    int32_t LinkedRoads(const TDiatomh& d) const { return d.SubDiats ? d.SubDiats->Diat->Count() : 0; }
+
+    TProject Project;
+    TSecProjectModel* Main = nullptr;
+    TSecProjectModel* Comp = nullptr;
+    TDiatomh* C100 = nullptr;
+    TDiatomh* C250 = nullptr;
+    std::map<int32_t, TSecProjectModel*> Roads;
+};
+
+TEST_F(CompositeLinks, SectionsWithinTheToleranceAreLinkedAndTheDefaultOrderSorted)
+{
+    Project.InitializeSec();
+    EXPECT_EQ(LinkedRoads(*C100), 2);
+    EXPECT_EQ(LinkedRoads(*C250), 2);
+    const TDiatomh* sub = Roads[5]->GetCSectionByIndex(Roads[5]->SecIndex.KmAAExist(100.0004, 1e-9));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->CompositeDia, C100);
+    const TDiatomh* off = Roads[3]->GetCSectionByIndex(Roads[3]->SecIndex.IndexOfName("off"));
+    EXPECT_EQ(off->CompositeDia, nullptr);
+    // Met as 5 then 3, sorted 3 first.
+    ASSERT_NE(Comp->DefRoadOrder, nullptr);
+    ASSERT_EQ(Comp->DefRoadOrder->Diat->Count(), 2);
+    EXPECT_EQ(Comp->DefRoadOrder->DiatRec(0)->RoadId, 3);
+    EXPECT_EQ(Comp->DefRoadOrder->DiatRec(1)->RoadId, 5);
+    EXPECT_EQ(C100->SubDiats->DiatRec(0)->RoadId, 3);
+    // Ordered by axis position: road 3 lies at 3, road 5 at 5.
+    EXPECT_EQ(C100->SubDiats->DiatRecByX(0)->RoadId, 3);
+}
+
+TEST_F(CompositeLinks, DeletingARoadsSetDropsItsLinksEverywhere)
+{
+    Project.InitializeSec();
+    Project.Manager->DeleteSec(5);
+    EXPECT_EQ(Project.SecByRoadSetId(5, false), nullptr);
+    for (const TDiatomh* c : {C100, C250}) {
+        ASSERT_EQ(LinkedRoads(*c), 1);
+        EXPECT_EQ(c->SubDiats->DiatRec(0)->RoadId, 3);
+    }
+    ASSERT_EQ(Comp->DefRoadOrder->Diat->Count(), 1);
+    EXPECT_EQ(Comp->DefRoadOrder->DiatRec(0)->RoadId, 3);
+}
+
+TEST_F(CompositeLinks, DeletingALinkedSectionOrTheCompositeSetLeavesNoLinkBehind)
+{
+    Project.InitializeSec();
+    TSecProjectModel& three = *Roads[3];
+    TDiatomh* sub = three.GetCSectionByIndex(three.SecIndex.KmAAExist(250, 1e-9));
+    ASSERT_EQ(sub->CompositeDia, C250);
+    three.DelDiatById(sub->id());
+    EXPECT_EQ(LinkedRoads(*C250), 1);
+    EXPECT_EQ(C250->SubDiats->DiatRec(0)->RoadId, 5);
+
+    // A guide line of another road in a sub-section goes with the set.
+    TDiatomh* sub5 = Roads[5]->GetCSectionByIndex(Roads[5]->SecIndex.KmAAExist(100.0004, 1e-9));
+    TCurve* guide = sub5->NewCurveByEKS(27, 3, 3);
+    guide->Road = 3;
+    TCurve* own = sub5->NewCurveByEKS(27, 3, 3);
+    own->Road = 5;
+    Project.Manager->DeleteCompSec(1);
+    EXPECT_EQ(Project.SecByRoadSetId(1, true), nullptr);
+    EXPECT_EQ(sub5->CompositeDia, nullptr);
+    EXPECT_EQ(sub5->CurveByEKSCount(27, 0, 0), 1);
+    EXPECT_EQ(sub5->CurveById(own->id), own);
+}
+
+TEST_F(CompositeLinks, LinksAreResolvedAgainAfterTheProjectIsOpened)
+{
+    Project.InitializeSec();
+    const fs::path file = Folder.Path / "comp.qzw";
+    ASSERT_TRUE(Project.SaveToFile(file, true, nullptr));
+    TProject opened;
+    ASSERT_TRUE(opened.LoadFromFile(file));
+    opened.InitializeSec();
+    auto* comp = dynamic_cast<TSecProjectModel*>(opened.SecByRoadSetId(1, true));
+    ASSERT_NE(comp, nullptr);
+    const TDiatomh* c100 = comp->GetCSectionByIndex(comp->SecIndex.KmAAExist(100, 1e-9));
+    ASSERT_EQ(LinkedRoads(*c100), 2);
+    for (int32_t k = 0; k < 2; ++k) {
+        const TDiatJoinOrderItem* link = c100->SubDiats->DiatRec(k);
+        ASSERT_NE(link->Diatomh, nullptr);
+        EXPECT_EQ(link->Diatomh->CompositeDia, c100);
+        EXPECT_EQ(link->Diatomh->MainRoadId, 1);
+    }
+}
+
+TEST_F(CompositeLinks, AnOrdinarySetChangesNothing)
+{
+    Project.InitializeSec();
+    TSecProjectModel& five = *Roads[5];
+    five.Comp_BuildLinks();
+    five.Comp_BuildDefRoadOrder();
+    five.Comp_OrderDiatsByDefRoadOrder();
+    five.FixCompositeStructure();
+    five.Comp_FixLinksIntegrity();
+    five.Comp_ReleaseSubSections();
+    EXPECT_EQ(five.DefRoadOrder, nullptr);
+    EXPECT_EQ(LinkedRoads(*C100), 2);
+    const TDiatomh* sub = five.GetCSectionByIndex(five.SecIndex.KmAAExist(100.0004, 1e-9));
+    EXPECT_EQ(sub->CompositeDia, C100);
+}
+
+}  // namespace
+}  // namespace vialtro

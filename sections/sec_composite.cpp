@@ -1,0 +1,234 @@
+// The links between the composite sections of a composite set and the
+// sections of other roads they join (the sub-sections): built, ordered,
+// resolved after a load, repaired when a road's sections went, and removed.
+#include "sections/sec_set.h"
+
+#include "document/project.h"
+#include "sections/sec_item.h"
+
+#include <set>
+
+namespace vialtro {
+
+namespace {
+
+// Guide curves of the roads a composite section joins.
+constexpr int32_t GuideWorkCode = 27;
+
+void ResetGroundSplitters(TDiatomh& d)
+{
+    for (TSplitterItem* s : d.FysSplitter)
+        s->Setx(s->x());
+}
+
+TDiatJoinOrderItem* LinkAt(const TDiatJoinOrder& order, int32_t i)
+{
+    return static_cast<TDiatJoinOrderItem*>(order.Diat->GetItem(i));
+}
+
+template <class F>
+void ForEachSection(const TSecIndexList& index, F f)
+{
+    for (TIndexItem* entry : index)
+        if (entry->Diatomh)
+            f(*entry->Diatomh);
+}
+
+}  // namespace
+
+TSec* TSec::OrdinarySetOf(int32_t roadSetId) const
+{
+    const TProject* project = Project();
+    return project ? dynamic_cast<TSec*>(project->SecByRoadSetId(roadSetId, false)) : nullptr;
+}
+
+void TSec::Comp_BuildLinks()
+{
+    if (!_Composite)
+        return;
+    ForEachSection(SecIndex, [](TDiatomh& d) {
+        if (d.SubDiats)
+            d.SubDiats->Clear();
+    });
+    const TProject* project = Project();
+    if (!project)
+        return;
+    for (const auto& model : project->SecList) {
+        auto* other = dynamic_cast<TSec*>(model.get());
+        if (!other || other == this || other->Composite())
+            continue;
+        ForEachSection(other->SecIndex, [&](TDiatomh& sub) {
+            if (sub.MainRoadId != _RoadSetId)
+                return;
+            TDiatomh* comp = GetCSectionByIndex(SecIndex.KmAAExist(sub.KPosofMain, StationTolerance));
+            if (!comp)
+                return;
+            sub.CompositeDia = comp;
+            if (comp->SubDiats)
+                comp->SubDiats->AddDiat(other->RoadSetId(), sub.id(), &sub, other->RoadSetId());
+        });
+    }
+}
+
+void TSec::Comp_FixLinksIntegrity()
+{
+    if (!_Composite)
+        return;
+    std::set<int32_t> noted;
+    ForEachSection(SecIndex, [&](TDiatomh& d) {
+        if (!d.SubDiats)
+            return;
+        for (int32_t i = d.SubDiats->Diat->Count() - 1; i >= 0; --i) {
+            TDiatJoinOrderItem* link = LinkAt(*d.SubDiats, i);
+            const TSec* set = OrdinarySetOf(link->RoadId);
+            if (set && set->SecIndex.idExist(link->DiaId) >= 0) {
+                noted.insert(link->RoadId);
+            } else {
+                d.SubDiats->DelDiat(link);
+            }
+        }
+        d.SubDiats->SortX();
+    });
+    if (!DefRoadOrder)
+        return;
+    for (int32_t i = DefRoadOrder->Diat->Count() - 1; i >= 0; --i) {
+        TDiatJoinOrderItem* road = LinkAt(*DefRoadOrder, i);
+        if (!noted.count(road->RoadId))
+            DefRoadOrder->DelDiat(road);
+    }
+    DefRoadOrder->Diat->Sort();
+}
+
+void TSec::Comp_BuildDefRoadOrder()
+{
+    if (!_Composite)
+        return;
+    DefRoadOrder = std::make_unique<TDiatJoinOrder>();
+    ForEachSection(SecIndex, [&](TDiatomh& d) {
+        if (!d.SubDiats)
+            return;
+        for (int32_t i = 0; i < d.SubDiats->Diat->Count(); ++i) {
+            const int32_t road = LinkAt(*d.SubDiats, i)->RoadId;
+            DefRoadOrder->AddRoad(road, road);
+        }
+    });
+}
+
+void TSec::Comp_OrderDiatsByDefRoadOrder()
+{
+    if (!_Composite)
+        return;
+    if (!DefRoadOrder)
+        DefRoadOrder = std::make_unique<TDiatJoinOrder>();
+    DefRoadOrder->Diat->Sort();
+    ForEachSection(SecIndex, [&](TDiatomh& d) {
+        if (!d.SubDiats)
+            return;
+        d.SubDiats->SortSameAs(*DefRoadOrder);
+        d.SubDiats->SortX();
+        ResetGroundSplitters(d);
+    });
+}
+
+void TSec::FixCompositeStructure()
+{
+    if (!_Composite)
+        return;
+    ForEachSection(SecIndex, [&](TDiatomh& d) {
+        if (d.SubDiats) {
+            for (int32_t i = d.SubDiats->Diat->Count() - 1; i >= 0; --i) {
+                TDiatJoinOrderItem* link = LinkAt(*d.SubDiats, i);
+                TSec* set = OrdinarySetOf(link->RoadId);
+                TDiatomh* sub = set ? set->GetCSectionById(link->DiaId) : nullptr;
+                if (!sub) {
+                    d.SubDiats->DelDiat(link);
+                    continue;
+                }
+                link->Diatomh = sub;
+                ResetGroundSplitters(*sub);
+                sub->CompositeDia = &d;
+            }
+            d.SubDiats->SortX();
+        }
+        ResetGroundSplitters(d);
+    });
+}
+
+void TSec::DelCrossSectionLinks(TDiatomh* aDia)
+{
+    if (!aDia)
+        return;
+    if (aDia->Composite && aDia->SubDiats) {
+        TDiatJoinOrder& links = *aDia->SubDiats;
+        for (int32_t i = links.Diat->Count() - 1; i >= 0; --i) {
+            TDiatJoinOrderItem* link = LinkAt(links, i);
+            TSec* set = OrdinarySetOf(link->RoadId);
+            if (TDiatomh* sub = set ? set->GetCSectionById(link->DiaId) : nullptr)
+                if (sub->CompositeDia == aDia)
+                    sub->CompositeDia = nullptr;
+            links.DelDiat(link);
+        }
+        links.SortX();
+    }
+    if (TDiatomh* comp = aDia->CompositeDia) {
+        if (comp->SubDiats) {
+            for (int32_t i = comp->SubDiats->Diat->Count() - 1; i >= 0; --i)
+                if (TDiatJoinOrderItem* link = LinkAt(*comp->SubDiats, i); link->Diatomh == aDia)
+                    comp->SubDiats->DelDiat(link);
+            comp->SubDiats->SortX();
+        }
+        aDia->CompositeDia = nullptr;
+    }
+}
+
+void TSec::Comp_DeleteGuides(int32_t RoadId)
+{
+    ForEachSection(SecIndex, [&](TDiatomh& d) {
+        for (int32_t i = d.Curves.Count() - 1; i >= 0; --i) {
+            TCurve* c = d.Curves.GetItem(i);
+            if (c->eCode() == GuideWorkCode && c->Road == RoadId) {
+                d.DelCurve(c);
+                break;
+            }
+        }
+    });
+}
+
+void TSec::Comp_ReleaseSubSections()
+{
+    if (!_Composite)
+        return;
+    ForEachSection(SecIndex, [&](TDiatomh& comp) {
+        if (!comp.SubDiats)
+            return;
+        for (int32_t i = 0; i < comp.SubDiats->Diat->Count(); ++i) {
+            const TDiatJoinOrderItem* link = LinkAt(*comp.SubDiats, i);
+            TSec* set = OrdinarySetOf(link->RoadId);
+            TDiatomh* sub = set ? set->GetCSectionById(link->DiaId) : nullptr;
+            if (!sub)
+                continue;
+            sub->CompositeDia = nullptr;
+            for (int32_t k = sub->Curves.Count() - 1; k >= 0; --k) {
+                TCurve* c = sub->Curves.GetItem(k);
+                if (c->eCode() == GuideWorkCode && c->Road != set->RoadSetId())
+                    sub->DelCurve(c);
+            }
+        }
+        comp.SubDiats->Clear();
+    });
+}
+
+void TSec::InitializeComposite()
+{
+    if (!_Composite)
+        return;
+    if (DefRoadOrder && DefRoadOrder->Diat->Count() > 0) {
+        Comp_FixLinksIntegrity();
+        return;
+    }
+    Comp_BuildLinks();
+    Comp_BuildDefRoadOrder();
+    Comp_OrderDiatsByDefRoadOrder();
+}
+
+}  // namespace vialtro
