@@ -290,6 +290,10 @@ public:
     void CheckSlavery();
     void UpdateDiaplatKiloPos(bool Preview);
     void DiaplatChanged();
+    // Removes the side lines that were built from the cross sections (the
+    // user pavement and deck edges, slope start, land take and ditch
+    // lines, both sides) and resets the slope drawing.
+    void DeUpdateFromSec();
     void CalculateLseDiagrams();
     void CalculateEpiklDiagrams(int mode);
 

@@ -303,6 +303,29 @@ void TRoad::CalcDiaplacesWidths()
     }
 }
 
+void TRoad::DeUpdateFromSec()
+{
+    for (int i = ParLinesCount() - 1; i >= 0; --i) {
+        const TParLine* line = ParLine(i);
+        switch (std::abs(line->ID)) {
+        case 52:
+        case 102:
+        case 111:
+        case 121:
+        case 131:
+        case 141:
+        case 142:
+        case 143:
+            DelParLine(line);
+            break;
+        default:
+            break;
+        }
+    }
+    if (RoadHooks().ResetPranh)
+        RoadHooks().ResetPranh(*this);
+}
+
 void TRoad::DiaplatChanged()
 {
     if (!Calculated)
@@ -314,8 +337,7 @@ void TRoad::DiaplatChanged()
         FBatchDirty = true;
         return;
     }
-    if (RoadHooks().DeUpdateFromSec)
-        RoadHooks().DeUpdateFromSec(*this);
+    DeUpdateFromSec();
     CalculateDiaplat();
     CalculateParlines();
     if (RoadHooks().CalculateWidthDiagrams)
