@@ -28,6 +28,8 @@ struct TRoadHooks {
     // Rebuilds the cant, the straights-and-curves and (when automatic, or
     // forced) the superelevation diagrams.
     std::function<void(TRoad&, bool)> CalculateEpiklDiagrams;
+    // Rebuilds the cant diagram of a rail corridor.
+    std::function<void(TRoad&)> CalculateSuperElevationDiagrams;
     // Replaces the stations by those of the road set's cross-section set.
     std::function<void(TRoad&)> PiknosiFromCSec;
     // Adds the stations at the ends of the profile's vertical curves; twice

@@ -326,6 +326,21 @@ void TRoad::DeUpdateFromSec()
         RoadHooks().ResetPranh(*this);
 }
 
+void TRoad::DeleteBoundDiaplatsFromKor(int iKor)
+{
+    TRoadPI* pi = iKor >= 0 ? iPI(iKor) : nullptr;
+    if (!pi)
+        return;
+    for (int i = static_cast<int>(DiaplatList.size()) - 1; i >= 0; --i) {
+        if (i >= static_cast<int>(DiaplatList.size()))
+            continue;
+        TDiaplat* d = DiaplatList[static_cast<size_t>(i)].get();
+        if (d->MasterKor == iKor)
+            d->DeleteItem();
+    }
+    pi->AutoDiaplat = false;
+}
+
 void TRoad::DiaplatChanged()
 {
     if (!Calculated)

@@ -927,6 +927,7 @@ void RegisterRoadDiagrams()
     hooks.CalcDiaplacesEpikl = [](TRoad& road) { CalcDiaplacesEpikl(road); };
     hooks.CalculateLseDiagrams = [](TRoad& road) { CalculateLseDiagrams(road); };
     hooks.CalculateEpiklDiagrams = [](TRoad& road, bool force) { CalculateEpiklDiagrams(road, force); };
+    hooks.CalculateSuperElevationDiagrams = [](TRoad& road) { CalculateSuperElevationDiagrams(road); };
     TRoadServices& services = RoadServices();
     services.SlopeAtXth = [](const TRoad& road, double station, double offset) {
         double angle = 0;
