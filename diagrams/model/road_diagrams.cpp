@@ -920,6 +920,64 @@ double CalcDsAtXth(const TRoad& road, double Xth, int Side)
     return slope;
 }
 
+// ---- readiness ----
+
+bool IsRoadReadyForTerrain(const TRoad& road, std::string& ErrorMessage)
+{
+    if (!road.Calculated) {
+        ErrorMessage = TranslateText("Ο δρόμος δεν είναι υπολογισμένος.");
+        return false;
+    }
+    if (road.DiaPlaceList.empty()) {
+        ErrorMessage = TranslateText("Ο δρόμος δεν έχει διατομές.");
+        return false;
+    }
+    const TProject* project = road.Project();
+    const TSectionSetModel* sections = project ? project->SecByRoadSetId(road.RoadSetID, false) : nullptr;
+    if (!sections) {
+        ErrorMessage = TranslateText("Ο δρόμος δεν έχει αντίστοιχες διατομές.");
+        return false;
+    }
+    if (sections->BuildInfo().SecBuildNo != road.BuildInfo.SecBuildNo) {
+        ErrorMessage = TranslateText("Πρέπει να γίνει ενημέρωση οριζοντιογραφίας από διατομές.");
+        return false;
+    }
+    const auto& count = RoadServices().UncalculatedSections;
+    const int n = count ? count(*sections) : 0;
+    if (n == 0)
+        return true;
+    ErrorMessage = n == 1 ? TranslateText("Δεν έχει υπολογιστεί 1 διατομή.")
+                          : TranslateTextFmt("Δεν έχουν υπολογιστεί %d διατομές.", {n});
+    return false;
+}
+
+bool IsRoadReadyFor3D(const TRoad& road, std::string& ErrorMessage)
+{
+    if (!IsRoadReadyForTerrain(road, ErrorMessage))
+        return false;
+    auto fail = [&](const char* text) {
+        ErrorMessage = TranslateText(text);
+        return false;
+    };
+    if (!road.ParLineByID(-102) && !road.ParLineByID(-101))
+        return fail("Δεν βρέθηκε το διάγραμμα καταστρώματος (αριστερά)");
+    if (!road.ParLineByID(102) && !road.ParLineByID(101))
+        return fail("Δεν βρέθηκε το διάγραμμα καταστρώματος (δεξιά)");
+    if (!Diagram(road, -4))
+        return fail("Δεν βρέθηκε το διάγραμμα επικλίσεων (αριστερά)");
+    if (!Diagram(road, 4))
+        return fail("Δεν βρέθηκε το διάγραμμα επικλίσεων (δεξιά)");
+    const TDiagramma* profile = Diagram(road, 0);
+    if (!profile)
+        return fail("Δεν βρέθηκε το διάγραμμα μηκοτομής");
+    if (profile->Count() == 0)
+        return fail("Το διάγραμμα μηκοτομής δεν περιέχει σημεία");
+    if (profile->iPoint(0)->X > 0.0005 ||
+        profile->iPoint(-1)->X < road.DiaPlaceList.back()->KiloPos - 0.0005)
+        return fail("Το διάγραμμα μηκοτομής δεν καλύπτει το σύνολο των διατομών");
+    return true;
+}
+
 void RegisterRoadDiagrams()
 {
     TRoadHooks& hooks = RoadHooks();

@@ -19,6 +19,7 @@
 #include "core/real_point.h"
 
 #include <cstdint>
+#include <string>
 
 namespace vialtro {
 
@@ -73,6 +74,16 @@ double LseSlopeAtXth(const TRoad& road, double Xth);
 double GetSlopeAtXth(const TRoad& road, double Xth, double Dist, bool calcAngle, double& Angle);
 // The change of the cross slope per metre of a side, -98765 when none.
 double CalcDsAtXth(const TRoad& road, double Xth, int Side);
+
+// ---- readiness ----
+// Whether the road can be turned into terrain: calculated, with stations,
+// an ordinary cross-section set that is up to date with the plan and whose
+// sections are all calculated; else false with the reason in ErrorMessage
+// (left alone on success).
+bool IsRoadReadyForTerrain(const TRoad& road, std::string& ErrorMessage);
+// Ready for terrain, and with both deck edges, both cross-slope diagrams
+// and a profile diagram covering every station.
+bool IsRoadReadyFor3D(const TRoad& road, std::string& ErrorMessage);
 
 // Fills the road's hooks and services with the operations above.
 void RegisterRoadDiagrams();

@@ -8,6 +8,7 @@
 #include "core/road_options.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
+#include "document/kes_file.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/project_models.h"
@@ -26,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -766,4 +769,148 @@ TEST(RoadSideLines, RemovalOfTheLinesFromTheSectionsKeepsEveryOtherLine)
         ids.push_back(f.road->ParLine(i)->ID);
     EXPECT_EQ(ids, (std::vector<int>{51, 101, 41, 81, -51}));
     EXPECT_EQ(resets, 1);
+}
+
+// ---- readiness ----
+
+namespace {
+
+// A cross-section set of the road set, with its build number.
+class TFakeSections : public TCloneable, public TSectionSetModel {
+public:
+    explicit TFakeSections(TProject& project, int32_t id, bool composite)
+        : TCloneable(&project), Id(id), Comp(composite)
+    {
+    }
+    void Load(TKesFile&) override {}
+    void Save(TKesFile&) override {}
+    int32_t RoadSetId() const override { return Id; }
+    void SetRoadSetId(int32_t id) override { Id = id; }
+    TBuildInfo BuildInfo() const override { return Build; }
+    std::vector<TSectionStation> SectionStations() const override { return {}; }
+    bool Composite() const override { return Comp; }
+    void SetComposite(bool composite) override { Comp = composite; }
+    void FixCompositeStructure() override {}
+    void Comp_FixLinksIntegrity() override {}
+    void Comp_DeleteGuides(int32_t) override {}
+    void Comp_ReleaseSubSections() override {}
+    void InitializeComposite() override {}
+    int32_t Id;
+    bool Comp;
+    TBuildInfo Build;
+    int Uncalculated = 0;
+};
+
+}  // namespace
+
+TEST(RoadReadiness, FirstFailingCheckGivesItsMessage)
+{
+    TRoadWithDiagrams f;
+    auto saved = RoadServices().UncalculatedSections;
+    RoadServices().UncalculatedSections = [](const TSectionSetModel& s) {
+        return dynamic_cast<const TFakeSections&>(s).Uncalculated;
+    };
+    std::string why = "kept";
+    auto terrain = [&] { return IsRoadReadyForTerrain(*f.road, why); };
+    EXPECT_FALSE(terrain());
+    EXPECT_EQ(why, "Ο δρόμος δεν είναι υπολογισμένος.");
+    f.Vertex(0, 0);
+    f.Vertex(100, 0);
+    f.Calculate();
+    EXPECT_FALSE(terrain());
+    EXPECT_EQ(why, "Ο δρόμος δεν έχει διατομές.");
+    f.road->AddDiaPlace(0);
+    f.road->AddDiaPlace(10.5);
+    // A composite set is no set for the terrain.
+    f.project->SecList.push_back(std::make_unique<TFakeSections>(*f.project, 3, true));
+    EXPECT_FALSE(terrain());
+    EXPECT_EQ(why, "Ο δρόμος δεν έχει αντίστοιχες διατομές.");
+    auto owned = std::make_unique<TFakeSections>(*f.project, 3, false);
+    TFakeSections& sections = *owned;
+    f.project->SecList.push_back(std::move(owned));
+    sections.Build.SecBuildNo = 5;
+    sections.Uncalculated = 2;
+    EXPECT_FALSE(terrain());
+    EXPECT_EQ(why, "Πρέπει να γίνει ενημέρωση οριζοντιογραφίας από διατομές.");
+    f.road->BuildInfo.SecBuildNo = 5;
+    EXPECT_FALSE(terrain());
+    EXPECT_EQ(why, "Δεν έχουν υπολογιστεί 2 διατομές.");
+    sections.Uncalculated = 1;
+    EXPECT_FALSE(terrain());
+    EXPECT_EQ(why, "Δεν έχει υπολογιστεί 1 διατομή.");
+    sections.Uncalculated = 0;
+    why = "kept";
+    EXPECT_TRUE(terrain());
+    EXPECT_EQ(why, "kept");
+
+    // Ready for 3D: the deck edges, the cross slopes and the profile.
+    auto threeD = [&] { return IsRoadReadyFor3D(*f.road, why); };
+    f.road->DelParLine(-101);
+    EXPECT_FALSE(threeD());
+    EXPECT_EQ(why, "Δεν βρέθηκε το διάγραμμα καταστρώματος (αριστερά)");
+    f.road->NewParLine(-102);  // a user deck edge will do
+    f.road->DelParLine(101);
+    EXPECT_FALSE(threeD());
+    EXPECT_EQ(why, "Δεν βρέθηκε το διάγραμμα καταστρώματος (δεξιά)");
+    f.road->NewParLine(101);
+    f.Diagrams().Clear();
+    EXPECT_FALSE(threeD());
+    EXPECT_EQ(why, "Δεν βρέθηκε το διάγραμμα επικλίσεων (αριστερά)");
+    f.Diagrams().ReNewDiagramma(-4, "L");
+    EXPECT_FALSE(threeD());
+    EXPECT_EQ(why, "Δεν βρέθηκε το διάγραμμα επικλίσεων (δεξιά)");
+    f.Diagrams().ReNewDiagramma(4, "R");
+    EXPECT_FALSE(threeD());
+    EXPECT_EQ(why, "Δεν βρέθηκε το διάγραμμα μηκοτομής");
+    TDiagramma& z = f.Diagrams().ReNewDiagramma(0, "Z");
+    EXPECT_FALSE(threeD());
+    EXPECT_EQ(why, "Το διάγραμμα μηκοτομής δεν περιέχει σημεία");
+    struct TCase {
+        double Start, End;
+        bool Covers;
+    };
+    for (const TCase c : {TCase{0.0004, 10.5, true}, TCase{0.001, 10.5, false}, TCase{0, 10.4996, true},
+                          TCase{0, 10.499, false}}) {
+        z.ClearPoints();
+        z.NewPoint(c.Start, 100);
+        z.NewPoint(c.End, 101);
+        why.clear();
+        EXPECT_EQ(threeD(), c.Covers) << c.Start << " " << c.End;
+        if (!c.Covers)
+            EXPECT_EQ(why, "Το διάγραμμα μηκοτομής δεν καλύπτει το σύνολο των διατομών");
+    }
+    RoadServices().UncalculatedSections = saved;
+}
+
+// The sample project's roads carry the superelevation of their curves and
+// their width diagrams, as the diagrams window shows them.
+TEST(RoadDiagramsOfTheSample, RoadsCarryTheirRunOffsAndWidths)
+{
+    ProjectModelRegistry() = TProjectModelRegistry{};
+    RegisterDiagrams(ProjectModelRegistry());
+    const std::filesystem::path sample =
+        std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path() / "samples" /
+        "Sample.qzw";
+    TProject project;
+    auto container = TKesFile::CreateRead(sample);
+    project.Manager->Load(*container);
+    const TRoadSet& main = *project.Manager->RoadSets[0];
+    const auto* set = dynamic_cast<const TDiagrammata*>(main.Diagrammata.get());
+    ASSERT_NE(set, nullptr);
+    for (int side : {-4, 4}) {
+        const TDiagramma* d = set->DiagrammaByCode(side);
+        ASSERT_NE(d, nullptr);
+        EXPECT_GT(d->Count(), 2);
+        double lo = 1e9, hi = -1e9;
+        for (const auto& p : d->Points()) {
+            lo = std::min(lo, p.Y);
+            hi = std::max(hi, p.Y);
+            EXPECT_NE(p.pCode, 12);
+            EXPECT_NE(p.pCode, 19);
+        }
+        EXPECT_LT(lo, hi) << side;
+    }
+    for (int code : {-3, -2, -1, 1, 2, 3, 15})
+        EXPECT_NE(set->DiagrammaByCode(code), nullptr) << code;
+    ProjectModelRegistry() = TProjectModelRegistry{};
 }
