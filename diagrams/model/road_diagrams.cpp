@@ -94,12 +94,11 @@ void CalculateWidthDiagrams(TRoad& road, int Side)
 void CalculateLseGroundDiagramWithoutDiaplaces(TRoad& road)
 {
     TDiagrammata* set = RoadDiagrams(road);
-    if (!set)
+    const auto& ground = RoadHooks().GroundHeight;
+    // Without a terrain to ask, the diagram is kept as it is.
+    if (!set || !ground)
         return;
     TDiagramma& d = set->ReNewDiagramma(11, KindName(11));
-    const auto& ground = RoadHooks().GroundHeight;
-    if (!ground)
-        return;
     const double end = LastVertexStation(road);
     if (!std::isfinite(end))
         return;
@@ -121,12 +120,10 @@ void CalculateLseGroundDiagramWithDiaplaces(TRoad& road)
     if (road.DiaPlaceList.empty())
         return;
     TDiagrammata* set = RoadDiagrams(road);
-    if (!set)
+    const auto& ground = RoadHooks().GroundHeight;
+    if (!set || !ground)
         return;
     TDiagramma& d = set->ReNewDiagramma(11, KindName(11));
-    const auto& ground = RoadHooks().GroundHeight;
-    if (!ground)
-        return;
     for (const auto& dp : road.DiaPlaceList) {
         double z = 0;
         if (ground(road, dp->X, dp->Y, z))

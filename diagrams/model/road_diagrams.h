@@ -33,7 +33,8 @@ TDiagrammata* RoadDiagrams(const TRoad& road);
 // Side < 0 the left width diagrams (-2, -3), Side > 0 the right ones (2,
 // 3), 0 both; the half-axis offsets (-1, 1) every time.
 void CalculateWidthDiagrams(TRoad& road, int Side);
-// Diagram 11 from the terrain every 20 m along the axis, or at the stations.
+// Diagram 11 from the terrain every 20 m along the axis, or at the stations;
+// kept as it is when no terrain answers heights (RoadHooks().GroundHeight).
 void CalculateLseGroundDiagramWithoutDiaplaces(TRoad& road);
 void CalculateLseGroundDiagramWithDiaplaces(TRoad& road);
 // The grade line's points moved to the stations of their plan points, and

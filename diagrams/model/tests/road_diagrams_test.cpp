@@ -230,6 +230,10 @@ TEST(RoadGroundDiagram, SampledEveryTwentyMetresUpToTheEndAndGapsWhereTheTerrain
     f.road->CalculateLseDiagrams();
     ASSERT_EQ(f.Diag(11)->Count(), 2);
     EXPECT_DOUBLE_EQ(f.Diag(11)->iPoint(1)->Y, 9);
+    // Without a terrain to ask the ground diagram stays as it was.
+    RoadHooks().GroundHeight = nullptr;
+    f.road->CalculateLseDiagrams();
+    EXPECT_EQ(f.Diag(11)->Count(), 2);
     RoadHooks().GroundHeight = saved;
 }
 
