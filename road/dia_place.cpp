@@ -53,6 +53,25 @@ void TDiaPlace::Translate(double XOff, double YOff, double ZOff)
     IntermedY += YOff;
 }
 
+void TDiaPlace::Rotate(double XOff, double YOff, double aAngle)
+{
+    TBoundedGrxItem::Rotate(XOff, YOff, aAngle);
+    const double s = std::sin(DegToRad(aAngle)), c = std::cos(DegToRad(aAngle));
+    RotatePointSinCos(XOff, YOff, X, Y, s, c, X, Y);
+    RotatePointSinCos(XOff, YOff, IntermedX, IntermedY, s, c, IntermedX, IntermedY);
+}
+
+void TDiaPlace::Scale(double XOff, double YOff, double ScaleX, double ScaleY)
+{
+    TBoundedGrxItem::Scale(XOff, YOff, ScaleX, ScaleY);
+    if (ScaleX == 0 || ScaleY == 0)
+        return;
+    for (auto [x, y] : {std::pair{&X, &Y}, {&IntermedX, &IntermedY}}) {
+        *x = XOff + (*x - XOff) * ScaleX;
+        *y = YOff + (*y - YOff) * ScaleY;
+    }
+}
+
 void TDiaPlace::ReCalcLimits()
 {
     ExpandLimits(X, Y);

@@ -27,6 +27,8 @@ public:
     // The translation of "Διατομή#HOR#", a blank and the name.
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
     void Translate(double XOff, double YOff, double ZOff) override;
+    void Rotate(double XOff, double YOff, double aAngle) override;
+    void Scale(double XOff, double YOff, double ScaleX, double ScaleY) override;
     void ReCalcLimits() override;
     void DeleteItem() override;
     void SaveToStream(TStream& St) const override;

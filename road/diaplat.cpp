@@ -7,6 +7,7 @@
 #include "document/field_stream.h"
 #include "document/project.h"
 #include "document/stream_helpers.h"
+#include "geometry/plane_geometry.h"
 #include "road/record_reader.h"
 #include "core/msg_event.h"
 #include "road/road.h"
@@ -69,6 +70,25 @@ void TDiaplat::Translate(double XOff, double YOff, double ZOff)
     Y2 += YOff;
     X3 += XOff;
     Y3 += YOff;
+}
+
+void TDiaplat::Rotate(double XOff, double YOff, double aAngle)
+{
+    TBoundedGrxItem::Rotate(XOff, YOff, aAngle);
+    const double s = std::sin(DegToRad(aAngle)), c = std::cos(DegToRad(aAngle));
+    for (auto [x, y] : {std::pair{&X1, &Y1}, {&X2, &Y2}, {&X3, &Y3}})
+        RotatePointSinCos(XOff, YOff, *x, *y, s, c, *x, *y);
+}
+
+void TDiaplat::Scale(double XOff, double YOff, double ScaleX, double ScaleY)
+{
+    TBoundedGrxItem::Scale(XOff, YOff, ScaleX, ScaleY);
+    if (ScaleX == 0 || ScaleY == 0)
+        return;
+    for (auto [x, y] : {std::pair{&X1, &Y1}, {&X2, &Y2}, {&X3, &Y3}}) {
+        *x = XOff + (*x - XOff) * ScaleX;
+        *y = YOff + (*y - YOff) * ScaleY;
+    }
 }
 
 void TDiaplat::DeleteItem()

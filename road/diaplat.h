@@ -47,6 +47,8 @@ public:
     // "Διαπλατύνσεις"; or the name of the widened line's kind and the road's name.
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
     void Translate(double XOff, double YOff, double ZOff) override;
+    void Rotate(double XOff, double YOff, double aAngle) override;
+    void Scale(double XOff, double YOff, double ScaleX, double ScaleY) override;
     // Removes the widening from its road, which frees it; its chain
     // partners no longer refer to it.
     void DeleteItem() override;

@@ -242,6 +242,17 @@ void TParPoint::Translate(double XOff, double YOff, double)
     _Y += YOff;
 }
 
+void TParPoint::Rotate(double XOff, double YOff, double sina, double cosa)
+{
+    RotatePointSinCos(XOff, YOff, _X, _Y, sina, cosa, _X, _Y);
+}
+
+void TParPoint::Scale(double XOff, double YOff, double ScaleX, double ScaleY)
+{
+    _X = XOff + (_X - XOff) * ScaleX;
+    _Y = YOff + (_Y - YOff) * ScaleY;
+}
+
 void TParPoint::SaveToStream(TStream& St) const
 {
     TFieldWriter w(St);
@@ -390,6 +401,25 @@ void TParLine::Translate(double XOff, double YOff, double ZOff)
     TBoundedGrxItem::Translate(XOff, YOff, ZOff);
     for (const auto& p : ParPoints)
         p->Translate(XOff, YOff, ZOff);
+    ResetDrawing();
+}
+
+void TParLine::Rotate(double XOff, double YOff, double aAngle)
+{
+    TBoundedGrxItem::Rotate(XOff, YOff, aAngle);
+    const double s = std::sin(DegToRad(aAngle)), c = std::cos(DegToRad(aAngle));
+    for (const auto& p : ParPoints)
+        p->Rotate(XOff, YOff, s, c);
+    ResetDrawing();
+}
+
+void TParLine::Scale(double XOff, double YOff, double ScaleX, double ScaleY)
+{
+    TBoundedGrxItem::Scale(XOff, YOff, ScaleX, ScaleY);
+    if (ScaleX == 0 || ScaleY == 0)
+        return;
+    for (const auto& p : ParPoints)
+        p->Scale(XOff, YOff, ScaleX, ScaleY);
     ResetDrawing();
 }
 

@@ -32,6 +32,8 @@ public:
     // "Οριογραμμές δρόμου"; or the id's name, the side and the road's name.
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
     void Translate(double XOff, double YOff, double ZOff) override;
+    void Rotate(double XOff, double YOff, double aAngle) override;
+    void Scale(double XOff, double YOff, double ScaleX, double ScaleY) override;
     void ReCalcLimits() override;
     // Removes the line from its road, which frees it.
     void DeleteItem() override;

@@ -55,6 +55,8 @@ public:
     void _SetID1(uint8_t val);
     void _SetID2(uint8_t val);
     void Translate(double XOff, double YOff, double ZOff);
+    void Rotate(double XOff, double YOff, double sina, double cosa);
+    void Scale(double XOff, double YOff, double ScaleX, double ScaleY);
 
     // The fixed-size record of the point inside its line's multi-record.
     void SaveToStream(TStream& St) const;

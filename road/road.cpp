@@ -212,6 +212,55 @@ void TRoad::Translate(double XOff, double YOff, double ZOff)
     Calculate(false);
 }
 
+namespace {
+
+// The vertices, parallel lines, stations, widenings and structures.
+template <class F>
+void ForEachOwnedItem(TRoad& road, F f)
+{
+    for (const auto& pi : road.PIList)
+        f(*pi);
+    for (const auto& line : road.ParLinesList)
+        f(*line);
+    for (const auto& place : road.DiaPlaceList)
+        f(*place);
+    for (const auto& widening : road.DiaplatList)
+        f(*widening);
+    for (const auto& structure : road.Texnika)
+        if (auto* item = dynamic_cast<TGrxItem*>(structure.get()))
+            f(*item);
+}
+
+}  // namespace
+
+void TRoad::Rotate(double XOff, double YOff, double aAngle)
+{
+    TBoundedGrxItem::Rotate(XOff, YOff, aAngle);
+    ForgetStationIndex();
+    if (GradeOptions.Center.xi != Undefined && GradeOptions.Center.yi != Undefined) {
+        const double s = std::sin(DegToRad(aAngle)), c = std::cos(DegToRad(aAngle));
+        RotatePointSinCos(XOff, YOff, GradeOptions.Center.xi, GradeOptions.Center.yi, s, c, GradeOptions.Center.xi,
+                          GradeOptions.Center.yi);
+    }
+    ForEachOwnedItem(*this, [&](TGrxItem& item) { item.Rotate(XOff, YOff, aAngle); });
+    PranhTickCountL = PranhTickCountR = 0;
+    Calculate(false);
+}
+
+void TRoad::Scale(double XOff, double YOff, double ScaleX, double ScaleY)
+{
+    TBoundedGrxItem::Scale(XOff, YOff, ScaleX, ScaleY);
+    ForgetStationIndex();
+    if (ScaleX != 0 && ScaleY != 0 && GradeOptions.Center.xi != Undefined && GradeOptions.Center.yi != Undefined) {
+        GradeOptions.Center.xi = XOff + (GradeOptions.Center.xi - XOff) * ScaleX;
+        GradeOptions.Center.yi = YOff + (GradeOptions.Center.yi - YOff) * ScaleY;
+        GradeOptions.ICD *= ScaleX;
+    }
+    ForEachOwnedItem(*this, [&](TGrxItem& item) { item.Scale(XOff, YOff, ScaleX, ScaleY); });
+    PranhTickCountL = PranhTickCountR = 0;
+    Calculate(false);
+}
+
 // ---- road set ----
 
 TRoadSet* TRoad::GetRoadSet() const

@@ -229,6 +229,8 @@ public:
     // Moves the ring centre (when set) and every vertex, parallel line,
     // station, widening and structure, then calculates the road again.
     void Translate(double XOff, double YOff, double ZOff) override;
+    void Rotate(double XOff, double YOff, double aAngle) override;
+    void Scale(double XOff, double YOff, double ScaleX, double ScaleY) override;
 
     // ---- in the view (road_grx.cpp): creation, editing and picking ----
     int PreCreate(int mode) override;
@@ -290,6 +292,14 @@ public:
     void CheckSlavery();
     void UpdateDiaplatKiloPos(bool Preview);
     void DiaplatChanged();
+    // Removes the side lines that were built from the cross sections (the
+    // user pavement and deck edges, slope start, land take and ditch
+    // lines, both sides) and resets the slope drawing.
+    void DeUpdateFromSec();
+    // Deletes the automatic widenings of vertex iKor and clears its flag;
+    // nothing for an index that is no vertex.
+    void DeleteBoundDiaplatsFromKor(int iKor);
+
     void CalculateLseDiagrams();
     void CalculateEpiklDiagrams(int mode);
 

@@ -11,6 +11,7 @@
 #include "road/dia_place.h"
 #include "road/diaplat.h"
 #include "road/par_line.h"
+#include "road/road_hooks.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
 
@@ -266,8 +267,16 @@ void TRoad::AutoUpdateSec()
 // The vertex pairs, widenings, lines and stations have their own files
 // (road_widenings.cpp, road_parallels.cpp, road_stations.cpp).
 
-void TRoad::CalculateLseDiagrams() {}
+void TRoad::CalculateLseDiagrams()
+{
+    if (const auto& hook = RoadHooks().CalculateLseDiagrams)
+        hook(*this);
+}
 
-void TRoad::CalculateEpiklDiagrams(int) {}
+void TRoad::CalculateEpiklDiagrams(int mode)
+{
+    if (const auto& hook = RoadHooks().CalculateEpiklDiagrams)
+        hook(*this, mode != 0);
+}
 
 }  // namespace vialtro

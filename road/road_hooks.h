@@ -18,12 +18,18 @@ struct TRoadHooks {
     std::function<void(TRoad&, int)> SideLineFromSec;
     // Resets the drawing data of the road's slopes.
     std::function<void(TRoad&)> ResetPranh;
-    // Removes the side lines built from the cross sections.
-    std::function<void(TRoad&)> DeUpdateFromSec;
     // Rebuilds the width diagrams of the road set (side 0: both).
     std::function<void(TRoad&, int)> CalculateWidthDiagrams;
     // Copies the cross slopes of the superelevation diagrams to the stations.
     std::function<void(TRoad&)> CalcDiaplacesEpikl;
+    // Moves the profile diagram onto the new stations and rebuilds the
+    // ground diagram.
+    std::function<void(TRoad&)> CalculateLseDiagrams;
+    // Rebuilds the cant, the straights-and-curves and (when automatic, or
+    // forced) the superelevation diagrams.
+    std::function<void(TRoad&, bool)> CalculateEpiklDiagrams;
+    // Rebuilds the cant diagram of a rail corridor.
+    std::function<void(TRoad&)> CalculateSuperElevationDiagrams;
     // Replaces the stations by those of the road set's cross-section set.
     std::function<void(TRoad&)> PiknosiFromCSec;
     // Adds the stations at the ends of the profile's vertical curves; twice

@@ -141,6 +141,17 @@ public:
     void SetMaxEpCurve2(double a);
     void SetSuperelevation(double a);
     void SetAutoDiaplat(bool a);
+    // A clothoid-arc-clothoid group: the arc's radius, or the entering
+    // (Leading) or the leaving clothoid's parameter, length or shift, each
+    // clothoid completed for the arc by the project's clothoid edit type
+    // (the radius) or by the value given, then the road recalculated. An
+    // element of another kind raises EInvalidCast; a value no clothoid can
+    // have (not finite, negative, or out of range for the arc) answers false;
+    // neither changes anything.
+    bool SetKCKRadius(double Radius);
+    bool SetKCKParameter(bool Leading, double Parameter);
+    bool SetKCKLength(bool Leading, double Length);
+    bool SetKCKTangent(bool Leading, double Tangent);
     // The page "Γενικά" with the groups "Θέση" and "Διάφορα".
     void RegisterProperties(TObjectInspector& oi) override;
     // The legend of the curve group's lengths by curve kind, and its numbers.
@@ -188,6 +199,8 @@ private:
     // What a moved vertex and a changed curve value recalculate.
     void PositionChanged();
     void SuperelevationChanged();
+    bool SetKCKValue(bool Leading, int given, double value);
+    void ClothoidGroupChanged();
 
     // What the curve-kind editor of the inspector sees of this vertex
     // (made on first registration; owned by the vertex).

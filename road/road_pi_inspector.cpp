@@ -1,6 +1,12 @@
 // Editing a road vertex: its setters with what each recalculates, and the
 // properties it shows in the inspector.
 #include "core/translate.h"
+#include "document/prefs.h"
+#include "document/project.h"
+#include "geometry/clothoid.h"
+#include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
+#include "geometry/unique_list.h"
 #include "geometry/kor_element.h"
 #include "properties/dialog_editors.h"
 #include "properties/object_inspector.h"
@@ -10,6 +16,8 @@
 #include "road/road_hooks.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
+
+#include <cmath>
 
 namespace vialtro {
 
@@ -123,9 +131,83 @@ void TRoadPI::SetMaxEpCurve2(double a)
 
 void TRoadPI::SetSuperelevation(double a)
 {
-    // The rail corridor's cant diagrams follow with their own calculation.
     SuperElevation = a;
+    TRoad* road = Road();
+    if (const auto& cant = RoadHooks().CalculateSuperElevationDiagrams; road && cant)
+        cant(*road);
 }
+
+// ---- the clothoid-arc-clothoid group ----
+
+namespace {
+
+struct TKCKGroup {
+    TKlothElement* In;
+    TCycleElement* Arc;
+    TKlothElement* Out;
+};
+
+TKCKGroup KCKGroup(const TRoadPI& pi)
+{
+    TKCKGroup g{dynamic_cast<TKlothElement*>(pi.Element(0)), dynamic_cast<TCycleElement*>(pi.Element(1)),
+                dynamic_cast<TKlothElement*>(pi.Element(2))};
+    if (pi.KorType != KorClassic || pi.ElementCount() != 3 || !g.In || !g.Arc || !g.Out)
+        throw EInvalidCast(TranslateText("Η κορυφή δεν έχει καμπύλη κλωθοειδούς - τόξου - κλωθοειδούς."));
+    return g;
+}
+
+}  // namespace
+
+void TRoadPI::ClothoidGroupChanged()
+{
+    if (TRoad* road = Road())
+        road->Calculate(false);
+    NotifyProject();
+}
+
+bool TRoadPI::SetKCKRadius(double Radius)
+{
+    const TKCKGroup g = KCKGroup(*this);
+    const TProject* project = Project();
+    const int given = project && project->Prefs ? project->Prefs->KlothEditType : 0;
+    // Both clothoids are completed first, so that a radius either fits
+    // both or changes nothing.
+    double A[2] = {g.In->A, g.Out->A}, L[2] = {g.In->L, g.Out->L}, e[2] = {g.In->e, g.Out->e};
+    for (int i = 0; i < 2; ++i)
+        if (!std::isfinite(Radius) || Radius <= 0 || !KlothParams(Radius, A[i], L[i], e[i], given))
+            return false;
+    g.Arc->R = Radius;
+    int i = 0;
+    for (TKlothElement* t : {g.In, g.Out}) {
+        t->A = A[i];
+        t->L = L[i];
+        t->e = e[i];
+        ++i;
+    }
+    ClothoidGroupChanged();
+    return true;
+}
+
+bool TRoadPI::SetKCKValue(bool Leading, int given, double value)
+{
+    const TKCKGroup g = KCKGroup(*this);
+    TKlothElement* t = Leading ? g.In : g.Out;
+    double A = t->A, L = t->L, e = t->e;
+    (given == 0 ? A : given == 1 ? L : e) = value;
+    if (!std::isfinite(value) || value < 0 || !KlothParams(g.Arc->R, A, L, e, given))
+        return false;
+    t->A = A;
+    t->L = L;
+    t->e = e;
+    ClothoidGroupChanged();
+    return true;
+}
+
+bool TRoadPI::SetKCKParameter(bool Leading, double Parameter) { return SetKCKValue(Leading, 0, Parameter); }
+
+bool TRoadPI::SetKCKLength(bool Leading, double Length) { return SetKCKValue(Leading, 1, Length); }
+
+bool TRoadPI::SetKCKTangent(bool Leading, double Tangent) { return SetKCKValue(Leading, 2, Tangent); }
 
 void TRoadPI::SetAutoDiaplat(bool a)
 {

@@ -162,8 +162,7 @@ bool TRoad::CalculateNear(int Item)
     // widenings and stations.
     PranhTickCountL = PranhTickCountR = 0;
     SlopeTesselation.reset();
-    if (RoadHooks().DeUpdateFromSec)
-        RoadHooks().DeUpdateFromSec(*this);
+    DeUpdateFromSec();
     CalculateDiaplat();
     if (!lines) {
         CalculateParlines();

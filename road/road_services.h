@@ -23,6 +23,7 @@ class TProject;
 class TRoad;
 class TRoadPI;
 class TRoundAboutProfile;
+class TSectionSetModel;
 
 // The plan-to-profile and plan-to-sections updates. Each answers whether it
 // updated anything and fills report with lines for the road's messages.
@@ -126,6 +127,9 @@ struct TRoadServices {
     // The road set's profile as a ring's profile update writes it; nothing
     // when the road set has no profile.
     std::function<std::unique_ptr<TRoundAboutProfile>(TRoad&)> RoundAboutProfile;
+    // The number of sections of a cross-section set whose cross section is
+    // not calculated; the readiness checks of a road ask it.
+    std::function<int(const TSectionSetModel&)> UncalculatedSections;
 };
 
 // The services registered for every road.

@@ -303,6 +303,44 @@ void TRoad::CalcDiaplacesWidths()
     }
 }
 
+void TRoad::DeUpdateFromSec()
+{
+    for (int i = ParLinesCount() - 1; i >= 0; --i) {
+        const TParLine* line = ParLine(i);
+        switch (std::abs(line->ID)) {
+        case 52:
+        case 102:
+        case 111:
+        case 121:
+        case 131:
+        case 141:
+        case 142:
+        case 143:
+            DelParLine(line);
+            break;
+        default:
+            break;
+        }
+    }
+    if (RoadHooks().ResetPranh)
+        RoadHooks().ResetPranh(*this);
+}
+
+void TRoad::DeleteBoundDiaplatsFromKor(int iKor)
+{
+    TRoadPI* pi = iKor >= 0 ? iPI(iKor) : nullptr;
+    if (!pi)
+        return;
+    for (int i = static_cast<int>(DiaplatList.size()) - 1; i >= 0; --i) {
+        if (i >= static_cast<int>(DiaplatList.size()))
+            continue;
+        TDiaplat* d = DiaplatList[static_cast<size_t>(i)].get();
+        if (d->MasterKor == iKor)
+            d->DeleteItem();
+    }
+    pi->AutoDiaplat = false;
+}
+
 void TRoad::DiaplatChanged()
 {
     if (!Calculated)
@@ -314,8 +352,7 @@ void TRoad::DiaplatChanged()
         FBatchDirty = true;
         return;
     }
-    if (RoadHooks().DeUpdateFromSec)
-        RoadHooks().DeUpdateFromSec(*this);
+    DeUpdateFromSec();
     CalculateDiaplat();
     CalculateParlines();
     if (RoadHooks().CalculateWidthDiagrams)

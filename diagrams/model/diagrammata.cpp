@@ -1,4 +1,5 @@
 #include "diagrams/model/diagrammata.h"
+#include "diagrams/model/road_diagrams.h"
 
 #include "core/codepage.h"
 #include "core/translate.h"
@@ -359,6 +360,8 @@ void RegisterDiagrams(TProjectModelRegistry& registry)
     registry.Diagrams = [](TProject& project) -> std::unique_ptr<TRoadSetDiagrams> {
         return std::make_unique<TDiagrammata>(&project);
     };
+    // The plan roads build their diagrams in these sets.
+    RegisterRoadDiagrams();
 }
 
 }  // namespace vialtro

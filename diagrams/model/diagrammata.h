@@ -107,7 +107,8 @@ protected:
     void AssignTo(TCloneable& clone) const override;
 };
 
-// Registers the diagram sets of road sets with the project's models.
+// Registers the diagram sets of road sets with the project's models, and
+// the diagram steps of the plan roads with the road's hooks.
 void RegisterDiagrams(TProjectModelRegistry& registry);
 
 }  // namespace vialtro
