@@ -130,12 +130,22 @@ void KeepRunEnds(TTomes& T, const TFamilyItem& family)
         T.Remove(t);
 }
 
-// The state of one join walk.
+// One point of a join's result: the point of a copy it repeats, with the
+// InOut and side the walk gave it.
+struct TOutPoint {
+    const TSecPoint* Src;
+    int32_t InOut;
+    int32_t Side;
+};
+
+// The state of one join walk. The result holds the points it visits by
+// reference: they are written into the result line once, at the end.
 struct TJoin {
     const TCurve& A;
     const TCurve& B;
     TWalkCurve cA, cB;
-    std::unique_ptr<TCurve> cN;
+    std::vector<TOutPoint> Out;
+    int32_t OrgFirstAt = -1, OrgLastAt = -1;
     TTomes T;
     TWalkCurve* cur = nullptr;
     TWalkCurve* oth = nullptr;
@@ -143,32 +153,29 @@ struct TJoin {
     // Whether B is the first curve of the crossings (the wall-top join).
     bool BFirst = false;
 
-    TJoin(const TCurve& a, const TCurve& b, const TCurve& n) : A(a), B(b), cA(a), cB(b)
-    {
-        cN = std::make_unique<TCurve>(n.Owner);
-        n.CopyPropertiesTo(cN.get());
-        cN->id = n.id;
-    }
+    TJoin(const TCurve& a, const TCurve& b) : A(a), B(b), cA(a), cB(b) {}
 
     bool OnA() const { return cur == &cA; }
-    int32_t LastIndex() const { return cN->Count() - 1; }
+    int32_t Count() const { return static_cast<int32_t>(Out.size()); }
+    int32_t LastIndex() const { return Count() - 1; }
 
-    // A copy of P into the result, carrying B's former ends.
+    // P into the result, carrying B's former ends.
     void Append(const TSecPoint& P)
     {
-        TSecPoint* q = cN->NewPoint(-1, P);
+        Out.push_back({&P, P.InOut, P.Side});
+        const int32_t at = LastIndex();
         if (!OnA()) {
             if (&P == cB->PList.OrgFirst)
-                cN->PList.OrgFirst = q;
+                OrgFirstAt = at;
             if (&P == cB->PList.OrgLast)
-                cN->PList.OrgLast = q;
+                OrgLastAt = at;
         }
         if (const TTomhPoint* t = P.Tomh >= 0 ? T.TomhByID(P.Tomh) : nullptr) {
             const int32_t akro = BFirst ? t->akro1 : t->akro2;
             if (akro == 1)
-                cN->PList.OrgFirst = q;
+                OrgFirstAt = at;
             else if (akro == 2)
-                cN->PList.OrgLast = q;
+                OrgLastAt = at;
         }
     }
 
@@ -178,13 +185,48 @@ struct TJoin {
         return t ? t->inOut1 : 0;
     }
 
+    // InOut of the result's points from..to (-1: the first, the last).
+    void SetInOut(int32_t from, int32_t to, int32_t value)
+    {
+        from = from == -1 ? 0 : std::max(from, 0);
+        to = to == -1 ? LastIndex() : std::min(to, LastIndex());
+        for (int32_t i = from; i <= to; ++i)
+            Out[static_cast<size_t>(i)].InOut = value;
+    }
+
     void MarkStretch(int32_t value)
     {
-        cN->SetPointFlags({pfInOut}, {value}, start, stop);
+        SetInOut(start, stop, value);
         start = stop = -1;
     }
 
     void Swap() { std::swap(cur, oth); }
+
+    // N's points become the result's, its own points reused where the kind
+    // allows.
+    void WriteInto(TCurve& N) const
+    {
+        const int32_t n = Count();
+        N.PList.OrgFirst = N.PList.OrgLast = nullptr;
+        for (int32_t i = 0; i < n; ++i) {
+            const TOutPoint& o = Out[static_cast<size_t>(i)];
+            TSecPoint* q = i < N.Count() ? N.PList.GetItem(i) : nullptr;
+            if (q && q->Typos() == o.Src->Typos()) {
+                o.Src->CopyXY(q);
+                o.Src->CopyProperties(q);
+            } else {
+                if (q)
+                    N.DeletePoint(i);
+                q = N.NewPoint(i, *o.Src);
+            }
+            q->InOut = o.InOut;
+            q->Side = o.Side;
+        }
+        while (N.Count() > n)
+            N.DeletePoint(N.Count() - 1);
+        N.PList.OrgFirst = OrgFirstAt >= 0 ? N.PList.GetItem(OrgFirstAt) : nullptr;
+        N.PList.OrgLast = OrgLastAt >= 0 ? N.PList.GetItem(OrgLastAt) : nullptr;
+    }
 };
 
 // The open walk; false when it broke off (code of the message in fault,
@@ -198,7 +240,7 @@ bool OpenWalk(TJoin& j, TTurnRule rule, std::string& fault, bool& sizeLimit, boo
         TSecPoint* P = cur.NextPoint(cur.MovePos);
         if (!P)
             return true;
-        if (!wallTops && j.cN->Count() > limit) {
+        if (!wallTops && j.Count() > limit) {
             fault = "E2";
             sizeLimit = true;
             return false;
@@ -241,7 +283,7 @@ bool OpenWalk(TJoin& j, TTurnRule rule, std::string& fault, bool& sizeLimit, boo
                 answer = 3;
             if (answer == 2 || answer == 3) {
                 if (j.oth == &j.cA) {
-                    j.start = j.cN->Count();
+                    j.start = j.Count();
                     j.flagA = j.InOutOf(t);
                 } else {
                     j.stop = j.LastIndex();
@@ -256,8 +298,8 @@ bool OpenWalk(TJoin& j, TTurnRule rule, std::string& fault, bool& sizeLimit, boo
             P->Tomh = TomhVisited;
             if (j.OnA()) {
                 j.MarkStretch(j.flagA != 0 || j.flagB != 0 ? 1 : 0);
-                if (wallTops && j.cN->Count() > 0)
-                    j.cN->PList.Last()->Side = j.A.Side();
+                if (wallTops && j.Count() > 0)
+                    j.Out.back().Side = j.A.Side();
             }
             j.Swap();
         }
@@ -361,7 +403,7 @@ bool JoinAtoBinN(TCurve* A, TCurve* B, TCurve* N, int32_t mode)
     if (A->Count() < 2 || B->Count() < 2)
         return false;
 
-    TJoin j(*A, *B, *N);
+    TJoin j(*A, *B);
     j.cA->FindTomes(*j.cB, j.T);
     if (j.T.GetCount() > 1) {
         const TTomhPoint* first = j.T.GetTomh(0, swCurve1);
@@ -387,7 +429,9 @@ bool JoinAtoBinN(TCurve* A, TCurve* B, TCurve* N, int32_t mode)
         j.cA->MoveInCircle = closedA;
         if (closedShape && !closedA)
             KeepOuterAlongB(j.T);
-        ok = j.T.GetCount() >= 2 && InsertCrossings(j.T, *j.cA, *j.cB);
+        // From here the join answers for itself: crossings the catalogue
+        // refuses leave the walk fewer to switch at.
+        ok = InsertCrossings(j.T, *j.cA, *j.cB);
     }
     if (ok) {
         TCurve& a = *j.cA;
@@ -423,15 +467,15 @@ bool JoinAtoBinN(TCurve* A, TCurve* B, TCurve* N, int32_t mode)
             ok = ClosedShapeWalk(j, fault);
         }
         if (ok && j.start >= 0 && j.stop == -1)
-            j.cN->SetPointFlags({pfInOut}, {1}, j.start + 1, -1);
+            j.SetInOut(j.start + 1, -1, 1);
         if (!fault.empty())
             JoinBox(*A, *B, fault);
         if (sizeLimit)
             return false;
     }
     // A join that did not complete leaves the target as it was.
-    if (ok && j.cN->Count() > 2)
-        ReplacePoints(*N, *j.cN);
+    if (ok && j.Count() > 2)
+        j.WriteInto(*N);
     else
         ReplacePoints(*N, *B);
     FinishN(*N);
@@ -449,7 +493,7 @@ bool JoinToixioUpper(TCurve* A, TCurve* B, TCurve* N)
         }
     if (A->Count() < 2 || B->Count() < 2)
         return false;
-    TJoin j(*A, *B, *N);
+    TJoin j(*A, *B);
     j.BFirst = true;
     // Here B is the first curve of the crossings.
     j.cB->FindTomes(*j.cA, j.T);
@@ -495,12 +539,12 @@ bool JoinToixioUpper(TCurve* A, TCurve* B, TCurve* N)
         bool unused = false;
         ok = OpenWalk(j, TTurnRule::Leftmost, fault, unused, true);
         if (ok && j.start >= 0 && j.stop == -1)
-            j.cN->SetPointFlags({pfInOut}, {1}, j.start + 1, -1);
+            j.SetInOut(j.start + 1, -1, 1);
         if (!fault.empty())
             ToixioBox(*j.cA, *B, fault);
     }
-    if (ok && j.cN->Count() > 2)
-        ReplacePoints(*N, *j.cN);
+    if (ok && j.Count() > 2)
+        j.WriteInto(*N);
     else
         ReplacePoints(*N, *B);
     FinishN(*N);

@@ -96,13 +96,16 @@ bool TrimAndShape(TCurve& self, TCurve& L, TCurve* N, bool withAreas)
     return ok;
 }
 
-bool ShapeClosedBetween(TCurve& self, TCurve& L, TCurve* N)
+bool ShapeClosedBetween(TCurve& self, TCurve& L, TCurve* N, bool withArea)
 {
     const bool closed = CloseForTheJoin(self);
     const bool ok = JoinAtoBinN(&self, &L, N, 3);
     Reopen(self, closed);
-    if (ok)
+    if (ok) {
         self.UsedState = 1;
+        if (withArea)
+            self.CreateEmbado(false);
+    }
     return ok;
 }
 

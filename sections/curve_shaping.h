@@ -16,8 +16,8 @@ class TDiatomh;
 // into N as a closed shape; self is then used.
 bool TrimAndShape(TCurve& self, TCurve& L, TCurve* N, bool withAreas);
 // self, closed for the duration, joined into N between L as the upper
-// part; self is then used.
-bool ShapeClosedBetween(TCurve& self, TCurve& L, TCurve* N);
+// part; self is then used and, withArea, makes its area item.
+bool ShapeClosedBetween(TCurve& self, TCurve& L, TCurve* N, bool withArea);
 // L reshaped by the lower part of self, closed for the duration.
 bool ShapeClosedAgainst(TCurve& self, TCurve& L);
 

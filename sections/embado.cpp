@@ -1,10 +1,15 @@
 #include "sections/embado.h"
 
+#include "core/property_types.h"
 #include "core/translate.h"
 #include "engine/immediate_2d.h"
 #include "engine/state_setters.h"
 #include "graphics/gamma_colors.h"
 #include "graphics/screen_drawing.h"
+#include "properties/general_property.h"
+#include "properties/object_inspector.h"
+#include "properties/property_procs.h"
+#include "properties/value_kinds.h"
 #include "document/field_stream.h"
 #include "document/stream_helpers.h"
 #include "geometry/plane_geometry.h"
@@ -132,6 +137,40 @@ void TEmbado::ReversePointOrder()
     for (int32_t i = 0, j = Count() - 1; i < j; ++i, --j)
         PList.Exchange(i, j);
     SetLimitsInvalidated(true);
+}
+
+double TEmbado::GetPointX(int32_t i) const
+{
+    const TSecPoint* p = PList.GetItem(i);
+    return p ? p->X() : 0;
+}
+
+double TEmbado::GetPointY(int32_t i) const
+{
+    const TSecPoint* p = PList.GetItem(i);
+    return p ? p->Y() : 0;
+}
+
+void TEmbado::SetPointX(int32_t i, double v)
+{
+    if (TSecPoint* p = PList.GetItem(i))
+        p->SetX(v);
+}
+
+void TEmbado::SetPointY(int32_t i, double v)
+{
+    if (TSecPoint* p = PList.GetItem(i))
+        p->SetY(v);
+}
+
+int TEmbado::RegisterMultiProperties(TObjectInspector& inspector)
+{
+    inspector.Start();
+    inspector.AddIndexProperty(PropertyType(ptPointX), MakeGetter<&TEmbado::GetPointX>(this),
+                               MakeSetter<&TEmbado::SetPointX>(this), PropertyClassOf<TRealProperty>(), this);
+    inspector.AddIndexProperty(PropertyType(ptPointY), MakeGetter<&TEmbado::GetPointY>(this),
+                               MakeSetter<&TEmbado::SetPointY>(this), PropertyClassOf<TRealProperty>(), this);
+    return Count();
 }
 
 // ---- quantities ----

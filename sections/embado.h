@@ -13,6 +13,7 @@
 
 namespace vialtro {
 
+class TObjectInspector;
 class TStream;
 
 // Kinds of area.
@@ -47,6 +48,14 @@ public:
     // -1; a circle or an arc gets the radius |aR|.
     TSecPoint* NewPoint(int32_t index, int32_t aTypos, double aX, double aY, double aR);
     void ReversePointOrder();
+    // A point's coordinates; 0 and nothing for an index out of range.
+    double GetPointX(int32_t i) const;
+    double GetPointY(int32_t i) const;
+    void SetPointX(int32_t i, double v);
+    void SetPointY(int32_t i, double v);
+    // The points' X and Y as indexed real properties for the point grid;
+    // the point count.
+    int RegisterMultiProperties(TObjectInspector& inspector);
 
     // ---- quantities ----
     // Arranged, then the signed area over the lowest point's level:

@@ -441,3 +441,103 @@ TEST(JoinToixioUpper, WallTopsJoinIntoTheLineAboveThem)
     EXPECT_FALSE(JoinToixioUpper(one, B, M));
     EXPECT_EQ(XYs(*M), XYs(*B));
 }
+
+namespace {
+
+// A section whose catalogue gives family 6 lists of refused and splitting
+// families.
+struct TListedSection : TCurveTestSection {
+    TErgasies works;
+    TListedSection(std::vector<int32_t> invalid, std::vector<int32_t> split)
+    {
+        works.Defaults();
+        TFamilyItem& f = works.Family(6);
+        f.InValidTomes.Clear();
+        f.SplitTomes.Clear();
+        for (int32_t c : invalid)
+            f.InValidTomes.AddCode(c);
+        for (int32_t c : split)
+            f.SplitTomes.AddCode(c);
+        set.Catalogue = &works;
+    }
+};
+
+}  // namespace
+
+TEST(JoinAtoBinN, CrossingsWithRefusedFamiliesDoNotCount)
+{
+    // The bump crosses B at points of family 12, which the work's family
+    // refuses: nothing is joined and the target stays.
+    for (bool refused : {false, true}) {
+        TListedSection s(refused ? std::vector<int32_t>{12} : std::vector<int32_t>{}, {});
+        TCurve* B = s.Curve({{0, 0}, {10, 0}});
+        for (TSecPoint* p : B->PList)
+            p->fCode = 12;
+        TCurve* A = s.Curve({{3, 0}, {5, 2}, {7, 0}}, 6, 6);
+        JoinAtoBinN(A, B, B, 1);
+        EXPECT_EQ(XYs(*B).size(), refused ? 2u : 5u) << refused;
+    }
+}
+
+TEST(JoinAtoBinN, ClosedShapeKeepsTheEndsOfEachRunOnASplittingLine)
+{
+    // A closed comb crossing B at 1 and 3 (on B's element 1) and at 7 and 9
+    // (element 2). With B's family splitting, each element keeps its two
+    // crossings and B's point between the elements stays in the result;
+    // otherwise only 1 and 9 count and the shape's upper outline spans them.
+    for (bool splitting : {false, true}) {
+        TListedSection s({}, splitting ? std::vector<int32_t>{12} : std::vector<int32_t>{});
+        TCurve* B = s.Curve({{0, 0}, {5, 0}, {10, 0}});
+        for (int32_t i = 0; i < 3; ++i) {
+            B->Point(i).fCode = 12;
+            B->Point(i).eId = i == 2 ? 2 : 1;
+        }
+        TCurve* A = s.Curve({{1, 1}, {1, -1}, {9, -1}, {9, 1}, {7, 1}, {7, -0.5}, {3, -0.5}, {3, 1}, {1, 1}}, 6, 6);
+        EXPECT_TRUE(JoinAtoBinN(A, B, B, 3)) << splitting;
+        bool middle = false;
+        for (auto [x, y] : XYs(*B))
+            middle = middle || (x == 5 && y == 0);
+        EXPECT_EQ(middle, splitting);
+    }
+}
+
+TEST(JoinAtoBinN, DegenerateAndLargeLinesJoinWithoutHarm)
+{
+    // Collinear, coincident, reversing, vertical and far-off lines: every
+    // join and area walk ends, leaves A as it was, and gives a target of
+    // finite points without walking marks.
+    const double big = 1e8;
+    const std::vector<std::pair<TXY, TXY>> cases{
+        {{{0, 0}, {10, 0}}, {{2, 0}, {8, 0}}},                       // A along B
+        {{{0, 0}, {10, 0}}, {{0, 0}, {10, 0}}},                      // A is B
+        {{{0, 0}, {10, 0}}, {{2, 0}, {2, 0}, {2, 0}}},               // coincident points
+        {{{0, 0}, {10, 0}}, {{5, -3}, {5, 3}, {5, -3}, {5, 3}}},     // reversing on a vertical
+        {{{0, 0}, {10, 0}}, {{3, 0}, {5, 2}, {7, 0}, {5, 2}, {3, 0}}},  // back along itself
+        {{{0, 0}, {5, 0}, {5, 5}, {10, 5}}, {{5, -1}, {5, 6}}},      // on B's vertical step
+        {{{-big, 0}, {big, 0}}, {{-big / 2, big}, {0, -big}, {big / 2, big}}},
+        {{{0, 0}, {10, 0}}, {{1, 1}, {2, -1}, {3, 1}, {4, -1}, {5, 1}, {6, -1}, {7, 1}, {1, 1}}},
+    };
+    for (size_t k = 0; k < cases.size(); ++k)
+        for (int32_t mode = 1; mode <= 6; ++mode) {
+            TShownBoxes boxes;
+            TCurveTestSection s;
+            TCurve* B = s.Curve({});
+            TCurve* A = s.Curve({}, 0, 2);
+            for (auto [x, y] : cases[k].first)
+                B->NewPoint(-1, spPoint, x, y, 0);
+            for (auto [x, y] : cases[k].second)
+                A->NewPoint(-1, spPoint, x, y, 0);
+            const TXY before = XYs(*A);
+            if (mode <= 4)
+                JoinAtoBinN(A, B, B, mode);
+            CreateAreasBetween(A, B, mode);
+            EXPECT_EQ(XYs(*A), before) << k << " " << mode;
+            EXPECT_GE(B->Count(), 2) << k << " " << mode;
+            for (const TSecPoint* p : B->PList) {
+                EXPECT_TRUE(std::isfinite(p->X()) && std::isfinite(p->Y())) << k << " " << mode;
+                EXPECT_EQ(p->Tomh, -1) << k << " " << mode;
+            }
+            for (const TEmbado* e : s.section.Embada)
+                EXPECT_GT(e->Embado(), 1e-5) << k << " " << mode;
+        }
+}

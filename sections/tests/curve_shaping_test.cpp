@@ -69,10 +69,14 @@ TEST(ShapeClosed, BetweenTakesTheUpperPartAndAgainstTheLower)
     TShapeSection s;
     TCurve* ground = s.Curve({{0, 0}, {10, 0}});
     TCurve* box = s.Curve({{2, -2}, {2, 1}, {6, 1}, {6, -2}});  // open: closed for the join
-    EXPECT_TRUE(ShapeClosedBetween(*box, *ground, ground));
+    EXPECT_TRUE(ShapeClosedBetween(*box, *ground, ground, true));
     EXPECT_EQ(XYs(*ground), (TXY{{0, 0}, {2, 0}, {2, 1}, {6, 1}, {6, 0}, {10, 0}}));
     EXPECT_EQ(XYs(*box), (TXY{{2, -2}, {2, 1}, {6, 1}, {6, -2}}));
     EXPECT_EQ(box->UsedState, 1);
+    // Its area item: the box's own outline.
+    ASSERT_EQ(s.section.Embada.Count(), 1);
+    EXPECT_DOUBLE_EQ(std::fabs(s.section.Embada.GetItem(0)->Embado()), 12);
+    EXPECT_EQ(s.section.Embada.GetItem(0)->CurveId, box->id);
 
     TCurve* ground2 = s.Curve({{0, 0}, {10, 0}});
     TCurve* box2 = s.Curve({{2, -2}, {2, 1}, {6, 1}, {6, -2}});

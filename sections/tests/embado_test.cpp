@@ -7,6 +7,7 @@
 #include "document/project.h"
 #include "document/stream_helpers.h"
 #include "graphics/grx2d.h"
+#include "properties/object_inspector.h"
 #include "sections/diatomh.h"
 #include "sections/sec_set.h"
 #include "sections/section_catalogue.h"
@@ -492,4 +493,17 @@ TEST(EmbadoInsertion, OneClickDeletesAndThreeClicksCloseAndRecord)
     EXPECT_EQ(e.PreCreate(2), -4);
     EXPECT_EQ(e.PreDone(), -1);
     f.View->SetCurrentItem(nullptr);
+}
+
+TEST(Embado, PointGridSeesEveryPointsCoordinates)
+{
+    TEmbado e;
+    AddPoints(e, {{0, 0}, {0, 1}, {1, 1}});
+    TObjectInspector inspector;
+    EXPECT_EQ(e.RegisterMultiProperties(inspector), 3);
+    e.SetPointX(2, 5);
+    e.SetPointY(7, 9);  // out of range: nothing
+    EXPECT_EQ(e.GetPointX(2), 5);
+    EXPECT_EQ(e.GetPointY(1), 1);
+    EXPECT_EQ(e.GetPointX(7), 0);
 }
