@@ -22,14 +22,7 @@ namespace {
 using TXY = std::vector<std::pair<double, double>>;
 
 // Corners of lines extended by 1e9 are exact to some 1e-7.
-void ExpectNear(const TXY& got, const TXY& expected, double tol = 1e-6)
-{
-    ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_NEAR(got[i].first, expected[i].first, tol) << i;
-        EXPECT_NEAR(got[i].second, expected[i].second, tol) << i;
-    }
-}
+inline constexpr double Tol = 1e-6;
 
 inline constexpr int32_t WorkFamily = 6;
 inline constexpr int32_t DesignFamily = 1;
@@ -114,12 +107,12 @@ TEST(TrimAndShapeCurve, NoJoinWaysMakeTheAreasButLeaveTheTargetAsItWas)
 
         EXPECT_TRUE(TrimAndShapeCurve(*line, *ground, true, true));
         const double tip = c.line[1].second;
-        ExpectNear(XYs(*line), {{a, 0}, {5, tip}, {b, 0}});
+        ExpectXYNear(*line, {{a, 0}, {5, tip}, {b, 0}}, Tol);
         EXPECT_EQ(line->UsedState, 1);
         ASSERT_EQ(s.section.Embada.Count(), 1);
         EXPECT_NEAR(std::fabs(s.section.Embada.GetItem(0)->Embado()), (b - a) * 2 / 2, 1e-6);
         if (c.joined)
-            ExpectNear(XYs(*ground), {{0, 0}, {a, 0}, {5, -2}, {b, 0}, {10, 0}});
+            ExpectXYNear(*ground, {{0, 0}, {a, 0}, {5, -2}, {b, 0}, {10, 0}}, Tol);
         else
             EXPECT_EQ(XYs(*ground), (TXY{{0, 0}, {10, 0}}));
         EXPECT_TRUE(s.set.Texts().empty());
@@ -157,7 +150,7 @@ TEST(TrimAndShapeCurve, AnEarlierFailedSplitOfTheIdIsNotReportedAsSuccess)
     EXPECT_TRUE(HasText(s, "Η γραμμή \"" + below->GetNameId() + "\" δεν έχει αποδεκτές τομές. Δεν είναι από επάνω από την \"" +
                             ground->GetNameId() + "\""));
     // The last line was split all the same.
-    ExpectNear(XYs(*above), {{-10.0 / 3, 0}, {0, 2}, {10.0 / 3, 0}});
+    ExpectXYNear(*above, {{-10.0 / 3, 0}, {0, 2}, {10.0 / 3, 0}}, Tol);
 }
 
 TEST(TrimAndShapeCurve, GeneratedSplitLineOutsideAWallIsNoFailure)
@@ -208,14 +201,14 @@ TEST(TrimAndShapeCurve, SplitPiecesAreAllMeasuredAndJoined)
         if (c->id == layer->id)
             pieces.push_back(c);
     ASSERT_EQ(pieces.size(), 2u);
-    ExpectNear(XYs(*pieces[0]), {{2.5, 0}, {10.5, 0}});
-    ExpectNear(XYs(*pieces[1]), {{18.5, 0}, {26.5, 0}});
+    ExpectXYNear(*pieces[0], {{2.5, 0}, {10.5, 0}}, Tol);
+    ExpectXYNear(*pieces[1], {{18.5, 0}, {26.5, 0}}, Tol);
     for (TCurve* p : pieces)
         EXPECT_EQ(p->UsedState, 1);
     EXPECT_EQ(s.section.Curves.idMax, idMax);
     EXPECT_EQ(s.section.Embada.Count(), 2);
-    ExpectNear(XYs(*outline), {{-5, 1}, {2, 1}, {2.5, 0}, {10.5, 0}, {11, 1}, {18, 1}, {18.5, 0}, {26.5, 0}, {27, 1},
-                               {35, 1}});
+    ExpectXYNear(*outline, {{-5, 1}, {2, 1}, {2.5, 0}, {10.5, 0}, {11, 1}, {18, 1}, {18.5, 0}, {26.5, 0}, {27, 1},
+                               {35, 1}}, Tol);
 }
 
 TEST(TrimAndShapeCurve, ShapesTheClosedShapesIntoTheLineAndLeavesThemFreeWithoutMarkUsed)
@@ -260,8 +253,8 @@ TEST(TrimAndShapeCurveManual, GivenRulesReplaceTheFamilys)
     TCurve* line = s.Curve({{3, 1}, {5, -2}, {7, 1}}, WorkFamily, 2);
     EXPECT_TRUE(TrimAndShapeCurveManual(*line, *ground, tfTrim, 2, esBoth, 0, 0, 0, 0, true, true));
     const double a = 3 + 2.0 / 3, b = 5 + 4.0 / 3;
-    ExpectNear(XYs(*line), {{a, 0}, {5, -2}, {b, 0}});
-    ExpectNear(XYs(*ground), {{0, 0}, {a, 0}, {5, -2}, {b, 0}, {10, 0}});
+    ExpectXYNear(*line, {{a, 0}, {5, -2}, {b, 0}}, Tol);
+    ExpectXYNear(*ground, {{0, 0}, {a, 0}, {5, -2}, {b, 0}, {10, 0}}, Tol);
     EXPECT_EQ(s.section.Embada.Count(), 1);
 
     // A trim that finds no crossing fails, quietly without WithErrors.
@@ -301,12 +294,12 @@ TEST(TrimAndShapeTexFirstStage, OnlyAnActiveWallCutsTheDesignLine)
     for (TDesignInV* k : {&none, &active, &inactive})
         EXPECT_TRUE(TrimAndShapeTexFirstStage(*k->tex, *k->outline, true, true, false));
 
-    ExpectNear(XYs(*none.tex), {{-10, 0}, {10, 0}});
+    ExpectXYNear(*none.tex, {{-10, 0}, {10, 0}}, Tol);
     EXPECT_EQ(XYs(*inactive.tex), XYs(*none.tex));
     EXPECT_EQ(inactive.wall->UsedState, 0);
     // At the active wall the line climbs its face (1:300 by its slope) to
     // the outline.
-    ExpectNear(XYs(*active.tex), {{-10, 0}, {5, 0}, {6.25, 3.75}});
+    ExpectXYNear(*active.tex, {{-10, 0}, {5, 0}, {6.25, 3.75}}, Tol);
     EXPECT_EQ(active.wall->UsedState, 1);
     for (TDesignInV* k : {&none, &active, &inactive}) {
         EXPECT_EQ(k->tex->UsedState, 1);
@@ -333,8 +326,8 @@ TEST(TrimAndShapeTex, StagesJoinByTheJoinWayAndOnlyTheSecondAndCompositeMakeArea
         } else
             ok = TrimAndShapeTexComposite(*k.tex, *k.outline, true, true, false);
         EXPECT_TRUE(ok);
-        ExpectNear(XYs(*k.tex), {{-10, 0}, {10, 0}});
-        ExpectNear(XYs(*k.outline), {{-20, -10}, {-10, 0}, {10, 0}, {20, -10}});
+        ExpectXYNear(*k.tex, {{-10, 0}, {10, 0}}, Tol);
+        ExpectXYNear(*k.outline, {{-20, -10}, {-10, 0}, {10, 0}, {20, -10}}, Tol);
         EXPECT_EQ(k.section.Embada.Count(), stage == 0 ? 0 : 1);
     }
     // A design line that does not reach the outline fails its trim.
@@ -344,3 +337,20 @@ TEST(TrimAndShapeTex, StagesJoinByTheJoinWayAndOnlyTheSecondAndCompositeMakeArea
     EXPECT_FALSE(k.set.Texts().empty());
 }
 
+
+TEST(TrimAndShapeTexFirstStage, ShapesInTheClosedShapesAndKeepsThemInTheShapeList)
+{
+    TDesignInV k(0);
+    TCurve* box = k.Curve({{-1, -2}, {-1, 1}, {1, 1}, {1, -2}}, 9, 9);
+    box->SetSnapTo(2);
+    TCurve* apart = k.Curve({{-1, 20}, {-1, 21}, {1, 21}, {1, 20}}, 9, 9);
+    apart->SetSnapTo(2);
+    k.section.ShapeList.AddNotOwned(apart);  // from an earlier trim: cleared
+
+    EXPECT_TRUE(TrimAndShapeTexFirstStage(*k.tex, *k.outline, false, true, false));
+    ExpectXYNear(*k.tex, {{-10, 0}, {-1, 0}, {-1, -2}, {1, -2}, {1, 0}, {10, 0}}, Tol);
+    ASSERT_EQ(k.section.ShapeCurves(), (std::vector<TCurve*>{box}));
+    // A shape deleted from the section is no longer handed out.
+    k.section.DelCurve(box);
+    EXPECT_TRUE(k.section.ShapeCurves().empty());
+}
