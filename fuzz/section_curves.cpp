@@ -1,10 +1,12 @@
 // Two section curves decoded from the bytes on a coarse grid (so that
 // coincident, collinear, vertical and closed pieces are common), then
 // crossed, trimmed by their family's rules and by explicit rules, cut for
-// splitting, split and offset. Nothing may crash or hang, every coordinate
-// stays finite and splitting uses up no curve id of the section.
+// splitting, split, offset, and trimmed and shaped by family and as a design
+// line. Nothing may crash or hang, every coordinate stays finite and
+// splitting uses up no curve id of the section.
 #include "core/message_box.h"
 #include "sections/curve.h"
+#include "sections/curve_trim_shape.h"
 #include "sections/diatomh.h"
 #include "sections/tomes.h"
 
@@ -133,5 +135,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (section.Curves.idMax != beforeSplit || afterNew != idMax + 1)
         std::abort();
+
+    // Trimmed and shaped against a copy of b, by the family's rules and as
+    // the design line in its stages; the lines of the section stay finite
+    // and no id is used up.
+    TCurve* target = section.NewCurve();
+    b->CopyTo(target);
+    TCurve* shaped = section.NewCurve();
+    a->CopyTo(shaped);
+    const int32_t beforeShape = section.Curves.idMax;
+    (void)TrimAndShapeCurve(*shaped, *target, (orders & 1) != 0, (orders & 2) != 0);
+    TCurve* tex = section.NewCurve();
+    a->CopyTo(tex);
+    TCurve* outline = section.NewCurve();
+    b->CopyTo(outline);
+    const int32_t beforeTex = section.Curves.idMax;
+    switch ((orders >> 2) % 3) {
+    case 0: (void)TrimAndShapeTexFirstStage(*tex, *outline, false, true, false); break;
+    case 1: (void)TrimAndShapeTexSecondStage(*tex, *outline, true, true, false); break;
+    default: (void)TrimAndShapeTexComposite(*tex, *outline, true, true, false); break;
+    }
+    if (section.Curves.idMax != beforeTex || beforeTex != beforeShape + 2)
+        std::abort();
+    for (const TCurve* c : section.Curves)
+        CheckFinite(*c);
     return 0;
 }

@@ -407,8 +407,18 @@ void TDiatomh::RemoveCurvesWithAutoRmv()
             Curves.Delete(i);
 }
 
+std::vector<TCurve*> TDiatomh::ShapeCurves() const
+{
+    std::vector<TCurve*> live;
+    for (TCurve* c : ShapeList)
+        if (Curves.IndexOf(c) >= 0)
+            live.push_back(c);
+    return live;
+}
+
 void TDiatomh::Reset(bool KeepFysiko)
 {
+    ShapeList.Clear();
     if (KeepFysiko) {
         for (int32_t i = Curves.Count() - 1; i >= 0; --i)
             if (Curves.GetItem(i)->eCode() != 1)

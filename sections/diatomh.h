@@ -160,6 +160,9 @@ public:
     bool RemoveItem(TCloneable* item);
     void RemoveCurvesWith01Points();
     void RemoveCurvesWithAutoRmv();
+    // The curves of ShapeList that are still curves of the section, in
+    // list order.
+    std::vector<TCurve*> ShapeCurves() const;
     // Keeping the ground lines or not, the section emptied as new.
     void Reset(bool KeepFysiko);
     // Removes the part of the section left of xPos (aSideToCrop 1) or right
@@ -244,6 +247,10 @@ public:
     bool YfistamenosCalced = false;
     bool Composite = false;
     bool CompLocked = false;
+    // The closed shapes that shaped the design line in its last trim; not
+    // owned. Read it through ShapeCurves, which skips curves no longer in
+    // the section.
+    TCurveList ShapeList{false};
     TObjectListOf<TSplitterItem> FysSplitter;
     TObjectListOf<TSplitterItem> BelowTexSplitter;
     TObjectListOf<TSplitterItem> AboveTexSplitter;

@@ -82,14 +82,14 @@ inline std::vector<std::pair<double, double>> XYs(const TCurve& c)
     return v;
 }
 
-// The curve's points equal to want within 1e-9.
-inline void ExpectXYNear(const TCurve& c, const std::vector<std::pair<double, double>>& want)
+// The curve's points equal to want within tol.
+inline void ExpectXYNear(const TCurve& c, const std::vector<std::pair<double, double>>& want, double tol = 1e-9)
 {
     const std::vector<std::pair<double, double>> got = XYs(c);
     ASSERT_EQ(got.size(), want.size());
     for (size_t k = 0; k < want.size(); ++k) {
-        EXPECT_NEAR(got[k].first, want[k].first, 1e-9) << k;
-        EXPECT_NEAR(got[k].second, want[k].second, 1e-9) << k;
+        EXPECT_NEAR(got[k].first, want[k].first, tol) << k;
+        EXPECT_NEAR(got[k].second, want[k].second, tol) << k;
     }
 }
 
