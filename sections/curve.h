@@ -19,7 +19,9 @@ namespace vialtro {
 
 class TCurve;
 class TCurveList;
+class TDiatomh;
 class TEmbado;
+class TGenericOutput;
 class TErgasies;
 class TSecErrorList;
 class TSecMsgOwner;
@@ -258,7 +260,55 @@ public:
     void CopyXYPointsTo(TCurve* cln) const;
     void CopyTo(TCurve* cln) const;
 
-    std::string ObjectIdentifier() const override { return "Cross section curve"; }
+    // ---- the drawable item in the section view ----
+    // The curve in its work's colour (the outlines are never drawn).
+    void Draw() override;
+    // In blue with every point marked and, as the view's switches say,
+    // coordinate, slope and difference labels; the current point in red.
+    void DrawSelected() override;
+    // The moving preview: moved, turned (aAngle defined) or scaled.
+    void DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY) override;
+    // The nearest point (max of |dx|, |dy|) or segment within the click
+    // tolerance, the last point within it in floatData.Item; else 1e100.
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    // Selects the curve and makes the point hit (else the end of the
+    // nearest segment) the view's current point; true when it already was.
+    bool SelectItemAt(double xi, double yi) override;
+    // A point within the snap tolerance (152), else the foot on a segment
+    // (151), as the view's switches allow; -98765 when nothing snapped.
+    double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes) override;
+    // Dragged to the right every point must lie in the box, to the left one
+    // is enough.
+    bool IsItemInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect) override;
+    // Modes: 0 a new curve, 1 a point before the current one, 2 after it,
+    // 3 the current point moved.
+    int PreCreate(int mode) override;
+    int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
+    // -2 for a new curve without points, -3 for a new curve, -4 after an
+    // edit, which on the ground clears the derived topsoil and on the
+    // topsoil line makes the topsoil manual.
+    int PreDone() override;
+    std::string PrePrompt() override;
+    // The work's full name, and the id, "." and it.
+    std::string GetNameFamily() const;
+    std::string NameFamilyId() const;
+    std::string ObjectName(bool, const TFloatData&) const override { return GetNameFamily(); }
+    // The help topic of the curve's work; -1 for none.
+    int GetHelpId() const override;
+    // One polyline in the work's layer and pen on the view's output driver.
+    void Print() override;
+    void PrintTo(TGenericOutput& prn) const;
+    // The coordinate row of the section print along the text line at
+    // LineY: a tick per point, the heights above and the offsets below,
+    // growing outwards from the middle and leaving out labels that would
+    // overlap the last one printed on that side.
+    void PrintCoords(TGenericOutput& prn, double ScaleX, double ScaleY, double LineY, double FontH,
+                     const std::string& FontName, int32_t Color, int32_t Decs) const;
+    // The section that owns the curve; nullptr outside one.
+    TDiatomh* Section() const;
+
+    std::string ObjectIdentifier() const override { return "Cross Section Line"; }
     void LoadFromStream(TStream& St) override { ReadFromStream(St); }
     // False when no curve record was there.
     bool ReadFromStream(TStream& St);
@@ -305,6 +355,8 @@ protected:
     void AssignTo(TCloneable& clone) const override;
 
 private:
+    // After a point of the ground or topsoil line was edited in the view.
+    void AfterPointEdit(TDiatomh& section);
     TSecPoint* Place(int32_t index, std::unique_ptr<TSecPoint> p);
     void GiveCodes(TSecPoint& p) const;
     void CopyPoints(TCurve* cln, bool withCodes) const;
@@ -344,6 +396,13 @@ private:
 // The crossings of FindTomes found by testing every pair of segments, for
 // comparison with the search that skips pairs apart in X.
 void FindTomesAllPairs(TCurve& c1, TCurve& c2, TTomes& Tomes);
+
+// The slope label of a segment: "8" for a vertical one, else the slope in
+// percent with decs decimals and "%".
+std::string CurveSlopeLabel(double dx, double dy, int decs);
+// The difference label of a segment: the Δx and Δh parts that are shown and
+// not zero.
+std::string CurveDiffLabel(double dx, double dy, bool showDX, bool showDY, int decs);
 
 int CompareCurvesById(const TCurve& a, const TCurve& b);
 int CompareCurvesByCalcOrder(const TCurve& a, const TCurve& b);
