@@ -7,10 +7,13 @@
 // it through its curve list and is its owner; the list hands out the ids.
 #include "geometry/section_constants.h"
 #include "geometry/unique_list.h"
+#include "properties/code_editors.h"
+#include "properties/inspectable.h"
 #include "sections/sec_item.h"
 #include "sections/sec_point.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,7 +74,20 @@ enum TPointFlag : int32_t {
 };
 inline constexpr int32_t PointFlagDefault = -1000;
 
-class TCurve : public TSecItem, public TSecPointOwner {
+// The works catalogue of a curve's section as the inspector's work editor
+// reads it.
+class TCurveWorkCatalogue : public IEarthworkCatalogue {
+public:
+    std::vector<TCatalogueWork> Works() const override;
+    const TCatalogueWork* WorkByCode(int32_t code) const override;
+    const TCatalogueWork* WorkByFullName(const std::string& fullName) const override;
+    const TErgasies* Erg = nullptr;
+
+private:
+    mutable std::vector<TCatalogueWork> Cache;
+};
+
+class TCurve : public TSecItem, public TSecPointOwner, public IInspectable, public IWorkCodeOwner {
 public:
     explicit TCurve(TCloneable* aOwner = nullptr);
 
@@ -308,6 +324,45 @@ public:
     // The section that owns the curve; nullptr outside one.
     TDiatomh* Section() const;
 
+    // ---- diagnostics, to the section debug sink ----
+    // The curve with its codes, references and every point.
+    void DebugCurve(const std::string& mes) const;
+    // One point by index (nothing outside the list) or by itself (nothing
+    // for nullptr; index -1 when it is not in this curve).
+    void DebugPoint(int32_t idx, const std::string& mes) const;
+    void DebugPoint(const TSecPoint* pnt, const std::string& mes) const;
+
+    // ---- the object inspector ----
+    // The work, the road in a composite section, the id and the codes of
+    // the family; the points, and the view's current point.
+    void RegisterProperties(TObjectInspector& oi) override;
+    // The grid of every point's X and Y; the row count.
+    int RegisterMultiProperties(TObjectInspector& inspector);
+    const IEarthworkCatalogue* WorkCatalogue() const override;
+    bool IsSectionArea() const override { return false; }
+    // The work and its family, on the points too.
+    void SetErgasiaByCode(int32_t aCode);
+    // The id is not edited.
+    void SetId(int32_t) {}
+    void SetToixioAutoMark(bool v) { ToixioAutoMark = v; }
+    void SetOrygEpix(int32_t v) { OrygEpix = v; }
+    void SetKlishToixioy(double v) { KlishToixioy = v; }
+    void SetToixioActive(bool v) { ToixioActive = v; }
+    // The view's current point of this curve: its index (-1 when none),
+    // 1-based number, X and Y.
+    int32_t CurrentPointIndex() const;
+    int32_t CurrentPointNo() const;
+    double CurrentPointX() const;
+    double CurrentPointY() const;
+    void SetCurrentPointX(double v);
+    void SetCurrentPointY(double v);
+    // Point i's X and Y for the grid; an index outside the list reads
+    // -98765 and writes nothing.
+    double GetIndexedX(int32_t i) const;
+    double GetIndexedY(int32_t i) const;
+    void SetIndexedX(int32_t i, double v);
+    void SetIndexedY(int32_t i, double v);
+
     std::string ObjectIdentifier() const override { return "Cross Section Line"; }
     void LoadFromStream(TStream& St) override { ReadFromStream(St); }
     // False when no curve record was there.
@@ -355,6 +410,7 @@ protected:
     void AssignTo(TCloneable& clone) const override;
 
 private:
+    mutable TCurveWorkCatalogue WorkList;
     // After a point of the ground or topsoil line was edited in the view.
     void AfterPointEdit(TDiatomh& section);
     TSecPoint* Place(int32_t index, std::unique_ptr<TSecPoint> p);
@@ -396,6 +452,12 @@ private:
 // The crossings of FindTomes found by testing every pair of segments, for
 // comparison with the search that skips pairs apart in X.
 void FindTomesAllPairs(TCurve& c1, TCurve& c2, TTomes& Tomes);
+
+// Where the section model's diagnostic lines go; none (they are dropped)
+// unless a sink is set. Answers the sink it replaced.
+using TSectionDebugSink = std::function<void(const std::string&)>;
+TSectionDebugSink SetSectionDebugSink(TSectionDebugSink sink);
+void SectionDebugMessage(const std::string& text);
 
 // The slope label of a segment: "8" for a vertical one, else the slope in
 // percent with decs decimals and "%".

@@ -276,8 +276,6 @@ bool TCurve::SelectItemAt(double xi, double yi)
                 k = i;
             }
         }
-        if (k < 0)
-            k = 0;
         const TDiatomh* section = Section();
         const TSectionSetLink* set = section ? section->Set() : nullptr;
         if (set && set->SetState() == 2 && k > 0) {
@@ -478,8 +476,9 @@ int TCurve::PreDone()
     int answer = base;
     switch (data.PreMode) {
     case 0:
-        if (auto* view = dynamic_cast<ISectionCurveView*>(grx))
-            view->SetFirstCurveRefPntOK(false);
+        if (const TDiatomh* section = Section(); section && section->Set() && section->Set()->SetState() == 2)
+            if (auto* view = dynamic_cast<ISectionCurveView*>(grx))
+                view->SetFirstCurveRefPntOK(false);
         return -3;
     case 1:
     case 2:
@@ -501,7 +500,8 @@ void TCurve::AfterPointEdit(TDiatomh& section)
         for (TEmbado* e : gone)
             section.RemoveItem(e);
     };
-    if (_eCode == 1 && section.Fys() == this) {
+    int32_t at = -1;
+    if (_eCode == 1 && section.CurveByEKS(0, at, 1, 0, 0) == this) {
         if (section.FytType == 4)
             return;
         std::vector<TCurve*> gone;

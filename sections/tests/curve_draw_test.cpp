@@ -22,6 +22,13 @@
 #include "graphics/grx2d.h"
 #include "graphics/line_type.h"
 #include "graphics/screen_drawing.h"
+#include "core/property_types.h"
+#include "core/translate.h"
+#include "properties/code_editors.h"
+#include "properties/general_property.h"
+#include "properties/object_inspector.h"
+#include "properties/property_editor.h"
+#include "properties/property_group.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +213,10 @@ TEST(CurveHitTest, ClicksFindTheLaterOfTwoPointsAndElseTheNearestSegmentsEnd)
     // Off every segment's perpendicular the last point becomes current.
     EXPECT_FALSE(c->SelectItemAt(20, 20));
     EXPECT_EQ(f.View->CurrentData.Item, 3);
+    // A single point missed: no current point.
+    TCurve* dot = AddCurve(f.S, {{50, 50}}, 0, 4);
+    EXPECT_FALSE(dot->SelectItemAt(20, 20));
+    EXPECT_EQ(f.View->CurrentData.Item, -1);
 }
 
 TEST(CurveHitTest, SnapAnswersPointThenSegmentAsTheViewAllows)
@@ -258,7 +269,7 @@ TEST(CurveInsertion, NewCurveWithoutAPointIsDeletedAndWithPointsRecorded)
     EXPECT_EQ(f.View->CurrentData.Count, 2);
     EXPECT_EQ(c->PList.GetItem(1)->eCode, 4);
     EXPECT_EQ(c->PreDone(), -3);
-    EXPECT_FALSE(f.View->RefOK);
+    EXPECT_TRUE(f.View->RefOK);  // a module's base point only in typical-section editing
 }
 
 TEST(CurveInsertion, ModesInsertBeforeAfterAndMoveTheCurrentPoint)
@@ -422,3 +433,159 @@ TEST_P(CurveDrawing, SelectedCurveWithAllLabels)
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewScales, CurveDrawing, ::testing::Values(4.0, 12.0));
+
+// ---- the object inspector ----
+
+namespace {
+
+TObjectProperty* Row(TPropertyGroup& g, const std::string& name)
+{
+    const int i = g.FindProperty(name);
+    return i < 0 ? nullptr : g.Properties[static_cast<size_t>(i)];
+}
+
+TPropertyGroup* SubGroup(TPropertyGroup* g, const std::string& name)
+{
+    return g ? dynamic_cast<TPropertyGroup*>(Row(*g, name)) : nullptr;
+}
+
+struct TInspectedCurve {
+    TObjectInspector oi;
+    TPropertyGroup* Page = nullptr;
+    explicit TInspectedCurve(TCurve& c)
+    {
+        oi.DisplayMode = dmShowAll;
+        oi.NewMerge();
+        oi.NewBlock("Curve");
+        oi.PushOwnerObject(&c);
+        c.RegisterProperties(oi);
+        oi.PopOwnerObject();
+        oi.EndBlock();
+        oi.EndMerge();
+        Page = SubGroup(oi.CurrentMix.get(), TranslateText("Γενικά#Standard#"));
+    }
+    TGeneralProperty* Basic(const std::string& name) const
+    {
+        TPropertyGroup* g = SubGroup(Page, "Βασικά");
+        return g ? static_cast<TGeneralProperty*>(Row(*g, name)) : nullptr;
+    }
+    TPropertyGroup* Geometry() const { return SubGroup(Page, "Γεωμετρία"); }
+};
+
+}  // namespace
+
+TEST(CurveInspector, RowsFollowTheFamilyAndTheWallSwitch)
+{
+    TViewSection f;
+    TCurve* guide = AddCurve(f.S, {{0, 0}, {5, 1}}, 8, 8);
+    {
+        TInspectedCurve in(*guide);
+        ASSERT_NE(in.Page, nullptr);
+        for (const char* row : {"Εργασία", "ID Γραμμής", "Κλάδος", "Πλευρά", "Πατά/Διαμορφώνει", "Γραμμή που πατά"})
+            EXPECT_NE(in.Basic(row), nullptr) << row;
+        for (const char* row : {"Δρόμος", "Σειρά υπολογισμού", "Αυτ. Ανίχνευση Τοιχίου"})
+            EXPECT_EQ(in.Basic(row), nullptr) << row;
+        EXPECT_FALSE(in.Basic("Εργασία")->ReadOnly);
+        EXPECT_NE(dynamic_cast<TD_ErgasiaProperty*>(in.Basic("Εργασία")), nullptr);
+        // The id stays whatever is typed.
+        const int32_t id = guide->id;
+        in.Basic("ID Γραμμής")->SetValue(-1, "77");
+        EXPECT_EQ(guide->id, id);
+        ASSERT_TRUE(in.Basic("Κλάδος")->SetValue(-1, "Μοναδικός"));
+        EXPECT_EQ(guide->Klados, 3);
+    }
+    TCurve* wall = AddCurve(f.S, {{0, 0}, {0, 3}}, 12, 12);
+    {
+        TInspectedCurve in(*wall);
+        EXPECT_NE(in.Basic("Αυτ. Ανίχνευση Τοιχίου"), nullptr);
+        EXPECT_NE(in.Basic("Κλίση Πρανών (%)"), nullptr);
+        EXPECT_NE(in.Basic("Διαμορφώνει Χωματουργικό"), nullptr);
+        EXPECT_EQ(in.Basic("Πλευρά"), nullptr);
+        EXPECT_EQ(in.Basic("Είδος Τοιχίου"), nullptr);
+    }
+    wall->ToixioAutoMark = false;
+    {
+        TInspectedCurve in(*wall);
+        EXPECT_NE(in.Basic("Πλευρά"), nullptr);
+        EXPECT_NE(in.Basic("Είδος Τοιχίου"), nullptr);
+    }
+    TCurve* layer = AddCurve(f.S, {{0, 0}, {5, 0}}, 6, 7);
+    {
+        TInspectedCurve in(*layer);
+        EXPECT_NE(in.Basic("Σειρά υπολογισμού"), nullptr);
+        EXPECT_NE(in.Basic("Κλάδος"), nullptr);
+        EXPECT_EQ(in.Basic("Πατά/Διαμορφώνει"), nullptr);
+    }
+    // The ground's work cannot be changed.
+    TInspectedCurve ground(*f.S.section.Fys());
+    EXPECT_TRUE(ground.Basic("Εργασία")->ReadOnly);
+}
+
+TEST(CurveInspector, CurrentPointRowsAndThePointGrid)
+{
+    TViewSection f;
+    TCurve* c = AddCurve(f.S, {{0, 0}, {5, 1}, {9, 2}}, 6, 7);
+    {
+        TInspectedCurve in(*c);
+        ASSERT_NE(in.Geometry(), nullptr);
+        EXPECT_NE(Row(*in.Geometry(), "Σημεία"), nullptr);
+        EXPECT_EQ(SubGroup(in.Geometry(), "Επιλεγμένα"), nullptr);  // not the current item
+    }
+    c->SelectItemAt(5, 1);
+    TInspectedCurve in(*c);
+    TPropertyGroup* sel = SubGroup(in.Geometry(), "Επιλεγμένα");
+    ASSERT_NE(sel, nullptr);
+    EXPECT_TRUE(sel->Buttons & gbPrevNext);
+    auto* no = static_cast<TGeneralProperty*>(Row(*sel, "Νο"));
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(no->GetValue(-1), "2");
+    ASSERT_TRUE(static_cast<TGeneralProperty*>(Row(*sel, "Υψόμετρο"))->SetValue(-1, "3.5"));
+    EXPECT_EQ(c->GetY(1), 3.5);
+    ASSERT_TRUE(static_cast<TGeneralProperty*>(Row(*sel, "Δx από άξονα"))->SetValue(-1, "4"));
+    EXPECT_EQ(c->GetX(1), 4);
+
+    BuildPropertyTypes();
+    TObjectInspector grid;
+    EXPECT_EQ(c->RegisterMultiProperties(grid), 3);
+    grid.Finish(3);
+    ASSERT_EQ(grid.PropEditors.size(), 2u);
+    EXPECT_EQ(grid.PropEditors[0]->Properties.size(), 3u);
+    EXPECT_TRUE(grid.PropertyEditor(1)->Properties[0]->SetValue(2, "7.25"));
+    EXPECT_EQ(c->GetY(2), 7.25);
+}
+
+TEST(CurveDebug, DumpsGoLineByLineToTheSinkAndNowhereWithoutOne)
+{
+    TCurveTestSection s;
+    TCurve* c = s.Curve({{-1.5, 100.25}, {2, 101}}, 1, 2);
+    c->AutoRemove = true;
+    std::vector<std::string> lines;
+    auto previous = SetSectionDebugSink([&lines](const std::string& l) { lines.push_back(l); });
+    c->DebugCurve("after trim");
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[0], "    ");
+    EXPECT_EQ(lines[1], "*** after trim ***");
+    EXPECT_EQ(lines[2], std::string(60, '*'));
+    EXPECT_EQ(lines[3].rfind("** Γραμμή " + std::to_string(c->id) + "   \"", 0), 0u);
+    EXPECT_EQ(lines[5], "** AutoRemove ON");
+    EXPECT_EQ(lines[6], "OdoId    =-1      OdoIdEx    =-1 ");
+    EXPECT_EQ(lines[12].substr(0, 7), "** aa  ");
+    EXPECT_NE(lines[13].find("-1.500000"), std::string::npos);
+    EXPECT_NE(lines[13].find(" Nil "), std::string::npos);
+    EXPECT_EQ(lines[15], std::string(60, '*'));
+    lines.clear();
+    c->DebugPoint(1, "");
+    c->DebugPoint(5, "x");
+    c->DebugPoint(nullptr, "x");
+    TSecPoint stray;
+    c->DebugPoint(&stray, "stray");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1].substr(0, 7), "    1  ");
+    EXPECT_NE(lines[1].find("  2.0000 "), std::string::npos);
+    EXPECT_EQ(lines[2], "stray");
+    EXPECT_EQ(lines[4].substr(0, 6), "** -1 ");
+    SetSectionDebugSink(previous);
+    lines.clear();
+    c->DebugCurve("");
+    EXPECT_TRUE(lines.empty());
+}
