@@ -7,10 +7,13 @@
 // it through its curve list and is its owner; the list hands out the ids.
 #include "geometry/section_constants.h"
 #include "geometry/unique_list.h"
+#include "properties/code_editors.h"
+#include "properties/inspectable.h"
 #include "sections/sec_item.h"
 #include "sections/sec_point.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +22,9 @@ namespace vialtro {
 
 class TCurve;
 class TCurveList;
+class TDiatomh;
 class TEmbado;
+class TGenericOutput;
 class TErgasies;
 class TSecErrorList;
 class TSecMsgOwner;
@@ -69,7 +74,20 @@ enum TPointFlag : int32_t {
 };
 inline constexpr int32_t PointFlagDefault = -1000;
 
-class TCurve : public TSecItem, public TSecPointOwner {
+// The works catalogue of a curve's section as the inspector's work editor
+// reads it.
+class TCurveWorkCatalogue : public IEarthworkCatalogue {
+public:
+    std::vector<TCatalogueWork> Works() const override;
+    const TCatalogueWork* WorkByCode(int32_t code) const override;
+    const TCatalogueWork* WorkByFullName(const std::string& fullName) const override;
+    const TErgasies* Erg = nullptr;
+
+private:
+    mutable std::vector<TCatalogueWork> Cache;
+};
+
+class TCurve : public TSecItem, public TSecPointOwner, public IInspectable, public IWorkCodeOwner {
 public:
     explicit TCurve(TCloneable* aOwner = nullptr);
 
@@ -258,7 +276,94 @@ public:
     void CopyXYPointsTo(TCurve* cln) const;
     void CopyTo(TCurve* cln) const;
 
-    std::string ObjectIdentifier() const override { return "Cross section curve"; }
+    // ---- the drawable item in the section view ----
+    // The curve in its work's colour (the outlines are never drawn).
+    void Draw() override;
+    // In blue with every point marked and, as the view's switches say,
+    // coordinate, slope and difference labels; the current point in red.
+    void DrawSelected() override;
+    // The moving preview: moved, turned (aAngle defined) or scaled.
+    void DrawSpecial(double XOff, double YOff, double aAngle, double ScaleX, double ScaleY) override;
+    // The nearest point (max of |dx|, |dy|) or segment within the click
+    // tolerance, the last point within it in floatData.Item; else 1e100.
+    double DistFromItem(double xi, double yi, TFloatData& floatData) override;
+    // Selects the curve and makes the point hit (else the end of the
+    // nearest segment) the view's current point; true when it already was.
+    bool SelectItemAt(double xi, double yi) override;
+    // A point within the snap tolerance (152), else the foot on a segment
+    // (151), as the view's switches allow; -98765 when nothing snapped.
+    double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes) override;
+    // Dragged to the right every point must lie in the box, to the left one
+    // is enough.
+    bool IsItemInBox(double aX1, double aY1, double aX2, double aY2, bool PartialSelect) override;
+    // Modes: 0 a new curve, 1 a point before the current one, 2 after it,
+    // 3 the current point moved.
+    int PreCreate(int mode) override;
+    int PreInsert(double px, double py, bool pfinal) override;
+    void PreDraw() override;
+    // -2 for a new curve without points, -3 for a new curve, -4 after an
+    // edit, which on the ground clears the derived topsoil and on the
+    // topsoil line makes the topsoil manual.
+    int PreDone() override;
+    std::string PrePrompt() override;
+    // The work's full name, and the id, "." and it.
+    std::string GetNameFamily() const;
+    std::string NameFamilyId() const;
+    std::string ObjectName(bool, const TFloatData&) const override { return GetNameFamily(); }
+    // The help topic of the curve's work; -1 for none.
+    int GetHelpId() const override;
+    // One polyline in the work's layer and pen on the view's output driver.
+    void Print() override;
+    void PrintTo(TGenericOutput& prn) const;
+    // The coordinate row of the section print along the text line at
+    // LineY: a tick per point, the heights above and the offsets below,
+    // growing outwards from the middle and leaving out labels that would
+    // overlap the last one printed on that side.
+    void PrintCoords(TGenericOutput& prn, double ScaleX, double ScaleY, double LineY, double FontH,
+                     const std::string& FontName, int32_t Color, int32_t Decs) const;
+    // The section that owns the curve; nullptr outside one.
+    TDiatomh* Section() const;
+
+    // ---- diagnostics, to the section debug sink ----
+    // The curve with its codes, references and every point.
+    void DebugCurve(const std::string& mes) const;
+    // One point by index (nothing outside the list) or by itself (nothing
+    // for nullptr; index -1 when it is not in this curve).
+    void DebugPoint(int32_t idx, const std::string& mes) const;
+    void DebugPoint(const TSecPoint* pnt, const std::string& mes) const;
+
+    // ---- the object inspector ----
+    // The work, the road in a composite section, the id and the codes of
+    // the family; the points, and the view's current point.
+    void RegisterProperties(TObjectInspector& oi) override;
+    // The grid of every point's X and Y; the row count.
+    int RegisterMultiProperties(TObjectInspector& inspector);
+    const IEarthworkCatalogue* WorkCatalogue() const override;
+    bool IsSectionArea() const override { return false; }
+    // The work and its family, on the points too.
+    void SetErgasiaByCode(int32_t aCode);
+    // The id is not edited.
+    void SetId(int32_t) {}
+    void SetToixioAutoMark(bool v) { ToixioAutoMark = v; }
+    void SetOrygEpix(int32_t v) { OrygEpix = v; }
+    void SetKlishToixioy(double v) { KlishToixioy = v; }
+    void SetToixioActive(bool v) { ToixioActive = v; }
+    // The view's current point of this curve: its index (-1 when none),
+    // 1-based number, X and Y.
+    int32_t CurrentPointIndex() const;
+    int32_t CurrentPointNo() const;
+    double CurrentPointX() const;
+    double CurrentPointY() const;
+    void SetCurrentPointX(double v);
+    void SetCurrentPointY(double v);
+    // Point i's X and Y for the grid; an index outside the list reads
+    // -98765 and writes nothing.
+    double GetIndexedX(int32_t i) const;
+    double GetIndexedY(int32_t i) const;
+    void SetIndexedX(int32_t i, double v);
+    void SetIndexedY(int32_t i, double v);
+
+    std::string ObjectIdentifier() const override { return "Cross Section Line"; }
     void LoadFromStream(TStream& St) override { ReadFromStream(St); }
     // False when no curve record was there.
     bool ReadFromStream(TStream& St);
@@ -308,6 +413,9 @@ protected:
     void AssignTo(TCloneable& clone) const override;
 
 private:
+    mutable TCurveWorkCatalogue WorkList;
+    // After a point of the ground or topsoil line was edited in the view.
+    void AfterPointEdit(TDiatomh& section);
     TSecPoint* Place(int32_t index, std::unique_ptr<TSecPoint> p);
     void GiveCodes(TSecPoint& p) const;
     void CopyPoints(TCurve* cln, bool withCodes) const;
@@ -347,6 +455,19 @@ private:
 // The crossings of FindTomes found by testing every pair of segments, for
 // comparison with the search that skips pairs apart in X.
 void FindTomesAllPairs(TCurve& c1, TCurve& c2, TTomes& Tomes);
+
+// Where the section model's diagnostic lines go; none (they are dropped)
+// unless a sink is set. Answers the sink it replaced.
+using TSectionDebugSink = std::function<void(const std::string&)>;
+TSectionDebugSink SetSectionDebugSink(TSectionDebugSink sink);
+void SectionDebugMessage(const std::string& text);
+
+// The slope label of a segment: "8" for a vertical one, else the slope in
+// percent with decs decimals and "%".
+std::string CurveSlopeLabel(double dx, double dy, int decs);
+// The difference label of a segment: the Δx and Δh parts that are shown and
+// not zero.
+std::string CurveDiffLabel(double dx, double dy, bool showDX, bool showDY, int decs);
 
 int CompareCurvesById(const TCurve& a, const TCurve& b);
 int CompareCurvesByCalcOrder(const TCurve& a, const TCurve& b);
