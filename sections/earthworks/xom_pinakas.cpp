@@ -304,12 +304,21 @@ bool TXomPinakas::LoadFromStream(TStream& St)
         headers(nKin);
     }
     StreamEndRecord(St);
-    TKeyedList<TXomSthlhItem> columns{"TXomSthlhItem"};
-    if (!LoadKeyedList(columns, St, {"TXomSthlhItem"}, [](std::string_view) {
-            auto item = std::make_unique<TXomSthlhItem>();
-            return item;
-        }))
+    // The columns: a list of any other class is a damaged block. Each
+    // column must come whole, with its sub-column list; the count is
+    // believed only as far as records follow.
+    RKeyListHeader header;
+    if (!ReadKeyListHeader(St, header) || !header.Complete)
         return false;
+    if (!header.ClassName.empty() && header.ClassName != "TXomSthlhItem")
+        return false;
+    TKeyedList<TXomSthlhItem> columns{"TXomSthlhItem"};
+    for (int32_t k = 0; k < header.Count; ++k) {
+        auto item = std::make_unique<TXomSthlhItem>();
+        if (!item->LoadFromStream(St))
+            return false;
+        columns.Add(std::move(item));
+    }
     id = nid;
     Titlos = std::move(ntitle);
     MeEfMhkh = nEfMhkh;

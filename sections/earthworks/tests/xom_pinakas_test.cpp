@@ -4,6 +4,7 @@
 #include "sections/earthworks/xom_pinakas.h"
 
 #include "core/tests/test_folders.h"
+#include "document/block_stream.h"
 #include "document/field_stream.h"
 #include "document/kes_file.h"
 #include "document/record_stream.h"
@@ -253,6 +254,37 @@ TEST(XomPinakasRecord, ABlockWithoutItsColumnListKeepsTheTableAsItWas)
     EXPECT_EQ(t.id, 0);
     EXPECT_EQ(t.Titlos, "ΠΙΝΑΚΑΣ ΧΩΜΑΤΙΣΜΩΝ");
     EXPECT_EQ(t.XomSthles.Count(), 2);
+}
+
+TEST(XomPinakasRecord, AColumnListOfAnotherClassKeepsTheTableAsItWas)
+{
+    TBlockFile file;
+    file.Write("S_XomPin0", [&](TRecordStream& s) {
+        TXomPinakas other;
+        other.Titlos = "other";
+        other.SaveToStream(s);
+    });
+    // The same record with its column list renamed: the catalogue's own
+    // column class is not a table column.
+    std::string bytes = file.Bytes("S_XomPin0");
+    const size_t at = bytes.find("TXomSthlhItem");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 13, "TYposthlhItem");
+    TBlockFile renamed;
+    auto container = TKesFile::Rewrite(renamed.Path());
+    {
+        TBlockStream b = TBlockStream::CreateNew(*container, "S_XomPin0");
+        b.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+        b.Close();
+    }
+    container->Close();
+    auto r = TKesFile::CreateRead(renamed.Path());
+    TXomPinakas t;
+    t.NewSthlh(-1, 9);
+    t.Load(*r, "S_XomPin0");
+    EXPECT_TRUE(r->Corrupt());
+    EXPECT_EQ(t.Titlos, "ΠΙΝΑΚΑΣ ΧΩΜΑΤΙΣΜΩΝ");
+    EXPECT_EQ(t.XomSthles.Count(), 3);
 }
 
 TEST(XomPinakasRecord, TablesZeroAndTenOfASetAreBothFoundWhenTheSetLoads)

@@ -317,6 +317,67 @@ TEST(XomRunEarthMovement, UsableVolumeTakesTheBulkingAndSuitabilityOfEachClass)
     EXPECT_NEAR(out.Rows[0].Earth[2], 76, kLitre);
 }
 
+// A straight road of trapezoid cut (base 7 m, side slopes 1:1.5, so
+// A = 7h + 1.5h^2) and trapezoid fill (base 10 m, slopes 1:2,
+// A = 10h + 2h^2), the depths linear over each 20 m interval and kinked at
+// the stations. Over an interval of length d the true solid is
+// d (b (h1 + h2)/2 + n (h1^2 + h1 h2 + h2^2)/3) and the table's
+// d (A1 + A2)/2 is larger by n (h2 - h1)^2 d / 6 (no prismoidal correction
+// is applied); both methods give the same totals when every section is
+// selected. Each row rounds its area and its volume to 0.005, so the
+// totals lie within the sum of 0.005 D + 0.005 of that.
+TEST(XomRunPrism, TotalsExceedTheTrueSolidByThePrismoidalTermWithinRounding)
+{
+    const std::vector<double> cut = {1.2, 2.5, 0.8, 3.1, 1.0, 0.0, 0.0, 1.7, 2.9, 2.2, 0.4};
+    const std::vector<double> fill = {0.0, 0.5, 1.8, 0.3, 2.2, 1.5, 0.0, 0.0, 0.9, 0.1, 3.0};
+    const double d = 20;
+    struct Side {
+        int32_t code;
+        double b, n;
+        const std::vector<double>* h;
+    };
+    const Side sides[] = {{1, 7, 1.5, &cut}, {2, 10, 2, &fill}};
+    TStandInSections s;
+    for (size_t i = 0; i < cut.size(); ++i) {
+        std::map<int32_t, double> areas;
+        for (const Side& side : sides) {
+            const double h = (*side.h)[i];
+            areas[side.code] = side.b * h + side.n * h * h;
+        }
+        s.Add(d * static_cast<double>(i), areas);
+    }
+    for (bool means : {false, true}) {
+        TXomPinakas t;
+        t.MeEfMhkh = !means;
+        SetColumns(t, {1, 2}, {1, 2});
+        TXomRun run(t, BuiltInErgasies());
+        TCollect out;
+        ASSERT_TRUE(run.DoCalculations(s, out));
+        for (size_t j = 0; j < 2; ++j) {
+            const Side& side = sides[j];
+            const std::vector<double>& h = *side.h;
+            // The true solid by 1 mm slices, the prismoidal term and the
+            // rounding bound.
+            double brute = 0, prismoidal = 0, bound = 0;
+            const double slice = 0.001;
+            const int64_t slices = std::llround(d / slice);
+            for (size_t k = 0; k + 1 < h.size(); ++k) {
+                for (int64_t m = 0; m < slices; ++m) {
+                    const double u = (static_cast<double>(m) + 0.5) / static_cast<double>(slices);
+                    const double depth = h[k] + (h[k + 1] - h[k]) * u;
+                    brute += (side.b * depth + side.n * depth * depth) * slice;
+                }
+                prismoidal += side.n * (h[k + 1] - h[k]) * (h[k + 1] - h[k]) * d / 6;
+            }
+            for (const TXomRow& row : out.Rows)
+                bound += 0.005 * (means ? row.DMinus : row.L) + 0.005;
+            const double total = out.Sum.Totals[j][1];
+            EXPECT_GT(total, brute) << j << means;
+            EXPECT_NEAR(total - brute, prismoidal, bound) << j << means;
+        }
+    }
+}
+
 TEST(XomRunRounding, RoundValueReadsBackTheTwoDecimalText)
 {
     const std::pair<double, double> cases[] = {
