@@ -38,6 +38,26 @@ public:
 // when none.
 const TCalcedSthlh* CalcedValue(const TDiatomh& section, int32_t sCode);
 
+// Sections held in memory, in station order, each with its check mark.
+class TXomDiatomhList : public TXomSections {
+public:
+    struct TEntry {
+        const TDiatomh* Section = nullptr;
+        bool Selected = false;
+    };
+    std::vector<TEntry> Entries;
+
+    int32_t Count() const override { return static_cast<int32_t>(Entries.size()); }
+    std::string Name(int32_t i) const override { return Entries[static_cast<size_t>(i)].Section->Name(); }
+    double Chainage(int32_t i) const override { return Entries[static_cast<size_t>(i)].Section->GetKmPos(); }
+    bool Selected(int32_t i) const override { return Entries[static_cast<size_t>(i)].Selected; }
+    const TCalcedSthlh* CalcedValue(int32_t i, int32_t sCode) const override
+    {
+        return vialtro::CalcedValue(*Entries[static_cast<size_t>(i)].Section, sCode);
+    }
+    TPosostaArray Pososta(int32_t i) const override { return Entries[static_cast<size_t>(i)].Section->Pososta; }
+};
+
 // x rounded as the table shows it: formatted with decs decimals and read
 // back; a value that does not read back stays as it was.
 void RoundValue(double& x, int32_t digits, int32_t decs);

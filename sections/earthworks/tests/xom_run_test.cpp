@@ -394,3 +394,34 @@ TEST(XomRunRounding, RoundValueReadsBackTheTwoDecimalText)
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(XomRunSections, SectionObjectsAnswerTheirComputedColumnsByCode)
+{
+    TDiatomh a(nullptr), b(nullptr);
+    a.SetName("A");
+    b.SetName("B");
+    b.Pososta = {40, 60, 0, 0, 0};
+    for (int32_t code : {3, 7}) {
+        auto v = std::make_unique<TCalcedSthlh>();
+        v->sCode = code;
+        v->Embado = code * 1.5;
+        v->ePlus = 0.5;
+        b.CalcedSthles.Add(std::move(v));
+    }
+    ASSERT_NE(CalcedValue(b, 7), nullptr);
+    EXPECT_EQ(CalcedValue(b, 7)->Embado, 10.5);
+    EXPECT_EQ(CalcedValue(b, 5), nullptr);
+    EXPECT_EQ(CalcedValue(a, 3), nullptr);
+
+    TXomDiatomhList list;
+    list.Entries = {{&a, true}, {&b, true}};
+    EXPECT_EQ(list.Name(1), "B");
+    EXPECT_EQ(list.Pososta(1)[1], 60);
+    EXPECT_EQ(list.CalcedValue(1, 3)->Embado + list.CalcedValue(1, 3)->ePlus, 5.0);
+}
+
+}  // namespace
+}  // namespace vialtro
