@@ -196,23 +196,24 @@ TXomSthlhItem* TXomPinakas::NewSthlh(int32_t idx, int32_t asCode)
     return made;
 }
 
-TXomPinakas* TXomPinakas::clone(TXomPinakas* target) const
+TXomPinakas& TXomPinakas::clone(TXomPinakas& target) const
 {
-    target->SymMhEpilegmenon = SymMhEpilegmenon;
-    target->MeEfMhkh = MeEfMhkh;
-    target->Titlos = Titlos;
-    target->TitloiL = TitloiL;
-    target->TitloiR = TitloiR;
-    target->Yposthlh = Yposthlh;
-    if (target != this)
-        CopyColumns(XomSthles, target->XomSthles);
+    if (&target == this)
+        return target;
+    target.SymMhEpilegmenon = SymMhEpilegmenon;
+    target.MeEfMhkh = MeEfMhkh;
+    target.Titlos = Titlos;
+    target.TitloiL = TitloiL;
+    target.TitloiR = TitloiR;
+    target.Yposthlh = Yposthlh;
+    CopyColumns(XomSthles, target.XomSthles);
     return target;
 }
 
 std::unique_ptr<TXomPinakas> TXomPinakas::clone() const
 {
     auto c = std::make_unique<TXomPinakas>(FOwner, FCatalogue);
-    clone(c.get());
+    clone(*c);
     return c;
 }
 

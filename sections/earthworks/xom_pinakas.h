@@ -81,10 +81,10 @@ public:
     // with the catalogue column's sign and sub-columns (totals 0); nullptr,
     // nothing changed, when the code is in the table already.
     TXomSthlhItem* NewSthlh(int32_t idx, int32_t asCode);
-    // target (a new table on the same owner when null) with this table's
-    // flags, titles, sub-column titles and a deep copy of the columns; its
-    // id and headers stay as they were.
-    TXomPinakas* clone(TXomPinakas* target) const;
+    // target with this table's flags, titles, sub-column titles and a deep
+    // copy of the columns; its id and headers stay as they were.
+    TXomPinakas& clone(TXomPinakas& target) const;
+    // The same onto a new table on the same owner.
     std::unique_ptr<TXomPinakas> clone() const;
     // Every text replaced by its translation.
     void RefreshAllNames();

@@ -104,7 +104,7 @@ TEST(XomPinakasClone, CloneOntoATableKeepsItsIdAndHeadersAndReplacesItsColumns)
     target.id = 9;
     target.DefHeaders[7] = "kept";
     target.NewSthlh(-1, 5);
-    source->clone(&target);
+    EXPECT_EQ(&source->clone(target), &target);
     EXPECT_EQ(target.id, 9);
     EXPECT_EQ(target.DefHeaders[7], "kept");
     EXPECT_EQ(target.KinGHeaders[4], TXomPinakas().KinGHeaders[4]);
@@ -116,6 +116,25 @@ TEST(XomPinakasClone, CloneOntoATableKeepsItsIdAndHeadersAndReplacesItsColumns)
     EXPECT_EQ(target.XomSthlh(1)->SynPlin, 0);
     EXPECT_EQ(target.XomSthlh(1)->Yposthles.Item(0)->ypTotal, 12.5);
     EXPECT_NE(target.XomSthlh(1), source->XomSthlh(1));
+
+    // Onto a new table: the id and headers of a new table, the rest copied.
+    auto fresh = source->clone();
+    EXPECT_EQ(fresh->id, 0);
+    EXPECT_EQ(fresh->DefHeaders[7], TXomPinakas().DefHeaders[7]);
+    EXPECT_EQ(fresh->TitloiL[0], "L0");
+    ASSERT_EQ(fresh->XomSthles.Count(), 2);
+    EXPECT_EQ(fresh->XomSthlh(1)->Yposthles.Item(0)->ypTotal, 12.5);
+}
+
+TEST(XomPinakasNames, RefreshAllNamesKeepsTextsThatHaveNoTranslation)
+{
+    TXomPinakas t;
+    t.Titlos = "κάτι άγνωστο";
+    t.Yposthlh[3] = "Επιφάνεια";
+    t.RefreshAllNames();
+    EXPECT_EQ(t.Titlos, "κάτι άγνωστο");
+    EXPECT_EQ(t.Yposthlh[3], "Επιφάνεια");
+    EXPECT_EQ(t.KinGHeaders[2], "Μεταφορά");
 }
 
 TEST(XomPinakasRecord, GoldenBytesInTheOrderOfTheRecord)
