@@ -252,10 +252,18 @@ bool TSec::LoadSetBlock(TKesFile& AF)
     const int64_t afterBarriers = set.Position();
     set.Seek(start, TSeekOrigin::soBeginning);
     BarriersInTail = start < end;
-    if (followed && ReadBarrierDefinitions(set)) {
+    bool taken = false;
+    try {
+        taken = followed && ReadBarrierDefinitions(set);
+    } catch (const EVialtroError&) {
+        taken = false;
+    }
+    if (taken) {
         set.Seek(afterBarriers, TSeekOrigin::soBeginning);
         start = afterBarriers;
         BarriersInTail = false;
+    } else {
+        set.Seek(start, TSeekOrigin::soBeginning);
     }
     TailHoldsOrder = false;
     SetBlockTailAfterOrder.clear();

@@ -1,5 +1,7 @@
 #include "sections/project/sec_project_model.h"
 
+#include "core/folders.h"
+#include "core/program_settings.h"
 #include "core/tests/test_folders.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/block_stream.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 namespace vialtro {
@@ -659,6 +662,36 @@ TEST_F(SectionSetModel, SetBlockWithUnreadableBarriersIsKeptAsRead)
         ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
     }
     EXPECT_TRUE(BlocksOf(b).at("Sec6_v0") == BlocksOf(a).at("Sec6_v0"));
+}
+
+// A set taking its defaults appends the drawings of the default drawings
+// file and replaces its walls by the default walls file, when they exist.
+TEST_F(SectionSetModel, DefaultLibrariesComeFromTheLibraryFolder)
+{
+    if (!ProgramFoldersBuilt())
+        BuildProgramFolders();
+    const TPath library = LibraryFolder;
+    const std::string drawings = DefaultDrawingsFile, walls = DefaultWallsFile;
+    LibraryFolder = Folder.Path;
+    DefaultDrawingsFile = "Default.KDR";
+    DefaultWallsFile = "Default.KST";
+    TProject project;
+    TSecProjectModel& set = NewSet(project, 8, false, true);
+    set.ToixiaLib.NewMatrix(9, 9);
+    set.LoadDefaultLibraries();
+    EXPECT_EQ(set.LibGfx.CList.size(), 0u);
+    EXPECT_EQ(set.ToixiaLib.Matrixes.size(), 1u);
+    std::ofstream(Folder.Path / "Default.KDR", std::ios::binary) << "A\r\n0 0\r\n1 0\r\n";
+    std::ofstream(Folder.Path / "Default.KST", std::ios::binary) << "2 150\r\n3 2.6 0.3 0.5 0.4 1.2 0.3 0.1\r\n";
+    set.LoadDefaultLibraries();
+    LibraryFolder = library;
+    DefaultDrawingsFile = drawings;
+    DefaultWallsFile = walls;
+    ASSERT_EQ(set.LibGfx.CList.size(), 1u);
+    EXPECT_EQ(set.LibGfx.CList[0]->Name, "A");
+    ASSERT_EQ(set.ToixiaLib.Matrixes.size(), 1u);
+    EXPECT_DOUBLE_EQ(set.ToixiaLib.Matrixes[0]->yota, 2);
+    EXPECT_DOUBLE_EQ(set.ToixiaLib.Matrixes[0]->sigma, 150);
 }
 
 }  // namespace
