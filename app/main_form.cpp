@@ -39,6 +39,7 @@
 #include "graphics/grx.h"
 #include "graphics/grx_item.h"
 #include "profile/model/lse.h"
+#include "sections/project/sec_project_model.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/prefs_form.h"
 #include "profile/ui/lse_form.h"
@@ -1298,6 +1299,10 @@ static TMainForm* NewProjectOf(TMainForm* form, TNewKind kind)
             if (registry.SectionSet) {
                 auto sec = registry.SectionSet(project);
                 sec->SetRoadSetId(set->Id);
+                // A new set takes the drawings and walls of the library
+                // folder.
+                if (auto* model = dynamic_cast<TSecProjectModel*>(sec.get()))
+                    model->LoadDefaultLibraries();
                 project.SecList.push_back(std::move(sec));
             }
         }

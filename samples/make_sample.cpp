@@ -405,6 +405,9 @@ bool FillSampleSections(TSecProjectModel& set, const TRoad& road, TLse& lse, TTe
     set.DiatomhId = set.SecIndex.GetItem(0)->id;
     set.ReloadDiatomh();
 
+    // The sample's own typical section in place of the two a new set has.
+    set.TypDiatomh->TypikhId = -1;
+    set.Typikes.Clear();
     auto typ = std::make_unique<TTypikh>(&set);
     typ->SetName("Τυπική διατομή");
     typ->NewOdostrosia(-1, "Αριστερά").Side = 1;

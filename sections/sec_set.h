@@ -147,6 +147,11 @@ public:
     // the rest.
     bool TailHoldsOrder = false;
     std::string SetBlockTailAfterOrder;
+    // Whether the barrier definitions after the set record stay at the
+    // head of SetBlockTail as read: a tail whose first records could not
+    // be followed as two barrier definitions, or that the set's owner did
+    // not take (ReadBarrierDefinitions). Otherwise the owner writes them.
+    bool BarriersInTail = false;
     // The position of the typical section of the typical section being
     // edited, as stored.
     int32_t TypicalPos = 0;
@@ -186,6 +191,14 @@ public:
     std::unique_ptr<TDiatJoinOrder> DefRoadOrder;
     std::unique_ptr<TUniqueList> ConvList;
     int32_t DiatsOK = 0, Diats2Recalc = 0, DiatsExamined = 0;
+
+protected:
+    // The two barrier definitions that follow the set record belong to the
+    // libraries the project's set holds: reading answers whether they were
+    // taken (they can be followed as records when it is called); the set
+    // alone takes none and writes none, keeping them in its tail.
+    virtual bool ReadBarrierDefinitions(TStream&) { return false; }
+    virtual void WriteBarrierDefinitions(TStream&) const {}
 
 private:
     TDiatomh* MakeSection(TIndexItem& entry, bool composite);

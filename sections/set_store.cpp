@@ -154,6 +154,8 @@ void TSec::Save(TKesFile& AF)
     {
         TRecordStream s = TRecordStream::CreateNew(AF, d);
         SaveSetRecord(s);
+        if (!BarriersInTail)
+            WriteBarrierDefinitions(s);
         if (!SetBlockTail.empty())
             s.WriteBuffer(SetBlockTail.data(), static_cast<int32_t>(SetBlockTail.size()));
         if (_Composite && TailHoldsOrder) {
@@ -237,15 +239,39 @@ bool TSec::LoadSetBlock(TKesFile& AF)
     // What follows the set record stays as it is until its readers come;
     // only a composite set's join order is taken out, when the barrier
     // definitions before it can be followed.
-    const int64_t start = set.Position();
+    int64_t start = set.Position();
     const int64_t end = set.Size();
+    // The barrier definitions go to the owner when they can be followed;
+    // a block that ends with the set record has none to keep.
+    bool followed = false;
+    try {
+        followed = SkipBarrierDefinition(set) && SkipBarrierDefinition(set);
+    } catch (const EVialtroError&) {
+        followed = false;
+    }
+    const int64_t afterBarriers = set.Position();
+    set.Seek(start, TSeekOrigin::soBeginning);
+    BarriersInTail = start < end;
+    bool taken = false;
+    try {
+        taken = followed && ReadBarrierDefinitions(set);
+    } catch (const EVialtroError&) {
+        taken = false;
+    }
+    if (taken) {
+        set.Seek(afterBarriers, TSeekOrigin::soBeginning);
+        start = afterBarriers;
+        BarriersInTail = false;
+    } else {
+        set.Seek(start, TSeekOrigin::soBeginning);
+    }
     TailHoldsOrder = false;
     SetBlockTailAfterOrder.clear();
     if (_Composite) {
         DefRoadOrder = std::make_unique<TDiatJoinOrder>();
         bool held = false;
         try {
-            if (SkipBarrierDefinition(set) && SkipBarrierDefinition(set)) {
+            if (!BarriersInTail || (SkipBarrierDefinition(set) && SkipBarrierDefinition(set))) {
                 const int64_t orderStart = set.Position();
                 auto order = std::make_unique<TDiatJoinOrder>();
                 if (order->LoadFromStream(set)) {

@@ -63,7 +63,43 @@ TSecProjectModel::TSecProjectModel(TCloneable* aOwner) : TSec(aOwner)
     FWorks = std::make_unique<TCatalogueWorks>(*Ergasies);
     TypDiagrammata = std::make_unique<TDiagrammata>(Project());
     TypDiagrammata->MakeDefaults(0, 10, TypDiagramsSuffix);
+    LibGfx.Owner = this;
+    ToixiaLib.Owner = this;
+    TypikesDefaults();
+    AssignTypikh(*TypDiatomh, TypikhAt(0), true);
+    for (size_t i = 0; i < Mso.size(); ++i) {
+        Mso[i].side = static_cast<int32_t>(i) + 1;
+        Mso[i].Default();
+    }
 }
+
+void TSecProjectModel::TypikesDefaults()
+{
+    auto earthworks = std::make_unique<TTypikh>(this);
+    earthworks->DefaultPranh();
+    earthworks->DefaultXom();
+    AddTypikh(std::move(earthworks));
+    auto layers = std::make_unique<TTypikh>(this);
+    layers->DefaultPranh();
+    layers->Default3Str();
+    TTypikh& second = AddTypikh(std::move(layers));
+    if (TypDiatomh)
+        AssignTypikh(*TypDiatomh, &second, false);
+}
+
+void TSecProjectModel::LoadDefaultLibraries()
+{
+    LoadDefaultDrawings(LibGfx);
+    LoadDefaultWalls(ToixiaLib);
+}
+
+bool TSecProjectModel::ReadBarrierDefinitions(TStream& St)
+{
+    LoadMsoPair(Mso, St);
+    return true;
+}
+
+void TSecProjectModel::WriteBarrierDefinitions(TStream& St) const { SaveMsoPair(Mso, St); }
 
 TSecProjectModel::~TSecProjectModel()
 {
@@ -186,6 +222,9 @@ void TSecProjectModel::Load(TKesFile& archive)
     const std::string d = SecDescriptor();
     if (!LoadSetBlock(archive))
         return;
+    LibGfx.Load(archive, d);
+    ToixiaLib.Clear();
+    ToixiaLib.Load(archive, d);
 
     // The road's diagrams of files older than the road sets' own blocks.
     if (TDiagrammata* road = Diagrammata();
@@ -220,8 +259,10 @@ void TSecProjectModel::Load(TKesFile& archive)
         if (typ->Load(archive, archive.GetBlockName(entry)))
             Typikes.Add(typ.release());
     }
-    if (Typikes.Count() == 0)
+    if (Typikes.Count() == 0) {
         TSec::SetState(ssSections);
+        TypikesDefaults();
+    }
 
     TypDiatomh->Set_KmAA(0);
     const int32_t pos = TypicalPos >= 0 && TypicalPos < Typikes.Count() ? TypicalPos : 0;
@@ -245,6 +286,8 @@ void TSecProjectModel::Save(TKesFile& archive)
                 TypicalPos = i;
     }
     TSec::Save(archive);
+    LibGfx.Save(archive, d);
+    ToixiaLib.Save(archive, d);
     if (TDiagrammata* road = Diagrammata())
         road->Save(archive, d + "_Diagr");
     TypDiagrammata->Save(archive, d + "_TypDiagr");

@@ -3,15 +3,20 @@
 // Beside the set's own blocks (the set block, the index and one block per
 // section) it keeps the works catalogue, the diagrams used while typical
 // sections are edited and the typical sections, each in its block, and it
-// writes the road set's diagrams under the set's name. Blocks of the set
-// that nothing here reads (the drawing and wall libraries, the earthwork
-// tables, the print preferences) stay with the project as they were read.
+// writes the road set's diagrams under the set's name, with the drawing and
+// wall libraries and the two barrier definitions. Blocks of the set that
+// nothing here reads (the earthwork tables, the print preferences) stay
+// with the project as they were read.
 #include "document/project_models.h"
+#include "sections/libraries/lib_gfx.h"
+#include "sections/libraries/mso.h"
+#include "sections/libraries/toixia_lib.h"
 #include "sections/sec_set.h"
 #include "sections/typ_root.h"
 #include "sections/typical/section_transfer.h"
 #include "sections/typical/typ_lookup.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +59,15 @@ public:
     // section takes the typical section's branches, topsoil settings, axis
     // definitions and drawing-selection flags.
     void AssignTypikh(TDiatomh& aDia, TTypikh* aTypikh, bool UpdateFields);
+    // The earthworks-only typical section and the three-layer one, each
+    // with the default slope sets, appended; the free typical-section
+    // section is linked to the second.
+    void TypikesDefaults();
+    // What a new set takes from the library folder: the default drawings
+    // appended, the wall library replaced by the default walls when their
+    // files exist.
+    void LoadDefaultLibraries();
+
     // Removed and freed; the sections computed from it are computed from
     // their points from then on.
     void DelTypikh(TTypikh* tTyp);
@@ -85,6 +99,15 @@ public:
     std::unique_ptr<TDiagrammata> TypDiagrammata;
     // The typical sections, in list order, owned.
     TTypRootList Typikes;
+    TLibGfx LibGfx;
+    TToixiaLib ToixiaLib;
+    // The barrier definitions, left then right.
+    std::array<TMso, 2> Mso;
+
+private:
+protected:
+    bool ReadBarrierDefinitions(TStream& St) override;
+    void WriteBarrierDefinitions(TStream& St) const override;
 
 private:
     std::unique_ptr<TSectionWorks> FWorks;

@@ -8,6 +8,7 @@
 #include "sections/typical/typ_typikh.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace vialtro {
 
@@ -360,5 +361,53 @@ TTypOdostrosia* TTypikh::MakeDefaultEsoterikh2Kladon(int32_t outerId, int32_t br
     }
     return &n;
 }
+
+namespace {
+
+bool NamesCarriageway(const TTypikh& t, int32_t id)
+{
+    for (TTypRoot* part : t.Odostrosies)
+        if (part->id == id)
+            return true;
+    return false;
+}
+
+// The inner carriageways of both branches from the outer ones of those ids,
+// on the inner sides, partners when both were made.
+std::pair<TTypOdostrosia*, TTypOdostrosia*> BuildInnerPair(TTypikh& t, int32_t leftOuter, int32_t rightOuter)
+{
+    TTypOdostrosia* l = t.MakeDefaultEsoterikh2Kladon(leftOuter, 1);
+    if (l)
+        l->Side = 2;
+    TTypOdostrosia* r = t.MakeDefaultEsoterikh2Kladon(rightOuter, 2);
+    if (r)
+        r->Side = 1;
+    if (l && r) {
+        l->SyzygesId = r->id;
+        r->SyzygesId = l->id;
+    }
+    return {l, r};
+}
+
+}  // namespace
+
+void TTypikh::MakeKladoiValid()
+{
+    if (!DyoKladoi)
+        return;
+    if (!NamesCarriageway(*this, DefOdosOLes) && !NamesCarriageway(*this, DefOdosORes)) {
+        auto [l, r] = BuildInnerPair(*this, DefOdosOL, DefOdosOR);
+        if (l)
+            DefOdosOLes = l->id;
+        if (r)
+            DefOdosORes = r->id;
+    }
+    if (!NamesCarriageway(*this, DefOdosELes))
+        DefOdosELes = DefOdosOLes;
+    if (!NamesCarriageway(*this, DefOdosERes))
+        DefOdosERes = DefOdosORes;
+}
+
+void TTypikh::MakeEsoterikiOdostrosia() { BuildInnerPair(*this, DefOdosEL, DefOdosER); }
 
 }  // namespace vialtro

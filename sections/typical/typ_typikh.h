@@ -194,6 +194,15 @@ public:
     // The inner carriageway of a branch built after the outer carriageway
     // of that id; nullptr when there is none.
     TTypOdostrosia* MakeDefaultEsoterikh2Kladon(int32_t outerId, int32_t branch);
+    // After a switch to two branches: when neither inner default of cut
+    // names a carriageway, the inner pair is built from the outer defaults
+    // of cut (left branch side 2, right branch side 1) and becomes the
+    // inner default of cut; an inner default of fill that names nothing
+    // takes the one of cut. Nothing for one branch.
+    void MakeKladoiValid();
+    // A new inner pair from the outer defaults of fill (left branch side
+    // 2, right branch side 1), partners of each other; the defaults stay.
+    void MakeEsoterikiOdostrosia();
 
     // The block named descriptor.
     void Save(TKesFile& AF, std::string_view descriptor) const;

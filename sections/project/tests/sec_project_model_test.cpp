@@ -1,10 +1,14 @@
 #include "sections/project/sec_project_model.h"
 
+#include "core/folders.h"
+#include "core/program_settings.h"
 #include "core/tests/test_folders.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/block_stream.h"
 #include "document/kes_file.h"
 #include "document/manager.h"
+#include "document/field_stream.h"
+#include "document/foreign_blocks.h"
 #include "document/project.h"
 #include "document/record_stream.h"
 #include "document/road_set.h"
@@ -15,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 namespace vialtro {
@@ -60,8 +65,9 @@ protected:
     void TearDown() override { ProjectModelRegistry() = Saved; }
 
     // A section set of a road set in the project, as the main window makes
-    // one.
-    static TSecProjectModel& NewSet(TProject& project, int32_t roadSetId, bool composite = false)
+    // one; without its default typical sections unless keepDefaults.
+    static TSecProjectModel& NewSet(TProject& project, int32_t roadSetId, bool composite = false,
+                                    bool keepDefaults = false)
     {
         TRoadSet* rs = project.Manager->RoadSetById(roadSetId);
         if (!rs)
@@ -71,7 +77,12 @@ protected:
         sec->SetComposite(composite);
         sec->SetRoadSetId(roadSetId);
         project.SecList.push_back(std::move(sec));
-        return dynamic_cast<TSecProjectModel&>(*project.SecList.back());
+        auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.back());
+        if (!keepDefaults) {
+            set.TypDiatomh->TypikhId = -1;
+            set.Typikes.Clear();
+        }
+        return set;
     }
 
     static TDiatomh* AddSection(TSec& set, const std::string& name, double km)
@@ -173,8 +184,8 @@ TEST_F(SectionSetModel, ProjectWithASectionSetSavesOpensAndSavesTheSameBlocks)
             EXPECT_TRUE(bytes == second.at(name)) << name;
 }
 
-// The set's blocks that no model reads yet (libraries, earthwork tables,
-// print preferences) come back byte for byte; a project opened in safe
+// The set's blocks that no model reads yet (earthwork tables, print
+// preferences) come back byte for byte; a project opened in safe
 // mode reads its sections as always.
 TEST_F(SectionSetModel, UnreadBlocksOfTheSetStayAndSafeModeReadsTheSections)
 {
@@ -187,7 +198,7 @@ TEST_F(SectionSetModel, UnreadBlocksOfTheSetStayAndSafeModeReadsTheSections)
     }
     {
         auto container = TKesFile::Create(a);
-        for (const char* name : {"Sec7_v0_LibSxedia", "Sec7_v0_XomPin1", "Sec7_v0_PrintPrefs"}) {
+        for (const char* name : {"Sec7_v0_XomPin1", "Sec7_v0_PrintPrefs"}) {
             TRecordStream s = TRecordStream::CreateNew(*container, name);
             const std::string bytes = std::string("bytes of ") + name;
             s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -206,13 +217,12 @@ TEST_F(SectionSetModel, UnreadBlocksOfTheSetStayAndSafeModeReadsTheSections)
         EXPECT_GE(set.SecIndex.IndexOfName("Α"), 0);
         int32_t kept = 0;
         for (const TForeignBlock& block : project.ForeignBlocks)
-            kept += block.Name == "Sec7_v0_LibSxedia" || block.Name == "Sec7_v0_XomPin1" ||
-                    block.Name == "Sec7_v0_PrintPrefs";
-        EXPECT_EQ(kept, 3);
+            kept += block.Name == "Sec7_v0_XomPin1" || block.Name == "Sec7_v0_PrintPrefs";
+        EXPECT_EQ(kept, 2);
         ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
     }
     const TBlocks before = BlocksOf(a), after = BlocksOf(b);
-    for (const char* name : {"Sec7_v0_LibSxedia", "Sec7_v0_XomPin1", "Sec7_v0_PrintPrefs"}) {
+    for (const char* name : {"Sec7_v0_XomPin1", "Sec7_v0_PrintPrefs"}) {
         ASSERT_EQ(after.count(name), 1u) << name;
         EXPECT_TRUE(after.at(name) == before.at(name)) << name;
     }
@@ -288,7 +298,8 @@ TEST_F(SectionSetModel, DeletingATypicalSectionDetachesTheSectionsUsingIt)
 
 // The sample project's sections and typical section open, and the sample
 // saved and opened again saves the same blocks of its set; only the
-// catalogue, which its first load renumbers, differs from the committed file.
+// catalogue, which its first load renumbers, the barrier definitions and
+// the libraries, which it does not hold, differ from the committed file.
 TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
 {
     const fs::path sample = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path() /
@@ -322,11 +333,20 @@ TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
     const TBlocks first = WithPrefix(BlocksOf(sample), descriptor);
     const TBlocks second = WithPrefix(BlocksOf(b), descriptor);
     const TBlocks third = WithPrefix(BlocksOf(c), descriptor);
-    ASSERT_EQ(first.size(), second.size());
+    // The set now writes its drawing and wall libraries, which the
+    // committed sample may lack.
+    for (const auto& [name, bytes] : second)
+        if (first.count(name) == 0)
+            EXPECT_TRUE(name == descriptor + "_LibSxedia" || name == descriptor + "_ToixiaLib") << name;
+    ASSERT_GE(second.size(), first.size());
     ASSERT_EQ(second.size(), third.size());
     for (const auto& [name, bytes] : second) {
         EXPECT_TRUE(bytes == third.at(name)) << name;
-        if (name != descriptor + "_TypErgasies")
+        // The committed set block ends with the set record: the barrier
+        // definitions are written after it.
+        if (name == descriptor)
+            EXPECT_TRUE(bytes.substr(0, first.at(name).size()) == first.at(name));
+        else if (name != descriptor + "_TypErgasies" && first.count(name))
             EXPECT_TRUE(bytes == first.at(name)) << name;
     }
 }
@@ -510,6 +530,168 @@ TEST_F(CompositeLinks, AnOrdinarySetChangesNothing)
     EXPECT_EQ(LinkedRoads(*C100), 2);
     const TDiatomh* sub = five.GetCSectionByIndex(five.SecIndex.KmAAExist(100.0004, 1e-9));
     EXPECT_EQ(sub->CompositeDia, C100);
+}
+
+// A new set carries the earthworks-only and the three-layer typical
+// sections and the standard barriers; one loaded without any typical
+// section gets the two again.
+TEST_F(SectionSetModel, NewSetAndSetLoadedWithoutTypicalsGetTheTwoDefaultTypicals)
+{
+    const fs::path a = Folder.Path / "a.qzw";
+    {
+        TProject project;
+        TSecProjectModel& set = NewSet(project, 4, false, true);
+        ASSERT_EQ(set.TypikhCount(), 2);
+        EXPECT_EQ(set.TypikhAt(0)->Name(), "Χωματουργικό");
+        EXPECT_EQ(set.TypikhAt(1)->Name(), "3 Στρώσεις");
+        EXPECT_EQ(set.TypikhAt(0)->Pranh.Count(), 3);
+        EXPECT_EQ(set.TypikhAt(1)->Pranh.Count(), 3);
+        EXPECT_EQ(set.TypikhAt(1)->Odostrosies.Count(), 4);
+        EXPECT_NE(set.TypikhAt(0)->id, set.TypikhAt(1)->id);
+        EXPECT_EQ(set.TypDiatomh->TypikhId, set.TypikhAt(0)->id);
+        EXPECT_EQ(set.TypDiatomh->Name(), "Χωματουργικό");
+        EXPECT_EQ(set.Mso[0].side, 1);
+        EXPECT_EQ(set.Mso[1].side, 2);
+        EXPECT_EQ(set.Mso[0].eCode, 17);
+        EXPECT_EQ(set.Mso[1].fCode, 14);
+        EXPECT_EQ(set.Mso[0].C.Count(), 18);
+        AddSection(set, "Α", 10);
+        set.Typikes.Clear();
+        set.TypDiatomh->TypikhId = -1;
+        ASSERT_TRUE(project.SaveToFile(a, true, nullptr));
+    }
+    TProject project;
+    ASSERT_TRUE(project.LoadFromFile(a));
+    auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+    ASSERT_EQ(set.TypikhCount(), 2);
+    EXPECT_EQ(set.TypikhAt(0)->Name(), "Χωματουργικό");
+    EXPECT_EQ(set.TypikhAt(1)->Name(), "3 Στρώσεις");
+    EXPECT_EQ(set.State(), ssSections);
+    EXPECT_EQ(set.TypDiatomh->TypikhId, set.TypikhAt(0)->id);
+}
+
+// The barrier definitions, the drawings and the wall tables go with the set:
+// what was changed comes back, and a second save gives the same set,
+// drawing and wall blocks as the first.
+TEST_F(SectionSetModel, LibrariesAndBarriersSaveOpenAndSaveTheSameBlocks)
+{
+    const fs::path a = Folder.Path / "a.qzw", b = Folder.Path / "b.qzw";
+    for (const bool composite : {false, true}) {
+        {
+            TProject project;
+            TSecProjectModel& set = NewSet(project, 5, composite, true);
+            AddSection(set, "Α", 10);
+            set.Mso[0].eCode = 30;
+            set.Mso[1].C.NewPoint(-1, 0.5, 0.25);
+            auto drawing = TLibGfx::NewCurve();
+            drawing->Name = "Κράσπεδο";
+            drawing->NewPoint(-1, 0, 0);
+            drawing->NewPoint(-1, 0.2, -0.3);
+            set.LibGfx.Append(std::move(drawing));
+            set.ToixiaLib.NewMatrix(2.5, 150);
+            set.ToixiaLib.ToixioMargin = 0.25;
+            ASSERT_TRUE(project.SaveToFile(a, true, nullptr));
+        }
+        {
+            TProject project;
+            ASSERT_TRUE(project.LoadFromFile(a));
+            auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+            EXPECT_EQ(set.Composite(), composite);
+            EXPECT_EQ(set.Mso[0].eCode, 30);
+            EXPECT_EQ(set.Mso[1].C.Count(), 19);
+            ASSERT_EQ(set.LibGfx.CList.size(), 1u);
+            EXPECT_EQ(set.LibGfx.CList[0]->Name, "Κράσπεδο");
+            EXPECT_EQ(set.LibGfx.CList[0]->Count(), 2);
+            ASSERT_EQ(set.ToixiaLib.Matrixes.size(), 1u);
+            EXPECT_DOUBLE_EQ(set.ToixiaLib.ToixioMargin, 0.25);
+            for (const TForeignBlock& block : project.ForeignBlocks)
+                EXPECT_EQ(block.Name.find("_LibSxedia"), std::string::npos);
+            ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
+        }
+        const std::string d = composite ? "ComSec5_v0" : "Sec5_v0";
+        const TBlocks first = BlocksOf(a), second = BlocksOf(b);
+        for (const std::string& name : {d, d + "_LibSxedia", d + "_ToixiaLib"}) {
+            ASSERT_EQ(first.count(name), 1u) << name;
+            ASSERT_EQ(second.count(name), 1u) << name;
+            EXPECT_TRUE(first.at(name) == second.at(name)) << name;
+        }
+    }
+}
+
+// A set block whose records after the set record cannot be followed as
+// barrier definitions is written back as it was read, and the barriers are
+// the standard ones.
+TEST_F(SectionSetModel, SetBlockWithUnreadableBarriersIsKeptAsRead)
+{
+    const fs::path a = Folder.Path / "a.qzw", b = Folder.Path / "b.qzw";
+    {
+        TProject project;
+        TSecProjectModel& set = NewSet(project, 6, false, true);
+        AddSection(set, "Α", 10);
+        ASSERT_TRUE(project.SaveToFile(a, true, nullptr));
+    }
+    // The set record followed by a barrier record and an outline record
+    // that claims more points than the block holds.
+    {
+        auto container = TKesFile::Create(a);
+        TRecordStream s = TRecordStream::CreateNew(*container, "Sec6_v0");
+        TSec plain;
+        plain.SetRoadSetId(6);
+        plain.SaveSetRecord(s);
+        TFieldWriter w(s);
+        s.BeginRecord();
+        w.Int32(1);
+        s.EndRecord();
+        s.BeginRecord();
+        w.AnsiText("x");
+        w.Int32(1000000);
+        s.EndRecord();
+        s.Close();
+        container->Close();
+    }
+    const std::string tail = BlocksOf(a).at("Sec6_v0");
+    {
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(a));
+        auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+        EXPECT_EQ(set.Mso[0].eCode, 17);
+        EXPECT_EQ(set.Mso[1].C.Count(), 18);
+        EXPECT_TRUE(set.BarriersInTail);
+        EXPECT_FALSE(set.SetBlockTail.empty());
+        EXPECT_EQ(tail.substr(tail.size() - set.SetBlockTail.size()), set.SetBlockTail);
+        ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
+    }
+    EXPECT_TRUE(BlocksOf(b).at("Sec6_v0") == BlocksOf(a).at("Sec6_v0"));
+}
+
+// A set taking its defaults appends the drawings of the default drawings
+// file and replaces its walls by the default walls file, when they exist.
+TEST_F(SectionSetModel, DefaultLibrariesComeFromTheLibraryFolder)
+{
+    if (!ProgramFoldersBuilt())
+        BuildProgramFolders();
+    const TPath library = LibraryFolder;
+    const std::string drawings = DefaultDrawingsFile, walls = DefaultWallsFile;
+    LibraryFolder = Folder.Path;
+    DefaultDrawingsFile = "Default.KDR";
+    DefaultWallsFile = "Default.KST";
+    TProject project;
+    TSecProjectModel& set = NewSet(project, 8, false, true);
+    set.ToixiaLib.NewMatrix(9, 9);
+    set.LoadDefaultLibraries();
+    EXPECT_EQ(set.LibGfx.CList.size(), 0u);
+    EXPECT_EQ(set.ToixiaLib.Matrixes.size(), 1u);
+    std::ofstream(Folder.Path / "Default.KDR", std::ios::binary) << "A\r\n0 0\r\n1 0\r\n";
+    std::ofstream(Folder.Path / "Default.KST", std::ios::binary) << "2 150\r\n3 2.6 0.3 0.5 0.4 1.2 0.3 0.1\r\n";
+    set.LoadDefaultLibraries();
+    LibraryFolder = library;
+    DefaultDrawingsFile = drawings;
+    DefaultWallsFile = walls;
+    ASSERT_EQ(set.LibGfx.CList.size(), 1u);
+    EXPECT_EQ(set.LibGfx.CList[0]->Name, "A");
+    ASSERT_EQ(set.ToixiaLib.Matrixes.size(), 1u);
+    EXPECT_DOUBLE_EQ(set.ToixiaLib.Matrixes[0]->yota, 2);
+    EXPECT_DOUBLE_EQ(set.ToixiaLib.Matrixes[0]->sigma, 150);
 }
 
 }  // namespace

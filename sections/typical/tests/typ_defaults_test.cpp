@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -232,3 +233,66 @@ TEST(DefaultTypicals, EveryPointOfTheDefaultsIsPlacedAtAStation)
 }
 
 }  // namespace
+
+// Switching to two branches builds the inner pair once, from the outer
+// defaults of cut, and fills the inner defaults of fill; a half-set pair or
+// one branch builds nothing.
+TEST(DefaultTypicals, TwoBranchesBuildTheInnerPairOnlyWhenNeitherInnerDefaultExists)
+{
+    TTypikh t;
+    t.Default3Str();
+    const int32_t before = t.Odostrosies.Count();
+    t.MakeKladoiValid();  // one branch
+    EXPECT_EQ(t.Odostrosies.Count(), before);
+    EXPECT_EQ(t.DefOdosOLes, -1);
+
+    t.DyoKladoi = true;
+    t.MakeKladoiValid();
+    ASSERT_EQ(t.Odostrosies.Count(), before + 2);
+    TTypOdostrosia* l = t.OdostrosiaById(t.DefOdosOLes);
+    TTypOdostrosia* r = t.OdostrosiaById(t.DefOdosORes);
+    ASSERT_NE(l, nullptr);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(l->Side, 2);
+    EXPECT_EQ(r->Side, 1);
+    EXPECT_EQ(l->SyzygesId, r->id);
+    EXPECT_EQ(r->SyzygesId, l->id);
+    EXPECT_EQ(l->Level(0)->Module(0)->Point(1)->KlishCalcCode, -4);
+    EXPECT_EQ(r->Level(0)->Module(0)->Point(1)->KlishCalcCode, 4);
+    EXPECT_EQ(t.DefOdosELes, t.DefOdosOLes);
+    EXPECT_EQ(t.DefOdosERes, t.DefOdosORes);
+
+    t.MakeKladoiValid();  // both exist: nothing more
+    EXPECT_EQ(t.Odostrosies.Count(), before + 2);
+
+    // Only the left inner default of cut missing: nothing is built and it
+    // stays as it was.
+    TTypikh h;
+    h.Default3Str();
+    h.DyoKladoi = true;
+    h.DefOdosOLes = 999;
+    h.DefOdosORes = h.DefOdosOR;
+    h.MakeKladoiValid();
+    EXPECT_EQ(h.Odostrosies.Count(), before);
+    EXPECT_EQ(h.DefOdosOLes, 999);
+    EXPECT_EQ(h.DefOdosELes, 999);
+    EXPECT_EQ(h.DefOdosERes, h.DefOdosOR);
+}
+
+TEST(DefaultTypicals, InnerCarriagewaysOnRequestComeFromTheFillDefaultsAndKeepTheDefaults)
+{
+    TTypikh t;
+    t.DefaultXom();
+    const int32_t before = t.Odostrosies.Count();
+    const std::array<int32_t, 4> defaults{t.DefOdosOLes, t.DefOdosORes, t.DefOdosELes, t.DefOdosERes};
+    t.MakeEsoterikiOdostrosia();
+    ASSERT_EQ(t.Odostrosies.Count(), before + 2);
+    TTypOdostrosia* l = t.Odostrosia(before);
+    TTypOdostrosia* r = t.Odostrosia(before + 1);
+    EXPECT_EQ(l->Side, 2);
+    EXPECT_EQ(r->Side, 1);
+    EXPECT_EQ(l->SyzygesId, r->id);
+    EXPECT_EQ(r->SyzygesId, l->id);
+    EXPECT_DOUBLE_EQ(l->Level(0)->Module(0)->Point(1)->Klish, 4.0);
+    EXPECT_EQ((std::array<int32_t, 4>{t.DefOdosOLes, t.DefOdosORes, t.DefOdosELes, t.DefOdosERes}), defaults);
+}
