@@ -190,22 +190,22 @@ void TLEktyp::CalcAuxBoxes()
         }
         case -2:
         case -3: {
-            const auto* line = dynamic_cast<const TPolyLine*>(st->Owner);
             TRange r;
-            if (line)
-                for (const auto& pi : line->PIList)
-                    r.Add(pi->y);
+            for (const auto& line : FLse.PLines)
+                if (&line->KoryfesProps == st || &line->CurveProps == st)
+                    for (const auto& pi : line->PIList)
+                        r.Add(pi->y);
             if (!r.Empty())
                 H = ValueBandHeight(*st, r.Max, r.Min, S);
             break;
         }
         case -1: {
-            const auto* line = dynamic_cast<const TMhkoLine*>(st->Owner);
             TRange r;
-            if (line)
-                for (int64_t i = 0; i < line->Points.Count(); ++i)
-                    if (line->Points[i]->Valid)
-                        r.Add(line->Points[i]->y);
+            for (const auto& line : FLse.MLines)
+                if (&line->Props == st)
+                    for (int64_t i = 0; i < line->Points.Count(); ++i)
+                        if (line->Points[i]->Valid)
+                            r.Add(line->Points[i]->y);
             if (!r.Empty())
                 H = ValueBandHeight(*st, r.Max, r.Min, S);
             break;
