@@ -3,6 +3,7 @@
 #include "profile/print/lektyp.h"
 
 #include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
 #include "profile/model/tests/profile_test_support.h"
 #include "profile/print/printing_page.h"
 
@@ -337,4 +338,31 @@ TEST_F(TJobFixture, DeletedPageLeavesTheJobAndUndoPutsItBack)
     EXPECT_EQ(copy->Index, -1);
     job.PrintingPage(0)->DeleteItem();
     EXPECT_EQ(job.Count(), 1);
+}
+
+TEST_F(TJobFixture, ProfileSaveAndLoadCarryItsPrintBlock)
+{
+    TMhkoLine* ground = Lse->NewMLine();
+    for (double x : {0.0, 50.0, 100.0}) {
+        Lse->NewSection(-1)->x = x;
+        ground->Addpoint(-1, 100 + x / 10, true);
+    }
+    Job().PrnRec.W = 287000;
+    Job().PrnRec.Orientation = 2;
+    Job().NewPrintingPage()->SetXc(42);
+    {
+        auto out = TKesFile::Rewrite(Temp.Path);
+        Lse->Save(*out);
+        out->Close();
+    }
+    TLse back;
+    back.LseDescriptor = Lse->LseDescriptor;
+    auto in = TKesFile::CreateRead(Temp.Path);
+    ASSERT_TRUE(back.Load(*in));
+    auto& job = dynamic_cast<TLEktyp&>(back.Printing);
+    EXPECT_EQ(job.PrnRec.Orientation, 2);
+    EXPECT_EQ(job.PrnRec.W, 287000);
+    ASSERT_EQ(job.Count(), 1);
+    EXPECT_EQ(job.PrintingPage(0)->Xc(), 42);
+    EXPECT_EQ(back.Sections.Count(), 3);
 }
