@@ -8,6 +8,7 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
+#include "profile/print/lektyp.h"
 #include "ui/message_form.h"
 #include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/typed_editor_registration.h"
@@ -142,6 +143,8 @@ void InitializeGlobals(TScreenSize screen)
     // The print pages, printing on the program's printer.
     RegisterPrintPagesHost();
     RegisterProfile(ProjectModelRegistry());
+    // Every profile owns its print job with its pages.
+    RegisterProfilePrintJob();
     // The road sets' diagrams.
     RegisterDiagrams(ProjectModelRegistry());
     // The road sets' cross-section sets.

@@ -26,22 +26,6 @@ namespace {
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr int32_t PageHelpId = 1760;
 
-// The device name as the printer record's fixed field holds it: up to its
-// first NUL and at most MaxPrinterDeviceLength characters (UTF-8 kept whole).
-std::string FixedDeviceName(const std::string& name)
-{
-    std::string s = name.substr(0, name.find('\0'));
-    size_t chars = 0, i = 0;
-    while (i < s.size()) {
-        if (chars == MaxPrinterDeviceLength)
-            return s.substr(0, i);
-        const auto c = static_cast<unsigned char>(s[i]);
-        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        ++chars;
-    }
-    return s.substr(0, std::min(i, s.size()));
-}
-
 }  // namespace
 
 TPrintingPage::TPrintingPage(TCloneable* aOwner)
@@ -585,21 +569,7 @@ void TPrintingPage::SaveToStream(TStream& St) const
     w.Double(_MaxWidth);
     w.Double(_MaxHeight);
     w.Double(_Angle);
-    w.AnsiText(FixedDeviceName(PrnRec.Device));
-    // Orientation, collation and paper size as the printer record lays them
-    // out in three words: each 16-bit field twice but the orientation.
-    for (int16_t v : {PrnRec.Orientation, PrnRec.Collate, PrnRec.Collate, PrnRec.PaperSize, PrnRec.PaperSize,
-                      int16_t{0}}) {
-        const uint8_t b[2] = {static_cast<uint8_t>(static_cast<uint16_t>(v) & 0xFF),
-                              static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8)};
-        w.Bytes(b, 2);
-    }
-    w.AnsiText(PrnRec.PaperName);
-    w.AnsiText(PrnRec.FormName);
-    for (int32_t v : {PrnRec.PaperWidth, PrnRec.PaperLength, PrnRec.cX, PrnRec.cY, PrnRec.ImageableArea.Top,
-                      PrnRec.ImageableArea.Left, PrnRec.ImageableArea.Right, PrnRec.ImageableArea.Bottom,
-                      PrnRec.Source, PrnRec.W, PrnRec.H})
-        w.Int32(v);
+    WritePrinterInfoRec(w, PrnRec);
     w.Double(ExtraBorder.Top);
     w.Double(ExtraBorder.Left);
     w.Double(ExtraBorder.Right);
@@ -621,28 +591,7 @@ void TPrintingPage::LoadFromStream(TStream& St)
     SetMaxWidth(r.Double());
     SetMaxHeight(r.Double());
     _Angle = r.Double();
-    PrnRec.Device = FixedDeviceName(r.AnsiText());
-    uint8_t words[12] = {};
-    r.Bytes(words, 12);
-    const auto half = [&](int at) {
-        return static_cast<int16_t>(static_cast<uint16_t>(words[at] | (words[at + 1] << 8)));
-    };
-    PrnRec.Orientation = half(0);
-    PrnRec.Collate = half(4);
-    PrnRec.PaperSize = half(8);
-    PrnRec.PaperName = r.AnsiText();
-    PrnRec.FormName = r.AnsiText();
-    PrnRec.PaperWidth = r.Int32();
-    PrnRec.PaperLength = r.Int32();
-    PrnRec.cX = r.Int32();
-    PrnRec.cY = r.Int32();
-    PrnRec.ImageableArea.Top = r.Int32();
-    PrnRec.ImageableArea.Left = r.Int32();
-    PrnRec.ImageableArea.Right = r.Int32();
-    PrnRec.ImageableArea.Bottom = r.Int32();
-    PrnRec.Source = r.Int32();
-    PrnRec.W = r.Int32();
-    PrnRec.H = r.Int32();
+    ReadPrinterInfoRec(r, PrnRec);
     ExtraBorder.Top = r.Double();
     ExtraBorder.Left = r.Double();
     ExtraBorder.Right = r.Double();

@@ -27,10 +27,6 @@ namespace vialtro {
 class TPrefs;
 class TPrinting;
 
-// The longest printer device name a page keeps (the printer record's fixed
-// field less its terminator).
-inline constexpr size_t MaxPrinterDeviceLength = 255;
-
 class TPrintingPage : public TBoundedGrxItem, public IInspectable {
 public:
     explicit TPrintingPage(TCloneable* aOwner);

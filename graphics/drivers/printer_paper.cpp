@@ -1,11 +1,71 @@
 #include "graphics/drivers/printer_paper.h"
 
 #include "core/translate.h"
+#include "document/field_stream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace vialtro {
+
+std::string FixedDeviceName(const std::string& name)
+{
+    std::string s = name.substr(0, name.find('\0'));
+    size_t chars = 0, i = 0;
+    while (i < s.size()) {
+        if (chars == MaxPrinterDeviceLength)
+            return s.substr(0, i);
+        const auto c = static_cast<unsigned char>(s[i]);
+        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        ++chars;
+    }
+    return s.substr(0, std::min(i, s.size()));
+}
+
+void WritePrinterInfoRec(TFieldWriter& w, const PrinterInfoRec& Rec)
+{
+    w.AnsiText(FixedDeviceName(Rec.Device));
+    // Orientation, collation and paper size as the printer record lays them
+    // out in three words: each 16-bit field twice but the orientation.
+    for (int16_t v : {Rec.Orientation, Rec.Collate, Rec.Collate, Rec.PaperSize, Rec.PaperSize, int16_t{0}}) {
+        const uint8_t b[2] = {static_cast<uint8_t>(static_cast<uint16_t>(v) & 0xFF),
+                              static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8)};
+        w.Bytes(b, 2);
+    }
+    w.AnsiText(Rec.PaperName);
+    w.AnsiText(Rec.FormName);
+    for (int32_t v : {Rec.PaperWidth, Rec.PaperLength, Rec.cX, Rec.cY, Rec.ImageableArea.Top, Rec.ImageableArea.Left,
+                      Rec.ImageableArea.Right, Rec.ImageableArea.Bottom, Rec.Source, Rec.W, Rec.H})
+        w.Int32(v);
+}
+
+void ReadPrinterInfoRec(TFieldReader& r, PrinterInfoRec& Rec)
+{
+    Rec.Device = FixedDeviceName(r.AnsiText());
+    uint8_t words[12] = {};
+    r.Bytes(words, 12);
+    const auto half = [&](int at) {
+        return static_cast<int16_t>(static_cast<uint16_t>(words[at] | (words[at + 1] << 8)));
+    };
+    Rec.Orientation = half(0);
+    Rec.Collate = half(4);
+    Rec.PaperSize = half(8);
+    Rec.PaperName = r.AnsiText();
+    Rec.FormName = r.AnsiText();
+    Rec.PaperWidth = r.Int32();
+    Rec.PaperLength = r.Int32();
+    Rec.cX = r.Int32();
+    Rec.cY = r.Int32();
+    Rec.ImageableArea.Top = r.Int32();
+    Rec.ImageableArea.Left = r.Int32();
+    Rec.ImageableArea.Right = r.Int32();
+    Rec.ImageableArea.Bottom = r.Int32();
+    Rec.Source = r.Int32();
+    Rec.W = r.Int32();
+    Rec.H = r.Int32();
+}
+
 
 namespace {
 

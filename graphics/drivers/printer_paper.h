@@ -13,6 +13,9 @@
 
 namespace vialtro {
 
+class TFieldReader;
+class TFieldWriter;
+
 struct TPaperRect {
     int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
@@ -30,6 +33,23 @@ struct PrinterInfoRec {
     int32_t Source = 0;        // 0 not identified, 1 the printer's paper list, 2 a form list
     int32_t W = 0, H = 0;      // the printable width and height
 };
+
+// The longest printer device name a stored record keeps (the printer
+// record's fixed field less its terminator).
+inline constexpr size_t MaxPrinterDeviceLength = 255;
+
+// The device name as the printer record's fixed field holds it: up to its
+// first NUL and at most MaxPrinterDeviceLength characters (UTF-8 kept whole).
+std::string FixedDeviceName(const std::string& name);
+
+// The printer record as the print jobs store it: the device name, three
+// 4-byte words (orientation with collation above it, collation with the
+// paper size above it, the paper size), the paper and form names, then
+// PaperWidth, PaperLength, cX, cY, the imageable area (top, left, right,
+// bottom), Source, W and H as int32. A reader keeps the low 16 bits of each
+// word and cuts the device name to MaxPrinterDeviceLength.
+void WritePrinterInfoRec(TFieldWriter& w, const PrinterInfoRec& Rec);
+void ReadPrinterInfoRec(TFieldReader& r, PrinterInfoRec& Rec);
 
 // The user-defined paper number.
 inline constexpr int16_t UserPaperSize = 256;

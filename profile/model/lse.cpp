@@ -41,7 +41,23 @@ std::vector<TRealPoint> ILseDiagrams::StraightLines(int code) const
     return runs;
 }
 
-TLse::TLse(TCloneable* aOwner) : TUndoClient(aOwner), MandatoryPoints(this), TexnikaProps(this)
+std::function<std::unique_ptr<TLsePrinting>(TLse&)> TLse::NewPrintJob;
+
+namespace {
+
+std::unique_ptr<TLsePrinting> MakePrintJob(TLse& lse)
+{
+    if (TLse::NewPrintJob)
+        if (auto job = TLse::NewPrintJob(lse))
+            return job;
+    return std::make_unique<TLsePrinting>();
+}
+
+}  // namespace
+
+TLse::TLse(TCloneable* aOwner)
+    : TUndoClient(aOwner), PrintJob(MakePrintJob(*this)), Printing(*PrintJob), MandatoryPoints(this),
+      TexnikaProps(this)
 {
     BuildInfo.RoadBuildNo = -1;
     BuildInfo.LseBuildNo = 0;

@@ -246,7 +246,13 @@ public:
     // The profile's own 2D drawing, in the block LseDescriptor + "_Drawing".
     std::unique_ptr<TDrawing> Drawing;
     ILseDiagrams* Diagrammata = nullptr;  // the road set's, not owned
-    TLsePrinting Printing;
+    // The profile's print job, made by NewPrintJob when one is registered;
+    // Printing is it, always there.
+    std::unique_ptr<TLsePrinting> PrintJob;
+    TLsePrinting& Printing;
+    // Makes the print job of a new profile (the print library registers
+    // it); unset, the profile keeps the model's print settings alone.
+    static std::function<std::unique_ptr<TLsePrinting>(TLse&)> NewPrintJob;
     double DefaultArcRadius = 300.0;
     int32_t AbsolutePLineCount = -1;
     std::unique_ptr<TUndo> LseUndo;

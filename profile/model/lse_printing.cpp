@@ -69,16 +69,26 @@ void TLsePrinting::DefPrintsDefaults()
         int code;
         const char* title;
         const char* layer;
-        int decs;
+        double size;
+        int decs;  // -1: the constructor's
     };
     static const TDefault defaults[] = {
-        {0, "Υψ.Διαφορές", "DY#Layer Name#", 2},
-        {1, "Σημαίες κορυφών", "FLAGS_KORYFWN#Layer Name#", 4},
-        {5, "Σημαίες επαφής", "FLAGS_EPAFHS#Layer Name#", 2},
+        {0, "Υψ.Διαφορές", "DY#Layer Name#", 0.13, 2},
+        {1, "Σημαίες κορυφών", "FLAGS_KORYFWN#Layer Name#", 0.13, 4},
+        {2, "Γραμμές πινάκων", "AXES_LINES#Layer Name#", 0.13, -1},
+        {3, "Κλίμακες", "SCALES#Layer Name#", 0.3, -1},
+        {6, "Όνομα Δρόμου", "NAME#Layer Name#", 0.3, -1},
+        {4, "Κάνναβος", "GRID#Layer Name#", 0.15, -1},
+        {5, "Σημαίες επαφής", "FLAGS_EPAFHS#Layer Name#", 0.13, 2},
+        {34, "Στοιχεία τεχνικών", "STOIXEIA_TEXNIKVN#Layer Name#", 0.13, 2},
     };
     for (const TDefault& d : defaults) {
-        if (DefPrints.ByCode(d.code))
+        if (TLineHeader* had = DefPrints.ByCode(d.code)) {
+            // A stored name of the table lines never survives.
+            if (d.code == 2)
+                had->Name = TranslateText(d.title);
             continue;
+        }
         auto h = std::make_unique<TLineHeader>();
         h->code = d.code;
         h->Visible = true;
@@ -86,10 +96,24 @@ void TLsePrinting::DefPrintsDefaults()
         h->Layer = h->AxisLayer = TranslateText(d.layer);
         h->Color = 16777215;
         h->AxisFont = "Arial";
-        h->AxisFontSize = 0.13;
-        h->AxisDecs = d.decs;
+        h->AxisFontSize = d.size;
+        if (d.decs >= 0)
+            h->AxisDecs = d.decs;
+        if (d.code == 2 || d.code == 4) {
+            h->LWidth = 1;
+            h->LType = 1;
+            h->LTypeFactor = 1.0;
+        }
+        if (d.code == 2)
+            h->AxisName.clear();
+        if (d.code == 4)
+            h->Color = 16579668;  // FCFC54
         DefPrints.Add(std::move(h));
     }
 }
+
+void TLsePrinting::Save(TKesFile&) const {}
+
+void TLsePrinting::Load(TKesFile&) {}
 
 }  // namespace vialtro

@@ -11,6 +11,7 @@
 namespace vialtro {
 
 class TGenericOutput;
+class TKesFile;
 
 // A width and a height of the page layout, in the units of its field.
 struct TLseBox {
@@ -27,11 +28,19 @@ public:
 
     // Appends the default band styles (stations, distances, chainages,
     // diagrams, widths, edge elevations ...) whose codes are missing.
-    void DefAxesDefaults();
+    virtual void DefAxesDefaults();
 
-    // Appends the default print styles of codes 0 (height differences),
-    // 1 (PI flags) and 5 (curve start and end flags) that are missing.
-    void DefPrintsDefaults();
+    // Appends the default print styles that are missing: 0 height
+    // differences and datum marks, 1 PI flags, 2 table lines, 3 scales,
+    // 6 road name, 4 grid, 5 curve start and end flags, 34 structure labels.
+    // The table lines' name is set again on every call.
+    virtual void DefPrintsDefaults();
+
+    // The print job's own block (its printer paper, flag form and pages),
+    // written and read with the profile's record. The profile model alone
+    // has no pages and keeps no such block; the print job does.
+    virtual void Save(TKesFile& AF) const;
+    virtual void Load(TKesFile& AF);
 
     int32_t PrintScaleX = 1000;
     int32_t PrintScaleY = 100;

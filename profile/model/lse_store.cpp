@@ -253,6 +253,7 @@ void TLse::Save(TKesFile& AF)
     s.Close();
 
     Drawing->Save(AF);
+    Printing.Save(AF);
 }
 
 void TLse::SaveTexnika(TStream& st) const
@@ -314,6 +315,7 @@ bool TLse::Load(TKesFile& AF)
         if (LseMode != 0)
             SetMode(0);
         Drawing->Load(AF);
+        Printing.Load(AF);
         return true;
     }
 

@@ -1,0 +1,94 @@
+#pragma once
+// TLEktyp: the print job of a profile-type drawing. Beside the scales, the
+// styles and the layout boxes the profile keeps in its own record, it owns
+// the print pages and the printer paper they were made for, and keeps both
+// with the flag form in the block of the profile's descriptor + "_Print":
+// one record with the page count, the printer record and NarrowFlags, then
+// one record per page.
+#include "document/undo_client.h"
+#include "graphics/drivers/printer_paper.h"
+#include "profile/model/lse_printing.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+class TLse;
+
+namespace profileprint {
+class TPrintingPage;
+}
+
+class TLEktyp : public TLsePrinting, public TUndoClient {
+public:
+    explicit TLEktyp(TLse& aOwner);
+    ~TLEktyp() override;
+
+    TLse& Lse() const { return FLse; }
+
+    int32_t Count() const { return static_cast<int32_t>(PlaisiaList.size()); }
+    // nullptr when i is outside the list.
+    profileprint::TPrintingPage* PrintingPage(int32_t i) const;
+    // A page owned by the job, appended, sized to the printable area of
+    // PrnRec (cm) and numbered by its position.
+    profileprint::TPrintingPage* NewPrintingPage();
+    // The undo history's way to put a page back and to take it out.
+    std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override;
+    std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override;
+
+    // ---- the page layout ----
+    // Refills Axes: the printed band styles of DefAxes in list order, of
+    // the ground lines, then of each grade line (PI polygon, grade line,
+    // slopes, tangent slope, real length), sorted by AxisOrder; styles of
+    // equal order keep that order.
+    virtual void FillPrintedAxes();
+    // The band heights (each printed band's AxisH, in world units) and
+    // with them AxesNamesBox and InfoBox. A band without data keeps its
+    // AxisH and takes no height.
+    virtual void CalcAuxBoxes();
+    // Rebuilds the pages along the profile: PrnRec from the printer
+    // (Printer) unless KeepPrnRec, the page size from it, HRef from the
+    // lowest line point when undefined, pages from the left edge of the
+    // names column to the end of the printed range. False, with the pages
+    // cleared and the reason in Message, when the scales, the paper or the
+    // advance of the pages leave no sound layout.
+    virtual bool CreatePrintPages(bool KeepPrnRec);
+    std::string Message;
+
+    // The printer CreatePrintPages reads the paper of; the program sets it.
+    // Without one the stored printer record is kept.
+    static TPrinterAccess* Printer;
+    // No layout makes more pages.
+    static constexpr int32_t MaxPages = 5000;
+
+    std::vector<TLineHeader*> Axes;  // not owned
+
+    // The block name: the profile's descriptor + "_Print".
+    std::string BlockName() const;
+    void Save(TKesFile& AF) const override;
+    // A missing block changes nothing; a stored page count of 0 keeps the
+    // pages the job has. A damaged record marks the file corrupt and keeps
+    // what was read whole.
+    void Load(TKesFile& AF) override;
+    // The same record on a stream (the block's contents).
+    void SaveToStream(TStream& s) const;
+    // False when the stream held less than it announced.
+    bool LoadFromStream(TStream& s);
+
+    std::vector<std::unique_ptr<profileprint::TPrintingPage>> PlaisiaList;
+    PrinterInfoRec PrnRec;
+    int32_t PageType = 0;
+    bool CheckPrinterPage = true;
+    double Cm4MinRadius = 1.0;
+
+private:
+    TLse& FLse;
+};
+
+// Makes every new profile own a TLEktyp.
+void RegisterProfilePrintJob();
+
+}  // namespace vialtro

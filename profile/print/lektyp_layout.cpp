@@ -1,0 +1,278 @@
+// The page layout of a profile print job: the printed bands and their
+// heights, the names column and the pages laid along the profile.
+#include "profile/print/lektyp.h"
+
+#include "core/real_point.h"
+#include "core/translate.h"
+#include "geometry/kor_element.h"
+#include "graphics/measure_text.h"
+#include "profile/model/curve_point.h"
+#include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
+#include "profile/model/poly_line.h"
+#include "profile/print/printing_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+
+TPrinterAccess* TLEktyp::Printer = nullptr;
+
+namespace {
+
+// The length of a text in cm of paper.
+double TextLength(const std::string& text, const TLineHeader& style)
+{
+    double w = 0, h = 0;
+    MeasureText(text, style.AxisFont, polyra::vcTFontStyles{}, style.AxisFontSize, 100, w, h);
+    return w;
+}
+
+// The height of a band showing values between lo and hi.
+double ValueBandHeight(const TLineHeader& st, double hi, double lo, double S)
+{
+    const double s = st.AxisFontSize;
+    const double len = std::max({TextLength(FixedText(hi, st.AxisDecs), st),
+                                 TextLength(FixedText(lo, st.AxisDecs), st), s});
+    return (len / 100 + 0.001) * S;
+}
+
+struct TRange {
+    double Min = 1e100, Max = -1e100;
+    void Add(double v)
+    {
+        Min = std::min(Min, v);
+        Max = std::max(Max, v);
+    }
+    bool Empty() const { return Min > Max; }
+};
+
+TRange DiagramRange(const ILseDiagrams& d, int code)
+{
+    TRange r;
+    for (const TRealPoint& p : d.DiagramPoints(code))
+        if (std::isfinite(p.yi) && p.yi != Undefined)
+            r.Add(p.yi);
+    return r;
+}
+
+}  // namespace
+
+void TLEktyp::FillPrintedAxes()
+{
+    Axes.clear();
+    for (size_t i = 0; i < DefAxes.Count(); ++i)
+        if (TLineHeader* h = DefAxes.GetItem(static_cast<int64_t>(i)); h->PrintAxis)
+            Axes.push_back(h);
+    for (const auto& line : FLse.MLines)
+        if (line->Props.PrintAxis)
+            Axes.push_back(&line->Props);
+    for (const auto& line : FLse.PLines)
+        for (TLineHeader* h : {&line->KoryfesProps, &line->CurveProps, &line->SlopeProps, &line->TangentSlopeProps,
+                               &line->RealLengthProps})
+            if (h->PrintAxis)
+                Axes.push_back(h);
+    // Equal orders (the superelevation band shares 7) print in list order.
+    std::stable_sort(Axes.begin(), Axes.end(),
+                     [](const TLineHeader* a, const TLineHeader* b) { return a->AxisOrder < b->AxisOrder; });
+}
+
+void TLEktyp::CalcAuxBoxes()
+{
+    AxesNamesBox = {};
+    InfoBox = {};
+    FillPrintedAxes();
+    const double S = PrintScaleX;
+    if (const TLineHeader* scales = DefPrints.ByCode(3); scales && scales->Visible) {
+        double m = TextLength(scales->AxisName, *scales);
+        m = std::max(m, TextLength(TranslateTextFmt("ΜΗΚΩΝ 1:%s", {std::to_string(PrintScaleX)}), *scales));
+        m = std::max(m, TextLength(TranslateTextFmt("ΥΨΩΝ 1:%s", {std::to_string(PrintScaleY)}), *scales));
+        AxesNamesBox.W = std::max(AxesNamesBox.W, (m / 100 + 0.002) * S);
+    }
+    const ILseDiagrams* dg = FLse.Diagrammata;
+    const auto has = [&](int code) { return dg && dg->HasDiagram(code); };
+    for (TLineHeader* st : Axes) {
+        const double s = st->AxisFontSize;
+        double H = -1;  // no height
+        switch (st->code) {
+        case 0:
+        case 1:
+        case 33:
+            H = (1.3 * s / 100 + 0.001) * S;
+            break;
+        case 2:
+        case 35:
+        case 36:
+        case 38:
+            H = (std::max(TextLength(FixedText(988.66666666666, st->AxisDecs), *st), s) / 100 + 0.001) * S;
+            break;
+        case 3:
+            H = std::max(s / 100 + 0.002, 1.3 * s / 100 + 0.001) * S;
+            break;
+        case 4:
+            if (FLse.Tex())
+                H = (std::max(4 * s + 0.003, s) / 100 + 0.001) * S;
+            break;
+        case 5:
+            if (has(15)) {
+                const TRange r = DiagramRange(*dg, 15);
+                const bool bothSides = !r.Empty() && r.Min < 0 && r.Max > 0;
+                const double v = bothSides ? 2 * Cm4MinRadius + 4 * (s + 0.05) : Cm4MinRadius + 3 * (s + 0.05);
+                H = (std::max(v, s) * 0.01 + 0.002) * S;
+            }
+            break;
+        case 6: {
+            TRange r;
+            for (int code : {-4, 4})
+                if (has(code)) {
+                    const TRange d = DiagramRange(*dg, code);
+                    if (!d.Empty()) {
+                        r.Add(d.Min);
+                        r.Add(d.Max);
+                    }
+                }
+            double mx = r.Max, mn = r.Min;
+            if (!r.Empty() && mx - mn < 1e-6) {
+                if (mn < 0)
+                    mx = -mn;
+                else if (mx > 0)
+                    mn = -mx;
+            }
+            if (!r.Empty() && mx >= mn && Epikl41cm > 0) {
+                const double v = (mx - mn) / Epikl41cm + 2 * (s + 0.05);
+                H = (std::max(v, s) * 0.01 + 0.002) * S;
+            }
+            break;
+        }
+        case 7:
+        case 8:
+        case 37: {
+            const int code = st->code == 7 ? -4 : st->code == 8 ? 4 : 16;
+            if (has(code))
+                if (const TRange r = DiagramRange(*dg, code); !r.Empty())
+                    H = ValueBandHeight(*st, r.Max, r.Min, S);
+            break;
+        }
+        case 9:
+        case 10: {
+            const int w = st->code == 9 ? -2 : 2, e = st->code == 9 ? -4 : 4;
+            TPolyLine* tex = FLse.Tex();
+            if (has(w) && has(e) && tex) {
+                TRange r;
+                for (int64_t i = 0; i < FLse.Sections.Count(); ++i) {
+                    const double x = FLse.Sections[i]->x;
+                    double z = Undefined;
+                    if (tex->Curve.YatX(x, z) < 0)
+                        continue;
+                    const double wv = dg->ValueAt(w, x), ev = dg->ValueAt(e, x);
+                    if (wv != Undefined && ev != Undefined)
+                        r.Add(z + ev * wv / 100);
+                }
+                if (!r.Empty())
+                    H = ValueBandHeight(*st, r.Max, r.Min, S);
+            }
+            break;
+        }
+        case 11:
+        case 12: {
+            TRange r;
+            for (int code : {-2, 2})
+                if (has(code))
+                    if (const TRange d = DiagramRange(*dg, code); !d.Empty()) {
+                        r.Add(d.Min);
+                        r.Add(d.Max);
+                    }
+            H = r.Empty() ? ValueBandHeight(*st, 1, 0, S) : ValueBandHeight(*st, r.Max, r.Min, S);
+            break;
+        }
+        case -2:
+        case -3: {
+            TRange r;
+            for (const auto& line : FLse.PLines)
+                if (&line->KoryfesProps == st || &line->CurveProps == st)
+                    for (const auto& pi : line->PIList)
+                        r.Add(pi->y);
+            if (!r.Empty())
+                H = ValueBandHeight(*st, r.Max, r.Min, S);
+            break;
+        }
+        case -1: {
+            TRange r;
+            for (const auto& line : FLse.MLines)
+                if (&line->Props == st)
+                    for (int64_t i = 0; i < line->Points.Count(); ++i)
+                        if (line->Points[i]->Valid)
+                            r.Add(line->Points[i]->y);
+            if (!r.Empty())
+                H = ValueBandHeight(*st, r.Max, r.Min, S);
+            break;
+        }
+        default:
+            break;
+        }
+        if (H < 0)
+            continue;
+        st->AxisH = H;
+        AxesNamesBox.H += H;
+        AxesNamesBox.W = std::max(AxesNamesBox.W, (TextLength(st->AxisName, *st) / 100 + 0.002) * S);
+    }
+    InfoBox.W = AxesNamesBox.W;
+    InfoBox.H = PaperInPm.H * S - AxesNamesBox.H;
+}
+
+bool TLEktyp::CreatePrintPages(bool KeepPrnRec)
+{
+    Message.clear();
+    PlaisiaList.clear();
+    if (!KeepPrnRec && Printer)
+        GetPrinterPaper(*Printer, PrnRec);
+    if (PrintScaleX < 1 || PrintScaleY < 1) {
+        Message = TranslateText("Οι κλίμακες εκτύπωσης πρέπει να είναι τουλάχιστον 1.");
+        return false;
+    }
+    PaperInPm.W = PrnRec.W / 1000000.0;
+    PaperInPm.H = PrnRec.H / 1000000.0;
+    CalcAuxBoxes();
+    PRatio = static_cast<double>(PrintScaleX) / PrintScaleY;
+    if (FLse.MLines.Empty() && FLse.PLines.Empty())
+        return true;
+    const double S = PrintScaleX;
+    const double Pw = PaperInPm.W * S, Ph = PaperInPm.H * S;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    FLse.ReCalcLimitsMP(minX, minY, maxX, maxY);
+    if (!FLse.PlotAllMhko) {
+        const double start = FLse.StartKilometer();
+        minX = FLse.StartPlotXth - start;
+        if (FLse.StopPlotXth > 0)
+            maxX = FLse.StopPlotXth - start;
+    }
+    const double advance = Pw - (FLse.PlotLabelsInEveryPage ? AxesNamesBox.W : 0);
+    if (!(advance > 0) || !std::isfinite(minX) || !std::isfinite(maxX)) {
+        Message = TranslateText("Η σελίδα δεν χωράει τη στήλη των ονομάτων: δεν δημιουργήθηκαν σελίδες.");
+        return false;
+    }
+    double L = minX - AxesNamesBox.W - (MarginsInPcm.W / 100 + 0.002) * S;
+    if (HRef == Undefined && std::isfinite(minY))
+        HRef = std::floor(minY);
+    const double c = HRef * PRatio - AxesNamesBox.H - MarginsInPcm.H / 100 * S;
+    if ((maxX - L) / advance > MaxPages) {
+        Message = TranslateText("Η εκτύπωση θα είχε πάρα πολλές σελίδες: δεν δημιουργήθηκαν σελίδες.");
+        return false;
+    }
+    while (L < maxX) {
+        profileprint::TPrintingPage* page = NewPrintingPage();
+        page->SetWidth(PaperInPm.W * 100);
+        page->SetHeight(PaperInPm.H * 100);
+        page->SetXc(L + Pw / 2);
+        page->SetYc((c + Ph / 2) / PRatio);
+        page->AxisH = HRef;
+        page->ReCalcLimits();
+        L += advance;
+    }
+    return true;
+}
+
+}  // namespace vialtro

@@ -1,0 +1,187 @@
+// The page layout of the profile print job: the printed bands in order,
+// the band heights, and the pages laid along the profile.
+#include "profile/print/lektyp.h"
+
+#include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
+#include "profile/print/printing_page.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace vialtro;
+
+namespace {
+
+// A job whose names column is given, not measured.
+struct TFixedColumnJob : TLEktyp {
+    using TLEktyp::TLEktyp;
+    void CalcAuxBoxes() override
+    {
+        AxesNamesBox = {Column, 0};
+        InfoBox = {Column, PaperInPm.H * PrintScaleX};
+    }
+    double Column = 30;
+};
+
+// A profile with stations from 0 to 1000 and a ground line at those
+// elevations.
+std::unique_ptr<TLse> Profile(std::vector<double> stations, double low)
+{
+    auto lse = std::make_unique<TLse>();
+    TMhkoLine* ground = lse->NewMLine();
+    for (double x : stations) {
+        lse->NewSection(-1)->x = x;
+        ground->Addpoint(-1, x == stations.front() ? low : low + 10, true);
+    }
+    return lse;
+}
+
+std::vector<double> PageStarts(const TLEktyp& job)
+{
+    std::vector<double> starts;
+    for (int32_t i = 0; i < job.Count(); ++i)
+        starts.push_back(job.PrintingPage(i)->WX1());
+    return starts;
+}
+
+void ExpectStarts(const TLEktyp& job, const std::vector<double>& want)
+{
+    const std::vector<double> got = PageStarts(job);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-9) << i;
+}
+
+}  // namespace
+
+TEST(ProfilePageLayout, PagesStartAtTheNamesColumnAndRepeatItOnlyWithLabelsOnEveryPage)
+{
+    auto lse = Profile({0, 500, 1000}, 101.7);
+    TFixedColumnJob job(*lse);
+    job.PrnRec.W = 287000;
+    job.PrnRec.H = 200000;
+    ASSERT_TRUE(job.CreatePrintPages(true)) << job.Message;
+    ExpectStarts(job, {-32, 255, 542, 829});
+    EXPECT_DOUBLE_EQ(job.PrintingPage(0)->Width(), 28.7);
+    EXPECT_EQ(job.PrintingPage(3)->Index, 3);
+    EXPECT_EQ(job.HRef, 101);
+    EXPECT_EQ(job.PrintingPage(0)->AxisH, 101);
+    EXPECT_DOUBLE_EQ(job.PRatio, 10);
+    // The page's bottom edge lies at the datum less the band table.
+    EXPECT_NEAR(job.PrintingPage(0)->WY1() * job.PRatio, 1010, 1e-9);
+
+    lse->PlotLabelsInEveryPage = true;
+    ASSERT_TRUE(job.CreatePrintPages(true));
+    ExpectStarts(job, {-32, 225, 482, 739, 996});
+}
+
+TEST(ProfilePageLayout, DatumTakesTheFloorOfTheLowestPointOnlyWhenUndefined)
+{
+    for (auto [low, datum] : {std::pair{101.7, 101.0}, {-3.2, -4.0}, {250.0, 250.0}}) {
+        auto lse = Profile({0, 100}, low);
+        TFixedColumnJob job(*lse);
+        job.PrnRec.W = 287000;
+        job.PrnRec.H = 200000;
+        ASSERT_TRUE(job.CreatePrintPages(true));
+        EXPECT_EQ(job.HRef, datum) << low;
+        job.HRef = 7;
+        ASSERT_TRUE(job.CreatePrintPages(true));
+        EXPECT_EQ(job.HRef, 7);
+    }
+}
+
+TEST(ProfilePageLayout, LayoutThatCouldNeverEndIsRefusedWithoutPages)
+{
+    auto lse = Profile({0, 1000}, 100);
+    TFixedColumnJob job(*lse);
+    job.PrnRec.W = 287000;
+    job.PrnRec.H = 200000;
+    // The names column fills the page and every page repeats it.
+    lse->PlotLabelsInEveryPage = true;
+    job.Column = 287;
+    EXPECT_FALSE(job.CreatePrintPages(true));
+    EXPECT_EQ(job.Count(), 0);
+    EXPECT_FALSE(job.Message.empty());
+    lse->PlotLabelsInEveryPage = false;
+    job.Column = 30;
+    // No paper.
+    job.PrnRec.W = 0;
+    EXPECT_FALSE(job.CreatePrintPages(true));
+    EXPECT_EQ(job.Count(), 0);
+    // Scales below 1.
+    job.PrnRec.W = 287000;
+    for (auto [sx, sy] : {std::pair{0, 100}, {1000, 0}, {-5, 100}}) {
+        job.PrintScaleX = sx;
+        job.PrintScaleY = sy;
+        EXPECT_FALSE(job.CreatePrintPages(true)) << sx << " " << sy;
+        EXPECT_EQ(job.Count(), 0);
+    }
+    // Paper of a thousandth of a millimetre over a long road.
+    job.PrintScaleX = 1000;
+    job.PrintScaleY = 100;
+    job.PrnRec.W = 1;
+    job.Column = 0;
+    EXPECT_FALSE(job.CreatePrintPages(true));
+    EXPECT_EQ(job.Count(), 0);
+}
+
+TEST(ProfilePageLayout, ProfileWithoutLinesGetsNoPages)
+{
+    TLse lse;
+    TFixedColumnJob job(lse);
+    job.PrnRec.W = 287000;
+    job.PrnRec.H = 200000;
+    EXPECT_TRUE(job.CreatePrintPages(true));
+    EXPECT_EQ(job.Count(), 0);
+}
+
+TEST(ProfilePageLayout, EqualOrdersPrintInListOrderEveryTime)
+{
+    auto lse = Profile({0, 1000}, 100);
+    TLEktyp job(*lse);
+    job.FillPrintedAxes();
+    std::vector<int> codes;
+    for (const TLineHeader* h : job.Axes)
+        codes.push_back(h->code);
+    // The ground line's band comes first (order -1).
+    EXPECT_EQ(codes, (std::vector<int>{-1, 0, 1, 2, 3, 5, 6, 7, 37, 8}));
+    job.DefAxes.ByCode(8)->AxisOrder = 7;
+    job.FillPrintedAxes();
+    EXPECT_EQ(job.Axes[7]->code, 7);
+    EXPECT_EQ(job.Axes[8]->code, 8);
+    EXPECT_EQ(job.Axes[9]->code, 37);
+}
+
+TEST(ProfilePageLayout, BandWithoutDataTakesNoHeight)
+{
+    auto lse = Profile({0, 1000}, 100);
+    TLEktyp job(*lse);
+    for (size_t i = 0; i < job.DefAxes.Count(); ++i)
+        job.DefAxes.GetItem(static_cast<int64_t>(i))->PrintAxis = false;
+    job.DefPrints.ByCode(3)->Visible = false;
+    lse->MLines[0]->Props.PrintAxis = false;
+    job.CalcAuxBoxes();
+    EXPECT_EQ(job.AxesNamesBox.H, 0);
+    EXPECT_EQ(job.AxesNamesBox.W, 0);
+
+    // Without diagrams the superelevation bands and the curvature band are
+    // empty; the station band is not.
+    for (int code : {0, 5, 7, 37})
+        job.DefAxes.ByCode(code)->PrintAxis = true;
+    job.CalcAuxBoxes();
+    const double s = job.DefAxes.ByCode(0)->AxisFontSize;
+    EXPECT_NEAR(job.AxesNamesBox.H, (1.3 * s / 100 + 0.001) * 1000, 1e-9);
+    EXPECT_EQ(job.DefAxes.ByCode(7)->AxisH, Undefined);
+    EXPECT_EQ(job.DefAxes.ByCode(37)->AxisH, Undefined);
+    EXPECT_GT(job.AxesNamesBox.W, 0);
+    EXPECT_EQ(job.InfoBox.W, job.AxesNamesBox.W);
+
+    // The ground line's band spans its elevations.
+    lse->MLines[0]->Props.PrintAxis = true;
+    job.CalcAuxBoxes();
+    EXPECT_GT(lse->MLines[0]->Props.AxisH, 0);
+    EXPECT_GT(job.AxesNamesBox.H, (1.3 * s / 100 + 0.001) * 1000);
+}
