@@ -28,5 +28,14 @@ double DValue(const TTypikh& typ, const TTypKlish& step);
 // it was, the side's state -1) when no slope reaches the ground, when the
 // typical section lacks the set or a step of it has no value.
 bool CalcPranhEpix(TDiatomh& section, TTypikh& typ, int32_t aSide, int32_t aPranId);
+// The cut slope of set aPranId on side aSide: the slope is ended on the
+// first step (neither berm nor required) whose line from the edge meets
+// the ground in an acceptable shape; low cuts end in one segment of a width
+// of their own; with the carriageway's automatic shoulder line the slope is
+// moved to pass through it. On success the side is in cut and records the
+// set; false (the design line as it was, the side's state -1) otherwise.
+bool CalcPranhOryg(TDiatomh& section, TTypikh& typ, int32_t aSide, int32_t aPranId);
+// A fill slope for a set of kind 1, else a cut slope.
+bool CalcPranh(TDiatomh& section, TTypikh& typ, int32_t aSide, int32_t aPranId);
 
 }  // namespace vialtro

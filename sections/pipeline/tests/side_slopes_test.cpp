@@ -193,3 +193,90 @@ TEST(FillSlopes, AGroundAboveTheEdgeOrTooShortGivesNoSlope)
         ExpectPoints(f.Tex(), {{-3.5, 100}, {0, 100}, {3.5, 100}});
     }
 }
+
+namespace {
+
+// A cut: the ground lies above the design line's edge.
+struct CutFixture : SlopeFixture {
+    TTypPranes* cut = nullptr;
+    explicit CutFixture(double groundY = 104) : SlopeFixture(groundY)
+    {
+        cut = &typ->NewPranes(-1, "cut");
+        cut->Kind = 0;
+        cut->CalcMode = 0;
+    }
+    void CutStep(int32_t i, double klish, double d, bool req = false)
+    {
+        cut->KliseisDy[i].Klish = klish;
+        cut->KliseisDy[i].D = d;
+        cut->KliseisDy[i].Required = req;
+        cut->Count = std::max(cut->Count, i + 1);
+    }
+};
+
+}  // namespace
+
+TEST(CutSlopes, AnUnboundedStepRisesToTheGround)
+{
+    for (int32_t side : {1, 2}) {
+        CutFixture f;
+        f.CutStep(0, 50, 1);
+        ASSERT_TRUE(CalcPranh(f.dia, *f.typ, side, f.cut->id)) << side;
+        if (side == 2) {
+            ExpectPoints(f.Tex(), {{-3.5, 100}, {0, 100}, {3.5, 100}, {11.5, 104}});
+            EXPECT_EQ(f.dia.XomStateR, 0);
+            EXPECT_EQ(f.dia.PranhORid, f.cut->id);
+        } else {
+            ExpectPoints(f.Tex(), {{-11.5, 104}, {-3.5, 100}, {0, 100}, {3.5, 100}});
+            EXPECT_EQ(f.dia.XomStateL, 0);
+            EXPECT_EQ(f.dia.PranhOLid, f.cut->id);
+        }
+    }
+}
+
+TEST(CutSlopes, ABermFirstStepNeverEndsTheCut)
+{
+    // Step 0 is a berm (0 %, 2 m) the ground would meet at once; step 1
+    // (100 %) ends the cut; the ditch points take their kinds.
+    CutFixture f(100.5);
+    f.SetGround({{-100, 100.5}, {4.5, 100.5}, {100, 100.5}});
+    f.CutStep(0, 0, 2);
+    f.CutStep(1, 100, 1);
+    f.CutStep(2, 50, 1);
+    ASSERT_TRUE(CalcPranhOryg(f.dia, *f.typ, 2, f.cut->id));
+    ExpectPoints(f.Tex(), {{-3.5, 100}, {0, 100}, {3.5, 100}, {5.5, 100}, {6, 100.5}});
+    TCurve* tex = f.dia.Tex();
+    EXPECT_EQ(tex->Point(3).IsWhat, 6);
+    EXPECT_EQ(tex->Point(4).IsWhat, 1);
+    EXPECT_TRUE(f.cut->KliseisDy[0].Pagina);
+    EXPECT_FALSE(f.cut->KliseisDy[1].Pagina);
+}
+
+TEST(CutSlopes, ARequiredDitchIsBuiltInFull)
+{
+    // A required ditch of -50 % over 0.5 m, then 50 % up to the ground.
+    CutFixture f;
+    f.CutStep(0, -50, 0.5, true);
+    f.CutStep(1, 50, 1);
+    ASSERT_TRUE(CalcPranhOryg(f.dia, *f.typ, 2, f.cut->id));
+    ExpectPoints(f.Tex(), {{-3.5, 100}, {0, 100}, {3.5, 100}, {4.5, 99.5}, {13.5, 104}});
+    EXPECT_EQ(f.dia.Tex()->Point(3).IsWhat, 5);
+}
+
+TEST(CutSlopes, NoGroundToMeetFailsTheSideUntouched)
+{
+    for (auto ground : {std::vector<std::pair<double, double>>{{-100, 90}, {100, 90}},
+                        std::vector<std::pair<double, double>>{{-5, 104}, {5, 104}}}) {
+        CutFixture f;
+        f.SetGround(ground);
+        f.CutStep(0, 50, 1);
+        EXPECT_FALSE(CalcPranhOryg(f.dia, *f.typ, 2, f.cut->id));
+        ExpectPoints(f.Tex(), {{-3.5, 100}, {0, 100}, {3.5, 100}});
+        EXPECT_EQ(f.dia.XomStateR, -1);
+    }
+    CutFixture f;
+    f.CutStep(0, 50, 1);
+    f.cut->KliseisDy[0].DF = 1;
+    EXPECT_FALSE(CalcPranh(f.dia, *f.typ, 2, f.cut->id));
+    EXPECT_FALSE(CalcPranh(f.dia, *f.typ, 2, 4242));
+}
