@@ -58,12 +58,13 @@ struct SlopeFixture {
     }
 };
 
+// Crossings with an unbounded step (1e9 long) are found to about 1e-7.
 void ExpectPoints(const std::vector<std::pair<double, double>>& got, const std::vector<std::pair<double, double>>& want)
 {
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_NEAR(got[i].first, want[i].first, 1e-9) << i;
-        EXPECT_NEAR(got[i].second, want[i].second, 1e-9) << i;
+        EXPECT_NEAR(got[i].first, want[i].first, 1e-6) << i;
+        EXPECT_NEAR(got[i].second, want[i].second, 1e-6) << i;
     }
 }
 
@@ -279,4 +280,82 @@ TEST(CutSlopes, NoGroundToMeetFailsTheSideUntouched)
     f.cut->KliseisDy[0].DF = 1;
     EXPECT_FALSE(CalcPranh(f.dia, *f.typ, 2, f.cut->id));
     EXPECT_FALSE(CalcPranh(f.dia, *f.typ, 2, 4242));
+}
+
+TEST(CutSlopes, ALowCutEndsInOneSegmentOfItsOwnWidth)
+{
+    CutFixture f(101);
+    f.CutStep(0, 50, 1);
+    f.cut->CalcMode = 1;
+    f.cut->Hlim = 2;
+    f.cut->Bfac = 1;
+    f.cut->Bmax = 5;
+    ASSERT_TRUE(CalcPranhOryg(f.dia, *f.typ, 2, f.cut->id));
+    ExpectPoints(f.Tex(), {{-3.5, 100}, {0, 100}, {3.5, 100}, {5.5, 101}});
+}
+
+TEST(CutSlopes, TheAutomaticShoulderLineMovesTheSlopeThroughItsPoint)
+{
+    // The right carriageway's shoulder point at (3.5, 100) with 0.5 m: the
+    // slope passes through (4, 100), the design line is carried to it.
+    CutFixture f;
+    f.typ->Default3Str();
+    TTypOdostrosia& right = *f.typ->OdostrosiaById(f.typ->DefOdosER);
+    TTypPoint* shoulder = right.Level(0)->Module(0)->Point(1);
+    shoulder->X = 3.5;
+    shoulder->Y = 100;
+    right.AutoZAK = true;
+    right.AutoZAKDx = 0.5;
+    right.SetAutoZAKPoint(shoulder);
+    ASSERT_EQ(right.AutoZAKPoint(), shoulder);
+    f.dia.OdoRid = right.id;
+    f.cut = &f.typ->NewPranes(-1, "cut");
+    f.cut->Kind = 0;
+    f.cut->Count = 0;
+    f.CutStep(0, 50, 1);
+    ASSERT_TRUE(CalcPranhOryg(f.dia, *f.typ, 2, f.cut->id));
+    const auto pts = f.Tex();
+    ASSERT_GE(pts.size(), 4u);
+    EXPECT_NEAR(pts.back().first, 12, 1e-9);
+    EXPECT_NEAR(pts.back().second, 104, 1e-9);
+    EXPECT_NEAR(pts[pts.size() - 2].first, 4, 1e-9);
+    EXPECT_NEAR(pts[pts.size() - 2].second, 100, 1e-9);
+    EXPECT_NEAR(pts.front().first, -3.5, 1e-9);
+}
+
+TEST(FillSlopes, ATopStepCloserThanTheLimitToTheEdgeGivesWayToTheStepBelow)
+{
+    // With both steps the top one would end 5 cm below the edge: the toe
+    // step alone, unbounded, reaches the ground instead.
+    SlopeFixture f(97.95);
+    f.Step(0, 50, 2);
+    f.Step(1, 100, 1);
+    f.fill->DyLimmit = 0.1;
+    ASSERT_TRUE(CalcPranhEpix(f.dia, *f.typ, 2, f.fill->id));
+    ExpectPoints(f.Tex(), {{-3.5, 100}, {0, 100}, {3.5, 100}, {7.6, 97.95}});
+}
+
+TEST(FillSlopes, ADesignLineThatMeetsAWallOfItsSideEndsThere)
+{
+    SlopeFixture f;
+    f.SetGround({{-100, 95}, {2, 95}, {2, 101}, {100, 101}});
+    for (int32_t i : {1, 2}) {
+        f.dia.FysPer()->Point(i).fCode = 12;
+        f.dia.FysPer()->Point(i).Side = 2;
+    }
+    f.Step(0, 50, 1);
+    ASSERT_TRUE(CalcPranhEpix(f.dia, *f.typ, 2, f.fill->id));
+    ExpectPoints(f.Tex(), {{-3.5, 100}, {0, 100}, {2, 100}});
+    EXPECT_EQ(f.dia.XomStateR, 1);
+    // A wall of the other side does not stop it: the slope is built
+    // (here the ground above the edge leaves no fill slope at all).
+    SlopeFixture g;
+    g.SetGround({{-100, 95}, {2, 95}, {2, 101}, {100, 101}});
+    for (int32_t i : {1, 2}) {
+        g.dia.FysPer()->Point(i).fCode = 12;
+        g.dia.FysPer()->Point(i).Side = 1;
+    }
+    g.Step(0, 50, 1);
+    EXPECT_FALSE(CalcPranhEpix(g.dia, *g.typ, 2, g.fill->id));
+    ExpectPoints(g.Tex(), {{-3.5, 100}, {0, 100}, {3.5, 100}});
 }
