@@ -83,15 +83,9 @@ bool IsWallPoint(const TCurve& ground, int32_t index, int32_t side)
 // goes down).
 void CutStepMove(double s, double h, double& dx, double& dy)
 {
-    const double a = std::fabs(s);
-    const double hh = std::fabs(h);
-    if (a <= Tol) {
-        dx = hh;
-        dy = 0;
-        return;
-    }
-    dx = a < 100000 ? hh / (a / 100) : 0;
-    dy = s > 0 ? hh : -hh;
+    FillStepMove(s, h, dx, dy);
+    if (s < 0)
+        dy = -dy;
 }
 
 bool InsideOrUnder(const TCurve& ground, const TSecPoint& p)
