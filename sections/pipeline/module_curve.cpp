@@ -1,0 +1,71 @@
+#include "sections/pipeline/module_curve.h"
+
+#include "core/translate.h"
+#include "sections/diatomh.h"
+#include "sections/typical/typ_typikh.h"
+
+#include <cmath>
+
+namespace vialtro {
+
+namespace {
+
+bool IsDrawingSelection(const TTypikh& typ, const TTypOdostrosia* odo)
+{
+    for (const auto& e : typ.EpilSxedia)
+        if (odo && e.get() == odo)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::string ConvertModuleToCurve(TDiatomh& section, TTypikh& typ, TTypModule* aMod, TCurve* aCurve)
+{
+    if (!aMod || !aCurve)
+        return TranslateText("Σφάλμα στη δημιουργία γραμμής (D1545).");
+    const int32_t side = aMod->Side();
+    TTypOdostrosia* odo = aMod->Odostr();
+    const TBarrierRec& barrier = section.Mso[side == 2 ? 1 : 0];
+    const TTypPoint* extra = odo ? odo->MSOExtraDxPoint() : nullptr;
+    const bool extraApplies = barrier.Active && odo && odo->MSOExtraDx > 0 && extra && extra->Module() == aMod;
+
+    aCurve->SeteCode(aMod->eCode);
+    aCurve->fCode = aMod->fCode;
+    aCurve->SetSide(side);
+    aCurve->EpendAuto = false;
+    aCurve->EpendKind = 1;
+    aCurve->SetSnapTo(aMod->SnapTo);
+
+    for (int32_t i = 0; i < aMod->Points.Count(); ++i) {
+        TTypPoint& tp = *aMod->Point(i);
+        double x = 0, y = 0;
+        if (std::string err = typ.FindXYfromTypPoint(x, y, tp); !err.empty()) {
+            if (IsDrawingSelection(typ, odo))
+                return err + " " + TranslateTextFmt("Επιλ.Σχέδιο: %s Σημ.:", {aMod->Name()});
+            return err + " " +
+                   TranslateTextFmt("Οδ.: %s Γρ.:%s Σημ.:%s",
+                                    {odo ? odo->Name : std::string(), aMod->Name(), std::to_string(i + 1)});
+        }
+        if (extraApplies && &tp == extra && aCurve->Count() > 0) {
+            const TSecPoint& last = aCurve->Point(aCurve->Count() - 1);
+            const double dx = x - last.X(), dy = y - last.Y();
+            const double len = std::hypot(dx, dy);
+            if (len > 0 && std::isfinite(len)) {
+                const double d = odo->MSOExtraDx * section.DxFactor;
+                x += dx / len * d;
+                y += dy / len * d;
+                tp.X = x;
+                tp.Y = y;
+            }
+        }
+        TSecPoint* p = aCurve->NewPoint(-1, spPoint, x, y, 0);
+        SetTypPointRef(&tp, p->TypPointRec);
+        p->DimSet = tp.DimSet;
+        p->IsWhat = tp.IsWhat;
+        p->IsWhatSide = side;
+    }
+    return {};
+}
+
+}  // namespace vialtro
