@@ -29,10 +29,11 @@ struct TTrimMarks {
 // One walk from start in direction dir (+1 towards the last point): the
 // index of the first crossing met when it lies on the wanted part (InOut 0
 // the curve proper, 1 the extension) within the depth; -1 otherwise.
-int32_t SearchOnce(const TCurve& c, int32_t start, int32_t dir, int32_t wanted, int32_t depth, const TTrimMarks& m)
+int32_t SearchOnce(const TCurve& c, int32_t start, int32_t dir, int32_t wanted, int32_t depth, const TTrimMarks& m,
+                   int32_t stop = -1)
 {
     int32_t counter = 1;
-    for (int32_t i = start; i >= 0 && i < c.Count(); i += dir) {
+    for (int32_t i = start; i >= 0 && i < c.Count() && (stop < 0 || i != stop); i += dir) {
         const TSecPoint& p = c.Point(i);
         if (m.crossing(p)) {
             if (p.InOut != wanted)
@@ -49,11 +50,11 @@ int32_t SearchOnce(const TCurve& c, int32_t start, int32_t dir, int32_t wanted, 
 
 int32_t SearchTrimCrossing(const TCurve& c, int32_t start, bool firstEnd, int32_t order, int32_t depth,
                            const std::function<bool(const TSecPoint&)>& crossing,
-                           const std::function<bool(const TSecPoint&)>& own)
+                           const std::function<bool(const TSecPoint&)>& own, int32_t stop)
 {
     const TTrimMarks m{crossing, own};
     const int32_t inward = firstEnd ? 1 : -1;
-    const auto in = [&](int32_t d) { return SearchOnce(c, start, inward, 0, d, m); };
+    const auto in = [&](int32_t d) { return SearchOnce(c, start, inward, 0, d, m, stop); };
     const auto out = [&]() { return SearchOnce(c, start, -inward, 1, 0, m); };
     int32_t at = -1;
     switch (order) {

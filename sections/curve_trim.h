@@ -17,10 +17,11 @@ namespace vialtro {
 // then inward, 4 inward one segment deep, outward, inward; others none).
 // Inward wants a crossing on the curve proper within depth own points (0 or
 // less: any depth), outward one on the extension; the first crossing met
-// decides. -1 when none.
+// decides. -1 when none. An inward walk that reaches the index stop (the
+// point the other end is kept at; negative: none) finds nothing.
 int32_t SearchTrimCrossing(const TCurve& c, int32_t start, bool firstEnd, int32_t order, int32_t depth,
                            const std::function<bool(const TSecPoint&)>& crossing,
-                           const std::function<bool(const TSecPoint&)>& own);
+                           const std::function<bool(const TSecPoint&)>& own, int32_t stop = -1);
 // The first point not on the extension (InOut 1), at most the second to
 // last; the last such point, at least the second.
 int32_t RealFirstIndexByInOut(const TCurve& c);

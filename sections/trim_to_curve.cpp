@@ -145,10 +145,16 @@ bool TrimCurveToCurve(TCurve& C, TCurve& L, int32_t side, bool useMarks)
             SearchTrimCrossing(C, i0, true, C.GetFirstTOrder(), C.GetFirstTDepth(), crossing, own);
         firstAt = at >= 0 ? &C.Point(at) : nullptr;
     }
+    // The point the first end is kept at: the last end must be cut beyond
+    // it, or the line would shrink to a point.
+    const int32_t firstKept = firstAt ? C.PList.IndexOf(firstAt) : i0;
     if (!C.LastTomhOK && !lastAt && iN >= 0) {
-        const int32_t at = SearchTrimCrossing(C, iN, false, C.GetLastTOrder(), C.GetLastTDepth(), crossing, own);
+        const int32_t at =
+            SearchTrimCrossing(C, iN, false, C.GetLastTOrder(), C.GetLastTDepth(), crossing, own, firstKept);
         lastAt = at >= 0 ? &C.Point(at) : nullptr;
     }
+    if (lastAt && firstKept >= 0 && C.PList.IndexOf(lastAt) <= firstKept)
+        lastAt = nullptr;
 
     bool result = true;
     if (!C.LastTomhOK) {

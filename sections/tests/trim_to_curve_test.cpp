@@ -112,6 +112,42 @@ TEST(TrimCurveToCurve, SearchOrdersChooseTheInsideOrTheExtensionCrossing)
     }
 }
 
+TEST(TrimCurveToCurve, LineStartingOnTheTargetIsNotCutToASinglePoint)
+{
+    // The first point lies on the roof's left edge; the inward search of
+    // the last end meets that same crossing, which would leave one point.
+    const double u = 2.5 / 0.1165;
+    const std::pair<double, double> right{5 + 0.033 * u, 0.1 * u};
+    struct TCase {
+        int32_t order;
+        TXY expected;
+        bool ok;
+        std::string message;
+    };
+    const std::vector<TCase> cases{
+        {0, {{-10, 0}, {5, 0}, {5.033, 0.1}}, false, "Το τελευταίο τμήμα της"},
+        {1, {{-10, 0}, {5, 0}, right}, false, "Το πρώτο τμήμα της"},
+        {2, {{-10, 0}, {5, 0}, right}, true, ""},
+        {3, {{-10, 0}, {5, 0}, right}, true, ""},
+        {4, {{-10, 0}, {5, 0}, right}, true, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.order);
+        TTrimSection s(c.order, 0, c.order, 0);
+        TCurve* L = s.Curve({{-30, -10}, {0, 5}, {30, -10}});
+        TCurve* C = s.Line({{-10, 0}, {5, 0}, {5.033, 0.1}});
+        EXPECT_EQ(TrimCurveToCurve(*C, *L, esBoth, false), c.ok);
+        ExpectXYNear(*C, c.expected);
+        if (c.ok) {
+            EXPECT_TRUE(s.set.Texts().empty());
+        } else {
+            ASSERT_EQ(s.set.Texts().size(), 1u);
+            EXPECT_TRUE(HasText(s, c.message + " \"" + C->GetNameId() + "\" δεν τέμνει την \"" + L->GetName() +
+                                       "\"."));
+        }
+    }
+}
+
 TEST(TrimCurveToCurve, TrimmedLineCarriesEndMarksAndNoExtensionMarks)
 {
     TTrimSection s;
