@@ -27,6 +27,8 @@
 #include <QMenu>
 #include <QPageLayout>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -248,7 +250,17 @@ void TOrizForm::mi_PreviewPageClick()
     label->setPixmap(QPixmap::fromImage(image));
     area->setWidget(label);
     box->addWidget(area);
-    dialog.resize(std::min(w + 40, 1000), std::min(h + 40, 800));
+    auto* close = new QPushButton(Tr("Κλείσιμο"), &dialog);
+    close->setObjectName("PagePreviewClose");
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+    box->addWidget(close, 0, Qt::AlignRight);
+    // Never taller or wider than the screen it opens on, so the button stays
+    // on the screen on small displays.
+    QSize most(1000, 800);
+    if (const QScreen* screen = this->screen())
+        most = most.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(std::min(w + 40, most.width()), std::min(h + 80, most.height()));
     ShowModal(dialog);
 }
 

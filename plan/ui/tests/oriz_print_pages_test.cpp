@@ -18,12 +18,17 @@
 #include "plan/printing_page.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
+#include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <cstdlib>
@@ -128,6 +133,36 @@ TEST_F(OrizPrintPages, TheMenuPlacesANewPageWhereTheMouseClicksAndUndoTakesItAwa
     ASSERT_EQ(Printing().Count(), 4);
     QTest::keyClick(Form->PolyraControl, Qt::Key_Escape);
     EXPECT_EQ(Printing().Count(), 3);
+}
+
+// The preview shows the page's picture with a button that closes it, and
+// fits the screen it opens on.
+TEST_F(OrizPrintPages, ThePreviewShowsThePageAndClosesByItsButton)
+{
+    bool shown = false;
+    Form->ExecDialog = [&](QDialog& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.objectName(), "PagePreview");
+        auto* image = dialog.findChild<QLabel*>("PagePreviewImage");
+        auto* close = dialog.findChild<QPushButton*>("PagePreviewClose");
+        EXPECT_NE(image, nullptr);
+        EXPECT_NE(close, nullptr);
+        if (!image || !close)
+            return 0;
+        EXPECT_FALSE(image->pixmap().isNull());
+        if (const QScreen* screen = dialog.screen()) {
+            EXPECT_LE(dialog.width(), screen->availableGeometry().width());
+            EXPECT_LE(dialog.height(), screen->availableGeometry().height());
+        }
+        EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(image->pixmap().toImage(), "plan_page_preview"));
+        dialog.show();
+        QTest::mouseClick(close, Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+        return dialog.result();
+    };
+    Action("mi_PreviewPage")->trigger();
+    EXPECT_TRUE(shown);
+    Form->ExecDialog = nullptr;
 }
 
 TEST_F(OrizPrintPages, APageTurnsByItsHandle)
