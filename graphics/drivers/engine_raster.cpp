@@ -56,6 +56,21 @@ std::vector<TRasterTile> RasterTiles(int64_t W, int64_t H)
     return tiles;
 }
 
+void PushImagePlacement(polyra::vcTRectAlignment Alignment, double Size, double Orientation, double X, double Y,
+                        double Displacement)
+{
+    polyra::vcPushState(polyra::vcsmImage | polyra::vcsmMatrix);
+    polyra::vcSetTransformation(false);
+    polyra::vcSetImageAlignment(Alignment);
+    polyra::vcSetImageAspectMode(2);
+    polyra::vcSetImageDisplacement(Displacement);
+    polyra::vcSetImageDisplacementUnits(2);
+    polyra::vcSetImageOrientation(Orientation);
+    polyra::vcSetImageSize(Size, Size);
+    polyra::vcSetImageSizeUnits(2);
+    polyra::vcMoveTo(X, Y);
+}
+
 bool RenderPlacedImageTile(int32_t Kind, const polyra::vcTImage& Image, double PixelScaleX, double PixelScaleY,
                            double Orientation, int32_t W, int32_t H, const TRasterTile& Tile,
                            std::vector<uint32_t>& Pixels)

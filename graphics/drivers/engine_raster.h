@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace polyra {
+enum vcTRectAlignment : int32_t;
 class vcTSurface;
 class vcTViewport;
 class vcTImage;
@@ -51,6 +52,13 @@ struct TRasterTile {
 // The tiles of a box: rows from the bottom (OffsetY 0, 512, …), each of at
 // most RasterTileSize × RasterTileSize pixels; none for an empty box.
 std::vector<TRasterTile> RasterTiles(int64_t W, int64_t H);
+
+// Pushes the engine's image and matrix state and sets it up to place an image
+// as the printing drivers do: device units, aspect kept, Size and
+// Displacement in pixels, turned by Orientation radians, the current point at
+// (X, Y). The caller pops the state (vcPopState).
+void PushImagePlacement(polyra::vcTRectAlignment Alignment, double Size, double Orientation, double X, double Y,
+                        double Displacement);
 
 // Renders one tile of an image centred in a box of W × H pixels, PixelScale
 // pixels per image pixel, turned by Orientation radians (in the raster's

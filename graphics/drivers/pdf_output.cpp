@@ -731,16 +731,7 @@ void TPrintOutput1::PrnImage(const polyra::vcTImage* Image, polyra::vcTRectAlign
         if (!std::isfinite(v))
             return;
     TEngineScope scope(FScratch);
-    polyra::vcPushState(polyra::vcsmImage | polyra::vcsmMatrix);
-    polyra::vcSetTransformation(false);
-    polyra::vcSetImageAlignment(Alignment);
-    polyra::vcSetImageAspectMode(2);
-    polyra::vcSetImageDisplacement(Displacement);
-    polyra::vcSetImageDisplacementUnits(2);
-    polyra::vcSetImageOrientation(Angle * DegToRadian);
-    polyra::vcSetImageSize(Size, Size);
-    polyra::vcSetImageSizeUnits(2);
-    polyra::vcMoveTo(X, Y);
+    PushImagePlacement(Alignment, Size, Angle * DegToRadian, X, Y, Displacement);
     const polyra::vcTQuad q1 = polyra::vcImageQuad(*Image);
     const double ax = Wx2(q1.P4.X, q1.P4.Y), ay = Wy2(q1.P4.X, q1.P4.Y);
     polyra::vcSetImageOrientation((Angle + Strofi) * DegToRadian);

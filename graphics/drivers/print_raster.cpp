@@ -1,6 +1,7 @@
 // The raster content of the printer and bitmap drivers: texts glyph by
 // glyph and placed images in tiles, each as a mask and colour pair.
 #include "graphics/drivers/print_output.h"
+#include "graphics/drivers/engine_raster.h"
 
 #include "graphics/drivers/text_extent.h"
 #include "graphics/grx.h"
@@ -157,16 +158,7 @@ void TPrintOutput::PrnImage(const polyra::vcTImage* Image, polyra::vcTRectAlignm
         if (!std::isfinite(v))
             return;
     TEngineScope scope(FScratch);
-    polyra::vcPushState(polyra::vcsmImage | polyra::vcsmMatrix);
-    polyra::vcSetTransformation(false);
-    polyra::vcSetImageAlignment(Alignment);
-    polyra::vcSetImageAspectMode(2);
-    polyra::vcSetImageDisplacement(Displacement);
-    polyra::vcSetImageDisplacementUnits(2);
-    polyra::vcSetImageOrientation(Angle * DegToRad);
-    polyra::vcSetImageSize(Size, Size);
-    polyra::vcSetImageSizeUnits(2);
-    polyra::vcMoveTo(X, Y);
+    PushImagePlacement(Alignment, Size, Angle * DegToRad, X, Y, Displacement);
     const polyra::vcTQuad q = polyra::vcImageQuad(*Image);
     double ax, ay;
     const bool anchored = DevicePoint(q.P4.X, q.P4.Y, ax, ay);
