@@ -49,17 +49,7 @@ void TCurve::AddMsg(int32_t kind, const std::string& text, int32_t item) const
 void TCurve::ReCalcLimits()
 {
     ClearLimits();
-    for (const TSecPoint* p : PList) {
-        if (const auto* a = dynamic_cast<const TSecArc*>(p)) {
-            const double r = std::fabs(a->r());
-            ExpandLimits(a->xk() - r, a->yk() - r);
-            ExpandLimits(a->xk() + r, a->yk() + r);
-        } else if (const auto* c = dynamic_cast<const TSecCircle*>(p)) {
-            ExpandLimits(c->X() - c->r(), c->Y() - c->r());
-            ExpandLimits(c->X() + c->r(), c->Y() + c->r());
-        } else
-            ExpandLimits(p->X(), p->Y());
-    }
+    ForEachLimitCorner(PList, [this](double x, double y) { ExpandLimits(x, y); });
     SetLimitsInvalidated(false);
 }
 

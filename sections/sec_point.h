@@ -252,4 +252,22 @@ protected:
     void Removing(TSecPoint* item) override;
 };
 
+// Hands Expand the corners that bound each point of a list: a plain point
+// itself, a circle or an arc the box of its whole circle.
+template <class F>
+void ForEachLimitCorner(const TSecPointList& Points, F&& Expand)
+{
+    for (const TSecPoint* p : Points) {
+        if (const auto* a = dynamic_cast<const TSecArc*>(p)) {
+            const double r = a->r() < 0 ? -a->r() : a->r();
+            Expand(a->xk() - r, a->yk() - r);
+            Expand(a->xk() + r, a->yk() + r);
+        } else if (const auto* c = dynamic_cast<const TSecCircle*>(p)) {
+            Expand(c->X() - c->r(), c->Y() - c->r());
+            Expand(c->X() + c->r(), c->Y() + c->r());
+        } else
+            Expand(p->X(), p->Y());
+    }
+}
+
 }  // namespace vialtro
