@@ -1,0 +1,18 @@
+#pragma once
+// The design line of a section fitted into its ground: the design outline
+// made from the ground outline, the design line trimmed and joined into it
+// (without areas in the first pass of the computation, with them in the
+// second), the earthwork state of each side decided from the line's
+// innermost points when the section is not built whole from its typical
+// section, and the outlines of the benches and of unsuitable material
+// prepared from the result.
+namespace vialtro {
+
+class TSectionComputation;
+
+// The design line of a simple section; success. A design line that has at
+// most one point, or that lies wholly on the ground, is no design line:
+// the outlines follow the ground and the result is success.
+bool CalcTex(TSectionComputation& c);
+
+}  // namespace vialtro
