@@ -1,0 +1,88 @@
+#pragma once
+// A section of a set computed with the default three-layer typical section
+// at station 500 with its main axis at (0, 100), in a road of 3.5 m
+// carriageways, over a ground of the test's choice.
+#include "sections/diatomh.h"
+#include "sections/pipeline/compute_section.h"
+#include "sections/sec_set.h"
+#include "sections/typical/tests/typ_station_support.h"
+#include "sections/typical/typ_typikh.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace vialtro::test {
+
+struct TypicalSectionFixture {
+    TSec set;
+    TStationSet source;
+    TDiatomh* dia = nullptr;
+    std::unique_ptr<TTypikh> typ;
+
+    explicit TypicalSectionFixture(const std::vector<std::pair<double, double>>& ground)
+    {
+        source.SetDiagram(0, 100);
+        for (int32_t side : {-1, 1}) {
+            source.SetDiagram(2 * side, 3.5);
+            source.SetDiagram(3 * side, 5);
+            source.SetDiagram(4 * side, -2.5);
+        }
+        set.NewDiatByKmAA("0+500", 500, DiaMode::dmIndexed, dia);
+        dia->Errors = set.Errors.get();
+        dia->MeTypikh = 1;
+        dia->AxesRef[2].YApoDiag = 0;
+        dia->AxesRef[2].Dy = 100;
+        dia->AxesRef[2].XApoDiag = 0;
+        dia->Axes[2] = {0, 100};
+        typ = std::make_unique<TTypikh>(&source);
+        typ->DefaultPranh();
+        typ->Default3Str();
+        typ->KmAA = 500;
+        SetGround(ground);
+    }
+    void SetGround(const std::vector<std::pair<double, double>>& pts)
+    {
+        TCurve* g = dia->Fys();
+        g->ClearPoints();
+        for (auto [x, y] : pts)
+            g->NewPoint(-1, spPoint, x, y, 0);
+    }
+    bool Compute(const TSectionStages* stages = nullptr)
+    {
+        TSectionComputation c(*dia, typ.get(), &source.Diagrams, stages ? stages : &Stages);
+        return c.ComputeSection(false, false, true);
+    }
+    // The table of stages in use: the default one, with a ground outline
+    // that is the ground line itself while the topsoil stage is not in the
+    // table.
+    TSectionStages Stages = [] {
+        TSectionStages s = DefaultSectionStages();
+        if (!s.AddFytika)
+            s.AddFytika = [](TSectionComputation& c) {
+                c.Dia.FysPer()->ClearPoints();
+                c.Dia.Fys()->CopyPointsTo(c.Dia.FysPer());
+                return true;
+            };
+        if (!s.CalcFytika)
+            s.CalcFytika = s.AddFytika;
+        return s;
+    }();
+    std::vector<std::pair<double, double>> Tex() const
+    {
+        std::vector<std::pair<double, double>> pts;
+        TCurve* t = dia->Tex();
+        for (int32_t i = 0; i < t->Count(); ++i)
+            pts.emplace_back(t->Point(i).X(), t->Point(i).Y());
+        return pts;
+    }
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> m;
+        for (int32_t i = 0; i < set.Errors->Count(); ++i)
+            m.push_back(set.Errors->Item(i)->Msg.Mess);
+        return m;
+    }
+};
+
+}  // namespace vialtro::test
