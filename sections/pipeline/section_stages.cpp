@@ -1,9 +1,27 @@
 // The stages of the section computation that are built, in its table.
+#include "sections/diatomh.h"
 #include "sections/pipeline/auto_pavement.h"
+#include "sections/pipeline/closing.h"
 #include "sections/pipeline/compute_section.h"
 #include "sections/pipeline/design_line.h"
+#include "sections/pipeline/sek_closing.h"
 
 namespace vialtro {
+
+namespace {
+
+// The walls of the current road fixed in the outline before a composite
+// closing of that road.
+TCompositeRoadSteps RoadSteps(TSectionComputation& c)
+{
+    TCompositeRoadSteps steps;
+    steps.FixWalls = [&c](TDiatomh& dia, TCurve& outline) { c.CompFixToixiaInTexPer(outline, dia.CurRoad); };
+    if (c.Stages.FixOdostrosiaSides)
+        steps.FixPavementSides = [&c](TDiatomh&) { c.Stages.FixOdostrosiaSides(c); };
+    return steps;
+}
+
+}  // namespace
 
 const TSectionStages& DefaultSectionStages()
 {
@@ -11,6 +29,25 @@ const TSectionStages& DefaultSectionStages()
         TSectionStages s;
         s.CalcTex = CalcTex;
         s.AutoOdostrosiaPranhNew = AutoOdostrosiaPranhNew;
+
+        s.CalcGenCurves = [](TSectionComputation& c, int32_t f) { return CalcGenCurves(c.Dia, f); };
+        s.CalcFytika = [](TSectionComputation& c) { return CalcFytika(c.Dia); };
+        s.CalcSkafes = [](TSectionComputation& c) { return CalcSkafes(c.Dia); };
+        s.CalcOdostrosia = [](TSectionComputation& c, double& l, double& r) { return CalcOdostrosia(c.Dia, l, r); };
+        s.CalcEpendysh = [](TSectionComputation& c, bool withAddItems) {
+            return CalcEpendysh(c.Dia, withAddItems);
+        };
+        s.CalcSek = [](TSectionComputation& c) { return CalcSek(c.Dia); };
+        s.CalcKStrosT = [](TSectionComputation& c) { return CalcKStrosT(c.Dia); };
+        s.CalcFytikaComposite = [](TSectionComputation& c) { return CalcFytikaComposite(c.Dia); };
+        s.CalcOdostrosiaComposite = [](TSectionComputation& c, TCurve& tp) {
+            return CalcOdostrosiaComposite(c.Dia, tp, RoadSteps(c));
+        };
+        s.CalcEpendyseisComposite = [](TSectionComputation& c, TCurve& tp) {
+            return CalcEpendyseisComposite(c.Dia, tp, RoadSteps(c));
+        };
+        s.CalcKStrosTCompositeOneTex = [](TSectionComputation& c) { return CalcKStrosTCompositeOneTex(c.Dia); };
+        s.CalcSekCompositeOneTex = [](TSectionComputation& c) { return CalcSekCompositeOneTex(c.Dia); };
         return s;
     }();
     return stages;

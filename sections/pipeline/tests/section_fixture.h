@@ -3,6 +3,7 @@
 // at station 500 with its main axis at (0, 100), in a road of 3.5 m
 // carriageways, over a ground of the test's choice.
 #include "sections/diatomh.h"
+#include "sections/pipeline/closing.h"
 #include "sections/pipeline/compute_section.h"
 #include "sections/sec_set.h"
 #include "sections/typical/tests/typ_station_support.h"
@@ -60,12 +61,9 @@ struct TypicalSectionFixture {
         TSectionStages s = DefaultSectionStages();
         if (!s.AddFytika)
             s.AddFytika = [](TSectionComputation& c) {
-                c.Dia.FysPer()->ClearPoints();
-                c.Dia.Fys()->CopyPointsTo(c.Dia.FysPer());
+                RefillGroundOutline(c.Dia);
                 return true;
             };
-        if (!s.CalcFytika)
-            s.CalcFytika = s.AddFytika;
         return s;
     }();
     std::vector<std::pair<double, double>> Tex() const
