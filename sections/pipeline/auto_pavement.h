@@ -13,5 +13,9 @@ class TSectionComputation;
 // typical section or with two branches. asIs keeps the section's
 // carriageways and slope sets.
 bool AutoOdostrosiaPranhNew(TSectionComputation& c, bool asIs);
+// Two branches: the pavement of each branch from its outer and inner
+// carriageways, the two design lines joined where their inner segments
+// meet; false at once without two branches.
+bool AutoOdostrosiaPranh2KladoiNew(TSectionComputation& c, bool asIs);
 
 }  // namespace vialtro

@@ -29,6 +29,7 @@ const TSectionStages& DefaultSectionStages()
         TSectionStages s;
         s.CalcTex = CalcTex;
         s.AutoOdostrosiaPranhNew = AutoOdostrosiaPranhNew;
+        s.AutoOdostrosiaPranh2KladoiNew = AutoOdostrosiaPranh2KladoiNew;
 
         s.CalcGenCurves = [](TSectionComputation& c, int32_t f) { return CalcGenCurves(c.Dia, f); };
         s.CalcFytika = [](TSectionComputation& c) { return CalcFytika(c.Dia); };
