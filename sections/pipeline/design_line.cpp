@@ -1,11 +1,18 @@
 #include "sections/pipeline/design_line.h"
 
 #include "sections/curve_join.h"
+#include "sections/curve_shaping.h"
 #include "sections/curve_trim_shape.h"
 #include "sections/diatomh.h"
 #include "sections/pipeline/compute_section.h"
 #include "sections/sec_point_list_geometry.h"
+#include "sections/sec_splitters.h"
+#include "sections/section_index.h"
+#include "sections/tomes.h"
 #include "sections/trim_to_curve.h"
+
+#include <memory>
+#include <vector>
 
 namespace vialtro {
 
@@ -95,6 +102,105 @@ bool CalcTex(TSectionComputation& c)
         JoinAtoBinN(&tex, &anab, &anab, 2);
     CopyOutline(fysPer, *dia.AkatPer());
     return true;
+}
+
+bool CalcTexComposite(TSectionComputation& c)
+{
+    TDiatomh& dia = c.Dia;
+    TCurve* texp = nullptr;
+    for (TCurve* k : dia.Curves)
+        if (k->fCode == 1 && k->Road == dia.CurRoad) {
+            texp = k;
+            break;
+        }
+    if (!texp || texp->Count() <= 1)
+        return true;
+    TCurve& tex = *texp;
+    TCurve& texPer = *dia.TexPer();
+    c.CompFixToixiaInTexPer(texPer, dia.CurRoad);
+    std::unique_ptr<TCurve> scratch = dia.NewCurveByEKSNoAdd(-2, 3, 3);
+    texPer.CopyPointsTo(scratch.get());
+    scratch->ReCalcLimits();
+
+    TrimCurveOverlap(tex, *scratch);
+    bool ok = tex.Count() >= 2 && TrimAndShapeTexComposite(tex, *scratch, false, true, false);
+    if (ok) {
+        bool cut = false;
+        std::vector<TCurve*> walls;
+        for (TCurve* k : dia.Curves)
+            if (k->fCode == 12 && k->UsedState == 0 && k->SnapTo() == 2)
+                walls.push_back(k);
+        for (TCurve* wall : walls) {
+            TTomes t;
+            tex.FindTomes(*wall, t);
+            if (t.GetCount() > 0 && wall->ToixioActive && CutAtWall(tex, *wall))
+                cut = true;
+        }
+        if (cut)
+            TrimCurveOverlap(tex, texPer);
+        if (tex.Count() >= 2) {
+            tex.Point(0).DimSet |= DimFlagBit(dfTexEnd);
+            tex.Point(tex.Count() - 1).DimSet |= DimFlagBit(dfTexEnd);
+            ok = TrimAndShapeTexSecondStage(tex, texPer, true, true, false);
+        } else {
+            ok = false;
+        }
+    }
+    if (tex.Count() > 1)
+        tex.Point(0).Road = tex.Point(1).Road;
+    return ok;
+}
+
+bool CalcTexSingleComposite(TSectionComputation& c)
+{
+    TDiatomh& dia = c.Dia;
+    const auto designLines = [&] {
+        std::vector<TCurve*> v;
+        for (TCurve* k : dia.Curves)
+            if (k->fCode == 1)
+                v.push_back(k);
+        return v;
+    };
+    if (designLines().size() > 1 && c.Stages.JoinTexComposite)
+        c.Stages.JoinTexComposite(c);
+    for (TCurve* t : designLines())
+        for (int32_t i = 0; i + 1 < t->Count(); ++i)
+            if (t->Point(i).Road != t->Point(i + 1).Road)
+                t->Point(i).DimSet |= DimFlagBit(dfTexEnd);
+
+    if (dia.SubDiats && dia.SubDiats->Diat) {
+        const int32_t n = dia.SubDiats->Diat->Count();
+        for (int32_t k = 0; k < n && dia.CalcOk; ++k) {
+            const TDiatJoinOrderItem* rec = dia.SubDiats->DiatRec(k);
+            if (!rec || !rec->Valid || !rec->Diatomh)
+                continue;
+            dia.CurRoad = rec->RoadId;
+            dia.CalcOk = CalcTexComposite(c);
+        }
+    }
+
+    dia.BelowTexSplitter.Clear();
+    dia.AboveTexSplitter.Clear();
+    for (int32_t i = dia.FysSplitter.Count() - 1; i >= 0; --i) {
+        TSplitterItem* s = dia.FysSplitter[i];
+        if (s->Locked)
+            s->SetRoadIdsByX();
+        else
+            dia.FysSplitter.Delete(i);
+    }
+    for (TCurve* t : designLines()) {
+        if (t->Count() <= 1)
+            continue;
+        int32_t road = t->Point(0).Road;
+        NewSplitter(dia, road, skBelowDesign, t->Point(0).X());
+        for (int32_t i = 1; i + 1 < t->Count(); ++i)
+            if (t->Point(i).Road != road) {
+                NewSplitter(dia, road, skBelowDesign, t->Point(i - 1).X());
+                road = t->Point(i).Road;
+            }
+        NewSplitter(dia, road, skBelowDesign, t->Point(t->Count() - 1).X());
+    }
+    return dia.CalcOk;
 }
 
 }  // namespace vialtro

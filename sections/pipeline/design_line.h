@@ -15,4 +15,16 @@ class TSectionComputation;
 // the outlines follow the ground and the result is success.
 bool CalcTex(TSectionComputation& c);
 
+// The design line of the current road (CurRoad) of a composite section:
+// trimmed against a copy of the design outline with the road's walls
+// fixed, cut at the active walls it crosses, then trimmed and joined into
+// the design outline with areas. True at once for a road without one.
+bool CalcTexComposite(TSectionComputation& c);
+// A composite section whose roads share one design line: the line's road
+// changes marked, each road's part computed in join order while CalcOk
+// holds, the splitters below the design line placed at the road changes
+// (the unlocked ground splitters dropped, the locked ones given their
+// neighbour roads again). CalcOk.
+bool CalcTexSingleComposite(TSectionComputation& c);
+
 }  // namespace vialtro

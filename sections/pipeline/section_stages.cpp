@@ -28,6 +28,7 @@ const TSectionStages& DefaultSectionStages()
     static const TSectionStages stages = [] {
         TSectionStages s;
         s.CalcTex = CalcTex;
+        s.CalcTexSingleComposite = CalcTexSingleComposite;
         s.AutoOdostrosiaPranhNew = AutoOdostrosiaPranhNew;
         s.AutoOdostrosiaPranh2KladoiNew = AutoOdostrosiaPranh2KladoiNew;
 

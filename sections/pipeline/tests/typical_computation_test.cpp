@@ -4,6 +4,7 @@
 #include "sections/pipeline/computed_columns.h"
 #include "sections/pipeline/design_line.h"
 #include "sections/pipeline/tests/section_fixture.h"
+#include "sections/sec_splitters.h"
 #include "sections/works_catalogue.h"
 
 #include <gtest/gtest.h>
@@ -199,4 +200,29 @@ TEST(ComputedColumns, AreasFeedTheirColumnsByTheirWorksFactors)
     EXPECT_GE(dia.CalcedSthles.KeyExist(5), 0);
     CalcedSthlesZeroAuto(dia);
     EXPECT_EQ(dia.CalcedSthles.Count(), 0);
+}
+
+TEST(CompositeDesignLine, SplittersBelowTheSharedLineFollowItsRoadChanges)
+{
+    TDiatomh dia(nullptr, true);
+    TCurve* tex = dia.Tex();
+    const int32_t roads[] = {5, 5, 5, 7, 7};
+    for (int32_t i = 0; i < 5; ++i)
+        tex->NewPoint(-1, spPoint, -10 + 5 * i, 100, 0)->Road = roads[i];
+    NewSplitter(dia, 5, skGround, 1)->Locked = true;
+    NewSplitter(dia, 5, skGround, 2);
+    NewSplitter(dia, 5, skAboveDesign, 3);
+    dia.CalcOk = true;
+    TSectionComputation c(dia, nullptr, nullptr);
+    EXPECT_TRUE(CalcTexSingleComposite(c));
+    ASSERT_EQ(dia.FysSplitter.Count(), 1);
+    EXPECT_TRUE(dia.FysSplitter[0]->Locked);
+    EXPECT_EQ(dia.AboveTexSplitter.Count(), 0);
+    std::vector<std::pair<double, int32_t>> below;
+    for (const TSplitterItem* s : dia.BelowTexSplitter)
+        below.emplace_back(s->x(), s->Roadid);
+    EXPECT_EQ(below, (std::vector<std::pair<double, int32_t>>{{-10, 5}, {0, 5}, {10, 7}}));
+    // The road change is marked on the last point of the first road.
+    EXPECT_TRUE(DimSetHas(tex->Point(2).DimSet, dfTexEnd));
+    EXPECT_FALSE(DimSetHas(tex->Point(1).DimSet, dfTexEnd));
 }
