@@ -5,6 +5,7 @@
 #include "sections/pipeline/compute_section.h"
 #include "sections/pipeline/design_line.h"
 #include "sections/pipeline/sek_closing.h"
+#include "sections/pipeline/topsoil.h"
 
 namespace vialtro {
 
@@ -50,6 +51,11 @@ const TSectionStages& DefaultSectionStages()
         };
         s.CalcKStrosTCompositeOneTex = [](TSectionComputation& c) { return CalcKStrosTCompositeOneTex(c.Dia); };
         s.CalcSekCompositeOneTex = [](TSectionComputation& c) { return CalcSekCompositeOneTex(c.Dia); };
+        s.AddFytika = [](TSectionComputation& c) { return AddFytika(c.Dia, c.Diagrams); };
+        s.FixFytikaApoPranh = [](TSectionComputation& c) {
+            FixFytikaApoPranh(c.Dia);
+            return true;
+        };
         return s;
     }();
     return stages;

@@ -28,6 +28,7 @@ struct TypicalSectionFixture {
             source.SetDiagram(2 * side, 3.5);
             source.SetDiagram(3 * side, 5);
             source.SetDiagram(4 * side, -2.5);
+            source.SetDiagram(5 * side, 0);  // no existing road
         }
         set.NewDiatByKmAA("0+500", 500, DiaMode::dmIndexed, dia);
         dia->Errors = set.Errors.get();
@@ -40,6 +41,15 @@ struct TypicalSectionFixture {
         typ->DefaultPranh();
         typ->Default3Str();
         typ->KmAA = 500;
+        // What a section takes from its typical section when assigned.
+        dia->DyoKladoi = typ->DyoKladoi;
+        dia->FytDepth = typ->FytDepth;
+        dia->FytType = typ->FytType;
+        dia->FytEpixLeft = typ->FytEpixLeft;
+        dia->FytEpixRight = typ->FytEpixRight;
+        dia->FytOrygLeft = typ->FytOrygLeft;
+        dia->FytOrygRight = typ->FytOrygRight;
+        dia->FytYfistamenosDel = typ->FytYfistamenosDel;
         SetGround(ground);
     }
     void SetGround(const std::vector<std::pair<double, double>>& pts)

@@ -39,15 +39,18 @@ TEST(TypicalComputation, EachSideTakesTheSlopeOfItsGround)
         EXPECT_TRUE(f.dia->CalcOk);
         EXPECT_EQ(f.dia->XomStateL, k.left);
         EXPECT_EQ(f.dia->XomStateR, k.right);
-        // The design line runs from ground to ground.
+        // The design line runs from ground to ground, where the topsoil is
+        // stripped.
         const TPoints tex = f.Tex();
         ASSERT_GE(tex.size(), 4u);
         double y = 0;
         int32_t idx = 0;
         for (const auto& p : {tex.front(), tex.back()}) {
             ASSERT_TRUE(f.dia->Fys()->YatX(p.first, y, idx, 0));
-            EXPECT_NEAR(p.second, y, 1e-6);
+            EXPECT_NEAR(p.second, y - f.dia->FytDepth, 1e-6);
         }
+        EXPECT_GT(f.dia->FytDepth, 0);
+        EXPECT_GE(f.dia->Fyt()->Count(), 2);
         EXPECT_TRUE(f.dia->ManOdos && f.dia->ManPranh && f.dia->ManFytika && f.dia->ManKladoi);
         EXPECT_GT(f.dia->Embada.Count(), 0);
     }
