@@ -5,7 +5,11 @@
 #include "sections/pipeline/compute_section.h"
 #include "sections/pipeline/design_line.h"
 #include "sections/pipeline/sek_closing.h"
+#include "sections/pipeline/computed_columns.h"
 #include "sections/pipeline/topsoil.h"
+#include "sections/works/benches.h"
+#include "sections/works/walls.h"
+#include "sections/works/works_closing.h"
 
 namespace vialtro {
 
@@ -20,6 +24,26 @@ TCompositeRoadSteps RoadSteps(TSectionComputation& c)
     if (c.Stages.FixOdostrosiaSides)
         steps.FixPavementSides = [&c](TDiatomh&) { c.Stages.FixOdostrosiaSides(c); };
     return steps;
+}
+
+// The closing the special works take from the computation.
+class TComputationClosing final : public TWorksClosing {
+public:
+    explicit TComputationClosing(TSectionComputation& c) : C(c) {}
+    bool CalcGenCurves(TDiatomh& section, int32_t fCode) override { return vialtro::CalcGenCurves(section, fCode); }
+    bool CloseCurve(TCurve& curve, bool withArea) override { return vialtro::CloseCurve(curve, withArea); }
+    void CalcedSthlesCompute(TDiatomh& section) override { vialtro::CalcedSthlesCompute(section, C.Catalogue()); }
+
+private:
+    TSectionComputation& C;
+};
+
+// A step of the works given the computation's closing.
+template <bool (*Step)(TDiatomh&, TWorksClosing&)>
+bool WithClosing(TSectionComputation& c)
+{
+    TComputationClosing closing(c);
+    return Step(c.Dia, closing);
 }
 
 }  // namespace
@@ -56,6 +80,24 @@ const TSectionStages& DefaultSectionStages()
             FixFytikaApoPranh(c.Dia);
             return true;
         };
+
+        s.CalcAnabs = WithClosing<CalcAnabs>;
+        s.CalcAnabsComposite = WithClosing<CalcAnabsComposite>;
+        s.CalcThemOryg = WithClosing<CalcThemOryg>;
+        s.CalcPlhroseis = WithClosing<CalcPlhroseis>;
+        s.CalcPlirToixOryg = WithClosing<CalcPlirToixOryg>;
+        s.AddToixiaEpix = [](TSectionComputation& c) { return AddToixiaEpix(c.Dia); };
+        s.CalcToixiaEmb = [](TSectionComputation& c) {
+            CalcToixiaEmb(c.Dia);
+            return true;
+        };
+        s.MarkToixia = [](TSectionComputation& c) {
+            MarkToixia(c.Dia);
+            return true;
+        };
+        s.AddShapeSnapCurvesToTexPer = [](TSectionComputation& c) { return AddShapeSnapCurvesToTexPer(c.Dia); };
+        s.CalcMSO = [](TSectionComputation& c) { return CalcMSO(c.Dia); };
+        s.CalcSxedia = [](TSectionComputation& c) { return CalcSxedia(c.Dia); };
         return s;
     }();
     return stages;
