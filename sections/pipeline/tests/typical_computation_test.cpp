@@ -229,3 +229,25 @@ TEST(CompositeDesignLine, SplittersBelowTheSharedLineFollowItsRoadChanges)
     EXPECT_TRUE(DimSetHas(tex->Point(2).DimSet, dfTexEnd));
     EXPECT_FALSE(DimSetHas(tex->Point(1).DimSet, dfTexEnd));
 }
+
+TEST(TypicalComputation, DegenerateGroundsFailTheirStepWithoutCrashOrLoop)
+{
+    const TPoints grounds[] = {
+        {{0, 100}, {0, 100}},                               // coincident points
+        {{-40, 100}, {-40, 100}, {40, 100}, {40, 100}},     // repeated ends
+        {{-40, 95}, {0, 95}, {0, 105}, {40, 105}},          // a vertical step at the axis
+        {{-2, 95}, {2, 95}},                                // shorter than the road
+        {{-40, 1e9}, {40, 1e9}},                            // far above
+        {{-1e7, 100}, {1e7, 100}},                          // very wide
+        {{-40, 100}, {-20, 100}, {-30, 100}, {40, 100}},    // turning back
+    };
+    for (const TPoints& g : grounds) {
+        TypicalSectionFixture f(g);
+        const bool ok = f.Compute();
+        if (!ok)
+            EXPECT_FALSE(f.Messages().empty());
+        EXPECT_EQ(ok, f.dia->CalcOk);
+        // A second run ends the same way.
+        EXPECT_EQ(f.Compute(), ok);
+    }
+}
