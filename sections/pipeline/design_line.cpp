@@ -5,6 +5,7 @@
 #include "sections/curve_trim_shape.h"
 #include "sections/diatomh.h"
 #include "sections/pipeline/compute_section.h"
+#include "sections/pipeline/sek_closing.h"
 #include "sections/sec_point_list_geometry.h"
 #include "sections/sec_splitters.h"
 #include "sections/section_index.h"
@@ -104,15 +105,53 @@ bool CalcTex(TSectionComputation& c)
     return true;
 }
 
+namespace {
+
+TCurve* RoadDesignLine(const TDiatomh& dia)
+{
+    for (TCurve* k : dia.Curves)
+        if (k->fCode == 1 && k->Road == dia.CurRoad)
+            return k;
+    return nullptr;
+}
+
+// The ground splitters: the locked ones take their neighbour roads again,
+// the others go.
+void KeepLockedGroundSplitters(TDiatomh& dia)
+{
+    for (int32_t i = dia.FysSplitter.Count() - 1; i >= 0; --i) {
+        TSplitterItem* s = dia.FysSplitter[i];
+        if (s->Locked)
+            s->SetRoadIdsByX();
+        else
+            dia.FysSplitter.Delete(i);
+    }
+}
+
+// The lines of family f of the current road not yet used, in id order,
+// closed against the road's design line; false at the first failure.
+template <bool (*Close)(TCurve*, TCurve*, bool, bool)>
+bool CloseRoadFamily(TDiatomh& dia, int32_t f, TCurve* tex)
+{
+    if (dia.CurveByFKSCount(f, 0, 0) == 0)
+        return true;
+    dia.SortFKSBy(CompareCurvesById, f, 0, 0);
+    std::vector<TCurve*> lines;
+    for (TCurve* k : dia.Curves)
+        if (k->fCode == f && k->Road == dia.CurRoad && k->UsedState == 0)
+            lines.push_back(k);
+    for (TCurve* k : lines)
+        if (!Close(k, tex, dia.CalcWithEmbado, true))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 bool CalcTexComposite(TSectionComputation& c)
 {
     TDiatomh& dia = c.Dia;
-    TCurve* texp = nullptr;
-    for (TCurve* k : dia.Curves)
-        if (k->fCode == 1 && k->Road == dia.CurRoad) {
-            texp = k;
-            break;
-        }
+    TCurve* texp = RoadDesignLine(dia);
     if (!texp || texp->Count() <= 1)
         return true;
     TCurve& tex = *texp;
@@ -181,13 +220,7 @@ bool CalcTexSingleComposite(TSectionComputation& c)
 
     dia.BelowTexSplitter.Clear();
     dia.AboveTexSplitter.Clear();
-    for (int32_t i = dia.FysSplitter.Count() - 1; i >= 0; --i) {
-        TSplitterItem* s = dia.FysSplitter[i];
-        if (s->Locked)
-            s->SetRoadIdsByX();
-        else
-            dia.FysSplitter.Delete(i);
-    }
+    KeepLockedGroundSplitters(dia);
     for (TCurve* t : designLines()) {
         if (t->Count() <= 1)
             continue;
@@ -199,6 +232,36 @@ bool CalcTexSingleComposite(TSectionComputation& c)
                 road = t->Point(i).Road;
             }
         NewSplitter(dia, road, skBelowDesign, t->Point(t->Count() - 1).X());
+    }
+    return dia.CalcOk;
+}
+
+bool CalcTexAndKStrosTMultiComposite(TSectionComputation& c)
+{
+    TDiatomh& dia = c.Dia;
+    dia.BelowTexSplitter.Clear();
+    dia.AboveTexSplitter.Clear();
+    KeepLockedGroundSplitters(dia);
+    if (!dia.SubDiats || !dia.SubDiats->Diat)
+        return dia.CalcOk;
+    const int32_t n = dia.SubDiats->Diat->Count();
+    for (int32_t k = 0; k < n && dia.CalcOk; ++k) {
+        const TDiatJoinOrderItem* rec = dia.SubDiats->DiatRec(k);
+        if (!rec || !rec->Valid || !rec->Diatomh)
+            continue;
+        dia.CurRoad = rec->RoadId;
+        CopyOutline(*dia.TexPer(), *dia.SFPer());
+        CopyOutline(*dia.TexPer(), *dia.SekPer());
+        dia.CalcOk = CalcTexComposite(c);
+        TCurve* tex = RoadDesignLine(dia);
+        if (dia.CalcOk && tex)
+            dia.CalcOk = CloseRoadFamily<CloseSek>(dia, 23, tex);
+        if (dia.CalcOk && tex)
+            dia.CalcOk = CloseRoadFamily<CloseKStrosT>(dia, 9, tex);
+        if (dia.CalcOk && tex && tex->Count() > 0) {
+            NewSplitter(dia, dia.CurRoad, skBelowDesign, tex->Point(0).X());
+            NewSplitter(dia, dia.CurRoad, skBelowDesign, tex->Point(tex->Count() - 1).X());
+        }
     }
     return dia.CalcOk;
 }

@@ -26,5 +26,10 @@ bool CalcTexComposite(TSectionComputation& c);
 // (the unlocked ground splitters dropped, the locked ones given their
 // neighbour roads again). CalcOk.
 bool CalcTexSingleComposite(TSectionComputation& c);
+// A composite section whose roads keep their own design lines: for each
+// road in join order while CalcOk holds, its design line computed, then
+// its excavation-level and embankment-material lines closed against it,
+// and splitters below the design line put at its ends. CalcOk.
+bool CalcTexAndKStrosTMultiComposite(TSectionComputation& c);
 
 }  // namespace vialtro

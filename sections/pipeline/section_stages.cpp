@@ -54,6 +54,7 @@ const TSectionStages& DefaultSectionStages()
         TSectionStages s;
         s.CalcTex = CalcTex;
         s.CalcTexSingleComposite = CalcTexSingleComposite;
+        s.CalcTexAndKStrosTMultiComposite = CalcTexAndKStrosTMultiComposite;
         s.AutoOdostrosiaPranhNew = AutoOdostrosiaPranhNew;
         s.AutoOdostrosiaPranh2KladoiNew = AutoOdostrosiaPranh2KladoiNew;
 
