@@ -5,6 +5,7 @@
 #include "sections/pipeline/design_line.h"
 #include "sections/pipeline/tests/section_fixture.h"
 #include "sections/sec_splitters.h"
+#include "sections/section_index.h"
 #include "sections/works_catalogue.h"
 
 #include <gtest/gtest.h>
@@ -250,4 +251,30 @@ TEST(TypicalComputation, DegenerateGroundsFailTheirStepWithoutCrashOrLoop)
         // A second run ends the same way.
         EXPECT_EQ(f.Compute(), ok);
     }
+}
+
+TEST(CompositeDesignLine, EachRoadsOwnDesignLineIsComputedAndBoundedBySplitters)
+{
+    TDiatomh sub(nullptr);
+    TDiatomh dia(nullptr, true);
+    dia.SubDiats = std::make_unique<TDiatJoinOrder>();
+    ASSERT_NE(dia.SubDiats->AddDiat(5, 1, &sub, 0), nullptr);
+    for (auto [x, y] : TPoints{{-30, 98}, {30, 98}})
+        dia.TexPer()->NewPoint(-1, spPoint, x, y, 0);
+    // The road's design line on a low bank, crossing the outline.
+    TCurve* tex = dia.Tex();
+    for (auto [x, y] : TPoints{{-12, 94}, {-6, 100}, {6, 100}, {12, 94}})
+        tex->NewPoint(-1, spPoint, x, y, 0)->Road = 5;
+    tex->Road = 5;
+    dia.CalcOk = true;
+    dia.CalcWithEmbado = false;
+    TSectionComputation c(dia, nullptr, nullptr);
+    EXPECT_TRUE(CalcTexAndKStrosTMultiComposite(c));
+    ASSERT_EQ(dia.BelowTexSplitter.Count(), 2);
+    EXPECT_NEAR(dia.BelowTexSplitter[0]->x(), tex->Point(0).X(), 1e-9);
+    EXPECT_NEAR(dia.BelowTexSplitter[1]->x(), tex->Point(tex->Count() - 1).X(), 1e-9);
+    EXPECT_EQ(dia.BelowTexSplitter[0]->Roadid, 5);
+    // The design line now ends on the outline.
+    EXPECT_NEAR(tex->Point(0).Y(), 98, 1e-6);
+    EXPECT_NEAR(tex->Point(tex->Count() - 1).Y(), 98, 1e-6);
 }
