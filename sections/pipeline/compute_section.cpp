@@ -68,6 +68,13 @@ bool FirstCrossing(const TCurve& c, double x, double& y)
 
 }  // namespace
 
+void AdvanceSecBuild(TBuildInfo& info)
+{
+    int32_t& no = info.SecBuildNo;
+    no = no == std::numeric_limits<int32_t>::max() ? 1 : no + 1;
+    info.SecBuildDate = DateTimeNow();
+}
+
 void ArrangeOrientation(TDiatomh& dia)
 {
     for (TCurve* c : dia.Curves) {
@@ -148,11 +155,8 @@ bool TSectionComputation::ComputeSection(bool /*inBatchMode*/, bool asIs, bool W
         Dia.Errors->ClearMsgs(&Dia);
     const int32_t state = State();
     if (state == ssSections) {
-        if (TSec* s = Set()) {
-            int32_t& no = s->BuildInfo.SecBuildNo;
-            no = no == std::numeric_limits<int32_t>::max() ? 1 : no + 1;
-            s->BuildInfo.SecBuildDate = DateTimeNow();
-        }
+        if (TSec* s = Set(); s && CountBuild)
+            AdvanceSecBuild(s->BuildInfo);
     } else {
         Dia.tMods.Clear();
     }

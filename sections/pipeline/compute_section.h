@@ -21,6 +21,7 @@
 
 namespace vialtro {
 
+struct TBuildInfo;
 class TCurve;
 class TDiagrammata;
 class TDiatomh;
@@ -117,6 +118,10 @@ public:
     void FixToixiaEnds();
     void CompFixToixiaInTexPer(TCurve& tp, int32_t aRoadId);
 
+    // Whether the set's build number and date advance (a pass over many
+    // sections advances them once per section itself).
+    bool CountBuild = true;
+
     TDiatomh& Dia;
     TTypikh* Typ;
     const TDiagrammata* Diagrams;
@@ -138,6 +143,10 @@ private:
     bool AxisHeightFromDiagram(int32_t axis);
     double DiagramAt(int32_t code, double def) const;
 };
+
+// The set's section build number advanced (from the largest value back to
+// 1) and its date set to now.
+void AdvanceSecBuild(TBuildInfo& info);
 
 // Every curve arranged and made clockwise.
 void ArrangeOrientation(TDiatomh& dia);

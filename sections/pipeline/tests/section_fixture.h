@@ -9,11 +9,55 @@
 #include "sections/typical/tests/typ_station_support.h"
 #include "sections/typical/typ_typikh.h"
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace vialtro::test {
+
+inline std::string Num(double v)
+{
+    char b[64];
+    std::snprintf(b, sizeof b, "%.4f", std::fabs(v) < 5e-5 ? 0.0 : v);
+    return b;
+}
+
+// The section's curves with their points and codes, its areas and its
+// computed columns, as text.
+inline std::string DumpSection(const TDiatomh& d, bool ok)
+{
+    std::ostringstream o;
+    o << "section " << d.Name() << " ok " << ok << " cut/fill left " << d.XomStateL << " right " << d.XomStateR
+      << " carriageways " << d.OdoLid << " " << d.OdoRid << " slopes " << d.PranhLid << " " << d.PranhRid << "\n";
+    o << "axis " << Num(d.Axes[2].X) << " " << Num(d.Axes[2].Y) << "\n";
+    for (const TCurve* c : d.Curves) {
+        o << "curve " << c->id << " work " << c->eCode() << " family " << c->fCode << " branch " << c->Klados
+          << " side " << c->Side() << " order " << c->CalcOrder() << " auto " << c->AutoRemove << " points "
+          << c->Count() << "\n";
+        for (int32_t i = 0; i < c->Count(); ++i) {
+            const TSecPoint& p = c->Point(i);
+            o << "  " << Num(p.X()) << " " << Num(p.Y()) << " f " << p.fCode << " e " << p.eCode << " side "
+              << p.Side << " what " << p.IsWhat << "/" << p.IsWhatSide << " dims " << p.DimSet << "\n";
+        }
+    }
+    for (const TEmbado* e : d.Embada) {
+        o << "area work " << e->eCode() << " kind " << e->Kind << " curve " << e->CurveId << " area "
+          << Num(e->Embado()) << " length " << Num(e->Mhkos()) << " points " << e->Count() << "\n";
+        for (int32_t i = 0; i < e->Count(); ++i)
+            o << "  " << Num(e->GetPointX(i)) << " " << Num(e->GetPointY(i)) << "\n";
+    }
+    for (int32_t i = 0; i < d.CalcedSthles.Count(); ++i) {
+        const auto& c = *static_cast<const TCalcedSthlh*>(d.CalcedSthles[i]);
+        o << "column " << c.sCode << " length " << Num(c.Mhkos) << " area " << Num(c.Embado) << " count " << c.trMetra
+          << "\n";
+    }
+    return o.str();
+}
+
 
 struct TypicalSectionFixture {
     TSec set;
