@@ -429,9 +429,12 @@ bool TSectionComputation::ComputeSection_CloseItemsComposite(bool /*WithAddItems
     }
     FixStereaEnds();
     Dia.CalcOk = true;
-    TErgasies& cat = const_cast<TErgasies&>(Catalogue());
-    for (TOrderItem& item : cat.CalcOrder)
-        item.Calced = false;
+    const TErgasies& cat = Catalogue();
+    // The marks of the order items of a set's own catalogue; the built-in
+    // catalogue is shared and never marked.
+    if (const TErgasies* own = Dia.CurveCatalogue())
+        for (TOrderItem& item : const_cast<TErgasies*>(own)->CalcOrder)
+            item.Calced = false;
     Dia.MeTypikh = 0;
     Dia.FytYfistamenosDel = false;
     Dia.OdoYfistamenosDel = false;
