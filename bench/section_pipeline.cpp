@@ -2,11 +2,13 @@
 // the default three-layer typical section.
 //
 // The road: 200 vertices with clothoid groups (every fifth a basket group),
-// 20 km; a section every 20 m (1,001). The ground: 500,000 random points in
+// 20.3 km; a section every 20 m from 10 m on (1,001). The ground: 500,000 random points in
 // a band of 200 m along the road, heights from a smooth surface with noise,
 // triangulated once in the set-up (about 1,000,000 triangles). Each
 // section's ground line is the terrain's profile along a 120 m line
-// across the road (TTerrainPath::GetCrossSection, one path per worker);
+// across the road (TTerrainPath::GetCrossSection; the terrain answers one
+// question at a time, so the ground lines are taken before the workers
+// compute);
 // its axis height swings 4 m above and below the ground so that sections
 // in cut, in fill and across both follow each other.
 //   Ground lines: the 1,001 profiles by the terrain's path beside the same
@@ -16,6 +18,7 @@
 //   Sections: the whole pass (ground lines and computation) of the 1,001
 //     sections on one worker and on eight; compare one_per_eight, and
 //     eight_ms against the second.
+#include "diagrams/model/diagrammata.h"
 #include "road/road.h"
 #include "road/tests/test_road_builder.h"
 #include "sections/pipeline/section_pass.h"
@@ -47,6 +50,7 @@ constexpr int32_t GroundPoints = 500000;
 constexpr double Band = 100;      // half width of the ground band
 constexpr double HalfLine = 60;   // half length of a section line
 constexpr double Spacing = 20;
+constexpr int32_t SectionCount = 1001;
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
@@ -68,7 +72,7 @@ struct TScene {
     std::unique_ptr<TTypikh> Typ;
     TSec Set;
     std::vector<TDiatomh*> Sections;
-    std::vector<std::unique_ptr<TTerrainPath>> Paths;
+    std::vector<std::unique_ptr<TTerrainPath>> Paths;  // one, as the terrain allows
 
     TScene()
     {
@@ -95,18 +99,25 @@ struct TScene {
         if (!TriangulateTerrain(*Terrain, nullptr, false))
             std::abort();
 
-        Source.SetDiagram(0, 100);
+        const auto diagram = [&](int32_t code, double v) {
+            TDiagramma& d = Source.Diagrams.ReNewDiagramma(code, "d");
+            d.NewPoint(0, v);
+            d.NewPoint(end + 1, v);
+        };
+        diagram(0, 100);
         for (int32_t side : {-1, 1}) {
-            Source.SetDiagram(2 * side, 3.5);
-            Source.SetDiagram(3 * side, 5);
-            Source.SetDiagram(4 * side, -2.5);
-            Source.SetDiagram(5 * side, 0);
+            diagram(2 * side, 3.5);
+            diagram(3 * side, 5);
+            diagram(4 * side, -2.5);
+            diagram(5 * side, 0);
         }
         Typ = std::make_unique<TTypikh>(&Source);
         Typ->DefaultPranh();
         Typ->Default3Str();
 
-        for (double km = 0; km <= end + 1e-9; km += Spacing) {
+        // From 10 m on, so that every section line lies in the ground band.
+        for (int32_t i = 0; i < SectionCount && 10 + i * Spacing <= end; ++i) {
+            const double km = 10 + i * Spacing;
             const TRealPoint a = across(km, -HalfLine), b = across(km, HalfLine), c = across(km, 0);
             Lines.push_back({a.xi, a.yi, b.xi, b.yi});
             TDiatomh* d = nullptr;
@@ -122,22 +133,23 @@ struct TScene {
             d->FytYfistamenosDel = Typ->FytYfistamenosDel;
             Sections.push_back(d);
         }
-        for (int32_t w = 0; w < 8; ++w)
+        for (int32_t w = 0; w < 1; ++w)
             Paths.push_back(std::make_unique<TTerrainPath>(Terrain.get()));
     }
 
-    // The ground line of section i by worker w's path.
+    // The ground line of section i by worker w's path, started from the
+    // triangle the terrain's quadtree finds under the line's start.
     void Ground(int32_t w, TDiatomh& d, int32_t i)
     {
         TTerrainPath& path = *Paths[static_cast<size_t>(w)];
         const TSectionLine& l = Lines[static_cast<size_t>(i)];
-        path.GetCrossSection(l.X1, l.Y1, l.X2, l.Y2, -1);
+        path.GetCrossSection(l.X1, l.Y1, l.X2, l.Y2, Terrain->GetTriangleFromXYWithTree(l.X1, l.Y1));
         TCurve* g = d.Fys();
         g->ClearPoints();
         for (int32_t k = 0; k < path.PointCount; ++k) {
             const TTerrainPathPoint& p = path.Point[static_cast<size_t>(k)];
             if (p.ValidZ)
-                g->NewPoint(-1, spPoint, p.U - HalfLine, p.Z, 0);
+                g->NewPoint(-1, spPoint, std::hypot(p.X - l.X1, p.Y - l.Y1) - HalfLine, p.Z, 0);
         }
     }
 
@@ -151,10 +163,10 @@ struct TScene {
         };
         pass.Diagrams = &Source.Diagrams;
         pass.Workers = workers;
-        pass.Prepare = [this](int32_t w, TDiatomh& d) {
-            const int32_t i = static_cast<int32_t>(std::find(Sections.begin(), Sections.end(), &d) - Sections.begin());
-            Ground(w, d, i);
-        };
+        // The terrain answers one question at a time (its walks share one
+        // work queue): the ground lines are taken before the workers start.
+        for (int32_t i = 0; i < static_cast<int32_t>(Sections.size()); ++i)
+            Ground(0, *Sections[static_cast<size_t>(i)], i);
         return ComputeSections(pass);
     }
 };
@@ -256,6 +268,9 @@ void BM_Sections(benchmark::State& state)
     state.counters["computed"] = okOne;
     state.counters["computed on eight"] = okEight;
     state.counters["messages"] = s.Set.Errors->Count();
+    if (std::getenv("SECTION_MESSAGES"))
+        for (int32_t i = 0; i < std::min(12, s.Set.Errors->Count()); ++i)
+            std::fprintf(stderr, "%s\n", s.Set.Errors->Item(i)->Msg.Mess.c_str());
 }
 BENCHMARK(BM_Sections)->Iterations(1)->Unit(benchmark::kMillisecond);
 
