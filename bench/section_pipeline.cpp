@@ -15,9 +15,11 @@
 //     profiles by brute force (every triangle against the section line), of
 //     which every tenth section is timed and the time scaled to all;
 //     compare brute_per_path.
-//   Sections: the whole pass (ground lines and computation) of the 1,001
-//     sections on one worker and on eight; compare one_per_eight, and
-//     eight_ms against the second.
+//   Sections: the whole pass (ground lines, taken on one thread, and the
+//     computation) of the 1,001 sections on one worker and on eight;
+//     compare one_per_eight, eight_ms against a second, and the
+//     computation alone, compute1_per_compute8.
+#include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "road/road.h"
 #include "road/tests/test_road_builder.h"
@@ -76,6 +78,8 @@ struct TScene {
 
     TScene()
     {
+        // The texts come back as they are, as in the program with its table.
+        SetTranslations({}, {true, false, false, false});
         test_road::BuildAccuracyRoad(Road, 20261217, 200, 5);
         Road.Calculate();
         const double end = Road.EndXth();
@@ -138,12 +142,18 @@ struct TScene {
     }
 
     // The ground line of section i by worker w's path, started from the
-    // triangle the terrain's quadtree finds under the line's start.
+    // triangle under the line's start: walked to from the one under the
+    // previous section's start, else found by the terrain's quadtree.
+    int32_t LastSeed = -1;
     void Ground(int32_t w, TDiatomh& d, int32_t i)
     {
         TTerrainPath& path = *Paths[static_cast<size_t>(w)];
         const TSectionLine& l = Lines[static_cast<size_t>(i)];
-        path.GetCrossSection(l.X1, l.Y1, l.X2, l.Y2, Terrain->GetTriangleFromXYWithTree(l.X1, l.Y1));
+        int32_t seed = LastSeed >= 0 ? Terrain->GetTriangleFromXY(l.X1, l.Y1, LastSeed) : -1;
+        if (seed < 0)
+            seed = Terrain->GetTriangleFromXYWithTree(l.X1, l.Y1);
+        LastSeed = seed;
+        path.GetCrossSection(l.X1, l.Y1, l.X2, l.Y2, seed);
         TCurve* g = d.Fys();
         g->ClearPoints();
         for (int32_t k = 0; k < path.PointCount; ++k) {
@@ -153,7 +163,16 @@ struct TScene {
         }
     }
 
-    int32_t Pass(int32_t workers)
+    // The ground lines of every section, on the caller's thread: the
+    // terrain answers one question at a time (its walks share one work
+    // queue).
+    void GroundAll()
+    {
+        for (int32_t i = 0; i < static_cast<int32_t>(Sections.size()); ++i)
+            Ground(0, *Sections[static_cast<size_t>(i)], i);
+    }
+
+    int32_t Compute(int32_t workers)
     {
         TSectionPass pass;
         pass.Sections = Sections;
@@ -163,10 +182,6 @@ struct TScene {
         };
         pass.Diagrams = &Source.Diagrams;
         pass.Workers = workers;
-        // The terrain answers one question at a time (its walks share one
-        // work queue): the ground lines are taken before the workers start.
-        for (int32_t i = 0; i < static_cast<int32_t>(Sections.size()); ++i)
-            Ground(0, *Sections[static_cast<size_t>(i)], i);
         return ComputeSections(pass);
     }
 };
@@ -251,20 +266,30 @@ BENCHMARK(BM_GroundLines)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_Sections(benchmark::State& state)
 {
     TScene& s = Scene();
-    double oneMs = 0, eightMs = 0;
+    double groundMs = 0, compute1Ms = 0, compute8Ms = 0;
     int32_t okOne = 0, okEight = 0;
     for (auto _ : state) {
-        s.Pass(8);  // warm
+        s.GroundAll();
+        s.Compute(8);  // warm
         auto t0 = Clock::now();
-        okOne = s.Pass(1);
-        oneMs = Ms(t0, Clock::now());
+        s.GroundAll();
+        groundMs = Ms(t0, Clock::now());
         t0 = Clock::now();
-        okEight = s.Pass(8);
-        eightMs = Ms(t0, Clock::now());
+        okOne = s.Compute(1);
+        compute1Ms = Ms(t0, Clock::now());
+        s.GroundAll();
+        t0 = Clock::now();
+        okEight = s.Compute(8);
+        compute8Ms = Ms(t0, Clock::now());
     }
-    state.counters["one_ms"] = oneMs;
-    state.counters["eight_ms"] = eightMs;
-    state.counters["one_per_eight"] = oneMs / eightMs;
+    // The whole pass: the ground lines, then the computation.
+    state.counters["one_ms"] = groundMs + compute1Ms;
+    state.counters["eight_ms"] = groundMs + compute8Ms;
+    state.counters["one_per_eight"] = (groundMs + compute1Ms) / (groundMs + compute8Ms);
+    state.counters["ground_ms"] = groundMs;
+    state.counters["compute1_ms"] = compute1Ms;
+    state.counters["compute8_ms"] = compute8Ms;
+    state.counters["compute1_per_compute8"] = compute1Ms / compute8Ms;
     state.counters["computed"] = okOne;
     state.counters["computed on eight"] = okEight;
     state.counters["messages"] = s.Set.Errors->Count();
