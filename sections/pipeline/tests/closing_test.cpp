@@ -129,7 +129,7 @@ TEST(CalcEpendysh, LiningMissingItsTargetIsExtendedInATypicalComputationAndRepor
         for (int32_t side : {sdLeft, sdRight}) {
             TBankSection s;
             s.section.MeTypikh = meTypikh;
-            const TXY pts = side == sdLeft ? TXY{{-9, 2.5}, {-5, 5.5}} : TXY{{5, 5.5}, {9, 2.5}};
+            const TXY pts = side == sdLeft ? TXY{{-9, 3}, {-6, 3}, {-6, 2}} : TXY{{6, 2}, {6, 3}, {9, 3}};
             TCurve* lining = s.Line(10, pts, side);
             const bool ok = CalcEpendysh(s.section, false);
             ASSERT_FALSE(s.set.Texts().empty()) << meTypikh << side;
@@ -140,13 +140,38 @@ TEST(CalcEpendysh, LiningMissingItsTargetIsExtendedInATypicalComputationAndRepor
                 continue;
             }
             const std::string sideText = side == sdLeft ? "(Αριστερή πλευρά)." : "(Δεξιά πλευρά).";
-            EXPECT_NE(text.find(sideText), std::string::npos) << text;
-            EXPECT_EQ(ok, text.find("Παρακαλώ κάνετε έλεγχο ορθότητας") != std::string::npos) << text;
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(text, "Η \"Επένδυση Πρανών\" δεν είχε τομή και διορθώθηκε αυτόματα. Παρακαλώ κάνετε έλεγχο "
+                            "ορθότητας " +
+                                sideText);
+            // Only the warning: the silent first attempt left nothing.
+            EXPECT_EQ(s.set.Texts().size(), 1u);
             const TSecError* last = s.set.Errors.Item(s.set.Errors.Count() - 1);
-            if (ok)
-                EXPECT_EQ(last->Msg.Item1, side == sdLeft ? 0 : lining->Count() - 1);
+            EXPECT_EQ(last->Kind, secWarning);
+            EXPECT_EQ(last->Msg.Item1, side == sdLeft ? 0 : lining->Count() - 1);
+            // Extended to the design line's end on its side.
+            const TSecPoint& end = side == sdLeft ? lining->Point(0) : lining->Point(lining->Count() - 1);
+            EXPECT_NEAR(end.X(), side == sdLeft ? -10 : 10, 1e-9);
+            EXPECT_NEAR(end.Y(), 0, 1e-9);
         }
     }
+}
+
+TEST(CalcEpendysh, LiningStillMissingAfterTheCorrectionIsAnErrorNamingTheSideAndTheOthersGoOn)
+{
+    TBankSection s;
+    s.section.MeTypikh = 1;
+    s.Line(10, {{-9, 2.5}, {-5, 5.5}}, sdLeft);
+    TCurve* good = s.Line(10, {{6, 2}, {6, 3}, {9, 3}}, sdRight);
+    EXPECT_FALSE(CalcEpendysh(s.section, false));
+    // The second attempt reports its own failure, then the side's error;
+    // the other lining's warning follows.
+    ASSERT_EQ(s.set.Texts().size(), 3u) << ::testing::PrintToString(s.set.Texts());
+    EXPECT_EQ(Text(s.set, 1), "Η \"Επένδυση Πρανών\" δεν είχε τομή αν και διορθώθηκε αυτόματα (Αριστερή πλευρά).");
+    EXPECT_EQ(s.set.Errors.Item(1)->Kind, secError);
+    EXPECT_NE(Text(s.set, 2).find("(Δεξιά πλευρά)."), std::string::npos);
+    EXPECT_EQ(good->UsedState, 1);
+    EXPECT_TRUE(s.set.Errors.Echo());
 }
 
 TEST(CalcEpendysh, AutomaticLiningsRunOnlyInATypicalComputationWithAddItems)
