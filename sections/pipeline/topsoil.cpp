@@ -269,10 +269,13 @@ bool AddFytika(TDiatomh& section, const TDiagrammata* diagrams)
             return true;
         }
         bool r = CloseCurve(*c, false);
+        // The closing empties a line that lies along the ground.
         for (int32_t i = 0; i < c->Count(); ++i)
             Flag(*c, i) = ffDepth;
-        Flag(*c, 0) = ffStep;
-        Flag(*c, c->Count() - 1) = ffStep;
+        if (c->Count() > 0) {
+            Flag(*c, 0) = ffStep;
+            Flag(*c, c->Count() - 1) = ffStep;
+        }
         if (section.FytYfistamenosDel) {
             double LeftX = 0, RightX = 0;
             if (!FytExistingRoadLimits(section, diagrams, LeftX, RightX))
