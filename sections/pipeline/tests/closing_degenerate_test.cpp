@@ -7,6 +7,7 @@
 #include "sections/pipeline/slope_rounding.h"
 #include "sections/pipeline/topsoil.h"
 
+#include "sections/pipeline/tests/section_test_support.h"
 #include "sections/tests/curve_fixture.h"
 #include "sections/typical/tests/typ_station_support.h"
 #include "sections/typical/typ_slopes.h"
@@ -26,15 +27,6 @@ using namespace vialtro::testing;
 
 namespace {
 
-using TXY = std::vector<std::pair<double, double>>;
-
-void Set(TCurve* c, const TXY& pts)
-{
-    c->ClearPoints();
-    for (auto [x, y] : pts)
-        c->NewPoint(-1, spPoint, x, y, 0);
-    c->ReCalcLimits();
-}
 
 }  // namespace
 
@@ -58,16 +50,16 @@ TEST(DegenerateSections, EveryStepEndsOnEmptyOnePointCoincidentVerticalHugeAndNo
             TErgasies works;
             works.Defaults();
             s.set.Catalogue = &works;
-            Set(s.section.Fys(), grounds[g]);
+            SetPoints(s.section.Fys(), grounds[g]);
             RefillGroundOutline(s.section);
-            Set(s.section.Tex(), {{-10, 0}, {-4, 4}, {4, 4}, {10, 0}});
-            Set(s.section.TexPer(), {{-10, 0}, {-4, 4}, {4, 4}, {10, 0}});
+            SetPoints(s.section.Tex(), {{-10, 0}, {-4, 4}, {4, 4}, {10, 0}});
+            SetPoints(s.section.TexPer(), {{-10, 0}, {-4, 4}, {4, 4}, {10, 0}});
             s.section.FytType = mode;
             s.section.FytDepth = 0.3;
             s.section.CalcWithEmbado = true;
             if (mode == 4) {
                 TCurve* t = s.section.NewCurveByEKS(3, klSingle, sdCentre);
-                Set(t, {{0, 0}, {0, 0}, {0, 0}});
+                SetPoints(t, {{0, 0}, {0, 0}, {0, 0}});
             }
             AddFytika(s.section, nullptr);
             FixFytikaApoPranh(s.section);
@@ -80,14 +72,14 @@ TEST(DegenerateSections, EveryStepEndsOnEmptyOnePointCoincidentVerticalHugeAndNo
             }
             for (int32_t work : {32, 12}) {
                 TCurve* line = s.section.NewCurveByEKS(work, klSingle, sdCentre);
-                Set(line, grounds[g]);
+                SetPoints(line, grounds[g]);
             }
             CalcSek(s.section);
             CalcKStrosT(s.section);
             CalcSekCompositeOneTex(s.section);
             CalcKStrosTCompositeOneTex(s.section);
             TCurve* lining = s.section.NewCurveByEKS(10, klSingle, sdLeft);
-            Set(lining, grounds[g]);
+            SetPoints(lining, grounds[g]);
             s.section.MeTypikh = 1;
             CalcEpendysh(s.section, false);
             double l = 0, r = 0;
@@ -104,7 +96,7 @@ TEST(DegenerateSections, EveryStepEndsOnEmptyOnePointCoincidentVerticalHugeAndNo
             s.section.PranhLid = s.section.PranhRid = slopes.id;
             s.section.XomStateL = 0;
             s.section.XomStateR = 1;
-            Set(s.section.FysPer(), grounds[g]);
+            SetPoints(s.section.FysPer(), grounds[g]);
             for (TSecPoint* p : s.section.Tex()->PList)
                 p->IsWhat = 1;
             EXPECT_TRUE(CalcStrogPranon(s.section, typ));
@@ -126,16 +118,16 @@ TEST(DegenerateSections, RandomExcavationLevelLinesAreClosedOrRefusedCleanly)
         TErgasies works;
         works.Defaults();
         s.set.Catalogue = &works;
-        Set(s.section.Fys(), {{-20, 10}, {20, 10}});
+        SetPoints(s.section.Fys(), {{-20, 10}, {20, 10}});
         RefillGroundOutline(s.section);
-        Set(s.section.SekPer(), {{-20, 10}, {20, 10}});
-        Set(s.section.Tex(), {{-14, 12}, {-5, 2}, {5, 2}, {14, 12}});
+        SetPoints(s.section.SekPer(), {{-20, 10}, {20, 10}});
+        SetPoints(s.section.Tex(), {{-14, 12}, {-5, 2}, {5, 2}, {14, 12}});
         TXY pts;
         const int n = count(rng);
         for (int i = 0; i < n; ++i)
             pts.emplace_back(x(rng), y(rng));
         TCurve* line = s.section.NewCurveByEKS(32, klSingle, sdCentre);
-        Set(line, pts);
+        SetPoints(line, pts);
         const TXY before = XYs(*line);
         const int32_t outlineBefore = s.section.SekPer()->Count();
         const bool ok = CloseSek(line, s.section.Tex(), true, true);

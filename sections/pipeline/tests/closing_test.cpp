@@ -4,6 +4,7 @@
 
 #include "sections/curve_trim_shape.h"
 #include "sections/embado.h"
+#include "sections/pipeline/tests/section_test_support.h"
 #include "sections/tests/curve_fixture.h"
 #include "sections/works_catalogue.h"
 
@@ -17,14 +18,6 @@ using namespace vialtro::testing;
 
 namespace {
 
-using TXY = std::vector<std::pair<double, double>>;
-
-std::string Text(const TCurveTestSet& set, size_t i)
-{
-    const std::string t = set.Texts().at(i);
-    const size_t at = t.find(": ");
-    return at == std::string::npos ? t : t.substr(at + 2);
-}
 
 struct TBankSection : TCurveTestSection {
     TErgasies works;
@@ -32,22 +25,15 @@ struct TBankSection : TCurveTestSection {
     {
         works.Defaults();
         set.Catalogue = &works;
-        Set(section.Fys(), {{-20, 0}, {20, 0}});
+        SetPoints(section.Fys(), {{-20, 0}, {20, 0}});
         RefillGroundOutline(section);
-        Set(section.Tex(), {{-10, 0}, {-4, 4}, {4, 4}, {10, 0}});
-        Set(section.TexPer(), {{-20, 0}, {-10, 0}, {-4, 4}, {4, 4}, {10, 0}, {20, 0}});
-    }
-    static void Set(TCurve* c, const TXY& pts)
-    {
-        c->ClearPoints();
-        for (auto [x, y] : pts)
-            c->NewPoint(-1, spPoint, x, y, 0);
-        c->ReCalcLimits();
+        SetPoints(section.Tex(), {{-10, 0}, {-4, 4}, {4, 4}, {10, 0}});
+        SetPoints(section.TexPer(), {{-20, 0}, {-10, 0}, {-4, 4}, {4, 4}, {10, 0}, {20, 0}});
     }
     TCurve* Line(int32_t work, const TXY& pts, int32_t side = sdCentre)
     {
         TCurve* c = section.NewCurveByEKS(work, klSingle, side);
-        Set(c, pts);
+        SetPoints(c, pts);
         return c;
     }
 };
@@ -74,7 +60,7 @@ TEST(CloseCurve, MissingTargetIsAnErrorNamingTheLineWithItsId)
     TCurve* drain = s.Line(18, {{-8, 1}, {-6, 1}});
     EXPECT_FALSE(CloseCurve(*drain, false));
     ASSERT_EQ(s.set.Texts().size(), 1u);
-    EXPECT_EQ(Text(s.set, 0), "Δεν υπάρχει η γραμμή στόχος για την \"" + std::to_string(drain->id) + ".Στραγγιστήρι\"");
+    EXPECT_EQ(MessageText(s.set, 0), "Δεν υπάρχει η γραμμή στόχος για την \"" + std::to_string(drain->id) + ".Στραγγιστήρι\"");
     // A line that would be its own target.
     s.works.Family(15).TargetfCode = 15;
     EXPECT_FALSE(CloseCurve(*drain, false));
@@ -133,7 +119,7 @@ TEST(CalcEpendysh, LiningMissingItsTargetIsExtendedInATypicalComputationAndRepor
             TCurve* lining = s.Line(10, pts, side);
             const bool ok = CalcEpendysh(s.section, false);
             ASSERT_FALSE(s.set.Texts().empty()) << meTypikh << side;
-            const std::string text = Text(s.set, s.set.Texts().size() - 1);
+            const std::string text = MessageText(s.set, s.set.Texts().size() - 1);
             if (meTypikh == 0) {
                 EXPECT_FALSE(ok);
                 EXPECT_EQ(text, "Η γραμμή \"Επένδυση Πρανών\" δεν έχει αρκετές τομές.");
@@ -167,9 +153,9 @@ TEST(CalcEpendysh, LiningStillMissingAfterTheCorrectionIsAnErrorNamingTheSideAnd
     // The second attempt reports its own failure, then the side's error;
     // the other lining's warning follows.
     ASSERT_EQ(s.set.Texts().size(), 3u) << ::testing::PrintToString(s.set.Texts());
-    EXPECT_EQ(Text(s.set, 1), "Η \"Επένδυση Πρανών\" δεν είχε τομή αν και διορθώθηκε αυτόματα (Αριστερή πλευρά).");
+    EXPECT_EQ(MessageText(s.set, 1), "Η \"Επένδυση Πρανών\" δεν είχε τομή αν και διορθώθηκε αυτόματα (Αριστερή πλευρά).");
     EXPECT_EQ(s.set.Errors.Item(1)->Kind, secError);
-    EXPECT_NE(Text(s.set, 2).find("(Δεξιά πλευρά)."), std::string::npos);
+    EXPECT_NE(MessageText(s.set, 2).find("(Δεξιά πλευρά)."), std::string::npos);
     EXPECT_EQ(good->UsedState, 1);
     EXPECT_TRUE(s.set.Errors.Echo());
 }

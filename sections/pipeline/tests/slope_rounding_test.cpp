@@ -4,6 +4,7 @@
 #include "sections/pipeline/slope_rounding.h"
 
 #include "sections/pipeline/closing.h"
+#include "sections/pipeline/tests/section_test_support.h"
 #include "sections/tests/curve_fixture.h"
 #include "sections/typical/tests/typ_station_support.h"
 #include "sections/typical/typ_slopes.h"
@@ -20,7 +21,6 @@ using namespace vialtro::testing;
 
 namespace {
 
-using TXY = std::vector<std::pair<double, double>>;
 
 struct TRoundSection : TCurveTestSection {
     vialtro::test::TStationSet stations;
@@ -35,19 +35,12 @@ struct TRoundSection : TCurveTestSection {
         slopes->Tmax = 3;
         section.PranhLid = section.PranhRid = slopes->id;
         section.XomStateL = section.XomStateR = 1;
-        Set(section.Fys(), {{-20, 0}, {20, 0}});
+        SetPoints(section.Fys(), {{-20, 0}, {20, 0}});
         RefillGroundOutline(section);
-        Set(section.Tex(), {{-10, 0}, {-4, 4}, {0, 4}, {4, 4}, {10, 0}});
+        SetPoints(section.Tex(), {{-10, 0}, {-4, 4}, {0, 4}, {4, 4}, {10, 0}});
         for (int32_t i : {0, 1, 3, 4})
             section.Tex()->Point(i).IsWhat = 1;
         section.Tex()->Point(0).DimSet = 0x100;
-    }
-    static void Set(TCurve* c, const TXY& pts)
-    {
-        c->ClearPoints();
-        for (auto [x, y] : pts)
-            c->NewPoint(-1, spPoint, x, y, 0);
-        c->ReCalcLimits();
     }
 };
 
@@ -122,10 +115,10 @@ TEST(CalcStrogPranon, SidesNotInCutOrFillOrNotRoundedKeepTheirCorner)
 TEST(CalcStrogPranon, StraightOrVerticalCornerIsNotRounded)
 {
     TRoundSection s;
-    TRoundSection::Set(s.section.Tex(), {{-10, 0}, {-4, 0}, {4, 0}, {10, 0}});
+    SetPoints(s.section.Tex(), {{-10, 0}, {-4, 0}, {4, 0}, {10, 0}});
     s.section.Tex()->Point(0).IsWhat = 1;
     s.section.Tex()->Point(1).IsWhat = 1;
-    TRoundSection::Set(s.section.Fys(), {{-20, 0}, {20, 0}});
+    SetPoints(s.section.Fys(), {{-20, 0}, {20, 0}});
     ASSERT_TRUE(CalcStrogPranon(s.section, *s.typ));
     for (const TSecPoint* p : s.section.Tex()->PList) {
         EXPECT_TRUE(std::isfinite(p->X()));
@@ -134,7 +127,7 @@ TEST(CalcStrogPranon, StraightOrVerticalCornerIsNotRounded)
     EXPECT_NEAR(s.section.Tex()->GetX(0), -10, 1e-9);
 
     TRoundSection v;
-    TRoundSection::Set(v.section.FysPer(), {{-10, 20}, {-10, 0}, {20, 0}});
+    SetPoints(v.section.FysPer(), {{-10, 20}, {-10, 0}, {20, 0}});
     v.section.XomStateR = -1;
     ASSERT_TRUE(CalcStrogPranon(v.section, *v.typ));
     for (const TSecPoint* p : v.section.Tex()->PList) {
@@ -147,11 +140,11 @@ TEST(MakeEniaiesStroseis, LayersOfOneUnifiedLayerJoinAtTheAxisAndSnapsFollow)
 {
     TCurveTestSection s;
     TCurve* left = s.section.NewCurveByEKS(5, klLeft, sdLeft);
-    TRoundSection::Set(left, {{-8, 3}, {-7, 4}, {0, 4.1}, {0, 3.6}});
+    SetPoints(left, {{-8, 3}, {-7, 4}, {0, 4.1}, {0, 3.6}});
     TCurve* right = s.section.NewCurveByEKS(5, klRight, sdRight);
-    TRoundSection::Set(right, {{0, 3.6}, {0, 4.1}, {7, 4}, {8, 3}});
+    SetPoints(right, {{0, 3.6}, {0, 4.1}, {7, 4}, {8, 3}});
     TCurve* lonely = s.section.NewCurveByEKS(6, klLeft, sdLeft);
-    TRoundSection::Set(lonely, {{-8, 2}, {0, 2}});
+    SetPoints(lonely, {{-8, 2}, {0, 2}});
     left->EniaiaIdx = right->EniaiaIdx = 0;
     lonely->EniaiaIdx = 1;
     left->isMainStrosi = right->isMainStrosi = true;
