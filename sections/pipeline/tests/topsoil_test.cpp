@@ -110,6 +110,25 @@ TEST(AddFytika, ZoneFromTheAxisStopsAtTheGroundsEnds)
     EXPECT_EQ(TTopsoilSection::Flags(*c), (std::vector<int32_t>{1, 4, 2, 2, 4}));
 }
 
+// A zone on one side of the axis only still gets its line; an empty zone
+// none.
+TEST(AddFytika, ZoneOnOneSideOfTheAxisIsStrippedAndAnEmptyZoneIsNot)
+{
+    TTopsoilSection s;
+    s.section.FytType = 2;
+    s.section.FytEpixLeft = 5;
+    s.section.FytEpixRight = 0;
+    ASSERT_TRUE(AddFytika(s.section, nullptr));
+    ASSERT_NE(s.section.Fyt(), nullptr);
+    ExpectXYNear(*s.section.Fyt(), {{-5, 0.75}, {-5, 0.75 - D}, {0, 1 - D}, {0, 1}}, 1e-9);
+    TTopsoilSection t;
+    t.section.FytType = 2;
+    t.section.FytEpixLeft = -3;
+    t.section.FytEpixRight = 0;
+    EXPECT_TRUE(AddFytika(t.section, nullptr));
+    EXPECT_EQ(t.section.Fyt(), nullptr);
+}
+
 TEST(AddFytika, FreePointsOfTwoPointsAreDeleted)
 {
     TTopsoilSection s;
