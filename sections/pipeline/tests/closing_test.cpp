@@ -3,6 +3,7 @@
 #include "sections/pipeline/closing.h"
 
 #include "sections/curve_trim_shape.h"
+#include "sections/section_index.h"
 #include "sections/embado.h"
 #include "sections/pipeline/tests/section_test_support.h"
 #include "sections/tests/curve_fixture.h"
@@ -232,4 +233,52 @@ TEST(CalcSkafes, TroughsCloseAgainstTheGroundOutlineInIdOrder)
     TCurve* trough = s.Line(15, {{-8, 0.5}, {-8, -1}, {8, -1}, {8, 0.5}});
     EXPECT_TRUE(CalcSkafes(s.section)) << ::testing::PrintToString(s.set.Texts());
     EXPECT_EQ(trough->UsedState, 1);
+}
+
+// Three roads joined in order 2, 5, 9; road 5's link is not valid.
+TEST(CalcOdostrosiaComposite, EachValidSubSectionsRoadIsClosedInJoinOrderAfterItsSteps)
+{
+    TCurveTestSet set;
+    TErgasies works;
+    works.Defaults();
+    set.Catalogue = &works;
+    TDiatomh composite(&set, true);
+    TDiatomh a(&set), b(&set), c(&set);
+    composite.SubDiats->AddDiat(9, 3, &c, 2);
+    composite.SubDiats->AddDiat(2, 1, &a, 0);
+    composite.SubDiats->AddDiat(5, 2, &b, 1)->Valid = false;
+    SetPoints(composite.TexPer(), {{-20, 0}, {-10, 0}, {-4, 4}, {4, 4}, {10, 0}, {20, 0}});
+    for (int32_t road : {2, 5, 9}) {
+        // Each road's layer lies over the one closed before it.
+        const double h = 4.5 + road * 0.1;
+        TCurve* layer = composite.NewCurveByEKS(5, klSingle, sdCentre);
+        SetPoints(layer, {{-6 - road * 0.1, 1}, {-5, h}, {5, h}, {6 + road * 0.1, 1}});
+        layer->Road = road;
+    }
+    std::vector<int32_t> walls, sides;
+    TCompositeRoadSteps steps;
+    steps.FixWalls = [&](TDiatomh& d, TCurve& outline) {
+        EXPECT_EQ(&outline, composite.TexPer());
+        walls.push_back(d.CurRoad);
+    };
+    steps.FixPavementSides = [&](TDiatomh& d) { sides.push_back(d.CurRoad); };
+    composite.CalcOk = true;
+    EXPECT_TRUE(CalcOdostrosiaComposite(composite, *composite.TexPer(), steps))
+        << ::testing::PrintToString(set.Texts());
+    EXPECT_EQ(walls, (std::vector<int32_t>{2, 9}));
+    EXPECT_EQ(sides, (std::vector<int32_t>{2, 9}));
+    int32_t idx = -1;
+    for (int32_t k = 0; TCurve* layer = composite.CurveByFKS(k, idx, 6, 0, 0); ++k)
+        EXPECT_EQ(layer->UsedState, layer->Road == 5 ? 0 : 1) << layer->Road;
+
+    // A failed road ends the walk: linings of road 2 fail, road 9 is not
+    // reached.
+    walls.clear();
+    composite.CalcOk = true;
+    TCurve* bad = composite.NewCurveByEKS(10, klSingle, sdLeft);
+    SetPoints(bad, {{-9, 2.5}, {-5, 5.5}});
+    bad->Road = 2;
+    EXPECT_FALSE(CalcEpendyseisComposite(composite, *composite.TexPer(), steps));
+    EXPECT_EQ(walls, (std::vector<int32_t>{2}));
+    EXPECT_FALSE(composite.CalcOk);
 }
