@@ -4,6 +4,7 @@
 
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
+#include "graphics/grx2d.h"
 #include "sections/pipeline/closing.h"
 #include "sections/pipeline/tests/section_test_support.h"
 #include "sections/tests/curve_fixture.h"
@@ -327,6 +328,43 @@ TEST(ToggleFyt, EachSituationChangesTheLineAsTabled)
         ExpectXYNear(*t, c.want, 1e-9);
         EXPECT_EQ(TTopsoilSection::Flags(*t), c.wantFlags);
     }
+}
+
+namespace {
+
+// A view that draws nothing: the current-item record is what the toggle
+// updates.
+class TBareView : public TGrx2d {
+public:
+    TBareView() : TGrx2d(nullptr) {}
+    int32_t ViewType() const override { return 0; }
+    bool Load(TKesFile&, const std::string&) override { return false; }
+    void Save(TKesFile&, const std::string&) override {}
+    void Draw() override {}
+    void DrawDemonstration() override {}
+    void FillGrxList(int) override {}
+    void ReCalcLimits() override {}
+    void SelectItemsInBox(double, double, double, double) override {}
+    std::vector<TGrxItem*> FindItemListNear(double, double, double) override { return {}; }
+    TGrxItem* FindItemNear(double, double, double, TFloatData&) override { return nullptr; }
+    double SnapOnItem(double, double, double&, double&) override { return -98765; }
+};
+
+}  // namespace
+
+TEST(ToggleFyt, ViewsCurrentItemFollowsTheNextPointOrTheToggledOne)
+{
+    TBareView grx;
+    TTopsoilSection s;
+    s.Topsoil({{0, 1}, {5, 1.25}, {10, 1.5}}, {1, 1, 1});
+    ToggleFyt(s.section, 1, &grx);
+    EXPECT_EQ(grx.CurrentData.Count, 5);
+    EXPECT_EQ(grx.CurrentData.Item, 4);
+    TTopsoilSection u;
+    u.Topsoil({{0, 1}, {5, 1.25}}, {1, 1});
+    ToggleFyt(u.section, 1, &grx);
+    EXPECT_EQ(grx.CurrentData.Count, 4);
+    EXPECT_EQ(grx.CurrentData.Item, 3);
 }
 
 TEST(ToggleFyt, StepPointFirstPointAndOutsideIndexChangeNothing)
