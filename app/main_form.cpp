@@ -1797,9 +1797,13 @@ TCommonForm* TMainForm::WorkspaceForm(int32_t Workspace)
         // The profile window shows one road set: another one's window takes
         // its place, and this one waits hidden for its road set.
         const auto* view = dynamic_cast<const TProjectView*>(it->second->Grx());
-        if (Workspace != WorkspaceProfile || (view && view->RoadSetId() == tlbLseTag))
+        // The sections window of another section set is made anew.
+        if (Workspace == WorkspaceSections && view &&
+            (view->RoadSetId() != tlbSecTag || view->Composite() != tlbSecIsComp))
+            FreeWorkspaceForm(Workspace);
+        else if (Workspace != WorkspaceProfile || (view && view->RoadSetId() == tlbLseTag))
             return it->second;
-        if (view) {
+        else if (view) {
             TCommonForm* shown = it->second;
             FWorkspaceForms.erase(it);
             shown->HideForms();
@@ -1824,7 +1828,8 @@ TCommonForm* TMainForm::WorkspaceForm(int32_t Workspace)
     if (factory == WorkspaceFactories().end() || !factory->second)
         return nullptr;
     TCommonForm* form = factory->second(
-        TWorkspaceArgs{Project.get(), this, this, nullptr, Workspace == WorkspaceProfile ? tlbLseTag : tlbSecTag});
+        TWorkspaceArgs{Project.get(), this, this, nullptr, Workspace == WorkspaceProfile ? tlbLseTag : tlbSecTag,
+                       Workspace == WorkspaceSections && tlbSecIsComp});
     if (form) {
         form->DockGroupId = DockGroupId;
         FWorkspaceForms[Workspace] = form;
