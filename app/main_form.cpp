@@ -590,7 +590,8 @@ void TMainForm::CreateToolBars()
               [this] { ShowWorkspace(WorkspacePlan); });
     AddButton(FWorkspaceToolBar, "tlbLse", Q(TranslateText("Μηκοτομή")), "01_general_lse", 22,
               [this] { ShowWorkspace(WorkspaceProfile); }, FLsePopup);
-    AddButton(FWorkspaceToolBar, "tlbSec", Q(TranslateText("Διατομές")), "02_general_csec", 22, nullptr, FSecPopup);
+    AddButton(FWorkspaceToolBar, "tlbSec", Q(TranslateText("Διατομές")), "02_general_csec", 22,
+              [this] { ShowWorkspace(WorkspaceSections); }, FSecPopup);
     FWorkspaceToolBar->hide();
     GiveMenuItemsTheirIcons();
 }
@@ -1130,8 +1131,7 @@ void TMainForm::UpdateWorkspaceButtons()
                     tlbSecIsComp = type == 3;
                 }
                 UpdateWorkspaceCaptions();
-                if (type == 1)
-                    ShowWorkspace(WorkspaceProfile);
+                ShowWorkspace(type == 1 ? WorkspaceProfile : WorkspaceSections);
             });
         }
         QAction* action = Action(button);
@@ -1144,7 +1144,7 @@ void TMainForm::UpdateWorkspaceButtons()
     fill(FSecPopup, sec, "tlbSec");
     auto exists = [this](int32_t id, bool lseKind) {
         TRoadSet* set = Project->Manager->RoadSetById(id);
-        return set && (lseKind ? set->LseExists : set->SecExists);
+        return set && (lseKind ? set->LseExists : tlbSecIsComp ? set->CompSecExists : set->SecExists);
     };
     if (tlbLseTag != -1 && !exists(tlbLseTag, true))
         tlbLseTag = -1;
