@@ -87,6 +87,8 @@ void CloneSplitters(const TObjectListOf<TSplitterItem>& from, TObjectListOf<TSpl
 
 void TDiatomh::CopyPropertiesTo(TDiatomh& cln, bool WithNameKm) const
 {
+    if (&cln == this)
+        return;
     if (WithNameKm) {
         cln._Name = _Name;
         cln._KmAA = _KmAA;
@@ -142,19 +144,23 @@ void TDiatomh::CopyPropertiesTo(TDiatomh& cln, bool WithNameKm) const
     cln.ObliqueKatLeft = ObliqueKatLeft;
     cln.XthKatLeft = XthKatLeft;
     cln.CompLocked = CompLocked;
+    // Last: the setter works out the oblique factors from the widths above.
     cln.SetWithObliqueData(_WithObliqueData);
+    cln.NeedSave = true;
 }
 
 void TDiatomh::CopyCurvesEmbadaTo(TDiatomh& cln) const
 {
     if (&cln == this)
         return;
+    cln.ShapeList.Clear();
     CloneCurves(*this, cln, nullptr);
     CloneAreas(*this, cln, nullptr);
     CloneColumns(*this, cln, nullptr);
     CloneSplitters(FysSplitter, cln.FysSplitter, cln);
     CloneSplitters(BelowTexSplitter, cln.BelowTexSplitter, cln);
     CloneSplitters(AboveTexSplitter, cln.AboveTexSplitter, cln);
+    cln.NeedSave = true;
 }
 
 void TDiatomh::CopyCurvesEmbadaTo(TDiatomh& cln, const TConvArray& eCnv, const TConvArray& sCnv) const
