@@ -183,6 +183,22 @@ public:
     // The works of the set's catalogue, or the default ones.
     const TSectionWorks& Works() const;
 
+    // ---- copies ----
+    // The settings that steer the computation into cln, with WithNameKm
+    // also the name and the station; the oblique factors follow cln's
+    // oblique mode. Not copied: the manual branches and topsoil flags, the
+    // barrier records, the composite links, the current road, the id and the
+    // block name.
+    void CopyPropertiesTo(TDiatomh& cln, bool WithNameKm) const;
+    // cln's curves (each clone keeping its id), areas, computed columns and
+    // the three splitter lists replaced by clones of this section's.
+    void CopyCurvesEmbadaTo(TDiatomh& cln) const;
+    // Between projects: the clones' work codes (non-negative ones) renumbered
+    // through eCnv and the columns' codes through sCnv, both indexed by the
+    // old code (a code outside a table stays); cln's splitters are left.
+    using TConvArray = std::vector<int32_t>;
+    void CopyCurvesEmbadaTo(TDiatomh& cln, const TConvArray& eCnv, const TConvArray& sCnv) const;
+
     // ---- the undo hooks: curves and splitters ----
     std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override;
     std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override;
@@ -266,6 +282,13 @@ public:
     // The id of the typical section used, -1 none.
     int32_t TypikhId = -1;
     std::unique_ptr<TUndo> SecUndo;
+
+protected:
+    // A new section of the owner set (or aOwner) with the set's composite
+    // flag; then the copy: id and index entry, settings with name and
+    // station, curves, areas, columns and splitters.
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
 
 private:
     TCurve* Standard(int32_t aecode);

@@ -59,6 +59,20 @@ private:
 
 TCurve* NewTopsoil(TDiatomh& section) { return section.NewCurveByEKS(TopsoilWork, klSingle, sdCentre); }
 
+// A line stripped from its second point to its last but one: 1, 4, 2 ...
+// 2, 4.
+void SetStrippedFlags(TCurve& c)
+{
+    for (int32_t i = 0; i < c.Count(); ++i)
+        Flag(c, i) = ffDepth;
+    if (c.Count() >= 2) {
+        Flag(c, 0) = ffGround;
+        Flag(c, 1) = ffStep;
+        Flag(c, c.Count() - 1) = ffStep;
+    }
+    c.ReCalcLimits();
+}
+
 // The ground points moved down by the depth between the first and the last
 // ground point: 1, 4, 2 ... 2, 4.
 void AddFullStrippedCurve(TDiatomh& section)
@@ -76,12 +90,7 @@ void AddFullStrippedCurve(TDiatomh& section)
         p->SetY(ground->GetY(i) - section.FytDepth);
     }
     c->NewPoint(-1, spPoint, ground->GetX(n - 1), ground->GetY(n - 1), 0);
-    for (int32_t i = 0; i < c->Count(); ++i)
-        Flag(*c, i) = ffDepth;
-    Flag(*c, 0) = ffGround;
-    Flag(*c, 1) = ffStep;
-    Flag(*c, c->Count() - 1) = ffStep;
-    c->ReCalcLimits();
+    SetStrippedFlags(*c);
 }
 
 // The zone from the axis; no curve when the zone is empty or the ground has
@@ -116,12 +125,7 @@ void AddZoneFromAxis(TDiatomh& section)
     }
     c->NewPoint(-1, spPoint, RightX, gr - d, 0);
     c->NewPoint(-1, spPoint, RightX, gr, 0);
-    for (int32_t i = 0; i < c->Count(); ++i)
-        Flag(*c, i) = ffDepth;
-    Flag(*c, 0) = ffGround;
-    Flag(*c, 1) = ffStep;
-    Flag(*c, c->Count() - 1) = ffStep;
-    c->ReCalcLimits();
+    SetStrippedFlags(*c);
 }
 
 void DeleteTopsoil(TDiatomh& section) { section.DelCurveByFKS(-1, TopsoilFamily, 0, 0); }
@@ -269,10 +273,13 @@ bool AddFytika(TDiatomh& section, const TDiagrammata* diagrams)
             return true;
         }
         bool r = CloseCurve(*c, false);
+        // The closing empties a line that lies along the ground.
         for (int32_t i = 0; i < c->Count(); ++i)
             Flag(*c, i) = ffDepth;
-        Flag(*c, 0) = ffStep;
-        Flag(*c, c->Count() - 1) = ffStep;
+        if (c->Count() > 0) {
+            Flag(*c, 0) = ffStep;
+            Flag(*c, c->Count() - 1) = ffStep;
+        }
         if (section.FytYfistamenosDel) {
             double LeftX = 0, RightX = 0;
             if (!FytExistingRoadLimits(section, diagrams, LeftX, RightX))
@@ -502,55 +509,47 @@ void ToggleFyt(TDiatomh& section, int32_t Index, TGrx* Grx)
     const auto depth = [&](double x) { return Ground(section, x) - section.FytDepth; };
     const auto index = [&](TSecPoint* p) { return c->PList.IndexOf(p); };
     const double px = P->X(), cx = C->X();
+    const auto move = [](TSecPoint* p, double x, double y, int32_t flag) {
+        p->SetX(x);
+        p->SetY(y);
+        p->FytFlag = flag;
+    };
+    // The run P-C moved to the height h between two steps.
+    const auto stepRun = [&](const auto& h, int32_t runFlag) {
+        C->FytFlag = ffStep;
+        InsertAt(*c, index(C), cx, h(cx), runFlag);
+        InsertAt(*c, index(C) - 1, px, h(px), ffStep);
+    };
+    // The steps P and C taken out between two runs of N's new kind.
+    const auto joinRuns = [&](int32_t flag) {
+        N->FytFlag = flag;
+        c->DeletePoint(index(C));
+        c->DeletePoint(index(P));
+    };
     switch (code) {
     case 65:
-    case 73:
-        C->FytFlag = ffStep;
-        InsertAt(*c, index(C), cx, depth(cx), ffDepth);
-        InsertAt(*c, index(C) - 1, px, depth(px), ffStep);
-        break;
+    case 73: stepRun(depth, ffDepth); break;
     case 66:
     case 74:
-        P->SetX(cx);
-        P->SetY(depth(cx));
-        P->FytFlag = ffDepth;
+        move(P, cx, depth(cx), ffDepth);
         C->FytFlag = ffStep;
         break;
     case 81:
-        C->SetX(px);
-        C->SetY(depth(px));
-        C->FytFlag = ffStep;
+        move(C, px, depth(px), ffStep);
         N->FytFlag = ffDepth;
         break;
-    case 82:
-        N->FytFlag = ffDepth;
-        c->DeletePoint(index(C));
-        c->DeletePoint(index(P));
-        break;
-    case 146:
-        N->FytFlag = ffGround;
-        c->DeletePoint(index(C));
-        c->DeletePoint(index(P));
-        break;
+    case 82: joinRuns(ffDepth); break;
+    case 146: joinRuns(ffGround); break;
     case 148:
         N->FytFlag = ffGround;
-        C->SetX(px);
-        C->SetY(ground(px));
-        C->FytFlag = ffStep;
+        move(C, px, ground(px), ffStep);
         break;
     case 162:
-        P->SetX(cx);
-        P->SetY(ground(cx));
-        P->FytFlag = ffGround;
+        move(P, cx, ground(cx), ffGround);
         C->FytFlag = ffStep;
         break;
-    case 164:
-        C->FytFlag = ffStep;
-        InsertAt(*c, index(C), cx, ground(cx), ffGround);
-        InsertAt(*c, index(C) - 1, px, ground(px), ffStep);
-        break;
-    default:
-        break;
+    case 164: stepRun(ground, ffGround); break;
+    default: break;
     }
     c->ReCalcLimits();
     if (Grx != nullptr) {

@@ -3,7 +3,9 @@
 #include "sections/pipeline/closing.h"
 
 #include "sections/curve_trim_shape.h"
+#include "sections/section_index.h"
 #include "sections/embado.h"
+#include "sections/pipeline/tests/section_test_support.h"
 #include "sections/tests/curve_fixture.h"
 #include "sections/works_catalogue.h"
 
@@ -17,14 +19,6 @@ using namespace vialtro::testing;
 
 namespace {
 
-using TXY = std::vector<std::pair<double, double>>;
-
-std::string Text(const TCurveTestSet& set, size_t i)
-{
-    const std::string t = set.Texts().at(i);
-    const size_t at = t.find(": ");
-    return at == std::string::npos ? t : t.substr(at + 2);
-}
 
 struct TBankSection : TCurveTestSection {
     TErgasies works;
@@ -32,22 +26,15 @@ struct TBankSection : TCurveTestSection {
     {
         works.Defaults();
         set.Catalogue = &works;
-        Set(section.Fys(), {{-20, 0}, {20, 0}});
+        SetPoints(section.Fys(), {{-20, 0}, {20, 0}});
         RefillGroundOutline(section);
-        Set(section.Tex(), {{-10, 0}, {-4, 4}, {4, 4}, {10, 0}});
-        Set(section.TexPer(), {{-20, 0}, {-10, 0}, {-4, 4}, {4, 4}, {10, 0}, {20, 0}});
-    }
-    static void Set(TCurve* c, const TXY& pts)
-    {
-        c->ClearPoints();
-        for (auto [x, y] : pts)
-            c->NewPoint(-1, spPoint, x, y, 0);
-        c->ReCalcLimits();
+        SetPoints(section.Tex(), {{-10, 0}, {-4, 4}, {4, 4}, {10, 0}});
+        SetPoints(section.TexPer(), {{-20, 0}, {-10, 0}, {-4, 4}, {4, 4}, {10, 0}, {20, 0}});
     }
     TCurve* Line(int32_t work, const TXY& pts, int32_t side = sdCentre)
     {
         TCurve* c = section.NewCurveByEKS(work, klSingle, side);
-        Set(c, pts);
+        SetPoints(c, pts);
         return c;
     }
 };
@@ -74,7 +61,7 @@ TEST(CloseCurve, MissingTargetIsAnErrorNamingTheLineWithItsId)
     TCurve* drain = s.Line(18, {{-8, 1}, {-6, 1}});
     EXPECT_FALSE(CloseCurve(*drain, false));
     ASSERT_EQ(s.set.Texts().size(), 1u);
-    EXPECT_EQ(Text(s.set, 0), "Δεν υπάρχει η γραμμή στόχος για την \"" + std::to_string(drain->id) + ".Στραγγιστήρι\"");
+    EXPECT_EQ(MessageText(s.set, 0), "Δεν υπάρχει η γραμμή στόχος για την \"" + std::to_string(drain->id) + ".Στραγγιστήρι\"");
     // A line that would be its own target.
     s.works.Family(15).TargetfCode = 15;
     EXPECT_FALSE(CloseCurve(*drain, false));
@@ -129,24 +116,49 @@ TEST(CalcEpendysh, LiningMissingItsTargetIsExtendedInATypicalComputationAndRepor
         for (int32_t side : {sdLeft, sdRight}) {
             TBankSection s;
             s.section.MeTypikh = meTypikh;
-            const TXY pts = side == sdLeft ? TXY{{-9, 2.5}, {-5, 5.5}} : TXY{{5, 5.5}, {9, 2.5}};
+            const TXY pts = side == sdLeft ? TXY{{-9, 3}, {-6, 3}, {-6, 2}} : TXY{{6, 2}, {6, 3}, {9, 3}};
             TCurve* lining = s.Line(10, pts, side);
             const bool ok = CalcEpendysh(s.section, false);
             ASSERT_FALSE(s.set.Texts().empty()) << meTypikh << side;
-            const std::string text = Text(s.set, s.set.Texts().size() - 1);
+            const std::string text = MessageText(s.set, s.set.Texts().size() - 1);
             if (meTypikh == 0) {
                 EXPECT_FALSE(ok);
                 EXPECT_EQ(text, "Η γραμμή \"Επένδυση Πρανών\" δεν έχει αρκετές τομές.");
                 continue;
             }
             const std::string sideText = side == sdLeft ? "(Αριστερή πλευρά)." : "(Δεξιά πλευρά).";
-            EXPECT_NE(text.find(sideText), std::string::npos) << text;
-            EXPECT_EQ(ok, text.find("Παρακαλώ κάνετε έλεγχο ορθότητας") != std::string::npos) << text;
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(text, "Η \"Επένδυση Πρανών\" δεν είχε τομή και διορθώθηκε αυτόματα. Παρακαλώ κάνετε έλεγχο "
+                            "ορθότητας " +
+                                sideText);
+            // Only the warning: the silent first attempt left nothing.
+            EXPECT_EQ(s.set.Texts().size(), 1u);
             const TSecError* last = s.set.Errors.Item(s.set.Errors.Count() - 1);
-            if (ok)
-                EXPECT_EQ(last->Msg.Item1, side == sdLeft ? 0 : lining->Count() - 1);
+            EXPECT_EQ(last->Kind, secWarning);
+            EXPECT_EQ(last->Msg.Item1, side == sdLeft ? 0 : lining->Count() - 1);
+            // Extended to the design line's end on its side.
+            const TSecPoint& end = side == sdLeft ? lining->Point(0) : lining->Point(lining->Count() - 1);
+            EXPECT_NEAR(end.X(), side == sdLeft ? -10 : 10, 1e-9);
+            EXPECT_NEAR(end.Y(), 0, 1e-9);
         }
     }
+}
+
+TEST(CalcEpendysh, LiningStillMissingAfterTheCorrectionIsAnErrorNamingTheSideAndTheOthersGoOn)
+{
+    TBankSection s;
+    s.section.MeTypikh = 1;
+    s.Line(10, {{-9, 2.5}, {-5, 5.5}}, sdLeft);
+    TCurve* good = s.Line(10, {{6, 2}, {6, 3}, {9, 3}}, sdRight);
+    EXPECT_FALSE(CalcEpendysh(s.section, false));
+    // The second attempt reports its own failure, then the side's error;
+    // the other lining's warning follows.
+    ASSERT_EQ(s.set.Texts().size(), 3u) << ::testing::PrintToString(s.set.Texts());
+    EXPECT_EQ(MessageText(s.set, 1), "Η \"Επένδυση Πρανών\" δεν είχε τομή αν και διορθώθηκε αυτόματα (Αριστερή πλευρά).");
+    EXPECT_EQ(s.set.Errors.Item(1)->Kind, secError);
+    EXPECT_NE(MessageText(s.set, 2).find("(Δεξιά πλευρά)."), std::string::npos);
+    EXPECT_EQ(good->UsedState, 1);
+    EXPECT_TRUE(s.set.Errors.Echo());
 }
 
 TEST(CalcEpendysh, AutomaticLiningsRunOnlyInATypicalComputationWithAddItems)
@@ -221,4 +233,52 @@ TEST(CalcSkafes, TroughsCloseAgainstTheGroundOutlineInIdOrder)
     TCurve* trough = s.Line(15, {{-8, 0.5}, {-8, -1}, {8, -1}, {8, 0.5}});
     EXPECT_TRUE(CalcSkafes(s.section)) << ::testing::PrintToString(s.set.Texts());
     EXPECT_EQ(trough->UsedState, 1);
+}
+
+// Three roads joined in order 2, 5, 9; road 5's link is not valid.
+TEST(CalcOdostrosiaComposite, EachValidSubSectionsRoadIsClosedInJoinOrderAfterItsSteps)
+{
+    TCurveTestSet set;
+    TErgasies works;
+    works.Defaults();
+    set.Catalogue = &works;
+    TDiatomh composite(&set, true);
+    TDiatomh a(&set), b(&set), c(&set);
+    composite.SubDiats->AddDiat(9, 3, &c, 2);
+    composite.SubDiats->AddDiat(2, 1, &a, 0);
+    composite.SubDiats->AddDiat(5, 2, &b, 1)->Valid = false;
+    SetPoints(composite.TexPer(), {{-20, 0}, {-10, 0}, {-4, 4}, {4, 4}, {10, 0}, {20, 0}});
+    for (int32_t road : {2, 5, 9}) {
+        // Each road's layer lies over the one closed before it.
+        const double h = 4.5 + road * 0.1;
+        TCurve* layer = composite.NewCurveByEKS(5, klSingle, sdCentre);
+        SetPoints(layer, {{-6 - road * 0.1, 1}, {-5, h}, {5, h}, {6 + road * 0.1, 1}});
+        layer->Road = road;
+    }
+    std::vector<int32_t> walls, sides;
+    TCompositeRoadSteps steps;
+    steps.FixWalls = [&](TDiatomh& d, TCurve& outline) {
+        EXPECT_EQ(&outline, composite.TexPer());
+        walls.push_back(d.CurRoad);
+    };
+    steps.FixPavementSides = [&](TDiatomh& d) { sides.push_back(d.CurRoad); };
+    composite.CalcOk = true;
+    EXPECT_TRUE(CalcOdostrosiaComposite(composite, *composite.TexPer(), steps))
+        << ::testing::PrintToString(set.Texts());
+    EXPECT_EQ(walls, (std::vector<int32_t>{2, 9}));
+    EXPECT_EQ(sides, (std::vector<int32_t>{2, 9}));
+    int32_t idx = -1;
+    for (int32_t k = 0; TCurve* layer = composite.CurveByFKS(k, idx, 6, 0, 0); ++k)
+        EXPECT_EQ(layer->UsedState, layer->Road == 5 ? 0 : 1) << layer->Road;
+
+    // A failed road ends the walk: linings of road 2 fail, road 9 is not
+    // reached.
+    walls.clear();
+    composite.CalcOk = true;
+    TCurve* bad = composite.NewCurveByEKS(10, klSingle, sdLeft);
+    SetPoints(bad, {{-9, 2.5}, {-5, 5.5}});
+    bad->Road = 2;
+    EXPECT_FALSE(CalcEpendyseisComposite(composite, *composite.TexPer(), steps));
+    EXPECT_EQ(walls, (std::vector<int32_t>{2}));
+    EXPECT_FALSE(composite.CalcOk);
 }

@@ -5,6 +5,7 @@
 
 #include "sections/embado.h"
 #include "sections/pipeline/closing.h"
+#include "sections/pipeline/tests/section_test_support.h"
 #include "sections/tests/curve_fixture.h"
 #include "sections/works_catalogue.h"
 
@@ -18,15 +19,6 @@ using namespace vialtro::testing;
 
 namespace {
 
-using TXY = std::vector<std::pair<double, double>>;
-
-// A message's text without the kind and the section in front.
-std::string Text(const TCurveTestSet& set, size_t i)
-{
-    const std::string t = set.Texts().at(i);
-    const size_t at = t.find(": ");
-    return at == std::string::npos ? t : t.substr(at + 2);
-}
 
 // Crossings on lines extended by 1e9 are exact to some 1e-7.
 inline constexpr double Tol = 1e-6;
@@ -40,26 +32,19 @@ struct TSplitSection : TCurveTestSection {
         works.Defaults();
         set.Catalogue = &works;
         const double g = cut ? 10 : 0;
-        Set(section.Fys(), {{-20, g}, {20, g}});
+        SetPoints(section.Fys(), {{-20, g}, {20, g}});
         RefillGroundOutline(section);
         for (TCurve* o : {section.SekPer(), section.SFPer()})
             section.FysPer()->CopyPointsTo(o);
         if (cut)
-            Set(section.Tex(), {{-14, 12}, {-5, 2}, {5, 2}, {14, 12}});
+            SetPoints(section.Tex(), {{-14, 12}, {-5, 2}, {5, 2}, {14, 12}});
         else
-            Set(section.Tex(), {{-14, -2}, {-5, 8}, {5, 8}, {14, -2}});
-    }
-    static void Set(TCurve* c, const TXY& pts)
-    {
-        c->ClearPoints();
-        for (auto [x, y] : pts)
-            c->NewPoint(-1, spPoint, x, y, 0);
-        c->ReCalcLimits();
+            SetPoints(section.Tex(), {{-14, -2}, {-5, 8}, {5, 8}, {14, -2}});
     }
     TCurve* Line(const TXY& pts, int32_t work = SekWork)
     {
         TCurve* c = section.NewCurveByEKS(work, klSingle, sdCentre);
-        Set(c, pts);
+        SetPoints(c, pts);
         return c;
     }
     int32_t Areas() const { return section.Embada.Count(); }
@@ -112,7 +97,7 @@ TEST(CloseSek, FirstSearchDepthDecidesACrossingOnTheThirdSegment)
         if (depth == 2) {
             EXPECT_FALSE(ok);
             ASSERT_EQ(s.set.Texts().size(), 1u);
-            EXPECT_EQ(Text(s.set, 0), "Το πρώτο τμήμα της \"Στάθμη Εκσκαφής\" δεν τέμνει την \"Περ. Στάθμης "
+            EXPECT_EQ(MessageText(s.set, 0), "Το πρώτο τμήμα της \"Στάθμη Εκσκαφής\" δεν τέμνει την \"Περ. Στάθμης "
                                         "Εκσκαφής\".");
             EXPECT_EQ(line->Count(), 5);
             EXPECT_EQ(s.section.SekPer()->Count(), 2);
@@ -153,7 +138,7 @@ TEST(CloseSek, RefusedLinesLeaveLineOutlineAndAreasAsTheyWereWithTheirMessages)
         if (auto at = want.find("%o"); at != std::string::npos)
             want.replace(at, 2, std::to_string(outline->id));
         ASSERT_EQ(s.set.Texts().size(), 1u) << want;
-        EXPECT_EQ(Text(s.set, 0), want);
+        EXPECT_EQ(MessageText(s.set, 0), want);
         EXPECT_EQ(XYs(*line), before);
         EXPECT_EQ(outline->Count(), 2);
         EXPECT_EQ(s.Areas(), 0);
@@ -167,7 +152,7 @@ TEST(CloseSek, RefusedLinesLeaveLineOutlineAndAreasAsTheyWereWithTheirMessages)
 TEST(CloseSek, DesignLineThatDoesNotCrossTheOutlineTwiceChangesNothing)
 {
     TSplitSection s;
-    TSplitSection::Set(s.section.Tex(), {{-5, 2}, {5, 2}});
+    SetPoints(s.section.Tex(), {{-5, 2}, {5, 2}});
     TCurve* line = s.Line({{-9, 5}, {9, 5}});
     EXPECT_TRUE(CloseSek(line, s.section.Tex(), true, true));
     ExpectXYNear(*line, {{-9, 5}, {9, 5}});
@@ -223,9 +208,9 @@ TEST(CloseKStrosT, LineInsideAFillIsCutToTheDesignLineAndJoinsItsOutline)
     TCurve* high = t.Line({{-11, 1}, {0, 10}, {11, 1}}, KStrosTWork);
     EXPECT_FALSE(CloseKStrosT(high, t.section.Tex(), true, true));
     ASSERT_EQ(t.set.Texts().size(), 1u);
-    EXPECT_NE(Text(t.set, 0).find("είναι πάνω από την \"" + std::to_string(t.section.Tex()->id) + ".Χωματουργικό\""),
+    EXPECT_NE(MessageText(t.set, 0).find("είναι πάνω από την \"" + std::to_string(t.section.Tex()->id) + ".Χωματουργικό\""),
               std::string::npos)
-        << Text(t.set, 0);
+        << MessageText(t.set, 0);
 }
 
 TEST(CalcSekCompositeOneTex, LineNoDesignLineCoversStopsWithoutMessageAndPartialOverlapIsAnError)
@@ -241,7 +226,7 @@ TEST(CalcSekCompositeOneTex, LineNoDesignLineCoversStopsWithoutMessageAndPartial
         s.Line({{-9, 5}, {18, 5}});
         EXPECT_FALSE(CalcSekCompositeOneTex(s.section));
         ASSERT_EQ(s.set.Texts().size(), 1u);
-        EXPECT_EQ(Text(s.set, 0), "Η γραμμή \"Στάθμη Εκσκαφής\" δεν έχει αποδεκτές τομές.");
+        EXPECT_EQ(MessageText(s.set, 0), "Η γραμμή \"Στάθμη Εκσκαφής\" δεν έχει αποδεκτές τομές.");
     }
     {
         TSplitSection s;
@@ -250,7 +235,7 @@ TEST(CalcSekCompositeOneTex, LineNoDesignLineCoversStopsWithoutMessageAndPartial
         EXPECT_TRUE(CalcSekCompositeOneTex(s.section));
         EXPECT_EQ(line->UsedState, 1);
         ASSERT_EQ(s.set.Texts().size(), 1u);
-        EXPECT_EQ(Text(s.set, 0), "Πρέπει να γίνει έλεγχος ορθότητας εμβαδού. Η \"Στάθμη Εκσκαφής\" έχει τομές με "
+        EXPECT_EQ(MessageText(s.set, 0), "Πρέπει να γίνει έλεγχος ορθότητας εμβαδού. Η \"Στάθμη Εκσκαφής\" έχει τομές με "
                                     "γραμμή από σύνθεση.");
     }
 }

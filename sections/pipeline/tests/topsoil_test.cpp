@@ -4,7 +4,9 @@
 
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
+#include "graphics/grx2d.h"
 #include "sections/pipeline/closing.h"
+#include "sections/pipeline/tests/section_test_support.h"
 #include "sections/tests/curve_fixture.h"
 #include "sections/works_catalogue.h"
 
@@ -18,15 +20,7 @@ using namespace vialtro::testing;
 
 namespace {
 
-using TXY = std::vector<std::pair<double, double>>;
 inline constexpr double D = 0.3;
-
-std::string Text(const TCurveTestSet& set, size_t i)
-{
-    const std::string t = set.Texts().at(i);
-    const size_t at = t.find(": ");
-    return at == std::string::npos ? t : t.substr(at + 2);
-}
 
 struct TTopsoilSection : TCurveTestSection {
     TErgasies works;
@@ -35,17 +29,10 @@ struct TTopsoilSection : TCurveTestSection {
     {
         works.Defaults();
         set.Catalogue = &works;
-        Set(section.Fys(), {{-20, 0}, {0, 1}, {20, 2}});
+        SetPoints(section.Fys(), {{-20, 0}, {0, 1}, {20, 2}});
         RefillGroundOutline(section);
         section.FytDepth = D;
         section.Set_KmAA(1250);
-    }
-    static void Set(TCurve* c, const TXY& pts)
-    {
-        c->ClearPoints();
-        for (auto [x, y] : pts)
-            c->NewPoint(-1, spPoint, x, y, 0);
-        c->ReCalcLimits();
     }
     void Diagram(int32_t code, double value)
     {
@@ -57,7 +44,7 @@ struct TTopsoilSection : TCurveTestSection {
     TCurve* Topsoil(const TXY& pts, const std::vector<int32_t>& flags)
     {
         TCurve* c = section.NewCurveByEKS(3, klSingle, sdCentre);
-        Set(c, pts);
+        SetPoints(c, pts);
         for (size_t i = 0; i < flags.size(); ++i)
             c->Point(static_cast<int32_t>(i)).FytFlag = flags[i];
         return c;
@@ -124,6 +111,25 @@ TEST(AddFytika, ZoneFromTheAxisStopsAtTheGroundsEnds)
     EXPECT_EQ(TTopsoilSection::Flags(*c), (std::vector<int32_t>{1, 4, 2, 2, 4}));
 }
 
+// A zone on one side of the axis only still gets its line; an empty zone
+// none.
+TEST(AddFytika, ZoneOnOneSideOfTheAxisIsStrippedAndAnEmptyZoneIsNot)
+{
+    TTopsoilSection s;
+    s.section.FytType = 2;
+    s.section.FytEpixLeft = 5;
+    s.section.FytEpixRight = 0;
+    ASSERT_TRUE(AddFytika(s.section, nullptr));
+    ASSERT_NE(s.section.Fyt(), nullptr);
+    ExpectXYNear(*s.section.Fyt(), {{-5, 0.75}, {-5, 0.75 - D}, {0, 1 - D}, {0, 1}}, 1e-9);
+    TTopsoilSection t;
+    t.section.FytType = 2;
+    t.section.FytEpixLeft = -3;
+    t.section.FytEpixRight = 0;
+    EXPECT_TRUE(AddFytika(t.section, nullptr));
+    EXPECT_EQ(t.section.Fyt(), nullptr);
+}
+
 TEST(AddFytika, FreePointsOfTwoPointsAreDeleted)
 {
     TTopsoilSection s;
@@ -141,7 +147,7 @@ TEST(AddFytika, MissingExistingRoadDiagramFailsWithTheChainage)
     s.Diagram(5, 4);
     EXPECT_FALSE(AddFytika(s.section, &s.diagrams));
     ASSERT_EQ(s.set.Texts().size(), 1u);
-    EXPECT_EQ(Text(s.set, 0), "Η Εξαίρεση Φυτικών απέτυχε. Ελέγξτε τα διαγράμματα υφιστάμενου δρόμου στη Χ.Θ. "
+    EXPECT_EQ(MessageText(s.set, 0), "Η Εξαίρεση Φυτικών απέτυχε. Ελέγξτε τα διαγράμματα υφιστάμενου δρόμου στη Χ.Θ. "
                               "1+250.00 για έλλειψη τιμών.");
     // Echo off does not hide it.
     s.set.Errors.ClearMsgs(secAll);
@@ -164,7 +170,7 @@ TEST(AddFytika, ExistingRoadLiftsTheTopsoilAndLimitsTheWrongWayRoundGiveTheSameA
         ASSERT_TRUE(AddFytika(s.section, &s.diagrams)) << ::testing::PrintToString(s.set.Texts());
         EXPECT_EQ(s.set.Texts().size(), k == 0 ? 0u : 1u);
         if (k == 1)
-            EXPECT_NE(Text(s.set, 0).find("για δίπλωμα μεταξύ τους."), std::string::npos);
+            EXPECT_NE(MessageText(s.set, 0).find("για δίπλωμα μεταξύ τους."), std::string::npos);
         if (k == 0) {
             TCurve* c = s.section.Fyt();
             ASSERT_NE(c, nullptr);
@@ -235,7 +241,7 @@ TEST(FixFytikaApoPranh, ZoneBeyondTheSlopesKeepsTheTopsoilThereClosedToTheGround
     ASSERT_TRUE(AddFytika(s.section, nullptr));
     // A design outline with works from -8 to 6.
     TCurve* tp = s.section.TexPer();
-    TTopsoilSection::Set(tp, {{-20, 0}, {-8, 0.6}, {-4, 3}, {6, 3}, {12, 1.6}, {20, 2}});
+    SetPoints(tp, {{-20, 0}, {-8, 0.6}, {-4, 3}, {6, 3}, {12, 1.6}, {20, 2}});
     for (int32_t i : {0, 1, 4, 5})
         tp->Point(i).fCode = 2;
     for (int32_t i : {2, 3})
@@ -322,6 +328,43 @@ TEST(ToggleFyt, EachSituationChangesTheLineAsTabled)
         ExpectXYNear(*t, c.want, 1e-9);
         EXPECT_EQ(TTopsoilSection::Flags(*t), c.wantFlags);
     }
+}
+
+namespace {
+
+// A view that draws nothing: the current-item record is what the toggle
+// updates.
+class TBareView : public TGrx2d {
+public:
+    TBareView() : TGrx2d(nullptr) {}
+    int32_t ViewType() const override { return 0; }
+    bool Load(TKesFile&, const std::string&) override { return false; }
+    void Save(TKesFile&, const std::string&) override {}
+    void Draw() override {}
+    void DrawDemonstration() override {}
+    void FillGrxList(int) override {}
+    void ReCalcLimits() override {}
+    void SelectItemsInBox(double, double, double, double) override {}
+    std::vector<TGrxItem*> FindItemListNear(double, double, double) override { return {}; }
+    TGrxItem* FindItemNear(double, double, double, TFloatData&) override { return nullptr; }
+    double SnapOnItem(double, double, double&, double&) override { return -98765; }
+};
+
+}  // namespace
+
+TEST(ToggleFyt, ViewsCurrentItemFollowsTheNextPointOrTheToggledOne)
+{
+    TBareView grx;
+    TTopsoilSection s;
+    s.Topsoil({{0, 1}, {5, 1.25}, {10, 1.5}}, {1, 1, 1});
+    ToggleFyt(s.section, 1, &grx);
+    EXPECT_EQ(grx.CurrentData.Count, 5);
+    EXPECT_EQ(grx.CurrentData.Item, 4);
+    TTopsoilSection u;
+    u.Topsoil({{0, 1}, {5, 1.25}}, {1, 1});
+    ToggleFyt(u.section, 1, &grx);
+    EXPECT_EQ(grx.CurrentData.Count, 4);
+    EXPECT_EQ(grx.CurrentData.Item, 3);
 }
 
 TEST(ToggleFyt, StepPointFirstPointAndOutsideIndexChangeNothing)
