@@ -12,7 +12,10 @@
 #include "sections/typical/typ_typikh.h"
 #include "sections/works_catalogue.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,15 +90,15 @@ bool LoadDefErgasies(TSecProjectModel& set, const std::filesystem::path& FileNam
     return read;
 }
 
-void LoadDefaults(TSecProjectModel& set)
+int32_t LoadDefaultTypikes(TSecProjectModel& set, const std::filesystem::path& typicals)
 {
-    LoadDefErgasies(set, LibraryFolder / DefaultTasksFile, true);
-    const std::filesystem::path typicals = LibraryFolder / DefaultTypicalsFile;
+    int32_t taken = 0;
     if (IsFile(typicals)) {
         try {
             auto archive = TKesFile::CreateRead(typicals);
             if (archive && archive->FindEntry("_Typikh") >= 0) {
                 std::vector<int32_t> ids;
+                std::set<int32_t> listed;
                 {
                     TRecordStream s(*archive, "_Typikh");
                     ReadRecordFields(s, [&](TRecordReader& r) {
@@ -106,7 +109,8 @@ void LoadDefaults(TSecProjectModel& set)
                             int32_t id = -1;
                             r.Text(name);
                             r.Int32(id);
-                            if (r.Complete())
+                            // Each listed id once.
+                            if (r.Complete() && listed.insert(id).second)
                                 ids.push_back(id);
                         }
                     });
@@ -130,16 +134,25 @@ void LoadDefaults(TSecProjectModel& set)
                     set.Typikes.Clear();
                     for (auto& typ : loaded)
                         last = &set.AddTypikh(std::move(typ));
+                    taken = static_cast<int32_t>(loaded.size());
                 }
-                set.Typikes.idMax = std::max(set.Typikes.idMax, highest + 1);
+                if (highest < std::numeric_limits<int32_t>::max())
+                    set.Typikes.idMax = std::max(set.Typikes.idMax, highest + 1);
                 if (last && set.TypDiatomh)
                     set.AssignTypikh(*set.TypDiatomh, last, true);
             }
         } catch (const std::exception&) {
-            // A default file that cannot be read leaves the set's typical
-            // sections as they were only when it could not be opened.
+            // A file that cannot be opened or read leaves the set's typical
+            // sections as they were.
         }
     }
+    return taken;
+}
+
+void LoadDefaults(TSecProjectModel& set)
+{
+    LoadDefErgasies(set, LibraryFolder / DefaultTasksFile, true);
+    LoadDefaultTypikes(set, LibraryFolder / DefaultTypicalsFile);
     set.LoadDefaultLibraries();
 }
 

@@ -78,3 +78,56 @@ TEST(WorksImport, CatalogueIsReplacedAfterTheQuestion)
     EXPECT_FALSE(LoadDefErgasies(set, folder.Path / "none.KTE", false));
     EXPECT_TRUE(boxes.texts.empty());
 }
+
+#include "document/record_stream.h"
+#include "document/stream_helpers.h"
+#include "document/field_stream.h"
+#include "sections/typical/typ_typikh.h"
+
+namespace {
+
+// A typical-sections file listing ids 4, 9 (twice) and 12, with blocks for
+// 4 and 9 only.
+std::filesystem::path TypicalsFile(const std::filesystem::path& folder)
+{
+    const std::filesystem::path f = folder / "Default.KTD";
+    auto file = TKesFile::Create(f);
+    {
+        TRecordStream s = TRecordStream::CreateNew(*file, "_Typikh");
+        TFieldWriter w(s);
+        StreamBeginRecord(s);
+        w.Int32(4);
+        for (auto [name, id] : std::vector<std::pair<std::string, int32_t>>{{"A", 4}, {"B", 9}, {"B", 9}, {"C", 12}}) {
+            w.AnsiText(name);
+            w.Int32(id);
+        }
+        StreamEndRecord(s);
+        s.Close();
+    }
+    for (int32_t id : {4, 9}) {
+        TTypikh t;
+        t.id = id;
+        t.SetName("T" + std::to_string(id));
+        t.Save(*file, "_Typikh" + std::to_string(id));
+    }
+    file.reset();
+    return f;
+}
+
+}  // namespace
+
+TEST(DefaultTypicals, EveryListedTypicalWithABlockIsTakenOnce)
+{
+    vialtro::testing::TempFolder folder;
+    TSecProjectModel set(nullptr);
+    EXPECT_EQ(LoadDefaultTypikes(set, TypicalsFile(folder.Path)), 2);
+    ASSERT_EQ(set.TypikhCount(), 2);
+    EXPECT_EQ(set.TypikhAt(0)->id, 4);
+    EXPECT_EQ(set.TypikhAt(1)->id, 9);
+    EXPECT_GT(set.Typikes.idMax, 9);
+    ASSERT_NE(set.TypDiatomh, nullptr);
+    EXPECT_EQ(set.TypDiatomh->TypikhId, 9);
+    // A missing file keeps them.
+    EXPECT_EQ(LoadDefaultTypikes(set, folder.Path / "none.KTD"), 0);
+    EXPECT_EQ(set.TypikhCount(), 2);
+}
