@@ -7,7 +7,13 @@
 #include "sections/pipeline/sek_closing.h"
 #include "sections/pipeline/computed_columns.h"
 #include "sections/pipeline/topsoil.h"
+#include "sections/pipeline/slope_rounding.h"
+#include "sections/project/sec_project_model.h"
 #include "sections/works/benches.h"
+#include "sections/works/composite_join.h"
+#include "sections/works/composite_send.h"
+#include "sections/works/existing_road.h"
+#include "sections/works/linings.h"
 #include "sections/works/walls.h"
 #include "sections/works/works_closing.h"
 
@@ -63,7 +69,10 @@ const TSectionStages& DefaultSectionStages()
         s.CalcSkafes = [](TSectionComputation& c) { return CalcSkafes(c.Dia); };
         s.CalcOdostrosia = [](TSectionComputation& c, double& l, double& r) { return CalcOdostrosia(c.Dia, l, r); };
         s.CalcEpendysh = [](TSectionComputation& c, bool withAddItems) {
-            return CalcEpendysh(c.Dia, withAddItems);
+            if (!c.Typ)
+                return CalcEpendysh(c.Dia, withAddItems);
+            const TTypikh& typ = *c.Typ;
+            return CalcEpendysh(c.Dia, withAddItems, [&typ](TDiatomh& d) { return AddAutoEpendyseis(d, typ); });
         };
         s.CalcSek = [](TSectionComputation& c) { return CalcSek(c.Dia); };
         s.CalcKStrosT = [](TSectionComputation& c) { return CalcKStrosT(c.Dia); };
@@ -99,6 +108,36 @@ const TSectionStages& DefaultSectionStages()
         s.AddShapeSnapCurvesToTexPer = [](TSectionComputation& c) { return AddShapeSnapCurvesToTexPer(c.Dia); };
         s.CalcMSO = [](TSectionComputation& c) { return CalcMSO(c.Dia); };
         s.CalcSxedia = [](TSectionComputation& c) { return CalcSxedia(c.Dia); };
+        s.RoundSlopes = [](TSectionComputation& c) { return c.Typ ? CalcStrogPranon(c.Dia, *c.Typ) : true; };
+        s.MakeUnifiedLayers = [](TSectionComputation& c) {
+            MakeEniaiesStroseis(c.Dia);
+            MakeEniaiaEpendysh(c.Dia);
+            return true;
+        };
+        s.AddMSOCurve = [](TSectionComputation& c, int32_t side, int32_t klados) {
+            const auto* set = dynamic_cast<const TSecProjectModel*>(c.Set());
+            return set && AddMSOCurve(c.Dia, set->Mso, klados, side) != nullptr;
+        };
+        s.CalcYfistamenh = [](TSectionComputation& c) {
+            TComputationClosing closing(c);
+            return CalcYfistameno(c.Dia, c.Diagrams, closing);
+        };
+        s.FillDimPoints = [](TSectionComputation& c) {
+            FillDimPoints(c.Dia, c.Dia.DimPoints);
+            return true;
+        };
+        s.SendFysikoToOthers = [](TSectionComputation& c) {
+            SendFysikoToOthers(c.Dia);
+            return true;
+        };
+        s.SendGuideToOthers = [](TSectionComputation& c) {
+            SendGuideToOthers(c.Dia);
+            return true;
+        };
+        s.FixOdostrosiaSides = [](TSectionComputation& c) {
+            CompFixOdostrosiesSide(c.Dia, c.Dia.CurRoad);
+            return true;
+        };
         return s;
     }();
     return stages;
