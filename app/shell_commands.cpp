@@ -4,7 +4,11 @@
 #include "app/main_form_welcome.h"
 #include "app/ergo_admin_form.h"
 #include "app/multi_select_form.h"
-#include "app/profile_plan_updates.h"
+#include "updates/profile_plan_updates.h"
+#include "updates/sections_from_plan.h"
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "road/road.h"
 #include "app/terrain_manager_form.h"
 #include "core/outside_programs.h"
 #include "ui/quicksettings/quick_settings_form.h"
@@ -102,6 +106,19 @@ void RegisterShellViewServices()
         updates.UpdateProfileFromPlan = [](TProject& Project, int32_t RoadSetId, uint32_t Options) {
             return UpdateProfileFromPlan(Project, RoadSetId, Options);
         };
+    if (!updates.UpdateSectionsFromPlan)
+        updates.UpdateSectionsFromPlan = [](TProject& Project, int32_t RoadSetId, uint32_t Options,
+                                            const std::function<void()>& Proceeding) {
+            return UpdateSectionsFromPlan(Project, RoadSetId, static_cast<int32_t>(Options), nullptr, Proceeding);
+        };
+    TOrizForm::UpdateSectionsCommand = [](TOrizForm& Plan, TRoad& Road) {
+        if (!Plan.Project)
+            return;
+        if (!UpdateSectionsFromPlan(*Plan.Project, Road.RoadSetID, psRebuild))
+            return;
+        Plan.Project->Change();
+        ShowMessageBox(TranslateText("Έγινε ενημέρωση των Διατομών από την Οριζοντιογραφία."), TMsgKind::Information);
+    };
     TOrizForm::TerrainManagerCommand = [](TOrizForm& Plan) {
         for (TMainForm* form : MainFormList)
             if (form->CurrentWorkspace() == &Plan) {
