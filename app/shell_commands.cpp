@@ -6,6 +6,11 @@
 #include "app/multi_select_form.h"
 #include "updates/profile_plan_updates.h"
 #include "updates/sections_from_plan.h"
+#include "updates/profile_section_updates.h"
+#include "document/manager.h"
+#include "document/road_set.h"
+#include "profile/model/lse.h"
+#include "profile/ui/lse_form.h"
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "road/road.h"
@@ -111,6 +116,48 @@ void RegisterShellViewServices()
                                             const std::function<void()>& Proceeding) {
             return UpdateSectionsFromPlan(Project, RoadSetId, static_cast<int32_t>(Options), nullptr, Proceeding);
         };
+    if (!updates.UpdateSectionsFromProfile)
+        updates.UpdateSectionsFromProfile = [](TProject& Project, int32_t RoadSetId, bool GradeLine,
+                                               bool CreateSections) {
+            return UpdateSectionsFromProfile(Project, RoadSetId, GradeLine, CreateSections);
+        };
+    if (!updates.UpdateProfileFromSections)
+        updates.UpdateProfileFromSections = [](TProject& Project, TGrx*, int32_t RoadSetId, bool Ground,
+                                               bool GroundAtOffset) {
+            // The ground at a distance needs the point-choice dialog, which
+            // the program does not have yet: only the axis ground travels.
+            if (GroundAtOffset && !Ground)
+                return false;
+            return UpdateProfileFromSections(Project, RoadSetId, Ground);
+        };
+    // The profile window's "Έργο" menu: the grade line into the sections,
+    // and the grade line with the structures into the plan road.
+    const auto roadSetName = [](TProject& Project, int32_t Id) {
+        const TRoadSet* set = Project.Manager ? Project.Manager->RoadSetById(Id) : nullptr;
+        return set ? set->Name : std::string();
+    };
+    LseCommands()["mi_LseToSec"] = [roadSetName](TLseForm& Form) {
+        if (!Form.Project || !Form.Lse)
+            return;
+        const int32_t id = Form.Lse->RoadSetId();
+        if (!UpdateSectionsFromProfile(*Form.Project, id, true, false))
+            return;
+        Form.Project->Change();
+        ShowMessageBox(TranslateTextFmt("Δρόμος \"%s\": Έγινε η ενημέρωση των Διατομών από τη Μηκοτομή.",
+                                        {roadSetName(*Form.Project, id)}),
+                       TMsgKind::Information);
+    };
+    LseCommands()["mi_LseToHor"] = [roadSetName](TLseForm& Form) {
+        if (!Form.Project || !Form.Lse)
+            return;
+        const int32_t id = Form.Lse->RoadSetId();
+        if (!UpdatePlanFromProfile(*Form.Project, id, true, false, true))
+            return;
+        Form.Project->Change();
+        ShowMessageBox(TranslateTextFmt("Δρόμος \"%s\": Έγινε η ενημέρωση της Οριζοντιογραφίας από τη Μηκοτομή.",
+                                        {roadSetName(*Form.Project, id)}),
+                       TMsgKind::Information);
+    };
     TOrizForm::UpdateSectionsCommand = [](TOrizForm& Plan, TRoad& Road) {
         if (!Plan.Project)
             return;

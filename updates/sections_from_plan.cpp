@@ -425,6 +425,7 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
                 for (int32_t i = 0; i < sampled->Count(); ++i)
                     if (TSecPoint* q = line->NewPoint(-1, spPoint, sampled->GetX(i), sampled->GetY(i), 0))
                         q->IsWhat = sampled->Point(i).IsWhat;
+                line->ReCalcLimits();
             }
             if (run.WorkCode == 1) {
                 for (int32_t i = 0; i < line->Count(); ++i)
