@@ -65,6 +65,99 @@ std::vector<CPoint> ReduceDemSectionPoints(const std::vector<CPoint>& Points, do
     return kept;
 }
 
+std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeometry& G, double DemReduction,
+                                       int32_t& SeedTriangle, bool& TerrainError, bool& Discontinuity,
+                                       int32_t& NoGroundCount)
+{
+    Discontinuity = false;
+    if (!Terrain.Path) {
+        ++NoGroundCount;
+        return {};
+    }
+    TTerrain* terrain = &Terrain;
+    TTerrainPath& path = *Terrain.Path;
+    const bool dem = Terrain.TerrainMode == 1;
+    const double lx = G.LX, ly = G.LY, rx = G.RX, ry = G.RY, lex = G.LEX, ley = G.LEY, rex = G.REX, rey = G.REY;
+    const TExtraPoints& extra = G.Extra;
+    struct {
+        double X, Y;
+    } P{G.X, G.Y};
+    std::vector<CPoint> points;
+    bool leftGap = false, rightGap = false, any = false, error = false;
+    SeedTriangle = dem ? 0 : terrain->GetTriangleFromXYWithTree(P.X, P.Y, SeedTriangle);
+    // One side's path: its vertices, closed over the terrain; false
+    // when the terrain raised an error.
+    const auto walk = [&](double ex, double ey, double extX, double extY, bool left) {
+        try {
+            path.Open();
+            path.Vertex(P.X, P.Y);
+            path.Vertex(ex, ey);
+            if (extX != Undefined) {
+                for (const TExtraPoint& e : extra)
+                    if (e.Left == left)
+                        path.Vertex(e.X, e.Y);
+                path.Vertex(extX, extY);
+            }
+            if (dem)
+                path.CloseDEM();
+            else
+                path.Close(SeedTriangle);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    const auto distance = [&](const TTerrainPathPoint& q, double ex, double ey, double d1, int32_t& mark) {
+        double d = std::hypot(q.X - P.X, q.Y - P.Y);
+        mark = d == d1 ? 4 : -1;
+        if (d > d1)
+            d = d1 + std::hypot(q.X - ex, q.Y - ey);
+        return d;
+    };
+    if (!walk(lx, ly, lex, ley, true)) {
+        TerrainError = true;
+        error = true;
+    } else {
+        leftGap = path.ReturnCode == 1;
+        const double d1 = std::hypot(lx - P.X, ly - P.Y);
+        for (int32_t i = path.PointCount - 1; i >= 1; --i) {
+            const TTerrainPathPoint& q = path.Point[size_t(i)];
+            if (!q.ValidZ)
+                continue;
+            int32_t mark = -1;
+            const double d = distance(q, lx, ly, d1, mark);
+            points.push_back({-d, q.Z, mark});
+            any = true;
+        }
+        if (!walk(rx, ry, rex, rey, false)) {
+            TerrainError = true;
+            error = true;
+        } else {
+            rightGap = path.ReturnCode == 1;
+            const double d2 = std::hypot(rx - P.X, ry - P.Y);
+            for (int32_t i = 0; i < path.PointCount; ++i) {
+                const TTerrainPathPoint& q = path.Point[size_t(i)];
+                if (!q.ValidZ)
+                    continue;
+                int32_t mark = -1;
+                const double d = distance(q, rx, ry, d2, mark);
+                points.push_back({d, q.Z, mark});
+                any = true;
+            }
+        }
+    }
+    if (!any && !error)
+        ++NoGroundCount;
+    Discontinuity = leftGap || rightGap;
+    if (dem) {
+        std::stable_sort(points.begin(), points.end(),
+                         [](const CPoint& u, const CPoint& v) { return CompareSectionPointOffsets(u, v) < 0; });
+        if (DemReduction > 0.0001)
+            points = ReduceDemSectionPoints(points, DemReduction);
+    }
+    return points;
+}
+
 void GetSecPoints(const TDiaPlace& P, TCurve& Curve, bool WithDependents, int32_t& SeedTriangle, bool& TerrainError,
                   bool& Discontinuity, int32_t& NoGroundCount)
 {
@@ -87,82 +180,15 @@ void GetSecPoints(const TDiaPlace& P, TCurve& Curve, bool WithDependents, int32_
 
     TTerrainPath& path = *terrain->Path;
     const bool useTriangles = !project->Prefs || project->Prefs->UseTriangles;
-    const bool dem = terrain->TerrainMode == 1;
     if (useTriangles) {
-        std::vector<CPoint> points;
-        bool leftGap = false, rightGap = false, any = false, error = false;
-        SeedTriangle = dem ? 0 : terrain->GetTriangleFromXYWithTree(P.X, P.Y, SeedTriangle);
-        // One side's path: its vertices, closed over the terrain; false
-        // when the terrain raised an error.
-        const auto walk = [&](double ex, double ey, double extX, double extY, bool left) {
-            try {
-                path.Open();
-                path.Vertex(P.X, P.Y);
-                path.Vertex(ex, ey);
-                if (extX != Undefined) {
-                    for (const TExtraPoint& e : extra)
-                        if (e.Left == left)
-                            path.Vertex(e.X, e.Y);
-                    path.Vertex(extX, extY);
-                }
-                if (dem)
-                    path.CloseDEM();
-                else
-                    path.Close(SeedTriangle);
-                return true;
-            } catch (const std::exception&) {
-                return false;
-            }
-        };
-        const auto distance = [&](const TTerrainPathPoint& q, double ex, double ey, double d1, int32_t& mark) {
-            double d = std::hypot(q.X - P.X, q.Y - P.Y);
-            mark = d == d1 ? 4 : -1;
-            if (d > d1)
-                d = d1 + std::hypot(q.X - ex, q.Y - ey);
-            return d;
-        };
-        if (!walk(lx, ly, lex, ley, true)) {
-            TerrainError = true;
-            error = true;
-        } else {
-            leftGap = path.ReturnCode == 1;
-            const double d1 = std::hypot(lx - P.X, ly - P.Y);
-            for (int32_t i = path.PointCount - 1; i >= 1; --i) {
-                const TTerrainPathPoint& q = path.Point[size_t(i)];
-                if (!q.ValidZ)
-                    continue;
-                int32_t mark = -1;
-                const double d = distance(q, lx, ly, d1, mark);
-                points.push_back({-d, q.Z, mark});
-                any = true;
-            }
-            if (!walk(rx, ry, rex, rey, false)) {
-                TerrainError = true;
-                error = true;
-            } else {
-                rightGap = path.ReturnCode == 1;
-                const double d2 = std::hypot(rx - P.X, ry - P.Y);
-                for (int32_t i = 0; i < path.PointCount; ++i) {
-                    const TTerrainPathPoint& q = path.Point[size_t(i)];
-                    if (!q.ValidZ)
-                        continue;
-                    int32_t mark = -1;
-                    const double d = distance(q, rx, ry, d2, mark);
-                    points.push_back({d, q.Z, mark});
-                    any = true;
-                }
-            }
-        }
-        if (!any && !error)
-            ++NoGroundCount;
-        Discontinuity = leftGap || rightGap;
-        if (dem) {
-            std::stable_sort(points.begin(), points.end(),
-                             [](const CPoint& u, const CPoint& v) { return CompareSectionPointOffsets(u, v) < 0; });
-            if (o.DiaDEMSecPointsReduction > 0.0001)
-                points = ReduceDemSectionPoints(points, o.DiaDEMSecPointsReduction);
-        }
-        for (const CPoint& c : points)
+        TSectionLineGeometry line;
+        line.X = P.X;
+        line.Y = P.Y;
+        line.LX = lx, line.LY = ly, line.RX = rx, line.RY = ry;
+        line.LEX = lex, line.LEY = ley, line.REX = rex, line.REY = rey;
+        line.Extra = std::move(extra);
+        for (const CPoint& c : SampleSectionPaths(*terrain, line, o.DiaDEMSecPointsReduction, SeedTriangle,
+                                                  TerrainError, Discontinuity, NoGroundCount))
             if (TSecPoint* s = Curve.NewPoint(-1, spPoint, c.x, c.y, 0))
                 s->IsWhat = c.isBreakPoint;
     } else {

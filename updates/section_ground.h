@@ -6,13 +6,16 @@
 // or, without it, by projecting the terrain points of a zone along the road
 // onto the section line. A composite section's paths go on through the
 // stations of the roads that depend on the station.
+#include "core/real_point.h"
+#include "road/dia_place.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace vialtro {
 
 class TCurve;
-class TDiaPlace;
+class TTerrain;
 
 // One sampled point: 4 marks the crossing from the section's own zone
 // into a dependent road's zone, -1 any other point.
@@ -29,6 +32,25 @@ int CompareSectionPointOffsets(const CPoint& a, const CPoint& b);
 // lie within Tolerance of the line through the last kept point and its
 // follower are dropped; the first and the last always stay.
 std::vector<CPoint> ReduceDemSectionPoints(const std::vector<CPoint>& Points, double Tolerance);
+
+// One station's section line in plan: the axis point, the zone's left and
+// right ends, the ends of a composite extension beyond them (-98765 when a
+// side has none) and the dependent roads' axis points on the way.
+struct TSectionLineGeometry {
+    double X = 0, Y = 0;
+    double LX = 0, LY = 0, RX = 0, RY = 0;
+    double LEX = Undefined, LEY = Undefined, REX = Undefined, REY = Undefined;
+    TExtraPoints Extra;
+};
+
+// The ground along the two paths of a section line over a terrain's
+// triangles or raster (the terrain's mode): the left path's points from
+// its far end to the axis, then the right path's from the axis out, a
+// raster sampling sorted by offset and thinned by DemReduction when that
+// exceeds 0.0001. Arguments as GetSecPoints.
+std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeometry& Line, double DemReduction,
+                                       int32_t& SeedTriangle, bool& TerrainError, bool& Discontinuity,
+                                       int32_t& NoGroundCount);
 
 // Appends the sampled points to Curve. SeedTriangle starts the terrain
 // search (-1 when none is known) and receives the triangle of the station's

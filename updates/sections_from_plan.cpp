@@ -51,6 +51,7 @@ struct TRun {
     bool Partial = false;
     double From = 0, To = 0;
     double XYTolerance = 0.01;
+    TDCurveParams CurveParams;
 };
 
 int32_t Match(const TSecIndexList& Index, const TDiaPlace& P, int32_t Mode, double XYTolerance)
@@ -66,8 +67,9 @@ int32_t Match(const TSecIndexList& Index, const TDiaPlace& P, int32_t Mode, doub
     }
 }
 
-// The line of the work that receives the terrain's points, emptied.
-TCurve* TargetLine(TDiatomh& D, int32_t WorkCode)
+// The line of the work that receives the terrain's points. A new line of
+// a layer, solid or wall work takes the branch and side of its placement.
+TCurve* TargetLine(TDiatomh& D, int32_t WorkCode, const TDCurveParams& Params)
 {
     switch (WorkCode) {
     case 1: return D.Fys();
@@ -78,7 +80,14 @@ TCurve* TargetLine(TDiatomh& D, int32_t WorkCode)
             return c;
         return D.NewCurveByEKS(3, 0, 0);
     }
-    default: return D.NewCurveByEKS(WorkCode, 0, 0);
+    default: {
+        const int32_t family = D.Works().Ergasia(WorkCode).fCode;
+        if (family == 6 || family == 8)
+            return D.NewCurveByEKS(WorkCode, Params.Klados, Params.Side);
+        if (family == 12)
+            return D.NewCurveByEKS(WorkCode, 0, Params.Side);
+        return D.NewCurveByEKS(WorkCode, 0, 0);
+    }
     }
 }
 
@@ -268,6 +277,7 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
                 return false;
             TOrizToSecSettings s;
             if (auto* model = dynamic_cast<TSecProjectModel*>(sec); model && model->Ergasies) {
+                s.Catalogue = model->Ergasies.get();
                 const TErgasiaChoices choices = model->Ergasies->ErgasiesChoices(1, false, {});
                 for (const TErgasiaChoice& c : choices.Entries)
                     if (c.Work)
@@ -291,6 +301,7 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
             run.Partial = s.Partial && !s.DeleteAll;
             run.From = s.From - start;
             run.To = s.To - start;
+            run.CurveParams = s.CurveParams;
         }
     }
     if (Proceeding)
@@ -412,7 +423,7 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
             // The ground is sampled into a line of its own and takes the
             // place of the old one only when the terrain gave no error, so
             // that a failed walk never destroys the section's line.
-            TCurve* line = TargetLine(*section, run.WorkCode);
+            TCurve* line = TargetLine(*section, run.WorkCode, run.CurveParams);
             if (!line)
                 continue;
             std::unique_ptr<TCurve> sampled = section->NewCurveByEKSNoAdd(line->eCode(), 0, 0);

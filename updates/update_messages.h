@@ -4,6 +4,7 @@
 // steps of the windows that the updates call, which the update dialogs
 // register at start-up (tests register stand-ins).
 #include "core/message_box.h"
+#include "geometry/section_constants.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 namespace vialtro {
 
 class TDiaPlace;
+class TErgasies;
 class TProject;
 
 void ReportUpdateMessage(const std::string& Text, std::vector<std::string>* Messages, TMsgKind Kind);
@@ -26,6 +28,9 @@ struct TOrizToSecSettings {
     };
     // The works whose line can take the terrain's points.
     std::vector<TWork> Works;
+    // The set's catalogue, for the placement of a new line of a layer,
+    // solid or wall work.
+    const TErgasies* Catalogue = nullptr;
     bool ReadGround = false;  // the group of the receiving line shown
     bool DoSync = false;      // the synchronisation group shown
     double MinKilopos = 0, MaxKilopos = 0;
@@ -38,6 +43,9 @@ struct TOrizToSecSettings {
     double XYTolerance = 0.01;
     bool Partial = false;
     double From = 0, To = 0;  // chainages
+    // The placement of the new lines when the work is a layer, a solid or
+    // a wall (asked after the options).
+    TDCurveParams CurveParams;
 };
 
 struct TUpdateHooks {

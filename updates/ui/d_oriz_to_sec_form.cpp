@@ -1,6 +1,8 @@
 #include "updates/ui/d_oriz_to_sec_form.h"
 
 #include "core/translate.h"
+#include "sections/works_catalogue.h"
+#include "updates/ui/d_maz_sxedia_props_dlg.h"
 #include "ui/controls/numeric_edit.h"
 #include "ui/workwindow/input_dialogs.h"
 
@@ -202,9 +204,20 @@ void RegisterUpdateDialogs()
     hooks.OrizToSecDialog = [](TOrizToSecSettings& Settings) {
         TD_OrizToSecForm dialog(QApplication::activeWindow());
         dialog.SetForm(Settings);
-        if (dialog.exec() != QDialog::Accepted)
+        if (dialog.exec() != QDialog::Accepted || !dialog.GetForm(Settings))
             return false;
-        return dialog.GetForm(Settings);
+        // A line of a layer, solid or wall work asks for its placement.
+        if (!Settings.Catalogue)
+            return true;
+        const int32_t family = Settings.Catalogue->Ergasia(Settings.WorkCode).fCode();
+        if (family != 6 && family != 8 && family != 12)
+            return true;
+        TD_MazSxediaPropsDlg props(QApplication::activeWindow());
+        props.aErg = Settings.Catalogue;
+        props.SetTab(Settings.WorkCode);
+        if (props.exec() != QDialog::Accepted)
+            return false;
+        return props.GetParams(Settings.CurveParams);
     };
     hooks.ShowMessages = [](const std::vector<std::string>& Messages) {
         ShowErrorMessages(QApplication::activeWindow(), Messages);
