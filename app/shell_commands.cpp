@@ -7,6 +7,7 @@
 #include "updates/profile_plan_updates.h"
 #include "updates/sections_from_plan.h"
 #include "updates/profile_section_updates.h"
+#include "updates/plan_from_sections.h"
 #include "document/manager.h"
 #include "document/road_set.h"
 #include "profile/model/lse.h"
@@ -116,6 +117,16 @@ void RegisterShellViewServices()
                                             const std::function<void()>& Proceeding) {
             return UpdateSectionsFromPlan(Project, RoadSetId, static_cast<int32_t>(Options), nullptr, Proceeding);
         };
+    if (!updates.UpdatePlanFromSections)
+        updates.UpdatePlanFromSections = [](TProject& Project, int32_t RoadSetId, uint32_t Options, int32_t& Used,
+                                            int32_t& Total) {
+            // The walls, benches and chosen points drawn into the plan are not
+            // carried yet: only the widths of the stations travel.
+            const int32_t options = static_cast<int32_t>(Options) & spEdges;
+            if (options == 0)
+                return false;
+            return UpdatePlanFromSections(Project, RoadSetId, options, Used, Total);
+        };
     if (!updates.UpdateSectionsFromProfile)
         updates.UpdateSectionsFromProfile = [](TProject& Project, int32_t RoadSetId, bool GradeLine,
                                                bool CreateSections) {
@@ -165,6 +176,19 @@ void RegisterShellViewServices()
             return;
         Plan.Project->Change();
         ShowMessageBox(TranslateText("Έγινε ενημέρωση των Διατομών από την Οριζοντιογραφία."), TMsgKind::Information);
+    };
+    TOrizForm::UpdatePlanFromSectionsCommand = [](TOrizForm& Plan, TRoad& Road) {
+        if (!Plan.Project)
+            return;
+        int32_t used = 0, total = 0;
+        if (!UpdatePlanFromSections(*Plan.Project, Road.RoadSetID, spEdges, used, total))
+            return;
+        Plan.Project->Change();
+        if (Plan.Grx())
+            Plan.Grx()->ChangeWorld();
+        ShowMessageBox(TranslateTextFmt("Έγινε ενημέρωση %s από τις %s διατομές του Δρόμου από Διατομές.",
+                                        {std::to_string(used), std::to_string(total)}),
+                       TMsgKind::Information);
     };
     TOrizForm::TerrainManagerCommand = [](TOrizForm& Plan) {
         for (TMainForm* form : MainFormList)

@@ -223,6 +223,9 @@ void TOrizForm::BuildMenus()
     item(stations, "mi_unPikn", Tr("Διαγραφή Διατομών#HOR#"), 0, [this] { mi_unPiknClick(); });
     QAction* horToSec = item(road, "mi_HorToSec", Tr("Ενημέρωση Διατομών"), 0, [this] { mi_HorToSecClick(); });
     horToSec->setEnabled(static_cast<bool>(UpdateSectionsCommand));
+    QAction* secToHor =
+        item(road, "mi_SecToHor", Tr("Ενημέρωση Οριζοντιογραφίας"), 0, [this] { mi_SecToHorClick(); });
+    secToHor->setEnabled(static_cast<bool>(UpdatePlanFromSectionsCommand));
     QMenu* roadTools = sub(road, "mi_RoadTools", Tr("Εργαλεία"));
     item(roadTools, "mi_CreateConnectedBreak", Tr("Εκτροπή Δρόμου"), 0, [this] { DetourRoad(*this); });
     road->addSeparator();
@@ -310,6 +313,16 @@ bool TOrizForm::LoadGeoImage(const std::string& FileName)
 
 std::function<void(TOrizForm&)> TOrizForm::TerrainManagerCommand;
 std::function<void(TOrizForm&, TRoad&)> TOrizForm::UpdateSectionsCommand;
+
+std::function<void(TOrizForm&, TRoad&)> TOrizForm::UpdatePlanFromSectionsCommand;
+
+void TOrizForm::mi_SecToHorClick()
+{
+    if (!UpdatePlanFromSectionsCommand)
+        return;
+    if (TRoad* road = CalculatedRoadOrSelect())
+        UpdatePlanFromSectionsCommand(*this, *road);
+}
 
 void TOrizForm::mi_HorToSecClick()
 {
