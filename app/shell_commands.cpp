@@ -135,11 +135,7 @@ void RegisterShellViewServices()
     if (!updates.UpdateProfileFromSections)
         updates.UpdateProfileFromSections = [](TProject& Project, TGrx*, int32_t RoadSetId, bool Ground,
                                                bool GroundAtOffset) {
-            // The ground at a distance needs the point-choice dialog, which
-            // the program does not have yet: only the axis ground travels.
-            if (GroundAtOffset && !Ground)
-                return false;
-            return UpdateProfileFromSections(Project, RoadSetId, Ground);
+            return UpdateProfileFromSections(Project, RoadSetId, Ground, GroundAtOffset);
         };
     // The profile window's "Έργο" menu: the grade line into the sections,
     // and the grade line with the structures into the plan road.

@@ -9,8 +9,8 @@
 //   Ours: SampleSectionPaths for each station in turn, the triangle of one
 //     station's axis point handed on as the seed of the next.
 //   CGAL: for each station the two half lines walked with line_walk from
-//     the previous station's face, the height taken at every edge crossing
-//     from the plane of the face (the same points ours gives).
+//     the previous station's face, the height taken where the line leaves
+//     each face, from the plane of the face (the edge crossings ours gives).
 // Eleven rounds, which runs first turning from round to round, the fastest
 // of each; the counters cgal_ms, ours_ms and cgal_per_ours give the ratio.
 #include "geometry/space_helpers.h"
@@ -148,21 +148,27 @@ double CgalHalfLine(const Delaunay& dt, const K::Point_2& a, const K::Point_2& b
         const auto& p1 = face->vertex(1)->point();
         const auto& p2 = face->vertex(2)->point();
         const double z0 = face->vertex(0)->info(), z1 = face->vertex(1)->info(), z2 = face->vertex(2)->info();
+        // The crossing where the segment leaves the face (the largest
+        // parameter along a-b among its edges), once per face.
+        double exitT = -1, exitX = 0, exitY = 0;
+        const double dx = b.x() - a.x(), dy = b.y() - a.y();
         for (int e = 0; e < 3; ++e) {
             const auto& u = face->vertex((e + 1) % 3)->point();
             const auto& v = face->vertex((e + 2) % 3)->point();
-            double t = 0, w = 0;
-            // The crossing of the segment a-b with the edge u-v.
-            const double dx = b.x() - a.x(), dy = b.y() - a.y(), ex = v.x() - u.x(), ey = v.y() - u.y();
+            const double ex = v.x() - u.x(), ey = v.y() - u.y();
             const double den = dx * ey - dy * ex;
             if (den == 0)
                 continue;
-            t = ((u.x() - a.x()) * ey - (u.y() - a.y()) * ex) / den;
-            w = ((u.x() - a.x()) * dy - (u.y() - a.y()) * dx) / den;
-            if (t < 0 || t > 1 || w < 0 || w > 1)
+            const double t = ((u.x() - a.x()) * ey - (u.y() - a.y()) * ex) / den;
+            const double w = ((u.x() - a.x()) * dy - (u.y() - a.y()) * dx) / den;
+            if (t < 0 || t > 1 || w < 0 || w > 1 || t <= exitT)
                 continue;
-            const double x = a.x() + t * dx, y = a.y() + t * dy;
-            sum += InterpolateZInTriangle(x, y, p0.x(), p0.y(), z0, p1.x(), p1.y(), z1, p2.x(), p2.y(), z2);
+            exitT = t;
+            exitX = a.x() + t * dx;
+            exitY = a.y() + t * dy;
+        }
+        if (exitT >= 0) {
+            sum += InterpolateZInTriangle(exitX, exitY, p0.x(), p0.y(), z0, p1.x(), p1.y(), z1, p2.x(), p2.y(), z2);
             ++points;
         }
         if (CGAL::orientation(p0, p1, b) != CGAL::RIGHT_TURN && CGAL::orientation(p1, p2, b) != CGAL::RIGHT_TURN &&

@@ -19,6 +19,8 @@
 #include "sections/diatomh.h"
 #include "sections/sec_point.h"
 #include "sections/sec_set.h"
+#include "updates/from_sec_update.h"
+#include "updates/update_messages.h"
 
 #include <memory>
 
@@ -162,7 +164,7 @@ bool UpdateSectionsFromProfile(TProject& Project, int32_t RoadSetId, bool Grade,
     return result;
 }
 
-bool UpdateProfileFromSections(TProject& Project, int32_t RoadSetId, bool Ground)
+bool UpdateProfileFromSections(TProject& Project, int32_t RoadSetId, bool Ground, bool AtDistance)
 {
     auto* sec = dynamic_cast<TSec*>(Project.SecByRoadSetId(RoadSetId, false));
     if (!sec)
@@ -172,28 +174,46 @@ bool UpdateProfileFromSections(TProject& Project, int32_t RoadSetId, bool Ground
         ShowMessageBox(TranslateText("Πρέπει να γίνει ενημέρωση εδάφους."), TMsgKind::Error);
         return false;
     }
-    if (!Ground)
+    if (!Ground && !AtDistance)
         return false;
     std::string question =
         TranslateTextFmt("Θέλετε να γίνει ενημέρωση της Μηκοτομής του δρόμου \"%s\" με", {RoadSetName(Project, RoadSetId)});
-    question += " " + TranslateText("έδαφος");
+    if (Ground)
+        question += " " + TranslateText("έδαφος");
+    if (AtDistance)
+        question += std::string(Ground ? ", " : "") + " " + TranslateText("έδαφος σε απόσταση");
     question += TranslateText(";#Question Mark#");
     if (ShowMessageBoxEx(question, TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
         return false;
+    TFromSecUpdateRec choice;
+    if (AtDistance) {
+        if (lse && !Ground && lse->Sections.Count() != sec->SecIndex.Count()) {
+            ShowMessageBox(TranslateText("Η Μηκοτομή με τις Διατομές δεν έχουν τον ίδιο αριθμό διατομών.#13Πρέπει να "
+                                         "επιλέξετε και την ενημέρωση εδάφους."),
+                           TMsgKind::Error);
+            return false;
+        }
+        // A profile made here asks for the point as an existing one does.
+        const auto& dialog = UpdateHooks().SecToLseDialog;
+        if (!dialog || !dialog(*sec, choice))
+            return false;
+    }
     TMhkoLine* ground = nullptr;
     if (lse) {
-        if (lse->CurrentMhko < 0 || lse->CurrentMhko >= lse->MLines.Count()) {
-            ground = lse->NewMLine();
-            lse->CurrentMhko = static_cast<int32_t>(lse->MLines.Count() - 1);
-        } else {
-            ground = lse->MLines[lse->CurrentMhko];
-            ground->Points.Clear();
+        if (Ground) {
+            if (lse->CurrentMhko < 0 || lse->CurrentMhko >= lse->MLines.Count()) {
+                ground = lse->NewMLine();
+                lse->CurrentMhko = static_cast<int32_t>(lse->MLines.Count() - 1);
+            } else {
+                ground = lse->MLines[lse->CurrentMhko];
+                ground->Points.Clear();
+            }
+            lse->Sections.Clear();
+            for (int64_t i = lse->MLines.Count(); i-- > 0;)
+                if (lse->MLines[i] != ground)
+                    lse->MLines.Delete(i);
+            lse->CurrentMhko = 0;
         }
-        lse->Sections.Clear();
-        for (int64_t i = lse->MLines.Count(); i-- > 0;)
-            if (lse->MLines[i] != ground)
-                lse->MLines.Delete(i);
-        lse->CurrentMhko = 0;
     } else {
         TRoadSet* roadSet = Project.Manager ? Project.Manager->RoadSetById(RoadSetId) : nullptr;
         if (!roadSet) {
@@ -225,21 +245,37 @@ bool UpdateProfileFromSections(TProject& Project, int32_t RoadSetId, bool Ground
     lse->Options.EpNormRight = sec->Options.EpNorm[1];
     lse->Options.EpErismaLeft = sec->Options.EpErisma[0];
     lse->Options.EpErismaRight = sec->Options.EpErisma[1];
-    for (TIndexItem* entry : sec->SecIndex) {
-        TSection* station = lse->NewSection(-1);
-        station->x = entry->KmAA;
-        station->Name = entry->Name;
-        double h = Undefined;
-        int32_t at = 0;
-        bool found = false;
-        if (entry->Diatomh) {
-            TCurve* line = entry->Diatomh->Fys();
-            line->ReCalcLimits();
-            found = line->YatX(0, h, at, 1) && h != Undefined;
+    bool complete = true;
+    if (ground) {
+        for (TIndexItem* entry : sec->SecIndex) {
+            TSection* station = lse->NewSection(-1);
+            station->x = entry->KmAA;
+            station->Name = entry->Name;
+            double h = Undefined;
+            int32_t at = 0;
+            bool found = false;
+            if (entry->Diatomh) {
+                TCurve* line = entry->Diatomh->Fys();
+                line->ReCalcLimits();
+                found = line->YatX(0, h, at, 1) && h != Undefined;
+            }
+            ground->Addpoint(-1, found ? h : 0, found);
         }
-        ground->Addpoint(-1, found ? h : 0, found);
+        complete = FillGroundGaps(*ground) && complete;
     }
-    if (!FillGroundGaps(*ground))
+    if (AtDistance) {
+        TMhkoLine* line = lse->NewMLine();
+        line->Props.Name = line->Props.AxisName = line->Props.Layer = choice.Name;
+        line->Props.AxisLayer = choice.Name + "_AXIS";
+        for (TIndexItem* entry : sec->SecIndex) {
+            double h = Undefined;
+            const bool found = entry->Diatomh && HeightFromSection(*entry->Diatomh, choice, h);
+            line->Addpoint(-1, found ? h : Undefined, found);
+        }
+        complete = FillGroundGaps(*line) && complete;
+    }
+    // A line no section gave a height to is flat at 0: the user is told.
+    if (!complete)
         ShowMessageBox(TranslateTextFmt("Δεν βρέθηκε έδαφος για %s διατομές.", {std::to_string(sec->SecIndex.Count())}),
                        TMsgKind::Warning);
     Project.ForceSave = true;

@@ -20,7 +20,9 @@ class TMhkoLine;
 class TProject;
 
 bool UpdateSectionsFromProfile(TProject& Project, int32_t RoadSetId, bool Grade, bool Create);
-bool UpdateProfileFromSections(TProject& Project, int32_t RoadSetId, bool Ground);
+// With AtDistance (after the choice of a section point) a new ground line
+// follows the chosen point of every section.
+bool UpdateProfileFromSections(TProject& Project, int32_t RoadSetId, bool Ground, bool AtDistance = false);
 
 // Points without a height take that of their neighbour: the first that of
 // the first valid point after it, every later one that of the point before

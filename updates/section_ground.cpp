@@ -84,7 +84,16 @@ std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeom
     } P{G.X, G.Y};
     std::vector<CPoint> points;
     bool leftGap = false, rightGap = false, any = false, error = false;
-    SeedTriangle = dem ? 0 : terrain->GetTriangleFromXYWithTree(P.X, P.Y, SeedTriangle);
+    if (dem) {
+        SeedTriangle = 0;
+    } else {
+        // From the previous station's triangle, a walk over its neighbours;
+        // the triangle tree when the walk finds none.
+        int32_t t = -1;
+        if (SeedTriangle >= 0 && SeedTriangle < terrain->TriangleCount())
+            t = terrain->GetTriangleFromXY(P.X, P.Y, SeedTriangle);
+        SeedTriangle = t >= 0 ? t : terrain->GetTriangleFromXYWithTree(P.X, P.Y, SeedTriangle);
+    }
     // One side's path: its vertices, closed over the terrain; false
     // when the terrain raised an error.
     const auto walk = [&](double ex, double ey, double extX, double extY, bool left) {

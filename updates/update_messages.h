@@ -15,6 +15,8 @@ namespace vialtro {
 
 class TDiaPlace;
 class TErgasies;
+class TSec;
+struct TFromSecUpdateRec;
 class TProject;
 
 void ReportUpdateMessage(const std::string& Text, std::vector<std::string>* Messages, TMsgKind Kind);
@@ -54,6 +56,10 @@ struct TUpdateHooks {
     std::function<bool(TOrizToSecSettings&)> OrizToSecDialog;
     // The message window of the program with the remarks of one run.
     std::function<void(const std::vector<std::string>&)> ShowMessages;
+    // The choice of the section point a profile line at a distance is read
+    // from, for the set; false on Cancel. Without it the update refuses the
+    // line at a distance.
+    std::function<bool(TSec& Set, TFromSecUpdateRec& Choice)> SecToLseDialog;
     // The intersections of the plan that may change the oblique width of a
     // section to an edge line: the road of the station as their main road
     // (Main) or as their secondary road (Sec); true when Width changed.

@@ -12,7 +12,9 @@
 #include "profile/model/mhko_point.h"
 #include "profile/model/poly_line.h"
 #include "profile/model/section.h"
+#include "updates/from_sec_update.h"
 #include "updates/profile_section_updates.h"
+#include "sections/works_catalogue.h"
 
 using namespace vialtro;
 
@@ -129,6 +131,68 @@ TEST(GroundGaps, GapsTakeTheirNeighboursAndAnEmptyLineGetsZero)
     EXPECT_EQ(none.Points[0]->y, 0);
     EXPECT_EQ(none.Points[1]->y, 0);
     EXPECT_FALSE(none.Points[1]->Valid);
+}
+
+}  // namespace
+
+namespace {
+
+// A ground line at a distance: the point chosen on every section's ground
+// line, from the axis with an offset and by its number on the line.
+TEST_F(ProfileSections, ALineAtADistanceFollowsTheChosenPoint)
+{
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
+    TSecProjectModel* sec = Sections();
+    TFromSecUpdateRec choice;
+    choice.Name = "Έδαφος 5m";
+    choice.SrcLine = &sec->Ergasies->Ergasia(1);
+    choice.xMode = 1;
+    choice.Dx = 5;
+    int dialogs = 0;
+    UpdateHooks().SecToLseDialog = [&](TSec&, TFromSecUpdateRec& c) {
+        ++dialogs;
+        c = choice;
+        return true;
+    };
+    Answer = mrYes;
+    ASSERT_TRUE(UpdateProfileFromSections(*Project, Set->Id, true, true));
+    EXPECT_EQ(dialogs, 1);
+    TLse* lse = Lse();
+    ASSERT_EQ(lse->MLines.Count(), 2);
+    TMhkoLine* line = lse->MLines[1];
+    EXPECT_EQ(line->Props.Name, "Έδαφος 5m");
+    EXPECT_EQ(line->Props.AxisLayer, "Έδαφος 5m_AXIS");
+    ASSERT_EQ(line->Points.Count(), sec->SecIndex.Count());
+    for (int32_t i = 0; i < sec->SecIndex.Count(); ++i) {
+        const TDiaPlace& p = *Road->DiaPlaceList[size_t(i)];
+        const double a = (p.DiaAngle() - p.Angle) * std::numbers::pi / 180;
+        double z = 0;
+        ASSERT_TRUE(Terrain->GetZFromXY(p.X - 5 * std::cos(a), p.Y - 5 * std::sin(a), z));
+        EXPECT_NEAR(line->Points[i]->y, z, 1e-9) << p.Name;
+    }
+    // The last point of each ground line.
+    choice.xMode = 3;
+    choice.RefNo = -1;
+    choice.Dx = 0;
+    choice.Name = "";
+    ASSERT_TRUE(UpdateProfileFromSections(*Project, Set->Id, false, true));
+    TMhkoLine* last = lse->MLines.Last();
+    EXPECT_EQ(last->Props.AxisLayer, "_AXIS");
+    TCurve* g = sec->SecIndex.GetItem(3)->Diatomh->Fys();
+    EXPECT_EQ(last->Points[3]->y, g->GetY(g->Count() - 1));
+}
+
+// The station counts differ and the ground is not rebuilt: refused.
+TEST_F(ProfileSections, ALineAtADistanceNeedsTheSameStations)
+{
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
+    Sections()->DelDiatByIndex(0);
+    UpdateHooks().SecToLseDialog = [](TSec&, TFromSecUpdateRec&) { return true; };
+    Answer = mrYes;
+    EXPECT_FALSE(UpdateProfileFromSections(*Project, Set->Id, false, true));
+    ASSERT_EQ(Asked.size(), 2u);
+    EXPECT_EQ(Asked[1], TranslateText("Η Μηκοτομή με τις Διατομές δεν έχουν τον ίδιο αριθμό διατομών.#13Πρέπει να "
+                                      "επιλέξετε και την ενημέρωση εδάφους."));
 }
 
 }  // namespace

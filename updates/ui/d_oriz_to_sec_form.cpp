@@ -2,7 +2,9 @@
 
 #include "core/translate.h"
 #include "sections/works_catalogue.h"
+#include "sections/project/sec_project_model.h"
 #include "updates/ui/d_maz_sxedia_props_dlg.h"
+#include "updates/ui/d_sec_to_lse_form.h"
 #include "ui/controls/numeric_edit.h"
 #include "ui/workwindow/input_dialogs.h"
 
@@ -218,6 +220,14 @@ void RegisterUpdateDialogs()
         if (props.exec() != QDialog::Accepted)
             return false;
         return props.GetParams(Settings.CurveParams);
+    };
+    hooks.SecToLseDialog = [](TSec& Set, TFromSecUpdateRec& Choice) {
+        TD_SecToLseForm dialog(QApplication::activeWindow());
+        auto* model = dynamic_cast<TSecProjectModel*>(&Set);
+        dialog.SetForm(model ? model->Ergasies.get() : nullptr, model ? model->Diagrammata() : nullptr);
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        dialog.GetFormData(Choice);
+        return ok;
     };
     hooks.ShowMessages = [](const std::vector<std::string>& Messages) {
         ShowErrorMessages(QApplication::activeWindow(), Messages);
