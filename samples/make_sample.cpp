@@ -38,6 +38,7 @@
 #include "road/road_pi.h"
 #include "road/road_print_options.h"
 #include "sections/curve.h"
+#include "sections/pipeline/compute_section.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/typ_typikh.h"
 #include "terrain/terrain.h"
@@ -366,9 +367,9 @@ bool FillSampleProfile(TLse& lse, const TRoad& road, TTerrain& terrain)
 
 // The cross sections of the main road as the plan-to-sections update makes
 // them: a section at every station with the terrain across it as the
-// ground line; the grade line's height as a 7.5 m platform falling 2.5 % to
-// both sides; and one typical section of two carriageways with a cut and a
-// fill slope set.
+// ground line; and one typical section of three pavement layers in fill
+// and in cut with its default slope sets, from which every section is
+// computed at the grade line's height.
 bool FillSampleSections(TProject& project, TRoadSet& roadSet, const TRoad& road, TLse& lse)
 {
     TPolyLine* grade = lse.Tex();
@@ -384,32 +385,43 @@ bool FillSampleSections(TProject& project, TRoadSet& roadSet, const TRoad& road,
     if (!found || found->SecIndex.Count() != static_cast<int32_t>(road.DiaPlaceList.size()))
         return false;
     TSecProjectModel& set = *found;
+
+    // The sample's own typical section in place of the two a new set has.
+    set.TypDiatomh->TypikhId = -1;
+    set.Typikes.Clear();
+    auto typ = std::make_unique<TTypikh>(&set);
+    typ->DefaultPranh();
+    typ->Default3Str();
+    typ->SetName("Τυπική διατομή");
+    typ->InitAfterLoad();
+    TTypikh& added = set.AddTypikh(std::move(typ));
+    set.AssignTypikh(*set.TypDiatomh, &added, true);
+
+    int32_t computed = 0;
     for (TIndexItem* entry : set.SecIndex) {
         TDiatomh* d = entry->Diatomh.get();
         if (!d)
             return false;
         double h = 0;
         grade->Curve.YatX(entry->KmAA, h);
-        h = std::round(h * 1000) / 1000;
-        TCurve* design = d->Tex();
-        for (double x : {-3.75, 0.0, 3.75})
-            design->NewPoint(-1, spPoint, x, h - 0.025 * std::abs(x), 0);
+        set.AssignTypikh(*d, &added, true);
+        d->MeTypikh = 1;
+        d->AxesRef[2].YApoDiag = 0;
+        d->AxesRef[2].Dy = std::round(h * 1000) / 1000;
+        if (TSectionComputation(*d, &added, set.Diagrammata()).ComputeSection(false, false, true))
+            ++computed;
+        // As a load leaves a section: without the empty outlines.
         d->RemoveCurvesWith01Points();
         d->NeedSave = false;
     }
-
-    // The sample's own typical section in place of the two a new set has.
-    set.TypDiatomh->TypikhId = -1;
-    set.Typikes.Clear();
-    auto typ = std::make_unique<TTypikh>(&set);
-    typ->SetName("Τυπική διατομή");
-    typ->NewOdostrosia(-1, "Αριστερά").Side = 1;
-    typ->NewOdostrosia(-1, "Δεξιά").Side = 2;
-    typ->NewPranes(-1, "Ορύγματα").Kind = 0;
-    typ->NewPranes(-1, "Επιχώματα").Kind = 1;
-    typ->InitAfterLoad();
-    TTypikh& added = set.AddTypikh(std::move(typ));
-    set.AssignTypikh(*set.TypDiatomh, &added, true);
+    // Where the grade runs high above the terrain the slopes do not reach
+    // the sampled ground: those sections stay with their messages.
+    std::printf("sample sections computed: %d of %d\n", computed, set.SecIndex.Count());
+    if (computed == 0) {
+        for (int32_t i = 0; i < set.Errors->Count(); ++i)
+            std::fprintf(stderr, "  %s\n", set.Errors->Item(i)->Msg.Mess.c_str());
+        return false;
+    }
     // Fixed stamps: the file is the same every run.
     TBuildInfo& stamps = set.TSec::BuildInfo;
     stamps.SecBuildNo = 0;

@@ -315,16 +315,22 @@ TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
         // A section at every station of the main road.
         EXPECT_GE(set.SecIndex.Count(), 150);
         EXPECT_LE(set.SecIndex.Count(), 300);
+        int32_t withAreas = 0;
         for (const TIndexItem* entry : set.SecIndex) {
             ASSERT_NE(entry->Diatomh, nullptr);
             // The terrain across: the zone's ends, the axis and the
             // triangle edges between.
             EXPECT_GE(entry->Diatomh->Fys()->Count(), 5) << entry->Name;
-            EXPECT_EQ(entry->Diatomh->Tex()->Count(), 3) << entry->Name;
+            // Computed from the typical section: the design line with its
+            // slopes, the pavement layers and their areas.
+            EXPECT_GE(entry->Diatomh->Tex()->Count(), 3) << entry->Name;
+            withAreas += entry->Diatomh->Embada.Count() > 0 ? 1 : 0;
         }
+        EXPECT_GE(withAreas, set.SecIndex.Count() * 3 / 4);
         ASSERT_EQ(set.TypikhCount(), 1);
         EXPECT_EQ(set.TypikhAt(0)->Name(), "Τυπική διατομή");
-        EXPECT_EQ(set.TypikhAt(0)->PranhCount(0), 1);
+        EXPECT_GE(set.TypikhAt(0)->PranhCount(0), 1);
+        EXPECT_GE(set.TypikhAt(0)->PranhCount(1), 1);
         EXPECT_EQ(set.TypDiatomh->TypikhId, set.TypikhAt(0)->id);
         ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
     }
