@@ -7,6 +7,7 @@
 #include "sections/pipeline/sek_closing.h"
 #include "sections/pipeline/computed_columns.h"
 #include "sections/pipeline/topsoil.h"
+#include "sections/pipeline/selected_drawings.h"
 #include "sections/pipeline/slope_rounding.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/works/benches.h"
@@ -108,6 +109,9 @@ const TSectionStages& DefaultSectionStages()
         s.AddShapeSnapCurvesToTexPer = [](TSectionComputation& c) { return AddShapeSnapCurvesToTexPer(c.Dia); };
         s.CalcMSO = [](TSectionComputation& c) { return CalcMSO(c.Dia); };
         s.CalcSxedia = [](TSectionComputation& c) { return CalcSxedia(c.Dia); };
+        s.AddEpilSxedia = [](TSectionComputation& c, int32_t klados) {
+            return c.Typ ? AddEpilSxedia(c.Dia, *c.Typ, klados) : std::string();
+        };
         s.RoundSlopes = [](TSectionComputation& c) { return c.Typ ? CalcStrogPranon(c.Dia, *c.Typ) : true; };
         s.MakeUnifiedLayers = [](TSectionComputation& c) {
             MakeEniaiesStroseis(c.Dia);

@@ -278,3 +278,42 @@ TEST(CompositeDesignLine, EachRoadsOwnDesignLineIsComputedAndBoundedBySplitters)
     EXPECT_NEAR(tex->Point(0).Y(), 98, 1e-6);
     EXPECT_NEAR(tex->Point(tex->Count() - 1).Y(), 98, 1e-6);
 }
+
+TEST(TypicalComputation, SelectedDrawingsArePlacedAtTheBranchAxisWhenApplied)
+{
+    for (bool apply : {true, false}) {
+        TypicalSectionFixture f(CutGround);
+        TTypOdostrosia& drawing = *f.typ->EpilSxedia[2];
+        TTypLevel& lvl = *drawing.Level(0);
+        TTypModule& m = *lvl.NewModule(-1);
+        m.eCode = 16;  // a drawing
+        m.fCode = 5;
+        m.SSide = 2;
+        const TTypPoint* ref = lvl.LevelAxis();
+        for (auto [dx, dy] : TPoints{{8, 0}, {9, 1}}) {
+            TTypPoint& p = *m.NewPoint(-1);
+            p.Kind = 0;
+            p.Dx = dx;
+            p.Dy = dy;
+            p.DxF = p.DyF = 1;
+            SetTypPointRef(ref, p.DxPointRec);
+            SetTypPointRef(ref, p.DyPointRec);
+            ref = &p;
+        }
+        f.dia->EpilSxediaApplySingle = apply;
+        ASSERT_TRUE(f.Compute()) << apply << " " << (f.Messages().empty() ? "" : f.Messages()[0]);
+        const TCurve* c = f.dia->CurveById(m.CurveId);
+        if (!apply) {
+            EXPECT_TRUE(c == nullptr || c->Ref.Norm.OdoId != drawing.id);
+            continue;
+        }
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->AutoRemove);
+        EXPECT_EQ(c->Ref.Norm.OdoId, drawing.id);
+        ASSERT_EQ(c->Count(), 2);
+        EXPECT_NEAR(std::fabs(c->Point(0).X()), 8, 1e-9);
+        EXPECT_NEAR(c->Point(0).Y(), 100, 1e-9);
+        EXPECT_NEAR(std::fabs(c->Point(1).X()), 17, 1e-9);
+        EXPECT_NEAR(c->Point(1).Y(), 99, 1e-9);
+    }
+}
