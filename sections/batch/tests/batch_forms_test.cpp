@@ -1,0 +1,380 @@
+// The batch dialogs on chosen sections: the choice and its filters and
+// keys, the run over the chosen sections, and the batch computation.
+#include "document/project_models.h"
+#include "document/undo.h"
+#include "sections/batch/dia_select_form.h"
+#include "sections/batch/maz_calc_form.h"
+#include "sections/sec_messages.h"
+#include "sections/typical/typ_slopes.h"
+#include "sec_window_fixture.h"
+#include "ui/tests/widget_golden.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QGroupBox>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace vialtro {
+namespace {
+
+// A plan whose road of set 1 has a build number to compare with.
+class TFakePlan final : public TCloneable, public TPlanNetworkModel {
+public:
+    explicit TFakePlan(TProject& p) : TCloneable(&p) {}
+    void Load(TKesFile&) override {}
+    void Save(TKesFile&) override {}
+    TCloneable* RoadByRoadSetId(int32_t) const override { return nullptr; }
+    std::vector<int32_t> RoadSetIds() const override { return {1}; }
+    std::optional<TBuildInfo> RoadBuildInfo(int32_t id) const override
+    {
+        if (id != 1)
+            return std::nullopt;
+        TBuildInfo b;
+        b.RoadBuildNo = Build;
+        return b;
+    }
+    bool DeletingRoad(TCloneable&, bool) override { return true; }
+    std::optional<std::vector<TSectionStation>> RoadSectionStations(int32_t) const override { return std::nullopt; }
+    int32_t Build = 7;
+};
+
+// The base form with the stations its operation met.
+class TRecordingForm : public TD_DiaSelectForm {
+public:
+    using TD_DiaSelectForm::TD_DiaSelectForm;
+    void DoCalcPerSec(TDiatomh*& aDia, int32_t row) override
+    {
+        Rows.push_back(row);
+        Names.push_back(aDia->Name());
+    }
+    std::vector<int32_t> Rows;
+    std::vector<std::string> Names;
+};
+
+class BatchFormTest : public testing::SectionWindowTest {
+protected:
+    static int32_t Checked(const TSec& set)
+    {
+        int32_t n = 0;
+        for (const TIndexItem* e : set.SecIndex)
+            n += e->Checked ? 1 : 0;
+        return n;
+    }
+    // Flat ground at 100 and a design line crossing it twice: a section
+    // that computes from its points.
+    static void Computable(TDiatomh& d)
+    {
+        d.Fys()->ClearPoints();
+        for (int32_t i = 0; i <= 60; ++i)
+            d.Fys()->NewPoint(-1, spPoint, -30 + i, 100, 0);
+        d.Tex()->ClearPoints();
+        for (const auto& [x, y] : {std::pair{-20.0, 95.0}, {-6.0, 101.0}, {6.0, 101.0}, {20.0, 95.0}})
+            d.Tex()->NewPoint(-1, spPoint, x, y, 0);
+    }
+    static TTypikh& TypicalWithSlopes(TSecProjectModel& set)
+{
+    TTypikh& t = AddTypical(set, "Τ1");
+    t.NewPranes(-1, "Επίχωμα 2").Kind = 1;
+    t.NewPranes(-1, "Όρυγμα 2").Kind = 2;
+    t.DefOdosEL = 11, t.DefOdosER = 12, t.DefOdosOL = 13, t.DefOdosOR = 14;
+    t.DefOdosELes = 15, t.DefOdosERes = 16, t.DefOdosOLes = 17, t.DefOdosORes = 18;
+    t.DefPranOrygL = 21, t.DefPranEpixL = 22, t.DefPranOrygR = 23, t.DefPranEpixR = 24;
+    return t;
+}
+};
+
+TEST_F(BatchFormTest, OpensWithEverySectionChosenAndKeysToggleChooseClearAndChooseAll)
+{
+    TSecProjectModel& set = SetWithSections(5);
+    set.SecIndex[2]->Checked = false;
+    TD_DiaSelectForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    EXPECT_EQ(form.SelectedCount(), 5);
+    EXPECT_EQ(Checked(set), 5);
+    EXPECT_EQ(form.gbList->title().toStdString(), "Επιλεγμένες διατομές 5/5");
+
+    struct Step {
+        int Key;
+        Qt::KeyboardModifiers Mods;
+        int32_t RowAfter;
+        int32_t CountAfter;
+    };
+    form.SetCurrentRow(0);
+    const Step steps[] = {
+        {Qt::Key_Space, Qt::NoModifier, 0, 4},     // toggles row 0 off, stays
+        {Qt::Key_Space, Qt::NoModifier, 0, 5},     // and on again
+        {Qt::Key_Delete, Qt::NoModifier, 1, 4},    // unchooses row 0, moves down
+        {Qt::Key_Delete, Qt::NoModifier, 2, 3},    // unchooses row 1
+        {Qt::Key_Insert, Qt::NoModifier, 3, 3},    // row 2 already chosen: count kept, moves on
+        {Qt::Key_Down, Qt::ShiftModifier, 4, 2},   // toggles row 3 off and moves
+        {Qt::Key_A, Qt::ControlModifier, 4, 5},    // not all chosen: chooses all
+        {Qt::Key_A, Qt::ControlModifier, 4, 0},    // all chosen: clears
+    };
+    for (const Step& s : steps) {
+        form.ListKey(s.Key, s.Mods);
+        EXPECT_EQ(form.CurrentRow(), s.RowAfter) << s.Key;
+        EXPECT_EQ(form.SelectedCount(), s.CountAfter) << s.Key;
+        if (s.Key == Qt::Key_Insert)
+            EXPECT_TRUE(set.SecIndex[2]->Checked);
+        // The count always agrees with the marks.
+        EXPECT_EQ(Checked(set), form.SelectedCount());
+    }
+}
+
+TEST_F(BatchFormTest, ChainageFilterChoosesSectionsAtItsBoundsWithinHalfAMillimetre)
+{
+    TSecProjectModel& set = SetWithSections(6);  // 0, 20, ..., 100
+    TD_DiaSelectForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    EXPECT_DOUBLE_EQ(form.XthMin, 0);
+    EXPECT_DOUBLE_EQ(form.XthMax, 100);
+    form.ListKey(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(form.SelectedCount(), 0);
+    form.cbFltXth->setChecked(true);
+    form.FltXthApo = 20.0004;
+    form.FltXthMexri = 59.9996;
+    form.SelectBtnClick();
+    EXPECT_EQ(form.SelectedCount(), 3);
+    EXPECT_TRUE(set.SecIndex[1]->Checked);
+    EXPECT_TRUE(set.SecIndex[3]->Checked);
+    EXPECT_FALSE(set.SecIndex[4]->Checked);
+    // Unchoosing by the same filter leaves the others.
+    form.FltXthApo = 40;
+    form.FltXthMexri = 100;
+    form.DeselectBtnClick();
+    EXPECT_EQ(form.SelectedCount(), 1);
+    EXPECT_TRUE(set.SecIndex[1]->Checked);
+}
+
+TEST_F(BatchFormTest, TypicalBranchAndStateFiltersChooseByTheListsColumns)
+{
+    TSecProjectModel& set = SetWithSections(4);
+    TTypikh& typ = AddTypical(set, "Τ1");
+    set.SecIndex[0]->Diatomh->MeTypikh = 1;
+    set.SecIndex[0]->Diatomh->TypikhId = typ.id;
+    set.SecIndex[1]->Diatomh->MeTypikh = 1;  // typical mode without a typical section: "-"
+    set.SecIndex[2]->Diatomh->MeTypikh = 3;
+    set.SecIndex[2]->Diatomh->DyoKladoi = true;
+    set.SecIndex[3]->Diatomh->CalcOk = true;
+    TD_DiaSelectForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    EXPECT_EQ(form.RowText(0, 3).toStdString(), "Τ1");
+    EXPECT_EQ(form.RowText(1, 3).toStdString(), "-");
+    EXPECT_EQ(form.RowText(2, 3).toStdString(), "* Από Σύνθετο *");
+    EXPECT_EQ(form.RowText(3, 3).toStdString(), "* Σημεία *");
+    EXPECT_EQ(form.RowText(2, 2).toStdString(), "2");
+
+    struct Case {
+        const char* Name;
+        std::function<void()> Set;
+        std::vector<bool> Chosen;
+    };
+    const std::vector<Case> cases = {
+        {"typical -", [&] { form.cbFltTyp->setChecked(true), form.cbTyp->setCurrentIndex(0); }, {false, true, false, false}},
+        {"typical T1", [&] { form.cbFltTyp->setChecked(true), form.cbTyp->setCurrentIndex(3); }, {true, false, false, false}},
+        {"points", [&] { form.cbFltTyp->setChecked(true), form.cbTyp->setCurrentIndex(1); }, {false, false, false, true}},
+        {"two branches", [&] { form.cbFltKladoi->setChecked(true), form.rbKladoi2->setChecked(true); }, {false, false, true, false}},
+        {"computed", [&] { form.cbFltState->setChecked(true), form.rbCalced->setChecked(true); }, {false, false, false, true}},
+        {"not computed", [&] { form.cbFltState->setChecked(true), form.rbNotCalced->setChecked(true); }, {true, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        form.ResetFilters();
+        form.ListKey(Qt::Key_A, Qt::ControlModifier);
+        if (form.SelectedCount() != 0)
+            form.ListKey(Qt::Key_A, Qt::ControlModifier);
+        c.Set();
+        form.SelectBtnClick();
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(set.SecIndex[i]->Checked, c.Chosen[static_cast<size_t>(i)]) << c.Name << " row " << i;
+    }
+}
+
+TEST_F(BatchFormTest, RunVisitsTheChosenSectionsInStationOrderAndEmptiesTheirUndoHistory)
+{
+    TSecProjectModel& set = SetWithSections(4);
+    for (TIndexItem* e : set.SecIndex) {
+        e->Diatomh->SecUndo = std::make_unique<TUndo>(&Project);
+        e->Diatomh->SecUndo->NewBlock("x");
+        e->Diatomh->SecUndo->AddAction(0, e->Diatomh.get());
+        e->Diatomh->SecUndo->BlockDone();
+    }
+    const int kept = set.SecIndex[1]->Diatomh->SecUndo->BlockCount();
+    ASSERT_GT(kept, 0);
+    TRecordingForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    form.ToggleRow(1);
+    form.DoCalculations();
+    EXPECT_EQ(form.Rows, (std::vector<int32_t>{0, 2, 3}));
+    EXPECT_EQ(form.Names, (std::vector<std::string>{"Δ1", "Δ3", "Δ4"}));
+    EXPECT_EQ(set.SecIndex[0]->Diatomh->SecUndo->BlockCount(), 0);
+    EXPECT_EQ(set.SecIndex[1]->Diatomh->SecUndo->BlockCount(), kept);
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(BatchFormTest, NothingChosenShowsTheMessageAndRunsNothing)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    TRecordingForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    form.ListKey(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(form.SelectedCount(), 0);
+    EXPECT_TRUE(form.DoCalculations());
+    EXPECT_TRUE(form.Rows.empty());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Δεν έχετε επιλέξει καμία διατομή.");
+}
+
+// ---- the batch computation ----
+
+std::vector<int32_t> Defaults(const TTypikh& t)
+{
+    return {t.DefOdosEL,   t.DefOdosER,   t.DefOdosOL,    t.DefOdosOR,    t.DefOdosELes,  t.DefOdosERes,
+            t.DefOdosOLes, t.DefOdosORes, t.DefPranOrygL, t.DefPranEpixL, t.DefPranOrygR, t.DefPranEpixR};
+}
+
+// The computation form whose operation fails on the second section after
+// it has changed the typical section's defaults as a run does.
+class TThrowingCalcForm : public TD_MazCalcForm {
+public:
+    using TD_MazCalcForm::TD_MazCalcForm;
+    void DoCalcPerSec(TDiatomh*& aDia, int32_t row) override
+    {
+        TD_MazCalcForm::DoCalcPerSec(aDia, row);
+        if (++Calls == 2)
+            throw std::runtime_error("broken section");
+    }
+    int Calls = 0;
+};
+
+TEST_F(BatchFormTest, TypicalDefaultIdsAreTheSameAfterARunAndAfterOneThatFails)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    TTypikh& typ = TypicalWithSlopes(set);
+    const std::vector<int32_t> before = Defaults(typ);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::unique_ptr<TD_MazCalcForm> form =
+            pass == 0 ? std::make_unique<TD_MazCalcForm>(&set, nullptr, nullptr)
+                      : std::make_unique<TThrowingCalcForm>(&set, nullptr, nullptr);
+        form->InitializeForm();
+        ASSERT_EQ(form->DTyp, &typ);
+        ASSERT_EQ(form->Way(), 0);
+        // Slopes imposed with "Αυτόματα" on the left: the run writes the
+        // section's slope ids into the typical section's defaults.
+        form->rbPrMan->setChecked(true);
+        form->rbOdoMan->setChecked(true);
+        form->cbPrKind[0]->setCurrentIndex(1);
+        form->cbPrEpix[0]->setCurrentIndex(1);
+        form->CalcBtnClick();
+        EXPECT_EQ(Defaults(typ), before) << pass;
+        for (TIndexItem* e : set.SecIndex)
+            if (e->Diatomh->MeTypikh == 1) {
+                EXPECT_EQ(e->Diatomh->TypikhId, typ.id);
+                EXPECT_FALSE(e->Diatomh->ManPranh);
+            }
+    }
+    // The failed run told the user and still reloaded the current section.
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back(), "broken section");
+    EXPECT_NE(set.Diatomh, nullptr);
+}
+
+TEST_F(BatchFormTest, CompositeSetOffersOnlyThePointsWay)
+{
+    TSecProjectModel& set = NewSet(true);
+    AddSection(set, "Σ1", 0);
+    AddTypical(set, "Τ1");
+    TD_MazCalcForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    EXPECT_EQ(form.Way(), 1);
+    EXPECT_FALSE(form.rbTypikh->isEnabled());
+    EXPECT_FALSE(form.rbPoints->isEnabled());
+    EXPECT_FALSE(form.rbAsIs->isEnabled());
+    EXPECT_FALSE(form.cbTypikh->isEnabled());
+}
+
+TEST_F(BatchFormTest, StalePlanIsAskedBeforeTheRunAndNoEndsItUntouched)
+{
+    TSecProjectModel& set = SetWithSections(2);
+    Project.Horiz = std::make_unique<TFakePlan>(Project);
+    static_cast<TSec&>(set).BuildInfo.RoadBuildNo = 3;  // the road is at 7
+    for (TIndexItem* e : set.SecIndex)
+        Computable(*e->Diatomh);
+    set.Errors->AddMsg(secInfo, nullptr, "old");
+    TD_MazCalcForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    form.SetWay(1);
+    Answers = {mrNo};
+    form.CalcBtnClick();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("Οριζοντιογραφία σε Διατομές"), std::string::npos);
+    EXPECT_NE(Messages[0].find("θέλετε να γίνει ο υπολογισμός;"), std::string::npos);
+    EXPECT_EQ(set.Errors->Count(), 0);  // only the information messages went
+    for (TIndexItem* e : set.SecIndex)
+        EXPECT_FALSE(e->Diatomh->CalcOk);
+
+    Answers = {mrYes};
+    form.CalcBtnClick();
+    ASSERT_GE(set.Errors->Count(), 1);
+    const std::string last = set.Errors->Item(set.Errors->Count() - 1)->Msg.Mess;
+    EXPECT_EQ(last, "[Πληροφορία] Ολοκληρώθηκε ο υπολογισμός 2 διατομών.");
+    for (TIndexItem* e : set.SecIndex)
+        EXPECT_TRUE(e->Diatomh->CalcOk);
+}
+
+TEST_F(BatchFormTest, ReportCountsTheFailedSections)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    for (TIndexItem* e : set.SecIndex)
+        Computable(*e->Diatomh);
+    // Sections without a ground line fail to compute.
+    set.SecIndex[0]->Diatomh->Fys()->ClearPoints();
+    set.SecIndex[2]->Diatomh->Fys()->ClearPoints();
+    TD_MazCalcForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    form.SetWay(1);
+    form.CalcBtnClick();
+    int infos = 0;
+    std::string report;
+    for (int32_t i = 0; i < set.Errors->Count(); ++i)
+        if (set.Errors->Item(i)->Kind == secInfo)
+            ++infos, report = set.Errors->Item(i)->Msg.Mess;
+    EXPECT_EQ(infos, 1);
+    EXPECT_EQ(form.errcount, 2) << report;
+    EXPECT_EQ(report, "[Πληροφορία] Ολοκληρώθηκε ο υπολογισμός 3 διατομών. Υπήρξαν προβλήματα σε 2 διατομές.");
+}
+
+TEST_F(BatchFormTest, BaseAndComputationFormsMatchTheirGoldenImages)
+{
+    TSecProjectModel& set = SetWithSections(12);
+    TTypikh& typ = TypicalWithSlopes(set);
+    set.SecIndex[3]->Diatomh->MeTypikh = 1;
+    set.SecIndex[3]->Diatomh->TypikhId = typ.id;
+    set.SecIndex[5]->Diatomh->CalcOk = true;
+    {
+        TD_DiaSelectForm form(&set, nullptr, nullptr);
+        form.resize(560, 480);
+        form.show();
+        QApplication::processEvents();
+        form.ToggleRow(2);
+        form.RedrawList();
+        QApplication::processEvents();
+        EXPECT_TRUE(testing::WidgetMatchesGolden(form, "batch_select_form"));
+    }
+    {
+        TD_MazCalcForm form(&set, nullptr, nullptr);
+        form.resize(900, 560);
+        form.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(testing::WidgetMatchesGolden(form, "batch_calc_form"));
+    }
+}
+
+}  // namespace
+}  // namespace vialtro
