@@ -1,6 +1,7 @@
 #include "sections/batch/batch_commands.h"
 
 #include "sections/batch/maz_calc_form.h"
+#include "sections/batch/strog_pranon_form.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
@@ -35,8 +36,35 @@ void MazCalc(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void StrogPranon(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window || !set->Diatomh)
+        return;
+    TD_StrogPranonForm form(window, set);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+void MazStrogPranon(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazStrogPranonForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 }  // namespace
 
-void RegisterBatchSectionCommands() { SectionCommands()["Μαζικός Υπολογισμός"] = MazCalc; }
+void RegisterBatchSectionCommands()
+{
+    SectionCommands()["Μαζικός Υπολογισμός"] = MazCalc;
+    SectionCommands()["Στρογγύλευση πρανών"] = StrogPranon;
+    SectionCommands()["Στρογγύλευση Πρανών"] = MazStrogPranon;
+}
 
 }  // namespace vialtro

@@ -4,6 +4,9 @@
 #include "document/undo.h"
 #include "sections/batch/dia_select_form.h"
 #include "sections/batch/maz_calc_form.h"
+#include "sections/batch/strog_pranon_form.h"
+#include "sections/curve.h"
+#include "sections/works_catalogue.h"
 #include "sections/sec_messages.h"
 #include "sections/typical/typ_slopes.h"
 #include "sec_window_fixture.h"
@@ -374,6 +377,168 @@ TEST_F(BatchFormTest, BaseAndComputationFormsMatchTheirGoldenImages)
         QApplication::processEvents();
         EXPECT_TRUE(testing::WidgetMatchesGolden(form, "batch_calc_form"));
     }
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// ---- slope rounding ----
+
+class SlopeRoundingTest : public testing::SectionWindowTest {
+protected:
+    // Flat ground at 0, the design line a fill on the left and a cut on the
+    // right.
+    static void FillLeftCutRight(TDiatomh& d)
+    {
+        TCurve* ground = d.FysPer();
+        ground->ClearPoints();
+        ground->NewPoint(-1, spPoint, -50, 0, 0);
+        ground->NewPoint(-1, spPoint, 50, 0, 0);
+        ground->ReCalcLimits();
+        TCurve* tex = d.Tex();
+        tex->ClearPoints();
+        for (const auto& [x, y] : {std::pair{-20.0, 0.0}, {-10.0, 5.0}, {10.0, -5.0}, {20.0, 0.0}})
+            tex->NewPoint(-1, spPoint, x, y, 0);
+        tex->ReCalcLimits();
+    }
+    // The lines of a work: how many, and how many lie left of the axis.
+    static std::pair<int, int> Lines(const TDiatomh& d, int32_t code)
+    {
+        int n = 0, left = 0;
+        for (const TCurve* c : d.Curves)
+            if (c->eCode() == code && c->Count() > 0) {
+                ++n;
+                left += c->GetX(0) < 0 ? 1 : 0;
+            }
+        return {n, left};
+    }
+};
+
+TEST_F(SlopeRoundingTest, RatioBoxesClampToZeroToOneWithTwoDecimals)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TD_StrogPranonForm form(nullptr, &set);
+    form.show();
+    struct Case {
+        const char* Typed;
+        const char* Shown;
+        double Used;
+    };
+    for (const Case& c : {Case{"1.7", "1.00", 1.0}, Case{"-0.2", "0.00", 0.0}, Case{"0.25", "0.25", 0.25}})
+        for (QLineEdit* e : {form.Panel->edRatioA, form.Panel->edRatioB}) {
+            e->setText(c.Typed);
+            emit e->textEdited(e->text());
+            EXPECT_EQ(e->text().toStdString(), c.Shown) << c.Typed;
+            EXPECT_DOUBLE_EQ(form.Panel->StrogPranon.Proportion, c.Used) << c.Typed;
+        }
+}
+
+TEST_F(SlopeRoundingTest, ChecksComeInOrderAndOnlyTheActiveMethodsBoxesCount)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TD_StrogPranonForm form(nullptr, &set);
+    form.show();
+    TStrogPranonPanel& p = *form.Panel;
+    const auto last = [this] { return Messages.empty() ? std::string() : Messages.back(); };
+    form.ApplyBtnClick();
+    EXPECT_EQ(last(), "Παρακαλώ επιλέξτε την πλευρά υπολογισμού");
+    p.cbRight->setChecked(true);
+    form.ApplyBtnClick();
+    EXPECT_EQ(last(), "Παρακαλώ επιλέξτε τα πρανή υπολογισμού");
+    p.cbEpix->setChecked(true);
+    p.edOuter->clear();
+    p.edInner->clear();
+    form.ApplyBtnClick();
+    EXPECT_EQ(last(), "Παρακαλώ εισάγετε την οριζόντια απόσταση εξωτερικού σημείου");
+    p.edOuter->setText("1");
+    form.ApplyBtnClick();
+    EXPECT_EQ(last(), "Παρακαλώ εισάγετε την οριζόντια απόσταση εσωτερικού σημείου");
+    // Method B does not look at the boxes of method A, nor A at B's.
+    p.rbMethodB->setChecked(true);
+    const size_t before = Messages.size();
+    form.ApplyBtnClick();
+    EXPECT_EQ(Messages.size(), before);
+    p.edRadius->clear();
+    form.ApplyBtnClick();
+    EXPECT_EQ(last(),
+              "Παρακαλώ εισάγετε την ακτίνα του κύκλου για τον υπολογισμό του εσωτερικού και εξωτερικού σημείου");
+    p.rbMethodA->setChecked(true);
+    p.edInner->setText("1");
+    const size_t then = Messages.size();
+    form.ApplyBtnClick();
+    EXPECT_EQ(Messages.size(), then);
+    EXPECT_EQ(p.side, 2);
+    EXPECT_EQ(p.mEpixOryg, 2);
+    EXPECT_TRUE(p.StrogPranon.useMethod1);
+}
+
+TEST_F(SlopeRoundingTest, BothSidesAndKindsRoundTheLeftFillAndTheRightCutEachTimeApplied)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    FillLeftCutRight(*set.Diatomh);
+    TD_StrogPranonForm form(nullptr, &set);
+    form.show();
+    TStrogPranonPanel& p = *form.Panel;
+    ASSERT_NE(p.StrogPranon.ToLineEpix, nullptr);
+    ASSERT_NE(p.StrogPranon.ToLineOryg, nullptr);
+    const int32_t fill = p.StrogPranon.ToLineEpix->eCode();
+    const int32_t cut = p.StrogPranon.ToLineOryg->eCode();
+    ASSERT_NE(fill, cut);
+    for (QCheckBox* c : {p.cbLeft, p.cbRight, p.cbOryg, p.cbEpix})
+        c->setChecked(true);
+    form.ApplyBtnClick();
+    EXPECT_EQ(Lines(*set.Diatomh, fill), (std::pair{1, 1}));
+    EXPECT_EQ(Lines(*set.Diatomh, cut), (std::pair{1, 0}));
+    form.ApplyBtnClick();
+    EXPECT_EQ(Lines(*set.Diatomh, fill), (std::pair{2, 2}));
+    EXPECT_EQ(Lines(*set.Diatomh, cut), (std::pair{2, 0}));
+    // Only cuts on a section whose slopes are both fills: nothing, silently.
+    TDiatomh& d = *set.Diatomh;
+    d.Tex()->SetY(2, 5);
+    p.cbEpix->setChecked(false);
+    const size_t msgs = Messages.size();
+    d.Curves.Count();
+    const auto before = Lines(d, cut);
+    form.ApplyBtnClick();
+    EXPECT_EQ(Lines(d, cut), before);
+    EXPECT_EQ(Messages.size(), msgs);
+}
+
+TEST_F(SlopeRoundingTest, BatchFormRoundsEveryChosenSectionAndRefusesWithoutAChoice)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    for (TIndexItem* e : set.SecIndex)
+        FillLeftCutRight(*e->Diatomh);
+    TD_MazStrogPranonForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    for (QCheckBox* c : {form.Panel->cbLeft, form.Panel->cbEpix})
+        c->setChecked(true);
+    form.ToggleRow(1);
+    form.CalcBtnClick();
+    const int32_t fill = form.Panel->StrogPranon.ToLineEpix->eCode();
+    EXPECT_EQ(Lines(*set.SecIndex[0]->Diatomh, fill), (std::pair{1, 1}));
+    EXPECT_EQ(Lines(*set.SecIndex[1]->Diatomh, fill), (std::pair{0, 0}));
+    EXPECT_EQ(Lines(*set.SecIndex[2]->Diatomh, fill), (std::pair{1, 1}));
+    EXPECT_TRUE(Messages.empty());
+    form.ListKey(Qt::Key_A, Qt::ControlModifier);
+    form.ListKey(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(form.SelectedCount(), 0);
+    form.CalcBtnClick();
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Δεν έχετε επιλέξει καμία διατομή."}));
+    EXPECT_EQ(Lines(*set.SecIndex[0]->Diatomh, fill), (std::pair{1, 1}));
+}
+
+TEST_F(SlopeRoundingTest, BatchRoundingFormMatchesItsGoldenImage)
+{
+    TSecProjectModel& set = SetWithSections(6);
+    TD_MazStrogPranonForm form(&set, nullptr, nullptr);
+    form.resize(860, 520);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "batch_slope_rounding_form"));
 }
 
 }  // namespace
