@@ -1,5 +1,6 @@
 #include "sections/batch/batch_commands.h"
 
+#include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
 #include "sections/batch/strog_pranon_form.h"
 #include "sections/project/sec_project_model.h"
@@ -58,6 +59,17 @@ void MazStrogPranon(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void MazAnab(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazAnabForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 }  // namespace
 
 void RegisterBatchSectionCommands()
@@ -65,6 +77,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Μαζικός Υπολογισμός"] = MazCalc;
     SectionCommands()["Στρογγύλευση πρανών"] = StrogPranon;
     SectionCommands()["Στρογγύλευση Πρανών"] = MazStrogPranon;
+    SectionCommands()["Εισαγωγή Αναβαθμών"] = MazAnab;
 }
 
 }  // namespace vialtro

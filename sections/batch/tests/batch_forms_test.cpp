@@ -3,7 +3,9 @@
 #include "document/project_models.h"
 #include "document/undo.h"
 #include "sections/batch/dia_select_form.h"
+#include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
+#include "sections/ui/anab_props_frame.h"
 #include "sections/batch/strog_pranon_form.h"
 #include "sections/curve.h"
 #include "sections/works_catalogue.h"
@@ -539,6 +541,83 @@ TEST_F(SlopeRoundingTest, BatchRoundingFormMatchesItsGoldenImage)
     form.show();
     QApplication::processEvents();
     EXPECT_TRUE(testing::WidgetMatchesGolden(form, "batch_slope_rounding_form"));
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// ---- benches ----
+
+class BatchBenchTest : public testing::SectionWindowTest {};
+
+TEST_F(BatchBenchTest, OptionsFrameShowsAndKeepsTheDefaultDecimalsAndEnablesTheStepsByKind)
+{
+    TD_AnabPropsFrame frame(nullptr);
+    TAnabOptions o;
+    o.StepX = 1.23456;
+    o.StepKlish = -4;
+    o.VertKlish = 12.5;
+    o.StepKind = 1;
+    frame.SetData(o);
+    EXPECT_EQ(frame.edStepX->text().toStdString(), "1.235");
+    EXPECT_DOUBLE_EQ(frame.Opt.StepX, 1.235);
+    EXPECT_DOUBLE_EQ(frame.Opt.StepKlish, -4);
+    EXPECT_DOUBLE_EQ(frame.Opt.VertKlish, 12.5);  // hidden, carried through
+    EXPECT_FALSE(frame.edStepX->isEnabled());
+    EXPECT_TRUE(frame.edStepY->isEnabled());
+    frame.cbStepKind->setCurrentIndex(2);
+    EXPECT_EQ(frame.Opt.StepKind, 2);
+    EXPECT_TRUE(frame.edStepX->isEnabled());
+    EXPECT_TRUE(frame.edStepY->isEnabled());
+    frame.cbStepKind->setCurrentIndex(0);
+    EXPECT_TRUE(frame.edStepX->isEnabled());
+    EXPECT_FALSE(frame.edStepY->isEnabled());
+    // A box writes its value at once; a slope of the ground takes no sign.
+    frame.edGroundKlishMax->setText("-30");
+    EXPECT_DOUBLE_EQ(frame.Opt.GroundKlishMax, 30);
+}
+
+TEST_F(BatchBenchTest, NeverComputedSectionsGiveOneErrorEachAndReportNone)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    TD_MazAnabForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    ASSERT_GT(form.ComboAnabErg->count(), 0);
+    form.CalcBtnClick();
+    int errors = 0;
+    std::string report;
+    for (int32_t i = 0; i < set.Errors->Count(); ++i) {
+        const TSecError* e = set.Errors->Item(i);
+        errors += e->Kind == secError ? 1 : 0;
+        if (e->Kind == secInfo)
+            report = e->Msg.Mess;
+    }
+    EXPECT_EQ(errors, 3);
+    EXPECT_EQ(form.aCount, 0);
+    EXPECT_EQ(report, "[Πληροφορία] Ολοκληρώθηκε η εισαγωγή αναβαθμών σε 0 διατομές.");
+}
+
+TEST_F(BatchBenchTest, ClosingWithoutARunStoresTheOptionsInTheSet)
+{
+    TSecProjectModel& set = SetWithSections(2);
+    TD_MazAnabForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    form.aFrame->edStepY->setText("0.75");
+    form.CloseBtnClick();
+    EXPECT_DOUBLE_EQ(set.AnabOptions.StepY, 0.75);
+}
+
+TEST_F(BatchBenchTest, BatchBenchFormMatchesItsGoldenImage)
+{
+    TSecProjectModel& set = SetWithSections(6);
+    TD_MazAnabForm form(&set, nullptr, nullptr);
+    form.resize(820, 560);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "batch_bench_form"));
 }
 
 }  // namespace
