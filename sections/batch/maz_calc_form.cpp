@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -338,6 +339,9 @@ void TD_MazCalcForm::InitializeForm()
         r->setEnabled(!composite);
     cbTypikh->setEnabled(!composite && Way() == 0);
     cbOblique->setCurrentIndex(0);
+    // The drop-down parts of the carriageway and slope lists open wider.
+    for (QComboBox* c : {cbOdoL, cbOdoR, cbOdoLes, cbOdoRes, cbPrEpix[0], cbPrEpix[1], cbPrOryg[0], cbPrOryg[1]})
+        c->view()->setMinimumWidth(static_cast<int>(c->width() * 1.3));
 }
 
 void TD_MazCalcForm::SelectTypikh(int Index)

@@ -190,6 +190,17 @@ bool TStrogPranonPanel::CheckInput()
     return true;
 }
 
+void TStrogPranonPanel::Apply(TDiatomh& Dia)
+{
+    StrogPranon.mDiatomh = &Dia;
+    if (side == 0) {
+        StrogPranon.DoAdd(1, mEpixOryg);
+        StrogPranon.DoAdd(2, mEpixOryg);
+    } else {
+        StrogPranon.DoAdd(side, mEpixOryg);
+    }
+}
+
 // ---- the single form ----
 
 TD_StrogPranonForm::TD_StrogPranonForm(QWidget* AOwner, TSecProjectModel* aSec) : QDialog(AOwner), Sec(aSec)
@@ -226,14 +237,7 @@ void TD_StrogPranonForm::ApplyBtnClick()
 {
     if (!Panel->CheckInput() || !Sec || !Sec->Diatomh)
         return;
-    TStrogPranon& s = Panel->StrogPranon;
-    s.mDiatomh = Sec->Diatomh;
-    if (Panel->side == 0) {
-        s.DoAdd(1, Panel->mEpixOryg);
-        s.DoAdd(2, Panel->mEpixOryg);
-    } else {
-        s.DoAdd(Panel->side, Panel->mEpixOryg);
-    }
+    Panel->Apply(*Sec->Diatomh);
 }
 
 // ---- the batch form ----
@@ -264,14 +268,8 @@ void TD_MazStrogPranonForm::CalcBtnClick()
 
 void TD_MazStrogPranonForm::DoCalcPerSec(TDiatomh*& aDia, int32_t)
 {
-    TStrogPranon& s = Panel->StrogPranon;
-    s.mDiatomh = aDia;
-    if (Panel->side == 0) {
-        s.DoAdd(1, Panel->mEpixOryg);
-        s.DoAdd(2, Panel->mEpixOryg);
-    } else {
-        s.DoAdd(Panel->side, Panel->mEpixOryg);
-    }
+    if (aDia)
+        Panel->Apply(*aDia);
 }
 
 }  // namespace vialtro

@@ -16,6 +16,7 @@ class QRadioButton;
 
 namespace vialtro {
 
+class TDiatomh;
 class TSecProjectModel;
 
 // The choices both dialogs share, with the rounding they fill in.
@@ -31,6 +32,9 @@ public:
     // the method are stored.
     bool CheckInput();
     void UpdateMethod();
+    // The rounding of the stored sides and kinds on one section, the left
+    // side first.
+    void Apply(TDiatomh& Dia);
 
     TStrogPranon StrogPranon;
     int32_t side = 0;
