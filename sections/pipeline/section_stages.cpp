@@ -55,6 +55,11 @@ bool WithClosing(TSectionComputation& c)
 
 }  // namespace
 
+std::unique_ptr<TWorksClosing> NewWorksClosing(TSectionComputation& c)
+{
+    return std::make_unique<TComputationClosing>(c);
+}
+
 const TSectionStages& DefaultSectionStages()
 {
     static const TSectionStages stages = [] {
