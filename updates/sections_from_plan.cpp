@@ -318,10 +318,17 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
         sec = dynamic_cast<TSec*>(made.get());
         if (!sec)
             return false;
-        if (composite)
+        if (composite) {
             roadSet->CompSecExists = true;
-        else
+            // A new composite set works with the catalogue of the road's
+            // ordinary set.
+            auto* model = dynamic_cast<TSecProjectModel*>(sec);
+            auto* ordinary = dynamic_cast<TSecProjectModel*>(Project.SecByRoadSetId(RoadSetId, false));
+            if (model && ordinary && model->Ergasies && ordinary->Ergasies)
+                ordinary->Ergasies->CloneObject(*model->Ergasies);
+        } else {
             roadSet->SecExists = true;
+        }
         Project.SecList.push_back(std::move(made));
         run.DeleteAll = run.AddNew = run.Ground = true;
     }

@@ -4,6 +4,7 @@
 // partial runs, missing terrain, refusals; and the ground sampling's own
 // rules (marks of the ends, a one-point line, the raster thinning).
 #include "sample_updates_fixture.h"
+#include "sections/works_catalogue.h"
 #include "updates/section_ground.h"
 
 using namespace vialtro;
@@ -164,6 +165,48 @@ TEST_F(SectionsFromPlan, MainRoadOfADependentStation)
     other.DiaPlaceList.front()->MainRoadId = Road->RoadSetID;
     EXPECT_TRUE(Road->IsMainOf(other));
     EXPECT_FALSE(other.IsMainOf(*Road));
+}
+
+}  // namespace
+
+namespace {
+
+// A composite set of the central road: a road whose station follows one
+// of the central road's, 20 m to its right, widens that station's zone on
+// the right, so that its ground reaches past the central road's own zone;
+// the set takes the catalogue of the road's ordinary set.
+TEST_F(SectionsFromPlan, ACompositeSetReachesIntoTheDependentRoadsZone)
+{
+    ASSERT_GE(Plan->RoadList.size(), 2u);
+    TRoad* branch = nullptr;
+    for (const auto& r : Plan->RoadList)
+        if (r.get() != Road && !r->DiaPlaceList.empty())
+            branch = r.get();
+    ASSERT_NE(branch, nullptr);
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, branch->RoadSetID, psRebuild | psSilent, &messages));
+    const TDiaPlace& main = *Road->DiaPlaceList[5];
+    TDiaPlace& q = *branch->DiaPlaceList[0];
+    q.MainRoadId = Road->RoadSetID;
+    q.KPosofMain = main.KiloPos;
+    q.DistFromMain = 20;
+    q.Dependence = 1;
+    q.Angle = 0;
+    // The ordinary set's catalogue shows a mark the composite set must copy.
+    Sections()->Ergasies->Ergasia(1).Name = "Έδαφος του συνόλου";
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psComposite | psRebuild | psSilent, &messages))
+        << (messages.empty() ? "" : messages.front());
+    TSecProjectModel* composite = Sections(true);
+    ASSERT_NE(composite, nullptr);
+    EXPECT_TRUE(Set->CompSecExists);
+    EXPECT_EQ(composite->Ergasies->Ergasia(1).Name, "Έδαφος του συνόλου");
+    ASSERT_EQ(composite->SecIndex.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()));
+    const double reach = branch->Options.DiaZoneWidthRight + 20;
+    ASSERT_GT(reach, Road->Options.DiaZoneWidthRight);
+    TCurve* widened = composite->SecIndex.GetItem(5)->Diatomh->Fys();
+    TCurve* plain = composite->SecIndex.GetItem(6)->Diatomh->Fys();
+    EXPECT_NEAR(widened->GetX(widened->Count() - 1), reach, 1e-6);
+    EXPECT_NEAR(plain->GetX(plain->Count() - 1), Road->Options.DiaZoneWidthRight, 1e-6);
 }
 
 }  // namespace
