@@ -4,6 +4,7 @@
 // partial runs, missing terrain, refusals; and the ground sampling's own
 // rules (marks of the ends, a one-point line, the raster thinning).
 #include "sample_updates_fixture.h"
+#include "core/text_helpers.h"
 #include "sections/works_catalogue.h"
 #include "updates/section_ground.h"
 
@@ -207,6 +208,54 @@ TEST_F(SectionsFromPlan, ACompositeSetReachesIntoTheDependentRoadsZone)
     TCurve* plain = composite->SecIndex.GetItem(6)->Diatomh->Fys();
     EXPECT_NEAR(widened->GetX(widened->Count() - 1), reach, 1e-6);
     EXPECT_NEAR(plain->GetX(plain->Count() - 1), Road->Options.DiaZoneWidthRight, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// Two stations closer than two sections may lie, matched by their axis
+// points on a set made anew: the second gets no section, and in a silent
+// run the remark reaches the caller's list.
+TEST_F(SectionsFromPlan, ACollidingStationIsReportedInTheCallersListWhenSilent)
+{
+    TDiaPlace& a = *Road->DiaPlaceList[3];
+    TDiaPlace& b = *Road->DiaPlaceList[4];
+    b.KiloPos = a.KiloPos + 0.0002;
+    UpdateHooks().OrizToSecDialog = [](TOrizToSecSettings& s) {
+        s.DeleteAll = s.AddNew = true;
+        s.MatchMode = smByAxisXY;
+        return true;
+    };
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psGround | psSilent, &messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], TranslateTextFmt("Στη νέα Χ.Θ. %s υπάρχει άλλη διατομή αντί της %s",
+                                            {ChainageText(b.GetChainage()), b.Name}));
+    EXPECT_EQ(Sections()->SecIndex.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()) - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// An automatic run moves matched sections to their stations only at the
+// end: a station moved next to another leaves one section there, never two.
+TEST_F(SectionsFromPlan, AutomaticMovesNeverLeaveTwoSectionsAtOneStation)
+{
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
+    TDiaPlace& a = *Road->DiaPlaceList[3];
+    TDiaPlace& b = *Road->DiaPlaceList[4];
+    b.KiloPos = a.KiloPos + 0.0002;
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psAuto | psSilent, &messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], TranslateTextFmt("Στη νέα Χ.Θ. %s υπάρχει άλλη διατομή αντί της %s",
+                                            {ChainageText(b.GetChainage()), b.Name}));
+    const TSecIndexList& index = Sections()->SecIndex;
+    ASSERT_EQ(index.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()) - 1);
+    for (int32_t i = 1; i < index.Count(); ++i)
+        EXPECT_GE(index.GetItem(i)->KmAA - index.GetItem(i - 1)->KmAA, StationTolerance) << i;
 }
 
 }  // namespace
