@@ -259,3 +259,25 @@ TEST_F(SectionsFromPlan, AutomaticMovesNeverLeaveTwoSectionsAtOneStation)
 }
 
 }  // namespace
+
+namespace {
+
+// On a skewed station the section line meets the pavement edge farther
+// out: about the width over the cosine of the skew; a square station
+// gives the width itself, at its own station.
+TEST_F(SectionsFromPlan, ObliqueEdgeWidthsGrowWithTheSkew)
+{
+    TDiaPlace& p = *Road->DiaPlaceList[10];
+    ASSERT_GT(p.OdoPlatosRight, 0);
+    double width = 0, station = 0;
+    ObliqueEdgeWidth(p, 51, width, station);
+    EXPECT_NEAR(width, p.OdoPlatosRight, 1e-3);
+    EXPECT_NEAR(station, p.KiloPos, 1e-3);
+    p.Angle = 30;
+    ObliqueEdgeWidth(p, 51, width, station);
+    const double expected = p.OdoPlatosRight / std::cos(30 * std::numbers::pi / 180);
+    EXPECT_NEAR(width, expected, 0.01 * expected);
+    EXPECT_GT(std::fabs(station - p.KiloPos), 0.5);
+}
+
+}  // namespace
