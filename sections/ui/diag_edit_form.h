@@ -56,6 +56,9 @@ public:
     void RenameDiagram();
     void CopyDiagramPair(int32_t Source, int32_t Target);
     void UpdateClipButtons();
+    // The list refilled, the caption set and the clipboard emptied, as when
+    // the window is shown.
+    void FormShow();
 
     // ---- handlers ----
     void cmbDiagChange();
@@ -94,7 +97,6 @@ protected:
     void changeEvent(QEvent* Event) override;
 
 private:
-    void FormShow();
     void FormDeactivate();
     // Appends a row with its chainage, value, radius and linked point.
     void AddRow(int32_t Row, double Xth, double Y, double R, const TDiagrammaPoint* Link);
