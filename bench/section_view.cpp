@@ -14,6 +14,7 @@
 #include "document/road_set.h"
 #include "engine/context.h"
 #include "engine/off_screen.h"
+#include "engine/state_stack.h"
 #include "graphics/line_type.h"
 #include "graphics/screen_drawing.h"
 #include "sections/curve.h"
