@@ -1,3 +1,7 @@
+// The road headers come before Qt's, whose "emit" they use as a name.
+#include "road/road.h"
+#include "road/road_pi.h"
+
 #include "sections/ui/diag_edit_form.h"
 
 #include "core/message_box.h"
@@ -7,7 +11,10 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
-#include "road/road.h"
+#include "core/program_settings.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
 #include "ui/controls/grid_extra.h"
 #include "ui/dialogs/small_input_dialogs.h"
 #include "ui/form_translation.h"
@@ -73,9 +80,11 @@ TDiagEditFrm::TDiagEditFrm(QWidget* Parent) : QDialog(Parent)
     btnCopy = ToolButton(this, "btnCopy", "⧉", vialtro::tr("Αντιγραφή όλων των σημείων"));
     btnPaste = ToolButton(this, "btnPaste", "⎘", vialtro::tr("Επικόλληση σημείων"));
     BtnClear = ToolButton(this, "BtnClear", vialtro::tr("Καθάρισμα"), vialtro::tr("Καθαρισμός σημείων"));
+    btnDraw = ToolButton(this, "btnDraw", "⟋", {});
+    btnDraw->setVisible(InternalFeaturesEnabled);
     bar->addWidget(Label3);
     bar->addWidget(cmbDiag);
-    for (QToolButton* b : {BtnNew, BtnDel, btnDx, btnDm, BtnRename, btnCopy, btnPaste, BtnClear})
+    for (QToolButton* b : {BtnNew, BtnDel, btnDx, btnDm, BtnRename, btnCopy, btnPaste, BtnClear, btnDraw})
         bar->addWidget(b);
     bar->addStretch();
     layout->addLayout(bar);
@@ -140,6 +149,7 @@ TDiagEditFrm::TDiagEditFrm(QWidget* Parent) : QDialog(Parent)
     connect(btnCopy, &QToolButton::clicked, this, [this] { btnCopyClick(); });
     connect(btnPaste, &QToolButton::clicked, this, [this] { btnPasteClick(); });
     connect(BtnClear, &QToolButton::clicked, this, [this] { BtnClearClick(); });
+    connect(btnDraw, &QToolButton::clicked, this, [this] { btnDrawClick(); });
     connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
     resize(560, 420);
@@ -549,6 +559,42 @@ void TDiagEditFrm::CopyDiagramPair(int32_t Source, int32_t Target)
         ShowMessageBox(TranslateText("Παρουσιάστηκε πρόβλημα κατά τη δημιουργία των διαγραμμάτων. Ελέξτε τα "
                                      "αρχικά διαγράμματα."),
                        TMsgKind::Error);
+}
+
+// ---- the diagram in the plan ----
+
+void TDiagEditFrm::btnDrawClick()
+{
+    if (!CurDiag || !Ergo || !Ergo->Horiz || !Diagrammata)
+        return;
+    auto* road = dynamic_cast<TRoad*>(Ergo->Horiz->RoadByRoadSetId(static_cast<int32_t>(Diagrammata->RoadSetID)));
+    auto* drawing = dynamic_cast<TDrawing*>(Ergo->PlanDrawing.get());
+    const TRoadPI* last = road ? road->iPI(-1) : nullptr;
+    TDrawingLayer* layer = drawing ? drawing->GetDefaultLayer() : nullptr;
+    if (!road || !last || !layer)
+        return;
+    const double end = last->KKiloPos;
+    const int32_t code = CurDiag->Code;
+    TDrawingLine* line = layer->NewLine();
+    line->SetColor(0x00FF00);
+    auto add = [&](double station) {
+        const double v = CurDiag->ValueAt(station);
+        // Where the diagram gives no value the line has no place.
+        if (v == Undefined || !std::isfinite(v))
+            return;
+        const double dist = code < 0 ? -v : code > 0 ? v : 0;
+        TRealPoint p;
+        int koryfi = 0;
+        road->PointPerpToAxis(station, dist, p, koryfi);
+        line->AddPoint(-1, p.xi, p.yi, 0, false);
+    };
+    double s = 0;
+    for (int64_t k = 0; (s = 0.5 * static_cast<double>(k)) <= end; ++k)
+        add(s);
+    if (std::fabs(s - 0.5 - end) > 1e-9)
+        add(end);
+    line->Simplify(0.05);
+    Ergo->Change();
 }
 
 // ---- showing and closing ----

@@ -69,6 +69,9 @@ public:
     void btnDmClick();
     void btnCopyClick();
     void btnPasteClick();
+    // The chosen diagram drawn as a green line of the plan drawing's default
+    // layer beside the road's axis; nothing without the plan road.
+    void btnDrawClick();
     void BtnOKClick();
     void BtnCancelClick();
 
@@ -80,7 +83,7 @@ public:
     int32_t MaxCols = 4;
     QLabel* Label3;
     QComboBox* cmbDiag;
-    QToolButton *BtnNew, *BtnDel, *btnDx, *btnDm, *BtnRename, *btnCopy, *btnPaste, *BtnClear;
+    QToolButton *BtnNew, *BtnDel, *btnDx, *btnDm, *BtnRename, *btnCopy, *btnPaste, *BtnClear, *btnDraw;
     QWidget* Panel1;
     QPushButton *BtnOK, *btnCancel;
     QMenu* pmDiags;

@@ -2,6 +2,10 @@
 // the new-diagram menu, standard and user diagrams, storing the grid in
 // station order with the plan road's crossfall switch, the questions before
 // edits are lost, mass shifts and copy and paste; and its picture.
+// The road headers come before Qt's, whose "emit" they use as a name.
+#include "road/road.h"
+#include "road/road_pi.h"
+
 #include "sections/ui/diag_edit_form.h"
 
 #include "core/message_box.h"
@@ -10,7 +14,10 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
-#include "road/road.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "graphics/drawing_vertex.h"
 #include "ui/controls/grid_extra.h"
 #include "ui/dialogs/small_input_dialogs.h"
 
@@ -260,6 +267,45 @@ TEST_F(DiagramEditor, PairCopyWithOnlyTheRightSideReportsTheMissingLeft)
     EXPECT_EQ(Set.DiagrammaByCode(-3), nullptr);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].rfind("Παρουσιάστηκε πρόβλημα", 0), 0u);
+}
+
+TEST_F(DiagramEditor, DrawnDiagramIsAGreenLineBesideTheAxisSimplifiedToItsBends)
+{
+    // An axis from (0, 0) east to (100, 0): a right offset lies below it.
+    for (double x : {0.0, 100.0}) {
+        TRoadPI* pi = Plan->Road.NewPI();
+        pi->X = x;
+        pi->Y = 0;
+    }
+    Plan->Road.Calculate();
+    auto drawing = std::make_unique<TDrawing>(&Project);
+    TDrawing* plan = drawing.get();
+    Project.PlanDrawing = std::move(drawing);
+    if (!plan->GetDefaultLayer())
+        plan->NewLayer("0");
+    TDrawingLayer& layer = *plan->GetDefaultLayer();
+    const int32_t before = layer.Count();
+    TDiagramma& d = Diagram(16, {{0, 3}, {50, 3}, {100, 5}});
+    Show(&d);
+    Editor.btnDrawClick();
+    ASSERT_EQ(layer.Count(), before + 1);
+    auto* line = dynamic_cast<TDrawingLine*>(layer.Item(layer.Count() - 1));
+    ASSERT_NE(line, nullptr);
+    // The 201 stations become the bend within the simplification's 5 cm.
+    ASSERT_EQ(line->Count(), 3);
+    EXPECT_NEAR(line->Items[0]->VertexX(), 0, 1e-6);
+    EXPECT_NEAR(line->Items[0]->VertexY(), -3, 1e-6);
+    EXPECT_NEAR(line->Items[1]->VertexX(), 50, 1.5);
+    EXPECT_NEAR(line->Items[1]->VertexY(), -d.ValueAt(line->Items[1]->VertexX()), 1e-6);
+    EXPECT_NEAR(line->Items[2]->VertexX(), 100, 1e-6);
+    EXPECT_NEAR(line->Items[2]->VertexY(), -5, 1e-6);
+    // A left diagram draws to the left.
+    TDiagramma& left = Diagram(-4, {{0, 3}, {100, 3}});
+    Show(&left);
+    Editor.btnDrawClick();
+    auto* l = dynamic_cast<TDrawingLine*>(layer.Item(layer.Count() - 1));
+    ASSERT_NE(l, nullptr);
+    EXPECT_NEAR(l->Items[0]->VertexY(), 3, 1e-6);
 }
 
 TEST_F(DiagramEditor, EditorPicture)
