@@ -42,6 +42,7 @@ QHBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel)
 TD_AskNameKmDlg::TD_AskNameKmDlg(QWidget* Owner) : QDialog(Owner)
 {
     setObjectName("TD_AskNameKmDlg");
+    setProperty("HelpContext", 1000);
     setWindowTitle(vialtro::tr("Ενημέρωση"));
     auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(vialtro::tr("Θέλετε η ενημέρωση να γίνει με βάση :"), this);
@@ -85,6 +86,7 @@ int AskNameAndChainage(bool ShowXY)
 TD_GetTypNameDlg::TD_GetTypNameDlg(QWidget* Owner) : QDialog(Owner)
 {
     setObjectName("TD_GetTypNameDlg");
+    setProperty("HelpContext", 2176);
     auto* layout = new QVBoxLayout(this);
     NameLabel = new QLabel(vialtro::tr("Όνομα τυπικής διατομής"), this);
     Name = new QLineEdit(this);

@@ -171,6 +171,27 @@ TEST_F(SectionPanel, ShowingASectionWhoseTypicalLostItsBranchesLeavesTheSectionA
     EXPECT_TRUE(Section->GetUndo()->UndoCaptions().empty());
 }
 
+TEST_F(SectionPanel, ChangingTheWayAloneWritesNothingAndWayZeroForcesManualBranchesAndTopsoil)
+{
+    Section->MeTypikh = 1;
+    Section->ManKladoi = false;
+    Form.DiatomhToForm();
+    Form.DCalcWayCombo->setCurrentIndex(0);
+    Form.DCalcWayComboChange();
+    EXPECT_EQ(Section->MeTypikh, 1);
+    EXPECT_FALSE(Section->ManKladoi);
+    EXPECT_TRUE(Form.DKladMan->isChecked());
+    EXPECT_TRUE(Form.DFytMan->isChecked());
+    EXPECT_FALSE(Form.DDiaTabs->isTabEnabled(1));
+    EXPECT_TRUE(Form.DDiaTabs->isTabEnabled(0));
+    EXPECT_FALSE(Form.DTypList->isEnabled());
+    Form.DCalcWayCombo->setCurrentIndex(3);
+    Form.DCalcWayComboChange();
+    EXPECT_FALSE(Form.DDiaTabs->isTabEnabled(0));
+    EXPECT_TRUE(Form.DDiaTabs->isTabEnabled(3));
+    EXPECT_TRUE(Form.DDiaTabs->isTabEnabled(5));
+}
+
 TEST_F(SectionPanel, PanelPicture)
 {
     Form.resize(340, 560);
