@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -46,6 +48,22 @@ static QString tr(const char* Text) { return QString::fromStdString(TranslateTex
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The name cells of the quantities grid that hold a column get a grey
+// outline 2 pixels wide along their left edge, 2 pixels shorter than the
+// cell.
+class TQuantityNameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(p, option, index);
+        if (index.column() != 0 || index.data().toString().isEmpty())
+            return;
+        const QRect r = option.rect;
+        p->fillRect(QRect(r.left(), r.top() + 1, 2, std::max(0, r.height() - 2)), QColor(128, 128, 128));
+    }
+};
 
 std::string Fixed2(double v)
 {
@@ -309,6 +327,7 @@ TSectionControlForm::TSectionControlForm(QWidget* Parent) : TDockableForm(Parent
     sgPos->verticalHeader()->hide();
     sgPos->horizontalHeader()->setStretchLastSection(true);
     sgPos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgPos->setItemDelegateForColumn(0, new TQuantityNameDelegate(sgPos));
     DDiaTabs->addTab(sgPos, vialtro::tr("Ποσότητες"));
     veSecInfo = new QTableWidget(0, 2);
     veSecInfo->setObjectName("veSecInfo");
