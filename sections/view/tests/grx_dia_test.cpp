@@ -297,6 +297,21 @@ TEST_F(SectionView, RightToLeftBoxTakesACrossingCurveLeftToRightDoesNot)
     EXPECT_EQ(View->CurrentItem(), nullptr);
 }
 
+TEST_F(SectionView, BoxTakesAreasOnlyWhenAskedTo)
+{
+    TEmbado* e = Section->NewEmbado(1);
+    e->SeteCode(2);
+    for (const auto& [x, y] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {1.0, 1.0}, {-1.0, 1.0}})
+        e->NewPoint(-1, spPoint, x, y, 0);
+    e->ReCalcLimits();
+    Window(0, 0, 20);
+    View->SelectItemsInBox(-2, -2, 2, 2);
+    EXPECT_FALSE(e->GetSelected());
+    View->ViewVars.MasSelectEmb = true;
+    View->SelectItemsInBox(-2, -2, 2, 2);
+    EXPECT_TRUE(e->GetSelected());
+}
+
 TEST_F(SectionView, SnapsOntoVertexSegmentAndCrossing)
 {
     // Two lines crossing at (0, 0); a vertex of the first at (1, 0.5).
