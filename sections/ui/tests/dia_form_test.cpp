@@ -544,6 +544,26 @@ TEST_F(SectionWindow, ANewLineTakesItsPointsByClickAndTypedNumbersButNotBadOnes)
     EXPECT_EQ(Form->MouseFunc(), 0);
 }
 
+TEST_F(SectionWindow, StatusPanelThreeTellsTheSelectedPointOrTheCount)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    Open();
+    EXPECT_EQ(Panel(3), "");
+    const QPoint v = PixelOf(6, 101);
+    Click(v);
+    ASSERT_EQ(G().CurrentItem(), set.Diatomh->Tex());
+    const std::string info = Panel(3);
+    const std::string tail = " (2/2)  [6.00, 101.00]";
+    ASSERT_GE(info.size(), tail.size());
+    EXPECT_EQ(info.substr(info.size() - tail.size()), tail) << info;
+    set.Diatomh->Fys()->SelectItem();
+    Form->SelectionChanged();
+    EXPECT_EQ(Panel(3), "2 επιλεγμένα αντικείμενα");
+    G().ClearSelected();
+    Form->SelectionChanged();
+    EXPECT_EQ(Panel(3), "");
+}
+
 // ---- quick search ---------------------------------------------------------------------------------
 
 TEST_F(SectionWindow, QuickSearchFindsTheLaterSectionTheLastPastTheEndAndNamesByCase)
