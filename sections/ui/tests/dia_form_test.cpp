@@ -18,9 +18,11 @@
 #include "sections/sec_point.h"
 #include "sections/ui/quick_search_form.h"
 #include "sections/ui/sec_quick_settings_form.h"
+#include "sections/ui/section_control_form.h"
 #include "sections/view/grx_dia.h"
 #include "sections/works_catalogue.h"
 #include "ui/docking/dock_common.h"
+#include "ui/docking/dockable_form_host.h"
 #include "ui/icons/image_manager.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/section_commands.h"
@@ -66,7 +68,9 @@ public:
     QWidget* ActiveControl() const override { return nullptr; }
     void SetActiveControl(QWidget*) override {}
     void UpdateMainMenu() override { ++MenuUpdates; }
+    TDockableFormHost* SectionControlsHost() override { return Panels; }
     int MenuUpdates = 0;
+    TDockableFormHost* Panels = nullptr;
 };
 
 class SectionWindow : public testing::SectionWindowTest {
@@ -341,6 +345,29 @@ TEST_F(SectionWindow, GotoMessageShowsTheSectionAndClampsThePointToTheLine)
     const int nodes = Form->MessagesView()->topLevelItemCount();
     set.Errors->DeleteMsg(set.Errors->Item(0));
     EXPECT_EQ(Form->MessagesView()->topLevelItemCount(), nodes - 1);
+}
+
+TEST_F(SectionWindow, TheSectionPanelIsTheHostsActivePanelInSectionsModeOnly)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    Open();
+    Form->InitializeForms();
+    Form->UpdateForms();
+    ASSERT_NE(panels->ActiveHostedControlPair(), nullptr);
+    EXPECT_EQ(panels->ActiveHostedControlPair()->Control, Form->SectionControlForm);
+    EXPECT_EQ(Form->SectionControlForm->Sec, &set);
+    Form->SetModeClick(ssTypicals);
+    EXPECT_EQ(panels->ActiveHostedControlPair(), nullptr);
+    Form->SetModeClick(ssSections);
+    ASSERT_NE(panels->ActiveHostedControlPair(), nullptr);
+    EXPECT_EQ(panels->ActiveHostedControlPair()->Control, Form->SectionControlForm);
+    Form->FinalizeForms();
+    EXPECT_EQ(Form->SectionControlForm->Sec, nullptr);
+    Form.reset();
+    EXPECT_EQ(panels->HostedControlPairCount(), 0);
+    Host.Panels = nullptr;
 }
 
 // ---- the registered commands -------------------------------------------------------------------
