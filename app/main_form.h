@@ -307,6 +307,7 @@ public:
     void NextItem() override { StepItem(true); }
     void Redo() override { ActRedo(); }
     TDockableFormHost* QuickSettingsHost() override { return QuickSettingsHostForm; }
+    TDockableFormHost* SectionControlsHost() override { return SecControlsHostForm; }
     QWidget* ActiveControl() const override { return FActiveControl; }
     void SetActiveControl(QWidget* Control) override;
     QTreeWidget* AddMessageList(int32_t Workspace, std::function<void(QTreeWidgetItem*)> OnDblClick,
