@@ -333,11 +333,13 @@ TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
     const TBlocks first = WithPrefix(BlocksOf(sample), descriptor);
     const TBlocks second = WithPrefix(BlocksOf(b), descriptor);
     const TBlocks third = WithPrefix(BlocksOf(c), descriptor);
-    // The set now writes its drawing and wall libraries, which the
-    // committed sample may lack.
+    // The set now writes its drawing and wall libraries and its earthworks
+    // table, which the committed sample may lack.
     for (const auto& [name, bytes] : second)
         if (first.count(name) == 0)
-            EXPECT_TRUE(name == descriptor + "_LibSxedia" || name == descriptor + "_ToixiaLib") << name;
+            EXPECT_TRUE(name == descriptor + "_LibSxedia" || name == descriptor + "_ToixiaLib" ||
+                        name == descriptor + "_XomPin0")
+                << name;
     ASSERT_GE(second.size(), first.size());
     ASSERT_EQ(second.size(), third.size());
     for (const auto& [name, bytes] : second) {
