@@ -53,7 +53,7 @@ void TXomPageDrawer::ClearPage()
     FPainterPtr->drawRect(0, 0, FPageWidth + 1, FPageHeight + 1);
     FPainterPtr->restore();
     FPainterPtr->setBrush(Qt::NoBrush);
-    FPainterPtr->setPen(QPen(Qt::black, 0));
+    FPainterPtr->setPen(QPen(Qt::black, 1));
     FPainterPtr->setFont(FFont);
     ++FPages;
 }
