@@ -33,6 +33,7 @@
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/view/grx_dia.h"
 #include "document/translation_file.h"
 #include "platform/gdal_library.h"
 #include "platform/process_info.h"
@@ -149,6 +150,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterDiagrams(ProjectModelRegistry());
     // The road sets' cross-section sets.
     RegisterSectionSet(ProjectModelRegistry());
+    // Their views in the cross-section work windows.
+    RegisterSectionView(ProjectModelRegistry());
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();
