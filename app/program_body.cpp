@@ -32,6 +32,7 @@
 #include "core/road_templates.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
+#include "sections/earthworks/ui/xom_command.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/view/grx_dia.h"
 #include "document/translation_file.h"
@@ -152,6 +153,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterSectionSet(ProjectModelRegistry());
     // Their views in the cross-section work windows.
     RegisterSectionView(ProjectModelRegistry());
+    // The section window's earthworks table.
+    RegisterXomPinakasCommand();
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();

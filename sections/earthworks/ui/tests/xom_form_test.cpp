@@ -9,13 +9,18 @@
 #include "core/message_box.h"
 #include "core/tests/test_folders.h"
 #include "diagrams/model/diagrammata.h"
+#include "document/manager.h"
 #include "document/project.h"
+#include "document/road_set.h"
 #include "sections/earthworks/ui/proep_xom_form.h"
+#include "sections/earthworks/ui/xom_command.h"
 #include "sections/earthworks/ui/xom_page_drawer.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_set.h"
 #include "sections/works_catalogue.h"
 #include "ui/tests/widget_golden.h"
+#include "ui/workwindow/test_work_form.h"
+#include "ui/workwindow/section_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -509,6 +514,37 @@ protected:
     void TearDown() override { ProjectModelRegistry() = Saved; }
     TProjectModelRegistry Saved;
 };
+
+TEST_F(XomFormSample, TheSectionWindowsCommandOpensTheTableOfItsSet)
+{
+    RegisterXomPinakasCommand();
+    ASSERT_TRUE(SectionCommandRegistered("Εκτύπωση Πίνακα Χωματισμών"));
+    TProject project;
+    TRoadSet* rs = project.Manager->AddRoadSet(3);
+    rs->SecExists = true;
+    auto made = ProjectModelRegistry().SectionSet(project);
+    made->SetRoadSetId(3);
+    project.SecList.push_back(std::move(made));
+    auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.back());
+    TDiatomh* d = nullptr;
+    ASSERT_TRUE(set.NewDiatByKmPos("Α", 0, DiaMode::dmIndexed, d));
+    ASSERT_EQ(set.Xomatismoi->Count(), 1);
+    set.Xomatismoi->Item(0)->MeEfMhkh = false;
+    TTestWorkForm window;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TD_XomForm*>(w); form && form->isVisible()) {
+                opened = form->parentWidget() == &window && form->tXom == set.Xomatismoi->Item(0);
+                form->CloseBtn->click();
+            }
+    });
+    ASSERT_TRUE(RunSectionCommand("Εκτύπωση Πίνακα Χωματισμών", window, &set));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(set.Xomatismoi->Item(0)->MeEfMhkh);
+    // Without a set nothing opens.
+    EXPECT_TRUE(RunSectionCommand("Εκτύπωση Πίνακα Χωματισμών", window, nullptr));
+}
 
 TEST_F(XomFormSample, TheWindowAndThePreviewsFirstPageOfTheSampleMatchTheirPictures)
 {
