@@ -14,6 +14,16 @@ std::string ColumnLetters(int32_t n)
     return s;
 }
 
+std::string XomExportFileName(std::string roadName)
+{
+    for (char& ch : roadName)
+        if (ch == '/' || ch == '\\' || ch == '\0' || ch == '\n' || ch == '\r')
+            ch = '_';
+    if (roadName == "." || roadName == "..")
+        roadName = "_";
+    return roadName;
+}
+
 const TXomCell* TXomSheet::Cell(int32_t row, int32_t col) const
 {
     const auto it = Cells.find({row, col});

@@ -22,6 +22,10 @@ namespace vialtro {
 // The spreadsheet's name of column n >= 1: 1 A, 26 Z, 27 AA, 30 AD.
 std::string ColumnLetters(int32_t n);
 
+// The export file name a road's name suggests: folder separators and
+// characters no file name takes become "_".
+std::string XomExportFileName(std::string roadName);
+
 struct TXomCell {
     std::string Text;
     bool IsNumber = false;

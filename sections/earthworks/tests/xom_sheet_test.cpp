@@ -72,6 +72,14 @@ TEST(XomSheetLetters, ColumnLettersCarryPastZ)
         EXPECT_EQ(ColumnLetters(n), letters) << n;
 }
 
+TEST(XomSheetNames, ARoadNameWithAFolderSeparatorSuggestsOneFileName)
+{
+    EXPECT_EQ(XomExportFileName("Οδός Α/Β"), "Οδός Α_Β");
+    EXPECT_EQ(XomExportFileName("a\\b/c"), "a_b_c");
+    EXPECT_EQ(XomExportFileName(".."), "_");
+    EXPECT_EQ(XomExportFileName("Κόμβος 1"), "Κόμβος 1");
+}
+
 TEST(XomSheetLayout, FirstSubColumnIsColumnFourForMeanAreasAndFiveForApplicableLengths)
 {
     for (const bool byLengths : {false, true}) {

@@ -97,8 +97,7 @@ void TD_XomForm::btnExportClick()
     std::string suggested;
     if (const TRoadSet* road = aSec->GetRoadSet())
         suggested = road->Name;
-    // A road's name may hold a folder separator.
-    std::replace(suggested.begin(), suggested.end(), '/', '_');
+    suggested = XomExportFileName(suggested);
     const QString excel = QString::fromStdString(TranslateText("Αρχεία Excel")) + " (*.xls *.xlsx)";
     const QString csv = QString::fromStdString(TranslateText("Αρχεία CSV")) + " (*.csv)";
     QString selected = LastFilterIndex() == 0 ? excel : csv;
