@@ -185,4 +185,10 @@ void TD_ProepXomForm::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+void TD_ProepXomForm::done(int result)
+{
+    CleanUpForm();
+    QDialog::done(result);
+}
+
 }  // namespace vialtro
