@@ -8,6 +8,7 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
+#include "sections/ui/dia_form.h"
 #include "profile/print/lektyp.h"
 #include "ui/message_form.h"
 #include "ui/workwindow/command_replay.h"
@@ -158,6 +159,7 @@ void InitializeGlobals(TScreenSize screen)
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();
+    RegisterSectionsWorkspace();
     // The shell's dialogs the plan and profile windows open.
     RegisterShellViewServices();
     // The terrain check window the triangulation opens on a failed pre-check.

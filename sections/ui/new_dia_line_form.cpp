@@ -2,16 +2,15 @@
 
 #include "core/program_settings.h"
 #include "core/translate.h"
-#include "engine/colors.h"
 #include "profile/ui/dialog_buttons.h"
 #include "sections/works_catalogue.h"
+#include "ui/controls/work_color_delegate.h"
 #include "ui/workwindow/common_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QPixmap>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -20,14 +19,6 @@ namespace vialtro {
 namespace {
 
 QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
-
-// The work's colour swatch beside its name.
-QIcon WorkSwatch(const TErgasiaItem& Work)
-{
-    QPixmap swatch(16, 12);
-    swatch.fill(QColor::fromRgb(polyra::vcRGBFromTColor(Work.Color)));
-    return QIcon(swatch);
-}
 
 }  // namespace
 
@@ -38,6 +29,7 @@ TD_NewDiaLineForm::TD_NewDiaLineForm(QWidget* Parent) : QDialog(Parent)
     cbErgasia = new QComboBox(this);
     cbErgasia->setObjectName("cbErgasia");
     cbErgasia->setMinimumWidth(260);
+    UseWorkColors(cbErgasia);
     rgTropos = new QGroupBox(Tr("Τρόπος εισαγωγής#CSEC#"), this);
     rgTropos->setObjectName("rgTropos");
     rbPoints = new QRadioButton(Tr("με σημεία"), rgTropos);
@@ -71,8 +63,8 @@ void TD_NewDiaLineForm::LoadStandards(TErgasies* aErg, const std::vector<int32_t
     for (const TErgasiaChoice& c : choices.Entries) {
         if (!c.Work)
             continue;
-        cbErgasia->addItem(WorkSwatch(*c.Work), QString::fromStdString(c.Text),
-                           QVariant::fromValue(static_cast<void*>(c.Work)));
+        AddWorkItem(cbErgasia, QString::fromStdString(c.Text), static_cast<uint32_t>(c.Work->Color),
+                    QVariant::fromValue(static_cast<void*>(c.Work)));
     }
     cbErgasia->setCurrentIndex(choices.Selected >= 0 ? choices.Selected : cbErgasia->count() - 1);
 }
