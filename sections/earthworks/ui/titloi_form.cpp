@@ -1,6 +1,7 @@
 #include "sections/earthworks/ui/titloi_form.h"
 
 #include "core/translate.h"
+#include "sections/earthworks/ui/xom_dialog_buttons.h"
 #include "sections/earthworks/xom_pinakas.h"
 
 #include <QFormLayout>
@@ -42,21 +43,11 @@ TD_TitloiForm::TD_TitloiForm(QWidget* parent) : QDialog(parent)
     group("Τίτλοι Αριστερά", TL, "TL");
     group("Τίτλοι Δεξιά", TR, "TR");
     layout->addLayout(sides);
-    auto* buttons = new QHBoxLayout;
-    const QString def = QString::fromUtf8("\"") + QString::fromStdString(TranslateText("Εξ' Ορισμού")) + "\"";
-    btnSaveDef = new QPushButton(T("Σώσε ") + def, this);
-    btnLoadDef = new QPushButton(T("Φόρτωσε ") + def, this);
-    BitBtn1 = new QPushButton(T("Εντάξει"), this);
-    BitBtn2 = new QPushButton(T("Άκυρο"), this);
-    BitBtn1->setDefault(true);
-    buttons->addWidget(btnSaveDef);
-    buttons->addWidget(btnLoadDef);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    const TXomDialogButtons buttons = AddXomDialogButtons(*this, *layout);
+    btnSaveDef = buttons.Save;
+    btnLoadDef = buttons.Load;
+    BitBtn1 = buttons.Ok;
+    BitBtn2 = buttons.Cancel;
     connect(btnSaveDef, &QPushButton::clicked, this, &TD_TitloiForm::btnSaveDefClick);
     connect(btnLoadDef, &QPushButton::clicked, this, &TD_TitloiForm::btnLoadDefClick);
 }

@@ -1,6 +1,7 @@
 #include "sections/earthworks/ui/ypost_title_form.h"
 
 #include "core/translate.h"
+#include "sections/earthworks/ui/xom_dialog_buttons.h"
 #include "sections/earthworks/xom_pinakas.h"
 
 #include <QGridLayout>
@@ -51,21 +52,11 @@ TD_YpostTitleForm::TD_YpostTitleForm(QWidget* parent) : QDialog(parent)
     layout->addWidget(KinGGroup);
     KinGGroup->hide();
     layout->addWidget(new QLabel(T("Ο χαρ.") + QString::fromUtf8("\" \\\"") + T(" δηλώνει αλλαγή γραμμής"), this));
-    auto* buttons = new QHBoxLayout;
-    const QString def = QString::fromUtf8("\"") + QString::fromStdString(TranslateText("Εξ' Ορισμού")) + "\"";
-    btnSaveDef = new QPushButton(T("Σώσε ") + def, this);
-    btnLoadDef = new QPushButton(T("Φόρτωσε ") + def, this);
-    BitBtn1 = new QPushButton(T("Εντάξει"), this);
-    BitBtn2 = new QPushButton(T("Άκυρο"), this);
-    BitBtn1->setDefault(true);
-    buttons->addWidget(btnSaveDef);
-    buttons->addWidget(btnLoadDef);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    const TXomDialogButtons buttons = AddXomDialogButtons(*this, *layout);
+    btnSaveDef = buttons.Save;
+    btnLoadDef = buttons.Load;
+    BitBtn1 = buttons.Ok;
+    BitBtn2 = buttons.Cancel;
     connect(btnSaveDef, &QPushButton::clicked, this, &TD_YpostTitleForm::btnSaveDefClick);
     connect(btnLoadDef, &QPushButton::clicked, this, &TD_YpostTitleForm::btnLoadDefClick);
 }
