@@ -308,6 +308,36 @@ TEST(XomFormPreview, AThreePageRunCarriesTotalsForwardAndPagesWrap)
     EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {2, 1}, {3, 2}, {3, 0}}));
 }
 
+// One run drawn with the font of that pixel size.
+struct TDrawn {
+    int32_t Dh, Dw, Width;
+    bool DyoGrammes;
+};
+TDrawn DrawWith(TSetFixture& fx, int pixels)
+{
+    QImage page(878, 1242, QImage::Format_RGB32);
+    QPainter p(&page);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    TXomPageDrawer drawer(p, 878, 1242, font, [&]() -> QPainter* { return nullptr; });
+    TXomRun run(*fx.Table, fx.Catalogue);
+    EXPECT_TRUE(run.DoCalculations(TXomSetSections(fx.Set), drawer));
+    return {drawer.Dh, drawer.Dw, drawer.Width, drawer.DyoGrammes};
+}
+
+TEST(XomFormPreview, DoublingTheFontDoublesTheCellsAndHeadersWithoutBackslashTakeOneLine)
+{
+    TSetFixture fx;
+    const TDrawn small = DrawWith(fx, 10), large = DrawWith(fx, 20);
+    EXPECT_TRUE(small.DyoGrammes);
+    EXPECT_NEAR(large.Dh, 2 * small.Dh, 2);
+    EXPECT_NEAR(large.Dw, 2 * small.Dw, 2);
+    EXPECT_NEAR(large.Width, 2 * small.Width, 0.05 * small.Width);
+    for (std::string& h : fx.Table->DefHeaders)
+        h = SplitXomHeader(h).first;
+    EXPECT_FALSE(DrawWith(fx, 10).DyoGrammes);
+}
+
 TEST(XomFormPreview, NoSelectedSectionWarnsAndShowsNoPages)
 {
     TSetFixture fx;
