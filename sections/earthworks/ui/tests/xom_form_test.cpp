@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -164,6 +165,39 @@ TEST(XomFormTree, NSynOnASecondColumnMovesThePositiveSign)
     form.FormToXom();
     EXPECT_EQ(fx.Table->XomSthlh(0)->SynPlin, 1);
     EXPECT_EQ(fx.Table->XomSthlh(1)->SynPlin, 0);
+}
+
+TEST(XomFormTree, TheSpaceBarStepsASignAndDeleteRemovesTheNode)
+{
+    TSetFixture fx;
+    TD_XomForm form(fx.Set, fx.Catalogue);
+    form.XomToForm(*fx.Table);
+    form.FormShow();
+    form.SelectTreeNode(Column(form, 0));
+    ASSERT_EQ(Image(Column(form, 0)), 0);
+    QTest::keyClick(form.TreeSthles, Qt::Key_Space);
+    EXPECT_EQ(Image(Column(form, 0)), 1);
+    QTest::keyClick(form.TreeSthles, Qt::Key_Space);
+    EXPECT_EQ(Image(Column(form, 0)), -1);
+    QTest::keyClick(form.TreeSthles, Qt::Key_Space);
+    EXPECT_EQ(Image(Column(form, 0)), 0);
+    EXPECT_EQ(fx.Catalogue.Sthlh(1).SynPlin, 0);
+    // Delete on a sub-column node.
+    form.SelectTreeNode(Column(form, 1)->child(0));
+    QTest::keyClick(form.TreeSthles, Qt::Key_Delete);
+    EXPECT_EQ(Column(form, 1)->childCount(), 1);
+    EXPECT_EQ(CatalogueCodes(fx.Catalogue, 2), (std::vector<int32_t>{2}));
+    // Delete on a column node, then on the last one: nothing stays selected.
+    form.SelectTreeNode(Column(form, 1));
+    QTest::keyClick(form.TreeSthles, Qt::Key_Delete);
+    ASSERT_EQ(form.TreeSthles->topLevelItemCount(), 1);
+    form.SelectTreeNode(Column(form, 0));
+    QTest::keyClick(form.TreeSthles, Qt::Key_Delete);
+    EXPECT_EQ(form.TreeSthles->topLevelItemCount(), 0);
+    EXPECT_EQ(form.CurNode, nullptr);
+    // Without a column, ticking a sub-column does nothing.
+    form.ListYpost->item(3)->setCheckState(Qt::Checked);
+    EXPECT_EQ(form.ListYpost->item(3)->checkState(), Qt::Unchecked);
 }
 
 TEST(XomFormTree, RemovingASubColumnRemovesItFromTheCatalogueColumnToo)
