@@ -274,6 +274,13 @@ public:
     int32_t TypikhId = -1;
     std::unique_ptr<TUndo> SecUndo;
 
+protected:
+    // A copy of the section for undo: its id, index entry, settings, name,
+    // station and contents; the typical-editing section (id -1) also keeps
+    // its typical section. The message list is shared.
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+
 private:
     TCurve* Standard(int32_t aecode);
     // The matches of a query in list order.

@@ -121,4 +121,23 @@ void TDiatomh::CopyCurvesEmbadaTo(TDiatomh& cln) const
     cln.NeedSave = true;
 }
 
+std::unique_ptr<TCloneable> TDiatomh::NewClone(TCloneable* aOwner) const
+{
+    return std::make_unique<TDiatomh>(aOwner ? aOwner : Owner, Composite);
+}
+
+void TDiatomh::AssignTo(TCloneable& clone) const
+{
+    auto* cln = dynamic_cast<TDiatomh*>(&clone);
+    if (!cln || cln == this)
+        return;
+    cln->Setid(_id);
+    cln->Index = Index;
+    cln->Errors = Errors;
+    CopyPropertiesTo(*cln, true);
+    if (_id < 0)
+        cln->TypikhId = TypikhId;
+    CopyCurvesEmbadaTo(*cln);
+}
+
 }  // namespace vialtro

@@ -287,7 +287,7 @@ void TDiaForm::ArrangeControls()
         sxBtnToolbar->hide();
     if (QAction* a = Command("mi_Translate"))
         a->setVisible(false);
-    if (QAction* a = Command("Στρογγύλευση πρανών"))
+    if (QAction* a = Command("btnStrogPranon"))
         a->setVisible(false);
     const bool typical = Sec && Sec->State() == ssTypicals;
     TDiatomh* d = Sec ? Sec->Diatomh : nullptr;
@@ -315,12 +315,11 @@ void TDiaForm::ArrangeControls()
         show(tbPickSections2, true);
         show(SecCompositeToolbar, d && (d->Composite || d->CompositeDia));
         for (QAction* a : tbVertSectionsComposite->actions())
-            a->setEnabled(Sec && Sec->Composite());
-        if (QAction* a = Command("Λοξά μεγέθη")) {
-            a->setEnabled(d != nullptr);
+            Enable(a->objectName(), Sec && Sec->Composite());
+        Enable("btnOblique", d != nullptr);
+        if (QAction* a = Command("btnOblique"))
             a->setChecked(d && d->WithObliqueData());
-        }
-        for (const char* name : {"ΜΣΟ Αριστερά", "ΜΣΟ Δεξιά", "Βελτίωση ορατότητας"})
+        for (const char* name : {"btnMsoLeft", "btnMsoRight", "btnVisibility"})
             Enable(name, Sec && !Sec->Composite());
     }
 }
@@ -572,7 +571,8 @@ void TDiaForm::Refresh_PickRoad()
     TDiatomh* composite = d && d->Composite && d->SubDiats ? d : d && d->CompositeDia && d->CompositeDia->SubDiats ? d->CompositeDia : nullptr;
     if (!composite) {
         btnPickRoad->setEnabled(false);
-        Enable("Ενημέρωση σύνθετης", false);
+        Enable("btnCompSync", false);
+        Enable("Ενημέρωση Σύνθετης", false);
         return;
     }
     btnPickRoad->setEnabled(true);

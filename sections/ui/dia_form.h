@@ -199,6 +199,9 @@ private:
     std::string PositionText(double X, double Y) const;
     void ToolRelease(bool Left, double X, double Y);
     void StartLineInsertion(int32_t Code);
+    // One block of the shown section's history recording the whole section
+    // as modified, before an edit; nothing while a block is open.
+    void StartSectionUndo(const std::string& Caption);
     void KmPosTrackBarAttach(bool On);
     void PickRoadClick(TMenuItemSection* Item);
 

@@ -476,6 +476,74 @@ TEST_F(SectionWindow, AVertexOfALineOfFamilyNineteenIsSelectedButNeverDragged)
     }
 }
 
+TEST_F(SectionWindow, ADraggedPointMovesUnderTheSectionsOwnUndo)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    Open();
+    TCurve* design = set.Diatomh->Tex();
+    ASSERT_EQ(design->Count(), 2);
+    const QPoint v = PixelOf(-6, 101);
+    Click(v);
+    Click(v);
+    ASSERT_EQ(Form->MouseFunc(), 400);
+    const QPoint to = PixelOf(-12, 97);
+    Move(to);
+    Click(to);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    double x, y;
+    G().PixelToWorld(to.x(), to.y(), x, y);
+    EXPECT_NEAR(design->PList[0]->X(), x, 1e-9);
+    EXPECT_NEAR(design->PList[0]->Y(), y, 1e-9);
+    TUndo* undo = Form->GetUndo();
+    ASSERT_EQ(undo, set.Diatomh->SecUndo.get());
+    ASSERT_TRUE(undo->UndoAction());
+    design = set.Diatomh->Tex();
+    EXPECT_DOUBLE_EQ(design->PList[0]->X(), -6);
+    EXPECT_DOUBLE_EQ(design->PList[0]->Y(), 101);
+}
+
+TEST_F(SectionWindow, ANewLineTakesItsPointsByClickAndTypedNumbersButNotBadOnes)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    Open();
+    const int32_t before = set.Diatomh->Curves.Count();
+    Form->ExecDialog = [](QDialog&) { return int(QDialog::Accepted); };
+    Form->D_btnNewLineClick();
+    ASSERT_EQ(Form->MouseFunc(), 401);
+    ASSERT_EQ(set.Diatomh->Curves.Count(), before + 1);
+    TCurve* line = set.Diatomh->Curves[before];
+    EXPECT_EQ(line->eCode(), DefaultInsertLineTask);
+    Click(PixelOf(-10, 95));
+    Click(PixelOf(0, 96));
+    EXPECT_EQ(line->Count(), 2);
+    // Typed in the status bar's input form: a number is taken; "INF", an
+    // empty box or one of letters only (deleted as typed) is refused with a
+    // message.
+    for (const char* bad : {"INF", "", "abc"}) {
+        Messages.clear();
+        Form->ExecDialog = [bad](QDialog& d) {
+            for (QLineEdit* e : d.findChildren<QLineEdit*>())
+                e->setText(bad);
+            return int(QDialog::Accepted);
+        };
+        Form->PanelClick(1);
+        EXPECT_EQ(Messages, std::vector<std::string>{"Δεν δώσατε πραγματικό αριθμό."}) << bad;
+        EXPECT_EQ(line->Count(), 2) << bad;
+    }
+    Form->ExecDialog = [](QDialog& d) {
+        const auto edits = d.findChildren<QLineEdit*>();
+        for (int i = 0; i < edits.size(); ++i)
+            edits[i]->setText(i == 0 ? "10" : "97");
+        return int(QDialog::Accepted);
+    };
+    Form->PanelClick(1);
+    ASSERT_EQ(line->Count(), 3);
+    EXPECT_DOUBLE_EQ(line->PList[2]->X(), 10);
+    EXPECT_DOUBLE_EQ(line->PList[2]->Y(), 97);
+    Click(PixelOf(0, 0), Qt::RightButton);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+}
+
 // ---- quick search ---------------------------------------------------------------------------------
 
 TEST_F(SectionWindow, QuickSearchFindsTheLaterSectionTheLastPastTheEndAndNamesByCase)
