@@ -34,6 +34,7 @@
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "sections/earthworks/ui/xom_command.h"
+#include "sections/ui/edit_line_form.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/view/grx_dia.h"
 #include "document/translation_file.h"
@@ -156,6 +157,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterSectionView(ProjectModelRegistry());
     // The section window's earthworks table.
     RegisterXomPinakasCommand();
+    // The section window's line editor.
+    RegisterSectionEditCommands();
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();
