@@ -26,13 +26,12 @@ int32_t ScaledSize(int32_t Value, const QWidget& W, bool Scaled)
     return Scaled ? static_cast<int32_t>(std::lround(Value * W.logicalDpiX() / 96.0)) : Value;
 }
 
-// The families whose hand edits take a section off its typical section.
-bool TypicalFamily(int32_t fCode)
+}  // namespace
+
+bool TypicalEditedFamily(int32_t fCode)
 {
     return fCode == 1 || fCode == 6 || fCode == 8 || fCode == 13 || fCode == 14;
 }
-
-}  // namespace
 
 const char* const* DiaKindTexts()
 {
@@ -310,7 +309,7 @@ void TDiaGrid::UpdateLine(int32_t Row)
     if (HasChanged)
         StartUndo("Αλλαγή σημείου \"%s\"");
     TDiatomh* d = aSec ? aSec->Diatomh : nullptr;
-    if (d && d->MeTypikh != 0 && TypicalFamily(curL->fCode)) {
+    if (d && d->MeTypikh != 0 && TypicalEditedFamily(curL->fCode)) {
         d->MeTypikh = 0;
         if (aCForm)
             aCForm->ComputeWithPoints();

@@ -97,6 +97,10 @@ private:
     int32_t FInterpolationRow = -1;
 };
 
+// The families whose hand-edited lines take a section off its typical
+// section (design line, side slopes, embankments, linings, barriers).
+bool TypicalEditedFamily(int32_t fCode);
+
 // The texts of the five ways of definition, in order, untranslated.
 const char* const* DiaKindTexts();
 

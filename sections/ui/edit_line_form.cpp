@@ -1,12 +1,12 @@
 #include "sections/ui/edit_line_form.h"
 
 #include "core/translate.h"
-#include "document/undo.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_point.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/edit_point_form.h"
 #include "sections/view/grx_dia.h"
 #include "sections/works_catalogue.h"
 #include "ui/controls/work_color_delegate.h"
@@ -90,7 +90,7 @@ TD_EditLineForm::TD_EditLineForm(QWidget* Parent) : QWidget(Parent, Qt::Tool | Q
     dg = new TDiaGrid(Panel1, true);
     panelLayout->addWidget(dg);
     layout->addWidget(Panel1, 1);
-    dg->aCForm = this;
+    dg->aCForm = &Host;
     dg->curKind = sXY;
     resize(330, 360);
 
@@ -115,9 +115,11 @@ void TD_EditLineForm::BindToSection(TSecProjectModel* Sec, TGrxDia* Grx, TDiaFor
     aSec = Sec;
     aGrx = Grx;
     aDForm = DForm;
+    Host.Sec = Sec;
+    Host.DForm = DForm;
     dg->aSec = Sec;
     dg->aGrx = Grx;
-    dg->aCForm = this;
+    dg->aCForm = &Host;
     FillLinesCombo();
     dg->curKind = sXY;
     cbKindChange();
@@ -333,9 +335,9 @@ void TD_EditLineForm::Shift(const char* Caption, const char* UndoCaption, bool H
     if (!AskNumber || !AskNumber(TranslateText(Caption), TranslateText("Μετατόπιση της γραμμής κατά :"), value) ||
         value == 0 || !std::isfinite(value))
         return;
-    StartDiaUndo(TranslateTextFmt(UndoCaption, {dg->curL->GetNameId()}));
+    Host.StartDiaUndo(TranslateTextFmt(UndoCaption, {dg->curL->GetNameId()}));
     dg->curL->Translate(Horizontal ? value : 0, Horizontal ? 0 : value, 0);
-    StopUndo();
+    Host.StopUndo();
     if (aGrx)
         aGrx->ChangeWorld();
     LineToGrid();
@@ -352,38 +354,6 @@ void TD_EditLineForm::FormDeactivate()
         RemoveLine(dg->curL);
         BindToSection(aSec, aGrx, aDForm);
     }
-}
-
-void TD_EditLineForm::StartDiaUndo(const std::string& Caption)
-{
-    FOpenedUndo = false;
-    TDiatomh* d = aSec ? aSec->Diatomh : nullptr;
-    TUndo* undo = d ? d->SecUndo.get() : nullptr;
-    if (!undo || undo->StartedBlock())
-        return;
-    undo->NewBlock(Caption);
-    undo->AddAction(atModified, d);
-    FOpenedUndo = true;
-}
-
-void TD_EditLineForm::StopUndo()
-{
-    TDiatomh* d = aSec ? aSec->Diatomh : nullptr;
-    if (FOpenedUndo && d && d->SecUndo)
-        d->SecUndo->BlockDone();
-    FOpenedUndo = false;
-}
-
-void TD_EditLineForm::ComputeWithPoints()
-{
-    if (aDForm)
-        aDForm->UpdateControls();
-}
-
-void TD_EditLineForm::UpdatePnInfo(int32_t)
-{
-    if (aDForm)
-        aDForm->UpdatePnInfoEx();
 }
 
 void TD_EditLineForm::showEvent(QShowEvent* E)
@@ -440,8 +410,28 @@ void RegisterSectionEditCommands()
         auto* window = dynamic_cast<TDiaForm*>(&Form);
         if (!set || !set->Diatomh || set->State() != ssSections)
             return;
+        if (SharedPointFormVisible())
+            EditPointForm().hide();
         const QPoint at = Form.mapToGlobal(QPoint(Form.width() - 330, 60));
         ShowEditLineForm(set, window ? window->DiaGrx() : nullptr, window, at.x(), at.y());
+    };
+    SectionCommands()["Διόρθωση Σημείου"] = [](TCommonForm& Form, TSec* Sec) {
+        auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+        auto* window = dynamic_cast<TDiaForm*>(&Form);
+        if (!set || !set->Diatomh || set->State() != ssSections)
+            return;
+        if (SharedForm() && SharedForm()->isVisible())
+            SharedForm()->hide();
+        TGrxDia* grx = window ? window->DiaGrx() : nullptr;
+        TCurve* line = nullptr;
+        int32_t item = -1;
+        if (grx && grx->SelectedCount() == 1)
+            if (auto* l = dynamic_cast<TCurve*>(grx->SelectedAt(0))) {
+                line = l;
+                item = grx->CurrentItem() == l ? grx->CurrentData.Item : 0;
+            }
+        const QPoint at = Form.mapToGlobal(QPoint(Form.width() - 300, 60));
+        ShowEditPointForm(set, grx, window, line, item, at.x(), at.y());
     };
 }
 

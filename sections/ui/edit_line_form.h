@@ -7,6 +7,7 @@
 // into the section's undo history and shows at once in the section view.
 // One shared instance serves the program.
 #include "sections/ui/dia_grid.h"
+#include "sections/ui/section_edit_host.h"
 
 #include <QWidget>
 
@@ -24,7 +25,7 @@ class TDiaForm;
 class TGrxDia;
 class TSecProjectModel;
 
-class TD_EditLineForm : public QWidget, public IDiaGridHost {
+class TD_EditLineForm : public QWidget {
     Q_OBJECT
 public:
     explicit TD_EditLineForm(QWidget* Parent = nullptr);
@@ -62,11 +63,8 @@ public:
     // without points dropped.
     void FormDeactivate();
 
-    // ---- the grid's host ----
-    void StartDiaUndo(const std::string& Caption) override;
-    void StopUndo() override;
-    void ComputeWithPoints() override;
-    void UpdatePnInfo(int32_t Item) override;
+    // The undo blocks of the grid and the shifts.
+    TSectionEditHost Host;
 
 protected:
     void showEvent(QShowEvent* E) override;
@@ -76,7 +74,6 @@ protected:
 private:
     void Shift(const char* Caption, const char* UndoCaption, bool Horizontal);
     void RemoveLine(TCurve* Line);
-    bool FOpenedUndo = false;
 };
 
 // The program's editor, made at the first call.
