@@ -34,6 +34,8 @@
 #include "core/road_templates.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
+#include "sections/earthworks/ui/xom_command.h"
+#include "sections/ui/edit_line_form.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/view/grx_dia.h"
 #include "updates/road_update_hub.h"
@@ -158,6 +160,10 @@ void InitializeGlobals(TScreenSize screen)
     RegisterSectionView(ProjectModelRegistry());
     // The batch dialogs of the section window.
     RegisterBatchSectionCommands();
+    // The section window's earthworks table.
+    RegisterXomPinakasCommand();
+    // The section window's line editor.
+    RegisterSectionEditCommands();
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();

@@ -1,5 +1,7 @@
 #include "sections/earthworks/xom_run.h"
 
+#include "sections/sec_set.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -49,6 +51,83 @@ const TCalcedSthlh* CalcedValue(const TDiatomh& section, int32_t sCode)
 {
     const int32_t at = section.CalcedSthles.KeyExist(sCode);
     return at < 0 ? nullptr : static_cast<const TCalcedSthlh*>(section.CalcedSthles.GetItem(at));
+}
+
+std::string XomFixed(double v, int32_t decs)
+{
+    if (!std::isfinite(v))
+        v = 0;
+    char buf[400];
+    const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decs);
+    std::string s(buf, written.ec == std::errc() ? written.ptr : buf);
+    // A negative value that rounds to zero is shown as zero.
+    if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("0.", 1) == std::string::npos)
+        s.erase(0, 1);
+    return s;
+}
+
+std::pair<std::string, std::string> SplitXomHeader(const std::string& text)
+{
+    const size_t at = text.find('\\');
+    if (at == std::string::npos)
+        return {text, std::string()};
+    return {text.substr(0, at), text.substr(at + 1)};
+}
+
+std::array<std::string, 5> EarthMovementHeaders(const TXomRun& run)
+{
+    const auto& k = run.tXom.KinGHeaders;
+    return {run.SynStr + k[xkWithExpansion], k[xkSoilHaul], k[xkSurplusPlus] + run.SynStr,
+            k[xkSurplusMinus] + run.PlinStr, k[xkVolumeFromStart]};
+}
+
+namespace {
+std::string Trimmed(const std::string& s)
+{
+    const size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos)
+        return std::string();
+    const size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+}  // namespace
+
+std::string XomColumnHeading(const TErgasies& catalogue, int32_t sCode)
+{
+    const TSthlhItem& s = catalogue.Sthlh(sCode);
+    std::string h = Trimmed(s.XomatName1);
+    const std::string second = Trimmed(s.XomatName2);
+    if (!second.empty())
+        h += "\\" + second;
+    return h;
+}
+
+int32_t TXomSetSections::Count() const { return Set.SecIndex.Count(); }
+
+std::string TXomSetSections::Name(int32_t i) const
+{
+    const TIndexItem* e = Set.SecIndex[i];
+    return e->Diatomh ? e->Diatomh->Name() : e->Name;
+}
+
+double TXomSetSections::Chainage(int32_t i) const
+{
+    const TIndexItem* e = Set.SecIndex[i];
+    return e->Diatomh ? e->Diatomh->GetKmPos() : e->GetKmPos();
+}
+
+bool TXomSetSections::Selected(int32_t i) const { return Set.SecIndex[i]->Checked; }
+
+const TCalcedSthlh* TXomSetSections::CalcedValue(int32_t i, int32_t sCode) const
+{
+    const TIndexItem* e = Set.SecIndex[i];
+    return e->Diatomh ? vialtro::CalcedValue(*e->Diatomh, sCode) : nullptr;
+}
+
+TPosostaArray TXomSetSections::Pososta(int32_t i) const
+{
+    const TIndexItem* e = Set.SecIndex[i];
+    return e->Diatomh ? e->Diatomh->Pososta : TPosostaArray{};
 }
 
 void RoundValue(double& x, int32_t digits, int32_t decs)

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vialtro {
@@ -58,9 +59,40 @@ public:
     TPosostaArray Pososta(int32_t i) const override { return Entries[static_cast<size_t>(i)].Section->Pososta; }
 };
 
+class TSec;
+
+// The sections of a set's station index, each selected by its entry's
+// check mark; an entry whose section is not in memory has no values.
+class TXomSetSections : public TXomSections {
+public:
+    explicit TXomSetSections(const TSec& set) : Set(set) {}
+    const TSec& Set;
+    int32_t Count() const override;
+    std::string Name(int32_t i) const override;
+    double Chainage(int32_t i) const override;
+    bool Selected(int32_t i) const override;
+    const TCalcedSthlh* CalcedValue(int32_t i, int32_t sCode) const override;
+    TPosostaArray Pososta(int32_t i) const override;
+};
+
 // x rounded as the table shows it: formatted with decs decimals and read
 // back; a value that does not read back stays as it was.
 void RoundValue(double& x, int32_t digits, int32_t decs);
+
+// v written with decs decimals and '.' as the decimal point.
+std::string XomFixed(double v, int32_t decs);
+// A header text split at its first backslash; the second part empty when
+// it has none.
+std::pair<std::string, std::string> SplitXomHeader(const std::string& text);
+
+class TXomRun;
+// The five earth-movement headers in column order: the positive column's
+// name and the bulking header, the haul, the two surpluses each with its
+// column's name, the cumulative volume.
+std::array<std::string, 5> EarthMovementHeaders(const TXomRun& run);
+// The heading of a table column: the catalogue column's first heading
+// line, then a backslash and its second line when it has one.
+std::string XomColumnHeading(const TErgasies& catalogue, int32_t sCode);
 
 // One row of a run.
 struct TXomRow {

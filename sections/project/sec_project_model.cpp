@@ -71,6 +71,8 @@ TSecProjectModel::TSecProjectModel(TCloneable* aOwner) : TSec(aOwner)
         Mso[i].side = static_cast<int32_t>(i) + 1;
         Mso[i].Default();
     }
+    Xomatismoi = std::make_unique<TXomPinakes>(this, Ergasies.get());
+    Xomatismoi->NewPinakas();
 }
 
 void TSecProjectModel::TypikesDefaults()
@@ -220,6 +222,8 @@ void TSecProjectModel::RefreshAllNames()
     Ergasies->RefreshAllNames();
     for (int32_t i = 0; i < Typikes.Count(); ++i)
         TypikhAt(i)->RefreshAllNames();
+    for (int32_t i = 0; i < Xomatismoi->Count(); ++i)
+        Xomatismoi->Item(i)->RefreshAllNames();
 }
 
 void TSecProjectModel::Load(TKesFile& archive)
@@ -273,6 +277,8 @@ void TSecProjectModel::Load(TKesFile& archive)
     const int32_t pos = TypicalPos >= 0 && TypicalPos < Typikes.Count() ? TypicalPos : 0;
     AssignTypikh(*TypDiatomh, TypikhAt(pos), true);
 
+    Xomatismoi->Load(archive, d);
+
     LoadSections(archive);
 
     if (Composite())
@@ -299,6 +305,7 @@ void TSecProjectModel::Save(TKesFile& archive)
     Ergasies->Save(archive, d);
     for (int32_t i = 0; i < Typikes.Count(); ++i)
         TypikhAt(i)->SaveTypikh(archive);
+    Xomatismoi->Save(archive, d);
 }
 
 void RegisterSectionSet(TProjectModelRegistry& registry)

@@ -4,10 +4,11 @@
 // section) it keeps the works catalogue, the diagrams used while typical
 // sections are edited and the typical sections, each in its block, and it
 // writes the road set's diagrams under the set's name, with the drawing and
-// wall libraries and the two barrier definitions. Blocks of the set that
-// nothing here reads (the earthwork tables, the print preferences) stay
-// with the project as they were read.
+// wall libraries and the two barrier definitions, and its earthworks
+// tables. Blocks of the set that nothing here reads (the print
+// preferences) stay with the project as they were read.
 #include "document/project_models.h"
+#include "sections/earthworks/xom_pinakas.h"
 #include "sections/libraries/lib_gfx.h"
 #include "sections/libraries/mso.h"
 #include "sections/libraries/toixia_lib.h"
@@ -113,6 +114,9 @@ public:
     TToixiaLib ToixiaLib;
     // The barrier definitions, left then right.
     std::array<TMso, 2> Mso;
+    // The earthworks tables, one with defaults in a new set; the table
+    // window edits the first.
+    std::unique_ptr<TXomPinakes> Xomatismoi;
 
 private:
 protected:

@@ -198,7 +198,7 @@ TEST_F(SectionSetModel, UnreadBlocksOfTheSetStayAndSafeModeReadsTheSections)
     }
     {
         auto container = TKesFile::Create(a);
-        for (const char* name : {"Sec7_v0_XomPin1", "Sec7_v0_PrintPrefs"}) {
+        for (const char* name : {"Sec7_v0_Future", "Sec7_v0_PrintPrefs"}) {
             TRecordStream s = TRecordStream::CreateNew(*container, name);
             const std::string bytes = std::string("bytes of ") + name;
             s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -217,15 +217,65 @@ TEST_F(SectionSetModel, UnreadBlocksOfTheSetStayAndSafeModeReadsTheSections)
         EXPECT_GE(set.SecIndex.IndexOfName("Α"), 0);
         int32_t kept = 0;
         for (const TForeignBlock& block : project.ForeignBlocks)
-            kept += block.Name == "Sec7_v0_XomPin1" || block.Name == "Sec7_v0_PrintPrefs";
+            kept += block.Name == "Sec7_v0_Future" || block.Name == "Sec7_v0_PrintPrefs";
         EXPECT_EQ(kept, 2);
         ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
     }
     const TBlocks before = BlocksOf(a), after = BlocksOf(b);
-    for (const char* name : {"Sec7_v0_XomPin1", "Sec7_v0_PrintPrefs"}) {
+    for (const char* name : {"Sec7_v0_Future", "Sec7_v0_PrintPrefs"}) {
         ASSERT_EQ(after.count(name), 1u) << name;
         EXPECT_TRUE(after.at(name) == before.at(name)) << name;
     }
+}
+
+TEST_F(SectionSetModel, EarthworksTablesAreSavedAndLoadedWithTheSet)
+{
+    const fs::path a = Folder.Path / "a.qzw";
+    {
+        TProject project;
+        TSecProjectModel& set = NewSet(project, 7);
+        AddSection(set, "Α", 10);
+        ASSERT_EQ(set.Xomatismoi->Count(), 1);
+        TXomPinakas& t = *set.Xomatismoi->Item(0);
+        t.Titlos = "Πίνακας της οδού";
+        t.MeEfMhkh = false;
+        t.XomSthles.Clear();
+        t.NewSthlh(-1, 3);
+        ASSERT_TRUE(project.SaveToFile(a, true, nullptr));
+    }
+    TProject project;
+    ASSERT_TRUE(project.LoadFromFile(a));
+    auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+    ASSERT_EQ(set.Xomatismoi->Count(), 1);
+    const TXomPinakas& t = *set.Xomatismoi->Item(0);
+    EXPECT_EQ(t.Titlos, "Πίνακας της οδού");
+    EXPECT_FALSE(t.MeEfMhkh);
+    ASSERT_EQ(t.XomSthles.Count(), 1);
+    EXPECT_EQ(t.XomSthlh(0)->sCode, 3);
+
+    // A table block that cannot be read reports the file damaged; the set
+    // opens with the table's defaults, and saving writes it readable.
+    {
+        auto container = TKesFile::Create(a);
+        TRecordStream s = TRecordStream::CreateNew(*container, "Sec7_v0_XomPin1");
+        const std::string bytes = "not a table";
+        s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+        s.Close();
+        container->Close();
+    }
+    const fs::path b = Folder.Path / "b.qzw";
+    {
+        TProject damaged;
+        EXPECT_FALSE(damaged.LoadFromFile(a));
+        auto& again = dynamic_cast<TSecProjectModel&>(*damaged.SecList.front());
+        ASSERT_EQ(again.Xomatismoi->Count(), 2);
+        EXPECT_EQ(again.Xomatismoi->Item(0)->Titlos, "Πίνακας της οδού");
+        EXPECT_EQ(again.Xomatismoi->Item(1)->id, 1);
+        EXPECT_EQ(again.Xomatismoi->Item(1)->XomSthles.Count(), 2);
+        ASSERT_TRUE(damaged.SaveToFile(b, true, nullptr));
+    }
+    TProject mended;
+    EXPECT_TRUE(mended.LoadFromFile(b));
 }
 
 // A typical-section block whose name differs from the set's only in case
@@ -342,11 +392,13 @@ TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
     const TBlocks first = WithPrefix(BlocksOf(sample), descriptor);
     const TBlocks second = WithPrefix(BlocksOf(b), descriptor);
     const TBlocks third = WithPrefix(BlocksOf(c), descriptor);
-    // The set now writes its drawing and wall libraries, which the
-    // committed sample may lack.
+    // The set now writes its drawing and wall libraries and its earthworks
+    // table, which the committed sample may lack.
     for (const auto& [name, bytes] : second)
         if (first.count(name) == 0)
-            EXPECT_TRUE(name == descriptor + "_LibSxedia" || name == descriptor + "_ToixiaLib") << name;
+            EXPECT_TRUE(name == descriptor + "_LibSxedia" || name == descriptor + "_ToixiaLib" ||
+                        name == descriptor + "_XomPin0")
+                << name;
     ASSERT_GE(second.size(), first.size());
     ASSERT_EQ(second.size(), third.size());
     for (const auto& [name, bytes] : second) {

@@ -1,0 +1,641 @@
+// The earthworks table window: arranging columns, sub-columns and signs
+// (and the catalogue columns that follow them), the paged preview with its
+// carried totals, navigation and zoom, printing to PDF, and the exports
+// (the workbook read back with openpyxl, the text file's names and a run
+// with nothing selected). Goldens of the window and of the preview's first
+// page of the sample project.
+#include "sections/earthworks/ui/xom_form.h"
+
+#include "core/message_box.h"
+#include "core/tests/test_folders.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "sections/earthworks/ui/proep_xom_form.h"
+#include "sections/earthworks/ui/xom_command.h"
+#include "sections/earthworks/ui/xom_page_drawer.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/sec_set.h"
+#include "sections/works_catalogue.h"
+#include "ui/tests/widget_golden.h"
+#include "ui/workwindow/test_work_form.h"
+#include "ui/workwindow/section_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QPainter>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace vialtro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TempFolder;
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+// The system's Python, which has the distribution's openpyxl.
+std::string Python() { return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
+
+// Message boxes answered OK and counted.
+struct TMessages {
+    std::vector<TMessageRequest> Seen;
+    TMessageBoxHandler Saved;
+    TMessages()
+    {
+        Saved = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Seen.push_back(r);
+            return mrOk;
+        });
+    }
+    ~TMessages() { SetMessageBoxHandler(Saved); }
+};
+
+// A set of n sections 20 m apart with computed fills (code 1) and cuts
+// (code 2), and the default catalogue.
+struct TSetFixture {
+    TSec Set{nullptr};
+    TErgasies Catalogue{nullptr};
+    std::unique_ptr<TXomPinakas> Table;
+    explicit TSetFixture(int n = 4)
+    {
+        Catalogue.Defaults();
+        Table = std::make_unique<TXomPinakas>(&Set, &Catalogue);
+        for (int i = 0; i < n; ++i) {
+            TDiatomh* d = nullptr;
+            EXPECT_TRUE(Set.NewDiatByKmPos("Δ" + std::to_string(i + 1), 20.0 * i, DiaMode::dmIndexed, d));
+            d->Pososta = {60, 40, 0, 0, 0};
+            for (int32_t code : {1, 2}) {
+                auto v = std::make_unique<TCalcedSthlh>();
+                v->sCode = code;
+                v->Embado = code == 1 ? 5.0 + (i % 7) : 12.5 - (i % 5);
+                v->Mhkos = 10;
+                d->CalcedSthles.Add(std::move(v));
+            }
+        }
+        // The placeholder of the empty set goes with the first section.
+        for (int32_t i = Set.SecIndex.Count() - 1; i >= 0; --i)
+            if (Set.SecIndex[i]->Name == "??")
+                Set.DelDiatByIndex(i);
+        EXPECT_EQ(Set.SecIndex.Count(), n);
+        for (int32_t i = 0; i < Set.SecIndex.Count(); ++i)
+            Set.SecIndex[i]->Checked = true;
+    }
+};
+
+// Enough sections for three preview pages.
+constexpr int kThreePages = 150;
+
+QTreeWidgetItem* Column(TD_XomForm& f, int i) { return f.TreeSthles->topLevelItem(i); }
+int Image(QTreeWidgetItem* node) { return node->data(0, Qt::UserRole + 1).toInt(); }
+
+std::vector<int32_t> CatalogueCodes(const TErgasies& c, int32_t sCode)
+{
+    std::vector<int32_t> codes;
+    for (const TYposthlhItem* y : c.Sthlh(sCode).Yposthles)
+        codes.push_back(y->ypCode);
+    return codes;
+}
+
+int ListRowOfCode(TD_XomForm& f, int32_t sCode)
+{
+    for (int r = 0; r < f.ListSthl->count(); ++r)
+        if (f.ListSthl->item(r)->data(Qt::UserRole).toInt() == sCode)
+            return r;
+    return -1;
+}
+
+TEST(XomFormTree, OpeningOnAMeanAreaTableShowsApplicableLengths)
+{
+    TSetFixture fx;
+    fx.Table->MeEfMhkh = false;
+    TD_XomForm form(fx.Set, fx.Catalogue);
+    form.XomToForm(*fx.Table);
+    EXPECT_EQ(form.MethodIndex(), 0);
+    form.FormShow();
+    EXPECT_EQ(form.MethodIndex(), 1);
+    EXPECT_TRUE(form.MethodItems[1]->isChecked());
+    // Columns 1 and 2 are ticked in the catalogue's list, each node with
+    // its sub-columns.
+    ASSERT_EQ(form.TreeSthles->topLevelItemCount(), 2);
+    EXPECT_EQ(Column(form, 0)->childCount(), 2);
+    EXPECT_EQ(form.ListSthl->item(ListRowOfCode(form, 1))->checkState(), Qt::Checked);
+    EXPECT_EQ(form.ListSthl->item(ListRowOfCode(form, 3))->checkState(), Qt::Unchecked);
+    EXPECT_EQ(form.ListYpost->count(), 20);
+    EXPECT_EQ(form.ListYpost->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(form.ListYpost->item(2)->checkState(), Qt::Unchecked);
+    form.FormToXom();
+    EXPECT_TRUE(fx.Table->MeEfMhkh);
+}
+
+TEST(XomFormTree, NSynOnASecondColumnMovesThePositiveSign)
+{
+    TSetFixture fx;
+    TD_XomForm form(fx.Set, fx.Catalogue);
+    form.XomToForm(*fx.Table);
+    form.FormShow();
+    // Column 2 (cuts) starts positive, column 1 (fills) negative.
+    ASSERT_EQ(Image(Column(form, 1)), 1);
+    ASSERT_EQ(Image(Column(form, 0)), 0);
+    form.SelectTreeNode(Column(form, 0));
+    form.SetSign(1);
+    EXPECT_EQ(Image(Column(form, 0)), 1);
+    EXPECT_EQ(Image(Column(form, 1)), -1);
+    EXPECT_EQ(fx.Catalogue.Sthlh(1).SynPlin, 1);
+    EXPECT_EQ(fx.Catalogue.Sthlh(2).SynPlin, -1);
+    // The space bar steps the table's sign only.
+    form.StepSign(Column(form, 1));
+    EXPECT_EQ(Image(Column(form, 1)), 0);
+    EXPECT_EQ(fx.Catalogue.Sthlh(2).SynPlin, -1);
+    form.FormToXom();
+    EXPECT_EQ(fx.Table->XomSthlh(0)->SynPlin, 1);
+    EXPECT_EQ(fx.Table->XomSthlh(1)->SynPlin, 0);
+}
+
+TEST(XomFormTree, TheSpaceBarStepsASignAndDeleteRemovesTheNode)
+{
+    TSetFixture fx;
+    TD_XomForm form(fx.Set, fx.Catalogue);
+    form.XomToForm(*fx.Table);
+    form.FormShow();
+    form.SelectTreeNode(Column(form, 0));
+    ASSERT_EQ(Image(Column(form, 0)), 0);
+    QTest::keyClick(form.TreeSthles, Qt::Key_Space);
+    EXPECT_EQ(Image(Column(form, 0)), 1);
+    QTest::keyClick(form.TreeSthles, Qt::Key_Space);
+    EXPECT_EQ(Image(Column(form, 0)), -1);
+    QTest::keyClick(form.TreeSthles, Qt::Key_Space);
+    EXPECT_EQ(Image(Column(form, 0)), 0);
+    EXPECT_EQ(fx.Catalogue.Sthlh(1).SynPlin, 0);
+    // Delete on a sub-column node.
+    form.SelectTreeNode(Column(form, 1)->child(0));
+    QTest::keyClick(form.TreeSthles, Qt::Key_Delete);
+    EXPECT_EQ(Column(form, 1)->childCount(), 1);
+    EXPECT_EQ(CatalogueCodes(fx.Catalogue, 2), (std::vector<int32_t>{2}));
+    // Delete on a column node, then on the last one: nothing stays selected.
+    form.SelectTreeNode(Column(form, 1));
+    QTest::keyClick(form.TreeSthles, Qt::Key_Delete);
+    ASSERT_EQ(form.TreeSthles->topLevelItemCount(), 1);
+    form.SelectTreeNode(Column(form, 0));
+    QTest::keyClick(form.TreeSthles, Qt::Key_Delete);
+    EXPECT_EQ(form.TreeSthles->topLevelItemCount(), 0);
+    EXPECT_EQ(form.CurNode, nullptr);
+    // Without a column, ticking a sub-column does nothing.
+    form.ListYpost->item(3)->setCheckState(Qt::Checked);
+    EXPECT_EQ(form.ListYpost->item(3)->checkState(), Qt::Unchecked);
+}
+
+TEST(XomFormTree, RemovingASubColumnRemovesItFromTheCatalogueColumnToo)
+{
+    TSetFixture fx;
+    TD_XomForm form(fx.Set, fx.Catalogue);
+    form.XomToForm(*fx.Table);
+    form.FormShow();
+    form.SelectTreeNode(Column(form, 0));
+    ASSERT_EQ(CatalogueCodes(fx.Catalogue, 1), (std::vector<int32_t>{1, 2}));
+    // Unticking "Όγκος" (code 2) as the user does.
+    form.ListYpost->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(Column(form, 0)->childCount(), 1);
+    EXPECT_EQ(CatalogueCodes(fx.Catalogue, 1), (std::vector<int32_t>{1}));
+    // Ticking code 8 appends it to the column and to the catalogue column.
+    form.ListYpost->item(7)->setCheckState(Qt::Checked);
+    EXPECT_EQ(CatalogueCodes(fx.Catalogue, 1), (std::vector<int32_t>{1, 8}));
+    // The catalogue column ticked again later brings what it has now.
+    const int row = ListRowOfCode(form, 1);
+    form.ListSthl->item(row)->setCheckState(Qt::Unchecked);
+    ASSERT_EQ(form.TreeSthles->topLevelItemCount(), 1);
+    form.ListSthl->item(row)->setCheckState(Qt::Checked);
+    ASSERT_EQ(form.TreeSthles->topLevelItemCount(), 2);
+    QTreeWidgetItem* again = Column(form, 1);
+    ASSERT_EQ(again->childCount(), 2);
+    EXPECT_EQ(again->child(1)->text(0).toStdString(), fx.Table->Yposthlh[7]);
+    EXPECT_EQ(form.ListYpost->item(7)->checkState(), Qt::Checked);
+    // Deleting a sub-column node: gone from the tree and the catalogue.
+    form.SelectTreeNode(again->child(0));
+    form.NDelClick();
+    EXPECT_EQ(CatalogueCodes(fx.Catalogue, 1), (std::vector<int32_t>{8}));
+    // Deleting a column node unticks it in the list.
+    form.SelectTreeNode(Column(form, 0));
+    form.NDelClick();
+    EXPECT_EQ(form.TreeSthles->topLevelItemCount(), 1);
+    EXPECT_EQ(form.ListSthl->item(ListRowOfCode(form, 2))->checkState(), Qt::Unchecked);
+    form.FormToXom();
+    ASSERT_EQ(fx.Table->XomSthles.Count(), 1);
+    EXPECT_EQ(fx.Table->XomSthlh(0)->sCode, 1);
+    EXPECT_EQ(fx.Table->XomSthlh(0)->Yposthles.Count(), 1);
+    EXPECT_EQ(fx.Table->XomSthlh(0)->Yposthlh(0)->ypCode, 8);
+}
+
+TEST(XomFormTree, DropsMoveWithinAColumnOrAmongColumnsAndRenamesReachEveryColumn)
+{
+    TSetFixture fx;
+    TD_XomForm form(fx.Set, fx.Catalogue);
+    form.XomToForm(*fx.Table);
+    form.FormShow();
+    // A sub-column onto a node of another column changes nothing.
+    form.DropNode(Column(form, 0)->child(1), Column(form, 1)->child(0));
+    EXPECT_EQ(Column(form, 0)->childCount(), 2);
+    EXPECT_EQ(Column(form, 1)->childCount(), 2);
+    // Within its column it moves before the node, and the catalogue
+    // column's order follows.
+    form.DropNode(Column(form, 1)->child(1), Column(form, 1)->child(0));
+    EXPECT_EQ(CatalogueCodes(fx.Catalogue, 2), (std::vector<int32_t>{2, 1}));
+    // Columns move among themselves.
+    QTreeWidgetItem* second = Column(form, 1);
+    form.DropNode(second, Column(form, 0));
+    EXPECT_EQ(Column(form, 0), second);
+    // A catalogue column dropped on the tree is ticked and appended once.
+    const int row = ListRowOfCode(form, 3);
+    form.DropFromListSthl(row);
+    form.DropFromListSthl(row);
+    EXPECT_EQ(form.TreeSthles->topLevelItemCount(), 3);
+    EXPECT_EQ(form.ListSthl->item(row)->checkState(), Qt::Checked);
+    // A sub-column dropped on a node goes under its column once.
+    form.DropFromListYpost(4, Column(form, 2));
+    form.DropFromListYpost(4, Column(form, 2)->child(0));
+    EXPECT_EQ(Column(form, 2)->childCount(), 3);
+    // Renaming "Εμβαδό" renames it under every column.
+    form.RenameYpost(0, "Εμβαδόν");
+    for (int i = 0; i < 3; ++i) {
+        bool found = false;
+        for (int k = 0; k < Column(form, i)->childCount(); ++k)
+            found = found || Column(form, i)->child(k)->text(0) == QString::fromStdString("Εμβαδόν");
+        EXPECT_TRUE(found) << i;
+    }
+    form.FormToXom();
+    EXPECT_EQ(fx.Table->Yposthlh[0], "Εμβαδόν");
+    EXPECT_EQ(fx.Table->XomSthlh(0)->sCode, 2);
+}
+
+// ----------------------------------------------------------- the preview
+
+// The preview page of a run: A4 without margins.
+void NoMargins(TD_XomForm& form)
+{
+    form.Printer->setPageSize(QPageSize(QPageSize::A4));
+    form.Printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    form.Printer->setResolution(300);
+}
+
+TEST(XomFormPreview, AThreePageRunCarriesTotalsForwardAndPagesWrap)
+{
+    TSetFixture fx(kThreePages);
+    TD_XomForm form(fx.Set, fx.Catalogue);
+    NoMargins(form);
+    form.XomToForm(*fx.Table);
+    form.FormShow();
+    ASSERT_TRUE(form.PreviewRun());
+    TD_ProepXomForm& p = *form.myD_ProepXomForm;
+    ASSERT_EQ(p.Selides, 3);
+    EXPECT_EQ(p.Bitmap.width(), 878);
+    EXPECT_EQ(p.Bitmap.height(), 1242);  // 878 * 297 / 210
+    EXPECT_EQ(p.CurSelida, 3);
+    EXPECT_EQ(p.Label1->text().toStdString(), "Σελίδα 3 / 3");
+    p.bNextClick();
+    EXPECT_EQ(p.CurSelida, 1);
+    p.bPrevClick();
+    EXPECT_EQ(p.CurSelida, 3);
+    p.bPrevClick();
+    EXPECT_EQ(p.Label1->text().toStdString(), "Σελίδα 2 / 3");
+    // Two zooms in and the natural size give back the page's size.
+    p.ZoomIn();
+    EXPECT_EQ(p.ImageSize(), QSize(1054, 1490));
+    p.ZoomIn();
+    EXPECT_EQ(p.ImageSize(), QSize(1265, 1788));
+    p.NaturalSize();
+    EXPECT_EQ(p.ImageSize(), QSize(878, 1242));
+    EXPECT_TRUE(testing::ImageMatchesGolden(p.Images[0], "xom_preview_page1"));
+    EXPECT_TRUE(testing::ImageMatchesGolden(p.Images[1], "xom_preview_page2"));
+    // The pages differ.
+    EXPECT_NE(p.Images[0], p.Images[1]);
+    EXPECT_NE(p.Images[1], p.Images[2]);
+
+    // Carried forward at the foot of pages 1 and 2, brought forward under
+    // the header of pages 2 and 3, the final totals on page 3.
+    TXomRun run(*fx.Table, fx.Catalogue);
+    QImage scratch(878, 1242, QImage::Format_RGB32);
+    QPainter sp(&scratch);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    TXomPageDrawer paged(sp, 878, 1242, font, []() -> QPainter* { return nullptr; });
+    ASSERT_TRUE(run.DoCalculations(TXomSetSections(fx.Set), paged));
+    sp.end();
+    ASSERT_EQ(paged.Pages(), 3);
+    std::vector<std::pair<int, int>> rows;
+    for (const auto& r : paged.TotalsRows)
+        rows.emplace_back(r.Page, r.Kind);
+    EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {2, 1}, {3, 2}, {3, 0}}));
+}
+
+// One run drawn with the font of that pixel size.
+struct TDrawn {
+    int32_t Dh, Dw, Width;
+    bool DyoGrammes;
+};
+TDrawn DrawWith(TSetFixture& fx, int pixels)
+{
+    QImage page(878, 1242, QImage::Format_RGB32);
+    QPainter p(&page);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    TXomPageDrawer drawer(p, 878, 1242, font, [&]() -> QPainter* { return nullptr; });
+    TXomRun run(*fx.Table, fx.Catalogue);
+    EXPECT_TRUE(run.DoCalculations(TXomSetSections(fx.Set), drawer));
+    return {drawer.Dh, drawer.Dw, drawer.Width, drawer.DyoGrammes};
+}
+
+TEST(XomFormPreview, DoublingTheFontDoublesTheCellsAndHeadersWithoutBackslashTakeOneLine)
+{
+    TSetFixture fx;
+    const TDrawn small = DrawWith(fx, 10), large = DrawWith(fx, 20);
+    EXPECT_TRUE(small.DyoGrammes);
+    EXPECT_NEAR(large.Dh, 2 * small.Dh, 2);
+    EXPECT_NEAR(large.Dw, 2 * small.Dw, 2);
+    EXPECT_NEAR(large.Width, 2 * small.Width, 0.05 * small.Width);
+    for (std::string& h : fx.Table->DefHeaders)
+        h = SplitXomHeader(h).first;
+    EXPECT_FALSE(DrawWith(fx, 10).DyoGrammes);
+}
+
+TEST(XomFormPreview, NoSelectedSectionWarnsAndShowsNoPages)
+{
+    TSetFixture fx;
+    for (int32_t i = 0; i < fx.Set.SecIndex.Count(); ++i)
+        fx.Set.SecIndex[i]->Checked = false;
+    TMessages messages;
+    TD_XomForm form(fx.Set, fx.Catalogue);
+    form.XomToForm(*fx.Table);
+    form.FormShow();
+    EXPECT_FALSE(form.PreviewRun());
+    ASSERT_EQ(messages.Seen.size(), 1u);
+    EXPECT_EQ(messages.Seen[0].Text, "Δεν έχετε επιλέξει καμία διατομή.");
+    EXPECT_EQ(messages.Seen[0].Kind, TMsgKind::Warning);
+}
+
+// The share of dark pixels.
+double InkShare(const QImage& a)
+{
+    int64_t ink = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            ink += qGray(a.pixel(x, y)) <= 128 ? 1 : 0;
+    return static_cast<double>(ink) / (static_cast<double>(a.width()) * a.height());
+}
+
+// The share of a's dark pixels with no dark pixel of b within one pixel.
+double UnmatchedInk(const QImage& a, const QImage& b)
+{
+    int64_t ink = 0, lost = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (qGray(a.pixel(x, y)) > 128)
+                continue;
+            ++ink;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    near = u >= 0 && v >= 0 && u < b.width() && v < b.height() && qGray(b.pixel(u, v)) <= 160;
+                }
+            lost += near ? 0 : 1;
+        }
+    return ink == 0 ? 1 : static_cast<double>(lost) / static_cast<double>(ink);
+}
+
+TEST(XomFormPrint, PrintedPdfPassesQpdfAndItsFirstPageMatchesThePreview)
+{
+    TSetFixture fx(kThreePages);
+    TD_XomForm form(fx.Set, fx.Catalogue);
+    NoMargins(form);
+    form.XomToForm(*fx.Table);
+    form.FormShow();
+    form.ChGaies->setChecked(true);
+    ASSERT_TRUE(form.PreviewRun());
+    const QImage preview = form.myD_ProepXomForm->Images[0].convertToFormat(QImage::Format_RGB32);
+
+    TempFolder dir;
+    const std::string pdf = (dir.Path / "table.pdf").string();
+    form.Printer->setOutputFormat(QPrinter::PdfFormat);
+    form.Printer->setOutputFileName(QString::fromStdString(pdf));
+    ASSERT_TRUE(form.PrintTable(*form.Printer));
+    ASSERT_EQ(Shell("qpdf --check '" + pdf + "' > /dev/null"), 0) << pdf;
+    ASSERT_EQ(Shell("pdfinfo '" + pdf + "' | grep -q '^Pages: *3$'"), 0) << pdf;
+    const std::string png = (dir.Path / "page1").string();
+    ASSERT_EQ(Shell("pdftoppm -f 1 -l 1 -scale-to-x 878 -scale-to-y 1242 -png -singlefile '" + pdf + "' '" + png + "'"), 0);
+    const QImage printed = QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(printed.size(), preview.size());
+    // Every line and letter of the preview is printed where it stands,
+    // within a pixel, and the print adds nothing; as much ink on both.
+    EXPECT_LT(UnmatchedInk(preview, printed), 0.005);
+    EXPECT_LT(UnmatchedInk(printed, preview), 0.005);
+    EXPECT_NEAR(InkShare(printed), InkShare(preview), 0.1 * InkShare(preview));
+
+    // Pages 2 to 3 only.
+    const std::string part = (dir.Path / "part.pdf").string();
+    form.Printer->setOutputFileName(QString::fromStdString(part));
+    ASSERT_TRUE(form.PrintTable(*form.Printer, 2, 3));
+    EXPECT_EQ(Shell("qpdf --check '" + part + "' > /dev/null"), 0);
+    EXPECT_EQ(Shell("pdfinfo '" + part + "' | grep -q '^Pages: *2$'"), 0);
+}
+
+// ----------------------------------------------------------- the exports
+
+TEST(XomFormExport, TheWorkbookReadsBackWithMergesNumbersAndBoldTotals)
+{
+    TSetFixture fx;
+    TD_XomForm form(fx.Set, fx.Catalogue);
+    form.ShowMessages = false;
+    form.XomToForm(*fx.Table);
+    form.FormShow();
+    form.ChGaies->setChecked(true);
+    TempFolder dir;
+    // An .xls name is written as .xlsx.
+    ASSERT_TRUE(form.ExportClick_NoForm(dir.Path / "table.xls"));
+    const fs::path book = dir.Path / "table.xlsx";
+    ASSERT_TRUE(fs::exists(book));
+    EXPECT_FALSE(fs::exists(dir.Path / "table.xls"));
+    // No temporary file is left.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir.Path))
+        files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1);
+    const fs::path script = dir.Path / "check.py";
+    std::ofstream(script) << R"(import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+assert wb.sheetnames == ['Πίνακας Χωματισμών'], wb.sheetnames
+ws = wb['Πίνακας Χωματισμών']
+merged = set(str(r) for r in ws.merged_cells.ranges)
+for r in ['A7:M7', 'A9:D9', 'E9:F9', 'G9:H9', 'I9:M9', 'E10:F10', 'G10:H10', 'A12:A13', 'C13:C14', 'A20:D20']:
+    assert r in merged, (r, sorted(merged))
+assert ws['A7'].value == 'ΠΙΝΑΚΑΣ ΧΩΜΑΤΙΣΜΩΝ' and ws['A7'].font.b, ws['A7'].value
+assert ws['A9'].value == 'Γενικά Στοιχεία' and ws['A9'].font.b
+assert ws['E9'].value == 'Επιχώσεις' and ws['G9'].value == 'Εκσκαφές', (ws['E9'].value, ws['G9'].value)
+assert ws['A10'].value == 'Όνομα' and ws['A11'].value == 'Διατομής', (ws['A10'].value, ws['A11'].value)
+assert ws['E11'].value == 'Εμβαδό' and ws['F11'].value == 'Όγκος', (ws['E11'].value, ws['F11'].value)
+assert ws['E11'].border.left.style == 'thin'
+# The first section merges its two rows; its values stand on the merge.
+assert ws['A12'].value == 'Δ1' and ws['A12'].font.b, ws['A12'].value
+assert ws['B12'].value == 0 and isinstance(ws['B12'].value, (int, float)), ws['B12'].value
+assert ws['C14'].value is None
+assert ws['C13'].value == 20, ws['C13'].value
+assert ws['E12'].value == 5 and ws['F12'].value == 50, (ws['E12'].value, ws['F12'].value)
+assert ws['F14'].value == 120 and ws['F14'].number_format == '0.00', (ws['F14'].value, ws['F14'].number_format)
+assert ws['H19'].value == 95 and ws['H19'].data_type == 'n', ws['H19'].value
+# Totals: label and totals bold, numbers, only under the totalled codes.
+assert ws['A20'].value == 'Σύνολο' and ws['A20'].font.b
+assert ws['E20'].value is None
+assert abs(ws['F20'].value - 390) < 1e-9 and ws['F20'].font.b, ws['F20'].value
+assert abs(ws['H20'].value - 660) < 1e-9, ws['H20'].value
+for row in ws.iter_rows():
+    for c in row:
+        assert not (isinstance(c.value, str) and c.value.startswith('=')), c.coordinate
+print('ok')
+)";
+    EXPECT_EQ(Shell(Python() + " '" + script.string() + "' '" + book.string() + "'"), 0);
+}
+
+TEST(XomFormExport, TextExportNamesEndInCsvAndNothingSelectedWritesNothing)
+{
+    TSetFixture fx;
+    TD_XomForm form(fx.Set, fx.Catalogue);
+    form.ShowMessages = false;
+    form.XomToForm(*fx.Table);
+    form.FormShow();
+    TempFolder dir;
+    for (const char* name : {"table", "table.txt", "table.csv"}) {
+        fs::remove(dir.Path / "table.csv");
+        ASSERT_TRUE(form.ExportClick_NoForm(dir.Path / name)) << name;
+        EXPECT_TRUE(fs::exists(dir.Path / "table.csv")) << name;
+        EXPECT_FALSE(fs::exists(dir.Path / "table")) << name;
+        EXPECT_FALSE(fs::exists(dir.Path / "table.txt")) << name;
+    }
+    const std::string text = ReadFile(dir.Path / "table.csv");
+    EXPECT_NE(text.find("\r\n;Δ1;0.00;0.00;10.00;5.00;50.00;"), std::string::npos) << text;
+    // A text export after a workbook export still has one row per section.
+    ASSERT_TRUE(form.ExportSpreadsheet(dir.Path / "book.xlsx"));
+    ASSERT_TRUE(form.ExportText(dir.Path / "again.csv"));
+    EXPECT_EQ(ReadFile(dir.Path / "again.csv"), text);
+
+    // Nothing selected: a warning, no success, and the files as they were.
+    for (int32_t i = 0; i < fx.Set.SecIndex.Count(); ++i)
+        fx.Set.SecIndex[i]->Checked = false;
+    TMessages messages;
+    EXPECT_FALSE(form.ExportText(dir.Path / "table.csv"));
+    EXPECT_FALSE(form.ExportSpreadsheet(dir.Path / "book.xlsx"));
+    EXPECT_FALSE(form.ExportSpreadsheet(dir.Path / "none.xlsx"));
+    EXPECT_EQ(ReadFile(dir.Path / "table.csv"), text);
+    EXPECT_FALSE(fs::exists(dir.Path / "none.xlsx"));
+    EXPECT_EQ(messages.Seen.size(), 3u);
+}
+
+TEST(XomFormEntry, TheWindowOpensOnTheSetsFirstTableAndStoresItOnOk)
+{
+    TSetFixture fx;
+    TXomPinakes tables(&fx.Set, &fx.Catalogue);
+    tables.NewPinakas();
+    tables.Item(0)->MeEfMhkh = false;
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TD_XomForm*>(w); form && form->isVisible()) {
+                form->SelectTreeNode(form->TreeSthles->topLevelItem(0));
+                form->NDelClick();
+                form->CloseBtn->click();
+            }
+    });
+    EXPECT_EQ(OpenXomForm(fx.Set, fx.Catalogue, tables, nullptr), QDialog::Accepted);
+    ASSERT_EQ(tables.Item(0)->XomSthles.Count(), 1);
+    EXPECT_EQ(tables.Item(0)->XomSthlh(0)->sCode, 2);
+    // The window shows applicable lengths, and that is what it stores.
+    EXPECT_TRUE(tables.Item(0)->MeEfMhkh);
+}
+
+// ----------------------------------------------------------- the sample
+
+class XomFormSample : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Saved = ProjectModelRegistry();
+        ProjectModelRegistry() = TProjectModelRegistry{};
+        RegisterDiagrams(ProjectModelRegistry());
+        RegisterSectionSet(ProjectModelRegistry());
+    }
+    void TearDown() override { ProjectModelRegistry() = Saved; }
+    TProjectModelRegistry Saved;
+};
+
+TEST_F(XomFormSample, TheSectionWindowsCommandOpensTheTableOfItsSet)
+{
+    RegisterXomPinakasCommand();
+    ASSERT_TRUE(SectionCommandRegistered("Εκτύπωση Πίνακα Χωματισμών"));
+    TProject project;
+    TRoadSet* rs = project.Manager->AddRoadSet(3);
+    rs->SecExists = true;
+    auto made = ProjectModelRegistry().SectionSet(project);
+    made->SetRoadSetId(3);
+    project.SecList.push_back(std::move(made));
+    auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.back());
+    TDiatomh* d = nullptr;
+    ASSERT_TRUE(set.NewDiatByKmPos("Α", 0, DiaMode::dmIndexed, d));
+    ASSERT_EQ(set.Xomatismoi->Count(), 1);
+    set.Xomatismoi->Item(0)->MeEfMhkh = false;
+    TTestWorkForm window;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TD_XomForm*>(w); form && form->isVisible()) {
+                opened = form->parentWidget() == &window && form->tXom == set.Xomatismoi->Item(0);
+                form->CloseBtn->click();
+            }
+    });
+    ASSERT_TRUE(RunSectionCommand("Εκτύπωση Πίνακα Χωματισμών", window, &set));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(set.Xomatismoi->Item(0)->MeEfMhkh);
+    // Without a set nothing opens.
+    EXPECT_TRUE(RunSectionCommand("Εκτύπωση Πίνακα Χωματισμών", window, nullptr));
+}
+
+TEST_F(XomFormSample, TheWindowAndThePreviewsFirstPageOfTheSampleMatchTheirPictures)
+{
+    const fs::path sample = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path().parent_path() /
+                            "samples" / "Sample.qzw";
+    TProject project;
+    ASSERT_TRUE(project.LoadFromFile(sample)) << sample;
+    ASSERT_FALSE(project.SecList.empty());
+    auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+    ASSERT_GT(set.SecIndex.Count(), 0);
+    for (int32_t i = 0; i < set.SecIndex.Count(); ++i)
+        set.SecIndex[i]->Checked = true;
+    ASSERT_GT(set.Xomatismoi->Count(), 0);
+    TD_XomForm form(set, *set.Ergasies);
+    NoMargins(form);
+    form.XomToForm(*set.Xomatismoi->Item(0));
+    form.resize(860, 600);
+    form.show();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "xom_form_sample"));
+    ASSERT_TRUE(form.PreviewRun());
+    EXPECT_TRUE(testing::ImageMatchesGolden(form.myD_ProepXomForm->Images[0], "xom_preview_sample_page1"));
+    form.myD_ProepXomForm->bFirstClick();
+    form.myD_ProepXomForm->show();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*form.myD_ProepXomForm, "xom_preview_sample_dialog"));
+    form.myD_ProepXomForm->hide();
+    form.hide();
+}
+
+}  // namespace
+}  // namespace vialtro

@@ -1,0 +1,116 @@
+// The exports of the earthworks table window: the choice of format, the
+// workbook and the text file.
+#include "sections/earthworks/ui/xom_form.h"
+
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/road_set.h"
+#include "platform/atomic_file.h"
+#include "sections/earthworks/ui/xom_workbook.h"
+#include "sections/earthworks/xom_sheet.h"
+#include "sections/sec_set.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+
+#include <algorithm>
+#include <cctype>
+
+namespace vialtro {
+
+namespace {
+
+std::string Upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+bool IsSpreadsheetName(const std::filesystem::path& name)
+{
+    const std::string ext = Upper(name.extension().string());
+    return ext == ".XLS" || ext == ".XLSX";
+}
+
+// The last filter chosen in the export dialog; the text file's at first.
+int& LastFilterIndex()
+{
+    static int index = 1;
+    return index;
+}
+
+}  // namespace
+
+bool TD_XomForm::RunSheet(TXomSheet& sheet)
+{
+    ToWhat = sheet.DoubleLines ? 1 : 2;
+    const bool done = DoCalculations(sheet);
+    ToWhat = 0;
+    return done;
+}
+
+bool TD_XomForm::ExportSpreadsheet(const std::filesystem::path& FileName)
+{
+    TXomSheet sheet(true);
+    if (!RunSheet(sheet))
+        return false;
+    // Workbooks are written in the newer format, whatever the name asked.
+    std::filesystem::path name = FileName;
+    name.replace_extension(".xlsx");
+    const std::string error = WriteXomWorkbook(sheet, name, TranslateText("Πίνακας Χωματισμών"));
+    if (!error.empty()) {
+        ShowMessageBox(TranslateText("Πρόβλημα κατά την εξαγωγή σε Excel.") + "\n" + error, TMsgKind::Error);
+        return false;
+    }
+    if (ShowMessages) {
+        ShowMessageBox(TranslateTextFmt("Το αρχείο#13%s#13αποθηκεύθηκε.", {name.string()}), TMsgKind::Information);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(name.parent_path().string())));
+    }
+    return true;
+}
+
+bool TD_XomForm::ExportText(const std::filesystem::path& FileName)
+{
+    TXomSheet sheet(false);
+    if (!RunSheet(sheet))
+        return false;
+    std::filesystem::path name = FileName;
+    name.replace_extension(".csv");
+    if (const std::error_code ec = platform::WriteFileAtomically(name, sheet.CsvText())) {
+        ShowMessageBox(TranslateText("Δεν είναι δυνατή η εγγραφή του αρχείου ") + name.string() + " (" + ec.message() + ")",
+                       TMsgKind::Error);
+        return false;
+    }
+    if (ShowMessages)
+        ShowMessageBox(TranslateTextFmt("Το αρχείο#13%s#13αποθηκεύθηκε.", {name.string()}), TMsgKind::Information);
+    return true;
+}
+
+bool TD_XomForm::ExportClick_NoForm(const std::filesystem::path& FileName)
+{
+    return IsSpreadsheetName(FileName) ? ExportSpreadsheet(FileName) : ExportText(FileName);
+}
+
+void TD_XomForm::btnExportClick()
+{
+    std::string suggested;
+    if (const TRoadSet* road = aSec->GetRoadSet())
+        suggested = road->Name;
+    suggested = XomExportFileName(suggested);
+    const QString excel = QString::fromStdString(TranslateText("Αρχεία Excel")) + " (*.xls *.xlsx)";
+    const QString csv = QString::fromStdString(TranslateText("Αρχεία CSV")) + " (*.csv)";
+    QString selected = LastFilterIndex() == 0 ? excel : csv;
+    const QString chosen = QFileDialog::getSaveFileName(this, QString::fromStdString(TranslateText("Εξαγωγή σε αρχείο")),
+                                                        QString::fromStdString(suggested), excel + ";;" + csv, &selected);
+    if (chosen.isEmpty())
+        return;
+    LastFilterIndex() = selected == excel ? 0 : 1;
+    const std::filesystem::path name = chosen.toStdString();
+    if (IsSpreadsheetName(name) || LastFilterIndex() == 0)
+        ExportSpreadsheet(name);
+    else
+        ExportText(name);
+}
+
+}  // namespace vialtro

@@ -1,0 +1,151 @@
+#include "sections/earthworks/ui/xom_workbook.h"
+
+#include "platform/atomic_file.h"
+#include "sections/earthworks/xom_sheet.h"
+
+#include <xlsxwriter.h>
+
+#include <array>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace vialtro {
+
+namespace {
+
+struct TFlags {
+    bool Bold = false, Boxed = false, Number = false, Text = false;
+    int Index() const { return (Bold ? 1 : 0) | (Boxed ? 2 : 0) | (Number ? 4 : 0) | (Text ? 8 : 0); }
+};
+
+// Excel refuses these in a sheet name, and names over 31 characters.
+std::string SheetName(const std::string& name)
+{
+    std::string s;
+    int chars = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(name[i]);
+        if ((ch & 0xC0) != 0x80 && ++chars > 31)
+            break;
+        s += std::string("[]:*?/\\").find(static_cast<char>(ch)) == std::string::npos ? static_cast<char>(ch) : '_';
+    }
+    return s.empty() ? std::string("Sheet1") : s;
+}
+
+}  // namespace
+
+std::string WriteXomWorkbook(const TXomSheet& sheet, const std::filesystem::path& target, const std::string& sheetName)
+{
+    std::filesystem::path temp = target;
+    temp += ".part" + std::to_string(::getpid());
+    lxw_workbook* book = workbook_new(temp.c_str());
+    if (!book)
+        return "cannot create " + temp.string();
+    lxw_worksheet* ws = workbook_add_worksheet(book, SheetName(sheetName).c_str());
+    if (!ws) {
+        workbook_close(book);
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+        return "cannot add the sheet";
+    }
+
+    std::array<lxw_format*, 16> formats{};
+    auto format = [&](const TFlags& f) -> lxw_format* {
+        lxw_format*& fmt = formats[static_cast<size_t>(f.Index())];
+        if (!fmt) {
+            fmt = workbook_add_format(book);
+            if (f.Bold)
+                format_set_bold(fmt);
+            if (f.Boxed)
+                format_set_border(fmt, LXW_BORDER_THIN);
+            if (f.Number)
+                format_set_num_format(fmt, "0.00");
+            if (f.Text)
+                format_set_num_format(fmt, "@");
+        }
+        return fmt;
+    };
+
+    // What every cell looks like.
+    std::map<std::pair<int32_t, int32_t>, TFlags> flags;
+    for (const auto& [at, cell] : sheet.Cells) {
+        TFlags& f = flags[at];
+        f.Bold = f.Bold || cell.Bold;
+        f.Boxed = f.Boxed || cell.Boxed;
+        f.Number = cell.IsNumber;
+    }
+    if (sheet.FirstDiaH > 0 && sheet.LastDiaH > 0) {
+        for (int32_t r = sheet.FirstDiaH; r <= sheet.LastDiaH + 1; ++r) {
+            TFlags& name = flags[{r, 1}];
+            name.Bold = true;
+            name.Text = !name.Number;
+            for (int32_t c = 1; c <= sheet.LastColumn; ++c)
+                flags[{r, c}].Boxed = true;
+        }
+    }
+
+    auto writeCell = [&](int32_t r, int32_t c, const TXomCell* cell, lxw_format* fmt) {
+        const auto row = static_cast<lxw_row_t>(r - 1);
+        const auto col = static_cast<lxw_col_t>(c - 1);
+        if (cell && cell->IsNumber)
+            worksheet_write_number(ws, row, col, cell->Number, fmt);
+        else if (cell && !cell->Text.empty())
+            worksheet_write_string(ws, row, col, cell->Text.c_str(), fmt);
+        else
+            worksheet_write_blank(ws, row, col, fmt);
+    };
+
+    std::set<std::pair<int32_t, int32_t>> covered;
+    for (const TXomRange& m : sheet.Merges) {
+        const TFlags f = flags[{m.Row1, m.Col1}];
+        const TXomCell* content = nullptr;
+        for (int32_t r = m.Row1; r <= m.Row2; ++r)
+            for (int32_t c = m.Col1; c <= m.Col2; ++c) {
+                covered.insert({r, c});
+                const TXomCell* cell = sheet.Cell(r, c);
+                if (!content && cell && (cell->IsNumber || !cell->Text.empty()))
+                    content = cell;
+            }
+        TFlags cf = f;
+        if (content)
+            cf.Number = content->IsNumber;
+        lxw_format* fmt = format(cf);
+        worksheet_merge_range(ws, static_cast<lxw_row_t>(m.Row1 - 1), static_cast<lxw_col_t>(m.Col1 - 1),
+                              static_cast<lxw_row_t>(m.Row2 - 1), static_cast<lxw_col_t>(m.Col2 - 1), "", fmt);
+        writeCell(m.Row1, m.Col1, content, fmt);
+    }
+    for (const auto& [at, f] : flags) {
+        if (covered.count(at))
+            continue;
+        const TXomCell* cell = sheet.Cell(at.first, at.second);
+        const bool any = f.Bold || f.Boxed || f.Number || f.Text;
+        if (!cell && !any)
+            continue;
+        writeCell(at.first, at.second, cell, any ? format(f) : nullptr);
+    }
+    worksheet_set_column(ws, 0, 0, 14, nullptr);
+    if (sheet.Width > 1)
+        worksheet_set_column(ws, 1, static_cast<lxw_col_t>(sheet.Width - 1), 12, nullptr);
+
+    const lxw_error error = workbook_close(book);
+    std::error_code ec;
+    if (error != LXW_NO_ERROR) {
+        std::filesystem::remove(temp, ec);
+        return lxw_strerror(error);
+    }
+    // The bytes go over the target in one safe step.
+    std::ifstream in(temp, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    in.close();
+    std::filesystem::remove(temp, ec);
+    if (const std::error_code wrote = platform::WriteFileAtomically(target, bytes.str()))
+        return wrote.message();
+    return std::string();
+}
+
+}  // namespace vialtro

@@ -1,0 +1,438 @@
+#include "sections/ui/edit_line_form.h"
+
+#include "core/translate.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/sec_point.h"
+#include "sections/ui/dia_form.h"
+#include "sections/ui/edit_point_form.h"
+#include "sections/view/grx_dia.h"
+#include "sections/works_catalogue.h"
+#include "ui/controls/work_color_delegate.h"
+#include "ui/workwindow/section_commands.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace vialtro {
+
+namespace {
+
+QString Q(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
+
+std::unique_ptr<TD_EditLineForm>& SharedForm()
+{
+    static std::unique_ptr<TD_EditLineForm> form;
+    return form;
+}
+
+}  // namespace
+
+TD_EditLineForm::TD_EditLineForm(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName("D_EditLineForm");
+    setWindowTitle(Q("Διόρθωση Γραμμής"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+
+    auto* bar = new QToolBar(this);
+    LinesPopup = new QMenu(this);
+    btnAddLine = new QToolButton(bar);
+    btnAddLine->setText(Q("Νέα γραμμή"));
+    btnAddLine->setToolTip(Q("Νέα γραμμή"));
+    btnAddLine->setPopupMode(QToolButton::MenuButtonPopup);
+    btnAddLine->setMenu(LinesPopup);
+    BtnDx = new QToolButton(bar);
+    BtnDx->setText("Δx");
+    BtnDx->setToolTip(Q("Μετατόπιση κατά Δχ"));
+    BtnDy = new QToolButton(bar);
+    BtnDy->setText("Δh");
+    BtnDy->setToolTip(Q("Μετατόπιση κατά Δh"));
+    bar->addWidget(btnAddLine);
+    bar->addWidget(BtnDx);
+    bar->addWidget(BtnDy);
+    layout->addWidget(bar);
+
+    auto* kindRow = new QHBoxLayout;
+    kindRow->addWidget(new QLabel(Q("Ορισμός με :"), this));
+    cbKind = new QComboBox(this);
+    for (int i = 0; i < 5; ++i)
+        cbKind->addItem(Q(DiaKindTexts()[i]));
+    cbKind->setCurrentIndex(0);
+    kindRow->addWidget(cbKind, 1);
+    layout->addLayout(kindRow);
+
+    auto* lineRow = new QHBoxLayout;
+    lineRow->addWidget(new QLabel(Q("Γραμμή :"), this));
+    ComboBox1 = new QComboBox(this);
+    UseWorkColors(ComboBox1);
+    lineRow->addWidget(ComboBox1, 1);
+    layout->addLayout(lineRow);
+
+    Panel1 = new QWidget(this);
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    dg = new TDiaGrid(Panel1, true);
+    panelLayout->addWidget(dg);
+    layout->addWidget(Panel1, 1);
+    dg->aCForm = &Host;
+    dg->curKind = sXY;
+    resize(330, 360);
+
+    connect(cbKind, &QComboBox::activated, this, [this] { cbKindChange(); });
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    connect(BtnDx, &QToolButton::clicked, this, [this] { BtnDxClick(); });
+    connect(BtnDy, &QToolButton::clicked, this, [this] { BtnDyClick(); });
+    AskNumber = [this](const std::string& Caption, const std::string& Prompt, double& Value) {
+        bool ok = false;
+        const double v = QInputDialog::getDouble(this, QString::fromStdString(Caption), QString::fromStdString(Prompt),
+                                                 Value, -1e9, 1e9, 3, &ok);
+        if (ok)
+            Value = v;
+        return ok;
+    };
+}
+
+TD_EditLineForm::~TD_EditLineForm() = default;
+
+void TD_EditLineForm::BindToSection(TSecProjectModel* Sec, TGrxDia* Grx, TDiaForm* DForm)
+{
+    aSec = Sec;
+    aGrx = Grx;
+    aDForm = DForm;
+    Host.Sec = Sec;
+    Host.DForm = DForm;
+    dg->aSec = Sec;
+    dg->aGrx = Grx;
+    dg->aCForm = &Host;
+    FillLinesCombo();
+    dg->curKind = sXY;
+    cbKindChange();
+    LineToGrid();
+}
+
+void TD_EditLineForm::FillLinesCombo()
+{
+    ComboBox1->clear();
+    dg->curL = nullptr;
+    dg->curI = -1;
+    TDiatomh* d = aSec ? aSec->Diatomh : nullptr;
+    if (!d)
+        return;
+    if (aGrx)
+        if (auto* line = dynamic_cast<TCurve*>(aGrx->CurrentItem()); line && d->Curves.IndexOf(line) >= 0) {
+            dg->curL = line;
+            dg->curI = aGrx->CurrentData.Item;
+        }
+    const TErgasies* works = aSec->Ergasies.get();
+    int selected = -1;
+    for (int32_t i = 0; i < d->Curves.Count(); ++i) {
+        TCurve* line = d->Curves[i];
+        if (line->fCode <= 0)
+            continue;
+        const uint32_t color = works ? static_cast<uint32_t>(works->Ergasia(line->eCode()).Color) : 0;
+        AddWorkItem(ComboBox1, QString::fromStdString(line->GetNameFamily()), color,
+                    QVariant::fromValue(static_cast<void*>(line)));
+        if (line == dg->curL)
+            selected = ComboBox1->count() - 1;
+    }
+    ComboBox1->setCurrentIndex(selected);
+}
+
+void TD_EditLineForm::LineToGrid()
+{
+    dg->WithUpdateLine = false;
+    if (dg->LineAlive()) {
+        TCurve* line = dg->curL;
+        const int32_t col = std::max(dg->pCol, 1);
+        const int32_t point = dg->curI;
+        dg->SetInterpolationRow(-1);
+        dg->ClearGridRows();
+        dg->DefCell(1, 1);
+        dg->FixSthles();
+        dg->curI = point;
+        dg->EditCells = true;
+        if (line->Count() > 0) {
+            dg->SetRowCount(line->Count() + 1);
+            for (int32_t i = 0; i < line->Count(); ++i) {
+                const int32_t r = i + 1;
+                dg->SetCell(0, r, r);
+                dg->SetCell(dg->cX, r, line->GetX(i));
+                dg->SetCell(dg->cY, r, line->GetY(i));
+                dg->SetPoint(r, &line->Point(i));
+                dg->RefreshRow(dg->cX, r);
+            }
+            const int32_t row = std::clamp(point + 1, 1, dg->RowCount() - 1);
+            dg->DefCell(std::min(col, dg->ColCount() - 1), row);
+        }
+    } else {
+        dg->curL = nullptr;
+        dg->DefCell(1, 1);
+        dg->ClearGridRows();
+        dg->FixSthles();
+        dg->EditCells = false;
+        dg->SetRowCount(2);
+        for (int32_t c = 1; c < dg->ColCount(); ++c)
+            dg->EmptyCell(c, 1);
+        dg->SetPoint(1, nullptr);
+    }
+    dg->WithUpdateLine = true;
+}
+
+void TD_EditLineForm::cbKindChange()
+{
+    int idx = cbKind->currentIndex();
+    if (idx < 0 || idx > 4) {
+        cbKind->setCurrentIndex(0);
+        idx = 0;
+    }
+    const auto kind = static_cast<sKind>(idx);
+    if (kind != dg->curKind) {
+        dg->curKind = kind;
+        LineToGrid();
+        dg->InitializeCols();
+    }
+}
+
+void TD_EditLineForm::RemoveLine(TCurve* Line)
+{
+    TDiatomh* d = aSec ? aSec->Diatomh : nullptr;
+    const int32_t at = d && Line ? d->Curves.IndexOf(Line) : -1;
+    if (at < 0)
+        return;
+    if (aGrx) {
+        if (aGrx->CurrentItem() == Line)
+            aGrx->SetCurrentItem(nullptr);
+        aGrx->ClearSelected();
+    }
+    if (dg->curL == Line)
+        dg->curL = nullptr;
+    d->Curves.Delete(at);
+    if (aGrx)
+        aGrx->ChangeWorld();
+}
+
+void TD_EditLineForm::ComboBox1Change()
+{
+    dg->WithUpdateLine = false;
+    dg->ClearGridRows();
+    dg->WithUpdateLine = true;
+    if (ComboBox1->currentIndex() < 0 && ComboBox1->count() > 0)
+        ComboBox1->setCurrentIndex(0);
+    if (dg->LineAlive() && dg->curL->Count() == 0)
+        RemoveLine(dg->curL);
+    auto* chosen = ComboBox1->currentIndex() >= 0
+                       ? static_cast<TCurve*>(ComboBox1->currentData().value<void*>())
+                       : nullptr;
+    TDiatomh* d = aSec ? aSec->Diatomh : nullptr;
+    if (!d || !chosen || d->Curves.IndexOf(chosen) < 0)
+        chosen = nullptr;
+    dg->curL = chosen;
+    dg->curI = 0;
+    if (aGrx && chosen) {
+        aGrx->ClearSelected();
+        chosen->SelectItem();
+        aGrx->SetCurrentItem(chosen);
+        aGrx->CurrentData.Item = 0;
+        aGrx->CurrentData.Count = chosen->Count();
+        aGrx->ChangeWorld();
+    }
+    FillLinesCombo();
+    LineToGrid();
+}
+
+void TD_EditLineForm::FillLinesPopup()
+{
+    LinesPopup->clear();
+    TErgasies* works = aSec ? aSec->Ergasies.get() : nullptr;
+    if (!works)
+        return;
+    works->SortFamiliesByName();
+    for (int32_t f = 0; f < works->Families.Count(); ++f) {
+        const TFamilyItem* family = works->Families.Item(f);
+        if (family->fCode() < 0)
+            continue;
+        for (const TErgasiaItem* work : family->Ergs) {
+            const int32_t code = work->eCode();
+            QAction* a = LinesPopup->addAction(QString::fromStdString("[" + family->Name + "] " + work->Name));
+            a->setData(code);
+            connect(a, &QAction::triggered, this, [this, code] { LinesPopupClick(code); });
+        }
+    }
+}
+
+void TD_EditLineForm::LinesPopupClick(int32_t Code)
+{
+    TDiatomh* d = aSec ? aSec->Diatomh : nullptr;
+    if (!d)
+        return;
+    TCurve* line = nullptr;
+    if (Code == 1) {
+        line = d->Fys();
+    } else if (Code == 2) {
+        line = d->Tex();
+    } else if (Code == 3) {
+        line = d->Fyt();
+        if (!line)
+            line = d->NewCurveByEKS(3, 3, 3);
+    } else {
+        const TErgasies* works = aSec->Ergasies.get();
+        if (!works || !works->Ergasies.Find(Code))
+            return;
+        line = d->NewCurveByEKS(Code, 0, 0);
+        if (line && line->fCode == 6) {
+            int32_t order = 0;
+            for (TCurve* other : d->CurvesOfFamily(6))
+                if (other != line)
+                    order = std::max(order, other->CalcOrder());
+            line->SetCalcOrder(order + 1);
+        }
+    }
+    if (!line)
+        return;
+    line->AutoRemove = false;
+    if (aGrx) {
+        aGrx->ClearSelected();
+        line->SelectItem();
+        aGrx->SetCurrentItem(line);
+        if (line->Count() > 0) {
+            aGrx->CurrentData.Item = 0;
+            aGrx->CurrentData.Count = line->Count();
+        }
+        aGrx->ChangeWorld();
+    }
+    FillLinesCombo();
+    if (!aGrx) {
+        dg->curL = line;
+        dg->curI = line->Count() > 0 ? 0 : -1;
+        for (int i = 0; i < ComboBox1->count(); ++i)
+            if (ComboBox1->itemData(i).value<void*>() == line)
+                ComboBox1->setCurrentIndex(i);
+    }
+    LineToGrid();
+}
+
+void TD_EditLineForm::Shift(const char* Caption, const char* UndoCaption, bool Horizontal)
+{
+    if (!dg->LineAlive())
+        return;
+    double value = 1;
+    if (!AskNumber || !AskNumber(TranslateText(Caption), TranslateText("Μετατόπιση της γραμμής κατά :"), value) ||
+        value == 0 || !std::isfinite(value))
+        return;
+    Host.StartDiaUndo(TranslateTextFmt(UndoCaption, {dg->curL->GetNameId()}));
+    dg->curL->Translate(Horizontal ? value : 0, Horizontal ? 0 : value, 0);
+    Host.StopUndo();
+    if (aGrx)
+        aGrx->ChangeWorld();
+    LineToGrid();
+}
+
+void TD_EditLineForm::BtnDxClick() { Shift("Οριζόντια μετατόπιση", "Ορ. Μετατόπιση \"%s\"", true); }
+
+void TD_EditLineForm::BtnDyClick() { Shift("Κατακόρυφη μετατόπιση", "Κατ. Μετατόπιση \"%s\"", false); }
+
+void TD_EditLineForm::FormDeactivate()
+{
+    dg->FlushPoint();
+    if (dg->LineAlive() && dg->curL->Count() == 0) {
+        RemoveLine(dg->curL);
+        BindToSection(aSec, aGrx, aDForm);
+    }
+}
+
+void TD_EditLineForm::showEvent(QShowEvent* E)
+{
+    QWidget::showEvent(E);
+    FillLinesCombo();
+    LineToGrid();
+    FillLinesPopup();
+}
+
+void TD_EditLineForm::closeEvent(QCloseEvent* E)
+{
+    dg->FlushPoint();
+    QWidget::closeEvent(E);
+}
+
+void TD_EditLineForm::changeEvent(QEvent* E)
+{
+    QWidget::changeEvent(E);
+    if (E->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible())
+        FormDeactivate();
+}
+
+TD_EditLineForm& EditLineForm()
+{
+    auto& form = SharedForm();
+    if (!form) {
+        form = std::make_unique<TD_EditLineForm>();
+        // Widgets go before the application does.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { FreeEditLineForm(); });
+    }
+    return *form;
+}
+
+void FreeEditLineForm() { SharedForm().reset(); }
+
+void ShowEditLineForm(TSecProjectModel* Sec, TGrxDia* Grx, TDiaForm* DForm, int Left, int Top)
+{
+    TD_EditLineForm& form = EditLineForm();
+    if (form.isVisible()) {
+        form.BindToSection(Sec, Grx, DForm);
+        return;
+    }
+    if (Left >= 0 && Top >= 0)
+        form.move(Left - 20, Top);
+    form.BindToSection(Sec, Grx, DForm);
+    form.show();
+}
+
+void RegisterSectionEditCommands()
+{
+    SectionCommands()["Διόρθωση Γραμμής"] = [](TCommonForm& Form, TSec* Sec) {
+        auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+        auto* window = dynamic_cast<TDiaForm*>(&Form);
+        if (!set || !set->Diatomh || set->State() != ssSections)
+            return;
+        if (SharedPointFormVisible())
+            EditPointForm().hide();
+        const QPoint at = Form.mapToGlobal(QPoint(Form.width() - 330, 60));
+        ShowEditLineForm(set, window ? window->DiaGrx() : nullptr, window, at.x(), at.y());
+    };
+    SectionCommands()["Διόρθωση Σημείου"] = [](TCommonForm& Form, TSec* Sec) {
+        auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+        auto* window = dynamic_cast<TDiaForm*>(&Form);
+        if (!set || !set->Diatomh || set->State() != ssSections)
+            return;
+        if (SharedForm() && SharedForm()->isVisible())
+            SharedForm()->hide();
+        TGrxDia* grx = window ? window->DiaGrx() : nullptr;
+        TCurve* line = nullptr;
+        int32_t item = -1;
+        if (grx && grx->SelectedCount() == 1)
+            if (auto* l = dynamic_cast<TCurve*>(grx->SelectedAt(0))) {
+                line = l;
+                item = grx->CurrentItem() == l ? grx->CurrentData.Item : 0;
+            }
+        const QPoint at = Form.mapToGlobal(QPoint(Form.width() - 300, 60));
+        ShowEditPointForm(set, grx, window, line, item, at.x(), at.y());
+    };
+}
+
+}  // namespace vialtro
