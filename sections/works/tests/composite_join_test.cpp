@@ -169,3 +169,51 @@ TEST(CompositeJoin, ConvertErgasiesConvertsCurvesAreasAndColumns)
     EXPECT_EQ(f.dia->Embada.GetItem(0)->eCode(), 6);
     EXPECT_EQ(col->sCode, 7);
 }
+
+TEST(CompositeDesign, DesignOutlineIsCutIntoOneDesignCurvePerStretch)
+{
+    JoinFixture f;
+    TCurve* tp = f.comp->TexPer();
+    TWorksSection::SetXY(tp, {{-20, 0}, {-10, 2}, {-5, 2}, {0, 0}, {5, 2}, {8, 2}, {10, 2}, {20, 0}});
+    const int32_t fam[] = {0, 1, 1, 0, 1, 1, 1, 0};
+    const int32_t road[] = {0, 5, 5, 0, 3, 3, 5, 0};
+    for (int32_t i = 0; i < tp->Count(); ++i) {
+        tp->Point(i).fCode = fam[i];
+        tp->Point(i).Road = road[i];
+    }
+    // Road 5's design line lies far above: it cannot be shaped in and stays.
+    TCurve* high = f.comp->NewCurveByEKS(2, 3, 3);
+    high->fCode = 1;
+    high->Road = 5;
+    TWorksSection::SetXY(high, {{-3, 50}, {3, 50}});
+    JoinStepseis(*f.comp);
+    std::vector<TCurve*> made;
+    for (TCurve* c : f.comp->Curves)
+        if (c->eCode() == 2 && c != high && c->Count() > 0)
+            made.push_back(c);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(TWorksSection::XY(*made[0]), (TXY{{-20, 0}, {-10, 2}, {-5, 2}}));
+    EXPECT_EQ(made[0]->Road, 5);
+    EXPECT_FALSE(made[0]->isCompCurve);
+    EXPECT_EQ(TWorksSection::XY(*made[1]), (TXY{{0, 0}, {5, 2}, {8, 2}, {10, 2}}));
+    EXPECT_EQ(made[1]->Road, 3);
+    EXPECT_TRUE(made[1]->isCompCurve);
+    EXPECT_FALSE(made[1]->isMainStrosi);
+}
+
+TEST(CompositeDesign, WallSidesFollowTheRoadsAxis)
+{
+    JoinFixture f;
+    TCurve* w = f.comp->NewCurveByEKS(11, 0, 0);
+    TWorksSection::SetXY(w, {{6, 0}, {6, 3}, {7, 3}, {7, 0}});
+    TCurve tp(f.comp);
+    tp.NewPoint(-1, spPoint, 3, 0, 0)->fCode = 12;
+    tp.NewPoint(-1, spPoint, 4, 0, 0)->fCode = 12;
+    tp.NewPoint(-1, spPoint, 5, 0, 0)->fCode = 12;
+    // Road 3's axis lies at 4 in the composite section.
+    CompFixToixiaInTexPer(*f.comp, tp, 3);
+    EXPECT_EQ(tp.Point(0).Side, 1);
+    EXPECT_EQ(tp.Point(1).Side, 3);
+    EXPECT_EQ(tp.Point(2).Side, 2);
+    EXPECT_EQ(w->Side(), 2);
+}
