@@ -320,3 +320,78 @@ TEST(Barriers, UndefinedBarrierPointCreatesNothing)
     }
     EXPECT_NEAR(maxX - minX, 2 * (d1 - d0), 1e-9);
 }
+
+namespace {
+
+// A right carriageway whose first level's only module ends at 3.5, and the
+// standard barrier definitions.
+struct BarrierFixture : TWorksSection {
+    TStationSet stations;
+    std::unique_ptr<TTypikh> typ;
+    TTypOdostrosia* odo = nullptr;
+    std::array<TMso, 2> mso;
+    BarrierFixture()
+    {
+        typ = std::make_unique<TTypikh>(&stations);
+        typ->KmAA = 100;
+        odo = &typ->NewOdostrosia(-1, "right");
+        odo->Side = 2;
+        TTypModule* mod = odo->NewLevel(-1)->NewModule(-1);
+        mod->eCode = 5;
+        for (double x : {0.0, 3.5}) {
+            TTypPoint* p = mod->NewPoint(-1);
+            p->X = x;
+            p->Y = 10;
+        }
+        mso[0].Default();
+        mso[1].side = 2;
+        mso[1].Default();
+    }
+};
+
+}  // namespace
+
+TEST(Barriers, AutomaticBarrierIsPlacedBesideTheCarriagewayWhenUndefined)
+{
+    BarrierFixture f;
+    f.dia->DxFactor = 2;
+    EXPECT_EQ(AddAutoMSO(*f.dia, *f.odo, 3, f.mso), "");
+    EXPECT_NEAR(f.dia->Mso[1].X, 3.5 + 0.6 * 2, 1e-9);
+    EXPECT_EQ(f.dia->Mso[1].Y, 10);
+    TCurve* c = f.dia->CurveById(f.dia->Mso[1].CurveId);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->AutoRemove);
+    EXPECT_EQ(c->Side(), 2);
+    EXPECT_EQ(c->Count(), f.mso[1].C.Count());
+    // Translated as drawn, no width factor.
+    double minX = 1e9, maxX = -1e9, d0 = 1e9, d1 = -1e9;
+    for (int32_t i = 0; i < c->Count(); ++i) {
+        minX = std::min(minX, c->GetX(i));
+        maxX = std::max(maxX, c->GetX(i));
+    }
+    for (int32_t i = 0; i < f.mso[1].C.Count(); ++i) {
+        d0 = std::min(d0, f.mso[1].C.GetPoint(i)->X);
+        d1 = std::max(d1, f.mso[1].C.GetPoint(i)->X);
+    }
+    EXPECT_NEAR(maxX - minX, d1 - d0, 1e-9);
+}
+
+TEST(Barriers, BarrierPositionGetsAModuleAndIsEvaluated)
+{
+    BarrierFixture f;
+    ASSERT_NE(f.odo->GenericLevel, nullptr);
+    ASSERT_EQ(f.odo->GenericLevel->Modules.Count(), 0);
+    const std::string message = CalcMsoPos(*f.dia, *f.typ, *f.odo, f.mso);
+    ASSERT_EQ(f.odo->GenericLevel->Modules.Count(), 1);
+    const TTypModule* m = f.odo->GenericLevel->Module(0);
+    EXPECT_EQ(m->eCode, f.mso[1].eCode);
+    ASSERT_EQ(m->Points.Count(), 1);
+    const TTypPoint* p = m->Point(0);
+    EXPECT_EQ(p->DxF, 1);
+    EXPECT_EQ(p->DyF, 1);
+    EXPECT_EQ(f.dia->Mso[1].X, p->X);
+    EXPECT_EQ(f.dia->Mso[1].Y, p->Y);
+    EXPECT_EQ(message, "");
+    EXPECT_NEAR(p->X, f.mso[1].C.GetPoint(0)->X + 0.6 + 3.5, 1e-6);
+    EXPECT_NEAR(p->Y, f.mso[1].C.GetPoint(0)->Y + 10, 1e-6);
+}
