@@ -31,12 +31,22 @@ public:
         return Answer;
     }
     void CalcedSthlesCompute(TDiatomh&) override { ++Columns; }
+    bool ComputeSection(TDiatomh& section) override
+    {
+        Computed.push_back(&section);
+        section.CalcOk = ComputeAnswer;
+        return ComputeAnswer;
+    }
+    void TrimFytikaEnds(TDiatomh&, TCurve& curve) override { Trimmed.push_back(&curve); }
 
     bool Answer = true;
     std::vector<int32_t> Families;
     std::vector<TCurve*> Closed;
     std::vector<bool> WithArea;
     int32_t Columns = 0;
+    bool ComputeAnswer = true;
+    std::vector<TDiatomh*> Computed;
+    std::vector<TCurve*> Trimmed;
 };
 
 struct TWorksSection {
