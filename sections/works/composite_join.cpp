@@ -6,6 +6,8 @@
 #include "sections/diatomh.h"
 #include "sections/curve_trim_shape.h"
 #include "sections/embado.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/works_catalogue.h"
 #include "sections/sec_point_list_geometry.h"
 #include "sections/section_index.h"
 #include "sections/works/composite_transfer.h"
@@ -140,6 +142,19 @@ bool SyncComp_AllCurves(TDiatomh& comp, const TConversionLookup& conversion)
         }
     }
     return true;
+}
+
+bool Comp_JoinDiatsInComposite(TSecProjectModel& set, const TConversionLookup& conversion)
+{
+    if (!set.Composite())
+        return false;
+    if (set.Ergasies)
+        set.Ergasies->FixErgasiesComposite();
+    bool ok = true;
+    for (TIndexItem* entry : set.SecIndex)
+        if (TDiatomh* comp = entry->Diatomh.get(); comp && comp->Composite)
+            ok = SyncComp_AllCurves(*comp, conversion) && ok;
+    return ok;
 }
 
 void ConvertErgasies(TDiatomh& section, const TWorkConversion& eConv, const TWorkConversion& sConv)

@@ -11,6 +11,7 @@ namespace vialtro {
 
 class TCurve;
 class TDiatomh;
+class TSecProjectModel;
 
 using TWorkConversion = std::vector<int32_t>;
 // The work conversion of a road set to the composite set's works; nullptr
@@ -25,6 +26,11 @@ using TConversionLookup = std::function<const TWorkConversion*(int32_t roadSetId
 // from a split (a warning in the set's messages) or when a road has no
 // conversion (an error box).
 bool SyncComp_AllCurves(TDiatomh& comp, const TConversionLookup& conversion);
+
+// The set's works catalogue given the settings of composite sets, then
+// every composite section of the set rebuilt from its sub-sections; false
+// when one of them could not be.
+bool Comp_JoinDiatsInComposite(TSecProjectModel& set, const TConversionLookup& conversion);
 
 // Every curve's work codes through eConv, every area's work code through
 // eConv and every computed column's code through sConv; codes outside a

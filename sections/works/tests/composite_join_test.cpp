@@ -217,3 +217,26 @@ TEST(CompositeDesign, WallSidesFollowTheRoadsAxis)
     EXPECT_EQ(tp.Point(2).Side, 2);
     EXPECT_EQ(w->Side(), 2);
 }
+
+#include "sections/project/sec_project_model.h"
+
+TEST(CompositeJoin, JoinCommandRebuildsEveryCompositeSectionOfTheSet)
+{
+    TSecProjectModel set(nullptr);
+    set.SetComposite(true);
+    TDiatomh* comp = nullptr;
+    ASSERT_TRUE(set.NewDiatByKmAA("10", 10, DiaMode::dmIndexed, comp));
+    ASSERT_TRUE(comp->Composite);
+    if (!comp->SubDiats)
+        comp->SubDiats = std::make_unique<TDiatJoinOrder>();
+    TDiatomh sub(nullptr);
+    sub.Setid(3);
+    comp->SubDiats->AddDiat(8, sub.id(), &sub, 8);
+    TWorksSection::SetXY(sub.NewCurveByEKS(4, 3, 3), {{0, 0}, {1, 0}});
+    TWorkConversion same(40);
+    std::iota(same.begin(), same.end(), 0);
+    EXPECT_TRUE(Comp_JoinDiatsInComposite(set, [&](int32_t road) { return road == 8 ? &same : nullptr; }));
+    EXPECT_EQ(comp->CurveByEKSCount(4, 0, 0), 1);
+    TSecProjectModel plain(nullptr);
+    EXPECT_FALSE(Comp_JoinDiatsInComposite(plain, [&](int32_t) { return &same; }));
+}

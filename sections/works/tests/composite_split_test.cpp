@@ -180,3 +180,30 @@ TEST(CompositeSplit, LayerLeftWithOnlyItsStubOnASplitterIsDeleted)
     EXPECT_EQ(got[2].first, 0);
     EXPECT_NEAR(got[2].second, 3.9, 1e-9);
 }
+
+TEST(CompositeSplit, JoinedLayerIsCutWithItsAreaAtTheSplitter)
+{
+    SplitFixture f;
+    f.comp->SubDiats->OneTex = false;
+    TSplitterItem* s = NewSplitter(*f.comp, 5, f.comp->AboveTexSplitter, 0, -1);
+    s->RoadidL = 5;
+    s->RoadidR = 3;
+    TCurve* layer = f.comp->NewCurveByEKS(4, 3, 3);
+    TWorksSection::SetXY(layer, {{-4, 5}, {4, 5}, {4, 4}, {-4, 4}, {-4, 5}});
+    layer->isCompCurve = true;
+    ASSERT_NE(layer->CreateEmbado(false), nullptr);
+    std::vector<std::string> failed;
+    EXPECT_TRUE(SplitComp_AllCurves(*f.comp, f.closing, failed));
+    // Road 5 keeps the part left of 0, road 3 the right part, each with
+    // its area of 4.
+    ASSERT_EQ(f.five.Embada.Count(), 1);
+    EXPECT_NEAR(f.five.Embada.GetItem(0)->Embado(), 4, 1e-9);
+    ASSERT_EQ(f.three.Embada.Count(), 1);
+    EXPECT_NEAR(f.three.Embada.GetItem(0)->Embado(), 4, 1e-9);
+    ASSERT_EQ(f.five.CurveByEKSCount(4, 0, 0), 1);
+    int32_t at = -1;
+    const TCurve* c = f.five.CurveByEKS(0, at, 4, 0, 0);
+    EXPECT_EQ(f.five.Embada.GetItem(0)->CurveId, c->id);
+    for (const TSecPoint* p : c->PList)
+        EXPECT_LE(p->X(), 1e-9);
+}
