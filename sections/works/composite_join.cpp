@@ -116,12 +116,7 @@ bool SyncComp_AllCurves(TDiatomh& comp, const TConversionLookup& conversion)
                 TSecPoint* q = c->NewPointXY(-1, *p);
                 if (!q)
                     continue;
-                q->SetPenUp(p->PenUp());
-                q->Klados = p->Klados;
-                q->IsWhat = p->IsWhat;
-                q->IsWhatSide = p->IsWhatSide;
-                q->Side = p->Side;
-                q->DimSet = p->DimSet;
+                CopyGroupPointMarks(*p, *q);
                 q->eCode = Convert(conv, p->eCode);
             }
             const int32_t f = src->PList.OrgFirst ? src->PList.IndexOf(src->PList.OrgFirst) : -1;

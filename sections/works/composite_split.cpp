@@ -66,12 +66,7 @@ void CopyPoints(const TCurve& master, TCurve& c, int32_t what)
         if (!q)
             continue;
         if (what & pcBasic) {
-            q->SetPenUp(p->PenUp());
-            q->Klados = p->Klados;
-            q->IsWhat = p->IsWhat;
-            q->IsWhatSide = p->IsWhatSide;
-            q->Side = p->Side;
-            q->DimSet = p->DimSet;
+            CopyGroupPointMarks(*p, *q);
         }
         if (what & pcRoad)
             q->Road = p->Road;
@@ -433,12 +428,7 @@ void CompCopyCurveEmbWithSplit(TDiatomh& comp, const TCurve& master, TDiatomh& d
             TSecPoint* q = c->NewPointXY(-1, p);
             if (!q)
                 return;
-            q->SetPenUp(p.PenUp());
-            q->Klados = p.Klados;
-            q->IsWhat = p.IsWhat;
-            q->IsWhatSide = p.IsWhatSide;
-            q->Side = p.Side;
-            q->DimSet = p.DimSet;
+            CopyGroupPointMarks(p, *q);
             if (topsoil)
                 q->FytFlag = p.FytFlag;
         };

@@ -19,19 +19,6 @@ using namespace vialtro::test;
 
 namespace {
 
-struct Boxes {
-    std::vector<std::string> texts;
-    TMessageBoxHandler old;
-    Boxes()
-    {
-        old = SetMessageBoxHandler([this](const TMessageRequest& r) {
-            texts.push_back(r.Text);
-            return int(mrOk);
-        });
-    }
-    ~Boxes() { SetMessageBoxHandler(old); }
-};
-
 // A composite section of a set with a ground line and an old layer, joining
 // road 5 (a layer, a ditch resting on it, a guide) and road 3 (a layer, 4 m
 // right of the main axis).
@@ -134,7 +121,7 @@ TEST(CompositeJoin, SubSectionsFromASplitAreNotJoined)
 
 TEST(CompositeJoin, MissingConversionChangesNothing)
 {
-    Boxes boxes;
+    TBoxes boxes;
     JoinFixture f;
     f.conv.erase(3);
     const int32_t before = f.comp->Curves.Count();

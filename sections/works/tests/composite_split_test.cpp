@@ -16,19 +16,6 @@ using namespace vialtro::test;
 
 namespace {
 
-struct Boxes {
-    std::vector<std::string> texts;
-    TMessageBoxHandler old;
-    Boxes()
-    {
-        old = SetMessageBoxHandler([this](const TMessageRequest& r) {
-            texts.push_back(r.Text);
-            return int(mrOk);
-        });
-    }
-    ~Boxes() { SetMessageBoxHandler(old); }
-};
-
 // A composite section over a level ground at 0 whose one design line (of
 // road 5's points) rises to 5 between -10 and 10, split below the design
 // line at 0 between road 5 on the left and road 3 (4 m right) on the
@@ -105,7 +92,7 @@ TEST(CompositeSplit, OneDesignLineIsCutAtTheSplittersWithStubsTowardsTheGround)
 
 TEST(CompositeSplit, SubSectionsThatCouldNotBeComputedAreNamed)
 {
-    Boxes boxes;
+    TBoxes boxes;
     SplitFixture f;
     Comp_SplitDiatsFromComposite(f.set, f.closing);
     ASSERT_EQ(boxes.texts.size(), 1u);

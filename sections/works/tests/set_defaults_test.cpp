@@ -1,5 +1,6 @@
 // A set's works catalogue replaced from a works file.
 #include "sections/works/set_defaults.h"
+#include "sections/works/tests/works_fixture.h"
 
 #include "core/message_box.h"
 #include "core/tests/test_folders.h"
@@ -10,22 +11,9 @@
 #include <gtest/gtest.h>
 
 using namespace vialtro;
+using vialtro::test::TBoxes;
 
 namespace {
-
-struct Answers {
-    std::vector<std::string> texts;
-    int answer = mrYes;
-    TMessageBoxHandler old;
-    Answers()
-    {
-        old = SetMessageBoxHandler([this](const TMessageRequest& r) {
-            texts.push_back(r.Text);
-            return r.Kind == TMsgKind::Confirmation ? answer : int(mrOk);
-        });
-    }
-    ~Answers() { SetMessageBoxHandler(old); }
-};
 
 // A works file whose work 13 is renamed, or a container without any
 // catalogue.
@@ -49,7 +37,7 @@ std::filesystem::path WorksFile(const std::filesystem::path& folder, bool withCa
 TEST(WorksImport, FileWithoutACatalogueSaysNothingWasImported)
 {
     vialtro::testing::TempFolder folder;
-    Answers boxes;
+    TBoxes boxes;
     TSecProjectModel set(nullptr);
     const std::string before = set.Ergasies->Ergasia(13).Name;
     EXPECT_FALSE(LoadDefErgasies(set, WorksFile(folder.Path, false), false));
@@ -62,7 +50,7 @@ TEST(WorksImport, FileWithoutACatalogueSaysNothingWasImported)
 TEST(WorksImport, CatalogueIsReplacedAfterTheQuestion)
 {
     vialtro::testing::TempFolder folder;
-    Answers boxes;
+    TBoxes boxes;
     TSecProjectModel set(nullptr);
     const std::filesystem::path f = WorksFile(folder.Path, true);
     boxes.answer = mrNo;

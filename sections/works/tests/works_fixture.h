@@ -4,6 +4,7 @@
 // that build curves from coordinate lists and read them back.
 #include "sections/diatomh.h"
 #include "sections/sec_set.h"
+#include "core/message_box.h"
 #include "sections/works/works_closing.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,22 @@ public:
     bool ComputeAnswer = true;
     std::vector<TDiatomh*> Computed;
     std::vector<TCurve*> Trimmed;
+};
+
+// Every message box answered OK (a confirmation with answer), its texts
+// kept; the program's handler back afterwards.
+struct TBoxes {
+    std::vector<std::string> texts;
+    int answer = mrYes;
+    TMessageBoxHandler old;
+    TBoxes()
+    {
+        old = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            texts.push_back(r.Text);
+            return r.Kind == TMsgKind::Confirmation ? answer : int(mrOk);
+        });
+    }
+    ~TBoxes() { SetMessageBoxHandler(old); }
 };
 
 struct TWorksSection {
