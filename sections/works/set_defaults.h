@@ -10,11 +10,12 @@ namespace vialtro {
 class TSecProjectModel;
 
 // The works catalogue replaced from the works file (its block
-// "_TypErgasies"), the missing defaults added and every typical section
-// fitted to it; nothing for a missing file. Unless Silent the user confirms
-// first and is told the outcome, also when the file held no catalogue and
-// nothing was taken. True when a catalogue was read. Project files (.qzw)
-// are not read here.
+// "_TypErgasies"), or from a project file (.qzw) from the sets of the road
+// the user picks (through the registered road pick), the missing defaults
+// added and every typical section fitted to it; nothing for a missing
+// file. Unless Silent the user confirms a works file first and is told the
+// outcome, also when the file held no catalogue and nothing was taken. True
+// when a catalogue was read.
 bool LoadDefErgasies(TSecProjectModel& set, const std::filesystem::path& FileName, bool Silent);
 
 // The typical sections of a typical-sections file (its list record

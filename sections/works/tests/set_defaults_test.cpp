@@ -1,4 +1,5 @@
-// A set's works catalogue replaced from a works file.
+// A set's works catalogue replaced from a works file or from a road of a
+// project file; the default typical sections.
 #include "sections/works/set_defaults.h"
 #include "sections/works/tests/works_fixture.h"
 
@@ -118,4 +119,54 @@ TEST(DefaultTypicals, EveryListedTypicalWithABlockIsTakenOnce)
     // A missing file keeps them.
     EXPECT_EQ(LoadDefaultTypikes(set, folder.Path / "none.KTD"), 0);
     EXPECT_EQ(set.TypikhCount(), 2);
+}
+
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "sections/works/road_pick.h"
+
+TEST(WorksImport, ProjectFileRoadIsPickedAndItsCatalogueRead)
+{
+    vialtro::testing::TempFolder folder;
+    const std::filesystem::path f = folder.Path / "other.qzw";
+    {
+        TProject project;
+        TRoadSet* rs = project.Manager->AddRoadSet(7);
+        rs->Name = "Road seven";
+        rs->SecExists = true;
+        rs->CompSecExists = true;
+        ASSERT_TRUE(project.SaveToFile(f, true, nullptr));
+    }
+    {
+        auto file = TKesFile::Create(f);
+        TErgasies e;
+        e.Defaults();
+        e.Ergasia(13).Name = "Bench of seven";
+        e.Save(*file, "Sec7_v0");
+    }
+    TBoxes boxes;
+    std::vector<TRoadPickRequest> asked;
+    int answer = -1;
+    const TRoadPickHandler old = SetRoadPickHandler([&](const TRoadPickRequest& r) {
+        asked.push_back(r);
+        return answer;
+    });
+    TSecProjectModel set(nullptr);
+    EXPECT_FALSE(LoadDefErgasies(set, f, false));
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].Choices.size(), 2u);
+    EXPECT_EQ(asked[0].Choices[0], "Road seven");
+    EXPECT_NE(asked[0].Choices[1].find("Road seven"), std::string::npos);
+    EXPECT_TRUE(boxes.texts.empty());
+    // The composite set of road 7 holds no catalogue: nothing is imported,
+    // and the user is told so.
+    answer = 1;
+    EXPECT_FALSE(LoadDefErgasies(set, f, false));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("δεν περιέχει"), std::string::npos);
+    answer = 0;
+    EXPECT_TRUE(LoadDefErgasies(set, f, false));
+    EXPECT_EQ(set.Ergasies->Ergasia(13).Name, "Bench of seven");
+    SetRoadPickHandler(old);
 }
