@@ -1,5 +1,6 @@
 #include "sections/works/linings.h"
 
+#include "core/beep.h"
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
@@ -13,6 +14,7 @@
 #include "sections/typical/typ_slopes.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/works/walls.h"
+#include "sections/works/works_closing.h"
 
 #include <cmath>
 #include <memory>
@@ -541,6 +543,65 @@ TCurve* AddMSOCurve(TDiatomh& section, const std::array<TMso, 2>& mso, int32_t a
     c->MakeClockWise();
     c->ReCalcLimits();
     return c;
+}
+
+}  // namespace vialtro
+
+namespace vialtro {
+
+std::string AddEpilSxedia(TDiatomh& section, TTypikh& typ, int32_t aKlados, TWorksClosing& closing)
+{
+    if (section.DyoKladoi ? !section.EpilSxediaApplyDouble : !section.EpilSxediaApplySingle)
+        return {};
+    TTypOdostrosia* odo =
+        aKlados >= 1 && aKlados <= 3 ? typ.EpilSxedia[static_cast<size_t>(aKlados - 1)].get() : nullptr;
+    TTypLevel* level = odo ? odo->Level(0) : nullptr;
+    if (!level || level->Modules.Count() == 0)
+        return TranslateText("Δεν βρέθηκαν Επιλεγμένα Σχέδια.");
+    if (level->LevelAxisPnt) {
+        level->LevelAxisPnt->X = section.Axes[static_cast<size_t>(aKlados - 1)].X;
+        level->LevelAxisPnt->Y = section.Axes[static_cast<size_t>(aKlados - 1)].Y;
+    }
+    for (int32_t i = 0; i < level->Modules.Count(); ++i) {
+        TTypModule* m = level->Module(i);
+        TCurve* c = section.NewCurveByEKS(m->eCode, aKlados, m->Side());
+        const std::string message = closing.ConvertModuleToCurve(section, typ, *m, *c);
+        c->MakeClockWise();
+        m->CurveId = c->id;
+        c->AutoRemove = true;
+        c->UsedState = 0;
+        c->ReCalcLimits();
+        c->Ref.Norm.OdoId = odo->id;
+        c->Ref.Norm.LvlId = level->id;
+        c->Ref.Norm.ModId = m->id;
+        if (!message.empty())
+            return message;
+        auto clone = section.NewCurveByEKSNoAdd(c->eCode(), c->Klados, c->Side());
+        c->CopyTo(clone.get());
+        clone->id = c->id;
+        section.tMods.AddNotOwned(clone.release());
+    }
+    const TTypOdostrosia* own = typ.OdostrosiaById(aKlados == 2 ? section.OdoResid : section.OdoLid);
+    for (int32_t i = 0; i < level->Modules.Count(); ++i) {
+        const TTypModule* m = level->Module(i);
+        TCurve* c = section.CurveById(m->CurveId);
+        if (m->SnapTo != 1 || !c)
+            continue;
+        c->SetSnapTo(1);
+        const TTypOdostrosia* snap = typ.OdostrosiaById(m->Oid2SnapTo);
+        if (!snap)
+            continue;
+        int32_t position = -1;
+        if (!snap->LevelById(m->Lid2SnapTo, position))
+            continue;
+        const TTypLevel* target = own ? own->Level(position) : nullptr;
+        const TTypModule* first = target ? target->Module(0) : nullptr;
+        if (first && section.CurveById(first->CurveId))
+            c->Setid2SnapTo(first->CurveId);
+        else
+            SystemBeep();
+    }
+    return {};
 }
 
 }  // namespace vialtro

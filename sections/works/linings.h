@@ -19,6 +19,7 @@ class TMso;
 class TSecPoint;
 class TTypikh;
 class TTypOdostrosia;
+class TWorksClosing;
 
 inline constexpr int32_t LiningFamily = 13;
 
@@ -71,5 +72,13 @@ std::string CalcMsoPos(TDiatomh& section, TTypikh& typ, TTypOdostrosia& aOdo, co
 // point (placed from the first level when still undefined), linked to the
 // generic level's first module. Always empty.
 std::string AddAutoMSO(TDiatomh& section, TTypOdostrosia& aOdo, int32_t aKlados, const std::array<TMso, 2>& mso);
+
+// The typical section's selected drawings of branch aKlados (1 to 3) as
+// curves of the section, each module placed by the computation and
+// resting on the curve of the module it snaps to; nothing when the
+// selection does not apply to sections of this many branches. Empty, or
+// the message to report ("no selected drawings", or why a module could not
+// be placed, which stops the walk).
+std::string AddEpilSxedia(TDiatomh& section, TTypikh& typ, int32_t aKlados, TWorksClosing& closing);
 
 }  // namespace vialtro

@@ -395,3 +395,57 @@ TEST(Barriers, BarrierPositionGetsAModuleAndIsEvaluated)
     EXPECT_NEAR(p->X, f.mso[1].C.GetPoint(0)->X + 0.6 + 3.5, 1e-6);
     EXPECT_NEAR(p->Y, f.mso[1].C.GetPoint(0)->Y + 10, 1e-6);
 }
+
+TEST(SelectedDrawings, ModulesBecomeCurvesRestingOnTheirTargets)
+{
+    AutoLiningFixture f;
+    // The left carriageway's first module has a curve in the section.
+    TTypModule* road = f.odo->Level(0)->Module(0);
+    TCurve* target = f.Curve(2, {{-5, 5}, {5, 5}});
+    road->CurveId = target->id;
+    if (!f.typ->EpilSxedia[0])
+        f.typ->EpilSxedia[0] = std::make_unique<TTypOdostrosia>(f.typ.get());
+    TTypOdostrosia& sel = *f.typ->EpilSxedia[0];
+    sel.Levels.Clear();
+    TTypLevel* lvl = sel.NewLevel(-1);
+    TTypModule* drawing = lvl->NewModule(-1);
+    drawing->eCode = 16;
+    for (double x : {1.0, 2.0}) {
+        TTypPoint* p = drawing->NewPoint(-1);
+        p->X = x;
+        p->Y = 3;
+    }
+    TTypModule* ditch = lvl->NewModule(-1);
+    ditch->eCode = 7;
+    ditch->SnapTo = 1;
+    ditch->Oid2SnapTo = f.odo->id;
+    ditch->Lid2SnapTo = f.odo->Level(0)->id;
+    for (double x : {3.0, 4.0}) {
+        TTypPoint* p = ditch->NewPoint(-1);
+        p->X = x;
+        p->Y = 5;
+    }
+    f.dia->Axes[0] = {-7, 4};
+    EXPECT_EQ(AddEpilSxedia(*f.dia, *f.typ, 1, f.closing), "");
+    TCurve* d = f.dia->CurveById(drawing->CurveId);
+    TCurve* t = f.dia->CurveById(ditch->CurveId);
+    ASSERT_TRUE(d && t);
+    EXPECT_EQ(d->eCode(), 16);
+    EXPECT_TRUE(d->AutoRemove);
+    EXPECT_EQ(d->Ref.Norm.ModId, drawing->id);
+    EXPECT_EQ(t->SnapTo(), 1);
+    EXPECT_EQ(t->id2SnapTo(), target->id);
+    EXPECT_EQ(f.dia->tMods.Count(), 2);
+    EXPECT_EQ(lvl->LevelAxisPnt->X, -7);
+
+    // Switched off for one-branch sections: nothing more.
+    f.dia->EpilSxediaApplySingle = false;
+    const int32_t before = f.dia->Curves.Count();
+    EXPECT_EQ(AddEpilSxedia(*f.dia, *f.typ, 1, f.closing), "");
+    EXPECT_EQ(f.dia->Curves.Count(), before);
+    f.dia->EpilSxediaApplySingle = true;
+    EXPECT_EQ(AddEpilSxedia(*f.dia, *f.typ, 2, f.closing), "Δεν βρέθηκαν Επιλεγμένα Σχέδια.");
+    // A module that cannot be placed stops the walk with its reason.
+    f.closing.ModuleAnswer = "no place";
+    EXPECT_EQ(AddEpilSxedia(*f.dia, *f.typ, 1, f.closing), "no place");
+}

@@ -5,6 +5,8 @@
 #include "sections/diatomh.h"
 #include "sections/sec_set.h"
 #include "core/message_box.h"
+#include "sections/typical/typ_odostrosia.h"
+#include "sections/typical/typ_point.h"
 #include "sections/works/works_closing.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,16 @@ public:
         return ComputeAnswer;
     }
     void TrimFytikaEnds(TDiatomh&, TCurve& curve) override { Trimmed.push_back(&curve); }
+    // The module's points where they stand.
+    std::string ConvertModuleToCurve(TDiatomh&, TTypikh&, TTypModule& module, TCurve& curve) override
+    {
+        for (const TTypRoot* r : module.Points) {
+            const auto* p = static_cast<const TTypPoint*>(r);
+            curve.NewPoint(-1, spPoint, p->X, p->Y, 0);
+        }
+        curve.SetSnapTo(module.SnapTo);
+        return ModuleAnswer;
+    }
 
     bool Answer = true;
     std::vector<int32_t> Families;
@@ -46,6 +58,7 @@ public:
     std::vector<bool> WithArea;
     int32_t Columns = 0;
     bool ComputeAnswer = true;
+    std::string ModuleAnswer;
     std::vector<TDiatomh*> Computed;
     std::vector<TCurve*> Trimmed;
 };
