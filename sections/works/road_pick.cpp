@@ -12,7 +12,25 @@ TRoadPickHandler& Handler()
     return handler;
 }
 
+TTextInputHandler& InputHandler()
+{
+    static TTextInputHandler handler;
+    return handler;
+}
+
 }  // namespace
+
+TTextInputHandler SetTextInputHandler(TTextInputHandler handler)
+{
+    TTextInputHandler old = std::move(InputHandler());
+    InputHandler() = std::move(handler);
+    return old;
+}
+
+bool InputText(const std::string& caption, const std::string& prompt, std::string& value)
+{
+    return InputHandler() && InputHandler()(caption, prompt, value);
+}
 
 TRoadPickHandler SetRoadPickHandler(TRoadPickHandler handler)
 {

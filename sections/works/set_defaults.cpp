@@ -12,6 +12,7 @@
 #include "document/record_stream.h"
 #include "road/record_reader.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/curve.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/works/road_pick.h"
 #include "sections/works_catalogue.h"
@@ -204,6 +205,21 @@ int32_t LoadDefaultTypikes(TSecProjectModel& set, const std::filesystem::path& t
         }
     }
     return taken;
+}
+
+bool AddLibGfx(TSecProjectModel& set, const TCurve& Curve)
+{
+    std::string name = Curve.GetName();
+    const std::string prompt =
+        TranslateTextFmt("Γραμμή : %s", {Curve.GetName()}) + "\n" + TranslateText("Όνομα σχεδίου :");
+    while (InputText(TranslateText("Προσθήκη σχεδίου"), prompt, name)) {
+        if (set.LibGfx.CurveByName(name)) {
+            ShowMessageBox(TranslateText("Υπάρχει σχέδιο με αυτό το όνομα."), TMsgKind::Warning);
+            continue;
+        }
+        return set.LibGfx.AddCurve(Curve, name) != nullptr;
+    }
+    return false;
 }
 
 void LoadDefaults(TSecProjectModel& set)

@@ -7,6 +7,7 @@
 
 namespace vialtro {
 
+class TCurve;
 class TSecProjectModel;
 
 // The works catalogue replaced from the works file (its block
@@ -28,5 +29,11 @@ int32_t LoadDefaultTypikes(TSecProjectModel& set, const std::filesystem::path& t
 // missing file skipped): works, typical sections (the free typical-section
 // section linked to the last one read), drawings appended, walls replaced.
 void LoadDefaults(TSecProjectModel& set);
+
+// The section line added to the set's drawing library under a name the
+// user types (preset to the line's name), asked again while a drawing of
+// that name exists (Latin letters compared in upper case); false when the
+// user cancelled or the line has no points.
+bool AddLibGfx(TSecProjectModel& set, const TCurve& Curve);
 
 }  // namespace vialtro

@@ -170,3 +170,36 @@ TEST(WorksImport, ProjectFileRoadIsPickedAndItsCatalogueRead)
     EXPECT_EQ(set.Ergasies->Ergasia(13).Name, "Bench of seven");
     SetRoadPickHandler(old);
 }
+
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+
+TEST(DrawingLibrary, NameInAnotherCaseIsAskedAgain)
+{
+    TBoxes boxes;
+    TSecProjectModel set(nullptr);
+    TDiatomh d(nullptr);
+    TCurve* c = d.NewCurveByEKS(16, 0, 0);
+    c->NewPoint(-1, spPoint, 2, 3, 0);
+    c->NewPoint(-1, spPoint, 4, 3, 0);
+    std::vector<std::string> answers{"ABC", "abc", "def"}, presets;
+    size_t next = 0;
+    const TTextInputHandler old = SetTextInputHandler([&](const std::string&, const std::string&, std::string& v) {
+        presets.push_back(v);
+        if (next >= answers.size())
+            return false;
+        v = answers[next++];
+        return true;
+    });
+    ASSERT_TRUE(AddLibGfx(set, *c));
+    // "abc" against "ABC" asked again; "def" taken.
+    EXPECT_TRUE(AddLibGfx(set, *c));
+    ASSERT_EQ(set.LibGfx.CList.size(), 2u);
+    EXPECT_EQ(set.LibGfx.CList[1]->Name, "def");
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(presets[0], c->GetName());
+    // Cancelled: nothing.
+    EXPECT_FALSE(AddLibGfx(set, *c));
+    EXPECT_EQ(set.LibGfx.CList.size(), 2u);
+    SetTextInputHandler(old);
+}
