@@ -194,3 +194,26 @@ TEST(CompositeSplit, JoinedLayerIsCutWithItsAreaAtTheSplitter)
     for (const TSecPoint* p : c->PList)
         EXPECT_LE(p->X(), 1e-9);
 }
+
+TEST(CompositeSplit, TopsoilIsCutToTheRoadAndClosedOnTheGround)
+{
+    SplitFixture f;
+    TCurve* fyt = f.comp->NewCurveByEKS(3, 3, 3);
+    TWorksSection::SetXY(fyt, {{-20, 0}, {-15, 0}, {-15, -0.3}, {15, -0.3}, {15, 0}, {20, 0}});
+    for (TSecPoint* p : fyt->PList)
+        p->Road = 5;
+    std::vector<std::string> failed;
+    EXPECT_TRUE(SplitComp_AllCurves(*f.comp, f.closing, failed));
+    ASSERT_EQ(f.five.CurveByEKSCount(3, 0, 0), 1);
+    int32_t at = -1;
+    const TCurve* c = f.five.CurveByEKS(0, at, 3, 0, 0);
+    // The stretch left of the splitter, a step back up to the ground at
+    // the cut, the bare ground at the start dropped.
+    EXPECT_EQ(TWorksSection::XY(*c), (TXY{{-15, 0}, {-15, -0.3}, {0, -0.3}, {0, 0}}));
+    std::vector<int32_t> flags;
+    for (const TSecPoint* p : c->PList) {
+        flags.push_back(p->FytFlag);
+        EXPECT_EQ(p->eId, c->id);
+    }
+    EXPECT_EQ(flags, (std::vector<int32_t>{1, 4, 2, 1}));
+}
