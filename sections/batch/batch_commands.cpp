@@ -2,6 +2,7 @@
 
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
+#include "sections/batch/maz_toixia_form.h"
 #include "sections/batch/strog_pranon_form.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/typ_typikh.h"
@@ -70,6 +71,17 @@ void MazAnab(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void MazToixia(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazToixiaForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 }  // namespace
 
 void RegisterBatchSectionCommands()
@@ -78,6 +90,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Στρογγύλευση πρανών"] = StrogPranon;
     SectionCommands()["Στρογγύλευση Πρανών"] = MazStrogPranon;
     SectionCommands()["Εισαγωγή Αναβαθμών"] = MazAnab;
+    SectionCommands()["Εισαγωγή Τοιχίων"] = MazToixia;
 }
 
 }  // namespace vialtro
