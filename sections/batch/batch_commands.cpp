@@ -2,6 +2,7 @@
 
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
+#include "sections/batch/maz_exyg_form.h"
 #include "sections/batch/maz_mso_form.h"
 #include "sections/batch/maz_toixia_form.h"
 #include "sections/batch/strog_pranon_form.h"
@@ -94,6 +95,17 @@ void MazMSO(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void MazExyg(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazExygForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 }  // namespace
 
 void RegisterBatchSectionCommands()
@@ -104,6 +116,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Εισαγωγή Αναβαθμών"] = MazAnab;
     SectionCommands()["Εισαγωγή Τοιχίων"] = MazToixia;
     SectionCommands()["Διαχείριση ΜΣΟ"] = MazMSO;
+    SectionCommands()["Εισαγωγή Εξυγιάνσεων"] = MazExyg;
 }
 
 }  // namespace vialtro
