@@ -38,7 +38,9 @@ public:
     {
         if (&section == &C.Dia)
             return C.ComputeSection(false, true, true);
-        TSectionComputation other(section, C.Typ, C.Diagrams, &C.Stages);
+        // Another section (one of a composite's partial sets): the typical
+        // section of this computation is not its own.
+        TSectionComputation other(section, nullptr, C.Diagrams, &C.Stages);
         return other.ComputeSection(false, true, true);
     }
     void TrimFytikaEnds(TDiatomh&, TCurve& curve) override { vialtro::TrimFytikaEnds(curve); }
