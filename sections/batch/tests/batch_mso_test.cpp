@@ -239,6 +239,8 @@ TEST_F(BatchMsoTest, BatchBarrierFormMatchesItsGoldenImage)
     TSecProjectModel& set = SetWithSections(6);
     LeftBarriers(set, {0, 3, 4});
     set.SecIndex[5]->Diatomh->Mso[1] = TBarrierRec{7, true, 5, 100};
+    set.Options.MSOMinLength = 15;    // the first run too short
+    set.Options.MSODistBetween = 45;  // barriers proposed in the gap
     TD_MazMSOForm form(&set, nullptr);
     form.resize(900, 520);
     form.show();
