@@ -2,6 +2,10 @@
 
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
+#include "sections/batch/maz_exyg_form.h"
+#include "sections/batch/maz_mso_form.h"
+#include "sections/batch/maz_them_form.h"
+#include "sections/batch/maz_toixia_form.h"
 #include "sections/batch/strog_pranon_form.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/typ_typikh.h"
@@ -70,6 +74,50 @@ void MazAnab(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void MazToixia(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazToixiaForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+void MazMSO(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazMSOForm form(set, window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+void MazExyg(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazExygForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+void MazThem(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazThemForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 }  // namespace
 
 void RegisterBatchSectionCommands()
@@ -78,6 +126,10 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Στρογγύλευση πρανών"] = StrogPranon;
     SectionCommands()["Στρογγύλευση Πρανών"] = MazStrogPranon;
     SectionCommands()["Εισαγωγή Αναβαθμών"] = MazAnab;
+    SectionCommands()["Εισαγωγή Τοιχίων"] = MazToixia;
+    SectionCommands()["Διαχείριση ΜΣΟ"] = MazMSO;
+    SectionCommands()["Εισαγωγή Εξυγιάνσεων"] = MazExyg;
+    SectionCommands()["Εισαγωγή Θεμελιώσεων"] = MazThem;
 }
 
 }  // namespace vialtro

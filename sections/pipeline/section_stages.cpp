@@ -4,6 +4,7 @@
 #include "sections/pipeline/closing.h"
 #include "sections/pipeline/compute_section.h"
 #include "sections/pipeline/design_line.h"
+#include "sections/pipeline/module_curve.h"
 #include "sections/pipeline/sek_closing.h"
 #include "sections/pipeline/computed_columns.h"
 #include "sections/pipeline/topsoil.h"
@@ -40,6 +41,20 @@ public:
     bool CalcGenCurves(TDiatomh& section, int32_t fCode) override { return vialtro::CalcGenCurves(section, fCode); }
     bool CloseCurve(TCurve& curve, bool withArea) override { return vialtro::CloseCurve(curve, withArea); }
     void CalcedSthlesCompute(TDiatomh& section) override { vialtro::CalcedSthlesCompute(section, C.Catalogue()); }
+    bool ComputeSection(TDiatomh& section) override
+    {
+        if (&section == &C.Dia)
+            return C.ComputeSection(false, true, true);
+        // Another section (one of a composite's partial sets): the typical
+        // section of this computation is not its own.
+        TSectionComputation other(section, nullptr, C.Diagrams, &C.Stages);
+        return other.ComputeSection(false, true, true);
+    }
+    void TrimFytikaEnds(TDiatomh&, TCurve& curve) override { vialtro::TrimFytikaEnds(curve); }
+    std::string ConvertModuleToCurve(TDiatomh& section, TTypikh& typ, TTypModule& module, TCurve& curve) override
+    {
+        return vialtro::ConvertModuleToCurve(section, typ, &module, &curve);
+    }
 
 private:
     TSectionComputation& C;

@@ -5,6 +5,11 @@
 #include "sections/batch/dia_select_form.h"
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
+#include "sections/batch/maz_toixia_form.h"
+#include "core/program_settings.h"
+#include "core/real_point.h"
+#include "diagrams/model/diagramma.h"
+#include "sections/libraries/toixio_matrix.h"
 #include "sections/ui/anab_props_frame.h"
 #include "sections/batch/strog_pranon_form.h"
 #include "sections/curve.h"
@@ -618,6 +623,90 @@ TEST_F(BatchBenchTest, BatchBenchFormMatchesItsGoldenImage)
     form.show();
     QApplication::processEvents();
     EXPECT_TRUE(testing::WidgetMatchesGolden(form, "batch_bench_form"));
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// ---- walls ----
+
+class BatchWallTest : public testing::SectionWindowTest {};
+
+TEST_F(BatchWallTest, MissingTableOrDiagramStopsTheRunButTheSettingsAreKept)
+{
+    TSecProjectModel& set = SetWithSections(2);
+    set.ToixiaLib.Matrixes.clear();
+    set.ToixiaLib.CurMatrix = nullptr;
+    TD_MazToixiaForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    form.edKlish->setText("50");
+    form.edMargin->setText("0.5");
+    form.CalcBtnClick();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Δεν υπάρχει επιλεγμένος πίνακας τοιχίων.");
+    EXPECT_DOUBLE_EQ(set.ToixiaLib.ToixioKlish, 50);
+    EXPECT_DOUBLE_EQ(set.ToixiaLib.ToixioMargin, 0.5);
+    EXPECT_EQ(set.Errors->Count(), 0);  // nothing ran, nothing reported
+
+    set.ToixiaLib.Matrixes.push_back(std::make_unique<TToixioMatrix>());
+    form.InitializeForm();
+    form.rbDiag->setChecked(true);
+    form.DxDiag = nullptr;
+    form.CalcBtnClick();
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[1], "Δεν έχετε επιλέξει διάγραμμα για τον ορισμό της απόστασης.");
+    EXPECT_EQ(set.ToixiaLib.CurMatrix, set.ToixiaLib.Matrixes[0].get());
+}
+
+TEST_F(BatchWallTest, DiagramOffsetAddsTheSignedValueAndCountsNothingOutsideTheDiagram)
+{
+    TSecProjectModel& set = SetWithSections(3);  // stations 0, 20, 40
+    TD_MazToixiaForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    TDiagramma diagram;
+    diagram.NewPointXth(0, 2);
+    diagram.NewPointXth(20, 4);
+    TDiatomh& beyond = *set.SecIndex[2]->Diatomh;
+    TDiatomh& inside = *set.SecIndex[1]->Diatomh;
+    inside.Axes[2].X = 1;
+    beyond.Axes[2].X = 1;
+    form.Dx = 0.5;
+    EXPECT_DOUBLE_EQ(form.WallOffset(inside), 0.5);  // Δx mode
+    form.rbDiag->setChecked(true);
+    form.DxDiag = &diagram;
+    const double v = diagram.ValueAt(inside.KmAA());
+    ASSERT_NE(v, Undefined);
+    EXPECT_DOUBLE_EQ(form.WallOffset(inside), 1 + v + 0.5);
+    form.cbDiagSign->setChecked(true);
+    EXPECT_DOUBLE_EQ(form.WallOffset(inside), 1 - v + 0.5);
+    ASSERT_EQ(diagram.ValueAt(beyond.KmAA()), Undefined);
+    EXPECT_DOUBLE_EQ(form.WallOffset(beyond), 1.5);
+}
+
+TEST_F(BatchWallTest, BatchWallFormMatchesItsGoldenImage)
+{
+    TSecProjectModel& set = SetWithSections(4);
+    TD_MazToixiaForm form(&set, nullptr, nullptr);
+    form.resize(760, 480);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "batch_wall_form"));
+}
+
+TEST_F(BatchWallTest, ReversedWallsSettingChangesAtOnce)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    const bool saved = WallsReversed;
+    WallsReversed = false;
+    TD_MazToixiaForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    EXPECT_FALSE(form.cbReversed->isChecked());
+    form.cbReversed->setChecked(true);
+    EXPECT_TRUE(WallsReversed);
+    WallsReversed = saved;
 }
 
 }  // namespace
