@@ -6,6 +6,7 @@
 #include "document/kes_file.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "sections/typical/typ_editing.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/curve.h"
 #include "sections/works_catalogue.h"
@@ -298,6 +299,8 @@ void TSecProjectModel::Save(TKesFile& archive)
 
 void RegisterSectionSet(TProjectModelRegistry& registry)
 {
+    // The curves of the typical-section view edit the typical sections.
+    RegisterTypicalEditing();
     registry.SectionSet = [](TProject& project) -> std::unique_ptr<TSectionSetModel> {
         return std::make_unique<TSecProjectModel>(&project);
     };
