@@ -19,6 +19,7 @@ namespace vialtro {
 
 class TMsgEvent;
 class TDiaPlace;
+class TIntersection;
 class TProject;
 class TRoad;
 class TRoadPI;
@@ -127,6 +128,13 @@ struct TRoadServices {
     // The road set's profile as a ring's profile update writes it; nothing
     // when the road set has no profile.
     std::function<std::unique_ptr<TRoundAboutProfile>(TRoad&)> RoundAboutProfile;
+    // The quarters of a connected intersection seen from its secondary road
+    // (Q1 2 or 3, Q2 4 or 1) and whether it lies at that road's start; false
+    // when the intersection does not answer. The station of the
+    // intersection's deck-level corner of a quarter (1 to 4) on its
+    // secondary road. The road's limits between roundabouts ask them.
+    std::function<bool(const TIntersection&, int& Q1, int& Q2, bool& OnStart)> IntersectionQ1Q2;
+    std::function<double(const TIntersection&, int Quarter)> IntersectionSecXth;
     // The number of sections of a cross-section set whose cross section is
     // not calculated; the readiness checks of a road ask it.
     std::function<int(const TSectionSetModel&)> UncalculatedSections;
