@@ -424,6 +424,22 @@ public:
     double EndXthBetweenRoundAbouts() const;
     void DeletePI(int i);
 
+    // ---- sight distances (road_sight.cpp) ----
+    // The needed stopping sight distance left and right from the safety
+    // table, every metre from the first station and at the last, simplified
+    // to 0.01 m; nothing with fewer than two stations or without a safety
+    // table. An error of the table propagates and leaves the former curves.
+    void FindNeededVisLength();
+    // The available sight distance on the plan, on the profile, and the
+    // lower of the two with the shares of the road where it meets the
+    // needed distance times NeededVisLengthMul; the needed free space. Each
+    // fills new curves through the sight-distance subsystem and keeps them
+    // only when it ends; without that subsystem nothing changes.
+    void FindOrzAvailableVisLength();
+    void FindLseAvailableVisLength();
+    void FindTtlAvailableVisLength();
+    void FindNeededFreeSpace();
+
     // ---- fields ----
     std::vector<std::unique_ptr<TRoadPI>> PIList;
     std::vector<std::unique_ptr<TParLine>> ParLinesList;

@@ -62,13 +62,23 @@ class TRoadSafetyTable {
 public:
     virtual ~TRoadSafetyTable() = default;
     virtual void SetCalculated(bool value) = 0;
+    virtual void Calculate() = 0;
+    // The needed stopping sight distances at a station; raises an error
+    // (derived from std::exception) where no operating speed is known.
+    virtual void FindShAtXth(double Xth, double& ShRight, double& ShLeft) = 0;
 };
 
-// A sight-distance curve of a road, and the road's swept-path calculator.
+// A sight-distance curve of a road: points (station, distance) in order.
 class TRoadSightCurve {
 public:
     virtual ~TRoadSightCurve() = default;
+    virtual void Clear() = 0;
+    virtual void AddAfterLast(double X, double Y) = 0;
+    virtual int Count() const = 0;
+    // Point i (0 <= i < Count()).
+    virtual void Point(int i, double& X, double& Y) const = 0;
 };
+// The road's swept-path calculator.
 class TRoadSweptPath {
 public:
     virtual ~TRoadSweptPath() = default;
@@ -85,6 +95,20 @@ struct TRoadServices {
     std::function<void(TRoad&)> ChangeWorld;
     std::function<std::unique_ptr<TRoadSafetyTable>(TRoad&)> NewSafetyTable;
     std::function<std::unique_ptr<TRoadSweptPath>(TRoad&)> NewSweptPath;
+    // The sight-distance subsystem: a new curve with a node pool of that
+    // size (without it the road makes curves that keep their stored form);
+    // the available sight distance on the plan and on the profile (the
+    // step builds the grade line of the road set's profile diagram), the
+    // needed free space, each filling a left and a right curve; the lower
+    // envelope of two curves; the share of a road where the available
+    // distance meets the needed one times a factor.
+    std::function<std::unique_ptr<TRoadSightCurve>(int PoolSize)> NewSightCurve;
+    std::function<void(TRoad&, TRoadSightCurve& Left, TRoadSightCurve& Right)> FindOrzAvailableVisibility;
+    std::function<void(TRoad&, TRoadSightCurve& Left, TRoadSightCurve& Right)> FindLseAvailableVisibility;
+    std::function<void(TRoad&, TRoadSightCurve& Left, TRoadSightCurve& Right)> FindNeededFreeSpace;
+    std::function<void(const TRoadSightCurve& A, const TRoadSightCurve& B, TRoadSightCurve& Lower)> FindLowerCurve;
+    std::function<double(double Multiplier, const TRoadSightCurve& Available, const TRoadSightCurve& Needed)>
+        FindAvailToNeededRatio;
     // The curve-group routines of curve kinds the road library does not
     // compute itself, by KorType: each answers 0, 1 or 3 for the vertex
     // index. A vertex whose kind has no routine fails.
