@@ -258,3 +258,48 @@ TEST_F(TypicalEditingCurves, SectionsOutsideTypicalEditingLeaveTheTypicalAlone)
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST_F(TypicalEditingCurves, PointOnTheLevelsAxisStandsForTheFirstPointOfTheFirstModule)
+{
+    // The line's first point lies on the axis with no typical point of its
+    // own: a point inserted before it goes beside the first point of the
+    // first module of the curve's level.
+    TSecPoint& axisPoint = Line->Point(0);
+    axisPoint.TypPointRec = {};
+    axisPoint.IsWhat = 2;
+    Line->SelectItemAt(-2, 100);
+    ASSERT_EQ(View->CurrentData.Item, 0);
+    ASSERT_EQ(Line->PreCreate(1), -4);
+    EXPECT_EQ(Line->PreInsert(-1, 100.1, true), 2);
+    EXPECT_EQ(Line->PreDone(), -4);
+    ASSERT_EQ(Module->Points.Count(), 3);
+    const TTypPoint* added = TypPointOf(*Line, 0);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->Module(), Module);
+    EXPECT_DOUBLE_EQ(added->X, -1);
+
+    // Moving a point of a centre line that has a typical point and lies on
+    // an axis also moves the first point of the first module of the level
+    // of its second reference.
+    Line->SetSide(sdCentre);
+    Line->Ref.Aux = Line->Ref.Norm;
+    TSecPoint& moved = Line->Point(2);
+    TTypPoint* own = TypPointOf(*Line, 2);
+    ASSERT_NE(own, nullptr);
+    moved.IsWhat = 2;
+    Line->SelectItemAt(moved.X(), moved.Y());
+    ASSERT_EQ(View->CurrentData.Item, 2);
+    ASSERT_EQ(Line->PreCreate(3), -4);
+    EXPECT_EQ(Line->PreInsert(-5.5, 99.2, true), 0);
+    EXPECT_EQ(Line->PreDone(), -4);
+    for (const TTypPoint* p : {own, Module->Point(0)}) {
+        EXPECT_DOUBLE_EQ(p->X, -5.5);
+        EXPECT_DOUBLE_EQ(p->Y, 99.2);
+    }
+}
+
+}  // namespace
+}  // namespace vialtro
