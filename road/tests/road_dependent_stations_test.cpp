@@ -163,6 +163,27 @@ TEST(DependentStations, MainRoadRunningAgainstThisRoadGivesDecreasingReversedSta
     }
 }
 
+TEST(DependentStations, CrossingThatDoesNotAdvanceIsLeftOut)
+{
+    TPlanProject p;
+    TRoad* main = p.Road(0, 0, 200, 0, {0, 50, 100});
+    // The middle station's section line, skewed by 70°, meets the road
+    // below at x = 50 - 20 / tan 20° (about -4.9), before the crossing of
+    // the first station: it does not advance and is left out.
+    main->iDiaPlace(1)->Angle = 70;
+    TRoad* road = p.Road(-100, -20, 200, -20);
+    road->PiknosiFrom(*main, nullptr, -1, -1, false, 90);
+    ASSERT_EQ(road->DiaPlaceList.size(), 2u);
+    EXPECT_NEAR(road->iDiaPlace(0)->KiloPos, 100, 1e-6);
+    EXPECT_EQ(road->iDiaPlace(0)->KPosofMain, 0);
+    EXPECT_NEAR(road->iDiaPlace(1)->KiloPos, 200, 1e-6);
+    EXPECT_EQ(road->iDiaPlace(1)->KPosofMain, 100);
+    // Without the skew it advances and stays.
+    main->iDiaPlace(1)->Angle = 0;
+    road->PiknosiFrom(*main, nullptr, -1, -1, false, 90);
+    EXPECT_EQ(road->DiaPlaceList.size(), 3u);
+}
+
 TEST(DependentStations, LargestSkewRefusesSteeperCrossings)
 {
     TPlanProject p;
