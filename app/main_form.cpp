@@ -590,7 +590,8 @@ void TMainForm::CreateToolBars()
               [this] { ShowWorkspace(WorkspacePlan); });
     AddButton(FWorkspaceToolBar, "tlbLse", Q(TranslateText("Μηκοτομή")), "01_general_lse", 22,
               [this] { ShowWorkspace(WorkspaceProfile); }, FLsePopup);
-    AddButton(FWorkspaceToolBar, "tlbSec", Q(TranslateText("Διατομές")), "02_general_csec", 22, nullptr, FSecPopup);
+    AddButton(FWorkspaceToolBar, "tlbSec", Q(TranslateText("Διατομές")), "02_general_csec", 22,
+              [this] { ShowWorkspace(WorkspaceSections); }, FSecPopup);
     FWorkspaceToolBar->hide();
     GiveMenuItemsTheirIcons();
 }
@@ -1130,8 +1131,7 @@ void TMainForm::UpdateWorkspaceButtons()
                     tlbSecIsComp = type == 3;
                 }
                 UpdateWorkspaceCaptions();
-                if (type == 1)
-                    ShowWorkspace(WorkspaceProfile);
+                ShowWorkspace(type == 1 ? WorkspaceProfile : WorkspaceSections);
             });
         }
         QAction* action = Action(button);
@@ -1144,7 +1144,7 @@ void TMainForm::UpdateWorkspaceButtons()
     fill(FSecPopup, sec, "tlbSec");
     auto exists = [this](int32_t id, bool lseKind) {
         TRoadSet* set = Project->Manager->RoadSetById(id);
-        return set && (lseKind ? set->LseExists : set->SecExists);
+        return set && (lseKind ? set->LseExists : tlbSecIsComp ? set->CompSecExists : set->SecExists);
     };
     if (tlbLseTag != -1 && !exists(tlbLseTag, true))
         tlbLseTag = -1;
@@ -1797,9 +1797,13 @@ TCommonForm* TMainForm::WorkspaceForm(int32_t Workspace)
         // The profile window shows one road set: another one's window takes
         // its place, and this one waits hidden for its road set.
         const auto* view = dynamic_cast<const TProjectView*>(it->second->Grx());
-        if (Workspace != WorkspaceProfile || (view && view->RoadSetId() == tlbLseTag))
+        // The sections window of another section set is made anew.
+        if (Workspace == WorkspaceSections && view &&
+            (view->RoadSetId() != tlbSecTag || view->Composite() != tlbSecIsComp))
+            FreeWorkspaceForm(Workspace);
+        else if (Workspace != WorkspaceProfile || (view && view->RoadSetId() == tlbLseTag))
             return it->second;
-        if (view) {
+        else if (view) {
             TCommonForm* shown = it->second;
             FWorkspaceForms.erase(it);
             shown->HideForms();
@@ -1824,7 +1828,8 @@ TCommonForm* TMainForm::WorkspaceForm(int32_t Workspace)
     if (factory == WorkspaceFactories().end() || !factory->second)
         return nullptr;
     TCommonForm* form = factory->second(
-        TWorkspaceArgs{Project.get(), this, this, nullptr, Workspace == WorkspaceProfile ? tlbLseTag : tlbSecTag});
+        TWorkspaceArgs{Project.get(), this, this, nullptr, Workspace == WorkspaceProfile ? tlbLseTag : tlbSecTag,
+                       Workspace == WorkspaceSections && tlbSecIsComp});
     if (form) {
         form->DockGroupId = DockGroupId;
         FWorkspaceForms[Workspace] = form;
