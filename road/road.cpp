@@ -458,6 +458,14 @@ void TRoad::StartofNextKor(int aNPoint, double& Xth) const
 
 double TRoad::EndXth() const { return PICount() > 0 ? iPI(-1)->CurveEnd() : 0; }
 
+bool TRoad::IsMainOf(const TRoad& Other) const
+{
+    for (const auto& place : Other.DiaPlaceList)
+        if (place->MainRoadId == RoadSetID)
+            return true;
+    return false;
+}
+
 bool TRoad::IsRoadClosed() const
 {
     if (PICount() <= 2)

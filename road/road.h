@@ -196,6 +196,9 @@ public:
     // ---- shape ----
     double EndXth() const;
     bool IsRoadClosed() const;
+    // Whether some station of Other depends on this road (its main road
+    // is this road's road set).
+    bool IsMainOf(const TRoad& Other) const;
     bool IsCircularRoad(TRealPoint& Center) const;
     bool IsClosedRoadImperial();
     double GetMinRadiusOnKoryfh(int K) const;

@@ -97,6 +97,10 @@ public:
     // Links every composite section to the sections of other roads whose
     // main-road station lies within 0.0005 of it.
     void Comp_BuildLinks();
+    // The same with the default order built anew from the roads linked;
+    // links and roads that were there before keep their Valid flag and
+    // order number, each join order its OneTex and WithOrder.
+    void Comp_ReBuildLinks();
     // Drops the links whose road has no ordinary set or no such section any
     // more, then the roads no composite section links from the default
     // order.
@@ -201,6 +205,10 @@ protected:
     virtual void WriteBarrierDefinitions(TStream&) const {}
 
 private:
+    // Links every sub-section of the other roads to the composite section
+    // at its station; onLink is told each road linked.
+    template <class F>
+    void Comp_LinkSubSections(F onLink);
     TDiatomh* MakeSection(TIndexItem& entry, bool composite);
     void RenameSectionBlocks();
     void MakeCurrent(TDiatomh* d);

@@ -312,11 +312,14 @@ TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
         ASSERT_EQ(project.SecList.size(), 1u);
         auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
         descriptor = set.SecDescriptor();
-        EXPECT_GE(set.SecIndex.Count(), 30);
-        EXPECT_LE(set.SecIndex.Count(), 60);
+        // A section at every station of the main road.
+        EXPECT_GE(set.SecIndex.Count(), 150);
+        EXPECT_LE(set.SecIndex.Count(), 300);
         for (const TIndexItem* entry : set.SecIndex) {
             ASSERT_NE(entry->Diatomh, nullptr);
-            EXPECT_GE(entry->Diatomh->Fys()->Count(), 20) << entry->Name;
+            // The terrain across: the zone's ends, the axis and the
+            // triangle edges between.
+            EXPECT_GE(entry->Diatomh->Fys()->Count(), 5) << entry->Name;
             EXPECT_EQ(entry->Diatomh->Tex()->Count(), 3) << entry->Name;
         }
         ASSERT_EQ(set.TypikhCount(), 1);
@@ -692,6 +695,48 @@ TEST_F(SectionSetModel, DefaultLibrariesComeFromTheLibraryFolder)
     ASSERT_EQ(set.ToixiaLib.Matrixes.size(), 1u);
     EXPECT_DOUBLE_EQ(set.ToixiaLib.Matrixes[0]->yota, 2);
     EXPECT_DOUBLE_EQ(set.ToixiaLib.Matrixes[0]->sigma, 150);
+}
+
+
+TEST_F(CompositeLinks, RebuildingTheLinksKeepsTheUsersFlagsAndOrder)
+{
+    TSecProjectModel& seven = NewSet(Project, 7);
+    TDiatomh* sub = AddSection(seven, "7-100", 100);
+    sub->MainRoadId = 1;
+    sub->KPosofMain = 100;
+    Project.InitializeSec();
+    ASSERT_EQ(LinkedRoads(*C100), 3);
+    const auto road7 = [](const TDiatJoinOrder& order) -> const TDiatJoinOrderItem* {
+        for (int32_t k = 0; k < order.Diat->Count(); ++k)
+            if (order.DiatRec(k)->RoadId == 7)
+                return order.DiatRec(k);
+        return nullptr;
+    };
+    for (TDiatJoinOrder* order : {C100->SubDiats.get(), Comp->DefRoadOrder.get()}) {
+        auto* link = const_cast<TDiatJoinOrderItem*>(road7(*order));
+        ASSERT_NE(link, nullptr);
+        link->Valid = false;
+        link->Order = 2;
+        order->Diat->Sort();
+    }
+    C100->SubDiats->OneTex = false;
+    Comp->Comp_ReBuildLinks();
+    for (const TDiatJoinOrder* order : {C100->SubDiats.get(), Comp->DefRoadOrder.get()}) {
+        const TDiatJoinOrderItem* link = road7(*order);
+        ASSERT_NE(link, nullptr);
+        EXPECT_FALSE(link->Valid);
+        EXPECT_EQ(link->Order, 2);
+        // Sorted by order: 2 before 3 and 5.
+        EXPECT_EQ(order->DiatRec(0)->RoadId, 7);
+    }
+    EXPECT_FALSE(C100->SubDiats->OneTex);
+    EXPECT_EQ(LinkedRoads(*C250), 2);
+    ASSERT_EQ(Comp->DefRoadOrder->Diat->Count(), 3);
+    // The sub-sections point to their composite sections again.
+    EXPECT_EQ(sub->CompositeDia, C100);
+    // An ordinary set changes nothing.
+    Roads[5]->Comp_ReBuildLinks();
+    EXPECT_EQ(Roads[5]->DefRoadOrder, nullptr);
 }
 
 }  // namespace

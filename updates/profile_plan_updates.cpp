@@ -1,4 +1,4 @@
-#include "app/profile_plan_updates.h"
+#include "updates/profile_plan_updates.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -14,6 +14,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_path.h"
 #include "terrain/terrain_set.h"
+#include "updates/update_messages.h"
 
 #include <cmath>
 #include <numbers>
@@ -24,14 +25,6 @@ namespace {
 
 constexpr uint32_t ppGround = 1u << 2, ppGrade = 1u << 5, ppPavementEdges = 1u << 6, ppDeckEdges = 1u << 7,
                    ppStructures = 1u << 10, ppSilent = 1u << 12, ppNewGroundLine = 1u << 16;
-
-void ReportUpdateMessage(const std::string& Text, std::vector<std::string>* Messages, TMsgKind Kind)
-{
-    if (Messages)
-        Messages->push_back(Text);
-    else
-        ShowMessageBoxEx(Text, Kind, MsgButtons({TMsgButton::OK}));
-}
 
 // The names of an edge line, as its header carries them.
 struct TEdgeNames {
