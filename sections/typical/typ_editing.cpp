@@ -80,6 +80,8 @@ TTypikh* TypikhOfSection(const TDiatomh& section)
 
 bool ConvertCurveToModule(TTypikh& typ, TCurve& aCurve, const TSecPoint* BasePnt)
 {
+    aCurve.SetSnapTo(0);
+    aCurve.Setid2SnapTo(-1);
     TTypLevel* lvl = typ.EditLevel;
     const TTypOdostrosia* odo = lvl ? lvl->Odostr() : nullptr;
     if (!lvl || !odo || aCurve.Count() == 0)
@@ -93,8 +95,6 @@ bool ConvertCurveToModule(TTypikh& typ, TCurve& aCurve, const TSecPoint* BasePnt
         if (!std::isfinite(aCurve.GetX(i)) || !std::isfinite(aCurve.GetY(i)))
             return false;
 
-    aCurve.SetSnapTo(0);
-    aCurve.Setid2SnapTo(-1);
     TTypModule* mod = lvl->NewModule(-1);
     mod->eCode = aCurve.eCode();
     mod->fCode = aCurve.fCode;

@@ -18,8 +18,9 @@ TTypikh* TypikhOfSection(const TDiatomh& section);
 // BasePnt's typical point (from the level's axis when BasePnt has none),
 // every further point by fixed offsets from the one before. The module
 // records the curve's id and the curve its module, level and carriageway;
-// the curve's snapping is switched off. False, nothing changed, without a
-// level being edited or without a point.
+// the curve's snapping is switched off, in every case. False, no module
+// made, without a level being edited, without a point or with a point that
+// is not finite.
 bool ConvertCurveToModule(TTypikh& typ, TCurve& aCurve, const TSecPoint* BasePnt);
 // Registers the answers above with the section curves.
 void RegisterTypicalEditing();
