@@ -1,4 +1,5 @@
 #include "sections/ui/dia_form.h"
+#include "sections/ui/typical_control_form.h"
 
 #include "core/message_box.h"
 #include "core/program_settings.h"
@@ -92,6 +93,9 @@ TDiaForm::TDiaForm(QWidget* Parent) : TCommonForm(Parent)
     };
     QuickSettingsForm = SecQuickSettings;
     PolyraControl->setCursor(Qt::ArrowCursor);
+    TypicalPanel = new TTypicalControlForm(this);
+    TypicalPanel->setWindowFlags(Qt::Tool);
+    TypicalPanel->hide();
 }
 
 TDiaForm::~TDiaForm()
@@ -121,6 +125,10 @@ void TDiaForm::SetView(TGrxDia* View)
     SecQuickSettings->Settings = View;
     if (View)
         View->SetForm(this);
+    TypicalPanel->DForm = this;
+    TypicalPanel->Grx = View;
+    TypicalPanel->Sec = Sec;
+    TypicalPanel->InitializeForm();
 }
 
 // ---- pending mode, menus ---------------------------------------------------------------
@@ -267,8 +275,10 @@ void TDiaForm::SwitchState()
         FGrx->ClearSelected();
         CopyUserDiagramsToTypical();
         ShowStatePosition(true);
+        ShowTypicalPanel(true);
         FGrx->ReCalcLimits();
     } else {
+        ShowTypicalPanel(false);
         Sec->ReloadDiatomh();
         if (Sec->Diatomh && Sec->Diatomh->SecUndo)
             Sec->Diatomh->SecUndo->Reset();
@@ -279,6 +289,25 @@ void TDiaForm::SwitchState()
     }
     UpdateControls();
     SelectionChanged();
+}
+
+void TDiaForm::ShowTypicalPanel(bool On)
+{
+    if (!On) {
+        TypicalPanel->PushTypSelected();
+        TypicalPanel->hide();
+        return;
+    }
+    TypicalPanel->UpdateTypikh(false);
+    TypicalPanel->WithUndo = false;
+    TypicalPanel->UpdateMyControls();
+    TypicalPanel->WithUndo = true;
+    TypicalPanel->PopTypSelected();
+    TypicalPanel->TUpdateTypPropsForm();
+    if (TUndo* undo = GetUndo())
+        undo->Reset();
+    if (isVisible())
+        TypicalPanel->show();
 }
 
 void TDiaForm::ArrangeControls()
@@ -787,9 +816,18 @@ void TDiaForm::InitializeForms()
         inspector->UpdatePropertyEditorBlank();
 }
 
-void TDiaForm::ShowForms() { TCommonForm::ShowForms(); }
+void TDiaForm::ShowForms()
+{
+    TCommonForm::ShowForms();
+    if (Sec && Sec->State() == ssTypicals)
+        TypicalPanel->show();
+}
 
-void TDiaForm::HideForms() { TCommonForm::HideForms(); }
+void TDiaForm::HideForms()
+{
+    TCommonForm::HideForms();
+    TypicalPanel->hide();
+}
 
 void TDiaForm::UpdateForms()
 {

@@ -43,6 +43,7 @@ class TDiatomh;
 class TSecError;
 class TSecProjectModel;
 class TSecQuickSettingsForm;
+class TTypicalControlForm;
 class TTypikh;
 
 // A road-picker entry of a composite section: the section it leads to.
@@ -174,6 +175,11 @@ public:
     QMenu* pmFormState = nullptr;
     QSlider* KmPosTrackBar = nullptr;
     TSecQuickSettingsForm* SecQuickSettings = nullptr;
+    // The panel of the typical-section mode ("Στοιχεία Τυπικής").
+    TTypicalControlForm* TypicalPanel = nullptr;
+    // Shown with a full refresh in the typical-section mode, hidden with
+    // its selection remembered in the other one.
+    void ShowTypicalPanel(bool On);
     // Paints of the engine control so far.
     int64_t PaintCount = 0;
 
