@@ -117,6 +117,13 @@ void TSecProjectModel::SetRoadSetId(int32_t roadSetId)
     TypDiagrammata->SetRoadSetId(roadSetId);
 }
 
+const TDiagrammata* TSecProjectModel::TypCurDiagrammata() const
+{
+    if (State() == ssTypicals)
+        return TypDiagrammata.get();
+    return Diagrammata();
+}
+
 TDiagrammata* TSecProjectModel::Diagrammata() const
 {
     const TRoadSet* roadSet = GetRoadSet();

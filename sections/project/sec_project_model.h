@@ -15,6 +15,7 @@
 #include "sections/typ_root.h"
 #include "sections/typical/section_transfer.h"
 #include "sections/typical/typ_lookup.h"
+#include "sections/typical/typ_station_source.h"
 
 #include <array>
 #include <memory>
@@ -27,7 +28,11 @@ class TDiagrammata;
 class TErgasies;
 class TTypikh;
 
-class TSecProjectModel final : public TSec, public TSectionSetModel, public TTypikhOwner, public TTypikhSet {
+class TSecProjectModel final : public TSec,
+                               public TSectionSetModel,
+                               public TTypikhOwner,
+                               public TTypikhSet,
+                               public TTypStationSource {
 public:
     explicit TSecProjectModel(TCloneable* aOwner);
     ~TSecProjectModel() override;
@@ -94,6 +99,10 @@ public:
     // The road set's diagrams; not owned, nullptr while the road set has
     // none.
     TDiagrammata* Diagrammata() const;
+    // What its typical sections are evaluated with: the typical diagrams in
+    // the typical-section state, else the road set's; the set's options.
+    const TDiagrammata* TypCurDiagrammata() const override;
+    const TSecRoadOptions& TypRoadOptions() const override { return Options; }
 
     std::unique_ptr<TErgasies> Ergasies;
     std::unique_ptr<TDiagrammata> TypDiagrammata;

@@ -1,4 +1,5 @@
 #include "sections/ui/dia_form.h"
+#include "sections/ui/edit_typical_point_form.h"
 #include "sections/ui/typical_control_form.h"
 
 #include "core/message_box.h"
@@ -28,6 +29,7 @@
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 
+#include <QCursor>
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QSlider>
@@ -96,6 +98,8 @@ TDiaForm::TDiaForm(QWidget* Parent) : TCommonForm(Parent)
     TypicalPanel = new TTypicalControlForm(this);
     TypicalPanel->setWindowFlags(Qt::Tool);
     TypicalPanel->hide();
+    PointEditor = new TD_EditTypicalPointForm(this);
+    PointEditor->hide();
 }
 
 TDiaForm::~TDiaForm()
@@ -129,6 +133,34 @@ void TDiaForm::SetView(TGrxDia* View)
     TypicalPanel->Grx = View;
     TypicalPanel->Sec = Sec;
     TypicalPanel->InitializeForm();
+    PointEditor->Sec = Sec;
+    PointEditor->Grx = View;
+    PointEditor->DiaForm = this;
+    PointEditor->TypForm = TypicalPanel;
+    PointEditor->InitializeForm();
+}
+
+bool TDiaForm::TypicalPointEditorVisible() const { return PointEditor && PointEditor->isVisible(); }
+
+const TTypPoint* TDiaForm::EditedTypPoint() const { return PointEditor ? PointEditor->EditPnt() : nullptr; }
+
+const TTypPoint* TDiaForm::OriginalTypPoint() const { return PointEditor ? PointEditor->OriginalPnt() : nullptr; }
+
+void TDiaForm::ToggleTypicalPointEditor()
+{
+    if (!Sec || Sec->State() != ssTypicals)
+        return;
+    if (PointEditor->isVisible()) {
+        PointEditor->hide();
+        if (Project)
+            Project->Change();
+        return;
+    }
+    const QPoint at = QCursor::pos();
+    if (at.x() >= 0 && at.y() >= 0)
+        PointEditor->move(at.x() - 20, at.y());
+    PointEditor->show();
+    PointEditor->FormActivate();
 }
 
 // ---- pending mode, menus ---------------------------------------------------------------
@@ -296,6 +328,7 @@ void TDiaForm::ShowTypicalPanel(bool On)
     if (!On) {
         TypicalPanel->PushTypSelected();
         TypicalPanel->hide();
+        PointEditor->hide();
         return;
     }
     TypicalPanel->UpdateTypikh(false);
@@ -512,6 +545,8 @@ void TDiaForm::NextItem()
 {
     if (!FGrx || !FGrx->CurrentItem())
         return;
+    if (Sec && Sec->State() == ssTypicals && PointEditor->isVisible())
+        PointEditor->CheckForChanges();
     TCurrentData& c = FGrx->CurrentData;
     if (c.Item < c.Count - 1)
         ++c.Item;
@@ -527,6 +562,8 @@ void TDiaForm::PrevItem()
 {
     if (!FGrx || !FGrx->CurrentItem())
         return;
+    if (Sec && Sec->State() == ssTypicals && PointEditor->isVisible())
+        PointEditor->CheckForChanges();
     TCurrentData& c = FGrx->CurrentData;
     if (c.Item > 0)
         --c.Item;
@@ -585,6 +622,8 @@ void TDiaForm::UpdatePnInfoEx()
 void TDiaForm::SelectionChanged()
 {
     TCommonForm::SelectionChanged();
+    if (PointEditor && PointEditor->isVisible() && !FPendingMode)
+        PointEditor->PointToForm(PointEditor->GetSelectedPoint());
     UpdatePnInfoEx();
     MyUpdateMainMenu();
     if (FGrx)

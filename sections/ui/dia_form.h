@@ -43,6 +43,7 @@ class TDiatomh;
 class TSecError;
 class TSecProjectModel;
 class TSecQuickSettingsForm;
+class TD_EditTypicalPointForm;
 class TTypicalControlForm;
 class TTypikh;
 
@@ -144,6 +145,9 @@ public:
 
     // ---- what the view asks ----
     bool PendingMode() const override { return FPendingMode; }
+    bool TypicalPointEditorVisible() const override;
+    const TTypPoint* EditedTypPoint() const override;
+    const TTypPoint* OriginalTypPoint() const override;
 
     // ---- the insertion commands ----
     void D_btnNewLineClick();
@@ -180,6 +184,10 @@ public:
     // Shown with a full refresh in the typical-section mode, hidden with
     // its selection remembered in the other one.
     void ShowTypicalPanel(bool On);
+    // The typical point editor ("Διόρθωση σημείου"), a tool window.
+    TD_EditTypicalPointForm* PointEditor = nullptr;
+    // Shows the editor beside the pointer, or hides it when shown.
+    void ToggleTypicalPointEditor();
     // Paints of the engine control so far.
     int64_t PaintCount = 0;
 
