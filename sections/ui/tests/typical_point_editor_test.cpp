@@ -1,4 +1,6 @@
 #include "sections/ui/edit_typical_point_form.h"
+#include "sections/ui/new_typ_grammh_dlg.h"
+#include "sections/works_catalogue.h"
 
 #include "core/global_texts.h"
 #include "core/program_globals.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleFactory>
 
 namespace vialtro {
@@ -316,6 +319,121 @@ TEST_F(TypicalPointEditor, TheEditorDrawsAsTheGolden)
     E->resize(470, 260);
     Pump();
     EXPECT_TRUE(testing::WidgetMatchesGolden(*E, "typical_point_editor"));
+}
+
+// ---- the new typical line dialog ----------------------------------------------------------
+
+using NewTypicalLine = TypicalPointEditor;
+
+TEST_F(NewTypicalLine, OneBranchOffersTheLeftAndRightCarriagewaysAndTwoBranchesFour)
+{
+    TDiatomh& d = *Set->TypDiatomh;
+    TD_NewTypGrammhDlg dlg;
+    dlg.LoadStandards(Set);
+    ASSERT_EQ(dlg.OdoCombo->count(), 2);
+    EXPECT_EQ(dlg.OdoCombo->itemText(0).toStdString(), A->OdostrosiaById(d.OdoLid)->NameSide());
+    EXPECT_EQ(dlg.OdoCombo->itemText(1).toStdString(), A->OdostrosiaById(d.OdoRid)->NameSide());
+    EXPECT_EQ(dlg.curOdo, A->OdostrosiaById(d.OdoLid));
+    d.DyoKladoi = true;
+    d.OdoLesid = d.OdoRid;
+    d.OdoResid = d.OdoLid;
+    dlg.LoadStandards(Set);
+    EXPECT_EQ(dlg.OdoCombo->count(), 4);
+}
+
+TEST_F(NewTypicalLine, ACarriagewayChangeResetsTheLevelAndALevelReadsItsWorkAndThickness)
+{
+    TD_NewTypGrammhDlg dlg;
+    dlg.LoadStandards(Set);
+    ASSERT_GE(dlg.LevelCombo->count(), 2);
+    TTypLevel* first = dlg.curOdo->Level(0);
+    char expected[128];
+    std::snprintf(expected, sizeof expected, " - %.3f", first->Paxos);
+    EXPECT_EQ(dlg.LevelCombo->itemText(0).toStdString(), first->Module(0)->Name() + expected);
+    first->Paxos = 0.2;
+    dlg.LoadStandards(Set);
+    EXPECT_TRUE(dlg.LevelCombo->itemText(0).endsWith(" - 0.200"));
+    dlg.LevelCombo->setCurrentIndex(1);
+    dlg.OdoCombo->setCurrentIndex(1);
+    dlg.OdoComboChange();
+    EXPECT_EQ(dlg.LevelCombo->currentIndex(), 0);
+    EXPECT_EQ(dlg.curOdo, static_cast<TTypOdostrosia*>(dlg.OdoCombo->itemData(1).value<void*>()));
+    EXPECT_EQ(dlg.curLevel, dlg.curOdo->Level(0));
+}
+
+TEST_F(NewTypicalLine, TheDefaultWorkIsTheFirstOfFamilySixElseTheLastAndOkStoresThePlaceOfNewLines)
+{
+    TD_NewTypGrammhDlg dlg;
+    ASSERT_EQ(Set->Ergasies->ErgasiaByFamilyOrder(6, 1), nullptr);
+    dlg.LoadStandards(Set);
+    ASSERT_GE(dlg.CurveCombo->count(), 2);
+    EXPECT_EQ(dlg.CurveCombo->currentIndex(), dlg.CurveCombo->count() - 1);
+    // A work of family 6 made the first of its family.
+    TErgasiaItem* def = nullptr;
+    for (int32_t i = 0; i < dlg.CurveCombo->count() && !def; ++i)
+        if (auto* w = static_cast<TErgasiaItem*>(dlg.CurveCombo->itemData(i).value<void*>()); w->fCode() == 6)
+            def = w;
+    ASSERT_NE(def, nullptr);
+    def->OrderInFamily = 1;
+    dlg.LoadStandards(Set);
+    const auto* chosen = static_cast<const TErgasiaItem*>(dlg.CurveCombo->currentData().value<void*>());
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->eCode(), def->eCode());
+    EXPECT_TRUE(dlg.OKBtn->isEnabled());
+    dlg.LevelCombo->setCurrentIndex(1);
+    int32_t code = -1;
+    std::string name;
+    bool lib = true;
+    dlg.GetValues(code, name, lib);
+    EXPECT_EQ(code, def->eCode());
+    EXPECT_EQ(name, def->Name);
+    EXPECT_FALSE(lib);
+    EXPECT_EQ(A->EditOdostrosia, dlg.curOdo);
+    EXPECT_EQ(A->EditLevel, dlg.curOdo->Level(1));
+}
+
+TEST_F(NewTypicalLine, WithoutAWorkToChooseOkIsDisabled)
+{
+    TD_NewTypGrammhDlg dlg;
+    dlg.LoadStandards(nullptr);
+    EXPECT_EQ(dlg.CurveCombo->count(), 0);
+    EXPECT_FALSE(dlg.OKBtn->isEnabled());
+}
+
+TEST_F(NewTypicalLine, TheCommandStartsALineOfTheChosenWorkInOneUndoBlock)
+{
+    int shown = 0;
+    Form->ExecDialog = [&](QDialog& D) {
+        ++shown;
+        EXPECT_EQ(D.windowTitle().toStdString(), "Εισαγωγή Γραμμής");
+        EXPECT_FALSE(D.findChild<QRadioButton*>("rbLibrary")->isEnabled());
+        return static_cast<int>(QDialog::Accepted);
+    };
+    const int32_t lines = Set->TypDiatomh->Curves.Count();
+    ASSERT_TRUE(RunSectionCommand("Εισαγωγή γραμμής τυπικής", *Form, Set));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Set->TypDiatomh->Curves.Count(), lines + 1);
+    EXPECT_EQ(Form->MouseFunc(), 401);
+    EXPECT_EQ(Undo().BlockCount(), 1);
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Εισαγωγή γραμμής");
+    EXPECT_NE(A->EditLevel, nullptr);
+    Form->MyClearActions();
+    // Cancelled: nothing.
+    Form->ExecDialog = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
+    const int32_t now = Set->TypDiatomh->Curves.Count();
+    RunSectionCommand("Εισαγωγή γραμμής τυπικής", *Form, Set);
+    EXPECT_EQ(Undo().BlockCount(), 1);
+    EXPECT_LE(Set->TypDiatomh->Curves.Count(), now);
+}
+
+TEST_F(NewTypicalLine, TheDialogDrawsAsTheGolden)
+{
+    TD_NewTypGrammhDlg dlg;
+    dlg.LoadStandards(Set);
+    dlg.resize(dlg.sizeHint());
+    dlg.show();
+    Pump();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(dlg, "new_typ_grammh_dlg"));
 }
 
 }  // namespace
