@@ -10,6 +10,7 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/context.h"
+#include "engine/control.h"
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
@@ -102,8 +103,7 @@ TDiaForm::~TDiaForm()
 {
     Closing = true;
     DetachMessages();
-    if (FGrx)
-        FGrx->SetForm(nullptr);
+    ReleaseView();
     if (Host)
         if (TDockableFormHost* host = Host->SectionControlsHost())
             host->RemoveHostedControlPair(host->GetHostedControlPairByControlOwner(this));
@@ -123,10 +123,25 @@ void TDiaForm::ActivatePanelOfMode()
         host->SetActiveHostedControlPair(nullptr);
 }
 
+void TDiaForm::ReleaseView()
+{
+    if (!FGrx)
+        return;
+    FGrx->SetForm(nullptr);
+    // The view outlives the window: its drawing context on this window's
+    // engine control goes with the control, and a later window on the view
+    // makes its own.
+    if (FGrx->ContextW) {
+        if (polyra::vcGetContext() == static_cast<polyra::vcTContext*>(FGrx->ContextW.get()))
+            polyra::vcSetContext(nullptr);
+        FGrx->ContextW.reset();
+    }
+    FGrx = nullptr;
+}
+
 void TDiaForm::SetView(TGrxDia* View)
 {
-    if (FGrx)
-        FGrx->SetForm(nullptr);
+    ReleaseView();
     FGrx = View;
     AttachView(View, [this](int32_t) {
         if (!FGrx || FPendingMode)

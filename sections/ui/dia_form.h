@@ -184,6 +184,9 @@ protected:
     void resizeEvent(QResizeEvent* E) override;
 
 private:
+    // The view let go: no longer told of this window, its context on this
+    // window's engine control freed.
+    void ReleaseView();
     void BuildToolBars();
     void BuildMenus();
     void BuildMessagePopup();

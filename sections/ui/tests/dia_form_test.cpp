@@ -370,6 +370,24 @@ TEST_F(SectionWindow, TheSectionPanelIsTheHostsActivePanelInSectionsModeOnly)
     Host.Panels = nullptr;
 }
 
+TEST_F(SectionWindow, TheLastTypicalSettingPresetsTheBatchTypicalOnlyWhenItNamesOne)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    AddTypical(set, "Α");
+    TTypikh& b = AddTypical(set, "Β");
+    const std::string saved = LastTypical;
+    struct Case {
+        const char* Setting;
+        TTypikh* Expected;
+    };
+    for (const Case c : {Case{"Β", &b}, Case{"", nullptr}, Case{"Γ", nullptr}}) {
+        LastTypical = c.Setting;
+        Open();
+        EXPECT_EQ(Form->MazCalcTyp, c.Expected) << c.Setting;
+    }
+    LastTypical = saved;
+}
+
 // ---- the registered commands -------------------------------------------------------------------
 
 TEST_F(SectionWindow, EntriesOfOtherPartsRunTheirRegisteredCommandAndAreDisabledWithout)
