@@ -12,6 +12,7 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/context.h"
+#include "engine/control.h"
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
@@ -24,6 +25,8 @@
 #include "sections/ui/new_dia_form.h"
 #include "sections/ui/quick_search_form.h"
 #include "sections/ui/sec_quick_settings_form.h"
+#include "sections/ui/section_control_form.h"
+#include "ui/docking/dockable_form_host.h"
 #include "sections/ui/typ_stats_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/workwindow/section_commands.h"
@@ -94,6 +97,8 @@ TDiaForm::TDiaForm(QWidget* Parent) : TCommonForm(Parent)
             FGrx->ChangeWorld();
     };
     QuickSettingsForm = SecQuickSettings;
+    SectionControlForm = new TSectionControlForm(this);
+    SectionControlForm->hide();
     PolyraControl->setCursor(Qt::ArrowCursor);
     TypicalPanel = new TTypicalControlForm(this);
     TypicalPanel->setWindowFlags(Qt::Tool);
@@ -106,14 +111,55 @@ TDiaForm::~TDiaForm()
 {
     Closing = true;
     DetachMessages();
-    if (FGrx)
-        FGrx->SetForm(nullptr);
+    ReleaseView();
+    if (Host)
+        if (TDockableFormHost* host = Host->SectionControlsHost()) {
+            host->RemoveHostedControlPair(host->GetHostedControlPairByControl(TypicalPanel));
+            host->RemoveHostedControlPair(host->GetHostedControlPairByControlOwner(this));
+        }
+    // The window owns its panels, wherever the host has put them.
+    if (SectionControlForm && SectionControlForm->parent() != this)
+        delete SectionControlForm;
+    if (TypicalPanel && TypicalPanel->parent() != this)
+        delete TypicalPanel;
+}
+
+bool TDiaForm::TypicalPanelHosted() const
+{
+    TDockableFormHost* host = Host ? Host->SectionControlsHost() : nullptr;
+    return host && host->GetHostedControlPairByControl(TypicalPanel);
+}
+
+void TDiaForm::ActivatePanelOfMode()
+{
+    TDockableFormHost* host = Host ? Host->SectionControlsHost() : nullptr;
+    if (!host)
+        return;
+    if (Sec && Sec->State() == ssSections)
+        host->SetActiveHostedControlPair(host->GetHostedControlPairByControlOwner(this));
+    else
+        host->SetActiveHostedControlPair(host->GetHostedControlPairByControl(TypicalPanel));
+}
+
+void TDiaForm::ReleaseView()
+{
+    if (!FGrx)
+        return;
+    FGrx->SetForm(nullptr);
+    // The view outlives the window: its drawing context on this window's
+    // engine control goes with the control, and a later window on the view
+    // makes its own.
+    if (FGrx->ContextW) {
+        if (polyra::vcGetContext() == static_cast<polyra::vcTContext*>(FGrx->ContextW.get()))
+            polyra::vcSetContext(nullptr);
+        FGrx->ContextW.reset();
+    }
+    FGrx = nullptr;
 }
 
 void TDiaForm::SetView(TGrxDia* View)
 {
-    if (FGrx)
-        FGrx->SetForm(nullptr);
+    ReleaseView();
     FGrx = View;
     AttachView(View, [this](int32_t) {
         if (!FGrx || FPendingMode)
@@ -317,8 +363,10 @@ void TDiaForm::SwitchState()
         FGrx->ClearSelected();
         SaveStatePosition(true);
         ShowStatePosition(false);
+        SectionControlForm->Refresh_Controls();
         FGrx->ReCalcLimits();
     }
+    ActivatePanelOfMode();
     UpdateControls();
     SelectionChanged();
 }
@@ -327,7 +375,8 @@ void TDiaForm::ShowTypicalPanel(bool On)
 {
     if (!On) {
         TypicalPanel->PushTypSelected();
-        TypicalPanel->hide();
+        if (!TypicalPanelHosted())
+            TypicalPanel->hide();
         PointEditor->hide();
         return;
     }
@@ -339,7 +388,7 @@ void TDiaForm::ShowTypicalPanel(bool On)
     TypicalPanel->TUpdateTypPropsForm();
     if (TUndo* undo = GetUndo())
         undo->Reset();
-    if (isVisible())
+    if (isVisible() && !TypicalPanelHosted())
         TypicalPanel->show();
 }
 
@@ -349,7 +398,7 @@ void TDiaForm::ArrangeControls()
         sxBtnToolbar->hide();
     if (QAction* a = Command("mi_Translate"))
         a->setVisible(false);
-    if (QAction* a = Command("Στρογγύλευση πρανών"))
+    if (QAction* a = Command("btnStrogPranon"))
         a->setVisible(false);
     const bool typical = Sec && Sec->State() == ssTypicals;
     TDiatomh* d = Sec ? Sec->Diatomh : nullptr;
@@ -377,12 +426,11 @@ void TDiaForm::ArrangeControls()
         show(tbPickSections2, true);
         show(SecCompositeToolbar, d && (d->Composite || d->CompositeDia));
         for (QAction* a : tbVertSectionsComposite->actions())
-            a->setEnabled(Sec && Sec->Composite());
-        if (QAction* a = Command("Λοξά μεγέθη")) {
-            a->setEnabled(d != nullptr);
+            Enable(a->objectName(), Sec && Sec->Composite());
+        Enable("btnOblique", d != nullptr);
+        if (QAction* a = Command("btnOblique"))
             a->setChecked(d && d->WithObliqueData());
-        }
-        for (const char* name : {"ΜΣΟ Αριστερά", "ΜΣΟ Δεξιά", "Βελτίωση ορατότητας"})
+        for (const char* name : {"btnMsoLeft", "btnMsoRight", "btnVisibility"})
             Enable(name, Sec && !Sec->Composite());
     }
 }
@@ -405,6 +453,8 @@ void TDiaForm::AfterLoadingNewDiatomh()
 {
     if (!FGrx)
         return;
+    if (SectionControlForm->Sec)
+        SectionControlForm->UpdateMyControls();
     FGrx->ReCalcLimits();
     if (!FGrx->ViewVars.LockedScale && FGrx->GetContext())
         FGrx->ZoomExtents();
@@ -640,7 +690,8 @@ void TDiaForm::Refresh_PickRoad()
     TDiatomh* composite = d && d->Composite && d->SubDiats ? d : d && d->CompositeDia && d->CompositeDia->SubDiats ? d->CompositeDia : nullptr;
     if (!composite) {
         btnPickRoad->setEnabled(false);
-        Enable("Ενημέρωση σύνθετης", false);
+        Enable("btnCompSync", false);
+        Enable("Ενημέρωση Σύνθετης", false);
         return;
     }
     btnPickRoad->setEnabled(true);
@@ -838,6 +889,11 @@ void TDiaForm::InitializeForm()
                 MazCalcTyp = t;
                 break;
             }
+    if (Host)
+        if (TDockableFormHost* host = Host->SectionControlsHost()) {
+            host->AddHostedControlPair(this, SectionControlForm);
+            host->AddHostedControlPair(this, TypicalPanel);
+        }
     if (QAction* calc = Command("mi_DCalc"))
         calc->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Y));
     if (Sec && Sec->Diatomh && Sec->Diatomh->Index)
@@ -851,6 +907,16 @@ void TDiaForm::InitializeForm()
 void TDiaForm::InitializeForms()
 {
     TCommonForm::InitializeForms();
+    SectionControlForm->Grx = FGrx;
+    SectionControlForm->Sec = Sec;
+    SectionControlForm->GetUndo = [this] { return GetUndo(); };
+    SectionControlForm->MyClearActions = [this] { MyClearActions(); };
+    SectionControlForm->UpdateControls = [this] { UpdateControls(); };
+    SectionControlForm->RefillInspector = [this] {
+        if (TInspector2Form* inspector = GetInspectorForm())
+            inspector->Refill();
+    };
+    SectionControlForm->InitializeForm();
     if (TInspector2Form* inspector = GetInspectorForm())
         inspector->UpdatePropertyEditorBlank();
 }
@@ -858,14 +924,21 @@ void TDiaForm::InitializeForms()
 void TDiaForm::ShowForms()
 {
     TCommonForm::ShowForms();
-    if (Sec && Sec->State() == ssTypicals)
+    if (Host)
+        if (TDockableFormHost* host = Host->SectionControlsHost())
+            host->View();
+    if (Sec && Sec->State() == ssTypicals && !TypicalPanelHosted())
         TypicalPanel->show();
 }
 
 void TDiaForm::HideForms()
 {
     TCommonForm::HideForms();
-    TypicalPanel->hide();
+    if (Host)
+        if (TDockableFormHost* host = Host->SectionControlsHost())
+            host->hide();
+    if (!TypicalPanelHosted())
+        TypicalPanel->hide();
 }
 
 void TDiaForm::UpdateForms()
@@ -883,10 +956,22 @@ void TDiaForm::UpdateForms()
     }
     if (FGrx)
         FGrx->ReCalcLimits();
+    if (Sec->State() == ssSections && SectionControlForm->Sec)
+        SectionControlForm->UpdateMyControls();
+    ActivatePanelOfMode();
     SelectionChanged();
 }
 
-void TDiaForm::FinalizeForms() { TCommonForm::FinalizeForms(); }
+void TDiaForm::FinalizeForms()
+{
+    TCommonForm::FinalizeForms();
+    SectionControlForm->Grx = nullptr;
+    SectionControlForm->Sec = nullptr;
+    SectionControlForm->GetUndo = nullptr;
+    SectionControlForm->MyClearActions = nullptr;
+    SectionControlForm->UpdateControls = nullptr;
+    SectionControlForm->RefillInspector = nullptr;
+}
 
 void TDiaForm::WorkspaceSet()
 {

@@ -45,6 +45,7 @@ class TSecProjectModel;
 class TSecQuickSettingsForm;
 class TD_EditTypicalPointForm;
 class TTypicalControlForm;
+class TSectionControlForm;
 class TTypikh;
 
 // A road-picker entry of a composite section: the section it leads to.
@@ -184,10 +185,14 @@ public:
     // Shown with a full refresh in the typical-section mode, hidden with
     // its selection remembered in the other one.
     void ShowTypicalPanel(bool On);
+    // In the main window's section-controls host (else a tool window).
+    bool TypicalPanelHosted() const;
     // The typical point editor ("Διόρθωση σημείου"), a tool window.
     TD_EditTypicalPointForm* PointEditor = nullptr;
     // Shows the editor beside the pointer, or hides it when shown.
     void ToggleTypicalPointEditor();
+    // The docked panel "Στοιχεία Διατομής" of the sections mode; owned.
+    TSectionControlForm* SectionControlForm = nullptr;
     // Paints of the engine control so far.
     int64_t PaintCount = 0;
 
@@ -195,6 +200,9 @@ protected:
     void resizeEvent(QResizeEvent* E) override;
 
 private:
+    // The view let go: no longer told of this window, its context on this
+    // window's engine control freed.
+    void ReleaseView();
     void BuildToolBars();
     void BuildMenus();
     void BuildMessagePopup();
@@ -217,6 +225,10 @@ private:
     // as modified, before an edit; nothing while a block is open.
     void StartSectionUndo(const std::string& Caption);
     void KmPosTrackBarAttach(bool On);
+    // The panel of the mode made the active one of the section-controls
+    // host (none in the typical mode, whose panel is not part of the
+    // window).
+    void ActivatePanelOfMode();
     void PickRoadClick(TMenuItemSection* Item);
 
     TGrxDia* FGrx = nullptr;
