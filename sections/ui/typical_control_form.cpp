@@ -124,6 +124,7 @@ TTypicalControlForm::TTypicalControlForm(QWidget* Parent) : TDockableForm(Parent
     odo->addWidget(fill);
     odo->addWidget(cut);
     T_TypikhTabs->addTab(Tab_Odostr, Tr("Οδοστρωσίες"));
+    BuildTrialPage();
 
     auto* top = new QHBoxLayout;
     top->addWidget(TypComboBox, 1);
@@ -294,9 +295,11 @@ void TTypicalControlForm::TUpdateTypPropsForm()
     tDia = Sec ? Sec->TypDiatomh.get() : nullptr;
     OdoSortType = 0;
     PranSortType = 0;
+    TUpdateTrialPage();
     FillTypCombo();
     TUpdateUsedBy();
     TUpdateAllButTree();
+    TUpdateEpiklLabels();
 }
 
 int32_t TTypicalControlForm::UsedBy(const TTypikh& Typ) const

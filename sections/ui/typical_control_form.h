@@ -14,17 +14,23 @@
 #include "ui/docking/dockable_form_base.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+class QDialog;
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class QToolButton;
 
 namespace vialtro {
 
 class TDiaForm;
+class TDiagramma;
+class TDiagrammata;
 class TDiatomh;
 class TGrxDia;
 class TSecProjectModel;
@@ -37,6 +43,16 @@ struct CurTypSelectionRecord {
     TCurveRefRec Ref{{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}};
     int32_t Item = -1;
     bool Empty() const { return CurveRefIsEmpty(Ref) && Item == -1; }
+};
+
+// An up-down control of the trial page: it steps the diagram whose code is
+// its Tag.
+class TTrialStepper : public QWidget {
+public:
+    TTrialStepper(QWidget* Parent, const char* Name, int32_t aTag);
+    int32_t Tag;
+    QToolButton* Up;
+    QToolButton* Down;
 };
 
 class TTypicalControlForm : public TDockableForm {
@@ -96,6 +112,39 @@ public:
     // 0 fill left, 1 fill right, 2 cut left, 3 cut right.
     void DefOdosChange(int32_t Which);
 
+    // ---- the trial page "Δοκιμές" (no undo; each change recomputes) ----
+    // The diagram chosen in TDiagsCombo.
+    TDiagramma* TCurDiag = nullptr;
+    // The set's current diagrams (the typical ones in the typical-section
+    // mode); nullptr when none.
+    TDiagrammata* CurDiagrammata() const;
+    // The station of the typical-editing section.
+    double Station() const;
+    // s: +1 up, -1 down.
+    void UDClick(TTrialStepper* Stepper, int32_t s);
+    void TDiagsUpDownClick(int32_t s);
+    void TDiagsComboChange();
+    // Tag below 0 a left turn, else a right one.
+    void StrofiClick(int32_t Tag);
+    void EtheiaBttClick();
+    void T_EditDiagBtnClick();
+    void btnInitialValuesClick();
+    void TFixHint(TTrialStepper* Stepper);
+    void TUpdateEpiklLabels();
+    // The diagram list refilled, the last chosen; the hints of the steppers.
+    void TUpdateTrialPage();
+    // The diagram editor shown modally; a test answers it.
+    std::function<void(QDialog&)> ExecDiagramEditor;
+
+    QWidget* T_Dok;
+    TTrialStepper *Mhko, *MAxis, *LAxis, *RAxis, *LOdos, *ROdos, *LKatast, *RKatast, *LEpikl, *REpikl;
+    TTrialStepper* TDiagsUpDown;
+    QLabel *LKlishLbl, *RKlishLbl;
+    QToolButton *LStrofi, *EtheiaBtt, *RStrofi;
+    QComboBox* TDiagsCombo;
+    QPushButton* T_EditDiagBtn;
+    QPushButton* btnInitialValues;
+
     // ---- controls ----
     QLabel* T_UsedByLbl;
     QComboBox* TypComboBox;
@@ -111,6 +160,9 @@ public:
     QLabel *T_OdoELesLbl, *T_OdoEResLbl, *T_OdoOLesLbl, *T_OdoOResLbl;
 
 private:
+    void BuildTrialPage();
+    // Steps the diagram of a code by 0.5 s; false when the set has none.
+    bool Step(int32_t Code, int32_t s);
     // The carriageway of a data row of the grid; nullptr when none.
     TTypOdostrosia* OdoOfRow(int32_t Row) const;
     // The edit pattern around Write: ends the window's action, opens the

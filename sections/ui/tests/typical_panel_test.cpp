@@ -1,6 +1,10 @@
 #include "sections/ui/typical_control_form.h"
 
 #include "core/global_texts.h"
+#include "diagrams/model/diagramma.h"
+#include "diagrams/model/diagrammata.h"
+#include "road/horiz.h"
+#include "road/road.h"
 #include "core/program_globals.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
@@ -23,6 +27,7 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace vialtro {
 namespace {
@@ -387,6 +392,127 @@ TEST_F(TypicalPanel, TheCarriagewayPageDrawsAsTheGolden)
     P->resize(320, 560);
     Pump();
     EXPECT_TRUE(testing::WidgetMatchesGolden(*P, "typical_panel_carriageways"));
+}
+
+// ---- the trial page ------------------------------------------------------------------------
+
+class TrialPage : public TypicalPanel {
+protected:
+    // The typical diagram of a code made constant.
+    TDiagramma& Const(int32_t code, double v)
+    {
+        TDiagrammata& set = *Set->TypDiagrammata;
+        TDiagramma* d = set.DiagrammaByCode(code);
+        if (!d)
+            d = &set.NewDiagramma(code, "Δ" + std::to_string(code));
+        d->ClearPoints();
+        d->NewPoint(0, v);
+        d->NewPoint(10, v);
+        return *d;
+    }
+    double At(int32_t code) { return Set->TypDiagrammata->DiagValueAt(code, P->Station(), -98765); }
+};
+
+TEST_F(TrialPage, ALeftTurnRaisesTheRightCrossfallToTwoAndAHalfThenLowersTheLeftToo)
+{
+    Open();
+    Const(-4, -2.5);
+    Const(4, -2.5);
+    P->TUpdateEpiklLabels();
+    EXPECT_EQ(P->LKlishLbl->text().toStdString(), "2.5%");
+    for (int i = 0; i < 10; ++i)
+        P->LStrofi->click();
+    EXPECT_NEAR(At(4), 2.5, 1e-9);
+    EXPECT_NEAR(At(-4), -2.5, 1e-9);
+    P->LStrofi->click();
+    EXPECT_NEAR(At(4), 3.0, 1e-9);
+    EXPECT_NEAR(At(-4), -3.0, 1e-9);
+    EXPECT_EQ(P->RKlishLbl->text().toStdString(), "-3.0%");
+    EXPECT_EQ(P->LKlishLbl->text().toStdString(), "3.0%");
+    // No undo block on this page.
+    EXPECT_EQ(Set->TypDiatomh->SecUndo->BlockCount(), 0);
+}
+
+TEST_F(TrialPage, ACrossfallWithoutAValueLeavesItsLabelEmpty)
+{
+    Open();
+    Set->TypDiagrammata->DiagrammaByCode(4)->ClearPoints();
+    P->TUpdateEpiklLabels();
+    EXPECT_TRUE(P->RKlishLbl->text().isEmpty());
+}
+
+TEST_F(TrialPage, TheDeckNarrowsOnlyWhileItStaysWiderThanTheCarriagewayAndFollowsItsWidening)
+{
+    Open();
+    Const(2, 3.5);
+    Const(3, 5);
+    for (int i = 0; i < 6; ++i)
+        P->RKatast->Down->click();
+    EXPECT_NEAR(At(3), 4.0, 1e-9);
+    P->ROdos->Up->click();
+    EXPECT_NEAR(At(2), 4.0, 1e-9);
+    EXPECT_NEAR(At(3), 4.5, 1e-9);
+    const std::string hint = P->ROdos->toolTip().toStdString();
+    EXPECT_EQ(hint.substr(hint.size() - 6), "(4.0m)");
+}
+
+TEST_F(TrialPage, TheHintNamesTheDiagramAndItsValueAtTheStation)
+{
+    Open();
+    Const(-4, -2.5);
+    P->TFixHint(P->LEpikl);
+    char expected[256];
+    std::snprintf(expected, sizeof expected, "%s (%0.1f%s)", DiagramKindNames(-4).Short.c_str(), 2.5, "%");
+    EXPECT_EQ(P->LEpikl->toolTip().toStdString(), expected);
+}
+
+TEST_F(TrialPage, TangentSetsEveryPointOfBothCrossfallDiagrams)
+{
+    Open();
+    TDiagramma& l = Const(-4, -1);
+    l.NewPoint(20, 4);
+    Const(4, 3);
+    P->EtheiaBtt->click();
+    for (const TDiagrammaPoint& p : l.Points())
+        EXPECT_EQ(p.Y, -Set->Options.EpNorm[0]);
+    for (const TDiagrammaPoint& p : Set->TypDiagrammata->DiagrammaByCode(4)->Points())
+        EXPECT_EQ(p.Y, -Set->Options.EpNorm[1]);
+}
+
+TEST_F(TrialPage, InitialValuesKeepTheGradeLineAndMainAxisAndReplaceUserDiagrams)
+{
+    RegisterPlanNetwork(ProjectModelRegistry());
+    Project.Horiz = ProjectModelRegistry().PlanNetwork(Project);
+    auto* plan = dynamic_cast<THoriz*>(Project.Horiz.get());
+    ASSERT_NE(plan, nullptr);
+    TRoad* road = plan->NewRoad(false);
+    road->RoadSetID = 1;
+    road->Options.PlatosRight = 3.25;
+    road->Options.ErismaRight = 1.5;
+    road->Options.EpNormLeft = 2;
+    Open();
+    Const(0, 123);
+    Const(10, 7);
+    Const(150, 9);
+    P->btnInitialValues->click();
+    EXPECT_NEAR(At(0), 123, 1e-9);
+    EXPECT_NEAR(At(10), 7, 1e-9);
+    EXPECT_NEAR(At(2), 3.25, 1e-9);
+    EXPECT_NEAR(At(3), 4.75, 1e-9);
+    EXPECT_NEAR(At(-4), -2, 1e-9);
+    EXPECT_EQ(Set->TypDiagrammata->DiagrammaByCode(150), nullptr);
+}
+
+TEST_F(TrialPage, TheTrialPageDrawsAsTheGolden)
+{
+    Open();
+    Const(-4, -2.5);
+    Const(4, -2.5);
+    P->TUpdateTypPropsForm();
+    P->T_TypikhTabs->setCurrentWidget(P->T_Dok);
+    P->resize(320, 560);
+    Pump();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*P, "typical_panel_trials"));
 }
 
 }  // namespace
