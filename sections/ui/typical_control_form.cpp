@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -42,6 +43,20 @@ QComboBox* NewList(QWidget* Parent, const char* Name)
     return c;
 }
 
+}  // namespace
+
+// A page that scrolls where the panel is lower than the page.
+QWidget* Scrolled(QWidget* Page)
+{
+    auto* area = new QScrollArea;
+    area->setObjectName(Page->objectName() + "Scroll");
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(Page);
+    return area;
+}
+
+namespace {
 // The carriageway an entry of a list carries.
 TTypOdostrosia* OdoOf(const QComboBox* c, int32_t i)
 {
@@ -123,7 +138,7 @@ TTypicalControlForm::TTypicalControlForm(QWidget* Parent) : TDockableForm(Parent
     odo->addWidget(btnMakeEsoteriki);
     odo->addWidget(fill);
     odo->addWidget(cut);
-    T_TypikhTabs->addTab(Tab_Odostr, Tr("Οδοστρωσίες"));
+    T_TypikhTabs->addTab(Scrolled(Tab_Odostr), Tr("Οδοστρωσίες"));
     BuildTrialPage();
 
     auto* top = new QHBoxLayout;

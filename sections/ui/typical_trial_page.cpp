@@ -28,6 +28,8 @@
 
 namespace vialtro {
 
+QWidget* Scrolled(QWidget* Page);
+
 namespace {
 QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -147,7 +149,7 @@ void TTypicalControlForm::BuildTrialPage()
     page->addWidget(edit);
     page->addWidget(btnInitialValues);
     page->addStretch();
-    T_TypikhTabs->addTab(T_Dok, Tr("Δοκιμές"));
+    T_TypikhTabs->addTab(Scrolled(T_Dok), Tr("Δοκιμές"));
 }
 
 TDiagrammata* TTypicalControlForm::CurDiagrammata() const

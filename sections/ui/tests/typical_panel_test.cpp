@@ -509,7 +509,7 @@ TEST_F(TrialPage, TheTrialPageDrawsAsTheGolden)
     Const(-4, -2.5);
     Const(4, -2.5);
     P->TUpdateTypPropsForm();
-    P->T_TypikhTabs->setCurrentWidget(P->T_Dok);
+    P->T_TypikhTabs->setCurrentIndex(1);
     P->resize(320, 560);
     Pump();
     EXPECT_TRUE(testing::WidgetMatchesGolden(*P, "typical_panel_trials"));
