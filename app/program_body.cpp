@@ -35,6 +35,8 @@
 #include "diagrams/model/diagrammata.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/view/grx_dia.h"
+#include "updates/road_update_hub.h"
+#include "updates/ui/d_oriz_to_sec_form.h"
 #include "document/translation_file.h"
 #include "platform/gdal_library.h"
 #include "platform/process_info.h"
@@ -157,6 +159,10 @@ void InitializeGlobals(TScreenSize screen)
     RegisterOrizWorkspace();
     RegisterLseWorkspace();
     RegisterSectionsWorkspace();
+    // The updates that carry a road's changes into its profile and cross
+    // sections, with their dialogs.
+    RegisterUpdateHub();
+    RegisterUpdateDialogs();
     // The shell's dialogs the plan and profile windows open.
     RegisterShellViewServices();
     // The terrain check window the triangulation opens on a failed pre-check.
