@@ -10,6 +10,7 @@
 #include "profile/ui/lse_workspace.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/typical_commands.h"
 #include "profile/print/lektyp.h"
 #include "ui/message_form.h"
 #include "ui/workwindow/command_replay.h"
@@ -168,6 +169,7 @@ void InitializeGlobals(TScreenSize screen)
     RegisterOrizWorkspace();
     RegisterLseWorkspace();
     RegisterSectionsWorkspace();
+    RegisterTypicalSectionCommands();
     // The updates that carry a road's changes into its profile and cross
     // sections, with their dialogs.
     RegisterUpdateHub();

@@ -115,6 +115,12 @@ public:
     void CopyFromGeneralPrintOptions();
     // The program-wide defaults := the road's print options.
     void CopyToGeneralPrintOptions() const;
+    // A layer name with the road's name after it ("AXIS_R1").
+    std::string LayerWithSuffix(const std::string& mainString) const;
+    // The layer name printing and DXF output use: with the road's name in
+    // front or after it when the print options ask for it; characters a DXF
+    // layer name may not hold become '_'.
+    std::string LayerWithSuffixDxf(const std::string& mainString) const;
 
     // ---- road set ----
     std::string Name() const;
@@ -370,6 +376,40 @@ public:
     // SignDist is the sense in which the section line, from its left end to
     // its right end, crosses this road.
     double KmPosOfMainRoadDiaplace(const TDiaPlace& MainDiaplace, double& SignDist) const;
+    // This road's station of the main station's point (by projection);
+    // SignDist as above. A main station without a section direction has no
+    // section line: -98765 for both forms, SignDist 1.
+    double KmPosOfMainRoadDiaplaceNew(const TDiaPlace& MainDiaplace, double& SignDist) const;
+    // The station at Xth within 0.005 m, nothing otherwise; iCount is its
+    // index, or without one the index of the first station after Xth (-1
+    // when none lies after it).
+    TDiaPlace* DiaplaceOnXth(double Xth) const;
+    TDiaPlace* DiaplaceOnXth(double Xth, int& iCount) const;
+    // Station i for the first i with Xth before station i + 1 (station 0
+    // before the second station), nothing with fewer than two stations or
+    // at or beyond the last; the first station after Xth. iCount is the
+    // index of the answer, -1 with none.
+    TDiaPlace* DiaplaceBeforeXth(double Xth, int& iCount) const;
+    TDiaPlace* DiaplaceAfterXth(double Xth, int& iCount) const;
+    // A station that depends on a station of another road (the main road,
+    // the main station's owner): where the main section line crosses this
+    // road (a beep and nothing when it crosses outside it); through a
+    // middle point; or through the crossing of the main section line with
+    // this road's normal at CurXth, 100 m either side (nothing without one).
+    // A main station without a section direction gives none.
+    TDiaPlace* Piknosi1DiaplaceFrom(const TDiaPlace& MainDiaplace);
+    TDiaPlace* Piknosi1DiaplaceFrom(const TDiaPlace& MainDiaplace, double MiddleX, double MiddleY);
+    void Piknosi1DiaplaceFrom(const TDiaPlace& MainDiaplace, double CurXth);
+    // The stations of [Xth1, Xth2] (every station for Xth1 -1) replaced by
+    // stations that depend on MainRoad's: where its section lines cross this
+    // road, through MiddleRoad's crossings when given, or (withDpKiloPos)
+    // at the projections of its stations. Plain crossings that meet this
+    // road's normal at more than MaxAngle degrees, or that do not advance
+    // in the main road's sense, are left out, and so are main stations
+    // without a section direction. Nothing for MainRoad being this road or
+    // Xth2 before Xth1.
+    void PiknosiFrom(const TRoad& MainRoad, const TRoad* MiddleRoad, double Xth1, double Xth2, bool withDpKiloPos,
+                     double MaxAngle);
     TDiaPlace* iDiaPlace(int i) const;
     int IndexOfDiaPlace(const TDiaPlace* d) const;
     void DeleteDiaplace(int i);
@@ -385,10 +425,29 @@ public:
     void RenumberDiaLabels(int iDia, int aCode, bool DontAsk);
     void Piknosi(double Xth1, double Xth2);
     void PiknosiRaw(double Xth1, double Xth2);
-    // The part of the road between the roundabouts at its ends.
+    // The part of the road between the roundabouts at its ends: where it
+    // leaves the roundabout at its start (0 without one) and reaches the
+    // one at its end (EndXth without one), from the connected intersections
+    // whose secondary road it is (one or two of them).
     double StartXthBetweenRoundAbouts() const;
     double EndXthBetweenRoundAbouts() const;
     void DeletePI(int i);
+
+    // ---- sight distances (road_sight.cpp) ----
+    // The needed stopping sight distance left and right from the safety
+    // table, every metre from the first station and at the last, simplified
+    // to 0.01 m; nothing with fewer than two stations or without a safety
+    // table. An error of the table propagates and leaves the former curves.
+    void FindNeededVisLength();
+    // The available sight distance on the plan, on the profile, and the
+    // lower of the two with the shares of the road where it meets the
+    // needed distance times NeededVisLengthMul; the needed free space. Each
+    // fills new curves through the sight-distance subsystem and keeps them
+    // only when it ends; without that subsystem nothing changes.
+    void FindOrzAvailableVisLength();
+    void FindLseAvailableVisLength();
+    void FindTtlAvailableVisLength();
+    void FindNeededFreeSpace();
 
     // ---- fields ----
     std::vector<std::unique_ptr<TRoadPI>> PIList;

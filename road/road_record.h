@@ -31,11 +31,18 @@ protected:
 
 // A sight-distance curve kept as its stored fields: a count, then per node
 // its X, Y, chainage and two flags.
+// A new node lies at its point, its chainage not set (-1), valid and not
+// clipped.
 class TRoadKeptSightCurve : public TRoadSightCurve {
 public:
+    TRoadKeptSightCurve();
     // False, with what came kept, when the stream ends before the nodes.
     bool Load(TStream& St);
     void Save(TStream& St) const;
+    void Clear() override;
+    void AddAfterLast(double X, double Y) override;
+    int Count() const override;
+    void Point(int i, double& X, double& Y) const override;
     std::string Bytes;
 };
 

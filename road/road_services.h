@@ -19,6 +19,7 @@ namespace vialtro {
 
 class TMsgEvent;
 class TDiaPlace;
+class TIntersection;
 class TProject;
 class TRoad;
 class TRoadPI;
@@ -61,13 +62,23 @@ class TRoadSafetyTable {
 public:
     virtual ~TRoadSafetyTable() = default;
     virtual void SetCalculated(bool value) = 0;
+    virtual void Calculate() = 0;
+    // The needed stopping sight distances at a station; raises an error
+    // (derived from std::exception) where no operating speed is known.
+    virtual void FindShAtXth(double Xth, double& ShRight, double& ShLeft) = 0;
 };
 
-// A sight-distance curve of a road, and the road's swept-path calculator.
+// A sight-distance curve of a road: points (station, distance) in order.
 class TRoadSightCurve {
 public:
     virtual ~TRoadSightCurve() = default;
+    virtual void Clear() = 0;
+    virtual void AddAfterLast(double X, double Y) = 0;
+    virtual int Count() const = 0;
+    // Point i (0 <= i < Count()).
+    virtual void Point(int i, double& X, double& Y) const = 0;
 };
+// The road's swept-path calculator.
 class TRoadSweptPath {
 public:
     virtual ~TRoadSweptPath() = default;
@@ -84,6 +95,20 @@ struct TRoadServices {
     std::function<void(TRoad&)> ChangeWorld;
     std::function<std::unique_ptr<TRoadSafetyTable>(TRoad&)> NewSafetyTable;
     std::function<std::unique_ptr<TRoadSweptPath>(TRoad&)> NewSweptPath;
+    // The sight-distance subsystem: a new curve with a node pool of that
+    // size (without it the road makes curves that keep their stored form);
+    // the available sight distance on the plan and on the profile (the
+    // step builds the grade line of the road set's profile diagram), the
+    // needed free space, each filling a left and a right curve; the lower
+    // envelope of two curves; the share of a road where the available
+    // distance meets the needed one times a factor.
+    std::function<std::unique_ptr<TRoadSightCurve>(int PoolSize)> NewSightCurve;
+    std::function<void(TRoad&, TRoadSightCurve& Left, TRoadSightCurve& Right)> FindOrzAvailableVisibility;
+    std::function<void(TRoad&, TRoadSightCurve& Left, TRoadSightCurve& Right)> FindLseAvailableVisibility;
+    std::function<void(TRoad&, TRoadSightCurve& Left, TRoadSightCurve& Right)> FindNeededFreeSpace;
+    std::function<void(const TRoadSightCurve& A, const TRoadSightCurve& B, TRoadSightCurve& Lower)> FindLowerCurve;
+    std::function<double(double Multiplier, const TRoadSightCurve& Available, const TRoadSightCurve& Needed)>
+        FindAvailToNeededRatio;
     // The curve-group routines of curve kinds the road library does not
     // compute itself, by KorType: each answers 0, 1 or 3 for the vertex
     // index. A vertex whose kind has no routine fails.
@@ -127,6 +152,13 @@ struct TRoadServices {
     // The road set's profile as a ring's profile update writes it; nothing
     // when the road set has no profile.
     std::function<std::unique_ptr<TRoundAboutProfile>(TRoad&)> RoundAboutProfile;
+    // The quarters of a connected intersection seen from its secondary road
+    // (Q1 2 or 3, Q2 4 or 1) and whether it lies at that road's start; false
+    // when the intersection does not answer. The station of the
+    // intersection's deck-level corner of a quarter (1 to 4) on its
+    // secondary road. The road's limits between roundabouts ask them.
+    std::function<bool(const TIntersection&, int& Q1, int& Q2, bool& OnStart)> IntersectionQ1Q2;
+    std::function<double(const TIntersection&, int Quarter)> IntersectionSecXth;
     // The number of sections of a cross-section set whose cross section is
     // not calculated; the readiness checks of a road ask it.
     std::function<int(const TSectionSetModel&)> UncalculatedSections;

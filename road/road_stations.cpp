@@ -29,9 +29,11 @@ double TRoad::CrossingSense(double X1, double Y1, double X2, double Y2) const
 
 double TRoad::KmPosOfMainRoadDiaplace(const TDiaPlace& MainDiaplace, double& SignDist) const
 {
+    SignDist = 1;
     double d = MainDiaplace.DiaAngle();
-    if (d != Undefined)
-        d -= MainDiaplace.Angle;
+    if (d == Undefined)
+        return Undefined;
+    d -= MainDiaplace.Angle;
     const double ux = std::cos(DegToRad(d)), uy = std::sin(DegToRad(d));
     const TRealPoint P{MainDiaplace.X, MainDiaplace.Y};
     const auto sense = [&](const TRealPoint& Q) { return CrossingSense(Q.xi + ux, Q.yi + uy, Q.xi - ux, Q.yi - uy); };
@@ -281,10 +283,6 @@ void TRoad::RenumberDiaLabels(int iDia, int aCode, bool DontAsk)
             d->Name = prefix + Options.cDiaName[0] + std::to_string(++number);
     }
 }
-
-double TRoad::StartXthBetweenRoundAbouts() const { return 0; }
-
-double TRoad::EndXthBetweenRoundAbouts() const { return EndXth(); }
 
 // ---- densification ----
 

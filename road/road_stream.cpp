@@ -17,7 +17,9 @@
 #include "road/road_pi.h"
 #include "road/road_record.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cmath>
 
 namespace vialtro {
@@ -97,9 +99,76 @@ std::unique_ptr<TCloneable> TRoadKeptRecord::NewClone(TCloneable* aOwner) const
 
 void TRoadKeptRecord::AssignTo(TCloneable& clone) const { static_cast<TRoadKeptRecord&>(clone).Bytes = Bytes; }
 
+namespace {
+
+constexpr int32_t SightNodeSize = 8 + 8 + 8 + 1 + 1;
+
+void PutLE(std::string& b, size_t at, uint64_t v, int n)
+{
+    for (int k = 0; k < n; ++k)
+        b[at + static_cast<size_t>(k)] = static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+
+uint64_t GetLE(const std::string& b, size_t at, int n)
+{
+    uint64_t v = 0;
+    for (int k = 0; k < n; ++k)
+        v |= static_cast<uint64_t>(static_cast<uint8_t>(b[at + static_cast<size_t>(k)])) << (8 * k);
+    return v;
+}
+
+double GetDouble(const std::string& b, size_t at)
+{
+    const uint64_t bits = GetLE(b, at, 8);
+    double d = 0;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+void PutDouble(std::string& b, size_t at, double d)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &d, sizeof d);
+    PutLE(b, at, bits, 8);
+}
+
+}  // namespace
+
+TRoadKeptSightCurve::TRoadKeptSightCurve() { Clear(); }
+
+void TRoadKeptSightCurve::Clear() { Bytes.assign(4, '\0'); }
+
+int TRoadKeptSightCurve::Count() const
+{
+    if (Bytes.size() < 4)
+        return 0;
+    const auto stored = static_cast<int64_t>(GetLE(Bytes, 0, 4));
+    return static_cast<int>(std::min<int64_t>(stored, static_cast<int64_t>((Bytes.size() - 4) / SightNodeSize)));
+}
+
+void TRoadKeptSightCurve::AddAfterLast(double X, double Y)
+{
+    const int n = Count();
+    Bytes.resize(4 + static_cast<size_t>(n + 1) * SightNodeSize);
+    const size_t at = 4 + static_cast<size_t>(n) * SightNodeSize;
+    PutDouble(Bytes, at, X);
+    PutDouble(Bytes, at + 8, Y);
+    PutDouble(Bytes, at + 16, -1.0);
+    Bytes[at + 24] = 0;
+    Bytes[at + 25] = 0;
+    PutLE(Bytes, 0, static_cast<uint32_t>(n + 1), 4);
+}
+
+void TRoadKeptSightCurve::Point(int i, double& X, double& Y) const
+{
+    const size_t at = 4 + static_cast<size_t>(i) * SightNodeSize;
+    X = GetDouble(Bytes, at);
+    Y = GetDouble(Bytes, at + 8);
+}
+
 bool TRoadKeptSightCurve::Load(TStream& St)
 {
-    constexpr int32_t NodeSize = 8 + 8 + 8 + 1 + 1;
+    constexpr int32_t NodeSize = SightNodeSize;
     TFieldReader r(St, RecordRemaining(St));
     const int32_t count = r.Count(NodeSize);
     if (count < 0)

@@ -5,6 +5,8 @@
 
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "engine/application.h"
+#include "engine/font_manager.h"
 #include "engine/immediate_2d.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
@@ -17,6 +19,8 @@
 #include "sections/curve_view.h"
 #include "sections/diatomh.h"
 #include "sections/embado.h"
+#include "sections/sec_set.h"
+#include "sections/typical_editing.h"
 #include "sections/works_catalogue.h"
 
 #include <algorithm>
@@ -74,6 +78,15 @@ double LabelAngle(double dx, double dy)
     if (a > 90 && a < 270)
         a += 180;
     return wrap(a);
+}
+
+// The typical section behind the section while a typical section is
+// edited in it; nullptr otherwise.
+TTypicalEditing* TypicalEditingOf(const TDiatomh* section)
+{
+    if (!section || !section->Set() || section->Set()->SetState() != ssTypicals)
+        return nullptr;
+    return TypicalEditing();
 }
 
 }  // namespace
@@ -144,6 +157,10 @@ void TCurve::DrawSelected()
     for (const TSecPoint* p : PList)
         polyra::vcVertex2(p->X(), p->Y());
     polyra::vcEnd();
+    // The labels' glyph outlines are flattened finer than usual.
+    polyra::vcTFontManager& fonts = *polyra::vcGetApplication().FontManager;
+    fonts.PushState();
+    fonts.SetTolerance(0.1);
 
     // Four pixels as world lengths.
     double ox = LabelPixels, oy = LabelPixels;
@@ -194,6 +211,7 @@ void TCurve::DrawSelected()
                 label(mx, my - oy, s, polyra::vcalTopMiddle, a, 1.3);
         }
     }
+    fonts.PopState();
     if (grx && grx->CurrentItem() == this) {
         const int32_t item = grx->CurrentData.Item;
         if (item >= 0 && item < Count()) {
@@ -404,14 +422,27 @@ int TCurve::PreInsert(double px, double py, bool pfinal)
         data.Count = Count();
         return 2;
     case 1:
-        NewPoint(std::max(data.Item, 0), spPoint, px, py, 0);
+    case 2: {
+        const bool before = data.PreMode == 1;
+        TTypPointRec typPoint;
+        if (TTypicalEditing* editing = TypicalEditingOf(Section()); editing && data.Item >= 0 && data.Item < Count()) {
+            // The new point becomes a point of the module beside the
+            // current point's typical point; a point on the level's axis
+            // stands for the first point of the level's first module.
+            const TSecPoint& cur = *PList.GetItem(data.Item);
+            const TRefRec& level = before ? Ref.Norm : Ref.Aux;
+            const TTypPointRec beside =
+                cur.IsWhat == 2 ? editing->LevelFirstPoint(*Section(), level.OdoId, level.LvlId) : cur.TypPointRec;
+            typPoint = editing->AddModulePoint(*Section(), beside, data.PreMode, px, py);
+        }
+        const int32_t at = before ? std::max(data.Item, 0) : data.Item + 1;
+        if (TSecPoint* p = NewPoint(at, spPoint, px, py, 0))
+            p->TypPointRec = typPoint;
+        if (!before)
+            data.Item = std::min(data.Item + 1, Count() - 1);
         data.Count = Count();
         return 2;
-    case 2:
-        NewPoint(data.Item + 1, spPoint, px, py, 0);
-        data.Item = std::min(data.Item + 1, Count() - 1);
-        data.Count = Count();
-        return 2;
+    }
     case 3:
         if (data.Item >= 0 && data.Item < Count()) {
             PList.GetItem(data.Item)->SetX(px);
@@ -476,13 +507,28 @@ int TCurve::PreDone()
     int answer = base;
     switch (data.PreMode) {
     case 0:
-        if (const TDiatomh* section = Section(); section && section->Set() && section->Set()->SetState() == 2)
-            if (auto* view = dynamic_cast<ISectionCurveView*>(grx))
+        if (TTypicalEditing* editing = TypicalEditingOf(Section())) {
+            auto* view = dynamic_cast<ISectionCurveView*>(grx);
+            editing->ConvertCurveToModule(*Section(), *this, view ? view->FirstCurveRefPnt() : nullptr);
+            if (view)
                 view->SetFirstCurveRefPntOK(false);
+        }
         return -3;
     case 1:
-    case 2:
-    case 3: answer = -4; break;
+    case 2: answer = -4; break;
+    case 3:
+        if (TTypicalEditing* editing = TypicalEditingOf(Section()); editing && data.Item >= 0 && data.Item < Count()) {
+            const TSecPoint& cur = *PList.GetItem(data.Item);
+            if (editing->HasTypPoint(*Section(), cur.TypPointRec)) {
+                editing->UpdateModulePoint(*Section(), cur.TypPointRec, cur.X(), cur.Y());
+                if (_Side == sdCentre && cur.IsWhat == 2)
+                    editing->UpdateModulePoint(*Section(),
+                                               editing->LevelFirstPoint(*Section(), Ref.Aux.OdoId, Ref.Aux.LvlId),
+                                               cur.X(), cur.Y());
+            }
+        }
+        answer = -4;
+        break;
     default: return base;
     }
     if (TDiatomh* section = Section())

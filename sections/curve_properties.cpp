@@ -10,6 +10,7 @@
 #include "properties/code_editors.h"
 #include "properties/dialog_editors.h"
 #include "properties/general_property.h"
+#include "properties/item_attributes.h"
 #include "properties/object_inspector.h"
 #include "properties/property_procs.h"
 #include "properties/value_kinds.h"
@@ -211,6 +212,7 @@ void TCurve::RegisterProperties(TObjectInspector& oi)
     }
     oi.Close();
     oi.ClosePage();
+    AddItemAttributes(oi, *this);
 }
 
 int TCurve::RegisterMultiProperties(TObjectInspector& inspector)

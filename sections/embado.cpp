@@ -6,6 +6,8 @@
 #include "engine/state_setters.h"
 #include "graphics/gamma_colors.h"
 #include "graphics/screen_drawing.h"
+#include "properties/code_editors.h"
+#include "properties/dialog_editors.h"
 #include "properties/general_property.h"
 #include "properties/object_inspector.h"
 #include "properties/property_procs.h"
@@ -15,6 +17,7 @@
 #include "geometry/plane_geometry.h"
 #include "graphics/grx.h"
 #include "road/record_reader.h"
+#include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/sec_point_list_geometry.h"
 #include "sections/section_catalogue.h"
@@ -171,6 +174,92 @@ int TEmbado::RegisterMultiProperties(TObjectInspector& inspector)
     inspector.AddIndexProperty(PropertyType(ptPointY), MakeGetter<&TEmbado::GetPointY>(this),
                                MakeSetter<&TEmbado::SetPointY>(this), PropertyClassOf<TRealProperty>(), this);
     return Count();
+}
+
+// ---- the inspector ----
+
+const IEarthworkCatalogue* TEmbado::WorkCatalogue() const
+{
+    if (!WorkList)
+        WorkList = std::make_shared<TCurveWorkCatalogue>();
+    WorkList->Erg = &SectionErgasiesOf(this);
+    return WorkList.get();
+}
+
+void TEmbado::SetErgasiaByCode(int32_t aCode)
+{
+    if (aCode < 0)
+        return;
+    const TErgasiaItem& work = SectionErgasiesOf(this).Ergasia(aCode);
+    _eCode = work.eCode();
+    for (TSecPoint* p : PList) {
+        p->eCode = _eCode;
+        p->fCode = work.fCode();
+    }
+}
+
+int32_t TEmbado::CurrentPointIndex() const
+{
+    const TGrx* grx = GetGrx();
+    if (!grx || grx->CurrentItem() != this)
+        return -1;
+    const int32_t i = grx->CurrentData.Item;
+    return i >= 0 && i < Count() ? i : -1;
+}
+
+double TEmbado::CurrentPointX() const
+{
+    const int32_t i = CurrentPointIndex();
+    return i < 0 ? Undefined : GetPointX(i);
+}
+
+double TEmbado::CurrentPointY() const
+{
+    const int32_t i = CurrentPointIndex();
+    return i < 0 ? Undefined : GetPointY(i);
+}
+
+void TEmbado::SetCurrentPointX(double v)
+{
+    if (const int32_t i = CurrentPointIndex(); i >= 0) {
+        SetPointX(i, v);
+        SetLimitsInvalidated(true);
+    }
+}
+
+void TEmbado::SetCurrentPointY(double v)
+{
+    if (const int32_t i = CurrentPointIndex(); i >= 0) {
+        SetPointY(i, v);
+        SetLimitsInvalidated(true);
+    }
+}
+
+void TEmbado::RegisterProperties(TObjectInspector& oi)
+{
+    oi.OpenPage(TranslateText("Γενικά#Standard#"));
+    oi.Open(TranslateText("Βασικά"), 1);
+    oi.Add(TranslateText("Εργασία"), PropertyClassOf<TD_ErgasiaProperty>(), &_eCode,
+           MakeSetter<&TEmbado::SetErgasiaByCode>(this));
+    oi.AddReal(TranslateText("Μήκος"), &_Mhkos, MakeSetter<&TEmbado::SetMhkos>(this));
+    oi.AddReal(TranslateText("Εμβαδό"), &_Embado, MakeSetter<&TEmbado::SetEmbado>(this));
+    oi.Close();
+
+    oi.Open(TranslateText("Γεωμετρία"), 1);
+    auto* points = static_cast<TObjectListProperty*>(
+        oi.Add(TranslateText("Σημεία"), PropertyClassOf<TObjectListProperty>(), &PList, TSetProcType{}));
+    points->ListCount = [](const void* list) { return static_cast<const TSecPointList*>(list)->Count(); };
+    if (CurrentPointIndex() >= 0) {
+        TPropertyGroup* selected = oi.Open(TranslateText("Επιλεγμένα"), 0);
+        oi.AddReal(TranslateText("Δx από άξονα"), MakeGetter<&TEmbado::CurrentPointX>(this),
+                   MakeSetter<&TEmbado::SetCurrentPointX>(this));
+        oi.AddReal(TranslateText("Υψόμετρο"), MakeGetter<&TEmbado::CurrentPointY>(this),
+                   MakeSetter<&TEmbado::SetCurrentPointY>(this));
+        selected->Buttons |= gbPrevNext;
+        oi.Close();
+    }
+    oi.Close();
+    oi.ClosePage();
 }
 
 // ---- quantities ----

@@ -4,6 +4,8 @@
 // measure by the rule of the work's family. The section owns its areas;
 // they are made from a closed curve, between two curves, or drawn by the
 // user point by point in the section window (Kind 1).
+#include "properties/code_editors.h"
+#include "properties/inspectable.h"
 #include "sections/sec_item.h"
 #include "sections/sec_point.h"
 
@@ -13,6 +15,7 @@
 
 namespace vialtro {
 
+class TCurveWorkCatalogue;
 class TObjectInspector;
 class TStream;
 
@@ -20,7 +23,7 @@ class TStream;
 inline constexpr int32_t ekComputed = 0;
 inline constexpr int32_t ekUserDrawn = 1;
 
-class TEmbado : public TSecItem, public TSecPointOwner {
+class TEmbado : public TSecItem, public TSecPointOwner, public IInspectable, public IWorkCodeOwner {
 public:
     // Work code 16, help id 2040.
     explicit TEmbado(TCloneable* aOwner = nullptr);
@@ -56,6 +59,24 @@ public:
     // The points' X and Y as indexed real properties for the point grid;
     // the point count.
     int RegisterMultiProperties(TObjectInspector& inspector);
+    // Page "Γενικά": the work, the length and the area; the points, and the
+    // view's current point of the area with the previous/next buttons.
+    void RegisterProperties(TObjectInspector& oi) override;
+    // The work editor's catalogue: that of the section set owning the area.
+    const IEarthworkCatalogue* WorkCatalogue() const override;
+    bool IsSectionArea() const override { return true; }
+    // A code of 0 or more makes the area and every point of it of that
+    // work (0 when the catalogue has none), the points of its family;
+    // negative codes change nothing.
+    void SetErgasiaByCode(int32_t aCode);
+    // The view's current point of the area: its index (-1 when the area is
+    // not the current item or no point is current) and coordinates
+    // (-98765 without one).
+    int32_t CurrentPointIndex() const;
+    double CurrentPointX() const;
+    double CurrentPointY() const;
+    void SetCurrentPointX(double v);
+    void SetCurrentPointY(double v);
 
     // ---- quantities ----
     // Arranged, then the signed area over the lowest point's level:
@@ -137,6 +158,8 @@ protected:
     void AssignTo(TCloneable& clone) const override;
 
 private:
+    // Made when the inspector first asks.
+    mutable std::shared_ptr<TCurveWorkCatalogue> WorkList;
     TSecPoint* Place(int32_t index, std::unique_ptr<TSecPoint> p);
     double ClickTolerance() const;
     // The cut; family 13 measures nothing when measureLining is false.

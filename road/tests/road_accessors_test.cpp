@@ -118,6 +118,8 @@ TEST(RoadAxis, WideningChainLeavesAnUncalculatedRoadAlone)
     struct TTable : TRoadSafetyTable {
         int calls = 0;
         void SetCalculated(bool) override { ++calls; }
+        void Calculate() override {}
+        void FindShAtXth(double, double&, double&) override {}
     };
     TRoad road;
     auto table = std::make_unique<TTable>();

@@ -37,38 +37,6 @@ const TTypPoint* BaseTypPoint(TTypikh& typ, const TSecPoint* BasePnt)
 
 }  // namespace
 
-void ConvertCurveToModule(TTypikh& typ, TCurve& aCurve, const TSecPoint* BasePnt)
-{
-    aCurve.SetSnapTo(0);
-    aCurve.Setid2SnapTo(-1);
-    TTypLevel* lvl = typ.EditLevel;
-    if (!lvl)
-        return;
-    TTypModule* m = lvl->NewModule(-1);
-    m->eCode = aCurve.eCode();
-    m->fCode = aCurve.fCode;
-    m->SnapTo = 0;
-    m->Oid2SnapTo = -1;
-    m->Mid2SnapTo = -1;
-    m->Lid2SnapTo = -1;
-    m->SSide = lvl->Side();
-    const double c = lvl->Side() == 1 ? -1 : 1;
-    const TTypPoint* ref = BaseTypPoint(typ, BasePnt);
-    if (!ref)
-        ref = lvl->LevelAxis();
-    for (int32_t i = 0; i < aCurve.Count(); ++i) {
-        TTypPoint* p = m->NewPoint(-1);
-        p->X = aCurve.Point(i).X();
-        p->Y = aCurve.Point(i).Y();
-        if (ref)
-            ReferTo(*p, *ref, c);
-        ref = p;
-    }
-    m->CurveId = aCurve.id;
-    const TTypOdostrosia* odo = lvl->Odostr();
-    aCurve.Ref.Norm = {odo ? odo->id : -1, lvl->id, m->id};
-}
-
 void RegenModuleFromCurve(TTypikh& typ, TCurve& aCurve, double xOfs, double yOfs, const TSecPoint* BasePnt)
 {
     const TRefRec& r = aCurve.Ref.Norm;

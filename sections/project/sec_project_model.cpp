@@ -6,6 +6,7 @@
 #include "document/kes_file.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "sections/typical/typ_editing.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/curve.h"
 #include "sections/works_catalogue.h"
@@ -118,15 +119,17 @@ void TSecProjectModel::SetRoadSetId(int32_t roadSetId)
     TypDiagrammata->SetRoadSetId(roadSetId);
 }
 
+const TDiagrammata* TSecProjectModel::TypCurDiagrammata() const
+{
+    if (State() == ssTypicals)
+        return TypDiagrammata.get();
+    return Diagrammata();
+}
+
 TDiagrammata* TSecProjectModel::Diagrammata() const
 {
     const TRoadSet* roadSet = GetRoadSet();
     return roadSet ? dynamic_cast<TDiagrammata*>(roadSet->Diagrammata.get()) : nullptr;
-}
-
-const TDiagrammata* TSecProjectModel::TypCurDiagrammata() const
-{
-    return State() == ssTypicals ? TypDiagrammata.get() : Diagrammata();
 }
 
 std::vector<TSectionStation> TSecProjectModel::SectionStations() const
@@ -310,6 +313,8 @@ void TSecProjectModel::Save(TKesFile& archive)
 
 void RegisterSectionSet(TProjectModelRegistry& registry)
 {
+    // The curves of the typical-section view edit the typical sections.
+    RegisterTypicalEditing();
     registry.SectionSet = [](TProject& project) -> std::unique_ptr<TSectionSetModel> {
         return std::make_unique<TSecProjectModel>(&project);
     };

@@ -129,7 +129,9 @@ private:
 };
 
 // Every project made afterwards holds a TSecProjectModel for each section
-// set of its road sets (ProjectModelRegistry().SectionSet).
+// set of its road sets (ProjectModelRegistry().SectionSet); the curves of
+// the typical-section view edit the set's typical sections from then on
+// (RegisterTypicalEditing).
 void RegisterSectionSet(TProjectModelRegistry& registry);
 
 }  // namespace vialtro

@@ -589,3 +589,23 @@ TEST(CurveDebug, DumpsGoLineByLineToTheSinkAndNowhereWithoutOne)
     c->DebugCurve("");
     EXPECT_TRUE(lines.empty());
 }
+
+TEST(CurveInspector, UserAttributesOfTheProjectFollowOnTheirOwnPage)
+{
+    TViewSection f;
+    TCurve* c = AddCurve(f.S, {{0, 0}, {5, 1}}, 6, 7);
+    f.Project.AddAttribute(c, {"Owner", std::string("survey")});
+    f.Project.AddAttribute(c, {"Lot", uint32_t(7)});
+    f.Project.AddAttribute(c, {"Depth", 2.5});
+    TInspectedCurve in(*c);
+    TPropertyGroup* extra = SubGroup(in.oi.CurrentMix.get(), TranslateText("Πρόσθετα"));
+    ASSERT_NE(extra, nullptr);
+    ASSERT_EQ(extra->Properties.size(), 3u);
+    EXPECT_EQ(static_cast<TGeneralProperty*>(Row(*extra, "Owner"))->GetValue(-1), "survey");
+    EXPECT_EQ(static_cast<TGeneralProperty*>(Row(*extra, "Lot"))->GetValue(-1), "7");
+    EXPECT_EQ(extra->Properties[2]->Name, "Depth");
+    // A curve without attributes shows no page of them.
+    TCurve* bare = AddCurve(f.S, {{0, 0}, {5, 1}}, 6, 7);
+    TInspectedCurve none(*bare);
+    EXPECT_EQ(SubGroup(none.oi.CurrentMix.get(), TranslateText("Πρόσθετα")), nullptr);
+}

@@ -7,7 +7,21 @@
 #include "document/project.h"
 #include "document/stream_helpers.h"
 #include "graphics/grx2d.h"
+#include "drawing_test_support.h"
+#include "core/program_globals.h"
+#include "core/translate.h"
+#include "engine/context.h"
+#include "engine/immediate_2d.h"
+#include "engine/off_screen.h"
+#include "engine/state_setters.h"
+#include "engine/surface.h"
+#include "graphics/gamma_colors.h"
+#include "graphics/line_type.h"
+#include "graphics/screen_drawing.h"
+#include "properties/code_editors.h"
+#include "properties/general_property.h"
 #include "properties/object_inspector.h"
+#include "properties/property_group.h"
 #include "sections/diatomh.h"
 #include "sections/sec_set.h"
 #include "sections/section_catalogue.h"
@@ -506,4 +520,151 @@ TEST(Embado, PointGridSeesEveryPointsCoordinates)
     EXPECT_EQ(e.GetPointX(2), 5);
     EXPECT_EQ(e.GetPointY(1), 1);
     EXPECT_EQ(e.GetPointX(7), 0);
+}
+
+// ---- the inspector page ----
+
+namespace {
+
+TObjectProperty* Row(TPropertyGroup* g, const std::string& name)
+{
+    const int i = g ? g->FindProperty(name) : -1;
+    return i < 0 ? nullptr : g->Properties[static_cast<size_t>(i)];
+}
+
+TPropertyGroup* SubGroup(TPropertyGroup* g, const std::string& name)
+{
+    return dynamic_cast<TPropertyGroup*>(Row(g, name));
+}
+
+struct TInspectedArea {
+    TObjectInspector oi;
+    TPropertyGroup* Page = nullptr;
+    explicit TInspectedArea(TEmbado& e)
+    {
+        oi.DisplayMode = dmShowAll;
+        oi.NewMerge();
+        oi.NewBlock("Area");
+        oi.PushOwnerObject(&e);
+        e.RegisterProperties(oi);
+        oi.PopOwnerObject();
+        oi.EndBlock();
+        oi.EndMerge();
+        Page = SubGroup(oi.CurrentMix.get(), TranslateText("Γενικά#Standard#"));
+    }
+    TGeneralProperty* Basic(const std::string& name) const
+    {
+        return static_cast<TGeneralProperty*>(Row(SubGroup(Page, "Βασικά"), name));
+    }
+    TPropertyGroup* Geometry() const { return SubGroup(Page, "Γεωμετρία"); }
+};
+
+}  // namespace
+
+TEST(EmbadoInspector, WorkChangeRecodesEveryPointAndQuantitiesAreWritable)
+{
+    TViewFixture f;
+    TEmbado e(&f.Project);
+    e.SeteCode(2);
+    AddPoints(e, {{0, 0}, {0, 4}, {4, 4}, {0, 0}});
+    TInspectedArea in(e);
+    ASSERT_NE(in.Page, nullptr);
+    TGeneralProperty* work = in.Basic("Εργασία");
+    ASSERT_NE(dynamic_cast<TD_ErgasiaProperty*>(work), nullptr);
+    // An area lists every work, the cut and fill ones too.
+    EXPECT_NE(e.WorkCatalogue()->WorkByCode(1), nullptr);
+    EXPECT_TRUE(e.IsSectionArea());
+
+    const TErgasies& works = SectionErgasiesOf(&e);
+    e.SetErgasiaByCode(3);
+    EXPECT_EQ(e.eCode(), 3);
+    for (const TSecPoint* p : e.PList) {
+        EXPECT_EQ(p->eCode, 3);
+        EXPECT_EQ(p->fCode, works.Ergasia(3).fCode());
+    }
+    e.SetErgasiaByCode(-1);  // no work: nothing changes
+    EXPECT_EQ(e.eCode(), 3);
+    e.SetErgasiaByCode(987654);  // not in the catalogue: no work
+    EXPECT_EQ(e.eCode(), 0);
+    EXPECT_EQ(e.PList.GetItem(0)->eCode, 0);
+
+    ASSERT_TRUE(in.Basic("Μήκος")->SetValue(-1, "12.5"));
+    EXPECT_EQ(e.Mhkos(), 12.5);
+    ASSERT_TRUE(in.Basic("Εμβαδό")->SetValue(-1, "7.25"));
+    EXPECT_EQ(e.Embado(), 7.25);
+    ASSERT_NE(in.Geometry(), nullptr);
+    EXPECT_NE(Row(in.Geometry(), "Σημεία"), nullptr);
+    EXPECT_EQ(SubGroup(in.Geometry(), "Επιλεγμένα"), nullptr);  // not the current item
+}
+
+TEST(EmbadoInspector, CurrentPointGroupSteppedByThePreviousNextButtons)
+{
+    TViewFixture f;
+    TEmbado e(&f.Project);
+    AddPoints(e, {{0, 0}, {0, 4}, {4, 4}, {0, 0}});
+    f.View->SetCurrentItem(&e);
+    e.SelectItemAt(0, 4);
+    ASSERT_EQ(f.View->CurrentData.Item, 1);
+    TInspectedArea in(e);
+    TPropertyGroup* sel = SubGroup(in.Geometry(), "Επιλεγμένα");
+    ASSERT_NE(sel, nullptr);
+    EXPECT_TRUE(sel->Buttons & gbPrevNext);
+    auto* x = static_cast<TGeneralProperty*>(Row(sel, "Δx από άξονα"));
+    auto* y = static_cast<TGeneralProperty*>(Row(sel, "Υψόμετρο"));
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->GetValue(-1), "4.000");
+    ASSERT_TRUE(x->SetValue(-1, "-1.5"));
+    ASSERT_TRUE(y->SetValue(-1, "5"));
+    EXPECT_EQ(PointsOf(e), (TXY{{0, 0}, {-1.5, 5}, {4, 4}, {0, 0}}));
+    // The inspector's next button moves the view's current point; the rows
+    // follow it.
+    f.View->CurrentData.Item = 2;
+    EXPECT_EQ(x->GetValue(-1), "4.000");
+    f.View->SetCurrentItem(nullptr);
+}
+
+// ---- the golden image ----
+
+TEST(EmbadoDrawing, DrawnAreaFaintAndSelectedAreaWithItsPoints)
+{
+    BuildGammaTable();
+    LoadMarkerImages();
+    CreateLineTypes();
+    {
+        TViewFixture f;
+        // A computed area is not drawn; one drawn by the user faintly; the
+        // selected one filled, outlined and marked, its current point red.
+        TEmbado computed(&f.Project);
+        computed.SeteCode(2);
+        AddPoints(computed, {{1, 1}, {1, 7}, {7, 7}, {7, 1}, {1, 1}});
+        TEmbado drawn(&f.Project);
+        drawn.Kind = ekUserDrawn;
+        drawn.SeteCode(1);
+        AddPoints(drawn, {{-9, -3}, {-6, 2}, {-2, 1}, {-3, -4}, {-9, -3}});
+        TEmbado selected(&f.Project);
+        selected.Kind = ekUserDrawn;
+        selected.SeteCode(2);
+        AddPoints(selected, {{1, -4}, {2, 0}, {6, 1}, {8, -3}, {1, -4}});
+        f.View->SetCurrentItem(&selected);
+        f.View->CurrentData.Item = 2;
+
+        const double scale = 8;
+        const int w = 160, h = 100;
+        auto off = std::make_unique<polyra::vcTOffScreen>(w, h);
+        polyra::vcSetContext(off.get());
+        f.View->ViewScaleX = f.View->ViewScaleY = scale;
+        polyra::vcSetWindow(-10, -10 + w / scale, -5, -5 + h / scale);
+        polyra::vcSetClearColor4f(0.1f, 0.1f, 0.15f, 1);
+        polyra::vcClear();
+        computed.Draw();
+        drawn.Draw();
+        selected.Draw();
+        selected.DrawSelected();
+        EXPECT_TRUE(polyra::testing::MatchesGolden(*off->Surface, "section_areas"));
+        polyra::vcSetContext(nullptr);
+        f.View->SetCurrentItem(nullptr);
+    }
+    FreeLineTypes();
+    FreeMarkerImages();
 }

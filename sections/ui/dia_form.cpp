@@ -1,4 +1,6 @@
 #include "sections/ui/dia_form.h"
+#include "sections/ui/edit_typical_point_form.h"
+#include "sections/ui/typical_control_form.h"
 
 #include "core/message_box.h"
 #include "core/program_settings.h"
@@ -10,6 +12,7 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/context.h"
+#include "engine/control.h"
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
@@ -29,6 +32,7 @@
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 
+#include <QCursor>
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QSlider>
@@ -96,20 +100,34 @@ TDiaForm::TDiaForm(QWidget* Parent) : TCommonForm(Parent)
     SectionControlForm = new TSectionControlForm(this);
     SectionControlForm->hide();
     PolyraControl->setCursor(Qt::ArrowCursor);
+    TypicalPanel = new TTypicalControlForm(this);
+    TypicalPanel->setWindowFlags(Qt::Tool);
+    TypicalPanel->hide();
+    PointEditor = new TD_EditTypicalPointForm(this);
+    PointEditor->hide();
 }
 
 TDiaForm::~TDiaForm()
 {
     Closing = true;
     DetachMessages();
-    if (FGrx)
-        FGrx->SetForm(nullptr);
+    ReleaseView();
     if (Host)
-        if (TDockableFormHost* host = Host->SectionControlsHost())
+        if (TDockableFormHost* host = Host->SectionControlsHost()) {
+            host->RemoveHostedControlPair(host->GetHostedControlPairByControl(TypicalPanel));
             host->RemoveHostedControlPair(host->GetHostedControlPairByControlOwner(this));
-    // The window owns its panel, wherever the host has put it.
+        }
+    // The window owns its panels, wherever the host has put them.
     if (SectionControlForm && SectionControlForm->parent() != this)
         delete SectionControlForm;
+    if (TypicalPanel && TypicalPanel->parent() != this)
+        delete TypicalPanel;
+}
+
+bool TDiaForm::TypicalPanelHosted() const
+{
+    TDockableFormHost* host = Host ? Host->SectionControlsHost() : nullptr;
+    return host && host->GetHostedControlPairByControl(TypicalPanel);
 }
 
 void TDiaForm::ActivatePanelOfMode()
@@ -120,13 +138,28 @@ void TDiaForm::ActivatePanelOfMode()
     if (Sec && Sec->State() == ssSections)
         host->SetActiveHostedControlPair(host->GetHostedControlPairByControlOwner(this));
     else
-        host->SetActiveHostedControlPair(nullptr);
+        host->SetActiveHostedControlPair(host->GetHostedControlPairByControl(TypicalPanel));
+}
+
+void TDiaForm::ReleaseView()
+{
+    if (!FGrx)
+        return;
+    FGrx->SetForm(nullptr);
+    // The view outlives the window: its drawing context on this window's
+    // engine control goes with the control, and a later window on the view
+    // makes its own.
+    if (FGrx->ContextW) {
+        if (polyra::vcGetContext() == static_cast<polyra::vcTContext*>(FGrx->ContextW.get()))
+            polyra::vcSetContext(nullptr);
+        FGrx->ContextW.reset();
+    }
+    FGrx = nullptr;
 }
 
 void TDiaForm::SetView(TGrxDia* View)
 {
-    if (FGrx)
-        FGrx->SetForm(nullptr);
+    ReleaseView();
     FGrx = View;
     AttachView(View, [this](int32_t) {
         if (!FGrx || FPendingMode)
@@ -142,6 +175,38 @@ void TDiaForm::SetView(TGrxDia* View)
     SecQuickSettings->Settings = View;
     if (View)
         View->SetForm(this);
+    TypicalPanel->DForm = this;
+    TypicalPanel->Grx = View;
+    TypicalPanel->Sec = Sec;
+    TypicalPanel->InitializeForm();
+    PointEditor->Sec = Sec;
+    PointEditor->Grx = View;
+    PointEditor->DiaForm = this;
+    PointEditor->TypForm = TypicalPanel;
+    PointEditor->InitializeForm();
+}
+
+bool TDiaForm::TypicalPointEditorVisible() const { return PointEditor && PointEditor->isVisible(); }
+
+const TTypPoint* TDiaForm::EditedTypPoint() const { return PointEditor ? PointEditor->EditPnt() : nullptr; }
+
+const TTypPoint* TDiaForm::OriginalTypPoint() const { return PointEditor ? PointEditor->OriginalPnt() : nullptr; }
+
+void TDiaForm::ToggleTypicalPointEditor()
+{
+    if (!Sec || Sec->State() != ssTypicals)
+        return;
+    if (PointEditor->isVisible()) {
+        PointEditor->hide();
+        if (Project)
+            Project->Change();
+        return;
+    }
+    const QPoint at = QCursor::pos();
+    if (at.x() >= 0 && at.y() >= 0)
+        PointEditor->move(at.x() - 20, at.y());
+    PointEditor->show();
+    PointEditor->FormActivate();
 }
 
 // ---- pending mode, menus ---------------------------------------------------------------
@@ -288,8 +353,10 @@ void TDiaForm::SwitchState()
         FGrx->ClearSelected();
         CopyUserDiagramsToTypical();
         ShowStatePosition(true);
+        ShowTypicalPanel(true);
         FGrx->ReCalcLimits();
     } else {
+        ShowTypicalPanel(false);
         Sec->ReloadDiatomh();
         if (Sec->Diatomh && Sec->Diatomh->SecUndo)
             Sec->Diatomh->SecUndo->Reset();
@@ -302,6 +369,27 @@ void TDiaForm::SwitchState()
     ActivatePanelOfMode();
     UpdateControls();
     SelectionChanged();
+}
+
+void TDiaForm::ShowTypicalPanel(bool On)
+{
+    if (!On) {
+        TypicalPanel->PushTypSelected();
+        if (!TypicalPanelHosted())
+            TypicalPanel->hide();
+        PointEditor->hide();
+        return;
+    }
+    TypicalPanel->UpdateTypikh(false);
+    TypicalPanel->WithUndo = false;
+    TypicalPanel->UpdateMyControls();
+    TypicalPanel->WithUndo = true;
+    TypicalPanel->PopTypSelected();
+    TypicalPanel->TUpdateTypPropsForm();
+    if (TUndo* undo = GetUndo())
+        undo->Reset();
+    if (isVisible() && !TypicalPanelHosted())
+        TypicalPanel->show();
 }
 
 void TDiaForm::ArrangeControls()
@@ -507,6 +595,8 @@ void TDiaForm::NextItem()
 {
     if (!FGrx || !FGrx->CurrentItem())
         return;
+    if (Sec && Sec->State() == ssTypicals && PointEditor->isVisible())
+        PointEditor->CheckForChanges();
     TCurrentData& c = FGrx->CurrentData;
     if (c.Item < c.Count - 1)
         ++c.Item;
@@ -522,6 +612,8 @@ void TDiaForm::PrevItem()
 {
     if (!FGrx || !FGrx->CurrentItem())
         return;
+    if (Sec && Sec->State() == ssTypicals && PointEditor->isVisible())
+        PointEditor->CheckForChanges();
     TCurrentData& c = FGrx->CurrentData;
     if (c.Item > 0)
         --c.Item;
@@ -580,6 +672,8 @@ void TDiaForm::UpdatePnInfoEx()
 void TDiaForm::SelectionChanged()
 {
     TCommonForm::SelectionChanged();
+    if (PointEditor && PointEditor->isVisible() && !FPendingMode)
+        PointEditor->PointToForm(PointEditor->GetSelectedPoint());
     UpdatePnInfoEx();
     MyUpdateMainMenu();
     if (FGrx)
@@ -796,8 +890,10 @@ void TDiaForm::InitializeForm()
                 break;
             }
     if (Host)
-        if (TDockableFormHost* host = Host->SectionControlsHost())
+        if (TDockableFormHost* host = Host->SectionControlsHost()) {
             host->AddHostedControlPair(this, SectionControlForm);
+            host->AddHostedControlPair(this, TypicalPanel);
+        }
     if (QAction* calc = Command("mi_DCalc"))
         calc->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Y));
     if (Sec && Sec->Diatomh && Sec->Diatomh->Index)
@@ -831,6 +927,8 @@ void TDiaForm::ShowForms()
     if (Host)
         if (TDockableFormHost* host = Host->SectionControlsHost())
             host->View();
+    if (Sec && Sec->State() == ssTypicals && !TypicalPanelHosted())
+        TypicalPanel->show();
 }
 
 void TDiaForm::HideForms()
@@ -839,6 +937,8 @@ void TDiaForm::HideForms()
     if (Host)
         if (TDockableFormHost* host = Host->SectionControlsHost())
             host->hide();
+    if (!TypicalPanelHosted())
+        TypicalPanel->hide();
 }
 
 void TDiaForm::UpdateForms()

@@ -43,6 +43,8 @@ class TDiatomh;
 class TSecError;
 class TSecProjectModel;
 class TSecQuickSettingsForm;
+class TD_EditTypicalPointForm;
+class TTypicalControlForm;
 class TSectionControlForm;
 class TTypikh;
 
@@ -144,6 +146,9 @@ public:
 
     // ---- what the view asks ----
     bool PendingMode() const override { return FPendingMode; }
+    bool TypicalPointEditorVisible() const override;
+    const TTypPoint* EditedTypPoint() const override;
+    const TTypPoint* OriginalTypPoint() const override;
 
     // ---- the insertion commands ----
     void D_btnNewLineClick();
@@ -175,6 +180,17 @@ public:
     QMenu* pmFormState = nullptr;
     QSlider* KmPosTrackBar = nullptr;
     TSecQuickSettingsForm* SecQuickSettings = nullptr;
+    // The panel of the typical-section mode ("Στοιχεία Τυπικής").
+    TTypicalControlForm* TypicalPanel = nullptr;
+    // Shown with a full refresh in the typical-section mode, hidden with
+    // its selection remembered in the other one.
+    void ShowTypicalPanel(bool On);
+    // In the main window's section-controls host (else a tool window).
+    bool TypicalPanelHosted() const;
+    // The typical point editor ("Διόρθωση σημείου"), a tool window.
+    TD_EditTypicalPointForm* PointEditor = nullptr;
+    // Shows the editor beside the pointer, or hides it when shown.
+    void ToggleTypicalPointEditor();
     // The docked panel "Στοιχεία Διατομής" of the sections mode; owned.
     TSectionControlForm* SectionControlForm = nullptr;
     // Paints of the engine control so far.
@@ -184,6 +200,9 @@ protected:
     void resizeEvent(QResizeEvent* E) override;
 
 private:
+    // The view let go: no longer told of this window, its context on this
+    // window's engine control freed.
+    void ReleaseView();
     void BuildToolBars();
     void BuildMenus();
     void BuildMessagePopup();

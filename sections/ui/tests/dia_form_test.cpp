@@ -18,6 +18,7 @@
 #include "sections/sec_point.h"
 #include "sections/ui/quick_search_form.h"
 #include "sections/ui/sec_quick_settings_form.h"
+#include "sections/ui/typical_control_form.h"
 #include "sections/ui/section_control_form.h"
 #include "sections/view/grx_dia.h"
 #include "sections/works_catalogue.h"
@@ -359,7 +360,8 @@ TEST_F(SectionWindow, TheSectionPanelIsTheHostsActivePanelInSectionsModeOnly)
     EXPECT_EQ(panels->ActiveHostedControlPair()->Control, Form->SectionControlForm);
     EXPECT_EQ(Form->SectionControlForm->Sec, &set);
     Form->SetModeClick(ssTypicals);
-    EXPECT_EQ(panels->ActiveHostedControlPair(), nullptr);
+    ASSERT_NE(panels->ActiveHostedControlPair(), nullptr);
+    EXPECT_EQ(panels->ActiveHostedControlPair()->Control, static_cast<TDockableFormBase*>(Form->TypicalPanel));
     Form->SetModeClick(ssSections);
     ASSERT_NE(panels->ActiveHostedControlPair(), nullptr);
     EXPECT_EQ(panels->ActiveHostedControlPair()->Control, Form->SectionControlForm);
@@ -368,6 +370,24 @@ TEST_F(SectionWindow, TheSectionPanelIsTheHostsActivePanelInSectionsModeOnly)
     Form.reset();
     EXPECT_EQ(panels->HostedControlPairCount(), 0);
     Host.Panels = nullptr;
+}
+
+TEST_F(SectionWindow, TheLastTypicalSettingPresetsTheBatchTypicalOnlyWhenItNamesOne)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    AddTypical(set, "Α");
+    TTypikh& b = AddTypical(set, "Β");
+    const std::string saved = LastTypical;
+    struct Case {
+        const char* Setting;
+        TTypikh* Expected;
+    };
+    for (const Case c : {Case{"Β", &b}, Case{"", nullptr}, Case{"Γ", nullptr}}) {
+        LastTypical = c.Setting;
+        Open();
+        EXPECT_EQ(Form->MazCalcTyp, c.Expected) << c.Setting;
+    }
+    LastTypical = saved;
 }
 
 // ---- the registered commands -------------------------------------------------------------------
