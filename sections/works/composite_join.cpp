@@ -4,7 +4,11 @@
 #include "core/translate.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
+#include "sections/curve_trim_shape.h"
 #include "sections/embado.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/works_catalogue.h"
+#include "sections/sec_point_list_geometry.h"
 #include "sections/section_index.h"
 #include "sections/works/composite_transfer.h"
 
@@ -112,12 +116,7 @@ bool SyncComp_AllCurves(TDiatomh& comp, const TConversionLookup& conversion)
                 TSecPoint* q = c->NewPointXY(-1, *p);
                 if (!q)
                     continue;
-                q->SetPenUp(p->PenUp());
-                q->Klados = p->Klados;
-                q->IsWhat = p->IsWhat;
-                q->IsWhatSide = p->IsWhatSide;
-                q->Side = p->Side;
-                q->DimSet = p->DimSet;
+                CopyGroupPointMarks(*p, *q);
                 q->eCode = Convert(conv, p->eCode);
             }
             const int32_t f = src->PList.OrgFirst ? src->PList.IndexOf(src->PList.OrgFirst) : -1;
@@ -140,6 +139,19 @@ bool SyncComp_AllCurves(TDiatomh& comp, const TConversionLookup& conversion)
     return true;
 }
 
+bool Comp_JoinDiatsInComposite(TSecProjectModel& set, const TConversionLookup& conversion)
+{
+    if (!set.Composite())
+        return false;
+    if (set.Ergasies)
+        set.Ergasies->FixErgasiesComposite();
+    bool ok = true;
+    for (TIndexItem* entry : set.SecIndex)
+        if (TDiatomh* comp = entry->Diatomh.get(); comp && comp->Composite)
+            ok = SyncComp_AllCurves(*comp, conversion) && ok;
+    return ok;
+}
+
 void ConvertErgasies(TDiatomh& section, const TWorkConversion& eConv, const TWorkConversion& sConv)
 {
     for (TCurve* c : section.Curves)
@@ -149,6 +161,73 @@ void ConvertErgasies(TDiatomh& section, const TWorkConversion& eConv, const TWor
     for (TKeyItem* item : section.CalcedSthles)
         if (auto* s = dynamic_cast<TCalcedSthlh*>(item))
             s->sCode = Convert(sConv, s->sCode);
+}
+
+void CompFixToixiaInTexPer(TDiatomh& comp, TCurve& tp, int32_t aRoadId)
+{
+    if (!comp.SubDiats)
+        return;
+    const TDiatomh* sub = comp.SubDiats->DiatByRoadId(aRoadId);
+    if (!sub)
+        return;
+    const double a = sub->Axes[2].X + sub->DistFromMain;
+    for (TSecPoint* p : tp.PList)
+        if (p->fCode == 12)
+            p->Side = p->X() < a ? 1 : (p->X() > a ? 2 : 3);
+    for (TCurve* c : comp.Curves)
+        if (c->fCode == 12)
+            SetWallSideByAxis(*c, a);
+}
+
+void JoinStepseis(TDiatomh& comp)
+{
+    if (!comp.SubDiats)
+        return;
+    TCurve W(&comp);
+    comp.TexPer()->CopyPointsTo(&W);
+    W.ReCalcLimits();
+    bool any = false;
+    for (const TLinkRef& l : Links(comp)) {
+        if (!l.link->Valid)
+            continue;
+        comp.CurRoad = l.link->RoadId;
+        TCurve* tex = comp.Tex();
+        if (!tex || tex->Count() <= 1)
+            continue;
+        CompFixToixiaInTexPer(comp, W, l.link->RoadId);
+        tex->ReCalcLimits();
+        W.ReCalcLimits();
+        if (TrimAndShapeTexSecondStage(*tex, W, false, true, false))
+            comp.DelCurve(tex);
+        any = true;
+    }
+    if (!any)
+        return;
+    const int32_t n = W.Count();
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        if (W.Point(i).fCode != 1)
+            continue;
+        TCurve* c = comp.NewCurveByEKS(2, klSingle, 0);
+        c->isMainStrosi = false;
+        c->Road = W.Point(i).Road;
+        if (i > 0)
+            c->NewPoint(-1, W.Point(i - 1));
+        int32_t j = i;
+        for (; j < n && W.Point(j).fCode == 1; ++j)
+            c->NewPoint(-1, W.Point(j));
+        c->ReCalcLimits();
+        if (c->Count() < 2) {
+            comp.DelCurve(c);
+        } else if (c->Count() >= 3) {
+            const int32_t road = c->Point(1).Road;
+            for (int32_t k = 2; k < c->Count(); ++k)
+                if (c->Point(k).Road != road) {
+                    c->isCompCurve = true;
+                    break;
+                }
+        }
+        i = j - 1;
+    }
 }
 
 void CompFixOdostrosiesSide(TDiatomh& comp, int32_t aRoad)

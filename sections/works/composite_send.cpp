@@ -55,12 +55,7 @@ void SendCurveTo(TDiatomh& self, const TCurve& master, TDiatomh* tAux)
         TSecPoint* q = target->NewPointXY(-1, *p);
         if (!q)
             continue;
-        q->SetPenUp(p->PenUp());
-        q->Klados = p->Klados;
-        q->IsWhat = p->IsWhat;
-        q->IsWhatSide = p->IsWhatSide;
-        q->Side = p->Side;
-        q->DimSet = p->DimSet;
+        CopyGroupPointMarks(*p, *q);
         q->FytFlag = p->FytFlag;
     }
     target->PList.OrgFirst = nullptr;

@@ -6,6 +6,16 @@
 
 namespace vialtro {
 
+void CopyGroupPointMarks(const TSecPoint& from, TSecPoint& to)
+{
+    to.SetPenUp(from.PenUp());
+    to.Klados = from.Klados;
+    to.IsWhat = from.IsWhat;
+    to.IsWhatSide = from.IsWhatSide;
+    to.Side = from.Side;
+    to.DimSet = from.DimSet;
+}
+
 double TransferX(const TDiatomh& source, const TDiatomh& target, double X)
 {
     double shift = target.DistFromMain - source.DistFromMain;

@@ -9,6 +9,11 @@ namespace vialtro {
 class TCurve;
 class TDiatomh;
 class TEmbado;
+class TSecPoint;
+
+// The marks a point keeps when it is copied between the sections of a
+// group: pen-up, branch, kind and side of kind, side and dimension marks.
+void CopyGroupPointMarks(const TSecPoint& from, TSecPoint& to);
 
 // X of the source section's frame in the target's frame.
 double TransferX(const TDiatomh& source, const TDiatomh& target, double X);

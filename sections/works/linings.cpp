@@ -1,5 +1,6 @@
 #include "sections/works/linings.h"
 
+#include "core/beep.h"
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
@@ -13,6 +14,7 @@
 #include "sections/typical/typ_slopes.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/works/walls.h"
+#include "sections/works/works_closing.h"
 
 #include <cmath>
 #include <memory>
@@ -146,7 +148,123 @@ bool MakeParal(TDiatomh& section, TCurve& lining, TCurve& ref, double paxos, con
     return true;
 }
 
+// The edge point the barrier is placed from and its distance: the point
+// before the last of the first level's last module of the lined ditches
+// and barriers family, else the last point of its first module.
+const TTypPoint* BarrierBase(const TDiatomh& section, const TTypOdostrosia& odo, double& d)
+{
+    d = 0.6;
+    const TTypLevel* level = odo.Level(0);
+    if (!level)
+        return nullptr;
+    const TTypModule* ditch = nullptr;
+    for (int32_t i = 0; i < level->Modules.Count(); ++i) {
+        const TTypModule* m = level->Module(i);
+        if (m && section.Works().Ergasia(m->eCode).fCode == LinedDitchesFamily)
+            ditch = m;
+    }
+    if (ditch && ditch->Points.Count() >= 2) {
+        d = 0.3;
+        return ditch->Point(ditch->Points.Count() - 2);
+    }
+    const TTypModule* first = level->Module(0);
+    if (!first || first->Points.Count() == 0)
+        return nullptr;
+    return first->Point(first->Points.Count() - 1);
+}
+
 }  // namespace
+
+std::string CalcMsoPos(TDiatomh& section, TTypikh& typ, TTypOdostrosia& aOdo, const std::array<TMso, 2>& mso)
+{
+    const int32_t s = aOdo.Side == 1 ? 1 : 2;
+    const double c = s == 1 ? -1 : 1;
+    const TMso& def = mso[static_cast<size_t>(s - 1)];
+    TTypLevel* generic = aOdo.GenericLevel.get();
+    if (!generic)
+        return {};
+    if (generic->Modules.Count() == 0) {
+        TTypModule* m = generic->NewModule(-1);
+        m->eCode = def.eCode;
+        m->fCode = def.fCode;
+        TTypPoint* P = m->NewPoint(-1);
+        double d = 0;
+        if (const TTypPoint* B = BarrierBase(section, aOdo, d)) {
+            const double x0 = def.C.Count() > 0 ? def.C.GetPoint(0)->X : 0;
+            const double y0 = def.C.Count() > 0 ? def.C.GetPoint(0)->Y : 0;
+            P->X = x0 + c * d + B->X;
+            P->Y = y0 + B->Y;
+            P->Kind = 0;
+            P->Dx = c * (P->X - B->X);
+            P->DxF = 1;
+            SetTypPointRef(B, P->DxPointRec);
+            P->Dy = B->Y - P->Y;
+            P->DyF = 1;
+            SetTypPointRef(B, P->DyPointRec);
+        }
+    }
+    TTypModule* first = generic->Module(0);
+    TTypPoint* P = first && first->Points.Count() > 0 ? first->Point(0) : nullptr;
+    if (!P)
+        return {};
+    double X = Undefined, Y = Undefined;
+    const std::string message = typ.FindXYfromTypPoint(X, Y, *P);
+    P->X = X;
+    P->Y = Y;
+    section.Mso[static_cast<size_t>(s - 1)].X = X;
+    section.Mso[static_cast<size_t>(s - 1)].Y = Y;
+    return message;
+}
+
+std::string AddAutoMSO(TDiatomh& section, TTypOdostrosia& aOdo, int32_t aKlados, const std::array<TMso, 2>& mso)
+{
+    const int32_t s = aOdo.Side == 1 ? 1 : 2;
+    TBarrierRec& rec = section.Mso[static_cast<size_t>(s - 1)];
+    const TMso& def = mso[static_cast<size_t>(s - 1)];
+    if (rec.X == Undefined) {
+        double d = 0;
+        if (const TTypPoint* B = BarrierBase(section, aOdo, d)) {
+            rec.X = B->X + d * section.DxFactor;
+            rec.Y = B->Y;
+        }
+    }
+    if (rec.X == Undefined || rec.Y == Undefined || !std::isfinite(rec.X) || !std::isfinite(rec.Y))
+        return {};
+    TCurve* c = section.NewCurveByEKS(def.eCode, aKlados, s);
+    c->NewPoint(-1, spPoint, rec.X, rec.Y, 0);
+    if (def.C.Count() > 0) {
+        const double dx = rec.X - def.C.GetPoint(0)->X, dy = rec.Y - def.C.GetPoint(0)->Y;
+        for (int32_t i = 1; i < def.C.Count(); ++i)
+            c->NewPoint(-1, spPoint, def.C.GetPoint(i)->X + dx, def.C.GetPoint(i)->Y + dy, 0);
+    }
+    c->AutoRemove = true;
+    c->UsedState = 0;
+    c->ReCalcLimits();
+    rec.CurveId = c->id;
+    rec.Active = true;
+    TTypLevel* generic = aOdo.GenericLevel.get();
+    TTypModule* m = generic ? generic->Module(0) : nullptr;
+    if (m && m->Points.Count() > 0) {
+        TTypPoint* P = m->Point(0);
+        P->X = c->GetX(0);
+        P->Y = c->GetY(0);
+        TSecPoint& first = c->Point(0);
+        first.TypPointRec.OdoId = P->OdostrId;
+        first.TypPointRec.LvlId = P->LevelId;
+        first.TypPointRec.ModId = P->ModuleId;
+        first.TypPointRec.PntId = P->id;
+        first.DimSet = P->DimSet;
+        first.IsWhat = P->IsWhat;
+        first.IsWhatSide = m->Side();
+        m->CurveId = c->id;
+        c->Ref.Norm.OdoId = aOdo.id;
+        c->Ref.Norm.LvlId = generic->id;
+        c->Ref.Norm.ModId = m->id;
+    }
+    c->MakeClockWise();
+    c->ReCalcLimits();
+    return {};
+}
 
 TCurve* AddParalEpendysh(TDiatomh& section, int32_t aeCode, double paxos, const TSecPoint& pnt, int32_t aSide,
                          bool withOdo, bool OdoEpikl, double EpiklNum, TDimSet aDim, int32_t aOdoId)
@@ -425,6 +543,65 @@ TCurve* AddMSOCurve(TDiatomh& section, const std::array<TMso, 2>& mso, int32_t a
     c->MakeClockWise();
     c->ReCalcLimits();
     return c;
+}
+
+}  // namespace vialtro
+
+namespace vialtro {
+
+std::string AddEpilSxedia(TDiatomh& section, TTypikh& typ, int32_t aKlados, TWorksClosing& closing)
+{
+    if (section.DyoKladoi ? !section.EpilSxediaApplyDouble : !section.EpilSxediaApplySingle)
+        return {};
+    TTypOdostrosia* odo =
+        aKlados >= 1 && aKlados <= 3 ? typ.EpilSxedia[static_cast<size_t>(aKlados - 1)].get() : nullptr;
+    TTypLevel* level = odo ? odo->Level(0) : nullptr;
+    if (!level || level->Modules.Count() == 0)
+        return TranslateText("Δεν βρέθηκαν Επιλεγμένα Σχέδια.");
+    if (level->LevelAxisPnt) {
+        level->LevelAxisPnt->X = section.Axes[static_cast<size_t>(aKlados - 1)].X;
+        level->LevelAxisPnt->Y = section.Axes[static_cast<size_t>(aKlados - 1)].Y;
+    }
+    for (int32_t i = 0; i < level->Modules.Count(); ++i) {
+        TTypModule* m = level->Module(i);
+        TCurve* c = section.NewCurveByEKS(m->eCode, aKlados, m->Side());
+        const std::string message = closing.ConvertModuleToCurve(section, typ, *m, *c);
+        c->MakeClockWise();
+        m->CurveId = c->id;
+        c->AutoRemove = true;
+        c->UsedState = 0;
+        c->ReCalcLimits();
+        c->Ref.Norm.OdoId = odo->id;
+        c->Ref.Norm.LvlId = level->id;
+        c->Ref.Norm.ModId = m->id;
+        if (!message.empty())
+            return message;
+        auto clone = section.NewCurveByEKSNoAdd(c->eCode(), c->Klados, c->Side());
+        c->CopyTo(clone.get());
+        clone->id = c->id;
+        section.tMods.AddNotOwned(clone.release());
+    }
+    const TTypOdostrosia* own = typ.OdostrosiaById(aKlados == 2 ? section.OdoResid : section.OdoLid);
+    for (int32_t i = 0; i < level->Modules.Count(); ++i) {
+        const TTypModule* m = level->Module(i);
+        TCurve* c = section.CurveById(m->CurveId);
+        if (m->SnapTo != 1 || !c)
+            continue;
+        c->SetSnapTo(1);
+        const TTypOdostrosia* snap = typ.OdostrosiaById(m->Oid2SnapTo);
+        if (!snap)
+            continue;
+        int32_t position = -1;
+        if (!snap->LevelById(m->Lid2SnapTo, position))
+            continue;
+        const TTypLevel* target = own ? own->Level(position) : nullptr;
+        const TTypModule* first = target ? target->Module(0) : nullptr;
+        if (first && section.CurveById(first->CurveId))
+            c->Setid2SnapTo(first->CurveId);
+        else
+            SystemBeep();
+    }
+    return {};
 }
 
 }  // namespace vialtro

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace vialtro {
 
@@ -17,6 +18,8 @@ class TDiatomh;
 class TMso;
 class TSecPoint;
 class TTypikh;
+class TTypOdostrosia;
+class TWorksClosing;
 
 inline constexpr int32_t LiningFamily = 13;
 
@@ -56,5 +59,26 @@ bool AddAutoExyg(TDiatomh& section, const TAutoExygRec& eRec, const TDiagrammata
 // widths scaled for an oblique section; nullptr, the side's curve id
 // cleared, when the barrier point is undefined.
 TCurve* AddMSOCurve(TDiatomh& section, const std::array<TMso, 2>& mso, int32_t aKlados, int32_t aSide);
+
+// The barrier point of the carriageway's side (1 left, else right) from the
+// first point of its generic level's first module, evaluated at the
+// section's station; a generic level without modules first gets one of the
+// set's barrier work with a point beside the edge of the carriageway's
+// first level (0.3 outside a lined ditch or barrier module, else 0.6). The
+// evaluation's message, empty when fine.
+std::string CalcMsoPos(TDiatomh& section, TTypikh& typ, TTypOdostrosia& aOdo, const std::array<TMso, 2>& mso);
+
+// The barrier of the carriageway's side drawn at the section's barrier
+// point (placed from the first level when still undefined), linked to the
+// generic level's first module. Always empty.
+std::string AddAutoMSO(TDiatomh& section, TTypOdostrosia& aOdo, int32_t aKlados, const std::array<TMso, 2>& mso);
+
+// The typical section's selected drawings of branch aKlados (1 to 3) as
+// curves of the section, each module placed by the computation and
+// resting on the curve of the module it snaps to; nothing when the
+// selection does not apply to sections of this many branches. Empty, or
+// the message to report ("no selected drawings", or why a module could not
+// be placed, which stops the walk).
+std::string AddEpilSxedia(TDiatomh& section, TTypikh& typ, int32_t aKlados, TWorksClosing& closing);
 
 }  // namespace vialtro

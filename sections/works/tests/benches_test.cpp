@@ -336,3 +336,39 @@ TEST(BenchComputation, ReCreateRebuildsTheSelectedBenchAndClosesEveryBench)
     EXPECT_TRUE(f.dia->CalcOk);
     EXPECT_EQ(f.closing.Columns, 1);
 }
+
+TEST(BenchComputation, CompositeBenchOutlineTakesEveryRoadsDesignLine)
+{
+    TRecordingClosing closing;
+    TDiatomh comp(nullptr, true);
+    TWorksSection::SetXY(comp.FysPer(), {{-20, 0}, {20, 0}});
+    for (double x0 : {-15.0, 5.0}) {
+        TCurve* design = comp.NewCurveByEKS(2, 3, 3);
+        design->fCode = 1;
+        TWorksSection::SetXY(design, {{x0, 1}, {x0 + 3, -2}, {x0 + 7, -2}, {x0 + 10, 1}});
+    }
+    EXPECT_TRUE(CalcAnabsComposite(comp, closing));
+    int32_t low = 0;
+    const TCurve* ap = comp.AnabPer();
+    for (int32_t i = 0; i < ap->Count(); ++i)
+        low += std::fabs(ap->GetY(i) + 2) < 1e-9;
+    EXPECT_EQ(low, 4);
+    EXPECT_EQ(closing.Families, std::vector<int32_t>{BenchFamily});
+}
+
+TEST(BenchComputation, ReCreateFailsWhenAnEndHasNoGroundUnderIt)
+{
+    BenchFixture f;
+    f.Opt().StepKind = 0;
+    TWorksSection::SetXY(f.dia->FysPer(), Slope50);
+    TCurve* an = f.Curve(BenchWork, {{0, 3}, {70, 9}});
+    ReCreateAnab(*f.dia, *an, f.closing);
+    EXPECT_FALSE(f.dia->CalcOk);
+    EXPECT_TRUE(f.closing.Closed.empty());
+    // Without a ground outline: the message, nothing else.
+    BenchFixture g;
+    TCurve* bn = g.Curve(BenchWork, {{0, 3}, {7, 9}});
+    ReCreateAnab(*g.dia, *bn, g.closing);
+    EXPECT_TRUE(g.HasText("Για την αυτόματη εισαγωγή αναβαθμών πρέπει να έχει υπολογιστεί η διατομή."));
+    EXPECT_EQ(g.closing.Columns, 0);
+}

@@ -19,19 +19,6 @@ using namespace vialtro::test;
 
 namespace {
 
-struct Boxes {
-    std::vector<std::string> texts;
-    TMessageBoxHandler old;
-    Boxes()
-    {
-        old = SetMessageBoxHandler([this](const TMessageRequest& r) {
-            texts.push_back(r.Text);
-            return int(mrOk);
-        });
-    }
-    ~Boxes() { SetMessageBoxHandler(old); }
-};
-
 // A composite section of a set with a ground line and an old layer, joining
 // road 5 (a layer, a ditch resting on it, a guide) and road 3 (a layer, 4 m
 // right of the main axis).
@@ -134,7 +121,7 @@ TEST(CompositeJoin, SubSectionsFromASplitAreNotJoined)
 
 TEST(CompositeJoin, MissingConversionChangesNothing)
 {
-    Boxes boxes;
+    TBoxes boxes;
     JoinFixture f;
     f.conv.erase(3);
     const int32_t before = f.comp->Curves.Count();
@@ -168,4 +155,75 @@ TEST(CompositeJoin, ConvertErgasiesConvertsCurvesAreasAndColumns)
     EXPECT_EQ(c->Point(0).eCode, 6);
     EXPECT_EQ(f.dia->Embada.GetItem(0)->eCode(), 6);
     EXPECT_EQ(col->sCode, 7);
+}
+
+TEST(CompositeDesign, DesignOutlineIsCutIntoOneDesignCurvePerStretch)
+{
+    JoinFixture f;
+    TCurve* tp = f.comp->TexPer();
+    TWorksSection::SetXY(tp, {{-20, 0}, {-10, 2}, {-5, 2}, {0, 0}, {5, 2}, {8, 2}, {10, 2}, {20, 0}});
+    const int32_t fam[] = {0, 1, 1, 0, 1, 1, 1, 0};
+    const int32_t road[] = {0, 5, 5, 0, 3, 3, 5, 0};
+    for (int32_t i = 0; i < tp->Count(); ++i) {
+        tp->Point(i).fCode = fam[i];
+        tp->Point(i).Road = road[i];
+    }
+    // Road 5's design line lies far above: it cannot be shaped in and stays.
+    TCurve* high = f.comp->NewCurveByEKS(2, 3, 3);
+    high->fCode = 1;
+    high->Road = 5;
+    TWorksSection::SetXY(high, {{-3, 50}, {3, 50}});
+    JoinStepseis(*f.comp);
+    std::vector<TCurve*> made;
+    for (TCurve* c : f.comp->Curves)
+        if (c->eCode() == 2 && c != high && c->Count() > 0)
+            made.push_back(c);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(TWorksSection::XY(*made[0]), (TXY{{-20, 0}, {-10, 2}, {-5, 2}}));
+    EXPECT_EQ(made[0]->Road, 5);
+    EXPECT_FALSE(made[0]->isCompCurve);
+    EXPECT_EQ(TWorksSection::XY(*made[1]), (TXY{{0, 0}, {5, 2}, {8, 2}, {10, 2}}));
+    EXPECT_EQ(made[1]->Road, 3);
+    EXPECT_TRUE(made[1]->isCompCurve);
+    EXPECT_FALSE(made[1]->isMainStrosi);
+}
+
+TEST(CompositeDesign, WallSidesFollowTheRoadsAxis)
+{
+    JoinFixture f;
+    TCurve* w = f.comp->NewCurveByEKS(11, 0, 0);
+    TWorksSection::SetXY(w, {{6, 0}, {6, 3}, {7, 3}, {7, 0}});
+    TCurve tp(f.comp);
+    tp.NewPoint(-1, spPoint, 3, 0, 0)->fCode = 12;
+    tp.NewPoint(-1, spPoint, 4, 0, 0)->fCode = 12;
+    tp.NewPoint(-1, spPoint, 5, 0, 0)->fCode = 12;
+    // Road 3's axis lies at 4 in the composite section.
+    CompFixToixiaInTexPer(*f.comp, tp, 3);
+    EXPECT_EQ(tp.Point(0).Side, 1);
+    EXPECT_EQ(tp.Point(1).Side, 3);
+    EXPECT_EQ(tp.Point(2).Side, 2);
+    EXPECT_EQ(w->Side(), 2);
+}
+
+#include "sections/project/sec_project_model.h"
+
+TEST(CompositeJoin, JoinCommandRebuildsEveryCompositeSectionOfTheSet)
+{
+    TSecProjectModel set(nullptr);
+    set.SetComposite(true);
+    TDiatomh* comp = nullptr;
+    ASSERT_TRUE(set.NewDiatByKmAA("10", 10, DiaMode::dmIndexed, comp));
+    ASSERT_TRUE(comp->Composite);
+    if (!comp->SubDiats)
+        comp->SubDiats = std::make_unique<TDiatJoinOrder>();
+    TDiatomh sub(nullptr);
+    sub.Setid(3);
+    comp->SubDiats->AddDiat(8, sub.id(), &sub, 8);
+    TWorksSection::SetXY(sub.NewCurveByEKS(4, 3, 3), {{0, 0}, {1, 0}});
+    TWorkConversion same(40);
+    std::iota(same.begin(), same.end(), 0);
+    EXPECT_TRUE(Comp_JoinDiatsInComposite(set, [&](int32_t road) { return road == 8 ? &same : nullptr; }));
+    EXPECT_EQ(comp->CurveByEKSCount(4, 0, 0), 1);
+    TSecProjectModel plain(nullptr);
+    EXPECT_FALSE(Comp_JoinDiatsInComposite(plain, [&](int32_t) { return &same; }));
 }

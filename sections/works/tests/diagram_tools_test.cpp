@@ -23,19 +23,6 @@ TDiagramma& Diagram(TDiagrammata& set, int32_t code, std::vector<std::pair<doubl
 }
 
 // Every message box answered OK, its texts kept.
-struct Boxes {
-    std::vector<std::string> texts;
-    TMessageBoxHandler old;
-    Boxes()
-    {
-        old = SetMessageBoxHandler([this](const TMessageRequest& r) {
-            texts.push_back(r.Text);
-            return int(mrOk);
-        });
-    }
-    ~Boxes() { SetMessageBoxHandler(old); }
-};
-
 }  // namespace
 
 TEST(DiagramTools, CrossSlopesFromSuperelevationGoToTheRaisedSide)
@@ -111,7 +98,7 @@ TEST(DiagramTools, FakeDiagramsWithoutAnyRoadDiagramSpanEverything)
 
 TEST(DiagramTools, ExistingRoadCrossSlopeFromTheGround)
 {
-    Boxes boxes;
+    TBoxes boxes;
     TWorksSection f;
     TWorksSection::SetXY(f.dia->Fys(), {{-10, 99}, {0, 100}, {10, 102}});
     TDiatomh* other = nullptr;

@@ -209,3 +209,25 @@ TEST(ExistingRoad, OutlineWithoutDesignPointsKeepsTheDesignLine)
     CalcYfistameno(*f.dia, nullptr, f.capture);
     EXPECT_EQ(TWorksSection::XY(*f.dia->Tex()), before);
 }
+
+TEST(ExistingRoad, UndefinedDiagramValueCountsAsNoLimit)
+{
+    ExistingRoadFixture f;
+    f.dia->OdoYfistamenosDel = true;
+    TDiagrammata diagrams;
+    TDiagramma& d = diagrams.ReNewDiagramma(5, "right");
+    d.NewPoint(0, -98765);
+    d.NewPoint(1000, -98765);
+    // Both limits undefined: nothing removed, no folding warning.
+    EXPECT_TRUE(CalcYfistameno(*f.dia, &diagrams, f.capture));
+    EXPECT_TRUE(f.capture.Shapes.empty());
+    EXPECT_FALSE(f.HasText("για δίπλωμα μεταξύ τους."));
+    // With the left one defined the right limit is the ground's end.
+    TDiagramma& l = diagrams.ReNewDiagramma(-5, "left");
+    l.NewPoint(0, 2);
+    l.NewPoint(1000, 2);
+    EXPECT_TRUE(CalcYfistameno(*f.dia, &diagrams, f.capture));
+    ASSERT_EQ(f.capture.Shapes.size(), 1u);
+    EXPECT_EQ(f.capture.Shapes[0].front().first, -2);
+    EXPECT_EQ(f.capture.Shapes[0].back().first, 30);
+}

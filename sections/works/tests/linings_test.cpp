@@ -320,3 +320,132 @@ TEST(Barriers, UndefinedBarrierPointCreatesNothing)
     }
     EXPECT_NEAR(maxX - minX, 2 * (d1 - d0), 1e-9);
 }
+
+namespace {
+
+// A right carriageway whose first level's only module ends at 3.5, and the
+// standard barrier definitions.
+struct BarrierFixture : TWorksSection {
+    TStationSet stations;
+    std::unique_ptr<TTypikh> typ;
+    TTypOdostrosia* odo = nullptr;
+    std::array<TMso, 2> mso;
+    BarrierFixture()
+    {
+        typ = std::make_unique<TTypikh>(&stations);
+        typ->KmAA = 100;
+        odo = &typ->NewOdostrosia(-1, "right");
+        odo->Side = 2;
+        TTypModule* mod = odo->NewLevel(-1)->NewModule(-1);
+        mod->eCode = 5;
+        for (double x : {0.0, 3.5}) {
+            TTypPoint* p = mod->NewPoint(-1);
+            p->X = x;
+            p->Y = 10;
+        }
+        mso[0].Default();
+        mso[1].side = 2;
+        mso[1].Default();
+    }
+};
+
+}  // namespace
+
+TEST(Barriers, AutomaticBarrierIsPlacedBesideTheCarriagewayWhenUndefined)
+{
+    BarrierFixture f;
+    f.dia->DxFactor = 2;
+    EXPECT_EQ(AddAutoMSO(*f.dia, *f.odo, 3, f.mso), "");
+    EXPECT_NEAR(f.dia->Mso[1].X, 3.5 + 0.6 * 2, 1e-9);
+    EXPECT_EQ(f.dia->Mso[1].Y, 10);
+    TCurve* c = f.dia->CurveById(f.dia->Mso[1].CurveId);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->AutoRemove);
+    EXPECT_EQ(c->Side(), 2);
+    EXPECT_EQ(c->Count(), f.mso[1].C.Count());
+    // Translated as drawn, no width factor.
+    double minX = 1e9, maxX = -1e9, d0 = 1e9, d1 = -1e9;
+    for (int32_t i = 0; i < c->Count(); ++i) {
+        minX = std::min(minX, c->GetX(i));
+        maxX = std::max(maxX, c->GetX(i));
+    }
+    for (int32_t i = 0; i < f.mso[1].C.Count(); ++i) {
+        d0 = std::min(d0, f.mso[1].C.GetPoint(i)->X);
+        d1 = std::max(d1, f.mso[1].C.GetPoint(i)->X);
+    }
+    EXPECT_NEAR(maxX - minX, d1 - d0, 1e-9);
+}
+
+TEST(Barriers, BarrierPositionGetsAModuleAndIsEvaluated)
+{
+    BarrierFixture f;
+    ASSERT_NE(f.odo->GenericLevel, nullptr);
+    ASSERT_EQ(f.odo->GenericLevel->Modules.Count(), 0);
+    const std::string message = CalcMsoPos(*f.dia, *f.typ, *f.odo, f.mso);
+    ASSERT_EQ(f.odo->GenericLevel->Modules.Count(), 1);
+    const TTypModule* m = f.odo->GenericLevel->Module(0);
+    EXPECT_EQ(m->eCode, f.mso[1].eCode);
+    ASSERT_EQ(m->Points.Count(), 1);
+    const TTypPoint* p = m->Point(0);
+    EXPECT_EQ(p->DxF, 1);
+    EXPECT_EQ(p->DyF, 1);
+    EXPECT_EQ(f.dia->Mso[1].X, p->X);
+    EXPECT_EQ(f.dia->Mso[1].Y, p->Y);
+    EXPECT_EQ(message, "");
+    EXPECT_NEAR(p->X, f.mso[1].C.GetPoint(0)->X + 0.6 + 3.5, 1e-6);
+    EXPECT_NEAR(p->Y, f.mso[1].C.GetPoint(0)->Y + 10, 1e-6);
+}
+
+TEST(SelectedDrawings, ModulesBecomeCurvesRestingOnTheirTargets)
+{
+    AutoLiningFixture f;
+    // The left carriageway's first module has a curve in the section.
+    TTypModule* road = f.odo->Level(0)->Module(0);
+    TCurve* target = f.Curve(2, {{-5, 5}, {5, 5}});
+    road->CurveId = target->id;
+    if (!f.typ->EpilSxedia[0])
+        f.typ->EpilSxedia[0] = std::make_unique<TTypOdostrosia>(f.typ.get());
+    TTypOdostrosia& sel = *f.typ->EpilSxedia[0];
+    sel.Levels.Clear();
+    TTypLevel* lvl = sel.NewLevel(-1);
+    TTypModule* drawing = lvl->NewModule(-1);
+    drawing->eCode = 16;
+    for (double x : {1.0, 2.0}) {
+        TTypPoint* p = drawing->NewPoint(-1);
+        p->X = x;
+        p->Y = 3;
+    }
+    TTypModule* ditch = lvl->NewModule(-1);
+    ditch->eCode = 7;
+    ditch->SnapTo = 1;
+    ditch->Oid2SnapTo = f.odo->id;
+    ditch->Lid2SnapTo = f.odo->Level(0)->id;
+    for (double x : {3.0, 4.0}) {
+        TTypPoint* p = ditch->NewPoint(-1);
+        p->X = x;
+        p->Y = 5;
+    }
+    f.dia->Axes[0] = {-7, 4};
+    EXPECT_EQ(AddEpilSxedia(*f.dia, *f.typ, 1, f.closing), "");
+    TCurve* d = f.dia->CurveById(drawing->CurveId);
+    TCurve* t = f.dia->CurveById(ditch->CurveId);
+    ASSERT_TRUE(d && t);
+    EXPECT_EQ(d->eCode(), 16);
+    EXPECT_TRUE(d->AutoRemove);
+    EXPECT_EQ(d->Ref.Norm.ModId, drawing->id);
+    EXPECT_EQ(t->SnapTo(), 1);
+    EXPECT_EQ(t->id2SnapTo(), target->id);
+    EXPECT_EQ(f.dia->tMods.Count(), 2);
+    EXPECT_EQ(lvl->LevelAxisPnt->X, -7);
+
+    // Switched off for one-branch sections: nothing more.
+    f.dia->EpilSxediaApplySingle = false;
+    const int32_t before = f.dia->Curves.Count();
+    EXPECT_EQ(AddEpilSxedia(*f.dia, *f.typ, 1, f.closing), "");
+    EXPECT_EQ(f.dia->Curves.Count(), before);
+    f.dia->EpilSxediaApplySingle = true;
+    EXPECT_EQ(AddEpilSxedia(*f.dia, *f.typ, 2, f.closing), "Δεν βρέθηκαν Επιλεγμένα Σχέδια.");
+    // A module that cannot be placed stops the walk with its reason.
+    f.closing.ModuleAnswer = "no place";
+    EXPECT_EQ(AddEpilSxedia(*f.dia, *f.typ, 1, f.closing), "no place");
+}

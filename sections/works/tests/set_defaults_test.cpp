@@ -1,5 +1,7 @@
-// A set's works catalogue replaced from a works file.
+// A set's works catalogue replaced from a works file or from a road of a
+// project file; the default typical sections.
 #include "sections/works/set_defaults.h"
+#include "sections/works/tests/works_fixture.h"
 
 #include "core/message_box.h"
 #include "core/tests/test_folders.h"
@@ -10,22 +12,9 @@
 #include <gtest/gtest.h>
 
 using namespace vialtro;
+using vialtro::test::TBoxes;
 
 namespace {
-
-struct Answers {
-    std::vector<std::string> texts;
-    int answer = mrYes;
-    TMessageBoxHandler old;
-    Answers()
-    {
-        old = SetMessageBoxHandler([this](const TMessageRequest& r) {
-            texts.push_back(r.Text);
-            return r.Kind == TMsgKind::Confirmation ? answer : int(mrOk);
-        });
-    }
-    ~Answers() { SetMessageBoxHandler(old); }
-};
 
 // A works file whose work 13 is renamed, or a container without any
 // catalogue.
@@ -49,7 +38,7 @@ std::filesystem::path WorksFile(const std::filesystem::path& folder, bool withCa
 TEST(WorksImport, FileWithoutACatalogueSaysNothingWasImported)
 {
     vialtro::testing::TempFolder folder;
-    Answers boxes;
+    TBoxes boxes;
     TSecProjectModel set(nullptr);
     const std::string before = set.Ergasies->Ergasia(13).Name;
     EXPECT_FALSE(LoadDefErgasies(set, WorksFile(folder.Path, false), false));
@@ -62,7 +51,7 @@ TEST(WorksImport, FileWithoutACatalogueSaysNothingWasImported)
 TEST(WorksImport, CatalogueIsReplacedAfterTheQuestion)
 {
     vialtro::testing::TempFolder folder;
-    Answers boxes;
+    TBoxes boxes;
     TSecProjectModel set(nullptr);
     const std::filesystem::path f = WorksFile(folder.Path, true);
     boxes.answer = mrNo;
@@ -130,4 +119,87 @@ TEST(DefaultTypicals, EveryListedTypicalWithABlockIsTakenOnce)
     // A missing file keeps them.
     EXPECT_EQ(LoadDefaultTypikes(set, folder.Path / "none.KTD"), 0);
     EXPECT_EQ(set.TypikhCount(), 2);
+}
+
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "sections/works/road_pick.h"
+
+TEST(WorksImport, ProjectFileRoadIsPickedAndItsCatalogueRead)
+{
+    vialtro::testing::TempFolder folder;
+    const std::filesystem::path f = folder.Path / "other.qzw";
+    {
+        TProject project;
+        TRoadSet* rs = project.Manager->AddRoadSet(7);
+        rs->Name = "Road seven";
+        rs->SecExists = true;
+        rs->CompSecExists = true;
+        ASSERT_TRUE(project.SaveToFile(f, true, nullptr));
+    }
+    {
+        auto file = TKesFile::Create(f);
+        TErgasies e;
+        e.Defaults();
+        e.Ergasia(13).Name = "Bench of seven";
+        e.Save(*file, "Sec7_v0");
+    }
+    TBoxes boxes;
+    std::vector<TRoadPickRequest> asked;
+    int answer = -1;
+    const TRoadPickHandler old = SetRoadPickHandler([&](const TRoadPickRequest& r) {
+        asked.push_back(r);
+        return answer;
+    });
+    TSecProjectModel set(nullptr);
+    EXPECT_FALSE(LoadDefErgasies(set, f, false));
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].Choices.size(), 2u);
+    EXPECT_EQ(asked[0].Choices[0], "Road seven");
+    EXPECT_NE(asked[0].Choices[1].find("Road seven"), std::string::npos);
+    EXPECT_TRUE(boxes.texts.empty());
+    // The composite set of road 7 holds no catalogue: nothing is imported,
+    // and the user is told so.
+    answer = 1;
+    EXPECT_FALSE(LoadDefErgasies(set, f, false));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("δεν περιέχει"), std::string::npos);
+    answer = 0;
+    EXPECT_TRUE(LoadDefErgasies(set, f, false));
+    EXPECT_EQ(set.Ergasies->Ergasia(13).Name, "Bench of seven");
+    SetRoadPickHandler(old);
+}
+
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+
+TEST(DrawingLibrary, NameInAnotherCaseIsAskedAgain)
+{
+    TBoxes boxes;
+    TSecProjectModel set(nullptr);
+    TDiatomh d(nullptr);
+    TCurve* c = d.NewCurveByEKS(16, 0, 0);
+    c->NewPoint(-1, spPoint, 2, 3, 0);
+    c->NewPoint(-1, spPoint, 4, 3, 0);
+    std::vector<std::string> answers{"ABC", "abc", "def"}, presets;
+    size_t next = 0;
+    const TTextInputHandler old = SetTextInputHandler([&](const std::string&, const std::string&, std::string& v) {
+        presets.push_back(v);
+        if (next >= answers.size())
+            return false;
+        v = answers[next++];
+        return true;
+    });
+    ASSERT_TRUE(AddLibGfx(set, *c));
+    // "abc" against "ABC" asked again; "def" taken.
+    EXPECT_TRUE(AddLibGfx(set, *c));
+    ASSERT_EQ(set.LibGfx.CList.size(), 2u);
+    EXPECT_EQ(set.LibGfx.CList[1]->Name, "def");
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(presets[0], c->GetName());
+    // Cancelled: nothing.
+    EXPECT_FALSE(AddLibGfx(set, *c));
+    EXPECT_EQ(set.LibGfx.CList.size(), 2u);
+    SetTextInputHandler(old);
 }

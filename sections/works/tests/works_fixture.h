@@ -4,6 +4,9 @@
 // that build curves from coordinate lists and read them back.
 #include "sections/diatomh.h"
 #include "sections/sec_set.h"
+#include "core/message_box.h"
+#include "sections/typical/typ_odostrosia.h"
+#include "sections/typical/typ_point.h"
 #include "sections/works/works_closing.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +34,49 @@ public:
         return Answer;
     }
     void CalcedSthlesCompute(TDiatomh&) override { ++Columns; }
+    bool ComputeSection(TDiatomh& section) override
+    {
+        Computed.push_back(&section);
+        section.CalcOk = ComputeAnswer;
+        return ComputeAnswer;
+    }
+    void TrimFytikaEnds(TDiatomh&, TCurve& curve) override { Trimmed.push_back(&curve); }
+    // The module's points where they stand.
+    std::string ConvertModuleToCurve(TDiatomh&, TTypikh&, TTypModule& module, TCurve& curve) override
+    {
+        for (const TTypRoot* r : module.Points) {
+            const auto* p = static_cast<const TTypPoint*>(r);
+            curve.NewPoint(-1, spPoint, p->X, p->Y, 0);
+        }
+        curve.SetSnapTo(module.SnapTo);
+        return ModuleAnswer;
+    }
 
     bool Answer = true;
     std::vector<int32_t> Families;
     std::vector<TCurve*> Closed;
     std::vector<bool> WithArea;
     int32_t Columns = 0;
+    bool ComputeAnswer = true;
+    std::string ModuleAnswer;
+    std::vector<TDiatomh*> Computed;
+    std::vector<TCurve*> Trimmed;
+};
+
+// Every message box answered OK (a confirmation with answer), its texts
+// kept; the program's handler back afterwards.
+struct TBoxes {
+    std::vector<std::string> texts;
+    int answer = mrYes;
+    TMessageBoxHandler old;
+    TBoxes()
+    {
+        old = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            texts.push_back(r.Text);
+            return r.Kind == TMsgKind::Confirmation ? answer : int(mrOk);
+        });
+    }
+    ~TBoxes() { SetMessageBoxHandler(old); }
 };
 
 struct TWorksSection {
