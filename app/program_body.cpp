@@ -8,6 +8,7 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
+#include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
 #include "profile/print/lektyp.h"
 #include "ui/message_form.h"
@@ -155,6 +156,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterSectionSet(ProjectModelRegistry());
     // Their views in the cross-section work windows.
     RegisterSectionView(ProjectModelRegistry());
+    // The batch dialogs of the section window.
+    RegisterBatchSectionCommands();
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();

@@ -16,6 +16,7 @@
 // left empty succeeds without doing anything.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,11 @@ struct TSectionStages {
 
 // The table with every stage built so far.
 const TSectionStages& DefaultSectionStages();
+
+class TWorksClosing;
+// The closing the special works take from a computation of c's section,
+// for the works added outside a computation (the benches of a command).
+std::unique_ptr<TWorksClosing> NewWorksClosing(TSectionComputation& c);
 
 class TSectionComputation {
 public:

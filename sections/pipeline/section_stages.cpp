@@ -99,6 +99,11 @@ bool PlaceBarriers(TSectionComputation& c, bool automatic)
 
 }  // namespace
 
+std::unique_ptr<TWorksClosing> NewWorksClosing(TSectionComputation& c)
+{
+    return std::make_unique<TComputationClosing>(c);
+}
+
 const TSectionStages& DefaultSectionStages()
 {
     static const TSectionStages stages = [] {
