@@ -186,9 +186,10 @@ bool TSectionComputation::ComputeSection(bool /*inBatchMode*/, bool asIs, bool W
         const auto undefined = [&](int32_t code) {
             return Diagrams && Diagrams->DiagrammaByCode(code) && DiagramAt(code, NoValue) == NoValue;
         };
+        // The diagram of the negative code first, then that of the positive
+        // one; one warning at most.
         const auto check = [&](int32_t code, const char* text) {
-            const bool neg = Diagrams && Diagrams->DiagrammaByCode(-code);
-            if (neg ? undefined(-code) : undefined(code))
+            if (undefined(-code) || undefined(code))
                 Message(Dia, secWarning, TranslateTextFmt(text, {Dia.Name()}));
         };
         check(4, "Το διάγραμμα επικλίσεων δεν έχει τιμή στην διατομή %s.");
