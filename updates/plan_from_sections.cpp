@@ -9,6 +9,7 @@
 #include "geometry/section_constants.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
+#include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_hooks.h"
 #include "road/road_services.h"
@@ -181,6 +182,40 @@ bool UpdatePlanFromSections(TProject& Project, int32_t RoadSetId, int32_t Option
             p->PranType = SlopeType(leftFound, yBL, yEL, rightFound, yBR, yER);
             p->UseEpendTafrosL = tafBi[0] >= 0 && DitchWork(*d, dim[size_t(tafBi[0])][0]);
             p->UseEpendTafrosR = tafBi[1] >= 0 && DitchWork(*d, dim[size_t(tafBi[1])][1]);
+        }
+        // A road that diverges from another at an interchange takes the
+        // main road's widths at the station its end copies, each less the
+        // distance between the two axes; every interchange of the road
+        // gives those of its own end.
+        TInterchange* firstJunction = nullptr;
+        TInterchange* secondJunction = nullptr;
+        plan->GetInterchangesWithDivergeRoad(road, firstJunction, secondJunction);
+        for (TInterchange* junction : {firstJunction, secondJunction}) {
+            if (!junction)
+                continue;
+            const TDivergeRec& r = junction->DivergeRec;
+            TDiaPlace& s = r.DstInversed ? *road->DiaPlaceList.back() : *road->DiaPlaceList.front();
+            if (s.MainRoadId < 0)
+                continue;
+            const TRoad* mainRoad = plan->RoadByRoadSetID(s.MainRoadId);
+            const TDiaPlace* q = mainRoad ? plan->MainDiaplace(*mainRoad, s) : nullptr;
+            if (!q) {
+                ShowMessageBox(
+                    TranslateTextFmt("Δεν βρέθηκε η διατομή από την οποία εξαρτάται η %s, και αγνοήθηκε.", {s.Name}),
+                    TMsgKind::Warning);
+                continue;
+            }
+            const bool fromLeft = r.SrcSide != 1;
+            const double d = std::fabs(s.DistFromMain);
+            const double odo = (fromLeft ? q->OdoUserLeft : q->OdoUserRight) - d;
+            const double kat = (fromLeft ? q->KatUserLeft : q->KatUserRight) - d;
+            const double begin = (fromLeft ? q->TexBeginLeft : q->TexBeginRight) - d;
+            const double end = (fromLeft ? q->TexEndLeft : q->TexEndRight) - d;
+            if (r.DstSide == 1) {
+                s.OdoUserRight = odo, s.KatUserRight = kat, s.TexBeginRight = begin, s.TexEndRight = end;
+            } else {
+                s.OdoUserLeft = odo, s.KatUserLeft = kat, s.TexBeginLeft = begin, s.TexEndLeft = end;
+            }
         }
         // The road's lines that follow the sections.
         road->DeUpdateFromSec();

@@ -231,6 +231,7 @@ bool UpdateProfileFromSections(TProject& Project, int32_t RoadSetId, bool Ground
             return false;
         roadSet->LseExists = true;
         Project.LseList.push_back(std::move(made));
+        lse->Diagrammata = dynamic_cast<ILseDiagrams*>(roadSet->Diagrammata.get());
         ground = lse->NewMLine();
         lse->CurrentMhko = 0;
     }

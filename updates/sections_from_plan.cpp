@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <numbers>
 
 namespace vialtro {
@@ -318,10 +319,17 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
         sec = dynamic_cast<TSec*>(made.get());
         if (!sec)
             return false;
-        if (composite)
+        if (composite) {
             roadSet->CompSecExists = true;
-        else
+            // A new composite set works with the catalogue of the road's
+            // ordinary set.
+            auto* model = dynamic_cast<TSecProjectModel*>(sec);
+            auto* ordinary = dynamic_cast<TSecProjectModel*>(Project.SecByRoadSetId(RoadSetId, false));
+            if (model && ordinary && model->Ergasies && ordinary->Ergasies)
+                ordinary->Ergasies->CloneObject(*model->Ergasies);
+        } else {
             roadSet->SecExists = true;
+        }
         Project.SecList.push_back(std::move(made));
         run.DeleteAll = run.AddNew = run.Ground = true;
     }
@@ -360,6 +368,7 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
     // 7. The stations.
     if (run.Ground || run.Stations) {
         const bool closed = road->IsRoadClosed();
+        std::set<int32_t> created;
         int32_t seed = -1;
         auto* terrains = dynamic_cast<TTerrainSet*>(Project.TerrainSet.get());
         TTerrain* terrain = terrains ? terrains->CurrentTerrain : nullptr;
@@ -411,6 +420,7 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
                                                        {StationText(P), P.Name}));
                 }
                 if (made && made->Index) {
+                    created.insert(made->Index->id);
                     made->Index->Checked = false;
                     SetSectionPlanData(*made, P, *road);
                     section = made;
@@ -470,6 +480,26 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
                 }
             }
             sec->SecIndex.SortByKmPos();
+            // Two stations of the road closer than two sections may lie
+            // would leave two sections there once moved: the later of
+            // the new ones goes, with the remark of a refused station.
+            for (int32_t i = sec->SecIndex.Count() - 1; i > 0; --i) {
+                TIndexItem* e = sec->SecIndex.GetItem(i);
+                TIndexItem* before = sec->SecIndex.GetItem(i - 1);
+                if (std::fabs(e->KmAA - before->KmAA) >= StationTolerance)
+                    continue;
+                const bool laterIsNew = created.count(e->id) != 0;
+                const int32_t drop = laterIsNew || created.count(before->id) == 0 ? i : i - 1;
+                TIndexItem* gone = sec->SecIndex.GetItem(drop);
+                const TDiaPlace* place = nullptr;
+                for (const auto& p : road->DiaPlaceList)
+                    if (p->Name == gone->Name && std::fabs(p->KiloPos - gone->KmAA) < StationTolerance)
+                        place = p.get();
+                own.push_back(TranslateTextFmt("Στη νέα Χ.Θ. %s υπάρχει άλλη διατομή αντί της %s",
+                                               {place ? StationText(*place) : ChainageText(gone->GetKmPos()),
+                                                gone->Name}));
+                sec->DelDiatByIndex(drop);
+            }
         }
         if (sec->SecIndex.Count() > 0) {
             TIndexItem* first = sec->SecIndex.GetItem(0);

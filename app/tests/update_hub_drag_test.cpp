@@ -14,6 +14,7 @@
 #include "document/memory_stream.h"
 #include "document/road_set.h"
 #include "profile/model/lse.h"
+#include "profile/model/poly_line.h"
 #include "profile/model/section.h"
 #include "plan/ui/oriz_workspace.h"
 #include "road/dia_place.h"
@@ -105,8 +106,16 @@ TEST_F(UpdateHubDrag, AVertexDragLeavesTheProfileAndTheSectionsUpToDate)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
     const std::vector<std::string> before = SectionBytes();
+    auto* profile = dynamic_cast<TLse*>(Form->Project->LseByRoadSetId(Set->Id));
+    ASSERT_NE(profile, nullptr);
+    ASSERT_NE(profile->Tex(), nullptr);
+    const int64_t vertices = profile->Tex()->PIList.Count();
     ASSERT_NO_FATAL_FAILURE(DragVertex());
     EXPECT_TRUE(Messages.empty()) << Messages.front().Text;
+    // The grade line follows the road set's profile diagram, which is the
+    // grade itself.
+    ASSERT_NE(profile->Tex(), nullptr);
+    EXPECT_EQ(profile->Tex()->PIList.Count(), vertices);
 
     auto* lse = dynamic_cast<TLse*>(Form->Project->LseByRoadSetId(Set->Id));
     ASSERT_NE(lse, nullptr);

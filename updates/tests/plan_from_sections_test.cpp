@@ -5,6 +5,7 @@
 // road changed since the sections, and the stamps.
 #include "sample_updates_fixture.h"
 
+#include "road/plan_junctions.h"
 #include "updates/plan_from_sections.h"
 
 using namespace vialtro;
@@ -103,6 +104,45 @@ TEST(SlopeTypes, ByTheHeightsOfEachSide)
     for (const TCase& c : cases)
         EXPECT_EQ(SlopeType(c.Left, c.yBL, c.yEL, c.Right, c.yBR, c.yER), c.Type)
             << c.Left << c.yBL << c.yEL << c.Right << c.yBR << c.yER;
+}
+
+}  // namespace
+
+namespace {
+
+// The first station of a road diverging from the central road at an
+// interchange takes the central road's right-side widths at the station it
+// copies, less the distance between the axes, on its left side.
+TEST_F(PlanFromSections, ADivergingRoadTakesTheMainRoadsWidthsAtItsEnd)
+{
+    TRoad* branch = nullptr;
+    for (const auto& r : Plan->RoadList)
+        if (r.get() != Road && !r->DiaPlaceList.empty())
+            branch = r.get();
+    ASSERT_NE(branch, nullptr);
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, branch->RoadSetID, psRebuild | psSilent));
+    TDiaPlace& q = *Road->DiaPlaceList[5];
+    q.OdoUserRight = 7;
+    q.KatUserRight = 8;
+    q.TexBeginRight = 9;
+    q.TexEndRight = 14;
+    TDiaPlace& s = *branch->DiaPlaceList.front();
+    s.MainRoadId = Road->RoadSetID;
+    s.KPosofMain = q.KiloPos;
+    s.DistFromMain = -2;
+    TInterchange* junction = Plan->NewInterchange();
+    junction->MainRoadId = Road->RoadSetID;
+    junction->DivergeRoadId = branch->RoadSetID;
+    junction->DivergeRec.DstInversed = false;
+    junction->DivergeRec.SrcSide = 1;
+    junction->DivergeRec.DstSide = 2;
+    Answer = mrYes;
+    int32_t updated = 0, total = 0;
+    ASSERT_TRUE(UpdatePlanFromSections(*Project, branch->RoadSetID, spEdges, updated, total));
+    EXPECT_EQ(s.OdoUserLeft, 5);
+    EXPECT_EQ(s.KatUserLeft, 6);
+    EXPECT_EQ(s.TexBeginLeft, 7);
+    EXPECT_EQ(s.TexEndLeft, 12);
 }
 
 }  // namespace

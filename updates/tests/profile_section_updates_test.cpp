@@ -13,6 +13,7 @@
 #include "profile/model/poly_line.h"
 #include "profile/model/section.h"
 #include "updates/from_sec_update.h"
+#include "updates/profile_plan_updates.h"
 #include "updates/profile_section_updates.h"
 #include "sections/works_catalogue.h"
 
@@ -193,6 +194,37 @@ TEST_F(ProfileSections, ALineAtADistanceNeedsTheSameStations)
     ASSERT_EQ(Asked.size(), 2u);
     EXPECT_EQ(Asked[1], TranslateText("Η Μηκοτομή με τις Διατομές δεν έχουν τον ίδιο αριθμό διατομών.#13Πρέπει να "
                                       "επιλέξετε και την ενημέρωση εδάφους."));
+}
+
+}  // namespace
+
+namespace {
+
+// The grade line of a plan-to-profile update follows the road set's
+// profile diagram, radii included; no temporary copy of it survives.
+TEST_F(ProfileSections, TheGradeLineFollowsTheProfileDiagramAndAnEmptyOneLeavesIt)
+{
+    auto* diagrams = dynamic_cast<TDiagrammata*>(Set->Diagrammata.get());
+    ASSERT_NE(diagrams, nullptr);
+    // A diagram without points leaves the grade line as it was.
+    TDiagramma& d = diagrams->ReNewDiagramma(0, "Διάγραμμα ερυθράς μηκοτομής");
+    const int64_t before = Lse()->Tex()->PIList.Count();
+    ASSERT_GE(before, 2);
+    ASSERT_TRUE(UpdateProfileFromPlan(*Project, Set->Id, (1u << 5) | (1u << 12)));
+    EXPECT_EQ(Lse()->Tex()->PIList.Count(), before);
+    d.AddPoint(-1, 0, 150, 0);
+    d.AddPoint(-1, 200, 154, 2500);
+    d.AddPoint(-1, 400, 151, 0);
+    diagrams->NewDiagramma(-5000, "Temporary");
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateProfileFromPlan(*Project, Set->Id, (1u << 5) | (1u << 12), &messages));
+    TPolyLine* grade = Lse()->Tex();
+    ASSERT_NE(grade, nullptr);
+    ASSERT_EQ(grade->PIList.Count(), 3);
+    EXPECT_EQ(grade->PIList[1]->x, 200);
+    EXPECT_EQ(grade->PIList[1]->y, 154);
+    EXPECT_EQ(grade->PIList[1]->Radius(), 2500);
+    EXPECT_EQ(diagrams->DiagrammaByCode(-5000), nullptr);
 }
 
 }  // namespace

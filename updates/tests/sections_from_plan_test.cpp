@@ -4,6 +4,8 @@
 // partial runs, missing terrain, refusals; and the ground sampling's own
 // rules (marks of the ends, a one-point line, the raster thinning).
 #include "sample_updates_fixture.h"
+#include "core/text_helpers.h"
+#include "sections/works_catalogue.h"
 #include "updates/section_ground.h"
 
 using namespace vialtro;
@@ -164,6 +166,118 @@ TEST_F(SectionsFromPlan, MainRoadOfADependentStation)
     other.DiaPlaceList.front()->MainRoadId = Road->RoadSetID;
     EXPECT_TRUE(Road->IsMainOf(other));
     EXPECT_FALSE(other.IsMainOf(*Road));
+}
+
+}  // namespace
+
+namespace {
+
+// A composite set of the central road: a road whose station follows one
+// of the central road's, 20 m to its right, widens that station's zone on
+// the right, so that its ground reaches past the central road's own zone;
+// the set takes the catalogue of the road's ordinary set.
+TEST_F(SectionsFromPlan, ACompositeSetReachesIntoTheDependentRoadsZone)
+{
+    ASSERT_GE(Plan->RoadList.size(), 2u);
+    TRoad* branch = nullptr;
+    for (const auto& r : Plan->RoadList)
+        if (r.get() != Road && !r->DiaPlaceList.empty())
+            branch = r.get();
+    ASSERT_NE(branch, nullptr);
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, branch->RoadSetID, psRebuild | psSilent, &messages));
+    const TDiaPlace& main = *Road->DiaPlaceList[5];
+    TDiaPlace& q = *branch->DiaPlaceList[0];
+    q.MainRoadId = Road->RoadSetID;
+    q.KPosofMain = main.KiloPos;
+    q.DistFromMain = 20;
+    q.Dependence = 1;
+    q.Angle = 0;
+    // The ordinary set's catalogue shows a mark the composite set must copy.
+    Sections()->Ergasies->Ergasia(1).Name = "Έδαφος του συνόλου";
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psComposite | psRebuild | psSilent, &messages))
+        << (messages.empty() ? "" : messages.front());
+    TSecProjectModel* composite = Sections(true);
+    ASSERT_NE(composite, nullptr);
+    EXPECT_TRUE(Set->CompSecExists);
+    EXPECT_EQ(composite->Ergasies->Ergasia(1).Name, "Έδαφος του συνόλου");
+    ASSERT_EQ(composite->SecIndex.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()));
+    const double reach = branch->Options.DiaZoneWidthRight + 20;
+    ASSERT_GT(reach, Road->Options.DiaZoneWidthRight);
+    TCurve* widened = composite->SecIndex.GetItem(5)->Diatomh->Fys();
+    TCurve* plain = composite->SecIndex.GetItem(6)->Diatomh->Fys();
+    EXPECT_NEAR(widened->GetX(widened->Count() - 1), reach, 1e-6);
+    EXPECT_NEAR(plain->GetX(plain->Count() - 1), Road->Options.DiaZoneWidthRight, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// Two stations closer than two sections may lie, matched by their axis
+// points on a set made anew: the second gets no section, and in a silent
+// run the remark reaches the caller's list.
+TEST_F(SectionsFromPlan, ACollidingStationIsReportedInTheCallersListWhenSilent)
+{
+    TDiaPlace& a = *Road->DiaPlaceList[3];
+    TDiaPlace& b = *Road->DiaPlaceList[4];
+    b.KiloPos = a.KiloPos + 0.0002;
+    UpdateHooks().OrizToSecDialog = [](TOrizToSecSettings& s) {
+        s.DeleteAll = s.AddNew = true;
+        s.MatchMode = smByAxisXY;
+        return true;
+    };
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psGround | psSilent, &messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], TranslateTextFmt("Στη νέα Χ.Θ. %s υπάρχει άλλη διατομή αντί της %s",
+                                            {ChainageText(b.GetChainage()), b.Name}));
+    EXPECT_EQ(Sections()->SecIndex.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()) - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// An automatic run moves matched sections to their stations only at the
+// end: a station moved next to another leaves one section there, never two.
+TEST_F(SectionsFromPlan, AutomaticMovesNeverLeaveTwoSectionsAtOneStation)
+{
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
+    TDiaPlace& a = *Road->DiaPlaceList[3];
+    TDiaPlace& b = *Road->DiaPlaceList[4];
+    b.KiloPos = a.KiloPos + 0.0002;
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psAuto | psSilent, &messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], TranslateTextFmt("Στη νέα Χ.Θ. %s υπάρχει άλλη διατομή αντί της %s",
+                                            {ChainageText(b.GetChainage()), b.Name}));
+    const TSecIndexList& index = Sections()->SecIndex;
+    ASSERT_EQ(index.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()) - 1);
+    for (int32_t i = 1; i < index.Count(); ++i)
+        EXPECT_GE(index.GetItem(i)->KmAA - index.GetItem(i - 1)->KmAA, StationTolerance) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// On a skewed station the section line meets the pavement edge farther
+// out: about the width over the cosine of the skew; a square station
+// gives the width itself, at its own station.
+TEST_F(SectionsFromPlan, ObliqueEdgeWidthsGrowWithTheSkew)
+{
+    TDiaPlace& p = *Road->DiaPlaceList[10];
+    ASSERT_GT(p.OdoPlatosRight, 0);
+    double width = 0, station = 0;
+    ObliqueEdgeWidth(p, 51, width, station);
+    EXPECT_NEAR(width, p.OdoPlatosRight, 1e-3);
+    EXPECT_NEAR(station, p.KiloPos, 1e-3);
+    p.Angle = 30;
+    ObliqueEdgeWidth(p, 51, width, station);
+    const double expected = p.OdoPlatosRight / std::cos(30 * std::numbers::pi / 180);
+    EXPECT_NEAR(width, expected, 0.01 * expected);
+    EXPECT_GT(std::fabs(station - p.KiloPos), 0.5);
 }
 
 }  // namespace
