@@ -118,6 +118,7 @@ private:
 protected:
     bool ReadBarrierDefinitions(TStream& St) override;
     void WriteBarrierDefinitions(TStream& St) const override;
+    bool WritesBarrierDefinitions() const override { return true; }
 
 private:
     std::unique_ptr<TSectionWorks> FWorks;

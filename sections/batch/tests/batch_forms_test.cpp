@@ -686,6 +686,16 @@ TEST_F(BatchWallTest, DiagramOffsetAddsTheSignedValueAndCountsNothingOutsideTheD
     EXPECT_DOUBLE_EQ(form.WallOffset(beyond), 1.5);
 }
 
+TEST_F(BatchWallTest, BatchWallFormMatchesItsGoldenImage)
+{
+    TSecProjectModel& set = SetWithSections(4);
+    TD_MazToixiaForm form(&set, nullptr, nullptr);
+    form.resize(760, 480);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "batch_wall_form"));
+}
+
 TEST_F(BatchWallTest, ReversedWallsSettingChangesAtOnce)
 {
     TSecProjectModel& set = SetWithSections(1);
