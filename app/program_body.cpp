@@ -8,6 +8,7 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
+#include "sections/ui/dia_form.h"
 #include "profile/print/lektyp.h"
 #include "ui/message_form.h"
 #include "ui/workwindow/command_replay.h"
@@ -33,6 +34,9 @@
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/view/grx_dia.h"
+#include "updates/road_update_hub.h"
+#include "updates/ui/d_oriz_to_sec_form.h"
 #include "document/translation_file.h"
 #include "platform/gdal_library.h"
 #include "platform/process_info.h"
@@ -149,9 +153,16 @@ void InitializeGlobals(TScreenSize screen)
     RegisterDiagrams(ProjectModelRegistry());
     // The road sets' cross-section sets.
     RegisterSectionSet(ProjectModelRegistry());
+    // Their views in the cross-section work windows.
+    RegisterSectionView(ProjectModelRegistry());
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();
+    RegisterSectionsWorkspace();
+    // The updates that carry a road's changes into its profile and cross
+    // sections, with their dialogs.
+    RegisterUpdateHub();
+    RegisterUpdateDialogs();
     // The shell's dialogs the plan and profile windows open.
     RegisterShellViewServices();
     // The terrain check window the triangulation opens on a failed pre-check.

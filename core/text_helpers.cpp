@@ -77,6 +77,37 @@ std::string ChainageText(double chainage)
     return chainage < 0 && cents != 0 ? "-(" + std::string(buffer) + ")" : std::string(buffer);
 }
 
+std::string SlopeRatioText(double slopePercent)
+{
+    const double a = std::abs(slopePercent), tol = 1e-5;
+    if (!(a > 1e-5 + tol && a < 100000 - tol))
+        return {};
+    // One decimal, a half to the even digit, then the shortest form.
+    const auto oneDecimal = [](double v) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.15g", std::nearbyint(v * 10) / 10);
+        return std::string(buffer);
+    };
+    return a <= 100 ? "1:" + oneDecimal(100 / a) : oneDecimal(a / 100) + ":1";
+}
+
+double ParseLooseFloat(std::string_view text)
+{
+    constexpr double NoNumber = -98765;
+    std::string kept;
+    for (const char c : text)
+        if (c != ' ' && c != '+' && c != 'M' && c != 'm')
+            kept += c;
+    // Digits, one sign, one point and an exponent only: no "inf" or "nan".
+    if (kept.empty() || kept.find_first_not_of("0123456789.-eE") != std::string::npos)
+        return NoNumber;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(kept.data(), kept.data() + kept.size(), v);
+    if (ec != std::errc() || end != kept.data() + kept.size() || !std::isfinite(v))
+        return NoNumber;
+    return v;
+}
+
 std::string DaysText(int count) { return std::to_string(count) + " " + TranslateText(count == 1 ? "ημέρα" : "ημέρες"); }
 
 std::string MonthsText(int count) { return std::to_string(count) + " " + TranslateText(count == 1 ? "μήνα" : "μήνες"); }

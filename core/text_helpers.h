@@ -28,6 +28,17 @@ std::string StationTextDec(double station);
 // range "??".
 std::string ChainageText(double chainage);
 
+// A slope in percent as a ratio: "1:" and 100 over the slope for slopes up
+// to 100 %, the slope over 100 and ":1" above; rounded to one decimal (a
+// half to the even digit) without trailing zeros: 50 gives "1:2", 3 "1:33.3",
+// 150 "1.5:1". Empty for flat (1e-5 and less) and vertical (100000 and more)
+// slopes.
+std::string SlopeRatioText(double slopePercent);
+// The number of a text read after every blank, "+", "M" and "m" is dropped
+// ("1+234.50" reads 1234.5, "12.5 m" 12.5); -98765 when the rest is empty
+// or no number ('.' is the only decimal separator).
+double ParseLooseFloat(std::string_view text);
+
 // A count, a blank and the translated unit, singular for exactly 1.
 std::string DaysText(int count);
 std::string MonthsText(int count);

@@ -44,6 +44,7 @@
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
 #include "terrain/triangulation/triangulate_terrain.h"
+#include "updates/sections_from_plan.h"
 
 #include <cmath>
 
@@ -52,6 +53,8 @@
 #include <exception>
 #include <filesystem>
 #include <span>
+#include <string>
+#include <vector>
 
 using namespace vialtro;
 
@@ -361,39 +364,32 @@ bool FillSampleProfile(TLse& lse, const TRoad& road, TTerrain& terrain)
     return true;
 }
 
-// The cross sections of the main road at every fifth station and the last:
-// the terrain across
-// each station as the ground line (every 2.5 m from -30 to 30) and the
-// grade line's height as a 7.5 m platform falling 2.5 % to both sides; and
-// one typical section of two carriageways with a cut and a fill slope set.
-bool FillSampleSections(TSecProjectModel& set, const TRoad& road, TLse& lse, TTerrain& terrain)
+// The cross sections of the main road as the plan-to-sections update makes
+// them: a section at every station with the terrain across it as the
+// ground line; the grade line's height as a 7.5 m platform falling 2.5 % to
+// both sides; and one typical section of two carriageways with a cut and a
+// fill slope set.
+bool FillSampleSections(TProject& project, TRoadSet& roadSet, const TRoad& road, TLse& lse)
 {
     TPolyLine* grade = lse.Tex();
     if (!grade)
         return false;
-    const size_t count = road.DiaPlaceList.size();
-    for (size_t k = 0; k < count; ++k) {
-        if (k % 5 != 0 && k + 1 != count)
-            continue;
-        const TDiaPlace* place = road.DiaPlaceList[k].get();
-        TRealPoint left, right;
-        place->GetLeftRight(left, right);
-        const double dx = right.xi - place->X, dy = right.yi - place->Y;
-        const double length = std::hypot(dx, dy);
-        if (!(length > 0))
+    std::vector<std::string> report;
+    if (!UpdateSectionsFromPlan(project, roadSet.Id, psRebuild | psSilent, &report) || !report.empty()) {
+        for (const std::string& line : report)
+            std::fprintf(stderr, "  %s\n", line.c_str());
+        return false;
+    }
+    auto* found = dynamic_cast<TSecProjectModel*>(project.SecByRoadSetId(roadSet.Id, false));
+    if (!found || found->SecIndex.Count() != static_cast<int32_t>(road.DiaPlaceList.size()))
+        return false;
+    TSecProjectModel& set = *found;
+    for (TIndexItem* entry : set.SecIndex) {
+        TDiatomh* d = entry->Diatomh.get();
+        if (!d)
             return false;
-        TDiatomh* d = nullptr;
-        if (!set.NewDiatByKmAA(place->Name, place->KiloPos, DiaMode::dmIndexed, d))
-            return false;
-        TCurve* ground = d->Fys();
-        for (int i = -12; i <= 12; ++i) {
-            const double x = 2.5 * i;
-            double z = 0;
-            if (terrain.GetZFromXY(place->X + x * dx / length, place->Y + x * dy / length, z))
-                ground->NewPoint(-1, spPoint, x, std::round(z * 1000) / 1000, 0);
-        }
         double h = 0;
-        grade->Curve.YatX(place->KiloPos, h);
+        grade->Curve.YatX(entry->KmAA, h);
         h = std::round(h * 1000) / 1000;
         TCurve* design = d->Tex();
         for (double x : {-3.75, 0.0, 3.75})
@@ -401,9 +397,6 @@ bool FillSampleSections(TSecProjectModel& set, const TRoad& road, TLse& lse, TTe
         d->RemoveCurvesWith01Points();
         d->NeedSave = false;
     }
-    set.DelDiatByIndex(set.SecIndex.KmAAExist(UnsetKmAA, StationTolerance));
-    set.DiatomhId = set.SecIndex.GetItem(0)->id;
-    set.ReloadDiatomh();
 
     // The sample's own typical section in place of the two a new set has.
     set.TypDiatomh->TypikhId = -1;
@@ -419,7 +412,7 @@ bool FillSampleSections(TSecProjectModel& set, const TRoad& road, TLse& lse, TTe
     set.AssignTypikh(*set.TypDiatomh, &added, true);
     // Fixed stamps: the file is the same every run.
     TBuildInfo& stamps = set.TSec::BuildInfo;
-    stamps.SecBuildNo = 1;
+    stamps.SecBuildNo = 0;
     stamps.SecBuildDate = 46000.5;
     stamps.RoadBuildNo = road.BuildInfo.RoadBuildNo;
     stamps.RoadBuildDate = road.BuildInfo.RoadBuildDate;
@@ -546,17 +539,12 @@ int main(int argc, char** argv)
 
         // The cross sections of the first road set.
         {
-            auto model = ProjectModelRegistry().SectionSet(project);
-            model->SetRoadSetId(main->Id);
-            auto& set = dynamic_cast<TSecProjectModel&>(*model);
             const TRoad* road = plan.RoadByRoadSetID(main->Id);
             auto* lse = dynamic_cast<TLse*>(project.LseByRoadSetId(main->Id));
-            if (!road || !lse || !FillSampleSections(set, *road, *lse, terrain)) {
+            if (!road || !lse || !FillSampleSections(project, *main, *road, *lse)) {
                 std::fprintf(stderr, "%s: the sample sections cannot be made\n", file.c_str());
                 return 1;
             }
-            main->SecExists = true;
-            project.SecList.push_back(std::move(model));
         }
 
         TPrefs& prefs = *project.Prefs;

@@ -165,6 +165,13 @@ public:
     std::vector<TCurve*> ShapeCurves() const;
     // Keeping the ground lines or not, the section emptied as new.
     void Reset(bool KeepFysiko);
+    // Copies the section's settings to cln (with WithNameKm also the name
+    // and station); the typical section, the barriers, the composite links,
+    // the manual branch and topsoil switches and the id stay cln's own.
+    void CopyPropertiesTo(TDiatomh& cln, bool WithNameKm) const;
+    // Replaces cln's curves, areas, computed columns and the three splitter
+    // lists with clones of this section's; the curves keep their ids.
+    void CopyCurvesEmbadaTo(TDiatomh& cln) const;
     // Removes the part of the section left of xPos (aSideToCrop 1) or right
     // of it (2): the work curves are cut there with a 1 cm stub towards the
     // line they are later trimmed against, curves wholly in the removed part
@@ -266,6 +273,13 @@ public:
     // The id of the typical section used, -1 none.
     int32_t TypikhId = -1;
     std::unique_ptr<TUndo> SecUndo;
+
+protected:
+    // A copy of the section for undo: its id, index entry, settings, name,
+    // station and contents; the typical-editing section (id -1) also keeps
+    // its typical section. The message list is shared.
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
 
 private:
     TCurve* Standard(int32_t aecode);

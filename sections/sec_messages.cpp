@@ -65,6 +65,16 @@ void TSecErrorList::Erase(const TSecError* e)
     List.erase(std::find_if(List.begin(), List.end(), [e](const auto& p) { return p.get() == e; }));
 }
 
+void TSecErrorList::DeleteMsg(const TSecError* e)
+{
+    const auto it = std::find_if(List.begin(), List.end(), [e](const auto& p) { return p.get() == e; });
+    if (it == List.end())
+        return;
+    if (myTreeView)
+        myTreeView->DeleteNode(it->get());
+    List.erase(it);
+}
+
 void TSecErrorList::ClearMsgs(SecMsgKind akind)
 {
     if (akind == secAll) {

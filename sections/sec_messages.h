@@ -73,6 +73,8 @@ public:
     // The messages about a section (for the editing section, with a view,
     // those about its typical section).
     void ClearMsgs(const TSecMsgOwner* aDia);
+    // One message, from the list and the view; nothing for one not held.
+    void DeleteMsg(const TSecError* e);
     // The texts of the view's nodes of one kind (or all) to a UTF-8 file,
     // one a line, replacing it whole or not at all; nothing without a view.
     // False when the file could not be written.

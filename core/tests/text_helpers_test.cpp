@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <utility>
 
 using namespace vialtro;
 namespace fs = std::filesystem;
@@ -118,4 +119,27 @@ TEST(ChainageText, KilometresAndCentimetresRoundedFirst)
     };
     for (auto [v, text] : cases)
         EXPECT_EQ(ChainageText(v), text) << v;
+}
+
+TEST(TextHelpers, SlopeRatioTextsRoundToOneDecimalAndVanishWhenFlatOrVertical)
+{
+    const std::pair<double, const char*> cases[] = {
+        {100, "1:1"}, {-50, "1:2"}, {50, "1:2"},     {3, "1:33.3"}, {150, "1.5:1"},  {1e-5, ""},
+        {0, ""},      {2e-5, ""},   {100000, ""},    {-1e6, ""},    {99999, "1000:1"}, {8, "1:12.5"},
+        {1e300, ""},
+    };
+    for (const auto& [slope, text] : cases)
+        EXPECT_EQ(SlopeRatioText(slope), text) << slope;
+    EXPECT_EQ(SlopeRatioText(std::nan("")), "");
+}
+
+TEST(TextHelpers, LooseNumbersDropBlanksPlusSignsAndMetreLetters)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"1+234.50", 1234.5}, {"12.5 m", 12.5}, {" -3 M", -3}, {"12,5", -98765}, {"", -98765},
+        {"m", -98765},        {"inf", -98765},  {"nan", -98765}, {"1e400", -98765}, {"2e3", 2000},
+        {"1.2.3", -98765},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(ParseLooseFloat(text), value) << text;
 }

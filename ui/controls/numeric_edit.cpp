@@ -149,6 +149,43 @@ bool EditGetFloat(QLineEdit* Edit, double& Value, bool AllowNegative, int32_t De
     return false;
 }
 
+bool EditGetFloatInRange(QLineEdit* Edit, double& Value, int32_t Decimals, double Min, double Max)
+{
+    std::string text = Edit->text().toStdString();
+    if (text == "INF") {
+        Value = Max;
+        SetText(Edit, FloatEditText(Max, Decimals), -1);
+        return true;
+    }
+    if (text.empty()) {
+        Value = 0;
+        return true;
+    }
+    double v = 0;
+    const int32_t error = ParseEditNumber(text, v);
+    if (error != 0) {
+        if (static_cast<size_t>(error) <= text.size()) {
+            size_t at = static_cast<size_t>(error) - 1, len = 1;
+            while (at + len < text.size() && (static_cast<unsigned char>(text[at + len]) & 0xC0) == 0x80)
+                ++len;
+            text.erase(at, len);
+        }
+        SetText(Edit, text, error - 1);
+        return false;
+    }
+    if (v > Max || v < Min) {
+        Value = v > Max ? Max : Min;
+        SetText(Edit, FloatEditText(Value, Decimals), -1);
+        return false;
+    }
+    Value = v;
+    return true;
+}
+
+void EditGetText(QLineEdit* Edit, std::string& Text) { Text = Edit->text().toStdString(); }
+
+void EditSetText(QLineEdit* Edit, const std::string& Text) { SetText(Edit, Text, -1); }
+
 namespace {
 
 // The position of the first character of Text that cannot belong to a

@@ -30,6 +30,16 @@ void EditSetFloat(QLineEdit* Edit, double Value, int32_t Decimals = -1);
 // it. True when the text read as it stood.
 bool EditGetFloat(QLineEdit* Edit, double& Value, bool AllowNegative, int32_t Decimals = -1);
 
+// Reads a real clamped to [Min, Max]: "INF" gives Max, a number outside
+// the limits the nearer limit, the box rewritten with the decimals in both
+// cases; an empty box gives 0. A character that cannot belong to the
+// number is deleted, the caret put before it and Value left as it was.
+// True when the text read as it stood.
+bool EditGetFloatInRange(QLineEdit* Edit, double& Value, int32_t Decimals, double Min, double Max);
+// The box's text, and a text written into it (no change events).
+void EditGetText(QLineEdit* Edit, std::string& Text);
+void EditSetText(QLineEdit* Edit, const std::string& Text);
+
 // Writes an integer into the box.
 void EditSetInt(QLineEdit* Edit, int32_t Value);
 // Reads a whole number: "INF" gives the largest 32-bit integer and rewrites

@@ -22,6 +22,7 @@ struct TWorkspaceArgs {
     QWidget* ParentForm = nullptr;  // the main window
     QWidget* Parent = nullptr;      // the widget the new window is made in
     int32_t RoadSetId = -1;         // the road set of a profile or sections window
+    bool Composite = false;         // a sections window on the composite set of the road set
 };
 
 // A new work window, bound to the project and ready to be shown (its

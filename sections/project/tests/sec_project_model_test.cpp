@@ -312,11 +312,14 @@ TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
         ASSERT_EQ(project.SecList.size(), 1u);
         auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
         descriptor = set.SecDescriptor();
-        EXPECT_GE(set.SecIndex.Count(), 30);
-        EXPECT_LE(set.SecIndex.Count(), 60);
+        // A section at every station of the main road.
+        EXPECT_GE(set.SecIndex.Count(), 150);
+        EXPECT_LE(set.SecIndex.Count(), 300);
         for (const TIndexItem* entry : set.SecIndex) {
             ASSERT_NE(entry->Diatomh, nullptr);
-            EXPECT_GE(entry->Diatomh->Fys()->Count(), 20) << entry->Name;
+            // The terrain across: the zone's ends, the axis and the
+            // triangle edges between.
+            EXPECT_GE(entry->Diatomh->Fys()->Count(), 5) << entry->Name;
             EXPECT_EQ(entry->Diatomh->Tex()->Count(), 3) << entry->Name;
         }
         ASSERT_EQ(set.TypikhCount(), 1);

@@ -106,3 +106,32 @@ TEST(NumericEdit, WholeNumbersLoseStrayCharactersAndSignsAndClampToTheirRange)
     EditSetInt(&edit, -12);
     EXPECT_EQ(edit.text(), "-12");
 }
+
+TEST(NumericEdit, RealsInARangeTakeTheNearerLimitAndKeepTheirValueOnAStrayCharacter)
+{
+    struct TCase {
+        const char* Text;
+        const char* After;
+        double Value;  // the value read, from -1
+        int Caret;     // -1: not checked
+    };
+    const TCase cases[] = {
+        {"12", "10.00", 10, -1},  {"", "", 0, -1},     {"-3", "0.00", 0, -1},   {"7.5", "7.5", 7.5, -1},
+        {"INF", "10.00", 10, -1}, {"4x", "4", -1, 1},  {"1,5", "15", -1, 1},    {"10", "10", 10, -1},
+    };
+    for (const TCase& c : cases) {
+        QLineEdit edit;
+        edit.setText(c.Text);
+        double v = -1;
+        EditGetFloatInRange(&edit, v, 2, 0, 10);
+        EXPECT_EQ(edit.text().toStdString(), c.After) << c.Text;
+        EXPECT_DOUBLE_EQ(v, c.Value) << c.Text;
+        if (c.Caret >= 0)
+            EXPECT_EQ(edit.cursorPosition(), c.Caret) << c.Text;
+    }
+    QLineEdit edit;
+    EditSetText(&edit, "D1");
+    std::string t;
+    EditGetText(&edit, t);
+    EXPECT_EQ(t, "D1");
+}

@@ -1,0 +1,236 @@
+#pragma once
+// TDiaForm: the work window of the cross sections of one road set
+// ("Διατομές"). It shows the section view (TGrxDia) of the set in the engine
+// control of the work-window base and works in one of the set's two editing
+// states: 1 the current cross section, 2 the free section through which a
+// typical section is edited. Each state keeps its own view position.
+//
+// The current section is stepped with the previous/next buttons, Page
+// Up/Down, the chainage track bar KmPosTrackBar and the quick search; the
+// set's messages are listed in the main window's messages pane. Every edit
+// goes into the undo history of the section shown (its SecUndo).
+//
+// What the pointer does is decided by the mouse function (0 hover and pick,
+// 101/102 zoom window, 105 selection box, 106-111 move, rotate, scale and
+// mirror, 170 distance measure, 400 drag of one point, 401 insertion of
+// points, 402 object pick for an editor) and the press state MouseStat.
+//
+// Menu entries and tool buttons whose work lives in other parts of the
+// program call the command registered under their caption in
+// SectionCommands() (ui/workwindow/section_commands.h); without one they
+// are disabled.
+#include "sections/view/grx_dia.h"
+#include "ui/workwindow/common_form.h"
+
+#include <QMenu>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QDialog;
+class QLabel;
+class QMenuBar;
+class QSlider;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vialtro {
+
+class TDiatomh;
+class TSecError;
+class TSecProjectModel;
+class TSecQuickSettingsForm;
+class TSectionControlForm;
+class TTypikh;
+
+// A road-picker entry of a composite section: the section it leads to.
+class TMenuItemSection : public QAction {
+    Q_OBJECT
+public:
+    using QAction::QAction;
+    TDiatomh* Section = nullptr;
+};
+
+class TDiaForm : public TCommonForm, public ISecViewWindow {
+    Q_OBJECT
+public:
+    explicit TDiaForm(QWidget* Parent = nullptr);
+    ~TDiaForm() override;
+
+    // Shows a section view (nothing: an empty window); Sec becomes its set.
+    void SetView(TGrxDia* View);
+    TGrxDia* DiaGrx() const { return FGrx; }
+
+    // ---- state ----
+    int32_t LastCropSide = 0;
+    TTypikh* MazCalcTyp = nullptr;
+    // The section set shown; not owned.
+    TSecProjectModel* Sec = nullptr;
+    bool PendingModeOn() const { return FPendingMode; }
+    // A new value runs MyUpdateMainMenu and notifies the project; the value
+    // already held does nothing.
+    void SetPendingMode(bool Value);
+
+    // ---- entries other parts call ----
+    void InitSelectObject();
+    void NextItem();
+    void PrevItem();
+    void Refresh_PickRoad();
+    void MyClearActions();
+    void UpdatePnInfoEx();
+    // Range 0 .. sections - 1, the position and the hint "%d / %d", with the
+    // change event detached.
+    void KmPosTrackBarSetPos(int32_t Index);
+    // After the current section changed: limits again, then zoomed to
+    // extents unless the scale is locked or the view has no context.
+    void AfterLoadingNewDiatomh();
+    void PrepareMainMenu();
+    void MyUpdateMainMenu();
+    // The mode of the set's state (after TSec.SetState).
+    void SwitchState();
+    // The toolbars of the mode.
+    void ArrangeControls();
+    // The user diagrams (code 100 or more, with points) as constants over
+    // stations 0 and 10 in the typical diagrams.
+    void CopyUserDiagramsToTypical();
+
+    // ---- current section ----
+    void PrevSectionClick();
+    void NextSectionClick();
+    // The user moved the track bar.
+    void KmPosTrackBarChange();
+    void QuickSearchClick();
+    void NewSectionClick(bool CopyMode);
+    void TypStatsClick();
+    // The mode button's entries: 1 sections, 2 typical sections.
+    void SetModeClick(int32_t State);
+
+    // ---- messages ----
+    // The message's section (or typical section) shown, its line selected
+    // with the point Item1 clamped to the line's points.
+    void GotoMessage(const TSecError& Message);
+    // The tree view of the set's messages in the main window; nothing
+    // without one.
+    QTreeWidget* MessagesView() const { return OutputControl; }
+    QMenu* MessagePopup = nullptr;
+
+    // ---- the common work-window operations ----
+    bool PolyraControlKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
+    void PolyraControlMouseDown(QMouseEvent* E) override;
+    void PolyraControlMouseMove(QMouseEvent* E) override;
+    void PolyraControlMouseUp(QMouseEvent* E) override;
+    void PolyraControlMouseWheelDown(QWheelEvent* E) override;
+    void PolyraControlMouseWheelUp(QWheelEvent* E) override;
+    void PolyraControlPaint() override;
+    void PolyraControlResize() override;
+    void ActionFloat(double x, double y) override;
+    void PanelClick(int32_t Panel) override;
+    TUndo* GetUndo() override;
+    void InitializeForm() override;
+    void SelectionChanged() override;
+    void UpdateControls() override;
+    TInspector2Form* GetInspectorForm() override;
+    QMenuBar* GetFormMenu() override { return DiaMenu; }
+    bool InsertionPending() const override { return FPendingMode; }
+    void InitializeForms() override;
+    void ShowForms() override;
+    void HideForms() override;
+    void UpdateForms() override;
+    void FinalizeForms() override;
+    void WorkspaceSet() override;
+
+    // ---- what the view asks ----
+    bool PendingMode() const override { return FPendingMode; }
+
+    // ---- the insertion commands ----
+    void D_btnNewLineClick();
+    void btnNewEmbadoClick();
+    void mi_DAddCurveClick();
+
+    // ---- commands of other parts ----
+    // A window's command by name: its action or menu, else the main window's.
+    QAction* Command(const QString& Name) const;
+    bool RunRegistered(const std::string& Name);
+
+    // ---- dialogs a test answers ----
+    int ShowModal(QDialog& Dialog);
+    std::function<int(QDialog&)> ExecDialog;
+    // The context menu of a still right click (shown by the section
+    // commands); a test counts it.
+    std::function<void(double X, double Y)> ContextMenu;
+    int32_t ContextMenuCount = 0;
+
+    // ---- controls ----
+    QMenuBar* DiaMenu = nullptr;
+    QToolBar *tbPickSections1 = nullptr, *D_StateToolbar = nullptr, *SecCompositeToolbar = nullptr,
+             *tbControlSections = nullptr, *tbControlTypical = nullptr, *tbPickSections2 = nullptr,
+             *tbVertSections = nullptr, *tbVertSectionsComposite = nullptr, *tbVertTypical = nullptr,
+             *sxBtnToolbar = nullptr;
+    QToolButton* btn_FormState = nullptr;
+    QToolButton* btnPickRoad = nullptr;
+    QMenu* pmPickRoad = nullptr;
+    QMenu* pmFormState = nullptr;
+    QSlider* KmPosTrackBar = nullptr;
+    TSecQuickSettingsForm* SecQuickSettings = nullptr;
+    // The docked panel "Στοιχεία Διατομής" of the sections mode; owned.
+    TSectionControlForm* SectionControlForm = nullptr;
+    // Paints of the engine control so far.
+    int64_t PaintCount = 0;
+
+protected:
+    void resizeEvent(QResizeEvent* E) override;
+
+private:
+    // The view let go: no longer told of this window, its context on this
+    // window's engine control freed.
+    void ReleaseView();
+    void BuildToolBars();
+    void BuildMenus();
+    void BuildMessagePopup();
+    void Enable(const QString& Name, bool On);
+    void AttachMessages();
+    void DetachMessages();
+    void FitTrackBar();
+    // The current section by its index position: saved, loaded, shown.
+    void GotoSection(TDiatomh* Section);
+    void ShowStatePosition(bool Typical);
+    void SaveStatePosition(bool Typical);
+    void HoverHitTest(double X, double Y);
+    void LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Mods);
+    bool StartPointDrag(TGrxItem& Item, double X, double Y);
+    void WheelStep(QWheelEvent* E, bool Down);
+    std::string PositionText(double X, double Y) const;
+    void ToolRelease(bool Left, double X, double Y);
+    void StartLineInsertion(int32_t Code);
+    // One block of the shown section's history recording the whole section
+    // as modified, before an edit; nothing while a block is open.
+    void StartSectionUndo(const std::string& Caption);
+    void KmPosTrackBarAttach(bool On);
+    // The panel of the mode made the active one of the section-controls
+    // host (none in the typical mode, whose panel is not part of the
+    // window).
+    void ActivatePanelOfMode();
+    void PickRoadClick(TMenuItemSection* Item);
+
+    TGrxDia* FGrx = nullptr;
+    bool FPendingMode = false;
+    bool FTrackBarAttached = false;
+    QPoint FPressPos;
+    class TMessagesTree;
+    std::unique_ptr<TMessagesTree> FMessages;
+};
+
+// Registers the section window as the factory of the sections workspace.
+void RegisterSectionsWorkspace();
+
+// A section window on the section set of a road set (composite or not):
+// the project's section view of that set (made when the project has none),
+// captioned "Διατομές (" + the road set's short name + ")" (" Σύνθ." for a
+// composite set); bound and ready to show. Nothing when the set is missing.
+TDiaForm* NewDiaForm(TProject& Project, int32_t RoadSetId, bool Composite, ICommonFormHost* Host, QWidget* ParentForm,
+                     QWidget* Parent);
+
+}  // namespace vialtro

@@ -1,0 +1,112 @@
+#include "sections/ui/quick_search_form.h"
+
+#include "core/translate.h"
+#include "sections/sec_set.h"
+#include "sections/ui/chainage_input.h"
+#include "sections/ui/dia_form.h"
+#include "ui/controls/numeric_edit.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vialtro {
+
+namespace {
+QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
+}  // namespace
+
+TD_QuickSearchForm::TD_QuickSearchForm(QWidget* Parent) : QDialog(Parent)
+{
+    setObjectName("D_QuickSearchForm");
+    setWindowTitle(Tr("Εύρεση"));
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    lbXth = new QLabel(Tr("Χ.Θ.#Chainage#"), this);
+    edXth = new QLineEdit(this);
+    edXth->setObjectName("edXth");
+    lbDiatomh = new QLabel(Tr("Διατομή"), this);
+    edDiatomh = new QLineEdit(this);
+    edDiatomh->setObjectName("edDiatomh");
+    btnFind = new QPushButton(Tr("Εύρεση"), this);
+    btnFind->setObjectName("btnFind");
+    btnFind->setDefault(true);
+    btnFind->setAutoDefault(true);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(lbXth, 0, 0);
+    grid->addWidget(edXth, 0, 1);
+    grid->addWidget(lbDiatomh, 1, 0);
+    grid->addWidget(edDiatomh, 1, 1);
+    grid->addWidget(btnFind, 2, 1, Qt::AlignRight);
+    for (QLineEdit* box : {edXth, edDiatomh}) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this, box] { SetFocused(box); });
+    }
+    connect(edXth, &QLineEdit::textEdited, this, [this] {
+        double v = 0;
+        EditGetFloat(edXth, v, true);
+    });
+    connect(btnFind, &QPushButton::clicked, this, [this] { btnFindClick(); });
+}
+
+void TD_QuickSearchForm::showEvent(QShowEvent* E)
+{
+    QDialog::showEvent(E);
+    FormShow();
+}
+
+void TD_QuickSearchForm::FormShow()
+{
+    edXth->clear();
+    edDiatomh->clear();
+    Focused = nullptr;
+    lbXth->setStyleSheet(QString());
+    lbDiatomh->setStyleSheet(QString());
+    activateWindow();
+    edXth->setFocus();
+}
+
+bool TD_QuickSearchForm::eventFilter(QObject* Watched, QEvent* E)
+{
+    if (E->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<QLineEdit*>(Watched))
+            SetFocused(box);
+    return QDialog::eventFilter(Watched, E);
+}
+
+void TD_QuickSearchForm::SetFocused(QLineEdit* Box)
+{
+    Focused = Box;
+    lbXth->setStyleSheet(Box == edXth ? "color: blue" : QString());
+    lbDiatomh->setStyleSheet(Box == edDiatomh ? "color: blue" : QString());
+}
+
+void TD_QuickSearchForm::btnFindClick()
+{
+    if (!Sec || !Focused || Focused->text().isEmpty())
+        return;
+    const TSecIndexList& index = Sec->SecIndex;
+    int32_t at = -1;
+    if (Focused == edXth) {
+        double km = 0;
+        if (!ReadChainageBox(edXth, km))
+            return;
+        // Past the last section there is none at or after the chainage:
+        // the last one is the nearest.
+        at = std::min(index.FindKmPos(km), index.Count() - 1);
+    } else {
+        at = index.IndexOfName(edDiatomh->text().toStdString());
+    }
+    TDiatomh* target = Sec->GetCSectionByIndex(at);
+    if (!target)
+        return;
+    Sec->SaveDiatomh();
+    Sec->Diatomh = target;
+    Sec->DiatomhId = target->id();
+    Sec->ReloadDiatomh();
+    if (DForm)
+        DForm->AfterLoadingNewDiatomh();
+}
+
+}  // namespace vialtro
