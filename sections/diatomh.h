@@ -286,7 +286,9 @@ public:
 protected:
     // A new section of the owner set (or aOwner) with the set's composite
     // flag; then the copy: id and index entry, settings with name and
-    // station, curves, areas, columns and splitters.
+    // station, curves, areas, columns and splitters; the typical-editing
+    // section (id -1) also keeps its typical section. The message list is
+    // shared.
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
 

@@ -190,6 +190,8 @@ void TDiatomh::AssignTo(TCloneable& clone) const
     // The typical-section editing section shares its message list.
     if (_id == -1 || cln->Errors == nullptr)
         cln->Errors = Errors;
+    if (_id < 0)
+        cln->TypikhId = TypikhId;
     CopyCurvesEmbadaTo(*cln);
 }
 

@@ -1,7 +1,11 @@
 #include "sections/diatomh.h"
 
+#include "document/undo.h"
+#include "sections/curve.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace vialtro;
@@ -225,4 +229,74 @@ TEST(CrossSections, DestroyedSectionTakesItsMessagesAlong)
         set.Errors.AddMsg(secInfo, nullptr, "y");
     }
     EXPECT_EQ(set.Errors.Count(), 1);
+}
+
+// A copy into another section keeps the curve ids (snap targets stay valid)
+// and shares no curve with its source; the settings come along, the name
+// and station only when asked.
+TEST(CrossSections, CopiedContentsKeepCurveIdsAndShareNothing)
+{
+    FakeSet set;
+    TDiatomh a(&set), b(&set);
+    a.Setid(3);
+    b.Setid(4);
+    a.SetName("Α");
+    a.Set_KmAA(10);
+    b.SetName("Β");
+    b.Set_KmAA(20);
+    a.Tex()->NewPoint(-1, spPoint, -6, 101, 0);
+    a.Tex()->NewPoint(-1, spPoint, 6, 101, 0);
+    TCurve* extra = a.NewCurveByEKS(16, 0, 0);
+    extra->NewPoint(-1, spPoint, 0, 95, 0);
+    a.FytDepth = 0.4;
+    a.DistFromMain = 7;
+    a.TypikhId = 9;
+    a.CopyPropertiesTo(b, false);
+    a.CopyCurvesEmbadaTo(b);
+    EXPECT_EQ(b.Name(), "Β");
+    EXPECT_EQ(b.KmAA(), 20);
+    EXPECT_EQ(b.FytDepth, 0.4);
+    EXPECT_EQ(b.DistFromMain, 7);
+    EXPECT_EQ(b.TypikhId, -1);
+    EXPECT_EQ(Ids(b), Ids(a));
+    ASSERT_EQ(b.Curves.Count(), a.Curves.Count());
+    for (int32_t i = 0; i < a.Curves.Count(); ++i) {
+        EXPECT_NE(b.Curves[i], a.Curves[i]);
+        EXPECT_EQ(b.Curves[i]->Owner, &b);
+        EXPECT_EQ(b.Curves[i]->Count(), a.Curves[i]->Count());
+    }
+    // A new curve of the copy takes an id past the copied ones.
+    TCurve* added = b.NewCurveByEKS(16, 0, 0);
+    const std::vector<int32_t> ids = Ids(a);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), added->id), 0);
+    // Copying a section into itself leaves it as it is.
+    a.CopyCurvesEmbadaTo(a);
+    EXPECT_EQ(a.Tex()->Count(), 2);
+    a.CopyPropertiesTo(b, true);
+    EXPECT_EQ(b.Name(), "Α");
+    EXPECT_EQ(b.KmAA(), 10);
+}
+
+// The section's undo snapshot restores its curves and settings into the
+// section itself, which keeps its identity.
+TEST(CrossSections, UndoOfAModifiedSectionRestoresItsCurves)
+{
+    FakeSet set;
+    TDiatomh d(&set);
+    d.Setid(5);
+    d.Tex()->NewPoint(-1, spPoint, -6, 101, 0);
+    d.Tex()->NewPoint(-1, spPoint, 6, 101, 0);
+    TUndo& undo = *d.SecUndo;
+    undo.NewBlock("Μετακίνηση σημείου γραμμής");
+    undo.AddAction(atModified, d.Tex());
+    undo.BlockDone();
+    d.Tex()->NewPoint(-1, spPoint, 9, 99, 0);
+    d.FytDepth = 2;
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(d.id(), 5);
+    EXPECT_EQ(d.Tex()->Count(), 2);
+    EXPECT_EQ(d.FytDepth, 0);
+    ASSERT_TRUE(undo.RedoAction());
+    EXPECT_EQ(d.Tex()->Count(), 3);
+    EXPECT_EQ(d.FytDepth, 2);
 }

@@ -10,6 +10,7 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/context.h"
+#include "engine/control.h"
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
@@ -22,6 +23,8 @@
 #include "sections/ui/new_dia_form.h"
 #include "sections/ui/quick_search_form.h"
 #include "sections/ui/sec_quick_settings_form.h"
+#include "sections/ui/section_control_form.h"
+#include "ui/docking/dockable_form_host.h"
 #include "sections/ui/typ_stats_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/workwindow/section_commands.h"
@@ -91,6 +94,8 @@ TDiaForm::TDiaForm(QWidget* Parent) : TCommonForm(Parent)
             FGrx->ChangeWorld();
     };
     QuickSettingsForm = SecQuickSettings;
+    SectionControlForm = new TSectionControlForm(this);
+    SectionControlForm->hide();
     PolyraControl->setCursor(Qt::ArrowCursor);
 }
 
@@ -98,14 +103,45 @@ TDiaForm::~TDiaForm()
 {
     Closing = true;
     DetachMessages();
-    if (FGrx)
-        FGrx->SetForm(nullptr);
+    ReleaseView();
+    if (Host)
+        if (TDockableFormHost* host = Host->SectionControlsHost())
+            host->RemoveHostedControlPair(host->GetHostedControlPairByControlOwner(this));
+    // The window owns its panel, wherever the host has put it.
+    if (SectionControlForm && SectionControlForm->parent() != this)
+        delete SectionControlForm;
+}
+
+void TDiaForm::ActivatePanelOfMode()
+{
+    TDockableFormHost* host = Host ? Host->SectionControlsHost() : nullptr;
+    if (!host)
+        return;
+    if (Sec && Sec->State() == ssSections)
+        host->SetActiveHostedControlPair(host->GetHostedControlPairByControlOwner(this));
+    else
+        host->SetActiveHostedControlPair(nullptr);
+}
+
+void TDiaForm::ReleaseView()
+{
+    if (!FGrx)
+        return;
+    FGrx->SetForm(nullptr);
+    // The view outlives the window: its drawing context on this window's
+    // engine control goes with the control, and a later window on the view
+    // makes its own.
+    if (FGrx->ContextW) {
+        if (polyra::vcGetContext() == static_cast<polyra::vcTContext*>(FGrx->ContextW.get()))
+            polyra::vcSetContext(nullptr);
+        FGrx->ContextW.reset();
+    }
+    FGrx = nullptr;
 }
 
 void TDiaForm::SetView(TGrxDia* View)
 {
-    if (FGrx)
-        FGrx->SetForm(nullptr);
+    ReleaseView();
     FGrx = View;
     AttachView(View, [this](int32_t) {
         if (!FGrx || FPendingMode)
@@ -275,8 +311,10 @@ void TDiaForm::SwitchState()
         FGrx->ClearSelected();
         SaveStatePosition(true);
         ShowStatePosition(false);
+        SectionControlForm->Refresh_Controls();
         FGrx->ReCalcLimits();
     }
+    ActivatePanelOfMode();
     UpdateControls();
     SelectionChanged();
 }
@@ -287,7 +325,7 @@ void TDiaForm::ArrangeControls()
         sxBtnToolbar->hide();
     if (QAction* a = Command("mi_Translate"))
         a->setVisible(false);
-    if (QAction* a = Command("Στρογγύλευση πρανών"))
+    if (QAction* a = Command("btnStrogPranon"))
         a->setVisible(false);
     const bool typical = Sec && Sec->State() == ssTypicals;
     TDiatomh* d = Sec ? Sec->Diatomh : nullptr;
@@ -315,12 +353,11 @@ void TDiaForm::ArrangeControls()
         show(tbPickSections2, true);
         show(SecCompositeToolbar, d && (d->Composite || d->CompositeDia));
         for (QAction* a : tbVertSectionsComposite->actions())
-            a->setEnabled(Sec && Sec->Composite());
-        if (QAction* a = Command("Λοξά μεγέθη")) {
-            a->setEnabled(d != nullptr);
+            Enable(a->objectName(), Sec && Sec->Composite());
+        Enable("btnOblique", d != nullptr);
+        if (QAction* a = Command("btnOblique"))
             a->setChecked(d && d->WithObliqueData());
-        }
-        for (const char* name : {"ΜΣΟ Αριστερά", "ΜΣΟ Δεξιά", "Βελτίωση ορατότητας"})
+        for (const char* name : {"btnMsoLeft", "btnMsoRight", "btnVisibility"})
             Enable(name, Sec && !Sec->Composite());
     }
 }
@@ -343,6 +380,8 @@ void TDiaForm::AfterLoadingNewDiatomh()
 {
     if (!FGrx)
         return;
+    if (SectionControlForm->Sec)
+        SectionControlForm->UpdateMyControls();
     FGrx->ReCalcLimits();
     if (!FGrx->ViewVars.LockedScale && FGrx->GetContext())
         FGrx->ZoomExtents();
@@ -572,7 +611,8 @@ void TDiaForm::Refresh_PickRoad()
     TDiatomh* composite = d && d->Composite && d->SubDiats ? d : d && d->CompositeDia && d->CompositeDia->SubDiats ? d->CompositeDia : nullptr;
     if (!composite) {
         btnPickRoad->setEnabled(false);
-        Enable("Ενημέρωση σύνθετης", false);
+        Enable("btnCompSync", false);
+        Enable("Ενημέρωση Σύνθετης", false);
         return;
     }
     btnPickRoad->setEnabled(true);
@@ -770,6 +810,9 @@ void TDiaForm::InitializeForm()
                 MazCalcTyp = t;
                 break;
             }
+    if (Host)
+        if (TDockableFormHost* host = Host->SectionControlsHost())
+            host->AddHostedControlPair(this, SectionControlForm);
     if (QAction* calc = Command("mi_DCalc"))
         calc->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Y));
     if (Sec && Sec->Diatomh && Sec->Diatomh->Index)
@@ -783,13 +826,35 @@ void TDiaForm::InitializeForm()
 void TDiaForm::InitializeForms()
 {
     TCommonForm::InitializeForms();
+    SectionControlForm->Grx = FGrx;
+    SectionControlForm->Sec = Sec;
+    SectionControlForm->GetUndo = [this] { return GetUndo(); };
+    SectionControlForm->MyClearActions = [this] { MyClearActions(); };
+    SectionControlForm->UpdateControls = [this] { UpdateControls(); };
+    SectionControlForm->RefillInspector = [this] {
+        if (TInspector2Form* inspector = GetInspectorForm())
+            inspector->Refill();
+    };
+    SectionControlForm->InitializeForm();
     if (TInspector2Form* inspector = GetInspectorForm())
         inspector->UpdatePropertyEditorBlank();
 }
 
-void TDiaForm::ShowForms() { TCommonForm::ShowForms(); }
+void TDiaForm::ShowForms()
+{
+    TCommonForm::ShowForms();
+    if (Host)
+        if (TDockableFormHost* host = Host->SectionControlsHost())
+            host->View();
+}
 
-void TDiaForm::HideForms() { TCommonForm::HideForms(); }
+void TDiaForm::HideForms()
+{
+    TCommonForm::HideForms();
+    if (Host)
+        if (TDockableFormHost* host = Host->SectionControlsHost())
+            host->hide();
+}
 
 void TDiaForm::UpdateForms()
 {
@@ -806,10 +871,22 @@ void TDiaForm::UpdateForms()
     }
     if (FGrx)
         FGrx->ReCalcLimits();
+    if (Sec->State() == ssSections && SectionControlForm->Sec)
+        SectionControlForm->UpdateMyControls();
+    ActivatePanelOfMode();
     SelectionChanged();
 }
 
-void TDiaForm::FinalizeForms() { TCommonForm::FinalizeForms(); }
+void TDiaForm::FinalizeForms()
+{
+    TCommonForm::FinalizeForms();
+    SectionControlForm->Grx = nullptr;
+    SectionControlForm->Sec = nullptr;
+    SectionControlForm->GetUndo = nullptr;
+    SectionControlForm->MyClearActions = nullptr;
+    SectionControlForm->UpdateControls = nullptr;
+    SectionControlForm->RefillInspector = nullptr;
+}
 
 void TDiaForm::WorkspaceSet()
 {

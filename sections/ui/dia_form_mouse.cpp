@@ -8,6 +8,7 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "document/undo.h"
 #include "engine/qt/polyra_control.h"
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_ellipse.h"
@@ -57,7 +58,7 @@ bool Accepted(TDiaForm& Form, QDialog& Dialog)
     if (Form.ShowModal(Dialog) != QDialog::Accepted)
         return false;
     for (QLineEdit* edit : Dialog.findChildren<QLineEdit*>()) {
-        if (edit->isHidden())
+        if (!edit->isVisibleTo(&Dialog))
             continue;
         double v = 0;
         const std::string text = edit->text().trimmed().toStdString();
@@ -238,6 +239,7 @@ bool TDiaForm::StartPointDrag(TGrxItem& Item, double X, double Y)
     SetMouseFunc(400);
     DownPos.X = X;
     DownPos.Y = Y;
+    StartSectionUndo(TranslateText(caption));
     BeginInsertItem(kind, TranslateText(caption));
     return true;
 }
@@ -563,6 +565,17 @@ void TDiaForm::PanelClick(int32_t Panel)
 
 // ---- insertions ------------------------------------------------------------------------------
 
+void TDiaForm::StartSectionUndo(const std::string& Caption)
+{
+    TUndo* undo = GetUndo();
+    TDiatomh* shown = Sec ? (Sec->State() == ssTypicals ? Sec->TypDiatomh.get() : Sec->Diatomh) : nullptr;
+    if (!undo || !shown || undo->StartedBlock())
+        return;
+    undo->NewBlock(Caption);
+    undo->AddAction(atModified, shown);
+    undo->BlockDone();
+}
+
 void TDiaForm::StartLineInsertion(int32_t Code)
 {
     TDiatomh* d = Sec ? Sec->Diatomh : nullptr;
@@ -580,11 +593,13 @@ void TDiaForm::StartLineInsertion(int32_t Code)
         FGrx->CurrentData.Count = line->Count();
         FGrx->CurrentData.Item = std::max(0, line->Count() - 1);
         SetMouseFunc(401);
+        StartSectionUndo(TranslateText(line->Count() > 0 ? "Επέκταση γραμμής" : "Εισαγωγή γραμμής"));
         if (line->Count() > 0)
             BeginInsertItem(2, TranslateText("Επέκταση γραμμής"));
         else
             BeginInsertItem(0, TranslateText("Εισαγωγή γραμμής"));
     } else {
+        StartSectionUndo(TranslateText("Εισαγωγή γραμμής"));
         line = d->NewCurveByEKS(Code, 0, 0);
         if (!line)
             return;
@@ -646,6 +661,7 @@ void TDiaForm::btnNewEmbadoClick()
     std::string name;
     bool fromLibrary = false;
     form.GetValues(code, name, fromLibrary);
+    StartSectionUndo(TranslateText("Εισαγωγή Εμβαδού"));
     TEmbado* area = Sec->Diatomh->NewEmbado(1);
     if (!area)
         return;

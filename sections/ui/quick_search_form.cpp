@@ -63,6 +63,8 @@ void TD_QuickSearchForm::FormShow()
     Focused = nullptr;
     lbXth->setStyleSheet(QString());
     lbDiatomh->setStyleSheet(QString());
+    activateWindow();
+    edXth->setFocus();
 }
 
 bool TD_QuickSearchForm::eventFilter(QObject* Watched, QEvent* E)
