@@ -2,6 +2,8 @@
 
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
+#include "sections/batch/maz_exyg_form.h"
+#include "sections/batch/maz_mso_form.h"
 #include "sections/batch/maz_toixia_form.h"
 #include "sections/batch/strog_pranon_form.h"
 #include "sections/project/sec_project_model.h"
@@ -82,6 +84,28 @@ void MazToixia(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void MazMSO(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazMSOForm form(set, window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+void MazExyg(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazExygForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 }  // namespace
 
 void RegisterBatchSectionCommands()
@@ -91,6 +115,8 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Στρογγύλευση Πρανών"] = MazStrogPranon;
     SectionCommands()["Εισαγωγή Αναβαθμών"] = MazAnab;
     SectionCommands()["Εισαγωγή Τοιχίων"] = MazToixia;
+    SectionCommands()["Διαχείριση ΜΣΟ"] = MazMSO;
+    SectionCommands()["Εισαγωγή Εξυγιάνσεων"] = MazExyg;
 }
 
 }  // namespace vialtro

@@ -49,9 +49,9 @@ std::string& CompositeName()
     return s;
 }
 
-// The state icons of the list: a green disc with a tick for a computed
-// section, a red disc for one that is not.
-QPixmap StateIcon(bool Computed, bool Grey)
+}  // namespace
+
+QPixmap BatchStateIcon(bool Computed, bool Grey)
 {
     QPixmap p(16, 16);
     p.fill(Qt::transparent);
@@ -72,6 +72,10 @@ QPixmap StateIcon(bool Computed, bool Grey)
         g.drawLine(QPointF(5, 8), QPointF(11, 8));
     return p;
 }
+
+namespace {
+
+QPixmap StateIcon(bool Computed, bool Grey) { return BatchStateIcon(Computed, Grey); }
 
 // The rows are the entries of the set's index; nothing is held here.
 class TDiaSelectModel final : public QAbstractTableModel {

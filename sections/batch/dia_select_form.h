@@ -11,6 +11,7 @@
 #include <string>
 
 class QAbstractTableModel;
+class QPixmap;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -32,6 +33,11 @@ class TTypikh;
 // Translated when a batch dialog is created.
 const std::string& SecPointsName();
 const std::string& SecFromCompositeName();
+
+// The state icons of the batch lists: a green disc with a tick for a
+// computed section, a red disc for one that is not; greyed when the state
+// filter is off.
+QPixmap BatchStateIcon(bool Computed, bool Grey);
 
 class TD_DiaSelectForm : public QDialog {
 public:
