@@ -4,6 +4,7 @@
 #include "sections/batch/maz_calc_form.h"
 #include "sections/batch/maz_exyg_form.h"
 #include "sections/batch/maz_mso_form.h"
+#include "sections/batch/maz_them_form.h"
 #include "sections/batch/maz_toixia_form.h"
 #include "sections/batch/strog_pranon_form.h"
 #include "sections/project/sec_project_model.h"
@@ -106,6 +107,17 @@ void MazExyg(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void MazThem(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazThemForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 }  // namespace
 
 void RegisterBatchSectionCommands()
@@ -117,6 +129,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Εισαγωγή Τοιχίων"] = MazToixia;
     SectionCommands()["Διαχείριση ΜΣΟ"] = MazMSO;
     SectionCommands()["Εισαγωγή Εξυγιάνσεων"] = MazExyg;
+    SectionCommands()["Εισαγωγή Θεμελιώσεων"] = MazThem;
 }
 
 }  // namespace vialtro

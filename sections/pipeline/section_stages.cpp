@@ -49,6 +49,8 @@ public:
     {
         if (&section == &C.Dia)
             return TSectionComputation(section, C.Typ, C.Diagrams, &C.Stages).ComputeSection(false, true, true);
+        // Another section (one of a composite's partial sets): computed with
+        // its own set's typical section and diagrams, not this one's.
         return ComputeSectionInSet(section, false, true, true);
     }
     void TrimFytikaEnds(TDiatomh&, TCurve& curve) override { vialtro::TrimFytikaEnds(curve); }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace vialtro {
 namespace {
@@ -52,6 +53,29 @@ TEST_F(BatchExygTest, ReportSaysHowManySectionsHadProblemsInTheSingularAndPlural
         EXPECT_EQ(form.errcount, c.Sections);
         EXPECT_EQ(Report(set), c.Report);
     }
+}
+
+TEST_F(BatchExygTest, BuiltLayerLeavesTheSectionToBeComputedAndTheReportCountsTheChosen)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TDiatomh& d = *set.SecIndex[0]->Diatomh;
+    d.Fys()->ClearPoints();
+    d.FysPer()->ClearPoints();
+    for (int32_t i = 0; i <= 60; ++i) {
+        d.Fys()->NewPoint(-1, spPoint, -30 + i, 100, 0);
+        d.FysPer()->NewPoint(-1, spPoint, -30 + i, 100, 0);
+    }
+    d.Tex()->ClearPoints();
+    for (const auto& [x, y] : {std::pair{-20.0, 95.0}, {-6.0, 101.0}, {6.0, 101.0}, {20.0, 95.0}})
+        d.Tex()->NewPoint(-1, spPoint, x, y, 0);
+    d.CalcOk = true;
+    TD_MazExygForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    form.CalcBtnClick();
+    EXPECT_EQ(form.errcount, 0);
+    EXPECT_EQ(d.CurveByEKSCount(15, 0, 0), 1);
+    EXPECT_FALSE(d.CalcOk);
+    EXPECT_EQ(Report(set), "[Πληροφορία] Ολοκληρώθηκε η επεξεργασία 1 διατομών.");
 }
 
 TEST_F(BatchExygTest, DefaultsAndControlsFillTheRecordAndAnOrdinalNeverKeepsZero)

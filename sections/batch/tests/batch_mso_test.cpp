@@ -2,11 +2,13 @@
 // barrier runs against the minimum length and distance, the height rule,
 // and the criteria kept in the set only when the dialog is left by its
 // exit button.
+#include "sections/batch/batch_commands.h"
 #include "sections/batch/maz_mso_form.h"
 #include "sections/curve.h"
 #include "sections/sec_messages.h"
 #include "sec_window_fixture.h"
 #include "ui/tests/widget_golden.h"
+#include "ui/workwindow/section_commands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace vialtro {
@@ -163,6 +166,35 @@ TEST_F(BatchMsoTest, HeightRuleComparesTheBarrierPointWithTheDesignLinesEnds)
     EXPECT_FALSE(d->Mso[1].Active);
 }
 
+TEST_F(BatchMsoTest, ForcedBarrierAtAnUnknownPointGetsNoCurveAndTheCheckSwitchesItOff)
+{
+    TSecProjectModel& set = SetWithSections(2);
+    for (TIndexItem* e : set.SecIndex) {
+        TDiatomh& d = *e->Diatomh;
+        d.Fys()->ClearPoints();
+        for (int32_t i = 0; i <= 60; ++i)
+            d.Fys()->NewPoint(-1, spPoint, -30 + i, 100, 0);
+        d.Tex()->ClearPoints();
+        for (const auto& [x, y] : {std::pair{-20.0, 95.0}, {-6.0, 101.0}, {6.0, 101.0}, {20.0, 95.0}})
+            d.Tex()->NewPoint(-1, spPoint, x, y, 0);
+        d.Mso[0] = TBarrierRec{};
+    }
+    TD_MazMSOForm form(&set, nullptr);
+    form.InitializeForm();
+    form.rbForced->setChecked(true);
+    form.cbRight->setChecked(false);
+    form.ToggleRow(0);
+    form.ToggleRow(1);
+    form.CalcBtnClick();
+    EXPECT_TRUE(Messages.empty());
+    for (const TIndexItem* e : set.SecIndex) {
+        EXPECT_EQ(e->Diatomh->Mso[0].CurveId, -1);
+        EXPECT_FALSE(e->Diatomh->Mso[0].Active);
+    }
+    EXPECT_EQ(LeftStatuses(form, 2), (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(set.Errors->Count(), 0);  // the run reports nothing
+}
+
 TEST_F(BatchMsoTest, CriteriaAreWrittenBackOnlyByTheExitButton)
 {
     TSecProjectModel& set = SetWithSections(2);
@@ -192,11 +224,23 @@ TEST_F(BatchMsoTest, CriteriaAreWrittenBackOnlyByTheExitButton)
     EXPECT_DOUBLE_EQ(set.Options.MSODistBetween, 45);
 }
 
+TEST(BatchCommands, BarrierImprovementAndFoundationEntriesOpenTheirForms)
+{
+    RegisterBatchSectionCommands();
+    for (const char* entry : {"Διαχείριση ΜΣΟ", "Εισαγωγή Εξυγιάνσεων", "Εισαγωγή Θεμελιώσεων"}) {
+        const auto it = SectionCommands().find(entry);
+        ASSERT_NE(it, SectionCommands().end()) << entry;
+        EXPECT_TRUE(static_cast<bool>(it->second)) << entry;
+    }
+}
+
 TEST_F(BatchMsoTest, BatchBarrierFormMatchesItsGoldenImage)
 {
     TSecProjectModel& set = SetWithSections(6);
     LeftBarriers(set, {0, 3, 4});
     set.SecIndex[5]->Diatomh->Mso[1] = TBarrierRec{7, true, 5, 100};
+    set.Options.MSOMinLength = 15;    // the first run too short
+    set.Options.MSODistBetween = 45;  // barriers proposed in the gap
     TD_MazMSOForm form(&set, nullptr);
     form.resize(900, 520);
     form.show();

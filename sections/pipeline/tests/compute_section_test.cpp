@@ -5,6 +5,7 @@
 #include "sections/diatomh.h"
 #include "sections/pipeline/compute_section.h"
 #include "sections/sec_set.h"
+#include "sections/works/works_closing.h"
 #include "sections/works_catalogue.h"
 
 #include <gtest/gtest.h>
@@ -394,3 +395,34 @@ TEST(SectionComputation, UserAreasSurviveAndComputedOnesNeverAccumulate)
     }
     EXPECT_GE(fx.dia->Embada.IndexOf(user), 0);
 }
+
+namespace vialtro {
+namespace {
+
+// The special works compute whole sections through the closing a
+// computation lends them: its own section, or another one without the
+// first's typical section.
+TEST(SectionComputation, LentClosingComputesItsOwnAndAnotherSectionLikeADirectComputation)
+{
+    ComputeFixture f;
+    TDiatomh* other = nullptr;
+    f.set.NewDiatByKmAA("0+120", 120, DiaMode::dmIndexed, other);
+    other->Errors = f.set.Errors.get();
+    for (TDiatomh* d : {f.dia, other}) {
+        for (double x : {-20.0, 20.0})
+            d->Tex()->NewPoint(-1, spPoint, x, 99, 0);
+    }
+    TSectionComputation c(*f.dia, nullptr, nullptr);
+    const std::unique_ptr<TWorksClosing> closing = NewWorksClosing(c);
+    const bool own = closing->ComputeSection(*f.dia);
+    EXPECT_EQ(f.dia->CalcOk, own);
+    f.dia->CalcOk = !own;
+    const bool lent = closing->ComputeSection(*other);
+    EXPECT_EQ(other->CalcOk, lent);
+    EXPECT_EQ(f.dia->CalcOk, !own);  // the first section was left alone
+    TSectionComputation direct(*other, nullptr, nullptr);
+    EXPECT_EQ(direct.ComputeSection(false, true, true), lent);
+}
+
+}  // namespace
+}  // namespace vialtro
