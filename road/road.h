@@ -305,6 +305,31 @@ public:
     // user pavement and deck edges, slope start, land take and ditch
     // lines, both sides) and resets the slope drawing.
     void DeUpdateFromSec();
+
+    // ---- side lines from the cross-section stations ----
+    // The user edge line parId (±52 from the pavement, ±102 from the deck)
+    // as a copy of its base line bent through the user widths where the
+    // stations give them.
+    void CalcUserOdostromaFromSec(int parId);
+    // The user deck edge (±102) from the stations; nullptr without stations.
+    TParLine* CalcUserKatastromaFromSec(int parId);
+    // The ditch edge (±141) or bottom (±142, ±143) from the stations;
+    // nullptr without stations, or for a bottom line its twin already
+    // gives when both bottoms coincide everywhere.
+    TParLine* CalcTafroFromSec(int parId);
+    // Whether two slope types are in the same class (fill or cut) on the
+    // side of the sign (negative left); false for sign 0.
+    static bool SamePranes(int PranType1, int PranType2, int SignParId);
+    // Whether the slope breaks between stations iDia - 1 and iDia.
+    bool ChangePranesNeeded(int iDia, int SideSign) const;
+    // Both values near 0 (below 0.01), or neither.
+    static bool SameZeroState(double a, double b);
+    // Whether the user deck edge meeting the user pavement edge changes
+    // between stations i - 1 and i on the side of parId.
+    bool UserDeckJoinChanges(int i, int parId) const;
+    // The chainage limit of the intersection the road meets (see
+    // RoadIntersectionZone); false when there is none.
+    bool IntersectionZoneLimit(int parId, bool& OnStart, double& Xlimit) const;
     // Deletes the automatic widenings of vertex iKor and clears its flag;
     // nothing for an index that is no vertex.
     void DeleteBoundDiaplatsFromKor(int iKor);
