@@ -197,4 +197,100 @@ TEST(SideLineRebuild, DeckEdgeStepBetweenSlopeClassesIsOnePointInsideTheIntersec
     RoadServices().IntersectionZoneLimit = saved;
 }
 
+TEST(EdgeOffsets, InnerLinesEndsOfTheStationsAndOneStationRoad)
+{
+    for (const auto& [id, inner] : std::vector<std::pair<int, int>>{
+             {-142, -52}, {111, 101}, {-52, -51}, {31, 31}, {102, 102 - 1}, {-121, -101}, {143, 52}})
+        EXPECT_EQ(TRoad::ParIdofProperInner(id), inner) << id;
+
+    TSideRoad r({0, 100});
+    r.At(0).KatUserRight = r.At(1).KatUserRight = 5.5;
+    int pran = -1, tafros = -1;
+    // At the last station's chainage, and beyond it: 0 with the flags 0.
+    for (double x : {100.0, 150.0}) {
+        EXPECT_EQ(r.Road.DistFromProperInner(102, x, pran, tafros), 0) << x;
+        EXPECT_EQ(pran, 0);
+        EXPECT_EQ(tafros, 0);
+    }
+    EXPECT_NEAR(r.Road.DistFromProperInner(102, 50, pran, tafros), 1, 1e-12);
+    EXPECT_EQ(pran, r.At(0).PranColor(false));
+    TRealPoint p{};
+    // The user deck edge 1 m beyond the 4.5 m deck, on the right (-y).
+    EXPECT_NEAR(r.Road.DistFromAxisByXth(102, 50, p), 5.5, 1e-9);
+    EXPECT_NEAR(p.xi, 50, 1e-9);
+    EXPECT_NEAR(p.yi, -5.5, 1e-9);
+
+    TSideRoad one({60});
+    one.At(0).KatUserLeft = 6;
+    EXPECT_NEAR(one.Road.DistFromProperInner(-102, 10, pran, tafros), 1.5, 1e-12);
+    EXPECT_NEAR(one.Road.DistProperInnerFromAxis(-102, 10), one.At(0).DistFromAxis(-101), 1e-12);
+}
+
+TEST(EdgeOffsets, DitchWithoutBreakGivesTheMeanAndTheLaterFlagsPastTheMiddle)
+{
+    TSideRoad r({0, 100});
+    r.At(1).PranType = 4;  // the slope class changes on the right
+    r.At(0).TafRight = 6;
+    r.At(1).TafRight = 7;
+    r.Road.CalcUserOdostromaFromSec(52);
+    double W1 = 0, W2 = 0;
+    EXPECT_EQ(r.Road.BreakBetweenDiaplacesTafros(141, 1, W1, W2), Undefined);
+    int pran = 0, tafros = 0;
+    for (double x : {20.0, 80.0}) {
+        EXPECT_NEAR(r.Road.DistFromProperInner(141, x, pran, tafros), std::abs(W1 + W2) / 2, 1e-12) << x;
+        EXPECT_EQ(pran, (x > 50 ? r.At(1) : r.At(0)).PranColor(false)) << x;
+    }
+    // Equal bottoms everywhere and the twin line built: no bottom needed,
+    // and an empty range is never needed.
+    for (int i : {0, 1})
+        r.At(i).TafBiRight = r.At(i).TafBoRight = 5;
+    r.Road.CalcTafroFromSec(142);
+    EXPECT_FALSE(r.Road.CheckCreatePar(143, 0, 1));
+    EXPECT_FALSE(r.Road.CheckCreatePar(143, 1, 0));
+    EXPECT_TRUE(r.Road.CheckCreatePar(141, 1, 0));
+    r.At(1).TafBoRight = 6;
+    EXPECT_TRUE(r.Road.CheckCreatePar(143, 0, 1));
+    EXPECT_FALSE(r.Road.CheckCreatePar(143, 1, 0));
+}
+
+TEST(EdgeOffsets, SegmentClassesAndTheIslandCrossingFallback)
+{
+    TSideRoad r({0, 100, 200});
+    EXPECT_EQ(r.Road.SegmentPranColor(10, 90, false), -1);
+    EXPECT_EQ(r.Road.SegmentTafros(10, 90, false), 1);
+    EXPECT_EQ(r.Road.SegmentPranColor(50, 150, false), r.At(1).PranColor(false));
+    r.At(2).PranType = 4;
+    EXPECT_EQ(r.Road.SegmentPranColor(50, 150, false), 0);
+
+    // A slope-start break between fill and cut; the mean user deck edge Um
+    // (here 0.5) shifts the widths unless a corner island crossing near the
+    // deck line replaces it.
+    r.At(1).KatUserRight = 5.5;
+    r.At(1).TexBeginRight = 7;
+    r.At(0).TexBeginRight = 4.5;
+    r.At(1).PranType = 4;
+    double W1 = 0, W2 = 0;
+    r.Road.BreakBetweenDiaplacesBegP(111, 1, W1, W2);
+    const double plain1 = W1, plain2 = W2;
+    const auto saved = RoadServices().CornerIslandCrossings;
+    struct TCase {
+        double deck;
+        bool shifted;
+    };
+    for (const TCase c : {TCase{4.5 + 0.3, true}, TCase{4.5 + 0.9, false}}) {
+        RoadServices().CornerIslandCrossings = [c](const TRoad&, int, double, double, double& deck, bool& hasPav,
+                                                   double&) {
+            deck = c.deck;
+            hasPav = false;
+            return true;
+        };
+        r.Road.BreakBetweenDiaplacesBegP(111, 1, W1, W2);
+        if (c.shifted)
+            EXPECT_NEAR(W2 - plain2, (c.deck - 4.5) - 0.5, 1e-12) << c.deck;
+        else
+            EXPECT_EQ(std::make_pair(W1, W2), std::make_pair(plain1, plain2)) << c.deck;
+    }
+    RoadServices().CornerIslandCrossings = saved;
+}
+
 }  // namespace
