@@ -13,6 +13,8 @@
 #include "road/diaplat.h"
 #include "road/par_line.h"
 #include "road/road.h"
+#include "road/road_pick_visibility.h"
+#include "road/road_services.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 
@@ -637,6 +639,26 @@ int TGrxOriz::QueryTerrainSet(double X, double Y, double& Area, double& Surface,
 
 void RegisterPlanView(TProjectModelRegistry& registry)
 {
+    // What picking and snapping a road read of the plan view showing it.
+    RoadServices().PickVisibility = [](const TRoad& road) {
+        TRoadPickVisibility vis;
+        auto* view = dynamic_cast<TGrxOriz*>(road.GetGrx());
+        if (!view)
+            return vis;
+        const std::vector<TRoad*> roads = view->Contents().Roads();
+        for (size_t i = 0; i < roads.size(); ++i)
+            if (roads[i] == &road) {
+                const TRoadLayerViewVars& rs = *view->RoadSettings(static_cast<int32_t>(i));
+                vis.PolyLineVisible = rs.PolyLineVisible;
+                vis.SecVisible = rs.SecVisible;
+                vis.SecLinesVisible = rs.SecLinesVisible;
+                vis.KatastrVisible = rs.KatastrVisible;
+                vis.RoadFilled = rs.RoadFilled;
+            }
+        vis.SnapRoadLine = view->ViewVars.SnapRoadLine;
+        vis.SnapRoadLinePoint = view->ViewVars.SnapRoadLinePoint;
+        return vis;
+    };
     registry.Views[ViewTypePlan] = [](TProject& project, int32_t, bool) -> std::unique_ptr<TProjectView> {
         return std::make_unique<TGrxOriz>(&project);
     };

@@ -158,6 +158,9 @@ public:
     double DistFromItem(double xi, double yi, TFloatData& FloatData) override;
     double DistFromPoint(double xi, double yi) const;
     bool SelectItemAt(double xi, double yi) override;
+    // The line's points, else the line itself, when the plan view's road
+    // line snaps are on and the road's lines are shown there (159).
+    double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes) override;
 
     TDrawPntArray DrawPnt = TDrawPntArray(100);
     TDrawPntArray LodPnt;

@@ -22,6 +22,8 @@
 #include "road/par_point.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_pick_visibility.h"
+#include "road/road_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -582,6 +584,47 @@ bool TParLine::SelectItemAt(double xi, double yi)
     cd.Item = index;
     cd.Count = Count();
     return result;
+}
+
+double TParLine::SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes)
+{
+    TRoad* road = Road();
+    const TGrx* grx = GetGrx();
+    if (ID == 0 || !road || !grx)
+        return Undefined;
+    const auto& visibility = RoadServices().PickVisibility;
+    const TRoadPickVisibility vis = visibility ? visibility(*road) : TRoadPickVisibility{};
+    if (!vis.KatastrVisible)
+        return Undefined;
+    double result = Undefined;
+    if (vis.SnapRoadLinePoint)
+        for (const auto& p : ParPoints) {
+            const double dx = std::abs(p->_X - xi), dy = std::abs(p->_Y - yi);
+            if (dx < grx->MouseSnapNearX && dy < grx->MouseSnapNearY) {
+                sX = p->_X;
+                sY = p->_Y;
+                SnapRes = 159;
+                result = std::min(dx, dy);
+            }
+        }
+    if (result != Undefined || !vis.SnapRoadLine)
+        return result;
+    double off = 0;
+    const double s = road->KmPosOfPoint(xi, yi, off, 0);
+    if (s == Undefined)
+        return Undefined;
+    const double d = GetWidthAtXth(s);
+    if (d == Undefined || !(std::abs(off - d) < grx->MouseSnapNearX))
+        return Undefined;
+    double x = 0, y = 0;
+    int k = 0, m = -1;
+    road->PointPerpToAxis(s, d, x, y, k, m, 0);
+    if (k < 0)
+        return Undefined;
+    sX = x;
+    sY = y;
+    SnapRes = 159;
+    return std::abs(off - d);
 }
 
 }  // namespace vialtro

@@ -305,6 +305,67 @@ public:
     // user pavement and deck edges, slope start, land take and ditch
     // lines, both sides) and resets the slope drawing.
     void DeUpdateFromSec();
+
+    // ---- side lines from the cross-section stations ----
+    // The user edge line parId (±52 from the pavement, ±102 from the deck)
+    // as a copy of its base line bent through the user widths where the
+    // stations give them.
+    void CalcUserOdostromaFromSec(int parId);
+    // The user deck edge (±102) from the stations; nullptr without stations.
+    TParLine* CalcUserKatastromaFromSec(int parId);
+    // The ditch edge (±141) or bottom (±142, ±143) from the stations;
+    // nullptr without stations, or for a bottom line its twin already
+    // gives when both bottoms coincide everywhere.
+    TParLine* CalcTafroFromSec(int parId);
+    // Whether two slope types are in the same class (fill or cut) on the
+    // side of the sign (negative left); false for sign 0.
+    static bool SamePranes(int PranType1, int PranType2, int SignParId);
+    // Whether the slope breaks between stations iDia - 1 and iDia.
+    bool ChangePranesNeeded(int iDia, int SideSign) const;
+    // Both values near 0 (below 0.01), or neither.
+    static bool SameZeroState(double a, double b);
+    // Whether the user deck edge meeting the user pavement edge changes
+    // between stations i - 1 and i on the side of parId.
+    bool UserDeckJoinChanges(int i, int parId) const;
+    // The chainage limit of the intersection the road meets (see
+    // RoadIntersectionZone); false when there is none.
+    bool IntersectionZoneLimit(int parId, bool& OnStart, double& Xlimit) const;
+
+    // ---- edge offsets by chainage, from the stations ----
+    // The line an edge is measured from: 52 from 51; 102, 111, 121 from
+    // 101; the ditch lines from 52; any other id from itself.
+    static int ParIdofProperInner(int ParId);
+    double DistProperInnerFromAxis(int ParId, double Xth) const;
+    // The edge's distance from its inner line; the slope's colour class (1
+    // fill, 2 cut) and the ditch flag of the station that applies, 0 for
+    // none.
+    double DistFromProperInner(int ParId, double Xth, int& XthPranType, int& XthMainTafros) const;
+    double DistFromAxisByXth(int ParId, double Xth, TRealPoint& Point) const;
+    double DistFromAxisByXth(int ParId, double Xth, TRealPoint& Point, int& XthPranType, int& XthMainTafros) const;
+    double DistFromProperByXth(int ParId, double Xth, TRealPoint& Point) const;
+    double DistFromProperByXth(int ParId, double Xth, TRealPoint& Point, int& XthPranType,
+                               int& XthMainTafros) const;
+    // The distance from the inner line, and the point ExtraPlatos beyond it.
+    double PointofProperByXth(int ParId, double Xth, double ExtraPlatos, TRealPoint& Point) const;
+    // The chainage of the break of the slope-start, land-take or ditch line
+    // between stations i - 1 and i and the widths before and after it; the
+    // ditch form answers -98765 when its line does not break there.
+    double BreakBetweenDiaplacesBegP(int ParId, int i, double& W1, double& W2) const;
+    double BreakBetweenDiaplacesEndP(int ParId, int i, double& W1, double& W2) const;
+    double BreakBetweenDiaplacesTafros(int ParId, int i, double& W1, double& W2) const;
+    // Whether a ditch bottom line is needed over stations i1..i2.
+    bool CheckCreatePar(int ParId, int i1, int i2) const;
+    // The slope colour class or ditch flag shared over (Xth1, Xth2].
+    int SegmentPranColor(double Xth1, double Xth2, bool Left) const;
+    int SegmentTafros(double Xth1, double Xth2, bool Left) const;
+
+private:
+    // The shifts of the break widths by the corner islands of a connected
+    // intersection (L the length of the search beside the axis); the mean
+    // user deck edge of the interval where none applies.
+    void BreakCornerShifts(int ParId, int i, double L, double& ZA, double& ZD) const;
+
+public:
     // Deletes the automatic widenings of vertex iKor and clears its flag;
     // nothing for an index that is no vertex.
     void DeleteBoundDiaplatsFromKor(int iKor);

@@ -9,6 +9,9 @@ struct TRoadPickVisibility {
     bool SecLinesVisible = true;  // their section lines
     bool KatastrVisible = false;
     bool RoadFilled = false;
+    // The plan view's snap switches for the road's lines and their points.
+    bool SnapRoadLine = false;
+    bool SnapRoadLinePoint = false;
 };
 
 }  // namespace vialtro

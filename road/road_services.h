@@ -86,6 +86,22 @@ public:
 
 struct TRoadServices {
     TRoadUpdateHub* UpdateHub = nullptr;
+    // The intersection zone of a road for the side of parId: the connected
+    // intersection whose help road the road is (or the only one it is the
+    // secondary road of) gives OnStart (it lies at the road's start) and the
+    // chainage Xlimit 5 m past its deck corner of that side; two such
+    // intersections give OnStart and Xlimit -98765 (all of the road). False
+    // without an intersection; nobody registered: none.
+    std::function<bool(const TRoad&, int parId, bool& OnStart, double& Xlimit)> IntersectionZoneLimit;
+    // The corner islands of the connected intersection whose help road the
+    // road is, on the side of sign s, at chainage mid inside its zone: the
+    // distances from the axis point at mid to where a segment of length L
+    // beside the axis crosses the deck-edge island (and, when hasPavement,
+    // the pavement-edge island). False outside the zone, without an
+    // intersection or without a deck-edge crossing.
+    std::function<bool(const TRoad&, int s, double mid, double L, double& deck, bool& hasPavement,
+                       double& pavement)>
+        CornerIslandCrossings;
     // The message pane of the plan window whose view shows the road;
     // nothing when the road is not in a plan window.
     std::function<TRoadMessagePane*(const TRoad&)> MessagePane;

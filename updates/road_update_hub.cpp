@@ -8,6 +8,8 @@
 #include "updates/profile_plan_updates.h"
 #include "updates/sections_from_plan.h"
 
+#include <cstdlib>
+
 namespace vialtro {
 
 bool TProjectUpdateHub::UpdateProfileFromPlan(TProject* project, int32_t roadSetId, int32_t flags,
@@ -31,6 +33,17 @@ void RegisterUpdateHub()
         auto* set = project ? dynamic_cast<TTerrainSet*>(project->TerrainSet.get()) : nullptr;
         TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
         return terrain && terrain->GetZFromXY(x, y, z);
+    };
+    // The side lines the stations' section values give.
+    RoadHooks().SideLineFromSec = [](TRoad& road, int id) {
+        switch (std::abs(id)) {
+        case 52: road.CalcUserOdostromaFromSec(id); break;
+        case 102: road.CalcUserKatastromaFromSec(id); break;
+        case 141:
+        case 142:
+        case 143: road.CalcTafroFromSec(id); break;
+        default: break;
+        }
     };
 }
 

@@ -14,7 +14,8 @@ public:
                                 std::vector<std::string>& report) override;
 };
 
-// RoadServices().UpdateHub and RoadHooks().GroundHeight set.
+// RoadServices().UpdateHub, RoadHooks().GroundHeight and the side lines
+// rebuilt from the stations (RoadHooks().SideLineFromSec) set.
 void RegisterUpdateHub();
 
 }  // namespace vialtro

@@ -14,6 +14,8 @@
 #include "road/par_point.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/road_pick_visibility.h"
+#include "road/road_services.h"
 
 #include <gtest/gtest.h>
 
@@ -342,6 +344,55 @@ TEST(ParLinePick, ClickBesideTheLineSelectsTheStretchUnderThePointer)
     TFloatData fd;
     EXPECT_NEAR(line.DistFromItem(150, -5, fd), 1.5, 1e-6);
     EXPECT_EQ(line.DistFromItem(700, -5, fd), Undefined);
+}
+
+TEST(ParLineSnap, PointsFirstThenTheLineAndNothingWithTheSwitchesOff)
+{
+    TPlan plan;
+    plan.View->MouseSnapNearX = plan.View->MouseSnapNearY = 1;
+    TRoad road(&plan.Project);
+    PlainOptions(road);
+    AddVertex(road, 0, 0);
+    AddVertex(road, 300, 0);
+    road.Calculate(true);
+    TParLine& line = *road.ParLineByID(51);
+    plan.View->Items.push_back(&line);
+    const auto saved = RoadServices().PickVisibility;
+    TRoadPickVisibility vis;
+    vis.KatastrVisible = true;
+    RoadServices().PickVisibility = [&vis](const TRoad&) { return vis; };
+    struct TCase {
+        bool points, lines;
+        double xi, yi;
+        double result, sx, sy;
+    };
+    const TCase cases[] = {
+        {true, true, 0.3, -3.9, 0.3, 0, -3.5},        // the first point
+        {true, true, 150, -3.8, 0.3, 150, -3.5},      // beside the line, away from points
+        {false, true, 0.3, -3.9, 0.4, 0.3, -3.5},     // points off: the line
+        {true, false, 150, -3.8, Undefined, -1, -1},  // lines off, no point near
+        {false, false, 0.3, -3.9, Undefined, -1, -1},
+    };
+    for (const TCase& c : cases) {
+        vis.SnapRoadLinePoint = c.points;
+        vis.SnapRoadLine = c.lines;
+        double sx = -1, sy = -1;
+        int res = -1;
+        const double r = line.SnapOnItem(c.xi, c.yi, sx, sy, res);
+        EXPECT_NEAR(r, c.result, 1e-9) << c.xi << " " << c.points << c.lines;
+        EXPECT_NEAR(sx, c.sx, 1e-9) << c.xi;
+        EXPECT_NEAR(sy, c.sy, 1e-9) << c.xi;
+        EXPECT_EQ(res, c.result == Undefined ? -1 : 159);
+    }
+    // The road's lines hidden in the view: nothing.
+    vis.KatastrVisible = false;
+    double sx = -1, sy = -1;
+    int res = -1;
+    EXPECT_EQ(line.SnapOnItem(0.3, -3.9, sx, sy, res), Undefined);
+    // The axis never snaps.
+    vis.KatastrVisible = true;
+    EXPECT_EQ(road.ParLineByID(0)->SnapOnItem(0.1, 0.1, sx, sy, res), Undefined);
+    RoadServices().PickVisibility = saved;
 }
 
 }  // namespace

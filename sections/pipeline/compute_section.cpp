@@ -6,6 +6,7 @@
 #include "sections/diatomh.h"
 #include "sections/pipeline/computed_columns.h"
 #include "sections/sec_point_list_geometry.h"
+#include "sections/project/sec_project_model.h"
 #include "sections/sec_set.h"
 #include "sections/sec_splitters.h"
 #include "sections/section_index.h"
@@ -67,6 +68,14 @@ bool FirstCrossing(const TCurve& c, double x, double& y)
 }
 
 }  // namespace
+
+bool ComputeSectionInSet(TDiatomh& dia, bool inBatchMode, bool asIs, bool WithAddItems)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(dia.Set());
+    TTypikh* typ = set && dia.MeTypikh != 0 ? set->TypikhById(dia.TypikhId) : nullptr;
+    const TDiagrammata* diagrams = set ? set->TypCurDiagrammata() : nullptr;
+    return TSectionComputation(dia, typ, diagrams).ComputeSection(inBatchMode, asIs, WithAddItems);
+}
 
 void AdvanceSecBuild(TBuildInfo& info)
 {
@@ -177,9 +186,10 @@ bool TSectionComputation::ComputeSection(bool /*inBatchMode*/, bool asIs, bool W
         const auto undefined = [&](int32_t code) {
             return Diagrams && Diagrams->DiagrammaByCode(code) && DiagramAt(code, NoValue) == NoValue;
         };
+        // The diagram of the negative code first, then that of the positive
+        // one; one warning at most.
         const auto check = [&](int32_t code, const char* text) {
-            const bool neg = Diagrams && Diagrams->DiagrammaByCode(-code);
-            if (neg ? undefined(-code) : undefined(code))
+            if (undefined(-code) || undefined(code))
                 Message(Dia, secWarning, TranslateTextFmt(text, {Dia.Name()}));
         };
         check(4, "Το διάγραμμα επικλίσεων δεν έχει τιμή στην διατομή %s.");

@@ -150,6 +150,10 @@ private:
     double DiagramAt(int32_t code, double def) const;
 };
 
+// The section computed with its set's typical section (when it is computed
+// from one) and the diagrams the set evaluates typical sections with.
+bool ComputeSectionInSet(TDiatomh& dia, bool inBatchMode, bool asIs, bool WithAddItems);
+
 // The set's section build number advanced (from the largest value back to
 // 1) and its date set to now.
 void AdvanceSecBuild(TBuildInfo& info);

@@ -4,11 +4,10 @@
 #include "sections/pipeline/closing.h"
 #include "sections/pipeline/compute_section.h"
 #include "sections/pipeline/design_line.h"
+#include "sections/pipeline/computed_columns.h"
 #include "sections/pipeline/module_curve.h"
 #include "sections/pipeline/sek_closing.h"
-#include "sections/pipeline/computed_columns.h"
 #include "sections/pipeline/topsoil.h"
-#include "sections/pipeline/selected_drawings.h"
 #include "sections/pipeline/slope_rounding.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/works/benches.h"
@@ -18,6 +17,11 @@
 #include "sections/works/linings.h"
 #include "sections/works/walls.h"
 #include "sections/works/works_closing.h"
+#include "sections/typical/typ_typikh.h"
+#include "sections/sec_messages.h"
+
+#include <array>
+#include <string>
 
 namespace vialtro {
 
@@ -44,11 +48,10 @@ public:
     bool ComputeSection(TDiatomh& section) override
     {
         if (&section == &C.Dia)
-            return C.ComputeSection(false, true, true);
-        // Another section (one of a composite's partial sets): the typical
-        // section of this computation is not its own.
-        TSectionComputation other(section, nullptr, C.Diagrams, &C.Stages);
-        return other.ComputeSection(false, true, true);
+            return TSectionComputation(section, C.Typ, C.Diagrams, &C.Stages).ComputeSection(false, true, true);
+        // Another section (one of a composite's partial sets): computed with
+        // its own set's typical section and diagrams, not this one's.
+        return ComputeSectionInSet(section, false, true, true);
     }
     void TrimFytikaEnds(TDiatomh&, TCurve& curve) override { vialtro::TrimFytikaEnds(curve); }
     std::string ConvertModuleToCurve(TDiatomh& section, TTypikh& typ, TTypModule& module, TCurve& curve) override
@@ -66,6 +69,34 @@ bool WithClosing(TSectionComputation& c)
 {
     TComputationClosing closing(c);
     return Step(c.Dia, closing);
+}
+
+// The set's barrier definitions; none outside a project's set.
+const std::array<TMso, 2>& BarrierDefinitions(const TSectionComputation& c)
+{
+    static const std::array<TMso, 2> none{};
+    const auto* set = dynamic_cast<const TSecProjectModel*>(c.Set());
+    return set ? set->Mso : none;
+}
+
+// The barrier points of the section's left and right carriageways, and
+// with Automatic the barriers themselves.
+bool PlaceBarriers(TSectionComputation& c, bool automatic)
+{
+    if (!c.Typ)
+        return true;
+    const std::array<TMso, 2>& mso = BarrierDefinitions(c);
+    for (int32_t side : {1, 2}) {
+        TTypOdostrosia* odo = c.Typ->OdostrosiaById(side == 1 ? c.Dia.OdoLid : c.Dia.OdoRid);
+        if (!odo)
+            continue;
+        const std::string err = CalcMsoPos(c.Dia, *c.Typ, *odo, mso);
+        if (!err.empty() && c.Dia.Errors)
+            c.Dia.Errors->AddMsg(secError, &c.Dia, err);
+        if (automatic)
+            AddAutoMSO(c.Dia, *odo, c.Dia.DyoKladoi ? side : 3, mso);
+    }
+    return true;
 }
 
 }  // namespace
@@ -129,9 +160,19 @@ const TSectionStages& DefaultSectionStages()
         s.AddShapeSnapCurvesToTexPer = [](TSectionComputation& c) { return AddShapeSnapCurvesToTexPer(c.Dia); };
         s.CalcMSO = [](TSectionComputation& c) { return CalcMSO(c.Dia); };
         s.CalcSxedia = [](TSectionComputation& c) { return CalcSxedia(c.Dia); };
+        // The selected drawings are optional: a branch whose drawing holds
+        // no module adds nothing and reports nothing.
         s.AddEpilSxedia = [](TSectionComputation& c, int32_t klados) {
-            return c.Typ ? AddEpilSxedia(c.Dia, *c.Typ, klados) : std::string();
+            if (!c.Typ || klados < 1 || klados > 3)
+                return std::string();
+            const TTypOdostrosia* drawing = c.Typ->EpilSxedia[static_cast<size_t>(klados - 1)].get();
+            const TTypLevel* level = drawing ? drawing->Level(0) : nullptr;
+            if (level && level->Modules.Count() == 0)
+                return std::string();
+            TComputationClosing closing(c);
+            return AddEpilSxedia(c.Dia, *c.Typ, klados, closing);
         };
+        s.PlaceBarriers = PlaceBarriers;
         s.RoundSlopes = [](TSectionComputation& c) { return c.Typ ? CalcStrogPranon(c.Dia, *c.Typ) : true; };
         s.MakeUnifiedLayers = [](TSectionComputation& c) {
             MakeEniaiesStroseis(c.Dia);
@@ -139,8 +180,7 @@ const TSectionStages& DefaultSectionStages()
             return true;
         };
         s.AddMSOCurve = [](TSectionComputation& c, int32_t side, int32_t klados) {
-            const auto* set = dynamic_cast<const TSecProjectModel*>(c.Set());
-            return set && AddMSOCurve(c.Dia, set->Mso, klados, side) != nullptr;
+            return AddMSOCurve(c.Dia, BarrierDefinitions(c), klados, side) != nullptr;
         };
         s.CalcYfistamenh = [](TSectionComputation& c) {
             TComputationClosing closing(c);

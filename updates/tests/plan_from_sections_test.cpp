@@ -5,7 +5,11 @@
 // road changed since the sections, and the stamps.
 #include "sample_updates_fixture.h"
 
+#include "road/par_line.h"
+#include "road/par_point.h"
 #include "road/plan_junctions.h"
+#include "road/road_hooks.h"
+#include "updates/road_update_hub.h"
 #include "updates/plan_from_sections.h"
 
 using namespace vialtro;
@@ -143,6 +147,35 @@ TEST_F(PlanFromSections, ADivergingRoadTakesTheMainRoadsWidthsAtItsEnd)
     EXPECT_EQ(s.KatUserLeft, 6);
     EXPECT_EQ(s.TexBeginLeft, 7);
     EXPECT_EQ(s.TexEndLeft, 12);
+}
+
+TEST_F(PlanFromSections, TheUpdateRebuildsTheUserEdgesAndDitchesFromTheStations)
+{
+    const TRoadHooks saved = RoadHooks();
+    RegisterUpdateHub();
+    Compute(Section(2), 1);
+    // A user pavement edge left of 7.7 m and a ditch on the right at the
+    // first station, outside the computed range.
+    Road->DiaPlaceList[0]->OdoUserLeft = 7.7;
+    Road->DiaPlaceList[0]->TafRight = 9;
+    for (size_t i = 1; i < Road->DiaPlaceList.size(); ++i)
+        Road->DiaPlaceList[i]->TafRight = 0;
+    int32_t updated = 0, total = 0;
+    ASSERT_TRUE(UpdatePlanFromSections(*Project, Set->Id, spEdges, updated, total));
+    const TParLine* left = Road->ParLineByID(-52);
+    ASSERT_NE(left, nullptr);
+    const double x0 = Road->DiaPlaceList[0]->KiloPos;
+    EXPECT_NEAR(left->GetWidthAtXth(x0), -7.7, 1e-9);
+    for (int id : {52, 102, -102, 141, -141})
+        EXPECT_NE(Road->ParLineByID(id), nullptr) << id;
+    // The right ditch edge shows from the first station to the middle of
+    // the interval after it, and is hidden after.
+    const TParLine& ditch = *Road->ParLineByID(141);
+    ASSERT_GE(ditch.Count(), 3);
+    EXPECT_FALSE(ditch.iPoint(0)->PenIsUp());
+    EXPECT_NEAR(ditch.iPoint(0)->_Xth, x0, 1e-9);
+    EXPECT_TRUE(ditch.iPoint(-1)->PenIsUp());
+    RoadHooks() = saved;
 }
 
 }  // namespace

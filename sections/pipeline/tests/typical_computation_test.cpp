@@ -317,3 +317,25 @@ TEST(TypicalComputation, SelectedDrawingsArePlacedAtTheBranchAxisWhenApplied)
         EXPECT_NEAR(c->Point(1).Y(), 99, 1e-9);
     }
 }
+
+TEST(TypicalComputation, DiagramsWithoutAValueAtTheStationAreWarnedOnce)
+{
+    struct Case {
+        int32_t code;
+        bool warned;
+    };
+    for (const Case& k : {Case{-4, true}, Case{4, true}, Case{-2, true}, Case{2, true}, Case{7, false}}) {
+        TypicalSectionFixture f(CutGround);
+        // A diagram that ends before the section's station.
+        TDiagramma& d = f.source.Diagrams.ReNewDiagramma(k.code, "short");
+        d.NewPoint(0, 1);
+        d.NewPoint(100, 1);
+        f.Compute();
+        const std::string text = std::abs(k.code) == 4 ? "Το διάγραμμα επικλίσεων δεν έχει τιμή στην διατομή %s."
+                                                      : "Το διάγραμμα πλάτους δεν έχει τιμή στην διατομή %s.";
+        int32_t found = 0;
+        for (const std::string& m : f.Messages())
+            found += EndsWith(m, TranslateTextFmt(text, {f.dia->Name()})) ? 1 : 0;
+        EXPECT_EQ(found, k.warned ? 1 : 0) << k.code;
+    }
+}

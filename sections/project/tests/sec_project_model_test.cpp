@@ -679,6 +679,44 @@ TEST_F(SectionSetModel, LibrariesAndBarriersSaveOpenAndSaveTheSameBlocks)
     }
 }
 
+// The chainage groups and the DXF layer table end the set block: they come
+// back from the project file, and a second save writes the same block.
+TEST_F(SectionSetModel, ChainageGroupsAndLayerTableSurviveSaveAndOpen)
+{
+    const fs::path a = Folder.Path / "a.qzw", b = Folder.Path / "b.qzw";
+    for (const bool composite : {false, true}) {
+        {
+            TProject project;
+            TSecProjectModel& set = NewSet(project, 5, composite, true);
+            AddSection(set, "Α", 10);
+            auto g = std::make_unique<TXThGroupItem>();
+            g->XThStart = 0;
+            g->XThEnd = 50;
+            g->TypId = 2;
+            g->DyoKladoi = true;
+            set.XThGroup->Add(std::move(g));
+            auto l = std::make_unique<TDxfLayerItem>();
+            l->LayerName = "ΕΔΑΦΟΣ";
+            l->TaskId = 1;
+            set.DxfToDia->Add(std::move(l));
+            ASSERT_TRUE(project.SaveToFile(a, true, nullptr));
+        }
+        {
+            TProject project;
+            ASSERT_TRUE(project.LoadFromFile(a));
+            auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+            ASSERT_EQ(set.XThGroup->Count(), 1) << composite;
+            EXPECT_EQ(set.XThGroup->Group(0)->TypId, 2);
+            EXPECT_TRUE(set.XThGroup->Group(0)->DyoKladoi);
+            ASSERT_EQ(set.DxfToDia->Count(), 1);
+            EXPECT_EQ(set.DxfToDia->Layer(0)->LayerName, "ΕΔΑΦΟΣ");
+            ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
+        }
+        const std::string d = composite ? "ComSec5_v0" : "Sec5_v0";
+        EXPECT_TRUE(BlocksOf(a).at(d) == BlocksOf(b).at(d)) << composite;
+    }
+}
+
 // A set block whose records after the set record cannot be followed as
 // barrier definitions is written back as it was read, and the barriers are
 // the standard ones.
