@@ -7,6 +7,7 @@
 #include "sections/sec_point.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/edit_point_form.h"
+#include "sections/ui/set_point_flags_form.h"
 #include "sections/view/grx_dia.h"
 #include "sections/works_catalogue.h"
 #include "ui/controls/work_color_delegate.h"
@@ -432,6 +433,27 @@ void RegisterSectionEditCommands()
             }
         const QPoint at = Form.mapToGlobal(QPoint(Form.width() - 300, 60));
         ShowEditPointForm(set, grx, window, line, item, at.x(), at.y());
+    };
+    SectionCommands()["Ορισμός σημαιών"] = [](TCommonForm& Form, TSec* Sec) {
+        auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+        auto* window = dynamic_cast<TDiaForm*>(&Form);
+        if (!set)
+            return;
+        TGrxDia* grx = window ? window->DiaGrx() : nullptr;
+        TSecPoint* point = nullptr;
+        if (grx)
+            if (auto* line = dynamic_cast<TCurve*>(grx->CurrentItem());
+                line && grx->CurrentData.Item >= 0 && grx->CurrentData.Item < line->Count())
+                point = &line->Point(grx->CurrentData.Item);
+        TD_SetPointFlagsForm& form = SetPointFlagsForm();
+        form.DForm = window;
+        if (!form.isVisible()) {
+            const QPoint at = Form.mapToGlobal(QPoint(Form.width() - 220, 60));
+            form.move(at);
+        }
+        form.PointToSetFlagsForm(set, grx, point);
+        form.show();
+        form.raise();
     };
 }
 
