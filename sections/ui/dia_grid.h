@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+class QComboBox;
+
 namespace vialtro {
 
 class TCurve;
@@ -77,6 +79,13 @@ public:
     void UpdateLine(int32_t Row);
     void UpdateGrx(int32_t Row);
     void FlushPoint();
+    // The rows from the line (write-back off meanwhile): one per point, the
+    // current point's row current in the column it had; without a line one
+    // empty row and no editing.
+    void LineToGrid();
+    // The way of definition of the editor's combo (an entry outside the five
+    // gives the first); a new one rebuilds the rows and the column widths.
+    void ApplyKindChoice(QComboBox* Kinds);
     // The grid lost the focus to a widget outside it.
     void mOnExit() { FlushPoint(); }
 

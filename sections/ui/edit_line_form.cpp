@@ -155,60 +155,9 @@ void TD_EditLineForm::FillLinesCombo()
     ComboBox1->setCurrentIndex(selected);
 }
 
-void TD_EditLineForm::LineToGrid()
-{
-    dg->WithUpdateLine = false;
-    if (dg->LineAlive()) {
-        TCurve* line = dg->curL;
-        const int32_t col = std::max(dg->pCol, 1);
-        const int32_t point = dg->curI;
-        dg->SetInterpolationRow(-1);
-        dg->ClearGridRows();
-        dg->DefCell(1, 1);
-        dg->FixSthles();
-        dg->curI = point;
-        dg->EditCells = true;
-        if (line->Count() > 0) {
-            dg->SetRowCount(line->Count() + 1);
-            for (int32_t i = 0; i < line->Count(); ++i) {
-                const int32_t r = i + 1;
-                dg->SetCell(0, r, r);
-                dg->SetCell(dg->cX, r, line->GetX(i));
-                dg->SetCell(dg->cY, r, line->GetY(i));
-                dg->SetPoint(r, &line->Point(i));
-                dg->RefreshRow(dg->cX, r);
-            }
-            const int32_t row = std::clamp(point + 1, 1, dg->RowCount() - 1);
-            dg->DefCell(std::min(col, dg->ColCount() - 1), row);
-        }
-    } else {
-        dg->curL = nullptr;
-        dg->DefCell(1, 1);
-        dg->ClearGridRows();
-        dg->FixSthles();
-        dg->EditCells = false;
-        dg->SetRowCount(2);
-        for (int32_t c = 1; c < dg->ColCount(); ++c)
-            dg->EmptyCell(c, 1);
-        dg->SetPoint(1, nullptr);
-    }
-    dg->WithUpdateLine = true;
-}
+void TD_EditLineForm::LineToGrid() { dg->LineToGrid(); }
 
-void TD_EditLineForm::cbKindChange()
-{
-    int idx = cbKind->currentIndex();
-    if (idx < 0 || idx > 4) {
-        cbKind->setCurrentIndex(0);
-        idx = 0;
-    }
-    const auto kind = static_cast<sKind>(idx);
-    if (kind != dg->curKind) {
-        dg->curKind = kind;
-        LineToGrid();
-        dg->InitializeCols();
-    }
-}
+void TD_EditLineForm::cbKindChange() { dg->ApplyKindChoice(cbKind); }
 
 void TD_EditLineForm::RemoveLine(TCurve* Line)
 {
