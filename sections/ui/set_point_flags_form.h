@@ -7,6 +7,7 @@
 // the typical section is computed again through the typical panel. One
 // shared tool window serves the program.
 #include "geometry/section_constants.h"
+#include "sections/ui/typical_panel_link.h"
 
 #include <QWidget>
 
@@ -22,14 +23,6 @@ class TDiaForm;
 class TGrxDia;
 class TSecPoint;
 class TSecProjectModel;
-
-// What the flag dialog needs of the typical-section panel.
-class ITypicalPanelLink {
-public:
-    virtual ~ITypicalPanelLink() = default;
-    // The typical section computed again (Mode 1: the working section too).
-    virtual void UpdateTypikh(int32_t Mode) = 0;
-};
 
 class TD_SetPointFlagsForm : public QWidget {
     Q_OBJECT
