@@ -1,5 +1,8 @@
 #include "app/file_dialogs.h"
 
+#include "core/program_settings.h"
+#include "document/project.h"
+
 #include <QFileDialog>
 
 namespace vialtro {
@@ -10,7 +13,8 @@ TFileDialogs QtFileDialogs()
     d.Open = [](QWidget* parent, const TFileDialogRequest& r) -> std::optional<std::filesystem::path> {
         const QString file = QFileDialog::getOpenFileName(parent, QString::fromStdString(r.Title),
                                                           QString::fromStdString(r.InitialFolder.string()),
-                                                          QString::fromStdString(QtFilterText(r.Filter)));
+                                                          QString::fromStdString(QtFilterText(r.Filter)), nullptr,
+                                                          QFileDialog::Options(static_cast<int>(r.Options)));
         if (file.isEmpty())
             return std::nullopt;
         return std::filesystem::path(file.toStdString());
@@ -21,6 +25,7 @@ TFileDialogs QtFileDialogs()
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(QString::fromStdString(r.DefaultExtension));
+        dialog.setOptions(dialog.options() | QFileDialog::Options(static_cast<int>(r.Options)));
         if (!r.FileName.empty())
             dialog.selectFile(QString::fromStdString(r.FileName));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -28,6 +33,30 @@ TFileDialogs QtFileDialogs()
         return std::filesystem::path(dialog.selectedFiles().front().toStdString());
     };
     return d;
+}
+
+bool SelectFileDialog(std::string& FileName, const std::string& Filter, const std::string& DefaultExtension,
+                      const std::string& Title, const std::string& InitialFolder, bool Save, uint32_t Options,
+                      const TProject* Project, QWidget* Parent)
+{
+    TFileDialogRequest r;
+    r.Title = Title;
+    r.Filter = Filter.empty() ? std::string("All files (*.*)|*.*") : Filter;
+    r.DefaultExtension = DefaultExtension;
+    r.FileName = FileName;
+    r.Options = Options;
+    if (!InitialFolder.empty())
+        r.InitialFolder = InitialFolder;
+    else if (!RememberLastExportDir && Project && !Project->FName.empty())
+        r.InitialFolder = Project->FName.parent_path();
+    const auto& ask = Save ? FileDialogs().Save : FileDialogs().Open;
+    if (!ask)
+        return false;
+    const std::optional<std::filesystem::path> chosen = ask(Parent, r);
+    if (!chosen)
+        return false;
+    FileName = chosen->string();
+    return true;
 }
 
 TFileDialogs& FileDialogs()

@@ -16,6 +16,8 @@
 
 #include "diagrams/ui/diagrams_view_form.h"
 #include "diagrams/ui/workspace_road_set.h"
+#include "diagrams/model/diagrammata.h"
+#include "sections/ui/diag_edit_form.h"
 
 #include "core/case_fold.h"
 #include "core/file_filters.h"
@@ -432,6 +434,8 @@ void TMainForm::CreateMenus()
     // Project
     QAction* ergo = top("m_Ergo", Q(TranslateText("Έργο")), 90);
     AddCommand(ergo, "mi_ErgoAdmin", Q(TranslateText("Διαχείριση")), {}, 100, [this] { ErgoAdminCommand(*this); });
+    AddCommand(ergo, "mi_ShowDiagrams", Q(TranslateText("Επεξεργασία Διαγραμμάτων")), {}, 20,
+               [this] { mi_ShowDiagramsClick(); });
     AddMenuSeparator(ergo, 200);
     AddCommand(ergo, "mi_ErgoPrefs", Q(TranslateText("Γενικές Προδιαγραφές")), {}, 200, [this] { mi_ErgoPrefsClick(); });
 
@@ -552,6 +556,8 @@ void TMainForm::CreateToolBars()
               [this] { mi_PropertiesClick(); });
     AddButton(FMainToolBar, "tbDiagramsWindow", Q(TranslateText("Εμφάνιση παραθύρου Διαγραμμάτων")), "23_zivurod_diagr",
               22, [this] { mi_DiagramsWindowClick(); });
+    AddButton(FMainToolBar, "tbShowDiagrams", Q(TranslateText("Επεξεργασία Διαγραμμάτων")), "24_zivurod_diagrammata",
+              22, [this] { mi_ShowDiagramsClick(); });
     FMainToolBar->addSeparator();
     Replay->b_ReplayButton->setIcon(ToolBarImage("25_zivurod_repeat_ALT", 22, devicePixelRatioF()));
     Replay->b_ReplayButton->setIconSize(QSize(22, 22));
@@ -605,7 +611,8 @@ const std::vector<std::pair<QString, QString>>& MenuItemToolButtons()
         {"mi_Copy", "bCopy"},              {"mi_Paste", "bPaste"},
         {"mi_Del", "bDel"},                {"mi_ShowOriz", "tlbOriz"},
         {"mi_ShowLse", "tlbLse"},          {"mi_Properties", "b_Properties"},
-        {"mi_DiagramsWindow", "tbDiagramsWindow"}, {"mi_ZoomExtents", "b_ZoomExtents"},
+        {"mi_DiagramsWindow", "tbDiagramsWindow"}, {"mi_ShowDiagrams", "tbShowDiagrams"},
+        {"mi_ZoomExtents", "b_ZoomExtents"},
         {"mi_ZoomWindow", "b_ZoomWindow"}, {"mi_CalcDist", "b_CalcDist"},
         {"mi_ErgoAdmin", "b_ErgoAdmin"},   {"mi_ErgoPrefs", "b_ErgoPrefs"},
         {"mi_ViewPrefs", "tbShowOptions"}, {"mi_Help", "tbShowHelp"},
@@ -1605,6 +1612,10 @@ void TMainForm::CloseProject()
         Project->DoUnLockFile();
     FWorkspaceToolBar->hide();
     DiagramsViewForm->Finalize();
+    if (DiagEditForm) {
+        DiagEditForm->hide();
+        DiagEditForm->SetDiagrammata(nullptr, nullptr);
+    }
     for (TDockableForm* form : std::initializer_list<TDockableForm*>{QuickSettingsHostForm, FMessagesForm, DiagramsViewForm})
         form->hide();
     RecentFiles->AddToRecent(Project->FName.string());
@@ -1710,6 +1721,7 @@ void TMainForm::PulseTimer()
     for (const auto& view : Project->ListOfGrx)
         if (auto* grx = dynamic_cast<TGrx*>(view.get()))
             grx->ExtensionPulse();
+    FollowDiagramEditor();
     DoAutoSave();
 }
 
@@ -1951,6 +1963,51 @@ void TMainForm::mi_DiagramsWindowClick()
     if (DiagramsViewForm->Window)
         DiagramsViewForm->Window->Show();
     DiagramsViewForm->View();
+}
+
+namespace {
+
+// The diagrams of a road set of the project; nullptr without them.
+TDiagrammata* RoadSetDiagrams(TProject& project, int32_t roadSetId)
+{
+    TRoadSet* rs = project.Manager ? project.Manager->RoadSetById(roadSetId) : nullptr;
+    return rs ? dynamic_cast<TDiagrammata*>(rs->Diagrammata.get()) : nullptr;
+}
+
+}  // namespace
+
+void TMainForm::mi_ShowDiagramsClick()
+{
+    if (!Project)
+        return;
+    TDiagrammata* diagrams = RoadSetDiagrams(*Project, WorkspaceRoadSetId(FCurrentWorkspace));
+    if (!diagrams)
+        return;
+    if (!DiagEditForm)
+        DiagEditForm = new TDiagEditFrm(this);
+    if (DiagEditForm->isVisible() && DiagEditForm->Diagrammata != diagrams) {
+        // The grid's edits are settled before another set is shown.
+        if (DiagEditForm->CurDiag && DiagEditForm->GridChanged() && DiagEditForm->AskSaveChanges(false) == mrYes)
+            DiagEditForm->StoreGrid();
+        DiagEditForm->SetDiagrammata(Project.get(), diagrams);
+        DiagEditForm->FormShow();
+    }
+    DiagEditForm->SetDiagrammata(Project.get(), diagrams);
+    DiagEditForm->show();
+    DiagEditForm->raise();
+    DiagEditForm->activateWindow();
+}
+
+void TMainForm::FollowDiagramEditor()
+{
+    if (!DiagEditForm || !DiagEditForm->isVisible() || !Project || DiagEditForm->GridChanged())
+        return;
+    // The plan's current road, without asking for one.
+    TDiagrammata* diagrams = RoadSetDiagrams(*Project, WorkspaceCurrentRoadSetId(FCurrentWorkspace));
+    if (!diagrams || diagrams == DiagEditForm->Diagrammata)
+        return;
+    DiagEditForm->SetDiagrammata(Project.get(), diagrams);
+    DiagEditForm->FormShow();
 }
 
 void TMainForm::mi_ZoomExtentsClick()

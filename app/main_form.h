@@ -37,6 +37,7 @@ class TDockableFormHost;
 class TInspector2Form;
 class TDrawingLayersForm;
 class TDiagramsViewForm;
+class TDiagEditFrm;
 class TDockableWindowManager;
 class TMainMessagesForm;
 class TVialtroDockSettings;
@@ -212,6 +213,14 @@ public:
     // the plan the current road, or one chosen) shown in the diagrams
     // window; nothing without one.
     void mi_DiagramsWindowClick();
+    // "Επεξεργασία Διαγραμμάτων": the modeless diagram editor on the
+    // diagrams of the current work window's road set (in the plan the
+    // current road); it follows that road set while it is shown.
+    TDiagEditFrm* DiagEditForm = nullptr;
+    void mi_ShowDiagramsClick();
+    // The editor on another road set's diagrams when the current one
+    // changed and it holds no unstored edits.
+    void FollowDiagramEditor();
     // "Zoom στα Όρια" (F4), "Zoom Παράθυρο" (Alt+Z, the box drawn next) and
     // "Εύρεση Συντεταγμένων" (the view centred on a typed point), on the
     // current work window's view.
@@ -298,6 +307,7 @@ public:
     void NextItem() override { StepItem(true); }
     void Redo() override { ActRedo(); }
     TDockableFormHost* QuickSettingsHost() override { return QuickSettingsHostForm; }
+    TDockableFormHost* SectionControlsHost() override { return SecControlsHostForm; }
     QWidget* ActiveControl() const override { return FActiveControl; }
     void SetActiveControl(QWidget* Control) override;
     QTreeWidget* AddMessageList(int32_t Workspace, std::function<void(QTreeWidgetItem*)> OnDblClick,

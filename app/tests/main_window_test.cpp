@@ -11,6 +11,9 @@
 #include "app/recent_files.h"
 #include "app/version_check_runner.h"
 #include "diagrams/ui/diagrams_view_form.h"
+#include "diagrams/model/diagrammata.h"
+#include "diagrams/ui/workspace_road_set.h"
+#include "sections/ui/diag_edit_form.h"
 #include "ui/docking/dockable_form_host.h"
 
 #include "core/error.h"
@@ -2367,4 +2370,43 @@ TEST_F(MainWindow, TheDiagramsWindowShowsTheCurrentRoadOfThePlan)
     EXPECT_EQ(view->SecMarkerData.size(), road->DiaPlaceList.size()) << "the road's stations fill the table";
     form->CloseFile(false);
     EXPECT_EQ(view->Project, nullptr);
+}
+
+// Project > "Επεξεργασία Διαγραμμάτων" (and its tool button) opens the
+// modeless diagram editor on the diagrams of the plan's current road.
+TEST_F(MainWindow, TheDiagramEditorOpensFromTheProjectMenuOnTheCurrentRoadsDiagrams)
+{
+    const TProjectModelRegistry saved = ProjectModelRegistry();
+    RegisterDiagrams(ProjectModelRegistry());
+    {
+        TSamplePlan s(CopyOfSample("Sample.qzw"));
+        ASSERT_NE(s.Plan, nullptr);
+        TMainForm* form = s.Form;
+        ASSERT_NE(form->Action("mi_ShowDiagrams"), nullptr);
+        ASSERT_NE(form->Action("tbShowDiagrams"), nullptr);
+        // The plan's first road is its current road.
+        const std::vector<int32_t> ids = form->Project->Horiz->RoadSetIds();
+        ASSERT_FALSE(ids.empty());
+        auto* road = dynamic_cast<TGrxItem*>(form->Project->Horiz->RoadByRoadSetId(ids.front()));
+        ASSERT_NE(road, nullptr);
+        s.Plan->Grx()->SetCurrentItem(road);
+        const int32_t id = WorkspaceCurrentRoadSetId(form->CurrentWorkspace());
+        ASSERT_EQ(id, ids.front());
+        ASSERT_NE(form->Project->Manager->RoadSetById(id)->Diagrammata, nullptr);
+        form->Action("mi_ShowDiagrams")->trigger();
+        ASSERT_NE(form->DiagEditForm, nullptr);
+        EXPECT_TRUE(form->DiagEditForm->isVisible());
+        ASSERT_NE(form->DiagEditForm->Diagrammata, nullptr);
+        const TRoadSet* rs =
+            form->Project->Manager->RoadSetById(static_cast<int32_t>(form->DiagEditForm->Diagrammata->RoadSetID));
+        ASSERT_NE(rs, nullptr);
+        EXPECT_EQ(form->DiagEditForm->windowTitle().toStdString(), "Διαγράμματα Δρόμου \"" + rs->Name + "\"");
+        EXPECT_GT(form->DiagEditForm->cmbDiag->count(), 0);
+        form->DiagEditForm->hide();
+        form->Action("tbShowDiagrams")->trigger();
+        EXPECT_TRUE(form->DiagEditForm->isVisible());
+        form->CloseFile(false);
+        EXPECT_FALSE(form->DiagEditForm->isVisible());
+    }
+    ProjectModelRegistry() = saved;
 }

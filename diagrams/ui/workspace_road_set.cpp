@@ -21,4 +21,13 @@ int32_t WorkspaceRoadSetId(TCommonForm* Workspace)
     return -1;
 }
 
+int32_t WorkspaceCurrentRoadSetId(TCommonForm* Workspace)
+{
+    if (auto* plan = dynamic_cast<TOrizForm*>(Workspace)) {
+        const TRoad* road = plan->CurrentRoad();
+        return road ? road->RoadSetID : -1;
+    }
+    return WorkspaceRoadSetId(Workspace);
+}
+
 }  // namespace vialtro

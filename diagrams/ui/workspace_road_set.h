@@ -10,5 +10,8 @@ namespace vialtro {
 class TCommonForm;
 
 int32_t WorkspaceRoadSetId(TCommonForm* Workspace);
+// The same without asking: in the plan its current road only, -1 without
+// one.
+int32_t WorkspaceCurrentRoadSetId(TCommonForm* Workspace);
 
 }  // namespace vialtro

@@ -10,6 +10,7 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/context.h"
+#include "engine/control.h"
 #include "engine/qt/polyra_control.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
@@ -22,6 +23,8 @@
 #include "sections/ui/new_dia_form.h"
 #include "sections/ui/quick_search_form.h"
 #include "sections/ui/sec_quick_settings_form.h"
+#include "sections/ui/section_control_form.h"
+#include "ui/docking/dockable_form_host.h"
 #include "sections/ui/typ_stats_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/workwindow/section_commands.h"
@@ -91,6 +94,8 @@ TDiaForm::TDiaForm(QWidget* Parent) : TCommonForm(Parent)
             FGrx->ChangeWorld();
     };
     QuickSettingsForm = SecQuickSettings;
+    SectionControlForm = new TSectionControlForm(this);
+    SectionControlForm->hide();
     PolyraControl->setCursor(Qt::ArrowCursor);
 }
 
@@ -98,14 +103,45 @@ TDiaForm::~TDiaForm()
 {
     Closing = true;
     DetachMessages();
-    if (FGrx)
-        FGrx->SetForm(nullptr);
+    ReleaseView();
+    if (Host)
+        if (TDockableFormHost* host = Host->SectionControlsHost())
+            host->RemoveHostedControlPair(host->GetHostedControlPairByControlOwner(this));
+    // The window owns its panel, wherever the host has put it.
+    if (SectionControlForm && SectionControlForm->parent() != this)
+        delete SectionControlForm;
+}
+
+void TDiaForm::ActivatePanelOfMode()
+{
+    TDockableFormHost* host = Host ? Host->SectionControlsHost() : nullptr;
+    if (!host)
+        return;
+    if (Sec && Sec->State() == ssSections)
+        host->SetActiveHostedControlPair(host->GetHostedControlPairByControlOwner(this));
+    else
+        host->SetActiveHostedControlPair(nullptr);
+}
+
+void TDiaForm::ReleaseView()
+{
+    if (!FGrx)
+        return;
+    FGrx->SetForm(nullptr);
+    // The view outlives the window: its drawing context on this window's
+    // engine control goes with the control, and a later window on the view
+    // makes its own.
+    if (FGrx->ContextW) {
+        if (polyra::vcGetContext() == static_cast<polyra::vcTContext*>(FGrx->ContextW.get()))
+            polyra::vcSetContext(nullptr);
+        FGrx->ContextW.reset();
+    }
+    FGrx = nullptr;
 }
 
 void TDiaForm::SetView(TGrxDia* View)
 {
-    if (FGrx)
-        FGrx->SetForm(nullptr);
+    ReleaseView();
     FGrx = View;
     AttachView(View, [this](int32_t) {
         if (!FGrx || FPendingMode)
@@ -275,8 +311,10 @@ void TDiaForm::SwitchState()
         FGrx->ClearSelected();
         SaveStatePosition(true);
         ShowStatePosition(false);
+        SectionControlForm->Refresh_Controls();
         FGrx->ReCalcLimits();
     }
+    ActivatePanelOfMode();
     UpdateControls();
     SelectionChanged();
 }
@@ -342,6 +380,8 @@ void TDiaForm::AfterLoadingNewDiatomh()
 {
     if (!FGrx)
         return;
+    if (SectionControlForm->Sec)
+        SectionControlForm->UpdateMyControls();
     FGrx->ReCalcLimits();
     if (!FGrx->ViewVars.LockedScale && FGrx->GetContext())
         FGrx->ZoomExtents();
@@ -770,6 +810,9 @@ void TDiaForm::InitializeForm()
                 MazCalcTyp = t;
                 break;
             }
+    if (Host)
+        if (TDockableFormHost* host = Host->SectionControlsHost())
+            host->AddHostedControlPair(this, SectionControlForm);
     if (QAction* calc = Command("mi_DCalc"))
         calc->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Y));
     if (Sec && Sec->Diatomh && Sec->Diatomh->Index)
@@ -783,13 +826,35 @@ void TDiaForm::InitializeForm()
 void TDiaForm::InitializeForms()
 {
     TCommonForm::InitializeForms();
+    SectionControlForm->Grx = FGrx;
+    SectionControlForm->Sec = Sec;
+    SectionControlForm->GetUndo = [this] { return GetUndo(); };
+    SectionControlForm->MyClearActions = [this] { MyClearActions(); };
+    SectionControlForm->UpdateControls = [this] { UpdateControls(); };
+    SectionControlForm->RefillInspector = [this] {
+        if (TInspector2Form* inspector = GetInspectorForm())
+            inspector->Refill();
+    };
+    SectionControlForm->InitializeForm();
     if (TInspector2Form* inspector = GetInspectorForm())
         inspector->UpdatePropertyEditorBlank();
 }
 
-void TDiaForm::ShowForms() { TCommonForm::ShowForms(); }
+void TDiaForm::ShowForms()
+{
+    TCommonForm::ShowForms();
+    if (Host)
+        if (TDockableFormHost* host = Host->SectionControlsHost())
+            host->View();
+}
 
-void TDiaForm::HideForms() { TCommonForm::HideForms(); }
+void TDiaForm::HideForms()
+{
+    TCommonForm::HideForms();
+    if (Host)
+        if (TDockableFormHost* host = Host->SectionControlsHost())
+            host->hide();
+}
 
 void TDiaForm::UpdateForms()
 {
@@ -806,10 +871,22 @@ void TDiaForm::UpdateForms()
     }
     if (FGrx)
         FGrx->ReCalcLimits();
+    if (Sec->State() == ssSections && SectionControlForm->Sec)
+        SectionControlForm->UpdateMyControls();
+    ActivatePanelOfMode();
     SelectionChanged();
 }
 
-void TDiaForm::FinalizeForms() { TCommonForm::FinalizeForms(); }
+void TDiaForm::FinalizeForms()
+{
+    TCommonForm::FinalizeForms();
+    SectionControlForm->Grx = nullptr;
+    SectionControlForm->Sec = nullptr;
+    SectionControlForm->GetUndo = nullptr;
+    SectionControlForm->MyClearActions = nullptr;
+    SectionControlForm->UpdateControls = nullptr;
+    SectionControlForm->RefillInspector = nullptr;
+}
 
 void TDiaForm::WorkspaceSet()
 {

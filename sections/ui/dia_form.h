@@ -43,6 +43,7 @@ class TDiatomh;
 class TSecError;
 class TSecProjectModel;
 class TSecQuickSettingsForm;
+class TSectionControlForm;
 class TTypikh;
 
 // A road-picker entry of a composite section: the section it leads to.
@@ -174,6 +175,8 @@ public:
     QMenu* pmFormState = nullptr;
     QSlider* KmPosTrackBar = nullptr;
     TSecQuickSettingsForm* SecQuickSettings = nullptr;
+    // The docked panel "Στοιχεία Διατομής" of the sections mode; owned.
+    TSectionControlForm* SectionControlForm = nullptr;
     // Paints of the engine control so far.
     int64_t PaintCount = 0;
 
@@ -181,6 +184,9 @@ protected:
     void resizeEvent(QResizeEvent* E) override;
 
 private:
+    // The view let go: no longer told of this window, its context on this
+    // window's engine control freed.
+    void ReleaseView();
     void BuildToolBars();
     void BuildMenus();
     void BuildMessagePopup();
@@ -203,6 +209,10 @@ private:
     // as modified, before an edit; nothing while a block is open.
     void StartSectionUndo(const std::string& Caption);
     void KmPosTrackBarAttach(bool On);
+    // The panel of the mode made the active one of the section-controls
+    // host (none in the typical mode, whose panel is not part of the
+    // window).
+    void ActivatePanelOfMode();
     void PickRoadClick(TMenuItemSection* Item);
 
     TGrxDia* FGrx = nullptr;

@@ -157,6 +157,9 @@ public:
     // 0 plan, 1 profile, 2 sections, 3 3D.
     virtual void ShowWorkspace(int32_t Workspace) = 0;
     virtual TDockableFormHost* QuickSettingsHost() = 0;
+    // The host of the section window's docked panels; nothing where there
+    // is none.
+    virtual TDockableFormHost* SectionControlsHost() { return nullptr; }
     // The main window's active control.
     virtual QWidget* ActiveControl() const = 0;
     virtual void SetActiveControl(QWidget* Control) = 0;

@@ -18,9 +18,11 @@
 #include "sections/sec_point.h"
 #include "sections/ui/quick_search_form.h"
 #include "sections/ui/sec_quick_settings_form.h"
+#include "sections/ui/section_control_form.h"
 #include "sections/view/grx_dia.h"
 #include "sections/works_catalogue.h"
 #include "ui/docking/dock_common.h"
+#include "ui/docking/dockable_form_host.h"
 #include "ui/icons/image_manager.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/section_commands.h"
@@ -35,10 +37,13 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace vialtro {
 namespace {
@@ -63,7 +68,9 @@ public:
     QWidget* ActiveControl() const override { return nullptr; }
     void SetActiveControl(QWidget*) override {}
     void UpdateMainMenu() override { ++MenuUpdates; }
+    TDockableFormHost* SectionControlsHost() override { return Panels; }
     int MenuUpdates = 0;
+    TDockableFormHost* Panels = nullptr;
 };
 
 class SectionWindow : public testing::SectionWindowTest {
@@ -340,6 +347,47 @@ TEST_F(SectionWindow, GotoMessageShowsTheSectionAndClampsThePointToTheLine)
     EXPECT_EQ(Form->MessagesView()->topLevelItemCount(), nodes - 1);
 }
 
+TEST_F(SectionWindow, TheSectionPanelIsTheHostsActivePanelInSectionsModeOnly)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    Open();
+    Form->InitializeForms();
+    Form->UpdateForms();
+    ASSERT_NE(panels->ActiveHostedControlPair(), nullptr);
+    EXPECT_EQ(panels->ActiveHostedControlPair()->Control, Form->SectionControlForm);
+    EXPECT_EQ(Form->SectionControlForm->Sec, &set);
+    Form->SetModeClick(ssTypicals);
+    EXPECT_EQ(panels->ActiveHostedControlPair(), nullptr);
+    Form->SetModeClick(ssSections);
+    ASSERT_NE(panels->ActiveHostedControlPair(), nullptr);
+    EXPECT_EQ(panels->ActiveHostedControlPair()->Control, Form->SectionControlForm);
+    Form->FinalizeForms();
+    EXPECT_EQ(Form->SectionControlForm->Sec, nullptr);
+    Form.reset();
+    EXPECT_EQ(panels->HostedControlPairCount(), 0);
+    Host.Panels = nullptr;
+}
+
+TEST_F(SectionWindow, TheLastTypicalSettingPresetsTheBatchTypicalOnlyWhenItNamesOne)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    AddTypical(set, "Α");
+    TTypikh& b = AddTypical(set, "Β");
+    const std::string saved = LastTypical;
+    struct Case {
+        const char* Setting;
+        TTypikh* Expected;
+    };
+    for (const Case c : {Case{"Β", &b}, Case{"", nullptr}, Case{"Γ", nullptr}}) {
+        LastTypical = c.Setting;
+        Open();
+        EXPECT_EQ(Form->MazCalcTyp, c.Expected) << c.Setting;
+    }
+    LastTypical = saved;
+}
+
 // ---- the registered commands -------------------------------------------------------------------
 
 TEST_F(SectionWindow, EntriesOfOtherPartsRunTheirRegisteredCommandAndAreDisabledWithout)
@@ -544,6 +592,66 @@ TEST_F(SectionWindow, ANewLineTakesItsPointsByClickAndTypedNumbersButNotBadOnes)
     EXPECT_EQ(Form->MouseFunc(), 0);
 }
 
+TEST_F(SectionWindow, StatusPanelThreeTellsTheSelectedPointOrTheCount)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    Open();
+    EXPECT_EQ(Panel(3), "");
+    const QPoint v = PixelOf(6, 101);
+    Click(v);
+    ASSERT_EQ(G().CurrentItem(), set.Diatomh->Tex());
+    const std::string info = Panel(3);
+    const std::string tail = " (2/2)  [6.00, 101.00]";
+    ASSERT_GE(info.size(), tail.size());
+    EXPECT_EQ(info.substr(info.size() - tail.size()), tail) << info;
+    set.Diatomh->Fys()->SelectItem();
+    Form->SelectionChanged();
+    EXPECT_EQ(Panel(3), "2 επιλεγμένα αντικείμενα");
+    G().ClearSelected();
+    Form->SelectionChanged();
+    EXPECT_EQ(Panel(3), "");
+}
+
+TEST_F(SectionWindow, TheRoadPickerListsTheMembersAndItsButtonStepsOnWrappingToTheFirst)
+{
+    // The composite set of road set 1 and the ordinary set of road set 2,
+    // whose section is a member of the composite section.
+    TSecProjectModel& composite = NewSet(true);
+    TDiatomh* joined = AddSection(composite, "Σ1", 0);
+    for (int32_t at = composite.SecIndex.IndexOfName("??"); at >= 0; at = composite.SecIndex.IndexOfName("??"))
+        composite.DelDiatByIndex(at);
+    TRoadSet* second = Project.Manager->AddRoadSet(2);
+    second->SecExists = true;
+    second->Name = "Κλάδος";
+    auto other = ProjectModelRegistry().SectionSet(Project);
+    other->SetRoadSetId(2);
+    Project.SecList.push_back(std::move(other));
+    auto& member = dynamic_cast<TSecProjectModel&>(*Project.SecList.back());
+    TDiatomh* part = AddSection(member, "Κ1", 0);
+    ASSERT_NE(joined, nullptr);
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(joined->SubDiats, nullptr);
+    joined->SubDiats->AddDiat(2, part->id(), part, 0);
+    part->CompositeDia = joined;
+    composite.DiatomhId = joined->id();
+    composite.ReloadDiatomh();
+
+    Form.reset(NewDiaForm(Project, 1, true, &Host, nullptr, nullptr));
+    ASSERT_NE(Form, nullptr);
+    Form->Refresh_PickRoad();
+    const QList<QAction*> entries = Form->pmPickRoad->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text().toStdString(), "Κλάδος");
+    EXPECT_EQ(entries[1]->text().toStdString(), "Σύνθετος Δρόμος");
+    EXPECT_TRUE(Form->btnPickRoad->isEnabled());
+    EXPECT_EQ(Form->btnPickRoad->text().toStdString(), "Σύνθετος Δρόμος");
+    // The composite entry is the last: the button leads to the first, the
+    // member road's section made current in its own set.
+    member.DiatomhId = -1;
+    Form->btnPickRoad->click();
+    EXPECT_EQ(member.DiatomhId, part->id());
+}
+
 // ---- quick search ---------------------------------------------------------------------------------
 
 TEST_F(SectionWindow, QuickSearchFindsTheLaterSectionTheLastPastTheEndAndNamesByCase)
@@ -675,6 +783,39 @@ TEST_F(SectionWindow, TheWindowDrawsAsTheGoldenInBothModes)
     Form->PolyraControl->repaint();
     Pump();
     EXPECT_TRUE(testing::WidgetMatchesGolden(*Form, "dia_form_typical"));
+}
+
+// The program's sample project: the window on the section set of its first
+// road set that has one, in both modes.
+TEST_F(SectionWindow, TheSampleDrawsAsTheGoldenWindowInBothModes)
+{
+    const std::filesystem::path sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path()
+                                             .parent_path().parent_path() / "samples" / "Sample.qzw";
+    ASSERT_TRUE(Project.LoadFromFile(sample));
+    TSecProjectModel* set = nullptr;
+    for (const auto& s : Project.SecList)
+        if (auto* m = dynamic_cast<TSecProjectModel*>(s.get()); m && !m->Composite() && m->SecIndex.Count() > 1) {
+            set = m;
+            break;
+        }
+    if (!set)
+        GTEST_SKIP() << "the sample holds no section set";
+    Form.reset(NewDiaForm(Project, set->RoadSetId(), false, &Host, nullptr, nullptr));
+    ASSERT_NE(Form, nullptr);
+    Project.GrxInProject = Form->DiaGrx();
+    Form->resize(1366, 700);
+    Form->show();
+    Pump();
+    Form->KmPosTrackBar->setValue(std::min(5, Form->KmPosTrackBar->maximum()));
+    G().ZoomExtents();
+    Form->PolyraControl->repaint();
+    Pump();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*Form, "dia_form_sample_sections"));
+    Form->SetModeClick(ssTypicals);
+    G().ZoomExtents();
+    Form->PolyraControl->repaint();
+    Pump();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*Form, "dia_form_sample_typical"));
 }
 
 }  // namespace
