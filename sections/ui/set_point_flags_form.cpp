@@ -2,7 +2,6 @@
 
 #include "core/message_box.h"
 #include "core/translate.h"
-#include "document/undo.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
@@ -213,21 +212,24 @@ void TD_SetPointFlagsForm::cbClick()
         return;
     }
     TDiatomh* d = aSec->Diatomh;
+    CForm.Sec = aSec;
+    CForm.DForm = DForm;
     // The block is opened and the section recorded before anything changes.
-    TUndo* undo = d->SecUndo.get();
-    const bool opened = undo && !undo->StartedBlock();
-    if (opened) {
-        undo->NewBlock(TranslateTextFmt("Υπολογισμός %s", {std::string()}));
-        undo->AddAction(atModified, d);
-    }
+    CForm.StartDiaUndo(TranslateTextFmt("Υπολογισμός %s", {std::string()}));
     d->MeTypikh = 0;
     aPoint->DimSet = mask;
+    CForm.RefreshPanel();
     aSec->DimShow = false;
-    if (opened)
-        undo->BlockDone();
+    CForm.ComputeSection(*d);
+    CForm.StopUndo();
     aSec->DimShow = true;
-    if (DForm)
-        DForm->UpdateControls();
+    // The computation may have made the line's points anew.
+    if (d->Curves.IndexOf(line) < 0 || at >= line->Count()) {
+        aPoint = nullptr;
+        DisableAll();
+        return;
+    }
+    aPoint = &line->Point(at);
     if (aGrx) {
         aGrx->ClearSelected();
         line->SelectItem();

@@ -7,6 +7,7 @@
 // the typical section is computed again through the typical panel. One
 // shared tool window serves the program.
 #include "geometry/section_constants.h"
+#include "sections/ui/section_edit_host.h"
 #include "sections/ui/typical_panel_link.h"
 
 #include <QWidget>
@@ -36,6 +37,8 @@ public:
     TGrxDia* aGrx = nullptr;
     TDiaForm* DForm = nullptr;
     ITypicalPanelLink* TForm = nullptr;
+    // The undo blocks and computation of the section window's panel.
+    TSectionEditHost CForm;
     TSecPoint* aPoint = nullptr;
     bool RealTimeUpdate = false;
 
