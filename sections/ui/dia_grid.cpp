@@ -34,6 +34,16 @@ bool TypicalEditedFamily(int32_t fCode)
     return fCode == 1 || fCode == 6 || fCode == 8 || fCode == 13 || fCode == 14;
 }
 
+TCurve* SectionLineOf(const TDiatomh* Section, const TGrxItem* Item)
+{
+    if (!Section || !Item)
+        return nullptr;
+    for (int32_t i = 0; i < Section->Curves.Count(); ++i)
+        if (static_cast<const TGrxItem*>(Section->Curves[i]) == Item)
+            return Section->Curves[i];
+    return nullptr;
+}
+
 const char* const* DiaKindTexts()
 {
     static const char* const texts[] = {"Απ. Άξονα και Υψόμετρο", "Δx και Δh από προηγούμενο",
@@ -363,14 +373,16 @@ bool TDiaGrid::mSelectCell(int32_t ACol, int32_t ARow)
         SetInterpolationRow(-1);
     pRow = ARow;
     pCol = ACol;
-    UpdateGrx(ARow);
+    if (!FFilling)
+        UpdateGrx(ARow);
     LastGoodS = Cells(ACol, ARow);
     if (ACol < ColCount() && ColRW[static_cast<size_t>(ACol)] && curL && EditCells)
         setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                         QAbstractItemView::EditKeyPressed);
     else
         setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LineChanged();
+    if (!FFilling)
+        LineChanged();
     return true;
 }
 
@@ -477,6 +489,9 @@ void TDiaGrid::mDeleteRow(int32_t aRow)
 
 void TDiaGrid::LineToGrid()
 {
+    // The cursor moves of the refill are not the user's: the view keeps its
+    // selected point.
+    FFilling = true;
     WithUpdateLine = false;
     if (LineAlive()) {
         TCurve* line = curL;
@@ -513,6 +528,7 @@ void TDiaGrid::LineToGrid()
         SetPoint(1, nullptr);
     }
     WithUpdateLine = true;
+    FFilling = false;
 }
 
 void TDiaGrid::ApplyKindChoice(QComboBox* Kinds)

@@ -18,7 +18,9 @@ class QComboBox;
 namespace vialtro {
 
 class TCurve;
+class TDiatomh;
 class TGrxDia;
+class TGrxItem;
 class TSec;
 class TSecPoint;
 
@@ -103,12 +105,17 @@ private:
     void StopUndo();
     void LineChanged();
     bool FOpenedUndo = false;
+    bool FFilling = false;
     int32_t FInterpolationRow = -1;
 };
 
 // The families whose hand-edited lines take a section off its typical
 // section (design line, side slopes, embankments, linings, barriers).
 bool TypicalEditedFamily(int32_t fCode);
+
+// The line of the section that is the view's item, found by address alone
+// (an item the history took away is never touched); nullptr when none.
+TCurve* SectionLineOf(const TDiatomh* Section, const TGrxItem* Item);
 
 // The texts of the five ways of definition, in order, untranslated.
 const char* const* DiaKindTexts();

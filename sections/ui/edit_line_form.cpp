@@ -136,7 +136,7 @@ void TD_EditLineForm::FillLinesCombo()
     if (!d)
         return;
     if (aGrx)
-        if (auto* line = dynamic_cast<TCurve*>(aGrx->CurrentItem()); line && d->Curves.IndexOf(line) >= 0) {
+        if (TCurve* line = SectionLineOf(d, aGrx->CurrentItem())) {
             dg->curL = line;
             dg->curI = aGrx->CurrentData.Item;
         }
@@ -376,7 +376,7 @@ void RegisterSectionEditCommands()
         TCurve* line = nullptr;
         int32_t item = -1;
         if (grx && grx->SelectedCount() == 1)
-            if (auto* l = dynamic_cast<TCurve*>(grx->SelectedAt(0))) {
+            if (TCurve* l = SectionLineOf(set->Diatomh, grx->SelectedAt(0))) {
                 line = l;
                 item = grx->CurrentItem() == l ? grx->CurrentData.Item : 0;
             }
@@ -390,8 +390,9 @@ void RegisterSectionEditCommands()
             return;
         TGrxDia* grx = window ? window->DiaGrx() : nullptr;
         TSecPoint* point = nullptr;
+        const TDiatomh* shown = set->State() == ssTypicals ? set->TypDiatomh.get() : set->Diatomh;
         if (grx)
-            if (auto* line = dynamic_cast<TCurve*>(grx->CurrentItem());
+            if (TCurve* line = SectionLineOf(shown, grx->CurrentItem());
                 line && grx->CurrentData.Item >= 0 && grx->CurrentData.Item < line->Count())
                 point = &line->Point(grx->CurrentData.Item);
         TD_SetPointFlagsForm& form = SetPointFlagsForm();

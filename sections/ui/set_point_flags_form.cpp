@@ -9,6 +9,7 @@
 #include "sections/typical/typ_point.h"
 #include "sections/typical/typ_slopes.h"
 #include "sections/typical/typ_typikh.h"
+#include "sections/ui/dia_grid.h"
 #include "sections/ui/dia_form.h"
 #include "sections/view/grx_dia.h"
 
@@ -160,7 +161,7 @@ void TD_SetPointFlagsForm::LookUpAgainInView(bool Report)
 {
     TSecPoint* found = nullptr;
     if (aGrx) {
-        if (auto* line = dynamic_cast<TCurve*>(aGrx->CurrentItem());
+        if (TCurve* line = SectionLineOf(ShownSection(aSec), aGrx->CurrentItem());
             line && aGrx->CurrentData.Item >= 0 && aGrx->CurrentData.Item < line->Count())
             found = &line->Point(aGrx->CurrentData.Item);
     } else {
