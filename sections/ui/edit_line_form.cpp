@@ -8,6 +8,7 @@
 #include "sections/ui/dia_form.h"
 #include "sections/ui/edit_point_form.h"
 #include "sections/ui/set_point_flags_form.h"
+#include "sections/ui/sththaio_form.h"
 #include "sections/view/grx_dia.h"
 #include "sections/works_catalogue.h"
 #include "ui/controls/work_color_delegate.h"
@@ -383,6 +384,13 @@ void RegisterSectionEditCommands()
         const QPoint at = Form.mapToGlobal(QPoint(Form.width() - 300, 60));
         ShowEditPointForm(set, grx, window, line, item, at.x(), at.y());
     };
+    for (const auto& [name, side] : {std::pair{"ΜΣΟ Αριστερά", 1}, std::pair{"ΜΣΟ Δεξιά", 2}}) {
+        const int32_t s = side;
+        SectionCommands()[name] = [s](TCommonForm& Form, TSec* Sec) {
+            if (auto* set = dynamic_cast<TSecProjectModel*>(Sec))
+                EditSectionBarrier(*set, dynamic_cast<TDiaForm*>(&Form), s, &Form);
+        };
+    }
     SectionCommands()["Ορισμός σημαιών"] = [](TCommonForm& Form, TSec* Sec) {
         auto* set = dynamic_cast<TSecProjectModel*>(Sec);
         auto* window = dynamic_cast<TDiaForm*>(&Form);

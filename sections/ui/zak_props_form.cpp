@@ -2,14 +2,12 @@
 
 #include "core/message_box.h"
 #include "core/translate.h"
-#include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/typ_odostrosia.h"
-#include "sections/typical/typ_point.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
-#include "sections/ui/dia_grid.h"
+#include "sections/ui/typ_point_pick.h"
 #include "sections/ui/typical_panel_link.h"
 #include "sections/view/grx_dia.h"
 #include "ui/controls/numeric_edit.h"
@@ -36,6 +34,7 @@ QString Q(const char* Text) { return QString::fromStdString(TranslateText(Text))
 TD_ZakPropsForm::TD_ZakPropsForm(QWidget* Parent) : QDialog(Parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName("D_ZakPropsForm");
+    setWindowTitle("Z.A.K.");
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(this);
     auto* g = new QGridLayout(group);
@@ -114,35 +113,8 @@ void TD_ZakPropsForm::FormInit(TSecProjectModel* ASec, TDiaForm* ADForm, TGrxDia
 
 void TD_ZakPropsForm::ShowPoint()
 {
-    TTypPoint* p = ResolveTypPointRef(Pnt, Typikh());
-    TTypModule* module = p ? p->Module() : nullptr;
-    TDiatomh* d = Sec ? Sec->TypDiatomh.get() : nullptr;
-    TCurve* line = module && d ? d->CurveById(module->CurveId) : nullptr;
-    if (!line) {
-        Pnt = TTypPointRec{};
-        lbPoint->setText(Q("Μη ορισμένο σημείο."));
-        return;
-    }
-    int32_t at = -1;
-    for (int32_t i = 0; i < line->Count() && at < 0; ++i)
-        if (line->Point(i).TypPointRec == Pnt)
-            at = i;
-    if (at >= 0) {
-        lbPoint->setText(QString::fromStdString(
-            TranslateTextFmt("Σημείο %d της#13\"%s\"", {at + 1, line->GetNameId()})));
-    } else {
-        lbPoint->setText(QString::fromStdString(TranslateTextFmt("Εξωτερικό άκρο της#13\"%s\"", {line->GetNameId()})));
-        const TTypOdostrosia* odo = Odo();
-        at = odo && odo->Side == sdLeft ? 0 : line->Count() - 1;
-    }
-    if (Grx) {
-        Grx->ClearSelected();
-        line->SelectItem();
-        Grx->SetCurrentItem(line);
-        Grx->CurrentData.Count = line->Count();
-        Grx->CurrentData.Item = at;
-        Grx->ChangeWorld();
-    }
+    const TTypOdostrosia* odo = Odo();
+    lbPoint->setText(QString::fromStdString(ShowTypPointInView(Sec, Grx, Pnt, odo ? odo->Side : sdRight)));
 }
 
 void TD_ZakPropsForm::chkAutoClick()
@@ -153,26 +125,17 @@ void TD_ZakPropsForm::chkAutoClick()
 
 void TD_ZakPropsForm::PickPoint()
 {
-    TDiatomh* d = Sec ? Sec->TypDiatomh.get() : nullptr;
-    TCurve* line = Grx ? SectionLineOf(d, Grx->CurrentItem()) : nullptr;
-    const int32_t at = Grx ? Grx->CurrentData.Item : -1;
-    if (!line || at < 0 || at >= line->Count())
-        return;
-    const TSecPoint& point = line->Point(at);
-    if (!ResolveTypPointRef(point.TypPointRec, Typikh())) {
-        Pnt = TTypPointRec{};
-        lbPoint->setText(Q("Μη ορισμένο σημείο."));
-        return;
-    }
     const TTypOdostrosia* odo = Odo();
-    if (!odo || point.Side != odo->Side) {
+    std::string text;
+    switch (PickTypPoint(Sec, Grx, odo ? odo->Side : -1, false, Pnt, text)) {
+    case TTypPick::WrongSide:
         ShowMessageBoxEx(TranslateText("Το σημείο που διαλέξατε δεν ανήκει στη σωστή πλευρά της διατομής."),
                          TMsgKind::Error, MsgButtons({TMsgButton::OK}));
-        return;
+        break;
+    case TTypPick::NoTypicalPoint:
+    case TTypPick::Taken: lbPoint->setText(QString::fromStdString(text)); break;
+    default: break;
     }
-    Pnt = point.TypPointRec;
-    lbPoint->setText(
-        QString::fromStdString(TranslateTextFmt("Σημείο %d της#13\"%s\"", {at + 1, line->GetNameId()})));
 }
 
 void TD_ZakPropsForm::BtnOKClick()
