@@ -156,6 +156,9 @@ void TD_EditPranForm::PranesToForm(TTypPranes& S)
     tGrid->SetCells(3, 0, TranslateText("Δh"));
     const int32_t count = std::clamp(tPran->Count, 0, TypKliseisMax);
     tGrid->SetRowCount(count + 1);
+    if (count == 0)
+        for (int32_t c = 1; c < 4; ++c)
+            tGrid->EmptyCell(c, 1);
     for (int32_t r = 1; r <= count; ++r) {
         TTypKlish& k = tPran->KliseisDy[r - 1];
         tGrid->SetCell(0, r, r);
