@@ -8,6 +8,7 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
+#include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
 #include "profile/print/lektyp.h"
 #include "ui/message_form.h"
@@ -37,6 +38,8 @@
 #include "sections/ui/edit_line_form.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/view/grx_dia.h"
+#include "updates/road_update_hub.h"
+#include "updates/ui/d_oriz_to_sec_form.h"
 #include "document/translation_file.h"
 #include "platform/gdal_library.h"
 #include "platform/process_info.h"
@@ -159,10 +162,16 @@ void InitializeGlobals(TScreenSize screen)
     RegisterXomPinakasCommand();
     // The section window's line editor.
     RegisterSectionEditCommands();
+    // The batch dialogs of the section window.
+    RegisterBatchSectionCommands();
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();
     RegisterSectionsWorkspace();
+    // The updates that carry a road's changes into its profile and cross
+    // sections, with their dialogs.
+    RegisterUpdateHub();
+    RegisterUpdateDialogs();
     // The shell's dialogs the plan and profile windows open.
     RegisterShellViewServices();
     // The terrain check window the triangulation opens on a failed pre-check.

@@ -4,7 +4,17 @@
 #include "app/main_form_welcome.h"
 #include "app/ergo_admin_form.h"
 #include "app/multi_select_form.h"
-#include "app/profile_plan_updates.h"
+#include "updates/profile_plan_updates.h"
+#include "updates/sections_from_plan.h"
+#include "updates/profile_section_updates.h"
+#include "updates/plan_from_sections.h"
+#include "document/manager.h"
+#include "document/road_set.h"
+#include "profile/model/lse.h"
+#include "profile/ui/lse_form.h"
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "road/road.h"
 #include "app/terrain_manager_form.h"
 #include "core/outside_programs.h"
 #include "ui/quicksettings/quick_settings_form.h"
@@ -102,6 +112,80 @@ void RegisterShellViewServices()
         updates.UpdateProfileFromPlan = [](TProject& Project, int32_t RoadSetId, uint32_t Options) {
             return UpdateProfileFromPlan(Project, RoadSetId, Options);
         };
+    if (!updates.UpdateSectionsFromPlan)
+        updates.UpdateSectionsFromPlan = [](TProject& Project, int32_t RoadSetId, uint32_t Options,
+                                            const std::function<void()>& Proceeding) {
+            return UpdateSectionsFromPlan(Project, RoadSetId, static_cast<int32_t>(Options), nullptr, Proceeding);
+        };
+    if (!updates.UpdatePlanFromSections)
+        updates.UpdatePlanFromSections = [](TProject& Project, int32_t RoadSetId, uint32_t Options, int32_t& Used,
+                                            int32_t& Total) {
+            // The walls, benches and chosen points drawn into the plan are not
+            // carried yet: only the widths of the stations travel.
+            const int32_t options = static_cast<int32_t>(Options) & spEdges;
+            if (options == 0)
+                return false;
+            return UpdatePlanFromSections(Project, RoadSetId, options, Used, Total);
+        };
+    if (!updates.UpdateSectionsFromProfile)
+        updates.UpdateSectionsFromProfile = [](TProject& Project, int32_t RoadSetId, bool GradeLine,
+                                               bool CreateSections) {
+            return UpdateSectionsFromProfile(Project, RoadSetId, GradeLine, CreateSections);
+        };
+    if (!updates.UpdateProfileFromSections)
+        updates.UpdateProfileFromSections = [](TProject& Project, TGrx*, int32_t RoadSetId, bool Ground,
+                                               bool GroundAtOffset) {
+            return UpdateProfileFromSections(Project, RoadSetId, Ground, GroundAtOffset);
+        };
+    // The profile window's "Έργο" menu: the grade line into the sections,
+    // and the grade line with the structures into the plan road.
+    const auto roadSetName = [](TProject& Project, int32_t Id) {
+        const TRoadSet* set = Project.Manager ? Project.Manager->RoadSetById(Id) : nullptr;
+        return set ? set->Name : std::string();
+    };
+    LseCommands()["mi_LseToSec"] = [roadSetName](TLseForm& Form) {
+        if (!Form.Project || !Form.Lse)
+            return;
+        const int32_t id = Form.Lse->RoadSetId();
+        if (!UpdateSectionsFromProfile(*Form.Project, id, true, false))
+            return;
+        Form.Project->Change();
+        ShowMessageBox(TranslateTextFmt("Δρόμος \"%s\": Έγινε η ενημέρωση των Διατομών από τη Μηκοτομή.",
+                                        {roadSetName(*Form.Project, id)}),
+                       TMsgKind::Information);
+    };
+    LseCommands()["mi_LseToHor"] = [roadSetName](TLseForm& Form) {
+        if (!Form.Project || !Form.Lse)
+            return;
+        const int32_t id = Form.Lse->RoadSetId();
+        if (!UpdatePlanFromProfile(*Form.Project, id, true, false, true))
+            return;
+        Form.Project->Change();
+        ShowMessageBox(TranslateTextFmt("Δρόμος \"%s\": Έγινε η ενημέρωση της Οριζοντιογραφίας από τη Μηκοτομή.",
+                                        {roadSetName(*Form.Project, id)}),
+                       TMsgKind::Information);
+    };
+    TOrizForm::UpdateSectionsCommand = [](TOrizForm& Plan, TRoad& Road) {
+        if (!Plan.Project)
+            return;
+        if (!UpdateSectionsFromPlan(*Plan.Project, Road.RoadSetID, psRebuild))
+            return;
+        Plan.Project->Change();
+        ShowMessageBox(TranslateText("Έγινε ενημέρωση των Διατομών από την Οριζοντιογραφία."), TMsgKind::Information);
+    };
+    TOrizForm::UpdatePlanFromSectionsCommand = [](TOrizForm& Plan, TRoad& Road) {
+        if (!Plan.Project)
+            return;
+        int32_t used = 0, total = 0;
+        if (!UpdatePlanFromSections(*Plan.Project, Road.RoadSetID, spEdges, used, total))
+            return;
+        Plan.Project->Change();
+        if (Plan.Grx())
+            Plan.Grx()->ChangeWorld();
+        ShowMessageBox(TranslateTextFmt("Έγινε ενημέρωση %s από τις %s διατομές του Δρόμου από Διατομές.",
+                                        {std::to_string(used), std::to_string(total)}),
+                       TMsgKind::Information);
+    };
     TOrizForm::TerrainManagerCommand = [](TOrizForm& Plan) {
         for (TMainForm* form : MainFormList)
             if (form->CurrentWorkspace() == &Plan) {

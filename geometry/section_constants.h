@@ -86,9 +86,15 @@ struct TAnabOptions {
     double VertKlish = 0;
 };
 
+// A soil improvement of the batch form: AA[0] the ordinal (from 1) of the
+// reference curve among the curves of its work, AA[1] and AA[2] its two
+// reference points (from 1, negative from the end); Vals the left and right
+// offsets of the ends, the left and right side slopes of the trough (%),
+// the left and right cross slopes of its bottom (%, positive downwards) and
+// the depth of the bottom.
 struct TAutoExygRec {
-    std::array<uint8_t, 16> AA{};
-    std::array<uint8_t, 56> Vals{};
+    std::array<int32_t, 4> AA{};
+    std::array<double, 7> Vals{};
     bool ApoFys = false;
     int32_t RefeCode = 0;
     int32_t ExygeCode = 0;

@@ -280,6 +280,9 @@ public:
     void SetItem(int32_t Index, TKeyItem* AObject) override;
 
     int32_t KeyType() const { return FKeyType; }
+    // The key kind as read with a stored list; the items held are not
+    // ordered again.
+    void SetKeyType(int32_t aKeyType) { FKeyType = aKeyType; }
     double myEpsilon = DefaultKeyEpsilon;
 
 private:

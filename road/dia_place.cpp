@@ -14,6 +14,7 @@
 #include "road/record_reader.h"
 #include "core/msg_event.h"
 #include "road/road.h"
+#include "road/horiz.h"
 #include "road/road_hooks.h"
 
 #include <algorithm>
@@ -284,6 +285,68 @@ void TDiaPlace::GetLeftRight(TRealPoint& L, TRealPoint& R) const
 {
     L = LeftPoint();
     R = RightPoint();
+}
+
+void TDiaPlace::CompositeZoneEnds(double& LeftX, double& LeftY, double& RightX, double& RightY, double& LeftExtX,
+                                  double& LeftExtY, double& RightExtX, double& RightExtY, TExtraPoints& Extra) const
+{
+    Extra.clear();
+    LeftExtX = LeftExtY = RightExtX = RightExtY = Undefined;
+    const TRoad* main = Road();
+    const auto* plan = main ? dynamic_cast<const THoriz*>(main->Owner) : nullptr;
+    if (!plan)
+        return;
+    const double a = DegToRad(DiaAngle() - Angle);
+    double cl = -1e100, cr = -1e100;
+    for (const auto& other : plan->RoadList) {
+        if (other.get() == main)
+            continue;
+        const TDiaPlace* q = plan->SlaveDiaplace(*other, *this);
+        if (!q)
+            continue;
+        const TRoadOptions& d = other->Options;
+        const bool f = std::fabs(q->DistFromMain) < 0.00001 ? q->OdoPlatosLeft > q->OdoPlatosRight
+                                                             : q->DistFromMain < 0;
+        if (q->Dependence == 2 || q->Dependence == 3) {
+            const bool g = f != q->ReversedKPos;
+            const double alpha = DegToRad(q->DiaAngle() + (q->ReversedKPos ? 180 : 0));
+            if (g) {
+                LeftX = q->IntermedX;
+                LeftY = q->IntermedY;
+                const double w = q->ReversedKPos ? d.DiaZoneWidthRight : d.DiaZoneWidthLeft;
+                LeftExtX = q->X + std::cos(alpha) * w;
+                LeftExtY = q->Y + std::sin(alpha) * w;
+                Extra.push_back({q->X, q->Y, true});
+            } else {
+                RightX = q->IntermedX;
+                RightY = q->IntermedY;
+                const double w = q->ReversedKPos ? d.DiaZoneWidthLeft : d.DiaZoneWidthRight;
+                RightExtX = q->X - std::cos(alpha) * w;
+                RightExtY = q->Y - std::sin(alpha) * w;
+                Extra.push_back({q->X, q->Y, false});
+            }
+            continue;
+        }
+        // A station skewed almost along the road would widen the zone
+        // without bound: the cosine is held at 0.001 at least.
+        const double c = std::max(std::fabs(std::cos(DegToRad(q->Angle))), 0.001);
+        const double dist = std::fabs(q->DistFromMain);
+        if (f) {
+            double& side = q->ReversedKPos ? cr : cl;
+            side = std::max(side, d.DiaZoneWidthLeft / c + dist);
+        } else {
+            double& side = q->ReversedKPos ? cl : cr;
+            side = std::max(side, d.DiaZoneWidthRight / c + dist);
+        }
+        if (cl > main->Options.DiaZoneWidthLeft && LeftExtX == Undefined) {
+            LeftX = X + std::cos(a) * cl;
+            LeftY = Y + std::sin(a) * cl;
+        }
+        if (cr > main->Options.DiaZoneWidthRight && RightExtX == Undefined) {
+            RightX = X - std::cos(a) * cr;
+            RightY = Y - std::sin(a) * cr;
+        }
+    }
 }
 
 TRealPoint TDiaPlace::PointAtDistance(int ParId, double d) const

@@ -12,10 +12,19 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
 class TRoad;
+
+// The axis point of a dependent road's station that a composite section's
+// ground path passes through, and the side of the main road it lies on.
+struct TExtraPoint {
+    double X = 0, Y = 0;
+    bool Left = false;
+};
+using TExtraPoints = std::vector<TExtraPoint>;
 
 class TDiaPlace : public TBoundedGrxItem, public IInspectable {
 public:
@@ -77,6 +86,15 @@ public:
     TRealPoint RightPoint() const;
     void GetLeftRight(TRealPoint& L, TRealPoint& R) const;
     TRealPoint GetEdgePoint(int ParId) const;
+    // The ends of a composite section's ground path at this station of a
+    // main road: the roads of the plan with a station that copies this one
+    // may move the zone's left and right ends outwards (ordinary dependent
+    // roads) or replace them by their intermediate point, their own zone's
+    // end beyond it (LeftExt, RightExt) and their axis point between
+    // (Extra). The extension ends stay -98765 where no dependent road
+    // extends that side.
+    void CompositeZoneEnds(double& LeftX, double& LeftY, double& RightX, double& RightY, double& LeftExtX,
+                           double& LeftExtY, double& RightExtX, double& RightExtY, TExtraPoints& Extra) const;
     TRealPoint GetBreakEdgePoint(int ParId, int XthMainTafros, double InPlusWidth) const;
 
     // ---- distances by line id ----

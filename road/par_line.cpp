@@ -379,6 +379,7 @@ void TParLine::Widen(double x, double y)
 
 void TParLine::ResetDrawing()
 {
+    DrawPnt.assign(100, TDrawPnt{});
     DrawPntCount = 0;
     DrawDone = false;
 }

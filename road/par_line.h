@@ -6,6 +6,7 @@
 // order; each point's transition code gives the offset law of the stretch
 // to the next point. Offsets are signed like the id and measured from the
 // axis, or from the parent line when the line has one.
+#include "core/real_point.h"
 #include "graphics/grx_item.h"
 #include "properties/inspectable.h"
 
@@ -16,11 +17,18 @@
 
 namespace vialtro {
 
+class TGenericOutput;
 class TParPoint;
 class TRoad;
 
 // The name of a line id (by its magnitude), untranslated.
 std::string ParIdName(int id);
+// The colour of a line id, packed 0xAARRGGBB (alpha 0 meaning opaque for
+// the plain colours): the cut or fill colour for slope-start and land-take
+// lines, -1 for the ids without a colour.
+int64_t ParIdColor(int id, bool Cut);
+// The fixed cut and fill colours of slopes, packed ARGB.
+constexpr uint32_t ParCutColor = 0xCCFF8000u, ParFillColor = 0xCC33FF00u;
 
 class TParLine : public TBoundedGrxItem, public IInspectable {
 public:
@@ -114,6 +122,47 @@ public:
 
     // Drawing data must be rebuilt.
     void ResetDrawing();
+
+    // ---- drawing points ----
+    // ParIdColor of the id on cut.
+    int64_t ParColor() const { return ParIdColor(ID, true); }
+    // The print row of the id (cut or fill rows of 111 and 121), -1 for none.
+    int ParIdToPrnIdx(bool OnCut) const;
+    // The drawing points (walked once until the line changes) and their
+    // simplification to the current tolerance.
+    void FillForDraw();
+    // The stretch from point a - 1 to point a; Mode 0 prints, 1 draws,
+    // 2 and 3 build a polyline (3 with arcs as bulges).
+    void FillSegment(int a, uint8_t Mode, double Step);
+    // The stretch from point a to point a + 1 walked along the axis.
+    void FillSegmentAlongAxis(int a, uint8_t Mode, double Step);
+    void AppendDrawPoint(double X, double Y, double Xth, uint8_t PenUp, uint8_t Forced, uint8_t Color,
+                         bool ToPrinter);
+    void PrintPolylinePoint(double X, double Y, double Xth, uint8_t PenUp, uint8_t Forced, uint8_t Color);
+    void AppendLodPoint(const TDrawPnt& P);
+    void BuildLodPoints();
+    // The whole line at the step without simplification; Points is left as
+    // it was when the line gives fewer than two points.
+    void MakePolyline(TDrawPntArray& Points, double Step, bool WithArcs);
+    // Whether this line is hidden by the user edge beside it (51 by 52,
+    // 101 by 102).
+    bool HiddenByUserEdge() const;
+
+    void Draw() override;
+    void DrawSelected() override;
+    // Through the view's output driver.
+    void Print() override;
+    // Through the driver given.
+    void PrintTo(TGenericOutput& Output);
+    bool GetSubObjectCenter(double& xc, double& yc) const override;
+    double DistFromItem(double xi, double yi, TFloatData& FloatData) override;
+    double DistFromPoint(double xi, double yi) const;
+    bool SelectItemAt(double xi, double yi) override;
+
+    TDrawPntArray DrawPnt = TDrawPntArray(100);
+    TDrawPntArray LodPnt;
+    int32_t LodPntCount = 0;
+    double LastLodDist = 0;
     // While set, the point setters do not tell the project of each change
     // (a rebuild tells it once).
     bool Quiet = false;

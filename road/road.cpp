@@ -1,6 +1,8 @@
 #include "road/road.h"
 #include "road/road_limits.h"
 
+#include <string_view>
+
 #include "core/message_box.h"
 #include "core/log.h"
 #include "core/msg_event.h"
@@ -51,6 +53,20 @@ void TRoad::CopyFromGeneralPrintOptions()
 }
 
 void TRoad::CopyToGeneralPrintOptions() const { GeneralPrintOptions() = PrintOptions; }
+
+std::string TRoad::LayerWithSuffix(const std::string& mainString) const { return mainString + "_" + Name(); }
+
+std::string TRoad::LayerWithSuffixDxf(const std::string& mainString) const
+{
+    std::string layer = mainString;
+    if (PrintOptions.AddLayerSuffix)
+        layer = PrintOptions.LayerSuffixInFront ? Name() + "_" + mainString : mainString + "_" + Name();
+    // Characters a DXF layer name may not hold, and control characters.
+    for (char& c : layer)
+        if (static_cast<unsigned char>(c) < 32 || std::string_view("<>/\\\":;?*|=,`").find(c) != std::string_view::npos)
+            c = '_';
+    return layer;
+}
 
 TRoad::TRoad(TCloneable* aOwner) : TBoundedGrxItem(aOwner)
 {
@@ -457,6 +473,14 @@ void TRoad::StartofNextKor(int aNPoint, double& Xth) const
 // ---- shape ----
 
 double TRoad::EndXth() const { return PICount() > 0 ? iPI(-1)->CurveEnd() : 0; }
+
+bool TRoad::IsMainOf(const TRoad& Other) const
+{
+    for (const auto& place : Other.DiaPlaceList)
+        if (place->MainRoadId == RoadSetID)
+            return true;
+    return false;
+}
 
 bool TRoad::IsRoadClosed() const
 {

@@ -115,6 +115,12 @@ public:
     void CopyFromGeneralPrintOptions();
     // The program-wide defaults := the road's print options.
     void CopyToGeneralPrintOptions() const;
+    // A layer name with the road's name after it ("AXIS_R1").
+    std::string LayerWithSuffix(const std::string& mainString) const;
+    // The layer name printing and DXF output use: with the road's name in
+    // front or after it when the print options ask for it; characters a DXF
+    // layer name may not hold become '_'.
+    std::string LayerWithSuffixDxf(const std::string& mainString) const;
 
     // ---- road set ----
     std::string Name() const;
@@ -196,6 +202,9 @@ public:
     // ---- shape ----
     double EndXth() const;
     bool IsRoadClosed() const;
+    // Whether some station of Other depends on this road (its main road
+    // is this road's road set).
+    bool IsMainOf(const TRoad& Other) const;
     bool IsCircularRoad(TRealPoint& Center) const;
     bool IsClosedRoadImperial();
     double GetMinRadiusOnKoryfh(int K) const;

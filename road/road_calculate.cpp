@@ -243,7 +243,7 @@ void TRoad::AutoUpdateSec()
         return;
     const TProject* project = Project();
     const TSectionSetModel* sections = project ? project->SecByRoadSetId(set->Id, false) : nullptr;
-    if (!DiaPlaceList.empty() && sections && BuildInfo.SecBuildNo != 0) {
+    if (!DiaPlaceList.empty() && sections && sections->BuildInfo().SecBuildNo != 0) {
         const std::string caption = Name() + " - " + TranslateText("Ενημέρωση Διατομών.");
         if (ShowCustomDialog(caption,
                              TranslateText(

@@ -38,12 +38,14 @@
 #include "road/road_pi.h"
 #include "road/road_print_options.h"
 #include "sections/curve.h"
+#include "sections/pipeline/compute_section.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/typ_typikh.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
 #include "terrain/triangulation/triangulate_terrain.h"
+#include "updates/sections_from_plan.h"
 
 #include <cmath>
 
@@ -52,6 +54,8 @@
 #include <exception>
 #include <filesystem>
 #include <span>
+#include <string>
+#include <vector>
 
 using namespace vialtro;
 
@@ -361,65 +365,66 @@ bool FillSampleProfile(TLse& lse, const TRoad& road, TTerrain& terrain)
     return true;
 }
 
-// The cross sections of the main road at every fifth station and the last:
-// the terrain across
-// each station as the ground line (every 2.5 m from -30 to 30) and the
-// grade line's height as a 7.5 m platform falling 2.5 % to both sides; and
-// one typical section of two carriageways with a cut and a fill slope set.
-bool FillSampleSections(TSecProjectModel& set, const TRoad& road, TLse& lse, TTerrain& terrain)
+// The cross sections of the main road as the plan-to-sections update makes
+// them: a section at every station with the terrain across it as the
+// ground line; and one typical section of three pavement layers in fill
+// and in cut with its default slope sets, from which every section is
+// computed at the grade line's height.
+bool FillSampleSections(TProject& project, TRoadSet& roadSet, const TRoad& road, TLse& lse)
 {
     TPolyLine* grade = lse.Tex();
     if (!grade)
         return false;
-    const size_t count = road.DiaPlaceList.size();
-    for (size_t k = 0; k < count; ++k) {
-        if (k % 5 != 0 && k + 1 != count)
-            continue;
-        const TDiaPlace* place = road.DiaPlaceList[k].get();
-        TRealPoint left, right;
-        place->GetLeftRight(left, right);
-        const double dx = right.xi - place->X, dy = right.yi - place->Y;
-        const double length = std::hypot(dx, dy);
-        if (!(length > 0))
-            return false;
-        TDiatomh* d = nullptr;
-        if (!set.NewDiatByKmAA(place->Name, place->KiloPos, DiaMode::dmIndexed, d))
-            return false;
-        TCurve* ground = d->Fys();
-        for (int i = -12; i <= 12; ++i) {
-            const double x = 2.5 * i;
-            double z = 0;
-            if (terrain.GetZFromXY(place->X + x * dx / length, place->Y + x * dy / length, z))
-                ground->NewPoint(-1, spPoint, x, std::round(z * 1000) / 1000, 0);
-        }
-        double h = 0;
-        grade->Curve.YatX(place->KiloPos, h);
-        h = std::round(h * 1000) / 1000;
-        TCurve* design = d->Tex();
-        for (double x : {-3.75, 0.0, 3.75})
-            design->NewPoint(-1, spPoint, x, h - 0.025 * std::abs(x), 0);
-        d->RemoveCurvesWith01Points();
-        d->NeedSave = false;
+    std::vector<std::string> report;
+    if (!UpdateSectionsFromPlan(project, roadSet.Id, psRebuild | psSilent, &report) || !report.empty()) {
+        for (const std::string& line : report)
+            std::fprintf(stderr, "  %s\n", line.c_str());
+        return false;
     }
-    set.DelDiatByIndex(set.SecIndex.KmAAExist(UnsetKmAA, StationTolerance));
-    set.DiatomhId = set.SecIndex.GetItem(0)->id;
-    set.ReloadDiatomh();
+    auto* found = dynamic_cast<TSecProjectModel*>(project.SecByRoadSetId(roadSet.Id, false));
+    if (!found || found->SecIndex.Count() != static_cast<int32_t>(road.DiaPlaceList.size()))
+        return false;
+    TSecProjectModel& set = *found;
 
     // The sample's own typical section in place of the two a new set has.
     set.TypDiatomh->TypikhId = -1;
     set.Typikes.Clear();
     auto typ = std::make_unique<TTypikh>(&set);
+    typ->DefaultPranh();
+    typ->Default3Str();
     typ->SetName("Τυπική διατομή");
-    typ->NewOdostrosia(-1, "Αριστερά").Side = 1;
-    typ->NewOdostrosia(-1, "Δεξιά").Side = 2;
-    typ->NewPranes(-1, "Ορύγματα").Kind = 0;
-    typ->NewPranes(-1, "Επιχώματα").Kind = 1;
     typ->InitAfterLoad();
     TTypikh& added = set.AddTypikh(std::move(typ));
     set.AssignTypikh(*set.TypDiatomh, &added, true);
+
+    int32_t computed = 0;
+    for (TIndexItem* entry : set.SecIndex) {
+        TDiatomh* d = entry->Diatomh.get();
+        if (!d)
+            return false;
+        double h = 0;
+        grade->Curve.YatX(entry->KmAA, h);
+        set.AssignTypikh(*d, &added, true);
+        d->MeTypikh = 1;
+        d->AxesRef[2].YApoDiag = 0;
+        d->AxesRef[2].Dy = std::round(h * 1000) / 1000;
+        if (TSectionComputation(*d, &added, set.Diagrammata()).ComputeSection(false, false, true))
+            ++computed;
+        // As a load leaves a section: without the empty outlines.
+        d->RemoveCurvesWith01Points();
+        d->NeedSave = false;
+    }
+    // Where the grade runs high above the terrain the slopes do not reach
+    // the sampled ground: those sections stay with their messages.
+    std::printf("sample sections computed: %d of %d\n", computed, set.SecIndex.Count());
+    if (computed == 0) {
+        for (int32_t i = 0; i < set.Errors->Count(); ++i)
+            std::fprintf(stderr, "  %s\n", set.Errors->Item(i)->Msg.Mess.c_str());
+        return false;
+    }
     // Fixed stamps: the file is the same every run.
     TBuildInfo& stamps = set.TSec::BuildInfo;
-    stamps.SecBuildNo = 1;
+    stamps.SecBuildNo = 0;
     stamps.SecBuildDate = 46000.5;
     stamps.RoadBuildNo = road.BuildInfo.RoadBuildNo;
     stamps.RoadBuildDate = road.BuildInfo.RoadBuildDate;
@@ -546,17 +551,12 @@ int main(int argc, char** argv)
 
         // The cross sections of the first road set.
         {
-            auto model = ProjectModelRegistry().SectionSet(project);
-            model->SetRoadSetId(main->Id);
-            auto& set = dynamic_cast<TSecProjectModel&>(*model);
             const TRoad* road = plan.RoadByRoadSetID(main->Id);
             auto* lse = dynamic_cast<TLse*>(project.LseByRoadSetId(main->Id));
-            if (!road || !lse || !FillSampleSections(set, *road, *lse, terrain)) {
+            if (!road || !lse || !FillSampleSections(project, *main, *road, *lse)) {
                 std::fprintf(stderr, "%s: the sample sections cannot be made\n", file.c_str());
                 return 1;
             }
-            main->SecExists = true;
-            project.SecList.push_back(std::move(model));
         }
 
         TPrefs& prefs = *project.Prefs;

@@ -165,13 +165,6 @@ public:
     std::vector<TCurve*> ShapeCurves() const;
     // Keeping the ground lines or not, the section emptied as new.
     void Reset(bool KeepFysiko);
-    // Copies the section's settings to cln (with WithNameKm also the name
-    // and station); the typical section, the barriers, the composite links,
-    // the manual branch and topsoil switches and the id stay cln's own.
-    void CopyPropertiesTo(TDiatomh& cln, bool WithNameKm) const;
-    // Replaces cln's curves, areas, computed columns and the three splitter
-    // lists with clones of this section's; the curves keep their ids.
-    void CopyCurvesEmbadaTo(TDiatomh& cln) const;
     // Removes the part of the section left of xPos (aSideToCrop 1) or right
     // of it (2): the work curves are cut there with a 1 cm stub towards the
     // line they are later trimmed against, curves wholly in the removed part
@@ -189,6 +182,22 @@ public:
 
     // The works of the set's catalogue, or the default ones.
     const TSectionWorks& Works() const;
+
+    // ---- copies ----
+    // The settings that steer the computation into cln, with WithNameKm
+    // also the name and the station; the oblique factors follow cln's
+    // oblique mode. Not copied: the manual branches and topsoil flags, the
+    // barrier records, the composite links, the current road, the id and the
+    // block name.
+    void CopyPropertiesTo(TDiatomh& cln, bool WithNameKm) const;
+    // cln's curves (each clone keeping its id), areas, computed columns and
+    // the three splitter lists replaced by clones of this section's.
+    void CopyCurvesEmbadaTo(TDiatomh& cln) const;
+    // Between projects: the clones' work codes (non-negative ones) renumbered
+    // through eCnv and the columns' codes through sCnv, both indexed by the
+    // old code (a code outside a table stays); cln's splitters are left.
+    using TConvArray = std::vector<int32_t>;
+    void CopyCurvesEmbadaTo(TDiatomh& cln, const TConvArray& eCnv, const TConvArray& sCnv) const;
 
     // ---- the undo hooks: curves and splitters ----
     std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override;
@@ -275,9 +284,11 @@ public:
     std::unique_ptr<TUndo> SecUndo;
 
 protected:
-    // A copy of the section for undo: its id, index entry, settings, name,
-    // station and contents; the typical-editing section (id -1) also keeps
-    // its typical section. The message list is shared.
+    // A new section of the owner set (or aOwner) with the set's composite
+    // flag; then the copy: id and index entry, settings with name and
+    // station, curves, areas, columns and splitters; the typical-editing
+    // section (id -1) also keeps its typical section. The message list is
+    // shared.
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
 

@@ -6,6 +6,8 @@
 #include "document/project.h"
 #include "sections/sec_item.h"
 
+#include <map>
+#include <memory>
 #include <set>
 
 namespace vialtro {
@@ -42,14 +44,9 @@ TSec* TSec::OrdinarySetOf(int32_t roadSetId) const
     return project ? dynamic_cast<TSec*>(project->SecByRoadSetId(roadSetId, false)) : nullptr;
 }
 
-void TSec::Comp_BuildLinks()
+template <class F>
+void TSec::Comp_LinkSubSections(F onLink)
 {
-    if (!_Composite)
-        return;
-    ForEachSection(SecIndex, [](TDiatomh& d) {
-        if (d.SubDiats)
-            d.SubDiats->Clear();
-    });
     const TProject* project = Project();
     if (!project)
         return;
@@ -64,10 +61,72 @@ void TSec::Comp_BuildLinks()
             if (!comp)
                 return;
             sub.CompositeDia = comp;
-            if (comp->SubDiats)
-                comp->SubDiats->AddDiat(other->RoadSetId(), sub.id(), &sub, other->RoadSetId());
+            if (comp->SubDiats && comp->SubDiats->AddDiat(other->RoadSetId(), sub.id(), &sub, other->RoadSetId()))
+                onLink(other->RoadSetId());
         });
     }
+}
+
+void TSec::Comp_BuildLinks()
+{
+    if (!_Composite)
+        return;
+    ForEachSection(SecIndex, [](TDiatomh& d) {
+        if (d.SubDiats)
+            d.SubDiats->Clear();
+    });
+    Comp_LinkSubSections([](int32_t) {});
+}
+
+void TSec::Comp_ReBuildLinks()
+{
+    if (!_Composite)
+        return;
+    TDiatJoinOrder oldRoads;
+    if (DefRoadOrder)
+        DefRoadOrder->CopyTo(oldRoads);
+    DefRoadOrder = std::make_unique<TDiatJoinOrder>();
+    std::map<const TDiatomh*, std::unique_ptr<TDiatJoinOrder>> old;
+    ForEachSection(SecIndex, [&](TDiatomh& d) {
+        if (!d.SubDiats)
+            return;
+        auto copy = std::make_unique<TDiatJoinOrder>();
+        d.SubDiats->CopyTo(*copy);
+        old[&d] = std::move(copy);
+        d.SubDiats->Clear();
+    });
+    Comp_LinkSubSections([&](int32_t road) { DefRoadOrder->AddRoad(road, road); });
+    ForEachSection(SecIndex, [&](TDiatomh& d) {
+        const auto was = old.find(&d);
+        if (!d.SubDiats || was == old.end())
+            return;
+        const TDiatJoinOrder& before = *was->second;
+        d.SubDiats->OneTex = before.OneTex;
+        d.SubDiats->WithOrder = before.WithOrder;
+        for (int32_t i = 0; i < d.SubDiats->Diat->Count(); ++i) {
+            TDiatJoinOrderItem* link = LinkAt(*d.SubDiats, i);
+            for (int32_t k = 0; k < before.Diat->Count(); ++k) {
+                const TDiatJoinOrderItem* b = LinkAt(before, k);
+                if (b->RoadId == link->RoadId && b->DiaId == link->DiaId && b->Diatomh == link->Diatomh) {
+                    link->Valid = b->Valid;
+                    link->Order = b->Order;
+                }
+            }
+        }
+        d.SubDiats->Diat->Sort();
+        d.SubDiats->SortX();
+    });
+    for (int32_t i = 0; i < DefRoadOrder->Diat->Count(); ++i) {
+        TDiatJoinOrderItem* road = LinkAt(*DefRoadOrder, i);
+        for (int32_t k = 0; k < oldRoads.Diat->Count(); ++k) {
+            const TDiatJoinOrderItem* b = LinkAt(oldRoads, k);
+            if (b->RoadId == road->RoadId) {
+                road->Valid = b->Valid;
+                road->Order = b->Order;
+            }
+        }
+    }
+    DefRoadOrder->Diat->Sort();
 }
 
 void TSec::Comp_FixLinksIntegrity()

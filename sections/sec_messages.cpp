@@ -96,6 +96,28 @@ void TSecErrorList::ClearMsgs(SecMsgKind akind)
             List.erase(List.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
+void TSecErrorList::TakeAll(TSecErrorList& other)
+{
+    if (&other == this)
+        return;
+    bool error = false;
+    for (auto& e : other.List) {
+        TSecError* added = e.get();
+        error = error || added->Kind == secError;
+        List.push_back(std::move(e));
+        if (myTreeView)
+            myTreeView->AddNode(added->Msg.Mess, added);
+    }
+    other.List.clear();
+    if (other.myTreeView)
+        other.myTreeView->ClearNodes();
+    if (myTreeView) {
+        myTreeView->Refresh();
+        if (error)
+            myTreeView->ShowDock();
+    }
+}
+
 void TSecErrorList::ClearMsgs(const TSecMsgOwner* aDia)
 {
     if (!aDia)

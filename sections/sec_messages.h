@@ -80,6 +80,10 @@ public:
     // False when the file could not be written.
     bool PrintMsgs(SecMsgKind akind, const std::filesystem::path& fileName) const;
 
+    // Every message of other appended as it stands, in its order (and put
+    // in the view); other is left empty.
+    void TakeAll(TSecErrorList& other);
+
     void EchoOff() { _Echo = false; }
     void EchoOn() { _Echo = true; }
     bool Echo() const { return _Echo; }

@@ -6,7 +6,9 @@
 #include "core/date_time.h"
 #include "core/real_point.h"
 #include "geometry/section_constants.h"
+#include "sections/chainage_groups.h"
 #include "sections/diatomh.h"
+#include "sections/dxf_sections.h"
 #include "sections/section_catalogue.h"
 #include "sections/section_index.h"
 #include "sections/sec_messages.h"
@@ -97,6 +99,10 @@ public:
     // Links every composite section to the sections of other roads whose
     // main-road station lies within 0.0005 of it.
     void Comp_BuildLinks();
+    // The same with the default order built anew from the roads linked;
+    // links and roads that were there before keep their Valid flag and
+    // order number, each join order its OneTex and WithOrder.
+    void Comp_ReBuildLinks();
     // Drops the links whose road has no ordinary set or no such section any
     // more, then the roads no composite section links from the default
     // order.
@@ -134,6 +140,11 @@ public:
     bool LoadSetBlock(TKesFile& AF);
     void LoadSections(TKesFile& AF);
     void SaveSetRecord(TStream& St) const;
+    // The chainage groups and layer table at the end of the set block,
+    // read after the records that follow the join order (afterOrder, -1
+    // when those cannot be followed); a tail kept from tailStart is cut
+    // where they begin.
+    void ReadGroupsAndLayers(TStream& set, int64_t tailStart, int64_t afterOrder);
     void LoadSetRecord(TStream& St);
     // Deletes every section block of the set from the container.
     void ClearDiatomesFromDisk(TKesFile& AF) const;
@@ -147,6 +158,16 @@ public:
     // the rest.
     bool TailHoldsOrder = false;
     std::string SetBlockTailAfterOrder;
+    // Where the chainage groups and the DXF layer table lie in the set
+    // block, which they end. lpNew: a set never read, whose block holds
+    // the records before them only when its owner writes the barrier
+    // definitions; lpNoGround: the block read ended before the ground of
+    // the typical preview, which Save writes (with a composite set's
+    // conversion list) before them; lpAfterTail: the kept tail ends where
+    // they begin; lpUnknown: the tail could not be followed, so they stay
+    // in it as read and Save writes no others.
+    enum TListsPlace { lpNew, lpNoGround, lpAfterTail, lpUnknown };
+    TListsPlace ListsPlace = lpNew;
     // Whether the barrier definitions after the set record stay at the
     // head of SetBlockTail as read: a tail whose first records could not
     // be followed as two barrier definitions, or that the set's owner did
@@ -190,6 +211,8 @@ public:
     bool FirstCheckEpix = false;
     std::unique_ptr<TDiatJoinOrder> DefRoadOrder;
     std::unique_ptr<TUniqueList> ConvList;
+    std::unique_ptr<TXThGroupList> XThGroup = std::make_unique<TXThGroupList>(ktReal);
+    std::unique_ptr<TDxfLayerList> DxfToDia = std::make_unique<TDxfLayerList>(ktInteger);
     int32_t DiatsOK = 0, Diats2Recalc = 0, DiatsExamined = 0;
 
 protected:
@@ -199,8 +222,14 @@ protected:
     // alone takes none and writes none, keeping them in its tail.
     virtual bool ReadBarrierDefinitions(TStream&) { return false; }
     virtual void WriteBarrierDefinitions(TStream&) const {}
+    // Whether WriteBarrierDefinitions writes them.
+    virtual bool WritesBarrierDefinitions() const { return false; }
 
 private:
+    // Links every sub-section of the other roads to the composite section
+    // at its station; onLink is told each road linked.
+    template <class F>
+    void Comp_LinkSubSections(F onLink);
     TDiatomh* MakeSection(TIndexItem& entry, bool composite);
     void RenameSectionBlocks();
     void MakeCurrent(TDiatomh* d);

@@ -12,6 +12,7 @@
 #include "document/road_set.h"
 #include "document/stream_helpers.h"
 #include "road/record_reader.h"
+#include "sections/keyed_list.h"
 
 #include <algorithm>
 
@@ -158,13 +159,32 @@ void TSec::Save(TKesFile& AF)
             WriteBarrierDefinitions(s);
         if (!SetBlockTail.empty())
             s.WriteBuffer(SetBlockTail.data(), static_cast<int32_t>(SetBlockTail.size()));
-        if (_Composite && TailHoldsOrder) {
+        // A set never read lays out the records before the groups itself
+        // when its owner writes the barrier definitions.
+        const bool fresh = ListsPlace == lpNew && WritesBarrierDefinitions() && !BarriersInTail && SetBlockTail.empty();
+        if (_Composite && (TailHoldsOrder || fresh)) {
             if (DefRoadOrder)
                 DefRoadOrder->SaveToStream(s);
             else
                 TDiatJoinOrder().SaveToStream(s);
-            if (!SetBlockTailAfterOrder.empty())
+            if (TailHoldsOrder && !SetBlockTailAfterOrder.empty())
                 s.WriteBuffer(SetBlockTailAfterOrder.data(), static_cast<int32_t>(SetBlockTailAfterOrder.size()));
+        }
+        if (fresh || ListsPlace == lpNoGround) {
+            if (TypDiatomh)
+                TypDiatomh->Fys()->SaveToStream(s);
+            else
+                TCurve().SaveToStream(s);
+            if (_Composite) {
+                if (ConvList)
+                    ConvList->SaveToStream(s, "TConvertItem");
+                else
+                    TUniqueList(ktInteger).SaveToStream(s, "TConvertItem");
+            }
+        }
+        if (fresh || ListsPlace == lpNoGround || ListsPlace == lpAfterTail) {
+            XThGroup->SaveToStream(s);
+            DxfToDia->SaveToStream(s);
         }
         s.Close();
     }
@@ -207,6 +227,16 @@ bool SkipBarrierDefinition(TStream& St)
         StreamEndRecord(St);
     }
     return true;
+}
+
+// Steps over the ground of the typical preview and, in a composite set,
+// the conversion list. False where the records do not follow that shape.
+bool SkipGroundAndConversions(TStream& St, bool composite)
+{
+    TCurve ground;
+    if (!ground.ReadFromStream(St))
+        return false;
+    return !composite || SkipKeyedList(St);
 }
 
 // The bytes of the block from one position to another, raw.
@@ -267,6 +297,9 @@ bool TSec::LoadSetBlock(TKesFile& AF)
     }
     TailHoldsOrder = false;
     SetBlockTailAfterOrder.clear();
+    // Where the records after the join order begin, when those before can
+    // be followed.
+    int64_t afterOrder = _Composite ? -1 : (followed ? afterBarriers : -1);
     if (_Composite) {
         DefRoadOrder = std::make_unique<TDiatJoinOrder>();
         bool held = false;
@@ -280,6 +313,7 @@ bool TSec::LoadSetBlock(TKesFile& AF)
                     SetBlockTailAfterOrder = BytesBetween(set, orderEnd, end);
                     DefRoadOrder = std::move(order);
                     held = true;
+                    afterOrder = orderEnd;
                 }
             }
         } catch (const EVialtroError&) {
@@ -289,8 +323,46 @@ bool TSec::LoadSetBlock(TKesFile& AF)
     }
     if (!TailHoldsOrder)
         SetBlockTail = BytesBetween(set, start, end);
+    ReadGroupsAndLayers(set, start, afterOrder);
     set.Close();
     return true;
+}
+
+void TSec::ReadGroupsAndLayers(TStream& set, int64_t tailStart, int64_t afterOrder)
+{
+    XThGroup = std::make_unique<TXThGroupList>(ktReal);
+    DxfToDia = std::make_unique<TDxfLayerList>(ktInteger);
+    ListsPlace = lpUnknown;
+    const int64_t end = set.Size();
+    if (afterOrder < 0)
+        return;
+    if (afterOrder >= end) {
+        ListsPlace = lpNoGround;
+        return;
+    }
+    try {
+        set.Seek(afterOrder, TSeekOrigin::soBeginning);
+        if (!SkipGroundAndConversions(set, _Composite))
+            return;
+        const int64_t listsAt = set.Position();
+        if (listsAt < end) {
+            auto groups = std::make_unique<TXThGroupList>(ktReal);
+            auto layers = std::make_unique<TDxfLayerList>(ktInteger);
+            if (!groups->LoadFromStream(set) || !layers->LoadFromStream(set) || set.Position() != end)
+                return;
+            XThGroup = std::move(groups);
+            DxfToDia = std::move(layers);
+            if (TailHoldsOrder)
+                SetBlockTailAfterOrder = BytesBetween(set, afterOrder, listsAt);
+            else
+                SetBlockTail = BytesBetween(set, tailStart, listsAt);
+        }
+        ListsPlace = lpAfterTail;
+    } catch (const EVialtroError&) {
+        XThGroup = std::make_unique<TXThGroupList>(ktReal);
+        DxfToDia = std::make_unique<TDxfLayerList>(ktInteger);
+        ListsPlace = lpUnknown;
+    }
 }
 
 void TSec::LoadSections(TKesFile& AF)

@@ -1,8 +1,17 @@
 #include "sections/typ_root.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vialtro {
+
+namespace {
+
+// The id after id; the largest id stays the last (a stored id of the
+// largest value must not overflow the next one).
+int32_t IdAfter(int32_t id) { return id < std::numeric_limits<int32_t>::max() ? id + 1 : id; }
+
+}  // namespace
 
 int32_t TTypRootList::Insert(int32_t Index, TTypRoot* AObject)
 {
@@ -11,10 +20,12 @@ int32_t TTypRootList::Insert(int32_t Index, TTypRoot* AObject)
     if (Index < 0 || Index >= Count())
         Index = Count();
     FItems.insert(FItems.begin() + Index, AObject);
-    if (AObject->id == -1)
-        AObject->id = idMax++;
-    else if (AObject->id >= idMax)
-        idMax = AObject->id + 1;
+    if (AObject->id == -1) {
+        AObject->id = idMax;
+        idMax = IdAfter(idMax);
+    } else if (AObject->id >= idMax) {
+        idMax = IdAfter(AObject->id);
+    }
     return Index;
 }
 
@@ -85,7 +96,7 @@ void TTypRootList::FixIdAfterLoad()
     idMax = 1;
     for (const TTypRoot* item : FItems)
         if (item->id >= idMax)
-            idMax = item->id + 1;
+            idMax = IdAfter(item->id);
 }
 
 }  // namespace vialtro

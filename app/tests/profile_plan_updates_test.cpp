@@ -2,7 +2,7 @@
 // stations keep the profile's lines, a difference rebuilds them, edge lines
 // are replaced rather than added, a missing profile is made, and the
 // question and refusals.
-#include "app/profile_plan_updates.h"
+#include "updates/profile_plan_updates.h"
 #include "sample_window_fixture.h"
 
 #include "document/manager.h"

@@ -166,6 +166,16 @@ public:
     // main window's terrain manager, which the program registers here;
     // nothing happens without it.
     static std::function<void(TOrizForm& Form)> TerrainManagerCommand;
+    // "Ενημέρωση Διατομών" (the Road menu): the cross sections of a
+    // calculated road rebuilt from its stations by the update hub, which
+    // the program registers here; the entry is disabled without it.
+    static std::function<void(TOrizForm& Form, TRoad& Road)> UpdateSectionsCommand;
+    void mi_HorToSecClick();
+    // "Ενημέρωση Οριζοντιογραφίας" (the Road menu): the stations of a road
+    // take the widths of its computed cross sections, through the update
+    // hub the program registers here; disabled without it.
+    static std::function<void(TOrizForm& Form, TRoad& Road)> UpdatePlanFromSectionsCommand;
+    void mi_SecToHorClick();
     void mi_TerrainManagerClick();
     // The weighted centroid of the current terrain's triangles as a new
     // point "Centroid" (red triangles weigh negative); no point when the

@@ -221,6 +221,11 @@ void TOrizForm::BuildMenus()
     QMenu* stations = sub(road, "mi_RoadSettingOut", Tr("Πύκνωση Διατομών"));
     item(stations, "mi_Pikn", Tr("Πύκνωση Διατομών#Command#"), 0, [this] { mi_PiknClick(); });
     item(stations, "mi_unPikn", Tr("Διαγραφή Διατομών#HOR#"), 0, [this] { mi_unPiknClick(); });
+    QAction* horToSec = item(road, "mi_HorToSec", Tr("Ενημέρωση Διατομών"), 0, [this] { mi_HorToSecClick(); });
+    horToSec->setEnabled(static_cast<bool>(UpdateSectionsCommand));
+    QAction* secToHor =
+        item(road, "mi_SecToHor", Tr("Ενημέρωση Οριζοντιογραφίας"), 0, [this] { mi_SecToHorClick(); });
+    secToHor->setEnabled(static_cast<bool>(UpdatePlanFromSectionsCommand));
     QMenu* roadTools = sub(road, "mi_RoadTools", Tr("Εργαλεία"));
     item(roadTools, "mi_CreateConnectedBreak", Tr("Εκτροπή Δρόμου"), 0, [this] { DetourRoad(*this); });
     road->addSeparator();
@@ -307,6 +312,25 @@ bool TOrizForm::LoadGeoImage(const std::string& FileName)
 }
 
 std::function<void(TOrizForm&)> TOrizForm::TerrainManagerCommand;
+std::function<void(TOrizForm&, TRoad&)> TOrizForm::UpdateSectionsCommand;
+
+std::function<void(TOrizForm&, TRoad&)> TOrizForm::UpdatePlanFromSectionsCommand;
+
+void TOrizForm::mi_SecToHorClick()
+{
+    if (!UpdatePlanFromSectionsCommand)
+        return;
+    if (TRoad* road = CalculatedRoadOrSelect())
+        UpdatePlanFromSectionsCommand(*this, *road);
+}
+
+void TOrizForm::mi_HorToSecClick()
+{
+    if (!UpdateSectionsCommand)
+        return;
+    if (TRoad* road = CalculatedRoadOrSelect())
+        UpdateSectionsCommand(*this, *road);
+}
 
 void TOrizForm::mi_TerrainManagerClick()
 {

@@ -18,7 +18,71 @@ bool IsDrawingSelection(const TTypikh& typ, const TTypOdostrosia* odo)
     return false;
 }
 
+// P fixed by its offsets from ref, seen from side sign c.
+void ReferTo(TTypPoint& P, const TTypPoint& ref, double c)
+{
+    P.Kind = 0;
+    P.Dx = c * (P.X - ref.X);
+    P.Dy = ref.Y - P.Y;
+    P.DxF = 1;
+    P.DyF = 1;
+    SetTypPointRef(&ref, P.DxPointRec);
+    SetTypPointRef(&ref, P.DyPointRec);
+}
+
+const TTypPoint* BaseTypPoint(TTypikh& typ, const TSecPoint* BasePnt)
+{
+    return BasePnt ? ResolveTypPointRef(BasePnt->TypPointRec, &typ) : nullptr;
+}
+
 }  // namespace
+
+void ConvertCurveToModule(TTypikh& typ, TCurve& aCurve, const TSecPoint* BasePnt)
+{
+    aCurve.SetSnapTo(0);
+    aCurve.Setid2SnapTo(-1);
+    TTypLevel* lvl = typ.EditLevel;
+    if (!lvl)
+        return;
+    TTypModule* m = lvl->NewModule(-1);
+    m->eCode = aCurve.eCode();
+    m->fCode = aCurve.fCode;
+    m->SnapTo = 0;
+    m->Oid2SnapTo = -1;
+    m->Mid2SnapTo = -1;
+    m->Lid2SnapTo = -1;
+    m->SSide = lvl->Side();
+    const double c = lvl->Side() == 1 ? -1 : 1;
+    const TTypPoint* ref = BaseTypPoint(typ, BasePnt);
+    if (!ref)
+        ref = lvl->LevelAxis();
+    for (int32_t i = 0; i < aCurve.Count(); ++i) {
+        TTypPoint* p = m->NewPoint(-1);
+        p->X = aCurve.Point(i).X();
+        p->Y = aCurve.Point(i).Y();
+        if (ref)
+            ReferTo(*p, *ref, c);
+        ref = p;
+    }
+    m->CurveId = aCurve.id;
+    const TTypOdostrosia* odo = lvl->Odostr();
+    aCurve.Ref.Norm = {odo ? odo->id : -1, lvl->id, m->id};
+}
+
+void RegenModuleFromCurve(TTypikh& typ, TCurve& aCurve, double xOfs, double yOfs, const TSecPoint* BasePnt)
+{
+    const TRefRec& r = aCurve.Ref.Norm;
+    TTypOdostrosia* odo = typ.OdostrosiaById(r.OdoId);
+    int32_t at = 0;
+    TTypLevel* lvl = odo ? odo->LevelById(r.LvlId, at) : nullptr;
+    TTypModule* m = lvl ? lvl->ModuleById(r.ModId, at) : nullptr;
+    if (!m)
+        return;
+    if (const TTypPoint* ref = BaseTypPoint(typ, BasePnt); ref && m->Point(0))
+        ReferTo(*m->Point(0), *ref, lvl->Side() == 1 ? -1 : 1);
+    m->Move(xOfs, yOfs);
+    aCurve.Translate(xOfs, yOfs, 0);
+}
 
 std::string ConvertModuleToCurve(TDiatomh& section, TTypikh& typ, TTypModule* aMod, TCurve* aCurve)
 {

@@ -124,6 +124,11 @@ TDiagrammata* TSecProjectModel::Diagrammata() const
     return roadSet ? dynamic_cast<TDiagrammata*>(roadSet->Diagrammata.get()) : nullptr;
 }
 
+const TDiagrammata* TSecProjectModel::TypCurDiagrammata() const
+{
+    return State() == ssTypicals ? TypDiagrammata.get() : Diagrammata();
+}
+
 std::vector<TSectionStation> TSecProjectModel::SectionStations() const
 {
     std::vector<TSectionStation> stations;

@@ -16,6 +16,7 @@
 #include "sections/typ_root.h"
 #include "sections/typical/section_transfer.h"
 #include "sections/typical/typ_lookup.h"
+#include "sections/typical/typ_station_source.h"
 
 #include <array>
 #include <memory>
@@ -28,7 +29,11 @@ class TDiagrammata;
 class TErgasies;
 class TTypikh;
 
-class TSecProjectModel final : public TSec, public TSectionSetModel, public TTypikhOwner, public TTypikhSet {
+class TSecProjectModel final : public TSec,
+                               public TSectionSetModel,
+                               public TTypikhOwner,
+                               public TTypikhSet,
+                               public TTypStationSource {
 public:
     explicit TSecProjectModel(TCloneable* aOwner);
     ~TSecProjectModel() override;
@@ -95,6 +100,11 @@ public:
     // The road set's diagrams; not owned, nullptr while the road set has
     // none.
     TDiagrammata* Diagrammata() const;
+    // What the typical sections are evaluated with: the typical diagrams
+    // while typical sections are edited, else the road set's; the set's
+    // road options.
+    const TDiagrammata* TypCurDiagrammata() const override;
+    const TSecRoadOptions& TypRoadOptions() const override { return Options; }
 
     std::unique_ptr<TErgasies> Ergasies;
     std::unique_ptr<TDiagrammata> TypDiagrammata;
@@ -112,6 +122,7 @@ private:
 protected:
     bool ReadBarrierDefinitions(TStream& St) override;
     void WriteBarrierDefinitions(TStream& St) const override;
+    bool WritesBarrierDefinitions() const override { return true; }
 
 private:
     std::unique_ptr<TSectionWorks> FWorks;

@@ -152,3 +152,28 @@ TEST(SecMessages, PrintedFileHoldsTheNodesOfOneKind)
     EXPECT_FALSE(list.PrintMsgs(secAll, folder.Path / "missing" / "m.txt"));
     list.AttachTreeView(nullptr);
 }
+
+TEST(SecMessages, MessagesTakenFromAnotherListKeepTheirTextsAndOrder)
+{
+    Owner dia(true, "0+020");
+    TSecErrorList apart;
+    apart.AddMsg(secWarning, &dia, "w");
+    apart.AddMsg(secError, &dia, "e");
+    View view;
+    TSecErrorList list;
+    list.AttachTreeView(&view);
+    list.AddMsg(secInfo, nullptr, "i");
+    list.TakeAll(apart);
+    EXPECT_EQ(apart.Count(), 0);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Item(1)->Msg.Mess, "[Προειδοποίηση] Διατομή 0+020: w");
+    EXPECT_EQ(list.Item(2)->Msg.Mess, "[Λάθος] Διατομή 0+020: e");
+    EXPECT_EQ(list.Item(2)->Msg.Owner, &dia);
+    ASSERT_EQ(view.Shown.size(), 3u);
+    EXPECT_EQ(view.Shown[2].second, list.Item(2));
+    // An error among them brings the view forward, once.
+    EXPECT_EQ(view.Docked, 1);
+    list.TakeAll(list);
+    EXPECT_EQ(list.Count(), 3);
+    list.AttachTreeView(nullptr);
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace vialtro;
 
 namespace {
@@ -122,4 +124,16 @@ TEST(TypRootList, WalkAndFind)
         view.Add(&kept);
     }
     EXPECT_EQ(kept.id, 1);
+}
+
+TEST(TypRootList, LargestStoredIdDoesNotOverflowTheNextOne)
+{
+    TTypRootList list;
+    list.Add(WithId(std::numeric_limits<int32_t>::max()));
+    EXPECT_EQ(list.idMax, std::numeric_limits<int32_t>::max());
+    list.FixIdAfterLoad();
+    EXPECT_EQ(list.idMax, std::numeric_limits<int32_t>::max());
+    TTypRoot* fresh = new TTypRoot;
+    list.Add(fresh);
+    EXPECT_EQ(fresh->id, std::numeric_limits<int32_t>::max());
 }

@@ -362,16 +362,25 @@ TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
         ASSERT_EQ(project.SecList.size(), 1u);
         auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
         descriptor = set.SecDescriptor();
-        EXPECT_GE(set.SecIndex.Count(), 30);
-        EXPECT_LE(set.SecIndex.Count(), 60);
+        // A section at every station of the main road.
+        EXPECT_GE(set.SecIndex.Count(), 150);
+        EXPECT_LE(set.SecIndex.Count(), 300);
+        int32_t withAreas = 0;
         for (const TIndexItem* entry : set.SecIndex) {
             ASSERT_NE(entry->Diatomh, nullptr);
-            EXPECT_GE(entry->Diatomh->Fys()->Count(), 20) << entry->Name;
-            EXPECT_EQ(entry->Diatomh->Tex()->Count(), 3) << entry->Name;
+            // The terrain across: the zone's ends, the axis and the
+            // triangle edges between.
+            EXPECT_GE(entry->Diatomh->Fys()->Count(), 5) << entry->Name;
+            // Computed from the typical section: the design line with its
+            // slopes, the pavement layers and their areas.
+            EXPECT_GE(entry->Diatomh->Tex()->Count(), 3) << entry->Name;
+            withAreas += entry->Diatomh->Embada.Count() > 0 ? 1 : 0;
         }
+        EXPECT_GE(withAreas, set.SecIndex.Count() * 3 / 4);
         ASSERT_EQ(set.TypikhCount(), 1);
         EXPECT_EQ(set.TypikhAt(0)->Name(), "Τυπική διατομή");
-        EXPECT_EQ(set.TypikhAt(0)->PranhCount(0), 1);
+        EXPECT_GE(set.TypikhAt(0)->PranhCount(0), 1);
+        EXPECT_GE(set.TypikhAt(0)->PranhCount(1), 1);
         EXPECT_EQ(set.TypDiatomh->TypikhId, set.TypikhAt(0)->id);
         ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
     }
@@ -670,6 +679,44 @@ TEST_F(SectionSetModel, LibrariesAndBarriersSaveOpenAndSaveTheSameBlocks)
     }
 }
 
+// The chainage groups and the DXF layer table end the set block: they come
+// back from the project file, and a second save writes the same block.
+TEST_F(SectionSetModel, ChainageGroupsAndLayerTableSurviveSaveAndOpen)
+{
+    const fs::path a = Folder.Path / "a.qzw", b = Folder.Path / "b.qzw";
+    for (const bool composite : {false, true}) {
+        {
+            TProject project;
+            TSecProjectModel& set = NewSet(project, 5, composite, true);
+            AddSection(set, "Α", 10);
+            auto g = std::make_unique<TXThGroupItem>();
+            g->XThStart = 0;
+            g->XThEnd = 50;
+            g->TypId = 2;
+            g->DyoKladoi = true;
+            set.XThGroup->Add(std::move(g));
+            auto l = std::make_unique<TDxfLayerItem>();
+            l->LayerName = "ΕΔΑΦΟΣ";
+            l->TaskId = 1;
+            set.DxfToDia->Add(std::move(l));
+            ASSERT_TRUE(project.SaveToFile(a, true, nullptr));
+        }
+        {
+            TProject project;
+            ASSERT_TRUE(project.LoadFromFile(a));
+            auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+            ASSERT_EQ(set.XThGroup->Count(), 1) << composite;
+            EXPECT_EQ(set.XThGroup->Group(0)->TypId, 2);
+            EXPECT_TRUE(set.XThGroup->Group(0)->DyoKladoi);
+            ASSERT_EQ(set.DxfToDia->Count(), 1);
+            EXPECT_EQ(set.DxfToDia->Layer(0)->LayerName, "ΕΔΑΦΟΣ");
+            ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
+        }
+        const std::string d = composite ? "ComSec5_v0" : "Sec5_v0";
+        EXPECT_TRUE(BlocksOf(a).at(d) == BlocksOf(b).at(d)) << composite;
+    }
+}
+
 // A set block whose records after the set record cannot be followed as
 // barrier definitions is written back as it was read, and the barriers are
 // the standard ones.
@@ -744,6 +791,48 @@ TEST_F(SectionSetModel, DefaultLibrariesComeFromTheLibraryFolder)
     ASSERT_EQ(set.ToixiaLib.Matrixes.size(), 1u);
     EXPECT_DOUBLE_EQ(set.ToixiaLib.Matrixes[0]->yota, 2);
     EXPECT_DOUBLE_EQ(set.ToixiaLib.Matrixes[0]->sigma, 150);
+}
+
+
+TEST_F(CompositeLinks, RebuildingTheLinksKeepsTheUsersFlagsAndOrder)
+{
+    TSecProjectModel& seven = NewSet(Project, 7);
+    TDiatomh* sub = AddSection(seven, "7-100", 100);
+    sub->MainRoadId = 1;
+    sub->KPosofMain = 100;
+    Project.InitializeSec();
+    ASSERT_EQ(LinkedRoads(*C100), 3);
+    const auto road7 = [](const TDiatJoinOrder& order) -> const TDiatJoinOrderItem* {
+        for (int32_t k = 0; k < order.Diat->Count(); ++k)
+            if (order.DiatRec(k)->RoadId == 7)
+                return order.DiatRec(k);
+        return nullptr;
+    };
+    for (TDiatJoinOrder* order : {C100->SubDiats.get(), Comp->DefRoadOrder.get()}) {
+        auto* link = const_cast<TDiatJoinOrderItem*>(road7(*order));
+        ASSERT_NE(link, nullptr);
+        link->Valid = false;
+        link->Order = 2;
+        order->Diat->Sort();
+    }
+    C100->SubDiats->OneTex = false;
+    Comp->Comp_ReBuildLinks();
+    for (const TDiatJoinOrder* order : {C100->SubDiats.get(), Comp->DefRoadOrder.get()}) {
+        const TDiatJoinOrderItem* link = road7(*order);
+        ASSERT_NE(link, nullptr);
+        EXPECT_FALSE(link->Valid);
+        EXPECT_EQ(link->Order, 2);
+        // Sorted by order: 2 before 3 and 5.
+        EXPECT_EQ(order->DiatRec(0)->RoadId, 7);
+    }
+    EXPECT_FALSE(C100->SubDiats->OneTex);
+    EXPECT_EQ(LinkedRoads(*C250), 2);
+    ASSERT_EQ(Comp->DefRoadOrder->Diat->Count(), 3);
+    // The sub-sections point to their composite sections again.
+    EXPECT_EQ(sub->CompositeDia, C100);
+    // An ordinary set changes nothing.
+    Roads[5]->Comp_ReBuildLinks();
+    EXPECT_EQ(Roads[5]->DefRoadOrder, nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/profile_plan_updates.h"
+#include "updates/profile_plan_updates.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -6,7 +6,11 @@
 #include "document/prefs.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "diagrams/model/diagramma.h"
+#include "diagrams/model/diagrammata.h"
 #include "profile/model/lse.h"
+#include "profile/model/lse_poly_pi.h"
+#include "profile/model/poly_line.h"
 #include "profile/model/mhko_line.h"
 #include "profile/model/section.h"
 #include "road/dia_place.h"
@@ -14,6 +18,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_path.h"
 #include "terrain/terrain_set.h"
+#include "updates/update_messages.h"
 
 #include <cmath>
 #include <numbers>
@@ -24,14 +29,6 @@ namespace {
 
 constexpr uint32_t ppGround = 1u << 2, ppGrade = 1u << 5, ppPavementEdges = 1u << 6, ppDeckEdges = 1u << 7,
                    ppStructures = 1u << 10, ppSilent = 1u << 12, ppNewGroundLine = 1u << 16;
-
-void ReportUpdateMessage(const std::string& Text, std::vector<std::string>* Messages, TMsgKind Kind)
-{
-    if (Messages)
-        Messages->push_back(Text);
-    else
-        ShowMessageBoxEx(Text, Kind, MsgButtons({TMsgButton::OK}));
-}
 
 // The names of an edge line, as its header carries them.
 struct TEdgeNames {
@@ -253,6 +250,7 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
             return false;
         Project.LseList.push_back(std::move(made));
         set->LseExists = true;
+        lse->Diagrammata = dynamic_cast<ILseDiagrams*>(set->Diagrammata.get());
         groundLine = lse->NewMLine();
         lse->CurrentMhko = 0;
         if (pavement) {
@@ -329,9 +327,36 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
         if (path)
             path->ProjectionEnd();
     }
-    // The grade line comes from the road set's grade diagram, which only a
-    // diagram model keeps: without one there is no diagram to follow.
-    (void)grade;
+    // The grade line follows the road set's profile diagram (code 0): a
+    // copy of its points is taken first, so that the line is rebuilt from
+    // the diagram as it stood; no temporary copy is left among the road
+    // set's diagrams.
+    if (grade) {
+        auto* diagrams = dynamic_cast<TDiagrammata*>(set->Diagrammata.get());
+        if (diagrams) {
+            for (size_t i = diagrams->Diags.size(); i-- > 0;)
+                if (diagrams->Diags[i] && diagrams->Diags[i]->Code == -5000)
+                    diagrams->Diags.erase(diagrams->Diags.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        // A diagram without points would leave a grade line without vertices:
+        // the grade line stays as it is then.
+        const TDiagramma* profile = diagrams ? diagrams->DiagrammaByCode(0) : nullptr;
+        if (profile && profile->Count() > 0) {
+            const std::vector<TDiagrammaPoint> points = profile->Points();
+            TPolyLine* line = lse->CurrentPoly() >= 0 ? lse->Tex() : nullptr;
+            if (!line) {
+                line = lse->NewPLine();
+                lse->SetCurrentPoly(static_cast<int32_t>(lse->PLines.Count() - 1));
+            } else {
+                line->PIList.Clear();
+                line->Curve.Clear();
+            }
+            for (const TDiagrammaPoint& p : points)
+                if (TLsePolyPI* pi = line->Addpoint(-1, p.X, p.Y))
+                    pi->SetRadius(p.R);
+            line->CalcAllPIs();
+        }
+    }
 
     lse->BuildInfo.RoadBuildNo = road->BuildInfo.RoadBuildNo;
     lse->BuildInfo.RoadBuildDate = road->BuildInfo.RoadBuildDate;

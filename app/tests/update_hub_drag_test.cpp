@@ -1,0 +1,182 @@
+// A vertex of the sample's central road dragged in the plan window: the
+// road's calculation brings its profile and its cross sections up to date
+// through the update hub, in that order, and the sections take the terrain
+// across every station; with edited sections the road asks first, and No
+// leaves them as they were.
+#include "road/road_pi.h"
+#include "sample_window_fixture.h"
+
+#include "core/translate.h"
+#include "engine/qt/polyra_control.h"
+
+#include "diagrams/model/diagrammata.h"
+#include "document/manager.h"
+#include "document/memory_stream.h"
+#include "document/road_set.h"
+#include "profile/model/lse.h"
+#include "profile/model/poly_line.h"
+#include "profile/model/section.h"
+#include "plan/ui/oriz_workspace.h"
+#include "road/dia_place.h"
+#include "road/road.h"
+#include "road/road_services.h"
+#include "sections/curve.h"
+#include "sections/project/sec_project_model.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+#include "updates/road_update_hub.h"
+
+#include <QtTest/QTest>
+
+#include <cmath>
+#include <numbers>
+
+using namespace vialtro;
+using vialtro::testing::SampleWindow;
+
+namespace {
+
+struct UpdateHubDrag : SampleWindow {
+    UpdateHubDrag()
+    {
+        RegisterDiagrams(ProjectModelRegistry());
+        RegisterSectionSet(ProjectModelRegistry());
+        RegisterUpdateHub();
+    }
+    ~UpdateHubDrag() override { RoadServices().UpdateHub = nullptr; }
+
+    TRoad* Road = nullptr;
+    TRoadSet* Set = nullptr;
+
+    void Open()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenSample());
+        for (const auto& set : Form->Project->Manager->RoadSets)
+            if (set->Name == "Κεντρικός άξονας")
+                Set = set.get();
+        ASSERT_NE(Set, nullptr);
+        Road = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Set->Id));
+        ASSERT_NE(Road, nullptr);
+        ASSERT_EQ(Set->HorToSec(false), 4);
+    }
+    TSecProjectModel* Sections() const
+    {
+        return dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(Set->Id, false));
+    }
+    // Vertex Κ5 picked up and put down ten pixels away.
+    void DragVertex()
+    {
+        int k5 = -1;
+        for (int i = 0; i < Road->PICount(); ++i)
+            if (Road->GetKorName(i) == "Κ5")
+                k5 = i;
+        ASSERT_GT(k5, 0);
+        QWidget* control = Plan->PolyraControl;
+        Plan->Grx()->ZoomExtents();
+        double px, py;
+        Plan->Grx()->WorldToPixel(Road->iPI(k5)->X, Road->iPI(k5)->Y, px, py);
+        const QPoint p(int(std::lround(px)), int(std::lround(py)));
+        QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
+        QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
+        QTest::mouseMove(control, p);
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        if (Plan->MouseFunc() != 400)
+            QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        ASSERT_EQ(Plan->MouseFunc(), 400) << "the vertex is picked up";
+        const double x0 = Road->iPI(k5)->X;
+        QTest::mouseMove(control, p + QPoint(10, 4));
+        QTest::mouseClick(control, Qt::LeftButton, {}, p + QPoint(10, 4));
+        ASSERT_EQ(Plan->MouseFunc(), 0);
+        ASSERT_NE(Road->iPI(k5)->X, x0);
+        ASSERT_TRUE(Road->Calculated);
+    }
+    std::vector<std::string> SectionBytes() const
+    {
+        std::vector<std::string> all;
+        for (const TIndexItem* e : Sections()->SecIndex) {
+            TMemoryStream m;
+            e->Diatomh->SaveToStream(m);
+            all.emplace_back(reinterpret_cast<const char*>(m.Memory()), size_t(m.DataSize()));
+        }
+        return all;
+    }
+};
+
+TEST_F(UpdateHubDrag, AVertexDragLeavesTheProfileAndTheSectionsUpToDate)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::vector<std::string> before = SectionBytes();
+    auto* profile = dynamic_cast<TLse*>(Form->Project->LseByRoadSetId(Set->Id));
+    ASSERT_NE(profile, nullptr);
+    ASSERT_NE(profile->Tex(), nullptr);
+    const int64_t vertices = profile->Tex()->PIList.Count();
+    ASSERT_NO_FATAL_FAILURE(DragVertex());
+    EXPECT_TRUE(Messages.empty()) << Messages.front().Text;
+    // The grade line follows the road set's profile diagram, which is the
+    // grade itself.
+    ASSERT_NE(profile->Tex(), nullptr);
+    EXPECT_EQ(profile->Tex()->PIList.Count(), vertices);
+
+    auto* lse = dynamic_cast<TLse*>(Form->Project->LseByRoadSetId(Set->Id));
+    ASSERT_NE(lse, nullptr);
+    ASSERT_EQ(lse->Sections.Count(), static_cast<int64_t>(Road->DiaPlaceList.size()));
+    for (size_t k = 0; k < Road->DiaPlaceList.size(); ++k) {
+        EXPECT_NEAR(lse->Sections[int64_t(k)]->x, Road->DiaPlaceList[k]->KiloPos, 0.0005) << k;
+        EXPECT_EQ(lse->Sections[int64_t(k)]->Name, Road->DiaPlaceList[k]->Name) << k;
+    }
+
+    TSecProjectModel* sec = Sections();
+    ASSERT_NE(sec, nullptr);
+    ASSERT_EQ(sec->SecIndex.Count(), static_cast<int32_t>(Road->DiaPlaceList.size())) << "no section left over";
+    TTerrain* terrain = dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet).CurrentTerrain;
+    ASSERT_NE(terrain, nullptr);
+    for (size_t k = 0; k < Road->DiaPlaceList.size(); ++k) {
+        const TDiaPlace& p = *Road->DiaPlaceList[k];
+        TIndexItem* e = sec->SecIndex.GetItem(static_cast<int32_t>(k));
+        ASSERT_NE(e->Diatomh, nullptr);
+        TDiatomh& d = *e->Diatomh;
+        EXPECT_NEAR(d.KmAA(), p.KiloPos, 0.0005) << p.Name;
+        EXPECT_EQ(d.Name(), p.Name);
+        EXPECT_EQ(d.HorX, p.X) << p.Name;
+        EXPECT_EQ(d.HorY, p.Y) << p.Name;
+        EXPECT_EQ(d.Gonia, p.Angle) << p.Name;
+        const TCurve& ground = *d.Fys();
+        const double a = (p.DiaAngle() - p.Angle) * std::numbers::pi / 180;
+        for (double x : {-9.5, 0.0, 6.25}) {
+            double y = 0;
+            bool found = false;
+            for (int32_t i = 0; i + 1 < ground.Count() && !found; ++i)
+                if (x >= ground.GetX(i) && x <= ground.GetX(i + 1) && ground.GetX(i + 1) > ground.GetX(i)) {
+                    y = ground.GetY(i) + (ground.GetY(i + 1) - ground.GetY(i)) * (x - ground.GetX(i)) /
+                                             (ground.GetX(i + 1) - ground.GetX(i));
+                    found = true;
+                }
+            ASSERT_TRUE(found) << p.Name << " " << x;
+            double z = 0;
+            ASSERT_TRUE(terrain->GetZFromXY(p.X - x * std::cos(a), p.Y - x * std::sin(a), z));
+            EXPECT_NEAR(y, z, 1e-9) << p.Name << " " << x;
+        }
+    }
+    EXPECT_NE(SectionBytes(), before);
+    EXPECT_EQ(Set->HorToLse(), 4);
+    EXPECT_EQ(Set->HorToSec(false), 4);
+    EXPECT_EQ(sec->BuildInfo().SecBuildNo, 0);
+}
+
+TEST_F(UpdateHubDrag, NoToTheQuestionOnEditedSectionsKeepsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Sections()->TSec::BuildInfo.SecBuildNo = 3;
+    const std::vector<std::string> before = SectionBytes();
+    Answers = {mrNo};
+    ASSERT_NO_FATAL_FAILURE(DragVertex());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text,
+              TranslateText("Έχουν γίνει αλλαγές στις Διατομές που θα χαθούν, να γίνει η ενημέρωση εδάφους;"));
+    EXPECT_EQ(Messages[0].Caption, Road->Name() + " - " + TranslateText("Ενημέρωση Διατομών."));
+    EXPECT_EQ(SectionBytes(), before);
+    EXPECT_EQ(Set->HorToSec(false), 3);
+    EXPECT_EQ(Set->HorToLse(), 4);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "sections/batch/batch_commands.h"
+
+#include "sections/batch/maz_anab_form.h"
+#include "sections/batch/maz_calc_form.h"
+#include "sections/batch/maz_exyg_form.h"
+#include "sections/batch/maz_mso_form.h"
+#include "sections/batch/maz_toixia_form.h"
+#include "sections/batch/strog_pranon_form.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/typical/typ_typikh.h"
+#include "sections/ui/dia_form.h"
+#include "sections/view/grx_dia.h"
+#include "ui/workwindow/section_commands.h"
+
+#include <map>
+
+namespace vialtro {
+
+namespace {
+
+// The typical section last used for a batch computation, per set.
+std::map<const TSec*, int32_t>& LastBatchTypikh()
+{
+    static std::map<const TSec*, int32_t> last;
+    return last;
+}
+
+void MazCalc(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazCalcForm form(set, window->DiaGrx(), window);
+    if (const auto it = LastBatchTypikh().find(set); it != LastBatchTypikh().end())
+        form.DTyp = set->TypikhById(it->second);
+    window->ShowModal(form);
+    if (form.DTyp)
+        LastBatchTypikh()[set] = form.DTyp->id;
+    window->UpdateControls();
+}
+
+void StrogPranon(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window || !set->Diatomh)
+        return;
+    TD_StrogPranonForm form(window, set);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+void MazStrogPranon(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazStrogPranonForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+void MazAnab(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazAnabForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+void MazToixia(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazToixiaForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+void MazMSO(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazMSOForm form(set, window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+void MazExyg(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazExygForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+}  // namespace
+
+void RegisterBatchSectionCommands()
+{
+    SectionCommands()["Μαζικός Υπολογισμός"] = MazCalc;
+    SectionCommands()["Στρογγύλευση πρανών"] = StrogPranon;
+    SectionCommands()["Στρογγύλευση Πρανών"] = MazStrogPranon;
+    SectionCommands()["Εισαγωγή Αναβαθμών"] = MazAnab;
+    SectionCommands()["Εισαγωγή Τοιχίων"] = MazToixia;
+    SectionCommands()["Διαχείριση ΜΣΟ"] = MazMSO;
+    SectionCommands()["Εισαγωγή Εξυγιάνσεων"] = MazExyg;
+}
+
+}  // namespace vialtro

@@ -1,0 +1,122 @@
+#pragma once
+// The base of the batch dialogs on chosen sections: every section of a set
+// listed in station order, chosen by hand or through filters (chainage
+// range, typical section, branches, computed state), and a run that hands
+// each chosen section to the derived form's operation in station order
+// with a progress bar. The choice lives in the marks of the set's index
+// entries, shared by every batch dialog.
+#include <QDialog>
+
+#include <cstdint>
+#include <string>
+
+class QAbstractTableModel;
+class QPixmap;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+namespace vialtro {
+
+class TDiatomh;
+class TGrx;
+class TSecProjectModel;
+class TTypikh;
+
+// The pseudo typical-section names of sections without a typical section:
+// one built from its points, one taken over from a composite set.
+// Translated when a batch dialog is created.
+const std::string& SecPointsName();
+const std::string& SecFromCompositeName();
+
+// The state icons of the batch lists: a green disc with a tick for a
+// computed section, a red disc for one that is not; greyed when the state
+// filter is off.
+QPixmap BatchStateIcon(bool Computed, bool Grey);
+
+class TD_DiaSelectForm : public QDialog {
+public:
+    TD_DiaSelectForm(TSecProjectModel* mySec, TGrx* AGrx, QWidget* AOwner);
+    ~TD_DiaSelectForm() override;
+
+    // ---- the protocol of the derived forms ----
+    // Every change of the chosen count goes through here.
+    virtual void SetSelectedCount(int32_t Value);
+    // The run over the chosen sections; true.
+    virtual bool DoCalculations();
+    // The operation on one chosen section, row its row in the list.
+    virtual void DoCalcPerSec(TDiatomh*& aDia, int32_t row);
+    // Fills the form when it is shown: the list with every section chosen.
+    virtual void InitializeForm();
+    // The run button's handler; derived forms wrap it.
+    virtual void CalcBtnClick();
+
+    void FillForm();
+    void FillDiatList();
+    void ResetFilters();
+    // The filters' choice: unchosen rows passing every active filter become
+    // chosen; chosen rows passing them become unchosen.
+    void SelectBtnClick();
+    void DeselectBtnClick();
+    // Whether row i passes every active filter.
+    bool PassesFilters(int32_t i) const;
+    // The texts of the list's columns of row i.
+    QString RowText(int32_t i, int32_t column) const;
+    // The typical-section column of a section.
+    std::string TypText(const TDiatomh& d) const;
+    // The list's keys: Space, Insert, Delete, Ctrl+A, Shift+Up/Down.
+    bool ListKey(int key, Qt::KeyboardModifiers mods);
+    void ToggleRow(int32_t row);
+    bool RowChecked(int32_t row) const;
+    int32_t CurrentRow() const;
+    void SetCurrentRow(int32_t row);
+    void RedrawList();
+    int32_t RowCount() const;
+
+    int32_t SelectedCount() const { return FSelectedCount; }
+
+    TSecProjectModel* aSec;
+    TGrx* Grx;
+    double XthMin = 0, XthMax = 0;
+    double FltXthApo = 0, FltXthMexri = 0;
+    TTypikh* FltDTyp = nullptr;
+
+    // ---- controls ----
+    QGroupBox* gbList = nullptr;
+    QTableView* List = nullptr;
+    QCheckBox* cbFltXth = nullptr;
+    QLineEdit* edXthApo = nullptr;
+    QLineEdit* edXthMexri = nullptr;
+    QCheckBox* cbFltTyp = nullptr;
+    QComboBox* cbTyp = nullptr;
+    QCheckBox* cbFltKladoi = nullptr;
+    QRadioButton* rbKladoi1 = nullptr;
+    QRadioButton* rbKladoi2 = nullptr;
+    QCheckBox* cbFltState = nullptr;
+    QRadioButton* rbCalced = nullptr;
+    QRadioButton* rbNotCalced = nullptr;
+    QPushButton* btnSelect = nullptr;
+    QPushButton* btnDeselect = nullptr;
+    QPushButton* CalcBtn = nullptr;
+    QPushButton* CloseBtn = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    // Where the derived forms put their option controls, beside the list.
+    QWidget* OptionsHost = nullptr;
+
+protected:
+    void showEvent(QShowEvent* E) override;
+    bool eventFilter(QObject* Watched, QEvent* E) override;
+    void UpdateFilterControls();
+
+private:
+    QAbstractTableModel* Model = nullptr;
+    int32_t FSelectedCount = 0;
+    bool Shown = false;
+};
+
+}  // namespace vialtro

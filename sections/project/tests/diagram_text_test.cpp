@@ -1,0 +1,88 @@
+// Diagram text files as the diagram import reads them: the pair marker in
+// its spellings, dropped and comment lines, the decoding of the bytes and
+// the line numbers of what could not be read.
+#include "sections/project/diagram_text.h"
+
+#include "diagrams/model/diagramma.h"
+
+#include <gtest/gtest.h>
+
+using namespace vialtro;
+
+TEST(DiagramTextFile, TwoZerosWithAnySeparatorMakeAPairFileSplitAtTheFirst)
+{
+    for (const char* marker : {"0 0", "0;0", "0,0", " 0 \t; 0 ", "0\t0"}) {
+        TDiagramTextFile f;
+        f.Prepare(std::string("100 1.5\n200;2.5;30\n") + marker + "\n100 -1\n0 0\n");
+        EXPECT_TRUE(f.PairsOk) << marker;
+        EXPECT_FALSE(f.SingleOk);
+        ASSERT_EQ(f.Left.size(), 2u) << marker;
+        EXPECT_EQ(f.Left[1].Xth, 200);
+        EXPECT_EQ(f.Left[1].Value, 2.5);
+        EXPECT_EQ(f.Left[1].Radius, 30);
+        // Past the first marker a "0 0" is a point of the right diagram.
+        ASSERT_EQ(f.Right.size(), 2u);
+        EXPECT_EQ(f.Right[0].Value, -1);
+        EXPECT_EQ(f.Right[1].Xth, 0);
+        EXPECT_TRUE(f.Messages.empty());
+    }
+    TDiagramTextFile single;
+    single.Prepare("0 0.5\n0.0 0\n");
+    EXPECT_TRUE(single.SingleOk);
+    EXPECT_EQ(single.Single.size(), 2u);
+}
+
+TEST(DiagramTextFile, StarLinesAreDroppedFirstAndHashLinesAreComments)
+{
+    TDiagramTextFile f;
+    f.Prepare("* 0 0\n  *0;0\n# 0 0 a comment\n10 1\n# not a point\n20 2\n");
+    EXPECT_FALSE(f.PairsOk);
+    ASSERT_EQ(f.Lines.size(), 4u);
+    EXPECT_EQ(f.Lines[0], "# 0 0 a comment");
+    EXPECT_EQ(f.LineNumbers[0], 3);
+    ASSERT_EQ(f.Single.size(), 2u);
+    EXPECT_EQ(f.Single[1].Xth, 20);
+    EXPECT_TRUE(f.Messages.empty());
+}
+
+TEST(DiagramTextFile, LinesThatAreNotPointsAreReportedWithTheirFileLineNumbers)
+{
+    TDiagramTextFile f;
+    f.Prepare("*dropped\n10 1\nabc 2\n30\n40 4 r\n\n50 5\n" + std::string(5000, '7') + " 1\n60 1e999\n");
+    ASSERT_EQ(f.Single.size(), 3u);
+    EXPECT_EQ(f.Single[1].Xth, 40);
+    EXPECT_EQ(f.Single[1].Radius, 0);
+    ASSERT_EQ(f.Messages.size(), 5u);
+    for (auto [i, line] : {std::pair{0, "3"}, std::pair{1, "4"}, std::pair{2, "5"}, std::pair{3, "8"}, std::pair{4, "9"}})
+        EXPECT_NE(f.Messages[i].find(std::string(" ") + line + ":"), std::string::npos) << f.Messages[i];
+}
+
+TEST(DiagramTextFile, TheBytesAreReadByTheirByteOrderMarkElseInTheAnsiCodePage)
+{
+    const std::string ansi = "# \xC5\xC4\xC1\xD6\xCF\xD3\r\n10 1\r\n";
+    const std::string utf8 = "\xEF\xBB\xBF# ΕΔΑΦΟΣ\r\n10 1\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char16_t c : std::u16string(u"# ΕΔΑΦΟΣ\r\n10 1\r\n")) {
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>(c >> 8);
+    }
+    for (const std::string& bytes : {ansi, utf8, utf16}) {
+        TDiagramTextFile f;
+        f.Prepare(bytes);
+        ASSERT_EQ(f.Lines.size(), 2u);
+        EXPECT_EQ(f.Lines[0], "# ΕΔΑΦΟΣ");
+        EXPECT_EQ(f.Single.size(), 1u);
+    }
+}
+
+TEST(DiagramTextFile, PointsGoIntoTheDiagramInStationOrder)
+{
+    TDiagramTextFile f;
+    f.Prepare("30 3\n10 1\n20 2 5\n");
+    TDiagramma d;
+    TDiagramTextFile::AddPoints(d, f.Single);
+    ASSERT_EQ(d.Count(), 3);
+    EXPECT_EQ(d.iPoint(0)->Y, 1);
+    EXPECT_EQ(d.iPoint(1)->Y, 2);
+    EXPECT_EQ(d.iPoint(2)->X, 30);
+}

@@ -1,0 +1,91 @@
+#include "updates/from_sec_update.h"
+
+#include "core/real_point.h"
+#include "diagrams/model/diagramma.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/works_catalogue.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace vialtro {
+
+namespace {
+
+// The SrcLineNo-th line of the record's work, the lines in order of
+// insertion when Sorted, else in their order in the section.
+TCurve* ReferenceLine(const TDiatomh& D, const TFromSecUpdateRec& R, bool Sorted)
+{
+    if (!R.SrcLine)
+        return nullptr;
+    const int32_t code = R.SrcLine->eCode();
+    std::vector<TCurve*> lines;
+    const int32_t n = D.CurveByEKSCount(code, 0, 0);
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t at = -1;
+        if (TCurve* c = D.CurveByEKS(i, at, code, 0, 0))
+            lines.push_back(c);
+    }
+    if (lines.empty() || R.SrcLineNo == 0)
+        return nullptr;
+    if (Sorted)
+        std::stable_sort(lines.begin(), lines.end(), [](const TCurve* a, const TCurve* b) { return a->id < b->id; });
+    const int32_t count = static_cast<int32_t>(lines.size());
+    const int32_t k = R.SrcLineNo > 0 ? R.SrcLineNo - 1 : count + R.SrcLineNo;
+    return k >= 0 && k < count ? lines[size_t(k)] : nullptr;
+}
+
+bool HeightAt(TCurve& Line, double X, double& Y)
+{
+    Line.ReCalcLimits();
+    int32_t at = 0;
+    return Line.YatX(X, Y, at, 1) && Y != Undefined;
+}
+
+}  // namespace
+
+bool HeightFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& Height)
+{
+    switch (R.xMode) {
+    case 0: {
+        const size_t side = R.FlagSide == 2 ? 1 : 0;
+        if (static_cast<size_t>(R.Flag) >= D.DimPoints.size())
+            return false;
+        const TDimPoint& p = D.DimPoints[size_t(R.Flag)][side];
+        if (!p.valid)
+            return false;
+        Height = p.Y;
+        return true;
+    }
+    case 1: {
+        TCurve* line = ReferenceLine(D, R, true);
+        return line && HeightAt(*line, R.Dx + R.DxAxis, Height);
+    }
+    case 2: {
+        if (!R.Diag)
+            return false;
+        double v = R.Diag->ValueAt(D.KmAA());
+        if (v == Undefined)
+            return false;
+        if (R.RevDiag)
+            v = -v;
+        TCurve* line = ReferenceLine(D, R, false);
+        return line && HeightAt(*line, v + R.Dx, Height);
+    }
+    case 3: {
+        TCurve* line = ReferenceLine(D, R, true);
+        if (!line || line->Count() == 0)
+            return false;
+        const int32_t n = line->Count();
+        const int32_t k = std::clamp(R.RefNo > 0 ? R.RefNo - 1 : n + R.RefNo, 0, n - 1);
+        Height = line->GetY(k);
+        if (R.Dx != 0)
+            return HeightAt(*line, line->GetX(k) + R.Dx, Height);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+}  // namespace vialtro

@@ -1,0 +1,236 @@
+#include "updates/plan_from_sections.h"
+
+#include "core/message_box.h"
+#include "core/real_point.h"
+#include "core/translate.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "geometry/section_constants.h"
+#include "road/dia_place.h"
+#include "road/horiz.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+#include "road/road_hooks.h"
+#include "road/road_services.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/sec_point.h"
+#include "sections/sec_set.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+
+namespace vialtro {
+
+namespace {
+
+// The first flag of the list whose point is valid on the side (0 left,
+// 1 right); -1 when none.
+int32_t FirstValidDimFlag(const TDimPointArray& D, std::initializer_list<TDimFlag> Flags, int Side)
+{
+    for (TDimFlag f : Flags)
+        if (static_cast<size_t>(f) < D.size() && D[size_t(f)][size_t(Side)].valid)
+            return f;
+    return -1;
+}
+
+double WidthOf(const TDimPointArray& D, int32_t Flag, int Side)
+{
+    return Flag < 0 ? 0 : std::fabs(D[size_t(Flag)][size_t(Side)].X);
+}
+
+// The height of the point of a section line next to (Step 1) or before
+// (Step -1) the dimension point, when the point is not the line's end.
+bool NeighbourHeight(const TDiatomh& Section, const TDimPoint& P, int Step, double& Y)
+{
+    const TCurve* line = Section.CurveById(P.cId);
+    if (!line)
+        return false;
+    const int32_t i = P.pIdx + Step;
+    if (P.pIdx < 0 || P.pIdx >= line->Count() || i < 0 || i >= line->Count())
+        return false;
+    Y = line->GetY(i);
+    return true;
+}
+
+bool DitchWork(const TDiatomh& Section, const TDimPoint& P)
+{
+    const TCurve* line = Section.CurveById(P.cId);
+    if (!line || P.pIdx < 0 || P.pIdx >= line->Count())
+        return false;
+    return line->Point(P.pIdx).fCode != 1;
+}
+
+}  // namespace
+
+int32_t SlopeType(bool LeftFound, double yBL, double yEL, bool RightFound, double yBR, double yER)
+{
+    int32_t type = !LeftFound ? 1 : yBL > yEL ? 1 : 3;
+    if (RightFound && yER > yBR)
+        ++type;
+    return type;
+}
+
+bool UpdatePlanFromSections(TProject& Project, int32_t RoadSetId, int32_t Options, int32_t& Updated, int32_t& Total)
+{
+    Updated = Total = 0;
+    TRoadSet* roadSet = Project.Manager ? Project.Manager->RoadSetById(RoadSetId) : nullptr;
+    const std::string name = roadSet ? roadSet->Name : std::string();
+    auto* sec = dynamic_cast<TSec*>(Project.SecByRoadSetId(RoadSetId, false));
+    auto* plan = dynamic_cast<THoriz*>(Project.Horiz.get());
+    TRoad* road = plan ? plan->RoadByRoadSetID(RoadSetId) : nullptr;
+    if (!road) {
+        ShowMessageBox(TranslateTextFmt("Δεν βρέθηκε ο δρόμος %s στην Οριζοντιογραφία", {name}), TMsgKind::Error);
+        return false;
+    }
+    if (!sec) {
+        ShowMessageBox(TranslateTextFmt("Δεν βρέθηκε ο δρόμος %s στις Διατομές", {name}), TMsgKind::Error);
+        return false;
+    }
+    if (road->DiaPlaceList.empty()) {
+        ShowMessageBox(TranslateTextFmt("Ο Δρόμος %s δεν έχει διατομές στην Οριζοντιογραφία", {name}),
+                       TMsgKind::Error);
+        return false;
+    }
+    const auto ask = [&](const char* text) {
+        return ShowMessageBoxEx(road->Name() + ": " + TranslateText(text), TMsgKind::Warning,
+                                MsgButtons({TMsgButton::Yes, TMsgButton::No})) == mrYes;
+    };
+    if (sec->BuildInfo.RoadBuildNo != road->BuildInfo.RoadBuildNo &&
+        !ask("Η οριζοντιογραφία έχει αλλάξει μετά την ενημέρωση των διατομών, πιθανόν να υπάρξουν προβλήματα. Να "
+             "συνεχιστεί η ενημέρωση;"))
+        return false;
+    if (sec->SecIndex.Count() != static_cast<int32_t>(road->DiaPlaceList.size()) &&
+        !ask("Ο δρόμος έχει διαφορετικό αριθμό διατομών στην Οριζοντιογραφία από τις Διατομές. Να συνεχιστεί η "
+             "ενημέρωση;"))
+        return false;
+    Updated = Total = -1;
+
+    if (Options & spEdges) {
+        Updated = 0;
+        Total = static_cast<int32_t>(road->DiaPlaceList.size());
+        int32_t first = -1, last = -1;
+        for (int32_t i = 0; i < sec->SecIndex.Count(); ++i)
+            if (const TIndexItem* e = sec->SecIndex.GetItem(i); e->Diatomh && e->Diatomh->CalcOk) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        const auto stationOf = [&](double km) -> TDiaPlace* {
+            for (const auto& p : road->DiaPlaceList)
+                if (std::fabs(p->KiloPos - km) < 0.001)
+                    return p.get();
+            return nullptr;
+        };
+        for (int32_t i = first; first >= 0 && i <= last; ++i) {
+            TIndexItem* e = sec->SecIndex.GetItem(i);
+            TDiaPlace* p = stationOf(e->KmAA);
+            if (!p)
+                continue;
+            for (double* w : {&p->OdoUserLeft, &p->OdoUserRight, &p->KatUserLeft, &p->KatUserRight, &p->TexBeginLeft,
+                              &p->TexBeginRight, &p->TexEndLeft, &p->TexEndRight, &p->TafBiLeft, &p->TafBiRight,
+                              &p->TafBoLeft, &p->TafBoRight, &p->TafLeft, &p->TafRight})
+                *w = 0;
+            TDiatomh* d = e->Diatomh.get();
+            if (!d || !d->CalcOk)
+                continue;
+            ++Updated;
+            TDimPointArray dim = d->DimPoints;
+            if (d->WithObliqueData()) {
+                const double c = std::cos(d->Gonia * std::numbers::pi / 180);
+                for (auto& flag : dim)
+                    for (TDimPoint& q : flag)
+                        q.X *= c;
+            }
+            int32_t texEnd[2], texBegin[2], tafBi[2];
+            for (int side = 0; side < 2; ++side) {
+                texEnd[side] = FirstValidDimFlag(dim, {dfTexEnd}, side);
+                texBegin[side] = FirstValidDimFlag(dim, {dfTexBegin, dfTaf, dfKat, dfOdo}, side);
+                tafBi[side] = FirstValidDimFlag(dim, {dfTafBi, dfTafBo}, side);
+                const bool left = side == 0;
+                (left ? p->TexEndLeft : p->TexEndRight) = WidthOf(dim, texEnd[side], side);
+                (left ? p->TexBeginLeft : p->TexBeginRight) = WidthOf(dim, texBegin[side], side);
+                (left ? p->OdoUserLeft : p->OdoUserRight) = WidthOf(dim, FirstValidDimFlag(dim, {dfOdo, dfKat}, side), side);
+                (left ? p->KatUserLeft : p->KatUserRight) = WidthOf(dim, FirstValidDimFlag(dim, {dfKat, dfOdo}, side), side);
+                (left ? p->TafBiLeft : p->TafBiRight) = WidthOf(dim, tafBi[side], side);
+                (left ? p->TafBoLeft : p->TafBoRight) =
+                    WidthOf(dim, FirstValidDimFlag(dim, {dfTafBo, dfTafBi}, side), side);
+                (left ? p->TafLeft : p->TafRight) =
+                    WidthOf(dim, FirstValidDimFlag(dim, {dfTaf, dfTafBo, dfTafBi}, side), side);
+            }
+            // The slope type: a start and end at one height look one point
+            // further along the slope's line.
+            const bool leftFound = texBegin[0] >= 0 && texEnd[0] >= 0;
+            const bool rightFound = texBegin[1] >= 0 && texEnd[1] >= 0;
+            double yBL = 0, yEL = 0, yBR = 0, yER = 0;
+            if (leftFound) {
+                const TDimPoint& b = dim[size_t(texBegin[0])][0];
+                yBL = b.Y;
+                yEL = dim[size_t(texEnd[0])][0].Y;
+                if (yBL == yEL)
+                    NeighbourHeight(*d, b, 1, yBL);
+            }
+            if (rightFound) {
+                const TDimPoint& b = dim[size_t(texBegin[1])][1];
+                yBR = b.Y;
+                yER = dim[size_t(texEnd[1])][1].Y;
+                if (yBR == yER)
+                    NeighbourHeight(*d, b, -1, yBR);
+            }
+            p->PranType = SlopeType(leftFound, yBL, yEL, rightFound, yBR, yER);
+            p->UseEpendTafrosL = tafBi[0] >= 0 && DitchWork(*d, dim[size_t(tafBi[0])][0]);
+            p->UseEpendTafrosR = tafBi[1] >= 0 && DitchWork(*d, dim[size_t(tafBi[1])][1]);
+        }
+        // A road that diverges from another at an interchange takes the
+        // main road's widths at the station its end copies, each less the
+        // distance between the two axes; every interchange of the road
+        // gives those of its own end.
+        TInterchange* firstJunction = nullptr;
+        TInterchange* secondJunction = nullptr;
+        plan->GetInterchangesWithDivergeRoad(road, firstJunction, secondJunction);
+        for (TInterchange* junction : {firstJunction, secondJunction}) {
+            if (!junction)
+                continue;
+            const TDivergeRec& r = junction->DivergeRec;
+            TDiaPlace& s = r.DstInversed ? *road->DiaPlaceList.back() : *road->DiaPlaceList.front();
+            if (s.MainRoadId < 0)
+                continue;
+            const TRoad* mainRoad = plan->RoadByRoadSetID(s.MainRoadId);
+            const TDiaPlace* q = mainRoad ? plan->MainDiaplace(*mainRoad, s) : nullptr;
+            if (!q) {
+                ShowMessageBox(
+                    TranslateTextFmt("Δεν βρέθηκε η διατομή από την οποία εξαρτάται η %s, και αγνοήθηκε.", {s.Name}),
+                    TMsgKind::Warning);
+                continue;
+            }
+            const bool fromLeft = r.SrcSide != 1;
+            const double d = std::fabs(s.DistFromMain);
+            const double odo = (fromLeft ? q->OdoUserLeft : q->OdoUserRight) - d;
+            const double kat = (fromLeft ? q->KatUserLeft : q->KatUserRight) - d;
+            const double begin = (fromLeft ? q->TexBeginLeft : q->TexBeginRight) - d;
+            const double end = (fromLeft ? q->TexEndLeft : q->TexEndRight) - d;
+            if (r.DstSide == 1) {
+                s.OdoUserRight = odo, s.KatUserRight = kat, s.TexBeginRight = begin, s.TexEndRight = end;
+            } else {
+                s.OdoUserLeft = odo, s.KatUserLeft = kat, s.TexBeginLeft = begin, s.TexEndLeft = end;
+            }
+        }
+        // The road's lines that follow the sections.
+        road->DeUpdateFromSec();
+        if (const auto& line = RoadHooks().SideLineFromSec)
+            for (int id : {52, -52, 102, -102, 141, -141, 142, -142, 143, -143, 111, -111, 121, -121})
+                line(*road, id);
+        if (road->SafetyTable)
+            road->SafetyTable->SetCalculated(false);
+    }
+    if (Updated == -1)
+        Updated = Total = static_cast<int32_t>(road->DiaPlaceList.size());
+    Project.ForceSave = true;
+    road->BuildInfo.SecBuildNo = sec->BuildInfo.SecBuildNo;
+    road->BuildInfo.SecBuildDate = sec->BuildInfo.SecBuildDate;
+    return true;
+}
+
+}  // namespace vialtro

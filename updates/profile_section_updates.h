@@ -1,0 +1,33 @@
+#pragma once
+// The updates between a road set's profile and its cross sections.
+//
+// UpdateSectionsFromProfile: with Grade the profile's current grade line
+// becomes the road set's profile diagram (code 0), one point per vertex
+// with its vertical-curve radius (none at the ends), and the set is stamped
+// with the profile's build; with Create (after a question) the set is made
+// anew with one section per profile station whose ground is flat at the
+// profile's ground height there. A missing set is made with Create.
+//
+// UpdateProfileFromSections: with Ground (after a question) the profile's
+// stations and its current ground line are rebuilt from the sections'
+// ground at the axis; a missing profile is made. The profile takes the
+// road build the sections were made from.
+#include <cstdint>
+
+namespace vialtro {
+
+class TMhkoLine;
+class TProject;
+
+bool UpdateSectionsFromProfile(TProject& Project, int32_t RoadSetId, bool Grade, bool Create);
+// With AtDistance (after the choice of a section point) a new ground line
+// follows the chosen point of every section.
+bool UpdateProfileFromSections(TProject& Project, int32_t RoadSetId, bool Ground, bool AtDistance = false);
+
+// Points without a height take that of their neighbour: the first that of
+// the first valid point after it, every later one that of the point before
+// it; they stay marked not valid. A line without any valid point gets 0
+// throughout; false then (nothing was there to spread).
+bool FillGroundGaps(TMhkoLine& Line);
+
+}  // namespace vialtro

@@ -1,0 +1,246 @@
+#include "updates/section_ground.h"
+
+#include "core/real_point.h"
+#include "document/prefs.h"
+#include "document/project.h"
+#include "geometry/space_helpers.h"
+#include "road/dia_place.h"
+#include "road/road.h"
+#include "sections/curve.h"
+#include "sections/sec_point.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_path.h"
+#include "terrain/terrain_set.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <numbers>
+
+namespace vialtro {
+
+namespace {
+
+double Radians(double Degrees) { return Degrees * std::numbers::pi / 180.0; }
+
+TTerrain* CurrentTerrainOf(const TProject* Project)
+{
+    auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
+    return set ? set->CurrentTerrain : nullptr;
+}
+
+}  // namespace
+
+int CompareSectionPointOffsets(const CPoint& a, const CPoint& b)
+{
+    if (a.x < b.x)
+        return -1;
+    if (a.x > b.x)
+        return 1;
+    return 0;
+}
+
+std::vector<CPoint> ReduceDemSectionPoints(const std::vector<CPoint>& Points, double Tolerance)
+{
+    std::vector<CPoint> kept;
+    const size_t n = Points.size();
+    if (n == 0)
+        return kept;
+    size_t i = 0;
+    while (i + 1 < n) {
+        kept.push_back(Points[i]);
+        const CPoint& a = Points[i];
+        const CPoint& b = Points[i + 1];
+        size_t far = 0;
+        for (size_t k = i + 2; k < n; ++k)
+            if (DistanceToLine(Points[k].x, Points[k].y, a.x, a.y, b.x, b.y) > Tolerance) {
+                far = k;
+                break;
+            }
+        if (far == 0)
+            break;
+        i = far - 1;
+    }
+    kept.push_back(Points[n - 1]);
+    return kept;
+}
+
+std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeometry& G, double DemReduction,
+                                       int32_t& SeedTriangle, bool& TerrainError, bool& Discontinuity,
+                                       int32_t& NoGroundCount)
+{
+    Discontinuity = false;
+    if (!Terrain.Path) {
+        ++NoGroundCount;
+        return {};
+    }
+    TTerrain* terrain = &Terrain;
+    TTerrainPath& path = *Terrain.Path;
+    const bool dem = Terrain.TerrainMode == 1;
+    const double lx = G.LX, ly = G.LY, rx = G.RX, ry = G.RY, lex = G.LEX, ley = G.LEY, rex = G.REX, rey = G.REY;
+    const TExtraPoints& extra = G.Extra;
+    struct {
+        double X, Y;
+    } P{G.X, G.Y};
+    std::vector<CPoint> points;
+    bool leftGap = false, rightGap = false, any = false, error = false;
+    if (dem) {
+        SeedTriangle = 0;
+    } else {
+        // From the previous station's triangle, a walk over its neighbours;
+        // the triangle tree when the walk finds none.
+        int32_t t = -1;
+        if (SeedTriangle >= 0 && SeedTriangle < terrain->TriangleCount())
+            t = terrain->GetTriangleFromXY(P.X, P.Y, SeedTriangle);
+        SeedTriangle = t >= 0 ? t : terrain->GetTriangleFromXYWithTree(P.X, P.Y, SeedTriangle);
+    }
+    // One side's path: its vertices, closed over the terrain; false
+    // when the terrain raised an error.
+    const auto walk = [&](double ex, double ey, double extX, double extY, bool left) {
+        try {
+            path.Open();
+            path.Vertex(P.X, P.Y);
+            path.Vertex(ex, ey);
+            if (extX != Undefined) {
+                for (const TExtraPoint& e : extra)
+                    if (e.Left == left)
+                        path.Vertex(e.X, e.Y);
+                path.Vertex(extX, extY);
+            }
+            if (dem)
+                path.CloseDEM();
+            else
+                path.Close(SeedTriangle);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    const auto distance = [&](const TTerrainPathPoint& q, double ex, double ey, double d1, int32_t& mark) {
+        double d = std::hypot(q.X - P.X, q.Y - P.Y);
+        mark = d == d1 ? 4 : -1;
+        if (d > d1)
+            d = d1 + std::hypot(q.X - ex, q.Y - ey);
+        return d;
+    };
+    if (!walk(lx, ly, lex, ley, true)) {
+        TerrainError = true;
+        error = true;
+    } else {
+        leftGap = path.ReturnCode == 1;
+        const double d1 = std::hypot(lx - P.X, ly - P.Y);
+        for (int32_t i = path.PointCount - 1; i >= 1; --i) {
+            const TTerrainPathPoint& q = path.Point[size_t(i)];
+            if (!q.ValidZ)
+                continue;
+            int32_t mark = -1;
+            const double d = distance(q, lx, ly, d1, mark);
+            points.push_back({-d, q.Z, mark});
+            any = true;
+        }
+        if (!walk(rx, ry, rex, rey, false)) {
+            TerrainError = true;
+            error = true;
+        } else {
+            rightGap = path.ReturnCode == 1;
+            const double d2 = std::hypot(rx - P.X, ry - P.Y);
+            for (int32_t i = 0; i < path.PointCount; ++i) {
+                const TTerrainPathPoint& q = path.Point[size_t(i)];
+                if (!q.ValidZ)
+                    continue;
+                int32_t mark = -1;
+                const double d = distance(q, rx, ry, d2, mark);
+                points.push_back({d, q.Z, mark});
+                any = true;
+            }
+        }
+    }
+    if (!any && !error)
+        ++NoGroundCount;
+    Discontinuity = leftGap || rightGap;
+    if (dem) {
+        std::stable_sort(points.begin(), points.end(),
+                         [](const CPoint& u, const CPoint& v) { return CompareSectionPointOffsets(u, v) < 0; });
+        if (DemReduction > 0.0001)
+            points = ReduceDemSectionPoints(points, DemReduction);
+    }
+    return points;
+}
+
+void GetSecPoints(const TDiaPlace& P, TCurve& Curve, bool WithDependents, int32_t& SeedTriangle, bool& TerrainError,
+                  bool& Discontinuity, int32_t& NoGroundCount)
+{
+    Discontinuity = false;
+    const TRoad* road = P.Road();
+    TProject* project = P.Project();
+    TTerrain* terrain = CurrentTerrainOf(project);
+    if (!road || !terrain || !terrain->Path) {
+        ++NoGroundCount;
+        return;
+    }
+    const TRoadOptions& o = road->Options;
+    const double a = Radians(P.DiaAngle() - P.Angle);
+    double lx = P.X + std::cos(a) * o.DiaZoneWidthLeft, ly = P.Y + std::sin(a) * o.DiaZoneWidthLeft;
+    double rx = P.X - std::cos(a) * o.DiaZoneWidthRight, ry = P.Y - std::sin(a) * o.DiaZoneWidthRight;
+    double lex = Undefined, ley = Undefined, rex = Undefined, rey = Undefined;
+    TExtraPoints extra;
+    if (WithDependents)
+        P.CompositeZoneEnds(lx, ly, rx, ry, lex, ley, rex, rey, extra);
+
+    TTerrainPath& path = *terrain->Path;
+    const bool useTriangles = !project->Prefs || project->Prefs->UseTriangles;
+    if (useTriangles) {
+        TSectionLineGeometry line;
+        line.X = P.X;
+        line.Y = P.Y;
+        line.LX = lx, line.LY = ly, line.RX = rx, line.RY = ry;
+        line.LEX = lex, line.LEY = ley, line.REX = rex, line.REY = rey;
+        line.Extra = std::move(extra);
+        for (const CPoint& c : SampleSectionPaths(*terrain, line, o.DiaDEMSecPointsReduction, SeedTriangle,
+                                                  TerrainError, Discontinuity, NoGroundCount))
+            if (TSecPoint* s = Curve.NewPoint(-1, spPoint, c.x, c.y, 0))
+                s->IsWhat = c.isBreakPoint;
+    } else {
+        const int i = P.Index();
+        const double h = o.DiaZoneLength / 2;
+        double from = P.KiloPos - h, to = P.KiloPos + h;
+        if (i > 0) {
+            const double prev = road->DiaPlaceList[size_t(i - 1)]->KiloPos;
+            if (from < prev + h)
+                from = (prev + P.KiloPos) / 2;
+        }
+        if (i >= 0 && size_t(i + 1) < road->DiaPlaceList.size()) {
+            const double next = road->DiaPlaceList[size_t(i + 1)]->KiloPos;
+            if (to > next - h)
+                to = (next + P.KiloPos) / 2;
+        }
+        try {
+            path.ProjectionGetZone(lx, ly, rx, ry, P.KiloPos - from, to - P.KiloPos);
+        } catch (const std::exception&) {
+            TerrainError = true;
+            return;
+        }
+        if (path.PointCount == 0)
+            ++NoGroundCount;
+        double t0 = 0;
+        if (std::fabs(rx - lx) < std::fabs(ry - ly))
+            t0 = (P.Y - ly) / (ry - ly);
+        else if (rx != lx)
+            t0 = (P.X - lx) / (rx - lx);
+        for (int32_t k = 0; k < path.PointCount; ++k) {
+            const TTerrainPathPoint& q = path.Point[size_t(k)];
+            const double d = std::hypot(q.X - P.X, q.Y - P.Y);
+            Curve.NewPoint(-1, spPoint, q.U > t0 ? d : -d, q.Z, 0);
+        }
+    }
+    const int32_t n = Curve.Count();
+    if (n > 0) {
+        Curve.Point(0).IsWhat = -1;
+        Curve.Point(n - 1).IsWhat = -1;
+        if (n == 1)
+            if (TSecPoint* copy = Curve.NewPoint(-1, spPoint, Curve.GetX(0) + 1, Curve.GetY(0), 0))
+                copy->IsWhat = -1;
+    }
+}
+
+}  // namespace vialtro

@@ -1,0 +1,64 @@
+#pragma once
+// The ground of one cross-section station taken from the project's current
+// terrain as the points of a section line: offsets from the axis (negative
+// to the left) and heights, out to the road's zone widths. Sampled along
+// paths over the terrain's triangles or raster (preference UseTriangles),
+// or, without it, by projecting the terrain points of a zone along the road
+// onto the section line. A composite section's paths go on through the
+// stations of the roads that depend on the station.
+#include "core/real_point.h"
+#include "road/dia_place.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vialtro {
+
+class TCurve;
+class TTerrain;
+
+// One sampled point: 4 marks the crossing from the section's own zone
+// into a dependent road's zone, -1 any other point.
+struct CPoint {
+    double x = 0;
+    double y = 0;
+    int32_t isBreakPoint = -1;
+};
+
+// Ascending by offset (negative, zero, positive).
+int CompareSectionPointOffsets(const CPoint& a, const CPoint& b);
+
+// The points of a raster sampling (sorted by offset) thinned: points that
+// lie within Tolerance of the line through the last kept point and its
+// follower are dropped; the first and the last always stay.
+std::vector<CPoint> ReduceDemSectionPoints(const std::vector<CPoint>& Points, double Tolerance);
+
+// One station's section line in plan: the axis point, the zone's left and
+// right ends, the ends of a composite extension beyond them (-98765 when a
+// side has none) and the dependent roads' axis points on the way.
+struct TSectionLineGeometry {
+    double X = 0, Y = 0;
+    double LX = 0, LY = 0, RX = 0, RY = 0;
+    double LEX = Undefined, LEY = Undefined, REX = Undefined, REY = Undefined;
+    TExtraPoints Extra;
+};
+
+// The ground along the two paths of a section line over a terrain's
+// triangles or raster (the terrain's mode): the left path's points from
+// its far end to the axis, then the right path's from the axis out, a
+// raster sampling sorted by offset and thinned by DemReduction when that
+// exceeds 0.0001. Arguments as GetSecPoints.
+std::vector<CPoint> SampleSectionPaths(TTerrain& Terrain, const TSectionLineGeometry& Line, double DemReduction,
+                                       int32_t& SeedTriangle, bool& TerrainError, bool& Discontinuity,
+                                       int32_t& NoGroundCount);
+
+// Appends the sampled points to Curve. SeedTriangle starts the terrain
+// search (-1 when none is known) and receives the triangle of the station's
+// axis point; TerrainError is set (never cleared) when the terrain raised
+// an error; Discontinuity tells whether a path crossed a gap of the
+// terrain; NoGroundCount grows by one when no terrain was found (also when
+// the project has no current terrain).
+void GetSecPoints(const TDiaPlace& Place, TCurve& Curve, bool WithDependents, int32_t& SeedTriangle,
+                  bool& TerrainError, bool& Discontinuity, int32_t& NoGroundCount);
+
+}  // namespace vialtro

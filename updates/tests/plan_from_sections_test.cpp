@@ -1,0 +1,148 @@
+// The sections-to-plan update on the sample: computed sections give their
+// edge, ditch and slope widths to their stations (shortened on a skewed
+// section), uncomputed ones inside the computed range zero them, stations
+// outside keep theirs, the slope type by the heights, the question on a
+// road changed since the sections, and the stamps.
+#include "sample_updates_fixture.h"
+
+#include "road/plan_junctions.h"
+#include "updates/plan_from_sections.h"
+
+using namespace vialtro;
+
+namespace {
+
+struct PlanFromSections : vialtro::testing::SampleUpdates {
+    void SetUp() override
+    {
+        SampleUpdates::SetUp();
+        ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
+    }
+    TDiatomh& Section(int32_t i) const { return *Sections()->SecIndex.GetItem(i)->Diatomh; }
+    // A section as its computation leaves it: the dimension points of the
+    // pavement, deck and slope start and end on both sides.
+    static void Compute(TDiatomh& d, double scale)
+    {
+        d.CalcOk = true;
+        const auto set = [&](TDimFlag f, double left, double right, double y) {
+            d.DimPoints[f][0] = {true, -left * scale, y, 0, 0};
+            d.DimPoints[f][1] = {true, right * scale, y, 0, 0};
+        };
+        set(dfOdo, 3.5, 3.75, 100);
+        set(dfKat, 4.5, 4.75, 100);
+        set(dfTexBegin, 5, 5.25, 100);
+        set(dfTexEnd, 9, 12, 98);
+    }
+};
+
+TEST_F(PlanFromSections, ComputedSectionsGiveTheirWidthsToTheirStations)
+{
+    Compute(Section(2), 1);
+    Compute(Section(5), 1);
+    Section(5).Gonia = 60;
+    Section(5).SetWithObliqueData(true);
+    Road->DiaPlaceList[0]->OdoUserLeft = 7.7;
+    Road->DiaPlaceList[3]->OdoUserLeft = 6.6;
+    int32_t updated = 0, total = 0;
+    ASSERT_TRUE(UpdatePlanFromSections(*Project, Set->Id, spEdges, updated, total));
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_EQ(updated, 2);
+    EXPECT_EQ(total, static_cast<int32_t>(Road->DiaPlaceList.size()));
+    const TDiaPlace& p = *Road->DiaPlaceList[2];
+    EXPECT_EQ(p.OdoUserLeft, 3.5);
+    EXPECT_EQ(p.OdoUserRight, 3.75);
+    EXPECT_EQ(p.KatUserRight, 4.75);
+    EXPECT_EQ(p.TexBeginLeft, 5);
+    EXPECT_EQ(p.TexEndRight, 12);
+    // The ditches fall back on the deck edge, none here.
+    EXPECT_EQ(p.TafLeft, 0);
+    EXPECT_EQ(p.PranType, 1);
+    EXPECT_NEAR(Road->DiaPlaceList[5]->OdoUserLeft, 3.5 * 0.5, 1e-12);
+    EXPECT_EQ(Road->DiaPlaceList[0]->OdoUserLeft, 7.7) << "outside the computed range";
+    EXPECT_EQ(Road->DiaPlaceList[3]->OdoUserLeft, 0) << "inside the range, not computed";
+    EXPECT_EQ(Road->BuildInfo.SecBuildNo, Sections()->BuildInfo().SecBuildNo);
+    EXPECT_TRUE(Project->ForceSave);
+}
+
+TEST_F(PlanFromSections, WithoutEdgesBothCountsAreTheStations)
+{
+    int32_t updated = 0, total = 0;
+    ASSERT_TRUE(UpdatePlanFromSections(*Project, Set->Id, 0, updated, total));
+    EXPECT_EQ(updated, static_cast<int32_t>(Road->DiaPlaceList.size()));
+    EXPECT_EQ(total, updated);
+}
+
+TEST_F(PlanFromSections, ARoadChangedSinceTheSectionsAsksAndNoStops)
+{
+    Compute(Section(1), 1);
+    Road->BuildInfo.RoadBuildNo += 1;
+    Road->DiaPlaceList[1]->OdoUserLeft = 9;
+    Answer = mrNo;
+    int32_t updated = 0, total = 0;
+    EXPECT_FALSE(UpdatePlanFromSections(*Project, Set->Id, spEdges, updated, total));
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], Road->Name() + ": " +
+                            TranslateText("Η οριζοντιογραφία έχει αλλάξει μετά την ενημέρωση των διατομών, πιθανόν "
+                                          "να υπάρξουν προβλήματα. Να συνεχιστεί η ενημέρωση;"));
+    EXPECT_EQ(Road->DiaPlaceList[1]->OdoUserLeft, 9);
+}
+
+TEST(SlopeTypes, ByTheHeightsOfEachSide)
+{
+    struct TCase {
+        bool Left;
+        double yBL, yEL;
+        bool Right;
+        double yBR, yER;
+        int32_t Type;
+    };
+    const TCase cases[] = {
+        {false, 0, 0, false, 0, 0, 1}, {true, 10, 8, false, 0, 0, 1}, {true, 8, 10, false, 0, 0, 3},
+        {true, 10, 8, true, 8, 10, 2},  {true, 8, 10, true, 8, 10, 4}, {true, 8, 10, true, 10, 8, 3},
+        {false, 0, 0, true, 8, 10, 2},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(SlopeType(c.Left, c.yBL, c.yEL, c.Right, c.yBR, c.yER), c.Type)
+            << c.Left << c.yBL << c.yEL << c.Right << c.yBR << c.yER;
+}
+
+}  // namespace
+
+namespace {
+
+// The first station of a road diverging from the central road at an
+// interchange takes the central road's right-side widths at the station it
+// copies, less the distance between the axes, on its left side.
+TEST_F(PlanFromSections, ADivergingRoadTakesTheMainRoadsWidthsAtItsEnd)
+{
+    TRoad* branch = nullptr;
+    for (const auto& r : Plan->RoadList)
+        if (r.get() != Road && !r->DiaPlaceList.empty())
+            branch = r.get();
+    ASSERT_NE(branch, nullptr);
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, branch->RoadSetID, psRebuild | psSilent));
+    TDiaPlace& q = *Road->DiaPlaceList[5];
+    q.OdoUserRight = 7;
+    q.KatUserRight = 8;
+    q.TexBeginRight = 9;
+    q.TexEndRight = 14;
+    TDiaPlace& s = *branch->DiaPlaceList.front();
+    s.MainRoadId = Road->RoadSetID;
+    s.KPosofMain = q.KiloPos;
+    s.DistFromMain = -2;
+    TInterchange* junction = Plan->NewInterchange();
+    junction->MainRoadId = Road->RoadSetID;
+    junction->DivergeRoadId = branch->RoadSetID;
+    junction->DivergeRec.DstInversed = false;
+    junction->DivergeRec.SrcSide = 1;
+    junction->DivergeRec.DstSide = 2;
+    Answer = mrYes;
+    int32_t updated = 0, total = 0;
+    ASSERT_TRUE(UpdatePlanFromSections(*Project, branch->RoadSetID, spEdges, updated, total));
+    EXPECT_EQ(s.OdoUserLeft, 5);
+    EXPECT_EQ(s.KatUserLeft, 6);
+    EXPECT_EQ(s.TexBeginLeft, 7);
+    EXPECT_EQ(s.TexEndLeft, 12);
+}
+
+}  // namespace

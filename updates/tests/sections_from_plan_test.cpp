@@ -1,0 +1,283 @@
+// The plan-to-sections update on the sample project: a rebuild puts one
+// section at every station with the terrain across it, the question and
+// its No, automatic runs with and without a set, the options dialog,
+// partial runs, missing terrain, refusals; and the ground sampling's own
+// rules (marks of the ends, a one-point line, the raster thinning).
+#include "sample_updates_fixture.h"
+#include "core/text_helpers.h"
+#include "sections/works_catalogue.h"
+#include "updates/section_ground.h"
+
+using namespace vialtro;
+using vialtro::testing::SampleUpdates;
+
+namespace {
+
+using SectionsFromPlan = SampleUpdates;
+
+TEST_F(SectionsFromPlan, RebuildPutsOneSectionAtEveryStationWithTheTerrainAcrossIt)
+{
+    Road->BuildInfo.RoadBuildNo = 17;
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent, &messages));
+    EXPECT_TRUE(Asked.empty());
+    ExpectSectionsAtEveryStation();
+    EXPECT_EQ(Sections()->BuildInfo().RoadBuildNo, 17);
+    EXPECT_EQ(Sections()->BuildInfo().SecBuildNo, 0);
+    EXPECT_EQ(Set->HorToSec(false), 4);
+    EXPECT_TRUE(Project->ForceSave);
+    EXPECT_NE(Sections()->Diatomh, nullptr);
+}
+
+TEST_F(SectionsFromPlan, RebuildAsksFirstAndNoLeavesTheSetAsItWas)
+{
+    const int32_t before = Sections()->SecIndex.Count();
+    Answer = mrNo;
+    EXPECT_FALSE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild));
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], TranslateTextFmt("Θέλετε να γίνει ενημέρωση εδάφους των Διατομών από το δρόμο \"%s\";",
+                                         {Road->Name()}) +
+                            "\r" + TranslateText("Προσοχή: Θα διαγραφούν οι προϋπάρχουσες διατομές."));
+    EXPECT_EQ(Sections()->SecIndex.Count(), before);
+}
+
+TEST_F(SectionsFromPlan, AutomaticUpdateWithoutASetRebuildsItWithoutAQuestion)
+{
+    Project->Manager->DeleteSec(Set->Id);
+    ASSERT_EQ(Sections(), nullptr);
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psAuto | psSilent, &messages));
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_TRUE(Set->SecExists);
+    ExpectSectionsAtEveryStation();
+}
+
+// New stations of an automatic run sit below the first entry until the end,
+// so that several of them never collide; old sections nobody matched go.
+TEST_F(SectionsFromPlan, AutomaticUpdateAddsTheMissingStationsAndDeletesTheOrphans)
+{
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
+    TSecProjectModel* sec = Sections();
+    for (int32_t i : {7, 5, 3, 1})
+        sec->DelDiatByIndex(i);
+    TDiatomh* orphan = nullptr;
+    ASSERT_TRUE(sec->NewDiatByKmAA("X", -50, DiaMode::dmIndexed, orphan));
+    orphan->HorX = orphan->HorY = 1e6;
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psAuto | psSilent, &messages));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ExpectSectionsAtEveryStation();
+    for (int32_t i = 0; i < sec->SecIndex.Count(); ++i)
+        EXPECT_FALSE(sec->SecIndex.GetItem(i)->Checked);
+}
+
+// Without terrain under the stations the sections are still made, the run
+// is a success and the report counts them.
+TEST_F(SectionsFromPlan, StationsWithoutTerrainAreCountedInOneReport)
+{
+    dynamic_cast<TTerrainSet&>(*Project->TerrainSet).CurrentTerrain = nullptr;
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent, &messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "\r" + TranslateTextFmt("Δεν βρέθηκε έδαφος για %s διατομές.",
+                                                    {std::to_string(Road->DiaPlaceList.size())}));
+    EXPECT_EQ(Sections()->SecIndex.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()));
+}
+
+TEST_F(SectionsFromPlan, RefusalsGoToTheCallersListAndChangeNothing)
+{
+    const int32_t before = Sections()->SecIndex.Count();
+    struct TCase {
+        int32_t Id;
+        int32_t Options;
+        std::string Text;
+    };
+    const TCase cases[] = {
+        {9999, psRebuild, TranslateTextFmt("Δεν βρέθηκε δρόμος με id %s", {"9999"})},
+        {Set->Id, psComposite | psRebuild, TranslateText("Δεν βρέθηκε εξαρτημένος δρόμος.")},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> messages;
+        EXPECT_FALSE(UpdateSectionsFromPlan(*Project, c.Id, c.Options, &messages));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], c.Text);
+    }
+    Road->DiaPlaceList.clear();
+    std::vector<std::string> messages;
+    EXPECT_FALSE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild, &messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], TranslateText("Ο επιλεγμένος δρόμος δεν έχει διατομές."));
+    EXPECT_EQ(Sections()->SecIndex.Count(), before);
+    EXPECT_TRUE(Asked.empty());
+}
+
+// The options dialog of an existing set: Cancel changes nothing; a partial
+// run by station takes the ground only of the stations in range.
+TEST_F(SectionsFromPlan, OptionsDialogCancelAndPartialRange)
+{
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
+    TSecProjectModel* sec = Sections();
+    for (int32_t i = 0; i < sec->SecIndex.Count(); ++i)
+        sec->SecIndex.GetItem(i)->Diatomh->Fys()->ClearPoints();
+    TOrizToSecSettings shown;
+    bool accept = false;
+    UpdateHooks().OrizToSecDialog = [&](TOrizToSecSettings& s) {
+        shown = s;
+        s.MatchMode = smByStation;
+        s.Partial = true;
+        s.From = Road->DiaPlaceList[2]->GetChainage();
+        s.To = Road->DiaPlaceList[4]->GetChainage();
+        return accept;
+    };
+    EXPECT_FALSE(UpdateSectionsFromPlan(*Project, Set->Id, psGround | psStations | psChooseLine));
+    EXPECT_TRUE(shown.ReadGround);
+    EXPECT_TRUE(shown.DoSync);
+    EXPECT_FALSE(shown.Works.empty());
+    for (int32_t i = 0; i < sec->SecIndex.Count(); ++i)
+        EXPECT_EQ(sec->SecIndex.GetItem(i)->Diatomh->Fys()->Count(), 0);
+    accept = true;
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psGround | psStations | psChooseLine, &messages));
+    for (int32_t i = 0; i < sec->SecIndex.Count(); ++i)
+        EXPECT_EQ(sec->SecIndex.GetItem(i)->Diatomh->Fys()->Count() > 0, i >= 2 && i <= 4) << i;
+}
+
+TEST(SectionGround, RasterThinningKeepsTheEndsAndTheBends)
+{
+    const std::vector<CPoint> line = {{-10, 0}, {-5, 0.00005}, {0, 0}, {5, 5}, {10, 10}, {15, 10}};
+    const auto offsets = [](const std::vector<CPoint>& points) {
+        std::vector<double> xs;
+        for (const CPoint& p : points)
+            xs.push_back(p.x);
+        return xs;
+    };
+    EXPECT_EQ(offsets(ReduceDemSectionPoints(line, 0.001)), (std::vector<double>{-10, 0, 10, 15}));
+    EXPECT_EQ(offsets(ReduceDemSectionPoints(line, 1e-6)), (std::vector<double>{-10, -5, 0, 10, 15}));
+    EXPECT_TRUE(ReduceDemSectionPoints({}, 1).empty());
+    EXPECT_EQ(ReduceDemSectionPoints({{1, 2}}, 1).size(), 1u);
+    EXPECT_EQ(ReduceDemSectionPoints({{0, 0}, {1, 0}, {2, 0}, {3, 0}}, 0.1).size(), 2u);
+}
+
+TEST_F(SectionsFromPlan, MainRoadOfADependentStation)
+{
+    ASSERT_GE(Plan->RoadList.size(), 2u);
+    TRoad& other = *Plan->RoadList[1];
+    EXPECT_FALSE(Road->IsMainOf(other));
+    other.DiaPlaceList.front()->MainRoadId = Road->RoadSetID;
+    EXPECT_TRUE(Road->IsMainOf(other));
+    EXPECT_FALSE(other.IsMainOf(*Road));
+}
+
+}  // namespace
+
+namespace {
+
+// A composite set of the central road: a road whose station follows one
+// of the central road's, 20 m to its right, widens that station's zone on
+// the right, so that its ground reaches past the central road's own zone;
+// the set takes the catalogue of the road's ordinary set.
+TEST_F(SectionsFromPlan, ACompositeSetReachesIntoTheDependentRoadsZone)
+{
+    ASSERT_GE(Plan->RoadList.size(), 2u);
+    TRoad* branch = nullptr;
+    for (const auto& r : Plan->RoadList)
+        if (r.get() != Road && !r->DiaPlaceList.empty())
+            branch = r.get();
+    ASSERT_NE(branch, nullptr);
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, branch->RoadSetID, psRebuild | psSilent, &messages));
+    const TDiaPlace& main = *Road->DiaPlaceList[5];
+    TDiaPlace& q = *branch->DiaPlaceList[0];
+    q.MainRoadId = Road->RoadSetID;
+    q.KPosofMain = main.KiloPos;
+    q.DistFromMain = 20;
+    q.Dependence = 1;
+    q.Angle = 0;
+    // The ordinary set's catalogue shows a mark the composite set must copy.
+    Sections()->Ergasies->Ergasia(1).Name = "Έδαφος του συνόλου";
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psComposite | psRebuild | psSilent, &messages))
+        << (messages.empty() ? "" : messages.front());
+    TSecProjectModel* composite = Sections(true);
+    ASSERT_NE(composite, nullptr);
+    EXPECT_TRUE(Set->CompSecExists);
+    EXPECT_EQ(composite->Ergasies->Ergasia(1).Name, "Έδαφος του συνόλου");
+    ASSERT_EQ(composite->SecIndex.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()));
+    const double reach = branch->Options.DiaZoneWidthRight + 20;
+    ASSERT_GT(reach, Road->Options.DiaZoneWidthRight);
+    TCurve* widened = composite->SecIndex.GetItem(5)->Diatomh->Fys();
+    TCurve* plain = composite->SecIndex.GetItem(6)->Diatomh->Fys();
+    EXPECT_NEAR(widened->GetX(widened->Count() - 1), reach, 1e-6);
+    EXPECT_NEAR(plain->GetX(plain->Count() - 1), Road->Options.DiaZoneWidthRight, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// Two stations closer than two sections may lie, matched by their axis
+// points on a set made anew: the second gets no section, and in a silent
+// run the remark reaches the caller's list.
+TEST_F(SectionsFromPlan, ACollidingStationIsReportedInTheCallersListWhenSilent)
+{
+    TDiaPlace& a = *Road->DiaPlaceList[3];
+    TDiaPlace& b = *Road->DiaPlaceList[4];
+    b.KiloPos = a.KiloPos + 0.0002;
+    UpdateHooks().OrizToSecDialog = [](TOrizToSecSettings& s) {
+        s.DeleteAll = s.AddNew = true;
+        s.MatchMode = smByAxisXY;
+        return true;
+    };
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psGround | psSilent, &messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], TranslateTextFmt("Στη νέα Χ.Θ. %s υπάρχει άλλη διατομή αντί της %s",
+                                            {ChainageText(b.GetChainage()), b.Name}));
+    EXPECT_EQ(Sections()->SecIndex.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()) - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// An automatic run moves matched sections to their stations only at the
+// end: a station moved next to another leaves one section there, never two.
+TEST_F(SectionsFromPlan, AutomaticMovesNeverLeaveTwoSectionsAtOneStation)
+{
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
+    TDiaPlace& a = *Road->DiaPlaceList[3];
+    TDiaPlace& b = *Road->DiaPlaceList[4];
+    b.KiloPos = a.KiloPos + 0.0002;
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psAuto | psSilent, &messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], TranslateTextFmt("Στη νέα Χ.Θ. %s υπάρχει άλλη διατομή αντί της %s",
+                                            {ChainageText(b.GetChainage()), b.Name}));
+    const TSecIndexList& index = Sections()->SecIndex;
+    ASSERT_EQ(index.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()) - 1);
+    for (int32_t i = 1; i < index.Count(); ++i)
+        EXPECT_GE(index.GetItem(i)->KmAA - index.GetItem(i - 1)->KmAA, StationTolerance) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// On a skewed station the section line meets the pavement edge farther
+// out: about the width over the cosine of the skew; a square station
+// gives the width itself, at its own station.
+TEST_F(SectionsFromPlan, ObliqueEdgeWidthsGrowWithTheSkew)
+{
+    TDiaPlace& p = *Road->DiaPlaceList[10];
+    ASSERT_GT(p.OdoPlatosRight, 0);
+    double width = 0, station = 0;
+    ObliqueEdgeWidth(p, 51, width, station);
+    EXPECT_NEAR(width, p.OdoPlatosRight, 1e-3);
+    EXPECT_NEAR(station, p.KiloPos, 1e-3);
+    p.Angle = 30;
+    ObliqueEdgeWidth(p, 51, width, station);
+    const double expected = p.OdoPlatosRight / std::cos(30 * std::numbers::pi / 180);
+    EXPECT_NEAR(width, expected, 0.01 * expected);
+    EXPECT_GT(std::fabs(station - p.KiloPos), 0.5);
+}
+
+}  // namespace
