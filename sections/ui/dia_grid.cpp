@@ -11,6 +11,7 @@
 #include "ui/controls/string_split.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 
 #include <cmath>
@@ -31,6 +32,16 @@ int32_t ScaledSize(int32_t Value, const QWidget& W, bool Scaled)
 bool TypicalEditedFamily(int32_t fCode)
 {
     return fCode == 1 || fCode == 6 || fCode == 8 || fCode == 13 || fCode == 14;
+}
+
+TCurve* SectionLineOf(const TDiatomh* Section, const TGrxItem* Item)
+{
+    if (!Section || !Item)
+        return nullptr;
+    for (int32_t i = 0; i < Section->Curves.Count(); ++i)
+        if (static_cast<const TGrxItem*>(Section->Curves[i]) == Item)
+            return Section->Curves[i];
+    return nullptr;
 }
 
 const char* const* DiaKindTexts()
@@ -362,14 +373,16 @@ bool TDiaGrid::mSelectCell(int32_t ACol, int32_t ARow)
         SetInterpolationRow(-1);
     pRow = ARow;
     pCol = ACol;
-    UpdateGrx(ARow);
+    if (!FFilling)
+        UpdateGrx(ARow);
     LastGoodS = Cells(ACol, ARow);
     if (ACol < ColCount() && ColRW[static_cast<size_t>(ACol)] && curL && EditCells)
         setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                         QAbstractItemView::EditKeyPressed);
     else
         setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LineChanged();
+    if (!FFilling)
+        LineChanged();
     return true;
 }
 
@@ -472,6 +485,65 @@ void TDiaGrid::mDeleteRow(int32_t aRow)
     UpdateLine(f);
     UpdateGrx(f);
     LineChanged();
+}
+
+void TDiaGrid::LineToGrid()
+{
+    // The cursor moves of the refill are not the user's: the view keeps its
+    // selected point.
+    FFilling = true;
+    WithUpdateLine = false;
+    if (LineAlive()) {
+        TCurve* line = curL;
+        const int32_t col = std::max(pCol, 1);
+        const int32_t point = curI;
+        SetInterpolationRow(-1);
+        ClearGridRows();
+        DefCell(1, 1);
+        FixSthles();
+        curI = point;
+        EditCells = true;
+        if (line->Count() > 0) {
+            SetRowCount(line->Count() + 1);
+            for (int32_t i = 0; i < line->Count(); ++i) {
+                const int32_t r = i + 1;
+                SetCell(0, r, r);
+                SetCell(cX, r, line->GetX(i));
+                SetCell(cY, r, line->GetY(i));
+                SetPoint(r, &line->Point(i));
+                RefreshRow(cX, r);
+            }
+            const int32_t row = std::clamp(point + 1, 1, RowCount() - 1);
+            DefCell(std::min(col, ColCount() - 1), row);
+        }
+    } else {
+        curL = nullptr;
+        DefCell(1, 1);
+        ClearGridRows();
+        FixSthles();
+        EditCells = false;
+        SetRowCount(2);
+        for (int32_t c = 1; c < ColCount(); ++c)
+            EmptyCell(c, 1);
+        SetPoint(1, nullptr);
+    }
+    WithUpdateLine = true;
+    FFilling = false;
+}
+
+void TDiaGrid::ApplyKindChoice(QComboBox* Kinds)
+{
+    int idx = Kinds->currentIndex();
+    if (idx < 0 || idx > 4) {
+        Kinds->setCurrentIndex(0);
+        idx = 0;
+    }
+    const auto kind = static_cast<sKind>(idx);
+    if (kind != curKind) {
+        curKind = kind;
+        LineToGrid();
+        InitializeCols();
+    }
 }
 
 }  // namespace vialtro

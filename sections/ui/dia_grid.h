@@ -13,10 +13,14 @@
 #include <functional>
 #include <string>
 
+class QComboBox;
+
 namespace vialtro {
 
 class TCurve;
+class TDiatomh;
 class TGrxDia;
+class TGrxItem;
 class TSec;
 class TSecPoint;
 
@@ -77,6 +81,13 @@ public:
     void UpdateLine(int32_t Row);
     void UpdateGrx(int32_t Row);
     void FlushPoint();
+    // The rows from the line (write-back off meanwhile): one per point, the
+    // current point's row current in the column it had; without a line one
+    // empty row and no editing.
+    void LineToGrid();
+    // The way of definition of the editor's combo (an entry outside the five
+    // gives the first); a new one rebuilds the rows and the column widths.
+    void ApplyKindChoice(QComboBox* Kinds);
     // The grid lost the focus to a widget outside it.
     void mOnExit() { FlushPoint(); }
 
@@ -94,12 +105,17 @@ private:
     void StopUndo();
     void LineChanged();
     bool FOpenedUndo = false;
+    bool FFilling = false;
     int32_t FInterpolationRow = -1;
 };
 
 // The families whose hand-edited lines take a section off its typical
 // section (design line, side slopes, embankments, linings, barriers).
 bool TypicalEditedFamily(int32_t fCode);
+
+// The line of the section that is the view's item, found by address alone
+// (an item the history took away is never touched); nullptr when none.
+TCurve* SectionLineOf(const TDiatomh* Section, const TGrxItem* Item);
 
 // The texts of the five ways of definition, in order, untranslated.
 const char* const* DiaKindTexts();

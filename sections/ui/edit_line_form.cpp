@@ -7,6 +7,8 @@
 #include "sections/sec_point.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/edit_point_form.h"
+#include "sections/ui/set_point_flags_form.h"
+#include "sections/ui/sththaio_form.h"
 #include "sections/view/grx_dia.h"
 #include "sections/works_catalogue.h"
 #include "ui/controls/work_color_delegate.h"
@@ -135,7 +137,7 @@ void TD_EditLineForm::FillLinesCombo()
     if (!d)
         return;
     if (aGrx)
-        if (auto* line = dynamic_cast<TCurve*>(aGrx->CurrentItem()); line && d->Curves.IndexOf(line) >= 0) {
+        if (TCurve* line = SectionLineOf(d, aGrx->CurrentItem())) {
             dg->curL = line;
             dg->curI = aGrx->CurrentData.Item;
         }
@@ -154,60 +156,9 @@ void TD_EditLineForm::FillLinesCombo()
     ComboBox1->setCurrentIndex(selected);
 }
 
-void TD_EditLineForm::LineToGrid()
-{
-    dg->WithUpdateLine = false;
-    if (dg->LineAlive()) {
-        TCurve* line = dg->curL;
-        const int32_t col = std::max(dg->pCol, 1);
-        const int32_t point = dg->curI;
-        dg->SetInterpolationRow(-1);
-        dg->ClearGridRows();
-        dg->DefCell(1, 1);
-        dg->FixSthles();
-        dg->curI = point;
-        dg->EditCells = true;
-        if (line->Count() > 0) {
-            dg->SetRowCount(line->Count() + 1);
-            for (int32_t i = 0; i < line->Count(); ++i) {
-                const int32_t r = i + 1;
-                dg->SetCell(0, r, r);
-                dg->SetCell(dg->cX, r, line->GetX(i));
-                dg->SetCell(dg->cY, r, line->GetY(i));
-                dg->SetPoint(r, &line->Point(i));
-                dg->RefreshRow(dg->cX, r);
-            }
-            const int32_t row = std::clamp(point + 1, 1, dg->RowCount() - 1);
-            dg->DefCell(std::min(col, dg->ColCount() - 1), row);
-        }
-    } else {
-        dg->curL = nullptr;
-        dg->DefCell(1, 1);
-        dg->ClearGridRows();
-        dg->FixSthles();
-        dg->EditCells = false;
-        dg->SetRowCount(2);
-        for (int32_t c = 1; c < dg->ColCount(); ++c)
-            dg->EmptyCell(c, 1);
-        dg->SetPoint(1, nullptr);
-    }
-    dg->WithUpdateLine = true;
-}
+void TD_EditLineForm::LineToGrid() { dg->LineToGrid(); }
 
-void TD_EditLineForm::cbKindChange()
-{
-    int idx = cbKind->currentIndex();
-    if (idx < 0 || idx > 4) {
-        cbKind->setCurrentIndex(0);
-        idx = 0;
-    }
-    const auto kind = static_cast<sKind>(idx);
-    if (kind != dg->curKind) {
-        dg->curKind = kind;
-        LineToGrid();
-        dg->InitializeCols();
-    }
-}
+void TD_EditLineForm::cbKindChange() { dg->ApplyKindChoice(cbKind); }
 
 void TD_EditLineForm::RemoveLine(TCurve* Line)
 {
@@ -426,12 +377,41 @@ void RegisterSectionEditCommands()
         TCurve* line = nullptr;
         int32_t item = -1;
         if (grx && grx->SelectedCount() == 1)
-            if (auto* l = dynamic_cast<TCurve*>(grx->SelectedAt(0))) {
+            if (TCurve* l = SectionLineOf(set->Diatomh, grx->SelectedAt(0))) {
                 line = l;
                 item = grx->CurrentItem() == l ? grx->CurrentData.Item : 0;
             }
         const QPoint at = Form.mapToGlobal(QPoint(Form.width() - 300, 60));
         ShowEditPointForm(set, grx, window, line, item, at.x(), at.y());
+    };
+    for (const auto& [name, side] : {std::pair{"ΜΣΟ Αριστερά", 1}, std::pair{"ΜΣΟ Δεξιά", 2}}) {
+        const int32_t s = side;
+        SectionCommands()[name] = [s](TCommonForm& Form, TSec* Sec) {
+            if (auto* set = dynamic_cast<TSecProjectModel*>(Sec))
+                EditSectionBarrier(*set, dynamic_cast<TDiaForm*>(&Form), s, &Form);
+        };
+    }
+    SectionCommands()["Ορισμός σημαιών"] = [](TCommonForm& Form, TSec* Sec) {
+        auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+        auto* window = dynamic_cast<TDiaForm*>(&Form);
+        if (!set)
+            return;
+        TGrxDia* grx = window ? window->DiaGrx() : nullptr;
+        TSecPoint* point = nullptr;
+        const TDiatomh* shown = set->State() == ssTypicals ? set->TypDiatomh.get() : set->Diatomh;
+        if (grx)
+            if (TCurve* line = SectionLineOf(shown, grx->CurrentItem());
+                line && grx->CurrentData.Item >= 0 && grx->CurrentData.Item < line->Count())
+                point = &line->Point(grx->CurrentData.Item);
+        TD_SetPointFlagsForm& form = SetPointFlagsForm();
+        form.DForm = window;
+        if (!form.isVisible()) {
+            const QPoint at = Form.mapToGlobal(QPoint(Form.width() - 220, 60));
+            form.move(at);
+        }
+        form.PointToSetFlagsForm(set, grx, point);
+        form.show();
+        form.raise();
     };
 }
 

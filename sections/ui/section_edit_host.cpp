@@ -4,12 +4,26 @@
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/section_control_form.h"
+
+#include <QComboBox>
 
 namespace vialtro {
+
+TSectionControlForm* TSectionEditHost::Panel() const
+{
+    TSectionControlForm* panel = DForm ? DForm->SectionControlForm : nullptr;
+    return panel && panel->WithUndo && panel->Sec == Sec ? panel : nullptr;
+}
 
 void TSectionEditHost::StartDiaUndo(const std::string& Caption)
 {
     FOpened = false;
+    if (TSectionControlForm* panel = Panel()) {
+        panel->StartDiaUndo(Caption);
+        FPanel = true;
+        return;
+    }
     TDiatomh* d = Sec ? Sec->Diatomh : nullptr;
     TUndo* undo = d ? d->SecUndo.get() : nullptr;
     if (!undo || undo->StartedBlock())
@@ -21,6 +35,12 @@ void TSectionEditHost::StartDiaUndo(const std::string& Caption)
 
 void TSectionEditHost::StopUndo()
 {
+    if (FPanel) {
+        FPanel = false;
+        if (TSectionControlForm* panel = Panel())
+            panel->StopUndo();
+        return;
+    }
     TDiatomh* d = Sec ? Sec->Diatomh : nullptr;
     if (FOpened && d && d->SecUndo)
         d->SecUndo->BlockDone();
@@ -29,6 +49,10 @@ void TSectionEditHost::StopUndo()
 
 void TSectionEditHost::ComputeWithPoints()
 {
+    if (TSectionControlForm* panel = Panel()) {
+        panel->DCalcWayCombo->setCurrentIndex(0);
+        panel->DCalcWayComboChange();
+    }
     if (DForm)
         DForm->UpdateControls();
 }
@@ -37,6 +61,20 @@ void TSectionEditHost::UpdatePnInfo(int32_t)
 {
     if (DForm)
         DForm->UpdatePnInfoEx();
+}
+
+void TSectionEditHost::RefreshPanel()
+{
+    if (TSectionControlForm* panel = Panel())
+        panel->RefreshSomeControls();
+    if (DForm)
+        DForm->UpdateControls();
+}
+
+bool TSectionEditHost::ComputeSection(TDiatomh& Section)
+{
+    TSectionControlForm* panel = Panel();
+    return panel && panel->ComputeSection && panel->ComputeSection(Section);
 }
 
 }  // namespace vialtro

@@ -354,3 +354,96 @@ TEST_F(LineEditing, LineEditorLooksAsCommitted)
 
 }  // namespace
 }  // namespace vialtro
+
+#include "sections/libraries/lib_curve.h"
+#include "sections/ui/edit_sxedia_line_form.h"
+
+namespace vialtro {
+namespace {
+
+class DrawingLineEditing : public testing::SectionWindowTest {
+protected:
+    void SetUp() override
+    {
+        SectionWindowTest::SetUp();
+        Set = &NewSet();
+        TDiatomh* d = nullptr;
+        Set->NewDiatByKmAA("Α1", 0, DiaMode::dmIndexed, d);
+        Drawing.Name = "Στηθαίο Α";
+        Drawing.NewPoint(-1, 0, 0);
+        Drawing.NewPoint(-1, 0.5, 0.8);
+        Drawing.NewPoint(-1, 0.6, 0.8);
+    }
+    TSecProjectModel* Set = nullptr;
+    TLibCurve Drawing;
+};
+
+TEST_F(DrawingLineEditing, EditsReachTheLibraryAtOnceAndCancelPutsTheDrawingBack)
+{
+    TD_EditSxediaLineForm f;
+    TLibCurve library;
+    Drawing.CopyTo(library);
+    int handed = 0;
+    f.UpdateByCurve = [&](TD_EditSxediaLineForm& Form) {
+        ++handed;
+        Form.CommitLine()->CopyTo(library);
+    };
+    f.Initialize(Set, nullptr, nullptr);
+    f.EditLine(Drawing);
+    const int32_t lines = Set->Diatomh->Curves.Count();
+    TDiaGrid& g = *f.dg;
+    g.pCol = g.cY;
+    g.pRow = 2;
+    g.SetCells(g.cY, 2, "1.25");
+    ASSERT_TRUE(g.mSelectCell(1, 2));
+    EXPECT_GT(handed, 0);
+    EXPECT_DOUBLE_EQ(library.GetPoint(1)->Y, 1.25);
+    EXPECT_EQ(library.Name, "Στηθαίο Α");
+    EXPECT_TRUE(Set->Diatomh->SecUndo->UndoCaptions().empty());
+    EXPECT_EQ(Set->Diatomh->Curves.Count(), lines);
+
+    f.btnCancelClick();
+    ASSERT_EQ(library.Count(), 3);
+    EXPECT_DOUBLE_EQ(library.GetPoint(1)->Y, 0.8);
+    EXPECT_EQ(library.Name, "Στηθαίο Α");
+}
+
+TEST_F(DrawingLineEditing, KindIsTheEditorsOwnAndAnEmptyDrawingStartsWithABlankRow)
+{
+    TD_EditSxediaLineForm f;
+    f.Initialize(Set, nullptr, nullptr);
+    f.cbKind->setCurrentIndex(sDxDy);
+    f.cbKindChange();
+    TD_EditLineForm other;
+    other.BindToSection(Set, nullptr, nullptr);
+    EXPECT_EQ(other.dg->curKind, sXY);
+    EXPECT_EQ(f.dg->curKind, sDxDy);
+
+    TLibCurve empty;
+    empty.Name = "Κενό";
+    f.EditLine(empty);
+    EXPECT_EQ(f.dg->RowCount(), 2);
+    TDiaGrid& g = *f.dg;
+    g.pCol = g.cX;
+    g.pRow = 1;
+    g.SetCells(g.cX, 1, "2");
+    g.mSelectCell(g.cY, 1);
+    ASSERT_TRUE(g.mInsertRow(2));
+    const auto committed = f.CommitLine();
+    ASSERT_EQ(committed->Count(), 2);
+    EXPECT_DOUBLE_EQ(committed->GetPoint(0)->X, 2);
+    EXPECT_DOUBLE_EQ(committed->GetPoint(1)->X, 3);
+    EXPECT_EQ(committed->Name, "Κενό");
+}
+
+TEST_F(DrawingLineEditing, DrawingLineEditorLooksAsCommitted)
+{
+    TD_EditSxediaLineForm f;
+    f.Initialize(Set, nullptr, nullptr);
+    f.EditLine(Drawing);
+    f.show();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(f, "edit_sxedia_line_form"));
+}
+
+}  // namespace
+}  // namespace vialtro

@@ -7,6 +7,7 @@
 #include "ui/tests/widget_golden.h"
 
 #include <QCheckBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -171,6 +172,79 @@ TEST_F(PointEditing, PointEditorLooksAsCommitted)
     f.show();
     f.resize(f.sizeHint());
     EXPECT_TRUE(testing::WidgetMatchesGolden(f, "edit_point_form"));
+}
+
+}  // namespace
+}  // namespace vialtro
+
+#include "sections/ui/set_point_flags_form.h"
+
+namespace vialtro {
+namespace {
+
+class PointFlags : public testing::SectionWindowTest {
+protected:
+    void SetUp() override
+    {
+        SectionWindowTest::SetUp();
+        Set = &NewSet();
+        TDiatomh* d = nullptr;
+        Set->NewDiatByKmAA("Α1", 0, DiaMode::dmIndexed, d);
+        Line = Set->Diatomh->Tex();
+        Line->NewPoint(-1, spPoint, -6, 100, 0);
+        Line->NewPoint(-1, spPoint, 6, 100, 0);
+    }
+    TSecProjectModel* Set = nullptr;
+    TCurve* Line = nullptr;
+};
+
+TEST_F(PointFlags, SlopeStartIsBitSevenAndTakesTheSectionToPointsInOneUndoStep)
+{
+    TD_SetPointFlagsForm f;
+    Set->Diatomh->MeTypikh = 1;
+    Line->Point(1).DimSet = DimFlagBit(dfDx);
+    f.PointToSetFlagsForm(Set, nullptr, &Line->Point(1));
+    EXPECT_TRUE(f.Boxes[0]->isChecked());
+    EXPECT_TRUE(Set->DimShow);
+    for (QCheckBox* b : f.Boxes)
+        EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(f.Boxes[7]->text().toStdString(), "Αρχή πρανούς");
+    f.Boxes[7]->click();
+    EXPECT_EQ(Line->Point(1).DimSet, DimFlagBit(dfDx) | (1u << 7));
+    EXPECT_EQ(Set->Diatomh->MeTypikh, 0);
+    EXPECT_EQ(Set->Diatomh->SecUndo->UndoCaptions(), std::vector<std::string>{"Υπολογισμός "});
+    // Undo gives the flags and the computation way back together.
+    Set->Diatomh->SecUndo->UndoAction();
+    TCurve* design = Set->Diatomh->Tex();
+    EXPECT_EQ(design->Point(1).DimSet, DimFlagBit(dfDx));
+    EXPECT_EQ(Set->Diatomh->MeTypikh, 1);
+}
+
+TEST_F(PointFlags, APointThatIsGoneIsNeverWrittenAndWithoutOneAllIsDisabled)
+{
+    TD_SetPointFlagsForm f;
+    f.PointToSetFlagsForm(Set, nullptr, nullptr);
+    for (QCheckBox* b : f.Boxes) {
+        EXPECT_FALSE(b->isEnabled());
+        EXPECT_FALSE(b->isChecked());
+    }
+    f.PointToSetFlagsForm(Set, nullptr, &Line->Point(0));
+    Line->DeletePoint(0);
+    f.Boxes[2]->click();
+    EXPECT_EQ(f.aPoint, nullptr);
+    EXPECT_TRUE(Set->Diatomh->SecUndo->UndoCaptions().empty());
+    f.Boxes[3]->click();
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(PointFlags, FlagDialogLooksAsCommitted)
+{
+    TD_SetPointFlagsForm f;
+    Line->Point(0).DimSet = DimFlagBit(dfOdo) | DimFlagBit(dfTexEnd);
+    f.PointToSetFlagsForm(Set, nullptr, &Line->Point(0));
+    f.show();
+    f.resize(f.sizeHint());
+    EXPECT_TRUE(testing::WidgetMatchesGolden(f, "set_point_flags_form"));
 }
 
 }  // namespace
