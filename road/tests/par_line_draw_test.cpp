@@ -317,6 +317,40 @@ TEST(ParLinePrint, RowsByIdAndColourChangeStartsAPolylineWithTheOtherRowsPen)
               "end 2\n");
 }
 
+TEST(ParLinePrint, DxfAxisWritesEachArcAsOneBulgeVertex)
+{
+    TPlan plan;
+    TRoad road(&plan.Project);
+    CurvedRoad(road);
+    road.PrintOptions.Print = true;
+    TLinesPrintOption& row = road.PrintOptions.LineOptions[1];
+    row.Print = true;
+    row.Layer = "AXIS";
+    TRecordingOutput out(&plan.Project);
+    plan.View->Prn = &out;
+    road.ParLineByID(0)->Print();
+    // A plotter driver gets the arc as chords.
+    TRecordingOutput plotter(&plan.Project);
+    plotter.Driver = 1;
+    plan.View->Prn = &plotter;
+    road.ParLineByID(0)->Print();
+    plan.View->Prn = nullptr;
+    ASSERT_EQ(out.Ends.size(), 1u);
+    EXPECT_EQ(out.Bulges, 1);
+    EXPECT_EQ(plotter.Bulges, 0);
+    ASSERT_EQ(plotter.Ends.size(), 1u);
+    const double arc = road.iPI(1)->Element(1)->Length;
+    // The chords of the arc at 0.2 m are the points the bulge saves.
+    EXPECT_NEAR(plotter.Ends[0] - out.Ends[0], arc / 0.2, 3);
+    // Rows switched off print nothing.
+    row.Print = false;
+    TRecordingOutput none(&plan.Project);
+    plan.View->Prn = &none;
+    road.ParLineByID(0)->Print();
+    plan.View->Prn = nullptr;
+    EXPECT_EQ(none.Log.str(), "");
+}
+
 TEST(ParLinePick, ClickBesideTheLineSelectsTheStretchUnderThePointer)
 {
     TPlan plan;
