@@ -154,6 +154,32 @@ TEST(ParLineWalk, StraightWithLinearOffsetIsOneStepAndCurvesAreDense)
     EXPECT_NEAR(pts[1].Y, -3.5, 1e-9);
 }
 
+TEST(ParLineWalk, DrawingPointsAreBuiltOnceAndAgainWhenAPointChanges)
+{
+    TProject project;
+    TRoad road(&project);
+    PlainOptions(road);
+    AddVertex(road, 0, 0);
+    AddVertex(road, 500, 0);
+    road.Calculate(true);
+    TParLine& line = *road.ParLineByID(51);
+    line.PrnLod = true;
+    line.FillForDraw();
+    ASSERT_TRUE(line.DrawDone);
+    ASSERT_EQ(line.DrawPntCount, 2);
+    line.iPoint(-1)->_SetW(6);
+    EXPECT_FALSE(line.DrawDone);
+    line.FillForDraw();
+    const double y = line.DrawPnt[1].Y;
+    EXPECT_NEAR(y, -6, 1e-9);
+    // A line of one point, or of stretches that are not drawn, draws nothing.
+    line.iPoint(0)->_ID2 = 0;
+    line.ResetDrawing();
+    line.FillForDraw();
+    EXPECT_EQ(line.DrawPntCount, 0);
+    EXPECT_EQ(line.LodPntCount, 0);
+}
+
 TEST(ParLineWalk, RightEdgeStepsGrowOnClothoidLeftEdgeKeepsTheBaseStep)
 {
     TRoad road;
