@@ -96,8 +96,11 @@ std::string TParPoint::ObjectName() const { return TranslateText("Σημείο �
 
 void TParPoint::Changed() const
 {
-    if (TParLine* line = Line())
+    if (TParLine* line = Line()) {
+        // The drawing points follow the line's points.
+        line->DrawDone = false;
         line->Changed();
+    }
 }
 
 double TParPoint::AxisOffset(double xth) const

@@ -154,6 +154,32 @@ TEST(ParLineWalk, StraightWithLinearOffsetIsOneStepAndCurvesAreDense)
     EXPECT_NEAR(pts[1].Y, -3.5, 1e-9);
 }
 
+TEST(ParLineWalk, DrawingPointsAreBuiltOnceAndAgainWhenAPointChanges)
+{
+    TProject project;
+    TRoad road(&project);
+    PlainOptions(road);
+    AddVertex(road, 0, 0);
+    AddVertex(road, 500, 0);
+    road.Calculate(true);
+    TParLine& line = *road.ParLineByID(51);
+    line.PrnLod = true;
+    line.FillForDraw();
+    ASSERT_TRUE(line.DrawDone);
+    ASSERT_EQ(line.DrawPntCount, 2);
+    line.iPoint(-1)->_SetW(6);
+    EXPECT_FALSE(line.DrawDone);
+    line.FillForDraw();
+    const double y = line.DrawPnt[1].Y;
+    EXPECT_NEAR(y, -6, 1e-9);
+    // A line of one point, or of stretches that are not drawn, draws nothing.
+    line.iPoint(0)->_ID2 = 0;
+    line.ResetDrawing();
+    line.FillForDraw();
+    EXPECT_EQ(line.DrawPntCount, 0);
+    EXPECT_EQ(line.LodPntCount, 0);
+}
+
 TEST(ParLineWalk, RightEdgeStepsGrowOnClothoidLeftEdgeKeepsTheBaseStep)
 {
     TRoad road;
@@ -315,6 +341,40 @@ TEST(ParLinePrint, RowsByIdAndColourChangeStartsAPolylineWithTheOtherRowsPen)
               "end 2\nlayer CUT\npen 111 1 1\nbegin\n"  // cut 100..200, closed by the pen-up point
               "end 3\nlayer FILL\npen 222 1 1\nbegin\n"  // fill 250..300
               "end 2\n");
+}
+
+TEST(ParLinePrint, DxfAxisWritesEachArcAsOneBulgeVertex)
+{
+    TPlan plan;
+    TRoad road(&plan.Project);
+    CurvedRoad(road);
+    road.PrintOptions.Print = true;
+    TLinesPrintOption& row = road.PrintOptions.LineOptions[1];
+    row.Print = true;
+    row.Layer = "AXIS";
+    TRecordingOutput out(&plan.Project);
+    plan.View->Prn = &out;
+    road.ParLineByID(0)->Print();
+    // A plotter driver gets the arc as chords.
+    TRecordingOutput plotter(&plan.Project);
+    plotter.Driver = 1;
+    plan.View->Prn = &plotter;
+    road.ParLineByID(0)->Print();
+    plan.View->Prn = nullptr;
+    ASSERT_EQ(out.Ends.size(), 1u);
+    EXPECT_EQ(out.Bulges, 1);
+    EXPECT_EQ(plotter.Bulges, 0);
+    ASSERT_EQ(plotter.Ends.size(), 1u);
+    const double arc = road.iPI(1)->Element(1)->Length;
+    // The chords of the arc at 0.2 m are the points the bulge saves.
+    EXPECT_NEAR(plotter.Ends[0] - out.Ends[0], arc / 0.2, 3);
+    // Rows switched off print nothing.
+    row.Print = false;
+    TRecordingOutput none(&plan.Project);
+    plan.View->Prn = &none;
+    road.ParLineByID(0)->Print();
+    plan.View->Prn = nullptr;
+    EXPECT_EQ(none.Log.str(), "");
 }
 
 TEST(ParLinePick, ClickBesideTheLineSelectsTheStretchUnderThePointer)
