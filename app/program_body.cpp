@@ -9,6 +9,7 @@
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/xth_group_form.h"
 #include "profile/print/lektyp.h"
 #include "ui/message_form.h"
 #include "ui/workwindow/command_replay.h"
@@ -159,6 +160,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterOrizWorkspace();
     RegisterLseWorkspace();
     RegisterSectionsWorkspace();
+    // The section window's dialogs of its section set.
+    RegisterXThGroupForm();
     // The updates that carry a road's changes into its profile and cross
     // sections, with their dialogs.
     RegisterUpdateHub();
