@@ -13,6 +13,7 @@
 #include "graphics/line_type.h"
 #include "graphics/screen_drawing.h"
 #include "sec_window_fixture.h"
+#include "sections/ui/xth_group_form.h"
 #include "sections/embado.h"
 #include "sections/sec_messages.h"
 #include "sections/sec_point.h"
@@ -40,6 +41,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -416,6 +418,27 @@ TEST_F(SectionWindow, EntriesOfOtherPartsRunTheirRegisteredCommandAndAreDisabled
     Form->PrepareMainMenu();
     EXPECT_FALSE(entry->isEnabled());
     EXPECT_FALSE(Form->findChild<QAction*>("btnDelDia")->isEnabled());
+}
+
+TEST_F(SectionWindow, GroupsEntryOpensTheGroupsFormOfTheWindowsSet)
+{
+    SetWithSections(2);
+    SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
+    RegisterXThGroupForm();
+    Open();
+    QAction* entry = Form->findChild<QAction*>("Διαχείριση Ομάδων Διατομών");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isEnabled());
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* groups = qobject_cast<TXThGroupForm*>(QApplication::activeModalWidget());
+        shown = groups != nullptr;
+        if (groups)
+            groups->CancelClick();
+    });
+    entry->trigger();
+    EXPECT_TRUE(shown);
+    SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
 }
 
 // ---- the viewport ------------------------------------------------------------------------------
