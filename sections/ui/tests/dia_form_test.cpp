@@ -860,6 +860,7 @@ TEST_F(SectionWindow, ACropAxisGivenWithTheMouseCropsAndRecomputesTheSectionFrom
     right->NewPoint(-1, spPoint, 20, 95, 0);
     set.Diatomh->MeTypikh = 1;
     set.Diatomh->FytType = 3;
+    set.SaveDiatomh();
     auto panels = std::make_unique<TDockableFormHost>();
     Host.Panels = panels.get();
     // The window goes before its panels' host, also when a check fails.
@@ -867,6 +868,14 @@ TEST_F(SectionWindow, ACropAxisGivenWithTheMouseCropsAndRecomputesTheSectionFrom
     Open();
     Form->InitializeForms();
     Form->UpdateForms();
+    const auto lineRightOfAxis = [&set] {
+        for (const TCurve* c : set.Diatomh->Curves)
+            for (const auto* p : c->PList)
+                if (p->X() == 20 && p->Y() == 95)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(lineRightOfAxis());
     Form->LastCropSide = 2;
     G().AutoCropAxisOn = true;
     Form->SetMouseFunc(802);
@@ -876,16 +885,15 @@ TEST_F(SectionWindow, ACropAxisGivenWithTheMouseCropsAndRecomputesTheSectionFrom
     EXPECT_FALSE(G().AutoCropAxisOn);
     EXPECT_EQ(d->MeTypikh, 0);
     EXPECT_EQ(d->FytType, 4);
-    for (const TCurve* c : d->Curves)
-        if (c->fCode == 5)
-            for (const auto* p : c->PList)
-                EXPECT_LE(p->X(), 1.0);
+    EXPECT_FALSE(lineRightOfAxis());
     const std::vector<std::string> captions = d->GetUndo()->UndoCaptions();
     ASSERT_EQ(captions.size(), 1u);
     EXPECT_EQ(captions[0], "Αφαίρεση Τμήματος Γραμμών");
     ASSERT_TRUE(Form->GetUndo()->UndoAction());
     EXPECT_EQ(set.Diatomh->MeTypikh, 1);
     EXPECT_EQ(set.Diatomh->FytType, 3);
+    // The line right of the axis is back.
+    EXPECT_TRUE(lineRightOfAxis());
     Form->FinalizeForms();
     Form.reset();
     Host.Panels = nullptr;
