@@ -18,6 +18,7 @@
 #include "engine/state_stack.h"
 #include "sections/curve.h"
 #include "sections/embado.h"
+#include "sections/pipeline/compute_section.h"
 #include "sections/sec_point.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_messages.h"
@@ -916,6 +917,7 @@ void TDiaForm::InitializeForms()
         if (TInspector2Form* inspector = GetInspectorForm())
             inspector->Refill();
     };
+    SectionControlForm->ComputeSection = [](TDiatomh& d) { return ComputeSectionInSet(d, false, false, true); };
     SectionControlForm->InitializeForm();
     if (TInspector2Form* inspector = GetInspectorForm())
         inspector->UpdatePropertyEditorBlank();
@@ -971,6 +973,7 @@ void TDiaForm::FinalizeForms()
     SectionControlForm->MyClearActions = nullptr;
     SectionControlForm->UpdateControls = nullptr;
     SectionControlForm->RefillInspector = nullptr;
+    SectionControlForm->ComputeSection = nullptr;
 }
 
 void TDiaForm::WorkspaceSet()

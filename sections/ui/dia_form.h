@@ -220,6 +220,9 @@ private:
     void WheelStep(QWheelEvent* E, bool Down);
     std::string PositionText(double X, double Y) const;
     void ToolRelease(bool Left, double X, double Y);
+    // Crops the shown section at the axis X on the side LastCropSide and
+    // computes it again, in one undo block.
+    void CropAtAxis(double X);
     void StartLineInsertion(int32_t Code);
     // One block of the shown section's history recording the whole section
     // as modified, before an edit; nothing while a block is open.

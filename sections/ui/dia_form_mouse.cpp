@@ -16,8 +16,10 @@
 #include "graphics/drawing_string.h"
 #include "sections/curve.h"
 #include "sections/embado.h"
+#include "sections/pipeline/compute_section.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_item.h"
+#include "sections/ui/section_control_form.h"
 #include "sections/ui/new_dia_line_form.h"
 #include "sections/works_catalogue.h"
 #include "ui/controls/numeric_edit.h"
@@ -312,6 +314,23 @@ void TDiaForm::ToolRelease(bool Left, double X, double Y)
     FGrx->ChangeWorld();
 }
 
+void TDiaForm::CropAtAxis(double X)
+{
+    TDiatomh* d = SectionControlForm ? SectionControlForm->CurDia() : nullptr;
+    if (!d)
+        return;
+    // The cropped section no longer follows its typical section: it is
+    // computed again from its own points.
+    SectionControlForm->StartDiaUndo(TranslateText("Αφαίρεση Τμήματος Γραμμών"));
+    d->CropDiatomh(LastCropSide, X);
+    d->CalcOk = false;
+    d->MeTypikh = 0;
+    d->FytType = 4;
+    ComputeSectionInSet(*d, false, false, true);
+    SectionControlForm->StopUndo();
+    SectionControlForm->UpdateMyControls();
+}
+
 void TDiaForm::PolyraControlMouseUp(QMouseEvent* E)
 {
     TCommonForm::PolyraControlMouseUp(E);
@@ -394,6 +413,15 @@ void TDiaForm::PolyraControlMouseUp(QMouseEvent* E)
         } else {
             EndInsertItem();
         }
+        break;
+    case 802:
+        if (left)
+            CropAtAxis(DownPos.X);
+        SetMouseFunc(0);
+        FGrx->AutoCropAxisOn = false;
+        ClearMsg(-1);
+        FGrx->ClearExtMarks();
+        FGrx->ChangeWorld();
         break;
     case 402:
         if (left) {

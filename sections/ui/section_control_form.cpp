@@ -544,8 +544,8 @@ void TSectionControlForm::DiatomhToForm()
     // Slopes.
     DPranKindL->setCurrentIndex(d->XomStateL == 0 || d->XomStateL == 1 ? d->XomStateL : -1);
     DPranKindR->setCurrentIndex(d->XomStateR == 0 || d->XomStateR == 1 ? d->XomStateR : -1);
-    FillSlopes(DPranL, own ? own : DTyp, d->XomStateL == 0 ? 2 : 1, d->PranhLid, true);
-    FillSlopes(DPranR, own ? own : DTyp, d->XomStateR == 0 ? 2 : 1, d->PranhRid, true);
+    FillSlopes(DPranL, own ? own : DTyp, d->XomStateL == 0 ? 0 : 1, d->PranhLid, true);
+    FillSlopes(DPranR, own ? own : DTyp, d->XomStateR == 0 ? 0 : 1, d->PranhRid, true);
     for (int i = 0; i < 5; ++i) {
         D_K[i]->setText(Q(Sec->PosostaName[static_cast<size_t>(i)]));
         EditSetFloat(D_ePos[i], d->Pososta[static_cast<size_t>(i)], 2);
@@ -909,10 +909,10 @@ void TSectionControlForm::DPranKindChange(int32_t Side)
     if (!typ)
         typ = DTyp;
     QComboBox* kind = Side == 1 ? DPranKindL : DPranKindR;
-    // Fill (1) preselects the section's fill set, cut (2) its cut set.
+    // Fill (1) preselects the section's fill set, cut (0) its cut set.
     const bool fill = kind->currentIndex() == 1;
     const int32_t id = !d ? -1 : Side == 1 ? (fill ? d->PranhELid : d->PranhOLid) : (fill ? d->PranhERid : d->PranhORid);
-    FillSlopes(Side == 1 ? DPranL : DPranR, typ, fill ? 1 : 2, id, false);
+    FillSlopes(Side == 1 ? DPranL : DPranR, typ, fill ? 1 : 0, id, false);
 }
 
 void TSectionControlForm::D_ePosChange(int32_t Tag)

@@ -31,6 +31,8 @@
 #include "ui/workwindow/workspaces.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QFont>
 #include <QLineEdit>
@@ -794,6 +796,132 @@ TEST_F(SectionWindow, TheWorkspaceFactoryOpensTheWindowOnTheRoadSetsSet)
     EXPECT_EQ(form->windowTitle().left(8).toStdString(), "Διατομές");
     EXPECT_EQ(WorkspaceFactories()[WorkspaceSections](TWorkspaceArgs{&Project, &Host, nullptr, nullptr, 1, true}),
               nullptr);
+}
+
+// ---- computing the shown section ------------------------------------------------------------
+
+// Closes the window when it goes out of scope, before the panels' host
+// declared ahead of it.
+struct TCloseFirst {
+    std::unique_ptr<TDiaForm>& F;
+    TTestHost& H;
+    ~TCloseFirst()
+    {
+        F.reset();
+        H.Panels = nullptr;
+    }
+};
+
+// A section of the sample that its typical section computes: made not
+// computed and without design line, the panel's button computes it again.
+TEST_F(SectionWindow, ThePanelsComputeButtonComputesTheShownSectionFromItsTypicalInOneUndoBlock)
+{
+    const std::filesystem::path sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path()
+                                             .parent_path().parent_path() / "samples" / "Sample.qzw";
+    ASSERT_TRUE(Project.LoadFromFile(sample));
+    TSecProjectModel* set = nullptr;
+    for (const auto& s : Project.SecList)
+        if (auto* m = dynamic_cast<TSecProjectModel*>(s.get()); m && !m->Composite() && m->SecIndex.Count() > 1) {
+            set = m;
+            break;
+        }
+    ASSERT_NE(set, nullptr);
+    bool found = false;
+    for (int32_t i = 0; i < set->SecIndex.Count() && !found; ++i) {
+        set->SaveDiatomh();
+        set->DiatomhId = set->SecIndex[i]->id;
+        set->ReloadDiatomh();
+        found = set->Diatomh && set->Diatomh->CalcOk && set->Diatomh->MeTypikh == 1;
+    }
+    ASSERT_TRUE(found) << "no section of the sample is computed from its typical section";
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    // The window goes before its panels' host, also when a check fails.
+    const TCloseFirst closeFirst{Form, Host};
+    Form.reset(NewDiaForm(Project, set->RoadSetId(), false, &Host, nullptr, nullptr));
+    ASSERT_NE(Form, nullptr);
+    Project.GrxInProject = Form->DiaGrx();
+    Form->resize(1100, 600);
+    Form->show();
+    Pump();
+    // As the main window does when the window becomes its active one.
+    Form->InitializeForms();
+    Form->UpdateForms();
+    TDiatomh* shown = set->Diatomh;
+    const int32_t designPoints = shown->Tex()->Count();
+    ASSERT_GE(designPoints, 2);
+    shown->CalcOk = false;
+    shown->Tex()->ClearPoints();
+    TSectionControlForm& panel = *Form->SectionControlForm;
+    panel.UpdateMyControls();
+    ASSERT_EQ(panel.DCalcWayCombo->currentIndex(), 1);
+    const std::string typ = panel.DTypList->currentText().toStdString();
+    // The docked panel's host is not on screen here: the button is pressed
+    // as a click would.
+    ASSERT_TRUE(panel.D_CalcDiatomh->isEnabled());
+    panel.D_CalcDiatomh->click();
+    shown = set->Diatomh;
+    EXPECT_TRUE(shown->CalcOk) << (Messages.empty() ? std::string() : Messages.back());
+    EXPECT_EQ(shown->MeTypikh, 1);
+    ASSERT_NE(shown->Tex(), nullptr);
+    EXPECT_EQ(shown->Tex()->Count(), designPoints);
+    const std::vector<std::string> captions = shown->GetUndo()->UndoCaptions();
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0], "Υπολογισμός  με Τυπ. \"" + typ + "\"");
+    // Undo brings back the section as it was before the computation.
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    EXPECT_FALSE(set->Diatomh->CalcOk);
+    EXPECT_EQ(set->Diatomh->Tex()->Count(), 0);
+    Form->FinalizeForms();
+    Form.reset();
+    Host.Panels = nullptr;
+}
+
+TEST_F(SectionWindow, ACropAxisGivenWithTheMouseCropsAndRecomputesTheSectionFromItsPoints)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TCurve* right = set.Diatomh->NewCurveByEKS(5, 0, 0);
+    right->NewPoint(-1, spPoint, 10, 95, 0);
+    right->NewPoint(-1, spPoint, 20, 95, 0);
+    set.Diatomh->MeTypikh = 1;
+    set.Diatomh->FytType = 3;
+    set.SaveDiatomh();
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    // The window goes before its panels' host, also when a check fails.
+    const TCloseFirst closeFirst{Form, Host};
+    Open();
+    Form->InitializeForms();
+    Form->UpdateForms();
+    const auto lineRightOfAxis = [&set] {
+        for (const TCurve* c : set.Diatomh->Curves)
+            for (const auto* p : c->PList)
+                if (p->X() == 20 && p->Y() == 95)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(lineRightOfAxis());
+    Form->LastCropSide = 2;
+    G().AutoCropAxisOn = true;
+    Form->SetMouseFunc(802);
+    Click(PixelOf(0, 101));
+    TDiatomh* d = set.Diatomh;
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_FALSE(G().AutoCropAxisOn);
+    EXPECT_EQ(d->MeTypikh, 0);
+    EXPECT_EQ(d->FytType, 4);
+    EXPECT_FALSE(lineRightOfAxis());
+    const std::vector<std::string> captions = d->GetUndo()->UndoCaptions();
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0], "Αφαίρεση Τμήματος Γραμμών");
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    EXPECT_EQ(set.Diatomh->MeTypikh, 1);
+    EXPECT_EQ(set.Diatomh->FytType, 3);
+    // The line right of the axis is back.
+    EXPECT_TRUE(lineRightOfAxis());
+    Form->FinalizeForms();
+    Form.reset();
+    Host.Panels = nullptr;
 }
 
 TEST_F(SectionWindow, TheWindowDrawsAsTheGoldenInBothModes)

@@ -13,6 +13,7 @@
 #include "document/undo.h"
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/typical/typ_slopes.h"
 #include "sections/typical/typ_typikh.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,57 @@ TEST_F(SectionPanel, ChangingTheWayAloneWritesNothingAndWayZeroForcesManualBranc
     EXPECT_FALSE(Form.DDiaTabs->isTabEnabled(0));
     EXPECT_TRUE(Form.DDiaTabs->isTabEnabled(3));
     EXPECT_TRUE(Form.DDiaTabs->isTabEnabled(5));
+}
+
+// A side in cut lists the typical section's cut slope sets, a side in fill
+// its fill sets, each selecting the section's own.
+TEST_F(SectionPanel, EachSideListsTheSlopeSetsOfItsOwnCutOrFill)
+{
+    TTypikh* typ = Set->TypikhAt(0);
+    ASSERT_NE(typ, nullptr);
+    const TTypPranes *cut = nullptr, *fill = nullptr;
+    for (int32_t i = 0; i < typ->Pranh.Count(); ++i)
+        if (const TTypPranes* p = typ->Pranes(i)) {
+            if (p->Kind == 0 && !cut)
+                cut = p;
+            else if (p->Kind == 1 && !fill)
+                fill = p;
+        }
+    ASSERT_TRUE(cut && fill) << "the default typical section holds cut and fill slope sets";
+    Section->MeTypikh = 1;
+    Section->TypikhId = typ->id;
+    Section->ManPranh = true;
+    Section->XomStateL = 0;
+    Section->PranhLid = cut->id;
+    Section->XomStateR = 1;
+    Section->PranhRid = fill->id;
+    Form.DiatomhToForm();
+    const auto kinds = [](QComboBox* list) {
+        std::vector<int32_t> k;
+        for (int i = 0; i < list->count(); ++i)
+            k.push_back(static_cast<const TTypPranes*>(list->itemData(i).value<void*>())->Kind);
+        return k;
+    };
+    ASSERT_GT(Form.DPranL->count(), 0);
+    for (const int32_t k : kinds(Form.DPranL))
+        EXPECT_EQ(k, 0);
+    for (const int32_t k : kinds(Form.DPranR))
+        EXPECT_EQ(k, 1);
+    EXPECT_EQ(Form.DPranL->currentText().toStdString(), cut->Name);
+    EXPECT_EQ(Form.DPranR->currentText().toStdString(), fill->Name);
+    // Turning the right side to cut lists the cut sets there.
+    Form.DPranKindR->setCurrentIndex(0);
+    Form.DPranKindChange(2);
+    ASSERT_GT(Form.DPranR->count(), 0);
+    for (const int32_t k : kinds(Form.DPranR))
+        EXPECT_EQ(k, 0);
+    // The form as shown passes its own check.
+    Form.DCalcWayCombo->setCurrentIndex(1);
+    Form.DCalcWayComboChange();
+    Messages.clear();
+    Form.D_CalcDiatomhClick();
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    EXPECT_EQ(Computed, 1);
 }
 
 TEST_F(SectionPanel, PanelPicture)
