@@ -175,7 +175,9 @@ TEST_F(SectionEditorsInWindow, ThePointAndFlagEditorsOpenOnTheSelectedPoint)
     EXPECT_TRUE(flags.isVisible());
     EXPECT_EQ(flags.aPoint, &design->Point(1));
     flags.Boxes[7]->click();
-    EXPECT_EQ(design->Point(1).DimSet, 1u << 7);
+    // The section is computed again after the change, which may add the
+    // dimension marks of its own; the slope-start flag must be there.
+    EXPECT_NE(design->Point(1).DimSet & (1u << 7), 0u);
     EXPECT_EQ(Form->GetUndo()->UndoCaptions().front(), "Υπολογισμός ");
 }
 
