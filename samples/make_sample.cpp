@@ -515,6 +515,11 @@ int main(int argc, char** argv)
         for (size_t k = 0; k < std::size(designs); ++k) {
             TRoad& road = *plan.NewRoad(false);
             road.RoadSetID = project.Manager->RoadSets[k]->Id;
+            // The main road runs in deep cuts and high fills over the hills:
+            // its sections take the terrain 50 m either side, so that every
+            // slope meets the ground.
+            if (k == 0)
+                road.Options.DiaZoneWidthLeft = road.Options.DiaZoneWidthRight = 50;
             BuildSampleRoad(road, designs[k]);
             if (!road.Calculated) {
                 std::fprintf(stderr, "%s: sample road %zu does not calculate\n", file.c_str(), k + 1);

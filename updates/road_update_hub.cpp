@@ -3,6 +3,8 @@
 #include "document/project.h"
 #include "road/road.h"
 #include "road/road_hooks.h"
+#include "sections/diatomh.h"
+#include "sections/sec_set.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "updates/profile_plan_updates.h"
@@ -33,6 +35,17 @@ void RegisterUpdateHub()
         auto* set = project ? dynamic_cast<TTerrainSet*>(project->TerrainSet.get()) : nullptr;
         TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
         return terrain && terrain->GetZFromXY(x, y, z);
+    };
+    // The readiness checks count the sections not yet computed.
+    RoadServices().UncalculatedSections = [](const TSectionSetModel& model) {
+        const auto* set = dynamic_cast<const TSec*>(&model);
+        if (!set)
+            return 0;
+        int count = 0;
+        for (const TIndexItem* entry : set->SecIndex)
+            if (!entry->Diatomh || !entry->Diatomh->CalcOk)
+                ++count;
+        return count;
     };
     // The side lines the stations' section values give.
     RoadHooks().SideLineFromSec = [](TRoad& road, int id) {

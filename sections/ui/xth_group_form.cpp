@@ -4,6 +4,7 @@
 #include "core/text_helpers.h"
 #include "core/translate.h"
 #include "sections/diatomh.h"
+#include "sections/pipeline/compute_section.h"
 #include "sections/project/chainage_group_apply.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/group_typikh.h"
@@ -578,6 +579,9 @@ void RegisterXThGroupForm()
         if (!set)
             return;
         TXThGroupForm form(*set, &Form);
+        // Each section of a group is computed again from the group's
+        // typical section as soon as it takes it.
+        form.ComputeSection = [](TDiatomh& d) { ComputeSectionInSet(d, true, false, true); };
         form.exec();
     };
 }

@@ -9,6 +9,7 @@
 #include "road/par_point.h"
 #include "road/plan_junctions.h"
 #include "road/road_hooks.h"
+#include "road/road_services.h"
 #include "updates/road_update_hub.h"
 #include "updates/plan_from_sections.h"
 
@@ -179,3 +180,21 @@ TEST_F(PlanFromSections, TheUpdateRebuildsTheUserEdgesAndDitchesFromTheStations)
 }
 
 }  // namespace
+
+// The readiness checks of a road ask how many of its sections are not
+// computed: none when all are, one when one is made uncomputed.
+TEST_F(PlanFromSections, UncomputedSectionsAreCountedForTheReadinessChecks)
+{
+    const auto saved = RoadServices().UncalculatedSections;
+    RegisterUpdateHub();
+    const auto& count = RoadServices().UncalculatedSections;
+    ASSERT_TRUE(count);
+    TSecProjectModel* sec = Sections();
+    ASSERT_NE(sec, nullptr);
+    for (TIndexItem* e : sec->SecIndex)
+        e->Diatomh->CalcOk = true;
+    EXPECT_EQ(count(*sec), 0);
+    sec->SecIndex.GetItem(3)->Diatomh->CalcOk = false;
+    EXPECT_EQ(count(*sec), 1);
+    RoadServices().UncalculatedSections = saved;
+}

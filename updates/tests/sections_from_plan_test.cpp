@@ -184,6 +184,8 @@ TEST_F(SectionsFromPlan, ACompositeSetReachesIntoTheDependentRoadsZone)
         if (r.get() != Road && !r->DiaPlaceList.empty())
             branch = r.get();
     ASSERT_NE(branch, nullptr);
+    // The central road's own zone is kept narrower than the branch reaches.
+    Road->Options.DiaZoneWidthLeft = Road->Options.DiaZoneWidthRight = 25;
     std::vector<std::string> messages;
     ASSERT_TRUE(UpdateSectionsFromPlan(*Project, branch->RoadSetID, psRebuild | psSilent, &messages));
     const TDiaPlace& main = *Road->DiaPlaceList[5];
