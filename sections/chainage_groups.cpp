@@ -165,31 +165,39 @@ void TXThGroupList::mySort()
     }
 }
 
-bool TXThGroupList::LoadFromStream(TStream& St, const void*)
+bool LoadSortedListRecords(TSortedList& list, TStream& St, double& epsilon,
+                           const std::function<std::unique_ptr<TKeyItem>()>& newItem)
 {
-    int32_t kind = KeyType();
+    int32_t kind = list.KeyType();
     int32_t count = 0;
-    // A group record is at least its 4-byte size.
-    if (!ReadSortedListHeader(St, kind, myEpsilon, count, 4))
+    // A record is at least its 4-byte size.
+    if (!ReadSortedListHeader(St, kind, epsilon, count, 4))
         return false;
-    SetKeyType(kind);
+    list.SetKeyType(kind);
     if (count <= 0)
         return true;
-    Clear();
+    list.Clear();
     for (int32_t i = 0; i < count; ++i) {
-        auto group = std::make_unique<TXThGroupItem>();
-        if (!group->LoadFromStream(St))
+        std::unique_ptr<TKeyItem> item = newItem();
+        if (!item->LoadFromStream(St))
             return false;
-        Add(std::move(group));
+        list.Add(std::move(item));
     }
     return true;
 }
 
-void TXThGroupList::SaveToStream(TStream& St) const
+void SaveSortedListRecords(const TSortedList& list, TStream& St, double epsilon)
 {
-    WriteSortedListHeader(St, KeyType(), myEpsilon, Count());
-    for (const TKeyItem* item : *this)
+    WriteSortedListHeader(St, list.KeyType(), epsilon, list.Count());
+    for (const TKeyItem* item : list)
         item->SaveToStream(St);
 }
+
+bool TXThGroupList::LoadFromStream(TStream& St, const void*)
+{
+    return LoadSortedListRecords(*this, St, myEpsilon, [] { return std::make_unique<TXThGroupItem>(); });
+}
+
+void TXThGroupList::SaveToStream(TStream& St) const { SaveSortedListRecords(*this, St, myEpsilon); }
 
 }  // namespace vialtro

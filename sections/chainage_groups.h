@@ -12,6 +12,7 @@
 #include "geometry/unique_list.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -59,6 +60,14 @@ public:
 // holds (at least minRecord bytes a record) gives false.
 bool ReadSortedListHeader(TStream& St, int32_t& keyType, double& epsilon, int32_t& count, int32_t minRecord);
 void WriteSortedListHeader(TStream& St, int32_t keyType, double epsilon, int32_t count);
+
+// A group list or layer table read whole: the header, then its count of
+// records, each into an item newItem makes. A count of 0 leaves the list as
+// it was; false when the header or a record cannot be read.
+bool LoadSortedListRecords(TSortedList& list, TStream& St, double& epsilon,
+                           const std::function<std::unique_ptr<TKeyItem>()>& newItem);
+// The header, then every item's record in list order.
+void SaveSortedListRecords(const TSortedList& list, TStream& St, double epsilon);
 
 // The owning list of groups in key order (the first chainage). Insertion
 // puts a group after those whose key equals its own within the base's

@@ -65,29 +65,10 @@ std::unique_ptr<TDxfLayerList> TDxfLayerList::Clone() const
 
 bool TDxfLayerList::LoadFromStream(TStream& St, const void*)
 {
-    int32_t kind = KeyType();
-    int32_t count = 0;
-    if (!ReadSortedListHeader(St, kind, myEpsilon, count, 4))
-        return false;
-    SetKeyType(kind);
-    if (count <= 0)
-        return true;
-    Clear();
-    for (int32_t i = 0; i < count; ++i) {
-        auto layer = std::make_unique<TDxfLayerItem>();
-        if (!layer->LoadFromStream(St))
-            return false;
-        Add(std::move(layer));
-    }
-    return true;
+    return LoadSortedListRecords(*this, St, myEpsilon, [] { return std::make_unique<TDxfLayerItem>(); });
 }
 
-void TDxfLayerList::SaveToStream(TStream& St) const
-{
-    WriteSortedListHeader(St, KeyType(), myEpsilon, Count());
-    for (const TKeyItem* item : *this)
-        item->SaveToStream(St);
-}
+void TDxfLayerList::SaveToStream(TStream& St) const { SaveSortedListRecords(*this, St, myEpsilon); }
 
 TDxfPoint* TDxfPoint::Clone(TDxfPoint* target) const
 {

@@ -41,14 +41,14 @@ TEST_F(SelectFile, EmptyFilterOffersAllFilesAndStartsInTheProjectsFolder)
 {
     Answer(std::filesystem::path("/data/points.txt"));
     TProject project;
-    project.FName = "/work/road/project.qzw";
+    project.FName = "/home/engineer/roads/project.qzw";
     RememberLastExportDir = false;
     std::string name = "old.txt";
     EXPECT_TRUE(SelectFileDialog(name, "", "txt", "Title", "", false, 4, &project));
     EXPECT_TRUE(SawOpen);
     EXPECT_FALSE(SawSave);
     EXPECT_EQ(Seen.Filter, "All files (*.*)|*.*");
-    EXPECT_EQ(Seen.InitialFolder, std::filesystem::path("/work/road"));
+    EXPECT_EQ(Seen.InitialFolder, std::filesystem::path("/home/engineer/roads"));
     EXPECT_EQ(Seen.FileName, "old.txt");
     EXPECT_EQ(Seen.DefaultExtension, "txt");
     EXPECT_EQ(Seen.Title, "Title");
