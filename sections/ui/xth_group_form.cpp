@@ -11,6 +11,7 @@
 #include "sections/typical/typ_odostrosia.h"
 #include "sections/typical/typ_slopes.h"
 #include "sections/typical/typ_typikh.h"
+#include "ui/controls/numeric_edit.h"
 #include "ui/workwindow/common_form.h"
 #include "ui/workwindow/section_commands.h"
 
@@ -372,12 +373,11 @@ std::unique_ptr<TXThGroupItem> TXThGroupForm::GetEditData() const
     auto g = std::make_unique<TXThGroupItem>();
     if (const TXThGroupItem* cur = GrpList->Group(curGrpIdx))
         cur->clone(g.get());
-    bool ok = false;
-    const double from = edFrom->text().trimmed().replace(',', '.').toDouble(&ok);
-    if (ok)
+    // A box that does not read as a number keeps the group's value.
+    double from = g->XThStart, to = g->XThEnd;
+    if (EditGetFloat(edFrom, from, true))
         g->XThStart = from;
-    const double to = edTo->text().trimmed().replace(',', '.').toDouble(&ok);
-    if (ok)
+    if (EditGetFloat(edTo, to, true))
         g->XThEnd = to;
     g->TypId = curTyp ? curTyp->id : -1;
     g->DyoKladoi = cbKladoi->currentIndex() == 1;
