@@ -149,6 +149,9 @@ TEST(SlopeTable, SlopeTableLooksAsCommitted)
     TD_EditPranForm f;
     f.PranesToForm(set);
     f.show();
+    // The current cell follows whatever window had the focus before; the
+    // picture is taken with it on the first row's slope.
+    f.tGrid->setCurrentCell(0, 1, QItemSelectionModel::ClearAndSelect);
     EXPECT_TRUE(testing::WidgetMatchesGolden(f, "edit_pran_form"));
 }
 
