@@ -195,12 +195,13 @@ TSectionControlForm::TSectionControlForm(QWidget* Parent) : TDockableForm(Parent
     kl->addWidget(GroupKlados1);
     GroupKlados2 = new QGroupBox(kladoi);
     auto* g2 = new QGridLayout(GroupKlados2);
-    // Each side in a column of its own, the switch under its box, so that
-    // the group fits the docked panel's width.
-    g2->addWidget(new QLabel(vialtro::tr("Αριστερά"), GroupKlados2), 0, 1);
-    g2->addWidget(new QLabel(vialtro::tr("Δεξιά"), GroupKlados2), 0, 2);
-    g2->addWidget(new QLabel(vialtro::tr("Υψ. Καταστρώματος"), GroupKlados2), 1, 0);
-    g2->addWidget(new QLabel(vialtro::tr("Δχ Άξονα"), GroupKlados2), 3, 0);
+    // Each side in a column of its own, each value's name on a row above
+    // its two boxes and the switches beneath them, so that the group fits
+    // the docked panel's width.
+    g2->addWidget(new QLabel(vialtro::tr("Αριστερά"), GroupKlados2), 0, 0);
+    g2->addWidget(new QLabel(vialtro::tr("Δεξιά"), GroupKlados2), 0, 1);
+    g2->addWidget(new QLabel(vialtro::tr("Υψ. Καταστρώματος"), GroupKlados2), 1, 0, 1, 2);
+    g2->addWidget(new QLabel(vialtro::tr("Δχ Άξονα"), GroupKlados2), 4, 0, 1, 2);
     DK2_HLKatastromatos = Edit(GroupKlados2, "DK2_HLKatastromatos");
     DK2_HLApoMhkotomh = Check(GroupKlados2, "DK2_HLApoMhkotomh", "από Μηκοτομή");
     DK2_DxL = Edit(GroupKlados2, "DK2_DxL");
@@ -209,14 +210,14 @@ TSectionControlForm::TSectionControlForm(QWidget* Parent) : TDockableForm(Parent
     DK2_HRApoMhkotomh = Check(GroupKlados2, "DK2_HRApoMhkotomh", "από Μηκοτομή");
     DK2_DxR = Edit(GroupKlados2, "DK2_DxR");
     DK2_DxRApoDiag = Check(GroupKlados2, "DK2_DxRApoDiag", "από Διάγραμμα");
-    g2->addWidget(DK2_HLKatastromatos, 1, 1);
-    g2->addWidget(DK2_HRKatastromatos, 1, 2);
-    g2->addWidget(DK2_HLApoMhkotomh, 2, 1);
-    g2->addWidget(DK2_HRApoMhkotomh, 2, 2);
-    g2->addWidget(DK2_DxL, 3, 1);
-    g2->addWidget(DK2_DxR, 3, 2);
-    g2->addWidget(DK2_DxLApoDiag, 4, 1);
-    g2->addWidget(DK2_DxRApoDiag, 4, 2);
+    g2->addWidget(DK2_HLKatastromatos, 2, 0);
+    g2->addWidget(DK2_HRKatastromatos, 2, 1);
+    g2->addWidget(DK2_HLApoMhkotomh, 3, 0);
+    g2->addWidget(DK2_HRApoMhkotomh, 3, 1);
+    g2->addWidget(DK2_DxL, 5, 0);
+    g2->addWidget(DK2_DxR, 5, 1);
+    g2->addWidget(DK2_DxLApoDiag, 6, 0);
+    g2->addWidget(DK2_DxRApoDiag, 6, 1);
     kl->addWidget(GroupKlados2);
     kl->addStretch();
     DDiaTabs->addTab(kladoi, vialtro::tr("Κλάδοι"));
