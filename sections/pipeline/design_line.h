@@ -20,8 +20,9 @@ bool CalcTex(TSectionComputation& c);
 // fixed, cut at the active walls it crosses, then trimmed and joined into
 // the design outline with areas. True at once for a road without one.
 bool CalcTexComposite(TSectionComputation& c);
-// A composite section whose roads share one design line: the line's road
-// changes marked, each road's part computed in join order while CalcOk
+// A composite section whose roads share one design line: the design lines
+// of several roads first joined into design curves over the whole section,
+// the line's road changes marked, each road's part computed in join order while CalcOk
 // holds, the splitters below the design line placed at the road changes
 // (the unlocked ground splitters dropped, the locked ones given their
 // neighbour roads again). CalcOk.

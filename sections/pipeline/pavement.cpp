@@ -291,7 +291,9 @@ TSecMsg TPavementBuilder::Build(int32_t& OdostrosiaL, int32_t& OdostrosiaR)
             mainCurve = lastFurtherL;
         if (Klados == 1 && lvlR && lvlR->Eniaio && lvlR->Modules.Count() > 1 && lastFurtherR)
             mainCurve = lastFurtherR;
-        if ((Klados == 1 || Klados == 2) && mainCurve)
+        // Only a level merged across the branches is joined with the other
+        // branch's afterwards; a split level keeps a curve in each branch.
+        if ((Klados == 1 || Klados == 2) && mainCurve && unified)
             mainCurve->EniaiaIdx = i;
         ReverseIds(levelCurves);
     }

@@ -198,6 +198,10 @@ const TSectionStages& DefaultSectionStages()
             SendGuideToOthers(c.Dia);
             return true;
         };
+        s.JoinTexComposite = [](TSectionComputation& c) {
+            JoinStepseis(c.Dia);
+            return true;
+        };
         s.FixOdostrosiaSides = [](TSectionComputation& c) {
             CompFixOdostrosiesSide(c.Dia, c.Dia.CurRoad);
             return true;

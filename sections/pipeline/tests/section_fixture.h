@@ -96,6 +96,25 @@ struct TypicalSectionFixture {
         dia->FytYfistamenosDel = typ->FytYfistamenosDel;
         SetGround(ground);
     }
+    // The typical section switched to two branches, whose axes lie offset
+    // left and right of the main axis at its height, with carriageways
+    // reaching width from the main axis and shoulders 1.5 m further.
+    void MakeTwoBranches(double offset, double width)
+    {
+        typ->DyoKladoi = true;
+        typ->MakeKladoiValid();
+        dia->DyoKladoi = true;
+        for (size_t a : {0u, 1u}) {
+            dia->AxesRef[a].Dx = offset;
+            dia->AxesRef[a].XApoDiag = 0;
+            dia->AxesRef[a].Dy = 100;
+            dia->AxesRef[a].YApoDiag = 0;
+        }
+        for (int32_t side : {-1, 1}) {
+            source.SetDiagram(2 * side, width);
+            source.SetDiagram(3 * side, width + 1.5);
+        }
+    }
     void SetGround(const std::vector<std::pair<double, double>>& pts)
     {
         TCurve* g = dia->Fys();

@@ -60,3 +60,11 @@ TEST(SectionGoldens, CutFillAndMixedSectionsFromTheDefaultTypicalSection)
         ExpectGolden(Dump(f, ok), k.file);
     }
 }
+
+TEST(SectionGoldens, TwoBranchSectionAcrossCutAndFillFromTheDefaultTypicalSection)
+{
+    TypicalSectionFixture f({{-60, 107}, {-12, 101.5}, {0, 100}, {14, 98.2}, {60, 93}});
+    f.MakeTwoBranches(10, 13.5);
+    const bool ok = f.Compute();
+    ExpectGolden(Dump(f, ok), "section_two_branches.txt");
+}

@@ -339,3 +339,53 @@ TEST(TypicalComputation, DiagramsWithoutAValueAtTheStationAreWarnedOnce)
         EXPECT_EQ(found, k.warned ? 1 : 0) << k.code;
     }
 }
+
+TEST(CompositeDesignLine, DesignLinesOfRoadsThatMeetAreJoinedIntoOneBeforeTheyAreComputed)
+{
+    TDiatomh five(nullptr), seven(nullptr);
+    five.Setid(1);
+    seven.Setid(2);
+    TDiatomh dia(nullptr, true);
+    dia.SubDiats = std::make_unique<TDiatJoinOrder>();
+    ASSERT_NE(dia.SubDiats->AddDiat(5, 1, &five, 0), nullptr);
+    ASSERT_NE(dia.SubDiats->AddDiat(7, 2, &seven, 1), nullptr);
+    for (auto [x, y] : TPoints{{-30, 98}, {30, 98}})
+        dia.TexPer()->NewPoint(-1, spPoint, x, y, 0);
+    // Road 5 on a bank; road 7 starts inside it and leaves it on the right.
+    const auto line = [&](int32_t road, const TPoints& pts) {
+        TCurve* t = dia.NewCurveByEKS(2, 3, 3);
+        t->Road = road;
+        for (auto [x, y] : pts) {
+            TSecPoint* p = t->NewPoint(-1, spPoint, x, y, 0);
+            p->Road = road;
+            p->fCode = 1;
+        }
+        t->ReCalcLimits();
+        return t;
+    };
+    line(5, {{-12, 94}, {-6, 100}, {4, 100}, {10, 94}});
+    line(7, {{0, 99}, {6, 101}, {14, 101}, {20, 95}});
+    dia.CalcOk = true;
+    dia.CalcWithEmbado = false;
+    TSectionComputation c(dia, nullptr, nullptr);
+    EXPECT_TRUE(CalcTexSingleComposite(c));
+    std::vector<TCurve*> lines;
+    for (TCurve* k : dia.Curves)
+        if (k->fCode == 1 && k->Count() > 0)
+            lines.push_back(k);
+    ASSERT_EQ(lines.size(), 1u);
+    TCurve& joined = *lines[0];
+    EXPECT_EQ(joined.Road, 5);
+    EXPECT_TRUE(joined.isCompCurve);
+    // From the ground left of road 5 to the ground right of road 7.
+    EXPECT_NEAR(joined.Point(0).Y(), 98, 1e-6);
+    EXPECT_NEAR(joined.Point(joined.Count() - 1).Y(), 98, 1e-6);
+    EXPECT_LT(joined.Point(0).X(), -6);
+    EXPECT_GT(joined.Point(joined.Count() - 1).X(), 14);
+    // Splitters below the design line at its ends and where road 7 takes
+    // over.
+    std::vector<int32_t> roads;
+    for (const TSplitterItem* s : dia.BelowTexSplitter)
+        roads.push_back(s->Roadid);
+    EXPECT_EQ(roads, (std::vector<int32_t>{5, 5, 7}));
+}
