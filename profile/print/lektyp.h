@@ -66,6 +66,29 @@ public:
 
     std::vector<TLineHeader*> Axes;  // not owned
 
+    // ---- the bands under the profile of a page ----
+    // The page being printed: the first and the last station of its drawn
+    // range and its left edge (where the names column starts), in world x.
+    double FromX = 0, ToX = 0, FromX_Pl = 0;
+    // Each band routine draws on Prn between FromSec and ToSec (station
+    // indexes of the page), writes its title when FirstPage is set, and
+    // lowers CurY, the band's top line, by the band's height.
+    // Code -1: the elevations of the ground line whose style it is.
+    void PrintGroundHeightsAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                                const TLineHeader& style);
+    // Codes 2 (PageIndex -1) and 36: the metres of each station's chainage
+    // within its kilometre, less the page start for a page's band.
+    void PrintKmPosAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec, const TLineHeader& style,
+                        int32_t PageIndex);
+    // Code 0: the station names, kept apart by their widths.
+    void PrintSectionsAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec, const TLineHeader& style);
+    // Code 1: a tick at every station and the distance between stations
+    // where it fits.
+    void PrintDistancesAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                            const TLineHeader& style);
+    // Code 3: a scale line with a tick and a text every 100 m of chainage.
+    void PrintChainageAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec, const TLineHeader& style);
+
     // The block name: the profile's descriptor + "_Print".
     std::string BlockName() const;
     void Save(TKesFile& AF) const override;

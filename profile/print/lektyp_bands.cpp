@@ -1,0 +1,281 @@
+// The bands under the profile of a print page: the frame every band shares,
+// its number format and the rules that keep the texts of crowded stations
+// apart, and the bands of station values, names, distances and chainage.
+#include "core/program_settings.h"
+#include "graphics/generic_output.h"
+#include "graphics/measure_text.h"
+#include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
+#include "profile/print/band_text.h"
+#include "profile/print/lektyp.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace vialtro {
+
+namespace profileprint {
+
+double BandRound(double v, int32_t decs)
+{
+    decs = std::clamp(decs, 0, 20);
+    const double f = std::pow(10.0, decs);
+    const double scaled = v * f;
+    if (!std::isfinite(scaled))
+        return v;
+    // Nearest, exact halves to the even neighbour.
+    const double r = std::nearbyint(scaled);
+    return r / f;
+}
+
+std::string BandNumber(double v, int32_t decs)
+{
+    decs = std::clamp(decs, 0, 20);
+    const double r = BandRound(v, decs);
+    char b[400];
+    std::snprintf(b, sizeof b, "%.*f", decs, r == 0 ? 0.0 : r);
+    return b;
+}
+
+std::string GeneralNumber(double v)
+{
+    char b[64];
+    std::snprintf(b, sizeof b, "%.12g", v == 0 ? 0.0 : v);
+    return b;
+}
+
+double MetresInKilometre(double v) { return v - 1000 * std::trunc(v / 1000); }
+
+}  // namespace profileprint
+
+using profileprint::BandNumber;
+using profileprint::BandRound;
+
+namespace {
+
+constexpr double NoValue = -98765.0;
+
+// The band's layer and pen.
+void BandPen(TGenericOutput& prn, const TLineHeader& style)
+{
+    prn.SetLayer(style.AxisLayer);
+    prn.PrnSetPen(style.AxisColor, style.LWidth, style.LType, 1.0, false);
+}
+
+void Text(TGenericOutput& prn, const TLineHeader& style, const std::string& text, polyra::vcTRectAlignment align,
+          double angle, double x, double y)
+{
+    prn.PrnString(text, align, style.AxisFont, polyra::vcTFontStyles{}, style.AxisColor, style.AxisFontSize, angle, x,
+                  y, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What the band routines share for one band of one page.
+struct TBand {
+    TLEktyp& Job;
+    TGenericOutput& Prn;
+    const TLineHeader& Style;
+    bool FirstPage;
+    double& CurY;
+
+    double S() const { return Job.PrintScaleX; }
+    // The world height of the band's texts.
+    double H() const { return Style.AxisFontSize * S() / 100; }
+    // The line of the vertical station texts: 0.05 cm under the top line.
+    double StationY() const { return CurY - 0.0005 * S(); }
+    double Half() const { return Style.AxisH / 2; }
+    // Half the world width of a text in the band's font.
+    double HalfWidth(const std::string& t) const
+    {
+        double w = 0, h = 0;
+        MeasureText(t, Style.AxisFont, polyra::vcTFontStyles{}, Style.AxisFontSize, 100, w, h);
+        return w * 0.01 * S() / 2;
+    }
+    void Begin()
+    {
+        BandPen(Prn, Style);
+        if (FirstPage)
+            Text(Prn, Style, Style.AxisName, polyra::vcalCenter, 0, Job.FromX_Pl + Job.AxesNamesBox.W / 2,
+                 CurY - Half());
+    }
+    void End()
+    {
+        const TLineHeader* lines = Job.DefPrints.ByCode(2);
+        if (lines) {
+            Prn.SetLayer(lines->Layer);
+            Prn.PrnSetPen(lines->Color, lines->LWidth, lines->LType, 1.0, false);
+        }
+        Prn.PrnLine(Job.FromX_Pl, CurY - Style.AxisH, Job.ToX, CurY - Style.AxisH);
+        CurY -= Style.AxisH;
+    }
+    // A vertical value text at station x.
+    void StationText(const std::string& t, double x)
+    {
+        Text(Prn, Style, t, polyra::vcalMiddleRight, 90, x, StationY());
+    }
+};
+
+// The ground line whose band style is style; nullptr when none.
+const TMhkoLine* OwnerGround(const TLse& lse, const TLineHeader& style)
+{
+    for (const auto& line : lse.MLines)
+        if (&line->Props == &style)
+            return line.get();
+    return nullptr;
+}
+
+// The page's station indexes kept inside the profile.
+bool ClampRange(const TLse& lse, int32_t& from, int32_t& to)
+{
+    const int32_t n = lse.SectionsCount();
+    from = std::max(from, 0);
+    to = std::min(to, n - 1);
+    return from <= to;
+}
+
+}  // namespace
+
+void TLEktyp::PrintGroundHeightsAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                                     const TLineHeader& style)
+{
+    if (!Prn)
+        return;
+    TBand b{*this, *Prn, style, FirstPage, CurY};
+    b.Begin();
+    const TMhkoLine* ground = OwnerGround(FLse, style);
+    if (ground && ClampRange(FLse, FromSec, ToSec)) {
+        const double h = b.H();
+        const bool overlapping = PrintOverlappingPoints;
+        const auto valid = [&](int32_t i) {
+            const TMhkoPoint* p = i < ground->Points.Count() ? ground->Points[i] : nullptr;
+            return p && p->Valid && p->y != NoValue && std::isfinite(p->y) ? p : nullptr;
+        };
+        if (const TMhkoPoint* p = valid(FromSec))
+            b.StationText(BandNumber(p->y, style.AxisDecs), FLse.Sections[FromSec]->x);
+        double ref = FLse.Sections[FromSec]->x;
+        for (int32_t i = FromSec + 1; i <= ToSec; ++i) {
+            const TMhkoPoint* p = valid(i);
+            if (!p)
+                continue;
+            const double x = FLse.Sections[i]->x;
+            if (x - ref > h) {
+                b.StationText(BandNumber(p->y, style.AxisDecs), x);
+            } else if (overlapping) {
+                b.StationText(BandNumber(p->y, style.AxisDecs), x - h);
+            } else {
+                continue;
+            }
+            ref = x;
+        }
+    }
+    b.End();
+}
+
+void TLEktyp::PrintKmPosAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec, const TLineHeader& style,
+                             int32_t PageIndex)
+{
+    if (!Prn)
+        return;
+    TBand b{*this, *Prn, style, FirstPage, CurY};
+    b.Begin();
+    if (ClampRange(FLse, FromSec, ToSec)) {
+        const double h = b.H();
+        const bool overlapping = PrintOverlappingPoints;
+        const double s0 = FLse.StartKilometer();
+        const double pageStart = PageIndex >= 0 ? FromX_Pl + (FirstPage ? AxesNamesBox.W : 0) : 0;
+        const auto text = [&](int32_t i) {
+            return BandNumber(profileprint::MetresInKilometre(FLse.Sections[i]->x + s0 - pageStart), style.AxisDecs);
+        };
+        b.StationText(text(FromSec), FLse.Sections[FromSec]->x);
+        for (int32_t i = FromSec + 1; i <= ToSec; ++i) {
+            const double x = FLse.Sections[i]->x;
+            // Each station against the one before it.
+            const double s = x - FLse.Sections[i - 1]->x;
+            if (s > h)
+                b.StationText(text(i), x);
+            else if (overlapping)
+                b.StationText(text(i), x - h);
+        }
+    }
+    b.End();
+}
+
+void TLEktyp::PrintSectionsAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                                const TLineHeader& style)
+{
+    if (!Prn)
+        return;
+    TBand b{*this, *Prn, style, FirstPage, CurY};
+    b.Begin();
+    if (ClampRange(FLse, FromSec, ToSec)) {
+        const int32_t last = FLse.SectionsCount() - 1;
+        const TSection& end = *FLse.Sections[last];
+        const double L = end.x - b.HalfWidth(std::string(end.Name));
+        double R = -1e100;
+        for (int32_t i = FromSec; i <= ToSec; ++i) {
+            const TSection& sec = *FLse.Sections[i];
+            const std::string name(sec.Name);
+            const double w = b.HalfWidth(name);
+            if (i == last || (R < sec.x - w && L > sec.x + w)) {
+                Text(*Prn, style, name, polyra::vcalCenter, 0, sec.x, CurY - b.Half());
+                R = sec.x + w;
+            }
+        }
+    }
+    b.End();
+}
+
+void TLEktyp::PrintDistancesAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                                 const TLineHeader& style)
+{
+    if (!Prn)
+        return;
+    TBand b{*this, *Prn, style, FirstPage, CurY};
+    b.Begin();
+    if (ClampRange(FLse, FromSec, ToSec)) {
+        const TLineHeader* km = DefAxes.ByCode(2);
+        const int32_t K = km ? km->AxisDecs : 2;
+        const auto tick = [&](double x) { Prn->PrnLine(x, CurY, x, CurY - style.AxisH); };
+        tick(FLse.Sections[FromSec]->x);
+        for (int32_t i = FromSec + 1; i <= ToSec; ++i) {
+            const double x0 = FLse.Sections[i - 1]->x, x1 = FLse.Sections[i]->x;
+            const double d = BandRound(BandRound(x1, K) - BandRound(x0, K), style.AxisDecs);
+            const std::string t = profileprint::GeneralNumber(BandRound(d, style.AxisDecs));
+            tick(x1);
+            if (d > 2 * b.HalfWidth(t))
+                Text(*Prn, style, t, polyra::vcalCenter, 0, x0 + d / 2, CurY - b.Half());
+        }
+    }
+    b.End();
+}
+
+void TLEktyp::PrintChainageAxis(bool FirstPage, double& CurY, int32_t, int32_t, const TLineHeader& style)
+{
+    if (!Prn)
+        return;
+    TBand b{*this, *Prn, style, FirstPage, CurY};
+    b.Begin();
+    const double S = PrintScaleX;
+    const double s0 = FLse.StartKilometer();
+    const double xl = FromX_Pl + (FirstPage ? AxesNamesBox.W : 0);
+    const double y0 = CurY - style.AxisH + 0.001 * S;
+    Prn->PrnLine(xl, y0, ToX, y0);
+    double c = 100 * std::trunc((xl + s0) / 100);
+    if (xl + s0 > c)
+        c += 100;
+    // A bounded walk: a page spans at most its paper at the print scale.
+    for (int32_t n = 0; c <= ToX + s0 && n < 1000000; ++n, c += 100) {
+        Text(*Prn, style, BandNumber(c / 1000, style.AxisDecs), polyra::vcalBottomMiddle, 0, c - s0,
+             y0 + 0.0005 * S);
+        Prn->PrnLine(c - s0, y0 + 0.00025 * S, c - s0, y0 - 0.00025 * S);
+    }
+    b.End();
+}
+
+}  // namespace vialtro

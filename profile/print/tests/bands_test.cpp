@@ -1,0 +1,294 @@
+// The bands under a printed profile: their number format, their frame, the
+// rules that keep crowded station texts apart, and the call lists of the
+// station value, name, distance and chainage bands.
+#include "core/program_settings.h"
+#include "graphics/generic_output.h"
+#include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
+#include "profile/print/band_text.h"
+#include "profile/print/lektyp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+using namespace vialtro::profileprint;
+
+namespace {
+
+// Records the band routines' calls in world units.
+class TBandRecorder : public TGenericOutput {
+public:
+    TBandRecorder() : TGenericOutput(nullptr) {}
+    struct TText {
+        std::string Text;
+        int32_t Align;
+        double Angle, X, Y;
+    };
+    void SetLayer(const std::string& l) override { Log << "layer " << l << "\n"; }
+    void PrnSetPen(int32_t c, double w, int32_t t, double, bool) override
+    {
+        Log << "pen " << c << " " << w << " " << t << "\n";
+    }
+    void PrnLine(double x1, double y1, double x2, double y2) override
+    {
+        Log << "line " << N(x1) << " " << N(y1) << " " << N(x2) << " " << N(y2) << "\n";
+        Lines.push_back({x1, y1, x2, y2});
+    }
+    void PrnString(const std::string& t, polyra::vcTRectAlignment a, const std::string& font, polyra::vcTFontStyles,
+                   int32_t, double size, double angle, double x, double y, double) override
+    {
+        Log << "text \"" << t << "\" align " << a << " angle " << N(angle) << " at " << N(x) << " " << N(y) << " "
+            << font << " " << size << "\n";
+        Texts.push_back({t, a, angle, x, y});
+    }
+    static std::string N(double v)
+    {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.4f", std::abs(v) < 5e-5 ? 0.0 : v);
+        return b;
+    }
+    std::vector<std::string> TextsOnly() const
+    {
+        std::vector<std::string> v;
+        for (const TText& t : Texts)
+            v.push_back(t.Text);
+        return v;
+    }
+    struct TLine {
+        double X1, Y1, X2, Y2;
+    };
+    std::ostringstream Log;
+    std::vector<TText> Texts;
+    std::vector<TLine> Lines;
+};
+
+struct TBandFixture : ::testing::Test {
+    TBandFixture()
+    {
+        RegisterProfilePrintJob();
+        Lse = std::make_unique<TLse>();
+        Job().Prn = &Out;
+        Job().FromX_Pl = -40;
+        Job().AxesNamesBox = {30, 0};
+        Style.AxisName = "Band";
+        Style.AxisLayer = "BANDS";
+        Style.AxisH = 12;
+        Style.AxisFontSize = 0.2;  // 2 m at 1:1000
+        Style.AxisDecs = 2;
+        PrintOverlappingPoints = false;
+    }
+    ~TBandFixture() override
+    {
+        TLse::NewPrintJob = nullptr;
+        PrintOverlappingPoints = false;
+        Job().Prn = nullptr;
+    }
+    TLEktyp& Job() const { return dynamic_cast<TLEktyp&>(Lse->Printing); }
+    // Stations with names and, on one ground line, elevations (NaN: an
+    // invalid point).
+    TMhkoLine* Stations(const std::vector<double>& xs, const std::vector<double>& ys = {})
+    {
+        TMhkoLine* g = Lse->NewMLine();
+        for (size_t i = 0; i < xs.size(); ++i) {
+            TSection* s = Lse->NewSection(-1);
+            s->x = xs[i];
+            char name[32];
+            std::snprintf(name, sizeof name, "Σ%zu", i + 1);
+            s->SetName(name);
+            const double y = i < ys.size() ? ys[i] : 100;
+            g->Addpoint(-1, std::isnan(y) ? 0 : y, !std::isnan(y));
+        }
+        Job().ToX = xs.empty() ? 0 : xs.back();
+        return g;
+    }
+    std::unique_ptr<TLse> Lse;
+    TBandRecorder Out;
+    TLineHeader Style;
+};
+
+}  // namespace
+
+TEST(BandNumbers, HalvesRoundToEvenAndMetresAreSplitOffBeforeTheRounding)
+{
+    EXPECT_EQ(BandNumber(0.125, 2), "0.12");
+    EXPECT_EQ(BandNumber(0.375, 2), "0.38");
+    EXPECT_EQ(BandNumber(2.5, 0), "2");
+    EXPECT_EQ(BandNumber(3.5, 0), "4");
+    EXPECT_EQ(BandNumber(-0.001, 2), "0.00");
+    EXPECT_EQ(BandNumber(1234567.5, 1), "1234567.5");
+    EXPECT_EQ(BandNumber(1.5, 40), BandNumber(1.5, 20));
+    EXPECT_EQ(BandNumber(MetresInKilometre(1999.996), 2), "1000.00");
+    EXPECT_EQ(BandNumber(MetresInKilometre(-250), 2), "-250.00");
+    EXPECT_EQ(BandNumber(MetresInKilometre(-1250), 2), "-250.00");
+    EXPECT_EQ(GeneralNumber(20.0), "20");
+    EXPECT_EQ(GeneralNumber(12.5), "12.5");
+}
+
+TEST_F(TBandFixture, CrowdedElevationsAreLeftOutOrShiftedByOneTextHeight)
+{
+    TMhkoLine* g = Stations({0, 0.5, 10}, {101.234, 102, 103});
+    for (bool overlapping : {false, true}) {
+        PrintOverlappingPoints = overlapping;
+        Out.Texts.clear();
+        double y = 0;
+        Job().PrintGroundHeightsAxis(false, y, 0, 2, g->Props);
+        ASSERT_EQ(Out.Texts.size(), overlapping ? 3u : 2u);
+        EXPECT_EQ(Out.Texts[0].Text, "101.23");
+        EXPECT_EQ(Out.Texts[0].Align, polyra::vcalMiddleRight);
+        EXPECT_EQ(Out.Texts[0].Angle, 90);
+        EXPECT_NEAR(Out.Texts[0].Y, -0.5, 1e-12);  // 0.05 cm under the top line
+        if (overlapping) {
+            EXPECT_EQ(Out.Texts[1].Text, "102.00");
+            EXPECT_NEAR(Out.Texts[1].X, 0.5 - 2, 1e-12);
+        }
+        EXPECT_EQ(Out.Texts.back().Text, "103.00");
+        EXPECT_NEAR(Out.Texts.back().X, 10, 1e-12);
+    }
+}
+
+TEST_F(TBandFixture, AnInvalidFirstElevationIsNotWrittenButStaysTheReference)
+{
+    TMhkoLine* g = Stations({0, 1, 5}, {NAN, 102, 103});
+    g->Props.AxisH = 12;
+    g->Props.AxisFontSize = 0.2;
+    double y = 0;
+    Job().PrintGroundHeightsAxis(false, y, 0, 2, g->Props);
+    // Station 1 lies within one text height of station 0.
+    EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"103.00"}));
+}
+
+TEST_F(TBandFixture, WithoutTheNamesColumnNoTitleIsWrittenAndTheLineStillStartsAtThePageEdge)
+{
+    Stations({0, 100});
+    for (bool first : {true, false}) {
+        Out.Texts.clear();
+        Out.Lines.clear();
+        double y = 50;
+        Job().PrintSectionsAxis(first, y, 0, 1, Style);
+        EXPECT_DOUBLE_EQ(y, 38);
+        const bool titled = !Out.Texts.empty() && Out.Texts[0].Text == "Band";
+        EXPECT_EQ(titled, first);
+        if (first) {
+            EXPECT_NEAR(Out.Texts[0].X, -40 + 15, 1e-12);
+            EXPECT_NEAR(Out.Texts[0].Y, 50 - 6, 1e-12);
+        }
+        ASSERT_FALSE(Out.Lines.empty());
+        EXPECT_NEAR(Out.Lines.back().X1, -40, 1e-12);
+        EXPECT_NEAR(Out.Lines.back().Y1, 38, 1e-12);
+        EXPECT_NEAR(Out.Lines.back().X2, 100, 1e-12);
+    }
+}
+
+TEST_F(TBandFixture, AZeroHeightBandStillWritesAndDoesNotMove)
+{
+    Stations({0, 100});
+    Style.AxisH = 0;
+    double y = 7;
+    Job().PrintSectionsAxis(true, y, 0, 1, Style);
+    EXPECT_DOUBLE_EQ(y, 7);
+    EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"Band", "Σ1", "Σ2"}));
+}
+
+TEST_F(TBandFixture, DistanceIsTakenBetweenRoundedStationsAndWrittenWithoutTrailingZeros)
+{
+    Stations({100.004, 120.003, 120.5});
+    Job().DefAxesDefaults();
+    Job().DefAxes.ByCode(2)->AxisDecs = 2;
+    double y = 0;
+    Job().PrintDistancesAxis(false, y, 0, 2, Style);
+    // The half-metre distance is narrower than its text: ticks only.
+    ASSERT_EQ(Out.Texts.size(), 1u);
+    EXPECT_EQ(Out.Texts[0].Text, "20");
+    EXPECT_NEAR(Out.Texts[0].X, 110.004, 1e-9);
+    EXPECT_EQ(Out.Lines.size(), 3u + 1u);  // a tick at every station, the line under the band
+}
+
+TEST_F(TBandFixture, KmPositionIsWrittenAtEveryStationClearOfThePreviousOne)
+{
+    Stations({1999.996, 2000.5, 2010});
+    Job().FromX_Pl = 1970;
+    double y = 0;
+    Job().PrintKmPosAxis(false, y, 0, 2, Style, -1);
+    EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"1000.00", "10.00"}));
+    // Against the page start 1970 plus the names column.
+    Out.Texts.clear();
+    Job().PrintKmPosAxis(true, y, 0, 2, Style, 0);
+    EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"Band", "0.00", "10.00"}));
+}
+
+TEST_F(TBandFixture, StationNamesAreKeptApartAndTheLastStationIsAlwaysNamed)
+{
+    std::vector<double> xs;
+    for (int i = 0; i <= 10; ++i)
+        xs.push_back(i * 10.0);
+    xs.back() = 95;
+    Stations(xs);
+    // Names about 5 m wide at 1:1000 with 1 cm text: every other one fits.
+    Style.AxisFontSize = 1.0;
+    double y = 0;
+    Job().PrintSectionsAxis(false, y, 0, static_cast<int32_t>(xs.size()) - 1, Style);
+    const std::vector<std::string> names = Out.TextsOnly();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_LT(names.size(), xs.size());
+    EXPECT_EQ(names.front(), "Σ1");
+    EXPECT_EQ(names.back(), "Σ11");
+}
+
+TEST_F(TBandFixture, BandCallListsMatchTheirGoldens)
+{
+    TMhkoLine* g = Stations({0, 20, 21, 40.25, 60, 85.5, 100}, {100.126, 101.5, 101.6, NAN, 102.25, 103, 99.995});
+    g->Props.AxisH = Style.AxisH;
+    g->Props.AxisFontSize = Style.AxisFontSize;
+    g->Props.AxisDecs = 2;
+    g->Props.AxisName = "Ground";
+    Job().DefAxesDefaults();
+    Job().DefPrintsDefaults();
+    double y = 0;
+    Job().PrintGroundHeightsAxis(true, y, 0, 6, g->Props);
+    Out.Log << "-- cur " << TBandRecorder::N(y) << "\n";
+    Job().PrintKmPosAxis(true, y, 0, 6, Style, -1);
+    Out.Log << "-- cur " << TBandRecorder::N(y) << "\n";
+    Job().PrintKmPosAxis(false, y, 2, 6, Style, 1);
+    Out.Log << "-- cur " << TBandRecorder::N(y) << "\n";
+    Job().PrintSectionsAxis(true, y, 0, 6, Style);
+    Out.Log << "-- cur " << TBandRecorder::N(y) << "\n";
+    Job().PrintDistancesAxis(true, y, 0, 6, Style);
+    Out.Log << "-- cur " << TBandRecorder::N(y) << "\n";
+    Style.AxisDecs = 1;
+    Job().ToX = 350;
+    Job().PrintChainageAxis(true, y, 0, 6, Style);
+    Out.Log << "-- cur " << TBandRecorder::N(y) << "\n";
+
+    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / "band_calls.txt";
+    const std::string text = Out.Log.str();
+    if (!std::filesystem::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
+        std::ofstream(golden, std::ios::binary) << text;
+        ADD_FAILURE() << "wrote the golden file " << golden;
+    }
+    std::ifstream in(golden, std::ios::binary);
+    std::stringstream was;
+    was << in.rdbuf();
+    EXPECT_EQ(text, was.str());
+}
+
+TEST_F(TBandFixture, ChainageTicksFallOnWholeHundredsAcrossThePage)
+{
+    Stations({0, 350});
+    Style.AxisDecs = 1;
+    double y = 0;
+    Job().PrintChainageAxis(true, y, 0, 1, Style);
+    // From the names column's right edge at -10: 0, 100, 200, 300.
+    std::vector<std::string> want{"Band", "0.0", "0.1", "0.2", "0.3"};
+    EXPECT_EQ(Out.TextsOnly(), want);
+    EXPECT_NEAR(Out.Texts[1].X, 0, 1e-12);
+    EXPECT_EQ(Out.Texts[1].Align, polyra::vcalBottomMiddle);
+}
