@@ -17,6 +17,8 @@
 namespace vialtro {
 
 class TLse;
+class TMhkoLine;
+class TPolyLine;
 
 namespace profileprint {
 class TPrintingPage;
@@ -88,6 +90,40 @@ public:
                             const TLineHeader& style);
     // Code 3: a scale line with a tick and a text every 100 m of chainage.
     void PrintChainageAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec, const TLineHeader& style);
+    // Codes -2 and -3: the elevations of the PI polygon and of the grade
+    // line whose style it is.
+    void PrintPolygonHeightsAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                                 const TLineHeader& style);
+    void PrintGradeHeightsAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                               const TLineHeader& style);
+    // Codes 7 and 8: the left or right superelevation.
+    void PrintEpiklAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec, const TLineHeader& style,
+                        bool left);
+    // Code 37: the cant; nothing at all without its diagram.
+    void PrintSuperelAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec, const TLineHeader& style);
+    // Codes 11 and 12: the left or right pavement width.
+    void PrintWidthAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec, const TLineHeader& style,
+                        int32_t code);
+    // Codes 9 and 10: the elevation of the left or right pavement edge on
+    // the current grade line.
+    void PrintEdgeHeightAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                             const TLineHeader& style, int32_t code);
+    // Code 35: the metres within the kilometre of the length along the
+    // PI polygon of the grade line whose style it is.
+    void PrintRealLengthAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                             const TLineHeader& style);
+    // Code 38: grade minus ground elevation; nothing at all without both
+    // lines.
+    void PrintHeightDiffsAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                              const TLineHeader& style);
+    // Code 33: the slope of the grade line whose style it is at each
+    // station, kept apart by the texts' widths.
+    void PrintTangentSlopeAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                               const TLineHeader& style);
+    // The ground and the grade line the page prints; nullptr when the
+    // profile has none.
+    TMhkoLine* PrintFys = nullptr;
+    TPolyLine* PrintTex = nullptr;
 
     // The block name: the profile's descriptor + "_Print".
     std::string BlockName() const;

@@ -5,12 +5,16 @@
 #include "graphics/generic_output.h"
 #include "graphics/measure_text.h"
 #include "profile/model/lse.h"
+#include "profile/model/curve_point.h"
+#include "profile/model/lse_poly_pi.h"
 #include "profile/model/mhko_line.h"
+#include "profile/model/poly_line.h"
 #include "profile/print/band_text.h"
 #include "profile/print/lektyp.h"
 
 #include <algorithm>
-#include <cfenv>
+#include <functional>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -137,6 +141,85 @@ bool ClampRange(const TLse& lse, int32_t& from, int32_t& to)
     from = std::max(from, 0);
     to = std::min(to, n - 1);
     return from <= to;
+}
+
+// The grade line one of whose styles is style; nullptr when none.
+TPolyLine* OwnerGrade(const TLse& lse, const TLineHeader& style)
+{
+    for (const auto& line : lse.PLines)
+        for (const TLineHeader* h : {&line->KoryfesProps, &line->CurveProps, &line->SlopeProps,
+                                     &line->TangentSlopeProps, &line->RealLengthProps})
+            if (h == &style)
+                return line.get();
+    return nullptr;
+}
+
+using TValueAt = std::function<std::optional<double>(int32_t)>;
+
+// The overlap rule over the page's stations, the reference being the last
+// station written.
+void OverlapRule(TBand& b, const TLse& lse, int32_t from, int32_t to, const TValueAt& value)
+{
+    const double h = b.H();
+    const bool overlapping = PrintOverlappingPoints;
+    const int32_t decs = b.Style.AxisDecs;
+    if (const std::optional<double> v = value(from))
+        b.StationText(BandNumber(*v, decs), lse.Sections[from]->x);
+    double ref = lse.Sections[from]->x;
+    for (int32_t i = from + 1; i <= to; ++i) {
+        const std::optional<double> v = value(i);
+        if (!v)
+            continue;
+        const double x = lse.Sections[i]->x;
+        if (x - ref > h)
+            b.StationText(BandNumber(*v, decs), x);
+        else if (overlapping)
+            b.StationText(BandNumber(*v, decs), x - h);
+        else
+            continue;
+        ref = x;
+    }
+}
+
+// The spacing rule: with SearchFirst the first station with a value opens
+// the page, else the page's first station when it has one; with
+// LastWritten the reference is the last station written, else the station
+// before.
+void SpacingRule(TBand& b, const TLse& lse, int32_t from, int32_t to, const TValueAt& value, bool SearchFirst,
+                 bool LastWritten)
+{
+    const double h = b.H();
+    const int32_t decs = b.Style.AxisDecs;
+    const int32_t last = lse.SectionsCount() - 1;
+    const double xLast = lse.Sections[last]->x;
+    int32_t start = from;
+    if (SearchFirst) {
+        while (start <= to && !value(start))
+            ++start;
+        if (start > to)
+            return;
+    }
+    if (const std::optional<double> v = value(start))
+        b.StationText(BandNumber(*v, decs), lse.Sections[start]->x);
+    double ref = lse.Sections[start]->x;
+    for (int32_t i = start + 1; i <= to; ++i) {
+        const double x = lse.Sections[i]->x;
+        const std::optional<double> v = value(i);
+        if (v && (i == last || (x - ref > h && xLast - x > h))) {
+            b.StationText(BandNumber(*v, decs), x);
+            if (LastWritten)
+                ref = x;
+        }
+        if (!LastWritten)
+            ref = x;
+    }
+}
+
+std::optional<double> Defined(double v)
+{
+    if (!std::isfinite(v) || v == NoValue)
+        return std::nullopt;
+    return v;
 }
 
 }  // namespace
@@ -274,6 +357,190 @@ void TLEktyp::PrintChainageAxis(bool FirstPage, double& CurY, int32_t, int32_t, 
         Text(*Prn, style, BandNumber(c / 1000, style.AxisDecs), polyra::vcalBottomMiddle, 0, c - s0,
              y0 + 0.0005 * S);
         Prn->PrnLine(c - s0, y0 + 0.00025 * S, c - s0, y0 - 0.00025 * S);
+    }
+    b.End();
+}
+
+void TLEktyp::PrintPolygonHeightsAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                                      const TLineHeader& style)
+{
+    if (!Prn)
+        return;
+    TBand b{*this, *Prn, style, FirstPage, CurY};
+    b.Begin();
+    if (const TPolyLine* line = OwnerGrade(FLse, style); line && ClampRange(FLse, FromSec, ToSec))
+        OverlapRule(b, FLse, FromSec, ToSec, [&](int32_t i) -> std::optional<double> {
+            double y = NoValue;
+            return line->PIList.YatX(FLse.Sections[i]->x, y) < 0 ? std::nullopt : Defined(y);
+        });
+    b.End();
+}
+
+void TLEktyp::PrintGradeHeightsAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                                    const TLineHeader& style)
+{
+    if (!Prn)
+        return;
+    TBand b{*this, *Prn, style, FirstPage, CurY};
+    b.Begin();
+    if (TPolyLine* line = OwnerGrade(FLse, style); line && ClampRange(FLse, FromSec, ToSec))
+        OverlapRule(b, FLse, FromSec, ToSec, [&](int32_t i) -> std::optional<double> {
+            double y = NoValue;
+            return line->Curve.YatX(FLse.Sections[i]->x, y) < 0 ? std::nullopt : Defined(y);
+        });
+    b.End();
+}
+
+namespace {
+
+// The value of a diagram of the profile's road set at station i.
+TValueAt DiagramValues(const TLse& lse, int32_t code)
+{
+    const ILseDiagrams* d = lse.Diagrammata;
+    if (!d || !d->HasDiagram(code))
+        return [](int32_t) { return std::optional<double>(); };
+    return [&lse, d, code](int32_t i) { return Defined(d->ValueAt(code, lse.Sections[i]->x)); };
+}
+
+}  // namespace
+
+void TLEktyp::PrintEpiklAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec, const TLineHeader& style,
+                             bool left)
+{
+    if (!Prn)
+        return;
+    TBand b{*this, *Prn, style, FirstPage, CurY};
+    b.Begin();
+    if (ClampRange(FLse, FromSec, ToSec))
+        SpacingRule(b, FLse, FromSec, ToSec, DiagramValues(FLse, left ? -4 : 4), true, true);
+    b.End();
+}
+
+void TLEktyp::PrintSuperelAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec, const TLineHeader& style)
+{
+    if (!Prn || !FLse.Diagrammata || !FLse.Diagrammata->HasDiagram(16))
+        return;
+    TBand b{*this, *Prn, style, FirstPage, CurY};
+    b.Begin();
+    if (ClampRange(FLse, FromSec, ToSec))
+        SpacingRule(b, FLse, FromSec, ToSec, DiagramValues(FLse, 16), true, true);
+    b.End();
+}
+
+void TLEktyp::PrintWidthAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec, const TLineHeader& style,
+                             int32_t code)
+{
+    if (!Prn)
+        return;
+    TBand b{*this, *Prn, style, FirstPage, CurY};
+    b.Begin();
+    if ((code == 11 || code == 12) && ClampRange(FLse, FromSec, ToSec))
+        SpacingRule(b, FLse, FromSec, ToSec, DiagramValues(FLse, code == 11 ? -2 : 2), false, false);
+    b.End();
+}
+
+void TLEktyp::PrintEdgeHeightAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                                  const TLineHeader& style, int32_t code)
+{
+    if (!Prn)
+        return;
+    TBand b{*this, *Prn, style, FirstPage, CurY};
+    b.Begin();
+    TPolyLine* grade = FLse.Tex();
+    if ((code == 9 || code == 10) && grade && ClampRange(FLse, FromSec, ToSec)) {
+        const TValueAt w = DiagramValues(FLse, code == 9 ? -2 : 2);
+        const TValueAt q = DiagramValues(FLse, code == 9 ? -4 : 4);
+        SpacingRule(
+            b, FLse, FromSec, ToSec,
+            [&](int32_t i) -> std::optional<double> {
+                double z = NoValue;
+                if (grade->Curve.YatX(FLse.Sections[i]->x, z) < 0 || !Defined(z))
+                    return std::nullopt;
+                const std::optional<double> wi = w(i), qi = q(i);
+                if (!wi || !qi)
+                    return std::nullopt;
+                return z + *wi * *qi / 100;
+            },
+            false, false);
+    }
+    b.End();
+}
+
+void TLEktyp::PrintRealLengthAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                                  const TLineHeader& style)
+{
+    if (!Prn)
+        return;
+    TBand b{*this, *Prn, style, FirstPage, CurY};
+    b.Begin();
+    if (const TPolyLine* line = OwnerGrade(FLse, style); line && ClampRange(FLse, FromSec, ToSec))
+        SpacingRule(
+            b, FLse, FromSec, ToSec,
+            [&](int32_t i) {
+                return Defined(profileprint::MetresInKilometre(line->PIList.LengthAtX(FLse.Sections[i]->x)));
+            },
+            false, false);
+    b.End();
+}
+
+void TLEktyp::PrintHeightDiffsAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                                   const TLineHeader& style)
+{
+    if (!Prn || !PrintTex || !PrintFys)
+        return;
+    TBand b{*this, *Prn, style, FirstPage, CurY};
+    b.Begin();
+    if (ClampRange(FLse, FromSec, ToSec)) {
+        const double h = b.H();
+        const int32_t last = FLse.SectionsCount() - 1;
+        const double xLast = FLse.Sections[last]->x;
+        double lastX = -1e100;
+        int32_t ref = FromSec;
+        for (int32_t i = FromSec; i <= ToSec; ++i) {
+            const double x = FLse.Sections[i]->x;
+            double z = NoValue;
+            if (PrintTex->Curve.YatX(x, z) < 0 || !Defined(z) || !(x > lastX + h))
+                continue;
+            const TMhkoPoint* p = i < PrintFys->Points.Count() ? PrintFys->Points[i] : nullptr;
+            if (!p || !p->Valid || !Defined(p->y))
+                continue;
+            lastX = x;
+            const double xr = FLse.Sections[ref]->x;
+            if (i != last && ref != FromSec && !(x - xr > h && xLast - x > h))
+                continue;
+            const double d = BandRound(z, PrintTex->CurveProps.AxisDecs) - BandRound(p->y, PrintFys->Props.AxisDecs);
+            b.StationText(BandNumber(d, style.AxisDecs), x);
+            ref = i;
+        }
+    }
+    b.End();
+}
+
+void TLEktyp::PrintTangentSlopeAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                                    const TLineHeader& style)
+{
+    if (!Prn)
+        return;
+    TBand b{*this, *Prn, style, FirstPage, CurY};
+    b.Begin();
+    TPolyLine* line = OwnerGrade(FLse, style);
+    if (line && ClampRange(FLse, FromSec, ToSec)) {
+        const int32_t last = FLse.SectionsCount() - 1;
+        const TSection& end = *FLse.Sections[last];
+        const double L = end.x - b.HalfWidth(std::string(end.Name));
+        double R = -1e100;
+        for (int32_t i = FromSec; i <= ToSec; ++i) {
+            const double x = FLse.Sections[i]->x;
+            double slope = 0;
+            if (line->Curve.SlopeAtX(x, slope, FLse.Options.PerMilSlopes) < 0)
+                continue;
+            const std::string t = BandNumber(slope, 3);
+            const double w = b.HalfWidth(t);
+            if (i == last || (R < x - w && L > x + w)) {
+                Text(*Prn, style, t, polyra::vcalCenter, 0, x, CurY - b.Half());
+                R = x + w;
+            }
+        }
     }
     b.End();
 }

@@ -292,3 +292,136 @@ TEST_F(TBandFixture, ChainageTicksFallOnWholeHundredsAcrossThePage)
     EXPECT_NEAR(Out.Texts[1].X, 0, 1e-12);
     EXPECT_EQ(Out.Texts[1].Align, polyra::vcalBottomMiddle);
 }
+
+#include "profile/model/curve_point.h"
+#include "profile/model/poly_line.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+
+// Diagrams given as functions of the station; -98765 where undefined.
+class TFunctionDiagrams : public ILseDiagrams {
+public:
+    bool HasDiagram(int code) const override { return F.count(code) > 0; }
+    void ResetDiagram(int, const std::string&) override {}
+    void AddDiagramPoint(int, double, double, double) override {}
+    int PolySlopeAt(int, double, double& slope) const override
+    {
+        slope = 0;
+        return -1;
+    }
+    double ValueAt(int code, double x) const override
+    {
+        auto it = F.find(code);
+        return it == F.end() ? -98765 : it->second(x);
+    }
+    std::map<int, std::function<double(double)>> F;
+};
+
+}  // namespace
+
+TEST_F(TBandFixture, SuperelevationStartsAtTheFirstStationWithAValueAndTheLastStationAlwaysGetsOne)
+{
+    Stations({0, 10, 20, 30, 40, 50, 51});
+    TFunctionDiagrams d;
+    d.F[-4] = [](double x) { return x < 25 ? -98765 : x / 10; };
+    Lse->Diagrammata = &d;
+    double y = 0;
+    Job().PrintEpiklAxis(false, y, 0, 6, Style, true);
+    // Station 51 crowds station 50, which is left out; the last station is
+    // written whatever it crowds.
+    EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"3.00", "4.00", "5.10"}));
+    EXPECT_DOUBLE_EQ(y, -12);
+    // Without the diagram of its side the band keeps its frame and its
+    // height.
+    Out.Texts.clear();
+    Job().PrintEpiklAxis(true, y, 0, 6, Style, false);
+    EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"Band"}));
+    EXPECT_DOUBLE_EQ(y, -24);
+    Lse->Diagrammata = nullptr;
+}
+
+TEST_F(TBandFixture, CantWithoutItsDiagramDrawsNothingAndTakesNoHeight)
+{
+    Stations({0, 10});
+    TFunctionDiagrams d;
+    Lse->Diagrammata = &d;
+    double y = 3;
+    Job().PrintSuperelAxis(true, y, 0, 1, Style);
+    EXPECT_DOUBLE_EQ(y, 3);
+    EXPECT_TRUE(Out.Log.str().empty());
+    d.F[16] = [](double) { return 0.05; };
+    Job().PrintSuperelAxis(true, y, 0, 1, Style);
+    EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"Band", "0.05", "0.05"}));
+    EXPECT_DOUBLE_EQ(y, -9);
+    Lse->Diagrammata = nullptr;
+}
+
+TEST_F(TBandFixture, WidthsEndWhereTheirDiagramEndsAndEdgeElevationsAddTheCrossFall)
+{
+    Stations({0, 10, 20, 30});
+    TPolyLine* grade = Lse->NewPLine();
+    grade->Addpoint(-1, 0, 100)->_ArcRadius = 0;
+    grade->Addpoint(-1, 30, 103)->_ArcRadius = 0;
+    grade->CalcAllPIs();
+    TFunctionDiagrams d;
+    d.F[-2] = [](double x) { return x <= 20 ? 3.5 : -98765; };
+    d.F[-4] = [](double) { return -2.0; };
+    Lse->Diagrammata = &d;
+    double y = 0;
+    Job().PrintWidthAxis(false, y, 0, 3, Style, 11);
+    EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"3.50", "3.50", "3.50"}));
+    Out.Texts.clear();
+    Job().PrintWidthAxis(false, y, 0, 3, Style, 12);  // no right width diagram
+    EXPECT_TRUE(Out.Texts.empty());
+    // e = z + w q / 100 on the grade line rising 0.1 a metre.
+    Job().PrintEdgeHeightAxis(false, y, 0, 3, Style, 9);
+    EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"99.93", "100.93", "101.93"}));
+    Lse->Diagrammata = nullptr;
+}
+
+TEST_F(TBandFixture, ElevationDifferencesNeedBothLinesAndSubtractTheRoundedElevations)
+{
+    TMhkoLine* g = Stations({0, 10, 11, 20}, {99.996, 100.5, 100.5, 101});
+    g->Props.AxisDecs = 2;
+    TPolyLine* grade = Lse->NewPLine();
+    grade->Addpoint(-1, 0, 101.004)->_ArcRadius = 0;
+    grade->Addpoint(-1, 20, 101.004)->_ArcRadius = 0;
+    grade->CalcAllPIs();
+    grade->CurveProps.AxisDecs = 2;
+    Style.AxisDecs = 3;
+    double y = 0;
+    Job().PrintHeightDiffsAxis(true, y, 0, 3, Style);
+    EXPECT_DOUBLE_EQ(y, 0);
+    EXPECT_TRUE(Out.Log.str().empty());
+    Job().PrintFys = g;
+    Job().PrintTex = grade;
+    Job().PrintHeightDiffsAxis(false, y, 0, 3, Style);
+    // 101.00 - 100.00, then 0.50 at 10; station 11 is within a text height
+    // of station 10.
+    EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"1.000", "0.500", "0.000"}));
+    Job().PrintFys = nullptr;
+    Job().PrintTex = nullptr;
+}
+
+TEST_F(TBandFixture, TangentSlopesAreWrittenWithThreeDecimalsInPerMilleWhenAsked)
+{
+    Stations({0, 50, 100});
+    TPolyLine* grade = Lse->NewPLine();
+    grade->Addpoint(-1, 0, 100)->_ArcRadius = 0;
+    grade->Addpoint(-1, 100, 97.5)->_ArcRadius = 0;
+    grade->CalcAllPIs();
+    double y = 0;
+    Job().PrintTangentSlopeAxis(false, y, 0, 2, grade->TangentSlopeProps);
+    ASSERT_FALSE(Out.Texts.empty());
+    const std::string pct = Out.Texts[0].Text;
+    Out.Texts.clear();
+    Lse->Options.PerMilSlopes = true;
+    Job().PrintTangentSlopeAxis(false, y, 0, 2, grade->TangentSlopeProps);
+    ASSERT_FALSE(Out.Texts.empty());
+    EXPECT_EQ(pct.size(), Out.Texts[0].Text.size() - 1);
+    EXPECT_NE(Out.Texts[0].Text.find("25.000"), std::string::npos) << Out.Texts[0].Text;
+    EXPECT_NE(pct.find("2.500"), std::string::npos) << pct;
+}
