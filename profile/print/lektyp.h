@@ -120,6 +120,17 @@ public:
     // station, kept apart by the texts' widths.
     void PrintTangentSlopeAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
                                const TLineHeader& style);
+    // Code 4: each tangent of the grade line whose style it is as a short
+    // rising, falling or level line with its slope and length.
+    void PrintSlopesAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec, const TLineHeader& style);
+    // Code 6: the left and right superelevation diagrams over one zero
+    // line; nothing at all without either.
+    void PrintEpiklDiagramAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                               const TLineHeader& style);
+    // Code 5: the curvature of the alignment; nothing at all without its
+    // diagram.
+    void PrintCurvatureAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
+                            const TLineHeader& style);
     // The ground and the grade line the page prints; nullptr when the
     // profile has none.
     TMhkoLine* PrintFys = nullptr;

@@ -44,10 +44,10 @@ std::string BandNumber(double v, int32_t decs)
     return b;
 }
 
-std::string GeneralNumber(double v)
+std::string GeneralNumber(double v, int32_t digits)
 {
     char b[64];
-    std::snprintf(b, sizeof b, "%.12g", v == 0 ? 0.0 : v);
+    std::snprintf(b, sizeof b, "%.*g", std::clamp(digits, 1, 17), v == 0 ? 0.0 : v);
     return b;
 }
 
@@ -89,11 +89,13 @@ struct TBand {
     double& CurY;
 
     double S() const { return Job.PrintScaleX; }
+    // The band's height; none while the layout has given it none.
+    double Height() const { return std::isfinite(Style.AxisH) && Style.AxisH != -98765.0 ? Style.AxisH : 0.0; }
     // The world height of the band's texts.
     double H() const { return Style.AxisFontSize * S() / 100; }
     // The line of the vertical station texts: 0.05 cm under the top line.
     double StationY() const { return CurY - 0.0005 * S(); }
-    double Half() const { return Style.AxisH / 2; }
+    double Half() const { return Height() / 2; }
     // Half the world width of a text in the band's font.
     double HalfWidth(const std::string& t) const
     {
@@ -115,8 +117,8 @@ struct TBand {
             Prn.SetLayer(lines->Layer);
             Prn.PrnSetPen(lines->Color, lines->LWidth, lines->LType, 1.0, false);
         }
-        Prn.PrnLine(Job.FromX_Pl, CurY - Style.AxisH, Job.ToX, CurY - Style.AxisH);
-        CurY -= Style.AxisH;
+        Prn.PrnLine(Job.FromX_Pl, CurY - Height(), Job.ToX, CurY - Height());
+        CurY -= Height();
     }
     // A vertical value text at station x.
     void StationText(const std::string& t, double x)
@@ -324,7 +326,7 @@ void TLEktyp::PrintDistancesAxis(bool FirstPage, double& CurY, int32_t FromSec, 
     if (ClampRange(FLse, FromSec, ToSec)) {
         const TLineHeader* km = DefAxes.ByCode(2);
         const int32_t K = km ? km->AxisDecs : 2;
-        const auto tick = [&](double x) { Prn->PrnLine(x, CurY, x, CurY - style.AxisH); };
+        const auto tick = [&](double x) { Prn->PrnLine(x, CurY, x, CurY - b.Height()); };
         tick(FLse.Sections[FromSec]->x);
         for (int32_t i = FromSec + 1; i <= ToSec; ++i) {
             const double x0 = FLse.Sections[i - 1]->x, x1 = FLse.Sections[i]->x;
@@ -347,7 +349,7 @@ void TLEktyp::PrintChainageAxis(bool FirstPage, double& CurY, int32_t, int32_t, 
     const double S = PrintScaleX;
     const double s0 = FLse.StartKilometer();
     const double xl = FromX_Pl + (FirstPage ? AxesNamesBox.W : 0);
-    const double y0 = CurY - style.AxisH + 0.001 * S;
+    const double y0 = CurY - b.Height() + 0.001 * S;
     Prn->PrnLine(xl, y0, ToX, y0);
     double c = 100 * std::trunc((xl + s0) / 100);
     if (xl + s0 > c)

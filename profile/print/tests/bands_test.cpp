@@ -43,6 +43,9 @@ public:
         Log << "line " << N(x1) << " " << N(y1) << " " << N(x2) << " " << N(y2) << "\n";
         Lines.push_back({x1, y1, x2, y2});
     }
+    void PrnPolylineBegin(bool) override { Log << "polyline"; }
+    void PrnPolyPoint(double x, double y) override { Log << " " << N(x) << " " << N(y); }
+    void PrnPolylineEnd(double) override { Log << "\n"; }
     void PrnString(const std::string& t, polyra::vcTRectAlignment a, const std::string& font, polyra::vcTFontStyles,
                    int32_t, double size, double angle, double x, double y, double) override
     {
@@ -424,4 +427,228 @@ TEST_F(TBandFixture, TangentSlopesAreWrittenWithThreeDecimalsInPerMilleWhenAsked
     EXPECT_EQ(pct.size(), Out.Texts[0].Text.size() - 1);
     EXPECT_NE(Out.Texts[0].Text.find("25.000"), std::string::npos) << Out.Texts[0].Text;
     EXPECT_NE(pct.find("2.500"), std::string::npos) << pct;
+}
+
+namespace {
+
+// Diagrams given by their points, the value between them linear.
+class TPointDiagrams : public ILseDiagrams {
+public:
+    bool HasDiagram(int code) const override { return P.count(code) > 0; }
+    void ResetDiagram(int, const std::string&) override {}
+    void AddDiagramPoint(int, double, double, double) override {}
+    int PolySlopeAt(int, double, double& slope) const override
+    {
+        slope = 0;
+        return -1;
+    }
+    double ValueAt(int code, double x) const override
+    {
+        auto it = P.find(code);
+        if (it == P.end() || it->second.empty() || x < it->second.front().xi || x > it->second.back().xi)
+            return -98765;
+        const std::vector<TRealPoint>& v = it->second;
+        for (size_t i = 1; i < v.size(); ++i)
+            if (x <= v[i].xi)
+                return v[i - 1].yi + (v[i].yi - v[i - 1].yi) * (x - v[i - 1].xi) / (v[i].xi - v[i - 1].xi);
+        return v.back().yi;
+    }
+    std::vector<TRealPoint> DiagramPoints(int code) const override
+    {
+        auto it = P.find(code);
+        return it == P.end() ? std::vector<TRealPoint>{} : it->second;
+    }
+    std::map<int, std::vector<TRealPoint>> P;
+};
+
+std::vector<TRealPoint> Pts(const std::vector<std::pair<double, double>>& v)
+{
+    std::vector<TRealPoint> r;
+    for (auto [x, y] : v) {
+        TRealPoint p{};
+        p.xi = x;
+        p.yi = y;
+        r.push_back(p);
+    }
+    return r;
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& t)
+{
+    return std::find(texts.begin(), texts.end(), t) != texts.end();
+}
+
+}  // namespace
+
+TEST_F(TBandFixture, RampsAreLabelledWithTheirEdgeGradientExceptThoseFallingFromZero)
+{
+    Stations({0, 400});
+    Job().FromX = -10;
+    Job().ToX = 400;
+    TPointDiagrams d;
+    Lse->Diagrammata = &d;
+    Lse->Options.PlatosCircLeft = 3.5;
+    Style.AxisFontSize = 0.1;
+    struct Case {
+        std::vector<std::pair<double, double>> pts;
+        bool labelled;
+    };
+    for (const Case& k : {Case{{{0, -2.5}, {100, -2.5}, {160, 7}, {300, 7}}, true},
+                          Case{{{0, 0}, {60, -2.5}, {300, -2.5}}, false},
+                          Case{{{0, -2.5}, {60, 0}, {300, 0}}, true},
+                          Case{{{0, 7}, {60, -2.5}, {300, -2.5}}, true}}) {
+        d.P.clear();
+        d.P[-4] = Pts(k.pts);
+        Out.Texts.clear();
+        double y = 0;
+        Job().PrintEpiklDiagramAxis(false, y, 0, 1, Style);
+        int32_t ramps = 0;
+        for (const std::string& t : Out.TextsOnly())
+            ramps += t.rfind("ΔS=", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(ramps, k.labelled ? 1 : 0) << k.pts[1].second;
+        if (k.pts[2].second == 7)
+            EXPECT_TRUE(Has(Out.TextsOnly(), "ΔS=0.55%")) << ::testing::PrintToString(Out.TextsOnly());
+    }
+    Lse->Diagrammata = nullptr;
+}
+
+TEST_F(TBandFixture, ACrownedStraightIsLabelledOnceOnTheLeftDiagram)
+{
+    Stations({0, 300});
+    Job().FromX = -10;
+    Job().ToX = 300;
+    TPointDiagrams d;
+    d.P[-4] = Pts({{0, -2.5}, {300, -2.5}});
+    d.P[4] = Pts({{0, -2.5}, {300, -2.5}});
+    Lse->Diagrammata = &d;
+    double y = 0;
+    Job().PrintEpiklDiagramAxis(false, y, 0, 1, Style);
+    std::vector<std::string> q;
+    for (const std::string& t : Out.TextsOnly())
+        if (t.rfind("q=", 0) == 0)
+            q.push_back(t);
+    EXPECT_EQ(q, (std::vector<std::string>{"q=-2.50%"}));
+    // The zero line lies 2.5 % of Epikl41cm plus a text height plus 0.15 cm
+    // under the band's top: (2.5 / 6 + 0.2 + 0.15) cm at 1:1000.
+    EXPECT_NE(Out.Log.str().find("line -40.0000 -7.6667 300.0000 -7.6667"), std::string::npos) << Out.Log.str();
+    // Without either diagram: nothing, no height.
+    d.P.clear();
+    Out.Log.str("");
+    y = 0;
+    Job().PrintEpiklDiagramAxis(true, y, 0, 1, Style);
+    EXPECT_TRUE(Out.Log.str().empty());
+    EXPECT_DOUBLE_EQ(y, 0);
+    Lse->Diagrammata = nullptr;
+}
+
+TEST_F(TBandFixture, CurveGroupIsLabelledWithItsLengthsRadiusAndTotal)
+{
+    Stations({0, 500});
+    Job().FromX = -10;
+    Job().ToX = 500;
+    Job().DefAxesDefaults();
+    Job().DefAxes.ByCode(2)->AxisDecs = 2;
+    TPointDiagrams d;
+    d.P[15] = Pts({{0, 0}, {100, 0}, {180, 450}, {300, 450}, {380, 0}, {500, 0}});
+    Lse->Diagrammata = &d;
+    Style.AxisH = 30;
+    Style.AxisFontSize = 0.1;
+    double y = 0;
+    Job().PrintCurvatureAxis(false, y, 0, 1, Style);
+    const std::vector<std::string> t = Out.TextsOnly();
+    EXPECT_EQ(std::count(t.begin(), t.end(), "L=80.00"), 2) << ::testing::PrintToString(t);
+    EXPECT_TRUE(Has(t, "ΩΩ'=120.00"));
+    EXPECT_TRUE(Has(t, "R=450"));
+    ASSERT_TRUE(Has(t, "AA'=280.00"));
+    for (const auto& x : Out.Texts)
+        if (x.Text == "AA'=280.00") {
+            EXPECT_NEAR(x.X, 240, 1e-9);
+            EXPECT_EQ(x.Align, polyra::vcalTopMiddle);  // under the zero line
+        }
+    // The smallest radius lies Cm4MinRadius cm from the zero line.
+    EXPECT_NE(Out.Log.str().find("line 180.0000 -17.5000 300.0000 -17.5000"), std::string::npos) << Out.Log.str();
+
+    d.P[15] = Pts({{0, 0}, {100, 0}, {180, -300.004}, {300, -300.004}, {380, 0}, {500, 0}});
+    Out.Texts.clear();
+    Job().PrintCurvatureAxis(false, y, 0, 1, Style);
+    EXPECT_TRUE(Has(Out.TextsOnly(), "R=300")) << ::testing::PrintToString(Out.TextsOnly());
+    Lse->Diagrammata = nullptr;
+}
+
+TEST_F(TBandFixture, GradeSlopesRiseAndFallWithTheirTangentsAndAnInterpolatingPointSplitsNothing)
+{
+    Stations({0, 300});
+    Job().FromX = -10;
+    Job().ToX = 300;
+    TPolyLine* grade = Lse->NewPLine();
+    grade->Addpoint(-1, 0, 100)->_ArcRadius = 0;
+    grade->Addpoint(-1, 100, 102)->_ArcRadius = 0;
+    grade->Addpoint(-1, 150, 101.5)->_ArcRadius = 0;
+    grade->Addpoint(-1, 300, 100)->_ArcRadius = 0;
+    grade->CalcAllPIs();
+    grade->PIList.GetItem(2)->isInterpolation = true;
+    Style.AxisFontSize = 0.1;
+    double y = 0;
+    Job().PrintSlopesAxis(false, y, 0, 1, grade->SlopeProps);
+    const std::vector<std::string> t = Out.TextsOnly();
+    EXPECT_EQ(t, (std::vector<std::string>{"2.00%", "100.00m", "1.00%", "200.00m"})) << ::testing::PrintToString(t);
+    ASSERT_EQ(Out.Texts.size(), 4u);
+    EXPECT_GT(Out.Texts[0].Angle, 0);
+    EXPECT_LT(Out.Texts[0].Angle, 90);
+    EXPECT_GT(Out.Texts[2].Angle, 270);
+    EXPECT_NEAR(Out.Texts[2].X, 200, 1e-9);  // the middle of the tangent 100 to 300
+}
+
+TEST_F(TBandFixture, DiagramBandCallListsMatchTheirGoldens)
+{
+    Stations({0, 100, 200, 300, 400});
+    Job().FromX = -10;
+    Job().ToX = 400;
+    Job().DefAxesDefaults();
+    Job().DefPrintsDefaults();
+    TPolyLine* grade = Lse->NewPLine();
+    grade->Addpoint(-1, 0, 100)->_ArcRadius = 0;
+    grade->Addpoint(-1, 150, 103)->_ArcRadius = 2000;
+    grade->Addpoint(-1, 400, 99)->_ArcRadius = 0;
+    grade->CalcAllPIs();
+    TPointDiagrams d;
+    d.P[-4] = Pts({{0, -2.5}, {80, -2.5}, {140, 7}, {260, 7}, {320, -2.5}, {400, -2.5}});
+    d.P[4] = Pts({{0, -2.5}, {80, -2.5}, {110, 2.5}, {140, -7}, {260, -7}, {320, -2.5}, {400, -2.5}});
+    d.P[15] = Pts({{0, 0}, {60, 0}, {120, -250}, {280, -250}, {340, 0}, {400, 0}});
+    Lse->Diagrammata = &d;
+    Style.AxisH = 25;
+    Style.AxisFontSize = 0.12;
+    grade->SlopeProps.AxisH = 25;
+    double y = 0;
+    Job().PrintSlopesAxis(true, y, 0, 4, grade->SlopeProps);
+    Out.Log << "-- cur " << TBandRecorder::N(y) << "\n";
+    Job().PrintEpiklDiagramAxis(true, y, 0, 4, Style);
+    Out.Log << "-- cur " << TBandRecorder::N(y) << "\n";
+    Job().PrintEpiklDiagramAxis(false, y, 0, 4, Style);
+    Out.Log << "-- cur " << TBandRecorder::N(y) << "\n";
+    Job().PrintCurvatureAxis(true, y, 0, 4, Style);
+    Out.Log << "-- cur " << TBandRecorder::N(y) << "\n";
+    Lse->Diagrammata = nullptr;
+
+    const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / "diagram_band_calls.txt";
+    const std::string text = Out.Log.str();
+    if (!std::filesystem::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN")) {
+        std::ofstream(golden, std::ios::binary) << text;
+        ADD_FAILURE() << "wrote the golden file " << golden;
+    }
+    std::ifstream in(golden, std::ios::binary);
+    std::stringstream was;
+    was << in.rdbuf();
+    EXPECT_EQ(text, was.str());
+}
+
+TEST_F(TBandFixture, ABandTheLayoutGaveNoHeightDoesNotMoveTheTable)
+{
+    Stations({0, 100});
+    Style.AxisH = -98765;
+    double y = 5;
+    Job().PrintSectionsAxis(true, y, 0, 1, Style);
+    EXPECT_DOUBLE_EQ(y, 5);
+    for (const TBandRecorder::TText& t : Out.Texts)
+        EXPECT_DOUBLE_EQ(t.Y, 5) << t.Text;
 }
