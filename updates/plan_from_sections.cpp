@@ -12,8 +12,10 @@
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_hooks.h"
+#include "road/par_line.h"
 #include "road/road_services.h"
 #include "sections/curve.h"
+#include "sections/pipeline/sight_clearance.h"
 #include "sections/diatomh.h"
 #include "sections/sec_point.h"
 #include "sections/sec_set.h"
@@ -72,6 +74,37 @@ int32_t SlopeType(bool LeftFound, double yBL, double yEL, bool RightFound, doubl
         ++type;
     return type;
 }
+
+namespace {
+
+// The free space of one side of a computed section: a side whose cut state
+// is set counts as open; otherwise it is sought from the observer on the
+// outer lane (the outer line's width at the station, less the hard
+// shoulder and half a lane). Nothing found leaves the side's infinity as it
+// was.
+void FreeSpaceOfSide(TDiatomh& D, int32_t Side, int32_t XomState, const TParLine* Outer, const TRoad& Road,
+                     double Station, double& FreeSpace, bool& Infinite)
+{
+    if (XomState != 0) {
+        Infinite = true;
+        FreeSpace = Undefined;
+        return;
+    }
+    const double lane = Road.Options.CircLane / 2;
+    const double width = Outer ? Outer->ExtGetWidthAtXtH(Station) : 0;
+    const double at =
+        Side == 1 ? width + Road.Options.LeaLeft + lane : width - Road.Options.LeaRight - lane;
+    double space = Undefined, h = Undefined;
+    bool open = false;
+    if (Outer && width != Undefined && FindFreeSpace(D, Side, at, 0, space, h, open)) {
+        Infinite = open;
+        FreeSpace = open ? Undefined : space;
+    } else {
+        FreeSpace = Undefined;
+    }
+}
+
+}  // namespace
 
 bool UpdatePlanFromSections(TProject& Project, int32_t RoadSetId, int32_t Options, int32_t& Updated, int32_t& Total)
 {
@@ -222,6 +255,23 @@ bool UpdatePlanFromSections(TProject& Project, int32_t RoadSetId, int32_t Option
         if (const auto& line = RoadHooks().SideLineFromSec)
             for (int id : {52, -52, 102, -102, 141, -141, 142, -142, 143, -143, 111, -111, 121, -121})
                 line(*road, id);
+        // The free space beside the outer lanes, from the computed sections.
+        TParLine* const outerRight = road->ParLineByID(52) ? road->ParLineByID(52) : road->ParLineByID(51);
+        TParLine* const outerLeft = road->ParLineByID(-52) ? road->ParLineByID(-52) : road->ParLineByID(-51);
+        for (int32_t i = 0; i < sec->SecIndex.Count(); ++i) {
+            TIndexItem* e = sec->SecIndex.GetItem(i);
+            TDiaPlace* p = stationOf(e->KmAA);
+            if (!p)
+                continue;
+            TDiatomh* d = e->Diatomh.get();
+            if (!d || !d->CalcOk) {
+                p->FreeSpaceL = p->FreeSpaceR = Undefined;
+                p->IsInfiniteL = p->IsInfiniteR = false;
+                continue;
+            }
+            FreeSpaceOfSide(*d, 1, d->XomStateL, outerLeft, *road, p->KiloPos, p->FreeSpaceL, p->IsInfiniteL);
+            FreeSpaceOfSide(*d, 2, d->XomStateR, outerRight, *road, p->KiloPos, p->FreeSpaceR, p->IsInfiniteR);
+        }
         if (road->SafetyTable)
             road->SafetyTable->SetCalculated(false);
     }

@@ -13,6 +13,9 @@
 #include "updates/road_update_hub.h"
 #include "updates/plan_from_sections.h"
 
+#include <initializer_list>
+#include <utility>
+
 using namespace vialtro;
 
 namespace {
@@ -198,3 +201,47 @@ TEST_F(PlanFromSections, UncomputedSectionsAreCountedForTheReadinessChecks)
     EXPECT_EQ(count(*sec), 1);
     RoadServices().UncalculatedSections = saved;
 }
+
+namespace {
+
+// The free space beside the outer lanes: sought on the design line from the
+// observer on the outer lane (outer edge less hard shoulder and half a
+// lane); a side whose cut is marked counts as open; a station whose section
+// is not computed loses its values.
+TEST_F(PlanFromSections, FreeSpaceIsSoughtFromTheOuterLaneAndACutSideIsOpen)
+{
+    Road->Options.LeaLeft = 1.5;
+    Road->Options.CircLane = 3.75;
+    TDiaPlace& p = *Road->DiaPlaceList[2];
+    const TParLine* outer = Road->ParLineByID(-52) ? Road->ParLineByID(-52) : Road->ParLineByID(-51);
+    ASSERT_NE(outer, nullptr);
+    const double a = outer->ExtGetWidthAtXtH(p.KiloPos) + 1.5 + 3.75 / 2;
+    TDiatomh& d = Section(2);
+    Compute(d, 1);
+    d.XomStateL = 0;
+    d.XomStateR = 1;
+    TCurve& tex = *d.Tex();
+    tex.ClearPoints();
+    // A bump just beyond the observer closes the view there; from the edge
+    // itself the view would reach the far slope.
+    for (auto [x, y] : std::initializer_list<std::pair<double, double>>{
+             {a - 20, 104}, {a - 6, 98}, {a - 3, 101}, {a - 0.5, 98}, {a + 30, 98}})
+        tex.NewPoint(-1, spPoint, x, y, 0);
+    TCurve& outline = *d.TexPer();
+    outline.ClearPoints();
+    outline.NewPoint(-1, spPoint, a - 50, 100, 0);
+    outline.NewPoint(-1, spPoint, a + 50, 100, 0);
+    TDiaPlace& uncomputed = *Road->DiaPlaceList[3];
+    uncomputed.FreeSpaceL = 5;
+    uncomputed.IsInfiniteL = true;
+    int32_t updated = 0, total = 0;
+    ASSERT_TRUE(UpdatePlanFromSections(*Project, Set->Id, spEdges, updated, total));
+    EXPECT_NEAR(p.FreeSpaceL, a - 0.5 - 2.5 * 2.0 / 3.0, 1e-9);
+    EXPECT_FALSE(p.IsInfiniteL);
+    EXPECT_EQ(p.FreeSpaceR, Undefined);
+    EXPECT_TRUE(p.IsInfiniteR);
+    EXPECT_EQ(uncomputed.FreeSpaceL, Undefined);
+    EXPECT_FALSE(uncomputed.IsInfiniteL);
+}
+
+}  // namespace
