@@ -42,9 +42,15 @@ void TTerrainPath::Append(double tolerance)
 
 void TTerrainPath::InsertByU(const TTerrainPathPoint& p, size_t from)
 {
-    auto it = FLinePoint.begin() + static_cast<ptrdiff_t>(std::min(from, FLinePoint.size()));
-    it = std::find_if(it, FLinePoint.end(), [&](const TTerrainPathPoint& q) { return q.U >= p.U; });
-    FLinePoint.insert(it, p);
+    // The points from `from` on are kept in order of U, and a walk meets the
+    // crossings mostly in that order: the place is sought from the back,
+    // before every point whose U is not below p's (the first such point,
+    // as a search from the front would find it).
+    const size_t first = std::min(from, FLinePoint.size());
+    size_t at = FLinePoint.size();
+    while (at > first && FLinePoint[at - 1].U >= p.U)
+        --at;
+    FLinePoint.insert(FLinePoint.begin() + static_cast<ptrdiff_t>(at), p);
 }
 
 void TTerrainPath::Close(int32_t Seed)

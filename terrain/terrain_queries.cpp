@@ -624,8 +624,10 @@ double TTerrain::GetCalculatedSurface()
     return std::isnan(CachedSurface) || UpdateStreams2 ? CalculateSurface() : CachedSurface;
 }
 
-bool TTerrain::EdgeIntersected(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4,
-                               double Y4, double& U, double& V)
+namespace {
+
+inline bool EdgeCrossing(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
+                         double& U, double& V)
 {
     const double d = (X2 - X1) * (Y4 - Y3) - (Y2 - Y1) * (X4 - X3);
     if (std::fabs(d) <= 1e-9)
@@ -633,6 +635,14 @@ bool TTerrain::EdgeIntersected(double X1, double Y1, double X2, double Y2, doubl
     U = ((X3 - X1) * (Y4 - Y3) - (Y3 - Y1) * (X4 - X3)) / d;
     V = ((X3 - X1) * (Y2 - Y1) - (Y3 - Y1) * (X2 - X1)) / d;
     return -0.00001 < U && U < 1.00001 && -0.00001 < V && V < 1.00001;
+}
+
+}  // namespace
+
+bool TTerrain::EdgeIntersected(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4,
+                               double Y4, double& U, double& V)
+{
+    return EdgeCrossing(X1, Y1, X2, Y2, X3, Y3, X4, Y4, U, V);
 }
 
 void TTerrain::InsertEdge(int32_t E)
@@ -670,6 +680,8 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
     // edge, a false discontinuity and a scan of all edges.
     int32_t nearEnd = -1;
     const double margin = InsideMargin();
+    std::vector<TTerrainTriangleEdge>& edges = TriangleEdges();
+    const int32_t edgeCount = static_cast<int32_t>(edges.size());
     try {
         while (!queue.IsEmpty()) {
             const int32_t t = queue.Pop();
@@ -678,20 +690,58 @@ void TTerrain::GetEdgeListFromLineQuick(double X1, double Y1, double X2, double 
             const std::array<int32_t, 3> p = tri.Points;
             std::array<int32_t, 3> crossed{-1, -1, -1};
             std::array<int32_t, 3> across{-1, -1, -1};
-            for (size_t k = 0; k < 3; ++k) {
-                int32_t E, B, S;
-                GetEdge(p[k], p[(k + 1) % 3], t, E, B, S);
-                const TTerrainTriangleEdge& edge = TriangleEdges()[static_cast<size_t>(E)];
+            // One pass over the triangle's own edge links: each edge is
+            // looked at once, its slot k being the side from p[k] to
+            // p[k + 1]. A link outside the list, an edge that is no side of
+            // the triangle or does not name it, or a side without an edge is
+            // an invalid structure, as for GetEdge.
+            // The corners' coordinates are read from the triangle's own
+            // point indexes, so that they load beside its edges rather than
+            // after them.
+            const size_t pointCount = PointList.size();
+            if (static_cast<size_t>(p[0]) >= pointCount || static_cast<size_t>(p[1]) >= pointCount ||
+                static_cast<size_t>(p[2]) >= pointCount)
+                throw ETerrainStructureInvalid();
+            const TTerrainPoint* corner[3] = {&PointList[static_cast<size_t>(p[0])],
+                                              &PointList[static_cast<size_t>(p[1])],
+                                              &PointList[static_cast<size_t>(p[2])]};
+            const double cx[3] = {corner[0]->FX, corner[1]->FX, corner[2]->FX};
+            const double cy[3] = {corner[0]->FY, corner[1]->FY, corner[2]->FY};
+            int32_t found = 0;
+            for (int32_t e : LinesOf(tri)) {
+                if (e < 0 || e >= edgeCount)
+                    continue;
+                const TTerrainTriangleEdge& edge = edges[static_cast<size_t>(e)];
+                size_t k = 3;
+                for (size_t j = 0; j < 3; ++j)
+                    if (edge.SameVertices(p[j], p[(j + 1) % 3])) {
+                        k = j;
+                        break;
+                    }
+                if (k == 3 || (found & (1 << k)))
+                    continue;
+                found |= 1 << k;
+                int32_t B;
+                if (edge.Triangles[0] == t)
+                    B = edge.Triangles[1];
+                else if (edge.Triangles[1] == t)
+                    B = edge.Triangles[0];
+                else
+                    throw ETerrainStructureInvalid();
                 if (!edge.Flags.None())
                     continue;
-                const TTerrainPoint& a = PointList[static_cast<size_t>(edge.Points[0])];
-                const TTerrainPoint& b = PointList[static_cast<size_t>(edge.Points[1])];
+                // In the edge's own direction, as the path reads it.
+                const size_t k1 = (k + 1) % 3;
+                const bool forward = edge.Points[0] == p[k];
+                const size_t ia = forward ? k : k1, ib = forward ? k1 : k;
                 double u, v;
-                if (EdgeIntersected(X1, Y1, X2, Y2, a.FX, a.FY, b.FX, b.FY, u, v)) {
-                    crossed[k] = E;
+                if (EdgeCrossing(X1, Y1, X2, Y2, cx[ia], cy[ia], cx[ib], cy[ib], u, v)) {
+                    crossed[k] = e;
                     across[k] = B;
                 }
             }
+            if (found != 7)
+                throw ETerrainStructureInvalid();
             for (int32_t E : crossed)
                 if (E >= 0)
                     InsertEdge(E);

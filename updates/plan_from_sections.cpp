@@ -1,25 +1,37 @@
 #include "updates/plan_from_sections.h"
 
 #include "core/message_box.h"
+#include "core/program_settings.h"
 #include "core/real_point.h"
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
 #include "geometry/section_constants.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_item.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_hooks.h"
+#include "road/par_line.h"
 #include "road/road_services.h"
 #include "sections/curve.h"
+#include "sections/pipeline/sight_clearance.h"
 #include "sections/diatomh.h"
 #include "sections/sec_point.h"
 #include "sections/sec_set.h"
+#include "sections/works/from_sec_update.h"
+#include "sections/works/plan_lines.h"
+#include "updates/update_messages.h"
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
+#include <utility>
 #include <numbers>
 
 namespace vialtro {
@@ -73,6 +85,121 @@ int32_t SlopeType(bool LeftFound, double yBL, double yEL, bool RightFound, doubl
     return type;
 }
 
+namespace {
+
+// The free space of one side of a computed section: a side whose cut state
+// is set counts as open; otherwise it is sought from the observer on the
+// outer lane (the outer line's width at the station, less the hard
+// shoulder and half a lane). Nothing found leaves the side's infinity as it
+// was.
+void FreeSpaceOfSide(TDiatomh& D, int32_t Side, int32_t XomState, const TParLine* Outer, const TRoad& Road,
+                     double Station, double& FreeSpace, bool& Infinite)
+{
+    if (XomState != 0) {
+        Infinite = true;
+        FreeSpace = Undefined;
+        return;
+    }
+    const double lane = Road.Options.CircLane / 2;
+    const double width = Outer ? Outer->ExtGetWidthAtXtH(Station) : 0;
+    const double at =
+        Side == 1 ? width + Road.Options.LeaLeft + lane : width - Road.Options.LeaRight - lane;
+    double space = Undefined, h = Undefined;
+    bool open = false;
+    if (Outer && width != Undefined && FindFreeSpace(D, Side, at, 0, space, h, open)) {
+        Infinite = open;
+        FreeSpace = open ? Undefined : space;
+    } else {
+        FreeSpace = Undefined;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Lines handed back by the section set, as drawing lines of one layer of
+// the plan: base name, "_R" and the road set's place in the project (from
+// 1). A layer of that name is emptied and reused, so that a repeated update
+// never doubles its lines; a new bench or chosen-point layer is drawn in a
+// light red, type 1, width 1.
+TDrawingLayer* PlanLayer(TProject& Project, TDrawing& Drawing, const std::string& Base, int32_t RoadSetId,
+                         bool Styled)
+{
+    int32_t place = 0;
+    const auto& sets = Project.Manager->RoadSets;
+    for (size_t i = 0; i < sets.size(); ++i)
+        if (sets[i]->Id == RoadSetId)
+            place = static_cast<int32_t>(i) + 1;
+    const std::string name = Base + "_R" + std::to_string(place);
+    TDrawingLayer* layer = Drawing.LayerByName(name);
+    if (layer) {
+        while (layer->Count() > 0)
+            layer->RemoveItem(layer->Item(layer->Count() - 1));
+    } else {
+        layer = Drawing.NewLayer(name);
+    }
+    if (Styled) {
+        layer->SetColor(5526780);
+        layer->SetLType(1);
+        layer->SetLWidth(1);
+    }
+    return layer;
+}
+
+void DrawLines(TDrawingLayer& Layer, const TToixioLines& Lines)
+{
+    for (const auto& line : Lines) {
+        TDrawingLine* drawn = Layer.NewLine();
+        drawn->Color = ByLayerColor;
+        drawn->LWidth = ByLayerLWidth;
+        drawn->LType = ByLayerLType;
+        for (const TXYZPnt& q : line->pnt)
+            drawn->AddPoint(-1, q.X, q.Y, q.Z, false);
+    }
+}
+
+}  // namespace
+
+TFromSecUpdateRec& LastFromSecUpdate()
+{
+    static TFromSecUpdateRec last;
+    return last;
+}
+
+namespace {
+
+void WriteWallLines(TSec& Set, TProject& Project, TDrawing& Drawing, int32_t RoadSetId)
+{
+    TDrawingLayer* layer = PlanLayer(Project, Drawing, DefaultWallsLayerInHor, RoadSetId, false);
+    TToixioLines lines;
+    for (auto [side, inner] : {std::pair{1, false}, std::pair{1, true}, std::pair{2, false}, std::pair{2, true}}) {
+        MakeHorToixiaLines(Set, lines, side, 1, inner, WholeSetStation, WholeSetStation);
+        DrawLines(*layer, lines);
+    }
+}
+
+void WriteBenchLines(TSec& Set, TProject& Project, TDrawing& Drawing, int32_t RoadSetId)
+{
+    TDrawingLayer* layer = PlanLayer(Project, Drawing, DefaultBenchesLayerInHor, RoadSetId, true);
+    TToixioLines lines;
+    for (int32_t side : {1, 2}) {
+        MakeHorPaginesLines(Set, lines, side, WholeSetStation, WholeSetStation);
+        DrawLines(*layer, lines);
+    }
+}
+
+void WriteSelectiveLines(TSec& Set, TProject& Project, TDrawing& Drawing, int32_t RoadSetId,
+                         const TFromSecUpdateRec& Choice)
+{
+    TDrawingLayer* layer = PlanLayer(Project, Drawing, Choice.Name, RoadSetId, true);
+    TToixioLines lines;
+    MakeSelectiveLines(Set, lines, 1, Choice, WholeSetStation, WholeSetStation);
+    DrawLines(*layer, lines);
+}
+
+}  // namespace
+
 bool UpdatePlanFromSections(TProject& Project, int32_t RoadSetId, int32_t Options, int32_t& Updated, int32_t& Total)
 {
     Updated = Total = 0;
@@ -106,6 +233,16 @@ bool UpdatePlanFromSections(TProject& Project, int32_t RoadSetId, int32_t Option
         !ask("Ο δρόμος έχει διαφορετικό αριθμό διατομών στην Οριζοντιογραφία από τις Διατομές. Να συνεχιστεί η "
              "ενημέρωση;"))
         return false;
+    // The chosen point of the plan lines, offered as it was last chosen.
+    TFromSecUpdateRec choice;
+    if (Options & spSelective) {
+        choice = LastFromSecUpdate();
+        const auto& dialog = UpdateHooks().SecToHorDialog;
+        const bool ok = dialog && dialog(*sec, choice);
+        LastFromSecUpdate() = choice;
+        if (!ok)
+            return false;
+    }
     Updated = Total = -1;
 
     if (Options & spEdges) {
@@ -222,8 +359,35 @@ bool UpdatePlanFromSections(TProject& Project, int32_t RoadSetId, int32_t Option
         if (const auto& line = RoadHooks().SideLineFromSec)
             for (int id : {52, -52, 102, -102, 141, -141, 142, -142, 143, -143, 111, -111, 121, -121})
                 line(*road, id);
+        // The free space beside the outer lanes, from the computed sections.
+        TParLine* const outerRight = road->ParLineByID(52) ? road->ParLineByID(52) : road->ParLineByID(51);
+        TParLine* const outerLeft = road->ParLineByID(-52) ? road->ParLineByID(-52) : road->ParLineByID(-51);
+        for (int32_t i = 0; i < sec->SecIndex.Count(); ++i) {
+            TIndexItem* e = sec->SecIndex.GetItem(i);
+            TDiaPlace* p = stationOf(e->KmAA);
+            if (!p)
+                continue;
+            TDiatomh* d = e->Diatomh.get();
+            if (!d || !d->CalcOk) {
+                p->FreeSpaceL = p->FreeSpaceR = Undefined;
+                p->IsInfiniteL = p->IsInfiniteR = false;
+                continue;
+            }
+            FreeSpaceOfSide(*d, 1, d->XomStateL, outerLeft, *road, p->KiloPos, p->FreeSpaceL, p->IsInfiniteL);
+            FreeSpaceOfSide(*d, 2, d->XomStateR, outerRight, *road, p->KiloPos, p->FreeSpaceR, p->IsInfiniteR);
+        }
         if (road->SafetyTable)
             road->SafetyTable->SetCalculated(false);
+    }
+    if (Options & (spWalls | spBenches | spSelective)) {
+        if (TDrawing* drawing = plan->Drawing()) {
+            if (Options & spWalls)
+                WriteWallLines(*sec, Project, *drawing, RoadSetId);
+            if (Options & spBenches)
+                WriteBenchLines(*sec, Project, *drawing, RoadSetId);
+            if (Options & spSelective)
+                WriteSelectiveLines(*sec, Project, *drawing, RoadSetId, choice);
+        }
     }
     if (Updated == -1)
         Updated = Total = static_cast<int32_t>(road->DiaPlaceList.size());

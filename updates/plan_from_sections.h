@@ -9,12 +9,17 @@
 namespace vialtro {
 
 class TProject;
+struct TFromSecUpdateRec;
 
 // Option bits of UpdatePlanFromSections.
 inline constexpr int32_t spEdges = 0x100;
 inline constexpr int32_t spWalls = 0x200;
 inline constexpr int32_t spSelective = 0x800;
 inline constexpr int32_t spBenches = 0x2000;
+
+// The last choice of the point that plan lines follow, for the whole run of
+// the program; its xMode is -1 until it was first chosen.
+TFromSecUpdateRec& LastFromSecUpdate();
 
 // True when the update ran; false on a refusal or a No. Updated: the
 // computed sections that gave their values to a station; Total: the road's

@@ -367,9 +367,9 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
     else if (ground && misses > 1)
         ReportUpdateMessage(TranslateTextFmt("Δεν βρέθηκε έδαφος για %s διατομές.", {std::to_string(misses)}),
                             Messages, TMsgKind::Warning);
-    // Structures: the profile keeps none of its own yet (see TLse), so
-    // there is nothing to carry.
-    (void)structures;
+    if (structures)
+        if (const auto& sync = UpdateHooks().SyncRoadTexnikaToLse)
+            sync(*road);
     return true;
 }
 
@@ -393,9 +393,9 @@ bool UpdatePlanFromProfile(TProject& Project, int32_t RoadSetId, bool GradeLine,
         road->BuildInfo.LseBuildDate = lse->BuildInfo.LseBuildDate;
         Project.ForceSave = true;
     }
-    // The profile keeps no structures of its own yet: there is nothing to
-    // carry onto the road.
-    (void)Structures;
+    if (Structures)
+        if (const auto& sync = UpdateHooks().SyncLseTexnikaToRoad)
+            sync(*lse);
     return true;
 }
 

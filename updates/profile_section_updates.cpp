@@ -19,7 +19,7 @@
 #include "sections/diatomh.h"
 #include "sections/sec_point.h"
 #include "sections/sec_set.h"
-#include "updates/from_sec_update.h"
+#include "sections/works/from_sec_update.h"
 #include "updates/update_messages.h"
 
 #include <memory>

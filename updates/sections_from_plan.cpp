@@ -21,6 +21,8 @@
 #include "sections/sec_set.h"
 #include "sections/sec_splitters.h"
 #include "sections/sec_item.h"
+#include "sections/works/composite_send.h"
+#include "sections/works/walls.h"
 #include "sections/works_catalogue.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_path.h"
@@ -82,12 +84,13 @@ TCurve* TargetLine(TDiatomh& D, int32_t WorkCode, const TDCurveParams& Params)
         return D.NewCurveByEKS(3, 0, 0);
     }
     default: {
-        const int32_t family = D.Works().Ergasia(WorkCode).fCode;
-        if (family == 6 || family == 8)
-            return D.NewCurveByEKS(WorkCode, Params.Klados, Params.Side);
-        if (family == 12)
-            return D.NewCurveByEKS(WorkCode, 0, Params.Side);
-        return D.NewCurveByEKS(WorkCode, 0, 0);
+        // Branch, side and what the family takes besides (the order of
+        // calculation of a layer, the line a solid rests on, a wall's
+        // slope and kind) from the placement.
+        TCurve* c = D.NewCurveByEKS(WorkCode, 0, 0);
+        if (c)
+            FixCurveParams(D, Params, *c);
+        return c;
     }
     }
 }
@@ -517,6 +520,10 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
         sec->Comp_BuildLinks();
         sec->Comp_BuildDefRoadOrder();
         sec->Comp_OrderDiatsByDefRoadOrder();
+        // Each section's ground to the rest of its group.
+        for (int32_t i = 0; i < sec->SecIndex.Count(); ++i)
+            if (TDiatomh* d = sec->SecIndex.GetItem(i)->Diatomh.get())
+                SendFysikoToOthers(*d);
     }
 
     // 10. The remarks on single sections.

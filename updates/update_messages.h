@@ -15,6 +15,8 @@ namespace vialtro {
 
 class TDiaPlace;
 class TErgasies;
+class TLse;
+class TRoad;
 class TSec;
 struct TFromSecUpdateRec;
 class TProject;
@@ -60,6 +62,17 @@ struct TUpdateHooks {
     // from, for the set; false on Cancel. Without it the update refuses the
     // line at a distance.
     std::function<bool(TSec& Set, TFromSecUpdateRec& Choice)> SecToLseDialog;
+    // The choice of the section point plan lines follow, for the set,
+    // offered as Choice holds it (a fresh choice while its xMode is
+    // below 0); Choice takes what the dialog shows on any answer; false
+    // unless OK. Without it the update refuses the chosen-point lines.
+    std::function<bool(TSec& Set, TFromSecUpdateRec& Choice)> SecToHorDialog;
+    // The structures of a road carried into its profile and back (the
+    // culverts register them): a profile structure made, updated or
+    // deleted for every plan structure, and the reverse; false when the
+    // other side is missing. Without them no structure is carried.
+    std::function<bool(TRoad& Road)> SyncRoadTexnikaToLse;
+    std::function<bool(TLse& Profile)> SyncLseTexnikaToRoad;
     // The intersections of the plan that may change the oblique width of a
     // section to an edge line: the road of the station as their main road
     // (Main) or as their secondary road (Sec); true when Width changed.

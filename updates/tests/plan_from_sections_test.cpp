@@ -5,6 +5,11 @@
 // road changed since the sections, and the stamps.
 #include "sample_updates_fixture.h"
 
+#include "core/program_settings.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_item.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
 #include "road/plan_junctions.h"
@@ -12,6 +17,12 @@
 #include "road/road_services.h"
 #include "updates/road_update_hub.h"
 #include "updates/plan_from_sections.h"
+#include "sections/works/from_sec_update.h"
+#include "sections/works/walls.h"
+#include "sections/works_catalogue.h"
+
+#include <initializer_list>
+#include <utility>
 
 using namespace vialtro;
 
@@ -198,3 +209,148 @@ TEST_F(PlanFromSections, UncomputedSectionsAreCountedForTheReadinessChecks)
     EXPECT_EQ(count(*sec), 1);
     RoadServices().UncalculatedSections = saved;
 }
+
+namespace {
+
+// The free space beside the outer lanes: sought on the design line from the
+// observer on the outer lane (outer edge less hard shoulder and half a
+// lane); a side whose cut is marked counts as open; a station whose section
+// is not computed loses its values.
+TEST_F(PlanFromSections, FreeSpaceIsSoughtFromTheOuterLaneAndACutSideIsOpen)
+{
+    Road->Options.LeaLeft = 1.5;
+    Road->Options.CircLane = 3.75;
+    TDiaPlace& p = *Road->DiaPlaceList[2];
+    const TParLine* outer = Road->ParLineByID(-52) ? Road->ParLineByID(-52) : Road->ParLineByID(-51);
+    ASSERT_NE(outer, nullptr);
+    const double a = outer->ExtGetWidthAtXtH(p.KiloPos) + 1.5 + 3.75 / 2;
+    TDiatomh& d = Section(2);
+    Compute(d, 1);
+    d.XomStateL = 0;
+    d.XomStateR = 1;
+    TCurve& tex = *d.Tex();
+    tex.ClearPoints();
+    // A bump just beyond the observer closes the view there; from the edge
+    // itself the view would reach the far slope.
+    for (auto [x, y] : std::initializer_list<std::pair<double, double>>{
+             {a - 20, 104}, {a - 6, 98}, {a - 3, 101}, {a - 0.5, 98}, {a + 30, 98}})
+        tex.NewPoint(-1, spPoint, x, y, 0);
+    TCurve& outline = *d.TexPer();
+    outline.ClearPoints();
+    outline.NewPoint(-1, spPoint, a - 50, 100, 0);
+    outline.NewPoint(-1, spPoint, a + 50, 100, 0);
+    TDiaPlace& uncomputed = *Road->DiaPlaceList[3];
+    uncomputed.FreeSpaceL = 5;
+    uncomputed.IsInfiniteL = true;
+    int32_t updated = 0, total = 0;
+    ASSERT_TRUE(UpdatePlanFromSections(*Project, Set->Id, spEdges, updated, total));
+    EXPECT_NEAR(p.FreeSpaceL, a - 0.5 - 2.5 * 2.0 / 3.0, 1e-9);
+    EXPECT_FALSE(p.IsInfiniteL);
+    EXPECT_EQ(p.FreeSpaceR, Undefined);
+    EXPECT_TRUE(p.IsInfiniteR);
+    EXPECT_EQ(uncomputed.FreeSpaceL, Undefined);
+    EXPECT_FALSE(uncomputed.IsInfiniteL);
+}
+
+}  // namespace
+
+namespace {
+
+int32_t RoadSetPlace(const TProject& Project, int32_t Id)
+{
+    const auto& sets = Project.Manager->RoadSets;
+    for (size_t i = 0; i < sets.size(); ++i)
+        if (sets[i]->Id == Id)
+            return static_cast<int32_t>(i) + 1;
+    return 0;
+}
+
+// Wall and bench lines go into their layers of the plan drawing, named after
+// the road set's place; a repeated update empties the layers first.
+TEST_F(PlanFromSections, WallAndBenchLinesFillTheirLayersOnceWhateverTheRepeats)
+{
+    TSecProjectModel* sec = Sections();
+    ASSERT_GE(sec->SecIndex.Count(), 4);
+    const TErgasiaItem* wallWork = sec->Ergasies->ErgasiaByFamily(WallFamily, 0);
+    ASSERT_NE(wallWork, nullptr);
+    for (int32_t i : {0, 1, 3}) {
+        TCurve* wall = Section(i).NewCurveByEKS(wallWork->eCode(), 0, 0);
+        wall->SetSide(1);
+        for (auto [x, y] : std::initializer_list<std::pair<double, double>>{{-8, 7}, {-8, 10}, {-7, 10}, {-7, 7}})
+            wall->NewPoint(-1, spPoint, x, y, 0);
+    }
+    Section(2).PaginesR = {{6, 1}, {7, 2}};
+    TDrawing* drawing = Plan->Drawing();
+    ASSERT_NE(drawing, nullptr);
+    const std::string suffix = "_R" + std::to_string(RoadSetPlace(*Project, Set->Id));
+    for (int round = 0; round < 2; ++round) {
+        int32_t updated = 0, total = 0;
+        ASSERT_TRUE(UpdatePlanFromSections(*Project, Set->Id, spWalls | spBenches, updated, total));
+        EXPECT_EQ(updated, static_cast<int32_t>(Road->DiaPlaceList.size()));
+        TDrawingLayer* walls = drawing->LayerByName(DefaultWallsLayerInHor + suffix);
+        ASSERT_NE(walls, nullptr);
+        // Left walls only: two lines (sections 0-1 and 3) for each of the
+        // outer and inner top.
+        ASSERT_EQ(walls->Count(), 4) << round;
+        auto* first = dynamic_cast<TDrawingLine*>(walls->Item(0));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->Count(), 2);
+        EXPECT_EQ(first->GetPointZ(0), 10);
+        EXPECT_EQ(first->Color, ByLayerColor);
+        EXPECT_EQ(first->LWidth, ByLayerLWidth);
+        EXPECT_EQ(first->LType, ByLayerLType);
+        TDrawingLayer* benches = drawing->LayerByName(DefaultBenchesLayerInHor + suffix);
+        ASSERT_NE(benches, nullptr);
+        EXPECT_EQ(benches->Count(), 2) << "one pair";
+        EXPECT_EQ(benches->Color, 5526780);
+        EXPECT_EQ(benches->LType, 1);
+        EXPECT_EQ(benches->LWidth, 1);
+    }
+}
+
+// The chosen-point lines ask for the point, offered the previous choice once
+// there is one; the answer is kept even when cancelled.
+TEST_F(PlanFromSections, ChosenPointLinesRememberTheLastChoice)
+{
+    TSecProjectModel* sec = Sections();
+    LastFromSecUpdate() = TFromSecUpdateRec{};
+    std::vector<TFromSecUpdateRec> offered;
+    bool accept = true;
+    UpdateHooks().SecToHorDialog = [&](TSec&, TFromSecUpdateRec& c) {
+        offered.push_back(c);
+        c.Name = "Άξονας σημείων";
+        c.SrcLine = &sec->Ergasies->Ergasia(1);
+        c.SrcLineNo = 1;
+        c.xMode = 1;
+        c.Dx = 0;
+        return accept;
+    };
+    int32_t updated = 0, total = 0;
+    ASSERT_TRUE(UpdatePlanFromSections(*Project, Set->Id, spSelective, updated, total));
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].xMode, -1);
+    TDrawingLayer* layer =
+        Plan->Drawing()->LayerByName("Άξονας σημείων_R" + std::to_string(RoadSetPlace(*Project, Set->Id)));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->Count(), 1);
+    auto* line = dynamic_cast<TDrawingLine*>(layer->Item(0));
+    ASSERT_NE(line, nullptr);
+    // Through the ground at the axis of every section: its plan point.
+    ASSERT_EQ(line->Count(), sec->SecIndex.Count());
+    const TDiatomh& d = Section(1);
+    double z = 0;
+    ASSERT_TRUE(Terrain->GetZFromXY(d.HorX, d.HorY, z));
+    EXPECT_NEAR(line->GetPointX(1), d.HorX, 1e-9);
+    EXPECT_NEAR(line->GetPointY(1), d.HorY, 1e-9);
+    EXPECT_NEAR(line->GetPointZ(1), z, 1e-6);
+    accept = false;
+    EXPECT_FALSE(UpdatePlanFromSections(*Project, Set->Id, spSelective, updated, total));
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[1].xMode, 1);
+    EXPECT_EQ(offered[1].Name, "Άξονας σημείων");
+    EXPECT_EQ(LastFromSecUpdate().Name, "Άξονας σημείων");
+    UpdateHooks().SecToHorDialog = nullptr;
+    EXPECT_FALSE(UpdatePlanFromSections(*Project, Set->Id, spSelective, updated, total));
+}
+
+}  // namespace

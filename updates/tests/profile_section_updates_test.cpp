@@ -12,7 +12,7 @@
 #include "profile/model/mhko_point.h"
 #include "profile/model/poly_line.h"
 #include "profile/model/section.h"
-#include "updates/from_sec_update.h"
+#include "sections/works/from_sec_update.h"
 #include "updates/profile_plan_updates.h"
 #include "updates/profile_section_updates.h"
 #include "sections/works_catalogue.h"

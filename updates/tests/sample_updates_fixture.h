@@ -6,6 +6,7 @@
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
+#include "graphics/drawing.h"
 #include "document/project.h"
 #include "document/road_set.h"
 #include "profile/model/lse_project_model.h"
@@ -62,6 +63,7 @@ protected:
         RegisterProfileModel(ProjectModelRegistry());
         RegisterDiagrams(ProjectModelRegistry());
         RegisterSectionSet(ProjectModelRegistry());
+        RegisterPlanDrawing(ProjectModelRegistry());
         SavedBox = SetMessageBoxHandler([this](const TMessageRequest& r) {
             Asked.push_back(r.Text);
             return Answer;

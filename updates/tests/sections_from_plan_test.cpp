@@ -5,8 +5,12 @@
 // rules (marks of the ends, a one-point line, the raster thinning).
 #include "sample_updates_fixture.h"
 #include "core/text_helpers.h"
+#include "sections/section_index.h"
+#include "sections/works/walls.h"
 #include "sections/works_catalogue.h"
 #include "updates/section_ground.h"
+
+#include <algorithm>
 
 using namespace vialtro;
 using vialtro::testing::SampleUpdates;
@@ -280,6 +284,100 @@ TEST_F(SectionsFromPlan, ObliqueEdgeWidthsGrowWithTheSkew)
     const double expected = p.OdoPlatosRight / std::cos(30 * std::numbers::pi / 180);
     EXPECT_NEAR(width, expected, 0.01 * expected);
     EXPECT_GT(std::fabs(station - p.KiloPos), 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+// A wall line chosen to receive the terrain takes its whole placement (side,
+// slope and kind), not only its side.
+TEST_F(SectionsFromPlan, ANewWallLineTakesItsWholePlacement)
+{
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
+    TSecProjectModel* sec = Sections();
+    const TErgasiaItem* wall = sec->Ergasies->ErgasiaByFamily(WallFamily, 0);
+    ASSERT_NE(wall, nullptr);
+    const int32_t code = wall->eCode();
+    UpdateHooks().OrizToSecDialog = [&](TOrizToSecSettings& s) {
+        s.WorkCode = code;
+        s.MatchMode = smByStation;
+        s.CurveParams.Side = 2;
+        s.CurveParams.ToixioKlish = 0.25;
+        s.CurveParams.OrygEpix = 0;
+        return true;
+    };
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psGround | psChooseLine, &messages));
+    for (int32_t i = 0; i < sec->SecIndex.Count(); ++i) {
+        TDiatomh& d = *sec->SecIndex.GetItem(i)->Diatomh;
+        const std::vector<TCurve*> walls = d.CurvesOfFamily(WallFamily);
+        ASSERT_EQ(walls.size(), 1u) << i;
+        const TCurve& c = *walls[0];
+        EXPECT_EQ(c.eCode(), code);
+        EXPECT_EQ(c.Side(), 2);
+        EXPECT_EQ(c.KlishToixioy, 0.25);
+        EXPECT_EQ(c.OrygEpix, 0);
+        EXPECT_GE(c.Count(), 2) << "the terrain went into the wall line";
+        EXPECT_EQ(c.Count(), d.Fys()->Count());
+    }
+}
+
+// The composite set hands each section's ground on to the sections of the
+// roads it joins, so that they are sampled once for the whole group.
+TEST_F(SectionsFromPlan, ACompositeSectionsGroundReachesItsSubSections)
+{
+    TRoad* branch = nullptr;
+    for (const auto& r : Plan->RoadList)
+        if (r.get() != Road && !r->DiaPlaceList.empty())
+            branch = r.get();
+    ASSERT_NE(branch, nullptr);
+    const TDiaPlace& main = *Road->DiaPlaceList[5];
+    TDiaPlace& q = *branch->DiaPlaceList[0];
+    q.MainRoadId = Road->RoadSetID;
+    q.KPosofMain = main.KiloPos;
+    q.DistFromMain = 20;
+    q.Dependence = 1;
+    q.Angle = 0;
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, branch->RoadSetID, psRebuild | psSilent, &messages));
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent, &messages));
+    // The roads' own sections lose their ground: only the group can give it back.
+    for (TSec* own : {static_cast<TSec*>(Sections()),
+                      dynamic_cast<TSec*>(Project->SecByRoadSetId(branch->RoadSetID, false))}) {
+        ASSERT_NE(own, nullptr);
+        for (int32_t i = 0; i < own->SecIndex.Count(); ++i)
+            own->SecIndex.GetItem(i)->Diatomh->Fys()->ClearPoints();
+    }
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psComposite | psRebuild | psSilent, &messages))
+        << (messages.empty() ? "" : messages.front());
+    TSecProjectModel* composite = Sections(true);
+    ASSERT_NE(composite, nullptr);
+    int32_t groups = 0;
+    for (int32_t i = 0; i < composite->SecIndex.Count(); ++i) {
+        TDiatomh& comp = *composite->SecIndex.GetItem(i)->Diatomh;
+        if (!comp.SubDiats)
+            continue;
+        TCurve* own = comp.Fys();
+        for (int32_t k = 0; k < comp.SubDiats->Diat->Count(); ++k) {
+            const TDiatJoinOrderItem* link = comp.SubDiats->DiatRec(k);
+            if (!link || !link->Diatomh || link->Diatomh == &comp)
+                continue;
+            ++groups;
+            TCurve* theirs = link->Diatomh->Fys();
+            EXPECT_FALSE(link->Diatomh->CalcOk);
+            ASSERT_EQ(theirs->Count(), own->Count()) << comp.Name();
+            std::vector<double> a, b;
+            for (int32_t j = 0; j < own->Count(); ++j) {
+                a.push_back(own->GetY(j));
+                b.push_back(theirs->GetY(j));
+            }
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            EXPECT_EQ(a, b) << comp.Name();
+        }
+    }
+    EXPECT_GT(groups, 0);
 }
 
 }  // namespace

@@ -229,6 +229,24 @@ void RegisterUpdateDialogs()
         dialog.GetFormData(Choice);
         return ok;
     };
+    hooks.SecToHorDialog = [](TSec& Set, TFromSecUpdateRec& Choice) {
+        TD_SecToLseForm dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(Tr("Ενημέρωση Οριζοντιογραφίας"));
+        dialog.lbName->setText(Tr("Επίπεδο Οριζοντιογραφίας που θα δημιουργηθεί"));
+        auto* model = dynamic_cast<TSecProjectModel*>(&Set);
+        const TErgasies* works = model ? model->Ergasies.get() : nullptr;
+        const TDiagrammata* diagrams = model ? model->Diagrammata() : nullptr;
+        if (Choice.xMode < 0) {
+            dialog.SetForm(works, diagrams);
+            dialog.edName->setText(Tr("Νέα ενότητα"));
+        } else {
+            dialog.SetFormCached(works, diagrams, Choice);
+            dialog.edName->setText(QString::fromStdString(Choice.Name));
+        }
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        dialog.GetFormData(Choice);
+        return ok;
+    };
     hooks.ShowMessages = [](const std::vector<std::string>& Messages) {
         ShowErrorMessages(QApplication::activeWindow(), Messages);
     };

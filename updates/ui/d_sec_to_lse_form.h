@@ -2,7 +2,7 @@
 // TD_SecToLseForm: "Ενημέρωση Μηκοτομής", the name of the line to create
 // and the choice of the section point it is read from (TD_SelectXYFrame).
 // Callers change the caption and the name's label for their purpose.
-#include "updates/from_sec_update.h"
+#include "sections/works/from_sec_update.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 // point of a reference line (a work's n-th line) taken at the axis, at a
 // diagram's value or by its number on the line, with an offset. Its number
 // boxes skip 0.
-#include "updates/from_sec_update.h"
+#include "sections/works/from_sec_update.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "updates/from_sec_update.h"
+#include "sections/works/from_sec_update.h"
 
 #include "core/real_point.h"
 #include "diagrams/model/diagramma.h"
@@ -45,7 +45,7 @@ bool HeightAt(TCurve& Line, double X, double& Y)
 
 }  // namespace
 
-bool HeightFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& Height)
+bool PointFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& X, double& Height)
 {
     switch (R.xMode) {
     case 0: {
@@ -55,12 +55,14 @@ bool HeightFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& Height)
         const TDimPoint& p = D.DimPoints[size_t(R.Flag)][side];
         if (!p.valid)
             return false;
+        X = p.X;
         Height = p.Y;
         return true;
     }
     case 1: {
         TCurve* line = ReferenceLine(D, R, true);
-        return line && HeightAt(*line, R.Dx + R.DxAxis, Height);
+        X = R.Dx + R.DxAxis;
+        return line && HeightAt(*line, X, Height);
     }
     case 2: {
         if (!R.Diag)
@@ -71,21 +73,32 @@ bool HeightFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& Height)
         if (R.RevDiag)
             v = -v;
         TCurve* line = ReferenceLine(D, R, false);
-        return line && HeightAt(*line, v + R.Dx, Height);
+        X = v + R.Dx;
+        return line && HeightAt(*line, X, Height);
     }
-    case 3: {
+    default: {
         TCurve* line = ReferenceLine(D, R, true);
         if (!line || line->Count() == 0)
             return false;
+        // From 1 at the start, from -1 at the end; anything beyond the line
+        // is held at its first or last point.
         const int32_t n = line->Count();
-        const int32_t k = std::clamp(R.RefNo > 0 ? R.RefNo - 1 : n + R.RefNo, 0, n - 1);
+        const int32_t k = std::clamp(R.RefNo >= 0 ? R.RefNo - 1 : n + R.RefNo, 0, n - 1);
+        X = line->GetX(k);
         Height = line->GetY(k);
-        if (R.Dx != 0)
-            return HeightAt(*line, line->GetX(k) + R.Dx, Height);
+        if (R.Dx != 0) {
+            X += R.Dx;
+            return HeightAt(*line, X, Height);
+        }
         return true;
     }
-    default: return false;
     }
+}
+
+bool HeightFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& Height)
+{
+    double x = 0;
+    return R.xMode >= 0 && PointFromSection(D, R, x, Height);
 }
 
 }  // namespace vialtro
