@@ -4,6 +4,7 @@
 #include "sections/ui/edit_typical_point_form.h"
 #include "sections/ui/set_point_flags_form.h"
 #include "sections/ui/typical_control_form.h"
+#include "sections/ui/typical_panel_dialogs.h"
 
 #include "core/message_box.h"
 #include "core/program_settings.h"
@@ -975,6 +976,7 @@ void TDiaForm::HideForms()
             host->hide();
     if (!TypicalPanelHosted())
         TypicalPanel->hide();
+    ClosePanelDialogs();
 }
 
 void TDiaForm::UpdateForms()
