@@ -66,6 +66,7 @@ TSecProjectModel::TSecProjectModel(TCloneable* aOwner) : TSec(aOwner)
     TypDiagrammata->MakeDefaults(0, 10, TypDiagramsSuffix);
     LibGfx.Owner = this;
     ToixiaLib.Owner = this;
+    PrintPrefs.DefValues();
     TypikesDefaults();
     AssignTypikh(*TypDiatomh, TypikhAt(0), true);
     for (size_t i = 0; i < Mso.size(); ++i) {
@@ -223,6 +224,7 @@ void TSecProjectModel::CheckCurvesErgasies()
 void TSecProjectModel::RefreshAllNames()
 {
     Ergasies->RefreshAllNames();
+    PrintPrefs.RefreshAllNames();
     for (int32_t i = 0; i < Typikes.Count(); ++i)
         TypikhAt(i)->RefreshAllNames();
     for (int32_t i = 0; i < Xomatismoi->Count(); ++i)
@@ -237,6 +239,7 @@ void TSecProjectModel::Load(TKesFile& archive)
     LibGfx.Load(archive, d);
     ToixiaLib.Clear();
     ToixiaLib.Load(archive, d);
+    PrintPrefs.Load(archive, d);
 
     // The road's diagrams of files older than the road sets' own blocks.
     if (TDiagrammata* road = Diagrammata();
@@ -302,6 +305,7 @@ void TSecProjectModel::Save(TKesFile& archive)
     TSec::Save(archive);
     LibGfx.Save(archive, d);
     ToixiaLib.Save(archive, d);
+    PrintPrefs.Save(archive, d);
     if (TDiagrammata* road = Diagrammata())
         road->Save(archive, d + "_Diagr");
     TypDiagrammata->Save(archive, d + "_TypDiagr");

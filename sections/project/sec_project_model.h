@@ -12,6 +12,7 @@
 #include "sections/libraries/lib_gfx.h"
 #include "sections/libraries/mso.h"
 #include "sections/libraries/toixia_lib.h"
+#include "sections/print/print_prefs.h"
 #include "sections/sec_set.h"
 #include "sections/typ_root.h"
 #include "sections/typical/section_transfer.h"
@@ -112,6 +113,9 @@ public:
     TTypRootList Typikes;
     TLibGfx LibGfx;
     TToixiaLib ToixiaLib;
+    // How the set's sections are printed; filled from the user's defaults
+    // when the set is made.
+    TPrintPrefs PrintPrefs{this};
     // The barrier definitions, left then right.
     std::array<TMso, 2> Mso;
     // The earthworks tables, one with defaults in a new set; the table

@@ -1,6 +1,10 @@
 #include "sections/ui/dia_form.h"
+#include "sections/ui/edit_line_form.h"
+#include "sections/ui/edit_point_form.h"
 #include "sections/ui/edit_typical_point_form.h"
+#include "sections/ui/set_point_flags_form.h"
 #include "sections/ui/typical_control_form.h"
+#include "sections/ui/typical_panel_dialogs.h"
 
 #include "core/message_box.h"
 #include "core/program_settings.h"
@@ -675,10 +679,41 @@ void TDiaForm::SelectionChanged()
     TCommonForm::SelectionChanged();
     if (PointEditor && PointEditor->isVisible() && !FPendingMode)
         PointEditor->PointToForm(PointEditor->GetSelectedPoint());
+    FollowSelectionInEditors();
     UpdatePnInfoEx();
     MyUpdateMainMenu();
     if (FGrx)
         FGrx->ChangeWorld();
+}
+
+void TDiaForm::FollowSelectionInEditors()
+{
+    if (!Sec)
+        return;
+    const bool lineShown = SharedLineFormVisible(), pointShown = SharedPointFormVisible(),
+               flagsShown = SharedFlagsFormVisible();
+    if (!lineShown && !pointShown && !flagsShown)
+        return;
+    // The line when exactly one line of the shown section is selected, and
+    // its current point.
+    const TDiatomh* shown = Sec->State() == ssTypicals ? Sec->TypDiatomh.get() : Sec->Diatomh;
+    TCurve* line = nullptr;
+    int32_t item = 0;
+    if (FGrx && FGrx->SelectedCount() == 1)
+        if (TCurve* l = SectionLineOf(shown, FGrx->SelectedAt(0))) {
+            line = l;
+            item = FGrx->CurrentItem() == l ? FGrx->CurrentData.Item : 0;
+        }
+    if (Sec->State() == ssSections) {
+        if (lineShown)
+            ShowEditLineForm(Sec, FGrx, this, -1, -1);
+        if (pointShown)
+            ShowEditPointForm(Sec, FGrx, this, line, line ? item : 0, -1, -1);
+    }
+    if (flagsShown) {
+        TSecPoint* point = line && item >= 0 && item < line->Count() ? &line->Point(item) : nullptr;
+        SetPointFlagsForm().PointToSetFlagsForm(Sec, FGrx, point);
+    }
 }
 
 // ---- road picker --------------------------------------------------------------------------
@@ -941,6 +976,7 @@ void TDiaForm::HideForms()
             host->hide();
     if (!TypicalPanelHosted())
         TypicalPanel->hide();
+    ClosePanelDialogs();
 }
 
 void TDiaForm::UpdateForms()

@@ -133,6 +133,9 @@ public:
     TUndo* GetUndo() override;
     void InitializeForm() override;
     void SelectionChanged() override;
+    // The line editor, the section point editor and the point-flags dialog,
+    // when shown, take the line and point now selected in the view.
+    void FollowSelectionInEditors();
     void UpdateControls() override;
     TInspector2Form* GetInspectorForm() override;
     QMenuBar* GetFormMenu() override { return DiaMenu; }

@@ -341,6 +341,8 @@ TD_EditLineForm& EditLineForm()
 
 void FreeEditLineForm() { SharedForm().reset(); }
 
+bool SharedLineFormVisible() { return SharedForm() && SharedForm()->isVisible(); }
+
 void ShowEditLineForm(TSecProjectModel* Sec, TGrxDia* Grx, TDiaForm* DForm, int Left, int Top)
 {
     TD_EditLineForm& form = EditLineForm();

@@ -83,6 +83,8 @@ TD_EditLineForm& EditLineForm();
 void ShowEditLineForm(TSecProjectModel* Sec, TGrxDia* Grx, TDiaForm* DForm, int Left, int Top);
 // Frees the program's editor (at the end of the program and of tests).
 void FreeEditLineForm();
+// The program's editor exists and is shown.
+bool SharedLineFormVisible();
 
 // The section window's line and point editing commands.
 void RegisterSectionEditCommands();

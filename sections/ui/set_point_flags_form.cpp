@@ -273,4 +273,6 @@ TD_SetPointFlagsForm& SetPointFlagsForm()
 
 void FreeSetPointFlagsForm() { SharedForm().reset(); }
 
+bool SharedFlagsFormVisible() { return SharedForm() && SharedForm()->isVisible(); }
+
 }  // namespace vialtro

@@ -63,5 +63,7 @@ private:
 
 TD_SetPointFlagsForm& SetPointFlagsForm();
 void FreeSetPointFlagsForm();
+// The program's dialog exists and is shown.
+bool SharedFlagsFormVisible();
 
 }  // namespace vialtro

@@ -136,6 +136,7 @@ TTypicalControlForm::TTypicalControlForm(QWidget* Parent) : TDockableForm(Parent
     odo->addWidget(T_OdoGrid, 1);
     odo->addLayout(buttons);
     odo->addWidget(btnMakeEsoteriki);
+    odo->addWidget(BuildSideDialogButtons(Tab_Odostr));
     odo->addWidget(fill);
     odo->addWidget(cut);
     T_TypikhTabs->addTab(Scrolled(Tab_Odostr), Tr("Οδοστρωσίες"));

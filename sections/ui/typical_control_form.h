@@ -11,6 +11,7 @@
 // view's selection and recomputes the typical-editing section
 // (UpdateTypikh), which refreshes the window.
 #include "geometry/section_constants.h"
+#include "sections/ui/typical_panel_dialogs.h"
 #include "ui/docking/dockable_form_base.h"
 
 #include <cstdint>
@@ -145,6 +146,17 @@ public:
     QPushButton* T_EditDiagBtn;
     QPushButton* btnInitialValues;
 
+    // ---- the side dialogs of the carriageways page ----
+    // The undo bracket and recomputation as the panel's dialogs ask for them.
+    ITypicalPanelLink& Link() { return FLink; }
+    void BtnEpendysiLClick();
+    void BtnEpendysiRClick();
+    void BtnBarieraLClick();
+    void BtnBarieraRClick();
+    void BtnZakLClick();
+    void BtnZakRClick();
+    QPushButton *BtnEpendysiL, *BtnEpendysiR, *BtnBarieraL, *BtnBarieraR, *BtnZakL, *BtnZakR;
+
     // ---- controls ----
     QLabel* T_UsedByLbl;
     QComboBox* TypComboBox;
@@ -161,6 +173,9 @@ public:
 
 private:
     void BuildTrialPage();
+    // The lining, barrier and Z.A.K. buttons of both sides.
+    QWidget* BuildSideDialogButtons(QWidget* Page);
+    TTypicalPanelLink FLink{*this};
     // Steps the diagram of a code by 0.5 s; false when the set has none.
     bool Step(int32_t Code, int32_t s);
     // The carriageway of a data row of the grid; nullptr when none.

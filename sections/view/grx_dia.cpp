@@ -37,6 +37,8 @@
 #include "sections/typical/typ_odostrosia.h"
 #include "sections/typical/typ_point.h"
 #include "sections/typical/typ_typikh.h"
+#include "sections/works/existing_road.h"
+#include "sections/works/walls.h"
 #include "sections/works_catalogue.h"
 
 #include <algorithm>
@@ -256,9 +258,9 @@ void TGrxDia::Draw()
     if (shown)
         DrawRedLine(*shown);
     if (AutoToixioOn) {
-        // The wall outline itself comes with the section's automatic wall
-        // computation; the view shows where it would stand.
         DrawPreviewMark(AutoToixioX, AutoToixioY);
+        if (sec && sec->Diatomh)
+            DrawAutoWall(*sec, *sec->Diatomh);
     }
     if (AutoCropAxisOn)
         DrawPreviewMark(AutoCropAxisX, AutoCropAxisY);
@@ -408,6 +410,29 @@ void TGrxDia::DrawPreviewMark(double X, double Y)
     vcPopState();
 }
 
+void TGrxDia::DrawAutoWall(TSecProjectModel& sec, TDiatomh& section)
+{
+    TAutoToixioRec wall;
+    int32_t kind = -1, side = 0;
+    const TToixiaLib& lib = sec.ToixiaLib;
+    for (TCurve* c : {section.Tex(), section.TexPer(), section.Fys(), section.FysPer()})
+        if (c)
+            c->ReCalcLimits();
+    if (!CalcAutoToixio(section, lib.CurMatrix, wall, kind, side, AutoToixioX, lib.ToixioMargin))
+        return;
+    vcPushState(vcsmAll);
+    vcSetColor4f(0, 0, 1, 1);
+    vcSetLinePatternIndex(SolidPattern);
+    vcBegin(vcpmLineStrip);
+    for (size_t i = 0; i < wall.X.size(); ++i)
+        vcVertex2(wall.X[i], wall.Y[i]);
+    vcEnd();
+    char height[64];
+    std::snprintf(height, sizeof height, "%.1fm", wall.H);
+    DrawScreenText(wall.X[0], wall.Y[0] - 0.3, height, vcTFontStyles{});
+    vcPopState();
+}
+
 void TGrxDia::DrawTypicalRefPoints()
 {
     const TTypPoint* p = FForm ? FForm->EditedTypPoint() : nullptr;
@@ -508,6 +533,7 @@ void TGrxDia::DrawDimensionFlags()
                         DrawStackedKindFlag(p->X(), p->Y(), kind, n++);
             }
     } else {
+        FillDimPoints(*d, d->DimPoints);
         const double step = vcInverseTransformDistance(0, 4) * CurrentDPIScale;
         std::vector<double> sums;
         auto flag = [&](const TDimPoint& p, int32_t kind, int32_t side) {

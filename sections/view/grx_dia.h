@@ -185,6 +185,9 @@ private:
     void DrawPendingPrompt();
     void DrawRedLine(TDiatomh& shown);
     void DrawPreviewMark(double X, double Y);
+    // The outline and height of the wall of the set's current wall table
+    // that would stand at AutoToixioX; nothing when none fits there.
+    void DrawAutoWall(TSecProjectModel& sec, TDiatomh& section);
 
     int32_t FRoadSetId = -1;
     bool FComposite = false;

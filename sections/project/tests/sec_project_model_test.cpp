@@ -184,8 +184,8 @@ TEST_F(SectionSetModel, ProjectWithASectionSetSavesOpensAndSavesTheSameBlocks)
             EXPECT_TRUE(bytes == second.at(name)) << name;
 }
 
-// The set's blocks that no model reads yet (earthwork tables, print
-// preferences) come back byte for byte; a project opened in safe
+// The set's blocks that no model reads (of a later version, say) come back
+// byte for byte; a project opened in safe
 // mode reads its sections as always.
 TEST_F(SectionSetModel, UnreadBlocksOfTheSetStayAndSafeModeReadsTheSections)
 {
@@ -198,7 +198,7 @@ TEST_F(SectionSetModel, UnreadBlocksOfTheSetStayAndSafeModeReadsTheSections)
     }
     {
         auto container = TKesFile::Create(a);
-        for (const char* name : {"Sec7_v0_Future", "Sec7_v0_PrintPrefs"}) {
+        for (const char* name : {"Sec7_v0_Future", "Sec7_v0_Later"}) {
             TRecordStream s = TRecordStream::CreateNew(*container, name);
             const std::string bytes = std::string("bytes of ") + name;
             s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -217,12 +217,12 @@ TEST_F(SectionSetModel, UnreadBlocksOfTheSetStayAndSafeModeReadsTheSections)
         EXPECT_GE(set.SecIndex.IndexOfName("Α"), 0);
         int32_t kept = 0;
         for (const TForeignBlock& block : project.ForeignBlocks)
-            kept += block.Name == "Sec7_v0_Future" || block.Name == "Sec7_v0_PrintPrefs";
+            kept += block.Name == "Sec7_v0_Future" || block.Name == "Sec7_v0_Later";
         EXPECT_EQ(kept, 2);
         ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
     }
     const TBlocks before = BlocksOf(a), after = BlocksOf(b);
-    for (const char* name : {"Sec7_v0_Future", "Sec7_v0_PrintPrefs"}) {
+    for (const char* name : {"Sec7_v0_Future", "Sec7_v0_Later"}) {
         ASSERT_EQ(after.count(name), 1u) << name;
         EXPECT_TRUE(after.at(name) == before.at(name)) << name;
     }
@@ -397,7 +397,7 @@ TEST_F(SectionSetModel, SampleProjectSectionsRoundTrip)
     for (const auto& [name, bytes] : second)
         if (first.count(name) == 0)
             EXPECT_TRUE(name == descriptor + "_LibSxedia" || name == descriptor + "_ToixiaLib" ||
-                        name == descriptor + "_XomPin0")
+                        name == descriptor + "_XomPin0" || name == descriptor + "_PrintPrefs")
                 << name;
     ASSERT_GE(second.size(), first.size());
     ASSERT_EQ(second.size(), third.size());
@@ -651,6 +651,8 @@ TEST_F(SectionSetModel, LibrariesAndBarriersSaveOpenAndSaveTheSameBlocks)
             set.LibGfx.Append(std::move(drawing));
             set.ToixiaLib.NewMatrix(2.5, 150);
             set.ToixiaLib.ToixioMargin = 0.25;
+            set.PrintPrefs.Scale[4] = 1000;
+            set.PrintPrefs.Layer(8)->LWidth = 25;
             ASSERT_TRUE(project.SaveToFile(a, true, nullptr));
         }
         {
@@ -665,13 +667,15 @@ TEST_F(SectionSetModel, LibrariesAndBarriersSaveOpenAndSaveTheSameBlocks)
             EXPECT_EQ(set.LibGfx.CList[0]->Count(), 2);
             ASSERT_EQ(set.ToixiaLib.Matrixes.size(), 1u);
             EXPECT_DOUBLE_EQ(set.ToixiaLib.ToixioMargin, 0.25);
+            EXPECT_EQ(set.PrintPrefs.Scale[4], 1000);
+            EXPECT_EQ(set.PrintPrefs.Layer(8)->LWidth, 25);
             for (const TForeignBlock& block : project.ForeignBlocks)
                 EXPECT_EQ(block.Name.find("_LibSxedia"), std::string::npos);
             ASSERT_TRUE(project.SaveToFile(b, true, nullptr));
         }
         const std::string d = composite ? "ComSec5_v0" : "Sec5_v0";
         const TBlocks first = BlocksOf(a), second = BlocksOf(b);
-        for (const std::string& name : {d, d + "_LibSxedia", d + "_ToixiaLib"}) {
+        for (const std::string& name : {d, d + "_LibSxedia", d + "_ToixiaLib", d + "_PrintPrefs"}) {
             ASSERT_EQ(first.count(name), 1u) << name;
             ASSERT_EQ(second.count(name), 1u) << name;
             EXPECT_TRUE(first.at(name) == second.at(name)) << name;

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QStyleFactory>
 
@@ -179,6 +180,53 @@ TEST_F(SectionEditorsInWindow, ThePointAndFlagEditorsOpenOnTheSelectedPoint)
     // dimension marks of its own; the slope-start flag must be there.
     EXPECT_NE(design->Point(1).DimSet & (1u << 7), 0u);
     EXPECT_EQ(Form->GetUndo()->UndoCaptions().front(), "Υπολογισμός ");
+}
+
+TEST_F(SectionEditorsInWindow, ShownEditorsFollowTheSelectionOfTheView)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    Open();
+    TCurve* design = set.Diatomh->Tex();
+    TCurve* ground = set.Diatomh->Fys();
+    ASSERT_GE(ground->Count(), 3);
+
+    Select(design, 1);
+    ASSERT_TRUE(Form->RunRegistered("Διόρθωση Γραμμής"));
+    TD_EditLineForm& lines = EditLineForm();
+    ASSERT_EQ(lines.dg->curL, design);
+    Select(ground, 2);
+    Form->SelectionChanged();
+    EXPECT_EQ(lines.dg->curL, ground);
+    EXPECT_EQ(lines.ComboBox1->currentText().toStdString(), ground->GetNameFamily());
+
+    ASSERT_TRUE(Form->RunRegistered("Διόρθωση Σημείου"));
+    TD_EditPointForm& points = EditPointForm();
+    ASSERT_TRUE(points.isVisible());
+    EXPECT_EQ(points.aCurve, ground);
+    EXPECT_EQ(points.index, 2);
+    Select(design, 1);
+    Form->SelectionChanged();
+    EXPECT_EQ(points.aCurve, design);
+    EXPECT_EQ(points.index, 1);
+    // Two lines selected: no line to edit.
+    ground->SelectItem();
+    Form->SelectionChanged();
+    EXPECT_EQ(points.aCurve, nullptr);
+
+    ASSERT_TRUE(Form->RunRegistered("Ορισμός σημαιών"));
+    TD_SetPointFlagsForm& flags = SetPointFlagsForm();
+    ASSERT_TRUE(flags.isVisible());
+    Select(ground, 1);
+    Form->SelectionChanged();
+    EXPECT_EQ(flags.aPoint, &ground->Point(1));
+    Form->DiaGrx()->ClearSelected();
+    Form->SelectionChanged();
+    EXPECT_EQ(flags.aPoint, nullptr);
+    // A hidden editor is left alone.
+    points.hide();
+    Select(design, 0);
+    Form->SelectionChanged();
+    EXPECT_EQ(points.aCurve, nullptr);
 }
 
 }  // namespace

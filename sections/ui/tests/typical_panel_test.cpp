@@ -13,12 +13,23 @@
 #include "graphics/screen_drawing.h"
 #include "sec_window_fixture.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/edit_pran_form.h"
+#include "sections/ui/odos_epend_form.h"
+#include "sections/ui/sththaio_form.h"
+#include "sections/ui/typical_panel_dialogs.h"
+#include "sections/ui/zak_props_form.h"
+#include "sections/typical/typ_odostrosia.h"
+#include "sections/typical/typ_slopes.h"
 #include "sections/view/grx_dia.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
 #include "ui/tests/widget_golden.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QFont>
 #include <QHeaderView>
@@ -392,6 +403,103 @@ TEST_F(TypicalPanel, TheCarriagewayPageDrawsAsTheGolden)
     P->resize(320, 560);
     Pump();
     EXPECT_TRUE(testing::WidgetMatchesGolden(*P, "typical_panel_carriageways"));
+}
+
+// ---- the side dialogs ------------------------------------------------------------------------
+
+TEST_F(TypicalPanel, TheSideButtonsOpenOneBarrierOrZakDialogOnTheSidesCarriagewayUntilTheWindowHides)
+{
+    Open();
+    const TDiatomh& d = *Set->TypDiatomh;
+    ASSERT_NE(A->OdostrosiaById(d.OdoLid), nullptr);
+    ASSERT_NE(A->OdostrosiaById(d.OdoRid), nullptr);
+    P->BtnZakL->click();
+    QPointer<TD_ZakPropsForm> zak = PanelZakDialog();
+    ASSERT_FALSE(zak.isNull());
+    EXPECT_TRUE(zak->isVisible());
+    EXPECT_EQ(zak->windowTitle().toStdString(), "ΖΑΚ Αριστερά");
+    EXPECT_EQ(zak->OdoId, d.OdoLid);
+    EXPECT_TRUE(Form->PendingModeOn());
+
+    // A barrier dialog takes the place of the open Z.A.K. dialog.
+    P->BtnBarieraR->click();
+    QPointer<TD_SththaioForm> barrier = PanelBarrierDialog();
+    ASSERT_FALSE(barrier.isNull());
+    EXPECT_EQ(barrier->windowTitle().toStdString(), "Ορισμός ΜΣΟ Δεξιά");
+    EXPECT_EQ(barrier->OdoId, d.OdoRid);
+    EXPECT_EQ(barrier->x(), 20);
+    EXPECT_TRUE(barrier->gbDiaplat->isVisibleTo(barrier));
+    Pump();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(zak.isNull());
+    EXPECT_TRUE(Form->PendingModeOn());
+
+    Form->HideForms();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(barrier.isNull());
+    EXPECT_EQ(PanelBarrierDialog(), nullptr);
+    EXPECT_FALSE(Form->PendingModeOn());
+}
+
+TEST_F(TypicalPanel, TheZakDialogWritesItsCarriagewayInOneBlockOfThePanelsHistory)
+{
+    Open();
+    TTypOdostrosia* left = A->OdostrosiaById(Set->TypDiatomh->OdoLid);
+    ASSERT_NE(left, nullptr);
+    Undo().Reset();
+    P->BtnZakL->click();
+    TD_ZakPropsForm* zak = PanelZakDialog();
+    ASSERT_NE(zak, nullptr);
+    zak->chkAuto->setChecked(false);
+    zak->lbeDx->setText("2.5");
+    zak->BtnOK->click();
+    EXPECT_DOUBLE_EQ(left->AutoZAKDx, 2.5);
+    EXPECT_FALSE(left->AutoZAK);
+    ASSERT_EQ(Undo().UndoCaptions().size(), 1u);
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Τροποποίηση σταθερού ZAK");
+    EXPECT_FALSE(Form->PendingModeOn());
+}
+
+TEST_F(TypicalPanel, TheLiningButtonsOpenTheLiningOfTheirSideAndOnlyTheLeftMarksTheProjectChanged)
+{
+    Open();
+    int changes = 0;
+    Project.OnChange = [&changes] { ++changes; };
+    P->BtnEpendysiR->click();
+    EXPECT_EQ(changes, 0);
+    P->BtnEpendysiL->click();
+    EXPECT_EQ(changes, 1);
+    Project.OnChange = nullptr;
+    std::vector<TD_OdosEpendForm*> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TD_OdosEpendForm*>(w); f && f->isVisible())
+            open.push_back(f);
+    ASSERT_EQ(open.size(), 2u);
+    std::vector<int32_t> ids = {open[0]->OdoId, open[1]->OdoId};
+    std::sort(ids.begin(), ids.end());
+    std::vector<int32_t> want = {Set->TypDiatomh->OdoLid, Set->TypDiatomh->OdoRid};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(ids, want);
+    for (TD_OdosEpendForm* f : open)
+        f->reject();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(TypicalPanel, TheSlopeTableOfThePanelIsOneBlockOfItsHistoryAndComputesAgain)
+{
+    Open();
+    TTypPranes* cut = A->Pranes(0, 0);
+    ASSERT_NE(cut, nullptr);
+    Undo().Reset();
+    EXPECT_TRUE(EditPanelSlopeSet(*P, *cut, [](QDialog& d) {
+        auto& f = static_cast<TD_EditPranForm&>(d);
+        f.Hlim_Edit->setText("4");
+        emit f.Hlim_Edit->textEdited("4");
+        return int(QDialog::Accepted);
+    }));
+    EXPECT_DOUBLE_EQ(cut->Hlim, 4);
+    ASSERT_EQ(Undo().UndoCaptions().size(), 1u);
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Μεταβολή πρανούς");
 }
 
 // ---- the trial page ------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/embado.h"
+#include "sections/libraries/toixio_matrix.h"
 #include "sections/project/sec_project_model.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,9 @@ namespace fs = std::filesystem;
 class TWindow : public ISecViewWindow {
 public:
     bool PendingMode() const override { return Pending; }
+    bool PointFlagsDialogShownFor(const TSecProjectModel&) const override { return FlagsShown; }
     bool Pending = false;
+    bool FlagsShown = false;
 };
 
 // A project with one road set whose section set has a current section
@@ -410,6 +413,97 @@ TEST_F(SectionViewPicture, TypicalModeCaptionHasNoSubtitle)
     Render();
     EXPECT_EQ(View->SecLegend->TitleText, "Δ12");
     EXPECT_EQ(View->SecLegend->SubtitleText, "0+120.00");
+}
+
+// A design line at 10 over a flat ground at 6, uncomputed, and one wall
+// type as the set's current wall table: a fill wall 3 m high right of the
+// axis at x 8.
+class SectionViewAutoWall : public SectionViewPicture {
+protected:
+    void SetUp() override
+    {
+        SectionViewPicture::SetUp();
+        Line(1, {{-30, 6}, {30, 6}});
+        for (const auto& [x, y] : {std::pair{-10.0, 10.0}, {10.0, 10.0}})
+            Section->Tex()->NewPoint(-1, spPoint, x, y, 0);
+        Section->Tex()->ReCalcLimits();
+        Section->Axes[2].X = 0;
+        TToixioMatrix* table = Set->ToixiaLib.NewMatrix(0, 0);
+        table->NewToixioItem(3, 2.5, 0.3, 0.6, 0.5, 1.5, 0.4, 0.1);
+        Set->ToixiaLib.CurMatrix = table;
+        View->AutoToixioOn = true;
+        View->AutoToixioX = 8;
+        View->AutoToixioY = 10;
+        Window(6, 8, 40, 400, 300);
+    }
+    // Screen pixel of a world point of this window.
+    static std::pair<int, int> Px(double x, double y) { return {int(200 + (x - 6) * 40), int(150 - (y - 8) * 40)}; }
+    // Pure blue ink (ARGB) on this pixel or a neighbour.
+    static bool Blue(const polyra::vcTSurface& s, int x, int y)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const uint32_t c = s.GetPixel(x + dx, y + dy);
+                if ((c & 0xFF) > 150 && ((c >> 8) & 0xFF) < 110 && ((c >> 16) & 0xFF) < 110)
+                    return true;
+            }
+        return false;
+    }
+};
+
+TEST_F(SectionViewAutoWall, PreviewDrawsTheWallOutlineAndItsHeightOfTheCurrentTable)
+{
+    Render();
+    const polyra::vcTSurface& s = *View->ContextD->Surface;
+    EXPECT_TRUE(polyra::testing::MatchesGolden(s, "section_view_auto_wall"));
+    // The heel's vertical face (6.2, 7 .. 7.4) and the stem's top (8 .. 8.3, 10).
+    const auto [hx, hy] = Px(6.2, 7.2);
+    const auto [tx, ty] = Px(8.15, 10);
+    EXPECT_TRUE(Blue(s, hx, hy)) << std::hex << s.GetPixel(hx, hy);
+    EXPECT_TRUE(Blue(s, tx, ty)) << std::hex << s.GetPixel(tx, ty);
+    // "3.0m" under the first outline point: some ink right of it.
+    const auto [lx, ly] = Px(6.2, 6.7);
+    int ink = 0;
+    for (int y = ly - 14; y <= ly + 14; ++y)
+        for (int x = lx; x < lx + 40; ++x)
+            ink += Blue(s, x, y) ? 1 : 0;
+    EXPECT_GT(ink, 10);
+}
+
+TEST_F(SectionViewAutoWall, NoWallTableLeavesOnlyThePositionMark)
+{
+    Set->ToixiaLib.CurMatrix = nullptr;
+    Render();
+    const polyra::vcTSurface& s = *View->ContextD->Surface;
+    const auto [hx, hy] = Px(6.2, 7.2);
+    EXPECT_FALSE(Blue(s, hx, hy)) << std::hex << s.GetPixel(hx, hy);
+    // The position line at x 8 is still there.
+    const auto [vx, vy] = Px(8, 6.5);
+    EXPECT_TRUE(Blue(s, vx, vy)) << std::hex << s.GetPixel(vx, vy);
+}
+
+TEST_F(SectionViewPicture, FlagsAreDrawnFromDimensionPointsRefreshedAtTheDraw)
+{
+    TCurve* tp = Section->TexPer();
+    for (const auto& [x, y] : {std::pair{-6.0, 1.0}, {0.0, 2.0}, {6.0, 1.0}})
+        tp->NewPoint(-1, spPoint, x, y, 0);
+    tp->Point(0).Side = 1;
+    tp->Point(1).Side = 3;
+    tp->Point(2).Side = 2;
+    tp->Point(0).DimSet = DimFlagBit(dfOdo);
+    tp->Point(2).DimSet = DimFlagBit(dfOdo);
+    tp->ReCalcLimits();
+    // Left over from an earlier state of the section.
+    Section->DimPoints[0][0] = TDimPoint{true, 50, 50, -1, -1};
+    TWindow window;
+    window.FlagsShown = true;
+    View->SetForm(&window);
+    Window(0, 1, 18, 320, 200);
+    Render();
+    View->SetForm(nullptr);
+    EXPECT_TRUE(Section->DimPoints[0][0].valid);
+    EXPECT_EQ(Section->DimPoints[0][0].X, -6);
+    EXPECT_EQ(Section->DimPoints[0][1].X, 6);
 }
 
 }  // namespace
