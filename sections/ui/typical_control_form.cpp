@@ -3,6 +3,7 @@
 #include "core/message_box.h"
 #include "core/natural_compare.h"
 #include "core/translate.h"
+#include "document/project.h"
 #include "document/undo.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
@@ -13,6 +14,15 @@
 #include "sections/ui/dia_form.h"
 #include "sections/view/grx_dia.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/inspector/property_grid.h"
+#include "sections/ui/odos_epend_form.h"
+#include "sections/ui/sththaio_form.h"
+#include "sections/ui/zak_props_form.h"
+
+#include <QCursor>
+#include <QPointer>
+#include <QToolButton>
+#include <cmath>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -132,13 +142,50 @@ TTypicalControlForm::TTypicalControlForm(QWidget* Parent) : TDockableForm(Parent
     buttons->addWidget(BtnNewOdos);
     buttons->addWidget(BtnDelOdos);
     buttons->addStretch();
+
+    // The lining, barrier and Z.A.K. of the left and right carriageway.
+    const auto sideButtons = [this](QPushButton*& Lining, QToolButton*& Barrier, QToolButton*& Zak, const char* NL,
+                                    const char* NB, const char* NZ, const char* HL, const char* HB, const char* HZ) {
+        Lining = new QPushButton(Tr("Επένδυση"), Tab_Odostr);
+        Lining->setObjectName(NL);
+        Lining->setToolTip(Tr(HL));
+        Barrier = new QToolButton(Tab_Odostr);
+        Barrier->setObjectName(NB);
+        Barrier->setText(Tr("ΜΣΟ"));
+        Barrier->setToolTip(Tr(HB));
+        Zak = new QToolButton(Tab_Odostr);
+        Zak->setObjectName(NZ);
+        Zak->setText(Tr("ΖΑΚ"));
+        Zak->setToolTip(Tr(HZ));
+    };
+    sideButtons(BtnEpendysiL, BtnBarieraL, BtnZakL, "BtnEpendysiL", "BtnBarieraL", "BtnZakL",
+                "Επένδυση πρανών αριστερά", "Στηθαίο αριστερά", "ΖΑΚ Σταθερού πλάτους αριστ.");
+    sideButtons(BtnEpendysiR, BtnBarieraR, BtnZakR, "BtnEpendysiR", "BtnBarieraR", "BtnZakR",
+                "Επένδυση πρανών δεξιά", "Στηθαίο δεξιά", "ΖΑΚ Σταθερού πλάτους δεξιά.");
+    auto* sides = new QGridLayout;
+    sides->addWidget(new QLabel(Tr("Αριστερά"), Tab_Odostr), 0, 0);
+    sides->addWidget(BtnEpendysiL, 0, 1);
+    sides->addWidget(BtnBarieraL, 0, 2);
+    sides->addWidget(BtnZakL, 0, 3);
+    sides->addWidget(new QLabel(Tr("Δεξιά"), Tab_Odostr), 1, 0);
+    sides->addWidget(BtnEpendysiR, 1, 1);
+    sides->addWidget(BtnBarieraR, 1, 2);
+    sides->addWidget(BtnZakR, 1, 3);
+    sides->setColumnStretch(4, 1);
+
     auto* odo = new QVBoxLayout(Tab_Odostr);
     odo->addWidget(T_OdoGrid, 1);
     odo->addLayout(buttons);
+    odo->addLayout(sides);
     odo->addWidget(btnMakeEsoteriki);
     odo->addWidget(fill);
     odo->addWidget(cut);
     T_TypikhTabs->addTab(Scrolled(Tab_Odostr), Tr("Οδοστρωσίες"));
+    BuildLevelsPage();
+    BuildPranPage();
+    BuildKladoiPage();
+    BuildFytPage();
+    BuildSxediaPage();
     BuildTrialPage();
 
     auto* top = new QHBoxLayout;
@@ -169,6 +216,12 @@ TTypicalControlForm::TTypicalControlForm(QWidget* Parent) : TDockableForm(Parent
     connect(BtnNewOdos, &QPushButton::clicked, this, [this] { BtnNewOdosClick(); });
     connect(BtnDelOdos, &QPushButton::clicked, this, [this] { BtnDelOdosClick(); });
     connect(btnMakeEsoteriki, &QPushButton::clicked, this, [this] { btnMakeEsoterikiClick(); });
+    connect(BtnEpendysiL, &QPushButton::clicked, this, [this] { BtnEpendysiClick(1); });
+    connect(BtnEpendysiR, &QPushButton::clicked, this, [this] { BtnEpendysiClick(2); });
+    connect(BtnBarieraL, &QToolButton::clicked, this, [this] { BtnBarieraClick(1); });
+    connect(BtnBarieraR, &QToolButton::clicked, this, [this] { BtnBarieraClick(2); });
+    connect(BtnZakL, &QToolButton::clicked, this, [this] { BtnZakClick(1); });
+    connect(BtnZakR, &QToolButton::clicked, this, [this] { BtnZakClick(2); });
     const std::pair<QComboBox*, int32_t> lists[] = {{T_OdoELCmb, 0}, {T_OdoELesCmb, 0}, {T_OdoERCmb, 1},
                                                     {T_OdoEResCmb, 1}, {T_OdoOLCmb, 2}, {T_OdoOLesCmb, 2},
                                                     {T_OdoORCmb, 3}, {T_OdoOResCmb, 3}};
@@ -178,6 +231,19 @@ TTypicalControlForm::TTypicalControlForm(QWidget* Parent) : TDockableForm(Parent
 
 void TTypicalControlForm::InitializeForm()
 {
+    if (!T_LevelGrid) {
+        T_LevelGrid = new TPropertyGrid(T_LevelPanel);
+        T_LevelGrid->setObjectName("T_LevelGrid");
+        T_LevelPanel->layout()->addWidget(T_LevelGrid);
+        const double s = T_LevelGrid->DPIScale;
+        T_LevelGrid->PropDefColWidth = static_cast<int32_t>(std::lround(26 * s));
+        T_LevelGrid->PropDefRowHeight = static_cast<int32_t>(std::lround(18 * s));
+        const int32_t widths[] = {18, 100, 40, 40};
+        for (int32_t c = 0; c < 4; ++c)
+            T_LevelGrid->SetPropDefColWidths(c, static_cast<int32_t>(std::lround(widths[c] * s)));
+        T_LevelGrid->OnChange = [this] { LevelGridChange(); };
+        T_LevelGrid->Grx = Grx;
+    }
     TypNeedsUpdate = true;
     WithUndo = true;
     UndoInProgress = false;
@@ -220,7 +286,7 @@ void TTypicalControlForm::StopUndo()
     FOwnBlock = false;
 }
 
-template <class F> void TTypicalControlForm::Edit(const std::string& Caption, F&& Write)
+void TTypicalControlForm::Edit(const std::string& Caption, const std::function<void()>& Write)
 {
     if (DForm)
         DForm->MyClearActions();
@@ -346,8 +412,17 @@ void TTypicalControlForm::TUpdateAllButTree()
     TCurOdoRow = 1;
     TUpdateInnerOdoControls();
     TUpdateOdoGrid();
+    TUpdatePranCombos();
+    TUpdatePranGrid();
+    TUpdateFytControls();
+    TUpdateLevelGrid();
+    TUpdateKladoiControls();
+    TUpdateSxedGrid();
+    // A typical section without carriageways has nothing the pages could
+    // edit.
     const bool any = Typikh() && Typikh()->Odostrosies.Count() > 0;
-    Tab_Odostr->setEnabled(any);
+    for (QWidget* page : {Tab_Odostr, Tab_Levels, Tab_Pran, Tab_Kladoi, Tab_Gen, Tab_Sxedia})
+        page->setEnabled(any);
 }
 
 void TTypicalControlForm::FillTypCombo()
@@ -596,6 +671,68 @@ void TTypicalControlForm::DefOdosChange(int32_t Which)
         if (TTypOdostrosia* o = OdoOf(p.Inner, p.Inner->currentIndex()))
             *p.InnerId = o->id;
     });
+}
+
+// ---- the dialogs of a carriageway -------------------------------------------------------------
+
+namespace {
+// The program's one barrier dialog and one Z.A.K. dialog.
+QPointer<TD_SththaioForm> TheBarrierDialog;
+QPointer<TD_ZakPropsForm> TheZakDialog;
+}  // namespace
+
+TTypOdostrosia* TTypicalControlForm::SideOdo(int32_t Side) const
+{
+    TTypikh* typ = Typikh();
+    TDiatomh* d = Sec ? Sec->TypDiatomh.get() : nullptr;
+    return typ && d ? typ->OdostrosiaById(Side == 1 ? d->OdoLid : d->OdoRid) : nullptr;
+}
+
+void TTypicalControlForm::BtnEpendysiClick(int32_t Side)
+{
+    TTypOdostrosia* o = SideOdo(Side);
+    if (!o || !Sec)
+        return;
+    auto* f = new TD_OdosEpendForm(this);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->EpendyshToForm(Sec, Grx, DForm, this, *o);
+    if (Side == 1 && DForm && DForm->Project)
+        DForm->Project->Change();
+    f->show();
+}
+
+void TTypicalControlForm::BtnBarieraClick(int32_t Side)
+{
+    TTypOdostrosia* o = SideOdo(Side);
+    if (!o || !Sec)
+        return;
+    if (DForm)
+        DForm->MyClearActions();
+    if (TheBarrierDialog)
+        TheBarrierDialog->close();
+    auto* f = new TD_SththaioForm(this);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    TheBarrierDialog = f;
+    f->FormInit(20, QCursor::pos().y() + 10, Sec, Grx, DForm, this, *o, Side);
+    f->setWindowTitle(Tr(Side == 1 ? "Ορισμός ΜΣΟ Αριστερά" : "Ορισμός ΜΣΟ Δεξιά"));
+    f->show();
+}
+
+void TTypicalControlForm::BtnZakClick(int32_t Side)
+{
+    TTypOdostrosia* o = SideOdo(Side);
+    if (!o || !Sec)
+        return;
+    if (DForm)
+        DForm->MyClearActions();
+    if (TheZakDialog)
+        TheZakDialog->close();
+    auto* f = new TD_ZakPropsForm(this);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    TheZakDialog = f;
+    f->FormInit(Sec, DForm, Grx, *o, this);
+    f->setWindowTitle(Tr(Side == 1 ? "ΖΑΚ Αριστερά" : "ΖΑΚ Δεξιά"));
+    f->show();
 }
 
 }  // namespace vialtro

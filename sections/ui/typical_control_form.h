@@ -3,7 +3,10 @@
 // in its typical-section mode. It edits the typical section of the set's
 // typical-editing section (TSec.TypDiatomh): which typical section is
 // edited, its carriageway pairs and the default carriageways of cut and
-// fill.
+// fill, its levels, its slope sets and the default slope sets, one or two
+// branches with their axis definitions, the topsoil strip and the selected
+// drawings; from it the lining, barrier and Z.A.K. dialogs of a carriageway
+// open.
 //
 // Every edit opens the panel's undo bracket (StartTypUndo .. StopUndo;
 // brackets nest, the block ending with the outermost, so an edit and the
@@ -11,6 +14,7 @@
 // view's selection and recomputes the typical-editing section
 // (UpdateTypikh), which refreshes the window.
 #include "geometry/section_constants.h"
+#include "sections/ui/typical_panel_link.h"
 #include "ui/docking/dockable_form_base.h"
 
 #include <cstdint>
@@ -19,9 +23,13 @@
 
 class QDialog;
 
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 class QToolButton;
@@ -33,7 +41,10 @@ class TDiagramma;
 class TDiagrammata;
 class TDiatomh;
 class TGrxDia;
+class TPropertyGrid;
 class TSecProjectModel;
+class TTypModule;
+class TTypPranes;
 class TTypikh;
 class TTypOdostrosia;
 
@@ -55,7 +66,7 @@ public:
     QToolButton* Down;
 };
 
-class TTypicalControlForm : public TDockableForm {
+class TTypicalControlForm : public TDockableForm, public ITypicalPanelLink {
     Q_OBJECT
 public:
     explicit TTypicalControlForm(QWidget* Parent = nullptr);
@@ -74,6 +85,10 @@ public:
     // 0 list order, 1 natural name order.
     int32_t OdoSortType = 0;
     int32_t PranSortType = 0;
+    int32_t TPranCount = 0;
+    int32_t TCurPranRow = 1;
+    // The typical section's topsoil depth is above 0.
+    bool TFytOk = false;
     // The typical-editing section, taken at every full refresh.
     TDiatomh* tDia = nullptr;
 
@@ -82,9 +97,11 @@ public:
     TTypikh* Typikh() const;
 
     // ---- the undo bracket and the recomputation ----
-    void StartTypUndo(const std::string& mes);
-    void StopUndo();
+    void StartTypUndo(const std::string& mes) override;
+    void StopUndo() override;
     void UpdateTypikh(bool withPushPop);
+    // The dialogs' recomputation: always with the selection kept.
+    void UpdateTypikh(int32_t) override { UpdateTypikh(true); }
     void PushTypSelected();
     void PopTypSelected();
 
@@ -97,6 +114,16 @@ public:
     void TUpdateOdoGrid();
     void TUpdateOdoCombos();
     void TUpdateInnerOdoControls();
+    void TUpdatePranGrid();
+    void TUpdatePranCombos();
+    void TUpdateLevelGrid();
+    void TUpdateKladoiControls();
+    void TEnableKladoiGroups();
+    void TUpdateFytControls();
+    void TEnableFytWidths();
+    // The topsoil controls enabled by the depth.
+    void FytDepthRule();
+    void TUpdateSxedGrid();
     // The number of sections of the set computed from the typical section.
     int32_t UsedBy(const TTypikh& Typ) const;
 
@@ -111,6 +138,45 @@ public:
     void btnMakeEsoterikiClick();
     // 0 fill left, 1 fill right, 2 cut left, 3 cut right.
     void DefOdosChange(int32_t Which);
+    // The lining, barrier and Z.A.K. dialogs of the left (Side 1) or the
+    // right (2) carriageway of the typical-editing section, shown modeless.
+    void BtnEpendysiClick(int32_t Side);
+    void BtnBarieraClick(int32_t Side);
+    void BtnZakClick(int32_t Side);
+
+    // ---- levels ----
+    void LevelGridChange();
+    void BtnNewStrosiClick();
+    void BtnDelStrosiClick();
+
+    // ---- slope sets ----
+    void T_PranGridFixedCellClick(int32_t Col);
+    void T_PranGridSetEditText(int32_t Row, const std::string& Text);
+    void BtnNewPranClick();
+    void BtnDelPranClick();
+    void BtnEditPranClick();
+    // 0 fill left, 1 fill right, 2 cut left, 3 cut right.
+    void DefPranChange(int32_t Which);
+    // The slope table dialog shown modally; a test answers it.
+    std::function<int(QDialog&)> ExecSlopeTable;
+
+    // ---- branches ----
+    void T_Kladoi12Click();
+    // The edit or check box of an axis field changed.
+    void AxisValueChange(QWidget* Control);
+
+    // ---- topsoil ----
+    void T_FytVathosChange();
+    // Type 1 by segments, 2 a zone from the axis, 3 a zone from the slopes.
+    void FytTypeClick(int32_t Type);
+    // The edit of a zone width or an exclusion box changed.
+    void FytValueChange(QWidget* Control);
+
+    // ---- selected drawings ----
+    void chkEpilSxediaApplyClick();
+    void SxedDelClick();
+    // The module shown by a data row of the drawings grid; nullptr when none.
+    TTypModule* SxedModuleOfRow(int32_t Row) const;
 
     // ---- the trial page "Δοκιμές" (no undo; each change recomputes) ----
     // The diagram chosen in TDiagsCombo.
@@ -158,16 +224,59 @@ public:
     QComboBox *T_OdoELCmb, *T_OdoERCmb, *T_OdoELesCmb, *T_OdoEResCmb;
     QComboBox *T_OdoOLCmb, *T_OdoORCmb, *T_OdoOLesCmb, *T_OdoOResCmb;
     QLabel *T_OdoELesLbl, *T_OdoEResLbl, *T_OdoOLesLbl, *T_OdoOResLbl;
+    QPushButton *BtnEpendysiL, *BtnEpendysiR;
+    QToolButton *BtnBarieraL, *BtnBarieraR, *BtnZakL, *BtnZakR;
+
+    QWidget* Tab_Levels;
+    QWidget* T_LevelPanel;
+    // Made by InitializeForm.
+    TPropertyGrid* T_LevelGrid = nullptr;
+    QPushButton *BtnNewStrosi, *BtnDelStrosi;
+
+    QWidget* Tab_Pran;
+    QTableWidget* T_PranGrid;
+    QPushButton *BtnNewPran, *BtnDelPran, *BtnEditPran;
+    QComboBox *T_PranELCmb, *T_PranERCmb, *T_PranOLCmb, *T_PranORCmb;
+
+    QWidget* Tab_Kladoi;
+    QRadioButton *T_Kladoi1, *T_Kladoi2;
+    QGroupBox *TK1_GBox, *TK2_GBox;
+    QLineEdit *TK1_HKatastromatos, *TK2_HLKatastromatos, *TK2_DxL, *TK2_HRKatastromatos, *TK2_DxR;
+    QCheckBox *TK1_HApoMhkotomh, *TK2_HLApoMhkotomh, *TK2_DxLApoDiag, *TK2_HRApoMhkotomh, *TK2_DxRApoDiag;
+
+    QWidget* Tab_Gen;
+    QLineEdit* T_FytVathos;
+    QLabel* T_FytCalcLbl;
+    QRadioButton *T_FytTmhmata, *T_FytAxis, *T_FytPranh;
+    QLabel *T_FytEpixLbl, *T_FytOrygLbl, *T_FytELLbl, *T_FytERLbl, *T_FytOLLbl, *T_FytORLbl;
+    QLineEdit *T_FytWidthEL, *T_FytWidthER, *T_FytWidthOL, *T_FytWidthOR;
+    QLabel* T_FytYfistLbl;
+    QCheckBox *T_FytYfistamenosDel, *T_OdoYfistamenosDel;
+
+    QWidget* Tab_Sxedia;
+    QTableWidget* SxedGrid;
+    QPushButton* SxedDel;
+    QCheckBox* chkEpilSxediaApply;
 
 private:
     void BuildTrialPage();
+    void BuildLevelsPage();
+    void BuildPranPage();
+    void BuildKladoiPage();
+    void BuildFytPage();
+    void BuildSxediaPage();
+    // The slope set of a data row of the slope grid; nullptr when none.
+    TTypPranes* PranOfRow(int32_t Row) const;
+    // The carriageway of the typical-editing section's left (1) or right
+    // (2) carriageway id; nullptr when none.
+    TTypOdostrosia* SideOdo(int32_t Side) const;
     // Steps the diagram of a code by 0.5 s; false when the set has none.
     bool Step(int32_t Code, int32_t s);
     // The carriageway of a data row of the grid; nullptr when none.
     TTypOdostrosia* OdoOfRow(int32_t Row) const;
     // The edit pattern around Write: ends the window's action, opens the
     // bracket, writes, clears the selection, recomputes, closes.
-    template <class F> void Edit(const std::string& Caption, F&& Write);
+    void Edit(const std::string& Caption, const std::function<void()>& Write);
     bool FFilling = false;
     // Open brackets; the block is ended when the outermost one closes.
     int32_t FUndoDepth = 0;
