@@ -590,6 +590,22 @@ TEST_F(TypicalPages, TheLevelGridListsTheLevelsAndANewLevelIsOneUndoStepInEveryC
     EXPECT_EQ(Set->TypDiatomh->MeTypikh, 1);
 }
 
+// A thickness typed into the level grid goes to every carriageway as one
+// undo step of the grid, and the typical section is computed again.
+TEST_F(TypicalPages, AThicknessTypedIntoTheLevelGridIsOneUndoStepAndRecomputes)
+{
+    Open();
+    TDiatomh& d = *Set->TypDiatomh;
+    d.MeTypikh = 3;
+    P->T_LevelGrid->SetCurrentCell(2, 2);
+    P->T_LevelGrid->SetEditText(2, 2, "0.35");
+    P->T_LevelGrid->Commit();
+    for (int32_t i = 0; A->Odostrosia(i); ++i)
+        EXPECT_DOUBLE_EQ(static_cast<TTypLevel*>(A->Odostrosia(i)->Levels[1])->Paxos, 0.35) << i;
+    EXPECT_EQ(Undo().BlockCount(), 1);
+    EXPECT_EQ(d.MeTypikh, 1);
+}
+
 TEST_F(TypicalPages, ALevelIsDeletedOnlyOnYesAndTheFirstLevelNever)
 {
     Open();
