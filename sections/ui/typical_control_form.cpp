@@ -3,6 +3,7 @@
 #include "core/message_box.h"
 #include "core/natural_compare.h"
 #include "core/translate.h"
+#include "document/project.h"
 #include "document/undo.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
@@ -13,6 +14,10 @@
 #include "sections/ui/dia_form.h"
 #include "sections/view/grx_dia.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/inspector/property_grid.h"
+
+#include <QToolButton>
+#include <cmath>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -132,6 +137,7 @@ TTypicalControlForm::TTypicalControlForm(QWidget* Parent) : TDockableForm(Parent
     buttons->addWidget(BtnNewOdos);
     buttons->addWidget(BtnDelOdos);
     buttons->addStretch();
+
     auto* odo = new QVBoxLayout(Tab_Odostr);
     odo->addWidget(T_OdoGrid, 1);
     odo->addLayout(buttons);
@@ -140,6 +146,11 @@ TTypicalControlForm::TTypicalControlForm(QWidget* Parent) : TDockableForm(Parent
     odo->addWidget(fill);
     odo->addWidget(cut);
     T_TypikhTabs->addTab(Scrolled(Tab_Odostr), Tr("Οδοστρωσίες"));
+    BuildLevelsPage();
+    BuildPranPage();
+    BuildKladoiPage();
+    BuildFytPage();
+    BuildSxediaPage();
     BuildTrialPage();
 
     auto* top = new QHBoxLayout;
@@ -179,6 +190,19 @@ TTypicalControlForm::TTypicalControlForm(QWidget* Parent) : TDockableForm(Parent
 
 void TTypicalControlForm::InitializeForm()
 {
+    if (!T_LevelGrid) {
+        T_LevelGrid = new TPropertyGrid(T_LevelPanel);
+        T_LevelGrid->setObjectName("T_LevelGrid");
+        T_LevelPanel->layout()->addWidget(T_LevelGrid);
+        const double s = T_LevelGrid->DPIScale;
+        T_LevelGrid->PropDefColWidth = static_cast<int32_t>(std::lround(26 * s));
+        T_LevelGrid->PropDefRowHeight = static_cast<int32_t>(std::lround(18 * s));
+        const int32_t widths[] = {18, 100, 40, 40};
+        for (int32_t c = 0; c < 4; ++c)
+            T_LevelGrid->SetPropDefColWidths(c, static_cast<int32_t>(std::lround(widths[c] * s)));
+        T_LevelGrid->OnChange = [this] { LevelGridChange(); };
+        T_LevelGrid->Grx = Grx;
+    }
     TypNeedsUpdate = true;
     WithUndo = true;
     UndoInProgress = false;
@@ -221,7 +245,7 @@ void TTypicalControlForm::StopUndo()
     FOwnBlock = false;
 }
 
-template <class F> void TTypicalControlForm::Edit(const std::string& Caption, F&& Write)
+void TTypicalControlForm::Edit(const std::string& Caption, const std::function<void()>& Write)
 {
     if (DForm)
         DForm->MyClearActions();
@@ -347,8 +371,17 @@ void TTypicalControlForm::TUpdateAllButTree()
     TCurOdoRow = 1;
     TUpdateInnerOdoControls();
     TUpdateOdoGrid();
+    TUpdatePranCombos();
+    TUpdatePranGrid();
+    TUpdateFytControls();
+    TUpdateLevelGrid();
+    TUpdateKladoiControls();
+    TUpdateSxedGrid();
+    // A typical section without carriageways has nothing the pages could
+    // edit.
     const bool any = Typikh() && Typikh()->Odostrosies.Count() > 0;
-    Tab_Odostr->setEnabled(any);
+    for (QWidget* page : {Tab_Odostr, Tab_Levels, Tab_Pran, Tab_Kladoi, Tab_Gen, Tab_Sxedia})
+        page->setEnabled(any);
 }
 
 void TTypicalControlForm::FillTypCombo()

@@ -1,6 +1,7 @@
 #include "sections/ui/typical_control_form.h"
 
 #include "core/global_texts.h"
+#include "core/property_types.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
 #include "road/horiz.h"
@@ -21,16 +22,20 @@
 #include "sections/typical/typ_odostrosia.h"
 #include "sections/typical/typ_slopes.h"
 #include "sections/view/grx_dia.h"
+#include "sections/works_catalogue.h"
+#include "ui/inspector/property_grid.h"
 #include "ui/docking/dock_common.h"
 #include "ui/icons/image_manager.h"
 #include "ui/tests/widget_golden.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QPointer>
-#include <QGroupBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
@@ -80,6 +85,7 @@ protected:
         CreateLineTypes();
         CurrentDPIScale = 1;
         SetGlobalTexts();
+        BuildPropertyTypes();
     }
     static void TearDownTestSuite()
     {
@@ -617,10 +623,399 @@ TEST_F(TrialPage, TheTrialPageDrawsAsTheGolden)
     Const(-4, -2.5);
     Const(4, -2.5);
     P->TUpdateTypPropsForm();
-    P->T_TypikhTabs->setCurrentIndex(1);
+    // "Δοκιμές" is the last page.
+    P->T_TypikhTabs->setCurrentIndex(P->T_TypikhTabs->count() - 1);
     P->resize(320, 560);
     Pump();
     EXPECT_TRUE(testing::WidgetMatchesGolden(*P, "typical_panel_trials"));
+}
+
+
+// ---- the working pages ---------------------------------------------------------------------
+
+class TypicalPages : public TypicalPanel {
+protected:
+    // The code of the index-th work of a family in the set's catalogue.
+    int32_t WorkCode(int32_t family, int32_t index) const
+    {
+        const TErgasiaItem* w = A->Ergasies()->ErgasiaByFamily(family, index);
+        return w ? w->eCode() : 0;
+    }
+    // A module of a work appended to the drawings of a branch position.
+    TTypModule* AddDrawing(int32_t position, int32_t eCode)
+    {
+        auto* level = static_cast<TTypLevel*>(A->EpilSxedia[static_cast<size_t>(position - 1)]->Levels.First());
+        TTypModule* m = level->NewModule(-1);
+        m->eCode = eCode;
+        return m;
+    }
+    std::vector<std::string> PranGridNames() const
+    {
+        std::vector<std::string> n;
+        for (int r = 0; r < P->T_PranGrid->rowCount(); ++r)
+            n.push_back(P->T_PranGrid->item(r, 1)->text().toStdString());
+        return n;
+    }
+    static std::vector<std::string> NamesOfKind(const TTypikh& t, int32_t kind)
+    {
+        std::vector<std::string> n;
+        for (int32_t i = 0; t.Pranes(i, kind); ++i)
+            n.push_back(t.Pranes(i, kind)->Name);
+        return n;
+    }
+    int32_t LevelCount() const { return A->Odostrosia(0)->Levels.Count(); }
+};
+
+TEST_F(TypicalPages, TheSevenPagesComeInTheirOrder)
+{
+    Open();
+    std::vector<std::string> tabs;
+    for (int i = 0; i < P->T_TypikhTabs->count(); ++i)
+        tabs.push_back(P->T_TypikhTabs->tabText(i).toStdString());
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Οδοστρωσίες", "Επίπεδα", "Πρανή", "Κλάδοι", "Φυτικά",
+                                              "Επιλ. Σχέδια", "Δοκιμές"}));
+}
+
+TEST_F(TypicalPages, TheLevelGridListsTheLevelsAndANewLevelIsOneUndoStepInEveryCarriageway)
+{
+    Open();
+    ASSERT_NE(P->T_LevelGrid, nullptr);
+    const int32_t n = LevelCount();
+    ASSERT_GE(n, 2);
+    EXPECT_EQ(P->T_LevelGrid->PropRowCount, n + 1);
+    // One branch: name and thickness; two: the merged flag too.
+    EXPECT_EQ(P->T_LevelGrid->PropColCount, 3);
+    P->T_LevelGrid->SetCurrentCell(1, 1);
+    P->BtnNewStrosiClick();
+    for (int32_t i = 0; A->Odostrosia(i); ++i)
+        EXPECT_EQ(A->Odostrosia(i)->Levels.Count(), n + 1) << i;
+    EXPECT_EQ(P->T_LevelGrid->PropRowCount, n + 2);
+    EXPECT_EQ(Undo().BlockCount(), 1);
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Προσθήκη επιπέδου");
+    EXPECT_EQ(Set->TypDiatomh->MeTypikh, 1);
+}
+
+// A thickness typed into the level grid goes to every carriageway as one
+// undo step of the grid, and the typical section is computed again.
+TEST_F(TypicalPages, AThicknessTypedIntoTheLevelGridIsOneUndoStepAndRecomputes)
+{
+    Open();
+    TDiatomh& d = *Set->TypDiatomh;
+    d.MeTypikh = 3;
+    P->T_LevelGrid->SetCurrentCell(2, 2);
+    P->T_LevelGrid->SetEditText(2, 2, "0.35");
+    P->T_LevelGrid->Commit();
+    for (int32_t i = 0; A->Odostrosia(i); ++i)
+        EXPECT_DOUBLE_EQ(static_cast<TTypLevel*>(A->Odostrosia(i)->Levels[1])->Paxos, 0.35) << i;
+    EXPECT_EQ(Undo().BlockCount(), 1);
+    EXPECT_EQ(d.MeTypikh, 1);
+}
+
+TEST_F(TypicalPages, ALevelIsDeletedOnlyOnYesAndTheFirstLevelNever)
+{
+    Open();
+    const int32_t n = LevelCount();
+    P->T_LevelGrid->SetCurrentCell(1, 2);
+    const std::string name = A->GetLevelName(1);
+    Answers.push_back(mrNo);
+    P->BtnDelStrosiClick();
+    EXPECT_EQ(LevelCount(), n);
+    EXPECT_EQ(Undo().BlockCount(), 0);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back(), "Θέλετε σίγουρα να διαγραφεί το Επίπεδο No 2\r\"" + name + "\";");
+    Answers.push_back(mrYes);
+    P->BtnDelStrosiClick();
+    EXPECT_EQ(LevelCount(), n - 1);
+    EXPECT_EQ(Undo().BlockCount(), 1);
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Διαγραφή επιπέδου");
+    Messages.clear();
+    P->T_LevelGrid->SetCurrentCell(1, 1);
+    P->BtnDelStrosiClick();
+    EXPECT_EQ(LevelCount(), n - 1);
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(TypicalPages, TheSlopeGridListsEverySetAndTheDefaultListsFillUnderFillAndCutUnderCut)
+{
+    Open();
+    std::vector<std::string> all;
+    for (int32_t i = 0; A->Pranes(i); ++i)
+        all.push_back(A->Pranes(i)->Name);
+    EXPECT_EQ(PranGridNames(), all);
+    EXPECT_EQ(Names(P->T_PranELCmb), NamesOfKind(*A, 1));
+    EXPECT_EQ(Names(P->T_PranERCmb), NamesOfKind(*A, 1));
+    EXPECT_EQ(Names(P->T_PranOLCmb), NamesOfKind(*A, 0));
+    EXPECT_EQ(Names(P->T_PranORCmb), NamesOfKind(*A, 0));
+    EXPECT_EQ(P->T_PranOLCmb->currentText().toStdString(), A->PranesById(A->DefPranOrygL)->Name);
+    // Choosing another default is one undo step.
+    ASSERT_GE(P->T_PranORCmb->count(), 2);
+    P->T_PranORCmb->setCurrentIndex(1);
+    P->DefPranChange(3);
+    EXPECT_EQ(A->DefPranOrygR, A->Pranes(1, 0)->id);
+    EXPECT_EQ(Undo().BlockCount(), 1);
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Αλλαγή επιλογής πρανούς Ορυγμ. Δεξ.");
+}
+
+TEST_F(TypicalPages, ACopiedSlopeSetIsNamedNewAndKeepsItsKindAndSteps)
+{
+    Open();
+    TTypPranes* S = A->Pranes(1);
+    P->TCurPranRow = 2;
+    const int32_t n = A->Pranh.Count();
+    P->BtnNewPranClick();
+    ASSERT_EQ(A->Pranh.Count(), n + 1);
+    TTypPranes* c = A->Pranes(n);
+    EXPECT_EQ(c->Name, "Νέα " + S->Name);
+    EXPECT_EQ(c->Kind, S->Kind);
+    EXPECT_EQ(c->Count, S->Count);
+    EXPECT_NE(c->id, S->id);
+    EXPECT_EQ(P->T_PranGrid->currentRow(), n);
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Προσθήκη πρανούς");
+}
+
+TEST_F(TypicalPages, ASlopeSetGoesOnlyBeyondTwoSetsAndNeverTheOnlyOneOfItsKind)
+{
+    Open();
+    // One fill set, two cut sets.
+    ASSERT_EQ(A->PranhCount(1), 1);
+    ASSERT_EQ(A->PranhCount(0), 2);
+    const auto rowOf = [&](const TTypPranes* p) {
+        for (int32_t r = 1; r <= P->TPranCount; ++r)
+            if (P->T_PranGrid->item(r - 1, 1)->data(Qt::UserRole).value<void*>() == p)
+                return r;
+        return 0;
+    };
+    TTypPranes* fill = A->Pranes(0, 1);
+    P->TCurPranRow = rowOf(fill);
+    P->BtnDelPranClick();
+    EXPECT_EQ(A->Pranh.Count(), 3);
+    EXPECT_TRUE(Messages.empty());
+
+    // The default cut set goes: the defaults fall to the first cut set left.
+    TTypPranes* cut = A->PranesById(A->DefPranOrygL);
+    ASSERT_NE(cut, nullptr);
+    A->DefPranOrygR = cut->id;
+    P->TCurPranRow = rowOf(cut);
+    const std::string name = cut->Name;
+    Answers.push_back(mrYes);
+    P->BtnDelPranClick();
+    ASSERT_EQ(A->Pranh.Count(), 2);
+    EXPECT_EQ(Messages.back(), "Θέλετε σίγουρα να διαγραφεί το πρανές \"" + name + "\"");
+    EXPECT_EQ(A->DefPranOrygL, A->Pranes(0, 0)->id);
+    EXPECT_EQ(A->DefPranOrygR, A->Pranes(0, 0)->id);
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Διαγραφή πρανούς");
+
+    // Two sets left: neither goes.
+    Messages.clear();
+    for (int32_t r = 1; r <= 2; ++r) {
+        P->TCurPranRow = r;
+        P->BtnDelPranClick();
+    }
+    EXPECT_EQ(A->Pranh.Count(), 2);
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(TypicalPages, TheSlopeTableOpensOnTheSetOfTheRowAndWritesNothingUnchanged)
+{
+    Open();
+    P->TCurPranRow = 2;
+    std::string shown;
+    P->ExecSlopeTable = [&](QDialog& d) {
+        shown = d.findChild<QLabel*>() ? "opened" : "";
+        return int(QDialog::Accepted);
+    };
+    P->BtnEditPranClick();
+    EXPECT_EQ(shown, "opened");
+    EXPECT_EQ(Undo().BlockCount(), 0);
+}
+
+// Typing the stored number again is no edit; a new number is one undo step
+// written into the typical section and the typical-editing section.
+TEST_F(TypicalPages, RetypingTheStoredNumberInAnAxisEditOrZoneWidthAddsNoUndoBlock)
+{
+    Open();
+    TDiatomh& d = *Set->TypDiatomh;
+    struct Case {
+        QLineEdit* Edit;
+        std::function<double()> Field, Copy;
+        const char* Typed;
+        double Wanted;
+    };
+    const Case cases[] = {
+        {P->TK1_HKatastromatos, [&] { return A->AxesRef[2].Dy; }, [&] { return d.AxesRef[2].Dy; }, "-0.25", -0.25},
+        {P->TK2_DxL, [&] { return A->AxesRef[0].Dx; }, [&] { return d.AxesRef[0].Dx; }, "-3.5", -3.5},
+        {P->TK2_HRKatastromatos, [&] { return A->AxesRef[1].Dy; }, [&] { return d.AxesRef[1].Dy; }, "0.4", 0.4},
+        {P->T_FytWidthEL, [&] { return A->FytEpixLeft; }, [&] { return d.FytEpixLeft; }, "2.5", 2.5},
+        // Zone widths drop a sign.
+        {P->T_FytWidthOR, [&] { return A->FytOrygRight; }, [&] { return d.FytOrygRight; }, "-1.5", 1.5},
+    };
+    int32_t blocks = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Edit->objectName().toStdString());
+        c.Edit->setText(QString::number(c.Field(), 'f', 3));
+        emit c.Edit->textEdited(c.Edit->text());
+        EXPECT_EQ(Undo().BlockCount(), blocks);
+        c.Edit->setText(c.Typed);
+        emit c.Edit->textEdited(c.Edit->text());
+        EXPECT_EQ(Undo().BlockCount(), ++blocks);
+        EXPECT_DOUBLE_EQ(c.Field(), c.Wanted);
+        EXPECT_DOUBLE_EQ(c.Copy(), c.Wanted);
+    }
+    // A check box writes 1 or 0 without comparing.
+    P->TK2_DxLApoDiag->setChecked(false);
+    P->AxisValueChange(P->TK2_DxLApoDiag);
+    EXPECT_EQ(A->AxesRef[0].XApoDiag, 0);
+    EXPECT_EQ(d.AxesRef[0].XApoDiag, 0);
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Αλλαγή Δχ άξονα Αριστερού κλάδου");
+}
+
+TEST_F(TypicalPages, SwitchingToTwoBranchesBuildsTheInnerCarriagewaysAndEnablesTheirControls)
+{
+    Open();
+    EXPECT_TRUE(P->TK1_GBox->isEnabled());
+    EXPECT_FALSE(P->TK2_GBox->isEnabled());
+    const int32_t before = A->Odostrosies.Count();
+    A->DefOdosOLes = A->DefOdosORes = -1;
+    P->T_Kladoi2->click();
+    EXPECT_TRUE(A->DyoKladoi);
+    EXPECT_TRUE(Set->TypDiatomh->DyoKladoi);
+    EXPECT_EQ(A->Odostrosies.Count(), before + 2);
+    EXPECT_NE(A->OdostrosiaById(A->DefOdosOLes), nullptr);
+    EXPECT_NE(A->OdostrosiaById(A->DefOdosORes), nullptr);
+    EXPECT_TRUE(P->T_OdoELesCmb->isEnabled());
+    EXPECT_TRUE(P->TK2_GBox->isEnabled());
+    EXPECT_FALSE(P->TK1_GBox->isEnabled());
+    // The merged flag column comes with the second branch.
+    EXPECT_EQ(P->T_LevelGrid->PropColCount, 4);
+    EXPECT_EQ(Undo().BlockCount(), 1);
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Αλλαγή κλάδων");
+    // Back to one branch: nothing is built.
+    P->T_Kladoi1->click();
+    EXPECT_FALSE(A->DyoKladoi);
+    EXPECT_EQ(A->Odostrosies.Count(), before + 2);
+    EXPECT_FALSE(P->T_OdoELesCmb->isEnabled());
+}
+
+TEST_F(TypicalPages, TheTopsoilDepthAndModeEnableTheirControlsAndByPartsDropsTheZoneWidths)
+{
+    Open();
+    TDiatomh& d = *Set->TypDiatomh;
+    ASSERT_GT(A->FytDepth, 0);
+    EXPECT_TRUE(P->T_FytAxis->isEnabled());
+    P->T_FytTmhmata->click();
+    EXPECT_EQ(A->FytType, 1);
+    EXPECT_EQ(d.FytType, 1);
+    EXPECT_FALSE(P->T_FytWidthEL->isEnabled());
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Φυτικά κατά τμήματα");
+    P->T_FytAxis->click();
+    EXPECT_EQ(A->FytType, 2);
+    EXPECT_TRUE(P->T_FytWidthEL->isEnabled());
+    EXPECT_EQ(Undo().BlockCount(), 2);
+
+    P->T_FytVathos->setText("0");
+    emit P->T_FytVathos->textEdited("0");
+    EXPECT_EQ(A->FytDepth, 0);
+    EXPECT_EQ(d.FytDepth, 0);
+    EXPECT_EQ(Undo().BlockCount(), 3);
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Αλλαγή βάθους φυτικών");
+    for (QWidget* w : std::initializer_list<QWidget*>{P->T_FytAxis, P->T_FytYfistamenosDel, P->T_FytWidthEL})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(P->T_OdoYfistamenosDel->isEnabled());
+    // The same depth again: no step.
+    emit P->T_FytVathos->textEdited("0");
+    EXPECT_EQ(Undo().BlockCount(), 3);
+
+    // Writing the page from the model opens no undo block.
+    A->FytDepth = 0.5;
+    A->FytType = 3;
+    P->TUpdateFytControls();
+    EXPECT_EQ(Undo().BlockCount(), 3);
+    EXPECT_TRUE(P->T_FytPranh->isChecked());
+    EXPECT_TRUE(P->T_FytWidthEL->isEnabled());
+    EXPECT_EQ(P->T_FytVathos->text().toStdString(), "0.500");
+
+    P->T_OdoYfistamenosDel->click();
+    EXPECT_EQ(A->OdoYfistamenosDel, P->T_OdoYfistamenosDel->isChecked());
+    EXPECT_EQ(d.OdoYfistamenosDel, P->T_OdoYfistamenosDel->isChecked());
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Διόρθωση οδοστρωσίας υφιστάμενου");
+}
+
+TEST_F(TypicalPages, TheDrawingsGridListsTheLeftBranchFirstInAtLeastTenRows)
+{
+    const int32_t w1 = WorkCode(6, 0), w2 = WorkCode(6, 1);
+    ASSERT_NE(w1, 0);
+    TTypModule* single = AddDrawing(3, w1);
+    TTypModule* right = AddDrawing(2, w2);
+    TTypModule* left = AddDrawing(1, w1);
+    Open();
+    ASSERT_GE(P->SxedGrid->rowCount(), 10);
+    EXPECT_EQ(P->SxedModuleOfRow(1), single);
+    EXPECT_EQ(P->SxedGrid->item(0, 2)->text().toStdString(), "Μοναδικός");
+    EXPECT_EQ(P->SxedModuleOfRow(2), nullptr);
+
+    A->DyoKladoi = true;
+    P->TUpdateSxedGrid();
+    EXPECT_EQ(P->SxedGrid->rowCount(), 10);
+    EXPECT_EQ(P->SxedModuleOfRow(1), left);
+    EXPECT_EQ(P->SxedModuleOfRow(2), right);
+    EXPECT_EQ(P->SxedGrid->item(0, 1)->text().toStdString(), left->Name());
+    EXPECT_EQ(P->SxedGrid->item(0, 2)->text().toStdString(), "Αριστερός");
+    EXPECT_EQ(P->SxedGrid->item(1, 2)->text().toStdString(), "Δεξιός");
+    EXPECT_EQ(P->SxedGrid->currentRow(), 1);
+    for (int i = 0; i < 12; ++i)
+        AddDrawing(1, w1);
+    P->TUpdateSxedGrid();
+    EXPECT_EQ(P->SxedGrid->rowCount(), 14);
+}
+
+TEST_F(TypicalPages, ADrawingIsDeletedOnYesAndTheApplyBoxWritesTheFlagOfTheBranchCount)
+{
+    const int32_t w1 = WorkCode(6, 0);
+    AddDrawing(3, w1);
+    TTypModule* second = AddDrawing(3, w1);
+    Open();
+    auto* level = static_cast<TTypLevel*>(A->EpilSxedia[2]->Levels.First());
+    P->SxedGrid->setCurrentCell(1, 1);
+    Answers.push_back(mrNo);
+    P->SxedDelClick();
+    EXPECT_EQ(level->Modules.Count(), 2);
+    EXPECT_EQ(Messages.back(), "Να διαγραφεί το σχέδιο \"" + second->Name() + "\" από την τυπική;");
+    Answers.push_back(mrYes);
+    P->SxedDelClick();
+    EXPECT_EQ(level->Modules.Count(), 1);
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Διαγραφή επιλεγμένου σχεδίου");
+    // An empty row: nothing.
+    Messages.clear();
+    P->SxedGrid->setCurrentCell(5, 1);
+    P->SxedDelClick();
+    EXPECT_TRUE(Messages.empty());
+
+    TDiatomh& d = *Set->TypDiatomh;
+    ASSERT_FALSE(d.DyoKladoi);
+    P->chkEpilSxediaApply->click();
+    EXPECT_FALSE(A->EpilSxediaApplySingle);
+    EXPECT_FALSE(d.EpilSxediaApplySingle);
+    EXPECT_TRUE(A->EpilSxediaApplyDouble);
+    EXPECT_FALSE(P->SxedGrid->isEnabled());
+    EXPECT_EQ(Undo().UndoCaptions().front(), "Μεταβολή επιλεγμένων σχεδίων");
+}
+
+TEST_F(TypicalPages, ATypicalSectionWithoutCarriagewaysDisablesEveryWorkingPage)
+{
+    auto empty = std::make_unique<TTypikh>(Set);
+    empty->SetName("Κενή");
+    TTypikh* e = &Set->AddTypikh(std::move(empty));
+    Set->AssignTypikh(*Set->TypDiatomh, e, true);
+    Open();
+    for (QWidget* page : {P->Tab_Levels, P->Tab_Pran, P->Tab_Kladoi, P->Tab_Gen, P->Tab_Sxedia})
+        EXPECT_FALSE(page->isEnabled()) << page->objectName().toStdString();
+    P->BtnNewStrosiClick();
+    P->BtnDelStrosiClick();
+    P->BtnNewPranClick();
+    P->BtnDelPranClick();
+    P->SxedDelClick();
+    EXPECT_EQ(P->T_LevelGrid->PropRowCount, 1);
+    EXPECT_EQ(Undo().BlockCount(), 0);
 }
 
 }  // namespace
