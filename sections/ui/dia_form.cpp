@@ -30,6 +30,8 @@
 #include "ui/docking/dockable_form_host.h"
 #include "sections/ui/typ_stats_form.h"
 #include "ui/inspector/inspector2_form.h"
+#include "properties/object_inspector.h"
+#include "ui/workwindow/point_list_form.h"
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 
@@ -42,6 +44,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace vialtro {
 
@@ -1052,8 +1055,36 @@ TDiaForm* NewDiaForm(TProject& Project, int32_t RoadSetId, bool Composite, IComm
     return form;
 }
 
+namespace {
+
+template <class TItem>
+int32_t RegisterSectionItemPoints(TGrxItem& Item, TObjectInspector& Inspector)
+{
+    const int32_t n = static_cast<TItem&>(Item).RegisterMultiProperties(Inspector);
+    Inspector.Finish(n);
+    return n;
+}
+
+// The section lines and areas in the program's point-list window, opened
+// from their inspector's point row.
+void RegisterSectionPointLists()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const auto caption = [](const TGrxItem&) { return TranslateText("Λίστα Σημείων"); };
+    RegisterPointListClass({3, [](const TGrxItem& i) { return typeid(i) == typeid(TCurve); },
+                            RegisterSectionItemPoints<TCurve>, caption});
+    RegisterPointListClass({4, [](const TGrxItem& i) { return dynamic_cast<const TEmbado*>(&i) != nullptr; },
+                            RegisterSectionItemPoints<TEmbado>, caption});
+}
+
+}  // namespace
+
 void RegisterSectionsWorkspace()
 {
+    RegisterSectionPointLists();
     WorkspaceFactories()[WorkspaceSections] = [](const TWorkspaceArgs& args) -> TCommonForm* {
         if (!args.Project)
             return nullptr;

@@ -27,6 +27,11 @@
 #include "ui/docking/dockable_form_host.h"
 #include "ui/icons/image_manager.h"
 #include "ui/tests/widget_golden.h"
+#include "core/property_types.h"
+#include "properties/dialog_editors.h"
+#include "properties/typed_editor_services.h"
+#include "ui/inspector/property_grid.h"
+#include "ui/workwindow/point_list_form.h"
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 
@@ -969,6 +974,84 @@ TEST_F(SectionWindow, TheSampleDrawsAsTheGoldenWindowInBothModes)
     Form->PolyraControl->repaint();
     Pump();
     EXPECT_TRUE(testing::WidgetMatchesGolden(*Form, "dia_form_sample_typical"));
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// ---- the point-list window -----------------------------------------------------------------
+
+TEST_F(SectionWindow, TheInspectorsPointRowListsALineOrAnAreaAndAnEditIsOneBlockOfTheSectionsHistory)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TEmbado* area = set.Diatomh->NewEmbado(1);
+    for (auto [x, y] : {std::pair{0.0, 100.0}, {2.0, 100.0}, {2.0, 98.0}})
+        area->NewPoint(-1, spPoint, x, y, 0);
+    set.SaveDiatomh();
+    Open();
+    BuildPropertyTypes();
+    RegisterSectionsWorkspace();
+    RegisterPointListWindow({});
+    struct TUnbind {
+        ~TUnbind()
+        {
+            if (PointListFormMade())
+                PointListForm().Unbind();
+            TypedEditorServices().PointListOwnerOf = nullptr;
+            WorkWindowHooks().PointListSelectionChanged = nullptr;
+        }
+    } unbind;
+    struct TCase {
+        TGrxItem* Item;
+        int32_t Kind, Points;
+        int32_t Row;
+        std::string Before;
+    };
+    TCurve* design = set.Diatomh->Tex();
+    TEmbado* shownArea = set.Diatomh->Embada.Count() > 0 ? set.Diatomh->Embada[0] : nullptr;
+    ASSERT_NE(shownArea, nullptr);
+    const TCase cases[] = {{design, 3, 2, 2, "101.000"}, {shownArea, 4, 3, 3, "98.000"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        G().ClearSelected();
+        c.Item->SelectItem();
+        Form->SelectionChanged();
+        std::unique_ptr<IPointListOwner> owner = TypedEditorServices().PointListOwnerOf(*c.Item);
+        ASSERT_NE(owner, nullptr);
+        EXPECT_EQ(owner->PointListKind(), c.Kind);
+        owner->ShowPointList(c.Points);
+        TPointListForm& w = PointListForm();
+        EXPECT_EQ(w.Item(), c.Item);
+        EXPECT_EQ(w.windowTitle().toStdString(), "Λίστα Σημείων");
+        TPropertyGrid& grid = *w.PointGrid;
+        EXPECT_EQ(grid.PropRowCount, c.Points + 1);
+        EXPECT_EQ(grid.PropColCount, 3);  // the numbers, then X and Y
+        EXPECT_EQ(grid.CellText(2, c.Row), c.Before);
+        const size_t blocks = Form->GetUndo()->UndoCaptions().size();
+        grid.SetCurrentCell(2, c.Row);
+        grid.SetEditText(2, c.Row, "97.5");
+        grid.Commit();
+        EXPECT_EQ(grid.CellText(2, c.Row), "97.500");
+        EXPECT_EQ(Form->GetUndo()->UndoCaptions().size(), blocks + 1);
+    }
+    // The grid wrote into the section's points.
+    EXPECT_EQ(set.Diatomh->Tex()->GetY(1), 97.5);
+    // The history puts back copies of the section's items.
+    PointListForm().Unbind();
+    G().ClearSelected();
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    EXPECT_EQ(set.Diatomh->Tex()->GetY(1), 101);
+    // The selection's follow-up lists drawing and profile lines only: a
+    // section line hides the window.
+    PointListForm().show();
+    G().ClearSelected();
+    set.Diatomh->Tex()->SelectItem();
+    Form->SelectionChanged();
+    EXPECT_FALSE(PointListForm().isVisible());
 }
 
 }  // namespace
