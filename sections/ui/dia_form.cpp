@@ -857,12 +857,14 @@ void TDiaForm::GotoMessage(const TSecError& Message)
                 FGrx->CurrentData.Item = std::clamp(Message.Msg.Item1, 0, std::max(0, line->Count() - 1));
                 break;
             }
-    } else if (auto* typ = dynamic_cast<TTypikh*>(owner)) {
-        if (Sec->TypDiatomh && Sec->TypDiatomh->TypikhId != typ->id)
-            Sec->AssignTypikh(*Sec->TypDiatomh, typ, true);
+    } else if (auto* typ = dynamic_cast<TTypikh*>(owner); typ && Sec->TypDiatomh) {
         if (Sec->State() != ssTypicals) {
+            if (Sec->TypDiatomh->TypikhId != typ->id)
+                Sec->AssignTypikh(*Sec->TypDiatomh, typ, true);
             Sec->SetState(ssTypicals);
             SwitchState();
+        } else if (Sec->TypDiatomh->TypikhId != typ->id) {
+            TypicalPanel->ShowTypikh(typ);
         }
     }
     SelectionChanged();
@@ -921,6 +923,7 @@ void TDiaForm::InitializeForms()
             inspector->Refill();
     };
     SectionControlForm->ComputeSection = [](TDiatomh& d) { return ComputeSectionInSet(d, false, false, true); };
+    SectionControlForm->SectionListChanged = [this](int32_t Index) { KmPosTrackBarSetPos(Index); };
     SectionControlForm->InitializeForm();
     if (TInspector2Form* inspector = GetInspectorForm())
         inspector->UpdatePropertyEditorBlank();
@@ -977,6 +980,7 @@ void TDiaForm::FinalizeForms()
     SectionControlForm->UpdateControls = nullptr;
     SectionControlForm->RefillInspector = nullptr;
     SectionControlForm->ComputeSection = nullptr;
+    SectionControlForm->SectionListChanged = nullptr;
 }
 
 void TDiaForm::WorkspaceSet()

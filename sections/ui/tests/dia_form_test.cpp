@@ -32,6 +32,7 @@
 #include "properties/typed_editor_services.h"
 #include "ui/inspector/property_grid.h"
 #include "ui/workwindow/point_list_form.h"
+#include <QListWidget>
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 
@@ -1052,6 +1053,63 @@ TEST_F(SectionWindow, TheInspectorsPointRowListsALineOrAnAreaAndAnEditIsOneBlock
     set.Diatomh->Tex()->SelectItem();
     Form->SelectionChanged();
     EXPECT_FALSE(PointListForm().isVisible());
+}
+
+TEST_F(SectionWindow, TheTrackBarFollowsThePanelsSectionList)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    const TCloseFirst closeFirst{Form, Host};
+    Open();
+    Form->InitializeForms();
+    Form->UpdateForms();
+    EXPECT_EQ(Form->KmPosTrackBar->toolTip().toStdString(), "1 / 3");
+    // A section added elsewhere: the panel's list is filled again and the
+    // bar takes the new count.
+    AddSection(set, "Δ9", 100);
+    Form->SectionControlForm->Refresh_Controls();
+    EXPECT_EQ(Form->KmPosTrackBar->maximum(), 3);
+    EXPECT_EQ(Form->KmPosTrackBar->toolTip().toStdString(), "1 / 4");
+    // A section chosen in the panel's list moves the bar to it.
+    Form->SectionControlForm->D_DiatList->setCurrentRow(2);
+    EXPECT_EQ(set.Diatomh->Name(), "Δ3");
+    EXPECT_EQ(Form->KmPosTrackBar->value(), 2);
+    EXPECT_EQ(Form->KmPosTrackBar->toolTip().toStdString(), "3 / 4");
+    Form->FinalizeForms();
+}
+
+TEST_F(SectionWindow, AMessageOfATypicalSectionShowsItInTypicalModeFromEitherMode)
+{
+    TSecProjectModel& set = SetWithSections(2);
+    TTypikh& a = AddTypical(set, "Τυπική Α");
+    TTypikh& b = AddTypical(set, "Τυπική Β");
+    set.AssignTypikh(*set.TypDiatomh, &b, true);
+    Open();
+    // A message of the typical-section editing section is about the
+    // typical section it shows, and names it.
+    set.Errors->AddMsg(secWarning, set.TypDiatomh.get(), "Μήνυμα", nullptr, 0);
+    const TSecError& aboutB = *set.Errors->Item(set.Errors->Count() - 1);
+    EXPECT_EQ(aboutB.Msg.Owner, static_cast<TSecMsgOwner*>(&b));
+    EXPECT_EQ(aboutB.Msg.Mess, "[Προειδοποίηση] Τυπική Τυπική Β: Μήνυμα");
+    // From the sections mode the typical mode is entered with it.
+    set.AssignTypikh(*set.TypDiatomh, &a, true);
+    Form->GotoMessage(aboutB);
+    EXPECT_EQ(set.State(), ssTypicals);
+    EXPECT_EQ(set.TypDiatomh->TypikhId, b.id);
+    // In the typical mode another typical section is shown in the panel.
+    set.Errors->AddMsg(secWarning, &a, "Μήνυμα", nullptr, 0);
+    Form->GotoMessage(*set.Errors->Item(set.Errors->Count() - 1));
+    EXPECT_EQ(set.State(), ssTypicals);
+    EXPECT_EQ(set.TypDiatomh->TypikhId, a.id);
+    EXPECT_EQ(Form->TypicalPanel->Typikh(), &a);
+    EXPECT_EQ(Form->TypicalPanel->TypComboBox->currentText().toStdString(), "Τυπική Α");
+    // A message of the section itself leads back to the sections mode.
+    TDiatomh* second = set.GetCSectionByIndex(1);
+    set.Errors->AddMsg(secWarning, second, "Μήνυμα", second->Fys(), 3);
+    Form->GotoMessage(*set.Errors->Item(set.Errors->Count() - 1));
+    EXPECT_EQ(set.State(), ssSections);
+    EXPECT_EQ(set.Diatomh, second);
 }
 
 }  // namespace
