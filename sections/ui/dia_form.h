@@ -77,7 +77,8 @@ public:
     void SetPendingMode(bool Value);
 
     // ---- entries other parts call ----
-    void InitSelectObject();
+    void InitSelectObject() override;
+    int32_t InspectorRow() const override;
     void NextItem();
     void PrevItem();
     void Refresh_PickRoad();
@@ -220,6 +221,9 @@ private:
     void WheelStep(QWheelEvent* E, bool Down);
     std::string PositionText(double X, double Y) const;
     void ToolRelease(bool Left, double X, double Y);
+    // The release of an object pick: the item under (X, Y) (none when not
+    // Picked) goes to the inspector row that asked for it.
+    void CommitObjectPick(double X, double Y, bool Picked);
     // Crops the shown section at the axis X on the side LastCropSide and
     // computes it again, in one undo block.
     void CropAtAxis(double X);

@@ -25,6 +25,8 @@
 #include "ui/controls/numeric_edit.h"
 #include "ui/cursors.h"
 #include "ui/docking/dock_common.h"
+#include "properties/inspector_presenter.h"
+#include "properties/property_editor.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/workwindow/input_dialogs.h"
 #include "ui/workwindow/section_commands.h"
@@ -83,6 +85,28 @@ void TDiaForm::InitSelectObject()
 {
     SetMouseFunc(402);
     ClearAction();
+}
+
+int32_t TDiaForm::InspectorRow() const
+{
+    TInspector2Form* inspector = const_cast<TDiaForm*>(this)->GetInspectorForm();
+    return inspector ? inspector->Presenter().GetCurrentRow() : 0;
+}
+
+void TDiaForm::CommitObjectPick(double X, double Y, bool Picked)
+{
+    TFloatData data;
+    FGrx->SelectedData.Item = Picked ? FGrx->FindItemNear(X, Y, FGrx->MouseClickNearX, data) : nullptr;
+    TInspector2Form* inspector = Picked ? GetInspectorForm() : nullptr;
+    if (!inspector)
+        return;
+    // The editor of the row that asked takes the picked object.
+    TInspectorPresenter& rows = inspector->Presenter();
+    rows.SetCurrentRow(FGrx->SelectedData.InspRow);
+    if (TPropertyEditor* editor = rows.GetCurrentPropertyEditor(); editor && FGrx->SelectedData.Item) {
+        rows.CommitEdit(editor->GetExactValue());
+        inspector->UpdateProperties();
+    }
 }
 
 // ---- press, move, release ----------------------------------------------------------------
@@ -424,14 +448,7 @@ void TDiaForm::PolyraControlMouseUp(QMouseEvent* E)
         FGrx->ChangeWorld();
         break;
     case 402:
-        if (left) {
-            TFloatData data;
-            TGrxItem* picked = FGrx->FindItemNear(x, y, FGrx->MouseClickNearX, data);
-            if (TInspector2Form* inspector = GetInspectorForm()) {
-                (void)picked;
-                inspector->Refill();
-            }
-        }
+        CommitObjectPick(x, y, left);
         SetMouseFunc(0);
         break;
     default:

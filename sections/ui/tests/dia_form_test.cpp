@@ -32,6 +32,9 @@
 #include "properties/typed_editor_services.h"
 #include "ui/inspector/property_grid.h"
 #include "ui/workwindow/point_list_form.h"
+#include "properties/general_property.h"
+#include "properties/inspector_presenter.h"
+#include "ui/inspector/inspector2_form.h"
 #include <QListWidget>
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
@@ -80,8 +83,10 @@ public:
     void SetActiveControl(QWidget*) override {}
     void UpdateMainMenu() override { ++MenuUpdates; }
     TDockableFormHost* SectionControlsHost() override { return Panels; }
+    TInspector2Form* InspectorForm(int32_t) override { return Inspector; }
     int MenuUpdates = 0;
     TDockableFormHost* Panels = nullptr;
+    TInspector2Form* Inspector = nullptr;
 };
 
 class SectionWindow : public testing::SectionWindowTest {
@@ -1110,6 +1115,68 @@ TEST_F(SectionWindow, AMessageOfATypicalSectionShowsItInTypicalModeFromEitherMod
     Form->GotoMessage(*set.Errors->Item(set.Errors->Count() - 1));
     EXPECT_EQ(set.State(), ssSections);
     EXPECT_EQ(set.Diatomh, second);
+}
+
+// The row of the inspector's current page with that caption; -1 when none.
+int InspectorRowNamed(TInspector2Form& Inspector, const std::string& Name)
+{
+    TInspectorPresenter& rows = Inspector.Presenter();
+    for (int r = 0; r < 200; ++r)
+        if (TGeneralProperty* p = rows.GetProperty(r); p && p->Name == Name)
+            return r;
+    return -1;
+}
+
+TEST_F(SectionWindow, AnObjectPickedForTheInspectorsRowIsWrittenIntoThatRow)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TCurve* guide = set.Diatomh->NewCurveByEKS(16, 0, 0);
+    guide->NewPoint(-1, spPoint, -4, 104, 0);
+    guide->NewPoint(-1, spPoint, 4, 104, 0);
+    set.SaveDiatomh();
+    auto inspector = std::make_unique<TInspector2Form>();
+    Host.Inspector = inspector.get();
+    struct TDropInspector {
+        std::unique_ptr<TDiaForm>& F;
+        TTestHost& H;
+        ~TDropInspector()
+        {
+            F.reset();
+            H.Inspector = nullptr;
+        }
+    } drop{Form, Host};
+    Open();
+    Form->InitializeForms();
+    // A line that lies on another one names it in "Γραμμή που πατά".
+    TCurve* line = set.Diatomh->Curves[set.Diatomh->Curves.Count() - 1];
+    line->fCode = 8;
+    TCurve* design = set.Diatomh->Tex();
+    line->SelectItem();
+    G().SetCurrentItem(line);
+    Form->SelectionChanged();
+    inspector->Refill();
+    const int row = InspectorRowNamed(*inspector, "Γραμμή που πατά");
+    ASSERT_GE(row, 0);
+    inspector->Presenter().SetCurrentRow(row);
+    ASSERT_NE(inspector->Presenter().GetCurrentPropertyEditor(), nullptr);
+    inspector->Presenter().EditButtonClick();
+    EXPECT_EQ(Form->MouseFunc(), 402);
+    EXPECT_EQ(G().SelectedData.InspRow, row);
+    // The row moved meanwhile: the pick still goes to the row that asked.
+    inspector->Presenter().SetCurrentRow(1);
+    Click(PixelOf(0, 101));
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(G().SelectedData.Item, design);
+    EXPECT_EQ(line->id2SnapTo(), design->id);
+    // Another button ends the pick without writing.
+    line->Setid2SnapTo(-1);
+    inspector->Presenter().SetCurrentRow(row);
+    inspector->Presenter().EditButtonClick();
+    Click(PixelOf(0, 101), Qt::RightButton);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(G().SelectedData.Item, nullptr);
+    EXPECT_EQ(line->id2SnapTo(), -1);
+    Form->FinalizeForms();
 }
 
 }  // namespace
