@@ -154,6 +154,16 @@ public:
     // ---- the insertion commands ----
     void D_btnNewLineClick();
     void btnNewEmbadoClick();
+    // After the wall dialog: with a current wall table of the set's wall
+    // library, the offset of the wall is given with the mouse (function
+    // 800) under its preview; false, nothing started, without a table.
+    bool BeginWallPlacing();
+    // After the crop dialog (the side 1 left, 2 right): with the mouse the
+    // axis is given with the mouse (function 802) under its preview, else
+    // the shown section is cropped at Offset and computed again.
+    void BeginCrop(int32_t Side, double Offset, bool WithMouse);
+    // "Αφαίρεση τμήματος γραμμών": the crop dialog, then BeginCrop.
+    void CropClick();
     void mi_DAddCurveClick();
 
     // ---- commands of other parts ----
@@ -227,6 +237,10 @@ private:
     // Crops the shown section at the axis X on the side LastCropSide and
     // computes it again, in one undo block.
     void CropAtAxis(double X);
+    void CropShownSection(int32_t Side, double X);
+    // Adds the automatic wall of the set's wall library at the offset X of
+    // the shown section, in one undo block.
+    void PlaceWallAt(double X);
     void StartLineInsertion(int32_t Code);
     // One block of the shown section's history recording the whole section
     // as modified, before an edit; nothing while a block is open.

@@ -32,10 +32,14 @@
 #include "properties/typed_editor_services.h"
 #include "ui/inspector/property_grid.h"
 #include "ui/workwindow/point_list_form.h"
+#include "sections/libraries/toixia_lib.h"
+#include "sections/libraries/toixio_matrix.h"
+#include "sections/ui/crop_diat_form.h"
 #include "properties/general_property.h"
 #include "properties/inspector_presenter.h"
 #include "ui/inspector/inspector2_form.h"
 #include <QListWidget>
+#include <QRadioButton>
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 
@@ -1176,6 +1180,115 @@ TEST_F(SectionWindow, AnObjectPickedForTheInspectorsRowIsWrittenIntoThatRow)
     EXPECT_EQ(Form->MouseFunc(), 0);
     EXPECT_EQ(G().SelectedData.Item, nullptr);
     EXPECT_EQ(line->id2SnapTo(), -1);
+    Form->FinalizeForms();
+}
+
+TEST_F(SectionWindow, TheCropCommandCropsAtATypedOffsetOrWaitsForTheAxisGivenWithTheMouse)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TCurve* right = set.Diatomh->NewCurveByEKS(5, 0, 0);
+    right->NewPoint(-1, spPoint, 10, 95, 0);
+    right->NewPoint(-1, spPoint, 20, 95, 0);
+    set.SaveDiatomh();
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    const TCloseFirst closeFirst{Form, Host};
+    Open();
+    Form->InitializeForms();
+    Form->UpdateForms();
+    const auto pointAt = [&set](double x, double y) {
+        for (const TCurve* c : set.Diatomh->Curves)
+            for (const auto* p : c->PList)
+                if (p->X() == x && p->Y() == y)
+                    return true;
+        return false;
+    };
+    // With the mouse: the dialog's side is kept, the preview shows, nothing
+    // is cut before the click.
+    TD_CropDiatForm::LastSide = 2;
+    TD_CropDiatForm::LastOffset = 5;
+    TD_CropDiatForm::LastWithMouse = true;
+    Form->ExecDialog = [](QDialog&) { return int(QDialog::Accepted); };
+    Form->CropClick();
+    EXPECT_EQ(Form->MouseFunc(), 802);
+    EXPECT_EQ(Form->LastCropSide, 2);
+    EXPECT_TRUE(G().AutoCropAxisOn);
+    EXPECT_EQ(Panel(2), "Δώστε τον άξονα για την αφαίρεση");
+    EXPECT_TRUE(pointAt(20, 95));
+    // Escape with nothing selected drops the preview.
+    Form->PolyraControlKeyDown(Qt::Key_Escape, {});
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_FALSE(G().AutoCropAxisOn);
+    // A typed offset of 15 on the right cuts at once in one undo block.
+    Form->ExecDialog = [](QDialog& d) {
+        auto& crop = dynamic_cast<TD_CropDiatForm&>(d);
+        crop.rbOffset->setChecked(true);
+        crop.edOffset->setText("15");
+        return int(QDialog::Accepted);
+    };
+    Form->CropClick();
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_TRUE(pointAt(10, 95));
+    EXPECT_FALSE(pointAt(20, 95));
+    EXPECT_EQ(set.Diatomh->FytType, 4);
+    const std::vector<std::string> captions = Form->GetUndo()->UndoCaptions();
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0], "Αφαίρεση Τμήματος Γραμμών");
+    // A cancelled dialog changes nothing.
+    Form->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    Form->CropClick();
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions().size(), 1u);
+    Form->FinalizeForms();
+}
+
+TEST_F(SectionWindow, AWallIsPlacedAtTheClickedOffsetInOneUndoBlockOnlyWithAWallTable)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    // A ground below the design line: a fill wall right of the axis.
+    TCurve* ground = set.Diatomh->Fys();
+    ground->ClearPoints();
+    ground->NewPoint(-1, spPoint, -30, 97, 0);
+    ground->NewPoint(-1, spPoint, 30, 97, 0);
+    set.SaveDiatomh();
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    const TCloseFirst closeFirst{Form, Host};
+    Open();
+    Form->InitializeForms();
+    Form->UpdateForms();
+    set.ToixiaLib.CurMatrix = nullptr;
+    EXPECT_FALSE(Form->BeginWallPlacing());
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    TToixioMatrix* table = set.ToixiaLib.NewMatrix(0, 0);
+    table->NewToixioItem(3, 2.5, 0.3, 0.6, 0.5, 1.5, 0.4, 0.1);
+    table->NewToixioItem(6, 5.5, 0.3, 0.6, 0.5, 2.5, 0.4, 0.1);
+    set.ToixiaLib.CurMatrix = table;
+    ASSERT_TRUE(Form->BeginWallPlacing());
+    EXPECT_EQ(Form->MouseFunc(), 800);
+    EXPECT_TRUE(G().AutoToixioOn);
+    EXPECT_EQ(Panel(2), "Δώστε την απόσταση από τον άξονα για το τοιχίο");
+    const auto walls = [&set] {
+        int n = 0;
+        for (const TCurve* c : set.Diatomh->Curves)
+            n += c->eCode() == set.ToixiaLib.ToixioeCode;
+        return n;
+    };
+    const int before = walls();
+    Click(PixelOf(5, 101));
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_FALSE(G().AutoToixioOn);
+    EXPECT_EQ(walls(), before + 1);
+    const std::vector<std::string> captions = Form->GetUndo()->UndoCaptions();
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0], "Εισαγωγή Τοιχίου");
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    EXPECT_EQ(walls(), before);
+    // Another button ends the placing without a wall.
+    ASSERT_TRUE(Form->BeginWallPlacing());
+    Click(PixelOf(5, 101), Qt::RightButton);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_FALSE(G().AutoToixioOn);
+    EXPECT_EQ(walls(), before);
     Form->FinalizeForms();
 }
 
