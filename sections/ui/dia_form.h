@@ -29,6 +29,7 @@
 #include <string>
 
 class QDialog;
+class QLineEdit;
 class QLabel;
 class QMenuBar;
 class QSlider;
@@ -47,6 +48,10 @@ class TD_EditTypicalPointForm;
 class TTypicalControlForm;
 class TSectionControlForm;
 class TTypikh;
+class TTypOdostrosia;
+class TTypPoint;
+class TSecPoint;
+class TCurve;
 
 // A road-picker entry of a composite section: the section it leads to.
 class TMenuItemSection : public QAction {
@@ -174,10 +179,21 @@ public:
     // ---- dialogs a test answers ----
     int ShowModal(QDialog& Dialog);
     std::function<int(QDialog&)> ExecDialog;
-    // The context menu of a still right click (shown by the section
-    // commands); a test counts it.
-    std::function<void(double X, double Y)> ContextMenu;
+    // ---- the context menu of the view ----
+    // A still right click with no mouse function: the menu for the mode,
+    // the selection and the items under (X, Y); counted for tests.
     int32_t ContextMenuCount = 0;
+    void BuildPopupMenu(double X, double Y);
+    // Built, then shown when ShowPopupMenu (a test builds only) and the
+    // chosen entry carried out.
+    void CreateAndShowPopupMenu(double X, double Y);
+    bool ShowPopupMenu = true;
+    // The entry numbers of the menu built last, in menu order.
+    std::vector<int32_t> PopupIds() const;
+    void PopupClicked(const std::vector<TCloneable*>* Objects, int32_t PopResult, double wX, double wY) override;
+    // The set's clip points as a line of the shown section (the new-line
+    // dialog asks its work) in one undo block; nothing when cancelled.
+    TCurve* PasteClipAsNewLine();
 
     // ---- controls ----
     QMenuBar* DiaMenu = nullptr;
@@ -238,6 +254,25 @@ private:
     // computes it again, in one undo block.
     void CropAtAxis(double X);
     void CropShownSection(int32_t Side, double X);
+    // ---- context-menu helpers ----
+    TTypikh* PreviewTypikh() const;
+    // The typical point of the current point of the one selected line (the
+    // line itself in Line); nullptr when there is none.
+    TTypPoint* CurrentTypPoint(TCurve** Line) const;
+    // The carriageway across the axis from C in the typical preview;
+    // nullptr when there is none.
+    TTypOdostrosia* ConjugateOdostrosia(const TTypOdostrosia& C) const;
+    void AddConjugateEntries(const TCurve& Line, const TTypPoint& T, const TSecPoint& P);
+    // The section marked not computed, its indicator redrawn.
+    void MarkNotComputed();
+    void SelectWithPoint(TGrxItem& Item, int32_t Point);
+    static bool ReadNumber(QLineEdit* Edit, double& Value);
+    // The current point deleted (the whole item when it has one), in one
+    // block of the section's history.
+    void DeleteCurrentPoint();
+    void CopyToConjugate(bool Barriers);
+    void MirrorToConjugate(int32_t Module);
+    std::vector<TGrxItem*> FPopupItems;
     // Adds the automatic wall of the set's wall library at the offset X of
     // the shown section, in one undo block.
     void PlaceWallAt(double X);

@@ -458,8 +458,7 @@ void TDiaForm::PolyraControlMouseUp(QMouseEvent* E)
             LeftClickModeZero(x, y, E->modifiers());
         } else if (right) {
             ++ContextMenuCount;
-            if (ContextMenu)
-                ContextMenu(x, y);
+            CreateAndShowPopupMenu(x, y);
             if (Closing)
                 return;
         }

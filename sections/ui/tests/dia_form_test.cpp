@@ -133,6 +133,8 @@ protected:
     {
         Form.reset(NewDiaForm(Project, 1, false, &Host, nullptr, nullptr));
         ASSERT_NE(Form, nullptr);
+        // The context menu is built, not shown.
+        Form->ShowPopupMenu = false;
         Project.GrxInProject = Form->DiaGrx();
         Form->resize(Width, Height);
         Form->show();
