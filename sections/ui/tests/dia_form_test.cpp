@@ -32,6 +32,10 @@
 #include "properties/typed_editor_services.h"
 #include "ui/inspector/property_grid.h"
 #include "ui/workwindow/point_list_form.h"
+#include "ui/dialogs/small_input_dialogs.h"
+#include "ui/workwindow/input_dialogs.h"
+#include <QLabel>
+#include <QCheckBox>
 #include "sections/libraries/toixia_lib.h"
 #include "sections/libraries/toixio_matrix.h"
 #include "sections/ui/crop_diat_form.h"
@@ -1292,6 +1296,233 @@ TEST_F(SectionWindow, AWallIsPlacedAtTheClickedOffsetInOneUndoBlockOnlyWithAWall
     EXPECT_FALSE(G().AutoToixioOn);
     EXPECT_EQ(walls(), before);
     Form->FinalizeForms();
+}
+
+// ---- the context menu ------------------------------------------------------------------------
+
+bool Has(const std::vector<int32_t>& Ids, int32_t Id) { return std::find(Ids.begin(), Ids.end(), Id) != Ids.end(); }
+
+QAction* PopupEntry(QMenu& Menu, int32_t Id)
+{
+    for (QAction* a : Menu.actions()) {
+        if (a->menu())
+            if (QAction* inner = PopupEntry(*a->menu(), Id))
+                return inner;
+        if (a->property("vialtroTag").isValid() && a->property("vialtroTag").toInt() == Id && !a->menu())
+            return a;
+    }
+    return nullptr;
+}
+
+TEST_F(SectionWindow, ARightClickOnEmptySpaceOffersTheGeneralEntriesAndPasteOnlyWithAClip)
+{
+    TSecProjectModel& set = SetWithSections(2);
+    Open();
+    Click(PixelOf(-20, 130), Qt::RightButton);
+    EXPECT_EQ(Form->ContextMenuCount, 1);
+    EXPECT_EQ(Form->PopupIds(), (std::vector<int32_t>{100, 450, 451, 275, 276}));
+    ASSERT_NE(PopupEntry(*Form->Generalpopup, 100), nullptr);
+    EXPECT_EQ(PopupEntry(*Form->Generalpopup, 100)->text().toStdString(), "Zoom Window");
+    EXPECT_FALSE(PopupEntry(*Form->Generalpopup, 276)->isEnabled());
+    // The copied points belong to the set: they paste into another section.
+    TCurve* ground = set.Diatomh->Fys();
+    ground->SelectItem();
+    G().SetCurrentItem(ground);
+    Form->PopupClicked(nullptr, 275, 0, 0);
+    ASSERT_EQ(set.Clip->Count(), ground->Count());
+    Form->NextSectionClick();
+    TCurve* design = set.Diatomh->Tex();
+    ASSERT_EQ(design->Count(), 2);
+    design->SelectItem();
+    G().SetCurrentItem(design);
+    Form->BuildPopupMenu(0, 0);
+    EXPECT_TRUE(PopupEntry(*Form->Generalpopup, 276)->isEnabled());
+    Form->PopupClicked(nullptr, 276, 0, 0);
+    EXPECT_EQ(set.Diatomh->Tex()->Count(), 60);
+    EXPECT_EQ(set.Diatomh->Tex()->GetY(59), set.GetCSectionByIndex(0)->Fys()->GetY(59));
+    EXPECT_EQ(G().CurrentItem(), set.Diatomh->Tex());
+    EXPECT_EQ(G().CurrentData.Item, 0);
+    EXPECT_FALSE(set.Diatomh->CalcOk);
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions(), (std::vector<std::string>{"Επικόλληση σημείων"}));
+    // Copying with nothing selected empties the clip.
+    G().ClearSelected();
+    G().SetCurrentItem(nullptr);
+    Form->PopupClicked(nullptr, 275, 0, 0);
+    EXPECT_EQ(set.Clip->Count(), 0);
+}
+
+TEST_F(SectionWindow, AComputedAreaOffersItsCopyToALineButNoDeleteAndAUserAreaBothExtensionsAndDelete)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    for (int32_t kind : {0, 1}) {
+        TEmbado* a = set.Diatomh->NewEmbado(kind);
+        for (auto [x, y] : {std::pair{0.0, 100.0}, {2.0, 100.0}, {2.0, 98.0}})
+            a->NewPoint(-1, spPoint, x, y, 0);
+    }
+    set.SaveDiatomh();
+    Open();
+    TEmbado* computed = set.Diatomh->Embada[0];
+    TEmbado* user = set.Diatomh->Embada[1];
+    const std::pair<TEmbado*, std::vector<int32_t>> cases[] = {
+        {computed, {100, 200, 450, 451, 452, 420, 275, 276}},
+        {user, {100, 200, 450, 451, 300, 310, 400, 420, 275, 276}},
+    };
+    for (const auto& [area, expected] : cases) {
+        G().ClearSelected();
+        area->SelectItem();
+        G().SetCurrentItem(area);
+        G().CurrentData.Item = -1;
+        Form->BuildPopupMenu(-25, 130);
+        EXPECT_EQ(Form->PopupIds(), expected) << area->Kind;
+    }
+    // The computed area becomes a line of work 16 in one undo block.
+    G().ClearSelected();
+    computed->SelectItem();
+    G().SetCurrentItem(computed);
+    const int32_t lines = set.Diatomh->Curves.Count();
+    Form->PopupClicked(nullptr, 452, 0, 0);
+    ASSERT_EQ(set.Diatomh->Curves.Count(), lines + 1);
+    TCurve* copy = set.Diatomh->Curves[lines];
+    EXPECT_EQ(copy->eCode(), 16);
+    EXPECT_EQ(copy->Count(), 3);
+    EXPECT_EQ(G().CurrentItem(), copy);
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions(), (std::vector<std::string>{"Αντιγραφή εμβαδού σε γραμμή"}));
+}
+
+TEST_F(SectionWindow, ACopyOfALineOfWhichOnlyOneMayExistIsADrawingLineAndOtherCopiesKeepTheirCodes)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TCurve* other = set.Diatomh->NewCurveByEKS(16, 0, 0);
+    other->NewPoint(-1, spPoint, -4, 104, 0);
+    other->NewPoint(-1, spPoint, 4, 104, 0);
+    set.SaveDiatomh();
+    Open();
+    Form->ExecDialog = [](QDialog& d) {
+        auto& xy = dynamic_cast<TInpXYCForm&>(d);
+        EXPECT_TRUE(xy.chkRel->isChecked());
+        xy.edtX->setText("1");
+        xy.edtY->setText("0.5");
+        return int(QDialog::Accepted);
+    };
+    struct TCase {
+        TCurve* Source;
+        int32_t eCode, fCode;
+    };
+    TCurve* design = set.Diatomh->Tex();
+    const int32_t designFamily = design->fCode;
+    TCurve* drawing = set.Diatomh->Curves[set.Diatomh->Curves.Count() - 1];
+    const TCase cases[] = {{design, 16, 5}, {drawing, 16, drawing->fCode}};
+    ASSERT_NE(designFamily, 5);
+    for (const TCase& c : cases) {
+        G().ClearSelected();
+        c.Source->SelectItem();
+        G().SetCurrentItem(c.Source);
+        G().CurrentData.Item = 1;
+        const int32_t lines = set.Diatomh->Curves.Count();
+        Form->PopupClicked(nullptr, 274, 0, 0);
+        ASSERT_EQ(set.Diatomh->Curves.Count(), lines + 1);
+        TCurve* copy = set.Diatomh->Curves[lines];
+        EXPECT_EQ(copy->eCode(), c.eCode);
+        EXPECT_EQ(copy->fCode, c.fCode);
+        ASSERT_EQ(copy->Count(), c.Source->Count());
+        EXPECT_DOUBLE_EQ(copy->GetX(1), c.Source->GetX(1) + 1);
+        EXPECT_DOUBLE_EQ(copy->GetY(1), c.Source->GetY(1) + 0.5);
+        EXPECT_EQ(G().CurrentItem(), copy);
+        EXPECT_EQ(G().CurrentData.Item, 1);
+    }
+    EXPECT_EQ(design->eCode(), 2);
+}
+
+TEST_F(SectionWindow, TheLineOffsetAsksThirtyCentimetresAndKeepsThePointIndexWithinTheLine)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    Open();
+    TCurve* design = set.Diatomh->Tex();
+    design->SelectItem();
+    G().SetCurrentItem(design);
+    G().CurrentData.Item = 1;
+    double asked = 0;
+    std::string prompt;
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& n = dynamic_cast<TD_GetNumDlg&>(d);
+        asked = n.NumR;
+        prompt = n.lbName->text().toStdString();
+        n.NumR = 1;
+        return int(QDialog::Accepted);
+    };
+    Form->PopupClicked(nullptr, 273, 0, 0);
+    EXPECT_EQ(asked, 0.3);
+    EXPECT_EQ(prompt, "Απόσταση Offset : ");
+    EXPECT_DOUBLE_EQ(design->GetY(0), 102);
+    EXPECT_EQ(G().CurrentItem(), design);
+    EXPECT_EQ(G().CurrentData.Item, 1);
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions(), (std::vector<std::string>{"Offset γραμμής"}));
+    // Zero (within 1e-5) changes nothing and opens no block.
+    Form->ExecDialog = [](QDialog& d) {
+        dynamic_cast<TD_GetNumDlg&>(d).NumR = 0.000001;
+        return int(QDialog::Accepted);
+    };
+    Form->PopupClicked(nullptr, 273, 0, 0);
+    EXPECT_DOUBLE_EQ(design->GetY(0), 102);
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions().size(), 1u);
+}
+
+TEST_F(SectionWindow, AtMostTwentyOneItemsUnderThePointerGetEntriesNumberedByTheirListPosition)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    for (int32_t k = 0; k < 25; ++k) {
+        TCurve* c = set.Diatomh->NewCurveByEKS(16, 0, 0);
+        c->NewPoint(-1, spPoint, -2, 101 - 0.05 * (k + 1), 0);
+        c->NewPoint(-1, spPoint, 2, 101 + 0.05 * (k + 1), 0);
+    }
+    set.SaveDiatomh();
+    Open();
+    const std::vector<TGrxItem*> near = G().FindItemListNear(0, 101, G().MouseClickNearX);
+    ASSERT_GE(near.size(), 25u);
+    Form->BuildPopupMenu(0, 101);
+    std::vector<int32_t> picks;
+    for (int32_t id : Form->PopupIds())
+        if (id >= 2000)
+            picks.push_back(id);
+    ASSERT_EQ(picks.size(), 21u);
+    EXPECT_EQ(picks.front(), 2000);
+    EXPECT_EQ(picks.back(), 2020);
+    // An entry selects the item at its position in the list.
+    Form->PopupClicked(nullptr, 2003, 0, 101);
+    ASSERT_EQ(G().SelectedCount(), 1);
+    EXPECT_EQ(G().SelectedAt(0), near[3]);
+}
+
+TEST_F(SectionWindow, TheContextMenuLooksAsCommittedInBothModes)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TTypikh& typ = AddTypical(set, "Τυπική Α");
+    set.AssignTypikh(*set.TypDiatomh, &typ, true);
+    Open();
+    TCurve* design = set.Diatomh->Tex();
+    design->SelectItem();
+    G().SetCurrentItem(design);
+    G().CurrentData.Item = 0;
+    Form->BuildPopupMenu(-25, 130);
+    Form->Generalpopup->popup(Form->mapToGlobal(QPoint(10, 10)));
+    Pump();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*Form->Generalpopup, "dia_popup_sections"));
+    Form->Generalpopup->close();
+    Form->SetModeClick(ssTypicals);
+    ASSERT_EQ(set.State(), ssTypicals);
+    // A line of the preview that no typical point made: its own entries.
+    TCurve* free = set.TypDiatomh->NewCurveByEKS(16, 0, 0);
+    free->NewPoint(-1, spPoint, -3, 102, 0);
+    free->NewPoint(-1, spPoint, 3, 102, 0);
+    free->SelectItem();
+    G().SetCurrentItem(free);
+    G().CurrentData.Item = 0;
+    Form->BuildPopupMenu(-25, 130);
+    EXPECT_EQ(Form->PopupIds(), (std::vector<int32_t>{100, 200, 400, 420, 370}));
+    Form->Generalpopup->popup(Form->mapToGlobal(QPoint(10, 10)));
+    Pump();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*Form->Generalpopup, "dia_popup_typical"));
+    Form->Generalpopup->close();
 }
 
 }  // namespace
