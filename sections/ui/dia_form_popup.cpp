@@ -502,7 +502,7 @@ void TDiaForm::PopupClicked(const std::vector<TCloneable*>*, int32_t PopResult, 
         if (!first || !second)
             break;
         const std::string ask = TranslateTextFmt("Η %dη επιλεγμένη γραμμή \"%s\" (Προορισμού) θα μεταβληθεί οριστικά.",
-                                                 {"2", second->GetName()});
+                                                 {2, second->GetName()});
         if (ShowMessageBoxEx(ask, TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
             break;
         sectionBlock("Ένωση γραμμών");
