@@ -12,6 +12,12 @@
 
 namespace vialtro {
 
+TSecMsgOwner* TDiatomh::EditingTypical() const
+{
+    const TSectionSetLink* set = id() < 0 ? Set() : nullptr;
+    return set && TypikhId >= 0 ? set->TypikhMsgOwner(TypikhId) : nullptr;
+}
+
 TDiatomh::TDiatomh(TCloneable* aOwner, bool aComposite) : TUndoClient(aOwner), Composite(aComposite)
 {
     if (const TSectionSetLink* set = Set()) {

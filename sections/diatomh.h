@@ -56,6 +56,13 @@ public:
     // Whether the set holds a typical section of that id; nothing while
     // the set keeps no typical sections of its own.
     virtual std::optional<bool> HasTypikh(int32_t id) const = 0;
+    // The set's typical section of that id as the owner of messages;
+    // nullptr when there is none.
+    virtual TSecMsgOwner* TypikhMsgOwner(int32_t id) const
+    {
+        (void)id;
+        return nullptr;
+    }
 };
 
 // A berm point of a side.
@@ -220,6 +227,9 @@ public:
     std::string RoadShortName(int32_t roadId) const override;
     bool IsSectionMsgOwner() const override { return true; }
     std::string MsgOwnerName() const override { return _Name; }
+    // The typical-section editing section (id below 0) records its messages
+    // under the typical section it shows.
+    TSecMsgOwner* EditingTypical() const override;
 
     std::string ObjectName() const;
     std::string ObjectIdentifier() const { return "Cross section"; }

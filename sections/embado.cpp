@@ -168,12 +168,17 @@ void TEmbado::SetPointY(int32_t i, double v)
 
 int TEmbado::RegisterMultiProperties(TObjectInspector& inspector)
 {
+    // One X and one Y property a point: the grid keeps only the columns
+    // that every point fills.
     inspector.Start();
-    inspector.AddIndexProperty(PropertyType(ptPointX), MakeGetter<&TEmbado::GetPointX>(this),
-                               MakeSetter<&TEmbado::SetPointX>(this), PropertyClassOf<TRealProperty>(), this);
-    inspector.AddIndexProperty(PropertyType(ptPointY), MakeGetter<&TEmbado::GetPointY>(this),
-                               MakeSetter<&TEmbado::SetPointY>(this), PropertyClassOf<TRealProperty>(), this);
-    return Count();
+    const int n = Count();
+    for (int i = 0; i < n; ++i) {
+        inspector.AddIndexProperty(PropertyType(ptPointX), MakeGetter<&TEmbado::GetPointX>(this),
+                                   MakeSetter<&TEmbado::SetPointX>(this), PropertyClassOf<TRealProperty>(), this);
+        inspector.AddIndexProperty(PropertyType(ptPointY), MakeGetter<&TEmbado::GetPointY>(this),
+                                   MakeSetter<&TEmbado::SetPointY>(this), PropertyClassOf<TRealProperty>(), this);
+    }
+    return n;
 }
 
 // ---- the inspector ----

@@ -144,6 +144,8 @@ std::vector<TSectionStation> TSecProjectModel::SectionStations() const
 
 TTypikh* TSecProjectModel::TypikhAt(int32_t index) const { return static_cast<TTypikh*>(Typikes.Item(index)); }
 
+TSecMsgOwner* TSecProjectModel::TypikhMsgOwner(int32_t id) const { return TypikhById(id); }
+
 TTypikh* TSecProjectModel::TypikhById(int32_t id) const
 {
     for (int32_t i = 0; i < Typikes.Count(); ++i)

@@ -89,6 +89,7 @@ public:
 
     // ---- what the sections and the typical sections ask ----
     std::optional<bool> HasTypikh(int32_t id) const override { return TypikhById(id) != nullptr; }
+    TSecMsgOwner* TypikhMsgOwner(int32_t id) const override;
     // The works and families of the set's catalogue.
     const TSectionWorks* SetWorks() const override { return FWorks.get(); }
     TErgasies* TypErgasies() const override { return Ergasies.get(); }

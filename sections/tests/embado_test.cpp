@@ -9,6 +9,7 @@
 #include "graphics/grx2d.h"
 #include "drawing_test_support.h"
 #include "core/program_globals.h"
+#include "core/property_types.h"
 #include "core/translate.h"
 #include "engine/context.h"
 #include "engine/immediate_2d.h"
@@ -21,6 +22,7 @@
 #include "properties/code_editors.h"
 #include "properties/general_property.h"
 #include "properties/object_inspector.h"
+#include "properties/property_editor.h"
 #include "properties/property_group.h"
 #include "sections/diatomh.h"
 #include "sections/sec_set.h"
@@ -509,16 +511,23 @@ TEST(EmbadoInsertion, OneClickDeletesAndThreeClicksCloseAndRecord)
     f.View->SetCurrentItem(nullptr);
 }
 
-TEST(Embado, PointGridSeesEveryPointsCoordinates)
+TEST(Embado, PointGridKeepsAnXAndAYColumnOfEveryPoint)
 {
     TEmbado e;
     AddPoints(e, {{0, 0}, {0, 1}, {1, 1}});
+    BuildPropertyTypes();
     TObjectInspector inspector;
     EXPECT_EQ(e.RegisterMultiProperties(inspector), 3);
+    // The grid drops a column that not every point fills.
+    inspector.Finish(3);
+    ASSERT_EQ(inspector.PropEditors.size(), 2u);
+    EXPECT_EQ(inspector.PropEditors[1]->Properties.size(), 3u);
+    EXPECT_TRUE(inspector.PropertyEditor(1)->Properties[0]->SetValue(1, "4.5"));
+    EXPECT_EQ(e.GetPointY(1), 4.5);
     e.SetPointX(2, 5);
     e.SetPointY(7, 9);  // out of range: nothing
     EXPECT_EQ(e.GetPointX(2), 5);
-    EXPECT_EQ(e.GetPointY(1), 1);
+    EXPECT_EQ(e.GetPointY(2), 1);
     EXPECT_EQ(e.GetPointX(7), 0);
 }
 

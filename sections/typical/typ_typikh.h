@@ -6,6 +6,7 @@
 // configuration, the topsoil parameters and the definitions of the three
 // axes of a section. Each typical section is stored in a block of its own.
 #include "geometry/section_constants.h"
+#include "sections/sec_messages.h"
 #include "sections/typ_root.h"
 #include "sections/typical/typ_lookup.h"
 #include "sections/typical/typ_odostrosia.h"
@@ -31,9 +32,13 @@ inline constexpr int32_t EpilSxediaId(int32_t position) { return -10 * position;
 // The name of the block a typical section is stored in.
 std::string TypikhBlockName(std::string_view descriptor, int32_t id);
 
-class TTypikh : public TTypikhLookup {
+class TTypikh : public TTypikhLookup, public TSecMsgOwner {
 public:
     explicit TTypikh(TCloneable* aOwner = nullptr);
+
+    // Messages about the typical section carry its name.
+    bool IsSectionMsgOwner() const override { return false; }
+    std::string MsgOwnerName() const override { return FName; }
 
     const std::string& Name() const { return FName; }
     void SetName(const std::string& s) { FName = s; }

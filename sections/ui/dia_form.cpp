@@ -34,6 +34,8 @@
 #include "ui/docking/dockable_form_host.h"
 #include "sections/ui/typ_stats_form.h"
 #include "ui/inspector/inspector2_form.h"
+#include "properties/object_inspector.h"
+#include "ui/workwindow/point_list_form.h"
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 
@@ -46,6 +48,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace vialtro {
 
@@ -889,12 +892,14 @@ void TDiaForm::GotoMessage(const TSecError& Message)
                 FGrx->CurrentData.Item = std::clamp(Message.Msg.Item1, 0, std::max(0, line->Count() - 1));
                 break;
             }
-    } else if (auto* typ = dynamic_cast<TTypikh*>(owner)) {
-        if (Sec->TypDiatomh && Sec->TypDiatomh->TypikhId != typ->id)
-            Sec->AssignTypikh(*Sec->TypDiatomh, typ, true);
+    } else if (auto* typ = dynamic_cast<TTypikh*>(owner); typ && Sec->TypDiatomh) {
         if (Sec->State() != ssTypicals) {
+            if (Sec->TypDiatomh->TypikhId != typ->id)
+                Sec->AssignTypikh(*Sec->TypDiatomh, typ, true);
             Sec->SetState(ssTypicals);
             SwitchState();
+        } else if (Sec->TypDiatomh->TypikhId != typ->id) {
+            TypicalPanel->ShowTypikh(typ);
         }
     }
     SelectionChanged();
@@ -953,6 +958,7 @@ void TDiaForm::InitializeForms()
             inspector->Refill();
     };
     SectionControlForm->ComputeSection = [](TDiatomh& d) { return ComputeSectionInSet(d, false, false, true); };
+    SectionControlForm->SectionListChanged = [this](int32_t Index) { KmPosTrackBarSetPos(Index); };
     SectionControlForm->InitializeForm();
     if (TInspector2Form* inspector = GetInspectorForm())
         inspector->UpdatePropertyEditorBlank();
@@ -1010,6 +1016,7 @@ void TDiaForm::FinalizeForms()
     SectionControlForm->UpdateControls = nullptr;
     SectionControlForm->RefillInspector = nullptr;
     SectionControlForm->ComputeSection = nullptr;
+    SectionControlForm->SectionListChanged = nullptr;
 }
 
 void TDiaForm::WorkspaceSet()
@@ -1088,8 +1095,36 @@ TDiaForm* NewDiaForm(TProject& Project, int32_t RoadSetId, bool Composite, IComm
     return form;
 }
 
+namespace {
+
+template <class TItem>
+int32_t RegisterSectionItemPoints(TGrxItem& Item, TObjectInspector& Inspector)
+{
+    const int32_t n = static_cast<TItem&>(Item).RegisterMultiProperties(Inspector);
+    Inspector.Finish(n);
+    return n;
+}
+
+// The section lines and areas in the program's point-list window, opened
+// from their inspector's point row.
+void RegisterSectionPointLists()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const auto caption = [](const TGrxItem&) { return TranslateText("Λίστα Σημείων"); };
+    RegisterPointListClass({3, [](const TGrxItem& i) { return typeid(i) == typeid(TCurve); },
+                            RegisterSectionItemPoints<TCurve>, caption});
+    RegisterPointListClass({4, [](const TGrxItem& i) { return dynamic_cast<const TEmbado*>(&i) != nullptr; },
+                            RegisterSectionItemPoints<TEmbado>, caption});
+}
+
+}  // namespace
+
 void RegisterSectionsWorkspace()
 {
+    RegisterSectionPointLists();
     WorkspaceFactories()[WorkspaceSections] = [](const TWorkspaceArgs& args) -> TCommonForm* {
         if (!args.Project)
             return nullptr;

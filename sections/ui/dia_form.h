@@ -29,6 +29,7 @@
 #include <string>
 
 class QDialog;
+class QLineEdit;
 class QLabel;
 class QMenuBar;
 class QSlider;
@@ -47,6 +48,10 @@ class TD_EditTypicalPointForm;
 class TTypicalControlForm;
 class TSectionControlForm;
 class TTypikh;
+class TTypOdostrosia;
+class TTypPoint;
+class TSecPoint;
+class TCurve;
 
 // A road-picker entry of a composite section: the section it leads to.
 class TMenuItemSection : public QAction {
@@ -77,7 +82,8 @@ public:
     void SetPendingMode(bool Value);
 
     // ---- entries other parts call ----
-    void InitSelectObject();
+    void InitSelectObject() override;
+    int32_t InspectorRow() const override;
     void NextItem();
     void PrevItem();
     void Refresh_PickRoad();
@@ -156,6 +162,16 @@ public:
     // ---- the insertion commands ----
     void D_btnNewLineClick();
     void btnNewEmbadoClick();
+    // After the wall dialog: with a current wall table of the set's wall
+    // library, the offset of the wall is given with the mouse (function
+    // 800) under its preview; false, nothing started, without a table.
+    bool BeginWallPlacing();
+    // After the crop dialog (the side 1 left, 2 right): with the mouse the
+    // axis is given with the mouse (function 802) under its preview, else
+    // the shown section is cropped at Offset and computed again.
+    void BeginCrop(int32_t Side, double Offset, bool WithMouse);
+    // "Αφαίρεση τμήματος γραμμών": the crop dialog, then BeginCrop.
+    void CropClick();
     void mi_DAddCurveClick();
 
     // ---- commands of other parts ----
@@ -166,10 +182,21 @@ public:
     // ---- dialogs a test answers ----
     int ShowModal(QDialog& Dialog);
     std::function<int(QDialog&)> ExecDialog;
-    // The context menu of a still right click (shown by the section
-    // commands); a test counts it.
-    std::function<void(double X, double Y)> ContextMenu;
+    // ---- the context menu of the view ----
+    // A still right click with no mouse function: the menu for the mode,
+    // the selection and the items under (X, Y); counted for tests.
     int32_t ContextMenuCount = 0;
+    void BuildPopupMenu(double X, double Y);
+    // Built, then shown when ShowPopupMenu (a test builds only) and the
+    // chosen entry carried out.
+    void CreateAndShowPopupMenu(double X, double Y);
+    bool ShowPopupMenu = true;
+    // The entry numbers of the menu built last, in menu order.
+    std::vector<int32_t> PopupIds() const;
+    void PopupClicked(const std::vector<TCloneable*>* Objects, int32_t PopResult, double wX, double wY) override;
+    // The set's clip points as a line of the shown section (the new-line
+    // dialog asks its work) in one undo block; nothing when cancelled.
+    TCurve* PasteClipAsNewLine();
 
     // ---- controls ----
     QMenuBar* DiaMenu = nullptr;
@@ -223,9 +250,35 @@ private:
     void WheelStep(QWheelEvent* E, bool Down);
     std::string PositionText(double X, double Y) const;
     void ToolRelease(bool Left, double X, double Y);
+    // The release of an object pick: the item under (X, Y) (none when not
+    // Picked) goes to the inspector row that asked for it.
+    void CommitObjectPick(double X, double Y, bool Picked);
     // Crops the shown section at the axis X on the side LastCropSide and
     // computes it again, in one undo block.
     void CropAtAxis(double X);
+    void CropShownSection(int32_t Side, double X);
+    // ---- context-menu helpers ----
+    TTypikh* PreviewTypikh() const;
+    // The typical point of the current point of the one selected line (the
+    // line itself in Line); nullptr when there is none.
+    TTypPoint* CurrentTypPoint(TCurve** Line) const;
+    // The carriageway across the axis from C in the typical preview;
+    // nullptr when there is none.
+    TTypOdostrosia* ConjugateOdostrosia(const TTypOdostrosia& C) const;
+    void AddConjugateEntries(const TCurve& Line, const TTypPoint& T, const TSecPoint& P);
+    // The section marked not computed, its indicator redrawn.
+    void MarkNotComputed();
+    void SelectWithPoint(TGrxItem& Item, int32_t Point);
+    static bool ReadNumber(QLineEdit* Edit, double& Value);
+    // The current point deleted (the whole item when it has one), in one
+    // block of the section's history.
+    void DeleteCurrentPoint();
+    void CopyToConjugate(bool Barriers);
+    void MirrorToConjugate(int32_t Module);
+    std::vector<TGrxItem*> FPopupItems;
+    // Adds the automatic wall of the set's wall library at the offset X of
+    // the shown section, in one undo block.
+    void PlaceWallAt(double X);
     void StartLineInsertion(int32_t Code);
     // One block of the shown section's history recording the whole section
     // as modified, before an edit; nothing while a block is open.

@@ -169,7 +169,7 @@ void TDiaForm::BuildToolBars()
     registered(tbVertSections, "btnMsoRight", "ΜΣΟ Δεξιά", "ΜΣΟ Δεξιά");
     registered(tbVertSections, "btnVisibility", "Βελτίωση ορατότητας", "Βελτίωση ορατότητας");
     registered(tbVertSections, "btnOblique", "Λοξά μεγέθη", "Λοξά μεγέθη")->setCheckable(true);
-    registered(tbVertSections, "btnCrop", "Αφαίρεση τμήματος γραμμών", "Αφαίρεση τμήματος γραμμών");
+    button(tbVertSections, "btnCrop", "Αφαίρεση τμήματος γραμμών", [this] { CropClick(); });
     registered(tbVertSections, "btnEditLineXH", "Διόρθωση γραμμής (Χ,Η)", "Διόρθωση Γραμμής");
     registered(tbVertSections, "btnStrogPranon", "Στρογγύλευση πρανών", "Στρογγύλευση πρανών")->setVisible(false);
 

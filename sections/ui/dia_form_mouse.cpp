@@ -17,14 +17,18 @@
 #include "sections/curve.h"
 #include "sections/embado.h"
 #include "sections/pipeline/compute_section.h"
+#include "sections/works/walls.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_item.h"
+#include "sections/ui/crop_diat_form.h"
 #include "sections/ui/section_control_form.h"
 #include "sections/ui/new_dia_line_form.h"
 #include "sections/works_catalogue.h"
 #include "ui/controls/numeric_edit.h"
 #include "ui/cursors.h"
 #include "ui/docking/dock_common.h"
+#include "properties/inspector_presenter.h"
+#include "properties/property_editor.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/workwindow/input_dialogs.h"
 #include "ui/workwindow/section_commands.h"
@@ -83,6 +87,28 @@ void TDiaForm::InitSelectObject()
 {
     SetMouseFunc(402);
     ClearAction();
+}
+
+int32_t TDiaForm::InspectorRow() const
+{
+    TInspector2Form* inspector = const_cast<TDiaForm*>(this)->GetInspectorForm();
+    return inspector ? inspector->Presenter().GetCurrentRow() : 0;
+}
+
+void TDiaForm::CommitObjectPick(double X, double Y, bool Picked)
+{
+    TFloatData data;
+    FGrx->SelectedData.Item = Picked ? FGrx->FindItemNear(X, Y, FGrx->MouseClickNearX, data) : nullptr;
+    TInspector2Form* inspector = Picked ? GetInspectorForm() : nullptr;
+    if (!inspector)
+        return;
+    // The editor of the row that asked takes the picked object.
+    TInspectorPresenter& rows = inspector->Presenter();
+    rows.SetCurrentRow(FGrx->SelectedData.InspRow);
+    if (TPropertyEditor* editor = rows.GetCurrentPropertyEditor(); editor && FGrx->SelectedData.Item) {
+        rows.CommitEdit(editor->GetExactValue());
+        inspector->UpdateProperties();
+    }
 }
 
 // ---- press, move, release ----------------------------------------------------------------
@@ -314,7 +340,9 @@ void TDiaForm::ToolRelease(bool Left, double X, double Y)
     FGrx->ChangeWorld();
 }
 
-void TDiaForm::CropAtAxis(double X)
+void TDiaForm::CropAtAxis(double X) { CropShownSection(LastCropSide, X); }
+
+void TDiaForm::CropShownSection(int32_t Side, double X)
 {
     TDiatomh* d = SectionControlForm ? SectionControlForm->CurDia() : nullptr;
     if (!d)
@@ -322,13 +350,75 @@ void TDiaForm::CropAtAxis(double X)
     // The cropped section no longer follows its typical section: it is
     // computed again from its own points.
     SectionControlForm->StartDiaUndo(TranslateText("Αφαίρεση Τμήματος Γραμμών"));
-    d->CropDiatomh(LastCropSide, X);
+    d->CropDiatomh(Side, X);
     d->CalcOk = false;
     d->MeTypikh = 0;
     d->FytType = 4;
     ComputeSectionInSet(*d, false, false, true);
     SectionControlForm->StopUndo();
     SectionControlForm->UpdateMyControls();
+}
+
+void TDiaForm::PlaceWallAt(double X)
+{
+    TDiatomh* d = SectionControlForm ? SectionControlForm->CurDia() : nullptr;
+    if (!d || !Sec)
+        return;
+    SectionControlForm->StartDiaUndo(TranslateText("Εισαγωγή Τοιχίου"));
+    AddAutoToixio(*d, Sec->ToixiaLib, X);
+    SectionControlForm->StopUndo();
+}
+
+void TDiaForm::BeginCrop(int32_t Side, double Offset, bool WithMouse)
+{
+    if (!Sec || !FGrx || Sec->State() != ssSections || !Sec->Diatomh)
+        return;
+    if (!WithMouse) {
+        CropShownSection(Side, Offset);
+        FGrx->ChangeWorld();
+        return;
+    }
+    LastCropSide = Side;
+    SetMouseFunc(802);
+    AddMsg(TranslateText("Δώστε τον άξονα για την αφαίρεση"), 2);
+    InsertPhase = 0;
+    FGrx->AutoCropAxisOn = true;
+    FGrx->ChangeWorld();
+}
+
+void TDiaForm::CropClick()
+{
+    if (!Sec || !FGrx || Sec->State() != ssSections)
+        return;
+    MyClearActions();
+    TD_CropDiatForm form(this);
+    form.InitializeForm();
+    if (ShowModal(form) != QDialog::Accepted)
+        return;
+    int32_t side = 1;
+    double offset = 0;
+    bool withMouse = true;
+    if (!form.GetData(side, offset, withMouse)) {
+        ShowMessageBox(TranslateText("Δεν δώσατε πραγματικό αριθμό."), TMsgKind::Error);
+        return;
+    }
+    BeginCrop(side, offset, withMouse);
+}
+
+bool TDiaForm::BeginWallPlacing()
+{
+    TDiatomh* d = Sec && Sec->State() == ssSections ? Sec->Diatomh : nullptr;
+    if (!d || !FGrx || !Sec->ToixiaLib.CurMatrix)
+        return false;
+    for (TCurve* c : {d->Tex(), d->Fys(), d->FysPer(), d->TexPer()})
+        if (c)
+            c->ReCalcLimits();
+    SetMouseFunc(800);
+    AddMsg(TranslateText("Δώστε την απόσταση από τον άξονα για το τοιχίο"), 2);
+    InsertPhase = 0;
+    FGrx->AutoToixioOn = true;
+    FGrx->ChangeWorld();
+    return true;
 }
 
 void TDiaForm::PolyraControlMouseUp(QMouseEvent* E)
@@ -368,8 +458,7 @@ void TDiaForm::PolyraControlMouseUp(QMouseEvent* E)
             LeftClickModeZero(x, y, E->modifiers());
         } else if (right) {
             ++ContextMenuCount;
-            if (ContextMenu)
-                ContextMenu(x, y);
+            CreateAndShowPopupMenu(x, y);
             if (Closing)
                 return;
         }
@@ -414,6 +503,15 @@ void TDiaForm::PolyraControlMouseUp(QMouseEvent* E)
             EndInsertItem();
         }
         break;
+    case 800:
+        if (left)
+            PlaceWallAt(DownPos.X);
+        SetMouseFunc(0);
+        FGrx->AutoToixioOn = false;
+        ClearMsg(-1);
+        FGrx->ClearExtMarks();
+        FGrx->ChangeWorld();
+        break;
     case 802:
         if (left)
             CropAtAxis(DownPos.X);
@@ -424,14 +522,7 @@ void TDiaForm::PolyraControlMouseUp(QMouseEvent* E)
         FGrx->ChangeWorld();
         break;
     case 402:
-        if (left) {
-            TFloatData data;
-            TGrxItem* picked = FGrx->FindItemNear(x, y, FGrx->MouseClickNearX, data);
-            if (TInspector2Form* inspector = GetInspectorForm()) {
-                (void)picked;
-                inspector->Refill();
-            }
-        }
+        CommitObjectPick(x, y, left);
         SetMouseFunc(0);
         break;
     default:

@@ -787,6 +787,8 @@ void TSectionControlForm::UpdateDiatList()
         D_DiatList->setCurrentRow(d ? Sec->SecIndex.idExist(d->id()) : -1);
     }
     FFilling = false;
+    if (Sec && SectionListChanged)
+        SectionListChanged(std::max(0, D_DiatList->currentRow()));
 }
 
 void TSectionControlForm::Refresh_Controls()

@@ -53,6 +53,9 @@ public:
     // not as it is, with its items); true on success. Without it the
     // button only writes the form into the section.
     std::function<bool(TDiatomh&)> ComputeSection;
+    // Told the current section's position whenever the section list is
+    // filled again (the window's chainage track bar follows it).
+    std::function<void(int32_t)> SectionListChanged;
 
     void InitializeForm();
     // ---- the section and the form ----

@@ -499,7 +499,11 @@ void TTypicalControlForm::TUpdateInnerOdoControls()
 
 void TTypicalControlForm::TypComboBoxChange()
 {
-    auto* chosen = static_cast<TTypikh*>(TypComboBox->currentData().value<void*>());
+    ShowTypikh(static_cast<TTypikh*>(TypComboBox->currentData().value<void*>()));
+}
+
+void TTypicalControlForm::ShowTypikh(TTypikh* chosen)
+{
     TDiatomh* d = Sec ? Sec->TypDiatomh.get() : nullptr;
     if (!chosen || !d || chosen == Typikh())
         return;
@@ -508,6 +512,11 @@ void TTypicalControlForm::TypComboBoxChange()
         DForm->MyClearActions();
     Sec->AssignTypikh(*d, chosen, true);
     tDia = d;
+    // The list names the typical section shown, also when it was not the
+    // one that chose it.
+    FFilling = true;
+    TypComboBox->setCurrentIndex(TypComboBox->findData(QVariant::fromValue(static_cast<void*>(chosen))));
+    FFilling = false;
     TUpdateUsedBy();
     UpdateTypikh(true);
     TUpdateAllButTree();

@@ -127,6 +127,9 @@ public:
 
     // ---- handlers ----
     void TypComboBoxChange();
+    // Another typical section in the preview, the panel refreshed for it and
+    // the preview's history started again; nothing for the one shown.
+    void ShowTypikh(TTypikh* Typ);
     void T_TypCalculateClick();
     void T_TypikhTabsChange();
     void T_OdoGridFixedCellClick(int32_t Col);

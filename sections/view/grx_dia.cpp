@@ -130,6 +130,24 @@ TSecProjectModel* TGrxDia::CurSec() const
 
 TSectionSetModel* TGrxDia::SecDuVRoot() const { return CurSec(); }
 
+void TGrxDia::StartObjectPick(int32_t inspectorRow)
+{
+    SelectedData.InspRow = inspectorRow;
+    SelectedData.Item = nullptr;
+    if (FForm)
+        FForm->InitSelectObject();
+}
+
+bool TGrxDia::PickedCurve(int32_t& id, int32_t& calcOrder) const
+{
+    const auto* curve = dynamic_cast<const TCurve*>(SelectedData.Item);
+    if (!curve)
+        return false;
+    id = curve->id;
+    calcOrder = curve->CalcOrder();
+    return true;
+}
+
 TDiatomh* TGrxDia::ShownSection() const
 {
     TSecProjectModel* sec = CurSec();

@@ -16,6 +16,7 @@
 // and snap switches through ISectionCurveView.
 #include "graphics/drawable_panel.h"
 #include "graphics/grx2d.h"
+#include "properties/code_editors.h"
 #include "sections/curve_view.h"
 
 #include <cstdint>
@@ -72,6 +73,11 @@ public:
     virtual const TTypPoint* OriginalTypPoint() const { return nullptr; }
     // The point-flags dialog is shown for this section set.
     virtual bool PointFlagsDialogShownFor(const TSecProjectModel&) const { return false; }
+    // A property editor asks for an object of the view: the window waits
+    // for the pick (nothing without a window that picks).
+    virtual void InitSelectObject() {}
+    // The current row of the window's inspector; 0 without one.
+    virtual int32_t InspectorRow() const { return 0; }
 };
 
 class TGrxDia;
@@ -87,7 +93,7 @@ public:
     void DrawClientArea() override {}
 };
 
-class TGrxDia : public TGrx2d, public ISectionCurveView {
+class TGrxDia : public TGrx2d, public ISectionCurveView, public ISectionPickView {
 public:
     // Owned by the project (aOwner).
     explicit TGrxDia(TCloneable* aOwner);
@@ -103,6 +109,13 @@ public:
     // nullptr when it does not exist.
     TSecProjectModel* CurSec() const;
     TSectionSetModel* SecDuVRoot() const override;
+    // ---- object picks for the inspector's editors ----
+    // The inspector row remembered in SelectedData, the window put into
+    // the pick; the picked object lands in SelectedData.Item.
+    void StartObjectPick(int32_t inspectorRow) override;
+    bool PickedCurve(int32_t& id, int32_t& calcOrder) const override;
+    int32_t InspectorRow() const override { return FForm ? FForm->InspectorRow() : 0; }
+
     // The work window that shows the view; nullptr without one.
     ISecViewWindow* CurForm() const { return FForm; }
     void SetForm(ISecViewWindow* Form) { FForm = Form; }

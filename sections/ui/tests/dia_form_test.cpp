@@ -27,6 +27,23 @@
 #include "ui/docking/dockable_form_host.h"
 #include "ui/icons/image_manager.h"
 #include "ui/tests/widget_golden.h"
+#include "core/property_types.h"
+#include "properties/dialog_editors.h"
+#include "properties/typed_editor_services.h"
+#include "ui/inspector/property_grid.h"
+#include "ui/workwindow/point_list_form.h"
+#include "ui/dialogs/small_input_dialogs.h"
+#include "ui/workwindow/input_dialogs.h"
+#include <QLabel>
+#include <QCheckBox>
+#include "sections/libraries/toixia_lib.h"
+#include "sections/libraries/toixio_matrix.h"
+#include "sections/ui/crop_diat_form.h"
+#include "properties/general_property.h"
+#include "properties/inspector_presenter.h"
+#include "ui/inspector/inspector2_form.h"
+#include <QListWidget>
+#include <QRadioButton>
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 
@@ -74,8 +91,10 @@ public:
     void SetActiveControl(QWidget*) override {}
     void UpdateMainMenu() override { ++MenuUpdates; }
     TDockableFormHost* SectionControlsHost() override { return Panels; }
+    TInspector2Form* InspectorForm(int32_t) override { return Inspector; }
     int MenuUpdates = 0;
     TDockableFormHost* Panels = nullptr;
+    TInspector2Form* Inspector = nullptr;
 };
 
 class SectionWindow : public testing::SectionWindowTest {
@@ -118,6 +137,8 @@ protected:
     {
         Form.reset(NewDiaForm(Project, 1, false, &Host, nullptr, nullptr));
         ASSERT_NE(Form, nullptr);
+        // The context menu is built, not shown.
+        Form->ShowPopupMenu = false;
         Project.GrxInProject = Form->DiaGrx();
         Form->resize(Width, Height);
         Form->show();
@@ -969,6 +990,539 @@ TEST_F(SectionWindow, TheSampleDrawsAsTheGoldenWindowInBothModes)
     Form->PolyraControl->repaint();
     Pump();
     EXPECT_TRUE(testing::WidgetMatchesGolden(*Form, "dia_form_sample_typical"));
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// ---- the point-list window -----------------------------------------------------------------
+
+TEST_F(SectionWindow, TheInspectorsPointRowListsALineOrAnAreaAndAnEditIsOneBlockOfTheSectionsHistory)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TEmbado* area = set.Diatomh->NewEmbado(1);
+    for (auto [x, y] : {std::pair{0.0, 100.0}, {2.0, 100.0}, {2.0, 98.0}})
+        area->NewPoint(-1, spPoint, x, y, 0);
+    set.SaveDiatomh();
+    Open();
+    BuildPropertyTypes();
+    RegisterSectionsWorkspace();
+    RegisterPointListWindow({});
+    struct TUnbind {
+        ~TUnbind()
+        {
+            if (PointListFormMade())
+                PointListForm().Unbind();
+            TypedEditorServices().PointListOwnerOf = nullptr;
+            WorkWindowHooks().PointListSelectionChanged = nullptr;
+        }
+    } unbind;
+    struct TCase {
+        TGrxItem* Item;
+        int32_t Kind, Points;
+        int32_t Row;
+        std::string Before;
+    };
+    TCurve* design = set.Diatomh->Tex();
+    TEmbado* shownArea = set.Diatomh->Embada.Count() > 0 ? set.Diatomh->Embada[0] : nullptr;
+    ASSERT_NE(shownArea, nullptr);
+    const TCase cases[] = {{design, 3, 2, 2, "101.000"}, {shownArea, 4, 3, 3, "98.000"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        G().ClearSelected();
+        c.Item->SelectItem();
+        Form->SelectionChanged();
+        std::unique_ptr<IPointListOwner> owner = TypedEditorServices().PointListOwnerOf(*c.Item);
+        ASSERT_NE(owner, nullptr);
+        EXPECT_EQ(owner->PointListKind(), c.Kind);
+        owner->ShowPointList(c.Points);
+        TPointListForm& w = PointListForm();
+        EXPECT_EQ(w.Item(), c.Item);
+        EXPECT_EQ(w.windowTitle().toStdString(), "Λίστα Σημείων");
+        TPropertyGrid& grid = *w.PointGrid;
+        EXPECT_EQ(grid.PropRowCount, c.Points + 1);
+        EXPECT_EQ(grid.PropColCount, 3);  // the numbers, then X and Y
+        EXPECT_EQ(grid.CellText(2, c.Row), c.Before);
+        const size_t blocks = Form->GetUndo()->UndoCaptions().size();
+        grid.SetCurrentCell(2, c.Row);
+        grid.SetEditText(2, c.Row, "97.5");
+        grid.Commit();
+        EXPECT_EQ(grid.CellText(2, c.Row), "97.500");
+        EXPECT_EQ(Form->GetUndo()->UndoCaptions().size(), blocks + 1);
+    }
+    // The grid wrote into the section's points.
+    EXPECT_EQ(set.Diatomh->Tex()->GetY(1), 97.5);
+    // The history puts back copies of the section's items.
+    PointListForm().Unbind();
+    G().ClearSelected();
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    EXPECT_EQ(set.Diatomh->Tex()->GetY(1), 101);
+    // The selection's follow-up lists drawing and profile lines only: a
+    // section line hides the window.
+    PointListForm().show();
+    G().ClearSelected();
+    set.Diatomh->Tex()->SelectItem();
+    Form->SelectionChanged();
+    EXPECT_FALSE(PointListForm().isVisible());
+}
+
+TEST_F(SectionWindow, TheTrackBarFollowsThePanelsSectionList)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    const TCloseFirst closeFirst{Form, Host};
+    Open();
+    Form->InitializeForms();
+    Form->UpdateForms();
+    EXPECT_EQ(Form->KmPosTrackBar->toolTip().toStdString(), "1 / 3");
+    // A section added elsewhere: the panel's list is filled again and the
+    // bar takes the new count.
+    AddSection(set, "Δ9", 100);
+    Form->SectionControlForm->Refresh_Controls();
+    EXPECT_EQ(Form->KmPosTrackBar->maximum(), 3);
+    EXPECT_EQ(Form->KmPosTrackBar->toolTip().toStdString(), "1 / 4");
+    // A section chosen in the panel's list moves the bar to it.
+    Form->SectionControlForm->D_DiatList->setCurrentRow(2);
+    EXPECT_EQ(set.Diatomh->Name(), "Δ3");
+    EXPECT_EQ(Form->KmPosTrackBar->value(), 2);
+    EXPECT_EQ(Form->KmPosTrackBar->toolTip().toStdString(), "3 / 4");
+    Form->FinalizeForms();
+}
+
+TEST_F(SectionWindow, AMessageOfATypicalSectionShowsItInTypicalModeFromEitherMode)
+{
+    TSecProjectModel& set = SetWithSections(2);
+    TTypikh& a = AddTypical(set, "Τυπική Α");
+    TTypikh& b = AddTypical(set, "Τυπική Β");
+    set.AssignTypikh(*set.TypDiatomh, &b, true);
+    Open();
+    // A message of the typical-section editing section is about the
+    // typical section it shows, and names it.
+    set.Errors->AddMsg(secWarning, set.TypDiatomh.get(), "Μήνυμα", nullptr, 0);
+    const TSecError& aboutB = *set.Errors->Item(set.Errors->Count() - 1);
+    EXPECT_EQ(aboutB.Msg.Owner, static_cast<TSecMsgOwner*>(&b));
+    EXPECT_EQ(aboutB.Msg.Mess, "[Προειδοποίηση] Τυπική Τυπική Β: Μήνυμα");
+    // From the sections mode the typical mode is entered with it.
+    set.AssignTypikh(*set.TypDiatomh, &a, true);
+    Form->GotoMessage(aboutB);
+    EXPECT_EQ(set.State(), ssTypicals);
+    EXPECT_EQ(set.TypDiatomh->TypikhId, b.id);
+    // In the typical mode another typical section is shown in the panel.
+    set.Errors->AddMsg(secWarning, &a, "Μήνυμα", nullptr, 0);
+    Form->GotoMessage(*set.Errors->Item(set.Errors->Count() - 1));
+    EXPECT_EQ(set.State(), ssTypicals);
+    EXPECT_EQ(set.TypDiatomh->TypikhId, a.id);
+    EXPECT_EQ(Form->TypicalPanel->Typikh(), &a);
+    EXPECT_EQ(Form->TypicalPanel->TypComboBox->currentText().toStdString(), "Τυπική Α");
+    // A message of the section itself leads back to the sections mode.
+    TDiatomh* second = set.GetCSectionByIndex(1);
+    set.Errors->AddMsg(secWarning, second, "Μήνυμα", second->Fys(), 3);
+    Form->GotoMessage(*set.Errors->Item(set.Errors->Count() - 1));
+    EXPECT_EQ(set.State(), ssSections);
+    EXPECT_EQ(set.Diatomh, second);
+}
+
+// The row of the inspector's current page with that caption; -1 when none.
+int InspectorRowNamed(TInspector2Form& Inspector, const std::string& Name)
+{
+    TInspectorPresenter& rows = Inspector.Presenter();
+    for (int r = 0; r < 200; ++r)
+        if (TGeneralProperty* p = rows.GetProperty(r); p && p->Name == Name)
+            return r;
+    return -1;
+}
+
+TEST_F(SectionWindow, AnObjectPickedForTheInspectorsRowIsWrittenIntoThatRow)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TCurve* guide = set.Diatomh->NewCurveByEKS(16, 0, 0);
+    guide->NewPoint(-1, spPoint, -4, 104, 0);
+    guide->NewPoint(-1, spPoint, 4, 104, 0);
+    set.SaveDiatomh();
+    auto inspector = std::make_unique<TInspector2Form>();
+    Host.Inspector = inspector.get();
+    struct TDropInspector {
+        std::unique_ptr<TDiaForm>& F;
+        TTestHost& H;
+        ~TDropInspector()
+        {
+            F.reset();
+            H.Inspector = nullptr;
+        }
+    } drop{Form, Host};
+    Open();
+    Form->InitializeForms();
+    // A line that lies on another one names it in "Γραμμή που πατά".
+    TCurve* line = set.Diatomh->Curves[set.Diatomh->Curves.Count() - 1];
+    line->fCode = 8;
+    TCurve* design = set.Diatomh->Tex();
+    line->SelectItem();
+    G().SetCurrentItem(line);
+    Form->SelectionChanged();
+    inspector->Refill();
+    const int row = InspectorRowNamed(*inspector, "Γραμμή που πατά");
+    ASSERT_GE(row, 0);
+    inspector->Presenter().SetCurrentRow(row);
+    ASSERT_NE(inspector->Presenter().GetCurrentPropertyEditor(), nullptr);
+    inspector->Presenter().EditButtonClick();
+    EXPECT_EQ(Form->MouseFunc(), 402);
+    EXPECT_EQ(G().SelectedData.InspRow, row);
+    // The row moved meanwhile: the pick still goes to the row that asked.
+    inspector->Presenter().SetCurrentRow(1);
+    Click(PixelOf(0, 101));
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(G().SelectedData.Item, design);
+    EXPECT_EQ(line->id2SnapTo(), design->id);
+    // Another button ends the pick without writing.
+    line->Setid2SnapTo(-1);
+    inspector->Presenter().SetCurrentRow(row);
+    inspector->Presenter().EditButtonClick();
+    Click(PixelOf(0, 101), Qt::RightButton);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(G().SelectedData.Item, nullptr);
+    EXPECT_EQ(line->id2SnapTo(), -1);
+    Form->FinalizeForms();
+}
+
+TEST_F(SectionWindow, TheCropCommandCropsAtATypedOffsetOrWaitsForTheAxisGivenWithTheMouse)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TCurve* right = set.Diatomh->NewCurveByEKS(5, 0, 0);
+    right->NewPoint(-1, spPoint, 10, 95, 0);
+    right->NewPoint(-1, spPoint, 20, 95, 0);
+    set.SaveDiatomh();
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    const TCloseFirst closeFirst{Form, Host};
+    Open();
+    Form->InitializeForms();
+    Form->UpdateForms();
+    const auto pointAt = [&set](double x, double y) {
+        for (const TCurve* c : set.Diatomh->Curves)
+            for (const auto* p : c->PList)
+                if (p->X() == x && p->Y() == y)
+                    return true;
+        return false;
+    };
+    // With the mouse: the dialog's side is kept, the preview shows, nothing
+    // is cut before the click.
+    TD_CropDiatForm::LastSide = 2;
+    TD_CropDiatForm::LastOffset = 5;
+    TD_CropDiatForm::LastWithMouse = true;
+    Form->ExecDialog = [](QDialog&) { return int(QDialog::Accepted); };
+    Form->CropClick();
+    EXPECT_EQ(Form->MouseFunc(), 802);
+    EXPECT_EQ(Form->LastCropSide, 2);
+    EXPECT_TRUE(G().AutoCropAxisOn);
+    EXPECT_EQ(Panel(2), "Δώστε τον άξονα για την αφαίρεση");
+    EXPECT_TRUE(pointAt(20, 95));
+    // Escape with nothing selected drops the preview.
+    Form->PolyraControlKeyDown(Qt::Key_Escape, {});
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_FALSE(G().AutoCropAxisOn);
+    // A typed offset of 15 on the right cuts at once in one undo block.
+    Form->ExecDialog = [](QDialog& d) {
+        auto& crop = dynamic_cast<TD_CropDiatForm&>(d);
+        crop.rbOffset->setChecked(true);
+        crop.edOffset->setText("15");
+        return int(QDialog::Accepted);
+    };
+    Form->CropClick();
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_TRUE(pointAt(10, 95));
+    EXPECT_FALSE(pointAt(20, 95));
+    EXPECT_EQ(set.Diatomh->FytType, 4);
+    const std::vector<std::string> captions = Form->GetUndo()->UndoCaptions();
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0], "Αφαίρεση Τμήματος Γραμμών");
+    // A cancelled dialog changes nothing.
+    Form->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    Form->CropClick();
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions().size(), 1u);
+    Form->FinalizeForms();
+}
+
+TEST_F(SectionWindow, AWallIsPlacedAtTheClickedOffsetInOneUndoBlockOnlyWithAWallTable)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    // A ground below the design line: a fill wall right of the axis.
+    TCurve* ground = set.Diatomh->Fys();
+    ground->ClearPoints();
+    ground->NewPoint(-1, spPoint, -30, 97, 0);
+    ground->NewPoint(-1, spPoint, 30, 97, 0);
+    set.SaveDiatomh();
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    const TCloseFirst closeFirst{Form, Host};
+    Open();
+    Form->InitializeForms();
+    Form->UpdateForms();
+    set.ToixiaLib.CurMatrix = nullptr;
+    EXPECT_FALSE(Form->BeginWallPlacing());
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    TToixioMatrix* table = set.ToixiaLib.NewMatrix(0, 0);
+    table->NewToixioItem(3, 2.5, 0.3, 0.6, 0.5, 1.5, 0.4, 0.1);
+    table->NewToixioItem(6, 5.5, 0.3, 0.6, 0.5, 2.5, 0.4, 0.1);
+    set.ToixiaLib.CurMatrix = table;
+    ASSERT_TRUE(Form->BeginWallPlacing());
+    EXPECT_EQ(Form->MouseFunc(), 800);
+    EXPECT_TRUE(G().AutoToixioOn);
+    EXPECT_EQ(Panel(2), "Δώστε την απόσταση από τον άξονα για το τοιχίο");
+    const auto walls = [&set] {
+        int n = 0;
+        for (const TCurve* c : set.Diatomh->Curves)
+            n += c->eCode() == set.ToixiaLib.ToixioeCode;
+        return n;
+    };
+    const int before = walls();
+    Click(PixelOf(5, 101));
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_FALSE(G().AutoToixioOn);
+    EXPECT_EQ(walls(), before + 1);
+    const std::vector<std::string> captions = Form->GetUndo()->UndoCaptions();
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0], "Εισαγωγή Τοιχίου");
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    EXPECT_EQ(walls(), before);
+    // Another button ends the placing without a wall.
+    ASSERT_TRUE(Form->BeginWallPlacing());
+    Click(PixelOf(5, 101), Qt::RightButton);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_FALSE(G().AutoToixioOn);
+    EXPECT_EQ(walls(), before);
+    Form->FinalizeForms();
+}
+
+// ---- the context menu ------------------------------------------------------------------------
+
+bool Has(const std::vector<int32_t>& Ids, int32_t Id) { return std::find(Ids.begin(), Ids.end(), Id) != Ids.end(); }
+
+QAction* PopupEntry(QMenu& Menu, int32_t Id)
+{
+    for (QAction* a : Menu.actions()) {
+        if (a->menu())
+            if (QAction* inner = PopupEntry(*a->menu(), Id))
+                return inner;
+        if (a->property("vialtroTag").isValid() && a->property("vialtroTag").toInt() == Id && !a->menu())
+            return a;
+    }
+    return nullptr;
+}
+
+TEST_F(SectionWindow, ARightClickOnEmptySpaceOffersTheGeneralEntriesAndPasteOnlyWithAClip)
+{
+    TSecProjectModel& set = SetWithSections(2);
+    Open();
+    Click(PixelOf(-20, 130), Qt::RightButton);
+    EXPECT_EQ(Form->ContextMenuCount, 1);
+    EXPECT_EQ(Form->PopupIds(), (std::vector<int32_t>{100, 450, 451, 275, 276}));
+    ASSERT_NE(PopupEntry(*Form->Generalpopup, 100), nullptr);
+    EXPECT_EQ(PopupEntry(*Form->Generalpopup, 100)->text().toStdString(), "Zoom Window");
+    EXPECT_FALSE(PopupEntry(*Form->Generalpopup, 276)->isEnabled());
+    // The copied points belong to the set: they paste into another section.
+    TCurve* ground = set.Diatomh->Fys();
+    ground->SelectItem();
+    G().SetCurrentItem(ground);
+    Form->PopupClicked(nullptr, 275, 0, 0);
+    ASSERT_EQ(set.Clip->Count(), ground->Count());
+    Form->NextSectionClick();
+    TCurve* design = set.Diatomh->Tex();
+    ASSERT_EQ(design->Count(), 2);
+    design->SelectItem();
+    G().SetCurrentItem(design);
+    Form->BuildPopupMenu(0, 0);
+    EXPECT_TRUE(PopupEntry(*Form->Generalpopup, 276)->isEnabled());
+    Form->PopupClicked(nullptr, 276, 0, 0);
+    EXPECT_EQ(set.Diatomh->Tex()->Count(), 60);
+    EXPECT_EQ(set.Diatomh->Tex()->GetY(59), set.GetCSectionByIndex(0)->Fys()->GetY(59));
+    EXPECT_EQ(G().CurrentItem(), set.Diatomh->Tex());
+    EXPECT_EQ(G().CurrentData.Item, 0);
+    EXPECT_FALSE(set.Diatomh->CalcOk);
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions(), (std::vector<std::string>{"Επικόλληση σημείων"}));
+    // Copying with nothing selected empties the clip.
+    G().ClearSelected();
+    G().SetCurrentItem(nullptr);
+    Form->PopupClicked(nullptr, 275, 0, 0);
+    EXPECT_EQ(set.Clip->Count(), 0);
+}
+
+TEST_F(SectionWindow, AComputedAreaOffersItsCopyToALineButNoDeleteAndAUserAreaBothExtensionsAndDelete)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    for (int32_t kind : {0, 1}) {
+        TEmbado* a = set.Diatomh->NewEmbado(kind);
+        for (auto [x, y] : {std::pair{0.0, 100.0}, {2.0, 100.0}, {2.0, 98.0}})
+            a->NewPoint(-1, spPoint, x, y, 0);
+    }
+    set.SaveDiatomh();
+    Open();
+    TEmbado* computed = set.Diatomh->Embada[0];
+    TEmbado* user = set.Diatomh->Embada[1];
+    const std::pair<TEmbado*, std::vector<int32_t>> cases[] = {
+        {computed, {100, 200, 450, 451, 452, 420, 275, 276}},
+        {user, {100, 200, 450, 451, 300, 310, 400, 420, 275, 276}},
+    };
+    for (const auto& [area, expected] : cases) {
+        G().ClearSelected();
+        area->SelectItem();
+        G().SetCurrentItem(area);
+        G().CurrentData.Item = -1;
+        Form->BuildPopupMenu(-25, 130);
+        EXPECT_EQ(Form->PopupIds(), expected) << area->Kind;
+    }
+    // The computed area becomes a line of work 16 in one undo block.
+    G().ClearSelected();
+    computed->SelectItem();
+    G().SetCurrentItem(computed);
+    const int32_t lines = set.Diatomh->Curves.Count();
+    Form->PopupClicked(nullptr, 452, 0, 0);
+    ASSERT_EQ(set.Diatomh->Curves.Count(), lines + 1);
+    TCurve* copy = set.Diatomh->Curves[lines];
+    EXPECT_EQ(copy->eCode(), 16);
+    EXPECT_EQ(copy->Count(), 3);
+    EXPECT_EQ(G().CurrentItem(), copy);
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions(), (std::vector<std::string>{"Αντιγραφή εμβαδού σε γραμμή"}));
+}
+
+TEST_F(SectionWindow, ACopyOfALineOfWhichOnlyOneMayExistIsADrawingLineAndOtherCopiesKeepTheirCodes)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TCurve* other = set.Diatomh->NewCurveByEKS(16, 0, 0);
+    other->NewPoint(-1, spPoint, -4, 104, 0);
+    other->NewPoint(-1, spPoint, 4, 104, 0);
+    set.SaveDiatomh();
+    Open();
+    Form->ExecDialog = [](QDialog& d) {
+        auto& xy = dynamic_cast<TInpXYCForm&>(d);
+        EXPECT_TRUE(xy.chkRel->isChecked());
+        xy.edtX->setText("1");
+        xy.edtY->setText("0.5");
+        return int(QDialog::Accepted);
+    };
+    struct TCase {
+        TCurve* Source;
+        int32_t eCode, fCode;
+    };
+    TCurve* design = set.Diatomh->Tex();
+    const int32_t designFamily = design->fCode;
+    TCurve* drawing = set.Diatomh->Curves[set.Diatomh->Curves.Count() - 1];
+    const TCase cases[] = {{design, 16, 5}, {drawing, 16, drawing->fCode}};
+    ASSERT_NE(designFamily, 5);
+    for (const TCase& c : cases) {
+        G().ClearSelected();
+        c.Source->SelectItem();
+        G().SetCurrentItem(c.Source);
+        G().CurrentData.Item = 1;
+        const int32_t lines = set.Diatomh->Curves.Count();
+        Form->PopupClicked(nullptr, 274, 0, 0);
+        ASSERT_EQ(set.Diatomh->Curves.Count(), lines + 1);
+        TCurve* copy = set.Diatomh->Curves[lines];
+        EXPECT_EQ(copy->eCode(), c.eCode);
+        EXPECT_EQ(copy->fCode, c.fCode);
+        ASSERT_EQ(copy->Count(), c.Source->Count());
+        EXPECT_DOUBLE_EQ(copy->GetX(1), c.Source->GetX(1) + 1);
+        EXPECT_DOUBLE_EQ(copy->GetY(1), c.Source->GetY(1) + 0.5);
+        EXPECT_EQ(G().CurrentItem(), copy);
+        EXPECT_EQ(G().CurrentData.Item, 1);
+    }
+    EXPECT_EQ(design->eCode(), 2);
+}
+
+TEST_F(SectionWindow, TheLineOffsetAsksThirtyCentimetresAndKeepsThePointIndexWithinTheLine)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    Open();
+    TCurve* design = set.Diatomh->Tex();
+    design->SelectItem();
+    G().SetCurrentItem(design);
+    G().CurrentData.Item = 1;
+    double asked = 0;
+    std::string prompt;
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& n = dynamic_cast<TD_GetNumDlg&>(d);
+        asked = n.NumR;
+        prompt = n.lbName->text().toStdString();
+        n.NumR = 1;
+        return int(QDialog::Accepted);
+    };
+    Form->PopupClicked(nullptr, 273, 0, 0);
+    EXPECT_EQ(asked, 0.3);
+    EXPECT_EQ(prompt, "Απόσταση Offset : ");
+    EXPECT_DOUBLE_EQ(design->GetY(0), 102);
+    EXPECT_EQ(G().CurrentItem(), design);
+    EXPECT_EQ(G().CurrentData.Item, 1);
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions(), (std::vector<std::string>{"Offset γραμμής"}));
+    // Zero (within 1e-5) changes nothing and opens no block.
+    Form->ExecDialog = [](QDialog& d) {
+        dynamic_cast<TD_GetNumDlg&>(d).NumR = 0.000001;
+        return int(QDialog::Accepted);
+    };
+    Form->PopupClicked(nullptr, 273, 0, 0);
+    EXPECT_DOUBLE_EQ(design->GetY(0), 102);
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions().size(), 1u);
+}
+
+TEST_F(SectionWindow, AtMostTwentyOneItemsUnderThePointerGetEntriesNumberedByTheirListPosition)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    for (int32_t k = 0; k < 25; ++k) {
+        TCurve* c = set.Diatomh->NewCurveByEKS(16, 0, 0);
+        c->NewPoint(-1, spPoint, -2, 101 - 0.05 * (k + 1), 0);
+        c->NewPoint(-1, spPoint, 2, 101 + 0.05 * (k + 1), 0);
+    }
+    set.SaveDiatomh();
+    Open();
+    const std::vector<TGrxItem*> near = G().FindItemListNear(0, 101, G().MouseClickNearX);
+    ASSERT_GE(near.size(), 25u);
+    Form->BuildPopupMenu(0, 101);
+    std::vector<int32_t> picks;
+    for (int32_t id : Form->PopupIds())
+        if (id >= 2000)
+            picks.push_back(id);
+    ASSERT_EQ(picks.size(), 21u);
+    EXPECT_EQ(picks.front(), 2000);
+    EXPECT_EQ(picks.back(), 2020);
+    // An entry selects the item at its position in the list.
+    Form->PopupClicked(nullptr, 2003, 0, 101);
+    ASSERT_EQ(G().SelectedCount(), 1);
+    EXPECT_EQ(G().SelectedAt(0), near[3]);
+}
+
+TEST_F(SectionWindow, TheContextMenuLooksAsCommittedInBothModes)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TTypikh& typ = AddTypical(set, "Τυπική Α");
+    set.AssignTypikh(*set.TypDiatomh, &typ, true);
+    Open();
+    TCurve* design = set.Diatomh->Tex();
+    design->SelectItem();
+    G().SetCurrentItem(design);
+    G().CurrentData.Item = 0;
+    Form->BuildPopupMenu(-25, 130);
+    Form->Generalpopup->popup(Form->mapToGlobal(QPoint(10, 10)));
+    Pump();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*Form->Generalpopup, "dia_popup_sections"));
+    Form->Generalpopup->close();
+    Form->SetModeClick(ssTypicals);
+    ASSERT_EQ(set.State(), ssTypicals);
+    // A line of the preview that no typical point made: its own entries.
+    TCurve* free = set.TypDiatomh->NewCurveByEKS(16, 0, 0);
+    free->NewPoint(-1, spPoint, -3, 102, 0);
+    free->NewPoint(-1, spPoint, 3, 102, 0);
+    free->SelectItem();
+    G().SetCurrentItem(free);
+    G().CurrentData.Item = 0;
+    Form->BuildPopupMenu(-25, 130);
+    EXPECT_EQ(Form->PopupIds(), (std::vector<int32_t>{100, 200, 400, 420, 370}));
+    Form->Generalpopup->popup(Form->mapToGlobal(QPoint(10, 10)));
+    Pump();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(*Form->Generalpopup, "dia_popup_typical"));
+    Form->Generalpopup->close();
 }
 
 }  // namespace

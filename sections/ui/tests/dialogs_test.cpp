@@ -1,5 +1,6 @@
 #include "core/program_settings.h"
 #include "sections/section_index.h"
+#include "sections/ui/crop_diat_form.h"
 #include "sections/ui/get_sec_name_km_dlg.h"
 #include "sections/ui/new_dia_form.h"
 #include "sections/ui/new_dia_line_form.h"
@@ -312,6 +313,64 @@ TEST_F(TypicalStatistics, ListsEveryTypicalSectionWithItsUseAndAnUnusedOneWithZe
     EXPECT_EQ(form.ValueList->item(0, 1)->text().toStdString(), "3");
     EXPECT_EQ(form.ValueList->item(1, 0)->text().toStdString(), "Β");
     EXPECT_EQ(form.ValueList->item(1, 1)->text().toStdString(), "0");
+}
+
+TEST(CropDialog, OpensWithTheLastAnswersAndRemembersTheTypedOffsetAfterTheMouse)
+{
+    TD_CropDiatForm::LastSide = 1;
+    TD_CropDiatForm::LastOffset = 5;
+    TD_CropDiatForm::LastWithMouse = true;
+    {
+        TD_CropDiatForm dlg;
+        dlg.InitializeForm();
+        EXPECT_TRUE(dlg.rbLeft->isChecked());
+        EXPECT_TRUE(dlg.rbMouse->isChecked());
+        EXPECT_FALSE(dlg.edOffset->isEnabled());
+        dlg.rbRight->setChecked(true);
+        dlg.rbOffset->setChecked(true);
+        EXPECT_TRUE(dlg.edOffset->isEnabled());
+        dlg.edOffset->setText("-2.5");
+        int32_t side = 0;
+        double offset = 0;
+        bool mouse = true;
+        ASSERT_TRUE(dlg.GetData(side, offset, mouse));
+        EXPECT_EQ(side, 2);
+        EXPECT_EQ(offset, -2.5);
+        EXPECT_FALSE(mouse);
+    }
+    {
+        TD_CropDiatForm dlg;
+        dlg.InitializeForm();
+        EXPECT_TRUE(dlg.rbRight->isChecked());
+        EXPECT_TRUE(dlg.rbOffset->isChecked());
+        EXPECT_EQ(dlg.edOffset->text().toStdString(), "-2.500");
+        // With the mouse the offset answered is 0, the typed one is kept.
+        dlg.edOffset->setText("7");
+        dlg.rbMouse->setChecked(true);
+        int32_t side = 0;
+        double offset = 1;
+        bool mouse = false;
+        ASSERT_TRUE(dlg.GetData(side, offset, mouse));
+        EXPECT_EQ(offset, 0);
+        EXPECT_TRUE(mouse);
+        EXPECT_EQ(TD_CropDiatForm::LastOffset, 7);
+        // A typed text that is no number is refused and not remembered.
+        dlg.edOffset->setText("INFx");
+        EXPECT_FALSE(dlg.GetData(side, offset, mouse));
+        EXPECT_EQ(TD_CropDiatForm::LastOffset, 7);
+    }
+}
+
+TEST(CropDialog, LooksAsCommitted)
+{
+    TD_CropDiatForm::LastSide = 1;
+    TD_CropDiatForm::LastOffset = 5;
+    TD_CropDiatForm::LastWithMouse = true;
+    TD_CropDiatForm dlg;
+    dlg.InitializeForm();
+    dlg.resize(300, 190);
+    dlg.show();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(dlg, "crop_diat_form"));
 }
 
 }  // namespace
