@@ -366,6 +366,15 @@ public:
     // than 0.01.
     TParLine* MakeParLineBetween(double myXth1, double myXth2, double W1, int myId);
     TParLine* MakeParLineBetween(TRealPoint P1, TRealPoint P2, int myId);
+    // ---- station pointers and vertex labels (road_pointers.cpp) ----
+    // A leader with a closed arrow head from 60 mm on paper right of the
+    // axis to every station, and a label of its name and chainage, on the
+    // station pointer layer of the plan drawing (made when missing). The
+    // number of pointers added.
+    int AddDiaplacePointers();
+    // The vertex labels beside the vertices, outside the turns; nothing at
+    // view scales up to 0.05 or with fewer than two vertices.
+    void DrawTopLabels();
     // Empties the slope ticks drawn beside the slopes, so that the next
     // paint makes them anew.
     void ResetPranh();

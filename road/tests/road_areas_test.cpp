@@ -1,10 +1,14 @@
 // The areas between a road's land-take and deck lines as rows and filled
 // outlines, two-point lines, the road's snap in the plan view, its removal
 // from the plan and the renaming of its vertices and coded stations.
+#include "core/program_settings.h"
 #include "core/road_options.h"
+#include "core/text_helpers.h"
+#include "document/prefs.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_string.h"
@@ -367,6 +371,52 @@ TEST(RoadNames, DeletedRoadLeavesThePlan)
     a.DeleteItem();
     ASSERT_EQ(p.Plan().RoadList.size(), 1u);
     EXPECT_EQ(p.Plan().RoadList[0].get(), &b);
+}
+
+TEST(RoadPointers, AtOneToAThousandAPointerStartsSixtyMetresRightWithATwoMetreHead)
+{
+    TPlanProject p;
+    TRoad& road = p.Road();
+    p.Project->PlanDrawing = std::make_unique<TDrawing>(p.Project.get());
+    auto& drawing = static_cast<TDrawing&>(*p.Project->PlanDrawing);
+    p.Project->Prefs->SetPrintScaleX(1000);
+    TDiaPlace* d = road.AddDiaPlace(100);
+    ASSERT_NE(d, nullptr);
+    d->Name = "Σ1";
+    road.AddDiaPlace(200);
+    ASSERT_EQ(DxfStationPointersLayer, "STATIONPOINTERS");
+    EXPECT_EQ(road.AddDiaplacePointers(), 2);
+    TDrawingLayer* layer = drawing.LayerByName("STATIONPOINTERS");
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->List.size(), 4u);
+    const auto* line = dynamic_cast<const TDrawingLine*>(layer->List[0].get());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->Count(), 5);
+    // From 60 m right of the axis (an eastward road: -y) to the station,
+    // the head 2 m long and 2 m wide, back to the tip.
+    const double expect[5][2] = {{100, -60}, {100, 0}, {99, -2}, {101, -2}, {100, 0}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(line->GetPointX(i), expect[i][0], 1e-9) << i;
+        EXPECT_NEAR(line->GetPointY(i), expect[i][1], 1e-9) << i;
+    }
+    const auto* text = dynamic_cast<const TDrawingString*>(layer->List[1].get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text, "Σ1   " + StationText(100 + road.StartKilometer()));
+    EXPECT_NEAR(text->X, 99.5, 1e-9);
+    EXPECT_NEAR(text->Y, -60, 1e-9);
+    EXPECT_EQ(text->Alignment, 2);
+    // At 1:500 the pointers are half as long, on the same layer.
+    p.Project->Prefs->SetPrintScaleX(500);
+    road.AddDiaplacePointers();
+    EXPECT_EQ(layer->List.size(), 8u);
+    EXPECT_NEAR(dynamic_cast<const TDrawingLine*>(layer->List[4].get())->GetPointY(0), -30, 1e-9);
+    // The layer the settings name.
+    const std::string saved = DxfStationPointersLayer;
+    DxfStationPointersLayer = "POINTERS";
+    road.AddDiaplacePointers();
+    ASSERT_NE(drawing.LayerByName("POINTERS"), nullptr);
+    EXPECT_EQ(drawing.LayerByName("POINTERS")->List.size(), 4u);
+    DxfStationPointersLayer = saved;
 }
 
 }  // namespace
