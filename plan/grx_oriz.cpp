@@ -657,6 +657,8 @@ void RegisterPlanView(TProjectModelRegistry& registry)
             }
         vis.SnapRoadLine = view->ViewVars.SnapRoadLine;
         vis.SnapRoadLinePoint = view->ViewVars.SnapRoadLinePoint;
+        vis.SnapRoadKor = view->ViewVars.SnapRoadKor;
+        vis.SnapRoadDia = view->ViewVars.SnapRoadDia;
         return vis;
     };
     registry.Views[ViewTypePlan] = [](TProject& project, int32_t, bool) -> std::unique_ptr<TProjectView> {

@@ -426,6 +426,7 @@ void TParLine::Draw()
     const int64_t c = ParColor();
     if (DrawPntCount > 1) {
         bool open = false;
+        int lastCode = -1;  // the colour is set again only where the code changes
         for (int i = 0; i < LodPntCount; ++i) {
             const TDrawPnt& p = LodPnt[static_cast<size_t>(i)];
             if (!p.PenUp && !open) {
@@ -433,7 +434,10 @@ void TParLine::Draw()
                 open = true;
             }
             if (open) {
-                SetCodeColor(p.Color, c);
+                if (p.Color != lastCode) {
+                    SetCodeColor(p.Color, c);
+                    lastCode = p.Color;
+                }
                 polyra::vcVertex2(p.X, p.Y);
                 if (p.PenUp) {
                     polyra::vcEnd();

@@ -25,6 +25,7 @@ namespace vialtro {
 
 class TDiaPlace;
 class TDiaplat;
+class TDrawingLayer;
 class TMsgEvent;
 class TObjectInspector;
 class TParLine;
@@ -317,6 +318,66 @@ public:
     // nullptr without stations, or for a bottom line its twin already
     // gives when both bottoms coincide everywhere.
     TParLine* CalcTafroFromSec(int parId);
+    // The slope-start line (±111) and the land-take line (±121), measured
+    // from the deck line, with the fill (1) or cut (2) class of the slope in
+    // each point's colour; they jump between fill and cut at the middle of
+    // the interval. nullptr without stations (the lines stay as they were).
+    TParLine* CalcBegPranesFromSec(int parId);
+    TParLine* CalcKatalipsiFromSec(int parId);
+    // Whether the outer ditch edge (the outermost of Tprev and Tcur, from
+    // the axis) lies between the slope starts of stations i - 1 and i,
+    // bounds included.
+    bool DitchCrossesSlopeStart(int i, int parId, double Tprev, double Tcur) const;
+    // ---- snapping, removal and renaming (road_snap.cpp) ----
+    // With the plan view's vertex snap on: the nearest vertex within the
+    // snap tolerance (152), or a vertex's curve feature (152, result 0);
+    // then, with the station snap on and the stations shown, the ends of
+    // the section lines and the stations' points (152) and the foot on a
+    // section line within the click tolerance (151), never the station the
+    // view is moving. The distance (max of |dx|, |dy|) of the snap taken;
+    // -98765, with the outputs untouched, when nothing snaps.
+    double SnapOnItem(double xi, double yi, double& sX, double& sY, int& SnapRes) override;
+    // The plan takes the road out of its list, which frees it.
+    void DeleteItem() override;
+    // Vertex i becomes the label prefix and i + 1; then ResetDiaLabels.
+    void ResetTopLabels();
+    // Every coded station is named by its code's prefix and its vertex's
+    // label without the first character; uncoded stations, and codes
+    // without a prefix, keep their names.
+    void ResetDiaLabels();
+
+    // ---- areas and two-point lines (road_areas.cpp) ----
+    // The drawing points of Line1 (at the print level of detail with Lod),
+    // then those of Line2 backwards: the outline of the area between them.
+    // A line with fewer than two drawing points adds nothing. The count.
+    int ParLinesToPolygon(bool Lod, TParLine* Line1, TParLine* Line2, TDrawPntArray& Points) const;
+    // Rows "name; land take; deck area" (m²) into AreaList and the corner
+    // rows of both outlines under their headers into PointList; with
+    // AddDrawings the outlines become filled closed lines of Layer,
+    // simplified to Chord, with labels Prefix1/Prefix2 and the corner number
+    // 4·TextDist resp. TextDist outside their corners. With AreaIsSimplified
+    // (and drawings) the areas are those of the simplified lines.
+    void CalcEmvadaKatalipsis(std::vector<std::string>& AreaList, std::vector<std::string>& PointList,
+                              bool AddDrawings, bool AreaIsSimplified, TDrawingLayer* Layer, double Chord,
+                              double TextDist, const std::string& Prefix1, const std::string& Prefix2);
+    // A new line myId (always appended) at the constant width W1 from
+    // myXth1 to myXth2, dashed; the point form takes the chainages and axis
+    // distance of the two points, nullptr when the distances differ by more
+    // than 0.01.
+    TParLine* MakeParLineBetween(double myXth1, double myXth2, double W1, int myId);
+    TParLine* MakeParLineBetween(TRealPoint P1, TRealPoint P2, int myId);
+    // ---- station pointers and vertex labels (road_pointers.cpp) ----
+    // A leader with a closed arrow head from 60 mm on paper right of the
+    // axis to every station, and a label of its name and chainage, on the
+    // station pointer layer of the plan drawing (made when missing). The
+    // number of pointers added.
+    int AddDiaplacePointers();
+    // The vertex labels beside the vertices, outside the turns; nothing at
+    // view scales up to 0.05 or with fewer than two vertices.
+    void DrawTopLabels();
+    // Empties the slope ticks drawn beside the slopes, so that the next
+    // paint makes them anew.
+    void ResetPranh();
     // Whether two slope types are in the same class (fill or cut) on the
     // side of the sign (negative left); false for sign 0.
     static bool SamePranes(int PranType1, int PranType2, int SignParId);

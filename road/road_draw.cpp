@@ -8,7 +8,10 @@
 #include "engine/state_stack.h"
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
+#include "graphics/grx.h"
 #include "road/axis_sampler.h"
+#include "road/road_pick_visibility.h"
+#include "road/road_services.h"
 #include "road/road_pi.h"
 
 #include <algorithm>
@@ -134,6 +137,13 @@ void TRoad::Draw()
     for (const auto& pi : PIList)
         polyra::vcVertex2(pi->X, pi->Y);
     polyra::vcEnd();
+    // The vertex labels, fainter when the view is far out.
+    const auto& visibility = RoadServices().PickVisibility;
+    if (!visibility || visibility(*this).PolyLineVisible) {
+        const TGrx* grx = GetGrx();
+        polyra::vcSetColor4f(1, 0.8f, 0, grx && grx->ViewScaleX > 0.5 ? 0.5f : 0.2f);
+        DrawTopLabels();
+    }
     const double end = EndXth();
     if (Calculated && std::isfinite(end) && end > 0) {
         // Curves are drawn through points about 3 pixels apart, straights

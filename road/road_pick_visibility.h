@@ -12,6 +12,9 @@ struct TRoadPickVisibility {
     // The plan view's snap switches for the road's lines and their points.
     bool SnapRoadLine = false;
     bool SnapRoadLinePoint = false;
+    // The plan view's snap switches for the road's vertices and stations.
+    bool SnapRoadKor = false;
+    bool SnapRoadDia = false;
 };
 
 }  // namespace vialtro

@@ -4,11 +4,13 @@
 // disappears or changes its lining or the slope changes class, a pair of
 // points 2 mm apart in the middle of the interval, so that it jumps there.
 #include "road/dia_place.h"
+#include "road/horiz.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
 #include "road/road.h"
 #include "road/road_services.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -42,6 +44,16 @@ TParPoint* AddSidePoint(TParLine& line, double xth, double w, bool penUp = false
     p->_SetW(w);
     p->_SetPenUp(penUp ? 1 : 0);
     return p;
+}
+
+// A point written at a station passed over takes the hiding of the point
+// before it along the line (the stretch it continues), or first when it is
+// the line's first point. The point just before it in chainage counts, not
+// the one written last: a jump written at the interval's middle lies after it.
+void CopyPenFromBefore(TParLine& line, TParPoint& p, bool first)
+{
+    const int k = line.IndexOfPoint(&p);
+    p.SetPenUp(k > 0 ? line.iPoint(k - 1)->PenIsUp() : first);
 }
 
 // The line of the id, emptied, or a new one.
@@ -344,16 +356,221 @@ TParLine* TRoad::CalcTafroFromSec(int parId)
             AddSidePoint(line, mid + 0.001, after, hidden);
         }
         if (i == 0 || i == n - 1 || std::abs(prevE - e) > 0.001) {
-            if (i != last + 1 && i != n - 1) {
-                const bool pen = line.Count() > 0 ? line.iPoint(-1)->PenIsUp() : hidden;
-                AddSidePoint(line, Station(*this, i - 1).KiloPos, prevE, pen);
-            }
+            if (i != last + 1 && i != n - 1)
+                CopyPenFromBefore(line, *AddSidePoint(line, Station(*this, i - 1).KiloPos, prevE), hidden);
             AddSidePoint(line, d.KiloPos, e, hidden);
             prevE = e;
             last = i;
         }
         prevL = L;
         prevC = c;
+    }
+    line.ResetDrawing();
+    return &line;
+}
+
+}  // namespace vialtro
+
+namespace vialtro {
+
+namespace {
+
+// The station values of one side that the slope-start and land-take lines
+// are built from, measured from the deck edge (F, U, C, B) or the axis (T,
+// G) and signed by the side.
+struct TSlopeSide {
+    double e = 0;  // slope start from the deck edge, unsigned
+    double F = 0, U = 0, C = 0, T = 0, B = 0, G = 0;
+    double kat = 0, odoUser = 0;
+    bool A = false;
+    int color = 1;
+};
+
+TSlopeSide SlopeSide(const TDiaPlace& d, int si)
+{
+    const bool left = si < 0;
+    const double s = si;
+    TSlopeSide v;
+    v.kat = left ? d.KatPlatosLeft : d.KatPlatosRight;
+    v.odoUser = left ? d.OdoUserLeft : d.OdoUserRight;
+    v.e = (left ? d.TexBeginLeft : d.TexBeginRight) - v.kat;
+    v.F = s * v.e;
+    v.U = s * ((left ? d.KatUserLeft : d.KatUserRight) - v.kat);
+    const double taf = left ? d.TafLeft : d.TafRight;
+    const double tafBi = left ? d.TafBiLeft : d.TafBiRight;
+    v.C = s * (taf - v.kat);
+    v.T = s * taf;
+    v.B = s * (tafBi - v.kat);
+    v.G = s * tafBi;
+    v.A = left ? d.UseEpendTafrosL : d.UseEpendTafrosR;
+    v.color = d.PranColor(left);
+    return v;
+}
+
+// How far the deck line's distance from the user pavement line at mid
+// differs from the one the station states.
+double Corr(const TRoad& road, int si, double mid, const TSlopeSide& v)
+{
+    return (LineWidth(road, si * 101, mid) - LineWidth(road, si * 52, mid)) - si * (v.kat - v.odoUser);
+}
+
+TParPoint* AddColoredPoint(TParLine& line, double xth, double w, bool penUp, int color)
+{
+    TParPoint* p = AddSidePoint(line, xth, w, penUp);
+    p->Color = static_cast<uint8_t>(color);
+    return p;
+}
+
+}  // namespace
+
+TParLine* TRoad::CalcKatalipsiFromSec(int parId)
+{
+    const int n = static_cast<int>(DiaPlaceList.size());
+    if (n == 0)
+        return nullptr;
+    const int si = parId < 0 ? -1 : 1;
+    const double s = si;
+    TParLine& line = FreshLine(*this, parId);
+    line.Parent = ParLineByID(si * 101);
+    for (int i = 0; i < n; ++i) {
+        const TDiaPlace& b = Station(*this, i);
+        const TSlopeSide cur = SlopeSide(b, si);
+        if (i > 0) {
+            const TDiaPlace& a = Station(*this, i - 1);
+            if (!SamePranes(a.PranType, b.PranType, parId)) {
+                const TSlopeSide prev = SlopeSide(a, si);
+                const double mid = (a.KiloPos + b.KiloPos) / 2;
+                const double Dprev = prev.C - Corr(*this, si, mid, prev);
+                const double Dcur = cur.C - Corr(*this, si, mid, cur);
+                const double DBprev = prev.B - Corr(*this, si, mid, prev);
+                const double DBcur = cur.B - Corr(*this, si, mid, cur);
+                const bool sameZero = SameZeroState(prev.T, cur.T);
+                double before = 0, after = 0;
+                if (prev.A && cur.A && sameZero) {
+                    before = after = (prev.F + cur.F) / 2;
+                } else if (prev.A != cur.A && !sameZero) {
+                    before = after = s * std::max(prev.e, cur.e);
+                } else if (cur.e <= prev.e) {
+                    before = prev.T == 0 ? s * prev.e : Dprev;
+                    after = before;
+                    if (prev.G != 0)
+                        after = std::abs(prev.B) <= cur.e ? s * cur.e : DBprev;
+                } else {
+                    after = cur.T == 0 ? s * cur.e : Dcur;
+                    before = after;
+                    if (cur.G != 0)
+                        before = std::abs(cur.B) <= prev.e ? s * prev.e : DBcur;
+                }
+                AddColoredPoint(line, mid - 0.001, before, false, prev.color);
+                AddColoredPoint(line, mid + 0.001, after, false, cur.color);
+            }
+        }
+        const double texEnd = si < 0 ? b.TexEndLeft : b.TexEndRight;
+        AddColoredPoint(line, b.KiloPos, s * (texEnd - cur.kat), false, cur.color);
+    }
+    line.ResetDrawing();
+    return &line;
+}
+
+void TRoad::ResetPranh()
+{
+    PranhTickCountL = PranhTickCountR = 0;
+}
+
+bool TRoad::DitchCrossesSlopeStart(int i, int parId, double Tprev, double Tcur) const
+{
+    const int n = static_cast<int>(DiaPlaceList.size());
+    if (i <= 0 || i >= n)
+        return false;
+    const int si = parId < 0 ? -1 : 1;
+    const double s = si;
+    const TSlopeSide prev = SlopeSide(Station(*this, i - 1), si);
+    const TSlopeSide cur = SlopeSide(Station(*this, i), si);
+    const double m = si < 0 ? std::min(Tprev, Tcur) : std::max(Tprev, Tcur);
+    const double qPrev = m - s * prev.kat, qCur = m - s * cur.kat;
+    const auto between = [s](double lo, double x, double hi) { return s * lo <= s * x && s * x <= s * hi; };
+    return between(prev.F, qCur, cur.F) || between(cur.F, qPrev, prev.F);
+}
+
+TParLine* TRoad::CalcBegPranesFromSec(int parId)
+{
+    const int n = static_cast<int>(DiaPlaceList.size());
+    if (n == 0)
+        return nullptr;
+    const int si = parId < 0 ? -1 : 1;
+    const double s = si;
+    TParLine& line = FreshLine(*this, parId);
+    line.Parent = ParLineByID(si * 101);
+    bool onStart = false;
+    double xlimit = Undefined;
+    const bool zone = IntersectionZoneLimit(parId, onStart, xlimit);
+    const auto inZone = [&](double x) {
+        return zone && (xlimit == Undefined || (onStart && x < xlimit) || (!onStart && x > xlimit));
+    };
+    double lastF = 0;
+    int last = -999;
+    bool pen = false;
+    TSlopeSide prev;  // zero before station 0
+    prev.A = false;
+    for (int i = 0; i < n; ++i) {
+        const TDiaPlace& d = Station(*this, i);
+        const TSlopeSide cur = SlopeSide(d, si);
+        if (i == 0) {
+            const auto* plan = dynamic_cast<const THoriz*>(Owner);
+            const int diverges = plan ? plan->CountInterchangesWithDivergeRoad(this) : 0;
+            pen = std::abs(cur.F) < 1e-5 && diverges == 0;
+        }
+        const double mid = i > 0 ? (Station(*this, i - 1).KiloPos + d.KiloPos) / 2 : d.KiloPos;
+        bool transition = false;
+        if (i > 0 && !SamePranes(Station(*this, i - 1).PranType, d.PranType, parId)) {
+            transition = true;
+            const double half = inZone(mid) ? (cur.U - prev.U) / 2 : 0;
+            const double Dprev = prev.C - Corr(*this, si, mid, prev);
+            const double Dcur = cur.C - Corr(*this, si, mid, cur);
+            const bool sameZero = SameZeroState(prev.T, cur.T);
+            double before = 0, after = 0;
+            if (s * cur.F < s * lastF) {
+                if (prev.A && sameZero) {
+                    before = after = (cur.F + lastF) / 2;
+                } else {
+                    before = (prev.T == 0 || prev.A) ? lastF + half : Dprev;
+                    after = (prev.T == 0 || !prev.A) ? cur.F - half : Dprev;
+                }
+            } else {
+                if (cur.A && sameZero) {
+                    before = after = (cur.F + lastF) / 2;
+                } else {
+                    before = (cur.T == 0 || !cur.A) ? lastF + half : Dcur;
+                    after = (cur.T == 0 || cur.A) ? cur.F - half : Dcur;
+                }
+            }
+            pen = false;
+            AddColoredPoint(line, mid - 0.001, before, false, 1);
+            AddColoredPoint(line, mid + 0.001, after, false, cur.color);
+        }
+        const bool lastStation = i == n - 1;
+        if (i == 0 || lastStation || std::abs(lastF - cur.F) > 0.001) {
+            if (i > 0 && last != i - 1 && (!lastStation || std::abs(lastF - cur.F) > 0.001)) {
+                CopyPenFromBefore(line, *AddColoredPoint(line, Station(*this, i - 1).KiloPos, lastF, false, prev.color),
+                                  pen);
+            }
+            if (i > 0 && !transition && !SameZeroState(prev.T, cur.T) &&
+                DitchCrossesSlopeStart(i, parId, prev.T, cur.T)) {
+                if (std::abs(prev.T) <= std::abs(cur.T)) {
+                    const double Dcur = cur.C - Corr(*this, si, mid, cur);
+                    if (line.Count() > 0)
+                        line.iPoint(-1)->SetPenUp(false);
+                    AddColoredPoint(line, mid, Dcur, false, prev.color);
+                } else {
+                    const double Dprev = prev.C - Corr(*this, si, mid, prev);
+                    AddColoredPoint(line, mid, Dprev, false, prev.color);
+                }
+            }
+            AddColoredPoint(line, d.KiloPos, cur.F, pen, cur.color);
+            lastF = cur.F;
+            last = i;
+        }
+        prev = cur;
     }
     line.ResetDrawing();
     return &line;

@@ -55,9 +55,12 @@ void RegisterUpdateHub()
         case 141:
         case 142:
         case 143: road.CalcTafroFromSec(id); break;
+        case 111: road.CalcBegPranesFromSec(id); break;
+        case 121: road.CalcKatalipsiFromSec(id); break;
         default: break;
         }
     };
+    RoadHooks().ResetPranh = [](TRoad& road) { road.ResetPranh(); };
 }
 
 }  // namespace vialtro

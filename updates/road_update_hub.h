@@ -14,8 +14,9 @@ public:
                                 std::vector<std::string>& report) override;
 };
 
-// RoadServices().UpdateHub, RoadHooks().GroundHeight and the side lines
-// rebuilt from the stations (RoadHooks().SideLineFromSec) set.
+// RoadServices().UpdateHub, RoadHooks().GroundHeight, the side lines
+// rebuilt from the stations (RoadHooks().SideLineFromSec) and the reset of
+// the slope ticks (RoadHooks().ResetPranh) set.
 void RegisterUpdateHub();
 
 }  // namespace vialtro

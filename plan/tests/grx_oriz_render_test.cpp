@@ -5,21 +5,30 @@
 #include "plan_test_support.h"
 
 #include "core/program_globals.h"
+#include "document/prefs.h"
 #include "document/project.h"
 #include "engine/surface.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "graphics/generic_output.h"
 #include "graphics/graphics_start.h"
 #include "graphics/line_type.h"
 #include "graphics/screen_drawing.h"
 #include "road/horiz.h"
+#include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "geometry/kor_element.h"
 #include "terrain/terrain_start.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace vialtro;
 using namespace vialtro::plan_test;
@@ -125,6 +134,95 @@ TEST_F(PlanViewFrames, TheSampleProjectThroughThePlanView)
         view->RenderScene();
         EXPECT_TRUE(MatchesGolden(*view->ContextD->Surface, "plan_view_sample"));
         polyra::vcSetContext(nullptr);
+    }
+    ProjectModelRegistry() = saved;
+}
+
+// Every layer, pen and polyline of a DXF output in order, each vertex with
+// its bulge, rounded to the millimetre.
+class TPrintLog : public TGenericOutput {
+public:
+    explicit TPrintLog(TProject* p) : TGenericOutput(p) { Driver = 3; }
+    void SetLayer(const std::string& aLayer) override { Log << "layer " << aLayer << "\n"; }
+    void PrnSetPen(int32_t AColor, double ALineWidth, int32_t ALineType, double, bool) override
+    {
+        Log << "pen " << AColor << " " << ALineWidth << " " << ALineType << "\n";
+    }
+    void PrnPolylineBegin(bool Closed) override
+    {
+        Log << "begin" << (Closed ? " closed" : "") << "\n";
+        TGenericOutput::PrnPolylineBegin(Closed);
+    }
+    void PrnPolylineEnd(double) override
+    {
+        for (int i = 0; i < PolyPointCount; ++i) {
+            const TPrnPoint& p = PolyPoints[static_cast<size_t>(i)];
+            char row[96];
+            std::snprintf(row, sizeof row, "  %.3f %.3f %.6f\n", p.X, p.Y, p.Bulge);
+            Log << row;
+            if (p.Bulge != 0)
+                ++Bulges;
+        }
+        Log << "end " << PolyPointCount << "\n";
+    }
+    std::ostringstream Log;
+    int Bulges = 0;
+};
+
+TEST_F(PlanViewFrames, GoldenDxfCallsOfTheSampleRoadsLines)
+{
+    TProjectModelRegistry saved = ProjectModelRegistry();
+    RegisterGraphicsModels(ProjectModelRegistry());
+    RegisterTerrainModels(ProjectModelRegistry());
+    RegisterPlanNetwork(ProjectModelRegistry());
+    RegisterPlanView(ProjectModelRegistry());
+    {
+        const auto data = std::filesystem::path(VIALTRO_TEST_DATA);
+        const auto sample = data.parent_path().parent_path().parent_path() / "samples" / "Sample.qzw";
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(sample));
+        TGrxOriz* view = nullptr;
+        for (const auto& v : project.ListOfGrx)
+            if (!view)
+                view = dynamic_cast<TGrxOriz*>(v.get());
+        ASSERT_NE(view, nullptr);
+        project.GrxInProject = view;
+        auto& plan = static_cast<THoriz&>(*project.Horiz);
+        ASSERT_FALSE(plan.RoadList.empty());
+        TRoad& road = *plan.RoadList.front();
+        // Clothoids and straights walked every 10 m keep the log short.
+        project.Prefs->PrnRoadDxfStep = 10;
+        TPrintLog out(&project);
+        view->Prn = &out;
+        int axisBulges = 0;
+        for (int i = 0; i < road.ParLinesCount(); ++i) {
+            TParLine& line = *road.ParLine(i);
+            out.Log << "line " << line.ID << "\n";
+            const int before = out.Bulges;
+            line.PrintTo(out);
+            if (line.ID == 0)
+                axisBulges = out.Bulges - before;
+        }
+        view->Prn = nullptr;
+        // One bulge vertex for each arc of the axis (the clothoids are
+        // walked in points without bulges).
+        int arcs = 0;
+        for (const auto& pi : road.PIList)
+            for (int k = 0; k < pi->ElementCount(); ++k)
+                if (const TKorElement* e = pi->Element(k);
+                    e && e->SampledForm() == TKorElement::TSampledForm::Arc && e->Length > 1e-9)
+                    ++arcs;
+        EXPECT_GT(arcs, 0);
+        EXPECT_EQ(axisBulges, arcs);
+        const auto golden = data / "golden" / "sample_road_dxf_calls.txt";
+        if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+            std::ofstream(golden, std::ios::binary) << out.Log.str();
+        }
+        std::ifstream in(golden, std::ios::binary);
+        ASSERT_TRUE(in.good()) << golden;
+        std::ostringstream expected;
+        expected << in.rdbuf();
+        EXPECT_EQ(out.Log.str(), expected.str());
     }
     ProjectModelRegistry() = saved;
 }

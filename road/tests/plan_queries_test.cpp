@@ -15,6 +15,7 @@
 #include "road/diaplat.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
+#include "road/par_point.h"
 #include "road/plan_crossings.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -524,6 +525,32 @@ TEST(PlanRamps, DivergingCurveIsReadBackFromTheRoad)
 }
 
 // ---- junction resets, moving the plan, the diverging road's vertices ----
+
+TEST(PlanRamps, SlopeStartOnTheDeckEdgeOfADivergingRoadIsShown)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    TRoad* main = AddRoad(plan, {{0, 0}, {500, 0}});
+    TRoad* ramp = AddRoad(plan, {{0, -20}, {300, -60}});
+    ramp->DiaPlaceList.clear();
+    for (double x : {0.0, 100.0}) {
+        TDiaPlace* d = ramp->NewDiaPlace();
+        d->KiloPos = x;
+        d->KatPlatosRight = d->KatUserRight = d->TexBeginRight = 4.5;
+        d->PranType = 1;
+    }
+    const auto pens = [&] {
+        std::vector<int> out;
+        for (const auto& q : ramp->CalcBegPranesFromSec(111)->ParPoints)
+            out.push_back(q->PenIsUp() ? 1 : 0);
+        return out;
+    };
+    EXPECT_EQ(pens(), (std::vector<int>{1, 1}));
+    TInterchange* i = plan.NewInterchange();
+    i->MainRoadId = main->RoadSetID;
+    i->DivergeRoadId = ramp->RoadSetID;
+    EXPECT_EQ(pens(), (std::vector<int>{0, 0}));
+}
 
 TEST(PlanResets, ResetDivergeClearsTheWideningsAndCanTakeTheDivergingRoad)
 {

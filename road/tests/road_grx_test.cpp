@@ -166,3 +166,40 @@ TEST_F(RoadPreview, GoldenCircleAndItsSquare)
 }
 
 }  // namespace
+
+namespace {
+
+// The road drawn on its own; the pixels.
+std::vector<uint32_t> DrawnRoad(polyra::vcTOffScreen& off, TRoad& road)
+{
+    polyra::vcSetContext(&off);
+    off.Surface->Fill(0, 1);
+    road.Draw();
+    return polyra::testing::SurfacePixels(*off.Surface);
+}
+
+TEST_F(RoadPreview, GoldenVertexLabelsOutsideTheTurnsAndNoneFarOut)
+{
+    TRoad road(&Plan.Project);
+    Open(road);
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{-70, -40}, {0, 30}, {70, -40}}) {
+        TRoadPI* pi = road.NewPI();
+        pi->X = x;
+        pi->Y = y;
+    }
+    road.Calculate(true);
+    Plan.View->ViewScaleX = 1;
+    const std::vector<uint32_t> labelled = DrawnRoad(*Off, road);
+    EXPECT_TRUE(polyra::testing::MatchesGolden(*Off->Surface, "road_vertex_labels"));
+    // Far out the labels are left out: the picture of the road without them.
+    Plan.View->ViewScaleX = 0.05;
+    const std::vector<uint32_t> farOut = DrawnRoad(*Off, road);
+    Plan.View->ViewScaleX = 1;
+    for (const auto& pi : road.PIList)
+        pi->TopLabel.clear();
+    const std::vector<uint32_t> bare = DrawnRoad(*Off, road);
+    EXPECT_EQ(farOut, bare);
+    EXPECT_NE(labelled, bare);
+}
+
+}  // namespace

@@ -197,6 +197,182 @@ TEST(SideLineRebuild, DeckEdgeStepBetweenSlopeClassesIsOnePointInsideTheIntersec
     RoadServices().IntersectionZoneLimit = saved;
 }
 
+// The pens and colour classes of a line's points.
+std::vector<int> Pens(const TParLine& line)
+{
+    std::vector<int> out;
+    for (const auto& p : line.ParPoints)
+        out.push_back(p->PenIsUp() ? 1 : 0);
+    return out;
+}
+std::vector<int> Colors(const TParLine& line)
+{
+    std::vector<int> out;
+    for (const auto& p : line.ParPoints)
+        out.push_back(p->ColorInteger());
+    return out;
+}
+std::vector<double> Widths(const TParLine& line)
+{
+    std::vector<double> out;
+    for (const auto& p : line.ParPoints)
+        out.push_back(std::round(p->_W * 1e6) / 1e6);
+    return out;
+}
+
+TEST(SlopeLines, OneSlopeClassGivesALandTakePointPerStationAndSlopeStartsOnlyWhereTheyChange)
+{
+    TSideRoad r({0, 80, 160, 240, 320});
+    const double begins[] = {6, 6, 6, 8, 8};
+    for (int i = 0; i < 5; ++i) {
+        r.At(i).TexBeginRight = begins[i];
+        r.At(i).TexEndRight = 9 + i;
+    }
+    const TParLine* take = r.Road.CalcKatalipsiFromSec(121);
+    ASSERT_NE(take, nullptr);
+    EXPECT_EQ(Stations(*take), (std::vector<double>{0, 80, 160, 240, 320}));
+    EXPECT_EQ(Widths(*take), (std::vector<double>{4.5, 5.5, 6.5, 7.5, 8.5}));
+    EXPECT_EQ(Colors(*take), (std::vector<int>(5, 1)));
+    EXPECT_EQ(take->Parent, r.Road.ParLineByID(101));
+    // The slope start runs straight over 80: a point at 160 before the
+    // change at 240, none at 80.
+    const TParLine* start = r.Road.CalcBegPranesFromSec(111);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(Stations(*start), (std::vector<double>{0, 160, 240, 320}));
+    EXPECT_EQ(Widths(*start), (std::vector<double>{1.5, 1.5, 3.5, 3.5}));
+    EXPECT_EQ(Pens(*start), (std::vector<int>(4, 0)));
+    // The same on the left, with negative widths.
+    for (int i = 0; i < 5; ++i)
+        r.At(i).TexEndLeft = 6;
+    EXPECT_EQ(Widths(*r.Road.CalcKatalipsiFromSec(-121)), (std::vector<double>(5, -1.5)));
+    // No stations: nothing built.
+    TSideRoad none({});
+    EXPECT_EQ(none.Road.CalcKatalipsiFromSec(121), nullptr);
+    EXPECT_EQ(none.Road.CalcBegPranesFromSec(-111), nullptr);
+    EXPECT_EQ(none.Road.ParLineByID(121), nullptr);
+}
+
+TEST(SlopeLines, SlopeStartOnTheDeckEdgeHidesTheLineUpToTheFirstFillCutChange)
+{
+    TSideRoad r({0, 100, 200});
+    r.At(0).TexBeginRight = r.At(1).TexBeginRight = 4.5;
+    r.At(2).TexBeginRight = 6;
+    r.At(2).PranType = 4;  // cut on the right
+    const TParLine* start = r.Road.CalcBegPranesFromSec(111);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(Stations(*start), (std::vector<double>{0, 100, 149.999, 150.001, 200}));
+    EXPECT_EQ(Widths(*start), (std::vector<double>{0, 0, 0, 1.5, 1.5}));
+    // The point at 100 continues the hidden stretch before it, although the
+    // jump after it was written first.
+    EXPECT_EQ(Pens(*start), (std::vector<int>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(Colors(*start), (std::vector<int>{1, 1, 1, 2, 2}));
+}
+
+TEST(SlopeLines, FirstPointOfEverySlopeStartJumpIsOfTheFillClass)
+{
+    struct TCase {
+        int from, to;
+        std::vector<int> colors;
+    };
+    for (const TCase& c : {TCase{1, 4, {1, 1, 2, 2}}, TCase{4, 1, {2, 1, 1, 1}}, TCase{2, 1, {2, 1, 1, 1}}}) {
+        TSideRoad r({0, 100});
+        r.At(0).PranType = c.from;
+        r.At(1).PranType = c.to;
+        r.At(0).TexBeginRight = 6;
+        r.At(1).TexBeginRight = 7;
+        const TParLine* start = r.Road.CalcBegPranesFromSec(111);
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ(Stations(*start), (std::vector<double>{0, 49.999, 50.001, 100})) << c.from << c.to;
+        EXPECT_EQ(Colors(*start), c.colors) << c.from << c.to;
+        EXPECT_EQ(Widths(*start), (std::vector<double>{1.5, 1.5, 2.5, 2.5})) << c.from << c.to;
+    }
+}
+
+TEST(SlopeLines, LandTakeJumpBetweenFillAndCutTakesTheWiderSlopeStartOrTheMeanOfLinedDitches)
+{
+    struct TCase {
+        const char* what;
+        int side;
+        double taf0, taf1;
+        bool lined0, lined1;
+        double width;  // both points of the jump
+    };
+    for (const TCase& c : {TCase{"no ditches", 1, 0, 0, false, false, 3},
+                           TCase{"no ditches, left", -1, 0, 0, false, false, -3},
+                           TCase{"lined ditch beside none", 1, 6, 0, true, false, 3},
+                           TCase{"none beside a lined ditch", 1, 0, 6, false, true, 3},
+                           TCase{"two lined ditches", 1, 6, 6.5, true, true, 2.25}}) {
+        TSideRoad r({0, 100});
+        r.At(1).PranType = 4;  // cut on both sides
+        for (int i : {0, 1}) {
+            TDiaPlace& d = r.At(i);
+            (c.side < 0 ? d.TexBeginLeft : d.TexBeginRight) = i == 0 ? 6 : 7.5;
+            (c.side < 0 ? d.TexEndLeft : d.TexEndRight) = 10;
+            (c.side < 0 ? d.TafLeft : d.TafRight) = i == 0 ? c.taf0 : c.taf1;
+            (c.side < 0 ? d.UseEpendTafrosL : d.UseEpendTafrosR) = i == 0 ? c.lined0 : c.lined1;
+        }
+        const TParLine* take = r.Road.CalcKatalipsiFromSec(c.side * 121);
+        ASSERT_NE(take, nullptr);
+        ASSERT_EQ(Stations(*take), (std::vector<double>{0, 49.999, 50.001, 100})) << c.what;
+        EXPECT_NEAR(take->iPoint(1)->_W, c.width, 1e-12) << c.what;
+        EXPECT_NEAR(take->iPoint(2)->_W, c.width, 1e-12) << c.what;
+        EXPECT_EQ(Colors(*take), (std::vector<int>{1, 1, 2, 2})) << c.what;
+        EXPECT_EQ(Pens(*take), (std::vector<int>(4, 0))) << c.what;
+    }
+}
+
+TEST(SlopeLines, DitchCrossesTheSlopeStartWithTheBoundsIncluded)
+{
+    TSideRoad r({0, 100});
+    r.At(0).TexBeginRight = 6;
+    r.At(1).TexBeginRight = 8;
+    r.At(0).TexBeginLeft = 6;
+    r.At(1).TexBeginLeft = 8;
+    struct TCase {
+        int parId;
+        double tPrev, tCur;
+        bool crosses;
+    };
+    for (const TCase c : {TCase{111, 0, 6, true}, TCase{111, 0, 8, true}, TCase{111, 7, 0, true},
+                          TCase{111, 0, 5.99, false}, TCase{111, 0, 8.01, false}, TCase{-111, 0, -7, true},
+                          TCase{-111, -8.5, 0, false}, TCase{-111, -6, -8, true}})
+        EXPECT_EQ(r.Road.DitchCrossesSlopeStart(1, c.parId, c.tPrev, c.tCur), c.crosses)
+            << c.parId << " " << c.tPrev << " " << c.tCur;
+    EXPECT_FALSE(r.Road.DitchCrossesSlopeStart(0, 111, 0, 7));
+    EXPECT_FALSE(r.Road.DitchCrossesSlopeStart(2, 111, 0, 7));
+}
+
+TEST(SlopeLines, DitchAppearingAcrossTheSlopeStartBendsTheLineAtTheMiddleWithoutThePavementLine)
+{
+    TSideRoad r({0, 100});
+    r.At(0).TexBeginRight = 6;
+    r.At(1).TexBeginRight = 8;
+    r.At(1).TafRight = 7;
+    // The user pavement line is not built yet: its width counts as 0.
+    ASSERT_EQ(r.Road.ParLineByID(52), nullptr);
+    const TParLine* start = r.Road.CalcBegPranesFromSec(111);
+    ASSERT_NE(start, nullptr);
+    ASSERT_EQ(Stations(*start), (std::vector<double>{0, 50, 100}));
+    // The ditch edge 2.5 m beyond the deck edge, corrected by how far the
+    // deck line lies from the pavement edge at the middle.
+    const double w101 = r.Road.ParLineByID(101)->GetWidthAtXth(50);
+    EXPECT_NEAR(start->iPoint(1)->_W, 2.5 - (w101 - (4.5 - 3.5)), 1e-9);
+    EXPECT_EQ(Pens(*start), (std::vector<int>(3, 0)));
+    EXPECT_EQ(Widths(*start)[2], 3.5);
+}
+
+TEST(SideLineRebuild, DitchStationPassedOverBeforeItAppearsStaysHidden)
+{
+    TSideRoad r({0, 100, 200, 300});
+    r.At(2).TafRight = r.At(3).TafRight = 6;
+    const TParLine* edge = r.Road.CalcTafroFromSec(141);
+    ASSERT_NE(edge, nullptr);
+    ASSERT_EQ(Stations(*edge), (std::vector<double>{0, 100, 149.999, 150.001, 200, 300}));
+    // The point at 100 carries on the hidden stretch from 0, not the pen of
+    // the jump written before it.
+    EXPECT_EQ(Pens(*edge), (std::vector<int>{1, 1, 0, 0, 0, 0}));
+}
+
 TEST(EdgeOffsets, InnerLinesEndsOfTheStationsAndOneStationRoad)
 {
     for (const auto& [id, inner] : std::vector<std::pair<int, int>>{

@@ -10,6 +10,7 @@
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "road/dia_place.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
 #include "road/plan_junctions.h"
@@ -178,8 +179,26 @@ TEST_F(PlanFromSections, TheUpdateRebuildsTheUserEdgesAndDitchesFromTheStations)
     ASSERT_NE(left, nullptr);
     const double x0 = Road->DiaPlaceList[0]->KiloPos;
     EXPECT_NEAR(left->GetWidthAtXth(x0), -7.7, 1e-9);
-    for (int id : {52, 102, -102, 141, -141})
+    for (int id : {52, 102, -102, 141, -141, 111, -111, 121, -121})
         EXPECT_NE(Road->ParLineByID(id), nullptr) << id;
+    // The slope start and land take have a point at every station at least,
+    // each with the slope's fill or cut class.
+    for (int id : {111, -121}) {
+        const TParLine& line = *Road->ParLineByID(id);
+        EXPECT_GE(line.Count(), id == 111 ? 2 : static_cast<int>(Road->DiaPlaceList.size())) << id;
+        for (const auto& p : line.ParPoints)
+            EXPECT_TRUE(p->ColorInteger() == 1 || p->ColorInteger() == 2) << id;
+    }
+    // A slope change through a station rebuilds that line and clears the
+    // slope ticks.
+    Road->PranhTickCountL = 7;
+    Road->DiaPlaceList[1]->SetTexEndLeft(Road->DiaPlaceList[1]->TexEndLeft + 2);
+    EXPECT_EQ(Road->PranhTickCountL, 0);
+    const TParLine& take = *Road->ParLineByID(-121);
+    const int k = take.ParPointAtXth(Road->DiaPlaceList[1]->KiloPos);
+    ASSERT_GE(k, 0);
+    EXPECT_NEAR(take.iPoint(k)->_W,
+                -(Road->DiaPlaceList[1]->TexEndLeft - Road->DiaPlaceList[1]->KatPlatosLeft), 1e-9);
     // The right ditch edge shows from the first station to the middle of
     // the interval after it, and is hidden after.
     const TParLine& ditch = *Road->ParLineByID(141);
