@@ -7,6 +7,7 @@
 #include "diagrams/model/diagramma.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
+#include "sections/embado.h"
 #include "sections/sec_messages.h"
 #include "sections/sec_point.h"
 #include "sections/sec_set.h"
@@ -513,16 +514,66 @@ std::string ExportPosostaText(TSec& Set, bool Aps)
     return out;
 }
 
-bool ExportPososta(TSec& Set, const std::filesystem::path& FileName)
+namespace {
+
+std::string LowerExtension(const std::filesystem::path& FileName)
 {
     std::string ext = FileName.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const std::string bytes = ExportPosostaText(Set, ext == ".aps");
+    return ext;
+}
+
+bool WriteBytes(const std::filesystem::path& FileName, const std::string& bytes)
+{
     std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
     if (!out)
         return false;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool ExportPososta(TSec& Set, const std::filesystem::path& FileName)
+{
+    return WriteBytes(FileName, ExportPosostaText(Set, LowerExtension(FileName) == ".aps"));
+}
+
+std::string ExportShmeiaEmvadonText(TSec& Set, bool Csv)
+{
+    const std::string sep = Csv ? ";" : " ";
+    const int km = std::clamp(SecExportAsciiKMDecs, 0, 12), xy = std::clamp(SecExportAsciiXYDecs, 0, 12);
+    std::string header = Csv ? "#" : "";
+    const char* words[] = {"Διατομή", "Χ.Θ.", "Γραμμή", "Χ", "H", "Εμβαδό", "Μήκος"};
+    for (size_t k = 0; k < std::size(words); ++k)
+        header += (k ? sep : "") + (std::string_view(words[k]) == "H" ? std::string("H") : TranslateText(words[k]));
+    std::string out = Utf8ToAnsi(header) + "\r\n";
+    const double startKm = Set.SetStartKilometer();
+    for (int32_t i = 0; i < Set.SecIndex.Count(); ++i) {
+        const TIndexItem* e = Set.SecIndex.GetItem(i);
+        const TDiatomh* d = e->Diatomh.get();
+        if (!d || !e->Checked)
+            continue;
+        const std::string name = Encoded(d->Name());
+        const std::string chainage = Fixed(e->KmAA + startKm, km);
+        for (const TEmbado* area : d->Embada) {
+            int32_t at = -1;
+            const TCurve* curve = d->CurveByEKS(0, at, area->eCode(), 0, 0);
+            const std::string line = Encoded(curve ? curve->GetName() : area->Name());
+            for (int32_t k = 0; k < area->Count(); ++k) {
+                out += name + sep + chainage + sep + line + sep + Fixed(area->GetPointX(k), xy) + sep +
+                       Fixed(area->GetPointY(k), xy) + sep;
+                out += k == 0 ? Fixed(area->Embado(), xy) + sep + Fixed(area->Mhkos(), xy) : sep;
+                out += "\r\n";
+            }
+        }
+    }
+    return out;
+}
+
+bool ExportShmeiaEmvadon(TSec& Set, const std::filesystem::path& FileName)
+{
+    return WriteBytes(FileName, ExportShmeiaEmvadonText(Set, LowerExtension(FileName) == ".csv"));
 }
 
 }  // namespace vialtro

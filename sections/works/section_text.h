@@ -59,4 +59,12 @@ std::string ExportPosostaText(TSec& Set, bool Aps);
 // False when the file could not be written.
 bool ExportPososta(TSec& Set, const std::filesystem::path& FileName);
 
+// The outline points of the areas of the checked sections, one line a
+// point: a ".csv" file (any case) ";"-separated after a "#" header, any
+// other one blank-separated. The line's name is the name of the section's
+// first curve of the area's work, else the area's own.
+std::string ExportShmeiaEmvadonText(TSec& Set, bool Csv);
+// False when the file could not be written.
+bool ExportShmeiaEmvadon(TSec& Set, const std::filesystem::path& FileName);
+
 }  // namespace vialtro

@@ -9,6 +9,8 @@
 #include "core/translate.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
+#include "sections/embado.h"
+#include "sections/sec_point.h"
 #include "sections/sec_messages.h"
 #include "sections/sec_set.h"
 #include "sections/section_index.h"
@@ -223,4 +225,40 @@ TEST(SectionText, PercentagesGoOutAndComeBackByNameOrChainage)
     ImportPosostaText(s.set, "B 20.5 5 x 6\n", FindByChainage);
     EXPECT_EQ(b->Pososta, (TPosostaArray{5, 2, 3, 4, 89.75})) << "stops at the first unreadable value";
     SecExportAsciiKMDecs = decimals;
+}
+
+// The area outlines of the checked sections only: the first point's line
+// carries the area and the length, the others one more separator.
+TEST(SectionText, AreaPointsOfTheCheckedSections)
+{
+    const int km = SecExportAsciiKMDecs, xy = SecExportAsciiXYDecs;
+    SecExportAsciiKMDecs = 2;
+    SecExportAsciiXYDecs = 3;
+    TextSet s;
+    TDiatomh* a = s.Add("A", 10);
+    TDiatomh* b = s.Add("B", 20);
+    s.DropPlaceholder();
+    s.set.SecIndex.GetItem(0)->Checked = true;
+    for (TDiatomh* d : {a, b}) {
+        TEmbado* area = d->NewEmbado(ekComputed);
+        ASSERT_NE(area, nullptr);
+        area->NewPoint(-1, spPoint, -1, 5, 0);
+        area->NewPoint(-1, spPoint, 1, 5, 0);
+        area->NewPoint(-1, spPoint, 0, 4, 0);
+        area->SetEmbado(1);
+        area->SetMhkos(4.8284);
+    }
+    const std::string line = Utf8ToAnsi(a->Embada.GetItem(0)->Name());
+    const std::string csv = ExportShmeiaEmvadonText(s.set, true);
+    EXPECT_EQ(csv, Utf8ToAnsi("#" + TranslateText("Διατομή") + ";" + TranslateText("Χ.Θ.") + ";" + TranslateText("Γραμμή") +
+                              ";" + TranslateText("Χ") + ";H;" + TranslateText("Εμβαδό") + ";" + TranslateText("Μήκος")) +
+                       "\r\n"
+                       "A;10.00;" + line + ";-1.000;5.000;1.000;4.828\r\n"
+                       "A;10.00;" + line + ";1.000;5.000;;\r\n"
+                       "A;10.00;" + line + ";0.000;4.000;;\r\n");
+    const std::string text = ExportShmeiaEmvadonText(s.set, false);
+    const std::string first = "A 10.00 " + line + " -1.000 5.000 1.000 4.828\r\n";
+    EXPECT_EQ(text.substr(text.find("\r\n") + 2, first.size()), first);
+    SecExportAsciiKMDecs = km;
+    SecExportAsciiXYDecs = xy;
 }
