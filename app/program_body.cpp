@@ -8,6 +8,7 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
+#include "profile/ui/mandatory_points_form.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/typical_commands.h"
@@ -169,6 +170,8 @@ void InitializeGlobals(TScreenSize screen)
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();
+    // The profile window's table of mandatory points.
+    RegisterMandatoryPointsCommand();
     RegisterSectionsWorkspace();
     RegisterTypicalSectionCommands();
     // The section window's dialogs of its section set.
