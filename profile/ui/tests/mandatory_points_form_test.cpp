@@ -188,6 +188,8 @@ TEST(MandatoryPoints, TheCommandIsRegistered)
     LseCommands().erase("mi_EditMPoints");
     RegisterMandatoryPointsCommand();
     EXPECT_TRUE(LseCommands().count("mi_EditMPoints"));
+    // Other tests expect the bare window without it.
+    LseCommands().erase("mi_EditMPoints");
 }
 
 TEST(MandatoryPoints, LooksAsCommitted)
