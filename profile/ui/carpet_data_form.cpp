@@ -67,6 +67,7 @@ TfrmCarpetData::TfrmCarpetData(QWidget* Owner, TLse* Profile) : QDialog(Owner), 
         return name.toStdString();
     };
     Rebuild();
+    resize(900, 520);
     connect(chkInterpolate, &QCheckBox::clicked, this, [this] { chkInterpolateClick(); });
     connect(chkHideSameValues, &QCheckBox::clicked, this, [this] { chkInterpolateClick(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSaveClick(); });

@@ -102,6 +102,7 @@ TfrmMandatoryPoints::TfrmMandatoryPoints(QWidget* Parent) : QDialog(Parent)
     layout->addLayout(buttons);
     RowPoints.assign(1, nullptr);
     SetCell(0, ColNo, "1");
+    resize(static_cast<int>(std::lround(380 * scale)), static_cast<int>(std::lround(320 * scale)));
 
     connect(BtnNew, &QToolButton::clicked, this, [this] { AppendRow(); });
     connect(BtnDel, &QToolButton::clicked, this, [this] { DeleteRow(); });
