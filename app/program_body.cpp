@@ -8,6 +8,8 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/ui/lse_workspace.h"
+#include "profile/ui/carpet_data_form.h"
+#include "profile/ui/mandatory_points_form.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/typical_commands.h"
@@ -169,6 +171,10 @@ void InitializeGlobals(TScreenSize screen)
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();
+    // The profile window's table of mandatory points.
+    RegisterMandatoryPointsCommand();
+    // The profile window's band data table.
+    RegisterCarpetDataCommand();
     RegisterSectionsWorkspace();
     RegisterTypicalSectionCommands();
     // The section window's dialogs of its section set.

@@ -1,0 +1,59 @@
+// The profile window of the sample reaches its mandatory points table and
+// its band data window through its menu, each filled from the sample's
+// profile.
+#include "sample_window_fixture.h"
+
+#include "profile/model/lse.h"
+#include "profile/ui/carpet_data_form.h"
+#include "profile/ui/lse_form.h"
+#include "profile/ui/lse_workspace.h"
+#include "profile/ui/mandatory_points_form.h"
+
+#include <QAction>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace vialtro;
+
+namespace {
+
+struct ProfileDialogs : vialtro::testing::SampleWindow {
+    ProfileDialogs() { RegisterLseWorkspace(); }
+};
+
+TEST_F(ProfileDialogs, TheMenuOpensTheMandatoryPointsAndTheBandData)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    RegisterMandatoryPointsCommand();
+    RegisterCarpetDataCommand();
+    Form->Action("tlbLse")->trigger();
+    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    lse->UpdateControls();
+    int points = -1, rows = -1;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* m = dynamic_cast<TfrmMandatoryPoints*>(&d))
+            points = m->Lse == lse->Lse ? m->grd->rowCount() : -2;
+        if (auto* c = dynamic_cast<TfrmCarpetData*>(&d))
+            rows = c->Lse == lse->Lse ? static_cast<int>(c->X.size()) : -2;
+        return static_cast<int>(QDialog::Rejected);
+    };
+    const int64_t before = lse->Lse->MandatoryPoints.Count();
+    QAction* edit = lse->findChild<QAction*>("mi_EditMPoints");
+    QAction* show = lse->findChild<QAction*>("mi_ShowLseData");
+    ASSERT_TRUE(edit && show);
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_TRUE(show->isEnabled());
+    edit->trigger();
+    show->trigger();
+    EXPECT_EQ(points, std::max<int>(1, static_cast<int>(before)));
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(lse->Lse->MandatoryPoints.Count(), before) << "cancelled";
+    lse->ExecDialog = nullptr;
+    LseCommands().erase("mi_EditMPoints");
+    LseCommands().erase("mi_ShowLseData");
+}
+
+}  // namespace
