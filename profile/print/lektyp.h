@@ -131,6 +131,22 @@ public:
     // diagram.
     void PrintCurvatureAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
                             const TLineHeader& style);
+    // ---- the items of the profile area and the names column ----
+    // Vertical lines from the ground at each station down to yTop, the
+    // top of the band table; two at a drawing break.
+    void PrintGrid(double yTop, int32_t FromSec, int32_t ToSec, const TLineHeader& style);
+    // Grade minus ground elevation written at the grade line: a fill above
+    // it, a cut (without its sign) below.
+    void PrintHeightDiffs(int32_t FromSec, int32_t ToSec, const TLineHeader& style);
+    // A circle with a cross at the mandatory point at station x, elevation z.
+    void PrintMandatoryPoint(double x, double z, const TLineHeader& style);
+    // The datum marks "H = ..." on the datum line D: at the names column on
+    // the first page and at every drawing break of the page.
+    void PrintDatumMarks(bool FirstPage, double D, int32_t FromSec, int32_t ToSec, const TLineHeader& style);
+    // The scales and the road name over the names column whose left edge
+    // is X.
+    void PrintScales(double X);
+    void PrintRoadName(double X);
     // The ground and the grade line the page prints; nullptr when the
     // profile has none.
     TMhkoLine* PrintFys = nullptr;
