@@ -131,6 +131,31 @@ public:
     // diagram.
     void PrintCurvatureAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
                             const TLineHeader& style);
+    // ---- the page loop ----
+    // Prints page aPl on Prn: the lines, the grid and the flags of the
+    // profile, its drawing through the view's drawing regions (printer and
+    // bitmap only), the datum line, the names column with the scales and
+    // the road name when FirstPage, the grade-minus-ground texts, the datum
+    // marks and every printed band in order.
+    virtual void PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage);
+    // The PI flags of grade line i of the profile between from and to.
+    void PrintPIFlags(double from, double to, const TLineHeader& style, int32_t i,
+                      const profileprint::TPrintingPage& page);
+    // What the page loop asks of the profile view that started an output:
+    // the drawing regions between the drawing breaks, and the profile's
+    // own drawing printed on the view's print target (texts or the rest).
+    class IPrintView {
+    public:
+        struct TRegion {
+            double x1, x2;  // stations
+            int32_t iSec;   // the station whose drawing offset the region has
+        };
+        virtual ~IPrintView() = default;
+        virtual std::vector<TRegion> DrawingRegions() const = 0;
+        virtual void PrintProfileDrawing(const profileprint::TPrintingPage* page, bool nonTexts, bool texts) = 0;
+    };
+    IPrintView* Grx = nullptr;  // not owned
+
     // ---- the items of the profile area and the names column ----
     // Vertical lines from the ground at each station down to yTop, the
     // top of the band table; two at a drawing break.
