@@ -20,6 +20,12 @@ public:
         int32_t Align;
         double Angle, X, Y;
     };
+    void BeginOut(const std::string&) override {}
+    void EndOut() override {}
+    void SetWorld(double xc, double yc, double w, double h, double, double sx, double, const TPageMargins&) override
+    {
+        Log << "world " << N(xc) << " " << N(yc) << " " << N(w) << " " << N(h) << " " << N(sx) << "\n";
+    }
     void SetLayer(const std::string& l) override { Log << "layer " << l << "\n"; }
     void PrnSetPen(int32_t c, double w, int32_t t, double, bool) override
     {

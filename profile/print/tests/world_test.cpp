@@ -6,6 +6,7 @@
 #include "profile/print/lektyp.h"
 #include "profile/print/printing_page.h"
 #include "profile/print/tests/band_recorder.h"
+#include "profile/print/tests/world_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,44 +20,9 @@
 
 using namespace vialtro;
 using vialtro::testing::TBandRecorder;
+using vialtro::testing::TWorldFixture;
 
 namespace {
-
-struct TWorldFixture : ::testing::Test {
-    TWorldFixture()
-    {
-        RegisterProfilePrintJob();
-        Lse = std::make_unique<TLse>();
-        Lse->LseDescriptor = "Lse_3";
-        TMhkoLine* ground = Lse->NewMLine();
-        for (int i = 0; i <= 25; ++i) {
-            TSection* s = Lse->NewSection(-1);
-            s->x = 20.0 * i;
-            s->SetName("Σ" + std::to_string(i + 1));
-            ground->Addpoint(-1, 100 + 3 * std::sin(i / 4.0), true);
-        }
-        TPolyLine* grade = Lse->NewPLine();
-        grade->Addpoint(-1, 0, 101)->_ArcRadius = 0;
-        grade->Addpoint(-1, 250, 104)->_ArcRadius = 3000;
-        grade->Addpoint(-1, 500, 100.5)->_ArcRadius = 0;
-        grade->CalcAllPIs();
-        Lse->SetCurrentPoly(0);
-        // Pages print in the print layout mode.
-        EXPECT_TRUE(Lse->SetMode(1));
-        Job().PrnRec.W = 287000;
-        Job().PrnRec.H = 200000;
-        EXPECT_TRUE(Job().CreatePrintPages(true)) << Job().Message;
-        Job().Prn = &Out;
-    }
-    ~TWorldFixture() override
-    {
-        Job().Prn = nullptr;
-        TLse::NewPrintJob = nullptr;
-    }
-    TLEktyp& Job() const { return dynamic_cast<TLEktyp&>(Lse->Printing); }
-    std::unique_ptr<TLse> Lse;
-    TBandRecorder Out;
-};
 
 bool Contains(const std::vector<std::string>& v, const std::string& s)
 {
