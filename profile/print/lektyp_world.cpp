@@ -87,17 +87,23 @@ void TLEktyp::PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage)
 
     const int32_t n = FLse.SectionsCount();
     const int32_t last = std::max(n - 1, 0);
-    int32_t FromSec = 0, ToSec = last;
-    for (int32_t k = n - 1; k >= 0; --k)
-        if (FLse.Sections[k]->x < FromX) {
-            FromSec = std::min(k + 1, last);
-            break;
+    // The stations are in order: the first at or after FromX (the one
+    // after the last before it) and the first beyond ToX, by halving.
+    const auto firstWhere = [&](auto pred) {
+        int32_t lo = 0, hi = n;
+        while (lo < hi) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            if (pred(FLse.Sections[mid]->x))
+                hi = mid;
+            else
+                lo = mid + 1;
         }
-    for (int32_t k = 0; k < n; ++k)
-        if (FLse.Sections[k]->x > ToX) {
-            ToSec = k;
-            break;
-        }
+        return lo;
+    };
+    const int32_t atOrAfter = firstWhere([&](double x) { return !(x < FromX); });
+    const int32_t FromSec = atOrAfter > 0 ? std::min(atOrAfter, last) : 0;
+    const int32_t beyond = firstWhere([&](double x) { return x > ToX; });
+    const int32_t ToSec = beyond < n ? beyond : last;
 
     if (const TLineHeader* grid = DefPrints.ByCode(4); Shown(grid) && n > 0)
         PrintGrid(D, FromSec, ToSec, *grid);
