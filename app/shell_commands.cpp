@@ -1,5 +1,7 @@
 #include "app/shell_commands.h"
 
+#include <algorithm>
+
 #include "app/main_form.h"
 #include "app/main_form_welcome.h"
 #include "app/ergo_admin_form.h"
@@ -12,6 +14,8 @@
 #include "document/road_set.h"
 #include "profile/model/lse.h"
 #include "profile/ui/lse_form.h"
+#include "profile/print/lektyp.h"
+#include "ui/dialogs/shared_dialogs.h"
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "road/road.h"
@@ -164,6 +168,30 @@ void RegisterShellViewServices()
         ShowMessageBox(TranslateTextFmt("Δρόμος \"%s\": Έγινε η ενημέρωση της Οριζοντιογραφίας από τη Μηκοτομή.",
                                         {roadSetName(*Form.Project, id)}),
                        TMsgKind::Information);
+    };
+    // The profile window's print layout: the pages laid out again on the
+    // current printer's paper, and the whole profile as one DXF strip.
+    LseCommands()["mi_lseCreatePrintPages"] = [](TLseForm& Form) {
+        auto* job = Form.Lse ? dynamic_cast<TLEktyp*>(&Form.Lse->Printing) : nullptr;
+        if (!job)
+            return;
+        if (!job->CreatePrintPages(false) && !job->Message.empty())
+            ShowMessageBox(job->Message, TMsgKind::Error);
+        if (Form.Project)
+            Form.Project->Change();
+        if (TGrxLse* grx = Form.LseGrx())
+            grx->ChangeWorld();
+    };
+    LseCommands()["mi_MhkoDXFOut"] = [](TLseForm& Form) {
+        auto* job = Form.Lse ? dynamic_cast<TLEktyp*>(&Form.Lse->Printing) : nullptr;
+        if (!job || !Form.Project)
+            return;
+        std::string fileName;
+        int32_t version = 3;
+        if (!AskDxfFileName(Form.Project->FName.string(), fileName, version))
+            return;
+        job->DxfOut(fileName, static_cast<TAcadVersion>(std::clamp(version, 0, 4)));
+        OpenFileFolder(fileName);
     };
     TOrizForm::UpdateSectionsCommand = [](TOrizForm& Plan, TRoad& Road) {
         if (!Plan.Project)

@@ -255,3 +255,42 @@ TEST_F(ProjectSession, TheThumbnailSavedAfterAnEditShowsThePlanAsSaved)
 }
 
 }  // namespace
+
+#include "profile/model/lse.h"
+#include "profile/print/lektyp.h"
+#include "profile/print/printing_page.h"
+
+// The profile window's print layout lays its pages out again on the menu's
+// command, and the command is offered only in the print layout.
+TEST_F(ProjectSession, TheProfilesPrintPagesAreMadeAgainFromItsWindow)
+{
+    // As the program's start-up does: every profile owns its print job.
+    RegisterProfilePrintJob();
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    Form->Action("tlbLse")->trigger();
+    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    auto* job = dynamic_cast<TLEktyp*>(&lse->Lse->Printing);
+    ASSERT_NE(job, nullptr);
+    lse->ModeButtonClick(1);
+    ASSERT_EQ(lse->Lse->LseMode, 1);
+    QAction* pages = nullptr;
+    QAction* dxf = nullptr;
+    for (QAction* a : lse->findChildren<QAction*>()) {
+        if (a->objectName() == "mi_lseCreatePrintPages")
+            pages = a;
+        if (a->objectName() == "mi_MhkoDXFOut")
+            dxf = a;
+    }
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(dxf, nullptr);
+    EXPECT_TRUE(dxf->isEnabled());
+    EXPECT_TRUE(pages->isEnabled());
+    job->PlaisiaList.clear();
+    job->PrnRec.W = 287000;
+    job->PrnRec.H = 200000;
+    pages->trigger();
+    EXPECT_GT(job->Count(), 0) << job->Message;
+    TLse::NewPrintJob = nullptr;
+}

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "document/field_stream.h"
 #include "document/kes_file.h"
+#include "graphics/generic_output.h"
 #include "document/project.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"

@@ -8,8 +8,10 @@
 #include "document/undo_client.h"
 #include "graphics/drivers/printer_paper.h"
 #include "profile/model/lse_printing.h"
+#include "core/text_helpers.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +133,76 @@ public:
     // diagram.
     void PrintCurvatureAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
                             const TLineHeader& style);
+    // ---- the page loop ----
+    // Prints page aPl on Prn: the lines, the grid and the flags of the
+    // profile, its drawing through the view's drawing regions (printer and
+    // bitmap only), the datum line, the names column with the scales and
+    // the road name when FirstPage, the grade-minus-ground texts, the datum
+    // marks and every printed band in order.
+    virtual void PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage);
+    // The PI flags of grade line i of the profile between from and to.
+    void PrintPIFlags(double from, double to, const TLineHeader& style, int32_t i,
+                      const profileprint::TPrintingPage& page);
+    // What the page loop asks of the profile view that started an output:
+    // the drawing regions between the drawing breaks, and the profile's
+    // own drawing printed on the view's print target (texts or the rest).
+    class IPrintView {
+    public:
+        struct TRegion {
+            double x1, x2;  // stations
+            int32_t iSec;   // the station whose drawing offset the region has
+        };
+        virtual ~IPrintView() = default;
+        // Makes driver (nullptr: none) the view's print target, so that the
+        // profile's items print to it.
+        virtual void SetPrn(TGenericOutput* driver) = 0;
+        virtual std::vector<TRegion> DrawingRegions() const = 0;
+        virtual void PrintProfileDrawing(const profileprint::TPrintingPage* page, bool nonTexts, bool texts) = 0;
+    };
+    IPrintView* Grx = nullptr;  // not owned
+
+    // ---- the outputs ----
+    // Each frees the driver of an earlier output first, and a driver whose
+    // output throws is freed with Prn cleared.
+    // Page pl on BitmapOutput, which stays in Output until the next output.
+    void Preview(std::unique_ptr<TGenericOutput> BitmapOutput, int32_t pl, IPrintView* AGrx);
+    // The pages FromPage to ToPage (-1: the first, the last), each its own
+    // document on a driver of NewPrinterOutput named after the project's
+    // file and the page number.
+    void Print(bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage, int32_t ToPage);
+    // The pages into one PDF file; without the PDF library a message and
+    // no file.
+    void PrintPDF(const std::string& FileName, bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage,
+                  int32_t ToPage);
+    // The whole profile as one strip into a DXF file; nothing without
+    // pages or when the DXF document cannot be made. The driver stays in
+    // Output.
+    void DxfOut(const std::string& aFileName, TAcadVersion aAcadVersion);
+    // The page the DXF export prints: the first page as wide as all the
+    // pages together, centred at the mean of their centres.
+    std::unique_ptr<profileprint::TPrintingPage> DxfStrip();
+    // Whether page i shows the names column.
+    bool ShowsNames(int32_t i) const;
+    // The printer driver of a print; the program sets it.
+    static std::function<std::unique_ptr<TGenericOutput>()> NewPrinterOutput;
+    std::unique_ptr<TGenericOutput> Output;
+
+    // ---- the items of the profile area and the names column ----
+    // Vertical lines from the ground at each station down to yTop, the
+    // top of the band table; two at a drawing break.
+    void PrintGrid(double yTop, int32_t FromSec, int32_t ToSec, const TLineHeader& style);
+    // Grade minus ground elevation written at the grade line: a fill above
+    // it, a cut (without its sign) below.
+    void PrintHeightDiffs(int32_t FromSec, int32_t ToSec, const TLineHeader& style);
+    // A circle with a cross at the mandatory point at station x, elevation z.
+    void PrintMandatoryPoint(double x, double z, const TLineHeader& style);
+    // The datum marks "H = ..." on the datum line D: at the names column on
+    // the first page and at every drawing break of the page.
+    void PrintDatumMarks(bool FirstPage, double D, int32_t FromSec, int32_t ToSec, const TLineHeader& style);
+    // The scales and the road name over the names column whose left edge
+    // is X.
+    void PrintScales(double X);
+    void PrintRoadName(double X);
     // The ground and the grade line the page prints; nullptr when the
     // profile has none.
     TMhkoLine* PrintFys = nullptr;

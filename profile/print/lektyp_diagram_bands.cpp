@@ -111,21 +111,25 @@ TPolyLine* GradeOf(const TLse& lse, const TLineHeader& style)
 
 // The last point before from (the first point when none) and the first
 // point beyond to (the last when none); stations by x(i).
+// The points are in station order: both found by halving.
 template <class X>
 void PointRange(int32_t n, X x, double from, double to, int32_t& start, int32_t& end)
 {
-    start = 0;
-    for (int32_t i = n - 1; i >= 0; --i)
-        if (x(i) < from) {
-            start = i;
-            break;
+    const auto firstWhere = [&](auto pred) {
+        int32_t lo = 0, hi = n;
+        while (lo < hi) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            if (pred(x(mid)))
+                hi = mid;
+            else
+                lo = mid + 1;
         }
-    end = n - 1;
-    for (int32_t i = 0; i < n; ++i)
-        if (x(i) > to) {
-            end = i;
-            break;
-        }
+        return lo;
+    };
+    const int32_t atOrAfter = firstWhere([&](double v) { return !(v < from); });
+    start = atOrAfter > 0 ? atOrAfter - 1 : 0;
+    const int32_t beyond = firstWhere([&](double v) { return v > to; });
+    end = beyond < n ? beyond : n - 1;
 }
 
 }  // namespace

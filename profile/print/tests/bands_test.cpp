@@ -2,11 +2,13 @@
 // rules that keep crowded station texts apart, and the call lists of the
 // station value, name, distance and chainage bands.
 #include "core/program_settings.h"
+#include "core/translate.h"
 #include "graphics/generic_output.h"
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
 #include "profile/print/band_text.h"
 #include "profile/print/lektyp.h"
+#include "profile/print/tests/band_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,58 +23,9 @@
 
 using namespace vialtro;
 using namespace vialtro::profileprint;
+using vialtro::testing::TBandRecorder;
 
 namespace {
-
-// Records the band routines' calls in world units.
-class TBandRecorder : public TGenericOutput {
-public:
-    TBandRecorder() : TGenericOutput(nullptr) {}
-    struct TText {
-        std::string Text;
-        int32_t Align;
-        double Angle, X, Y;
-    };
-    void SetLayer(const std::string& l) override { Log << "layer " << l << "\n"; }
-    void PrnSetPen(int32_t c, double w, int32_t t, double, bool) override
-    {
-        Log << "pen " << c << " " << w << " " << t << "\n";
-    }
-    void PrnLine(double x1, double y1, double x2, double y2) override
-    {
-        Log << "line " << N(x1) << " " << N(y1) << " " << N(x2) << " " << N(y2) << "\n";
-        Lines.push_back({x1, y1, x2, y2});
-    }
-    void PrnPolylineBegin(bool) override { Log << "polyline"; }
-    void PrnPolyPoint(double x, double y) override { Log << " " << N(x) << " " << N(y); }
-    void PrnPolylineEnd(double) override { Log << "\n"; }
-    void PrnString(const std::string& t, polyra::vcTRectAlignment a, const std::string& font, polyra::vcTFontStyles,
-                   int32_t, double size, double angle, double x, double y, double) override
-    {
-        Log << "text \"" << t << "\" align " << a << " angle " << N(angle) << " at " << N(x) << " " << N(y) << " "
-            << font << " " << size << "\n";
-        Texts.push_back({t, a, angle, x, y});
-    }
-    static std::string N(double v)
-    {
-        char b[64];
-        std::snprintf(b, sizeof b, "%.4f", std::abs(v) < 5e-5 ? 0.0 : v);
-        return b;
-    }
-    std::vector<std::string> TextsOnly() const
-    {
-        std::vector<std::string> v;
-        for (const TText& t : Texts)
-            v.push_back(t.Text);
-        return v;
-    }
-    struct TLine {
-        double X1, Y1, X2, Y2;
-    };
-    std::ostringstream Log;
-    std::vector<TText> Texts;
-    std::vector<TLine> Lines;
-};
 
 struct TBandFixture : ::testing::Test {
     TBandFixture()
@@ -651,4 +604,95 @@ TEST_F(TBandFixture, ABandTheLayoutGaveNoHeightDoesNotMoveTheTable)
     EXPECT_DOUBLE_EQ(y, 5);
     for (const TBandRecorder::TText& t : Out.Texts)
         EXPECT_DOUBLE_EQ(t.Y, 5) << t.Text;
+}
+
+TEST_F(TBandFixture, GridDrawsTwoLinesAtADrawingBreak)
+{
+    TMhkoLine* g = Stations({0, 50, 100}, {100, 102, 101});
+    Lse->Sections[1]->BreakPoint = true;
+    Lse->Sections[2]->dy = -5;
+    Lse->Sections[1]->dy = 0;
+    Job().PrintFys = g;
+    Job().PRatio = 10;
+    Job().PrintGrid(-1, 0, 2, Style);
+    Job().PrintFys = nullptr;
+    const std::vector<std::pair<double, double>> want{{0, 1000}, {50, 1020}, {50, 970}, {100, 960}};
+    ASSERT_EQ(Out.Lines.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_DOUBLE_EQ(Out.Lines[i].X1, want[i].first) << i;
+        EXPECT_NEAR(Out.Lines[i].Y1, want[i].second, 1e-9) << i;
+        EXPECT_DOUBLE_EQ(Out.Lines[i].Y2, -1) << i;
+    }
+}
+
+TEST_F(TBandFixture, FillIsWrittenAboveTheGradeLineAndCutBelowWithoutItsSign)
+{
+    TMhkoLine* g = Stations({0, 1, 10, 20}, {101, 100, 103.25, 104});
+    TPolyLine* grade = Lse->NewPLine();
+    grade->Addpoint(-1, 0, 101)->_ArcRadius = 0;
+    grade->Addpoint(-1, 20, 103)->_ArcRadius = 0;
+    grade->CalcAllPIs();
+    Job().PrintFys = g;
+    Job().PrintTex = grade;
+    Job().PRatio = 10;
+    Job().PrintHeightDiffs(0, 3, Style);
+    Job().PrintFys = nullptr;
+    Job().PrintTex = nullptr;
+    // Station 1 lies within the 2 m text height of station 0.
+    ASSERT_EQ(Out.TextsOnly(), (std::vector<std::string>{"0.00", "1.25", "1.00"}));
+    EXPECT_EQ(Out.Texts[0].Align, polyra::vcalBottomLeft);
+    EXPECT_NEAR(Out.Texts[0].Y, 1010 + 1, 1e-9);
+    EXPECT_EQ(Out.Texts[1].Align, polyra::vcalBottomRight);  // -1.25: a cut, under the line
+    EXPECT_NEAR(Out.Texts[1].Y, 1020 - 1, 1e-9);
+    EXPECT_EQ(Out.Texts[1].Angle, 90);
+}
+
+TEST_F(TBandFixture, MandatoryPointIsACircleWithACrossAtItsDrawnElevation)
+{
+    Stations({0, 100});
+    Lse->Sections[1]->dy = 2;
+    Job().PRatio = 10;
+    Job().PrintMandatoryPoint(50, 100, Style);
+    const std::string log = Out.Log.str();
+    EXPECT_NE(log.find("circle 50.0000 1020.0000 1.8000 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("line 49.1000 1019.1000 50.9000 1020.9000"), std::string::npos) << log;
+    EXPECT_NE(log.find("line 49.1000 1020.9000 50.9000 1019.1000"), std::string::npos) << log;
+}
+
+TEST_F(TBandFixture, DatumMarksStandAtTheNamesColumnAndAtEveryBreak)
+{
+    Stations({0, 50, 100});
+    Lse->Sections[1]->BreakPoint = true;
+    Lse->Sections[2]->dy = -5;
+    Job().HRef = 101;
+    Style.AxisDecs = 2;
+    Job().PrintDatumMarks(false, 1010, 0, 2, Style);
+    EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"H = 106.00"}));
+    Out.Texts.clear();
+    Job().PrintDatumMarks(true, 1010, 0, 2, Style);
+    ASSERT_EQ(Out.TextsOnly(), (std::vector<std::string>{"H = 101.00", "H = 106.00"}));
+    EXPECT_NEAR(Out.Texts[0].X, -40 + 30 + 3.5, 1e-9);
+    EXPECT_NEAR(Out.Texts[0].Y, 1014, 1e-9);
+    EXPECT_EQ(Out.Texts[0].Align, polyra::vcalMiddleLeft);
+    EXPECT_NE(Out.Log.str().find("triangle -10.0000 1010.0000 -9.0000 1013.0000 -10.0000 1013.0000 1"),
+              std::string::npos)
+        << Out.Log.str();
+}
+
+TEST_F(TBandFixture, ScalesAreWrittenOverTheNamesColumnOnlyWhenTheirItemIsVisible)
+{
+    Job().DefPrintsDefaults();
+    Job().InfoBox = {30, 40};
+    Job().HRef = 100;
+    Job().PRatio = 10;
+    Job().PrintScales(-40);
+    ASSERT_EQ(Out.Texts.size(), 3u);
+    EXPECT_EQ(Out.Texts[1].Text, TranslateTextFmt("Μηκών 1:%s", {"1000"}));
+    EXPECT_EQ(Out.Texts[2].Text, TranslateTextFmt("Υψών 1:%s", {"100"}));
+    EXPECT_NEAR(Out.Texts[1].X, -25, 1e-9);
+    EXPECT_NEAR(Out.Texts[1].Y, 1020, 1e-9);
+    Out.Texts.clear();
+    Job().DefPrints.ByCode(3)->Visible = false;
+    Job().PrintScales(-40);
+    EXPECT_TRUE(Out.Texts.empty());
 }

@@ -1,0 +1,203 @@
+// The outputs of a profile print job: the preview of one page, the printer
+// (one document a page), a PDF file of the pages and the whole profile as
+// one strip in a DXF file.
+#include "core/global_texts.h"
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "graphics/drawing.h"
+#include "graphics/drivers/dxf_output.h"
+#include "graphics/drivers/pdf_output.h"
+#include "graphics/dxf/dxf.h"
+#include "graphics/generic_output.h"
+#include "graphics/pdf/hpdf.h"
+#include "profile/model/lse.h"
+#include "profile/print/lektyp.h"
+#include "profile/print/printing_page.h"
+
+#include <algorithm>
+#include <string>
+
+namespace vialtro {
+
+using profileprint::TPrintingPage;
+
+std::function<std::unique_ptr<TGenericOutput>()> TLEktyp::NewPrinterOutput;
+
+namespace {
+
+// The driver of one output, freed and taken off the view and the job when
+// the output throws.
+struct TOutputGuard {
+    TLEktyp& Job;
+    bool Done = false;
+    ~TOutputGuard()
+    {
+        if (Done)
+            return;
+        if (Job.Grx)
+            Job.Grx->SetPrn(nullptr);
+        Job.Prn = nullptr;
+        Job.Output.reset();
+    }
+};
+
+}  // namespace
+
+bool TLEktyp::ShowsNames(int32_t i) const { return FLse.PlotLabelsInEveryPage || i == 0; }
+
+namespace {
+
+// The driver of an earlier output freed, the new one the target of the
+// job and of the view.
+TGenericOutput& UseDriver(TLEktyp& job, std::unique_ptr<TGenericOutput> driver)
+{
+    if (job.Grx)
+        job.Grx->SetPrn(nullptr);
+    job.Prn = nullptr;
+    job.Output = std::move(driver);
+    job.Prn = job.Output.get();
+    if (job.Grx)
+        job.Grx->SetPrn(job.Prn);
+    job.PRatio = job.PrintScaleY != 0 ? static_cast<double>(job.PrintScaleX) / job.PrintScaleY : job.PRatio;
+    return *job.Output;
+}
+
+void FreeDriver(TLEktyp& job)
+{
+    if (job.Grx)
+        job.Grx->SetPrn(nullptr);
+    job.Prn = nullptr;
+    job.Output.reset();
+}
+
+void PageWorld(TLEktyp& job, TGenericOutput& out, const TPrintingPage& page)
+{
+    out.SetWorld(page.Xc(), page.Yc() * job.PRatio, page.Width(), page.Height(), 0, job.PrintScaleX,
+                 job.PrintScaleX, TPageMargins{});
+}
+
+// The page range of a print: false when it holds no page.
+bool PageRange(int32_t count, int32_t& from, int32_t& to)
+{
+    if (from < 0)
+        from = 0;
+    if (to < 0 || to > count - 1)
+        to = count - 1;
+    return count > 0 && to >= from;
+}
+
+}  // namespace
+
+void TLEktyp::Preview(std::unique_ptr<TGenericOutput> BitmapOutput, int32_t pl, IPrintView* AGrx)
+{
+    TPrintingPage* page = PrintingPage(pl);
+    if (!page || !BitmapOutput)
+        return;
+    Grx = AGrx;
+    TGenericOutput& out = UseDriver(*this, std::move(BitmapOutput));
+    TOutputGuard guard{*this};
+    out.BeginOut("");
+    PageWorld(*this, out, *page);
+    PrintWorld(*page, ShowsNames(pl));
+    out.EndOut();
+    guard.Done = true;
+}
+
+void TLEktyp::Print(bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage, int32_t ToPage)
+{
+    Grx = AGrx;
+    if (!PageRange(Count(), FromPage, ToPage) || !NewPrinterOutput)
+        return;
+    CheckPrinterPage = true;
+    const TProject* project = FLse.Project();
+    const std::string stem = project ? project->FName.stem().string() : std::string();
+    for (int32_t i = FromPage; i <= ToPage; ++i) {
+        std::unique_ptr<TGenericOutput> driver = NewPrinterOutput();
+        if (!driver)
+            break;
+        TGenericOutput& out = UseDriver(*this, std::move(driver));
+        TOutputGuard guard{*this};
+        out.BlackAndWhite = BlackAndWhite;
+        out.BeginOut(stem + "_Page " + std::to_string(i + 1));
+        PageWorld(*this, out, *PrintingPage(i));
+        PrintWorld(*PrintingPage(i), ShowsNames(i));
+        out.EndOut();
+        FreeDriver(*this);
+        guard.Done = true;
+    }
+}
+
+void TLEktyp::PrintPDF(const std::string& FileName, bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage,
+                       int32_t ToPage)
+{
+    Grx = AGrx;
+    if (!PageRange(Count(), FromPage, ToPage))
+        return;
+    CheckPrinterPage = true;
+    if (!HaruLibraryLoaded()) {
+        ShowMessageBoxEx(TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF."), TMsgKind::Information,
+                         MsgButtons({TMsgButton::OK}));
+        return;
+    }
+    auto driver = std::make_unique<TPrintOutputPdf>(FLse.Project());
+    TPrintOutputPdf* pdf = driver.get();
+    TGenericOutput& out = UseDriver(*this, std::move(driver));
+    TOutputGuard guard{*this};
+    out.BlackAndWhite = BlackAndWhite;
+    out.BeginOut(FileName);
+    for (int32_t i = FromPage; i <= ToPage; ++i) {
+        TPrintingPage& page = *PrintingPage(i);
+        pdf->SetPage(page.Width(), page.Height());
+        out.NextPage();
+        PageWorld(*this, out, page);
+        PrintWorld(page, ShowsNames(i));
+    }
+    out.EndOut();
+    FreeDriver(*this);
+    guard.Done = true;
+}
+
+std::unique_ptr<TPrintingPage> TLEktyp::DxfStrip()
+{
+    if (Count() == 0)
+        return nullptr;
+    const TPrintingPage& first = *PrintingPage(0);
+    auto strip = std::make_unique<TPrintingPage>(this);
+    double width = 0, centres = 0;
+    for (int32_t i = 0; i < Count(); ++i) {
+        width += PrintingPage(i)->Width();
+        centres += PrintingPage(i)->Xc();
+    }
+    strip->SetWidth(width);
+    strip->SetHeight(first.Height());
+    strip->SetXc(centres / Count());
+    strip->SetYc(first.Yc());
+    strip->AxisH = first.AxisH;
+    strip->Index = 0;
+    strip->ReCalcLimits();
+    return strip;
+}
+
+void TLEktyp::DxfOut(const std::string& aFileName, TAcadVersion aAcadVersion)
+{
+    std::unique_ptr<TPrintingPage> strip = DxfStrip();
+    if (!strip)
+        return;
+    const std::string layer = FLse.Drawing ? FLse.Drawing->GetDefaultLayerName() : DefaultLayerName;
+    auto driver = std::make_unique<TDxfOutput>(FLse.Project(), layer, aFileName, aAcadVersion);
+    TDxfOutput* dxf = driver.get();
+    TGenericOutput& out = UseDriver(*this, std::move(driver));
+    if (!dxf->DXF || !dxf->DXF->Ready) {
+        FreeDriver(*this);
+        return;
+    }
+    TOutputGuard guard{*this};
+    out.BeginOut("");
+    out.SetWorld(0, 0, 0, 0, 0, PrintScaleX, PrintScaleX, TPageMargins{});
+    PrintWorld(*strip, true);
+    out.EndOut();
+    guard.Done = true;
+}
+
+}  // namespace vialtro

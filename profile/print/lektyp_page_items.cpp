@@ -1,0 +1,176 @@
+// The items a profile print page carries in the profile area (the grid,
+// the grade-minus-ground texts, the mandatory points) and on its datum
+// line and names column (the datum marks, the scales, the road name).
+#include "core/translate.h"
+#include "document/road_set.h"
+#include "graphics/generic_output.h"
+#include "graphics/polygon_pattern_library.h"
+#include "profile/model/curve_point.h"
+#include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
+#include "profile/model/poly_line.h"
+#include "profile/print/band_text.h"
+#include "profile/print/lektyp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace vialtro {
+
+using profileprint::BandNumber;
+using profileprint::BandRound;
+
+namespace {
+
+constexpr double NoValue = -98765.0;
+
+bool Defined(double v) { return std::isfinite(v) && v != NoValue; }
+
+// An item style's layer and pen.
+void ItemPen(TGenericOutput& prn, const TLineHeader& style)
+{
+    prn.SetLayer(style.Layer);
+    prn.PrnSetPen(style.Color, style.LWidth, style.LType, 1.0, false);
+}
+
+void ItemText(TGenericOutput& prn, const TLineHeader& style, const std::string& t, polyra::vcTRectAlignment align,
+              double angle, double x, double y)
+{
+    prn.PrnString(t, align, style.AxisFont, polyra::vcTFontStyles{}, style.AxisColor, style.AxisFontSize, angle, x, y,
+                  0);
+}
+
+const TMhkoPoint* ValidPoint(const TMhkoLine& line, int32_t i)
+{
+    const TMhkoPoint* p = i >= 0 && i < line.Points.Count() ? line.Points[i] : nullptr;
+    return p && p->Valid && Defined(p->y) ? p : nullptr;
+}
+
+}  // namespace
+
+void TLEktyp::PrintGrid(double yTop, int32_t FromSec, int32_t ToSec, const TLineHeader& style)
+{
+    const TMhkoLine* ground = PrintFys;
+    if (!Prn || !ground)
+        return;
+    ItemPen(*Prn, style);
+    const int32_t n = FLse.SectionsCount();
+    for (int32_t i = std::max(FromSec, 0); i <= std::min(ToSec, n - 1); ++i) {
+        const TMhkoPoint* p = ValidPoint(*ground, i);
+        if (!p)
+            continue;
+        const TSection& s = *FLse.Sections[i];
+        Prn->PrnLine(s.x, (p->y + s.dy) * PRatio, s.x, yTop);
+        if (s.BreakPoint && i + 1 < n)
+            Prn->PrnLine(s.x, (p->y + FLse.Sections[i + 1]->dy) * PRatio, s.x, yTop);
+    }
+}
+
+void TLEktyp::PrintHeightDiffs(int32_t FromSec, int32_t ToSec, const TLineHeader& style)
+{
+    TPolyLine* grade = PrintTex;
+    const TMhkoLine* ground = PrintFys;
+    if (!Prn || !grade || !ground || !grade->CurveProps.PrintLine)
+        return;
+    ItemPen(*Prn, style);
+    const double S = PrintScaleX;
+    const double h = style.AxisFontSize * 0.01 * S;
+    double lastX = -1e100;
+    const int32_t n = FLse.SectionsCount();
+    for (int32_t i = std::max(FromSec, 0); i <= std::min(ToSec, n - 1); ++i) {
+        const TSection& s = *FLse.Sections[i];
+        const double x = s.x;
+        double z = NoValue;
+        if (grade->Curve.YatX(x, z) < 0 || !Defined(z) || x <= lastX + h)
+            continue;
+        const TMhkoPoint* p = ValidPoint(*ground, i);
+        if (!p)
+            continue;
+        lastX = x;
+        const double d = BandRound(
+            BandRound(z, grade->CurveProps.AxisDecs) - BandRound(p->y, ground->Props.AxisDecs), style.AxisDecs);
+        const auto write = [&](double dy) {
+            if (d >= 0)
+                ItemText(*Prn, style, BandNumber(d, style.AxisDecs), polyra::vcalBottomLeft, 90, x,
+                         (z + dy) * PRatio + 0.001 * S);
+            else
+                ItemText(*Prn, style, BandNumber(-d, style.AxisDecs), polyra::vcalBottomRight, 90, x,
+                         (z + dy) * PRatio - 0.001 * S);
+        };
+        write(s.dy);
+        if (s.BreakPoint && i + 1 < n)
+            write(FLse.Sections[i + 1]->dy);
+    }
+}
+
+void TLEktyp::PrintMandatoryPoint(double x, double z, const TLineHeader& style)
+{
+    if (!Prn)
+        return;
+    const double dy = FLse.Sections.Count() > 0 ? FLse.Sections.SectionDy(x) : 0;
+    const double y = (z + (Defined(dy) ? dy : 0)) * PRatio;
+    ItemPen(*Prn, style);
+    Prn->PrnSetBrush(style.Color, &SolidPolygonPattern());
+    const double S = PrintScaleX;
+    Prn->PrnCircle(x, y, 0.0018 * S, false);
+    const double r = 0.0009 * S;
+    Prn->PrnLine(x - r, y - r, x + r, y + r);
+    Prn->PrnLine(x - r, y + r, x + r, y - r);
+}
+
+void TLEktyp::PrintDatumMarks(bool FirstPage, double D, int32_t FromSec, int32_t ToSec, const TLineHeader& style)
+{
+    if (!Prn)
+        return;
+    Prn->SetLayer(style.Layer);
+    Prn->PrnSetPen(style.AxisColor, style.LWidth, style.LType, 1.0, false);
+    const double u = PrintScaleX * 0.001;
+    const int32_t n = FLse.SectionsCount();
+    const auto mark = [&](double x, int32_t j) {
+        const double dy = j >= 0 && j < n ? FLse.Sections[j]->dy : 0;
+        const std::string t = "H = " + BandNumber(HRef - dy, style.AxisDecs);
+        Prn->PrnSetBrush(style.AxisColor, &NonePolygonPattern());
+        Prn->PrnPolylineBegin(false);
+        for (auto [px, py] : {std::pair{x + 3 * u, D + 4 * u}, {x, D + 4 * u}, {x, D}, {x - u, D + 3 * u},
+                              {x, D + 3 * u}})
+            Prn->PrnPolyPoint(px, py);
+        Prn->PrnPolylineEnd(0);
+        Prn->PrnSetBrush(style.AxisColor, &SolidPolygonPattern());
+        Prn->PrnTriangle(x, D, x + u, D + 3 * u, x, D + 3 * u, true);
+        ItemText(*Prn, style, t, polyra::vcalMiddleLeft, 0, x + 3.5 * u, D + 4 * u);
+    };
+    if (FirstPage)
+        mark(FromX_Pl + AxesNamesBox.W, 0);
+    for (int32_t k = std::max(FromSec, 0); k <= std::min(ToSec, n - 1); ++k)
+        if (FLse.Sections[k]->BreakPoint)
+            mark(FLse.Sections[k]->x, k + 1);
+}
+
+void TLEktyp::PrintScales(double X)
+{
+    const TLineHeader* st = DefPrints.ByCode(3);
+    if (!Prn || !st || !st->Visible)
+        return;
+    ItemPen(*Prn, *st);
+    const double S = PrintScaleX;
+    const double x = X + InfoBox.W / 2, c = HRef * PRatio + InfoBox.H / 2;
+    const double e = 1.5 * st->AxisFontSize / 100 * S;
+    ItemText(*Prn, *st, st->Name, polyra::vcalCenter, 0, x, c + e);
+    ItemText(*Prn, *st, TranslateTextFmt("Μηκών 1:%s", {std::to_string(PrintScaleX)}), polyra::vcalCenter, 0, x, c);
+    ItemText(*Prn, *st, TranslateTextFmt("Υψών 1:%s", {std::to_string(PrintScaleY)}), polyra::vcalCenter, 0, x,
+             c - e);
+}
+
+void TLEktyp::PrintRoadName(double X)
+{
+    const TLineHeader* st = DefPrints.ByCode(6);
+    if (!Prn || !st || !st->Visible)
+        return;
+    ItemPen(*Prn, *st);
+    const TRoadSet* rs = FLse.GetRoadSet();
+    ItemText(*Prn, *st, rs ? rs->Name : std::string(), polyra::vcalCenter, 0, X + InfoBox.W / 2,
+             HRef * PRatio + 1.5 * st->AxisFontSize / 100 * PrintScaleX);
+}
+
+}  // namespace vialtro
