@@ -10,6 +10,7 @@
 #include "profile/ui/lse_workspace.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
+#include "sections/catalogue/ui/man_erg_form.h"
 #include "sections/ui/typical_commands.h"
 #include "sections/ui/xth_group_form.h"
 #include "profile/print/lektyp.h"
@@ -171,6 +172,8 @@ void InitializeGlobals(TScreenSize screen)
     RegisterLseWorkspace();
     RegisterSectionsWorkspace();
     RegisterTypicalSectionCommands();
+    // The section window's works catalogue manager.
+    RegisterWorksCatalogueCommand();
     // The section window's dialogs of its section set.
     RegisterXThGroupForm();
     // The updates that carry a road's changes into its profile and cross
