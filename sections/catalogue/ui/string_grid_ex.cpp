@@ -217,6 +217,7 @@ TSecValue::TSecValue(QWidget* Parent) : TStringGridEx(Parent)
     SetRowCount(2);
     setColumnWidth(0, 114);
     setColumnWidth(1, 81);
+    horizontalHeader()->setStretchLastSection(true);
     SetCell(0, 0, TranslateText("Στήλη#Mass Table Column#"));
     SetCell(1, 0, TranslateText("Συντελεστής#Mass Table Column#"));
     SetCellAlign(0, 0, 0);
