@@ -10,6 +10,7 @@
 #include "profile/ui/lse_workspace.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
+#include "sections/catalogue/ui/comp_prefs_form.h"
 #include "sections/catalogue/ui/man_erg_form.h"
 #include "sections/ui/typical_commands.h"
 #include "sections/ui/xth_group_form.h"
@@ -174,6 +175,7 @@ void InitializeGlobals(TScreenSize screen)
     RegisterTypicalSectionCommands();
     // The section window's works catalogue manager.
     RegisterWorksCatalogueCommand();
+    RegisterCompPrefsCommand();
     // The section window's dialogs of its section set.
     RegisterXThGroupForm();
     // The updates that carry a road's changes into its profile and cross

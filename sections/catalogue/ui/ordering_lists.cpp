@@ -1,7 +1,12 @@
 #include "sections/catalogue/ui/ordering_lists.h"
 
 #include "core/translate.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
 #include "sections/catalogue/catalogue_texts.h"
+#include "sections/diatomh.h"
+#include "sections/section_index.h"
 #include "sections/works_catalogue.h"
 
 #include <QDropEvent>
@@ -184,6 +189,49 @@ void TD_SortSthlesFrame::GetDataFromFrame()
         s->YpomnhmaShow = ListView1->item(i)->checkState() == Qt::Checked;
         s->YpomnhmaOrder = i;
     }
+}
+
+// ---- roads ------------------------------------------------------------------------------------------
+
+TD_SortRoadsFrame::TD_SortRoadsFrame(QWidget* Parent) : TD_SortFrame(Parent, "Σειρά υπολογισμού δρόμων", "Δρόμος", true)
+{
+    setObjectName("D_SortRoadsFrame");
+}
+
+void TD_SortRoadsFrame::SetDataToFrame(TDiatJoinOrder& Order, TProject* Project)
+{
+    aOrder = &Order;
+    aErgo = Project;
+    SetDataToFrame();
+}
+
+void TD_SortRoadsFrame::SetDataToFrame()
+{
+    ListView1->clear();
+    if (!aOrder || !aOrder->Diat)
+        return;
+    for (int32_t i = 0; i < aOrder->Diat->Count(); ++i) {
+        auto* e = static_cast<TDiatJoinOrderItem*>(aOrder->Diat->GetItem(i));
+        const TRoadSet* rs = aErgo && aErgo->Manager ? aErgo->Manager->RoadSetById(e->RoadId) : nullptr;
+        AddItem(Q(rs ? rs->ShortName() : std::to_string(e->RoadId)), e, e->Valid);
+    }
+}
+
+void TD_SortRoadsFrame::GetDataFromFrame()
+{
+    for (int i = 0; i < ListView1->count(); ++i) {
+        auto* e = static_cast<TDiatJoinOrderItem*>(Data(i));
+        e->Order = i;
+        e->Valid = ListView1->item(i)->checkState() == Qt::Checked;
+    }
+}
+
+void TD_SortRoadsFrame::SetMyEnabled(bool On)
+{
+    GroupBox1->setEnabled(On);
+    QPalette p = ListView1->palette();
+    p.setColor(QPalette::Text, ListView1->palette().color(On ? QPalette::WindowText : QPalette::Mid));
+    ListView1->setPalette(p);
 }
 
 // ---- the forms ----------------------------------------------------------------------------------------

@@ -16,7 +16,9 @@ class QGroupBox;
 
 namespace vialtro {
 
+class TDiatJoinOrder;
 class TErgasies;
+class TProject;
 
 // The list of the frames.
 class TOrderList : public QListWidget {
@@ -69,6 +71,22 @@ public:
     explicit TD_SortSthlesFrame(QWidget* Parent = nullptr);
     void SetDataToFrame() override;
     void GetDataFromFrame() override;
+};
+
+// The roads of a composite section: a row per sub-section entry of a join
+// order, checked when the road takes part; storing gives each entry its row
+// as its Order and its check as Valid.
+class TD_SortRoadsFrame : public TD_SortFrame {
+    Q_OBJECT
+public:
+    explicit TD_SortRoadsFrame(QWidget* Parent = nullptr);
+    TDiatJoinOrder* aOrder = nullptr;
+    TProject* aErgo = nullptr;
+    void SetDataToFrame(TDiatJoinOrder& Order, TProject* Project);
+    void SetDataToFrame() override;
+    void GetDataFromFrame() override;
+    // The group box enabled or not, the list's text greyed with it.
+    void SetMyEnabled(bool On);
 };
 
 // "Ταξινόμηση Εργασιών" and "Ταξινόμηση Στηλών": a frame and "Εντάξει",

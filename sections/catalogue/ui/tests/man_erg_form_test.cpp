@@ -6,7 +6,11 @@
 #include "core/program_settings.h"
 #include "core/global_texts.h"
 #include "graphics/line_type.h"
+#include "document/manager.h"
+#include "document/road_set.h"
+#include "sections/catalogue/ui/comp_prefs_form.h"
 #include "sections/catalogue/ui/edit_family_item_form.h"
+#include "sections/section_index.h"
 #include "sections/catalogue/ui/new_curve_form.h"
 #include "sections/catalogue/ui/new_sthlh_form.h"
 #include "sections/catalogue/ui/ordering_lists.h"
@@ -25,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QTreeWidget>
 
@@ -520,6 +525,64 @@ TEST(FactorGrids, CtrlIAtTheRowLimitAddsNoRowAndCtrlDOnOneRowEmptiesIt)
     v.DeleteRow(1);
     EXPECT_EQ(v.RowCount(), 2);
     EXPECT_EQ(v.Cell(0, 1), "");
+}
+
+// ---- the composite-section specifications ----------------------------------------------
+
+TEST_F(WorksCatalogue, AnUncheckedRoadStaysInTheJoinOrderInvalidWhereItWasDraggedAndOkSetsWithOrder)
+{
+    Project.Manager->RoadSetById(1)->Name = "Κύριος";
+    TRoadSet* side = Project.Manager->AddRoadSet(2);
+    side->Name = "Κλάδος ανισόπεδου κόμβου";
+    TDiatJoinOrder order;
+    order.AddRoad(1, 0);
+    order.AddRoad(2, 1);
+    order.WithOrder = false;
+    order.OneTex = true;
+    {
+        // Closed without OK: nothing changes.
+        TD_CompPrefsForm f;
+        f.SetDataToForm(*Set, order, &Project);
+        f.OrderFrame->ListView1->item(0)->setCheckState(Qt::Unchecked);
+        f.rbManyTex->click();
+        f.reject();
+    }
+    EXPECT_FALSE(order.WithOrder);
+    EXPECT_TRUE(order.OneTex);
+    EXPECT_TRUE(static_cast<TDiatJoinOrderItem*>(order.Diat->GetItem(0))->Valid);
+
+    TD_CompPrefsForm f;
+    f.SetDataToForm(*Set, order, &Project);
+    QListWidget* list = f.OrderFrame->ListView1;
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text().toStdString(), "Κύριος");
+    EXPECT_EQ(list->item(1)->text().toStdString(), side->ShortName());
+    EXPECT_NE(side->ShortName(), side->Name);
+    EXPECT_TRUE(f.rbOneTex->isChecked());
+    // The main road unchecked and dragged below the other.
+    list->item(0)->setCheckState(Qt::Unchecked);
+    list->insertItem(1, list->takeItem(0));
+    f.rbManyTex->click();
+    f.OKBtn->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    ASSERT_EQ(order.Diat->Count(), 2);
+    auto* first = static_cast<TDiatJoinOrderItem*>(order.Diat->GetItem(0));
+    auto* second = static_cast<TDiatJoinOrderItem*>(order.Diat->GetItem(1));
+    EXPECT_EQ(first->RoadId, 2);
+    EXPECT_TRUE(first->Valid);
+    EXPECT_EQ(second->RoadId, 1);
+    EXPECT_FALSE(second->Valid);
+    EXPECT_EQ(second->Order, 1);
+    EXPECT_FALSE(order.OneTex);
+    EXPECT_TRUE(order.WithOrder);
+
+    // OK without a change still sets WithOrder.
+    order.WithOrder = false;
+    TD_CompPrefsForm g;
+    g.SetDataToForm(*Set, order, &Project);
+    g.OKBtn->click();
+    EXPECT_TRUE(order.WithOrder);
+    EXPECT_EQ(static_cast<TDiatJoinOrderItem*>(order.Diat->GetItem(0))->RoadId, 2);
 }
 
 }  // namespace
