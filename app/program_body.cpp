@@ -11,6 +11,7 @@
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
 #include "sections/catalogue/ui/comp_prefs_form.h"
+#include "sections/catalogue/ui/import_typikh_form.h"
 #include "sections/catalogue/ui/man_erg_form.h"
 #include "sections/ui/typical_commands.h"
 #include "sections/ui/xth_group_form.h"
@@ -176,6 +177,7 @@ void InitializeGlobals(TScreenSize screen)
     // The section window's works catalogue manager.
     RegisterWorksCatalogueCommand();
     RegisterCompPrefsCommand();
+    RegisterImportTypikhCommands();
     // The section window's dialogs of its section set.
     RegisterXThGroupForm();
     // The updates that carry a road's changes into its profile and cross

@@ -10,6 +10,12 @@
 #include "document/road_set.h"
 #include "sections/catalogue/ui/comp_prefs_form.h"
 #include "sections/catalogue/ui/edit_family_item_form.h"
+#include "sections/catalogue/ui/import_typikh_form.h"
+#include "core/tests/test_folders.h"
+#include "document/kes_file.h"
+#include "document/record_stream.h"
+#include "road/record_reader.h"
+#include "sections/typical/typ_typikh.h"
 #include "sections/section_index.h"
 #include "sections/catalogue/ui/new_curve_form.h"
 #include "sections/catalogue/ui/new_sthlh_form.h"
@@ -26,12 +32,15 @@
 #include <QLabel>
 #include <QFont>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QTreeWidget>
+
+#include <fstream>
 
 namespace vialtro {
 namespace {
@@ -583,6 +592,172 @@ TEST_F(WorksCatalogue, AnUncheckedRoadStaysInTheJoinOrderInvalidWhereItWasDragge
     g.OKBtn->click();
     EXPECT_TRUE(order.WithOrder);
     EXPECT_EQ(static_cast<TDiatJoinOrderItem*>(order.Diat->GetItem(0))->RoadId, 2);
+}
+
+// ---- typical-section import -------------------------------------------------------------
+
+class TypicalImport : public WorksCatalogue {
+protected:
+    void SetUp() override
+    {
+        WorksCatalogue::SetUp();
+        // Three more sets: two ordinary, one composite.
+        for (int32_t id : {2, 3, 4}) {
+            TRoadSet* rs = Project.Manager->AddRoadSet(id);
+            rs->Name = "Δρόμος " + std::to_string(id);
+            const bool composite = id == 4;
+            (composite ? rs->CompSecExists : rs->SecExists) = true;
+            auto sec = ProjectModelRegistry().SectionSet(Project);
+            sec->SetComposite(composite);
+            sec->SetRoadSetId(id);
+            Project.SecList.push_back(std::move(sec));
+        }
+        Project.Manager->RoadSetById(1)->Name = "Κύριος";
+    }
+    TSecProjectModel* SetOf(int32_t id)
+    {
+        for (const auto& m : Project.SecList)
+            if (auto* s = dynamic_cast<TSecProjectModel*>(m.get()); s && s->RoadSetId() == id && !s->Composite())
+                return s;
+        return nullptr;
+    }
+    // A library file listing "Α" (id 4) and "Β" (id 9).
+    static std::filesystem::path Library(const std::filesystem::path& folder, const char* name)
+    {
+        const std::filesystem::path f = folder / name;
+        auto file = TKesFile::Create(f);
+        {
+            TRecordStream s = TRecordStream::CreateNew(*file, "_Typikh");
+            TFieldWriter w(s);
+            StreamBeginRecord(s);
+            w.Int32(2);
+            for (auto [n, id] : std::vector<std::pair<std::string, int32_t>>{{"Α", 4}, {"Β", 9}}) {
+                w.AnsiText(n);
+                w.Int32(id);
+            }
+            StreamEndRecord(s);
+            s.Close();
+        }
+        for (auto [n, id] : std::vector<std::pair<std::string, int32_t>>{{"Α", 4}, {"Β", 9}}) {
+            TTypikh t;
+            t.id = id;
+            t.SetName(n);
+            t.Save(*file, "_Typikh" + std::to_string(id));
+        }
+        file.reset();
+        return f;
+    }
+    static std::vector<std::string> Texts(const QListWidget* l)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < l->count(); ++i)
+            out.push_back(l->item(i)->text().toStdString());
+        return out;
+    }
+};
+
+TEST_F(TypicalImport, OneTypicalIntoThreeSetsMakesThreeCopiesWithTheirOwnNextIds)
+{
+    vialtro::testing::TempFolder folder;
+    Library(folder.Path, "Βασικές.KTD");
+    Library(folder.Path, "Άλλες.ktd");
+    TD_ImportTypikhFromLibForm f;
+    f.SetData(*Set, Project, folder.Path);
+    ASSERT_EQ(f.ListView1->count(), 2);
+    EXPECT_EQ(Texts(f.TypList), (std::vector<std::string>{"Α", "Β"}));
+    // Composite sets are no targets, the list is sorted by name; the current
+    // set is checked.
+    EXPECT_EQ(Texts(f.SecList), (std::vector<std::string>{"Δρόμος 2", "Δρόμος 3", "Κύριος"}));
+    EXPECT_EQ(CheckedTargets(f.SecList), (std::vector<TSecProjectModel*>{Set}));
+
+    // Nothing chosen: told, nothing imported.
+    f.BtnImportClick();
+    EXPECT_EQ(Messages.back(), "Δεν έχετε επιλέξει καμία τυπική διατομή");
+    f.TypList->item(1)->setCheckState(Qt::Checked);
+    f.SecList->item(2)->setCheckState(Qt::Unchecked);
+    f.BtnImportClick();
+    EXPECT_EQ(Messages.back(), "Δεν έχετε επιλέξει κανένα δρόμο για εισαγωγή");
+
+    for (int i = 0; i < 3; ++i)
+        f.SecList->item(i)->setCheckState(Qt::Checked);
+    std::vector<int32_t> before;
+    for (int32_t id : {1, 2, 3})
+        before.push_back(SetOf(id)->TypikhCount());
+    f.BtnImportClick();
+    for (size_t k = 0; k < 3; ++k) {
+        TSecProjectModel* s = SetOf(static_cast<int32_t>(k) + 1);
+        ASSERT_EQ(s->TypikhCount(), before[k] + 1) << k;
+        TTypikh* t = s->TypikhAt(s->TypikhCount() - 1);
+        EXPECT_EQ(t->Name(), "Β");
+        int32_t highest = 0;
+        for (int32_t i = 0; i + 1 < s->TypikhCount(); ++i)
+            highest = std::max(highest, s->TypikhAt(i)->id);
+        EXPECT_GT(t->id, highest);
+    }
+    EXPECT_EQ(Messages.back(), "Έγινε εισαγωγή των Τυπικών Διατομών: \r Β\r");
+    // The dialog stays for another import: the same one again gives a
+    // second section of the same name.
+    f.BtnImportClick();
+    EXPECT_EQ(Set->TypikhCount(), before[0] + 2);
+    EXPECT_EQ(Set->TypikhAt(Set->TypikhCount() - 1)->Name(), "Β");
+}
+
+TEST_F(TypicalImport, AnEmptyLibraryFolderListsNothingAndImportDoesNothing)
+{
+    vialtro::testing::TempFolder folder;
+    TD_ImportTypikhFromLibForm f;
+    f.SetData(*Set, Project, folder.Path);
+    EXPECT_EQ(f.ListView1->count(), 0);
+    const int32_t n = Set->TypikhCount();
+    f.BtnImportClick();
+    EXPECT_EQ(Set->TypikhCount(), n);
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(TypicalImport, AProjectRoadWithBothKindsOfSectionsGivesTwoEntriesOfVersionZeroOnly)
+{
+    vialtro::testing::TempFolder folder;
+    const auto file = folder.Path / "other.qzw";
+    {
+        TProject other;
+        TRoadSet* rs = other.Manager->AddRoadSet(7);
+        rs->Name = "Παράδρομος";
+        rs->SecExists = rs->CompSecExists = true;
+        auto af = TKesFile::Create(file);
+        other.Manager->Save(*af);
+        const auto save = [&](const std::string& block, const std::string& name) {
+            TTypikh t;
+            t.id = 3;
+            t.SetName(name);
+            t.Save(*af, block);
+        };
+        save("Sec7_v0_Typikh3", "Οδός");
+        save("Sec7_v1_Typikh3", "Παλιά");
+        save("ComSec7_v0_Typikh3", "Σύνθετη");
+    }
+    TD_ImportTypikhForm f;
+    bool found = false;
+    f.SetData(file.string(), *Set, Project, found);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(f.cbRoad->count(), 2);
+    EXPECT_EQ(f.cbRoad->itemText(0).toStdString(), "Παράδρομος");
+    EXPECT_EQ(f.cbRoad->itemText(1).toStdString(), "Σύνθετος Παράδρομος");
+    EXPECT_EQ(Texts(f.TypList), (std::vector<std::string>{"Οδός"}));
+    f.cbRoad->setCurrentIndex(1);
+    EXPECT_EQ(Texts(f.TypList), (std::vector<std::string>{"Σύνθετη"}));
+    f.TypList->item(0)->setCheckState(Qt::Checked);
+    const int32_t n = Set->TypikhCount();
+    f.BtnImportClick();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    ASSERT_EQ(Set->TypikhCount(), n + 1);
+    EXPECT_EQ(Set->TypikhAt(n)->Name(), "Σύνθετη");
+
+    // A file that is no project file: no roads.
+    const auto junk = folder.Path / "junk.qzw";
+    std::ofstream(junk) << "not a container";
+    TD_ImportTypikhForm g;
+    g.SetData(junk.string(), *Set, Project, found);
+    EXPECT_FALSE(found);
 }
 
 }  // namespace
