@@ -761,6 +761,10 @@ void TD_ManErgForm::LoadDefButClick()
             [](const TFamilyItem& a, const TFamilyItem& b) { return CompareFamiliesByCalcOrder(a, b) < 0; });
     FillLinesTree();
     FillSthlesTree();
+    if (CalcOrderFrm && aErg) {
+        CalcOrderFrm->Erg = aErg;
+        CalcOrderFrm->SetDataToFrame();
+    }
     if (DForm && DForm->TypicalPanel && DForm->TypicalPanel->isVisible()) {
         DForm->TypicalPanel->UpdateTypikh(true);
         DForm->TypicalPanel->TUpdateTypPropsForm();

@@ -2,6 +2,7 @@
 // ordering lists and the factor grids, on a set of three sections.
 #include "sections/catalogue/ui/man_erg_form.h"
 
+#include "core/folders.h"
 #include "core/program_globals.h"
 #include "core/program_settings.h"
 #include "core/global_texts.h"
@@ -408,6 +409,37 @@ TEST_F(WorksCatalogue, TheManagerAndTheWorkDialogDrawAsTheirGoldens)
     f.show();
     QApplication::processEvents();
     EXPECT_TRUE(testing::WidgetMatchesGolden(f, "works_catalogue_work_dialog"));
+}
+
+// The manager writes the typical works file of the library folder and reads
+// it back into the set after the user's yes, its trees following.
+TEST_F(WorksCatalogue, TheDefaultsButtonsWriteTheWorksFileAndReadItBackIntoTheSet)
+{
+    vialtro::testing::TempFolder folder;
+    const TPath savedFolder = LibraryFolder;
+    const std::string savedFile = DefaultTasksFile;
+    LibraryFolder = folder.Path;
+    DefaultTasksFile = "Default.KTE";
+    TErgasiaItem& w = UserWork("Στρώση");
+    const int32_t code = w.eCode();
+    Form->SaveDefButClick();
+    Form->SaveDefButClick();
+    EXPECT_TRUE(std::filesystem::exists(folder.Path / "Default.KTE"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path / "Default.KTE.old"));
+    // The work goes from the set, then comes back with the file.
+    for (int32_t i = 0; i < Erg->Ergasies.Count(); ++i)
+        if (Erg->Ergasies.Item(i)->eCode() == code)
+            Erg->Ergasies.Delete(i);
+    Form->FillLinesTree();
+    Answers.push_back(mrYes);
+    Form->LoadDefButClick();
+    ASSERT_NE(Form->aErg, nullptr);
+    TErgasiaItem* back = Form->aErg->Ergasies.Find(code);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Name, "Στρώση");
+    EXPECT_NE(Form->WorkNode(*back), nullptr);
+    LibraryFolder = savedFolder;
+    DefaultTasksFile = savedFile;
 }
 
 // ---- the ordering lists --------------------------------------------------------------------
