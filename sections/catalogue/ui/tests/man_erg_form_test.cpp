@@ -442,6 +442,36 @@ TEST_F(WorksCatalogue, TheDefaultsButtonsWriteTheWorksFileAndReadItBackIntoTheSe
     DefaultTasksFile = savedFile;
 }
 
+// Without the administrator mode the area works and the order in the family
+// stay as they were; a column already fed is not added twice.
+TEST_F(WorksCatalogue, TheWorkDialogKeepsTheAdvancedFieldsOutsideAdministratorModeAndEachColumnOnce)
+{
+    TErgasiaItem& w = UserWork("Στρώση");
+    w.SeteCodeMinus(0);
+    w.OrderInFamily = 5;
+    const int32_t plus = w.eCodePlus();
+    const int32_t s = Erg->Sthles.Item(0)->sCode;
+    for (bool admin : {false, true}) {
+        SCOPED_TRACE(admin);
+        CrossSectionAdmin = admin;
+        TD_NewCurveForm f;
+        f.SetData(*Erg, Erg->Family(w.fCode()), &w, false);
+        EXPECT_EQ(f.btnAdvanced->isVisibleTo(&f), admin);
+        f.cbeCodeMinus->setCurrentIndex(1);
+        f.ed_OrderInFamily->setText("-3");
+        f.AddSthlh(s);
+        f.AddSthlh(s);
+        EXPECT_EQ(f.aSeSthlh->Count(), 1);
+        EXPECT_EQ(f.SthlesVal->RowCount(), 2);
+        f.BtnOKClick();
+        EXPECT_EQ(w.SeSthlh.Count(), 1);
+        EXPECT_EQ(w.eCodePlus(), plus);
+        EXPECT_EQ(w.eCodeMinus(), admin ? f.cbeCodeMinus->itemData(1).toInt() : 0);
+        EXPECT_EQ(w.OrderInFamily, admin ? -3 : 5);
+        w.SeSthlh.Clear();
+    }
+}
+
 // ---- the ordering lists --------------------------------------------------------------------
 
 TEST_F(WorksCatalogue, ADropPlacesTheRowAfterOnTheLowerHalfBeforeOnTheUpperAndAtTheEndBelowAll)
