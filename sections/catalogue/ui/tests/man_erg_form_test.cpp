@@ -822,5 +822,38 @@ TEST_F(TypicalImport, AProjectRoadWithBothKindsOfSectionsGivesTwoEntriesOfVersio
     EXPECT_FALSE(found);
 }
 
+TEST_F(TypicalImport, BothImportDialogsDrawAsTheirGoldens)
+{
+    vialtro::testing::TempFolder folder;
+    Library(folder.Path, "Βασικές.KTD");
+    TD_ImportTypikhFromLibForm lib;
+    lib.SetData(*Set, Project, folder.Path);
+    lib.resize(693, 388);
+    lib.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(lib, "import_typikh_from_lib"));
+
+    const auto file = folder.Path / "other.qzw";
+    {
+        TProject other;
+        TRoadSet* rs = other.Manager->AddRoadSet(7);
+        rs->Name = "Παράδρομος";
+        rs->SecExists = true;
+        auto af = TKesFile::Create(file);
+        other.Manager->Save(*af);
+        TTypikh t;
+        t.id = 3;
+        t.SetName("Οδός");
+        t.Save(*af, "Sec7_v0_Typikh3");
+    }
+    TD_ImportTypikhForm f;
+    bool found = false;
+    f.SetData(file.string(), *Set, Project, found);
+    f.resize(435, 400);
+    f.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(f, "import_typikh_from_project"));
+}
+
 }  // namespace
 }  // namespace vialtro
