@@ -12,6 +12,9 @@
 #include "profile/ui/mandatory_points_form.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
+#include "sections/catalogue/ui/comp_prefs_form.h"
+#include "sections/catalogue/ui/import_typikh_form.h"
+#include "sections/catalogue/ui/man_erg_form.h"
 #include "sections/ui/typical_commands.h"
 #include "sections/ui/xth_group_form.h"
 #include "profile/print/lektyp.h"
@@ -177,6 +180,10 @@ void InitializeGlobals(TScreenSize screen)
     RegisterCarpetDataCommand();
     RegisterSectionsWorkspace();
     RegisterTypicalSectionCommands();
+    // The section window's works catalogue manager.
+    RegisterWorksCatalogueCommand();
+    RegisterCompPrefsCommand();
+    RegisterImportTypikhCommands();
     // The section window's dialogs of its section set.
     RegisterXThGroupForm();
     // The updates that carry a road's changes into its profile and cross

@@ -1,0 +1,84 @@
+#include "sections/catalogue/typ_ergasies_file.h"
+
+#include "core/folders.h"
+#include "core/program_settings.h"
+#include "document/kes_file.h"
+#include "sections/works_catalogue.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <exception>
+#include <system_error>
+
+namespace vialtro {
+
+namespace fs = std::filesystem;
+
+fs::path TypErgasiesFile() { return LibraryFolder / DefaultTasksFile; }
+
+namespace {
+// The bytes of the file on the disk.
+bool SyncFile(const fs::path& p)
+{
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void SyncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+}  // namespace
+
+std::string SaveTypErgasies(TErgasies& Catalogue, const fs::path& FileName)
+{
+    fs::path temp = FileName;
+    temp += ".tmp";
+    fs::path old = FileName;
+    old += ".old";
+    std::error_code ec;
+    try {
+        auto container = TKesFile::Rewrite(temp);
+        Catalogue.Save(*container, "");
+        container->Close();
+    } catch (const std::exception& e) {
+        fs::remove(temp, ec);
+        return e.what();
+    }
+    if (!SyncFile(temp)) {
+        fs::remove(temp, ec);
+        return "Cannot write " + temp.string();
+    }
+    if (fs::exists(FileName, ec)) {
+        fs::remove(old, ec);
+        fs::rename(FileName, old, ec);
+        if (ec) {
+            const std::string why = ec.message();
+            fs::remove(temp, ec);
+            return why;
+        }
+    }
+    fs::rename(temp, FileName, ec);
+    if (ec) {
+        const std::string why = ec.message();
+        // The earlier file back under its name.
+        std::error_code back;
+        if (fs::exists(old, back))
+            fs::rename(old, FileName, back);
+        fs::remove(temp, back);
+        return why;
+    }
+    SyncFolder(FileName.parent_path());
+    return {};
+}
+
+}  // namespace vialtro
