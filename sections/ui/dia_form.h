@@ -189,6 +189,12 @@ public:
     void SectionPanelClick();
     void CalcClick();
     void HelpClick();
+    // With one bench line selected that bench is made again, else the
+    // section gets its automatic benches; one undo block.
+    void BenchClick();
+    // A composite set only: a ground splitter of no road at offset -2 on
+    // the current section, in one undo block, to be dragged into place.
+    void AddSplitterClick();
 
     // ---- typical-section mode ----
     // A copy of the edited typical section under the name asked ("1." in

@@ -20,6 +20,9 @@
 #include "diagrams/model/diagrammata.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/curve.h"
+#include "sections/sec_splitters.h"
+#include "sections/works/benches.h"
+#include "sections/works/works_closing.h"
 #include "sections/sec_point.h"
 #include "ui/docking/dockable_form_host.h"
 #include "ui/inspector/inspector2_form.h"
@@ -379,6 +382,62 @@ void TDiaForm::TypTestClick(bool Fill)
     ground->ReCalcLimits();
     if (TypicalPanel)
         TypicalPanel->UpdateTypikh(true);
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+}  // namespace vialtro
+
+// ---- benches and composite splitters -----------------------------------------------------
+
+namespace vialtro {
+
+namespace {
+
+// The work of the benches the command adds.
+constexpr int32_t BenchWork = 13;
+
+}  // namespace
+
+void TDiaForm::BenchClick()
+{
+    if (!Sec || !FGrx || Sec->State() != ssSections || !Sec->Diatomh)
+        return;
+    MyClearActions();
+    TCurve* bench = nullptr;
+    if (FGrx->SelectedCount() == 1)
+        if (auto* line = dynamic_cast<TCurve*>(FGrx->SelectedAt(0)); line && line->fCode == BenchFamily)
+            bench = line;
+    FGrx->ClearSelected();
+    if (TInspector2Form* inspector = GetInspectorForm())
+        inspector->Refill();
+    TDiatomh& d = *Sec->Diatomh;
+    TTypikh* typ = d.MeTypikh == 1 || d.MeTypikh == 2 ? Sec->TypikhById(d.TypikhId) : nullptr;
+    TSectionComputation computation(d, typ, Sec->Diagrammata());
+    const std::unique_ptr<TWorksClosing> closing = NewWorksClosing(computation);
+    StartSectionUndo(TranslateText(bench ? "Αναδημιουργία αναβαθμού" : "Εισαγωγή αναβαθμού"));
+    if (bench)
+        ReCreateAnab(d, *bench, *closing);
+    else
+        AddAutoAnabs(d, BenchWork, *closing);
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->UpdateMyControls();
+    FGrx->ChangeWorld();
+}
+
+void TDiaForm::AddSplitterClick()
+{
+    TDiatomh* d = Sec && Sec->State() == ssSections ? Sec->Diatomh : nullptr;
+    if (!d || !Sec->Composite())
+        return;
+    ClearForCommand();
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->StartDiaUndo(TranslateText("Εισαγωγή διαχωριστή"));
+    else
+        StartSectionUndo(TranslateText("Εισαγωγή διαχωριστή"));
+    NewSplitter(*Sec->Diatomh, -1, 0, -2);
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->StopUndo();
     if (FGrx)
         FGrx->ChangeWorld();
 }

@@ -162,7 +162,7 @@ void TDiaForm::BuildToolBars()
     button(tbVertSections, "btnNewEmbado", "Εισαγωγή εμβαδού", [this] { btnNewEmbadoClick(); });
     registered(tbVertSections, "btnQuantities", "Ποσότητες", "Ποσότητες");
     registered(tbVertSections, "btnLining", "Εισαγωγή επένδυσης πρανών", "Εισαγωγή Επένδυσης Πρανών");
-    registered(tbVertSections, "btnBench", "Εισαγωγή αναβαθμού", "Εισαγωγή Αναβαθμού");
+    button(tbVertSections, "btnBench", "Εισαγωγή αναβαθμού", [this] { BenchClick(); });
     registered(tbVertSections, "btnWall", "Εισαγωγή τοιχίου", "Εισαγωγή Τοιχίου");
     button(tbVertSections, "btnMsoLeft", "ΜΣΟ Αριστερά", [this] { MsoClick(0); });
     button(tbVertSections, "btnMsoRight", "ΜΣΟ Δεξιά", [this] { MsoClick(1); });
@@ -176,6 +176,7 @@ void TDiaForm::BuildToolBars()
     registered(tbVertSectionsComposite, "btnCompPrefs", "Προδιαγραφές σύνθετης", "Προδιαγραφές Σύνθετης");
     registered(tbVertSectionsComposite, "btnCompSync", "Ενημέρωση σύνθετης", "Ενημέρωση Σύνθετης");
     registered(tbVertSectionsComposite, "btnCompSplit", "Ενημέρωση επιμέρους", "Ενημέρωση Επιμέρους");
+    button(tbVertSectionsComposite, "btnCompAddSplitter", "Προσθήκη διαχωριστή", [this] { AddSplitterClick(); });
 
     tbVertTypical = bar(side, "tbVertTypical", Qt::Vertical);
     registered(tbVertTypical, "D_TypNewLine", "Εισαγωγή γραμμής", "Εισαγωγή γραμμής τυπικής");
@@ -313,7 +314,7 @@ void TDiaForm::BuildMenus()
     item(ops, "mi_DAddCurve", "Εισαγωγή Γραμμής", [this] { mi_DAddCurveClick(); });
     item(ops, "mi_DAddEmbado", "Εισαγωγή Εμβαδού", [this] { btnNewEmbadoClick(); });
     registered(ops, "Εισαγωγή Επένδυσης Πρανών");
-    registered(ops, "Εισαγωγή Αναβαθμού");
+    item(ops, "Εισαγωγή Αναβαθμού", "Εισαγωγή Αναβαθμού", [this] { BenchClick(); });
     registered(ops, "Εισαγωγή Τοιχίου");
     registered(ops, "Ποσότητες");
 

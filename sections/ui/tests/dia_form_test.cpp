@@ -1791,5 +1791,53 @@ TEST_F(SectionWindow, TheFillAndCutTestsMoveThePreviewGroundTwoMetresFromTheAxis
     EXPECT_DOUBLE_EQ(g->GetY(0), 99);
 }
 
+TEST_F(SectionWindow, TheBenchCommandRebuildsASelectedBenchAndElseAddsBenchesInOneBlock)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TCurve* bench = set.Diatomh->NewCurveByEKS(16, 0, 0);
+    bench->NewPoint(-1, spPoint, 8, 104, 0);
+    bench->NewPoint(-1, spPoint, 10, 104, 0);
+    set.SaveDiatomh();
+    Open();
+    Form->Command("btnBench")->trigger();
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions(), (std::vector<std::string>{"Εισαγωγή αναβαθμού"}));
+    TCurve* line = set.Diatomh->Curves[set.Diatomh->Curves.Count() - 1];
+    line->fCode = 10;
+    line->SelectItem();
+    G().SetCurrentItem(line);
+    Form->Command("btnBench")->trigger();
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions(),
+              (std::vector<std::string>{"Αναδημιουργία αναβαθμού", "Εισαγωγή αναβαθμού"}));
+    EXPECT_EQ(G().SelectedCount(), 0);
+}
+
+TEST_F(SectionWindow, ASplitterIsAddedOnlyToACompositeSetAsAGroundSplitterOfNoRoadAtMinusTwo)
+{
+    for (bool composite : {false, true}) {
+        SCOPED_TRACE(composite);
+        Form.reset();
+        Project.SecList.clear();
+        TSecProjectModel& set = NewSet(composite);
+        AddSection(set, "Δ1", 0);
+        for (int32_t at = set.SecIndex.IndexOfName("??"); at >= 0; at = set.SecIndex.IndexOfName("??"))
+            set.DelDiatByIndex(at);
+        set.DiatomhId = set.SecIndex[0]->Diatomh->id();
+        set.ReloadDiatomh();
+        Form.reset(NewDiaForm(Project, 1, composite, &Host, nullptr, nullptr));
+        ASSERT_NE(Form, nullptr);
+        Form->ShowPopupMenu = false;
+        const int32_t before = set.Diatomh->FysSplitter.Count();
+        Form->AddSplitterClick();
+        ASSERT_EQ(set.Diatomh->FysSplitter.Count(), before + (composite ? 1 : 0));
+        if (composite) {
+            const TSplitterItem* s = set.Diatomh->FysSplitter[before];
+            EXPECT_EQ(s->Kind, 0);
+            EXPECT_EQ(s->Roadid, -1);
+            EXPECT_DOUBLE_EQ(s->x(), -2);
+            EXPECT_EQ(Form->GetUndo()->UndoCaptions(), (std::vector<std::string>{"Εισαγωγή διαχωριστή"}));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vialtro
