@@ -192,6 +192,9 @@ public:
     // With one bench line selected that bench is made again, else the
     // section gets its automatic benches; one undo block.
     void BenchClick();
+    // "Αντιγραφή Στοιχείων Δρόμων" over the project's sets, composite ones
+    // included, the window's own set not offered.
+    void CopyRoadElementsClick();
     // A composite set only: a ground splitter of no road at offset -2 on
     // the current section, in one undo block, to be dragged into place.
     void AddSplitterClick();

@@ -20,6 +20,7 @@
 #include "diagrams/model/diagrammata.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/curve.h"
+#include "sections/ui/diax_sec_ergo_form.h"
 #include "sections/sec_splitters.h"
 #include "sections/works/benches.h"
 #include "sections/works/works_closing.h"
@@ -423,6 +424,15 @@ void TDiaForm::BenchClick()
     if (SectionControlForm && SectionControlForm->Sec)
         SectionControlForm->UpdateMyControls();
     FGrx->ChangeWorld();
+}
+
+void TDiaForm::CopyRoadElementsClick()
+{
+    if (!Sec || !Project)
+        return;
+    TD_DiaxSecErgoForm form(this);
+    form.InitializeForm(*Project, *Sec, true, false);
+    ShowModal(form);
 }
 
 void TDiaForm::AddSplitterClick()

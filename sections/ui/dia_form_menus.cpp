@@ -294,7 +294,7 @@ void TDiaForm::BuildMenus()
     registered(yfist, "Αριστερά", nullptr, "Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου: Αριστερά");
     registered(yfist, "Δεξιά", nullptr, "Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου: Δεξιά");
     registered(tools, "Δημιουργία Διαγρ. Επικλ. από Υπερύψωση");
-    registered(tools, "Αντιγραφή Στοιχείων Δρόμων");
+    item(tools, "Αντιγραφή Στοιχείων Δρόμων", "Αντιγραφή Στοιχείων Δρόμων", [this] { CopyRoadElementsClick(); });
 
     QMenu* work = sub(DiaMenu, "mi_Ergo", "Έργο");
     registered(work, "Ενημέρωση από Μηκοτομή");
