@@ -195,6 +195,11 @@ public:
     // "Αντιγραφή Στοιχείων Δρόμων" over the project's sets, composite ones
     // included, the window's own set not offered.
     void CopyRoadElementsClick();
+    // The sections from the road set's profile (its grade line as the
+    // axis diagram), and the plan road from the computed sections; each
+    // says what it did when it ran.
+    void UpdateFromProfileClick();
+    void UpdatePlanClick();
     // A composite set only: a ground splitter of no road at offset -2 on
     // the current section, in one undo block, to be dragged into place.
     void AddSplitterClick();

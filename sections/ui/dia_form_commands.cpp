@@ -20,6 +20,8 @@
 #include "diagrams/model/diagrammata.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/curve.h"
+#include "updates/plan_from_sections.h"
+#include "updates/profile_section_updates.h"
 #include "sections/ui/diax_sec_ergo_form.h"
 #include "sections/sec_splitters.h"
 #include "sections/works/benches.h"
@@ -433,6 +435,29 @@ void TDiaForm::CopyRoadElementsClick()
     TD_DiaxSecErgoForm form(this);
     form.InitializeForm(*Project, *Sec, true, false);
     ShowModal(form);
+}
+
+void TDiaForm::UpdateFromProfileClick()
+{
+    if (!Sec || !Project)
+        return;
+    if (!UpdateSectionsFromProfile(*Project, Sec->RoadSetId(), true, false))
+        return;
+    ShowMessageBox(TranslateText("Έγινε η ενημέρωση των Διατομών από τη Μηκοτομή."), TMsgKind::Information);
+    if (Sec->Diatomh)
+        AfterLoadingNewDiatomh();
+}
+
+void TDiaForm::UpdatePlanClick()
+{
+    if (!Sec || !Project)
+        return;
+    int32_t updated = 0, total = 0;
+    if (!UpdatePlanFromSections(*Project, Sec->RoadSetId(), spEdges, updated, total))
+        return;
+    ShowMessageBox(TranslateTextFmt("Έγινε ενημέρωση %s από τις %s διατομές του Δρόμου από Διατομές.",
+                                    {std::to_string(updated), std::to_string(total)}),
+                   TMsgKind::Information);
 }
 
 void TDiaForm::AddSplitterClick()

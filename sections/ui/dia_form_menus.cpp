@@ -297,8 +297,8 @@ void TDiaForm::BuildMenus()
     item(tools, "Αντιγραφή Στοιχείων Δρόμων", "Αντιγραφή Στοιχείων Δρόμων", [this] { CopyRoadElementsClick(); });
 
     QMenu* work = sub(DiaMenu, "mi_Ergo", "Έργο");
-    registered(work, "Ενημέρωση από Μηκοτομή");
-    registered(work, "Ενημέρωση Οριζοντιογραφίας");
+    item(work, "Ενημέρωση από Μηκοτομή", "Ενημέρωση από Μηκοτομή", [this] { UpdateFromProfileClick(); });
+    item(work, "Ενημέρωση Οριζοντιογραφίας", "Ενημέρωση Οριζοντιογραφίας", [this] { UpdatePlanClick(); });
 
     QMenu* ops = sub(DiaMenu, "mi_Leitourgies", "Λειτουργίες");
     item(ops, "mi_DStateDiatomes", "Διατομές", [this] { SetModeClick(ssSections); })

@@ -1839,5 +1839,21 @@ TEST_F(SectionWindow, ASplitterIsAddedOnlyToACompositeSetAsAGroundSplitterOfNoRo
     }
 }
 
+TEST_F(SectionWindow, TheUpdateFromTheProfileSaysItRanOnlyWhenItDidAndTheWorkMenuRunsIt)
+{
+    TSecProjectModel& set = SetWithSections(2);
+    Open();
+    QAction* entry = Form->Command("Ενημέρωση από Μηκοτομή");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isEnabled());
+    Messages.clear();
+    // The road set has no profile: nothing to take, no success told.
+    entry->trigger();
+    for (const std::string& m : Messages)
+        EXPECT_EQ(m.find("Έγινε η ενημέρωση των Διατομών από τη Μηκοτομή."), std::string::npos) << m;
+    EXPECT_EQ(set.SecIndex.Count(), 2);
+    ASSERT_NE(Form->Command("Ενημέρωση Οριζοντιογραφίας"), nullptr);
+}
+
 }  // namespace
 }  // namespace vialtro
