@@ -203,6 +203,11 @@ public:
     // A composite set only: a ground splitter of no road at offset -2 on
     // the current section, in one undo block, to be dragged into place.
     void AddSplitterClick();
+    // The current composite section rebuilt from its members (every line
+    // but the ground), or its lines given back to its members; nothing
+    // without a member list.
+    void SyncCompositeClick();
+    void SplitCompositeClick();
 
     // ---- typical-section mode ----
     // A copy of the edited typical section under the name asked ("1." in

@@ -20,6 +20,10 @@
 #include "diagrams/model/diagrammata.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/curve.h"
+#include "sections/works/composite_join.h"
+#include "sections/works/composite_split.h"
+#include "sections/works_catalogue.h"
+#include "geometry/unique_list.h"
 #include "updates/plan_from_sections.h"
 #include "updates/profile_section_updates.h"
 #include "sections/ui/diax_sec_ergo_form.h"
@@ -458,6 +462,47 @@ void TDiaForm::UpdatePlanClick()
     ShowMessageBox(TranslateTextFmt("Έγινε ενημέρωση %s από τις %s διατομές του Δρόμου από Διατομές.",
                                     {std::to_string(updated), std::to_string(total)}),
                    TMsgKind::Information);
+}
+
+void TDiaForm::SyncCompositeClick()
+{
+    TDiatomh* d = Sec && Sec->State() == ssSections ? Sec->Diatomh : nullptr;
+    if (!d || !d->SubDiats)
+        return;
+    ClearForCommand();
+    TSecProjectModel* set = Sec;
+    const TConversionLookup lookup = [set](int32_t RoadSetId) -> const TWorkConversion* {
+        if (!set->ConvList)
+            return nullptr;
+        const int32_t at = set->ConvList->KeyExist(RoadSetId);
+        const auto* item = at >= 0 ? dynamic_cast<const TConvertItem*>((*set->ConvList)[at]) : nullptr;
+        return item ? &item->eConv : nullptr;
+    };
+    SyncComp_AllCurves(*Sec->Diatomh, lookup);
+    Refresh_PickRoad();
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->Refresh_Controls();
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TDiaForm::SplitCompositeClick()
+{
+    TDiatomh* d = Sec && Sec->State() == ssSections ? Sec->Diatomh : nullptr;
+    if (!d || !d->SubDiats)
+        return;
+    ClearForCommand();
+    TDiatomh& comp = *Sec->Diatomh;
+    TTypikh* typ = comp.MeTypikh == 1 || comp.MeTypikh == 2 ? Sec->TypikhById(comp.TypikhId) : nullptr;
+    TSectionComputation computation(comp, typ, Sec->Diagrammata());
+    const std::unique_ptr<TWorksClosing> closing = NewWorksClosing(computation);
+    std::vector<std::string> failed;
+    SplitComp_AllCurves(comp, *closing, failed);
+    Refresh_PickRoad();
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->Refresh_Controls();
+    if (FGrx)
+        FGrx->ChangeWorld();
 }
 
 void TDiaForm::AddSplitterClick()

@@ -174,8 +174,8 @@ void TDiaForm::BuildToolBars()
 
     tbVertSectionsComposite = bar(side, "tbVertSectionsComposite", Qt::Vertical);
     registered(tbVertSectionsComposite, "btnCompPrefs", "Προδιαγραφές σύνθετης", "Προδιαγραφές Σύνθετης");
-    registered(tbVertSectionsComposite, "btnCompSync", "Ενημέρωση σύνθετης", "Ενημέρωση Σύνθετης");
-    registered(tbVertSectionsComposite, "btnCompSplit", "Ενημέρωση επιμέρους", "Ενημέρωση Επιμέρους");
+    button(tbVertSectionsComposite, "btnCompSync", "Ενημέρωση σύνθετης", [this] { SyncCompositeClick(); });
+    button(tbVertSectionsComposite, "btnCompSplit", "Ενημέρωση επιμέρους", [this] { SplitCompositeClick(); });
     button(tbVertSectionsComposite, "btnCompAddSplitter", "Προσθήκη διαχωριστή", [this] { AddSplitterClick(); });
 
     tbVertTypical = bar(side, "tbVertTypical", Qt::Vertical);
@@ -331,9 +331,10 @@ void TDiaForm::BuildMenus()
     QMenu* composite = sub(DiaMenu, "mi_Composite", "Σύνθετος");
     composite->menuAction()->setObjectName("Σύνθετος");
     for (const char* c : {"Προδιαγραφές Σύνθετων", "Ενημέρωση Σύνθετων από Επιμέρους", "Ενημέρωση Επιμέρους από Σύνθετες",
-                          "Συγχρονισμός Τυπ. Εργασιών", "Προδιαγραφές Σύνθετης", "Ενημέρωση Σύνθετης",
-                          "Ενημέρωση Επιμέρους"})
+                          "Συγχρονισμός Τυπ. Εργασιών", "Προδιαγραφές Σύνθετης"})
         registered(composite, c);
+    item(composite, "Ενημέρωση Σύνθετης", "Ενημέρωση Σύνθετης", [this] { SyncCompositeClick(); });
+    item(composite, "Ενημέρωση Επιμέρους", "Ενημέρωση Επιμέρους", [this] { SplitCompositeClick(); });
 
     QMenu* params = sub(DiaMenu, "mi_Params", "Παράμετροι");
     params->menuAction()->setObjectName("Παράμετροι");

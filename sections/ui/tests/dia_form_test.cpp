@@ -1855,5 +1855,21 @@ TEST_F(SectionWindow, TheUpdateFromTheProfileSaysItRanOnlyWhenItDidAndTheWorkMen
     ASSERT_NE(Form->Command("Ενημέρωση Οριζοντιογραφίας"), nullptr);
 }
 
+TEST_F(SectionWindow, TheCompositeUpdatesOfASectionWithoutMembersDoNothing)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    Open();
+    ASSERT_EQ(set.Diatomh->SubDiats, nullptr);
+    const int32_t lines = set.Diatomh->Curves.Count();
+    TCurve* design = set.Diatomh->Tex();
+    design->SelectItem();
+    G().SetCurrentItem(design);
+    Form->SyncCompositeClick();
+    Form->SplitCompositeClick();
+    EXPECT_EQ(set.Diatomh->Curves.Count(), lines);
+    // Not even the selection is touched.
+    EXPECT_EQ(G().SelectedCount(), 1);
+}
+
 }  // namespace
 }  // namespace vialtro
