@@ -174,6 +174,63 @@ public:
     void CropClick();
     void mi_DAddCurveClick();
 
+    // ---- commands on the current section ----
+    // "Clear": pending action ended, selection cleared, inspector refilled.
+    void ClearForCommand();
+    // The current section deleted after a question; the next one (the
+    // previous for the last) becomes current. A set keeps one section.
+    void DeleteSectionClick();
+    // Name and chainage of the current section; a blank name or a chainage
+    // of another section is refused with the reason, nothing changed.
+    void NameKmClick();
+    // The next section not computed, wrapping, the current one last.
+    void NextProblemClick();
+    // Side 0 left, 1 right: the section's barrier switched, then computed.
+    void MsoClick(int32_t Side);
+    void ObliqueClick();
+    // Shows or hides the main window's section-controls host.
+    void SectionPanelClick();
+    void CalcClick();
+    void HelpClick();
+    // With one bench line selected that bench is made again, else the
+    // section gets its automatic benches; one undo block.
+    void BenchClick();
+    // "Αντιγραφή Στοιχείων Δρόμων" over the project's sets, composite ones
+    // included, the window's own set not offered.
+    void CopyRoadElementsClick();
+    // The sections from the road set's profile (its grade line as the
+    // axis diagram), and the plan road from the computed sections; each
+    // says what it did when it ran.
+    void UpdateFromProfileClick();
+    void UpdatePlanClick();
+    // A composite set only: a ground splitter of no road at offset -2 on
+    // the current section, in one undo block, to be dragged into place.
+    void AddSplitterClick();
+    // The current composite section rebuilt from its members (every line
+    // but the ground), or its lines given back to its members; nothing
+    // without a member list.
+    void SyncCompositeClick();
+    void SplitCompositeClick();
+
+    // ---- typical-section mode ----
+    // A copy of the edited typical section under the name asked ("1." in
+    // front of a name in use), then edited.
+    void NewTypikhClick();
+    // The edited typical section deleted after a question (a set keeps
+    // one); the one at its place (the one before for the last) is edited.
+    void DelTypikhClick();
+    // A new name in one undo block; the same name opens none.
+    void RenameTypikhClick();
+    void TypModulesClick();
+    // The preview's ground moved so that it lies at least 2 below (fill) or
+    // above (cut) the axis elevation at offset 0; nothing, with the reason,
+    // without an axis elevation or a ground at the axis.
+    void TypTestClick(bool Fill);
+    // The typical section shown in the preview and the panel.
+    void ShowEditedTypikh(TTypikh* Typ);
+    // The typical section of the preview; nullptr without one.
+    TTypikh* PreviewTypikh() const;
+
     // ---- commands of other parts ----
     // A window's command by name: its action or menu, else the main window's.
     QAction* Command(const QString& Name) const;
@@ -258,7 +315,6 @@ private:
     void CropAtAxis(double X);
     void CropShownSection(int32_t Side, double X);
     // ---- context-menu helpers ----
-    TTypikh* PreviewTypikh() const;
     // The typical point of the current point of the one selected line (the
     // line itself in Line); nullptr when there is none.
     TTypPoint* CurrentTypPoint(TCurve** Line) const;

@@ -112,24 +112,23 @@ void TDiaForm::BuildToolBars()
     tbControlSections = bar(top, "tbControlSections");
     button(tbControlSections, "btnNewDia", "Νέα διατομή#CSEC hint#", [this] { NewSectionClick(false); });
     button(tbControlSections, "btnCopyDia", "Αντιγραφή διατομής#CSEC hint#", [this] { NewSectionClick(true); });
-    registered(tbControlSections, "btnDelDia", "Διαγραφή τρέχουσας διατομής#CSEC hint#", "Διαγραφή τρέχουσας διατομής");
-    registered(tbControlSections, "btnNameKm", "Αλλαγή ονόματος - Χιλ.Θέσης", "Αλλαγή ονόματος - Χιλ.Θέσης");
+    button(tbControlSections, "btnDelDia", "Διαγραφή τρέχουσας διατομής#CSEC hint#", [this] { DeleteSectionClick(); });
+    button(tbControlSections, "btnNameKm", "Αλλαγή ονόματος - Χιλ.Θέσης", [this] { NameKmClick(); });
     registered(tbControlSections, "btnPreview", "Προεπισκόπιση διατομής#CSEC hint#", "Προεπισκόπιση διατομής");
     registered(tbControlSections, "btnPrintXom", "Εκτύπωση πίνακα χωματισμών", "Εκτύπωση Πίνακα Χωματισμών");
-    registered(tbControlSections, "btnNextProblem", "Επόμενη διατομή με πρόβλημα#CSEC hint#",
-               "Επόμενη διατομή με πρόβλημα");
-    registered(tbControlSections, "btnHelp", "Βοήθεια", "Βοήθεια");
+    button(tbControlSections, "btnNextProblem", "Επόμενη διατομή με πρόβλημα#CSEC hint#", [this] { NextProblemClick(); });
+    button(tbControlSections, "btnHelp", "Βοήθεια", [this] { HelpClick(); });
 
     tbControlTypical = bar(top, "tbControlTypical");
-    registered(tbControlTypical, "btnNewTyp", "Νέα τυπική (βασισμένη στην τρέχουσα)", "Νέα τυπική (βασισμένη στην τρέχουσα)");
-    registered(tbControlTypical, "btnDelTyp", "Διαγραφή τρέχουσας τυπικής", "Διαγραφή τρέχουσας τυπικής");
-    registered(tbControlTypical, "btnRenameTyp", "Αλλαγή ονόματος", "Αλλαγή ονόματος");
+    button(tbControlTypical, "btnNewTyp", "Νέα τυπική (βασισμένη στην τρέχουσα)", [this] { NewTypikhClick(); });
+    button(tbControlTypical, "btnDelTyp", "Διαγραφή τρέχουσας τυπικής", [this] { DelTypikhClick(); });
+    button(tbControlTypical, "btnRenameTyp", "Αλλαγή ονόματος", [this] { RenameTypikhClick(); });
     registered(tbControlTypical, "btnPreviewTyp", "Προεπισκόπιση τυπικής διατομής", "Προεπισκόπιση τυπικής διατομής");
     registered(tbControlTypical, "btnEditTypPoint", "Διόρθωση σημείου", "Διόρθωση σημείου");
-    registered(tbControlTypical, "btnTypModules", "Εναλλακτική παρουσίαση τυπικής", "Εναλλακτική παρουσίαση τυπικής");
-    registered(tbControlTypical, "btnTestFill", "Δοκιμή σε επίχωμα", "Δοκιμή σε επίχωμα")->setData(1);
-    registered(tbControlTypical, "btnTestCut", "Δοκιμή σε όρυγμα", "Δοκιμή σε όρυγμα")->setData(0);
-    tbControlTypical->addAction(Tr("Βοήθεια"))->setObjectName("btnTypHelp");
+    button(tbControlTypical, "btnTypModules", "Εναλλακτική παρουσίαση τυπικής", [this] { TypModulesClick(); });
+    button(tbControlTypical, "btnTestFill", "Δοκιμή σε επίχωμα", [this] { TypTestClick(true); })->setData(1);
+    button(tbControlTypical, "btnTestCut", "Δοκιμή σε όρυγμα", [this] { TypTestClick(false); })->setData(0);
+    button(tbControlTypical, "btnTypHelp", "Βοήθεια", [this] { HelpClick(); });
 
     tbPickSections2 = bar(top, "tbPickSections2");
     tbPickSections2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -163,20 +162,21 @@ void TDiaForm::BuildToolBars()
     button(tbVertSections, "btnNewEmbado", "Εισαγωγή εμβαδού", [this] { btnNewEmbadoClick(); });
     registered(tbVertSections, "btnQuantities", "Ποσότητες", "Ποσότητες");
     registered(tbVertSections, "btnLining", "Εισαγωγή επένδυσης πρανών", "Εισαγωγή Επένδυσης Πρανών");
-    registered(tbVertSections, "btnBench", "Εισαγωγή αναβαθμού", "Εισαγωγή Αναβαθμού");
+    button(tbVertSections, "btnBench", "Εισαγωγή αναβαθμού", [this] { BenchClick(); });
     registered(tbVertSections, "btnWall", "Εισαγωγή τοιχίου", "Εισαγωγή Τοιχίου");
-    registered(tbVertSections, "btnMsoLeft", "ΜΣΟ Αριστερά", "ΜΣΟ Αριστερά");
-    registered(tbVertSections, "btnMsoRight", "ΜΣΟ Δεξιά", "ΜΣΟ Δεξιά");
+    button(tbVertSections, "btnMsoLeft", "ΜΣΟ Αριστερά", [this] { MsoClick(0); });
+    button(tbVertSections, "btnMsoRight", "ΜΣΟ Δεξιά", [this] { MsoClick(1); });
     registered(tbVertSections, "btnVisibility", "Βελτίωση ορατότητας", "Βελτίωση ορατότητας");
-    registered(tbVertSections, "btnOblique", "Λοξά μεγέθη", "Λοξά μεγέθη")->setCheckable(true);
+    button(tbVertSections, "btnOblique", "Λοξά μεγέθη", [this] { ObliqueClick(); })->setCheckable(true);
     button(tbVertSections, "btnCrop", "Αφαίρεση τμήματος γραμμών", [this] { CropClick(); });
     registered(tbVertSections, "btnEditLineXH", "Διόρθωση γραμμής (Χ,Η)", "Διόρθωση Γραμμής");
     registered(tbVertSections, "btnStrogPranon", "Στρογγύλευση πρανών", "Στρογγύλευση πρανών")->setVisible(false);
 
     tbVertSectionsComposite = bar(side, "tbVertSectionsComposite", Qt::Vertical);
     registered(tbVertSectionsComposite, "btnCompPrefs", "Προδιαγραφές σύνθετης", "Προδιαγραφές Σύνθετης");
-    registered(tbVertSectionsComposite, "btnCompSync", "Ενημέρωση σύνθετης", "Ενημέρωση Σύνθετης");
-    registered(tbVertSectionsComposite, "btnCompSplit", "Ενημέρωση επιμέρους", "Ενημέρωση Επιμέρους");
+    button(tbVertSectionsComposite, "btnCompSync", "Ενημέρωση σύνθετης", [this] { SyncCompositeClick(); });
+    button(tbVertSectionsComposite, "btnCompSplit", "Ενημέρωση επιμέρους", [this] { SplitCompositeClick(); });
+    button(tbVertSectionsComposite, "btnCompAddSplitter", "Προσθήκη διαχωριστή", [this] { AddSplitterClick(); });
 
     tbVertTypical = bar(side, "tbVertTypical", Qt::Vertical);
     registered(tbVertTypical, "D_TypNewLine", "Εισαγωγή γραμμής", "Εισαγωγή γραμμής τυπικής");
@@ -294,11 +294,11 @@ void TDiaForm::BuildMenus()
     registered(yfist, "Αριστερά", nullptr, "Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου: Αριστερά");
     registered(yfist, "Δεξιά", nullptr, "Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου: Δεξιά");
     registered(tools, "Δημιουργία Διαγρ. Επικλ. από Υπερύψωση");
-    registered(tools, "Αντιγραφή Στοιχείων Δρόμων");
+    item(tools, "Αντιγραφή Στοιχείων Δρόμων", "Αντιγραφή Στοιχείων Δρόμων", [this] { CopyRoadElementsClick(); });
 
     QMenu* work = sub(DiaMenu, "mi_Ergo", "Έργο");
-    registered(work, "Ενημέρωση από Μηκοτομή");
-    registered(work, "Ενημέρωση Οριζοντιογραφίας");
+    item(work, "Ενημέρωση από Μηκοτομή", "Ενημέρωση από Μηκοτομή", [this] { UpdateFromProfileClick(); });
+    item(work, "Ενημέρωση Οριζοντιογραφίας", "Ενημέρωση Οριζοντιογραφίας", [this] { UpdatePlanClick(); });
 
     QMenu* ops = sub(DiaMenu, "mi_Leitourgies", "Λειτουργίες");
     item(ops, "mi_DStateDiatomes", "Διατομές", [this] { SetModeClick(ssSections); })
@@ -306,15 +306,15 @@ void TDiaForm::BuildMenus()
     item(ops, "mi_DStateTypikes", "Τυπικές", [this] { SetModeClick(ssTypicals); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
     ops->addSeparator();
-    registered(ops, "Στοιχεία Διατομής");
-    registered(ops, "Υπολογισμός", "mi_DCalc");
+    item(ops, "mi_DSecPanel", "Στοιχεία Διατομής", [this] { SectionPanelClick(); });
+    item(ops, "mi_DCalc", "Υπολογισμός", [this] { CalcClick(); });
     registered(ops, "Διόρθωση Σημείου");
     registered(ops, "Διόρθωση Γραμμής");
     ops->addSeparator();
     item(ops, "mi_DAddCurve", "Εισαγωγή Γραμμής", [this] { mi_DAddCurveClick(); });
     item(ops, "mi_DAddEmbado", "Εισαγωγή Εμβαδού", [this] { btnNewEmbadoClick(); });
     registered(ops, "Εισαγωγή Επένδυσης Πρανών");
-    registered(ops, "Εισαγωγή Αναβαθμού");
+    item(ops, "Εισαγωγή Αναβαθμού", "Εισαγωγή Αναβαθμού", [this] { BenchClick(); });
     registered(ops, "Εισαγωγή Τοιχίου");
     registered(ops, "Ποσότητες");
 
@@ -331,9 +331,10 @@ void TDiaForm::BuildMenus()
     QMenu* composite = sub(DiaMenu, "mi_Composite", "Σύνθετος");
     composite->menuAction()->setObjectName("Σύνθετος");
     for (const char* c : {"Προδιαγραφές Σύνθετων", "Ενημέρωση Σύνθετων από Επιμέρους", "Ενημέρωση Επιμέρους από Σύνθετες",
-                          "Συγχρονισμός Τυπ. Εργασιών", "Προδιαγραφές Σύνθετης", "Ενημέρωση Σύνθετης",
-                          "Ενημέρωση Επιμέρους"})
+                          "Συγχρονισμός Τυπ. Εργασιών", "Προδιαγραφές Σύνθετης"})
         registered(composite, c);
+    item(composite, "Ενημέρωση Σύνθετης", "Ενημέρωση Σύνθετης", [this] { SyncCompositeClick(); });
+    item(composite, "Ενημέρωση Επιμέρους", "Ενημέρωση Επιμέρους", [this] { SplitCompositeClick(); });
 
     QMenu* params = sub(DiaMenu, "mi_Params", "Παράμετροι");
     params->menuAction()->setObjectName("Παράμετροι");

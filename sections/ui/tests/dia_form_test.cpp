@@ -32,6 +32,7 @@
 #include "properties/typed_editor_services.h"
 #include "ui/inspector/property_grid.h"
 #include "ui/workwindow/point_list_form.h"
+#include "sections/ui/get_sec_name_km_dlg.h"
 #include "ui/dialogs/small_input_dialogs.h"
 #include "ui/workwindow/input_dialogs.h"
 #include <QLabel>
@@ -440,7 +441,7 @@ TEST_F(SectionWindow, EntriesOfOtherPartsRunTheirRegisteredCommandAndAreDisabled
     SectionCommands().erase("Εκτύπωση Πίνακα Χωματισμών");
     Form->PrepareMainMenu();
     EXPECT_FALSE(entry->isEnabled());
-    EXPECT_FALSE(Form->findChild<QAction*>("btnDelDia")->isEnabled());
+    EXPECT_FALSE(Form->findChild<QAction*>("btnPreview")->isEnabled());
 }
 
 TEST_F(SectionWindow, GroupsEntryOpensTheGroupsFormOfTheWindowsSet)
@@ -1523,6 +1524,351 @@ TEST_F(SectionWindow, TheContextMenuLooksAsCommittedInBothModes)
     Pump();
     EXPECT_TRUE(testing::WidgetMatchesGolden(*Form->Generalpopup, "dia_popup_typical"));
     Form->Generalpopup->close();
+}
+
+// ---- commands on the current section -----------------------------------------------------------
+
+TEST_F(SectionWindow, DeletingTheLastSectionShowsThePreviousAnyOtherTheNextAndOneSectionStays)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    Open();
+    struct TCase {
+        int32_t At;
+        std::string Deleted, Shown;
+    };
+    // Δ1 Δ2 Δ3: the last goes and Δ2 shows; then Δ1 goes and Δ2 shows.
+    const TCase cases[] = {{2, "Δ3", "Δ2"}, {0, "Δ1", "Δ2"}};
+    for (const TCase& c : cases) {
+        TDiatomh* d = set.GetCSectionByIndex(c.At);
+        Form->GotoMessage([&] {
+            set.Errors->AddMsg(secInfo, d, "Μήνυμα", nullptr, 0);
+            return *set.Errors->Item(set.Errors->Count() - 1);
+        }());
+        ASSERT_EQ(set.Diatomh->Name(), c.Deleted);
+        Answers = {mrYes};
+        Messages.clear();
+        Form->DeleteSectionClick();
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0], "Να διαγραφεί οριστικά η διατομή " + c.Deleted + ";");
+        EXPECT_EQ(set.SecIndex.IndexOfName(c.Deleted), -1);
+        EXPECT_EQ(set.Diatomh->Name(), c.Shown);
+    }
+    EXPECT_EQ(Form->KmPosTrackBar->toolTip().toStdString(), "1 / 1");
+    Messages.clear();
+    Form->DeleteSectionClick();
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Ο Δρόμος πρέπει να έχει τουλάχιστον μία διατομή."}));
+    EXPECT_EQ(set.SecIndex.Count(), 1);
+    // Answered no: nothing goes.
+    AddSection(set, "Δ9", 500);
+    Answers = {mrNo};
+    Form->DeleteSectionClick();
+    EXPECT_EQ(set.SecIndex.Count(), 2);
+}
+
+TEST_F(SectionWindow, RenamingRefusesABlankNameAndAnotherSectionsChainageAndChangesNothing)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    Open();
+    TDiatomh* first = set.Diatomh;
+    std::string name = "Α1", km = "40.0004";
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& dlg = dynamic_cast<TD_GetSecNameKmDlg&>(d);
+        EXPECT_EQ(dlg.windowTitle().toStdString(), "Στοιχεία Διατομής \"Δ1\"");
+        EXPECT_EQ(dlg.edKm->text().toStdString(), "0.000");
+        dlg.edName->setText(QString::fromStdString(name));
+        dlg.edKm->setText(QString::fromStdString(km));
+        return int(QDialog::Accepted);
+    };
+    struct TCase {
+        std::string Name, Km, Message;
+    };
+    const TCase refused[] = {
+        {"Α1", "40.0004", "Αυτή η χιλιομετρική θέση χρησιμοποιείται από άλλη διατομή"},
+        {"   ", "5", "Το όνομα της διατομής δεν μπορεί να είναι κενό."},
+        {"Α1", "INF", "Δεν δώσατε πραγματικό αριθμό."},
+    };
+    for (const TCase& c : refused) {
+        name = c.Name;
+        km = c.Km;
+        Messages.clear();
+        Form->NameKmClick();
+        EXPECT_EQ(Messages, (std::vector<std::string>{c.Message})) << c.Km;
+        EXPECT_EQ(first->Name(), "Δ1");
+        EXPECT_DOUBLE_EQ(first->GetKmPos(), 0);
+    }
+    // Within 5e-4 of its own chainage: accepted.
+    name = " Α1 ";
+    km = "0.0004";
+    Messages.clear();
+    Form->NameKmClick();
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(first->Name(), "Α1");
+    EXPECT_DOUBLE_EQ(first->GetKmPos(), 0.0004);
+}
+
+TEST_F(SectionWindow, TheNextSectionWithAProblemWrapsAndExaminesTheCurrentLast)
+{
+    TSecProjectModel& set = SetWithSections(4);
+    for (int32_t i = 0; i < 4; ++i)
+        set.GetCSectionByIndex(i)->CalcOk = true;
+    set.ReloadDiatomh();
+    Open();
+    Form->NextSectionClick();
+    Form->NextSectionClick();
+    ASSERT_EQ(set.Diatomh->Name(), "Δ3");
+    // Everything computed: nothing happens.
+    Form->NextProblemClick();
+    EXPECT_EQ(set.Diatomh->Name(), "Δ3");
+    // Only Δ1 (before the current) is not computed: the search wraps.
+    set.GetCSectionByIndex(0)->CalcOk = false;
+    Form->NextProblemClick();
+    EXPECT_EQ(set.Diatomh->Name(), "Δ1");
+    EXPECT_EQ(Form->KmPosTrackBar->value(), 0);
+    // Only the current one: it is found last, and stays.
+    set.Diatomh->CalcOk = true;
+    set.SaveDiatomh();
+    Form->NextSectionClick();
+    set.Diatomh->CalcOk = false;
+    Form->NextProblemClick();
+    EXPECT_EQ(set.Diatomh->Name(), "Δ2");
+}
+
+TEST_F(SectionWindow, TheLeftBarrierButtonPressedTwiceRestoresTheSectionsBarrierState)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    Open();
+    const bool left = set.Diatomh->Mso[0].Active, right = set.Diatomh->Mso[1].Active;
+    QAction* button = Form->Command("btnMsoLeft");
+    ASSERT_NE(button, nullptr);
+    button->trigger();
+    EXPECT_EQ(set.Diatomh->Mso[0].Active, !left);
+    EXPECT_EQ(set.Diatomh->Mso[1].Active, right);
+    button->trigger();
+    EXPECT_EQ(set.Diatomh->Mso[0].Active, left);
+    Form->Command("btnMsoRight")->trigger();
+    EXPECT_EQ(set.Diatomh->Mso[1].Active, !right);
+    // The oblique sizes switch marks the section not computed.
+    set.Diatomh->CalcOk = true;
+    const bool oblique = set.Diatomh->WithObliqueData();
+    Form->Command("btnOblique")->trigger();
+    EXPECT_EQ(set.Diatomh->WithObliqueData(), !oblique);
+    EXPECT_FALSE(set.Diatomh->CalcOk);
+}
+
+// ---- typical-section mode commands -------------------------------------------------------------
+
+TEST_F(SectionWindow, ANewTypicalIsACopyNamedAsAskedWithOneDotForANameInUse)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TTypikh& a = AddTypical(set, "Τυπική Α");
+    AddTypical(set, "Τυπική Β");
+    set.AssignTypikh(*set.TypDiatomh, &a, true);
+    Open();
+    Form->SetModeClick(ssTypicals);
+    std::string proposed, title;
+    std::string answer = "Τυπική Β";
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& dlg = dynamic_cast<TD_GetTypNameDlg&>(d);
+        proposed = dlg.Name->text().toStdString();
+        title = dlg.windowTitle().toStdString();
+        dlg.Name->setText(QString::fromStdString(answer));
+        return int(QDialog::Accepted);
+    };
+    Form->Command("btnNewTyp")->trigger();
+    EXPECT_EQ(title, "Νέα τυπική ");
+    EXPECT_EQ(proposed, "Νέα Τυπική Α");
+    ASSERT_EQ(set.TypikhCount(), 3);
+    TTypikh* copy = set.TypikhAt(2);
+    EXPECT_EQ(copy->Name(), "1.Τυπική Β");
+    EXPECT_NE(copy->id, a.id);
+    EXPECT_EQ(copy->Odostrosies.Count(), a.Odostrosies.Count());
+    EXPECT_EQ(set.TypDiatomh->TypikhId, copy->id);
+    // A free name is taken as it is.
+    answer = "Τυπική Γ";
+    Form->Command("btnNewTyp")->trigger();
+    EXPECT_EQ(set.TypikhAt(3)->Name(), "Τυπική Γ");
+}
+
+TEST_F(SectionWindow, DeletingTheLastTypicalEditsTheOneBeforeAnyOtherTheOneAtItsPlaceAndOneStays)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TTypikh& a = AddTypical(set, "Τυπική Α");
+    AddTypical(set, "Τυπική Β");
+    TTypikh& c = AddTypical(set, "Τυπική Γ");
+    set.AssignTypikh(*set.TypDiatomh, &c, true);
+    Open();
+    Form->SetModeClick(ssTypicals);
+    Answers = {mrYes};
+    Messages.clear();
+    Form->DelTypikhClick();
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Θέλετε σίγουρα να διαγραφεί η τυπική \"Τυπική Γ\";"}));
+    ASSERT_EQ(set.TypikhCount(), 2);
+    EXPECT_EQ(Form->PreviewTypikh()->Name(), "Τυπική Β");
+    set.AssignTypikh(*set.TypDiatomh, &a, true);
+    Answers = {mrYes};
+    Form->DelTypikhClick();
+    ASSERT_EQ(set.TypikhCount(), 1);
+    EXPECT_EQ(Form->PreviewTypikh()->Name(), "Τυπική Β");
+    Answers = {mrYes};
+    Messages.clear();
+    Form->DelTypikhClick();
+    EXPECT_EQ(set.TypikhCount(), 1);
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[1], "Ο Δρόμος πρέπει να έχει τουλάχιστον μία τυπική.");
+}
+
+TEST_F(SectionWindow, RenamingATypicalToItsOwnNameOpensNoUndoBlock)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TTypikh& a = AddTypical(set, "Τυπική Α");
+    set.AssignTypikh(*set.TypDiatomh, &a, true);
+    Open();
+    Form->SetModeClick(ssTypicals);
+    std::string answer = "Τυπική Α";
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& dlg = dynamic_cast<TD_GetTypNameDlg&>(d);
+        EXPECT_EQ(dlg.windowTitle().toStdString(), "Αλλάγη ονόματος της \"Τυπική Α\"");
+        dlg.Name->setText(QString::fromStdString(answer));
+        return int(QDialog::Accepted);
+    };
+    const size_t blocks = Form->GetUndo()->UndoCaptions().size();
+    Form->Command("btnRenameTyp")->trigger();
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions().size(), blocks);
+    answer = "Κύρια";
+    Form->Command("btnRenameTyp")->trigger();
+    EXPECT_EQ(a.Name(), "Κύρια");
+    EXPECT_EQ(Form->TypicalPanel->TypComboBox->currentText().toStdString(), "Κύρια");
+}
+
+TEST_F(SectionWindow, TheFillAndCutTestsMoveThePreviewGroundTwoMetresFromTheAxisElevation)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TTypikh& a = AddTypical(set, "Τυπική Α");
+    set.AssignTypikh(*set.TypDiatomh, &a, true);
+    Open();
+    Form->SetModeClick(ssTypicals);
+    TDiagrammata* diagrams = set.TypDiagrammata.get();
+    ASSERT_NE(diagrams, nullptr);
+    const auto groundAt = [&set](double y) {
+        TCurve* g = set.TypDiatomh->Fys();
+        g->ClearPoints();
+        g->NewPoint(-1, spPoint, -20, y, 0);
+        g->NewPoint(-1, spPoint, 20, y, 0);
+        g->ReCalcLimits();
+    };
+    const auto groundY = [&set] { return set.TypDiatomh->Fys()->GetY(0); };
+    // Without the axis elevation nothing moves, and the user is told.
+    std::erase_if(diagrams->Diags, [](const std::unique_ptr<TDiagramma>& d) { return d->Code == 0; });
+    groundAt(99.5);
+    Messages.clear();
+    Form->TypTestClick(true);
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_DOUBLE_EQ(groundY(), 99.5);
+    TDiagramma& axis = diagrams->NewDiagramma(0, "Υψόμετρα");
+    axis.NewPoint(0, 100);
+    axis.NewPoint(10, 100);
+    struct TCase {
+        bool Fill;
+        double Ground, After;
+    };
+    const TCase cases[] = {{true, 99.5, 98}, {true, 98, 98}, {true, 90, 90}, {false, 100, 102}, {false, 102.5, 102.5}};
+    for (const TCase& c : cases) {
+        groundAt(c.Ground);
+        Messages.clear();
+        Form->TypTestClick(c.Fill);
+        EXPECT_TRUE(Messages.empty());
+        EXPECT_DOUBLE_EQ(groundY(), c.After) << c.Fill << " " << c.Ground;
+    }
+    // A ground that misses the axis is not lifted by the missing height.
+    TCurve* g = set.TypDiatomh->Fys();
+    g->ClearPoints();
+    g->NewPoint(-1, spPoint, 5, 99, 0);
+    g->NewPoint(-1, spPoint, 20, 99, 0);
+    g->ReCalcLimits();
+    Messages.clear();
+    Form->TypTestClick(false);
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_DOUBLE_EQ(g->GetY(0), 99);
+}
+
+TEST_F(SectionWindow, TheBenchCommandRebuildsASelectedBenchAndElseAddsBenchesInOneBlock)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TCurve* bench = set.Diatomh->NewCurveByEKS(16, 0, 0);
+    bench->NewPoint(-1, spPoint, 8, 104, 0);
+    bench->NewPoint(-1, spPoint, 10, 104, 0);
+    set.SaveDiatomh();
+    Open();
+    Form->Command("btnBench")->trigger();
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions(), (std::vector<std::string>{"Εισαγωγή αναβαθμού"}));
+    TCurve* line = set.Diatomh->Curves[set.Diatomh->Curves.Count() - 1];
+    line->fCode = 10;
+    line->SelectItem();
+    G().SetCurrentItem(line);
+    Form->Command("btnBench")->trigger();
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions(),
+              (std::vector<std::string>{"Αναδημιουργία αναβαθμού", "Εισαγωγή αναβαθμού"}));
+    EXPECT_EQ(G().SelectedCount(), 0);
+}
+
+TEST_F(SectionWindow, ASplitterIsAddedOnlyToACompositeSetAsAGroundSplitterOfNoRoadAtMinusTwo)
+{
+    for (bool composite : {false, true}) {
+        SCOPED_TRACE(composite);
+        Form.reset();
+        Project.SecList.clear();
+        TSecProjectModel& set = NewSet(composite);
+        AddSection(set, "Δ1", 0);
+        for (int32_t at = set.SecIndex.IndexOfName("??"); at >= 0; at = set.SecIndex.IndexOfName("??"))
+            set.DelDiatByIndex(at);
+        set.DiatomhId = set.SecIndex[0]->Diatomh->id();
+        set.ReloadDiatomh();
+        Form.reset(NewDiaForm(Project, 1, composite, &Host, nullptr, nullptr));
+        ASSERT_NE(Form, nullptr);
+        Form->ShowPopupMenu = false;
+        const int32_t before = set.Diatomh->FysSplitter.Count();
+        Form->AddSplitterClick();
+        ASSERT_EQ(set.Diatomh->FysSplitter.Count(), before + (composite ? 1 : 0));
+        if (composite) {
+            const TSplitterItem* s = set.Diatomh->FysSplitter[before];
+            EXPECT_EQ(s->Kind, 0);
+            EXPECT_EQ(s->Roadid, -1);
+            EXPECT_DOUBLE_EQ(s->x(), -2);
+            EXPECT_EQ(Form->GetUndo()->UndoCaptions(), (std::vector<std::string>{"Εισαγωγή διαχωριστή"}));
+        }
+    }
+}
+
+TEST_F(SectionWindow, TheUpdateFromTheProfileSaysItRanOnlyWhenItDidAndTheWorkMenuRunsIt)
+{
+    TSecProjectModel& set = SetWithSections(2);
+    Open();
+    QAction* entry = Form->Command("Ενημέρωση από Μηκοτομή");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isEnabled());
+    Messages.clear();
+    // The road set has no profile: nothing to take, no success told.
+    entry->trigger();
+    for (const std::string& m : Messages)
+        EXPECT_EQ(m.find("Έγινε η ενημέρωση των Διατομών από τη Μηκοτομή."), std::string::npos) << m;
+    EXPECT_EQ(set.SecIndex.Count(), 2);
+    ASSERT_NE(Form->Command("Ενημέρωση Οριζοντιογραφίας"), nullptr);
+}
+
+TEST_F(SectionWindow, TheCompositeUpdatesOfASectionWithoutMembersDoNothing)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    Open();
+    ASSERT_EQ(set.Diatomh->SubDiats, nullptr);
+    const int32_t lines = set.Diatomh->Curves.Count();
+    TCurve* design = set.Diatomh->Tex();
+    design->SelectItem();
+    G().SetCurrentItem(design);
+    Form->SyncCompositeClick();
+    Form->SplitCompositeClick();
+    EXPECT_EQ(set.Diatomh->Curves.Count(), lines);
+    // Not even the selection is touched.
+    EXPECT_EQ(G().SelectedCount(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "core/program_settings.h"
 #include "sections/section_index.h"
 #include "sections/ui/crop_diat_form.h"
+#include "sections/ui/diax_sec_ergo_form.h"
+#include "sections/typical/typ_typikh.h"
+#include "document/manager.h"
+#include "document/road_set.h"
+#include <QListWidget>
 #include "sections/ui/get_sec_name_km_dlg.h"
 #include "sections/ui/new_dia_form.h"
 #include "sections/ui/new_dia_line_form.h"
@@ -371,6 +376,58 @@ TEST(CropDialog, LooksAsCommitted)
     dlg.resize(300, 190);
     dlg.show();
     EXPECT_TRUE(testing::WidgetMatchesGolden(dlg, "crop_diat_form"));
+}
+
+class CopyRoadElements : public SectionWindowTest {
+protected:
+    // A second road set with a section set of its own.
+    TSecProjectModel& SecondSet()
+    {
+        TRoadSet* rs = Project.Manager->RoadSetById(2);
+        if (!rs)
+            rs = Project.Manager->AddRoadSet(2);
+        rs->SecExists = true;
+        auto sec = ProjectModelRegistry().SectionSet(Project);
+        sec->SetComposite(false);
+        sec->SetRoadSetId(2);
+        Project.SecList.push_back(std::move(sec));
+        auto& set = dynamic_cast<TSecProjectModel&>(*Project.SecList.back());
+        set.Typikes.Clear();
+        return set;
+    }
+    static void Tick(QListWidget& List, int Row) { List.item(Row)->setCheckState(Qt::Checked); }
+};
+
+TEST_F(CopyRoadElements, TypicalSectionsCopyAsNewIdsEachTimeAndNothingWithoutARoadOrAPart)
+{
+    TSecProjectModel& source = NewSet();
+    AddTypical(source, "Τυπική Α");
+    TTypikh& b = AddTypical(source, "Τυπική Β");
+    TSecProjectModel& target = SecondSet();
+    TD_DiaxSecErgoForm form;
+    form.InitializeForm(Project, source, true, false);
+    ASSERT_EQ(form.lbParts->count(), 4);
+    ASSERT_EQ(form.lbTypikes->count(), 2);
+    ASSERT_EQ(form.lbRoads->count(), 1);  // the source set is not offered
+    Messages.clear();
+    form.CopyClick();
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Δεν επιλέξατε κανένα στοιχείο για αντιγραφή."}));
+    // A part ticked but no road: told, nothing copied.
+    Tick(*form.lbTypikes, 1);
+    Messages.clear();
+    form.CopyClick();
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Δεν επιλέξατε κανένα δρόμο."}));
+    EXPECT_EQ(target.TypikhCount(), 0);
+    Tick(*form.lbRoads, 0);
+    form.CopyClick();
+    form.CopyClick();
+    ASSERT_EQ(target.TypikhCount(), 2);
+    EXPECT_EQ(target.TypikhAt(0)->Name(), b.Name());
+    EXPECT_EQ(target.TypikhAt(1)->Name(), b.Name());
+    EXPECT_NE(target.TypikhAt(0)->id, target.TypikhAt(1)->id);
+    EXPECT_EQ(Messages.back(), "Η αντιγραφή των επιλεγμένων στοιχείων έγινε με επιτυχία.");
+    // The print settings cannot be ticked.
+    EXPECT_FALSE(form.lbParts->item(form.PrintPrefsIndex)->flags() & Qt::ItemIsEnabled);
 }
 
 }  // namespace

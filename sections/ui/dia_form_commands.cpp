@@ -1,0 +1,525 @@
+// Commands of the section window that act on the current section itself:
+// deleting and renaming it, the next section with a problem, the barrier
+// and oblique switches, benches, the panel and computation entries and the
+// context help.
+#include "sections/ui/dia_form.h"
+
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/undo.h"
+#include "sections/diatomh.h"
+#include "sections/pipeline/compute_section.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/section_index.h"
+#include "sections/ui/get_sec_name_km_dlg.h"
+#include "sections/ui/section_control_form.h"
+#include "sections/ui/typical_control_form.h"
+#include "ui/controls/numeric_edit.h"
+#include "ui/dialogs/small_input_dialogs.h"
+#include "diagrams/model/diagramma.h"
+#include "diagrams/model/diagrammata.h"
+#include "sections/typical/typ_typikh.h"
+#include "sections/curve.h"
+#include "sections/works/composite_join.h"
+#include "sections/works/composite_split.h"
+#include "sections/works_catalogue.h"
+#include "geometry/unique_list.h"
+#include "updates/plan_from_sections.h"
+#include "updates/profile_section_updates.h"
+#include "sections/ui/diax_sec_ergo_form.h"
+#include "sections/sec_splitters.h"
+#include "sections/works/benches.h"
+#include "sections/works/works_closing.h"
+#include "sections/sec_point.h"
+#include "ui/docking/dockable_form_host.h"
+#include "ui/inspector/inspector2_form.h"
+
+#include <QLineEdit>
+#include <QWhatsThis>
+
+#include <cmath>
+#include <cstdio>
+
+namespace vialtro {
+
+namespace {
+
+std::string Km3(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+}  // namespace
+
+void TDiaForm::ClearForCommand()
+{
+    MyClearActions();
+    if (FGrx)
+        FGrx->ClearSelected();
+    if (TInspector2Form* inspector = GetInspectorForm())
+        inspector->Refill();
+}
+
+void TDiaForm::DeleteSectionClick()
+{
+    if (!Sec || !FGrx || Sec->State() != ssSections || !Sec->Diatomh)
+        return;
+    MyClearActions();
+    const int32_t count = Sec->SecIndex.Count();
+    if (count <= 1) {
+        ShowMessageBox(TranslateText("Ο Δρόμος πρέπει να έχει τουλάχιστον μία διατομή."), TMsgKind::Information);
+        return;
+    }
+    const int32_t at = Sec->Diatomh->Index ? Sec->SecIndex.IndexOf(Sec->Diatomh->Index) : -1;
+    if (at < 0)
+        return;
+    const std::string ask = TranslateTextFmt("Να διαγραφεί οριστικά η διατομή %s;", {Sec->Diatomh->Name()});
+    if (ShowMessageBoxEx(ask, TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return;
+    // The one after it becomes current, the one before for the last.
+    const int32_t next = at + 1 < count ? at + 1 : at - 1;
+    const TIndexItem* entry = Sec->SecIndex.GetItem(next);
+    if (!entry)
+        return;
+    FGrx->ClearSelected();
+    FGrx->SetCurrentItem(nullptr);
+    Sec->DiatomhId = entry->id;
+    Sec->ReloadDiatomh();
+    Sec->DelDiatByIndex(at);
+    AfterLoadingNewDiatomh();
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->UpdateDiatList();
+    KmPosTrackBarSetPos(Sec->Diatomh && Sec->Diatomh->Index ? Sec->SecIndex.IndexOf(Sec->Diatomh->Index) : 0);
+    SelectionChanged();
+}
+
+void TDiaForm::NameKmClick()
+{
+    TDiatomh* d = Sec && Sec->State() == ssSections ? Sec->Diatomh : nullptr;
+    if (!d)
+        return;
+    TD_GetSecNameKmDlg dialog(this);
+    dialog.setWindowTitle(QString::fromStdString(TranslateTextFmt("Στοιχεία Διατομής \"%s\"", {d->Name()})));
+    dialog.edName->setText(QString::fromStdString(d->Name()));
+    dialog.edKm->setText(QString::fromStdString(Km3(d->GetKmPos())));
+    if (ShowModal(dialog) != QDialog::Accepted || !d->Index || Sec->SecIndex.IndexOf(d->Index) < 0)
+        return;
+    const std::string name = dialog.edName->text().trimmed().toStdString();
+    double km = 0;
+    const std::string kmText = dialog.edKm->text().trimmed().toStdString();
+    std::string message;
+    if (name.empty())
+        message = TranslateText("Το όνομα της διατομής δεν μπορεί να είναι κενό.");
+    if (kmText.empty() || ParseEditNumber(kmText, km) != 0 || !std::isfinite(km) || std::fabs(km) >= 1e9) {
+        if (!message.empty())
+            message += "\r";
+        message += TranslateText("Δεν δώσατε πραγματικό αριθμό.");
+    } else {
+        const int32_t other = Sec->SecIndex.KmPosExist(km, StationTolerance);
+        if (other >= 0 && Sec->SecIndex.GetItem(other) != d->Index) {
+            if (!message.empty())
+                message += "\r";
+            message += TranslateText("Αυτή η χιλιομετρική θέση χρησιμοποιείται από άλλη διατομή");
+        }
+    }
+    if (!message.empty()) {
+        ShowMessageBox(message, TMsgKind::Error);
+        return;
+    }
+    d->SetName(name);
+    d->SetKmAAByKmPos(km);
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->UpdateDiatList();
+    KmPosTrackBarSetPos(Sec->SecIndex.IndexOf(d->Index));
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TDiaForm::NextProblemClick()
+{
+    if (!Sec || Sec->State() != ssSections || !Sec->Diatomh || !Sec->Diatomh->Index)
+        return;
+    const int32_t count = Sec->SecIndex.Count();
+    const int32_t at = Sec->SecIndex.IndexOf(Sec->Diatomh->Index);
+    if (count <= 0 || at < 0)
+        return;
+    // After the current one, wrapping, the current one last.
+    for (int32_t step = 1; step <= count; ++step) {
+        const int32_t i = (at + step) % count;
+        TDiatomh* d = Sec->GetCSectionByIndex(i);
+        if (!d || d->CalcOk)
+            continue;
+        ClearForCommand();
+        if (d->id() != Sec->DiatomhId) {
+            Sec->SaveDiatomh();
+            Sec->DiatomhId = d->id();
+            Sec->ReloadDiatomh();
+        }
+        AfterLoadingNewDiatomh();
+        KmPosTrackBarSetPos(i);
+        SelectionChanged();
+        return;
+    }
+}
+
+void TDiaForm::MsoClick(int32_t Side)
+{
+    TDiatomh* d = Sec && Sec->State() == ssSections ? Sec->Diatomh : nullptr;
+    if (!d || Sec->Composite() || Side < 0 || Side > 1)
+        return;
+    ClearForCommand();
+    d = Sec->Diatomh;
+    d->Mso[static_cast<size_t>(Side)].Active = !d->Mso[static_cast<size_t>(Side)].Active;
+    ComputeSectionInSet(*d, false, false, true);
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->UpdateSgPosothtes();
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TDiaForm::ObliqueClick()
+{
+    TDiatomh* d = Sec && Sec->State() == ssSections ? Sec->Diatomh : nullptr;
+    if (!d)
+        return;
+    d->SetWithObliqueData(!d->WithObliqueData());
+    d->CalcOk = false;
+    if (SectionControlForm && SectionControlForm->Sec) {
+        SectionControlForm->UpdateCalcOK();
+        SectionControlForm->UpdateSecInfo();
+    }
+    if (QAction* a = Command("btnOblique"))
+        a->setChecked(d->WithObliqueData());
+}
+
+void TDiaForm::SectionPanelClick()
+{
+    TDockableFormHost* host = Host ? Host->SectionControlsHost() : nullptr;
+    if (!host)
+        return;
+    host->setVisible(!host->isVisible());
+}
+
+void TDiaForm::CalcClick()
+{
+    if (!Sec)
+        return;
+    if (Sec->State() == ssTypicals) {
+        if (TypicalPanel)
+            TypicalPanel->T_TypCalculateClick();
+    } else if (SectionControlForm && SectionControlForm->Sec) {
+        SectionControlForm->D_CalcDiatomhClick();
+    }
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TDiaForm::HelpClick() { QWhatsThis::enterWhatsThisMode(); }
+
+}  // namespace vialtro
+
+// ---- typical-section mode ------------------------------------------------------------------
+
+namespace vialtro {
+
+namespace {
+
+// The sections that follow the typical section.
+int32_t SectionsUsing(const TSecProjectModel& Set, const TTypikh& Typ)
+{
+    int32_t n = 0;
+    for (const TIndexItem* entry : Set.SecIndex)
+        if (const TDiatomh* d = entry->Diatomh.get(); d && d->MeTypikh == 1 && d->TypikhId == Typ.id)
+            ++n;
+    return n;
+}
+
+bool TypikhNameUsed(const TSecProjectModel& Set, const std::string& Name)
+{
+    for (int32_t i = 0; i < Set.TypikhCount(); ++i)
+        if (const TTypikh* t = Set.TypikhAt(i); t && t->Name() == Name)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void TDiaForm::ShowEditedTypikh(TTypikh* Typ)
+{
+    if (!Sec || !Sec->TypDiatomh || !Typ)
+        return;
+    Sec->AssignTypikh(*Sec->TypDiatomh, Typ, true);
+    if (TypicalPanel) {
+        TypicalPanel->tDia = Sec->TypDiatomh.get();
+        TypicalPanel->FillTypCombo();
+        TypicalPanel->TUpdateUsedBy();
+        TypicalPanel->UpdateTypikh(true);
+        TypicalPanel->TUpdateTypPropsForm();
+    }
+    if (TUndo* undo = Sec->TypDiatomh->GetUndo())
+        undo->Reset();
+    if (FGrx) {
+        FGrx->ReCalcLimits();
+        if (FGrx->GetContext())
+            FGrx->ZoomExtents();
+    }
+}
+
+void TDiaForm::NewTypikhClick()
+{
+    TTypikh* current = Sec && Sec->State() == ssTypicals ? PreviewTypikh() : nullptr;
+    if (!current || FPendingMode)
+        return;
+    TD_GetTypNameDlg dialog(this);
+    dialog.setWindowTitle(QString::fromStdString(TranslateText("Νέα τυπική") + " "));
+    dialog.Name->setText(QString::fromStdString(TranslateText("Νέα") + " " + current->Name()));
+    if (ShowModal(dialog) != QDialog::Accepted)
+        return;
+    FGrx->ClearSelected();
+    auto typ = std::make_unique<TTypikh>(Sec);
+    current->CloneObject(*typ);
+    // The copy is a typical section of its own: the list gives it an id.
+    typ->id = -1;
+    std::string name = dialog.Name->text().toStdString();
+    if (TypikhNameUsed(*Sec, name))
+        name = "1." + name;
+    typ->SetName(name);
+    TTypikh& added = Sec->AddTypikh(std::move(typ));
+    ShowEditedTypikh(&added);
+}
+
+void TDiaForm::DelTypikhClick()
+{
+    TTypikh* current = Sec && Sec->State() == ssTypicals ? PreviewTypikh() : nullptr;
+    if (!current || FPendingMode)
+        return;
+    const int32_t used = SectionsUsing(*Sec, *current);
+    const std::string ask =
+        used == 0 ? TranslateTextFmt("Θέλετε σίγουρα να διαγραφεί η τυπική \"%s\";", {current->Name()})
+                  : TranslateTextFmt("Η τυπική \"%s\"#13χρησιμοποιείται από %s διατομές.",
+                                     {current->Name(), std::to_string(used)}) +
+                        "\r" + TranslateText("Θέλετε σίγουρα να διαγραφεί;");
+    if (ShowMessageBoxEx(ask, TMsgKind::Warning, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return;
+    if (Sec->TypikhCount() <= 1) {
+        ShowMessageBox(TranslateText("Ο Δρόμος πρέπει να έχει τουλάχιστον μία τυπική."), TMsgKind::Information);
+        return;
+    }
+    int32_t at = 0;
+    for (int32_t i = 0; i < Sec->TypikhCount(); ++i)
+        if (Sec->TypikhAt(i) == current)
+            at = i;
+    FGrx->ClearSelected();
+    FGrx->SetCurrentItem(nullptr);
+    if (TUndo* undo = GetUndo())
+        undo->Reset();
+    Sec->DelTypikh(current);
+    ShowEditedTypikh(Sec->TypikhAt(std::min(at, Sec->TypikhCount() - 1)));
+    if (TypicalPanel)
+        TypicalPanel->UpdateMyControls();
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->UpdateMyControls();
+}
+
+void TDiaForm::RenameTypikhClick()
+{
+    TTypikh* current = Sec && Sec->State() == ssTypicals ? PreviewTypikh() : nullptr;
+    if (!current || FPendingMode)
+        return;
+    TD_GetTypNameDlg dialog(this);
+    dialog.setWindowTitle(QString::fromStdString(TranslateTextFmt("Αλλάγη ονόματος της \"%s\"", {current->Name()})));
+    dialog.Name->setText(QString::fromStdString(current->Name()));
+    if (ShowModal(dialog) != QDialog::Accepted)
+        return;
+    const std::string name = dialog.Name->text().toStdString();
+    if (name == current->Name())
+        return;
+    if (TypicalPanel)
+        TypicalPanel->StartTypUndo(TranslateText("Αλλαγή ονόματος τυπικής"));
+    current->SetName(name);
+    if (TypicalPanel) {
+        TypicalPanel->FillTypCombo();
+        TypicalPanel->StopUndo();
+    }
+}
+
+void TDiaForm::TypModulesClick()
+{
+    if (!Sec || Sec->State() != ssTypicals)
+        return;
+    Sec->TypViewModules = !Sec->TypViewModules;
+    ClearForCommand();
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TDiaForm::TypTestClick(bool Fill)
+{
+    TTypikh* typ = Sec && Sec->State() == ssTypicals ? PreviewTypikh() : nullptr;
+    TDiatomh* preview = Sec ? Sec->TypDiatomh.get() : nullptr;
+    if (!typ || !preview || FPendingMode)
+        return;
+    const TDiagrammata* diagrams = typ->CurDiagrammata();
+    const TDiagramma* axis = diagrams ? diagrams->DiagrammaByCode(0) : nullptr;
+    TCurve* ground = preview->Fys();
+    double g = 0;
+    int32_t index = -1;
+    // Without the axis elevation or a ground at the axis there is nothing
+    // to measure from: the ground stays where it is.
+    if (!axis) {
+        ShowMessageBox(TranslateText("Δεν υπάρχει διάγραμμα υψομέτρων άξονα (κωδικός 0)."), TMsgKind::Warning);
+        return;
+    }
+    if (!ground || !ground->YatX(0, g, index, 0) || index < 0) {
+        ShowMessageBox(TranslateText("Η γραμμή εδάφους δεν φτάνει στον άξονα."), TMsgKind::Warning);
+        return;
+    }
+    const double e = axis->ValueAt(0);
+    double dy = 0;
+    if (Fill && e - g < 2)
+        dy = e - g - 2;
+    else if (!Fill && g - e < 2)
+        dy = e + 2 - g;
+    if (dy == 0)
+        return;
+    for (int32_t i = 0; i < ground->Count(); ++i)
+        ground->Point(i).SetY(ground->Point(i).Y() + dy);
+    ground->ReCalcLimits();
+    if (TypicalPanel)
+        TypicalPanel->UpdateTypikh(true);
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+}  // namespace vialtro
+
+// ---- benches and composite splitters -----------------------------------------------------
+
+namespace vialtro {
+
+namespace {
+
+// The work of the benches the command adds.
+constexpr int32_t BenchWork = 13;
+
+}  // namespace
+
+void TDiaForm::BenchClick()
+{
+    if (!Sec || !FGrx || Sec->State() != ssSections || !Sec->Diatomh)
+        return;
+    MyClearActions();
+    TCurve* bench = nullptr;
+    if (FGrx->SelectedCount() == 1)
+        if (auto* line = dynamic_cast<TCurve*>(FGrx->SelectedAt(0)); line && line->fCode == BenchFamily)
+            bench = line;
+    FGrx->ClearSelected();
+    if (TInspector2Form* inspector = GetInspectorForm())
+        inspector->Refill();
+    TDiatomh& d = *Sec->Diatomh;
+    TTypikh* typ = d.MeTypikh == 1 || d.MeTypikh == 2 ? Sec->TypikhById(d.TypikhId) : nullptr;
+    TSectionComputation computation(d, typ, Sec->Diagrammata());
+    const std::unique_ptr<TWorksClosing> closing = NewWorksClosing(computation);
+    StartSectionUndo(TranslateText(bench ? "Αναδημιουργία αναβαθμού" : "Εισαγωγή αναβαθμού"));
+    if (bench)
+        ReCreateAnab(d, *bench, *closing);
+    else
+        AddAutoAnabs(d, BenchWork, *closing);
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->UpdateMyControls();
+    FGrx->ChangeWorld();
+}
+
+void TDiaForm::CopyRoadElementsClick()
+{
+    if (!Sec || !Project)
+        return;
+    TD_DiaxSecErgoForm form(this);
+    form.InitializeForm(*Project, *Sec, true, false);
+    ShowModal(form);
+}
+
+void TDiaForm::UpdateFromProfileClick()
+{
+    if (!Sec || !Project)
+        return;
+    if (!UpdateSectionsFromProfile(*Project, Sec->RoadSetId(), true, false))
+        return;
+    ShowMessageBox(TranslateText("Έγινε η ενημέρωση των Διατομών από τη Μηκοτομή."), TMsgKind::Information);
+    if (Sec->Diatomh)
+        AfterLoadingNewDiatomh();
+}
+
+void TDiaForm::UpdatePlanClick()
+{
+    if (!Sec || !Project)
+        return;
+    int32_t updated = 0, total = 0;
+    if (!UpdatePlanFromSections(*Project, Sec->RoadSetId(), spEdges, updated, total))
+        return;
+    ShowMessageBox(TranslateTextFmt("Έγινε ενημέρωση %s από τις %s διατομές του Δρόμου από Διατομές.",
+                                    {std::to_string(updated), std::to_string(total)}),
+                   TMsgKind::Information);
+}
+
+void TDiaForm::SyncCompositeClick()
+{
+    TDiatomh* d = Sec && Sec->State() == ssSections ? Sec->Diatomh : nullptr;
+    if (!d || !d->SubDiats)
+        return;
+    ClearForCommand();
+    TSecProjectModel* set = Sec;
+    const TConversionLookup lookup = [set](int32_t RoadSetId) -> const TWorkConversion* {
+        if (!set->ConvList)
+            return nullptr;
+        const int32_t at = set->ConvList->KeyExist(RoadSetId);
+        const auto* item = at >= 0 ? dynamic_cast<const TConvertItem*>((*set->ConvList)[at]) : nullptr;
+        return item ? &item->eConv : nullptr;
+    };
+    SyncComp_AllCurves(*Sec->Diatomh, lookup);
+    Refresh_PickRoad();
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->Refresh_Controls();
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TDiaForm::SplitCompositeClick()
+{
+    TDiatomh* d = Sec && Sec->State() == ssSections ? Sec->Diatomh : nullptr;
+    if (!d || !d->SubDiats)
+        return;
+    ClearForCommand();
+    TDiatomh& comp = *Sec->Diatomh;
+    TTypikh* typ = comp.MeTypikh == 1 || comp.MeTypikh == 2 ? Sec->TypikhById(comp.TypikhId) : nullptr;
+    TSectionComputation computation(comp, typ, Sec->Diagrammata());
+    const std::unique_ptr<TWorksClosing> closing = NewWorksClosing(computation);
+    std::vector<std::string> failed;
+    SplitComp_AllCurves(comp, *closing, failed);
+    Refresh_PickRoad();
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->Refresh_Controls();
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+void TDiaForm::AddSplitterClick()
+{
+    TDiatomh* d = Sec && Sec->State() == ssSections ? Sec->Diatomh : nullptr;
+    if (!d || !Sec->Composite())
+        return;
+    ClearForCommand();
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->StartDiaUndo(TranslateText("Εισαγωγή διαχωριστή"));
+    else
+        StartSectionUndo(TranslateText("Εισαγωγή διαχωριστή"));
+    NewSplitter(*Sec->Diatomh, -1, 0, -2);
+    if (SectionControlForm && SectionControlForm->Sec)
+        SectionControlForm->StopUndo();
+    if (FGrx)
+        FGrx->ChangeWorld();
+}
+
+}  // namespace vialtro
