@@ -14,6 +14,7 @@
 // or not a number, a layer code outside 0..10 or met twice) is replaced by
 // its default, and after loading every code 0..10 has exactly one layer.
 #include "document/cloneable.h"
+#include "graphics/generic_output.h"
 #include "geometry/unique_list.h"
 
 #include <array>
@@ -80,11 +81,6 @@ struct TSecLayerDefault {
     int32_t LType;
 };
 const TSecLayerDefault& SecLayerDefault(int32_t code);
-
-// Page margins in cm.
-struct TPageMargins {
-    double Top = 0, Left = 0, Right = 0, Bottom = 0;
-};
 
 class TPrintPrefs : public TCloneable {
 public:
