@@ -1,0 +1,130 @@
+#include "sections/print/section_print_job.h"
+
+#include "graphics/drivers/aci_colors.h"
+#include "sections/diatomh.h"
+#include "sections/print/dxf_sec_output.h"
+#include "sections/section_index.h"
+#include "sections/sec_set.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace vialtro {
+
+TD_Ektyp::TD_Ektyp(TSec& aSec, TPrintPrefs& aPrefs, const TErgasies& Works) : Sec(aSec), Prefs(aPrefs)
+{
+    Sheet.Prefs = &Prefs;
+    Sheet.Works = &Works;
+}
+
+TDiatomh* TD_Ektyp::SectionAt(int32_t DiatIndex) const
+{
+    const TIndexItem* e = Sec.SecIndex.GetItem(DiatIndex);
+    return e ? e->Diatomh.get() : nullptr;
+}
+
+void TD_Ektyp::FreePages()
+{
+    Layout.FreePages();
+    Printer.BandRows.clear();
+    Printer.GroundCopies.clear();
+}
+
+TLayoutResult TD_Ektyp::CreatePages(bool isForDxf, int32_t PaperW, int32_t PaperH)
+{
+    FreePages();
+    Printer.PrintLayers.Clear();
+    Sheet.RoadDescription = Sec.Options.RoadDescription;
+    Sheet.MaxEpiklish = Sec.Options.MaxEpiklish;
+    Sheet.PosostaName = Sec.PosostaName;
+    const auto checked = [this](int32_t i) {
+        const TIndexItem* e = Sec.SecIndex.GetItem(i);
+        return e && e->Checked && e->Diatomh;
+    };
+    const auto measure = [this](int32_t i, PrintDiatPage& info) {
+        if (TDiatomh* d = SectionAt(i)) {
+            Sheet.CompositeSet = d->Composite;
+            Printer.PrintDiatomh(Sheet, *d, info, false, nullptr);
+        }
+    };
+    return Layout.CreatePages(Prefs, Sec.SecIndex.Count(), checked, measure, PaperW, PaperH, isForDxf);
+}
+
+void TD_Ektyp::Unmark(const std::vector<int32_t>& Printed)
+{
+    for (int32_t i : Printed)
+        if (TIndexItem* e = Sec.SecIndex.GetItem(i))
+            e->Checked = false;
+}
+
+bool TD_Ektyp::DxfOut(const std::filesystem::path& FileName, TAcadVersion aAcadVersion, int32_t FromPage,
+                      int32_t ToPage, const std::filesystem::path& TemplateFile)
+{
+    const TPrintPages& pages = Layout.PrintPages;
+    if (pages.empty() || pages.front().Diats.empty())
+        return false;
+    const int32_t last = static_cast<int32_t>(pages.size()) - 1;
+    const int32_t from = FromPage < 0 ? 0 : std::min(FromPage, last);
+    const int32_t to = ToPage < 0 || ToPage > last ? last : ToPage;
+    if (to < from)
+        return false;
+    std::unique_ptr<TDxfSecOutput> out =
+        TemplateFile.empty() ? std::make_unique<TDxfSecOutput>(nullptr, "", FileName, aAcadVersion)
+                             : std::make_unique<TDxfSecOutput>(nullptr, "", FileName, aAcadVersion, TemplateFile);
+    if (!out->DXF->Ready)
+        return false;
+    out->BlackAndWhite = false;
+    out->BeginOut("");
+    const auto addLayer = [&](const std::string& name, int32_t lType, int32_t color) {
+        const std::string safe = DxfSafeName(name);
+        if (safe.empty() || out->DXF->LayerExists(safe))
+            return;
+        double f = 1;
+        out->DXF->AddLayer(safe, TDxfSecOutput::SecLineTypeToString(lType, f), RgbToAciColor(static_cast<uint32_t>(color)));
+    };
+    for (int32_t code = 0; code < SecLayerCount; ++code) {
+        const TSecLayerItem* l = Prefs.Layer(code);
+        if (!l || !l->Printable)
+            continue;
+        if (code == slSecInfo) {
+            addLayer(l->Name + KmPosLayerSuffix(), l->LType, l->Color);
+            addLayer(l->Name + NameLayerSuffix(), l->LType, l->Color);
+        } else {
+            addLayer(l->Name, l->LType, l->Color);
+        }
+    }
+    for (int32_t i = 0; i < Printer.PrintLayers.Count(); ++i) {
+        const auto* l = static_cast<const TSecLayerItem*>(Printer.PrintLayers.GetItem(i));
+        addLayer(l->Name, l->LType, l->Color);
+    }
+    const bool vertical = Prefs.HorVerScan != 1;
+    double x0 = 0, y0 = 0;
+    std::vector<int32_t> printed;
+    for (int32_t p = from; p <= to; ++p) {
+        const PrintPage& page = pages[static_cast<size_t>(p)];
+        for (const PrintDiatPage& placed : page.Diats) {
+            TDiatomh* d = SectionAt(placed.DiatIndex);
+            if (!d)
+                continue;
+            const double cx = (placed.Rect.Left + placed.Rect.Right) / 2;
+            const double cy = (placed.Rect.Top + placed.Rect.Bottom) / 2;
+            const double xc = cx + placed.OffsX * placed.ScaleX, yc = cy + placed.OffsY * placed.ScaleY;
+            const double px = vertical ? x0 + Layout.PageWidthMeters * 100 / 2 : Layout.PageWidthMeters * 100;
+            const double py = vertical ? Layout.PageHeightMeters * 100 : y0 - Layout.PageHeightMeters * 100 / 2;
+            out->SetWorld(xc, yc, px, py, 0, placed.ScaleX, placed.ScaleY, {});
+            PrintDiatPage org = placed;
+            Sheet.CompositeSet = d->Composite;
+            Printer.PrintDiatomh(Sheet, *d, org, true, out.get());
+            printed.push_back(placed.DiatIndex);
+        }
+        if (vertical)
+            x0 += page.PageW * 100 + Prefs.BetweenXcm;
+        else
+            y0 -= page.PageH * 100 + Prefs.BetweenYcm;
+    }
+    out->EndOut();
+    Unmark(printed);
+    return true;
+}
+
+}  // namespace vialtro

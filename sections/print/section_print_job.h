@@ -1,0 +1,50 @@
+#pragma once
+// The print job of a road's cross-section set: the marked sections of its
+// index (or its typical section) laid out on pages, each at the smallest
+// enabled scale at which its sheet fits, and the pages sent to a route.
+// This part holds the layout and the DXF route, which writes every page of
+// the range into one DXF file through the section DXF driver, the pages
+// side by side (vertical fill) or one under another (horizontal fill).
+// The sections printed lose their mark only once the route has written its
+// file, so a failed export leaves the selection as it was.
+#include "graphics/dxf/dxf_common.h"
+#include "sections/print/section_pages.h"
+#include "sections/print/section_sheet.h"
+
+#include <filesystem>
+#include <string>
+
+namespace vialtro {
+
+class TSec;
+
+class TD_Ektyp {
+public:
+    // The set, its print preferences and its works catalogue (not owned).
+    TD_Ektyp(TSec& Sec, TPrintPrefs& Prefs, const TErgasies& Works);
+
+    // Lays the marked sections out on paper of that size (micrometres; the
+    // DXF page instead when isForDxf).
+    TLayoutResult CreatePages(bool isForDxf, int32_t PaperW, int32_t PaperH);
+    // No pages; every section loses its coordinate-band rows.
+    void FreePages();
+    // The pages FromPage..ToPage (-1: the first, the last) into a DXF file;
+    // false, nothing written, without pages or when the DXF document could
+    // not be prepared. TemplateFile overrides the release's template.
+    bool DxfOut(const std::filesystem::path& FileName, TAcadVersion aAcadVersion, int32_t FromPage, int32_t ToPage,
+                const std::filesystem::path& TemplateFile = {});
+
+    TSec& Sec;
+    TPrintPrefs& Prefs;
+    // What the sheets read of the set; the owner may add the road-set
+    // callbacks.
+    TSheetSet Sheet;
+    TSectionPageLayout Layout;
+    TSectionSheet Printer;
+
+private:
+    TDiatomh* SectionAt(int32_t DiatIndex) const;
+    void Unmark(const std::vector<int32_t>& Printed);
+};
+
+}  // namespace vialtro
