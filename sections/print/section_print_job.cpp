@@ -1,6 +1,9 @@
 #include "sections/print/section_print_job.h"
 
+#include "core/message_box.h"
+#include "core/translate.h"
 #include "graphics/drivers/aci_colors.h"
+#include "graphics/drivers/pdf_output.h"
 #include "sections/diatomh.h"
 #include "sections/print/dxf_sec_output.h"
 #include "sections/section_index.h"
@@ -57,16 +60,69 @@ void TD_Ektyp::Unmark(const std::vector<int32_t>& Printed)
             e->Checked = false;
 }
 
-bool TD_Ektyp::DxfOut(const std::filesystem::path& FileName, TAcadVersion aAcadVersion, int32_t FromPage,
-                      int32_t ToPage, const std::filesystem::path& TemplateFile)
+bool TD_Ektyp::Range(int32_t FromPage, int32_t ToPage, int32_t& from, int32_t& to) const
 {
     const TPrintPages& pages = Layout.PrintPages;
     if (pages.empty() || pages.front().Diats.empty())
         return false;
     const int32_t last = static_cast<int32_t>(pages.size()) - 1;
-    const int32_t from = FromPage < 0 ? 0 : std::min(FromPage, last);
-    const int32_t to = ToPage < 0 || ToPage > last ? last : ToPage;
-    if (to < from)
+    from = FromPage < 0 ? 0 : std::min(FromPage, last);
+    to = ToPage < 0 || ToPage > last ? last : ToPage;
+    return from <= to;
+}
+
+void TD_Ektyp::DrawPrinterPage(TGenericOutput& out, const PrintPage& page, std::vector<int32_t>& printed)
+{
+    const TPageMargins& m = Prefs.PageMarginsCm;
+    const double ox = (Layout.PageWidthMeters - page.PageW) / 2 + m.Left / 200;
+    const double oy = (Layout.PageHeightMeters - page.PageH) / 2 - m.Top / 200;
+    for (const PrintDiatPage& placed : page.Diats) {
+        TDiatomh* d = SectionAt(placed.DiatIndex);
+        if (!d)
+            continue;
+        const double cx = (placed.Rect.Left + placed.Rect.Right) / 2;
+        const double cy = (placed.Rect.Top + placed.Rect.Bottom) / 2;
+        const double xc = cx + placed.OffsX * placed.ScaleX - ox * placed.ScaleX;
+        const double yc = cy + placed.OffsY * placed.ScaleY + oy * placed.ScaleY;
+        out.SetWorld(xc, yc, Layout.PageWidthMeters * 100, Layout.PageHeightMeters * 100, 0, placed.ScaleX,
+                     placed.ScaleY, {});
+        PrintDiatPage org = placed;
+        Sheet.CompositeSet = d->Composite;
+        Printer.PrintDiatomh(Sheet, *d, org, true, &out);
+        printed.push_back(placed.DiatIndex);
+    }
+}
+
+bool TD_Ektyp::PrintPdf(const std::filesystem::path& FileName, bool aBlackAndWhite, int32_t FromPage, int32_t ToPage)
+{
+    if (!HaruLibraryLoaded()) {
+        ShowMessageBoxEx(TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF."), TMsgKind::Error,
+                         MsgButtons({TMsgButton::OK}));
+        return false;
+    }
+    int32_t from = 0, to = -1;
+    if (!Range(FromPage, ToPage, from, to))
+        return false;
+    auto out = std::make_unique<TPrintOutputPdf>(nullptr);
+    out->BlackAndWhite = aBlackAndWhite;
+    out->BeginOut(FileName.string());
+    out->SetPage(Layout.PageWidthMeters * 100, Layout.PageHeightMeters * 100);
+    std::vector<int32_t> printed;
+    for (int32_t p = from; p <= to; ++p) {
+        out->NextPage();
+        DrawPrinterPage(*out, Layout.PrintPages[static_cast<size_t>(p)], printed);
+    }
+    out->EndOut();
+    Unmark(printed);
+    return true;
+}
+
+bool TD_Ektyp::DxfOut(const std::filesystem::path& FileName, TAcadVersion aAcadVersion, int32_t FromPage,
+                      int32_t ToPage, const std::filesystem::path& TemplateFile)
+{
+    const TPrintPages& pages = Layout.PrintPages;
+    int32_t from = 0, to = -1;
+    if (!Range(FromPage, ToPage, from, to))
         return false;
     std::unique_ptr<TDxfSecOutput> out =
         TemplateFile.empty() ? std::make_unique<TDxfSecOutput>(nullptr, "", FileName, aAcadVersion)

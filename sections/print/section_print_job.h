@@ -6,7 +6,8 @@
 // the range into one DXF file through the section DXF driver, the pages
 // side by side (vertical fill) or one under another (horizontal fill).
 // The sections printed lose their mark only once the route has written its
-// file, so a failed export leaves the selection as it was.
+// file, so a failed export leaves the selection as it was. The PDF route
+// draws each page on a PDF page of the usable page size.
 #include "graphics/dxf/dxf_common.h"
 #include "sections/print/section_pages.h"
 #include "sections/print/section_sheet.h"
@@ -34,6 +35,11 @@ public:
     bool DxfOut(const std::filesystem::path& FileName, TAcadVersion aAcadVersion, int32_t FromPage, int32_t ToPage,
                 const std::filesystem::path& TemplateFile = {});
 
+    // The pages FromPage..ToPage into a PDF file through the PDF driver,
+    // pages of the usable page size; without the PDF library the message
+    // "Δεν μπορεί να γίνει εξαγωγή PDF." and false.
+    bool PrintPdf(const std::filesystem::path& FileName, bool aBlackAndWhite, int32_t FromPage, int32_t ToPage);
+
     TSec& Sec;
     TPrintPrefs& Prefs;
     // What the sheets read of the set; the owner may add the road-set
@@ -44,6 +50,10 @@ public:
 
 private:
     TDiatomh* SectionAt(int32_t DiatIndex) const;
+    // The page range of a route; false when there is none.
+    bool Range(int32_t FromPage, int32_t ToPage, int32_t& from, int32_t& to) const;
+    // Every section of a page placed on a printer or PDF page and drawn.
+    void DrawPrinterPage(TGenericOutput& out, const PrintPage& page, std::vector<int32_t>& printed);
     void Unmark(const std::vector<int32_t>& Printed);
 };
 

@@ -6,7 +6,11 @@
 
 #include "dxf_test_support.h"
 
+#include "core/message_box.h"
+#include "core/outside_programs.h"
 #include "core/tests/test_folders.h"
+#include "drawing_test_support.h"
+#include "graphics/pdf/hpdf.h"
 #include "core/translate.h"
 #include "graphics/line_type.h"
 #include "sections/curve.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -132,6 +137,79 @@ TEST_F(SectionPrintJob, AFailedExportKeepsTheMarksAndNoPagesWriteNothing)
     EXPECT_EQ(job.CreatePages(true, 0, 0), TLayoutResult::NoSection);
     EXPECT_FALSE(job.DxfOut(Folder.Path / "y.dxf", TAcadVersion::AutoCadv2000, -1, -1, Template()));
     EXPECT_FALSE(std::filesystem::exists(Folder.Path / "y.dxf"));
+}
+
+std::string Shell(const std::string& command, int& status)
+{
+    std::string out;
+    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+    if (!p) {
+        status = -1;
+        return out;
+    }
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, p))
+        out.append(buffer, n);
+    status = ::pclose(p);
+    return out;
+}
+
+TEST_F(SectionPrintJob, ThePdfRoutePassesTheOutsideChecksAndMatchesItsPicture)
+{
+    const TOpenHandler oldOpen = SetOpenHandler([](const std::string&) { return true; });
+    TD_Ektyp job(Set, Prefs, Works);
+    // A4 upright.
+    ASSERT_EQ(job.CreatePages(false, 210000, 297000), TLayoutResult::Laid);
+    const auto file = Folder.Path / "sections.pdf";
+
+    HaruUnloadLibrary();
+    std::vector<std::string> texts;
+    const TMessageBoxHandler oldBox = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        texts.push_back(r.Text);
+        return static_cast<int>(mrOk);
+    });
+    EXPECT_FALSE(job.PrintPdf(file, false, -1, -1));
+    SetMessageBoxHandler(oldBox);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Δεν μπορεί να γίνει εξαγωγή PDF."}));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(Set.SecIndex[1]->Checked);
+
+    ASSERT_TRUE(HaruLoadLibrary());
+    ASSERT_TRUE(job.PrintPdf(file, false, -1, -1));
+    HaruUnloadLibrary();
+    SetOpenHandler(oldOpen);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    for (int32_t i = 0; i < Set.SecIndex.Count(); ++i)
+        EXPECT_FALSE(Set.SecIndex[i]->Checked) << i;
+
+    int status = 0;
+    const std::string check = Shell("qpdf --check '" + file.string() + "'", status);
+    EXPECT_EQ(status, 0) << check;
+    const std::filesystem::path png = Folder.Path / "page1";
+    Shell("pdftoppm -r 100 -f 1 -l 1 -singlefile -png '" + file.string() + "' '" + png.string() + "'", status);
+    ASSERT_EQ(status, 0);
+    int32_t w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(polyra::testing::ReadPng(png.string() + ".png", w, h, pixels));
+    const std::filesystem::path golden = std::filesystem::path(VIALTRO_TEST_DATA) / "golden" / "section_print_page1.png";
+    if (const char* u = std::getenv("VIALTRO_UPDATE_GOLDEN"); u && std::string(u) == "1")
+        std::filesystem::copy_file(png.string() + ".png", golden, std::filesystem::copy_options::overwrite_existing);
+    int32_t gw = 0, gh = 0;
+    std::vector<uint32_t> expected;
+    ASSERT_TRUE(polyra::testing::ReadPng(golden.string(), gw, gh, expected)) << golden;
+    ASSERT_EQ(w, gw);
+    ASSERT_EQ(h, gh);
+    // Rasterisers differ in antialiasing: a channel off by more than 48 marks
+    // a pixel, and 1 % of such pixels are allowed.
+    size_t different = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((pixels[i] >> shift) & 0xFF) -
+                         static_cast<int>((expected[i] >> shift) & 0xFF)) > 48) {
+                ++different;
+                break;
+            }
+    EXPECT_LT(different, pixels.size() / 100) << different << " of " << pixels.size() << " pixels differ";
 }
 
 }  // namespace
