@@ -199,6 +199,50 @@ TLayoutResult TSectionPageLayout::CreatePages(const TPrintPrefs& Prefs, int32_t 
     return PagesCount > 0 ? TLayoutResult::Laid : TLayoutResult::NoSection;
 }
 
+TLayoutResult TSectionPageLayout::CreateTypicalPage(const TPrintPrefs& Prefs, const TMeasure& Measure,
+                                                    int32_t aPaperW, int32_t aPaperH)
+{
+    FreePages();
+    FCount = 0;
+    FMeasure = Measure;
+    DiatomhIndex = -1;
+    CurPage = 0;
+    CollectScales(Prefs);
+    PaperW = aPaperW;
+    PaperH = aPaperH;
+    if (PaperW <= 0 || PaperH <= 0)
+        return TLayoutResult::NoPaper;
+    FVertical = true;
+    FGapX = Prefs.BetweenXcm / 100;
+    FGapY = Prefs.BetweenYcm / 100;
+    const TPageMargins& m = Prefs.PageMarginsCm;
+    PageWidthMeters = PaperW / 1e6 - (m.Left + m.Right) / 100;
+    PageHeightMeters = PaperH / 1e6 - (m.Top + m.Bottom) / 100;
+    PrintPages.emplace_back();
+    PrintPage& page = PrintPages.back();
+    FCurX = FCurY = 0;
+    if (FitScale(PageWidthMeters, PageHeightMeters) == 1) {
+        PrintDiatPage info = tmpInfo;
+        const double w = (info.Rect.Right - info.Rect.Left) / info.ScaleX;
+        const double h = (info.Rect.Top - info.Rect.Bottom) / info.ScaleY;
+        info.OffsX = PageWidthMeters / 2 - page.PageW - w / 2;
+        info.OffsY = -(PageHeightMeters / 2 - FCurY - h / 2);
+        info.DiatIndex = -1;
+        page.Diats.push_back(info);
+        FCurX = std::max(FCurX, w);
+        FCurY += h + FGapY;
+        FCurY -= FGapY;
+        page.PageH = std::max(page.PageH, FCurY);
+        page.PageW += FCurX;
+        PagesCount = 1;
+    }
+    if (PrintPages.back().Diats.empty()) {
+        PrintPages.clear();
+        PagesCount = 0;
+    }
+    return PagesCount > 0 ? TLayoutResult::Laid : TLayoutResult::NoSection;
+}
+
 std::string PrintPageJobName(const std::string& ProjectName, int32_t Page)
 {
     return TranslateTextFmt("%s_Page %d#CSEC Print Page Name#", {ProjectName, Page});

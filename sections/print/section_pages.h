@@ -69,6 +69,9 @@ public:
     // page, or a page of 100 m without one.
     TLayoutResult CreatePages(const TPrintPrefs& Prefs, int32_t Count, const TChecked& Checked,
                               const TMeasure& Measure, int32_t PaperW, int32_t PaperH, bool isForDxf);
+    // One page with the typical section's sheet at the top left, at the
+    // smallest enabled scale that fits the page (DiatIndex -1).
+    TLayoutResult CreateTypicalPage(const TPrintPrefs& Prefs, const TMeasure& Measure, int32_t PaperW, int32_t PaperH);
     void FreePages();
 
     std::array<int32_t, 5> Scales{};

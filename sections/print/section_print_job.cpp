@@ -26,6 +26,34 @@ TDiatomh* TD_Ektyp::SectionAt(int32_t DiatIndex) const
     return e ? e->Diatomh.get() : nullptr;
 }
 
+TDiatomh* TD_Ektyp::SheetSection(const PrintDiatPage& placed) const
+{
+    return isTypikh ? Sec.TypDiatomh.get() : SectionAt(placed.DiatIndex);
+}
+
+void TD_Ektyp::DrawSheet(TDiatomh& d, PrintDiatPage& org, TGenericOutput& out)
+{
+    Sheet.CompositeSet = d.Composite;
+    if (isTypikh)
+        Printer.PrintTypikh(Sheet, d, org, true, &out);
+    else
+        Printer.PrintDiatomh(Sheet, d, org, true, &out);
+}
+
+TLayoutResult TD_Ektyp::CreatePageTypikhs(bool, int32_t PaperW, int32_t PaperH)
+{
+    FreePages();
+    isTypikh = true;
+    Printer.PrintLayers.Clear();
+    Sheet.MaxEpiklish = Sec.Options.MaxEpiklish;
+    TDiatomh* typ = Sec.TypDiatomh.get();
+    const auto measure = [this, typ](int32_t, PrintDiatPage& info) {
+        if (typ)
+            Printer.PrintTypikh(Sheet, *typ, info, false, nullptr);
+    };
+    return Layout.CreateTypicalPage(Prefs, measure, PaperW, PaperH);
+}
+
 void TD_Ektyp::FreePages()
 {
     Layout.FreePages();
@@ -36,6 +64,7 @@ void TD_Ektyp::FreePages()
 TLayoutResult TD_Ektyp::CreatePages(bool isForDxf, int32_t PaperW, int32_t PaperH)
 {
     FreePages();
+    isTypikh = false;
     Printer.PrintLayers.Clear();
     Sheet.RoadDescription = Sec.Options.RoadDescription;
     Sheet.MaxEpiklish = Sec.Options.MaxEpiklish;
@@ -55,6 +84,8 @@ TLayoutResult TD_Ektyp::CreatePages(bool isForDxf, int32_t PaperW, int32_t Paper
 
 void TD_Ektyp::Unmark(const std::vector<int32_t>& Printed)
 {
+    if (isTypikh)
+        return;
     for (int32_t i : Printed)
         if (TIndexItem* e = Sec.SecIndex.GetItem(i))
             e->Checked = false;
@@ -77,7 +108,7 @@ void TD_Ektyp::DrawPrinterPage(TGenericOutput& out, const PrintPage& page, std::
     const double ox = (Layout.PageWidthMeters - page.PageW) / 2 + m.Left / 200;
     const double oy = (Layout.PageHeightMeters - page.PageH) / 2 - m.Top / 200;
     for (const PrintDiatPage& placed : page.Diats) {
-        TDiatomh* d = SectionAt(placed.DiatIndex);
+        TDiatomh* d = SheetSection(placed);
         if (!d)
             continue;
         const double cx = (placed.Rect.Left + placed.Rect.Right) / 2;
@@ -87,8 +118,7 @@ void TD_Ektyp::DrawPrinterPage(TGenericOutput& out, const PrintPage& page, std::
         out.SetWorld(xc, yc, Layout.PageWidthMeters * 100, Layout.PageHeightMeters * 100, 0, placed.ScaleX,
                      placed.ScaleY, {});
         PrintDiatPage org = placed;
-        Sheet.CompositeSet = d->Composite;
-        Printer.PrintDiatomh(Sheet, *d, org, true, &out);
+        DrawSheet(*d, org, out);
         printed.push_back(placed.DiatIndex);
     }
 }
@@ -159,7 +189,7 @@ bool TD_Ektyp::DxfOut(const std::filesystem::path& FileName, TAcadVersion aAcadV
     for (int32_t p = from; p <= to; ++p) {
         const PrintPage& page = pages[static_cast<size_t>(p)];
         for (const PrintDiatPage& placed : page.Diats) {
-            TDiatomh* d = SectionAt(placed.DiatIndex);
+            TDiatomh* d = SheetSection(placed);
             if (!d)
                 continue;
             const double cx = (placed.Rect.Left + placed.Rect.Right) / 2;
@@ -169,8 +199,7 @@ bool TD_Ektyp::DxfOut(const std::filesystem::path& FileName, TAcadVersion aAcadV
             const double py = vertical ? Layout.PageHeightMeters * 100 : y0 - Layout.PageHeightMeters * 100 / 2;
             out->SetWorld(xc, yc, px, py, 0, placed.ScaleX, placed.ScaleY, {});
             PrintDiatPage org = placed;
-            Sheet.CompositeSet = d->Composite;
-            Printer.PrintDiatomh(Sheet, *d, org, true, out.get());
+            DrawSheet(*d, org, *out);
             printed.push_back(placed.DiatIndex);
         }
         if (vertical)

@@ -27,6 +27,8 @@ public:
     // Lays the marked sections out on paper of that size (micrometres; the
     // DXF page instead when isForDxf).
     TLayoutResult CreatePages(bool isForDxf, int32_t PaperW, int32_t PaperH);
+    // One page with the typical section (the printer paper also for DXF).
+    TLayoutResult CreatePageTypikhs(bool isForDxf, int32_t PaperW, int32_t PaperH);
     // No pages; every section loses its coordinate-band rows.
     void FreePages();
     // The pages FromPage..ToPage (-1: the first, the last) into a DXF file;
@@ -47,9 +49,14 @@ public:
     TSheetSet Sheet;
     TSectionPageLayout Layout;
     TSectionSheet Printer;
+    // The pages hold the typical section.
+    bool isTypikh = false;
 
 private:
     TDiatomh* SectionAt(int32_t DiatIndex) const;
+    // The sheet of a placed section (the typical one on a typical page).
+    TDiatomh* SheetSection(const PrintDiatPage& placed) const;
+    void DrawSheet(TDiatomh& d, PrintDiatPage& org, TGenericOutput& out);
     // The page range of a route; false when there is none.
     bool Range(int32_t FromPage, int32_t ToPage, int32_t& from, int32_t& to) const;
     // Every section of a page placed on a printer or PDF page and drawn.

@@ -8,6 +8,8 @@
 #include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/section_index.h"
+#include "sections/typical/typ_odostrosia.h"
+#include "sections/typical/typ_typikh.h"
 #include "sections/works_catalogue.h"
 
 #include <algorithm>
@@ -253,18 +255,9 @@ void TSectionSheet::PrintRoadDescription(const TSheetSet& Set, double& y)
     Line(L, Set.RoadDescription, {}, y);
 }
 
-void TSectionSheet::PrintDiatomh(const TSheetSet& Set, TDiatomh& Section, PrintDiatPage& Info, bool Draw,
-                                 TGenericOutput* Output)
+bool TSectionSheet::PrepareCurves(const TSheetSet& Set, TDiatomh& Section, bool Draw, std::vector<TCurve*>& mCurves)
 {
-    if (!Set.Prefs || !Set.Works || (Draw && !Output))
-        return;
-    P.Prepare(*Set.Prefs, Info, Draw, Output);
-    P.MaxEpiklish = Set.MaxEpiklish;
-    P.CompositeSet = Set.CompositeSet;
-    for (const TSecLayerItem* l : P.DL)
-        if (!l)
-            return;
-    PrintDiatPage& I = Info;
+    PrintDiatPage& I = *P.Info;
     if (!Draw) {
         I.Rect = {};
         I.LinesRect = {1e10, -1e10, -1e10, 1e10};
@@ -283,7 +276,7 @@ void TSectionSheet::PrintDiatomh(const TSheetSet& Set, TDiatomh& Section, PrintD
     if (TCurve* kat = Section.Kat(); kat && kat->Count() == 0 && Set.FillLandTake)
         Set.FillLandTake(Section);
 
-    std::vector<TCurve*> mCurves;
+    mCurves.clear();
     TCurve* ffys = nullptr;
     for (TCurve* c : Section.Curves) {
         TCurve* printed = c == fys ? ground : c;
@@ -297,7 +290,7 @@ void TSectionSheet::PrintDiatomh(const TSheetSet& Set, TDiatomh& Section, PrintD
             ffys = printed;
     }
     if (mCurves.empty())
-        return;
+        return false;
 
     const TPrintPrefs& prefs = *Set.Prefs;
     if (trim && ffys && (prefs.TrimByBank || prefs.TrimByAxis)) {
@@ -358,6 +351,24 @@ void TSectionSheet::PrintDiatomh(const TSheetSet& Set, TDiatomh& Section, PrintD
         I.LinesRect.Top += P.Dist1mmY;
         I.LinesRect.Bottom -= P.Dist1mmY;
     }
+    return true;
+}
+
+void TSectionSheet::PrintDiatomh(const TSheetSet& Set, TDiatomh& Section, PrintDiatPage& Info, bool Draw,
+                                 TGenericOutput* Output)
+{
+    if (!Set.Prefs || !Set.Works || (Draw && !Output))
+        return;
+    P.Prepare(*Set.Prefs, Info, Draw, Output);
+    P.MaxEpiklish = Set.MaxEpiklish;
+    P.CompositeSet = Set.CompositeSet;
+    for (const TSecLayerItem* l : P.DL)
+        if (!l)
+            return;
+    PrintDiatPage& I = Info;
+    std::vector<TCurve*> mCurves;
+    if (!PrepareCurves(Set, Section, Draw, mCurves))
+        return;
 
     // Axes.
     if (Section.Composite && Section.SubDiats && Section.SubDiats->Diat) {
@@ -411,6 +422,108 @@ void TSectionSheet::PrintDiatomh(const TSheetSet& Set, TDiatomh& Section, PrintD
     const TSecLayerItem& box = *P.DL[slBoxes];
     P.UseLayer(box);
     Output->PrnRectangle(I.Rect.Left, I.Rect.Top, I.Rect.Right, I.Rect.Bottom, false);
+}
+
+void TSectionSheet::PrintTypicalAxes(TDiatomh& Section)
+{
+    const TSecLayerItem& L = *P.DL[slVAxes];
+    PrintDiatPage& I = *P.Info;
+    const auto inside = [&](double x) { return Known(x) && x > I.LinesRect.Left && x < I.LinesRect.Right; };
+    const double mainX = Section.Axes[2].X;
+    if (!P.Draw) {
+        if (L.Printable && inside(mainX))
+            I.LinesRect.Bottom -= P.TextWidth(L, ChainageText(Section.GetKmPos())) + 2 * P.Dist05mmY;
+        return;
+    }
+    TGenericOutput& out = *P.Output;
+    P.UseLayer(L);
+    if (inside(mainX))
+        out.PrnLine(mainX, I.HRef, mainX, I.Rect.Top - P.Dist1mmY);
+    if (Section.DyoKladoi && Section.Axes[0].X != Section.Axes[1].X) {
+        out.PrnSetPen(L.Color, 10, 2, 1, false);
+        for (int32_t b : {0, 1}) {
+            const double x = Section.Axes[static_cast<size_t>(b)].X;
+            if (inside(x))
+                out.PrnLine(x, I.HRef + 2 * P.Dist1mmY, x, I.Rect.Top - 2 * P.Dist1mmY);
+        }
+    }
+}
+
+void TSectionSheet::PrintTypicalTitle(const TSheetSet& Set, TDiatomh& Section, double& y)
+{
+    PrintDiatPage& I = *P.Info;
+    const TSecLayerItem& L0 = *P.DL[slRoadDescription];
+    const TSecLayerItem& L1 = *P.DL[slSecInfo];
+    const TSecLayerItem& L7 = *P.DL[slDxH];
+    if (!P.Draw) {
+        BandRows[&Section].clear();
+        I.LinesRect.Left -= 1.5 * P.TextHeight(L7);
+        I.LinesRect.Right += 1.5 * P.TextHeight(L7);
+        I.Rect = I.LinesRect;
+    }
+    PrintScaleText(y);
+    const TTypikh* typ = Set.TypicalOf ? Set.TypicalOf(Section) : nullptr;
+    const auto odoName = [&](int32_t id) {
+        const TTypOdostrosia* o = typ ? typ->OdostrosiaById(id) : nullptr;
+        return o ? o->Name : std::string();
+    };
+    const std::string t0 = TranslateText("Τυπ. Διατομή");
+    const std::string t1 = typ ? typ->Name() : std::string();
+    const std::string t2 = TranslateTextFmt("Αρ.  %s", {odoName(Section.OdoLid)});
+    const std::string t3 = TranslateTextFmt("Δεξ. %s", {odoName(Section.OdoRid)});
+    if (P.Draw) {
+        P.Output->SetLayer(L1.Name);
+        P.Output->PrnSetPen(L1.Color, L1.LWidth, L1.LType, 1, false);
+    }
+    Line(L1, t3, {}, y);
+    Line(L1, t2, {}, y);
+    if (P.Draw) {
+        P.Output->SetLayer(L0.Name + NameLayerSuffix());
+        P.Output->PrnSetPen(L0.Color, L0.LWidth, L0.LType, 1, false);
+    }
+    Line(L0, t1, {}, y);
+    Line(L0, t0, {}, y);
+}
+
+void TSectionSheet::PrintTypikh(const TSheetSet& Set, TDiatomh& Section, PrintDiatPage& Info, bool Draw,
+                                TGenericOutput* Output)
+{
+    if (!Set.Prefs || !Set.Works || (Draw && !Output))
+        return;
+    P.Prepare(*Set.Prefs, Info, Draw, Output);
+    P.MaxEpiklish = Set.MaxEpiklish;
+    P.CompositeSet = false;
+    for (const TSecLayerItem* l : P.DL)
+        if (!l)
+            return;
+    PrintDiatPage& I = Info;
+    std::vector<TCurve*> mCurves;
+    if (!PrepareCurves(Set, Section, Draw, mCurves))
+        return;
+    PrintTypicalAxes(Section);
+    if (!Draw) {
+        I.LinesRect.Bottom = std::floor(I.LinesRect.Bottom);
+        I.HRef = I.LinesRect.Bottom;
+        I.LinesRect.Bottom = I.HRef - P.Dist05mmY - P.TextHeight(*P.DL[slHRef]) - P.Dist05mmY;
+    }
+    PrintDimensions(P, Section);
+    PrintSlopeRatios(P, Section, *Set.Works, false);
+    if (Draw)
+        for (TCurve* c : mCurves)
+            if (Set.Works->Ergasia(c->eCode()).PrintLine)
+                c->PrintTo(*Output);
+    double y = I.LinesRect.Bottom + P.Dist1mmY;
+    PrintTypicalTitle(Set, Section, y);
+    if (!Draw) {
+        I.Rect.Top = std::max(I.Rect.Top, y);
+        I.Rect.Left -= P.Dist1mmX + P.Dist05mmX;
+        return;
+    }
+    const TSecLayerItem& box = *P.DL[slBoxes];
+    if (box.Printable) {
+        P.UseLayer(box);
+        Output->PrnRectangle(I.Rect.Left, I.Rect.Top, I.Rect.Right, I.Rect.Bottom, false);
+    }
 }
 
 }  // namespace vialtro

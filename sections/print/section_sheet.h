@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -28,6 +29,7 @@ class IRoadSetDiagramsRead;
 class TCurve;
 class TDiatomh;
 class TErgasies;
+class TTypikh;
 
 // What a sheet reads of its section set.
 struct TSheetSet {
@@ -45,6 +47,8 @@ struct TSheetSet {
     std::function<const IRoadSetDiagramsRead*(int32_t RoadSetId)> RoadDiagrams;
     // Fills a section's land-take outline (when it has no point).
     std::function<void(TDiatomh&)> FillLandTake;
+    // The typical cross-section a section is built from; nullptr for none.
+    std::function<const TTypikh*(const TDiatomh&)> TypicalOf;
 };
 
 class TSectionSheet {
@@ -54,6 +58,11 @@ public:
     // the sheet through Output at Info.
     void PrintDiatomh(const TSheetSet& Set, TDiatomh& Section, PrintDiatPage& Info, bool Draw,
                       TGenericOutput* Output);
+    // The typical-section sheet: the curves with the ground trimmed, the
+    // axis lines without texts, dimensions and slope labels, a title block
+    // naming the typical section and its carriageways, and the frame; no
+    // reference line and no coordinate bands.
+    void PrintTypikh(const TSheetSet& Set, TDiatomh& Section, PrintDiatPage& Info, bool Draw, TGenericOutput* Output);
     // The coordinate-band rows of every section measured; freed with the
     // pages.
     std::map<const TDiatomh*, TCoordBands> BandRows;
@@ -72,6 +81,11 @@ private:
     double RoadAxes(const TSheetSet& Set, const IRoadSetDiagramsRead* Diagrams, TDiatomh& Road, double shift,
                     bool composite, const std::string& RoadName);
     void PrintReferenceHeight();
+    // Steps shared by both sheets up to the drawing area: false when the
+    // section has nothing printable. mCurves gets the printed curves.
+    bool PrepareCurves(const TSheetSet& Set, TDiatomh& Section, bool Draw, std::vector<TCurve*>& mCurves);
+    void PrintTypicalAxes(TDiatomh& Section);
+    void PrintTypicalTitle(const TSheetSet& Set, TDiatomh& Section, double& y);
     void Line(const TSecLayerItem& L, const std::string& Left, const std::string& Right, double& y) const;
     void PrintScaleText(double& y);
     void PrintPercentages(const TSheetSet& Set, TDiatomh& Section, double& y);

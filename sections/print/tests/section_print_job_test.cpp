@@ -6,6 +6,7 @@
 
 #include "dxf_test_support.h"
 
+#include "core/codepage.h"
 #include "core/message_box.h"
 #include "core/outside_programs.h"
 #include "core/tests/test_folders.h"
@@ -210,6 +211,38 @@ TEST_F(SectionPrintJob, ThePdfRoutePassesTheOutsideChecksAndMatchesItsPicture)
                 break;
             }
     EXPECT_LT(different, pixels.size() / 100) << different << " of " << pixels.size() << " pixels differ";
+}
+
+TEST_F(SectionPrintJob, TheTypicalPageHasItsTitleBlockNoReferenceLineAndLeavesTheMarks)
+{
+    TDiatomh* typ = Set.TypDiatomh.get();
+    ASSERT_NE(typ, nullptr);
+    typ->Axes[2] = {0, 100};
+    typ->Fys()->ClearPoints();
+    Line(typ->Fys(), {{-20, 99}, {20, 99}});
+    Line(typ->Tex(), {{-8, 99}, {-5, 101}, {5, 101}, {8, 99}});
+    TD_Ektyp job(Set, Prefs, Works);
+    // The printer paper also for DXF.
+    ASSERT_EQ(job.CreatePageTypikhs(true, 210000, 297000), TLayoutResult::Laid);
+    EXPECT_EQ(job.Layout.PaperW, 210000);
+    ASSERT_EQ(job.Layout.PagesCount, 1);
+    EXPECT_EQ(job.Layout.PrintPages[0].Diats[0].DiatIndex, -1);
+    const auto file = Folder.Path / "typical.dxf";
+    ASSERT_TRUE(job.DxfOut(file, TAcadVersion::AutoCadv2000, -1, -1, Template()));
+    const std::string bytes = dxftest::ReadBytes(file);
+    // The file holds its texts in the Greek code page.
+    EXPECT_NE(bytes.find(Utf8ToAnsi("Τυπ. Διατομή")), std::string::npos);
+    EXPECT_NE(bytes.find(Utf8ToAnsi("Αρ.  ")), std::string::npos);
+    EXPECT_EQ(bytes.find("H = "), std::string::npos);
+    EXPECT_EQ(bytes.find("_AXIS"), std::string::npos);
+    // The sections keep their marks.
+    for (int32_t i = 0; i < Set.SecIndex.Count(); ++i)
+        EXPECT_EQ(Set.SecIndex[i]->Checked, Set.SecIndex[i]->Name == "Δ1" || Set.SecIndex[i]->Name == "Δ3") << i;
+    // A typical section with nothing printable gives no page.
+    Works.Ergasia(1).PrintLine = Works.Ergasia(1).PrintCoords = false;
+    Works.Ergasia(2).PrintLine = Works.Ergasia(2).PrintCoords = false;
+    EXPECT_EQ(job.CreatePageTypikhs(false, 210000, 297000), TLayoutResult::NoSection);
+    EXPECT_EQ(job.Layout.PagesCount, 0);
 }
 
 }  // namespace
