@@ -66,6 +66,7 @@ TLayoutResult TD_Ektyp::CreatePages(bool isForDxf, int32_t PaperW, int32_t Paper
     FreePages();
     isTypikh = false;
     Printer.PrintLayers.Clear();
+    Sheet.Diagrams = RoadDiagrams ? RoadDiagrams() : nullptr;
     Sheet.RoadDescription = Sec.Options.RoadDescription;
     Sheet.MaxEpiklish = Sec.Options.MaxEpiklish;
     Sheet.PosostaName = Sec.PosostaName;

@@ -13,6 +13,7 @@
 #include "sections/print/section_sheet.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace vialtro {
@@ -49,6 +50,8 @@ public:
     TSheetSet Sheet;
     TSectionPageLayout Layout;
     TSectionSheet Printer;
+    // The diagrams of the set's road, asked at every layout; none without.
+    std::function<const IRoadSetDiagramsRead*()> RoadDiagrams;
     // The pages hold the typical section.
     bool isTypikh = false;
 
