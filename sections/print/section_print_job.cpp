@@ -59,6 +59,7 @@ void TD_Ektyp::FreePages()
     Layout.FreePages();
     Printer.BandRows.clear();
     Printer.GroundCopies.clear();
+    Printer.WidthCache.clear();
 }
 
 TLayoutResult TD_Ektyp::CreatePages(bool isForDxf, int32_t PaperW, int32_t PaperH)

@@ -360,6 +360,7 @@ void TSectionSheet::PrintDiatomh(const TSheetSet& Set, TDiatomh& Section, PrintD
     if (!Set.Prefs || !Set.Works || (Draw && !Output))
         return;
     P.Prepare(*Set.Prefs, Info, Draw, Output);
+    P.WidthCache = &WidthCache;
     P.MaxEpiklish = Set.MaxEpiklish;
     P.CompositeSet = Set.CompositeSet;
     for (const TSecLayerItem* l : P.DL)
@@ -491,6 +492,7 @@ void TSectionSheet::PrintTypikh(const TSheetSet& Set, TDiatomh& Section, PrintDi
     if (!Set.Prefs || !Set.Works || (Draw && !Output))
         return;
     P.Prepare(*Set.Prefs, Info, Draw, Output);
+    P.WidthCache = &WidthCache;
     P.MaxEpiklish = Set.MaxEpiklish;
     P.CompositeSet = false;
     for (const TSecLayerItem* l : P.DL)

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vialtro {
@@ -68,6 +69,8 @@ public:
     std::map<const TDiatomh*, TCoordBands> BandRows;
     // The sheet's ground line of every section measured, trimmed.
     std::map<const TDiatomh*, std::unique_ptr<TCurve>> GroundCopies;
+    // The widths of the texts measured, kept from sheet to sheet.
+    std::unordered_map<std::string, double> WidthCache;
     // The layers the printed works need, by name.
     TUniqueList PrintLayers{ktString};
 

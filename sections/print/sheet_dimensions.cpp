@@ -90,9 +90,23 @@ void TSheetPass::Prepare(const TPrintPrefs& P, PrintDiatPage& I, bool aDraw, TGe
 
 double TSheetPass::TextWidth(const TSecLayerItem& L, const std::string& Text) const
 {
+    std::string key;
+    if (WidthCache) {
+        const double height = L.FontSize * Scale();
+        key.reserve(L.FontName.size() + Text.size() + sizeof height + 2);
+        key.append(L.FontName).push_back('\x1f');
+        key.append(reinterpret_cast<const char*>(&height), sizeof height).push_back('\x1f');
+        key.append(Text);
+        if (const auto it = WidthCache->find(key); it != WidthCache->end())
+            return it->second;
+    }
     double w = 0, h = 0;
     MeasureText(Text, L.FontName, {}, L.FontSize, Scale(), w, h);
-    return std::isfinite(w) ? w : 0;
+    if (!std::isfinite(w))
+        w = 0;
+    if (WidthCache)
+        WidthCache->emplace(std::move(key), w);
+    return w;
 }
 
 void TSheetPass::UseLayer(const TSecLayerItem& L) const

@@ -10,6 +10,7 @@
 #include "sections/print/section_pages.h"
 
 #include <array>
+#include <unordered_map>
 #include <string>
 
 namespace vialtro {
@@ -34,6 +35,9 @@ struct TSheetPass {
     // The set is a composite one.
     bool CompositeSet = false;
     double Dist05mmX = 0, Dist05mmY = 0, Dist1mmX = 0, Dist2mmX = 0, Dist1mmY = 0, Dist2mmY = 0;
+    // Text widths already measured, by font, height and text; none when
+    // null.
+    std::unordered_map<std::string, double>* WidthCache = nullptr;
 
     // DL from the preferences, the distances from the sheet's scales.
     void Prepare(const TPrintPrefs& P, PrintDiatPage& I, bool aDraw, TGenericOutput* aOutput);
