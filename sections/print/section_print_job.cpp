@@ -104,11 +104,9 @@ bool TD_Ektyp::Range(int32_t FromPage, int32_t ToPage, int32_t& from, int32_t& t
     return from <= to;
 }
 
-void TD_Ektyp::DrawPrinterPage(TGenericOutput& out, const PrintPage& page, std::vector<int32_t>& printed)
+void TD_Ektyp::PlaceAndDraw(TGenericOutput& out, const PrintPage& page, double ox, double oy, double width,
+                            double height, std::vector<int32_t>* printed)
 {
-    const TPageMargins& m = Prefs.PageMarginsCm;
-    const double ox = (Layout.PageWidthMeters - page.PageW) / 2 + m.Left / 200;
-    const double oy = (Layout.PageHeightMeters - page.PageH) / 2 - m.Top / 200;
     for (const PrintDiatPage& placed : page.Diats) {
         TDiatomh* d = SheetSection(placed);
         if (!d)
@@ -117,12 +115,42 @@ void TD_Ektyp::DrawPrinterPage(TGenericOutput& out, const PrintPage& page, std::
         const double cy = (placed.Rect.Top + placed.Rect.Bottom) / 2;
         const double xc = cx + placed.OffsX * placed.ScaleX - ox * placed.ScaleX;
         const double yc = cy + placed.OffsY * placed.ScaleY + oy * placed.ScaleY;
-        out.SetWorld(xc, yc, Layout.PageWidthMeters * 100, Layout.PageHeightMeters * 100, 0, placed.ScaleX,
-                     placed.ScaleY, {});
+        out.SetWorld(xc, yc, width, height, 0, placed.ScaleX, placed.ScaleY, {});
         PrintDiatPage org = placed;
         DrawSheet(*d, org, out);
-        printed.push_back(placed.DiatIndex);
+        if (printed)
+            printed->push_back(placed.DiatIndex);
     }
+}
+
+void TD_Ektyp::DrawPrinterPage(TGenericOutput& out, int32_t Page, std::vector<int32_t>& Printed)
+{
+    if (Page < 0 || Page >= static_cast<int32_t>(Layout.PrintPages.size()))
+        return;
+    const PrintPage& page = Layout.PrintPages[static_cast<size_t>(Page)];
+    const TPageMargins& m = Prefs.PageMarginsCm;
+    const double ox = (Layout.PageWidthMeters - page.PageW) / 2 + m.Left / 200;
+    const double oy = (Layout.PageHeightMeters - page.PageH) / 2 - m.Top / 200;
+    PlaceAndDraw(out, page, ox, oy, Layout.PageWidthMeters * 100, Layout.PageHeightMeters * 100,
+                 isTypikh ? nullptr : &Printed);
+}
+
+void TD_Ektyp::DrawPreviewPage(TGenericOutput& out, int32_t Page)
+{
+    if (Page < 0 || Page >= static_cast<int32_t>(Layout.PrintPages.size()))
+        return;
+    const PrintPage& page = Layout.PrintPages[static_cast<size_t>(Page)];
+    const TPageMargins& m = Prefs.PageMarginsCm;
+    const double ox = (Layout.PageWidthMeters - page.PageW) / 2 + m.Left / 200 - m.Right / 200;
+    const double oy = (Layout.PageHeightMeters - page.PageH) / 2 + m.Top / 200 - m.Bottom / 200;
+    PlaceAndDraw(out, page, ox, oy, Layout.PaperW / 10000.0, Layout.PaperH / 10000.0, nullptr);
+}
+
+std::string TD_Ektyp::PlacedName(const PrintDiatPage& placed) const
+{
+    if (const TIndexItem* e = Sec.SecIndex.GetItem(placed.DiatIndex); e && !isTypikh)
+        return e->Name;
+    return {};
 }
 
 bool TD_Ektyp::PrintPdf(const std::filesystem::path& FileName, bool aBlackAndWhite, int32_t FromPage, int32_t ToPage)
@@ -142,7 +170,7 @@ bool TD_Ektyp::PrintPdf(const std::filesystem::path& FileName, bool aBlackAndWhi
     std::vector<int32_t> printed;
     for (int32_t p = from; p <= to; ++p) {
         out->NextPage();
-        DrawPrinterPage(*out, Layout.PrintPages[static_cast<size_t>(p)], printed);
+        DrawPrinterPage(*out, p, printed);
     }
     out->EndOut();
     Unmark(printed);

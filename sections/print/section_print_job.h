@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 #include <string>
 
 namespace vialtro {
@@ -43,6 +44,18 @@ public:
     // "Δεν μπορεί να γίνει εξαγωγή PDF." and false.
     bool PrintPdf(const std::filesystem::path& FileName, bool aBlackAndWhite, int32_t FromPage, int32_t ToPage);
 
+    // The drawing of one page through a printer or bitmap driver: the used
+    // block centred on the page with the margins (Preview: on the whole
+    // paper, for the preview bitmap). The sections drawn are added to
+    // Printed (nothing for the typical page).
+    void DrawPrinterPage(TGenericOutput& out, int32_t Page, std::vector<int32_t>& Printed);
+    void DrawPreviewPage(TGenericOutput& out, int32_t Page);
+    // The sections printed lose their mark (never on a typical page).
+    void Unmark(const std::vector<int32_t>& Printed);
+    // The section placed at a page's position: its name (the typical
+    // section's name on a typical page).
+    std::string PlacedName(const PrintDiatPage& placed) const;
+
     TSec& Sec;
     TPrintPrefs& Prefs;
     // What the sheets read of the set; the owner may add the road-set
@@ -62,9 +75,8 @@ private:
     void DrawSheet(TDiatomh& d, PrintDiatPage& org, TGenericOutput& out);
     // The page range of a route; false when there is none.
     bool Range(int32_t FromPage, int32_t ToPage, int32_t& from, int32_t& to) const;
-    // Every section of a page placed on a printer or PDF page and drawn.
-    void DrawPrinterPage(TGenericOutput& out, const PrintPage& page, std::vector<int32_t>& printed);
-    void Unmark(const std::vector<int32_t>& Printed);
+    void PlaceAndDraw(TGenericOutput& out, const PrintPage& page, double ox, double oy, double width, double height,
+                      std::vector<int32_t>* printed);
 };
 
 }  // namespace vialtro
