@@ -115,13 +115,26 @@ TD_PrintForm::TD_PrintForm(TProject* aErgo, TSecProjectModel* Sec, TGrx* aGrx, b
     const auto warn = [](const char* Text) {
         ShowMessageBoxEx(TranslateText(Text), TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
     };
+    // A paper without size: there is no printer to lay out for.
+    const auto noPaper = [&](TLayoutResult r) {
+        if (r != TLayoutResult::NoPaper)
+            return false;
+        warn("Δεν βρέθηκε εκτυπωτής.");
+        OkToShow = false;
+        return true;
+    };
     if (isTypikh) {
-        if (Job().CreatePageTypikhs(false, PaperW, PaperH) != TLayoutResult::Laid) {
+        const TLayoutResult r = Job().CreatePageTypikhs(false, PaperW, PaperH);
+        if (noPaper(r))
+            return;
+        if (r != TLayoutResult::Laid) {
             warn("Η Τυπ. Διατομή δεν χωρά στη σελίδα.");
             OkToShow = false;
             return;
         }
-    } else if (Job().CreatePages(FDxfMode > 0, PaperW, PaperH) != TLayoutResult::Laid) {
+    } else if (const TLayoutResult r = Job().CreatePages(FDxfMode > 0, PaperW, PaperH); r != TLayoutResult::Laid) {
+        if (noPaper(r))
+            return;
         int32_t marked = 0;
         for (int32_t i = 0; i < aSec->SecIndex.Count(); ++i)
             marked += aSec->SecIndex[i]->Checked ? 1 : 0;

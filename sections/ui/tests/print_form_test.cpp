@@ -123,6 +123,13 @@ TEST_F(PrintPreview, NothingMarkedShowsNothingAndASectionThatDoesNotFitSaysSo)
         EXPECT_FALSE(form.OkToShow);
     }
     EXPECT_EQ(Messages.back(), "Οι επιλεγμένες διατομές δεν χωρούν στη σελίδα.");
+    // No printer: no paper size, no page, and the missing printer said.
+    set.PrintPrefs.ScaleEnabled = {false, true, true, false, false};
+    {
+        TD_PrintForm form(&Project, &set, nullptr, false, nullptr, 0, 0, 0);
+        EXPECT_FALSE(form.OkToShow);
+    }
+    EXPECT_EQ(Messages.back(), "Δεν βρέθηκε εκτυπωτής.");
 }
 
 TEST_F(PrintPreview, ThePreviewLooksAsCommitted)
