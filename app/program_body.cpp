@@ -43,6 +43,7 @@
 #include "diagrams/model/diagrammata.h"
 #include "sections/earthworks/ui/xom_command.h"
 #include "sections/ui/edit_line_form.h"
+#include "sections/ui/print_form.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/view/grx_dia.h"
 #include "updates/road_update_hub.h"
@@ -171,6 +172,7 @@ void InitializeGlobals(TScreenSize screen)
     RegisterXomPinakasCommand();
     // The section window's line editor.
     RegisterSectionEditCommands();
+    RegisterSectionPrintCommands();
     // The work windows the main window shows as its workspaces.
     RegisterOrizWorkspace();
     RegisterLseWorkspace();

@@ -4,6 +4,7 @@
 #include "core/program_settings.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/kes_file.h"
+#include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
 #include "sections/typical/typ_editing.h"
@@ -75,6 +76,14 @@ TSecProjectModel::TSecProjectModel(TCloneable* aOwner) : TSec(aOwner)
     }
     Xomatismoi = std::make_unique<TXomPinakes>(this, Ergasies.get());
     Xomatismoi->NewPinakas();
+    Printing = std::make_unique<TD_Ektyp>(*this, PrintPrefs, *Ergasies);
+    Printing->Sheet.TypicalOf = [this](const TDiatomh& d) -> const TTypikh* { return TypikhById(d.TypikhId); };
+    Printing->RoadDiagrams = [this]() -> const IRoadSetDiagramsRead* { return Diagrammata(); };
+    Printing->Sheet.RoadSetName = [this](int32_t id) {
+        const TProject* project = Project();
+        const TRoadSet* set = project && project->Manager ? project->Manager->RoadSetById(id) : nullptr;
+        return set ? set->Name : std::string();
+    };
 }
 
 void TSecProjectModel::TypikesDefaults()

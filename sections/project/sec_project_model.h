@@ -13,6 +13,7 @@
 #include "sections/libraries/mso.h"
 #include "sections/libraries/toixia_lib.h"
 #include "sections/print/print_prefs.h"
+#include "sections/print/section_print_job.h"
 #include "sections/sec_set.h"
 #include "sections/typ_root.h"
 #include "sections/typical/section_transfer.h"
@@ -117,6 +118,8 @@ public:
     // How the set's sections are printed; filled from the user's defaults
     // when the set is made.
     TPrintPrefs PrintPrefs{this};
+    // The print job of the set's sections, on these preferences and works.
+    std::unique_ptr<TD_Ektyp> Printing;
     // The barrier definitions, left then right.
     std::array<TMso, 2> Mso;
     // The earthworks tables, one with defaults in a new set; the table

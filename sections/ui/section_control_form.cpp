@@ -1,4 +1,6 @@
 #include "sections/ui/section_control_form.h"
+#include "sections/ui/edit_line_form.h"
+#include "sections/ui/edit_point_form.h"
 
 #include "core/message_box.h"
 #include "core/natural_compare.h"
@@ -555,6 +557,11 @@ void TSectionControlForm::DiatomhToForm()
     }
     SlopeRule();
     WayRule();
+    // The shown editors follow the section, without a line.
+    if (SharedLineFormVisible())
+        ShowEditLineForm(Sec, Grx, EditLineForm().aDForm, -1, -1);
+    if (SharedPointFormVisible())
+        ShowEditPointForm(Sec, Grx, EditPointForm().CForm.DForm, nullptr, -1, -1, -1);
     DCalcWayComboChange();
     DCalcWayCombo->setEnabled(!Sec->Composite());
     if (UpdateControls)
@@ -794,6 +801,18 @@ void TSectionControlForm::UpdateDiatList()
 void TSectionControlForm::Refresh_Controls()
 {
     UpdateDiatList();
+    // The shown editor takes the single selected line and its point.
+    TCurve* line = nullptr;
+    int32_t item = 0;
+    if (Grx && Sec && Grx->SelectedCount() == 1)
+        if (TCurve* l = SectionLineOf(Sec->Diatomh, Grx->SelectedAt(0)); l && Grx->CurrentItem() == l) {
+            line = l;
+            item = Grx->CurrentData.Item;
+        }
+    if (SharedPointFormVisible())
+        ShowEditPointForm(Sec, Grx, EditPointForm().CForm.DForm, line, item, -1, -1);
+    else if (SharedLineFormVisible())
+        ShowEditLineForm(Sec, Grx, EditLineForm().aDForm, -1, -1);
     if (Grx)
         Grx->SelectedData.Item = nullptr;
 }

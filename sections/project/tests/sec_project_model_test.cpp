@@ -685,6 +685,23 @@ TEST_F(SectionSetModel, LibrariesAndBarriersSaveOpenAndSaveTheSameBlocks)
 
 // The chainage groups and the DXF layer table end the set block: they come
 // back from the project file, and a second save writes the same block.
+// The set's print job lays out its marked sections on its own print
+// preferences: with every scale switched off nothing fits.
+TEST_F(SectionSetModel, ThePrintJobLaysOutTheMarkedSectionsOnTheSetsPreferences)
+{
+    TProject project;
+    TSecProjectModel& set = NewSet(project, 3);
+    TDiatomh* d = AddSection(set, "Α", 10);
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(set.Printing, nullptr);
+    for (int32_t i = 0; i < set.SecIndex.Count(); ++i)
+        set.SecIndex[i]->Checked = set.SecIndex[i]->Diatomh.get() == d;
+    EXPECT_EQ(set.Printing->CreatePages(true, 0, 0), TLayoutResult::Laid);
+    ASSERT_EQ(set.Printing->Layout.PagesCount, 1);
+    set.PrintPrefs.ScaleEnabled = {false, false, false, false, false};
+    EXPECT_EQ(set.Printing->CreatePages(true, 0, 0), TLayoutResult::NoSection);
+}
+
 TEST_F(SectionSetModel, ChainageGroupsAndLayerTableSurviveSaveAndOpen)
 {
     const fs::path a = Folder.Path / "a.qzw", b = Folder.Path / "b.qzw";

@@ -10,6 +10,7 @@
 #include "sections/ui/dia_form.h"
 #include "sections/ui/edit_line_form.h"
 #include "sections/ui/edit_point_form.h"
+#include "sections/ui/section_control_form.h"
 #include "sections/ui/set_point_flags_form.h"
 #include "sections/view/grx_dia.h"
 #include "ui/docking/dock_common.h"
@@ -226,6 +227,25 @@ TEST_F(SectionEditorsInWindow, ShownEditorsFollowTheSelectionOfTheView)
     points.hide();
     Select(design, 0);
     Form->SelectionChanged();
+    EXPECT_EQ(points.aCurve, nullptr);
+}
+
+TEST_F(SectionEditorsInWindow, TheSectionPanelRebindsTheShownPointEditorToTheSelectionAndANewSection)
+{
+    TSecProjectModel& set = SetWithSections(2);
+    Open();
+    TCurve* design = set.Diatomh->Tex();
+    Select(design, 1);
+    ASSERT_TRUE(Form->RunRegistered("Διόρθωση Σημείου"));
+    TD_EditPointForm& points = EditPointForm();
+    ASSERT_EQ(points.aCurve, design);
+    TCurve* ground = set.Diatomh->Fys();
+    Select(ground, 2);
+    Form->SectionControlForm->Refresh_Controls();
+    EXPECT_EQ(points.aCurve, ground);
+    EXPECT_EQ(points.index, 2);
+    // Another section shown: the editor keeps no line.
+    Form->SectionControlForm->DiatomhToForm();
     EXPECT_EQ(points.aCurve, nullptr);
 }
 

@@ -1,0 +1,417 @@
+#include "sections/ui/print_form.h"
+
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "graphics/drivers/ui/print_canvas.h"
+#include "sections/diatomh.h"
+#include "sections/print/section_print_job.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/section_index.h"
+#include "sections/typical/typ_typikh.h"
+#include "sections/ui/dia_form.h"
+#include "ui/workwindow/section_commands.h"
+#include "visuals/image_resampler.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace vialtro {
+
+namespace {
+
+QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
+
+QToolButton* Button(QToolBar* bar, const char* Name, const char* Hint, const char* Caption)
+{
+    auto* b = new QToolButton(bar);
+    b->setObjectName(Name);
+    b->setToolTip(Tr(Hint));
+    b->setText(Caption[0] ? QString::fromUtf8(Caption) : Tr(Hint));
+    bar->addWidget(b);
+    return b;
+}
+
+}  // namespace
+
+TD_PrintForm::TD_PrintForm(TProject* aErgo, TSecProjectModel* Sec, TGrx* aGrx, bool Typical, QWidget* Owner,
+                           int32_t Mode, int32_t PaperW, int32_t PaperH, const std::string& aPrinterName,
+                           const std::string& aPaperName, bool aLandscape)
+    : QDialog(Owner), isTypikh(Typical), Ergo(aErgo), aSec(Sec), Grx(aGrx), PrinterName(aPrinterName),
+      PaperName(aPaperName), Landscape(aLandscape)
+{
+    setObjectName("D_PrintForm");
+    auto* bar = new QToolBar(this);
+    bFirst = Button(bar, "bFirst", "Πρώτο πλαίσιο", "<<");
+    bPrev = Button(bar, "bPrev", "Προηγούμενο πλαίσιο", "<");
+    bNext = Button(bar, "bNext", "Επόμενο πλαίσιο", ">");
+    bLast = Button(bar, "bLast", "Τελευταίο πλαίσιο", ">>");
+    bar->addSeparator();
+    bZoomIn = Button(bar, "bZoomIn", "Μεγέθυνση", "+");
+    bZoomOut = Button(bar, "bZoomOut", "Σμίκρυνση", "-");
+    bZoomPage = Button(bar, "bZoomPage", "Ολόκληρο πλαίσιο", "[ ]");
+    bar->addSeparator();
+    bPrint = Button(bar, "bPrint", "Εκτύπωση πλαισίου", "");
+    bDxf = Button(bar, "bDxf", "Εξαγωγή DXF", "DXF");
+    bar->addSeparator();
+    bPDF = Button(bar, "bPDF", "PDF", "PDF");
+    bPDF->setToolTip(QString());
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName("ScrollBox1");
+    ScrollBox1->setAlignment(Qt::AlignCenter);
+    ScrollBox1->setBackgroundRole(QPalette::Dark);
+    Image1 = new QLabel;
+    Image1->setObjectName("Image1");
+    Image1->setCursor(Qt::OpenHandCursor);
+    Image1->installEventFilter(this);
+    ScrollBox1->setWidget(Image1);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    Button1 = new QPushButton(Tr("Έξοδος"), this);
+    Button1->setObjectName("Button1");
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(StatusBar1, 1);
+    bottom->addWidget(Button1);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+    main->addWidget(bar);
+    main->addWidget(ScrollBox1, 1);
+    main->addLayout(bottom);
+    resize(900, 700);
+
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bFirst, &QToolButton::clicked, this, [this] { First(); });
+    connect(bPrev, &QToolButton::clicked, this, [this] { Prev(); });
+    connect(bNext, &QToolButton::clicked, this, [this] { Next(); });
+    connect(bLast, &QToolButton::clicked, this, [this] { Last(); });
+    connect(bZoomIn, &QToolButton::clicked, this, [this] { ZoomIn(); });
+    connect(bZoomOut, &QToolButton::clicked, this, [this] { ZoomOut(); });
+    connect(bZoomPage, &QToolButton::clicked, this, [this] { ZoomPage(); });
+    connect(bPrint, &QToolButton::clicked, this, [this] { PrintClick(); });
+    connect(bPDF, &QToolButton::clicked, this, [this] { PdfClick(); });
+    connect(bDxf, &QToolButton::clicked, this, [this] { DxfClick(); });
+    SetDxfMode(Mode);
+
+    OkToShow = aSec && aSec->Printing;
+    ActivePage = 0;
+    if (!OkToShow)
+        return;
+    const auto warn = [](const char* Text) {
+        ShowMessageBoxEx(TranslateText(Text), TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
+    };
+    // A paper without size: there is no printer to lay out for.
+    const auto noPaper = [&](TLayoutResult r) {
+        if (r != TLayoutResult::NoPaper)
+            return false;
+        warn("Δεν βρέθηκε εκτυπωτής.");
+        OkToShow = false;
+        return true;
+    };
+    if (isTypikh) {
+        const TLayoutResult r = Job().CreatePageTypikhs(false, PaperW, PaperH);
+        if (noPaper(r))
+            return;
+        if (r != TLayoutResult::Laid) {
+            warn("Η Τυπ. Διατομή δεν χωρά στη σελίδα.");
+            OkToShow = false;
+            return;
+        }
+    } else if (const TLayoutResult r = Job().CreatePages(FDxfMode > 0, PaperW, PaperH); r != TLayoutResult::Laid) {
+        if (noPaper(r))
+            return;
+        int32_t marked = 0;
+        for (int32_t i = 0; i < aSec->SecIndex.Count(); ++i)
+            marked += aSec->SecIndex[i]->Checked ? 1 : 0;
+        if (marked == 1)
+            warn("Η επιλεγμένη διατομή δεν χωρά στη σελίδα.");
+        else if (marked > 1)
+            warn("Οι επιλεγμένες διατομές δεν χωρούν στη σελίδα.");
+        OkToShow = false;
+        return;
+    }
+    RenderActivePage();
+}
+
+TD_PrintForm::~TD_PrintForm()
+{
+    if (aSec && aSec->Printing)
+        aSec->Printing->FreePages();
+}
+
+TD_Ektyp& TD_PrintForm::Job() const { return *aSec->Printing; }
+
+int32_t TD_PrintForm::PageCount() const { return Job().Layout.PagesCount; }
+
+void TD_PrintForm::SetDxfMode(int32_t Mode)
+{
+    FDxfMode = Mode;
+    bDxf->setVisible(Mode == 1 || Mode == 2);
+    bPrint->setVisible(Mode == 0 || Mode == 2);
+    bPDF->setVisible(Mode == 0 || Mode == 2);
+    setWindowTitle(Mode == 1   ? Tr("Εξαγωγή Διατομών σε DXF")
+                   : Mode != 0 ? Tr("Εξαγωγή Dxf / Εκτύπωση Τυπικής Διατομής")
+                               : Tr("Εκτύπωση Διατομών"));
+}
+
+void TD_PrintForm::RenderActivePage()
+{
+    TD_Ektyp& job = Job();
+    std::string status = TranslateTextFmt("Σελίδα %s/%s", {std::to_string(ActivePage + 1), std::to_string(PageCount())});
+    if (FDxfMode != 1) {
+        status += " " + TranslateTextFmt("Εκτυπωτής : %s", {PrinterName});
+        status += " " + TranslateTextFmt("Σελ.Εκτύπωσης : %s", {PaperName});
+        status += " " + TranslateText(Landscape ? "Οριζόντια" : "Κατακόρυφα");
+    }
+    if (isTypikh) {
+        const TTypikh* typ = aSec->TypDiatomh ? aSec->TypikhById(aSec->TypDiatomh->TypikhId) : nullptr;
+        // The whole text keeps its last character here: the name is the
+        // last thing written.
+        status += " " + TranslateText("Τυπ. Διατομή") + " : " + (typ ? typ->Name() : std::string());
+    } else {
+        status += " " + TranslateText("Διατομές:") + " ";
+        for (const PrintDiatPage& placed : job.Layout.PrintPages[static_cast<size_t>(ActivePage)].Diats)
+            status += " " + job.PlacedName(placed) + ",";
+        status.pop_back();
+    }
+    StatusBar1->showMessage(QString::fromStdString(status));
+
+    const double r = job.Layout.PageHeightMeters / job.Layout.PageWidthMeters;
+    const int w = r < 1 ? 2048 : static_cast<int>(std::lround(2048 / r));
+    const int h = r < 1 ? static_cast<int>(std::lround(2048 * r)) : 2048;
+    RenderBmp = QImage(w, h, QImage::Format_RGB32);
+    RenderBmp.fill(Qt::white);
+    TPrintOutputBitmap out(Ergo);
+    out.Bitmap = &RenderBmp;
+    out.BlackAndWhite = false;
+    out.BeginOut("");
+    job.DrawPreviewPage(out, ActivePage);
+    out.EndOut();
+    Scale = FitScale();
+    AreaSumTable.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 3, 0);
+    TBitmapPixels px;
+    px.ScanLine0 = RenderBmp.constBits();
+    px.Pitch = RenderBmp.bytesPerLine();
+    px.Width = w;
+    px.Height = h;
+    px.BitsPerPixel = 32;
+    BitmapToChannels(px, AreaSumTable.data(), static_cast<int64_t>(w) * 12);
+    ShowScaledPage();
+}
+
+double TD_PrintForm::FitScale() const
+{
+    if (RenderBmp.isNull())
+        return 1;
+    const double bw = ScrollBox1->width() - 20, bh = ScrollBox1->height() - 20;
+    double s = bw / RenderBmp.width();
+    if (RenderBmp.height() * s > bh)
+        s = bh / RenderBmp.height();
+    return std::max(s, 0.01);
+}
+
+void TD_PrintForm::ShowScaledPage()
+{
+    if (RenderBmp.isNull())
+        return;
+    const int w = std::max(1, static_cast<int>(std::lround(RenderBmp.width() * Scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(RenderBmp.height() * Scale)));
+    QImage shown(w, h, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    ResampleChannelsToPixels(0, 0, RenderBmp.width(), RenderBmp.height(), AreaSumTable.data(),
+                             static_cast<int64_t>(RenderBmp.width()) * 12, w, h, shown.bits(), shown.bytesPerLine());
+    Image1->setPixmap(QPixmap::fromImage(shown));
+    Image1->resize(w, h);
+    Centre();
+    ScrollBox1->horizontalScrollBar()->setValue(w / 4);
+    ScrollBox1->verticalScrollBar()->setValue(h / 4);
+}
+
+void TD_PrintForm::Centre()
+{
+    // The scroll area centres a smaller image itself (AlignCenter).
+    ScrollBox1->widget()->updateGeometry();
+}
+
+void TD_PrintForm::First()
+{
+    if (ActivePage != 0) {
+        ActivePage = 0;
+        RenderActivePage();
+    }
+}
+
+void TD_PrintForm::Prev()
+{
+    if (ActivePage > 0) {
+        --ActivePage;
+        RenderActivePage();
+    }
+}
+
+void TD_PrintForm::Next()
+{
+    if (ActivePage < PageCount() - 1) {
+        ++ActivePage;
+        RenderActivePage();
+    }
+}
+
+void TD_PrintForm::Last()
+{
+    if (ActivePage != PageCount() - 1) {
+        ActivePage = PageCount() - 1;
+        RenderActivePage();
+    }
+}
+
+void TD_PrintForm::ZoomIn()
+{
+    if (Scale < 1) {
+        Scale = std::min(Scale + 0.3, 1.0);
+        ShowScaledPage();
+    }
+}
+
+void TD_PrintForm::ZoomOut()
+{
+    if (Scale > 0.4) {
+        Scale -= 0.3;
+        ShowScaledPage();
+    }
+}
+
+void TD_PrintForm::ZoomPage()
+{
+    const double s = FitScale();
+    if (std::fabs(s - Scale) > 0.001) {
+        Scale = s;
+        ShowScaledPage();
+    }
+}
+
+void TD_PrintForm::PrintClick()
+{
+    TD_Ektyp& job = Job();
+    const std::string base =
+        Ergo && !Ergo->FName.empty() ? Ergo->FName.stem().string() : std::string("Vialtro");
+    std::vector<int32_t> printed;
+    for (int32_t i = 0; i < PageCount(); ++i) {
+        QPrinter printer;
+        TPrintOutputPrinter out(Ergo, printer);
+        out.BlackAndWhite = false;
+        out.BeginOut(PrintPageJobName(base, i));
+        job.DrawPrinterPage(out, i, printed);
+        out.EndOut();
+    }
+    job.Unmark(printed);
+}
+
+void TD_PrintForm::PdfClick()
+{
+    const std::string file = AskFile ? AskFile("pdf")
+                                     : QFileDialog::getSaveFileName(this, Tr("Εξαγωγή PDF"), QString(), "PDF (*.pdf)")
+                                           .toStdString();
+    if (!file.empty())
+        Job().PrintPdf(file, false, -1, -1);
+}
+
+void TD_PrintForm::DxfClick()
+{
+    const std::string file = AskFile ? AskFile("dxf")
+                                     : QFileDialog::getSaveFileName(this, Tr("Εξαγωγή DXF"), QString(), "DXF (*.dxf)")
+                                           .toStdString();
+    if (file.empty())
+        return;
+    // The export always lays the pages out for DXF.
+    if (isTypikh)
+        Job().CreatePageTypikhs(true, Job().Layout.PaperW, Job().Layout.PaperH);
+    else
+        Job().CreatePages(true, Job().Layout.PaperW, Job().Layout.PaperH);
+    if (Job().DxfOut(file, TAcadVersion::AutoCadv2000, -1, -1))
+        ShowMessageBoxEx(TranslateText("Η εξαγωγή ολοκληρώθηκε με επιτυχία"), TMsgKind::Information,
+                         MsgButtons({TMsgButton::OK}));
+}
+
+bool TD_PrintForm::eventFilter(QObject* Watched, QEvent* E)
+{
+    if (Watched == Image1) {
+        if (E->type() == QEvent::MouseButtonPress) {
+            FStart = static_cast<QMouseEvent*>(E)->globalPosition().toPoint();
+            return true;
+        }
+        if (E->type() == QEvent::MouseMove) {
+            auto* m = static_cast<QMouseEvent*>(E);
+            if (m->buttons() & Qt::LeftButton) {
+                const QPoint at = m->globalPosition().toPoint();
+                const QPoint d = FStart - at;
+                ScrollBox1->horizontalScrollBar()->setValue(ScrollBox1->horizontalScrollBar()->value() + d.x());
+                ScrollBox1->verticalScrollBar()->setValue(ScrollBox1->verticalScrollBar()->value() + d.y());
+                FStart = at;
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(Watched, E);
+}
+
+void TD_PrintForm::resizeEvent(QResizeEvent* E)
+{
+    QDialog::resizeEvent(E);
+    Centre();
+}
+
+void TD_PrintForm::changeEvent(QEvent* E)
+{
+    QDialog::changeEvent(E);
+    if (E->type() == QEvent::WindowStateChange && !(windowState() & Qt::WindowMinimized))
+        ZoomPage();
+}
+
+void RegisterSectionPrintCommands()
+{
+    SectionCommands()["Προεπισκόπιση διατομής"] = [](TCommonForm& Form, TSec* Sec) {
+        auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+        auto* window = dynamic_cast<TDiaForm*>(&Form);
+        if (!set || !set->Diatomh || !window)
+            return;
+        window->MyClearActions();
+        const int32_t current = set->SecIndex.idExist(set->Diatomh->id());
+        for (int32_t i = 0; i < set->SecIndex.Count(); ++i)
+            set->SecIndex[i]->Checked = i == current;
+        {
+            TD_PrintForm form(window->Project, set, window->DiaGrx(), false, window, 0);
+            if (form.OkToShow)
+                form.exec();
+        }
+        if (TIndexItem* e = set->SecIndex.GetItem(current))
+            e->Checked = false;
+    };
+    SectionCommands()["Προεπισκόπιση τυπικής διατομής"] = [](TCommonForm& Form, TSec* Sec) {
+        auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+        auto* window = dynamic_cast<TDiaForm*>(&Form);
+        if (!set || !window)
+            return;
+        window->MyClearActions();
+        TD_PrintForm form(window->Project, set, window->DiaGrx(), true, window, 2);
+        if (form.OkToShow)
+            form.exec();
+    };
+}
+
+}  // namespace vialtro

@@ -1,0 +1,96 @@
+#pragma once
+// TD_PrintForm ("Εκτύπωση Διατομών"): the pages of the cross-section print
+// job one at a time, drawn once per page into a bitmap of 2048 pixels along
+// its longer side and shown resampled by area averaging at the zoom chosen,
+// with page navigation, zoom, panning by dragging and a status line naming
+// the page, the printer and paper and the sections on the page. Its buttons
+// print the pages, write them into a PDF file or export them to DXF.
+// Modes: 0 printing sections, 1 DXF export of sections, 2 a typical section.
+#include <QDialog>
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QScrollArea;
+class QStatusBar;
+class QToolButton;
+class QPushButton;
+
+namespace vialtro {
+
+class TD_Ektyp;
+class TGrx;
+class TProject;
+class TSecProjectModel;
+
+class TD_PrintForm : public QDialog {
+    Q_OBJECT
+public:
+    // Lays the pages out at once (the typical section's page when Typical);
+    // OkToShow tells whether there is a page. The printer's paper and name
+    // in micrometres, as the caller read them.
+    TD_PrintForm(TProject* Ergo, TSecProjectModel* Sec, TGrx* Grx, bool Typical, QWidget* Owner, int32_t Mode,
+                 int32_t PaperW = 210000, int32_t PaperH = 297000, const std::string& PrinterName = {},
+                 const std::string& PaperName = {}, bool Landscape = false);
+    ~TD_PrintForm() override;
+
+    int32_t DxfMode() const { return FDxfMode; }
+    void SetDxfMode(int32_t Mode);
+    void RenderActivePage();
+    void ShowScaledPage();
+    void First();
+    void Prev();
+    void Next();
+    void Last();
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomPage();
+    // The fit of the page in the scroll box.
+    double FitScale() const;
+    // The routes: printer, PDF file, DXF file; the file names asked through
+    // AskFile (a test's answer) when set.
+    void PrintClick();
+    void PdfClick();
+    void DxfClick();
+    std::function<std::string(const char* Extension)> AskFile;
+
+    int32_t ActivePage = 0;
+    double Scale = 1;
+    bool OkToShow = true;
+    bool isTypikh = false;
+    QImage RenderBmp;
+    std::vector<uint32_t> AreaSumTable;
+    TProject* Ergo = nullptr;
+    TSecProjectModel* aSec = nullptr;
+    TGrx* Grx = nullptr;
+    std::string PrinterName, PaperName;
+    bool Landscape = false;
+
+    QToolButton *bFirst, *bPrev, *bNext, *bLast, *bZoomIn, *bZoomOut, *bZoomPage, *bPrint, *bDxf, *bPDF;
+    QPushButton* Button1;
+    QScrollArea* ScrollBox1;
+    QLabel* Image1;
+    QStatusBar* StatusBar1;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* E) override;
+    void resizeEvent(QResizeEvent* E) override;
+    void changeEvent(QEvent* E) override;
+
+private:
+    TD_Ektyp& Job() const;
+    int32_t PageCount() const;
+    void Centre();
+    int32_t FDxfMode = 0;
+    QPoint FStart;
+};
+
+// The section window's preview commands: the current section, the
+// typical section.
+void RegisterSectionPrintCommands();
+
+}  // namespace vialtro
