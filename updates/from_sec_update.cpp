@@ -45,7 +45,11 @@ bool HeightAt(TCurve& Line, double X, double& Y)
 
 }  // namespace
 
-bool HeightFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& Height)
+namespace {
+
+// The point the record chooses; mode 2 takes the reference line in order of
+// insertion when SortedByDiagram, else in the section's order.
+bool ChosenPoint(TDiatomh& D, const TFromSecUpdateRec& R, bool SortedByDiagram, double& X, double& Height)
 {
     switch (R.xMode) {
     case 0: {
@@ -53,14 +57,16 @@ bool HeightFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& Height)
         if (static_cast<size_t>(R.Flag) >= D.DimPoints.size())
             return false;
         const TDimPoint& p = D.DimPoints[size_t(R.Flag)][side];
-        if (!p.valid)
+        if (!p.valid || p.Y == Undefined)
             return false;
+        X = p.X;
         Height = p.Y;
         return true;
     }
     case 1: {
         TCurve* line = ReferenceLine(D, R, true);
-        return line && HeightAt(*line, R.Dx + R.DxAxis, Height);
+        X = R.Dx + R.DxAxis;
+        return line && HeightAt(*line, X, Height);
     }
     case 2: {
         if (!R.Diag)
@@ -70,8 +76,9 @@ bool HeightFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& Height)
             return false;
         if (R.RevDiag)
             v = -v;
-        TCurve* line = ReferenceLine(D, R, false);
-        return line && HeightAt(*line, v + R.Dx, Height);
+        TCurve* line = ReferenceLine(D, R, SortedByDiagram);
+        X = v + R.Dx;
+        return line && HeightAt(*line, X, Height);
     }
     case 3: {
         TCurve* line = ReferenceLine(D, R, true);
@@ -79,13 +86,29 @@ bool HeightFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& Height)
             return false;
         const int32_t n = line->Count();
         const int32_t k = std::clamp(R.RefNo > 0 ? R.RefNo - 1 : n + R.RefNo, 0, n - 1);
+        X = line->GetX(k);
         Height = line->GetY(k);
-        if (R.Dx != 0)
-            return HeightAt(*line, line->GetX(k) + R.Dx, Height);
-        return true;
+        if (R.Dx != 0) {
+            X += R.Dx;
+            return HeightAt(*line, X, Height);
+        }
+        return Height != Undefined;
     }
     default: return false;
     }
+}
+
+}  // namespace
+
+bool HeightFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& Height)
+{
+    double x = 0;
+    return ChosenPoint(D, R, false, x, Height);
+}
+
+bool PointFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& X, double& Height)
+{
+    return ChosenPoint(D, R, true, X, Height);
 }
 
 }  // namespace vialtro

@@ -38,5 +38,9 @@ struct TFromSecUpdateRec {
 // The height the record chooses in a section; false where the section
 // gives none.
 bool HeightFromSection(TDiatomh& Section, const TFromSecUpdateRec& Rec, double& Height);
+// The offset and height of the chosen point, every reference line taken in
+// order of insertion; false where the section gives none. A flag's point is
+// read from the section's dimension points as they stand.
+bool PointFromSection(TDiatomh& Section, const TFromSecUpdateRec& Rec, double& X, double& Height);
 
 }  // namespace vialtro

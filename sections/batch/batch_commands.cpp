@@ -6,6 +6,7 @@
 #include "sections/batch/maz_mso_form.h"
 #include "sections/batch/maz_them_form.h"
 #include "sections/batch/maz_toixia_form.h"
+#include "sections/batch/point_to_diagr_form.h"
 #include "sections/batch/strog_pranon_form.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/typ_typikh.h"
@@ -118,6 +119,17 @@ void MazThem(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void PointToDiagr(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_PointToDiagrForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 }  // namespace
 
 void RegisterBatchSectionCommands()
@@ -130,6 +142,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Διαχείριση ΜΣΟ"] = MazMSO;
     SectionCommands()["Εισαγωγή Εξυγιάνσεων"] = MazExyg;
     SectionCommands()["Εισαγωγή Θεμελιώσεων"] = MazThem;
+    SectionCommands()["Δημιουργία Διαγράμματος από Σημείο"] = PointToDiagr;
 }
 
 }  // namespace vialtro
