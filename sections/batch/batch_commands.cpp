@@ -3,6 +3,7 @@
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
 #include "sections/batch/maz_exyg_form.h"
+#include "sections/batch/maz_fix_visibility_form.h"
 #include "sections/batch/maz_mso_form.h"
 #include "sections/batch/maz_them_form.h"
 #include "sections/batch/maz_toixia_form.h"
@@ -119,6 +120,17 @@ void MazThem(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void MazFixVisibility(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazFixVisibilityForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 void PointToDiagr(TCommonForm& Form, TSec* Sec)
 {
     auto* set = dynamic_cast<TSecProjectModel*>(Sec);
@@ -143,6 +155,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Εισαγωγή Εξυγιάνσεων"] = MazExyg;
     SectionCommands()["Εισαγωγή Θεμελιώσεων"] = MazThem;
     SectionCommands()["Δημιουργία Διαγράμματος από Σημείο"] = PointToDiagr;
+    SectionCommands()["Βελτίωση Ορατότητας"] = MazFixVisibility;
 }
 
 }  // namespace vialtro
