@@ -7,6 +7,9 @@
 #include "sections/batch/point_to_diagr_form.h"
 #include "sections/works_catalogue.h"
 #include "sec_window_fixture.h"
+#include "ui/tests/widget_golden.h"
+
+#include <QApplication>
 #include "updates/ui/d_select_xy_frame.h"
 
 #include <QComboBox>
@@ -121,6 +124,22 @@ TEST_F(PointDiagramTest, TwoRunsGiveConsecutiveUserCodesAndNothingChosenCreatesN
     EXPECT_EQ(diags.Count(), before + 2);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0], "Δεν έχετε επιλέξει καμία διατομή.");
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST_F(PointDiagramTest, PointDiagramFormMatchesItsGoldenImage)
+{
+    TSecProjectModel& set = SetWithSections(5);
+    TD_PointToDiagrForm form(&set, nullptr, nullptr);
+    form.resize(900, 640);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "batch_point_diagram_form"));
 }
 
 }  // namespace

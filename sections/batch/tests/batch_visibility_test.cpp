@@ -9,6 +9,9 @@
 #include "sections/curve.h"
 #include "sections/sec_messages.h"
 #include "sec_window_fixture.h"
+#include "ui/tests/widget_golden.h"
+
+#include <QApplication>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -171,6 +174,26 @@ TEST_F(BatchVisibilityTest, SectionsOutsideTheDiagramsOrNotComputedAreLeftAloneA
         EXPECT_EQ(d.Tex()->Count(), 7) << i;
         EXPECT_EQ(d.MeTypikh, 1) << i;
     }
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST_F(BatchVisibilityTest, VisibilityFormShowsOnlyTheChainageAndStateFiltersAndMatchesItsGoldenImage)
+{
+    TSecProjectModel& set = CutSet(5);
+    TD_MazFixVisibilityForm form(&set, nullptr, nullptr);
+    form.resize(760, 480);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.cbFltTyp->isVisible());
+    EXPECT_FALSE(form.cbFltKladoi->isVisible());
+    EXPECT_TRUE(form.cbFltXth->isVisible());
+    EXPECT_TRUE(form.cbFltState->isVisible());
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "batch_visibility_form"));
 }
 
 }  // namespace
