@@ -1,5 +1,6 @@
 #include "sections/batch/batch_commands.h"
 
+#include "sections/batch/ependysh_props_form.h"
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
 #include "sections/batch/maz_exyg_form.h"
@@ -131,6 +132,20 @@ void MazFixVisibility(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+// The lining dialog stays open beside the window and frees itself on
+// closing.
+void EpendProps(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window || !set->Diatomh)
+        return;
+    auto* form = new TD_EpendPropsForm(window);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->FormInit(set, window->DiaGrx(), window->SectionControlForm);
+    form->show();
+}
+
 void PointToDiagr(TCommonForm& Form, TSec* Sec)
 {
     auto* set = dynamic_cast<TSecProjectModel*>(Sec);
@@ -156,6 +171,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Εισαγωγή Θεμελιώσεων"] = MazThem;
     SectionCommands()["Δημιουργία Διαγράμματος από Σημείο"] = PointToDiagr;
     SectionCommands()["Βελτίωση Ορατότητας"] = MazFixVisibility;
+    SectionCommands()["Εισαγωγή Επένδυσης Πρανών"] = EpendProps;
 }
 
 }  // namespace vialtro
