@@ -3,6 +3,7 @@
 #include "sections/batch/ependysh_props_form.h"
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
+#include "sections/batch/maz_diax_form.h"
 #include "sections/batch/maz_exyg_form.h"
 #include "sections/batch/maz_fix_visibility_form.h"
 #include "sections/batch/maz_mso_form.h"
@@ -121,6 +122,17 @@ void MazThem(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void MazDiax(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazDiaxForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 void MazFixVisibility(TCommonForm& Form, TSec* Sec)
 {
     auto* set = dynamic_cast<TSecProjectModel*>(Sec);
@@ -171,6 +183,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Εισαγωγή Θεμελιώσεων"] = MazThem;
     SectionCommands()["Δημιουργία Διαγράμματος από Σημείο"] = PointToDiagr;
     SectionCommands()["Βελτίωση Ορατότητας"] = MazFixVisibility;
+    SectionCommands()["Διαχείριση Γραμμών"] = MazDiax;
     SectionCommands()["Εισαγωγή Επένδυσης Πρανών"] = EpendProps;
 }
 
