@@ -120,9 +120,23 @@ public:
     void GetTotals();
     void GetCentroid();
     void PostProcess(const std::vector<TTerrainVolumeColumn>& Columns);
-    // The first prism holding the point in plan; -1 when none.
+    // The first prism holding the point in plan; -1 when none. Answered
+    // from a grid of the prisms' plan boxes, made at the first query after
+    // the prisms changed.
     int32_t GetTriangleIndexFromXY(double X, double Y) const;
+    // The lookup made again at the next query (after corners moved).
+    void ClearLookup() { FLookupValid = false; }
 
+private:
+    struct TLookupGrid {
+        size_t Prisms = 0;
+        double MinX = 0, MinY = 0, CellX = 1, CellY = 1;
+        int64_t NX = 0, NY = 0;
+        std::vector<std::vector<int32_t>> Cells;
+    };
+    mutable TLookupGrid FLookup;
+    mutable bool FLookupValid = false;
+    void BuildLookup() const;
 };
 
 struct TExtentsPoint {

@@ -241,6 +241,7 @@ void TTerrainVolumeClass::SetTag(TTerrainVolumeClassTag ATag)
 
 void TTerrainVolumeClass::ClearResults()
 {
+    FLookupValid = false;
     Triangles.clear();
     Chunks.clear();
     Area = Surface = Volume = OtherArea = OtherSurface = OtherVolume = 0;
@@ -258,6 +259,7 @@ TTerrainVolumeTriangle& TTerrainVolumeClass::AddTriangle(double X1, double Y1, d
     t.Surface = Length(Cross(TVec{X2 - X1, Y2 - Y1, Z2 - Z1}, TVec{X3 - X1, Y3 - Y1, Z3 - Z1})) / 2;
     const TVec v[6] = {{X1, Y1, Z1}, {X2, Y2, Z2}, {X3, Y3, Z3}, {X1, Y1, Z4}, {X2, Y2, Z5}, {X3, Y3, Z6}};
     t.Volume = TriangleVolume(v);
+    FLookupValid = false;
     Triangles.push_back(t);
     return Triangles.back();
 }
@@ -391,12 +393,65 @@ void TTerrainVolumeClass::PostProcess(const std::vector<TTerrainVolumeColumn>& C
     GetCentroid();
 }
 
+void TTerrainVolumeClass::BuildLookup() const
+{
+    TLookupGrid& g = FLookup;
+    g = TLookupGrid{};
+    g.Prisms = Triangles.size();
+    FLookupValid = true;
+    if (Triangles.empty())
+        return;
+    double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX, sum = 0;
+    for (const TTerrainVolumeTriangle& t : Triangles) {
+        const double x0 = std::min({t.V1.X, t.V2.X, t.V3.X}), x1 = std::max({t.V1.X, t.V2.X, t.V3.X});
+        const double y0 = std::min({t.V1.Y, t.V2.Y, t.V3.Y}), y1 = std::max({t.V1.Y, t.V2.Y, t.V3.Y});
+        minX = std::min(minX, x0), maxX = std::max(maxX, x1);
+        minY = std::min(minY, y0), maxY = std::max(maxY, y1);
+        sum += (x1 - x0) + (y1 - y0);
+    }
+    if (!std::isfinite(minX + minY + maxX + maxY))
+        return;
+    const double cell = std::max(sum / (2.0 * static_cast<double>(Triangles.size())), 1e-6);
+    g.NX = std::clamp<int64_t>(static_cast<int64_t>((maxX - minX) / cell) + 1, 1, 2048);
+    g.NY = std::clamp<int64_t>(static_cast<int64_t>((maxY - minY) / cell) + 1, 1, 2048);
+    g.MinX = minX, g.MinY = minY;
+    g.CellX = (maxX - minX) / static_cast<double>(g.NX) + 1e-9;
+    g.CellY = (maxY - minY) / static_cast<double>(g.NY) + 1e-9;
+    g.Cells.assign(static_cast<size_t>(g.NX * g.NY), {});
+    for (int32_t i = 0; i < static_cast<int32_t>(Triangles.size()); ++i) {
+        const TTerrainVolumeTriangle& t = Triangles[size_t(i)];
+        const auto cx = [&](double x) {
+            return std::clamp<int64_t>(static_cast<int64_t>((x - g.MinX) / g.CellX), 0, g.NX - 1);
+        };
+        const auto cy = [&](double y) {
+            return std::clamp<int64_t>(static_cast<int64_t>((y - g.MinY) / g.CellY), 0, g.NY - 1);
+        };
+        // The box widened by the containment tolerance.
+        const int64_t i0 = cx(std::min({t.V1.X, t.V2.X, t.V3.X}) - 1e-6), i1 = cx(std::max({t.V1.X, t.V2.X, t.V3.X}) + 1e-6);
+        const int64_t j0 = cy(std::min({t.V1.Y, t.V2.Y, t.V3.Y}) - 1e-6), j1 = cy(std::max({t.V1.Y, t.V2.Y, t.V3.Y}) + 1e-6);
+        for (int64_t j = j0; j <= j1; ++j)
+            for (int64_t k = i0; k <= i1; ++k)
+                g.Cells[size_t(j * g.NX + k)].push_back(i);
+    }
+}
+
 int32_t TTerrainVolumeClass::GetTriangleIndexFromXY(double X, double Y) const
 {
-    for (size_t i = 0; i < Triangles.size(); ++i) {
-        const TTerrainVolumeTriangle& t = Triangles[i];
+    if (!FLookupValid || FLookup.Prisms != Triangles.size())
+        BuildLookup();
+    const TLookupGrid& g = FLookup;
+    if (g.Cells.empty() || !std::isfinite(X) || !std::isfinite(Y))
+        return -1;
+    const double fx = (X - g.MinX) / g.CellX, fy = (Y - g.MinY) / g.CellY;
+    if (fx < -1 || fy < -1 || fx > static_cast<double>(g.NX) + 1 || fy > static_cast<double>(g.NY) + 1)
+        return -1;
+    const int64_t i = std::clamp<int64_t>(static_cast<int64_t>(fx), 0, g.NX - 1);
+    const int64_t j = std::clamp<int64_t>(static_cast<int64_t>(fy), 0, g.NY - 1);
+    // A cell lists its prisms in list order: the first hit is the lowest.
+    for (int32_t k : g.Cells[size_t(j * g.NX + i)]) {
+        const TTerrainVolumeTriangle& t = Triangles[size_t(k)];
         if (InTriangle(t.V1.X, t.V1.Y, t.V2.X, t.V2.Y, t.V3.X, t.V3.Y, X, Y))
-            return static_cast<int32_t>(i);
+            return k;
     }
     return -1;
 }
@@ -859,6 +914,8 @@ void TTerrainVolume::MergeColumns()
     }
     Columns.resize(k);
     size_t at = 0;
+    Cuttings.ClearLookup();
+    Fillings.ClearLookup();
     for (TTerrainVolumeClass* c : classes)
         for (TTerrainVolumeTriangle& t : c->Triangles) {
             t.P1 = map[at++];

@@ -434,3 +434,55 @@ TEST(TerrainVolumeModel, AnOutlineLimitsTheCalculationAndTheResultSurvivesTheBlo
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(TerrainVolumeModel, ThePointLookupAnswersTheFirstPrismInListOrderAsAScanWould)
+{
+    TVolumeFixture f;
+    f.Add([](TTerrain& t) {
+        // A wavy network of 20 x 20 cells.
+        for (int j = 0; j <= 20; ++j)
+            for (int i = 0; i <= 20; ++i)
+                AddPoints(t, {{double(i), double(j), 3 * std::sin(i * 0.7) * std::cos(j * 0.5)}});
+        for (int j = 0; j < 20; ++j)
+            for (int i = 0; i < 20; ++i) {
+                const int32_t a = j * 21 + i, b = a + 1, c = a + 21, d = c + 1;
+                AddTriangles(t, {{a, c, d}, {a, d, b}});
+            }
+    });
+    TTerrainVolume& v = f.V();
+    v.GroundIndex1 = 0;
+    v.Plane.Mode = 2;
+    v.Plane.Z = 0.5;
+    ASSERT_TRUE(v.Calculate(f.Set));
+    ASSERT_GT(v.Cuttings.Triangles.size(), 100u);
+    const auto scan = [](const TTerrainVolumeClass& c, double x, double y) {
+        for (size_t i = 0; i < c.Triangles.size(); ++i) {
+            const TTerrainVolumeTriangle& t = c.Triangles[i];
+            const double d = (t.V2.X - t.V1.X) * (t.V3.Y - t.V1.Y) - (t.V2.Y - t.V1.Y) * (t.V3.X - t.V1.X);
+            if (std::fabs(d) <= 1e-9)
+                continue;
+            const double a = ((t.V2.X - x) * (t.V3.Y - y) - (t.V2.Y - y) * (t.V3.X - x)) / d;
+            const double b = ((x - t.V1.X) * (t.V3.Y - t.V1.Y) - (y - t.V1.Y) * (t.V3.X - t.V1.X)) / d;
+            if (a >= -1e-9 && b >= -1e-9 && 1 - a - b >= -1e-9)
+                return static_cast<int32_t>(i);
+        }
+        return -1;
+    };
+    int hits = 0;
+    for (int k = 0; k < 2000; ++k) {
+        // Points on a fine lattice, many on prism edges and corners.
+        const double x = -1 + (k % 50) * 0.45, y = -1 + (k / 50) * 0.55;
+        for (const TTerrainVolumeClass* c : {&v.Cuttings, &v.Fillings}) {
+            const int32_t want = scan(*c, x, y);
+            EXPECT_EQ(c->GetTriangleIndexFromXY(x, y), want) << x << " " << y;
+            hits += want >= 0;
+        }
+    }
+    EXPECT_GT(hits, 1000);
+}
+
+}  // namespace
+}  // namespace vialtro
