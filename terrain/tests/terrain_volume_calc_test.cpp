@@ -486,3 +486,44 @@ TEST(TerrainVolumeModel, ThePointLookupAnswersTheFirstPrismInListOrderAsAScanWou
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(TerrainVolumeExactness, FarFromTheOriginTheSameNetworksGiveTheSameVolumesAndMergedCorners)
+{
+    // The crossing ramps moved to map coordinates: the calculation works
+    // relative to the rounded smallest corner, so nothing is lost.
+    const double ox = 512345.3, oy = 4212345.7;
+    TVolumeFixture f;
+    f.Add([&](TTerrain& t) {
+        AddPoints(t, {{ox, oy, 0}, {ox + 4, oy, 4}, {ox + 4, oy + 4, 4}, {ox, oy + 4, 0}});
+        AddTriangles(t, {{0, 2, 1}, {0, 3, 2}});
+    });
+    f.Add([&](TTerrain& t) {
+        AddPoints(t, {{ox, oy, 3}, {ox + 4, oy, 3}, {ox + 4, oy + 4, -1}, {ox, oy + 4, -1}, {ox + 2, oy + 2, 1}});
+        AddTriangles(t, {{0, 4, 1}, {1, 4, 2}, {2, 4, 3}, {3, 4, 0}});
+    });
+    TTerrainVolume& v = f.V();
+    v.Ground = true;
+    v.GroundIndex1 = 0;
+    v.GroundIndex2 = 1;
+    ASSERT_TRUE(v.Calculate(f.Set));
+    EXPECT_NEAR(Total(v.Cuttings), 20.5, 20.5 * 1e-9);
+    EXPECT_NEAR(Total(v.Fillings), 4.5, 4.5 * 1e-9);
+    // Prisms are kept in map coordinates, and no two columns lie within
+    // the merge radius of each other.
+    for (const TTerrainVolumeColumn& c : v.Columns) {
+        EXPECT_GE(c.X, ox - 1e-6);
+        EXPECT_LE(c.X, ox + 4 + 1e-6);
+    }
+    for (size_t i = 0; i < v.Columns.size(); ++i)
+        for (size_t j = i + 1; j < v.Columns.size(); ++j)
+            EXPECT_GT(std::hypot(v.Columns[i].X - v.Columns[j].X, v.Columns[i].Y - v.Columns[j].Y), 0.001);
+    // The cut is one connected chunk, and so is the fill.
+    EXPECT_EQ(v.Cuttings.Chunks.size(), 1u);
+    EXPECT_EQ(v.Fillings.Chunks.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vialtro
