@@ -535,16 +535,52 @@ void TTerrainVolumeChunk::GetPosition(const std::vector<TTerrainVolumeColumn>& C
     centre(Triangles.front(), PositionX, PositionY);
     if (Boundaries.empty())
         return;
+    // The outline points in a grid, searched ring by ring for the nearest.
+    std::vector<std::pair<double, double>> pts;
+    for (const TTerrainVolumeBoundary& b : Boundaries)
+        for (int32_t p : b.Points)
+            pts.emplace_back(Columns[size_t(p)].X, Columns[size_t(p)].Y);
+    double minX = pts[0].first, maxX = minX, minY = pts[0].second, maxY = minY;
+    for (const auto& [x, y] : pts) {
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    const double span = std::max({maxX - minX, maxY - minY, 1e-9});
+    const int64_t n = std::clamp<int64_t>(static_cast<int64_t>(std::sqrt(static_cast<double>(pts.size()))), 1, 1024);
+    const double cell = span / static_cast<double>(n) + 1e-12;
+    std::vector<std::vector<int32_t>> grid(static_cast<size_t>(n * n));
+    const auto ci = [&](double v, double lo) {
+        return std::clamp<int64_t>(static_cast<int64_t>((v - lo) / cell), 0, n - 1);
+    };
+    for (int32_t k = 0; k < static_cast<int32_t>(pts.size()); ++k)
+        grid[size_t(ci(pts[size_t(k)].second, minY) * n + ci(pts[size_t(k)].first, minX))].push_back(k);
+    const auto nearest = [&](double x, double y) {
+        const int64_t gx = ci(x, minX), gy = ci(y, minY);
+        double best = std::numeric_limits<double>::infinity();
+        for (int64_t r = 0; r < n; ++r) {
+            for (int64_t j = gy - r; j <= gy + r; ++j)
+                for (int64_t i = gx - r; i <= gx + r; ++i) {
+                    if (i < 0 || j < 0 || i >= n || j >= n)
+                        continue;
+                    if (std::max(std::abs(i - gx), std::abs(j - gy)) != r)
+                        continue;
+                    for (int32_t k : grid[size_t(j * n + i)])
+                        best = std::min(best, std::hypot(pts[size_t(k)].first - x, pts[size_t(k)].second - y));
+                }
+            // Every point of a later ring lies at least r cells away.
+            const double reach = static_cast<double>(r) * cell - std::max({minX - x, x - maxX, minY - y, y - maxY, 0.0});
+            if (best <= reach)
+                break;
+        }
+        return best;
+    };
     double best = -1;
     for (const TTerrainVolumeTriangle& t : Triangles) {
         double x = 0, y = 0;
         centre(t, x, y);
-        double nearest = std::numeric_limits<double>::infinity();
-        for (const TTerrainVolumeBoundary& b : Boundaries)
-            for (int32_t p : b.Points)
-                nearest = std::min(nearest, std::hypot(Columns[size_t(p)].X - x, Columns[size_t(p)].Y - y));
-        if (nearest > best) {
-            best = nearest;
+        const double d = nearest(x, y);
+        if (d > best) {
+            best = d;
             PositionX = x;
             PositionY = y;
         }
