@@ -158,8 +158,8 @@ public:
     void Invert();
     void Orient(bool Ccw);
     // Ear clipping of a counter-clockwise outline; the ear search wraps
-    // round the outline, and an outline with no ear left gives what was
-    // found so far (logged).
+    // round the outline, and an outline with no ear left (not simple)
+    // gives no triangles (logged).
     void Tesselate();
 };
 

@@ -223,7 +223,11 @@ void TTerrainVolumeExtents::Tesselate()
             found = true;
         }
         if (!found) {
-            LogLine("Terrain volume outline: no ear left to cut, " + std::to_string(n) + " points untriangulated");
+            // Only an outline that is not simple (crossing or folded onto a
+            // line) has no ear: it gives no triangles.
+            LogLine("Terrain volume outline: no ear left to cut among " + std::to_string(n) +
+                    " points; the outline is not simple and gives no triangles");
+            Triangles.clear();
             return;
         }
     }

@@ -395,7 +395,7 @@ TEST(TerrainVolumeModel, TheOutlineTessellatesIntoItsAreaAndCollinearPointsGiveN
         area += ((b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X)) / 2;
     }
     EXPECT_NEAR(area, 16 - 2, 1e-12);  // the notch takes 4 · 1 / 2
-    // Collinear points: no ear at all, no endless loop.
+    // Collinear points: no ear at all, no triangles, no endless loop.
     TTerrainVolumeExtents line;
     for (double x : {0.0, 1.0, 2.0, 3.0})
         line.AddPoint(x, 0);
