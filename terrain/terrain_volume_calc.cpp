@@ -692,6 +692,13 @@ std::vector<TTerrainVolumeSourceTriangle> TTerrainVolume::LoadSource(const TTerr
                                    {X(i), Y(j + 1), h(i, j + 1)}});
             }
     }
+    // A corner that is not a number gives no surface there.
+    src.erase(std::remove_if(src.begin(), src.end(),
+                             [](const TTerrainVolumeSourceTriangle& s) {
+                                 return !std::isfinite(s.V1.X + s.V1.Y + s.V1.Z + s.V2.X + s.V2.Y + s.V2.Z + s.V3.X +
+                                                       s.V3.Y + s.V3.Z);
+                             }),
+              src.end());
     // Every triangle clockwise in plan, whichever way the raster runs: the
     // clip against an initial triangle keeps the right of its edges.
     for (TTerrainVolumeSourceTriangle& s : src)
@@ -772,8 +779,9 @@ namespace {
 
 struct TOverlay {
     TTerrainVolume& V;
+    template <class Classify>
     void Piece(double A, double B, double C, double D, const TTerrainVolumeSourceTriangle& s, const TVec* clip,
-               bool planeMode, std::function<void(double, double, double, double, const TVec*, int32_t)> classify)
+               bool planeMode, const Classify& classify)
     {
         TVec P[MaxCorners] = {s.V1, s.V2, s.V3};
         int32_t n = 3;
@@ -1035,6 +1043,8 @@ bool TTerrainVolume::Calculate(const TTerrainSet& Set)
             i2->CalculateExtentsPosition();
         ox = std::round(std::min(initial->MinimumX, final->MinimumX));
         oy = std::round(std::min(initial->MinimumY, final->MinimumY));
+        if (!std::isfinite(ox) || !std::isfinite(oy))
+            ox = oy = 0;
         Cuttings.OriginX = Fillings.OriginX = ox;
         Cuttings.OriginY = Fillings.OriginY = oy;
         CalculateTerrains(LoadSource(*initial, ox, oy), LoadSource(*final, ox, oy));

@@ -527,3 +527,30 @@ TEST(TerrainVolumeExactness, FarFromTheOriginTheSameNetworksGiveTheSameVolumesAn
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(TerrainVolumeCases, AHeightThatIsNotANumberLeavesItsTrianglesOutAndTheRestExact)
+{
+    // The pyramid with a fifth, broken corner outside the base: its
+    // triangle holds no volume, the rest is as before.
+    TVolumeFixture f;
+    f.Add([](TTerrain& t) {
+        Pyramid(t);
+        AddPoints(t, {{5, -5, std::nan("")}});
+        AddTriangles(t, {{0, 1, 5}});
+    });
+    TTerrainVolume& v = f.V();
+    v.GroundIndex1 = 0;
+    v.Plane.Mode = 2;
+    v.Plane.Z = 4;
+    ASSERT_TRUE(v.Calculate(f.Set));
+    EXPECT_NEAR(Total(v.Cuttings), 416.0 / 3, 1e-9);
+    EXPECT_NEAR(Total(v.Fillings), 72, 1e-9);
+    for (const TTerrainVolumeColumn& c : v.Columns)
+        EXPECT_TRUE(std::isfinite(c.X + c.Y + c.Za + c.Zb));
+}
+
+}  // namespace
+}  // namespace vialtro
