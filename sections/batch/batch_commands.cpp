@@ -7,6 +7,7 @@
 #include "sections/batch/maz_exyg_form.h"
 #include "sections/batch/maz_fix_visibility_form.h"
 #include "sections/batch/maz_mso_form.h"
+#include "sections/batch/maz_sxedia_form.h"
 #include "sections/batch/maz_them_form.h"
 #include "sections/batch/maz_toixia_form.h"
 #include "sections/batch/point_to_diagr_form.h"
@@ -122,6 +123,17 @@ void MazThem(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void MazSxedia(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazSxediaForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 void MazDiax(TCommonForm& Form, TSec* Sec)
 {
     auto* set = dynamic_cast<TSecProjectModel*>(Sec);
@@ -184,6 +196,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Δημιουργία Διαγράμματος από Σημείο"] = PointToDiagr;
     SectionCommands()["Βελτίωση Ορατότητας"] = MazFixVisibility;
     SectionCommands()["Διαχείριση Γραμμών"] = MazDiax;
+    SectionCommands()["Ανάθεση Σχεδίων"] = MazSxedia;
     SectionCommands()["Εισαγωγή Επένδυσης Πρανών"] = EpendProps;
 }
 

@@ -237,7 +237,7 @@ TEST(BatchCommands, BarrierImprovementAndFoundationEntriesOpenTheirForms)
 TEST(BatchCommands, LineVisibilityPointDiagramAndLiningEntriesHaveTheirCommands)
 {
     RegisterBatchSectionCommands();
-    for (const char* entry : {"Διαχείριση Γραμμών", "Βελτίωση Ορατότητας", "Δημιουργία Διαγράμματος από Σημείο",
+    for (const char* entry : {"Διαχείριση Γραμμών", "Ανάθεση Σχεδίων", "Βελτίωση Ορατότητας", "Δημιουργία Διαγράμματος από Σημείο",
                               "Εισαγωγή Επένδυσης Πρανών"}) {
         const auto it = SectionCommands().find(entry);
         ASSERT_NE(it, SectionCommands().end()) << entry;
