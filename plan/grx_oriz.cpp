@@ -1,5 +1,7 @@
 #include "plan/grx_oriz.h"
 
+#include "terrain/terrain_volume.h"
+
 #include "plan/plan_contents.h"
 #include "plan/plan_panels.h"
 #include "plan/terrain_set_view_settings.h"
@@ -16,6 +18,7 @@
 #include "road/road_pick_visibility.h"
 #include "road/road_services.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_volume.h"
 #include "terrain/terrain_set.h"
 
 #include <algorithm>
@@ -630,8 +633,10 @@ int TGrxOriz::QueryTerrainSet(double X, double Y, double& Area, double& Surface,
 {
     if (!ViewVars.TerrainSet->Visible)
         return 0;
-    // The volume's data at a point comes with the volume computation; until
-    // then only the terrain answers.
+    if (TTerrainSet* set = Contents().TerrainSet())
+        if (set->Volume && set->Volume->Signature.Valid && ViewVars.TerrainSet->Volume.Visible &&
+            set->Volume->GetDataFromXY(X, Y, Area, Surface, Volume, Za, Zb))
+            return 1;
     return QueryTerrain(X, Y, Z, S) ? 2 : 0;
 }
 

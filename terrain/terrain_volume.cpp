@@ -12,8 +12,8 @@ void TTerrainVolume::Clear()
 {
     Signature = TTerrainVolumeSignature{};
     Columns.clear();
-    Cuttings.Chunks.clear();
-    Fillings.Chunks.clear();
+    Cuttings.ClearResults();
+    Fillings.ClearResults();
     ++Iteration;
 }
 
@@ -184,6 +184,7 @@ bool TTerrainVolume::Load(TKesFile& archive)
         archive.SetCorrupt();
         LogLine("The volume block is damaged; what came whole is kept");
     }
+    Rebuild();
     return true;
 }
 

@@ -1,11 +1,16 @@
 #include "sections/batch/batch_commands.h"
 
+#include "sections/batch/ependysh_props_form.h"
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
+#include "sections/batch/maz_diax_form.h"
 #include "sections/batch/maz_exyg_form.h"
+#include "sections/batch/maz_fix_visibility_form.h"
 #include "sections/batch/maz_mso_form.h"
+#include "sections/batch/maz_sxedia_form.h"
 #include "sections/batch/maz_them_form.h"
 #include "sections/batch/maz_toixia_form.h"
+#include "sections/batch/point_to_diagr_form.h"
 #include "sections/batch/strog_pranon_form.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/typ_typikh.h"
@@ -118,6 +123,64 @@ void MazThem(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void MazSxedia(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazSxediaForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+void MazDiax(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazDiaxForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+void MazFixVisibility(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazFixVisibilityForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
+// The lining dialog stays open beside the window and frees itself on
+// closing.
+void EpendProps(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window || !set->Diatomh)
+        return;
+    auto* form = new TD_EpendPropsForm(window);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->FormInit(set, window->DiaGrx(), window->SectionControlForm);
+    form->show();
+}
+
+void PointToDiagr(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_PointToDiagrForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 }  // namespace
 
 void RegisterBatchSectionCommands()
@@ -130,6 +193,11 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Διαχείριση ΜΣΟ"] = MazMSO;
     SectionCommands()["Εισαγωγή Εξυγιάνσεων"] = MazExyg;
     SectionCommands()["Εισαγωγή Θεμελιώσεων"] = MazThem;
+    SectionCommands()["Δημιουργία Διαγράμματος από Σημείο"] = PointToDiagr;
+    SectionCommands()["Βελτίωση Ορατότητας"] = MazFixVisibility;
+    SectionCommands()["Διαχείριση Γραμμών"] = MazDiax;
+    SectionCommands()["Ανάθεση Σχεδίων"] = MazSxedia;
+    SectionCommands()["Εισαγωγή Επένδυσης Πρανών"] = EpendProps;
 }
 
 }  // namespace vialtro

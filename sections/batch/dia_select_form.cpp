@@ -398,18 +398,31 @@ bool TD_DiaSelectForm::PassesFilters(int32_t i) const
     const TIndexItem* e = aSec ? aSec->SecIndex.GetItem(i) : nullptr;
     if (!e)
         return false;
-    if (cbFltXth->isChecked()) {
-        const double km = e->GetKmPos();
-        if (!(FltXthApo - StationTolerance < km && km < FltXthMexri + StationTolerance))
-            return false;
-    }
+    TBatchFilter f;
+    f.ByXth = cbFltXth->isChecked();
+    f.XthApo = FltXthApo;
+    f.XthMexri = FltXthMexri;
+    f.ByState = cbFltState->isChecked();
+    f.Calced = rbCalced->isChecked();
+    if (!f.Passes(*e))
+        return false;
     if (cbFltTyp->isChecked() && RowText(i, 3) != cbTyp->currentText())
         return false;
     if (cbFltKladoi->isChecked() && RowText(i, 2) != (rbKladoi2->isChecked() ? "2" : "1"))
         return false;
-    if (cbFltState->isChecked()) {
-        const bool calced = e->Diatomh && e->Diatomh->CalcOk;
-        if (calced != rbCalced->isChecked())
+    return true;
+}
+
+bool TBatchFilter::Passes(const TIndexItem& e) const
+{
+    if (ByXth) {
+        const double km = e.GetKmPos();
+        if (!(XthApo - StationTolerance < km && km < XthMexri + StationTolerance))
+            return false;
+    }
+    if (ByState) {
+        const bool calced = e.Diatomh && e.Diatomh->CalcOk;
+        if (calced != Calced)
             return false;
     }
     return true;

@@ -39,6 +39,20 @@ const std::string& SecFromCompositeName();
 // filter is off.
 QPixmap BatchStateIcon(bool Computed, bool Grey);
 
+class TIndexItem;
+
+// The chainage-range and computed-state filters of the batch lists: an
+// entry passes when every active filter lets it through. The range is
+// widened by half a millimetre at each end, so that a section at a bound
+// passes.
+struct TBatchFilter {
+    bool ByXth = false;
+    double XthApo = 0, XthMexri = 0;
+    bool ByState = false;
+    bool Calced = true;
+    bool Passes(const TIndexItem& Entry) const;
+};
+
 class TD_DiaSelectForm : public QDialog {
 public:
     TD_DiaSelectForm(TSecProjectModel* mySec, TGrx* AGrx, QWidget* AOwner);

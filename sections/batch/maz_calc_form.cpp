@@ -6,6 +6,7 @@
 #include "document/project_models.h"
 #include "document/road_set.h"
 #include "graphics/grx.h"
+#include "road/road_services.h"
 #include "sections/diatomh.h"
 #include "sections/pipeline/compute_section.h"
 #include "sections/project/sec_project_model.h"
@@ -13,6 +14,7 @@
 #include "sections/typical/typ_slopes.h"
 #include "sections/typical/typ_typikh.h"
 #include "ui/controls/numeric_edit.h"
+#include "updates/plan_from_sections.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -751,6 +753,22 @@ void TD_MazCalcForm::CalcBtnClick()
                                 {n, std::to_string(errcount)});
     if (aSec->Errors)
         aSec->Errors->AddMsg(secInfo, nullptr, text, nullptr, -1);
+    // The road set may ask for the computed widths to go to the plan road's
+    // stations at once.
+    if (rs && rs->AutoUpdateSecToOriz)
+        if (TProject* p = aSec->Project()) {
+            int32_t updated = 0, total = 0;
+            if (UpdatePlanFromSections(*p, rs->Id, spEdges, updated, total)) {
+                if (aSec->Errors)
+                    aSec->Errors->AddMsg(
+                        secInfo, nullptr,
+                        TranslateTextFmt("Δρόμος \"%s\": Έγινε ενημέρωση σε %s από τις %s διατομές του Δρόμου από Διατομές.",
+                                         {rs->Name, std::to_string(updated), std::to_string(total)}),
+                        nullptr, -1);
+                if (RoadServices().UpdateWorkspaceButtons)
+                    RoadServices().UpdateWorkspaceButtons();
+            }
+        }
 }
 
 }  // namespace vialtro

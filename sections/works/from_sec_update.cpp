@@ -45,7 +45,11 @@ bool HeightAt(TCurve& Line, double X, double& Y)
 
 }  // namespace
 
-bool PointFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& X, double& Height)
+namespace {
+
+// The point the record chooses; mode 2 takes the reference line in order of
+// insertion when SortedByDiagram, else in the section's order.
+bool ChosenPoint(TDiatomh& D, const TFromSecUpdateRec& R, bool SortedByDiagram, double& X, double& Height)
 {
     switch (R.xMode) {
     case 0: {
@@ -53,7 +57,7 @@ bool PointFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& X, double
         if (static_cast<size_t>(R.Flag) >= D.DimPoints.size())
             return false;
         const TDimPoint& p = D.DimPoints[size_t(R.Flag)][side];
-        if (!p.valid)
+        if (!p.valid || p.Y == Undefined)
             return false;
         X = p.X;
         Height = p.Y;
@@ -72,11 +76,11 @@ bool PointFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& X, double
             return false;
         if (R.RevDiag)
             v = -v;
-        TCurve* line = ReferenceLine(D, R, false);
+        TCurve* line = ReferenceLine(D, R, SortedByDiagram);
         X = v + R.Dx;
         return line && HeightAt(*line, X, Height);
     }
-    default: {
+    case 3: {
         TCurve* line = ReferenceLine(D, R, true);
         if (!line || line->Count() == 0)
             return false;
@@ -90,15 +94,23 @@ bool PointFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& X, double
             X += R.Dx;
             return HeightAt(*line, X, Height);
         }
-        return true;
+        return Height != Undefined;
     }
+    default: return false;
     }
 }
+
+}  // namespace
 
 bool HeightFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& Height)
 {
     double x = 0;
-    return R.xMode >= 0 && PointFromSection(D, R, x, Height);
+    return ChosenPoint(D, R, false, x, Height);
+}
+
+bool PointFromSection(TDiatomh& D, const TFromSecUpdateRec& R, double& X, double& Height)
+{
+    return ChosenPoint(D, R, true, X, Height);
 }
 
 }  // namespace vialtro

@@ -35,9 +35,10 @@ struct TFromSecUpdateRec {
     int32_t FlagSide = 1;  // 1 left, 2 right
 };
 
-// The offset and height of the point the record chooses in a section;
-// false where the section gives none. A flag is read from the section's
-// dimension points as they are.
+// The offset and height of the point the record chooses in a section, every
+// reference line taken in order of insertion; false where the section gives
+// none. A flag's point is read from the section's dimension points as they
+// stand.
 bool PointFromSection(TDiatomh& Section, const TFromSecUpdateRec& Rec, double& X, double& Height);
 // Its height alone; false also for a record never filled.
 bool HeightFromSection(TDiatomh& Section, const TFromSecUpdateRec& Rec, double& Height);

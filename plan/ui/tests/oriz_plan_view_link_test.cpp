@@ -13,6 +13,9 @@
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_set.h"
 
+#include "plan/terrain_set_view_settings.h"
+#include "terrain/terrain_volume.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -103,6 +106,21 @@ TEST(OrizPlanViewLink, TerrainValuesAndStateFromTheViewsSettings)
     EXPECT_EQ(q.Kind, 2);
     EXPECT_NEAR(q.Z, 105, 1e-9);
     EXPECT_EQ(l.Link->QueryTerrainSet(-5, 7).Kind, 0);
+    // A calculated volume answers first: the prism under the point with its
+    // two heights there, while its view settings show it.
+    TTerrainVolume& volume = *l.Terrains.Volume;
+    volume.GroundIndex1 = l.Terrains.GetTerrainIndex(t);
+    volume.Plane.Mode = 2;
+    volume.Plane.Z = 300;
+    ASSERT_TRUE(volume.Calculate(l.Terrains));
+    const TOrizTerrainQuery v = l.Link->QueryTerrainSet(5, 7);
+    EXPECT_EQ(v.Kind, 1);
+    EXPECT_NEAR(v.Z1, 105, 1e-9);
+    EXPECT_NEAR(v.Z2, 300, 1e-9);
+    EXPECT_GT(v.Volume, 0);
+    l.View->ViewVars.TerrainSet->Volume.Visible = false;
+    EXPECT_EQ(l.Link->QueryTerrainSet(5, 7).Kind, 2);
+    l.View->ViewVars.TerrainSet->Volume.Visible = true;
     l.View->TerrainViewSettings(*t).Breaklines = false;
     const TOrizTerrainState s = l.Link->CurrentTerrain();
     EXPECT_TRUE(s.Exists);

@@ -234,6 +234,17 @@ TEST(BatchCommands, BarrierImprovementAndFoundationEntriesOpenTheirForms)
     }
 }
 
+TEST(BatchCommands, LineVisibilityPointDiagramAndLiningEntriesHaveTheirCommands)
+{
+    RegisterBatchSectionCommands();
+    for (const char* entry : {"Διαχείριση Γραμμών", "Ανάθεση Σχεδίων", "Βελτίωση Ορατότητας", "Δημιουργία Διαγράμματος από Σημείο",
+                              "Εισαγωγή Επένδυσης Πρανών"}) {
+        const auto it = SectionCommands().find(entry);
+        ASSERT_NE(it, SectionCommands().end()) << entry;
+        EXPECT_TRUE(static_cast<bool>(it->second)) << entry;
+    }
+}
+
 TEST_F(BatchMsoTest, BatchBarrierFormMatchesItsGoldenImage)
 {
     TSecProjectModel& set = SetWithSections(6);

@@ -2,13 +2,20 @@
 // mean areas worked out by hand, the class shares and their remainder, the
 // distances around a gap in the selection, the earth movement and the
 // totals row.
+#include "sections/curve.h"
+#include "sections/diatomh.h"
 #include "sections/earthworks/xom_run.h"
+#include "sections/pipeline/compute_section.h"
+#include "sections/sec_set.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vialtro {
 namespace {
@@ -326,21 +333,50 @@ TEST(XomRunEarthMovement, UsableVolumeTakesTheBulkingAndSuitabilityOfEachClass)
 // is applied); both methods give the same totals when every section is
 // selected. Each row rounds its area and its volume to 0.005, so the
 // totals lie within the sum of 0.005 D + 0.005 of that.
+struct TPrismSide {
+    int32_t code;
+    double b, n;
+    const std::vector<double>* h;
+};
+
+// The depths of the prism road: cut and fill, kinked at every station.
+const std::vector<double> kPrismCut = {1.2, 2.5, 0.8, 3.1, 1.0, 0.0, 0.0, 1.7, 2.9, 2.2, 0.4};
+const std::vector<double> kPrismFill = {0.0, 0.5, 1.8, 0.3, 2.2, 1.5, 0.0, 0.0, 0.9, 0.1, 3.0};
+constexpr double kPrismStep = 20;
+
+// The table's total of the side's column (position j of the run's columns)
+// exceeds the true solid, integrated by 1 mm slices, by the prismoidal
+// term within the rounding bound of the rows.
+void ExpectPrismoidalExcess(const TPrismSide& side, const TCollect& out, size_t j, bool means)
+{
+    const std::vector<double>& h = *side.h;
+    const double d = kPrismStep;
+    double brute = 0, prismoidal = 0, bound = 0;
+    const double slice = 0.001;
+    const int64_t slices = std::llround(d / slice);
+    for (size_t k = 0; k + 1 < h.size(); ++k) {
+        for (int64_t m = 0; m < slices; ++m) {
+            const double u = (static_cast<double>(m) + 0.5) / static_cast<double>(slices);
+            const double depth = h[k] + (h[k + 1] - h[k]) * u;
+            brute += (side.b * depth + side.n * depth * depth) * slice;
+        }
+        prismoidal += side.n * (h[k + 1] - h[k]) * (h[k + 1] - h[k]) * d / 6;
+    }
+    for (const TXomRow& row : out.Rows)
+        bound += 0.005 * (means ? row.DMinus : row.L) + 0.005;
+    const double total = out.Sum.Totals[j][1];
+    EXPECT_GT(total, brute) << j << means;
+    EXPECT_NEAR(total - brute, prismoidal, bound) << j << means;
+}
+
 TEST(XomRunPrism, TotalsExceedTheTrueSolidByThePrismoidalTermWithinRounding)
 {
-    const std::vector<double> cut = {1.2, 2.5, 0.8, 3.1, 1.0, 0.0, 0.0, 1.7, 2.9, 2.2, 0.4};
-    const std::vector<double> fill = {0.0, 0.5, 1.8, 0.3, 2.2, 1.5, 0.0, 0.0, 0.9, 0.1, 3.0};
-    const double d = 20;
-    struct Side {
-        int32_t code;
-        double b, n;
-        const std::vector<double>* h;
-    };
-    const Side sides[] = {{1, 7, 1.5, &cut}, {2, 10, 2, &fill}};
+    const double d = kPrismStep;
+    const TPrismSide sides[] = {{1, 7, 1.5, &kPrismCut}, {2, 10, 2, &kPrismFill}};
     TStandInSections s;
-    for (size_t i = 0; i < cut.size(); ++i) {
+    for (size_t i = 0; i < kPrismCut.size(); ++i) {
         std::map<int32_t, double> areas;
-        for (const Side& side : sides) {
+        for (const TPrismSide& side : sides) {
             const double h = (*side.h)[i];
             areas[side.code] = side.b * h + side.n * h * h;
         }
@@ -353,27 +389,69 @@ TEST(XomRunPrism, TotalsExceedTheTrueSolidByThePrismoidalTermWithinRounding)
         TXomRun run(t, BuiltInErgasies());
         TCollect out;
         ASSERT_TRUE(run.DoCalculations(s, out));
-        for (size_t j = 0; j < 2; ++j) {
-            const Side& side = sides[j];
-            const std::vector<double>& h = *side.h;
-            // The true solid by 1 mm slices, the prismoidal term and the
-            // rounding bound.
-            double brute = 0, prismoidal = 0, bound = 0;
-            const double slice = 0.001;
-            const int64_t slices = std::llround(d / slice);
-            for (size_t k = 0; k + 1 < h.size(); ++k) {
-                for (int64_t m = 0; m < slices; ++m) {
-                    const double u = (static_cast<double>(m) + 0.5) / static_cast<double>(slices);
-                    const double depth = h[k] + (h[k + 1] - h[k]) * u;
-                    brute += (side.b * depth + side.n * depth * depth) * slice;
-                }
-                prismoidal += side.n * (h[k + 1] - h[k]) * (h[k + 1] - h[k]) * d / 6;
-            }
-            for (const TXomRow& row : out.Rows)
-                bound += 0.005 * (means ? row.DMinus : row.L) + 0.005;
-            const double total = out.Sum.Totals[j][1];
-            EXPECT_GT(total, brute) << j << means;
-            EXPECT_NEAR(total - brute, prismoidal, bound) << j << means;
+        for (size_t j = 0; j < 2; ++j)
+            ExpectPrismoidalExcess(sides[j], out, j, means);
+    }
+}
+
+// The same road as sections of a set computed by the section computation
+// from their points: a flat ground at 100, a cut of base 7 m with faces of
+// 1:1.5 and, in a second road, a fill of base 10 m with faces of 1:2. The
+// computation measures the trapezoids, the set gives the table its values,
+// and the totals are those of the hand-made areas.
+TEST(XomRunPrism, SectionsComputedByThePipelineGiveTheSameTotals)
+{
+    const double d = kPrismStep;
+    // The computation's column of cut is 2 and of fill 1.
+    const TPrismSide roads[] = {{2, 7, 1.5, &kPrismCut}, {1, 10, 2, &kPrismFill}};
+    for (const TPrismSide& road : roads) {
+        TSec set{nullptr};
+        TStandInSections hand;
+        const std::vector<double>& depth = *road.h;
+        const double sign = road.code == 2 ? -1 : 1;
+        for (size_t i = 0; i < depth.size(); ++i) {
+            TDiatomh* dia = nullptr;
+            ASSERT_TRUE(set.NewDiatByKmAA("Δ" + std::to_string(i + 1), d * static_cast<double>(i),
+                                          DiaMode::dmIndexed, dia));
+            dia->Errors = set.Errors.get();
+            dia->MeTypikh = 0;
+            for (int32_t k = 0; k <= 60; ++k)
+                dia->Fys()->NewPoint(-1, spPoint, -30 + k, 100, 0);
+            const double h = depth[i], half = road.b / 2, top = half + road.n * h;
+            for (auto [x, y] : {std::pair{-top, 100.0}, {-half, 100 + sign * h}, {half, 100 + sign * h}, {top, 100.0}})
+                dia->Tex()->NewPoint(-1, spPoint, x, y, 0);
+            TSectionComputation c(*dia, nullptr, nullptr);
+            ASSERT_TRUE(c.ComputeSection(true, false, true)) << i;
+            hand.Add(d * static_cast<double>(i), {{road.code, road.b * h + road.n * h * h}});
+        }
+        for (int32_t i = set.SecIndex.Count() - 1; i >= 0; --i)
+            if (set.SecIndex[i]->Name == "??")
+                set.DelDiatByIndex(i);
+        ASSERT_EQ(set.SecIndex.Count(), static_cast<int32_t>(depth.size()));
+        for (int32_t i = 0; i < set.SecIndex.Count(); ++i) {
+            set.SecIndex[i]->Checked = true;
+            const TXomSetSections sections(set);
+            const TCalcedSthlh* v = sections.CalcedValue(i, road.code);
+            const double h = depth[size_t(i)];
+            EXPECT_NEAR(v ? v->Embado : 0.0, road.b * h + road.n * h * h, 1e-9) << road.code << " " << i;
+        }
+        for (bool means : {false, true}) {
+            TXomPinakas t;
+            t.MeEfMhkh = !means;
+            SetColumns(t, {road.code}, {1, 2});
+            TCollect computed, byHand;
+            TXomRun run(t, BuiltInErgasies());
+            ASSERT_TRUE(run.DoCalculations(TXomSetSections(set), computed));
+            TXomRun handRun(t, BuiltInErgasies());
+            ASSERT_TRUE(handRun.DoCalculations(hand, byHand));
+            // An area exactly on a rounding tie (16.235 at a depth of 1.7)
+            // may round either way by a last-bit difference: one step of
+            // the shown area per row at most.
+            double tie = 0;
+            for (const TXomRow& row : computed.Rows)
+                tie += 0.01 * (means ? row.DMinus : row.L);
+            EXPECT_NEAR(computed.Sum.Totals[0][1], byHand.Sum.Totals[0][1], tie + 1e-9) << road.code << means;
+            ExpectPrismoidalExcess(road, computed, 0, means);
         }
     }
 }

@@ -8,11 +8,16 @@
 #include "sections/earthworks/ui/titloi_form.h"
 #include "sections/earthworks/ui/xom_page_drawer.h"
 #include "sections/earthworks/ui/ypost_title_form.h"
+#include "sections/batch/dia_select_form.h"
 #include "sections/earthworks/xom_sheet.h"
+#include "sections/section_index.h"
 #include "sections/sec_set.h"
 #include "sections/works_catalogue.h"
+#include "ui/controls/numeric_edit.h"
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QGridLayout>
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -37,6 +42,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vialtro {
@@ -202,8 +208,51 @@ TD_XomForm::TD_XomForm(TSec& set, TErgasies& catalogue, QWidget* parent)
     DiatList->setMinimumWidth(200);
     DiatList->header()->setStretchLastSection(true);
     left->addWidget(DiatList, 1);
+    // The chainage-range and computed-state filters of the batch lists.
+    auto* filters = new QGroupBox(this);
+    auto* fl = new QGridLayout(filters);
+    cbFltXth = new QCheckBox(T("Χ.Θ.#Chainage#"), filters);
+    edXthApo = new QLineEdit(filters);
+    edXthMexri = new QLineEdit(filters);
+    fl->addWidget(cbFltXth, 0, 0, 1, 2);
+    fl->addWidget(new QLabel(T("από :"), filters), 1, 0);
+    fl->addWidget(edXthApo, 1, 1);
+    fl->addWidget(new QLabel(T("μέχρι :"), filters), 2, 0);
+    fl->addWidget(edXthMexri, 2, 1);
+    cbFltState = new QCheckBox(filters);
+    rbCalced = new QRadioButton(filters);
+    rbNotCalced = new QRadioButton(filters);
+    auto* stateGroup = new QButtonGroup(this);
+    stateGroup->addButton(rbCalced);
+    stateGroup->addButton(rbNotCalced);
+    auto* stateRow = new QHBoxLayout;
+    stateRow->addWidget(cbFltState);
+    stateRow->addWidget(rbCalced);
+    stateRow->addWidget(rbNotCalced);
+    stateRow->addStretch();
+    fl->addLayout(stateRow, 3, 0, 1, 2);
+    left->addWidget(filters);
+    for (QCheckBox* c : {cbFltXth, cbFltState})
+        connect(c, &QCheckBox::toggled, this, [this] { UpdateFilterControls(); });
+    connect(edXthApo, &QLineEdit::textEdited, this, [this] { EditGetFloat(edXthApo, FltXthApo, true); });
+    connect(edXthMexri, &QLineEdit::textEdited, this, [this] { EditGetFloat(edXthMexri, FltXthMexri, true); });
+    connect(edXthApo, &QLineEdit::editingFinished, this, [this] {
+        const double v = std::clamp(FltXthApo, XthMin, std::max(XthMin, XthMax));
+        if (v != FltXthApo) {
+            FltXthApo = v;
+            EditSetFloat(edXthApo, v, 3);
+        }
+    });
+    connect(edXthMexri, &QLineEdit::editingFinished, this, [this] {
+        const double v = std::clamp(FltXthMexri, std::min(FltXthApo, XthMax), XthMax);
+        if (v != FltXthMexri) {
+            FltXthMexri = v;
+            EditSetFloat(edXthMexri, v, 3);
+        }
+    });
+
     auto* selectRow = new QHBoxLayout;
-    SelectAllBtn = new QPushButton(T("Επιλογή όλων"), this);
+    SelectAllBtn = new QPushButton(T("Επιλογή"), this);
     SelectNoneBtn = new QPushButton(T("Αποεπιλογή"), this);
     selectRow->addWidget(SelectAllBtn);
     selectRow->addWidget(SelectNoneBtn);
@@ -216,12 +265,9 @@ TD_XomForm::TD_XomForm(TSec& set, TErgasies& catalogue, QWidget* parent)
         if (TIndexItem* e = aSec->SecIndex[i])
             e->Checked = item->checkState(0) == Qt::Checked;
     });
-    auto selectAll = [this](bool on) {
-        for (int i = 0; i < DiatList->topLevelItemCount(); ++i)
-            DiatList->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
-    };
-    connect(SelectAllBtn, &QPushButton::clicked, this, [selectAll] { selectAll(true); });
-    connect(SelectNoneBtn, &QPushButton::clicked, this, [selectAll] { selectAll(false); });
+    connect(SelectAllBtn, &QPushButton::clicked, this, [this] { SelectBtnClick(); });
+    connect(SelectNoneBtn, &QPushButton::clicked, this, [this] { DeselectBtnClick(); });
+    UpdateFilterControls();
 
     // The table's columns.
     auto* middle = new QVBoxLayout;
@@ -430,9 +476,62 @@ void TD_XomForm::FillSections()
     FFilling = false;
 }
 
+TBatchFilter TD_XomForm::Filter() const
+{
+    TBatchFilter f;
+    f.ByXth = cbFltXth->isChecked();
+    f.XthApo = FltXthApo;
+    f.XthMexri = FltXthMexri;
+    f.ByState = cbFltState->isChecked();
+    f.Calced = rbCalced->isChecked();
+    return f;
+}
+
+void TD_XomForm::ChooseByFilters(bool Choose)
+{
+    const TBatchFilter f = Filter();
+    for (int32_t i = 0; i < aSec->SecIndex.Count(); ++i) {
+        TIndexItem* e = aSec->SecIndex[i];
+        if (e->Checked != Choose && f.Passes(*e))
+            e->Checked = Choose;
+    }
+    FillSections();
+}
+
+void TD_XomForm::SelectBtnClick() { ChooseByFilters(true); }
+
+void TD_XomForm::DeselectBtnClick() { ChooseByFilters(false); }
+
+void TD_XomForm::ResetFilters()
+{
+    const int32_t n = aSec->SecIndex.Count();
+    XthMin = n > 0 ? aSec->SecIndex[0]->GetKmPos() : 0;
+    XthMax = n > 0 ? aSec->SecIndex[n - 1]->GetKmPos() : 0;
+    FltXthApo = XthMin;
+    FltXthMexri = XthMax;
+    cbFltXth->setChecked(false);
+    cbFltState->setChecked(false);
+    EditSetFloat(edXthApo, FltXthApo);
+    EditSetFloat(edXthMexri, FltXthMexri);
+    rbCalced->setChecked(true);
+    UpdateFilterControls();
+}
+
+void TD_XomForm::UpdateFilterControls()
+{
+    edXthApo->setEnabled(cbFltXth->isChecked());
+    edXthMexri->setEnabled(cbFltXth->isChecked());
+    const bool state = cbFltState->isChecked();
+    rbCalced->setEnabled(state);
+    rbNotCalced->setEnabled(state);
+    rbCalced->setIcon(BatchStateIcon(true, !state));
+    rbNotCalced->setIcon(BatchStateIcon(false, !state));
+}
+
 void TD_XomForm::FormShow()
 {
     FillSections();
+    ResetFilters();
     SetMethodIndex(1);
     FFilling = true;
     ListSthl->clear();

@@ -12,6 +12,7 @@
 // While the user arranges sub-columns and signs the window also changes
 // the catalogue's own mass columns, so that a column ticked later starts
 // with what was last chosen for it.
+#include "sections/batch/dia_select_form.h"
 #include "sections/earthworks/xom_pinakas.h"
 #include "sections/earthworks/xom_run.h"
 
@@ -26,6 +27,7 @@ class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
@@ -90,7 +92,20 @@ public:
     // ---- the batch part: sections, selection, progress, buttons ----
     QTreeWidget* DiatList = nullptr;
     QLabel* SelectedLabel = nullptr;
+    // "Επιλογή" chooses the unchosen sections that pass every active
+    // filter, "Αποεπιλογή" unchooses the chosen ones that pass them.
     QPushButton *SelectAllBtn = nullptr, *SelectNoneBtn = nullptr;
+    QCheckBox* cbFltXth = nullptr;
+    QLineEdit *edXthApo = nullptr, *edXthMexri = nullptr;
+    QCheckBox* cbFltState = nullptr;
+    QRadioButton *rbCalced = nullptr, *rbNotCalced = nullptr;
+    double XthMin = 0, XthMax = 0;
+    double FltXthApo = 0, FltXthMexri = 0;
+    TBatchFilter Filter() const;
+    void SelectBtnClick();
+    void DeselectBtnClick();
+    void ResetFilters();
+    void UpdateFilterControls();
     QProgressBar* ProgressBar = nullptr;
     QPushButton *CalcBtn = nullptr, *CloseBtn = nullptr;
     int32_t SelectedCount() const;
@@ -157,6 +172,13 @@ public:
     // ---- exports ----
     void btnExportClick();
     bool ExportClick_NoForm(const std::filesystem::path& FileName);
+    // The spreadsheet-only export: the save dialog, then XlsExportChosen.
+    void XlsBtnClick();
+    // A chosen ".xls" name (in any case) is exported to the spreadsheet, any
+    // other name only when the dialog's first (spreadsheet) filter was
+    // chosen, with its extension made ".xls"; otherwise nothing happens and
+    // the result is false.
+    bool XlsExportChosen(const std::filesystem::path& Chosen, bool FirstFilter);
     // False, nothing written, when no section is selected or the file
     // cannot be written (the message says which).
     bool ExportSpreadsheet(const std::filesystem::path& FileName);
@@ -185,6 +207,7 @@ private:
     void TreeContextMenu(const QPoint& pos);
     std::unique_ptr<TXomRun> MakeRun();
     bool RunSheet(TXomSheet& sheet);
+    void ChooseByFilters(bool Choose);
     bool FFilling = false;
 };
 

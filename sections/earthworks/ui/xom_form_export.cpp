@@ -113,4 +113,32 @@ void TD_XomForm::btnExportClick()
         ExportText(name);
 }
 
+bool TD_XomForm::XlsExportChosen(const std::filesystem::path& Chosen, bool FirstFilter)
+{
+    if (Upper(Chosen.extension().string()) == ".XLS")
+        return ExportSpreadsheet(Chosen);
+    if (!FirstFilter)
+        return false;
+    std::filesystem::path name = Chosen;
+    name.replace_extension(".xls");
+    return ExportSpreadsheet(name);
+}
+
+void TD_XomForm::XlsBtnClick()
+{
+    std::string suggested;
+    if (const TRoadSet* road = aSec->GetRoadSet())
+        suggested = road->Name;
+    suggested = XomExportFileName(suggested);
+    const QString excel = QString::fromStdString(TranslateText("Αρχεία Excel")) + " (*.xls *.xlsx)";
+    const QString csv = QString::fromStdString(TranslateText("Αρχεία CSV")) + " (*.csv)";
+    QString selected = LastFilterIndex() == 0 ? excel : csv;
+    const QString chosen = QFileDialog::getSaveFileName(this, QString::fromStdString(TranslateText("Εξαγωγή σε αρχείο")),
+                                                        QString::fromStdString(suggested), excel + ";;" + csv, &selected);
+    if (chosen.isEmpty())
+        return;
+    LastFilterIndex() = selected == excel ? 0 : 1;
+    XlsExportChosen(chosen.toStdString(), LastFilterIndex() == 0);
+}
+
 }  // namespace vialtro

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QPainter>
@@ -541,6 +542,88 @@ TEST(XomFormExport, TextExportNamesEndInCsvAndNothingSelectedWritesNothing)
     EXPECT_EQ(ReadFile(dir.Path / "table.csv"), text);
     EXPECT_FALSE(fs::exists(dir.Path / "none.xlsx"));
     EXPECT_EQ(messages.Seen.size(), 3u);
+}
+
+TEST(XomFormExport, SpreadsheetOnlyExportTakesXlsNamesOrTheFirstFilterAndNothingElse)
+{
+    TSetFixture fx;
+    TD_XomForm form(fx.Set, fx.Catalogue);
+    form.ShowMessages = false;
+    form.XomToForm(*fx.Table);
+    form.FormShow();
+    TempFolder dir;
+    struct Case {
+        const char* Chosen;
+        bool FirstFilter;
+        const char* Written;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"a.XLS", false, "a.xlsx"},
+        {"b.csv", true, "b.xlsx"},
+        {"c", true, "c.xlsx"},
+        {"d.csv", false, nullptr},
+        {"e.xlsx", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        const bool done = form.XlsExportChosen(dir.Path / c.Chosen, c.FirstFilter);
+        EXPECT_EQ(done, c.Written != nullptr) << c.Chosen;
+        if (c.Written)
+            EXPECT_TRUE(fs::exists(dir.Path / c.Written)) << c.Chosen;
+    }
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& f : fs::directory_iterator(dir.Path))
+        ++files;
+    EXPECT_EQ(files, 3u);
+}
+
+TEST(XomFormSections, ChainageAndStateFiltersChooseAndUnchooseOnlyTheSectionsTheyLetThrough)
+{
+    TSetFixture fx(6);  // 0, 20, ..., 100
+    for (int32_t i = 0; i < fx.Set.SecIndex.Count(); ++i)
+        fx.Set.SecIndex[i]->Diatomh->CalcOk = i % 2 == 0;
+    TD_XomForm form(fx.Set, fx.Catalogue);
+    form.XomToForm(*fx.Table);
+    form.FormShow();
+    const auto chosen = [&] {
+        std::string s;
+        for (int32_t i = 0; i < fx.Set.SecIndex.Count(); ++i)
+            s += fx.Set.SecIndex[i]->Checked ? '1' : '0';
+        return s;
+    };
+    // The bounds start at the first and last sections; with no filter on,
+    // "Αποεπιλογή" clears every section.
+    EXPECT_EQ(form.FltXthApo, 0);
+    EXPECT_EQ(form.FltXthMexri, 100);
+    EXPECT_FALSE(form.edXthApo->isEnabled());
+    form.SelectNoneBtn->click();
+    EXPECT_EQ(chosen(), "000000");
+    // A range from 20 to 60 includes both bounds.
+    form.cbFltXth->setChecked(true);
+    // Typed bounds; one beyond the last section is clamped on leaving.
+    form.edXthMexri->setText("160");
+    emit form.edXthMexri->textEdited("160");
+    emit form.edXthMexri->editingFinished();
+    EXPECT_EQ(form.FltXthMexri, 100);
+    EXPECT_EQ(form.edXthMexri->text(), "100.000");
+    form.edXthApo->setText("20");
+    emit form.edXthApo->textEdited("20");
+    form.edXthMexri->setText("60");
+    emit form.edXthMexri->textEdited("60");
+    form.SelectAllBtn->click();
+    EXPECT_EQ(chosen(), "011100");
+    // Of those, the computed ones are unchosen.
+    form.cbFltState->setChecked(true);
+    EXPECT_TRUE(form.rbCalced->isEnabled());
+    form.SelectNoneBtn->click();
+    EXPECT_EQ(chosen(), "010100");
+    // The list shows the marks.
+    for (int i = 0; i < form.DiatList->topLevelItemCount(); ++i)
+        EXPECT_EQ(form.DiatList->topLevelItem(i)->checkState(0) == Qt::Checked, chosen()[size_t(i)] == '1') << i;
+    // Not computed, whole range: every uncomputed section.
+    form.cbFltXth->setChecked(false);
+    form.rbNotCalced->setChecked(true);
+    form.SelectAllBtn->click();
+    EXPECT_EQ(chosen(), "010101");
 }
 
 TEST(XomFormEntry, TheWindowOpensOnTheSetsFirstTableAndStoresItOnOk)

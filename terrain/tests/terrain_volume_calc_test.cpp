@@ -1,0 +1,556 @@
+// The cut and fill between two terrains or a terrain and a plane: exact on
+// triangulated terrains (hand-computed volumes, and a fine midpoint-rule
+// integration of the difference within its error bound), the pieces split
+// along the line where the surfaces cross, the plane checked before the
+// last result goes, and the model built from the prisms: chunks, names,
+// outlines, totals against the minimum volume, the point lookup and the
+// outline's tessellation.
+#include "core/message_box.h"
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "terrain/terrain_set.h"
+#include "terrain/terrain_volume.h"
+#include "terrain_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vialtro {
+namespace {
+
+using terrain_test::AddPoints;
+using terrain_test::AddTriangles;
+
+struct TMessages {
+    std::vector<std::string> Seen;
+    TMessageBoxHandler Saved;
+    TMessages()
+    {
+        Saved = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Seen.push_back(r.Text);
+            return static_cast<int>(mrOk);
+        });
+    }
+    ~TMessages() { SetMessageBoxHandler(Saved); }
+};
+
+struct TVolumeFixture {
+    TTerrainSet Set;
+    TTerrainVolume& V() { return *Set.Volume; }
+    TTerrain& Add(const std::function<void(TTerrain&)>& fill)
+    {
+        Set.Terrains.push_back(std::make_unique<TTerrain>(&Set));
+        TTerrain& t = *Set.Terrains.back();
+        fill(t);
+        terrain_test::Relink(t);
+        t.CalculateExtentsPosition();
+        return t;
+    }
+};
+
+// The square [0,4]² as z = x in two triangles.
+void RampX(TTerrain& t)
+{
+    AddPoints(t, {{0, 0, 0}, {4, 0, 4}, {4, 4, 4}, {0, 4, 0}});
+    AddTriangles(t, {{0, 2, 1}, {0, 3, 2}});
+}
+
+// The same square as z = 3 - y in four triangles about its centre.
+void RampY(TTerrain& t)
+{
+    AddPoints(t, {{0, 0, 3}, {4, 0, 3}, {4, 4, -1}, {0, 4, -1}, {2, 2, 1}});
+    AddTriangles(t, {{0, 4, 1}, {1, 4, 2}, {2, 4, 3}, {3, 4, 0}});
+}
+
+// A pyramid of height 10 on the square [0,10]², apex at (5, 5).
+void Pyramid(TTerrain& t)
+{
+    AddPoints(t, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {5, 5, 10}});
+    AddTriangles(t, {{0, 4, 1}, {1, 4, 2}, {2, 4, 3}, {3, 4, 0}});
+}
+
+// The midpoint rule over n x n cells of the square of side L from the
+// origin, of the positive and negative parts of f.
+void Integrate(double L, int n, const std::function<double(double, double)>& f, double& plus, double& minus)
+{
+    plus = minus = 0;
+    const double h = L / n;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const double d = f((i + 0.5) * h, (j + 0.5) * h);
+            (d > 0 ? plus : minus) += std::fabs(d) * h * h;
+        }
+}
+
+double Total(const TTerrainVolumeClass& c) { return c.Volume + c.OtherVolume; }
+
+TEST(TerrainVolumeExactness, TwoCrossingTrianglesNetworksGiveTheHandComputedCutAndFill)
+{
+    // Initial z = x, final z = 3 - y: the difference x + y - 3 over [0,4]².
+    // With s = x + y, whose density over the square is s on [0,4] and
+    // 8 - s on [4,8]:
+    //   cut  = ∫ max(s - 3, 0) = ∫_3^4 (s - 3) s ds + ∫_4^8 (s - 3)(8 - s) ds
+    //        = 11/6 + 56/3 = 20.5,
+    //   fill = ∫ max(3 - s, 0) = ∫_0^3 (3 - s) s ds = 4.5,
+    // and cut - fill = ∫ (s - 3) = 16 · (4 - 3) = 16.
+    TVolumeFixture f;
+    f.Add(RampX);
+    f.Add(RampY);
+    TTerrainVolume& v = f.V();
+    v.Ground = true;
+    v.GroundIndex1 = 0;
+    v.GroundIndex2 = 1;
+    TMessages m;
+    ASSERT_TRUE(v.Calculate(f.Set));
+    EXPECT_TRUE(m.Seen.empty());
+    EXPECT_TRUE(v.Signature.Valid);
+    EXPECT_NEAR(Total(v.Cuttings), 20.5, 20.5 * 1e-9);
+    EXPECT_NEAR(Total(v.Fillings), 4.5, 4.5 * 1e-9);
+    // The grid integration of the difference within its bound: only cells
+    // crossed by the line x + y = 3 (about 1.5 n of them) are not exact,
+    // each by at most its area times the difference's change across it.
+    const int n = 1000;
+    const double h = 4.0 / n;
+    double plus = 0, minus = 0;
+    Integrate(4, n, [](double x, double y) { return x - (3 - y); }, plus, minus);
+    const double bound = 2.0 * n * (h * h) * (2 * h);
+    EXPECT_NEAR(plus, 20.5, bound);
+    EXPECT_NEAR(minus, 4.5, bound);
+    // The prisms run in one sense and every corner is a merged column.
+    for (const TTerrainVolumeClass* c : {&v.Cuttings, &v.Fillings})
+        for (const TTerrainVolumeTriangle& t : c->Triangles) {
+            EXPECT_EQ(t.V1.X, v.Columns[size_t(t.P1)].X);
+            EXPECT_GE(t.Volume, 0);
+        }
+    // In the cut the initial terrain lies above the final: Za (final) < Zb.
+    double area = 0, surface = 0, volume = 0, za = 0, zb = 0;
+    ASSERT_TRUE(v.GetDataFromXY(3.5, 3.5, area, surface, volume, za, zb));
+    EXPECT_NEAR(za, 3 - 3.5, 1e-9);
+    EXPECT_NEAR(zb, 3.5, 1e-9);
+    EXPECT_FALSE(v.GetDataFromXY(5, 5, area, surface, volume, za, zb));
+}
+
+TEST(TerrainVolumeExactness, AHorizontalPlaneOverAPyramidCutsAndFillsByHand)
+{
+    // The plane z = 4 over a pyramid of height 10 on a 10 x 10 base. Above
+    // the plane stands a pyramid of height 6 on a 6 x 6 base: 6² · 6 / 3 =
+    // 72 (fill: the terrain above the plane). The pyramid's whole volume is
+    // 100 · 10 / 3, so below the plane it holds 1000/3 - 72; the box under
+    // the plane holds 400: cut = 400 - (1000/3 - 72) = 416/3.
+    TVolumeFixture f;
+    f.Add(Pyramid);
+    TTerrainVolume& v = f.V();
+    v.GroundIndex1 = 0;
+    v.Plane.Mode = 2;
+    v.Plane.Z = 4;
+    ASSERT_TRUE(v.Calculate(f.Set));
+    EXPECT_NEAR(Total(v.Cuttings), 416.0 / 3, 416.0 / 3 * 1e-9);
+    EXPECT_NEAR(Total(v.Fillings), 72, 72 * 1e-9);
+    const int n = 1000;
+    const double h = 10.0 / n;
+    double plus = 0, minus = 0;
+    Integrate(10, n,
+              [](double x, double y) {
+                  const double z = 10 * (1 - std::max(std::fabs(x - 5), std::fabs(y - 5)) / 5);
+                  return 4 - z;
+              },
+              plus, minus);
+    // The kinks: the pyramid's four ridges (4 · 5√2) and the square where
+    // it meets the plane (4 · 6); a kinked cell is off by at most its area
+    // times 2 · 2h (the slopes are 2).
+    const double kinkCells = 2 * (4 * 5 * std::sqrt(2.0) + 24) / h;
+    const double bound = kinkCells * h * h * 4 * h;
+    EXPECT_NEAR(plus, 416.0 / 3, bound);
+    EXPECT_NEAR(minus, 72, bound);
+    // Under the plane's cut Zb is the plane's height.
+    for (const TTerrainVolumeTriangle& t : v.Cuttings.Triangles)
+        for (const TTerrainVolumeColumn* c : {&t.V1, &t.V2, &t.V3})
+            EXPECT_NEAR(c->Zb, 4, 1e-9);
+}
+
+TEST(TerrainVolumeCases, IdenticalTerrainsGiveNoPrismsAndAPlaneAboveGivesOnlyCuttings)
+{
+    {
+        TVolumeFixture f;
+        f.Add(RampY);
+        f.Add(RampY);
+        TTerrainVolume& v = f.V();
+        v.Ground = true;
+        v.GroundIndex1 = 0;
+        v.GroundIndex2 = 1;
+        ASSERT_TRUE(v.Calculate(f.Set));
+        EXPECT_TRUE(v.Cuttings.Triangles.empty());
+        EXPECT_TRUE(v.Fillings.Triangles.empty());
+        EXPECT_TRUE(v.Signature.Valid);
+    }
+    TVolumeFixture f;
+    f.Add(Pyramid);
+    TTerrainVolume& v = f.V();
+    v.GroundIndex1 = 0;
+    v.Plane.Mode = 2;
+    v.Plane.Z = 12;
+    ASSERT_TRUE(v.Calculate(f.Set));
+    EXPECT_TRUE(v.Fillings.Triangles.empty());
+    EXPECT_NEAR(Total(v.Cuttings), 1200 - 1000.0 / 3, 1e-9);
+    EXPECT_EQ(v.Cuttings.Chunks.size(), 1u);
+}
+
+TEST(TerrainVolumeCases, ABadPlaneOrNoTrianglesGiveTheirMessageAndKeepTheLastResult)
+{
+    TVolumeFixture f;
+    f.Add(Pyramid);
+    f.Add([](TTerrain&) {});
+    TTerrainVolume& v = f.V();
+    v.GroundIndex1 = 0;
+    v.Plane.Mode = 2;
+    v.Plane.Z = 4;
+    ASSERT_TRUE(v.Calculate(f.Set));
+    const double cut = Total(v.Cuttings);
+    const int32_t iteration = v.Iteration;
+    TMessages m;
+    // Three points on one line, and given coefficients with C = 0.
+    v.Plane.Mode = 0;
+    v.Plane.PointA[0] = {0, 0, 0};
+    v.Plane.PointA[1] = {1, 1, 1};
+    v.Plane.PointA[2] = {2, 2, 2};
+    EXPECT_FALSE(v.Calculate(f.Set));
+    v.Plane.Mode = 3;
+    v.Plane.A = 1, v.Plane.B = 0, v.Plane.C = 0.000001, v.Plane.D = 0;
+    EXPECT_FALSE(v.Calculate(f.Set));
+    ASSERT_EQ(m.Seen.size(), 2u);
+    EXPECT_EQ(m.Seen[0], "Λανθασμένος ορισμός επιπέδου");
+    EXPECT_TRUE(v.Signature.Valid);
+    EXPECT_EQ(Total(v.Cuttings), cut);
+    EXPECT_EQ(v.Iteration, iteration);
+    // An empty network, and an index outside the set.
+    v.Ground = true;
+    v.GroundIndex2 = 1;
+    EXPECT_FALSE(v.Calculate(f.Set));
+    v.GroundIndex2 = 7;
+    EXPECT_FALSE(v.Calculate(f.Set));
+    ASSERT_EQ(m.Seen.size(), 4u);
+    EXPECT_EQ(m.Seen[2], "Δεν έχουν υπολογιστεί τρίγωνα");
+    EXPECT_EQ(m.Seen[3], "Δεν έχουν υπολογιστεί τρίγωνα");
+}
+
+TEST(TerrainVolumeCases, AxisAndAngleZeroContainsTheAxisAndTheLevelSquareToIt)
+{
+    TVolumeFixture f;
+    f.Add(Pyramid);
+    TTerrainVolume& v = f.V();
+    v.GroundIndex1 = 0;
+    v.Plane.Mode = 1;
+    v.Plane.PointB[0] = {0, 0, 2};
+    v.Plane.PointB[1] = {10, 10, 7};
+    v.Plane.AngleB = 0;
+    ASSERT_TRUE(v.Calculate(f.Set));
+    const auto on = [&](double x, double y, double z) {
+        return v.Plane.PlaneA * x + v.Plane.PlaneB * y + v.Plane.PlaneC * z + v.Plane.PlaneD;
+    };
+    EXPECT_NEAR(on(0, 0, 2), 0, 1e-9);
+    EXPECT_NEAR(on(10, 10, 7), 0, 1e-9);
+    EXPECT_NEAR(on(10, -10, 2), 0, 1e-9);  // square to the axis, level
+    // A positive angle lowers the side right of the axis.
+    v.Plane.AngleB = 10;
+    ASSERT_TRUE(v.Calculate(f.Set));
+    const double zRight = -(v.Plane.PlaneA * 10 + v.Plane.PlaneB * -10 + v.Plane.PlaneD) / v.Plane.PlaneC;
+    EXPECT_LT(zRight, 2);
+}
+
+TEST(TerrainVolumeCases, ARasterWithRowsRunningUpwardGivesTheSameVolumeAsOneRunningDown)
+{
+    // Two rasters of z = x over [0,4]² with 1 m cells, rows running up and
+    // down; against the plane z = 3 - y... of the network RampY.
+    double totals[2][2] = {};
+    for (int k = 0; k < 2; ++k) {
+        TVolumeFixture f;
+        TTerrain& r = f.Add([](TTerrain&) {});
+        r.TerrainMode = 1;
+        r.DEM2.XCount = r.DEM2.YCount = 5;
+        r.DEM2.XPosition = 0;
+        r.DEM2.XDistance = 1;
+        r.DEM2.YPosition = k == 0 ? 4 : 0;
+        r.DEM2.YDistance = k == 0 ? -1 : 1;
+        for (int j = 0; j < 5; ++j)
+            for (int i = 0; i < 5; ++i)
+                r.DEM2.Heights.push_back(static_cast<float>(i));
+        r.MinimumX = r.MinimumY = 0;
+        r.ValidExtentsPosition = true;
+        f.Add(RampY);
+        TTerrainVolume& v = f.V();
+        v.Ground = true;
+        v.GroundIndex1 = 0;
+        v.GroundIndex2 = 1;
+        ASSERT_TRUE(v.Calculate(f.Set));
+        totals[k][0] = Total(v.Cuttings);
+        totals[k][1] = Total(v.Fillings);
+    }
+    EXPECT_NEAR(totals[0][0], 20.5, 1e-9);
+    EXPECT_NEAR(totals[1][0], 20.5, 1e-9);
+    EXPECT_NEAR(totals[1][1], 4.5, 1e-9);
+}
+
+TEST(TerrainVolumeModel, ChunksAreNamedInOrderCountAgainstTheMinimumAndHolesGiveTwoLoops)
+{
+    TTerrainVolume v;
+    // A ring of prisms around a hole: the square [0,3]² without [1,2]²,
+    // eight squares of two triangles each, all the same sense.
+    std::vector<TTerrainVolumeColumn>& cols = v.Columns;
+    const auto col = [&](double x, double y) {
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (cols[i].X == x && cols[i].Y == y)
+                return static_cast<int32_t>(i);
+        cols.push_back({x, y, 0, 1});
+        return static_cast<int32_t>(cols.size()) - 1;
+    };
+    TTerrainVolumeClass& c = v.Fillings;
+    const auto prism = [&](double x1, double y1, double x2, double y2, double x3, double y3) {
+        TTerrainVolumeTriangle& t = c.AddTriangle(x1, y1, x2, y2, x3, y3, 0, 0, 0, 1, 1, 1);
+        t.P1 = col(x1, y1), t.P2 = col(x2, y2), t.P3 = col(x3, y3);
+    };
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1)
+                continue;
+            prism(i, j, i + 1, j, i + 1, j + 1);
+            prism(i, j, i + 1, j + 1, i, j + 1);
+        }
+    // A separate small piece of 0.045 m² and 0.045 m³.
+    prism(10, 10, 10.3, 10, 10.3, 10.3);
+    const bool usedBefore = MinimumVolumeUsed;
+    const double minBefore = MinimumVolume;
+    MinimumVolumeUsed = true;
+    MinimumVolume = 8;  // the ring holds exactly 8
+    c.PostProcess(cols);
+    ASSERT_EQ(c.Chunks.size(), 2u);
+    const std::string prefix = TranslateText("Ε#Volume Fillings Chunk Name#");
+    EXPECT_EQ(c.Chunks[0].Name, prefix + "1");
+    EXPECT_EQ(c.Chunks[1].Name, prefix + "2");
+    EXPECT_NEAR(c.Chunks[0].Volume, 8, 1e-12);
+    EXPECT_NEAR(c.Volume, 8, 1e-12);  // equal to the minimum: it counts
+    EXPECT_NEAR(c.OtherVolume, 0.045, 1e-12);
+    // The ring: an outer and an inner loop, both counter-clockwise.
+    ASSERT_EQ(c.Chunks[0].Boundaries.size(), 2u);
+    for (TTerrainVolumeBoundary& b : c.Chunks[0].Boundaries) {
+        double a = 0;
+        for (size_t i = 0; i < b.Points.size(); ++i) {
+            const auto& p = cols[size_t(b.Points[i])];
+            const auto& q = cols[size_t(b.Points[(i + 1) % b.Points.size()])];
+            a += p.X * q.Y - q.X * p.Y;
+        }
+        EXPECT_GT(a, 0);
+        EXPECT_FALSE(b.Degenerate);
+    }
+    // The small piece's loop is under 0.1 m².
+    ASSERT_EQ(c.Chunks[1].Boundaries.size(), 1u);
+    EXPECT_TRUE(c.Chunks[1].Boundaries[0].Degenerate);
+    // The ring's label keeps away from both loops.
+    const TTerrainVolumeChunk& ring = c.Chunks[0];
+    EXPECT_FALSE(ring.PositionX > 1 && ring.PositionX < 2 && ring.PositionY > 1 && ring.PositionY < 2);
+    // Closed solid: two faces per prism and two per outline edge (8 + 4).
+    EXPECT_EQ(ring.SolidFaces.size(), 16u * 2 + 16u * 2);
+    // With the minimum off, everything counts.
+    MinimumVolumeUsed = false;
+    c.GetTotals();
+    EXPECT_NEAR(c.Volume, 8.045, 1e-12);
+    EXPECT_EQ(c.OtherVolume, 0);
+    MinimumVolumeUsed = usedBefore;
+    MinimumVolume = minBefore;
+    // The point on the common edge of the first two prisms: the first.
+    EXPECT_EQ(c.GetTriangleIndexFromXY(0.5, 0.5), 0);
+    EXPECT_EQ(c.GetTriangleIndexFromXY(1.5, 1.5), -1);
+}
+
+TEST(TerrainVolumeModel, TheOutlineTessellatesIntoItsAreaAndCollinearPointsGiveNoTrianglesWithoutLooping)
+{
+    TTerrainVolumeExtents e;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}})
+        e.AddPoint(x, y);
+    e.Orient(true);
+    e.Tesselate();
+    ASSERT_EQ(e.Triangles.size(), 2u);
+    EXPECT_EQ(e.Triangles[0].P1, 0);
+    EXPECT_EQ(e.Triangles[0].P2, 1);
+    EXPECT_EQ(e.Triangles[0].P3, 2);
+    EXPECT_EQ(e.Triangles[1].P1, 0);
+    EXPECT_EQ(e.Triangles[1].P2, 2);
+    EXPECT_EQ(e.Triangles[1].P3, 3);
+    // A clockwise outline with a notch is turned first and covered.
+    TTerrainVolumeExtents w;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 4.0}, {4.0, 4.0}, {4.0, 0.0}, {2.0, 1.0}})
+        w.AddPoint(x, y);
+    w.Orient(true);
+    w.Tesselate();
+    EXPECT_EQ(w.Triangles.size(), 3u);
+    double area = 0;
+    for (const TExtentsTriangle& t : w.Triangles) {
+        const auto& a = w.Points[size_t(t.P1)];
+        const auto& b = w.Points[size_t(t.P2)];
+        const auto& c = w.Points[size_t(t.P3)];
+        area += ((b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X)) / 2;
+    }
+    EXPECT_NEAR(area, 16 - 2, 1e-12);  // the notch takes 4 · 1 / 2
+    // Collinear points: no ear at all, no triangles, no endless loop.
+    TTerrainVolumeExtents line;
+    for (double x : {0.0, 1.0, 2.0, 3.0})
+        line.AddPoint(x, 0);
+    line.Tesselate();
+    EXPECT_TRUE(line.Triangles.empty());
+}
+
+TEST(TerrainVolumeModel, AnOutlineLimitsTheCalculationAndTheResultSurvivesTheBlock)
+{
+    TVolumeFixture f;
+    f.Add(Pyramid);
+    TTerrainVolume& v = f.V();
+    v.GroundIndex1 = 0;
+    v.Plane.Mode = 2;
+    v.Plane.Z = 12;
+    // The outline [0,5]²: a quarter of the pyramid under a plane at 12:
+    // 25 · 12 - 1000/12.
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 5.0}, {5.0, 5.0}, {5.0, 0.0}})
+        v.Extents.AddPoint(x, y);
+    ASSERT_TRUE(v.Calculate(f.Set));
+    EXPECT_NEAR(Total(v.Cuttings), 300 - 1000.0 / 12, 1e-9);
+    // Rebuilt from what the block keeps: the same chunks and totals.
+    TTerrainVolume copy;
+    copy.Columns = v.Columns;
+    for (const TTerrainVolumeChunk& ch : v.Cuttings.Chunks) {
+        TTerrainVolumeChunk stored;
+        for (const TTerrainVolumeTriangle& t : ch.Triangles)
+            stored.Triangles.push_back({t.P1, t.P2, t.P3});
+        copy.Cuttings.Chunks.push_back(std::move(stored));
+    }
+    copy.Rebuild();
+    ASSERT_EQ(copy.Cuttings.Chunks.size(), v.Cuttings.Chunks.size());
+    EXPECT_NEAR(Total(copy.Cuttings), Total(v.Cuttings), 1e-9);
+    EXPECT_EQ(copy.Cuttings.Chunks[0].Boundaries.size(), v.Cuttings.Chunks[0].Boundaries.size());
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(TerrainVolumeModel, ThePointLookupAnswersTheFirstPrismInListOrderAsAScanWould)
+{
+    TVolumeFixture f;
+    f.Add([](TTerrain& t) {
+        // A wavy network of 20 x 20 cells.
+        for (int j = 0; j <= 20; ++j)
+            for (int i = 0; i <= 20; ++i)
+                AddPoints(t, {{double(i), double(j), 3 * std::sin(i * 0.7) * std::cos(j * 0.5)}});
+        for (int j = 0; j < 20; ++j)
+            for (int i = 0; i < 20; ++i) {
+                const int32_t a = j * 21 + i, b = a + 1, c = a + 21, d = c + 1;
+                AddTriangles(t, {{a, c, d}, {a, d, b}});
+            }
+    });
+    TTerrainVolume& v = f.V();
+    v.GroundIndex1 = 0;
+    v.Plane.Mode = 2;
+    v.Plane.Z = 0.5;
+    ASSERT_TRUE(v.Calculate(f.Set));
+    ASSERT_GT(v.Cuttings.Triangles.size(), 100u);
+    const auto scan = [](const TTerrainVolumeClass& c, double x, double y) {
+        for (size_t i = 0; i < c.Triangles.size(); ++i) {
+            const TTerrainVolumeTriangle& t = c.Triangles[i];
+            const double d = (t.V2.X - t.V1.X) * (t.V3.Y - t.V1.Y) - (t.V2.Y - t.V1.Y) * (t.V3.X - t.V1.X);
+            if (std::fabs(d) <= 1e-9)
+                continue;
+            const double a = ((t.V2.X - x) * (t.V3.Y - y) - (t.V2.Y - y) * (t.V3.X - x)) / d;
+            const double b = ((x - t.V1.X) * (t.V3.Y - t.V1.Y) - (y - t.V1.Y) * (t.V3.X - t.V1.X)) / d;
+            if (a >= -1e-9 && b >= -1e-9 && 1 - a - b >= -1e-9)
+                return static_cast<int32_t>(i);
+        }
+        return -1;
+    };
+    int hits = 0;
+    for (int k = 0; k < 2000; ++k) {
+        // Points on a fine lattice, many on prism edges and corners.
+        const double x = -1 + (k % 50) * 0.45, y = -1 + (k / 50) * 0.55;
+        for (const TTerrainVolumeClass* c : {&v.Cuttings, &v.Fillings}) {
+            const int32_t want = scan(*c, x, y);
+            EXPECT_EQ(c->GetTriangleIndexFromXY(x, y), want) << x << " " << y;
+            hits += want >= 0;
+        }
+    }
+    EXPECT_GT(hits, 1000);
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(TerrainVolumeExactness, FarFromTheOriginTheSameNetworksGiveTheSameVolumesAndMergedCorners)
+{
+    // The crossing ramps moved to map coordinates: the calculation works
+    // relative to the rounded smallest corner, so nothing is lost.
+    const double ox = 512345.3, oy = 4212345.7;
+    TVolumeFixture f;
+    f.Add([&](TTerrain& t) {
+        AddPoints(t, {{ox, oy, 0}, {ox + 4, oy, 4}, {ox + 4, oy + 4, 4}, {ox, oy + 4, 0}});
+        AddTriangles(t, {{0, 2, 1}, {0, 3, 2}});
+    });
+    f.Add([&](TTerrain& t) {
+        AddPoints(t, {{ox, oy, 3}, {ox + 4, oy, 3}, {ox + 4, oy + 4, -1}, {ox, oy + 4, -1}, {ox + 2, oy + 2, 1}});
+        AddTriangles(t, {{0, 4, 1}, {1, 4, 2}, {2, 4, 3}, {3, 4, 0}});
+    });
+    TTerrainVolume& v = f.V();
+    v.Ground = true;
+    v.GroundIndex1 = 0;
+    v.GroundIndex2 = 1;
+    ASSERT_TRUE(v.Calculate(f.Set));
+    EXPECT_NEAR(Total(v.Cuttings), 20.5, 20.5 * 1e-9);
+    EXPECT_NEAR(Total(v.Fillings), 4.5, 4.5 * 1e-9);
+    // Prisms are kept in map coordinates, and no two columns lie within
+    // the merge radius of each other.
+    for (const TTerrainVolumeColumn& c : v.Columns) {
+        EXPECT_GE(c.X, ox - 1e-6);
+        EXPECT_LE(c.X, ox + 4 + 1e-6);
+    }
+    for (size_t i = 0; i < v.Columns.size(); ++i)
+        for (size_t j = i + 1; j < v.Columns.size(); ++j)
+            EXPECT_GT(std::hypot(v.Columns[i].X - v.Columns[j].X, v.Columns[i].Y - v.Columns[j].Y), 0.001);
+    // The cut is one connected chunk, and so is the fill.
+    EXPECT_EQ(v.Cuttings.Chunks.size(), 1u);
+    EXPECT_EQ(v.Fillings.Chunks.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+TEST(TerrainVolumeCases, AHeightThatIsNotANumberLeavesItsTrianglesOutAndTheRestExact)
+{
+    // The pyramid with a fifth, broken corner outside the base: its
+    // triangle holds no volume, the rest is as before.
+    TVolumeFixture f;
+    f.Add([](TTerrain& t) {
+        Pyramid(t);
+        AddPoints(t, {{5, -5, std::nan("")}});
+        AddTriangles(t, {{0, 1, 5}});
+    });
+    TTerrainVolume& v = f.V();
+    v.GroundIndex1 = 0;
+    v.Plane.Mode = 2;
+    v.Plane.Z = 4;
+    ASSERT_TRUE(v.Calculate(f.Set));
+    EXPECT_NEAR(Total(v.Cuttings), 416.0 / 3, 1e-9);
+    EXPECT_NEAR(Total(v.Fillings), 72, 1e-9);
+    for (const TTerrainVolumeColumn& c : v.Columns)
+        EXPECT_TRUE(std::isfinite(c.X + c.Y + c.Za + c.Zb));
+}
+
+}  // namespace
+}  // namespace vialtro
