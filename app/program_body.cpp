@@ -11,7 +11,7 @@
 #include "sections/batch/batch_commands.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/typical_commands.h"
-#include "sections/ui/xth_group_form.h"
+#include "sections/ui/section_set_dialogs.h"
 #include "profile/print/lektyp.h"
 #include "ui/message_form.h"
 #include "ui/workwindow/command_replay.h"
@@ -172,7 +172,7 @@ void InitializeGlobals(TScreenSize screen)
     RegisterSectionsWorkspace();
     RegisterTypicalSectionCommands();
     // The section window's dialogs of its section set.
-    RegisterXThGroupForm();
+    RegisterSectionSetDialogs();
     // The updates that carry a road's changes into its profile and cross
     // sections, with their dialogs.
     RegisterUpdateHub();

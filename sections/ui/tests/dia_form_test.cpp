@@ -13,6 +13,7 @@
 #include "graphics/line_type.h"
 #include "graphics/screen_drawing.h"
 #include "sec_window_fixture.h"
+#include "sections/ui/section_set_dialogs.h"
 #include "sections/ui/xth_group_form.h"
 #include "sections/embado.h"
 #include "sections/sec_messages.h"
@@ -441,6 +442,29 @@ TEST_F(SectionWindow, GroupsEntryOpensTheGroupsFormOfTheWindowsSet)
     entry->trigger();
     EXPECT_TRUE(shown);
     SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
+}
+
+TEST_F(SectionWindow, SetDialogEntriesOpenTheirDialogsOnTheWindowsSet)
+{
+    SetWithSections(2);
+    RegisterSectionSetDialogs();
+    Open();
+    for (const char* name : {"Προδιαγραφές Δρόμου", "Ποσοστά Προϊόντων Εκσκαφής"}) {
+        QAction* entry = Form->findChild<QAction*>(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_TRUE(entry->isEnabled()) << name;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = d->objectName();
+                d->reject();
+            }
+        });
+        entry->trigger();
+        EXPECT_EQ(shown.toStdString(), std::string(name) == "Προδιαγραφές Δρόμου" ? "D_PrefsForm" : "D_PosostaForm");
+    }
+    for (const char* name : {"Προδιαγραφές Δρόμου", "Ποσοστά Προϊόντων Εκσκαφής", "Διαχείριση Ομάδων Διατομών"})
+        SectionCommands().erase(name);
 }
 
 // ---- the viewport ------------------------------------------------------------------------------

@@ -1,0 +1,16 @@
+#include "sections/ui/section_set_dialogs.h"
+
+#include "sections/ui/pososta_form.h"
+#include "sections/ui/prefs_form.h"
+#include "sections/ui/xth_group_form.h"
+
+namespace vialtro {
+
+void RegisterSectionSetDialogs()
+{
+    RegisterXThGroupForm();
+    RegisterPrefsForm();
+    RegisterPosostaForm();
+}
+
+}  // namespace vialtro

@@ -1,0 +1,334 @@
+#include "core/codepage.h"
+#include "core/global_texts.h"
+#include "core/program_settings.h"
+#include "core/tests/test_folders.h"
+#include "core/translate.h"
+#include "document/road_set.h"
+#include "sections/diatomh.h"
+#include "sections/earthworks/xom_pinakas.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/ui/anab_props_frame.h"
+#include "sections/ui/pososta_form.h"
+#include "sections/ui/prefs_form.h"
+#include "sections/ui/section_set_dialogs.h"
+#include "sec_window_fixture.h"
+#include "ui/tests/widget_golden.h"
+#include "ui/workwindow/section_commands.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+namespace vialtro {
+namespace {
+
+// ---- road specifications ------------------------------------------------------------------------
+
+class RoadSpecifications : public testing::SectionWindowTest {
+protected:
+    void SetUp() override
+    {
+        SectionWindowTest::SetUp();
+        SavedDefaults = PosostaDefaults;
+        SavedNames = PosostaNames;
+    }
+    void TearDown() override
+    {
+        PosostaDefaults = SavedDefaults;
+        PosostaNames = SavedNames;
+        SectionWindowTest::TearDown();
+    }
+    std::array<TPosostoDefaults, 5> SavedDefaults{};
+    std::array<std::string, 5> SavedNames{};
+};
+
+TEST_F(RoadSpecifications, SignIsDroppedOnlyInTheBoxesThatTakeNoNegativesAndInfStandsForABillion)
+{
+    TSecProjectModel& set = NewSet();
+    TD_PrefsForm form;
+    form.SecToForm(set);
+    form.edMaxPagina->setText("-3");
+    form.edEpiklStrag->setText("-3");
+    form.edEpiklDiff->setText("-7");
+    form.edEpNorm[0]->setText("-2.5");
+    form.edMaxEpiklish->setText("INF");
+    form.edStartKm->setText("-120.5");
+    form.OkClick();
+    EXPECT_DOUBLE_EQ(set.Options.MaxPaginaKlish, 3);
+    EXPECT_DOUBLE_EQ(set.Options.EpiklStrag, -3);
+    EXPECT_DOUBLE_EQ(set.Options.EpiklDiff, 7);
+    EXPECT_DOUBLE_EQ(set.Options.EpNorm[0], -2.5);
+    EXPECT_DOUBLE_EQ(set.Options.MaxEpiklish, 1e9);
+    ASSERT_NE(set.GetRoadSet(), nullptr);
+    EXPECT_DOUBLE_EQ(set.GetRoadSet()->Options.StartKilometer, -120.5);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(RoadSpecifications, OnlyTheShoulderBoxOfTheCheckedRuleIsEnabledAndTheRuleAndOrderAreStored)
+{
+    TSecProjectModel& set = NewSet();
+    set.Options.EpiklErismaType = 2;
+    set.FirstCheckEpix = true;
+    TD_PrefsForm form;
+    form.SecToForm(set);
+    EXPECT_TRUE(form.rbOuter->isChecked());
+    EXPECT_TRUE(form.edEpiklOuter->isEnabled());
+    EXPECT_FALSE(form.edEpiklDiff->isEnabled());
+    EXPECT_EQ(form.rgTypMode->checkedId(), 1);
+    form.rbDiff->setChecked(true);
+    EXPECT_TRUE(form.edEpiklDiff->isEnabled());
+    EXPECT_FALSE(form.edEpiklOuter->isEnabled());
+    form.rgTypMode->button(0)->setChecked(true);
+    form.FormToTSec();
+    EXPECT_EQ(set.Options.EpiklErismaType, 1);
+    EXPECT_FALSE(set.FirstCheckEpix);
+}
+
+TEST_F(RoadSpecifications, ARenamedCategoryReachesTheEarthworkSubTitlesOnTheOpenersSecondApplication)
+{
+    TSecProjectModel& set = NewSet();
+    ASSERT_NE(set.Xomatismoi, nullptr);
+    if (set.Xomatismoi->Count() == 0)
+        set.Xomatismoi->NewPinakas();
+    set.PosostaName[1] = "Παλιό";
+    TD_PrefsForm form;
+    form.SecToForm(set);
+    form.edName[1]->setText("Σκληρό");
+    form.OkClick();
+    // The button applies once, with the names as they stood.
+    EXPECT_EQ(set.PosostaName[1], "Σκληρό");
+    EXPECT_EQ(set.Xomatismoi->Item(0)->Yposthlh[8], TranslateText("Ποσ.") + " Παλιό");
+    form.FormToTSec();
+    TXomPinakas* table = set.Xomatismoi->Item(0);
+    EXPECT_EQ(table->Yposthlh[8], TranslateText("Ποσ.") + " Σκληρό");
+    EXPECT_EQ(table->Yposthlh[9], TranslateText("Εμβ.") + " Σκληρό");
+    EXPECT_EQ(table->Yposthlh[10], TranslateText("Όγκ.") + " Σκληρό");
+}
+
+TEST_F(RoadSpecifications, DefaultButtonsUseTheBuiltInValuesAndCancelKeepsTheSetButNotTheSavedDefaults)
+{
+    TSecProjectModel& set = NewSet();
+    set.Pososta = {1, 2, 3, 4, 5};
+    TD_PrefsForm form;
+    form.SecToForm(set);
+    form.LoadDefaultsClick();
+    const char* pososta[5] = {"70.0", "20.0", "10.0", "0.0", "0.0"};
+    const char* syntel[5] = {"1.05", "1.05", "1.15", "1.00", "1.00"};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(form.edPososto[k]->text().toStdString(), pososta[k]) << k;
+        EXPECT_EQ(form.edKatal[k]->text().toStdString(), "100.0") << k;
+        EXPECT_EQ(form.edSyntel[k]->text().toStdString(), syntel[k]) << k;
+    }
+    form.edPososto[0]->setText("55");
+    form.edName[0]->setText("Χώμα");
+    form.SaveDefaultsClick();
+    form.reject();
+    EXPECT_DOUBLE_EQ(set.Pososta[0], 1);
+    EXPECT_DOUBLE_EQ(PosostaDefaults[0].Percentage, 55);
+    EXPECT_EQ(PosostaNames[0], "Χώμα");
+}
+
+TEST_F(RoadSpecifications, BenchOptionsOfTheFrameAreCopiedIntoTheSet)
+{
+    TSecProjectModel& set = NewSet();
+    TD_PrefsForm form;
+    form.SecToForm(set);
+    form.aFrame->edStepX->setText("4.5");
+    form.OkClick();
+    EXPECT_DOUBLE_EQ(set.AnabOptions.StepX, 4.5);
+}
+
+TEST_F(RoadSpecifications, IsRegisteredUnderItsEntry)
+{
+    SectionCommands().erase("Προδιαγραφές Δρόμου");
+    SectionCommands().erase("Ποσοστά Προϊόντων Εκσκαφής");
+    RegisterSectionSetDialogs();
+    EXPECT_TRUE(SectionCommandRegistered("Προδιαγραφές Δρόμου"));
+    EXPECT_TRUE(SectionCommandRegistered("Ποσοστά Προϊόντων Εκσκαφής"));
+    EXPECT_TRUE(SectionCommandRegistered("Διαχείριση Ομάδων Διατομών"));
+}
+
+TEST_F(RoadSpecifications, LooksAsCommitted)
+{
+    TSecProjectModel& set = NewSet();
+    set.Options.RoadDescription = "Κύριος δρόμος";
+    set.PosostaName = {"Γαίες", "Ημίβραχος", "Βράχος", " - ", " - "};
+    TD_PrefsForm form;
+    form.SecToForm(set);
+    form.resize(620, 520);
+    form.show();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "prefs_form"));
+    form.Tabs->setCurrentIndex(1);
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "prefs_form_categories"));
+}
+
+// ---- excavation product percentages ---------------------------------------------------------------
+
+class ProductPercentages : public testing::SectionWindowTest {
+protected:
+    void SetUp() override
+    {
+        SectionWindowTest::SetUp();
+        SavedOem = OemCharacterSet;
+        Set = &SetWithSections(3);
+        Set->SecIndex[0]->Diatomh->SetName("Α 1");
+        Set->SecIndex[0]->Name = "Α 1";
+        for (int32_t i = 0; i < 3; ++i)
+            Set->SecIndex[i]->Diatomh->Pososta = {70, 20, 10, 0, 0};
+    }
+    void TearDown() override
+    {
+        OemCharacterSet = SavedOem;
+        SectionWindowTest::TearDown();
+    }
+    static std::string Cell(const TD_PosostaForm& f, int r, int c) { return f.tGrid->item(r, c)->text().toStdString(); }
+    std::string WriteFile(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = (Folder.Path / name).string();
+        // Files without a byte-order mark are in the ANSI code page.
+        std::ofstream(path, std::ios::binary) << (bytes.starts_with("\xEF\xBB\xBF") ? bytes : Utf8ToCp1253(bytes));
+        return path;
+    }
+    TSecProjectModel* Set = nullptr;
+    int SavedOem = 0;
+    testing::TempFolder Folder;
+};
+
+TEST_F(ProductPercentages, TypingAboveAHundredRefusesTheLastDigit)
+{
+    TD_PosostaForm form(*Set);
+    form.show();
+    form.tGrid->setCurrentCell(1, 2);
+    form.tGrid->editItem(form.tGrid->item(1, 2));
+    auto* editor = form.tGrid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, "150");
+    EXPECT_EQ(editor->text().toStdString(), "15");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(Cell(form, 1, 2), "15");
+    // Enter went on to the next column.
+    EXPECT_EQ(form.tGrid->currentColumn(), 3);
+}
+
+TEST_F(ProductPercentages, OkWritesNumbersAndAnEmptyCellKeepsTheOldValue)
+{
+    TD_PosostaForm form(*Set);
+    EXPECT_EQ(Cell(form, 0, 0), "  Α 1");
+    EXPECT_EQ(Cell(form, 1, 1), "20.000");
+    EXPECT_EQ(Cell(form, 1, 2), "70.00");
+    form.tGrid->item(1, 2)->setText("");
+    form.tGrid->item(1, 3)->setText("35");
+    form.OkClick();
+    EXPECT_DOUBLE_EQ(Set->SecIndex[1]->Diatomh->Pososta[0], 70);
+    EXPECT_DOUBLE_EQ(Set->SecIndex[1]->Diatomh->Pososta[1], 35);
+}
+
+TEST_F(ProductPercentages, PasteFillsEveryCellOfTheSelectedBlock)
+{
+    TD_PosostaForm form(*Set);
+    EXPECT_FALSE(form.btnPaste->isEnabled());
+    form.tGrid->item(0, 4)->setText("42");
+    form.tGrid->setCurrentCell(0, 4);
+    form.CopyCell();
+    EXPECT_TRUE(form.btnPaste->isEnabled());
+    form.tGrid->clearSelection();
+    form.tGrid->setRangeSelected(QTableWidgetSelectionRange(1, 2, 2, 4), true);
+    form.PasteCells();
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 2; c <= 4; ++c)
+            EXPECT_EQ(Cell(form, r, c), "42") << r << "," << c;
+    EXPECT_EQ(Cell(form, 1, 5), "0.00");
+    form.ZeroCells();
+    EXPECT_EQ(Cell(form, 2, 3), "0");
+    form.ClearClip();
+    EXPECT_TRUE(form.clip.empty());
+    EXPECT_FALSE(form.btnPaste->isEnabled());
+}
+
+TEST_F(ProductPercentages, ExportedFilesMatchTheirGoldenBytesWithAndWithoutTheOemCodePage)
+{
+    Set->SecIndex[1]->Name = "Δ2";
+    for (const auto& [oem, golden] : {std::pair{0, "pososta_export.csv"}, std::pair{2, "pososta_export_oem.csv"}}) {
+        OemCharacterSet = oem;
+        TD_PosostaForm form(*Set);
+        form.acckm = 2;
+        form.tGrid->item(2, 6)->setText("5.5");
+        const std::string path = (Folder.Path / golden).string();
+        form.ExportToFile(path);
+        const std::string bytes = testing::ReadFile(path);
+        const auto committed = std::filesystem::path(VIALTRO_TEST_DATA) / golden;
+        if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1")
+            std::filesystem::copy_file(path, committed, std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(bytes, testing::ReadFile(committed)) << golden;
+        // The header ends with the last title, every data line with the separator.
+        EXPECT_EQ(bytes.find("\r\n"), bytes.find("5\r\n") + 1);
+        EXPECT_NE(bytes.find(";\r\n"), std::string::npos);
+        // "Α" is 0xC1 in the ANSI code page and 0x80 in the OEM one.
+        EXPECT_NE(bytes.find(oem ? "\"\x80 1\"" : "\"\xC1 1\""), std::string::npos);
+    }
+    EXPECT_EQ(Messages.back(), TranslateText("Η εξαγωγή ολοκληρώθηκε με επιτυχία"));
+}
+
+TEST_F(ProductPercentages, ImportMatchesByQuotedNameOrByChainageAndReportsWhatItCannotTake)
+{
+    TD_PosostaForm form(*Set);
+    form.AskMatch = [] { return 1; };
+    const std::string byName = WriteFile("n.aps",
+                                         "# comment\r\n"
+                                         "'Α 1' 0.000 60 30 10\r\n"
+                                         "\"Δ3 40 1 2\r\n"
+                                         "Δ3;40;150;x;7\r\n"
+                                         "Δ9 80 1 1 1 1 1\r\n");
+    ASSERT_TRUE(form.ImportFromFile(byName));
+    EXPECT_EQ(Cell(form, 0, 2), "60.00");
+    EXPECT_EQ(Cell(form, 0, 4), "10.00");
+    EXPECT_EQ(Cell(form, 0, 5), "0.00");
+    // Reading stops at the first token that is not a number.
+    EXPECT_EQ(Cell(form, 2, 2), "150.00");
+    EXPECT_EQ(Cell(form, 2, 3), "20.00");
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_NE(Messages.back().find(TranslateTextFmt("Γραμμή %d: τα εισαγωγικά του ονόματος δεν κλείνουν", {3})),
+              std::string::npos);
+    EXPECT_NE(Messages.back().find("Δ3"), std::string::npos);
+
+    // By chainage a line starting with a number takes it as the name.
+    form.AskMatch = [] { return 2; };
+    const std::string byKm = WriteFile("k.csv", "\xEF\xBB\xBF" "7 20.0004 1 2 3 4 5\n");
+    ASSERT_TRUE(form.ImportFromFile(byKm));
+    EXPECT_EQ(Cell(form, 1, 2), "1.00");
+    EXPECT_EQ(Cell(form, 1, 6), "5.00");
+    // The sections change only on OK.
+    EXPECT_DOUBLE_EQ(Set->SecIndex[1]->Diatomh->Pososta[0], 70);
+    EXPECT_FALSE(form.ImportFromFile((Folder.Path / "missing.aps").string()));
+}
+
+TEST_F(ProductPercentages, ANameWithABlankReadsBackAsOneName)
+{
+    TD_PosostaForm form(*Set);
+    form.tGrid->item(0, 2)->setText("12.50");
+    const std::string path = (Folder.Path / "round.aps").string();
+    form.ExportToFile(path);
+    TD_PosostaForm back(*Set);
+    back.AskMatch = [] { return 1; };
+    ASSERT_TRUE(back.ImportFromFile(path));
+    EXPECT_EQ(Cell(back, 0, 2), "12.50");
+}
+
+TEST_F(ProductPercentages, LooksAsCommitted)
+{
+    Set->PosostaName = {"Γαίες", "Ημίβραχος", "Βράχος", " - ", " - "};
+    TD_PosostaForm form(*Set);
+    form.show();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "pososta_form"));
+}
+
+}  // namespace
+}  // namespace vialtro
