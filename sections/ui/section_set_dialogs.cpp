@@ -1,5 +1,6 @@
 #include "sections/ui/section_set_dialogs.h"
 
+#include "sections/ui/emb_form.h"
 #include "sections/ui/pososta_form.h"
 #include "sections/ui/prefs_form.h"
 #include "sections/ui/xth_group_form.h"
@@ -11,6 +12,7 @@ void RegisterSectionSetDialogs()
     RegisterXThGroupForm();
     RegisterPrefsForm();
     RegisterPosostaForm();
+    RegisterEmbForm();
 }
 
 }  // namespace vialtro

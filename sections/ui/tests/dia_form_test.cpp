@@ -31,6 +31,7 @@
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 
+#include <map>
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
@@ -449,8 +450,10 @@ TEST_F(SectionWindow, SetDialogEntriesOpenTheirDialogsOnTheWindowsSet)
     SetWithSections(2);
     RegisterSectionSetDialogs();
     Open();
-    for (const char* name : {"Προδιαγραφές Δρόμου", "Ποσοστά Προϊόντων Εκσκαφής"}) {
-        QAction* entry = Form->findChild<QAction*>(name);
+    const std::map<std::string, std::string> dialogs = {
+        {"Προδιαγραφές Δρόμου", "D_PrefsForm"}, {"Ποσοστά Προϊόντων Εκσκαφής", "D_PosostaForm"}, {"Ποσότητες", "D_EmbForm"}};
+    for (const auto& [name, dialog] : dialogs) {
+        QAction* entry = Form->findChild<QAction*>(QString::fromStdString(name));
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_TRUE(entry->isEnabled()) << name;
         QString shown;
@@ -461,10 +464,11 @@ TEST_F(SectionWindow, SetDialogEntriesOpenTheirDialogsOnTheWindowsSet)
             }
         });
         entry->trigger();
-        EXPECT_EQ(shown.toStdString(), std::string(name) == "Προδιαγραφές Δρόμου" ? "D_PrefsForm" : "D_PosostaForm");
+        EXPECT_EQ(shown.toStdString(), dialog);
     }
-    for (const char* name : {"Προδιαγραφές Δρόμου", "Ποσοστά Προϊόντων Εκσκαφής", "Διαχείριση Ομάδων Διατομών"})
+    for (const auto& [name, dialog] : dialogs)
         SectionCommands().erase(name);
+    SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
 }
 
 // ---- the viewport ------------------------------------------------------------------------------

@@ -7,11 +7,14 @@
 #include "sections/diatomh.h"
 #include "sections/earthworks/xom_pinakas.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/embado.h"
 #include "sections/ui/anab_props_frame.h"
+#include "sections/ui/emb_form.h"
 #include "sections/ui/pososta_form.h"
 #include "sections/ui/prefs_form.h"
 #include "sections/ui/section_set_dialogs.h"
 #include "sec_window_fixture.h"
+#include "ui/controls/grid_extra.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/section_commands.h"
 
@@ -328,6 +331,93 @@ TEST_F(ProductPercentages, LooksAsCommitted)
     TD_PosostaForm form(*Set);
     form.show();
     EXPECT_TRUE(testing::WidgetMatchesGolden(form, "pososta_form"));
+}
+
+// ---- quantities of a section ----------------------------------------------------------------------
+
+class Quantities : public testing::SectionWindowTest {
+protected:
+    void SetUp() override
+    {
+        SectionWindowTest::SetUp();
+        Set = &SetWithSections(1);
+        Dia = Set->SecIndex[0]->Diatomh.get();
+        auto area = std::make_unique<TEmbado>(Dia);
+        area->SetMhkos(12.5);
+        area->SetEmbado(3.25);
+        Dia->Embada.InsertLast(area.release());
+        for (int32_t code : {4, 7}) {
+            auto column = std::make_unique<TCalcedSthlh>();
+            column->sCode = code;
+            column->Mhkos = 10 + code;
+            column->Embado = code;
+            column->trMetra = code;
+            Dia->CalcedSthles.Add(std::move(column));
+        }
+    }
+    TCalcedSthlh& Column(int32_t i) { return *static_cast<TCalcedSthlh*>(Dia->CalcedSthles.GetItem(i)); }
+    TSecProjectModel* Set = nullptr;
+    TDiatomh* Dia = nullptr;
+};
+
+TEST_F(Quantities, FiveZerosInAColumnRemoveItAndTheOtherValuesAreWrittenBack)
+{
+    TD_EmbForm form;
+    form.DiaToForm(*Dia, Set->Ergasies.get());
+    EXPECT_EQ(form.emStrGrid->RowCount(), 2);
+    EXPECT_DOUBLE_EQ(form.emStrGrid->GetCellR(2, 1), 12.5);
+    EXPECT_DOUBLE_EQ(form.emStrGrid->GetCellR(3, 1), 3.25);
+    ASSERT_EQ(form.sStrGrid->RowCount(), 3);
+    for (int32_t c = 2; c <= 6; ++c)
+        form.sStrGrid->SetCell(c, 1, c == 6 ? int32_t(0) : 0.0);
+    form.sStrGrid->SetCell(3, 2, -2.5);
+    form.OkClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    form.FormToDia();
+    ASSERT_EQ(Dia->CalcedSthles.Count(), 1);
+    EXPECT_EQ(Column(0).sCode, 7);
+    EXPECT_DOUBLE_EQ(Column(0).mPlus, -2.5);
+    EXPECT_DOUBLE_EQ(Column(0).Mhkos, 17);
+}
+
+TEST_F(Quantities, AValueBeingTypedAtOkIsTakenAndALoneDotIsZero)
+{
+    TD_EmbForm form;
+    form.DiaToForm(*Dia, nullptr);
+    form.show();
+    form.Tabs->setCurrentIndex(1);
+    form.sStrGrid->setCurrentCell(0, 4);  // column 5, row 1: (±) area
+    form.sStrGrid->editItem(form.sStrGrid->currentItem());
+    ASSERT_TRUE(form.sStrGrid->Editing());
+    form.sStrGrid->SetEditorText("1.75");
+    form.OkClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    form.FormToDia();
+    EXPECT_DOUBLE_EQ(Column(0).ePlus, 1.75);
+
+    TD_EmbForm again;
+    again.DiaToForm(*Dia, nullptr);
+    again.show();
+    again.sStrGrid->setCurrentCell(1, 1);  // column 2, row 2: length
+    again.sStrGrid->SetCells(2, 2, ".");
+    again.OkClick();
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    again.FormToDia();
+    EXPECT_DOUBLE_EQ(Column(1).Mhkos, 0);
+}
+
+TEST_F(Quantities, ASectionWithoutAreasOrColumnsShowsOneEmptyRowInEachGrid)
+{
+    Dia->Embada.Clear();
+    Dia->CalcedSthles.Clear();
+    TD_EmbForm form;
+    form.DiaToForm(*Dia, nullptr);
+    EXPECT_EQ(form.emStrGrid->RowCount(), 2);
+    EXPECT_EQ(form.sStrGrid->RowCount(), 2);
+    EXPECT_EQ(form.sStrGrid->Cells(2, 1), "");
+    EXPECT_EQ(form.emStrGrid->Cells(3, 1), "");
+    form.FormToDia();
+    EXPECT_EQ(Dia->CalcedSthles.Count(), 0);
 }
 
 }  // namespace
