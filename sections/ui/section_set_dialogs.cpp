@@ -1,6 +1,7 @@
 #include "sections/ui/section_set_dialogs.h"
 
 #include "sections/ui/emb_form.h"
+#include "sections/ui/import_diagram_form.h"
 #include "sections/ui/pososta_form.h"
 #include "sections/ui/prefs_form.h"
 #include "sections/ui/xth_group_form.h"
@@ -13,6 +14,7 @@ void RegisterSectionSetDialogs()
     RegisterPrefsForm();
     RegisterPosostaForm();
     RegisterEmbForm();
+    RegisterImportDiagramForm();
 }
 
 }  // namespace vialtro

@@ -13,6 +13,7 @@
 #include "graphics/line_type.h"
 #include "graphics/screen_drawing.h"
 #include "sec_window_fixture.h"
+#include "sections/ui/import_diagram_form.h"
 #include "sections/ui/section_set_dialogs.h"
 #include "sections/ui/xth_group_form.h"
 #include "sections/embado.h"
@@ -443,6 +444,7 @@ TEST_F(SectionWindow, GroupsEntryOpensTheGroupsFormOfTheWindowsSet)
     entry->trigger();
     EXPECT_TRUE(shown);
     SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
+    SectionCommands().erase("Εισαγωγή από ASCII: Διαγραμμάτων");
 }
 
 TEST_F(SectionWindow, SetDialogEntriesOpenTheirDialogsOnTheWindowsSet)
@@ -452,6 +454,14 @@ TEST_F(SectionWindow, SetDialogEntriesOpenTheirDialogsOnTheWindowsSet)
     Open();
     const std::map<std::string, std::string> dialogs = {
         {"Προδιαγραφές Δρόμου", "D_PrefsForm"}, {"Ποσοστά Προϊόντων Εκσκαφής", "D_PosostaForm"}, {"Ποσότητες", "D_EmbForm"}};
+    // The diagrams import starts with its file dialog, then its own.
+    RegisterImportDiagramForm();
+    QAction* diagrams = nullptr;
+    for (QAction* a : Form->findChildren<QAction*>())
+        if (a->property("secCommand").toString() == "Εισαγωγή από ASCII: Διαγραμμάτων")
+            diagrams = a;
+    ASSERT_NE(diagrams, nullptr);
+    EXPECT_TRUE(diagrams->isEnabled());
     for (const auto& [name, dialog] : dialogs) {
         QAction* entry = Form->findChild<QAction*>(QString::fromStdString(name));
         ASSERT_NE(entry, nullptr) << name;

@@ -3,6 +3,7 @@
 #include "core/program_settings.h"
 #include "core/tests/test_folders.h"
 #include "core/translate.h"
+#include "diagrams/model/diagrammata.h"
 #include "document/road_set.h"
 #include "sections/diatomh.h"
 #include "sections/earthworks/xom_pinakas.h"
@@ -10,6 +11,7 @@
 #include "sections/embado.h"
 #include "sections/ui/anab_props_frame.h"
 #include "sections/ui/emb_form.h"
+#include "sections/ui/import_diagram_form.h"
 #include "sections/ui/pososta_form.h"
 #include "sections/ui/prefs_form.h"
 #include "sections/ui/section_set_dialogs.h"
@@ -21,6 +23,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -418,6 +421,126 @@ TEST_F(Quantities, ASectionWithoutAreasOrColumnsShowsOneEmptyRowInEachGrid)
     EXPECT_EQ(form.emStrGrid->Cells(3, 1), "");
     form.FormToDia();
     EXPECT_EQ(Dia->CalcedSthles.Count(), 0);
+}
+
+// ---- diagrams from a text file ---------------------------------------------------------------------
+
+class DiagramImport : public testing::SectionWindowTest {
+protected:
+    std::string File(const std::string& bytes)
+    {
+        const std::string path = (Folder.Path / "d.adg").string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static void Choose(QComboBox* list, int32_t code) { list->setCurrentIndex(list->findData(code)); }
+    testing::TempFolder Folder;
+    TDiagrammata Diags;
+};
+
+TEST_F(DiagramImport, ASeparatedZeroPairMakesAPairFileAndStarLinesAreDroppedFirst)
+{
+    for (const char* separator : {"0;0", "0 , 0", "\t0\t0 "}) {
+        TD_ImportDiagramForm form;
+        form.SetDataToForm(File(std::string("*0 0\r\n# left\r\n10 1\r\n") + separator + "\r\n20 2 150\r\n"), Diags);
+        EXPECT_TRUE(form.txt.PairsOk) << separator;
+        EXPECT_TRUE(form.rbPairs->isChecked());
+        EXPECT_TRUE(form.cbPairs->isEnabled());
+        EXPECT_FALSE(form.cbSingle->isEnabled());
+        ASSERT_EQ(form.txt.Left.size(), 1u);
+        ASSERT_EQ(form.txt.Right.size(), 1u);
+        EXPECT_DOUBLE_EQ(form.txt.Right[0].Radius, 150);
+    }
+    TD_ImportDiagramForm single;
+    single.SetDataToForm(File("*0 0\n0 5\n10 6\n"), Diags);
+    EXPECT_FALSE(single.txt.PairsOk);
+    EXPECT_TRUE(single.rbSingle->isChecked());
+    EXPECT_FALSE(single.cbPairs->isEnabled());
+    EXPECT_EQ(single.txt.Single.size(), 2u);
+    // The lists: the new diagram first, then the seven pairs or the twenty
+    // named kinds.
+    EXPECT_EQ(single.cbPairs->count(), 8);
+    EXPECT_EQ(single.cbSingle->count(), 21);
+    EXPECT_EQ(single.cbSingle->findData(8), -1);
+}
+
+TEST_F(DiagramImport, ASingleFileReplacesAnExistingDiagramOnlyWhenTheUserSaysYes)
+{
+    TDiagramma& four = Diags.NewDiagramma(4, "Δ4");
+    four.AddPointXth(-1, 0, -2.5, 0);
+    TD_ImportDiagramForm form;
+    form.SetDataToForm(File("0 3\n50 x\n100 4\n"), Diags);
+    Choose(form.cbSingle, 4);
+    Answers = {mrNo};
+    form.OkClick();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back(), TranslateTextFmt("Υπάρχει ήδη %s.", {"Διάγραμμα επικλίσεων δεξιά"}) + "\r\n" +
+                                   TranslateText("Να αντικατασταθεί;"));
+    EXPECT_EQ(four.Count(), 1);
+    Answers = {mrYes};
+    form.OkClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    ASSERT_EQ(four.Count(), 2);
+    EXPECT_DOUBLE_EQ(four.Points()[1].Y, 4);
+    // The line that added nothing is reported with its number.
+    EXPECT_NE(Messages.back().find("2"), std::string::npos);
+    EXPECT_EQ(Diags.Count(), 1);
+}
+
+TEST_F(DiagramImport, APairIntoCrossfallsAsksWhenOnlyTheRightOneExistsAndCreatesTheLeft)
+{
+    TDiagramma& four = Diags.NewDiagramma(4, "Δ4");
+    four.AddPointXth(-1, 0, -2.5, 0);
+    TD_ImportDiagramForm form;
+    form.SetDataToForm(File("0 2\n100 2\n0 0\n0 -2\n"), Diags);
+    Choose(form.cbPairs, -4);
+    Answers = {mrYes};
+    form.OkClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(Messages.front(), TranslateTextFmt("Υπάρχουν ήδη %s.", {"Διάγραμμα επικλίσεων αριστερά"}) + "\r\n" +
+                                    TranslateText("Να αντικατασταθούν;"));
+    TDiagramma* left = Diags.DiagrammaByCode(-4);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->Name, "Διάγραμμα επικλίσεων αριστερά");
+    EXPECT_EQ(left->Count(), 2);
+    ASSERT_EQ(four.Count(), 1);
+    EXPECT_DOUBLE_EQ(four.Points()[0].Y, -2);
+}
+
+TEST_F(DiagramImport, ACancelledRightNameCreatesNoDiagramAtAll)
+{
+    TD_ImportDiagramForm form;
+    form.SetDataToForm(File("0 2\n0 0\n0 -2\n"), Diags);
+    Choose(form.cbPairs, 100);
+    std::vector<std::string> captions;
+    form.AskName = [&](std::string& Text, const std::string& Caption, const std::string&) {
+        captions.push_back(Caption + "|" + Text);
+        return captions.size() == 1;
+    };
+    form.OkClick();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(Diags.Count(), 0);
+    const std::vector<std::string> expected = {
+        TranslateText("Νέο Διάγραμμα Αριστερά") + "|" + TranslateText("Νέο Αριστερά"),
+        TranslateText("Νέο Διάγραμμα Δεξιά") + "|" + TranslateText("Νέο Δεξιά")};
+    EXPECT_EQ(captions, expected);
+
+    form.AskName = [](std::string& Text, const std::string&, const std::string&) {
+        Text += " Χ";
+        return true;
+    };
+    form.OkClick();
+    ASSERT_EQ(Diags.Count(), 2);
+    EXPECT_GE(Diags.GetDiagramma(0)->Code, 100);
+    EXPECT_NE(Diags.GetDiagramma(0)->Code, Diags.GetDiagramma(1)->Code);
+    EXPECT_EQ(Diags.GetDiagramma(1)->Count(), 1);
+}
+
+TEST_F(DiagramImport, AnUnreadableFileRaisesFromSetDataToForm)
+{
+    TD_ImportDiagramForm form;
+    EXPECT_THROW(form.SetDataToForm((Folder.Path / "none.adg").string(), Diags), std::exception);
 }
 
 }  // namespace
