@@ -2,6 +2,7 @@
 
 #include "sections/ui/emb_form.h"
 #include "sections/ui/import_diagram_form.h"
+#include "sections/ui/import_from_lib_form.h"
 #include "sections/ui/pososta_form.h"
 #include "sections/ui/prefs_form.h"
 #include "sections/ui/xth_group_form.h"
@@ -15,6 +16,7 @@ void RegisterSectionSetDialogs()
     RegisterPosostaForm();
     RegisterEmbForm();
     RegisterImportDiagramForm();
+    RegisterImportFromLibForm();
 }
 
 }  // namespace vialtro

@@ -12,6 +12,7 @@
 #include "sections/ui/anab_props_frame.h"
 #include "sections/ui/emb_form.h"
 #include "sections/ui/import_diagram_form.h"
+#include "sections/ui/import_from_lib_form.h"
 #include "sections/ui/pososta_form.h"
 #include "sections/ui/prefs_form.h"
 #include "sections/ui/section_set_dialogs.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <filesystem>
@@ -541,6 +543,73 @@ TEST_F(DiagramImport, AnUnreadableFileRaisesFromSetDataToForm)
 {
     TD_ImportDiagramForm form;
     EXPECT_THROW(form.SetDataToForm((Folder.Path / "none.adg").string(), Diags), std::exception);
+}
+
+// ---- the library picker --------------------------------------------------------------------------
+
+class LibraryPicker : public testing::SectionWindowTest {
+protected:
+    void Touch(const std::string& name) { std::ofstream(Folder.Path / name) << "x"; }
+    testing::TempFolder Folder;
+};
+
+TEST_F(LibraryPicker, ListsTheFilesOfThePatternByNameWithoutTheirExtension)
+{
+    Touch("b.ktd");
+    Touch("Default.KTD");
+    Touch("Works.KTE");
+    std::filesystem::create_directories(Folder.Path / "dir.KTD");
+    TD_ImportFromLibForm form;
+    form.LibFolder = Folder.Path;
+    form.SetData("*.KTD", nullptr, nullptr);
+    ASSERT_EQ(form.lvFiles->topLevelItemCount(), 2);
+    EXPECT_EQ(form.lvFiles->topLevelItem(0)->text(0).toStdString(), "Default");
+    EXPECT_EQ(form.lvFiles->topLevelItem(1)->text(0).toStdString(), "b");
+    EXPECT_EQ(form.FileName, (Folder.Path / "Default.KTD").string());
+    form.lvFiles->setCurrentItem(form.lvFiles->topLevelItem(1));
+    EXPECT_EQ(form.FileName, (Folder.Path / "b.ktd").string());
+    // The narrow mode shows no roads and always closes with OK.
+    EXPECT_TRUE(form.lvRoads->isHidden());
+    form.ImportClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    TD_ImportFromLibForm empty;
+    empty.LibFolder = Folder.Path / "dir.KTD";
+    empty.SetData("*.KTD", nullptr, nullptr);
+    EXPECT_EQ(empty.lvFiles->topLevelItemCount(), 0);
+    EXPECT_TRUE(empty.FileName.empty());
+}
+
+TEST_F(LibraryPicker, TheWideModeTicksTheCallersSetAndRefusesToCloseWithNoRoadTicked)
+{
+    TSecProjectModel& own = NewSet();
+    TSecProjectModel& composite = NewSet(true);
+    std::vector<TSec*> chosen;
+    TD_ImportFromLibForm form;
+    form.LibFolder = Folder.Path;
+    form.SetMode(1);
+    EXPECT_EQ(form.maximumWidth(), 474);
+    form.SetData("*.KTE", &own, &chosen);
+    ASSERT_EQ(form.lvRoads->topLevelItemCount(), 2);
+    int ticked = 0;
+    for (int i = 0; i < 2; ++i) {
+        QTreeWidgetItem* item = form.lvRoads->topLevelItem(i);
+        const bool isComposite = item->text(0).endsWith(" (" + QString::fromStdString(TranslateText("Σύνθετες")) + ")");
+        EXPECT_EQ(item->checkState(0) == Qt::Checked, !isComposite);
+        ticked += item->checkState(0) == Qt::Checked;
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    EXPECT_EQ(ticked, 1);
+    form.ImportClick();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(Messages.back(), TranslateText("Δεν έχετε επιλέξει κανένα δρόμο για εισαγωγή"));
+    EXPECT_TRUE(chosen.empty());
+    for (int i = 0; i < 2; ++i)
+        form.lvRoads->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    form.ImportClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_NE(std::find(chosen.begin(), chosen.end(), static_cast<TSec*>(&composite)), chosen.end());
 }
 
 }  // namespace
