@@ -3,6 +3,7 @@
 #include "sections/ui/emb_form.h"
 #include "sections/ui/import_diagram_form.h"
 #include "sections/ui/import_from_lib_form.h"
+#include "sections/ui/maz_sec_info_form.h"
 #include "sections/ui/pososta_form.h"
 #include "sections/ui/prefs_form.h"
 #include "sections/ui/xth_group_form.h"
@@ -17,6 +18,7 @@ void RegisterSectionSetDialogs()
     RegisterEmbForm();
     RegisterImportDiagramForm();
     RegisterImportFromLibForm();
+    RegisterMazSecInfoForm();
 }
 
 }  // namespace vialtro

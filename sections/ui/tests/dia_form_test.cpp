@@ -453,7 +453,8 @@ TEST_F(SectionWindow, SetDialogEntriesOpenTheirDialogsOnTheWindowsSet)
     RegisterSectionSetDialogs();
     Open();
     const std::map<std::string, std::string> dialogs = {
-        {"Προδιαγραφές Δρόμου", "D_PrefsForm"}, {"Ποσοστά Προϊόντων Εκσκαφής", "D_PosostaForm"}, {"Ποσότητες", "D_EmbForm"}};
+        {"Προδιαγραφές Δρόμου", "D_PrefsForm"}, {"Ποσοστά Προϊόντων Εκσκαφής", "D_PosostaForm"}, {"Ποσότητες", "D_EmbForm"},
+        {"Στοιχεία Διατομών", "D_MazSecInfoForm"}};
     // The diagrams import starts with its file dialog, then its own.
     RegisterImportDiagramForm();
     QAction* diagrams = nullptr;

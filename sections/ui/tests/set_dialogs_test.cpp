@@ -13,11 +13,13 @@
 #include "sections/ui/emb_form.h"
 #include "sections/ui/import_diagram_form.h"
 #include "sections/ui/import_from_lib_form.h"
+#include "sections/ui/maz_sec_info_form.h"
 #include "sections/ui/pososta_form.h"
 #include "sections/ui/prefs_form.h"
 #include "sections/ui/section_set_dialogs.h"
 #include "sec_window_fixture.h"
 #include "ui/controls/grid_extra.h"
+#include "ui/controls/import_ascii_form.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/section_commands.h"
 
@@ -31,6 +33,7 @@
 #include <QTreeWidget>
 #include <QTest>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -610,6 +613,129 @@ TEST_F(LibraryPicker, TheWideModeTicksTheCallersSetAndRefusesToCloseWithNoRoadTi
     EXPECT_EQ(form.result(), QDialog::Accepted);
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_NE(std::find(chosen.begin(), chosen.end(), static_cast<TSec*>(&composite)), chosen.end());
+}
+
+// ---- the section information table -----------------------------------------------------------------
+
+class SectionInfoTable : public testing::SectionWindowTest {
+protected:
+    void SetUp() override
+    {
+        SectionWindowTest::SetUp();
+        SavedDelimiters = {AsciiDelimiters, AsciiDelimiters2};
+        // Fields split at semicolons only.
+        AsciiDelimiters.clear();
+        AsciiDelimiters2 = ";";
+        Set = &SetWithSections(3);
+        AddSection(*Set, "Δ4", 100.005);
+    }
+    void TearDown() override
+    {
+        AsciiDelimiters = SavedDelimiters.first;
+        AsciiDelimiters2 = SavedDelimiters.second;
+        SectionWindowTest::TearDown();
+    }
+    // The lines imported through the wizard as the user would map them.
+    std::vector<std::string> Import(TD_MazSecInfoForm& form, int byWhat, const std::string& text)
+    {
+        const std::string path = (Folder.Path / "info.txt").string();
+        // The wizard reads a file without a byte-order mark in the ANSI code page.
+        std::ofstream(path, std::ios::binary) << Utf8ToCp1253(text);
+        form.ChooseFile = [&](std::string& name, bool) {
+            name = path;
+            return true;
+        };
+        form.RunWizard = [](TImportASCIIForm& w) {
+            w.ReadOptions();
+            return int(QDialog::Accepted);
+        };
+        form.AskMatch = [byWhat] { return byWhat; };
+        Messages.clear();
+        form.ImportClick();
+        return Messages;
+    }
+    static std::string Line(const std::string& name, const std::string& km, const std::string& x = "1",
+                            const std::string& angle = "2")
+    {
+        return name + ";" + km + ";" + x + ";5;0;" + angle + ";0;0;0;0;0\n";
+    }
+    TSecProjectModel* Set = nullptr;
+    std::pair<std::string, std::string> SavedDelimiters;
+    testing::TempFolder Folder;
+};
+
+TEST_F(SectionInfoTable, ChainageMatchesWithinTheToleranceTheLaterLineWinsAndBadLinesAreReported)
+{
+    TD_MazSecInfoForm form(*Set);
+    ASSERT_EQ(form.tGrid->RowCount(), 5);
+    const std::vector<std::string> messages = Import(
+        form, 2, Line("Α", "100.000", "7") + Line("Β", "100.000", "9") + Line("Γ", "40", "1", "4,5") + Line("Ε", "500"));
+    EXPECT_EQ(form.tGrid->GetCellS(1, 4), "Β");
+    EXPECT_DOUBLE_EQ(form.tGrid->GetCellR(3, 4), 9);
+    EXPECT_DOUBLE_EQ(form.tGrid->GetCellR(2, 4), 100);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(TranslateTextFmt("Η %d γραμμή του αρχείου δεν διαβάστηκε.", {3})), std::string::npos);
+    EXPECT_NE(messages[0].find(TranslateTextFmt("Η \"%s\" με Χ.Θ. %.2f του αρχείου ASCII, δεν υπάρχει στη λίστα.",
+                                                {"Ε", 500.0})),
+              std::string::npos);
+    // Nothing reaches the sections before OK.
+    EXPECT_EQ(Set->SecIndex[3]->Diatomh->Name(), "Δ4");
+}
+
+TEST_F(SectionInfoTable, NamesMatchExactlyAndTheAxisPointWithinTheTolerance)
+{
+    TD_MazSecInfoForm form(*Set);
+    const std::vector<std::string> messages = Import(form, 1, Line("δ1", "0") + Line("Δ2", "20", "3"));
+    EXPECT_DOUBLE_EQ(form.tGrid->GetCellR(3, 2), 3);
+    EXPECT_DOUBLE_EQ(form.tGrid->GetCellR(3, 1), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("δ1"), std::string::npos);
+
+    struct TCase {
+        double x, y;
+        int32_t row;
+    };
+    TSecInfoMatcher m(3, 0.01);
+    m.SetRow(1, "a", 0, 10, 10);
+    m.SetRow(2, "b", 0, 10.005, 10.005);
+    m.SetRow(3, "c", 0, 50, 50);
+    for (const TCase& c : {TCase{10.004, 9.996, 1}, TCase{10.012, 10.012, 2}, TCase{10.03, 10, -1},
+                           TCase{49.99, 50.01, 3}, TCase{std::nan(""), 50, -1}})
+        EXPECT_EQ(m.Find("", 0, c.x, c.y), c.row) << c.x << " " << c.y;
+    m.SetRow(1, "a", 0, 30, 30);
+    EXPECT_EQ(m.Find("", 0, 10, 10), 2);
+}
+
+TEST_F(SectionInfoTable, OkRefusesEmptyNamesAndSharedChainagesAndOtherwiseReordersTheIndex)
+{
+    TD_MazSecInfoForm form(*Set);
+    form.tGrid->SetCell(1, 2, std::string(" "));
+    form.tGrid->SetCell(2, 3, 20.0004);
+    EXPECT_FALSE(form.OkClick());
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_NE(Messages.back().find(TranslateText("Το όνομα της διατομής δεν μπορεί να είναι κενό.")), std::string::npos);
+    EXPECT_NE(Messages.back().find(TranslateText("Αυτή η χιλιομετρική θέση χρησιμοποιείται από άλλη διατομή.")),
+              std::string::npos);
+    EXPECT_EQ(Set->SecIndex[1]->Diatomh->Name(), "Δ2");
+
+    form.tGrid->SetCell(1, 2, std::string("Δ2"));
+    form.tGrid->SetCell(2, 3, 40.0);
+    form.tGrid->SetCell(2, 1, 50.0);
+    // 12.5 pasted into a block of the X column.
+    form.tGrid->setCurrentCell(0, 2);
+    form.CopyCell();
+    form.tGrid->SetCell(3, 1, 12.5);
+    form.tGrid->setCurrentCell(0, 2);
+    form.CopyCell();
+    EXPECT_EQ(form.clip, "12.500");
+    form.tGrid->setRangeSelected(QTableWidgetSelectionRange(1, 2, 2, 2), true);
+    form.PasteCells();
+    ASSERT_TRUE(form.OkClick());
+    const std::vector<std::string> order = {Set->SecIndex[0]->Name, Set->SecIndex[1]->Name, Set->SecIndex[2]->Name};
+    EXPECT_EQ(order, (std::vector<std::string>{"Δ2", "Δ3", "Δ1"}));
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(Set->SecIndex[i]->Diatomh->HorX, 12.5) << i;
+    EXPECT_DOUBLE_EQ(Set->SecIndex[2]->Diatomh->GetKmPos(), 50);
 }
 
 }  // namespace
