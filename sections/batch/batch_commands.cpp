@@ -4,6 +4,7 @@
 #include "sections/batch/maz_calc_form.h"
 #include "sections/batch/maz_exyg_form.h"
 #include "sections/batch/maz_mso_form.h"
+#include "sections/batch/maz_sync_curve_form.h"
 #include "sections/batch/maz_them_form.h"
 #include "sections/batch/maz_toixia_form.h"
 #include "sections/batch/strog_pranon_form.h"
@@ -118,6 +119,17 @@ void MazThem(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void MazSyncCurve(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazSyncCurveForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 }  // namespace
 
 void RegisterBatchSectionCommands()
@@ -130,6 +142,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Διαχείριση ΜΣΟ"] = MazMSO;
     SectionCommands()["Εισαγωγή Εξυγιάνσεων"] = MazExyg;
     SectionCommands()["Εισαγωγή Θεμελιώσεων"] = MazThem;
+    SectionCommands()["Αποστολή Γραμμών (Συνθ. Διατομές)"] = MazSyncCurve;
 }
 
 }  // namespace vialtro
