@@ -2,6 +2,7 @@
 
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
+#include "sections/batch/maz_egarsies_form.h"
 #include "sections/batch/maz_exyg_form.h"
 #include "sections/batch/maz_mso_form.h"
 #include "sections/batch/maz_sync_curve_form.h"
@@ -119,6 +120,17 @@ void MazThem(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void MazEgarsies(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazEgarsiesForm form(set, window->DiaGrx(), window);
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 void MazSyncCurve(TCommonForm& Form, TSec* Sec)
 {
     auto* set = dynamic_cast<TSecProjectModel*>(Sec);
@@ -143,6 +155,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Εισαγωγή Εξυγιάνσεων"] = MazExyg;
     SectionCommands()["Εισαγωγή Θεμελιώσεων"] = MazThem;
     SectionCommands()["Αποστολή Γραμμών (Συνθ. Διατομές)"] = MazSyncCurve;
+    SectionCommands()["Έδαφος από Εγκάρσιες Κλίσεις#CSEC#"] = MazEgarsies;
 }
 
 }  // namespace vialtro

@@ -1,7 +1,11 @@
-// The batch sending of lines to the linked sections of a junction.
+// The batch sending of lines to the linked sections of a junction, and the
+// ground made from crossfalls.
+#include "sections/batch/maz_egarsies_form.h"
 #include "sections/batch/maz_sync_curve_form.h"
 
+#include "diagrams/model/diagrammata.h"
 #include "sections/curve.h"
+#include "sections/sec_messages.h"
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/works_catalogue.h"
@@ -11,6 +15,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+
+#include "core/message_box.h"
+#include "core/translate.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +88,44 @@ TEST_F(SendLines, TheGroundForcesNumberOneAndTakesTheTargetListAway)
     TCurve* c = set.SecIndex[0]->Diatomh->NewCurveByEKS(16, 3, 3);
     form.SendCurveToOthers(*set.SecIndex[0]->Diatomh, *c);
     EXPECT_EQ(set.SecIndex[0]->Diatomh->CurveByEKSCount(16, 0, 0), 1);
+}
+
+TEST_F(SendLines, GroundFromACrossfallOfTwoAndAHalfOverTenMetresRisesAQuarterAndAGroundShortOfTheAxisIsKept)
+{
+    TSecProjectModel& set = SetWithSections(2);
+    TDiatomh& short_ = *set.SecIndex[1]->Diatomh;
+    short_.Fys()->ClearPoints();
+    short_.Fys()->NewPoint(-1, spPoint, 5, 100, 0);
+    short_.Fys()->NewPoint(-1, spPoint, 10, 101, 0);
+    TD_MazEgarsiesForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    // Without the crossfall diagram nothing changes.
+    Answers = {mrYes};
+    form.CalcBtnClick();
+    EXPECT_EQ(set.SecIndex[0]->Diatomh->Fys()->Count(), 60);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back(), TranslateText("Δεν υπάρχουν οι εγκάρσιες κλίσεις.#13Παρακαλώ δημιουργήστε το αντίστοιχο διάγραμμα."));
+
+    TDiagramma& k = set.Diagrammata()->NewDiagramma(12, "Εγκάρσια κλίση");
+    k.AddPoint(-1, 0, 2.5, 0);
+    k.AddPoint(-1, 100, 2.5, 0);
+    Answers = {mrYes};
+    form.CalcBtnClick();
+    const TCurve& g = *set.SecIndex[0]->Diatomh->Fys();
+    ASSERT_EQ(g.Count(), 3);
+    // The ground was 109 at the axis.
+    const double expected[3][2] = {{-10, 108.75}, {0, 109}, {10, 109.25}};
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(g.GetX(i), expected[i][0], 1e-9) << i;
+        EXPECT_NEAR(g.GetY(i), expected[i][1], 1e-9) << i;
+    }
+    EXPECT_EQ(short_.Fys()->Count(), 2);
+    EXPECT_EQ(form.errCount, 1);
+    bool reported = false;
+    for (int32_t i = 0; i < set.Errors->Count(); ++i)
+        reported = reported || set.Errors->Item(i)->Msg.Mess.find(TranslateText("Δεν υπάρχει το υψόμετρο Φυσικού.")) !=
+                                   std::string::npos;
+    EXPECT_TRUE(reported);
 }
 
 }  // namespace
