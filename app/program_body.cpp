@@ -12,6 +12,7 @@
 #include "sections/ui/dia_form.h"
 #include "sections/ui/typical_commands.h"
 #include "sections/ui/section_set_dialogs.h"
+#include "terrain/scale_libraries.h"
 #include "profile/print/lektyp.h"
 #include "ui/message_form.h"
 #include "ui/workwindow/command_replay.h"
@@ -202,6 +203,14 @@ void InitializeGlobals(TScreenSize screen)
 
     ReadSettingsFiles(screen);
 
+    // The numerical and colour scale libraries: the built-in scales, then
+    // the user's files merged into them.
+    LogLine("Creating scale libraries");
+    CreateBuiltInNumericalScales();
+    CreateBuiltInColorScales();
+    LoadNumericalScaleLibrary();
+    LoadColorScaleLibrary();
+
     // The drawing resources: colours, line types and the hatch patterns of
     // the program's library (the installed one when the user has none).
     LogLine("Creating colors");
@@ -269,6 +278,13 @@ void InitializeGlobals(TScreenSize screen)
 // keeps its earlier contents.
 void FinalizeGlobals()
 {
+    // The user's scales go back to their files before the settings.
+    try {
+        SaveNumericalScaleLibrary();
+        SaveColorScaleLibrary();
+    } catch (const std::exception& e) {
+        LogLine(std::string("Scale libraries not written: ") + e.what());
+    }
     try {
         WriteProgramSettings(SettingsFolder / "Vialtro.ini");
         WriteLanguageSettings(LanguageLibraryFolder / "VialtroLoc.ini");
@@ -277,6 +293,8 @@ void FinalizeGlobals()
     }
     FreeDockSettingsList();
     FinalizeDockCommon();
+    FreeBuiltInColorScales();
+    FreeBuiltInNumericalScales();
     FreeProgramIcons();
     FreeStaticImages();
     FreeStartupTextures();
