@@ -256,13 +256,7 @@ void InitializeGlobals(TScreenSize screen)
     QScreen* primary = QGuiApplication::primaryScreen();
     InitializeDockCommon(primary ? primary->logicalDotsPerInch() : 96);
 
-    LogLine("Initializing GDAL");
-    if (platform::LoadGdal()) {
-        platform::Gdal().OGRRegisterAll();
-        platform::Gdal().GDALAllRegister();
-    } else {
-        LogLine("GDAL not loaded");
-    }
+    platform::StartProgramGdal([](const std::string& line) { LogLine(line); });
 
     // A first run (or a deleted projects folder) gets the user's folders.
     ec.clear();
