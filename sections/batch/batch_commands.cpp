@@ -2,6 +2,7 @@
 
 #include "sections/batch/maz_anab_form.h"
 #include "sections/batch/maz_calc_form.h"
+#include "sections/batch/maz_diax_diats_form.h"
 #include "sections/batch/maz_egarsies_form.h"
 #include "sections/batch/maz_exyg_form.h"
 #include "sections/batch/maz_mso_form.h"
@@ -120,6 +121,18 @@ void MazThem(TCommonForm& Form, TSec* Sec)
     window->UpdateControls();
 }
 
+void MazDiaxDiats(TCommonForm& Form, TSec* Sec)
+{
+    auto* set = dynamic_cast<TSecProjectModel*>(Sec);
+    auto* window = dynamic_cast<TDiaForm*>(&Form);
+    if (!set || !window)
+        return;
+    TD_MazDiaxDiatsForm form(set, window->DiaGrx(), window);
+    form.AfterNewCurrent = [window] { window->AfterLoadingNewDiatomh(); };
+    window->ShowModal(form);
+    window->UpdateControls();
+}
+
 void MazEgarsies(TCommonForm& Form, TSec* Sec)
 {
     auto* set = dynamic_cast<TSecProjectModel*>(Sec);
@@ -156,6 +169,7 @@ void RegisterBatchSectionCommands()
     SectionCommands()["Εισαγωγή Θεμελιώσεων"] = MazThem;
     SectionCommands()["Αποστολή Γραμμών (Συνθ. Διατομές)"] = MazSyncCurve;
     SectionCommands()["Έδαφος από Εγκάρσιες Κλίσεις#CSEC#"] = MazEgarsies;
+    SectionCommands()["Διαχείριση Διατομών"] = MazDiaxDiats;
 }
 
 }  // namespace vialtro

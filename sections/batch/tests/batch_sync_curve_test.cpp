@@ -1,10 +1,12 @@
 // The batch sending of lines to the linked sections of a junction, and the
 // ground made from crossfalls.
+#include "sections/batch/maz_diax_diats_form.h"
 #include "sections/batch/maz_egarsies_form.h"
 #include "sections/batch/maz_sync_curve_form.h"
 
 #include "diagrams/model/diagrammata.h"
 #include "sections/curve.h"
+#include "sections/embado.h"
 #include "sections/sec_messages.h"
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
@@ -12,6 +14,7 @@
 #include "sec_window_fixture.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -26,6 +29,11 @@ namespace {
 
 class SendLines : public testing::SectionWindowTest {
 protected:
+    static const TErgasiaItem* BatchWork(const TD_MazDiaxDiatsForm& f)
+    {
+        return f.cbWork->currentIndex() < 0 ? nullptr
+                                            : static_cast<const TErgasiaItem*>(f.cbWork->currentData().value<void*>());
+    }
     static void Choose(QComboBox* combo, int32_t code)
     {
         for (int i = 0; i < combo->count(); ++i) {
@@ -126,6 +134,68 @@ TEST_F(SendLines, GroundFromACrossfallOfTwoAndAHalfOverTenMetresRisesAQuarterAnd
         reported = reported || set.Errors->Item(i)->Msg.Mess.find(TranslateText("Δεν υπάρχει το υψόμετρο Φυσικού.")) !=
                                    std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+TEST_F(SendLines, DeletingEverySectionLeavesThePlaceholderCurrentAndDeletingSomeKeepsTheRest)
+{
+    TSecProjectModel& set = SetWithSections(3);
+    {
+        TD_MazDiaxDiatsForm form(&set, nullptr, nullptr);
+        form.InitializeForm();
+        set.SecIndex[1]->Checked = false;
+        Answers = {mrYes};
+        form.DoCalculations();
+        ASSERT_EQ(set.SecIndex.Count(), 1);
+        EXPECT_EQ(set.SecIndex[0]->Name, "Δ2");
+        EXPECT_EQ(set.Diatomh, set.SecIndex[0]->Diatomh.get());
+    }
+    TD_MazDiaxDiatsForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    Answers = {mrNo};
+    form.DoCalculations();
+    EXPECT_EQ(set.SecIndex.Count(), 1);
+    Answers = {mrYes};
+    form.DoCalculations();
+    ASSERT_EQ(set.SecIndex.Count(), 1);
+    EXPECT_EQ(set.SecIndex[0]->Name, "??");
+    EXPECT_DOUBLE_EQ(set.SecIndex[0]->KmAA, -1e10);
+    ASSERT_NE(set.Diatomh, nullptr);
+    EXPECT_EQ(set.Diatomh, set.SecIndex[0]->Diatomh.get());
+}
+
+TEST_F(SendLines, ShiftingMovesLinesAndAreasAndConvertingKeepsGroundAndOutlines)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TDiatomh& d = *set.SecIndex[0]->Diatomh;
+    auto area = std::make_unique<TEmbado>(&d);
+    area->NewPoint(-1, spPoint, 1, 100, 0);
+    area->NewPoint(-1, spPoint, 3, 100, 0);
+    area->NewPoint(-1, spPoint, 3, 101, 0);
+    d.Embada.InsertLast(area.release());
+    TCurve* drawing = d.NewCurveByEKS(16, 3, 3);
+    drawing->NewPoint(-1, spPoint, 0, 0, 0);
+    drawing->NewPoint(-1, spPoint, 1, 1, 0);
+    TD_MazDiaxDiatsForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    form.rbClick(2);
+    form.edDx->setText("2");
+    form.edDh->setText("0");
+    const double groundX = d.Fys()->GetX(0);
+    Answers = {mrYes};
+    form.DoCalculations();
+    TDiatomh& s = *set.SecIndex[0]->Diatomh;
+    EXPECT_DOUBLE_EQ(s.Fys()->GetX(0), groundX + 2);
+    EXPECT_DOUBLE_EQ(s.Embada[0]->GetPointX(0), 3);
+
+    form.rbClick(3);
+    ASSERT_NE(BatchWork(form), nullptr);
+    const int32_t texFamily = s.Tex()->fCode;
+    Answers = {mrYes};
+    form.DoCalculations();
+    EXPECT_EQ(s.Fys()->eCode(), 1);
+    EXPECT_EQ(s.Tex()->fCode, texFamily);
+    EXPECT_EQ(s.CurveByEKSCount(16, 0, 0), 0);
+    EXPECT_EQ(s.Embada.Count(), 0);
 }
 
 }  // namespace
