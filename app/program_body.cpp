@@ -205,7 +205,6 @@ void InitializeGlobals(TScreenSize screen)
 
     // The numerical and colour scale libraries: the built-in scales, then
     // the user's files merged into them.
-    LogLine("Creating scale libraries");
     CreateBuiltInNumericalScales();
     CreateBuiltInColorScales();
     LoadNumericalScaleLibrary();
